@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The suite's single entry:
+#   ./build.sh test   install what is missing, configure, build, run every test
+#   ./build.sh run    build and start the main program
+# Less common:
+#   ./build.sh sanitize   the same tests built with AddressSanitizer and UBSan (build/asan)
+#   ./build.sh fuzz [SECONDS]   build the libFuzzer targets with clang and run each for SECONDS
+set -euo pipefail
+cd "$(dirname "$0")"
+top=$(pwd)
+jobs=$(nproc)
+
+# Debian packages the suite builds on (design: chosen libraries).
+packages=(
+  cmake ninja-build g++ clang pkg-config
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libjpeg62-turbo-dev picojson-dev libminizip-dev zlib1g-dev libssl-dev libxml2-dev
+  libzint-dev libpng-dev libfreetype-dev fonts-dejavu-core qt6-base-dev libsnmp-dev
+  libclang-rt-14-dev iproute2
+)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+configure() { # dir [cmake args...]
+  local dir=$1; shift
+  cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}
+
+run_tests() { # dir
+  ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 300
+}
+
+cmd=${1:-}
+case "$cmd" in
+  test)
+    install_missing
+    configure build
+    cmake --build build -j "$jobs"
+    run_tests build
+    ;;
+  sanitize)
+    install_missing
+    configure build/asan -DPOS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+    cmake --build build/asan -j "$jobs"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      run_tests build/asan
+    ;;
+  fuzz)
+    install_missing
+    secs=${2:-20}
+    CC=clang CXX=clang++ configure build/fuzz -DPOS_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug
+    cmake --build build/fuzz -j "$jobs" --target pos_fuzzers
+    shopt -s nullglob
+    for f in build/fuzz/fuzz/*; do
+      [ -x "$f" ] || continue
+      name=$(basename "$f")
+      corpus="build/fuzz/corpus/$name"
+      mkdir -p "$corpus"
+      seeds="$top/fuzz/seeds/$name"
+      [ -d "$seeds" ] || seeds=""
+      echo "fuzzing $name for ${secs}s"
+      "$f" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 "$corpus" $seeds >"build/fuzz/$name.log" 2>&1 \
+        || { tail -n 60 "build/fuzz/$name.log"; echo "fuzzer $name found a fault"; exit 1; }
+    done
+    ;;
+  run)
+    install_missing
+    configure build
+    cmake --build build -j "$jobs"
+    if [ -x build/bin/PosUtility ]; then
+      exec build/bin/PosUtility "${@:2}"
+    fi
+    exec build/bin/possuite-placeholder
+    ;;
+  *)
+    echo "usage: $0 test | run" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,103 @@
+# One function per kind of deliverable. Everything is found from the repository root:
+#   #include "platform/base/Clock.h"
+#
+#   pos_library(NAME SOURCES ... [LINKS ...])        static part library linked into deliverables
+#   pos_program(NAME SOURCES ... [LINKS ...])        executable in build/bin
+#   pos_module(NAME SOURCES ... [LINKS ...])         loadable .so in build/bin, opened by absolute path
+#                                                    (no "lib" prefix: Name.dll becomes Name.so)
+#   pos_test(NAME SOURCES ... [LINKS ...] [LABELS ...]) GoogleTest executable in build/bin/tests, run by CTest
+#   pos_data(DEST_SUBDIR FILES ...)                  data files copied beside the programs
+
+function(_pos_common target)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# Libraries under platform/ stand for the system's own shared libraries: their state (clock,
+# windows, named objects, last error, ...) is one per process, whichever module calls them. So
+# they are shared objects (build/bin/lib<name>.so) with their whole face exported; every other
+# part library is static.
+function(pos_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(rel MATCHES "^platform/")
+    add_library(${name} SHARED ${A_SOURCES})
+    set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET default C_VISIBILITY_PRESET default
+                          VISIBILITY_INLINES_HIDDEN OFF BUILD_RPATH "$ORIGIN")
+    if(NOT POS_FUZZ)
+      target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    endif()
+  else()
+    add_library(${name} STATIC ${A_SOURCES})
+  endif()
+  _pos_common(${name})
+  target_link_libraries(${name} PUBLIC ${A_LINKS})
+endfunction()
+
+function(pos_program name)
+  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  _pos_common(${name})
+  target_link_libraries(${name} PRIVATE ${A_LINKS})
+  # Programs look for their modules beside themselves.
+  set_target_properties(${name} PROPERTIES BUILD_RPATH "$ORIGIN" ENABLE_EXPORTS ON)
+endfunction()
+
+function(pos_module name)
+  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} MODULE ${A_SOURCES})
+  _pos_common(${name})
+  target_link_libraries(${name} PRIVATE ${A_LINKS})
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so" BUILD_RPATH "$ORIGIN")
+  if(NOT POS_FUZZ)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()
+
+# A shared object that other deliverables link at build time (the network-configuration
+# API library, for example); it still has no "lib" prefix and lands in build/bin.
+function(pos_shared name)
+  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} SHARED ${A_SOURCES})
+  _pos_common(${name})
+  target_link_libraries(${name} PRIVATE ${A_LINKS})
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so" BUILD_RPATH "$ORIGIN")
+  if(NOT POS_FUZZ)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()
+
+function(pos_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LINKS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  _pos_common(${name})
+  target_link_libraries(${name} PRIVATE ${A_LINKS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${POS_BIN_DIR}/tests BUILD_RPATH "${POS_BIN_DIR}")
+  target_compile_definitions(${name} PRIVATE POS_BIN_DIR="${POS_BIN_DIR}" POS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Tests run from build/bin, as the programs do.
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${POS_BIN_DIR})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  if(A_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
+  endif()
+endfunction()
+
+function(pos_data dest)
+  cmake_parse_arguments(A "" "" "FILES" ${ARGN})
+  foreach(f ${A_FILES})
+    get_filename_component(abs ${f} ABSOLUTE)
+    get_filename_component(n ${f} NAME)
+    configure_file(${abs} ${POS_BIN_DIR}/${dest}/${n} COPYONLY)
+  endforeach()
+endfunction()
+
+# libFuzzer target (only with POS_FUZZ and clang).
+function(pos_fuzzer name)
+  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  _pos_common(${name})
+  target_link_libraries(${name} PRIVATE ${A_LINKS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  add_dependencies(pos_fuzzers ${name})
+endfunction()

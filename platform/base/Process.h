@@ -1,0 +1,36 @@
+// Starting programs: an absolute path and an argument vector, never a shell or a search path.
+// The returned handle is signalled when the process has ended.
+#pragma once
+
+#include "platform/base/Types.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+struct ProcessOptions {
+    std::string workingDirectory;                 // empty: inherit
+    std::vector<std::string> extraEnvironment;    // "NAME=value" added to the inherited environment
+    bool captureOutput = false;                   // collect stdout+stderr (see processOutput)
+};
+
+// argv[0] is set to the program path. nullptr with last-error set when the program cannot start
+// (ERROR_INVALID_NAME for a relative path, ERROR_FILE_NOT_FOUND when it is missing).
+HANDLE startProcess(const std::string& absolutePath, const std::vector<std::string>& args,
+                    const ProcessOptions& options = {});
+// The output collected so far (captureOutput only); complete once the handle is signalled.
+std::string processOutput(HANDLE process);
+DWORD processId(HANDLE process);
+// Runs a program to its end: the exit code, or nullopt when it could not start or did not end
+// within timeoutMs (it is then killed).
+std::optional<DWORD> runProcess(const std::string& absolutePath, const std::vector<std::string>& args,
+                                DWORD timeoutMs, std::string* output = nullptr,
+                                const ProcessOptions& options = {});
+
+} // namespace plat
+
+// STILL_ACTIVE while running; a process killed by a signal ends with 128 + the signal number.
+BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
+BOOL TerminateProcess(HANDLE process, UINT exitCode);

@@ -1,0 +1,75 @@
+#include "platform/base/Trace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+void collect(std::string_view line, void* context)
+{
+    static_cast<std::vector<std::string>*>(context)->emplace_back(line);
+}
+
+class TraceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plat::setTraceEnabled(true);
+        plat::setTraceSink(collect, &m_lines);
+    }
+    void TearDown() override
+    {
+        plat::setTraceSink(nullptr, nullptr);
+        plat::setTraceEnabled(false);
+    }
+    std::vector<std::string> m_lines;
+};
+
+TEST_F(TraceTest, EachCallIsOneLine)
+{
+    OutputDebugString(u"T CQVUtilApp::InitInstance in\n");
+    OutputDebugStringA("T narrow\r\n");
+    plat::traceW(u"T caf\u00E9");
+    plat::tracef("T %s out %d", "CQVUtilApp::InitInstance", 7);
+    const std::string longLine = "T " + std::string(2000, 'x');
+    plat::tracef("%s", longLine.c_str());
+    OutputDebugStringW(nullptr);
+
+    const std::vector<std::string> expected = {"T CQVUtilApp::InitInstance in", "T narrow", "T caf\xC3\xA9",
+                                               "T CQVUtilApp::InitInstance out 7", longLine};
+    EXPECT_EQ(m_lines, expected);
+}
+
+TEST_F(TraceTest, OffCostsNothingAndWritesNothing)
+{
+    plat::setTraceEnabled(false);
+    EXPECT_FALSE(plat::traceEnabled());
+    OutputDebugString(u"T hidden");
+    plat::tracef("T %s", "hidden");
+    EXPECT_TRUE(m_lines.empty());
+}
+
+TEST_F(TraceTest, DefaultSinkIsStderr)
+{
+    plat::setTraceSink(nullptr, nullptr);
+    std::FILE* capture = std::tmpfile();
+    ASSERT_NE(capture, nullptr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(fileno(capture), STDERR_FILENO);
+    plat::trace("T one");
+    plat::trace("T two\n");
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+
+    std::rewind(capture);
+    char buf[64] = {};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, capture);
+    std::fclose(capture);
+    EXPECT_EQ(std::string(buf, n), "T one\nT two\n");
+}
+
+} // namespace
