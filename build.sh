@@ -65,7 +65,7 @@ case "$cmd" in
     cmake --build build/fuzz -j "$jobs" --target pos_fuzzers
     shopt -s nullglob
     for f in build/fuzz/fuzz/*; do
-      [ -x "$f" ] || continue
+      [ -f "$f" ] && [ -x "$f" ] || continue
       name=$(basename "$f")
       corpus="build/fuzz/corpus/$name"
       mkdir -p "$corpus"
