@@ -1,0 +1,562 @@
+// The command interpreter: one table row per command of the printer's command language.
+#include "outside/devsim/PrinterImpl.h"
+
+#include "platform/base/Strings.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace devsim {
+
+namespace {
+
+using Impl = Printer::Impl;
+
+constexpr std::uint8_t LF = 0x0A, HT = 0x09, CR = 0x0D, FF = 0x0C, CAN = 0x18;
+constexpr std::uint8_t ESC = 0x1B, GS = 0x1D, FS = 0x1C, DLE = 0x10;
+constexpr std::uint8_t EOT = 0x04, ENQ = 0x05, DC4 = 0x14;
+
+// Commands longer than this are not kept: their bytes are discarded as they arrive.
+constexpr size_t kMaxCommand = (size_t{1} << 20) + 64;
+constexpr size_t kNeedMore = 0;
+
+size_t le16(const std::uint8_t* p) { return p[0] + (size_t{p[1]} << 8); }
+
+// Length rules for commands whose size depends on their parameters. Each gets the bytes from the
+// command's first byte and returns the whole length, or kNeedMore.
+size_t lenParen(const std::uint8_t* p, size_t n) { return n < 5 ? kNeedMore : 5 + le16(p + 3); }
+size_t lenRaster(const std::uint8_t* p, size_t n) { return n < 8 ? kNeedMore : 8 + le16(p + 4) * le16(p + 6); }
+size_t lenGraphics(const std::uint8_t* p, size_t n)
+{
+    if (n < 7) return kNeedMore;
+    return 7 + (p[3] | (size_t{p[4]} << 8) | (size_t{p[5]} << 16) | (size_t{p[6]} << 24));
+}
+size_t lenBitImage(const std::uint8_t* p, size_t n)
+{
+    if (n < 5) return kNeedMore;
+    return 5 + le16(p + 3) * ((p[2] == 32 || p[2] == 33) ? 3 : 1);
+}
+size_t lenDownloadImage(const std::uint8_t* p, size_t n) { return n < 4 ? kNeedMore : 4 + size_t{p[2]} * p[3] * 8; }
+size_t lenCut(const std::uint8_t* p, size_t n)
+{
+    if (n < 3) return kNeedMore;
+    switch (p[2]) {
+    case 65: case 66: case 97: case 98: case 99: case 100: case 103: case 104: return 4;
+    default: return 3;
+    }
+}
+// Up to and including a NUL that starts looking at `from`; at most `cap` bytes in all.
+size_t lenNulTerminated(const std::uint8_t* p, size_t n, size_t from, size_t cap)
+{
+    for (size_t i = from; i < n && i < cap; ++i)
+        if (p[i] == 0) return i + 1;
+    return n >= cap ? cap : kNeedMore;
+}
+size_t lenBarcode(const std::uint8_t* p, size_t n)
+{
+    if (n < 3) return kNeedMore;
+    if (p[2] <= 6) return lenNulTerminated(p, n, 3, 3 + 256);
+    return n < 4 ? kNeedMore : 4 + size_t{p[3]};
+}
+size_t lenTabs(const std::uint8_t* p, size_t n) { return lenNulTerminated(p, n, 2, 2 + 33); }
+size_t lenUserChars(const std::uint8_t* p, size_t n)
+{
+    // ESC & y c1 c2, then for each character: x and y*x bytes.
+    if (n < 5) return kNeedMore;
+    size_t pos = 5;
+    int count = p[4] >= p[3] ? p[4] - p[3] + 1 : 0;
+    for (int c = 0; c < count; ++c) {
+        if (pos >= n) return kNeedMore;
+        pos += 1 + size_t{p[2]} * p[pos];
+    }
+    return pos;
+}
+size_t lenRealTimeStatus(const std::uint8_t* p, size_t n)
+{
+    if (n < 3) return kNeedMore;
+    return (p[2] == 7 || p[2] == 8 || p[2] == 0x12) ? 4 : 3;
+}
+size_t lenRealTimeRequest(const std::uint8_t* p, size_t n)
+{
+    if (n < 3) return kNeedMore;
+    switch (p[2]) {
+    case 1: case 2: case 0x12: return 5;
+    case 3: return 8;
+    case 6: return 12;
+    case 7: return 4;
+    case 8: return 10;
+    default: return 3;
+    }
+}
+
+using Run = void (*)(Impl& s, const std::uint8_t* c, size_t len);
+
+struct Command {
+    std::uint8_t prefix[3];
+    int prefixLen;
+    const char* name;
+    int params;                                   // bytes after the prefix; -1: by `length`
+    size_t (*length)(const std::uint8_t*, size_t);
+    Run run;                                      // nullptr: accepted and ignored
+    bool realTime = false;                        // acted on even when the printer is deselected
+};
+
+// --- handlers --------------------------------------------------------------------------------
+
+int alignOf(std::uint8_t n) { return n == 1 || n == '1' ? 1 : n == 2 || n == '2' ? 2 : 0; }
+
+void initialize(Impl& s, const std::uint8_t*, size_t)
+{
+    std::uint8_t asb = s.asbMask;
+    s.resetInterpreter();
+    s.asbMask = asb;
+}
+
+void lineFeeds(Impl& s, const std::uint8_t* c, size_t) { s.page.printLine(c[2] * s.lineSpacing); }
+void dotFeed(Impl& s, const std::uint8_t* c, size_t) { s.page.printLine(c[2]); }
+void emphasis(Impl& s, const std::uint8_t* c, size_t) { s.style.emphasized = c[2] & 1; }
+void doubleStrike(Impl& s, const std::uint8_t* c, size_t) { s.doubleStrike = c[2] & 1; }
+void underline(Impl& s, const std::uint8_t* c, size_t)
+{
+    std::uint8_t n = c[2] >= '0' ? c[2] - '0' : c[2];
+    s.style.underline = n <= 2 ? n : s.style.underline;
+}
+void alignment(Impl& s, const std::uint8_t* c, size_t) { s.page.setAlignment(alignOf(c[2])); }
+void printMode(Impl& s, const std::uint8_t* c, size_t)
+{
+    std::uint8_t n = c[2];
+    s.style.fontB = n & 0x01;
+    s.style.emphasized = n & 0x08;
+    s.style.heightMul = (n & 0x10) ? 2 : 1;
+    s.style.widthMul = (n & 0x20) ? 2 : 1;
+    s.style.underline = (n & 0x80) ? 1 : 0;
+}
+void selectFont(Impl& s, const std::uint8_t* c, size_t) { s.style.fontB = c[2] == 1 || c[2] == '1'; }
+void defaultSpacing(Impl& s, const std::uint8_t*, size_t) { s.lineSpacing = 30; }
+void lineSpacing(Impl& s, const std::uint8_t* c, size_t) { s.lineSpacing = c[2]; }
+void charSpacing(Impl& s, const std::uint8_t* c, size_t) { s.page.setCharSpacing(c[2]); }
+void codeTable(Impl& s, const std::uint8_t* c, size_t)
+{
+    static const std::pair<int, UINT> tables[] = {{0, 437}, {2, 850}, {3, 860}, {4, 863}, {5, 865},
+                                                  {16, 1252}, {17, 866}, {19, 858}};
+    for (auto [n, page] : tables)
+        if (n == c[2] && plat::isCodePageSupported(page)) s.codePage = page;
+}
+void pulse(Impl& s, const std::uint8_t*, size_t) { ++s.drawerPulses; }
+void buzzer(Impl& s, const std::uint8_t*, size_t) { ++s.buzzerPulses; }
+void selectDevice(Impl& s, const std::uint8_t* c, size_t) { s.selected = c[2] & 1; }
+void paperStatus(Impl& s, const std::uint8_t*, size_t) { s.send({s.transmitStatus(1)}); }
+void cut(Impl& s, const std::uint8_t* c, size_t len)
+{
+    if (len == 4) {
+        if (!s.page.lineEmpty()) s.page.printLine(0);
+        s.page.feed(c[3]);
+    }
+    s.endPage();
+    ++s.cuts;
+}
+void charSize(Impl& s, const std::uint8_t* c, size_t)
+{
+    s.style.widthMul = ((c[2] >> 4) & 7) + 1;
+    s.style.heightMul = (c[2] & 7) + 1;
+}
+void reverse(Impl& s, const std::uint8_t* c, size_t) { s.style.reverse = c[2] & 1; }
+void leftMargin(Impl& s, const std::uint8_t* c, size_t) { s.page.setLeftMargin(static_cast<int>(le16(c + 2))); }
+
+void raster(Impl& s, const std::uint8_t* c, size_t len)
+{
+    int m = c[3] >= '0' ? c[3] - '0' : c[3];
+    int x = static_cast<int>(le16(c + 4)), y = static_cast<int>(le16(c + 6));
+    if (len < 8 + size_t(x) * y || x == 0 || y == 0) return;
+    s.page.raster(c + 8, x, y, (m & 1) ? 2 : 1, (m & 2) ? 2 : 1);
+}
+
+void autoStatus(Impl& s, const std::uint8_t* c, size_t)
+{
+    s.asbMask = c[2] & 0x0F;
+    if (s.asbMask) {
+        // Enabling sends the present status at once; later changes follow.
+        s.lastAsb = s.asbBytes();
+        s.send(s.lastAsb.data(), s.lastAsb.size());
+    }
+}
+
+void transmitStatus(Impl& s, const std::uint8_t* c, size_t)
+{
+    switch (c[2]) {
+    case 1: case '1': case 2: case '2': case 4: case '4':
+        s.send({s.transmitStatus(c[2])});
+        break;
+    default:
+        ++s.unknown;
+        s.addLog("-- GS r: no such status");
+    }
+}
+
+void identity(Impl& s, const std::uint8_t* c, size_t)
+{
+    const Model& m = s.model;
+    bool narrow = s.paperWidthMm <= 58;
+    switch (c[2]) {
+    case 1: case '1': s.send({m.modelId}); break;
+    case 2: case '2': s.send({m.typeId}); break;
+    case 3: case '3': s.send({m.romVersionId}); break;
+    case 4: s.send({m.id4}); break;
+    case 0x21: s.send({'=', '!', 0x40, 0x40, static_cast<std::uint8_t>(m.hasCapability("peeler") ? 0x41 : 0x40), 0}); break;
+    case 0x24: s.sendText('=', "$" + std::to_string(m.modelId)); break;
+    case 0x41: s.sendText('_', m.firmware); break;
+    case 0x42: s.sendText('_', m.maker); break;
+    case 0x43: s.sendText('_', m.modelName); break;
+    case 0x44: s.sendText('_', m.serialNumber); break;
+    case 0x45: s.sendText('_', m.languageFont); break;
+    case 0x6E: s.send({'=', 'n', static_cast<std::uint8_t>(narrow ? 0x41 : 0x40), 0}); break;
+    case 0x6F: s.sendText('_', "@@@@"); break;
+    case 0x70: s.sendText('_', narrow ? "1" : "0"); break;
+    case 0x71: {
+        auto it = s.settings.find("Setting/PowerOnNotify");
+        s.sendText('_', it != s.settings.end() && it->second.value == "1" ? "1" : "0");
+        break;
+    }
+    default:
+        ++s.unknown;
+        s.addLog("-- GS I: no such identity item");
+    }
+}
+
+void userSetting(Impl& s, const std::uint8_t* c, size_t len)
+{
+    if (len < 6) { ++s.unknown; return; }
+    std::uint8_t fn = c[5];
+    const std::uint8_t* d = c + 6;
+    size_t dn = len - 6;
+    auto needMode = [&] {
+        if (!s.settingMode) s.addLog("-- ignored outside the setting mode");
+        return s.settingMode;
+    };
+    switch (fn) {
+    case 1:   // "IN": enter the setting mode
+        if (dn == 2 && d[0] == 'I' && d[1] == 'N') {
+            s.settingMode = true;
+            s.send({0x37, 0x20, 0x00});
+        }
+        break;
+    case 2:   // "OUT": leave it; the printer restarts with the new values
+        if (dn == 3 && d[0] == 'O' && d[1] == 'U' && d[2] == 'T') {
+            s.settingMode = false;
+            s.beginRestart(0);
+        }
+        break;
+    case 3:   // memory switches: a, then '0'/'1'/'2' for switches 1..8 (2 keeps)
+        if (!needMode()) break;
+        for (size_t i = 0; i + 9 <= dn; i += 9) {
+            std::uint8_t& v = s.memorySwitches[d[i]];
+            for (int k = 0; k < 8; ++k) {
+                if (d[i + 1 + k] == '0') v &= static_cast<std::uint8_t>(~(1u << k));
+                else if (d[i + 1 + k] == '1') v |= static_cast<std::uint8_t>(1u << k);
+            }
+        }
+        break;
+    case 4: {   // send memory switch a: '0'/'1' for switches 1..8
+        if (dn < 1) break;
+        std::uint8_t v = s.memorySwitches.count(d[0]) ? s.memorySwitches[d[0]] : 0;
+        std::string bits;
+        for (int k = 0; k < 8; ++k) bits += (v >> k) & 1 ? '1' : '0';
+        s.sendText(0x37, "!" + bits);
+        break;
+    }
+    case 5:   // customize values: a, value low, value high
+        if (!needMode()) break;
+        for (size_t i = 0; i + 3 <= dn; i += 3) s.customizeValues[d[i]] = static_cast<std::uint32_t>(le16(d + i + 1));
+        break;
+    case 6: {   // send customize value a: number, unit separator, value, in decimal
+        if (dn < 1) break;
+        auto it = s.customizeValues.find(d[0]);
+        std::uint32_t v = it == s.customizeValues.end() ? 0 : it->second;
+        s.sendText(0x37, "'" + std::to_string(d[0]) + "\x1F" + std::to_string(v));
+        break;
+    }
+    default:
+        ++s.unknown;
+        s.addLog("-- GS ( E: function not simulated");
+    }
+}
+
+void processId(Impl& s, const std::uint8_t* c, size_t len)
+{
+    // GS ( H 6 0 0x30 0x30 d1..d4: answered once everything before it has printed.
+    if (len == 11 && c[5] == 0x30 && c[6] == 0x30) {
+        s.send({0x37, 0x22, c[7], c[8], c[9], c[10], 0x00});
+        return;
+    }
+    ++s.unknown;
+    s.addLog("-- GS ( H: function not simulated");
+}
+
+void realTimeStatus(Impl& s, const std::uint8_t* c, size_t)
+{
+    s.send({s.realTimeStatus(c[2])});
+}
+
+void realTimeRequest(Impl& s, const std::uint8_t* c, size_t len)
+{
+    switch (c[2]) {
+    case 1:   // pulse: m, t
+        ++s.drawerPulses;
+        break;
+    case 2:   // power off
+        s.addLog("-- power off request ignored");
+        break;
+    case 3:
+        ++s.buzzerPulses;
+        break;
+    case 6:   // "ready" check
+        s.send({0x37, 0x5C, 0x30, 0x00});
+        break;
+    case 7:
+        if (c[3] == 1) {
+            auto b = s.asbBytes();
+            s.send(b.data(), b.size());
+        } else if (c[3] == 4) {
+            // Offline causes in detail: none set.
+            s.send({0x37, 0x23, 0x40, 0x40, 0x40, 0x40, 0x40, 0x00});
+        } else {
+            ++s.unknown;
+        }
+        break;
+    case 8:   // clear buffers
+        if (len == 10 && std::memcmp(c + 3, "\x01\x03\x14\x01\x06\x02\x08", 7) == 0) {
+            s.page.clearLine();
+            s.send({0x37, 0x25, 0x00});
+        } else {
+            ++s.unknown;
+        }
+        break;
+    default:
+        ++s.unknown;
+        s.addLog("-- DLE DC4: function not simulated");
+    }
+}
+
+void unknownSubcommand(Impl& s, const std::uint8_t*, size_t)
+{
+    ++s.unknown;
+    s.addLog("-- function not simulated");
+}
+
+const Command kCommands[] = {
+    // ESC
+    {{ESC, '@'}, 2, "ESC @", 0, nullptr, initialize},
+    {{ESC, 'd'}, 2, "ESC d", 1, nullptr, lineFeeds},
+    {{ESC, 'J'}, 2, "ESC J", 1, nullptr, dotFeed},
+    {{ESC, 'E'}, 2, "ESC E", 1, nullptr, emphasis},
+    {{ESC, 'G'}, 2, "ESC G", 1, nullptr, doubleStrike},
+    {{ESC, '-'}, 2, "ESC -", 1, nullptr, underline},
+    {{ESC, 'a'}, 2, "ESC a", 1, nullptr, alignment},
+    {{ESC, '!'}, 2, "ESC !", 1, nullptr, printMode},
+    {{ESC, 'M'}, 2, "ESC M", 1, nullptr, selectFont},
+    {{ESC, '2'}, 2, "ESC 2", 0, nullptr, defaultSpacing},
+    {{ESC, '3'}, 2, "ESC 3", 1, nullptr, lineSpacing},
+    {{ESC, ' '}, 2, "ESC SP", 1, nullptr, charSpacing},
+    {{ESC, 't'}, 2, "ESC t", 1, nullptr, codeTable},
+    {{ESC, 'R'}, 2, "ESC R", 1, nullptr, nullptr},
+    {{ESC, 'p'}, 2, "ESC p", 3, nullptr, pulse},
+    {{ESC, '='}, 2, "ESC =", 1, nullptr, selectDevice, true},
+    {{ESC, 'v'}, 2, "ESC v", 0, nullptr, paperStatus},
+    {{ESC, '{'}, 2, "ESC {", 1, nullptr, nullptr},
+    {{ESC, 'V'}, 2, "ESC V", 1, nullptr, nullptr},
+    {{ESC, 'r'}, 2, "ESC r", 1, nullptr, nullptr},
+    {{ESC, 'U'}, 2, "ESC U", 1, nullptr, nullptr},
+    {{ESC, '%'}, 2, "ESC %", 1, nullptr, nullptr},
+    {{ESC, '?'}, 2, "ESC ?", 1, nullptr, nullptr},
+    {{ESC, 'e'}, 2, "ESC e", 1, nullptr, nullptr},
+    {{ESC, '$'}, 2, "ESC $", 2, nullptr, nullptr},
+    {{ESC, '\\'}, 2, "ESC \\", 2, nullptr, nullptr},
+    {{ESC, 'i'}, 2, "ESC i", 0, nullptr, cut},
+    {{ESC, 'm'}, 2, "ESC m", 0, nullptr, cut},
+    {{ESC, 'L'}, 2, "ESC L", 0, nullptr, nullptr},
+    {{ESC, 'S'}, 2, "ESC S", 0, nullptr, nullptr},
+    {{ESC, 'T'}, 2, "ESC T", 1, nullptr, nullptr},
+    {{ESC, 'W'}, 2, "ESC W", 8, nullptr, nullptr},
+    {{ESC, 'c', '3'}, 3, "ESC c 3", 1, nullptr, nullptr},
+    {{ESC, 'c', '4'}, 3, "ESC c 4", 1, nullptr, nullptr},
+    {{ESC, 'c', '5'}, 3, "ESC c 5", 1, nullptr, nullptr},
+    {{ESC, '*'}, 2, "ESC *", -1, lenBitImage, nullptr},
+    {{ESC, 'D'}, 2, "ESC D", -1, lenTabs, nullptr},
+    {{ESC, '&'}, 2, "ESC &", -1, lenUserChars, nullptr},
+    {{ESC, '(', 'A'}, 3, "ESC ( A", -1, lenParen, buzzer},
+    {{ESC, '('}, 2, "ESC (", -1, lenParen, unknownSubcommand},
+    // GS
+    {{GS, '!'}, 2, "GS !", 1, nullptr, charSize},
+    {{GS, 'V'}, 2, "GS V", -1, lenCut, cut},
+    {{GS, 'v', '0'}, 3, "GS v 0", -1, lenRaster, raster},
+    {{GS, 'a'}, 2, "GS a", 1, nullptr, autoStatus},
+    {{GS, 'I'}, 2, "GS I", 1, nullptr, identity},
+    {{GS, 'r'}, 2, "GS r", 1, nullptr, transmitStatus},
+    {{GS, 'B'}, 2, "GS B", 1, nullptr, reverse},
+    {{GS, 'L'}, 2, "GS L", 2, nullptr, leftMargin},
+    {{GS, 'W'}, 2, "GS W", 2, nullptr, nullptr},
+    {{GS, 'b'}, 2, "GS b", 1, nullptr, nullptr},
+    {{GS, 'H'}, 2, "GS H", 1, nullptr, nullptr},
+    {{GS, 'h'}, 2, "GS h", 1, nullptr, nullptr},
+    {{GS, 'w'}, 2, "GS w", 1, nullptr, nullptr},
+    {{GS, 'f'}, 2, "GS f", 1, nullptr, nullptr},
+    {{GS, 'j'}, 2, "GS j", 1, nullptr, nullptr},
+    {{GS, 'T'}, 2, "GS T", 1, nullptr, nullptr},
+    {{GS, '/'}, 2, "GS /", 1, nullptr, nullptr},
+    {{GS, 'P'}, 2, "GS P", 2, nullptr, nullptr},
+    {{GS, 'k'}, 2, "GS k", -1, lenBarcode, nullptr},
+    {{GS, '*'}, 2, "GS *", -1, lenDownloadImage, nullptr},
+    {{GS, '8', 'L'}, 3, "GS 8 L", -1, lenGraphics, nullptr},
+    {{GS, '(', 'E'}, 3, "GS ( E", -1, lenParen, userSetting},
+    {{GS, '(', 'H'}, 3, "GS ( H", -1, lenParen, processId},
+    {{GS, '(', 'L'}, 3, "GS ( L", -1, lenParen, nullptr},
+    {{GS, '(', 'k'}, 3, "GS ( k", -1, lenParen, nullptr},
+    {{GS, '('}, 2, "GS (", -1, lenParen, unknownSubcommand},
+    // FS
+    {{FS, 'p'}, 2, "FS p", 2, nullptr, nullptr},
+    {{FS, '.'}, 2, "FS .", 0, nullptr, nullptr},
+    {{FS, '&'}, 2, "FS &", 0, nullptr, nullptr},
+    {{FS, 'C'}, 2, "FS C", 1, nullptr, nullptr},
+    {{FS, '('}, 2, "FS (", -1, lenParen, nullptr},
+    // DLE: real-time commands
+    {{DLE, EOT}, 2, "DLE EOT", -1, lenRealTimeStatus, realTimeStatus, true},
+    {{DLE, ENQ}, 2, "DLE ENQ", 1, nullptr, nullptr, true},
+    {{DLE, DC4}, 2, "DLE DC4", -1, lenRealTimeRequest, realTimeRequest, true},
+};
+
+std::string describe(const Command& cmd, const std::uint8_t* c, size_t len)
+{
+    std::string s = cmd.name;
+    if (len > size_t(cmd.prefixLen)) {
+        size_t shown = std::min<size_t>(len - cmd.prefixLen, 12);
+        char hex[4];
+        for (size_t i = 0; i < shown; ++i) {
+            std::snprintf(hex, sizeof hex, " %02X", c[cmd.prefixLen + i]);
+            s += hex;
+        }
+        if (shown < len - cmd.prefixLen) s += " ... (" + std::to_string(len) + " bytes)";
+    }
+    return s;
+}
+
+std::string quoted(const std::uint8_t* p, size_t n)
+{
+    std::string s = "TEXT \"";
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] >= 0x20 && p[i] < 0x7F && p[i] != '"' && p[i] != '\\') {
+            s += static_cast<char>(p[i]);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", p[i]);
+            s += hex;
+        }
+    }
+    return s + "\"";
+}
+
+bool isPrefixByte(std::uint8_t b) { return b == ESC || b == GS || b == FS || b == DLE; }
+
+} // namespace
+
+void Printer::Impl::interpret()
+{
+    interpreting = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{interpreting};
+    size_t pos = 0;
+    while (pos < in.size()) {
+        if (skip) {
+            size_t k = std::min(skip, in.size() - pos);
+            skip -= k;
+            pos += k;
+            continue;
+        }
+        size_t used = interpretOne(in.data() + pos, in.size() - pos);
+        if (used == 0) break;
+        pos += used;
+        // A restart drops what came after the command that caused it.
+        if (restarting) {
+            in.clear();
+            return;
+        }
+    }
+    in.erase(in.begin(), in.begin() + static_cast<long>(std::min(pos, in.size())));
+}
+
+size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
+{
+    std::uint8_t b = p[0];
+    if (b >= 0x20) {
+        size_t run = 1;
+        while (run < n && p[run] >= 0x20) ++run;
+        if (!selected) return run;
+        addLog(quoted(p, run));
+        detail::TextStyle st = style;
+        st.emphasized = st.emphasized || doubleStrike;
+        for (size_t i = 0; i < run; ++i) {
+            char32_t cp = p[i];
+            if (p[i] >= 0x80) {
+                std::u16string u = plat::decode(codePage, std::string_view(reinterpret_cast<const char*>(p + i), 1));
+                cp = u.empty() ? U'?' : u[0];
+            }
+            page.addChar(cp, st, lineSpacing);
+        }
+        return run;
+    }
+    if (!isPrefixByte(b)) {
+        if (!selected) return 1;
+        switch (b) {
+        case LF: addLog("LF"); page.printLine(lineSpacing); break;
+        case HT: addLog("HT"); page.addTab(style); break;
+        case CR: break;
+        case FF: addLog("FF"); break;
+        case CAN: addLog("CAN"); break;
+        case 0x00: break;
+        default: {
+            ++unknown;
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "-- unknown control 0x%02X", b);
+            addLog(buf);
+        }
+        }
+        return 1;
+    }
+    if (n < 2) return kNeedMore;
+
+    const Command* best = nullptr;
+    bool partial = false;
+    for (const Command& c : kCommands) {
+        size_t k = std::min<size_t>(n, c.prefixLen);
+        if (std::memcmp(c.prefix, p, k) != 0) continue;
+        if (k < size_t(c.prefixLen)) partial = true;
+        else if (!best || c.prefixLen > best->prefixLen) best = &c;
+    }
+    // A longer command may still match once more bytes arrive.
+    if (partial) return kNeedMore;
+    if (!best) {
+        if (selected || b == DLE) {
+            ++unknown;
+            char buf[48];
+            std::snprintf(buf, sizeof buf, "-- unknown command %02X %02X", p[0], p[1]);
+            addLog(buf);
+        }
+        return 2;
+    }
+    size_t len = best->params >= 0 ? best->prefixLen + size_t(best->params) : best->length(p, n);
+    if (len == kNeedMore) return kNeedMore;
+    if (len > kMaxCommand) {
+        addLog(std::string("-- ") + best->name + " too large (" + std::to_string(len) + " bytes), discarded");
+        ++unknown;
+        skip = len - n;
+        return n;
+    }
+    if (n < len) return kNeedMore;
+    if (!selected && !best->realTime) return len;
+    addLog(describe(*best, p, len));
+    if (best->run) best->run(*this, p, len);
+    return len;
+}
+
+} // namespace devsim

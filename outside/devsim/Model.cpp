@@ -1,0 +1,204 @@
+// Model files: one JSON object per simulated model.
+#include "outside/devsim/Printer.h"
+
+#include "platform/base/Path.h"
+
+#include <picojson.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace devsim {
+
+bool Model::hasCapability(const std::string& c) const
+{
+    return std::find(capabilities.begin(), capabilities.end(), c) != capabilities.end();
+}
+
+namespace {
+
+struct Reader {
+    const picojson::object& obj;
+    std::string& error;
+
+    const picojson::value* find(const char* key) const
+    {
+        auto it = obj.find(key);
+        return it == obj.end() ? nullptr : &it->second;
+    }
+    bool text(const char* key, std::string& out, bool required)
+    {
+        const picojson::value* v = find(key);
+        if (!v) {
+            if (required) error = std::string("missing \"") + key + "\"";
+            return !required;
+        }
+        if (!v->is<std::string>()) {
+            error = std::string("\"") + key + "\" must be a text";
+            return false;
+        }
+        out = v->get<std::string>();
+        return true;
+    }
+    template <typename T> bool number(const char* key, T& out, double lo, double hi)
+    {
+        const picojson::value* v = find(key);
+        if (!v) return true;
+        if (!v->is<double>() || v->get<double>() < lo || v->get<double>() > hi
+            || std::floor(v->get<double>()) != v->get<double>()) {
+            error = std::string("\"") + key + "\" must be a whole number from " + std::to_string(long(lo)) + " to "
+                    + std::to_string(long(hi));
+            return false;
+        }
+        out = static_cast<T>(v->get<double>());
+        return true;
+    }
+    bool texts(const char* key, std::vector<std::string>& out)
+    {
+        const picojson::value* v = find(key);
+        if (!v) return true;
+        if (!v->is<picojson::array>()) { error = std::string("\"") + key + "\" must be a list"; return false; }
+        for (const auto& e : v->get<picojson::array>()) {
+            if (!e.is<std::string>()) { error = std::string("\"") + key + "\" must hold texts"; return false; }
+            out.push_back(e.get<std::string>());
+        }
+        return true;
+    }
+    bool numbers(const char* key, std::vector<int>& out)
+    {
+        const picojson::value* v = find(key);
+        if (!v) return true;
+        if (!v->is<picojson::array>()) { error = std::string("\"") + key + "\" must be a list"; return false; }
+        for (const auto& e : v->get<picojson::array>()) {
+            if (!e.is<double>()) { error = std::string("\"") + key + "\" must hold numbers"; return false; }
+            out.push_back(static_cast<int>(e.get<double>()));
+        }
+        return true;
+    }
+    // {"number": value} with number 1..255 and value up to max.
+    template <typename T> bool numberTable(const char* key, std::map<int, T>& out, double max)
+    {
+        const picojson::value* v = find(key);
+        if (!v) return true;
+        if (!v->is<picojson::object>()) { error = std::string("\"") + key + "\" must be an object"; return false; }
+        for (const auto& entry : v->get<picojson::object>()) {
+            const std::string& k = entry.first;
+            const picojson::value& e = entry.second;
+            char* end = nullptr;
+            long n = std::strtol(k.c_str(), &end, 10);
+            bool ok = !k.empty() && !*end && n >= 1 && n <= 255 && e.is<double>();
+            double d = ok ? e.get<double>() : -1;
+            if (!ok || d < 0 || d > max || std::floor(d) != d) {
+                error = std::string("\"") + key + "\": bad entry \"" + k + "\"";
+                return false;
+            }
+            out[static_cast<int>(n)] = static_cast<T>(d);
+        }
+        return true;
+    }
+    bool settings(std::map<std::string, SettingValue>& out)
+    {
+        const picojson::value* v = find("settings");
+        if (!v) return true;
+        if (!v->is<picojson::object>()) { error = "\"settings\" must be an object"; return false; }
+        for (const auto& [k, e] : v->get<picojson::object>()) {
+            SettingValue sv;
+            if (e.is<std::string>()) {
+                sv.value = e.get<std::string>();
+            } else if (e.is<picojson::object>()) {
+                const auto& o = e.get<picojson::object>();
+                auto val = o.find("value");
+                auto rs = o.find("restart");
+                if (val == o.end() || !val->second.is<std::string>()
+                    || (rs != o.end() && !rs->second.is<bool>())) {
+                    error = "\"settings\": bad entry \"" + k + "\"";
+                    return false;
+                }
+                sv.value = val->second.get<std::string>();
+                sv.needsRestart = rs != o.end() && rs->second.get<bool>();
+            } else {
+                error = "\"settings\": bad entry \"" + k + "\"";
+                return false;
+            }
+            out[k] = sv;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+std::optional<Model> loadModelFile(const std::string& path, std::string* error)
+{
+    std::string err;
+    auto fail = [&](const std::string& why) -> std::optional<Model> {
+        if (error) *error = path + ": " + why;
+        return std::nullopt;
+    };
+    auto bytes = plat::readFile(path);
+    if (!bytes) return fail("cannot be read");
+    picojson::value root;
+    std::string perr = picojson::parse(root, *bytes);
+    if (!perr.empty()) return fail(perr);
+    if (!root.is<picojson::object>()) return fail("not a JSON object");
+
+    Model m;
+    m.name = plat::stem(path);
+    Reader r{root.get<picojson::object>(), err};
+    int dpi = m.dpi, dots = m.printableDots, modelId = 0, typeId = 0, rom = 0, id4 = 0;
+    long restart = m.restartMs;
+    bool ok = r.text("maker", m.maker, true) && r.text("modelName", m.modelName, true)
+              && r.text("typeName", m.typeName, false) && r.text("serialNumber", m.serialNumber, true)
+              && r.text("firmware", m.firmware, true) && r.text("languageFont", m.languageFont, false)
+              && r.text("interface", m.interfaceKind, false)
+              // Identity bytes travel in replies whose bits 4 and 7 must stay clear.
+              && r.number("modelId", modelId, 0, 0x6F) && r.number("typeId", typeId, 0, 0x6F)
+              && r.number("romVersionId", rom, 0, 0x6F) && r.number("id4", id4, 0, 255)
+              && r.number("dpi", dpi, 100, 600) && r.number("printableDots", dots, 64, 4096)
+              && r.number("restartMs", restart, 0, 600000) && r.numbers("paperWidthsMm", m.paperWidthsMm)
+              && r.texts("stations", m.stations) && r.texts("capabilities", m.capabilities)
+              && r.texts("fonts", m.fonts) && r.numbers("codePages", m.codePages)
+              && r.numberTable("memorySwitches", m.memorySwitches, 255)
+              && r.numberTable("customizeValues", m.customizeValues, 65535) && r.settings(m.settings);
+    if (!ok) return fail(err);
+    if ((modelId & 0x90) || (typeId & 0x90) || (rom & 0x90)) return fail("identity bytes must have bits 4 and 7 clear");
+    m.modelId = static_cast<std::uint8_t>(modelId);
+    m.typeId = static_cast<std::uint8_t>(typeId);
+    m.romVersionId = static_cast<std::uint8_t>(rom);
+    m.id4 = static_cast<std::uint8_t>(id4);
+    m.dpi = dpi;
+    m.printableDots = dots;
+    m.restartMs = static_cast<DWORD>(restart);
+    // Identity texts go out NUL-terminated: a NUL inside would cut the reply short.
+    for (const std::string* t : {&m.maker, &m.modelName, &m.serialNumber, &m.firmware, &m.languageFont})
+        if (t->find('\0') != std::string::npos) return fail("identity texts must not contain NUL");
+    // The pages read the identity from the settings tree as well.
+    m.settings.try_emplace("PrinterSpec/Product/ProductName", SettingValue{m.modelName, false});
+    m.settings.try_emplace("PrinterSpec/Product/TypeName", SettingValue{m.typeName, false});
+    m.settings.try_emplace("PrinterSpec/Product/SerialNo", SettingValue{m.serialNumber, false});
+    m.settings.try_emplace("PrinterSpec/Product/Maker", SettingValue{m.maker, false});
+    m.settings.try_emplace("PrinterSpec/Product/FirmwareVersion", SettingValue{m.firmware, false});
+    return m;
+}
+
+std::string Printer::defaultModelsFolder()
+{
+    std::string beside = plat::joinPath(plat::programFolder(), "devsim-models");
+    if (plat::directoryExists(beside)) return beside;
+    // Test programs run from bin/tests, one below the programs.
+    std::string above = plat::joinPath(plat::parentPath(plat::programFolder()), "devsim-models");
+    if (plat::directoryExists(above)) return above;
+    return beside;
+}
+
+std::vector<std::string> Printer::listModels(const std::string& modelsFolder)
+{
+    std::string folder = modelsFolder.empty() ? defaultModelsFolder() : modelsFolder;
+    std::vector<std::string> names;
+    for (const std::string& f : plat::listDirectory(folder))
+        if (plat::extension(f) == ".json" && plat::isSafeName(f)) names.push_back(plat::stem(f));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace devsim

@@ -1,0 +1,520 @@
+// The live printer: state, the byte queues to and from the host, listeners, restarts, pages.
+#include "outside/devsim/PrinterImpl.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Path.h"
+
+#include <algorithm>
+
+namespace devsim {
+
+Printer::Impl::Impl(Model m, Options o)
+    : model(std::move(m)), options(std::move(o)), page(model.printableDots)
+{
+    settings = model.settings;
+    memorySwitches = model.memorySwitches;
+    customizeValues = model.customizeValues;
+    if (!model.paperWidthsMm.empty()) paperWidthMm = model.paperWidthsMm.front();
+    if (options.restartMs == 0) options.restartMs = model.restartMs;
+    lastAsb = asbBytes();
+}
+
+bool Printer::Impl::away() const
+{
+    return restarting && plat::clock().nowMs() < backAtMs;
+}
+
+bool Printer::Impl::isOnline() const
+{
+    return !away() && !offline && !coverOpen && paper != Paper::Empty && error == PrinterError::None;
+}
+
+void Printer::Impl::comeBackIfDue()
+{
+    if (!restarting || plat::clock().nowMs() < backAtMs) return;
+    restarting = false;
+    resetInterpreter();
+    addLog("-- back after restart");
+    pendingSignals.push_back(Signal::CameBack);
+    outCv.notify_all();
+}
+
+void Printer::Impl::beginRestart(DWORD ms)
+{
+    if (ms == 0) ms = options.restartMs;
+    ++restarts;
+    restarting = true;
+    backAtMs = plat::clock().nowMs() + ms;
+    // What was on its way is lost with the connection.
+    out.clear();
+    if (!interpreting) in.clear();
+    skip = 0;
+    ResetEvent(dataEvent.get());
+    page.clearLine();
+    addLog("-- restart (" + std::to_string(ms) + " ms)");
+    pendingSignals.push_back(Signal::WentAway);
+    timerCv.notify_all();
+    outCv.notify_all();
+}
+
+void Printer::Impl::resetInterpreter()
+{
+    selected = true;
+    asbMask = 0;
+    settingMode = false;
+    style = detail::TextStyle{};
+    doubleStrike = false;
+    lineSpacing = 30;
+    codePage = 437;
+    page.clearLine();
+    page.setAlignment(0);
+    page.setLeftMargin(0);
+    page.setCharSpacing(0);
+}
+
+void Printer::Impl::send(const std::uint8_t* p, size_t n)
+{
+    if (n == 0 || away()) return;
+    bool wasEmpty = out.empty();
+    out.insert(out.end(), p, p + n);
+    SetEvent(dataEvent.get());
+    outCv.notify_all();
+    if (wasEmpty) pendingSignals.push_back(Signal::DataAvailable);
+}
+
+void Printer::Impl::sendText(std::uint8_t header, const std::string& text)
+{
+    std::vector<std::uint8_t> b;
+    b.push_back(header);
+    b.insert(b.end(), text.begin(), text.end());
+    b.push_back(0);
+    send(b.data(), b.size());
+}
+
+std::array<std::uint8_t, 4> Printer::Impl::asbBytes() const
+{
+    std::array<std::uint8_t, 4> b{0x10, 0x00, 0x00, 0x00};
+    if (drawerHigh) b[0] |= 0x04;
+    if (!isOnline()) b[0] |= 0x08;
+    if (coverOpen) b[0] |= 0x20;
+    if (feedButton) b[0] |= 0x40;
+    if (error == PrinterError::AutoCutter) b[1] |= 0x08;
+    if (error == PrinterError::Unrecoverable) b[1] |= 0x20;
+    if (error == PrinterError::AutoRecoverable) b[1] |= 0x40;
+    if (paper == Paper::NearEnd) b[2] |= 0x03;
+    if (paper == Paper::Empty) b[2] |= 0x0F;
+    return b;
+}
+
+void Printer::Impl::stateChanged()
+{
+    pendingSignals.push_back(Signal::StateChanged);
+    std::array<std::uint8_t, 4> now = asbBytes();
+    // Each GS a bit watches one group of status bits; a change in a watched group sends all four.
+    static const std::array<std::array<std::uint8_t, 4>, 4> groups{{
+        {0x04, 0x00, 0x00, 0x00},   // bit 0: drawer
+        {0x68, 0x00, 0x00, 0x00},   // bit 1: online/offline, cover, feed button
+        {0x00, 0x6C, 0x00, 0x00},   // bit 2: errors
+        {0x00, 0x00, 0x0F, 0x00},   // bit 3: paper sensors
+    }};
+    bool changed = false;
+    for (int g = 0; g < 4; ++g)
+        if (asbMask & (1 << g))
+            for (int i = 0; i < 4; ++i)
+                if ((now[i] ^ lastAsb[i]) & groups[g][i]) changed = true;
+    if (changed && !away()) {
+        send(now.data(), now.size());
+        lastAsb = now;
+    } else if (!asbMask) {
+        lastAsb = now;
+    }
+}
+
+void Printer::Impl::addLog(const std::string& line)
+{
+    log.push_back(line);
+    while (log.size() > std::max<size_t>(options.keepLogLines, 1)) log.pop_front();
+    if (logFile) {
+        std::fputs(line.c_str(), logFile);
+        std::fputc('\n', logFile);
+        std::fflush(logFile);
+    }
+}
+
+void Printer::Impl::endPage()
+{
+    if (page.blank()) return;
+    Page pg;
+    pg.picture = page.take();
+    ++pageNumber;
+    if (!options.outFolder.empty()) {
+        char name[32];
+        std::snprintf(name, sizeof name, "page-%04u.png", pageNumber);
+        pg.pngPath = plat::joinPath(options.outFolder, name);
+        if (!writePng(pg.picture, pg.pngPath)) {
+            addLog(std::string("-- cannot write ") + name);
+            pg.pngPath.clear();
+        }
+    }
+    pages.push_back(std::move(pg));
+    while (pages.size() > std::max<size_t>(options.keepPages, 1)) pages.pop_front();
+}
+
+std::uint8_t Printer::Impl::realTimeStatus(int n) const
+{
+    std::uint8_t b = 0x12;
+    switch (n) {
+    case 1:
+        if (drawerHigh) b |= 0x04;
+        if (!isOnline()) b |= 0x08;
+        if (feedButton) b |= 0x40;
+        break;
+    case 2:
+        if (coverOpen) b |= 0x04;
+        if (feedButton) b |= 0x08;
+        if (paper == Paper::Empty) b |= 0x20;
+        if (error != PrinterError::None) b |= 0x40;
+        break;
+    case 3:
+        if (error == PrinterError::AutoCutter) b |= 0x08;
+        if (error == PrinterError::Unrecoverable) b |= 0x20;
+        if (error == PrinterError::AutoRecoverable) b |= 0x40;
+        break;
+    case 4:
+        if (paper != Paper::Present) b |= 0x0C;
+        if (paper == Paper::Empty) b |= 0x60;
+        break;
+    default:
+        break;
+    }
+    return b;
+}
+
+std::uint8_t Printer::Impl::transmitStatus(int n) const
+{
+    switch (n) {
+    case 1: case '1': {
+        std::uint8_t b = 0;
+        if (paper != Paper::Present) b |= 0x03;
+        if (paper == Paper::Empty) b |= 0x0C;
+        return b;
+    }
+    case 2: case '2':
+        return drawerHigh ? 0x01 : 0x00;
+    default:
+        return 0;
+    }
+}
+
+void Printer::Impl::deliver(std::vector<Signal> signals)
+{
+    if (signals.empty()) return;
+    std::lock_guard<std::recursive_mutex> lock(listenerMutex);
+    auto copy = listeners;
+    for (Signal s : signals)
+        for (auto& [id, fn] : copy)
+            if (listeners.count(id)) fn(s);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::unique_ptr<Printer> Printer::create(const std::string& modelName, const Options& options, std::string* error)
+{
+    std::string folder = options.modelsFolder.empty() ? defaultModelsFolder() : options.modelsFolder;
+    auto file = plat::safeChild(folder, modelName + ".json");
+    if (!file || modelName.empty()) {
+        if (error) *error = "bad model name \"" + modelName + "\"";
+        return nullptr;
+    }
+    if (!plat::fileExists(*file)) {
+        if (error) *error = "no model \"" + modelName + "\" in " + folder;
+        return nullptr;
+    }
+    auto model = loadModelFile(*file, error);
+    if (!model) return nullptr;
+    return create(std::move(*model), options, error);
+}
+
+std::unique_ptr<Printer> Printer::create(Model model, const Options& options, std::string* error)
+{
+    auto impl = std::make_unique<Impl>(std::move(model), options);
+    impl->dataEvent.reset(plat::makeEvent(true, false));
+    if (!impl->options.outFolder.empty()) {
+        if (!plat::createDirectories(impl->options.outFolder, 0755)) {
+            if (error) *error = "cannot create " + impl->options.outFolder;
+            return nullptr;
+        }
+        impl->logFile = std::fopen(plat::joinPath(impl->options.outFolder, "commands.log").c_str(), "we");
+        if (!impl->logFile) {
+            if (error) *error = "cannot write the command log in " + impl->options.outFolder;
+            return nullptr;
+        }
+    }
+    std::unique_ptr<Printer> p(new Printer(std::move(impl)));
+    Impl* s = p->m_impl.get();
+    s->timer = std::thread([s] {
+        std::unique_lock<std::mutex> lock(s->mutex);
+        while (!s->stopping) {
+            if (s->restarting) {
+                if (plat::clock().nowMs() >= s->backAtMs) {
+                    s->comeBackIfDue();
+                    auto sig = s->takeSignals();
+                    lock.unlock();
+                    s->deliver(std::move(sig));
+                    lock.lock();
+                    continue;
+                }
+                plat::clock().waitUntil(s->timerCv, lock, s->backAtMs);
+            } else {
+                s->timerCv.wait(lock);
+            }
+        }
+    });
+    return p;
+}
+
+Printer::Printer(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+
+Printer::~Printer()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        m_impl->stopping = true;
+        m_impl->timerCv.notify_all();
+        m_impl->outCv.notify_all();
+    }
+    if (m_impl->timer.joinable()) m_impl->timer.join();
+    if (m_impl->logFile) std::fclose(m_impl->logFile);
+}
+
+const Model& Printer::model() const { return m_impl->model; }
+
+namespace {
+
+// Runs f under the state lock (after bringing the printer back when its time came) and then
+// delivers the signals it raised, without the lock.
+template <typename S, typename F> void runLocked(S& s, F&& f)
+{
+    std::vector<Signal> signals;
+    {
+        std::unique_lock<std::mutex> lock(s.mutex);
+        s.comeBackIfDue();
+        f(lock);
+        signals = s.takeSignals();
+    }
+    s.deliver(std::move(signals));
+}
+
+template <typename S, typename T, typename V> void setState(S& s, T& field, V value)
+{
+    runLocked(s, [&](auto&) {
+        if (field != value) {
+            field = value;
+            s.stateChanged();
+        }
+    });
+}
+
+} // namespace
+
+void Printer::receive(const std::uint8_t* data, size_t n)
+{
+    if (!data || n == 0) return;
+    runLocked(*m_impl, [&](auto&) {
+        if (!m_impl->away()) {
+            m_impl->in.insert(m_impl->in.end(), data, data + n);
+            m_impl->interpret();
+        }
+    });
+}
+
+size_t Printer::transmit(std::uint8_t* buf, size_t max, DWORD timeoutMs)
+{
+    if (!buf || max == 0) return 0;
+    size_t got = 0;
+    runLocked(*m_impl, [&](std::unique_lock<std::mutex>& lock) {
+        Impl& s = *m_impl;
+        std::uint64_t deadline = plat::deadlineAfter(timeoutMs);
+        while (!s.stopping && (s.out.empty() || s.away())) {
+            if (plat::clock().nowMs() >= deadline) break;
+            plat::clock().waitUntil(s.outCv, lock, deadline);
+            s.comeBackIfDue();
+        }
+        if (!s.away()) {
+            got = std::min(max, s.out.size());
+            std::copy_n(s.out.begin(), got, buf);
+            s.out.erase(s.out.begin(), s.out.begin() + static_cast<long>(got));
+            if (s.out.empty()) ResetEvent(s.dataEvent.get());
+        }
+    });
+    return got;
+}
+
+size_t Printer::pending() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->away() ? 0 : m_impl->out.size();
+}
+
+void Printer::purge()
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->out.clear();
+    m_impl->in.clear();
+    m_impl->skip = 0;
+    ResetEvent(m_impl->dataEvent.get());
+}
+
+HANDLE Printer::dataEvent() const { return m_impl->dataEvent.get(); }
+
+int Printer::addListener(std::function<void(Signal)> listener)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_impl->listenerMutex);
+    int id = m_impl->nextListener++;
+    m_impl->listeners[id] = std::move(listener);
+    return id;
+}
+
+void Printer::removeListener(int id)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_impl->listenerMutex);
+    m_impl->listeners.erase(id);
+}
+
+bool Printer::present() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return !m_impl->away();
+}
+
+bool Printer::online() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->isOnline();
+}
+
+void Printer::setPaper(Paper p) { setState(*m_impl, m_impl->paper, p); }
+Paper Printer::paper() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->paper;
+}
+void Printer::setCoverOpen(bool open) { setState(*m_impl, m_impl->coverOpen, open); }
+void Printer::setDrawerOpen(bool open) { setState(*m_impl, m_impl->drawerHigh, open); }
+void Printer::setError(PrinterError e) { setState(*m_impl, m_impl->error, e); }
+void Printer::setOffline(bool offline) { setState(*m_impl, m_impl->offline, offline); }
+void Printer::setFeedButton(bool pressed) { setState(*m_impl, m_impl->feedButton, pressed); }
+
+std::optional<std::string> Printer::setting(const std::string& path) const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    auto it = m_impl->settings.find(path);
+    if (it == m_impl->settings.end()) return std::nullopt;
+    return it->second.value;
+}
+
+void Printer::setSetting(const std::string& path, const std::string& value)
+{
+    runLocked(*m_impl, [&](auto&) {
+        SettingValue& v = m_impl->settings[path];
+        bool changed = v.value != value;
+        v.value = value;
+        m_impl->addLog("-- setting " + path);
+        if (changed && v.needsRestart && !m_impl->away()) m_impl->beginRestart(0);
+    });
+}
+
+std::map<std::string, SettingValue> Printer::settings() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->settings;
+}
+
+std::optional<std::uint32_t> Printer::customizeValue(int number) const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    auto it = m_impl->customizeValues.find(number);
+    if (it == m_impl->customizeValues.end()) return std::nullopt;
+    return it->second;
+}
+
+void Printer::setCustomizeValue(int number, std::uint32_t value)
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->customizeValues[number] = value;
+}
+
+std::uint8_t Printer::memorySwitch(int number) const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    auto it = m_impl->memorySwitches.find(number);
+    return it == m_impl->memorySwitches.end() ? 0 : it->second;
+}
+
+void Printer::setMemorySwitch(int number, std::uint8_t value)
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->memorySwitches[number] = value;
+}
+
+void Printer::requestRestart(DWORD ms)
+{
+    runLocked(*m_impl, [&](auto&) { m_impl->beginRestart(ms); });
+}
+
+unsigned Printer::restarts() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->restarts;
+}
+
+std::vector<Page> Printer::pages() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return {m_impl->pages.begin(), m_impl->pages.end()};
+}
+
+Bitmap Printer::currentPage() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    detail::PageComposer copy = m_impl->page;
+    return copy.take();
+}
+
+void Printer::flushPage()
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->endPage();
+}
+
+std::vector<std::string> Printer::commandLog() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return {m_impl->log.begin(), m_impl->log.end()};
+}
+
+unsigned Printer::unknownCommands() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->unknown;
+}
+
+unsigned Printer::cuts() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->cuts;
+}
+
+unsigned Printer::drawerPulses() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->drawerPulses;
+}
+
+unsigned Printer::buzzerPulses() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->buzzerPulses;
+}
+
+} // namespace devsim

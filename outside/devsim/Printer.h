@@ -1,0 +1,189 @@
+// The simulated printer: a model description, live state, a command interpreter for the printer's
+// command language, and rendering of what it prints. Used in-process by the port library's SIM
+// ports and tests, and served over loopback by TcpServer / the devsim program.
+//
+// Thread safety: every member may be called from any thread. Listeners are called without the
+// printer's lock held, on the thread that caused the change (receive, a state setter, or the
+// printer's own restart thread).
+#pragma once
+
+#include "platform/base/Types.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devsim {
+
+// A picture in printer dots: one byte per dot, 1 = black, rows top to bottom.
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> dots;
+    std::uint8_t at(int x, int y) const { return dots[static_cast<size_t>(y) * width + x]; }
+};
+
+// A settings tree value.
+struct SettingValue {
+    std::string value;
+    bool needsRestart = false;   // writing it restarts the printer
+};
+
+// The identity and abilities of a model, as read from its model file (format: README.md).
+struct Model {
+    std::string name;            // model file stem and the name devsim --list-models prints
+    std::string maker;           // "TALVO"
+    std::string modelName;       // GS I 0x43 reply text
+    std::string typeName;        // GS I 0x45 reply text
+    std::string serialNumber;    // GS I 0x44 reply text
+    std::string firmware;        // GS I 0x41 reply text
+    std::uint8_t modelId = 0;    // GS I 1
+    std::uint8_t typeId = 0;     // GS I 2
+    std::uint8_t romVersionId = 0; // GS I 3
+    std::uint8_t id4 = 0;        // GS I 4
+    std::string languageFont;    // GS I 0x45 reply text
+    int dpi = 203;
+    int printableDots = 576;     // dots per line at the widest paper
+    std::vector<int> paperWidthsMm;
+    std::vector<std::string> stations;      // "receipt", ...
+    std::vector<std::string> capabilities;  // names, see README.md
+    std::vector<std::string> fonts;         // "A", "B", ...
+    std::vector<int> codePages;
+    std::string interfaceKind;              // "USB", "NET", "SERIAL", ...
+    DWORD restartMs = 3000;                 // how long a restart takes the printer away
+    // Initial live values.
+    std::map<int, std::uint8_t> memorySwitches;
+    std::map<int, std::uint32_t> customizeValues;
+    std::map<std::string, SettingValue> settings;
+    bool hasCapability(const std::string& c) const;
+};
+
+// Reads one model file; nullopt (with *error) when it is missing or malformed.
+std::optional<Model> loadModelFile(const std::string& path, std::string* error = nullptr);
+
+enum class Paper { Present, NearEnd, Empty };
+
+// Error states the status bytes report.
+enum class PrinterError { None, AutoCutter, Unrecoverable, AutoRecoverable };
+
+// One printed page (one per cut; what is pending is flushed by flushPage()).
+struct Page {
+    Bitmap picture;
+    std::string pngPath;   // empty when the printer writes no files
+};
+
+// What a listener hears.
+enum class Signal {
+    DataAvailable,   // transmit() has bytes now
+    WentAway,        // a restart began: the connection is gone
+    CameBack,        // the printer is there again after a restart
+    StateChanged,    // paper, cover, drawer, error or online state changed
+};
+
+struct Options {
+    // Folder of model files; empty: <program folder>/devsim-models.
+    std::string modelsFolder;
+    // Folder that receives page-NNNN.png and commands.log; empty: keep everything in memory.
+    std::string outFolder;
+    // Restart duration; 0 takes the model's.
+    DWORD restartMs = 0;
+    // Finished pages kept in memory (the oldest go first; files stay).
+    size_t keepPages = 32;
+    // Command log lines kept in memory.
+    size_t keepLogLines = 10000;
+};
+
+class Printer {
+public:
+    // nullptr when the model is unknown or its file is malformed (*error says why).
+    static std::unique_ptr<Printer> create(const std::string& modelName, const Options& options = {},
+                                           std::string* error = nullptr);
+    // A printer of a model built in code (tests, fuzzing).
+    static std::unique_ptr<Printer> create(Model model, const Options& options = {}, std::string* error = nullptr);
+    // Model names in the folder (empty: the default one), sorted.
+    static std::vector<std::string> listModels(const std::string& modelsFolder = "");
+    static std::string defaultModelsFolder();
+
+    ~Printer();
+    Printer(const Printer&) = delete;
+    Printer& operator=(const Printer&) = delete;
+
+    const Model& model() const;
+
+    // Host to printer. Dropped while the printer is away (restarting).
+    void receive(const std::uint8_t* data, size_t n);
+    // Printer to host: waits up to timeoutMs on the platform clock for bytes; 0 on time-out or
+    // while the printer is away.
+    size_t transmit(std::uint8_t* buf, size_t max, DWORD timeoutMs);
+    // Bytes waiting for transmit().
+    size_t pending() const;
+    // Drops bytes waiting for transmit() and a half-received command.
+    void purge();
+    // A manual-reset event, signalled while transmit() has bytes. Owned by the printer.
+    HANDLE dataEvent() const;
+
+    int addListener(std::function<void(Signal)> listener);
+    void removeListener(int id);   // waits for a call in progress on another thread
+
+    // Live state.
+    bool present() const;          // false while restarting
+    bool online() const;           // present, not offline, cover closed, paper there, no error
+    void setPaper(Paper p);
+    Paper paper() const;
+    void setCoverOpen(bool open);
+    void setDrawerOpen(bool open); // drawer kick-out connector pin 3 level
+    void setError(PrinterError e);
+    void setOffline(bool offline); // e.g. feed button held
+    void setFeedButton(bool pressed);
+
+    // Settings tree: "Setting/...", "PrinterSpec/...", "DeviceInfo/...".
+    std::optional<std::string> setting(const std::string& path) const;
+    // Writes a value (creating the key); a key marked as needing restart restarts the printer.
+    void setSetting(const std::string& path, const std::string& value);
+    std::map<std::string, SettingValue> settings() const;
+
+    // Customize values and memory switches by number.
+    std::optional<std::uint32_t> customizeValue(int number) const;
+    void setCustomizeValue(int number, std::uint32_t value);
+    std::uint8_t memorySwitch(int number) const;   // 8 bits, bit 0 = switch 1
+    void setMemorySwitch(int number, std::uint8_t value);
+    // These setters change the values at once, without a restart; the host's setting commands
+    // (GS ( E) restart the printer when they leave the setting mode.
+
+    // Takes the printer away for ms (0: the configured time) and brings it back on the clock.
+    void requestRestart(DWORD ms = 0);
+    unsigned restarts() const;
+
+    // Output: finished pages, the page being printed, and the command log.
+    std::vector<Page> pages() const;
+    Bitmap currentPage() const;
+    void flushPage();              // ends the pending page as if cut
+    std::vector<std::string> commandLog() const;
+    unsigned unknownCommands() const;
+    unsigned cuts() const;
+    unsigned drawerPulses() const;
+    unsigned buzzerPulses() const;
+
+    struct Impl;   // inside devsim only
+
+private:
+    explicit Printer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+// UTF-8 text in Font A (12x24 dot cells at 1x), drawn with the simulator's own font the way the
+// printer prints it: widthMul/heightMul are the GS ! multipliers. The bitmap is exactly one line
+// high and as wide as its characters.
+Bitmap renderTextLine(const std::string& text, int widthMul = 1, int heightMul = 1, bool emphasized = false);
+
+// Writes a bitmap as a 1-bit PNG (atomically, mode 0644). false on error.
+bool writePng(const Bitmap& bitmap, const std::string& path);
+// Reads a PNG back as dots (any pixel darker than mid-grey is black); nullopt on error.
+std::optional<Bitmap> readPng(const std::string& path);
+
+} // namespace devsim

@@ -1,0 +1,104 @@
+// Inside devsim: the printer's state, shared by the live part (Printer.cpp) and the command
+// interpreter (Interpreter.cpp). Every member is guarded by `mutex` unless noted.
+#pragma once
+
+#include "outside/devsim/Printer.h"
+#include "outside/devsim/Render.h"
+
+#include "platform/base/Sync.h"
+
+#include <array>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace devsim {
+
+struct Printer::Impl {
+    Impl(Model m, Options o);
+
+    Model model;
+    Options options;
+
+    mutable std::mutex mutex;
+    std::condition_variable_any outCv;     // transmit() waiters
+    std::condition_variable_any timerCv;   // the restart thread
+    std::deque<std::uint8_t> out;          // printer to host
+    std::vector<std::uint8_t> in;          // received, not yet interpreted
+    size_t skip = 0;                       // bytes of an oversized command still to discard
+    bool interpreting = false;             // `in` is being walked: a restart must not free it
+    plat::UniqueHandle dataEvent;
+
+    // Live state.
+    Paper paper = Paper::Present;
+    bool coverOpen = false;
+    bool drawerHigh = false;
+    bool offline = false;
+    bool feedButton = false;
+    PrinterError error = PrinterError::None;
+    bool restarting = false;
+    std::uint64_t backAtMs = 0;
+    unsigned restarts = 0;
+    int paperWidthMm = 80;
+    std::map<std::string, SettingValue> settings;
+    std::map<int, std::uint8_t> memorySwitches;
+    std::map<int, std::uint32_t> customizeValues;
+
+    // Interpreter state; initialise and restart reset it.
+    bool selected = true;         // ESC =
+    std::uint8_t asbMask = 0;     // GS a
+    std::array<std::uint8_t, 4> lastAsb{};
+    bool settingMode = false;     // GS ( E fn 1 .. fn 2
+    detail::TextStyle style;
+    bool doubleStrike = false;
+    int lineSpacing = 30;
+    UINT codePage = 437;
+    detail::PageComposer page;
+
+    // Output records.
+    std::deque<Page> pages;
+    unsigned pageNumber = 0;
+    std::deque<std::string> log;
+    std::FILE* logFile = nullptr;
+    unsigned unknown = 0, cuts = 0, drawerPulses = 0, buzzerPulses = 0;
+
+    // Listeners; the recursive lock is held while they are called (not the state lock).
+    std::recursive_mutex listenerMutex;
+    std::map<int, std::function<void(Signal)>> listeners;
+    int nextListener = 1;
+    std::vector<Signal> pendingSignals;    // raised under the state lock, delivered after it
+
+    std::thread timer;
+    bool stopping = false;
+
+    // All below: state lock held.
+    bool away() const;
+    bool isOnline() const;
+    void comeBackIfDue();
+    void beginRestart(DWORD ms);
+    void resetInterpreter();
+    void send(const std::uint8_t* p, size_t n);
+    void send(std::initializer_list<std::uint8_t> bytes) { send(bytes.begin(), bytes.size()); }
+    void sendText(std::uint8_t header, const std::string& text);   // header, text, NUL
+    void stateChanged();
+    std::array<std::uint8_t, 4> asbBytes() const;
+    void addLog(const std::string& line);
+    void endPage();
+    // Interprets as much of `in` as is complete.
+    void interpret();
+    // One command at p (n bytes available): its length, or 0 when more bytes are needed.
+    size_t interpretOne(const std::uint8_t* p, size_t n);
+
+    // Status bytes from the live state: DLE EOT n, and GS r n (0 when n has no reply).
+    std::uint8_t realTimeStatus(int n) const;
+    std::uint8_t transmitStatus(int n) const;
+
+    // Delivers signals; call with the state lock released.
+    void deliver(std::vector<Signal> signals);
+    // Takes what was raised under the lock.
+    std::vector<Signal> takeSignals() { std::vector<Signal> s; s.swap(pendingSignals); return s; }
+};
+
+} // namespace devsim

@@ -1,0 +1,406 @@
+// Glyphs from DejaVu Sans Mono through FreeType, page composition and PNG files.
+#include "outside/devsim/Render.h"
+
+#include "platform/base/Path.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+namespace devsim::detail {
+
+namespace {
+
+constexpr int kCellW[2] = {12, 9};
+constexpr int kCellH[2] = {24, 17};
+// Pixel sizes and baselines that fit the font's advance and extent into the cells.
+constexpr int kPixelSize[2] = {20, 15};
+constexpr int kBaseline[2] = {19, 14};
+
+std::string findFont()
+{
+    const char* known = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    if (plat::fileExists(known)) return known;
+    std::error_code ec;
+    std::filesystem::recursive_directory_iterator it("/usr/share/fonts", ec), end;
+    for (int seen = 0; !ec && it != end && seen < 20000; it.increment(ec), ++seen)
+        if (it->path().filename() == "DejaVuSansMono.ttf") return it->path().string();
+    return {};
+}
+
+// One face shared by all printers; FreeType objects are not thread-safe, so the lock guards it.
+struct FontCache {
+    std::mutex mutex;
+    bool tried = false;
+    std::string path;
+    FT_Library lib = nullptr;
+    FT_Face face = nullptr;
+    std::map<std::pair<int, char32_t>, Bitmap> cells;
+
+    bool open()
+    {
+        if (tried) return face != nullptr;
+        tried = true;
+        path = findFont();
+        if (path.empty() || FT_Init_FreeType(&lib) != 0) return false;
+        if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) { face = nullptr; return false; }
+        return true;
+    }
+    ~FontCache()
+    {
+        if (face) FT_Done_Face(face);
+        if (lib) FT_Done_FreeType(lib);
+    }
+
+    const Bitmap& cell(int font, char32_t cp)
+    {
+        auto key = std::make_pair(font, cp);
+        auto it = cells.find(key);
+        if (it != cells.end()) return it->second;
+        Bitmap b;
+        b.width = kCellW[font];
+        b.height = kCellH[font];
+        b.dots.assign(static_cast<size_t>(b.width) * b.height, 0);
+        if (open() && cp != U' ' && FT_Set_Pixel_Sizes(face, 0, kPixelSize[font]) == 0
+            && FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) == 0) {
+            const FT_GlyphSlot g = face->glyph;
+            const FT_Bitmap& bm = g->bitmap;
+            for (unsigned row = 0; row < bm.rows; ++row) {
+                int y = kBaseline[font] - g->bitmap_top + static_cast<int>(row);
+                if (y < 0 || y >= b.height) continue;
+                const unsigned char* src = bm.buffer + static_cast<long>(row) * bm.pitch;
+                for (unsigned col = 0; col < bm.width; ++col) {
+                    int x = g->bitmap_left + static_cast<int>(col);
+                    if (x < 0 || x >= b.width) continue;
+                    if (src[col >> 3] & (0x80 >> (col & 7))) b.dots[static_cast<size_t>(y) * b.width + x] = 1;
+                }
+            }
+        }
+        // Bounded: the cache holds at most a few thousand cells (code pages map to few characters).
+        if (cells.size() > 4096) cells.clear();
+        return cells.emplace(key, std::move(b)).first->second;
+    }
+};
+
+FontCache& fontCache()
+{
+    static FontCache cache;
+    return cache;
+}
+
+} // namespace
+
+int cellWidth(bool fontB) { return kCellW[fontB ? 1 : 0]; }
+int cellHeight(bool fontB) { return kCellH[fontB ? 1 : 0]; }
+
+bool fontAvailable()
+{
+    FontCache& c = fontCache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    return c.open();
+}
+
+std::string fontPath()
+{
+    FontCache& c = fontCache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.open();
+    return c.path;
+}
+
+Bitmap renderChar(char32_t cp, const TextStyle& style)
+{
+    int font = style.fontB ? 1 : 0;
+    Bitmap base;
+    {
+        FontCache& c = fontCache();
+        std::lock_guard<std::mutex> lock(c.mutex);
+        base = c.cell(font, cp);
+    }
+    int wm = std::clamp(style.widthMul, 1, 8), hm = std::clamp(style.heightMul, 1, 8);
+    Bitmap out;
+    out.width = base.width * wm;
+    out.height = base.height * hm;
+    out.dots.assign(static_cast<size_t>(out.width) * out.height, 0);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            out.dots[static_cast<size_t>(y) * out.width + x] = base.at(x / wm, y / hm);
+    if (style.emphasized) {
+        // Double strike: the printer prints each dot again one dot to the right.
+        for (int y = 0; y < out.height; ++y)
+            for (int x = out.width - 1; x > 0; --x)
+                out.dots[static_cast<size_t>(y) * out.width + x] |= out.dots[static_cast<size_t>(y) * out.width + x - 1];
+    }
+    for (int u = 0; u < std::min(style.underline, 2) * hm; ++u) {
+        int y = out.height - 1 - u;
+        std::fill_n(out.dots.begin() + static_cast<long>(y) * out.width, out.width, 1);
+    }
+    if (style.reverse)
+        for (auto& d : out.dots) d ^= 1;
+    return out;
+}
+
+std::u32string decodeUtf8(std::string_view s)
+{
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        char32_t cp = n <= 0 ? c : (c & (0x7F >> (n + 1)));
+        bool ok = n >= 0;
+        for (int k = 1; ok && k <= n; ++k) {
+            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) ok = false;
+            else cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        }
+        if (!ok) { out += U'\uFFFD'; ++i; continue; }
+        out += cp;
+        i += static_cast<size_t>(n) + 1;
+    }
+    return out;
+}
+
+PageComposer::PageComposer(int width) : m_width(std::max(width, 8))
+{
+    m_page.width = m_width;
+}
+
+void PageComposer::setLeftMargin(int dots)
+{
+    m_leftMargin = std::clamp(dots, 0, m_width - 8);
+}
+
+void PageComposer::addChar(char32_t cp, const TextStyle& style, int lineFeed)
+{
+    Glyph g{renderChar(cp, style)};
+    int spacing = m_charSpacing * std::clamp(style.widthMul, 1, 8);
+    if (spacing > 0) {
+        Bitmap wide;
+        wide.width = g.bits.width + spacing;
+        wide.height = g.bits.height;
+        wide.dots.assign(static_cast<size_t>(wide.width) * wide.height, style.reverse ? 1 : 0);
+        for (int y = 0; y < g.bits.height; ++y)
+            std::copy_n(g.bits.dots.begin() + static_cast<long>(y) * g.bits.width, g.bits.width,
+                        wide.dots.begin() + static_cast<long>(y) * wide.width);
+        g.bits = std::move(wide);
+    }
+    if (g.bits.width > areaWidth()) return;   // cannot print at all at this size
+    if (m_lineWidth + g.bits.width > areaWidth()) printLine(lineFeed);
+    m_lineWidth += g.bits.width;
+    m_line.push_back(std::move(g));
+}
+
+void PageComposer::addTab(const TextStyle& style)
+{
+    int stop = 8 * cellWidth(style.fontB);
+    int w = stop - (m_lineWidth % stop);
+    if (m_lineWidth + w > areaWidth()) return;
+    Glyph g;
+    g.bits.width = w;
+    g.bits.height = 1;
+    g.bits.dots.assign(static_cast<size_t>(w), 0);
+    m_lineWidth += w;
+    m_line.push_back(std::move(g));
+}
+
+void PageComposer::ensureRows(int rows)
+{
+    rows = std::min(rows, kMaxRows);
+    if (rows > m_page.height) {
+        m_page.height = rows;
+        m_page.dots.resize(static_cast<size_t>(m_page.width) * rows, 0);
+    }
+}
+
+void PageComposer::blit(const Bitmap& src, int x0, int y0)
+{
+    ensureRows(y0 + src.height);
+    for (int y = 0; y < src.height && y0 + y < m_page.height; ++y)
+        for (int x = 0; x < src.width; ++x) {
+            int tx = x0 + x;
+            if (tx < 0 || tx >= m_width) continue;
+            if (src.at(x, y)) m_page.dots[static_cast<size_t>(y0 + y) * m_width + tx] = 1;
+        }
+}
+
+void PageComposer::printLine(int feedDots)
+{
+    int advance = std::max(feedDots, 0);
+    if (!m_line.empty()) {
+        int h = 0;
+        for (const Glyph& g : m_line) h = std::max(h, g.bits.height);
+        int x = m_leftMargin;
+        if (m_align == 1) x += (areaWidth() - m_lineWidth) / 2;
+        else if (m_align == 2) x += areaWidth() - m_lineWidth;
+        // Characters of different heights share the bottom of the line.
+        for (const Glyph& g : m_line) {
+            blit(g.bits, x, m_y + h - g.bits.height);
+            x += g.bits.width;
+        }
+        advance = std::max(advance, h);
+        clearLine();
+    }
+    m_y = std::min(m_y + advance, kMaxRows);
+}
+
+void PageComposer::raster(const std::uint8_t* data, int bytesPerRow, int rows, int xMul, int yMul)
+{
+    if (!m_line.empty()) printLine(0);
+    int w = bytesPerRow * 8 * xMul;
+    int x0 = m_leftMargin;
+    if (m_align == 1) x0 += std::max(0, (areaWidth() - w) / 2);
+    else if (m_align == 2) x0 += std::max(0, areaWidth() - w);
+    ensureRows(m_y + rows * yMul);
+    // Only what lands on the paper is drawn.
+    int visibleRows = std::min(rows, (m_page.height - m_y) / yMul);
+    int visibleBits = std::min(bytesPerRow * 8, std::max(0, (m_width - x0 + xMul - 1) / xMul));
+    for (int r = 0; r < visibleRows; ++r)
+        for (int bx = 0; bx < visibleBits; ++bx) {
+            if (!(data[static_cast<size_t>(r) * bytesPerRow + bx / 8] & (0x80 >> (bx % 8)))) continue;
+            for (int dy = 0; dy < yMul; ++dy)
+                for (int dx = 0; dx < xMul; ++dx) {
+                    int x = x0 + bx * xMul + dx;
+                    if (x < m_width) m_page.dots[static_cast<size_t>(m_y + r * yMul + dy) * m_width + x] = 1;
+                }
+        }
+    m_y = std::min(m_y + rows * yMul, kMaxRows);
+}
+
+void PageComposer::feed(int dots)
+{
+    m_y = std::min(m_y + std::max(dots, 0), kMaxRows);
+}
+
+Bitmap PageComposer::take()
+{
+    if (!m_line.empty()) printLine(0);
+    ensureRows(std::max(m_y, 1));
+    Bitmap out = std::move(m_page);
+    out.height = std::max(m_y, 1);
+    out.dots.resize(static_cast<size_t>(out.width) * out.height);
+    m_page = Bitmap{};
+    m_page.width = m_width;
+    m_y = 0;
+    return out;
+}
+
+} // namespace devsim::detail
+
+namespace devsim {
+
+Bitmap renderTextLine(const std::string& text, int widthMul, int heightMul, bool emphasized)
+{
+    detail::TextStyle st;
+    st.widthMul = widthMul;
+    st.heightMul = heightMul;
+    st.emphasized = emphasized;
+    std::u32string cps = detail::decodeUtf8(text);
+    Bitmap out;
+    out.width = static_cast<int>(cps.size()) * detail::cellWidth(false) * std::clamp(widthMul, 1, 8);
+    out.height = detail::cellHeight(false) * std::clamp(heightMul, 1, 8);
+    out.dots.assign(static_cast<size_t>(out.width) * out.height, 0);
+    int x0 = 0;
+    for (char32_t cp : cps) {
+        Bitmap c = detail::renderChar(cp, st);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                out.dots[static_cast<size_t>(y) * out.width + x0 + x] = c.at(x, y);
+        x0 += c.width;
+    }
+    return out;
+}
+
+namespace {
+
+void pngWrite(png_structp png, png_bytep data, png_size_t n)
+{
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), n);
+}
+void pngFlush(png_structp) {}
+
+struct PngRead {
+    const std::string* bytes;
+    size_t pos = 0;
+};
+void pngRead(png_structp png, png_bytep out, png_size_t n)
+{
+    auto* r = static_cast<PngRead*>(png_get_io_ptr(png));
+    if (r->pos + n > r->bytes->size()) png_error(png, "truncated");
+    std::memcpy(out, r->bytes->data() + r->pos, n);
+    r->pos += n;
+}
+
+} // namespace
+
+bool writePng(const Bitmap& bitmap, const std::string& path)
+{
+    if (bitmap.width <= 0 || bitmap.height <= 0) return false;
+    std::string bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_byte> row(static_cast<size_t>((bitmap.width + 7) / 8));
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &bytes, pngWrite, pngFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width), static_cast<png_uint_32>(bitmap.height), 1,
+                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < bitmap.height; ++y) {
+        // Grey level 1 is white; a printed dot is 0.
+        std::fill(row.begin(), row.end(), 0xFF);
+        for (int x = 0; x < bitmap.width; ++x)
+            if (bitmap.at(x, y)) row[static_cast<size_t>(x / 8)] &= static_cast<png_byte>(~(0x80 >> (x % 8)));
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return plat::writeFileAtomic(path, bytes, 0644);
+}
+
+std::optional<Bitmap> readPng(const std::string& path)
+{
+    auto bytes = plat::readFile(path);
+    if (!bytes || bytes->size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes->data()), 0, 8) != 0)
+        return std::nullopt;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return std::nullopt;
+    png_infop info = png_create_info_struct(png);
+    PngRead src{&*bytes};
+    Bitmap out;
+    std::vector<png_byte> row;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return std::nullopt;
+    }
+    png_set_read_fn(png, &src, pngRead);
+    png_read_info(png, info);
+    png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (w == 0 || h == 0 || w > 16384 || h > 65536) png_error(png, "size");
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_strip_alpha(png);
+    png_set_rgb_to_gray_fixed(png, 1, -1, -1);
+    png_read_update_info(png, info);
+    row.resize(png_get_rowbytes(png, info));
+    int channels = png_get_channels(png, info);
+    out.width = static_cast<int>(w);
+    out.height = static_cast<int>(h);
+    out.dots.assign(static_cast<size_t>(w) * h, 0);
+    for (png_uint_32 y = 0; y < h; ++y) {
+        png_read_row(png, row.data(), nullptr);
+        for (png_uint_32 x = 0; x < w; ++x)
+            if (row[static_cast<size_t>(x) * channels] < 128) out.dots[static_cast<size_t>(y) * w + x] = 1;
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return out;
+}
+
+} // namespace devsim

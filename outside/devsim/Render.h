@@ -1,0 +1,80 @@
+// Inside devsim: glyph cells from the simulator's font and the page that printing builds.
+#pragma once
+
+#include "outside/devsim/Printer.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace devsim::detail {
+
+struct TextStyle {
+    int widthMul = 1;       // 1..8
+    int heightMul = 1;      // 1..8
+    bool emphasized = false;
+    int underline = 0;      // 0, 1 or 2 dots
+    bool fontB = false;
+    bool reverse = false;
+};
+
+// Cell sizes at 1x: Font A 12x24, Font B 9x17.
+int cellWidth(bool fontB);
+int cellHeight(bool fontB);
+// Whether the font file was found (without it glyphs are blank).
+bool fontAvailable();
+std::string fontPath();
+
+// One character as it prints: cellWidth*widthMul by cellHeight*heightMul dots.
+Bitmap renderChar(char32_t cp, const TextStyle& style);
+
+// UTF-8 to code points (bad sequences become U+FFFD).
+std::u32string decodeUtf8(std::string_view s);
+
+// The page being printed: lines of characters, feeds and raster images, top to bottom.
+class PageComposer {
+public:
+    // A page longer than this (about two metres at 203 dpi) is cut short.
+    static constexpr int kMaxRows = 16384;
+
+    explicit PageComposer(int width);
+
+    void setLeftMargin(int dots);
+    void setAlignment(int a) { m_align = a; }   // 0 left, 1 centre, 2 right
+    int alignment() const { return m_align; }
+    void setCharSpacing(int dots) { m_charSpacing = dots; }
+
+    // Adds a character to the line buffer; a full line prints first (with lineFeed).
+    void addChar(char32_t cp, const TextStyle& style, int lineFeed);
+    void addTab(const TextStyle& style);
+    // Prints the line buffer and feeds: at least its height, at least feedDots.
+    void printLine(int feedDots);
+    bool lineEmpty() const { return m_line.empty(); }
+    // Raster image: rows of bytesPerRow bytes, bit 7 leftmost; scaled by xMul, yMul.
+    void raster(const std::uint8_t* data, int bytesPerRow, int rows, int xMul, int yMul);
+    void feed(int dots);
+    // Ends the page; the line buffer is printed first.
+    Bitmap take();
+    int height() const { return m_y; }
+    bool blank() const { return m_y == 0 && m_line.empty(); }
+    void clearLine() { m_line.clear(); m_lineWidth = 0; }
+
+private:
+    struct Glyph {
+        Bitmap bits;
+    };
+    void ensureRows(int rows);
+    void blit(const Bitmap& src, int x, int y);
+    int areaWidth() const { return m_width - m_leftMargin; }
+
+    int m_width;
+    int m_leftMargin = 0;
+    int m_align = 0;
+    int m_charSpacing = 0;
+    std::vector<Glyph> m_line;
+    int m_lineWidth = 0;
+    Bitmap m_page;
+    int m_y = 0;
+};
+
+} // namespace devsim::detail

@@ -1,0 +1,334 @@
+// Loopback TCP and pseudo-terminal endpoints in front of one simulated printer.
+#include "outside/devsim/TcpServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+namespace devsim {
+
+bool isLoopbackAddress(const std::string& address)
+{
+    if (address == "localhost" || address == "::1") return true;
+    in_addr a{};
+    return inet_pton(AF_INET, address.c_str(), &a) == 1 && (ntohl(a.s_addr) >> 24) == 127;
+}
+
+namespace {
+
+// A pipe that wakes a poll loop; writes never block and extra wake-ups merge.
+struct WakePipe {
+    int fd[2] = {-1, -1};
+    bool open() { return pipe2(fd, O_CLOEXEC | O_NONBLOCK) == 0; }
+    void wake() const
+    {
+        char c = 1;
+        [[maybe_unused]] ssize_t r = write(fd[1], &c, 1);
+    }
+    void drain() const
+    {
+        char buf[64];
+        while (read(fd[0], buf, sizeof buf) > 0) {}
+    }
+    ~WakePipe()
+    {
+        for (int f : fd)
+            if (f >= 0) close(f);
+    }
+};
+
+bool sendAll(int fd, const std::uint8_t* p, size_t n)
+{
+    while (n > 0) {
+        ssize_t w = ::send(fd, p, n, MSG_NOSIGNAL);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const std::uint8_t* p, size_t n)
+{
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+struct TcpServer::Impl {
+    Printer& printer;
+    std::string address;
+    int port = 0;
+    bool v6 = false;
+    int listenFd = -1;
+    int clientFd = -1;
+    WakePipe wake;
+    std::thread thread;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> connected{false};
+    std::atomic<unsigned> connections{0};
+    int listenerId = 0;
+
+    explicit Impl(Printer& p) : printer(p) {}
+
+    bool openListener(std::string* error)
+    {
+        int fd = socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            if (error) *error = std::string("socket: ") + std::strerror(errno);
+            return false;
+        }
+        int one = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        int rc;
+        if (v6) {
+            sockaddr_in6 sa{};
+            sa.sin6_family = AF_INET6;
+            sa.sin6_addr = in6addr_loopback;
+            sa.sin6_port = htons(static_cast<std::uint16_t>(port));
+            rc = bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+        } else {
+            sockaddr_in sa{};
+            sa.sin_family = AF_INET;
+            inet_pton(AF_INET, address == "localhost" ? "127.0.0.1" : address.c_str(), &sa.sin_addr);
+            sa.sin_port = htons(static_cast<std::uint16_t>(port));
+            rc = bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+        }
+        if (rc != 0 || listen(fd, 4) != 0) {
+            if (error) *error = "cannot listen on " + address + ":" + std::to_string(port) + ": " + std::strerror(errno);
+            close(fd);
+            return false;
+        }
+        sockaddr_storage bound{};
+        socklen_t len = sizeof bound;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &len);
+        port = ntohs(v6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
+                        : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+        listenFd = fd;
+        return true;
+    }
+
+    void closeClient()
+    {
+        if (clientFd >= 0) close(clientFd);
+        clientFd = -1;
+        connected = false;
+    }
+    void closeListener()
+    {
+        if (listenFd >= 0) close(listenFd);
+        listenFd = -1;
+    }
+
+    void drainPrinter()
+    {
+        std::uint8_t buf[4096];
+        while (clientFd >= 0) {
+            size_t n = printer.transmit(buf, sizeof buf, 0);
+            if (n == 0) break;
+            if (!sendAll(clientFd, buf, n)) closeClient();
+        }
+    }
+
+    void run()
+    {
+        while (!stop) {
+            // While the printer restarts, its port is closed: connects are refused.
+            if (!printer.present()) {
+                closeClient();
+                closeListener();
+            } else if (listenFd < 0 && !openListener(nullptr)) {
+                // The port was taken meanwhile; try again shortly.
+                pollfd w{wake.fd[0], POLLIN, 0};
+                poll(&w, 1, 200);
+                wake.drain();
+                continue;
+            }
+            pollfd fds[2] = {{wake.fd[0], POLLIN, 0}, {-1, POLLIN, 0}};
+            fds[1].fd = clientFd >= 0 ? clientFd : listenFd;
+            if (poll(fds, fds[1].fd >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) break;
+            if (fds[0].revents) {
+                wake.drain();
+                drainPrinter();
+            }
+            if (fds[1].fd < 0 || !(fds[1].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            if (fds[1].fd == listenFd) {
+                int c = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+                if (c < 0) continue;
+                int one = 1;
+                setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                // A host that stops reading must not stall the printer for ever.
+                timeval tv{5, 0};
+                setsockopt(c, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+                clientFd = c;
+                connected = true;
+                ++connections;
+                drainPrinter();
+            } else {
+                std::uint8_t buf[4096];
+                ssize_t n = recv(clientFd, buf, sizeof buf, 0);
+                if (n <= 0) {
+                    if (n < 0 && errno == EINTR) continue;
+                    closeClient();
+                } else {
+                    printer.receive(buf, static_cast<size_t>(n));
+                    drainPrinter();
+                }
+            }
+        }
+        closeClient();
+        closeListener();
+    }
+};
+
+std::unique_ptr<TcpServer> TcpServer::start(Printer& printer, const std::string& address, int port, std::string* error)
+{
+    if (!isLoopbackAddress(address)) {
+        if (error) *error = "refusing to listen on " + address + ": only loopback addresses are served";
+        return nullptr;
+    }
+    if (port < 0 || port > 65535) {
+        if (error) *error = "bad port " + std::to_string(port);
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>(printer);
+    impl->address = address;
+    impl->port = port;
+    impl->v6 = address == "::1";
+    if (!impl->wake.open()) {
+        if (error) *error = "cannot make a pipe";
+        return nullptr;
+    }
+    if (!impl->openListener(error)) return nullptr;
+    Impl* s = impl.get();
+    s->listenerId = printer.addListener([s](Signal) { s->wake.wake(); });
+    s->thread = std::thread([s] { s->run(); });
+    return std::unique_ptr<TcpServer>(new TcpServer(std::move(impl)));
+}
+
+TcpServer::TcpServer(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+
+TcpServer::~TcpServer()
+{
+    m_impl->printer.removeListener(m_impl->listenerId);
+    m_impl->stop = true;
+    m_impl->wake.wake();
+    if (m_impl->thread.joinable()) m_impl->thread.join();
+}
+
+int TcpServer::port() const { return m_impl->port; }
+bool TcpServer::connected() const { return m_impl->connected; }
+unsigned TcpServer::connections() const { return m_impl->connections; }
+
+// ---------------------------------------------------------------------------------------------
+
+struct PtyEndpoint::Impl {
+    Printer& printer;
+    int master = -1;
+    int slave = -1;   // kept open so that the master never sees a hang-up between host sessions
+    std::string slavePath;
+    WakePipe wake;
+    std::thread thread;
+    std::atomic<bool> stop{false};
+    int listenerId = 0;
+
+    explicit Impl(Printer& p) : printer(p) {}
+    ~Impl()
+    {
+        if (slave >= 0) close(slave);
+        if (master >= 0) close(master);
+    }
+
+    void drainPrinter()
+    {
+        std::uint8_t buf[4096];
+        for (;;) {
+            size_t n = printer.transmit(buf, sizeof buf, 0);
+            if (n == 0 || !writeAll(master, buf, n)) break;
+        }
+    }
+
+    void run()
+    {
+        while (!stop) {
+            pollfd fds[2] = {{wake.fd[0], POLLIN, 0}, {master, POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0 && errno != EINTR) break;
+            if (fds[0].revents) {
+                wake.drain();
+                drainPrinter();
+            }
+            if (fds[1].revents & POLLIN) {
+                std::uint8_t buf[4096];
+                ssize_t n = read(master, buf, sizeof buf);
+                if (n > 0) {
+                    printer.receive(buf, static_cast<size_t>(n));
+                    drainPrinter();
+                }
+            }
+        }
+    }
+};
+
+std::unique_ptr<PtyEndpoint> PtyEndpoint::open(Printer& printer, std::string* error)
+{
+    auto impl = std::make_unique<Impl>(printer);
+    auto fail = [&](const char* what) -> std::unique_ptr<PtyEndpoint> {
+        if (error) *error = std::string(what) + ": " + std::strerror(errno);
+        return nullptr;
+    };
+    impl->master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (impl->master < 0) return fail("posix_openpt");
+    char name[128];
+    if (grantpt(impl->master) != 0 || unlockpt(impl->master) != 0 || ptsname_r(impl->master, name, sizeof name) != 0)
+        return fail("pseudo-terminal");
+    impl->slavePath = name;
+    impl->slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (impl->slave < 0) return fail(name);
+    // Bytes pass unchanged: no echo, no line editing, no CR/LF translation.
+    termios t{};
+    if (tcgetattr(impl->slave, &t) == 0) {
+        cfmakeraw(&t);
+        tcsetattr(impl->slave, TCSANOW, &t);
+    }
+    int flags = fcntl(impl->master, F_GETFL);
+    fcntl(impl->master, F_SETFL, flags | O_NONBLOCK);
+    if (!impl->wake.open()) return fail("pipe");
+    Impl* s = impl.get();
+    s->listenerId = printer.addListener([s](Signal) { s->wake.wake(); });
+    s->thread = std::thread([s] { s->run(); });
+    return std::unique_ptr<PtyEndpoint>(new PtyEndpoint(std::move(impl)));
+}
+
+PtyEndpoint::PtyEndpoint(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+
+PtyEndpoint::~PtyEndpoint()
+{
+    m_impl->printer.removeListener(m_impl->listenerId);
+    m_impl->stop = true;
+    m_impl->wake.wake();
+    if (m_impl->thread.joinable()) m_impl->thread.join();
+}
+
+const std::string& PtyEndpoint::slavePath() const { return m_impl->slavePath; }
+
+} // namespace devsim

@@ -1,0 +1,373 @@
+// The live printer: what it prints, restarts on the test clock, and its loopback endpoints.
+#include "outside/devsim/Printer.h"
+#include "outside/devsim/TcpServer.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Sync.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes bytes(const std::string& t) { return Bytes(t.begin(), t.end()); }
+
+devsim::Options options(const std::string& out = "")
+{
+    devsim::Options o;
+    o.modelsFolder = POS_BIN_DIR "/devsim-models";
+    o.outFolder = out;
+    return o;
+}
+
+std::string tempDir()
+{
+    char tmpl[] = "/tmp/devsim-test-XXXXXX";
+    const char* d = mkdtemp(tmpl);
+    return d ? d : "";
+}
+
+// Counts black dots that differ between the page region at (x0, y0) and the reference, and
+// requires the page to be white everywhere else.
+struct Compare {
+    int mismatches = 0;
+    int strayDots = 0;
+};
+Compare compare(const devsim::Bitmap& page, const devsim::Bitmap& ref, int x0, int y0)
+{
+    Compare c;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) {
+            bool inside = x >= x0 && x < x0 + ref.width && y >= y0 && y < y0 + ref.height;
+            if (inside) c.mismatches += page.at(x, y) != ref.at(x - x0, y - y0);
+            else c.strayDots += page.at(x, y);
+        }
+    return c;
+}
+
+int blackDots(const devsim::Bitmap& b)
+{
+    int n = 0;
+    for (auto d : b.dots) n += d;
+    return n;
+}
+
+struct RenderRow {
+    const char* name;
+    std::string setup;   // command bytes before the text
+    const char* text;
+    int widthMul, heightMul;
+    bool emphasized;
+    int x;               // where the text must start
+    int pageHeight;
+    const char* printed = nullptr;   // the bytes sent, when they differ from the UTF-8 text
+};
+
+TEST(DevsimPrinter, TextBecomesThePictureOfTheFont)
+{
+    const std::vector<RenderRow> rows = {
+        /* 0*/ {"plain", "", "Hello", 1, 1, false, 0, 30},
+        /* 1*/ {"centred", "\x1b" "a\x01", "Hello", 1, 1, false, (576 - 60) / 2, 30},
+        /* 2*/ {"right", "\x1b" "a\x02", "Receipt 42", 1, 1, false, 576 - 120, 30},
+        /* 3*/ {"double size", std::string("\x1d!\x11", 3), "Hi", 2, 2, false, 0, 48},
+        /* 4*/ {"emphasized", "\x1b" "E\x01", "Total", 1, 1, true, 0, 30},
+        /* 5*/ {"wide only", std::string("\x1d!\x20", 3), "W", 3, 1, false, 0, 30},
+        /* 6*/ {"code page 437", "", "caf\u00e9 \u00a3", 1, 1, false, 0, 30, "caf\x82 \x9c"},
+        /* 7*/ {"code page 858", "\x1bt\x13", "\u20ac 5", 1, 1, false, 0, 30, "\xd5 5"},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const RenderRow& r = rows[i];
+        auto p = devsim::Printer::create("RC80T", options());
+        ASSERT_TRUE(p);
+        Bytes in = bytes("\x1b@" + r.setup + (r.printed ? r.printed : r.text) + "\n");
+        in.insert(in.end(), {0x1D, 'V', 0x00});
+        p->receive(in.data(), in.size());
+        auto pages = p->pages();
+        ASSERT_EQ(pages.size(), 1u) << "row " << i << " " << r.name;
+        devsim::Bitmap ref = devsim::renderTextLine(r.text, r.widthMul, r.heightMul, r.emphasized);
+        ASSERT_GT(blackDots(ref), 20) << "the font was not found";
+        Compare c = compare(pages[0].picture, ref, r.x, 0);
+        EXPECT_EQ(c.mismatches, 0) << "row " << i << " " << r.name;
+        EXPECT_EQ(c.strayDots, 0) << "row " << i << " " << r.name;
+        EXPECT_EQ(pages[0].picture.width, 576) << "row " << i;
+        EXPECT_EQ(pages[0].picture.height, r.pageHeight) << "row " << i << " " << r.name;
+    }
+}
+
+TEST(DevsimPrinter, RasterImageAndPngFiles)
+{
+    std::string out = tempDir();
+    ASSERT_FALSE(out.empty());
+    auto p = devsim::Printer::create("RC80T", options(out));
+    ASSERT_TRUE(p);
+    // Two rows of one byte: left half, then right half of the first eight dots.
+    const std::uint8_t image[] = {0x1D, 0x76, 0x30, 0x00, 0x01, 0x00, 0x02, 0x00, 0xF0, 0x0F, 0x1D, 0x56, 0x00,
+                                  'x', 0x0A, 0x1D, 0x56, 0x01};
+    p->receive(image, sizeof image);
+    auto pages = p->pages();
+    ASSERT_EQ(pages.size(), 2u);
+    const devsim::Bitmap& pic = pages[0].picture;
+    ASSERT_EQ(pic.height, 2);
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(pic.at(x, 0), x < 4) << x;
+        EXPECT_EQ(pic.at(x, 1), x >= 4) << x;
+    }
+    EXPECT_EQ(blackDots(pic), 8);
+    for (const devsim::Page& pg : pages) {
+        auto back = devsim::readPng(pg.pngPath);
+        ASSERT_TRUE(back) << pg.pngPath;
+        EXPECT_EQ(back->width, pg.picture.width);
+        EXPECT_EQ(back->dots, pg.picture.dots) << pg.pngPath;
+    }
+    EXPECT_EQ(pages[1].pngPath, out + "/page-0002.png");
+    p.reset();
+    std::filesystem::remove_all(out);
+}
+
+// Records the signals a printer raises, and lets the test wait for one (bounded, real time).
+struct SignalLog {
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<devsim::Signal> seen;
+    void add(devsim::Signal s)
+    {
+        std::lock_guard<std::mutex> l(m);
+        seen.push_back(s);
+        cv.notify_all();
+    }
+    bool waitFor(devsim::Signal s)
+    {
+        std::unique_lock<std::mutex> l(m);
+        return cv.wait_for(l, std::chrono::seconds(5),
+                           [&] { return std::find(seen.begin(), seen.end(), s) != seen.end(); });
+    }
+    int count(devsim::Signal s)
+    {
+        std::lock_guard<std::mutex> l(m);
+        return static_cast<int>(std::count(seen.begin(), seen.end(), s));
+    }
+};
+
+TEST(DevsimPrinter, SettingThatNeedsRestartTakesThePrinterAway)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    auto p = devsim::Printer::create("RC80T", options());
+    ASSERT_TRUE(p);
+    SignalLog log;
+    int id = p->addListener([&](devsim::Signal s) { log.add(s); });
+
+    p->setSetting("Setting/Buzzer/Select", "1");   // no restart for this key
+    EXPECT_TRUE(p->present());
+    EXPECT_EQ(p->restarts(), 0u);
+
+    p->setSetting("Setting/Interface/InterfaceSelect", "1");
+    EXPECT_FALSE(p->present());
+    EXPECT_FALSE(p->online());
+    EXPECT_EQ(log.count(devsim::Signal::WentAway), 1);
+    const std::uint8_t ask[] = {0x1D, 0x49, 0x01};
+    p->receive(ask, sizeof ask);
+    std::uint8_t buf[8];
+    EXPECT_EQ(p->transmit(buf, sizeof buf, 0), 0u);
+
+    clock.advance(2999);
+    EXPECT_FALSE(p->present());
+    clock.advance(1);
+    EXPECT_TRUE(p->present());
+    EXPECT_TRUE(log.waitFor(devsim::Signal::CameBack));
+    EXPECT_EQ(p->setting("Setting/Interface/InterfaceSelect"), "1");
+    p->receive(ask, sizeof ask);
+    ASSERT_EQ(p->transmit(buf, sizeof buf, 0), 1u) << "the request sent while away was dropped";
+    EXPECT_EQ(buf[0], 32);
+
+    // Leaving the setting mode restarts as well.
+    const std::uint8_t inOut[] = {0x1D, 0x28, 0x45, 3, 0, 1, 'I', 'N', 0x1D, 0x28, 0x45, 4, 0, 2, 'O', 'U', 'T',
+                                  0x1D, 0x49, 0x01};
+    p->receive(inOut, sizeof inOut);
+    EXPECT_FALSE(p->present());
+    EXPECT_EQ(p->restarts(), 2u);
+    clock.advance(3000);
+    EXPECT_TRUE(p->present());
+    EXPECT_EQ(p->transmit(buf, sizeof buf, 0), 0u) << "the request after OUT went with the restart";
+    p->removeListener(id);
+}
+
+TEST(DevsimPrinter, TransmitWaitsOnTheClock)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    auto p = devsim::Printer::create("RC80T", options());
+    ASSERT_TRUE(p);
+    size_t got = 99;
+    std::thread reader([&] {
+        std::uint8_t buf[4];
+        got = p->transmit(buf, sizeof buf, 500);
+    });
+    ASSERT_TRUE(clock.waitForSleepers(1));
+    clock.advance(500);
+    reader.join();
+    EXPECT_EQ(got, 0u);
+
+    std::uint8_t first = 0;
+    std::thread waiter([&] {
+        std::uint8_t buf[4];
+        if (p->transmit(buf, sizeof buf, 10000) == 1) first = buf[0];
+    });
+    ASSERT_TRUE(clock.waitForSleepers(1));
+    const std::uint8_t ask[] = {0x10, 0x04, 0x01};
+    p->receive(ask, sizeof ask);
+    waiter.join();
+    EXPECT_EQ(first, 0x12);
+
+    EXPECT_EQ(WaitForSingleObject(p->dataEvent(), 0), WAIT_TIMEOUT) << "nothing left to send";
+    p->receive(ask, sizeof ask);
+    EXPECT_EQ(WaitForSingleObject(p->dataEvent(), 0), WAIT_OBJECT_0);
+    EXPECT_EQ(p->pending(), 1u);
+    p->purge();
+    EXPECT_EQ(WaitForSingleObject(p->dataEvent(), 0), WAIT_TIMEOUT);
+}
+
+int connectTo(int port)
+{
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &sa.sin_addr);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads exactly n bytes, waiting at most two real seconds for them; returns what came.
+Bytes readSome(int fd, size_t n)
+{
+    Bytes out;
+    while (out.size() < n) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 2000) <= 0) break;
+        std::uint8_t buf[256];
+        ssize_t r = read(fd, buf, std::min(sizeof buf, n - out.size()));
+        if (r <= 0) break;
+        out.insert(out.end(), buf, buf + r);
+    }
+    return out;
+}
+
+bool closedByPeer(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 2000) <= 0) return false;
+    std::uint8_t c;
+    return read(fd, &c, 1) == 0;
+}
+
+TEST(DevsimServer, LoopbackServesAndFollowsRestarts)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    auto p = devsim::Printer::create("RC80T", options());
+    ASSERT_TRUE(p);
+    std::string error;
+    EXPECT_FALSE(devsim::TcpServer::start(*p, "0.0.0.0", 0, &error));
+    EXPECT_NE(error.find("loopback"), std::string::npos);
+    auto server = devsim::TcpServer::start(*p, "127.0.0.1", 0, &error);
+    ASSERT_TRUE(server) << error;
+    ASSERT_GT(server->port(), 0);
+
+    int fd = connectTo(server->port());
+    ASSERT_GE(fd, 0);
+    const std::uint8_t ask[] = {0x10, 0x04, 0x01, 0x1D, 0x49, 0x42};
+    ASSERT_EQ(write(fd, ask, sizeof ask), ssize_t(sizeof ask));
+    EXPECT_EQ(readSome(fd, 8), (Bytes{0x12, '_', 'T', 'A', 'L', 'V', 'O', 0}));
+
+    p->requestRestart(1000);
+    EXPECT_TRUE(closedByPeer(fd)) << "a restart ends the connection";
+    close(fd);
+    clock.advance(1000);
+    // Back: the server listens again once it heard of the return.
+    int again = -1;
+    for (int i = 0; i < 200 && again < 0; ++i) {
+        again = connectTo(server->port());
+        if (again < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GE(again, 0);
+    ASSERT_EQ(write(again, ask, 3), 3);
+    EXPECT_EQ(readSome(again, 1), (Bytes{0x12}));
+    close(again);
+    EXPECT_GE(server->connections(), 2u);
+}
+
+TEST(DevsimServer, PseudoTerminalCarriesBytesUnchanged)
+{
+    auto p = devsim::Printer::create("RC80T", options());
+    ASSERT_TRUE(p);
+    std::string error;
+    auto pty = devsim::PtyEndpoint::open(*p, &error);
+    ASSERT_TRUE(pty) << error;
+    int fd = open(pty->slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << pty->slavePath();
+    // CR, LF and NUL must pass untranslated in both directions.
+    const std::uint8_t ask[] = {0x1D, 0x49, 0x44, 0x0D, 0x0A, 0x10, 0x04, 0x04};
+    ASSERT_EQ(write(fd, ask, sizeof ask), ssize_t(sizeof ask));
+    EXPECT_EQ(readSome(fd, 13), (Bytes{'_', 'T', '8', 'A', '0', '0', '1', '2', '3', '4', '5', 0, 0x12}));
+    close(fd);
+}
+
+TEST(DevsimModels, ListedAndValidated)
+{
+    auto names = devsim::Printer::listModels(POS_BIN_DIR "/devsim-models");
+    EXPECT_NE(std::find(names.begin(), names.end(), "RC80T"), names.end());
+    for (const std::string& n : names) {
+        std::string error;
+        auto m = devsim::loadModelFile(POS_BIN_DIR "/devsim-models/" + n + ".json", &error);
+        ASSERT_TRUE(m) << error;
+        EXPECT_EQ(m->maker, "TALVO") << n;
+        EXPECT_EQ(m->printableDots % 8, 0) << n;
+    }
+    std::string error;
+    EXPECT_FALSE(devsim::Printer::create("../RC80T", options(), &error));
+    EXPECT_FALSE(devsim::Printer::create("NoSuchModel", options(), &error));
+    EXPECT_NE(error.find("NoSuchModel"), std::string::npos);
+
+    std::string dir = tempDir();
+    const std::vector<std::pair<const char*, const char*>> bad = {
+        /* 0*/ {"{", "syntax"},
+        /* 1*/ {"{\"maker\":\"TALVO\"}", "missing \"modelName\""},
+        /* 2*/ {"{\"maker\":\"T\",\"modelName\":\"M\",\"serialNumber\":\"S\",\"firmware\":\"F\",\"modelId\":144}",
+                "\"modelId\" must be a whole number"},
+        /* 3*/ {"{\"maker\":\"T\",\"modelName\":\"M\",\"serialNumber\":\"S\",\"firmware\":\"F\",\"settings\":{\"A\":1}}",
+                "bad entry \"A\""},
+    };
+    for (size_t i = 0; i < bad.size(); ++i) {
+        std::string f = dir + "/Bad.json";
+        FILE* fp = fopen(f.c_str(), "w");
+        ASSERT_TRUE(fp);
+        fputs(bad[i].first, fp);
+        fclose(fp);
+        std::string why;
+        EXPECT_FALSE(devsim::loadModelFile(f, &why)) << "row " << i;
+        if (i > 0) { EXPECT_NE(why.find(bad[i].second), std::string::npos) << "row " << i << ": " << why; }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
