@@ -5,8 +5,8 @@
 //
 // File names: a Linux path (UTF-8 in the narrow calls, UTF-16 in the wide ones); '\\' counts as a
 // separator. A bare file name ("win.ini", no separator) means the file in the machine's Windows
-// folder, parentPath(knownFolder(KnownFolder::System)), as on the original system; a null name is
-// "win.ini" there. Existing files are found without regard to case.
+// folder, <root>/Windows = parentPath(knownFolder(KnownFolder::System)); a null name is "win.ini"
+// there. Existing files are found without regard to case.
 //
 // Reading: "[section]" headers and "key=value" lines; names and values trimmed of blanks; a value in
 // matching double or single quotes loses them (GetPrivateProfileString and Int only; the section
@@ -54,7 +54,9 @@ namespace plat {
 enum class ProfileEncoding { Narrow, Utf16Le };
 
 // An INI document in memory, for code that reads a whole file once. Order of sections, keys and
-// comment lines is kept on save.
+// comment lines, and each line's ending, are kept on save. set() turns line breaks in names and
+// values into blanks. save() takes no lock: files that several processes write go through the
+// Win32 write calls.
 class ProfileFile {
 public:
     // Parses bytes (a BOM selects UTF-16LE or UTF-8; without one, narrow text in codePage).
