@@ -1,5 +1,7 @@
 #include "platform/base/Sync.h"
 
+#include <pthread.h>
+
 #include "platform/base/Clock.h"
 #include "platform/base/Thread.h"
 
@@ -364,10 +366,17 @@ private:
     bool m_started = false;
 };
 
+Poller* g_poller = nullptr;
+
 Poller& poller()
 {
-    static Poller* p = new Poller;   // its thread runs until the process ends
-    return *p;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        g_poller = new Poller;   // its thread runs until the process ends
+        // A forked child has no poller thread and may inherit a locked mutex: it starts afresh.
+        pthread_atfork(nullptr, nullptr, [] { g_poller = new Poller; });
+    });
+    return *g_poller;
 }
 
 // One attempt to satisfy the wait without blocking.

@@ -1,0 +1,112 @@
+#include "platform/opos/PropertyNames.h"
+
+#include "platform/base/Strings.h"
+
+#include <cstdlib>
+#include <span>
+
+namespace plat::opos {
+
+namespace {
+
+// Consecutive indexes from `first`, named in order.
+struct Range {
+    LONG first;
+    std::span<const char* const> names;
+};
+
+constexpr const char* kCommon[] = {
+    "Claimed", "DataEventEnabled", "DeviceEnabled", "FreezeEvents", "OutputID", "ResultCode",
+    "ResultCodeExtended", "ServiceObjectVersion", "State", "AutoDisable", "BinaryConversion", "DataCount",
+    "PowerNotify", "PowerState",
+};
+constexpr const char* kCommonCaps[] = {
+    "CapPowerReporting", "CapStatisticsReporting", "CapUpdateStatistics", "CapCompareFirmwareVersion",
+    "CapUpdateFirmware",
+};
+constexpr const char* kCommonStrings[] = {
+    "CheckHealthText", "DeviceDescription", "DeviceName", "ServiceObjectDescription",
+};
+constexpr const char* kPrinter[] = {
+    "AsyncMode", "CharacterSet", "CoverOpen", "ErrorStation", "FlagWhenIdle", "JrnEmpty", "JrnLetterQuality",
+    "JrnLineChars", "JrnLineHeight", "JrnLineSpacing", "JrnLineWidth", "JrnNearEnd", "MapMode", "RecEmpty",
+    "RecLetterQuality", "RecLineChars", "RecLineHeight", "RecLineSpacing", "RecLinesToPaperCut", "RecLineWidth",
+    "RecNearEnd", "RecSidewaysMaxChars", "RecSidewaysMaxLines", "SlpEmpty", "SlpLetterQuality", "SlpLineChars",
+    "SlpLineHeight", "SlpLinesNearEndToEnd", "SlpLineSpacing", "SlpLineWidth", "SlpMaxLines", "SlpNearEnd",
+    "SlpSidewaysMaxChars", "SlpSidewaysMaxLines", "ErrorLevel", "RotateSpecial", "CartridgeNotify",
+    "JrnCartridgeState", "JrnCurrentCartridge", "RecCartridgeState", "RecCurrentCartridge", "SlpPrintSide",
+    "SlpCartridgeState", "SlpCurrentCartridge", "MapCharacterSet", "PageModeDescriptor",
+    "PageModeHorizontalPosition", "PageModePrintDirection", "PageModeStation", "PageModeVerticalPosition",
+};
+constexpr const char* kPrinterCaps[] = {
+    "CapConcurrentJrnRec", "CapConcurrentJrnSlp", "CapConcurrentRecSlp", "CapCoverSensor", "CapJrn2Color",
+    "CapJrnBold", "CapJrnDhigh", "CapJrnDwide", "CapJrnDwideDhigh", "CapJrnEmptySensor", "CapJrnItalic",
+    "CapJrnNearEndSensor", "CapJrnPresent", "CapJrnUnderline", "CapRec2Color", "CapRecBarCode", "CapRecBitmap",
+    "CapRecBold", "CapRecDhigh", "CapRecDwide", "CapRecDwideDhigh", "CapRecEmptySensor", "CapRecItalic",
+    "CapRecLeft90", "CapRecNearEndSensor", "CapRecPapercut", "CapRecPresent", "CapRecRight90", "CapRecRotate180",
+    "CapRecStamp", "CapRecUnderline", "CapSlp2Color", "CapSlpBarCode", "CapSlpBitmap", "CapSlpBold",
+    "CapSlpDhigh", "CapSlpDwide", "CapSlpDwideDhigh", "CapSlpEmptySensor", "CapSlpFullslip", "CapSlpItalic",
+    "CapSlpLeft90", "CapSlpNearEndSensor", "CapSlpPresent", "CapSlpRight90", "CapSlpRotate180",
+    "CapSlpUnderline", "CapCharacterSet", "CapTransaction", "CapJrnCartridgeSensor", "CapJrnColor",
+    "CapRecCartridgeSensor", "CapRecColor", "CapRecMarkFeed", "CapSlpBothSidesPrint", "CapSlpCartridgeSensor",
+    "CapSlpColor", "CapMapCharacterSet", "CapConcurrentPageMode", "CapRecPageMode", "CapSlpPageMode",
+};
+constexpr const char* kPrinterStrings[] = {
+    "CharacterSetList", "JrnLineCharsList", "RecLineCharsList", "SlpLineCharsList", "ErrorString",
+    "FontTypefaceList", "RecBarCodeRotationList", "SlpBarCodeRotationList", "RecBitmapRotationList",
+    "SlpBitmapRotationList", "PageModeArea", "PageModePrintArea",
+};
+
+const Range kCommonRanges[] = {{1, kCommon}, {501, kCommonCaps}, {1000001, kCommonStrings}};
+const Range kPrinterRanges[] = {{8001, kPrinter}, {8501, kPrinterCaps}, {1008001, kPrinterStrings}};
+
+template <typename Fn>
+bool forEachRange(std::string_view category, Fn fn)
+{
+    for (const auto& r : kCommonRanges)
+        if (fn(r))
+            return true;
+    if (plat::equalsNoCase(category, "POSPrinter"))
+        for (const auto& r : kPrinterRanges)
+            if (fn(r))
+                return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<LONG> propertyIndex(std::string_view category, std::string_view nameOrNumber)
+{
+    if (nameOrNumber.empty())
+        return std::nullopt;
+    std::string text(nameOrNumber);
+    char* end = nullptr;
+    long n = std::strtol(text.c_str(), &end, 0);
+    if (end && *end == 0 && n > 0 && n <= 0x7FFFFFFF)
+        return static_cast<LONG>(n);
+    std::optional<LONG> found;
+    forEachRange(category, [&](const Range& r) {
+        for (size_t i = 0; i < r.names.size(); ++i)
+            if (plat::equalsNoCase(std::string_view(r.names[i]), nameOrNumber)) {
+                found = r.first + static_cast<LONG>(i);
+                return true;
+            }
+        return false;
+    });
+    return found;
+}
+
+std::string propertyName(std::string_view category, LONG index)
+{
+    std::string name = std::to_string(index);
+    forEachRange(category, [&](const Range& r) {
+        if (index >= r.first && index < r.first + static_cast<LONG>(r.names.size())) {
+            name = r.names[index - r.first];
+            return true;
+        }
+        return false;
+    });
+    return name;
+}
+
+} // namespace plat::opos

@@ -1,0 +1,18 @@
+// Property names a person types for the property indexes of the common properties and, for the
+// "POSPrinter" category, the printer's.
+#pragma once
+
+#include "platform/base/Types.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plat::opos {
+
+// The index of a property name (without regard to case), or of a number given as text ("8005").
+std::optional<LONG> propertyIndex(std::string_view category, std::string_view nameOrNumber);
+// The name of an index, or the index as decimal text when it has none.
+std::string propertyName(std::string_view category, LONG index);
+
+} // namespace plat::opos

@@ -1,0 +1,346 @@
+// oposctl: drives one logical device through the control object stand-in.
+//
+//   oposctl CATEGORY LOGICALNAME ACTION...
+//
+// Actions, run in order after the device is opened:
+//   claim TIMEOUT          enable          disable          release          close
+//   call METHOD ARG...     get PROPERTY    set PROPERTY VALUE
+//   wait-events MS [N]     waits MS milliseconds, or until N events have arrived since the open
+//   error-response N       the response SOError hands back from now on (11 retry, 12 clear, 13 continue)
+// A call argument is a long ("5", "-1", "0x1B"), a string ("s:TEXT", or any text that is no number),
+// "@N" a long by reference, "@s:TEXT" a string by reference, "null" a null object. Strings take the
+// escapes \\ \n \r \t \e \xNN. PROPERTY is a property name (common ones, and the printer's for the
+// POSPrinter category) or its index; indexes from 1000000 on are text properties.
+//
+// Output, one line each, in this form:
+//   open rc=0 ext=0 openresult=0
+//   claim rc=0 ext=0                         (enable, disable, release, close, set NAME alike)
+//   call METHOD rc=0 ext=0 arg2=6 arg3="x"   (by-reference values after the call)
+//   call METHOD result="text" rc=0 ext=0     (a method that returns a string)
+//   call METHOD hresult=0x80020006 (DISP_E_UNKNOWNNAME)
+//   get NAME value=1                         (or value="text")
+//   wait-events events=1                     (events received since the open)
+//   event SOData status=N
+//   event SODirectIO number=N data=N string="text"
+//   event SOError rc=N ext=N locus=N response=N
+//   event SOOutputComplete id=N
+//   event SOStatusUpdate status=N
+// Strings are printed in UTF-8 between quotes, with \" \\ and \xNN for control characters.
+// Exit codes: 0 every action ran, 1 the device did not open, 2 bad arguments, 3 a call could not be
+// made (unknown method, wrong arguments).
+#include "platform/base/Strings.h"
+#include "platform/com/Runtime.h"
+#include "platform/opos/OposControl.h"
+#include "platform/opos/PropertyNames.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+using plat::com::CallArg;
+using plat::com::Variant;
+using namespace plat::opos;
+
+namespace {
+
+std::mutex g_out;
+
+void say(const std::string& line)
+{
+    std::lock_guard lock(g_out);
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+bool parseLong(const std::string& s, LONG& out)
+{
+    if (s.empty())
+        return false;
+    char* end = nullptr;
+    long long v = std::strtoll(s.c_str(), &end, 0);
+    if (*end != 0 || v < -2147483648LL || v > 4294967295LL)
+        return false;
+    out = static_cast<LONG>(static_cast<std::int64_t>(v));
+    return true;
+}
+
+// Backslash escapes, so that a person can give control bytes in print data.
+std::u16string unescape(const std::string& s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\' || i + 1 >= s.size()) {
+            out += s[i];
+            continue;
+        }
+        char c = s[++i];
+        switch (c) {
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'e': out += '\x1B'; break;
+        case '\\': out += '\\'; break;
+        case 'x':
+            if (i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+                std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+                out += static_cast<char>(std::strtol(s.substr(i + 1, 2).c_str(), nullptr, 16));
+                i += 2;
+                break;
+            }
+            [[fallthrough]];
+        default:
+            out += '\\';
+            out += c;
+        }
+    }
+    // \xNN above 0x7F stands for that code point, not for a UTF-8 byte.
+    std::u16string wide;
+    for (size_t i = 0; i < out.size();) {
+        unsigned char c = static_cast<unsigned char>(out[i]);
+        if (c < 0x80) {
+            wide += static_cast<char16_t>(c);
+            ++i;
+            continue;
+        }
+        size_t len = (c >= 0xF0) ? 4 : (c >= 0xE0) ? 3 : (c >= 0xC0) ? 2 : 1;
+        std::u16string part = len > 1 && i + len <= out.size() ? plat::toUtf16(out.substr(i, len)) : u"";
+        if (part.empty() || part.find(u'\uFFFD') != std::u16string::npos) {
+            wide += static_cast<char16_t>(c);
+            ++i;
+        } else {
+            wide += part;
+            i += len;
+        }
+    }
+    return wide;
+}
+
+// One argument of "call": its value, and where a by-reference value lives.
+struct CallValue {
+    enum class Kind { Long, String, Null, LongRef, StringRef } kind = Kind::Long;
+    LONG number = 0;
+    std::u16string text;
+    BSTR bstr = nullptr;
+};
+
+CallValue parseArg(const std::string& a)
+{
+    CallValue v;
+    if (a == "null") {
+        v.kind = CallValue::Kind::Null;
+    } else if (a.rfind("@s:", 0) == 0) {
+        v.kind = CallValue::Kind::StringRef;
+        v.text = unescape(a.substr(3));
+    } else if (a.size() > 1 && a[0] == '@' && parseLong(a.substr(1), v.number)) {
+        v.kind = CallValue::Kind::LongRef;
+    } else if (a.rfind("s:", 0) == 0) {
+        v.kind = CallValue::Kind::String;
+        v.text = unescape(a.substr(2));
+    } else if (parseLong(a, v.number)) {
+        v.kind = CallValue::Kind::Long;
+    } else {
+        v.kind = CallValue::Kind::String;
+        v.text = unescape(a);
+    }
+    return v;
+}
+
+bool isAction(const std::string& a)
+{
+    static const char* const kActions[] = {"claim", "enable", "disable", "release", "close", "call",
+                                           "get", "set", "wait-events", "error-response"};
+    for (const char* k : kActions)
+        if (a == k)
+            return true;
+    return false;
+}
+
+int usage(const char* why)
+{
+    if (why)
+        std::fprintf(stderr, "oposctl: %s\n", why);
+    std::fprintf(stderr,
+                 "usage: oposctl CATEGORY LOGICALNAME ACTION...\n"
+                 "  actions: claim TIMEOUT | enable | disable | release | close | call METHOD ARG... |\n"
+                 "           get PROPERTY | set PROPERTY VALUE | wait-events MS [N] | error-response N\n");
+    return 2;
+}
+
+std::string codes(ControlObject& c, LONG rc)
+{
+    return plat::format("rc=%d ext=%d", rc, c.resultCodeExtended());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() < 2)
+        return usage(nullptr);
+    const std::string category = args[0], name = args[1];
+
+    // Check the whole action list before anything runs.
+    for (size_t i = 2; i < args.size();) {
+        const std::string& a = args[i];
+        if (!isAction(a))
+            return usage(("unknown action \"" + a + "\"").c_str());
+        LONG n;
+        if (a == "claim" || a == "error-response") {
+            if (i + 1 >= args.size() || !parseLong(args[i + 1], n))
+                return usage((a + " needs a number").c_str());
+            i += 2;
+        } else if (a == "get") {
+            if (i + 1 >= args.size() || !propertyIndex(category, args[i + 1]))
+                return usage("get needs a property name or index");
+            i += 2;
+        } else if (a == "set") {
+            if (i + 2 >= args.size() || !propertyIndex(category, args[i + 1]))
+                return usage("set needs a property name or index and a value");
+            i += 3;
+        } else if (a == "wait-events") {
+            if (i + 1 >= args.size() || !parseLong(args[i + 1], n) || n < 0)
+                return usage("wait-events needs a time in milliseconds");
+            i += 2;
+            if (i < args.size() && parseLong(args[i], n))
+                ++i;
+        } else if (a == "call") {
+            if (i + 1 >= args.size())
+                return usage("call needs a method name");
+            i += 2;
+            while (i < args.size() && !isAction(args[i]))
+                ++i;
+        } else {
+            ++i;
+        }
+    }
+
+    if (FAILED(CoInitialize(nullptr))) {
+        std::fprintf(stderr, "oposctl: the component runtime did not start\n");
+        return 1;
+    }
+    int exitCode = 0;
+    {
+        ControlObject control;
+        control.setEventHandler([](const OposEvent& e) { say(e.describe()); });
+        LONG rc = control.open(plat::toUtf16(category), plat::toUtf16(name));
+        say(plat::format("open rc=%d ext=%d openresult=%d", rc, control.isOpen() ? control.resultCodeExtended() : 0,
+                         control.openResult()));
+        if (rc != OPOS_SUCCESS) {
+            if (!control.openError().empty())
+                std::fprintf(stderr, "oposctl: %s\n", control.openError().c_str());
+            exitCode = 1;
+        }
+        for (size_t i = 2; exitCode == 0 && i < args.size();) {
+            const std::string a = args[i];
+            LONG n = 0;
+            if (a == "claim") {
+                parseLong(args[i + 1], n);
+                say("claim " + codes(control, control.claim(n)));
+                i += 2;
+            } else if (a == "enable" || a == "disable") {
+                say(a + " " + codes(control, control.setDeviceEnabled(a == "enable")));
+                ++i;
+            } else if (a == "release") {
+                say("release " + codes(control, control.release()));
+                ++i;
+            } else if (a == "close") {
+                LONG r = control.close();
+                say(plat::format("close rc=%d ext=0", r));
+                ++i;
+            } else if (a == "error-response") {
+                parseLong(args[i + 1], n);
+                control.setErrorResponse(n);
+                i += 2;
+            } else if (a == "get") {
+                LONG index = *propertyIndex(category, args[i + 1]);
+                std::string label = "get " + propertyName(category, index);
+                if (isStringProperty(index))
+                    say(label + " value=" + quoteText(control.getPropertyString(index)));
+                else
+                    say(label + plat::format(" value=%d", control.getPropertyNumber(index)));
+                i += 2;
+            } else if (a == "set") {
+                LONG index = *propertyIndex(category, args[i + 1]);
+                if (isStringProperty(index)) {
+                    control.setPropertyString(index, unescape(args[i + 2]));
+                } else {
+                    LONG value = 0;
+                    if (!parseLong(args[i + 2], value)) {
+                        std::fprintf(stderr, "oposctl: %s is a number property\n", args[i + 1].c_str());
+                        exitCode = 3;
+                        break;
+                    }
+                    control.setPropertyNumber(index, value);
+                }
+                say("set " + propertyName(category, index) + " " + codes(control, control.resultCode()));
+                i += 3;
+            } else if (a == "wait-events") {
+                parseLong(args[i + 1], n);
+                i += 2;
+                LONG more = -1;
+                if (i < args.size() && parseLong(args[i], more))
+                    ++i;
+                size_t want = more >= 0 ? static_cast<size_t>(more) : static_cast<size_t>(-1);
+                say(plat::format("wait-events events=%zu", control.waitForEvents(want, static_cast<DWORD>(n))));
+            } else if (a == "call") {
+                const std::string method = args[i + 1];
+                i += 2;
+                std::vector<std::unique_ptr<CallValue>> values;
+                while (i < args.size() && !isAction(args[i]))
+                    values.push_back(std::make_unique<CallValue>(parseArg(args[i++])));
+                std::vector<CallArg> callArgs;
+                for (auto& v : values) {
+                    switch (v->kind) {
+                    case CallValue::Kind::Long: callArgs.emplace_back(v->number); break;
+                    case CallValue::Kind::String: callArgs.emplace_back(std::u16string_view(v->text)); break;
+                    case CallValue::Kind::Null: callArgs.emplace_back(static_cast<IDispatch*>(nullptr)); break;
+                    case CallValue::Kind::LongRef: callArgs.emplace_back(&v->number); break;
+                    case CallValue::Kind::StringRef:
+                        v->bstr = plat::com::allocBstr(v->text);
+                        callArgs.emplace_back(&v->bstr);
+                        break;
+                    }
+                }
+                Variant result;
+                UINT argErr = 0;
+                HRESULT hr = control.call(plat::toUtf16(method), callArgs, &result, &argErr);
+                std::string line = "call " + method;
+                if (FAILED(hr)) {
+                    line += " hresult=" + plat::com::describeHresult(hr);
+                    if (hr == DISP_E_TYPEMISMATCH)
+                        line += plat::format(" arg=%u", argErr + 1);
+                    exitCode = 3;
+                } else if (result.vt == VT_BSTR) {
+                    line += " result=" + quoteText(plat::com::bstrView(result.bstrVal)) + " " +
+                            codes(control, control.resultCode());
+                } else if (result.vt == VT_EMPTY) {
+                    line += " " + codes(control, control.resultCode());
+                } else {
+                    line += " " + codes(control, result.asLong());
+                }
+                if (SUCCEEDED(hr)) {
+                    for (size_t k = 0; k < values.size(); ++k) {
+                        if (values[k]->kind == CallValue::Kind::LongRef)
+                            line += plat::format(" arg%zu=%d", k + 1, values[k]->number);
+                        else if (values[k]->kind == CallValue::Kind::StringRef)
+                            line += plat::format(" arg%zu=", k + 1) + quoteText(plat::com::bstrView(values[k]->bstr));
+                    }
+                }
+                for (auto& v : values)
+                    SysFreeString(v->bstr);
+                say(line);
+            }
+        }
+        // The control closes the device if the actions did not.
+        control.setEventHandler(nullptr);
+    }
+    CoFreeUnusedLibraries();
+    CoUninitialize();
+    return exitCode;
+}

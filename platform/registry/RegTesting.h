@@ -1,0 +1,16 @@
+// Seams for the registry's own tests.
+#pragma once
+
+#include "platform/registry/Registry.h"
+
+#include <string>
+
+namespace plat::reg {
+
+// Called after a hive's new text is written and synced, before it replaces the old file (a test
+// ends its process there to play a crash in the middle of a write). nullptr: none.
+void setBeforeReplaceHook(void (*hook)());
+// The file that holds the hive of a predefined root.
+std::string hiveFilePath(HKEY root);
+
+} // namespace plat::reg

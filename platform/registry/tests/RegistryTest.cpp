@@ -1,0 +1,610 @@
+#include "platform/base/Path.h"
+#include "platform/base/Process.h"
+#include "platform/base/Strings.h"
+#include "platform/base/Sync.h"
+#include "platform/base/tests/MachineRootFixture.h"
+#include "platform/registry/RegTesting.h"
+#include "platform/registry/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+Bytes wide(std::u16string_view s, bool terminator = true)
+{
+    Bytes b;
+    for (char16_t c : s) {
+        b.push_back(static_cast<BYTE>(c & 0xFF));
+        b.push_back(static_cast<BYTE>(c >> 8));
+    }
+    if (terminator) {
+        b.push_back(0);
+        b.push_back(0);
+    }
+    return b;
+}
+
+class Registry : public plat::testing::MachineRootTest {
+protected:
+    void SetUp() override
+    {
+        MachineRootTest::SetUp();
+        plat::resetRegistry();
+    }
+    void TearDown() override
+    {
+        plat::resetRegistryIdentity();
+        plat::resetRegistry();
+        MachineRootTest::TearDown();
+    }
+
+    HKEY create(HKEY root, const char16_t* path, REGSAM sam = KEY_ALL_ACCESS, DWORD* disposition = nullptr)
+    {
+        HKEY k = nullptr;
+        EXPECT_EQ(RegCreateKeyExW(root, path, 0, nullptr, 0, sam, nullptr, &k, disposition), ERROR_SUCCESS);
+        return k;
+    }
+    HKEY open(HKEY root, const char16_t* path, REGSAM sam = KEY_READ)
+    {
+        HKEY k = nullptr;
+        EXPECT_EQ(RegOpenKeyExW(root, path, 0, sam, &k), ERROR_SUCCESS);
+        return k;
+    }
+    static std::string program(const char* name) { return plat::joinPath(POS_BIN_DIR, name); }
+    // Runs the reg tool as a second process on this machine root.
+    int runReg(const std::vector<std::string>& args, std::string* output = nullptr)
+    {
+        plat::ProcessOptions o;
+        o.extraEnvironment = {"POSSUITE_ROOT=" + m_root};
+        auto rc = plat::runProcess(program("reg"), args, 20000, output, o);
+        return rc ? static_cast<int>(*rc) : -1;
+    }
+};
+
+TEST_F(Registry, NamesCompareWithoutCaseAndKeepTheirCase)
+{
+    DWORD disp = 0;
+    HKEY k = create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\TM-Dev1", KEY_ALL_ACCESS, &disp);
+    EXPECT_EQ(disp, static_cast<DWORD>(REG_CREATED_NEW_KEY));
+    Bytes v = wide(u"COM1");
+    ASSERT_EQ(RegSetValueExW(k, u"Port", 0, REG_SZ, v.data(), static_cast<DWORD>(v.size())), ERROR_SUCCESS);
+    RegCloseKey(k);
+
+    HKEY again = create(HKEY_LOCAL_MACHINE, u"software\\oleforretail\\SERVICEOPOS\\posprinter\\tm-dev1", KEY_ALL_ACCESS, &disp);
+    EXPECT_EQ(disp, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
+    RegCloseKey(again);
+
+    HKEY r = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEFORRETAIL\\ServiceOPOS\\POSPRINTER\\tm-DEV1\\");
+    DWORD type = 0, size = 64;
+    BYTE buf[64];
+    EXPECT_EQ(RegQueryValueExW(r, u"PORT", nullptr, &type, buf, &size), ERROR_SUCCESS);
+    EXPECT_EQ(Bytes(buf, buf + size), v);
+    // Setting through another case replaces the value and keeps its first spelling.
+    Bytes v2 = wide(u"COM2");
+    HKEY w = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\TM-Dev1", KEY_WRITE);
+    ASSERT_EQ(RegSetValueExW(w, u"pORT", 0, REG_SZ, v2.data(), static_cast<DWORD>(v2.size())), ERROR_SUCCESS);
+    char16_t name[32];
+    DWORD nameSize = 32, values = 0;
+    ASSERT_EQ(RegQueryInfoKeyW(r, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                               nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(values, 1u);
+    ASSERT_EQ(RegEnumValueW(r, 0, name, &nameSize, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(std::u16string(name, nameSize), u"Port");
+    HKEY parent = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\posprinter");
+    nameSize = 32;
+    ASSERT_EQ(RegEnumKeyExW(parent, 0, name, &nameSize, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(std::u16string(name, nameSize), u"TM-Dev1");
+    for (HKEY h : {r, w, parent})
+        RegCloseKey(h);
+}
+
+TEST_F(Registry, QueryValueBufferRules)
+{
+    HKEY k = create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\T");
+    Bytes s = wide(u"hello");   // 12 bytes
+    ASSERT_EQ(RegSetValueExW(k, u"S", 0, REG_SZ, s.data(), static_cast<DWORD>(s.size())), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(k, nullptr, 0, REG_SZ, s.data(), 4), ERROR_SUCCESS);   // default, unterminated
+
+    struct Case {
+        const char16_t* name;
+        bool withData;
+        DWORD bufSize;
+        bool withSize;
+        LSTATUS result;
+        DWORD sizeAfter;
+    };
+    const Case cases[] = {
+        /* 0 */ {u"S", false, 0, true, ERROR_SUCCESS, 12},       // null data asks the size
+        /* 1 */ {u"S", true, 11, true, ERROR_MORE_DATA, 12},     // one byte short
+        /* 2 */ {u"S", true, 12, true, ERROR_SUCCESS, 12},
+        /* 3 */ {u"S", true, 64, true, ERROR_SUCCESS, 12},
+        /* 4 */ {u"S", true, 0, false, ERROR_INVALID_PARAMETER, 0},
+        /* 5 */ {u"missing", true, 64, true, ERROR_FILE_NOT_FOUND, 64},
+        /* 6 */ {u"", true, 64, true, ERROR_SUCCESS, 4},          // "" is the default value
+        /* 7 */ {nullptr, true, 3, true, ERROR_MORE_DATA, 4},
+        /* 8 */ {u"s", false, 0, false, ERROR_SUCCESS, 0},        // existence check only
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        BYTE buf[64] = {};
+        DWORD size = c.bufSize, type = 99;
+        LSTATUS st = RegQueryValueExW(k, c.name, nullptr, &type, c.withData ? buf : nullptr, c.withSize ? &size : nullptr);
+        EXPECT_EQ(st, c.result) << "row " << i;
+        if (c.withSize) {
+            EXPECT_EQ(size, c.sizeAfter) << "row " << i;
+        }
+        if (st == ERROR_SUCCESS) {
+            EXPECT_EQ(type, static_cast<DWORD>(REG_SZ)) << "row " << i;
+        }
+    }
+    RegCloseKey(k);
+}
+
+TEST_F(Registry, EnumerationOrderLimitsAndEnd)
+{
+    HKEY k = create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\E");
+    for (const char16_t* sub : {u"beta", u"Alpha", u"gamma-long-name"})
+        RegCloseKey(create(k, sub));
+    DWORD one = 1;
+    for (const char16_t* v : {u"z", u"a", u"mid"})
+        ASSERT_EQ(RegSetValueExW(k, v, 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4), ERROR_SUCCESS);
+
+    std::vector<std::u16string> keys, values;
+    char16_t name[64];
+    LSTATUS st;
+    DWORD i = 0;
+    for (;; ++i) {
+        DWORD size = 64;
+        if ((st = RegEnumKeyExW(k, i, name, &size, nullptr, nullptr, nullptr, nullptr)) != ERROR_SUCCESS)
+            break;
+        keys.emplace_back(name, size);
+    }
+    EXPECT_EQ(st, ERROR_NO_MORE_ITEMS);
+    EXPECT_EQ(keys, (std::vector<std::u16string>{u"Alpha", u"beta", u"gamma-long-name"}));
+    for (i = 0;; ++i) {
+        DWORD size = 64;
+        if ((st = RegEnumValueW(k, i, name, &size, nullptr, nullptr, nullptr, nullptr)) != ERROR_SUCCESS)
+            break;
+        values.emplace_back(name, size);
+    }
+    EXPECT_EQ(st, ERROR_NO_MORE_ITEMS);
+    EXPECT_EQ(values, (std::vector<std::u16string>{u"z", u"a", u"mid"}));   // the order they were set
+
+    // The name buffer must hold the terminator too.
+    DWORD size = 5;
+    EXPECT_EQ(RegEnumKeyExW(k, 0, name, &size, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+    size = 6;
+    EXPECT_EQ(RegEnumKeyExW(k, 0, name, &size, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(size, 5u);
+    BYTE data[2];
+    DWORD dataSize = sizeof data, nameSize = 64;
+    EXPECT_EQ(RegEnumValueW(k, 0, name, &nameSize, nullptr, nullptr, data, &dataSize), ERROR_MORE_DATA);
+    EXPECT_EQ(dataSize, 4u);
+
+    DWORD subKeys = 0, maxSub = 0, nValues = 0, maxName = 0, maxData = 0;
+    ASSERT_EQ(RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, &subKeys, &maxSub, nullptr, &nValues, &maxName, &maxData,
+                               nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(subKeys, 3u);
+    EXPECT_EQ(maxSub, 15u);
+    EXPECT_EQ(nValues, 3u);
+    EXPECT_EQ(maxName, 3u);
+    EXPECT_EQ(maxData, 4u);
+    RegCloseKey(k);
+}
+
+TEST_F(Registry, EveryTypeRoundTripsThroughExportAndImport)
+{
+    Bytes longBinary;
+    for (int i = 0; i < 300; ++i)
+        longBinary.push_back(static_cast<BYTE>(i * 7));
+    struct Case {
+        const char16_t* name;
+        DWORD type;
+        Bytes data;
+    };
+    const Case cases[] = {
+        /*  0 */ {u"", REG_SZ, wide(u"default text")},
+        /*  1 */ {u"Plain", REG_SZ, wide(u"COM1")},
+        /*  2 */ {u"Quote \"and\\ slash", REG_SZ, wide(u"C:\\Program Files\\\"x\"")},
+        /*  3 */ {u"Unicode", REG_SZ, wide(u"caf\u00e9 \u65e5\u672c \U0001F600")},
+        /*  4 */ {u"LineBreak", REG_SZ, wide(u"two\r\nlines")},
+        /*  5 */ {u"Unterminated", REG_SZ, wide(u"abc", false)},
+        /*  6 */ {u"EmptySz", REG_SZ, {}},
+        /*  7 */ {u"Expand", REG_EXPAND_SZ, wide(u"%ProgramData%\\x")},
+        /*  8 */ {u"Multi", REG_MULTI_SZ, wide(std::u16string(u"a\0bc\0", 5))},
+        /*  9 */ {u"Dword", REG_DWORD, {0x78, 0x56, 0x34, 0x12}},
+        /* 10 */ {u"ShortDword", REG_DWORD, {1, 2, 3}},
+        /* 11 */ {u"Qword", REG_QWORD, {1, 2, 3, 4, 5, 6, 7, 0x80}},
+        /* 12 */ {u"Binary", REG_BINARY, longBinary},
+        /* 13 */ {u"EmptyBinary", REG_BINARY, {}},
+        /* 14 */ {u"None", REG_NONE, {0xAB}},
+        /* 15 */ {u"OddType", 0x1234, {9, 8}},
+    };
+    HKEY k = create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip\\Inner");
+    for (const auto& c : cases)
+        ASSERT_EQ(RegSetValueExW(k, c.name, 0, c.type, c.data.data(), static_cast<DWORD>(c.data.size())), ERROR_SUCCESS);
+    RegCloseKey(k);
+    RegCloseKey(create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip\\EmptyKey"));
+
+    std::string text;
+    ASSERT_EQ(plat::exportRegistryText(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip", &text).status, ERROR_SUCCESS);
+    ASSERT_EQ(plat::regDeleteTree(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip"), ERROR_SUCCESS);
+    ASSERT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip"));
+    auto r = plat::importRegistryText(text);
+    ASSERT_EQ(r.status, ERROR_SUCCESS) << r.message;
+
+    EXPECT_TRUE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip\\EmptyKey"));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        DWORD type = 0;
+        auto got = plat::regGetBinary(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip\\Inner", cases[i].name, &type);
+        ASSERT_TRUE(got.has_value()) << "row " << i;
+        EXPECT_EQ(type, cases[i].type) << "row " << i;
+        EXPECT_EQ(*got, cases[i].data) << "row " << i;
+    }
+    EXPECT_EQ(plat::regValueNames(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip\\Inner").size(), std::size(cases));
+
+    // The hive file itself reads back the same after a fresh start.
+    plat::resetRegistry();
+    std::string again;
+    ASSERT_EQ(plat::exportRegistryText(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip", &again).status, ERROR_SUCCESS);
+    EXPECT_EQ(again, text);
+}
+
+TEST_F(Registry, ImportOfHandWrittenTextAndItsErrors)
+{
+    const std::string good =
+        "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n"
+        "\r\n"
+        "; a logical device\r\n"
+        "[HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Dev]\r\n"
+        "@=\"Vendor.Printer.1\"\r\n"
+        "\"Port\" = \"USB\"\r\n"
+        "\"Timeout\"=dword:3E8\r\n"
+        "\"Bytes\"=hex:0a,\\\r\n"
+        "  0B, ff,\r\n"
+        "\"Old\"=\"x\"\r\n"
+        "\"Old\"=-\r\n";
+    auto r = plat::importRegistryText(good);
+    ASSERT_EQ(r.status, ERROR_SUCCESS) << r.message;
+    const char16_t* dev = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Dev";
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, dev, u""), u"Vendor.Printer.1");
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, dev, u"Port"), u"USB");
+    EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, dev, u"Timeout"), 1000u);
+    EXPECT_EQ(plat::regGetBinary(HKEY_LOCAL_MACHINE, dev, u"Bytes"), (Bytes{0x0A, 0x0B, 0xFF}));
+    EXPECT_FALSE(plat::regGetString(HKEY_LOCAL_MACHINE, dev, u"Old").has_value());
+
+    struct Case {
+        const char* text;
+        const char* where;
+    };
+    const std::string h = "Windows Registry Editor Version 5.00\n";
+    const Case cases[] = {
+        /* 0 */ {"[HKLM\\SOFTWARE\\X]\n\"a\"=\"b\"\n", "line 1"},
+        /* 1 */ {"\"a\"=\"b\"\n", "line 2"},
+        /* 2 */ {"[HKLM\\SOFTWARE\\X]\n\"a\"=hex:0g\n", "line 3"},
+        /* 3 */ {"[HKLM\\SOFTWARE\\X]\n\"a\"=hex:123\n", "line 3"},
+        /* 4 */ {"[HKLM\\SOFTWARE\\X]\n\"a=\"b\"\n", "line 3"},
+        /* 5 */ {"[HKLM\\SOFTWARE\\X]\n\"a\"=dword:123456789\n", "line 3"},
+        /* 6 */ {"[HKXX\\SOFTWARE\\X]\n", "line 2"},
+        /* 7 */ {"[HKLM\\SOFTWARE\\X\n", "line 2"},
+        /* 8 */ {"[HKLM\\SOFTWARE\\X]\n\"a\"=\"b\" junk\n", "line 3"},
+        /* 9 */ {"[HKLM\\SOFTWARE\\X]\n\"a\"=word:1\n", "line 3"},
+    };
+    std::string before = plat::readFile(plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE)).value_or("");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string text = (i == 0 ? std::string() : h) + cases[i].text;
+        auto res = plat::importRegistryText(text);
+        EXPECT_NE(res.status, ERROR_SUCCESS) << "row " << i;
+        EXPECT_NE(res.message.find(cases[i].where), std::string::npos) << "row " << i << ": " << res.message;
+    }
+    // A text with an error changes nothing, not even the keys before the faulty line.
+    EXPECT_EQ(plat::readFile(plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE)).value_or(""), before);
+    EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\X"));
+}
+
+TEST_F(Registry, HandleRightsDecideWhatItMayDo)
+{
+    HKEY full = create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\R\\Child");
+    DWORD v = 7;
+    ASSERT_EQ(RegSetValueExW(full, u"v", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_SUCCESS);
+    RegCloseKey(full);
+
+    HKEY ro = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\R", KEY_READ);
+    HKEY roChild = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\R\\Child", KEY_READ);
+    HKEY created = nullptr;
+    EXPECT_EQ(RegSetValueExW(roChild, u"v", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteValueW(roChild, u"v"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegCreateKeyExW(ro, u"New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteTreeW(ro, u"Child"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegSetKeySecurity(ro, plat::RegKeySecurity{}), ERROR_ACCESS_DENIED);
+    // Opening an existing key through a read-only parent is fine.
+    EXPECT_EQ(RegCreateKeyExW(ro, u"Child", 0, nullptr, 0, KEY_READ, nullptr, &created, nullptr), ERROR_SUCCESS);
+    RegCloseKey(created);
+    EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\R\\Child", u"v"), 7u);
+
+    HKEY wo = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\R\\Child", KEY_SET_VALUE);
+    DWORD size = 4;
+    EXPECT_EQ(RegQueryValueExW(wo, u"v", nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &size), ERROR_ACCESS_DENIED);
+
+    // Deleting: a key with sub-keys needs the tree form; the tree form with no name empties the key.
+    HKEY rw = open(HKEY_LOCAL_MACHINE, u"SOFTWARE", KEY_ALL_ACCESS);
+    EXPECT_EQ(RegDeleteKeyW(rw, u"R"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteKeyW(rw, u"R\\Missing"), ERROR_FILE_NOT_FOUND);
+    HKEY r = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\R", KEY_ALL_ACCESS);
+    EXPECT_EQ(RegDeleteTreeW(r, nullptr), ERROR_SUCCESS);
+    EXPECT_TRUE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\R"));
+    EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\R\\Child"));
+    // A handle whose key went away says so.
+    EXPECT_EQ(RegQueryValueExW(roChild, u"v", nullptr, nullptr, nullptr, &size), ERROR_KEY_DELETED);
+    HKEY gone = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\R", KEY_ALL_ACCESS);
+    ASSERT_EQ(RegDeleteKeyW(rw, u"R"), ERROR_SUCCESS);
+    EXPECT_EQ(RegCreateKeyExW(gone, u"Again", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr), ERROR_KEY_DELETED);
+    EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\R"));
+    RegCloseKey(gone);
+    RegCloseKey(create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\R"));
+    EXPECT_EQ(RegDeleteKeyW(rw, u"R"), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x1234))), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"\\SOFTWARE", 0, KEY_READ, &created), ERROR_BAD_PATHNAME);
+    for (HKEY h : {ro, roChild, wo, rw, r})
+        RegCloseKey(h);
+}
+
+TEST_F(Registry, WritesToTheMachineNeedAdministratorOrAGrant)
+{
+    HKEY svc = create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter");
+    RegCloseKey(create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Other"));
+    plat::setRegistryIdentity({"alice", {"alice", "possvc"}, false});
+
+    HKEY k = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter", 0, KEY_WRITE, &k),
+              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\D", u"x", 1),
+              ERROR_ACCESS_DENIED);
+    DWORD one = 1;
+    EXPECT_EQ(RegSetValueExW(HKEY_LOCAL_MACHINE, u"x", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegSetKeySecurity(svc, plat::RegKeySecurity{"alice", {}}), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(plat::regSetDword(HKEY_CURRENT_USER, u"Software\\Mine", u"x", 1), ERROR_SUCCESS);   // her own hive
+    EXPECT_TRUE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter"));
+
+    // An administrator grants the service group write rights on the category key.
+    plat::setRegistryIdentity({"root", {"root"}, true});
+    plat::RegKeySecurity sec;
+    ASSERT_EQ(RegGetKeySecurity(svc, &sec), ERROR_SUCCESS);
+    sec.grants.push_back({plat::RegPrincipal::Group, "possvc", KEY_ALL_ACCESS});
+    ASSERT_EQ(RegSetKeySecurity(svc, sec), ERROR_SUCCESS);
+    RegCloseKey(svc);
+
+    plat::setRegistryIdentity({"alice", {"alice", "possvc"}, false});
+    EXPECT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\D\\E", u"x", 1),
+              ERROR_SUCCESS);
+    EXPECT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Other", u"x", 1), ERROR_ACCESS_DENIED);
+    // The rights were stored in the hive, so a fresh process sees them.
+    plat::resetRegistry();
+    plat::RegKeySecurity back;
+    HKEY r = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter");
+    ASSERT_EQ(RegGetKeySecurity(r, &back), ERROR_SUCCESS);
+    EXPECT_EQ(back, sec);
+    RegCloseKey(r);
+    // A user outside the group gets nothing.
+    plat::setRegistryIdentity({"bob", {"bob"}, false});
+    EXPECT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\D", u"y", 1),
+              ERROR_ACCESS_DENIED);
+}
+
+TEST_F(Registry, ThirtyTwoBitViewAndSharedKeys)
+{
+    // HKCR is there before anything is registered.
+    char16_t none[8];
+    DWORD noneSize = 8;
+    EXPECT_EQ(RegEnumKeyExW(HKEY_CLASSES_ROOT, 0, none, &noneSize, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+    struct Case {
+        const char16_t* path;      // written in the 32-bit view
+        const char16_t* stored;    // where it lands
+    };
+    const Case cases[] = {
+        /* 0 */ {u"SOFTWARE\\TALVO\\Utility", u"SOFTWARE\\WOW6432Node\\TALVO\\Utility"},
+        /* 1 */ {u"Software\\TALVO\\OPOS\\USBPortListForNonHLK", u"SOFTWARE\\WOW6432Node\\TALVO\\OPOS\\USBPortListForNonHLK"},
+        /* 2 */ {u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\CashDrawer\\D", u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\CashDrawer\\D"},
+        /* 3 */ {u"SOFTWARE\\Classes\\CLSID\\x", u"SOFTWARE\\Classes\\CLSID\\x"},
+        /* 4 */ {u"SOFTWARE\\WOW6432Node\\Y", u"SOFTWARE\\WOW6432Node\\Y"},
+        /* 5 */ {u"SYSTEM\\CurrentControlSet\\x", u"SYSTEM\\CurrentControlSet\\x"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::u16string value = u"row" + plat::toUtf16(std::to_string(i));
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, cases[i].path, u"v", value, REG_SZ, plat::RegView::Bits32),
+                  ERROR_SUCCESS) << "row " << i;
+        EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, cases[i].stored, u"v", plat::RegView::Bits64), value) << "row " << i;
+        EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, cases[i].path, u"v", plat::RegView::Bits32), value) << "row " << i;
+    }
+    EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\TALVO"));
+
+    // A handle opened in the 32-bit view stays there for what is opened below it.
+    HKEY k = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\TALVO", KEY_READ | KEY_WOW64_32KEY);
+    HKEY sub = open(k, u"Utility");
+    EXPECT_EQ(RegQueryValueExW(sub, u"v", nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    RegCloseKey(sub);
+    RegCloseKey(k);
+    k = open(HKEY_LOCAL_MACHINE, u"SOFTWARE", KEY_READ | KEY_WOW64_32KEY);
+    sub = open(k, u"TALVO\\Utility");
+    EXPECT_EQ(RegQueryValueExW(sub, u"v", nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    RegCloseKey(sub);
+    RegCloseKey(k);
+
+    // HKCR is the machine's class registration.
+    ASSERT_EQ(plat::regSetString(HKEY_CLASSES_ROOT, u"Vendor.Printer.1\\CLSID", u"", u"{1}"), ERROR_SUCCESS);
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Classes\\Vendor.Printer.1\\CLSID", u""), u"{1}");
+}
+
+TEST_F(Registry, NarrowFormsConvertNamesAndStrings)
+{
+    HKEY k = nullptr;
+    DWORD disp = 0;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\TALVO\\OPOS\\PortRelay3.00", 0, nullptr,
+                              REG_OPTION_NON_VOLATILE, KEY_SET_VALUE | KEY_QUERY_VALUE, nullptr, &k, &disp), ERROR_SUCCESS);
+    EXPECT_EQ(disp, static_cast<DWORD>(REG_CREATED_NEW_KEY));
+    const char dll[] = "PortHLK.DLL";
+    ASSERT_EQ(RegSetValueExA(k, "QVP", 0, REG_SZ, reinterpret_cast<const BYTE*>(dll), sizeof dll), ERROR_SUCCESS);
+    EXPECT_EQ(plat::regGetBinary(HKEY_LOCAL_MACHINE, u"SOFTWARE\\TALVO\\OPOS\\PortRelay3.00", u"QVP"), wide(u"PortHLK.DLL"));
+    char buf[32];
+    DWORD size = 4, type = 0;
+    EXPECT_EQ(RegQueryValueExA(k, "qvp", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size), ERROR_MORE_DATA);
+    EXPECT_EQ(size, sizeof dll);   // in narrow characters, terminator included
+    size = sizeof buf;
+    ASSERT_EQ(RegQueryValueExA(k, "QVP", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size), ERROR_SUCCESS);
+    EXPECT_EQ(std::string(buf, size), std::string(dll, sizeof dll));
+    EXPECT_EQ(RegDeleteValueA(k, "QVP"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValueA(k, "QVP"), ERROR_FILE_NOT_FOUND);
+    RegCloseKey(k);
+    EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\TALVO\\OPOS\\PortRelay3.00"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\TALVO\\OPOS\\PortRelay3.00"), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(Registry, TwoProcessesSeeEachOthersWrites)
+{
+    const char16_t* dev = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\LD1";
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, dev, u"Port", u"COM3"), ERROR_SUCCESS);
+    HKEY held = open(HKEY_LOCAL_MACHINE, dev);   // stays open across the other process's changes
+
+    std::string out;
+    ASSERT_EQ(runReg({"query", "HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\LD1", "/v", "Port"}, &out), 0) << out;
+    EXPECT_NE(out.find("COM3"), std::string::npos) << out;
+
+    ASSERT_EQ(runReg({"add", "HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\LD1", "/v", "Port", "/d", "COM9", "/f"}), 0);
+    ASSERT_EQ(runReg({"add", "HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\LD1", "/v", "Baud", "/t", "REG_DWORD",
+                      "/d", "0x2580"}), 0);
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, dev, u"Port"), u"COM9");
+    DWORD baud = 0, size = 4;
+    EXPECT_EQ(RegQueryValueExW(held, u"Baud", nullptr, nullptr, reinterpret_cast<BYTE*>(&baud), &size), ERROR_SUCCESS);
+    EXPECT_EQ(baud, 9600u);
+    // Without /f an existing value is kept, and the refusal is an error.
+    EXPECT_EQ(runReg({"add", "HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\LD1", "/v", "Port", "/d", "X"}, &out), 1);
+    EXPECT_EQ(runReg({"delete", "HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay"}), 0);
+    EXPECT_EQ(RegQueryValueExW(held, u"Baud", nullptr, nullptr, nullptr, &size), ERROR_KEY_DELETED);
+    RegCloseKey(held);
+    EXPECT_EQ(runReg({"query", "HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay"}, &out), 1);
+}
+
+TEST_F(Registry, ConcurrentWritersInTwoProcessesLoseNothing)
+{
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\C", u"start", 0), ERROR_SUCCESS);
+    const int n = 40;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        plat::resetRegistry();
+        int bad = 0;
+        for (int i = 0; i < n; ++i)
+            bad += plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\C", plat::toUtf16("child" + std::to_string(i)),
+                                     static_cast<DWORD>(i)) != ERROR_SUCCESS;
+        _exit(bad ? 1 : 0);
+    }
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\C", plat::toUtf16("parent" + std::to_string(i)),
+                                    static_cast<DWORD>(i)), ERROR_SUCCESS);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(plat::regValueNames(HKEY_LOCAL_MACHINE, u"SOFTWARE\\C").size(), static_cast<size_t>(2 * n + 1));
+}
+
+void crashBeforeReplace() { _exit(42); }
+
+TEST_F(Registry, AWriteCutShortLeavesThePreviousHive)
+{
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Keep", u"v", u"old"), ERROR_SUCCESS);
+    std::string hive = plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE);
+    std::string before = plat::readFile(hive).value_or("");
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        plat::reg::setBeforeReplaceHook(crashBeforeReplace);
+        plat::regSetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Keep", u"v", u"new");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 42);
+
+    // The half-done write left its temporary beside the hive; the hive itself is untouched.
+    auto names = plat::listDirectory(plat::parentPath(hive));
+    bool stray = false;
+    for (const auto& n : names)
+        stray |= n.rfind(".HKLM.reg.", 0) == 0 && n != ".HKLM.reg.lock";
+    EXPECT_TRUE(stray);
+    EXPECT_EQ(plat::readFile(hive).value_or(""), before);
+    plat::resetRegistry();
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Keep", u"v"), u"old");
+    EXPECT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Keep", u"v", u"newer"), ERROR_SUCCESS);
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Keep", u"v"), u"newer");
+
+    // A hive damaged by hand is reported and never overwritten.
+    ASSERT_TRUE(plat::writeFileAtomic(hive, "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a\"=hex:zz\n"));
+    EXPECT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Keep", u"w", 1), ERROR_REGISTRY_CORRUPT);
+    HKEY k = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE", 0, KEY_READ, &k), ERROR_REGISTRY_CORRUPT);
+    EXPECT_NE(plat::readFile(hive).value_or("").find("hex:zz"), std::string::npos);
+}
+
+TEST_F(Registry, HiveFilesAreNotWritableByOthers)
+{
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\M", u"x", 1), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetDword(HKEY_CURRENT_USER, u"Software\\M", u"x", 1), ERROR_SUCCESS);
+    struct stat st {};
+    ASSERT_EQ(stat(plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    ASSERT_EQ(stat(plat::reg::hiveFilePath(HKEY_CURRENT_USER).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(stat(plat::parentPath(plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE)).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0022, 0u);
+}
+
+TEST_F(Registry, EachMachineRootHasItsOwnHives)
+{
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\First", u"x", 1), ERROR_SUCCESS);
+    std::string second = at("second");
+    ASSERT_TRUE(plat::createDirectories(second, 0700));
+    setenv("POSSUITE_ROOT", second.c_str(), 1);
+    plat::resetMachineRoot();   // as a test fixture does, without telling the registry
+    EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\First"));
+    EXPECT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Second", u"x", 1), ERROR_SUCCESS);
+    EXPECT_EQ(plat::parentPath(plat::parentPath(plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE))), second);
+    setenv("POSSUITE_ROOT", m_root.c_str(), 1);
+    plat::resetMachineRoot();
+    EXPECT_TRUE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\First"));
+    EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Second"));
+}
+
+TEST_F(Registry, ToolExportsAndImportsFiles)
+{
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\MICR\\M1", u"", u"Prog.Id"),
+              ERROR_SUCCESS);
+    std::string file = at("micr.reg");
+    std::string out;
+    ASSERT_EQ(runReg({"export", "HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\MICR", file}, &out), 0) << out;
+    EXPECT_EQ(runReg({"export", "HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\MICR", file}, &out), 1);   // exists, no /y
+    ASSERT_EQ(plat::regDeleteTree(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\MICR"), ERROR_SUCCESS);
+    ASSERT_EQ(runReg({"import", file}, &out), 0) << out;
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\MICR\\M1", u""), u"Prog.Id");
+
+    ASSERT_TRUE(plat::writeFileAtomic(file, "Windows Registry Editor Version 5.00\n[HKLM\\SOFTWARE\\Z]\n\"a\"=dword:xyz\n"));
+    EXPECT_EQ(runReg({"import", file}, &out), 1);
+    EXPECT_NE(out.find("line 3"), std::string::npos) << out;
+    EXPECT_EQ(runReg({"frobnicate"}, &out), 1);
+    EXPECT_EQ(runReg({"add", "HKLM\\SOFTWARE\\Z", "/v", "n", "/t", "REG_DWORD", "/d", "4294967296"}, &out), 1);
+    EXPECT_EQ(runReg({"add", "HKLM\\SOFTWARE\\Z", "/v", "n", "/t", "REG_QWORD", "/d", "4294967296"}, &out), 0) << out;
+    EXPECT_EQ(plat::regGetBinary(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Z", u"n"), (Bytes{0, 0, 0, 0, 1, 0, 0, 0}));
+}
+
+} // namespace
