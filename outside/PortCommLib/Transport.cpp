@@ -1,0 +1,35 @@
+#include "outside/PortCommLib/FdTransport.h"
+
+#include "platform/base/Path.h"
+
+namespace portcomm {
+
+std::string simModelsFolder()
+{
+    static const char anchor = 0;
+    return plat::joinPath(plat::moduleFolder(&anchor), "devsim-models");
+}
+
+std::unique_ptr<Transport> makeDeviceTransport(const Target& target, const SerialSettings& settings)
+{
+    switch (target.kind) {
+    case PortKind::Serial: return makeSerialTransport(target, settings);
+    case PortKind::Parallel: return makeParallelTransport(target);
+    case PortKind::Usb: return makeUsbTransport(target);
+    case PortKind::Bluetooth: return makeBluetoothTransport(target, settings);
+    case PortKind::Net: return nullptr;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Transport> makeTransport(const Target& target, const SerialSettings& settings)
+{
+    switch (target.way) {
+    case Target::Way::Device: return makeDeviceTransport(target, settings);
+    case Target::Way::Tcp: return makeTcpTransport(target);
+    case Target::Way::Sim: return makeSimTransport(target);
+    }
+    return nullptr;
+}
+
+} // namespace portcomm
