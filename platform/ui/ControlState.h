@@ -1,0 +1,232 @@
+// The headless model of every standard control. The control's window procedure owns it; a
+// presentation or a test reads it (on the window's thread) and is told of changes by
+// plat::win::Change::State. Changes are made through the control's messages or through the
+// person's actions in UserInput.h, never by writing these records directly.
+#pragma once
+
+#include "platform/ui/CommCtrl.h"
+
+#include <string>
+#include <vector>
+
+namespace plat::ui {
+
+enum class ControlKind {
+    Unknown,
+    Static,
+    Picture,
+    Edit,
+    PushButton,
+    CheckBox,
+    RadioButton,
+    GroupBox,
+    ComboBox,
+    ListBox,
+    ListView,
+    TreeView,
+    IpAddress,
+    Progress,
+    Slider,
+    UpDown,
+    Tab,
+    DatePicker,
+    Animation,
+    Dialog,
+    Custom,     // a window of a class the program registered itself
+};
+// The kind of a window, from its class and style.
+ControlKind kindOf(HWND hwnd);
+const char* kindName(ControlKind kind);
+
+struct ButtonState {
+    int check = BST_UNCHECKED;
+    bool pushed = false;
+    HANDLE image = nullptr;
+};
+
+struct StaticState {
+    HANDLE image = nullptr;   // an HBITMAP (SS_BITMAP) or icon
+};
+
+struct EditState {
+    int selStart = 0;
+    int selEnd = 0;
+    int limit = 0x7FFFFFFE;
+    bool modified = false;
+    char16_t passwordChar = 0;
+};
+
+struct ListEntry {
+    std::u16string text;
+    LPARAM data = 0;
+    bool selected = false;   // list boxes with several selections
+};
+
+struct ComboState {
+    std::vector<ListEntry> items;
+    int current = -1;
+    bool dropped = false;
+    int editLimit = 0;
+    int itemHeight = 16;
+};
+
+struct ListBoxState {
+    std::vector<ListEntry> items;
+    int current = -1;
+};
+
+struct ListViewColumn {
+    std::u16string text;
+    int width = 0;
+    int format = LVCFMT_LEFT;
+    int subItem = 0;
+    int image = 0;
+    int order = 0;
+};
+struct ListViewItem {
+    std::vector<std::u16string> texts;   // by sub-item
+    UINT state = 0;                      // LVIS_*, with the check box in the state-image bits
+    LPARAM param = 0;
+    int image = 0;
+    COLORREF textColor = CLR_DEFAULT;    // what custom drawing asked for at the last paint
+    COLORREF backColor = CLR_DEFAULT;
+};
+struct ListViewState {
+    std::vector<ListViewColumn> columns;
+    std::vector<ListViewItem> items;
+    DWORD extendedStyle = 0;
+    COLORREF backColor = CLR_DEFAULT;
+    COLORREF textColor = CLR_DEFAULT;
+    bool checked(int item) const
+    {
+        return item >= 0 && item < static_cast<int>(items.size()) &&
+               ((items[static_cast<size_t>(item)].state & LVIS_STATEIMAGEMASK) >> 12) == 2;
+    }
+};
+
+struct TreeNode {
+    HTREEITEM handle = nullptr;
+    HTREEITEM parent = nullptr;           // null at the top
+    std::vector<HTREEITEM> children;
+    std::u16string text;
+    LPARAM param = 0;
+    UINT state = 0;                       // TVIS_*
+    int image = 0;
+    int selectedImage = 0;
+    int childrenFlag = 0;
+    COLORREF textColor = CLR_DEFAULT;     // from custom drawing at the last paint
+    COLORREF backColor = CLR_DEFAULT;
+};
+struct TreeViewState {
+    std::vector<TreeNode> nodes;          // in insertion order; look up with node()
+    std::vector<HTREEITEM> roots;
+    HTREEITEM selected = nullptr;
+    int indent = 19;
+    int itemHeight = 16;
+    COLORREF backColor = CLR_DEFAULT;
+    COLORREF textColor = CLR_DEFAULT;
+    std::uintptr_t nextHandle = 1;
+    TreeNode* node(HTREEITEM h);
+    const TreeNode* node(HTREEITEM h) const;
+};
+
+struct IpAddressState {
+    int value[4] = {0, 0, 0, 0};
+    bool blank[4] = {true, true, true, true};
+    BYTE low[4] = {0, 0, 0, 0};
+    BYTE high[4] = {255, 255, 255, 255};
+};
+
+struct RangeState {   // progress bar and slider
+    int low = 0;
+    int high = 100;
+    int pos = 0;
+    int step = 10;    // progress step, slider page size
+    int line = 1;     // slider line size
+    int ticFrequency = 1;
+};
+
+struct UpDownState {
+    int low = 0;      // the control starts with the range 100 .. 0, as documented
+    int high = 0;
+    int pos = 0;
+    HWND buddy = nullptr;
+    UpDownState() : low(100), high(0) {}
+};
+
+struct TabEntry {
+    std::u16string text;
+    LPARAM param = 0;
+    int image = -1;
+};
+struct TabState {
+    std::vector<TabEntry> items;
+    int current = -1;
+};
+
+struct DateTimeState {
+    SYSTEMTIME time{};
+    bool none = false;
+    bool hasMin = false;
+    bool hasMax = false;
+    SYSTEMTIME min{};
+    SYSTEMTIME max{};
+    std::u16string format;
+};
+
+struct AnimationState {
+    bool open = false;
+    bool playing = false;
+    HINSTANCE module = nullptr;
+    std::uintptr_t resource = 0;   // resource id, or 0 when opened from a file
+    std::u16string file;
+    int repeat = 0;
+};
+
+// Typed access; null when the window is not of that kind.
+ButtonState* buttonState(HWND hwnd);
+StaticState* staticState(HWND hwnd);
+EditState* editState(HWND hwnd);
+ComboState* comboState(HWND hwnd);
+ListBoxState* listBoxState(HWND hwnd);
+ListViewState* listViewState(HWND hwnd);
+TreeViewState* treeViewState(HWND hwnd);
+IpAddressState* ipAddressState(HWND hwnd);
+RangeState* rangeState(HWND hwnd);   // progress bar or slider
+UpDownState* upDownState(HWND hwnd);
+TabState* tabState(HWND hwnd);
+DateTimeState* dateTimeState(HWND hwnd);
+AnimationState* animationState(HWND hwnd);
+
+// The radio buttons of the group hwnd belongs to (from the WS_GROUP button before it to the next
+// WS_GROUP), in order.
+std::vector<HWND> radioGroup(HWND hwnd);
+
+// Owner-drawn windows paint into a bitmap kept per window (BeginPaint/GetDC hand out a device
+// context on it); the presentation shows it. Null until the window was painted once.
+HBITMAP paintSurface(HWND hwnd);
+// Paints hwnd now (WM_PAINT, which for owner-drawn controls sends WM_DRAWITEM or NM_CUSTOMDRAW to
+// the parent) and returns its surface.
+HBITMAP paintNow(HWND hwnd);
+
+} // namespace plat::ui
+
+// Painting into a window's surface.
+struct PAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+};
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+HDC GetDC(HWND hwnd);
+int ReleaseDC(HWND hwnd, HDC hdc);
+
+namespace plat::ui {
+// The clipboard's text (edits copy, cut and paste through it).
+void setClipboardText(std::u16string_view text);
+std::u16string clipboardText();
+} // namespace plat::ui

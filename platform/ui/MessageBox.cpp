@@ -1,0 +1,172 @@
+#include "platform/ui/MessageBox.h"
+
+#include "platform/ui/Resources.h"
+#include "platform/window/Window.h"
+
+#include <deque>
+#include <mutex>
+
+namespace plat::ui {
+
+namespace detail {
+
+struct Policies {
+    std::mutex m;
+    int mode = 0;   // 0 default button, 1 fixed, 2 script, 3 callback
+    int fixed = IDOK;
+    std::deque<int> script;
+    std::function<int(const MessageBoxRecord&)> callback;
+    std::vector<MessageBoxRecord> log;
+    FileDialogAnswer fileAnswer;
+    ModalHandler modal;
+};
+
+// One set of policies for the process.
+__attribute__((visibility("default"))) Policies& policies()
+{
+    static Policies* p = new Policies;
+    return *p;
+}
+
+} // namespace detail
+
+using detail::policies;
+
+std::vector<int> buttonsOf(UINT type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    case MB_CANCELTRYCONTINUE: return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
+    default: return {IDOK};
+    }
+}
+
+int defaultAnswer(UINT type)
+{
+    std::vector<int> b = buttonsOf(type);
+    size_t i = (type & MB_DEFMASK) >> 8;
+    return b[i < b.size() ? i : 0];
+}
+
+void answerMessageBoxesWith(int fixed)
+{
+    auto& p = policies();
+    std::lock_guard lk(p.m);
+    p.mode = 1;
+    p.fixed = fixed;
+}
+
+void answerMessageBoxesFrom(std::vector<int> script)
+{
+    auto& p = policies();
+    std::lock_guard lk(p.m);
+    p.mode = 2;
+    p.script.assign(script.begin(), script.end());
+}
+
+void answerMessageBoxesBy(std::function<int(const MessageBoxRecord&)> callback)
+{
+    auto& p = policies();
+    std::lock_guard lk(p.m);
+    p.mode = 3;
+    p.callback = std::move(callback);
+}
+
+void answerMessageBoxesByDefault()
+{
+    auto& p = policies();
+    std::lock_guard lk(p.m);
+    p.mode = 0;
+    p.script.clear();
+    p.callback = nullptr;
+}
+
+std::vector<MessageBoxRecord> messageBoxes()
+{
+    auto& p = policies();
+    std::lock_guard lk(p.m);
+    return p.log;
+}
+
+void clearMessageBoxes()
+{
+    auto& p = policies();
+    std::lock_guard lk(p.m);
+    p.log.clear();
+}
+
+void answerFileDialogsBy(FileDialogAnswer callback)
+{
+    auto& p = policies();
+    std::lock_guard lk(p.m);
+    p.fileAnswer = std::move(callback);
+}
+
+std::optional<std::u16string> askFileDialog(const FileDialogRequest& request)
+{
+    FileDialogAnswer answer;
+    {
+        auto& p = policies();
+        std::lock_guard lk(p.m);
+        answer = p.fileAnswer;
+    }
+    return answer ? answer(request) : std::nullopt;
+}
+
+void setModalHandler(ModalHandler handler)
+{
+    auto& p = policies();
+    std::lock_guard lk(p.m);
+    p.modal = std::move(handler);
+}
+
+void runModalHandler(HWND dialog)
+{
+    ModalHandler h;
+    {
+        auto& p = policies();
+        std::lock_guard lk(p.m);
+        h = p.modal;
+    }
+    if (h) h(dialog);
+}
+
+} // namespace plat::ui
+
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
+{
+    plat::ui::MessageBoxRecord r;
+    r.owner = owner;
+    r.text = text ? text : u"";
+    r.caption = caption ? caption : u"Error";
+    r.type = type;
+    auto& p = plat::ui::detail::policies();
+    std::function<int(const plat::ui::MessageBoxRecord&)> callback;
+    {
+        std::lock_guard lk(p.m);
+        switch (p.mode) {
+        case 1: r.answer = p.fixed; break;
+        case 2:
+            if (!p.script.empty()) {
+                r.answer = p.script.front();
+                p.script.pop_front();
+            } else {
+                r.answer = plat::ui::defaultAnswer(type);
+            }
+            break;
+        case 3: callback = p.callback; break;
+        default: r.answer = plat::ui::defaultAnswer(type); break;
+        }
+    }
+    // The callback may run a loop of its own (a presentation asking a person), so no lock is held.
+    if (callback) r.answer = callback(r);
+    {
+        std::lock_guard lk(p.m);
+        p.log.push_back(r);
+    }
+    return r.answer;
+}

@@ -1,0 +1,109 @@
+// Paint surfaces: each window that paints itself draws into a bitmap of its client size, kept with
+// the window, which the presentation shows.
+#include "platform/ui/ControlState.h"
+
+#include "platform/window/Window.h"
+
+namespace {
+
+struct Surface {
+    HBITMAP bitmap = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+void deleteSurface(void* p)
+{
+    auto* s = static_cast<Surface*>(p);
+    if (s->bitmap) DeleteObject(s->bitmap);
+    delete s;
+}
+
+// The window's surface at its current size (a new one, filled with the face colour, after a resize).
+Surface* surfaceFor(HWND hwnd)
+{
+    RECT rc;
+    if (!GetClientRect(hwnd, &rc)) return nullptr;
+    int w = std::max<LONG>(rc.right, 1), h = std::max<LONG>(rc.bottom, 1);
+    auto* s = static_cast<Surface*>(plat::win::paintSurface(hwnd));
+    if (s && s->width == w && s->height == h) return s;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bm = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bm) return nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bm);
+    RECT all{0, 0, w, h};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    auto* fresh = new Surface{bm, w, h};
+    plat::win::setPaintSurface(hwnd, fresh, deleteSurface);
+    return fresh;
+}
+
+HDC dcOn(HWND hwnd)
+{
+    Surface* s = surfaceFor(hwnd);
+    if (!s) return nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (dc) SelectObject(dc, s->bitmap);
+    return dc;
+}
+
+} // namespace
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
+{
+    if (!ps) return nullptr;
+    *ps = PAINTSTRUCT{};
+    HDC dc = dcOn(hwnd);
+    if (!dc) return nullptr;
+    ValidateRect(hwnd, nullptr);
+    GetClientRect(hwnd, &ps->rcPaint);
+    ps->hdc = dc;
+    ps->fErase = SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+    return dc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
+{
+    if (!ps || !ps->hdc) return FALSE;
+    DeleteDC(ps->hdc);
+    plat::win::notifyChange(hwnd, plat::win::Change::Painted);
+    return TRUE;
+}
+
+HDC GetDC(HWND hwnd) { return dcOn(hwnd); }
+
+int ReleaseDC(HWND hwnd, HDC hdc)
+{
+    if (!hdc) return 0;
+    DeleteDC(hdc);
+    plat::win::notifyChange(hwnd, plat::win::Change::Painted);
+    return 1;
+}
+
+namespace plat::ui {
+
+HBITMAP paintSurface(HWND hwnd)
+{
+    auto* s = static_cast<Surface*>(plat::win::paintSurface(hwnd));
+    return s ? s->bitmap : nullptr;
+}
+
+HBITMAP paintNow(HWND hwnd)
+{
+    if (!IsWindow(hwnd)) return nullptr;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateWindow(hwnd);
+    return paintSurface(hwnd);
+}
+
+} // namespace plat::ui

@@ -1,0 +1,59 @@
+// What a person does to the controls, done the way the person would: through the control's own
+// input messages, so that filters, subclasses and notifications run exactly as they would. A test
+// and the screen presentation both use these. Call them on the window's thread; each returns false
+// when the control does not exist, is disabled or hidden, or is of another kind.
+#pragma once
+
+#include "platform/ui/ControlState.h"
+
+#include <string>
+#include <string_view>
+
+namespace plat::ui::user {
+
+// Focus (caret at the end of an edit), then typing character by character (WM_KEYDOWN, WM_CHAR, WM_KEYUP posted and dispatched
+// through the message filter): filters and length limits apply.
+bool typeText(HWND hwnd, std::u16string_view text);
+// Replaces the whole text as a person would by selecting all and typing.
+bool replaceText(HWND hwnd, std::u16string_view text);
+// A key press (down, character when it has one, up) to the window, through the filter; modifier
+// (VK_CONTROL, VK_SHIFT) is held meanwhile.
+bool pressKey(HWND hwnd, UINT virtualKey, char16_t character = 0, UINT modifier = 0);
+// A click on a button, check box, radio button, or static with SS_NOTIFY.
+bool click(HWND hwnd);
+// Sets a check box to checked or not by clicking it as often as needed.
+bool tick(HWND hwnd, bool checked);
+// Chooses an item of a combo box or list box (drop down, select, close up).
+bool chooseItem(HWND hwnd, int index);
+bool chooseItemText(HWND hwnd, std::u16string_view text);
+// List view: a click on an item (selects it), a click on its check box, a click on a column head.
+bool clickListItem(HWND hwnd, int item, int subItem = 0);
+bool toggleListCheck(HWND hwnd, int item);
+bool clickListColumn(HWND hwnd, int column);
+// Tree view: select an item with the mouse; expand or collapse it with its button.
+bool selectTreeItem(HWND hwnd, HTREEITEM item);
+bool expandTreeItem(HWND hwnd, HTREEITEM item, bool expand);
+// IP-address field: type one field ("" leaves it blank).
+bool setIpField(HWND hwnd, int field, std::u16string_view text);
+// Slider: drag the thumb to pos. Up-down: one click on the up (+1) or down (-1) arrow.
+bool moveSlider(HWND hwnd, int pos);
+bool spin(HWND hwnd, int delta);
+// Tab control: click a tab.
+bool selectTab(HWND hwnd, int index);
+// Date picker: pick a date (none: clear the box of a DTS_SHOWNONE picker).
+bool pickDate(HWND hwnd, const SYSTEMTIME& time, bool none = false);
+// Asks a window to close as its close box does (WM_SYSCOMMAND SC_CLOSE).
+bool closeWindow(HWND hwnd);
+
+} // namespace plat::ui::user
+
+namespace plat::ui::find {
+
+// A child control by id, searching all descendants (GetDlgItem looks at direct children only).
+HWND control(HWND root, int id);
+// The first descendant whose text is text (case sensitive), optionally of one kind.
+HWND byText(HWND root, std::u16string_view text, ControlKind kind = ControlKind::Unknown);
+// A top-level window by its caption.
+HWND topLevel(std::u16string_view caption);
+
+} // namespace plat::ui::find

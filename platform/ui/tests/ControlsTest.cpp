@@ -1,0 +1,277 @@
+#include "platform/ui/Afx.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace plat::ui;
+
+namespace {
+
+// A parent window that records the notifications of its controls.
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(parent.CreateEx(0, nullptr, u"parent", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 400, 300}, nullptr, 0));
+        parent.on(WM_COMMAND, [this](WPARAM w, LPARAM) {
+            seen.emplace_back(LOWORD(w), HIWORD(w));
+            return LRESULT{0};
+        });
+        parent.on(WM_NOTIFY, [this](WPARAM, LPARAM l) {
+            auto* h = reinterpret_cast<NMHDR*>(l);
+            seen.emplace_back(static_cast<int>(h->idFrom), h->code);
+            return refuse && (h->code == LVN_ITEMCHANGING || h->code == TVN_SELCHANGINGW) ? LRESULT{TRUE} : LRESULT{0};
+        });
+    }
+    HWND make(const char16_t* cls, DWORD style, int id, const char16_t* text = u"")
+    {
+        InitCommonControls();
+        return CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 100, 20, parent.m_hWnd,
+                               reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
+    }
+    int count(int id, UINT code) const
+    {
+        int n = 0;
+        for (auto& s : seen) n += s.first == id && s.second == code;
+        return n;
+    }
+    CWnd parent;
+    std::vector<std::pair<int, UINT>> seen;
+    bool refuse = false;
+};
+
+TEST_F(ControlsTest, SortedComboKeepsItemDataWithItsItem)
+{
+    HWND c = make(WC_COMBOBOXW, CBS_DROPDOWNLIST | CBS_SORT, 1006);
+    struct Row {
+        const char16_t* text;
+        LPARAM data;
+        LRESULT index;
+    };
+    const Row rows[] = {/* 0 */ {u"Normal", 2, 0}, /* 1 */ {u"Bold", 3, 0}, /* 2 */ {u"double", 1, 1}, /* 3 */ {u"Zoom", 0, 3}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        LRESULT at = SendMessageW(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rows[i].text));
+        EXPECT_EQ(at, rows[i].index) << "row " << i;
+        SendMessageW(c, CB_SETITEMDATA, static_cast<WPARAM>(at), rows[i].data);
+    }
+    CComboBox combo;
+    combo.Attach(c);
+    EXPECT_EQ(combo.GetCount(), 4);
+    EXPECT_EQ(combo.GetItemData(0), 3u);   // "Bold"
+    EXPECT_EQ(combo.FindStringExact(-1, u"NORMAL"), 2);
+    EXPECT_EQ(combo.SelectString(-1, u"do"), 1);
+    EXPECT_EQ(combo.GetCurSel(), 1);
+    EXPECT_EQ(plat::win::windowText(c), u"double");
+    EXPECT_EQ(combo.DeleteString(0), 3);   // the selection moves with its item
+    EXPECT_EQ(combo.GetCurSel(), 0);
+    EXPECT_EQ(combo.SetCurSel(7), CB_ERR);
+    EXPECT_EQ(combo.GetCurSel(), -1);
+    EXPECT_EQ(combo.GetItemData(9), static_cast<DWORD_PTR>(CB_ERR));
+    EXPECT_TRUE(seen.empty());   // nothing the program does is reported
+    combo.Detach();
+}
+
+TEST_F(ControlsTest, EditLimitsFiltersAndReportsChanges)
+{
+    HWND e = make(WC_EDITW, ES_NUMBER, 3011);
+    SendMessageW(e, EM_SETLIMITTEXT, 3, 0);
+    EXPECT_TRUE(user::typeText(e, u"12a34"));
+    EXPECT_EQ(plat::win::windowText(e), u"123");   // 'a' refused, then the limit
+    EXPECT_EQ(count(3011, EN_CHANGE), 3);
+    EXPECT_EQ(count(3011, EN_MAXTEXT), 1);
+    EXPECT_TRUE(SendMessageW(e, EM_GETMODIFY, 0, 0));
+    SetWindowTextW(e, u"45");
+    EXPECT_FALSE(SendMessageW(e, EM_GETMODIFY, 0, 0));
+    EXPECT_EQ(count(3011, EN_CHANGE), 4);   // set by the program: still a change of a single-line edit
+    HWND p = make(WC_EDITW, ES_PASSWORD, 3012);
+    user::typeText(p, u"secret");
+    EXPECT_EQ(SendMessageW(p, EM_GETPASSWORDCHAR, 0, 0), u'*');
+    SendMessageW(p, EM_SETSEL, 0, -1);
+    setClipboardText(u"unchanged");
+    SendMessageW(p, WM_COPY, 0, 0);
+    EXPECT_EQ(clipboardText(), u"unchanged");   // a password does not leave its box
+    HWND r = make(WC_EDITW, ES_READONLY, 3013, u"fixed");
+    user::typeText(r, u"x");
+    EXPECT_EQ(plat::win::windowText(r), u"fixed");
+}
+
+TEST_F(ControlsTest, ListViewColumnsAreReadSetAndInsertedByIndex)
+{
+    HWND h = make(WC_LISTVIEWW, LVS_REPORT, 2000);
+    CListCtrl list;
+    list.Attach(h);
+    list.InsertColumn(0, u"Name", LVCFMT_LEFT, 80);
+    list.InsertColumn(1, u"Value", LVCFMT_LEFT, 50);
+    LVCOLUMNW col{};
+    col.mask = 0x3F;
+    ASSERT_TRUE(list.GetColumn(0, &col));
+    EXPECT_EQ(col.cx, 80);
+    col.mask = LVCF_TEXT | LVCF_FMT;
+    col.pszText = const_cast<LPWSTR>(u"Item");
+    col.fmt = (col.fmt & ~LVCFMT_JUSTIFYMASK) | LVCFMT_CENTER;
+    list.SetColumn(0, &col);
+    EXPECT_FALSE(list.GetColumn(3, &col));
+    list.InsertColumn(2, u"Unit", LVCFMT_RIGHT);
+    auto* s = listViewState(h);
+    ASSERT_EQ(s->columns.size(), 3u);
+    EXPECT_EQ(s->columns[0].text, u"Item");
+    EXPECT_EQ(s->columns[0].width, 80);   // kept
+    EXPECT_EQ(s->columns[0].format, LVCFMT_CENTER);
+    EXPECT_EQ(s->columns[2].format, LVCFMT_RIGHT);
+    list.InsertItem(0, u"Speed");
+    list.SetItemText(0, 2, u"mm/s");
+    EXPECT_EQ(list.GetItemText(0, 2), u"mm/s");
+    EXPECT_EQ(list.GetItemText(0, 1), u"");
+    list.Detach();
+}
+
+TEST_F(ControlsTest, ListViewSelectionCanBeRefusedByTheParent)
+{
+    HWND h = make(WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL, 2001);
+    CListCtrl list;
+    list.Attach(h);
+    list.InsertColumn(0, u"A");
+    for (int i = 0; i < 3; ++i) list.InsertItem(i, u"x");
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);   // single selection: 0 loses it
+    EXPECT_EQ(list.GetSelectedCount(), 1u);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 2);
+    refuse = true;
+    EXPECT_FALSE(list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED));
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 2);
+    POSITION pos = list.GetFirstSelectedItemPosition();
+    EXPECT_EQ(list.GetNextSelectedItem(pos), 2);
+    EXPECT_EQ(pos, nullptr);
+    list.Detach();
+}
+
+TEST_F(ControlsTest, TreeWalksInsertsSortedAndKeepsSelectionWhenRefused)
+{
+    HWND h = make(WC_TREEVIEWW, TVS_HASBUTTONS, 2002);
+    CTreeCtrl tree;
+    tree.Attach(h);
+    HTREEITEM b = tree.InsertItem(u"b");
+    HTREEITEM a = tree.InsertItem(u"a", TVI_ROOT, TVI_SORT);
+    HTREEITEM child = tree.InsertItem(u"child", b);
+    EXPECT_EQ(tree.GetRootItem(), a);
+    EXPECT_EQ(tree.GetNextSiblingItem(a), b);
+    EXPECT_EQ(tree.GetChildItem(b), child);
+    EXPECT_EQ(tree.GetParentItem(child), b);
+    EXPECT_EQ(tree.GetNextVisibleItem(b), nullptr);   // collapsed
+    tree.Expand(b, TVE_EXPAND);
+    EXPECT_EQ(tree.GetNextVisibleItem(b), child);
+    EXPECT_EQ(count(2002, TVN_ITEMEXPANDINGW), 0);   // the program's expand is not reported
+    RECT r;
+    ASSERT_TRUE(tree.GetItemRect(child, &r, FALSE));
+    EXPECT_EQ(r.top, 2 * tree.GetItemHeight());
+    EXPECT_TRUE(tree.SelectItem(a));
+    EXPECT_EQ(count(2002, TVN_SELCHANGEDW), 1);   // a program's selection is reported
+    refuse = true;
+    EXPECT_FALSE(tree.SelectItem(child));
+    EXPECT_EQ(tree.GetSelectedItem(), a);
+    tree.DeleteItem(b);
+    EXPECT_EQ(tree.GetCount(), 1u);
+    EXPECT_EQ(count(2002, TVN_DELETEITEMW), 2);
+    tree.Detach();
+}
+
+TEST_F(ControlsTest, RangesOfProgressUpDownAndIpAddress)
+{
+    HWND p = make(PROGRESS_CLASSW, 0, 1029);
+    SendMessageW(p, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+    EXPECT_EQ(SendMessageW(p, PBM_SETPOS, 150, 0), 0);
+    EXPECT_EQ(SendMessageW(p, PBM_GETPOS, 0, 0), 100);   // clamped
+    SendMessageW(p, PBM_SETPOS, 95, 0);
+    SendMessageW(p, PBM_STEPIT, 0, 0);
+    EXPECT_EQ(SendMessageW(p, PBM_GETPOS, 0, 0), 5);   // past the end it starts over
+
+    HWND buddy = make(WC_EDITW, 0, 1030);
+    HWND spin = make(UPDOWN_CLASSW, UDS_SETBUDDYINT, 1031);
+    EXPECT_EQ(SendMessageW(spin, UDM_GETRANGE, 0, 0), MAKELONG(0, 100));   // the control starts at 100 .. 0
+    SendMessageW(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
+    SendMessageW(spin, UDM_SETPOS32, 0, 50);
+    EXPECT_TRUE(user::spin(spin, 1));
+    EXPECT_EQ(plat::win::windowText(buddy), u"49");   // "up" goes towards 0 in that range
+    SendMessageW(spin, UDM_SETRANGE32, 1, 3);
+    SetWindowTextW(buddy, u"3");
+    user::spin(spin, 1);
+    EXPECT_EQ(plat::win::windowText(buddy), u"3");
+    SetWindowTextW(buddy, u"abc");
+    BOOL error = FALSE;
+    SendMessageW(spin, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error));
+    EXPECT_TRUE(error);
+
+    HWND ip = make(WC_IPADDRESSW, 0, 1013);
+    DWORD a = 1;
+    EXPECT_EQ(SendMessageW(ip, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&a)), 0);
+    EXPECT_EQ(a, 0u);
+    SendMessageW(ip, IPM_SETRANGE, 0, MAKEIPRANGE(1, 223));
+    user::setIpField(ip, 0, u"250");
+    user::setIpField(ip, 1, u"12");
+    EXPECT_EQ(SendMessageW(ip, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&a)), 2);
+    EXPECT_EQ(a, MAKEIPADDRESS(223, 12, 0, 0));
+    EXPECT_EQ(plat::win::windowText(ip), u"223.12..");
+    EXPECT_FALSE(user::setIpField(ip, 2, u"1x"));
+}
+
+TEST_F(ControlsTest, ReflectedNotificationsReachTheControlsObjectFirst)
+{
+    struct Counting : CButton {
+        int clicks = 0;
+        Counting()
+        {
+            onReflect(WM_COMMAND, BN_CLICKED, [this](WPARAM, LPARAM, LRESULT*) {
+                ++clicks;
+                return true;   // handled: the parent does not see it
+            });
+        }
+    } button;
+    CWnd host;
+    int hostSaw = 0;
+    host.onCommand(77, [&] { ++hostSaw; });
+    host.onCommand(78, [&] { ++hostSaw; });
+    ASSERT_TRUE(host.CreateEx(0, nullptr, u"host", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 200, 100}, nullptr, 0));
+    ASSERT_TRUE(button.Create(u"Go", BS_PUSHBUTTON | WS_VISIBLE, RECT{0, 0, 50, 20}, &host, 77));
+    EXPECT_EQ(plat::ui::kindOf(button.m_hWnd), ControlKind::PushButton);
+    EXPECT_TRUE(user::click(button.m_hWnd));
+    EXPECT_EQ(button.clicks, 1);
+    EXPECT_EQ(hostSaw, 0);
+    // A plain control (no object of its own) reaches the parent's map.
+    HWND plain = CreateWindowExW(0, WC_BUTTONW, u"Plain", WS_CHILD | WS_VISIBLE, 0, 30, 50, 20, host.m_hWnd,
+                                 reinterpret_cast<HMENU>(static_cast<std::intptr_t>(78)), nullptr, nullptr);
+    EXPECT_TRUE(user::click(plain));
+    EXPECT_EQ(hostSaw, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControlsTest, SubclassedEditSeesKeysAndTheHeldModifierFirst)
+{
+    // A filtering edit in the style of the pages: it drops what it refuses before the edit sees it.
+    struct DigitsOnly : CEdit {
+        bool ctrlAtKeyDown = false;
+        DigitsOnly()
+        {
+            on(WM_KEYDOWN, [this](WPARAM, LPARAM) {
+                ctrlAtKeyDown = GetKeyState(VK_CONTROL) < 0;
+                return Default();
+            });
+            on(WM_CHAR, [this](WPARAM ch, LPARAM) {
+                return (ch >= u'0' && ch <= u'9') || ch == 8 ? Default() : LRESULT{0};
+            });
+        }
+    } edit;
+    ASSERT_TRUE(edit.Create(WS_VISIBLE | WS_TABSTOP, RECT{0, 0, 80, 20}, &parent, 4001));
+    user::typeText(edit.m_hWnd, u"1a2-3");
+    EXPECT_EQ(plat::win::windowText(edit.m_hWnd), u"123");
+    EXPECT_TRUE(user::pressKey(edit.m_hWnd, 'A', 0, VK_CONTROL));
+    EXPECT_TRUE(edit.ctrlAtKeyDown);
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0);   // released again
+    user::pressKey(edit.m_hWnd, 'B');
+    EXPECT_FALSE(edit.ctrlAtKeyDown);
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+#include "platform/ui/Afx.h"
+
+#include <gtest/gtest.h>
+
+using namespace plat::ui;
+
+namespace {
+
+class MessageBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        answerMessageBoxesByDefault();
+        clearMessageBoxes();
+    }
+    void TearDown() override
+    {
+        answerMessageBoxesByDefault();
+        answerFileDialogsBy(nullptr);
+    }
+};
+
+TEST_F(MessageBoxTest, DefaultButtonAnswersWhenNoPolicyIsSet)
+{
+    struct Row {
+        UINT type;
+        int answer;
+    };
+    const Row rows[] = {
+        /* 0 */ {MB_OK | MB_ICONINFORMATION, IDOK},
+        /* 1 */ {MB_OKCANCEL | MB_ICONWARNING, IDOK},
+        /* 2 */ {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+        /* 3 */ {MB_YESNO | MB_ICONQUESTION, IDYES},
+        /* 4 */ {MB_YESNO | MB_DEFBUTTON2, IDNO},
+        /* 5 */ {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+        /* 6 */ {MB_RETRYCANCEL | MB_ICONERROR, IDRETRY},
+        /* 7 */ {MB_YESNO | MB_DEFBUTTON3, IDYES},   // no third button: the first
+    };
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(MessageBoxW(nullptr, u"?", u"Title", rows[i].type), rows[i].answer) << "row " << i;
+    EXPECT_EQ(messageBoxes().size(), std::size(rows));
+}
+
+TEST_F(MessageBoxTest, FixedScriptedAndCallbackAnswersAreRecorded)
+{
+    answerMessageBoxesWith(IDNO);
+    EXPECT_EQ(MessageBoxW(nullptr, u"Save the changes?", u"PosUtility", MB_YESNO), IDNO);
+    answerMessageBoxesFrom({IDCANCEL, IDRETRY});
+    EXPECT_EQ(MessageBoxW(nullptr, u"a", nullptr, MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(MessageBoxW(nullptr, u"b", nullptr, MB_RETRYCANCEL), IDRETRY);
+    EXPECT_EQ(MessageBoxW(nullptr, u"c", nullptr, MB_YESNO), IDYES);   // script used up: default
+    std::u16string seen;
+    answerMessageBoxesBy([&](const MessageBoxRecord& r) {
+        seen = r.text;
+        return IDYES;
+    });
+    EXPECT_EQ(MessageBoxW(nullptr, u"d", nullptr, MB_YESNO), IDYES);
+    EXPECT_EQ(seen, u"d");
+    auto log = messageBoxes();
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[0].text, u"Save the changes?");
+    EXPECT_EQ(log[0].caption, u"PosUtility");
+    EXPECT_EQ(log[0].answer, IDNO);
+    EXPECT_EQ(log[3].answer, IDYES);
+}
+
+TEST_F(MessageBoxTest, AfxMessageBoxUsesTheApplicationsNameAndStrings)
+{
+    CWinApp app(u"Setup Utility");
+    registerString(programModule(), 4711, u"Communicating with the printer");
+    AfxMessageBox(4711, MB_OK);
+    AfxMessageBox(u"Done", MB_ICONINFORMATION);
+    auto log = messageBoxes();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].text, u"Communicating with the printer");
+    EXPECT_EQ(log[0].caption, u"Setup Utility");
+    EXPECT_EQ(log[1].type, MB_ICONINFORMATION);
+}
+
+TEST_F(MessageBoxTest, FileDialogsAnswerByPolicyAndCancelWithoutOne)
+{
+    CFileDialog none(TRUE, u"ini", nullptr, OFN_FILEMUSTEXIST, u"Settings (*.ini)|*.ini||");
+    EXPECT_EQ(none.DoModal(), IDCANCEL);
+    FileDialogRequest asked;
+    answerFileDialogsBy([&](const FileDialogRequest& r) -> std::optional<std::u16string> {
+        asked = r;
+        return u"/tmp/setup/SETTING.INI";
+    });
+    char16_t path[64] = {};
+    CFileDialog save(FALSE, u"ini", u"SETTING.INI");
+    save.m_ofn.lpstrFile = path;
+    save.m_ofn.nMaxFile = 64;
+    ASSERT_EQ(save.DoModal(), IDOK);
+    EXPECT_FALSE(asked.open);
+    EXPECT_EQ(asked.fileName, u"SETTING.INI");
+    EXPECT_EQ(save.GetPathName(), u"/tmp/setup/SETTING.INI");
+    EXPECT_EQ(save.GetFileName(), u"SETTING.INI");
+    EXPECT_EQ(save.GetFileExt(), u"INI");
+    EXPECT_EQ(save.GetFileTitle(), u"SETTING");
+    EXPECT_EQ(save.GetFolderPath(), u"/tmp/setup");
+    EXPECT_EQ(std::u16string(path), u"/tmp/setup/SETTING.INI");
+}
+
+} // namespace
