@@ -1,0 +1,203 @@
+// The ways to a real printer: TCP (a network printer's raw port, or the simulator's loopback
+// server) and serial devices.
+#include "outside/IoCoreA/PortLink.h"
+
+#include "platform/base/Path.h"
+#include "platform/base/Strings.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace iocore {
+
+namespace {
+
+// A short real wait for input; the reader loop re-checks its stop flag between waits.
+constexpr int kPollMs = 20;
+
+class FdLink : public PortLink {
+public:
+    ~FdLink() override { FdLink::close(); }
+    void close() override
+    {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+    bool write(const BYTE* data, size_t n) override
+    {
+        size_t done = 0;
+        int idle = 0;
+        while (done < n) {
+            if (m_fd < 0) return false;
+            ssize_t w = send_or_write(data + done, n - done);
+            if (w > 0) {
+                done += static_cast<size_t>(w);
+                idle = 0;
+                continue;
+            }
+            if (w < 0 && errno != EAGAIN && errno != EINTR) return false;
+            pollfd p{m_fd, POLLOUT, 0};
+            if (::poll(&p, 1, 100) == 0 && ++idle > 100) return false;   // 10 s without progress
+        }
+        return true;
+    }
+    size_t read(BYTE* buf, size_t max, bool* lost) override
+    {
+        *lost = false;
+        if (m_fd < 0) {
+            *lost = true;
+            return 0;
+        }
+        pollfd p{m_fd, POLLIN, 0};
+        int r = ::poll(&p, 1, kPollMs);
+        if (r <= 0) return 0;
+        ssize_t n = ::read(m_fd, buf, max);
+        if (n > 0) return static_cast<size_t>(n);
+        if (n == 0 || (errno != EAGAIN && errno != EINTR)) *lost = true;
+        return 0;
+    }
+
+protected:
+    virtual ssize_t send_or_write(const BYTE* data, size_t n) { return ::write(m_fd, data, n); }
+    int m_fd = -1;
+};
+
+class TcpLink final : public FdLink {
+public:
+    TcpLink(std::string host, int port) : m_host(std::move(host)), m_port(port) {}
+    LONG open() override
+    {
+        close();
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        hints.ai_flags = AI_NUMERICSERV;
+        addrinfo* list = nullptr;
+        std::string service = std::to_string(m_port);
+        if (::getaddrinfo(m_host.c_str(), service.c_str(), &hints, &list) != 0) return 10002;
+        for (addrinfo* a = list; a && m_fd < 0; a = a->ai_next) {
+            int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
+            if (fd < 0) continue;
+            int r = ::connect(fd, a->ai_addr, a->ai_addrlen);
+            if (r != 0 && errno == EINPROGRESS) {
+                pollfd p{fd, POLLOUT, 0};
+                int err = 0;
+                socklen_t len = sizeof err;
+                r = (::poll(&p, 1, 3000) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0) ? 0 : -1;
+            }
+            if (r == 0) {
+                int one = 1;
+                ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                m_fd = fd;
+            } else {
+                ::close(fd);
+            }
+        }
+        ::freeaddrinfo(list);
+        return m_fd >= 0 ? 0 : 10002;
+    }
+    LONG kind() const override { return 2; }
+    std::string key() const override { return "tcp:" + m_host + ":" + std::to_string(m_port); }
+
+protected:
+    ssize_t send_or_write(const BYTE* data, size_t n) override { return ::send(m_fd, data, n, MSG_NOSIGNAL); }
+
+private:
+    std::string m_host;
+    int m_port;
+};
+
+class SerialLink final : public FdLink {
+public:
+    SerialLink(std::string path, const DeviceConfig& c) : m_path(std::move(path)), m_config(c) {}
+    LONG open() override
+    {
+        close();
+        int fd = ::open(m_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return 10002;
+        termios t{};
+        if (::tcgetattr(fd, &t) == 0) {
+            ::cfmakeraw(&t);
+            speed_t speed = B9600;
+            switch (m_config.baud) {
+            case 2400: speed = B2400; break;
+            case 4800: speed = B4800; break;
+            case 19200: speed = B19200; break;
+            case 38400: speed = B38400; break;
+            case 57600: speed = B57600; break;
+            case 115200: speed = B115200; break;
+            default: break;
+            }
+            ::cfsetspeed(&t, speed);
+            t.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+            t.c_cflag |= (m_config.dataBits == 7 ? CS7 : CS8) | CLOCAL | CREAD;
+            if (m_config.parity == 1) t.c_cflag |= PARENB | PARODD;
+            if (m_config.parity == 2) t.c_cflag |= PARENB;
+            if (m_config.stopBits == 2) t.c_cflag |= CSTOPB;
+            if (m_config.flow == 0) t.c_cflag |= CRTSCTS;
+            if (m_config.flow == 1) t.c_iflag |= IXON | IXOFF;
+            ::tcsetattr(fd, TCSANOW, &t);   // a pseudo-terminal ignores what it cannot do
+        }
+        m_fd = fd;
+        return 0;
+    }
+    LONG kind() const override { return 1; }
+    std::string key() const override { return "dev:" + m_path; }
+
+private:
+    std::string m_path;
+    DeviceConfig m_config;
+};
+
+// "COM3" is the third serial line.
+std::optional<std::string> serialPath(const std::string& port)
+{
+    if (port.size() > 3 && plat::equalsNoCase(std::string_view(port).substr(0, 3), "COM")) {
+        int n = std::atoi(port.c_str() + 3);
+        if (n >= 1 && n <= 256) return "/dev/ttyS" + std::to_string(n - 1);
+        return std::nullopt;
+    }
+    // Only device files directly named below /dev (pseudo-terminals below /dev/pts).
+    for (std::string_view folder : {"/dev/pts/", "/dev/"}) {
+        if (port.compare(0, folder.size(), folder) == 0) {
+            std::string rest = port.substr(folder.size());
+            if (plat::isSafeName(rest)) return port;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::unique_ptr<PortLink> makeLink(const DeviceConfig& config, LONG* extended)
+{
+    *extended = 0;
+    std::string port = plat::toUtf8(config.port);
+    std::string upper = plat::toUpper(port);
+    if (upper == "NET" || upper.rfind("TCP:", 0) == 0) {
+        std::string host = plat::toUtf8(config.ipAddress);
+        int tcpPort = config.tcpPort;
+        if (upper != "NET") {
+            // TCP:host:port
+            std::string rest = port.substr(4);
+            auto colon = rest.rfind(':');
+            host = colon == std::string::npos ? rest : rest.substr(0, colon);
+            if (colon != std::string::npos) tcpPort = std::atoi(rest.c_str() + colon + 1);
+        }
+        if (!host.empty() && tcpPort > 0 && tcpPort < 65536) return std::make_unique<TcpLink>(host, tcpPort);
+    } else if (auto path = serialPath(port)) {
+        return std::make_unique<SerialLink>(*path, config);
+    }
+    *extended = 10005;
+    return nullptr;
+}
+
+} // namespace iocore

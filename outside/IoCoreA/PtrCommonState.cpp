@@ -1,0 +1,571 @@
+// The printer state. Item meanings and the decoding of each record: README.md.
+#include "outside/IoCoreA/include/PtrCommonState.h"
+
+#include "outside/IoCoreA/StateHooks.h"
+
+#include "platform/base/Path.h"
+#include "platform/base/Strings.h"
+#include "platform/base/Sync.h"
+
+#include <atomic>
+#include <ctime>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace iocore {
+LONG (*g_stateOverride)(LONG item, LONG station) = nullptr;
+}
+
+CPtrBaseProperty::~CPtrBaseProperty() = default;
+CPtrStateOwner::~CPtrStateOwner() = default;
+CPtrBaseState::~CPtrBaseState() = default;
+
+namespace {
+
+// Property ids read here.
+enum : LONG {
+    kDeviceEnabled = 3, kPowerNotify = 13, kPowerState = 14, kCapPowerReporting = 501, kCartridgeNotify = 8037,
+    kCapCoverSensor = 8504, kCapJrnEmpty = 8510, kCapJrnNearEnd = 8512, kCapJrnPresent = 8513,
+    kCapRecEmpty = 8522, kCapRecNearEnd = 8525, kCapRecPresent = 8527, kCapSlpEmpty = 8539,
+    kCapSlpNearEnd = 8543, kCapSlpPresent = 8544, kStationFlags = 0x10002,
+};
+
+// OPOS extended codes of the checks.
+enum : LONG {
+    kCoverOpen = 201, kJrnEmpty = 202, kRecEmpty = 203, kSlpEmpty = 204,
+    kUnrecoverable = 100003, kCutter = 100004, kMechanical = 100005, kAutoRecoverable = 100006,
+};
+
+using Lock = std::lock_guard<plat::CriticalSection>;
+
+} // namespace
+
+struct CPtrCommonState::Impl {
+    CPtrBaseProperty** holder;
+    COposEvent* events;
+    CPtrStateOwner* owner;
+    plat::CriticalSection lock;
+    plat::UniqueHandle statusReceived{plat::makeEvent(true, false)};
+    bool ready = false;
+    // Set and read from any thread without the lock.
+    std::atomic<bool> badDevice{false}, initialized{false}, recovering{false}, waitingRecovery{false}, offlineExec{false};
+    LONG logKinds = 0, logMax = 0;
+    std::string logPath;
+};
+
+namespace {
+
+bool slipEmpty(bool top, bool bottom) { return !(top && bottom); }
+
+} // namespace
+
+CPtrCommonState::CPtrCommonState(CPtrBaseProperty** propertyHolder, COposEvent* events, CPtrStateOwner* owner)
+    : m_impl(std::make_unique<Impl>())
+{
+    m_impl->holder = propertyHolder;
+    m_impl->events = events;
+    m_impl->owner = owner;
+}
+
+CPtrCommonState::~CPtrCommonState() = default;
+
+// ---- helpers
+
+CPtrBaseProperty* CPtrCommonState::Property() const { return m_impl->holder ? *m_impl->holder : nullptr; }
+
+LONG CPtrCommonState::PropertyNumber(LONG id, LONG station) const
+{
+    CPtrBaseProperty* p = Property();
+    return p ? p->GetPropertyNumber(id, station, 1) : 0;
+}
+
+bool CPtrCommonState::HasCapability(LONG id, LONG station) const
+{
+    return Property() ? PropertyNumber(id, station) != 0 : true;
+}
+
+bool CPtrCommonState::HasStation(LONG station) const
+{
+    switch (station) {
+    case 0: return HasCapability(kCapRecPresent, 0);
+    case 1: return HasCapability(kCapSlpPresent, 1);
+    case 2: return HasCapability(kCapJrnPresent, 2);
+    default: return false;
+    }
+}
+
+CPtrStateOwner* CPtrCommonState::Owner() const { return m_impl->owner; }
+
+void CPtrCommonState::WriteLog(LONG kind, const char* text)
+{
+    Impl& d = *m_impl;
+    if (!(d.logKinds & kind) || d.logPath.empty()) return;
+    struct stat st{};
+    if (::lstat(d.logPath.c_str(), &st) == 0 && st.st_size > static_cast<off_t>(d.logMax) * 1000) ::unlink(d.logPath.c_str());
+    int fd = ::open(d.logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0640);
+    if (fd < 0) return;
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    std::string line = plat::format("%d/%d/%d %d:%d:%d\t%s\n", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900, tm.tm_hour,
+                                    tm.tm_min, tm.tm_sec, text);
+    ssize_t w = ::write(fd, line.data(), line.size());
+    (void)w;
+    ::close(fd);
+}
+
+void CPtrCommonState::SignalStatusReceived()
+{
+    m_status.haveStatus = true;
+    SetEvent(m_impl->statusReceived.get());
+}
+
+// ---- records
+
+void CPtrCommonState::SetState(LONG kind, LONG value)
+{
+    Lock g(m_impl->lock);
+    if (kind == 5) SetPower(value);
+}
+
+void CPtrCommonState::SetState(LONG kind, const CoreBytes& r)
+{
+    Lock g(m_impl->lock);
+    if (!m_impl->ready) return;
+    switch (kind) {
+    case 1: {
+        bool pending = m_status.reportPending;
+        SetAsb(r);
+        if (pending) {
+            m_status.reportPending = false;
+            FireStatusUpdateDeficientEvent();
+        }
+        break;
+    }
+    case 2:
+        if (r.size() >= 3) {
+            m_status.ink[0] = static_cast<BYTE>(r[1]);
+            m_status.ink[1] = static_cast<BYTE>(r[2]);
+        }
+        break;
+    case 3: SetExtAsb(r); break;
+    case 5: SetPower(r); break;
+    case 6: Set37Header(r); break;
+    case 8: Set3DHeader(r); break;
+    default: break;
+    }
+}
+
+void CPtrCommonState::SetAsb(const CoreBytes& r)
+{
+    if (r.size() < 4) return;
+    Status& s = m_status;
+    auto b = [&](int i) { return static_cast<BYTE>(r[i]); };
+    bool nDrawer = b(0) & 0x04, nOffline = b(0) & 0x08, nCover = b(0) & 0x20, nFeed = b(0) & 0x40;
+    bool nMech = b(1) & 0x04, nCut = b(1) & 0x08, nUnrec = b(1) & 0x20, nAuto = b(1) & 0x40;
+    Roll nRec{(b(2) & 0x03) != 0, (b(2) & 0x0C) != 0};
+    Roll nJrn{(b(2) & 0x20) != 0, (b(2) & 0x40) != 0};
+    bool nTopAbsent = b(3) & 0x01, nBottomAbsent = b(3) & 0x02, nB = b(3) & 0x04, nC = b(3) & 0x08;
+    bool first = !s.haveStatus;
+    // Changes become events only once a first status said what was there before.
+    bool report = !first && !s.reportPending && Property();
+    if (!first) {
+        if (nMech != s.mechanical) WriteLog(1, nMech ? "mechanical error" : "mechanical error cleared");
+        if (nCut != s.cutter) WriteLog(1, nCut ? "cutter error" : "cutter error cleared");
+        if (nUnrec != s.unrecoverable) WriteLog(1, nUnrec ? "unrecoverable error" : "unrecoverable error cleared");
+        if (nAuto != s.autoRecoverable) WriteLog(1, nAuto ? "auto-recoverable error" : "auto-recoverable error cleared");
+        if (nFeed != s.feed) WriteLog(2, nFeed ? "paper feed" : "paper feed ended");
+        if (nCover != s.cover) WriteLog(2, nCover ? "cover open" : "cover closed");
+        if (nDrawer != s.drawer) WriteLog(2, nDrawer ? "drawer connector high" : "drawer connector low");
+        if (nOffline != s.offline) WriteLog(2, nOffline ? "offline" : "online");
+    }
+    if (Property() && Owner()) {
+        bool slipAtTop = HasStation(1) && !nTopAbsent;
+        if (nCover && !s.cover) Owner()->CountStatistics(slipAtTop ? 0x20013 : 0x2000F, 1);
+        if (nMech && !s.mechanical) Owner()->CountStatistics(0x20004, 1);
+        if (nAuto && !s.autoRecoverable && !nCover) Owner()->CountStatistics(0x20007, 1);
+        if (nCut && !s.cutter) Owner()->CountStatistics(0x2000A, 1);
+        if (nUnrec && !s.unrecoverable) Owner()->CountStatistics(0x2000B, 1);
+    }
+    if (report) {
+        if (nCover != s.cover && HasCapability(kCapCoverSensor, -1)) QueueEvent(16, nCover ? 11 : 12);
+        auto paper = [&](const Roll& before, const Roll& now, LONG base, LONG station) {
+            auto level = [](const Roll& x) { return x.empty ? 0 : x.nearEnd ? 1 : 2; };
+            if (HasStation(station) && level(before) != level(now)) QueueEvent(16, base + level(now));
+        };
+        paper(s.journal, nJrn, 21, 2);
+        paper(s.receipt, nRec, 24, 0);
+        auto slipLevel = [](bool top, bool bottom, bool flagB) {
+            return slipEmpty(top, bottom) ? 0 : !flagB ? 1 : 2;
+        };
+        int before = slipLevel(!s.slipTopAbsent, !s.slipBottomAbsent, s.flagB);
+        int now = slipLevel(!nTopAbsent, !nBottomAbsent, nB);
+        if (HasStation(1) && before != now) QueueEvent(16, 27 + now);
+    }
+    if (nUnrec) s.powerOffSeen = true;
+    s.drawer = nDrawer; s.offline = nOffline; s.cover = nCover; s.feed = nFeed;
+    s.mechanical = nMech; s.cutter = nCut; s.unrecoverable = nUnrec; s.autoRecoverable = nAuto;
+    s.receipt = nRec;
+    s.journal = nJrn;
+    s.slipTopAbsent = nTopAbsent; s.slipBottomAbsent = nBottomAbsent; s.flagB = nB; s.flagC = nC;
+    s.extReady = b(3) & 0x20;
+    SignalStatusReceived();
+}
+
+void CPtrCommonState::SetExtAsb(const CoreBytes& r)
+{
+    if (r.size() >= 2) m_status.ext = static_cast<BYTE>(r[1]);
+}
+
+void CPtrCommonState::SetPower(LONG condition)
+{
+    Status& s = m_status;
+    CPtrBaseProperty* p = Property();
+    if (!p) {
+        if (condition >= 0 && condition <= 4) {
+            if (condition == 1 && !s.powerOffSeen) condition = 0;
+            if (condition == 2 || condition == 4) s.powerOffSeen = true;
+            if (condition == 1) s.powerOffSeen = false;
+            s.power = condition;
+        }
+        return;
+    }
+    if (PropertyNumber(kCapPowerReporting) == 1 && (condition == 2 || condition == 3)) condition = 4;
+    if (condition < 0 || condition > 4) return;
+    auto publish = [&](LONG state) {
+        if (PropertyNumber(kPowerState) == state) return;
+        if (PropertyNumber(kPowerNotify) == 1) QueueEvent(16, state);
+        p->SetPropertyNumber(kPowerState, state, -1, 1);
+    };
+    if (condition >= 2) {
+        publish(2000 + condition);
+        if (condition == 2 || condition == 4) s.powerOffSeen = true;
+        s.power = condition;
+    } else if (condition == 1) {
+        publish(2001);
+        if (s.powerOffSeen) {
+            s.powerOffSeen = false;
+            s.power = 1;
+            if (Owner()) Owner()->StartStatusThread();
+        } else {
+            s.power = 0;
+        }
+    } else {
+        s.power = 0;
+    }
+}
+
+void CPtrCommonState::SetPower(const CoreBytes& r)
+{
+    Status& s = m_status;
+    if (r.size() < 2) return;
+    if (r[1] == '0') {
+        s.power = 2;
+        s.powerOffSeen = true;
+        WriteLog(1, "power off");
+    } else if (r[1] == '1') {
+        if (!s.powerOffSeen && Owner()) Owner()->SaveStatistics();
+        s.powerOffSeen = false;
+        s.power = 1;
+        WriteLog(1, "power on");
+        if (Owner()) Owner()->StartStatusThread();
+    }
+}
+
+void CPtrCommonState::Set37Header(const CoreBytes&) {}
+void CPtrCommonState::Set3DHeader(const CoreBytes&) {}
+
+void CPtrCommonState::QueueEvent(LONG kind, LONG value)
+{
+    if (!Property() || !m_impl->events) return;
+    if (kind == 16 && PropertyNumber(kDeviceEnabled) == 0) return;
+    if (kind == 16 && value >= 41 && value <= 52 && PropertyNumber(kCartridgeNotify) == 0) return;
+    if (IsOfflineQueueEvent(kind, value)) return;
+    m_impl->events->QueueEvent(kind, value, 0, 0, u"");
+}
+
+LONG CPtrCommonState::IsOfflineQueueEvent(LONG, LONG) { return 0; }
+
+// ---- items
+
+LONG CPtrCommonState::IsState(LONG item, LONG station)
+{
+    if (iocore::g_stateOverride) {
+        LONG v = iocore::g_stateOverride(item, station);
+        if (v != -2) return v;
+    }
+    Lock g(m_impl->lock);
+    if (!m_impl->ready) return -1;
+    if (item >= 4 && item <= 8) {
+        static constexpr LONG kCondition[] = {2, 1, 0, 3, 4};
+        return m_status.power == kCondition[item - 4] ? 1 : 0;
+    }
+    if (!m_status.haveStatus) return -1;
+    return ItemOf(item, station);
+}
+
+LONG CPtrCommonState::ItemOf(LONG item, LONG station)
+{
+    const Status& s = m_status;
+    bool top = !s.slipTopAbsent, bottom = !s.slipBottomAbsent;
+    bool slipE = slipEmpty(top, bottom), slipNear = top && bottom && !s.flagB;
+    auto roll = [&](const Roll& r, LONG which) -> LONG {
+        if (which == 11) return r.empty;
+        if (which == 12) return !r.empty && r.nearEnd;
+        return !r.empty && !r.nearEnd;
+    };
+    switch (item) {
+    case 0: return s.mechanical;
+    case 1: return s.cutter;
+    case 2: return s.autoRecoverable;
+    case 3: return s.unrecoverable;
+    case 9:
+        if (station == 1) return HasStation(1) ? (s.ext & 0x02) != 0 : -1;
+        return s.offline || (s.ext & 0x01);
+    case 10: return HasCapability(kCapCoverSensor, -1) ? s.cover : 0;
+    case 32: return s.drawer;
+    default: break;
+    }
+    if (item >= 11 && item <= 13) {
+        if (!HasStation(station)) return -1;
+        if (station == 0) return roll(s.receipt, item);
+        if (station == 2) return roll(s.journal, item);
+        if (item == 11) return slipE;
+        if (item == 12) return slipNear;
+        return !slipE && !slipNear;
+    }
+    if (item >= 26 && item <= 30) {
+        if ((station != 0 && station != 1) || !HasStation(station)) return -1;
+        BYTE v = s.ink[station];
+        bool removed = v & 0x01, cleaning = v & 0x02, empty = v & 0x04, near = v & 0x08;
+        switch (item) {
+        case 26: return removed;
+        case 27: return cleaning;
+        case 28: return !removed && !cleaning && !empty && !near;
+        case 29: return empty;
+        default: return near;
+        }
+    }
+    if (item == 40) return station == 0 || station == -1 ? (s.ext & 0x20) != 0 : -1;
+    if (station != 1 || !HasStation(1)) return -1;
+    switch (item) {
+    case 14: return top && !bottom && !s.flagB;
+    case 15: return top && !bottom;
+    case 16: return !top;
+    case 17: return !top && s.flagB;
+    case 18: return top && bottom;
+    case 19: return !top;
+    case 20: return s.flagB || s.flagC;
+    case 21: return top;
+    case 22: return s.flagB;
+    case 23: return s.flagC;
+    case 24: return s.extReady;
+    case 25: return 0;
+    case 36: return (s.ext & 0x04) != 0;
+    case 37: return (s.ext & 0x08) != 0;
+    case 38: return !bottom && !s.flagB && !s.flagC;
+    case 39: return (s.ext & 0x10) != 0;
+    default: return -1;
+    }
+}
+
+// ---- checks
+
+LONG CPtrCommonState::CheckError(LONG* extended)
+{
+    LONG dummy = 0;
+    LONG& ext = extended ? *extended : dummy;
+    ext = 0;
+    Lock g(m_impl->lock);
+    const Status& s = m_status;
+    if (!m_impl->ready) return 106;
+    if (!s.haveStatus) {
+        bool needsStatus = Property() ? (PropertyNumber(kStationFlags) & 0x1) != 0 : true;
+        return needsStatus ? (ext = 10007, 106) : 0;
+    }
+    if (s.power == 2) return 107;
+    if (s.unrecoverable) return ext = kUnrecoverable, 111;
+    if (s.mechanical) return ext = kMechanical, 111;
+    if (s.cutter) return ext = kCutter, 111;
+    if (s.autoRecoverable && !s.cover) return ext = kAutoRecoverable, 111;
+    return 0;
+}
+
+LONG CPtrCommonState::CheckCondition(LONG kind, LONG, LONG, LONG, LONG* extended)
+{
+    LONG dummy = 0;
+    LONG& ext = extended ? *extended : dummy;
+    ext = 0;
+    Lock g(m_impl->lock);
+    const Status& s = m_status;
+    if (!m_impl->ready) return 106;
+    if (!s.haveStatus) {
+        bool needsStatus = Property() ? (PropertyNumber(kStationFlags) & 0x1) != 0 : true;
+        return needsStatus ? (ext = 10007, 106) : 0;
+    }
+    LONG r;
+    if (kind == 10) r = CheckConditionTrazel(&ext);
+    else if (s.cover) r = (ext = kCoverOpen, 114);
+    else if (s.offline && s.feed) r = 108;
+    else if (kind >= 0 && kind <= 2) r = CheckConditionSt(kind, &ext);
+    else r = CheckConditionElse(&ext);
+    if (r == 0 && m_impl->badDevice) r = (ext = 10003, 106);
+    return r;
+}
+
+LONG CPtrCommonState::CheckConditionSt(LONG station, LONG* extended)
+{
+    const Status& s = m_status;
+    bool top = !s.slipTopAbsent;
+    auto rollEmpty = [&](LONG st) -> LONG {
+        if (!HasStation(st)) return 0;
+        const Roll& r = st == 0 ? s.receipt : s.journal;
+        return r.empty ? (*extended = (st == 0 ? kRecEmpty : kJrnEmpty), 114) : 0;
+    };
+    if (station == 1) {
+        if (!HasStation(1)) return *extended = 100002, 106;
+        if (s.offline) return 108;
+        if (!top) return *extended = 10010, 106;
+        if (slipEmpty(top, !s.slipBottomAbsent)) return *extended = kSlpEmpty, 114;
+        return 0;
+    }
+    LONG r = rollEmpty(station);
+    if (!r && station == 0) r = rollEmpty(2);
+    if (!r && station == 2) r = rollEmpty(0);
+    if (r) return r;
+    if (s.offline) return 108;
+    // The printer holds a slip: roll output waits for it.
+    if (HasStation(1) && top) return *extended = 10010, 106;
+    return 0;
+}
+
+LONG CPtrCommonState::CheckConditionElse(LONG* extended)
+{
+    const Status& s = m_status;
+    if (!s.offline) return 0;
+    if (s.cover) return *extended = kCoverOpen, 114;
+    if (s.feed) return 108;
+    if (HasStation(0) && s.receipt.empty) return *extended = kRecEmpty, 114;
+    if (HasStation(2) && s.journal.empty) return *extended = kJrnEmpty, 114;
+    return 108;
+}
+
+LONG CPtrCommonState::CheckConditionTrazel(LONG* extended)
+{
+    if (m_status.cover) return *extended = kCoverOpen, 108;
+    return CheckConditionElse(extended);
+}
+
+LONG CPtrCommonState::CheckConditionOfflineExecution(LONG* extended)
+{
+    *extended = 0;
+    return (m_status.ext & 0x20) ? 108 : 0;
+}
+
+LONG CPtrCommonState::CheckConditionStOfflineExecution(LONG station, LONG* extended)
+{
+    *extended = 0;
+    if (station == 1 && (m_status.ext & 0x02)) return 108;
+    if (station != 1 && (m_status.ext & 0x01)) return 108;
+    return 0;
+}
+
+// ---- events
+
+void CPtrCommonState::FireStatusUpdateAll()
+{
+    Lock g(m_impl->lock);
+    if (!Property()) return;
+    if (PropertyNumber(kCapPowerReporting) != 0 && PropertyNumber(kPowerNotify) == 1) {
+        LONG ps = PropertyNumber(kPowerState);
+        if (ps >= 2001 && ps <= 2004) QueueEvent(16, ps);
+    }
+    if (!m_status.haveStatus) {
+        m_status.reportPending = true;
+        return;
+    }
+    FireStatusUpdateDeficientEvent();
+}
+
+void CPtrCommonState::FireStatusUpdateDeficientEvent()
+{
+    const Status& s = m_status;
+    if (!Property()) return;
+    if (HasCapability(kCapCoverSensor, -1)) QueueEvent(16, s.cover ? 11 : 12);
+    auto rollEvents = [&](LONG station, const Roll& r, LONG emptyCap, LONG nearCap, LONG base) {
+        if (!HasStation(station)) return;
+        bool e = HasCapability(emptyCap, station), n = HasCapability(nearCap, station);
+        if (e && r.empty) QueueEvent(16, base);
+        else if (n && r.nearEnd) QueueEvent(16, base + 1);
+        else if (e || n) QueueEvent(16, base + 2);
+    };
+    rollEvents(2, s.journal, kCapJrnEmpty, kCapJrnNearEnd, 21);
+    rollEvents(0, s.receipt, kCapRecEmpty, kCapRecNearEnd, 24);
+    bool top = !s.slipTopAbsent, bottom = !s.slipBottomAbsent;
+    if (HasStation(1) && (HasCapability(kCapSlpEmpty, 1) || HasCapability(kCapSlpNearEnd, 1)))
+        QueueEvent(16, slipEmpty(top, bottom) ? 27 : !s.flagB ? 28 : 29);
+}
+
+// ---- the rest
+
+void CPtrCommonState::InitInstance()
+{
+    Lock g(m_impl->lock);
+    m_impl->ready = true;
+}
+
+HANDLE CPtrCommonState::GetActiveHandle() { return m_impl->statusReceived.get(); }
+
+void CPtrCommonState::Release()
+{
+    Lock g(m_impl->lock);
+    Status fresh;
+    fresh.ext = m_status.ext;
+    fresh.ink[0] = m_status.ink[0];
+    fresh.ink[1] = m_status.ink[1];
+    m_status = fresh;
+    m_impl->initialized = false;
+    m_impl->recovering = false;
+    ResetEvent(m_impl->statusReceived.get());
+}
+
+void CPtrCommonState::SetLogInfo(LONG kinds, const std::u16string& file, LONG maxKBytes)
+{
+    Impl& d = *m_impl;
+    Lock g(d.lock);
+    d.logKinds = 0;
+    d.logMax = 0;
+    d.logPath.clear();
+    if (kinds == 0 || file.empty() || maxKBytes <= 0) return;
+    std::u16string name = file;
+    if (auto cut = name.find_last_of(u"\\/"); cut != std::u16string::npos) name = name.substr(cut + 1);
+    std::string folder = plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "IoCoreA/Log");
+    auto path = plat::safeChild(folder, plat::toUtf8(name));
+    if (!path || !plat::createDirectories(folder, 0750)) return;
+    d.logKinds = kinds;
+    d.logMax = maxKBytes;
+    d.logPath = *path;
+}
+
+std::string CPtrCommonState::LogPath() const { return m_impl->logPath; }
+
+void CPtrCommonState::EnableBadDeviceSetting() { m_impl->badDevice = true; }
+void CPtrCommonState::DisableBadDeviceSetting() { m_impl->badDevice = false; }
+void CPtrCommonState::EnableInitialized() { m_impl->initialized = true; }
+void CPtrCommonState::DisableInitialized() { m_impl->initialized = false; }
+LONG CPtrCommonState::IsInitialized() { return m_impl->initialized; }
+void CPtrCommonState::EnableRecovering() { m_impl->recovering = true; }
+void CPtrCommonState::DisableRecovering() { m_impl->recovering = false; }
+LONG CPtrCommonState::IsRecovering() { return m_impl->recovering; }
+void CPtrCommonState::EnableWaitingRecoveryStart() { m_impl->waitingRecovery = true; }
+void CPtrCommonState::DisableWaitingRecoveryStart() { m_impl->waitingRecovery = false; }
+LONG CPtrCommonState::IsWaitingRecoveryStart() { return m_impl->waitingRecovery; }
+void CPtrCommonState::EnableOfflineExecutionSetting() { m_impl->offlineExec = true; }
+LONG CPtrCommonState::IsOfflineExecution() { return m_impl->offlineExec; }
+
+LONG CPtrCommonState::IsOfflineExecutionCommand(const CoreBytes& command)
+{
+    return !command.empty() && static_cast<BYTE>(command[0]) == 0x10;
+}

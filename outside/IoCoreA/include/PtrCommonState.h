@@ -1,0 +1,184 @@
+// The printer state kept by the device core: decoded from the automatic status and the status
+// replies the port receives, asked by the service object's output paths. Item numbers and their
+// meaning: README.md.
+#pragma once
+
+#include "outside/IoCoreA/include/IoCoreExport.h"
+#include "outside/IoCoreA/include/SoBase.h"
+
+#include <memory>
+
+// The service object's property store, as the device core reads it. Declared here because the
+// core's classes take it; the service object implements it (operation order as the store's).
+class IOCORE_EXPORT CPtrBaseProperty {
+public:
+    virtual ~CPtrBaseProperty();
+    virtual LONG ReadRegistrySettings(const std::u16string& deviceName) = 0;
+    virtual LONG GetPropertyNumber(LONG id, LONG station, LONG internal) = 0;
+    virtual std::u16string GetPropertyString(LONG id, LONG station, LONG internal) = 0;
+    virtual void SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal) = 0;
+    virtual void SetPropertyString(LONG id, const std::u16string& value, LONG station, LONG internal) = 0;
+    virtual void ReplaceMultiByteCodePage(LONG codePage) = 0;
+    virtual void RefreshStationValues() = 0;
+    virtual LONG ReloadCustomValues(const std::u16string& deviceName) = 0;
+    virtual std::u16string GetDeviceName() = 0;
+    virtual LONG IsInternationalSetAvailable(LONG n) = 0;
+    virtual LONG HasBarcodeStation() = 0;
+    virtual LONG IsExtendedFontCharacterSet(LONG characterSet, LONG index) = 0;
+    virtual LONG MapExtendedFontCharacterSet(LONG characterSet, LONG index) = 0;
+    virtual LONG QueryStationExtendedFonts(LONG index) = 0;
+    virtual LONG GetSoundPatternLength(LONG patternId) = 0;
+    virtual void ApplyExtendedFontCharacterSet() = 0;
+    virtual LONG RejectUnsupported(LONG ignored, LONG* extended) = 0;
+    virtual void SetUnicodeFunction(LONG flag) = 0;
+    virtual LONG GetUnicodeFunction() = 0;
+    virtual LONG GetPortServiceInstalled() = 0;
+};
+
+// What the state calls back on its owner (the printer control implements it).
+class IOCORE_EXPORT CPtrStateOwner {
+public:
+    virtual ~CPtrStateOwner();
+    // The control's recovery thread, started when the printer came back after power off.
+    virtual void StartStatusThread() = 0;
+    virtual void CountStatistics(LONG id, LONG count) = 0;
+    virtual void SaveStatistics() = 0;
+};
+
+class IOCORE_EXPORT CPtrBaseState {
+public:
+    virtual ~CPtrBaseState();
+    virtual void InitInstance() = 0;
+    virtual void SetState(LONG kind, LONG value) = 0;
+    virtual void SetState(LONG kind, const CoreBytes& record) = 0;
+    virtual LONG IsState(LONG item, LONG station) = 0;
+    virtual LONG CheckError(LONG* extended) = 0;
+    virtual LONG CheckCondition(LONG kind, LONG reserved, LONG statusCode, LONG mask, LONG* extended) = 0;
+    virtual void FireStatusUpdateAll() = 0;
+    virtual HANDLE GetActiveHandle() = 0;
+    virtual void Release() = 0;
+    virtual void SetLogInfo(LONG kinds, const std::u16string& file, LONG maxKBytes) = 0;
+    virtual void SetEventSpecial() = 0;
+    virtual void ResetEventSpecial() = 0;
+    virtual void EnableBadDeviceSetting() = 0;
+    virtual void DisableBadDeviceSetting() = 0;
+    virtual void EnableInitialized() = 0;
+    virtual void DisableInitialized() = 0;
+    virtual LONG IsInitialized() = 0;
+    virtual void EnableRecovering() = 0;
+    virtual void DisableRecovering() = 0;
+    virtual LONG IsRecovering() = 0;
+    virtual void EnableWaitingRecoveryStart() = 0;
+    virtual void DisableWaitingRecoveryStart() = 0;
+    virtual LONG IsWaitingRecoveryStart() = 0;
+    virtual void EnableOfflineExecutionSetting() = 0;
+    virtual LONG IsOfflineExecution() = 0;
+    virtual LONG IsOfflineExecutionCommand(const CoreBytes& command) = 0;
+};
+
+class IOCORE_EXPORT CPtrCommonState : public CPtrBaseState {
+public:
+    // propertyHolder: the control's member holding the property store (read at each use; may hold
+    // null: the state then runs unbound, with every station and sensor taken as present).
+    CPtrCommonState(CPtrBaseProperty** propertyHolder, COposEvent* events, CPtrStateOwner* owner);
+    ~CPtrCommonState() override;
+    CPtrCommonState(const CPtrCommonState&) = delete;
+    CPtrCommonState& operator=(const CPtrCommonState&) = delete;
+
+    void InitInstance() override;
+    // kind 5: a power condition (0 normal, 1 back online, 2 off, 3 offline, 4 off-offline).
+    void SetState(LONG kind, LONG value) override;
+    // A piece from the classifier without its kind byte; kind is the piece's kind.
+    void SetState(LONG kind, const CoreBytes& record) override;
+    // 1 or 0; -1 for an unknown item, a missing station, or before the first automatic status
+    // (except the power items 4 to 8).
+    LONG IsState(LONG item, LONG station) override;
+    LONG CheckError(LONG* extended) override;
+    // kind: station 0..2, -1 or -2 for the device; 4 the slip after removal; 10 the variant that
+    // reports an open cover as 108.
+    LONG CheckCondition(LONG kind, LONG reserved, LONG statusCode, LONG mask, LONG* extended) override;
+    void FireStatusUpdateAll() override;
+    HANDLE GetActiveHandle() override;
+    void Release() override;
+    // The status log: kinds bit 1 errors and power, bit 2 status and paper. Only the file name's
+    // last component counts; it must be a safe name and the file lives in
+    // <CommonAppData>/IoCoreA/Log. Anything else switches the log off.
+    void SetLogInfo(LONG kinds, const std::u16string& file, LONG maxKBytes) override;
+    void SetEventSpecial() override {}
+    void ResetEventSpecial() override {}
+    void EnableBadDeviceSetting() override;
+    void DisableBadDeviceSetting() override;
+    void EnableInitialized() override;
+    void DisableInitialized() override;
+    LONG IsInitialized() override;
+    void EnableRecovering() override;
+    void DisableRecovering() override;
+    LONG IsRecovering() override;
+    void EnableWaitingRecoveryStart() override;
+    void DisableWaitingRecoveryStart() override;
+    LONG IsWaitingRecoveryStart() override;
+    void EnableOfflineExecutionSetting() override;
+    LONG IsOfflineExecution() override;
+    // Whether bytes are a command the printer also runs while offline (DLE commands).
+    LONG IsOfflineExecutionCommand(const CoreBytes& command) override;
+
+    // The record handlers SetState dispatches to, and the parts of the checks; model families
+    // override single ones. All run under the state's lock.
+    virtual void SetAsb(const CoreBytes& record);
+    virtual void SetExtAsb(const CoreBytes& record);
+    virtual void SetPower(LONG condition);
+    virtual void SetPower(const CoreBytes& record);
+    virtual void Set37Header(const CoreBytes& record);
+    // Queues a status update (kind 16) unless the device is disabled or the event is filtered.
+    virtual void QueueEvent(LONG kind, LONG value);
+    virtual LONG CheckConditionSt(LONG station, LONG* extended);
+    virtual LONG CheckConditionElse(LONG* extended);
+    virtual LONG CheckConditionTrazel(LONG* extended);
+    // The status updates that describe the present state (cover, then paper per station).
+    virtual void FireStatusUpdateDeficientEvent();
+    virtual LONG CheckConditionOfflineExecution(LONG* extended);
+    virtual LONG CheckConditionStOfflineExecution(LONG station, LONG* extended);
+    // Whether an event is to be dropped while the printer runs offline commands.
+    virtual LONG IsOfflineQueueEvent(LONG kind, LONG value);
+    virtual void Set3DHeader(const CoreBytes& record);
+
+    // The path of the status log, empty when none.
+    std::string LogPath() const;
+
+protected:
+    // What the records said, for the handlers of derived classes.
+    struct Roll {
+        bool nearEnd = false;
+        bool empty = false;
+    };
+    struct Status {
+        bool haveStatus = false;
+        bool drawer = false, offline = false, cover = false, feed = false;
+        bool mechanical = false, cutter = false, unrecoverable = false, autoRecoverable = false;
+        Roll receipt, journal;
+        bool slipTopAbsent = false, slipBottomAbsent = false, flagB = false, flagC = false, extReady = false;
+        BYTE ext = 0x40;               // extended status byte
+        BYTE ink[2] = {0x40, 0x40};    // ink status of receipt and slip
+        LONG power = 0;                // power condition
+        bool powerOffSeen = false;
+        bool reportPending = false;
+    };
+    Status m_status;
+
+    // Helpers for the handlers.
+    CPtrBaseProperty* Property() const;
+    LONG PropertyNumber(LONG id, LONG station = -1) const;
+    bool HasCapability(LONG id, LONG station) const;
+    bool HasStation(LONG station) const;
+    CPtrStateOwner* Owner() const;
+    void WriteLog(LONG kind, const char* text);
+    // Marks the first automatic status as received.
+    void SignalStatusReceived();
+    // The item answers once the status is known.
+    virtual LONG ItemOf(LONG item, LONG station);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};

@@ -1,0 +1,573 @@
+// The core's behaviour over the double's fake printer.
+#include "outside/IoCoreA/include/DevicePreparation.h"
+#include "outside/IoCoreA/include/IoCoreDouble.h"
+#include "outside/IoCoreA/include/PtrStatistics.h"
+#include "outside/IoCoreA/include/ShareInfo.h"
+#include "outside/IoCoreA/include/SoBase.h"
+#include "outside/IoCoreA/tests/TestSupport.h"
+
+#include "platform/base/Clock.h"
+
+#include <array>
+
+using iocore::fake::FakePrinter;
+using iotest::eventually;
+
+namespace {
+
+CoreBytes bytes(std::initializer_list<int> v)
+{
+    CoreBytes s;
+    for (int b : v) s.push_back(static_cast<char>(b));
+    return s;
+}
+
+TEST(Classifier, Table)
+{
+    struct Row {
+        const char* what;
+        std::vector<CoreBytes> calls;
+        std::vector<CoreBytes> pieces;   // kind byte first
+    };
+    const Row rows[] = {
+        /* 0 */ {"status whole", {bytes({0x14, 0x00, 0x0C, 0x00})}, {bytes({1, 0x14, 0x00, 0x0C, 0x00})}},
+        /* 1 */ {"status split over two calls", {bytes({0x18, 0x00}), bytes({0x03, 0x00})}, {bytes({1, 0x18, 0x00, 0x03, 0x00})}},
+        /* 2 */ {"single unclassified bytes", {bytes({0x12, 0x00})}, {bytes({255, 0x12}), bytes({255, 0x00})}},
+        /* 3 */ {"incomplete reply kept", {bytes({0x5F, 'T', 'A'}), bytes({'L', 0})}, {bytes({4, 0x5F, 'T', 'A', 'L', 0})}},
+        /* 4 */ {"header reply then status", {bytes({0x37, 0x22, '0', '0', '0', '1', 0, 0x10, 0, 0, 0})},
+                 {bytes({6, 0x37, 0x22, '0', '0', '0', '1', 0}), bytes({1, 0x10, 0, 0, 0})}},
+        /* 5 */ {"status broken off by a byte with bit 7", {bytes({0x10, 0x00, 0x80})},
+                 {bytes({255, 0x10, 0x00}), bytes({255, 0x80})}},
+        /* 6 */ {"counted block with zeros", {bytes({0x53, 1, 2, 3, 0, 0, 9, 0})}, {bytes({7, 0x53, 1, 2, 3, 0, 0, 9, 0})}},
+        /* 7 */ {"ink status", {bytes({0x35, 0x40, 0x44, 0})}, {bytes({2, 0x35, 0x40, 0x44, 0})}},
+        /* 8 */ {"extended status wrong filler", {bytes({0x39, 0x41, 0x41})}, {bytes({255, 0x39, 0x41}), bytes({255, 0x41})}},
+        /* 9 */ {"power notice and '=' reply", {bytes({0x3B, '1', 0, 0x3D, '$', '7', 0})},
+                 {bytes({5, 0x3B, '1', 0}), bytes({8, 0x3D, '$', '7', 0})}},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        CPtrInputData c;
+        std::vector<CoreBytes> got;
+        for (auto& call : rows[i].calls)
+            c.ClassifyData(reinterpret_cast<const BYTE*>(call.data()), static_cast<LONG>(call.size()), got);
+        EXPECT_EQ(got, rows[i].pieces) << "row " << i << ": " << rows[i].what;
+    }
+}
+
+TEST(Classifier, StaleReplyIsDropped)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    CPtrInputData c;
+    std::vector<CoreBytes> got;
+    CoreBytes head = bytes({0x5F, 'A'});
+    c.ClassifyData(reinterpret_cast<const BYTE*>(head.data()), 2, got);
+    clock.advance(6000);
+    CoreBytes rest = bytes({0x12});
+    c.ClassifyData(reinterpret_cast<const BYTE*>(rest.data()), 1, got);
+    EXPECT_EQ(got, std::vector<CoreBytes>{bytes({255, 0x12})});
+}
+
+// A property store that answers from a table (internal reads), as the service object's does.
+class TableProperty : public CPtrBaseProperty {
+public:
+    std::map<LONG, LONG> values;
+    LONG ReadRegistrySettings(const std::u16string&) override { return 0; }
+    LONG GetPropertyNumber(LONG id, LONG, LONG) override { return values.count(id) ? values[id] : 0; }
+    std::u16string GetPropertyString(LONG, LONG, LONG) override { return {}; }
+    void SetPropertyNumber(LONG id, LONG v, LONG, LONG) override { values[id] = v; }
+    void SetPropertyString(LONG, const std::u16string&, LONG, LONG) override {}
+    void ReplaceMultiByteCodePage(LONG) override {}
+    void RefreshStationValues() override {}
+    LONG ReloadCustomValues(const std::u16string&) override { return 0; }
+    std::u16string GetDeviceName() override { return u"PRINTER1"; }
+    LONG IsInternationalSetAvailable(LONG) override { return 0; }
+    LONG HasBarcodeStation() override { return 0; }
+    LONG IsExtendedFontCharacterSet(LONG, LONG) override { return 0; }
+    LONG MapExtendedFontCharacterSet(LONG, LONG) override { return 0; }
+    LONG QueryStationExtendedFonts(LONG) override { return 0; }
+    LONG GetSoundPatternLength(LONG) override { return 0; }
+    void ApplyExtendedFontCharacterSet() override {}
+    LONG RejectUnsupported(LONG, LONG* e) override { return *e = 10006, 106; }
+    void SetUnicodeFunction(LONG) override {}
+    LONG GetUnicodeFunction() override { return 0; }
+    LONG GetPortServiceInstalled() override { return 0; }
+};
+
+class Owner : public CPtrStateOwner {
+public:
+    std::atomic<int> recoveries{0};
+    std::vector<std::pair<LONG, LONG>> counted;
+    void StartStatusThread() override { ++recoveries; }
+    void CountStatistics(LONG id, LONG n) override { counted.emplace_back(id, n); }
+    void SaveStatistics() override {}
+};
+
+// A receipt-only printer with cover and paper sensors.
+TableProperty receiptPrinter()
+{
+    TableProperty p;
+    p.values = {{3, 1}, {13, 1}, {501, 2}, {8504, 1}, {8522, 1}, {8525, 1}, {8527, 1}, {0x10002, 1}};
+    return p;
+}
+
+TEST(State, ItemsFromAutomaticStatus)
+{
+    struct Row {
+        std::array<int, 4> asb;
+        LONG item, station, expected;
+        const char* meaning;
+    };
+    const Row rows[] = {
+        /* 0 */ {{0x10, 0, 0, 0}, 9, 0, 0, "online"},
+        /* 1 */ {{0x18, 0, 0, 0}, 9, 0, 1, "b0 0x08 offline"},
+        /* 2 */ {{0x30, 0, 0, 0}, 10, -1, 1, "b0 0x20 cover open"},
+        /* 3 */ {{0x10, 0x04, 0, 0}, 0, -1, 1, "b1 0x04 mechanical error"},
+        /* 4 */ {{0x10, 0x08, 0, 0}, 1, -1, 1, "b1 0x08 cutter error"},
+        /* 5 */ {{0x10, 0x40, 0, 0}, 2, -1, 1, "b1 0x40 auto-recoverable"},
+        /* 6 */ {{0x10, 0x20, 0, 0}, 3, -1, 1, "b1 0x20 unrecoverable"},
+        /* 7 */ {{0x10, 0, 0x03, 0}, 12, 0, 1, "b2 0x03 receipt near end"},
+        /* 8 */ {{0x10, 0, 0x0F, 0}, 11, 0, 1, "b2 0x0C receipt paper end"},
+        /* 9 */ {{0x10, 0, 0x0F, 0}, 12, 0, 0, "near end is not reported while empty"},
+        /*10 */ {{0x10, 0, 0, 0}, 13, 0, 1, "paper OK"},
+        /*11 */ {{0x10, 0, 0, 0}, 11, 1, -1, "no slip on this printer"},
+        /*12 */ {{0x14, 0, 0, 0}, 32, -1, 1, "b0 0x04 drawer connector"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        TableProperty prop = receiptPrinter();
+        CPtrBaseProperty* holder = &prop;
+        CPtrCommonState state(&holder, nullptr, nullptr);
+        state.InitInstance();
+        EXPECT_EQ(state.IsState(rows[i].item, rows[i].station), -1) << "row " << i << " before any status";
+        CoreBytes r;
+        for (int b : rows[i].asb) r.push_back(static_cast<char>(b));
+        state.SetState(1, r);
+        EXPECT_EQ(state.IsState(rows[i].item, rows[i].station), rows[i].expected) << "row " << i << ": " << rows[i].meaning;
+    }
+}
+
+TEST(State, ChecksFollowTheStatus)
+{
+    TableProperty prop = receiptPrinter();
+    CPtrBaseProperty* holder = &prop;
+    CPtrCommonState state(&holder, nullptr, nullptr);
+    state.InitInstance();
+    LONG ext = 0;
+    EXPECT_EQ(state.CheckCondition(0, -1, 1003, 4, &ext), 106);
+    EXPECT_EQ(ext, 10007);
+    EXPECT_EQ(WaitForSingleObject(state.GetActiveHandle(), 0), WAIT_TIMEOUT);
+    state.SetState(1, bytes({0x10, 0, 0x0C, 0}));
+    EXPECT_EQ(WaitForSingleObject(state.GetActiveHandle(), 0), WAIT_OBJECT_0);
+    EXPECT_EQ(state.CheckCondition(0, -1, 1003, 4, &ext), 114);
+    EXPECT_EQ(ext, 203);
+    state.SetState(1, bytes({0x30, 0, 0, 0}));
+    EXPECT_EQ(state.CheckCondition(-2, -1, 1003, 4, &ext), 114);
+    EXPECT_EQ(ext, 201);
+    state.SetState(1, bytes({0x10, 0x20, 0, 0}));
+    EXPECT_EQ(state.CheckError(&ext), 111);
+    EXPECT_EQ(ext, 100003);
+    state.Release();
+    EXPECT_EQ(state.IsState(9, 0), -1);
+}
+
+class RecordingQueue : public COposEvent {
+public:
+    RecordingQueue() : COposEvent(nullptr) {}
+    std::vector<LONG> statuses;
+    void QueueEvent(LONG type, LONG n1, LONG, LONG, const std::u16string&) override
+    {
+        if (type == COposEvent::StatusUpdate) statuses.push_back(n1);
+    }
+};
+
+TEST(State, StatusUpdatesAtEnableAndOnChanges)
+{
+    TableProperty prop = receiptPrinter();
+    CPtrBaseProperty* holder = &prop;
+    RecordingQueue queue;
+    CPtrCommonState state(&holder, &queue, nullptr);
+    state.InitInstance();
+    state.FireStatusUpdateAll();
+    EXPECT_TRUE(queue.statuses.empty()) << "the report waits for the first status";
+    state.SetState(1, bytes({0x10, 0, 0x03, 0}));
+    EXPECT_EQ(queue.statuses, (std::vector<LONG>{12, 25})) << "cover OK, receipt near empty";
+    queue.statuses.clear();
+    state.SetState(1, bytes({0x30, 0, 0x0F, 0}));
+    EXPECT_EQ(queue.statuses, (std::vector<LONG>{11, 24}));
+    prop.values[3] = 0;   // disabled: status updates are dropped
+    state.SetState(1, bytes({0x10, 0, 0, 0}));
+    EXPECT_EQ(queue.statuses, (std::vector<LONG>{11, 24}));
+}
+
+TEST(State, PowerReportingOneFoldsOffAndOffline)
+{
+    TableProperty prop = receiptPrinter();
+    prop.values[501] = 1;
+    CPtrBaseProperty* holder = &prop;
+    RecordingQueue queue;
+    Owner owner;
+    CPtrCommonState state(&holder, &queue, &owner);
+    state.InitInstance();
+    state.SetState(5, 2);
+    state.SetState(5, 3);
+    EXPECT_EQ(queue.statuses, std::vector<LONG>{2004});
+    EXPECT_EQ(state.IsState(8, 0), 1);
+    state.SetState(5, 1);
+    EXPECT_EQ(state.IsState(5, 0), 1);
+    EXPECT_EQ(owner.recoveries.load(), 1);
+    // A power-on notice without a power-off notice before it.
+    state.SetState(5, 0);
+    state.SetState(5, CoreBytes(";1") + '\0');
+    EXPECT_EQ(state.IsState(5, 0), 1);
+    EXPECT_EQ(owner.recoveries.load(), 2);
+}
+
+TEST(State, StatusLogStaysInItsFolder)
+{
+    iotest::MachineRoot root;
+    CPtrCommonState state(nullptr, nullptr, nullptr);
+    std::string folder = plat::joinPath(root.path(), "ProgramData/IoCoreA/Log");
+    state.SetLogInfo(3, u"..\\..\\evil", 10);
+    EXPECT_EQ(state.LogPath(), plat::joinPath(folder, "evil")) << "only the last component counts";
+    state.SetLogInfo(3, u"st atus?.log", 10);
+    EXPECT_EQ(state.LogPath(), "");
+    state.SetLogInfo(3, u"C:\\Logs\\status.log", 10);
+    EXPECT_EQ(state.LogPath(), plat::joinPath(folder, "status.log"));
+    state.InitInstance();
+    state.SetState(1, bytes({0x10, 0, 0, 0}));
+    state.SetState(1, bytes({0x30, 0, 0, 0}));
+    auto text = plat::readFile(state.LogPath());
+    ASSERT_TRUE(text.has_value());
+    EXPECT_NE(text->find("cover open"), std::string::npos);
+}
+
+class DoubleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FakePrinter::resetAll();
+        iocore::fake::clearStateItems();
+        iotest::writeDevice(u"Printer1", u"TCP:127.0.0.1:1");
+    }
+    iotest::MachineRoot m_root;
+};
+
+TEST_F(DoubleTest, OutputIsConfirmedOrFails)
+{
+    auto fake = FakePrinter::get(u"Printer1");
+    iotest::Receiver rx;
+    CSoPort port;
+    LONG ext = -1;
+    ASSERT_EQ(port.InitPort(u"Printer1", 1, &rx, &ext), 0);
+    EXPECT_EQ(port.Output(reinterpret_cast<const BYTE*>("x"), 1, 1, 0), 10010) << "not claimed yet";
+    ASSERT_EQ(port.Claim(1000), 0);
+    ASSERT_EQ(port.Enable(31), 0);
+    fake->queueSendKinds({0});
+    fake->queueSendKinds({1});
+    fake->queueSendKinds({100, 0});
+    const CoreBytes sent[] = {"\x1b@", "ABC\n", "\x1dV\x00"};
+    for (LONG i = 0; i < 3; ++i)
+        EXPECT_EQ(port.Output(reinterpret_cast<const BYTE*>(sent[i].data()), static_cast<LONG>(sent[i].size()), 10 + i, 4), 0);
+    ASSERT_TRUE(eventually([&] { return rx.sends().size() == 4; }));
+    auto expected = std::vector<std::pair<LONG, LONG>>{{0, 10}, {1, 11}, {100, 12}, {0, 12}};
+    EXPECT_EQ(rx.sends(), expected);
+    EXPECT_EQ(fake->writes(), std::vector<CoreBytes>(std::begin(sent), std::end(sent)));
+    LONG kind = 0;
+    EXPECT_EQ(port.GetProperty(CSoPort::PropPortKind, &kind), 0);
+    EXPECT_EQ(kind, 2);
+    EXPECT_EQ(port.Release(), 0);
+}
+
+TEST_F(DoubleTest, ScriptedReplyReachesTheReceiver)
+{
+    auto fake = FakePrinter::get(u"Printer1");
+    fake->script(bytes({0x1D, 0x49, 0x43}), CoreBytes("_RC80T") + '\0');
+    iotest::Receiver rx;
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"Printer1", 1, &rx, &ext), 0);
+    ASSERT_EQ(port.Claim(0), 0);
+    ASSERT_EQ(port.Enable(31), 0);
+    CoreBytes req = bytes({0x1B, 0x3D, 0x01, 0x1D, 0x49, 0x43});
+    ASSERT_EQ(port.Output(reinterpret_cast<const BYTE*>(req.data()), 6, 1, 4), 0);
+    ASSERT_TRUE(eventually([&] { return !rx.pieces().empty(); }));
+    EXPECT_EQ(rx.pieces()[0], CoreBytes("\x04_RC80T") + '\0');
+}
+
+TEST_F(DoubleTest, RestartIsSeenAsPowerOffThenBack)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    auto fake = FakePrinter::get(u"Printer1");
+    TableProperty prop = receiptPrinter();
+    CPtrBaseProperty* holder = &prop;
+    Owner owner;
+    CPtrCommonState state(&holder, nullptr, &owner);
+    state.InitInstance();
+    iotest::Receiver rx(&state);
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"Printer1", 1, &rx, &ext), 0);
+    ASSERT_EQ(port.Claim(0), 0);
+    ASSERT_EQ(port.Enable(31), 0);
+    EXPECT_EQ(state.IsState(6, 0), 1);
+
+    fake->setReachable(false);
+    ASSERT_TRUE(eventually([&] { return state.IsState(4, 0) == 1; }));
+    LONG power = 0;
+    port.GetProperty(CSoPort::PropPowerState, &power);
+    EXPECT_EQ(power, 2);
+    EXPECT_EQ(prop.values[14], 2002);
+    // The port tries again on the clock; nothing happens while the printer is away.
+    clock.advance(600);
+    EXPECT_EQ(state.IsState(4, 0), 1);
+    fake->setReachable(true);
+    ASSERT_TRUE(eventually([&] {
+        clock.advance(100);
+        return state.IsState(5, 0) == 1;
+    }));
+    EXPECT_EQ(owner.recoveries.load(), 1);
+    EXPECT_EQ(prop.values[14], 2001);
+    // The recovery thread's end puts the condition back to normal.
+    state.SetState(5, 0);
+    EXPECT_EQ(state.IsState(6, 0), 1);
+    port.Release();
+}
+
+TEST_F(DoubleTest, ClaimIsExclusive)
+{
+    iotest::Receiver rx;
+    CSoPort a, b;
+    LONG ext = 0;
+    ASSERT_EQ(a.InitPort(u"Printer1", 1, &rx, &ext), 0);
+    ASSERT_EQ(b.InitPort(u"Printer1", 1, &rx, &ext), 0);
+    ASSERT_EQ(a.Claim(0), 0);
+    EXPECT_EQ(b.Claim(0), 106);
+    LONG code = 0;
+    b.GetProperty(CSoPort::PropClaimState, &code);
+    EXPECT_EQ(code, 102);
+    a.Release();
+    EXPECT_EQ(b.Claim(0), 0);
+}
+
+TEST_F(DoubleTest, NamedValuesAreSharedByObjectsOfOnePrinter)
+{
+    iotest::writeDevice(u"Other", u"TCP:127.0.0.1:1");
+    CSoPort a, b, other;
+    LONG ext = 0;
+    ASSERT_EQ(a.InitPort(u"Printer1", 1, nullptr, &ext), 0);
+    ASSERT_EQ(b.InitPort(u"POSPrinter\\Printer1", 1, nullptr, &ext), 0);
+    ASSERT_EQ(other.InitPort(u"Other", 1, nullptr, &ext), 0);
+    const char16_t name[] = u"QV.CustomValue.12";
+    DWORD v = 0x31, got = 0, returned = 0;
+    EXPECT_EQ(a.IOCtl(CSoPort::IoSetNumber, name, sizeof name, &v, 4, nullptr), 0);
+    EXPECT_EQ(b.IOCtl(CSoPort::IoGetNumber, u"qv.customvalue.12", sizeof name, &got, 4, &returned), 0);
+    EXPECT_EQ(got, 0x31u);
+    EXPECT_EQ(returned, 4u);
+    EXPECT_EQ(other.IOCtl(CSoPort::IoGetNumber, name, sizeof name, &got, 4, &returned), static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+    const char text[] = "RC80T";
+    const char16_t id[] = u"QV.PrinterID.65";
+    EXPECT_EQ(a.IOCtl(CSoPort::IoSetText, id, sizeof id, const_cast<char*>(text), 5, nullptr), 0);
+    char buf[8] = {};
+    EXPECT_EQ(b.IOCtl(CSoPort::IoGetText, id, sizeof id, buf, sizeof buf, &returned), 0);
+    EXPECT_EQ(std::string(buf, returned), std::string("RC80T", 5));
+    // A name without its terminator inside the given size is refused.
+    EXPECT_EQ(a.IOCtl(CSoPort::IoGetNumber, name, 6, &got, 4, &returned), static_cast<LONG>(ERROR_INVALID_PARAMETER));
+}
+
+class CountingParts : public CDevicePreparationParts {
+public:
+    std::atomic<int> initialized{0}, released{0};
+    LONG Initialize(LONG* e) override
+    {
+        *e = 0;
+        ++initialized;
+        return 0;
+    }
+    LONG Release(LONG* e) override
+    {
+        *e = 0;
+        ++released;
+        return 0;
+    }
+};
+
+TEST(Preparation, InitializeRunsAfterPowerOn)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    CPtrCommonState state(nullptr, nullptr, nullptr);
+    state.InitInstance();
+    state.SetState(5, 2);   // printer off
+    CDevicePreparationFactory factory;
+    CDevicePreparation* prep = factory.CreateInstance(u"PRINTER1");
+    ASSERT_NE(prep, nullptr);
+    EXPECT_EQ(factory.CreateInstance(u"PRINTER1"), prep);
+    CountingParts parts;
+    plat::UniqueHandle done(plat::makeEvent(true, false));
+    ASSERT_EQ(prep->StartWithParts(0, done.get(), &parts, &state), 0);
+    ASSERT_TRUE(clock.waitForSleepers(1));
+    clock.advance(1000);
+    EXPECT_EQ(parts.initialized.load(), 0);
+    EXPECT_EQ(WaitForSingleObject(done.get(), 0), WAIT_TIMEOUT);
+    state.SetState(5, 1);   // back
+    ASSERT_TRUE(eventually([&] {
+        clock.advance(100);
+        return parts.initialized.load() == 1;
+    }));
+    EXPECT_EQ(WaitForSingleObject(done.get(), 0), WAIT_OBJECT_0);
+    prep->Stop(0);
+    EXPECT_EQ(parts.released.load(), 1);
+    factory.ReleaseInstance(u"PRINTER1");
+    factory.ReleaseInstance(u"PRINTER1");
+}
+
+TEST(Statistics, CountsPersistAndRender)
+{
+    iotest::MachineRoot root;
+    {
+        CPtrStatistics s(u"POSPrinter\\Printer1");
+        ASSERT_EQ(s.InitStatistics(), 0);
+        s.SetValue(0x20009, 2);
+        s.SetValue(0x20009, 1);
+        EXPECT_EQ(s.ExitStatistics(), 0);
+    }
+    CPtrStatistics s(u"POSPrinter\\Printer1");
+    ASSERT_EQ(s.InitStatistics(), 0);
+    EXPECT_EQ(s.Value(0x20009), 3);
+    std::u16string xml = u"PaperCutCount";
+    LONG ext = 0;
+    ASSERT_EQ(s.RetrieveStatistics(xml, &ext), 0);
+    std::string x = plat::toUtf8(xml);
+    EXPECT_NE(x.find("<Name>PaperCutCount</Name>"), std::string::npos) << x;
+    EXPECT_NE(x.find("<Value>3</Value>"), std::string::npos) << x;
+    EXPECT_EQ(x.find("StampFiredCount"), std::string::npos);
+    EXPECT_EQ(s.UpdateStatistics(u"PaperCutCount=7,NoSuchCount=1", &ext), 106);
+    EXPECT_EQ(ext, 300001);
+    EXPECT_EQ(s.Value(0x20009), 3) << "a refused update changes nothing";
+    EXPECT_EQ(s.ResetStatistics(u"PaperCutCount", &ext), 0);
+    EXPECT_EQ(s.Value(0x20009), 0);
+}
+
+// ---- events to a control object
+
+class TestControl : public plat::com::DispatchObject {
+public:
+    TestControl() : DispatchObject(dispatchMap(), this) {}
+    std::mutex mutex;
+    std::vector<std::string> events;
+    void SOStatusUpdate(LONG status) { add("status " + std::to_string(status)); }
+    void SOError(LONG rc, LONG ext, LONG locus, LONG* response)
+    {
+        add("error " + std::to_string(rc) + " " + std::to_string(ext) + " " + std::to_string(locus) + " " +
+            std::to_string(*response));
+        *response = 12;
+    }
+    void SOOutputComplete(LONG id) { add("complete " + std::to_string(id)); }
+    void SODirectIO(LONG n, LONG* data, BSTR*) { add("directio " + std::to_string(n) + " " + std::to_string(*data)); }
+    void SOData(LONG status) { add("data " + std::to_string(status)); }
+    void add(std::string s)
+    {
+        std::lock_guard<std::mutex> l(mutex);
+        events.push_back(std::move(s));
+    }
+    std::vector<std::string> got()
+    {
+        std::lock_guard<std::mutex> l(mutex);
+        return events;
+    }
+    static std::span<const plat::com::DispatchEntry> dispatchMap();
+};
+const plat::com::DispatchEntry kControlTable[] = {
+    POS_DISP_FUNCTION(TestControl, SOData, 1),
+    POS_DISP_FUNCTION(TestControl, SODirectIO, 2),
+    POS_DISP_FUNCTION(TestControl, SOError, 3),
+    POS_DISP_FUNCTION(TestControl, SOOutputComplete, 4),
+    POS_DISP_FUNCTION(TestControl, SOStatusUpdate, 5),
+};
+std::span<const plat::com::DispatchEntry> TestControl::dispatchMap() { return kControlTable; }
+
+class TestService : public CSoBase {
+public:
+    TestService() : CSoBase(dispatchMap(), this) {}
+    std::atomic<LONG> lastResponse{0};
+    LONG FireError(LONG rc, LONG ext, LONG locus) override { return lastResponse = CSoBase::FireError(rc, ext, locus); }
+    static std::span<const plat::com::DispatchEntry> dispatchMap() { return {}; }
+};
+
+TEST_F(DoubleTest, EventsReachTheControlInOrderAfterFreeze)
+{
+    auto* control = new TestControl();
+    auto* so = new TestService();
+    EXPECT_EQ(so->OpenInit("POSPrinter", "Missing", control->dispatch(), 30, 0), 109);
+    ASSERT_EQ(so->OpenInit("POSPrinter", "Printer1", control->dispatch(), 30, 0), 0);
+    EXPECT_EQ(so->m_deviceKey, u"POSPrinter\\Printer1");
+    EXPECT_EQ(so->m_setupFlag, 1);
+    so->m_property->SetPropertyNumber(6, 114);
+    EXPECT_EQ(so->m_property->GetPropertyNumber(6), 114);
+    so->Freeze(1);
+    EXPECT_EQ(so->m_property->GetPropertyNumber(4), 1);
+    so->m_events->QueueEvent(COposEvent::StatusUpdate, 24, 0, 0, u"");
+    so->m_events->QueueEvent(COposEvent::OutputComplete, 7, 0, 0, u"");
+    so->m_events->QueueEvent(COposEvent::Error, 111, 100003, 0, u"");
+    so->m_events->QueueEvent(COposEvent::DirectIO, 0, 0x12, 0, u"");
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_TRUE(control->got().empty()) << "frozen";
+    so->m_events->RemoveAll(COposEvent::OutputComplete);
+    so->Freeze(0);
+    ASSERT_TRUE(eventually([&] { return control->got().size() == 3; }));
+    EXPECT_EQ(control->got(), (std::vector<std::string>{"status 24", "error 111 100003 0 11", "directio 0 18"}));
+    EXPECT_EQ(so->lastResponse.load(), 12);
+    so->OpenExit();
+    so->Release();
+    control->Release();
+}
+
+} // namespace
+
+namespace {
+
+IUnknown* createTestService() { return new TestService(); }
+const CSoRuntimeClass kTestServiceClass{"TestService", &createTestService};
+constexpr CLSID kTestClsid = plat::com::guid("{6F1D2C8A-3B44-4E0B-9C11-5A7E2D90B113}");
+
+TEST(Factory, MakesObjectsOfItsClass)
+{
+    COleObjectFactoryApart factory(kTestClsid, &kTestServiceClass, FALSE, u"IoCoreTest.Service.1");
+    void* pv = nullptr;
+    EXPECT_EQ(COleObjectFactoryApart::GetClassObject(IID_IUnknown, IID_IClassFactory, &pv), CLASS_E_CLASSNOTAVAILABLE);
+    ASSERT_EQ(COleObjectFactoryApart::GetClassObject(kTestClsid, IID_IClassFactory, &pv), S_OK);
+    auto* cf = static_cast<IClassFactory*>(pv);
+    void* obj = nullptr;
+    ASSERT_EQ(cf->CreateInstance(nullptr, IID_IDispatch, &obj), S_OK);
+    ASSERT_NE(obj, nullptr);
+    static_cast<IDispatch*>(obj)->Release();
+    cf->Release();
+}
+
+TEST(Share, OneShareAndQueuePerName)
+{
+    CShareInfoFactory f;
+    EXPECT_EQ(f.CreateEJPtrShareInfoPtr(u""), nullptr);
+    IEJPtrShareAccessPtr* a = f.CreateEJPtrShareInfoPtr(u"PRINTER1");
+    IEJPtrShareAccessPtr* b = f.CreateEJPtrShareInfoPtr(u"PRINTER1");
+    IEJPtrShareAccessPtr* c = f.CreateEJPtrShareInfoPtr(u"PRINTER2");
+    (*a)->SetSetupMark(1);
+    EXPECT_EQ((*b)->IsSetupBusy(), 1);
+    EXPECT_EQ((*c)->IsSetupBusy(), 0);
+    (*a)->SetSetupMark(0);
+    EXPECT_EQ((*b)->IsSetupBusy(), 0);
+    IEJPtrStoreAccessPtr* q1 = f.CreateEJPtrStoreQueuePtr(u"PRINTER1");
+    IEJPtrStoreAccessPtr* q2 = f.CreateEJPtrStoreQueuePtr(u"PRINTER1");
+    CEJTransactionData record;
+    record.SetCommand("ABC\n");
+    record.SetDummySize(2);
+    (*q1)->Push(record);
+    CEJTransactionData out;
+    ASSERT_TRUE((*q2)->Pop(out));
+    EXPECT_EQ(out.GetCommand(), "ABC\n");
+    EXPECT_EQ(out.GetDummySize(), 2);
+    for (auto* p : {a, b, c}) f.ReleaseEJPtrShareInfoPtr(p);
+    for (auto* q : {q1, q2}) f.ReleaseEJPtrStoreQueuePtr(q);
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+// The real core against the simulated printer on loopback TCP, with the logical device set up by
+// the registry tool.
+#include "outside/IoCoreA/include/SoPort.h"
+#include "outside/IoCoreA/tests/TestSupport.h"
+
+#include "outside/devsim/Printer.h"
+#include "outside/devsim/TcpServer.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Process.h"
+#include "platform/base/Sync.h"
+#include "platform/ipc/NamedObjects.h"
+
+using iotest::eventually;
+
+namespace {
+
+class PortTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_printer = devsim::Printer::create("RC80T");
+        ASSERT_TRUE(m_printer);
+        m_server = devsim::TcpServer::start(*m_printer, "127.0.0.1", 0);
+        ASSERT_TRUE(m_server);
+        std::string reg = plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
+                                       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Sim1]\r\n"
+                                       "\"Port\"=\"QVPORT1\"\r\n\"PhysicalPort\"=\"TCP:127.0.0.1:%d\"\r\n",
+                                       m_server->port());
+        std::string file = plat::joinPath(m_root.path(), "sim1.reg");
+        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
+        std::string out;
+        auto rc = plat::runProcess(std::string(POS_BIN_DIR) + "/reg", {"import", file}, 20000, &out,
+                                   {{}, {"POSSUITE_ROOT=" + m_root.path()}, false});
+        ASSERT_TRUE(rc.has_value());
+        ASSERT_EQ(*rc, 0u) << out;
+        plat::resetRegistry();
+    }
+    void TearDown() override
+    {
+        m_server.reset();
+        m_printer.reset();
+    }
+    iotest::MachineRoot m_root;
+    std::unique_ptr<devsim::Printer> m_printer;
+    std::unique_ptr<devsim::TcpServer> m_server;
+};
+
+TEST_F(PortTest, OpenClaimEnableOutputRelease)
+{
+    CPtrCommonState state(nullptr, nullptr, nullptr);
+    state.InitInstance();
+    iotest::Receiver rx(&state);
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"Sim1", 1, &rx, &ext), 0);
+    ASSERT_EQ(port.Claim(1000), 0);
+    ASSERT_EQ(port.Enable(31), 0);
+    // Automatic status on, then a line of text.
+    const BYTE asbOn[] = {0x1D, 0x61, 0xFF};
+    ASSERT_EQ(port.Output(asbOn, sizeof asbOn, 1, 0), 0);
+    const char text[] = "HELLO\n";
+    ASSERT_EQ(port.Output(reinterpret_cast<const BYTE*>(text), 6, 2, 0), 0);
+    ASSERT_TRUE(eventually([&] { return rx.sends().size() == 2; }));
+    EXPECT_EQ(rx.sends(), (std::vector<std::pair<LONG, LONG>>{{0, 1}, {0, 2}}));
+    ASSERT_EQ(WaitForSingleObject(state.GetActiveHandle(), 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(state.IsState(9, 0), 0);
+    m_printer->setCoverOpen(true);
+    ASSERT_TRUE(eventually([&] { return state.IsState(10, -1) == 1; }));
+    EXPECT_EQ(port.Release(), 0);
+    LONG power = 0;
+    port.GetProperty(CSoPort::PropPowerState, &power);
+    EXPECT_EQ(power, -1);
+}
+
+TEST_F(PortTest, RestartIsSeenAsPowerOffThenBack)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    CPtrCommonState state(nullptr, nullptr, nullptr);
+    state.InitInstance();
+    iotest::Receiver rx(&state);
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"Sim1", 1, &rx, &ext), 0);
+    ASSERT_EQ(port.Claim(0), 0);
+    ASSERT_EQ(port.Enable(31), 0);
+    EXPECT_EQ(state.IsState(6, 0), 1);
+    m_printer->requestRestart(3000);
+    ASSERT_TRUE(eventually([&] { return state.IsState(4, 0) == 1; }));
+    EXPECT_EQ(rx.power(), std::vector<LONG>{2});
+    clock.advance(1000);
+    EXPECT_EQ(state.IsState(4, 0), 1) << "still away";
+    ASSERT_TRUE(eventually([&] {
+        clock.advance(500);
+        return state.IsState(5, 0) == 1;
+    }));
+    EXPECT_EQ(rx.power(), (std::vector<LONG>{2, 0}));
+    state.SetState(5, 0);
+    EXPECT_EQ(state.IsState(6, 0), 1);
+    // The port works again.
+    const char text[] = "AGAIN\n";
+    ASSERT_EQ(port.Output(reinterpret_cast<const BYTE*>(text), 6, 9, 0), 0);
+    ASSERT_TRUE(eventually([&] { return !rx.sends().empty(); }));
+    EXPECT_EQ(rx.sends().back(), (std::pair<LONG, LONG>{0, 9}));
+    port.Release();
+}
+
+TEST_F(PortTest, UnreachablePrinterFailsTheClaim)
+{
+    m_server.reset();
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"Sim1", 1, nullptr, &ext), 0);
+    EXPECT_EQ(port.Claim(0), 111);
+    EXPECT_EQ(port.InitPort(u"NoSuchDevice", 1, nullptr, &ext), 106);
+    EXPECT_EQ(ext, 10005);
+}
+
+TEST_F(PortTest, ClaimIsExclusiveAcrossProcesses)
+{
+    plat::ipc::install();
+    HANDLE claimed = CreateEventW(nullptr, TRUE, FALSE, u"IoCoreTestClaimed");
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, u"IoCoreTestRelease");
+    ASSERT_TRUE(claimed && release);
+    HANDLE other = plat::startProcess(std::string(POS_BIN_DIR) + "/tests/IoCoreA_claimer",
+                                      {"Sim1", "IoCoreTestClaimed", "IoCoreTestRelease"},
+                                      {{}, {"POSSUITE_ROOT=" + m_root.path()}, false});
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(WaitForSingleObject(claimed, 10000), WAIT_OBJECT_0);
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"Sim1", 1, nullptr, &ext), 0);
+    EXPECT_EQ(port.Claim(100), 106);
+    LONG code = 0;
+    port.GetProperty(CSoPort::PropClaimState, &code);
+    EXPECT_EQ(code, 102);
+    SetEvent(release);
+    ASSERT_EQ(WaitForSingleObject(other, 10000), WAIT_OBJECT_0);
+    DWORD exitCode = 99;
+    GetExitCodeProcess(other, &exitCode);
+    EXPECT_EQ(exitCode, 0u) << "the other process claimed first";
+    EXPECT_EQ(port.Claim(1000), 0);
+    port.Release();
+    CloseHandle(other);
+    CloseHandle(claimed);
+    CloseHandle(release);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// Shared by the core's tests: a fresh machine root, a logical device key, and a port receiver that
+// records callbacks and feeds them to a state object as the service object does.
+#pragma once
+
+#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "outside/IoCoreA/include/PtrInputData.h"
+#include "outside/IoCoreA/include/SoPort.h"
+
+#include "platform/base/Path.h"
+#include "platform/base/Strings.h"
+#include "platform/registry/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace iotest {
+
+class MachineRoot {
+public:
+    MachineRoot()
+    {
+        char tmpl[] = "/tmp/iocore-test-XXXXXX";
+        m_path = ::mkdtemp(tmpl);
+        ::setenv("POSSUITE_ROOT", m_path.c_str(), 1);
+        plat::resetMachineRoot();
+        plat::resetRegistry();
+    }
+    ~MachineRoot() { plat::removeTree(m_path); }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+inline void writeDevice(const std::u16string& name, const std::u16string& port)
+{
+    HKEY key = nullptr;
+    std::u16string path = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\" + name;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, u"Port", 0, REG_SZ, reinterpret_cast<const BYTE*>(port.c_str()),
+                   static_cast<DWORD>((port.size() + 1) * 2));
+    RegCloseKey(key);
+}
+
+// Polls (really) until pred holds or about 5 s passed.
+template <typename P>
+bool eventually(P pred)
+{
+    for (int i = 0; i < 500; ++i) {
+        if (pred()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return pred();
+}
+
+// Records the port's callbacks; classified data goes into the state as the service object's port
+// part hands it over.
+class Receiver : public CPortEvents {
+public:
+    explicit Receiver(CPtrCommonState* state = nullptr) : m_state(state) {}
+    void DataEvent(const BYTE* data, LONG length) override
+    {
+        std::vector<CoreBytes> pieces;
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_classifier.ClassifyData(data, length, pieces);
+        for (auto& p : pieces) {
+            m_pieces.push_back(p);
+            if (m_state) m_state->SetState(static_cast<BYTE>(p[0]), p.substr(1));
+        }
+    }
+    void PowerEvent(LONG state) override
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_power.push_back(state);
+        static constexpr LONG kCondition[] = {1, 3, 2, 4};
+        if (m_state && state >= 0 && state <= 3) m_state->SetState(5, kCondition[state]);
+    }
+    void SendEvent(LONG kind, LONG, LONG id, LONG) override
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_sends.emplace_back(kind, id);
+    }
+    std::vector<std::pair<LONG, LONG>> sends()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_sends;
+    }
+    std::vector<LONG> power()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_power;
+    }
+    std::vector<CoreBytes> pieces()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_pieces;
+    }
+
+private:
+    std::mutex m_mutex;
+    CPtrCommonState* m_state;
+    CPtrInputData m_classifier;
+    std::vector<CoreBytes> m_pieces;
+    std::vector<std::pair<LONG, LONG>> m_sends;
+    std::vector<LONG> m_power;
+};
+
+} // namespace iotest
