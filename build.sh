@@ -81,6 +81,8 @@ case "$cmd" in
     configure build
     cmake --build build -j "$jobs"
     if [ -x build/bin/PosUtility ]; then
+      # Without arguments: file mode ("FCERT" and a file name) for the simulated model, no printer.
+      [ $# -gt 1 ] || set -- run /mFCERTsample.cert /nMRC-80T
       exec build/bin/PosUtility "${@:2}"
     fi
     exec build/bin/possuite-placeholder

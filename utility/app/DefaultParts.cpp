@@ -1,0 +1,240 @@
+// The parts the start-up calls: the program's own services where they exist, and stand-ins for
+// those that come later, each doing the least that lets the start-up run its whole course.
+#include "utility/app/HostParts.h"
+#include "utility/app/QVUtilHost.h"
+
+#include "pagekit/LangResMgr.h"
+#include "utility/engines/TypedManagerFactory.h"
+#include "utility/model/ModelInfo.h"
+#include "utility/plugindata/PluginDataMgr.h"
+#include "utility/portwrap/QVC.h"
+#include "utility/services/AppInfo.h"
+#include "utility/services/CommandLineInfo.h"
+#include "utility/services/LocalizeManager.h"
+#include "utility/services/MessageBox.h"
+
+#include "platform/base/Path.h"
+#include "platform/base/Profile.h"
+#include "platform/base/Strings.h"
+
+#include <cstring>
+
+namespace {
+
+// The application information, command line, message box and localisation of the program, with
+// the little more the host asks of each.
+class AppInfoPart final : public IHostAppInfo {
+public:
+    explicit AppInfoPart(const std::string& programFolder) : m_info(programFolder) {}
+    std::u16string GetUtilityName() override { return m_info.GetUtilityName(); }
+    std::u16string GetUtilityVersion() override { return m_info.GetUtilityVersion(); }
+    std::u16string GetModelName() override { return m_info.GetModelName(); }
+    std::u16string GetAutoSaveTLGFile() override { return m_info.GetAutoSaveTLGFile(); }
+    const char16_t* GetPath(int type) override { return m_info.GetPath(type); }
+    bool ReadString(const char16_t* section, const char16_t* key, char16_t* buffer, DWORD size) override
+    {
+        return m_info.ReadString(section, key, buffer, size);
+    }
+    std::u16string GetDriverName() override { return m_info.GetDriverName(); }
+    bool CreateWorkFolders() override { return m_info.CreateWorkFolders(); }
+
+private:
+    CAppInfo m_info;
+};
+
+class CommandLinePart final : public IHostCommandLine {
+public:
+    void Parse(const std::vector<std::u16string>& args) override
+    {
+        m_cl = CExtCommandLineInfo();
+        m_cl.ParseArguments(args);
+    }
+    bool GetValue(int id, char16_t* buffer, unsigned* length) override { return m_cl.GetValue(id, buffer, length); }
+    int GetMode() override { return m_cl.GetMode(); }
+    int GetLaunchSource() override { return m_cl.GetLaunchSource(); }
+    std::u16string GetRemotePort() override { return m_cl.GetRemotePortText(); }
+    std::u16string GetModeCText() override { return m_cl.GetModeCText(); }
+    bool NoSingleInstance() override { return m_cl.IsNoSingleInstance(); }
+
+private:
+    CExtCommandLineInfo m_cl;
+};
+
+class MessageBoxPart final : public IHostMessageBox {
+public:
+    void SetCaption(const std::u16string& caption) override { m_box.SetCaption(caption); }
+    int Show(HWND owner, unsigned kind, const std::u16string& text, const std::u16string* caption) override
+    {
+        return m_box.Show(owner, kind, text, caption);
+    }
+
+private:
+    CMessageBox m_box;
+};
+
+class LocalizePart final : public IHostLocalize {
+public:
+    bool Load(const std::u16string& section, CLangResMgr* reader) override { return m_manager.Load(section, reader); }
+    void SetLanguage(int langId) override { m_manager.SetLanguage(langId); }
+    int GetLanguage() override { return m_manager.GetLanguage(); }
+    void SetFolder(const std::u16string& folder) override { m_manager.SetFolder(folder); }
+    void SetFallbackLanguage(int langId) override { m_manager.SetFallbackLanguage(langId); }
+
+private:
+    CLocalizeManager m_manager;
+};
+
+// One section family of the language store.
+class StoreTexts final : public ISectionTexts {
+public:
+    bool LookupMessage(int id, std::u16string& out) const override
+    {
+        return LookupLangText(m_store.m_mapMsg, id, &out) == 0;
+    }
+    CLangResMgr m_store;
+};
+
+class LanguagePart final : public IHostLanguage {
+public:
+    std::unique_ptr<ISectionTexts> OpenSection(const std::u16string& folder, int langId, int fallbackLangId,
+                                               const std::u16string& section) override
+    {
+        if (section.empty()) return nullptr;
+        auto texts = std::make_unique<StoreTexts>();
+        if (texts->m_store.Open(folder, langId, fallbackLangId) < 0) return nullptr;
+        if (texts->m_store.LoadSection(section) != 0) return nullptr;
+        return texts;
+    }
+};
+
+class DataStorePart final : public IHostDataStore {
+public:
+    IPluginDataMgr* BrokerFace() override { return &m_store; }
+    void SetUtilityName(const std::u16string& name) override { m_store.SetUtilityName(name); }
+    void ReadPrinterSettingIni(const std::u16string& dataFolder) override
+    {
+        m_store.LoadPrinterSettingIni(dataFolder, dataFolder);
+    }
+    std::optional<std::u16string> SettingsFilePath(const std::u16string& deviceName,
+                                                   const std::u16string& portName) override
+    {
+        std::u16string path = m_store.GetSettingFilePath(deviceName, portName);
+        if (path.empty()) return std::nullopt;
+        return path;
+    }
+    bool LoadSettingsFile(const std::u16string& path) override { return m_store.LoadSettingFile(path) == 0; }
+    void AddPrinter(const std::u16string& dataFolder, const std::u16string& deviceName,
+                    const std::u16string& portName) override
+    {
+        m_store.AddPrinterEntry(dataFolder, deviceName, portName);
+    }
+    void SetSaveEnabled(bool on) override { m_store.SetSaveSwitch(on ? 1 : 0); }
+    bool SaveAll(const std::u16string& path, DWORD format1, DWORD format2, const std::u16string& modelName) override
+    {
+        return m_store.SaveSettingFile(path, format1, format2, plat::toUtf8(modelName).c_str());
+    }
+    void WritePrinterSettingIni(const std::u16string& dataFolder) override
+    {
+        m_store.SavePrinterSettingIni(dataFolder);
+    }
+
+private:
+    CPluginDataMgr m_store;
+};
+
+class BasicConnection final : public IHostConnection {
+public:
+    explicit BasicConnection(const std::string& programFolder) : m_wrapper(programFolder) {}
+    CQVCEx* Wrapper() override { return &m_wrapper; }
+    void* BrokerFace() override { return nullptr; }
+
+private:
+    CQVCEx m_wrapper;
+};
+
+class BasicWlan final : public IHostWlan {
+public:
+    bool GetConnectedWlan(std::u16string&, std::u16string&, std::u16string&) override { return false; }
+    bool ConnectWlan(const std::u16string&, const std::u16string&, const std::u16string&) override { return false; }
+};
+
+// Without the dialog a person cannot choose: every modal run counts as Cancel.
+class BasicSelection final : public IPrinterSelection {
+public:
+    void Prepare(const SelectionContext&, const SharedAppInfo& block) override
+    {
+        std::memcpy(&m_block, &block, sizeof block);
+    }
+    SharedAppInfo& Block() override { return m_block; }
+    void SetDriverFilter(const std::u16string&) override {}
+    void SetPrinterName(const std::u16string&) override {}
+    bool FindPortByName(const std::u16string&) override { return false; }
+    void SelectPort(const PortEntry& entry) override { m_block.portEntry = entry; }
+    DWORD TestPort() override { return QVC_NOT_BOUND; }
+    DWORD OpenPort() override { return QVC_NOT_BOUND; }
+    bool DoModal() override { return false; }
+    std::u16string GetSelectedPrinterName() override { return {}; }
+    DWORD LastTestResult() override { return QVC_NOT_BOUND; }
+
+private:
+    SharedAppInfo m_block{};
+};
+
+class BasicSplash final : public IHostSplash {
+public:
+    void Start() override {}
+    void Close() override {}
+};
+
+// The main frame comes with its own issue; until then the shell command creates nothing.
+class BasicMainFrame final : public IMainFrameHost {
+public:
+    void RegisterTemplate() override {}
+    bool ProcessShellCommand() override { return true; }
+    void ShowMainFrame() override {}
+    bool HasMainFrame() override { return false; }
+};
+
+class BasicCoupon final : public IHostCoupon {
+public:
+    void SetExecute(const std::u16string& dataFolder, bool running) override
+    {
+        if (dataFolder.empty() || !plat::directoryExists(plat::toUtf8(dataFolder))) return;
+        const std::u16string file = plat::toUtf16(plat::joinPath(plat::toUtf8(dataFolder), "QVUCOUPON.INI"));
+        WritePrivateProfileStringW(u"Coupon", u"Execute", running ? u"1" : u"0", file.c_str());
+    }
+};
+
+} // namespace
+
+std::unique_ptr<IHostAppInfo> makeAppInfoPart(const std::string& programFolder)
+{
+    return std::make_unique<AppInfoPart>(programFolder);
+}
+std::unique_ptr<IHostCommandLine> makeCommandLinePart() { return std::make_unique<CommandLinePart>(); }
+std::unique_ptr<IHostMessageBox> makeMessageBoxPart() { return std::make_unique<MessageBoxPart>(); }
+std::unique_ptr<IHostLanguage> makeLanguagePart() { return std::make_unique<LanguagePart>(); }
+std::unique_ptr<IHostConnection> makeConnectionPart(const std::string& programFolder)
+{
+    return std::make_unique<BasicConnection>(programFolder);
+}
+
+void completeHostParts(HostParts& p)
+{
+    if (p.programFolder.empty()) p.programFolder = plat::programFolder();
+    if (!p.appInfo) p.appInfo = makeAppInfoPart(p.programFolder);
+    if (!p.commandLine) p.commandLine = makeCommandLinePart();
+    if (!p.messageBox) p.messageBox = makeMessageBoxPart();
+    if (!p.localize) p.localize = std::make_unique<LocalizePart>();
+    if (!p.language) p.language = makeLanguagePart();
+    if (!p.modelInfo) p.modelInfo = std::make_unique<CModelInfoManager>();
+    if (!p.dataStore) p.dataStore = std::make_unique<DataStorePart>();
+    if (!p.connection) p.connection = makeConnectionPart(p.programFolder);
+    if (!p.wlan) p.wlan = std::make_unique<BasicWlan>();
+    if (!p.selection) p.selection = std::make_unique<BasicSelection>();
+    if (!p.splash) p.splash = std::make_unique<BasicSplash>();
+    if (!p.mainFrame) p.mainFrame = std::make_unique<BasicMainFrame>();
+    if (!p.coupon) p.coupon = std::make_unique<BasicCoupon>();
+    if (!p.isAdministrator) p.isAdministrator = &IsRunningAsAdministrator;
+    if (!p.managerFactory) p.managerFactory = &makeTypedManager;
+}

@@ -1,0 +1,111 @@
+// The utility's application object without the class library: it owns every service object that
+// pages and engines are handed, the shared application block, and the start-up and shutdown. The
+// program's CQVUtilApp adds the class library's application class in front of it.
+#pragma once
+
+#include "utility/app/HostParts.h"
+#include "utility/enginemgr/EngineManager.h"
+#include "utility/include/IRequestApp.h"
+#include "utility/include/SharedAppInfo.h"
+
+#include "platform/base/Sync.h"
+#include "platform/window/Messages.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CQVUtilHost : public IRequestApp {
+public:
+    explicit CQVUtilHost(HostParts parts = {});
+    ~CQVUtilHost() override;
+    CQVUtilHost(const CQVUtilHost&) = delete;
+    CQVUtilHost& operator=(const CQVUtilHost&) = delete;
+
+    int GetInterface(unsigned type, void** out) override;
+
+    // The start-up; false ends the program (Shutdown still runs).
+    bool Startup(const std::vector<std::u16string>& args);
+    // The shutdown; the process exit code.
+    int Shutdown();
+
+    // Helpers of the start-up.
+    bool CheckSingleInstance();
+    int LoadCommandLineSettingFile(const std::u16string& path);
+    void ReadInterfaceTypes(const std::u16string& settingsPath);
+    void AcquireHostManagers();
+    void ReleaseHostManagers();
+    void InitFeatureFlags();
+    void ReadBluetoothFeatures();
+    void ReadDeviceId();
+    void DrainInput();
+
+    SharedAppInfo& Info() { return m_info; }
+    int ExitCode() const { return m_nExitCode; }
+    DWORD ConnectionResult() const { return m_connectResult; }
+    CEngineManager& EngineManager() { return m_engineManager; }
+    HostParts& Parts() { return m_parts; }
+    IMainFrameHost* MainFrame() { return m_parts.mainFrame.get(); }
+    const std::string& ProgramFolder() const { return m_parts.programFolder; }
+    // The bound wrapper, or null (run modes 4 and 7, or nothing bound yet).
+    CQVCEx* PortLibrary() const { return m_portLibrary; }
+    int DrainReads() const { return m_drainReads; }
+
+    // The texts of the start-up errors, as they stand when no language file has them.
+    static constexpr const char16_t* kMissingFiles = u"Could not find the required files.\nPlease reinstall.";
+    static constexpr const char16_t* kNotAdministrator = u"You must have Administrator rights to run this software.";
+    static constexpr const char16_t* kCannotCommunicate = u"Cannot communicate with the printer.";
+    static constexpr const char16_t* kPortInUse =
+        u"Cannot launch the printer because it is in use by another application.";
+    // At most this many reads drain the port's input at start-up.
+    static constexpr int kMaxDrainReads = 256;
+
+private:
+    bool Fail(const std::u16string& text);
+    void ShowSelectDialogMessage3();
+    void ShowAppMessage(int id, const char16_t* builtIn);
+    bool ChoosePrinter();
+    void ReadRemotePrinterIdentity();
+    std::u16string ModelText(DWORD key);
+    int CommandMode() { return m_parts.commandLine->GetMode(); }
+    bool FileModes() { int m = CommandMode(); return m == runmode::Reserved4 || m == runmode::FileCert; }
+    bool PortLibraryLoaded() const;
+    // The device-information manager's typed face, when the engine manager hands out typed faces.
+    class IDeviceInfoManager* DeviceInfo(void* manager) const;
+    void CloseSplash();
+
+    // Members in the order the system declares them.
+    int m_nExitCode = 0;
+    SharedAppInfo m_info;
+    HostParts m_parts;
+    DWORD m_connectResult = 0x80000000u;
+    CRITICAL_SECTION m_commLock{};
+    bool m_commLockReady = false;
+    CQVCEx* m_portLibrary = nullptr;
+    bool m_splashRunning = false;
+    std::unique_ptr<ISectionTexts> m_appTexts;   // "QV_UTILITY_APP" of the current language
+    HANDLE m_singleInstanceMutex = nullptr;
+    CEngineManager m_engineManager;
+    void* m_deviceInfoManager = nullptr;
+    void* m_customizeValueManager = nullptr;
+    void* m_realTimeCmdManager = nullptr;
+    IRequestApp* m_broker = this;
+    WlanRecord m_wlan;
+
+    std::vector<std::u16string> m_args;
+    int m_drainReads = 0;
+};
+
+// Administrator rights: root, or membership in the configured administrators' group.
+bool IsRunningAsAdministrator();
+// The window-enumeration callback of the single-instance check: lParam points to a
+// FindOwnWindowSearch; the first window with the property comes to the front.
+struct FindOwnWindowSearch {
+    const char16_t* propertyName;
+    HWND found;
+};
+BOOL FindOwnWindowProc(HWND hwnd, LPARAM lParam);
+// The ten numbers of a device id text ("12-345-6": 12, 345, 6 and seven zeros).
+void ParseDeviceIdText(const char16_t* text, INT (&out)[10]);
+// Up to five numbers of "%d,%d,%d,%d,%d"; the count read.
+int ScanFiveNumbers(const std::u16string& text, INT (&out)[5]);

@@ -1,0 +1,67 @@
+// PosUtility as a process: a copy in a program folder of its own, a fresh machine root.
+#include "utility/app/tests/HostFixture.h"
+
+#include "platform/base/Process.h"
+#include "platform/base/Sync.h"
+#include "platform/ipc/NamedObjects.h"
+
+namespace {
+
+using namespace apptest;
+
+class ProcessTest : public HostFixture {
+protected:
+    void SetUp() override
+    {
+        HostFixture::SetUp();
+        plat::ipc::install();
+        copyFile(plat::joinPath(binFolder(), "PosUtility"), plat::joinPath(m_program, "PosUtility"), 0755);
+    }
+    // The exit code, or -1 when it did not end; the trace lines in *output.
+    int run(const std::vector<std::string>& arguments, std::string* output)
+    {
+        plat::ProcessOptions options;
+        options.extraEnvironment = {"POSSUITE_ROOT=" + m_root, "POSSUITE_TRACE=1", "LD_LIBRARY_PATH=" + binFolder(),
+                                    "QT_QPA_PLATFORM=offscreen"};
+        auto code = plat::runProcess(plat::joinPath(m_program, "PosUtility"), arguments, 30000, output, options);
+        return code ? static_cast<int>(*code) : -1;
+    }
+};
+
+TEST_F(ProcessTest, FileModeStartsAndEndsCleanly)
+{
+    std::string out;
+    EXPECT_EQ(run({"/mFCERTcert.dat", "/nMRC-80"}, &out), 1);
+    EXPECT_NE(out.find("T CQVUtilApp::InitInstance out"), std::string::npos) << out;
+    EXPECT_NE(out.find("T CQVUtilApp::ExitInstance out"), std::string::npos) << out;
+    // The temporary folder went with the shutdown; the coupon mark says the utility stopped.
+    const std::string data = plat::joinPath(m_root, "ProgramData/TALVO/QVUTL");
+    EXPECT_FALSE(plat::directoryExists(plat::joinPath(data, "TMP")));
+    EXPECT_NE(plat::readFile(plat::joinPath(data, "QVUCOUPON.INI")).value_or("").find("Execute=0"), std::string::npos);
+}
+
+TEST_F(ProcessTest, SecondInstanceEndsAtOnce)
+{
+    // This process holds the lock a running utility holds.
+    HANDLE held = CreateMutexW(nullptr, TRUE, u"Global\\RC-80_UTILITY");
+    ASSERT_NE(held, nullptr);
+    std::string out;
+    EXPECT_EQ(run({"/mFCERTcert.dat"}, &out), 1);
+    EXPECT_EQ(out.find("T CQVUtilApp::InitInstance out"), std::string::npos) << out;
+    out.clear();
+    EXPECT_EQ(run({"/mFCERTcert.dat", "/bM"}, &out), 1);
+    EXPECT_NE(out.find("T CQVUtilApp::InitInstance out"), std::string::npos) << out;
+    ReleaseMutex(held);
+    CloseHandle(held);
+    out.clear();
+    EXPECT_EQ(run({"/mFCERTcert.dat"}, &out), 1);
+    EXPECT_NE(out.find("T CQVUtilApp::InitInstance out"), std::string::npos) << out;
+}
+
+TEST_F(ProcessTest, RunModeFiveReportsItsExitCode)
+{
+    std::string out;
+    EXPECT_EQ(run({"/mCnone.ini", "/pCOM1"}, &out), 5);
+}
+
+} // namespace

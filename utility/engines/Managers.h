@@ -1,0 +1,266 @@
+// One manager class per engine type: its face's operations forward to the engine bound by the
+// CManagerBase part.
+#pragma once
+
+#include "utility/engines/ManagerBase.h"
+#include "utility/include/EngineObjects.h"
+
+#include <memory>
+
+// A face and the binding beside it; the callbacks of the face are the binding's.
+template <class Face>
+class CManagerOf : public Face, public CManagerBase {
+public:
+    int RegisterCallback(EngineCallback callback, void* context) override
+    {
+        return CManagerBase::RegisterCallback(callback, context);
+    }
+    int UnregisterCallback() override { return CManagerBase::UnregisterCallback(); }
+};
+
+// The face's Load and Unload reach the engine's settings data; the binding's own Load and Unload
+// keep their meaning.
+class CDeviceInfoFace : public IDeviceInfoManager {
+public:
+    int Load() final { return LoadData(); }
+    void Unload() final { UnloadData(); }
+
+protected:
+    virtual int LoadData() = 0;
+    virtual void UnloadData() = 0;
+};
+
+class CDeviceInfoManager final : public CManagerOf<CDeviceInfoFace> {
+public:
+    int Load(IQVCommEx* context, const std::u16string& folder) override;
+    // Called on the manager itself, Unload is the binding's; the face's Unload reaches the data.
+    using CManagerBase::Unload;
+
+    int GetJOSNParser(int kind, IDeviceJsonParser** parser) override;
+    bool IsLoad() override;
+    int GetCommand(int command, int option, const void* input, DWORD inputSize, BYTE* output, DWORD* size) override;
+    int ModeIn() override;
+    int ModeOut() override;
+    int SetDeviceInfo(int value) override;
+    int GetValueLength(const char* key, DWORD* length) override;
+    int GetValueAsInt(const char* key, int* out) override;
+    int GetValue(const char* key, char* buffer, DWORD size) override;
+    int SetBlockData(const char* name, const char* key, const BYTE* data, DWORD length, int flag) override;
+    int GetBlockData(const char* name, const char* key, BYTE* buffer, DWORD size, DWORD* needed, int ignored) override;
+    int DeleteBlockData(const char* name, const char* key) override;
+    int GetBlockDataInfo(IDeviceJsonParser** parser) override;
+    void SetLoadFlag(BYTE flag) override { m_loadFlag = flag; }
+    int SetValue(const char* key, const char* value, int option) override;
+
+    BYTE LoadFlag() const { return m_loadFlag; }
+
+protected:
+    int LoadData() override;
+    void UnloadData() override;
+    bool BindExports(const ExportLookup& lookup) override;
+    void ClearExports() override;
+
+private:
+    BYTE m_loadFlag = 0;
+    struct Exports {
+        engineexport::GetJOSNParser getJOSNParser = nullptr;
+        engineexport::Load load = nullptr;
+        engineexport::Unload unload = nullptr;
+        engineexport::IsLoad isLoad = nullptr;
+        engineexport::GetValueLength getValueLength = nullptr;
+        engineexport::GetValue getValue = nullptr;
+        engineexport::SetValue setValue = nullptr;
+        engineexport::SetDeviceInfo setDeviceInfo = nullptr;
+        engineexport::Mode modeIn = nullptr;
+        engineexport::Mode modeOut = nullptr;
+        engineexport::DeviceGetCommand getCommand = nullptr;
+        engineexport::SetBlockData setBlockData = nullptr;
+        engineexport::GetBlockData getBlockData = nullptr;
+        engineexport::DeleteBlockData deleteBlockData = nullptr;
+        engineexport::GetBlockDataInfo getBlockDataInfo = nullptr;
+    } m_x;
+};
+
+class CKDManager final : public CManagerOf<IKDManager> {
+public:
+    int Load(IQVCommEx* context, const std::u16string& folder) override;
+    int InitializeKD() override;
+    int GetStatus(int* out) override;
+    int ModeIn() override;
+    int ModeOut() override;
+    int SetMemorySwitch(const BYTE* records, int count) override;
+    int GetCommand(int type, int count, const BYTE* records, BYTE* output, DWORD* size) override;
+    int RunTest(int type, const char* text, int length) override;
+
+protected:
+    bool BindExports(const ExportLookup& lookup) override;
+    void ClearExports() override { m_x = {}; }
+
+private:
+    struct Exports {
+        engineexport::Mode initializeKD = nullptr;
+        engineexport::GetStatus getStatus = nullptr;
+        engineexport::RunTest runTest = nullptr;
+        engineexport::Mode modeIn = nullptr;
+        engineexport::Mode modeOut = nullptr;
+        engineexport::SetMemorySwitch setMemorySwitch = nullptr;
+        engineexport::DisplayGetCommand getCommand = nullptr;
+    } m_x;
+};
+
+class CCustomizeValueManager final : public CManagerOf<ICustomizeValueManager> {
+public:
+    int Load(IQVCommEx* context, const std::u16string& folder) override;
+    int ModeIn() override;
+    int ModeOut() override;
+    int Set(int number, int value) override;
+    int SetSP(int number, int value) override;
+    int Get(int number, int* value) override;
+    int GetSP(int number, int* value) override;
+    int IsSupport(int number) override;
+    int IsSupportSP(int number) override;
+    int GetCommand(int type, int number, int value, BYTE* output, DWORD* size) override;
+
+protected:
+    bool BindExports(const ExportLookup& lookup) override;
+    void ClearExports() override { m_x = {}; }
+
+private:
+    struct Exports {
+        engineexport::Mode modeIn = nullptr;
+        engineexport::Mode modeOut = nullptr;
+        engineexport::SetNumber set = nullptr;
+        engineexport::SetNumber setSP = nullptr;
+        engineexport::GetNumber get = nullptr;
+        engineexport::GetNumber getSP = nullptr;
+        engineexport::IsSupport isSupport = nullptr;
+        engineexport::IsSupport isSupportSP = nullptr;
+        engineexport::ValueGetCommand getCommand = nullptr;
+    } m_x;
+};
+
+class CMemorySwitchManager final : public CManagerOf<IMemorySwitchManager> {
+public:
+    int Load(IQVCommEx* context, const std::u16string& folder) override;
+    int ModeIn() override;
+    int ModeOut() override;
+    int Set(int number, int value) override;
+    int Get(int number, int* value) override;
+    int GetCommand(int type, int number, int value, BYTE* output, DWORD* size) override;
+
+protected:
+    bool BindExports(const ExportLookup& lookup) override;
+    void ClearExports() override { m_x = {}; }
+
+private:
+    struct Exports {
+        engineexport::Mode modeIn = nullptr;
+        engineexport::Mode modeOut = nullptr;
+        engineexport::SetNumber set = nullptr;
+        engineexport::GetNumber get = nullptr;
+        engineexport::ValueGetCommand getCommand = nullptr;   // optional
+    } m_x;
+};
+
+class CCutPaperCtrlManager final : public CManagerOf<ICutPaperCtrlManager> {
+public:
+    int Load(IQVCommEx* context, const std::u16string& folder) override;
+    int Op3(INT_PTR a) override;
+    int Op4(INT_PTR a) override;
+    int Op5(INT_PTR a, INT_PTR b) override;
+    int Op6(INT_PTR a) override;
+    int Op7() override;
+    int Op8(INT_PTR a) override;
+    int Op9() override;
+    int Op10() override;
+    int Op11() override;
+    int Op12() override;
+    int Op13(INT_PTR a) override;
+    int Op14(INT_PTR a) override;
+    int Op15() override;
+    void Op16(INT_PTR a) override;
+
+private:
+    ICutterEngineObject* engine() const { return static_cast<ICutterEngineObject*>(m_engine); }
+};
+
+class CRealTimeCmdManager final : public CManagerOf<IRealTimeCmdManager> {
+public:
+    int Load(IQVCommEx* context, const std::u16string& folder) override;
+    int SendRealTimeRequest(int value) override;
+    int RequestStatus(DWORD timeoutMs) override;
+    int GetRealTimeStatus(int kind, DWORD* out, DWORD timeoutMs) override;
+    int QueryByKind(int kind, char* buffer, DWORD size) override;
+    int RequestAndWait(int type, DWORD waitMs) override;
+
+private:
+    IImmediateCmdEngine* engine() const { return static_cast<IImmediateCmdEngine*>(m_engine); }
+};
+
+class CPrinterStatusManager final : public CManagerOf<IPrinterStatusManager> {
+public:
+    int Load(IQVCommEx* context, const std::u16string& folder) override;
+    int Op3(INT_PTR a, INT_PTR b) override;
+    int Op4(INT_PTR a, INT_PTR b) override;
+
+private:
+    IStatusPollEngineObject* engine() const { return static_cast<IStatusPollEngineObject*>(m_engine); }
+};
+
+class CReceiptEnhanceManager final : public CManagerOf<IReceiptEnhanceManager> {
+public:
+    int Load(IQVCommEx* context, const std::u16string& folder) override;
+    int ClearSetting(int kind) override;
+    int GetSetting(BYTE* record) override;
+    int SetSetting(const BYTE* record) override;
+    int GetExtendedSettings(BYTE* pairs, int count) override;
+    int SetExtendedSettings(const BYTE* pairs, int count) override;
+    int GetCommand(int type, const BYTE* input, int count, BYTE* output, DWORD* size) override;
+
+private:
+    IReceiptTuneEngine* engine() const { return static_cast<IReceiptTuneEngine*>(m_engine); }
+};
+
+class CPrinterTestManager final : public IPrinterTestManager, public CManagerBase {
+public:
+    int Load(IQVCommEx* context, const std::u16string& folder) override;
+    void ClearBuffer() override;
+    int PrintBuffer(int trailer) override;
+    void AppendBytes(const BYTE* data, DWORD length) override;
+    void AddDateTime(int date, int time) override;
+    void AddRollingPattern(int type, int width, int lines) override;
+    void AddCharacterTable(int font) override;
+    void AddGraphicPattern(int width, int height) override;
+    void AddBarcodeSample() override;
+    void AddSwitchCommand(int on) override;
+    int SendTestPrint(int n, int m) override;
+    int PrintCharacterTest(int fontA, int fontB) override;
+    int KickDrawer(int pin) override;
+    int SoundBuzzer(int a, int b) override;
+    int ResetStep(int phase) override;
+
+private:
+    ISelfTestEngine* engine() const { return static_cast<ISelfTestEngine*>(m_engine); }
+};
+
+class CPeripheralEquipmentManager final : public CManagerOf<IPeripheralEquipmentManager> {
+public:
+    int Load(IQVCommEx* context, const std::u16string& folder) override;
+    int CreateEquipment(int device, void** equipment) override;
+    int DeleteEquipment(int device) override;
+    int SendControl(int value) override;
+    int DeviceRequest(int index, int binary, const char* text, BYTE* output, DWORD size, DWORD* received) override;
+
+private:
+    IPeripheralEngine* engine() const { return static_cast<IPeripheralEngine*>(m_engine); }
+};
+
+// A new manager for an engine type, with the pointer to its face that GetManager hands out;
+// an empty binding for a type without a manager (5, and anything outside 1 to 11).
+struct ManagerBinding {
+    std::unique_ptr<CManagerBase> manager;
+    void* face = nullptr;
+};
+ManagerBinding CreateManagerForType(int type);
+// The engine library of a type ("DeviceSpecEngine.dll"), or null.
+const char* EngineFileForType(int type);
