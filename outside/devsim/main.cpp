@@ -1,6 +1,7 @@
 // devsim: one simulated printer on loopback TCP (and optionally a pseudo-terminal).
 //   devsim --list-models
-//   devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--models DIR]
+//   devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]
+#include "outside/devsim/NetAgent.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
 
@@ -17,7 +18,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: devsim --list-models [--models DIR]\n"
-                 "       devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--models DIR]\n");
+                 "       devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]\n");
     return 2;
 }
 
@@ -26,7 +27,7 @@ int usage()
 int main(int argc, char** argv)
 {
     bool list = false, pty = false;
-    std::string model, listen, out, models;
+    std::string model, listen, out, models, udp;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& into) {
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
         else if (a == "--listen") { if (!value(listen)) return usage(); }
         else if (a == "--out") { if (!value(out)) return usage(); }
         else if (a == "--models") { if (!value(models)) return usage(); }
+        else if (a == "--udp") { if (!value(udp)) return usage(); }
         else {
             std::fprintf(stderr, "devsim: unknown argument \"%s\"\n", a.c_str());
             return usage();
@@ -99,12 +101,27 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    // The network side answers the configuration protocol on UDP port 3289 of that address.
+    std::unique_ptr<devsim::NetAgent> agent;
+    if (!udp.empty()) {
+        devsim::NetSettings net;
+        net.serialNumber = printer->model().serialNumber;
+        devsim::NetAgent::Options o;
+        o.address = udp;
+        agent = devsim::NetAgent::start(net, o, &error);
+        if (!agent) {
+            std::fprintf(stderr, "devsim: %s\n", error.c_str());
+            return 1;
+        }
+    }
     std::printf("devsim %s listening on %s:%d\n", model.c_str(), host.c_str(), server->port());
+    if (agent) std::printf("devsim udp %s:3289\n", udp.c_str());
     if (terminal) std::printf("devsim pty %s\n", terminal->slavePath().c_str());
     std::fflush(stdout);
 
     int sig = 0;
     sigwait(&sigs, &sig);
+    agent.reset();
     terminal.reset();
     server.reset();
     printer->flushPage();

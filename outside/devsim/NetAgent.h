@@ -1,0 +1,100 @@
+// The network side of the simulated printer: a UDP agent that answers the configuration protocol
+// on port 3289 (and, when asked, the self-test SNMP set on port 161) with its own settings and
+// administrator password. It binds only to a loopback address, or to any address inside a
+// network namespace that the caller names (tests create those themselves).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace devsim {
+
+// Addresses in network byte order.
+struct NetSettings {
+    std::array<std::uint8_t, 6> mac{0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
+    std::string interfaceName = "YQ-K1 Ethernet";
+    std::uint8_t hardware[2] = {0x20, 0x01};   // major, minor
+    std::uint8_t software[2] = {0x01, 0x02};
+    std::uint32_t numbers[3] = {1, 2, 3};      // the interface answer's three 32-bit numbers
+    // Extended answers (status 0xE000) to the interface, list and probe requests.
+    bool extended = false;
+    std::uint8_t extendedBytes[4] = {0, 1, 0, 0};   // reply 68-71; byte 1 is the interface kind
+    std::uint32_t capabilities = 4;
+    std::uint8_t authKind = 0;   // 0 plain (no extended probe answer), 1 or 2 hashed
+    std::string password;        // administrator password
+
+    std::uint16_t addressMethod = 0x8000;
+    std::uint32_t address = 0, mask = 0, gateway = 0;
+    std::string serialNumber = "SIM00001";
+
+    std::uint8_t wirelessSetting = 1;
+    std::array<std::uint8_t, 32> ssid{};
+    std::uint8_t security = 0, securityKind = 0, keyIndex = 0;
+    std::uint8_t wepSlots = 0, wepLength = 0;
+    std::array<std::array<std::uint8_t, 13>, 4> wepKeys{};
+    std::array<std::uint8_t, 44> wifiStatus{};   // reply bytes 20-63
+
+    std::uint8_t dnsNameOptions[2] = {0, 0};
+    std::string dnsName1, dnsName2;
+    std::uint8_t dnsServerOptions[2] = {0, 0};
+    std::uint8_t dnsCount = 0;                   // answered as it stands, even above 8
+    std::array<std::uint32_t, 8> dnsServers{};
+
+    std::string admin, location;
+    std::array<std::uint8_t, 12> statusBack{};
+    std::uint32_t bufferSizes[2] = {4096, 1024};
+    std::uint32_t connectionAddress = 0;
+    std::uint8_t block02Head[3] = {0, 0, 0};
+    std::vector<std::uint8_t> block02Data, block02Rest;
+    std::array<std::uint8_t, 164> block03{};     // reply bytes 20-183
+
+    std::string snmpCommunity = "qorte";
+    std::uint32_t enterpriseNumber = 0;
+    // Replies go out this long after the request, on the platform clock.
+    std::uint32_t replyDelayMs = 0;
+};
+
+class NetAgent {
+public:
+    struct Options {
+        std::string address = "127.0.0.1";   // loopback, or any address with netns
+        std::string netns;                    // name under /run/netns, created by the caller
+        bool broadcast = false;               // also take datagrams sent to 255.255.255.255
+        bool snmp = false;                    // also answer on port 161
+    };
+    static std::unique_ptr<NetAgent> start(const NetSettings& settings, const Options& options,
+                                           std::string* error = nullptr);
+    ~NetAgent();
+    NetAgent(const NetAgent&) = delete;
+    NetAgent& operator=(const NetAgent&) = delete;
+
+    NetSettings settings() const;
+    void setSettings(const NetSettings& s);
+
+    // Requests are named "mac", "probe", "auth", "init", "close", "apply", "nic", "ip", "ipwrite",
+    // "serial", "wireless", "wsec", "wsecwrite", "wep", "wifi", "dnsnames", "dnsservers",
+    // "dnsnameswrite", "dnsserverswrite", "admin", "location", "adminwrite", "locationwrite",
+    // "asb", "reset", "clearbuffer", "buffersize", "forcesend", "cleartimeout", "connection",
+    // "block02", "block03", "snmp".
+    void forceStatus(const std::string& request, std::uint16_t status);   // answer with this status
+    void forceLength(const std::string& request, std::size_t length);     // cut the answer to this
+    void setSilent(bool silent);                                          // answer nothing
+
+    // Every datagram taken, in order (SNMP ones included).
+    std::vector<std::vector<std::uint8_t>> received() const;
+    std::size_t receivedCount() const;
+    std::size_t count(const std::string& request) const;   // requests of that name answered or not
+    int lastForceSendValue() const;
+    int lastSnmpValue() const;   // -1 before any accepted set
+    bool sessionOpen() const;
+
+private:
+    struct Impl;
+    explicit NetAgent(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace devsim

@@ -1,0 +1,137 @@
+#include "outside/devsim/NetAgent.h"
+
+#include "platform/crypto/Crypto.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::string freshLoopback()
+{
+    static unsigned next = 1;
+    unsigned pid = static_cast<unsigned>(getpid());
+    return "127." + std::to_string(20 + pid % 200) + "." + std::to_string((pid / 200) % 250) + "." +
+           std::to_string(1 + (next++ % 250));
+}
+
+class Agent : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        devsim::NetSettings s;
+        s.authKind = 1;
+        s.password = "abc";
+        devsim::NetAgent::Options o;
+        std::string error;
+        for (int i = 0; i < 5 && !m_agent; ++i) {
+            o.address = freshLoopback();
+            m_agent = devsim::NetAgent::start(s, o, &error);
+        }
+        ASSERT_TRUE(m_agent) << error;
+        m_to.sin_family = AF_INET;
+        m_to.sin_port = htons(3289);
+        inet_pton(AF_INET, o.address.c_str(), &m_to.sin_addr);
+        m_fd = socket(AF_INET, SOCK_DGRAM, 0);
+    }
+    void TearDown() override { close(m_fd); }
+
+    // The answer within a moment, or empty.
+    Bytes ask(const Bytes& q)
+    {
+        sendto(m_fd, q.data(), q.size(), 0, reinterpret_cast<sockaddr*>(&m_to), sizeof m_to);
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, 300) != 1) return {};
+        Bytes r(2048);
+        ssize_t n = recv(m_fd, r.data(), r.size(), 0);
+        r.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        return r;
+    }
+    static Bytes request(char letter, std::initializer_list<std::uint8_t> command, std::size_t length)
+    {
+        Bytes q(length, 0);
+        std::memcpy(q.data(), "TALVO", 5);
+        q[5] = static_cast<std::uint8_t>(letter);
+        std::copy(command.begin(), command.end(), q.begin() + 6);
+        q[13] = static_cast<std::uint8_t>(length - 14);
+        return q;
+    }
+    static Bytes control(std::uint8_t kind, const std::string& authenticator)
+    {
+        Bytes q = request('S', {0, 0, 1, 0}, 25 + authenticator.size());
+        const std::uint8_t mac[6] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
+        std::memcpy(q.data() + 14, mac, 6);
+        q[20] = kind;
+        q[24] = static_cast<std::uint8_t>(authenticator.size());
+        std::memcpy(q.data() + 25, authenticator.data(), authenticator.size());
+        return q;
+    }
+    static std::uint16_t status(const Bytes& r) { return r.size() >= 12 ? static_cast<std::uint16_t>(r[10] << 8 | r[11]) : 0xFFFF; }
+
+    std::unique_ptr<devsim::NetAgent> m_agent;
+    sockaddr_in m_to{};
+    int m_fd = -1;
+};
+
+TEST(AgentStart, ServesOnlyLoopbackOutsideATestNamespace)
+{
+    devsim::NetAgent::Options o;
+    o.address = "192.0.2.1";
+    std::string error;
+    EXPECT_FALSE(devsim::NetAgent::start({}, o, &error));
+    EXPECT_NE(error.find("loopback"), std::string::npos);
+}
+
+TEST_F(Agent, WritesNeedAnAuthenticatedSessionWithTheHashedPassword)
+{
+    Bytes admin = request('S', {0, 0, 0, 4}, 270);
+    std::memcpy(admin.data() + 14, "Ann", 3);
+    EXPECT_EQ(status(ask(admin)), 0x1000);
+
+    Bytes probe = ask(control(0x50, ""));
+    ASSERT_EQ(probe.size(), 48u);
+    EXPECT_EQ(status(probe), 0xE000);
+    EXPECT_EQ(probe[40], 1);
+
+    EXPECT_EQ(status(ask(control(0xF0, "abc"))), 0x1000);   // the plain form is not what it speaks
+    std::string hash = plat::crypto::toHex(*plat::crypto::md5("abc00:11:22:33:44:55"));
+    EXPECT_EQ(status(ask(control(0xF0, hash))), 0);
+    EXPECT_EQ(status(ask(admin)), 0);
+    EXPECT_EQ(m_agent->settings().admin, "Ann");
+    EXPECT_EQ(status(ask(control(0x00, hash))), 0);
+    EXPECT_FALSE(m_agent->sessionOpen());
+}
+
+TEST_F(Agent, IgnoresWhatIsNotARequest)
+{
+    struct Row { const char* what; Bytes q; };
+    Bytes badMagic = request('Q', {0, 0, 0, 4}, 14), lower = request('q', {0, 0, 0, 4}, 14);
+    badMagic[0] = 'X';
+    const Row rows[] = {
+        /* 0 */ {"13 bytes", Bytes(13, 0)},
+        /* 1 */ {"bad magic", badMagic},
+        /* 2 */ {"a reply letter", lower},
+        /* 3 */ {"unknown command", request('Q', {0, 0, 0, 0x77}, 14)},
+        /* 4 */ {"broadcast write for another printer", [] {
+                     Bytes q = control(0xF0, "x");
+                     q[5] = 'I';
+                     q[19] = 0x99;
+                     return q;
+                 }()},
+    };
+    // The agent answers in order: had any row been answered, that answer would come first.
+    for (const Row& r : rows) sendto(m_fd, r.q.data(), r.q.size(), 0, reinterpret_cast<sockaddr*>(&m_to), sizeof m_to);
+    Bytes first = ask(request('Q', {0, 0, 0, 4}, 14));
+    EXPECT_EQ(first.size(), 270u);
+    EXPECT_EQ(m_agent->receivedCount(), std::size(rows) + 1);
+}
+
+} // namespace

@@ -1,0 +1,26 @@
+// What the utility itself calls beside the exports, and the hooks its tests use.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace ncf {
+
+// Registers the progress control that a settings write drives (positions 110 to 119); an empty
+// function removes it. Called synchronously on the writing thread.
+void NcfSetProgressControl(std::function<void(int position)> progress);
+
+// The setting file with section "NetworkConfig" (keys SnmpCommunity, default "qorte", and
+// EnterpriseNumber, no default). Empty: SETTING.INI beside this library.
+void setSettingFile(const std::string& path);
+std::string settingFile();
+
+// Runs one datagram through every reply reader (fuzzing).
+void parseReplyForFuzz(const std::uint8_t* data, std::size_t size);
+
+// Back to the state of a freshly loaded library (tests).
+void resetForTest();
+
+} // namespace ncf
