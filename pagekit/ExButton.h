@@ -1,0 +1,17 @@
+// The framework's owner-drawn push button with a fixed colour set; the caption is the window text.
+#pragma once
+
+#include "platform/ui/Ctrl.h"
+
+class CExButton : public CButton {
+public:
+    void DrawItem(LPDRAWITEMSTRUCT item) override;
+
+    const COLORREF m_clrCaption = RGB(0, 0, 0);
+    const COLORREF m_clrCaptionDisabled = RGB(131, 131, 131);
+    const COLORREF m_clrFace = RGB(225, 225, 225);
+    const COLORREF m_clrFaceDisabled = RGB(204, 204, 204);
+    const COLORREF m_clrFacePressed = RGB(204, 228, 247);
+    const COLORREF m_clrBorder = RGB(173, 173, 173);
+    const COLORREF m_clrBorderPressed = RGB(0, 84, 153);
+};
