@@ -304,15 +304,18 @@ TEST(DevsimServer, LoopbackServesAndFollowsRestarts)
     close(fd);
     clock.advance(1000);
     // Back: the server listens again once it heard of the return.
-    int again = -1;
-    for (int i = 0; i < 200 && again < 0; ++i) {
-        again = connectTo(server->port());
-        if (again < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // A connect made while the port is still closed can end at once (the kernel may even pair an
+    // ephemeral port with itself), so the host tries again, as a real one does.
+    Bytes answer;
+    for (int i = 0; i < 200 && answer.empty(); ++i) {
+        int again = connectTo(server->port());
+        if (again >= 0) {
+            if (write(again, ask, 3) == 3) answer = readSome(again, 1);
+            close(again);
+        }
+        if (answer.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_GE(again, 0);
-    ASSERT_EQ(write(again, ask, 3), 3);
-    EXPECT_EQ(readSome(again, 1), (Bytes{0x12}));
-    close(again);
+    EXPECT_EQ(answer, (Bytes{0x12}));
     EXPECT_GE(server->connections(), 2u);
 }
 

@@ -40,6 +40,20 @@ protected:
                   run({"-n", m_printers, "addr", "add", "10.213.0.3/24", "dev", printerEnd}) &&
                   run({"-n", m_printers, "link", "set", printerEnd, "up"});
         if (!ok) GTEST_SKIP() << "cannot set up the veth pair between the test namespaces";
+        // A broadcast sent before both ends have carrier is lost, and the request is sent once.
+        ASSERT_TRUE(linkUp(m_host, hostEnd) && linkUp(m_printers, printerEnd))
+            << "the veth pair between the test namespaces did not come up";
+    }
+    bool linkUp(const std::string& ns, const std::string& dev)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end) {
+            std::string out;
+            auto rc = plat::runProcess(m_ip, {"-n", ns, "link", "show", "dev", dev}, 10000, &out);
+            if (rc && *rc == 0 && out.find("LOWER_UP") != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
     }
     void TearDown() override
     {
