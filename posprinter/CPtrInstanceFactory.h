@@ -1,0 +1,145 @@
+// The part factory: the printer control creates every part through it, and a model family that
+// needs other classes for some parts supplies a factory that overrides only those creators (and
+// their releasers). A holder is the address of the control's member that holds a part, so a part
+// always sees the part the control holds now. Creators return null, creating nothing, when a
+// required argument or what a holder holds is null, or a required name is empty; releasers accept
+// null.
+#pragma once
+
+#include "outside/IoCoreA/include/DevicePreparation.h"
+#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "outside/IoCoreA/include/PtrStatistics.h"
+#include "outside/IoCoreA/include/ShareInfo.h"
+#include "outside/IoCoreA/include/SoBase.h"
+#include "posprinter/CPtrOptions.h"
+#include "posprinter/parts/CPtrAsync.h"
+#include "posprinter/parts/CPtrAsyncProcessID.h"
+#include "posprinter/parts/CPtrBitmapCreator.h"
+#include "posprinter/parts/CPtrCommonInfo.h"
+#include "posprinter/parts/CPtrCommonProperty.h"
+#include "posprinter/parts/CPtrCommonRcmd.h"
+#include "posprinter/parts/CPtrDevicePreparationParts.h"
+#include "posprinter/parts/CPtrGradationGrayscale.h"
+#include "posprinter/parts/CPtrIO.h"
+#include "posprinter/parts/CPtrNVInfo.h"
+#include "posprinter/parts/CPtrPageMode.h"
+#include "posprinter/parts/CPtrRegisteredBmpList.h"
+#include "posprinter/parts/CPtrRotate.h"
+#include "posprinter/parts/CPtrText.h"
+#include "posprinter/parts/CPtrTransaction.h"
+
+#include <string>
+
+namespace posprinter {
+
+class CPtrBaseInstanceFactory {
+public:
+    virtual ~CPtrBaseInstanceFactory();
+
+    virtual CPtrBaseProperty* CreateProperty(CSoProperty* base) = 0;
+    virtual CShareInfoFactory* CreateShareInfoFactory() = 0;
+    virtual CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) = 0;
+    virtual CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) = 0;
+    virtual CPtrCommonState* CreateState(CPtrBaseProperty** property, COposEvent* events, CPtrStateOwner* control) = 0;
+    virtual CPtrBitmapCreator* CreateBitmapCreator(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                                                   CPtrOptions* options) = 0;
+    virtual CPtrNVInfo* CreateNVInfo(const std::u16string& deviceKey, CPtrBaseProperty** property,
+                                     CPtrCommonRcmd** rcmd, CPtrOptions* options) = 0;
+    virtual CPtrRegisteredBmpList* CreateRegisteredBmpList() = 0;
+    virtual CPtrText* CreateText(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrRegisteredBmpList* bitmaps,
+                                 CPtrOptions** options) = 0;
+    virtual CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrCommonState** state, CPtrCommonRcmd** rcmd,
+                             CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store) = 0;
+    virtual CPtrCommonInfo* CreateInfo(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrIO* io) = 0;
+    virtual CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                                     CPtrText** text) = 0;
+    virtual CPtrTransaction* CreateTransaction(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd) = 0;
+    virtual CPtrAsyncProcessID* CreateAsyncProcessID(CPtrBaseProperty** property, CPtrIO** io, COposEvent* events,
+                                                     CPtrOptions* options, CPtrCommonState** state,
+                                                     IEJPtrShareAccessPtr** share) = 0;
+    virtual CPtrAsync* CreateAsync(CPtrBaseProperty** property, CPtrIO** io, COposEvent* events,
+                                   IEJPtrShareAccessPtr** share, CPtrCommonState** state) = 0;
+    virtual CPtrStatistics* CreateStatistics(const std::u16string& deviceKey) = 0;
+    virtual CPtrPageMode* CreatePageMode(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                                         CPtrText** text) = 0;
+    virtual CDevicePreparationFactory* CreateDevicePreparationFactory() = 0;
+    virtual CPtrDevicePreparationParts* CreateDevicePreparationParts() = 0;
+    virtual CPtrGradationGrayscale* CreateGradationGrayscale(CPtrBaseProperty** property) = 0;
+
+    virtual void ReleaseProperty(CPtrBaseProperty* p) = 0;
+    virtual void ReleaseShareInfoFactory(CShareInfoFactory* p) = 0;
+    virtual void ReleaseRcmd(CPtrCommonRcmd* p) = 0;
+    virtual void ReleaseOptions(CPtrOptions* p) = 0;
+    virtual void ReleaseState(CPtrCommonState* p) = 0;
+    virtual void ReleaseBitmapCreator(CPtrBitmapCreator* p) = 0;
+    virtual void ReleaseNVInfo(CPtrNVInfo* p) = 0;
+    virtual void ReleaseRegisteredBmpList(CPtrRegisteredBmpList* p) = 0;
+    virtual void ReleaseText(CPtrText* p) = 0;
+    virtual void ReleaseIO(CPtrIO* p) = 0;
+    virtual void ReleaseInfo(CPtrCommonInfo* p) = 0;
+    virtual void ReleaseRotate(CPtrRotate* p) = 0;
+    virtual void ReleaseTransaction(CPtrTransaction* p) = 0;
+    virtual void ReleaseAsyncProcessID(CPtrAsyncProcessID* p) = 0;
+    virtual void ReleaseAsync(CPtrAsync* p) = 0;
+    virtual void ReleaseStatistics(CPtrStatistics* p) = 0;
+    virtual void ReleasePageMode(CPtrPageMode* p) = 0;
+    virtual void ReleaseDevicePreparationFactory(CDevicePreparationFactory* p) = 0;
+    virtual void ReleaseDevicePreparationParts(CPtrDevicePreparationParts* p) = 0;
+    virtual void ReleaseGradationGrayscale(CPtrGradationGrayscale* p) = 0;
+};
+
+class CPtrCommonInstanceFactory : public CPtrBaseInstanceFactory {
+public:
+    CPtrBaseProperty* CreateProperty(CSoProperty* base) override;
+    CShareInfoFactory* CreateShareInfoFactory() override;
+    CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override;
+    CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) override;
+    CPtrCommonState* CreateState(CPtrBaseProperty** property, COposEvent* events, CPtrStateOwner* control) override;
+    CPtrBitmapCreator* CreateBitmapCreator(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                                           CPtrOptions* options) override;
+    CPtrNVInfo* CreateNVInfo(const std::u16string& deviceKey, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                             CPtrOptions* options) override;
+    CPtrRegisteredBmpList* CreateRegisteredBmpList() override;
+    CPtrText* CreateText(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrRegisteredBmpList* bitmaps,
+                         CPtrOptions** options) override;
+    CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrCommonState** state, CPtrCommonRcmd** rcmd,
+                     CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store) override;
+    CPtrCommonInfo* CreateInfo(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrIO* io) override;
+    CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                             CPtrText** text) override;
+    CPtrTransaction* CreateTransaction(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd) override;
+    CPtrAsyncProcessID* CreateAsyncProcessID(CPtrBaseProperty** property, CPtrIO** io, COposEvent* events,
+                                             CPtrOptions* options, CPtrCommonState** state,
+                                             IEJPtrShareAccessPtr** share) override;
+    CPtrAsync* CreateAsync(CPtrBaseProperty** property, CPtrIO** io, COposEvent* events, IEJPtrShareAccessPtr** share,
+                           CPtrCommonState** state) override;
+    CPtrStatistics* CreateStatistics(const std::u16string& deviceKey) override;
+    CPtrPageMode* CreatePageMode(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                                 CPtrText** text) override;
+    CDevicePreparationFactory* CreateDevicePreparationFactory() override;
+    CPtrDevicePreparationParts* CreateDevicePreparationParts() override;
+    CPtrGradationGrayscale* CreateGradationGrayscale(CPtrBaseProperty** property) override;
+
+    void ReleaseProperty(CPtrBaseProperty* p) override;
+    void ReleaseShareInfoFactory(CShareInfoFactory* p) override;
+    void ReleaseRcmd(CPtrCommonRcmd* p) override;
+    void ReleaseOptions(CPtrOptions* p) override;
+    void ReleaseState(CPtrCommonState* p) override;
+    void ReleaseBitmapCreator(CPtrBitmapCreator* p) override;
+    void ReleaseNVInfo(CPtrNVInfo* p) override;
+    void ReleaseRegisteredBmpList(CPtrRegisteredBmpList* p) override;
+    void ReleaseText(CPtrText* p) override;
+    void ReleaseIO(CPtrIO* p) override;
+    void ReleaseInfo(CPtrCommonInfo* p) override;
+    void ReleaseRotate(CPtrRotate* p) override;
+    void ReleaseTransaction(CPtrTransaction* p) override;
+    void ReleaseAsyncProcessID(CPtrAsyncProcessID* p) override;
+    void ReleaseAsync(CPtrAsync* p) override;
+    void ReleaseStatistics(CPtrStatistics* p) override;
+    void ReleasePageMode(CPtrPageMode* p) override;
+    void ReleaseDevicePreparationFactory(CDevicePreparationFactory* p) override;
+    void ReleaseDevicePreparationParts(CPtrDevicePreparationParts* p) override;
+    void ReleaseGradationGrayscale(CPtrGradationGrayscale* p) override;
+};
+
+} // namespace posprinter

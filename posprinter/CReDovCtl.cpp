@@ -1,0 +1,756 @@
+#include "posprinter/CReDovCtl.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Strings.h"
+#include "platform/com/Bstr.h"
+#include "posprinter/ServiceIdentity.h"
+#include "posshared/COposRegistry.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+namespace posprinter {
+
+using posshared::COposRegistry;
+
+namespace {
+
+// OPOS codes used here (kIllegal, kNoExist and kFailure come with CSoBase).
+constexpr LONG kOposSuccess = 0, kClosed = 101, kNotClaimed = 103, kNoService = 104, kDisabled = 105, kTimeout = 112;
+constexpr LONG kOpenAlready = 301, kOpenFailed = 306, kOpenConfig = 403;
+// Common property indexes.
+constexpr LONG kClaimed = 1, kDeviceEnabled = 3, kFreezeEvents = 4, kResultCode = 6, kResultCodeExtended = 7,
+               kServiceObjectVersion = 8, kState = 9, kServiceObjectDescription = 1000004;
+constexpr LONG kStateIdle = 2;
+constexpr LONG kFlagWhenIdle = 8005;
+constexpr LONG kStatusIdle = 1001;
+constexpr LONG kRetry = 11;
+// Statistics.
+constexpr LONG kCommunicationErrorCount = 0x20001, kFormInsertionCount = 0x20003, kPaperCutCount = 0x20009;
+
+std::atomic<CReDovCtl::ControlMaker> g_controlMaker{nullptr};
+
+// Values as the tracer's variable arguments take them.
+inline LONG traceValue(LONG v) { return v; }
+inline const char* traceValue(const std::string& s) { return s.c_str(); }
+inline IDispatch* traceValue(IDispatch* p) { return p; }
+inline LONG* traceValue(LONG* p) { return p; }
+inline BSTR* traceValue(BSTR* p) { return p; }
+
+struct NameRange {
+    LONG first;
+    std::initializer_list<const char*> names;
+};
+const NameRange kPropertyNames[] = {
+    {1, {"Claimed", "DataEventEnabled", "DeviceEnabled", "FreezeEvents", "OutputID", "ResultCode",
+         "ResultCodeExtended", "ServiceObjectVersion", "State", "AutoDisable", "BinaryConversion", "DataCount",
+         "PowerNotify", "PowerState"}},
+    {501, {"CapPowerReporting", "CapStatisticsReporting", "CapUpdateStatistics", "CapCompareFirmwareVersion",
+           "CapUpdateFirmware"}},
+    {8001, {"AsyncMode", "CharacterSet", "CoverOpen", "ErrorStation", "FlagWhenIdle", "JrnEmpty", "JrnLetterQuality",
+            "JrnLineChars", "JrnLineHeight", "JrnLineSpacing", "JrnLineWidth", "JrnNearEnd", "MapMode", "RecEmpty",
+            "RecLetterQuality", "RecLineChars", "RecLineHeight", "RecLineSpacing", "RecLinesToPaperCut",
+            "RecLineWidth", "RecNearEnd", "RecSidewaysMaxChars", "RecSidewaysMaxLines", "SlpEmpty",
+            "SlpLetterQuality", "SlpLineChars", "SlpLineHeight", "SlpLinesNearEndToEnd", "SlpLineSpacing",
+            "SlpLineWidth", "SlpMaxLines", "SlpNearEnd", "SlpSidewaysMaxChars", "SlpSidewaysMAxLines", "ErrorLevel",
+            "RotateSpecial", "CartridgeNotify", "JrnCartridgeState", "JrnCurrentCartridge", "RecCartridgeState",
+            "RecCurrentCartridge", "SlpPrintSide", "SlpCartridgeState", "SlpCurrentCartridge", "MapCharacterSet",
+            "PageModeDescriptor", "PageModeHorizontalPosition", "PageModePrintDirection", "PageModeStation",
+            "PageModeVerticalPosition"}},
+    {8501, {"CapConcurrentJrnRec", "CapConcurrentJrnSlp", "CapConcurrentRecSlp", "CapCoverSensor", "CapJrn2Color",
+            "CapJrnBold", "CapJrnDhigh", "CapJrnDwide", "CapJrnDwideDhigh", "CapJrnEmptySensor", "CapJrnItalic",
+            "CapJrnNearEndSensor", "CapJrnPresent", "CapJrnUnderline", "CapRec2Color", "CapRecBarCode",
+            "CapRecBitmap", "CapRecBold", "CapRecDhigh", "CapRecDwide", "CapRecDwideDhigh", "CapRecEmptySensor",
+            "CapRecItalic", "CapRecLeft90", "CapRecNearEndSensor", "CapRecPapercut", "CapRecPresent",
+            "CapRecRight90", "CapRecRotate180", "CapRecStamp", "CapRecUnderline", "CapSlp2Color", "CapSlpBarCode",
+            "CapSlpBitmap", "CapSlpBold", "CapSlpDhigh", "CapSlpDwide", "CapSlpDwideDhigh", "CapSlpEmptySensor",
+            "CapSlpFullslip", "CapSlpItalic", "CapSlpLeft90", "CapSlpNearEndSensor", "CapSlpPresent",
+            "CapSlpRight90", "CapSlpRotate180", "CapSlpUnderline", "CapCharacterSet", "CapTransaction",
+            "CapJrnCartridgeSensor", "CapJrnColor", "CapRecCarteidgeSensor", "CapRecColor", "CapRecMarkFeed",
+            "CapSlpBothSidesPrint", "CapSlpCartridgeSensor", "CapSlpColor", "CapMapCharacterSet",
+            "CapConcurrentPageMode", "CapRecPageMode", "CapSlpPageMode"}},
+    {1000001, {"CheckHealthText", "DeviceDescription", "DeviceName", "SeviceObjectDescription"}},
+    {1008001, {"CharacterSetList", "JrnLineCharsList", "RecLineCharsList", "SlpLineCharsList", "ErrorString",
+               "FontTypefaceList", "RecBarCodeRotationList", "SlpBarCodeRotationList", "RecBitmapRotationList",
+               "SlpBitmapRotationList", "PageModeArea", "PageModePrintArea"}},
+};
+
+std::string narrow(std::u16string_view s) { return plat::encode(CP_ACP, s); }
+
+// Rows of the dispatch table, by name, for the wrapper's trace.
+enum Row {
+    kOpenServiceRow = 1, kCloseRow, kClaimRow, kReleaseRow, kCheckHealthRow, kDirectIORow, kGetPropertyNumberRow,
+    kGetPropertyStringRow, kSetPropertyNumberRow, kSetPropertyStringRow, kCOFreezeEventsRow, kClearOutputRow,
+    kPrintNormalRow, kPrintTwoNormalRow, kPrintImmediateRow, kBeginInsertionRow, kEndInsertionRow,
+    kBeginRemovalRow, kEndRemovalRow, kCutPaperRow, kRotatePrintRow, kPrintBarCodeRow, kPrintBitmapRow,
+    kTransactionPrintRow, kValidateDataRow, kSetBitmapRow, kSetLogoRow, kGetOpenResultRow, kMarkFeedRow,
+    kChangePrintSideRow, kReleaseDeviceRow, kClaimDeviceRow, kCloseServiceRow, kResetStatisticsRow,
+    kRetrieveStatisticsRow, kUpdateStatisticsRow, kCompareFirmwareVersionRow, kUpdateFirmwareRow,
+    kClearPrintAreaRow, kPageModePrintRow, kPrintMemoryBitmapRow, kDrawRuledLineRow, kCheckUnicodeRow,
+};
+
+const plat::com::DispatchEntry kTable[] = {
+    POS_DISP_FUNCTION(CReDovCtl, OpenService, 1),
+    POS_DISP_FUNCTION(CReDovCtl, Close, 2),
+    POS_DISP_FUNCTION(CReDovCtl, Claim, 3),
+    plat::com::method<CReDovCtl, &CReDovCtl::OposRelease>("Release", 4),
+    POS_DISP_FUNCTION(CReDovCtl, CheckHealth, 5),
+    POS_DISP_FUNCTION(CReDovCtl, DirectIO, 6),
+    POS_DISP_FUNCTION(CReDovCtl, GetPropertyNumber, 7),
+    POS_DISP_FUNCTION(CReDovCtl, GetPropertyString, 8),
+    POS_DISP_FUNCTION(CReDovCtl, SetPropertyNumber, 9),
+    POS_DISP_FUNCTION(CReDovCtl, SetPropertyString, 10),
+    POS_DISP_FUNCTION(CReDovCtl, COFreezeEvents, 11),
+    POS_DISP_FUNCTION(CReDovCtl, ClearOutput, 12),
+    POS_DISP_FUNCTION(CReDovCtl, PrintNormal, 13),
+    POS_DISP_FUNCTION(CReDovCtl, PrintTwoNormal, 14),
+    POS_DISP_FUNCTION(CReDovCtl, PrintImmediate, 15),
+    POS_DISP_FUNCTION(CReDovCtl, BeginInsertion, 16),
+    POS_DISP_FUNCTION(CReDovCtl, EndInsertion, 17),
+    POS_DISP_FUNCTION(CReDovCtl, BeginRemoval, 18),
+    POS_DISP_FUNCTION(CReDovCtl, EndRemoval, 19),
+    POS_DISP_FUNCTION(CReDovCtl, CutPaper, 20),
+    POS_DISP_FUNCTION(CReDovCtl, RotatePrint, 21),
+    POS_DISP_FUNCTION(CReDovCtl, PrintBarCode, 22),
+    POS_DISP_FUNCTION(CReDovCtl, PrintBitmap, 23),
+    POS_DISP_FUNCTION(CReDovCtl, TransactionPrint, 24),
+    POS_DISP_FUNCTION(CReDovCtl, ValidateData, 25),
+    POS_DISP_FUNCTION(CReDovCtl, SetBitmap, 26),
+    POS_DISP_FUNCTION(CReDovCtl, SetLogo, 27),
+    POS_DISP_FUNCTION(CReDovCtl, GetOpenResult, 28),
+    POS_DISP_FUNCTION(CReDovCtl, MarkFeed, 29),
+    POS_DISP_FUNCTION(CReDovCtl, ChangePrintSide, 30),
+    POS_DISP_FUNCTION(CReDovCtl, ReleaseDevice, 31),
+    POS_DISP_FUNCTION(CReDovCtl, ClaimDevice, 32),
+    POS_DISP_FUNCTION(CReDovCtl, CloseService, 33),
+    POS_DISP_FUNCTION(CReDovCtl, ResetStatistics, 34),
+    POS_DISP_FUNCTION(CReDovCtl, RetrieveStatistics, 35),
+    POS_DISP_FUNCTION(CReDovCtl, UpdateStatistics, 36),
+    POS_DISP_FUNCTION(CReDovCtl, CompareFirmwareVersion, 37),
+    POS_DISP_FUNCTION(CReDovCtl, UpdateFirmware, 38),
+    POS_DISP_FUNCTION(CReDovCtl, ClearPrintArea, 39),
+    POS_DISP_FUNCTION(CReDovCtl, PageModePrint, 40),
+    POS_DISP_FUNCTION(CReDovCtl, PrintMemoryBitmap, 41),
+    POS_DISP_FUNCTION(CReDovCtl, DrawRuledLine, 42),
+    POS_DISP_FUNCTION(CReDovCtl, CheckTALVOUnicodeFunction, 43),
+};
+
+} // namespace
+
+std::span<const plat::com::DispatchEntry> CReDovCtl::dispatchMap() { return kTable; }
+
+void CReDovCtl::SetControlMaker(ControlMaker maker) { g_controlMaker.store(maker); }
+
+CReDovCtl::CReDovCtl() : CSoBase(dispatchMap(), this) {}
+
+CReDovCtl::~CReDovCtl()
+{
+    if (m_open)
+        Close();
+    delete m_control;
+    m_control = nullptr;
+}
+
+const char* CReDovCtl::GetPropertyName(LONG index)
+{
+    for (const NameRange& r : kPropertyNames) {
+        if (index >= r.first && index < r.first + static_cast<LONG>(r.names.size()))
+            return r.names.begin()[index - r.first];
+    }
+    return "Unknown Property";
+}
+
+std::string CReDovCtl::FormatTraceData(const std::string& data)
+{
+    std::string out = plat::format("DataSize=%d Data =", static_cast<int>(data.size()));
+    out.append(data, 0, std::min<size_t>(data.size(), 128));
+    return out;
+}
+
+LONG CReDovCtl::VersionFromText(const char* text) { return static_cast<LONG>(std::strtol(text, nullptr, 10)); }
+
+void CReDovCtl::setNumber(LONG index, LONG value)
+{
+    if (m_property)
+        m_property->SetPropertyNumber(index, value);
+}
+
+LONG CReDovCtl::finish(LONG rc, LONG ext)
+{
+    if (tracing())
+        m_trace->TraceResult(rc, ext);
+    setNumber(kResultCode, rc);
+    setNumber(kResultCodeExtended, ext);
+    return rc;
+}
+
+template <typename... A>
+void CReDovCtl::traceMethod(int row, const A&... args)
+{
+    if (!tracing())
+        return;
+    const plat::com::DispatchEntry& e = kTable[row - 1];
+    m_trace->TraceMethod(e.name, 1, e.argCount ? reinterpret_cast<const BYTE*>(e.argTypes) : nullptr,
+                         traceValue(args)...);
+}
+
+template <typename Fn, typename... A>
+LONG CReDovCtl::wrapped(int row, LONG flags, Fn call, const A&... args)
+{
+    std::lock_guard guard(m_lock);
+    traceMethod(row, args...);
+    LONG rc = CheckState(flags);
+    if (rc == kOposSuccess && !m_control)
+        rc = kClosed;
+    if (rc != kOposSuccess) {
+        setNumber(kResultCodeExtended, 0);
+        setNumber(kResultCode, rc);
+        return rc;
+    }
+    LONG ext = 0;
+    rc = call(&ext);
+    if (rc == kOposSuccess && row == kEndInsertionRow)
+        m_control->CountStatistics(kFormInsertionCount, 1);
+    if (rc == kOposSuccess && row == kCutPaperRow)
+        m_control->CountStatistics(kPaperCutCount, 1);
+    return finish(rc, ext);
+}
+
+LONG CReDovCtl::CheckState(LONG flags)
+{
+    if ((flags & 1) && !m_open)
+        return kClosed;
+    if (m_control)
+        return m_control->CheckState(flags);
+    if ((flags & 2) && (!m_property || m_property->GetPropertyNumber(kClaimed) == 0))
+        return kNotClaimed;
+    if ((flags & 4) && (!m_property || m_property->GetPropertyNumber(kDeviceEnabled) == 0))
+        return kDisabled;
+    return kOposSuccess;
+}
+
+LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
+{
+    std::lock_guard guard(m_lock);
+    setNumber(kResultCodeExtended, 0);
+    if (CheckState(1) == kOposSuccess) {
+        traceMethod(kOpenServiceRow, deviceClass, deviceName, control);
+        setNumber(kResultCodeExtended, kIllegal);
+        setNumber(kResultCode, kOposSuccess);
+        return kOposSuccess;
+    }
+    setNumber(kServiceObjectVersion, VersionFromText(kVersionResource));
+    if (m_open || m_control) {
+        m_openResult = kOpenAlready;
+        return finish(kIllegal, 0);
+    }
+    LONG rc = OpenInit(deviceClass.c_str(), deviceName.c_str(), control, 30, 0);
+    traceMethod(kOpenServiceRow, deviceClass, deviceName, control);
+    if (rc != kOposSuccess)
+        return finish(rc, 0);
+
+    std::string name;
+    COposRegistry reg;
+    if (reg.OpenKey("\\ServiceOPOS\\POSPrinter", deviceName.c_str(), 0) != posshared::kRegOk ||
+        reg.QueryString("DeviceName", name) != posshared::kRegOk) {
+        OpenExit();
+        m_openResult = kOpenConfig;
+        return finish(kNoExist, 0);
+    }
+    m_deviceName = plat::decode(CP_ACP, name);
+
+    LONG ext = 0;
+    rc = CreateControl(m_deviceName, &ext);
+    if (rc != kOposSuccess) {
+        OpenExit();
+        m_openResult = ext == 10002 ? kOpenConfig : kOpenFailed;
+        return finish(rc, ext);
+    }
+    rc = m_control->Open(deviceClass, deviceName, control);
+    if (rc != kOposSuccess) {
+        OpenExit();
+        m_openResult = kOpenConfig;
+        return finish(rc, ext);
+    }
+    if (m_setupFlag == 1)
+        m_control->EnableSetupFlag();
+    setNumber(kState, kStateIdle);
+    if (m_property)
+        m_property->SetPropertyString(kServiceObjectDescription, kDescriptionResource);
+    m_open = 1;
+    m_openResult = 0;
+    return finish(kOposSuccess, 0);
+}
+
+LONG CReDovCtl::CreateControl(const std::u16string& deviceName, LONG* ext)
+{
+    *ext = 0;
+    std::u16string folder;
+    if (GetSoPath(folder) != 0)
+        return kNoExist;
+    ControlMaker maker = g_controlMaker.load();
+    if (!maker)
+        return kNoService;   // no model family knows this device name
+    CPtrBaseCtl* made = maker(this, m_property, m_events, deviceName);
+    if (!made)
+        return kNoService;   // a control stored before stays with its owner
+    m_control = made;
+    if (m_adapterFlag == 1)
+        m_control->SetAdapterFlag();
+    if (IsUnicodeInvalidated() != 0)
+        m_unicodeFlag = 0;
+    m_control->SetUnicodeMode(m_unicodeFlag);
+    return m_control->InitClass(m_deviceKey, ext);
+}
+
+LONG CReDovCtl::IsUnicodeInvalidated()
+{
+    COposRegistry reg;
+    if (reg.OpenKey("\\ServiceOPOS", narrow(m_deviceKey).c_str(), 0) != posshared::kRegOk)
+        return kIllegal;
+    DWORD v = 0;
+    if (reg.QueryDword("InvalidateUnicode", &v) != posshared::kRegOk)
+        return 0;
+    return v == 1 ? 1 : 0;
+}
+
+LONG CReDovCtl::closeBody(const char* name)
+{
+    std::lock_guard guard(m_lock);
+    if (tracing())
+        m_trace->TraceMethod(name, 1, nullptr);
+    if (!m_open)
+        return finish(kClosed, 0);
+    if (m_control)
+        m_control->Close();
+    OpenExit();
+    m_open = 0;
+    delete m_control;
+    m_control = nullptr;
+    if (tracing())
+        m_trace->TraceResult(0, 0);
+    return kOposSuccess;
+}
+
+LONG CReDovCtl::Close() { return closeBody("Close"); }
+LONG CReDovCtl::CloseService() { return closeBody("CloseService"); }
+
+LONG CReDovCtl::failureA(LONG ext)
+{
+    LONG value = 0;
+    if (m_control->GetRealtimeStatus(&value) != 0 && value != 10015 && value != 10019)
+        ext = value;
+    LONG ignored = 0;
+    m_control->Release(&ignored);
+    m_control->CountStatistics(kCommunicationErrorCount, 1);
+    // A failed set-up at claim is a failure only when the device core runs the set-up and this
+    // is not a second claim; otherwise the device is merely not usable as configured.
+    LONG rc = (m_setupFlag == 1 && m_secondClaimFlag == 0 && (ext == 100003 || ext == 100005 || ext == 100006))
+                  ? kFailure
+                  : kIllegal;
+    m_control->LeaveClaimSetup();
+    return finish(rc, ext);
+}
+
+LONG CReDovCtl::failureB(LONG ext)
+{
+    LONG ignored = 0;
+    m_control->Release(&ignored);
+    m_control->CountStatistics(kCommunicationErrorCount, 1);
+    m_control->LeaveClaimSetup();
+    return finish(kIllegal, ext);
+}
+
+LONG CReDovCtl::claimBody(LONG timeout, const char* name)
+{
+    std::lock_guard guard(m_lock);
+    if (tracing()) {
+        static const BYTE kLong[] = {0x03, 0};
+        m_trace->TraceMethod(name, 1, kLong, timeout);
+    }
+    LONG rc = CheckState(1);
+    if (rc == kOposSuccess && !m_control)
+        rc = kClosed;
+    if (rc != kOposSuccess) {
+        setNumber(kResultCodeExtended, 0);
+        setNumber(kResultCode, rc);
+        return rc;
+    }
+    if (m_property && m_property->GetPropertyNumber(kClaimed) != 0)
+        return finish(kOposSuccess, 0);
+
+    auto countUnlessTimeout = [&](LONG r, LONG e) {
+        if (!((r == kIllegal && e == 300001) || r == kTimeout))
+            m_control->CountStatistics(kCommunicationErrorCount, 1);
+    };
+    LONG ext = 0;
+    rc = m_control->Claim(timeout, &ext);
+    if (rc != kOposSuccess) {
+        countUnlessTimeout(rc, ext);
+        return finish(rc, ext);
+    }
+    if (m_setupFlag == 0) {
+        setNumber(kClaimed, 1);
+        return finish(kOposSuccess, 0);
+    }
+
+    m_control->EnterClaimSetup();
+    // Another program may still be setting the device up; wait for it, but not for ever.
+    for (int polls = 0; m_control->IsSetupBusy() == 1; ++polls) {
+        if (polls >= kSetupBusyPolls) {
+            LONG ignored = 0;
+            m_control->Release(&ignored);
+            m_control->CountStatistics(kCommunicationErrorCount, 1);
+            m_control->LeaveClaimSetup();
+            return finish(kIllegal, 10019);
+        }
+        plat::sleepMs(1000);
+    }
+    if ((rc = m_control->InitializeDevice(&ext)) != kOposSuccess)
+        return failureA(ext);
+    if (m_control->CheckDeviceSettings(&ext) != kOposSuccess) {
+        LONG ignored = 0;
+        m_control->Release(&ignored);
+        m_control->CountStatistics(kCommunicationErrorCount, 1);
+        m_control->LeaveClaimSetup();
+        return finish(kIllegal, 10019);
+    }
+    if (ext != 0 && (rc = m_control->InitializeDevice(&ext)) != kOposSuccess)
+        return failureA(ext);
+    LONG model = -1;
+    if (m_control->VerifyDevice(&model, &ext) != kOposSuccess)
+        return failureB(ext);
+
+    if (model != -1) {
+        // The connected printer is another model: build its control with the same device name.
+        CPtrBaseCtl* old = m_control;
+        rc = CreateControl(m_deviceName, &ext);
+        if (m_control == old) {
+            // Nothing new was built: the old control stays the one in use.
+            if (rc != kOposSuccess)
+                return failureB(ext);
+        } else if (rc != kOposSuccess) {
+            delete old;
+            return failureB(ext);
+        } else {
+            m_control->CopyProperties(old->GetProperty());
+            delete old;
+        }
+        if (m_control != old) {
+            rc = m_control->Claim(timeout, &ext);
+            if (rc != kOposSuccess) {
+                countUnlessTimeout(rc, ext);
+                m_control->LeaveClaimSetup();
+                return finish(rc, ext);
+            }
+            if ((rc = m_control->InitializeDevice(&ext)) != kOposSuccess) {
+                m_control->GetRealtimeStatus(&ext);
+                LONG ignored = 0;
+                m_control->Release(&ignored);
+                m_control->CountStatistics(kCommunicationErrorCount, 1);
+                LONG mapped = (m_setupFlag == 1 && m_secondClaimFlag == 0 &&
+                               (ext == 100003 || ext == 100005 || ext == 100006))
+                                  ? kFailure
+                                  : kIllegal;
+                m_control->LeaveClaimSetup();
+                return finish(mapped, ext);
+            }
+            if (m_control->VerifyDevice(&model, &ext) != kOposSuccess)
+                return failureB(ext);
+        }
+    }
+    if (m_control->SetupDevice(&ext) != kOposSuccess)
+        return failureB(ext);
+    setNumber(kClaimed, 1);
+    m_control->LeaveClaimSetup();
+    m_control->AfterClaim();
+    return finish(kOposSuccess, 0);
+}
+
+LONG CReDovCtl::Claim(LONG timeout) { return claimBody(timeout, "Claim"); }
+LONG CReDovCtl::ClaimDevice(LONG timeout) { return claimBody(timeout, "ClaimDevice"); }
+
+LONG CReDovCtl::releaseBody(const char* name)
+{
+    std::lock_guard guard(m_lock);
+    if (tracing())
+        m_trace->TraceMethod(name, 1, nullptr);
+    LONG rc = CheckState(3);
+    if (rc == kOposSuccess && !m_control)
+        rc = kClosed;
+    if (rc == kNotClaimed)
+        return finish(kIllegal, 10014);
+    if (rc != kOposSuccess)
+        return finish(rc, 0);
+    LONG ignored = 0;
+    m_control->Release(&ignored);
+    m_control->AfterRelease();
+    return finish(kOposSuccess, 0);
+}
+
+LONG CReDovCtl::OposRelease() { return releaseBody("Release"); }
+LONG CReDovCtl::ReleaseDevice() { return releaseBody("ReleaseDevice"); }
+
+LONG CReDovCtl::GetPropertyNumber(LONG index)
+{
+    std::lock_guard guard(m_lock);
+    LONG value = 0;
+    if (m_open && m_control)
+        value = m_control->GetPropertyNumber(index);
+    else if ((index == kResultCodeExtended || index == kServiceObjectVersion) && m_property)
+        value = m_property->GetPropertyNumber(index);
+    if (tracing())
+        m_trace->TraceGetProp(GetPropertyName(index), value);
+    return value;
+}
+
+BSTR CReDovCtl::GetPropertyString(LONG index)
+{
+    std::lock_guard guard(m_lock);
+    std::u16string text = u"[Error]";
+    if (m_open && m_control) {
+        text = m_control->GetPropertyString(index);
+        if (tracing())
+            m_trace->TraceGetProp(GetPropertyName(index), text);
+    }
+    return plat::com::allocBstr(text);
+}
+
+void CReDovCtl::SetPropertyNumber(LONG index, LONG value)
+{
+    std::lock_guard guard(m_lock);
+    if (!m_open || !m_control) {
+        setNumber(kResultCode, kClosed);
+        setNumber(kResultCodeExtended, 0);
+        return;
+    }
+    if (index == kFreezeEvents) {
+        Freeze(value);
+        setNumber(kResultCode, kOposSuccess);
+        setNumber(kResultCodeExtended, 0);
+        return;
+    }
+    m_control->SetPropertyNumber(index, value);
+    if (tracing())
+        m_trace->TraceSetProp(GetPropertyName(index), value);
+}
+
+void CReDovCtl::SetPropertyString(LONG index, const std::string& value)
+{
+    std::lock_guard guard(m_lock);
+    if (!m_open || !m_control) {
+        setNumber(kResultCode, kIllegal);
+        setNumber(kResultCodeExtended, 0);
+        return;
+    }
+    const std::u16string text = plat::decode(CP_ACP, value);
+    m_control->SetPropertyString(index, text);
+    if (tracing())
+        m_trace->TraceSetProp(GetPropertyName(index), text);
+}
+
+LONG CReDovCtl::GetOpenResult()
+{
+    std::lock_guard guard(m_lock);
+    const LONG value = m_openResult;
+    if (tracing())
+        m_trace->TraceGetProp("GetOpenResult", value);
+    return value;
+}
+
+LONG CReDovCtl::COFreezeEvents(LONG freeze)
+{
+    COFreeze(freeze);
+    return kOposSuccess;
+}
+
+LONG CReDovCtl::CheckTALVOUnicodeFunction()
+{
+    // Before an open there is no control to ask: no Unicode printing to offer.
+    CPtrBaseCtl* c = m_control;
+    return c ? c->CheckUnicodeFunction() : 0;
+}
+
+LONG CReDovCtl::FireError(LONG resultCode, LONG extended, LONG locus)
+{
+    if (!m_property || m_property->GetPropertyNumber(kDeviceEnabled) == 0 || !m_control)
+        return kIllegal;
+    LONG response = kRetry;
+    m_control->PrepareErrorEvent(resultCode, extended, locus);
+    LONG r = SOError(resultCode, extended, 1, &response);
+    m_control->SetErrorResponse(response);
+    return r;
+}
+
+LONG CReDovCtl::FireStatusUpdate(LONG status)
+{
+    if (!m_property || m_property->GetPropertyNumber(kDeviceEnabled) == 0)
+        return kIllegal;
+    if (status == kStatusIdle && m_control)
+        m_control->SetPropertyNumber(kFlagWhenIdle, 0);
+    return SOStatusUpdate(status);
+}
+
+// The methods that follow the common wrapper.
+LONG CReDovCtl::CheckHealth(LONG level)
+{
+    return wrapped(kCheckHealthRow, 7, [&](LONG* e) { return m_control->CheckHealth(level, e); }, level);
+}
+LONG CReDovCtl::DirectIO(LONG command, LONG* data, BSTR* text)
+{
+    return wrapped(kDirectIORow, 1, [&](LONG* e) { return m_control->DirectIO(command, data, text, e); }, command,
+                   data, text);
+}
+LONG CReDovCtl::ClearOutput()
+{
+    return wrapped(kClearOutputRow, 3, [&](LONG* e) { return m_control->ClearOutput(e); });
+}
+LONG CReDovCtl::PrintNormal(LONG station, const std::string& data)
+{
+    return wrapped(kPrintNormalRow, 7, [&](LONG* e) { return m_control->PrintNormal(station, data, e); }, station,
+                   data);
+}
+LONG CReDovCtl::PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2)
+{
+    return wrapped(kPrintTwoNormalRow, 7,
+                   [&](LONG* e) { return m_control->PrintTwoNormal(stations, data1, data2, e); }, stations, data1,
+                   data2);
+}
+LONG CReDovCtl::PrintImmediate(LONG station, const std::string& data)
+{
+    return wrapped(kPrintImmediateRow, 7, [&](LONG* e) { return m_control->PrintImmediate(station, data, e); },
+                   station, data);
+}
+LONG CReDovCtl::BeginInsertion(LONG timeout)
+{
+    return wrapped(kBeginInsertionRow, 7, [&](LONG* e) { return m_control->BeginInsertion(timeout, e); }, timeout);
+}
+LONG CReDovCtl::EndInsertion()
+{
+    return wrapped(kEndInsertionRow, 7, [&](LONG* e) { return m_control->EndInsertion(e); });
+}
+LONG CReDovCtl::BeginRemoval(LONG timeout)
+{
+    return wrapped(kBeginRemovalRow, 7, [&](LONG* e) { return m_control->BeginRemoval(timeout, e); }, timeout);
+}
+LONG CReDovCtl::EndRemoval()
+{
+    return wrapped(kEndRemovalRow, 7, [&](LONG* e) { return m_control->EndRemoval(e); });
+}
+LONG CReDovCtl::CutPaper(LONG percentage)
+{
+    return wrapped(kCutPaperRow, 7, [&](LONG* e) { return m_control->CutPaper(percentage, e); }, percentage);
+}
+LONG CReDovCtl::RotatePrint(LONG station, LONG rotation)
+{
+    return wrapped(kRotatePrintRow, 7, [&](LONG* e) { return m_control->RotatePrint(station, rotation, e); },
+                   station, rotation);
+}
+LONG CReDovCtl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
+                             LONG alignment, LONG textPosition)
+{
+    return wrapped(
+        kPrintBarCodeRow, 7,
+        [&](LONG* e) {
+            return m_control->PrintBarCode(station, data, symbology, height, width, alignment, textPosition, e);
+        },
+        station, data, symbology, height, width, alignment, textPosition);
+}
+LONG CReDovCtl::PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment)
+{
+    return wrapped(kPrintBitmapRow, 7,
+                   [&](LONG* e) { return m_control->PrintBitmap(station, fileName, width, alignment, e); }, station,
+                   fileName, width, alignment);
+}
+LONG CReDovCtl::TransactionPrint(LONG station, LONG control)
+{
+    return wrapped(kTransactionPrintRow, 7,
+                   [&](LONG* e) { return m_control->TransactionPrint(station, control, e); }, station, control);
+}
+LONG CReDovCtl::ValidateData(LONG station, const std::string& data)
+{
+    return wrapped(kValidateDataRow, 7, [&](LONG* e) { return m_control->ValidateData(station, data, e); }, station,
+                   data);
+}
+LONG CReDovCtl::SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment)
+{
+    return wrapped(kSetBitmapRow, 7,
+                   [&](LONG* e) { return m_control->SetBitmap(number, station, fileName, width, alignment, e); },
+                   number, station, fileName, width, alignment);
+}
+LONG CReDovCtl::SetLogo(LONG location, const std::string& data)
+{
+    return wrapped(kSetLogoRow, 7, [&](LONG* e) { return m_control->SetLogo(location, data, e); }, location, data);
+}
+LONG CReDovCtl::MarkFeed(LONG type)
+{
+    return wrapped(kMarkFeedRow, 7, [&](LONG* e) { return m_control->MarkFeed(type, e); }, type);
+}
+LONG CReDovCtl::ChangePrintSide(LONG side)
+{
+    return wrapped(kChangePrintSideRow, 7, [&](LONG* e) { return m_control->ChangePrintSide(side, e); }, side);
+}
+LONG CReDovCtl::ResetStatistics(const std::string& names)
+{
+    return wrapped(kResetStatisticsRow, 7, [&](LONG* e) { return m_control->ResetStatistics(names, e); }, names);
+}
+LONG CReDovCtl::RetrieveStatistics(BSTR* buffer)
+{
+    return wrapped(kRetrieveStatisticsRow, 7, [&](LONG* e) { return m_control->RetrieveStatistics(buffer, e); },
+                   buffer);
+}
+LONG CReDovCtl::UpdateStatistics(const std::string& settings)
+{
+    return wrapped(kUpdateStatisticsRow, 7, [&](LONG* e) { return m_control->UpdateStatistics(settings, e); },
+                   settings);
+}
+LONG CReDovCtl::CompareFirmwareVersion(const std::string& fileName, LONG* result)
+{
+    return wrapped(kCompareFirmwareVersionRow, 7,
+                   [&](LONG* e) { return m_control->CompareFirmwareVersion(fileName, result, e); }, fileName, result);
+}
+LONG CReDovCtl::UpdateFirmware(const std::string& fileName)
+{
+    return wrapped(kUpdateFirmwareRow, 7, [&](LONG* e) { return m_control->UpdateFirmware(fileName, e); }, fileName);
+}
+LONG CReDovCtl::ClearPrintArea()
+{
+    return wrapped(kClearPrintAreaRow, 7, [&](LONG* e) { return m_control->ClearPrintArea(e); });
+}
+LONG CReDovCtl::PageModePrint(LONG control)
+{
+    return wrapped(kPageModePrintRow, 7, [&](LONG* e) { return m_control->PageModePrint(control, e); }, control);
+}
+LONG CReDovCtl::PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment)
+{
+    // The call (with at most 128 bytes of its data) is traced only at trace level 1; its result
+    // whenever tracing is on.
+    std::lock_guard guard(m_lock);
+    if (m_traceSwitch == 1)
+        traceMethod(kPrintMemoryBitmapRow, station, FormatTraceData(data), type, width, alignment);
+    LONG rc = CheckState(7);
+    if (rc == kOposSuccess && !m_control)
+        rc = kClosed;
+    if (rc != kOposSuccess) {
+        setNumber(kResultCodeExtended, 0);
+        setNumber(kResultCode, rc);
+        return rc;
+    }
+    LONG ext = 0;
+    rc = m_control->PrintMemoryBitmap(station, data, type, width, alignment, &ext);
+    return finish(rc, ext);
+}
+LONG CReDovCtl::DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG lineWidth,
+                              LONG lineStyle, LONG lineColour)
+{
+    return wrapped(
+        kDrawRuledLineRow, 7,
+        [&](LONG* e) {
+            return m_control->DrawRuledLine(station, positions, direction, lineWidth, lineStyle, lineColour, e);
+        },
+        station, positions, direction, lineWidth, lineStyle, lineColour);
+}
+
+} // namespace posprinter

@@ -1,0 +1,119 @@
+// The service object of the first printer service: an automation object whose 43 methods the OPOS
+// control object calls by name. It holds no printer knowledge: OpenService reads the logical
+// device's "DeviceName", has the model-family selection build the printer control, and from then on
+// every call goes through one wrapper (lock, trace, state check, the control's operation, result
+// codes) to that control. The OPOS plumbing comes from the device core's CSoBase.
+#pragma once
+
+#include "outside/IoCoreA/include/SoBase.h"
+#include "platform/base/Sync.h"
+#include "posprinter/PtrBaseInterfaces.h"
+
+#include <span>
+#include <string>
+
+namespace posprinter {
+
+class CReDovCtl : public CSoBase {
+public:
+    CReDovCtl();
+    ~CReDovCtl() override;
+
+    // The dispatch table, one row per method; a method's dispatch id is its row number from 1.
+    static std::span<const plat::com::DispatchEntry> dispatchMap();
+
+    LONG OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control);
+    LONG Close();
+    LONG Claim(LONG timeout);
+    // Exposed as "Release"; the C++ name Release is IUnknown's.
+    LONG OposRelease();
+    LONG CheckHealth(LONG level);
+    LONG DirectIO(LONG command, LONG* data, BSTR* text);
+    LONG GetPropertyNumber(LONG index);
+    BSTR GetPropertyString(LONG index);
+    void SetPropertyNumber(LONG index, LONG value);
+    void SetPropertyString(LONG index, const std::string& value);
+    LONG COFreezeEvents(LONG freeze);
+    LONG ClearOutput();
+    LONG PrintNormal(LONG station, const std::string& data);
+    LONG PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2);
+    LONG PrintImmediate(LONG station, const std::string& data);
+    LONG BeginInsertion(LONG timeout);
+    LONG EndInsertion();
+    LONG BeginRemoval(LONG timeout);
+    LONG EndRemoval();
+    LONG CutPaper(LONG percentage);
+    LONG RotatePrint(LONG station, LONG rotation);
+    LONG PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width, LONG alignment,
+                      LONG textPosition);
+    LONG PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment);
+    LONG TransactionPrint(LONG station, LONG control);
+    LONG ValidateData(LONG station, const std::string& data);
+    LONG SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment);
+    LONG SetLogo(LONG location, const std::string& data);
+    LONG GetOpenResult();
+    LONG MarkFeed(LONG type);
+    LONG ChangePrintSide(LONG side);
+    LONG ReleaseDevice();
+    LONG ClaimDevice(LONG timeout);
+    LONG CloseService();
+    LONG ResetStatistics(const std::string& names);
+    LONG RetrieveStatistics(BSTR* buffer);
+    LONG UpdateStatistics(const std::string& settings);
+    LONG CompareFirmwareVersion(const std::string& fileName, LONG* result);
+    LONG UpdateFirmware(const std::string& fileName);
+    LONG ClearPrintArea();
+    LONG PageModePrint(LONG control);
+    LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment);
+    LONG DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG lineWidth, LONG lineStyle,
+                       LONG lineColour);
+    LONG CheckTALVOUnicodeFunction();
+
+    LONG FireError(LONG resultCode, LONG extended, LONG locus) override;
+    LONG FireStatusUpdate(LONG status) override;
+    virtual LONG CheckState(LONG flags);
+
+    // Selects the model family for the device name and builds its control into the control member
+    // (a control stored before is left to the caller). 0, or an OPOS code with *ext.
+    LONG CreateControl(const std::u16string& deviceName, LONG* ext);
+    LONG IsUnicodeInvalidated();
+
+    // The OPOS property name for the trace, "Unknown Property" for other indexes.
+    static const char* GetPropertyName(LONG index);
+    // PrintMemoryBitmap's data in the trace: "DataSize=%d Data =" and at most the first 128 bytes.
+    static std::string FormatTraceData(const std::string& data);
+    // ServiceObjectVersion from the version text: "001014001" gives 1014001.
+    static LONG VersionFromText(const char* text);
+
+    // Builds the model control until the model families exist, and for tests. Null: no family,
+    // the selection answers as for an unknown device name.
+    using ControlMaker = CPtrBaseCtl* (*)(CSoBase* service, CSoProperty* property, COposEvent* events,
+                                         const std::u16string& deviceName);
+    static void SetControlMaker(ControlMaker maker);
+
+    CPtrBaseCtl* control() const { return m_control; }
+    plat::CriticalSection& lock() { return m_lock; }
+    const std::u16string& deviceName() const { return m_deviceName; }
+    // How long Claim waits for another program's set-up before it gives up (polls of 1000 ms).
+    static constexpr int kSetupBusyPolls = 120;
+
+private:
+    template <typename Fn, typename... A>
+    LONG wrapped(int row, LONG flags, Fn call, const A&... args);
+    template <typename... A>
+    void traceMethod(int row, const A&... args);
+    LONG finish(LONG rc, LONG ext);
+    LONG claimBody(LONG timeout, const char* name);
+    LONG releaseBody(const char* name);
+    LONG closeBody(const char* name);
+    LONG failureA(LONG ext);
+    LONG failureB(LONG ext);
+    bool tracing() const { return m_traceSwitch != 0 && m_trace != nullptr; }
+    void setNumber(LONG index, LONG value);
+
+    plat::CriticalSection m_lock;
+    CPtrBaseCtl* m_control = nullptr;
+    std::u16string m_deviceName;
+};
+
+} // namespace posprinter

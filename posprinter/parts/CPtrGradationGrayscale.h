@@ -1,0 +1,26 @@
+// The grey-scale converter: the part the factory makes. Only its construction exists so
+// far; its operations come with its own subsystem.
+#pragma once
+
+#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "outside/IoCoreA/include/ShareInfo.h"
+#include "outside/IoCoreA/include/SoBase.h"
+#include "posprinter/PtrBaseInterfaces.h"
+#include "posprinter/parts/PartHolders.h"
+
+namespace posprinter {
+
+class CPtrGradationGrayscale {
+public:
+    explicit CPtrGradationGrayscale(CPtrBaseProperty** propertyHolder);
+    virtual ~CPtrGradationGrayscale();
+    CPtrGradationGrayscale(const CPtrGradationGrayscale&) = delete;
+    CPtrGradationGrayscale& operator=(const CPtrGradationGrayscale&) = delete;
+
+    CPtrBaseProperty** PropertyHolder() const { return m_propertyHolder; }
+
+private:
+    CPtrBaseProperty** m_propertyHolder;
+};
+
+} // namespace posprinter

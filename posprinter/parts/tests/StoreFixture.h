@@ -1,0 +1,58 @@
+// A property store over a fresh machine root with the logical device "POSPrinter\Receipt1".
+#pragma once
+
+#include "platform/base/tests/MachineRootFixture.h"
+#include "platform/registry/Registry.h"
+#include "posprinter/parts/CPtrCommonProperty.h"
+#include "posprinter/parts/CPtrStCommonProperty.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace posprinter::testing {
+
+inline const char16_t kDeviceKeyPath[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Receipt1";
+inline const char16_t kDevice[] = u"POSPrinter\\Receipt1";
+
+class StoreTest : public plat::testing::MachineRootTest {
+protected:
+    void SetUp() override
+    {
+        MachineRootTest::SetUp();
+        plat::resetRegistry();
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kDeviceKeyPath, u"Port", u"SIM"), ERROR_SUCCESS);
+    }
+    void TearDown() override
+    {
+        m_store.reset();
+        plat::resetRegistry();
+        MachineRootTest::TearDown();
+    }
+    void regNumber(const char16_t* name, DWORD value)
+    {
+        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kDeviceKeyPath, name, value), ERROR_SUCCESS);
+    }
+    void regText(const char16_t* name, const char16_t* value)
+    {
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kDeviceKeyPath, name, value), ERROR_SUCCESS);
+    }
+    // A store read from the registry as the control does it.
+    template <class Store = CPtrCommonProperty>
+    CPtrCommonProperty& open(LONG unicode = 0)
+    {
+        m_store.reset();
+        m_base = std::make_unique<CSoProperty>();
+        m_store = std::make_unique<Store>(m_base.get());
+        m_store->SetUnicodeFunction(unicode);
+        m_store->ReadRegistrySettings(kDevice);
+        return *m_store;
+    }
+    LONG rc() { return m_base->GetPropertyNumber(6); }
+    LONG rce() { return m_base->GetPropertyNumber(7); }
+
+    std::unique_ptr<CSoProperty> m_base = std::make_unique<CSoProperty>();
+    std::unique_ptr<CPtrCommonProperty> m_store;
+};
+
+} // namespace posprinter::testing

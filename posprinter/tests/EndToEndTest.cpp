@@ -1,0 +1,169 @@
+// The module as an installation uses it: registered with regsvr, logical devices set up with
+// reg import, opened by the control-object tool oposctl (each a process of its own), and the
+// closed object's answers through the component runtime.
+#include "platform/base/Module.h"
+#include "platform/base/Path.h"
+#include "platform/base/Process.h"
+#include "platform/base/Strings.h"
+#include "platform/base/tests/MachineRootFixture.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/DispatchCall.h"
+#include "platform/com/Registration.h"
+#include "platform/com/Runtime.h"
+#include "platform/registry/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kBin = POS_BIN_DIR;
+const std::string kModule = kBin + "/PrinterServiceA.so";
+constexpr CLSID kClassId = plat::com::guid("{58A4F16C-0978-4DF8-81FE-6BA1B42D0BB8}");
+
+const char kDevices[] =
+    "Windows Registry Editor Version 5.00\r\n"
+    "\r\n"
+    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\NoDeviceName]\r\n"
+    "@=\"SOTALVO.POSPrinter.140\"\r\n"
+    "\"Port\"=\"COM1\"\r\n"
+    "\r\n"
+    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Unknown]\r\n"
+    "@=\"SOTALVO.POSPrinter.140\"\r\n"
+    "\"DeviceName\"=\"ZZ-0000\"\r\n"
+    "\"Port\"=\"COM1\"\r\n"
+    "\"ClaimSetup\"=dword:00000000\r\n";
+
+// The module's face: the four entries, GetObj and the interface classes; nothing of the parts.
+void checkExports()
+{
+    HMODULE m = plat::loadModule(kModule);
+    ASSERT_NE(m, nullptr) << plat::lastModuleError();
+    for (const char* name : {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer", "GetObj",
+                             "_ZTVN10posprinter11CPtrBaseCtlE", "_ZTVN10posprinter15CPtrBaseOptionsE",
+                             "_ZTVN10posprinter12CPtrBaseRcmdE", "_ZTVN10posprinter12CPtrBaseInfoE",
+                             "_ZTVN10posprinter21CPtrBaseStateRealtimeE"})
+        EXPECT_NE(GetProcAddress(m, name), nullptr) << name;
+    EXPECT_EQ(GetProcAddress(m, "_ZN10posprinter8CPtrMisc14StationToIndexEi"), nullptr);
+    using GetObjFn = void* (*)(void*, void*, void*);
+    auto getObj = plat::symbol<GetObjFn>(m, "GetObj");
+    ASSERT_NE(getObj, nullptr);
+    EXPECT_EQ(getObj(nullptr, nullptr, nullptr), nullptr);   // no generic control exists yet
+
+    // A registration the registry refuses is reported as the failure it is.
+    using EntryFn = HRESULT (*)();
+    auto reg = plat::symbol<EntryFn>(m, "DllRegisterServer");
+    ASSERT_NE(reg, nullptr);
+    plat::setRegistryIdentity({"somebody-else", {}, false});
+    EXPECT_EQ(reg(), SELFREG_E_CLASS);
+    plat::resetRegistryIdentity();
+    EXPECT_EQ(reg(), S_OK);
+    FreeLibrary(m);
+}
+
+class EndToEnd : public plat::testing::MachineRootTest {
+protected:
+    void SetUp() override
+    {
+        MachineRootTest::SetUp();
+        plat::resetRegistry();
+        std::string out;
+        auto rc = plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &out);
+        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
+        const std::string file = at("devices.reg");
+        ASSERT_TRUE(plat::writeFileAtomic(file, kDevices));
+        rc = plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out);
+        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
+        plat::resetRegistry();
+    }
+    void TearDown() override
+    {
+        plat::resetRegistry();
+        MachineRootTest::TearDown();
+    }
+    int oposctl(const std::vector<std::string>& args, std::vector<std::string>& lines)
+    {
+        std::string out;
+        plat::ProcessOptions options;
+        options.captureOutput = true;
+        auto code = plat::runProcess(kBin + "/oposctl", args, 20000, &out, options);
+        lines.clear();
+        size_t start = 0;
+        while (start < out.size()) {
+            size_t end = out.find('\n', start);
+            if (end == std::string::npos)
+                end = out.size();
+            lines.push_back(out.substr(start, end - start));
+            start = end + 1;
+        }
+        return code ? static_cast<int>(*code) : -1;
+    }
+};
+
+TEST_F(EndToEnd, RegistrationRecordsTheClass)
+{
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(u"SOTALVO.POSPrinter.140", &clsid), S_OK);
+    EXPECT_TRUE(clsid == kClassId);
+    EXPECT_EQ(plat::com::registeredServerPath(kClassId), std::optional<std::string>(kModule));
+    EXPECT_EQ(plat::com::registeredThreadingModel(kClassId), std::optional<std::u16string>(u"Apartment"));
+}
+
+TEST_F(EndToEnd, OpenFailuresThroughTheControlObject)
+{
+    struct Case {
+        const char* device;
+        const char* line;
+    } cases[] = {
+        /* 0 */ {"NoDeviceName", "open rc=109 ext=0 openresult=403"},
+        /* 1 */ {"Unknown", "open rc=104 ext=0 openresult=306"},   // no model family knows the name
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines;
+        EXPECT_EQ(oposctl({"POSPrinter", c.device, "claim", "1000", "get", "ServiceObjectVersion", "release", "close"},
+                          lines),
+                  1)
+            << c.device;
+        ASSERT_FALSE(lines.empty()) << c.device;
+        EXPECT_EQ(lines[0], c.line) << c.device;
+    }
+}
+
+TEST_F(EndToEnd, ClosedServiceObjectThroughTheRuntime)
+{
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    {
+        plat::com::ComPtr<IDispatch> so;
+        ASSERT_EQ(CoCreateInstance(kClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, so.putVoid()), S_OK)
+            << plat::com::lastCreateError();
+        auto call = [&](const char16_t* name, std::initializer_list<plat::com::CallArg> args) {
+            plat::com::Variant r;
+            EXPECT_EQ(plat::com::invokeByName(so.get(), name, args, &r), S_OK) << plat::toUtf8(name);
+            return r.vt == VT_BSTR ? 0 : r.asLong();
+        };
+        EXPECT_EQ(call(u"OpenService", {u"POSPrinter", u"Unknown", static_cast<IDispatch*>(nullptr)}), 104);
+        EXPECT_EQ(call(u"GetOpenResult", {}), 306);
+        EXPECT_EQ(call(u"GetPropertyNumber", {8}), 1014001);
+        EXPECT_EQ(call(u"GetPropertyNumber", {6}), 0);
+        EXPECT_EQ(call(u"Claim", {1000}), 101);
+        EXPECT_EQ(call(u"ReleaseDevice", {}), 101);
+        EXPECT_EQ(call(u"PrintNormal", {2, u"text"}), 101);
+        EXPECT_EQ(call(u"Close", {}), 101);
+        plat::com::Variant text;
+        ASSERT_EQ(plat::com::invokeByName(so.get(), u"GetPropertyString", {1000002}, &text), S_OK);
+        ASSERT_EQ(text.vt, VT_BSTR);
+        EXPECT_EQ(plat::com::bstrView(text.bstrVal), u"[Error]");
+        EXPECT_EQ(call(u"CheckTALVOUnicodeFunction", {}), 0);
+        DISPID id = 0;
+        EXPECT_EQ(plat::com::getDispatchId(so.get(), u"DrawRuledLine", &id), S_OK);
+        EXPECT_EQ(id, 42);
+        checkExports();   // while the runtime holds the module: one load per process
+    }
+    CoFreeUnusedLibraries();
+    EXPECT_FALSE(plat::com::isServerLoaded(kModule));   // nothing holds the module once the object is gone
+    CoUninitialize();
+}
+
+} // namespace
