@@ -1,0 +1,287 @@
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QWidget>
+
+#include "platform/ui-qt/Presenter.h"
+
+#include "platform/base/Thread.h"
+
+namespace plat::uiqt::detail {
+
+using plat::win::Change;
+
+namespace {
+
+DWORD styleOf(HWND h) { return static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)); }
+bool isChild(HWND h) { return styleOf(h) & WS_CHILD; }
+
+} // namespace
+
+Presenter::Presenter(DWORD thread, std::string screenshotDir, bool quitAfterShot)
+    : m_thread(thread), m_shots(std::move(screenshotDir)), m_quitAfterShot(quitAfterShot)
+{
+    m_dispatcher.store(QAbstractEventDispatcher::instance());
+}
+
+Presenter::~Presenter()
+{
+    m_dispatcher.store(nullptr);
+    m_timer.stop();
+    // Children first, so no binding deletes a widget another one still points at.
+    std::vector<HWND> order;
+    for (auto& [h, b] : m_bindings)
+        if (b->widget() && b->widget()->parentWidget()) order.push_back(h);
+    for (HWND h : order) m_bindings.erase(h);
+    m_bindings.clear();
+}
+
+void Presenter::adoptExisting()
+{
+    for (HWND top : plat::win::topLevelWindows()) {
+        if (plat::win::windowThread(top) != m_thread) continue;
+        ensure(top);
+        std::function<void(HWND)> walk = [&](HWND parent) {
+            for (HWND c : plat::win::children(parent)) {
+                ensure(c);
+                walk(c);
+            }
+        };
+        walk(top);
+    }
+}
+
+Binding* Presenter::ensure(HWND hwnd)
+{
+    if (auto it = m_bindings.find(hwnd); it != m_bindings.end()) return it->second.get();
+    if (!IsWindow(hwnd) || plat::win::windowThread(hwnd) != m_thread) return nullptr;
+    QWidget* parent = nullptr;
+    if (isChild(hwnd)) {
+        HWND p = GetParent(hwnd);
+        Binding* pb = p ? ensure(p) : nullptr;
+        if (!pb || !pb->widget()) return nullptr;
+        parent = pb->widget();
+    }
+    auto b = makeBinding(*this, hwnd, parent);
+    Binding* raw = b.get();
+    m_bindings.emplace(hwnd, std::move(b));
+    if (!parent) m_tops[hwnd] = TopState{};
+    // Owner-drawn windows have pixels only once painted: ask for the first paint.
+    if ((raw->showsSurface() && !plat::ui::paintSurface(hwnd)) || raw->paintsOnChange()) InvalidateRect(hwnd, nullptr, TRUE);
+    mark(hwnd);
+    return raw;
+}
+
+void Presenter::drop(HWND hwnd)
+{
+    m_tops.erase(hwnd);
+    if (m_focus == hwnd) m_focus = nullptr;
+    auto it = m_bindings.find(hwnd);
+    if (it == m_bindings.end()) return;
+    std::unique_ptr<Binding> b = std::move(it->second);
+    m_bindings.erase(it);
+    b.reset();
+}
+
+void Presenter::mark(HWND hwnd)
+{
+    auto it = m_bindings.find(hwnd);
+    if (it == m_bindings.end()) return;
+    if (!it->second->dirty) {
+        it->second->dirty = true;
+        m_dirty.push_back(hwnd);
+    }
+    HWND root = GetAncestor(hwnd, GA_ROOT);
+    if (auto t = m_tops.find(root ? root : hwnd); t != m_tops.end()) t->second.changed = true;
+}
+
+void Presenter::windowChanged(HWND hwnd, Change what)
+{
+    if (GetCurrentThreadId() != m_thread) {
+        if (plat::win::windowThread(hwnd) != m_thread) return;
+        {
+            std::lock_guard lk(m_foreignMutex);
+            m_foreign.push_back(hwnd);
+        }
+        wake();
+        return;
+    }
+    if (what != Change::Destroyed && plat::win::windowThread(hwnd) != m_thread) return;
+    switch (what) {
+    case Change::Created: ensure(hwnd); break;
+    case Change::Destroyed: drop(hwnd); break;
+    case Change::Parent:
+    case Change::Style: {
+        // A window that moved to another parent or became another kind is shown anew.
+        auto it = m_bindings.find(hwnd);
+        bool again = what == Change::Parent ||
+                     (it != m_bindings.end() && it->second->kind() != plat::ui::kindOf(hwnd));
+        if (again) {
+            std::vector<HWND> below;
+            std::function<void(HWND)> walk = [&](HWND p) {
+                for (HWND c : plat::win::children(p)) {
+                    below.push_back(c);
+                    walk(c);
+                }
+            };
+            walk(hwnd);
+            for (auto c = below.rbegin(); c != below.rend(); ++c) drop(*c);
+            drop(hwnd);
+            ensure(hwnd);
+            for (HWND c : below) ensure(c);
+        } else {
+            mark(hwnd);
+        }
+        break;
+    }
+    case Change::Focus:
+        m_focus = hwnd;
+        m_focusPending = true;
+        mark(hwnd);
+        break;
+    case Change::Invalidated: break;
+    case Change::State:
+        mark(hwnd);
+        if (auto it = m_bindings.find(hwnd); it != m_bindings.end() && it->second->paintsOnChange())
+            InvalidateRect(hwnd, nullptr, TRUE);
+        break;
+    default: mark(hwnd); break;
+    }
+}
+
+void Presenter::sync(Binding& b)
+{
+    QWidget* w = b.widget();
+    HWND h = b.hwnd();
+    if (!w) return;
+    RECT r;
+    GetWindowRect(h, &r);
+    int width = std::max<LONG>(0, r.right - r.left), height = std::max<LONG>(0, r.bottom - r.top);
+    const DWORD style = styleOf(h);
+    if (w->isWindow()) {
+        b.syncContent();
+        if (!(style & WS_THICKFRAME))
+            w->setFixedSize(width, height);
+        else
+            w->resize(width, height);
+        w->move(r.left, r.top);
+        w->setEnabled(!(style & WS_DISABLED));
+        bool show = style & WS_VISIBLE;
+        if (show != w->isVisible()) w->setVisible(show);
+    } else {
+        POINT at{r.left, r.top};
+        if (HWND p = GetParent(h)) ScreenToClient(p, &at);
+        w->setGeometry(at.x, at.y, width, b.shownHeight(height));
+        w->setEnabled(!(style & WS_DISABLED));
+        b.syncContent();
+        w->setVisible(style & WS_VISIBLE);
+    }
+}
+
+void Presenter::flush()
+{
+    std::vector<HWND> foreign;
+    {
+        std::lock_guard lk(m_foreignMutex);
+        foreign.swap(m_foreign);
+    }
+    for (HWND h : foreign) mark(h);
+    // Syncing only reads the model, but bindings made meanwhile join the list.
+    while (!m_dirty.empty()) {
+        std::vector<HWND> list;
+        list.swap(m_dirty);
+        for (HWND h : list) {
+            auto it = m_bindings.find(h);
+            if (it == m_bindings.end()) continue;
+            it->second->dirty = false;
+            if (IsWindow(h)) sync(*it->second);
+        }
+    }
+    if (m_focusPending) {
+        m_focusPending = false;
+        HWND f = GetFocus();
+        if (auto it = m_bindings.find(f); it != m_bindings.end() && it->second->widget()) {
+            QWidget* w = it->second->widget();
+            if (!w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
+        }
+    }
+}
+
+void Presenter::later(std::function<void()> action)
+{
+    m_actions.push_back(std::move(action));
+    wake();
+}
+
+bool Presenter::runActions()
+{
+    bool ran = false;
+    while (!m_actions.empty()) {
+        auto a = std::move(m_actions.front());
+        m_actions.pop_front();
+        a();
+        ran = true;
+    }
+    if (ran) {
+        flush();
+        // The action may have ended a loop whose wait only returns on input.
+        PostThreadMessageW(m_thread, WM_NULL, 0, 0);
+    }
+    return ran;
+}
+
+void Presenter::takeShots()
+{
+    if (!m_shots.enabled()) return;
+    bool saved = false;
+    // Layouts and polish that Qt has queued, so the picture shows what a person would see.
+    QCoreApplication::sendPostedEvents();
+    for (HWND top : plat::win::topLevelWindows()) {
+        auto t = m_tops.find(top);
+        if (t == m_tops.end() || !t->second.changed || !IsWindowVisible(top)) continue;
+        auto b = m_bindings.find(top);
+        if (b == m_bindings.end() || !b->second->widget()) continue;
+        t->second.changed = false;
+        QImage img = b->second->widget()->grab().toImage();
+        if (!m_shots.save(img, plat::win::windowText(top)).empty()) saved = true;
+    }
+    if (saved && m_quitAfterShot && !m_quitAsked) {
+        m_quitAsked = true;
+        for (HWND top : plat::win::topLevelWindows())
+            if (m_tops.count(top) && IsWindowVisible(top)) later([top] { plat::ui::user::closeWindow(top); });
+    }
+}
+
+void Presenter::processPending()
+{
+    flush();
+    runActions();
+    flush();
+}
+
+void Presenter::waitForEvents(DWORD maxMs)
+{
+    flush();
+    // What the person did is done first; the model then has input to handle.
+    if (runActions()) return;
+    takeShots();
+    if (runActions()) return;
+    auto* d = m_dispatcher.load();
+    if (!d) return;
+    if (maxMs > 0) m_timer.start(static_cast<int>(maxMs), Qt::PreciseTimer, &m_timerTarget);
+    d->processEvents(maxMs > 0 ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+    m_timer.stop();
+    runActions();
+}
+
+void Presenter::wake()
+{
+    if (auto* d = m_dispatcher.load()) d->wakeUp();
+}
+
+QWidget* Presenter::widgetOf(HWND hwnd) const
+{
+    auto it = m_bindings.find(hwnd);
+    return it == m_bindings.end() ? nullptr : it->second->widget();
+}
+
+} // namespace plat::uiqt::detail

@@ -1,0 +1,69 @@
+// The presentation of one thread's windows: watches the model, keeps one binding per window,
+// runs Qt's loop inside the message waits, and takes the pictures. Not part of the public face.
+#pragma once
+
+#include <QBasicTimer>
+#include <QObject>
+
+#include "platform/ui-qt/Bindings.h"
+#include "platform/ui-qt/Screenshots.h"
+#include "platform/ui-qt/UiQt.h"
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+class QAbstractEventDispatcher;
+
+namespace plat::uiqt::detail {
+
+class Presenter final : public plat::win::WindowObserver, public plat::win::EventPump, public Host {
+public:
+    Presenter(DWORD thread, std::string screenshotDir, bool quitAfterShot);
+    ~Presenter() override;
+
+    void windowChanged(HWND hwnd, plat::win::Change what) override;
+    void waitForEvents(DWORD maxMs) override;
+    void wake() override;
+    void later(std::function<void()> action) override;
+
+    // Windows that existed before the presentation came.
+    void adoptExisting();
+    void processPending();
+    QWidget* widgetOf(HWND hwnd) const;
+    int screenshotsSaved() const { return m_shots.saved(); }
+    DWORD thread() const { return m_thread; }
+
+private:
+    struct TopState {
+        bool changed = true;
+    };
+    Binding* ensure(HWND hwnd);
+    void drop(HWND hwnd);
+    void mark(HWND hwnd);
+    void sync(Binding& b);
+    void flush();
+    bool runActions();
+    void takeShots();
+
+    DWORD m_thread;
+    std::unordered_map<HWND, std::unique_ptr<Binding>> m_bindings;
+    std::vector<HWND> m_dirty;
+    std::unordered_map<HWND, TopState> m_tops;
+    HWND m_focus = nullptr;
+    bool m_focusPending = false;
+    std::deque<std::function<void()>> m_actions;
+    // Changes made on other threads to this thread's windows (ShowWindow, EnableWindow, ...).
+    std::mutex m_foreignMutex;
+    std::vector<HWND> m_foreign;
+    ScreenshotWriter m_shots;
+    bool m_quitAfterShot;
+    bool m_quitAsked = false;
+    QObject m_timerTarget;
+    QBasicTimer m_timer;
+    std::atomic<QAbstractEventDispatcher*> m_dispatcher{nullptr};
+};
+
+} // namespace plat::uiqt::detail

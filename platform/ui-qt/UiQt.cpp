@@ -1,0 +1,253 @@
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include "platform/ui-qt/Presenter.h"
+#include "platform/ui-qt/UiQt.h"
+
+#include "platform/base/Thread.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace plat::uiqt {
+
+using detail::fromQt;
+using detail::toQt;
+
+const char* modeName(Mode mode)
+{
+    switch (mode) {
+    case Mode::Headless: return "headless";
+    case Mode::Offscreen: return "offscreen";
+    case Mode::Screen: return "screen";
+    }
+    return "?";
+}
+
+namespace {
+
+std::string env(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+struct State {
+    // A program that never detached: the windows it leaves must not call a presenter that is gone.
+    ~State()
+    {
+        if (!presenter) return;
+        plat::ui::setPresentation(nullptr);
+        plat::win::setEventPump(nullptr, 0);
+    }
+    Mode mode = Mode::Headless;
+    bool attached = false;
+    bool ownsApp = false;
+    bool asksPerson = false;
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<detail::Presenter> presenter;
+};
+State& state()
+{
+    static State s;
+    return s;
+}
+
+bool onPresenterThread()
+{
+    auto& s = state();
+    return s.presenter && GetCurrentThreadId() == s.presenter->thread();
+}
+
+// Runs until done() while the thread's messages and Qt's events go on, as a modal box does.
+void runUntil(const std::function<bool()>& done)
+{
+    plat::win::runModalLoop([&] { return !done(); });
+}
+
+void wakeLoop() { PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0); }
+
+const char16_t* buttonText(int id)
+{
+    switch (id) {
+    case IDOK: return u"OK";
+    case IDCANCEL: return u"Cancel";
+    case IDABORT: return u"&Abort";
+    case IDRETRY: return u"&Retry";
+    case IDIGNORE: return u"&Ignore";
+    case IDYES: return u"&Yes";
+    case IDNO: return u"&No";
+    case IDTRYAGAIN: return u"&Try Again";
+    case IDCONTINUE: return u"&Continue";
+    }
+    return u"?";
+}
+
+int askPerson(const plat::ui::MessageBoxRecord& box)
+{
+    const int fallback = plat::ui::defaultAnswer(box.type);
+    if (!onPresenterThread()) return fallback;
+    QWidget* owner = box.owner ? widgetOf(GetAncestor(box.owner, GA_ROOT)) : nullptr;
+    QMessageBox m(owner);
+    m.setWindowTitle(toQt(box.caption));
+    m.setText(toQt(box.text));
+    switch (box.type & MB_ICONMASK) {
+    case MB_ICONERROR: m.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: m.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: m.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: m.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    std::vector<std::pair<QAbstractButton*, int>> buttons;
+    for (int id : plat::ui::buttonsOf(box.type)) {
+        auto* b = m.addButton(toQt(buttonText(id)), id == IDCANCEL || id == IDNO ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+        buttons.emplace_back(b, id);
+        if (id == fallback) m.setDefaultButton(static_cast<QPushButton*>(b));
+    }
+    int answer = 0;
+    QObject::connect(&m, &QMessageBox::buttonClicked, &m, [&](QAbstractButton* b) {
+        for (auto& [button, id] : buttons)
+            if (button == b) answer = id;
+        wakeLoop();
+    });
+    QObject::connect(&m, &QDialog::finished, &m, [&](int) {
+        if (!answer) answer = plat::ui::buttonsOf(box.type).size() == 1 ? IDOK : IDCANCEL;
+        wakeLoop();
+    });
+    m.setWindowModality(Qt::ApplicationModal);
+    m.show();
+    runUntil([&] { return answer != 0 || !m.isVisible(); });
+    return answer ? answer : fallback;
+}
+
+// "Text files (*.txt)|*.txt|All (*.*)|*.*||" as Qt's ";;" list.
+QString qtFilter(const std::u16string& filter)
+{
+    QStringList parts = toQt(filter).split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty()) break;
+        QString patterns = parts[i + 1];
+        patterns.replace(u';', u' ');
+        out << parts[i] + QStringLiteral(" (") + patterns + u')';
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+std::optional<std::u16string> askFile(const plat::ui::FileDialogRequest& r)
+{
+    if (!onPresenterThread()) return std::nullopt;
+    QFileDialog d(nullptr, toQt(r.title), toQt(r.initialFolder), qtFilter(r.filter));
+    d.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    d.setFileMode(r.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!r.defaultExtension.empty()) d.setDefaultSuffix(toQt(r.defaultExtension));
+    if (!r.fileName.empty()) d.selectFile(toQt(r.fileName));
+    bool done = false;
+    QObject::connect(&d, &QDialog::finished, &d, [&](int) {
+        done = true;
+        wakeLoop();
+    });
+    d.setWindowModality(Qt::ApplicationModal);
+    d.show();
+    runUntil([&] { return done || !d.isVisible(); });
+    if (d.result() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    return fromQt(d.selectedFiles().front());
+}
+
+} // namespace
+
+Environment currentEnvironment()
+{
+    return Environment{env("DISPLAY"), env("WAYLAND_DISPLAY"), env("QT_QPA_PLATFORM"), env("POSSUITE_UI"),
+                       env("POSSUITE_SCREENSHOT_DIR")};
+}
+
+Mode chooseMode(const Environment& e)
+{
+    const bool display = !e.display.empty() || !e.waylandDisplay.empty();
+    const Mode onScreen = display ? Mode::Screen : Mode::Offscreen;
+    if (e.ui == "headless") return Mode::Headless;
+    if (e.ui == "offscreen") return Mode::Offscreen;
+    if (e.ui == "screen") return onScreen;
+    if (e.qpaPlatform == "offscreen" || e.qpaPlatform == "minimal") return Mode::Offscreen;
+    if (!e.qpaPlatform.empty()) return onScreen;
+    if (display) return Mode::Screen;
+    if (!e.screenshotDir.empty()) return Mode::Offscreen;
+    return Mode::Headless;
+}
+
+Mode attach(int& argc, char** argv)
+{
+    auto& s = state();
+    if (s.attached) return s.mode;
+    const Environment e = currentEnvironment();
+    s.attached = true;
+    s.mode = chooseMode(e);
+    if (s.mode == Mode::Headless) return s.mode;
+    // Without a display only the offscreen platform can start; another would end the program.
+    if (s.mode == Mode::Offscreen && e.qpaPlatform != "offscreen" && e.qpaPlatform != "minimal")
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!QApplication::instance()) {
+        s.app = std::make_unique<QApplication>(argc, argv);
+        s.ownsApp = true;
+    }
+    const bool quitAfterShot = env("POSSUITE_QUIT_AFTER_SHOT") == "1";
+    s.presenter = std::make_unique<detail::Presenter>(GetCurrentThreadId(), e.screenshotDir, quitAfterShot);
+    s.asksPerson = s.mode == Mode::Screen && !quitAfterShot;
+    if (s.mode == Mode::Screen)
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            plat::win::setScreenSize(screen->geometry().width(), screen->geometry().height());
+    // A person is there to answer, unless the run is one that ends by itself.
+    if (s.asksPerson) {
+        plat::ui::answerMessageBoxesBy(askPerson);
+        plat::ui::answerFileDialogsBy(askFile);
+    }
+    plat::win::setEventPump(s.presenter.get(), GetCurrentThreadId());
+    plat::ui::setPresentation(s.presenter.get());
+    s.presenter->adoptExisting();
+    return s.mode;
+}
+
+void detach()
+{
+    auto& s = state();
+    if (!s.attached) return;
+    if (s.presenter) {
+        plat::ui::setPresentation(nullptr);
+        plat::win::setEventPump(nullptr, 0);
+        if (s.asksPerson) {
+            plat::ui::answerMessageBoxesByDefault();
+            plat::ui::answerFileDialogsBy(nullptr);
+        }
+        s.presenter.reset();
+    }
+    if (s.ownsApp) s.app.reset();
+    s.ownsApp = false;
+    s.asksPerson = false;
+    s.attached = false;
+    s.mode = Mode::Headless;
+}
+
+Mode mode() { return state().mode; }
+
+QWidget* widgetOf(HWND hwnd)
+{
+    auto& s = state();
+    return s.presenter ? s.presenter->widgetOf(hwnd) : nullptr;
+}
+
+void processPending()
+{
+    if (onPresenterThread()) state().presenter->processPending();
+}
+
+int screenshotsSaved()
+{
+    auto& s = state();
+    return s.presenter ? s.presenter->screenshotsSaved() : 0;
+}
+
+} // namespace plat::uiqt

@@ -1,0 +1,220 @@
+// Pictures of windows: file names, the choice of presentation, uidemo run as a program on the
+// offscreen platform, and a second picture after a change.
+#include "platform/ui-qt/Screenshots.h"
+#include "platform/ui-qt/UiQt.h"
+
+#include "platform/base/Path.h"
+#include "platform/base/Process.h"
+#include "platform/gdi/Image.h"
+#include "platform/ui/demo/DemoDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+using plat::uiqt::chooseMode;
+using plat::uiqt::Environment;
+using plat::uiqt::Mode;
+
+namespace {
+
+std::string freshFolder()
+{
+    char path[] = "/tmp/uiqt-XXXXXX";
+    const char* made = ::mkdtemp(path);
+    return made ? made : "";
+}
+
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(ScreenshotNames, CaptionsBecomeSafeNamesInsideTheFolder)
+{
+    struct Row {
+        std::u16string caption;
+        int counter;
+        const char* name;
+    };
+    const Row rows[] = {
+        /* 0 */ {u"Control Demo", 1, "Control_Demo-001.png"},
+        /* 1 */ {u"../../etc/passwd", 2, "_._.._etc_passwd-002.png"},
+        /* 2 */ {u"..", 1, "window-001.png"},
+        /* 3 */ {u"", 12, "window-012.png"},
+        /* 4 */ {u"Einstellungen f\u00fcr Drucker", 1, "Einstellungen_f_r_Drucker-001.png"},
+        /* 5 */ {u"a/b\\c:d", 1000, "a_b_c_d-1000.png"},
+        /* 6 */ {std::u16string(100, u'x'), 1, nullptr},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        std::string n = plat::uiqt::shotFileName(rows[i].caption, rows[i].counter);
+        if (rows[i].name) {
+            EXPECT_EQ(n, rows[i].name) << "row " << i;
+        }
+        EXPECT_TRUE(plat::isSafeName(n)) << "row " << i << ": " << n;
+        EXPECT_LE(n.size(), 64u + 9u) << "row " << i;
+    }
+}
+
+TEST(ScreenshotWriter, CountsOnPastPicturesAlreadyInTheFolder)
+{
+    std::string dir = freshFolder();
+    ASSERT_FALSE(dir.empty());
+    QImage img(4, 3, QImage::Format_RGB32);
+    img.fill(qRgb(10, 20, 30));
+    {
+        plat::uiqt::ScreenshotWriter w(dir);
+        EXPECT_EQ(w.save(img, u"Main"), dir + "/Main-001.png");
+        EXPECT_EQ(w.save(img, u"Main"), dir + "/Main-002.png");
+    }
+    plat::uiqt::ScreenshotWriter again(dir);
+    EXPECT_EQ(again.save(img, u"Main"), dir + "/Main-003.png");
+    auto back = plat::gdi::loadPng(dir + "/Main-003.png");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 4);
+    EXPECT_EQ(back->height, 3);
+    EXPECT_EQ(back->pixel(3, 2), RGB(10, 20, 30));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(PresentationChoice, FollowsTheEnvironment)
+{
+    struct Row {
+        Environment env;   // display, wayland, qpa, ui, screenshots
+        Mode mode;
+    };
+    const Row rows[] = {
+        /*  0 */ {{"", "", "", "", ""}, Mode::Headless},
+        /*  1 */ {{":0", "", "", "", ""}, Mode::Screen},
+        /*  2 */ {{"", "wayland-0", "", "", ""}, Mode::Screen},
+        /*  3 */ {{"", "", "", "", "/tmp/shots"}, Mode::Offscreen},
+        /*  4 */ {{":0", "", "offscreen", "", ""}, Mode::Offscreen},
+        /*  5 */ {{"", "", "minimal", "", ""}, Mode::Offscreen},
+        /*  6 */ {{"", "", "xcb", "", ""}, Mode::Offscreen},   // no display: xcb could not start
+        /*  7 */ {{":0", "", "xcb", "", ""}, Mode::Screen},
+        /*  8 */ {{":0", "", "", "headless", "/tmp/shots"}, Mode::Headless},
+        /*  9 */ {{"", "", "", "screen", ""}, Mode::Offscreen},
+        /* 10 */ {{":0", "", "", "offscreen", ""}, Mode::Offscreen},
+        /* 11 */ {{":0", "", "", "", "/tmp/shots"}, Mode::Screen},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(chooseMode(rows[i].env), rows[i].mode) << "row " << i << " gave " << plat::uiqt::modeName(chooseMode(rows[i].env));
+}
+
+// Pixels of the rectangle that are dark (text) and light (a field's background).
+struct Ink {
+    int dark = 0;
+    int light = 0;
+};
+Ink inkIn(const plat::gdi::Dib& pic, int x0, int y0, int x1, int y1)
+{
+    Ink ink;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            COLORREF c = pic.pixel(x, y);
+            int sum = static_cast<int>((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF));
+            if (sum < 3 * 100) ++ink.dark;
+            if (sum >= 3 * 245) ++ink.light;
+        }
+    return ink;
+}
+
+TEST(Uidemo, OffscreenRunSavesAPictureOfTheDialogAndEndsThroughItsCloseBox)
+{
+    std::string root = freshFolder();
+    ASSERT_FALSE(root.empty());
+    std::string shots = root + "/shots";
+    std::string runtime = root + "/run";
+    ::mkdir(runtime.c_str(), 0700);
+    plat::ProcessOptions opts;
+    opts.extraEnvironment = {"QT_QPA_PLATFORM=offscreen", "POSSUITE_UI=", "POSSUITE_SCREENSHOT_DIR=" + shots,
+                             "POSSUITE_QUIT_AFTER_SHOT=1", "POSSUITE_ROOT=" + root + "/machine",
+                             "XDG_RUNTIME_DIR=" + runtime};
+    std::string out;
+    auto code = plat::runProcess(std::string(POS_BIN_DIR) + "/uidemo", {}, 60000, &out, opts);
+    ASSERT_TRUE(code) << "uidemo did not end";
+    EXPECT_EQ(*code, 0u) << out;
+    EXPECT_NE(out.find("uidemo: Cancel (offscreen)"), std::string::npos) << out;
+    ASSERT_EQ(filesIn(shots), std::vector<std::string>{"Control_Demo-001.png"});
+
+    auto pic = plat::gdi::loadPng(shots + "/Control_Demo-001.png");
+    ASSERT_TRUE(pic);
+    // The dialog's size from its template: 320 x 250 dialog units at 6 x 13 base units.
+    EXPECT_EQ(pic->width, 320 * 6 / 4);
+    EXPECT_EQ(pic->height, 250 * 13 / 8);
+    // The name edit (50, 7, 100, 14): a white field with the name's letters in it.
+    Ink edit = inkIn(*pic, 75 + 3, 11 + 3, 75 + 150 - 3, 11 + 22 - 3);
+    EXPECT_GT(edit.light, 500);
+    EXPECT_GT(edit.dark, 20);
+    // The OK button (200, 229, 50, 14) carries its caption; the empty space beside it has none.
+    EXPECT_GT(inkIn(*pic, 300 + 10, 372 + 4, 300 + 65, 372 + 18).dark, 10);
+    EXPECT_EQ(inkIn(*pic, 100, 372, 200, 395).dark, 0);
+    std::set<COLORREF> colours;
+    for (int y = 0; y < pic->height; y += 3)
+        for (int x = 0; x < pic->width; x += 3) colours.insert(pic->pixel(x, y));
+    EXPECT_GT(colours.size(), 20u);
+    std::filesystem::remove_all(root);
+}
+
+TEST(Uidemo, WithoutADisplayOrPicturesItSaysSoAndEnds)
+{
+    plat::ProcessOptions opts;
+    opts.extraEnvironment = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "POSSUITE_UI=", "POSSUITE_SCREENSHOT_DIR="};
+    std::string out;
+    auto code = plat::runProcess(std::string(POS_BIN_DIR) + "/uidemo", {}, 60000, &out, opts);
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, 0u);
+    EXPECT_NE(out.find("no display"), std::string::npos) << out;
+}
+
+// In-process: the picture at the first idle moment, then one more after a change, none while
+// nothing changes.
+TEST(IdlePictures, AChangeAfterThePictureGivesAnotherOne)
+{
+    std::string dir = freshFolder();
+    ASSERT_FALSE(dir.empty());
+    ::setenv("POSSUITE_UI", "offscreen", 1);
+    ::setenv("POSSUITE_SCREENSHOT_DIR", dir.c_str(), 1);
+    ::unsetenv("POSSUITE_QUIT_AFTER_SHOT");
+    static int argc = 1;
+    static char name[] = "uiqt_ScreenshotTest";
+    static char* argv[] = {name, nullptr};
+    ASSERT_EQ(plat::uiqt::attach(argc, argv), Mode::Offscreen);
+    plat::ui::demo::DemoDialog d;
+    int ticks = 0;
+    int picturesWhenChanged = 0;
+    d.on(WM_TIMER, [&](WPARAM, LPARAM) {
+        ++ticks;
+        int n = plat::uiqt::screenshotsSaved();
+        if (n == 1 && !picturesWhenChanged) {
+            picturesWhenChanged = n;
+            d.SetDlgItemText(plat::ui::demo::IDC_NAME, u"Changed");
+        }
+        // Several idle moments after the second picture: no third one without a change.
+        if ((n >= 2 && ticks > picturesWhenChanged + 20) || ticks > 4000) d.EndDialog(IDOK);
+        return LRESULT{0};
+    });
+    plat::ui::setModalHandler([&](HWND h) { SetTimer(h, 1, 2, nullptr); });
+    EXPECT_EQ(d.DoModal(), IDOK);
+    plat::ui::setModalHandler(nullptr);
+    plat::uiqt::detach();
+    ::unsetenv("POSSUITE_SCREENSHOT_DIR");
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"Control_Demo-001.png", "Control_Demo-002.png"}));
+    auto first = plat::gdi::loadPng(dir + "/Control_Demo-001.png");
+    auto second = plat::gdi::loadPng(dir + "/Control_Demo-002.png");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->bits, second->bits);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
