@@ -1,5 +1,6 @@
 // The command interpreter: one table row per command of the printer's command language.
 #include "outside/devsim/PrinterImpl.h"
+#include "outside/devsim/SettingsExchange.h"
 
 #include "platform/base/Strings.h"
 
@@ -409,6 +410,8 @@ const Command kCommands[] = {
     {{GS, '8', 'L'}, 3, "GS 8 L", -1, lenGraphics, nullptr},
     {{GS, '(', 'E'}, 3, "GS ( E", -1, lenParen, userSetting},
     {{GS, '(', 'H'}, 3, "GS ( H", -1, lenParen, processId},
+    {{GS, '(', 'y'}, 3, "GS ( y", -1, lenParen, settingsExchangeCommand},
+    {{GS, 'g'}, 2, "GS g", 4, nullptr, maintenanceCounterCommand},
     {{GS, '(', 'L'}, 3, "GS ( L", -1, lenParen, nullptr},
     {{GS, '(', 'k'}, 3, "GS ( k", -1, lenParen, nullptr},
     {{GS, '('}, 2, "GS (", -1, lenParen, unknownSubcommand},

@@ -29,7 +29,7 @@ public:
     // Device setting and status commands.
     virtual void MakeAsbEnable(CStringEx& out, LONG p1);
     virtual void MakeGsParenBCommand(CStringEx& out, LONG p1, LONG p2);
-    // Graphics and symbol commands (their builders come with the graphics share; none builds yet).
+    // Bar codes and two-dimensional symbols.
     virtual void MakeBarcodeType(CStringEx& out, LONG s, LONG p1, LONG p2, LONG p3);
     virtual void MakeBarcodeHeight(CStringEx& out, LONG s, LONG p1, LONG p2);
     virtual void MakeBarcodeWidth(CStringEx& out, LONG s, LONG p1, LONG p2);

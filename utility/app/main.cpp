@@ -1,14 +1,36 @@
 // PosUtility: the class library's application object in front of the utility's own.
 #include "utility/app/QVUtilHost.h"
+#include "utility/frame/FrameHost.h"
 
 #include "platform/ui/App.h"
 #include "platform/window/Window.h"
 
+#include <cstdio>
 #include <vector>
+
+#ifdef POS_WITH_UI_QT
+#include "platform/ui-qt/UiQt.h"
+#endif
+
+namespace {
+// Without a presentation nobody could see or close the main frame.
+bool g_nobodySees = true;
+
+// The main frame and its pages; the other parts keep their defaults.
+HostParts utilityParts()
+{
+    HostParts parts;
+    parts.mainFrame = std::make_unique<CMainFrameHost>();
+    return parts;
+}
+} // namespace
 
 class CQVUtilApp : public CWinApp, public CQVUtilHost {
 public:
-    CQVUtilApp() : CWinApp(u"PosUtility") {}
+    CQVUtilApp() : CWinApp(u"PosUtility"), CQVUtilHost(utilityParts())
+    {
+        static_cast<CMainFrameHost*>(MainFrame())->Attach(this, &Info(), [this] { return ConnectionResult(); });
+    }
 
     BOOL InitInstance() override
     {
@@ -17,7 +39,12 @@ public:
         for (const CString& a : CWinApp::m_args) args.emplace_back(a.GetString());
         if (!Startup(args)) return FALSE;
         // Without a main frame there is no window to close; the loop ends at once.
-        if (!MainFrame()->HasMainFrame()) PostQuitMessage(0);
+        if (!MainFrame()->HasMainFrame()) {
+            PostQuitMessage(0);
+        } else if (g_nobodySees && AfxGetMainWnd()) {
+            std::fprintf(stderr, "PosUtility: no display; set DISPLAY, or POSSUITE_SCREENSHOT_DIR for pictures\n");
+            AfxGetMainWnd()->PostMessage(WM_CLOSE);
+        }
         return TRUE;
     }
 
@@ -26,4 +53,11 @@ public:
 
 CQVUtilApp theApp;
 
-int main(int argc, char** argv) { return plat::ui::runApplication(argc, argv); }
+int main(int argc, char** argv)
+{
+#ifdef POS_WITH_UI_QT
+    plat::uiqt::Attachment screen(argc, argv);
+    g_nobodySees = screen.mode() == plat::uiqt::Mode::Headless;
+#endif
+    return plat::ui::runApplication(argc, argv);
+}

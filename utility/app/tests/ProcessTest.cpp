@@ -21,8 +21,10 @@ protected:
     int run(const std::vector<std::string>& arguments, std::string* output)
     {
         plat::ProcessOptions options;
+        // The main frame is closed through its close box once its picture is taken.
         options.extraEnvironment = {"POSSUITE_ROOT=" + m_root, "POSSUITE_TRACE=1", "LD_LIBRARY_PATH=" + binFolder(),
-                                    "QT_QPA_PLATFORM=offscreen"};
+                                    "QT_QPA_PLATFORM=offscreen", "POSSUITE_SCREENSHOT_DIR=" + m_base,
+                                    "POSSUITE_QUIT_AFTER_SHOT=1"};
         auto code = plat::runProcess(plat::joinPath(m_program, "PosUtility"), arguments, 30000, output, options);
         return code ? static_cast<int>(*code) : -1;
     }

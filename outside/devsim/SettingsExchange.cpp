@@ -1,0 +1,370 @@
+// The printer side of the settings exchange. The printer keeps its exchange state in hidden keys of
+// its settings tree ("~..."), which the tree it sends never shows.
+#include "outside/devsim/SettingsExchange.h"
+#include "outside/devsim/PrinterImpl.h"
+
+#include <picojson.h>
+
+#include <stdexcept>
+
+#include <cstdio>
+
+namespace devsim {
+
+namespace {
+
+using Impl = Printer::Impl;
+
+constexpr std::uint8_t kReplyHead = 0x37, kReplyKind = 'y';
+const char* const kBusyKey = "~exchange/busy";
+const char* const kFormattingKey = "~exchange/formatting";
+const char* const kStagedKey = "~exchange/staged";
+const char* const kBlockPrefix = "~block/";
+
+enum Fn : std::uint8_t {
+    State = 0x01,
+    ReadTree = 0x02,
+    Stage = 0x10,
+    Apply = 0x11,
+    Restart = 0x12,
+    SetBlock = 0x20,
+    GetBlock = 0x21,
+    DeleteBlock = 0x22,
+    BlockInfo = 0x23,
+};
+
+bool isHidden(const std::string& path) { return !path.empty() && path[0] == '~'; }
+
+bool safeName(const std::string& n)
+{
+    if (n.empty() || n.size() > 64 || n == "." || n == "..") return false;
+    for (char c : n) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+                  c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::string hidden(const Impl& s, const std::string& key)
+{
+    auto it = s.settings.find(key);
+    return it == s.settings.end() ? std::string() : it->second.value;
+}
+
+long hiddenNumber(const Impl& s, const std::string& key)
+{
+    std::string v = hidden(s, key);
+    return v.empty() ? 0 : std::strtol(v.c_str(), nullptr, 10);
+}
+
+void reply(Impl& s, char status, const std::string& json = "{}")
+{
+    std::vector<std::uint8_t> b{kReplyHead, kReplyKind, static_cast<std::uint8_t>(status)};
+    b.insert(b.end(), json.begin(), json.end());
+    b.push_back(0);
+    s.send(b.data(), b.size());
+}
+
+// Busy answers are counted down one per request that meets them.
+bool busy(Impl& s)
+{
+    long n = hiddenNumber(s, kBusyKey);
+    if (n <= 0) return false;
+    s.settings[kBusyKey].value = std::to_string(n - 1);
+    return true;
+}
+
+bool formatting(const Impl& s) { return hidden(s, kFormattingKey) == "1"; }
+
+void insertPath(picojson::object& root, const std::string& path, const std::string& value)
+{
+    picojson::object* node = &root;
+    size_t start = 0;
+    for (;;) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (slash == std::string::npos) {
+            (*node)[part] = picojson::value(value);
+            return;
+        }
+        picojson::value& child = (*node)[part];
+        // A leaf that also has children keeps the children.
+        if (!child.is<picojson::object>()) child = picojson::value(picojson::object());
+        node = &child.get<picojson::object>();
+        start = slash + 1;
+    }
+}
+
+void flattenInto(const picojson::value& v, const std::string& prefix, std::map<std::string, std::string>& out)
+{
+    if (v.is<picojson::object>()) {
+        for (const auto& [k, child] : v.get<picojson::object>()) flattenInto(child, prefix.empty() ? k : prefix + "/" + k, out);
+    } else if (v.is<picojson::array>()) {
+        const auto& a = v.get<picojson::array>();
+        for (size_t i = 0; i < a.size(); ++i) flattenInto(a[i], prefix + "/" + std::to_string(i), out);
+    } else if (!prefix.empty()) {
+        out[prefix] = v.is<std::string>() ? v.get<std::string>() : v.serialize();
+    }
+}
+
+bool parseObject(const std::string& text, picojson::object& out)
+{
+    picojson::value v;
+    std::string err;
+    std::string::const_iterator end;
+    try {
+        end = picojson::parse(v, text.begin(), text.end(), &err);
+    } catch (const std::exception&) {
+        // A number beyond the range of a double.
+        return false;
+    }
+    // Nothing but spaces may follow the object.
+    while (end != text.end() && (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n')) ++end;
+    if (!err.empty() || end != text.end() || !v.is<picojson::object>()) return false;
+    out = v.get<picojson::object>();
+    return true;
+}
+
+std::string field(const picojson::object& o, const char* name)
+{
+    auto it = o.find(name);
+    return it != o.end() && it->second.is<std::string>() ? it->second.get<std::string>() : std::string();
+}
+
+// The block request in the command's own data: {"category": c, "item": i}; empty key when unsafe.
+std::string blockKey(const std::uint8_t* d, size_t n)
+{
+    picojson::object o;
+    if (!parseObject(std::string(reinterpret_cast<const char*>(d), n), o)) return {};
+    std::string c = field(o, "category"), i = field(o, "item");
+    if (!safeName(c) || !safeName(i)) return {};
+    return kBlockPrefix + c + "/" + i;
+}
+
+void stage(Impl& s, const std::uint8_t* d, size_t n)
+{
+    if (n < 4) return;
+    std::uint32_t offset = d[0] | (d[1] << 8) | (d[2] << 16) | (std::uint32_t(d[3]) << 24);
+    std::string& staged = s.settings[kStagedKey].value;
+    if (offset == 0) staged.clear();
+    // A piece out of order spoils the whole staged text; the next commit then fails.
+    if (offset != staged.size()) {
+        staged = "\x01";
+        return;
+    }
+    if (staged.size() + (n - 4) > (size_t{4} << 20)) {
+        staged = "\x01";
+        return;
+    }
+    staged.append(reinterpret_cast<const char*>(d + 4), n - 4);
+}
+
+std::string takeStaged(Impl& s)
+{
+    std::string t;
+    auto it = s.settings.find(kStagedKey);
+    if (it != s.settings.end()) {
+        t.swap(it->second.value);
+        s.settings.erase(it);
+    }
+    return t;
+}
+
+void apply(Impl& s)
+{
+    if (busy(s)) return reply(s, 'B');
+    std::map<std::string, std::string> values;
+    if (!flattenJson(takeStaged(s), values)) return reply(s, 'E');
+    bool restart = false, reconnect = false;
+    int applied = 0;
+    for (const auto& [path, value] : values) {
+        if (isHidden(path) || path.rfind("PrinterSpec/", 0) == 0) continue;   // read-only parts
+        SettingValue& v = s.settings[path];
+        if (v.value != value) {
+            if (v.needsRestart) restart = true;
+            if (path.rfind("Setting/NwDevInfo/", 0) == 0) reconnect = true;
+        }
+        v.value = value;
+        ++applied;
+        s.addLog("-- setting " + path);
+    }
+    picojson::object r;
+    r["applied"] = picojson::value(static_cast<double>(applied));
+    r["restart"] = picojson::value(restart);
+    r["reconnect"] = picojson::value(reconnect);
+    reply(s, '0', picojson::value(r).serialize());
+}
+
+std::string blockInfo(const Impl& s)
+{
+    std::map<std::string, std::vector<std::pair<std::string, size_t>>> groups;
+    for (const auto& [path, v] : s.settings) {
+        if (path.rfind(kBlockPrefix, 0) != 0) continue;
+        std::string rest = path.substr(std::string(kBlockPrefix).size());
+        size_t slash = rest.find('/');
+        if (slash == std::string::npos) continue;
+        groups[rest.substr(0, slash)].push_back({rest.substr(slash + 1), v.value.size() / 2});
+    }
+    picojson::object all;
+    for (const auto& [group, items] : groups) {
+        picojson::object g;
+        g["RegistrationNumber"] = picojson::value(std::to_string(items.size()));
+        for (size_t j = 0; j < items.size(); ++j) {
+            picojson::object e;
+            e["Name"] = picojson::value(items[j].first);
+            e["Size"] = picojson::value(std::to_string(items[j].second));
+            g[std::to_string(j + 1)] = picojson::value(e);
+        }
+        all[group] = picojson::value(g);
+    }
+    picojson::object root;
+    root["BlockData"] = picojson::value(all);
+    return picojson::value(root).serialize();
+}
+
+bool isHex(const std::string& t)
+{
+    if (t.size() % 2) return false;
+    for (char c : t)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+// Counter totals: counter 50 counts the cuts the printer made beside what was stored.
+std::uint64_t counterTotal(const Impl& s, int number)
+{
+    std::uint64_t t = static_cast<std::uint64_t>(hiddenNumber(s, "~counter/" + std::to_string(number) + "/total"));
+    if (number == 50) t += s.cuts;
+    return t;
+}
+
+// The tree as the printer sends it: its settings, and the identity keys hosts read by these
+// names unless the model's settings give them.
+std::map<std::string, SettingValue> withIdentity(const Impl& s)
+{
+    std::map<std::string, SettingValue> t = s.settings;
+    const Model& m = s.model;
+    const std::pair<const char*, std::string> identity[] = {
+        {"PrinterSpec/Product/Manufacture", m.maker},
+        {"PrinterSpec/Product/PrinterFirmVersion", m.firmware},
+        {"PrinterSpec/Product/NormalID", std::to_string(m.modelId)},
+        {"Setting/Product/ModelName", m.modelName},
+    };
+    for (const auto& [path, value] : identity)
+        if (!t.count(path)) t[path].value = value;
+    return t;
+}
+
+} // namespace
+
+std::string settingsToJson(const std::map<std::string, SettingValue>& settings)
+{
+    picojson::object root;
+    for (const auto& [path, v] : settings)
+        if (!isHidden(path) && !path.empty()) insertPath(root, path, v.value);
+    return picojson::value(root).serialize();
+}
+
+bool flattenJson(const std::string& text, std::map<std::string, std::string>& out)
+{
+    picojson::object o;
+    if (!parseObject(text, o)) return false;
+    flattenInto(picojson::value(o), "", out);
+    return true;
+}
+
+void settingsExchangeCommand(Impl& s, const std::uint8_t* c, size_t len)
+{
+    // GS ( y pL pH fn data
+    if (len < 6) {
+        ++s.unknown;
+        return;
+    }
+    const std::uint8_t* d = c + 6;
+    const size_t n = len - 6;
+    switch (c[5]) {
+    case State:
+        if (formatting(s)) return reply(s, 'F');
+        return reply(s, busy(s) ? 'B' : '0');
+    case ReadTree:
+        if (formatting(s)) return reply(s, 'F');
+        if (busy(s)) return reply(s, 'B');
+        return reply(s, '0', settingsToJson(withIdentity(s)));
+    case Stage:
+        return stage(s, d, n);
+    case Apply:
+        return apply(s);
+    case Restart:
+        return s.beginRestart(0);
+    case SetBlock: {
+        picojson::object o;
+        if (!parseObject(takeStaged(s), o)) return reply(s, 'E');
+        std::string cat = field(o, "category"), item = field(o, "item"), data = field(o, "data");
+        if (!safeName(cat) || !safeName(item) || !isHex(data)) return reply(s, 'E');
+        s.settings[kBlockPrefix + cat + "/" + item].value = data;
+        return reply(s, '0');
+    }
+    case GetBlock: {
+        std::string key = blockKey(d, n);
+        if (key.empty()) return reply(s, 'E');
+        auto it = s.settings.find(key);
+        if (it == s.settings.end()) return reply(s, 'N');
+        picojson::object r;
+        r["data"] = picojson::value(it->second.value);
+        return reply(s, '0', picojson::value(r).serialize());
+    }
+    case DeleteBlock: {
+        std::string key = blockKey(d, n);
+        if (key.empty()) return reply(s, 'E');
+        return reply(s, s.settings.erase(key) ? '0' : 'N');
+    }
+    case BlockInfo:
+        return reply(s, '0', blockInfo(s));
+    default:
+        ++s.unknown;
+        s.addLog("-- GS ( y: function not simulated");
+    }
+}
+
+void maintenanceCounterCommand(Impl& s, const std::uint8_t* c, size_t len)
+{
+    // GS g 0 m nL nH resets the resettable counter n; GS g 2 m nL nH sends counter n (n + 128 the
+    // cumulative one) as "_" decimal NUL.
+    if (len != 6) return;
+    int number = c[4] | (c[5] << 8);
+    bool cumulative = number >= 128;
+    int base = cumulative ? number - 128 : number;
+    std::string baseKey = "~counter/" + std::to_string(base) + "/base";
+    std::uint64_t total = counterTotal(s, base);
+    if (c[2] == 0 || c[2] == '0') {
+        if (!cumulative) s.settings[baseKey].value = std::to_string(total);
+        return;
+    }
+    if (c[2] == 2 || c[2] == '2') {
+        std::uint64_t b = static_cast<std::uint64_t>(hiddenNumber(s, baseKey));
+        std::uint64_t v = cumulative ? total : (total >= b ? total - b : 0);
+        s.sendText('_', std::to_string(v));
+        return;
+    }
+    ++s.unknown;
+    s.addLog("-- GS g: function not simulated");
+}
+
+void setExchangeBusy(Printer& printer, int requests) { printer.setSetting(kBusyKey, std::to_string(requests)); }
+void setExchangeFormatting(Printer& printer, bool f) { printer.setSetting(kFormattingKey, f ? "1" : "0"); }
+void setMaintenanceCounter(Printer& printer, int number, std::uint32_t total)
+{
+    printer.setSetting("~counter/" + std::to_string(number) + "/total", std::to_string(total));
+}
+
+std::optional<std::string> blockData(const Printer& printer, const std::string& category, const std::string& item)
+{
+    auto hex = printer.setting(kBlockPrefix + category + "/" + item);
+    if (!hex) return std::nullopt;
+    std::string out;
+    for (size_t i = 0; i + 1 < hex->size(); i += 2) out += static_cast<char>(std::stoi(hex->substr(i, 2), nullptr, 16));
+    return out;
+}
+
+} // namespace devsim

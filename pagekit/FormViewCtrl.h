@@ -1,0 +1,126 @@
+// The page controller: one per page plug-in. It owns the page's views, creates their windows in
+// the host's page pane, shows and hides them as the host's menu moves, and carries the page's
+// identity in the host's data store. Every entry point of the plug-in forwards to it.
+#pragma once
+
+#include "pagekit/LangResMgr.h"
+#include "pagekit/PageView.h"
+#include "utility/include/IPluginDataMgr.h"
+
+#include "platform/ui/Wnd.h"
+
+#include <vector>
+
+struct SharedAppInfo;
+class ICommandLineInfo;
+
+// The head of a plug-in data block ("PND", ids, a word, 16 zero bytes).
+struct PluginDataHead {
+    DWORD signature;   // "PND" and a zero byte
+    DWORD id0;
+    DWORD id1;
+    DWORD word;
+    BYTE reserved[16];
+};
+static_assert(sizeof(PluginDataHead) == 32 && offsetof(PluginDataHead, word) == 12);
+constexpr DWORD kPluginDataSignature = 0x00444E50;
+constexpr DWORD kPluginDataVersion = 0x10000;
+
+namespace pagectl {
+constexpr int NoController = -1;
+constexpr int NotInitialized = -2;
+constexpr int AlreadyInitialized = -3;
+constexpr int EngineFailed = -4;
+constexpr int LeaveRefused = -5;
+constexpr int NullRecord = -6;
+constexpr int NoFunction = -9995;
+// Codes of FORMVIEWDLL_ChangeMenuState.
+constexpr int Leave = 1;
+constexpr int Show = 2;
+constexpr int Focus = 3;
+} // namespace pagectl
+
+class CFormViewCtrl {
+public:
+    explicit CFormViewCtrl(DWORD id0);
+    virtual ~CFormViewCtrl();
+    CFormViewCtrl(const CFormViewCtrl&) = delete;
+    CFormViewCtrl& operator=(const CFormViewCtrl&) = delete;
+
+    virtual int SetDefaltDataToPluginDataMgr(DWORD id0);
+    virtual int GetDependPluginData(PluginInfo* buffer, int* count);
+    virtual int CallFunction(int code, INT_PTR data);
+    virtual int CheckMenuState();
+    virtual int OnInitializePlugin() { return 0; }
+    virtual void OnPageShown() {}
+    virtual void SetInitialized() { m_bPageInitialized = 1; }
+    virtual void CreateViews() {}
+    virtual void GetPluginDataHeader(PluginDataHead* head) const;
+    virtual void MakePluginDataHeader(PluginDataHead* head, DWORD id0, DWORD id1, DWORD word) const;
+
+    int Initialize(CWnd* host, CWnd* parent, SharedAppInfo* block);
+    int Finalize();
+    void CreateViewWindows();
+    int ShowPage(CPageView* view);
+    int FocusPage(CPageView* view);
+    int LeavePage(CPageView* view);
+
+    // What the entry points read.
+    int ReadPrinterSettings();
+    void GetPluginInfo(PluginInfo* info) const;
+    CPageView* ActiveView() const;
+    int ActiveIndex() const { return m_nActiveView; }
+
+    CWnd* GetHostWnd() const { return m_pHostWnd; }
+    CWnd* GetParentWnd() const { return m_pParentWnd; }
+    SharedAppInfo* GetSharedInfo() const { return m_pSharedInfo; }
+    ICommandLineInfo* GetCommandLine() const { return m_pCommandLine; }
+    IPluginDataMgr* GetPluginDataMgr() const;
+    const std::vector<CPageView*>& Views() const { return m_views; }
+    const CLangResMgr& CommonTexts() const { return m_commonTexts; }
+    DWORD PluginId() const { return m_id0; }
+    bool IsInitialized() const { return m_bInitialized != 0; }
+
+protected:
+    void AddView(CPageView* view) { m_views.push_back(view); }
+
+    int m_bPageInitialized = 0;
+    CWnd* m_pParentWnd = nullptr;
+    CWnd* m_pHostWnd = nullptr;
+    std::vector<CPageView*> m_views;
+    SharedAppInfo* m_pSharedInfo = nullptr;
+    DWORD m_id0;
+    DWORD m_id1 = kPluginDataVersion;
+    DWORD m_dataSize = 0;
+    INT_PTR m_engineHandle = 0;
+    int m_nActiveView = -1;
+    int m_bInitialized = 0;
+    int m_bViewsCreated = 0;
+    CLangResMgr m_commonTexts;
+    ICommandLineInfo* m_pCommandLine = nullptr;
+};
+
+namespace pagekit {
+
+// The controller of the module that links this copy of the framework: the page's application
+// object sets it when the module is loaded and clears it when it goes.
+void setModuleController(CFormViewCtrl* ctrl);
+CFormViewCtrl* moduleController();
+
+// The application object of a page module: creates the controller at load, deletes it at unload.
+//   static pagekit::PageModule<CMyPageCtrl> thePage;
+template <typename Ctrl>
+class PageModule {
+public:
+    PageModule() { setModuleController(new Ctrl); }
+    ~PageModule()
+    {
+        CFormViewCtrl* c = moduleController();
+        setModuleController(nullptr);
+        delete c;
+    }
+    PageModule(const PageModule&) = delete;
+    PageModule& operator=(const PageModule&) = delete;
+};
+
+} // namespace pagekit

@@ -1,0 +1,52 @@
+// PosUtility in run mode 7 on the offscreen presentation: the main frame is shown and its picture
+// saved, and the program then closes through the close box.
+#include "platform/base/Path.h"
+#include "platform/base/Process.h"
+#include "platform/gdi/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+TEST(FrameScreenshot, RunModeSevenShowsTheMainFrame)
+{
+    char tmpl[] = "/tmp/frameshot-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string base = tmpl;
+    const std::string shots = base + "/shots";
+    std::filesystem::create_directories(shots);
+    std::filesystem::create_directories(base + "/root");
+    // Where people look for the pictures of the presentation (kept when the folder is given).
+    const char* keep = std::getenv("POSSUITE_SCREENSHOT_DIR");
+
+    plat::ProcessOptions opts;
+    opts.extraEnvironment = {"POSSUITE_ROOT=" + base + "/root", "QT_QPA_PLATFORM=offscreen", "POSSUITE_UI=offscreen",
+                             "POSSUITE_SCREENSHOT_DIR=" + (keep ? std::string(keep) : shots),
+                             "POSSUITE_QUIT_AFTER_SHOT=1"};
+    std::string out;
+    auto code = plat::runProcess(std::string(POS_BIN_DIR) + "/PosUtility", {"/mFCERTsample.cert", "/nMRC-80T"}, 60000,
+                                 &out, opts);
+    ASSERT_TRUE(code) << "PosUtility did not end\n" << out;
+
+    std::string picture;
+    for (const auto& e : std::filesystem::directory_iterator(keep ? std::string(keep) : shots))
+        if (e.path().filename().string().rfind("RC-80T_Utility_Ver.1.00-", 0) == 0) picture = e.path().string();
+    ASSERT_FALSE(picture.empty()) << "no picture of the main frame\n" << out;
+    auto pic = plat::gdi::loadPng(picture);
+    ASSERT_TRUE(pic);
+    ASSERT_GE(pic->width, 925);
+    ASSERT_GE(pic->height, 600);
+    // Status pane on top, the page pane right of the menu tree, the batch-save view at the bottom.
+    const COLORREF band = RGB(240, 240, 240), page = RGB(255, 255, 255);
+    EXPECT_EQ(pic->pixel(600, 30), band);
+    EXPECT_EQ(pic->pixel(600, 300), page);
+    EXPECT_EQ(pic->pixel(600, pic->height - 30), band);
+    EXPECT_NE(pic->pixel(0, 300), page);   // the tree's border at the left
+    std::filesystem::remove_all(base);
+}
+
+} // namespace
