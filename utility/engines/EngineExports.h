@@ -45,6 +45,12 @@ using RunTest = int (*)(void* engine, int type, const char* text, int length);
 // TuningValueEngine and SwitchBankEngine.
 using SetNumber = int (*)(void* engine, int number, int value);
 using GetNumber = int (*)(void* engine, int number, int* value);
+// Items of 4 bytes {id, 0, value (16 bits)} for customize values; records of 9 bytes {switch number,
+// eight positions 0, 1 or 2 keep} for memory switches.
+using SetItems = int (*)(void* engine, const void* items, int count);
+// A memory switch read: eight bytes, each 0 or 1 for bits 0 to 7.
+using GetSwitch = int (*)(void* engine, int number, BYTE* bits);
+using SwitchGetCommand = int (*)(void* engine, int type, const void* records, int count, BYTE* output, DWORD* size);
 using IsSupport = int (*)(void* engine, int number);
 using ValueGetCommand = int (*)(void* engine, int type, int number, int value, BYTE* output, DWORD* size);
 

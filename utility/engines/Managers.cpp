@@ -200,8 +200,8 @@ bool CCustomizeValueManager::BindExports(const ExportLookup& lookup)
 {
     m_x.modeIn = bind<engineexport::Mode>(lookup, "ModeIn");
     m_x.modeOut = bind<engineexport::Mode>(lookup, "ModeOut");
-    m_x.set = bind<engineexport::SetNumber>(lookup, "Set");
-    m_x.setSP = bind<engineexport::SetNumber>(lookup, "SetSP");
+    m_x.set = bind<engineexport::SetItems>(lookup, "Set");
+    m_x.setSP = bind<engineexport::SetItems>(lookup, "SetSP");
     m_x.get = bind<engineexport::GetNumber>(lookup, "Get");
     m_x.getSP = bind<engineexport::GetNumber>(lookup, "GetSP");
     m_x.isSupport = bind<engineexport::IsSupport>(lookup, "IsSupport");
@@ -213,8 +213,14 @@ bool CCustomizeValueManager::BindExports(const ExportLookup& lookup)
 
 int CCustomizeValueManager::ModeIn() { return m_engine && m_x.modeIn ? m_x.modeIn(m_engine) : kEngineNone; }
 int CCustomizeValueManager::ModeOut() { return m_engine && m_x.modeOut ? m_x.modeOut(m_engine) : kEngineNone; }
-int CCustomizeValueManager::Set(int n, int v) { return m_engine && m_x.set ? m_x.set(m_engine, n, v) : kEngineNone; }
-int CCustomizeValueManager::SetSP(int n, int v) { return m_engine && m_x.setSP ? m_x.setSP(m_engine, n, v) : kEngineNone; }
+int CCustomizeValueManager::Set(const void* items, int count)
+{
+    return m_engine && m_x.set ? m_x.set(m_engine, items, count) : kEngineNone;
+}
+int CCustomizeValueManager::SetSP(const void* items, int count)
+{
+    return m_engine && m_x.setSP ? m_x.setSP(m_engine, items, count) : kEngineNone;
+}
 int CCustomizeValueManager::Get(int n, int* v) { return m_engine && m_x.get ? m_x.get(m_engine, n, v) : kEngineNone; }
 int CCustomizeValueManager::GetSP(int n, int* v) { return m_engine && m_x.getSP ? m_x.getSP(m_engine, n, v) : kEngineNone; }
 int CCustomizeValueManager::IsSupport(int n) { return m_engine && m_x.isSupport ? m_x.isSupport(m_engine, n) : kEngineNone; }
@@ -240,20 +246,23 @@ bool CMemorySwitchManager::BindExports(const ExportLookup& lookup)
 {
     m_x.modeIn = bind<engineexport::Mode>(lookup, "ModeIn");
     m_x.modeOut = bind<engineexport::Mode>(lookup, "ModeOut");
-    m_x.set = bind<engineexport::SetNumber>(lookup, "Set");
-    m_x.get = bind<engineexport::GetNumber>(lookup, "Get");
-    m_x.getCommand = bind<engineexport::ValueGetCommand>(lookup, "GetCommand");
+    m_x.set = bind<engineexport::SetItems>(lookup, "Set");
+    m_x.get = bind<engineexport::GetSwitch>(lookup, "Get");
+    m_x.getCommand = bind<engineexport::SwitchGetCommand>(lookup, "GetCommand");
     return m_x.modeIn && m_x.modeOut && m_x.set && m_x.get;
 }
 
 int CMemorySwitchManager::ModeIn() { return m_engine && m_x.modeIn ? m_x.modeIn(m_engine) : kEngineNone; }
 int CMemorySwitchManager::ModeOut() { return m_engine && m_x.modeOut ? m_x.modeOut(m_engine) : kEngineNone; }
-int CMemorySwitchManager::Set(int n, int v) { return m_engine && m_x.set ? m_x.set(m_engine, n, v) : kEngineNone; }
-int CMemorySwitchManager::Get(int n, int* v) { return m_engine && m_x.get ? m_x.get(m_engine, n, v) : kEngineNone; }
-
-int CMemorySwitchManager::GetCommand(int type, int number, int value, BYTE* output, DWORD* size)
+int CMemorySwitchManager::Set(const void* records, int count)
 {
-    return m_engine && m_x.getCommand ? m_x.getCommand(m_engine, type, number, value, output, size) : kEngineNone;
+    return m_engine && m_x.set ? m_x.set(m_engine, records, count) : kEngineNone;
+}
+int CMemorySwitchManager::Get(int n, BYTE* bits) { return m_engine && m_x.get ? m_x.get(m_engine, n, bits) : kEngineNone; }
+
+int CMemorySwitchManager::GetCommand(int type, const void* records, int count, BYTE* output, DWORD* size)
+{
+    return m_engine && m_x.getCommand ? m_x.getCommand(m_engine, type, records, count, output, size) : kEngineNone;
 }
 
 // ---- object-style managers ----

@@ -113,8 +113,8 @@ public:
     int Load(IQVCommEx* context, const std::u16string& folder) override;
     int ModeIn() override;
     int ModeOut() override;
-    int Set(int number, int value) override;
-    int SetSP(int number, int value) override;
+    int Set(const void* items, int count) override;
+    int SetSP(const void* items, int count) override;
     int Get(int number, int* value) override;
     int GetSP(int number, int* value) override;
     int IsSupport(int number) override;
@@ -129,8 +129,8 @@ private:
     struct Exports {
         engineexport::Mode modeIn = nullptr;
         engineexport::Mode modeOut = nullptr;
-        engineexport::SetNumber set = nullptr;
-        engineexport::SetNumber setSP = nullptr;
+        engineexport::SetItems set = nullptr;
+        engineexport::SetItems setSP = nullptr;
         engineexport::GetNumber get = nullptr;
         engineexport::GetNumber getSP = nullptr;
         engineexport::IsSupport isSupport = nullptr;
@@ -144,9 +144,9 @@ public:
     int Load(IQVCommEx* context, const std::u16string& folder) override;
     int ModeIn() override;
     int ModeOut() override;
-    int Set(int number, int value) override;
-    int Get(int number, int* value) override;
-    int GetCommand(int type, int number, int value, BYTE* output, DWORD* size) override;
+    int Set(const void* records, int count) override;
+    int Get(int number, BYTE* bits) override;
+    int GetCommand(int type, const void* records, int count, BYTE* output, DWORD* size) override;
 
 protected:
     bool BindExports(const ExportLookup& lookup) override;
@@ -156,9 +156,9 @@ private:
     struct Exports {
         engineexport::Mode modeIn = nullptr;
         engineexport::Mode modeOut = nullptr;
-        engineexport::SetNumber set = nullptr;
-        engineexport::GetNumber get = nullptr;
-        engineexport::ValueGetCommand getCommand = nullptr;   // optional
+        engineexport::SetItems set = nullptr;
+        engineexport::GetSwitch get = nullptr;
+        engineexport::SwitchGetCommand getCommand = nullptr;   // optional
     } m_x;
 };
 

@@ -69,8 +69,9 @@ class ICustomizeValueManager : public IManagerBase {
 public:
     virtual int ModeIn() = 0;
     virtual int ModeOut() = 0;
-    virtual int Set(int number, int value) = 0;
-    virtual int SetSP(int number, int value) = 0;
+    // Items of 4 bytes: {id (8 bits), 0, value (16 bits)}.
+    virtual int Set(const void* items, int count) = 0;
+    virtual int SetSP(const void* items, int count) = 0;
     virtual int Get(int number, int* value) = 0;
     virtual int GetSP(int number, int* value) = 0;
     virtual int IsSupport(int number) = 0;         // 1 means supported
@@ -83,9 +84,11 @@ class IMemorySwitchManager : public IManagerBase {
 public:
     virtual int ModeIn() = 0;
     virtual int ModeOut() = 0;
-    virtual int Set(int number, int value) = 0;
-    virtual int Get(int number, int* value) = 0;
-    virtual int GetCommand(int type, int number, int value, BYTE* output, DWORD* size) = 0;
+    // Records of 9 bytes: the switch number, then positions 1 to 8, each 0 off, 1 on or 2 keep.
+    virtual int Set(const void* records, int count) = 0;
+    // Eight bytes, each 0 or 1 for bits 0 to 7.
+    virtual int Get(int number, BYTE* bits) = 0;
+    virtual int GetCommand(int type, const void* records, int count, BYTE* output, DWORD* size) = 0;
 };
 
 // Type 6: the cutter (outside engine object). The operations' meaning is the engine's; they are

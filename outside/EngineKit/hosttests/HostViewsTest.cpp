@@ -123,7 +123,7 @@ TEST_F(HostViews, CustomizeValuesAndSwitchesThroughTheManagers)
     sim.printer().setMemorySwitch(3, 0x05);
     // The switch read fills eight bytes, one per switch.
     BYTE bits[8] = {};
-    ASSERT_EQ(switches->Get(3, reinterpret_cast<int*>(bits)), 1);
+    ASSERT_EQ(switches->Get(3, bits), 1);
     EXPECT_EQ(bits[0], 1);
     EXPECT_EQ(bits[1], 0);
     EXPECT_EQ(bits[2], 1);

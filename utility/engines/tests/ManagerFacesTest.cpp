@@ -102,8 +102,9 @@ int fakeDeleteBlockData(void* e, const char* n, DWORD nl, const char* k, DWORD k
     return kResult;
 }
 int fakeGetBlockDataInfo(void* e, IDeviceJsonParser** p) { rec("GetBlockDataInfo", e, p); return kResult; }
-int fakeSet(void* e, int n, int v) { rec("Set", e, n, v); return kResult; }
-int fakeGet(void* e, int n, int* v) { rec("Get", e, n, v); return kResult; }
+int fakeSet(void* e, const void* r, int n) { rec("Set", e, r, n); return kResult; }
+int fakeGet(void* e, int n, BYTE* bits) { rec("Get", e, n, bits); return kResult; }
+const BYTE kSwitch3[9] = {3, 1, 0, 2, 2, 2, 2, 2, 2};
 
 std::map<std::string, void*> deviceSpecExports()
 {
@@ -314,8 +315,8 @@ TEST_F(Faces, UnloadFinalizesOnceAndLeavesNoEngine)
         {"Get", (void*)&fakeGet}};
     ASSERT_EQ(binding.manager->Attach(nullptr, lookupIn(table)), 1);
     // The library lacks GetCommand: that operation alone has no engine.
-    EXPECT_EQ(face->GetCommand(1, 2, 3, nullptr, nullptr), -5002);
-    EXPECT_EQ(face->Set(3, 1), kResult);
+    EXPECT_EQ(face->GetCommand(3, kSwitch3, 1, nullptr, nullptr), -5002);
+    EXPECT_EQ(face->Set(kSwitch3, 1), kResult);
     // Slots 1 and 2 of the face are the binding's callbacks.
     IManagerBase* base = face;
     EXPECT_EQ(base->RegisterCallback(nullptr, nullptr), kResult);
@@ -324,7 +325,7 @@ TEST_F(Faces, UnloadFinalizesOnceAndLeavesNoEngine)
     binding.manager->Unload();
     binding.manager->Unload();
     EXPECT_EQ(g_calls, (std::vector<Call>{{"Finalize", {(intptr_t)&g_engine}}}));
-    EXPECT_EQ(face->Set(3, 1), -5002);
+    EXPECT_EQ(face->Set(kSwitch3, 1), -5002);
     EXPECT_EQ(base->RegisterCallback(nullptr, nullptr), -5002);
     EXPECT_EQ(base->UnregisterCallback(), -5002);
 }
@@ -497,16 +498,17 @@ TEST_F(EngineLibrary, LoadsFromTheEngineFolder)
     place("SwitchBankEngine.so");
     ASSERT_EQ(binding.manager->Load(nullptr, folder), 1);       // started even without a context
     EXPECT_NE(binding.manager->EngineObject(), nullptr);
-    EXPECT_EQ(face->Set(3, 77), 1);
-    int v = 0;
-    EXPECT_EQ(face->Get(3, &v), 1);
-    EXPECT_EQ(v, 77);
-    EXPECT_EQ(face->GetCommand(1, 0, 0, nullptr, nullptr), -5002);
+    const BYTE record[9] = {3, 1, 0, 1, 1, 0, 0, 1, 0};
+    EXPECT_EQ(face->Set(record, 1), 1);
+    BYTE bits[8] = {};
+    EXPECT_EQ(face->Get(3, bits), 1);
+    EXPECT_EQ(std::vector<BYTE>(bits, bits + 8), std::vector<BYTE>(record + 1, record + 9));
+    EXPECT_EQ(face->GetCommand(3, record, 1, nullptr, nullptr), -5002);
     EXPECT_EQ(face->RegisterCallback(nullptr, nullptr), 1);
 
     binding.manager->Unload();
     EXPECT_FALSE(binding.manager->IsLibraryLoaded());
-    EXPECT_EQ(face->Set(3, 1), -5002);
+    EXPECT_EQ(face->Set(record, 1), -5002);
 
     // Type 3 needs exports this library lacks: refused and unloaded.
     auto values = CreateManagerForType(enginetype::CustomizeValue);

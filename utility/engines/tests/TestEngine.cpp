@@ -1,12 +1,12 @@
 // A memory-switch engine library for the binding tests: the four common exports and the required
-// ones, but no GetCommand. The engine object is a table of switch values.
+// ones, but no GetCommand. The engine object is a table of switch positions.
 #include <cstring>
 
 namespace {
 
 struct Engine {
     void* context;
-    int switches[16];
+    unsigned char switches[16][8];
 };
 
 } // namespace
@@ -33,18 +33,25 @@ EXPORT int UnregisterCallback(void* engine) { return engine ? 1 : -9998; }
 EXPORT int ModeIn(void* engine) { return engine ? 1 : -9998; }
 EXPORT int ModeOut(void* engine) { return engine ? 1 : -9998; }
 
-EXPORT int Set(void* engine, int number, int value)
+// Records of nine bytes: the switch number, then eight positions (0 off, 1 on, 2 keep).
+EXPORT int Set(void* engine, const void* records, int count)
 {
-    if (!engine || number < 0 || number >= 16)
+    if (!engine || !records || count < 0)
         return -5000;
-    static_cast<Engine*>(engine)->switches[number] = value;
+    const auto* r = static_cast<const unsigned char*>(records);
+    for (int i = 0; i < count; ++i, r += 9) {
+        if (r[0] >= 16)
+            return -5000;
+        for (int b = 0; b < 8; ++b)
+            if (r[1 + b] != 2) static_cast<Engine*>(engine)->switches[r[0]][b] = r[1 + b];
+    }
     return 1;
 }
 
-EXPORT int Get(void* engine, int number, int* value)
+EXPORT int Get(void* engine, int number, unsigned char* bits)
 {
-    if (!engine || !value || number < 0 || number >= 16)
+    if (!engine || !bits || number < 0 || number >= 16)
         return -5000;
-    *value = static_cast<Engine*>(engine)->switches[number];
+    std::memcpy(bits, static_cast<Engine*>(engine)->switches[number], 8);
     return 1;
 }

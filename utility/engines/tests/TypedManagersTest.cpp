@@ -30,11 +30,14 @@ TEST_F(TypedManagers, EngineManagerHandsOutTheTypedFace)
     void* out = nullptr;
     ASSERT_EQ(engines.GetManager(enginetype::MemorySwitch, &out), 0);
     auto* face = static_cast<IMemorySwitchManager*>(out);
-    EXPECT_EQ(face->Set(2, 9), 1);
-    int v = 0;
-    EXPECT_EQ(face->Get(2, &v), 1);
-    EXPECT_EQ(v, 9);
-    EXPECT_EQ(face->GetCommand(0, 0, 0, nullptr, nullptr), -5002);   // the library has none
+    const BYTE record[9] = {2, 1, 1, 0, 2, 2, 2, 2, 1};
+    EXPECT_EQ(face->Set(record, 1), 1);
+    BYTE bits[8] = {};
+    EXPECT_EQ(face->Get(2, bits), 1);
+    EXPECT_EQ(bits[0], 1);
+    EXPECT_EQ(bits[2], 0);
+    EXPECT_EQ(bits[7], 1);
+    EXPECT_EQ(face->GetCommand(3, record, 1, nullptr, nullptr), -5002);   // the library has none
     EXPECT_EQ(engines.ReleaseManager(enginetype::MemorySwitch), 0);
     EXPECT_EQ(engines.ReleaseManager(enginetype::MemorySwitch), -2);
 
