@@ -119,7 +119,7 @@ protected:
         return runner.Execute(CommRequest{m_view, 0, reinterpret_cast<LPARAM>(&job), 1, {0, 0}});
     }
 
-    plat::ScaledClock m_clock{100.0};
+    plat::ScaledClock m_clock{10.0};
     plat::ScopedClock m_scoped{m_clock};
     CMainFrame* m_frame = nullptr;
     HostCtrl m_ctrl;
