@@ -75,7 +75,7 @@ INT_PTR CCommStateDlg::RunRequest(const CommRunBlock& block)
     m_phThread = block.phThread;
     m_phStepEvent = block.phStepEvent;
     m_nAnimationId = block.nMode == 2 ? utildlg::IDR_AVI_COMM_MODE2 : utildlg::IDR_AVI_COMM;
-    m_dwShowDelay = block.dwShowDelay;
+    m_dwShowDelay = block.nShowDelayMs < 0 ? 0 : static_cast<DWORD>(block.nShowDelayMs);
     SendMessage(WM_COMMDLG_START);
     EnableWindow(TRUE);
     m_ended = false;

@@ -3,24 +3,19 @@
 // None of them closes on Enter or Escape.
 #pragma once
 
+#include "pagekit/EngineCommCtrl.h"
 #include "platform/ui/Afx.h"
 #include "utility/dialogs/DialogResources.h"
+#include "utility/include/HostMessages.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-constexpr UINT WM_COMMDLG_START = WM_USER + 102;
-constexpr UINT WM_COMMDLG_STEP = WM_USER + 103;   // wParam: the new position; answer 0 taken, -1 refused
+// WM_COMMDLG_STEP's wParam is the new position; the answer is 0 taken, -1 refused.
+// The request runner's CommRunBlock (pagekit) comes with WM_COMM_RUN; both handles stay the
+// runner's, the step event is signalled after each WM_COMMDLG_STEP.
 constexpr UINT WM_WAITEDLG_DONE = WM_USER + 1;    // wParam 1: the tool has ended
-
-// What the request runner hands over with WM_COMM_RUN; both handles stay the runner's.
-struct CommRunBlock {
-    HANDLE* phThread = nullptr;      // the worker thread
-    HANDLE* phStepEvent = nullptr;   // signalled after each WM_COMMDLG_STEP
-    int nMode = 0;                   // 2 plays the second animation
-    DWORD dwShowDelay = 1;           // ms until the dialog shows
-};
 
 // Swallows the key-down of Enter and Escape.
 bool IsDialogCloseKey(const MSG* msg);

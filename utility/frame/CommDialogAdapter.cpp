@@ -1,13 +1,6 @@
-// The utility's communication-state dialog behind the frame's face. Kept in a file of its own: the
-// dialog's header brings its own copies of the dialog messages and the run block.
+// The utility's communication-state dialog behind the frame's face.
 #include "utility/dialogs/BusyDialogs.h"
 #include "utility/frame/FrameContext.h"
-
-#include <cstddef>
-
-// The runner fills the same four words (pagekit/EngineCommCtrl.h).
-static_assert(sizeof(CommRunBlock) == 24 && offsetof(CommRunBlock, nMode) == 16 &&
-              offsetof(CommRunBlock, dwShowDelay) == 20);
 
 namespace {
 
