@@ -2,6 +2,8 @@
 // those that come later, each doing the least that lets the start-up run its whole course.
 #include "utility/app/HostParts.h"
 #include "utility/app/QVUtilHost.h"
+#include "utility/connection/ConnectionManager.h"
+#include "utility/select/PrinterSelection.h"
 
 #include "pagekit/LangResMgr.h"
 #include "utility/engines/TypedManagerFactory.h"
@@ -142,42 +144,22 @@ private:
     CPluginDataMgr m_store;
 };
 
-class BasicConnection final : public IHostConnection {
+// The connection manager owns the wrapper; the broker hands out its IConnectionManager face.
+class ConnectionPart final : public IHostConnection {
 public:
-    explicit BasicConnection(const std::string& programFolder) : m_wrapper(programFolder) {}
-    CQVCEx* Wrapper() override { return &m_wrapper; }
-    void* BrokerFace() override { return nullptr; }
+    explicit ConnectionPart(const std::string& programFolder) : m_manager(programFolder) {}
+    CQVCEx* Wrapper() override { return m_manager.GetPortLibEx(); }
+    void* BrokerFace() override { return static_cast<IConnectionManager*>(&m_manager); }
+    void SetRequestApp(IRequestApp* broker) override { m_manager.SetRequestApp(broker); }
 
 private:
-    CQVCEx m_wrapper;
+    CConnectionManager m_manager;
 };
 
 class BasicWlan final : public IHostWlan {
 public:
     bool GetConnectedWlan(std::u16string&, std::u16string&, std::u16string&) override { return false; }
     bool ConnectWlan(const std::u16string&, const std::u16string&, const std::u16string&) override { return false; }
-};
-
-// Without the dialog a person cannot choose: every modal run counts as Cancel.
-class BasicSelection final : public IPrinterSelection {
-public:
-    void Prepare(const SelectionContext&, const SharedAppInfo& block) override
-    {
-        std::memcpy(&m_block, &block, sizeof block);
-    }
-    SharedAppInfo& Block() override { return m_block; }
-    void SetDriverFilter(const std::u16string&) override {}
-    void SetPrinterName(const std::u16string&) override {}
-    bool FindPortByName(const std::u16string&) override { return false; }
-    void SelectPort(const PortEntry& entry) override { m_block.portEntry = entry; }
-    DWORD TestPort() override { return QVC_NOT_BOUND; }
-    DWORD OpenPort() override { return QVC_NOT_BOUND; }
-    bool DoModal() override { return false; }
-    std::u16string GetSelectedPrinterName() override { return {}; }
-    DWORD LastTestResult() override { return QVC_NOT_BOUND; }
-
-private:
-    SharedAppInfo m_block{};
 };
 
 class BasicSplash final : public IHostSplash {
@@ -216,7 +198,7 @@ std::unique_ptr<IHostMessageBox> makeMessageBoxPart() { return std::make_unique<
 std::unique_ptr<IHostLanguage> makeLanguagePart() { return std::make_unique<LanguagePart>(); }
 std::unique_ptr<IHostConnection> makeConnectionPart(const std::string& programFolder)
 {
-    return std::make_unique<BasicConnection>(programFolder);
+    return std::make_unique<ConnectionPart>(programFolder);
 }
 
 void completeHostParts(HostParts& p)
@@ -231,7 +213,7 @@ void completeHostParts(HostParts& p)
     if (!p.dataStore) p.dataStore = std::make_unique<DataStorePart>();
     if (!p.connection) p.connection = makeConnectionPart(p.programFolder);
     if (!p.wlan) p.wlan = std::make_unique<BasicWlan>();
-    if (!p.selection) p.selection = std::make_unique<BasicSelection>();
+    if (!p.selection) p.selection = makePrinterSelection();
     if (!p.splash) p.splash = std::make_unique<BasicSplash>();
     if (!p.mainFrame) p.mainFrame = std::make_unique<BasicMainFrame>();
     if (!p.coupon) p.coupon = std::make_unique<BasicCoupon>();

@@ -93,6 +93,8 @@ public:
     virtual CQVCEx* Wrapper() = 0;
     // What the broker hands out for interface type 11.
     virtual void* BrokerFace() = 0;
+    // The application's broker, given once after construction.
+    virtual void SetRequestApp(IRequestApp*) {}
 };
 
 // The Wi-Fi network the PC was on at start, and whether the program changed it.

@@ -75,6 +75,7 @@ CQVUtilHost::CQVUtilHost(HostParts parts) : m_parts(std::move(parts))
     std::memset(&m_info, 0, sizeof m_info);
     if (m_parts.programFolder.empty()) m_parts.programFolder = plat::programFolder();
     completeHostParts(m_parts);
+    m_parts.connection->SetRequestApp(this);
     m_engineManager.SetManagerFactory(m_parts.managerFactory);
     m_parts.localize->SetLanguage(kFallbackLangId);
     m_parts.localize->SetFallbackLanguage(kFallbackLangId);
@@ -364,6 +365,8 @@ bool CQVUtilHost::ChoosePrinter()
             ShowAppMessage(4, kPortInUse);
             return false;
         }
+        // The printer on the named port says which model it is, as on a remote port.
+        if (m_deviceInfoManager) ReadRemotePrinterIdentity(true);
         return true;
     }
     if (CommandMode() == runmode::Remote && !remote.empty()) {
@@ -401,7 +404,7 @@ bool CQVUtilHost::ChoosePrinter()
     return dialog.DoModal();
 }
 
-void CQVUtilHost::ReadRemotePrinterIdentity()
+void CQVUtilHost::ReadRemotePrinterIdentity(bool keepAModel)
 {
     IDeviceInfoManager* info = DeviceInfo(m_deviceInfoManager);
     if (!info) return;
@@ -429,7 +432,11 @@ void CQVUtilHost::ReadRemotePrinterIdentity()
     } else if (haveProduct) {
         model = productName;
     }
-    if (!model.empty()) m_parts.modelInfo->Load(plat::toUtf16(model));
+    if (model.empty()) return;
+    if (m_parts.modelInfo->Load(plat::toUtf16(model)) || !keepAModel) return;
+    // A name without a model file leaves no model at all: the product's, else the configured one.
+    if (!(haveProduct && m_parts.modelInfo->Load(plat::toUtf16(productName))))
+        m_parts.modelInfo->Load(m_parts.appInfo->GetModelName());
 }
 
 void CQVUtilHost::DrainInput()

@@ -65,7 +65,8 @@ private:
     void ShowSelectDialogMessage3();
     void ShowAppMessage(int id, const char16_t* builtIn);
     bool ChoosePrinter();
-    void ReadRemotePrinterIdentity();
+    // keepAModel: a name without a model file falls back to another model instead of none.
+    void ReadRemotePrinterIdentity(bool keepAModel = false);
     std::u16string ModelText(DWORD key);
     int CommandMode() { return m_parts.commandLine->GetMode(); }
     bool FileModes() { int m = CommandMode(); return m == runmode::Reserved4 || m == runmode::FileCert; }

@@ -1,0 +1,8 @@
+// The selection dialog as the start-up drives it (IPrinterSelection of the application).
+#pragma once
+
+#include "utility/app/HostParts.h"
+
+#include <memory>
+
+std::unique_ptr<IPrinterSelection> makePrinterSelection();
