@@ -245,11 +245,28 @@ bool isValidPortList(const std::string& path)
     return true;
 }
 
+namespace {
+
+// A remote port record may carry only its path: the path then says how the printer is reached.
+std::optional<PortKind> kindFromPath(std::string_view path)
+{
+    if (startsWith(path, "tcp://")) return PortKind::Net;
+    if (startsWith(path, "sim://")) return PortKind::Usb;
+    if (!isDevicePath(path)) return std::nullopt;
+    if (startsWith(path, "/dev/usb/lp")) return PortKind::Usb;
+    if (startsWith(path, "/dev/lp")) return PortKind::Parallel;
+    if (startsWith(path, "/dev/rfcomm")) return PortKind::Bluetooth;
+    return PortKind::Serial;
+}
+
+} // namespace
+
 std::optional<Target> resolveTarget(const PortEntry& entry, const std::vector<KnownPort>& list)
 {
     auto kind = kindFromText(getText(entry.szInterface));
-    if (!kind) return std::nullopt;
     std::u16string path = getText(entry.szPortPath);
+    if (!kind && entry.bUsePortPath == 1 && !path.empty()) kind = kindFromPath(narrow(path));
+    if (!kind) return std::nullopt;
     if (!path.empty()) return parseTarget(narrow(path), *kind);
     std::u16string name = getText(entry.szPortName);
     if (name.empty()) return std::nullopt;

@@ -58,6 +58,36 @@ TEST(PortList, ResolvesRecordsToTargets)
     }
 }
 
+// A remote port record names only its path (and says so with bUsePortPath); a record without a
+// kind that does not use its path stays refused.
+TEST(PortList, RemoteRecordsTakeTheirKindFromThePath)
+{
+    const struct {
+        const char* path;
+        int usePath;
+        const char* key;
+    } rows[] = {
+        /* 0 */ {"tcp://127.0.0.1:9105/WVNPRT1", 1, "tcp:127.0.0.1:9105"},
+        /* 1 */ {"sim://RC80T/x", 1, "sim:RC80T"},
+        /* 2 */ {"/dev/ttyS0", 1, "dev:/dev/ttyS0"},
+        /* 3 */ {"/dev/usb/lp0", 1, "dev:/dev/usb/lp0"},
+        /* 4 */ {"tcp://127.0.0.1:9105/x", 0, nullptr},
+        /* 5 */ {"/etc/passwd", 1, nullptr},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        PortEntry e {};
+        setText(e.szPortPath, plat::toUtf16(rows[i].path));
+        e.bUsePortPath = rows[i].usePath;
+        auto t = resolveTarget(e, {});
+        if (!rows[i].key) {
+            EXPECT_FALSE(t) << "row " << i;
+            continue;
+        }
+        ASSERT_TRUE(t) << "row " << i;
+        EXPECT_EQ(t->key(), rows[i].key) << "row " << i;
+    }
+}
+
 class PortListFiles : public ::testing::Test {
 protected:
     void SetUp() override

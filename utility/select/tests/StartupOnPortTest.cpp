@@ -160,8 +160,8 @@ TEST_F(StartupOnPortTest, RemotePortOpensAndLoadsTheReportedModel)
         entry.bUsePortPath = 1;
         const std::u16string path = plat::toUtf16(m_target);
         std::copy(path.begin(), path.end(), entry.szPortPath);
-        if (probe.CheckPort(&entry, false) == static_cast<int>(QVC_ERR_ARGUMENT))
-            GTEST_SKIP() << "the port library refuses a record without an interface kind";
+        ASSERT_NE(probe.CheckPort(&entry, false), static_cast<int>(QVC_ERR_ARGUMENT))
+            << "the port library must take the kind of a remote record from its path";
     }
     auto host = makeHost();
     ASSERT_TRUE(host->Startup(args({"/mR", ("/r" + m_target).c_str()})));
