@@ -88,14 +88,25 @@ TEST_F(StartupIdentity, BusyPrinterIsAskedAgainAndItsNameLoadsTheModel)
     host->Shutdown();
 }
 
-TEST_F(StartupIdentity, TypeNameWinsWhenTheModelDoesNotConfirmTheProduct)
+TEST_F(StartupIdentity, ProductWinsWhenItsModelConfirmsTheType)
 {
+    // The product's model file names the type the printer reports.
     auto host = start();
     EXPECT_EQ(treeReads(), 1);
     ASSERT_GE(loads.size(), 2u);
-    // The product's model file says nothing of the type name, so the type name is taken.
     EXPECT_EQ(loads[loads.size() - 2], u"RC-80T");
-    EXPECT_EQ(loads.back(), u"RC-80T Thermal Receipt");
+    EXPECT_EQ(loads.back(), u"RC-80T");
+    host->Shutdown();
+}
+
+TEST_F(StartupIdentity, TypeNameWinsWhenTheModelDoesNotConfirmTheProduct)
+{
+    // The product's model file names another type, so the type name is taken.
+    sim->printer().setSetting("PrinterSpec/Product/TypeName", "RC-80T Other");
+    auto host = start();
+    ASSERT_GE(loads.size(), 2u);
+    EXPECT_EQ(loads[loads.size() - 2], u"RC-80T");
+    EXPECT_EQ(loads.back(), u"RC-80T Other");
     host->Shutdown();
 }
 
