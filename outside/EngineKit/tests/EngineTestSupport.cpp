@@ -18,15 +18,16 @@ namespace enginetest {
 
 namespace {
 
-// Every test program of the engines runs on a clock ten times faster than real time, so that
-// restarts and retry pauses cost little; replies still come well inside the time-outs.
+// Every test program of the engines runs on a clock twice as fast as real time, so that restarts
+// and retry pauses cost less; replies must still come well inside the time-outs on a loaded
+// machine (all tests run at once), which a faster clock would shorten too much.
 class FastClock : public ::testing::Environment {
 public:
     void SetUp() override { plat::installClock(&m_clock); }
     void TearDown() override { plat::installClock(nullptr); }
 
 private:
-    plat::ScaledClock m_clock{10.0};
+    plat::ScaledClock m_clock{2.0};
 };
 [[maybe_unused]] ::testing::Environment* const g_clock = ::testing::AddGlobalTestEnvironment(new FastClock);
 

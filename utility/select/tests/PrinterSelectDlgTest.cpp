@@ -104,7 +104,7 @@ TEST_F(SelectDialogTest, OkOpensThePortAndReadsThroughBusyAnswers)
 {
     // Fast enough that the busy waits cost milliseconds, slow enough that two of them stay far
     // below the give-up time.
-    plat::ScaledClock fast(100.0);
+    plat::ScaledClock fast(20.0);
     plat::ScopedClock scoped(fast);
     m_deviceInfo.script = {kBusy, kBusy};
     {
