@@ -54,6 +54,49 @@ void attachState(HWND hwnd)
 }
 
 DWORD styleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
+
+// The item views tell their parent of focus changes by WM_NOTIFY rather than WM_COMMAND.
+LRESULT notifyFocus(HWND hwnd, UINT msg)
+{
+    NMHDR h{};
+    notifyParent(hwnd, &h, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+    return 0;
+}
+
+// The list and tree views share the custom-draw stages; only their items differ.
+template <typename CustomDraw>
+CustomDraw itemPrePaint(HDC dc, const RECT& rc, DWORD_PTR spec, bool selected, LPARAM param)
+{
+    CustomDraw item{};
+    item.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+    item.nmcd.hdc = dc;
+    item.nmcd.rc = rc;
+    item.nmcd.dwItemSpec = spec;
+    item.nmcd.uItemState = selected ? CDIS_SELECTED : 0;
+    item.nmcd.lItemlParam = param;
+    item.clrText = CLR_DEFAULT;
+    item.clrTextBk = CLR_DEFAULT;
+    return item;
+}
+
+template <typename CustomDraw, typename DrawItems>
+void customDrawPaint(HWND hwnd, DrawItems drawItems)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    CustomDraw cd{};
+    cd.nmcd.dwDrawStage = CDDS_PREPAINT;
+    cd.nmcd.hdc = dc;
+    cd.nmcd.rc = ps.rcPaint;
+    LRESULT r = notifyParent(hwnd, &cd.nmcd.hdr, NM_CUSTOMDRAW);
+    if (r & CDRF_NOTIFYITEMDRAW) drawItems(dc, ps.rcPaint);
+    if (r & CDRF_NOTIFYPOSTPAINT) {
+        cd.nmcd.dwDrawStage = CDDS_POSTPAINT;
+        notifyParent(hwnd, &cd.nmcd.hdr, NM_CUSTOMDRAW);
+    }
+    EndPaint(hwnd, &ps);
+}
+
 int textLength(HWND hwnd) { return static_cast<int>(plat::win::windowText(hwnd).size()); }
 
 LRESULT copyOut(const std::u16string& text, WPARAM max, LPARAM buffer)
@@ -756,38 +799,30 @@ void setListText(ListViewItem& item, int sub, LPCWSTR text)
     item.texts[static_cast<size_t>(sub)] = (text && text != LPSTR_TEXTCALLBACKW) ? std::u16string(text) : u"";
 }
 
+// The order is left to the caller: inserting gives it a default, setting does not.
+void applyColumn(ListViewColumn& col, const LVCOLUMNW* c)
+{
+    if (c->mask & LVCF_FMT) col.format = c->fmt;
+    if (c->mask & LVCF_WIDTH) col.width = c->cx;
+    if ((c->mask & LVCF_TEXT) && c->pszText) col.text = c->pszText;
+    if (c->mask & LVCF_SUBITEM) col.subItem = c->iSubItem;
+    if (c->mask & LVCF_IMAGE) col.image = c->iImage;
+}
+
 void listViewPaint(HWND hwnd, ListViewState* s)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    NMLVCUSTOMDRAW cd{};
-    cd.nmcd.dwDrawStage = CDDS_PREPAINT;
-    cd.nmcd.hdc = dc;
-    cd.nmcd.rc = ps.rcPaint;
-    LRESULT r = notifyParent(hwnd, &cd.nmcd.hdr, NM_CUSTOMDRAW);
-    if (r & CDRF_NOTIFYITEMDRAW) {
+    customDrawPaint<NMLVCUSTOMDRAW>(hwnd, [&](HDC dc, const RECT& paint) {
         for (size_t i = 0; i < s->items.size(); ++i) {
-            NMLVCUSTOMDRAW item{};
-            item.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
-            item.nmcd.hdc = dc;
-            item.nmcd.rc = RECT{0, static_cast<LONG>(i) * 16, ps.rcPaint.right, static_cast<LONG>(i + 1) * 16};
-            item.nmcd.dwItemSpec = i;
-            item.nmcd.uItemState = (s->items[i].state & LVIS_SELECTED) ? CDIS_SELECTED : 0;
-            item.nmcd.lItemlParam = s->items[i].param;
-            item.clrText = CLR_DEFAULT;
-            item.clrTextBk = CLR_DEFAULT;
+            auto item = itemPrePaint<NMLVCUSTOMDRAW>(
+                dc, RECT{0, static_cast<LONG>(i) * 16, paint.right, static_cast<LONG>(i + 1) * 16}, i,
+                (s->items[i].state & LVIS_SELECTED) != 0, s->items[i].param);
             notifyParent(hwnd, &item.nmcd.hdr, NM_CUSTOMDRAW);
             if (i < s->items.size()) {
                 s->items[i].textColor = item.clrText;
                 s->items[i].backColor = item.clrTextBk;
             }
         }
-    }
-    if (r & CDRF_NOTIFYPOSTPAINT) {
-        cd.nmcd.dwDrawStage = CDDS_POSTPAINT;
-        notifyParent(hwnd, &cd.nmcd.hdr, NM_CUSTOMDRAW);
-    }
-    EndPaint(hwnd, &ps);
+    });
 }
 
 LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
@@ -805,11 +840,7 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         int at = std::clamp(static_cast<int>(wp), 0, static_cast<int>(s->columns.size()));
         ListViewColumn col;
         col.subItem = at;
-        if (c->mask & LVCF_FMT) col.format = c->fmt;
-        if (c->mask & LVCF_WIDTH) col.width = c->cx;
-        if ((c->mask & LVCF_TEXT) && c->pszText) col.text = c->pszText;
-        if (c->mask & LVCF_SUBITEM) col.subItem = c->iSubItem;
-        if (c->mask & LVCF_IMAGE) col.image = c->iImage;
+        applyColumn(col, c);
         col.order = (c->mask & LVCF_ORDER) ? c->iOrder : at;
         s->columns.insert(s->columns.begin() + at, col);
         changed(hwnd);
@@ -834,11 +865,7 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         int i = static_cast<int>(wp);
         if (!c || i < 0 || i >= static_cast<int>(s->columns.size())) return FALSE;
         auto& col = s->columns[static_cast<size_t>(i)];
-        if (c->mask & LVCF_FMT) col.format = c->fmt;
-        if (c->mask & LVCF_WIDTH) col.width = c->cx;
-        if ((c->mask & LVCF_TEXT) && c->pszText) col.text = c->pszText;
-        if (c->mask & LVCF_SUBITEM) col.subItem = c->iSubItem;
-        if (c->mask & LVCF_IMAGE) col.image = c->iImage;
+        applyColumn(col, c);
         if (c->mask & LVCF_ORDER) col.order = c->iOrder;
         changed(hwnd);
         return TRUE;
@@ -1011,16 +1038,9 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_PAINT:
         listViewPaint(hwnd, s);
         return 0;
-    case WM_SETFOCUS: {
-        NMHDR h{};
-        notifyParent(hwnd, &h, NM_SETFOCUS);
-        return 0;
-    }
-    case WM_KILLFOCUS: {
-        NMHDR h{};
-        notifyParent(hwnd, &h, NM_KILLFOCUS);
-        return 0;
-    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        return notifyFocus(hwnd, msg);
     default:
         break;
     }
@@ -1098,29 +1118,16 @@ void treeDelete(HWND hwnd, TreeViewState* s, HTREEITEM h)
 
 void treePaint(HWND hwnd, TreeViewState* s)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    NMTVCUSTOMDRAW cd{};
-    cd.nmcd.dwDrawStage = CDDS_PREPAINT;
-    cd.nmcd.hdc = dc;
-    cd.nmcd.rc = ps.rcPaint;
-    LRESULT r = notifyParent(hwnd, &cd.nmcd.hdr, NM_CUSTOMDRAW);
-    if (r & CDRF_NOTIFYITEMDRAW) {
+    customDrawPaint<NMTVCUSTOMDRAW>(hwnd, [&](HDC dc, const RECT& paint) {
         std::vector<HTREEITEM> shown;
         visibleItems(s, s->roots, shown);
         LONG y = 0;
         for (HTREEITEM h : shown) {
             TreeNode* n = s->node(h);
             if (!n) continue;
-            NMTVCUSTOMDRAW item{};
-            item.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
-            item.nmcd.hdc = dc;
-            item.nmcd.rc = RECT{0, y, ps.rcPaint.right, y + s->itemHeight};
-            item.nmcd.dwItemSpec = reinterpret_cast<DWORD_PTR>(h);
-            item.nmcd.uItemState = (n->state & TVIS_SELECTED) ? CDIS_SELECTED : 0;
-            item.nmcd.lItemlParam = n->param;
-            item.clrText = CLR_DEFAULT;
-            item.clrTextBk = CLR_DEFAULT;
+            auto item = itemPrePaint<NMTVCUSTOMDRAW>(dc, RECT{0, y, paint.right, y + s->itemHeight},
+                                                     reinterpret_cast<DWORD_PTR>(h), (n->state & TVIS_SELECTED) != 0,
+                                                     n->param);
             item.iLevel = levelOf(s, h);
             notifyParent(hwnd, &item.nmcd.hdr, NM_CUSTOMDRAW);
             if ((n = s->node(h))) {
@@ -1129,12 +1136,7 @@ void treePaint(HWND hwnd, TreeViewState* s)
             }
             y += s->itemHeight;
         }
-    }
-    if (r & CDRF_NOTIFYPOSTPAINT) {
-        cd.nmcd.dwDrawStage = CDDS_POSTPAINT;
-        notifyParent(hwnd, &cd.nmcd.hdr, NM_CUSTOMDRAW);
-    }
-    EndPaint(hwnd, &ps);
+    });
 }
 
 LRESULT treeViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
@@ -1317,16 +1319,9 @@ LRESULT treeViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_PAINT:
         treePaint(hwnd, s);
         return 0;
-    case WM_SETFOCUS: {
-        NMHDR h{};
-        notifyParent(hwnd, &h, NM_SETFOCUS);
-        return 0;
-    }
-    case WM_KILLFOCUS: {
-        NMHDR h{};
-        notifyParent(hwnd, &h, NM_KILLFOCUS);
-        return 0;
-    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        return notifyFocus(hwnd, msg);
     default:
         break;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace plat::ui::detail {
 void ensureLibrary();
@@ -19,18 +20,23 @@ namespace {
 constexpr int kFontSizeSlot = -1001;
 constexpr int kDefIdSlot = -1002;
 
+// Closing and Escape both press Cancel, unless it is there and disabled.
+void pressCancel(HWND dialog)
+{
+    HWND cancel = GetDlgItem(dialog, IDCANCEL);
+    if (cancel && !::IsWindowEnabled(cancel)) return;
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+}
+
 // The dialog manager's own handling behind every dialog window.
 LRESULT dialogClassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_INITDIALOG:
         return TRUE;
-    case WM_CLOSE: {
-        HWND cancel = GetDlgItem(hwnd, IDCANCEL);
-        if (cancel && !::IsWindowEnabled(cancel)) return 0;
-        ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+    case WM_CLOSE:
+        pressCancel(hwnd);
         return 0;
-    }
     case DM_SETDEFID:
         SetWindowLongPtrW(hwnd, kDefIdSlot, static_cast<LONG_PTR>(wp));
         return TRUE;
@@ -62,13 +68,25 @@ void ensureDialogClass()
     });
 }
 
+bool isTabStop(HWND c)
+{
+    DWORD s = static_cast<DWORD>(GetWindowLongW(c, GWL_STYLE));
+    return (s & WS_TABSTOP) && (s & WS_VISIBLE) && !(s & WS_DISABLED);
+}
+
 HWND firstTabStop(HWND dialog)
 {
-    for (HWND c : plat::win::children(dialog)) {
-        DWORD s = static_cast<DWORD>(GetWindowLongW(c, GWL_STYLE));
-        if ((s & WS_TABSTOP) && (s & WS_VISIBLE) && !(s & WS_DISABLED)) return c;
-    }
+    for (HWND c : plat::win::children(dialog))
+        if (isTabStop(c)) return c;
     return nullptr;
+}
+
+std::vector<HWND> tabStops(HWND dialog)
+{
+    std::vector<HWND> stops;
+    for (HWND c : plat::win::children(dialog))
+        if (isTabStop(c)) stops.push_back(c);
+    return stops;
 }
 
 // Enter and Escape as the dialog manager takes them.
@@ -92,9 +110,7 @@ bool dialogKey(CWnd* dialog, MSG* msg)
         ::SendMessageW(self, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(button));
         return true;
     }
-    HWND cancel = GetDlgItem(self, IDCANCEL);
-    if (cancel && !::IsWindowEnabled(cancel)) return true;
-    ::SendMessageW(self, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+    pressCancel(self);
     return true;
 }
 
@@ -262,11 +278,7 @@ void CDialog::GotoDlgCtrl(CWnd* control)
 
 void CDialog::NextDlgCtrl() const
 {
-    std::vector<HWND> stops;
-    for (HWND c : plat::win::children(m_hWnd)) {
-        DWORD s = static_cast<DWORD>(GetWindowLongW(c, GWL_STYLE));
-        if ((s & WS_TABSTOP) && (s & WS_VISIBLE) && !(s & WS_DISABLED)) stops.push_back(c);
-    }
+    std::vector<HWND> stops = tabStops(m_hWnd);
     if (stops.empty()) return;
     auto it = std::find(stops.begin(), stops.end(), ::GetFocus());
     ::SetFocus(it == stops.end() || it + 1 == stops.end() ? stops.front() : *(it + 1));
@@ -274,11 +286,7 @@ void CDialog::NextDlgCtrl() const
 
 void CDialog::PrevDlgCtrl() const
 {
-    std::vector<HWND> stops;
-    for (HWND c : plat::win::children(m_hWnd)) {
-        DWORD s = static_cast<DWORD>(GetWindowLongW(c, GWL_STYLE));
-        if ((s & WS_TABSTOP) && (s & WS_VISIBLE) && !(s & WS_DISABLED)) stops.push_back(c);
-    }
+    std::vector<HWND> stops = tabStops(m_hWnd);
     if (stops.empty()) return;
     auto it = std::find(stops.begin(), stops.end(), ::GetFocus());
     ::SetFocus(it == stops.end() || it == stops.begin() ? stops.back() : *(it - 1));

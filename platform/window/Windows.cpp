@@ -136,42 +136,40 @@ void* windowObject(HWND hwnd)
     return w->object;
 }
 
-void setControlState(HWND hwnd, void* state, void (*deleter)(void*))
+namespace {
+
+using Deleter = void (*)(void*);
+
+// The window owns what the slot holds; the old value is freed outside the lock.
+void replaceOwned(HWND hwnd, void* value, Deleter deleter, void* WindowData::*slot, Deleter WindowData::*slotDeleter)
 {
     auto w = find(hwnd);
     if (!w) {
-        if (deleter && state) deleter(state);
+        if (deleter && value) deleter(value);
         return;
     }
     void* old;
-    void (*oldDeleter)(void*);
+    Deleter oldDeleter;
     {
         std::lock_guard lk(registry().m);
-        old = w->state;
-        oldDeleter = w->stateDeleter;
-        w->state = state;
-        w->stateDeleter = deleter;
+        old = (*w).*slot;
+        oldDeleter = (*w).*slotDeleter;
+        (*w).*slot = value;
+        (*w).*slotDeleter = deleter;
     }
-    if (old && oldDeleter && old != state) oldDeleter(old);
+    if (old && oldDeleter && old != value) oldDeleter(old);
+}
+
+} // namespace
+
+void setControlState(HWND hwnd, void* state, void (*deleter)(void*))
+{
+    replaceOwned(hwnd, state, deleter, &WindowData::state, &WindowData::stateDeleter);
 }
 
 void setPaintSurface(HWND hwnd, void* surface, void (*deleter)(void*))
 {
-    auto w = find(hwnd);
-    if (!w) {
-        if (deleter && surface) deleter(surface);
-        return;
-    }
-    void* old;
-    void (*oldDeleter)(void*);
-    {
-        std::lock_guard lk(registry().m);
-        old = w->surface;
-        oldDeleter = w->surfaceDeleter;
-        w->surface = surface;
-        w->surfaceDeleter = deleter;
-    }
-    if (old && oldDeleter && old != surface) oldDeleter(old);
+    replaceOwned(hwnd, surface, deleter, &WindowData::surface, &WindowData::surfaceDeleter);
 }
 
 void* paintSurface(HWND hwnd)
