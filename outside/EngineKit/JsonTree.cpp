@@ -1,6 +1,5 @@
 #include "outside/EngineKit/JsonTree.h"
-
-#include <picojson.h>
+#include "outside/EngineKit/JsonText.h"
 
 #include <stdexcept>
 
@@ -145,7 +144,7 @@ int JsonTree::LoadText(const char* text, DWORD length)
     return load(std::string(text, length)) ? kOk : kBadArgument;
 }
 
-bool JsonTree::load(const std::string& text)
+bool parseJsonObject(const std::string& text, picojson::value& out)
 {
     picojson::value v;
     std::string err;
@@ -159,6 +158,14 @@ bool JsonTree::load(const std::string& text)
     // Nothing but spaces may follow the object.
     while (end != text.end() && (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n')) ++end;
     if (!err.empty() || end != text.end() || !v.is<picojson::object>()) return false;
+    out = std::move(v);
+    return true;
+}
+
+bool JsonTree::load(const std::string& text)
+{
+    picojson::value v;
+    if (!parseJsonObject(text, v)) return false;
     std::lock_guard<std::mutex> l(m_mutex);
     m_root->value = std::move(v);
     return true;

@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace enginekit {
 
@@ -17,7 +18,33 @@ DWORD remainingMs(std::uint64_t deadline)
 // Results after which the port is read again while the time lasts.
 bool readAgain(DWORD r) { return r == engineabi::kPortTimedOut || r == engineabi::kPortMoreComing; }
 
+// One read of at most N bytes into `held` with what time is left: 1, or -64 when the time is up
+// or the port failed.
+template <DWORD N>
+int readMore(engineabi::IPortIo& port, Bytes& held, std::uint64_t deadline)
+{
+    DWORD left = remainingMs(deadline);
+    if (left == 0) return engineabi::kTimedOut;
+    BYTE buf[N];
+    DWORD got = 0;
+    DWORD r = port.Read(buf, sizeof buf, &got, left);
+    held.insert(held.end(), buf, buf + std::min<DWORD>(got, sizeof buf));
+    if (r != 0 && !readAgain(r)) return engineabi::kTimedOut;
+    return engineabi::kOk;
+}
+
 } // namespace
+
+Bytes parenCommand(std::uint8_t letter, std::uint8_t fn, const std::uint8_t* data, size_t length)
+{
+    size_t k = length + 1;
+    Bytes b(6 + length);
+    const std::uint8_t head[6] = {0x1D, '(', letter, static_cast<std::uint8_t>(k & 0xFF),
+                                  static_cast<std::uint8_t>((k >> 8) & 0xFF), fn};
+    std::memcpy(b.data(), head, 6);
+    if (length) std::memcpy(b.data() + 6, data, length);
+    return b;
+}
 
 int PortChannel::write(const Bytes& bytes, DWORD timeoutMs)
 {
@@ -54,13 +81,7 @@ int PortChannel::readReply(const Bytes& head, std::string& body, DWORD timeoutMs
             // Keep only what could still be the beginning of the head.
             m_held.erase(m_held.begin(), m_held.end() - static_cast<long>(head.size()));
         }
-        DWORD left = remainingMs(deadline);
-        if (left == 0) return engineabi::kTimedOut;
-        BYTE buf[4096];
-        DWORD got = 0;
-        DWORD r = m_port->Read(buf, sizeof buf, &got, left);
-        m_held.insert(m_held.end(), buf, buf + std::min<DWORD>(got, sizeof buf));
-        if (r != 0 && !readAgain(r)) return engineabi::kTimedOut;
+        if (readMore<4096>(*m_port, m_held, deadline) != engineabi::kOk) return engineabi::kTimedOut;
         // A reply without its end is not kept for ever.
         if (m_held.size() > (size_t{16} << 20)) {
             m_held.clear();
@@ -75,13 +96,7 @@ int PortChannel::readBytes(size_t count, Bytes& out, DWORD timeoutMs)
     if (!m_port) return engineabi::kNoEngine;
     const std::uint64_t deadline = plat::clock().nowMs() + timeoutMs;
     while (m_held.size() < count) {
-        DWORD left = remainingMs(deadline);
-        if (left == 0) return engineabi::kTimedOut;
-        BYTE buf[256];
-        DWORD got = 0;
-        DWORD r = m_port->Read(buf, sizeof buf, &got, left);
-        m_held.insert(m_held.end(), buf, buf + std::min<DWORD>(got, sizeof buf));
-        if (r != 0 && !readAgain(r)) return engineabi::kTimedOut;
+        if (readMore<256>(*m_port, m_held, deadline) != engineabi::kOk) return engineabi::kTimedOut;
     }
     out.assign(m_held.begin(), m_held.begin() + static_cast<long>(count));
     m_held.erase(m_held.begin(), m_held.begin() + static_cast<long>(count));

@@ -12,6 +12,9 @@ namespace enginekit {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The printer's parenthesised command frame: GS ( letter pL pH fn data, pL + 256 pH = 1 + length.
+Bytes parenCommand(std::uint8_t letter, std::uint8_t fn, const std::uint8_t* data, size_t length);
+
 class PortChannel {
 public:
     explicit PortChannel(engineabi::IPortIo* port = nullptr) : m_port(port) {}

@@ -1,15 +1,11 @@
 #include "outside/EngineKit/SettingsClient.h"
-
-#include <picojson.h>
-
-#include <stdexcept>
+#include "outside/EngineKit/JsonText.h"
 
 #include <cstring>
 
 namespace enginekit {
 
 namespace {
-constexpr std::uint8_t GS = 0x1D;
 
 int hexValue(char c)
 {
@@ -22,17 +18,7 @@ int hexValue(char c)
 bool parseObject(const std::string& text, picojson::object& out)
 {
     picojson::value v;
-    std::string err;
-    std::string::const_iterator end;
-    try {
-        end = picojson::parse(v, text.begin(), text.end(), &err);
-    } catch (const std::exception&) {
-        // A number beyond the range of a double.
-        return false;
-    }
-    // Nothing but spaces may follow the object.
-    while (end != text.end() && (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n')) ++end;
-    if (!err.empty() || end != text.end() || !v.is<picojson::object>()) return false;
+    if (!parseJsonObject(text, v)) return false;
     out = v.get<picojson::object>();
     return true;
 }
@@ -40,13 +26,7 @@ bool parseObject(const std::string& text, picojson::object& out)
 
 Bytes exchangeCommand(std::uint8_t fn, const std::string& data)
 {
-    size_t k = data.size() + 1;
-    Bytes b(6 + data.size());
-    const std::uint8_t head[6] = {GS, '(', 'y', static_cast<std::uint8_t>(k & 0xFF),
-                                  static_cast<std::uint8_t>((k >> 8) & 0xFF), fn};
-    std::memcpy(b.data(), head, 6);
-    if (!data.empty()) std::memcpy(b.data() + 6, data.data(), data.size());
-    return b;
+    return parenCommand('y', fn, reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
 }
 
 Bytes stagedCommand(const std::string& text, std::uint8_t fn)

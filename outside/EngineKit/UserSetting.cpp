@@ -4,19 +4,7 @@
 
 namespace enginekit {
 
-namespace {
-constexpr std::uint8_t GS = 0x1D;
-}
-
-Bytes userSettingCommand(std::uint8_t fn, const Bytes& data)
-{
-    size_t k = data.size() + 1;
-    Bytes b(6 + data.size());
-    const std::uint8_t head[6] = {GS, '(', 'E', static_cast<std::uint8_t>(k & 0xFF), static_cast<std::uint8_t>(k >> 8), fn};
-    std::memcpy(b.data(), head, 6);
-    if (!data.empty()) std::memcpy(b.data() + 6, data.data(), data.size());
-    return b;
-}
+Bytes userSettingCommand(std::uint8_t fn, const Bytes& data) { return parenCommand('E', fn, data.data(), data.size()); }
 
 Bytes modeInCommand() { return userSettingCommand(1, {'I', 'N'}); }
 Bytes modeOutCommand() { return userSettingCommand(2, {'O', 'U', 'T'}); }

@@ -1,59 +1,32 @@
 // The memory-switch engine: records of 9 bytes {switch number, bits 1 to 8 each 0, 1 or 2 keep}
 // through the user-setting commands (GS ( E functions 1 to 4).
-#include "outside/EngineKit/CallbackSlot.h"
-#include "outside/EngineKit/UserSetting.h"
+#include "outside/EngineKit/UserSettingEngine.h"
 
 #include <cstring>
-#include <mutex>
 
 namespace {
 
 using namespace engineabi;
 using enginekit::Bytes;
 
-class SwitchBankEngine {
+class SwitchBankEngine final : public enginekit::UserSettingEngine {
 public:
-    explicit SwitchBankEngine(IPortIoEx* port) : m_channel(port), m_mode(m_channel) {}
-
-    enginekit::CallbackSlot callback;
-
-    int modeIn()
-    {
-        std::lock_guard<std::mutex> l(m_lock);
-        return m_mode.enter();
-    }
-    int modeOut()
-    {
-        std::lock_guard<std::mutex> l(m_lock);
-        return m_mode.leave();
-    }
+    explicit SwitchBankEngine(IPortIoEx* port) : UserSettingEngine(port) {}
 
     // Outside the setting mode the engine brackets the records with it; the printer restarts.
     int set(const BYTE* records, int count)
     {
         Bytes cmd = enginekit::switchSetCommand(records, count);
         if (cmd.empty()) return kBadArgument;
-        std::lock_guard<std::mutex> l(m_lock);
-        const bool wrap = !m_mode.active();
-        if (wrap) {
-            int r = m_mode.enter();
-            if (r != kOk) return r;
-        }
-        int r = m_channel.write(cmd);
-        if (wrap) {
-            int out = m_mode.leave();
-            if (r == kOk) r = out;
-        }
-        return r;
+        return sendInMode(cmd);
     }
 
     int get(int number, BYTE* bits)
     {
         if (!bits || number < 0 || number > 255) return kBadArgument;
-        std::lock_guard<std::mutex> l(m_lock);
         std::string body;
-        int r = m_channel.exchange(enginekit::switchGetCommand(static_cast<std::uint8_t>(number)),
-                                   enginekit::switchReplyHead(), body);
+        int r = exchange(enginekit::switchGetCommand(static_cast<std::uint8_t>(number)),
+                         enginekit::switchReplyHead(), body);
         if (r != kOk) return r;
         auto v = enginekit::parseSwitchReply(body);
         if (!v) return kTimedOut;
@@ -72,11 +45,6 @@ public:
         if (cmd.empty()) return kBadArgument;
         return enginekit::copyWithSize(cmd, out, size);
     }
-
-private:
-    std::mutex m_lock;
-    enginekit::PortChannel m_channel;
-    enginekit::SettingMode m_mode;
 };
 
 SwitchBankEngine* self(void* e) { return static_cast<SwitchBankEngine*>(e); }

@@ -1,31 +1,15 @@
 // The customize-value engine: values of 16 bits by id, through the user-setting commands
 // (GS ( E functions 1, 2, 5 and 6).
-#include "outside/EngineKit/CallbackSlot.h"
-#include "outside/EngineKit/UserSetting.h"
-
-#include <mutex>
+#include "outside/EngineKit/UserSettingEngine.h"
 
 namespace {
 
 using namespace engineabi;
 using enginekit::Bytes;
 
-class TuningValueEngine {
+class TuningValueEngine final : public enginekit::UserSettingEngine {
 public:
-    explicit TuningValueEngine(IPortIoEx* port) : m_channel(port), m_mode(m_channel) {}
-
-    enginekit::CallbackSlot callback;
-
-    int modeIn()
-    {
-        std::lock_guard<std::mutex> l(m_lock);
-        return m_mode.enter();
-    }
-    int modeOut()
-    {
-        std::lock_guard<std::mutex> l(m_lock);
-        return m_mode.leave();
-    }
+    explicit TuningValueEngine(IPortIoEx* port) : UserSettingEngine(port) {}
 
     // Outside the setting mode the engine enters it for the values and leaves it after them, so
     // the printer restarts with them.
@@ -33,27 +17,15 @@ public:
     {
         Bytes cmd = enginekit::customizeSetCommand(items, count);
         if (cmd.empty()) return kBadArgument;
-        std::lock_guard<std::mutex> l(m_lock);
-        const bool wrap = !m_mode.active();
-        if (wrap) {
-            int r = m_mode.enter();
-            if (r != kOk) return r;
-        }
-        int r = m_channel.write(cmd);
-        if (wrap) {
-            int out = m_mode.leave();
-            if (r == kOk) r = out;
-        }
-        return r;
+        return sendInMode(cmd);
     }
 
     int get(int id, int* value)
     {
         if (!value || id < 0 || id > 255) return kBadArgument;
-        std::lock_guard<std::mutex> l(m_lock);
         std::string body;
-        int r = m_channel.exchange(enginekit::customizeGetCommand(static_cast<std::uint8_t>(id)),
-                                   enginekit::customizeReplyHead(), body);
+        int r = exchange(enginekit::customizeGetCommand(static_cast<std::uint8_t>(id)),
+                         enginekit::customizeReplyHead(), body);
         if (r != kOk) return r;
         auto v = enginekit::parseCustomizeReply(body);
         if (!v || v->first != id) return kTimedOut;
@@ -87,11 +59,6 @@ public:
         }
         return enginekit::copyWithSize(cmd, out, size);
     }
-
-private:
-    std::mutex m_lock;
-    enginekit::PortChannel m_channel;
-    enginekit::SettingMode m_mode;
 };
 
 TuningValueEngine* self(void* e) { return static_cast<TuningValueEngine*>(e); }
