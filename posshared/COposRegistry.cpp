@@ -50,6 +50,40 @@ std::u16string wide(const char* s) { return s ? plat::decode(CP_ACP, s) : std::u
 std::u16string wide(const std::string& s) { return plat::decode(CP_ACP, s); }
 std::string narrow(std::u16string_view s) { return plat::encode(CP_ACP, s); }
 
+// Values and subkeys are enumerated the same way; only the call that fills the name differs.
+template <typename EnumFn>
+int enumName(bool open, std::string& name, DWORD bufferSize, EnumFn enumerate)
+{
+    name.clear();
+    if (!open)
+        return kRegNotOpen;
+    std::vector<char16_t> buffer(std::max<DWORD>(bufferSize, 1));
+    DWORD size = static_cast<DWORD>(buffer.size());
+    LSTATUS st = enumerate(buffer.data(), &size);
+    if (st == ERROR_NO_MORE_ITEMS)
+        return kRegNoMoreItems;
+    if (st != ERROR_SUCCESS)
+        return kRegFailed;
+    name = narrow(std::u16string_view(buffer.data(), size));
+    return kRegOk;
+}
+
+// The key's counts and longest names come from one query each; a length has room for the terminator.
+template <typename QueryFn>
+int queryInfo(bool open, DWORD* out, DWORD extra, QueryFn query)
+{
+    if (out)
+        *out = 0;
+    if (!open)
+        return kRegNotOpen;
+    DWORD n = 0;
+    if (query(&n) != ERROR_SUCCESS)
+        return kRegFailed;
+    if (out)
+        *out = n + extra;
+    return kRegOk;
+}
+
 bool readableRoot(HKEY root)
 {
     return root == HKEY_CLASSES_ROOT || root == HKEY_CURRENT_USER || root == HKEY_LOCAL_MACHINE ||
@@ -294,94 +328,48 @@ int COposRegistry::SetBinary(const char* name, const BYTE* bytes, DWORD size)
 
 int COposRegistry::EnumValue(DWORD index, std::string& name, DWORD bufferSize)
 {
-    name.clear();
-    if (!m_open)
-        return kRegNotOpen;
-    std::vector<char16_t> buffer(std::max<DWORD>(bufferSize, 1));
-    DWORD size = static_cast<DWORD>(buffer.size());
-    LSTATUS st = RegEnumValueW(m_key, index, buffer.data(), &size, nullptr, nullptr, nullptr, nullptr);
-    if (st == ERROR_NO_MORE_ITEMS)
-        return kRegNoMoreItems;
-    if (st != ERROR_SUCCESS)
-        return kRegFailed;
-    name = narrow(std::u16string_view(buffer.data(), size));
-    return kRegOk;
+    return enumName(m_open, name, bufferSize, [&](char16_t* buffer, DWORD* size) {
+        return RegEnumValueW(m_key, index, buffer, size, nullptr, nullptr, nullptr, nullptr);
+    });
 }
 
 int COposRegistry::EnumKey(DWORD index, std::string& name, DWORD bufferSize)
 {
-    name.clear();
-    if (!m_open)
-        return kRegNotOpen;
-    std::vector<char16_t> buffer(std::max<DWORD>(bufferSize, 1));
-    DWORD size = static_cast<DWORD>(buffer.size());
-    LSTATUS st = RegEnumKeyExW(m_key, index, buffer.data(), &size, nullptr, nullptr, nullptr, nullptr);
-    if (st == ERROR_NO_MORE_ITEMS)
-        return kRegNoMoreItems;
-    if (st != ERROR_SUCCESS)
-        return kRegFailed;
-    name = narrow(std::u16string_view(buffer.data(), size));
-    return kRegOk;
+    return enumName(m_open, name, bufferSize, [&](char16_t* buffer, DWORD* size) {
+        return RegEnumKeyExW(m_key, index, buffer, size, nullptr, nullptr, nullptr, nullptr);
+    });
 }
 
 int COposRegistry::GetMaxValueNameLength(DWORD* length)
 {
-    if (length)
-        *length = 0;
-    if (!m_open)
-        return kRegNotOpen;
-    DWORD n = 0;
-    if (RegQueryInfoKeyW(m_key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &n, nullptr, nullptr,
-                         nullptr) != ERROR_SUCCESS)
-        return kRegFailed;
-    if (length)
-        *length = n + 1;
-    return kRegOk;
+    return queryInfo(m_open, length, 1, [&](DWORD* n) {
+        return RegQueryInfoKeyW(m_key, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, n, nullptr, nullptr, nullptr);
+    });
 }
 
 int COposRegistry::GetMaxSubKeyLength(DWORD* length)
 {
-    if (length)
-        *length = 0;
-    if (!m_open)
-        return kRegNotOpen;
-    DWORD n = 0;
-    if (RegQueryInfoKeyW(m_key, nullptr, nullptr, nullptr, nullptr, &n, nullptr, nullptr, nullptr, nullptr, nullptr,
-                         nullptr) != ERROR_SUCCESS)
-        return kRegFailed;
-    if (length)
-        *length = n + 1;
-    return kRegOk;
+    return queryInfo(m_open, length, 1, [&](DWORD* n) {
+        return RegQueryInfoKeyW(m_key, nullptr, nullptr, nullptr, nullptr, n,
+                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    });
 }
 
 int COposRegistry::GetValueCount(DWORD* count)
 {
-    if (count)
-        *count = 0;
-    if (!m_open)
-        return kRegNotOpen;
-    DWORD n = 0;
-    if (RegQueryInfoKeyW(m_key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &n, nullptr, nullptr, nullptr,
-                         nullptr) != ERROR_SUCCESS)
-        return kRegFailed;
-    if (count)
-        *count = n;
-    return kRegOk;
+    return queryInfo(m_open, count, 0, [&](DWORD* n) {
+        return RegQueryInfoKeyW(m_key, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, n, nullptr, nullptr, nullptr, nullptr);
+    });
 }
 
 int COposRegistry::GetSubKeyCount(DWORD* count)
 {
-    if (count)
-        *count = 0;
-    if (!m_open)
-        return kRegNotOpen;
-    DWORD n = 0;
-    if (RegQueryInfoKeyW(m_key, nullptr, nullptr, nullptr, &n, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                         nullptr) != ERROR_SUCCESS)
-        return kRegFailed;
-    if (count)
-        *count = n;
-    return kRegOk;
+    return queryInfo(m_open, count, 0, [&](DWORD* n) {
+        return RegQueryInfoKeyW(m_key, nullptr, nullptr, nullptr, n, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    });
 }
 
 int COposRegistry::DeleteValue(const char* name)

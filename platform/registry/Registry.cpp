@@ -1139,6 +1139,13 @@ REGSAM viewFlags(RegView view)
 
 std::u16string nullTerminated(std::u16string_view s) { return std::u16string(s); }
 
+// The readers all open the key the same way; false leaves nothing to close.
+bool openForRead(HKEY root, std::u16string_view path, RegView view, HKEY* k)
+{
+    std::u16string p = nullTerminated(path);
+    return RegOpenKeyExW(root, p.c_str(), 0, KEY_READ | viewFlags(view), k) == ERROR_SUCCESS;
+}
+
 } // namespace
 
 std::optional<std::pair<HKEY, std::u16string>> parseRegistryPath(std::u16string_view full)
@@ -1166,8 +1173,8 @@ std::optional<std::vector<BYTE>> regGetBinary(HKEY root, std::u16string_view pat
                                               DWORD* type, RegView view)
 {
     HKEY k = nullptr;
-    std::u16string p = nullTerminated(path), n = nullTerminated(name);
-    if (RegOpenKeyExW(root, p.c_str(), 0, KEY_READ | viewFlags(view), &k) != ERROR_SUCCESS)
+    std::u16string n = nullTerminated(name);
+    if (!openForRead(root, path, view, &k))
         return std::nullopt;
     DWORD t = REG_NONE;
     std::vector<BYTE> d;
@@ -1243,8 +1250,7 @@ LSTATUS regDeleteTree(HKEY root, std::u16string_view path, RegView view)
 bool regKeyExists(HKEY root, std::u16string_view path, RegView view)
 {
     HKEY k = nullptr;
-    std::u16string p = nullTerminated(path);
-    if (RegOpenKeyExW(root, p.c_str(), 0, KEY_READ | viewFlags(view), &k) != ERROR_SUCCESS)
+    if (!openForRead(root, path, view, &k))
         return false;
     RegCloseKey(k);
     return true;
@@ -1254,8 +1260,7 @@ std::vector<std::u16string> regSubKeys(HKEY root, std::u16string_view path, RegV
 {
     std::vector<std::u16string> out;
     HKEY k = nullptr;
-    std::u16string p = nullTerminated(path);
-    if (RegOpenKeyExW(root, p.c_str(), 0, KEY_READ | viewFlags(view), &k) != ERROR_SUCCESS)
+    if (!openForRead(root, path, view, &k))
         return out;
     std::u16string name;
     for (DWORD i = 0; enumKey(k, i, &name, nullptr) == ERROR_SUCCESS; ++i)
@@ -1268,8 +1273,7 @@ std::vector<std::u16string> regValueNames(HKEY root, std::u16string_view path, R
 {
     std::vector<std::u16string> out;
     HKEY k = nullptr;
-    std::u16string p = nullTerminated(path);
-    if (RegOpenKeyExW(root, p.c_str(), 0, KEY_READ | viewFlags(view), &k) != ERROR_SUCCESS)
+    if (!openForRead(root, path, view, &k))
         return out;
     DWORD count = 0, maxName = 0;
     if (RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &maxName, nullptr, nullptr,

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -10,6 +11,14 @@ DWORD textLength(const char* s) { return s ? static_cast<DWORD>(std::strlen(s)) 
 
 // Longer texts than this are no number; the engine's length is not trusted for an allocation.
 constexpr DWORD kMaxIntText = 64 * 1024;
+
+// A C-style export is called only with an engine bound and the export found; otherwise the
+// manager answers `none`.
+template <typename R, typename... Params, typename... Args>
+R callExport(void* engine, R (*fn)(void*, Params...), std::type_identity_t<R> none, Args... args)
+{
+    return engine && fn ? fn(engine, args...) : none;
+}
 
 } // namespace
 
@@ -43,16 +52,14 @@ bool CDeviceInfoManager::BindExports(const ExportLookup& lookup)
            m_x.deleteBlockData && m_x.getBlockDataInfo;
 }
 
-void CDeviceInfoManager::ClearExports() { m_x = {}; }
-
 int CDeviceInfoManager::GetJOSNParser(int kind, IDeviceJsonParser** parser)
 {
-    return m_engine && m_x.getJOSNParser ? m_x.getJOSNParser(m_engine, kind, parser) : kEngineNone;
+    return callExport(m_engine, m_x.getJOSNParser, kEngineNone, kind, parser);
 }
 
 int CDeviceInfoManager::LoadData()
 {
-    return m_engine && m_x.load ? m_x.load(m_engine, m_loadFlag) : kEngineNone;
+    return callExport(m_engine, m_x.load, kEngineNone, m_loadFlag);
 }
 
 void CDeviceInfoManager::UnloadData()
@@ -61,21 +68,21 @@ void CDeviceInfoManager::UnloadData()
         m_x.unload(m_engine);
 }
 
-bool CDeviceInfoManager::IsLoad() { return m_engine && m_x.isLoad ? m_x.isLoad(m_engine) : false; }
+bool CDeviceInfoManager::IsLoad() { return callExport(m_engine, m_x.isLoad, false); }
 
 int CDeviceInfoManager::GetCommand(int command, int option, const void* input, DWORD inputSize, BYTE* output,
                                    DWORD* size)
 {
-    return m_engine && m_x.getCommand ? m_x.getCommand(m_engine, command, option, input, inputSize, output, size) : 0;
+    return callExport(m_engine, m_x.getCommand, 0, command, option, input, inputSize, output, size);
 }
 
-int CDeviceInfoManager::ModeIn() { return m_engine && m_x.modeIn ? m_x.modeIn(m_engine) : 0; }
+int CDeviceInfoManager::ModeIn() { return callExport(m_engine, m_x.modeIn, 0); }
 
-int CDeviceInfoManager::ModeOut() { return m_engine && m_x.modeOut ? m_x.modeOut(m_engine) : 0; }
+int CDeviceInfoManager::ModeOut() { return callExport(m_engine, m_x.modeOut, 0); }
 
 int CDeviceInfoManager::SetDeviceInfo(int value)
 {
-    return m_engine && m_x.setDeviceInfo ? m_x.setDeviceInfo(m_engine, value) : 0;
+    return callExport(m_engine, m_x.setDeviceInfo, 0, value);
 }
 
 int CDeviceInfoManager::GetValueLength(const char* key, DWORD* length)
@@ -139,7 +146,7 @@ int CDeviceInfoManager::DeleteBlockData(const char* name, const char* key)
 
 int CDeviceInfoManager::GetBlockDataInfo(IDeviceJsonParser** parser)
 {
-    return m_engine && m_x.getBlockDataInfo ? m_x.getBlockDataInfo(m_engine, parser) : kEngineNone;
+    return callExport(m_engine, m_x.getBlockDataInfo, kEngineNone, parser);
 }
 
 int CDeviceInfoManager::SetValue(const char* key, const char* value, int option)
@@ -169,24 +176,24 @@ bool CKDManager::BindExports(const ExportLookup& lookup)
            m_x.getCommand;
 }
 
-int CKDManager::InitializeKD() { return m_engine && m_x.initializeKD ? m_x.initializeKD(m_engine) : kEngineNone; }
-int CKDManager::GetStatus(int* out) { return m_engine && m_x.getStatus ? m_x.getStatus(m_engine, out) : kEngineNone; }
-int CKDManager::ModeIn() { return m_engine && m_x.modeIn ? m_x.modeIn(m_engine) : kEngineNone; }
-int CKDManager::ModeOut() { return m_engine && m_x.modeOut ? m_x.modeOut(m_engine) : kEngineNone; }
+int CKDManager::InitializeKD() { return callExport(m_engine, m_x.initializeKD, kEngineNone); }
+int CKDManager::GetStatus(int* out) { return callExport(m_engine, m_x.getStatus, kEngineNone, out); }
+int CKDManager::ModeIn() { return callExport(m_engine, m_x.modeIn, kEngineNone); }
+int CKDManager::ModeOut() { return callExport(m_engine, m_x.modeOut, kEngineNone); }
 
 int CKDManager::SetMemorySwitch(const BYTE* records, int count)
 {
-    return m_engine && m_x.setMemorySwitch ? m_x.setMemorySwitch(m_engine, records, count) : kEngineNone;
+    return callExport(m_engine, m_x.setMemorySwitch, kEngineNone, records, count);
 }
 
 int CKDManager::GetCommand(int type, int count, const BYTE* records, BYTE* output, DWORD* size)
 {
-    return m_engine && m_x.getCommand ? m_x.getCommand(m_engine, type, count, records, output, size) : kEngineNone;
+    return callExport(m_engine, m_x.getCommand, kEngineNone, type, count, records, output, size);
 }
 
 int CKDManager::RunTest(int type, const char* text, int length)
 {
-    return m_engine && m_x.runTest ? m_x.runTest(m_engine, type, text, length) : kEngineNone;
+    return callExport(m_engine, m_x.runTest, kEngineNone, type, text, length);
 }
 
 // ---- type 3: customize values ----
@@ -211,28 +218,28 @@ bool CCustomizeValueManager::BindExports(const ExportLookup& lookup)
            m_x.isSupportSP && m_x.getCommand;
 }
 
-int CCustomizeValueManager::ModeIn() { return m_engine && m_x.modeIn ? m_x.modeIn(m_engine) : kEngineNone; }
-int CCustomizeValueManager::ModeOut() { return m_engine && m_x.modeOut ? m_x.modeOut(m_engine) : kEngineNone; }
+int CCustomizeValueManager::ModeIn() { return callExport(m_engine, m_x.modeIn, kEngineNone); }
+int CCustomizeValueManager::ModeOut() { return callExport(m_engine, m_x.modeOut, kEngineNone); }
 int CCustomizeValueManager::Set(const void* items, int count)
 {
-    return m_engine && m_x.set ? m_x.set(m_engine, items, count) : kEngineNone;
+    return callExport(m_engine, m_x.set, kEngineNone, items, count);
 }
 int CCustomizeValueManager::SetSP(const void* items, int count)
 {
-    return m_engine && m_x.setSP ? m_x.setSP(m_engine, items, count) : kEngineNone;
+    return callExport(m_engine, m_x.setSP, kEngineNone, items, count);
 }
-int CCustomizeValueManager::Get(int n, int* v) { return m_engine && m_x.get ? m_x.get(m_engine, n, v) : kEngineNone; }
-int CCustomizeValueManager::GetSP(int n, int* v) { return m_engine && m_x.getSP ? m_x.getSP(m_engine, n, v) : kEngineNone; }
-int CCustomizeValueManager::IsSupport(int n) { return m_engine && m_x.isSupport ? m_x.isSupport(m_engine, n) : kEngineNone; }
+int CCustomizeValueManager::Get(int n, int* v) { return callExport(m_engine, m_x.get, kEngineNone, n, v); }
+int CCustomizeValueManager::GetSP(int n, int* v) { return callExport(m_engine, m_x.getSP, kEngineNone, n, v); }
+int CCustomizeValueManager::IsSupport(int n) { return callExport(m_engine, m_x.isSupport, kEngineNone, n); }
 
 int CCustomizeValueManager::IsSupportSP(int n)
 {
-    return m_engine && m_x.isSupportSP ? m_x.isSupportSP(m_engine, n) : kEngineNone;
+    return callExport(m_engine, m_x.isSupportSP, kEngineNone, n);
 }
 
 int CCustomizeValueManager::GetCommand(int type, int number, int value, BYTE* output, DWORD* size)
 {
-    return m_engine && m_x.getCommand ? m_x.getCommand(m_engine, type, number, value, output, size) : kEngineNone;
+    return callExport(m_engine, m_x.getCommand, kEngineNone, type, number, value, output, size);
 }
 
 // ---- type 4: memory switches ----
@@ -252,17 +259,17 @@ bool CMemorySwitchManager::BindExports(const ExportLookup& lookup)
     return m_x.modeIn && m_x.modeOut && m_x.set && m_x.get;
 }
 
-int CMemorySwitchManager::ModeIn() { return m_engine && m_x.modeIn ? m_x.modeIn(m_engine) : kEngineNone; }
-int CMemorySwitchManager::ModeOut() { return m_engine && m_x.modeOut ? m_x.modeOut(m_engine) : kEngineNone; }
+int CMemorySwitchManager::ModeIn() { return callExport(m_engine, m_x.modeIn, kEngineNone); }
+int CMemorySwitchManager::ModeOut() { return callExport(m_engine, m_x.modeOut, kEngineNone); }
 int CMemorySwitchManager::Set(const void* records, int count)
 {
-    return m_engine && m_x.set ? m_x.set(m_engine, records, count) : kEngineNone;
+    return callExport(m_engine, m_x.set, kEngineNone, records, count);
 }
-int CMemorySwitchManager::Get(int n, BYTE* bits) { return m_engine && m_x.get ? m_x.get(m_engine, n, bits) : kEngineNone; }
+int CMemorySwitchManager::Get(int n, BYTE* bits) { return callExport(m_engine, m_x.get, kEngineNone, n, bits); }
 
 int CMemorySwitchManager::GetCommand(int type, const void* records, int count, BYTE* output, DWORD* size)
 {
-    return m_engine && m_x.getCommand ? m_x.getCommand(m_engine, type, records, count, output, size) : kEngineNone;
+    return callExport(m_engine, m_x.getCommand, kEngineNone, type, records, count, output, size);
 }
 
 // ---- object-style managers ----

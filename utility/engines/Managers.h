@@ -18,6 +18,69 @@ public:
     int UnregisterCallback() override { return CManagerBase::UnregisterCallback(); }
 };
 
+// The C-style exports each such manager calls, found when its engine is bound.
+namespace managerexports {
+
+struct DeviceInfo {
+    engineexport::GetJOSNParser getJOSNParser = nullptr;
+    engineexport::Load load = nullptr;
+    engineexport::Unload unload = nullptr;
+    engineexport::IsLoad isLoad = nullptr;
+    engineexport::GetValueLength getValueLength = nullptr;
+    engineexport::GetValue getValue = nullptr;
+    engineexport::SetValue setValue = nullptr;
+    engineexport::SetDeviceInfo setDeviceInfo = nullptr;
+    engineexport::Mode modeIn = nullptr;
+    engineexport::Mode modeOut = nullptr;
+    engineexport::DeviceGetCommand getCommand = nullptr;
+    engineexport::SetBlockData setBlockData = nullptr;
+    engineexport::GetBlockData getBlockData = nullptr;
+    engineexport::DeleteBlockData deleteBlockData = nullptr;
+    engineexport::GetBlockDataInfo getBlockDataInfo = nullptr;
+};
+
+struct KD {
+    engineexport::Mode initializeKD = nullptr;
+    engineexport::GetStatus getStatus = nullptr;
+    engineexport::RunTest runTest = nullptr;
+    engineexport::Mode modeIn = nullptr;
+    engineexport::Mode modeOut = nullptr;
+    engineexport::SetMemorySwitch setMemorySwitch = nullptr;
+    engineexport::DisplayGetCommand getCommand = nullptr;
+};
+
+struct CustomizeValue {
+    engineexport::Mode modeIn = nullptr;
+    engineexport::Mode modeOut = nullptr;
+    engineexport::SetItems set = nullptr;
+    engineexport::SetItems setSP = nullptr;
+    engineexport::GetNumber get = nullptr;
+    engineexport::GetNumber getSP = nullptr;
+    engineexport::IsSupport isSupport = nullptr;
+    engineexport::IsSupport isSupportSP = nullptr;
+    engineexport::ValueGetCommand getCommand = nullptr;
+};
+
+struct MemorySwitch {
+    engineexport::Mode modeIn = nullptr;
+    engineexport::Mode modeOut = nullptr;
+    engineexport::SetItems set = nullptr;
+    engineexport::GetSwitch get = nullptr;
+    engineexport::SwitchGetCommand getCommand = nullptr;   // optional
+};
+
+} // namespace managerexports
+
+// A manager that reaches its engine through a table of C-style exports; the table goes with the
+// engine.
+template <class Face, class Exports>
+class CExportManagerOf : public CManagerOf<Face> {
+protected:
+    void ClearExports() override { m_x = {}; }
+
+    Exports m_x;
+};
+
 // The face's Load and Unload reach the engine's settings data; the binding's own Load and Unload
 // keep their meaning.
 class CDeviceInfoFace : public IDeviceInfoManager {
@@ -30,7 +93,7 @@ protected:
     virtual void UnloadData() = 0;
 };
 
-class CDeviceInfoManager final : public CManagerOf<CDeviceInfoFace> {
+class CDeviceInfoManager final : public CExportManagerOf<CDeviceInfoFace, managerexports::DeviceInfo> {
 public:
     int Load(IQVCommEx* context, const std::u16string& folder) override;
     // Called on the manager itself, Unload is the binding's; the face's Unload reaches the data.
@@ -58,30 +121,12 @@ protected:
     int LoadData() override;
     void UnloadData() override;
     bool BindExports(const ExportLookup& lookup) override;
-    void ClearExports() override;
 
 private:
     BYTE m_loadFlag = 0;
-    struct Exports {
-        engineexport::GetJOSNParser getJOSNParser = nullptr;
-        engineexport::Load load = nullptr;
-        engineexport::Unload unload = nullptr;
-        engineexport::IsLoad isLoad = nullptr;
-        engineexport::GetValueLength getValueLength = nullptr;
-        engineexport::GetValue getValue = nullptr;
-        engineexport::SetValue setValue = nullptr;
-        engineexport::SetDeviceInfo setDeviceInfo = nullptr;
-        engineexport::Mode modeIn = nullptr;
-        engineexport::Mode modeOut = nullptr;
-        engineexport::DeviceGetCommand getCommand = nullptr;
-        engineexport::SetBlockData setBlockData = nullptr;
-        engineexport::GetBlockData getBlockData = nullptr;
-        engineexport::DeleteBlockData deleteBlockData = nullptr;
-        engineexport::GetBlockDataInfo getBlockDataInfo = nullptr;
-    } m_x;
 };
 
-class CKDManager final : public CManagerOf<IKDManager> {
+class CKDManager final : public CExportManagerOf<IKDManager, managerexports::KD> {
 public:
     int Load(IQVCommEx* context, const std::u16string& folder) override;
     int InitializeKD() override;
@@ -94,21 +139,9 @@ public:
 
 protected:
     bool BindExports(const ExportLookup& lookup) override;
-    void ClearExports() override { m_x = {}; }
-
-private:
-    struct Exports {
-        engineexport::Mode initializeKD = nullptr;
-        engineexport::GetStatus getStatus = nullptr;
-        engineexport::RunTest runTest = nullptr;
-        engineexport::Mode modeIn = nullptr;
-        engineexport::Mode modeOut = nullptr;
-        engineexport::SetMemorySwitch setMemorySwitch = nullptr;
-        engineexport::DisplayGetCommand getCommand = nullptr;
-    } m_x;
 };
 
-class CCustomizeValueManager final : public CManagerOf<ICustomizeValueManager> {
+class CCustomizeValueManager final : public CExportManagerOf<ICustomizeValueManager, managerexports::CustomizeValue> {
 public:
     int Load(IQVCommEx* context, const std::u16string& folder) override;
     int ModeIn() override;
@@ -123,23 +156,9 @@ public:
 
 protected:
     bool BindExports(const ExportLookup& lookup) override;
-    void ClearExports() override { m_x = {}; }
-
-private:
-    struct Exports {
-        engineexport::Mode modeIn = nullptr;
-        engineexport::Mode modeOut = nullptr;
-        engineexport::SetItems set = nullptr;
-        engineexport::SetItems setSP = nullptr;
-        engineexport::GetNumber get = nullptr;
-        engineexport::GetNumber getSP = nullptr;
-        engineexport::IsSupport isSupport = nullptr;
-        engineexport::IsSupport isSupportSP = nullptr;
-        engineexport::ValueGetCommand getCommand = nullptr;
-    } m_x;
 };
 
-class CMemorySwitchManager final : public CManagerOf<IMemorySwitchManager> {
+class CMemorySwitchManager final : public CExportManagerOf<IMemorySwitchManager, managerexports::MemorySwitch> {
 public:
     int Load(IQVCommEx* context, const std::u16string& folder) override;
     int ModeIn() override;
@@ -150,16 +169,6 @@ public:
 
 protected:
     bool BindExports(const ExportLookup& lookup) override;
-    void ClearExports() override { m_x = {}; }
-
-private:
-    struct Exports {
-        engineexport::Mode modeIn = nullptr;
-        engineexport::Mode modeOut = nullptr;
-        engineexport::SetItems set = nullptr;
-        engineexport::GetSwitch get = nullptr;
-        engineexport::SwitchGetCommand getCommand = nullptr;   // optional
-    } m_x;
 };
 
 class CCutPaperCtrlManager final : public CManagerOf<ICutPaperCtrlManager> {

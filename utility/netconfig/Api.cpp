@@ -824,15 +824,22 @@ NCF_API std::int32_t NCFGetNIC(std::int32_t index, NCFNicInfo* info)
     return 0;
 }
 
+// The numbered blocks are read alike: a cleared block and reply buffer, one request; the reply's
+// length or an error comes back. The caller holds the lock.
+static int queryBlock(std::uint32_t address, void* block, std::size_t size, Req req)
+{
+    std::memset(block, 0, size);
+    std::memset(state().recv, 0, kBufferSize);
+    OpSocket sock;
+    if (int r = sock.open(false)) return r;
+    return single(sock.fd(), address, buildRequest(req));
+}
+
 NCF_API std::int32_t NCFGet02_0000(std::uint32_t address, NCFBlock02* block)
 {
     NCF_LOCK;
     if (!block) return kBadArgument;
-    std::memset(block, 0, sizeof *block);
-    std::memset(state().recv, 0, kBufferSize);
-    OpSocket sock;
-    if (int r = sock.open(false)) return r;
-    int n = single(sock.fd(), address, buildRequest(Req::Block02Query));
+    int n = queryBlock(address, block, sizeof *block, Req::Block02Query);
     if (n < 0) return n;
     if (n < 20) return kShort;
     fillBlock02(state().recv, static_cast<std::size_t>(n), block);
@@ -843,11 +850,7 @@ NCF_API std::int32_t NCFGet03_0001(std::uint32_t address, NCFBlock03* block)
 {
     NCF_LOCK;
     if (!block) return kBadArgument;
-    std::memset(block, 0, sizeof *block);
-    std::memset(state().recv, 0, kBufferSize);
-    OpSocket sock;
-    if (int r = sock.open(false)) return r;
-    int n = single(sock.fd(), address, buildRequest(Req::Block03Query));
+    int n = queryBlock(address, block, sizeof *block, Req::Block03Query);
     if (n < 0) return n;
     if (n < 184) return kShort;
     const std::uint8_t* r = state().recv;
