@@ -98,6 +98,5 @@ DWORD GetTickCount();
 ULONGLONG GetTickCount64();
 void Sleep(DWORD ms);
 
-// ---- added with the implementation: the multimedia timer some engines time their waits with;
-// the same clock and wrap as GetTickCount.
+// The multimedia timer some engines time their waits with; the same clock and wrap as GetTickCount.
 DWORD timeGetTime();

@@ -48,14 +48,12 @@ public:
     // Drops a reference; deletes the object at zero.
     void release();
 
-    // ---- added with the implementation of the waits
     // Gives back what a successful tryAcquire took (a wait for all objects that could not take the
     // last of them returns the others). Objects whose tryAcquire changes state override it.
     virtual void undoAcquire(AcquireResult taken) { (void)taken; }
     // Adds a reference unless the count already reached zero (the object is being destroyed);
     // lets a table of named objects hand out only live ones.
     bool tryAddRef();
-    // ---- end of addition
 
 protected:
     // Call after any change that may make the object signalled.
@@ -67,8 +65,8 @@ private:
     std::vector<Waiter*> m_waiters;
 };
 
-// ---- added with the implementation: what SetEvent/ResetEvent, ReleaseMutex and ReleaseSemaphore
-// call. The objects a NamedObjectProvider makes derive from these so that those calls reach them.
+// What SetEvent/ResetEvent, ReleaseMutex and ReleaseSemaphore call. The objects a
+// NamedObjectProvider makes derive from these so that those calls reach them.
 class EventObject : public KernelObject {
 public:
     virtual void setEvent() = 0;
@@ -87,7 +85,6 @@ public:
     // count > 0; *previous (when given) receives the count before.
     virtual DWORD releaseSemaphore(LONG count, LONG* previous) = 0;
 };
-// ---- end of addition
 
 // Creates named events, mutexes and semaphores. platform/ipc installs one that shares the objects
 // between processes; without it names are known inside this process only.

@@ -93,9 +93,8 @@ bool isAdministrator();
 std::string userName();
 std::string getEnv(const char* name, std::string_view fallback = "");
 
-// --- added with the implementation: the last-error value for an errno (ENOENT ->
-// ERROR_FILE_NOT_FOUND, EACCES -> ERROR_ACCESS_DENIED, ...), for every part that reports
-// file-system failures.
+// The last-error value for an errno (ENOENT -> ERROR_FILE_NOT_FOUND, EACCES ->
+// ERROR_ACCESS_DENIED, ...), for every part that reports file-system failures.
 DWORD win32ErrorFromErrno(int e);
 
 } // namespace plat

@@ -145,7 +145,7 @@ constexpr WORD MAKEWORD(BYTE lo, BYTE hi) { return static_cast<WORD>(lo | (hi <<
 DWORD GetLastError();
 void SetLastError(DWORD error);
 
-// ---- Geometry shared by windows and drawing (added by platform/gdi; window code uses it too) ----
+// Geometry shared by windows and drawing.
 struct POINT {
     LONG x;
     LONG y;
@@ -164,4 +164,3 @@ using LPPOINT = POINT*;
 using LPSIZE = SIZE*;
 using LPRECT = RECT*;
 using LPCRECT = const RECT*;
-// ---- end of geometry ----
