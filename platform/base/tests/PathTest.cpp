@@ -122,7 +122,7 @@ TEST(PathHelpers, SafeNames)
     };
     static const Row rows[] = {
         /*  0 */ { "0409.DAT", true },
-        /*  1 */ { "TM-T88V_Setting.DAT", true },
+        /*  1 */ { "RC-80T_Setting.DAT", true },
         /*  2 */ { "a", true },
         /*  3 */ { "", false },
         /*  4 */ { ".", false },

@@ -95,7 +95,7 @@ TEST(IpcNames, MapToSafeFileNamesThatStayInTheFolder)
     const Case cases[] = {
         /* 0 */ {u"Global\\HLKService.StateEvent", "ko-HLKService.StateEvent"},
         /* 1 */ {u"Local\\HLKService.StateEvent", "ko-HLKService.StateEvent"},
-        /* 2 */ {u"TM-T88V:EJState", "ko-TM-T88V_3AEJState"},
+        /* 2 */ {u"RC-80T:EJState", "ko-RC-80T_3AEJState"},
         /* 3 */ {u"<DEVICE>", "ko-_3CDEVICE_3E"},
         /* 4 */ {u"../../etc/passwd", "ko-.._2F.._2Fetc_2Fpasswd"},
         /* 5 */ {u"a_b", "ko-a_5Fb"},          // '_' is escaped too, so no two names meet
