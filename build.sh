@@ -88,39 +88,42 @@ case "$cmd" in
       mkdir -p "$POSSUITE_SCREENSHOT_DIR"
       echo "No display: pictures of the windows go to $POSSUITE_SCREENSHOT_DIR"
     fi
-    if [ -x build/bin/PosUtility ] && [ -x build/bin/devsim ]; then
-      [ $# -gt 1 ] && exec build/bin/PosUtility "${@:2}"
-      # The simulated printer on loopback, on a port of the port list of a machine of its own,
-      # named on the command line.
-      export POSSUITE_ROOT="$top/build/run-machine"
-      mkdir -p -m 0700 "$POSSUITE_ROOT" "$POSSUITE_ROOT/devsim-out"
-      simlog="$POSSUITE_ROOT/devsim.log"
-      build/bin/devsim --model RC80T --listen 127.0.0.1:0 --out "$POSSUITE_ROOT/devsim-out" >"$simlog" 2>&1 &
-      sim=$!
-      trap 'kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true' EXIT
-      simport=""
-      for _ in $(seq 1 50); do
-        simport=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$simlog" | head -n 1)
-        [ -n "$simport" ] && break
-        kill -0 "$sim" 2>/dev/null || break
-        sleep 0.1
-      done
-      if [ -z "$simport" ]; then
-        echo "devsim did not start:" >&2
-        cat "$simlog" >&2
+    for program in PosUtility devsim; do
+      if [ ! -x "build/bin/$program" ]; then
+        echo "build/bin/$program is missing after the build" >&2
         exit 1
       fi
-      mkdir -p -m 0700 "$POSSUITE_ROOT/ProgramData/PortCommLib"
-      printf '[WVNPRT1]\nKind=NET\nTarget=tcp://127.0.0.1:%s\n' "$simport" \
-        >"$POSSUITE_ROOT/ProgramData/PortCommLib/ports.ini"
-      echo "Simulated RC80T on 127.0.0.1:$simport as port WVNPRT1"
-      status=0
-      build/bin/PosUtility /pWVNPRT1 || status=$?
-      # The utility ends with 1 after a normal run.
-      [ "$status" -le 1 ] && status=0
-      exit "$status"
+    done
+    [ $# -gt 1 ] && exec build/bin/PosUtility "${@:2}"
+    # The simulated printer on loopback, on a port of the port list of a machine of its own,
+    # named on the command line.
+    export POSSUITE_ROOT="$top/build/run-machine"
+    mkdir -p -m 0700 "$POSSUITE_ROOT" "$POSSUITE_ROOT/devsim-out"
+    simlog="$POSSUITE_ROOT/devsim.log"
+    build/bin/devsim --model RC80T --listen 127.0.0.1:0 --out "$POSSUITE_ROOT/devsim-out" >"$simlog" 2>&1 &
+    sim=$!
+    trap 'kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true' EXIT
+    simport=""
+    for _ in $(seq 1 50); do
+      simport=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$simlog" | head -n 1)
+      [ -n "$simport" ] && break
+      kill -0 "$sim" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [ -z "$simport" ]; then
+      echo "devsim did not start:" >&2
+      cat "$simlog" >&2
+      exit 1
     fi
-    exec build/bin/possuite-placeholder
+    mkdir -p -m 0700 "$POSSUITE_ROOT/ProgramData/PortCommLib"
+    printf '[WVNPRT1]\nKind=NET\nTarget=tcp://127.0.0.1:%s\n' "$simport" \
+      >"$POSSUITE_ROOT/ProgramData/PortCommLib/ports.ini"
+    echo "Simulated RC80T on 127.0.0.1:$simport as port WVNPRT1"
+    status=0
+    build/bin/PosUtility /pWVNPRT1 || status=$?
+    # The utility ends with 1 after a normal run.
+    [ "$status" -le 1 ] && status=0
+    exit "$status"
     ;;
   *)
     echo "usage: $0 test | run" >&2
