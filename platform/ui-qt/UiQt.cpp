@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "platform/ui-qt/Presenter.h"
+#include "platform/ui-qt/RuntimeFolder.h"
 #include "platform/ui-qt/UiQt.h"
 
 #include "platform/base/Thread.h"
@@ -191,6 +192,8 @@ Mode attach(int& argc, char** argv)
     if (s.mode == Mode::Offscreen && e.qpaPlatform != "offscreen" && e.qpaPlatform != "minimal")
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!QApplication::instance()) {
+        // Qt complains on every start without a runtime folder; a session without one gets ours.
+        detail::ensureRuntimeFolder();
         s.app = std::make_unique<QApplication>(argc, argv);
         s.ownsApp = true;
     }
