@@ -3,6 +3,7 @@
 #include "outside/PortCommLib/PortCommLib.h"
 #include "outside/PortCommLib/PortList.h"
 #include "outside/PortCommLib/PortSession.h"
+#include "outside/PortCommLib/SimTransport.h"
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
@@ -21,7 +22,11 @@ constexpr DWORD kProbeMs = 500;
 
 struct Library {
     // The callbacks outlive the library's state, whose end closes the port and its thread.
-    Library() { callbacks(); }
+    Library()
+    {
+        callbacks();
+        installSimTransport();
+    }
     ~Library()
     {
         if (session) session->close();

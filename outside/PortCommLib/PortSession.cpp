@@ -1,6 +1,5 @@
 #include "outside/PortCommLib/PortSession.h"
 
-#include "outside/devsim/Printer.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
@@ -25,6 +24,19 @@ constexpr std::uint64_t kReadSliceMs = 50;
 constexpr size_t kQueueLimit = 1 << 20;
 
 constexpr std::uint8_t DLE = 0x10, EOT = 0x04, DC4 = 0x14, GS = 0x1D;
+// How long the printer has to answer a question the library asks for itself.
+constexpr DWORD kQuestionMs = 1000;
+
+// What a printer tells of itself when asked: a bit of a one-byte identity reply (GS I n) per
+// capability. Capabilities no printer answer tells stay unknown, and are reported as absent.
+struct CapabilityQuestion {
+    const char* capability;
+    std::uint8_t identity;   // GS I n
+    std::uint8_t bit;        // set in the reply when the printer has it
+};
+constexpr CapabilityQuestion kCapabilityQuestions[] = {
+    {"autocutter", 2, 0x02},   // the printer type id: bit 1, autocutter fitted
+};
 // GS a n: report drawer, on-line, error and paper changes.
 constexpr std::uint8_t kAutoStatusBits = 0x0F;
 
@@ -501,6 +513,30 @@ std::optional<std::string> PortSession::identityText(std::uint8_t n, DWORD timeo
     }
 }
 
+std::optional<std::uint8_t> PortSession::identityByte(std::uint8_t n, DWORD timeoutMs)
+{
+    std::uint64_t deadline = deadlineFor(timeoutMs);
+    if (sendRaw({GS, 'I', n}, timeoutMs) != QVC_SUCCESS) return std::nullopt;
+    for (;;) {
+        std::uint64_t now = plat::clock().nowMs();
+        if (now >= deadline) return std::nullopt;
+        std::uint8_t b[64];
+        DWORD got = 0;
+        DWORD r = read(b, sizeof b, &got, static_cast<DWORD>(deadline - now));
+        if (r != QVC_SUCCESS && r != QVC_ERR_PARTIAL) return std::nullopt;
+        for (DWORD i = 0; i < got; ++i) {
+            // Identity bytes keep bits 4 and 7 clear, unlike every status byte.
+            if ((b[i] & 0x90) != 0) continue;
+            // What followed the reply belongs to whoever reads next.
+            if (i + 1 < got) {
+                std::lock_guard<std::mutex> l(m_mutex);
+                m_queue.insert(m_queue.begin(), b + i + 1, b + got);
+            }
+            return b[i];
+        }
+    }
+}
+
 std::vector<std::string> PortSession::capabilities()
 {
     {
@@ -508,25 +544,17 @@ std::vector<std::string> PortSession::capabilities()
         if (m_capabilities) return *m_capabilities;
     }
     std::vector<std::string> caps;
-    std::string kind;
-    if (const devsim::Model* m = m_transport->simModel()) {
-        caps = m->capabilities;
-        kind = m->interfaceKind;
-    } else if (auto name = identityText('C', 1000)) {
-        // The printer names its model; the model files say what that model can do.
-        for (const std::string& file : plat::listDirectory(simModelsFolder())) {
-            if (plat::extension(file) != ".json") continue;
-            auto m = devsim::loadModelFile(plat::joinPath(simModelsFolder(), file));
-            if (m && m->modelName == *name) {
-                caps = m->capabilities;
-                kind = m->interfaceKind;
-                break;
-            }
-        }
+    if (auto known = m_transport->knownCapabilities()) {
+        caps = std::move(*known);
     } else {
-        return {};
+        for (const CapabilityQuestion& q : kCapabilityQuestions) {
+            auto reply = identityByte(q.identity, kQuestionMs);
+            // A printer that does not answer may be away: ask again next time.
+            if (!reply) return {};
+            if (*reply & q.bit) caps.push_back(q.capability);
+        }
+        if (m_target.kind == PortKind::Bluetooth) caps.push_back("bluetooth");
     }
-    if (kind == "BT") caps.push_back("bluetooth");
     std::lock_guard<std::mutex> l(m_mutex);
     m_capabilities = caps;
     return caps;

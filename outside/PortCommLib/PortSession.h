@@ -73,8 +73,10 @@ public:
     std::optional<std::uint8_t> realTimeStatus(int n, DWORD timeoutMs);
     // The text of a printer-identity reply (GS I n: "_" text NUL).
     std::optional<std::string> identityText(std::uint8_t n, DWORD timeoutMs);
-    // The capability names of the printer on the port (simulated model, or the model file whose
-    // model name the printer reports).
+    // A one-byte printer-identity reply (GS I 1, 2, 3: bits 4 and 7 clear).
+    std::optional<std::uint8_t> identityByte(std::uint8_t n, DWORD timeoutMs);
+    // The capability names of the printer on the port: what the way knows (the simulated printer),
+    // else what the printer answers when asked, and "bluetooth" for a Bluetooth port.
     std::vector<std::string> capabilities();
 
     const Target& target() const { return m_target; }

@@ -1,6 +1,6 @@
 // The simulated printer in this process. One printer per model lives as long as the library, so
 // that its state and a restart in progress outlast closing and opening the port.
-#include "outside/PortCommLib/Transport.h"
+#include "outside/PortCommLib/SimTransport.h"
 
 #include "outside/devsim/Printer.h"
 #include "platform/base/Clock.h"
@@ -94,7 +94,15 @@ public:
     {
         if (m_printer) m_printer->purge();
     }
-    const devsim::Model* simModel() const override { return m_printer ? &m_printer->model() : nullptr; }
+    // The model's list; a model that is reached by Bluetooth also says so.
+    std::optional<std::vector<std::string>> knownCapabilities() const override
+    {
+        if (!m_printer) return std::nullopt;
+        const devsim::Model& model = m_printer->model();
+        std::vector<std::string> caps = model.capabilities;
+        if (model.interfaceKind == "BT") caps.push_back("bluetooth");
+        return caps;
+    }
 
 private:
     std::string m_model;
@@ -106,9 +114,17 @@ private:
 
 } // namespace
 
+std::string simModelsFolder()
+{
+    static const char anchor = 0;
+    return plat::joinPath(plat::moduleFolder(&anchor), "devsim-models");
+}
+
 std::unique_ptr<Transport> makeSimTransport(const Target& target)
 {
     return std::make_unique<SimTransport>(target.model);
 }
+
+void installSimTransport() { setSimTransportMaker(makeSimTransport); }
 
 } // namespace portcomm

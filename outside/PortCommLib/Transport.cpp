@@ -1,14 +1,16 @@
 #include "outside/PortCommLib/FdTransport.h"
 
-#include "platform/base/Path.h"
+#include <atomic>
 
 namespace portcomm {
 
-std::string simModelsFolder()
-{
-    static const char anchor = 0;
-    return plat::joinPath(plat::moduleFolder(&anchor), "devsim-models");
-}
+namespace {
+
+std::atomic<SimTransportMaker> g_simMaker{nullptr};
+
+} // namespace
+
+void setSimTransportMaker(SimTransportMaker maker) { g_simMaker.store(maker); }
 
 std::unique_ptr<Transport> makeDeviceTransport(const Target& target, const SerialSettings& settings)
 {
@@ -27,7 +29,10 @@ std::unique_ptr<Transport> makeTransport(const Target& target, const SerialSetti
     switch (target.way) {
     case Target::Way::Device: return makeDeviceTransport(target, settings);
     case Target::Way::Tcp: return makeTcpTransport(target);
-    case Target::Way::Sim: return makeSimTransport(target);
+    case Target::Way::Sim: {
+        SimTransportMaker maker = g_simMaker.load();
+        return maker ? maker(target) : nullptr;
+    }
     }
     return nullptr;
 }

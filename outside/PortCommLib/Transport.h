@@ -7,9 +7,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
-
-namespace devsim { struct Model; }
+#include <vector>
 
 namespace portcomm {
 
@@ -37,18 +37,20 @@ public:
     virtual void recoverSending() {}
     // IEEE 1284 device id (USB printer class), empty when the way has none.
     virtual std::string deviceId() { return {}; }
-    // The simulated model in this process, for capability questions; null for other ways.
-    virtual const devsim::Model* simModel() const { return nullptr; }
+    // The capability names the way itself knows (the simulated printer knows its model); nullopt
+    // when only the printer can tell.
+    virtual std::optional<std::vector<std::string>> knownCapabilities() const { return std::nullopt; }
 };
 
 std::unique_ptr<Transport> makeTransport(const Target& target, const SerialSettings& settings);
 
-// The folder of the simulator's model files for SIM ports: devsim-models beside this library.
-std::string simModelsFolder();
-
 // Each way in its own file.
 std::unique_ptr<Transport> makeDeviceTransport(const Target& target, const SerialSettings& settings);
 std::unique_ptr<Transport> makeTcpTransport(const Target& target);
-std::unique_ptr<Transport> makeSimTransport(const Target& target);
+
+// The way to sim:// ports lives in a module of its own (SimTransport.h), which installs itself
+// here; without it those ports do not open.
+using SimTransportMaker = std::unique_ptr<Transport> (*)(const Target& target);
+void setSimTransportMaker(SimTransportMaker maker);
 
 } // namespace portcomm

@@ -542,7 +542,7 @@ TEST_F(PortCommLibTest, AnswersFromThePrintersCapabilities)
         EXPECT_EQ(v, rows[i].expected);
         a.QVC_Close();
     }
-    // Over the network the printer names its model, and the model file tells the rest.
+    // Over the network the library asks the printer: its type id tells of the autocutter.
     Rig rig;
     std::string error;
     ASSERT_TRUE(rig.make(Way::Tcp, &error)) << error;
