@@ -11,6 +11,14 @@
 
 namespace plat::ui {
 
+// The fixed metrics of the headless controls: no font is measured.
+namespace metrics {
+constexpr int kRowHeight = 16;       // a row of a list view, tree view or drop-down list
+constexpr int kCharWidth = 7;        // a character of item or heading text
+constexpr int kColumnPadding = 12;   // around a list-view column's heading text
+constexpr int kItemTextPadding = 4;  // after a tree item's text
+} // namespace metrics
+
 enum class ControlKind {
     Unknown,
     Static,
@@ -62,18 +70,19 @@ struct ListEntry {
     bool selected = false;   // list boxes with several selections
 };
 
-struct ComboState {
+// The items of a combo box or a list box, and the current one (-1: none).
+struct ItemList {
     std::vector<ListEntry> items;
     int current = -1;
-    bool dropped = false;
-    int editLimit = 0;
-    int itemHeight = 16;
 };
 
-struct ListBoxState {
-    std::vector<ListEntry> items;
-    int current = -1;
+struct ComboState : ItemList {
+    bool dropped = false;
+    int editLimit = 0;
+    int itemHeight = metrics::kRowHeight;
 };
+
+struct ListBoxState : ItemList {};
 
 struct ListViewColumn {
     std::u16string text;
@@ -122,7 +131,7 @@ struct TreeViewState {
     std::vector<HTREEITEM> roots;
     HTREEITEM selected = nullptr;
     int indent = 19;
-    int itemHeight = 16;
+    int itemHeight = metrics::kRowHeight;
     COLORREF backColor = CLR_DEFAULT;
     COLORREF textColor = CLR_DEFAULT;
     std::uintptr_t nextHandle = 1;

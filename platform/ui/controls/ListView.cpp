@@ -1,0 +1,317 @@
+// The list view: report-style rows of sub-item texts under columns, states and custom drawing.
+#include "platform/ui/ControlsInternal.h"
+
+#include "platform/base/Strings.h"
+
+#include <algorithm>
+
+namespace plat::ui::detail {
+
+namespace {
+
+LRESULT listViewNotify(HWND hwnd, UINT code, int item, UINT newState, UINT oldState, UINT changedMask, LPARAM param,
+                       int subItem = 0)
+{
+    NMLISTVIEW nm{};
+    nm.iItem = item;
+    nm.iSubItem = subItem;
+    nm.uNewState = newState;
+    nm.uOldState = oldState;
+    nm.uChanged = changedMask;
+    nm.lParam = param;
+    return notifyParent(hwnd, &nm.hdr, code);
+}
+
+bool lvSetState(HWND hwnd, ListViewState* s, int i, UINT state, UINT mask)
+{
+    if (i < 0 || i >= static_cast<int>(s->items.size())) return false;
+    UINT old = s->items[static_cast<size_t>(i)].state;
+    UINT now = (old & ~mask) | (state & mask);
+    if (now == old) return true;
+    LPARAM param = s->items[static_cast<size_t>(i)].param;
+    if (listViewNotify(hwnd, LVN_ITEMCHANGING, i, now, old, LVIF_STATE, param)) return false;
+    if ((now & LVIS_SELECTED) && !(old & LVIS_SELECTED) && (styleOf(hwnd) & LVS_SINGLESEL))
+        for (int k = 0; k < static_cast<int>(s->items.size()); ++k)
+            if (k != i && (s->items[static_cast<size_t>(k)].state & LVIS_SELECTED)) lvSetState(hwnd, s, k, 0, LVIS_SELECTED);
+    if (i >= static_cast<int>(s->items.size())) return false;   // a handler deleted it
+    s->items[static_cast<size_t>(i)].state = now;
+    changed(hwnd);
+    listViewNotify(hwnd, LVN_ITEMCHANGED, i, now, old, LVIF_STATE, param);
+    return true;
+}
+
+void fillListItem(const ListViewItem& item, LVITEMW* out)
+{
+    int sub = out->iSubItem;
+    if (out->mask & LVIF_TEXT)
+        copyOut(sub >= 0 && sub < static_cast<int>(item.texts.size()) ? item.texts[static_cast<size_t>(sub)] : u"",
+                static_cast<WPARAM>(std::max(out->cchTextMax, 0)), reinterpret_cast<LPARAM>(out->pszText));
+    if (out->mask & LVIF_STATE) out->state = item.state & out->stateMask;
+    if (out->mask & LVIF_PARAM) out->lParam = item.param;
+    if (out->mask & LVIF_IMAGE) out->iImage = item.image;
+}
+
+void setListText(ListViewItem& item, int sub, LPCWSTR text)
+{
+    if (sub < 0) return;
+    if (item.texts.size() <= static_cast<size_t>(sub)) item.texts.resize(static_cast<size_t>(sub) + 1);
+    item.texts[static_cast<size_t>(sub)] = (text && text != LPSTR_TEXTCALLBACKW) ? std::u16string(text) : u"";
+}
+
+// The order is left to the caller: inserting gives it a default, setting does not.
+void applyColumn(ListViewColumn& col, const LVCOLUMNW* c)
+{
+    if (c->mask & LVCF_FMT) col.format = c->fmt;
+    if (c->mask & LVCF_WIDTH) col.width = c->cx;
+    if ((c->mask & LVCF_TEXT) && c->pszText) col.text = c->pszText;
+    if (c->mask & LVCF_SUBITEM) col.subItem = c->iSubItem;
+    if (c->mask & LVCF_IMAGE) col.image = c->iImage;
+}
+
+void listViewPaint(HWND hwnd, ListViewState* s)
+{
+    customDrawPaint<NMLVCUSTOMDRAW>(hwnd, [&](HDC dc, const RECT& paint) {
+        for (size_t i = 0; i < s->items.size(); ++i) {
+            auto item = itemPrePaint<NMLVCUSTOMDRAW>(
+                dc, RECT{0, static_cast<LONG>(i) * 16, paint.right, static_cast<LONG>(i + 1) * 16}, i,
+                (s->items[i].state & LVIS_SELECTED) != 0, s->items[i].param);
+            notifyParent(hwnd, &item.nmcd.hdr, NM_CUSTOMDRAW);
+            if (i < s->items.size()) {
+                s->items[i].textColor = item.clrText;
+                s->items[i].backColor = item.clrTextBk;
+            }
+        }
+    });
+}
+
+} // namespace
+
+LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    auto* s = stateAs<ListViewState>(hwnd);
+    if (!s && msg != WM_NCCREATE) return DefWindowProcW(hwnd, msg, wp, lp);
+    const int count = s ? static_cast<int>(s->items.size()) : 0;
+    switch (msg) {
+    case WM_NCCREATE:
+        attachState<ListViewState>(hwnd);
+        return TRUE;
+    case LVM_INSERTCOLUMNW: {
+        auto* c = reinterpret_cast<const LVCOLUMNW*>(lp);
+        if (!c) return -1;
+        int at = std::clamp(static_cast<int>(wp), 0, static_cast<int>(s->columns.size()));
+        ListViewColumn col;
+        col.subItem = at;
+        applyColumn(col, c);
+        col.order = (c->mask & LVCF_ORDER) ? c->iOrder : at;
+        s->columns.insert(s->columns.begin() + at, col);
+        changed(hwnd);
+        return at;
+    }
+    case LVM_GETCOLUMNW: {
+        auto* c = reinterpret_cast<LVCOLUMNW*>(lp);
+        int i = static_cast<int>(wp);
+        if (!c || i < 0 || i >= static_cast<int>(s->columns.size())) return FALSE;
+        const auto& col = s->columns[static_cast<size_t>(i)];
+        if (c->mask & LVCF_FMT) c->fmt = col.format;
+        if (c->mask & LVCF_WIDTH) c->cx = col.width;
+        if ((c->mask & LVCF_TEXT) && c->pszText)
+            copyOut(col.text, static_cast<WPARAM>(std::max(c->cchTextMax, 0)), reinterpret_cast<LPARAM>(c->pszText));
+        if (c->mask & LVCF_SUBITEM) c->iSubItem = col.subItem;
+        if (c->mask & LVCF_IMAGE) c->iImage = col.image;
+        if (c->mask & LVCF_ORDER) c->iOrder = col.order;
+        return TRUE;
+    }
+    case LVM_SETCOLUMNW: {
+        auto* c = reinterpret_cast<const LVCOLUMNW*>(lp);
+        int i = static_cast<int>(wp);
+        if (!c || i < 0 || i >= static_cast<int>(s->columns.size())) return FALSE;
+        auto& col = s->columns[static_cast<size_t>(i)];
+        applyColumn(col, c);
+        if (c->mask & LVCF_ORDER) col.order = c->iOrder;
+        changed(hwnd);
+        return TRUE;
+    }
+    case LVM_DELETECOLUMN: {
+        int i = static_cast<int>(wp);
+        if (i < 0 || i >= static_cast<int>(s->columns.size())) return FALSE;
+        s->columns.erase(s->columns.begin() + i);
+        changed(hwnd);
+        return TRUE;
+    }
+    case LVM_GETCOLUMNWIDTH: {
+        int i = static_cast<int>(wp);
+        return (i < 0 || i >= static_cast<int>(s->columns.size())) ? 0 : s->columns[static_cast<size_t>(i)].width;
+    }
+    case LVM_SETCOLUMNWIDTH: {
+        int i = static_cast<int>(wp);
+        if (i < 0 || i >= static_cast<int>(s->columns.size())) return FALSE;
+        int w = static_cast<int>(lp);
+        if (w < 0) w = 12 + 7 * static_cast<int>(s->columns[static_cast<size_t>(i)].text.size());
+        s->columns[static_cast<size_t>(i)].width = w;
+        changed(hwnd);
+        return TRUE;
+    }
+    case LVM_INSERTITEMW: {
+        auto* it = reinterpret_cast<const LVITEMW*>(lp);
+        if (!it || it->iSubItem != 0) return -1;
+        int at = std::clamp(it->iItem, 0, count);
+        ListViewItem item;
+        if (it->mask & LVIF_TEXT) setListText(item, 0, it->pszText);
+        if (it->mask & LVIF_PARAM) item.param = it->lParam;
+        if (it->mask & LVIF_IMAGE) item.image = it->iImage;
+        if (it->mask & LVIF_STATE) item.state = it->state & it->stateMask;
+        if ((s->extendedStyle & LVS_EX_CHECKBOXES) && !(item.state & LVIS_STATEIMAGEMASK))
+            item.state |= INDEXTOSTATEIMAGEMASK(1);
+        s->items.insert(s->items.begin() + at, item);
+        changed(hwnd);
+        listViewNotify(hwnd, LVN_INSERTITEM, at, 0, 0, 0, item.param);
+        return at;
+    }
+    case LVM_SETITEMW: {
+        auto* it = reinterpret_cast<const LVITEMW*>(lp);
+        if (!it || it->iItem < 0 || it->iItem >= count) return FALSE;
+        auto& item = s->items[static_cast<size_t>(it->iItem)];
+        if (it->mask & LVIF_TEXT) setListText(item, it->iSubItem, it->pszText);
+        if (it->mask & LVIF_PARAM) item.param = it->lParam;
+        if (it->mask & LVIF_IMAGE) item.image = it->iImage;
+        changed(hwnd);
+        if (it->mask & LVIF_STATE) lvSetState(hwnd, s, it->iItem, it->state, it->stateMask);
+        return TRUE;
+    }
+    case LVM_GETITEMW: {
+        auto* it = reinterpret_cast<LVITEMW*>(lp);
+        if (!it || it->iItem < 0 || it->iItem >= count) return FALSE;
+        fillListItem(s->items[static_cast<size_t>(it->iItem)], it);
+        return TRUE;
+    }
+    case LVM_SETITEMTEXTW: {
+        auto* it = reinterpret_cast<const LVITEMW*>(lp);
+        int i = static_cast<int>(wp);
+        if (!it || i < 0 || i >= count) return FALSE;
+        setListText(s->items[static_cast<size_t>(i)], it->iSubItem, it->pszText);
+        changed(hwnd);
+        return TRUE;
+    }
+    case LVM_GETITEMTEXTW: {
+        auto* it = reinterpret_cast<LVITEMW*>(lp);
+        int i = static_cast<int>(wp);
+        if (!it || i < 0 || i >= count) return 0;
+        const auto& texts = s->items[static_cast<size_t>(i)].texts;
+        int sub = it->iSubItem;
+        return copyOut(sub >= 0 && sub < static_cast<int>(texts.size()) ? texts[static_cast<size_t>(sub)] : u"",
+                       static_cast<WPARAM>(std::max(it->cchTextMax, 0)), reinterpret_cast<LPARAM>(it->pszText));
+    }
+    case LVM_SETITEMSTATE: {
+        auto* it = reinterpret_cast<const LVITEMW*>(lp);
+        if (!it) return FALSE;
+        int i = static_cast<int>(static_cast<INT_PTR>(wp));
+        if (i == -1) {
+            for (int k = 0; k < count; ++k) lvSetState(hwnd, s, k, it->state, it->stateMask);
+            return TRUE;
+        }
+        return lvSetState(hwnd, s, i, it->state, it->stateMask) ? TRUE : FALSE;
+    }
+    case LVM_GETITEMSTATE: {
+        int i = static_cast<int>(wp);
+        return (i < 0 || i >= count) ? 0 : (s->items[static_cast<size_t>(i)].state & static_cast<UINT>(lp));
+    }
+    case LVM_DELETEITEM: {
+        int i = static_cast<int>(wp);
+        if (i < 0 || i >= count) return FALSE;
+        listViewNotify(hwnd, LVN_DELETEITEM, i, 0, 0, 0, s->items[static_cast<size_t>(i)].param);
+        if (i < static_cast<int>(s->items.size())) s->items.erase(s->items.begin() + i);
+        changed(hwnd);
+        return TRUE;
+    }
+    case LVM_DELETEALLITEMS: {
+        if (!listViewNotify(hwnd, LVN_DELETEALLITEMS, -1, 0, 0, 0, 0))
+            for (int k = 0; k < static_cast<int>(s->items.size()); ++k)
+                listViewNotify(hwnd, LVN_DELETEITEM, k, 0, 0, 0, s->items[static_cast<size_t>(k)].param);
+        s->items.clear();
+        changed(hwnd);
+        return TRUE;
+    }
+    case LVM_GETITEMCOUNT:
+        return count;
+    case LVM_SETITEMCOUNT:
+        s->items.reserve(static_cast<size_t>(wp));
+        return TRUE;
+    case LVM_GETNEXTITEM: {
+        UINT flags = static_cast<UINT>(lp);
+        for (int k = static_cast<int>(static_cast<INT_PTR>(wp)) + 1; k < count; ++k) {
+            UINT st = s->items[static_cast<size_t>(k)].state;
+            if ((flags & LVNI_SELECTED) && !(st & LVIS_SELECTED)) continue;
+            if ((flags & LVNI_FOCUSED) && !(st & LVIS_FOCUSED)) continue;
+            return k;
+        }
+        return -1;
+    }
+    case LVM_GETSELECTEDCOUNT:
+        return std::count_if(s->items.begin(), s->items.end(), [](const ListViewItem& i) { return i.state & LVIS_SELECTED; });
+    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
+        DWORD old = s->extendedStyle;
+        DWORD mask = wp ? static_cast<DWORD>(wp) : 0xFFFFFFFFu;
+        s->extendedStyle = (old & ~mask) | (static_cast<DWORD>(lp) & mask);
+        if ((s->extendedStyle & LVS_EX_CHECKBOXES) && !(old & LVS_EX_CHECKBOXES))
+            for (auto& i : s->items)
+                if (!(i.state & LVIS_STATEIMAGEMASK)) i.state |= INDEXTOSTATEIMAGEMASK(1);
+        changed(hwnd);
+        return static_cast<LRESULT>(old);
+    }
+    case LVM_GETEXTENDEDLISTVIEWSTYLE:
+        return static_cast<LRESULT>(s->extendedStyle);
+    case LVM_FINDITEMW: {
+        auto* f = reinterpret_cast<const LVFINDINFOW*>(lp);
+        if (!f) return -1;
+        for (int k = static_cast<int>(static_cast<INT_PTR>(wp)) + 1; k < count; ++k) {
+            const auto& item = s->items[static_cast<size_t>(k)];
+            if ((f->flags & LVFI_PARAM) && item.param == f->lParam) return k;
+            if ((f->flags & LVFI_STRING) && f->psz && !item.texts.empty() && plat::equalsNoCase(item.texts[0], f->psz))
+                return k;
+        }
+        return -1;
+    }
+    case LVM_SORTITEMS: {
+        auto cmp = reinterpret_cast<PFNLVCOMPARE>(lp);
+        if (!cmp) return FALSE;
+        std::stable_sort(s->items.begin(), s->items.end(), [&](const ListViewItem& a, const ListViewItem& b) {
+            return cmp(a.param, b.param, static_cast<LPARAM>(wp)) < 0;
+        });
+        changed(hwnd);
+        return TRUE;
+    }
+    case LVM_SETBKCOLOR:
+        s->backColor = static_cast<COLORREF>(lp);
+        changed(hwnd);
+        return TRUE;
+    case LVM_SETTEXTCOLOR:
+        s->textColor = static_cast<COLORREF>(lp);
+        changed(hwnd);
+        return TRUE;
+    case LVM_SETTEXTBKCOLOR:
+    case LVM_ENSUREVISIBLE:
+        return TRUE;
+    case LVM_REDRAWITEMS:
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return TRUE;
+    case LVM_SETIMAGELIST:
+        return 0;
+    case WM_PAINT:
+        listViewPaint(hwnd, s);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        return notifyFocus(hwnd, msg);
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+bool listViewSetState(HWND hwnd, int item, UINT state, UINT mask)
+{
+    auto* s = listViewState(hwnd);
+    return s && lvSetState(hwnd, s, item, state, mask);
+}
+
+} // namespace plat::ui::detail
