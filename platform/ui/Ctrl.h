@@ -8,7 +8,9 @@
 struct __POSITION;
 using POSITION = __POSITION*;
 
+// Each control's own Create, beside CWnd's general one (which stays callable, not hidden).
 #define POS_CONTROL_CREATE(cls)                                                                                     \
+    using CWnd::Create;                                                                                             \
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)                                               \
     {                                                                                                               \
         return CWnd::Create(cls, nullptr, style, rect, parent, id);                                                 \
@@ -16,6 +18,7 @@ using POSITION = __POSITION*;
 
 class CStatic : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF)
     {
         return CWnd::Create(WC_STATICW, text, style, rect, parent, id);
@@ -26,6 +29,7 @@ public:
 
 class CButton : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id)
     {
         return CWnd::Create(WC_BUTTONW, text, style, rect, parent, id);

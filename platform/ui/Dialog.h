@@ -18,7 +18,8 @@ public:
     // Creates the dialog disabling its owner, runs it until EndDialog, destroys it; the result of
     // EndDialog, or -1 when the template is missing.
     virtual INT_PTR DoModal();
-    // Modeless; shown when the template's style has WS_VISIBLE.
+    // Modeless; shown when the template's style has WS_VISIBLE. CWnd's general Create stays callable.
+    using CWnd::Create;
     BOOL Create(UINT templateId, CWnd* parent = nullptr);
     BOOL Create(CWnd* parent = nullptr) { return Create(m_nIDTemplate, parent); }
 
@@ -134,6 +135,7 @@ public:
     // exists); OK then closes. Cancel applies nothing.
     void PressButton(int button);
     virtual INT_PTR DoModal();
+    using CWnd::Create;
     BOOL Create(CWnd* parent = nullptr, DWORD style = static_cast<DWORD>(-1), DWORD exStyle = 0);
     void EndDialog(int result);
     BOOL PreTranslateMessage(MSG* msg) override;
