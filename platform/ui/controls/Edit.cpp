@@ -32,6 +32,77 @@ void editReplace(HWND hwnd, EditState* s, std::u16string_view insert, bool byUse
     if (cut && byUser) notifyCommand(hwnd, EN_MAXTEXT);
 }
 
+// The control characters a person types with Ctrl and a letter, and backspace.
+constexpr char16_t kCtrlA = 1, kCtrlC = 3, kBackspace = 8, kCtrlV = 22, kCtrlX = 24;
+
+// A typed character: the control characters select all, copy, paste, cut and delete backwards.
+LRESULT editChar(HWND hwnd, EditState* s, DWORD style, WPARAM wp)
+{
+    if (style & ES_READONLY) return 0;
+    char16_t ch = static_cast<char16_t>(wp);
+    if (ch == kCtrlA) {
+        SendMessageW(hwnd, EM_SETSEL, 0, -1);
+        return 0;
+    }
+    if (ch == kCtrlC) return SendMessageW(hwnd, WM_COPY, 0, 0);
+    if (ch == kCtrlV) return SendMessageW(hwnd, WM_PASTE, 0, 0);
+    if (ch == kCtrlX) return SendMessageW(hwnd, WM_CUT, 0, 0);
+    if (ch == kBackspace) {
+        if (s->selStart == s->selEnd && s->selStart > 0) --s->selStart;
+        editReplace(hwnd, s, u"", true);
+        return 0;
+    }
+    if (ch == u'\r') {
+        if ((style & ES_MULTILINE) && (style & ES_WANTRETURN)) editReplace(hwnd, s, u"\r\n", true);
+        return 0;
+    }
+    if (ch < 0x20) return 0;
+    if ((style & ES_NUMBER) && !(ch >= u'0' && ch <= u'9')) return 0;
+    if (style & ES_UPPERCASE) ch = plat::toUpper(std::u16string(1, ch))[0];
+    if (style & ES_LOWERCASE) ch = plat::toLower(std::u16string(1, ch))[0];
+    editReplace(hwnd, s, std::u16string(1, ch), true);
+    return 0;
+}
+
+// Delete, and the keys that move the caret.
+LRESULT editKey(HWND hwnd, EditState* s, DWORD style, WPARAM wp)
+{
+    int n = textLength(hwnd);
+    if (wp == VK_DELETE && !(style & ES_READONLY)) {
+        if (s->selStart == s->selEnd && s->selEnd < n) ++s->selEnd;
+        editReplace(hwnd, s, u"", true);
+    } else if (wp == VK_LEFT || wp == VK_RIGHT || wp == VK_HOME || wp == VK_END) {
+        int c = s->selEnd;
+        c = wp == VK_LEFT ? std::max(0, c - 1) : wp == VK_RIGHT ? std::min(n, c + 1) : wp == VK_HOME ? 0 : n;
+        s->selStart = s->selEnd = c;
+        changed(hwnd);
+    }
+    return 0;
+}
+
+LRESULT editCopy(HWND hwnd, EditState* s, DWORD style, UINT msg)
+{
+    if (s->passwordChar) return 0;   // a password is never copied out
+    std::u16string t = plat::win::windowText(hwnd);
+    int a = std::min(s->selStart, s->selEnd), b = std::max(s->selStart, s->selEnd);
+    setClipboardText(t.substr(static_cast<size_t>(a), static_cast<size_t>(b - a)));
+    if (msg == WM_CUT && !(style & ES_READONLY)) editReplace(hwnd, s, u"", true);
+    return 0;
+}
+
+// A single-line edit takes the clipboard's first line only.
+LRESULT editPaste(HWND hwnd, EditState* s, DWORD style)
+{
+    if (style & ES_READONLY) return 0;
+    std::u16string t = clipboardText();
+    if (!(style & ES_MULTILINE)) {
+        auto nl = t.find_first_of(u"\r\n");
+        if (nl != std::u16string::npos) t.resize(nl);
+    }
+    editReplace(hwnd, s, t, true);
+    return 0;
+}
+
 } // namespace
 
 LRESULT editProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
@@ -114,65 +185,15 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case EM_CANUNDO:
     case EM_UNDO:
         return FALSE;
-    case WM_CHAR: {
-        if (!s || (style & ES_READONLY)) return 0;
-        char16_t ch = static_cast<char16_t>(wp);
-        if (ch == 1) {
-            SendMessageW(hwnd, EM_SETSEL, 0, -1);
-            return 0;
-        }
-        if (ch == 3) return SendMessageW(hwnd, WM_COPY, 0, 0);
-        if (ch == 22) return SendMessageW(hwnd, WM_PASTE, 0, 0);
-        if (ch == 24) return SendMessageW(hwnd, WM_CUT, 0, 0);
-        if (ch == 8) {
-            if (s->selStart == s->selEnd && s->selStart > 0) --s->selStart;
-            editReplace(hwnd, s, u"", true);
-            return 0;
-        }
-        if (ch == u'\r') {
-            if ((style & ES_MULTILINE) && (style & ES_WANTRETURN)) editReplace(hwnd, s, u"\r\n", true);
-            return 0;
-        }
-        if (ch < 0x20) return 0;
-        if ((style & ES_NUMBER) && !(ch >= u'0' && ch <= u'9')) return 0;
-        if (style & ES_UPPERCASE) ch = plat::toUpper(std::u16string(1, ch))[0];
-        if (style & ES_LOWERCASE) ch = plat::toLower(std::u16string(1, ch))[0];
-        editReplace(hwnd, s, std::u16string(1, ch), true);
-        return 0;
-    }
-    case WM_KEYDOWN: {
-        if (!s) return 0;
-        int n = textLength(hwnd);
-        if (wp == VK_DELETE && !(style & ES_READONLY)) {
-            if (s->selStart == s->selEnd && s->selEnd < n) ++s->selEnd;
-            editReplace(hwnd, s, u"", true);
-        } else if (wp == VK_LEFT || wp == VK_RIGHT || wp == VK_HOME || wp == VK_END) {
-            int c = s->selEnd;
-            c = wp == VK_LEFT ? std::max(0, c - 1) : wp == VK_RIGHT ? std::min(n, c + 1) : wp == VK_HOME ? 0 : n;
-            s->selStart = s->selEnd = c;
-            changed(hwnd);
-        }
-        return 0;
-    }
+    case WM_CHAR:
+        return s ? editChar(hwnd, s, style, wp) : 0;
+    case WM_KEYDOWN:
+        return s ? editKey(hwnd, s, style, wp) : 0;
     case WM_COPY:
-    case WM_CUT: {
-        if (!s || s->passwordChar) return 0;   // a password is never copied out
-        std::u16string t = plat::win::windowText(hwnd);
-        int a = std::min(s->selStart, s->selEnd), b = std::max(s->selStart, s->selEnd);
-        setClipboardText(t.substr(static_cast<size_t>(a), static_cast<size_t>(b - a)));
-        if (msg == WM_CUT && !(style & ES_READONLY)) editReplace(hwnd, s, u"", true);
-        return 0;
-    }
-    case WM_PASTE: {
-        if (!s || (style & ES_READONLY)) return 0;
-        std::u16string t = clipboardText();
-        if (!(style & ES_MULTILINE)) {
-            auto nl = t.find_first_of(u"\r\n");
-            if (nl != std::u16string::npos) t.resize(nl);
-        }
-        editReplace(hwnd, s, t, true);
-        return 0;
-    }
+    case WM_CUT:
+        return s ? editCopy(hwnd, s, style, msg) : 0;
+    case WM_PASTE:
+        return s ? editPaste(hwnd, s, style) : 0;
     case WM_CLEAR:
         if (s && !(style & ES_READONLY)) editReplace(hwnd, s, u"", true);
         return 0;

@@ -4,6 +4,7 @@
 #include "platform/base/Strings.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace plat::ui::detail {
 
@@ -70,10 +71,11 @@ void applyColumn(ListViewColumn& col, const LVCOLUMNW* c)
 
 void listViewPaint(HWND hwnd, ListViewState* s)
 {
+    constexpr LONG kRow = metrics::kRowHeight;
     customDrawPaint<NMLVCUSTOMDRAW>(hwnd, [&](HDC dc, const RECT& paint) {
         for (size_t i = 0; i < s->items.size(); ++i) {
             auto item = itemPrePaint<NMLVCUSTOMDRAW>(
-                dc, RECT{0, static_cast<LONG>(i) * 16, paint.right, static_cast<LONG>(i + 1) * 16}, i,
+                dc, RECT{0, static_cast<LONG>(i) * kRow, paint.right, static_cast<LONG>(i + 1) * kRow}, i,
                 (s->items[i].state & LVIS_SELECTED) != 0, s->items[i].param);
             notifyParent(hwnd, &item.nmcd.hdr, NM_CUSTOMDRAW);
             if (i < s->items.size()) {
@@ -84,17 +86,17 @@ void listViewPaint(HWND hwnd, ListViewState* s)
     });
 }
 
-} // namespace
-
-LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+// The column at index wp; null when there is none.
+ListViewColumn* columnAt(ListViewState* s, WPARAM wp)
 {
-    auto* s = stateAs<ListViewState>(hwnd);
-    if (!s && msg != WM_NCCREATE) return DefWindowProcW(hwnd, msg, wp, lp);
-    const int count = s ? static_cast<int>(s->items.size()) : 0;
+    const int i = static_cast<int>(wp);
+    return i >= 0 && i < static_cast<int>(s->columns.size()) ? &s->columns[static_cast<size_t>(i)] : nullptr;
+}
+
+// The column messages; nullopt for any other.
+std::optional<LRESULT> columnMessage(HWND hwnd, ListViewState* s, UINT msg, WPARAM wp, LPARAM lp)
+{
     switch (msg) {
-    case WM_NCCREATE:
-        attachState<ListViewState>(hwnd);
-        return TRUE;
     case LVM_INSERTCOLUMNW: {
         auto* c = reinterpret_cast<const LVCOLUMNW*>(lp);
         if (!c) return -1;
@@ -109,48 +111,55 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     case LVM_GETCOLUMNW: {
         auto* c = reinterpret_cast<LVCOLUMNW*>(lp);
-        int i = static_cast<int>(wp);
-        if (!c || i < 0 || i >= static_cast<int>(s->columns.size())) return FALSE;
-        const auto& col = s->columns[static_cast<size_t>(i)];
-        if (c->mask & LVCF_FMT) c->fmt = col.format;
-        if (c->mask & LVCF_WIDTH) c->cx = col.width;
+        const ListViewColumn* col = columnAt(s, wp);
+        if (!c || !col) return FALSE;
+        if (c->mask & LVCF_FMT) c->fmt = col->format;
+        if (c->mask & LVCF_WIDTH) c->cx = col->width;
         if ((c->mask & LVCF_TEXT) && c->pszText)
-            copyOut(col.text, static_cast<WPARAM>(std::max(c->cchTextMax, 0)), reinterpret_cast<LPARAM>(c->pszText));
-        if (c->mask & LVCF_SUBITEM) c->iSubItem = col.subItem;
-        if (c->mask & LVCF_IMAGE) c->iImage = col.image;
-        if (c->mask & LVCF_ORDER) c->iOrder = col.order;
+            copyOut(col->text, static_cast<WPARAM>(std::max(c->cchTextMax, 0)), reinterpret_cast<LPARAM>(c->pszText));
+        if (c->mask & LVCF_SUBITEM) c->iSubItem = col->subItem;
+        if (c->mask & LVCF_IMAGE) c->iImage = col->image;
+        if (c->mask & LVCF_ORDER) c->iOrder = col->order;
         return TRUE;
     }
     case LVM_SETCOLUMNW: {
         auto* c = reinterpret_cast<const LVCOLUMNW*>(lp);
-        int i = static_cast<int>(wp);
-        if (!c || i < 0 || i >= static_cast<int>(s->columns.size())) return FALSE;
-        auto& col = s->columns[static_cast<size_t>(i)];
-        applyColumn(col, c);
-        if (c->mask & LVCF_ORDER) col.order = c->iOrder;
+        ListViewColumn* col = columnAt(s, wp);
+        if (!c || !col) return FALSE;
+        applyColumn(*col, c);
+        if (c->mask & LVCF_ORDER) col->order = c->iOrder;
         changed(hwnd);
         return TRUE;
     }
-    case LVM_DELETECOLUMN: {
-        int i = static_cast<int>(wp);
-        if (i < 0 || i >= static_cast<int>(s->columns.size())) return FALSE;
-        s->columns.erase(s->columns.begin() + i);
+    case LVM_DELETECOLUMN:
+        if (!columnAt(s, wp)) return FALSE;
+        s->columns.erase(s->columns.begin() + static_cast<int>(wp));
         changed(hwnd);
         return TRUE;
-    }
     case LVM_GETCOLUMNWIDTH: {
-        int i = static_cast<int>(wp);
-        return (i < 0 || i >= static_cast<int>(s->columns.size())) ? 0 : s->columns[static_cast<size_t>(i)].width;
+        const ListViewColumn* col = columnAt(s, wp);
+        return col ? col->width : 0;
     }
     case LVM_SETCOLUMNWIDTH: {
-        int i = static_cast<int>(wp);
-        if (i < 0 || i >= static_cast<int>(s->columns.size())) return FALSE;
+        ListViewColumn* col = columnAt(s, wp);
+        if (!col) return FALSE;
         int w = static_cast<int>(lp);
-        if (w < 0) w = 12 + 7 * static_cast<int>(s->columns[static_cast<size_t>(i)].text.size());
-        s->columns[static_cast<size_t>(i)].width = w;
+        // Any negative width fits the column to its heading.
+        if (w < 0) w = metrics::kColumnPadding + metrics::kCharWidth * static_cast<int>(col->text.size());
+        col->width = w;
         changed(hwnd);
         return TRUE;
     }
+    default:
+        return std::nullopt;
+    }
+}
+
+// The item messages; nullopt for any other.
+std::optional<LRESULT> listItemMessage(HWND hwnd, ListViewState* s, UINT msg, WPARAM wp, LPARAM lp)
+{
+    const int count = static_cast<int>(s->items.size());
+    switch (msg) {
     case LVM_INSERTITEMW: {
         auto* it = reinterpret_cast<const LVITEMW*>(lp);
         if (!it || it->iSubItem != 0) return -1;
@@ -231,6 +240,26 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         changed(hwnd);
         return TRUE;
     }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    auto* s = stateAs<ListViewState>(hwnd);
+    if (!s && msg != WM_NCCREATE) return DefWindowProcW(hwnd, msg, wp, lp);
+    const int count = s ? static_cast<int>(s->items.size()) : 0;
+    if (s) {
+        if (auto r = columnMessage(hwnd, s, msg, wp, lp)) return *r;
+        if (auto r = listItemMessage(hwnd, s, msg, wp, lp)) return *r;
+    }
+    switch (msg) {
+    case WM_NCCREATE:
+        attachState<ListViewState>(hwnd);
+        return TRUE;
     case LVM_GETITEMCOUNT:
         return count;
     case LVM_SETITEMCOUNT:

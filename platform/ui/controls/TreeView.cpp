@@ -115,6 +115,102 @@ void treePaint(HWND hwnd, TreeViewState* s)
     });
 }
 
+// TVM_INSERTITEM: the new item's handle, or 0 when its parent is unknown.
+LRESULT treeInsert(HWND hwnd, TreeViewState* s, LPARAM lp)
+{
+    auto* ins = reinterpret_cast<const TVINSERTSTRUCTW*>(lp);
+    if (!ins) return 0;
+    HTREEITEM parent = (ins->hParent == TVI_ROOT) ? nullptr : ins->hParent;
+    if (parent && !s->node(parent)) return 0;
+    TreeNode n;
+    n.handle = asItem(s->nextHandle++);
+    n.parent = parent;
+    applyTreeItem(n, ins->item);
+    n.state &= ~TVIS_SELECTED;
+    auto& sib = siblingsOf(s, parent);
+    auto at = sib.end();
+    if (ins->hInsertAfter == TVI_FIRST) {
+        at = sib.begin();
+    } else if (ins->hInsertAfter == TVI_SORT) {
+        at = std::find_if(sib.begin(), sib.end(), [&](HTREEITEM h) {
+            const TreeNode* o = s->node(h);
+            return o && plat::compareNoCase(o->text, n.text) > 0;
+        });
+    } else if (ins->hInsertAfter != TVI_LAST && ins->hInsertAfter) {
+        auto it = std::find(sib.begin(), sib.end(), ins->hInsertAfter);
+        if (it != sib.end()) at = it + 1;
+    }
+    HTREEITEM h = n.handle;
+    sib.insert(at, h);
+    s->nodes.push_back(std::move(n));
+    changed(hwnd);
+    return reinterpret_cast<LRESULT>(h);
+}
+
+// TVM_GETNEXTITEM: the item in the relation wp names to lp's item.
+LRESULT treeNextItem(TreeViewState* s, WPARAM wp, LPARAM lp)
+{
+    auto h = reinterpret_cast<HTREEITEM>(lp);
+    const TreeNode* n = s->node(h);
+    auto result = [](HTREEITEM x) { return reinterpret_cast<LRESULT>(x); };
+    switch (static_cast<UINT>(wp)) {
+    case TVGN_ROOT:
+    case TVGN_FIRSTVISIBLE:
+        return s->roots.empty() ? 0 : result(s->roots.front());
+    case TVGN_CARET:
+        return result(s->selected);
+    case TVGN_PARENT:
+        return n ? result(n->parent) : 0;
+    case TVGN_CHILD:
+        if (!h || h == TVI_ROOT) return s->roots.empty() ? 0 : result(s->roots.front());
+        return (n && !n->children.empty()) ? result(n->children.front()) : 0;
+    case TVGN_NEXT:
+    case TVGN_PREVIOUS: {
+        if (!n) return 0;
+        auto& sib = siblingsOf(s, n->parent);
+        auto it = std::find(sib.begin(), sib.end(), h);
+        if (it == sib.end()) return 0;
+        if (static_cast<UINT>(wp) == TVGN_NEXT) return (it + 1) == sib.end() ? 0 : result(*(it + 1));
+        return it == sib.begin() ? 0 : result(*(it - 1));
+    }
+    case TVGN_NEXTVISIBLE:
+    case TVGN_PREVIOUSVISIBLE: {
+        std::vector<HTREEITEM> shown;
+        visibleItems(s, s->roots, shown);
+        auto it = std::find(shown.begin(), shown.end(), h);
+        if (it == shown.end()) return 0;
+        if (static_cast<UINT>(wp) == TVGN_NEXTVISIBLE) return (it + 1) == shown.end() ? 0 : result(*(it + 1));
+        return it == shown.begin() ? 0 : result(*(it - 1));
+    }
+    default:
+        return 0;
+    }
+}
+
+// TVM_GETITEMRECT: the row of a shown item; with wp, only where its text is.
+LRESULT treeItemRect(HWND hwnd, TreeViewState* s, WPARAM wp, LPARAM lp)
+{
+    auto* rc = reinterpret_cast<RECT*>(lp);
+    if (!rc) return FALSE;
+    HTREEITEM h;
+    std::memcpy(&h, rc, sizeof h);
+    std::vector<HTREEITEM> shown;
+    visibleItems(s, s->roots, shown);
+    auto it = std::find(shown.begin(), shown.end(), h);
+    if (it == shown.end()) return FALSE;
+    LONG row = static_cast<LONG>(it - shown.begin());
+    RECT client;
+    GetClientRect(hwnd, &client);
+    LONG left = 0, right = client.right;
+    if (wp) {
+        const TreeNode* n = s->node(h);
+        left = (levelOf(s, h) + ((styleOf(hwnd) & TVS_LINESATROOT) ? 1 : 0)) * s->indent;
+        right = left + metrics::kCharWidth * static_cast<LONG>(n ? n->text.size() : 0) + metrics::kItemTextPadding;
+    }
+    *rc = RECT{left, row * s->itemHeight, right, (row + 1) * s->itemHeight};
+    return TRUE;
+}
+
 } // namespace
 
 LRESULT treeViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
@@ -125,35 +221,8 @@ LRESULT treeViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_NCCREATE:
         attachState<TreeViewState>(hwnd);
         return TRUE;
-    case TVM_INSERTITEMW: {
-        auto* ins = reinterpret_cast<const TVINSERTSTRUCTW*>(lp);
-        if (!ins) return 0;
-        HTREEITEM parent = (ins->hParent == TVI_ROOT) ? nullptr : ins->hParent;
-        if (parent && !s->node(parent)) return 0;
-        TreeNode n;
-        n.handle = asItem(s->nextHandle++);
-        n.parent = parent;
-        applyTreeItem(n, ins->item);
-        n.state &= ~TVIS_SELECTED;
-        auto& sib = siblingsOf(s, parent);
-        auto at = sib.end();
-        if (ins->hInsertAfter == TVI_FIRST) {
-            at = sib.begin();
-        } else if (ins->hInsertAfter == TVI_SORT) {
-            at = std::find_if(sib.begin(), sib.end(), [&](HTREEITEM h) {
-                const TreeNode* o = s->node(h);
-                return o && plat::compareNoCase(o->text, n.text) > 0;
-            });
-        } else if (ins->hInsertAfter != TVI_LAST && ins->hInsertAfter) {
-            auto it = std::find(sib.begin(), sib.end(), ins->hInsertAfter);
-            if (it != sib.end()) at = it + 1;
-        }
-        HTREEITEM h = n.handle;
-        sib.insert(at, h);
-        s->nodes.push_back(std::move(n));
-        changed(hwnd);
-        return reinterpret_cast<LRESULT>(h);
-    }
+    case TVM_INSERTITEMW:
+        return treeInsert(hwnd, s, lp);
     case TVM_DELETEITEM: {
         auto h = reinterpret_cast<HTREEITEM>(lp);
         if (!h || h == TVI_ROOT) {
@@ -176,43 +245,8 @@ LRESULT treeViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (before != n->state) changed(hwnd);
         return TRUE;
     }
-    case TVM_GETNEXTITEM: {
-        auto h = reinterpret_cast<HTREEITEM>(lp);
-        const TreeNode* n = s->node(h);
-        auto result = [](HTREEITEM x) { return reinterpret_cast<LRESULT>(x); };
-        switch (static_cast<UINT>(wp)) {
-        case TVGN_ROOT:
-        case TVGN_FIRSTVISIBLE:
-            return s->roots.empty() ? 0 : result(s->roots.front());
-        case TVGN_CARET:
-            return result(s->selected);
-        case TVGN_PARENT:
-            return n ? result(n->parent) : 0;
-        case TVGN_CHILD:
-            if (!h || h == TVI_ROOT) return s->roots.empty() ? 0 : result(s->roots.front());
-            return (n && !n->children.empty()) ? result(n->children.front()) : 0;
-        case TVGN_NEXT:
-        case TVGN_PREVIOUS: {
-            if (!n) return 0;
-            auto& sib = siblingsOf(s, n->parent);
-            auto it = std::find(sib.begin(), sib.end(), h);
-            if (it == sib.end()) return 0;
-            if (static_cast<UINT>(wp) == TVGN_NEXT) return (it + 1) == sib.end() ? 0 : result(*(it + 1));
-            return it == sib.begin() ? 0 : result(*(it - 1));
-        }
-        case TVGN_NEXTVISIBLE:
-        case TVGN_PREVIOUSVISIBLE: {
-            std::vector<HTREEITEM> shown;
-            visibleItems(s, s->roots, shown);
-            auto it = std::find(shown.begin(), shown.end(), h);
-            if (it == shown.end()) return 0;
-            if (static_cast<UINT>(wp) == TVGN_NEXTVISIBLE) return (it + 1) == shown.end() ? 0 : result(*(it + 1));
-            return it == shown.begin() ? 0 : result(*(it - 1));
-        }
-        default:
-            return 0;
-        }
-    }
+    case TVM_GETNEXTITEM:
+        return treeNextItem(s, wp, lp);
     case TVM_SELECTITEM:
         if (static_cast<UINT>(wp) == TVGN_CARET) return detail::treeSelect(hwnd, reinterpret_cast<HTREEITEM>(lp), TVC_UNKNOWN);
         return TRUE;
@@ -247,7 +281,7 @@ LRESULT treeViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return s->itemHeight;
     case TVM_SETITEMHEIGHT: {
         int old = s->itemHeight;
-        s->itemHeight = static_cast<int>(static_cast<INT_PTR>(wp)) > 0 ? static_cast<int>(wp) : 16;
+        s->itemHeight = static_cast<int>(static_cast<INT_PTR>(wp)) > 0 ? static_cast<int>(wp) : metrics::kRowHeight;
         changed(hwnd);
         return old;
     }
@@ -270,27 +304,8 @@ LRESULT treeViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         changed(hwnd);
         return TRUE;
     }
-    case TVM_GETITEMRECT: {
-        auto* rc = reinterpret_cast<RECT*>(lp);
-        if (!rc) return FALSE;
-        HTREEITEM h;
-        std::memcpy(&h, rc, sizeof h);
-        std::vector<HTREEITEM> shown;
-        visibleItems(s, s->roots, shown);
-        auto it = std::find(shown.begin(), shown.end(), h);
-        if (it == shown.end()) return FALSE;
-        LONG row = static_cast<LONG>(it - shown.begin());
-        RECT client;
-        GetClientRect(hwnd, &client);
-        LONG left = 0, right = client.right;
-        if (wp) {
-            const TreeNode* n = s->node(h);
-            left = (levelOf(s, h) + ((styleOf(hwnd) & TVS_LINESATROOT) ? 1 : 0)) * s->indent;
-            right = left + 7 * static_cast<LONG>(n ? n->text.size() : 0) + 4;
-        }
-        *rc = RECT{left, row * s->itemHeight, right, (row + 1) * s->itemHeight};
-        return TRUE;
-    }
+    case TVM_GETITEMRECT:
+        return treeItemRect(hwnd, s, wp, lp);
     case TVM_SETIMAGELIST:
     case TVM_SETEXTENDEDSTYLE:
         return 0;
