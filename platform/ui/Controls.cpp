@@ -22,12 +22,9 @@ __attribute__((visibility("default"))) Clipboard& clipboard()
     return *c;
 }
 
-using detail::stateAs;
-using detail::styleOf;
+using namespace detail;
 
 namespace {
-
-using namespace detail;
 
 struct ClassEntry {
     const char16_t* name;
