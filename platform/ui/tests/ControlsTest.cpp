@@ -72,6 +72,65 @@ TEST_F(ControlsTest, SortedComboKeepsItemDataWithItsItem)
     combo.Detach();
 }
 
+// The combo box and the list box answer the same item messages under their own names.
+TEST_F(ControlsTest, ComboBoxAndListBoxAnswerTheirItemMessagesAlike)
+{
+    enum Op { Add, Insert, Delete, Reset, Count, CurSel, Text, TextLen, GetData, SetData, Find, FindExact };
+    const UINT names[][2] = {
+        {CB_ADDSTRING, LB_ADDSTRING},     {CB_INSERTSTRING, LB_INSERTSTRING}, {CB_DELETESTRING, LB_DELETESTRING},
+        {CB_RESETCONTENT, LB_RESETCONTENT}, {CB_GETCOUNT, LB_GETCOUNT},     {CB_GETCURSEL, LB_GETCURSEL},
+        {CB_GETLBTEXT, LB_GETTEXT},       {CB_GETLBTEXTLEN, LB_GETTEXTLEN},   {CB_GETITEMDATA, LB_GETITEMDATA},
+        {CB_SETITEMDATA, LB_SETITEMDATA}, {CB_FINDSTRING, LB_FINDSTRING},     {CB_FINDSTRINGEXACT, LB_FINDSTRINGEXACT},
+    };
+    struct Row {
+        Op op;
+        WPARAM wp;
+        const char16_t* text;   // the LPARAM text, or nullptr
+        LPARAM data;            // the LPARAM for SetData
+        LRESULT result;
+        const char16_t* out;    // the text a Text row copies out
+        const char* source;
+    };
+    const auto none = static_cast<WPARAM>(-1);
+    const Row rows[] = {
+        /*  0 */ {Add, 0, u"beta", 0, 0, nullptr, "unsorted: added at the end"},
+        /*  1 */ {Insert, 0, u"alpha", 0, 0, nullptr, "inserted where it is put"},
+        /*  2 */ {Insert, none, u"gamma", 0, 2, nullptr, "-1 inserts at the end"},
+        /*  3 */ {Count, 0, nullptr, 0, 3, nullptr, "three items"},
+        /*  4 */ {TextLen, 2, nullptr, 0, 5, nullptr, "\"gamma\""},
+        /*  5 */ {Text, 1, nullptr, 0, 4, u"beta", "the length copied, and the text"},
+        /*  6 */ {Text, 3, nullptr, 0, -1, nullptr, "past the end: the error result"},
+        /*  7 */ {SetData, 1, nullptr, 42, 0, nullptr, "the success result"},
+        /*  8 */ {GetData, 1, nullptr, 0, 42, nullptr, "the data set"},
+        /*  9 */ {SetData, 5, nullptr, 1, -1, nullptr, "no such item"},
+        /* 10 */ {Find, none, u"GA", 0, 2, nullptr, "a prefix, without regard to case"},
+        /* 11 */ {Find, 2, u"a", 0, 0, nullptr, "the search starts after wp and wraps round"},
+        /* 12 */ {FindExact, none, u"bet", 0, -1, nullptr, "exact: a prefix is no match"},
+        /* 13 */ {FindExact, none, u"BETA", 0, 1, nullptr, "exact, without regard to case"},
+        /* 14 */ {Delete, 0, nullptr, 0, 2, nullptr, "the count left"},
+        /* 15 */ {Delete, 7, nullptr, 0, -1, nullptr, "no such item"},
+        /* 16 */ {CurSel, 0, nullptr, 0, -1, nullptr, "nothing chosen"},
+        /* 17 */ {Reset, 0, nullptr, 0, 0, nullptr, "the success result"},
+        /* 18 */ {Count, 0, nullptr, 0, 0, nullptr, "emptied"},
+    };
+    const HWND controls[2] = {make(WC_COMBOBOXW, CBS_DROPDOWNLIST, 1010), make(WC_LISTBOXW, 0, 1011)};
+    for (int k = 0; k < 2; ++k) {
+        for (size_t i = 0; i < std::size(rows); ++i) {
+            const Row& r = rows[i];
+            char16_t buffer[32] = u"";
+            LPARAM lp = r.op == Text ? reinterpret_cast<LPARAM>(buffer)
+                        : r.text     ? reinterpret_cast<LPARAM>(r.text)
+                                     : r.data;
+            EXPECT_EQ(SendMessageW(controls[k], names[r.op][k], r.wp, lp), r.result)
+                << (k ? "list box" : "combo box") << ", row " << i << ": " << r.source;
+            if (r.out) {
+                EXPECT_EQ(std::u16string(buffer), r.out) << (k ? "list box" : "combo box") << ", row " << i;
+            }
+        }
+    }
+    EXPECT_TRUE(seen.empty());   // nothing the program does is reported
+}
+
 TEST_F(ControlsTest, EditLimitsFiltersAndReportsChanges)
 {
     HWND e = make(WC_EDITW, ES_NUMBER, 3011);
