@@ -171,6 +171,11 @@ int usage(const char* why)
     return 2;
 }
 
+std::string unknownProperty(const std::string& category, const std::string& name)
+{
+    return "unknown property \"" + name + "\" for the category " + category;
+}
+
 std::string codes(ControlObject& c, LONG rc)
 {
     return plat::format("rc=%d ext=%d", rc, c.resultCodeExtended());
@@ -196,11 +201,15 @@ int main(int argc, char** argv)
                 return usage((a + " needs a number").c_str());
             i += 2;
         } else if (a == "get") {
-            if (i + 1 >= args.size() || !propertyIndex(category, args[i + 1]))
+            if (i + 1 >= args.size())
                 return usage("get needs a property name or index");
+            if (!propertyIndex(category, args[i + 1]))
+                return usage(unknownProperty(category, args[i + 1]).c_str());
             i += 2;
         } else if (a == "set") {
-            if (i + 2 >= args.size() || !propertyIndex(category, args[i + 1]))
+            if (i + 1 < args.size() && !propertyIndex(category, args[i + 1]))
+                return usage(unknownProperty(category, args[i + 1]).c_str());
+            if (i + 2 >= args.size())
                 return usage("set needs a property name or index and a value");
             i += 3;
         } else if (a == "wait-events") {

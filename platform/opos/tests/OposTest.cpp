@@ -260,6 +260,11 @@ TEST_F(OposTest, OposctlPrintsResultsAndEvents)
         /* 8 */ {{"TestDevice", "Test1", "jump"}, 2, {}},
         /* 9 */ {{"TestDevice"}, 2, {}},
         /*10 */ {{"TestDevice", "Test1", "claim", "soon"}, 2, {}},
+        /*11 */ {{"TestDevice", "Test1", "get", "NoSuchProp"}, 2,
+                 {"oposctl: unknown property \"NoSuchProp\" for the category TestDevice"}},
+        /*12 */ {{"TestDevice", "Test1", "set", "NoSuchProp", "1"}, 2,
+                 {"oposctl: unknown property \"NoSuchProp\" for the category TestDevice"}},
+        /*13 */ {{"TestDevice", "Test1", "get"}, 2, {"oposctl: get needs a property name or index"}},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         std::vector<std::string> lines;
