@@ -48,7 +48,7 @@ TEST(PtrMisc, ConvertFromText)
         /* 1 */ {1, "5:", 0, "\x5A"},
         /* 2 */ {1, "3A", 106, std::string("\0", 1)},          // 'A' lies outside 0x30..0x3F
         /* 3 */ {1, "415", 106, ""},                           // odd length
-        /* 4 */ {1, "4142A3", 106, std::string("AB\0", 3)},     // the bytes so far stay, zeros after
+        /* 4 */ {1, "4142A3", 106, std::string("AB\0", 3)},     // the bytes before the bad pair stay, zeros after
         /* 5 */ {1, "?" "?" "?" "?" "?>", 0, "\xFF\xFF\xFE"},
         /* 6 */ {2, "  5 12255", 0, "\x05\x0C\xFF"},
         /* 7 */ {2, "256", 106, std::string("\0", 1)},
