@@ -26,7 +26,7 @@ protected:
     {
         MachineRootTest::SetUp();
         plat::resetRegistry();
-        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"TM-X"), ERROR_SUCCESS);
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"RC-58M"), ERROR_SUCCESS);
         m_property = &m_store;
     }
     void TearDown() override

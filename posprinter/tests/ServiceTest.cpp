@@ -40,7 +40,7 @@ protected:
         plat::resetRegistry();
         script().reset();
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"", u"SOTALVO.POSPrinter.140"), ERROR_SUCCESS);
-        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"TM-T88V"), ERROR_SUCCESS);
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"RC-80T"), ERROR_SUCCESS);
         setDword(u"ClaimSetup", 0);
         CReDovCtl::SetControlMaker(&posprinter::testing::makeTestControl);
         so = new CReDovCtl();
@@ -340,9 +340,9 @@ TEST_F(Service, OpenServiceEdges)
     EXPECT_EQ(so->GetPropertyNumber(7), 0);
 
     // Open twice: 0, with ResultCodeExtended 106.
-    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"TM-T88V"), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"RC-80T"), ERROR_SUCCESS);
     EXPECT_EQ(open(), 0);
-    EXPECT_EQ(calls().front(), "make TM-T88V");
+    EXPECT_EQ(calls().front(), "make RC-80T");
     clearLog();
     EXPECT_EQ(open(), 0);
     EXPECT_EQ(rc(), 0);
@@ -369,7 +369,7 @@ TEST_F(Service, UnicodeAndAdapterFlags)
     setDword(u"Adapter", 1);
     setDword(u"ClaimSetup", 1);
     ASSERT_EQ(open(), 0);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"make TM-T88V", "SetAdapterFlag", "SetUnicodeMode 1",
+    EXPECT_EQ(calls(), (std::vector<std::string>{"make RC-80T", "SetAdapterFlag", "SetUnicodeMode 1",
                                                  "InitClass POSPrinter\\Dev1", "Open", "EnableSetupFlag"}));
     so->Close();
     setDword(u"InvalidateUnicode", 1);
@@ -440,15 +440,15 @@ TEST_F(Service, ClaimSetupSequence)
         /* 9 */ {"busy for ever: the wait is bounded", [] { script().setupBusyPolls = 1000000; }, 106, 10019,
                  {"Release", "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
         /*10 */ {"model switch", [] { script().verifyModels = {5, 7}; }, 0, 0,
-                 {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make TM-T88V", "#2 SetUnicodeMode 0",
+                 {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make RC-80T", "#2 SetUnicodeMode 0",
                   "#2 InitClass POSPrinter\\Dev1", "#2 CopyProperties old", "~", "#2 Claim 1000", "#2 InitializeDevice",
                   "#2 VerifyDevice", "#2 SetupDevice", "#2 LeaveClaimSetup", "#2 AfterClaim"}},
         /*11 */ {"model switch, new control fails InitClass", [] { script().verifyModels = {5};
                                                                  script().secondAnswers["InitClass POSPrinter\\Dev1"] = {106, 10009}; }, 106, 10009,
-                 {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make TM-T88V", "#2 SetUnicodeMode 0",
+                 {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make RC-80T", "#2 SetUnicodeMode 0",
                   "#2 InitClass POSPrinter\\Dev1", "~", "#2 Release", "#2 CountStatistics 0x20001 1", "#2 LeaveClaimSetup"}},
         /*12 */ {"model switch, no new control", [] { script().verifyModels = {5}; script().makeControl = false; }, 106, 0,
-                 {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make TM-T88V", "Release",
+                 {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make RC-80T", "Release",
                   "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
