@@ -1,6 +1,7 @@
 // A property store made of a table, and the row runner of the command-builder tests.
 #pragma once
 
+#include "platform/opos/OposConstants.h"
 #include "posprinter/parts/CPtrCommonRcmd.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +70,8 @@ public:
     void ApplyExtendedFontCharacterSet() override {}
     LONG RejectUnsupported(LONG, LONG* e) override
     {
-        *e = 10006;
-        return 106;
+        *e = plat::opos::OPOS_EX_NOT_SUPPORTED;
+        return plat::opos::OPOS_E_ILLEGAL;
     }
     void SetUnicodeFunction(LONG) override {}
     LONG GetUnicodeFunction() override { return 0; }
