@@ -270,17 +270,29 @@ CStringEx CPtrCommonRcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LO
     CStringEx out;
     if (station < 0 || station > 2)
         return out;
+    const Command* command = findCommand(id);
+    if (!command)
+        return out;
+    const LONG p[5] = {p1, p2, p3, p4, p5};
+    command->build(*this, out, station, p);
+    return out;
+}
+
+const CPtrCommonRcmd::Command* CPtrCommonRcmd::findCommand(LONG id)
+{
     static_assert(std::is_sorted(std::begin(kCommands), std::end(kCommands),
                                  [](const Command& a, const Command& b) { return a.id < b.id; }),
                   "command ids must be in order for the lookup");
     const auto end = std::end(kCommands);
     const auto it = std::lower_bound(std::begin(kCommands), end, id,
                                      [](const Command& c, LONG v) { return c.id < v; });
-    if (it == end || it->id != id)
-        return out;
-    const LONG p[5] = {p1, p2, p3, p4, p5};
-    it->build(*this, out, station, p);
-    return out;
+    return it == end || it->id != id ? nullptr : it;
+}
+
+const char* CPtrCommonRcmd::CommandName(LONG id)
+{
+    const Command* command = findCommand(id);
+    return command ? command->name : nullptr;
 }
 
 LONG CPtrCommonRcmd::P(LONG id, LONG index) const

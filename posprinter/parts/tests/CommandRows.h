@@ -132,7 +132,9 @@ inline void runRows(const std::vector<CommandRow>& rows, const std::vector<Value
         CPtrBaseProperty* holder = &store;
         CPtrCommonRcmd rcmd(&holder);
         const CStringEx got = rcmd.GetCommand(r.id, r.s, r.p.p1, r.p.p2, r.p.p3, r.p.p4, r.p.p5);
-        EXPECT_EQ(hex(got), hex(r.want)) << "row " << i << " (id " << r.id << "): " << r.why;
+        const char* name = CPtrCommonRcmd::CommandName(r.id);
+        EXPECT_EQ(hex(got), hex(r.want))
+            << "row " << i << " (id " << r.id << ", " << (name ? name : "no command") << "): " << r.why;
     }
 }
 
