@@ -606,8 +606,8 @@ LONG CReDovCtl::CheckHealth(LONG level)
 }
 LONG CReDovCtl::DirectIO(LONG command, LONG* data, BSTR* text)
 {
-    return wrapped(kDirectIORow, kMustBeOpen, [&](LONG* e) { return m_control->DirectIO(command, data, text, e); }, command,
-                   data, text);
+    return wrapped(kDirectIORow, kMustBeOpen,
+                   [&](LONG* e) { return m_control->DirectIO(command, data, text, e); }, command, data, text);
 }
 LONG CReDovCtl::ClearOutput()
 {
@@ -615,23 +615,24 @@ LONG CReDovCtl::ClearOutput()
 }
 LONG CReDovCtl::PrintNormal(LONG station, const std::string& data)
 {
-    return wrapped(kPrintNormalRow, kMustBeReady, [&](LONG* e) { return m_control->PrintNormal(station, data, e); }, station,
-                   data);
+    return wrapped(kPrintNormalRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->PrintNormal(station, data, e); }, station, data);
 }
 LONG CReDovCtl::PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2)
 {
     return wrapped(kPrintTwoNormalRow, kMustBeReady,
-                   [&](LONG* e) { return m_control->PrintTwoNormal(stations, data1, data2, e); }, stations, data1,
-                   data2);
+                   [&](LONG* e) { return m_control->PrintTwoNormal(stations, data1, data2, e); },
+                   stations, data1, data2);
 }
 LONG CReDovCtl::PrintImmediate(LONG station, const std::string& data)
 {
-    return wrapped(kPrintImmediateRow, kMustBeReady, [&](LONG* e) { return m_control->PrintImmediate(station, data, e); },
-                   station, data);
+    return wrapped(kPrintImmediateRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->PrintImmediate(station, data, e); }, station, data);
 }
 LONG CReDovCtl::BeginInsertion(LONG timeout)
 {
-    return wrapped(kBeginInsertionRow, kMustBeReady, [&](LONG* e) { return m_control->BeginInsertion(timeout, e); }, timeout);
+    return wrapped(kBeginInsertionRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->BeginInsertion(timeout, e); }, timeout);
 }
 LONG CReDovCtl::EndInsertion()
 {
@@ -639,7 +640,8 @@ LONG CReDovCtl::EndInsertion()
 }
 LONG CReDovCtl::BeginRemoval(LONG timeout)
 {
-    return wrapped(kBeginRemovalRow, kMustBeReady, [&](LONG* e) { return m_control->BeginRemoval(timeout, e); }, timeout);
+    return wrapped(kBeginRemovalRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->BeginRemoval(timeout, e); }, timeout);
 }
 LONG CReDovCtl::EndRemoval()
 {
@@ -651,14 +653,14 @@ LONG CReDovCtl::CutPaper(LONG percentage)
 }
 LONG CReDovCtl::RotatePrint(LONG station, LONG rotation)
 {
-    return wrapped(kRotatePrintRow, kMustBeReady, [&](LONG* e) { return m_control->RotatePrint(station, rotation, e); },
-                   station, rotation);
+    return wrapped(kRotatePrintRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->RotatePrint(station, rotation, e); }, station, rotation);
 }
 LONG CReDovCtl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
                              LONG alignment, LONG textPosition)
 {
     return wrapped(
-        kPrintBarCodeRow, 7,
+        kPrintBarCodeRow, kMustBeReady,
         [&](LONG* e) {
             return m_control->PrintBarCode(station, data, symbology, height, width, alignment, textPosition, e);
         },
@@ -667,8 +669,8 @@ LONG CReDovCtl::PrintBarCode(LONG station, const std::string& data, LONG symbolo
 LONG CReDovCtl::PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment)
 {
     return wrapped(kPrintBitmapRow, kMustBeReady,
-                   [&](LONG* e) { return m_control->PrintBitmap(station, fileName, width, alignment, e); }, station,
-                   fileName, width, alignment);
+                   [&](LONG* e) { return m_control->PrintBitmap(station, fileName, width, alignment, e); },
+                   station, fileName, width, alignment);
 }
 LONG CReDovCtl::TransactionPrint(LONG station, LONG control)
 {
@@ -677,8 +679,8 @@ LONG CReDovCtl::TransactionPrint(LONG station, LONG control)
 }
 LONG CReDovCtl::ValidateData(LONG station, const std::string& data)
 {
-    return wrapped(kValidateDataRow, kMustBeReady, [&](LONG* e) { return m_control->ValidateData(station, data, e); }, station,
-                   data);
+    return wrapped(kValidateDataRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->ValidateData(station, data, e); }, station, data);
 }
 LONG CReDovCtl::SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment)
 {
@@ -688,7 +690,8 @@ LONG CReDovCtl::SetBitmap(LONG number, LONG station, const std::string& fileName
 }
 LONG CReDovCtl::SetLogo(LONG location, const std::string& data)
 {
-    return wrapped(kSetLogoRow, kMustBeReady, [&](LONG* e) { return m_control->SetLogo(location, data, e); }, location, data);
+    return wrapped(kSetLogoRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->SetLogo(location, data, e); }, location, data);
 }
 LONG CReDovCtl::MarkFeed(LONG type)
 {
@@ -696,21 +699,23 @@ LONG CReDovCtl::MarkFeed(LONG type)
 }
 LONG CReDovCtl::ChangePrintSide(LONG side)
 {
-    return wrapped(kChangePrintSideRow, kMustBeReady, [&](LONG* e) { return m_control->ChangePrintSide(side, e); }, side);
+    return wrapped(kChangePrintSideRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->ChangePrintSide(side, e); }, side);
 }
 LONG CReDovCtl::ResetStatistics(const std::string& names)
 {
-    return wrapped(kResetStatisticsRow, kMustBeReady, [&](LONG* e) { return m_control->ResetStatistics(names, e); }, names);
+    return wrapped(kResetStatisticsRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->ResetStatistics(names, e); }, names);
 }
 LONG CReDovCtl::RetrieveStatistics(BSTR* buffer)
 {
-    return wrapped(kRetrieveStatisticsRow, kMustBeReady, [&](LONG* e) { return m_control->RetrieveStatistics(buffer, e); },
-                   buffer);
+    return wrapped(kRetrieveStatisticsRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->RetrieveStatistics(buffer, e); }, buffer);
 }
 LONG CReDovCtl::UpdateStatistics(const std::string& settings)
 {
-    return wrapped(kUpdateStatisticsRow, kMustBeReady, [&](LONG* e) { return m_control->UpdateStatistics(settings, e); },
-                   settings);
+    return wrapped(kUpdateStatisticsRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->UpdateStatistics(settings, e); }, settings);
 }
 LONG CReDovCtl::CompareFirmwareVersion(const std::string& fileName, LONG* result)
 {
@@ -719,7 +724,8 @@ LONG CReDovCtl::CompareFirmwareVersion(const std::string& fileName, LONG* result
 }
 LONG CReDovCtl::UpdateFirmware(const std::string& fileName)
 {
-    return wrapped(kUpdateFirmwareRow, kMustBeReady, [&](LONG* e) { return m_control->UpdateFirmware(fileName, e); }, fileName);
+    return wrapped(kUpdateFirmwareRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->UpdateFirmware(fileName, e); }, fileName);
 }
 LONG CReDovCtl::ClearPrintArea()
 {
@@ -727,20 +733,20 @@ LONG CReDovCtl::ClearPrintArea()
 }
 LONG CReDovCtl::PageModePrint(LONG control)
 {
-    return wrapped(kPageModePrintRow, kMustBeReady, [&](LONG* e) { return m_control->PageModePrint(control, e); }, control);
+    return wrapped(kPageModePrintRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->PageModePrint(control, e); }, control);
 }
 LONG CReDovCtl::PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment)
 {
-    return wrapped(
-        kPrintMemoryBitmapRow, kMustBeReady,
-        [&](LONG* e) { return m_control->PrintMemoryBitmap(station, data, type, width, alignment, e); }, station,
-        FormatTraceData(data), type, width, alignment);
+    return wrapped(kPrintMemoryBitmapRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->PrintMemoryBitmap(station, data, type, width, alignment, e); },
+                   station, FormatTraceData(data), type, width, alignment);
 }
 LONG CReDovCtl::DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG lineWidth,
                               LONG lineStyle, LONG lineColour)
 {
     return wrapped(
-        kDrawRuledLineRow, 7,
+        kDrawRuledLineRow, kMustBeReady,
         [&](LONG* e) {
             return m_control->DrawRuledLine(station, positions, direction, lineWidth, lineStyle, lineColour, e);
         },
