@@ -5,6 +5,7 @@
 #include "platform/base/Sync.h"
 #include "platform/base/Thread.h"
 #include "platform/com/Bstr.h"
+#include "platform/opos/OposConstants.h"
 #include "platform/window/Window.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <cstring>
 
 namespace posprinter {
+
+using namespace plat::opos;
 
 namespace {
 
@@ -104,29 +107,29 @@ LONG CPtrMisc::ConvertFromText(LONG conversion, const char* text, LONG length, C
         return 0;
     case 1: {
         if (length % 2)
-            return 106;
+            return OPOS_E_ILLEGAL;
         out.assign(static_cast<size_t>(length / 2), 0);
         for (LONG i = 0; i < length / 2; ++i) {
             const unsigned char hi = static_cast<unsigned char>(text[2 * i]);
             const unsigned char lo = static_cast<unsigned char>(text[2 * i + 1]);
             if (hi < 0x30 || hi > 0x3F || lo < 0x30 || lo > 0x3F)
-                return 106;
+                return OPOS_E_ILLEGAL;
             out[static_cast<size_t>(i)] = static_cast<BYTE>(((hi & 0x0F) << 4) | (lo & 0x0F));
         }
         return 0;
     }
     case 2: {
         if (length % 3)
-            return 106;
+            return OPOS_E_ILLEGAL;
         out.assign(static_cast<size_t>(length / 3), 0);
         for (LONG i = 0; i < length / 3; ++i) {
             const char a = text[3 * i], b = text[3 * i + 1], c = text[3 * i + 2];
             const bool ok = isDigit(c) && (isDigit(b) || b == ' ') && (a == ' ' || (isDigit(a) && isDigit(b)));
             if (!ok)
-                return 106;
+                return OPOS_E_ILLEGAL;
             int v = (isDigit(a) ? (a - '0') * 100 : 0) + (isDigit(b) ? (b - '0') * 10 : 0) + (c - '0');
             if (v > 255)
-                return 106;
+                return OPOS_E_ILLEGAL;
             out[static_cast<size_t>(i)] = static_cast<BYTE>(v);
         }
         return 0;

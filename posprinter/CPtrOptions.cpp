@@ -1,10 +1,13 @@
 #include "posprinter/CPtrOptions.h"
 
 #include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
 
 #include <cstdlib>
 
 namespace posprinter {
+
+using namespace plat::opos;
 
 using posshared::COposRegistry;
 
@@ -209,7 +212,7 @@ LONG CPtrOptions::GetOptionString(LONG id, std::u16string& text)
         text = m_keycodeBitmaps;
         return 0;
     }
-    return 106;
+    return OPOS_E_ILLEGAL;
 }
 
 LONG CPtrOptions::GetOptionName(LONG id, std::u16string& name)
@@ -223,18 +226,18 @@ LONG CPtrOptions::GetOptionName(LONG id, std::u16string& name)
         name = id == 1000 ? u"OptionLogFile" : u"OptionMultilingualFont";
         return 0;
     }
-    return 106;
+    return OPOS_E_ILLEGAL;
 }
 
 LONG CPtrOptions::SetOption(LONG id, LONG value, LONG persist)
 {
     COposRegistry reg;
     if (reg.OpenKey("\\ServiceOPOS", narrow(m_deviceKey).c_str(), 1) != posshared::kRegOk)
-        return 106;
+        return OPOS_E_ILLEGAL;
     if (id >= 0 && id < kNumbered) {
         m_options[static_cast<size_t>(id)] = value;
         if (persist && reg.SetDword(narrow(kNumberedNames[id]).c_str(), static_cast<DWORD>(value)) != posshared::kRegOk)
-            return 106;
+            return OPOS_E_ILLEGAL;
         return 0;
     }
     if (settableNamed(id)) {
@@ -248,7 +251,7 @@ LONG CPtrOptions::SetOption(LONG id, LONG value, LONG persist)
 LONG CPtrOptions::SetOptionString(LONG id, const std::u16string& text, LONG persist)
 {
     if (id != 1000 && id != 1001)
-        return 106;
+        return OPOS_E_ILLEGAL;
     m_strings[static_cast<size_t>(id - 1000)] = text;
     if (!persist)
         return 0;
@@ -257,7 +260,7 @@ LONG CPtrOptions::SetOptionString(LONG id, const std::u16string& text, LONG pers
     COposRegistry reg;
     if (reg.OpenKey("\\ServiceOPOS", narrow(m_deviceKey).c_str(), 1) != posshared::kRegOk ||
         reg.SetString(narrow(name).c_str(), narrow(text).c_str()) != posshared::kRegOk)
-        return 106;
+        return OPOS_E_ILLEGAL;
     return 0;
 }
 
@@ -265,13 +268,13 @@ LONG CPtrOptions::GetOptionLabel(LONG id, std::u16string& text)
 {
     text.clear();
     if (id < 18 || id > 20)
-        return 106;
+        return OPOS_E_ILLEGAL;
     COposRegistry reg;
     std::string label;
     const std::string name = "OptionName" + std::to_string(id - 17);
     if (reg.OpenKey("\\ServiceOPOS", narrow(m_deviceKey).c_str(), 0) != posshared::kRegOk ||
         reg.QueryString(name.c_str(), label) != posshared::kRegOk || label.empty())
-        return 106;
+        return OPOS_E_ILLEGAL;
     text = wide(label);
     return 0;
 }

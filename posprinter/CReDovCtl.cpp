@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
+#include "platform/opos/OposConstants.h"
 #include "posprinter/ServiceIdentity.h"
 #include "posshared/COposRegistry.h"
 
@@ -10,23 +11,17 @@
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 
 namespace posprinter {
 
 using posshared::COposRegistry;
+using namespace plat::opos;
 
 namespace {
 
-// OPOS codes used here (kIllegal, kNoExist and kFailure come with CSoBase).
-constexpr LONG kOposSuccess = 0, kClosed = 101, kNotClaimed = 103, kNoService = 104, kDisabled = 105, kTimeout = 112;
-constexpr LONG kOpenAlready = 301, kOpenFailed = 306, kOpenConfig = 403;
-// Common property indexes.
-constexpr LONG kClaimed = 1, kDeviceEnabled = 3, kFreezeEvents = 4, kResultCode = 6, kResultCodeExtended = 7,
-               kServiceObjectVersion = 8, kState = 9, kServiceObjectDescription = 1000004;
-constexpr LONG kStateIdle = 2;
-constexpr LONG kFlagWhenIdle = 8005;
-constexpr LONG kStatusIdle = 1001;
-constexpr LONG kRetry = 11;
+// What the methods that print need: an open, claimed and enabled device.
+constexpr LONG kMustBeReady = kMustBeOpen | kMustBeClaimed | kMustBeEnabled;
 // Statistics.
 constexpr LONG kCommunicationErrorCount = 0x20001, kFormInsertionCount = 0x20003, kPaperCutCount = 0x20009;
 
@@ -181,8 +176,23 @@ LONG CReDovCtl::finish(LONG rc, LONG ext)
 {
     if (tracing())
         m_trace->TraceResult(rc, ext);
-    setNumber(kResultCode, rc);
-    setNumber(kResultCodeExtended, ext);
+    setNumber(PIDX_ResultCode, rc);
+    setNumber(PIDX_ResultCodeExtended, ext);
+    return rc;
+}
+
+LONG CReDovCtl::checkCall(LONG flags)
+{
+    LONG rc = CheckState(flags);
+    if (rc == OPOS_SUCCESS && !m_control)
+        rc = OPOS_E_CLOSED;
+    return rc;
+}
+
+LONG CReDovCtl::refuse(LONG rc)
+{
+    setNumber(PIDX_ResultCodeExtended, 0);
+    setNumber(PIDX_ResultCode, rc);
     return rc;
 }
 
@@ -190,6 +200,10 @@ template <typename... A>
 void CReDovCtl::traceMethod(int row, const A&... args)
 {
     if (!tracing())
+        return;
+    // PrintMemoryBitmap's call (with at most 128 bytes of its data) is traced only at trace
+    // level 1; its result whenever tracing is on.
+    if (row == kPrintMemoryBitmapRow && m_traceSwitch != 1)
         return;
     const plat::com::DispatchEntry& e = kTable[row - 1];
     m_trace->TraceMethod(e.name, 1, e.argCount ? reinterpret_cast<const BYTE*>(e.argTypes) : nullptr,
@@ -201,54 +215,49 @@ LONG CReDovCtl::wrapped(int row, LONG flags, Fn call, const A&... args)
 {
     std::lock_guard guard(m_lock);
     traceMethod(row, args...);
-    LONG rc = CheckState(flags);
-    if (rc == kOposSuccess && !m_control)
-        rc = kClosed;
-    if (rc != kOposSuccess) {
-        setNumber(kResultCodeExtended, 0);
-        setNumber(kResultCode, rc);
-        return rc;
-    }
+    LONG rc = checkCall(flags);
+    if (rc != OPOS_SUCCESS)
+        return refuse(rc);
     LONG ext = 0;
     rc = call(&ext);
-    if (rc == kOposSuccess && row == kEndInsertionRow)
+    if (rc == OPOS_SUCCESS && row == kEndInsertionRow)
         m_control->CountStatistics(kFormInsertionCount, 1);
-    if (rc == kOposSuccess && row == kCutPaperRow)
+    if (rc == OPOS_SUCCESS && row == kCutPaperRow)
         m_control->CountStatistics(kPaperCutCount, 1);
     return finish(rc, ext);
 }
 
 LONG CReDovCtl::CheckState(LONG flags)
 {
-    if ((flags & 1) && !m_open)
-        return kClosed;
+    if ((flags & kMustBeOpen) && !m_open)
+        return OPOS_E_CLOSED;
     if (m_control)
         return m_control->CheckState(flags);
-    if ((flags & 2) && (!m_property || m_property->GetPropertyNumber(kClaimed) == 0))
-        return kNotClaimed;
-    if ((flags & 4) && (!m_property || m_property->GetPropertyNumber(kDeviceEnabled) == 0))
-        return kDisabled;
-    return kOposSuccess;
+    if ((flags & kMustBeClaimed) && (!m_property || m_property->GetPropertyNumber(PIDX_Claimed) == 0))
+        return OPOS_E_NOTCLAIMED;
+    if ((flags & kMustBeEnabled) && (!m_property || m_property->GetPropertyNumber(PIDX_DeviceEnabled) == 0))
+        return OPOS_E_DISABLED;
+    return OPOS_SUCCESS;
 }
 
 LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
 {
     std::lock_guard guard(m_lock);
-    setNumber(kResultCodeExtended, 0);
-    if (CheckState(1) == kOposSuccess) {
+    setNumber(PIDX_ResultCodeExtended, 0);
+    if (CheckState(kMustBeOpen) == OPOS_SUCCESS) {
         traceMethod(kOpenServiceRow, deviceClass, deviceName, control);
-        setNumber(kResultCodeExtended, kIllegal);
-        setNumber(kResultCode, kOposSuccess);
-        return kOposSuccess;
+        setNumber(PIDX_ResultCodeExtended, OPOS_E_ILLEGAL);
+        setNumber(PIDX_ResultCode, OPOS_SUCCESS);
+        return OPOS_SUCCESS;
     }
-    setNumber(kServiceObjectVersion, VersionFromText(kVersionResource));
+    setNumber(PIDX_ServiceObjectVersion, VersionFromText(kVersionResource));
     if (m_open || m_control) {
-        m_openResult = kOpenAlready;
-        return finish(kIllegal, 0);
+        m_openResult = OPOS_OR_ALREADYOPEN;
+        return finish(OPOS_E_ILLEGAL, 0);
     }
     LONG rc = OpenInit(deviceClass.c_str(), deviceName.c_str(), control, 30, 0);
     traceMethod(kOpenServiceRow, deviceClass, deviceName, control);
-    if (rc != kOposSuccess)
+    if (rc != OPOS_SUCCESS)
         return finish(rc, 0);
 
     std::string name;
@@ -256,32 +265,32 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
     if (reg.OpenKey("\\ServiceOPOS\\POSPrinter", deviceName.c_str(), 0) != posshared::kRegOk ||
         reg.QueryString("DeviceName", name) != posshared::kRegOk) {
         OpenExit();
-        m_openResult = kOpenConfig;
-        return finish(kNoExist, 0);
+        m_openResult = OPOS_OR_CONFIG;
+        return finish(OPOS_E_NOEXIST, 0);
     }
     m_deviceName = plat::decode(CP_ACP, name);
 
     LONG ext = 0;
     rc = CreateControl(m_deviceName, &ext);
-    if (rc != kOposSuccess) {
+    if (rc != OPOS_SUCCESS) {
         OpenExit();
-        m_openResult = ext == 10002 ? kOpenConfig : kOpenFailed;
+        m_openResult = ext == OPOS_EX_PRINTER_OFF ? OPOS_OR_CONFIG : OPOS_OR_FAILEDOPEN;
         return finish(rc, ext);
     }
     rc = m_control->Open(deviceClass, deviceName, control);
-    if (rc != kOposSuccess) {
+    if (rc != OPOS_SUCCESS) {
         OpenExit();
-        m_openResult = kOpenConfig;
+        m_openResult = OPOS_OR_CONFIG;
         return finish(rc, ext);
     }
     if (m_setupFlag == 1)
         m_control->EnableSetupFlag();
-    setNumber(kState, kStateIdle);
+    setNumber(PIDX_State, OPOS_S_IDLE);
     if (m_property)
-        m_property->SetPropertyString(kServiceObjectDescription, kDescriptionResource);
+        m_property->SetPropertyString(PIDX_ServiceObjectDescription, kDescriptionResource);
     m_open = 1;
     m_openResult = 0;
-    return finish(kOposSuccess, 0);
+    return finish(OPOS_SUCCESS, 0);
 }
 
 LONG CReDovCtl::CreateControl(const std::u16string& deviceName, LONG* ext)
@@ -289,13 +298,13 @@ LONG CReDovCtl::CreateControl(const std::u16string& deviceName, LONG* ext)
     *ext = 0;
     std::u16string folder;
     if (GetSoPath(folder) != 0)
-        return kNoExist;
+        return OPOS_E_NOEXIST;
     ControlMaker maker = g_controlMaker.load();
     if (!maker)
-        return kNoService;   // no model family knows this device name
+        return OPOS_E_NOSERVICE;   // no model family knows this device name
     CPtrBaseCtl* made = maker(this, m_property, m_events, deviceName);
     if (!made)
-        return kNoService;   // a control stored before stays with its owner
+        return OPOS_E_NOSERVICE;   // a control stored before stays with its owner
     m_control = made;
     if (m_adapterFlag == 1)
         m_control->SetAdapterFlag();
@@ -309,7 +318,7 @@ LONG CReDovCtl::IsUnicodeInvalidated()
 {
     COposRegistry reg;
     if (reg.OpenKey("\\ServiceOPOS", narrow(m_deviceKey).c_str(), 0) != posshared::kRegOk)
-        return kIllegal;
+        return OPOS_E_ILLEGAL;
     DWORD v = 0;
     if (reg.QueryDword("InvalidateUnicode", &v) != posshared::kRegOk)
         return 0;
@@ -322,7 +331,7 @@ LONG CReDovCtl::closeBody(const char* name)
     if (tracing())
         m_trace->TraceMethod(name, 1, nullptr);
     if (!m_open)
-        return finish(kClosed, 0);
+        return finish(OPOS_E_CLOSED, 0);
     if (m_control)
         m_control->Close();
     OpenExit();
@@ -331,37 +340,49 @@ LONG CReDovCtl::closeBody(const char* name)
     m_control = nullptr;
     if (tracing())
         m_trace->TraceResult(0, 0);
-    return kOposSuccess;
+    return OPOS_SUCCESS;
 }
 
 LONG CReDovCtl::Close() { return closeBody("Close"); }
 LONG CReDovCtl::CloseService() { return closeBody("CloseService"); }
 
-LONG CReDovCtl::failureA(LONG ext)
+// A failed set-up at claim is a failure only when the device core runs the set-up and this is not
+// a second claim; otherwise the device is merely not usable as configured.
+LONG CReDovCtl::MapClaimFailure(LONG ext) const
 {
-    LONG value = 0;
-    if (m_control->GetRealtimeStatus(&value) != 0 && value != 10015 && value != 10019)
-        ext = value;
+    const bool realtimeError =
+        ext == OPOS_EX_UNRECOVERABLE || ext == OPOS_EX_MECHANICAL || ext == OPOS_EX_AUTO_RECOVERABLE;
+    return m_setupFlag == 1 && m_secondClaimFlag == 0 && realtimeError ? OPOS_E_FAILURE : OPOS_E_ILLEGAL;
+}
+
+// A claim whose set-up failed gives the device up again, so that a failed Claim never leaves the
+// device claimed: the control's Release (its result does not matter), one communication error
+// counted, the set-up left.
+LONG CReDovCtl::abandonClaim(LONG rc, LONG ext)
+{
     LONG ignored = 0;
     m_control->Release(&ignored);
     m_control->CountStatistics(kCommunicationErrorCount, 1);
-    // A failed set-up at claim is a failure only when the device core runs the set-up and this
-    // is not a second claim; otherwise the device is merely not usable as configured.
-    LONG rc = (m_setupFlag == 1 && m_secondClaimFlag == 0 && (ext == 100003 || ext == 100005 || ext == 100006))
-                  ? kFailure
-                  : kIllegal;
     m_control->LeaveClaimSetup();
     return finish(rc, ext);
 }
 
-LONG CReDovCtl::failureB(LONG ext)
+// The control's own Claim failed: a communication error unless the time-out was bad or ran out.
+void CReDovCtl::countClaimFailure(LONG rc, LONG ext)
 {
-    LONG ignored = 0;
-    m_control->Release(&ignored);
-    m_control->CountStatistics(kCommunicationErrorCount, 1);
-    m_control->LeaveClaimSetup();
-    return finish(kIllegal, ext);
+    if (!((rc == OPOS_E_ILLEGAL && ext == badArgument(1)) || rc == OPOS_E_TIMEOUT))
+        m_control->CountStatistics(kCommunicationErrorCount, 1);
 }
+
+LONG CReDovCtl::failureA(LONG ext)
+{
+    LONG value = 0;
+    if (m_control->GetRealtimeStatus(&value) != 0 && value != OPOS_EX_OUTPUT_INCOMPLETE && value != OPOS_EX_NOT_READY)
+        ext = value;
+    return abandonClaim(MapClaimFailure(ext), ext);
+}
+
+LONG CReDovCtl::failureB(LONG ext) { return abandonClaim(OPOS_E_ILLEGAL, ext); }
 
 LONG CReDovCtl::claimBody(LONG timeout, const char* name)
 {
@@ -370,103 +391,90 @@ LONG CReDovCtl::claimBody(LONG timeout, const char* name)
         static const BYTE kLong[] = {0x03, 0};
         m_trace->TraceMethod(name, 1, kLong, timeout);
     }
-    LONG rc = CheckState(1);
-    if (rc == kOposSuccess && !m_control)
-        rc = kClosed;
-    if (rc != kOposSuccess) {
-        setNumber(kResultCodeExtended, 0);
-        setNumber(kResultCode, rc);
-        return rc;
-    }
-    if (m_property && m_property->GetPropertyNumber(kClaimed) != 0)
-        return finish(kOposSuccess, 0);
+    LONG rc = checkCall(kMustBeOpen);
+    if (rc != OPOS_SUCCESS)
+        return refuse(rc);
+    if (m_property && m_property->GetPropertyNumber(PIDX_Claimed) != 0)
+        return finish(OPOS_SUCCESS, 0);
 
-    auto countUnlessTimeout = [&](LONG r, LONG e) {
-        if (!((r == kIllegal && e == 300001) || r == kTimeout))
-            m_control->CountStatistics(kCommunicationErrorCount, 1);
-    };
     LONG ext = 0;
     rc = m_control->Claim(timeout, &ext);
-    if (rc != kOposSuccess) {
-        countUnlessTimeout(rc, ext);
+    if (rc != OPOS_SUCCESS) {
+        countClaimFailure(rc, ext);
         return finish(rc, ext);
     }
     if (m_setupFlag == 0) {
-        setNumber(kClaimed, 1);
-        return finish(kOposSuccess, 0);
+        setNumber(PIDX_Claimed, 1);
+        return finish(OPOS_SUCCESS, 0);
     }
+    return claimSetup(timeout, ext);
+}
 
+// The set-up after the control's claim; ext is what the claim left.
+LONG CReDovCtl::claimSetup(LONG timeout, LONG ext)
+{
     m_control->EnterClaimSetup();
     // Another program may still be setting the device up; wait for it, but not for ever.
     for (int polls = 0; m_control->IsSetupBusy() == 1; ++polls) {
-        if (polls >= kSetupBusyPolls) {
-            LONG ignored = 0;
-            m_control->Release(&ignored);
-            m_control->CountStatistics(kCommunicationErrorCount, 1);
-            m_control->LeaveClaimSetup();
-            return finish(kIllegal, 10019);
-        }
+        if (polls >= kSetupBusyPolls)
+            return failureB(OPOS_EX_NOT_READY);
         plat::sleepMs(1000);
     }
-    if ((rc = m_control->InitializeDevice(&ext)) != kOposSuccess)
+    if (m_control->InitializeDevice(&ext) != OPOS_SUCCESS)
         return failureA(ext);
-    if (m_control->CheckDeviceSettings(&ext) != kOposSuccess) {
-        LONG ignored = 0;
-        m_control->Release(&ignored);
-        m_control->CountStatistics(kCommunicationErrorCount, 1);
-        m_control->LeaveClaimSetup();
-        return finish(kIllegal, 10019);
-    }
-    if (ext != 0 && (rc = m_control->InitializeDevice(&ext)) != kOposSuccess)
+    if (m_control->CheckDeviceSettings(&ext) != OPOS_SUCCESS)
+        return failureB(OPOS_EX_NOT_READY);
+    if (ext != 0 && m_control->InitializeDevice(&ext) != OPOS_SUCCESS)
         return failureA(ext);
     LONG model = -1;
-    if (m_control->VerifyDevice(&model, &ext) != kOposSuccess)
+    if (m_control->VerifyDevice(&model, &ext) != OPOS_SUCCESS)
         return failureB(ext);
-
     if (model != -1) {
-        // The connected printer is another model: build its control with the same device name.
-        CPtrBaseCtl* old = m_control;
-        rc = CreateControl(m_deviceName, &ext);
-        if (m_control == old) {
-            // Nothing new was built: the old control stays the one in use.
-            if (rc != kOposSuccess)
-                return failureB(ext);
-        } else if (rc != kOposSuccess) {
-            delete old;
-            return failureB(ext);
-        } else {
-            m_control->CopyProperties(old->GetProperty());
-            delete old;
-        }
-        if (m_control != old) {
-            rc = m_control->Claim(timeout, &ext);
-            if (rc != kOposSuccess) {
-                countUnlessTimeout(rc, ext);
-                m_control->LeaveClaimSetup();
-                return finish(rc, ext);
-            }
-            if ((rc = m_control->InitializeDevice(&ext)) != kOposSuccess) {
-                m_control->GetRealtimeStatus(&ext);
-                LONG ignored = 0;
-                m_control->Release(&ignored);
-                m_control->CountStatistics(kCommunicationErrorCount, 1);
-                LONG mapped = (m_setupFlag == 1 && m_secondClaimFlag == 0 &&
-                               (ext == 100003 || ext == 100005 || ext == 100006))
-                                  ? kFailure
-                                  : kIllegal;
-                m_control->LeaveClaimSetup();
-                return finish(mapped, ext);
-            }
-            if (m_control->VerifyDevice(&model, &ext) != kOposSuccess)
-                return failureB(ext);
-        }
+        if (std::optional<LONG> ended = claimOtherModel(timeout, &ext))
+            return *ended;
     }
-    if (m_control->SetupDevice(&ext) != kOposSuccess)
+    if (m_control->SetupDevice(&ext) != OPOS_SUCCESS)
         return failureB(ext);
-    setNumber(kClaimed, 1);
+    setNumber(PIDX_Claimed, 1);
     m_control->LeaveClaimSetup();
     m_control->AfterClaim();
-    return finish(kOposSuccess, 0);
+    return finish(OPOS_SUCCESS, 0);
+}
+
+// The connected printer is another model: build its control with the same device name and claim
+// it. The claim's result when it ended here, nothing when the set-up goes on.
+std::optional<LONG> CReDovCtl::claimOtherModel(LONG timeout, LONG* extOut)
+{
+    CPtrBaseCtl* old = m_control;
+    LONG& ext = *extOut;
+    LONG rc = CreateControl(m_deviceName, &ext);
+    if (m_control == old) {
+        // Nothing new was built: the old control stays the one in use.
+        if (rc != OPOS_SUCCESS)
+            return failureB(ext);
+        return std::nullopt;
+    }
+    if (rc != OPOS_SUCCESS) {
+        delete old;
+        return failureB(ext);
+    }
+    m_control->CopyProperties(old->GetProperty());
+    delete old;
+
+    rc = m_control->Claim(timeout, &ext);
+    if (rc != OPOS_SUCCESS) {
+        countClaimFailure(rc, ext);
+        m_control->LeaveClaimSetup();
+        return finish(rc, ext);
+    }
+    if (m_control->InitializeDevice(&ext) != OPOS_SUCCESS) {
+        m_control->GetRealtimeStatus(&ext);   // the new control's status is the reason, whatever it is
+        return abandonClaim(MapClaimFailure(ext), ext);
+    }
+    LONG model = -1;
+    if (m_control->VerifyDevice(&model, &ext) != OPOS_SUCCESS)
+        return failureB(ext);
+    return std::nullopt;
 }
 
 LONG CReDovCtl::Claim(LONG timeout) { return claimBody(timeout, "Claim"); }
@@ -477,17 +485,15 @@ LONG CReDovCtl::releaseBody(const char* name)
     std::lock_guard guard(m_lock);
     if (tracing())
         m_trace->TraceMethod(name, 1, nullptr);
-    LONG rc = CheckState(3);
-    if (rc == kOposSuccess && !m_control)
-        rc = kClosed;
-    if (rc == kNotClaimed)
-        return finish(kIllegal, 10014);
-    if (rc != kOposSuccess)
+    LONG rc = checkCall(kMustBeOpen | kMustBeClaimed);
+    if (rc == OPOS_E_NOTCLAIMED)
+        return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
+    if (rc != OPOS_SUCCESS)
         return finish(rc, 0);
     LONG ignored = 0;
     m_control->Release(&ignored);
     m_control->AfterRelease();
-    return finish(kOposSuccess, 0);
+    return finish(OPOS_SUCCESS, 0);
 }
 
 LONG CReDovCtl::OposRelease() { return releaseBody("Release"); }
@@ -499,7 +505,7 @@ LONG CReDovCtl::GetPropertyNumber(LONG index)
     LONG value = 0;
     if (m_open && m_control)
         value = m_control->GetPropertyNumber(index);
-    else if ((index == kResultCodeExtended || index == kServiceObjectVersion) && m_property)
+    else if ((index == PIDX_ResultCodeExtended || index == PIDX_ServiceObjectVersion) && m_property)
         value = m_property->GetPropertyNumber(index);
     if (tracing())
         m_trace->TraceGetProp(GetPropertyName(index), value);
@@ -522,14 +528,14 @@ void CReDovCtl::SetPropertyNumber(LONG index, LONG value)
 {
     std::lock_guard guard(m_lock);
     if (!m_open || !m_control) {
-        setNumber(kResultCode, kClosed);
-        setNumber(kResultCodeExtended, 0);
+        setNumber(PIDX_ResultCode, OPOS_E_CLOSED);
+        setNumber(PIDX_ResultCodeExtended, 0);
         return;
     }
-    if (index == kFreezeEvents) {
+    if (index == PIDX_FreezeEvents) {
         Freeze(value);
-        setNumber(kResultCode, kOposSuccess);
-        setNumber(kResultCodeExtended, 0);
+        setNumber(PIDX_ResultCode, OPOS_SUCCESS);
+        setNumber(PIDX_ResultCodeExtended, 0);
         return;
     }
     m_control->SetPropertyNumber(index, value);
@@ -541,8 +547,8 @@ void CReDovCtl::SetPropertyString(LONG index, const std::string& value)
 {
     std::lock_guard guard(m_lock);
     if (!m_open || !m_control) {
-        setNumber(kResultCode, kIllegal);
-        setNumber(kResultCodeExtended, 0);
+        setNumber(PIDX_ResultCode, OPOS_E_ILLEGAL);
+        setNumber(PIDX_ResultCodeExtended, 0);
         return;
     }
     const std::u16string text = plat::decode(CP_ACP, value);
@@ -563,7 +569,7 @@ LONG CReDovCtl::GetOpenResult()
 LONG CReDovCtl::COFreezeEvents(LONG freeze)
 {
     COFreeze(freeze);
-    return kOposSuccess;
+    return OPOS_SUCCESS;
 }
 
 LONG CReDovCtl::CheckTALVOUnicodeFunction()
@@ -575,9 +581,9 @@ LONG CReDovCtl::CheckTALVOUnicodeFunction()
 
 LONG CReDovCtl::FireError(LONG resultCode, LONG extended, LONG locus)
 {
-    if (!m_property || m_property->GetPropertyNumber(kDeviceEnabled) == 0 || !m_control)
-        return kIllegal;
-    LONG response = kRetry;
+    if (!m_property || m_property->GetPropertyNumber(PIDX_DeviceEnabled) == 0 || !m_control)
+        return OPOS_E_ILLEGAL;
+    LONG response = OPOS_ER_RETRY;
     m_control->PrepareErrorEvent(resultCode, extended, locus);
     LONG r = SOError(resultCode, extended, 1, &response);
     m_control->SetErrorResponse(response);
@@ -586,73 +592,75 @@ LONG CReDovCtl::FireError(LONG resultCode, LONG extended, LONG locus)
 
 LONG CReDovCtl::FireStatusUpdate(LONG status)
 {
-    if (!m_property || m_property->GetPropertyNumber(kDeviceEnabled) == 0)
-        return kIllegal;
-    if (status == kStatusIdle && m_control)
-        m_control->SetPropertyNumber(kFlagWhenIdle, 0);
+    if (!m_property || m_property->GetPropertyNumber(PIDX_DeviceEnabled) == 0)
+        return OPOS_E_ILLEGAL;
+    if (status == PTR_SUE_IDLE && m_control)
+        m_control->SetPropertyNumber(PIDXPtr_FlagWhenIdle, 0);
     return SOStatusUpdate(status);
 }
 
 // The methods that follow the common wrapper.
 LONG CReDovCtl::CheckHealth(LONG level)
 {
-    return wrapped(kCheckHealthRow, 7, [&](LONG* e) { return m_control->CheckHealth(level, e); }, level);
+    return wrapped(kCheckHealthRow, kMustBeReady, [&](LONG* e) { return m_control->CheckHealth(level, e); }, level);
 }
 LONG CReDovCtl::DirectIO(LONG command, LONG* data, BSTR* text)
 {
-    return wrapped(kDirectIORow, 1, [&](LONG* e) { return m_control->DirectIO(command, data, text, e); }, command,
-                   data, text);
+    return wrapped(kDirectIORow, kMustBeOpen,
+                   [&](LONG* e) { return m_control->DirectIO(command, data, text, e); }, command, data, text);
 }
 LONG CReDovCtl::ClearOutput()
 {
-    return wrapped(kClearOutputRow, 3, [&](LONG* e) { return m_control->ClearOutput(e); });
+    return wrapped(kClearOutputRow, kMustBeOpen | kMustBeClaimed, [&](LONG* e) { return m_control->ClearOutput(e); });
 }
 LONG CReDovCtl::PrintNormal(LONG station, const std::string& data)
 {
-    return wrapped(kPrintNormalRow, 7, [&](LONG* e) { return m_control->PrintNormal(station, data, e); }, station,
-                   data);
+    return wrapped(kPrintNormalRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->PrintNormal(station, data, e); }, station, data);
 }
 LONG CReDovCtl::PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2)
 {
-    return wrapped(kPrintTwoNormalRow, 7,
-                   [&](LONG* e) { return m_control->PrintTwoNormal(stations, data1, data2, e); }, stations, data1,
-                   data2);
+    return wrapped(kPrintTwoNormalRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->PrintTwoNormal(stations, data1, data2, e); },
+                   stations, data1, data2);
 }
 LONG CReDovCtl::PrintImmediate(LONG station, const std::string& data)
 {
-    return wrapped(kPrintImmediateRow, 7, [&](LONG* e) { return m_control->PrintImmediate(station, data, e); },
-                   station, data);
+    return wrapped(kPrintImmediateRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->PrintImmediate(station, data, e); }, station, data);
 }
 LONG CReDovCtl::BeginInsertion(LONG timeout)
 {
-    return wrapped(kBeginInsertionRow, 7, [&](LONG* e) { return m_control->BeginInsertion(timeout, e); }, timeout);
+    return wrapped(kBeginInsertionRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->BeginInsertion(timeout, e); }, timeout);
 }
 LONG CReDovCtl::EndInsertion()
 {
-    return wrapped(kEndInsertionRow, 7, [&](LONG* e) { return m_control->EndInsertion(e); });
+    return wrapped(kEndInsertionRow, kMustBeReady, [&](LONG* e) { return m_control->EndInsertion(e); });
 }
 LONG CReDovCtl::BeginRemoval(LONG timeout)
 {
-    return wrapped(kBeginRemovalRow, 7, [&](LONG* e) { return m_control->BeginRemoval(timeout, e); }, timeout);
+    return wrapped(kBeginRemovalRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->BeginRemoval(timeout, e); }, timeout);
 }
 LONG CReDovCtl::EndRemoval()
 {
-    return wrapped(kEndRemovalRow, 7, [&](LONG* e) { return m_control->EndRemoval(e); });
+    return wrapped(kEndRemovalRow, kMustBeReady, [&](LONG* e) { return m_control->EndRemoval(e); });
 }
 LONG CReDovCtl::CutPaper(LONG percentage)
 {
-    return wrapped(kCutPaperRow, 7, [&](LONG* e) { return m_control->CutPaper(percentage, e); }, percentage);
+    return wrapped(kCutPaperRow, kMustBeReady, [&](LONG* e) { return m_control->CutPaper(percentage, e); }, percentage);
 }
 LONG CReDovCtl::RotatePrint(LONG station, LONG rotation)
 {
-    return wrapped(kRotatePrintRow, 7, [&](LONG* e) { return m_control->RotatePrint(station, rotation, e); },
-                   station, rotation);
+    return wrapped(kRotatePrintRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->RotatePrint(station, rotation, e); }, station, rotation);
 }
 LONG CReDovCtl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
                              LONG alignment, LONG textPosition)
 {
     return wrapped(
-        kPrintBarCodeRow, 7,
+        kPrintBarCodeRow, kMustBeReady,
         [&](LONG* e) {
             return m_control->PrintBarCode(station, data, symbology, height, width, alignment, textPosition, e);
         },
@@ -660,93 +668,85 @@ LONG CReDovCtl::PrintBarCode(LONG station, const std::string& data, LONG symbolo
 }
 LONG CReDovCtl::PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment)
 {
-    return wrapped(kPrintBitmapRow, 7,
-                   [&](LONG* e) { return m_control->PrintBitmap(station, fileName, width, alignment, e); }, station,
-                   fileName, width, alignment);
+    return wrapped(kPrintBitmapRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->PrintBitmap(station, fileName, width, alignment, e); },
+                   station, fileName, width, alignment);
 }
 LONG CReDovCtl::TransactionPrint(LONG station, LONG control)
 {
-    return wrapped(kTransactionPrintRow, 7,
+    return wrapped(kTransactionPrintRow, kMustBeReady,
                    [&](LONG* e) { return m_control->TransactionPrint(station, control, e); }, station, control);
 }
 LONG CReDovCtl::ValidateData(LONG station, const std::string& data)
 {
-    return wrapped(kValidateDataRow, 7, [&](LONG* e) { return m_control->ValidateData(station, data, e); }, station,
-                   data);
+    return wrapped(kValidateDataRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->ValidateData(station, data, e); }, station, data);
 }
 LONG CReDovCtl::SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment)
 {
-    return wrapped(kSetBitmapRow, 7,
+    return wrapped(kSetBitmapRow, kMustBeReady,
                    [&](LONG* e) { return m_control->SetBitmap(number, station, fileName, width, alignment, e); },
                    number, station, fileName, width, alignment);
 }
 LONG CReDovCtl::SetLogo(LONG location, const std::string& data)
 {
-    return wrapped(kSetLogoRow, 7, [&](LONG* e) { return m_control->SetLogo(location, data, e); }, location, data);
+    return wrapped(kSetLogoRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->SetLogo(location, data, e); }, location, data);
 }
 LONG CReDovCtl::MarkFeed(LONG type)
 {
-    return wrapped(kMarkFeedRow, 7, [&](LONG* e) { return m_control->MarkFeed(type, e); }, type);
+    return wrapped(kMarkFeedRow, kMustBeReady, [&](LONG* e) { return m_control->MarkFeed(type, e); }, type);
 }
 LONG CReDovCtl::ChangePrintSide(LONG side)
 {
-    return wrapped(kChangePrintSideRow, 7, [&](LONG* e) { return m_control->ChangePrintSide(side, e); }, side);
+    return wrapped(kChangePrintSideRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->ChangePrintSide(side, e); }, side);
 }
 LONG CReDovCtl::ResetStatistics(const std::string& names)
 {
-    return wrapped(kResetStatisticsRow, 7, [&](LONG* e) { return m_control->ResetStatistics(names, e); }, names);
+    return wrapped(kResetStatisticsRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->ResetStatistics(names, e); }, names);
 }
 LONG CReDovCtl::RetrieveStatistics(BSTR* buffer)
 {
-    return wrapped(kRetrieveStatisticsRow, 7, [&](LONG* e) { return m_control->RetrieveStatistics(buffer, e); },
-                   buffer);
+    return wrapped(kRetrieveStatisticsRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->RetrieveStatistics(buffer, e); }, buffer);
 }
 LONG CReDovCtl::UpdateStatistics(const std::string& settings)
 {
-    return wrapped(kUpdateStatisticsRow, 7, [&](LONG* e) { return m_control->UpdateStatistics(settings, e); },
-                   settings);
+    return wrapped(kUpdateStatisticsRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->UpdateStatistics(settings, e); }, settings);
 }
 LONG CReDovCtl::CompareFirmwareVersion(const std::string& fileName, LONG* result)
 {
-    return wrapped(kCompareFirmwareVersionRow, 7,
+    return wrapped(kCompareFirmwareVersionRow, kMustBeReady,
                    [&](LONG* e) { return m_control->CompareFirmwareVersion(fileName, result, e); }, fileName, result);
 }
 LONG CReDovCtl::UpdateFirmware(const std::string& fileName)
 {
-    return wrapped(kUpdateFirmwareRow, 7, [&](LONG* e) { return m_control->UpdateFirmware(fileName, e); }, fileName);
+    return wrapped(kUpdateFirmwareRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->UpdateFirmware(fileName, e); }, fileName);
 }
 LONG CReDovCtl::ClearPrintArea()
 {
-    return wrapped(kClearPrintAreaRow, 7, [&](LONG* e) { return m_control->ClearPrintArea(e); });
+    return wrapped(kClearPrintAreaRow, kMustBeReady, [&](LONG* e) { return m_control->ClearPrintArea(e); });
 }
 LONG CReDovCtl::PageModePrint(LONG control)
 {
-    return wrapped(kPageModePrintRow, 7, [&](LONG* e) { return m_control->PageModePrint(control, e); }, control);
+    return wrapped(kPageModePrintRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->PageModePrint(control, e); }, control);
 }
 LONG CReDovCtl::PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment)
 {
-    // The call (with at most 128 bytes of its data) is traced only at trace level 1; its result
-    // whenever tracing is on.
-    std::lock_guard guard(m_lock);
-    if (m_traceSwitch == 1)
-        traceMethod(kPrintMemoryBitmapRow, station, FormatTraceData(data), type, width, alignment);
-    LONG rc = CheckState(7);
-    if (rc == kOposSuccess && !m_control)
-        rc = kClosed;
-    if (rc != kOposSuccess) {
-        setNumber(kResultCodeExtended, 0);
-        setNumber(kResultCode, rc);
-        return rc;
-    }
-    LONG ext = 0;
-    rc = m_control->PrintMemoryBitmap(station, data, type, width, alignment, &ext);
-    return finish(rc, ext);
+    return wrapped(kPrintMemoryBitmapRow, kMustBeReady,
+                   [&](LONG* e) { return m_control->PrintMemoryBitmap(station, data, type, width, alignment, e); },
+                   station, FormatTraceData(data), type, width, alignment);
 }
 LONG CReDovCtl::DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG lineWidth,
                               LONG lineStyle, LONG lineColour)
 {
     return wrapped(
-        kDrawRuledLineRow, 7,
+        kDrawRuledLineRow, kMustBeReady,
         [&](LONG* e) {
             return m_control->DrawRuledLine(station, positions, direction, lineWidth, lineStyle, lineColour, e);
         },

@@ -9,6 +9,7 @@
 #include "platform/base/Sync.h"
 #include "posprinter/PtrBaseInterfaces.h"
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -85,7 +86,7 @@ public:
     // ServiceObjectVersion from the version text: "001014001" gives 1014001.
     static LONG VersionFromText(const char* text);
 
-    // Builds the model control until the model families exist, and for tests. Null: no family,
+    // Builds the model control for a device name (model-family selection, or a test). Null: no family,
     // the selection answers as for an unknown device name.
     using ControlMaker = CPtrBaseCtl* (*)(CSoBase* service, CSoProperty* property, COposEvent* events,
                                          const std::u16string& deviceName);
@@ -103,7 +104,16 @@ private:
     template <typename... A>
     void traceMethod(int row, const A&... args);
     LONG finish(LONG rc, LONG ext);
+    // CheckState(flags), and OPOS_E_CLOSED when there is no control to call.
+    LONG checkCall(LONG flags);
+    // A call its state check refused: ResultCode rc, ResultCodeExtended 0, no result traced.
+    LONG refuse(LONG rc);
     LONG claimBody(LONG timeout, const char* name);
+    LONG claimSetup(LONG timeout, LONG ext);
+    std::optional<LONG> claimOtherModel(LONG timeout, LONG* ext);
+    LONG abandonClaim(LONG rc, LONG ext);
+    void countClaimFailure(LONG rc, LONG ext);
+    LONG MapClaimFailure(LONG ext) const;
     LONG releaseBody(const char* name);
     LONG closeBody(const char* name);
     LONG failureA(LONG ext);

@@ -23,6 +23,11 @@ namespace posprinter {
 
 using posshared::CStringEx;
 
+// What a call needs of the device, as CheckState's flags.
+constexpr LONG kMustBeOpen = 1;
+constexpr LONG kMustBeClaimed = 2;
+constexpr LONG kMustBeEnabled = 4;
+
 class POSPRINTER_EXPORT CPtrBaseCtl {
 public:
     virtual ~CPtrBaseCtl();
@@ -81,7 +86,7 @@ public:
     virtual LONG RunInteractiveCheck(LONG stationIndex, LONG* ext) = 0;
     virtual void StartStatusThread() = 0;
     virtual void PrepareErrorEvent(LONG resultCode, LONG extended, LONG locus) = 0;
-    // flags: 1 open, 2 claimed, 4 enabled.
+    // flags: what the call needs, kMustBeOpen | kMustBeClaimed | kMustBeEnabled.
     virtual LONG CheckState(LONG flags) = 0;
     virtual void SetStatisticsText(LONG id, const std::u16string& text) = 0;
     virtual void CountStatistics(LONG id, LONG value) = 0;

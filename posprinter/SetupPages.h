@@ -1,6 +1,6 @@
-// What the options need of the setup pages of the "Device Specific Settings" sheet. The pages
-// themselves belong to the station-properties subsystem; until they exist, the sheet and pages are
-// plain records of which page was built, so the options' choice of pages works and can be tested.
+// What the options need of the setup pages of the "Device Specific Settings" sheet: the sheet and
+// pages are plain records of which page was built, so the options' choice of pages works and can
+// be tested.
 #pragma once
 
 #include "platform/base/Types.h"

@@ -2,6 +2,7 @@
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 namespace posshared {
+
+using namespace plat::opos;
 
 namespace {
 
@@ -68,15 +71,23 @@ BOOL COposMisc::GetOSVersion(OposOsVersion* version)
 
 std::string COposMisc::GetResultCodeName(LONG code)
 {
-    static const char* const kNames[] = {
-        "OPOS_E_CLOSED", "OPOS_E_CLAIMED", "OPOS_E_NOTCLAIMED", "OPOS_E_NOSERVICE", "OPOS_E_DISABLED",
-        "OPOS_E_ILLEGAL", "OPOS_E_NOHARDWARE", "OPOS_E_OFFLINE", "OPOS_E_NOEXIST", "OPOS_E_EXISTS",
-        "OPOS_E_FAILURE", "OPOS_E_TIMEOUT", "OPOS_E_BUSY", "OPOS_E_EXTENDED",
+    struct Named {
+        LONG code;
+        const char* name;
     };
-    if (code == 0)
-        return "OPOS_SUCCESS";
-    if (code >= 101 && code <= 114)
-        return kNames[code - 101];
+    static constexpr Named kNames[] = {
+        {OPOS_SUCCESS, "OPOS_SUCCESS"},         {OPOS_E_CLOSED, "OPOS_E_CLOSED"},
+        {OPOS_E_CLAIMED, "OPOS_E_CLAIMED"},     {OPOS_E_NOTCLAIMED, "OPOS_E_NOTCLAIMED"},
+        {OPOS_E_NOSERVICE, "OPOS_E_NOSERVICE"}, {OPOS_E_DISABLED, "OPOS_E_DISABLED"},
+        {OPOS_E_ILLEGAL, "OPOS_E_ILLEGAL"},     {OPOS_E_NOHARDWARE, "OPOS_E_NOHARDWARE"},
+        {OPOS_E_OFFLINE, "OPOS_E_OFFLINE"},     {OPOS_E_NOEXIST, "OPOS_E_NOEXIST"},
+        {OPOS_E_EXISTS, "OPOS_E_EXISTS"},       {OPOS_E_FAILURE, "OPOS_E_FAILURE"},
+        {OPOS_E_TIMEOUT, "OPOS_E_TIMEOUT"},     {OPOS_E_BUSY, "OPOS_E_BUSY"},
+        {OPOS_E_EXTENDED, "OPOS_E_EXTENDED"},
+    };
+    for (const Named& n : kNames)
+        if (n.code == code)
+            return n.name;
     return plat::format("%ld (0x%.8lx)", static_cast<long>(code),
                         static_cast<unsigned long>(static_cast<DWORD>(code)));
 }

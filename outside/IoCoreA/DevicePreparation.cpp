@@ -3,11 +3,14 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Sync.h"
 #include "platform/base/Thread.h"
+#include "platform/opos/OposConstants.h"
 
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
+
+using namespace plat::opos;
 
 CSetProgressBase::~CSetProgressBase() = default;
 CBaseDevicePreparationParts::~CBaseDevicePreparationParts() = default;
@@ -20,7 +23,7 @@ CDevicePreparationParts& CDevicePreparationParts::operator=(const CDevicePrepara
 
 LONG CDevicePreparationParts::SetParameter(LONG id, void* value)
 {
-    if (id < 0 || id >= kParameters) return 106;
+    if (id < 0 || id >= kParameters) return OPOS_E_ILLEGAL;
     m_parameters[id] = value;
     return 0;
 }
@@ -94,7 +97,7 @@ bool CDevicePreparation::NeedsRecovery(CPtrBaseState* state)
 LONG CDevicePreparation::StartWithParts(LONG category, HANDLE doneEvent, CBaseDevicePreparationParts* parts,
                                         CPtrBaseState* state)
 {
-    if (!parts || (category != 0 && category != -1 && !parts->IsThisDeviceCategory(category))) return 106;
+    if (!parts || (category != 0 && category != -1 && !parts->IsThisDeviceCategory(category))) return OPOS_E_ILLEGAL;
     Stop(-1);
     std::lock_guard<std::mutex> lock(m_d->mutex);
     m_d->stop = false;

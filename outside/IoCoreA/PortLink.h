@@ -30,7 +30,7 @@ std::u16string deviceKeyPath(std::u16string_view deviceClass, std::u16string_vie
 class PortLink {
 public:
     virtual ~PortLink() = default;
-    // 0, or 10002 when the printer cannot be reached.
+    // 0, or OPOS_EX_PRINTER_OFF when the printer cannot be reached.
     virtual LONG open() = 0;
     virtual void close() = 0;
     virtual bool write(const BYTE* data, size_t n) = 0;
@@ -44,7 +44,7 @@ public:
     virtual std::vector<LONG> sendKinds(bool written) { return {written ? 0 : 1}; }
 };
 
-// nullptr with *extended 10005 when the port text names no way this core knows.
+// nullptr with *extended OPOS_EX_OUT_OF_RANGE when the port text names no way this core knows.
 std::unique_ptr<PortLink> makeLink(const DeviceConfig& config, LONG* extended);
 
 } // namespace iocore

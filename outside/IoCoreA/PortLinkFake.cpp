@@ -5,12 +5,15 @@
 #include "outside/IoCoreA/StateHooks.h"
 
 #include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <thread>
+
+using namespace plat::opos;
 
 namespace iocore::fake {
 
@@ -157,7 +160,7 @@ public:
     LONG open() override
     {
         std::lock_guard<std::mutex> l(m_s->mutex);
-        if (!m_s->reachable) return 10002;
+        if (!m_s->reachable) return OPOS_EX_PRINTER_OFF;
         ++m_s->opens;
         m_open = true;
         m_generation = m_s->generation;

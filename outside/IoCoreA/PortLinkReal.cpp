@@ -4,6 +4,7 @@
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -15,6 +16,8 @@
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
+
+using namespace plat::opos;
 
 namespace iocore {
 
@@ -82,7 +85,7 @@ public:
         hints.ai_flags = AI_NUMERICSERV;
         addrinfo* list = nullptr;
         std::string service = std::to_string(m_port);
-        if (::getaddrinfo(m_host.c_str(), service.c_str(), &hints, &list) != 0) return 10002;
+        if (::getaddrinfo(m_host.c_str(), service.c_str(), &hints, &list) != 0) return OPOS_EX_PRINTER_OFF;
         for (addrinfo* a = list; a && m_fd < 0; a = a->ai_next) {
             int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
             if (fd < 0) continue;
@@ -102,7 +105,7 @@ public:
             }
         }
         ::freeaddrinfo(list);
-        return m_fd >= 0 ? 0 : 10002;
+        return m_fd >= 0 ? 0 : OPOS_EX_PRINTER_OFF;
     }
     LONG kind() const override { return 2; }
     std::string key() const override { return "tcp:" + m_host + ":" + std::to_string(m_port); }
@@ -122,7 +125,7 @@ public:
     {
         close();
         int fd = ::open(m_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return 10002;
+        if (fd < 0) return OPOS_EX_PRINTER_OFF;
         termios t{};
         if (::tcgetattr(fd, &t) == 0) {
             ::cfmakeraw(&t);
@@ -196,7 +199,7 @@ std::unique_ptr<PortLink> makeLink(const DeviceConfig& config, LONG* extended)
     } else if (auto path = serialPath(port)) {
         return std::make_unique<SerialLink>(*path, config);
     }
-    *extended = 10005;
+    *extended = OPOS_EX_OUT_OF_RANGE;
     return nullptr;
 }
 

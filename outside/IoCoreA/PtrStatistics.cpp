@@ -4,6 +4,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -11,6 +12,8 @@
 #include <array>
 #include <mutex>
 #include <vector>
+
+using namespace plat::opos;
 
 CBaseStatistics::~CBaseStatistics() = default;
 
@@ -134,10 +137,10 @@ struct CPtrStatistics::Data {
     LONG save()
     {
         std::string f = file();
-        if (f.empty()) return 106;
+        if (f.empty()) return OPOS_E_ILLEGAL;
         std::vector<int> all(kCounterCount);
         for (size_t i = 0; i < kCounterCount; ++i) all[i] = static_cast<int>(i);
-        return plat::writeFileAtomic(f, xml(all, true), 0640) ? 0 : 111;
+        return plat::writeFileAtomic(f, xml(all, true), 0640) ? 0 : OPOS_E_FAILURE;
     }
 
     void countPowered()
@@ -177,7 +180,7 @@ LONG CPtrStatistics::InitStatistics()
 {
     std::lock_guard<std::mutex> lock(m_d->mutex);
     std::string f = m_d->file();
-    if (f.empty()) return 106;
+    if (f.empty()) return OPOS_E_ILLEGAL;
     if (auto bytes = plat::readFile(f)) m_d->parse(*bytes);
     m_d->loaded = true;
     m_d->claimed = 1;
@@ -204,8 +207,8 @@ LONG CPtrStatistics::ResetStatistics(const std::u16string& names, LONG* extended
     auto items = splitList(list);
     for (size_t k = 0; k < items.size(); ++k) {
         if (counterIndex(items[k]) < 0) {
-            if (extended) *extended = 300000 + static_cast<LONG>(k);
-            return 106;
+            if (extended) *extended = badArgument(static_cast<LONG>(k));
+            return OPOS_E_ILLEGAL;
         }
     }
     for (auto& n : items) m_d->counters[counterIndex(n)] = 0;
@@ -226,8 +229,8 @@ LONG CPtrStatistics::RetrieveStatistics(std::u16string& xml, LONG* extended)
         for (size_t k = 0; k < items.size(); ++k) {
             int i = counterIndex(items[k]);
             if (i < 0) {
-                if (extended) *extended = 300000 + static_cast<LONG>(k);
-                return 106;
+                if (extended) *extended = badArgument(static_cast<LONG>(k));
+                return OPOS_E_ILLEGAL;
             }
             which.push_back(i);
         }
@@ -248,8 +251,8 @@ LONG CPtrStatistics::UpdateStatistics(const std::u16string& settings, LONG* exte
         char* end = nullptr;
         long v = i < 0 ? 0 : std::strtol(items[k].c_str() + eq + 1, &end, 10);
         if (i < 0 || end == items[k].c_str() + eq + 1 || v < 0) {
-            if (extended) *extended = 300000 + static_cast<LONG>(k);
-            return 106;
+            if (extended) *extended = badArgument(static_cast<LONG>(k));
+            return OPOS_E_ILLEGAL;
         }
         changes.emplace_back(i, static_cast<LONG>(v));
     }
@@ -260,7 +263,7 @@ LONG CPtrStatistics::UpdateStatistics(const std::u16string& settings, LONG* exte
 LONG CPtrStatistics::SetValue(LONG id, const std::u16string& text)
 {
     std::lock_guard<std::mutex> lock(m_d->mutex);
-    if (id < 0 || id >= static_cast<LONG>(kInfoCount)) return 106;
+    if (id < 0 || id >= static_cast<LONG>(kInfoCount)) return OPOS_E_ILLEGAL;
     m_d->info[id] = plat::toUtf8(text);
     return 0;
 }
@@ -269,7 +272,7 @@ LONG CPtrStatistics::SetValue(LONG id, LONG count)
 {
     std::lock_guard<std::mutex> lock(m_d->mutex);
     LONG i = id - kFirstCounter;
-    if (i < 0 || i >= static_cast<LONG>(kCounterCount)) return 106;
+    if (i < 0 || i >= static_cast<LONG>(kCounterCount)) return OPOS_E_ILLEGAL;
     m_d->counters[i] += count;
     return 0;
 }
@@ -287,7 +290,7 @@ LONG CPtrStatistics::SetDeviceInfo(const std::u16string& name, const std::u16str
     std::string n = plat::toUtf8(name);
     for (size_t i = 0; i < kInfoCount; ++i)
         if (plat::equalsNoCase(n, kInfo[i])) return SetValue(static_cast<LONG>(i), value);
-    return 106;
+    return OPOS_E_ILLEGAL;
 }
 
 LONG CPtrStatistics::PortOpen()

@@ -9,6 +9,7 @@
 #include "platform/base/Strings.h"
 #include "platform/base/Thread.h"
 #include "platform/base/Trace.h"
+#include "platform/opos/OposConstants.h"
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +24,8 @@
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
+
+using namespace plat::opos;
 
 CPortEvents::~CPortEvents() = default;
 void CPortEvents::DataEvent(const BYTE*, LONG) {}
@@ -210,12 +213,12 @@ LONG CSoPort::InitPort(const char16_t* deviceName, LONG, CPortEvents* events, LO
     if (extended) *extended = 0;
     ExitPort();
     auto config = iocore::readDeviceConfig(deviceName ? deviceName : u"");
-    LONG ext = 10005;
+    LONG ext = OPOS_EX_OUT_OF_RANGE;
     if (config) m_impl->link = iocore::makeLink(*config, &ext);
     if (!config || !m_impl->link) {
         if (extended) *extended = ext;
         plat::tracef("IoCoreA: no usable port for %s", plat::toUtf8(deviceName ? deviceName : u"").c_str());
-        return 106;
+        return OPOS_E_ILLEGAL;
     }
     m_impl->config = config;
     m_impl->events = events;
@@ -233,12 +236,12 @@ void CSoPort::ExitPort()
 LONG CSoPort::Claim(LONG timeoutMs)
 {
     Impl& d = *m_impl;
-    if (!d.link) return 106;
+    if (!d.link) return OPOS_E_ILLEGAL;
     if (d.claimed) return 0;
     if (timeoutMs < 0 || timeoutMs > kLongestClaimMs) timeoutMs = kLongestClaimMs;
     std::uint64_t deadline = plat::deadlineAfter(static_cast<DWORD>(timeoutMs));
     while (!d.tryLock()) {
-        if (plat::clock().nowMs() >= deadline) return 106;
+        if (plat::clock().nowMs() >= deadline) return OPOS_E_ILLEGAL;
         plat::sleepMs(static_cast<std::uint32_t>(std::min<std::uint64_t>(50, deadline - plat::clock().nowMs())));
     }
     LONG r;
@@ -248,7 +251,7 @@ LONG CSoPort::Claim(LONG timeoutMs)
     }
     if (r != 0) {
         d.unlock();
-        return 111;
+        return OPOS_E_FAILURE;
     }
     d.power = 0;
     d.claimed = true;
@@ -258,7 +261,7 @@ LONG CSoPort::Claim(LONG timeoutMs)
 LONG CSoPort::Enable(LONG)
 {
     Impl& d = *m_impl;
-    if (!d.claimed) return 106;
+    if (!d.claimed) return OPOS_E_ILLEGAL;
     if (d.enabled) return 0;
     d.enabled = true;
     d.reader = std::thread([&d] { d.readLoop(); });
@@ -284,7 +287,7 @@ LONG CSoPort::Release()
 LONG CSoPort::Output(const BYTE* data, LONG length, LONG outputId, LONG mode)
 {
     Impl& d = *m_impl;
-    if (!d.claimed || !d.enabled || length < 0 || (!data && length > 0)) return 10010;
+    if (!d.claimed || !d.enabled || length < 0 || (!data && length > 0)) return OPOS_EX_WRONG_MODE;
     Job job{CoreBytes(reinterpret_cast<const char*>(data), static_cast<size_t>(length)), outputId};
     {
         std::lock_guard<std::mutex> lock(d.mutex);
@@ -315,20 +318,20 @@ LONG CSoPort::Exclusive(LONG on, LONG)
 
 LONG CSoPort::GetProperty(LONG id, LONG* value)
 {
-    if (!value) return 106;
+    if (!value) return OPOS_E_ILLEGAL;
     Impl& d = *m_impl;
     switch (id) {
     case PropPowerState: *value = d.claimed ? d.power.load() : -1; return 0;
     case PropPortKind:
-        if (!d.link) return 106;
+        if (!d.link) return OPOS_E_ILLEGAL;
         *value = d.link->kind();
         return 0;
-    case PropClaimState: *value = d.claimed ? 0 : (d.link && d.heldElsewhere() ? 102 : 103); return 0;
+    case PropClaimState: *value = d.claimed ? 0 : (d.link && d.heldElsewhere() ? OPOS_E_CLAIMED : OPOS_E_NOTCLAIMED); return 0;
     case PropImmediateVariant: *value = 0; return 0;
     case PropDrawerPulse: *value = d.drawerPulse; return 0;
     case PropFirmwareMode: *value = d.link ? 1 : 0; return 0;
     case PropOutputBlocked: *value = d.outputBlocked; return 0;
-    default: return 106;
+    default: return OPOS_E_ILLEGAL;
     }
 }
 
@@ -345,7 +348,7 @@ LONG CSoPort::SetProperty(LONG id, LONG value)
         }
         d.cv.notify_all();
         return 0;
-    default: return 106;
+    default: return OPOS_E_ILLEGAL;
     }
 }
 

@@ -148,24 +148,13 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsContext, LPVOID, REFIID riid, 
         setError("class " + id + " is not registered");
         return REGDB_E_CLASSNOTREG;
     }
-    if (!plat::isAbsolutePath(*path)) {
-        setError("class " + id + ": server path \"" + *path + "\" is not absolute; refused");
-        return CO_E_DLLNOTFOUND;
-    }
-
     auto* rt = runtimeState();
     std::lock_guard lock(rt->mutex);
     auto it = std::find_if(rt->servers.begin(), rt->servers.end(),
                            [&](const LoadedServer& s) { return s.path == *path; });
     if (it == rt->servers.end()) {
-        struct stat st{};
-        if (::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            setError("class " + id + ": server module " + *path + " does not exist");
-            return CO_E_DLLNOTFOUND;
-        }
-        // Anyone could have replaced a module that everyone may write.
-        if (st.st_mode & S_IWOTH) {
-            setError("class " + id + ": server module " + *path + " is writable by everyone; refused");
+        if (std::string why = plat::com::serverModuleRefusal(*path); !why.empty()) {
+            setError("class " + id + ": " + why);
             return CO_E_DLLNOTFOUND;
         }
         HMODULE m = plat::loadModule(*path);
@@ -246,5 +235,19 @@ bool isServerLoaded(const std::string& modulePath)
 }
 
 std::string lastCreateError() { return threadState()->lastError; }
+
+std::string serverModuleRefusal(const std::string& path)
+{
+    // A relative path would be searched for, and could find another module than the one meant.
+    if (!plat::isAbsolutePath(path))
+        return "server path \"" + path + "\" is not absolute; refused";
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return "server module " + path + " does not exist";
+    // Anyone could have replaced a module that everyone may write.
+    if (st.st_mode & S_IWOTH)
+        return "server module " + path + " is writable by everyone; refused";
+    return {};
+}
 
 } // namespace plat::com

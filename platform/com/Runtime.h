@@ -56,5 +56,8 @@ bool isServerLoaded(const std::string& modulePath);
 // Why the last CoGetClassObject / CoCreateInstance of this thread failed ("class {...} is not
 // registered", "cannot load /x/y.so: ..."); empty after a success.
 std::string lastCreateError();
+// Why the module at `path` may not be loaded as a server ("server module /x/y.so is writable by
+// everyone; refused"); empty when it may. The runtime and regsvr refuse by this one check.
+std::string serverModuleRefusal(const std::string& path);
 
 } // namespace plat::com

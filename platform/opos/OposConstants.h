@@ -1,5 +1,6 @@
 // The numbers of the retail device interface that a control object and a service object agree on:
-// result codes, open results, error responses and the common property indexes.
+// result codes, extended codes, open results, error responses and the common property indexes.
+// These are the only definitions of these numbers in the suite.
 #pragma once
 
 #include "platform/base/Types.h"
@@ -23,6 +24,36 @@ constexpr LONG OPOS_E_TIMEOUT = 112;
 constexpr LONG OPOS_E_BUSY = 113;
 constexpr LONG OPOS_E_EXTENDED = 114;
 
+// Extended result codes of the printer (ResultCodeExtended with OPOS_E_EXTENDED).
+constexpr LONG OPOS_EPTR_COVER_OPEN = 201;
+constexpr LONG OPOS_EPTR_JRN_EMPTY = 202;
+constexpr LONG OPOS_EPTR_REC_EMPTY = 203;
+constexpr LONG OPOS_EPTR_SLP_EMPTY = 204;
+
+// The service objects' own extended codes, with OPOS_E_ILLEGAL or OPOS_E_FAILURE.
+constexpr LONG OPOS_EX_PRINTER_OFF = 10002;          // printer off, or the port refused
+constexpr LONG OPOS_EX_WRONG_PRINTER = 10003;
+constexpr LONG OPOS_EX_OUT_OF_RANGE = 10005;         // a value out of range
+constexpr LONG OPOS_EX_NOT_SUPPORTED = 10006;
+constexpr LONG OPOS_EX_NO_REPLY = 10007;             // no reply in time, or an unusable one
+constexpr LONG OPOS_EX_NO_CAPABILITY = 10009;
+constexpr LONG OPOS_EX_WRONG_MODE = 10010;           // not allowed in the present mode
+constexpr LONG OPOS_EX_NOT_CLAIMED = 10014;          // Release without a claim
+constexpr LONG OPOS_EX_OUTPUT_INCOMPLETE = 10015;
+constexpr LONG OPOS_EX_PORT_CLAIM_REFUSED = 10016;
+constexpr LONG OPOS_EX_PORT_WRONG_MODE = 10018;      // the port answered OPOS_EX_WRONG_MODE
+constexpr LONG OPOS_EX_NOT_READY = 10019;            // not ready, output blocked or recovering
+constexpr LONG OPOS_EX_IMAGE_NOT_FOUND = 10020;      // no such stored image, or a wrong internal version
+constexpr LONG OPOS_EX_NO_STATION = 100002;          // the station is not present
+// Real-time error causes.
+constexpr LONG OPOS_EX_UNRECOVERABLE = 100003;
+constexpr LONG OPOS_EX_CUTTER = 100004;
+constexpr LONG OPOS_EX_MECHANICAL = 100005;
+constexpr LONG OPOS_EX_AUTO_RECOVERABLE = 100006;
+// A bad argument: OPOS_EX_BAD_ARGUMENT plus its position (from 1), or a bad name's in a list.
+constexpr LONG OPOS_EX_BAD_ARGUMENT = 300000;
+constexpr LONG badArgument(LONG position) { return OPOS_EX_BAD_ARGUMENT + position; }
+
 // Open results (why an open failed).
 constexpr LONG OPOS_OR_ALREADYOPEN = 301;
 constexpr LONG OPOS_OR_REGBADNAME = 302;
@@ -31,6 +62,7 @@ constexpr LONG OPOS_OR_CREATE = 304;
 constexpr LONG OPOS_OR_BADIF = 305;
 constexpr LONG OPOS_OR_FAILEDOPEN = 306;
 constexpr LONG OPOS_OR_BADVERSION = 307;
+constexpr LONG OPOS_OR_CONFIG = 403;                 // the service object's configuration is missing or wrong
 
 // Error event responses and loci.
 constexpr LONG OPOS_ER_RETRY = 11;
@@ -65,6 +97,11 @@ constexpr LONG PIDX_CheckHealthText = 1000001;
 constexpr LONG PIDX_DeviceDescription = 1000002;
 constexpr LONG PIDX_DeviceName = 1000003;
 constexpr LONG PIDX_ServiceObjectDescription = 1000004;
+
+// Printer property indexes and status values the services name.
+constexpr LONG PIDX_PTR = 8000;
+constexpr LONG PIDXPtr_FlagWhenIdle = PIDX_PTR + 5;
+constexpr LONG PTR_SUE_IDLE = 1001;
 
 constexpr bool isStringProperty(LONG index) { return index >= PIDX_STRING; }
 

@@ -32,7 +32,7 @@ struct OposEvent {
     LONG values[4] = {0, 0, 0, 0};
     std::u16string text;   // DirectIO's string
 
-    // One line: "event SOError rc=111 ext=42 locus=1 response=12".
+    // One line: "event SOError rc=N ext=N locus=N response=N" (the values in decimal).
     std::string describe() const;
 };
 

@@ -1,5 +1,5 @@
-// The asynchronous output part: the part the factory makes. Only its construction exists so
-// far; its operations come with its own subsystem.
+// The asynchronous output part, as the part factory makes it: it keeps the holders and parts it is given and
+// offers them to the parts that use it.
 #pragma once
 
 #include "outside/IoCoreA/include/PtrCommonState.h"

@@ -1,6 +1,6 @@
-// The compact family's property class (C47) and its 42-column mode. The family class stands in for
-// the compact models until they arrive: it sets the family's initial values in place of the
-// common ones. The 42-column mode gives the receipt its own station object.
+// The compact family's property class (C47) and its 42-column mode. The family class sets the
+// family's initial values in place of the common ones, for every compact model. The 42-column mode
+// gives the receipt its own station object.
 #pragma once
 
 #include "posprinter/parts/CPtrCommonProperty.h"

@@ -1,6 +1,7 @@
 #include "posprinter/parts/CPtrCommonProperty.h"
 
 #include "platform/base/Sync.h"
+#include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrMisc.h"
 #include "posprinter/parts/CPtrStCommonProperty.h"
 
@@ -8,23 +9,14 @@
 
 namespace posprinter {
 
+using namespace plat::opos;
+
 namespace {
 
 enum : LONG {
-    kClaimed = 1,
-    kDeviceEnabled = 3,
-    kFreezeEvents = 4,
-    kResultCode = 6,
-    kResultCodeExtended = 7,
-    kState = 9,
-    kBinaryConversion = 11,
-    kPowerNotify = 13,
-    kPowerState = 14,
-    kCapPowerReporting = 501,
     kAsyncMode = 8001,
     kCharacterSet = 8002,
     kErrorStation = 8004,
-    kFlagWhenIdle = 8005,
     kMapMode = 8013,
     kErrorLevel = 8035,
     kRotateSpecial = 8036,
@@ -36,6 +28,8 @@ enum : LONG {
     kPageModeStation = 8049,
     kPageModeVerticalPosition = 8050,
     kCapConcurrentJrnRec = 8501,
+    kCapConcurrentJrnSlp = 8502,
+    kCapConcurrentRecSlp = 8503,
     kCapCoverSensor = 8504,
     kCapRecPresent = 8527,
     kCapRecBarCode = 8516,
@@ -55,6 +49,16 @@ enum : LONG {
     kInternationalList = 0x800000,
     kMultilingualFontItems = 0x800001,
     kMultilingualFontName = 0x203EB,
+    // The maker's device values the store keeps.
+    kThai1 = 0x103F8,
+    kThaiNumber = 0x103F9,
+    kThai2 = 0x103FA,
+    kBitmapGradation = 0x103FD,
+    kFontCommandKind = 0x203EA,
+    kMultilingual = 0x203EC,
+    kBitmapPrintingType = 0x203ED,
+    kSlipOption = 0x80012,
+    kSlipPaperType = 0x80013,
 };
 
 bool isCommonNumber(LONG id) { return (id >= 1 && id <= 14) || (id >= 501 && id <= 505); }
@@ -122,12 +126,12 @@ void CPtrCommonProperty::setBase(LONG id, LONG value)
 
 void CPtrCommonProperty::record(LONG result, LONG extended)
 {
-    setBase(kResultCode, result);
-    setBase(kResultCodeExtended, extended);
+    setBase(PIDX_ResultCode, result);
+    setBase(PIDX_ResultCodeExtended, extended);
 }
 
-void CPtrCommonProperty::refuse(LONG extended) { record(106, extended); }
-void CPtrCommonProperty::accept() { record(0, 0); }
+void CPtrCommonProperty::refuse(LONG extended) { record(OPOS_E_ILLEGAL, extended); }
+void CPtrCommonProperty::accept() { record(OPOS_SUCCESS, 0); }
 
 LONG CPtrCommonProperty::pageModeIndex() const
 {
@@ -164,18 +168,18 @@ LONG CPtrCommonProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
     if (isCommonNumber(id))
         return baseNumber(id);
     switch (id) {
-    case 0x203EC: return m_multilingual;
-    case 0x103F8: return m_thai1;
-    case 0x203EA: return m_fontCommandKind;
-    case 0x103FA: return m_thai2;
-    case 0x103F9: return m_thaiNumber;
-    case 0x103FD: return m_bitmapGradation;
-    case 0x203ED: return m_bitmapPrintingType;
+    case kMultilingual: return m_multilingual;
+    case kThai1: return m_thai1;
+    case kFontCommandKind: return m_fontCommandKind;
+    case kThai2: return m_thai2;
+    case kThaiNumber: return m_thaiNumber;
+    case kBitmapGradation: return m_bitmapGradation;
+    case kBitmapPrintingType: return m_bitmapPrintingType;
     case 0x103FC: return m_soundMelody;
     case 0x103FB: return m_externalFonts;
-    case 0x80012: return m_slipOption;
+    case kSlipOption: return m_slipOption;
     case 0x10400: return m_slipPaperTypeOn;
-    case 0x80013: return m_slipPaperType;
+    case kSlipPaperType: return m_slipPaperType;
     case 0x10402: return m_highQualityImage;
     case 0x10401: return m_option10401;
     default: break;
@@ -188,14 +192,16 @@ LONG CPtrCommonProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
     case kAsyncMode: return m_asyncMode;
     case kCharacterSet: return m_characterSet;
     case kErrorStation: return m_errorStation;
-    case kFlagWhenIdle: return m_flagWhenIdle;
+    case PIDXPtr_FlagWhenIdle: return m_flagWhenIdle;
     case kMapMode: return m_mapMode;
     case kErrorLevel: return m_errorLevel;
     case kRotateSpecial: return m_rotateSpecial;
     case kCartridgeNotify: return m_cartridgeNotify;
     case kMapCharacterSet: return m_mapCharacterSet;
     case kPageModeStation: return m_pageModeStation;
-    case 8501: case 8502: case 8503: return m_capConcurrent[id - 8501];
+    case kCapConcurrentJrnRec: return m_capConcurrentJrnRec;
+    case kCapConcurrentJrnSlp: return m_capConcurrentJrnSlp;
+    case kCapConcurrentRecSlp: return m_capConcurrentRecSlp;
     case kCapCoverSensor: return m_capCoverSensor;
     case kCapTransaction: return m_capTransaction;
     case kCapMapCharacterSet: return m_capMapCharacterSet;
@@ -239,92 +245,105 @@ std::u16string CPtrCommonProperty::GetPropertyString(LONG id, LONG station, LONG
     }
 }
 
+// How a number is written.
+enum class NumberWrite {
+    Setter,         // the store's operation for the id checks and stores it
+    BaseInternal,   // the device core's common value; the service's own writes only
+    InternalOnly,   // a member; the service's own writes only
+    PageMode,       // a value of the page-mode station
+    Flag,           // a member, stored as 0 or 1
+    Stored,         // a member, stored as given
+};
+
+struct CPtrCommonProperty::NumberSlot {
+    LONG id;
+    NumberWrite write;
+    LONG CPtrCommonProperty::*member;
+    void (CPtrCommonProperty::*setter)(LONG value, LONG internal);
+};
+
+const CPtrCommonProperty::NumberSlot* CPtrCommonProperty::numberSlot(LONG id)
+{
+    using P = CPtrCommonProperty;
+    using W = NumberWrite;
+    static constexpr NumberSlot kSlots[] = {
+        {PIDX_Claimed, W::BaseInternal, nullptr, nullptr},
+        {PIDX_DeviceEnabled, W::Setter, nullptr, &P::SetDeviceEnabled},
+        {PIDX_FreezeEvents, W::Setter, nullptr, &P::SetFreezeEvents},
+        {PIDX_OutputID, W::BaseInternal, nullptr, nullptr},
+        {PIDX_ResultCode, W::BaseInternal, nullptr, nullptr},
+        {PIDX_ResultCodeExtended, W::BaseInternal, nullptr, nullptr},
+        {PIDX_ServiceObjectVersion, W::BaseInternal, nullptr, nullptr},
+        {PIDX_State, W::Setter, nullptr, &P::setState},
+        {PIDX_BinaryConversion, W::Setter, nullptr, &P::SetBinaryConversion},
+        {PIDX_PowerNotify, W::Setter, nullptr, &P::SetPowerNotify},
+        {PIDX_PowerState, W::BaseInternal, nullptr, nullptr},
+        {PIDX_CapPowerReporting, W::BaseInternal, nullptr, nullptr},
+        {PIDX_CapStatisticsReporting, W::BaseInternal, nullptr, nullptr},
+        {PIDX_CapUpdateStatistics, W::BaseInternal, nullptr, nullptr},
+        {PIDX_CapCompareFirmwareVersion, W::BaseInternal, nullptr, nullptr},
+        {PIDX_CapUpdateFirmware, W::BaseInternal, nullptr, nullptr},
+        {kAsyncMode, W::Setter, nullptr, &P::SetAsyncMode},
+        {kCharacterSet, W::Setter, nullptr, &P::SetCharacterSet},
+        {kErrorStation, W::InternalOnly, &P::m_errorStation, nullptr},
+        {PIDXPtr_FlagWhenIdle, W::Setter, nullptr, &P::SetFlagWhenIdle},
+        {kMapMode, W::Setter, nullptr, &P::SetMapMode},
+        {kErrorLevel, W::InternalOnly, &P::m_errorLevel, nullptr},
+        {kRotateSpecial, W::Setter, nullptr, &P::SetRotateSpecial},
+        {kCartridgeNotify, W::Setter, nullptr, &P::SetCartridgeNotify},
+        {kMapCharacterSet, W::Setter, nullptr, &P::SetMapCharacterSet},
+        {kPageModeHorizontalPosition, W::PageMode, nullptr, nullptr},
+        {kPageModeIndex, W::PageMode, nullptr, nullptr},
+        {kPageModePrintDirection, W::PageMode, nullptr, nullptr},
+        {kPageModeStation, W::Setter, nullptr, &P::SetPageModeStation},
+        {kPageModeVerticalPosition, W::PageMode, nullptr, nullptr},
+        {kCapConcurrentJrnRec, W::InternalOnly, &P::m_capConcurrentJrnRec, nullptr},
+        {kCapConcurrentJrnSlp, W::InternalOnly, &P::m_capConcurrentJrnSlp, nullptr},
+        {kCapConcurrentRecSlp, W::InternalOnly, &P::m_capConcurrentRecSlp, nullptr},
+        {kCapCoverSensor, W::InternalOnly, &P::m_capCoverSensor, nullptr},
+        {kCapCharacterSet, W::InternalOnly, &P::m_capCharacterSetDevice, nullptr},
+        {kCapTransaction, W::InternalOnly, &P::m_capTransaction, nullptr},
+        {kCapMapCharacterSet, W::InternalOnly, &P::m_capMapCharacterSet, nullptr},
+        {kCapConcurrentPageMode, W::InternalOnly, &P::m_capConcurrentPageMode, nullptr},
+        {kThai1, W::Flag, &P::m_thai1, nullptr},
+        {kThaiNumber, W::Stored, &P::m_thaiNumber, nullptr},
+        {kThai2, W::Flag, &P::m_thai2, nullptr},
+        {kBitmapGradation, W::Stored, &P::m_bitmapGradation, nullptr},
+        {kFontCommandKind, W::Stored, &P::m_fontCommandKind, nullptr},
+        {kMultilingual, W::Setter, nullptr, &P::switchMultilingual},
+        {kBitmapPrintingType, W::Stored, &P::m_bitmapPrintingType, nullptr},
+        {kSlipOption, W::Flag, &P::m_slipOption, nullptr},
+        {kSlipPaperType, W::Stored, &P::m_slipPaperType, nullptr},
+    };
+    constexpr auto byId = [](const NumberSlot& a, const NumberSlot& b) { return a.id < b.id; };
+    static_assert(std::is_sorted(std::begin(kSlots), std::end(kSlots), byId), "the lookup needs ids in order");
+    const NumberSlot key{id, NumberWrite::Stored, nullptr, nullptr};
+    const NumberSlot* it = std::lower_bound(std::begin(kSlots), std::end(kSlots), key, byId);
+    return it != std::end(kSlots) && it->id == id ? it : nullptr;
+}
+
 void CPtrCommonProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
 {
     std::lock_guard guard(m_lock);
-    switch (id) {
-    case kDeviceEnabled: SetDeviceEnabled(value, internal); return;
-    case kFreezeEvents: SetFreezeEvents(value, internal); return;
-    case kBinaryConversion: SetBinaryConversion(value, internal); return;
-    case kPowerNotify: SetPowerNotify(value, internal); return;
-    case kAsyncMode: SetAsyncMode(value, internal); return;
-    case kFlagWhenIdle: SetFlagWhenIdle(value, internal); return;
-    case kMapMode: SetMapMode(value, internal); return;
-    case kRotateSpecial: SetRotateSpecial(value, internal); return;
-    case kCharacterSet: SetCharacterSet(value, internal); return;
-    case kCartridgeNotify: SetCartridgeNotify(value, internal); return;
-    case kMapCharacterSet: SetMapCharacterSet(value, internal); return;
-    case kPageModeStation: SetPageModeStation(value, internal); return;
-    case kState:
-        if (!internal) {
-            refuse(0);
-            return;
-        }
-        setBase(kState, value);
-        if (m_stateEvent) {
-            if (value == 1 || value == 2)
-                ResetEvent(m_stateEvent);
+    if (const NumberSlot* slot = numberSlot(id)) {
+        switch (slot->write) {
+        case NumberWrite::Setter: (this->*slot->setter)(value, internal); return;
+        case NumberWrite::BaseInternal:
+            if (internal)
+                setBase(id, value);
             else
-                SetEvent(m_stateEvent);
-        }
-        return;
-    case 1: case 5: case 6: case 7: case 8: case 14:
-    case 501: case 502: case 503: case 504: case 505:
-        if (internal)
-            setBase(id, value);
-        else
-            refuse(0);
-        return;
-    case kPageModeHorizontalPosition:
-    case kPageModeIndex:
-    case kPageModePrintDirection:
-    case kPageModeVerticalPosition: {
-        const LONG pm = pageModeIndex();
-        if (pm < 0 || !StationFor(pm)) {
-            refuse(10010);
+                refuse(0);
             return;
-        }
-        LONG e = 0;
-        const LONG rc = StationFor(pm)->SetPropertyNumber(id, value, &e, internal, m_mapMode);
-        if (!internal)
-            record(rc, e);
-        return;
-    }
-    case kErrorStation:
-    case kErrorLevel:
-    case 8501: case 8502: case 8503: case kCapCoverSensor:
-    case kCapCharacterSet:
-    case kCapTransaction:
-    case kCapMapCharacterSet:
-    case kCapConcurrentPageMode:
-        if (!internal) {
-            refuse(0);
+        case NumberWrite::InternalOnly:
+            if (internal)
+                this->*slot->member = value;
+            else
+                refuse(0);
             return;
+        case NumberWrite::PageMode: setPageModeNumber(id, value, internal); return;
+        case NumberWrite::Flag: this->*slot->member = value ? 1 : 0; return;
+        case NumberWrite::Stored: this->*slot->member = value; return;
         }
-        switch (id) {
-        case kErrorStation: m_errorStation = value; break;
-        case kErrorLevel: m_errorLevel = value; break;
-        case kCapCoverSensor: m_capCoverSensor = value; break;
-        case kCapCharacterSet: m_capCharacterSetDevice = value; break;
-        case kCapTransaction: m_capTransaction = value; break;
-        case kCapMapCharacterSet: m_capMapCharacterSet = value; break;
-        case kCapConcurrentPageMode: m_capConcurrentPageMode = value; break;
-        default: m_capConcurrent[id - 8501] = value; break;
-        }
-        return;
-    case 0x103F8: m_thai1 = value ? 1 : 0; return;
-    case 0x103FA: m_thai2 = value ? 1 : 0; return;
-    case 0x80012: m_slipOption = value ? 1 : 0; return;
-    case 0x103F9: m_thaiNumber = value; return;
-    case 0x103FD: m_bitmapGradation = value; return;
-    case 0x203EA: m_fontCommandKind = value; return;
-    case 0x203ED: m_bitmapPrintingType = value; return;
-    case 0x80013: m_slipPaperType = value; return;
-    case 0x203EC:
-        SwitchMultilingualCharacterSets(value);
-        SwitchInternationalSetList(value);
-        return;
-    default: break;
     }
     if (isStationIndex(station)) {
         LONG e = 0;
@@ -342,6 +361,42 @@ void CPtrCommonProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LO
         return;
     }
     refuse(0);
+}
+
+// State is the service's own; the State event is signalled while the device is neither closed nor
+// idle.
+void CPtrCommonProperty::setState(LONG value, LONG internal)
+{
+    if (!internal) {
+        refuse(0);
+        return;
+    }
+    setBase(PIDX_State, value);
+    if (m_stateEvent) {
+        if (value == OPOS_S_CLOSED || value == OPOS_S_IDLE)
+            ResetEvent(m_stateEvent);
+        else
+            SetEvent(m_stateEvent);
+    }
+}
+
+void CPtrCommonProperty::setPageModeNumber(LONG id, LONG value, LONG internal)
+{
+    const LONG pm = pageModeIndex();
+    if (pm < 0 || !StationFor(pm)) {
+        refuse(OPOS_EX_WRONG_MODE);
+        return;
+    }
+    LONG e = 0;
+    const LONG rc = StationFor(pm)->SetPropertyNumber(id, value, &e, internal, m_mapMode);
+    if (!internal)
+        record(rc, e);
+}
+
+void CPtrCommonProperty::switchMultilingual(LONG on, LONG)
+{
+    SwitchMultilingualCharacterSets(on);
+    SwitchInternationalSetList(on);
 }
 
 void CPtrCommonProperty::SetPropertyString(LONG id, const std::u16string& value, LONG station, LONG internal)
@@ -374,7 +429,7 @@ void CPtrCommonProperty::SetPropertyString(LONG id, const std::u16string& value,
     }
     const LONG pm = pageModeIndex();
     if (pm < 0) {
-        refuse(10010);
+        refuse(OPOS_EX_WRONG_MODE);
         return;
     }
     LONG e = 0;
@@ -385,29 +440,29 @@ void CPtrCommonProperty::SetPropertyString(LONG id, const std::u16string& value,
 void CPtrCommonProperty::SetBinaryConversion(LONG value, LONG internal)
 {
     if (internal) {
-        setBase(kBinaryConversion, value);
+        setBase(PIDX_BinaryConversion, value);
     } else if (value >= 0 && value <= 2) {
-        setBase(kBinaryConversion, value);
+        setBase(PIDX_BinaryConversion, value);
         accept();
     } else {
-        refuse(10005);
+        refuse(OPOS_EX_OUT_OF_RANGE);
     }
 }
 
 void CPtrCommonProperty::SetPowerNotify(LONG value, LONG internal)
 {
     if (internal) {
-        setBase(kPowerNotify, value);
+        setBase(PIDX_PowerNotify, value);
         return;
     }
-    if (baseNumber(kDeviceEnabled) != 0)
+    if (baseNumber(PIDX_DeviceEnabled) != 0)
         refuse(0);
     else if (value != 0 && value != 1)
-        refuse(10005);
-    else if (value == 1 && baseNumber(kCapPowerReporting) == 0)
-        refuse(10009);
+        refuse(OPOS_EX_OUT_OF_RANGE);
+    else if (value == 1 && baseNumber(PIDX_CapPowerReporting) == 0)
+        refuse(OPOS_EX_NO_CAPABILITY);
     else {
-        setBase(kPowerNotify, value);
+        setBase(PIDX_PowerNotify, value);
         accept();
     }
 }
@@ -415,12 +470,12 @@ void CPtrCommonProperty::SetPowerNotify(LONG value, LONG internal)
 void CPtrCommonProperty::SetDeviceEnabled(LONG value, LONG internal)
 {
     if (internal) {
-        setBase(kDeviceEnabled, value);
+        setBase(PIDX_DeviceEnabled, value);
     } else if (value != 0) {
-        setBase(kDeviceEnabled, 1);
+        setBase(PIDX_DeviceEnabled, 1);
     } else {
-        setBase(kDeviceEnabled, 0);
-        setBase(kPowerState, 2000);
+        setBase(PIDX_DeviceEnabled, 0);
+        setBase(PIDX_PowerState, 2000);
     }
     accept();
 }
@@ -447,7 +502,7 @@ void CPtrCommonProperty::SetMapMode(LONG value, LONG internal)
         m_mapMode = value;
         accept();
     } else {
-        refuse(10005);
+        refuse(OPOS_EX_OUT_OF_RANGE);
     }
 }
 
@@ -474,7 +529,7 @@ void CPtrCommonProperty::SetRotateSpecial(LONG value, LONG internal)
         m_rotateSpecial = value;
         accept();
     } else if (!internal) {
-        refuse(value >= 257 && value <= 259 ? 10009 : 10005);
+        refuse(value >= 257 && value <= 259 ? OPOS_EX_NO_CAPABILITY : OPOS_EX_OUT_OF_RANGE);
     }
 }
 
@@ -487,7 +542,7 @@ void CPtrCommonProperty::SetCharacterSet(LONG value, LONG internal)
         return;
     }
     if (!entry) {
-        refuse(10005);
+        refuse(OPOS_EX_OUT_OF_RANGE);
         return;
     }
     m_characterSet = value;
@@ -501,19 +556,19 @@ void CPtrCommonProperty::SetCartridgeNotify(LONG value, LONG internal)
         m_cartridgeNotify = value;
         return;
     }
-    if (baseNumber(kDeviceEnabled) != 0) {
+    if (baseNumber(PIDX_DeviceEnabled) != 0) {
         refuse(0);
         return;
     }
     if (value != 0 && value != 1) {
-        refuse(10005);
+        refuse(OPOS_EX_OUT_OF_RANGE);
         return;
     }
     bool sensor = false;
     for (LONG i = 0; i < 3; ++i)
         sensor = sensor || stationNumber(kCapJrnCartridgeSensor, i, 1) != 0;
     if (!sensor && value == 1) {
-        refuse(10009);
+        refuse(OPOS_EX_NO_CAPABILITY);
         return;
     }
     m_cartridgeNotify = value;
@@ -527,9 +582,9 @@ void CPtrCommonProperty::SetMapCharacterSet(LONG value, LONG internal)
         return;
     }
     if (value != 0 && value != 1)
-        refuse(10005);
+        refuse(OPOS_EX_OUT_OF_RANGE);
     else if (value == 1 && GetPropertyNumber(kCapMapCharacterSet, -1, 1) == 0)
-        refuse(10009);
+        refuse(OPOS_EX_NO_CAPABILITY);
     else {
         m_mapCharacterSet = value;
         accept();
@@ -544,14 +599,14 @@ void CPtrCommonProperty::SetPageModeStation(LONG value, LONG internal)
         return;
     }
     if (value != 2 && value != 4) {
-        refuse(10005);
+        refuse(OPOS_EX_OUT_OF_RANGE);
         return;
     }
     const LONG index = CPtrMisc::StationToIndex(value);
     if (stationNumber(kCapRecPresent, index, 1) == 0)
-        refuse(100002);
+        refuse(OPOS_EX_NO_STATION);
     else if (stationNumber(kCapRecPageMode, index, 1) == 0)
-        refuse(10009);
+        refuse(OPOS_EX_NO_CAPABILITY);
     else {
         m_pageModeStation = value;
         accept();
@@ -642,8 +697,8 @@ LONG CPtrCommonProperty::QueryStationExtendedFonts(LONG index)
 LONG CPtrCommonProperty::RejectUnsupported(LONG, LONG* extended)
 {
     if (extended)
-        *extended = 10006;
-    return 106;
+        *extended = OPOS_EX_NOT_SUPPORTED;
+    return OPOS_E_ILLEGAL;
 }
 
 void CPtrCommonProperty::SetUnicodeFunction(LONG flag) { m_unicode = flag; }

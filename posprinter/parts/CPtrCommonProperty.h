@@ -2,7 +2,7 @@
 // property object), the OPOS printer values, the per-station values (three station objects) and
 // the maker's device values, all addressed by id, station index and internal flag. Internal
 // writes (the service's own) are stored as given; application writes are checked and leave
-// ResultCode (6) and ResultCodeExtended (7) in the common property object.
+// ResultCode and ResultCodeExtended in the common property object.
 //
 // Station index 0 receipt, 1 slip, 2 journal; any other index is the device level.
 #pragma once
@@ -107,6 +107,12 @@ protected:
     std::recursive_mutex& Lock() { return m_lock; }
 
 private:
+    // How SetPropertyNumber writes one id; the table of them is sorted by id.
+    struct NumberSlot;
+    static const NumberSlot* numberSlot(LONG id);
+    void setState(LONG value, LONG internal);
+    void setPageModeNumber(LONG id, LONG value, LONG internal);
+    void switchMultilingual(LONG on, LONG internal);
     void refuse(LONG extended);
     void accept();
     void record(LONG result, LONG extended);
@@ -130,7 +136,9 @@ private:
     LONG m_mapMode = 1;
     LONG m_errorLevel = 1;
     LONG m_rotateSpecial = 1;
-    LONG m_capConcurrent[3] = {0, 0, 0};   // JrnRec, JrnSlp, RecSlp
+    LONG m_capConcurrentJrnRec = 0;
+    LONG m_capConcurrentJrnSlp = 0;
+    LONG m_capConcurrentRecSlp = 0;
     LONG m_capCoverSensor = 1;
     LONG m_capCharacterSetDevice = 10;
     LONG m_capCharacterSetReported = 0;

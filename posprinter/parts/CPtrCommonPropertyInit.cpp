@@ -89,8 +89,8 @@ LONG CPtrCommonProperty::InitProperties(const std::u16string& deviceName)
     m_characterSet = m_unicode == 1 ? 997 : 437;
     m_mapMode = m_errorLevel = m_rotateSpecial = 1;
     m_pageModeStation = m_capConcurrentPageMode = 0;
-    m_capConcurrent[0] = 1;
-    m_capConcurrent[1] = m_capConcurrent[2] = 0;
+    m_capConcurrentJrnRec = 1;
+    m_capConcurrentJrnSlp = m_capConcurrentRecSlp = 0;
     m_capCoverSensor = m_capTransaction = 1;
     m_capCharacterSetDevice = m_capCharacterSetReported = 10;
     static constexpr LONG kDevice[16] = {1, 37, 1, 3, 1, 0, 1, 0, 1, 384000, 1, 0, 0, 0, 0, 0};
@@ -182,9 +182,11 @@ void CPtrCommonProperty::ReadCapabilities(const std::u16string& deviceName)
         return;
     if (queryNumber(reg, "CharacterSet", &v))
         m_characterSet = v;
-    if (queryNumber(reg, "CapConcurrent", &v))
-        for (int bit = 0; bit < 3; ++bit)
-            m_capConcurrent[bit] = (v >> bit) & 1;
+    if (queryNumber(reg, "CapConcurrent", &v)) {
+        m_capConcurrentJrnRec = v & 1;
+        m_capConcurrentJrnSlp = (v >> 1) & 1;
+        m_capConcurrentRecSlp = (v >> 2) & 1;
+    }
     if (queryNumber(reg, "CapCoverSensor", &v))
         m_capCoverSensor = v ? 1 : 0;
     if (queryNumber(reg, "CapCharacterSet", &v))

@@ -142,6 +142,8 @@ public:
     void MakeLineSpacing(CStringEx& out, LONG s, LONG amount, LONG axis, LONG p3);
 
     CPtrBaseProperty** PropertyHolder() const { return m_propertyHolder; }
+    // What a command id builds ("line feed (LF)"); null for an id that builds nothing.
+    static const char* CommandName(LONG id);
 
 protected:
     // A read of the property store with the internal flag; 0 without a store.
@@ -156,6 +158,7 @@ protected:
 private:
     struct Command;
     static const Command kCommands[];
+    static const Command* findCommand(LONG id);
 
     CPtrBaseProperty** m_propertyHolder;
     std::recursive_mutex m_lock;

@@ -1,5 +1,5 @@
-// The printer's device-preparation parts, run by the device core's preparation thread. So far the
-// device core's base behaviour; the printer's own steps come with the preparation subsystem.
+// The printer's device-preparation parts, run by the device core's preparation thread: the device
+// core's base behaviour, with no steps of the printer's own.
 #pragma once
 
 #include "outside/IoCoreA/include/DevicePreparation.h"

@@ -1,5 +1,5 @@
-// The rotated-print part of one station: the part the factory makes. Only its construction exists so
-// far; its operations come with its own subsystem.
+// The rotated-print part of one station, as the part factory makes it: it keeps the holders and parts it is given and
+// offers them to the parts that use it.
 #pragma once
 
 #include "outside/IoCoreA/include/PtrCommonState.h"

@@ -1,8 +1,12 @@
 #include "posprinter/parts/CPtrStCommonProperty.h"
 
+#include "platform/opos/OposConstants.h"
+
 #include <algorithm>
 
 namespace posprinter {
+
+using namespace plat::opos;
 
 namespace {
 
@@ -76,8 +80,8 @@ LONG CPtrStCommonProperty::SetPropertyNumber(LONG id, LONG value, LONG* extended
         const bool badPosition = (id == kPageModeHorizontalPosition || id == kPageModeVerticalPosition) && value < 0;
         if (badDirection || badPosition) {
             if (extended)
-                *extended = 10005;
-            return 106;
+                *extended = OPOS_EX_OUT_OF_RANGE;
+            return OPOS_E_ILLEGAL;
         }
     }
     m_numbers[id] = value;
@@ -90,8 +94,8 @@ LONG CPtrStCommonProperty::SetPropertyString(LONG id, const std::u16string& text
         *extended = 0;
     if (!internal && id != kPageModePrintArea) {
         if (extended)
-            *extended = 10005;
-        return 106;
+            *extended = OPOS_EX_OUT_OF_RANGE;
+        return OPOS_E_ILLEGAL;
     }
     m_strings[id] = text;
     return 0;

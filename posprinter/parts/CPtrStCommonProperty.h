@@ -1,7 +1,6 @@
 // The property object of one print station (receipt 0, slip 1, journal 2), as the printer property
-// store calls it. This is the stand-in the store works with until the station properties arrive:
-// it keeps every value by id, starts from a small model table, checks the page-mode values the
-// store routes to it, and lets tests describe the station's external fonts.
+// store calls it: it keeps every value by id, starts from a small model table, checks the
+// page-mode values the store routes to it, and lets tests describe the station's external fonts.
 #pragma once
 
 #include "platform/base/Types.h"

@@ -1,5 +1,5 @@
-// What the printer service asks the service control manager. The manager comes later; until then
-// no query is installed and every question is answered as when the manager cannot be opened.
+// What the printer service asks the service control manager. While no query is installed, every
+// question is answered as when the manager cannot be opened.
 #pragma once
 
 #include <string_view>

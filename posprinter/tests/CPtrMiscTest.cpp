@@ -4,6 +4,7 @@
 #include "platform/base/Sync.h"
 #include "platform/base/Thread.h"
 #include "platform/com/Bstr.h"
+#include "platform/opos/OposConstants.h"
 #include "platform/window/Window.h"
 #include "posprinter/CPtrMisc.h"
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 using namespace posprinter;
+using namespace plat::opos;
 
 namespace {
 
@@ -46,15 +48,15 @@ TEST(PtrMisc, ConvertFromText)
     } cases[] = {
         /* 0 */ {0, std::string("a\0b", 3), 0, std::string("a\0b", 3)},
         /* 1 */ {1, "5:", 0, "\x5A"},
-        /* 2 */ {1, "3A", 106, std::string("\0", 1)},          // 'A' lies outside 0x30..0x3F
-        /* 3 */ {1, "415", 106, ""},                           // odd length
-        /* 4 */ {1, "4142A3", 106, std::string("AB\0", 3)},     // the bytes so far stay, zeros after
+        /* 2 */ {1, "3A", OPOS_E_ILLEGAL, std::string("\0", 1)},          // 'A' lies outside 0x30..0x3F
+        /* 3 */ {1, "415", OPOS_E_ILLEGAL, ""},                           // odd length
+        /* 4 */ {1, "4142A3", OPOS_E_ILLEGAL, std::string("AB\0", 3)},     // the bytes before the bad pair stay, zeros after
         /* 5 */ {1, "?" "?" "?" "?" "?>", 0, "\xFF\xFF\xFE"},
         /* 6 */ {2, "  5 12255", 0, "\x05\x0C\xFF"},
-        /* 7 */ {2, "256", 106, std::string("\0", 1)},
-        /* 8 */ {2, "1 5", 106, std::string("\0", 1)},
-        /* 9 */ {2, "5  ", 106, std::string("\0", 1)},
-        /*10 */ {2, "12", 106, ""},
+        /* 7 */ {2, "256", OPOS_E_ILLEGAL, std::string("\0", 1)},
+        /* 8 */ {2, "1 5", OPOS_E_ILLEGAL, std::string("\0", 1)},
+        /* 9 */ {2, "5  ", OPOS_E_ILLEGAL, std::string("\0", 1)},
+        /*10 */ {2, "12", OPOS_E_ILLEGAL, ""},
         /*11 */ {2, "065066", 0, "AB"},
         /*12 */ {7, "xyz", 0, ""},                             // another conversion gives nothing
     };

@@ -3,6 +3,7 @@
 // texts and labels, and which setup pages the sheet gets.
 #include "platform/base/Strings.h"
 #include "platform/base/tests/MachineRootFixture.h"
+#include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/CPtrOptions.h"
 #include "posprinter/tests/PropertyDouble.h"
@@ -14,6 +15,7 @@
 #include <vector>
 
 using namespace posprinter;
+using namespace plat::opos;
 
 namespace {
 
@@ -26,7 +28,7 @@ protected:
     {
         MachineRootTest::SetUp();
         plat::resetRegistry();
-        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"TM-X"), ERROR_SUCCESS);
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"RC-58M"), ERROR_SUCCESS);
         m_property = &m_store;
     }
     void TearDown() override
@@ -108,7 +110,7 @@ TEST_F(Options, EveryIdWithItsRegistryNameAndDefault)
         EXPECT_EQ(get(*present, kRows[i].id), want) << "row " << i;
         std::u16string name;
         const bool named = kRows[i].id >= 0 && kRows[i].id <= 33;
-        EXPECT_EQ(present->GetOptionName(kRows[i].id, name), named ? 0 : 106) << "row " << i;
+        EXPECT_EQ(present->GetOptionName(kRows[i].id, name), named ? 0 : OPOS_E_ILLEGAL) << "row " << i;
         EXPECT_EQ(name, named ? kRows[i].name : u"") << "row " << i;
     }
 }
@@ -176,11 +178,11 @@ TEST_F(Options, SetAndPersist)
     EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, kKey, u"OptionDefaultSlpFontIndex"), 2u);
     EXPECT_EQ(o->SetOptionString(1000, u"ptr.log", 1), 0);
     EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, kKey, u"OptionLogFile"), std::u16string(u"ptr.log"));
-    EXPECT_EQ(o->SetOptionString(1002, u"x", 0), 106);
+    EXPECT_EQ(o->SetOptionString(1002, u"x", 0), OPOS_E_ILLEGAL);
 
     // A key that cannot be opened for writing refuses every setting, even without persist.
     plat::setRegistryIdentity({"somebody-else", {}, false});
-    EXPECT_EQ(o->SetOption(3, 50, 0), 106);
+    EXPECT_EQ(o->SetOption(3, 50, 0), OPOS_E_ILLEGAL);
     EXPECT_EQ(get(*o, 3), 46);
 }
 
@@ -194,16 +196,16 @@ TEST_F(Options, TextsAndLabels)
     std::u16string text = u"junk";
     EXPECT_EQ(o->GetOptionString(1002, text), 0);
     EXPECT_EQ(text, u"");
-    EXPECT_EQ(o->GetOptionString(1003, text), 106);
+    EXPECT_EQ(o->GetOptionString(1003, text), OPOS_E_ILLEGAL);
     EXPECT_EQ(o->GetOptionString(1000, text), 0);
     EXPECT_EQ(text, u"a.log");
     EXPECT_EQ(o->GetOptionString(2002, text), 0);
     EXPECT_EQ(text, u"1=2");
     EXPECT_EQ(o->GetOptionLabel(18, text), 0);
     EXPECT_EQ(text, u"Cutter");
-    EXPECT_EQ(o->GetOptionLabel(19, text), 106);   // empty
-    EXPECT_EQ(o->GetOptionLabel(20, text), 106);   // absent
-    EXPECT_EQ(o->GetOptionLabel(21, text), 106);
+    EXPECT_EQ(o->GetOptionLabel(19, text), OPOS_E_ILLEGAL);   // empty
+    EXPECT_EQ(o->GetOptionLabel(20, text), OPOS_E_ILLEGAL);   // absent
+    EXPECT_EQ(o->GetOptionLabel(21, text), OPOS_E_ILLEGAL);
     EXPECT_EQ(text, u"");
 }
 

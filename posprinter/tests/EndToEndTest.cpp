@@ -10,12 +10,15 @@
 #include "platform/com/DispatchCall.h"
 #include "platform/com/Registration.h"
 #include "platform/com/Runtime.h"
+#include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using namespace plat::opos;
 
 namespace {
 
@@ -115,10 +118,11 @@ TEST_F(EndToEnd, OpenFailuresThroughTheControlObject)
 {
     struct Case {
         const char* device;
-        const char* line;
+        LONG rc;
+        LONG openResult;
     } cases[] = {
-        /* 0 */ {"NoDeviceName", "open rc=109 ext=0 openresult=403"},
-        /* 1 */ {"Unknown", "open rc=104 ext=0 openresult=306"},   // no model family knows the name
+        /* 0 */ {"NoDeviceName", OPOS_E_NOEXIST, OPOS_OR_CONFIG},
+        /* 1 */ {"Unknown", OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN},   // no model family knows the name
     };
     for (const auto& c : cases) {
         std::vector<std::string> lines;
@@ -127,7 +131,7 @@ TEST_F(EndToEnd, OpenFailuresThroughTheControlObject)
                   1)
             << c.device;
         ASSERT_FALSE(lines.empty()) << c.device;
-        EXPECT_EQ(lines[0], c.line) << c.device;
+        EXPECT_EQ(lines[0], plat::format("open rc=%d ext=0 openresult=%d", c.rc, c.openResult)) << c.device;
     }
 }
 
@@ -143,14 +147,14 @@ TEST_F(EndToEnd, ClosedServiceObjectThroughTheRuntime)
             EXPECT_EQ(plat::com::invokeByName(so.get(), name, args, &r), S_OK) << plat::toUtf8(name);
             return r.vt == VT_BSTR ? 0 : r.asLong();
         };
-        EXPECT_EQ(call(u"OpenService", {u"POSPrinter", u"Unknown", static_cast<IDispatch*>(nullptr)}), 104);
-        EXPECT_EQ(call(u"GetOpenResult", {}), 306);
+        EXPECT_EQ(call(u"OpenService", {u"POSPrinter", u"Unknown", static_cast<IDispatch*>(nullptr)}), OPOS_E_NOSERVICE);
+        EXPECT_EQ(call(u"GetOpenResult", {}), OPOS_OR_FAILEDOPEN);
         EXPECT_EQ(call(u"GetPropertyNumber", {8}), 1014001);
         EXPECT_EQ(call(u"GetPropertyNumber", {6}), 0);
-        EXPECT_EQ(call(u"Claim", {1000}), 101);
-        EXPECT_EQ(call(u"ReleaseDevice", {}), 101);
-        EXPECT_EQ(call(u"PrintNormal", {2, u"text"}), 101);
-        EXPECT_EQ(call(u"Close", {}), 101);
+        EXPECT_EQ(call(u"Claim", {1000}), OPOS_E_CLOSED);
+        EXPECT_EQ(call(u"ReleaseDevice", {}), OPOS_E_CLOSED);
+        EXPECT_EQ(call(u"PrintNormal", {2, u"text"}), OPOS_E_CLOSED);
+        EXPECT_EQ(call(u"Close", {}), OPOS_E_CLOSED);
         plat::com::Variant text;
         ASSERT_EQ(plat::com::invokeByName(so.get(), u"GetPropertyString", {1000002}, &text), S_OK);
         ASSERT_EQ(text.vt, VT_BSTR);

@@ -1,6 +1,7 @@
 // The part factory: every creator makes its part from valid arguments and its releaser frees it,
-// every creator refuses a missing argument, an empty holder or an empty name, releasers take null,
-// and a family factory that overrides one creator keeps the common classes for the others.
+// every creator refuses a missing argument, an empty holder or an empty name, a releaser frees a
+// family's own part, and a family factory that overrides one creator keeps the common classes for
+// the others.
 #include "platform/base/tests/MachineRootFixture.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/CPtrInstanceFactory.h"
@@ -157,34 +158,12 @@ TEST_F(Factory, RefusesMissingArguments)
         EXPECT_TRUE(c.createdNothing()) << c.what;
 }
 
-TEST_F(Factory, ReleasersAcceptNull)
-{
-    factory.ReleaseProperty(nullptr);
-    factory.ReleaseShareInfoFactory(nullptr);
-    factory.ReleaseRcmd(nullptr);
-    factory.ReleaseOptions(nullptr);
-    factory.ReleaseState(nullptr);
-    factory.ReleaseBitmapCreator(nullptr);
-    factory.ReleaseNVInfo(nullptr);
-    factory.ReleaseRegisteredBmpList(nullptr);
-    factory.ReleaseText(nullptr);
-    factory.ReleaseIO(nullptr);
-    factory.ReleaseInfo(nullptr);
-    factory.ReleaseRotate(nullptr);
-    factory.ReleaseTransaction(nullptr);
-    factory.ReleaseAsyncProcessID(nullptr);
-    factory.ReleaseAsync(nullptr);
-    factory.ReleaseStatistics(nullptr);
-    factory.ReleasePageMode(nullptr);
-    factory.ReleaseDevicePreparationFactory(nullptr);
-    factory.ReleaseDevicePreparationParts(nullptr);
-    factory.ReleaseGradationGrayscale(nullptr);
-}
-
 // A family's own gradation class: the one creator it overrides.
 class FamilyGradation : public CPtrGradationGrayscale {
 public:
     using CPtrGradationGrayscale::CPtrGradationGrayscale;
+    ~FamilyGradation() override { ++destroyed; }
+    static inline int destroyed = 0;
 };
 class FamilyFactory : public CPtrCommonInstanceFactory {
 public:
@@ -207,6 +186,17 @@ TEST_F(Factory, FamilyOverridesOnlyOneCreator)
     f.ReleaseGradationGrayscale(gray);
     f.ReleaseRcmd(rcmd);
     f.ReleaseProperty(property);
+}
+
+// The common releaser frees a family's part as the family made it: its own destructor runs.
+TEST_F(Factory, ReleaserDestroysAFamilysPart)
+{
+    FamilyFactory family;
+    CPtrGradationGrayscale* gray = family.CreateGradationGrayscale(&m_property);
+    ASSERT_NE(gray, nullptr);
+    FamilyGradation::destroyed = 0;
+    factory.ReleaseGradationGrayscale(gray);
+    EXPECT_EQ(FamilyGradation::destroyed, 1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "outside/IoCoreA/include/PtrCommonState.h"
+#include "platform/opos/OposConstants.h"
 
 #include <map>
 #include <string>
@@ -41,8 +42,8 @@ public:
     void ApplyExtendedFontCharacterSet() override {}
     LONG RejectUnsupported(LONG, LONG* extended) override
     {
-        *extended = 10006;
-        return 106;
+        *extended = plat::opos::OPOS_EX_NOT_SUPPORTED;
+        return plat::opos::OPOS_E_ILLEGAL;
     }
     void SetUnicodeFunction(LONG) override {}
     LONG GetUnicodeFunction() override { return 0; }

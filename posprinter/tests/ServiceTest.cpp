@@ -6,6 +6,7 @@
 #include "platform/base/Trace.h"
 #include "platform/base/tests/MachineRootFixture.h"
 #include "platform/com/DispatchCall.h"
+#include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/CReDovCtl.h"
 #include "posprinter/tests/TestControl.h"
@@ -16,6 +17,7 @@
 #include <thread>
 
 using namespace posprinter;
+using namespace plat::opos;
 using posprinter::testing::Answer;
 using posprinter::testing::script;
 using plat::com::CallArg;
@@ -40,7 +42,7 @@ protected:
         plat::resetRegistry();
         script().reset();
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"", u"SOTALVO.POSPrinter.140"), ERROR_SUCCESS);
-        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"TM-T88V"), ERROR_SUCCESS);
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"RC-80T"), ERROR_SUCCESS);
         setDword(u"ClaimSetup", 0);
         CReDovCtl::SetControlMaker(&posprinter::testing::makeTestControl);
         so = new CReDovCtl();
@@ -71,8 +73,8 @@ protected:
         g_traceLines = nullptr;
     }
     LONG open(const char* name = "Dev1") { return so->OpenService("POSPrinter", name, nullptr); }
-    LONG rc() { return so->m_property->GetPropertyNumber(6); }
-    LONG rce() { return so->m_property->GetPropertyNumber(7); }
+    LONG rc() { return so->m_property->GetPropertyNumber(PIDX_ResultCode); }
+    LONG rce() { return so->m_property->GetPropertyNumber(PIDX_ResultCodeExtended); }
     std::vector<std::string> log()
     {
         std::lock_guard lock(script().mutex);
@@ -106,6 +108,7 @@ protected:
 
 // The dispatch table: name, argument codes, the flags the wrapper hands to CheckState (0: the
 // method has a path of its own) and the control operation it reaches.
+constexpr LONG kReady = kMustBeOpen | kMustBeClaimed | kMustBeEnabled;
 struct Row {
     const char* name;
     const char* types;
@@ -117,44 +120,44 @@ const Row kRows[] = {
     /*  2 */ {"Close", "", 0, nullptr},
     /*  3 */ {"Claim", "\x03", 0, nullptr},
     /*  4 */ {"Release", "", 0, nullptr},
-    /*  5 */ {"CheckHealth", "\x03", 7, "CheckHealth"},
-    /*  6 */ {"DirectIO", "\x03\x43\x48", 1, "DirectIO"},
+    /*  5 */ {"CheckHealth", "\x03", kReady, "CheckHealth"},
+    /*  6 */ {"DirectIO", "\x03\x43\x48", kMustBeOpen, "DirectIO"},
     /*  7 */ {"GetPropertyNumber", "\x03", 0, nullptr},
     /*  8 */ {"GetPropertyString", "\x03", 0, nullptr},
     /*  9 */ {"SetPropertyNumber", "\x03\x03", 0, nullptr},
     /* 10 */ {"SetPropertyString", "\x03\x0E", 0, nullptr},
     /* 11 */ {"COFreezeEvents", "\x03", 0, nullptr},
-    /* 12 */ {"ClearOutput", "", 3, "ClearOutput"},
-    /* 13 */ {"PrintNormal", "\x03\x0E", 7, "PrintNormal"},
-    /* 14 */ {"PrintTwoNormal", "\x03\x0E\x0E", 7, "PrintTwoNormal"},
-    /* 15 */ {"PrintImmediate", "\x03\x0E", 7, "PrintImmediate"},
-    /* 16 */ {"BeginInsertion", "\x03", 7, "BeginInsertion"},
-    /* 17 */ {"EndInsertion", "", 7, "EndInsertion"},
-    /* 18 */ {"BeginRemoval", "\x03", 7, "BeginRemoval"},
-    /* 19 */ {"EndRemoval", "", 7, "EndRemoval"},
-    /* 20 */ {"CutPaper", "\x03", 7, "CutPaper"},
-    /* 21 */ {"RotatePrint", "\x03\x03", 7, "RotatePrint"},
-    /* 22 */ {"PrintBarCode", "\x03\x0E\x03\x03\x03\x03\x03", 7, "PrintBarCode"},
-    /* 23 */ {"PrintBitmap", "\x03\x0E\x03\x03", 7, "PrintBitmap"},
-    /* 24 */ {"TransactionPrint", "\x03\x03", 7, "TransactionPrint"},
-    /* 25 */ {"ValidateData", "\x03\x0E", 7, "ValidateData"},
-    /* 26 */ {"SetBitmap", "\x03\x03\x0E\x03\x03", 7, "SetBitmap"},
-    /* 27 */ {"SetLogo", "\x03\x0E", 7, "SetLogo"},
+    /* 12 */ {"ClearOutput", "", kMustBeOpen | kMustBeClaimed, "ClearOutput"},
+    /* 13 */ {"PrintNormal", "\x03\x0E", kReady, "PrintNormal"},
+    /* 14 */ {"PrintTwoNormal", "\x03\x0E\x0E", kReady, "PrintTwoNormal"},
+    /* 15 */ {"PrintImmediate", "\x03\x0E", kReady, "PrintImmediate"},
+    /* 16 */ {"BeginInsertion", "\x03", kReady, "BeginInsertion"},
+    /* 17 */ {"EndInsertion", "", kReady, "EndInsertion"},
+    /* 18 */ {"BeginRemoval", "\x03", kReady, "BeginRemoval"},
+    /* 19 */ {"EndRemoval", "", kReady, "EndRemoval"},
+    /* 20 */ {"CutPaper", "\x03", kReady, "CutPaper"},
+    /* 21 */ {"RotatePrint", "\x03\x03", kReady, "RotatePrint"},
+    /* 22 */ {"PrintBarCode", "\x03\x0E\x03\x03\x03\x03\x03", kReady, "PrintBarCode"},
+    /* 23 */ {"PrintBitmap", "\x03\x0E\x03\x03", kReady, "PrintBitmap"},
+    /* 24 */ {"TransactionPrint", "\x03\x03", kReady, "TransactionPrint"},
+    /* 25 */ {"ValidateData", "\x03\x0E", kReady, "ValidateData"},
+    /* 26 */ {"SetBitmap", "\x03\x03\x0E\x03\x03", kReady, "SetBitmap"},
+    /* 27 */ {"SetLogo", "\x03\x0E", kReady, "SetLogo"},
     /* 28 */ {"GetOpenResult", "", 0, nullptr},
-    /* 29 */ {"MarkFeed", "\x03", 7, "MarkFeed"},
-    /* 30 */ {"ChangePrintSide", "\x03", 7, "ChangePrintSide"},
+    /* 29 */ {"MarkFeed", "\x03", kReady, "MarkFeed"},
+    /* 30 */ {"ChangePrintSide", "\x03", kReady, "ChangePrintSide"},
     /* 31 */ {"ReleaseDevice", "", 0, nullptr},
     /* 32 */ {"ClaimDevice", "\x03", 0, nullptr},
     /* 33 */ {"CloseService", "", 0, nullptr},
-    /* 34 */ {"ResetStatistics", "\x0E", 7, "ResetStatistics"},
-    /* 35 */ {"RetrieveStatistics", "\x48", 7, "RetrieveStatistics"},
-    /* 36 */ {"UpdateStatistics", "\x0E", 7, "UpdateStatistics"},
-    /* 37 */ {"CompareFirmwareVersion", "\x0E\x43", 7, "CompareFirmwareVersion"},
-    /* 38 */ {"UpdateFirmware", "\x0E", 7, "UpdateFirmware"},
-    /* 39 */ {"ClearPrintArea", "", 7, "ClearPrintArea"},
-    /* 40 */ {"PageModePrint", "\x03", 7, "PageModePrint"},
-    /* 41 */ {"PrintMemoryBitmap", "\x03\x0E\x03\x03\x03", 7, "PrintMemoryBitmap"},
-    /* 42 */ {"DrawRuledLine", "\x03\x0E\x03\x03\x03\x03", 7, "DrawRuledLine"},
+    /* 34 */ {"ResetStatistics", "\x0E", kReady, "ResetStatistics"},
+    /* 35 */ {"RetrieveStatistics", "\x48", kReady, "RetrieveStatistics"},
+    /* 36 */ {"UpdateStatistics", "\x0E", kReady, "UpdateStatistics"},
+    /* 37 */ {"CompareFirmwareVersion", "\x0E\x43", kReady, "CompareFirmwareVersion"},
+    /* 38 */ {"UpdateFirmware", "\x0E", kReady, "UpdateFirmware"},
+    /* 39 */ {"ClearPrintArea", "", kReady, "ClearPrintArea"},
+    /* 40 */ {"PageModePrint", "\x03", kReady, "PageModePrint"},
+    /* 41 */ {"PrintMemoryBitmap", "\x03\x0E\x03\x03\x03", kReady, "PrintMemoryBitmap"},
+    /* 42 */ {"DrawRuledLine", "\x03\x0E\x03\x03\x03\x03", kReady, "DrawRuledLine"},
     /* 43 */ {"CheckTALVOUnicodeFunction", "", 0, nullptr},
 };
 
@@ -199,19 +202,19 @@ TEST_F(Service, WrappedMethodsCheckTheirStateAndForward)
             }
         }
         clearLog();
-        script().answers[r.forwards] = {106, 4242};
+        script().answers[r.forwards] = {OPOS_E_ILLEGAL, 4242};
         Variant result;
         ASSERT_EQ(plat::com::invoke(so, static_cast<DISPID>(i + 1), args, &result), S_OK) << r.name;
         SysFreeString(byRefText);
-        EXPECT_EQ(result.asLong(), 106) << r.name;
+        EXPECT_EQ(result.asLong(), OPOS_E_ILLEGAL) << r.name;
         EXPECT_EQ(calls(), (std::vector<std::string>{"CheckState " + std::to_string(r.flags), r.forwards})) << r.name;
-        EXPECT_EQ(rc(), 106) << r.name;
+        EXPECT_EQ(rc(), OPOS_E_ILLEGAL) << r.name;
         EXPECT_EQ(rce(), 4242) << r.name;
         // A failing state check: the operation is not reached, ResultCodeExtended is 0.
         clearLog();
-        script().answers["CheckState"] = {105, 0};
+        script().answers["CheckState"] = {OPOS_E_DISABLED, 0};
         ASSERT_EQ(plat::com::invoke(so, static_cast<DISPID>(i + 1), args, &result), S_OK) << r.name;
-        EXPECT_EQ(result.asLong(), 105) << r.name;
+        EXPECT_EQ(result.asLong(), OPOS_E_DISABLED) << r.name;
         EXPECT_EQ(calls(), (std::vector<std::string>{"CheckState " + std::to_string(r.flags)})) << r.name;
         EXPECT_EQ(rce(), 0) << r.name;
         script().answers.erase("CheckState");
@@ -235,9 +238,9 @@ TEST_F(Service, ClosedObjectGives101)
         }
         Variant result;
         ASSERT_EQ(plat::com::invoke(so, static_cast<DISPID>(i + 1), args, &result), S_OK);
-        EXPECT_EQ(result.asLong(), 101) << kRows[i].name;
+        EXPECT_EQ(result.asLong(), OPOS_E_CLOSED) << kRows[i].name;
     }
-    EXPECT_EQ(so->Close(), 101);
+    EXPECT_EQ(so->Close(), OPOS_E_CLOSED);
     EXPECT_EQ(so->CheckTALVOUnicodeFunction(), 0);
 }
 
@@ -279,8 +282,8 @@ TEST_F(Service, WrapperOrder)
         bool counted;
     } cases[] = {
         /* 0 */ {"EndInsertion", 0, true},
-        /* 1 */ {"EndInsertion", 111, false},
-        /* 2 */ {"CutPaper", 106, false},
+        /* 1 */ {"EndInsertion", OPOS_E_FAILURE, false},
+        /* 2 */ {"CutPaper", OPOS_E_ILLEGAL, false},
     };
     for (const auto& c : cases) {
         script().answers[c.op] = {c.rc, 0};
@@ -292,7 +295,7 @@ TEST_F(Service, WrapperOrder)
     // A failing state check traces the call but no result.
     claimed(false);
     clearLog();
-    EXPECT_EQ(so->PrintNormal(2, "x"), 103);
+    EXPECT_EQ(so->PrintNormal(2, "x"), OPOS_E_NOTCLAIMED);
     auto traced = log();
     EXPECT_EQ(std::count_if(traced.begin(), traced.end(), [](const std::string& s) { return s.rfind("trace", 0) == 0; }), 1);
 }
@@ -309,11 +312,11 @@ TEST_F(Service, OpenServiceResults)
         /* 0 */ {"success", [] {}, 0, 0, 0},
         /* 1 */ {"no DeviceName", [] { plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u""); 
                                        RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"x"); }, 0, 0, 0},
-        /* 2 */ {"no model family", [] { CReDovCtl::SetControlMaker(nullptr); }, 104, 0, 306},
-        /* 3 */ {"no control made", [] { script().makeControl = false; }, 104, 0, 306},
-        /* 4 */ {"InitClass: printer off", [] { script().answers["InitClass POSPrinter\\Dev1"] = {106, 10002}; }, 106, 10002, 403},
-        /* 5 */ {"InitClass: other", [] { script().answers["InitClass POSPrinter\\Dev1"] = {111, 7}; }, 111, 7, 306},
-        /* 6 */ {"control Open fails", [] { script().answers["Open"] = {111, 0}; }, 111, 0, 403},
+        /* 2 */ {"no model family", [] { CReDovCtl::SetControlMaker(nullptr); }, OPOS_E_NOSERVICE, 0, OPOS_OR_FAILEDOPEN},
+        /* 3 */ {"no control made", [] { script().makeControl = false; }, OPOS_E_NOSERVICE, 0, OPOS_OR_FAILEDOPEN},
+        /* 4 */ {"InitClass: printer off", [] { script().answers["InitClass POSPrinter\\Dev1"] = {OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF}; }, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, OPOS_OR_CONFIG},
+        /* 5 */ {"InitClass: other", [] { script().answers["InitClass POSPrinter\\Dev1"] = {OPOS_E_FAILURE, 7}; }, OPOS_E_FAILURE, 7, OPOS_OR_FAILEDOPEN},
+        /* 6 */ {"control Open fails", [] { script().answers["Open"] = {OPOS_E_FAILURE, 0}; }, OPOS_E_FAILURE, 0, OPOS_OR_CONFIG},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         so->Release();
@@ -330,23 +333,23 @@ TEST_F(Service, OpenServiceResults)
 
 TEST_F(Service, OpenServiceEdges)
 {
-    // No "DeviceName": 109 with open result 403, and the version is stored anyway.
+    // No "DeviceName": OPOS_E_NOEXIST with OPOS_OR_CONFIG, and the version is stored anyway.
     ASSERT_EQ(plat::regDeleteTree(HKEY_LOCAL_MACHINE, kKey), ERROR_SUCCESS);
     ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"Port", u"COM1"), ERROR_SUCCESS);
-    EXPECT_EQ(open(), 109);
-    EXPECT_EQ(so->GetOpenResult(), 403);
+    EXPECT_EQ(open(), OPOS_E_NOEXIST);
+    EXPECT_EQ(so->GetOpenResult(), OPOS_OR_CONFIG);
     EXPECT_EQ(so->GetPropertyNumber(8), 1014001);
     EXPECT_EQ(so->GetPropertyNumber(6), 0);   // closed: only 7 and 8 are read
     EXPECT_EQ(so->GetPropertyNumber(7), 0);
 
-    // Open twice: 0, with ResultCodeExtended 106.
-    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"TM-T88V"), ERROR_SUCCESS);
+    // Open twice: success, with ResultCodeExtended OPOS_E_ILLEGAL.
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"RC-80T"), ERROR_SUCCESS);
     EXPECT_EQ(open(), 0);
-    EXPECT_EQ(calls().front(), "make TM-T88V");
+    EXPECT_EQ(calls().front(), "make RC-80T");
     clearLog();
     EXPECT_EQ(open(), 0);
     EXPECT_EQ(rc(), 0);
-    EXPECT_EQ(rce(), 106);
+    EXPECT_EQ(rce(), OPOS_E_ILLEGAL);
     EXPECT_EQ(calls(), std::vector<std::string>{"CheckState 1"});   // nothing else is done
     EXPECT_EQ(so->m_property->GetPropertyNumber(9), 2);   // State idle
     EXPECT_EQ(plat::toUtf8(so->m_property->GetPropertyString(1000004)).rfind("TALVO POS Printer OPOS Service Object", 0), 0u);
@@ -355,12 +358,13 @@ TEST_F(Service, OpenServiceEdges)
     EXPECT_EQ(calls(), (std::vector<std::string>{"Close", "~"}));
     EXPECT_EQ(so->control(), nullptr);
 
-    // A control whose Open failed stays: every later open gives 106 with open result 301.
-    script().answers["Open"] = {111, 0};
-    EXPECT_EQ(open(), 111);
+    // A control whose Open failed stays: every later open gives OPOS_E_ILLEGAL with
+    // OPOS_OR_ALREADYOPEN.
+    script().answers["Open"] = {OPOS_E_FAILURE, 0};
+    EXPECT_EQ(open(), OPOS_E_FAILURE);
     script().answers.erase("Open");
-    EXPECT_EQ(open(), 106);
-    EXPECT_EQ(so->GetOpenResult(), 301);
+    EXPECT_EQ(open(), OPOS_E_ILLEGAL);
+    EXPECT_EQ(so->GetOpenResult(), OPOS_OR_ALREADYOPEN);
 }
 
 TEST_F(Service, UnicodeAndAdapterFlags)
@@ -369,7 +373,7 @@ TEST_F(Service, UnicodeAndAdapterFlags)
     setDword(u"Adapter", 1);
     setDword(u"ClaimSetup", 1);
     ASSERT_EQ(open(), 0);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"make TM-T88V", "SetAdapterFlag", "SetUnicodeMode 1",
+    EXPECT_EQ(calls(), (std::vector<std::string>{"make RC-80T", "SetAdapterFlag", "SetUnicodeMode 1",
                                                  "InitClass POSPrinter\\Dev1", "Open", "EnableSetupFlag"}));
     so->Close();
     setDword(u"InvalidateUnicode", 1);
@@ -387,10 +391,10 @@ TEST_F(Service, ClaimWithoutSetup)
         LONG rc;
         bool counted;
     } cases[] = {
-        /* 0 */ {{111, 0}, 111, true},
-        /* 1 */ {{112, 0}, 112, false},          // a time-out is not a communication error
-        /* 2 */ {{106, 300001}, 106, false},     // nor a bad time-out argument
-        /* 3 */ {{106, 300002}, 106, true},
+        /* 0 */ {{OPOS_E_FAILURE, 0}, OPOS_E_FAILURE, true},
+        /* 1 */ {{OPOS_E_TIMEOUT, 0}, OPOS_E_TIMEOUT, false},          // a time-out is not a communication error
+        /* 2 */ {{OPOS_E_ILLEGAL, badArgument(1)}, OPOS_E_ILLEGAL, false},     // nor a bad time-out argument
+        /* 3 */ {{OPOS_E_ILLEGAL, badArgument(2)}, OPOS_E_ILLEGAL, true},
         /* 4 */ {{0, 0}, 0, false},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -419,36 +423,36 @@ TEST_F(Service, ClaimSetupSequence)
         std::vector<std::string> tail;   // the calls after "EnterClaimSetup"
     } cases[] = {
         /* 0 */ {"success", [] {}, 0, 0, {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "SetupDevice", "LeaveClaimSetup", "AfterClaim"}},
-        /* 1 */ {"initialisation fails, mapped to 111", [] { script().answers["InitializeDevice"] = {106, 100003}; }, 111, 100003,
+        /* 1 */ {"initialisation fails, mapped to a failure", [] { script().answers["InitializeDevice"] = {OPOS_E_ILLEGAL, OPOS_EX_UNRECOVERABLE}; }, OPOS_E_FAILURE, OPOS_EX_UNRECOVERABLE,
                  {"InitializeDevice", "GetRealtimeStatus", "Release", "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
-        /* 2 */ {"initialisation fails, real-time value wins", [] { script().answers["InitializeDevice"] = {106, 1};
-                                                                 script().realtimeRc = 111; script().realtimeExt = 100005; }, 111, 100005,
+        /* 2 */ {"initialisation fails, real-time value wins", [] { script().answers["InitializeDevice"] = {OPOS_E_ILLEGAL, 1};
+                                                                 script().realtimeRc = OPOS_E_FAILURE; script().realtimeExt = OPOS_EX_MECHANICAL; }, OPOS_E_FAILURE, OPOS_EX_MECHANICAL,
                  {"InitializeDevice", "GetRealtimeStatus", "Release", "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
-        /* 3 */ {"initialisation fails, 10019 ignored", [] { script().answers["InitializeDevice"] = {106, 1};
-                                                          script().realtimeRc = 111; script().realtimeExt = 10019; }, 106, 1,
+        /* 3 */ {"initialisation fails, not-ready ignored", [] { script().answers["InitializeDevice"] = {OPOS_E_ILLEGAL, 1};
+                                                          script().realtimeRc = OPOS_E_FAILURE; script().realtimeExt = OPOS_EX_NOT_READY; }, OPOS_E_ILLEGAL, 1,
                  {"InitializeDevice", "GetRealtimeStatus", "Release", "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
-        /* 4 */ {"settings check fails", [] { script().answers["CheckDeviceSettings"] = {106, 0}; }, 106, 10019,
+        /* 4 */ {"settings check fails", [] { script().answers["CheckDeviceSettings"] = {OPOS_E_ILLEGAL, 0}; }, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY,
                  {"InitializeDevice", "CheckDeviceSettings", "Release", "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
         /* 5 */ {"settings changed: initialise again", [] { script().answers["CheckDeviceSettings"] = {0, 1}; }, 0, 0,
                  {"InitializeDevice", "CheckDeviceSettings", "InitializeDevice", "VerifyDevice", "SetupDevice", "LeaveClaimSetup", "AfterClaim"}},
-        /* 6 */ {"verification fails", [] { script().answers["VerifyDevice"] = {106, 10003}; }, 106, 10003,
+        /* 6 */ {"verification fails", [] { script().answers["VerifyDevice"] = {OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER}; }, OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER,
                  {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "Release", "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
-        /* 7 */ {"set-up fails", [] { script().answers["SetupDevice"] = {106, 10007}; }, 106, 10007,
+        /* 7 */ {"set-up fails", [] { script().answers["SetupDevice"] = {OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY}; }, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY,
                  {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "SetupDevice", "Release", "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
         /* 8 */ {"busy twice", [] { script().setupBusyPolls = 2; }, 0, 0,
                  {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "SetupDevice", "LeaveClaimSetup", "AfterClaim"}},
-        /* 9 */ {"busy for ever: the wait is bounded", [] { script().setupBusyPolls = 1000000; }, 106, 10019,
+        /* 9 */ {"busy for ever: the wait is bounded", [] { script().setupBusyPolls = 1000000; }, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY,
                  {"Release", "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
         /*10 */ {"model switch", [] { script().verifyModels = {5, 7}; }, 0, 0,
-                 {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make TM-T88V", "#2 SetUnicodeMode 0",
+                 {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make RC-80T", "#2 SetUnicodeMode 0",
                   "#2 InitClass POSPrinter\\Dev1", "#2 CopyProperties old", "~", "#2 Claim 1000", "#2 InitializeDevice",
                   "#2 VerifyDevice", "#2 SetupDevice", "#2 LeaveClaimSetup", "#2 AfterClaim"}},
         /*11 */ {"model switch, new control fails InitClass", [] { script().verifyModels = {5};
-                                                                 script().secondAnswers["InitClass POSPrinter\\Dev1"] = {106, 10009}; }, 106, 10009,
-                 {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make TM-T88V", "#2 SetUnicodeMode 0",
+                                                                 script().secondAnswers["InitClass POSPrinter\\Dev1"] = {OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY}; }, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY,
+                 {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make RC-80T", "#2 SetUnicodeMode 0",
                   "#2 InitClass POSPrinter\\Dev1", "~", "#2 Release", "#2 CountStatistics 0x20001 1", "#2 LeaveClaimSetup"}},
-        /*12 */ {"model switch, no new control", [] { script().verifyModels = {5}; script().makeControl = false; }, 106, 0,
-                 {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make TM-T88V", "Release",
+        /*12 */ {"model switch, no new control", [] { script().verifyModels = {5}; script().makeControl = false; }, OPOS_E_ILLEGAL, 0,
+                 {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make RC-80T", "Release",
                   "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -472,25 +476,25 @@ TEST_F(Service, ClaimSetupSequence)
 TEST_F(Service, Release)
 {
     ASSERT_EQ(open(), 0);
-    EXPECT_EQ(so->OposRelease(), 106);
-    EXPECT_EQ(rce(), 10014);
+    EXPECT_EQ(so->OposRelease(), OPOS_E_ILLEGAL);
+    EXPECT_EQ(rce(), OPOS_EX_NOT_CLAIMED);
     ASSERT_EQ(so->Claim(0), 0);
-    script().answers["Release"] = {111, 5};   // the control's result is not used
+    script().answers["Release"] = {OPOS_E_FAILURE, 5};   // the control's result is not used
     clearLog();
     EXPECT_EQ(so->ReleaseDevice(), 0);
     EXPECT_EQ(calls(), (std::vector<std::string>{"CheckState 3", "Release", "AfterRelease"}));
     EXPECT_EQ(rc(), 0);
     EXPECT_EQ(rce(), 0);
     so->Close();
-    EXPECT_EQ(so->OposRelease(), 101);
+    EXPECT_EQ(so->OposRelease(), OPOS_E_CLOSED);
 }
 
 TEST_F(Service, PropertyPaths)
 {
     so->SetPropertyNumber(8001, 1);
-    EXPECT_EQ(rc(), 101);
+    EXPECT_EQ(rc(), OPOS_E_CLOSED);
     so->SetPropertyString(1008012, "0,0,10,10");
-    EXPECT_EQ(rc(), 106);
+    EXPECT_EQ(rc(), OPOS_E_ILLEGAL);
     BSTR text = so->GetPropertyString(1000001);
     EXPECT_EQ(plat::com::bstrView(text), u"[Error]");
     SysFreeString(text);
@@ -578,14 +582,14 @@ TEST_F(Service, EventOverrides)
 {
     ASSERT_EQ(open(), 0);
     clearLog();
-    EXPECT_EQ(so->FireError(111, 5, 2), 106);   // disabled: nothing is fired
-    EXPECT_EQ(so->FireStatusUpdate(1001), 106);
+    EXPECT_EQ(so->FireError(OPOS_E_FAILURE, 5, OPOS_EL_INPUT), OPOS_E_ILLEGAL);   // disabled: nothing is fired
+    EXPECT_EQ(so->FireStatusUpdate(1001), OPOS_E_ILLEGAL);
     EXPECT_EQ(calls(), std::vector<std::string>{});
     enabled(true);
     so->FireStatusUpdate(1001);
     so->FireStatusUpdate(2001);
-    so->FireError(111, 5, 2);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"SetPropertyNumber 8005 0", "PrepareErrorEvent 111 5 2",
+    so->FireError(OPOS_E_FAILURE, 5, OPOS_EL_INPUT);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"SetPropertyNumber 8005 0", "PrepareErrorEvent " + std::to_string(OPOS_E_FAILURE) + " 5 2",
                                                  "SetErrorResponse 11"}));
 }
 

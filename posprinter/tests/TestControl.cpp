@@ -1,8 +1,11 @@
 #include "posprinter/tests/TestControl.h"
 
 #include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
 
 namespace posprinter::testing {
+
+using namespace plat::opos;
 
 Script& script()
 {
@@ -155,10 +158,10 @@ public:
         auto it = script().answers.find("CheckState");
         if (it != script().answers.end())
             return it->second.rc;
-        if ((flags & 2) && !(m_base && m_base->GetPropertyNumber(1)))
-            return 103;
-        if ((flags & 4) && !(m_base && m_base->GetPropertyNumber(3)))
-            return 105;
+        if ((flags & kMustBeClaimed) && !(m_base && m_base->GetPropertyNumber(PIDX_Claimed)))
+            return OPOS_E_NOTCLAIMED;
+        if ((flags & kMustBeEnabled) && !(m_base && m_base->GetPropertyNumber(PIDX_DeviceEnabled)))
+            return OPOS_E_DISABLED;
         return 0;
     }
     void SetStatisticsText(LONG id, const std::u16string&) override { note("SetStatisticsText " + std::to_string(id)); }

@@ -3,6 +3,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 #include "platform/base/tests/MachineRootFixture.h"
+#include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posshared/COposMisc.h"
 
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 
 using posshared::COposMisc;
+using namespace plat::opos;
 
 namespace {
 
@@ -22,10 +24,10 @@ TEST(OposMisc, ResultCodeNames)
         const char* name;
     } cases[] = {
         /* 0 */ {0, "OPOS_SUCCESS"},
-        /* 1 */ {101, "OPOS_E_CLOSED"},
-        /* 2 */ {106, "OPOS_E_ILLEGAL"},
-        /* 3 */ {109, "OPOS_E_NOEXIST"},
-        /* 4 */ {114, "OPOS_E_EXTENDED"},
+        /* 1 */ {OPOS_E_CLOSED, "OPOS_E_CLOSED"},
+        /* 2 */ {OPOS_E_ILLEGAL, "OPOS_E_ILLEGAL"},
+        /* 3 */ {OPOS_E_NOEXIST, "OPOS_E_NOEXIST"},
+        /* 4 */ {OPOS_E_EXTENDED, "OPOS_E_EXTENDED"},
         /* 5 */ {115, "115 (0x00000073)"},
         /* 6 */ {-1, "-1 (0xffffffff)"},
         /* 7 */ {100, "100 (0x00000064)"},

@@ -24,7 +24,7 @@ protected:
     {
         MachineRootTest::SetUp();
         plat::resetRegistry();
-        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kPrinterKey, u"DeviceName", u"TM-X"), ERROR_SUCCESS);
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kPrinterKey, u"DeviceName", u"RC-58M"), ERROR_SUCCESS);
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"Hardware\\DeviceMap\\SerialComm", u"A", u"COM3"),
                   ERROR_SUCCESS);
     }

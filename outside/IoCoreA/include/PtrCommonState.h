@@ -95,7 +95,7 @@ public:
     LONG IsState(LONG item, LONG station) override;
     LONG CheckError(LONG* extended) override;
     // kind: station 0..2, -1 or -2 for the device; 4 the slip after removal; 10 the variant that
-    // reports an open cover as 108.
+    // reports an open cover as OPOS_E_OFFLINE.
     LONG CheckCondition(LONG kind, LONG reserved, LONG statusCode, LONG mask, LONG* extended) override;
     void FireStatusUpdateAll() override;
     HANDLE GetActiveHandle() override;

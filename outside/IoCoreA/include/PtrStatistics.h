@@ -33,12 +33,12 @@ public:
     CPtrStatistics(const CPtrStatistics&);
     CPtrStatistics& operator=(const CPtrStatistics&);
 
-    // Loads the kept values. 0, or 106 when the device key is unusable.
+    // Loads the kept values. 0, or OPOS_E_ILLEGAL when the device key is unusable.
     LONG InitStatistics() override;
     // Writes the values back.
     LONG ExitStatistics() override;
     // names: "" or "U_" or "M_" resets all resettable, otherwise a comma-separated list of names.
-    // 106 with 300000 + position of a name that is unknown or cannot be reset.
+    // OPOS_E_ILLEGAL with badArgument(position) of a name that is unknown or cannot be reset.
     LONG ResetStatistics(const std::u16string& names, LONG* extended) override;
     LONG RetrieveStatistics(std::u16string& xml, LONG* extended) override;
     // "Name=value,Name=value".

@@ -5,6 +5,7 @@
 #include "outside/IoCoreA/include/IoCoreExport.h"
 #include "platform/com/Automation.h"
 #include "platform/com/Unknown.h"
+#include "platform/opos/OposConstants.h"
 
 #include <map>
 #include <memory>
@@ -80,10 +81,16 @@ private:
 class IOCORE_EXPORT CSoBase : public plat::com::DispatchObject {
 public:
     // OPOS result codes the base returns.
-    enum : LONG { kSuccess = 0, kIllegal = 106, kNoExist = 109, kFailure = 111 };
+    enum : LONG {
+        kSuccess = plat::opos::OPOS_SUCCESS,
+        kIllegal = plat::opos::OPOS_E_ILLEGAL,
+        kNoExist = plat::opos::OPOS_E_NOEXIST,
+        kFailure = plat::opos::OPOS_E_FAILURE,
+    };
 
     // deviceClass "POSPrinter" and the logical name; control is the control object's IDispatch (held
-    // until OpenExit). Reads the device key; 0, or 109 when the key is missing, 106 when open already.
+    // until OpenExit). Reads the device key; 0, or OPOS_E_NOEXIST when the key is missing,
+    // OPOS_E_ILLEGAL when open already.
     LONG OpenInit(const char* deviceClass, const char* logicalName, IDispatch* control, LONG version,
                   LONG reserved);
     void OpenExit();

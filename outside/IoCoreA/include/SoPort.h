@@ -45,17 +45,19 @@ public:
     CSoPort(const CSoPort&) = delete;
     CSoPort& operator=(const CSoPort&) = delete;
 
-    // deviceName: the logical device name (or "POSPrinter\<name>"). kind 1: a printer. 0, or 106 with
-    // *extended (10002 the port cannot be opened, 10005 no usable port in the registry).
+    // deviceName: the logical device name (or "POSPrinter\<name>"). kind 1: a printer. 0, or OPOS_E_ILLEGAL
+    // with *extended (OPOS_EX_PRINTER_OFF the port cannot be opened, OPOS_EX_OUT_OF_RANGE no usable
+    // port in the registry).
     virtual LONG InitPort(const char16_t* deviceName, LONG kind, CPortEvents* events, LONG* extended);
     virtual void ExitPort();
-    // 0; 106 when the port is not open; 111 after timeoutMs when another object holds it.
+    // 0; OPOS_E_ILLEGAL when the port is not open; OPOS_E_FAILURE after timeoutMs when another object
+    // holds it.
     virtual LONG Claim(LONG timeoutMs);
     // Starts the reader and writer (31: every callback kind).
     virtual LONG Enable(LONG mask);
     virtual LONG Release();
-    // 0 when accepted; the outcome follows with SendEvent(…, outputId, …). 10010 when the port is not
-    // claimed and enabled or output is blocked.
+    // 0 when accepted; the outcome follows with SendEvent(…, outputId, …). OPOS_EX_WRONG_MODE when the
+    // port is not claimed and enabled or output is blocked.
     virtual LONG Output(const BYTE* data, LONG length, LONG outputId, LONG mode);
     // kind 1 or 3 with id -1: drop every queued output; with another id only that output.
     virtual LONG Remove(LONG kind, LONG outputId);

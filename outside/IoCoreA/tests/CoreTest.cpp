@@ -7,8 +7,11 @@
 #include "outside/IoCoreA/tests/TestSupport.h"
 
 #include "platform/base/Clock.h"
+#include "platform/opos/OposConstants.h"
 
 #include <array>
+
+using namespace plat::opos;
 
 using iocore::fake::FakePrinter;
 using iotest::eventually;
@@ -87,7 +90,7 @@ public:
     LONG QueryStationExtendedFonts(LONG) override { return 0; }
     LONG GetSoundPatternLength(LONG) override { return 0; }
     void ApplyExtendedFontCharacterSet() override {}
-    LONG RejectUnsupported(LONG, LONG* e) override { return *e = 10006, 106; }
+    LONG RejectUnsupported(LONG, LONG* e) override { return *e = OPOS_EX_NOT_SUPPORTED, OPOS_E_ILLEGAL; }
     void SetUnicodeFunction(LONG) override {}
     LONG GetUnicodeFunction() override { return 0; }
     LONG GetPortServiceInstalled() override { return 0; }
@@ -152,19 +155,19 @@ TEST(State, ChecksFollowTheStatus)
     CPtrCommonState state(&holder, nullptr, nullptr);
     state.InitInstance();
     LONG ext = 0;
-    EXPECT_EQ(state.CheckCondition(0, -1, 1003, 4, &ext), 106);
-    EXPECT_EQ(ext, 10007);
+    EXPECT_EQ(state.CheckCondition(0, -1, 1003, 4, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
     EXPECT_EQ(WaitForSingleObject(state.GetActiveHandle(), 0), WAIT_TIMEOUT);
     state.SetState(1, bytes({0x10, 0, 0x0C, 0}));
     EXPECT_EQ(WaitForSingleObject(state.GetActiveHandle(), 0), WAIT_OBJECT_0);
-    EXPECT_EQ(state.CheckCondition(0, -1, 1003, 4, &ext), 114);
-    EXPECT_EQ(ext, 203);
+    EXPECT_EQ(state.CheckCondition(0, -1, 1003, 4, &ext), OPOS_E_EXTENDED);
+    EXPECT_EQ(ext, OPOS_EPTR_REC_EMPTY);
     state.SetState(1, bytes({0x30, 0, 0, 0}));
-    EXPECT_EQ(state.CheckCondition(-2, -1, 1003, 4, &ext), 114);
-    EXPECT_EQ(ext, 201);
+    EXPECT_EQ(state.CheckCondition(-2, -1, 1003, 4, &ext), OPOS_E_EXTENDED);
+    EXPECT_EQ(ext, OPOS_EPTR_COVER_OPEN);
     state.SetState(1, bytes({0x10, 0x20, 0, 0}));
-    EXPECT_EQ(state.CheckError(&ext), 111);
-    EXPECT_EQ(ext, 100003);
+    EXPECT_EQ(state.CheckError(&ext), OPOS_E_FAILURE);
+    EXPECT_EQ(ext, OPOS_EX_UNRECOVERABLE);
     state.Release();
     EXPECT_EQ(state.IsState(9, 0), -1);
 }
@@ -258,7 +261,7 @@ TEST_F(DoubleTest, OutputIsConfirmedOrFails)
     CSoPort port;
     LONG ext = -1;
     ASSERT_EQ(port.InitPort(u"Printer1", 1, &rx, &ext), 0);
-    EXPECT_EQ(port.Output(reinterpret_cast<const BYTE*>("x"), 1, 1, 0), 10010) << "not claimed yet";
+    EXPECT_EQ(port.Output(reinterpret_cast<const BYTE*>("x"), 1, 1, 0), OPOS_EX_WRONG_MODE) << "not claimed yet";
     ASSERT_EQ(port.Claim(1000), 0);
     ASSERT_EQ(port.Enable(31), 0);
     fake->queueSendKinds({0});
@@ -341,10 +344,10 @@ TEST_F(DoubleTest, ClaimIsExclusive)
     ASSERT_EQ(a.InitPort(u"Printer1", 1, &rx, &ext), 0);
     ASSERT_EQ(b.InitPort(u"Printer1", 1, &rx, &ext), 0);
     ASSERT_EQ(a.Claim(0), 0);
-    EXPECT_EQ(b.Claim(0), 106);
+    EXPECT_EQ(b.Claim(0), OPOS_E_ILLEGAL);
     LONG code = 0;
     b.GetProperty(CSoPort::PropClaimState, &code);
-    EXPECT_EQ(code, 102);
+    EXPECT_EQ(code, OPOS_E_CLAIMED);
     a.Release();
     EXPECT_EQ(b.Claim(0), 0);
 }
@@ -441,8 +444,8 @@ TEST(Statistics, CountsPersistAndRender)
     EXPECT_NE(x.find("<Name>PaperCutCount</Name>"), std::string::npos) << x;
     EXPECT_NE(x.find("<Value>3</Value>"), std::string::npos) << x;
     EXPECT_EQ(x.find("StampFiredCount"), std::string::npos);
-    EXPECT_EQ(s.UpdateStatistics(u"PaperCutCount=7,NoSuchCount=1", &ext), 106);
-    EXPECT_EQ(ext, 300001);
+    EXPECT_EQ(s.UpdateStatistics(u"PaperCutCount=7,NoSuchCount=1", &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, badArgument(1));
     EXPECT_EQ(s.Value(0x20009), 3) << "a refused update changes nothing";
     EXPECT_EQ(s.ResetStatistics(u"PaperCutCount", &ext), 0);
     EXPECT_EQ(s.Value(0x20009), 0);
@@ -498,24 +501,24 @@ TEST_F(DoubleTest, EventsReachTheControlInOrderAfterFreeze)
 {
     auto* control = new TestControl();
     auto* so = new TestService();
-    EXPECT_EQ(so->OpenInit("POSPrinter", "Missing", control->dispatch(), 30, 0), 109);
+    EXPECT_EQ(so->OpenInit("POSPrinter", "Missing", control->dispatch(), 30, 0), OPOS_E_NOEXIST);
     ASSERT_EQ(so->OpenInit("POSPrinter", "Printer1", control->dispatch(), 30, 0), 0);
     EXPECT_EQ(so->m_deviceKey, u"POSPrinter\\Printer1");
     EXPECT_EQ(so->m_setupFlag, 1);
-    so->m_property->SetPropertyNumber(6, 114);
-    EXPECT_EQ(so->m_property->GetPropertyNumber(6), 114);
+    so->m_property->SetPropertyNumber(6, OPOS_E_EXTENDED);
+    EXPECT_EQ(so->m_property->GetPropertyNumber(6), OPOS_E_EXTENDED);
     so->Freeze(1);
     EXPECT_EQ(so->m_property->GetPropertyNumber(4), 1);
     so->m_events->QueueEvent(COposEvent::StatusUpdate, 24, 0, 0, u"");
     so->m_events->QueueEvent(COposEvent::OutputComplete, 7, 0, 0, u"");
-    so->m_events->QueueEvent(COposEvent::Error, 111, 100003, 0, u"");
+    so->m_events->QueueEvent(COposEvent::Error, OPOS_E_FAILURE, OPOS_EX_UNRECOVERABLE, 0, u"");
     so->m_events->QueueEvent(COposEvent::DirectIO, 0, 0x12, 0, u"");
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_TRUE(control->got().empty()) << "frozen";
     so->m_events->RemoveAll(COposEvent::OutputComplete);
     so->Freeze(0);
     ASSERT_TRUE(eventually([&] { return control->got().size() == 3; }));
-    EXPECT_EQ(control->got(), (std::vector<std::string>{"status 24", "error 111 100003 0 11", "directio 0 18"}));
+    EXPECT_EQ(control->got(), (std::vector<std::string>{"status 24", plat::format("error %d %d 0 %d", OPOS_E_FAILURE, OPOS_EX_UNRECOVERABLE, OPOS_ER_RETRY), "directio 0 18"}));
     EXPECT_EQ(so->lastResponse.load(), 12);
     so->OpenExit();
     so->Release();

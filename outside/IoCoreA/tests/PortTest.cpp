@@ -9,6 +9,9 @@
 #include "platform/base/Process.h"
 #include "platform/base/Sync.h"
 #include "platform/ipc/NamedObjects.h"
+#include "platform/opos/OposConstants.h"
+
+using namespace plat::opos;
 
 using iotest::eventually;
 
@@ -111,9 +114,9 @@ TEST_F(PortTest, UnreachablePrinterFailsTheClaim)
     CSoPort port;
     LONG ext = 0;
     ASSERT_EQ(port.InitPort(u"Sim1", 1, nullptr, &ext), 0);
-    EXPECT_EQ(port.Claim(0), 111);
-    EXPECT_EQ(port.InitPort(u"NoSuchDevice", 1, nullptr, &ext), 106);
-    EXPECT_EQ(ext, 10005);
+    EXPECT_EQ(port.Claim(0), OPOS_E_FAILURE);
+    EXPECT_EQ(port.InitPort(u"NoSuchDevice", 1, nullptr, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_OUT_OF_RANGE);
 }
 
 TEST_F(PortTest, ClaimIsExclusiveAcrossProcesses)
@@ -130,10 +133,10 @@ TEST_F(PortTest, ClaimIsExclusiveAcrossProcesses)
     CSoPort port;
     LONG ext = 0;
     ASSERT_EQ(port.InitPort(u"Sim1", 1, nullptr, &ext), 0);
-    EXPECT_EQ(port.Claim(100), 106);
+    EXPECT_EQ(port.Claim(100), OPOS_E_ILLEGAL);
     LONG code = 0;
     port.GetProperty(CSoPort::PropClaimState, &code);
-    EXPECT_EQ(code, 102);
+    EXPECT_EQ(code, OPOS_E_CLAIMED);
     SetEvent(release);
     ASSERT_EQ(WaitForSingleObject(other, 10000), WAIT_OBJECT_0);
     DWORD exitCode = 99;

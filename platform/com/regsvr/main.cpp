@@ -5,7 +5,7 @@
 //
 // A relative MODULE is taken against the current folder; the module is then loaded by that absolute
 // path. Exit codes: 0 done, 1 bad arguments, 2 the runtime could not start, 3 the module does not
-// load, 4 the entry point is missing, 5 the entry point reported a failure.
+// load (or is refused: missing, or writable by everyone), 4 the entry point is missing, 5 the entry point reported a failure.
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
@@ -78,6 +78,12 @@ int main(int argc, char** argv)
         return 2;
     }
     const char* entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
+    // Loading runs the module's code; what the runtime would refuse to load later is refused here.
+    if (std::string why = plat::com::serverModuleRefusal(path); !why.empty()) {
+        std::fprintf(stderr, "regsvr: %s\n", why.c_str());
+        CoUninitialize();
+        return 3;
+    }
     HMODULE m = plat::loadModule(path);
     if (!m) {
         std::fprintf(stderr, "regsvr: %s\n", plat::lastModuleError().c_str());

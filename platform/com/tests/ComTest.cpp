@@ -290,18 +290,28 @@ TEST_F(ComTest, RegsvrMakesARelativePathAbsolute)
 
 TEST_F(ComTest, RegsvrReportsFailures)
 {
+    // A module that everyone may write, which the runtime would refuse to load.
+    const std::string open = plat::joinPath(m_root, "Open.so");
+    auto bytes = plat::readFile(kServer);
+    ASSERT_TRUE(bytes);
+    ASSERT_TRUE(plat::writeFileAtomic(open, *bytes, 0755));
+    ASSERT_EQ(::chmod(open.c_str(), 0757), 0);
+
     struct Row { std::vector<std::string> args; int code; const char* says; };
     const Row rows[] = {
         /* 0 */ {{}, 1, "usage"},
         /* 1 */ {{"/x", kServer}, 1, "unknown option"},
         /* 2 */ {{kBin + "/NoSuchModule.so"}, 3, "NoSuchModule.so"},
         /* 3 */ {{kServer, kServer}, 1, "one module"},
+        /* 4 */ {{open}, 3, "is writable by everyone; refused"},   // the runtime's own message
+        /* 5 */ {{"/u", open}, 3, "is writable by everyone; refused"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         std::string out;
         EXPECT_EQ(regsvr(rows[i].args, &out), rows[i].code) << "row " << i << ": " << out;
         EXPECT_NE(out.find(rows[i].says), std::string::npos) << "row " << i << ": " << out;
     }
+    EXPECT_FALSE(plat::com::registeredServerPath(kServerClsid));
 }
 
 TEST_F(ComTest, CallsByNameAndByIdWithEveryArgumentKind)

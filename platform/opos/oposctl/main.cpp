@@ -171,21 +171,19 @@ int usage(const char* why)
     return 2;
 }
 
+std::string unknownProperty(const std::string& category, const std::string& name)
+{
+    return "unknown property \"" + name + "\" for the category " + category;
+}
+
 std::string codes(ControlObject& c, LONG rc)
 {
     return plat::format("rc=%d ext=%d", rc, c.resultCodeExtended());
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Checks the whole action list before anything runs: 0, or the usage error's exit code.
+int checkActions(const std::string& category, const std::vector<std::string>& args)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() < 2)
-        return usage(nullptr);
-    const std::string category = args[0], name = args[1];
-
-    // Check the whole action list before anything runs.
     for (size_t i = 2; i < args.size();) {
         const std::string& a = args[i];
         if (!isAction(a))
@@ -196,11 +194,15 @@ int main(int argc, char** argv)
                 return usage((a + " needs a number").c_str());
             i += 2;
         } else if (a == "get") {
-            if (i + 1 >= args.size() || !propertyIndex(category, args[i + 1]))
+            if (i + 1 >= args.size())
                 return usage("get needs a property name or index");
+            if (!propertyIndex(category, args[i + 1]))
+                return usage(unknownProperty(category, args[i + 1]).c_str());
             i += 2;
         } else if (a == "set") {
-            if (i + 2 >= args.size() || !propertyIndex(category, args[i + 1]))
+            if (i + 1 < args.size() && !propertyIndex(category, args[i + 1]))
+                return usage(unknownProperty(category, args[i + 1]).c_str());
+            if (i + 2 >= args.size())
                 return usage("set needs a property name or index and a value");
             i += 3;
         } else if (a == "wait-events") {
@@ -219,6 +221,142 @@ int main(int argc, char** argv)
             ++i;
         }
     }
+    return 0;
+}
+
+// "set PROPERTY VALUE" at args[i]: 0, or 3 when a number property gets no number.
+int runSet(ControlObject& control, const std::string& category, const std::vector<std::string>& args, size_t& i)
+{
+    LONG index = *propertyIndex(category, args[i + 1]);
+    if (isStringProperty(index)) {
+        control.setPropertyString(index, unescape(args[i + 2]));
+    } else {
+        LONG value = 0;
+        if (!parseLong(args[i + 2], value)) {
+            std::fprintf(stderr, "oposctl: %s is a number property\n", args[i + 1].c_str());
+            return 3;
+        }
+        control.setPropertyNumber(index, value);
+    }
+    say("set " + propertyName(category, index) + " " + codes(control, control.resultCode()));
+    i += 3;
+    return 0;
+}
+
+// "call METHOD ARG..." at args[i]: 0, or 3 when the call could not be made.
+int runCall(ControlObject& control, const std::vector<std::string>& args, size_t& i)
+{
+    int exitCode = 0;
+    const std::string method = args[i + 1];
+    i += 2;
+    std::vector<std::unique_ptr<CallValue>> values;
+    while (i < args.size() && !isAction(args[i]))
+        values.push_back(std::make_unique<CallValue>(parseArg(args[i++])));
+    std::vector<CallArg> callArgs;
+    for (auto& v : values) {
+        switch (v->kind) {
+        case CallValue::Kind::Long: callArgs.emplace_back(v->number); break;
+        case CallValue::Kind::String: callArgs.emplace_back(std::u16string_view(v->text)); break;
+        case CallValue::Kind::Null: callArgs.emplace_back(static_cast<IDispatch*>(nullptr)); break;
+        case CallValue::Kind::LongRef: callArgs.emplace_back(&v->number); break;
+        case CallValue::Kind::StringRef:
+            v->bstr = plat::com::allocBstr(v->text);
+            callArgs.emplace_back(&v->bstr);
+            break;
+        }
+    }
+    Variant result;
+    UINT argErr = 0;
+    HRESULT hr = control.call(plat::toUtf16(method), callArgs, &result, &argErr);
+    std::string line = "call " + method;
+    if (FAILED(hr)) {
+        line += " hresult=" + plat::com::describeHresult(hr);
+        if (hr == DISP_E_TYPEMISMATCH)
+            line += plat::format(" arg=%u", argErr + 1);
+        exitCode = 3;
+    } else if (result.vt == VT_BSTR) {
+        line += " result=" + quoteText(plat::com::bstrView(result.bstrVal)) + " " +
+                codes(control, control.resultCode());
+    } else if (result.vt == VT_EMPTY) {
+        line += " " + codes(control, control.resultCode());
+    } else {
+        line += " " + codes(control, result.asLong());
+    }
+    if (SUCCEEDED(hr)) {
+        for (size_t k = 0; k < values.size(); ++k) {
+            if (values[k]->kind == CallValue::Kind::LongRef)
+                line += plat::format(" arg%zu=%d", k + 1, values[k]->number);
+            else if (values[k]->kind == CallValue::Kind::StringRef)
+                line += plat::format(" arg%zu=", k + 1) + quoteText(plat::com::bstrView(values[k]->bstr));
+        }
+    }
+    for (auto& v : values)
+        SysFreeString(v->bstr);
+    say(line);
+    return exitCode;
+}
+
+// Runs the actions from args[2] on in order until one fails: 0, or that action's exit code.
+int runActions(ControlObject& control, const std::string& category, const std::vector<std::string>& args)
+{
+    int exitCode = 0;
+    for (size_t i = 2; exitCode == 0 && i < args.size();) {
+        const std::string a = args[i];
+        LONG n = 0;
+        if (a == "claim") {
+            parseLong(args[i + 1], n);
+            say("claim " + codes(control, control.claim(n)));
+            i += 2;
+        } else if (a == "enable" || a == "disable") {
+            say(a + " " + codes(control, control.setDeviceEnabled(a == "enable")));
+            ++i;
+        } else if (a == "release") {
+            say("release " + codes(control, control.release()));
+            ++i;
+        } else if (a == "close") {
+            LONG r = control.close();
+            say(plat::format("close rc=%d ext=0", r));
+            ++i;
+        } else if (a == "error-response") {
+            parseLong(args[i + 1], n);
+            control.setErrorResponse(n);
+            i += 2;
+        } else if (a == "get") {
+            LONG index = *propertyIndex(category, args[i + 1]);
+            std::string label = "get " + propertyName(category, index);
+            if (isStringProperty(index))
+                say(label + " value=" + quoteText(control.getPropertyString(index)));
+            else
+                say(label + plat::format(" value=%d", control.getPropertyNumber(index)));
+            i += 2;
+        } else if (a == "set") {
+            exitCode = runSet(control, category, args, i);
+        } else if (a == "wait-events") {
+            parseLong(args[i + 1], n);
+            i += 2;
+            LONG more = -1;
+            if (i < args.size() && parseLong(args[i], more))
+                ++i;
+            size_t want = more >= 0 ? static_cast<size_t>(more) : static_cast<size_t>(-1);
+            say(plat::format("wait-events events=%zu", control.waitForEvents(want, static_cast<DWORD>(n))));
+        } else if (a == "call") {
+            exitCode = runCall(control, args, i);
+        }
+    }
+    return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() < 2)
+        return usage(nullptr);
+    const std::string category = args[0], name = args[1];
+
+    if (int bad = checkActions(category, args))
+        return bad;
 
     if (FAILED(CoInitialize(nullptr))) {
         std::fprintf(stderr, "oposctl: the component runtime did not start\n");
@@ -236,107 +374,8 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "oposctl: %s\n", control.openError().c_str());
             exitCode = 1;
         }
-        for (size_t i = 2; exitCode == 0 && i < args.size();) {
-            const std::string a = args[i];
-            LONG n = 0;
-            if (a == "claim") {
-                parseLong(args[i + 1], n);
-                say("claim " + codes(control, control.claim(n)));
-                i += 2;
-            } else if (a == "enable" || a == "disable") {
-                say(a + " " + codes(control, control.setDeviceEnabled(a == "enable")));
-                ++i;
-            } else if (a == "release") {
-                say("release " + codes(control, control.release()));
-                ++i;
-            } else if (a == "close") {
-                LONG r = control.close();
-                say(plat::format("close rc=%d ext=0", r));
-                ++i;
-            } else if (a == "error-response") {
-                parseLong(args[i + 1], n);
-                control.setErrorResponse(n);
-                i += 2;
-            } else if (a == "get") {
-                LONG index = *propertyIndex(category, args[i + 1]);
-                std::string label = "get " + propertyName(category, index);
-                if (isStringProperty(index))
-                    say(label + " value=" + quoteText(control.getPropertyString(index)));
-                else
-                    say(label + plat::format(" value=%d", control.getPropertyNumber(index)));
-                i += 2;
-            } else if (a == "set") {
-                LONG index = *propertyIndex(category, args[i + 1]);
-                if (isStringProperty(index)) {
-                    control.setPropertyString(index, unescape(args[i + 2]));
-                } else {
-                    LONG value = 0;
-                    if (!parseLong(args[i + 2], value)) {
-                        std::fprintf(stderr, "oposctl: %s is a number property\n", args[i + 1].c_str());
-                        exitCode = 3;
-                        break;
-                    }
-                    control.setPropertyNumber(index, value);
-                }
-                say("set " + propertyName(category, index) + " " + codes(control, control.resultCode()));
-                i += 3;
-            } else if (a == "wait-events") {
-                parseLong(args[i + 1], n);
-                i += 2;
-                LONG more = -1;
-                if (i < args.size() && parseLong(args[i], more))
-                    ++i;
-                size_t want = more >= 0 ? static_cast<size_t>(more) : static_cast<size_t>(-1);
-                say(plat::format("wait-events events=%zu", control.waitForEvents(want, static_cast<DWORD>(n))));
-            } else if (a == "call") {
-                const std::string method = args[i + 1];
-                i += 2;
-                std::vector<std::unique_ptr<CallValue>> values;
-                while (i < args.size() && !isAction(args[i]))
-                    values.push_back(std::make_unique<CallValue>(parseArg(args[i++])));
-                std::vector<CallArg> callArgs;
-                for (auto& v : values) {
-                    switch (v->kind) {
-                    case CallValue::Kind::Long: callArgs.emplace_back(v->number); break;
-                    case CallValue::Kind::String: callArgs.emplace_back(std::u16string_view(v->text)); break;
-                    case CallValue::Kind::Null: callArgs.emplace_back(static_cast<IDispatch*>(nullptr)); break;
-                    case CallValue::Kind::LongRef: callArgs.emplace_back(&v->number); break;
-                    case CallValue::Kind::StringRef:
-                        v->bstr = plat::com::allocBstr(v->text);
-                        callArgs.emplace_back(&v->bstr);
-                        break;
-                    }
-                }
-                Variant result;
-                UINT argErr = 0;
-                HRESULT hr = control.call(plat::toUtf16(method), callArgs, &result, &argErr);
-                std::string line = "call " + method;
-                if (FAILED(hr)) {
-                    line += " hresult=" + plat::com::describeHresult(hr);
-                    if (hr == DISP_E_TYPEMISMATCH)
-                        line += plat::format(" arg=%u", argErr + 1);
-                    exitCode = 3;
-                } else if (result.vt == VT_BSTR) {
-                    line += " result=" + quoteText(plat::com::bstrView(result.bstrVal)) + " " +
-                            codes(control, control.resultCode());
-                } else if (result.vt == VT_EMPTY) {
-                    line += " " + codes(control, control.resultCode());
-                } else {
-                    line += " " + codes(control, result.asLong());
-                }
-                if (SUCCEEDED(hr)) {
-                    for (size_t k = 0; k < values.size(); ++k) {
-                        if (values[k]->kind == CallValue::Kind::LongRef)
-                            line += plat::format(" arg%zu=%d", k + 1, values[k]->number);
-                        else if (values[k]->kind == CallValue::Kind::StringRef)
-                            line += plat::format(" arg%zu=", k + 1) + quoteText(plat::com::bstrView(values[k]->bstr));
-                    }
-                }
-                for (auto& v : values)
-                    SysFreeString(v->bstr);
-                say(line);
-            }
-        }
+        if (exitCode == 0)
+            exitCode = runActions(control, category, args);
         // The control closes the device if the actions did not.
         control.setEventHandler(nullptr);
     }

@@ -84,6 +84,12 @@ protected:
     std::string m_root;
 };
 
+// An error event's line, as the control object describes it.
+std::string errorEvent(LONG rc, LONG ext, LONG locus, LONG response)
+{
+    return plat::format("event SOError rc=%d ext=%d locus=%d response=%d", rc, ext, locus, response);
+}
+
 std::string joined(const std::vector<std::string>& lines)
 {
     std::string s;
@@ -121,7 +127,7 @@ TEST_F(OposTest, OpenClaimEnableAndClose)
 
     EXPECT_EQ(c.release(), OPOS_SUCCESS);
     EXPECT_EQ(c.release(), OPOS_E_ILLEGAL);
-    EXPECT_EQ(c.resultCodeExtended(), 10014);
+    EXPECT_EQ(c.resultCodeExtended(), OPOS_EX_NOT_CLAIMED);
     EXPECT_EQ(c.close(), OPOS_SUCCESS);
     EXPECT_FALSE(c.isOpen());
     EXPECT_EQ(c.claim(0), OPOS_E_CLOSED);
@@ -155,11 +161,11 @@ TEST_F(OposTest, EventsDuringACallAndByReferenceValues)
     EXPECT_EQ(c.resultCodeExtended(), OPOS_ER_CLEAR);
     SysFreeString(text);
 
-    const char* expected[] = {
+    const std::string expected[] = {
         /* 0 */ "event SODirectIO number=2 data=6 string=\"echo:abc\"",
         /* 1 */ "event SOData status=9",
-        /* 2 */ "event SOError rc=111 ext=42 locus=1 response=11",
-        /* 3 */ "event SOError rc=111 ext=42 locus=1 response=12",
+        /* 2 */ errorEvent(OPOS_E_FAILURE, 42, OPOS_EL_OUTPUT, OPOS_ER_RETRY),
+        /* 3 */ errorEvent(OPOS_E_FAILURE, 42, OPOS_EL_OUTPUT, OPOS_ER_CLEAR),
     };
     auto events = c.events();
     ASSERT_EQ(events.size(), std::size(expected));
@@ -238,10 +244,11 @@ TEST_F(OposTest, OposctlPrintsResultsAndEvents)
                   "close rc=0 ext=0"}},
         /* 1 */ {{"TestDevice", "Test1", "error-response", "12", "call", "DirectIO", "3", "@0", "@s:"},
                  0,
-                 {"event SOError rc=111 ext=42 locus=1 response=12", "call DirectIO rc=0 ext=12 arg2=0 arg3=\"\""}},
+                 {errorEvent(OPOS_E_FAILURE, 42, OPOS_EL_OUTPUT, OPOS_ER_CLEAR),
+                  "call DirectIO rc=0 ext=12 arg2=0 arg3=\"\""}},
         /* 2 */ {{"TestDevice", "Test1", "claim", "0", "call", "PrintNormal", "2", "s:x"},
                  0,
-                 {"call PrintNormal rc=105 ext=0"}},
+                 {plat::format("call PrintNormal rc=%d ext=0", OPOS_E_DISABLED)}},
         /* 3 */ {{"TestDevice", "Test1", "get", "DeviceName", "set", "CheckHealthText", "a\\tb", "get", "1000001",
                   "call", "GetPropertyString", "1000004"},
                  0,
@@ -252,7 +259,8 @@ TEST_F(OposTest, OposctlPrintsResultsAndEvents)
                   "wait-events", "5000", "2"},
                  0,
                  {"call PrintNormal rc=0 ext=0", "event SOOutputComplete id=1", "wait-events events=2"}},
-        /* 5 */ {{"TestDevice", "Missing", "claim", "0"}, 1, {"open rc=109 ext=0 openresult=302"}},
+        /* 5 */ {{"TestDevice", "Missing", "claim", "0"}, 1,
+                 {plat::format("open rc=%d ext=0 openresult=%d", OPOS_E_NOEXIST, OPOS_OR_REGBADNAME)}},
         /* 6 */ {{"TestDevice", "Test1", "call", "NoSuchMethod", "close"}, 3,
                  {"call NoSuchMethod hresult=0x80020006 (DISP_E_UNKNOWNNAME)"}},
         /* 7 */ {{"TestDevice", "Test1", "call", "DirectIO", "1", "5", "s:x"}, 3,
@@ -260,6 +268,11 @@ TEST_F(OposTest, OposctlPrintsResultsAndEvents)
         /* 8 */ {{"TestDevice", "Test1", "jump"}, 2, {}},
         /* 9 */ {{"TestDevice"}, 2, {}},
         /*10 */ {{"TestDevice", "Test1", "claim", "soon"}, 2, {}},
+        /*11 */ {{"TestDevice", "Test1", "get", "NoSuchProp"}, 2,
+                 {"oposctl: unknown property \"NoSuchProp\" for the category TestDevice"}},
+        /*12 */ {{"TestDevice", "Test1", "set", "NoSuchProp", "1"}, 2,
+                 {"oposctl: unknown property \"NoSuchProp\" for the category TestDevice"}},
+        /*13 */ {{"TestDevice", "Test1", "get"}, 2, {"oposctl: get needs a property name or index"}},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         std::vector<std::string> lines;

@@ -53,14 +53,14 @@ public:
         if (!m_open)
             return finish(OPOS_E_CLOSED, 0);
         if (timeout < -1)
-            return finish(OPOS_E_ILLEGAL, 300001);
+            return finish(OPOS_E_ILLEGAL, badArgument(1));
         m_claimed = true;
         return finish(OPOS_SUCCESS, 0);
     }
     LONG ReleaseDevice()
     {
         if (!m_claimed)
-            return finish(OPOS_E_ILLEGAL, 10014);
+            return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
         m_claimed = m_enabled = false;
         return finish(OPOS_SUCCESS, 0);
     }

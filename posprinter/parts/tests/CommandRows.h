@@ -1,6 +1,7 @@
 // A property store made of a table, and the row runner of the command-builder tests.
 #pragma once
 
+#include "platform/opos/OposConstants.h"
 #include "posprinter/parts/CPtrCommonRcmd.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +70,8 @@ public:
     void ApplyExtendedFontCharacterSet() override {}
     LONG RejectUnsupported(LONG, LONG* e) override
     {
-        *e = 10006;
-        return 106;
+        *e = plat::opos::OPOS_EX_NOT_SUPPORTED;
+        return plat::opos::OPOS_E_ILLEGAL;
     }
     void SetUnicodeFunction(LONG) override {}
     LONG GetUnicodeFunction() override { return 0; }
@@ -131,7 +132,9 @@ inline void runRows(const std::vector<CommandRow>& rows, const std::vector<Value
         CPtrBaseProperty* holder = &store;
         CPtrCommonRcmd rcmd(&holder);
         const CStringEx got = rcmd.GetCommand(r.id, r.s, r.p.p1, r.p.p2, r.p.p3, r.p.p4, r.p.p5);
-        EXPECT_EQ(hex(got), hex(r.want)) << "row " << i << " (id " << r.id << "): " << r.why;
+        const char* name = CPtrCommonRcmd::CommandName(r.id);
+        EXPECT_EQ(hex(got), hex(r.want))
+            << "row " << i << " (id " << r.id << ", " << (name ? name : "no command") << "): " << r.why;
     }
 }
 

@@ -1,5 +1,6 @@
 // The property store's routing, checks and result codes, its initial values, and the State event.
 #include "platform/base/Sync.h"
+#include "platform/opos/OposConstants.h"
 #include "posprinter/parts/tests/StoreFixture.h"
 
 #include <sys/wait.h>
@@ -7,6 +8,7 @@
 
 using namespace posprinter;
 using namespace posprinter::testing;
+using namespace plat::opos;
 
 namespace {
 
@@ -39,49 +41,49 @@ const WriteRow kWrites[] = {
     /* 0 */ {nullptr, 3, 5, -1, 0, 0, 0, 3, -1, 1, 1, "application enable stores 1"},
     /* 1 */ {enabled, 3, 0, -1, 0, 0, 0, 14, -1, 1, 2000, "disable sets PowerState off"},
     /* 2 */ {nullptr, 3, 5, -1, 1, 0, 0, 3, -1, 1, 5, "internal enable as given"},
-    /* 3 */ {nullptr, 9, 3, -1, 0, 106, 0, 9, -1, 1, 0, "State is read-only"},
+    /* 3 */ {nullptr, 9, 3, -1, 0, OPOS_E_ILLEGAL, 0, 9, -1, 1, 0, "State is read-only"},
     /* 4 */ {nullptr, 9, 3, -1, 1, kUntouched, kUntouched, 9, -1, 1, 3, "State internal"},
-    /* 5 */ {nullptr, 11, 3, -1, 0, 106, 10005, 11, -1, 1, 0, "BinaryConversion range"},
+    /* 5 */ {nullptr, 11, 3, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 11, -1, 1, 0, "BinaryConversion range"},
     /* 6 */ {nullptr, 11, 2, -1, 0, 0, 0, 11, -1, 1, 2, "BinaryConversion decimal"},
-    /* 7 */ {nullptr, 13, 1, -1, 0, 106, 10009, 13, -1, 1, 0, "PowerNotify without power reporting"},
+    /* 7 */ {nullptr, 13, 1, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, 13, -1, 1, 0, "PowerNotify without power reporting"},
     /* 8 */ {powerReporting, 13, 1, -1, 0, 0, 0, 13, -1, 1, 1, "PowerNotify"},
-    /* 9 */ {nullptr, 13, 2, -1, 0, 106, 10005, 13, -1, 1, 0, "PowerNotify range"},
-    /*10 */ {enabled, 13, 0, -1, 0, 106, 0, 13, -1, 1, 0, "PowerNotify while enabled"},
-    /*11 */ {nullptr, 1, 1, -1, 0, 106, 0, 1, -1, 1, 0, "Claimed is read-only"},
+    /* 9 */ {nullptr, 13, 2, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 13, -1, 1, 0, "PowerNotify range"},
+    /*10 */ {enabled, 13, 0, -1, 0, OPOS_E_ILLEGAL, 0, 13, -1, 1, 0, "PowerNotify while enabled"},
+    /*11 */ {nullptr, 1, 1, -1, 0, OPOS_E_ILLEGAL, 0, 1, -1, 1, 0, "Claimed is read-only"},
     /*12 */ {nullptr, 8001, 7, -1, 0, 0, 0, 8001, -1, 0, 1, "AsyncMode as 0 or 1"},
-    /*13 */ {nullptr, 8013, 5, -1, 0, 106, 10005, 8013, -1, 0, 1, "MapMode range"},
+    /*13 */ {nullptr, 8013, 5, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8013, -1, 0, 1, "MapMode range"},
     /*14 */ {nullptr, 8013, 5, -1, 1, kUntouched, kUntouched, 8013, -1, 0, 5, "MapMode internal"},
-    /*15 */ {nullptr, 8002, 932, -1, 0, 106, 10005, 8002, -1, 0, 437, "932 not in the list"},
+    /*15 */ {nullptr, 8002, 932, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8002, -1, 0, 437, "932 not in the list"},
     /*16 */ {chosenSet, 8002, 858, -1, 0, 0, 0, 0x20000, -1, 1, -1, "858 taken, chosen set cleared"},
     /*17 */ {nullptr, 8002, 932, -1, 1, kUntouched, kUntouched, 8002, -1, 0, 437, "internal: ignored"},
-    /*18 */ {nullptr, 8002, 0, -1, 0, 106, 10005, 8002, -1, 0, 437, "the list's terminator is no entry"},
-    /*19 */ {nullptr, 8037, 1, -1, 0, 106, 10009, 8037, -1, 0, 0, "CartridgeNotify without a sensor"},
+    /*18 */ {nullptr, 8002, 0, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8002, -1, 0, 437, "the list's terminator is no entry"},
+    /*19 */ {nullptr, 8037, 1, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, 8037, -1, 0, 0, "CartridgeNotify without a sensor"},
     /*20 */ {cartridgeSensor, 8037, 1, -1, 0, 0, 0, 8037, -1, 0, 1, "the journal's sensor counts"},
-    /*21 */ {nullptr, 8037, 2, -1, 0, 106, 10005, 8037, -1, 0, 0, "CartridgeNotify range"},
-    /*22 */ {nullptr, 8045, 1, -1, 0, 106, 10009, 8045, -1, 0, 0, "MapCharacterSet without capability"},
+    /*21 */ {nullptr, 8037, 2, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8037, -1, 0, 0, "CartridgeNotify range"},
+    /*22 */ {nullptr, 8045, 1, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, 8045, -1, 0, 0, "MapCharacterSet without capability"},
     /*23 */ {mapCapable, 8045, 1, -1, 0, 0, 0, 8045, -1, 0, 1, "MapCharacterSet"},
     /*24 */ {nullptr, 8049, 1, -1, 1, kUntouched, kUntouched, 8049, -1, 0, 0, "internal 1 ignored"},
-    /*25 */ {nullptr, 8049, 4, -1, 0, 106, 100002, 8049, -1, 0, 0, "no slip"},
-    /*26 */ {nullptr, 8049, 2, -1, 0, 106, 10009, 8049, -1, 0, 0, "receipt without page mode"},
+    /*25 */ {nullptr, 8049, 4, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION, 8049, -1, 0, 0, "no slip"},
+    /*26 */ {nullptr, 8049, 2, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, 8049, -1, 0, 0, "receipt without page mode"},
     /*27 */ {receiptPageMode, 8049, 2, -1, 0, 0, 0, 8049, -1, 0, 2, "receipt page mode"},
-    /*28 */ {nullptr, 8048, 2, -1, 0, 106, 10010, 8048, -1, 0, 0, "no page-mode station"},
-    /*29 */ {pageModeReceipt, 8048, 5, -1, 0, 106, 10005, 8048, -1, 0, 1, "the station's own check"},
+    /*28 */ {nullptr, 8048, 2, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, 8048, -1, 0, 0, "no page-mode station"},
+    /*29 */ {pageModeReceipt, 8048, 5, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8048, -1, 0, 1, "the station's own check"},
     /*30 */ {pageModeReceipt, 8048, 3, -1, 0, 0, 0, 8048, -1, 0, 3, "through the page-mode station"},
-    /*31 */ {nullptr, 8003, 1, -1, 1, 106, 0, 8003, -1, 1, 0, "CoverOpen refused even internally"},
-    /*32 */ {nullptr, 8502, 1, -1, 0, 106, 0, 8502, -1, 0, 0, "capability is read-only"},
+    /*31 */ {nullptr, 8003, 1, -1, 1, OPOS_E_ILLEGAL, 0, 8003, -1, 1, 0, "CoverOpen refused even internally"},
+    /*32 */ {nullptr, 8502, 1, -1, 0, OPOS_E_ILLEGAL, 0, 8502, -1, 0, 0, "capability is read-only"},
     /*33 */ {nullptr, 8502, 1, -1, 1, kUntouched, kUntouched, 8502, -1, 0, 1, "capability internal"},
     /*34 */ {nullptr, 8548, 11, -1, 1, kUntouched, kUntouched, 8548, -1, 1, 11, "device CapCharacterSet"},
     /*35 */ {nullptr, 8548, 11, -1, 1, kUntouched, kUntouched, 8548, -1, 0, 10, "reported one stays"},
     /*36 */ {nullptr, 0x103F8, 7, -1, 0, kUntouched, kUntouched, 0x103F8, 0, 0, 1, "flag, any index"},
-    /*37 */ {nullptr, 0x103FB, 1, -1, 1, 106, 0, 0x103FB, -1, 1, 0, "from the registry only"},
+    /*37 */ {nullptr, 0x103FB, 1, -1, 1, OPOS_E_ILLEGAL, 0, 0x103FB, -1, 1, 0, "from the registry only"},
     /*38 */ {nullptr, 0x10001, 55, -1, 1, kUntouched, kUntouched, 0x10001, -1, 1, 55, "device value"},
     /*39 */ {nullptr, 0x10001, 55, -1, 1, kUntouched, kUntouched, 0x10001, -1, 0, 0, "hidden from the application"},
-    /*40 */ {nullptr, 0x10001, 55, -1, 0, 106, 0, 0x10001, -1, 1, 37, "application cannot write it"},
+    /*40 */ {nullptr, 0x10001, 55, -1, 0, OPOS_E_ILLEGAL, 0, 0x10001, -1, 1, 37, "application cannot write it"},
     /*41 */ {nullptr, 8016, 42, 0, 0, 0, 0, 8016, 0, 0, 42, "station value"},
     /*42 */ {nullptr, 8016, 42, 0, 0, 0, 0, 8016, -1, 0, 0, "not at the device level"},
     /*43 */ {rotationLists, 8036, 257, -1, 0, 0, 0, 8036, -1, 0, 257, "R90 in the receipt list"},
-    /*44 */ {rotationLists, 8036, 258, -1, 0, 106, 10009, 8036, -1, 0, 1, "no left turn"},
-    /*45 */ {rotationLists, 8036, 2, -1, 0, 106, 10005, 8036, -1, 0, 1, "not a rotation"},
+    /*44 */ {rotationLists, 8036, 258, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, 8036, -1, 0, 1, "no left turn"},
+    /*45 */ {rotationLists, 8036, 2, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8036, -1, 0, 1, "not a rotation"},
     /*46 */ {nullptr, 8036, 258, -1, 1, kUntouched, kUntouched, 8036, -1, 0, 1, "internal: ignored"},
     /*47 */ {nullptr, 0x203EC, 1, -1, 0, kUntouched, kUntouched, 0x203EC, -1, 0, 1, "multilingual switch"},
 };
@@ -131,8 +133,8 @@ TEST_F(StoreTest, InitialValues)
     EXPECT_EQ(p.IsInternationalSetAvailable(16), 0);
     EXPECT_EQ(p.IsInternationalSetAvailable(0), 1);
     LONG e = 0;
-    EXPECT_EQ(p.RejectUnsupported(0, &e), 106);
-    EXPECT_EQ(e, 10006);
+    EXPECT_EQ(p.RejectUnsupported(0, &e), OPOS_E_ILLEGAL);
+    EXPECT_EQ(e, OPOS_EX_NOT_SUPPORTED);
 }
 
 // Values written before the stations exist are kept by stations made on demand; the registry
