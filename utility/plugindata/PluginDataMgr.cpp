@@ -44,6 +44,20 @@ void putText(char* field, size_t fieldSize, std::string_view text)
     std::memcpy(field, text.data(), n);
 }
 
+// The end of a block of size 0 at pos: its head, then zero bytes up to the next "PND" head or the
+// end of the data; 0 when something else follows (a damaged file).
+size_t skipUnwrittenBlock(const BYTE* data, size_t pos, size_t length)
+{
+    size_t at = pos + kHeadSize;
+    while (at < length && data[at] == 0)
+        ++at;
+    if (at == length)
+        return at;
+    if (length - at >= 4 && std::memcmp(data + at, "PND", 4) == 0)
+        return at;
+    return 0;
+}
+
 std::u16string field(std::u16string_view s) { return std::u16string(s.substr(0, kFieldChars)); }
 
 std::u16string sectionName(int i) { return u"PORT_" + plat::toUtf16(std::to_string(i)); }
@@ -156,7 +170,19 @@ int CPluginDataMgr::LoadBlocks(const std::string& bytes)
             return -4;
         const BYTE* head = data + pos;
         const DWORD size = readLe32(head + 12);
-        if (std::memcmp(head, "PND", 4) != 0 || size <= kHeadSize)
+        if (std::memcmp(head, "PND", 4) != 0)
+            return -3;
+        if (size == 0) {
+            // Earlier saves wrote a block that was registered but never written with a size of 0:
+            // its head and zeros up to the next block. It holds nothing, so it is passed over and
+            // its page starts from its defaults.
+            const size_t next = skipUnwrittenBlock(data, pos, bytes.size());
+            if (next == 0)
+                return -3;
+            pos = next;
+            continue;
+        }
+        if (size <= kHeadSize)
             return -3;
         if (size > left)
             return -4;
@@ -236,8 +262,13 @@ bool CPluginDataMgr::SaveSettingFile(const std::u16string& path, DWORD format1, 
         writeLe32(raw + 8, format2);
         writeLe32(raw + 12, head.count);
         out.append(reinterpret_cast<const char*>(raw), kFileHeadSize);
-        for (const auto& b : m_blocks)
+        for (const auto& b : m_blocks) {
+            const size_t at = out.size();
             out.append(reinterpret_cast<const char*>(b->memory.data()), b->size);
+            // A block registered but never written still holds a size of 0 in its head; the file
+            // gets its real size, so the block reads back as the empty block it is.
+            writeLe32(reinterpret_cast<BYTE*>(out.data() + at + 12), b->size);
+        }
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -47,11 +47,13 @@ public:
     bool SettingFileExists(const char16_t* deviceName, const char16_t* portName) override;
 
     // 0; -2 missing or unreadable; -3 bad head or block head; -4 short file; -5 or -7 from
-    // registration. Any failure leaves the store empty.
+    // registration. Any failure leaves the store empty. A block of size 0 (registered but never
+    // written, as earlier saves left it) is passed over.
     int LoadSettingFile(const std::u16string& path);
     // The same from the file's bytes.
     int LoadSettingData(const std::string& bytes);
-    // False, and nothing written, while saving is off; false and no file when writing failed.
+    // False, and nothing written, while saving is off; false and no file when writing failed. Every
+    // block goes out with its size in its head, a block never written as its zeros.
     bool SaveSettingFile(const std::u16string& path, DWORD format1, DWORD format2, const char* modelName);
     // Returns the number of entries in the list.
     int LoadPrinterSettingIni(const std::u16string& iniFolder, const std::u16string& dataFolder);
