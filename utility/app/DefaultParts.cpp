@@ -3,6 +3,7 @@
 #include "utility/app/HostParts.h"
 #include "utility/app/QVUtilHost.h"
 #include "utility/connection/ConnectionManager.h"
+#include "utility/dialogs/Shell.h"
 #include "utility/select/PrinterSelection.h"
 
 #include "pagekit/LangResMgr.h"
@@ -162,10 +163,21 @@ public:
     bool ConnectWlan(const std::u16string&, const std::u16string&, const std::u16string&) override { return false; }
 };
 
-class BasicSplash final : public IHostSplash {
+// The splash on its own thread; the start-up closes it, the part's end ends its thread.
+class SplashPart final : public IHostSplash {
 public:
-    void Start() override {}
-    void Close() override {}
+    ~SplashPart() override { delete m_splash; }
+    void Start() override
+    {
+        if (!m_splash) m_splash = new CSplash(&m_splash);
+    }
+    void Close() override
+    {
+        if (m_splash) m_splash->CloseSplash();
+    }
+
+private:
+    CSplash* m_splash = nullptr;   // the splash clears it when it goes
 };
 
 // The main frame comes with its own issue; until then the shell command creates nothing.
@@ -200,6 +212,7 @@ std::unique_ptr<IHostConnection> makeConnectionPart(const std::string& programFo
 {
     return std::make_unique<ConnectionPart>(programFolder);
 }
+std::unique_ptr<IHostSplash> makeSplashPart() { return std::make_unique<SplashPart>(); }
 
 void completeHostParts(HostParts& p)
 {
@@ -214,7 +227,7 @@ void completeHostParts(HostParts& p)
     if (!p.connection) p.connection = makeConnectionPart(p.programFolder);
     if (!p.wlan) p.wlan = std::make_unique<BasicWlan>();
     if (!p.selection) p.selection = makePrinterSelection();
-    if (!p.splash) p.splash = std::make_unique<BasicSplash>();
+    if (!p.splash) p.splash = makeSplashPart();
     if (!p.mainFrame) p.mainFrame = std::make_unique<BasicMainFrame>();
     if (!p.coupon) p.coupon = std::make_unique<BasicCoupon>();
     if (!p.isAdministrator) p.isAdministrator = &IsRunningAsAdministrator;

@@ -208,3 +208,4 @@ std::unique_ptr<IHostCommandLine> makeCommandLinePart();
 std::unique_ptr<IHostMessageBox> makeMessageBoxPart();
 std::unique_ptr<IHostLanguage> makeLanguagePart();
 std::unique_ptr<IHostConnection> makeConnectionPart(const std::string& programFolder);
+std::unique_ptr<IHostSplash> makeSplashPart();
