@@ -45,7 +45,7 @@ int CFormViewCtrl::GetDependPluginData(PluginInfo*, int* count)
     return 1;
 }
 
-int CFormViewCtrl::CallFunction(int code, INT_PTR) { return code == 6 ? 1 : pagectl::NoFunction; }
+int CFormViewCtrl::CallFunction(int code, INT_PTR) { return code == pagefn::ListCheck ? pageresult::Done : pagectl::NoFunction; }
 
 int CFormViewCtrl::CheckMenuState()
 {

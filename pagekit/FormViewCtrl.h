@@ -6,6 +6,7 @@
 #include "pagekit/LangResMgr.h"
 #include "pagekit/PageView.h"
 #include "utility/include/IPluginDataMgr.h"
+#include "utility/include/PageContract.h"
 
 #include "platform/ui/Wnd.h"
 
@@ -31,13 +32,9 @@ constexpr int NoController = -1;
 constexpr int NotInitialized = -2;
 constexpr int AlreadyInitialized = -3;
 constexpr int EngineFailed = -4;
-constexpr int LeaveRefused = -5;
+constexpr int LeaveRefused = pageresult::LeaveRefused;
 constexpr int NullRecord = -6;
-constexpr int NoFunction = -9995;
-// Codes of FORMVIEWDLL_ChangeMenuState.
-constexpr int Leave = 1;
-constexpr int Show = 2;
-constexpr int Focus = 3;
+constexpr int NoFunction = pageresult::NoFunction;
 } // namespace pagectl
 
 class CFormViewCtrl {

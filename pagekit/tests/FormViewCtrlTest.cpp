@@ -127,7 +127,7 @@ TEST_F(FormViewCtrlTest, BaseAnswers)
     const Row rows[] = {
         /* 0 */ {"ReadPrinterSettings without views", ctrl.ReadPrinterSettings(), 1},
         /* 1 */ {"CheckMenuState without views", ctrl.CheckMenuState(), 0},
-        /* 2 */ {"CallFunction 6", ctrl.CallFunction(6, 0), 1},
+        /* 2 */ {"CallFunction 6", ctrl.CallFunction(pagefn::ListCheck, 0), 1},
         /* 3 */ {"CallFunction 7", ctrl.CallFunction(7, 0), -9995},
         /* 4 */ {"SetDefaltDataToPluginDataMgr", ctrl.SetDefaltDataToPluginDataMgr(0x10003), 1},
         /* 5 */ {"GetDependPluginData", ctrl.GetDependPluginData(nullptr, &count), 1},

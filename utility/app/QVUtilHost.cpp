@@ -300,7 +300,7 @@ bool CQVUtilHost::Startup(const std::vector<std::u16string>& args)
     if (!ChoosePrinter()) return false;
 
     // 23
-    m_connectResult = FileModes() ? 0x80000005u : dialog.LastTestResult();
+    m_connectResult = FileModes() ? QVC_ERR_OPEN_FAILED : dialog.LastTestResult();
     std::memcpy(&m_info, &dialog.Block(), sizeof m_info);
     m_info.pPortLibrary = m_portLibrary;
     m_parts.localize->SetLanguage(m_info.nLangId);

@@ -5,6 +5,7 @@
 
 #include "utility/app/HostParts.h"
 #include "utility/enginemgr/EngineManager.h"
+#include "utility/include/IQVComm.h"
 #include "utility/include/IRequestApp.h"
 #include "utility/include/SharedAppInfo.h"
 
@@ -79,7 +80,7 @@ private:
     int m_nExitCode = 0;
     SharedAppInfo m_info;
     HostParts m_parts;
-    DWORD m_connectResult = 0x80000000u;
+    DWORD m_connectResult = QVC_NOT_BOUND;
     CRITICAL_SECTION m_commLock{};
     bool m_commLockReady = false;
     CQVCEx* m_portLibrary = nullptr;

@@ -1,5 +1,5 @@
-// What the host relies on of the page plug-ins: the FORMVIEWDLL_CallFunction codes it sends and
-// the answers it understands. Pages built later satisfy this.
+// What the host relies on of the page plug-ins: the FORMVIEWDLL_CallFunction codes it sends, the
+// FORMVIEWDLL_ChangeMenuState codes, and the answers it understands. Every page satisfies this.
 #pragma once
 
 #include "platform/base/Types.h"
@@ -27,7 +27,15 @@ constexpr int InvalidInput = -5000;
 constexpr int NotBound = -5002;
 constexpr int NoFunction = -9995;      // the page lacks the step and is skipped
 constexpr int AdminPasswordRefused = 100;
+constexpr int LeaveRefused = -5;       // ChangeMenuState or CheckMenuState: the page is not left
 } // namespace pageresult
+
+// Codes of FORMVIEWDLL_ChangeMenuState.
+namespace pagestate {
+constexpr int Leave = 1;
+constexpr int Show = 2;
+constexpr int Focus = 3;
+} // namespace pagestate
 
 // A batch step answer: 1 goes on, -9995 skips the page, anything else stops with that result.
 enum class BatchAnswer { Continue, Skip, Stop };

@@ -177,12 +177,12 @@ TEST_F(HostFrameTest, LeavingStoresChangesOnce)
     CMenuItem& batch = *tree()->ShownItems()[1];
     SamplePageProbe* bp = probeOf(batch);
     bp->hasChanges = 1;
-    EXPECT_EQ(batch.ChangeMenuState(1), 0);
+    EXPECT_EQ(batch.ChangeMenuState(pagestate::Leave), 0);
     EXPECT_EQ(bp->stores, 1);
     EXPECT_FALSE(batch.GetActiveView()->IsWindowVisible());
     bp->hasChanges = 0;
-    EXPECT_EQ(batch.ChangeMenuState(2), 1);
-    EXPECT_EQ(batch.ChangeMenuState(1), 0);
+    EXPECT_EQ(batch.ChangeMenuState(pagestate::Show), 1);
+    EXPECT_EQ(batch.ChangeMenuState(pagestate::Leave), 0);
     EXPECT_EQ(bp->stores, 1);
 }
 
