@@ -55,16 +55,16 @@ int CFormViewCtrl::CheckMenuState()
     return answer;
 }
 
-void CFormViewCtrl::GetPluginDataHeader(PluginDataHead* head) const { MakePluginDataHeader(head, m_id0, m_id1, m_dataSize); }
+void CFormViewCtrl::GetPluginDataHeader(PluginDataBlock* head) const { MakePluginDataHeader(head, m_id0, m_id1, m_dataSize); }
 
-void CFormViewCtrl::MakePluginDataHeader(PluginDataHead* head, DWORD id0, DWORD id1, DWORD word) const
+void CFormViewCtrl::MakePluginDataHeader(PluginDataBlock* head, DWORD id0, DWORD id1, DWORD word) const
 {
     if (!head) return;
     std::memset(head, 0, sizeof *head);
-    head->signature = kPluginDataSignature;
+    std::memcpy(head->signature, kPluginDataSignature, sizeof head->signature);
     head->id0 = id0;
     head->id1 = id1;
-    head->word = word;
+    head->size = word;
 }
 
 IPluginDataMgr* CFormViewCtrl::GetPluginDataMgr() const { return m_pSharedInfo ? m_pSharedInfo->pPluginDataMgr : nullptr; }

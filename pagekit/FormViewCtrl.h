@@ -15,18 +15,6 @@
 struct SharedAppInfo;
 class ICommandLineInfo;
 
-// The head of a plug-in data block ("PND", ids, a word, 16 zero bytes).
-struct PluginDataHead {
-    DWORD signature;   // "PND" and a zero byte
-    DWORD id0;
-    DWORD id1;
-    DWORD word;
-    BYTE reserved[16];
-};
-static_assert(sizeof(PluginDataHead) == 32 && offsetof(PluginDataHead, word) == 12);
-constexpr DWORD kPluginDataSignature = 0x00444E50;
-constexpr DWORD kPluginDataVersion = 0x10000;
-
 namespace pagectl {
 constexpr int NoController = -1;
 constexpr int NotInitialized = -2;
@@ -52,8 +40,9 @@ public:
     virtual void OnPageShown() {}
     virtual void SetInitialized() { m_bPageInitialized = 1; }
     virtual void CreateViews() {}
-    virtual void GetPluginDataHeader(PluginDataHead* head) const;
-    virtual void MakePluginDataHeader(PluginDataHead* head, DWORD id0, DWORD id1, DWORD word) const;
+    // The block head: "PND", the ids and the data size (the given word), the rest zero.
+    virtual void GetPluginDataHeader(PluginDataBlock* head) const;
+    virtual void MakePluginDataHeader(PluginDataBlock* head, DWORD id0, DWORD id1, DWORD word) const;
 
     int Initialize(CWnd* host, CWnd* parent, SharedAppInfo* block);
     int Finalize();

@@ -137,16 +137,16 @@ TEST_F(FormViewCtrlTest, BaseAnswers)
     };
     for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(rows[i].got, rows[i].want) << "row " << i << ": " << rows[i].what;
 
-    PluginDataHead head;
+    PluginDataBlock head;
     std::memset(&head, 0xAB, sizeof head);
     ctrl.GetPluginDataHeader(&head);
     EXPECT_EQ(std::memcmp(&head, "PND\0", 4), 0);
     EXPECT_EQ(head.id0, 0x10003u);
     EXPECT_EQ(head.id1, 0x10000u);
-    EXPECT_EQ(head.word, 0u);
+    EXPECT_EQ(head.size, 0u);
     for (BYTE b : head.reserved) EXPECT_EQ(b, 0);
     ctrl.MakePluginDataHeader(&head, 1, 2, 3);
-    EXPECT_EQ(head.word, 3u);
+    EXPECT_EQ(head.size, 3u);
     ctrl.MakePluginDataHeader(nullptr, 1, 2, 3);   // nothing happens
 }
 

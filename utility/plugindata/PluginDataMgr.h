@@ -20,6 +20,7 @@ struct PluginSettingFileHead {
     char modelName[56];    // informational, UTF-8, zero-padded
 };
 static_assert(sizeof(PluginSettingFileHead) == 136);
+static_assert(offsetof(PluginSettingFileHead, format1) == 4 && offsetof(PluginSettingFileHead, format2) == 8);
 static_assert(offsetof(PluginSettingFileHead, count) == 12 && offsetof(PluginSettingFileHead, utilityName) == 16);
 static_assert(offsetof(PluginSettingFileHead, maker) == 48 && offsetof(PluginSettingFileHead, modelName) == 80);
 
