@@ -1,5 +1,7 @@
-// The parts the start-up calls: the program's own services where they exist, and stand-ins for
-// those that come later, each doing the least that lets the start-up run its whole course.
+// The program's own parts behind the faces the start-up calls. Two of them answer as a machine
+// without the service does: the Wi-Fi face (no wireless service: no network, no connect) and the
+// main frame of the application object alone (no class-library frame: the shell command makes no
+// window); PosUtility gives its real main frame.
 #include "utility/app/HostParts.h"
 #include "utility/app/QVUtilHost.h"
 #include "utility/connection/ConnectionManager.h"
@@ -157,6 +159,7 @@ private:
     CConnectionManager m_manager;
 };
 
+// No wireless service on the machine.
 class BasicWlan final : public IHostWlan {
 public:
     bool GetConnectedWlan(std::u16string&, std::u16string&, std::u16string&) override { return false; }
@@ -180,7 +183,7 @@ private:
     CSplash* m_splash = nullptr;   // the splash clears it when it goes
 };
 
-// The main frame comes with its own issue; until then the shell command creates nothing.
+// The application object without the class library's frame: the shell command creates nothing.
 class BasicMainFrame final : public IMainFrameHost {
 public:
     void RegisterTemplate() override {}
