@@ -87,7 +87,7 @@ int CFormViewCtrl::Initialize(CWnd* host, CWnd* parent, SharedAppInfo* block)
     m_bInitialized = 1;
     if (block) {
         // A missing language file leaves the common texts empty; the page still works.
-        if (m_commonTexts.Open(std::u16string(block->szLangFolder), block->nLangId, 0x409) != -1)
+        if (m_commonTexts.Open(std::u16string(block->szLangFolder), block->nLangId, kEnglishLangId) != -1)
             m_commonTexts.LoadSection(u"PLUGIN_COMMON");
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "utility/app/QVUtilHost.h"
 
 #include "utility/include/IEngineManagerFaces.h"
+#include "utility/include/ILocalizeManager.h"
 #include "utility/include/IModelInfo.h"
 #include "utility/portwrap/QVC.h"
 
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kFallbackLangId = 1033;
 constexpr unsigned kWarningBox = 0x20000;
 
 // Copies at most max - 1 characters and terminates; the rest of the field stays zero.
@@ -77,8 +77,8 @@ CQVUtilHost::CQVUtilHost(HostParts parts) : m_parts(std::move(parts))
     completeHostParts(m_parts);
     m_parts.connection->SetRequestApp(this);
     m_engineManager.SetManagerFactory(m_parts.managerFactory);
-    m_parts.localize->SetLanguage(kFallbackLangId);
-    m_parts.localize->SetFallbackLanguage(kFallbackLangId);
+    m_parts.localize->SetLanguage(kEnglishLangId);
+    m_parts.localize->SetFallbackLanguage(kEnglishLangId);
 }
 
 CQVUtilHost::~CQVUtilHost()
@@ -133,7 +133,7 @@ void CQVUtilHost::CloseSplash()
 void CQVUtilHost::ShowSelectDialogMessage3()
 {
     std::u16string text;
-    auto texts = m_parts.language->OpenSection(textOf(m_info.szLangFolder), m_info.nLangId, kFallbackLangId,
+    auto texts = m_parts.language->OpenSection(textOf(m_info.szLangFolder), m_info.nLangId, kEnglishLangId,
                                                u"PRT_SELECT_DLG");
     if (!texts || !texts->LookupMessage(3, text) || text.empty()) text = kCannotCommunicate;
     Fail(text);
@@ -276,7 +276,7 @@ void CQVUtilHost::ReadLanguageSetting()
 
 bool CQVUtilHost::OpenAppTexts()
 {
-    m_appTexts = m_parts.language->OpenSection(textOf(m_info.szLangFolder), m_info.nLangId, kFallbackLangId,
+    m_appTexts = m_parts.language->OpenSection(textOf(m_info.szLangFolder), m_info.nLangId, kEnglishLangId,
                                                u"QV_UTILITY_APP");
     return m_appTexts != nullptr;
 }
@@ -585,7 +585,7 @@ void CQVUtilHost::ReadInterfaceTypes(const std::u16string& settingsPath)
     std::unique_ptr<ISectionTexts> portTexts;
     auto portAddText = [&](int id) {
         if (!portTexts)
-            portTexts = m_parts.language->OpenSection(textOf(m_info.szLangFolder), m_info.nLangId, kFallbackLangId,
+            portTexts = m_parts.language->OpenSection(textOf(m_info.szLangFolder), m_info.nLangId, kEnglishLangId,
                                                       u"PORT_ADD_DLG");
         std::u16string t;
         if (portTexts) portTexts->LookupMessage(id, t);

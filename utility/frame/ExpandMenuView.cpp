@@ -21,8 +21,6 @@ IMPLEMENT_DYNCREATE(CUtilExpandMenuView, CTreeView)
 namespace {
 constexpr DWORD kTreeStyle = 0x50800000u;
 constexpr COLORREF kHeadingColor = 0xA00000;
-// English (United States): the language of a block that gives none, and the fallback.
-constexpr int kEnglishLangId = 1033;
 // MENU_ITEM string: the title of the progress while the pages load.
 constexpr int kLoadingTitleId = 99;
 // The progress ends past its end and then at it, so the bar is seen full.
