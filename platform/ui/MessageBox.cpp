@@ -113,7 +113,11 @@ void reportMessageBoxesTo(MessageBoxReporter reporter)
 void reportMessageBoxToStandardError(const MessageBoxRecord& box)
 {
     std::u16string line = box.caption + u": ";
-    for (char16_t c : box.text) line += c == u'\r' || c == u'\n' ? u' ' : c;
+    for (size_t i = 0; i < box.text.size(); ++i) {
+        const char16_t c = box.text[i];
+        if (c == u'\r' && i + 1 < box.text.size() && box.text[i + 1] == u'\n') continue;   // CR LF: one break
+        line += c == u'\r' || c == u'\n' ? u' ' : c;
+    }
     // Trailing breaks would leave trailing spaces.
     while (!line.empty() && line.back() == u' ') line.pop_back();
     const std::string out = plat::toUtf8(line) + "\n";
