@@ -45,7 +45,7 @@ int CFormViewCtrl::GetDependPluginData(PluginInfo*, int* count)
     return 1;
 }
 
-int CFormViewCtrl::CallFunction(int code, INT_PTR) { return code == 6 ? 1 : pagectl::NoFunction; }
+int CFormViewCtrl::CallFunction(int code, INT_PTR) { return code == pagefn::ListCheck ? pageresult::Done : pagectl::NoFunction; }
 
 int CFormViewCtrl::CheckMenuState()
 {
@@ -55,16 +55,16 @@ int CFormViewCtrl::CheckMenuState()
     return answer;
 }
 
-void CFormViewCtrl::GetPluginDataHeader(PluginDataHead* head) const { MakePluginDataHeader(head, m_id0, m_id1, m_dataSize); }
+void CFormViewCtrl::GetPluginDataHeader(PluginDataBlock* head) const { MakePluginDataHeader(head, m_id0, m_id1, m_dataSize); }
 
-void CFormViewCtrl::MakePluginDataHeader(PluginDataHead* head, DWORD id0, DWORD id1, DWORD word) const
+void CFormViewCtrl::MakePluginDataHeader(PluginDataBlock* head, DWORD id0, DWORD id1, DWORD word) const
 {
     if (!head) return;
     std::memset(head, 0, sizeof *head);
-    head->signature = kPluginDataSignature;
+    std::memcpy(head->signature, kPluginDataSignature, sizeof head->signature);
     head->id0 = id0;
     head->id1 = id1;
-    head->word = word;
+    head->size = word;
 }
 
 IPluginDataMgr* CFormViewCtrl::GetPluginDataMgr() const { return m_pSharedInfo ? m_pSharedInfo->pPluginDataMgr : nullptr; }
@@ -87,7 +87,7 @@ int CFormViewCtrl::Initialize(CWnd* host, CWnd* parent, SharedAppInfo* block)
     m_bInitialized = 1;
     if (block) {
         // A missing language file leaves the common texts empty; the page still works.
-        if (m_commonTexts.Open(std::u16string(block->szLangFolder), block->nLangId, 0x409) != -1)
+        if (m_commonTexts.Open(std::u16string(block->szLangFolder), block->nLangId, kEnglishLangId) != -1)
             m_commonTexts.LoadSection(u"PLUGIN_COMMON");
     }
     return 0;

@@ -6,6 +6,7 @@
 #include "pagekit/LangResMgr.h"
 #include "pagekit/PageView.h"
 #include "utility/include/IPluginDataMgr.h"
+#include "utility/include/PageContract.h"
 
 #include "platform/ui/Wnd.h"
 
@@ -14,30 +15,14 @@
 struct SharedAppInfo;
 class ICommandLineInfo;
 
-// The head of a plug-in data block ("PND", ids, a word, 16 zero bytes).
-struct PluginDataHead {
-    DWORD signature;   // "PND" and a zero byte
-    DWORD id0;
-    DWORD id1;
-    DWORD word;
-    BYTE reserved[16];
-};
-static_assert(sizeof(PluginDataHead) == 32 && offsetof(PluginDataHead, word) == 12);
-constexpr DWORD kPluginDataSignature = 0x00444E50;
-constexpr DWORD kPluginDataVersion = 0x10000;
-
 namespace pagectl {
 constexpr int NoController = -1;
 constexpr int NotInitialized = -2;
 constexpr int AlreadyInitialized = -3;
 constexpr int EngineFailed = -4;
-constexpr int LeaveRefused = -5;
+constexpr int LeaveRefused = pageresult::LeaveRefused;
 constexpr int NullRecord = -6;
-constexpr int NoFunction = -9995;
-// Codes of FORMVIEWDLL_ChangeMenuState.
-constexpr int Leave = 1;
-constexpr int Show = 2;
-constexpr int Focus = 3;
+constexpr int NoFunction = pageresult::NoFunction;
 } // namespace pagectl
 
 class CFormViewCtrl {
@@ -55,8 +40,9 @@ public:
     virtual void OnPageShown() {}
     virtual void SetInitialized() { m_bPageInitialized = 1; }
     virtual void CreateViews() {}
-    virtual void GetPluginDataHeader(PluginDataHead* head) const;
-    virtual void MakePluginDataHeader(PluginDataHead* head, DWORD id0, DWORD id1, DWORD word) const;
+    // The block head: "PND", the ids and the data size (the given word), the rest zero.
+    virtual void GetPluginDataHeader(PluginDataBlock* head) const;
+    virtual void MakePluginDataHeader(PluginDataBlock* head, DWORD id0, DWORD id1, DWORD word) const;
 
     int Initialize(CWnd* host, CWnd* parent, SharedAppInfo* block);
     int Finalize();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pagekit/LangInfoBase.h"
+#include "utility/include/ILocalizeManager.h"
 
 #include <map>
 #include <string>
@@ -68,7 +69,7 @@ private:
 
     std::u16string m_strFolder;
     std::u16string m_strFileName;
-    int m_nLangId = 1033;
+    int m_nLangId = kEnglishLangId;
     bool m_bOpen = false;
 };
 

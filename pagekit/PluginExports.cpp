@@ -35,9 +35,9 @@ POS_EXPORT int FORMVIEWDLL_ChangeMenuState(int code)
     CPageView* view = c ? c->ActiveView() : nullptr;
     if (!view) return pagectl::NoController;
     switch (code) {
-    case pagectl::Leave: return c->LeavePage(view);
-    case pagectl::Show: return c->ShowPage(view);
-    case pagectl::Focus: return c->FocusPage(view);
+    case pagestate::Leave: return c->LeavePage(view);
+    case pagestate::Show: return c->ShowPage(view);
+    case pagestate::Focus: return c->FocusPage(view);
     default: return pagectl::NoController;
     }
 }

@@ -127,7 +127,7 @@ TEST_F(FormViewCtrlTest, BaseAnswers)
     const Row rows[] = {
         /* 0 */ {"ReadPrinterSettings without views", ctrl.ReadPrinterSettings(), 1},
         /* 1 */ {"CheckMenuState without views", ctrl.CheckMenuState(), 0},
-        /* 2 */ {"CallFunction 6", ctrl.CallFunction(6, 0), 1},
+        /* 2 */ {"CallFunction 6", ctrl.CallFunction(pagefn::ListCheck, 0), 1},
         /* 3 */ {"CallFunction 7", ctrl.CallFunction(7, 0), -9995},
         /* 4 */ {"SetDefaltDataToPluginDataMgr", ctrl.SetDefaltDataToPluginDataMgr(0x10003), 1},
         /* 5 */ {"GetDependPluginData", ctrl.GetDependPluginData(nullptr, &count), 1},
@@ -137,16 +137,16 @@ TEST_F(FormViewCtrlTest, BaseAnswers)
     };
     for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(rows[i].got, rows[i].want) << "row " << i << ": " << rows[i].what;
 
-    PluginDataHead head;
+    PluginDataBlock head;
     std::memset(&head, 0xAB, sizeof head);
     ctrl.GetPluginDataHeader(&head);
     EXPECT_EQ(std::memcmp(&head, "PND\0", 4), 0);
     EXPECT_EQ(head.id0, 0x10003u);
     EXPECT_EQ(head.id1, 0x10000u);
-    EXPECT_EQ(head.word, 0u);
+    EXPECT_EQ(head.size, 0u);
     for (BYTE b : head.reserved) EXPECT_EQ(b, 0);
     ctrl.MakePluginDataHeader(&head, 1, 2, 3);
-    EXPECT_EQ(head.word, 3u);
+    EXPECT_EQ(head.size, 3u);
     ctrl.MakePluginDataHeader(nullptr, 1, 2, 3);   // nothing happens
 }
 

@@ -40,6 +40,7 @@ struct State {
     // A program that never detached: the windows it leaves must not call a presenter that is gone.
     ~State()
     {
+        if (attached && !asksPerson) plat::ui::reportMessageBoxesTo(nullptr);
         if (!presenter) return;
         plat::ui::setPresentation(nullptr);
         plat::win::setEventPump(nullptr, 0);
@@ -87,12 +88,10 @@ const char16_t* buttonText(int id)
     return u"?";
 }
 
-int askPerson(const plat::ui::MessageBoxRecord& box)
+// The caption, text, icon and buttons of a box; the buttons with their answers.
+std::vector<std::pair<QAbstractButton*, int>> dressBox(QMessageBox& m, const plat::ui::MessageBoxRecord& box)
 {
     const int fallback = plat::ui::defaultAnswer(box.type);
-    if (!onPresenterThread()) return fallback;
-    QWidget* owner = box.owner ? widgetOf(GetAncestor(box.owner, GA_ROOT)) : nullptr;
-    QMessageBox m(owner);
     m.setWindowTitle(toQt(box.caption));
     m.setText(toQt(box.text));
     switch (box.type & MB_ICONMASK) {
@@ -108,6 +107,16 @@ int askPerson(const plat::ui::MessageBoxRecord& box)
         buttons.emplace_back(b, id);
         if (id == fallback) m.setDefaultButton(static_cast<QPushButton*>(b));
     }
+    return buttons;
+}
+
+int askPerson(const plat::ui::MessageBoxRecord& box)
+{
+    const int fallback = plat::ui::defaultAnswer(box.type);
+    if (!onPresenterThread()) return fallback;
+    QWidget* owner = box.owner ? widgetOf(GetAncestor(box.owner, GA_ROOT)) : nullptr;
+    QMessageBox m(owner);
+    const auto buttons = dressBox(m, box);
     int answer = 0;
     QObject::connect(&m, &QMessageBox::buttonClicked, &m, [&](QAbstractButton* b) {
         for (auto& [button, id] : buttons)
@@ -122,6 +131,18 @@ int askPerson(const plat::ui::MessageBoxRecord& box)
     m.show();
     runUntil([&] { return answer != 0 || !m.isVisible(); });
     return answer ? answer : fallback;
+}
+
+// Where nobody answers the boxes, what they say goes to standard error, and into a picture when
+// pictures are taken. The box is drawn without being shown, so nothing else on screen changes.
+void reportUnseenBox(const plat::ui::MessageBoxRecord& box)
+{
+    plat::ui::reportMessageBoxToStandardError(box);
+    if (!onPresenterThread() || !state().presenter->takesPictures()) return;
+    QMessageBox m;
+    dressBox(m, box);
+    m.adjustSize();
+    state().presenter->savePicture(m.grab().toImage(), box.caption);
 }
 
 // "Text files (*.txt)|*.txt|All (*.*)|*.*||" as Qt's ";;" list.
@@ -187,7 +208,10 @@ Mode attach(int& argc, char** argv)
     const Environment e = currentEnvironment();
     s.attached = true;
     s.mode = chooseMode(e);
-    if (s.mode == Mode::Headless) return s.mode;
+    if (s.mode == Mode::Headless) {
+        plat::ui::reportMessageBoxesTo(plat::ui::reportMessageBoxToStandardError);
+        return s.mode;
+    }
     // Without a display only the offscreen platform can start; another would end the program.
     if (s.mode == Mode::Offscreen && e.qpaPlatform != "offscreen" && e.qpaPlatform != "minimal")
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -207,6 +231,8 @@ Mode attach(int& argc, char** argv)
     if (s.asksPerson) {
         plat::ui::answerMessageBoxesBy(askPerson);
         plat::ui::answerFileDialogsBy(askFile);
+    } else {
+        plat::ui::reportMessageBoxesTo(reportUnseenBox);
     }
     plat::win::setEventPump(s.presenter.get(), GetCurrentThreadId());
     plat::ui::setPresentation(s.presenter.get());
@@ -218,6 +244,7 @@ void detach()
 {
     auto& s = state();
     if (!s.attached) return;
+    if (!s.asksPerson) plat::ui::reportMessageBoxesTo(nullptr);
     if (s.presenter) {
         plat::ui::setPresentation(nullptr);
         plat::win::setEventPump(nullptr, 0);

@@ -11,7 +11,9 @@
 // POSSUITE_SCREENSHOT_DIR names a folder for pictures of each top-level window, taken at the first
 // idle moment after it was shown and at each idle moment after a change, as
 // "<caption>-<counter>.png"; POSSUITE_QUIT_AFTER_SHOT=1 then closes every shown window through its
-// close box once the first pictures are saved.
+// close box once the first pictures are saved. Where no person answers the message boxes (every
+// mode but Screen, and Screen with POSSUITE_QUIT_AFTER_SHOT), each box the policy answers is
+// reported on standard error, one line per box, and pictured as well when pictures are taken.
 #pragma once
 
 #include "platform/window/Messages.h"

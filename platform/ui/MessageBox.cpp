@@ -3,6 +3,9 @@
 #include "platform/ui/Resources.h"
 #include "platform/window/Window.h"
 
+#include "platform/base/Strings.h"
+
+#include <cstdio>
 #include <deque>
 #include <mutex>
 
@@ -19,6 +22,7 @@ struct Policies {
     std::vector<MessageBoxRecord> log;
     FileDialogAnswer fileAnswer;
     ModalHandler modal;
+    MessageBoxReporter reporter;
 };
 
 // One set of policies for the process.
@@ -99,6 +103,28 @@ void clearMessageBoxes()
     p.log.clear();
 }
 
+void reportMessageBoxesTo(MessageBoxReporter reporter)
+{
+    auto& p = policies();
+    std::lock_guard lk(p.m);
+    p.reporter = std::move(reporter);
+}
+
+void reportMessageBoxToStandardError(const MessageBoxRecord& box)
+{
+    std::u16string line = box.caption + u": ";
+    for (size_t i = 0; i < box.text.size(); ++i) {
+        const char16_t c = box.text[i];
+        if (c == u'\r' && i + 1 < box.text.size() && box.text[i + 1] == u'\n') continue;   // CR LF: one break
+        line += c == u'\r' || c == u'\n' ? u' ' : c;
+    }
+    // Trailing breaks would leave trailing spaces.
+    while (!line.empty() && line.back() == u' ') line.pop_back();
+    const std::string out = plat::toUtf8(line) + "\n";
+    std::fwrite(out.data(), 1, out.size(), stderr);
+    std::fflush(stderr);
+}
+
 void answerFileDialogsBy(FileDialogAnswer callback)
 {
     auto& p = policies();
@@ -146,8 +172,10 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
     r.type = type;
     auto& p = plat::ui::detail::policies();
     std::function<int(const plat::ui::MessageBoxRecord&)> callback;
+    plat::ui::MessageBoxReporter reporter;
     {
         std::lock_guard lk(p.m);
+        if (p.mode != 3) reporter = p.reporter;
         switch (p.mode) {
         case 1: r.answer = p.fixed; break;
         case 2:
@@ -162,8 +190,10 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
         default: r.answer = plat::ui::defaultAnswer(type); break;
         }
     }
-    // The callback may run a loop of its own (a presentation asking a person), so no lock is held.
+    // The callback may run a loop of its own (a presentation asking a person), so no lock is held;
+    // a reporter may picture the box.
     if (callback) r.answer = callback(r);
+    if (reporter) reporter(r);
     {
         std::lock_guard lk(p.m);
         p.log.push_back(r);

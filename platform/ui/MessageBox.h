@@ -68,6 +68,14 @@ void answerMessageBoxesByDefault();
 std::vector<MessageBoxRecord> messageBoxes();
 void clearMessageBoxes();
 
+// Told of every box the policy answered (not those a callback answered): a program that runs where
+// nobody sees its boxes reports them, so that what they said is not lost. Null: nobody is told.
+using MessageBoxReporter = std::function<void(const MessageBoxRecord&)>;
+void reportMessageBoxesTo(MessageBoxReporter reporter);
+// The reporter of such programs: one line on standard error per box, "<caption>: <text>", the
+// text's line breaks as spaces.
+void reportMessageBoxToStandardError(const MessageBoxRecord& box);
+
 struct FileDialogRequest {
     bool open = true;
     std::u16string title;

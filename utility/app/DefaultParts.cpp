@@ -1,8 +1,11 @@
-// The parts the start-up calls: the program's own services where they exist, and stand-ins for
-// those that come later, each doing the least that lets the start-up run its whole course.
+// The program's own parts behind the faces the start-up calls. Two of them answer as a machine
+// without the service does: the Wi-Fi face (no wireless service: no network, no connect) and the
+// main frame of the application object alone (no class-library frame: the shell command makes no
+// window); PosUtility gives its real main frame.
 #include "utility/app/HostParts.h"
 #include "utility/app/QVUtilHost.h"
 #include "utility/connection/ConnectionManager.h"
+#include "utility/dialogs/Shell.h"
 #include "utility/select/PrinterSelection.h"
 
 #include "pagekit/LangResMgr.h"
@@ -156,19 +159,31 @@ private:
     CConnectionManager m_manager;
 };
 
+// No wireless service on the machine.
 class BasicWlan final : public IHostWlan {
 public:
     bool GetConnectedWlan(std::u16string&, std::u16string&, std::u16string&) override { return false; }
     bool ConnectWlan(const std::u16string&, const std::u16string&, const std::u16string&) override { return false; }
 };
 
-class BasicSplash final : public IHostSplash {
+// The splash on its own thread; the start-up closes it, the part's end ends its thread.
+class SplashPart final : public IHostSplash {
 public:
-    void Start() override {}
-    void Close() override {}
+    ~SplashPart() override { delete m_splash; }
+    void Start() override
+    {
+        if (!m_splash) m_splash = new CSplash(&m_splash);
+    }
+    void Close() override
+    {
+        if (m_splash) m_splash->CloseSplash();
+    }
+
+private:
+    CSplash* m_splash = nullptr;   // the splash clears it when it goes
 };
 
-// The main frame comes with its own issue; until then the shell command creates nothing.
+// The application object without the class library's frame: the shell command creates nothing.
 class BasicMainFrame final : public IMainFrameHost {
 public:
     void RegisterTemplate() override {}
@@ -200,6 +215,7 @@ std::unique_ptr<IHostConnection> makeConnectionPart(const std::string& programFo
 {
     return std::make_unique<ConnectionPart>(programFolder);
 }
+std::unique_ptr<IHostSplash> makeSplashPart() { return std::make_unique<SplashPart>(); }
 
 void completeHostParts(HostParts& p)
 {
@@ -214,7 +230,7 @@ void completeHostParts(HostParts& p)
     if (!p.connection) p.connection = makeConnectionPart(p.programFolder);
     if (!p.wlan) p.wlan = std::make_unique<BasicWlan>();
     if (!p.selection) p.selection = makePrinterSelection();
-    if (!p.splash) p.splash = std::make_unique<BasicSplash>();
+    if (!p.splash) p.splash = makeSplashPart();
     if (!p.mainFrame) p.mainFrame = std::make_unique<BasicMainFrame>();
     if (!p.coupon) p.coupon = std::make_unique<BasicCoupon>();
     if (!p.isAdministrator) p.isAdministrator = &IsRunningAsAdministrator;

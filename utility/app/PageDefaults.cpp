@@ -3,18 +3,28 @@
 #include <cstring>
 #include <initializer_list>
 
+namespace {
+
+template <class T>
+void put(BYTE* block, size_t offset, const T& value)
+{
+    std::memcpy(block + offset, &value, sizeof value);
+}
+
+} // namespace
+
 int FillEngineDefaults(DWORD engineTypeId, void* record)
 {
     if (!record) return -5;
     if (engineTypeId != kPrinterInfoBlockId) return 0;
     BYTE* b = static_cast<BYTE*>(record);
-    for (size_t text : {32, 212, 392, 572, 752, 992}) {
-        b[text] = 0;
-        b[text + 1] = 0;
-    }
-    std::memset(b + 932, 0, 984 - 932);
-    const INT width = 80, dots = 180;
-    std::memcpy(b + 984, &width, sizeof width);
-    std::memcpy(b + 988, &dots, sizeof dots);
+    for (size_t text : {offsetof(PrinterInfoBlock, serialNumber), offsetof(PrinterInfoBlock, productName),
+                        offsetof(PrinterInfoBlock, manufacturer), offsetof(PrinterInfoBlock, firmwareVersion),
+                        offsetof(PrinterInfoBlock, language), offsetof(PrinterInfoBlock, modelName)})
+        put(b, text, WCHAR{0});
+    constexpr size_t kZeroFrom = offsetof(PrinterInfoBlock, reserved932);
+    std::memset(b + kZeroFrom, 0, offsetof(PrinterInfoBlock, paperWidth) - kZeroFrom);
+    put(b, offsetof(PrinterInfoBlock, paperWidth), INT{80});
+    put(b, offsetof(PrinterInfoBlock, resolution), INT{180});
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "utility/app/QVUtilHost.h"
 
 #include "utility/include/IEngineManagerFaces.h"
+#include "utility/include/ILocalizeManager.h"
 #include "utility/include/IModelInfo.h"
 #include "utility/portwrap/QVC.h"
 
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kFallbackLangId = 1033;
 constexpr unsigned kWarningBox = 0x20000;
 
 // Copies at most max - 1 characters and terminates; the rest of the field stays zero.
@@ -77,8 +77,8 @@ CQVUtilHost::CQVUtilHost(HostParts parts) : m_parts(std::move(parts))
     completeHostParts(m_parts);
     m_parts.connection->SetRequestApp(this);
     m_engineManager.SetManagerFactory(m_parts.managerFactory);
-    m_parts.localize->SetLanguage(kFallbackLangId);
-    m_parts.localize->SetFallbackLanguage(kFallbackLangId);
+    m_parts.localize->SetLanguage(kEnglishLangId);
+    m_parts.localize->SetFallbackLanguage(kEnglishLangId);
 }
 
 CQVUtilHost::~CQVUtilHost()
@@ -133,7 +133,7 @@ void CQVUtilHost::CloseSplash()
 void CQVUtilHost::ShowSelectDialogMessage3()
 {
     std::u16string text;
-    auto texts = m_parts.language->OpenSection(textOf(m_info.szLangFolder), m_info.nLangId, kFallbackLangId,
+    auto texts = m_parts.language->OpenSection(textOf(m_info.szLangFolder), m_info.nLangId, kEnglishLangId,
                                                u"PRT_SELECT_DLG");
     if (!texts || !texts->LookupMessage(3, text) || text.empty()) text = kCannotCommunicate;
     Fail(text);
@@ -162,32 +162,71 @@ IDeviceInfoManager* CQVUtilHost::DeviceInfo(void* manager) const
     return static_cast<IDeviceInfoManager*>(manager);
 }
 
+// The start-up in the system's order; each step is one function below.
 bool CQVUtilHost::Startup(const std::vector<std::u16string>& args)
 {
     plat::trace("T CQVUtilApp::InitInstance in");
     m_args = args;
-    IHostAppInfo& app = *m_parts.appInfo;
-    IHostCommandLine& cl = *m_parts.commandLine;
-
-    // 2, 3
-    m_parts.messageBox->SetCaption(app.GetUtilityName());
-    m_parts.mainFrame->RegisterTemplate();
-    cl.Parse(m_args);
-
-    // 4
-    m_parts.modelInfo->SetFolder(plat::toUtf16(m_parts.programFolder));
-    if (!m_parts.modelInfo->Load(app.GetModelName())) return Fail(kMissingFiles);
-
-    // 5, 6
+    PrepareShell();
+    if (!LoadModelDatabase()) return Fail(kMissingFiles);
     if (!CheckSingleInstance()) return false;
     if (!m_parts.isAdministrator()) return Fail(kNotAdministrator);
+    CreateCommLock();
+    SetUpWorkFolders();
+    ReadModelDefaults();
+    ReadLaunchArguments();
+    ReadLanguageSetting();
+    if (!OpenAppTexts()) return Fail(kMissingFiles);
+    AttachPluginData();
+    ReadFeatureSettings();
+    m_parts.coupon->SetExecute(textOf(m_info.szDataFolder), true);
+    ReadInterfaceTypes(m_settingsPath);
+    BindPortLibrary();
+    AcquireHostManagers();
+    ReadConnectedWlan();
+    PrepareSelection();
+    if (!ChoosePrinter()) return false;
+    TakeSelection();
+    DrainInput();
+    ReadDeviceId();
+    InitFeatureFlags();
+    // The selection may have changed the language.
+    if (!OpenAppTexts()) {
+        CloseSplash();
+        return Fail(kMissingFiles);
+    }
+    LoadPrinterSettings();
+    const bool shown = m_parts.mainFrame->ProcessShellCommand();
+    CloseSplash();
+    if (!shown) return false;
+    m_parts.mainFrame->ShowMainFrame();
+    plat::trace("T CQVUtilApp::InitInstance out");
+    return true;
+}
 
-    // 7
+void CQVUtilHost::PrepareShell()
+{
+    m_parts.messageBox->SetCaption(m_parts.appInfo->GetUtilityName());
+    m_parts.mainFrame->RegisterTemplate();
+    m_parts.commandLine->Parse(m_args);
+}
+
+bool CQVUtilHost::LoadModelDatabase()
+{
+    m_parts.modelInfo->SetFolder(plat::toUtf16(m_parts.programFolder));
+    return m_parts.modelInfo->Load(m_parts.appInfo->GetModelName());
+}
+
+void CQVUtilHost::CreateCommLock()
+{
     InitializeCriticalSection(&m_commLock);
     m_commLockReady = true;
     m_info.pCommLock = &m_commLock;
+}
 
-    // 8
+void CQVUtilHost::SetUpWorkFolders()
+{
+    IHostAppInfo& app = *m_parts.appInfo;
     app.CreateWorkFolders();
     auto folder = [&](int type) {
         const char16_t* p = app.GetPath(type);
@@ -199,82 +238,95 @@ bool CQVUtilHost::Startup(const std::vector<std::u16string>& args)
     copyText(m_info.szDataFolder, folder(appinfo::kCommonWorkFolder));
     copyText(m_info.szTempFolder, folder(appinfo::kTempFolder));
     m_parts.dataStore->SetUtilityName(app.GetUtilityName());
+    m_settingsPath = programFolder + u"SETTING.INI";
+}
 
-    // 9
-    const std::u16string settingsPath = programFolder + u"SETTING.INI";
+void CQVUtilHost::ReadModelDefaults()
+{
     int value = 0;
     m_info.nPaperWidth = m_parts.modelInfo->GetInt(0x106, &value, nullptr, 0) ? value : 0;
     m_info.nResolution = m_parts.modelInfo->GetInt(3, &value, nullptr, 0) ? value : 180;
     m_info.nPaperSize = 6;
+}
 
-    // 10
+void CQVUtilHost::ReadLaunchArguments()
+{
+    IHostCommandLine& cl = *m_parts.commandLine;
     if (CommandMode() == runmode::SettingFile) {
         LoadCommandLineSettingFile(cl.GetModeCText());
-    } else {
-        m_parts.dataStore->ReadPrinterSettingIni(textOf(m_info.szDataFolder));
-        m_info.nRunMode = CommandMode();
-        m_info.nLaunchSource = cl.GetLaunchSource();
-        copyText(m_info.szPortArg, commandValue(cl, cmdline::kPort), 260);
-        copyText(m_info.szQueueArg, commandValue(cl, cmdline::kQueue), 260);
-        copyText(m_info.szRemotePortArg, cl.GetRemotePort(), 260);
-        copyText(m_info.szFileArg, commandValue(cl, cmdline::kModeFilePath));
+        return;
     }
+    m_parts.dataStore->ReadPrinterSettingIni(textOf(m_info.szDataFolder));
+    m_info.nRunMode = CommandMode();
+    m_info.nLaunchSource = cl.GetLaunchSource();
+    copyText(m_info.szPortArg, commandValue(cl, cmdline::kPort), 260);
+    copyText(m_info.szQueueArg, commandValue(cl, cmdline::kQueue), 260);
+    copyText(m_info.szRemotePortArg, cl.GetRemotePort(), 260);
+    copyText(m_info.szFileArg, commandValue(cl, cmdline::kModeFilePath));
+}
 
-    // 11
-    const std::u16string langIdText = profileString(u"LANGUAGE", u"LANGID", u"0409", settingsPath);
+void CQVUtilHost::ReadLanguageSetting()
+{
+    const std::u16string langIdText = profileString(u"LANGUAGE", u"LANGID", u"0409", m_settingsPath);
     copyText(m_info.szLangId, langIdText);
     m_info.nLangId = static_cast<INT>(plat::wcstol16(langIdText.c_str(), nullptr, 16));
-
-    // 12
     m_parts.localize->SetFolder(textOf(m_info.szLangFolder));
     m_parts.localize->SetLanguage(m_info.nLangId);
-    m_appTexts = m_parts.language->OpenSection(textOf(m_info.szLangFolder), m_info.nLangId, kFallbackLangId,
-                                               u"QV_UTILITY_APP");
-    if (!m_appTexts) return Fail(kMissingFiles);
+}
 
-    // 13
+bool CQVUtilHost::OpenAppTexts()
+{
+    m_appTexts = m_parts.language->OpenSection(textOf(m_info.szLangFolder), m_info.nLangId, kEnglishLangId,
+                                               u"QV_UTILITY_APP");
+    return m_appTexts != nullptr;
+}
+
+void CQVUtilHost::AttachPluginData()
+{
     std::memset(m_info.reserved11640, 0, sizeof m_info.reserved11640);
     m_info.pPluginDataMgr = m_parts.dataStore->BrokerFace();
+}
 
-    // 14
-    m_info.bEnableFontA = profileInt(u"Font", u"EnableFontA", 0, settingsPath);
-    m_info.bEnableFontB = profileInt(u"Font", u"EnableFontB", 0, settingsPath);
-    m_info.bEnableFlexibleFont = profileInt(u"Font", u"EnableFlexibleFont", 0, settingsPath);
-    m_info.bEnableIFSelect = profileInt(u"IFSetting", u"EnableIFSelect", 0, settingsPath);
-    m_info.bEnableBTSearch = profileInt(u"IFSetting", u"EnableBTSearch", 0, settingsPath);
-    m_info.bAutoKeycodeNumbering = profileInt(u"Logo", u"AutoKeycodeNumbering", 0, settingsPath);
+void CQVUtilHost::ReadFeatureSettings()
+{
+    const std::u16string& ini = m_settingsPath;
+    m_info.bEnableFontA = profileInt(u"Font", u"EnableFontA", 0, ini);
+    m_info.bEnableFontB = profileInt(u"Font", u"EnableFontB", 0, ini);
+    m_info.bEnableFlexibleFont = profileInt(u"Font", u"EnableFlexibleFont", 0, ini);
+    m_info.bEnableIFSelect = profileInt(u"IFSetting", u"EnableIFSelect", 0, ini);
+    m_info.bEnableBTSearch = profileInt(u"IFSetting", u"EnableBTSearch", 0, ini);
+    m_info.bAutoKeycodeNumbering = profileInt(u"Logo", u"AutoKeycodeNumbering", 0, ini);
     if (CommandMode() == runmode::Reserved4) {
         m_info.bSupportARP = 1;
         m_info.bSupportWM = 1;
     } else {
-        m_info.bSupportARP = profileInt(u"Support", u"ARP", 0, settingsPath);
-        m_info.bSupportWM = profileInt(u"Support", u"WM", 0, settingsPath);
+        m_info.bSupportARP = profileInt(u"Support", u"ARP", 0, ini);
+        m_info.bSupportWM = profileInt(u"Support", u"WM", 0, ini);
     }
     m_info.nFlag12200 = 0;
     m_info.nAuthState = 3;
     m_info.nAuthStateB = 3;
+}
 
-    // 15, 16
-    m_parts.coupon->SetExecute(textOf(m_info.szDataFolder), true);
-    ReadInterfaceTypes(settingsPath);
+void CQVUtilHost::BindPortLibrary()
+{
+    if (FileModes()) return;
+    m_portLibrary = m_parts.connection->Wrapper();
+    if (!PortLibraryLoaded()) return;
+    const int source = m_info.nLaunchSource;
+    const DWORD caller = source >= 1 && source <= 4 ? static_cast<DWORD>(source) : 0u;
+    m_portLibrary->Call(&QVCEntryPoints::SetCaller, caller);
+    m_portLibrary->Call(&QVCEntryPoints::SetModelType, 0u);
+}
 
-    // 17
-    if (!FileModes()) {
-        m_portLibrary = m_parts.connection->Wrapper();
-        if (PortLibraryLoaded()) {
-            const int source = m_info.nLaunchSource;
-            const DWORD caller = source >= 1 && source <= 4 ? static_cast<DWORD>(source) : 0u;
-            m_portLibrary->Call(&QVCEntryPoints::SetCaller, caller);
-            m_portLibrary->Call(&QVCEntryPoints::SetModelType, 0u);
-        }
-    }
-
-    // 18, 19
-    AcquireHostManagers();
+void CQVUtilHost::ReadConnectedWlan()
+{
     m_wlan.bConnectedAtStart =
         m_parts.wlan->GetConnectedWlan(m_wlan.ssid, m_wlan.profileName, m_wlan.interfaceGuid) ? 1 : 0;
+}
 
-    // 20
+void CQVUtilHost::PrepareSelection()
+{
     SelectionContext context;
     context.wlan = &m_wlan;
     context.messageBox = m_parts.messageBox.get();
@@ -289,56 +341,30 @@ bool CQVUtilHost::Startup(const std::vector<std::u16string>& args)
     context.portLibrary = m_portLibrary;
     IPrinterSelection& dialog = *m_parts.selection;
     dialog.Prepare(context, m_info);
-
-    // 21
     if (CommandMode() == runmode::Zrw5) {
-        dialog.SetDriverFilter(app.GetDriverName());
+        dialog.SetDriverFilter(m_parts.appInfo->GetDriverName());
         if (m_info.szQueueArg[0]) dialog.SetPrinterName(textOf(m_info.szQueueArg));
     }
+}
 
-    // 22
-    if (!ChoosePrinter()) return false;
-
-    // 23
-    m_connectResult = FileModes() ? 0x80000005u : dialog.LastTestResult();
+void CQVUtilHost::TakeSelection()
+{
+    IPrinterSelection& dialog = *m_parts.selection;
+    m_connectResult = FileModes() ? QVC_ERR_OPEN_FAILED : dialog.LastTestResult();
     std::memcpy(&m_info, &dialog.Block(), sizeof m_info);
     m_info.pPortLibrary = m_portLibrary;
     m_parts.localize->SetLanguage(m_info.nLangId);
-
-    // 24
     if (CommandMode() == runmode::Zrw5 && !m_info.szQueueArg[0])
         copyText(m_info.szQueueArg, dialog.GetSelectedPrinterName());
+}
 
-    // 25, 26
-    DrainInput();
-    ReadDeviceId();
-    InitFeatureFlags();
-
-    // 27
-    m_appTexts = m_parts.language->OpenSection(textOf(m_info.szLangFolder), m_info.nLangId, kFallbackLangId,
-                                               u"QV_UTILITY_APP");
-    if (!m_appTexts) {
-        CloseSplash();
-        return Fail(kMissingFiles);
-    }
-
-    // 28
+void CQVUtilHost::LoadPrinterSettings()
+{
     const bool normalStart = m_info.nLaunchSource == 0 && CommandMode() == runmode::Normal;
-    if (normalStart || FileModes()) {
-        if (auto path = m_parts.dataStore->SettingsFilePath(textOf(m_info.portEntry.szDeviceName),
-                                                            textOf(m_info.portEntry.szPortName)))
-            m_parts.dataStore->LoadSettingsFile(*path);
-    }
-
-    // 29, 30
-    if (!m_parts.mainFrame->ProcessShellCommand()) {
-        CloseSplash();
-        return false;
-    }
-    CloseSplash();
-    m_parts.mainFrame->ShowMainFrame();
-    plat::trace("T CQVUtilApp::InitInstance out");
-    return true;
+    if (!normalStart && !FileModes()) return;
+    if (auto path = m_parts.dataStore->SettingsFilePath(textOf(m_info.portEntry.szDeviceName),
+                                                        textOf(m_info.portEntry.szPortName)))
+        m_parts.dataStore->LoadSettingsFile(*path);
 }
 
 bool CQVUtilHost::ChoosePrinter()
@@ -559,7 +585,7 @@ void CQVUtilHost::ReadInterfaceTypes(const std::u16string& settingsPath)
     std::unique_ptr<ISectionTexts> portTexts;
     auto portAddText = [&](int id) {
         if (!portTexts)
-            portTexts = m_parts.language->OpenSection(textOf(m_info.szLangFolder), m_info.nLangId, kFallbackLangId,
+            portTexts = m_parts.language->OpenSection(textOf(m_info.szLangFolder), m_info.nLangId, kEnglishLangId,
                                                       u"PORT_ADD_DLG");
         std::u16string t;
         if (portTexts) portTexts->LookupMessage(id, t);

@@ -5,6 +5,7 @@
 
 #include "utility/app/HostParts.h"
 #include "utility/enginemgr/EngineManager.h"
+#include "utility/include/IQVComm.h"
 #include "utility/include/IRequestApp.h"
 #include "utility/include/SharedAppInfo.h"
 
@@ -61,10 +62,27 @@ public:
     static constexpr int kMaxDrainReads = 256;
 
 private:
+    // The steps of the start-up, in its order.
+    void PrepareShell();             // the box caption, the document template, the command line
+    bool LoadModelDatabase();        // the configured model's file
+    void CreateCommLock();           // the lock pages share through the block
+    void SetUpWorkFolders();         // the folders in the block, the settings file's path
+    void ReadModelDefaults();        // paper width and resolution of the model
+    void ReadLaunchArguments();      // the run mode's file, or the switches
+    void ReadLanguageSetting();      // SETTING.INI's language
+    bool OpenAppTexts();             // "QV_UTILITY_APP" of the language
+    void AttachPluginData();
+    void ReadFeatureSettings();      // SETTING.INI's font, interface, logo and support switches
+    void BindPortLibrary();          // caller and model type for the port library
+    void ReadConnectedWlan();
+    void PrepareSelection();         // the selection dialog with the parts and the block
+    bool ChoosePrinter();            // by the command line's port, the remote port, or the dialog
+    void TakeSelection();            // the dialog's block and connection result
+    void LoadPrinterSettings();      // the printer's settings file, on a normal start and in file modes
+
     bool Fail(const std::u16string& text);
     void ShowSelectDialogMessage3();
     void ShowAppMessage(int id, const char16_t* builtIn);
-    bool ChoosePrinter();
     // keepAModel: a name without a model file falls back to another model instead of none.
     void ReadRemotePrinterIdentity(bool keepAModel = false);
     std::u16string ModelText(DWORD key);
@@ -79,7 +97,7 @@ private:
     int m_nExitCode = 0;
     SharedAppInfo m_info;
     HostParts m_parts;
-    DWORD m_connectResult = 0x80000000u;
+    DWORD m_connectResult = QVC_NOT_BOUND;
     CRITICAL_SECTION m_commLock{};
     bool m_commLockReady = false;
     CQVCEx* m_portLibrary = nullptr;
@@ -95,6 +113,7 @@ private:
 
     std::vector<std::u16string> m_args;
     int m_drainReads = 0;
+    std::u16string m_settingsPath;   // SETTING.INI in the program folder
 };
 
 // Administrator rights: root, or membership in the configured administrators' group.

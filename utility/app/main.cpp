@@ -3,6 +3,7 @@
 #include "utility/frame/FrameHost.h"
 
 #include "platform/ui/App.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/window/Window.h"
 
 #include <cstdio>
@@ -58,6 +59,9 @@ int main(int argc, char** argv)
 #ifdef POS_WITH_UI_QT
     plat::uiqt::Attachment screen(argc, argv);
     g_nobodySees = screen.mode() == plat::uiqt::Mode::Headless;
+#else
+    // Nobody sees the boxes: what they say goes to standard error.
+    plat::ui::reportMessageBoxesTo(plat::ui::reportMessageBoxToStandardError);
 #endif
     return plat::ui::runApplication(argc, argv);
 }

@@ -9,20 +9,19 @@
 namespace {
 
 constexpr const char16_t* kSection = u"SELECT_LANG_DLG";
-constexpr int kFallbackLangId = 1033;
 
 } // namespace
 
 CSelectLangDlg::CSelectLangDlg(CWnd* parent) : CDialog(utildlg::IDD_SELECT_LANG, parent)
 {
     utildlg::RegisterDialogResources();
-    m_appInfo.nLangId = kFallbackLangId;
+    m_appInfo.nLangId = kEnglishLangId;
     onCommand(IDOK, [this] { OnSelectLanguage(); });
 }
 
 int CSelectLangDlg::loadTexts()
 {
-    int r = m_lang.Open(std::u16string(m_appInfo.szLangFolder), m_appInfo.nLangId, kFallbackLangId);
+    int r = m_lang.Open(std::u16string(m_appInfo.szLangFolder), m_appInfo.nLangId, kEnglishLangId);
     if (r > 0) m_lang.LoadSection(kSection);
     return r;
 }

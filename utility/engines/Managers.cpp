@@ -280,23 +280,23 @@ int CCutPaperCtrlManager::Load(IQVCommEx* context, const std::u16string& folder)
 {
     return LoadEngine(context, folder, EngineFileForType(enginetype::CutPaper));
 }
-int CCutPaperCtrlManager::Op3(INT_PTR a) { POS_FORWARD(Op3(a)); }
-int CCutPaperCtrlManager::Op4(INT_PTR a) { POS_FORWARD(Op4(a)); }
-int CCutPaperCtrlManager::Op5(INT_PTR a, INT_PTR b) { POS_FORWARD(Op5(a, b)); }
-int CCutPaperCtrlManager::Op6(INT_PTR a) { POS_FORWARD(Op6(a)); }
-int CCutPaperCtrlManager::Op7() { POS_FORWARD(Op7()); }
-int CCutPaperCtrlManager::Op8(INT_PTR a) { POS_FORWARD(Op8(a)); }
-int CCutPaperCtrlManager::Op9() { POS_FORWARD(Op9()); }
-int CCutPaperCtrlManager::Op10() { POS_FORWARD(Op10()); }
-int CCutPaperCtrlManager::Op11() { POS_FORWARD(Op11()); }
-int CCutPaperCtrlManager::Op12() { POS_FORWARD(Op12()); }
-int CCutPaperCtrlManager::Op13(INT_PTR a) { POS_FORWARD(Op13(a)); }
-int CCutPaperCtrlManager::Op14(INT_PTR a) { POS_FORWARD(Op14(a)); }
-int CCutPaperCtrlManager::Op15() { POS_FORWARD(Op15()); }
-void CCutPaperCtrlManager::Op16(INT_PTR a)
+int CCutPaperCtrlManager::SetCutMode(INT_PTR mode) { POS_FORWARD(SetCutMode(mode)); }
+int CCutPaperCtrlManager::SetFeedDots(INT_PTR dots) { POS_FORWARD(SetFeedDots(dots)); }
+int CCutPaperCtrlManager::CutWith(INT_PTR mode, INT_PTR dots) { POS_FORWARD(CutWith(mode, dots)); }
+int CCutPaperCtrlManager::GetCutMode(INT_PTR outMode) { POS_FORWARD(GetCutMode(outMode)); }
+int CCutPaperCtrlManager::Cut() { POS_FORWARD(Cut()); }
+int CCutPaperCtrlManager::GetFeedDots(INT_PTR outDots) { POS_FORWARD(GetFeedDots(outDots)); }
+int CCutPaperCtrlManager::FullCut() { POS_FORWARD(FullCut()); }
+int CCutPaperCtrlManager::PartialCut() { POS_FORWARD(PartialCut()); }
+int CCutPaperCtrlManager::ResetSettings() { POS_FORWARD(ResetSettings()); }
+int CCutPaperCtrlManager::CheckCutter() { POS_FORWARD(CheckCutter()); }
+int CCutPaperCtrlManager::GetCutCount(INT_PTR outCount) { POS_FORWARD(GetCutCount(outCount)); }
+int CCutPaperCtrlManager::SetTimeout(INT_PTR ms) { POS_FORWARD(SetTimeout(ms)); }
+int CCutPaperCtrlManager::GetLastResult() { POS_FORWARD(GetLastResult()); }
+void CCutPaperCtrlManager::SetUserData(INT_PTR data)
 {
     if (m_engine)
-        engine()->Op16(a);
+        engine()->SetUserData(data);
 }
 
 int CRealTimeCmdManager::Load(IQVCommEx* context, const std::u16string& folder)
@@ -316,8 +316,8 @@ int CPrinterStatusManager::Load(IQVCommEx* context, const std::u16string& folder
 {
     return LoadEngine(context, folder, EngineFileForType(enginetype::PrinterStatus));
 }
-int CPrinterStatusManager::Op3(INT_PTR a, INT_PTR b) { POS_FORWARD(Op3(a, b)); }
-int CPrinterStatusManager::Op4(INT_PTR a, INT_PTR b) { POS_FORWARD(Op4(a, b)); }
+int CPrinterStatusManager::RealTimeStatus(INT_PTR n, INT_PTR outByte) { POS_FORWARD(RealTimeStatus(n, outByte)); }
+int CPrinterStatusManager::TransmitStatus(INT_PTR n, INT_PTR outByte) { POS_FORWARD(TransmitStatus(n, outByte)); }
 
 int CReceiptEnhanceManager::Load(IQVCommEx* context, const std::u16string& folder)
 {

@@ -174,20 +174,20 @@ protected:
 class CCutPaperCtrlManager final : public CManagerOf<ICutPaperCtrlManager> {
 public:
     int Load(IQVCommEx* context, const std::u16string& folder) override;
-    int Op3(INT_PTR a) override;
-    int Op4(INT_PTR a) override;
-    int Op5(INT_PTR a, INT_PTR b) override;
-    int Op6(INT_PTR a) override;
-    int Op7() override;
-    int Op8(INT_PTR a) override;
-    int Op9() override;
-    int Op10() override;
-    int Op11() override;
-    int Op12() override;
-    int Op13(INT_PTR a) override;
-    int Op14(INT_PTR a) override;
-    int Op15() override;
-    void Op16(INT_PTR a) override;
+    int SetCutMode(INT_PTR mode) override;
+    int SetFeedDots(INT_PTR dots) override;
+    int CutWith(INT_PTR mode, INT_PTR dots) override;
+    int GetCutMode(INT_PTR outMode) override;
+    int Cut() override;
+    int GetFeedDots(INT_PTR outDots) override;
+    int FullCut() override;
+    int PartialCut() override;
+    int ResetSettings() override;
+    int CheckCutter() override;
+    int GetCutCount(INT_PTR outCount) override;
+    int SetTimeout(INT_PTR ms) override;
+    int GetLastResult() override;
+    void SetUserData(INT_PTR data) override;
 
 private:
     ICutterEngineObject* engine() const { return static_cast<ICutterEngineObject*>(m_engine); }
@@ -209,8 +209,8 @@ private:
 class CPrinterStatusManager final : public CManagerOf<IPrinterStatusManager> {
 public:
     int Load(IQVCommEx* context, const std::u16string& folder) override;
-    int Op3(INT_PTR a, INT_PTR b) override;
-    int Op4(INT_PTR a, INT_PTR b) override;
+    int RealTimeStatus(INT_PTR n, INT_PTR outByte) override;
+    int TransmitStatus(INT_PTR n, INT_PTR outByte) override;
 
 private:
     IStatusPollEngineObject* engine() const { return static_cast<IStatusPollEngineObject*>(m_engine); }

@@ -21,6 +21,11 @@ IMPLEMENT_DYNCREATE(CUtilExpandMenuView, CTreeView)
 namespace {
 constexpr DWORD kTreeStyle = 0x50800000u;
 constexpr COLORREF kHeadingColor = 0xA00000;
+// MENU_ITEM string: the title of the progress while the pages load.
+constexpr int kLoadingTitleId = 99;
+// The progress ends past its end and then at it, so the bar is seen full.
+constexpr int kProgressPastEnd = 101;
+constexpr int kProgressEnd = 100;
 } // namespace
 
 CUtilExpandMenuView::CUtilExpandMenuView()
@@ -85,7 +90,7 @@ void CUtilExpandMenuView::OnInitialUpdate()
     CMainFrame* frame = Frame();
 
     const std::u16string langFolder = block ? std::u16string(block->szLangFolder) : std::u16string();
-    if (m_texts.Open(langFolder, block ? block->nLangId : 1033, 1033) == -1) {
+    if (m_texts.Open(langFolder, block ? block->nLangId : kEnglishLangId, kEnglishLangId) == -1) {
         if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_CLOSE);
         return;
     }
@@ -108,7 +113,7 @@ void CUtilExpandMenuView::OnInitialUpdate()
     // The progress while the pages load: the communication dialog's window as a plain progress.
     CProgressDlg progress;
     std::u16string title;
-    LookupLangText(m_texts.m_mapStr, 99, &title);
+    LookupLangText(m_texts.m_mapStr, kLoadingTitleId, &title);
     if (progress.Open(this, (title + u"...").c_str())) {
         progress.CenterWindow();
         progress.UpdateWindow();
@@ -123,9 +128,9 @@ void CUtilExpandMenuView::OnInitialUpdate()
     IPluginDataMgr* store = block ? block->pPluginDataMgr : nullptr;
     RegisterPluginData(&m_items, store);
     RegisterDependPluginData(&m_items, store);
-    m_progressTrail.push_back(101);
-    m_progressTrail.push_back(100);
-    progress.SetPos(100);
+    m_progressTrail.push_back(kProgressPastEnd);
+    m_progressTrail.push_back(kProgressEnd);
+    progress.SetPos(kProgressEnd);
     progress.Close();
 
     if (frame) frame->LoadPrinterAllSetting(&m_items);
@@ -139,7 +144,7 @@ void CUtilExpandMenuView::OnInitialUpdate()
     const int mode = cl ? cl->GetMode() : 0;
     if (mode == runmode::Reserved4 || mode == runmode::FileCert)
         for (auto& item : m_items)
-            if (item->IsBound()) item->CallFunction(49, 0);
+            if (item->IsBound()) item->CallFunction(pagefn::Activate, 0);
 }
 
 void CUtilExpandMenuView::OnSetFocus(CWnd*)
@@ -197,7 +202,7 @@ void CUtilExpandMenuView::SelectFirstPage()
     for (size_t i = 0; i < m_items.size(); ++i) {
         CMenuItem& item = *m_items[i];
         if (!item.m_bSelecting) continue;
-        if (item.IsBound()) item.ChangeMenuState(2);
+        if (item.IsBound()) item.ChangeMenuState(pagestate::Show);
         m_nShownItem = static_cast<int>(i);
         item.m_bShown = 1;
         m_previousSelection = TreeItemOf(m_nShownItem);
@@ -249,15 +254,15 @@ void CUtilExpandMenuView::OnSelChanged(HTREEITEM treeItem)
     next.m_bShown = 1;
     m_nShownItem = index;
     bool refusedByNew = false;
-    bool refused = old && old->IsBound() && old->ChangeMenuState(1) == menuresult::Refused;
-    if (!refused && next.CheckMenuState() == menuresult::Refused) refused = refusedByNew = true;
+    bool refused = old && old->IsBound() && old->ChangeMenuState(pagestate::Leave) == pageresult::LeaveRefused;
+    if (!refused && next.CheckMenuState() == pageresult::LeaveRefused) refused = refusedByNew = true;
     if (refused) {
         next.m_bShown = 0;
         m_nShownItem = oldIndex;
         if (old) old->m_bShown = 1;
         m_previousSelection = TreeItemOf(oldIndex);
         if (m_previousSelection) tree.SelectItem(m_previousSelection);
-        if (refusedByNew && old) old->ChangeMenuState(2);
+        if (refusedByNew && old) old->ChangeMenuState(pagestate::Show);
         Invalidate();
         return;
     }
@@ -265,7 +270,7 @@ void CUtilExpandMenuView::OnSelChanged(HTREEITEM treeItem)
     m_nHotItem = index;
     if (old) SetBranchHighlight(old->m_nId, false);
     SetBranchHighlight(next.m_nId, true);
-    if (next.IsBound()) next.ChangeMenuState(2);
+    if (next.IsBound()) next.ChangeMenuState(pagestate::Show);
     m_previousSelection = treeItem;
     Invalidate();
 }
@@ -300,12 +305,12 @@ int CUtilExpandMenuView::CopyItemName(const CMenuItem& item, char16_t* buffer)
 int CUtilExpandMenuView::CallItemFunction(int itemId, int code, INT_PTR argument)
 {
     for (auto& p : m_items) {
-        if (!p) return menuresult::NoFunction;
+        if (!p) return pageresult::NoFunction;
         if (p->m_nId != itemId) continue;
         if (code == 1) return CopyItemName(*p, reinterpret_cast<char16_t*>(argument));
         return p->CallFunction(code, argument);
     }
-    return menuresult::NoFunction;
+    return pageresult::NoFunction;
 }
 
 void CUtilExpandMenuView::UnbindAll()

@@ -2,7 +2,7 @@
 // frame with its panes and pages, and showing it.
 #pragma once
 
-#include "utility/app/HostParts.h"
+#include "utility/include/IHostParts.h"
 #include "utility/frame/FrameContext.h"
 
 #include <memory>

@@ -7,6 +7,7 @@
 #include "utility/include/ICommandLineInfo.h"
 #include "utility/include/ILocalizeManager.h"
 #include "utility/include/IMessageBox.h"
+#include "utility/include/IQVComm.h"
 #include "utility/include/IRequestApp.h"
 #include "utility/include/SharedAppInfo.h"
 #include "utility/dialogs/Shell.h"
@@ -98,13 +99,13 @@ CMainFrame::CMainFrame()
     on(WM_STATUS_READY, [this](WPARAM w, LPARAM l) -> LRESULT { return ForwardStatusReady(w, l); });
     on(WM_ACTIVE_PAGE_ACTIVATE, [this](WPARAM, LPARAM) -> LRESULT {
         CUtilExpandMenuView* tree = MenuTree();
-        if (CMenuItem* item = tree ? tree->ShownItem() : nullptr) item->CallFunction(49, 0);
+        if (CMenuItem* item = tree ? tree->ShownItem() : nullptr) item->CallFunction(pagefn::Activate, 0);
         return 0;
     });
     on(WM_ACTIVE_PAGE_SAVE, [this](WPARAM, LPARAM) -> LRESULT {
         CUtilExpandMenuView* tree = MenuTree();
         CMenuItem* item = tree ? tree->ShownItem() : nullptr;
-        return item ? item->CallFunction(50, 0) : 0;
+        return item ? item->CallFunction(pagefn::SaveIfChanged, 0) : 0;
     });
     on(WM_GET_MENU_ITEMS, [this](WPARAM, LPARAM l) -> LRESULT {
         CUtilExpandMenuView* tree = MenuTree();
@@ -138,7 +139,7 @@ int CMainFrame::ForwardStatusReady(WPARAM wParam, LPARAM lParam)
 int CMainFrame::CallPageFunction(WPARAM wParam, LPARAM lParam)
 {
     CUtilExpandMenuView* tree = MenuTree();
-    if (!tree) return menuresult::NoFunction;
+    if (!tree) return pageresult::NoFunction;
     return tree->CallItemFunction(static_cast<int>(pageCallItem(wParam)), static_cast<int>(pageCallCode(wParam)),
                                   static_cast<INT_PTR>(lParam));
 }
@@ -308,7 +309,7 @@ void CMainFrame::LoadPrinterAllSetting(const MenuItemList* items)
     m_pItems = items;
     if (status) status->SetItems(items);
     if (CUtilBatchSaveView* batch = BatchSaveView()) batch->SetItems(this, items);
-    const DWORD connection = g_context.connectionResult ? g_context.connectionResult() : 0x80000000u;
+    const DWORD connection = g_context.connectionResult ? g_context.connectionResult() : QVC_NOT_BOUND;
     if (connection == 0 && status) {
         status->m_nState = 0;
         status->m_nPrevState = 0;
@@ -345,8 +346,8 @@ void CMainFrame::OnClose()
         return;
     }
     CMenuItem* shown = tree->ShownItem();
-    const int leave = shown ? shown->ChangeMenuState(1) : 0;
-    if (leave == menuresult::Refused) return;
+    const int leave = shown ? shown->ChangeMenuState(pagestate::Leave) : 0;
+    if (leave == pageresult::LeaveRefused) return;
 
     const int mode = cl ? cl->GetMode() : 0;
     if (mode == runmode::Reserved4 || mode == runmode::File || mode == runmode::FileCert) {
@@ -369,7 +370,7 @@ void CMainFrame::OnClose()
             LookupLangText(m_texts.m_mapMsg, 100, &text);
             text = FormatLangText(text, app ? app->GetUtilityName() : std::u16string());
             if (!AskYesNo(text)) {
-                if (shown) shown->ChangeMenuState(2);
+                if (shown) shown->ChangeMenuState(pagestate::Show);
                 return;
             }
             m_bClosing = true;

@@ -97,8 +97,8 @@ std::u16string CMenuItem::GetMenuText(const std::u16string& key)
 
 int CMenuItem::CallFunction(int code, INT_PTR data)
 {
-    if (!m_proc.IsBound()) return menuresult::NotBound;
-    if (!m_proc.m_pCallFunction) return menuresult::NoFunction;
+    if (!m_proc.IsBound()) return pageresult::NotBound;
+    if (!m_proc.m_pCallFunction) return pageresult::NoFunction;
     return m_proc.m_pCallFunction(code, data);
 }
 

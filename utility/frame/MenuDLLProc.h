@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pagekit/PluginEntry.h"
+#include "utility/include/PageContract.h"
 
 #include "platform/gdi/Gdi.h"
 
@@ -46,13 +47,6 @@ private:
     HMODULE m_hModule = nullptr;
     bool m_bBound = false;
 };
-
-namespace menuresult {
-constexpr int NotBound = -5002;
-constexpr int NoFunction = -9995;
-constexpr int NotListed = -8000;
-constexpr int Refused = -5;
-} // namespace menuresult
 
 class CMenuItem {
 public:

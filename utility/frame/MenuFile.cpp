@@ -118,7 +118,7 @@ bool BuildMenuItems(const std::u16string& path, const MenuBuildHooks& hooks, Men
                                           settings.selectedColor, path);
 
         const bool loaded = hooks.loadPlugin ? hooks.loadPlugin(*item) : item->m_strDllName.empty();
-        if (loaded && item->m_bSelecting && item->CallFunction(6, 0) == menuresult::NotListed) {
+        if (loaded && item->m_bSelecting && item->CallFunction(pagefn::ListCheck, 0) == pageresult::NotListed) {
             hidden.push_back(std::move(item));
             continue;
         }

@@ -3,6 +3,7 @@
 // when no engine is loaded. Slots 0 to 2 of each face are those of IManagerBase.
 #pragma once
 
+#include "utility/include/EngineObjects.h"
 #include "utility/include/IEngineManager.h"
 
 // The JSON object the device-information engine hands out for its settings data. Only slots 4, 7
@@ -91,25 +92,9 @@ public:
     virtual int GetCommand(int type, const void* records, int count, BYTE* output, DWORD* size) = 0;
 };
 
-// Type 6: the cutter (outside engine object). The operations' meaning is the engine's; they are
-// named by their slot. Op16 has no result.
-class ICutPaperCtrlManager : public IManagerBase {
-public:
-    virtual int Op3(INT_PTR a) = 0;
-    virtual int Op4(INT_PTR a) = 0;
-    virtual int Op5(INT_PTR a, INT_PTR b) = 0;
-    virtual int Op6(INT_PTR a) = 0;
-    virtual int Op7() = 0;
-    virtual int Op8(INT_PTR a) = 0;
-    virtual int Op9() = 0;
-    virtual int Op10() = 0;
-    virtual int Op11() = 0;
-    virtual int Op12() = 0;
-    virtual int Op13(INT_PTR a) = 0;
-    virtual int Op14(INT_PTR a) = 0;
-    virtual int Op15() = 0;
-    virtual void Op16(INT_PTR a) = 0;
-};
+// Type 6: the cutter (outside engine object): the engine object's own slots (EngineObjects.h).
+// Without an engine SetUserData does nothing.
+class ICutPaperCtrlManager : public CutterOperations<IManagerBase> {};
 
 // Type 7: real-time commands (suite engine object).
 class IRealTimeCmdManager : public IManagerBase {
@@ -121,12 +106,8 @@ public:
     virtual int RequestAndWait(int type, DWORD waitMs) = 0;
 };
 
-// Type 8: status polling (outside engine object), named by slot.
-class IPrinterStatusManager : public IManagerBase {
-public:
-    virtual int Op3(INT_PTR a, INT_PTR b) = 0;
-    virtual int Op4(INT_PTR a, INT_PTR b) = 0;
-};
+// Type 8: status polling (outside engine object): the engine object's own slots.
+class IPrinterStatusManager : public StatusPollOperations<IManagerBase> {};
 
 // Type 9: receipt enhancement (suite engine object). Records of five bytes, pairs of two.
 class IReceiptEnhanceManager : public IManagerBase {

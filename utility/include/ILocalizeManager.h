@@ -5,6 +5,10 @@
 
 class CLangResMgr;
 
+// English (United States): the language every installation has, the fallback of every other one
+// and the language of a block that names none.
+constexpr int kEnglishLangId = 1033;
+
 class ILocalizeManager {
 public:
     // Opens the current language's file (or the fallback's) in reader and loads the family;

@@ -7,14 +7,16 @@
 #include <cstddef>
 
 // The head of every plug-in data block; the plug-in's own data follows it. Its bytes reach the
-// settings file unchanged (little-endian).
+// settings file unchanged (little-endian). Pages write it with CFormViewCtrl::GetPluginDataHeader.
 struct PluginDataBlock {
     char signature[4];     // "PND" and a zero byte
     DWORD id0;             // the plug-in id
     DWORD id1;             // the plug-in's data version
-    DWORD size;            // the whole block, head included
+    DWORD size;            // the whole block, head included (the store keeps it)
     BYTE reserved[16];
 };
+constexpr char kPluginDataSignature[4] = {'P', 'N', 'D', '\0'};
+constexpr DWORD kPluginDataVersion = 0x10000;
 static_assert(sizeof(PluginDataBlock) == 32);
 static_assert(offsetof(PluginDataBlock, id0) == 4 && offsetof(PluginDataBlock, id1) == 8);
 static_assert(offsetof(PluginDataBlock, size) == 12 && offsetof(PluginDataBlock, reserved) == 16);

@@ -1,8 +1,12 @@
-// What the host relies on of the page plug-ins: the FORMVIEWDLL_CallFunction codes it sends and
-// the answers it understands. Pages built later satisfy this.
+// What the host relies on of the page plug-ins: the FORMVIEWDLL_CallFunction codes it sends, the
+// FORMVIEWDLL_ChangeMenuState codes, and the answers it understands. Every page satisfies this.
 #pragma once
 
+#include "utility/include/IPluginDataMgr.h"
+
 #include "platform/base/Types.h"
+
+#include <cstddef>
 
 namespace pagefn {
 constexpr int MenuName = 1;            // WM_PAGE_CALL only: the host answers with the item's name
@@ -27,7 +31,15 @@ constexpr int InvalidInput = -5000;
 constexpr int NotBound = -5002;
 constexpr int NoFunction = -9995;      // the page lacks the step and is skipped
 constexpr int AdminPasswordRefused = 100;
+constexpr int LeaveRefused = -5;       // ChangeMenuState or CheckMenuState: the page is not left
 } // namespace pageresult
+
+// Codes of FORMVIEWDLL_ChangeMenuState.
+namespace pagestate {
+constexpr int Leave = 1;
+constexpr int Show = 2;
+constexpr int Focus = 3;
+} // namespace pagestate
 
 // A batch step answer: 1 goes on, -9995 skips the page, anything else stops with that result.
 enum class BatchAnswer { Continue, Skip, Stop };
@@ -38,8 +50,39 @@ constexpr BatchAnswer classifyBatchAnswer(int result)
                                              : BatchAnswer::Stop;
 }
 
-// The printer-information block (plug-in data id 0x10001) and the defaults the main program fills
-// for it; -5 for a null record, 0 otherwise (ids without defaults are left as they are).
+// The printer-information block (plug-in data id 0x10001), which the status pane shows. Texts are
+// UTF-16 of at most 89 characters and their terminator; numbers little-endian.
 constexpr DWORD kPrinterInfoBlockId = 0x10001;
 constexpr DWORD kPrinterInfoBlockSize = 1172;
+constexpr size_t kPrinterInfoTextChars = 90;
+struct PrinterInfoBlock {
+    PluginDataBlock head;                           //    0
+    WCHAR serialNumber[kPrinterInfoTextChars];      //   32
+    WCHAR productName[kPrinterInfoTextChars];       //  212: the type name when given, else the product name
+    WCHAR manufacturer[kPrinterInfoTextChars];      //  392
+    WCHAR firmwareVersion[kPrinterInfoTextChars];   //  572
+    WCHAR language[kPrinterInfoTextChars];          //  752
+    BYTE reserved932[24];                           //  932
+    INT reserved956;                                //  956: 0
+    INT supportArp;                                 //  960: "Support" "ARP" of SETTING.INI
+    INT isSupported3[2];                            //  964: QVC_IsSupported(3) in both
+    INT throughEmulator;                            //  972: 1 when printing goes through the command emulator
+    INT informationRead;                            //  976: 1 once read
+    INT reserved980;                                //  980
+    INT paperWidth;                                 //  984: default 80
+    INT resolution;                                 //  988: default 180
+    WCHAR modelName[kPrinterInfoTextChars];         //  992
+};
+static_assert(sizeof(PrinterInfoBlock) == kPrinterInfoBlockSize);
+static_assert(offsetof(PrinterInfoBlock, serialNumber) == 32 && offsetof(PrinterInfoBlock, productName) == 212);
+static_assert(offsetof(PrinterInfoBlock, manufacturer) == 392 && offsetof(PrinterInfoBlock, firmwareVersion) == 572);
+static_assert(offsetof(PrinterInfoBlock, language) == 752 && offsetof(PrinterInfoBlock, reserved932) == 932);
+static_assert(offsetof(PrinterInfoBlock, reserved956) == 956 && offsetof(PrinterInfoBlock, supportArp) == 960);
+static_assert(offsetof(PrinterInfoBlock, isSupported3) == 964 && offsetof(PrinterInfoBlock, throughEmulator) == 972);
+static_assert(offsetof(PrinterInfoBlock, informationRead) == 976 && offsetof(PrinterInfoBlock, paperWidth) == 984);
+static_assert(offsetof(PrinterInfoBlock, resolution) == 988 && offsetof(PrinterInfoBlock, modelName) == 992);
+
+// The defaults the main program fills for a block: for the printer-information block, empty texts,
+// bytes 932 to 983 zero, paper width 80 and resolution 180. -5 for a null record, 0 otherwise (ids
+// without defaults are left as they are). The record needs no alignment.
 int FillEngineDefaults(DWORD engineTypeId, void* record);

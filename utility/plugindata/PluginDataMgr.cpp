@@ -11,6 +11,9 @@
 namespace {
 
 constexpr DWORD kHeadSize = sizeof(PluginDataBlock);
+constexpr size_t kId0At = offsetof(PluginDataBlock, id0);
+constexpr size_t kId1At = offsetof(PluginDataBlock, id1);
+constexpr size_t kSizeAt = offsetof(PluginDataBlock, size);
 constexpr size_t kFileHeadSize = sizeof(PluginSettingFileHead);
 constexpr size_t kGrowStep = 4096;
 // Printer entries and their texts, as the list's fixed fields hold them.
@@ -44,6 +47,20 @@ void putText(char* field, size_t fieldSize, std::string_view text)
     std::memcpy(field, text.data(), n);
 }
 
+// The end of a block of size 0 at pos: its head, then zero bytes up to the next "PND" head or the
+// end of the data; 0 when something else follows (a damaged file).
+size_t skipUnwrittenBlock(const BYTE* data, size_t pos, size_t length)
+{
+    size_t at = pos + kHeadSize;
+    while (at < length && data[at] == 0)
+        ++at;
+    if (at == length)
+        return at;
+    if (length - at >= 4 && std::memcmp(data + at, kPluginDataSignature, 4) == 0)
+        return at;
+    return 0;
+}
+
 std::u16string field(std::u16string_view s) { return std::u16string(s.substr(0, kFieldChars)); }
 
 std::u16string sectionName(int i) { return u"PORT_" + plat::toUtf16(std::to_string(i)); }
@@ -74,9 +91,9 @@ int CPluginDataMgr::Register(const PluginDataEntry* entry)
         block->size = entry->size;
         block->memory.reserve((entry->size + kGrowStep - 1) / kGrowStep * kGrowStep);
         block->memory.assign(entry->size, 0);
-        std::memcpy(block->memory.data(), "PND", 4);
-        writeLe32(block->memory.data() + 4, entry->id0);
-        writeLe32(block->memory.data() + 8, entry->id1);
+        std::memcpy(block->memory.data(), kPluginDataSignature, 4);
+        writeLe32(block->memory.data() + kId0At, entry->id0);
+        writeLe32(block->memory.data() + kId1At, entry->id1);
         m_blocks.push_back(std::move(block));
     } catch (const std::bad_alloc&) {
         return -7;
@@ -112,7 +129,7 @@ int CPluginDataMgr::SetData(DWORD id0, BYTE* block, DWORD size)
         return -5;
     if (size > kMaxBlockBytes)
         return -7;
-    writeLe32(block + 12, size);
+    writeLe32(block + kSizeAt, size);
     try {
         if (b->memory.size() < size)
             b->memory.resize((static_cast<size_t>(size) + kGrowStep - 1) / kGrowStep * kGrowStep);
@@ -147,7 +164,7 @@ int CPluginDataMgr::LoadBlocks(const std::string& bytes)
     const BYTE* data = reinterpret_cast<const BYTE*>(bytes.data());
     if (std::memcmp(data, "PSD", 4) != 0)
         return -3;
-    const DWORD count = readLe32(data + 12);
+    const DWORD count = readLe32(data + offsetof(PluginSettingFileHead, count));
     size_t pos = kFileHeadSize;
     // Every size is checked against what the file holds before anything is allocated or copied.
     for (DWORD i = 0; i < count; ++i) {
@@ -155,12 +172,24 @@ int CPluginDataMgr::LoadBlocks(const std::string& bytes)
         if (left < kHeadSize)
             return -4;
         const BYTE* head = data + pos;
-        const DWORD size = readLe32(head + 12);
-        if (std::memcmp(head, "PND", 4) != 0 || size <= kHeadSize)
+        const DWORD size = readLe32(head + kSizeAt);
+        if (std::memcmp(head, kPluginDataSignature, 4) != 0)
+            return -3;
+        if (size == 0) {
+            // Earlier saves wrote a block that was registered but never written with a size of 0:
+            // its head and zeros up to the next block. It holds nothing, so it is passed over and
+            // its page starts from its defaults.
+            const size_t next = skipUnwrittenBlock(data, pos, bytes.size());
+            if (next == 0)
+                return -3;
+            pos = next;
+            continue;
+        }
+        if (size <= kHeadSize)
             return -3;
         if (size > left)
             return -4;
-        PluginInfo info{readLe32(head + 4), readLe32(head + 8), size};
+        PluginInfo info{readLe32(head + kId0At), readLe32(head + kId1At), size};
         int r = RegisterInfo(&info);
         if (r != 0)
             return r;
@@ -232,12 +261,17 @@ bool CPluginDataMgr::SaveSettingFile(const std::u16string& path, DWORD format1, 
         BYTE raw[kFileHeadSize];
         std::memcpy(raw, &head, kFileHeadSize);
         // The numbers are little-endian in the file, whatever the machine.
-        writeLe32(raw + 4, format1);
-        writeLe32(raw + 8, format2);
-        writeLe32(raw + 12, head.count);
+        writeLe32(raw + offsetof(PluginSettingFileHead, format1), format1);
+        writeLe32(raw + offsetof(PluginSettingFileHead, format2), format2);
+        writeLe32(raw + offsetof(PluginSettingFileHead, count), head.count);
         out.append(reinterpret_cast<const char*>(raw), kFileHeadSize);
-        for (const auto& b : m_blocks)
+        for (const auto& b : m_blocks) {
+            const size_t at = out.size();
             out.append(reinterpret_cast<const char*>(b->memory.data()), b->size);
+            // A block registered but never written still holds a size of 0 in its head; the file
+            // gets its real size, so the block reads back as the empty block it is.
+            writeLe32(reinterpret_cast<BYTE*>(out.data() + at + kSizeAt), b->size);
+        }
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -20,6 +20,7 @@ struct PluginSettingFileHead {
     char modelName[56];    // informational, UTF-8, zero-padded
 };
 static_assert(sizeof(PluginSettingFileHead) == 136);
+static_assert(offsetof(PluginSettingFileHead, format1) == 4 && offsetof(PluginSettingFileHead, format2) == 8);
 static_assert(offsetof(PluginSettingFileHead, count) == 12 && offsetof(PluginSettingFileHead, utilityName) == 16);
 static_assert(offsetof(PluginSettingFileHead, maker) == 48 && offsetof(PluginSettingFileHead, modelName) == 80);
 
@@ -47,11 +48,13 @@ public:
     bool SettingFileExists(const char16_t* deviceName, const char16_t* portName) override;
 
     // 0; -2 missing or unreadable; -3 bad head or block head; -4 short file; -5 or -7 from
-    // registration. Any failure leaves the store empty.
+    // registration. Any failure leaves the store empty. A block of size 0 (registered but never
+    // written, as earlier saves left it) is passed over.
     int LoadSettingFile(const std::u16string& path);
     // The same from the file's bytes.
     int LoadSettingData(const std::string& bytes);
-    // False, and nothing written, while saving is off; false and no file when writing failed.
+    // False, and nothing written, while saving is off; false and no file when writing failed. Every
+    // block goes out with its size in its head, a block never written as its zeros.
     bool SaveSettingFile(const std::u16string& path, DWORD format1, DWORD format2, const char* modelName);
     // Returns the number of entries in the list.
     int LoadPrinterSettingIni(const std::u16string& iniFolder, const std::u16string& dataFolder);

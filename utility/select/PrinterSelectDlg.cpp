@@ -91,7 +91,6 @@ namespace {
 
 using namespace prtsel;
 
-constexpr int kFallbackLangId = 1033;
 constexpr const char16_t* kSection = u"PRT_SELECT_DLG";
 constexpr const char16_t* kPortAddSection = u"PORT_ADD_DLG";
 constexpr const char16_t* kNoLanguageFiles = u"Could not find the required files.\nClosing application.";
@@ -315,17 +314,17 @@ BOOL CPrinterSelectDlg::OnInitDialog()
 int CPrinterSelectDlg::LoadDialogTexts()
 {
     const std::u16string folder = textOf(m_appInfo.szLangFolder);
-    const int found = m_lang.Open(folder, m_appInfo.nLangId, kFallbackLangId);
+    const int found = m_lang.Open(folder, m_appInfo.nLangId, kEnglishLangId);
     if (found < 0) {
         if (m_host.messageBox) m_host.messageBox->Show(nullptr, msgbox::kWarning, kNoLanguageFiles, nullptr);
         return -1;
     }
     if (found == 1) {
         if (m_host.messageBox) m_host.messageBox->Show(nullptr, msgbox::kWarning, kEnglishFallback, nullptr);
-        m_appInfo.nLangId = kFallbackLangId;
+        m_appInfo.nLangId = kEnglishLangId;
         setText(m_appInfo.szLangId, u"0409");
     }
-    if (m_langPortAdd.Open(folder, m_appInfo.nLangId, kFallbackLangId) > 0) m_langPortAdd.LoadSection(kPortAddSection);
+    if (m_langPortAdd.Open(folder, m_appInfo.nLangId, kEnglishLangId) > 0) m_langPortAdd.LoadSection(kPortAddSection);
     m_lang.LoadSection(kSection);
     ApplyCaptions(m_lang, m_hWnd);
     FillComboBoxes(m_lang, m_hWnd);

@@ -54,7 +54,8 @@ struct SpoolerQueue {
     std::u16string driverName;
     std::u16string portName;
 };
-// The spooler's local printers. There is no spooler yet: without a source there are no queues.
+// The spooler's local printers, from the source set here; without a source (no spooler) there are
+// no queues.
 using SpoolerQueueSource = std::vector<SpoolerQueue> (*)();
 void setSpoolerQueueSource(SpoolerQueueSource source);
 // Whether a COM or LPT name is a virtual port. Without a check no port is.

@@ -1,7 +1,7 @@
 // The selection dialog as the start-up drives it (IPrinterSelection of the application).
 #pragma once
 
-#include "utility/app/HostParts.h"
+#include "utility/include/IHostParts.h"
 
 #include <memory>
 

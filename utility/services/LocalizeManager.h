@@ -20,6 +20,6 @@ public:
 
 private:
     std::u16string m_strFolder;
-    int m_nLangId = 1033;
-    int m_nFallbackLangId = 1033;
+    int m_nLangId = kEnglishLangId;
+    int m_nFallbackLangId = kEnglishLangId;
 };

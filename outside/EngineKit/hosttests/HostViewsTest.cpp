@@ -140,21 +140,21 @@ TEST_F(HostViews, EngineObjectsThroughTheManagers)
 #endif
     auto* cutter = take<ICutPaperCtrlManager>(enginetype::CutPaper);
     ASSERT_NE(cutter, nullptr);
-    EXPECT_EQ(cutter->Op3(0), 1);     // cut mode full
-    EXPECT_EQ(cutter->Op4(12), 1);    // feed
-    EXPECT_EQ(cutter->Op7(), 1);      // cut
+    EXPECT_EQ(cutter->SetCutMode(0), 1);     // full
+    EXPECT_EQ(cutter->SetFeedDots(12), 1);
+    EXPECT_EQ(cutter->Cut(), 1);
     int mode = -1;
-    EXPECT_EQ(cutter->Op6(reinterpret_cast<INT_PTR>(&mode)), 1);
+    EXPECT_EQ(cutter->GetCutMode(reinterpret_cast<INT_PTR>(&mode)), 1);
     EXPECT_EQ(mode, 0);
-    EXPECT_EQ(cutter->Op12(), 1);     // cutter checked; the cut has arrived
+    EXPECT_EQ(cutter->CheckCutter(), 1);     // the cut has arrived
     EXPECT_FALSE(sim.logged("GS V 41 0C").empty());
-    cutter->Op16(1);
+    cutter->SetUserData(1);
 
     auto* status = take<IPrinterStatusManager>(enginetype::PrinterStatus);
     ASSERT_NE(status, nullptr);
     BYTE b = 0;
     sim.printer().setCoverOpen(true);
-    ASSERT_EQ(status->Op3(2, reinterpret_cast<INT_PTR>(&b)), 1);
+    ASSERT_EQ(status->RealTimeStatus(2, reinterpret_cast<INT_PTR>(&b)), 1);
     EXPECT_EQ(b & 0x04, 0x04);
     EXPECT_EQ(engines.ReleaseManager(enginetype::CutPaper), 0);
     EXPECT_EQ(engines.ReleaseManager(enginetype::PrinterStatus), 0);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
+
 using namespace plat::ui;
 
 namespace {
@@ -17,6 +22,7 @@ protected:
     {
         answerMessageBoxesByDefault();
         answerFileDialogsBy(nullptr);
+        reportMessageBoxesTo(nullptr);
     }
 };
 
@@ -62,6 +68,38 @@ TEST_F(MessageBoxTest, FixedScriptedAndCallbackAnswersAreRecorded)
     EXPECT_EQ(log[0].caption, u"PosUtility");
     EXPECT_EQ(log[0].answer, IDNO);
     EXPECT_EQ(log[3].answer, IDYES);
+}
+
+TEST_F(MessageBoxTest, BoxesThePolicyAnswersAreReported)
+{
+    std::vector<std::u16string> reported;
+    reportMessageBoxesTo([&](const MessageBoxRecord& r) { reported.push_back(r.text); });
+    MessageBoxW(nullptr, u"by default", u"T", MB_OK);
+    answerMessageBoxesWith(IDNO);
+    MessageBoxW(nullptr, u"fixed", u"T", MB_YESNO);
+    answerMessageBoxesBy([](const MessageBoxRecord&) { return IDOK; });
+    MessageBoxW(nullptr, u"a person answered", u"T", MB_OK);   // not reported
+    reportMessageBoxesTo(nullptr);
+    answerMessageBoxesByDefault();
+    MessageBoxW(nullptr, u"nobody told", u"T", MB_OK);
+    EXPECT_EQ(reported, (std::vector<std::u16string>{u"by default", u"fixed"}));
+
+    // On standard error: one line per box, line breaks as spaces.
+    std::FILE* capture = std::tmpfile();
+    ASSERT_NE(capture, nullptr);
+    std::fflush(stderr);
+    const int saved = dup(fileno(stderr));
+    dup2(fileno(capture), fileno(stderr));
+    reportMessageBoxToStandardError({nullptr, u"Could not find the files.\r\nPlease reinstall.\n", u"PosUtility", MB_OK, IDOK});
+    reportMessageBoxToStandardError({nullptr, u"\u00c4rger", u"Caption", MB_OK, IDOK});
+    std::fflush(stderr);
+    dup2(saved, fileno(stderr));
+    close(saved);
+    std::string out(256, '\0');
+    std::rewind(capture);
+    out.resize(std::fread(out.data(), 1, out.size(), capture));
+    std::fclose(capture);
+    EXPECT_EQ(out, "PosUtility: Could not find the files. Please reinstall.\nCaption: \xC3\x84rger\n");
 }
 
 TEST_F(MessageBoxTest, AfxMessageBoxUsesTheApplicationsNameAndStrings)

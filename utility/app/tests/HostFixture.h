@@ -1,5 +1,6 @@
 // A fresh machine root and program folder for each test of the application object, with the data
-// files the start-up reads, and doubles of the parts that come later.
+// files the start-up reads, and doubles of the printer selection, the main frame and the language
+// store.
 #pragma once
 
 #include "utility/app/QVUtilHost.h"
@@ -90,7 +91,7 @@ private:
     FrameScript& m_s;
 };
 
-// The stand-in language store, with texts a test gives per section.
+// The language store with texts a test gives per section over those of the files.
 class ScriptedLanguage final : public IHostLanguage {
 public:
     using Texts = std::map<std::u16string, std::map<int, std::u16string>>;

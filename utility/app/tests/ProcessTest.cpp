@@ -60,6 +60,30 @@ TEST_F(ProcessTest, SecondInstanceEndsAtOnce)
     EXPECT_NE(out.find("T CQVUtilApp::InitInstance out"), std::string::npos) << out;
 }
 
+TEST_F(ProcessTest, WithoutADisplayTheMessageBoxGoesToStandardError)
+{
+    // A port that is not in the port list: the start-up explains it in a box nobody sees.
+    struct Row {
+        const char* ui;
+        bool pictures;     // a screenshot folder is given: the box is pictured too
+    };
+    const Row rows[] = {/* 0 */ {"headless", false}, /* 1 */ {"offscreen", false}, /* 2 */ {"offscreen", true}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        const std::string shots = plat::joinPath(m_base, "shots" + std::to_string(i));
+        plat::ProcessOptions options;
+        options.extraEnvironment = {"POSSUITE_ROOT=" + m_root, "LD_LIBRARY_PATH=" + binFolder(),
+                                    std::string("POSSUITE_UI=") + rows[i].ui, "DISPLAY=", "WAYLAND_DISPLAY=",
+                                    "POSSUITE_SCREENSHOT_DIR=" + (rows[i].pictures ? shots : std::string())};
+        std::string out;
+        auto code = plat::runProcess(plat::joinPath(m_program, "PosUtility"), {"/pNOPE"}, 30000, &out, options);
+        ASSERT_TRUE(code) << out;
+        EXPECT_EQ(*code, 1u);
+        EXPECT_NE(out.find("PosUtility: Cannot communicate with the printer.\n"), std::string::npos) << out;
+        EXPECT_EQ(plat::fileExists(plat::joinPath(shots, "PosUtility-001.png")), rows[i].pictures) << out;
+    }
+}
+
 TEST_F(ProcessTest, RunModeFiveReportsItsExitCode)
 {
     std::string out;

@@ -5,6 +5,7 @@
 
 #include "platform/base/Module.h"
 #include "platform/base/Sync.h"
+#include "platform/base/Thread.h"
 #include "platform/window/Window.h"
 
 #include <unistd.h>
@@ -63,7 +64,7 @@ TEST_F(StartupTest, FailureTable)
                   1, 0},
         /*  9 */ {"selection cancelled", {}, "RC-80", true, true, {}, true, nullptr, 1, 1},
         /* 10 */ {"shell command fails", {"/mFCERTa.dat"}, "RC-80", true, true, {}, false, nullptr, 1, 0},
-        /* 11 mended: in use stops the "p" path in every mode */ {"named port in use", {"/pWVNPRT1"}, "RC-80", true,
+        /* 11 in use stops the "p" path in every mode */ {"named port in use", {"/pWVNPRT1"}, "RC-80", true,
                                                                    true, foundInUse, true, &kInUse, 1, 0},
     };
     for (const Row& r : rows) {
@@ -97,6 +98,26 @@ TEST_F(StartupTest, FailureTable)
         EXPECT_EQ(m_selection.modalCalls, r.dialogRuns);
         EXPECT_EQ(host->Shutdown(), r.exitCode);
     }
+}
+
+TEST_F(StartupTest, TheProgramsSplashIsAWindowOnItsOwnThread)
+{
+    HostParts parts;
+    parts.programFolder = m_program;
+    completeHostParts(parts);
+    parts.splash->Start();
+    HWND splash = nullptr;
+    for (HWND top : plat::win::topLevelWindows())
+        if (plat::win::windowThread(top) != GetCurrentThreadId()) splash = top;
+    ASSERT_NE(splash, nullptr);
+    RECT r;
+    GetWindowRect(splash, &r);
+    EXPECT_EQ(r.right - r.left, 796);
+    EXPECT_EQ(r.bottom - r.top, 523);
+    EXPECT_TRUE(IsWindowVisible(splash));
+    parts.splash->Close();
+    parts.splash.reset();   // the part's end waits for the splash thread
+    EXPECT_FALSE(IsWindow(splash));
 }
 
 TEST_F(StartupTest, PortPathsAndTheDialog)
@@ -149,7 +170,7 @@ TEST_F(StartupTest, FileModeRunsToTheMainFrameWithoutAPort)
     EXPECT_EQ(info.nResolution, 203);     // the model's "DPI"
     EXPECT_EQ(info.pPortLibrary, nullptr);
     EXPECT_EQ(host->PortLibrary(), nullptr);
-    EXPECT_EQ(host->ConnectionResult(), 0x80000005u);
+    EXPECT_EQ(host->ConnectionResult(), QVC_ERR_OPEN_FAILED);
     EXPECT_NE(info.pCommLock, nullptr);
     EXPECT_EQ(info.pEngineManager, &host->EngineManager());
     EXPECT_EQ(std::u16string(info.szLangFolder), plat::toUtf16(m_program) + u"/LANG");

@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     const std::u16string langFolder = plat::toUtf16(plat::joinPath(plat::programFolder(), "LANG"));
 
     SharedAppInfo block{};
-    block.nLangId = 1033;
+    block.nLangId = kEnglishLangId;
     std::copy_n(langFolder.begin(), std::min<size_t>(langFolder.size(), MAX_PATH - 1), block.szLangFolder);
     CSelectLangDlg language;
     if (language.SetAppInfo(block) < 0) {
@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     // The main window's string 0 is the communication dialog's title.
     CLangResMgr mainTexts;
     std::u16string title;
-    if (mainTexts.Open(langFolder, 1033, 1033) > 0 && mainTexts.LoadSection(u"MAIN_WINDOW") == 0)
+    if (mainTexts.Open(langFolder, kEnglishLangId, kEnglishLangId) > 0 && mainTexts.LoadSection(u"MAIN_WINDOW") == 0)
         LookupLangText(mainTexts.m_mapStr, 0, &title);
     CCommStateDlg comm;
     if (!comm.CreateHidden(nullptr, title.c_str())) return 1;

@@ -48,7 +48,7 @@ class FakeAppInfo : public IAppInfo {
 public:
     std::u16string GetUtilityName() override { return u"Setup Utility"; }
     std::u16string GetUtilityVersion() override { return u"1.00"; }
-    std::u16string GetModelName() override { return u"TM-T1"; }
+    std::u16string GetModelName() override { return u"RC-80T"; }
     std::u16string GetAutoSaveTLGFile() override { return {}; }
     const char16_t* GetPath(int) override { return u""; }
     bool ReadString(const char16_t*, const char16_t*, char16_t* buffer, DWORD size) override

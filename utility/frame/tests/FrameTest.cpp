@@ -71,7 +71,7 @@ TEST_F(HostFrameTest, BindsListsAndRegistersThePages)
     EXPECT_EQ(t->ShownItems()[0]->m_nLevel, 0);
     EXPECT_EQ(batch.m_nLevel, 1);
     EXPECT_EQ(plat::win::windowText(frame->m_hWnd), u"Setup Utility Ver.1.00");
-    EXPECT_TRUE(GetPropW(frame->m_hWnd, u"QV_UTILITY_TM-T1") != nullptr);
+    EXPECT_TRUE(GetPropW(frame->m_hWnd, u"QV_UTILITY_RC-80T") != nullptr);
 }
 
 TEST_F(HostFrameTest, AFailedInitializeUnloadsThePage)
@@ -177,12 +177,12 @@ TEST_F(HostFrameTest, LeavingStoresChangesOnce)
     CMenuItem& batch = *tree()->ShownItems()[1];
     SamplePageProbe* bp = probeOf(batch);
     bp->hasChanges = 1;
-    EXPECT_EQ(batch.ChangeMenuState(1), 0);
+    EXPECT_EQ(batch.ChangeMenuState(pagestate::Leave), 0);
     EXPECT_EQ(bp->stores, 1);
     EXPECT_FALSE(batch.GetActiveView()->IsWindowVisible());
     bp->hasChanges = 0;
-    EXPECT_EQ(batch.ChangeMenuState(2), 1);
-    EXPECT_EQ(batch.ChangeMenuState(1), 0);
+    EXPECT_EQ(batch.ChangeMenuState(pagestate::Show), 1);
+    EXPECT_EQ(batch.ChangeMenuState(pagestate::Leave), 0);
     EXPECT_EQ(bp->stores, 1);
 }
 

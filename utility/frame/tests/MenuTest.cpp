@@ -179,7 +179,7 @@ TEST_F(MenuFileTest, BindingNeedsEveryMandatoryEntryPoint)
     ASSERT_EQ(decorated.m_proc.BindLibrary(m_folder, decorated.m_strDllName), 0);
     EXPECT_EQ(decorated.m_proc.m_pCallFunction, nullptr);
     EXPECT_EQ(decorated.m_proc.m_pCheckMenuState, nullptr);
-    EXPECT_EQ(decorated.CallFunction(6, 0), -9995);
+    EXPECT_EQ(decorated.CallFunction(pagefn::ListCheck, 0), -9995);
     EXPECT_EQ(decorated.CheckMenuState(), 0);
 }
 

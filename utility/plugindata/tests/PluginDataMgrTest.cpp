@@ -178,6 +178,7 @@ TEST_F(PluginFiles, DamagedFilesLeaveTheStoreEmpty)
         /*  6 */ {"truncated inside a block", good.substr(0, good.size() - 1), -4},
         /*  7 */ {"truncated inside a block head", good.substr(0, 136 + 40 + 10), -4},
         /*  8 */ {"count larger than the blocks", with(12, std::string("\xFF\xFF\xFF\xFF", 4)), -4},
+        /*  9 */ {"block size 0 over data that is not zeros", with(136 + 12, std::string(4, '\0')), -3},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         CPluginDataMgr store;
@@ -191,6 +192,64 @@ TEST_F(PluginFiles, DamagedFilesLeaveTheStoreEmpty)
     EXPECT_EQ(store.LoadSettingFile(u""), -2);
     // A count of zero is a valid empty file.
     EXPECT_EQ(load(with(12, std::string(4, '\0')).substr(0, 136), store), 0);
+}
+
+TEST_F(PluginFiles, BlocksNeverWrittenDoNotCostTheOthers)
+{
+    // A page registered its block but never wrote it: saved with its size, read back as zeros.
+    CPluginDataMgr store;
+    store.SetSaveSwitch(1);
+    PluginInfo unwritten{0x100, 1, 60}, written{0x200, 2, 50};
+    ASSERT_EQ(store.RegisterInfo(&unwritten), 0);
+    ASSERT_EQ(store.RegisterInfo(&written), 0);
+    auto data = blockOf(0x200, 2, 50, 0xA5);
+    ASSERT_EQ(store.SetData(0x200, data.data(), 50), 0);
+    ASSERT_TRUE(store.SaveSettingFile(m_file, 1, 1, nullptr));
+    const std::string bytes = plat::readFile(plat::toUtf8(m_file)).value_or("");
+    ASSERT_EQ(bytes.size(), 136u + 60 + 50);
+    EXPECT_EQ(le32(reinterpret_cast<const BYTE*>(bytes.data()) + 136 + 12), 60u);
+
+    CPluginDataMgr again;
+    ASSERT_EQ(again.LoadSettingFile(m_file), 0);
+    EXPECT_EQ(again.GetCount(), 2);
+    std::vector<BYTE> out(60, 0xEE), expect = blockOf(0x100, 1, 60, 0);
+    expect[12] = 60;
+    EXPECT_EQ(again.GetData(0x100, out.data(), 60), 0);
+    EXPECT_EQ(out, expect);
+    out.assign(50, 0xEE);
+    EXPECT_EQ(again.GetData(0x200, out.data(), 50), 0);
+    EXPECT_EQ(out, data);
+
+    // Earlier saves left such a block with a size of 0: it is passed over and the blocks around it
+    // load, wherever it stands.
+    const std::string good = saved();
+    const auto zeros = blockOf(0x300, 1, 70, 0);
+    const std::string zeroBlock(zeros.begin(), zeros.end());
+    std::string between = good.substr(0, 136 + 40) + zeroBlock + good.substr(136 + 40);
+    between[12] = 3;
+    std::string last = good.substr(0, 136 + 40) + zeroBlock;
+    last[12] = 2;
+    struct Row {
+        const char* what;
+        std::string bytes;
+        int count;
+        DWORD id;         // a block that must have loaded
+        size_t at, size;  // where that block stands in the file
+    };
+    const Row rows[] = {
+        /* 0 */ {"between two blocks", between, 2, 0x200, 136 + 40 + 70, 50},
+        /* 1 */ {"the last block", last, 1, 0x100, 136, 40},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        CPluginDataMgr old;
+        ASSERT_EQ(load(r.bytes, old), 0) << "row " << i << ": " << r.what;
+        EXPECT_EQ(old.Find(0x300), -1) << "row " << i << ": " << r.what;
+        EXPECT_EQ(old.GetCount(), r.count) << "row " << i << ": " << r.what;
+        out.assign(r.size, 0xEE);
+        EXPECT_EQ(old.GetData(r.id, out.data(), static_cast<DWORD>(r.size)), 0);
+        EXPECT_EQ(std::string(out.begin(), out.end()), r.bytes.substr(r.at, r.size)) << "row " << i << ": " << r.what;
+    }
 }
 
 TEST_F(PluginFiles, SaveNeedsTheSwitchAndLeavesNoFileOnFailure)
