@@ -1,0 +1,376 @@
+// Reading .reg texts: statements for an import, trees for a hive file.
+#include "platform/registry/RegText.h"
+
+#include "platform/base/Strings.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace plat::reg {
+
+const char kRegTextHeader[] = "Windows Registry Editor Version 5.00";
+
+namespace {
+
+std::string decodeText(std::string_view text)
+{
+    if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE) {
+        std::u16string wide;
+        wide.reserve(text.size() / 2);
+        for (size_t i = 2; i + 1 < text.size(); i += 2)
+            wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(text[i]) |
+                                                 (static_cast<unsigned char>(text[i + 1]) << 8)));
+        return toUtf8(wide);
+    }
+    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    return std::string(text);
+}
+
+std::string_view trimView(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A quoted text at the start of s (after the opening quote is checked); s is left after the closing
+// quote. Escapes: \\ and \".
+bool takeQuoted(std::string_view& s, std::string* out)
+{
+    if (s.empty() || s.front() != '"')
+        return false;
+    s.remove_prefix(1);
+    out->clear();
+    while (!s.empty()) {
+        char c = s.front();
+        s.remove_prefix(1);
+        if (c == '"')
+            return true;
+        if (c == '\\' && !s.empty() && (s.front() == '\\' || s.front() == '"')) {
+            out->push_back(s.front());
+            s.remove_prefix(1);
+            continue;
+        }
+        out->push_back(c);
+    }
+    return false;
+}
+
+bool parseHexList(std::string_view s, std::vector<BYTE>* out)
+{
+    out->clear();
+    s = trimView(s);
+    if (s.empty())
+        return true;
+    while (true) {
+        size_t comma = s.find(',');
+        std::string_view part = trimView(s.substr(0, comma));
+        if (part.size() < 1 || part.size() > 2)
+            return false;
+        int v = 0;
+        for (char c : part) {
+            int d = hexDigit(c);
+            if (d < 0)
+                return false;
+            v = v * 16 + d;
+        }
+        out->push_back(static_cast<BYTE>(v));
+        if (comma == std::string_view::npos)
+            return true;
+        s.remove_prefix(comma + 1);
+        if (trimView(s).empty())
+            return true;   // a trailing comma
+    }
+}
+
+std::vector<BYTE> stringData(std::string_view utf8)
+{
+    std::u16string w = toUtf16(utf8);
+    std::vector<BYTE> data;
+    data.reserve((w.size() + 1) * 2);
+    for (char16_t c : w) {
+        data.push_back(static_cast<BYTE>(c & 0xFF));
+        data.push_back(static_cast<BYTE>(c >> 8));
+    }
+    data.push_back(0);
+    data.push_back(0);
+    return data;
+}
+
+bool parseRightsLine(std::string_view line, RegStatement* st)
+{
+    if (line.substr(0, 8) == ";@owner=") {
+        st->kind = RegStatement::Kind::Owner;
+        st->owner = std::string(trimView(line.substr(8)));
+        return true;
+    }
+    if (line.substr(0, 8) != ";@grant=")
+        return false;
+    std::string_view rest = trimView(line.substr(8));
+    size_t first = rest.find(':');
+    size_t last = rest.rfind(':');
+    if (first == std::string_view::npos || last == first)
+        return false;
+    std::string_view kind = rest.substr(0, first);
+    if (kind == "user")
+        st->grant.kind = RegPrincipal::User;
+    else if (kind == "group")
+        st->grant.kind = RegPrincipal::Group;
+    else
+        return false;
+    st->grant.name = std::string(rest.substr(first + 1, last - first - 1));
+    std::string rights(rest.substr(last + 1));
+    char* end = nullptr;
+    st->grant.rights = static_cast<REGSAM>(std::strtoul(rights.c_str(), &end, 0));
+    if (st->grant.name.empty() || end == rights.c_str() || *end != 0)
+        return false;
+    st->kind = RegStatement::Kind::Grant;
+    return true;
+}
+
+struct Line {
+    int number = 0;
+    std::string text;
+};
+
+// Physical lines, trimmed, with hex lists continued by a trailing backslash joined to one line.
+std::vector<Line> logicalLines(const std::string& text)
+{
+    std::vector<Line> lines;
+    size_t pos = 0;
+    int number = 0;
+    std::string pending;
+    int pendingLine = 0;
+    while (pos <= text.size()) {
+        size_t nl = text.find('\n', pos);
+        std::string_view phys(text.data() + pos, (nl == std::string::npos ? text.size() : nl) - pos);
+        ++number;
+        std::string_view t = trimView(phys);
+        if (!pending.empty()) {
+            pending += std::string(t);
+        } else {
+            pending = std::string(t);
+            pendingLine = number;
+        }
+        bool continued = !pending.empty() && pending.back() == '\\' && pending.front() != '[' && pending.front() != ';';
+        if (continued) {
+            pending.pop_back();
+        } else {
+            lines.push_back(Line{pendingLine, std::move(pending)});
+            pending.clear();
+        }
+        if (nl == std::string::npos)
+            break;
+        pos = nl + 1;
+    }
+    if (!pending.empty())
+        lines.push_back(Line{pendingLine, std::move(pending)});
+    return lines;
+}
+
+RegTextResult fault(int line, const std::string& what)
+{
+    return RegTextResult{ERROR_BAD_FORMAT, "line " + std::to_string(line) + ": " + what};
+}
+
+// The data after '=' of a value line.
+RegTextResult parseValueData(std::string_view s, int lineNo, RegStatement* st)
+{
+    if (!s.empty() && s.front() == '"') {
+        std::string value;
+        if (!takeQuoted(s, &value))
+            return fault(lineNo, "string value without closing quote");
+        if (!trimView(s).empty())
+            return fault(lineNo, "text after the closing quote");
+        st->type = REG_SZ;
+        st->data = stringData(value);
+        return {};
+    }
+    if (s.substr(0, 6) == "dword:") {
+        std::string_view digits = trimView(s.substr(6));
+        if (digits.empty() || digits.size() > 8)
+            return fault(lineNo, "dword needs 1 to 8 hex digits");
+        DWORD v = 0;
+        for (char c : digits) {
+            int d = hexDigit(c);
+            if (d < 0)
+                return fault(lineNo, "bad hex digit in dword");
+            v = v * 16 + static_cast<DWORD>(d);
+        }
+        st->type = REG_DWORD;
+        st->data = {static_cast<BYTE>(v), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16),
+                    static_cast<BYTE>(v >> 24)};
+        return {};
+    }
+    if (s.substr(0, 3) != "hex")
+        return fault(lineNo, "unknown value data (expected \"text\", dword:, hex: or -)");
+    s.remove_prefix(3);
+    st->type = REG_BINARY;
+    if (!s.empty() && s.front() == '(') {
+        size_t close = s.find(')');
+        if (close == std::string_view::npos || close == 1 || close > 9)
+            return fault(lineNo, "bad type in hex(...)");
+        DWORD t = 0;
+        for (char c : s.substr(1, close - 1)) {
+            int d = hexDigit(c);
+            if (d < 0)
+                return fault(lineNo, "bad type in hex(...)");
+            t = t * 16 + static_cast<DWORD>(d);
+        }
+        st->type = t;
+        s.remove_prefix(close + 1);
+    }
+    if (s.empty() || s.front() != ':')
+        return fault(lineNo, "expected ':' after hex");
+    if (!parseHexList(s.substr(1), &st->data))
+        return fault(lineNo, "bad byte list (expected hex pairs separated by commas)");
+    return {};
+}
+
+RegTextResult parseValueLine(std::string_view s, int lineNo, RegStatement* st)
+{
+    std::string name;
+    if (s.front() == '@') {
+        s.remove_prefix(1);
+    } else if (!takeQuoted(s, &name)) {
+        return fault(lineNo, "value name without closing quote");
+    }
+    st->name = toUtf16(name);
+    s = trimView(s);
+    if (s.empty() || s.front() != '=')
+        return fault(lineNo, "expected '=' after the value name");
+    s = trimView(s.substr(1));
+    if (s == "-") {
+        st->kind = RegStatement::Kind::DeleteValue;
+        return {};
+    }
+    st->kind = RegStatement::Kind::Value;
+    return parseValueData(s, lineNo, st);
+}
+
+RegTextResult parseKeyLine(std::string_view line, int lineNo, RegStatement* st)
+{
+    if (line.back() != ']')
+        return fault(lineNo, "key line without closing ']'");
+    std::string_view inner(line.data() + 1, line.size() - 2);
+    st->kind = RegStatement::Kind::Key;
+    if (!inner.empty() && inner.front() == '-') {
+        st->kind = RegStatement::Kind::DeleteKey;
+        inner.remove_prefix(1);
+    }
+    if (inner.empty())
+        return fault(lineNo, "empty key name");
+    st->path = toUtf16(inner);
+    return {};
+}
+
+RegTextResult parseStatements(std::string_view raw, RegTextSource source, std::vector<RegStatement>* out)
+{
+    const bool hive = source == RegTextSource::HiveFile;
+    out->clear();
+    const std::vector<Line> lines = logicalLines(decodeText(raw));
+    bool sawHeader = false, inKey = false;
+    for (const auto& [lineNo, line] : lines) {
+        if (line.empty())
+            continue;
+        if (!sawHeader) {
+            if (line != kRegTextHeader && line != "REGEDIT4")
+                return fault(lineNo, "not a registry text (the first line must be the format header)");
+            sawHeader = true;
+            continue;
+        }
+        RegStatement st;
+        st.line = lineNo;
+        if (line.front() == ';') {
+            if (hive && parseRightsLine(line, &st)) {
+                if (!inKey)
+                    return fault(lineNo, "rights line before the first key");
+                out->push_back(std::move(st));
+            }
+            continue;
+        }
+        if (line.front() == '[') {
+            if (RegTextResult r = parseKeyLine(line, lineNo, &st); r.status != ERROR_SUCCESS)
+                return r;
+            inKey = st.kind == RegStatement::Kind::Key;
+            out->push_back(std::move(st));
+            continue;
+        }
+        if (line.front() != '"' && line.front() != '@')
+            return fault(lineNo, "expected a key line '[...]' or a value line");
+        if (!inKey)
+            return fault(lineNo, "value outside a key");
+        if (RegTextResult r = parseValueLine(line, lineNo, &st); r.status != ERROR_SUCCESS)
+            return r;
+        out->push_back(std::move(st));
+    }
+    return {};
+}
+
+RegTextResult corrupt(const std::string& what)
+{
+    return RegTextResult{ERROR_REGISTRY_CORRUPT, what};
+}
+
+} // namespace
+
+RegTextResult parseRegText(std::string_view text, RegTextSource source, std::vector<RegStatement>* out)
+{
+    return parseStatements(text, source, out);
+}
+
+RegTextResult buildTree(std::string_view text, RegNode& root)
+{
+    std::vector<RegStatement> sts;
+    if (RegTextResult r = parseStatements(text, RegTextSource::HiveFile, &sts); r.status != ERROR_SUCCESS)
+        return corrupt(r.message);
+    RegNode tree;
+    tree.name = root.name;
+    RegNode* cur = nullptr;
+    for (auto& s : sts) {
+        switch (s.kind) {
+        case RegStatement::Kind::Key: {
+            auto parts = splitPath(s.path);
+            if (parts.empty() || !sameName(parts[0], root.name))
+                return corrupt("line " + std::to_string(s.line) + ": a key outside the hive");
+            cur = &tree;
+            for (size_t i = 1; i < parts.size(); ++i)
+                cur = cur->childOrCreate(parts[i], nullptr);
+            break;
+        }
+        case RegStatement::Kind::Value:
+            if (!cur)
+                return corrupt("line " + std::to_string(s.line) + ": a value outside a key");
+            cur->setValue(s.name, s.type, std::move(s.data));
+            break;
+        case RegStatement::Kind::Owner:
+            if (cur)
+                cur->security.owner = s.owner;
+            break;
+        case RegStatement::Kind::Grant:
+            if (cur)
+                cur->security.grants.push_back(s.grant);
+            break;
+        default:
+            return corrupt("line " + std::to_string(s.line) + ": a deletion in a hive file");
+        }
+    }
+    root = std::move(tree);
+    return {};
+}
+
+} // namespace plat::reg
