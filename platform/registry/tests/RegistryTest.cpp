@@ -73,24 +73,24 @@ protected:
 TEST_F(Registry, NamesCompareWithoutCaseAndKeepTheirCase)
 {
     DWORD disp = 0;
-    HKEY k = create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\TM-Dev1", KEY_ALL_ACCESS, &disp);
+    HKEY k = create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\RC-80T", KEY_ALL_ACCESS, &disp);
     EXPECT_EQ(disp, static_cast<DWORD>(REG_CREATED_NEW_KEY));
     Bytes v = wide(u"COM1");
     ASSERT_EQ(RegSetValueExW(k, u"Port", 0, REG_SZ, v.data(), static_cast<DWORD>(v.size())), ERROR_SUCCESS);
     RegCloseKey(k);
 
-    HKEY again = create(HKEY_LOCAL_MACHINE, u"software\\oleforretail\\SERVICEOPOS\\posprinter\\tm-dev1", KEY_ALL_ACCESS, &disp);
+    HKEY again = create(HKEY_LOCAL_MACHINE, u"software\\oleforretail\\SERVICEOPOS\\posprinter\\rc-80t", KEY_ALL_ACCESS, &disp);
     EXPECT_EQ(disp, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
     RegCloseKey(again);
 
-    HKEY r = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEFORRETAIL\\ServiceOPOS\\POSPRINTER\\tm-DEV1\\");
+    HKEY r = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEFORRETAIL\\ServiceOPOS\\POSPRINTER\\rC-80t\\");
     DWORD type = 0, size = 64;
     BYTE buf[64];
     EXPECT_EQ(RegQueryValueExW(r, u"PORT", nullptr, &type, buf, &size), ERROR_SUCCESS);
     EXPECT_EQ(Bytes(buf, buf + size), v);
     // Setting through another case replaces the value and keeps its first spelling.
     Bytes v2 = wide(u"COM2");
-    HKEY w = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\TM-Dev1", KEY_WRITE);
+    HKEY w = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\RC-80T", KEY_WRITE);
     ASSERT_EQ(RegSetValueExW(w, u"pORT", 0, REG_SZ, v2.data(), static_cast<DWORD>(v2.size())), ERROR_SUCCESS);
     char16_t name[32];
     DWORD nameSize = 32, values = 0;
@@ -102,7 +102,7 @@ TEST_F(Registry, NamesCompareWithoutCaseAndKeepTheirCase)
     HKEY parent = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\posprinter");
     nameSize = 32;
     ASSERT_EQ(RegEnumKeyExW(parent, 0, name, &nameSize, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
-    EXPECT_EQ(std::u16string(name, nameSize), u"TM-Dev1");
+    EXPECT_EQ(std::u16string(name, nameSize), u"RC-80T");
     for (HKEY h : {r, w, parent})
         RegCloseKey(h);
 }
@@ -266,7 +266,7 @@ TEST_F(Registry, ImportOfHandWrittenTextAndItsErrors)
         "\r\n"
         "; a logical device\r\n"
         "[HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Dev]\r\n"
-        "@=\"Vendor.Printer.1\"\r\n"
+        "@=\"SOTALVO.POSPrinter.140\"\r\n"
         "\"Port\" = \"USB\"\r\n"
         "\"Timeout\"=dword:3E8\r\n"
         "\"Bytes\"=hex:0a,\\\r\n"
@@ -276,7 +276,7 @@ TEST_F(Registry, ImportOfHandWrittenTextAndItsErrors)
     auto r = plat::importRegistryText(good);
     ASSERT_EQ(r.status, ERROR_SUCCESS) << r.message;
     const char16_t* dev = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Dev";
-    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, dev, u""), u"Vendor.Printer.1");
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, dev, u""), u"SOTALVO.POSPrinter.140");
     EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, dev, u"Port"), u"USB");
     EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, dev, u"Timeout"), 1000u);
     EXPECT_EQ(plat::regGetBinary(HKEY_LOCAL_MACHINE, dev, u"Bytes"), (Bytes{0x0A, 0x0B, 0xFF}));
@@ -440,8 +440,8 @@ TEST_F(Registry, ThirtyTwoBitViewAndSharedKeys)
     RegCloseKey(k);
 
     // HKCR is the machine's class registration.
-    ASSERT_EQ(plat::regSetString(HKEY_CLASSES_ROOT, u"Vendor.Printer.1\\CLSID", u"", u"{1}"), ERROR_SUCCESS);
-    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Classes\\Vendor.Printer.1\\CLSID", u""), u"{1}");
+    ASSERT_EQ(plat::regSetString(HKEY_CLASSES_ROOT, u"SOTALVO.POSPrinter.140\\CLSID", u"", u"{1}"), ERROR_SUCCESS);
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Classes\\SOTALVO.POSPrinter.140\\CLSID", u""), u"{1}");
 }
 
 TEST_F(Registry, NarrowFormsConvertNamesAndStrings)
