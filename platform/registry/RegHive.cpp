@@ -78,6 +78,7 @@ LSTATUS Hive::refresh()
             m_root = RegNode{};
             m_root.name = m_rootName;
             m_id = FileId{};
+            m_damage.clear();
             m_loaded = true;
         }
         return ERROR_SUCCESS;
@@ -102,14 +103,18 @@ LSTATUS Hive::refresh()
         return ERROR_REGISTRY_IO_FAILED;
     RegNode root;
     root.name = m_rootName;
-    RegTextResult r = buildTree(text, root);
-    if (r.status != ERROR_SUCCESS) {
-        tracef("registry: %s: %s", m_path.c_str(), r.message.c_str());
+    HiveReadResult r = buildTree(text, root);
+    if (r.result.status != ERROR_SUCCESS) {
+        tracef("registry: %s: %s", m_path.c_str(), r.result.message.c_str());
         m_loaded = false;
         return ERROR_REGISTRY_CORRUPT;
     }
+    if (!r.damage.empty())
+        tracef("registry: %s is damaged (%s); it is read as far as it goes and not written", m_path.c_str(),
+               r.damage.c_str());
     m_root = std::move(root);
     m_id = fileIdOf(fst);
+    m_damage = std::move(r.damage);
     m_loaded = true;
     return ERROR_SUCCESS;
 }

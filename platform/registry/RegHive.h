@@ -19,7 +19,8 @@ public:
     const std::string& path() const { return m_path; }
     const std::u16string& rootName() const { return m_rootName; }
 
-    // fn(root) -> status, with the hive as it is on disk now.
+    // fn(root) -> status, with the hive as it is on disk now. A damaged file is read as far as it
+    // goes.
     template <typename Fn>
     LSTATUS read(Fn&& fn)
     {
@@ -30,7 +31,8 @@ public:
     }
 
     // fn(root, changed) -> status. Runs under the hive's file lock; a change is saved when fn
-    // succeeds, and thrown away (the file is left as it was) when it fails.
+    // succeeds, and thrown away (the file is left as it was) when it fails. A damaged file is never
+    // rewritten: ERROR_REGISTRY_CORRUPT before fn runs.
     template <typename Fn>
     LSTATUS write(Fn&& fn)
     {
@@ -39,6 +41,8 @@ public:
         LSTATUS st = lockForWriting(&lockFd);
         if (st == ERROR_SUCCESS)
             st = refresh();
+        if (st == ERROR_SUCCESS && !m_damage.empty())
+            st = ERROR_REGISTRY_CORRUPT;
         if (st == ERROR_SUCCESS) {
             bool changed = false;
             st = fn(m_root, changed);
@@ -85,6 +89,7 @@ private:
     RegNode m_root;
     FileId m_id;
     bool m_loaded = false;
+    std::string m_damage;   // what the file lost, when it is damaged
 };
 
 } // namespace plat::reg

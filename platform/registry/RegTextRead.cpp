@@ -4,11 +4,14 @@
 #include "platform/base/Strings.h"
 
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace plat::reg {
 
 const char kRegTextHeader[] = "Windows Registry Editor Version 5.00";
+const char kHiveSealLine[] = ";@sealed";
+const char kHiveEndLine[] = ";@end";
 
 namespace {
 
@@ -70,9 +73,11 @@ bool takeQuoted(std::string_view& s, std::string* out)
     return false;
 }
 
-bool parseHexList(std::string_view s, std::vector<BYTE>* out)
+// whole: every byte has two digits and the list does not end in a comma, as the writer puts it.
+bool parseHexList(std::string_view s, std::vector<BYTE>* out, bool* whole)
 {
     out->clear();
+    *whole = true;
     s = trimView(s);
     if (s.empty())
         return true;
@@ -88,12 +93,15 @@ bool parseHexList(std::string_view s, std::vector<BYTE>* out)
                 return false;
             v = v * 16 + d;
         }
+        *whole = *whole && part.size() == 2;
         out->push_back(static_cast<BYTE>(v));
         if (comma == std::string_view::npos)
             return true;
         s.remove_prefix(comma + 1);
-        if (trimView(s).empty())
+        if (trimView(s).empty()) {
+            *whole = false;
             return true;   // a trailing comma
+        }
     }
 }
 
@@ -182,14 +190,25 @@ std::vector<Line> logicalLines(const std::string& text)
     return lines;
 }
 
+// What one parse found beside its statements.
+struct ParseOutcome {
+    RegTextResult result;
+    int failedLine = 0;          // the line of the error in result
+    bool failedOnLastLine = false;
+    bool sealed = false;         // the seal line follows the header
+    bool ended = false;          // the end line was read
+    std::string damage;          // HiveFile: the first thing skipped, and where
+};
+
 RegTextResult fault(int line, const std::string& what)
 {
     return RegTextResult{ERROR_BAD_FORMAT, "line " + std::to_string(line) + ": " + what};
 }
 
-// The data after '=' of a value line.
-RegTextResult parseValueData(std::string_view s, int lineNo, RegStatement* st)
+// The data after '=' of a value line. whole: written in full, as the writer puts it.
+RegTextResult parseValueData(std::string_view s, int lineNo, RegStatement* st, bool* whole)
 {
+    *whole = true;
     if (!s.empty() && s.front() == '"') {
         std::string value;
         if (!takeQuoted(s, &value))
@@ -211,6 +230,7 @@ RegTextResult parseValueData(std::string_view s, int lineNo, RegStatement* st)
                 return fault(lineNo, "bad hex digit in dword");
             v = v * 16 + static_cast<DWORD>(d);
         }
+        *whole = digits.size() == 8;
         st->type = REG_DWORD;
         st->data = {static_cast<BYTE>(v), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16),
                     static_cast<BYTE>(v >> 24)};
@@ -236,13 +256,14 @@ RegTextResult parseValueData(std::string_view s, int lineNo, RegStatement* st)
     }
     if (s.empty() || s.front() != ':')
         return fault(lineNo, "expected ':' after hex");
-    if (!parseHexList(s.substr(1), &st->data))
+    if (!parseHexList(s.substr(1), &st->data, whole))
         return fault(lineNo, "bad byte list (expected hex pairs separated by commas)");
     return {};
 }
 
-RegTextResult parseValueLine(std::string_view s, int lineNo, RegStatement* st)
+RegTextResult parseValueLine(std::string_view s, int lineNo, RegStatement* st, bool* whole)
 {
+    *whole = true;
     std::string name;
     if (s.front() == '@') {
         s.remove_prefix(1);
@@ -259,7 +280,7 @@ RegTextResult parseValueLine(std::string_view s, int lineNo, RegStatement* st)
         return {};
     }
     st->kind = RegStatement::Kind::Value;
-    return parseValueData(s, lineNo, st);
+    return parseValueData(s, lineNo, st, whole);
 }
 
 RegTextResult parseKeyLine(std::string_view line, int lineNo, RegStatement* st)
@@ -278,66 +299,113 @@ RegTextResult parseKeyLine(std::string_view line, int lineNo, RegStatement* st)
     return {};
 }
 
-RegTextResult parseStatements(std::string_view raw, RegTextSource source, std::vector<RegStatement>* out)
+// The statements of a text. HiveFile: a last value line that is not whole is left out and noted as
+// damage.
+ParseOutcome parseStatements(std::string_view raw, RegTextSource source, std::vector<RegStatement>* out)
 {
     const bool hive = source == RegTextSource::HiveFile;
+    ParseOutcome o;
     out->clear();
     const std::vector<Line> lines = logicalLines(decodeText(raw));
+    size_t last = lines.size();
+    for (size_t i = lines.size(); i-- > 0;)
+        if (!lines[i].text.empty()) {
+            last = i;
+            break;
+        }
+    auto failAt = [&](size_t i, RegTextResult r) {
+        o.result = std::move(r);
+        o.failedLine = lines[i].number;
+        o.failedOnLastLine = i == last;
+        return o;
+    };
     bool sawHeader = false, inKey = false;
-    for (const auto& [lineNo, line] : lines) {
+    std::optional<int> cutValueLine;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto& [lineNo, line] = lines[i];
         if (line.empty())
             continue;
         if (!sawHeader) {
             if (line != kRegTextHeader && line != "REGEDIT4")
-                return fault(lineNo, "not a registry text (the first line must be the format header)");
+                return failAt(i, fault(lineNo, "not a registry text (the first line must be the format header)"));
             sawHeader = true;
             continue;
+        }
+        if (o.ended) {
+            o.damage = "line " + std::to_string(lineNo) + ": text after the end line";
+            break;
         }
         RegStatement st;
         st.line = lineNo;
         if (line.front() == ';') {
-            if (hive && parseRightsLine(line, &st)) {
+            if (hive && line == kHiveSealLine && out->empty() && !inKey) {
+                o.sealed = true;
+            } else if (hive && line == kHiveEndLine) {
+                o.ended = true;
+            } else if (hive && parseRightsLine(line, &st)) {
                 if (!inKey)
-                    return fault(lineNo, "rights line before the first key");
+                    return failAt(i, fault(lineNo, "rights line before the first key"));
                 out->push_back(std::move(st));
             }
             continue;
         }
         if (line.front() == '[') {
             if (RegTextResult r = parseKeyLine(line, lineNo, &st); r.status != ERROR_SUCCESS)
-                return r;
+                return failAt(i, std::move(r));
             inKey = st.kind == RegStatement::Kind::Key;
             out->push_back(std::move(st));
             continue;
         }
         if (line.front() != '"' && line.front() != '@')
-            return fault(lineNo, "expected a key line '[...]' or a value line");
+            return failAt(i, fault(lineNo, "expected a key line '[...]' or a value line"));
         if (!inKey)
-            return fault(lineNo, "value outside a key");
-        if (RegTextResult r = parseValueLine(line, lineNo, &st); r.status != ERROR_SUCCESS)
-            return r;
-        out->push_back(std::move(st));
+            return failAt(i, fault(lineNo, "value outside a key"));
+        bool whole = true;
+        if (RegTextResult r = parseValueLine(line, lineNo, &st, &whole); r.status != ERROR_SUCCESS)
+            return failAt(i, std::move(r));
+        if (hive && !whole && i == last)
+            cutValueLine = lineNo;
+        else
+            out->push_back(std::move(st));
     }
-    return {};
+    if (cutValueLine && o.damage.empty())
+        o.damage = "line " + std::to_string(*cutValueLine) + ": the value is cut short";
+    return o;
 }
 
-RegTextResult corrupt(const std::string& what)
+HiveReadResult corrupt(const std::string& what)
 {
-    return RegTextResult{ERROR_REGISTRY_CORRUPT, what};
+    return HiveReadResult{RegTextResult{ERROR_REGISTRY_CORRUPT, what}, {}};
 }
 
 } // namespace
 
 RegTextResult parseRegText(std::string_view text, RegTextSource source, std::vector<RegStatement>* out)
 {
-    return parseStatements(text, source, out);
+    return parseStatements(text, source, out).result;
 }
 
-RegTextResult buildTree(std::string_view text, RegNode& root)
+HiveReadResult buildTree(std::string_view text, RegNode& root)
 {
     std::vector<RegStatement> sts;
-    if (RegTextResult r = parseStatements(text, RegTextSource::HiveFile, &sts); r.status != ERROR_SUCCESS)
-        return corrupt(r.message);
+    ParseOutcome o = parseStatements(text, RegTextSource::HiveFile, &sts);
+    HiveReadResult r;
+    if (o.result.status != ERROR_SUCCESS) {
+        // A sealed file that fails on its last line and has no end line was cut inside that line.
+        if (!o.sealed || o.ended || !o.failedOnLastLine)
+            return corrupt(o.result.message);
+        r.damage = "line " + std::to_string(o.failedLine) + ": the file is cut short";
+    } else if (o.sealed && !o.ended) {
+        r.damage = o.damage.empty() ? "the file is cut short (no end line)" : o.damage;
+    } else {
+        r.damage = o.damage;
+    }
+    // The writer always puts the root's key line: a text without one lost it.
+    bool anyKey = false;
+    for (const auto& s : sts)
+        anyKey = anyKey || s.kind == RegStatement::Kind::Key;
+    if (!anyKey && r.damage.empty() && text.find_first_not_of(" \t\r\n") != std::string_view::npos)
+        r.damage = "the file holds no key (cut short)";
     RegNode tree;
     tree.name = root.name;
     RegNode* cur = nullptr;
@@ -370,7 +438,7 @@ RegTextResult buildTree(std::string_view text, RegNode& root)
         }
     }
     root = std::move(tree);
-    return {};
+    return r;
 }
 
 } // namespace plat::reg

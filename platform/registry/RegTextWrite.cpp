@@ -139,7 +139,12 @@ std::string hiveText(const RegNode& root)
 {
     std::string text = kRegTextHeader;
     text += "\n";
+    text += kHiveSealLine;
+    text += "\n";
     writeTree(text, root, root.name, true);
+    text += "\n";
+    text += kHiveEndLine;
+    text += "\n";
     return text;
 }
 

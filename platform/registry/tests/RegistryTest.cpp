@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -605,6 +606,74 @@ TEST_F(Registry, ToolExportsAndImportsFiles)
     EXPECT_EQ(runReg({"add", "HKLM\\SOFTWARE\\Z", "/v", "n", "/t", "REG_DWORD", "/d", "4294967296"}, &out), 1);
     EXPECT_EQ(runReg({"add", "HKLM\\SOFTWARE\\Z", "/v", "n", "/t", "REG_QWORD", "/d", "4294967296"}, &out), 0) << out;
     EXPECT_EQ(plat::regGetBinary(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Z", u"n"), (Bytes{0, 0, 0, 0, 1, 0, 0, 0}));
+}
+
+TEST_F(Registry, ACutHiveKeepsItsKeysAndIsNotWritten)
+{
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A", u"s", u"text"), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\B", u"Num", 0x12345678), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetValue(HKEY_LOCAL_MACHINE, u"SOFTWARE\\B", u"Bin", REG_BINARY, {0x0A, 0x0B, 0x0C}),
+              ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\C", u"t", u"after"), ERROR_SUCCESS);
+    const std::string hive = plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE);
+    const std::string whole = plat::readFile(hive).value_or("");
+    // The file as written before hive files had their first and last marker lines.
+    std::string older = whole;
+    for (const std::string marker : {";@sealed\n", "\n;@end\n"}) {
+        size_t at = older.find(marker);
+        ASSERT_NE(at, std::string::npos) << marker;
+        older.erase(at, marker.size());
+    }
+    auto cutAfter = [](const std::string& text, const std::string& what) {
+        size_t at = text.find(what);
+        return at == std::string::npos ? std::string("(not found)") : text.substr(0, at + what.size());
+    };
+    auto cutBefore = [](const std::string& text, const std::string& what) {
+        size_t at = text.find(what);
+        return at == std::string::npos ? std::string("(not found)") : text.substr(0, at);
+    };
+    struct Case {
+        std::string text;
+        bool writable;
+        std::optional<DWORD> num;
+        bool bin;               // "Bin" reads whole
+        bool c;                 // SOFTWARE\C is there
+    };
+    // Rows: each file is a cut (or whole) form of the hive written above.
+    const Case cases[] = {
+        /* 0 */ {cutAfter(whole, "\"Num\"=dword:12345"), false, std::nullopt, false, false},
+        /* 1 */ {cutAfter(whole, "\"Bin\"=hex:0a,0b,0"), false, 0x12345678u, false, false},
+        /* 2 */ {cutAfter(whole, "\"Bin\"=hex:0a,0b,"), false, 0x12345678u, false, false},
+        /* 3 */ {cutBefore(whole, "[HKEY_LOCAL_MACHINE\\SOFTWARE\\C]"), false, 0x12345678u, true, false},
+        /* 4 */ {cutAfter(whole, "[HKEY_LOCAL_MACHINE\\SOFTWARE\\C"), false, 0x12345678u, true, false},
+        /* 5 */ {cutAfter(older, "\"Num\"=dword:12345"), false, std::nullopt, false, false},
+        /* 6 */ {cutAfter(older, "\"Bin\"=hex:0a,0b,0"), false, 0x12345678u, false, false},
+        /* 7 */ {older, true, 0x12345678u, true, true},                           // older files still load
+        /* 8 */ {whole + "[HKEY_LOCAL_MACHINE\\Appended]\n", false, 0x12345678u, true, true},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ASSERT_TRUE(plat::writeFileAtomic(hive, c.text)) << "row " << i;
+        EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A", u"s"), u"text") << "row " << i;
+        EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\B", u"Num"), c.num) << "row " << i;
+        EXPECT_EQ(plat::regGetBinary(HKEY_LOCAL_MACHINE, u"SOFTWARE\\B", u"Bin") == Bytes({0x0A, 0x0B, 0x0C}), c.bin)
+            << "row " << i;
+        EXPECT_EQ(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\C"), c.c) << "row " << i;
+        EXPECT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A", u"w", 1),
+                  c.writable ? ERROR_SUCCESS : ERROR_REGISTRY_CORRUPT) << "row " << i;
+        if (!c.writable) {
+            EXPECT_TRUE(plat::readFile(hive).value_or("") == c.text) << "row " << i;
+        }
+    }
+
+    // The tool says so and still shows what is there.
+    ASSERT_TRUE(plat::writeFileAtomic(hive, cases[0].text));
+    std::string out;
+    EXPECT_EQ(runReg({"add", "HKLM\\SOFTWARE\\A", "/v", "w", "/d", "x"}, &out), 1);
+    EXPECT_NE(out.find("the hive file is damaged"), std::string::npos) << out;
+    EXPECT_EQ(runReg({"query", "HKLM\\SOFTWARE\\A"}, &out), 0);
+    EXPECT_NE(out.find("text"), std::string::npos) << out;
+    EXPECT_EQ(plat::readFile(hive).value_or(""), cases[0].text);
 }
 
 } // namespace
