@@ -189,6 +189,8 @@ LSTATUS resolve(HKEY key, const char16_t* subKey, REGSAM sam, Target* t)
         }
     }
     applyView(*t, sam);
+    if (t->path.size() > kMaxKeyDepth)
+        return ERROR_INVALID_PARAMETER;
     t->hive = hiveFor(t->kind, t->user);
     return ERROR_SUCCESS;
 }

@@ -35,7 +35,9 @@ std::string describe(LSTATUS st)
     case ERROR_ACCESS_DENIED: return "access denied";
     case ERROR_FILE_NOT_FOUND: return "not found";
     case ERROR_BAD_PATHNAME: return "bad key name";
-    case ERROR_INVALID_PARAMETER: return "invalid name";
+    case ERROR_INVALID_PARAMETER:
+        return "invalid name (a part longer than 255 characters or holding a line break, or a key deeper than " +
+               std::to_string(kMaxKeyDepth) + " levels)";
     case ERROR_REGISTRY_CORRUPT: return "the hive file is damaged";
     case ERROR_REGISTRY_IO_FAILED: return "the hive file cannot be read or written";
     default: return "error " + std::to_string(st);

@@ -52,6 +52,7 @@ void forgetProcessIdentity();
 
 bool isPredefined(HKEY k);
 REGSAM normalizeAccess(REGSAM sam);
+// ERROR_INVALID_PARAMETER for a name the hive cannot keep or a key deeper than kMaxKeyDepth.
 LSTATUS resolve(HKEY key, const char16_t* subKey, REGSAM sam, Target* t);
 // The key of a read. HKCR is there even before anything was registered in it.
 RegNode* findForRead(RegNode& root, const Target& t);

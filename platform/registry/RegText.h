@@ -29,8 +29,9 @@ struct RegStatement {
 // after the header and the end line, which together tell a whole file from one cut short.
 enum class RegTextSource { Import, HiveFile };
 
-// Parses a whole text (UTF-8, or UTF-16LE with BOM). Values before the first key are an error. The
-// first error ends the parse with ERROR_BAD_FORMAT and "line N: what was wrong".
+// Parses a whole text (UTF-8, or UTF-16LE with BOM). Values before the first key and a key deeper
+// than kMaxKeyDepth below its root are errors. The first error ends the parse with ERROR_BAD_FORMAT
+// and "line N: what was wrong".
 RegTextResult parseRegText(std::string_view text, RegTextSource source, std::vector<RegStatement>* out);
 
 // Reading a hive file into root, whose name is the hive's root name.
@@ -39,8 +40,8 @@ struct HiveReadResult {
     std::string damage;     // not empty: what the file lost and where; root holds what was readable
 };
 // A file is damaged when it was cut short (a sealed file without its end line, a last value line
-// that is not whole: "dword:00000", "hex:0a,0", a text without a key line) or holds text after its
-// end line. Older files have no seal; they are whole unless their
+// that is not whole: "dword:00000", "hex:0a,0", a text without a key line), holds keys deeper than
+// kMaxKeyDepth (skipped with their values) or text after its end line. Older files have no seal; they are whole unless their
 // last value line is cut.
 HiveReadResult buildTree(std::string_view text, RegNode& root);
 

@@ -150,6 +150,22 @@ bool parseRightsLine(std::string_view line, RegStatement* st)
     return true;
 }
 
+// The levels of a key name below its root: "ROOT\a\b" is 2. Empty parts do not count.
+size_t levelsBelowRoot(std::string_view path)
+{
+    size_t parts = 0;
+    bool inPart = false;
+    for (char c : path) {
+        if (c == '\\') {
+            inPart = false;
+        } else if (!inPart) {
+            inPart = true;
+            ++parts;
+        }
+    }
+    return parts ? parts - 1 : 0;
+}
+
 struct Line {
     int number = 0;
     std::string text;
@@ -295,12 +311,14 @@ RegTextResult parseKeyLine(std::string_view line, int lineNo, RegStatement* st)
     }
     if (inner.empty())
         return fault(lineNo, "empty key name");
+    if (levelsBelowRoot(inner) > kMaxKeyDepth)
+        return fault(lineNo, "the key is deeper than " + std::to_string(kMaxKeyDepth) + " levels");
     st->path = toUtf16(inner);
     return {};
 }
 
-// The statements of a text. HiveFile: a last value line that is not whole is left out and noted as
-// damage.
+// The statements of a text. HiveFile: a key deeper than the limit is skipped with its lines and
+// noted as damage; a last value line that is not whole is left out and noted.
 ParseOutcome parseStatements(std::string_view raw, RegTextSource source, std::vector<RegStatement>* out)
 {
     const bool hive = source == RegTextSource::HiveFile;
@@ -319,7 +337,7 @@ ParseOutcome parseStatements(std::string_view raw, RegTextSource source, std::ve
         o.failedOnLastLine = i == last;
         return o;
     };
-    bool sawHeader = false, inKey = false;
+    bool sawHeader = false, inKey = false, skipping = false;
     std::optional<int> cutValueLine;
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto& [lineNo, line] = lines[i];
@@ -342,7 +360,7 @@ ParseOutcome parseStatements(std::string_view raw, RegTextSource source, std::ve
                 o.sealed = true;
             } else if (hive && line == kHiveEndLine) {
                 o.ended = true;
-            } else if (hive && parseRightsLine(line, &st)) {
+            } else if (hive && !skipping && parseRightsLine(line, &st)) {
                 if (!inKey)
                     return failAt(i, fault(lineNo, "rights line before the first key"));
                 out->push_back(std::move(st));
@@ -350,7 +368,16 @@ ParseOutcome parseStatements(std::string_view raw, RegTextSource source, std::ve
             continue;
         }
         if (line.front() == '[') {
-            if (RegTextResult r = parseKeyLine(line, lineNo, &st); r.status != ERROR_SUCCESS)
+            RegTextResult r = parseKeyLine(line, lineNo, &st);
+            skipping = hive && r.status != ERROR_SUCCESS && line.back() == ']' &&
+                       levelsBelowRoot(std::string_view(line).substr(1, line.size() - 2)) > kMaxKeyDepth;
+            if (skipping) {
+                if (o.damage.empty())
+                    o.damage = r.message;
+                inKey = true;
+                continue;
+            }
+            if (r.status != ERROR_SUCCESS)
                 return failAt(i, std::move(r));
             inKey = st.kind == RegStatement::Kind::Key;
             out->push_back(std::move(st));
@@ -363,6 +390,8 @@ ParseOutcome parseStatements(std::string_view raw, RegTextSource source, std::ve
         bool whole = true;
         if (RegTextResult r = parseValueLine(line, lineNo, &st, &whole); r.status != ERROR_SUCCESS)
             return failAt(i, std::move(r));
+        if (skipping)
+            continue;
         if (hive && !whole && i == last)
             cutValueLine = lineNo;
         else

@@ -608,6 +608,78 @@ TEST_F(Registry, ToolExportsAndImportsFiles)
     EXPECT_EQ(plat::regGetBinary(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Z", u"n"), (Bytes{0, 0, 0, 0, 1, 0, 0, 0}));
 }
 
+// "a\a\...\a", levels deep.
+std::u16string deepPath(size_t levels)
+{
+    std::u16string p;
+    for (size_t i = 0; i < levels; ++i)
+        p += i ? u"\\a" : u"a";
+    return p;
+}
+
+TEST_F(Registry, KeysMayBeAtMost512LevelsDeep)
+{
+    // Row expectations: the documented limit of kMaxKeyDepth levels below the hive root.
+    struct Case {
+        HKEY root;
+        size_t levels;          // of the name given below root
+        LSTATUS result;
+    };
+    const Case cases[] = {
+        /* 0 */ {HKEY_LOCAL_MACHINE, 512, ERROR_SUCCESS},
+        /* 1 */ {HKEY_LOCAL_MACHINE, 513, ERROR_INVALID_PARAMETER},
+        /* 2 */ {HKEY_CLASSES_ROOT, 510, ERROR_SUCCESS},             // below SOFTWARE\Classes: 512
+        /* 3 */ {HKEY_CLASSES_ROOT, 511, ERROR_INVALID_PARAMETER},
+        /* 4 */ {HKEY_CURRENT_USER, 513, ERROR_INVALID_PARAMETER},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        HKEY k = nullptr;
+        std::u16string path = deepPath(cases[i].levels);
+        EXPECT_EQ(RegCreateKeyExW(cases[i].root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+                  cases[i].result) << "row " << i;
+        if (k)
+            RegCloseKey(k);
+    }
+    // Through a handle the levels count from the hive root too.
+    HKEY mid = create(HKEY_LOCAL_MACHINE, deepPath(500).c_str());
+    HKEY k = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(mid, deepPath(13).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegCreateKeyExW(mid, deepPath(12).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(k);
+    RegCloseKey(mid);
+
+    // An import refuses the deep key with its line, before anything is written.
+    std::string deep = plat::toUtf8(deepPath(513));
+    auto r = plat::importRegistryText("Windows Registry Editor Version 5.00\n[HKLM\\Before]\n[HKLM\\" + deep + "]\n");
+    EXPECT_EQ(r.status, ERROR_BAD_FORMAT);
+    EXPECT_NE(r.message.find("line 3"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("512 levels"), std::string::npos) << r.message;
+    EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"Before"));
+    std::string fine = plat::toUtf8(deepPath(512));
+    r = plat::importRegistryText("Windows Registry Editor Version 5.00\n[HKLM\\" + fine + "]\n\"v\"=dword:00000001\n");
+    EXPECT_EQ(r.status, ERROR_SUCCESS) << r.message;
+    EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, deepPath(512), u"v"), 1u);
+    // The 32-bit view adds WOW6432Node below SOFTWARE.
+    std::string view32 = "SOFTWARE\\" + plat::toUtf8(deepPath(511));
+    r = plat::importRegistryText("Windows Registry Editor Version 5.00\n[HKLM\\" + view32 + "]\n", plat::RegView::Bits32);
+    EXPECT_EQ(r.status, ERROR_INVALID_PARAMETER);
+    EXPECT_NE(r.message.find("line 2"), std::string::npos) << r.message;
+
+    // A hive file holding a deeper key is read without it and is not written again.
+    std::string hive = plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE);
+    const std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Keep]\n\"v\"=\"x\"\n\n"
+                             "[HKEY_LOCAL_MACHINE\\" + deep + "]\n\"deep\"=dword:00000001\n\n"
+                             "[HKEY_LOCAL_MACHINE\\After]\n\"w\"=dword:00000002\n";
+    ASSERT_TRUE(plat::writeFileAtomic(hive, text));
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"Keep", u"v"), u"x");
+    EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, u"After", u"w"), 2u);
+    EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"a"));
+    EXPECT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"Keep", u"n", 1), ERROR_REGISTRY_CORRUPT);
+    EXPECT_TRUE(plat::readFile(hive).value_or("") == text);
+}
+
 TEST_F(Registry, ACutHiveKeepsItsKeysAndIsNotWritten)
 {
     ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A", u"s", u"text"), ERROR_SUCCESS);

@@ -38,7 +38,9 @@ std::string errorText(LSTATUS st)
     case ERROR_FILE_NOT_FOUND: return "the key or value was not found";
     case ERROR_ACCESS_DENIED: return "access is denied";
     case ERROR_BAD_PATHNAME: return "the key name is not valid";
-    case ERROR_INVALID_PARAMETER: return "a name is not valid";
+    case ERROR_INVALID_PARAMETER:
+        return "a name is not valid (a part longer than 255 characters or holding a line break, or a key deeper "
+               "than " + std::to_string(plat::kMaxKeyDepth) + " levels)";
     case ERROR_REGISTRY_CORRUPT: return "the hive file is damaged";
     case ERROR_REGISTRY_IO_FAILED: return "the hive file cannot be read or written";
     default: return "error " + std::to_string(st);
