@@ -4,6 +4,7 @@
 #include "platform/base/Strings.h"
 
 #include <cstdlib>
+#include <deque>
 #include <optional>
 #include <utility>
 
@@ -15,7 +16,8 @@ const char kHiveEndLine[] = ";@end";
 
 namespace {
 
-std::string decodeText(std::string_view text)
+// UTF-16LE with BOM becomes UTF-8 in storage; UTF-8 is used in place, without its BOM.
+std::string_view decodeText(std::string_view text, std::string* storage)
 {
     if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE) {
         std::u16string wide;
@@ -23,11 +25,12 @@ std::string decodeText(std::string_view text)
         for (size_t i = 2; i + 1 < text.size(); i += 2)
             wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(text[i]) |
                                                  (static_cast<unsigned char>(text[i + 1]) << 8)));
-        return toUtf8(wide);
+        *storage = toUtf8(wide);
+        return *storage;
     }
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
-    return std::string(text);
+    return text;
 }
 
 std::string_view trimView(std::string_view s)
@@ -168,41 +171,54 @@ size_t levelsBelowRoot(std::string_view path)
 
 struct Line {
     int number = 0;
-    std::string text;
+    std::string_view text;
 };
 
 // Physical lines, trimmed, with hex lists continued by a trailing backslash joined to one line.
-std::vector<Line> logicalLines(const std::string& text)
+// Lines point into text, joined ones into joined (a deque keeps them in place).
+std::vector<Line> logicalLines(std::string_view text, std::deque<std::string>* joined)
 {
     std::vector<Line> lines;
     size_t pos = 0;
     int number = 0;
     std::string pending;
+    bool pendingOpen = false;
     int pendingLine = 0;
+    auto endsContinued = [](std::string_view t) {
+        return !t.empty() && t.back() == '\\' && t.front() != '[' && t.front() != ';';
+    };
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);
-        std::string_view phys(text.data() + pos, (nl == std::string::npos ? text.size() : nl) - pos);
+        std::string_view t = trimView(text.substr(pos, (nl == std::string_view::npos ? text.size() : nl) - pos));
         ++number;
-        std::string_view t = trimView(phys);
-        if (!pending.empty()) {
-            pending += std::string(t);
-        } else {
-            pending = std::string(t);
+        if (pendingOpen) {
+            pending += t;
+        } else if (endsContinued(t)) {
+            pending.assign(t);
+            pendingOpen = true;
             pendingLine = number;
-        }
-        bool continued = !pending.empty() && pending.back() == '\\' && pending.front() != '[' && pending.front() != ';';
-        if (continued) {
-            pending.pop_back();
         } else {
-            lines.push_back(Line{pendingLine, std::move(pending)});
-            pending.clear();
+            lines.push_back(Line{number, t});
         }
-        if (nl == std::string::npos)
+        if (pendingOpen) {
+            if (endsContinued(pending)) {
+                pending.pop_back();
+                pendingOpen = !pending.empty();   // a lone backslash joins nothing
+            } else {
+                joined->push_back(std::move(pending));
+                lines.push_back(Line{pendingLine, joined->back()});
+                pending.clear();
+                pendingOpen = false;
+            }
+        }
+        if (nl == std::string_view::npos)
             break;
         pos = nl + 1;
     }
-    if (!pending.empty())
-        lines.push_back(Line{pendingLine, std::move(pending)});
+    if (pendingOpen && !pending.empty()) {
+        joined->push_back(std::move(pending));
+        lines.push_back(Line{pendingLine, joined->back()});
+    }
     return lines;
 }
 
@@ -324,7 +340,9 @@ ParseOutcome parseStatements(std::string_view raw, RegTextSource source, std::ve
     const bool hive = source == RegTextSource::HiveFile;
     ParseOutcome o;
     out->clear();
-    const std::vector<Line> lines = logicalLines(decodeText(raw));
+    std::string decoded;
+    std::deque<std::string> joined;
+    const std::vector<Line> lines = logicalLines(decodeText(raw, &decoded), &joined);
     size_t last = lines.size();
     for (size_t i = lines.size(); i-- > 0;)
         if (!lines[i].text.empty()) {
