@@ -9,6 +9,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <vector>
 
@@ -16,6 +18,9 @@ namespace plat::reg {
 namespace {
 
 void (*g_beforeReplaceHook)() = nullptr;
+
+// mkostemp's six random letters and digits.
+constexpr size_t kTemporarySuffix = 6;
 
 } // namespace
 
@@ -59,6 +64,7 @@ LSTATUS Hive::lockForWriting(int* lockFd)
         return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_REGISTRY_IO_FAILED;
     while (::flock(*lockFd, LOCK_EX) != 0 && errno == EINTR) {
     }
+    removeStaleTemporaries();
     return ERROR_SUCCESS;
 }
 
@@ -66,6 +72,21 @@ void Hive::unlock(int lockFd)
 {
     if (lockFd >= 0)
         ::close(lockFd);
+}
+
+// Writers make their temporary only while they hold the lock, so under the lock every temporary of
+// this hive is one a writer that died (or could not remove it) left behind.
+void Hive::removeStaleTemporaries()
+{
+    const std::string prefix = "." + m_file + ".";
+    for (const auto& name : listDirectory(m_folder)) {
+        if (name.size() != prefix.size() + kTemporarySuffix || name.compare(0, prefix.size(), prefix) != 0 ||
+            !std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                         [](unsigned char c) { return std::isalnum(c) != 0; }))
+            continue;
+        if (::unlink(joinPath(m_folder, name).c_str()) == 0)
+            tracef("registry: removed the stale temporary %s", name.c_str());
+    }
 }
 
 LSTATUS Hive::refresh()

@@ -73,9 +73,10 @@ private:
     };
     static FileId fileIdOf(const struct stat& st);
 
-    // Takes the file lock.
+    // Takes the file lock and removes the temporaries that writers before it left behind.
     LSTATUS lockForWriting(int* lockFd);
     static void unlock(int lockFd);
+    void removeStaleTemporaries();
     LSTATUS refresh();
     LSTATUS save();
 

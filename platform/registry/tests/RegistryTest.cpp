@@ -748,4 +748,42 @@ TEST_F(Registry, ACutHiveKeepsItsKeysAndIsNotWritten)
     EXPECT_EQ(plat::readFile(hive).value_or(""), cases[0].text);
 }
 
+TEST_F(Registry, StaleTemporariesGoWhenTheHiveIsNextWritten)
+{
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Keep", u"v", u"old"), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetDword(HKEY_USERS, u"S-1\\x", u"v", 1), ERROR_SUCCESS);
+    const std::string folder = plat::parentPath(plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        plat::reg::setBeforeReplaceHook(crashBeforeReplace);
+        plat::regSetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Keep", u"v", u"new");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 42);
+    // One more of a writer killed earlier, and one of another hive, which stays until that hive is written.
+    ASSERT_TRUE(plat::writeFileAtomic(plat::joinPath(folder, ".HKLM.reg.Ab12Cd"), "half a hive"));
+    ASSERT_TRUE(plat::writeFileAtomic(plat::joinPath(folder, ".HKU.reg.Xy34Zw"), "half a hive"));
+    auto temporaries = [&](const std::string& prefix) {
+        std::vector<std::string> found;
+        for (const auto& n : plat::listDirectory(folder))
+            if (n.rfind(prefix, 0) == 0 && n != prefix + "lock")
+                found.push_back(n);
+        return found;
+    };
+    ASSERT_EQ(temporaries(".HKLM.reg.").size(), 2u);
+
+    plat::resetRegistry();
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Keep", u"v"), u"old");
+    EXPECT_EQ(temporaries(".HKLM.reg.").size(), 2u);   // reading leaves them
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Keep", u"v", u"newer"), ERROR_SUCCESS);
+    EXPECT_EQ(temporaries(".HKLM.reg."), std::vector<std::string>{});
+    EXPECT_EQ(temporaries(".HKU.reg."), std::vector<std::string>{".HKU.reg.Xy34Zw"});
+    EXPECT_TRUE(plat::fileExists(plat::joinPath(folder, ".HKLM.reg.lock")));
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Keep", u"v"), u"newer");
+}
+
 } // namespace
