@@ -29,8 +29,8 @@ struct RegStatement {
 // after the header and the end line, which together tell a whole file from one cut short.
 enum class RegTextSource { Import, HiveFile };
 
-// Parses a whole text (UTF-8, or UTF-16LE with BOM). Values before the first key and a key deeper
-// than kMaxKeyDepth below its root are errors. The first error ends the parse with ERROR_BAD_FORMAT
+// Parses a whole text (UTF-8, or UTF-16LE with BOM). Values before the first key, a NUL in a key
+// or value name and a key deeper than kMaxKeyDepth below its root are errors. The first error ends the parse with ERROR_BAD_FORMAT
 // and "line N: what was wrong".
 RegTextResult parseRegText(std::string_view text, RegTextSource source, std::vector<RegStatement>* out);
 

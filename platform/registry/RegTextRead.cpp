@@ -302,6 +302,8 @@ RegTextResult parseValueLine(std::string_view s, int lineNo, RegStatement* st, b
     } else if (!takeQuoted(s, &name)) {
         return fault(lineNo, "value name without closing quote");
     }
+    if (name.find('\0') != std::string::npos)
+        return fault(lineNo, "a NUL character in the value name");
     st->name = toUtf16(name);
     s = trimView(s);
     if (s.empty() || s.front() != '=')
@@ -327,6 +329,8 @@ RegTextResult parseKeyLine(std::string_view line, int lineNo, RegStatement* st)
     }
     if (inner.empty())
         return fault(lineNo, "empty key name");
+    if (inner.find('\0') != std::string_view::npos)
+        return fault(lineNo, "a NUL character in the key name");
     if (levelsBelowRoot(inner) > kMaxKeyDepth)
         return fault(lineNo, "the key is deeper than " + std::to_string(kMaxKeyDepth) + " levels");
     st->path = toUtf16(inner);

@@ -786,4 +786,61 @@ TEST_F(Registry, StaleTemporariesGoWhenTheHiveIsNextWritten)
     EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Keep", u"v"), u"newer");
 }
 
+TEST_F(Registry, ToolRefusesUnknownAndConflictingOptions)
+{
+    std::string out;
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        /* 0 */ {{"query", "HKLM\\SOFTWARE", "/reg:16"}, "unknown option /reg:16"},
+        /* 1 */ {{"query", "/reg:16", "HKLM\\SOFTWARE"}, "unknown option /reg:16"},
+        /* 2 */ {{"add", "HKLM\\SOFTWARE\\T", "/v", "a", "/v", "b", "/d", "x"}, "/v"},
+        /* 3 */ {{"add", "HKLM\\SOFTWARE\\T", "/v", "z", "/ve", "/d", "x"}, "/ve"},
+        /* 4 */ {{"add", "HKLM\\SOFTWARE\\T", "/ve", "/v", "z", "/d", "x"}, "/ve"},
+        /* 5 */ {{"add", "HKLM\\SOFTWARE\\T", "/v", "a", "/d", "x", "/d", "y"}, "/d"},
+        /* 6 */ {{"delete", "HKLM\\SOFTWARE\\T", "/v", "a", "/va"}, "/va"},
+        /* 7 */ {{"query", "HKLM\\SOFTWARE", "-zz"}, "unknown option -zz"},
+        /* 8 */ {{"add", "HKLM\\SOFTWARE\\T", "/reg:32", "/reg:64"}, "conflicting options /reg:32 and /reg:64"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(runReg(cases[i].args, &out), 1) << "row " << i;
+        EXPECT_NE(out.find(cases[i].says), std::string::npos) << "row " << i << ": " << out;
+    }
+    EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\T"));
+
+    // delete asks nothing, so its usage offers no /f to skip a question (which add still has).
+    ASSERT_EQ(runReg({"/?"}, &out), 0);
+    size_t del = out.find("reg delete");
+    ASSERT_NE(del, std::string::npos) << out;
+    std::string deleteLine = out.substr(del, out.find('\n', del) - del);
+    EXPECT_EQ(deleteLine.find("/f"), std::string::npos) << deleteLine;
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Gone", u"x", 1), ERROR_SUCCESS);
+    EXPECT_EQ(runReg({"delete", "HKLM\\SOFTWARE\\Gone", "/f"}, &out), 0) << out;
+    EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Gone"));
+}
+
+TEST_F(Registry, ImportRefusesANulInANameWithItsLine)
+{
+    using namespace std::string_literals;
+    const std::string h = "Windows Registry Editor Version 5.00\n";
+    struct Case {
+        std::string text;
+        const char* where;
+    };
+    const Case cases[] = {
+        /* 0 */ {h + "[HKLM\\SOFTWARE\\N\0cut]\n"s, "line 2"},
+        /* 1 */ {h + "[HKLM\\SOFTWARE\\N]\n\"na\0me\"=\"v\"\n"s, "line 3"},
+        /* 2 */ {h + "\n[HKLM\\SOFTWARE\\N]\n\"ok\"=\"v\"\n\"\0\"=dword:00000001\n"s, "line 5"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto r = plat::importRegistryText(cases[i].text);
+        EXPECT_EQ(r.status, ERROR_BAD_FORMAT) << "row " << i;
+        EXPECT_NE(r.message.find(cases[i].where), std::string::npos) << "row " << i << ": " << r.message;
+        EXPECT_NE(r.message.find("NUL"), std::string::npos) << "row " << i << ": " << r.message;
+    }
+    EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\N"));
+}
+
 } // namespace
