@@ -1,20 +1,13 @@
 // Model files on arbitrary bytes: the JSON path reader either refuses the text or answers every
 // path and model key without fault, and an added value reads back.
 #include "utility/model/ModelInfo.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#define check(ok)                                                              \
-    do {                                                                       \
-        if (!(ok)) {                                                           \
-            std::fprintf(stderr, "check failed: %s line %d\n", #ok, __LINE__); \
-            std::abort();                                                      \
-        }                                                                      \
-    } while (0)
 
 namespace {
 

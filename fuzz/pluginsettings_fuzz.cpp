@@ -1,20 +1,13 @@
 // The settings-file reader on arbitrary bytes: it either fills the store with blocks that lie
 // inside the file or leaves it empty, and what it read saves back to the same blocks.
 #include "utility/plugindata/PluginDataMgr.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#define check(ok)                                                              \
-    do {                                                                       \
-        if (!(ok)) {                                                           \
-            std::fprintf(stderr, "check failed: %s line %d\n", #ok, __LINE__); \
-            std::abort();                                                      \
-        }                                                                      \
-    } while (0)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,19 +1,12 @@
 // The profile-file reader on arbitrary bytes: parsing never fails, writing back is stable, and
 // edits read back as written.
 #include "platform/base/Profile.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#define check(ok)                                                     \
-    do {                                                              \
-        if (!(ok)) {                                                  \
-            std::fprintf(stderr, "check failed: %s line %d\n", #ok, __LINE__); \
-            std::abort();                                             \
-        }                                                             \
-    } while (0)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -12,6 +12,8 @@
 // with. Sub-keys enumerate in name order, values in the order they were first set. String data is
 // UTF-16 stored exactly as given (a caller includes the terminating zero, as the system expects).
 // Names holding a line break are refused (ERROR_INVALID_PARAMETER): the hive text could not keep them.
+// Keys lie at most kMaxKeyDepth (512) levels below their hive root (HKCR's keys count from HKLM,
+// the 32-bit view's from WOW6432Node's parent); a deeper name is refused (ERROR_INVALID_PARAMETER).
 //
 // The 32-bit view: with KEY_WOW64_32KEY (or a process whose default view is 32-bit), a path
 // HKLM\SOFTWARE\<X>\... means HKLM\SOFTWARE\WOW6432Node\<X>\..., except for the shared keys
@@ -151,6 +153,8 @@ LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWO
 #define RegQueryInfoKey RegQueryInfoKeyW
 
 namespace plat {
+
+constexpr size_t kMaxKeyDepth = 512;
 
 // The rights model of a key (our own, small): an owner and grants to users or groups. Grants apply
 // to the key and everything below it.

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,24 +74,24 @@ protected:
 TEST_F(Registry, NamesCompareWithoutCaseAndKeepTheirCase)
 {
     DWORD disp = 0;
-    HKEY k = create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\TM-Dev1", KEY_ALL_ACCESS, &disp);
+    HKEY k = create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\RC-80T", KEY_ALL_ACCESS, &disp);
     EXPECT_EQ(disp, static_cast<DWORD>(REG_CREATED_NEW_KEY));
     Bytes v = wide(u"COM1");
     ASSERT_EQ(RegSetValueExW(k, u"Port", 0, REG_SZ, v.data(), static_cast<DWORD>(v.size())), ERROR_SUCCESS);
     RegCloseKey(k);
 
-    HKEY again = create(HKEY_LOCAL_MACHINE, u"software\\oleforretail\\SERVICEOPOS\\posprinter\\tm-dev1", KEY_ALL_ACCESS, &disp);
+    HKEY again = create(HKEY_LOCAL_MACHINE, u"software\\oleforretail\\SERVICEOPOS\\posprinter\\rc-80t", KEY_ALL_ACCESS, &disp);
     EXPECT_EQ(disp, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
     RegCloseKey(again);
 
-    HKEY r = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEFORRETAIL\\ServiceOPOS\\POSPRINTER\\tm-DEV1\\");
+    HKEY r = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEFORRETAIL\\ServiceOPOS\\POSPRINTER\\rC-80t\\");
     DWORD type = 0, size = 64;
     BYTE buf[64];
     EXPECT_EQ(RegQueryValueExW(r, u"PORT", nullptr, &type, buf, &size), ERROR_SUCCESS);
     EXPECT_EQ(Bytes(buf, buf + size), v);
     // Setting through another case replaces the value and keeps its first spelling.
     Bytes v2 = wide(u"COM2");
-    HKEY w = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\TM-Dev1", KEY_WRITE);
+    HKEY w = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\RC-80T", KEY_WRITE);
     ASSERT_EQ(RegSetValueExW(w, u"pORT", 0, REG_SZ, v2.data(), static_cast<DWORD>(v2.size())), ERROR_SUCCESS);
     char16_t name[32];
     DWORD nameSize = 32, values = 0;
@@ -102,7 +103,7 @@ TEST_F(Registry, NamesCompareWithoutCaseAndKeepTheirCase)
     HKEY parent = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\posprinter");
     nameSize = 32;
     ASSERT_EQ(RegEnumKeyExW(parent, 0, name, &nameSize, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
-    EXPECT_EQ(std::u16string(name, nameSize), u"TM-Dev1");
+    EXPECT_EQ(std::u16string(name, nameSize), u"RC-80T");
     for (HKEY h : {r, w, parent})
         RegCloseKey(h);
 }
@@ -266,7 +267,7 @@ TEST_F(Registry, ImportOfHandWrittenTextAndItsErrors)
         "\r\n"
         "; a logical device\r\n"
         "[HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Dev]\r\n"
-        "@=\"Vendor.Printer.1\"\r\n"
+        "@=\"SOTALVO.POSPrinter.140\"\r\n"
         "\"Port\" = \"USB\"\r\n"
         "\"Timeout\"=dword:3E8\r\n"
         "\"Bytes\"=hex:0a,\\\r\n"
@@ -276,7 +277,7 @@ TEST_F(Registry, ImportOfHandWrittenTextAndItsErrors)
     auto r = plat::importRegistryText(good);
     ASSERT_EQ(r.status, ERROR_SUCCESS) << r.message;
     const char16_t* dev = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Dev";
-    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, dev, u""), u"Vendor.Printer.1");
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, dev, u""), u"SOTALVO.POSPrinter.140");
     EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, dev, u"Port"), u"USB");
     EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, dev, u"Timeout"), 1000u);
     EXPECT_EQ(plat::regGetBinary(HKEY_LOCAL_MACHINE, dev, u"Bytes"), (Bytes{0x0A, 0x0B, 0xFF}));
@@ -440,8 +441,8 @@ TEST_F(Registry, ThirtyTwoBitViewAndSharedKeys)
     RegCloseKey(k);
 
     // HKCR is the machine's class registration.
-    ASSERT_EQ(plat::regSetString(HKEY_CLASSES_ROOT, u"Vendor.Printer.1\\CLSID", u"", u"{1}"), ERROR_SUCCESS);
-    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Classes\\Vendor.Printer.1\\CLSID", u""), u"{1}");
+    ASSERT_EQ(plat::regSetString(HKEY_CLASSES_ROOT, u"SOTALVO.POSPrinter.140\\CLSID", u"", u"{1}"), ERROR_SUCCESS);
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Classes\\SOTALVO.POSPrinter.140\\CLSID", u""), u"{1}");
 }
 
 TEST_F(Registry, NarrowFormsConvertNamesAndStrings)
@@ -605,6 +606,241 @@ TEST_F(Registry, ToolExportsAndImportsFiles)
     EXPECT_EQ(runReg({"add", "HKLM\\SOFTWARE\\Z", "/v", "n", "/t", "REG_DWORD", "/d", "4294967296"}, &out), 1);
     EXPECT_EQ(runReg({"add", "HKLM\\SOFTWARE\\Z", "/v", "n", "/t", "REG_QWORD", "/d", "4294967296"}, &out), 0) << out;
     EXPECT_EQ(plat::regGetBinary(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Z", u"n"), (Bytes{0, 0, 0, 0, 1, 0, 0, 0}));
+}
+
+// "a\a\...\a", levels deep.
+std::u16string deepPath(size_t levels)
+{
+    std::u16string p;
+    for (size_t i = 0; i < levels; ++i)
+        p += i ? u"\\a" : u"a";
+    return p;
+}
+
+TEST_F(Registry, KeysMayBeAtMost512LevelsDeep)
+{
+    // Row expectations: the documented limit of kMaxKeyDepth levels below the hive root.
+    struct Case {
+        HKEY root;
+        size_t levels;          // of the name given below root
+        LSTATUS result;
+    };
+    const Case cases[] = {
+        /* 0 */ {HKEY_LOCAL_MACHINE, 512, ERROR_SUCCESS},
+        /* 1 */ {HKEY_LOCAL_MACHINE, 513, ERROR_INVALID_PARAMETER},
+        /* 2 */ {HKEY_CLASSES_ROOT, 510, ERROR_SUCCESS},             // below SOFTWARE\Classes: 512
+        /* 3 */ {HKEY_CLASSES_ROOT, 511, ERROR_INVALID_PARAMETER},
+        /* 4 */ {HKEY_CURRENT_USER, 513, ERROR_INVALID_PARAMETER},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        HKEY k = nullptr;
+        std::u16string path = deepPath(cases[i].levels);
+        EXPECT_EQ(RegCreateKeyExW(cases[i].root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+                  cases[i].result) << "row " << i;
+        if (k)
+            RegCloseKey(k);
+    }
+    // Through a handle the levels count from the hive root too.
+    HKEY mid = create(HKEY_LOCAL_MACHINE, deepPath(500).c_str());
+    HKEY k = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(mid, deepPath(13).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegCreateKeyExW(mid, deepPath(12).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(k);
+    RegCloseKey(mid);
+
+    // An import refuses the deep key with its line, before anything is written.
+    std::string deep = plat::toUtf8(deepPath(513));
+    auto r = plat::importRegistryText("Windows Registry Editor Version 5.00\n[HKLM\\Before]\n[HKLM\\" + deep + "]\n");
+    EXPECT_EQ(r.status, ERROR_BAD_FORMAT);
+    EXPECT_NE(r.message.find("line 3"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("512 levels"), std::string::npos) << r.message;
+    EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"Before"));
+    std::string fine = plat::toUtf8(deepPath(512));
+    r = plat::importRegistryText("Windows Registry Editor Version 5.00\n[HKLM\\" + fine + "]\n\"v\"=dword:00000001\n");
+    EXPECT_EQ(r.status, ERROR_SUCCESS) << r.message;
+    EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, deepPath(512), u"v"), 1u);
+    // The 32-bit view adds WOW6432Node below SOFTWARE.
+    std::string view32 = "SOFTWARE\\" + plat::toUtf8(deepPath(511));
+    r = plat::importRegistryText("Windows Registry Editor Version 5.00\n[HKLM\\" + view32 + "]\n", plat::RegView::Bits32);
+    EXPECT_EQ(r.status, ERROR_INVALID_PARAMETER);
+    EXPECT_NE(r.message.find("line 2"), std::string::npos) << r.message;
+
+    // A hive file holding a deeper key is read without it and is not written again.
+    std::string hive = plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE);
+    const std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Keep]\n\"v\"=\"x\"\n\n"
+                             "[HKEY_LOCAL_MACHINE\\" + deep + "]\n\"deep\"=dword:00000001\n\n"
+                             "[HKEY_LOCAL_MACHINE\\After]\n\"w\"=dword:00000002\n";
+    ASSERT_TRUE(plat::writeFileAtomic(hive, text));
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"Keep", u"v"), u"x");
+    EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, u"After", u"w"), 2u);
+    EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"a"));
+    EXPECT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"Keep", u"n", 1), ERROR_REGISTRY_CORRUPT);
+    EXPECT_TRUE(plat::readFile(hive).value_or("") == text);
+}
+
+TEST_F(Registry, ACutHiveKeepsItsKeysAndIsNotWritten)
+{
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A", u"s", u"text"), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\B", u"Num", 0x12345678), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetValue(HKEY_LOCAL_MACHINE, u"SOFTWARE\\B", u"Bin", REG_BINARY, {0x0A, 0x0B, 0x0C}),
+              ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\C", u"t", u"after"), ERROR_SUCCESS);
+    const std::string hive = plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE);
+    const std::string whole = plat::readFile(hive).value_or("");
+    // The file as written before hive files had their first and last marker lines.
+    std::string older = whole;
+    for (const std::string marker : {";@sealed\n", "\n;@end\n"}) {
+        size_t at = older.find(marker);
+        ASSERT_NE(at, std::string::npos) << marker;
+        older.erase(at, marker.size());
+    }
+    auto cutAfter = [](const std::string& text, const std::string& what) {
+        size_t at = text.find(what);
+        return at == std::string::npos ? std::string("(not found)") : text.substr(0, at + what.size());
+    };
+    auto cutBefore = [](const std::string& text, const std::string& what) {
+        size_t at = text.find(what);
+        return at == std::string::npos ? std::string("(not found)") : text.substr(0, at);
+    };
+    struct Case {
+        std::string text;
+        bool writable;
+        std::optional<DWORD> num;
+        bool bin;               // "Bin" reads whole
+        bool c;                 // SOFTWARE\C is there
+    };
+    // Rows: each file is a cut (or whole) form of the hive written above.
+    const Case cases[] = {
+        /* 0 */ {cutAfter(whole, "\"Num\"=dword:12345"), false, std::nullopt, false, false},
+        /* 1 */ {cutAfter(whole, "\"Bin\"=hex:0a,0b,0"), false, 0x12345678u, false, false},
+        /* 2 */ {cutAfter(whole, "\"Bin\"=hex:0a,0b,"), false, 0x12345678u, false, false},
+        /* 3 */ {cutBefore(whole, "[HKEY_LOCAL_MACHINE\\SOFTWARE\\C]"), false, 0x12345678u, true, false},
+        /* 4 */ {cutAfter(whole, "[HKEY_LOCAL_MACHINE\\SOFTWARE\\C"), false, 0x12345678u, true, false},
+        /* 5 */ {cutAfter(older, "\"Num\"=dword:12345"), false, std::nullopt, false, false},
+        /* 6 */ {cutAfter(older, "\"Bin\"=hex:0a,0b,0"), false, 0x12345678u, false, false},
+        /* 7 */ {older, true, 0x12345678u, true, true},                           // older files still load
+        /* 8 */ {whole + "[HKEY_LOCAL_MACHINE\\Appended]\n", false, 0x12345678u, true, true},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ASSERT_TRUE(plat::writeFileAtomic(hive, c.text)) << "row " << i;
+        EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A", u"s"), u"text") << "row " << i;
+        EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\B", u"Num"), c.num) << "row " << i;
+        EXPECT_EQ(plat::regGetBinary(HKEY_LOCAL_MACHINE, u"SOFTWARE\\B", u"Bin") == Bytes({0x0A, 0x0B, 0x0C}), c.bin)
+            << "row " << i;
+        EXPECT_EQ(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\C"), c.c) << "row " << i;
+        EXPECT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A", u"w", 1),
+                  c.writable ? ERROR_SUCCESS : ERROR_REGISTRY_CORRUPT) << "row " << i;
+        if (!c.writable) {
+            EXPECT_TRUE(plat::readFile(hive).value_or("") == c.text) << "row " << i;
+        }
+    }
+
+    // The tool says so and still shows what is there.
+    ASSERT_TRUE(plat::writeFileAtomic(hive, cases[0].text));
+    std::string out;
+    EXPECT_EQ(runReg({"add", "HKLM\\SOFTWARE\\A", "/v", "w", "/d", "x"}, &out), 1);
+    EXPECT_NE(out.find("the hive file is damaged"), std::string::npos) << out;
+    EXPECT_EQ(runReg({"query", "HKLM\\SOFTWARE\\A"}, &out), 0);
+    EXPECT_NE(out.find("text"), std::string::npos) << out;
+    EXPECT_EQ(plat::readFile(hive).value_or(""), cases[0].text);
+}
+
+TEST_F(Registry, StaleTemporariesGoWhenTheHiveIsNextWritten)
+{
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Keep", u"v", u"old"), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetDword(HKEY_USERS, u"S-1\\x", u"v", 1), ERROR_SUCCESS);
+    const std::string folder = plat::parentPath(plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        plat::reg::setBeforeReplaceHook(crashBeforeReplace);
+        plat::regSetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Keep", u"v", u"new");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 42);
+    // One more of a writer killed earlier, and one of another hive, which stays until that hive is written.
+    ASSERT_TRUE(plat::writeFileAtomic(plat::joinPath(folder, ".HKLM.reg.Ab12Cd"), "half a hive"));
+    ASSERT_TRUE(plat::writeFileAtomic(plat::joinPath(folder, ".HKU.reg.Xy34Zw"), "half a hive"));
+    auto temporaries = [&](const std::string& prefix) {
+        std::vector<std::string> found;
+        for (const auto& n : plat::listDirectory(folder))
+            if (n.rfind(prefix, 0) == 0 && n != prefix + "lock")
+                found.push_back(n);
+        return found;
+    };
+    ASSERT_EQ(temporaries(".HKLM.reg.").size(), 2u);
+
+    plat::resetRegistry();
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Keep", u"v"), u"old");
+    EXPECT_EQ(temporaries(".HKLM.reg.").size(), 2u);   // reading leaves them
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Keep", u"v", u"newer"), ERROR_SUCCESS);
+    EXPECT_EQ(temporaries(".HKLM.reg."), std::vector<std::string>{});
+    EXPECT_EQ(temporaries(".HKU.reg."), std::vector<std::string>{".HKU.reg.Xy34Zw"});
+    EXPECT_TRUE(plat::fileExists(plat::joinPath(folder, ".HKLM.reg.lock")));
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Keep", u"v"), u"newer");
+}
+
+TEST_F(Registry, ToolRefusesUnknownAndConflictingOptions)
+{
+    std::string out;
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        /* 0 */ {{"query", "HKLM\\SOFTWARE", "/reg:16"}, "unknown option /reg:16"},
+        /* 1 */ {{"query", "/reg:16", "HKLM\\SOFTWARE"}, "unknown option /reg:16"},
+        /* 2 */ {{"add", "HKLM\\SOFTWARE\\T", "/v", "a", "/v", "b", "/d", "x"}, "/v"},
+        /* 3 */ {{"add", "HKLM\\SOFTWARE\\T", "/v", "z", "/ve", "/d", "x"}, "/ve"},
+        /* 4 */ {{"add", "HKLM\\SOFTWARE\\T", "/ve", "/v", "z", "/d", "x"}, "/ve"},
+        /* 5 */ {{"add", "HKLM\\SOFTWARE\\T", "/v", "a", "/d", "x", "/d", "y"}, "/d"},
+        /* 6 */ {{"delete", "HKLM\\SOFTWARE\\T", "/v", "a", "/va"}, "/va"},
+        /* 7 */ {{"query", "HKLM\\SOFTWARE", "-zz"}, "unknown option -zz"},
+        /* 8 */ {{"add", "HKLM\\SOFTWARE\\T", "/reg:32", "/reg:64"}, "conflicting options /reg:32 and /reg:64"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(runReg(cases[i].args, &out), 1) << "row " << i;
+        EXPECT_NE(out.find(cases[i].says), std::string::npos) << "row " << i << ": " << out;
+    }
+    EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\T"));
+
+    // delete asks nothing, so its usage offers no /f to skip a question (which add still has).
+    ASSERT_EQ(runReg({"/?"}, &out), 0);
+    size_t del = out.find("reg delete");
+    ASSERT_NE(del, std::string::npos) << out;
+    std::string deleteLine = out.substr(del, out.find('\n', del) - del);
+    EXPECT_EQ(deleteLine.find("/f"), std::string::npos) << deleteLine;
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Gone", u"x", 1), ERROR_SUCCESS);
+    EXPECT_EQ(runReg({"delete", "HKLM\\SOFTWARE\\Gone", "/f"}, &out), 0) << out;
+    EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Gone"));
+}
+
+TEST_F(Registry, ImportRefusesANulInANameWithItsLine)
+{
+    using namespace std::string_literals;
+    const std::string h = "Windows Registry Editor Version 5.00\n";
+    struct Case {
+        std::string text;
+        const char* where;
+    };
+    const Case cases[] = {
+        /* 0 */ {h + "[HKLM\\SOFTWARE\\N\0cut]\n"s, "line 2"},
+        /* 1 */ {h + "[HKLM\\SOFTWARE\\N]\n\"na\0me\"=\"v\"\n"s, "line 3"},
+        /* 2 */ {h + "\n[HKLM\\SOFTWARE\\N]\n\"ok\"=\"v\"\n\"\0\"=dword:00000001\n"s, "line 5"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto r = plat::importRegistryText(cases[i].text);
+        EXPECT_EQ(r.status, ERROR_BAD_FORMAT) << "row " << i;
+        EXPECT_NE(r.message.find(cases[i].where), std::string::npos) << "row " << i << ": " << r.message;
+        EXPECT_NE(r.message.find("NUL"), std::string::npos) << "row " << i << ": " << r.message;
+    }
+    EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\N"));
 }
 
 } // namespace

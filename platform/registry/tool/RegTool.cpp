@@ -19,12 +19,13 @@ const char kUsage[] =
     "usage:\n"
     "  reg query KEY [/v NAME | /ve] [/s]\n"
     "  reg add KEY [/v NAME | /ve] [/t TYPE] [/s SEPARATOR] [/d DATA] [/f]\n"
-    "  reg delete KEY [/v NAME | /ve | /va] [/f]\n"
+    "  reg delete KEY [/v NAME | /ve | /va]\n"
     "  reg import FILE\n"
     "  reg export KEY FILE [/y]\n"
     "KEY is ROOT\\path, ROOT one of HKLM, HKCU, HKCR, HKU (or their long names).\n"
     "TYPE is REG_SZ (default), REG_EXPAND_SZ, REG_MULTI_SZ, REG_DWORD, REG_QWORD, REG_BINARY, REG_NONE.\n"
-    "Every command takes /reg:32 or /reg:64 to choose the registry view.\n";
+    "Every command takes /reg:32 or /reg:64 to choose the registry view. delete removes at once, without\n"
+    "asking. A FILE whose name looks like an option (/x) is written with its folder (./x).\n";
 
 int fail(const std::string& message)
 {
@@ -38,7 +39,9 @@ std::string errorText(LSTATUS st)
     case ERROR_FILE_NOT_FOUND: return "the key or value was not found";
     case ERROR_ACCESS_DENIED: return "access is denied";
     case ERROR_BAD_PATHNAME: return "the key name is not valid";
-    case ERROR_INVALID_PARAMETER: return "a name is not valid";
+    case ERROR_INVALID_PARAMETER:
+        return "a name is not valid (a part longer than 255 characters or holding a line break, or a key deeper "
+               "than " + std::to_string(plat::kMaxKeyDepth) + " levels)";
     case ERROR_REGISTRY_CORRUPT: return "the hive file is damaged";
     case ERROR_REGISTRY_IO_FAILED: return "the hive file cannot be read or written";
     default: return "error " + std::to_string(st);
@@ -53,12 +56,23 @@ struct Options {
     std::optional<std::string> type;
     std::optional<std::string> data;
     std::string separator = "\\0";
-    bool force = false;
+    bool force = false;                     // add: overwrite; delete: accepted, it asks nothing anyway
     bool overwrite = false;                 // /y
     plat::RegView view = plat::RegView::Default;
 };
 
-// Only known switches count as switches, so that a path such as /tmp/x.reg stays a file name.
+// Known switches, and arguments shaped like one ('/' or '-', then letters, digits and ':'), count as
+// switches, so that a path such as /tmp/x.reg stays a file name and a mistyped option is named.
+bool looksLikeSwitch(const std::string& a)
+{
+    if (a.size() < 2 || (a[0] != '/' && a[0] != '-'))
+        return false;
+    for (size_t i = 1; i < a.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(a[i])) && a[i] != ':' && a[i] != '?')
+            return false;
+    return true;
+}
+
 bool isSwitch(const std::string& a)
 {
     static const char* const kSwitches[] = {"v", "ve", "va", "t", "d", "s", "f", "y", "reg:32", "reg:64"};
@@ -71,15 +85,49 @@ bool isSwitch(const std::string& a)
     return false;
 }
 
+// Each option at most once, one of /v, /ve and /va, one view: the tool never picks one of two.
+struct GivenOption {
+    std::string group;
+    std::string spelled;
+};
+
+bool refuseConflict(const std::string& sw, const std::string& spelled, std::vector<GivenOption>* given,
+                    std::string* error)
+{
+    std::string group = sw;
+    if (sw == "v" || sw == "ve" || sw == "va")
+        group = "value";
+    else if (sw == "reg:32" || sw == "reg:64")
+        group = "view";
+    for (const auto& g : *given) {
+        if (g.group != group)
+            continue;
+        if (plat::toLower(g.spelled.substr(1)) == sw)
+            *error = "option " + spelled + " given twice";
+        else
+            *error = "conflicting options " + g.spelled + " and " + spelled;
+        return true;
+    }
+    given->push_back({group, spelled});
+    return false;
+}
+
 bool parseOptions(const std::string& command, int argc, char** argv, Options* o, std::string* error)
 {
+    std::vector<GivenOption> given;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         if (!isSwitch(a)) {
+            if (looksLikeSwitch(a)) {
+                *error = "unknown option " + a;
+                return false;
+            }
             o->positional.push_back(a);
             continue;
         }
         std::string sw = plat::toLower(a.substr(1));
+        if (refuseConflict(sw, a, &given, error))
+            return false;
         auto next = [&](std::string* out) {
             if (i + 1 >= argc) {
                 *error = "option " + a + " needs a value";

@@ -1,0 +1,184 @@
+#include "platform/registry/RegHive.h"
+
+#include "platform/base/Path.h"
+#include "platform/base/Trace.h"
+#include "platform/registry/RegTesting.h"
+#include "platform/registry/RegText.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <vector>
+
+namespace plat::reg {
+namespace {
+
+void (*g_beforeReplaceHook)() = nullptr;
+
+// mkostemp's six random letters and digits.
+constexpr size_t kTemporarySuffix = 6;
+
+} // namespace
+
+void setBeforeReplaceHook(void (*hook)()) { g_beforeReplaceHook = hook; }
+
+Hive::Hive(std::string folder, const std::string& file, std::u16string rootName, mode_t mode)
+    : m_folder(std::move(folder)), m_file(file), m_rootName(std::move(rootName)), m_mode(mode)
+{
+    m_path = joinPath(m_folder, file);
+    m_lockPath = joinPath(m_folder, "." + file + ".lock");
+}
+
+Hive::FileId Hive::fileIdOf(const struct stat& st)
+{
+    FileId id;
+    id.exists = true;
+    id.dev = st.st_dev;
+    id.ino = st.st_ino;
+    id.size = st.st_size;
+    id.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    id.ctimeNs = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+    return id;
+}
+
+FILETIME Hive::lastWriteTime() const
+{
+    // 100-ns units from 1601 to the hive file's time.
+    unsigned long long t = 0;
+    if (m_id.exists)
+        t = static_cast<unsigned long long>(m_id.mtimeNs / 100) + 116444736000000000ULL;
+    return FILETIME{static_cast<DWORD>(t), static_cast<DWORD>(t >> 32)};
+}
+
+LSTATUS Hive::lockForWriting(int* lockFd)
+{
+    createDirectories(m_folder, 0755);
+    // Held only while one rewrite runs, and dropped by the kernel if the holder dies, so the
+    // wait is bounded by one rewrite.
+    *lockFd = ::open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (*lockFd < 0)
+        return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_REGISTRY_IO_FAILED;
+    while (::flock(*lockFd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    removeStaleTemporaries();
+    return ERROR_SUCCESS;
+}
+
+void Hive::unlock(int lockFd)
+{
+    if (lockFd >= 0)
+        ::close(lockFd);
+}
+
+// Writers make their temporary only while they hold the lock, so under the lock every temporary of
+// this hive is one a writer that died (or could not remove it) left behind.
+void Hive::removeStaleTemporaries()
+{
+    const std::string prefix = "." + m_file + ".";
+    for (const auto& name : listDirectory(m_folder)) {
+        if (name.size() != prefix.size() + kTemporarySuffix || name.compare(0, prefix.size(), prefix) != 0 ||
+            !std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                         [](unsigned char c) { return std::isalnum(c) != 0; }))
+            continue;
+        if (::unlink(joinPath(m_folder, name).c_str()) == 0)
+            tracef("registry: removed the stale temporary %s", name.c_str());
+    }
+}
+
+LSTATUS Hive::refresh()
+{
+    struct stat st {};
+    if (::stat(m_path.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            return ERROR_REGISTRY_IO_FAILED;
+        if (!m_loaded || m_id.exists) {
+            m_root = RegNode{};
+            m_root.name = m_rootName;
+            m_id = FileId{};
+            m_damage.clear();
+            m_loaded = true;
+        }
+        return ERROR_SUCCESS;
+    }
+    if (m_loaded && fileIdOf(st) == m_id)
+        return ERROR_SUCCESS;
+    int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? refresh() : ERROR_REGISTRY_IO_FAILED;
+    struct stat fst {};
+    std::string text;
+    bool ok = ::fstat(fd, &fst) == 0;
+    if (ok) {
+        char buf[65536];
+        ssize_t n;
+        while ((n = ::read(fd, buf, sizeof buf)) > 0)
+            text.append(buf, static_cast<size_t>(n));
+        ok = n == 0;
+    }
+    ::close(fd);
+    if (!ok)
+        return ERROR_REGISTRY_IO_FAILED;
+    RegNode root;
+    root.name = m_rootName;
+    HiveReadResult r = buildTree(text, root);
+    if (r.result.status != ERROR_SUCCESS) {
+        tracef("registry: %s: %s", m_path.c_str(), r.result.message.c_str());
+        m_loaded = false;
+        return ERROR_REGISTRY_CORRUPT;
+    }
+    if (!r.damage.empty())
+        tracef("registry: %s is damaged (%s); it is read as far as it goes and not written", m_path.c_str(),
+               r.damage.c_str());
+    m_root = std::move(root);
+    m_id = fileIdOf(fst);
+    m_damage = std::move(r.damage);
+    m_loaded = true;
+    return ERROR_SUCCESS;
+}
+
+LSTATUS Hive::save()
+{
+    const std::string text = hiveText(m_root);
+    std::string tmpl = joinPath(m_folder, "." + m_file + ".XXXXXX");
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_REGISTRY_IO_FAILED;
+    bool ok = ::fchmod(fd, m_mode) == 0;
+    size_t off = 0;
+    while (ok && off < text.size()) {
+        ssize_t n = ::write(fd, text.data() + off, text.size() - off);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            off += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ::close(fd);
+    if (ok && g_beforeReplaceHook)
+        g_beforeReplaceHook();
+    ok = ok && ::rename(name.data(), m_path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(name.data());
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    int dfd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    struct stat st {};
+    if (::stat(m_path.c_str(), &st) == 0)
+        m_id = fileIdOf(st);
+    else
+        m_loaded = false;
+    return ERROR_SUCCESS;
+}
+
+} // namespace plat::reg
