@@ -5,7 +5,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
-#include "platform/base/tests/MachineRootFixture.h"
+#include "testing/SuiteTesting.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispatchCall.h"
 #include "platform/com/Registration.h"

@@ -1,7 +1,7 @@
 // The part factory: every creator makes its part from valid arguments and its releaser frees it,
 // every creator refuses a missing argument, an empty holder or an empty name, releasers take null,
 // and a family factory that overrides one creator keeps the common classes for the others.
-#include "platform/base/tests/MachineRootFixture.h"
+#include "testing/SuiteTesting.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/CPtrInstanceFactory.h"
 

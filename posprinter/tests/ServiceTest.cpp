@@ -4,7 +4,7 @@
 // trace of print data, and the two event overrides.
 #include "platform/base/Clock.h"
 #include "platform/base/Trace.h"
-#include "platform/base/tests/MachineRootFixture.h"
+#include "testing/SuiteTesting.h"
 #include "platform/com/DispatchCall.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/CReDovCtl.h"

@@ -3,7 +3,7 @@
 // deletion and INI import (with sections longer than the old fixed buffers).
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
-#include "platform/base/tests/MachineRootFixture.h"
+#include "testing/SuiteTesting.h"
 #include "platform/registry/Registry.h"
 #include "posshared/COposRegistry.h"
 

@@ -1,7 +1,7 @@
 // A property store over a fresh machine root with the logical device "POSPrinter\Receipt1".
 #pragma once
 
-#include "platform/base/tests/MachineRootFixture.h"
+#include "testing/SuiteTesting.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/parts/CPtrCommonProperty.h"
 #include "posprinter/parts/CPtrStCommonProperty.h"

@@ -19,7 +19,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
-#include "platform/base/tests/MachineRootFixture.h"
+#include "testing/SuiteTesting.h"
 #include "platform/ui/Afx.h"
 
 #include <dlfcn.h>
