@@ -150,4 +150,11 @@ template <class Out = Bytes> Out textBytes(std::string_view text)
     return Out(text.begin(), text.end());
 }
 
+// One byte string after the other (bring it in with `using plat::testing::operator+`).
+inline Bytes operator+(Bytes a, const Bytes& c)
+{
+    a.insert(a.end(), c.begin(), c.end());
+    return a;
+}
+
 } // namespace plat::testing

@@ -10,7 +10,7 @@
 #include "platform/base/Sync.h"
 #include "platform/ipc/NamedObjects.h"
 
-using iotest::eventually;
+using outtest::eventually;
 
 namespace {
 
