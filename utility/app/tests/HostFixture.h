@@ -7,6 +7,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 #include "platform/ui/MessageBox.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -141,15 +142,11 @@ class HostFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/apptest-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_base = tmpl;
-        m_root = plat::joinPath(m_base, "root");
-        m_program = plat::joinPath(m_base, "program");
-        ASSERT_TRUE(plat::createDirectories(m_root, 0700));
+        m_install.emplace("apptest");
+        m_base = m_install->base();
+        m_root = m_install->root();
+        m_program = m_install->program();
         ASSERT_TRUE(plat::createDirectories(plat::joinPath(m_program, "LANG")));
-        setenv("POSSUITE_ROOT", m_root.c_str(), 1);
-        plat::resetMachineRoot();
         writeAppInfo("RC-80", "");
         writeText(plat::joinPath(m_program, "SETTING.INI"), "[LANGUAGE]\r\nLANGID=0409\r\n");
         writeText(plat::joinPath(m_program, "LANG/0409.DAT"), "[QV_UTILITY_APP_MSG]\r\n");
@@ -161,7 +158,7 @@ protected:
     void TearDown() override
     {
         plat::ui::clearMessageBoxes();
-        plat::removeTree(m_base);
+        m_install.reset();
     }
 
     void writeAppInfo(const std::string& model, const std::string& extra)
@@ -194,6 +191,7 @@ protected:
         return out;
     }
 
+    std::optional<suitetest::Installation> m_install;
     std::string m_base, m_root, m_program;
     SelectionScript m_selection;
     FrameScript m_frame;
