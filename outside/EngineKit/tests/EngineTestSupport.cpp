@@ -113,11 +113,8 @@ std::vector<std::string> SimulatedPrinter::logged(const std::string& prefix) con
 
 bool SimulatedPrinter::waitUntilBack(int realMs)
 {
-    for (int i = 0; i < realMs / 5; ++i) {
-        if (m_printer->present() && m_back.load() >= m_away.load() && m_server->connected()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return outtest::eventually(
+        [&] { return m_printer->present() && m_back.load() >= m_away.load() && m_server->connected(); }, realMs);
 }
 
 Library::Library(const std::string& name)
