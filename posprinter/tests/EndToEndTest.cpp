@@ -5,12 +5,12 @@
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
-#include "testing/SuiteTesting.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispatchCall.h"
 #include "platform/com/Registration.h"
 #include "platform/com/Runtime.h"
 #include "platform/registry/Registry.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 

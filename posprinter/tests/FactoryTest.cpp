@@ -1,9 +1,9 @@
 // The part factory: every creator makes its part from valid arguments and its releaser frees it,
 // every creator refuses a missing argument, an empty holder or an empty name, releasers take null,
 // and a family factory that overrides one creator keeps the common classes for the others.
-#include "testing/SuiteTesting.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/CPtrInstanceFactory.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 

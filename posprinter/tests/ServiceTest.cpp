@@ -4,11 +4,11 @@
 // trace of print data, and the two event overrides.
 #include "platform/base/Clock.h"
 #include "platform/base/Trace.h"
-#include "testing/SuiteTesting.h"
 #include "platform/com/DispatchCall.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/CReDovCtl.h"
 #include "posprinter/tests/TestControl.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // path checks, the highest port numbers from the registry, and the service-group grant.
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
-#include "testing/SuiteTesting.h"
 #include "platform/registry/Registry.h"
 #include "posshared/COposMisc.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -25,9 +25,9 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using outtest::Bytes;
 
-Bytes bytes(const std::string& t) { return Bytes(t.begin(), t.end()); }
+constexpr auto& bytes = outtest::textBytes<Bytes>;
 
 devsim::Options options(const std::string& out = "")
 {

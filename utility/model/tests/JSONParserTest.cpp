@@ -8,7 +8,7 @@
 
 namespace {
 
-std::vector<BYTE> bytes(std::string_view s) { return {s.begin(), s.end()}; }
+constexpr auto& bytes = suitetest::textBytes<std::vector<BYTE>>;
 
 CJSONParser parsed(std::string_view text)
 {

@@ -5,10 +5,10 @@
 #include "outside/devsim/NetAgent.h"
 #include "platform/base/Clock.h"
 #include "platform/net/Net.h"
-#include "testing/SuiteTesting.h"
 #include "utility/netconfig/NetConfigApi.h"
 #include "utility/netconfig/NetConfigInternal.h"
 #include "utility/netconfig/Protocol.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
