@@ -40,9 +40,7 @@ public:
     }
     ::testing::AssertionResult copyFromBin(std::string_view rel, unsigned mode = 0644) const
     {
-        auto bytes = plat::readFile(plat::joinPath(binFolder(), rel));
-        if (!bytes) return ::testing::AssertionFailure() << "cannot read " << rel << " in " << binFolder();
-        return write(rel, *bytes, mode);
+        return copyFile(plat::joinPath(binFolder(), rel), plat::joinPath(program(), rel), mode);
     }
     static std::string binFolder() { return POS_BIN_DIR; }
 

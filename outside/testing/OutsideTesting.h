@@ -24,6 +24,14 @@ inline ::testing::AssertionResult writeText(const std::string& path, std::string
     return ::testing::AssertionSuccess();
 }
 
+// Copies a file, making the folders of the copy first; the copy gets `mode`.
+inline ::testing::AssertionResult copyFile(const std::string& from, const std::string& to, unsigned mode = 0644)
+{
+    auto bytes = plat::readFile(from);
+    if (!bytes) return ::testing::AssertionFailure() << "cannot read " << from;
+    return writeText(to, *bytes, mode);
+}
+
 // The port library's port list in the current machine root.
 inline std::string portListFile()
 {

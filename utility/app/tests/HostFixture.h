@@ -127,14 +127,12 @@ private:
 
 inline void writeText(const std::string& path, const std::string& text)
 {
-    ASSERT_TRUE(plat::writeFileAtomic(path, text, 0644)) << path;
+    ASSERT_TRUE(suitetest::writeText(path, text));
 }
 
 inline void copyFile(const std::string& from, const std::string& to, unsigned mode = 0644)
 {
-    auto bytes = plat::readFile(from);
-    ASSERT_TRUE(bytes) << from;
-    ASSERT_TRUE(plat::writeFileAtomic(to, *bytes, mode)) << to;
+    ASSERT_TRUE(suitetest::copyFile(from, to, mode));
 }
 
 // The fresh root, the program folder, and the files in it.

@@ -28,8 +28,7 @@ namespace seltest {
 
 inline void writeText(const std::string& path, const std::string& text)
 {
-    ASSERT_TRUE(plat::createDirectories(plat::parentPath(path), 0700)) << path;
-    ASSERT_TRUE(plat::writeFileAtomic(path, text, 0644)) << path;
+    ASSERT_TRUE(suitetest::writeText(path, text));
 }
 
 class Boxes final : public IMessageBox {

@@ -25,16 +25,12 @@ namespace {
 
 void writeText(const std::string& path, const std::string& text)
 {
-    ASSERT_TRUE(plat::createDirectories(plat::parentPath(path), 0700)) << path;
-    ASSERT_TRUE(plat::writeFileAtomic(path, text, 0644)) << path;
+    ASSERT_TRUE(suitetest::writeText(path, text));
 }
 
 void copyFile(const std::string& from, const std::string& to, unsigned mode = 0644)
 {
-    auto bytes = plat::readFile(from);
-    ASSERT_TRUE(bytes) << from;
-    writeText(to, *bytes);
-    ::chmod(to.c_str(), mode);
+    ASSERT_TRUE(suitetest::copyFile(from, to, mode));
 }
 
 class NoFrame final : public IMainFrameHost {
