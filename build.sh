@@ -43,8 +43,23 @@ run_tests() { # dir
   ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 300
 }
 
+usage() {
+  cat <<EOF
+usage: $0 COMMAND
+  test              install what is missing, configure, build, run every test
+  run [ARGS...]     build and start PosUtility: without ARGS on the simulated printer,
+                    with ARGS as its command line; without a display its windows are
+                    pictured into build/run-shots
+  sanitize          the same tests built with AddressSanitizer and UBSan (build/asan)
+  fuzz [SECONDS]    build the libFuzzer targets with clang and run each for SECONDS (20)
+EOF
+}
+
 cmd=${1:-}
 case "$cmd" in
+  help | -h | --help)
+    usage
+    ;;
   test)
     install_missing
     configure build
@@ -80,6 +95,8 @@ case "$cmd" in
     install_missing
     configure build
     cmake --build build -j "$jobs"
+    # Pictures of this run only.
+    rm -rf -- "$top/build/run-shots"
     # Without a display the windows are drawn offscreen: pictures, then the program ends.
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
       export QT_QPA_PLATFORM=offscreen
@@ -126,7 +143,7 @@ case "$cmd" in
     exit "$status"
     ;;
   *)
-    echo "usage: $0 test | run" >&2
+    usage >&2
     exit 2
     ;;
 esac

@@ -6,6 +6,7 @@
 #   pos_module(NAME SOURCES ... [LINKS ...])         loadable .so in build/bin, opened by absolute path
 #                                                    (no "lib" prefix: Name.dll becomes Name.so)
 #   pos_test(NAME SOURCES ... [LINKS ...] [LABELS ...]) GoogleTest executable in build/bin/tests, run by CTest
+#                                                    in a fresh machine root of its own
 #   pos_data(DEST_SUBDIR FILES ...)                  data files copied beside the programs
 
 function(_pos_common target)
@@ -66,16 +67,30 @@ function(pos_shared name)
   endif()
 endfunction()
 
+# The machine roots CTest gives the tests, one folder per test.
+set(POS_TEST_ROOTS ${CMAKE_BINARY_DIR}/test-roots)
+
 function(pos_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LINKS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   _pos_common(${name})
-  target_link_libraries(${name} PRIVATE ${A_LINKS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  # Every test has its layer's test helpers: platform_testing, outside_testing or suite_testing.
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(rel MATCHES "^platform/")
+    set(helpers platform_testing)
+  elseif(rel MATCHES "^outside/")
+    set(helpers outside_testing)
+  else()
+    set(helpers suite_testing)
+  endif()
+  target_link_libraries(${name} PRIVATE ${A_LINKS} ${helpers} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${POS_BIN_DIR}/tests BUILD_RPATH "${POS_BIN_DIR}")
   target_compile_definitions(${name} PRIVATE POS_BIN_DIR="${POS_BIN_DIR}" POS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  # Tests run from build/bin, as the programs do.
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${POS_BIN_DIR})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  # Tests run from build/bin, as the programs do, each in a machine root of its own that is made
+  # empty before every run (build/test-roots/NAME): no test reaches the user's or the machine's.
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/cmake/run-in-fresh-root.sh ${POS_TEST_ROOTS}
+           $<TARGET_FILE:${name}> WORKING_DIRECTORY ${POS_BIN_DIR})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "POSSUITE_ROOT=${POS_TEST_ROOTS}/${name}")
   if(A_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
   endif()

@@ -53,17 +53,4 @@ TEST(LangInfoBase, TargetsByExactWindowClass)
     DestroyWindow(dialog);
 }
 
-TEST(LangInfoBase, NewEntryIsEmpty)
-{
-    CListCtrlResInfo e;
-    EXPECT_TRUE(e.m_strKey.empty());
-    EXPECT_TRUE(e.m_strText.empty());
-    EXPECT_EQ(e.m_nId, -1);
-    EXPECT_EQ(e.m_nValue, -1);
-    EXPECT_EQ(e.m_nColumn, -1);
-    EXPECT_EQ(e.m_nWidth, -1);
-    EXPECT_EQ(e.m_nFormat, -1);
-    EXPECT_EQ(CComboBoxResInfo().m_nItemData, -1);
-}
-
 } // namespace

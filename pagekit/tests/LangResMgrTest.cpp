@@ -4,6 +4,7 @@
 #include "pagekit/LangResMgr.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,13 @@ class LangStore : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "langstore-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_root = tmpl;
+        m_folderOfTest.emplace("langstore");
+        m_root = m_folderOfTest->path();
         m_folder = plat::joinPath(m_root, "LANG");
         std::filesystem::create_directories(m_folder);
         CLangFile::clearCache();
     }
-    void TearDown() override { std::filesystem::remove_all(m_root); }
+    void TearDown() override { m_folderOfTest.reset(); }
 
     void write(const std::string& name, const std::string& bytes)
     {
@@ -46,6 +46,7 @@ protected:
         return u8(out);
     }
 
+    std::optional<suitetest::TempFolder> m_folderOfTest;
     std::string m_root;
     std::string m_folder;
     CLangResMgr m_store;

@@ -2,11 +2,11 @@
 // values that properties give, the forced and clipped values, what may be set and persisted, the
 // texts and labels, and which setup pages the sheet gets.
 #include "platform/base/Strings.h"
-#include "platform/base/tests/MachineRootFixture.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/CPtrOptions.h"
 #include "posprinter/tests/PropertyDouble.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 

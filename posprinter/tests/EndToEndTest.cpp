@@ -5,13 +5,13 @@
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
-#include "platform/base/tests/MachineRootFixture.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispatchCall.h"
 #include "platform/com/Registration.h"
 #include "platform/com/Runtime.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // every creator refuses a missing argument, an empty holder or an empty name, a releaser frees a
 // family's own part, and a family factory that overrides one creator keeps the common classes for
 // the others.
-#include "platform/base/tests/MachineRootFixture.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/CPtrInstanceFactory.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 // trace of print data, and the two event overrides.
 #include "platform/base/Clock.h"
 #include "platform/base/Trace.h"
-#include "platform/base/tests/MachineRootFixture.h"
 #include "platform/com/DispatchCall.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/CReDovCtl.h"
 #include "posprinter/tests/TestControl.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // path checks, the highest port numbers from the registry, and the service-group grant.
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
-#include "platform/base/tests/MachineRootFixture.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posshared/COposMisc.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // deletion and INI import (with sections longer than the old fixed buffers).
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
-#include "platform/base/tests/MachineRootFixture.h"
 #include "platform/registry/Registry.h"
 #include "posshared/COposRegistry.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 

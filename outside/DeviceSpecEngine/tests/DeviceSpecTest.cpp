@@ -12,6 +12,7 @@
 namespace {
 
 using engineabi::IJsonParser;
+using outtest::eventually;
 using engineabi::IPortIoEx;
 
 struct Exports {
@@ -89,11 +90,6 @@ protected:
         int r = p->WriteKey(key.data(), DWORD(key.size()), value.data(), DWORD(value.size()));
         if (r == 1) return r;
         return p->AddKey(key.data(), DWORD(key.size()), value.data(), DWORD(value.size()));
-    }
-    bool eventually(const std::function<bool()>& pred)
-    {
-        for (int i = 0; i < 1000 && !pred(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return pred();
     }
 
     enginetest::Library lib{"DeviceSpecEngine"};

@@ -86,8 +86,7 @@ TEST_F(HostViews, DeviceInformationThroughTheManager)
     EXPECT_EQ(sim.printer().setting(sel), "1");
     const unsigned restarts = sim.printer().restarts();
     ASSERT_EQ(info->ModeOut(), 1);
-    for (int i = 0; i < 1000 && sim.printer().restarts() == restarts; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    outtest::eventually([&] { return sim.printer().restarts() != restarts; });
     EXPECT_GT(sim.printer().restarts(), restarts);
     ASSERT_TRUE(sim.waitUntilBack());
 

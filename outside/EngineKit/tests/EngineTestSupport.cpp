@@ -66,15 +66,6 @@ PortEntry netEntry(int port)
 
 SimulatedPrinter::SimulatedPrinter(const std::string& model)
 {
-    char tmpl[] = "/tmp/engines-test-XXXXXX";
-    if (!mkdtemp(tmpl)) {
-        m_error = "no temporary folder";
-        return;
-    }
-    m_root = tmpl;
-    setenv("POSSUITE_ROOT", m_root.c_str(), 1);
-    plat::resetMachineRoot();
-
     devsim::Options options;
     options.restartMs = 300;
     m_printer = devsim::Printer::create(model, options, &m_error);
@@ -104,10 +95,6 @@ SimulatedPrinter::~SimulatedPrinter()
     }
     m_server.reset();
     m_printer.reset();
-    if (!m_root.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
-    }
 }
 
 void SimulatedPrinter::deviceState(DWORD state, void* context)
@@ -126,11 +113,8 @@ std::vector<std::string> SimulatedPrinter::logged(const std::string& prefix) con
 
 bool SimulatedPrinter::waitUntilBack(int realMs)
 {
-    for (int i = 0; i < realMs / 5; ++i) {
-        if (m_printer->present() && m_back.load() >= m_away.load() && m_server->connected()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return outtest::eventually(
+        [&] { return m_printer->present() && m_back.load() >= m_away.load() && m_server->connected(); }, realMs);
 }
 
 Library::Library(const std::string& name)

@@ -7,6 +7,7 @@
 #include "outside/PortCommLib/PortCommLib.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
+#include "outside/testing/OutsideTesting.h"
 
 #include <atomic>
 #include <memory>
@@ -70,7 +71,7 @@ public:
 private:
     static void deviceState(DWORD state, void* context);
 
-    std::string m_root;
+    outtest::MachineRoot m_root{"engines-test"};
     std::unique_ptr<devsim::Printer> m_printer;
     std::unique_ptr<devsim::TcpServer> m_server;
     LibPort m_port;

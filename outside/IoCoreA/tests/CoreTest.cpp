@@ -14,16 +14,11 @@
 using namespace plat::opos;
 
 using iocore::fake::FakePrinter;
-using iotest::eventually;
+using outtest::eventually;
 
 namespace {
 
-CoreBytes bytes(std::initializer_list<int> v)
-{
-    CoreBytes s;
-    for (int b : v) s.push_back(static_cast<char>(b));
-    return s;
-}
+constexpr auto& bytes = outtest::bytes<CoreBytes>;
 
 TEST(Classifier, Table)
 {

@@ -13,7 +13,7 @@
 
 using namespace plat::opos;
 
-using iotest::eventually;
+using outtest::eventually;
 
 namespace {
 

@@ -1,10 +1,11 @@
-// Shared by the core's tests: a fresh machine root, a logical device key, and a port receiver that
+// Shared by the core's tests: a fresh machine root with its registry read afresh, a logical device key, and a port receiver that
 // records callbacks and feeds them to a state object as the service object does.
 #pragma once
 
 #include "outside/IoCoreA/include/PtrCommonState.h"
 #include "outside/IoCoreA/include/PtrInputData.h"
 #include "outside/IoCoreA/include/SoPort.h"
+#include "outside/testing/OutsideTesting.h"
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
@@ -21,21 +22,9 @@
 
 namespace iotest {
 
-class MachineRoot {
+class MachineRoot : public outtest::MachineRoot {
 public:
-    MachineRoot()
-    {
-        char tmpl[] = "/tmp/iocore-test-XXXXXX";
-        m_path = ::mkdtemp(tmpl);
-        ::setenv("POSSUITE_ROOT", m_path.c_str(), 1);
-        plat::resetMachineRoot();
-        plat::resetRegistry();
-    }
-    ~MachineRoot() { plat::removeTree(m_path); }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
+    MachineRoot() : outtest::MachineRoot("iocore-test") { plat::resetRegistry(); }
 };
 
 inline void writeDevice(const std::u16string& name, const std::u16string& port)
@@ -47,17 +36,6 @@ inline void writeDevice(const std::u16string& name, const std::u16string& port)
     RegSetValueExW(key, u"Port", 0, REG_SZ, reinterpret_cast<const BYTE*>(port.c_str()),
                    static_cast<DWORD>((port.size() + 1) * 2));
     RegCloseKey(key);
-}
-
-// Polls (really) until pred holds or about 5 s passed.
-template <typename P>
-bool eventually(P pred)
-{
-    for (int i = 0; i < 500; ++i) {
-        if (pred()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return pred();
 }
 
 // Records the port's callbacks; classified data goes into the state as the service object's port

@@ -3,6 +3,7 @@
 #include "outside/PortCommLib/PortCommLib.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
+#include "outside/testing/OutsideTesting.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
@@ -108,16 +109,8 @@ std::u16string field(const WCHAR (&f)[QVC_TEXT])
     return std::u16string(f, n);
 }
 
-// Waits (really, in short steps) until pred holds, advancing a manual clock on the way when given.
-template <typename P> bool eventually(P pred, plat::ManualClock* clock = nullptr, int steps = 400)
-{
-    for (int i = 0; i < steps; ++i) {
-        if (pred()) return true;
-        if (clock) clock->advance(100);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return pred();
-}
+using outtest::eventually;
+using outtest::eventuallyAdvancing;
 
 // What the raw status callback heard, and on which thread.
 struct Heard {
@@ -175,25 +168,16 @@ protected:
     {
         ASSERT_TRUE(api().loadError.empty()) << api().loadError;
         ASSERT_TRUE(api().missingRequired.empty()) << "missing: " << join(api().missingRequired);
-        // Not below the machine root: the previous test's root is gone.
-        std::string tmpl = plat::getEnv("TMPDIR", "/tmp") + "/portcommlib-test-XXXXXX";
-        ASSERT_TRUE(mkdtemp(tmpl.data())) << tmpl;
-        m_root = tmpl;
-        setenv("POSSUITE_ROOT", m_root.c_str(), 1);
-        plat::resetMachineRoot();
+        m_machine.emplace("portcommlib-test");
+        m_root = m_machine->path();
     }
     void TearDown() override
     {
         api().QVC_Terminate();
         api().QVC_UnregistRawStatusCallback();
-        plat::removeTree(m_root);
+        m_machine.reset();
     }
-    void writePortList(const std::string& text)
-    {
-        std::string folder = plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "PortCommLib");
-        ASSERT_TRUE(plat::createDirectories(folder));
-        ASSERT_TRUE(plat::writeFileAtomic(plat::joinPath(folder, "ports.ini"), text));
-    }
+    void writePortList(const std::string& text) { ASSERT_TRUE(outtest::writePortList(text)); }
     // Sends bytes and reads one reply (up to its NUL or the time-out).
     Bytes ask(const Bytes& request, DWORD timeoutMs = 2000)
     {
@@ -207,6 +191,7 @@ protected:
         if (r == QVC_SUCCESS || r == QVC_ERR_PARTIAL) out.assign(buf, buf + got);
         return out;
     }
+    std::optional<outtest::MachineRoot> m_machine;
     std::string m_root;
 };
 
@@ -431,7 +416,7 @@ TEST_F(PortCommLibTest, ReportsARestartAndTheWayBack)
         EXPECT_EQ(a.QVC_Read(buf, sizeof buf, &got, 0), QVC_ERR_DISCONNECTED);
 
         // Back after the restart time on the test clock; the library finds it again by itself.
-        ASSERT_TRUE(eventually([&] { return heard.backAfterGone(); }, &clock)) << "not back";
+        ASSERT_TRUE(eventuallyAdvancing(clock, 100, [&] { return heard.backAfterGone(); })) << "not back";
         EXPECT_EQ(a.QVC_Read(buf, sizeof buf, &got, 0), QVC_ERR_TIMEOUT);
         EXPECT_EQ(states.seen(), "101");
         a.QVC_UnregistRawStatusCallback();

@@ -1,5 +1,6 @@
 // Where a port record leads, the port list file, and the devices found below a device folder.
 #include "outside/PortCommLib/PortList.h"
+#include "outside/testing/OutsideTesting.h"
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
@@ -92,17 +93,17 @@ class PortListFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string tmpl = plat::getEnv("TMPDIR", "/tmp") + "/portcommlib-list-XXXXXX";
-        ASSERT_TRUE(mkdtemp(tmpl.data()));
-        m_dir = tmpl;
+        m_folder.emplace("portcommlib-list");
+        m_dir = m_folder->path();
     }
-    void TearDown() override { plat::removeTree(m_dir); }
+    void TearDown() override { m_folder.reset(); }
     void touch(const std::string& rel, const std::string& content = "")
     {
         std::string p = plat::joinPath(m_dir, rel);
         ASSERT_TRUE(plat::createDirectories(plat::parentPath(p)));
         ASSERT_TRUE(plat::writeFileAtomic(p, content));
     }
+    std::optional<outtest::TempFolder> m_folder;
     std::string m_dir;
 };
 

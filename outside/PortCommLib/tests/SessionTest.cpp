@@ -4,7 +4,7 @@
 #include "outside/PortCommLib/PortSession.h"
 
 #include "platform/base/Clock.h"
-#include "platform/base/tests/MachineRootFixture.h"
+#include "outside/testing/OutsideTesting.h"
 
 #include <gtest/gtest.h>
 

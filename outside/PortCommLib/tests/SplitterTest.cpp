@@ -1,5 +1,6 @@
 // How the bytes a printer sends are cut into status reports, prefixed blocks and data.
 #include "outside/PortCommLib/ReplySplitter.h"
+#include "outside/testing/OutsideTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -10,24 +11,16 @@ namespace {
 
 using portcomm::ReplySplitter;
 using portcomm::Unit;
-using Bytes = std::vector<std::uint8_t>;
+using outtest::Bytes;
+using outtest::operator+;
 
-Bytes b(std::initializer_list<int> v)
-{
-    Bytes out;
-    for (int x : v) out.push_back(static_cast<std::uint8_t>(x));
-    return out;
-}
+// The layer's byte builders under short names; replies of text end with a NUL unless told not to.
+constexpr auto& b = outtest::bytes<Bytes>;
 Bytes s(const std::string& t, bool nul = true)
 {
-    Bytes out(t.begin(), t.end());
+    Bytes out = outtest::textBytes(t);
     if (nul) out.push_back(0);
     return out;
-}
-Bytes operator+(Bytes a, const Bytes& c)
-{
-    a.insert(a.end(), c.begin(), c.end());
-    return a;
 }
 
 // "D:" data, "S:" status, "P<id>:" prefixed, each followed by the bytes in hex.

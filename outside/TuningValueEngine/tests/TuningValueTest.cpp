@@ -42,9 +42,7 @@ protected:
     // Waits until the printer restarted after `before` restarts and is reachable again.
     bool restartedAfter(unsigned before)
     {
-        for (int i = 0; i < 1000 && sim.printer().restarts() <= before; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return sim.printer().restarts() > before && sim.waitUntilBack();
+        return outtest::eventually([&] { return sim.printer().restarts() > before; }) && sim.waitUntilBack();
     }
 
     enginetest::Library tuning{"TuningValueEngine"}, bank{"SwitchBankEngine"};

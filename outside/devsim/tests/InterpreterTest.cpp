@@ -1,5 +1,6 @@
 // Command bytes in, reply bytes and effects out, for the commands the suite sends.
 #include "outside/devsim/Printer.h"
+#include "outside/testing/OutsideTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -8,20 +9,12 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using outtest::Bytes;
 
-Bytes b(std::initializer_list<int> v)
-{
-    Bytes out;
-    for (int x : v) out.push_back(static_cast<std::uint8_t>(x));
-    return out;
-}
-Bytes s(const std::string& t) { return Bytes(t.begin(), t.end()); }
-Bytes operator+(Bytes a, const Bytes& c)
-{
-    a.insert(a.end(), c.begin(), c.end());
-    return a;
-}
+// The layer's byte builders under short names: numbers and text.
+constexpr auto& b = outtest::bytes<Bytes>;
+constexpr auto& s = outtest::textBytes<Bytes>;
+using outtest::operator+;
 
 std::unique_ptr<devsim::Printer> makePrinter()
 {

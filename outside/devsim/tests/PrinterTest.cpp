@@ -1,6 +1,7 @@
 // The live printer: what it prints, restarts on the test clock, and its loopback endpoints.
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
+#include "outside/testing/OutsideTesting.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Sync.h"
@@ -24,9 +25,9 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using outtest::Bytes;
 
-Bytes bytes(const std::string& t) { return Bytes(t.begin(), t.end()); }
+constexpr auto& bytes = outtest::textBytes<Bytes>;
 
 devsim::Options options(const std::string& out = "")
 {
@@ -34,13 +35,6 @@ devsim::Options options(const std::string& out = "")
     o.modelsFolder = POS_BIN_DIR "/devsim-models";
     o.outFolder = out;
     return o;
-}
-
-std::string tempDir()
-{
-    char tmpl[] = "/tmp/devsim-test-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    return d ? d : "";
 }
 
 // Counts black dots that differ between the page region at (x0, y0) and the reference, and
@@ -112,7 +106,8 @@ TEST(DevsimPrinter, TextBecomesThePictureOfTheFont)
 
 TEST(DevsimPrinter, RasterImageAndPngFiles)
 {
-    std::string out = tempDir();
+    outtest::TempFolder folder("devsim-test");
+    const std::string out = folder.path();
     ASSERT_FALSE(out.empty());
     auto p = devsim::Printer::create("RC80T", options(out));
     ASSERT_TRUE(p);
@@ -137,7 +132,6 @@ TEST(DevsimPrinter, RasterImageAndPngFiles)
     }
     EXPECT_EQ(pages[1].pngPath, out + "/page-0002.png");
     p.reset();
-    std::filesystem::remove_all(out);
 }
 
 // Records the signals a printer raises, and lets the test wait for one (bounded, real time).
@@ -351,7 +345,8 @@ TEST(DevsimModels, ListedAndValidated)
     EXPECT_FALSE(devsim::Printer::create("NoSuchModel", options(), &error));
     EXPECT_NE(error.find("NoSuchModel"), std::string::npos);
 
-    std::string dir = tempDir();
+    outtest::TempFolder folder("devsim-test");
+    const std::string dir = folder.path();
     const std::vector<std::pair<const char*, const char*>> bad = {
         /* 0*/ {"{", "syntax"},
         /* 1*/ {"{\"maker\":\"TALVO\"}", "missing \"modelName\""},
@@ -370,7 +365,6 @@ TEST(DevsimModels, ListedAndValidated)
         EXPECT_FALSE(devsim::loadModelFile(f, &why)) << "row " << i;
         if (i > 0) { EXPECT_NE(why.find(bad[i].second), std::string::npos) << "row " << i << ": " << why; }
     }
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The devsim program, started as a person would start it, reached over loopback TCP.
 #include "outside/devsim/Printer.h"
+#include "outside/testing/OutsideTesting.h"
 
 #include "platform/base/Process.h"
 #include "platform/base/Sync.h"
@@ -23,16 +24,8 @@ using Bytes = std::vector<std::uint8_t>;
 const std::string kProgram = POS_BIN_DIR "/devsim";
 
 struct TempDir {
-    std::string path;
-    TempDir()
-    {
-        char tmpl[] = "/tmp/devsim-prog-XXXXXX";
-        if (const char* d = mkdtemp(tmpl)) path = d;
-    }
-    ~TempDir()
-    {
-        if (!path.empty()) std::filesystem::remove_all(path);
-    }
+    outtest::TempFolder folder{"devsim-prog"};
+    const std::string path = folder.path();
 };
 
 // Runs devsim until the test ends; stopped with SIGTERM as a person would stop it.

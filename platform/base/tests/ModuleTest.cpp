@@ -1,5 +1,6 @@
 #include "platform/base/Module.h"
 #include "platform/base/Strings.h"
+#include "platform/testing/PlatformTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +69,8 @@ TEST(ModuleTest, LoadsLooksUpAndUnloads)
 
 TEST(ModuleTest, ReportsWhyAFileIsNoModule)
 {
-    std::string folder = ::testing::TempDir() + "moduletest.XXXXXX";
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    plat::testing::TempFolder temp("moduletest");
+    const std::string folder = temp.path();
     const std::string path = folder + "/NotAModule.so";
     std::ofstream(path) << "not a shared object\n";
 
@@ -79,8 +80,6 @@ TEST(ModuleTest, ReportsWhyAFileIsNoModule)
     EXPECT_EQ(plat::loadModule(folder), nullptr);   // a folder
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
 
-    std::remove(path.c_str());
-    rmdir(folder.c_str());
 }
 
 TEST(ModuleTest, ConfiguredNamesStayInTheirFolder)

@@ -2,6 +2,7 @@
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
+#include "platform/testing/PlatformTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -100,10 +101,9 @@ TEST(ProcessTest, ArgumentVectorPassesUnchanged)
 
 TEST(ProcessTest, EnvironmentAndWorkingDirectory)
 {
-    std::string folder = ::testing::TempDir() + "processtest.XXXXXX";
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    plat::testing::TempFolder folder("processtest");
     char real[PATH_MAX];
-    ASSERT_NE(realpath(folder.c_str(), real), nullptr);
+    ASSERT_NE(realpath(folder.path().c_str(), real), nullptr);
 
     plat::ProcessOptions options;
     options.workingDirectory = real;
@@ -113,7 +113,6 @@ TEST(ProcessTest, EnvironmentAndWorkingDirectory)
                                kRunMs, &out, options),
               0u);
     EXPECT_EQ(out, "a b=c|/override|" + std::string(real) + "\n1\n");
-    rmdir(folder.c_str());
 }
 
 TEST(ProcessTest, RefusesWhatCannotStart)

@@ -1,6 +1,6 @@
 #include "platform/base/Profile.h"
 #include "platform/base/Strings.h"
-#include "platform/base/tests/MachineRootFixture.h"
+#include "platform/testing/PlatformTesting.h"
 
 #include <gtest/gtest.h>
 

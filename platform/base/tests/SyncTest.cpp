@@ -1,5 +1,6 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Sync.h"
+#include "platform/testing/PlatformTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,7 @@
 
 namespace {
 
-// Polls a condition for a few real seconds (for results that other threads produce).
-bool eventually(const std::function<bool()>& pred)
-{
-    for (int i = 0; i < 5000; ++i) {
-        if (pred()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return pred();
-}
+using plat::testing::eventually;
 
 class Sync : public ::testing::Test {
 protected:

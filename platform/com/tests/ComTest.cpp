@@ -9,6 +9,7 @@
 #include "platform/com/Registration.h"
 #include "platform/com/Runtime.h"
 #include "platform/registry/Registry.h"
+#include "platform/testing/PlatformTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +31,11 @@ const std::string kRegsvr = kBin + "/regsvr";
 constexpr CLSID kServerClsid = plat::com::guid("{6D2C1F40-2B7A-4E51-9C3D-0A1B2C3D4E5F}");
 
 // A fresh machine root per test, so the registry starts empty.
-class ComTest : public ::testing::Test {
+class ComTest : public plat::testing::MachineRootTest {
 protected:
     void SetUp() override
     {
-        auto root = plat::createTempFolder("comtest");
-        ASSERT_TRUE(root);
-        m_root = *root;
-        ::setenv("POSSUITE_ROOT", m_root.c_str(), 1);
-        plat::resetMachineRoot();
+        MachineRootTest::SetUp();
         plat::resetRegistry();
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
     }
@@ -46,7 +43,7 @@ protected:
     {
         CoFreeUnusedLibraries();
         CoUninitialize();
-        plat::removeTree(m_root);
+        MachineRootTest::TearDown();
     }
 
     // Runs regsvr as its own process; its exit code, output in *out.
@@ -78,8 +75,6 @@ protected:
             << plat::com::lastCreateError();
         return d;
     }
-
-    std::string m_root;
 };
 
 bool moduleMapped(const std::string& path)

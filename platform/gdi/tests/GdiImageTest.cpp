@@ -1,6 +1,7 @@
 // Turns, BMP and PNG files.
 #include "platform/gdi/Image.h"
 #include "platform/base/Path.h"
+#include "platform/testing/PlatformTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -176,19 +177,7 @@ TEST(GdiBmp, CoreHeaderAndShortTableAreRead)
     EXPECT_EQ(d->pixel(1, 0), RGB(0, 0, 0));
 }
 
-class GdiFiles : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/gdi-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_root = tmpl;
-        setenv("POSSUITE_ROOT", m_root.c_str(), 1);
-        plat::resetMachineRoot();
-    }
-    void TearDown() override { plat::removeTree(m_root); }
-    std::string m_root;
-};
+using GdiFiles = plat::testing::MachineRootTest;
 
 TEST_F(GdiFiles, PngAndBmpFilesRoundTrip)
 {

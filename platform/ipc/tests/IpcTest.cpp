@@ -1,6 +1,6 @@
 #include "platform/base/Path.h"
 #include "platform/base/Sync.h"
-#include "platform/base/tests/MachineRootFixture.h"
+#include "platform/testing/PlatformTesting.h"
 #include "platform/ipc/NamedObjects.h"
 #include "platform/ipc/Pipe.h"
 

@@ -8,6 +8,7 @@
 #include "platform/opos/OposControl.h"
 #include "platform/opos/PropertyNames.h"
 #include "platform/registry/Registry.h"
+#include "platform/testing/PlatformTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,11 @@ namespace {
 const std::string kBin = POS_BIN_DIR;
 const std::string kSo = kBin + "/OposTestSO.so";
 
-class OposTest : public ::testing::Test {
+class OposTest : public plat::testing::MachineRootTest {
 protected:
     void SetUp() override
     {
-        auto root = plat::createTempFolder("opostest");
-        ASSERT_TRUE(root);
-        m_root = *root;
-        ::setenv("POSSUITE_ROOT", m_root.c_str(), 1);
-        plat::resetMachineRoot();
+        MachineRootTest::SetUp();
         plat::resetRegistry();
         for (const std::string& module : {kSo, kBin + "/ComTestServer.so"}) {
             std::string out;
@@ -59,7 +56,7 @@ protected:
     {
         CoFreeUnusedLibraries();
         CoUninitialize();
-        plat::removeTree(m_root);
+        MachineRootTest::TearDown();
     }
 
     // Runs oposctl; its exit code and its output lines.
@@ -80,8 +77,6 @@ protected:
         }
         return code ? static_cast<int>(*code) : -1;
     }
-
-    std::string m_root;
 };
 
 // An error event's line, as the control object describes it.

@@ -2,7 +2,7 @@
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
-#include "platform/base/tests/MachineRootFixture.h"
+#include "platform/testing/PlatformTesting.h"
 #include "platform/registry/RegTesting.h"
 #include "platform/registry/Registry.h"
 

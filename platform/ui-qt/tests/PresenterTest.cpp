@@ -20,17 +20,24 @@
 #include "platform/ui-qt/UiQt.h"
 
 #include "platform/ui/demo/DemoDialog.h"
+#include "platform/ui/tests/TestWindows.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <thread>
 
 using namespace plat::ui;
 using namespace plat::ui::demo;
 using plat::uiqt::processPending;
 using plat::uiqt::widgetOf;
+using testwin::FrameApp;
+using testwin::IDC_BATCH;
+using testwin::MenuTree;
+using testwin::PaneView;
+using testwin::ValuePage;
 
 namespace {
 
@@ -362,34 +369,10 @@ TEST_F(PresenterTest, ModalLoopInsideQtServesOtherThreadsAndTimers)
     }
 }
 
-// A page with one check box; OK and Apply write it into the sheet's store.
-class FlagPage : public CPropertyPage {
-public:
-    static constexpr int IDC_FLAG = 3000;
-    static DialogTemplate pageTemplate(const char16_t* caption)
-    {
-        DialogTemplate t;
-        t.caption = caption;
-        t.cx = 200;
-        t.cy = 100;
-        t.style = WS_CHILD | DS_CONTROL;
-        t.items = {{IDC_FLAG, ControlKind::CheckBox, u"Flag", 7, 7, 80, 10}};
-        return t;
-    }
-    FlagPage(const char16_t* caption, int& store) : CPropertyPage(pageTemplate(caption)), m_store(store)
-    {
-        onCommand(IDC_FLAG, [this] { SetModified(); });
-    }
-    void DoDataExchange(CDataExchange* dx) override { DDX_Check(dx, IDC_FLAG, m_flag); }
-    void OnOK() override { m_store = m_flag; }
-    int m_flag = 0;
-    int& m_store;
-};
-
 TEST_F(PresenterTest, PropertySheetTabsAndButtonsWorkThroughQt)
 {
-    int general = -1, advanced = -1;
-    FlagPage first(u"General", general), second(u"Advanced", advanced);
+    std::map<std::u16string, int> store;
+    ValuePage first(store, u"General", 100), second(store, u"Advanced", 101);
     CPropertySheet sheet(u"Settings");
     sheet.AddPage(&first);
     sheet.AddPage(&second);
@@ -408,7 +391,7 @@ TEST_F(PresenterTest, PropertySheetTabsAndButtonsWorkThroughQt)
         ASSERT_NE(button(h, ID_APPLY_NOW), nullptr);
         EXPECT_FALSE(button(h, ID_APPLY_NOW)->isEnabled());
         // Anywhere in the box's rectangle, as on the system, not only on its caption.
-        QWidget* flag = widgetOf(GetDlgItem(second.m_hWnd, FlagPage::IDC_FLAG));
+        QWidget* flag = widgetOf(GetDlgItem(second.m_hWnd, ValuePage::IDC_FLAG));
         QTest::mouseClick(flag, Qt::LeftButton, Qt::NoModifier, QPoint(flag->width() - 4, flag->height() / 2));
         processPending();
         EXPECT_TRUE(button(h, ID_APPLY_NOW)->isEnabled());
@@ -416,49 +399,8 @@ TEST_F(PresenterTest, PropertySheetTabsAndButtonsWorkThroughQt)
         processPending();
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
-    EXPECT_EQ(advanced, BST_CHECKED);
+    EXPECT_EQ(store[u"Advanced.flag"], BST_CHECKED);
 }
-
-constexpr UINT IDR_FRAME = 128;
-constexpr UINT IDD_PANE = 7010;
-constexpr int IDC_BATCH = 1026;
-
-class PaneView : public CFormView {
-    DECLARE_DYNCREATE(PaneView)
-public:
-    PaneView() : CFormView(IDD_PANE)
-    {
-        onCommand(IDC_BATCH, [this] { ++clicks; });
-    }
-    int clicks = 0;
-};
-IMPLEMENT_DYNCREATE(PaneView, CFormView)
-
-class MenuTree : public CTreeView {
-    DECLARE_DYNCREATE(MenuTree)
-public:
-    MenuTree()
-    {
-        onReflect(WM_NOTIFY, TVN_SELCHANGEDW, [this](WPARAM, LPARAM, LRESULT*) {
-            ++selections;
-            return true;
-        });
-        onReflect(WM_NOTIFY, NM_CUSTOMDRAW, [](WPARAM, LPARAM lp, LRESULT* r) {
-            auto* cd = reinterpret_cast<NMTVCUSTOMDRAW*>(lp);
-            if (cd->nmcd.dwDrawStage == CDDS_PREPAINT) *r = CDRF_NOTIFYITEMDRAW;
-            if (cd->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && (cd->nmcd.uItemState & CDIS_SELECTED)) cd->clrText = RGB(0, 0, 200);
-            return true;
-        });
-    }
-    void OnInitialUpdate() override
-    {
-        CTreeView::OnInitialUpdate();
-        GetTreeCtrl().InsertItem(u"Printer Settings");
-        GetTreeCtrl().InsertItem(u"Operation Check");
-    }
-    int selections = 0;
-};
-IMPLEMENT_DYNCREATE(MenuTree, CTreeView)
 
 // Views made while the frame itself is still being created.
 class SplitFrame : public CFrameWnd {
@@ -481,30 +423,10 @@ public:
 };
 IMPLEMENT_DYNCREATE(SplitFrame, CFrameWnd)
 
-class FrameApp : public CWinApp {
-public:
-    FrameApp() : CWinApp(u"Setup Utility") {}
-    BOOL InitInstance() override
-    {
-        AddDocTemplate(new CSingleDocTemplate(IDR_FRAME, RUNTIME_CLASS(CDocument), RUNTIME_CLASS(SplitFrame),
-                                              RUNTIME_CLASS(PaneView)));
-        CCommandLineInfo info;
-        ParseCommandLine(info);
-        return ProcessShellCommand(info);
-    }
-};
-
 TEST_F(PresenterTest, FrameWithSplitterPanesShowsItsViewsAndEndsByItsCloseBox)
 {
-    DialogTemplate pane;
-    pane.id = IDD_PANE;
-    pane.cx = 100;
-    pane.cy = 30;
-    pane.style = WS_CHILD;
-    pane.items = {{IDC_BATCH, ControlKind::PushButton, u"Save all", 2, 2, 50, 14}};
-    registerDialog(programModule(), pane);
-    registerString(programModule(), IDR_FRAME, u"PosUtility");
-    FrameApp app;
+    testwin::registerPaneResources();
+    FrameApp app(RUNTIME_CLASS(SplitFrame));
     installMessageFilter();
     ASSERT_TRUE(app.InitInstance());
     auto* frame = static_cast<SplitFrame*>(app.m_pMainWnd);
@@ -536,7 +458,8 @@ TEST_F(PresenterTest, FrameWithSplitterPanesShowsItsViewsAndEndsByItsCloseBox)
     // The tree repaints after the change, and its owner's colour for the selected item shows.
     plat::win::pumpUntilIdle();
     processPending();
-    EXPECT_EQ(tree->topLevelItem(1)->foreground(0).color(), QColor(0, 0, 200));
+    EXPECT_EQ(tree->topLevelItem(1)->foreground(0).color(),
+              QColor(GetRValue(MenuTree::kSelectedText), GetGValue(MenuTree::kSelectedText), GetBValue(MenuTree::kSelectedText)));
     EXPECT_EQ(tree->topLevelItem(0)->foreground(0).style(), Qt::NoBrush);
 
     top->close();

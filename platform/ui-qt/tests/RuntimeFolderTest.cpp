@@ -4,7 +4,7 @@
 
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
-#include "platform/base/tests/MachineRootFixture.h"
+#include "platform/testing/PlatformTesting.h"
 
 #include <gtest/gtest.h>
 

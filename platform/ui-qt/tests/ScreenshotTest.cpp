@@ -6,6 +6,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/gdi/Image.h"
+#include "platform/testing/PlatformTesting.h"
 #include "platform/ui/demo/DemoDialog.h"
 
 #include <gtest/gtest.h>
@@ -24,13 +25,6 @@ using plat::uiqt::Environment;
 using plat::uiqt::Mode;
 
 namespace {
-
-std::string freshFolder()
-{
-    char path[] = "/tmp/uiqt-XXXXXX";
-    const char* made = ::mkdtemp(path);
-    return made ? made : "";
-}
 
 std::vector<std::string> filesIn(const std::string& folder)
 {
@@ -68,7 +62,8 @@ TEST(ScreenshotNames, CaptionsBecomeSafeNamesInsideTheFolder)
 
 TEST(ScreenshotWriter, CountsOnPastPicturesAlreadyInTheFolder)
 {
-    std::string dir = freshFolder();
+    plat::testing::TempFolder folder("uiqt");
+    const std::string dir = folder.path();
     ASSERT_FALSE(dir.empty());
     QImage img(4, 3, QImage::Format_RGB32);
     img.fill(qRgb(10, 20, 30));
@@ -84,7 +79,6 @@ TEST(ScreenshotWriter, CountsOnPastPicturesAlreadyInTheFolder)
     EXPECT_EQ(back->width, 4);
     EXPECT_EQ(back->height, 3);
     EXPECT_EQ(back->pixel(3, 2), RGB(10, 20, 30));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(PresentationChoice, FollowsTheEnvironment)
@@ -131,7 +125,8 @@ Ink inkIn(const plat::gdi::Dib& pic, int x0, int y0, int x1, int y1)
 
 TEST(Uidemo, OffscreenRunSavesAPictureOfTheDialogAndEndsThroughItsCloseBox)
 {
-    std::string root = freshFolder();
+    plat::testing::TempFolder folder("uiqt");
+    const std::string root = folder.path();
     ASSERT_FALSE(root.empty());
     std::string shots = root + "/shots";
     std::string runtime = root + "/run";
@@ -163,7 +158,6 @@ TEST(Uidemo, OffscreenRunSavesAPictureOfTheDialogAndEndsThroughItsCloseBox)
     for (int y = 0; y < pic->height; y += 3)
         for (int x = 0; x < pic->width; x += 3) colours.insert(pic->pixel(x, y));
     EXPECT_GT(colours.size(), 20u);
-    std::filesystem::remove_all(root);
 }
 
 TEST(Uidemo, WithoutADisplayOrPicturesItSaysSoAndEnds)
@@ -181,7 +175,8 @@ TEST(Uidemo, WithoutADisplayOrPicturesItSaysSoAndEnds)
 // nothing changes.
 TEST(IdlePictures, AChangeAfterThePictureGivesAnotherOne)
 {
-    std::string dir = freshFolder();
+    plat::testing::TempFolder folder("uiqt");
+    const std::string dir = folder.path();
     ASSERT_FALSE(dir.empty());
     ::setenv("POSSUITE_UI", "offscreen", 1);
     ::setenv("POSSUITE_SCREENSHOT_DIR", dir.c_str(), 1);
@@ -214,7 +209,6 @@ TEST(IdlePictures, AChangeAfterThePictureGivesAnotherOne)
     auto second = plat::gdi::loadPng(dir + "/Control_Demo-002.png");
     ASSERT_TRUE(first && second);
     EXPECT_NE(first->bits, second->bits);
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

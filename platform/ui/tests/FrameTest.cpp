@@ -1,4 +1,5 @@
 #include "platform/ui/Afx.h"
+#include "platform/ui/tests/TestWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -6,56 +7,9 @@ using namespace plat::ui;
 
 namespace {
 
-constexpr UINT IDR_MAINFRAME = 128;
-constexpr UINT IDD_PANE = 7010;
-constexpr int IDC_BATCH = 1026;
-
-// A form view on a small template with one button.
-class PaneView : public CFormView {
-    DECLARE_DYNCREATE(PaneView)
-public:
-    PaneView() : CFormView(IDD_PANE)
-    {
-        onCommand(IDC_BATCH, [this] { ++clicks; });
-    }
-    void OnInitialUpdate() override
-    {
-        CFormView::OnInitialUpdate();
-        ++initialUpdates;
-    }
-    int clicks = 0;
-    int initialUpdates = 0;
-};
-IMPLEMENT_DYNCREATE(PaneView, CFormView)
-
-// The menu tree: a tree view whose control's notifications come back to it reflected.
-class MenuTree : public CTreeView {
-    DECLARE_DYNCREATE(MenuTree)
-public:
-    MenuTree()
-    {
-        onReflect(WM_NOTIFY, TVN_SELCHANGEDW, [this](WPARAM, LPARAM, LRESULT*) {
-            ++selections;
-            return true;
-        });
-        onReflect(WM_NOTIFY, NM_CUSTOMDRAW, [](WPARAM, LPARAM lp, LRESULT* r) {
-            auto* cd = reinterpret_cast<NMTVCUSTOMDRAW*>(lp);
-            if (cd->nmcd.dwDrawStage == CDDS_PREPAINT) *r = CDRF_NOTIFYITEMDRAW;
-            if (cd->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && (cd->nmcd.uItemState & CDIS_SELECTED))
-                cd->clrText = RGB(255, 255, 255);
-            return true;
-        });
-    }
-    void OnInitialUpdate() override
-    {
-        CTreeView::OnInitialUpdate();
-        first = GetTreeCtrl().InsertItem(u"Printer Settings");
-        second = GetTreeCtrl().InsertItem(u"Operation Check");
-    }
-    int selections = 0;
-    HTREEITEM first = nullptr, second = nullptr;
-};
-IMPLEMENT_DYNCREATE(MenuTree, CTreeView)
+using testwin::IDC_BATCH;
+using testwin::MenuTree;
+using testwin::PaneView;
 
 // Three rows; the middle one is a second splitter of two columns.
 class MainFrame : public CFrameWnd {
@@ -98,35 +52,10 @@ public:
 };
 IMPLEMENT_DYNCREATE(MainFrame, CFrameWnd)
 
-class App : public CWinApp {
-public:
-    App() : CWinApp(u"Setup Utility") {}
-    BOOL InitInstance() override
-    {
-        AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CDocument), RUNTIME_CLASS(MainFrame),
-                                              RUNTIME_CLASS(PaneView)));
-        CCommandLineInfo info;
-        ParseCommandLine(info);
-        return ProcessShellCommand(info);
-    }
-};
-
-void registerResources()
-{
-    DialogTemplate pane;
-    pane.id = IDD_PANE;
-    pane.cx = 100;
-    pane.cy = 30;
-    pane.style = WS_CHILD;
-    pane.items = {{IDC_BATCH, ControlKind::PushButton, u"Save all", 2, 2, 50, 14}};
-    registerDialog(programModule(), pane);
-    registerString(programModule(), IDR_MAINFRAME, u"PosUtility");
-}
-
 TEST(Frame, DocumentTemplateBuildsTheFrameItsSplittersAndViews)
 {
-    registerResources();
-    App app;
+    testwin::registerPaneResources();
+    testwin::FrameApp app(RUNTIME_CLASS(MainFrame));
     // InitInstance only: Run would wait for the person.
     InitCommonControls();
     installMessageFilter();
@@ -174,7 +103,7 @@ TEST(Frame, DocumentTemplateBuildsTheFrameItsSplittersAndViews)
     EXPECT_EQ(tree->selections, 1);
     paintNow(tree->m_hWnd);
     const auto* nodes = treeViewState(tree->m_hWnd);
-    EXPECT_EQ(nodes->node(tree->second)->textColor, RGB(255, 255, 255));   // custom drawing was asked
+    EXPECT_EQ(nodes->node(tree->second)->textColor, MenuTree::kSelectedText);   // custom drawing was asked
     EXPECT_EQ(nodes->node(tree->first)->textColor, CLR_DEFAULT);
 
     frame->GetSystemMenu(FALSE)->DeleteMenu(SC_SIZE, MF_BYCOMMAND);

@@ -1,4 +1,5 @@
 #include "platform/ui/Afx.h"
+#include "platform/ui/tests/TestWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -9,58 +10,9 @@ using namespace plat::ui;
 
 namespace {
 
-constexpr int IDC_VALUE = 3011;
-constexpr int IDC_FLAG = 3000;
-
-DialogTemplate pageTemplate(UINT id, const char16_t* caption)
-{
-    DialogTemplate t;
-    t.id = id;
-    t.caption = caption;
-    t.cx = 200;
-    t.cy = 100 + static_cast<int>(id % 10) * 10;
-    t.style = WS_CHILD | DS_CONTROL;
-    t.items = {{IDC_FLAG, ControlKind::CheckBox, u"Flag", 7, 7, 80, 10},
-               {IDC_VALUE, ControlKind::Edit, u"", 7, 25, 40, 14}};
-    return t;
-}
-
-// A page over one stored value (5 .. 300) and one flag; OnOK writes both into the store.
-class ValuePage : public CPropertyPage {
-public:
-    ValuePage(std::map<std::u16string, int>& store, const char16_t* name, UINT id)
-        : CPropertyPage(pageTemplate(id, name)), m_store(store), m_name(name)
-    {
-        m_value = store.count(m_name) ? store[m_name] : 45;
-        onCommand(IDC_FLAG, [this] { SetModified(); });
-        // Filling the edit at start reports a change too; only the person's changes count.
-        onCommand(IDC_VALUE, EN_CHANGE, [this] {
-            if (m_ready) SetModified();
-        });
-    }
-    BOOL OnInitDialog() override
-    {
-        CPropertyPage::OnInitDialog();
-        m_ready = true;
-        return TRUE;
-    }
-    bool m_ready = false;
-    void DoDataExchange(CDataExchange* dx) override
-    {
-        DDX_Check(dx, IDC_FLAG, m_flag);
-        DDX_Text(dx, IDC_VALUE, m_value);
-        DDV_MinMaxInt(dx, m_value, 5, 300);
-    }
-    void OnOK() override
-    {
-        m_store[m_name] = m_value;
-        m_store[m_name + u".flag"] = m_flag;
-    }
-    std::map<std::u16string, int>& m_store;
-    std::u16string m_name;
-    int m_value = 0;
-    int m_flag = 0;
-};
+using testwin::ValuePage;
+constexpr int IDC_VALUE = ValuePage::IDC_VALUE;
+constexpr int IDC_FLAG = ValuePage::IDC_FLAG;
 
 class PropertySheetTest : public ::testing::Test {
 protected:

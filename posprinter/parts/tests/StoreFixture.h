@@ -1,10 +1,10 @@
 // A property store over a fresh machine root with the logical device "POSPrinter\Receipt1".
 #pragma once
 
-#include "platform/base/tests/MachineRootFixture.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/parts/CPtrCommonProperty.h"
 #include "posprinter/parts/CPtrStCommonProperty.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 #include "platform/ui/MessageBox.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -127,14 +128,12 @@ private:
 
 inline void writeText(const std::string& path, const std::string& text)
 {
-    ASSERT_TRUE(plat::writeFileAtomic(path, text, 0644)) << path;
+    ASSERT_TRUE(suitetest::writeText(path, text));
 }
 
 inline void copyFile(const std::string& from, const std::string& to, unsigned mode = 0644)
 {
-    auto bytes = plat::readFile(from);
-    ASSERT_TRUE(bytes) << from;
-    ASSERT_TRUE(plat::writeFileAtomic(to, *bytes, mode)) << to;
+    ASSERT_TRUE(suitetest::copyFile(from, to, mode));
 }
 
 // The fresh root, the program folder, and the files in it.
@@ -142,15 +141,11 @@ class HostFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/apptest-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_base = tmpl;
-        m_root = plat::joinPath(m_base, "root");
-        m_program = plat::joinPath(m_base, "program");
-        ASSERT_TRUE(plat::createDirectories(m_root, 0700));
+        m_install.emplace("apptest");
+        m_base = m_install->base();
+        m_root = m_install->root();
+        m_program = m_install->program();
         ASSERT_TRUE(plat::createDirectories(plat::joinPath(m_program, "LANG")));
-        setenv("POSSUITE_ROOT", m_root.c_str(), 1);
-        plat::resetMachineRoot();
         writeAppInfo("RC-80", "");
         writeText(plat::joinPath(m_program, "SETTING.INI"), "[LANGUAGE]\r\nLANGID=0409\r\n");
         writeText(plat::joinPath(m_program, "LANG/0409.DAT"), "[QV_UTILITY_APP_MSG]\r\n");
@@ -162,7 +157,7 @@ protected:
     void TearDown() override
     {
         plat::ui::clearMessageBoxes();
-        plat::removeTree(m_base);
+        m_install.reset();
     }
 
     void writeAppInfo(const std::string& model, const std::string& extra)
@@ -195,6 +190,7 @@ protected:
         return out;
     }
 
+    std::optional<suitetest::Installation> m_install;
     std::string m_base, m_root, m_program;
     SelectionScript m_selection;
     FrameScript m_frame;

@@ -6,6 +6,7 @@
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
 #include "platform/base/Thread.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -206,8 +207,8 @@ TEST_F(BusyDialogs, WaitDialogClosesWhenItsToolEnds)
 
 TEST_F(BusyDialogs, WaitDialogWaitsForTheToolsEnd)
 {
-    std::string folder = (std::filesystem::temp_directory_path() / "waitedlg-XXXXXX").string();
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    suitetest::TempFolder temp("waitedlg");
+    const std::string folder = temp.path();
     const std::string tool = folder + "/tool.sh";
     const std::string marker = folder + "/ended";
     std::ofstream(tool) << "#!/bin/sh\nsleep 0.3\n: > '" << marker << "'\n";
@@ -222,7 +223,6 @@ TEST_F(BusyDialogs, WaitDialogWaitsForTheToolsEnd)
     EXPECT_TRUE(std::filesystem::exists(marker));   // closed only after the tool's last step
     EXPECT_FALSE(dialog.m_bToolFailed);
     watchdog.reset();
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(BusyDialogs, WaitDialogWithoutProgramClosesOnlyThroughItsCloseBox)

@@ -3,6 +3,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/gdi/Image.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@ namespace {
 
 TEST(DialogPictures, LanguageAndCommunicationDialogsShowTheirCaptions)
 {
-    std::string root = (std::filesystem::temp_directory_path() / "dialogshots-XXXXXX").string();
-    ASSERT_NE(mkdtemp(root.data()), nullptr);
+    suitetest::TempFolder temp("dialogshots");
+    const std::string root = temp.path();
     const std::string* folder = &root;
     const std::string shots = plat::joinPath(root, "shots");
     plat::ProcessOptions options;
@@ -42,7 +43,6 @@ TEST(DialogPictures, LanguageAndCommunicationDialogsShowTheirCaptions)
             for (int x = 0; x < image->width; x += 3) colours.insert(image->pixel(x, y));
         EXPECT_GT(colours.size(), 2u) << found << " is blank";
     }
-    std::filesystem::remove_all(*folder);
 }
 
 } // namespace

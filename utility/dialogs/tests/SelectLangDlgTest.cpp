@@ -5,6 +5,7 @@
 #include "pagekit/LangFile.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,8 @@ class SelectLang : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "selectlang-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_root = tmpl;
+        m_folderOfTest.emplace("selectlang");
+        m_root = m_folderOfTest->path();
         const std::string folder = plat::joinPath(m_root, "LANG");
         std::filesystem::create_directories(folder);
         std::filesystem::copy_file(std::string(POS_SOURCE_DIR) + "/utility/data/LANG/0409.DAT",
@@ -42,7 +42,7 @@ protected:
     void TearDown() override
     {
         plat::ui::setModalHandler(nullptr);
-        std::filesystem::remove_all(m_root);
+        m_folderOfTest.reset();
     }
     void setLanguage(int id)
     {
@@ -52,6 +52,7 @@ protected:
         std::copy(t.begin(), t.end(), m_block.szLangId);
     }
 
+    std::optional<suitetest::TempFolder> m_folderOfTest;
     std::string m_root;
     SharedAppInfo m_block;
 };

@@ -4,6 +4,7 @@
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -153,10 +154,8 @@ TEST_F(EngineManagerTest, EnginesThatCannotStart)
 
 TEST_F(EngineManagerTest, PlacingTheFileLaterLoadsIt)
 {
-    char tmpl[] = "/tmp/enginemgr-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string folder_ = tmpl;
-    const std::string* folder = &folder_;
+    suitetest::TempFolder temp("enginemgr");
+    const std::string* folder = &temp.path();
     CEngineManager em;
     em.SetEngineFolder(plat::toUtf16(*folder));
     void* out = nullptr;
@@ -166,7 +165,6 @@ TEST_F(EngineManagerTest, PlacingTheFileLaterLoadsIt)
     ASSERT_TRUE(plat::writeFileAtomic(plat::joinPath(*folder, "SelfTestEngine.so"), *bytes, 0700));
     EXPECT_EQ(em.GetManager(10, &out), 0);
     EXPECT_EQ(em.ReleaseManager(10), 0);
-    plat::removeTree(*folder);
 }
 
 TEST_F(EngineManagerTest, DestructionUnloadsEveryHeldTypeInAscendingOrder)

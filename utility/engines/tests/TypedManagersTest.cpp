@@ -5,7 +5,7 @@
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
-#include "platform/base/tests/MachineRootFixture.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 

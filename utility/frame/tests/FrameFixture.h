@@ -19,8 +19,8 @@
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
-#include "platform/base/tests/MachineRootFixture.h"
 #include "platform/ui/Afx.h"
+#include "testing/SuiteTesting.h"
 
 #include <dlfcn.h>
 

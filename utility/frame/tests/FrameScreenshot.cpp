@@ -3,6 +3,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/gdi/Image.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,8 @@ namespace {
 
 TEST(FrameScreenshot, RunModeSevenShowsTheMainFrame)
 {
-    char tmpl[] = "/tmp/frameshot-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string base = tmpl;
+    suitetest::TempFolder temp("frameshot");
+    const std::string base = temp.path();
     const std::string shots = base + "/shots";
     std::filesystem::create_directories(shots);
     std::filesystem::create_directories(base + "/root");
@@ -46,7 +46,6 @@ TEST(FrameScreenshot, RunModeSevenShowsTheMainFrame)
     EXPECT_EQ(pic->pixel(600, 300), page);
     EXPECT_EQ(pic->pixel(600, pic->height - 30), band);
     EXPECT_NE(pic->pixel(0, 300), page);   // the tree's border at the left
-    std::filesystem::remove_all(base);
 }
 
 } // namespace

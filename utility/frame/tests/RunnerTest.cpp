@@ -62,8 +62,7 @@ DWORD runJob(void* p)
     if (!j->lockTaken) LeaveCriticalSection(j->lock);
     // The worker is resumed before the frame is told to run its dialog, so the frame may disable
     // itself a moment after the job starts: look for a while (real time, bounded).
-    for (int i = 0; i < 5000 && (IsWindowEnabled(j->frame) || !j->tree->IsBusy()); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    suitetest::eventually([&] { return !IsWindowEnabled(j->frame) && j->tree->IsBusy(); });
     j->frameDisabled = !IsWindowEnabled(j->frame);
     j->treeBusy = j->tree->IsBusy();
     CEngineCommCtrl::OnCommStep(50, j->runner);

@@ -9,6 +9,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 #include "platform/ui/Afx.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,10 @@ class StartupFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/frametest-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_base = tmpl;
-        m_program = m_base + "/program";
-        std::filesystem::create_directories(m_base + "/root");
+        m_install.emplace("frametest");
+        m_base = m_install->base();
+        m_program = m_install->program();
         std::filesystem::create_directories(m_program + "/LANG");
-        setenv("POSSUITE_ROOT", (m_base + "/root").c_str(), 1);
-        plat::resetMachineRoot();
         const std::string bin = POS_BIN_DIR;
         for (const char* f : {"ModelInfo_RC-80.json", "ModelInfo_RC-Series.json"})
             std::filesystem::copy_file(bin + "/" + f, m_program + "/" + f);
@@ -49,8 +46,9 @@ protected:
     void TearDown() override
     {
         plat::ui::clearMessageBoxes();
-        std::filesystem::remove_all(m_base);
+        m_install.reset();
     }
+    std::optional<suitetest::Installation> m_install;
     std::string m_base, m_program;
 };
 

@@ -2,13 +2,13 @@
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
-#include "platform/base/tests/MachineRootFixture.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::vector<BYTE> bytes(std::string_view s) { return {s.begin(), s.end()}; }
+constexpr auto& bytes = suitetest::textBytes<std::vector<BYTE>>;
 
 CJSONParser parsed(std::string_view text)
 {

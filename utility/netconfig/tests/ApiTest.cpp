@@ -41,7 +41,7 @@ protected:
     void TearDown() override
     {
         m_agent.reset();
-        if (!m_iniFolder.empty()) plat::removeTree(m_iniFolder);
+        m_iniFolder.reset();
     }
 
     void startPrinter(const NetSettings& s, bool snmp = false)
@@ -58,10 +58,8 @@ protected:
     }
     void settingFile(const std::string& body)
     {
-        auto folder = plat::createTempFolder("ncf-ini");
-        ASSERT_TRUE(folder);
-        m_iniFolder = *folder;
-        std::string path = plat::joinPath(m_iniFolder, "SETTING.INI");
+        m_iniFolder.emplace("ncf-ini");
+        std::string path = m_iniFolder->at("SETTING.INI");
         ASSERT_TRUE(plat::writeFileAtomic(path, body, 0600));
         ncf::setSettingFile(path);
     }
@@ -69,7 +67,7 @@ protected:
     SleepSkippingClock m_clock;
     std::unique_ptr<NetAgent> m_agent;
     std::uint32_t m_address = 0;
-    std::string m_iniFolder;
+    std::optional<TempFolder> m_iniFolder;
 };
 
 TEST_F(Api, VersionAndTheTwoLimits)

@@ -8,6 +8,7 @@
 #include "utility/netconfig/NetConfigApi.h"
 #include "utility/netconfig/NetConfigInternal.h"
 #include "utility/netconfig/Protocol.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -45,16 +46,8 @@ inline std::uint32_t ipv4(const std::string& text)
     return v;
 }
 
-// Real-time polling for a condition another thread makes true; bounded.
-template <class F> bool eventually(F f, int realMs = 5000)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
-    while (!f()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
+using suitetest::eventually;
+using suitetest::TempFolder;
 
 // Lets the clock-driven loops of a waiting thread see the clock the test just moved.
 inline void letWaitersLook()

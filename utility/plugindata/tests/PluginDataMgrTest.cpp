@@ -3,7 +3,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Strings.h"
-#include "platform/base/tests/MachineRootFixture.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 

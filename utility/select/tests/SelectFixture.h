@@ -13,6 +13,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 #include "platform/ui/MessageBox.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,7 @@ namespace seltest {
 
 inline void writeText(const std::string& path, const std::string& text)
 {
-    ASSERT_TRUE(plat::createDirectories(plat::parentPath(path), 0700)) << path;
-    ASSERT_TRUE(plat::writeFileAtomic(path, text, 0644)) << path;
+    ASSERT_TRUE(suitetest::writeText(path, text));
 }
 
 class Boxes final : public IMessageBox {
@@ -115,20 +115,14 @@ class SelectFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/selecttest-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_base = tmpl;
-        m_root = plat::joinPath(m_base, "root");
-        m_program = plat::joinPath(m_base, "program");
-        ASSERT_TRUE(plat::createDirectories(m_root, 0700));
-        setenv("POSSUITE_ROOT", m_root.c_str(), 1);
-        plat::resetMachineRoot();
+        m_install.emplace("selecttest");
+        m_base = m_install->base();
+        m_root = m_install->root();
+        m_program = m_install->program();
         auto lang = plat::readFile(std::string(POS_SOURCE_DIR) + "/utility/data/LANG/0409.DAT");
         ASSERT_TRUE(lang);
         writeText(plat::joinPath(m_program, "LANG/0409.DAT"), *lang);
-        writeText(plat::joinPath(plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "PortCommLib"),
-                                 "ports.ini"),
-                  kPortList);
+        ASSERT_TRUE(suitetest::writePortList(kPortList));
         m_model.SetFolder(plat::toUtf16(POS_BIN_DIR));
         m_app.folder = plat::toUtf16(m_program + "/");
         m_connection = std::make_unique<CConnectionManager>(std::string(POS_BIN_DIR));
@@ -139,7 +133,7 @@ protected:
     {
         plat::ui::setModalHandler(nullptr);
         m_connection.reset();
-        plat::removeTree(m_base);
+        m_install.reset();
     }
 
     CPrinterSelectDlg::Host host()
@@ -170,6 +164,7 @@ protected:
         dialog.SetAppInfo(block());
     }
 
+    std::optional<suitetest::Installation> m_install;
     std::string m_base, m_root, m_program;
     Boxes m_boxes;
     CommandLine m_commandLine;

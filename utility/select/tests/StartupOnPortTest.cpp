@@ -14,6 +14,7 @@
 #include "platform/base/Strings.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserInput.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +25,12 @@ namespace {
 
 void writeText(const std::string& path, const std::string& text)
 {
-    ASSERT_TRUE(plat::createDirectories(plat::parentPath(path), 0700)) << path;
-    ASSERT_TRUE(plat::writeFileAtomic(path, text, 0644)) << path;
+    ASSERT_TRUE(suitetest::writeText(path, text));
 }
 
 void copyFile(const std::string& from, const std::string& to, unsigned mode = 0644)
 {
-    auto bytes = plat::readFile(from);
-    ASSERT_TRUE(bytes) << from;
-    writeText(to, *bytes);
-    ::chmod(to.c_str(), mode);
+    ASSERT_TRUE(suitetest::copyFile(from, to, mode));
 }
 
 class NoFrame final : public IMainFrameHost {
@@ -48,14 +45,9 @@ class StartupOnPortTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/startonport-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_base = tmpl;
-        m_program = plat::joinPath(m_base, "program");
-        const std::string root = plat::joinPath(m_base, "root");
-        ASSERT_TRUE(plat::createDirectories(root, 0700));
-        setenv("POSSUITE_ROOT", root.c_str(), 1);
-        plat::resetMachineRoot();
+        m_install.emplace("startonport");
+        m_base = m_install->base();
+        m_program = m_install->program();
         const std::string bin = POS_BIN_DIR;
         for (const char* f : {"AppInfo.ini", "SETTING.INI", "LANG/0409.DAT", "ModelInfo_RC-80.json",
                               "ModelInfo_RC-80T.json", "ModelInfo_RC-Series.json", "devsim-models/RC58M.json",
@@ -76,9 +68,7 @@ protected:
         m_server = devsim::TcpServer::start(*m_printer, "127.0.0.1", 0, &error);
         ASSERT_TRUE(m_server) << error;
         m_target = "tcp://127.0.0.1:" + std::to_string(m_server->port());
-        writeText(plat::joinPath(plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "PortCommLib"),
-                                 "ports.ini"),
-                  "[WVNPRT1]\nKind=NET\nTarget=" + m_target + "\n");
+        ASSERT_TRUE(suitetest::writePortList("[WVNPRT1]\nKind=NET\nTarget=" + m_target + "\n"));
         plat::ui::answerMessageBoxesByDefault();
         plat::ui::clearMessageBoxes();
         plat::ui::setModalHandler(nullptr);
@@ -88,7 +78,7 @@ protected:
         plat::ui::setModalHandler(nullptr);
         m_server.reset();
         m_printer.reset();
-        plat::removeTree(m_base);
+        m_install.reset();
     }
 
     std::unique_ptr<CQVUtilHost> makeHost()
@@ -105,6 +95,7 @@ protected:
         for (const char* a : list) out.push_back(plat::toUtf16(a));
         return out;
     }
+    std::optional<suitetest::Installation> m_install;
     std::string m_base, m_program, m_target;
     std::unique_ptr<devsim::Printer> m_printer;
     std::unique_ptr<devsim::TcpServer> m_server;

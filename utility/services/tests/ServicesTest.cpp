@@ -7,6 +7,7 @@
 #include "utility/services/LocalizeManager.h"
 #include "utility/services/MessageBox.h"
 #include "platform/ui/MessageBox.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -25,21 +26,19 @@ class Services : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "services-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_root = tmpl;
-        m_program = plat::joinPath(m_root, "bin");
+        m_install.emplace("services");
+        m_root = m_install->base();
+        m_program = m_install->program();
         std::filesystem::create_directories(plat::joinPath(m_program, "LANG"));
-        setenv("POSSUITE_ROOT", plat::joinPath(m_root, "machine").c_str(), 1);
-        plat::resetMachineRoot();
         CLangFile::clearCache();
     }
-    void TearDown() override { std::filesystem::remove_all(m_root); }
+    void TearDown() override { m_install.reset(); }
     void write(const std::string& relative, const std::string& text)
     {
         std::ofstream(plat::joinPath(m_program, relative), std::ios::binary) << text;
     }
 
+    std::optional<suitetest::Installation> m_install;
     std::string m_root;
     std::string m_program;
 };

@@ -1,0 +1,160 @@
+// What the platform's tests share: bounded waits for what other threads do, folders of their own
+// under the system's temporary folder, a fresh machine root per test, and byte builders.
+// The outside stand-ins' and the suite's test helpers build on this header.
+#pragma once
+
+#include "platform/base/Clock.h"
+#include "platform/base/Path.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace plat::testing {
+
+// Polls a condition that another thread or process makes true, in short real steps; false when
+// it still does not hold after `realMs` of real time.
+template <class P> bool eventually(P pred, int realMs = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end) return pred();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The same for a condition that waits on the test clock: every look (5 ms of real time apart)
+// moves `clock` by `stepMs`; false after `looks` looks.
+template <class P> bool eventuallyAdvancing(plat::ManualClock& clock, DWORD stepMs, P pred, int looks = 400)
+{
+    for (int i = 0; i < looks; ++i) {
+        if (pred()) return true;
+        clock.advance(stepMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return pred();
+}
+
+// The system's temporary folder: $TMPDIR, else /tmp. Never the machine root's Temp.
+inline std::string systemTempFolder()
+{
+    std::string tmp = getEnv("TMPDIR", "/tmp");
+    return tmp.empty() ? std::string("/tmp") : tmp;
+}
+
+// A folder of its own (0700, random name) under the system's temporary folder, removed with
+// everything in it when the object goes.
+class TempFolder {
+public:
+    explicit TempFolder(std::string_view prefix = "possuite-test")
+    {
+        std::string pattern = joinPath(systemTempFolder(), std::string(prefix) + "-XXXXXX");
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder like " + pattern);
+        m_path = pattern;
+    }
+    ~TempFolder()
+    {
+        if (!m_path.empty()) removeTree(m_path);
+    }
+    TempFolder(TempFolder&& other) noexcept : m_path(std::move(other.m_path)) { other.m_path.clear(); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    TempFolder& operator=(TempFolder&&) = delete;
+
+    const std::string& path() const { return m_path; }
+    // A path below the folder.
+    std::string at(std::string_view rel) const { return joinPath(m_path, rel); }
+
+private:
+    std::string m_path;
+};
+
+// Names `path` as the machine root (POSSUITE_ROOT) for as long as the object lives; then the
+// earlier value comes back.
+class ScopedMachineRoot {
+public:
+    explicit ScopedMachineRoot(const std::string& path)
+    {
+        if (const char* before = std::getenv("POSSUITE_ROOT")) m_before = before;
+        ::setenv("POSSUITE_ROOT", path.c_str(), 1);
+        resetMachineRoot();
+    }
+    ~ScopedMachineRoot()
+    {
+        if (m_before)
+            ::setenv("POSSUITE_ROOT", m_before->c_str(), 1);
+        else
+            ::unsetenv("POSSUITE_ROOT");
+        resetMachineRoot();
+    }
+    ScopedMachineRoot(const ScopedMachineRoot&) = delete;
+    ScopedMachineRoot& operator=(const ScopedMachineRoot&) = delete;
+
+private:
+    std::optional<std::string> m_before;
+};
+
+// A fresh machine root in a folder of its own, removed when the object goes.
+class MachineRoot {
+public:
+    explicit MachineRoot(std::string_view prefix = "possuite-test") : m_folder(prefix), m_scope(m_folder.path()) {}
+
+    const std::string& path() const { return m_folder.path(); }
+    std::string at(std::string_view rel) const { return m_folder.at(rel); }
+
+private:
+    TempFolder m_folder;
+    ScopedMachineRoot m_scope;
+};
+
+// A fresh machine root for every test of a fixture; `m_root` is its path.
+class MachineRootTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_machine.emplace();
+        m_root = m_machine->path();
+    }
+    void TearDown() override { m_machine.reset(); }
+    // A path below the root.
+    std::string at(std::string_view rel) const { return joinPath(m_root, rel); }
+
+    std::string m_root;
+
+private:
+    std::optional<MachineRoot> m_machine;
+};
+
+// Byte strings written as numbers ({0x1B, 0x40}) or as text, in the container a test compares.
+using Bytes = std::vector<std::uint8_t>;
+
+template <class Out = Bytes> Out bytes(std::initializer_list<int> v)
+{
+    Out out;
+    for (int x : v) out.push_back(static_cast<typename Out::value_type>(x));
+    return out;
+}
+
+template <class Out = Bytes> Out textBytes(std::string_view text)
+{
+    return Out(text.begin(), text.end());
+}
+
+// One byte string after the other (bring it in with `using plat::testing::operator+`).
+inline Bytes operator+(Bytes a, const Bytes& c)
+{
+    a.insert(a.end(), c.begin(), c.end());
+    return a;
+}
+
+} // namespace plat::testing
