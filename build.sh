@@ -5,6 +5,9 @@
 # Less common:
 #   ./build.sh sanitize   the same tests built with AddressSanitizer and UBSan (build/asan)
 #   ./build.sh fuzz [SECONDS]   build the libFuzzer targets with clang and run each for SECONDS
+#   ./build.sh clang      the whole tree built with clang (build/clang), so both compilers stay quiet
+#   ./build.sh format     the tree's sources formatted by .clang-format
+# POS_WERROR=ON in the environment turns every compiler warning into an error (CI sets it).
 set -euo pipefail
 cd "$(dirname "$0")"
 top=$(pwd)
@@ -16,7 +19,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev picojson-dev libminizip-dev zlib1g-dev libssl-dev libxml2-dev
   libzint-dev libpng-dev libfreetype-dev fonts-dejavu-core qt6-base-dev libsnmp-dev
-  libclang-rt-14-dev iproute2
+  libclang-rt-14-dev clang-format iproute2
 )
 
 install_missing() {
@@ -36,7 +39,7 @@ install_missing() {
 
 configure() { # dir [cmake args...]
   local dir=$1; shift
-  cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOS_WERROR="${POS_WERROR:-OFF}" "$@" >/dev/null
 }
 
 run_tests() { # dir
@@ -52,6 +55,8 @@ usage: $0 COMMAND
                     pictured into build/run-shots
   sanitize          the same tests built with AddressSanitizer and UBSan (build/asan)
   fuzz [SECONDS]    build the libFuzzer targets with clang and run each for SECONDS (20)
+  clang             build the whole tree with clang (build/clang), to keep it warning-free
+  format            format the tree's C++ sources by .clang-format
 EOF
 }
 
@@ -90,6 +95,15 @@ case "$cmd" in
       "$f" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 "$corpus" $seeds >"build/fuzz/$name.log" 2>&1 \
         || { tail -n 60 "build/fuzz/$name.log"; echo "fuzzer $name found a fault"; exit 1; }
     done
+    ;;
+  clang)
+    install_missing
+    CC=clang CXX=clang++ configure build/clang
+    cmake --build build/clang -j "$jobs"
+    ;;
+  format)
+    install_missing
+    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
     ;;
   run)
     install_missing

@@ -123,6 +123,9 @@ protected:
     bool BindExports(const ExportLookup& lookup) override;
 
 private:
+    // The face's Load() is reached through the face only; on the manager, Load takes the port.
+    using CDeviceInfoFace::Load;
+
     BYTE m_loadFlag = 0;
 };
 
