@@ -2,7 +2,9 @@
 //
 // Each hive is one UTF-8 text file in the .reg format in <machine root>/registry/, replaced
 // atomically under a file lock; every call re-reads a hive another process changed, so writes are
-// seen at once without a restart.
+// seen at once without a restart. A hive file damaged from outside (cut short) is read as far as it
+// goes and refuses every change with ERROR_REGISTRY_CORRUPT; one that does not parse refuses reads
+// too.
 //
 // Hives: HKEY_LOCAL_MACHINE, HKEY_USERS, HKEY_CURRENT_USER (one file per user), and
 // HKEY_CLASSES_ROOT, which is HKLM\SOFTWARE\Classes under another name (machine-wide class
