@@ -1,7 +1,7 @@
 // The printer state. Item meanings and the decoding of each record: README.md.
 #include "outside/IoCoreA/include/PtrCommonState.h"
 
-#include "outside/IoCoreA/StateHooks.h"
+#include "outside/IoCoreCommon/StateHooks.h"
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
@@ -13,10 +13,6 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace iocore {
-LONG (*g_stateOverride)(LONG item, LONG station) = nullptr;
-}
 
 CPtrBaseProperty::~CPtrBaseProperty() = default;
 CPtrStateOwner::~CPtrStateOwner() = default;

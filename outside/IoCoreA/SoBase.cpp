@@ -1,7 +1,8 @@
 // The service base, its property object, tracer, event queue and class factory.
 #include "outside/IoCoreA/include/SoBase.h"
 
-#include "outside/IoCoreA/PortLink.h"
+#include "outside/IoCoreCommon/DeviceConfig.h"
+#include "outside/IoCoreCommon/EventQueue.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
@@ -57,98 +58,28 @@ void CSoProperty::SetPropertyString(LONG index, const std::u16string& value)
 
 // ---- CSoTrace
 
-CSoTrace::CSoTrace(const std::u16string& deviceKey) : m_prefix("T " + plat::toUtf8(deviceKey) + " ") {}
+CSoTrace::CSoTrace(const std::u16string& deviceKey) : m_writer(deviceKey) {}
 CSoTrace::~CSoTrace() = default;
 
 void CSoTrace::TraceMethod(const char* name, int, const BYTE* typeCodes, ...)
 {
-    if (!plat::traceEnabled()) return;
-    std::string line = m_prefix + (name ? name : "?") + "(";
     va_list args;
     va_start(args, typeCodes);
-    for (const BYTE* c = typeCodes; c && *c; ++c) {
-        if (c != typeCodes) line += ", ";
-        switch (*c) {
-        case 0x03: line += std::to_string(va_arg(args, LONG)); break;
-        case 0x0E: {
-            const char* s = va_arg(args, const char*);
-            line += "\"" + std::string(s ? s : "") + "\"";
-            break;
-        }
-        case 0x09: line += plat::format("%p", va_arg(args, void*)); break;
-        case 0x43: {
-            LONG* p = va_arg(args, LONG*);
-            line += p ? std::to_string(*p) : "null";
-            break;
-        }
-        case 0x48: {
-            BSTR* p = va_arg(args, BSTR*);
-            line += (p && *p) ? "\"" + plat::toUtf8(plat::com::bstrView(*p)) + "\"" : "null";
-            break;
-        }
-        default: line += "?"; (void)va_arg(args, void*); break;
-        }
-    }
+    m_writer.method(name, typeCodes, args);
     va_end(args);
-    plat::trace(line + ")");
 }
 
-void CSoTrace::TraceResult(LONG result, LONG extended)
-{
-    if (plat::traceEnabled()) plat::trace(m_prefix + plat::format("result %d extended %d", result, extended));
-}
-void CSoTrace::TraceGetProp(const char* name, LONG value)
-{
-    if (plat::traceEnabled()) plat::trace(m_prefix + plat::format("get %s = %d", name ? name : "?", value));
-}
-void CSoTrace::TraceGetProp(const char* name, const std::u16string& value)
-{
-    if (plat::traceEnabled()) plat::trace(m_prefix + "get " + (name ? name : "?") + " = \"" + plat::toUtf8(value) + "\"");
-}
-void CSoTrace::TraceSetProp(const char* name, LONG value)
-{
-    if (plat::traceEnabled()) plat::trace(m_prefix + plat::format("set %s = %d", name ? name : "?", value));
-}
-void CSoTrace::TraceSetProp(const char* name, const std::u16string& value)
-{
-    if (plat::traceEnabled()) plat::trace(m_prefix + "set " + (name ? name : "?") + " = \"" + plat::toUtf8(value) + "\"");
-}
+void CSoTrace::TraceResult(LONG result, LONG extended) { m_writer.result(result, extended); }
+void CSoTrace::TraceGetProp(const char* name, LONG value) { m_writer.getProp(name, value); }
+void CSoTrace::TraceGetProp(const char* name, const std::u16string& value) { m_writer.getProp(name, value); }
+void CSoTrace::TraceSetProp(const char* name, LONG value) { m_writer.setProp(name, value); }
+void CSoTrace::TraceSetProp(const char* name, const std::u16string& value) { m_writer.setProp(name, value); }
 
 // ---- COposEvent
 
-namespace {
-struct QueuedEvent {
-    LONG type, n1, n2, n3;
-    std::u16string text;
-};
-} // namespace
-
 struct COposEvent::Impl {
-    CSoBase* target;
-    mutable std::mutex mutex;
-    std::condition_variable_any cv;
-    std::deque<QueuedEvent> queue;
-    bool frozen = false, stop = false, delivering = false, accepting = true;
-    std::thread thread;
-
-    void run()
-    {
-        plat::setThreadName("IoCoreA events");
-        std::unique_lock<std::mutex> lock(mutex);
-        for (;;) {
-            while (!stop && (frozen || queue.empty())) plat::clock().waitUntil(cv, lock, plat::deadlineAfter(1000));
-            if (stop) return;
-            QueuedEvent e = std::move(queue.front());
-            queue.pop_front();
-            delivering = true;
-            lock.unlock();
-            deliver(e);
-            lock.lock();
-            delivering = false;
-            cv.notify_all();
-        }
-    }
-    void deliver(const QueuedEvent& e)
+    explicit Impl(CSoBase* target) : queue([target](const iocore::QueuedEvent& e) { deliver(target, e); }) {}
+    static void deliver(CSoBase* target, const iocore::QueuedEvent& e)
     {
         if (!target) return;
         switch (e.type) {
@@ -160,12 +91,10 @@ struct COposEvent::Impl {
         default: break;
         }
     }
+    iocore::EventQueue queue;
 };
 
-COposEvent::COposEvent(CSoBase* target) : m_d(std::make_shared<Impl>())
-{
-    m_d->target = target;
-}
+COposEvent::COposEvent(CSoBase* target) : m_d(std::make_shared<Impl>(target)) {}
 
 COposEvent::~COposEvent()
 {
@@ -174,63 +103,19 @@ COposEvent::~COposEvent()
 
 void COposEvent::QueueEvent(LONG type, LONG n1, LONG n2, LONG n3, const std::u16string& text)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_d->mutex);
-        if (!m_d->accepting || m_d->stop) return;
-        m_d->queue.push_back({type, n1, n2, n3, text});
-        // The thread holds the queue's data, so an event handler that ends the queue is safe.
-        if (!m_d->thread.joinable()) m_d->thread = std::thread([d = m_d] { d->run(); });
-    }
-    m_d->cv.notify_all();
+    m_d->queue.queue({type, n1, n2, n3, text});
 }
 
 void COposEvent::RemoveAll(LONG kind)
 {
-    std::lock_guard<std::mutex> lock(m_d->mutex);
-    if (kind == 0) m_d->queue.clear();
-    else std::erase_if(m_d->queue, [kind](const QueuedEvent& e) { return e.type == kind; });
+    m_d->queue.removeIf([kind](const iocore::QueuedEvent& e) { return kind == 0 || e.type == kind; });
 }
 
-void COposEvent::Freeze(bool on)
-{
-    {
-        std::lock_guard<std::mutex> lock(m_d->mutex);
-        m_d->frozen = on;
-    }
-    m_d->cv.notify_all();
-}
-
-bool COposEvent::IsFrozen() const
-{
-    std::lock_guard<std::mutex> lock(m_d->mutex);
-    return m_d->frozen;
-}
-
-size_t COposEvent::Pending() const
-{
-    std::lock_guard<std::mutex> lock(m_d->mutex);
-    return m_d->queue.size() + (m_d->delivering ? 1 : 0);
-}
-
-void COposEvent::SetAccepting(bool on)
-{
-    std::lock_guard<std::mutex> lock(m_d->mutex);
-    m_d->accepting = on;
-    if (!on) m_d->queue.clear();
-}
-
-void COposEvent::Stop()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_d->mutex);
-        m_d->stop = true;
-        m_d->queue.clear();
-    }
-    m_d->cv.notify_all();
-    plat::clock().wakeAll();
-    if (m_d->thread.joinable() && m_d->thread.get_id() != std::this_thread::get_id()) m_d->thread.join();
-    else if (m_d->thread.joinable()) m_d->thread.detach();
-}
+void COposEvent::Freeze(bool on) { m_d->queue.freeze(on); }
+bool COposEvent::IsFrozen() const { return m_d->queue.frozen(); }
+size_t COposEvent::Pending() const { return m_d->queue.pending(); }
+void COposEvent::SetAccepting(bool on) { m_d->queue.setAccepting(on); }
+void COposEvent::Stop() { m_d->queue.stop(); }
 
 // ---- CSoBase
 

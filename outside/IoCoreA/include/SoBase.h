@@ -3,6 +3,7 @@
 #pragma once
 
 #include "outside/IoCoreA/include/IoCoreExport.h"
+#include "outside/IoCoreCommon/TraceWriter.h"
 #include "platform/com/Automation.h"
 #include "platform/com/Unknown.h"
 
@@ -45,7 +46,7 @@ public:
     void TraceSetProp(const char* name, const std::u16string& value);
 
 private:
-    std::string m_prefix;
+    iocore::TraceWriter m_writer;
 };
 
 class CSoBase;

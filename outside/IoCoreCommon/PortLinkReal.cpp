@@ -1,6 +1,6 @@
 // The ways to a real printer: TCP (a network printer's raw port, or the simulator's loopback
 // server) and serial devices.
-#include "outside/IoCoreA/PortLink.h"
+#include "outside/IoCoreCommon/PortLink.h"
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
