@@ -1,6 +1,7 @@
 // The printer state. Item meanings and the decoding of each record: README.md.
 #include "outside/IoCoreA/include/PtrCommonState.h"
 
+#include "outside/IoCoreCommon/AutoStatus.h"
 #include "outside/IoCoreCommon/StateHooks.h"
 
 #include "platform/base/Path.h"
@@ -156,14 +157,14 @@ void CPtrCommonState::SetState(LONG kind, const CoreBytes& r)
 
 void CPtrCommonState::SetAsb(const CoreBytes& r)
 {
-    if (r.size() < 4) return;
+    auto a = iocore::AutoStatus::decode(r);
+    if (!a) return;
     Status& s = m_status;
-    auto b = [&](int i) { return static_cast<BYTE>(r[i]); };
-    bool nDrawer = b(0) & 0x04, nOffline = b(0) & 0x08, nCover = b(0) & 0x20, nFeed = b(0) & 0x40;
-    bool nMech = b(1) & 0x04, nCut = b(1) & 0x08, nUnrec = b(1) & 0x20, nAuto = b(1) & 0x40;
-    Roll nRec{(b(2) & 0x03) != 0, (b(2) & 0x0C) != 0};
-    Roll nJrn{(b(2) & 0x20) != 0, (b(2) & 0x40) != 0};
-    bool nTopAbsent = b(3) & 0x01, nBottomAbsent = b(3) & 0x02, nB = b(3) & 0x04, nC = b(3) & 0x08;
+    bool nDrawer = a->drawer, nOffline = a->offline, nCover = a->cover, nFeed = a->feed;
+    bool nMech = a->mechanical, nCut = a->cutter, nUnrec = a->unrecoverable, nAuto = a->autoRecoverable;
+    Roll nRec{a->receiptNearEnd, a->receiptEmpty};
+    Roll nJrn{a->journalNearEnd, a->journalEmpty};
+    bool nTopAbsent = a->slipTopAbsent, nBottomAbsent = a->slipBottomAbsent, nB = a->slipFlagB, nC = a->slipFlagC;
     bool first = !s.haveStatus;
     // Changes become events only once a first status said what was there before.
     bool report = !first && !s.reportPending && Property();
@@ -206,7 +207,7 @@ void CPtrCommonState::SetAsb(const CoreBytes& r)
     s.receipt = nRec;
     s.journal = nJrn;
     s.slipTopAbsent = nTopAbsent; s.slipBottomAbsent = nBottomAbsent; s.flagB = nB; s.flagC = nC;
-    s.extReady = b(3) & 0x20;
+    s.extReady = a->slipReady;
     SignalStatusReceived();
 }
 
