@@ -23,6 +23,12 @@ constexpr LONG OPOS_E_TIMEOUT = 112;
 constexpr LONG OPOS_E_BUSY = 113;
 constexpr LONG OPOS_E_EXTENDED = 114;
 
+// Extended results of the printer class (with OPOS_E_EXTENDED).
+constexpr LONG OPOS_EPTR_COVER_OPEN = 201;
+constexpr LONG OPOS_EPTR_JRN_EMPTY = 202;
+constexpr LONG OPOS_EPTR_REC_EMPTY = 203;
+constexpr LONG OPOS_EPTR_SLP_EMPTY = 204;
+
 // Open results (why an open failed).
 constexpr LONG OPOS_OR_ALREADYOPEN = 301;
 constexpr LONG OPOS_OR_REGBADNAME = 302;
