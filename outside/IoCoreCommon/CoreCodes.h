@@ -15,3 +15,14 @@ constexpr LONG kOutputRefused = 10010;      // Output while not claimed and enab
 constexpr LONG kLongestWaitMs = 3600000;
 
 } // namespace iocore
+
+namespace iocore {
+
+// Extended values of the printer checks.
+constexpr LONG kExtBadDevice = 10003;         // with OPOS_E_ILLEGAL: the device set-up is wrong
+constexpr LONG kExtUnrecoverable = 100003;    // with OPOS_E_FAILURE
+constexpr LONG kExtCutter = 100004;
+constexpr LONG kExtMechanical = 100005;
+constexpr LONG kExtAutoRecoverable = 100006;
+
+} // namespace iocore

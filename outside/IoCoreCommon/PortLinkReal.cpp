@@ -7,6 +7,8 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -22,6 +24,33 @@ namespace {
 
 // A short real wait for input; the reader loop re-checks its stop flag between waits.
 constexpr int kPollMs = 20;
+
+// The USB identification text of a serial device, from sysfs: the device path of the USB device
+// the line belongs to, in the form the system gives it ("\\?\usb#vid_VVVV&pid_PPPP#serial#{class GUID}").
+// Empty when the line is no USB device.
+std::u16string usbTextOf(const std::string& devicePath)
+{
+    std::string name = plat::fileName(devicePath);
+    if (!plat::isSafeName(name)) return {};
+    char real[PATH_MAX];
+    std::string link = "/sys/class/tty/" + name + "/device";
+    if (!::realpath(link.c_str(), real)) return {};
+    auto readValue = [](const std::string& folder, const char* file) {
+        std::string v = plat::readFile(folder + "/" + file).value_or("");
+        while (!v.empty() && (v.back() == '\n' || v.back() == ' ')) v.pop_back();
+        return v;
+    };
+    // Up from the interface to the USB device, which has the vendor and product ids.
+    for (std::string dir = real; dir.size() > 1 && dir.rfind("/sys/", 0) == 0; dir = plat::parentPath(dir)) {
+        std::string vendor = readValue(dir, "idVendor"), product = readValue(dir, "idProduct");
+        if (vendor.empty() || product.empty()) continue;
+        std::string serial = readValue(dir, "serial");
+        std::string text = "\\\\?\\usb#vid_" + plat::toLower(vendor) + "&pid_" + plat::toLower(product) + "#" +
+                           (serial.empty() ? std::string("0") : serial) + "#{28d78fad-5a12-11d1-ae5b-0000f803a8c2}";
+        return plat::toUtf16(text);
+    }
+    return {};
+}
 
 class FdLink : public PortLink {
 public:
@@ -151,6 +180,7 @@ public:
     }
     LONG kind() const override { return 1; }
     std::string key() const override { return "dev:" + m_path; }
+    std::u16string usbIdentification() const override { return usbTextOf(m_path); }
 
 private:
     std::string m_path;
