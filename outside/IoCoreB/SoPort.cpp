@@ -41,8 +41,8 @@ CSoPortEvent::~CSoPortEvent() = default;
 
 namespace {
 
-// Send report kinds.
-constexpr LONG kSent = 0, kFailed = 1, kRemoved = 2;
+// Send report kinds (0 sent and 100 accepted come from the connection).
+constexpr LONG kFailed = 1, kRemoved = 2;
 
 // The claims of this process: one lock per printer, held while any object of this core claims it;
 // a logical device is claimed by one object at a time.
