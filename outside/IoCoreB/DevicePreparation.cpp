@@ -1,18 +1,15 @@
 #include "outside/IoCoreB/include/DevicePreparation.h"
 
 #include "outside/IoCoreCommon/PortLink.h"
+#include "outside/IoCoreCommon/PreparationLoop.h"
 
-#include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
-#include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace iocoreb {
@@ -21,7 +18,7 @@ using namespace plat::opos;
 
 namespace {
 constexpr LONG kInitialized = 1;
-constexpr LONG kEveryCategory = -1;
+constexpr LONG kEveryCategory = iocore::PreparationLoop::kEvery;
 } // namespace
 
 // ---- parts
@@ -67,31 +64,20 @@ void* CDevicePreparationParts::GetParameter(LONG id) const
 // ---- the preparation
 
 namespace {
-struct Category {
-    LONG category;
-    CDevicePreparationParts* parts;
-    CPtrCommonState* state;
-    HANDLE done;   // our duplicate, or null
-    bool prepared = false, wentAway = false, suspended = false;
-    LONG lastResult = 0, lastExtended = 0;
+struct Result {
+    LONG result = 0, extended = 0;
 };
 } // namespace
 
 struct CDevicePreparation::Data {
-    std::mutex mutex;            // the list and the flags
-    std::mutex partsMutex;       // held while parts run; Stop takes it to release them
-    std::condition_variable_any cv;
-    std::vector<Category> categories;
-    bool stop = false;
-    DWORD pollMs = 100;
-    std::thread thread;
+    iocore::PreparationLoop loop{"IoCoreB preparation"};
+    std::mutex mutex;   // the results
+    std::map<LONG, Result> results;
 
-    bool pause()
+    void keep(LONG category, LONG r, LONG ext)
     {
-        std::unique_lock<std::mutex> lock(mutex);
-        std::uint64_t deadline = plat::deadlineAfter(pollMs);
-        while (!stop && plat::clock().waitUntil(cv, lock, deadline)) {}
-        return !stop;
+        std::lock_guard<std::mutex> lock(mutex);
+        results[category] = {r, ext};
     }
 };
 
@@ -100,13 +86,6 @@ CDevicePreparation::CDevicePreparation(const std::string& printerKey) : m_d(std:
 CDevicePreparation::~CDevicePreparation()
 {
     Stop(kEveryCategory);
-    {
-        std::lock_guard<std::mutex> lock(m_d->mutex);
-        m_d->stop = true;
-    }
-    m_d->cv.notify_all();
-    plat::clock().wakeAll();
-    if (m_d->thread.joinable()) m_d->thread.join();
 }
 
 bool CDevicePreparation::IsDeviceReady(CPtrCommonState* state)
@@ -118,131 +97,70 @@ bool CDevicePreparation::IsDeviceReady(CPtrCommonState* state)
 LONG CDevicePreparation::StartWithParts(LONG category, HANDLE doneEvent, CDevicePreparationParts* parts,
                                         CPtrCommonState* state)
 {
-    if (!parts) return OPOS_E_ILLEGAL;
-    std::lock_guard<std::mutex> lock(m_d->mutex);
-    for (const Category& c : m_d->categories)
-        if (c.category == category) return OPOS_E_ILLEGAL;
-    m_d->categories.push_back({category, parts, state, doneEvent ? DuplicateHandle(doneEvent) : nullptr});
-    if (!m_d->thread.joinable()) m_d->thread = std::thread([this] { Run(); });
-    m_d->cv.notify_all();
-    return OPOS_SUCCESS;
-}
-
-void CDevicePreparation::Run()
-{
-    plat::setThreadName("IoCoreB preparation");
+    if (!parts || category == kEveryCategory) return OPOS_E_ILLEGAL;
     Data& d = *m_d;
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> parts(d.partsMutex);
-            std::vector<Category> now;
-            {
-                std::lock_guard<std::mutex> lock(d.mutex);
-                if (d.stop) return;
-                now = d.categories;
-            }
-            for (Category& c : now) {
-                if (c.suspended) continue;
-                bool ready = IsDeviceReady(c.state);
-                LONG ext = 0;
-                if (!c.prepared && ready) {
-                    c.lastResult = c.parts->Initialize(&ext);
-                    c.lastExtended = ext;
-                    if (c.lastResult == kInitialized && c.state) c.state->EnableInitialized();
-                    c.prepared = true;
-                    if (c.done) SetEvent(c.done);
-                } else if (c.prepared && !ready) {
-                    c.wentAway = true;
-                } else if (c.prepared && c.wentAway) {
-                    if (c.state) c.state->EnableRecovering();
-                    c.lastResult = c.parts->Recover(&ext);
-                    c.lastExtended = ext;
-                    if (c.state) c.state->DisableRecovering();
-                    c.wentAway = false;
-                }
-                std::lock_guard<std::mutex> lock(d.mutex);
-                for (Category& kept : d.categories) {
-                    if (kept.category != c.category) continue;
-                    bool suspended = kept.suspended;
-                    kept = c;
-                    kept.suspended = suspended;
-                }
-            }
-        }
-        if (!d.pause()) return;
-    }
+    iocore::PreparationLoop::Hooks hooks;
+    hooks.ready = [this, state] { return IsDeviceReady(state); };
+    hooks.initialize = [&d, category, parts, state] {
+        LONG ext = 0;
+        LONG r = parts->Initialize(&ext);
+        if (r == kInitialized && state) state->EnableInitialized();
+        d.keep(category, r, ext);
+    };
+    hooks.recover = [&d, category, parts, state] {
+        LONG ext = 0;
+        if (state) state->EnableRecovering();
+        LONG r = parts->Recover(&ext);
+        if (state) state->DisableRecovering();
+        d.keep(category, r, ext);
+    };
+    hooks.release = [parts] {
+        LONG ext = 0;
+        parts->Release(&ext);
+    };
+    hooks.done = doneEvent;
+    return d.loop.start(category, std::move(hooks)) ? OPOS_SUCCESS : OPOS_E_ILLEGAL;
 }
 
 LONG CDevicePreparation::Stop(LONG category)
 {
-    std::vector<Category> gone;
-    {
-        // Not while parts of this preparation run.
-        std::lock_guard<std::mutex> parts(m_d->partsMutex);
-        {
-            std::lock_guard<std::mutex> lock(m_d->mutex);
-            std::erase_if(m_d->categories, [&](const Category& c) {
-                bool hit = category == kEveryCategory || c.category == category;
-                if (hit) gone.push_back(c);
-                return hit;
-            });
-        }
-        for (Category& c : gone) {
-            LONG ext = 0;
-            if (c.prepared) c.parts->Release(&ext);
-            // A caller waiting for the first preparation is not left waiting after a stop.
-            if (c.done) {
-                SetEvent(c.done);
-                CloseHandle(c.done);
-            }
-        }
+    bool stopped = m_d->loop.stop(category);
+    if (stopped) {
+        std::lock_guard<std::mutex> lock(m_d->mutex);
+        if (category == kEveryCategory) m_d->results.clear();
+        else m_d->results.erase(category);
     }
-    return gone.empty() && category != kEveryCategory ? OPOS_E_ILLEGAL : OPOS_SUCCESS;
+    return stopped || category == kEveryCategory ? OPOS_SUCCESS : OPOS_E_ILLEGAL;
 }
 
 LONG CDevicePreparation::Suspend(LONG category)
 {
-    std::lock_guard<std::mutex> lock(m_d->mutex);
-    for (Category& c : m_d->categories)
-        if (category == kEveryCategory || c.category == category) c.suspended = true;
+    m_d->loop.suspend(category);
     return OPOS_SUCCESS;
 }
 
 LONG CDevicePreparation::Resume(LONG category)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_d->mutex);
-        for (Category& c : m_d->categories)
-            if (category == kEveryCategory || c.category == category) c.suspended = false;
-    }
-    m_d->cv.notify_all();
+    m_d->loop.resume(category);
     return OPOS_SUCCESS;
 }
 
 LONG CDevicePreparation::IsRunning(LONG category)
 {
-    std::lock_guard<std::mutex> lock(m_d->mutex);
-    for (const Category& c : m_d->categories)
-        if (category == kEveryCategory || c.category == category) return 1;
-    return 0;
+    return m_d->loop.running(category) ? 1 : 0;
 }
 
 LONG CDevicePreparation::GetLastResult(LONG category, LONG* extended)
 {
     std::lock_guard<std::mutex> lock(m_d->mutex);
-    for (const Category& c : m_d->categories) {
-        if (c.category != category) continue;
-        if (extended) *extended = c.lastExtended;
-        return c.lastResult;
-    }
-    if (extended) *extended = 0;
-    return OPOS_E_ILLEGAL;
+    auto it = m_d->results.find(category);
+    if (extended) *extended = it == m_d->results.end() ? 0 : it->second.extended;
+    return it == m_d->results.end() ? OPOS_E_ILLEGAL : it->second.result;
 }
 
 void CDevicePreparation::SetPollInterval(DWORD ms)
 {
-    std::lock_guard<std::mutex> lock(m_d->mutex);
-    m_d->pollMs = ms ? ms : 1;
+    m_d->loop.setPollInterval(ms);
 }
 
 // ---- the factory

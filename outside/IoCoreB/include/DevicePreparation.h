@@ -71,7 +71,6 @@ protected:
     virtual bool IsDeviceReady(CPtrCommonState* state);
 
 private:
-    void Run();
     struct Data;
     std::shared_ptr<Data> m_d;
     std::string m_key;

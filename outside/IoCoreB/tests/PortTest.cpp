@@ -25,7 +25,11 @@ protected:
         ASSERT_TRUE(m_printer);
         m_server = devsim::TcpServer::start(*m_printer, "127.0.0.1", 0);
         ASSERT_TRUE(m_server);
-        m_pty = devsim::PtyEndpoint::open(*m_printer);
+        // The pseudo-terminal serves a printer of its own: two endpoints of one printer would share
+        // what it sends.
+        m_ptyPrinter = devsim::Printer::create("RC80T");
+        ASSERT_TRUE(m_ptyPrinter);
+        m_pty = devsim::PtyEndpoint::open(*m_ptyPrinter);
         ASSERT_TRUE(m_pty);
         int port = m_server->port();
         std::string reg = plat::format(
@@ -51,6 +55,7 @@ protected:
     void TearDown() override
     {
         m_pty.reset();
+        m_ptyPrinter.reset();
         m_server.reset();
         m_printer.reset();
     }
@@ -62,6 +67,7 @@ protected:
     MachineRoot m_root;
     std::unique_ptr<devsim::Printer> m_printer;
     std::unique_ptr<devsim::TcpServer> m_server;
+    std::unique_ptr<devsim::Printer> m_ptyPrinter;
     std::unique_ptr<devsim::PtyEndpoint> m_pty;
 };
 
