@@ -2,15 +2,15 @@
 #include "outside/IoCoreA/include/SoBase.h"
 
 #include "outside/IoCoreCommon/DeviceConfig.h"
+#include "outside/IoCoreCommon/ControlLink.h"
 #include "outside/IoCoreCommon/EventQueue.h"
+#include "outside/IoCoreCommon/FactoryRegistry.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Thread.h"
 #include "platform/base/Trace.h"
-#include "platform/com/DispatchCall.h"
-#include "platform/com/Registration.h"
 
 #include <condition_variable>
 #include <cstdarg>
@@ -122,6 +122,7 @@ void COposEvent::Stop() { m_d->queue.stop(); }
 void CSoBase::Construct()
 {
     m_property = new CSoProperty();
+    m_control = new iocore::ControlLink();
 }
 
 CSoBase::~CSoBase()
@@ -131,6 +132,7 @@ CSoBase::~CSoBase()
     delete m_events;
     delete m_trace;
     delete m_property;
+    delete m_control;
 }
 
 LONG CSoBase::OpenInit(const char* deviceClass, const char* logicalName, IDispatch* control, LONG, LONG)
@@ -151,10 +153,7 @@ LONG CSoBase::OpenInit(const char* deviceClass, const char* logicalName, IDispat
     if (!m_trace) m_trace = new CSoTrace(m_deviceKey);
     if (!m_events) m_events = new COposEvent(this);
     m_events->SetAccepting(true);
-    std::lock_guard<std::mutex> lock(m_controlMutex);
-    if (m_control) m_control->Release();
-    m_control = control;
-    if (m_control) m_control->AddRef();
+    m_control->set(control);
     return kSuccess;
 }
 
@@ -164,28 +163,8 @@ void CSoBase::OpenExit()
     // The control may still hold the queue: it only stops taking events. Its thread is not joined
     // here, where the caller may hold the lock an event handler waits for.
     if (m_events) m_events->SetAccepting(false);
-    std::lock_guard<std::mutex> lock(m_controlMutex);
-    if (m_control) m_control->Release();
-    m_control = nullptr;
+    m_control->set(nullptr);
 }
-
-IDispatch* CSoBase::Control()
-{
-    std::lock_guard<std::mutex> lock(m_controlMutex);
-    if (m_control) m_control->AddRef();
-    return m_control;
-}
-
-namespace {
-// Releases the reference Control() gave.
-struct Held {
-    IDispatch* p;
-    ~Held()
-    {
-        if (p) p->Release();
-    }
-};
-} // namespace
 
 LONG CSoBase::GetSoPath(std::u16string& folder)
 {
@@ -209,47 +188,15 @@ void CSoBase::COFreeze(LONG freeze)
 
 LONG CSoBase::SOError(LONG resultCode, LONG extended, LONG locus, LONG* response)
 {
-    Held control{Control()};
-    if (!control.p) return kIllegal;
-    LONG r = response ? *response : 11;
-    HRESULT hr = plat::com::invokeByName(control.p, u"SOError", {resultCode, extended, locus, &r}, nullptr);
-    if (response) *response = r;
-    return SUCCEEDED(hr) ? kSuccess : kFailure;
+    return m_control->error(resultCode, extended, locus, response);
 }
-
-LONG CSoBase::SOStatusUpdate(LONG status)
-{
-    Held control{Control()};
-    if (!control.p) return kIllegal;
-    return SUCCEEDED(plat::com::invokeByName(control.p, u"SOStatusUpdate", {status}, nullptr)) ? kSuccess : kFailure;
-}
-
-LONG CSoBase::SOData(LONG status)
-{
-    Held control{Control()};
-    if (!control.p) return kIllegal;
-    return SUCCEEDED(plat::com::invokeByName(control.p, u"SOData", {status}, nullptr)) ? kSuccess : kFailure;
-}
-
+LONG CSoBase::SOStatusUpdate(LONG status) { return m_control->statusUpdate(status); }
+LONG CSoBase::SOData(LONG status) { return m_control->data(status); }
 LONG CSoBase::SODirectIO(LONG eventNumber, LONG* data, std::u16string* text)
 {
-    Held control{Control()};
-    if (!control.p) return kIllegal;
-    LONG d = data ? *data : 0;
-    BSTR s = SysAllocStringLen(text ? text->data() : u"", text ? static_cast<UINT>(text->size()) : 0);
-    HRESULT hr = plat::com::invokeByName(control.p, u"SODirectIO", {eventNumber, &d, &s}, nullptr);
-    if (data) *data = d;
-    if (text) *text = std::u16string(plat::com::bstrView(s));
-    SysFreeString(s);
-    return SUCCEEDED(hr) ? kSuccess : kFailure;
+    return m_control->directIO(eventNumber, data, text);
 }
-
-LONG CSoBase::SOOutputComplete(LONG outputId)
-{
-    Held control{Control()};
-    if (!control.p) return kIllegal;
-    return SUCCEEDED(plat::com::invokeByName(control.p, u"SOOutputComplete", {outputId}, nullptr)) ? kSuccess : kFailure;
-}
+LONG CSoBase::SOOutputComplete(LONG outputId) { return m_control->outputComplete(outputId); }
 
 LONG CSoBase::FireData(LONG status) { return SOData(status); }
 
@@ -271,25 +218,14 @@ LONG CSoBase::FireStatusUpdate(LONG status) { return SOStatusUpdate(status); }
 
 // ---- COleObjectFactoryApart
 
-namespace {
-std::mutex g_factoryMutex;
-std::vector<COleObjectFactoryApart*>& factories()
-{
-    static std::vector<COleObjectFactoryApart*> list;
-    return list;
-}
-} // namespace
-
 void COleObjectFactoryApart::Register()
 {
-    std::lock_guard<std::mutex> lock(g_factoryMutex);
-    factories().push_back(this);
+    iocore::addFactory(this, m_clsid, m_progId);
 }
 
 COleObjectFactoryApart::~COleObjectFactoryApart()
 {
-    std::lock_guard<std::mutex> lock(g_factoryMutex);
-    std::erase(factories(), this);
+    iocore::removeFactory(this);
 }
 
 IUnknown* COleObjectFactoryApart::create()
@@ -299,32 +235,10 @@ IUnknown* COleObjectFactoryApart::create()
 
 HRESULT COleObjectFactoryApart::GetClassObject(REFCLSID clsid, REFIID riid, void** ppv)
 {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    std::lock_guard<std::mutex> lock(g_factoryMutex);
-    for (COleObjectFactoryApart* f : factories())
-        if (f->m_clsid == clsid) return f->QueryInterface(riid, ppv);
-    return CLASS_E_CLASSNOTAVAILABLE;
+    return iocore::getClassObject(clsid, riid, ppv);
 }
 
 HRESULT COleObjectFactoryApart::UpdateRegistryAll(bool registering, const void* moduleAddress)
 {
-    std::string module = plat::modulePath(moduleAddress);
-    if (module.empty()) return SELFREG_E_CLASS;
-    std::lock_guard<std::mutex> lock(g_factoryMutex);
-    for (COleObjectFactoryApart* f : factories()) {
-        if (plat::modulePath(f) != module) continue;
-        HRESULT hr;
-        if (registering) {
-            plat::com::InprocServerEntry e;
-            e.clsid = f->m_clsid;
-            e.progId = f->m_progId;
-            e.modulePath = module;
-            hr = plat::com::registerInprocServer(e);
-        } else {
-            hr = plat::com::unregisterInprocServer(f->m_clsid, f->m_progId);
-        }
-        if (FAILED(hr)) return hr;
-    }
-    return S_OK;
+    return iocore::updateRegistryAll(registering, moduleAddress);
 }

@@ -3,14 +3,14 @@
 
 #include "outside/IoCoreCommon/CoreCodes.h"
 #include "outside/IoCoreCommon/DeviceConfig.h"
+#include "outside/IoCoreCommon/ControlLink.h"
 #include "outside/IoCoreCommon/EventQueue.h"
+#include "outside/IoCoreCommon/FactoryRegistry.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
-#include "platform/com/DispatchCall.h"
-#include "platform/com/Registration.h"
 #include "platform/opos/OposConstants.h"
 
 #include <cstdarg>
@@ -133,19 +133,12 @@ struct OpenKind {
 // Printer, drawer, display.
 constexpr OpenKind kOpenKinds[] = {{30, 0}, {18, 1}, {18, 0}};
 
-struct Held {
-    IDispatch* p;
-    ~Held()
-    {
-        if (p) p->Release();
-    }
-};
-
 } // namespace
 
 void CSoBase::Construct()
 {
     m_property = new CCommonProperty();
+    m_control = new iocore::ControlLink();
 }
 
 CSoBase::~CSoBase()
@@ -155,6 +148,7 @@ CSoBase::~CSoBase()
     delete m_events;
     delete m_trace;
     delete m_property;
+    delete m_control;
 }
 
 LONG CSoBase::OpenInit(const char* deviceClass, const char* logicalName, IDispatch* control, LONG kind, LONG option)
@@ -187,10 +181,7 @@ LONG CSoBase::OpenInit(const char* deviceClass, const char* logicalName, IDispat
     if (!m_trace) m_trace = new CSoTrace(m_deviceKey);
     if (!m_events) m_events = new COposEvent(this);
     m_events->SetAccepting(true);
-    std::lock_guard<std::mutex> lock(m_controlMutex);
-    if (m_control) m_control->Release();
-    m_control = control;
-    if (m_control) m_control->AddRef();
+    m_control->set(control);
     return OPOS_SUCCESS;
 }
 
@@ -200,16 +191,7 @@ void CSoBase::OpenExit()
     // The control may still hold the queue: it only stops taking events. Its thread is not joined
     // here, where the caller may hold the lock an event handler waits for.
     if (m_events) m_events->SetAccepting(false);
-    std::lock_guard<std::mutex> lock(m_controlMutex);
-    if (m_control) m_control->Release();
-    m_control = nullptr;
-}
-
-IDispatch* CSoBase::Control()
-{
-    std::lock_guard<std::mutex> lock(m_controlMutex);
-    if (m_control) m_control->AddRef();
-    return m_control;
+    m_control->set(nullptr);
 }
 
 LONG CSoBase::GetSoPath(std::u16string& folder)
@@ -244,49 +226,15 @@ void CSoBase::QueueEvent(LONG type, LONG n1, LONG n2, LONG n3, const std::u16str
 
 LONG CSoBase::SOError(LONG resultCode, LONG extended, LONG locus, LONG* response)
 {
-    Held control{Control()};
-    if (!control.p) return OPOS_E_ILLEGAL;
-    LONG r = response ? *response : OPOS_ER_RETRY;
-    HRESULT hr = plat::com::invokeByName(control.p, u"SOError", {resultCode, extended, locus, &r}, nullptr);
-    if (response) *response = r;
-    return SUCCEEDED(hr) ? OPOS_SUCCESS : OPOS_E_FAILURE;
+    return m_control->error(resultCode, extended, locus, response);
 }
-
-LONG CSoBase::SOStatusUpdate(LONG status)
-{
-    Held control{Control()};
-    if (!control.p) return OPOS_E_ILLEGAL;
-    return SUCCEEDED(plat::com::invokeByName(control.p, u"SOStatusUpdate", {status}, nullptr)) ? OPOS_SUCCESS
-                                                                                              : OPOS_E_FAILURE;
-}
-
-LONG CSoBase::SOData(LONG status)
-{
-    Held control{Control()};
-    if (!control.p) return OPOS_E_ILLEGAL;
-    return SUCCEEDED(plat::com::invokeByName(control.p, u"SOData", {status}, nullptr)) ? OPOS_SUCCESS : OPOS_E_FAILURE;
-}
-
+LONG CSoBase::SOStatusUpdate(LONG status) { return m_control->statusUpdate(status); }
+LONG CSoBase::SOData(LONG status) { return m_control->data(status); }
 LONG CSoBase::SODirectIO(LONG eventNumber, LONG* data, std::u16string* text)
 {
-    Held control{Control()};
-    if (!control.p) return OPOS_E_ILLEGAL;
-    LONG d = data ? *data : 0;
-    BSTR s = SysAllocStringLen(text ? text->data() : u"", text ? static_cast<UINT>(text->size()) : 0);
-    HRESULT hr = plat::com::invokeByName(control.p, u"SODirectIO", {eventNumber, &d, &s}, nullptr);
-    if (data) *data = d;
-    if (text) *text = std::u16string(plat::com::bstrView(s));
-    SysFreeString(s);
-    return SUCCEEDED(hr) ? OPOS_SUCCESS : OPOS_E_FAILURE;
+    return m_control->directIO(eventNumber, data, text);
 }
-
-LONG CSoBase::SOOutputComplete(LONG outputId)
-{
-    Held control{Control()};
-    if (!control.p) return OPOS_E_ILLEGAL;
-    return SUCCEEDED(plat::com::invokeByName(control.p, u"SOOutputComplete", {outputId}, nullptr)) ? OPOS_SUCCESS
-                                                                                                  : OPOS_E_FAILURE;
-}
+LONG CSoBase::SOOutputComplete(LONG outputId) { return m_control->outputComplete(outputId); }
 
 void CSoBase::SleepWPM(DWORD ms, LONG, LONG)
 {
@@ -375,25 +323,14 @@ LONG CSoBase::FireStatusUpdate(LONG status) { return SOStatusUpdate(status); }
 
 // ---- COleObjectFactoryApart
 
-namespace {
-std::mutex g_factoryMutex;
-std::vector<COleObjectFactoryApart*>& factories()
-{
-    static std::vector<COleObjectFactoryApart*> list;
-    return list;
-}
-} // namespace
-
 void COleObjectFactoryApart::Register()
 {
-    std::lock_guard<std::mutex> lock(g_factoryMutex);
-    factories().push_back(this);
+    iocore::addFactory(this, m_clsid, m_progId);
 }
 
 COleObjectFactoryApart::~COleObjectFactoryApart()
 {
-    std::lock_guard<std::mutex> lock(g_factoryMutex);
-    std::erase(factories(), this);
+    iocore::removeFactory(this);
 }
 
 IUnknown* COleObjectFactoryApart::create()
@@ -403,34 +340,12 @@ IUnknown* COleObjectFactoryApart::create()
 
 HRESULT COleObjectFactoryApart::GetClassObject(REFCLSID clsid, REFIID riid, void** ppv)
 {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    std::lock_guard<std::mutex> lock(g_factoryMutex);
-    for (COleObjectFactoryApart* f : factories())
-        if (f->m_clsid == clsid) return f->QueryInterface(riid, ppv);
-    return CLASS_E_CLASSNOTAVAILABLE;
+    return iocore::getClassObject(clsid, riid, ppv);
 }
 
 HRESULT COleObjectFactoryApart::UpdateRegistryAll(bool registering, const void* moduleAddress)
 {
-    std::string module = plat::modulePath(moduleAddress);
-    if (module.empty()) return SELFREG_E_CLASS;
-    std::lock_guard<std::mutex> lock(g_factoryMutex);
-    for (COleObjectFactoryApart* f : factories()) {
-        if (plat::modulePath(f) != module) continue;
-        HRESULT hr;
-        if (registering) {
-            plat::com::InprocServerEntry e;
-            e.clsid = f->m_clsid;
-            e.progId = f->m_progId;
-            e.modulePath = module;
-            hr = plat::com::registerInprocServer(e);
-        } else {
-            hr = plat::com::unregisterInprocServer(f->m_clsid, f->m_progId);
-        }
-        if (FAILED(hr)) return hr;
-    }
-    return S_OK;
+    return iocore::updateRegistryAll(registering, moduleAddress);
 }
 
 } // namespace iocoreb

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace iocore {
+class ControlLink;
+}
+
 // OPOS common properties by their published index: numbers 1..14 and 501..505, strings 1000001..1000004.
 // Nothing is checked: a read returns what was stored last (0 or "" before).
 class IOCORE_EXPORT CSoProperty {
@@ -131,10 +135,8 @@ protected:
 
 private:
     void Construct();
-    // A reference to the control object for one event (null when closed).
-    IDispatch* Control();
-    std::mutex m_controlMutex;
-    IDispatch* m_control = nullptr;
+    // Made by Construct: the inline constructor must not need the core's hidden members.
+    iocore::ControlLink* m_control = nullptr;
 };
 
 // The run-time class handed to the factory: how to make one object.

@@ -12,6 +12,10 @@
 #include <span>
 #include <string>
 
+namespace iocore {
+class ControlLink;
+}
+
 namespace iocoreb {
 
 // The indexed OPOS property store (numbers 1..14 and 501..505, texts from 1000001). A read answers
@@ -149,9 +153,8 @@ protected:
 
 private:
     void Construct();
-    IDispatch* Control();
-    std::mutex m_controlMutex;
-    IDispatch* m_control = nullptr;
+    // Made by Construct: the inline constructor must not need the core's hidden members.
+    iocore::ControlLink* m_control = nullptr;
 };
 
 struct CSoRuntimeClass {

@@ -107,6 +107,22 @@ TEST_F(PortTest, PrinterAndDrawerOfOneProcessShareTheConnection)
     EXPECT_EQ(power, -1);
 }
 
+// A service object of the real library, as a service module derives it.
+class Service : public CSoBase {
+public:
+    Service() : CSoBase(std::span<const plat::com::DispatchEntry>(), this) {}
+};
+
+TEST_F(PortTest, ServiceObjectOpensTheImportedDevice)
+{
+    auto* so = new Service();
+    EXPECT_EQ(so->OpenInit("CashDrawer", "DrawerB", nullptr, 18, 1), OPOS_SUCCESS);
+    EXPECT_EQ(so->m_deviceKey, u"CashDrawer\\DrawerB");
+    EXPECT_EQ(so->CheckState(CSoBase::kMustBeOpen), OPOS_E_CLOSED) << "the service sets the open flag";
+    so->OpenExit();
+    so->Release();
+}
+
 TEST_F(PortTest, PseudoTerminalIsASerialPort)
 {
     CPtrCommonState state(1);
