@@ -12,6 +12,7 @@
 #include "platform/base/Strings.h"
 #include "platform/base/Thread.h"
 #include "platform/base/Trace.h"
+#include "platform/opos/OposConstants.h"
 
 #include <algorithm>
 #include <atomic>
@@ -147,12 +148,12 @@ void CSoPort::ExitPort()
 LONG CSoPort::Claim(LONG timeoutMs)
 {
     Impl& d = *m_impl;
-    if (!d.claimLock) return 106;
+    if (!d.claimLock) return plat::opos::OPOS_E_ILLEGAL;
     if (d.claimed) return 0;
     if (timeoutMs < 0 || timeoutMs > iocore::kLongestWaitMs) timeoutMs = iocore::kLongestWaitMs;
     std::uint64_t deadline = plat::deadlineAfter(static_cast<DWORD>(timeoutMs));
     while (!d.claimLock->tryTake()) {
-        if (plat::clock().nowMs() >= deadline) return 106;
+        if (plat::clock().nowMs() >= deadline) return plat::opos::OPOS_E_ILLEGAL;
         plat::sleepMs(static_cast<std::uint32_t>(std::min<std::uint64_t>(50, deadline - plat::clock().nowMs())));
     }
     if (!d.link) {
@@ -162,7 +163,7 @@ LONG CSoPort::Claim(LONG timeoutMs)
     auto connection = iocore::Connection::acquire(std::move(d.link));
     if (!connection || connection->open() != 0) {
         d.claimLock->release();
-        return 111;
+        return plat::opos::OPOS_E_FAILURE;
     }
     d.connection = std::move(connection);
     d.power = 0;

@@ -1,6 +1,7 @@
 // The doubles' fake printer and its link.
 #include "outside/IoCoreCommon/FakePrinter.h"
 
+#include "outside/IoCoreCommon/CoreCodes.h"
 #include "outside/IoCoreCommon/StateHooks.h"
 
 #include "platform/base/Strings.h"
@@ -163,7 +164,7 @@ public:
     LONG open() override
     {
         std::lock_guard<std::mutex> l(m_s->mutex);
-        if (!m_s->reachable) return 10002;
+        if (!m_s->reachable) return kExtPortNotFound;
         ++m_s->opens;
         m_open = true;
         m_generation = m_s->generation;

@@ -2,6 +2,8 @@
 // server) and serial devices.
 #include "outside/IoCoreCommon/PortLink.h"
 
+#include "outside/IoCoreCommon/CoreCodes.h"
+
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 
@@ -111,7 +113,7 @@ public:
         hints.ai_flags = AI_NUMERICSERV;
         addrinfo* list = nullptr;
         std::string service = std::to_string(m_port);
-        if (::getaddrinfo(m_host.c_str(), service.c_str(), &hints, &list) != 0) return 10002;
+        if (::getaddrinfo(m_host.c_str(), service.c_str(), &hints, &list) != 0) return kExtPortNotFound;
         for (addrinfo* a = list; a && m_fd < 0; a = a->ai_next) {
             int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
             if (fd < 0) continue;
@@ -131,7 +133,7 @@ public:
             }
         }
         ::freeaddrinfo(list);
-        return m_fd >= 0 ? 0 : 10002;
+        return m_fd >= 0 ? 0 : kExtPortNotFound;
     }
     LONG kind() const override { return 2; }
     std::string key() const override { return "tcp:" + m_host + ":" + std::to_string(m_port); }
@@ -151,7 +153,7 @@ public:
     {
         close();
         int fd = ::open(m_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return 10002;
+        if (fd < 0) return kExtPortNotFound;
         termios t{};
         if (::tcgetattr(fd, &t) == 0) {
             ::cfmakeraw(&t);
@@ -226,7 +228,7 @@ std::unique_ptr<PortLink> makeLink(const DeviceConfig& config, LONG* extended)
     } else if (auto path = serialPath(port)) {
         return std::make_unique<SerialLink>(*path, config);
     }
-    *extended = 10005;
+    *extended = kExtNoUsablePort;
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -15,7 +16,12 @@
 
 namespace iocore {
 
+using namespace plat::opos;
+
 namespace {
+
+// With OPOS_E_ILLEGAL: 300000 plus the position of the list item that is wrong.
+constexpr LONG kExtBadNameAt = 300000;
 
 // Device information texts by id 0..7.
 constexpr const char* kInfo[] = {"DeviceCategory", "ManufacturerName", "ModelName", "SerialNumber",
@@ -129,10 +135,10 @@ struct StatisticsEngine::Data {
     LONG save()
     {
         std::string f = file();
-        if (f.empty()) return 106;
+        if (f.empty()) return OPOS_E_ILLEGAL;
         std::vector<int> all(names.size());
         for (size_t i = 0; i < names.size(); ++i) all[i] = static_cast<int>(i);
-        return plat::writeFileAtomic(f, xml(all, true), 0640) ? 0 : 111;
+        return plat::writeFileAtomic(f, xml(all, true), 0640) ? OPOS_SUCCESS : OPOS_E_FAILURE;
     }
 
     void countPowered()
@@ -179,7 +185,7 @@ LONG StatisticsEngine::init()
 {
     std::lock_guard<std::mutex> lock(m_d->mutex);
     std::string f = m_d->file();
-    if (f.empty()) return 106;
+    if (f.empty()) return OPOS_E_ILLEGAL;
     if (auto bytes = plat::readFile(f)) m_d->parse(*bytes);
     m_d->loaded = true;
     m_d->claimed = 1;
@@ -206,8 +212,8 @@ LONG StatisticsEngine::reset(const std::u16string& names, LONG* extended)
     auto items = splitList(list);
     for (size_t k = 0; k < items.size(); ++k) {
         if (m_d->counterIndex(items[k]) < 0) {
-            if (extended) *extended = 300000 + static_cast<LONG>(k);
-            return 106;
+            if (extended) *extended = kExtBadNameAt + static_cast<LONG>(k);
+            return OPOS_E_ILLEGAL;
         }
     }
     for (auto& n : items) m_d->counters[static_cast<size_t>(m_d->counterIndex(n))] = 0;
@@ -228,8 +234,8 @@ LONG StatisticsEngine::retrieve(std::u16string& xml, LONG* extended)
         for (size_t k = 0; k < items.size(); ++k) {
             int i = m_d->counterIndex(items[k]);
             if (i < 0) {
-                if (extended) *extended = 300000 + static_cast<LONG>(k);
-                return 106;
+                if (extended) *extended = kExtBadNameAt + static_cast<LONG>(k);
+                return OPOS_E_ILLEGAL;
             }
             which.push_back(i);
         }
@@ -250,8 +256,8 @@ LONG StatisticsEngine::update(const std::u16string& settings, LONG* extended)
         char* end = nullptr;
         long v = i < 0 ? 0 : std::strtol(items[k].c_str() + eq + 1, &end, 10);
         if (i < 0 || end == items[k].c_str() + eq + 1 || v < 0) {
-            if (extended) *extended = 300000 + static_cast<LONG>(k);
-            return 106;
+            if (extended) *extended = kExtBadNameAt + static_cast<LONG>(k);
+            return OPOS_E_ILLEGAL;
         }
         changes.emplace_back(i, static_cast<LONG>(v));
     }
@@ -262,7 +268,7 @@ LONG StatisticsEngine::update(const std::u16string& settings, LONG* extended)
 LONG StatisticsEngine::setText(LONG id, const std::u16string& text)
 {
     std::lock_guard<std::mutex> lock(m_d->mutex);
-    if (id < 0 || id >= static_cast<LONG>(kInfoCount)) return 106;
+    if (id < 0 || id >= static_cast<LONG>(kInfoCount)) return OPOS_E_ILLEGAL;
     m_d->info[static_cast<size_t>(id)] = plat::toUtf8(text);
     return 0;
 }
@@ -271,7 +277,7 @@ LONG StatisticsEngine::add(LONG id, LONG count)
 {
     std::lock_guard<std::mutex> lock(m_d->mutex);
     LONG i = id - kFirstCounter;
-    if (i < 0 || i >= static_cast<LONG>(m_d->names.size())) return 106;
+    if (i < 0 || i >= static_cast<LONG>(m_d->names.size())) return OPOS_E_ILLEGAL;
     m_d->counters[static_cast<size_t>(i)] += count;
     return 0;
 }
@@ -281,7 +287,7 @@ LONG StatisticsEngine::setDeviceInfo(const std::u16string& name, const std::u16s
     std::string n = plat::toUtf8(name);
     for (size_t i = 0; i < kInfoCount; ++i)
         if (plat::equalsNoCase(n, kInfo[i])) return setText(static_cast<LONG>(i), value);
-    return 106;
+    return OPOS_E_ILLEGAL;
 }
 
 void StatisticsEngine::portOpen()

@@ -188,6 +188,7 @@ TEST_F(DoubleTest, PropertyObjectKeepsNumbersAndTextsUntilReset)
 
 TEST_F(DoubleTest, RemoveAllDropsOneTypeWhileFrozen)
 {
+    const std::string kError = "error " + std::to_string(OPOS_E_FAILURE) + " " + std::to_string(iocore::kExtUnrecoverable) + " 0";
     struct Row {
         LONG type;
         std::vector<std::string> delivered;
@@ -195,9 +196,9 @@ TEST_F(DoubleTest, RemoveAllDropsOneTypeWhileFrozen)
     };
     const Row rows[] = {
         /* 0 */ {0, {}, "0: every event"},
-        /* 1 */ {COposEvent::Data, {"status 24", "error 111 100003 0", "complete 7"}, "1: data"},
+        /* 1 */ {COposEvent::Data, {"status 24", kError, "complete 7"}, "1: data"},
         /* 2 */ {COposEvent::Error, {"status 24", "data 5", "complete 7"}, "4: error"},
-        /* 3 */ {COposEvent::OutputComplete, {"status 24", "data 5", "error 111 100003 0"}, "8: output complete"},
+        /* 3 */ {COposEvent::OutputComplete, {"status 24", "data 5", kError}, "8: output complete"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         Opened o;
