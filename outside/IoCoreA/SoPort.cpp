@@ -166,7 +166,7 @@ LONG CSoPort::Claim(LONG timeoutMs)
         return plat::opos::OPOS_E_FAILURE;
     }
     d.connection = std::move(connection);
-    d.power = 0;
+    d.power = d.connection->power();
     d.claimed = true;
     return 0;
 }

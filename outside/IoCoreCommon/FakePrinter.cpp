@@ -170,7 +170,11 @@ public:
         m_generation = m_s->generation;
         return 0;
     }
-    void close() override { m_open = false; }
+    void close() override
+    {
+        std::lock_guard<std::mutex> l(m_s->mutex);
+        m_open = false;
+    }
     bool write(const BYTE* data, size_t n) override
     {
         std::lock_guard<std::mutex> l(m_s->mutex);
