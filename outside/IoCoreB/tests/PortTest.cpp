@@ -199,6 +199,17 @@ TEST_F(PortTest, ValueWrittenThroughCoreAInAnotherProcessReachesTheDrawer)
     EXPECT_EQ(CoreBytes(reinterpret_cast<char*>(out), 4), bytes({0x31, 0x00, 0x00, 0x00}));
 }
 
+TEST_F(PortTest, BothCoresInOneProcessClaimThroughTheSameLock)
+{
+    HANDLE other = startPeer({"cross", "SimA", "CashDrawer\\DrawerB"});
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(WaitForSingleObject(other, 10000), WAIT_OBJECT_0);
+    DWORD exitCode = 99;
+    GetExitCodeProcess(other, &exitCode);
+    EXPECT_EQ(exitCode, 0u) << "IoCoreB refused while IoCoreA held the printer, then claimed";
+    CloseHandle(other);
+}
+
 TEST_F(PortTest, RestartReachesEveryObjectAsPowerOffThenBack)
 {
     plat::ManualClock clock;
