@@ -4,6 +4,7 @@
 #include "outside/IoCoreB/include/IoCoreBDouble.h"
 #include "outside/IoCoreB/include/ProcessID.h"
 #include "outside/IoCoreB/include/PtrStatistics.h"
+#include "outside/IoCoreB/include/ShareInfo.h"
 #include "outside/IoCoreB/tests/TestSupport.h"
 
 #include "outside/IoCoreCommon/CoreCodes.h"
@@ -790,6 +791,50 @@ TEST_F(DoubleTest, DrawerStatisticsByName)
     CPtrStatistics printer(u"POSPrinter\\Printer1");
     EXPECT_EQ(printer.NameOf(0x20006), "PaperCutCount");
     EXPECT_EQ(printer.NameOf(0x20005), "NVRAMWriteCount");
+}
+
+TEST_F(DoubleTest, JournalSharesAndQueuesByName)
+{
+    CShareInfoFactory f;
+    EXPECT_EQ(f.CreateEJPtrShareInfoPtr(u""), nullptr);
+    IEJPtrShareAccessPtr* a = f.CreateEJPtrShareInfoPtr(u"PRINTER1");
+    IEJPtrShareAccessPtr* b = f.CreateEJPtrShareInfoPtr(u"PRINTER1");
+    (*a)->SetClaimedMark(1);
+    EXPECT_EQ((*b)->GetClaimedMark(), 1);
+    IEJPtrStoreAccessPtr* q = f.CreateEJPtrStoreQueuePtr(u"PRINTER1");
+    for (size_t i = 0; i < IEJPtrStoreQueue::kLimit + 1; ++i) {
+        CEJTransactionData record;
+        record.SetCommand(std::to_string(i));
+        (*q)->Push(record);
+    }
+    EXPECT_EQ((*q)->Size(), IEJPtrStoreQueue::kLimit);
+    CEJTransactionData first;
+    ASSERT_TRUE((*q)->Pop(first));
+    EXPECT_EQ(first.GetCommand(), "1") << "the oldest went first";
+    for (auto* p : {a, b}) f.ReleaseEJPtrShareInfoPtr(p);
+    f.ReleaseEJPtrStoreQueuePtr(q);
+}
+
+IUnknown* createTestService() { return new TestService(); }
+const CSoRuntimeClass kTestServiceClass{"TestService", &createTestService};
+constexpr CLSID kTestClsid = plat::com::guid("{0B5C7E21-6A9D-4F38-8E2B-3C1D5A7F9E04}");
+
+TEST_F(DoubleTest, FactoryMakesObjectsOfItsClassAndTheyFindTheirModule)
+{
+    COleObjectFactoryApart factory(kTestClsid, &kTestServiceClass, FALSE, u"IoCoreBTest.Service.1");
+    void* pv = nullptr;
+    EXPECT_EQ(COleObjectFactoryApart::GetClassObject(IID_IUnknown, IID_IClassFactory, &pv), CLASS_E_CLASSNOTAVAILABLE);
+    ASSERT_EQ(COleObjectFactoryApart::GetClassObject(kTestClsid, IID_IClassFactory, &pv), S_OK);
+    auto* cf = static_cast<IClassFactory*>(pv);
+    void* obj = nullptr;
+    ASSERT_EQ(cf->CreateInstance(nullptr, IID_IDispatch, &obj), S_OK);
+    ASSERT_NE(obj, nullptr);
+    static_cast<IDispatch*>(obj)->Release();
+    cf->Release();
+    TestService so;
+    std::u16string folder;
+    ASSERT_EQ(so.GetSoPath(folder), 0);
+    EXPECT_EQ(plat::toUtf8(folder), plat::programFolder()) << "the test program holds the service class";
 }
 
 } // namespace
