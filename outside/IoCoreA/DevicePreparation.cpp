@@ -1,16 +1,9 @@
 #include "outside/IoCoreA/include/DevicePreparation.h"
 
-#include "platform/base/Clock.h"
-#include "platform/base/Sync.h"
-#include "platform/base/Thread.h"
-#include "platform/opos/OposConstants.h"
+#include "outside/IoCoreCommon/PreparationLoop.h"
 
-#include <condition_variable>
 #include <map>
 #include <mutex>
-#include <thread>
-
-using namespace plat::opos;
 
 CSetProgressBase::~CSetProgressBase() = default;
 CBaseDevicePreparationParts::~CBaseDevicePreparationParts() = default;
@@ -23,7 +16,7 @@ CDevicePreparationParts& CDevicePreparationParts::operator=(const CDevicePrepara
 
 LONG CDevicePreparationParts::SetParameter(LONG id, void* value)
 {
-    if (id < 0 || id >= kParameters) return OPOS_E_ILLEGAL;
+    if (id < 0 || id >= kParameters) return 106;
     m_parameters[id] = value;
     return 0;
 }
@@ -53,23 +46,16 @@ LONG CDevicePreparationParts::IsThisDeviceCategory(LONG category)
 LONG CDevicePreparationParts::GetRecoveringDummyDataSize() { return 0; }
 
 struct CDevicePreparation::Data {
-    std::mutex mutex;
-    std::condition_variable_any cv;
-    std::thread thread;
-    bool stop = false, suspended = false, running = false;
-    HANDLE done = nullptr;
-    CBaseDevicePreparationParts* parts = nullptr;
-    CPtrBaseState* state = nullptr;
-    DWORD pollMs = 100;
+    iocore::PreparationLoop loop{"IoCoreA preparation"};
+    std::mutex mutex;   // the results below
     LONG lastResult = 0, lastExtended = 0, initializations = 0;
 
-    // Sleeps on the clock; false when told to stop.
-    bool pause()
+    void keep(LONG r, LONG ext, bool initialization)
     {
-        std::unique_lock<std::mutex> lock(mutex);
-        std::uint64_t deadline = plat::deadlineAfter(pollMs);
-        while (!stop && plat::clock().waitUntil(cv, lock, deadline)) {}
-        return !stop;
+        std::lock_guard<std::mutex> lock(mutex);
+        lastResult = r;
+        lastExtended = ext;
+        if (initialization) ++initializations;
     }
 };
 
@@ -97,101 +83,52 @@ bool CDevicePreparation::NeedsRecovery(CPtrBaseState* state)
 LONG CDevicePreparation::StartWithParts(LONG category, HANDLE doneEvent, CBaseDevicePreparationParts* parts,
                                         CPtrBaseState* state)
 {
-    if (!parts || (category != 0 && category != -1 && !parts->IsThisDeviceCategory(category))) return OPOS_E_ILLEGAL;
+    if (!parts || (category != 0 && category != -1 && !parts->IsThisDeviceCategory(category))) return 106;
     Stop(-1);
-    std::lock_guard<std::mutex> lock(m_d->mutex);
-    m_d->stop = false;
-    m_d->suspended = false;
-    m_d->running = true;
-    m_d->done = doneEvent ? DuplicateHandle(doneEvent) : nullptr;
-    m_d->parts = parts;
-    m_d->state = state;
-    m_d->thread = std::thread([this] { Run(); });
-    return 0;
-}
-
-DWORD CDevicePreparation::Run()
-{
-    plat::setThreadName("IoCoreA preparation");
     Data& d = *m_d;
-    bool prepared = false, wentAway = false;
-    for (;;) {
-        bool suspended;
-        {
-            std::lock_guard<std::mutex> lock(d.mutex);
-            if (d.stop) break;
-            suspended = d.suspended;
-        }
-        if (!suspended) {
-            bool ready = IsDeviceReady(d.state);
-            if (!prepared && ready) {
-                LONG ext = 0;
-                LONG r = d.parts->Initialize(&ext);
-                std::lock_guard<std::mutex> lock(d.mutex);
-                d.lastResult = r;
-                d.lastExtended = ext;
-                ++d.initializations;
-                prepared = true;
-                if (d.done) SetEvent(d.done);
-            } else if (prepared && !ready) {
-                wentAway = true;
-            } else if (prepared && wentAway && (NeedsRecovery(d.state) || ready)) {
-                LONG ext = 0;
-                LONG r = d.parts->Recover(&ext);
-                std::lock_guard<std::mutex> lock(d.mutex);
-                d.lastResult = r;
-                d.lastExtended = ext;
-                wentAway = false;
-            }
-        }
-        if (!d.pause()) break;
-    }
-    LONG ext = 0;
-    if (prepared) d.parts->Release(&ext);
-    std::lock_guard<std::mutex> lock(d.mutex);
-    // A caller waiting for the first preparation is not left waiting after a stop.
-    if (d.done) {
-        SetEvent(d.done);
-        CloseHandle(d.done);
-        d.done = nullptr;
-    }
-    d.running = false;
+    iocore::PreparationLoop::Hooks hooks;
+    hooks.ready = [this, state] { return IsDeviceReady(state); };
+    hooks.needsRecovery = [this, state] { return NeedsRecovery(state); };
+    hooks.initialize = [&d, parts] {
+        LONG ext = 0;
+        LONG r = parts->Initialize(&ext);
+        d.keep(r, ext, true);
+    };
+    hooks.recover = [&d, parts] {
+        LONG ext = 0;
+        LONG r = parts->Recover(&ext);
+        d.keep(r, ext, false);
+    };
+    hooks.release = [parts] {
+        LONG ext = 0;
+        parts->Release(&ext);
+    };
+    hooks.done = doneEvent;
+    d.loop.start(0, std::move(hooks));
     return 0;
 }
 
 LONG CDevicePreparation::Stop(LONG)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_d->mutex);
-        m_d->stop = true;
-    }
-    m_d->cv.notify_all();
-    plat::clock().wakeAll();
-    if (m_d->thread.joinable()) m_d->thread.join();
+    m_d->loop.stop(iocore::PreparationLoop::kEvery);
     return 0;
 }
 
 LONG CDevicePreparation::Suspend(LONG)
 {
-    std::lock_guard<std::mutex> lock(m_d->mutex);
-    m_d->suspended = true;
+    m_d->loop.suspend(iocore::PreparationLoop::kEvery);
     return 0;
 }
 
 LONG CDevicePreparation::Resume(LONG)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_d->mutex);
-        m_d->suspended = false;
-    }
-    m_d->cv.notify_all();
+    m_d->loop.resume(iocore::PreparationLoop::kEvery);
     return 0;
 }
 
 LONG CDevicePreparation::IsRunning()
 {
-    std::lock_guard<std::mutex> lock(m_d->mutex);
-    return m_d->running ? 1 : 0;
+    return m_d->loop.running(iocore::PreparationLoop::kEvery) ? 1 : 0;
 }
 
 LONG CDevicePreparation::GetLastResult(LONG* extended)
@@ -203,8 +140,7 @@ LONG CDevicePreparation::GetLastResult(LONG* extended)
 
 void CDevicePreparation::SetPollInterval(DWORD ms)
 {
-    std::lock_guard<std::mutex> lock(m_d->mutex);
-    m_d->pollMs = ms ? ms : 1;
+    m_d->loop.setPollInterval(ms);
 }
 
 LONG CDevicePreparation::Initializations()

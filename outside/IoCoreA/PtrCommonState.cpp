@@ -1,12 +1,12 @@
 // The printer state. Item meanings and the decoding of each record: README.md.
 #include "outside/IoCoreA/include/PtrCommonState.h"
 
-#include "outside/IoCoreA/StateHooks.h"
+#include "outside/IoCoreCommon/AutoStatus.h"
+#include "outside/IoCoreCommon/StateHooks.h"
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
-#include "platform/opos/OposConstants.h"
 
 #include <atomic>
 #include <ctime>
@@ -14,12 +14,6 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
-
-using namespace plat::opos;
-
-namespace iocore {
-LONG (*g_stateOverride)(LONG item, LONG station) = nullptr;
-}
 
 CPtrBaseProperty::~CPtrBaseProperty() = default;
 CPtrStateOwner::~CPtrStateOwner() = default;
@@ -33,6 +27,12 @@ enum : LONG {
     kCapCoverSensor = 8504, kCapJrnEmpty = 8510, kCapJrnNearEnd = 8512, kCapJrnPresent = 8513,
     kCapRecEmpty = 8522, kCapRecNearEnd = 8525, kCapRecPresent = 8527, kCapSlpEmpty = 8539,
     kCapSlpNearEnd = 8543, kCapSlpPresent = 8544, kStationFlags = 0x10002,
+};
+
+// OPOS extended codes of the checks.
+enum : LONG {
+    kCoverOpen = 201, kJrnEmpty = 202, kRecEmpty = 203, kSlpEmpty = 204,
+    kUnrecoverable = 100003, kCutter = 100004, kMechanical = 100005, kAutoRecoverable = 100006,
 };
 
 using Lock = std::lock_guard<plat::CriticalSection>;
@@ -157,14 +157,14 @@ void CPtrCommonState::SetState(LONG kind, const CoreBytes& r)
 
 void CPtrCommonState::SetAsb(const CoreBytes& r)
 {
-    if (r.size() < 4) return;
+    auto a = iocore::AutoStatus::decode(r);
+    if (!a) return;
     Status& s = m_status;
-    auto b = [&](int i) { return static_cast<BYTE>(r[i]); };
-    bool nDrawer = b(0) & 0x04, nOffline = b(0) & 0x08, nCover = b(0) & 0x20, nFeed = b(0) & 0x40;
-    bool nMech = b(1) & 0x04, nCut = b(1) & 0x08, nUnrec = b(1) & 0x20, nAuto = b(1) & 0x40;
-    Roll nRec{(b(2) & 0x03) != 0, (b(2) & 0x0C) != 0};
-    Roll nJrn{(b(2) & 0x20) != 0, (b(2) & 0x40) != 0};
-    bool nTopAbsent = b(3) & 0x01, nBottomAbsent = b(3) & 0x02, nB = b(3) & 0x04, nC = b(3) & 0x08;
+    bool nDrawer = a->drawer, nOffline = a->offline, nCover = a->cover, nFeed = a->feed;
+    bool nMech = a->mechanical, nCut = a->cutter, nUnrec = a->unrecoverable, nAuto = a->autoRecoverable;
+    Roll nRec{a->receiptNearEnd, a->receiptEmpty};
+    Roll nJrn{a->journalNearEnd, a->journalEmpty};
+    bool nTopAbsent = a->slipTopAbsent, nBottomAbsent = a->slipBottomAbsent, nB = a->slipFlagB, nC = a->slipFlagC;
     bool first = !s.haveStatus;
     // Changes become events only once a first status said what was there before.
     bool report = !first && !s.reportPending && Property();
@@ -207,7 +207,7 @@ void CPtrCommonState::SetAsb(const CoreBytes& r)
     s.receipt = nRec;
     s.journal = nJrn;
     s.slipTopAbsent = nTopAbsent; s.slipBottomAbsent = nBottomAbsent; s.flagB = nB; s.flagC = nC;
-    s.extReady = b(3) & 0x20;
+    s.extReady = a->slipReady;
     SignalStatusReceived();
 }
 
@@ -377,16 +377,16 @@ LONG CPtrCommonState::CheckError(LONG* extended)
     ext = 0;
     Lock g(m_impl->lock);
     const Status& s = m_status;
-    if (!m_impl->ready) return OPOS_E_ILLEGAL;
+    if (!m_impl->ready) return 106;
     if (!s.haveStatus) {
         bool needsStatus = Property() ? (PropertyNumber(kStationFlags) & 0x1) != 0 : true;
-        return needsStatus ? (ext = OPOS_EX_NO_REPLY, OPOS_E_ILLEGAL) : 0;
+        return needsStatus ? (ext = 10007, 106) : 0;
     }
-    if (s.power == 2) return OPOS_E_NOHARDWARE;
-    if (s.unrecoverable) return ext = OPOS_EX_UNRECOVERABLE, OPOS_E_FAILURE;
-    if (s.mechanical) return ext = OPOS_EX_MECHANICAL, OPOS_E_FAILURE;
-    if (s.cutter) return ext = OPOS_EX_CUTTER, OPOS_E_FAILURE;
-    if (s.autoRecoverable && !s.cover) return ext = OPOS_EX_AUTO_RECOVERABLE, OPOS_E_FAILURE;
+    if (s.power == 2) return 107;
+    if (s.unrecoverable) return ext = kUnrecoverable, 111;
+    if (s.mechanical) return ext = kMechanical, 111;
+    if (s.cutter) return ext = kCutter, 111;
+    if (s.autoRecoverable && !s.cover) return ext = kAutoRecoverable, 111;
     return 0;
 }
 
@@ -397,18 +397,18 @@ LONG CPtrCommonState::CheckCondition(LONG kind, LONG, LONG, LONG, LONG* extended
     ext = 0;
     Lock g(m_impl->lock);
     const Status& s = m_status;
-    if (!m_impl->ready) return OPOS_E_ILLEGAL;
+    if (!m_impl->ready) return 106;
     if (!s.haveStatus) {
         bool needsStatus = Property() ? (PropertyNumber(kStationFlags) & 0x1) != 0 : true;
-        return needsStatus ? (ext = OPOS_EX_NO_REPLY, OPOS_E_ILLEGAL) : 0;
+        return needsStatus ? (ext = 10007, 106) : 0;
     }
     LONG r;
     if (kind == 10) r = CheckConditionTrazel(&ext);
-    else if (s.cover) r = (ext = OPOS_EPTR_COVER_OPEN, OPOS_E_EXTENDED);
-    else if (s.offline && s.feed) r = OPOS_E_OFFLINE;
+    else if (s.cover) r = (ext = kCoverOpen, 114);
+    else if (s.offline && s.feed) r = 108;
     else if (kind >= 0 && kind <= 2) r = CheckConditionSt(kind, &ext);
     else r = CheckConditionElse(&ext);
-    if (r == 0 && m_impl->badDevice) r = (ext = OPOS_EX_WRONG_PRINTER, OPOS_E_ILLEGAL);
+    if (r == 0 && m_impl->badDevice) r = (ext = 10003, 106);
     return r;
 }
 
@@ -419,22 +419,22 @@ LONG CPtrCommonState::CheckConditionSt(LONG station, LONG* extended)
     auto rollEmpty = [&](LONG st) -> LONG {
         if (!HasStation(st)) return 0;
         const Roll& r = st == 0 ? s.receipt : s.journal;
-        return r.empty ? (*extended = (st == 0 ? OPOS_EPTR_REC_EMPTY : OPOS_EPTR_JRN_EMPTY), OPOS_E_EXTENDED) : 0;
+        return r.empty ? (*extended = (st == 0 ? kRecEmpty : kJrnEmpty), 114) : 0;
     };
     if (station == 1) {
-        if (!HasStation(1)) return *extended = OPOS_EX_NO_STATION, OPOS_E_ILLEGAL;
-        if (s.offline) return OPOS_E_OFFLINE;
-        if (!top) return *extended = OPOS_EX_WRONG_MODE, OPOS_E_ILLEGAL;
-        if (slipEmpty(top, !s.slipBottomAbsent)) return *extended = OPOS_EPTR_SLP_EMPTY, OPOS_E_EXTENDED;
+        if (!HasStation(1)) return *extended = 100002, 106;
+        if (s.offline) return 108;
+        if (!top) return *extended = 10010, 106;
+        if (slipEmpty(top, !s.slipBottomAbsent)) return *extended = kSlpEmpty, 114;
         return 0;
     }
     LONG r = rollEmpty(station);
     if (!r && station == 0) r = rollEmpty(2);
     if (!r && station == 2) r = rollEmpty(0);
     if (r) return r;
-    if (s.offline) return OPOS_E_OFFLINE;
+    if (s.offline) return 108;
     // The printer holds a slip: roll output waits for it.
-    if (HasStation(1) && top) return *extended = OPOS_EX_WRONG_MODE, OPOS_E_ILLEGAL;
+    if (HasStation(1) && top) return *extended = 10010, 106;
     return 0;
 }
 
@@ -442,30 +442,30 @@ LONG CPtrCommonState::CheckConditionElse(LONG* extended)
 {
     const Status& s = m_status;
     if (!s.offline) return 0;
-    if (s.cover) return *extended = OPOS_EPTR_COVER_OPEN, OPOS_E_EXTENDED;
-    if (s.feed) return OPOS_E_OFFLINE;
-    if (HasStation(0) && s.receipt.empty) return *extended = OPOS_EPTR_REC_EMPTY, OPOS_E_EXTENDED;
-    if (HasStation(2) && s.journal.empty) return *extended = OPOS_EPTR_JRN_EMPTY, OPOS_E_EXTENDED;
-    return OPOS_E_OFFLINE;
+    if (s.cover) return *extended = kCoverOpen, 114;
+    if (s.feed) return 108;
+    if (HasStation(0) && s.receipt.empty) return *extended = kRecEmpty, 114;
+    if (HasStation(2) && s.journal.empty) return *extended = kJrnEmpty, 114;
+    return 108;
 }
 
 LONG CPtrCommonState::CheckConditionTrazel(LONG* extended)
 {
-    if (m_status.cover) return *extended = OPOS_EPTR_COVER_OPEN, OPOS_E_OFFLINE;
+    if (m_status.cover) return *extended = kCoverOpen, 108;
     return CheckConditionElse(extended);
 }
 
 LONG CPtrCommonState::CheckConditionOfflineExecution(LONG* extended)
 {
     *extended = 0;
-    return (m_status.ext & 0x20) ? OPOS_E_OFFLINE : 0;
+    return (m_status.ext & 0x20) ? 108 : 0;
 }
 
 LONG CPtrCommonState::CheckConditionStOfflineExecution(LONG station, LONG* extended)
 {
     *extended = 0;
-    if (station == 1 && (m_status.ext & 0x02)) return OPOS_E_OFFLINE;
-    if (station != 1 && (m_status.ext & 0x01)) return OPOS_E_OFFLINE;
+    if (station == 1 && (m_status.ext & 0x02)) return 108;
+    if (station != 1 && (m_status.ext & 0x01)) return 108;
     return 0;
 }
 

@@ -2,7 +2,10 @@
 // threads, the port properties and the printer's named value store.
 #include "outside/IoCoreA/include/SoPort.h"
 
-#include "outside/IoCoreA/PortLink.h"
+#include "outside/IoCoreCommon/ClaimLock.h"
+#include "outside/IoCoreCommon/Connection.h"
+#include "outside/IoCoreCommon/CoreCodes.h"
+#include "outside/IoCoreCommon/ValueStore.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
@@ -25,8 +28,6 @@
 #include <thread>
 #include <unistd.h>
 
-using namespace plat::opos;
-
 CPortEvents::~CPortEvents() = default;
 void CPortEvents::DataEvent(const BYTE*, LONG) {}
 void CPortEvents::NotifyEvent(LONG, const BYTE*, LONG) {}
@@ -37,127 +38,39 @@ CSoPortEvent::~CSoPortEvent() = default;
 
 namespace {
 
-// The named value store, one per printer (link key) in this process.
-struct StoredValue {
-    bool text = false;
-    DWORD number = 0;
-    std::string bytes;
-};
-std::mutex g_storeMutex;
-std::map<std::string, std::map<std::u16string, StoredValue>>& valueStore()
-{
-    static std::map<std::string, std::map<std::u16string, StoredValue>> store;
-    return store;
-}
-
-std::string lockFileName(const std::string& key)
-{
-    std::string n = "IoCoreA-claim-";
-    for (char c : key) n += (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-') ? c : '_';
-    return n + ".lock";
-}
-
 struct Job {
     CoreBytes bytes;
     LONG id;
 };
 
-// How long a wait "without limit" may last: an hour.
-constexpr LONG kLongestClaimMs = 3600000;
-constexpr DWORD kReconnectMs = 500;
-
 } // namespace
 
-struct CSoPort::Impl {
+struct CSoPort::Impl : iocore::Connection::Receiver {
     std::optional<iocore::DeviceConfig> config;
-    std::unique_ptr<iocore::PortLink> link;
+    std::unique_ptr<iocore::PortLink> link;          // until the claim hands it to the connection
+    std::string linkKey;
+    std::shared_ptr<iocore::Connection> connection;   // while claimed
+    std::unique_ptr<iocore::ClaimLock> claimLock;
     CPortEvents* events = nullptr;
-    int lockFd = -1;
     bool claimed = false;
     bool enabled = false;
     std::atomic<LONG> power{-1};
     LONG drawerPulse = 0, outputBlocked = 0, exclusive = 0;
 
-    std::mutex linkMutex;   // opening, closing and writing the link
     std::mutex mutex;       // the queue and the flags below
     std::condition_variable_any cv;
     std::deque<Job> queue;
     bool stop = false;
-    bool reconnect = false;
-    std::thread reader, writer;
+    std::thread writer;
 
-    std::string key() const { return link ? link->key() : std::string(); }
-
-    bool tryLock()
+    void connectionData(const BYTE* data, size_t n) override
     {
-        if (lockFd >= 0) return true;
-        std::string folder = plat::knownFolder(plat::KnownFolder::Private);
-        std::string path = plat::joinPath(folder, lockFileName(key()));
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) return false;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            return false;
-        }
-        lockFd = fd;
-        return true;
+        if (events) events->DataEvent(data, static_cast<LONG>(n));
     }
-    void unlock()
+    void connectionPower(LONG state) override
     {
-        if (lockFd >= 0) ::close(lockFd);
-        lockFd = -1;
-    }
-    // Whether another object holds the claim now.
-    bool heldElsewhere()
-    {
-        if (lockFd >= 0) return false;
-        if (!tryLock()) return true;
-        unlock();
-        return false;
-    }
-
-    void readLoop()
-    {
-        plat::setThreadName("IoCoreA reader");
-        BYTE buf[4096];
-        for (;;) {
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                if (stop) return;
-                if (reconnect) {
-                    reconnect = false;
-                    std::lock_guard<std::mutex> l(linkMutex);
-                    link->close();
-                }
-            }
-            bool lost = false;
-            size_t n = link->read(buf, sizeof buf, &lost);
-            if (n > 0 && events) events->DataEvent(buf, static_cast<LONG>(n));
-            if (!lost) continue;
-            // The printer went away (restart, cable, power): report it and try again on the clock.
-            {
-                std::lock_guard<std::mutex> l(linkMutex);
-                link->close();
-            }
-            power = 2;
-            if (events) events->PowerEvent(2);
-            for (;;) {
-                {
-                    std::unique_lock<std::mutex> lock(mutex);
-                    std::uint64_t deadline = plat::deadlineAfter(kReconnectMs);
-                    while (!stop && plat::clock().waitUntil(cv, lock, deadline)) {}
-                    if (stop) return;
-                }
-                LONG r;
-                {
-                    std::lock_guard<std::mutex> l(linkMutex);
-                    r = link->open();
-                }
-                if (r == 0) break;
-            }
-            power = 0;
-            if (events) events->PowerEvent(0);
-        }
+        power = state;
+        if (events) events->PowerEvent(state);
     }
 
     void writeLoop()
@@ -172,13 +85,8 @@ struct CSoPort::Impl {
                 job = std::move(queue.front());
                 queue.pop_front();
             }
-            bool ok;
-            std::vector<LONG> kinds;
-            {
-                std::lock_guard<std::mutex> l(linkMutex);
-                ok = power == 0 && link->write(reinterpret_cast<const BYTE*>(job.bytes.data()), job.bytes.size());
-                kinds = link->sendKinds(ok);
-            }
+            std::vector<LONG> kinds =
+                connection->write(reinterpret_cast<const BYTE*>(job.bytes.data()), job.bytes.size());
             for (LONG k : kinds)
                 if (events) events->SendEvent(k, 0, job.id, 0);
         }
@@ -186,6 +94,7 @@ struct CSoPort::Impl {
 
     void stopThreads()
     {
+        if (connection) connection->unsubscribe(this);
         {
             std::lock_guard<std::mutex> lock(mutex);
             stop = true;
@@ -193,7 +102,6 @@ struct CSoPort::Impl {
         }
         cv.notify_all();
         plat::clock().wakeAll();
-        if (reader.joinable()) reader.join();
         if (writer.joinable()) writer.join();
         std::lock_guard<std::mutex> lock(mutex);
         stop = false;
@@ -213,15 +121,17 @@ LONG CSoPort::InitPort(const char16_t* deviceName, LONG, CPortEvents* events, LO
     if (extended) *extended = 0;
     ExitPort();
     auto config = iocore::readDeviceConfig(deviceName ? deviceName : u"");
-    LONG ext = OPOS_EX_OUT_OF_RANGE;
+    LONG ext = 10005;
     if (config) m_impl->link = iocore::makeLink(*config, &ext);
     if (!config || !m_impl->link) {
         if (extended) *extended = ext;
         plat::tracef("IoCoreA: no usable port for %s", plat::toUtf8(deviceName ? deviceName : u"").c_str());
-        return OPOS_E_ILLEGAL;
+        return 106;
     }
     m_impl->config = config;
     m_impl->events = events;
+    m_impl->linkKey = m_impl->link->key();
+    m_impl->claimLock = std::make_unique<iocore::ClaimLock>(m_impl->linkKey);
     return 0;
 }
 
@@ -229,6 +139,8 @@ void CSoPort::ExitPort()
 {
     Release();
     m_impl->link.reset();
+    m_impl->claimLock.reset();
+    m_impl->linkKey.clear();
     m_impl->config.reset();
     m_impl->events = nullptr;
 }
@@ -236,24 +148,25 @@ void CSoPort::ExitPort()
 LONG CSoPort::Claim(LONG timeoutMs)
 {
     Impl& d = *m_impl;
-    if (!d.link) return OPOS_E_ILLEGAL;
+    if (!d.claimLock) return plat::opos::OPOS_E_ILLEGAL;
     if (d.claimed) return 0;
-    if (timeoutMs < 0 || timeoutMs > kLongestClaimMs) timeoutMs = kLongestClaimMs;
+    if (timeoutMs < 0 || timeoutMs > iocore::kLongestWaitMs) timeoutMs = iocore::kLongestWaitMs;
     std::uint64_t deadline = plat::deadlineAfter(static_cast<DWORD>(timeoutMs));
-    while (!d.tryLock()) {
-        if (plat::clock().nowMs() >= deadline) return OPOS_E_ILLEGAL;
+    while (!d.claimLock->tryTake()) {
+        if (plat::clock().nowMs() >= deadline) return plat::opos::OPOS_E_ILLEGAL;
         plat::sleepMs(static_cast<std::uint32_t>(std::min<std::uint64_t>(50, deadline - plat::clock().nowMs())));
     }
-    LONG r;
-    {
-        std::lock_guard<std::mutex> l(d.linkMutex);
-        r = d.link->open();
+    if (!d.link) {
+        LONG ext = 0;
+        d.link = iocore::makeLink(*d.config, &ext);
     }
-    if (r != 0) {
-        d.unlock();
-        return OPOS_E_FAILURE;
+    auto connection = iocore::Connection::acquire(std::move(d.link));
+    if (!connection || connection->open() != 0) {
+        d.claimLock->release();
+        return plat::opos::OPOS_E_FAILURE;
     }
-    d.power = 0;
+    d.connection = std::move(connection);
+    d.power = d.connection->power();
     d.claimed = true;
     return 0;
 }
@@ -261,11 +174,11 @@ LONG CSoPort::Claim(LONG timeoutMs)
 LONG CSoPort::Enable(LONG)
 {
     Impl& d = *m_impl;
-    if (!d.claimed) return OPOS_E_ILLEGAL;
+    if (!d.claimed) return 106;
     if (d.enabled) return 0;
     d.enabled = true;
-    d.reader = std::thread([&d] { d.readLoop(); });
     d.writer = std::thread([&d] { d.writeLoop(); });
+    d.connection->subscribe(&d);
     return 0;
 }
 
@@ -274,11 +187,8 @@ LONG CSoPort::Release()
     Impl& d = *m_impl;
     if (!d.claimed) return 0;
     d.stopThreads();
-    {
-        std::lock_guard<std::mutex> l(d.linkMutex);
-        if (d.link) d.link->close();
-    }
-    d.unlock();
+    d.connection.reset();
+    d.claimLock->release();
     d.claimed = false;
     d.power = -1;
     return 0;
@@ -287,7 +197,7 @@ LONG CSoPort::Release()
 LONG CSoPort::Output(const BYTE* data, LONG length, LONG outputId, LONG mode)
 {
     Impl& d = *m_impl;
-    if (!d.claimed || !d.enabled || length < 0 || (!data && length > 0)) return OPOS_EX_WRONG_MODE;
+    if (!d.claimed || !d.enabled || length < 0 || (!data && length > 0)) return iocore::kOutputRefused;
     Job job{CoreBytes(reinterpret_cast<const char*>(data), static_cast<size_t>(length)), outputId};
     {
         std::lock_guard<std::mutex> lock(d.mutex);
@@ -318,20 +228,21 @@ LONG CSoPort::Exclusive(LONG on, LONG)
 
 LONG CSoPort::GetProperty(LONG id, LONG* value)
 {
-    if (!value) return OPOS_E_ILLEGAL;
+    if (!value) return 106;
     Impl& d = *m_impl;
     switch (id) {
     case PropPowerState: *value = d.claimed ? d.power.load() : -1; return 0;
     case PropPortKind:
-        if (!d.link) return OPOS_E_ILLEGAL;
-        *value = d.link->kind();
+        if (d.connection) *value = d.connection->kind();
+        else if (d.link) *value = d.link->kind();
+        else return 106;
         return 0;
-    case PropClaimState: *value = d.claimed ? 0 : (d.link && d.heldElsewhere() ? OPOS_E_CLAIMED : OPOS_E_NOTCLAIMED); return 0;
+    case PropClaimState: *value = d.claimed ? 0 : (d.claimLock && d.claimLock->heldElsewhere() ? 102 : 103); return 0;
     case PropImmediateVariant: *value = 0; return 0;
     case PropDrawerPulse: *value = d.drawerPulse; return 0;
-    case PropFirmwareMode: *value = d.link ? 1 : 0; return 0;
+    case PropFirmwareMode: *value = d.claimLock ? 1 : 0; return 0;
     case PropOutputBlocked: *value = d.outputBlocked; return 0;
-    default: return OPOS_E_ILLEGAL;
+    default: return 106;
     }
 }
 
@@ -342,13 +253,9 @@ LONG CSoPort::SetProperty(LONG id, LONG value)
     case PropDrawerPulse: d.drawerPulse = value; return 0;
     case PropOutputBlocked: d.outputBlocked = value; return 0;
     case PropNetworkReconnect:
-        {
-            std::lock_guard<std::mutex> lock(d.mutex);
-            d.reconnect = true;
-        }
-        d.cv.notify_all();
+        if (d.connection) d.connection->reconnect();
         return 0;
-    default: return OPOS_E_ILLEGAL;
+    default: return 106;
     }
 }
 
@@ -356,44 +263,33 @@ LONG CSoPort::IOCtl(DWORD code, const char16_t* name, DWORD nameSize, void* valu
 {
     if (returned) *returned = 0;
     Impl& d = *m_impl;
-    if (!d.link || !name || nameSize < 4 || nameSize % 2 != 0) return ERROR_INVALID_PARAMETER;
-    size_t chars = nameSize / 2;
-    if (name[chars - 1] != u'\0') return ERROR_INVALID_PARAMETER;
-    std::u16string key = plat::toLower(std::u16string_view(name, plat::wcslen16(name)));
-    if (key.empty()) return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> lock(g_storeMutex);
-    auto& values = valueStore()[d.key()];
+    auto key = iocore::ValueStore::nameOf(name, nameSize);
+    if (d.linkKey.empty() || !key) return ERROR_INVALID_PARAMETER;
+    iocore::ValueStore store(d.linkKey);
     switch (code) {
     case IoSetNumber: {
         if (!value || valueSize < 4) return ERROR_INVALID_PARAMETER;
-        StoredValue v;
-        std::memcpy(&v.number, value, 4);
-        values[key] = v;
-        return 0;
+        DWORD v = 0;
+        std::memcpy(&v, value, 4);
+        return store.setNumber(*key, v) ? 0 : ERROR_ACCESS_DENIED;
     }
-    case IoSetText: {
+    case IoSetText:
         if (!value && valueSize) return ERROR_INVALID_PARAMETER;
-        StoredValue v;
-        v.text = true;
-        v.bytes.assign(static_cast<const char*>(value), valueSize);
-        values[key] = v;
-        return 0;
-    }
+        return store.setBytes(*key, std::string(static_cast<const char*>(value), valueSize)) ? 0 : ERROR_ACCESS_DENIED;
     case IoGetNumber: {
-        auto it = values.find(key);
-        if (it == values.end() || it->second.text) return ERROR_FILE_NOT_FOUND;
+        auto v = store.number(*key);
+        if (!v) return ERROR_FILE_NOT_FOUND;
         if (!value || valueSize < 4) return ERROR_INSUFFICIENT_BUFFER;
-        std::memcpy(value, &it->second.number, 4);
+        std::memcpy(value, &*v, 4);
         if (returned) *returned = 4;
         return 0;
     }
     case IoGetText: {
-        auto it = values.find(key);
-        if (it == values.end() || !it->second.text) return ERROR_FILE_NOT_FOUND;
-        const std::string& b = it->second.bytes;
-        if (returned) *returned = static_cast<DWORD>(b.size());
-        if (!value || valueSize < b.size()) return ERROR_INSUFFICIENT_BUFFER;
-        std::memcpy(value, b.data(), b.size());
+        auto b = store.bytes(*key);
+        if (!b) return ERROR_FILE_NOT_FOUND;
+        if (returned) *returned = static_cast<DWORD>(b->size());
+        if (!value || valueSize < b->size()) return ERROR_INSUFFICIENT_BUFFER;
+        std::memcpy(value, b->data(), b->size());
         return 0;
     }
     default: return ERROR_INVALID_FUNCTION;

@@ -93,7 +93,6 @@ protected:
     virtual bool NeedsRecovery(CPtrBaseState* state);
 
 private:
-    DWORD Run();
     struct Data;
     std::unique_ptr<Data> m_d;
     std::u16string m_name;

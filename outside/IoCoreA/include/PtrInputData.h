@@ -15,6 +15,7 @@
 #pragma once
 
 #include "outside/IoCoreA/include/IoCoreExport.h"
+#include "outside/IoCoreCommon/Classifier.h"
 
 #include <vector>
 
@@ -31,11 +32,5 @@ public:
     static int KindOf(BYTE first);
 
 private:
-    void Emit(std::vector<CoreBytes>& pieces);
-    void Abandon(std::vector<CoreBytes>& pieces);
-
-    CoreBytes m_carry;
-    int m_kind = 255;
-    size_t m_blockLength = 0;
-    std::uint64_t m_startMs = 0;
+    iocore::Classifier m_classifier;
 };

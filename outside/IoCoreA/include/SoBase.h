@@ -3,6 +3,7 @@
 #pragma once
 
 #include "outside/IoCoreA/include/IoCoreExport.h"
+#include "outside/IoCoreCommon/TraceWriter.h"
 #include "platform/com/Automation.h"
 #include "platform/com/Unknown.h"
 #include "platform/opos/OposConstants.h"
@@ -13,6 +14,10 @@
 #include <span>
 #include <string>
 #include <vector>
+
+namespace iocore {
+class ControlLink;
+}
 
 // OPOS common properties by their published index: numbers 1..14 and 501..505, strings 1000001..1000004.
 // Nothing is checked: a read returns what was stored last (0 or "" before).
@@ -46,7 +51,7 @@ public:
     void TraceSetProp(const char* name, const std::u16string& value);
 
 private:
-    std::string m_prefix;
+    iocore::TraceWriter m_writer;
 };
 
 class CSoBase;
@@ -137,10 +142,8 @@ protected:
 
 private:
     void Construct();
-    // A reference to the control object for one event (null when closed).
-    IDispatch* Control();
-    std::mutex m_controlMutex;
-    IDispatch* m_control = nullptr;
+    // Made by Construct: the inline constructor must not need the core's hidden members.
+    iocore::ControlLink* m_control = nullptr;
 };
 
 // The run-time class handed to the factory: how to make one object.

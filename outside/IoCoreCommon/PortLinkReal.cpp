@@ -1,13 +1,16 @@
 // The ways to a real printer: TCP (a network printer's raw port, or the simulator's loopback
 // server) and serial devices.
-#include "outside/IoCoreA/PortLink.h"
+#include "outside/IoCoreCommon/PortLink.h"
+
+#include "outside/IoCoreCommon/CoreCodes.h"
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
-#include "platform/opos/OposConstants.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -17,14 +20,39 @@
 #include <termios.h>
 #include <unistd.h>
 
-using namespace plat::opos;
-
 namespace iocore {
 
 namespace {
 
 // A short real wait for input; the reader loop re-checks its stop flag between waits.
 constexpr int kPollMs = 20;
+
+// The USB identification text of a serial device, from sysfs: the device path of the USB device
+// the line belongs to, in the form the system gives it ("\\?\usb#vid_VVVV&pid_PPPP#serial#{class GUID}").
+// Empty when the line is no USB device.
+std::u16string usbTextOf(const std::string& devicePath)
+{
+    std::string name = plat::fileName(devicePath);
+    if (!plat::isSafeName(name)) return {};
+    char real[PATH_MAX];
+    std::string link = "/sys/class/tty/" + name + "/device";
+    if (!::realpath(link.c_str(), real)) return {};
+    auto readValue = [](const std::string& folder, const char* file) {
+        std::string v = plat::readFile(folder + "/" + file).value_or("");
+        while (!v.empty() && (v.back() == '\n' || v.back() == ' ')) v.pop_back();
+        return v;
+    };
+    // Up from the interface to the USB device, which has the vendor and product ids.
+    for (std::string dir = real; dir.size() > 1 && dir.rfind("/sys/", 0) == 0; dir = plat::parentPath(dir)) {
+        std::string vendor = readValue(dir, "idVendor"), product = readValue(dir, "idProduct");
+        if (vendor.empty() || product.empty()) continue;
+        std::string serial = readValue(dir, "serial");
+        std::string text = "\\\\?\\usb#vid_" + plat::toLower(vendor) + "&pid_" + plat::toLower(product) + "#" +
+                           (serial.empty() ? std::string("0") : serial) + "#{28d78fad-5a12-11d1-ae5b-0000f803a8c2}";
+        return plat::toUtf16(text);
+    }
+    return {};
+}
 
 class FdLink : public PortLink {
 public:
@@ -85,7 +113,7 @@ public:
         hints.ai_flags = AI_NUMERICSERV;
         addrinfo* list = nullptr;
         std::string service = std::to_string(m_port);
-        if (::getaddrinfo(m_host.c_str(), service.c_str(), &hints, &list) != 0) return OPOS_EX_PRINTER_OFF;
+        if (::getaddrinfo(m_host.c_str(), service.c_str(), &hints, &list) != 0) return kExtPortNotFound;
         for (addrinfo* a = list; a && m_fd < 0; a = a->ai_next) {
             int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
             if (fd < 0) continue;
@@ -105,7 +133,7 @@ public:
             }
         }
         ::freeaddrinfo(list);
-        return m_fd >= 0 ? 0 : OPOS_EX_PRINTER_OFF;
+        return m_fd >= 0 ? 0 : kExtPortNotFound;
     }
     LONG kind() const override { return 2; }
     std::string key() const override { return "tcp:" + m_host + ":" + std::to_string(m_port); }
@@ -125,7 +153,7 @@ public:
     {
         close();
         int fd = ::open(m_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return OPOS_EX_PRINTER_OFF;
+        if (fd < 0) return kExtPortNotFound;
         termios t{};
         if (::tcgetattr(fd, &t) == 0) {
             ::cfmakeraw(&t);
@@ -154,6 +182,7 @@ public:
     }
     LONG kind() const override { return 1; }
     std::string key() const override { return "dev:" + m_path; }
+    std::u16string usbIdentification() const override { return usbTextOf(m_path); }
 
 private:
     std::string m_path;
@@ -199,7 +228,7 @@ std::unique_ptr<PortLink> makeLink(const DeviceConfig& config, LONG* extended)
     } else if (auto path = serialPath(port)) {
         return std::make_unique<SerialLink>(*path, config);
     }
-    *extended = OPOS_EX_OUT_OF_RANGE;
+    *extended = kExtNoUsablePort;
     return nullptr;
 }
 

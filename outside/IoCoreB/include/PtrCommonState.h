@@ -1,0 +1,92 @@
+// The printer state kept by device core B, decoded from the automatic status and the status
+// replies: the printer service's state (with its property store, event queue and control), or the
+// state a drawer or display keeps of the printer they hang on (CapASB only, no events). Items and
+// checks: README.md.
+#pragma once
+
+#include "outside/IoCoreB/include/SoBase.h"
+
+#include <memory>
+
+namespace iocoreb {
+
+// The printer service's property store as the core reads it; the service implements it.
+class IOCOREB_EXPORT CPtrBaseProperty {
+public:
+    virtual ~CPtrBaseProperty();
+    virtual LONG GetPropertyNumber(LONG id, LONG station, LONG internal) = 0;
+    virtual std::u16string GetPropertyString(LONG id, LONG station, LONG internal) = 0;
+    virtual void SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal) = 0;
+    virtual void SetPropertyString(LONG id, const std::u16string& value, LONG station, LONG internal) = 0;
+};
+
+// What the state calls back on the printer control.
+class IOCOREB_EXPORT CPtrStateOwner {
+public:
+    virtual ~CPtrStateOwner();
+    // The control's recovery, started when the printer came back after power off.
+    virtual void StartStatusThread() = 0;
+};
+
+class IOCOREB_EXPORT CPtrCommonState {
+public:
+    // Record kinds of SetState (the classifier's kinds) and the power kind.
+    enum : LONG { KindAsb = 1, KindInk = 2, KindExtended = 3, KindPower = 5, KindHeader = 6, KindEqualsReply = 8 };
+    // Power conditions of SetState(5, n).
+    enum : LONG { PowerNormal = 0, PowerOnline = 1, PowerOff = 2, PowerOffline = 3, PowerOffOffline = 4 };
+
+    // The printer service: propertyHolder is read at each use (may hold null).
+    CPtrCommonState(CPtrBaseProperty** propertyHolder, COposEvent* events, CPtrStateOwner* control);
+    // A drawer or display: bit 0 of capAsb says the printer sends an automatic status.
+    explicit CPtrCommonState(LONG capAsb);
+    virtual ~CPtrCommonState();
+    CPtrCommonState(const CPtrCommonState&) = delete;
+    CPtrCommonState& operator=(const CPtrCommonState&) = delete;
+
+    virtual void InitInstance();
+    virtual void Release();
+    // kind 5: a power condition.
+    virtual void SetState(LONG kind, LONG value);
+    // A piece of the classifier without its kind byte.
+    virtual void SetState(LONG kind, const CoreBytes& record);
+    // 1 or 0; -1 for an unknown item, before InitInstance, or before the first status (but 4 to 8).
+    virtual LONG IsState(LONG item, LONG station);
+    virtual LONG CheckError(LONG* extended);
+    // kind -2, -1 the device, 0 the receipt, 10 the variant that reports an open cover as offline;
+    // 1000 and 1002 as 0 and 10 while the printer runs offline commands.
+    virtual LONG CheckCondition(LONG kind, LONG* extended);
+    // Signalled once the first automatic status arrived.
+    virtual HANDLE GetActiveHandle();
+    // The status log: kinds bit 1 errors and power, bit 2 status. Only the file name's last
+    // component counts; it must be a safe name; the file lives in <CommonAppData>/IoCoreB/Log.
+    virtual void SetLogInfo(LONG kinds, const std::u16string& file, LONG maxKBytes);
+    virtual void EnableBadDeviceSetting();
+    virtual void DisableBadDeviceSetting();
+    virtual void EnableInitialized();
+    virtual void DisableInitialized();
+    virtual LONG IsInitialized();
+    virtual void EnableRecovering();
+    virtual void DisableRecovering();
+    virtual LONG IsRecovering();
+    virtual void EnableWaitingRecoveryStart();
+    virtual void DisableWaitingRecoveryStart();
+    virtual LONG IsWaitingRecoveryStart();
+    virtual void EnableOfflineExecutionSetting();
+    virtual void DisableOfflineExecutionSetting();
+    virtual LONG IsOfflineExecution();
+    // Whether the bytes are a command the printer runs while offline (DLE commands).
+    virtual LONG IsOfflineExecutionCommand(const CoreBytes& command);
+
+    std::string LogPath() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace iocoreb
+
+using iocoreb::CPtrBaseProperty;
+using iocoreb::CPtrStateOwner;
+using iocoreb::CPtrCommonState;

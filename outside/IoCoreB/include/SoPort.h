@@ -1,0 +1,105 @@
+// Device core B's port: opens the logical device's port from the registry, claims the printer
+// against other processes (and, in this process, against a second object of the same logical
+// device), queues this object's output on its own writer, and reports to its receiver: a
+// CPortEvents, or the service object's PM slots.
+#pragma once
+
+#include "outside/IoCoreB/include/IoCoreBExport.h"
+
+#include <memory>
+#include <string>
+
+namespace iocoreb {
+
+class CSoBase;
+
+// The receiver of port callbacks; they arrive on the core's threads, with no core lock held.
+class IOCOREB_EXPORT CPortEvents {
+public:
+    virtual ~CPortEvents();
+    virtual void DataEvent(const BYTE* data, LONG length);
+    // 201 notification mode on, 202 off, 203 power notice.
+    virtual void NotifyEvent(LONG code, const BYTE* data, LONG length);
+    virtual void PortEvent(LONG code);
+    // 0 online, 1 offline, 2 off, 3 off and offline.
+    virtual void PowerEvent(LONG state);
+    // kind 0 sent, 1 failed, 2 removed, 100 accepted but not confirmed.
+    virtual void SendEvent(LONG kind, LONG value1, LONG outputId, LONG value2);
+};
+
+class IOCOREB_EXPORT CSoPortEvent : public CPortEvents {
+public:
+    ~CSoPortEvent() override;
+};
+
+class IOCOREB_EXPORT CSoPort {
+public:
+    // InitPort modes.
+    enum : LONG { ModePrinter = 1, ModeDisplay = 2, ModeDrawer = 4 };
+    // Output modes: 0 queued, 1 ahead of the queue, 3 real-time request (ahead), 4 a reply is
+    // expected, 5 a reply is expected and ahead.
+    enum : LONG { OutQueued = 0, OutImmediate = 1, OutRealtime = 3, OutReply = 4, OutReplyImmediate = 5 };
+    // Remove kinds.
+    enum : LONG { RemoveOutputAndInput = 1, RemoveOne = 2, RemoveOutput = 3 };
+    // Property ids.
+    enum : LONG {
+        PropPowerState = 2, PropPortKind = 3, PropResumeOutput = 4, PropNotClaimedResult = 6,
+        PropImmediateVariant = 7, PropDrawerPulse = 8, PropFirmwareMode = 9, PropOutputBlocked = 10,
+        PropNetworkReconnect = 1000,
+    };
+    // IOCtl codes: the named value store (numbers, UTF-16 texts) and the USB identification text.
+    enum : DWORD {
+        IoSetNumber = 0x6007000E, IoSetText = 0x6007000F, IoGetNumber = 0x4007000A, IoGetText = 0x4007000B,
+        IoUsbIdentification = 0x4007000C,
+    };
+
+    CSoPort();
+    virtual ~CSoPort();
+    CSoPort(const CSoPort&) = delete;
+    CSoPort& operator=(const CSoPort&) = delete;
+
+    // deviceKey: "class\name" (or the logical name of a printer). mode 1 printer or 4 drawer with a
+    // CPortEvents receiver, 2 display with the service object (its PM slots). 0, or 106 with
+    // *extended 10002 (the device key is missing or unsafe) or 10005 (no port this core knows).
+    virtual LONG InitPort(const char16_t* deviceKey, LONG mode, CPortEvents* events, LONG* extended);
+    virtual LONG InitPort(const char16_t* deviceKey, LONG mode, CSoBase* service, LONG* extended);
+    virtual void ExitPort();
+    // 0; 106 held by another process or another object of this logical device (timeout 0), 112 still
+    // held after a positive timeout (-1: an hour), 111 the printer cannot be reached.
+    virtual LONG Claim(LONG timeoutMs);
+    // Starts delivering callbacks (31 every kind) and the writer.
+    virtual LONG Enable(LONG mask);
+    virtual LONG Release();
+    // 0 when queued; the outcome follows with SendEvent(kind, 0, outputId, 0). 10010 when not claimed
+    // and enabled, output is blocked, or the mode is unknown.
+    virtual LONG Output(const BYTE* data, LONG length, LONG outputId, LONG mode);
+    // (1, -1) this object's queued output and undelivered input, (3, -1) its queued output,
+    // (1..3, id) that output. Each removed output is reported as SendEvent(2, ...). 0 when something
+    // was removed, 1 when nothing was.
+    virtual LONG Remove(LONG kind, LONG outputId);
+    // Recorded; one object's output goes out in order anyway.
+    virtual LONG Exclusive(LONG on, LONG reserved);
+    // 2 power (0 online, 2 off, -1 not claimed), 3 kind (1 serial, 2 TCP), 6 result while not
+    // claimed (0 claimed by this object, 102 by another, 103 nobody), 7 immediate variant (0),
+    // 8 drawer pulse, 9 firmware mode possible (1), 10 output blocked. 0, or 106.
+    virtual LONG GetProperty(LONG id, LONG* value);
+    // 4 resumes output held after a failed send; 8 drawer pulse; 10 output blocked; 1000 reconnects.
+    virtual LONG SetProperty(LONG id, LONG value);
+    // Numbers (4 bytes) and UTF-16 texts by name (UTF-16 with terminator, nameSize in bytes), shared
+    // with every object of either core on the same printer, in every process. For texts, valueSize
+    // and *returned count UTF-16 characters. 0x4007000C writes the USB identification text with its
+    // terminator (*returned its characters), ERROR_NOT_SUPPORTED when the port is no USB device.
+    virtual LONG IOCtl(DWORD code, const void* input, DWORD inputSize, void* output, DWORD outputSize,
+                       DWORD* returned);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace iocoreb
+
+using iocoreb::CPortEvents;
+using iocoreb::CSoPortEvent;
+using iocoreb::CSoPort;

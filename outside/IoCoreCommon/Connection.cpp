@@ -1,0 +1,236 @@
+#include "outside/IoCoreCommon/Connection.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/ProcessObjects.h"
+#include "platform/base/Thread.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace iocore {
+
+namespace {
+
+constexpr DWORD kReconnectMs = 500;
+// What is kept of input that arrives while no receiver listens.
+constexpr size_t kUnheardLimit = 65536;
+
+struct Registry {
+    std::mutex mutex;
+    std::map<std::string, std::weak_ptr<Connection>> connections;
+};
+
+std::shared_ptr<Registry> registry()
+{
+    static std::shared_ptr<Registry> r = plat::processObject<Registry>("iocore.connections.1");
+    return r;
+}
+
+} // namespace
+
+struct Connection::State {
+    std::unique_ptr<PortLink> link;
+    std::string key;
+    std::mutex linkMutex;                  // opening, closing and writing the link
+    std::mutex mutex;                      // the flags and lists below
+    std::condition_variable_any cv;
+    std::recursive_mutex deliverMutex;     // held while callbacks run
+    std::vector<Receiver*> receivers;
+    std::string unheard;
+    bool opened = false, stop = false, reconnect = false;
+    std::atomic<LONG> power{2};
+    std::thread reader;
+
+    std::vector<Receiver*> snapshot()
+    {
+        std::lock_guard<std::mutex> l(mutex);
+        return receivers;
+    }
+
+    void deliverData(const BYTE* data, size_t n)
+    {
+        std::lock_guard<std::recursive_mutex> d(deliverMutex);
+        auto list = snapshot();
+        if (list.empty()) {
+            std::lock_guard<std::mutex> l(mutex);
+            if (unheard.size() + n <= kUnheardLimit) unheard.append(reinterpret_cast<const char*>(data), n);
+            return;
+        }
+        for (Receiver* r : list)
+            if (stillSubscribed(r)) r->connectionData(data, n);
+    }
+    void deliverPower(LONG state)
+    {
+        std::lock_guard<std::recursive_mutex> d(deliverMutex);
+        for (Receiver* r : snapshot())
+            if (stillSubscribed(r)) r->connectionPower(state);
+    }
+    bool stillSubscribed(Receiver* r)
+    {
+        std::lock_guard<std::mutex> l(mutex);
+        return std::find(receivers.begin(), receivers.end(), r) != receivers.end();
+    }
+
+    void run()
+    {
+        plat::setThreadName("IoCore reader");
+        BYTE buf[4096];
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> l(mutex);
+                if (stop) return;
+                if (reconnect) {
+                    reconnect = false;
+                    std::lock_guard<std::mutex> k(linkMutex);
+                    link->close();
+                }
+            }
+            bool lost = false;
+            size_t n = link->read(buf, sizeof buf, &lost);
+            if (n > 0) deliverData(buf, n);
+            if (!lost) continue;
+            // The printer went away (restart, cable, power): report it and try again on the clock.
+            {
+                std::lock_guard<std::mutex> k(linkMutex);
+                link->close();
+            }
+            power = 2;
+            deliverPower(2);
+            for (;;) {
+                {
+                    std::unique_lock<std::mutex> l(mutex);
+                    std::uint64_t deadline = plat::deadlineAfter(kReconnectMs);
+                    while (!stop && plat::clock().waitUntil(cv, l, deadline)) {}
+                    if (stop) return;
+                }
+                LONG r;
+                {
+                    std::lock_guard<std::mutex> k(linkMutex);
+                    r = link->open();
+                }
+                if (r == 0) break;
+            }
+            power = 0;
+            deliverPower(0);
+        }
+    }
+};
+
+Connection::Connection(std::unique_ptr<PortLink> link) : m_s(std::make_shared<State>())
+{
+    m_s->key = link->key();
+    m_s->link = std::move(link);
+}
+
+std::shared_ptr<Connection> Connection::acquire(std::unique_ptr<PortLink> link)
+{
+    if (!link) return nullptr;
+    auto reg = registry();
+    std::lock_guard<std::mutex> l(reg->mutex);
+    std::string key = link->key();
+    if (auto existing = reg->connections[key].lock()) return existing;
+    std::shared_ptr<Connection> c(new Connection(std::move(link)));
+    reg->connections[key] = c;
+    return c;
+}
+
+Connection::~Connection()
+{
+    {
+        auto reg = registry();
+        std::lock_guard<std::mutex> l(reg->mutex);
+        auto it = reg->connections.find(m_s->key);
+        if (it != reg->connections.end() && it->second.expired()) reg->connections.erase(it);
+    }
+    {
+        std::lock_guard<std::mutex> l(m_s->mutex);
+        m_s->stop = true;
+    }
+    m_s->cv.notify_all();
+    plat::clock().wakeAll();
+    if (m_s->reader.joinable()) {
+        // The last holder may let go from within a callback: the thread then ends by itself.
+        if (m_s->reader.get_id() == std::this_thread::get_id()) m_s->reader.detach();
+        else m_s->reader.join();
+    }
+    std::lock_guard<std::mutex> k(m_s->linkMutex);
+    m_s->link->close();
+}
+
+LONG Connection::open()
+{
+    State& s = *m_s;
+    std::lock_guard<std::mutex> l(s.mutex);
+    if (s.opened) return 0;
+    LONG r;
+    {
+        std::lock_guard<std::mutex> k(s.linkMutex);
+        r = s.link->open();
+    }
+    if (r != 0) return r;
+    s.opened = true;
+    s.power = 0;
+    s.reader = std::thread([st = m_s] { st->run(); });
+    return 0;
+}
+
+std::vector<LONG> Connection::write(const BYTE* data, size_t n)
+{
+    State& s = *m_s;
+    std::lock_guard<std::mutex> k(s.linkMutex);
+    bool ok = s.opened && s.power == 0 && s.link->write(data, n);
+    return s.link->sendKinds(ok);
+}
+
+void Connection::subscribe(Receiver* r)
+{
+    std::string unheard;
+    {
+        std::lock_guard<std::recursive_mutex> d(m_s->deliverMutex);
+        {
+            std::lock_guard<std::mutex> l(m_s->mutex);
+            if (std::find(m_s->receivers.begin(), m_s->receivers.end(), r) != m_s->receivers.end()) return;
+            m_s->receivers.push_back(r);
+            unheard.swap(m_s->unheard);
+        }
+        if (!unheard.empty()) r->connectionData(reinterpret_cast<const BYTE*>(unheard.data()), unheard.size());
+    }
+}
+
+void Connection::unsubscribe(Receiver* r)
+{
+    std::lock_guard<std::recursive_mutex> d(m_s->deliverMutex);
+    std::lock_guard<std::mutex> l(m_s->mutex);
+    std::erase(m_s->receivers, r);
+}
+
+void Connection::reconnect()
+{
+    {
+        std::lock_guard<std::mutex> l(m_s->mutex);
+        m_s->reconnect = true;
+    }
+    m_s->cv.notify_all();
+}
+
+LONG Connection::power() const { return m_s->power.load(); }
+
+LONG Connection::kind() const
+{
+    std::lock_guard<std::mutex> k(m_s->linkMutex);
+    return m_s->link->kind();
+}
+
+const std::string& Connection::key() const { return m_s->key; }
+
+std::u16string Connection::usbIdentification() const
+{
+    std::lock_guard<std::mutex> k(m_s->linkMutex);
+    return m_s->link->usbIdentification();
+}
+
+} // namespace iocore

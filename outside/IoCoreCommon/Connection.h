@@ -1,0 +1,56 @@
+// One connection per physical printer in the process, shared by every port object of either core:
+// one reader thread hands every received byte to each receiver; writes of all objects go out one at
+// a time. A lost connection is reported to every receiver as power 2, tried again every 500 ms on
+// the platform clock, and reported as power 0 when the printer is back.
+#pragma once
+
+#include "outside/IoCoreCommon/PortLink.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace iocore {
+
+class Connection {
+public:
+    class Receiver {
+    public:
+        virtual ~Receiver() = default;
+        virtual void connectionData(const BYTE* data, size_t n) = 0;
+        // 0 online again, 2 lost.
+        virtual void connectionPower(LONG state) = 0;
+    };
+
+    // The process's connection to the printer behind link (its key); link is used when there is
+    // none yet. Kept while somebody holds it.
+    static std::shared_ptr<Connection> acquire(std::unique_ptr<PortLink> link);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the link unless it is open: 0, or 10002 when the printer cannot be reached.
+    LONG open();
+    // The send reports of one write (empty nothing was written: never).
+    std::vector<LONG> write(const BYTE* data, size_t n);
+    // Receivers get data and power from the reader thread, without any lock of the caller held.
+    // Bytes that arrived while nobody listened go to the first receiver. After unsubscribe returns,
+    // no callback runs for that receiver (unless unsubscribe is called from within one).
+    void subscribe(Receiver* r);
+    void unsubscribe(Receiver* r);
+    // Drops the connection and connects again (reported as a loss).
+    void reconnect();
+    // 0 connected, 2 lost.
+    LONG power() const;
+    LONG kind() const;
+    const std::string& key() const;
+    std::u16string usbIdentification() const;
+
+    struct State;
+
+private:
+    explicit Connection(std::unique_ptr<PortLink> link);
+    std::shared_ptr<State> m_s;
+};
+
+} // namespace iocore

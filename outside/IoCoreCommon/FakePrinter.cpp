@@ -1,0 +1,252 @@
+// The doubles' fake printer and its link.
+#include "outside/IoCoreCommon/FakePrinter.h"
+
+#include "outside/IoCoreCommon/CoreCodes.h"
+#include "outside/IoCoreCommon/StateHooks.h"
+
+#include "platform/base/Strings.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <thread>
+
+namespace iocore::fake {
+
+struct FakePrinter::State {
+    mutable std::mutex mutex;
+    std::condition_variable cv;
+    std::u16string name;
+    std::vector<std::string> writes;
+    struct Script {
+        std::string request, reply;
+        bool repeat;
+    };
+    std::vector<Script> scripts;
+    std::deque<std::vector<LONG>> sendKinds;
+    std::string incoming;
+    bool reachable = true;
+    unsigned generation = 0;   // bumped when the connection drops
+    LONG kind = 2;
+    unsigned opens = 0;
+    std::u16string usb;
+};
+
+namespace {
+std::mutex g_mutex;
+std::map<std::u16string, std::shared_ptr<FakePrinter>>& printers()
+{
+    static std::map<std::u16string, std::shared_ptr<FakePrinter>> map;
+    return map;
+}
+std::map<std::pair<LONG, LONG>, LONG>& items()
+{
+    static std::map<std::pair<LONG, LONG>, LONG> map;
+    return map;
+}
+LONG stateOverride(LONG item, LONG station)
+{
+    std::lock_guard<std::mutex> l(g_mutex);
+    auto it = items().find({item, station});
+    if (it == items().end()) it = items().find({item, -1});
+    return it == items().end() ? -2 : it->second;
+}
+} // namespace
+
+FakePrinter::FakePrinter(std::u16string name) : m_state(std::make_shared<State>())
+{
+    m_state->name = std::move(name);
+}
+
+std::shared_ptr<FakePrinter> FakePrinter::get(const std::u16string& name)
+{
+    std::lock_guard<std::mutex> l(g_mutex);
+    auto& p = printers()[plat::toLower(name)];
+    if (!p) p = std::make_shared<FakePrinter>(name);
+    return p;
+}
+
+void FakePrinter::resetAll()
+{
+    std::lock_guard<std::mutex> l(g_mutex);
+    printers().clear();
+}
+
+std::vector<std::string> FakePrinter::writes() const
+{
+    std::lock_guard<std::mutex> l(m_state->mutex);
+    return m_state->writes;
+}
+void FakePrinter::clearWrites()
+{
+    std::lock_guard<std::mutex> l(m_state->mutex);
+    m_state->writes.clear();
+}
+bool FakePrinter::waitWrites(size_t n, int realMs) const
+{
+    std::unique_lock<std::mutex> l(m_state->mutex);
+    return m_state->cv.wait_for(l, std::chrono::milliseconds(realMs), [&] { return m_state->writes.size() >= n; });
+}
+void FakePrinter::script(const std::string& request, const std::string& reply, bool repeat)
+{
+    std::lock_guard<std::mutex> l(m_state->mutex);
+    m_state->scripts.push_back({request, reply, repeat});
+}
+void FakePrinter::queueSendKinds(std::vector<LONG> kinds)
+{
+    std::lock_guard<std::mutex> l(m_state->mutex);
+    m_state->sendKinds.push_back(std::move(kinds));
+}
+void FakePrinter::emitData(const std::string& bytes)
+{
+    std::lock_guard<std::mutex> l(m_state->mutex);
+    m_state->incoming += bytes;
+    m_state->cv.notify_all();
+}
+void FakePrinter::setReachable(bool reachable)
+{
+    std::lock_guard<std::mutex> l(m_state->mutex);
+    if (m_state->reachable && !reachable) ++m_state->generation;
+    m_state->reachable = reachable;
+    m_state->cv.notify_all();
+}
+bool FakePrinter::reachable() const
+{
+    std::lock_guard<std::mutex> l(m_state->mutex);
+    return m_state->reachable;
+}
+void FakePrinter::setPortKind(LONG kind)
+{
+    std::lock_guard<std::mutex> l(m_state->mutex);
+    m_state->kind = kind;
+}
+LONG FakePrinter::portKind() const
+{
+    std::lock_guard<std::mutex> l(m_state->mutex);
+    return m_state->kind;
+}
+unsigned FakePrinter::opens() const
+{
+    std::lock_guard<std::mutex> l(m_state->mutex);
+    return m_state->opens;
+}
+
+void FakePrinter::setUsbIdentification(const std::u16string& text)
+{
+    std::lock_guard<std::mutex> l(m_state->mutex);
+    m_state->usb = text;
+}
+
+void setStateItem(LONG item, LONG station, LONG value)
+{
+    std::lock_guard<std::mutex> l(g_mutex);
+    if (value == -2) items().erase({item, station});
+    else items()[{item, station}] = value;
+    iocore::g_stateOverride = &stateOverride;
+}
+
+void clearStateItems()
+{
+    std::lock_guard<std::mutex> l(g_mutex);
+    items().clear();
+}
+
+} // namespace iocore::fake
+
+namespace iocore {
+
+namespace {
+
+class FakeLink final : public PortLink {
+public:
+    explicit FakeLink(std::shared_ptr<fake::FakePrinter::State> s) : m_s(std::move(s)) {}
+    LONG open() override
+    {
+        std::lock_guard<std::mutex> l(m_s->mutex);
+        if (!m_s->reachable) return kExtPortNotFound;
+        ++m_s->opens;
+        m_open = true;
+        m_generation = m_s->generation;
+        return 0;
+    }
+    void close() override
+    {
+        std::lock_guard<std::mutex> l(m_s->mutex);
+        m_open = false;
+    }
+    bool write(const BYTE* data, size_t n) override
+    {
+        std::lock_guard<std::mutex> l(m_s->mutex);
+        if (!m_open || !m_s->reachable || m_generation != m_s->generation) return false;
+        std::string bytes(reinterpret_cast<const char*>(data), n);
+        m_s->writes.push_back(bytes);
+        for (size_t i = 0; i < m_s->scripts.size();) {
+            auto& sc = m_s->scripts[i];
+            if (bytes.find(sc.request) != std::string::npos) {
+                m_s->incoming += sc.reply;
+                if (!sc.repeat) {
+                    m_s->scripts.erase(m_s->scripts.begin() + static_cast<long>(i));
+                    continue;
+                }
+            }
+            ++i;
+        }
+        m_s->cv.notify_all();
+        return true;
+    }
+    size_t read(BYTE* buf, size_t max, bool* lost) override
+    {
+        std::unique_lock<std::mutex> l(m_s->mutex);
+        *lost = false;
+        m_s->cv.wait_for(l, std::chrono::milliseconds(20), [&] {
+            return !m_s->incoming.empty() || m_generation != m_s->generation;
+        });
+        if (!m_open || m_generation != m_s->generation) {
+            *lost = true;
+            return 0;
+        }
+        size_t n = std::min(max, m_s->incoming.size());
+        std::copy(m_s->incoming.begin(), m_s->incoming.begin() + static_cast<long>(n), buf);
+        m_s->incoming.erase(0, n);
+        return n;
+    }
+    LONG kind() const override
+    {
+        std::lock_guard<std::mutex> l(m_s->mutex);
+        return m_s->kind;
+    }
+    std::string key() const override { return "fake:" + plat::toUtf8(plat::toLower(m_s->name)); }
+    std::vector<LONG> sendKinds(bool written) override
+    {
+        std::lock_guard<std::mutex> l(m_s->mutex);
+        if (!written) return {1};
+        if (m_s->sendKinds.empty()) return {0};
+        auto k = m_s->sendKinds.front();
+        m_s->sendKinds.pop_front();
+        return k;
+    }
+    std::u16string usbIdentification() const override
+    {
+        std::lock_guard<std::mutex> l(m_s->mutex);
+        return m_s->usb;
+    }
+
+private:
+    std::shared_ptr<fake::FakePrinter::State> m_s;
+    bool m_open = false;
+    unsigned m_generation = 0;
+};
+
+} // namespace
+
+} // namespace iocore
+
+namespace iocore::fake {
+
+std::unique_ptr<PortLink> FakePrinter::makeLink() const
+{
+    return std::make_unique<FakeLink>(m_state);
+}
+
+} // namespace iocore::fake

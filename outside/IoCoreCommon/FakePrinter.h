@@ -1,0 +1,58 @@
+// The fake printer of the device cores' doubles: records every write, answers scripted requests,
+// plays queued send reports, sends data by itself, and drops or refuses the connection. Each double
+// decides which fake a logical device reaches (IoCoreA: one per logical name; IoCoreB: one per port
+// value). Usage: outside/IoCoreA/include/IoCoreDouble.h.
+#pragma once
+
+#include "outside/IoCoreCommon/PortLink.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace iocore::fake {
+
+class FakePrinter {
+public:
+    // One per name (without regard to case), kept until resetAll.
+    static std::shared_ptr<FakePrinter> get(const std::u16string& name);
+    static void resetAll();
+
+    // Every write, in order.
+    std::vector<std::string> writes() const;
+    void clearWrites();
+    // Waits (really, briefly polling) until n writes arrived; false after realMs.
+    bool waitWrites(size_t n, int realMs = 5000) const;
+
+    // When a write contains request, reply is sent back (once, or every time with repeat).
+    void script(const std::string& request, const std::string& reply, bool repeat = false);
+    // The send reports of the next writes, one list per write ({0} sent, {1} failed, {100, 0}, {2}...).
+    void queueSendKinds(std::vector<LONG> kinds);
+    // What the printer sends by itself (automatic status, notices).
+    void emitData(const std::string& bytes);
+    // Unreachable: the connection drops (the port reports power off) and opening fails until it is
+    // reachable again.
+    void setReachable(bool reachable);
+    bool reachable() const;
+    void setPortKind(LONG kind);
+    LONG portKind() const;
+    unsigned opens() const;
+    // The text the link reports as its USB identification (empty: no USB device).
+    void setUsbIdentification(const std::u16string& text);
+
+    struct State;
+    // The link to this fake that the doubles' makeLink hands out.
+    std::unique_ptr<PortLink> makeLink() const;
+    explicit FakePrinter(std::u16string name);
+    std::shared_ptr<State> state() const { return m_state; }
+
+private:
+    std::shared_ptr<State> m_state;
+};
+
+// Sets a state item for every CPtrCommonState (station -1 matches every station); value -2 removes it.
+void setStateItem(LONG item, LONG station, LONG value);
+void clearStateItems();
+
+} // namespace iocore::fake

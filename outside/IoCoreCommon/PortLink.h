@@ -1,0 +1,39 @@
+// The way to a printer. The real links reach TCP ports and serial devices; the doubles put a
+// scriptable fake in their place.
+#pragma once
+
+#include "outside/IoCoreCommon/DeviceConfig.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace iocore {
+
+class PortLink {
+public:
+    virtual ~PortLink() = default;
+    // 0, or 10002 when the printer cannot be reached.
+    virtual LONG open() = 0;
+    virtual void close() = 0;
+    virtual bool write(const BYTE* data, size_t n) = 0;
+    // Waits a short while for bytes: the count, 0 for none yet. *lost: the connection went away.
+    virtual size_t read(BYTE* buf, size_t max, bool* lost) = 0;
+    // 1 power reported by the line, 2 power reported by the connection, -1 none.
+    virtual LONG kind() const = 0;
+    // One text per physical printer: links with the same key share one connection, the claim lock
+    // and the named value store.
+    virtual std::string key() const = 0;
+    // The send reports that follow one write (0 sent, 1 failed; the double scripts others).
+    virtual std::vector<LONG> sendKinds(bool written) { return {written ? 0 : 1}; }
+    // The USB identification text of the device behind the link, empty when it is no USB device.
+    virtual std::u16string usbIdentification() const { return {}; }
+};
+
+// Port texts: "TCP:host:port", "NET" (with IPAddress/TcpPort), "COMn", a safe device name directly
+// below /dev or /dev/pts. nullptr with *extended 10005 for anything else. Defined by the real
+// links and by each double.
+std::unique_ptr<PortLink> makeLink(const DeviceConfig& config, LONG* extended);
+
+} // namespace iocore

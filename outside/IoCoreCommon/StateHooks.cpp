@@ -1,0 +1,5 @@
+#include "outside/IoCoreCommon/StateHooks.h"
+
+namespace iocore {
+LONG (*g_stateOverride)(LONG item, LONG station) = nullptr;
+}

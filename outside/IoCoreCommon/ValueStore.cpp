@@ -1,0 +1,162 @@
+// File form: one line per value, "n <name> <value>" for a number (value: its four bytes) or
+// "t <name> <value>" for a byte string; name (UTF-8) and value in hexadecimal.
+#include "outside/IoCoreCommon/ValueStore.h"
+
+#include "outside/IoCoreCommon/ClaimLock.h"
+
+#include "platform/base/Path.h"
+#include "platform/base/Strings.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <sstream>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace iocore {
+
+namespace {
+
+struct Entry {
+    bool text = false;
+    std::string bytes;
+};
+using Values = std::map<std::string, Entry>;
+
+std::string hex(const std::string& s)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : s) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+std::optional<std::string> unhex(const std::string& s)
+{
+    if (s.size() % 2) return std::nullopt;
+    std::string out;
+    for (size_t i = 0; i < s.size(); i += 2) {
+        auto nibble = [](char c) -> int {
+            if (c >= '0' && c <= '9') return c - '0';
+            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+            return -1;
+        };
+        int hi = nibble(s[i]), lo = nibble(s[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out += static_cast<char>(hi * 16 + lo);
+    }
+    return out;
+}
+
+Values parse(const std::string& file)
+{
+    Values values;
+    std::istringstream in(file);
+    std::string kind, name, value;
+    while (in >> kind >> name >> value) {
+        auto n = unhex(name);
+        auto v = unhex(value);
+        if (!n || !v || (kind != "n" && kind != "t") || (kind == "n" && v->size() != 4)) continue;
+        values[*n] = {kind == "t", *v};
+    }
+    return values;
+}
+
+std::string render(const Values& values)
+{
+    std::string out;
+    for (const auto& [name, e] : values) out += (e.text ? "t " : "n ") + hex(name) + " " + hex(e.bytes) + "\n";
+    return out;
+}
+
+// Holds the store's lock file for one read or change.
+class FileLock {
+public:
+    FileLock(const std::string& path, int op)
+    {
+        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_fd >= 0 && ::flock(m_fd, op) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~FileLock()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    explicit operator bool() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace
+
+ValueStore::ValueStore(const std::string& linkKey)
+{
+    std::string folder = plat::knownFolder(plat::KnownFolder::Private);
+    std::string part = fileNamePart(linkKey);
+    m_path = plat::joinPath(folder, "IoCore-values-" + part + ".dat");
+    m_lockPath = plat::joinPath(folder, "IoCore-values-" + part + ".lock");
+}
+
+std::optional<std::u16string> ValueStore::nameOf(const char16_t* name, DWORD nameSize)
+{
+    if (!name || nameSize < 4 || nameSize % 2 != 0) return std::nullopt;
+    size_t chars = nameSize / 2;
+    if (name[chars - 1] != u'\0') return std::nullopt;
+    std::u16string key = plat::toLower(std::u16string_view(name, plat::wcslen16(name)));
+    if (key.empty()) return std::nullopt;
+    return key;
+}
+
+bool ValueStore::store(const std::u16string& name, bool text, const std::string& bytes)
+{
+    FileLock lock(m_lockPath, LOCK_EX);
+    if (!lock) return false;
+    Values values = parse(plat::readFile(m_path).value_or(""));
+    values[plat::toUtf8(name)] = {text, bytes};
+    return plat::writeFileAtomic(m_path, render(values), 0600);
+}
+
+std::optional<std::string> ValueStore::load(const std::u16string& name, bool text) const
+{
+    FileLock lock(m_lockPath, LOCK_SH);
+    if (!lock) return std::nullopt;
+    Values values = parse(plat::readFile(m_path).value_or(""));
+    auto it = values.find(plat::toUtf8(name));
+    if (it == values.end() || it->second.text != text) return std::nullopt;
+    return it->second.bytes;
+}
+
+bool ValueStore::setNumber(const std::u16string& name, DWORD value)
+{
+    std::string b(4, '\0');
+    std::memcpy(b.data(), &value, 4);
+    return store(name, false, b);
+}
+
+bool ValueStore::setBytes(const std::u16string& name, const std::string& bytes)
+{
+    return store(name, true, bytes);
+}
+
+std::optional<DWORD> ValueStore::number(const std::u16string& name) const
+{
+    auto b = load(name, false);
+    if (!b) return std::nullopt;
+    DWORD v = 0;
+    std::memcpy(&v, b->data(), 4);
+    return v;
+}
+
+std::optional<std::string> ValueStore::bytes(const std::u16string& name) const
+{
+    return load(name, true);
+}
+
+} // namespace iocore

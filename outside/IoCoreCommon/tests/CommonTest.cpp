@@ -1,0 +1,133 @@
+// The shared parts of the device cores: the value store and the shared connection.
+#include "outside/IoCoreCommon/Connection.h"
+#include "outside/IoCoreCommon/FakePrinter.h"
+#include "outside/IoCoreCommon/ValueStore.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Path.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+class Root {
+public:
+    Root()
+    {
+        char tmpl[] = "/tmp/iocore-common-XXXXXX";
+        m_path = ::mkdtemp(tmpl);
+        ::setenv("POSSUITE_ROOT", m_path.c_str(), 1);
+        plat::resetMachineRoot();
+    }
+    ~Root() { plat::removeTree(m_path); }
+
+private:
+    std::string m_path;
+};
+
+template <typename P>
+bool eventually(P pred)
+{
+    for (int i = 0; i < 500; ++i) {
+        if (pred()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return pred();
+}
+
+struct Recorder : iocore::Connection::Receiver {
+    std::mutex mutex;
+    std::string data;
+    std::vector<LONG> power;
+    void connectionData(const BYTE* d, size_t n) override
+    {
+        std::lock_guard<std::mutex> l(mutex);
+        data.append(reinterpret_cast<const char*>(d), n);
+    }
+    void connectionPower(LONG state) override
+    {
+        std::lock_guard<std::mutex> l(mutex);
+        power.push_back(state);
+    }
+    std::string got()
+    {
+        std::lock_guard<std::mutex> l(mutex);
+        return data;
+    }
+    std::vector<LONG> powers()
+    {
+        std::lock_guard<std::mutex> l(mutex);
+        return power;
+    }
+};
+
+TEST(ValueStore, OneStorePerPrinterKeptInAPrivateFile)
+{
+    Root root;
+    auto name = iocore::ValueStore::nameOf(u"QV.CustomValue.12", sizeof u"QV.CustomValue.12");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(*name, u"qv.customvalue.12");
+    ASSERT_TRUE(iocore::ValueStore("tcp:127.0.0.1:9100").setNumber(*name, 0x31));
+    ASSERT_TRUE(iocore::ValueStore("tcp:127.0.0.1:9100").setBytes(u"id", std::string("A\0B", 3)));
+    // Another object (or process) of the same printer reads it from the file.
+    iocore::ValueStore again("tcp:127.0.0.1:9100");
+    EXPECT_EQ(again.number(*name), std::optional<DWORD>(0x31));
+    EXPECT_EQ(again.bytes(u"id"), std::optional<std::string>(std::string("A\0B", 3)));
+    EXPECT_EQ(again.number(u"id"), std::nullopt) << "a text is no number";
+    EXPECT_EQ(iocore::ValueStore("tcp:127.0.0.1:9101").number(*name), std::nullopt) << "another printer";
+    struct stat st{};
+    std::string file = plat::joinPath(plat::knownFolder(plat::KnownFolder::Private), "IoCore-values-tcp_127.0.0.1_9100.dat");
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(ValueStore, NamesMustBeTerminatedInsideTheirSize)
+{
+    const char16_t unterminated[] = {u'a', u'b'};
+    EXPECT_FALSE(iocore::ValueStore::nameOf(unterminated, sizeof unterminated));
+    EXPECT_FALSE(iocore::ValueStore::nameOf(u"", sizeof u""));
+    EXPECT_FALSE(iocore::ValueStore::nameOf(u"abc", 5)) << "odd size";
+    EXPECT_FALSE(iocore::ValueStore::nameOf(nullptr, 8));
+}
+
+TEST(Connection, OneConnectionPerPrinterReachesEveryReceiver)
+{
+    Root root;
+    plat::ScaledClock clock(20.0);
+    plat::ScopedClock scope(clock);
+    auto fake = iocore::fake::FakePrinter::get(u"shared");
+    auto a = iocore::Connection::acquire(fake->makeLink());
+    auto b = iocore::Connection::acquire(fake->makeLink());
+    ASSERT_EQ(a.get(), b.get());
+    ASSERT_EQ(a->open(), 0);
+    ASSERT_EQ(b->open(), 0);
+    EXPECT_EQ(fake->opens(), 1u);
+    Recorder ra, rb;
+    fake->emitData(std::string("\x14\x00\x00\x00", 4));
+    a->subscribe(&ra);
+    ASSERT_TRUE(eventually([&] { return ra.got().size() == 4; })) << "input before the first receiver is kept";
+    b->subscribe(&rb);
+    fake->emitData(std::string("\x16\x00\x00\x00", 4));
+    ASSERT_TRUE(eventually([&] { return ra.got().size() == 8 && rb.got().size() == 4; }));
+    fake->setReachable(false);
+    ASSERT_TRUE(eventually([&] { return ra.powers() == std::vector<LONG>{2} && rb.powers() == std::vector<LONG>{2}; }));
+    EXPECT_EQ(a->write(reinterpret_cast<const BYTE*>("x"), 1), std::vector<LONG>{1});
+    fake->setReachable(true);
+    ASSERT_TRUE(eventually([&] { return ra.powers() == std::vector<LONG>({2, 0}) && rb.powers() == std::vector<LONG>({2, 0}); }));
+    EXPECT_EQ(a->write(reinterpret_cast<const BYTE*>("x"), 1), std::vector<LONG>{0});
+    a->unsubscribe(&ra);
+    b->unsubscribe(&rb);
+    a.reset();
+    b.reset();
+    auto c = iocore::Connection::acquire(fake->makeLink());
+    ASSERT_EQ(c->open(), 0);
+    EXPECT_EQ(fake->opens(), 3u) << "the last holder closed it; a new one opens again";
+}
+
+} // namespace
