@@ -84,10 +84,10 @@ int CEngineBase::WriteAll(Bytes data, DWORD* written, DWORD timeoutMs)
     std::uint64_t start = now();
     size_t count = 0;
     for (;;) {
-        const DWORD piece = DWORD(std::min<size_t>(data.size() - count, kWritePiece));
+        const DWORD chunk = DWORD(std::min<size_t>(data.size() - count, kWriteChunk));
         DWORD n = 0;
-        port = m_context->Write(data.data() + count, piece, &n, kPortCallMs);
-        count += std::min<DWORD>(n, piece);
+        port = m_context->Write(data.data() + count, chunk, &n, kPortCallMs);
+        count += std::min<DWORD>(n, chunk);
         if (port == 0 && n > 0) {
             if (count >= data.size()) {
                 *written = DWORD(count);

@@ -57,7 +57,7 @@ public:
     static constexpr DWORD kAckTimeoutMs = 5000;
     // A probed exchange waits this long for the printer's answer.
     static constexpr DWORD kProbeTimeoutMs = 1000;
-    static constexpr DWORD kWritePiece = 4u * 1024u * 1024u;
+    static constexpr DWORD kWriteChunk = 4u * 1024u * 1024u;
     static constexpr DWORD kReadBuffer = 65791;
     // Bounds on the blocks a printer may chain with acknowledgements, and on the reads that drain
     // pending input around a probed exchange.
