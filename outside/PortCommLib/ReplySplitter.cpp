@@ -13,7 +13,8 @@ bool isTextHead(std::uint8_t b)
     return b == 0x5F || b == 0x3D || b == 0x37 || b == 0x3F;
 }
 
-// "S" 0x27 dev nL nH: a counted binary block.
+// "S" 0x27 status dev nL nH: a counted binary block.
+constexpr size_t kCountedHeadSize = 6;
 constexpr std::uint8_t kCountedHead = 0x53;
 constexpr std::uint8_t kCountedSecond = 0x27;
 
@@ -142,11 +143,11 @@ void ReplySplitter::run(bool force, std::vector<Unit>& out)
                 continue;
             }
         } else if (b == kCountedHead) {
-            if (have < 2 || (m_pending[1] == kCountedSecond && have < 5)) {
+            if (have < 2 || (m_pending[1] == kCountedSecond && have < kCountedHeadSize)) {
                 if (!force) return;
             } else if (m_pending[1] == kCountedSecond) {
-                m_counted = m_pending[3] + 256u * m_pending[4];
-                for (int i = 0; i < 5; ++i) {
+                m_counted = m_pending[4] + 256u * m_pending[5];
+                for (size_t i = 0; i < kCountedHeadSize; ++i) {
                     emitData(m_pending.front(), out);
                     m_pending.pop_front();
                 }

@@ -1,4 +1,5 @@
 // The command interpreter: one table row per command of the printer's command language.
+#include "outside/devsim/EngineDevices.h"
 #include "outside/devsim/PrinterImpl.h"
 #include "outside/devsim/SettingsExchange.h"
 
@@ -362,6 +363,7 @@ const Command kCommands[] = {
     {{ESC, 'R'}, 2, "ESC R", 1, nullptr, nullptr},
     {{ESC, 'p'}, 2, "ESC p", 3, nullptr, pulse},
     {{ESC, '='}, 2, "ESC =", 1, nullptr, selectDevice, true},
+    {{ESC, '=', 2}, 3, "ESC = 02 (customer display)", 0, nullptr, selectDisplay, true},
     {{ESC, 'v'}, 2, "ESC v", 0, nullptr, paperStatus},
     {{ESC, '{'}, 2, "ESC {", 1, nullptr, nullptr},
     {{ESC, 'V'}, 2, "ESC V", 1, nullptr, nullptr},
@@ -398,21 +400,23 @@ const Command kCommands[] = {
     {{GS, 'W'}, 2, "GS W", 2, nullptr, nullptr},
     {{GS, 'b'}, 2, "GS b", 1, nullptr, nullptr},
     {{GS, 'H'}, 2, "GS H", 1, nullptr, nullptr},
-    {{GS, 'h'}, 2, "GS h", 1, nullptr, nullptr},
-    {{GS, 'w'}, 2, "GS w", 1, nullptr, nullptr},
+    {{GS, 'h'}, 2, "GS h", 1, nullptr, barcodeHeight},
+    {{GS, 'w'}, 2, "GS w", 1, nullptr, barcodeModule},
     {{GS, 'f'}, 2, "GS f", 1, nullptr, nullptr},
     {{GS, 'j'}, 2, "GS j", 1, nullptr, nullptr},
     {{GS, 'T'}, 2, "GS T", 1, nullptr, nullptr},
     {{GS, '/'}, 2, "GS /", 1, nullptr, nullptr},
     {{GS, 'P'}, 2, "GS P", 2, nullptr, nullptr},
-    {{GS, 'k'}, 2, "GS k", -1, lenBarcode, nullptr},
+    {{GS, 'k'}, 2, "GS k", -1, lenBarcode, barcodeCommand},
     {{GS, '*'}, 2, "GS *", -1, lenDownloadImage, nullptr},
     {{GS, '8', 'L'}, 3, "GS 8 L", -1, lenGraphics, nullptr},
     {{GS, '(', 'E'}, 3, "GS ( E", -1, lenParen, userSetting},
     {{GS, '(', 'H'}, 3, "GS ( H", -1, lenParen, processId},
     {{GS, '(', 'y'}, 3, "GS ( y", -1, lenParen, settingsExchangeCommand},
     {{GS, 'g'}, 2, "GS g", 4, nullptr, maintenanceCounterCommand},
-    {{GS, '(', 'L'}, 3, "GS ( L", -1, lenParen, nullptr},
+    {{GS, '(', 'L'}, 3, "GS ( L", -1, lenParen, graphicsCommand},
+    {{GS, '(', 'A'}, 3, "GS ( A", -1, lenParen, testPageCommand},
+    {{GS, '(', 'z'}, 3, "GS ( z", -1, lenParen, nullptr},
     {{GS, '(', 'k'}, 3, "GS ( k", -1, lenParen, nullptr},
     {{GS, '('}, 2, "GS (", -1, lenParen, unknownSubcommand},
     // FS
@@ -420,11 +424,18 @@ const Command kCommands[] = {
     {{FS, '.'}, 2, "FS .", 0, nullptr, nullptr},
     {{FS, '&'}, 2, "FS &", 0, nullptr, nullptr},
     {{FS, 'C'}, 2, "FS C", 1, nullptr, nullptr},
+    {{FS, '(', 'P'}, 3, "FS ( P", -1, lenParen, peripheralCommand},
+    {{FS, '(', 'E'}, 3, "FS ( E", -1, lenParen, receiptEnhanceCommand},
     {{FS, '('}, 2, "FS (", -1, lenParen, nullptr},
     // DLE: real-time commands
     {{DLE, EOT}, 2, "DLE EOT", -1, lenRealTimeStatus, realTimeStatus, true},
+    {{DLE, EOT, 0x00}, 3, "DLE EOT 00", 1, nullptr, statusWithParameter, true},
+    {{DLE, EOT, 0x12}, 3, "DLE EOT 12", 1, nullptr, statusWithParameter, true},
     {{DLE, ENQ}, 2, "DLE ENQ", 1, nullptr, nullptr, true},
     {{DLE, DC4}, 2, "DLE DC4", -1, lenRealTimeRequest, realTimeRequest, true},
+    {{DLE, DC4, 0x06}, 3, "DLE DC4 06", 9, nullptr, readyRequest, true},
+    {{DLE, DC4, 0x12}, 3, "DLE DC4 12", 2, nullptr, typeNameRequest, true},
+    {{DLE, DC4, 0x14}, 3, "DLE DC4 14", 4, nullptr, restartRequest, true},
 };
 
 std::string describe(const Command& cmd, const std::uint8_t* c, size_t len)
@@ -491,6 +502,7 @@ void Printer::Impl::interpret()
 size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
 {
     std::uint8_t b = p[0];
+    if (devices.displaySelected && b != DLE) return displayInterpretOne(*this, p, n);
     if (b >= 0x20) {
         size_t run = 1;
         while (run < n && p[run] >= 0x20) ++run;
@@ -516,6 +528,7 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
         case CR: break;
         case FF: addLog("FF"); break;
         case CAN: addLog("CAN"); break;
+        case 0x06: acknowledge(*this); break;
         case 0x00: break;
         default: {
             ++unknown;

@@ -60,6 +60,8 @@ void Printer::Impl::beginRestart(DWORD ms)
 void Printer::Impl::resetInterpreter()
 {
     selected = true;
+    devices.displaySelected = false;
+    devices.scannerNotices = false;
     asbMask = 0;
     settingMode = false;
     style = detail::TextStyle{};
@@ -326,6 +328,11 @@ void Printer::receive(const std::uint8_t* data, size_t n)
             m_impl->interpret();
         }
     });
+}
+
+void Printer::withState(const std::function<void(Impl&)>& f)
+{
+    runLocked(*m_impl, [&](auto&) { f(*m_impl); });
 }
 
 size_t Printer::transmit(std::uint8_t* buf, size_t max, DWORD timeoutMs)

@@ -170,6 +170,9 @@ public:
     unsigned buzzerPulses() const;
 
     struct Impl;   // inside devsim only
+    // Runs f on the state under the printer's lock, then delivers what it raised (devsim's own
+    // setters of simulated devices).
+    void withState(const std::function<void(Impl&)>& f);
 
 private:
     explicit Printer(std::unique_ptr<Impl> impl);

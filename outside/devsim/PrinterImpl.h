@@ -2,6 +2,7 @@
 // interpreter (Interpreter.cpp). Every member is guarded by `mutex` unless noted.
 #pragma once
 
+#include "outside/devsim/EngineDevices.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/Render.h"
 
@@ -56,6 +57,7 @@ struct Printer::Impl {
     int lineSpacing = 30;
     UINT codePage = 437;
     detail::PageComposer page;
+    detail::EngineDevices devices;   // scanner, customer display, receipt enhancement, ...
 
     // Output records.
     std::deque<Page> pages;

@@ -91,3 +91,19 @@ public:
     virtual int DeviceRequest(int index, int binary, const char* text, BYTE* output, DWORD size,
                               DWORD* received) = 0;
 };
+
+// A device behind the printer's peripheral-device port, as PeripheralEngine's CreateEquipment
+// hands it out (the engine owns it). The callback receives the count byte of a received notice.
+using EquipmentCallback = void (*)(int value, void* userData);
+class IPeripheralEquipment {
+public:
+    virtual ~IPeripheralEquipment() = default;
+    virtual int StartReceive(EquipmentCallback callback, void* userData) = 0;
+    virtual int StopReceive() = 0;
+    virtual int SetNotification(int on) = 0;
+    virtual int CheckReady() = 0;
+    virtual int ReadData(BYTE* output, DWORD size, DWORD* received, int discard) = 0;
+    virtual int QueryInfo(int kind, BYTE* output, DWORD size, DWORD* received) = 0;
+    virtual bool TestBits41(BYTE value) = 0;
+    virtual bool TestBits42(BYTE value) = 0;
+};

@@ -76,10 +76,13 @@ TEST(ReplySplitter, CutsTheStream)
         /*  9 */ {"prefixed block without its end", {s("?!0part", false)}, {prefixed(1, s("?!0part", false))}, "let go after the gap"},
         /* 10 */ {"unfinished status head", {b({0x10, 0x00})}, {data(b({0x10, 0x00}))}, "let go after the gap"},
         /* 11 */ {"bad status body is data", {b({0x10, 0x80, 0, 0})}, {data(b({0x10, 0x80, 0, 0}))}, "bit 7 set in byte 2"},
-        /* 12 */ {"counted block hides status bytes", {b({'S', 0x27, 0x30, 4, 0, 0x10, 0, 0, 0})},
-                  {data(b({'S', 0x27, 0x30, 4, 0, 0x10, 0, 0, 0}))}, "binary reply: S ' dev nL nH data"},
+        /* 12 */ {"counted block hides status bytes", {b({'S', 0x27, 0x40, 0x30, 4, 0, 0x10, 0, 0, 0})},
+                  {data(b({'S', 0x27, 0x40, 0x30, 4, 0, 0x10, 0, 0, 0}))}, "binary reply: S ' status dev nL nH data"},
         /* 13 */ {"text block hides status bytes", {s("7#", false) + b({0x10, 0, 0, 0, 0})},
                   {data(s("7#", false) + b({0x10, 0, 0, 0, 0}))}, "everything up to the NUL"},
+        /* 14 */ {"counted block ends at its count", {b({'S', 0x27, 0x40, 0x30, 2, 0, 0xAA, 0xBB, 0x10, 0, 0, 0})},
+                  {data(b({'S', 0x27, 0x40, 0x30, 2, 0, 0xAA, 0xBB})), status(b({0x10, 0, 0, 0}))},
+                  "count in bytes 4 and 5, after status and device"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];

@@ -1,0 +1,484 @@
+#include "outside/devsim/EngineDevices.h"
+#include "outside/devsim/PrinterImpl.h"
+
+#include <zint.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace devsim {
+
+namespace {
+
+using Impl = Printer::Impl;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint8_t kScannerDevice = 1;
+constexpr std::uint8_t kLastBlock = 0x40, kMoreBlocks = 0x41;
+// Scanned bytes per reply block (two text characters each).
+constexpr size_t kBlockBytes = 32;
+constexpr int kDisplayColumns = 20;
+
+size_t le16(const std::uint8_t* p) { return p[0] + (size_t{p[1]} << 8); }
+
+std::string hexText(const std::uint8_t* p, size_t n)
+{
+    static const char* digits = "0123456789ABCDEF";
+    std::string s;
+    for (size_t i = 0; i < n; ++i) {
+        s += digits[p[i] >> 4];
+        s += digits[p[i] & 15];
+    }
+    return s;
+}
+
+void sendBytes(Impl& s, const Bytes& b) { s.send(b.data(), b.size()); }
+
+// ---- peripheral scanner ----
+
+Bytes textBlock(std::uint8_t kind, std::uint8_t status, std::uint8_t device, const std::string& text)
+{
+    Bytes b{0x3F, kind, status, device};
+    b.insert(b.end(), text.begin(), text.end());
+    b.push_back(0);
+    return b;
+}
+
+void sendNotice(Impl& s)
+{
+    auto& d = s.devices;
+    if (!d.scannerNotices || d.scans.empty()) return;
+    s.send({0x3F, 0x21, static_cast<std::uint8_t>(kScannerDevice + 0x2F), static_cast<std::uint8_t>(d.scans.size()), 0x00});
+    s.addLog("-- peripheral 1: notice, " + std::to_string(d.scans.size()) + " waiting");
+}
+
+void readScans(Impl& s, std::uint8_t device)
+{
+    auto& d = s.devices;
+    const std::uint8_t id = static_cast<std::uint8_t>(device + 0x2F);
+    Bytes all;
+    if (device == kScannerDevice) {
+        for (const auto& scan : d.scans) all.insert(all.end(), scan.begin(), scan.end());
+        d.scans.clear();
+    }
+    d.blocksAfterAck.clear();
+    std::vector<Bytes> blocks;
+    for (size_t at = 0; at < all.size() || blocks.empty(); at += kBlockBytes) {
+        const size_t n = std::min(kBlockBytes, all.size() - std::min(at, all.size()));
+        blocks.push_back(textBlock(0x73, kLastBlock, id, hexText(all.data() + at, n)));
+        if (at + kBlockBytes >= all.size()) break;
+    }
+    for (size_t i = 0; i + 1 < blocks.size(); ++i) blocks[i][2] = kMoreBlocks;
+    sendBytes(s, blocks.front());
+    for (size_t i = 1; i < blocks.size(); ++i) d.blocksAfterAck.push_back(blocks[i]);
+}
+
+void deviceRequest(Impl& s, const std::uint8_t* d, size_t dn)
+{
+    // 0x00, index, 1 text / 0 binary, request bytes: the device answers with the request's bytes.
+    if (dn < 3) { ++s.unknown; return; }
+    const std::uint8_t id = static_cast<std::uint8_t>(d[1] + 0x30);
+    if (d[2] == 1) {
+        sendBytes(s, textBlock(0x74, kLastBlock, id, hexText(d + 3, dn - 3)));
+        return;
+    }
+    Bytes b{0x53, 0x27, kLastBlock, id, static_cast<std::uint8_t>((dn - 3) & 0xFF), static_cast<std::uint8_t>((dn - 3) >> 8)};
+    b.insert(b.end(), d + 3, d + dn);
+    sendBytes(s, b);
+}
+
+// ---- customer display ----
+
+void logDisplay(Impl& s)
+{
+    const auto& l = s.devices.displayLines;
+    s.addLog("DISPLAY \"" + l[0] + "\" \"" + l[1] + "\"");
+}
+
+void clearDisplay(Impl& s)
+{
+    for (auto& line : s.devices.displayLines) line.assign(kDisplayColumns, ' ');
+    s.devices.displayCursor = 0;
+}
+
+void displayChar(Impl& s, std::uint8_t ch)
+{
+    auto& d = s.devices;
+    if (d.displayCursor >= 2 * kDisplayColumns) d.displayCursor = 0;
+    d.displayLines[d.displayCursor / kDisplayColumns][d.displayCursor % kDisplayColumns] = static_cast<char>(ch);
+    ++d.displayCursor;
+}
+
+void displaySetting(Impl& s, const std::uint8_t* c, size_t len)
+{
+    auto& d = s.devices;
+    const std::uint8_t fn = c[5];
+    const std::uint8_t* data = c + 6;
+    const size_t dn = len - 6;
+    if (fn == 1 && dn == 2 && data[0] == 'I' && data[1] == 'N') {
+        d.displaySettingMode = true;
+    } else if (fn == 2 && dn == 3 && std::memcmp(data, "OUT", 3) == 0) {
+        d.displaySettingMode = false;
+    } else if (fn == 3 && d.displaySettingMode) {
+        for (size_t i = 0; i + 9 <= dn; i += 9) d.displaySwitches[data[i]] = Bytes(data + i + 1, data + i + 9);
+    } else {
+        ++s.unknown;
+        s.addLog("-- display: US ( E function not taken");
+    }
+}
+
+// ---- receipt enhancement ----
+
+std::string decimal(int v) { return std::to_string(v); }
+
+void enhancementReply(Impl& s, std::uint8_t selector)
+{
+    auto& d = s.devices;
+    std::string data;
+    if (selector == 0x32) {
+        data = "222";
+        data.append(d.extended.begin(), d.extended.end());
+    } else {
+        const auto& e = d.enhancements[selector == 0x31 ? 0x31 : 0x30];
+        data = "2";
+        data += static_cast<char>(e.state);
+        if (e.hasData) {
+            data += '2';
+            data += static_cast<char>(e.raw1);
+            data += static_cast<char>(e.raw2);
+            data += static_cast<char>(e.option);
+            if (e.state == '0') data += decimal(e.value);
+        }
+    }
+    s.sendText(0x37, "H" + data);
+}
+
+// ---- barcode ----
+
+void drawCode39(Impl& s, const std::uint8_t* text, size_t n)
+{
+    zint_symbol* symbol = ZBarcode_Create();
+    if (!symbol) return;
+    symbol->symbology = BARCODE_CODE39;
+    if (ZBarcode_Encode(symbol, text, static_cast<int>(n)) >= ZINT_ERROR || symbol->width <= 0) {
+        s.addLog("-- GS k: data CODE39 cannot encode");
+        ++s.unknown;
+        ZBarcode_Delete(symbol);
+        return;
+    }
+    const int module = std::clamp(s.devices.barcodeModule, 1, 6);
+    const int width = symbol->width * module;
+    const int height = std::clamp(s.devices.barcodeHeight, 1, 255);
+    const int bytesPerRow = (width + 7) / 8;
+    Bytes row(static_cast<size_t>(bytesPerRow), 0);
+    for (int m = 0; m < symbol->width; ++m) {
+        if (!(symbol->encoded_data[0][m / 8] & (1 << (m % 8)))) continue;
+        for (int k = 0; k < module; ++k) {
+            const int x = m * module + k;
+            row[static_cast<size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        }
+    }
+    Bytes image;
+    for (int r = 0; r < height; ++r) image.insert(image.end(), row.begin(), row.end());
+    s.page.raster(image.data(), bytesPerRow, height, 1, 1);
+    ZBarcode_Delete(symbol);
+}
+
+template <typename F> void withPrinter(Printer& printer, F&& f)
+{
+    printer.withState([&](Impl& s) { f(s); });
+}
+
+} // namespace
+
+void peripheralCommand(Impl& s, const std::uint8_t* c, size_t len)
+{
+    if (len < 7) { ++s.unknown; return; }
+    auto& d = s.devices;
+    const std::uint8_t fn = c[5];
+    const std::uint8_t* data = c + 6;
+    const size_t dn = len - 6;
+    const std::uint8_t device = dn >= 2 ? static_cast<std::uint8_t>(data[1] + 1) : 0;
+    switch (fn) {
+    case 0x30:
+        d.scannerNotices = data[dn - 1] != 0;
+        sendNotice(s);
+        break;
+    case 0x31:
+        if (dn < 2) { ++s.unknown; break; }
+        s.send({0x3F, 0x22, static_cast<std::uint8_t>(device + 0x2F),
+                device == kScannerDevice ? d.scannerReady : static_cast<std::uint8_t>('1'), 0x00});
+        break;
+    case 0x32:
+        if (dn < 2) { ++s.unknown; break; }
+        readScans(s, device);
+        break;
+    case 0x34: {
+        if (dn < 3) { ++s.unknown; break; }
+        const std::string text = device == kScannerDevice ? "SCANNER" : "";
+        Bytes b{0x3F, 0x23, static_cast<std::uint8_t>(device + 0x2F)};
+        b.insert(b.end(), text.begin(), text.end());
+        b.push_back(0);
+        sendBytes(s, b);
+        break;
+    }
+    case 0x48:
+        break;
+    case 0x49:
+        deviceRequest(s, data, dn);
+        break;
+    default:
+        ++s.unknown;
+        s.addLog("-- FS ( P: function not simulated");
+    }
+}
+
+void acknowledge(Impl& s)
+{
+    auto& d = s.devices;
+    s.addLog("ACK");
+    if (d.blocksAfterAck.empty()) return;
+    sendBytes(s, d.blocksAfterAck.front());
+    d.blocksAfterAck.pop_front();
+}
+
+void receiptEnhanceCommand(Impl& s, const std::uint8_t* c, size_t len)
+{
+    auto& d = s.devices;
+    if (len < 7 || c[6] != 0x02) { ++s.unknown; s.addLog("-- FS ( E: form not simulated"); return; }
+    const std::uint8_t fn = c[5];
+    const std::uint8_t* data = c + 7;
+    const size_t dn = len - 7;
+    switch (fn) {
+    case 0x3C:   // m "CLR"
+        if (dn == 4 && std::memcmp(data + 1, "CLR", 3) == 0) {
+            if (data[0] == 0x32) d.extended.fill('0');
+            else d.enhancements.erase(data[0]);
+        }
+        break;
+    case 0x3D:
+        enhancementReply(s, dn ? data[0] : 0x30);
+        break;
+    case 0x3E:   // raw1 raw2 option value
+    case 0x3F: { // raw1 raw2 option
+        if (dn < 3) { ++s.unknown; break; }
+        auto& e = d.enhancements[fn == 0x3E ? 0x30 : 0x31];
+        e.state = fn == 0x3E ? '0' : '1';
+        e.raw1 = data[0];
+        e.raw2 = data[1];
+        e.option = data[2];
+        e.value = fn == 0x3E && dn >= 4 ? data[3] : 0;
+        e.hasData = true;
+        break;
+    }
+    case 0x40: {
+        static const std::uint8_t codes[5] = {0x30, 0x40, 0x41, 0x42, 0x43};
+        for (size_t i = 0; i + 2 <= dn; i += 2)
+            for (int k = 0; k < 5; ++k)
+                if (codes[k] == data[i] && (data[i + 1] == '0' || data[i + 1] == '1')) d.extended[k] = data[i + 1];
+        break;
+    }
+    default:
+        ++s.unknown;
+        s.addLog("-- FS ( E: function not simulated");
+    }
+}
+
+void selectDisplay(Impl& s, const std::uint8_t*, size_t)
+{
+    s.devices.displaySelected = true;
+    s.selected = false;
+}
+
+size_t displayInterpretOne(Impl& s, const std::uint8_t* p, size_t n)
+{
+    constexpr std::uint8_t ESC = 0x1B, US = 0x1F;
+    auto& d = s.devices;
+    const std::uint8_t b = p[0];
+    if (b >= 0x20) {
+        displayChar(s, b);
+        logDisplay(s);
+        return 1;
+    }
+    if (b == 0x0C) {
+        s.addLog("DISPLAY FF");
+        clearDisplay(s);
+        logDisplay(s);
+        return 1;
+    }
+    if (b == ESC || b == US) {
+        if (n < 2) return 0;
+        if (b == ESC && p[1] == '=') {
+            if (n < 3) return 0;
+            if (p[2] != 2) {
+                d.displaySelected = false;
+                s.selected = (p[2] & 1) != 0;
+                s.addLog("ESC = " + std::to_string(p[2]));
+            }
+            return 3;
+        }
+        if (b == ESC && p[1] == '@') {
+            s.addLog("DISPLAY ESC @");
+            clearDisplay(s);
+            logDisplay(s);
+            return 2;
+        }
+        if (b == US && p[1] == '@') {
+            s.addLog("DISPLAY US @");
+            clearDisplay(s);
+            d.displayLines[0] = "SELF TEST           ";
+            d.displayLines[1] = (s.model.modelName + std::string(kDisplayColumns, ' ')).substr(0, kDisplayColumns);
+            logDisplay(s);
+            return 2;
+        }
+        if (b == US && p[1] == '(') {
+            if (n < 5) return 0;
+            const size_t len = 5 + le16(p + 3);
+            if (n < len) return 0;
+            if (p[2] == 'E' && len >= 6) {
+                char line[48];
+                std::snprintf(line, sizeof line, "DISPLAY US ( E %02X (%zu bytes)", p[5], len);
+                s.addLog(line);
+                displaySetting(s, p, len);
+            } else {
+                ++s.unknown;
+            }
+            return len;
+        }
+    }
+    ++s.unknown;
+    char line[40];
+    std::snprintf(line, sizeof line, "-- display: byte 0x%02X not taken", b);
+    s.addLog(line);
+    return 1;
+}
+
+void readyRequest(Impl& s, const std::uint8_t*, size_t) { s.send({0x37, 0x5C, s.devices.readyDigit, 0x00}); }
+
+void typeNameRequest(Impl& s, const std::uint8_t* c, size_t)
+{
+    if (c[3] == 0x00 && c[4] == 0x03) {
+        s.sendText(0x37, "MC" + s.model.typeName);
+        return;
+    }
+    ++s.unknown;
+    s.addLog("-- DLE DC4 0x12: kind not simulated");
+}
+
+void restartRequest(Impl& s, const std::uint8_t* c, size_t)
+{
+    if (std::memcmp(c + 3, "\x00\x00\x01\x08", 4) == 0) {
+        s.beginRestart(0);
+        return;
+    }
+    ++s.unknown;
+    s.addLog("-- DLE DC4 0x14: form not simulated");
+}
+
+void statusWithParameter(Impl& s, const std::uint8_t* c, size_t)
+{
+    std::uint8_t b = 0x12;
+    if (c[2] == 0x12 && c[3] == 0x02 && s.devices.displayAttached) b |= 0x04;
+    s.send({b});
+}
+
+void testPageCommand(Impl& s, const std::uint8_t* c, size_t len)
+{
+    if (len != 7) { ++s.unknown; return; }
+    const std::string lines[] = {"*** TEST PRINT ***", s.model.modelName, s.model.firmware,
+                                 "Test " + std::to_string(c[5]) + " " + std::to_string(c[6])};
+    detail::TextStyle style;
+    for (const auto& line : lines) {
+        for (char ch : line) s.page.addChar(static_cast<unsigned char>(ch), style, s.lineSpacing);
+        s.page.printLine(s.lineSpacing);
+    }
+    s.endPage();
+    ++s.cuts;
+}
+
+void graphicsCommand(Impl& s, const std::uint8_t* c, size_t len)
+{
+    auto& d = s.devices;
+    if (len < 7 || c[5] != 0x30) { ++s.unknown; return; }
+    const std::uint8_t fn = c[6];
+    if (fn == 0x32 || fn == '2') {
+        if (d.storedGraphic.empty()) return;
+        s.page.raster(d.storedGraphic.data(), (d.storedWidth + 7) / 8, d.storedHeight, d.storedXMul, d.storedYMul);
+        return;
+    }
+    if (fn == 0x70 && len >= 15) {
+        const int x = static_cast<int>(le16(c + 11)), y = static_cast<int>(le16(c + 13));
+        const size_t need = size_t((x + 7) / 8) * size_t(y);
+        if (x == 0 || y == 0 || len - 15 < need) { ++s.unknown; s.addLog("-- GS ( L: raster shorter than declared"); return; }
+        d.storedGraphic.assign(c + 15, c + 15 + need);
+        d.storedWidth = x;
+        d.storedHeight = y;
+        d.storedXMul = c[8] == 2 ? 2 : 1;
+        d.storedYMul = c[9] == 2 ? 2 : 1;
+        return;
+    }
+    ++s.unknown;
+    s.addLog("-- GS ( L: function not simulated");
+}
+
+void barcodeModule(Impl& s, const std::uint8_t* c, size_t) { s.devices.barcodeModule = c[2]; }
+void barcodeHeight(Impl& s, const std::uint8_t* c, size_t) { s.devices.barcodeHeight = c[2]; }
+
+void barcodeCommand(Impl& s, const std::uint8_t* c, size_t len)
+{
+    // GS k 4 d1 .. dk NUL: CODE39.
+    if (c[2] == 4 && len >= 4) {
+        drawCode39(s, c + 3, len - 4);
+        return;
+    }
+}
+
+void scanPeripheral(Printer& printer, const std::vector<std::uint8_t>& data)
+{
+    withPrinter(printer, [&](Impl& s) {
+        s.devices.scans.push_back(data);
+        sendNotice(s);
+    });
+}
+
+void setPeripheralReady(Printer& printer, char digit)
+{
+    withPrinter(printer, [&](Impl& s) { s.devices.scannerReady = static_cast<std::uint8_t>(digit); });
+}
+
+void setReadyDigit(Printer& printer, char digit)
+{
+    withPrinter(printer, [&](Impl& s) { s.devices.readyDigit = static_cast<std::uint8_t>(digit); });
+}
+
+void setCustomerDisplayAttached(Printer& printer, bool attached)
+{
+    withPrinter(printer, [&](Impl& s) { s.devices.displayAttached = attached; });
+}
+
+std::array<std::string, 2> customerDisplayText(Printer& printer)
+{
+    std::array<std::string, 2> lines;
+    withPrinter(printer, [&](Impl& s) { lines = s.devices.displayLines; });
+    return lines;
+}
+
+bool customerDisplaySettingMode(Printer& printer)
+{
+    bool mode = false;
+    withPrinter(printer, [&](Impl& s) { mode = s.devices.displaySettingMode; });
+    return mode;
+}
+
+std::vector<std::uint8_t> customerDisplaySwitch(Printer& printer, int number)
+{
+    std::vector<std::uint8_t> bytes;
+    withPrinter(printer, [&](Impl& s) {
+        auto it = s.devices.displaySwitches.find(number);
+        if (it != s.devices.displaySwitches.end()) bytes = it->second;
+    });
+    return bytes;
+}
+
+} // namespace devsim

@@ -1,0 +1,89 @@
+// What the command engines of the suite meet behind the printer: a scanner on the peripheral-device
+// port (FS ( P), a customer display (ESC = 2 ... ESC = 1, US commands), the receipt-enhancement
+// settings (FS ( E), the real-time requests and status queries the engines send, the printer's own
+// test page (GS ( A), stored raster graphics (GS ( L) and CODE39 barcodes (GS k 4).
+#pragma once
+
+#include "outside/devsim/Printer.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace devsim {
+
+namespace detail {
+
+// Guarded by the printer's state lock, like the rest of its state.
+struct EngineDevices {
+    // Peripheral device 1, a scanner.
+    bool scannerNotices = false;
+    std::uint8_t scannerReady = '0';
+    std::deque<std::vector<std::uint8_t>> scans;          // scanned, not yet read
+    std::deque<std::vector<std::uint8_t>> blocksAfterAck; // reply blocks sent one per ACK
+
+    // The customer display: 2 lines of 20 characters.
+    bool displayAttached = true;
+    bool displaySelected = false;
+    bool displaySettingMode = false;
+    std::array<std::string, 2> displayLines{std::string(20, ' '), std::string(20, ' ')};
+    int displayCursor = 0;
+    std::map<int, std::vector<std::uint8_t>> displaySwitches;
+
+    // Receipt enhancement: per selector '0' and '1' the state, two raw bytes, option and value;
+    // the five extended items' states.
+    struct Enhancement {
+        std::uint8_t state = '1';
+        std::uint8_t raw1 = 0, raw2 = 0, option = '0', value = 0;
+        bool hasData = false;
+    };
+    std::map<std::uint8_t, Enhancement> enhancements;
+    std::array<std::uint8_t, 5> extended{'0', '0', '0', '0', '0'};
+
+    // DLE DC4 6 answers this digit.
+    std::uint8_t readyDigit = '0';
+
+    // GS ( L stored raster and the GS w / GS h barcode settings.
+    std::vector<std::uint8_t> storedGraphic;
+    int storedWidth = 0, storedHeight = 0, storedXMul = 1, storedYMul = 1;
+    int barcodeModule = 3, barcodeHeight = 162;
+};
+
+} // namespace detail
+
+// Handlers of the interpreter's command table (state lock held).
+void peripheralCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);       // FS ( P
+void receiptEnhanceCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);   // FS ( E
+void selectDisplay(Printer::Impl& s, const std::uint8_t* c, size_t len);           // ESC = 2
+void readyRequest(Printer::Impl& s, const std::uint8_t* c, size_t len);            // DLE DC4 6
+void typeNameRequest(Printer::Impl& s, const std::uint8_t* c, size_t len);         // DLE DC4 0x12
+void restartRequest(Printer::Impl& s, const std::uint8_t* c, size_t len);          // DLE DC4 0x14
+void statusWithParameter(Printer::Impl& s, const std::uint8_t* c, size_t len);     // DLE EOT 0 / 0x12
+void testPageCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);         // GS ( A
+void graphicsCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);         // GS ( L
+void barcodeModule(Printer::Impl& s, const std::uint8_t* c, size_t len);           // GS w
+void barcodeHeight(Printer::Impl& s, const std::uint8_t* c, size_t len);           // GS h
+void barcodeCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);          // GS k
+// ACK (0x06): the next waiting reply block goes out.
+void acknowledge(Printer::Impl& s);
+// While the display is selected every byte but the real-time commands goes to it: the length of
+// what it took, or 0 when more bytes are needed.
+size_t displayInterpretOne(Printer::Impl& s, const std::uint8_t* p, size_t n);
+
+// Test setters and readers.
+// A scan of the scanner: kept until read; with notices on, the printer reports the blocks waiting.
+void scanPeripheral(Printer& printer, const std::vector<std::uint8_t>& data);
+void setPeripheralReady(Printer& printer, char digit);
+// The digit DLE DC4 6 answers ('0': ready).
+void setReadyDigit(Printer& printer, char digit);
+void setCustomerDisplayAttached(Printer& printer, bool attached);
+std::array<std::string, 2> customerDisplayText(Printer& printer);
+bool customerDisplaySettingMode(Printer& printer);
+// The eight setting bytes last written for a display memory switch (empty: never written).
+std::vector<std::uint8_t> customerDisplaySwitch(Printer& printer, int number);
+
+} // namespace devsim
