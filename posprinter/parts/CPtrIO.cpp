@@ -333,10 +333,12 @@ bool CPtrIO::IsDirectIOWindow()
 {
     if (m_directIOOff)
         return false;
+    // A cleared mark opens no window, however early the clock is.
+    const DWORD mark = m_directIOMark.load();
     const LONG window = Option(kOptionDirectIOEventTimeout);
-    if (window < 0)
+    if (window < 0 || mark == 0)
         return false;
-    return static_cast<DWORD>(window) >= GetTickCount() - m_directIOMark.load();
+    return static_cast<DWORD>(window) >= GetTickCount() - mark;
 }
 
 // ---- sending
