@@ -113,7 +113,7 @@ TEST_F(AsyncOutputTest, JobsMakeTheStateBusyAndCompleteInOrder)
     EXPECT_EQ(events.Seen(), expected);
     EXPECT_EQ(State(), OPOS_S_IDLE);
     EXPECT_EQ(property.GetPropertyNumber(pid::FlagWhenIdle, -1, 1), 0);
-    ASSERT_EQ(fake->writes().size(), 2u);
+    ASSERT_TRUE(fake->waitWrites(2));
     EXPECT_EQ(fake->writes()[0], "one");
     async.Stop();
     EXPECT_TRUE(async.ended) << "Stop returns only after the worker ended";

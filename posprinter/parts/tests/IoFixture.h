@@ -191,7 +191,8 @@ protected:
     }
 
     // Runs fn on a thread while the manual clock moves in steps of stepMs; returns fn's result and
-    // the clock time it took.
+    // the clock time it took (the steps may run ahead of fn a little). during runs once, when fn's
+    // output reached the printer.
     std::pair<LONG, std::uint64_t> Drive(std::function<LONG()> fn, std::uint64_t stepMs = 20,
                                          std::function<void()> during = {})
     {
@@ -203,10 +204,11 @@ protected:
             return r;
         });
         bool once = false;
+        const size_t writesBefore = fake->writes().size();
         for (int i = 0; i < 200000; ++i) {
             if (done.wait_for(std::chrono::microseconds(200)) == std::future_status::ready)
                 break;
-            if (during && !once && fake->writes().size() > 0) {
+            if (during && !once && fake->writes().size() > writesBefore) {
                 once = true;
                 during();
             }

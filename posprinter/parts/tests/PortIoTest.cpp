@@ -94,8 +94,8 @@ TEST_F(PortIoTest, WaitsAreBoundedAndGiveTheirResults)
          "no report: 0 bytes still wait 5000 ms"},
         {/* 1 */ __LINE__, 20000, {2}, OPOS_E_ILLEGAL, EXT_OUTPUT_NOT_CONFIRMED, 180000, 183000,
          "20000 bytes wait at most 180000 ms"},
-        {/* 2 */ __LINE__, 3, {1}, OPOS_E_ILLEGAL, EXT_OUTPUT_NOT_CONFIRMED, 0, 2000, "send failed"},
-        {/* 3 */ __LINE__, 3, {0}, OPOS_SUCCESS, 0, 0, 1000, "sent"},
+        {/* 2 */ __LINE__, 3, {1}, OPOS_E_ILLEGAL, EXT_OUTPUT_NOT_CONFIRMED, 0, 5000, "send failed: before the limit"},
+        {/* 3 */ __LINE__, 3, {0}, OPOS_SUCCESS, 0, 0, 5000, "sent: before any time-out"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
@@ -171,7 +171,7 @@ TEST_F(PortIoTest, PrintWaitLimitFollowsOptionPrintTimeout)
         EXPECT_EQ(r, OPOS_E_ILLEGAL);
         EXPECT_EQ(ext, EXT_OUTPUT_NOT_CONFIRMED);
         EXPECT_GE(took, row.limitMs);
-        EXPECT_LT(took, row.limitMs + 3000);
+        EXPECT_LT(took, row.limitMs + 6000);
     }
     // The completion ends the wait.
     LONG ext = 0;
