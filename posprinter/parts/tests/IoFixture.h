@@ -37,6 +37,14 @@ inline CStringEx bytes(std::initializer_list<int> list)
 
 inline CStringEx text(const char* t) { return CStringEx(t, static_cast<int>(std::char_traits<char>::length(t))); }
 
+inline CStringEx cat(std::initializer_list<CStringEx> parts)
+{
+    CStringEx out;
+    for (const auto& p : parts)
+        out.Append(p);
+    return out;
+}
+
 class NamedProperty : public PropertyDouble {
 public:
     std::u16string GetDeviceName() override { return u"PRINTER1"; }

@@ -14,14 +14,6 @@ using namespace plat::opos;
 
 class PortIoTest : public OutputFixture {};
 
-CStringEx cat(std::initializer_list<CStringEx> parts)
-{
-    CStringEx out;
-    for (const auto& p : parts)
-        out.Append(p);
-    return out;
-}
-
 const CStringEx kData = text("ABC");
 const CStringEx kPrefix = bytes({0x1B, 0x3D, 0x01});   // command 49
 
