@@ -249,6 +249,7 @@ TEST_F(ProcessIdTest, AJobForAnotherStationWaitsAndClearingKeepsUnconfirmedJobs)
     async->AddJob(text("receipt"), receipt);
     ASSERT_TRUE(eventually([&] { return SentCount() == 1; }));
     async->AddJob(text("slip"), {1, -2, 1, 0x02, -1, 0, 0, 0});
+    ASSERT_TRUE(fake->waitWrites(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(fake->writes().size(), 1u) << "the slip job waits for the receipt job's confirmation";
     async->ClearJobs();
@@ -297,7 +298,7 @@ TEST_F(ProcessIdTest, RetryCountsTheConfirmationsToSkip)
     ASSERT_TRUE(eventually([&] { return SentCount() == 2; }));
     for (unsigned w : async->JobWords())
         EXPECT_EQ(w >> CPtrAsyncProcessID::SkipShift, 1u) << "one late confirmation to skip";
-    EXPECT_EQ(fake->writes().size(), 2u) << "both jobs sent again";
+    EXPECT_TRUE(fake->waitWrites(2)) << "both jobs sent again";
 
     // The first transmission's late confirmation is skipped; the second completes.
     Confirm(0x1121);

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -106,6 +107,12 @@ class TestIO : public CPtrIO {
 public:
     using CPtrIO::CPtrIO;
     CPtrBaseSetting* CreateSetting() override { return new TagSetting; }
+    void SendEvent(LONG kind, LONG value1, LONG outputId, LONG value2) override
+    {
+        CPtrIO::SendEvent(kind, value1, outputId, value2);
+        ++sendReports;
+    }
+    std::atomic<size_t> sendReports{0};
     TagSetting& Tags() { return *static_cast<TagSetting*>(GetSetting()); }
     bool CompletionSignalled() { return Polled(m_completion.get()); }
     void SignalBufferCleared() { SetEvent(m_bufferCleared.get()); }
@@ -195,12 +202,14 @@ protected:
         LONG ext = 0;
         EXPECT_EQ(io->Open(u"Printer1", &ext), 0);
         EXPECT_EQ(io->Claim(1000), 0);
+        watched = io.get();
         return io;
     }
 
-    // Runs fn on a thread while the manual clock moves in steps of stepMs; returns fn's result and
-    // the clock time it took (the steps may run ahead of fn a little). during runs once, when fn's
-    // output reached the printer.
+    // Runs fn on a thread and moves the manual clock by stepMs whenever fn sleeps on it and every
+    // write of the last opened port part has its send report (so the port's own threads keep up);
+    // returns fn's result and the clock time it took (at most one step more per sleep). during runs
+    // once, when fn's output reached the printer.
     std::pair<LONG, std::uint64_t> Drive(std::function<LONG()> fn, std::uint64_t stepMs = 20,
                                          std::function<void()> during = {})
     {
@@ -213,14 +222,18 @@ protected:
         });
         bool once = false;
         const size_t writesBefore = fake->writes().size();
-        for (int i = 0; i < 200000; ++i) {
-            if (done.wait_for(std::chrono::microseconds(200)) == std::future_status::ready)
+        const size_t reportsBefore = watched ? watched->sendReports.load() : 0;
+        for (int i = 0; i < 2000000; ++i) {
+            if (done.wait_for(std::chrono::microseconds(100)) == std::future_status::ready)
                 break;
             if (during && !once && fake->writes().size() > writesBefore) {
                 once = true;
                 during();
             }
-            clock.advance(stepMs);
+            const bool reported =
+                !watched || watched->sendReports.load() - reportsBefore >= fake->writes().size() - writesBefore;
+            if (reported && clock.sleepers() > 0)
+                clock.advance(stepMs);
         }
         const LONG r = done.get();
         return {r, end - start};
@@ -228,6 +241,7 @@ protected:
 
     plat::ManualClock clock;
     plat::ScopedClock scoped{clock};
+    TestIO* watched = nullptr;
     std::string m_root;
     std::shared_ptr<iocore::fake::FakePrinter> fake;
     NamedProperty property;
