@@ -1,6 +1,5 @@
 // What the exported function GetObj makes: a generic printer control for a service object, not yet
-// initialised. The generic control arrives with the printer control subsystem; until then there is
-// none to make and the answer is null, as when memory runs out. No module of the system calls it.
+// initialised (its InitClass builds the parts). No module of the system calls it.
 #pragma once
 
 #include "outside/IoCoreA/include/SoBase.h"
