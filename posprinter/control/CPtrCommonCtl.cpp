@@ -36,8 +36,7 @@ bool isTrustedFile(const std::string& path)
     return (p & (fs::perms::group_write | fs::perms::others_write)) == fs::perms::none;
 }
 
-template <typename T, typename Release>
-void releasePart(T*& part, Release release)
+template <typename T, typename Release> void releasePart(T*& part, Release release)
 {
     if (part) {
         release(part);
@@ -45,14 +44,19 @@ void releasePart(T*& part, Release release)
     }
 }
 
-} // namespace
+}   // namespace
 
 CPtrCommonCtl::CPtrCommonCtl(CSoBase* service, CSoProperty* propertyTemplate, COposEvent* events)
-    : m_events(events), m_propertyTemplate(propertyTemplate), m_service(service),
-      m_threadRunning(plat::makeEvent(true, false)), m_threadStop(plat::makeEvent(true, false)),
-      m_releasing(plat::makeEvent(true, false)), m_ownerThread(GetCurrentThreadId()),
-      m_firmwareBusy(plat::makeEvent(true, false)), m_preparationDone(plat::makeEvent(true, false)),
-      m_groupId(u"Ptrs_S")
+    : m_events(events)
+    , m_propertyTemplate(propertyTemplate)
+    , m_service(service)
+    , m_threadRunning(plat::makeEvent(true, false))
+    , m_threadStop(plat::makeEvent(true, false))
+    , m_releasing(plat::makeEvent(true, false))
+    , m_ownerThread(GetCurrentThreadId())
+    , m_firmwareBusy(plat::makeEvent(true, false))
+    , m_preparationDone(plat::makeEvent(true, false))
+    , m_groupId(u"Ptrs_S")
 {
 }
 
@@ -229,7 +233,8 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
         m_options->GetOption(kOptionSendSync, &sendSync);
         m_asyncWithProcessId = Property(pid::CompletionRequest) == 3 && sendSync != 1;
         if (m_asyncWithProcessId)
-            m_async = f.CreateAsyncProcessID(&m_property, &m_io, m_events, m_options, &m_state, m_journalShare ? &m_journalShare : nullptr);
+            m_async = f.CreateAsyncProcessID(
+                &m_property, &m_io, m_events, m_options, &m_state, m_journalShare ? &m_journalShare : nullptr);
         else
             m_async = f.CreateAsync(&m_property, &m_io, m_events, m_journalShare ? &m_journalShare : nullptr, &m_state);
         if (!m_async)
@@ -249,8 +254,8 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
         if (!p && !(p = f.CreatePageMode(s, &m_property, &m_rcmd, &m_text)))
             return OPOS_E_ILLEGAL;
     }
-    if (!m_firmwareLibrary && Property(PIDX_CapCompareFirmwareVersion) && Property(PIDX_CapUpdateFirmware) &&
-        !LoadFirmwareLibrary()) {
+    if (!m_firmwareLibrary && Property(PIDX_CapCompareFirmwareVersion) && Property(PIDX_CapUpdateFirmware)
+        && !LoadFirmwareLibrary()) {
         SetProperty(PIDX_CapCompareFirmwareVersion, 0);
         SetProperty(PIDX_CapUpdateFirmware, 0);
     }
@@ -331,11 +336,10 @@ void CPtrCommonCtl::ExitClass()
         m_preparationFactory->ReleaseInstance(m_deviceName);
     m_preparation = nullptr;
     releasePart(m_preparationParts, [&](CPtrDevicePreparationParts* p) { f->ReleaseDevicePreparationParts(p); });
-    releasePart(m_preparationFactory,
-                [&](CDevicePreparationFactory* p) { f->ReleaseDevicePreparationFactory(p); });
+    releasePart(m_preparationFactory, [&](CDevicePreparationFactory* p) { f->ReleaseDevicePreparationFactory(p); });
     m_preparationDone.reset();
     m_recovering.reset();
     ReleaseInstanceFactory();
 }
 
-} // namespace posprinter
+}   // namespace posprinter

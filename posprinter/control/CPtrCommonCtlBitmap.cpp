@@ -14,19 +14,34 @@ LONG CPtrCommonCtl::SetBitmap(LONG, LONG, const std::string&, LONG, LONG, LONG* 
 
 LONG CPtrCommonCtl::PrintBitmap(LONG, const std::string&, LONG, LONG, LONG* ext) { return NotSupported(ext); }
 
-LONG CPtrCommonCtl::PrintMemoryBitmap(LONG, const std::string&, LONG, LONG, LONG, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::PrintMemoryBitmap(LONG, const std::string&, LONG, LONG, LONG, LONG* ext)
+{
+    return NotSupported(ext);
+}
 
-LONG CPtrCommonCtl::PrintBarCode(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::PrintBarCode(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG, LONG* ext)
+{
+    return NotSupported(ext);
+}
 
 LONG CPtrCommonCtl::PrintBitmapInPageMode(LONG, const std::string&, LONG, LONG, LONG* ext) { return NotSupported(ext); }
 
 LONG CPtrCommonCtl::CheckPageBarcodeRotation(LONG, LONG* ext) { return NotSupported(ext); }
 
-LONG CPtrCommonCtl::PrintBarCodeInPageMode(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::PrintBarCodeInPageMode(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG, LONG* ext)
+{
+    return NotSupported(ext);
+}
 
-LONG CPtrCommonCtl::PrintMemoryBitmapInPageMode(LONG, const std::string&, LONG, LONG, LONG, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::PrintMemoryBitmapInPageMode(LONG, const std::string&, LONG, LONG, LONG, LONG* ext)
+{
+    return NotSupported(ext);
+}
 
-LONG CPtrCommonCtl::CheckMemoryBitmapArgs(LONG, const std::string&, LONG, LONG, LONG, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::CheckMemoryBitmapArgs(LONG, const std::string&, LONG, LONG, LONG, LONG* ext)
+{
+    return NotSupported(ext);
+}
 
 LONG CPtrCommonCtl::CheckBitmapRotation(LONG, LONG, LONG* ext) { return NotSupported(ext); }
 
@@ -34,4 +49,4 @@ LONG CPtrCommonCtl::CheckPageBitmapRotation(LONG, LONG, LONG* ext) { return NotS
 
 LONG CPtrCommonCtl::ReuseNvImage(LONG, LONG, const std::string&, LONG, LONG* ext) { return NotSupported(ext); }
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -1,5 +1,5 @@
-// The control's operations for the core DirectIO handlers and the flushing of collected print data: the ones this service does not offer
-// answer 106 with 10006 and send nothing.
+// The control's operations for the core DirectIO handlers and the flushing of collected print data: the ones this
+// service does not offer answer 106 with 10006 and send nothing.
 #include "posprinter/control/CPtrCommonCtl.h"
 
 #include "platform/opos/OposConstants.h"
@@ -48,4 +48,4 @@ LONG CPtrCommonCtl::SetNetworkPortFlag(LONG*, BSTR*, LONG* ext) { return NotSupp
 
 LONG CPtrCommonCtl::DeleteNvGraphicsDirect(LONG, LONG, LONG* ext) { return NotSupported(ext); }
 
-} // namespace posprinter
+}   // namespace posprinter

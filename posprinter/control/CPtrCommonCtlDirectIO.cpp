@@ -30,4 +30,4 @@ LONG CPtrCommonCtl::SoundBuzzer(LONG*, BSTR*, LONG* ext) { return NotSupported(e
 
 LONG CPtrCommonCtl::BuildBuzzerCommand(LONG, LONG, CStringEx&, LONG* ext) { return NotSupported(ext); }
 
-} // namespace posprinter
+}   // namespace posprinter

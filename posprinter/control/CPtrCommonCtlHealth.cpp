@@ -53,7 +53,7 @@ enum : LONG {
     kStampFiredCount = 0x20016,
 };
 
-} // namespace
+}   // namespace
 
 void CPtrCommonCtl::SetStatisticsText(LONG id, const std::u16string& text)
 {
@@ -94,7 +94,8 @@ void CPtrCommonCtl::AddPrintStatistics(LONG stationIndex, const PTR_STATS_INFO& 
         CountStatistics(kJournalCharacterPrintedCount, stats.Characters);
         CountStatistics(kJournalLinePrintedCount, stats.Lines);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -113,12 +114,12 @@ void CPtrCommonCtl::AddGraphicStatistics(LONG stationIndex, LONG barcode, const 
         CountStatistics(kBarcodePrintedCount, stats.Barcodes);
 }
 
-LONG CPtrCommonCtl::ComputeGraphicStatistics(LONG stationIndex, LONG barcode, LONG width, LONG height, LONG hri,
-                                             PTR_STATS_INFO* stats)
+LONG CPtrCommonCtl::ComputeGraphicStatistics(
+    LONG stationIndex, LONG barcode, LONG width, LONG height, LONG hri, PTR_STATS_INFO* stats)
 {
     if (!stats)
         return 1;
-    *stats = PTR_STATS_INFO{};
+    *stats = PTR_STATS_INFO {};
     LONG w = Property(pid::DotWidth, stationIndex);
     if (Property(pid::WidthFactor, stationIndex) == 2)
         w = (w + 1) / 2;
@@ -129,11 +130,12 @@ LONG CPtrCommonCtl::ComputeGraphicStatistics(LONG stationIndex, LONG barcode, LO
     if (h > 0) {
         stats->LineFeeds = stats->Lines = height / h;
         if (w > 0)
-            stats->Characters = static_cast<LONG>(static_cast<long long>(width) * height / (static_cast<long long>(h) * w));
+            stats->Characters
+                = static_cast<LONG>(static_cast<long long>(width) * height / (static_cast<long long>(h) * w));
     }
     if (barcode == 1)
         stats->Barcodes = 1;
     return 1;
 }
 
-} // namespace posprinter
+}   // namespace posprinter

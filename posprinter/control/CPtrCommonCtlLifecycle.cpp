@@ -1,5 +1,5 @@
-// The control's operations for open, claim, enable, release, close, device set-up and the status thread: the ones this service does not offer
-// answer 106 with 10006 and send nothing.
+// The control's operations for open, claim, enable, release, close, device set-up and the status thread: the ones this
+// service does not offer answer 106 with 10006 and send nothing.
 #include "posprinter/control/CPtrCommonCtl.h"
 
 #include "platform/opos/OposConstants.h"
@@ -76,4 +76,4 @@ LONG CPtrCommonCtl::IsAdapterGroup() { return 0; }
 
 LONG CPtrCommonCtl::CheckOfflineExecution() { return 0; }
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -20,4 +20,4 @@ LONG CPtrCommonCtl::QueryNvKeyList(LONG, CStringEx&, LONG* ext) { return NotSupp
 
 LONG CPtrCommonCtl::QueryNvFreeSpace(LONG, LONG*, LONG* ext) { return NotSupported(ext); }
 
-} // namespace posprinter
+}   // namespace posprinter

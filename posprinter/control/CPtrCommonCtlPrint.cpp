@@ -12,7 +12,10 @@ LONG CPtrCommonCtl::ValidateData(LONG, const std::string&, LONG* ext) { return N
 
 LONG CPtrCommonCtl::TransactionPrint(LONG, LONG, LONG* ext) { return NotSupported(ext); }
 
-LONG CPtrCommonCtl::DrawRuledLine(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::DrawRuledLine(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG* ext)
+{
+    return NotSupported(ext);
+}
 
 LONG CPtrCommonCtl::RotatePrint(LONG, LONG, LONG* ext) { return NotSupported(ext); }
 
@@ -20,7 +23,10 @@ LONG CPtrCommonCtl::CutPaper(LONG, LONG* ext) { return NotSupported(ext); }
 
 LONG CPtrCommonCtl::PrintImmediate(LONG, const std::string&, LONG* ext) { return NotSupported(ext); }
 
-LONG CPtrCommonCtl::PrintTwoNormal(LONG, const std::string&, const std::string&, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::PrintTwoNormal(LONG, const std::string&, const std::string&, LONG* ext)
+{
+    return NotSupported(ext);
+}
 
 LONG CPtrCommonCtl::PrintNormal(LONG, const std::string&, LONG* ext) { return NotSupported(ext); }
 
@@ -48,4 +54,4 @@ LONG CPtrCommonCtl::FeedOutSlip(LONG* ext) { return NotSupported(ext); }
 
 LONG CPtrCommonCtl::GetPrintRoute(LONG) { return 0; }
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -60,4 +60,4 @@ void CPtrCommonCtl::ApplyDefaultSlpBackLineSpacing() {}
 
 void CPtrCommonCtl::ApplyDefaultCharacterSet() {}
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -14,4 +14,4 @@ LONG CPtrCommonCtl::CheckCustomValue116(LONG* ext) { return NotSupported(ext); }
 
 LONG CPtrCommonCtl::ReadCustomValue7(LONG*, LONG* ext) { return NotSupported(ext); }
 
-} // namespace posprinter
+}   // namespace posprinter

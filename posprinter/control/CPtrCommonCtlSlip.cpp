@@ -42,4 +42,4 @@ LONG CPtrCommonCtl::PrepareInsertion(LONG* ext)
     return OPOS_SUCCESS;
 }
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -17,15 +17,22 @@ namespace {
 constexpr LONG kStatusIdle = 1001;
 constexpr DWORD kStartWaitMs = 3000;
 constexpr DWORD kHoldLimitMs = 60000;
-} // namespace
+}   // namespace
 
 CPtrAsync::CPtrAsync(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder, COposEvent* events,
-                     IEJPtrShareAccessPtr** shareHolder, CPtrCommonState** stateHolder)
-    : m_propertyHolder(propertyHolder), m_ioHolder(ioHolder), m_events(events), m_shareHolder(shareHolder),
-      m_retry(plat::makeEvent(true, false)), m_clear(plat::makeEvent(true, false)),
-      m_alive(plat::makeEvent(true, false)), m_stop(plat::makeEvent(true, false)),
-      m_jobsPending(plat::makeEvent(true, false)), m_hold(plat::makeEvent(true, false)),
-      m_idle(plat::makeEvent(true, false)), m_stateHolder(stateHolder)
+    IEJPtrShareAccessPtr** shareHolder, CPtrCommonState** stateHolder)
+    : m_propertyHolder(propertyHolder)
+    , m_ioHolder(ioHolder)
+    , m_events(events)
+    , m_shareHolder(shareHolder)
+    , m_retry(plat::makeEvent(true, false))
+    , m_clear(plat::makeEvent(true, false))
+    , m_alive(plat::makeEvent(true, false))
+    , m_stop(plat::makeEvent(true, false))
+    , m_jobsPending(plat::makeEvent(true, false))
+    , m_hold(plat::makeEvent(true, false))
+    , m_idle(plat::makeEvent(true, false))
+    , m_stateHolder(stateHolder)
 {
 }
 
@@ -142,7 +149,7 @@ void CPtrAsync::AddJob(const CStringEx& data, const PTR_DATA_INFO& info)
 }
 
 void CPtrAsync::AddJobWithJournal(const CStringEx& data, const PTR_DATA_INFO& info, const CStringEx& journal,
-                                  const PTR_DATA_INFO& journalInfo, const PTR_STATS_INFO& stats)
+    const PTR_DATA_INFO& journalInfo, const PTR_STATS_INFO& stats)
 {
     std::lock_guard<plat::CriticalSection> lock(m_lock);
     AddJobCore(data, info);
@@ -167,9 +174,9 @@ void CPtrAsync::AddJobCore(const CStringEx& data, const PTR_DATA_INFO& info)
         s.HalfHeight = Property(pid::HalfHeight, station);
         s.LineSpacing = Property(pid::LineSpacing, station);
     };
-    job.first = PRINTER_SETTINS{info.Station, info.Rotation, 0, characterSet, 0, 0, 0, 0};
+    job.first = PRINTER_SETTINS {info.Station, info.Rotation, 0, characterSet, 0, 0, 0, 0};
     stationValues(job.first, info.Station);
-    job.second = PRINTER_SETTINS{info.SecondStation, 1, 0, characterSet, 0, 0, 0, 0};
+    job.second = PRINTER_SETTINS {info.SecondStation, 1, 0, characterSet, 0, 0, 0, 0};
     if (info.SecondStation >= 0 && info.SecondStation <= 2)
         stationValues(job.second, info.SecondStation);
     m_jobs.push_back(std::move(job));
@@ -179,8 +186,8 @@ void CPtrAsync::AddJobCore(const CStringEx& data, const PTR_DATA_INFO& info)
     SetProperty(pid::OutputID, m_lastId);
 }
 
-LONG CPtrAsync::PeekJob(LONG index, CStringEx* data, PTR_DATA_INFO* info, PRINTER_SETTINS* first,
-                        PRINTER_SETTINS* second)
+LONG CPtrAsync::PeekJob(
+    LONG index, CStringEx* data, PTR_DATA_INFO* info, PRINTER_SETTINS* first, PRINTER_SETTINS* second)
 {
     std::lock_guard<plat::CriticalSection> lock(m_lock);
     if (index < 0 || static_cast<size_t>(index) >= m_jobs.size())
@@ -235,10 +242,7 @@ void CPtrAsync::ClearJobs()
     SetEvent(m_clear.get());
 }
 
-void CPtrAsync::SetErrorResponse(LONG response)
-{
-    SetEvent(response == OPOS_ER_RETRY ? m_retry.get() : m_clear.get());
-}
+void CPtrAsync::SetErrorResponse(LONG response) { SetEvent(response == OPOS_ER_RETRY ? m_retry.get() : m_clear.get()); }
 
 void CPtrAsync::OnProcessId(LONG) {}
 
@@ -289,4 +293,4 @@ void CPtrAsync::JournalJob(LONG outputId)
         io->StoreJournal(data, info, stats);
 }
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -18,12 +18,12 @@ constexpr LONG kPowerOff = 2;
 constexpr unsigned kSkipMax = 15;
 constexpr LONG kNoProcessId = 0xFFFF;
 constexpr LONG kProcessIdMask = 0xFFF;
-} // namespace
+}   // namespace
 
 CPtrAsyncProcessID::CPtrAsyncProcessID(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder, COposEvent* events,
-                                       CPtrOptions* options, CPtrCommonState** stateHolder,
-                                       IEJPtrShareAccessPtr** shareHolder)
-    : CPtrAsync(propertyHolder, ioHolder, events, shareHolder, stateHolder), m_options(options)
+    CPtrOptions* options, CPtrCommonState** stateHolder, IEJPtrShareAccessPtr** shareHolder)
+    : CPtrAsync(propertyHolder, ioHolder, events, shareHolder, stateHolder)
+    , m_options(options)
 {
 }
 
@@ -67,9 +67,8 @@ void CPtrAsyncProcessID::AddJob(const CStringEx& data, const PTR_DATA_INFO& info
     m_jobs.back().stamp = 0;
 }
 
-void CPtrAsyncProcessID::AddJobWithJournal(const CStringEx& data, const PTR_DATA_INFO& info,
-                                           const CStringEx& journal, const PTR_DATA_INFO& journalInfo,
-                                           const PTR_STATS_INFO& stats)
+void CPtrAsyncProcessID::AddJobWithJournal(const CStringEx& data, const PTR_DATA_INFO& info, const CStringEx& journal,
+    const PTR_DATA_INFO& journalInfo, const PTR_STATS_INFO& stats)
 {
     std::lock_guard<plat::CriticalSection> lock(m_lock);
     CPtrAsync::AddJobWithJournal(data, info, journal, journalInfo, stats);
@@ -154,8 +153,8 @@ void CPtrAsyncProcessID::SendNextJob()
         const size_t i = FirstWaiting();
         bool take = i < m_jobs.size();
         if (take && i > 0 && m_jobs[i].info.Station != -1)
-            take = m_jobs[i - 1].info.Station == m_jobs[i].info.Station &&
-                   m_jobs[i - 1].info.SecondStation == m_jobs[i].info.SecondStation;
+            take = m_jobs[i - 1].info.Station == m_jobs[i].info.Station
+                && m_jobs[i - 1].info.SecondStation == m_jobs[i].info.SecondStation;
         if (take)
             job = m_jobs[i];
         else
@@ -280,8 +279,8 @@ void CPtrAsyncProcessID::ReportJobError(LONG result, LONG ext, LONG outputId)
         Job& first = m_jobs.front();
         const unsigned s = StateOf(first.word);
         const bool notReady = result == OPOS_E_ILLEGAL && ext == EXT_NOT_READY;
-        first.word = WithState(first.word, (s != Sending && s != Sent) || notReady ? Failed
-                                                                                  : Failed | SentBeforeFailure);
+        first.word
+            = WithState(first.word, (s != Sending && s != Sent) || notReady ? Failed : Failed | SentBeforeFailure);
         for (size_t i = 1; i < m_jobs.size(); ++i) {
             const unsigned t = StateOf(m_jobs[i].word);
             if (t == Sending || t == Sent)
@@ -377,4 +376,4 @@ void CPtrAsyncProcessID::OnProcessId(LONG processId)
     }
 }
 
-} // namespace posprinter
+}   // namespace posprinter

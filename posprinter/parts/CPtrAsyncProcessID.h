@@ -11,8 +11,8 @@ namespace posprinter {
 
 class CPtrAsyncProcessID : public CPtrAsync {
 public:
-    CPtrAsyncProcessID(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder, COposEvent* events,
-                       CPtrOptions* options, CPtrCommonState** stateHolder, IEJPtrShareAccessPtr** shareHolder);
+    CPtrAsyncProcessID(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder, COposEvent* events, CPtrOptions* options,
+        CPtrCommonState** stateHolder, IEJPtrShareAccessPtr** shareHolder);
     ~CPtrAsyncProcessID() override;
     CPtrAsyncProcessID(const CPtrAsyncProcessID&) = delete;
     CPtrAsyncProcessID& operator=(const CPtrAsyncProcessID&) = delete;
@@ -20,15 +20,20 @@ public:
     // Job-state word: one of the states, and a skip count in bits 28 to 31 (confirmations of an
     // earlier transmission still to come).
     enum : unsigned {
-        Waiting = 0x01, Sending = 0x02, Sent = 0x04, Failed = 0x08, SentBeforeFailure = 0x10,
-        StateMask = 0x0FFFFFFFu, SkipShift = 28,
+        Waiting = 0x01,
+        Sending = 0x02,
+        Sent = 0x04,
+        Failed = 0x08,
+        SentBeforeFailure = 0x10,
+        StateMask = 0x0FFFFFFFu,
+        SkipShift = 28,
     };
 
     void Stop() override;
     DWORD Run() override;
     void AddJob(const CStringEx& data, const PTR_DATA_INFO& info) override;
     void AddJobWithJournal(const CStringEx& data, const PTR_DATA_INFO& info, const CStringEx& journal,
-                           const PTR_DATA_INFO& journalInfo, const PTR_STATS_INFO& stats) override;
+        const PTR_DATA_INFO& journalInfo, const PTR_STATS_INFO& stats) override;
     void ClearJobs() override;
     void OnProcessId(LONG processId) override;
     virtual void OnPower(LONG type);
@@ -55,7 +60,7 @@ protected:
     static unsigned WithState(unsigned word, unsigned state) { return (word & ~StateMask) | state; }
 
     CPtrOptions* m_options;
-    std::atomic<bool> m_powerOffSeen{false};
+    std::atomic<bool> m_powerOffSeen {false};
 };
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -4,9 +4,6 @@ namespace posprinter {
 
 CPtrBaseAsync::~CPtrBaseAsync() = default;
 
-DWORD AsyncThreadEntry(void* worker)
-{
-    return worker ? static_cast<CPtrBaseAsync*>(worker)->Run() : 1;
-}
+DWORD AsyncThreadEntry(void* worker) { return worker ? static_cast<CPtrBaseAsync*>(worker)->Run() : 1; }
 
-} // namespace posprinter
+}   // namespace posprinter

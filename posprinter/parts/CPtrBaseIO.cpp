@@ -4,4 +4,4 @@ namespace posprinter {
 
 CPtrBaseIO::~CPtrBaseIO() = default;
 
-} // namespace posprinter
+}   // namespace posprinter

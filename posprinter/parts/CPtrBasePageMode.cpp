@@ -4,4 +4,4 @@ namespace posprinter {
 
 CPtrBasePageMode::~CPtrBasePageMode() = default;
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -28,4 +28,4 @@ public:
     virtual LONG GetDataDummySize() = 0;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

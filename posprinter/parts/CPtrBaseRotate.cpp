@@ -4,4 +4,4 @@ namespace posprinter {
 
 CPtrBaseRotate::~CPtrBaseRotate() = default;
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -31,4 +31,4 @@ public:
     virtual LONG GetDataDummySize() = 0;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -4,4 +4,4 @@ namespace posprinter {
 
 CPtrBaseSetting::~CPtrBaseSetting() = default;
 
-} // namespace posprinter
+}   // namespace posprinter

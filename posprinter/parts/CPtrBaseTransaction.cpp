@@ -4,4 +4,4 @@ namespace posprinter {
 
 CPtrBaseTransaction::~CPtrBaseTransaction() = default;
 
-} // namespace posprinter
+}   // namespace posprinter

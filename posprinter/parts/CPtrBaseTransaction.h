@@ -29,4 +29,4 @@ public:
     virtual LONG GetMax() = 0;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -17,16 +17,18 @@ constexpr LONG kCmdRealtimeStatus = 100;
 constexpr LONG kReplyRealtime = 4;
 
 // The real-time status request's output record.
-const PTR_DATA_INFO kRequestRecord{-1, -2, 1, PtrControl::Internal | PtrControl::KeepLine, -1, 0,
-                                   PtrOption::WaitSend | PtrOption::ExpectReply, 0};
+const PTR_DATA_INFO kRequestRecord {
+    -1, -2, 1, PtrControl::Internal | PtrControl::KeepLine, -1, 0, PtrOption::WaitSend | PtrOption::ExpectReply, 0};
 
 bool isStatusByte(BYTE b) { return (b & 0x93) == 0x12; }
 
-} // namespace
+}   // namespace
 
-CPtrCommonStateRealtime::CPtrCommonStateRealtime(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
-                                                 CPtrIO** ioHolder)
-    : m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_ioHolder(ioHolder)
+CPtrCommonStateRealtime::CPtrCommonStateRealtime(
+    CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrIO** ioHolder)
+    : m_propertyHolder(propertyHolder)
+    , m_rcmdHolder(rcmdHolder)
+    , m_ioHolder(ioHolder)
 {
 }
 
@@ -129,8 +131,8 @@ LONG CPtrCommonStateRealtime::CheckErrorCause(LONG* ext)
         BYTE bit;
         LONG ext;
     };
-    static const Cause kCauses[] = {
-        {0x20, EXT_UNRECOVERABLE}, {0x04, EXT_MECHANICAL}, {0x08, EXT_CUTTER}, {0x40, EXT_AUTO_RECOVERABLE}};
+    static const Cause kCauses[]
+        = {{0x20, EXT_UNRECOVERABLE}, {0x04, EXT_MECHANICAL}, {0x08, EXT_CUTTER}, {0x40, EXT_AUTO_RECOVERABLE}};
     for (const Cause& c : kCauses)
         if (s & c.bit) {
             *ext = c.ext;
@@ -242,9 +244,12 @@ LONG CPtrCommonStateRealtime::GetRealtimeStatus(LONG* ext)
         return OPOS_SUCCESS;
     using Check = LONG (CPtrCommonStateRealtime::*)(LONG*);
     static const Check kChecks[] = {
-        &CPtrCommonStateRealtime::CheckErrorCause, &CPtrCommonStateRealtime::CheckOfflineCause,
-        &CPtrCommonStateRealtime::CheckPaper,      &CPtrCommonStateRealtime::CheckSlip,
-        &CPtrCommonStateRealtime::CheckCartridges, &CPtrCommonStateRealtime::CheckPrinterStatus,
+        &CPtrCommonStateRealtime::CheckErrorCause,
+        &CPtrCommonStateRealtime::CheckOfflineCause,
+        &CPtrCommonStateRealtime::CheckPaper,
+        &CPtrCommonStateRealtime::CheckSlip,
+        &CPtrCommonStateRealtime::CheckCartridges,
+        &CPtrCommonStateRealtime::CheckPrinterStatus,
     };
     for (Check check : kChecks) {
         const LONG r = (this->*check)(ext);
@@ -254,4 +259,4 @@ LONG CPtrCommonStateRealtime::GetRealtimeStatus(LONG* ext)
     return OPOS_SUCCESS;
 }
 
-} // namespace posprinter
+}   // namespace posprinter

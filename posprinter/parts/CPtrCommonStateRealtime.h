@@ -48,4 +48,4 @@ private:
     CPtrIO** m_ioHolder;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

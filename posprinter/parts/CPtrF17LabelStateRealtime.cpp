@@ -35,7 +35,7 @@ LONG CPtrF17LabelStateRealtime::GetRealtimeStatus(LONG* ext)
         return r;
     const bool offline = r == OPOS_E_OFFLINE;
     for (auto check : {&CPtrF17LabelStateRealtime::CheckErrorCause, &CPtrF17LabelStateRealtime::CheckOfflineCause,
-                       &CPtrF17LabelStateRealtime::CheckPaper, &CPtrF17LabelStateRealtime::CheckSlip}) {
+             &CPtrF17LabelStateRealtime::CheckPaper, &CPtrF17LabelStateRealtime::CheckSlip}) {
         r = (this->*check)(ext);
         if (r != OPOS_SUCCESS)
             return r;
@@ -47,4 +47,4 @@ LONG CPtrF17LabelStateRealtime::GetRealtimeStatus(LONG* ext)
     return CheckLabelStatus(ext);
 }
 
-} // namespace posprinter
+}   // namespace posprinter

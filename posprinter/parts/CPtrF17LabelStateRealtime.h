@@ -15,4 +15,4 @@ public:
     virtual LONG CheckLabelStatus(LONG* ext);
 };
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -10,4 +10,4 @@ public:
     using CPtrF17LabelStateRealtime::CPtrF17LabelStateRealtime;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -38,8 +38,14 @@ enum : LONG {
 
 // State items asked here (meaning: the device core's).
 enum : LONG {
-    kItemPowerOff = 4, kItemPowerBack = 5, kItemOffline = 9, kItemPaperEnd = 11, kItemSlipTopOnly = 14,
-    kItemSlipTop = 15, kItemSlipAtTop = 21, kItemBufferClearAwaited = 40,
+    kItemPowerOff = 4,
+    kItemPowerBack = 5,
+    kItemOffline = 9,
+    kItemPaperEnd = 11,
+    kItemSlipTopOnly = 14,
+    kItemSlipTop = 15,
+    kItemSlipAtTop = 21,
+    kItemBufferClearAwaited = 40,
 };
 
 // Port notification codes.
@@ -52,22 +58,31 @@ constexpr DWORD kSendLimitMinMs = 5000;
 constexpr DWORD kSendLimitMaxMs = 180000;
 constexpr DWORD kDefaultPrintTimeoutS = 45;
 
-const PTR_DATA_INFO kBufferClearRecord{-1, -2, 1, 2, -1, 0, PtrOption::Immediate, 0};
+const PTR_DATA_INFO kBufferClearRecord {-1, -2, 1, 2, -1, 0, PtrOption::Immediate, 0};
 
 CoreBytes toCore(const CStringEx& s) { return CoreBytes(s.begin(), s.end()); }
 
 CStringEx fromCore(const CoreBytes& s) { return CStringEx(s.data(), static_cast<int>(s.size())); }
 
-} // namespace
+}   // namespace
 
 CPtrIO::CPtrIO(CPtrBaseProperty** propertyHolder, CPtrCommonState** stateHolder, CPtrCommonRcmd** rcmdHolder,
-               CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** storeHolder)
-    : m_propertyHolder(propertyHolder), m_stateHolder(stateHolder), m_rcmdHolder(rcmdHolder), m_events(events),
-      m_sendDone(plat::makeEvent(true, false)), m_sendFailed(plat::makeEvent(true, false)),
-      m_bufferCleared(plat::makeEvent(true, false)), m_powerOff(plat::makeEvent(true, false)),
-      m_completion(plat::makeEvent(true, false)), m_reply(plat::makeEvent(true, false)),
-      m_slipOutput(plat::makeEvent(true, false)), m_request101(plat::makeEvent(false, false)), m_options(options),
-      m_mainThread(GetCurrentThreadId()), m_storeHolder(storeHolder)
+    CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** storeHolder)
+    : m_propertyHolder(propertyHolder)
+    , m_stateHolder(stateHolder)
+    , m_rcmdHolder(rcmdHolder)
+    , m_events(events)
+    , m_sendDone(plat::makeEvent(true, false))
+    , m_sendFailed(plat::makeEvent(true, false))
+    , m_bufferCleared(plat::makeEvent(true, false))
+    , m_powerOff(plat::makeEvent(true, false))
+    , m_completion(plat::makeEvent(true, false))
+    , m_reply(plat::makeEvent(true, false))
+    , m_slipOutput(plat::makeEvent(true, false))
+    , m_request101(plat::makeEvent(false, false))
+    , m_options(options)
+    , m_mainThread(GetCurrentThreadId())
+    , m_storeHolder(storeHolder)
 {
 }
 
@@ -87,8 +102,8 @@ CPtrBaseSetting* CPtrIO::GetSetting()
 
 void CPtrIO::Pause(DWORD ms)
 {
-    CPtrMisc::SleepWithMessages(ms, static_cast<UINT>(m_pumpFirst), static_cast<UINT>(m_pumpLast), m_pumpDrop,
-                                m_mainThread, FALSE, FALSE);
+    CPtrMisc::SleepWithMessages(
+        ms, static_cast<UINT>(m_pumpFirst), static_cast<UINT>(m_pumpLast), m_pumpDrop, m_mainThread, FALSE, FALSE);
 }
 
 LONG CPtrIO::Property(LONG id, LONG station) const
@@ -170,8 +185,8 @@ void CPtrIO::SendBufferClear()
         SetEvent(m_bufferCleared.get());
         const CStringEx clear = Command(kCmdClearBuffers);
         if (!clear.empty())
-            m_port->Output(clear.data(), static_cast<LONG>(clear.size()), kBufferClearRecord.OutputId,
-                           CSoPort::ModeImmediate);
+            m_port->Output(
+                clear.data(), static_cast<LONG>(clear.size()), kBufferClearRecord.OutputId, CSoPort::ModeImmediate);
     }
     GetSetting()->InvalidateAll();
 }
@@ -181,8 +196,8 @@ void CPtrIO::MarkPartialLine()
     CPtrBaseSetting* setting = GetSetting();
     SettingValues v;
     setting->GetSentSettings(&v);
-    setting->SetSentSettings(v.Station, v.Rotation, 1, v.CharacterSet, v.LetterQuality, v.Font, v.HalfHeight,
-                             v.LineSpacing);
+    setting->SetSentSettings(
+        v.Station, v.Rotation, 1, v.CharacterSet, v.LetterQuality, v.Font, v.HalfHeight, v.LineSpacing);
 }
 
 // ---- port life
@@ -287,12 +302,25 @@ void CPtrIO::PrepareReply(LONG kind, LONG count)
 {
     std::lock_guard<plat::CriticalSection> reply(m_replyLock);
     switch (kind) {
-    case 7: if (m_port) m_port->Exclusive(1, 0); return;
-    case 8: if (m_port) m_port->Exclusive(0, 0); return;
-    case 102: m_directIOOff = true; return;
-    case 103: m_directIOOff = false; return;
-    case 101: SetEvent(m_request101.get()); break;
-    default: break;
+    case 7:
+        if (m_port)
+            m_port->Exclusive(1, 0);
+        return;
+    case 8:
+        if (m_port)
+            m_port->Exclusive(0, 0);
+        return;
+    case 102:
+        m_directIOOff = true;
+        return;
+    case 103:
+        m_directIOOff = false;
+        return;
+    case 101:
+        SetEvent(m_request101.get());
+        break;
+    default:
+        break;
     }
     m_waitKind = kind;
     m_expected = count;
@@ -378,7 +406,7 @@ LONG CPtrIO::OutputCommand(const CStringEx& data, const PTR_DATA_INFO& info, LON
 }
 
 LONG CPtrIO::OutputCommandEx(const CStringEx& data, const PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
-                             const PRINTER_SETTINS& second, LONG* ext)
+    const PRINTER_SETTINS& second, LONG* ext)
 {
     LONG dummy = 0;
     if (!ext)
@@ -448,8 +476,8 @@ void CPtrIO::PrepareOutput(CStringEx& data, PTR_DATA_INFO& info)
     AppendCompletionRequest(data, info);
 }
 
-void CPtrIO::PrepareOutputEx(CStringEx& data, PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
-                             const PRINTER_SETTINS& second)
+void CPtrIO::PrepareOutputEx(
+    CStringEx& data, PTR_DATA_INFO& info, const PRINTER_SETTINS& first, const PRINTER_SETTINS& second)
 {
     CPtrBaseSetting* setting = GetSetting();
     SettingValues snapshot;
@@ -468,8 +496,8 @@ void CPtrIO::PrepareOutputEx(CStringEx& data, PTR_DATA_INFO& info, const PRINTER
     }
     const LONG lineStart = (info.Control & PtrControl::AtLineStart) ? 1 : 0;
     auto forRecord = [&](LONG station, const PRINTER_SETTINS& s) {
-        return setting->MakeSettingCommandFor(station, s.Rotation, s.LineStart, s.CharacterSet, s.LetterQuality,
-                                              s.Font, s.HalfHeight, s.LineSpacing, lineStart);
+        return setting->MakeSettingCommandFor(station, s.Rotation, s.LineStart, s.CharacterSet, s.LetterQuality, s.Font,
+            s.HalfHeight, s.LineSpacing, lineStart);
     };
     CStringEx front;
     if (info.Options & PtrOption::Settings) {
@@ -491,8 +519,8 @@ void CPtrIO::PrepareOutputEx(CStringEx& data, PTR_DATA_INFO& info, const PRINTER
 
 void CPtrIO::AppendCompletionRequest(CStringEx& data, const PTR_DATA_INFO& info)
 {
-    if (Property(pid::CompletionRequest) == 0 || !(info.Options & (PtrOption::Completion | PtrOption::WaitPrint)) ||
-        CompletionBySendSync())
+    if (Property(pid::CompletionRequest) == 0 || !(info.Options & (PtrOption::Completion | PtrOption::WaitPrint))
+        || CompletionBySendSync())
         return;
     data.Append(Command(kCmdCompletion, 0, info.OutputId));
 }
@@ -500,8 +528,7 @@ void CPtrIO::AppendCompletionRequest(CStringEx& data, const PTR_DATA_INFO& info)
 LONG CPtrIO::OutputWithOptions(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext)
 {
     *ext = 0;
-    for (HANDLE h : {m_sendDone.get(), m_sendFailed.get(), m_bufferCleared.get(), m_powerOff.get(),
-                     m_completion.get()})
+    for (HANDLE h : {m_sendDone.get(), m_sendFailed.get(), m_bufferCleared.get(), m_powerOff.get(), m_completion.get()})
         ResetEvent(h);
     m_lastSendId = -1;
     if (info.Options & PtrOption::ExpectReply)
@@ -542,8 +569,8 @@ LONG CPtrIO::WaitOutputEnd(LONG length, LONG* ext, const PTR_DATA_INFO& info)
     const LONG r = WaitSendDone(length, ext, info);
     if (r != OPOS_SUCCESS) {
         if (info.Control & PtrControl::DummyLines) {
-            const long long dots = static_cast<long long>(Property(pid::LineDots, info.Station)) *
-                                   Property(pid::RecLineWidth, info.Station) / 8;
+            const long long dots = static_cast<long long>(Property(pid::LineDots, info.Station))
+                * Property(pid::RecLineWidth, info.Station) / 8;
             m_dummySize = static_cast<LONG>(dots);
         } else if (info.Control & PtrControl::DummyLength) {
             m_dummySize = length;
@@ -715,11 +742,11 @@ void CPtrIO::CommitSettingsEx(const PTR_DATA_INFO& info, const PRINTER_SETTINS& 
     if (info.SecondStation != -2) {
         setting->InvalidateAll();
     } else if (info.Options & PtrOption::Settings) {
-        setting->SetSentSettings(info.Station, first.Rotation, pending ? 1 : 0, first.CharacterSet,
-                                 first.LetterQuality, first.Font, first.HalfHeight, first.LineSpacing);
+        setting->SetSentSettings(info.Station, first.Rotation, pending ? 1 : 0, first.CharacterSet, first.LetterQuality,
+            first.Font, first.HalfHeight, first.LineSpacing);
     } else if (info.Control & PtrControl::EndsLine) {
-        setting->SetSentSettings(info.Station, first.Rotation, 0, first.CharacterSet, first.LetterQuality,
-                                 first.Font, first.HalfHeight, first.LineSpacing);
+        setting->SetSentSettings(info.Station, first.Rotation, 0, first.CharacterSet, first.LetterQuality, first.Font,
+            first.HalfHeight, first.LineSpacing);
     }
     if (info.Control & PtrControl::StaleAfter)
         setting->InvalidateAll();
@@ -784,12 +811,16 @@ void CPtrIO::DataEvent(const BYTE* data, LONG length)
         const CoreBytes replyCore = piece.substr(1);
         const CStringEx reply = fromCore(replyCore);
         switch (kind) {
-        case KindStatus: OnStatusData(reply); break;
+        case KindStatus:
+            OnStatusData(reply);
+            break;
         case KindInk:
             if (state)
                 state->SetState(KindInk, replyCore);
             break;
-        case KindExtended: OnOfflineStatus(reply); break;
+        case KindExtended:
+            OnOfflineStatus(reply);
+            break;
         case KindInfo:
             if (m_waitKind == 2) {
                 Keep(m_countedReplies, reply, true);
@@ -802,8 +833,8 @@ void CPtrIO::DataEvent(const BYTE* data, LONG length)
         case KindPower:
             if (state) {
                 state->SetState(KindPower, replyCore);
-                if ((state->IsState(kItemPowerBack, 0) == 1 || state->IsState(kItemPowerOff, 0) == 1) &&
-                    !state->IsRecovering() && m_port)
+                if ((state->IsState(kItemPowerBack, 0) == 1 || state->IsState(kItemPowerOff, 0) == 1)
+                    && !state->IsRecovering() && m_port)
                     m_port->Remove(3, -1);
             }
             SetEvent(m_powerOff.get());
@@ -836,8 +867,11 @@ void CPtrIO::DataEvent(const BYTE* data, LONG length)
                 Keep(m_otherBytes, reply, false);
             }
             break;
-        case KindSingle: OnOtherData(reply); break;
-        default: break;
+        case KindSingle:
+            OnOtherData(reply);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -851,8 +885,8 @@ void CPtrIO::OnStatusData(const CStringEx& reply)
     const bool atTopBefore = state->IsState(kItemSlipAtTop, 1) == 1;
     state->SetState(KindStatus, toCore(reply));
     const bool paperEndNow = state->IsState(kItemPaperEnd, 1) == 1;
-    if (Property(pid::ClearBufferOnError) == 1 && !paperEndBefore && paperEndNow && m_waitKind != 100 &&
-        Polled(m_slipOutput.get()) && !Polled(m_request101.get()))
+    if (Property(pid::ClearBufferOnError) == 1 && !paperEndBefore && paperEndNow && m_waitKind != 100
+        && Polled(m_slipOutput.get()) && !Polled(m_request101.get()))
         SendBufferClear();
     const bool atTopNow = state->IsState(kItemSlipAtTop, 1) == 1;
     if (atTopNow != atTopBefore)
@@ -888,11 +922,14 @@ void CPtrIO::OnReceiveData(const CStringEx& reply)
     const BYTE second = reply[1];
     const size_t n = reply.size();
     switch (second) {
-    case 0x21: case 0x27: case 0x55:
+    case 0x21:
+    case 0x27:
+    case 0x55:
         if (m_waitKind == KindHeader)
             CountReply();
         return;
-    case 0x20: case 0x2A:
+    case 0x20:
+    case 0x2A:
         return;
     case 0x22:
         if (n == 7) {
@@ -921,24 +958,27 @@ void CPtrIO::OnReceiveData(const CStringEx& reply)
             return;
         }
         break;
-    case 0x24: case 0x25:
+    case 0x24:
+    case 0x25:
         if (n == 3) {
             CPtrBaseSetting* setting = GetSetting();
             SettingValues v;
             setting->GetSentSettings(&v);
-            setting->SetSentSettings(v.Station, v.Rotation, 0, v.CharacterSet, v.LetterQuality, v.Font,
-                                     v.HalfHeight, v.LineSpacing);
+            setting->SetSentSettings(
+                v.Station, v.Rotation, 0, v.CharacterSet, v.LetterQuality, v.Font, v.HalfHeight, v.LineSpacing);
             setting->InvalidateAll();
             return;
         }
         break;
-    case 0x2B: case 0x31:
+    case 0x2B:
+    case 0x31:
         if (m_waitKind == KindHeader) {
             CountReply();
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     QueueDirectIO(reply);
 }
@@ -1006,16 +1046,26 @@ void CPtrIO::PowerEvent(LONG type)
             async->OnPower(type);
     CPtrCommonState* state = State();
     switch (type) {
-    case kPowerOnline: if (state) state->SetState(KindPower, 1); break;
-    case kPowerOffline: if (state) state->SetState(KindPower, 3); break;
-    case kPowerOffOffline: if (state) state->SetState(KindPower, 4); break;
+    case kPowerOnline:
+        if (state)
+            state->SetState(KindPower, 1);
+        break;
+    case kPowerOffline:
+        if (state)
+            state->SetState(KindPower, 3);
+        break;
+    case kPowerOffOffline:
+        if (state)
+            state->SetState(KindPower, 4);
+        break;
     case kPowerOff:
         if (state)
             state->SetState(KindPower, 2);
         if (!m_powerOffQuiet)
             SetEvent(m_powerOff.get());
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -1027,4 +1077,4 @@ void CPtrIO::SendEvent(LONG kind, LONG, LONG outputId, LONG)
     SetEvent(kind == 0 ? m_sendDone.get() : m_sendFailed.get());
 }
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -7,10 +7,10 @@ namespace posprinter {
 LONG CPtrNoSetting::GetSentSettings(SettingValues* values)
 {
     if (values) {
-        *values = SettingValues{};
+        *values = SettingValues {};
         values->Station = -1;
     }
     return plat::opos::OPOS_E_ILLEGAL;
 }
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -20,4 +20,4 @@ public:
     LONG GetSelectedStation() override { return -2; }
 };
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -10,11 +10,14 @@ namespace {
 constexpr LONG kPageMode = 1;
 constexpr LONG kNormal = 3;
 constexpr LONG kCancel = 4;
-} // namespace
+}   // namespace
 
-CPtrPageMode::CPtrPageMode(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
-                           CPtrText** textHolder)
-    : m_station(station), m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_textHolder(textHolder)
+CPtrPageMode::CPtrPageMode(
+    LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrText** textHolder)
+    : m_station(station)
+    , m_propertyHolder(propertyHolder)
+    , m_rcmdHolder(rcmdHolder)
+    , m_textHolder(textHolder)
 {
 }
 
@@ -43,4 +46,4 @@ LONG CPtrPageMode::PrintPage(CStringEx& out)
 
 LONG CPtrPageMode::ClearPrintArea() { return OPOS_SUCCESS; }
 
-} // namespace posprinter
+}   // namespace posprinter

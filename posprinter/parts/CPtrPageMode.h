@@ -11,8 +11,7 @@ namespace posprinter {
 
 class CPtrPageMode : public CPtrBasePageMode {
 public:
-    CPtrPageMode(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
-                 CPtrText** textHolder);
+    CPtrPageMode(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrText** textHolder);
     ~CPtrPageMode() override;
     CPtrPageMode(const CPtrPageMode&) = delete;
     CPtrPageMode& operator=(const CPtrPageMode&) = delete;
@@ -46,4 +45,4 @@ private:
     LONG m_jobDummySize = 0;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -17,7 +17,7 @@ constexpr DWORD kAcceptedLimitMs = 30000;
 constexpr DWORD kSendLimitMinMs = 10000;
 constexpr DWORD kSendLimitMaxMs = 180000;
 constexpr LONG kOptionError = 1;
-} // namespace
+}   // namespace
 
 void CPtrPocket1IO::SendEvent(LONG kind, LONG value1, LONG outputId, LONG value2)
 {
@@ -69,8 +69,9 @@ LONG CPtrPocket1IO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& in
             if (m_lastSendId == info.OutputId && static_cast<LONG>(GetTickCount() - m_deadline.load()) >= 0)
                 break;
             LONG e = 0;
-            if (((info.Options & PtrOption::CheckError) && StateCheckError(&e) != OPOS_SUCCESS) ||
-                ((info.Options & PtrOption::CheckCondition) && StateCheckCondition(info.Station, &e) != OPOS_SUCCESS))
+            if (((info.Options & PtrOption::CheckError) && StateCheckError(&e) != OPOS_SUCCESS)
+                || ((info.Options & PtrOption::CheckCondition)
+                    && StateCheckCondition(info.Station, &e) != OPOS_SUCCESS))
                 return afterFailure(ext);
         }
         if (Polled(m_sendDone.get()) && m_lastSendId == info.OutputId)
@@ -99,4 +100,4 @@ void CPtrPocket1IO::OnReceiveData(const CStringEx& reply)
     CPtrIO::OnReceiveData(reply);
 }
 
-} // namespace posprinter
+}   // namespace posprinter

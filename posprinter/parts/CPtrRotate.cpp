@@ -6,9 +6,12 @@ namespace posprinter {
 
 using namespace plat::opos;
 
-CPtrRotate::CPtrRotate(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
-                       CPtrText** textHolder)
-    : m_station(station), m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_textHolder(textHolder)
+CPtrRotate::CPtrRotate(
+    LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrText** textHolder)
+    : m_station(station)
+    , m_propertyHolder(propertyHolder)
+    , m_rcmdHolder(rcmdHolder)
+    , m_textHolder(textHolder)
 {
 }
 
@@ -21,7 +24,7 @@ void CPtrRotate::SetRotation(LONG rotation)
     const LONG plain = rotation & ~(PtrRotation::BarcodeFlag | PtrRotation::BitmapFlag);
     if (plain == PtrRotation::Normal || plain == PtrRotation::Rotate180)
         m_rotation = plain;
-    m_stats = PTR_STATS_INFO{};
+    m_stats = PTR_STATS_INFO {};
     m_jobDummySize = 0;
 }
 
@@ -37,4 +40,4 @@ LONG CPtrRotate::AddBitmap(const CStringEx&, LONG) { return OPOS_E_ILLEGAL; }
 
 LONG CPtrRotate::AddBarcode(const CStringEx&, LONG) { return OPOS_E_ILLEGAL; }
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -50,4 +50,4 @@ private:
     LONG m_jobDummySize = 0;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

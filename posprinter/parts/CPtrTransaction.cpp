@@ -13,7 +13,9 @@ constexpr LONG kCmdFeedLines = 27;
 }
 
 CPtrTransaction::CPtrTransaction(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder)
-    : m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_station(station)
+    : m_propertyHolder(propertyHolder)
+    , m_rcmdHolder(rcmdHolder)
+    , m_station(station)
 {
 }
 
@@ -39,7 +41,7 @@ void CPtrTransaction::SetControl(LONG control)
     m_nothingToPrint = 1;
     // Only the line state: no station is recorded.
     GetSetting()->SetSentSettings(-1, PtrRotation::Normal, 0, 0, 0, 0, 0, 0);
-    m_stats = PTR_STATS_INFO{};
+    m_stats = PTR_STATS_INFO {};
     m_max = 0;
 }
 
@@ -54,8 +56,8 @@ LONG CPtrTransaction::AddData(const CStringEx& data, const PTR_DATA_INFO& info)
         setting->InvalidateAll();
         m_prefix = setting->MakeFullSettingCommand(m_station, info.Rotation, 0);
     } else {
-        m_collected.Append(setting->MakeSettingCommand(m_station, info.Rotation,
-                                                       (info.Control & PtrControl::AtLineStart) ? 1 : 0));
+        m_collected.Append(
+            setting->MakeSettingCommand(m_station, info.Rotation, (info.Control & PtrControl::AtLineStart) ? 1 : 0));
     }
     m_collected.Append(data);
     m_linePending = (info.Control & PtrControl::EndsLine) ? 0 : 1;
@@ -78,4 +80,4 @@ LONG CPtrTransaction::GetData(CStringEx& out)
     return OPOS_SUCCESS;
 }
 
-} // namespace posprinter
+}   // namespace posprinter

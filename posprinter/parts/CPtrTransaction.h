@@ -54,4 +54,4 @@ private:
     LONG m_max = 0;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

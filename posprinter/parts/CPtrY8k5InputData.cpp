@@ -18,12 +18,20 @@ struct Header {
 };
 // The header byte of each reply and the kind it starts.
 constexpr Header kHeaders[] = {
-    {0x35, 2}, {0x37, 6}, {0x39, 3}, {0x3B, 5}, {0x3D, 8}, {0x3F, 10}, {0x53, 7}, {0x5F, 4}, {0x7B, 9},
+    {0x35, 2},
+    {0x37, 6},
+    {0x39, 3},
+    {0x3B, 5},
+    {0x3D, 8},
+    {0x3F, 10},
+    {0x53, 7},
+    {0x5F, 4},
+    {0x7B, 9},
 };
 
 bool inPrintable(BYTE b) { return b >= 0x40 && b <= 0x7F; }
 
-} // namespace
+}   // namespace
 
 void CPtrY8k5InputData::Emit(std::vector<CoreBytes>& pieces)
 {
@@ -38,7 +46,7 @@ void CPtrY8k5InputData::Emit(std::vector<CoreBytes>& pieces)
 void CPtrY8k5InputData::Abort(std::vector<CoreBytes>& pieces)
 {
     for (char c : m_piece)
-        pieces.push_back(CoreBytes{static_cast<char>(kNone), c});
+        pieces.push_back(CoreBytes {static_cast<char>(kNone), c});
     m_piece.clear();
     m_kind = kNone;
     m_count = 0;
@@ -54,7 +62,7 @@ void CPtrY8k5InputData::Begin(BYTE b, std::vector<CoreBytes>& pieces)
             if (h.byte == b)
                 m_kind = h.kind;
         if (m_kind == kNone) {
-            pieces.push_back(CoreBytes{static_cast<char>(kNone), static_cast<char>(b)});
+            pieces.push_back(CoreBytes {static_cast<char>(kNone), static_cast<char>(b)});
             return;
         }
     }
@@ -116,7 +124,8 @@ void CPtrY8k5InputData::ClassifyData(const BYTE* data, LONG length, std::vector<
                 m_piece.push_back(static_cast<char>(b));
                 ++m_count;
                 if (m_count == 5)
-                    m_blockLength = static_cast<BYTE>(m_piece[3]) | (static_cast<size_t>(static_cast<BYTE>(m_piece[4])) << 8);
+                    m_blockLength
+                        = static_cast<BYTE>(m_piece[3]) | (static_cast<size_t>(static_cast<BYTE>(m_piece[4])) << 8);
             } else {
                 // As many of the block's bytes as this call holds, at once.
                 const size_t want = 5 + m_blockLength - m_count;
@@ -143,4 +152,4 @@ void CPtrY8k5InputData::ClassifyData(const BYTE* data, LONG length, std::vector<
         m_startMs = GetTickCount();
 }
 
-} // namespace posprinter
+}   // namespace posprinter

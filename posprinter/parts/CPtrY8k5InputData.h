@@ -31,4 +31,4 @@ private:
     size_t m_blockLength = 0;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

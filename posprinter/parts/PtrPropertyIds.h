@@ -30,7 +30,7 @@ constexpr LONG CapCartridgeSensor = 8552;
 constexpr LONG CapColor = 8553;
 constexpr LONG ErrorString = 1008005;
 constexpr LONG StatusRequests = 0x10002;   // 0: the printer answers no status request
-constexpr LONG CompletionRequest = 0x10003; // 0 none, 1 status, 2 ESC v, 3 process id
+constexpr LONG CompletionRequest = 0x10003;   // 0 none, 1 status, 2 ESC v, 3 process id
 constexpr LONG ClearBufferOnError = 0x10004;
 constexpr LONG LineDots = 0x40017;
 constexpr LONG Font = 0x80000;
@@ -40,4 +40,4 @@ constexpr LONG DotHeight = 0x10000C;
 constexpr LONG HriHeight = 0x10000A;
 constexpr LONG WidthFactor = 0x100002;
 
-} // namespace posprinter::pid
+}   // namespace posprinter::pid

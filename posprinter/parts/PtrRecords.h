@@ -9,14 +9,14 @@ namespace posprinter {
 
 // Output options of one byte string sent to the printer.
 struct PTR_DATA_INFO {
-    LONG Station = -1;        // 0 receipt, 1 slip, 2 journal; -1 the port part chooses; -2 none
-    LONG SecondStation = -2;  // second station of a two-station output, -2 for none
-    LONG Rotation = 1;        // 1 normal, 257 right 90, 258 left 90, 259 upside down
-    LONG Control = 0;         // PtrControl flags
-    LONG OutputId = -1;       // id handed to the port; -1 when none
-    LONG Reserved = 0;        // carried unchanged
-    LONG Options = 0;         // PtrOption flags
-    LONG DummySize = 0;       // size of the dummy data in the bytes
+    LONG Station = -1;   // 0 receipt, 1 slip, 2 journal; -1 the port part chooses; -2 none
+    LONG SecondStation = -2;   // second station of a two-station output, -2 for none
+    LONG Rotation = 1;   // 1 normal, 257 right 90, 258 left 90, 259 upside down
+    LONG Control = 0;   // PtrControl flags
+    LONG OutputId = -1;   // id handed to the port; -1 when none
+    LONG Reserved = 0;   // carried unchanged
+    LONG Options = 0;   // PtrOption flags
+    LONG DummySize = 0;   // size of the dummy data in the bytes
 };
 
 // Bits of PTR_DATA_INFO::Control that the port part reads.
@@ -29,7 +29,7 @@ constexpr LONG StaleAfter = 0x100;
 constexpr LONG Internal = 0x200;
 constexpr LONG DummyLines = 0x400;
 constexpr LONG DummyLength = 0x800;
-} // namespace PtrControl
+}   // namespace PtrControl
 
 // Bits of PTR_DATA_INFO::Options.
 namespace PtrOption {
@@ -42,17 +42,17 @@ constexpr LONG WaitAny = WaitSend | WaitPrint | ExpectReply;
 constexpr LONG CheckError = 0x100;
 constexpr LONG CheckCondition = 0x200;
 constexpr LONG Immediate = 0x1000;
-} // namespace PtrOption
+}   // namespace PtrOption
 
 // The character settings of one station, as sent or as a queued job assumes them.
 struct PRINTER_SETTINS {
     LONG Station = -1;
     LONG Rotation = 1;
-    LONG LineStart = 0;       // a partial line is pending
+    LONG LineStart = 0;   // a partial line is pending
     LONG CharacterSet = 0;
     LONG LetterQuality = 0;
-    LONG Font = 0;            // station value 0x80000
-    LONG HalfHeight = 0;      // station value 0x80002
+    LONG Font = 0;   // station value 0x80000
+    LONG HalfHeight = 0;   // station value 0x80002
     LONG LineSpacing = 0;
 };
 // The setting part's name for the same record.
@@ -95,6 +95,6 @@ constexpr LONG Rotate180 = 259;
 constexpr LONG BarcodeFlag = 0x1000;
 constexpr LONG BitmapFlag = 0x2000;
 constexpr bool isSideways(LONG r) { return r == Right90 || r == Left90; }
-} // namespace PtrRotation
+}   // namespace PtrRotation
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -18,12 +18,13 @@ using namespace plat::opos;
 // Moves the manual clock while the worker runs.
 class Ticker {
 public:
-    Ticker(plat::ManualClock& clock, std::uint64_t stepMs) : m_thread([this, &clock, stepMs] {
-        while (!m_stop) {
-            clock.advance(stepMs);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-    })
+    Ticker(plat::ManualClock& clock, std::uint64_t stepMs)
+        : m_thread([this, &clock, stepMs] {
+            while (!m_stop) {
+                clock.advance(stepMs);
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
+        })
     {
     }
     ~Ticker()
@@ -33,12 +34,11 @@ public:
     }
 
 private:
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stop {false};
     std::thread m_thread;
 };
 
-template <typename P>
-bool eventually(P pred, int realMs = 5000)
+template <typename P> bool eventually(P pred, int realMs = 5000)
 {
     for (int i = 0; i < realMs; ++i) {
         if (pred())
@@ -48,10 +48,11 @@ bool eventually(P pred, int realMs = 5000)
     return pred();
 }
 
-template <typename Base>
-class Worker : public Base {
+template <typename Base> class Worker : public Base {
 public:
     using Base::Base;
+    // The worker ends before this object's members go.
+    ~Worker() override { this->Stop(); }
     DWORD Run() override
     {
         const DWORD r = Base::Run();
@@ -59,7 +60,7 @@ public:
         return r;
     }
     void SetLastId(LONG id) { this->m_lastId = id; }
-    std::atomic<bool> ended{false};
+    std::atomic<bool> ended {false};
 };
 
 class AsyncOutputTest : public OutputFixture {
@@ -92,7 +93,7 @@ protected:
     std::unique_ptr<Ticker> ticker;
     std::unique_ptr<TestIO> io;
     CPtrIO* ioPtr = nullptr;
-    const PTR_DATA_INFO receipt{0, -2, 1, 0x02, -1, 0, 0, 0};
+    const PTR_DATA_INFO receipt {0, -2, 1, 0x02, -1, 0, 0, 0};
 };
 
 TEST_F(AsyncOutputTest, JobsMakeTheStateBusyAndCompleteInOrder)
@@ -107,9 +108,8 @@ TEST_F(AsyncOutputTest, JobsMakeTheStateBusyAndCompleteInOrder)
     Tick(10);
     async.Start();
     ASSERT_TRUE(eventually([&] { return events.Seen().size() >= 3; }));
-    const std::vector<QueuedEvent> expected = {
-        {COposEvent::OutputComplete, 1, 0, 0}, {COposEvent::OutputComplete, 2, 0, 0},
-        {COposEvent::StatusUpdate, 1001, 0, 0}};
+    const std::vector<QueuedEvent> expected = {{COposEvent::OutputComplete, 1, 0, 0},
+        {COposEvent::OutputComplete, 2, 0, 0}, {COposEvent::StatusUpdate, 1001, 0, 0}};
     EXPECT_EQ(events.Seen(), expected);
     EXPECT_EQ(State(), OPOS_S_IDLE);
     EXPECT_EQ(property.GetPropertyNumber(pid::FlagWhenIdle, -1, 1), 0);
@@ -127,8 +127,9 @@ TEST_F(AsyncOutputTest, AFailedJobRaisesAnErrorAndWaitsForTheAnswer)
     Tick(10);
     async.Start();
     async.AddJob(text("one"), receipt);
-    ASSERT_TRUE(eventually([&] { return SawEvent({COposEvent::Error, OPOS_E_ILLEGAL, EXT_PORT_REFUSED_OUTPUT,
-                                                  kStationReceipt}); }));
+    ASSERT_TRUE(eventually([&] {
+        return SawEvent({COposEvent::Error, OPOS_E_ILLEGAL, EXT_PORT_REFUSED_OUTPUT, kStationReceipt});
+    }));
     EXPECT_EQ(State(), OPOS_S_ERROR);
 
     // Retry sends the same job again.
@@ -138,14 +139,15 @@ TEST_F(AsyncOutputTest, AFailedJobRaisesAnErrorAndWaitsForTheAnswer)
     async.SetErrorResponse(OPOS_ER_RETRY);
     ASSERT_TRUE(eventually([&] { return SawEvent({COposEvent::OutputComplete, 1, 0, 0}); }));
     ASSERT_TRUE(fake->waitWrites(1));
-    EXPECT_EQ(fake->writes(), std::vector<CoreBytes>{"one"});
+    EXPECT_EQ(fake->writes(), std::vector<CoreBytes> {"one"});
 
     // Clear drops every job.
     io->Release();
     async.AddJob(text("two"), receipt);
     async.AddJob(text("three"), receipt);
-    ASSERT_TRUE(eventually([&] { return SawEvent({COposEvent::Error, OPOS_E_ILLEGAL, EXT_PORT_REFUSED_OUTPUT,
-                                                  kStationReceipt}); }));
+    ASSERT_TRUE(eventually([&] {
+        return SawEvent({COposEvent::Error, OPOS_E_ILLEGAL, EXT_PORT_REFUSED_OUTPUT, kStationReceipt});
+    }));
     async.SetErrorResponse(OPOS_ER_CLEAR);
     ASSERT_TRUE(eventually([&] { return async.JobCount() == 0; }));
     EXPECT_EQ(State(), OPOS_S_IDLE);
@@ -164,8 +166,7 @@ TEST_F(AsyncOutputTest, StatusUpdatesAreDroppedWhileDisabled)
     async.QueueOposEvent(COposEvent::StatusUpdate, 1001, 0, 0);
     async.QueueOposEvent(COposEvent::OutputComplete, 3, 0, 0);
     async.QueueOposEvent(COposEvent::Error, OPOS_E_ILLEGAL, EXT_OUTPUT_NOT_CONFIRMED, kStationReceipt);
-    const std::vector<QueuedEvent> expected = {
-        {COposEvent::OutputComplete, 3, 0, 0},
+    const std::vector<QueuedEvent> expected = {{COposEvent::OutputComplete, 3, 0, 0},
         {COposEvent::Error, OPOS_E_ILLEGAL, EXT_OUTPUT_NOT_CONFIRMED, kStationReceipt}};
     EXPECT_EQ(events.Take(), expected);
 }
@@ -190,8 +191,8 @@ protected:
     {
         AsyncOutputTest::SetUp();
         property.SetPropertyNumber(pid::CompletionRequest, 3, -1, 1);
-        async = std::make_unique<Worker<CPtrAsyncProcessID>>(&propertyPtr, &ioPtr, &events, options.get(),
-                                                              &statePtr, nullptr);
+        async = std::make_unique<Worker<CPtrAsyncProcessID>>(
+            &propertyPtr, &ioPtr, &events, options.get(), &statePtr, nullptr);
         io->SetAsync(async.get());
         async->SetLastId(0x1120);
     }
@@ -233,8 +234,8 @@ TEST_F(ProcessIdTest, AConfirmationCompletesItsJobAndEveryEarlierOne)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(async->JobWords().back(), CPtrAsyncProcessID::Waiting) << "two jobs in flight at most";
     Confirm(0x1123);
-    const std::vector<QueuedEvent> expected = {{COposEvent::OutputComplete, 0x1122, 0, 0},
-                                               {COposEvent::OutputComplete, 0x1123, 0, 0}};
+    const std::vector<QueuedEvent> expected
+        = {{COposEvent::OutputComplete, 0x1122, 0, 0}, {COposEvent::OutputComplete, 0x1123, 0, 0}};
     EXPECT_EQ(events.Seen(), expected);
     ASSERT_TRUE(eventually([&] { return SentCount() == 1; }));
     Confirm(0x1124);
@@ -269,9 +270,11 @@ TEST_F(ProcessIdTest, AMissingConfirmationFailsTheOldestJob)
     async->Start();
     const std::uint64_t start = clock.nowMs();
     async->AddJob(text("a"), receipt);
-    ASSERT_TRUE(eventually([&] {
-        return SawEvent({COposEvent::Error, OPOS_E_ILLEGAL, EXT_OUTPUT_NOT_CONFIRMED, kStationReceipt});
-    }, 20000));
+    ASSERT_TRUE(eventually(
+        [&] {
+            return SawEvent({COposEvent::Error, OPOS_E_ILLEGAL, EXT_OUTPUT_NOT_CONFIRMED, kStationReceipt});
+        },
+        20000));
     EXPECT_GE(clock.nowMs() - start, 45000u);
     EXPECT_EQ(State(), OPOS_S_ERROR);
     async->SetErrorResponse(OPOS_ER_CLEAR);
@@ -289,8 +292,8 @@ TEST_F(ProcessIdTest, RetryCountsTheConfirmationsToSkip)
     io->DataEvent(unrecoverable.data(), 4);
     ASSERT_TRUE(eventually([&] { return State() == OPOS_S_ERROR; }));
     EXPECT_EQ(async->JobWords(),
-              (std::vector<unsigned>{CPtrAsyncProcessID::Failed | CPtrAsyncProcessID::SentBeforeFailure,
-                                     CPtrAsyncProcessID::SentBeforeFailure}));
+        (std::vector<unsigned> {CPtrAsyncProcessID::Failed | CPtrAsyncProcessID::SentBeforeFailure,
+            CPtrAsyncProcessID::SentBeforeFailure}));
     const CStringEx fine = bytes({0x10, 0x00, 0x00, 0x00});
     io->DataEvent(fine.data(), 4);
     fake->clearWrites();
@@ -307,5 +310,5 @@ TEST_F(ProcessIdTest, RetryCountsTheConfirmationsToSkip)
     EXPECT_EQ(async->JobCount(), 1u);
 }
 
-} // namespace
-} // namespace posprinter::testing
+}   // namespace
+}   // namespace posprinter::testing

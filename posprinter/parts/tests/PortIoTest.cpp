@@ -22,7 +22,7 @@ TEST_F(PortIoTest, OutputCommandWritesTheRecordsBytes)
     struct Row {
         int line;
         LONG completion;   // property 0x10003
-        LONG sendSync;     // OptionSendSync
+        LONG sendSync;   // OptionSendSync
         PTR_DATA_INFO info;
         LONG snapshotLineStart;
         CStringEx expected;
@@ -31,25 +31,25 @@ TEST_F(PortIoTest, OutputCommandWritesTheRecordsBytes)
     const CStringEx twoStations = bytes({0x1B, 0x63, 0x30, 0x03});   // command 50, receipt and journal
     const Row rows[] = {
         {/* 0 */ __LINE__, 0, 0, {0, -2, 1, 0x02, 7, 0, 0, 0}, 0, kData, "no options: the data alone"},
-        {/* 1 */ __LINE__, 0, 0, {0, -2, 1, 0x02, 7, 0, 0x01, 0}, 0,
-         cat({kPrefix, bytes({0xE1, 0, 0}), kData}), "0x01: command 49, the station's settings, the data"},
+        {/* 1 */ __LINE__, 0, 0, {0, -2, 1, 0x02, 7, 0, 0x01, 0}, 0, cat({kPrefix, bytes({0xE1, 0, 0}), kData}),
+            "0x01: command 49, the station's settings, the data"},
         {/* 2 */ __LINE__, 0, 0, {0, 2, 1, 0x02, 7, 0, 0x01, 0}, 0,
-         cat({kPrefix, bytes({0xE1, 2, 0}), bytes({0xE1, 0, 0}), twoStations, kData}),
-         "two stations: 49, second, first, command 50"},
-        {/* 3 */ __LINE__, 0, 0, {0, -2, 1, 0x04, 7, 0, 0, 0}, 1,
-         cat({kPrefix, bytes({0x1B, 0x64, 0x01}), kData}), "0x04 with a partial line: 49 and 27 with count 1"},
+            cat({kPrefix, bytes({0xE1, 2, 0}), bytes({0xE1, 0, 0}), twoStations, kData}),
+            "two stations: 49, second, first, command 50"},
+        {/* 3 */ __LINE__, 0, 0, {0, -2, 1, 0x04, 7, 0, 0, 0}, 1, cat({kPrefix, bytes({0x1B, 0x64, 0x01}), kData}),
+            "0x04 with a partial line: 49 and 27 with count 1"},
         {/* 4 */ __LINE__, 0, 0, {0, -2, 1, 0x04, 7, 0, 0, 0}, 0, kData, "0x04 on a fresh line: nothing in front"},
-        {/* 5 */ __LINE__, 0, 0, {0, -2, 1, 0x04, 7, 0, 0x01, 0}, 1,
-         cat({kPrefix, bytes({0xE1, 0, 1}), kData}), "0x04 with 0x01: the settings force the line start"},
+        {/* 5 */ __LINE__, 0, 0, {0, -2, 1, 0x04, 7, 0, 0x01, 0}, 1, cat({kPrefix, bytes({0xE1, 0, 1}), kData}),
+            "0x04 with 0x01: the settings force the line start"},
         {/* 6 */ __LINE__, 1, 0, {0, -2, 1, 0x02, 7, 0, 0x02, 0}, 0, cat({kData, bytes({0x1D, 0x72, 0x01})}),
-         "0x10003 = 1: status request"},
+            "0x10003 = 1: status request"},
         {/* 7 */ __LINE__, 2, 0, {0, -2, 1, 0x02, 7, 0, 0x02, 0}, 0, cat({kData, bytes({0x1B, 0x76})}),
-         "0x10003 = 2: ESC v"},
+            "0x10003 = 2: ESC v"},
         {/* 8 */ __LINE__, 3, 0, {0, -2, 1, 0x02, 0x1123, 0, 0x02, 0}, 0,
-         cat({kData, bytes({0x1D, 0x28, 0x48, 0x06, 0x00, 0x30, 0x30}), text("0123")}),
-         "0x10003 = 3: four hex digits of the id and 0xFFF"},
+            cat({kData, bytes({0x1D, 0x28, 0x48, 0x06, 0x00, 0x30, 0x30}), text("0123")}),
+            "0x10003 = 3: four hex digits of the id and 0xFFF"},
         {/* 9 */ __LINE__, 3, 0, {0, -2, 1, 0x02, -1, 0, 0x02, 0}, 0,
-         cat({kData, bytes({0x1D, 0x28, 0x48, 0x06, 0x00, 0x30, 0x30}), text("FFFF")}), "id -1: FFFF"},
+            cat({kData, bytes({0x1D, 0x28, 0x48, 0x06, 0x00, 0x30, 0x30}), text("FFFF")}), "id -1: FFFF"},
         {/* 10 */ __LINE__, 3, 1, {0, -2, 1, 0x02, 5, 0, 0x02, 0}, 0, kData, "OptionSendSync 1: no request"},
     };
     property.SetPropertyNumber(pid::CapRecPresent, 1, 0, 1);
@@ -72,7 +72,7 @@ TEST_F(PortIoTest, OutputCommandWritesTheRecordsBytes)
 
 TEST_F(PortIoTest, WaitsAreBoundedAndGiveTheirResults)
 {
-    const PTR_DATA_INFO waitSend{0, -2, 1, 0x02, 9, 0, 0x10, 0};
+    const PTR_DATA_INFO waitSend {0, -2, 1, 0x02, 9, 0, 0x10, 0};
     struct Row {
         int line;
         LONG length;
@@ -83,9 +83,9 @@ TEST_F(PortIoTest, WaitsAreBoundedAndGiveTheirResults)
     };
     const Row rows[] = {
         {/* 0 */ __LINE__, 0, {2}, OPOS_E_ILLEGAL, EXT_OUTPUT_NOT_CONFIRMED, 5000, 8000,
-         "no report: 0 bytes still wait 5000 ms"},
+            "no report: 0 bytes still wait 5000 ms"},
         {/* 1 */ __LINE__, 20000, {2}, OPOS_E_ILLEGAL, EXT_OUTPUT_NOT_CONFIRMED, 180000, 183000,
-         "20000 bytes wait at most 180000 ms"},
+            "20000 bytes wait at most 180000 ms"},
         {/* 2 */ __LINE__, 3, {1}, OPOS_E_ILLEGAL, EXT_OUTPUT_NOT_CONFIRMED, 0, 5000, "send failed: before the limit"},
         {/* 3 */ __LINE__, 3, {0}, OPOS_SUCCESS, 0, 0, 5000, "sent: before any time-out"},
     };
@@ -113,8 +113,11 @@ TEST_F(PortIoTest, AReportForAnotherIdDoesNotEndTheWait)
     fake->queueSendKinds({2});
     fake->clearWrites();
     LONG ext = 0;
-    const auto [r, tookMs] = Drive([&] { return io->OutputCommand(kData, {0, -2, 1, 2, 9, 0, 0x10, 0}, &ext); }, 50,
-                                   [&] { io->SendEvent(0, 0, 8, 0); });
+    const auto [r, tookMs] = Drive(
+        [&] {
+            return io->OutputCommand(kData, {0, -2, 1, 2, 9, 0, 0x10, 0}, &ext);
+        },
+        50, [&] { io->SendEvent(0, 0, 8, 0); });
     EXPECT_EQ(r, OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, EXT_OUTPUT_NOT_CONFIRMED);
     EXPECT_GE(tookMs, 5000u);
@@ -126,16 +129,22 @@ TEST_F(PortIoTest, PowerOffAndBufferClearEndTheWaits)
     fake->queueSendKinds({2});
     fake->clearWrites();
     LONG ext = -1;
-    auto [r, took] = Drive([&] { return io->OutputCommand(kData, {0, -2, 1, 2, 9, 0, 0x10, 0}, &ext); }, 20,
-                           [&] { io->PowerEvent(2); });
+    auto [r, took] = Drive(
+        [&] {
+            return io->OutputCommand(kData, {0, -2, 1, 2, 9, 0, 0x10, 0}, &ext);
+        },
+        20, [&] { io->PowerEvent(2); });
     EXPECT_EQ(r, OPOS_E_NOHARDWARE);
     EXPECT_EQ(ext, 0);
     EXPECT_LT(took, 5000u);
 
     property.SetPropertyNumber(pid::CompletionRequest, 3, -1, 1);
     fake->clearWrites();
-    std::tie(r, took) = Drive([&] { return io->OutputCommand(kData, {0, -2, 1, 2, 9, 0, 0x20, 0}, &ext); }, 20,
-                              [&] { io->SignalBufferCleared(); });
+    std::tie(r, took) = Drive(
+        [&] {
+            return io->OutputCommand(kData, {0, -2, 1, 2, 9, 0, 0x20, 0}, &ext);
+        },
+        20, [&] { io->SignalBufferCleared(); });
     EXPECT_EQ(r, OPOS_E_EXTENDED);
     EXPECT_EQ(ext, OPOS_EPTR_SLP_EMPTY);
 }
@@ -158,8 +167,7 @@ TEST_F(PortIoTest, PrintWaitLimitFollowsOptionPrintTimeout)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         options->SetOption(3, row.option, 0);
         LONG ext = 0;
-        const auto [r, took] = Drive([&] { return io->OutputCommand(kData, {0, -2, 1, 2, 9, 0, 0x20, 0}, &ext); },
-                                     200);
+        const auto [r, took] = Drive([&] { return io->OutputCommand(kData, {0, -2, 1, 2, 9, 0, 0x20, 0}, &ext); }, 200);
         EXPECT_EQ(r, OPOS_E_ILLEGAL);
         EXPECT_EQ(ext, EXT_OUTPUT_NOT_CONFIRMED);
         EXPECT_GE(took, row.limitMs);
@@ -167,8 +175,11 @@ TEST_F(PortIoTest, PrintWaitLimitFollowsOptionPrintTimeout)
     }
     // The completion ends the wait.
     LONG ext = 0;
-    const auto [r, took] = Drive([&] { return io->OutputCommand(kData, {0, -2, 1, 2, 9, 0, 0x20, 0}, &ext); }, 20,
-                                 [&] { io->SignalCompletion(); });
+    const auto [r, took] = Drive(
+        [&] {
+            return io->OutputCommand(kData, {0, -2, 1, 2, 9, 0, 0x20, 0}, &ext);
+        },
+        20, [&] { io->SignalCompletion(); });
     EXPECT_EQ(r, OPOS_SUCCESS);
 }
 
@@ -204,7 +215,10 @@ TEST_F(PortIoTest, RefusedAndHeldOutputs)
 // A recording asynchronous part, for the process ids the port part hands over.
 class IdRecorder : public CPtrAsync {
 public:
-    IdRecorder() : CPtrAsync(nullptr, nullptr, nullptr, nullptr, nullptr) {}
+    IdRecorder()
+        : CPtrAsync(nullptr, nullptr, nullptr, nullptr, nullptr)
+    {
+    }
     void OnProcessId(LONG id) override { ids.push_back(id); }
     std::vector<LONG> ids;
 };
@@ -213,14 +227,14 @@ TEST_F(PortIoTest, ReceivedRepliesGoWhereTheyAreAwaited)
 {
     struct Row {
         int line;
-        LONG waitKind;            // PrepareReply kind, 0 none
-        bool window;              // inside the DirectIO window
+        LONG waitKind;   // PrepareReply kind, 0 none
+        bool window;   // inside the DirectIO window
         bool directIOOff;
-        bool notify;              // port-notify flag set
+        bool notify;   // port-notify flag set
         CStringEx received;
-        bool replied;             // the reply event ends a wait
-        size_t directIO;          // DirectIO events queued
-        std::vector<LONG> ids;    // process ids handed to the asynchronous part
+        bool replied;   // the reply event ends a wait
+        size_t directIO;   // DirectIO events queued
+        std::vector<LONG> ids;   // process ids handed to the asynchronous part
         bool completion;
         const char* source;
     };
@@ -234,17 +248,17 @@ TEST_F(PortIoTest, ReceivedRepliesGoWhereTheyAreAwaited)
         {/* 3 */ __LINE__, 0, true, true, false, info, false, 0, {}, false, "DirectIO off: none"},
         {/* 4 */ __LINE__, 5, false, false, false, pid0123, true, 0, {0x123}, true, "0x22 counted for kind 5"},
         {/* 5 */ __LINE__, 0, false, false, false, pidFFFF, false, 0, {0xFFFF}, true,
-         "FFFF reaches the asynchronous part; completion all the same"},
+            "FFFF reaches the asynchronous part; completion all the same"},
         {/* 6 */ __LINE__, 4, false, false, false, bytes({0x12}), true, 0, {}, false, "0x12 counted for kind 4"},
         {/* 7 */ __LINE__, 4, false, false, true, bytes({0x12}), false, 0, {}, false,
-         "single bytes dropped while notify is on"},
+            "single bytes dropped while notify is on"},
         {/* 8 */ __LINE__, 0, true, false, false, bytes({0x12}), false, 1, {}, false, "0x12 unawaited: DirectIO"},
         {/* 9 */ __LINE__, 6, false, false, false, cat({bytes({0x37, 0x27}), text("x"), bytes({0})}), true, 0, {},
-         false, "header reply 0x27 counted for kind 6"},
+            false, "header reply 0x27 counted for kind 6"},
         {/* 10 */ __LINE__, 0, true, false, false, cat({bytes({0x37, 0x2B}), text("x"), bytes({0})}), false, 4, {},
-         false, "header reply 0x2B unawaited: DirectIO"},
+            false, "header reply 0x2B unawaited: DirectIO"},
         {/* 11 */ __LINE__, 0, true, false, false, cat({bytes({0x37, 0x20}), text("x"), bytes({0})}), false, 0, {},
-         false, "header reply 0x20: nothing"},
+            false, "header reply 0x20: nothing"},
     };
     property.SetPropertyNumber(pid::CompletionRequest, 3, -1, 1);
     options->SetOption(1050, 1000, 0);
@@ -292,13 +306,16 @@ TEST_F(PortIoTest, PocketPortWaitsAtLeastTenSeconds)
     ASSERT_EQ(io->Open(u"Printer1", &ext), 0);
     ASSERT_EQ(io->Claim(1000), 0);
     fake->queueSendKinds({2});
-    const auto [r, took] = Drive([&] { return io->OutputCommand(CStringEx(), {0, -2, 1, 2, 9, 0, 0x10, 0}, &ext); },
-                                 100);
+    const auto [r, took] = Drive(
+        [&] {
+            return io->OutputCommand(CStringEx(), {0, -2, 1, 2, 9, 0, 0x10, 0}, &ext);
+        },
+        100);
     EXPECT_EQ(r, OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, EXT_OUTPUT_NOT_CONFIRMED);
     EXPECT_GE(took, 10000u);
     EXPECT_LT(took, 13000u);
 }
 
-} // namespace
-} // namespace posprinter::testing
+}   // namespace
+}   // namespace posprinter::testing
