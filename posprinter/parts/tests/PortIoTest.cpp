@@ -299,6 +299,57 @@ TEST_F(PortIoTest, LineEndRepliesResetTheLineStateAndBuffersStayCapped)
     EXPECT_EQ(io->OtherBytesSize(), CPtrIO::kReplyLimit);
 }
 
+TEST_F(PortIoTest, AnEmptySlipClearsThePrintersBufferWhenAsked)
+{
+    struct Row {
+        int line;
+        LONG clearOnError;   // property 0x10004
+        LONG lastStation;    // station of the last output
+        bool cleared;
+        const char* source;
+    };
+    const Row rows[] = {
+        {/* 0 */ __LINE__, 1, 1, true, "slip output, slip paper end newly reported: buffers cleared"},
+        {/* 1 */ __LINE__, 1, 0, false, "the last output went to the receipt"},
+        {/* 2 */ __LINE__, 0, 1, false, "clear buffer on error is off"},
+    };
+    const CoreBytes clear("\x10\x14\x08\x01\x03\x14\x01\x06\x02\x08", 10);   // command 109
+    property.SetPropertyNumber(pid::CapSlpPresent, 1, 1, 1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        property.SetPropertyNumber(pid::ClearBufferOnError, row.clearOnError, -1, 1);
+        auto io = OpenIO();
+        const CStringEx slipIn = bytes({0x10, 0x00, 0x00, 0x00});    // automatic status: slip paper there
+        const CStringEx slipOut = bytes({0x10, 0x00, 0x00, 0x03});   // top and bottom sensors free
+        io->DataEvent(slipIn.data(), 4);
+        LONG ext = 0;
+        fake->clearWrites();
+        ASSERT_EQ(io->OutputCommand(kData, {row.lastStation, -2, 1, 2, 3, 0, 0, 0}, &ext), OPOS_SUCCESS);
+        ASSERT_TRUE(fake->waitWrites(1));
+        fake->clearWrites();
+        const int staleBefore = io->Tags().invalidated;
+        io->DataEvent(slipOut.data(), 4);
+        if (row.cleared) {
+            ASSERT_TRUE(fake->waitWrites(1));
+            EXPECT_EQ(fake->writes()[0], clear);
+            EXPECT_GT(io->Tags().invalidated, staleBefore) << "the printer forgot its settings";
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_TRUE(fake->writes().empty());
+        }
+        io->Close();
+    }
+}
+
+TEST_F(PortIoTest, PowerEventsReachTheState)
+{
+    auto io = OpenIO();
+    io->PowerEvent(2);
+    EXPECT_EQ(state->IsState(4, 0), 1) << "power off";
+    io->PowerEvent(1);
+    EXPECT_EQ(state->IsState(7, 0), 1) << "offline";
+}
+
 TEST_F(PortIoTest, PocketPortWaitsAtLeastTenSeconds)
 {
     auto io = std::make_unique<CPtrPocket1IO>(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &store);
