@@ -211,7 +211,7 @@ protected:
 
     // Runs fn on a thread and moves the manual clock by stepMs whenever fn sleeps on it and every
     // write of the last opened port part has its send report (so the port's own threads keep up);
-    // returns fn's result and the clock time it took (at most one step more per sleep). during runs
+    // returns fn's result and the clock time it took (each sleep costs at least one step). during runs
     // once, when fn's output reached the printer.
     std::pair<LONG, std::uint64_t> Drive(
         std::function<LONG()> fn, std::uint64_t stepMs = 20, std::function<void()> during = {})
@@ -235,8 +235,12 @@ protected:
             }
             const bool reported
                 = !watched || watched->sendReports.load() - reportsBefore >= fake->writes().size() - writesBefore;
-            if (reported && clock.sleepers() > 0)
+            if (reported && clock.sleepers() > 0) {
                 clock.advance(stepMs);
+                // One step per sleep: the sleeper leaves its wait before the clock moves again.
+                for (int j = 0; j < 20 && clock.sleepers() > 0; ++j)
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
         }
         const LONG r = done.get();
         return {r, end - start};

@@ -79,15 +79,17 @@ TEST_F(PortIoTest, WaitsAreBoundedAndGiveTheirResults)
         std::vector<LONG> report;   // the send report the double gives
         LONG result, ext;
         std::uint64_t atLeastMs, belowMs;
+        std::uint64_t stepMs;   // the test clock's step
         const char* source;
     };
     const Row rows[] = {
-        {/* 0 */ __LINE__, 0, {2}, OPOS_E_ILLEGAL, EXT_OUTPUT_NOT_CONFIRMED, 5000, 8000,
+        {/* 0 */ __LINE__, 0, {2}, OPOS_E_ILLEGAL, EXT_OUTPUT_NOT_CONFIRMED, 5000, 8000, 100,
             "no report: 0 bytes still wait 5000 ms"},
-        {/* 1 */ __LINE__, 20000, {2}, OPOS_E_ILLEGAL, EXT_OUTPUT_NOT_CONFIRMED, 180000, 183000,
+        {/* 1 */ __LINE__, 20000, {2}, OPOS_E_ILLEGAL, EXT_OUTPUT_NOT_CONFIRMED, 180000, 186000, 1000,
             "20000 bytes wait at most 180000 ms"},
-        {/* 2 */ __LINE__, 3, {1}, OPOS_E_ILLEGAL, EXT_OUTPUT_NOT_CONFIRMED, 0, 5000, "send failed: before the limit"},
-        {/* 3 */ __LINE__, 3, {0}, OPOS_SUCCESS, 0, 0, 5000, "sent: before any time-out"},
+        {/* 2 */ __LINE__, 3, {1}, OPOS_E_ILLEGAL, EXT_OUTPUT_NOT_CONFIRMED, 0, 5000, 100,
+            "send failed: before the limit"},
+        {/* 3 */ __LINE__, 3, {0}, OPOS_SUCCESS, 0, 0, 5000, 100, "sent: before any time-out"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
@@ -95,7 +97,7 @@ TEST_F(PortIoTest, WaitsAreBoundedAndGiveTheirResults)
         fake->queueSendKinds(row.report);
         const CStringEx data(std::string(static_cast<size_t>(row.length), 'x').data(), row.length);
         LONG ext = -1;
-        const auto [r, tookMs] = Drive([&] { return io->OutputCommand(data, waitSend, &ext); }, 100);
+        const auto [r, tookMs] = Drive([&] { return io->OutputCommand(data, waitSend, &ext); }, row.stepMs);
         EXPECT_EQ(r, row.result);
         EXPECT_EQ(ext, row.ext);
         EXPECT_GE(tookMs, row.atLeastMs);
@@ -167,7 +169,7 @@ TEST_F(PortIoTest, PrintWaitLimitFollowsOptionPrintTimeout)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         options->SetOption(3, row.option, 0);
         LONG ext = 0;
-        const auto [r, took] = Drive([&] { return io->OutputCommand(kData, {0, -2, 1, 2, 9, 0, 0x20, 0}, &ext); }, 200);
+        const auto [r, took] = Drive([&] { return io->OutputCommand(kData, {0, -2, 1, 2, 9, 0, 0x20, 0}, &ext); }, 500);
         EXPECT_EQ(r, OPOS_E_ILLEGAL);
         EXPECT_EQ(ext, EXT_OUTPUT_NOT_CONFIRMED);
         EXPECT_GE(took, row.limitMs);
@@ -304,7 +306,7 @@ TEST_F(PortIoTest, AnEmptySlipClearsThePrintersBufferWhenAsked)
     struct Row {
         int line;
         LONG clearOnError;   // property 0x10004
-        LONG lastStation;    // station of the last output
+        LONG lastStation;   // station of the last output
         bool cleared;
         const char* source;
     };
@@ -319,7 +321,7 @@ TEST_F(PortIoTest, AnEmptySlipClearsThePrintersBufferWhenAsked)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         property.SetPropertyNumber(pid::ClearBufferOnError, row.clearOnError, -1, 1);
         auto io = OpenIO();
-        const CStringEx slipIn = bytes({0x10, 0x00, 0x00, 0x00});    // automatic status: slip paper there
+        const CStringEx slipIn = bytes({0x10, 0x00, 0x00, 0x00});   // automatic status: slip paper there
         const CStringEx slipOut = bytes({0x10, 0x00, 0x00, 0x03});   // top and bottom sensors free
         io->DataEvent(slipIn.data(), 4);
         LONG ext = 0;

@@ -114,7 +114,7 @@ TEST_F(RealtimeStatusTest, StatusBytesBecomeResults)
         property.SetPropertyNumber(pid::CapColor, 1, 0, 1);
         CPtrCommonStateRealtime realtime(&propertyPtr, &rcmdPtr, &ioPtr);
         LONG ext = -1;
-        const auto [r, took] = Drive([&] { return realtime.GetRealtimeStatus(&ext); }, 2);
+        const auto [r, took] = Drive([&] { return realtime.GetRealtimeStatus(&ext); }, 10);
         EXPECT_EQ(r, row.result);
         EXPECT_EQ(ext, row.ext);
     }
@@ -176,7 +176,7 @@ TEST_F(RealtimeStatusTest, LabelVariantsReportOfflineBeforeTheLabelStatus)
             else
                 realtime = std::make_unique<CPtrF25IILabelStateRealtime>(&propertyPtr, &rcmdPtr, &ioPtr);
             LONG ext = -1;
-            const auto [r, took] = Drive([&] { return realtime->GetRealtimeStatus(&ext); }, 2);
+            const auto [r, took] = Drive([&] { return realtime->GetRealtimeStatus(&ext); }, 10);
             EXPECT_EQ(r, row.result);
             EXPECT_EQ(ext, row.ext);
             EXPECT_EQ(Asked(CoreBytes("\x10\x04\x08\x03", 4)), row.labelAsked);
