@@ -1,6 +1,5 @@
 // What the exported function GetObj makes: a generic printer control for a service object, not yet
-// initialised. No generic control is built in: the answer is null, as when memory runs out. No
-// module of the system calls it.
+// initialised (its InitClass builds the parts). No module of the system calls it.
 #pragma once
 
 #include "outside/IoCoreA/include/SoBase.h"

@@ -29,6 +29,15 @@ constexpr LONG OPOS_EPTR_COVER_OPEN = 201;
 constexpr LONG OPOS_EPTR_JRN_EMPTY = 202;
 constexpr LONG OPOS_EPTR_REC_EMPTY = 203;
 constexpr LONG OPOS_EPTR_SLP_EMPTY = 204;
+constexpr LONG OPOS_EPTR_JRN_CARTRIDGE_REMOVED = 208;
+constexpr LONG OPOS_EPTR_JRN_CARTRIDGE_EMPTY = 209;
+constexpr LONG OPOS_EPTR_JRN_HEAD_CLEANING = 210;
+constexpr LONG OPOS_EPTR_REC_CARTRIDGE_REMOVED = 211;
+constexpr LONG OPOS_EPTR_REC_CARTRIDGE_EMPTY = 212;
+constexpr LONG OPOS_EPTR_REC_HEAD_CLEANING = 213;
+constexpr LONG OPOS_EPTR_SLP_CARTRIDGE_REMOVED = 214;
+constexpr LONG OPOS_EPTR_SLP_CARTRIDGE_EMPTY = 215;
+constexpr LONG OPOS_EPTR_SLP_HEAD_CLEANING = 216;
 
 // The service objects' own extended codes, with OPOS_E_ILLEGAL or OPOS_E_FAILURE.
 constexpr LONG OPOS_EX_PRINTER_OFF = 10002;          // printer off, or the port refused
@@ -50,6 +59,7 @@ constexpr LONG OPOS_EX_UNRECOVERABLE = 100003;
 constexpr LONG OPOS_EX_CUTTER = 100004;
 constexpr LONG OPOS_EX_MECHANICAL = 100005;
 constexpr LONG OPOS_EX_AUTO_RECOVERABLE = 100006;
+constexpr LONG OPOS_EX_LABEL_STATUS = 100008;          // the label status could not be read
 // A bad argument: OPOS_EX_BAD_ARGUMENT plus its position (from 1), or a bad name's in a list.
 constexpr LONG OPOS_EX_BAD_ARGUMENT = 300000;
 constexpr LONG badArgument(LONG position) { return OPOS_EX_BAD_ARGUMENT + position; }

@@ -13,6 +13,8 @@
 #include "platform/registry/Registry.h"
 #include "testing/SuiteTesting.h"
 
+#include "posprinter/PtrBaseInterfaces.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,10 +52,14 @@ void checkExports()
                              "_ZTVN10posprinter21CPtrBaseStateRealtimeE"})
         EXPECT_NE(GetProcAddress(m, name), nullptr) << name;
     EXPECT_EQ(GetProcAddress(m, "_ZN10posprinter8CPtrMisc14StationToIndexEi"), nullptr);
-    using GetObjFn = void* (*)(void*, void*, void*);
+    using GetObjFn = posprinter::CPtrBaseCtl* (*)(void*, void*, void*);
     auto getObj = plat::symbol<GetObjFn>(m, "GetObj");
     ASSERT_NE(getObj, nullptr);
-    EXPECT_EQ(getObj(nullptr, nullptr, nullptr), nullptr);   // no generic control exists yet
+    // A generic control, not yet initialised: it holds no parts.
+    posprinter::CPtrBaseCtl* control = getObj(nullptr, nullptr, nullptr);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetProperty(), nullptr);
+    delete control;
 
     // A registration the registry refuses is reported as the failure it is.
     using EntryFn = HRESULT (*)();

@@ -1,0 +1,305 @@
+// The common printer control: one object per opened logical device, owned by the service object,
+// which sees it as a CPtrBaseCtl. It owns every printer part, builds them through a part factory in
+// InitClass and releases them in ExitClass, and implements the OPOS methods on top of them. Model
+// families derive from it (posprinter/models/<family>/), mark every replacement override and call
+// CPtrCommonCtl::X for the common behaviour.
+//
+// The operations are in slot order: the 64 of CPtrBaseCtl, then the control's own. The service
+// object serialises every call; the control's own threads coordinate through its events.
+#pragma once
+
+#include "outside/IoCoreA/include/DevicePreparation.h"
+#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "outside/IoCoreA/include/PtrStatistics.h"
+#include "outside/IoCoreA/include/ShareInfo.h"
+#include "outside/IoCoreA/include/SoBase.h"
+#include "platform/base/Sync.h"
+#include "posprinter/CPtrInstanceFactory.h"
+#include "posprinter/PtrBaseInterfaces.h"
+#include "posprinter/parts/PtrRecords.h"
+
+#include <array>
+#include <string>
+
+namespace posprinter {
+
+class CPtrCommonCtl : public CPtrBaseCtl, public CPtrStateOwner {
+public:
+    // The name of the firmware library beside the service module.
+    static constexpr const char* kFirmwareLibrary = "FirmwareLib2.so";
+
+    CPtrCommonCtl(CSoBase* service, CSoProperty* propertyTemplate, COposEvent* events);
+    ~CPtrCommonCtl() override;
+    CPtrCommonCtl(const CPtrCommonCtl&) = delete;
+    CPtrCommonCtl& operator=(const CPtrCommonCtl&) = delete;
+
+    LONG SetLogo(LONG location, const std::string& data, LONG* ext) override;
+    LONG SetBitmap(
+        LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment, LONG* ext) override;
+    LONG ValidateData(LONG station, const std::string& data, LONG* ext) override;
+    LONG TransactionPrint(LONG station, LONG control, LONG* ext) override;
+    LONG PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment, LONG* ext) override;
+    LONG PrintMemoryBitmap(
+        LONG station, const std::string& data, LONG type, LONG width, LONG alignment, LONG* ext) override;
+    LONG DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG width, LONG style, LONG colour,
+        LONG* ext) override;
+    LONG PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width, LONG alignment,
+        LONG textPosition, LONG* ext) override;
+    LONG RotatePrint(LONG station, LONG rotation, LONG* ext) override;
+    LONG CutPaper(LONG percentage, LONG* ext) override;
+    LONG EndRemoval(LONG* ext) override;
+    LONG BeginRemoval(LONG timeout, LONG* ext) override;
+    LONG EndInsertion(LONG* ext) override;
+    LONG BeginInsertion(LONG timeout, LONG* ext) override;
+    LONG PrintImmediate(LONG station, const std::string& data, LONG* ext) override;
+    LONG PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2, LONG* ext) override;
+    LONG PrintNormal(LONG station, const std::string& data, LONG* ext) override;
+    LONG MarkFeed(LONG type, LONG* ext) override;
+    LONG ChangePrintSide(LONG side, LONG* ext) override;
+    LONG DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext) override;
+    LONG ClearOutput(LONG* ext) override;
+    LONG CheckHealth(LONG level, LONG* ext) override;
+    LONG Release(LONG* ext) override;
+    LONG Claim(LONG timeout, LONG* ext) override;
+    LONG Close() override;
+    LONG Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control) override;
+    LONG GetPropertyNumber(LONG index) override;
+    std::u16string GetPropertyString(LONG index) override;
+    void SetPropertyNumber(LONG index, LONG value) override;
+    void SetPropertyString(LONG index, const std::u16string& value) override;
+    LONG ResetStatistics(const std::string& names, LONG* ext) override;
+    LONG RetrieveStatistics(BSTR* buffer, LONG* ext) override;
+    LONG UpdateStatistics(const std::string& settings, LONG* ext) override;
+    LONG ClearPrintArea(LONG* ext) override;
+    LONG PageModePrint(LONG control, LONG* ext) override;
+    LONG CompareFirmwareVersion(const std::string& fileName, LONG* result, LONG* ext) override;
+    LONG UpdateFirmware(const std::string& fileName, LONG* ext) override;
+    LONG CheckDeviceSettings(LONG* ext) override;
+    LONG InitializeDevice(LONG* ext) override;
+    void CopyProperties(CPtrBaseProperty* from) override;
+    LONG InitClass(const std::u16string& deviceKey, LONG* ext) override;
+    void ExitClass() override;
+    CPtrBaseProperty* GetProperty() override;
+    LONG VerifyDevice(LONG* model, LONG* ext) override;
+    LONG SetupDevice(LONG* ext) override;
+    void SetErrorResponse(LONG response) override;
+    LONG GetRealtimeStatus(LONG* ext) override;
+    LONG RunInteractiveCheck(LONG stationIndex, LONG* ext) override;
+    void StartStatusThread() override;
+    void PrepareErrorEvent(LONG resultCode, LONG extended, LONG locus) override;
+    LONG CheckState(LONG flags) override;
+    void SetStatisticsText(LONG id, const std::u16string& text) override;
+    void CountStatistics(LONG id, LONG value) override;
+    void ExitStatisticsPart() override;
+    void EnableSetupFlag() override;
+    void EnterClaimSetup() override;
+    void LeaveClaimSetup() override;
+    void AfterClaim() override;
+    void AfterRelease() override;
+    LONG IsSetupBusy() override;
+    void SetAdapterFlag() override;
+    void SetUnicodeMode(LONG mode) override;
+    LONG CheckUnicodeFunction() override;
+
+    // The control's own operations, in slot order.
+    virtual LONG PrintCheckPage(LONG stationIndex, LONG* ext);
+    virtual void RunStatusThread();
+    virtual void RunFirmwareUpdate();
+    virtual void RunDeviceRestart();
+    virtual void SetAuxiliaryFlag();
+    virtual void AddTransactionData(LONG stationIndex, const CStringEx& data);
+    virtual LONG OutputAsync(LONG stationIndex, const CStringEx& data, LONG* ext);
+    virtual LONG OutputSync(LONG stationIndex, const CStringEx& data, LONG* ext);
+    virtual LONG CheckStation(LONG station, LONG allowedMask, LONG* ext);
+    virtual void SetLetterQuality(LONG id, LONG value);
+    virtual void QueueOposEvent(LONG type, LONG value1, LONG value2, LONG value3, const std::u16string& text);
+    virtual void UpdatePowerState(LONG state);
+    virtual LONG RecoverFromError(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG EndTransaction(LONG stationIndex, LONG* ext);
+    virtual LONG FlushRotatedData(LONG stationIndex, LONG* ext);
+    virtual LONG PrepareInsertion(LONG* ext);
+    virtual LONG TurnSlipLedOn(LONG* ext);
+    virtual LONG WaitForInsertion(LONG timeout, LONG* ext);
+    virtual LONG CancelSlipWait(LONG* ext);
+    virtual LONG TurnSlipLedOff(LONG* ext);
+    virtual LONG TakeInSlip(LONG* ext);
+    virtual LONG WaitForFormSet(LONG* ext);
+    virtual LONG FeedOutSlip(LONG* ext);
+    virtual LONG WaitForRemoval(LONG timeout, LONG* ext);
+    virtual LONG CheckMemorySwitch(LONG* ok, LONG* ext);
+    virtual LONG WriteMemorySwitch(LONG* ext);
+    virtual LONG ReadPaperWidth(LONG* width, LONG* ext);
+    virtual LONG WritePaperWidth(LONG width, LONG* ext);
+    virtual LONG SelectSlipFace(LONG face, LONG* ext);
+    virtual LONG WaitForSlipOut(LONG* ext);
+    virtual LONG FlushSlipData(LONG* ext);
+    virtual void SetSlipPrintSide(LONG side);
+    virtual LONG ShowFirmwareNewer();
+    virtual LONG ShowFirmwareOlder();
+    virtual LONG ShowSetupSheet(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG SendRawData(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG SendDirectData(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG SetBitmapMethod(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG PrintNvBitImage(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG SetSlipFullMode(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG RejectSlipCommand(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG ResetMaintenanceCounter(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG ReadMaintenanceCounter(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG SelectInternationalSet(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG WaitOutputComplete(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG EnablePanelButtons(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG SetCode128Type(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG SetDirectIO180Value(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG OpenDrawer(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG SelectCodePageCharacterSet(LONG value, LONG* ext);
+    virtual LONG OutputPage(LONG stationIndex, LONG* ext);
+    virtual LONG PrintBitmapInPageMode(
+        LONG stationIndex, const std::string& fileName, LONG width, LONG alignment, LONG* ext);
+    virtual LONG CheckPageBarcodeRotation(LONG stationIndex, LONG* ext);
+    virtual LONG PrintBarCodeInPageMode(LONG stationIndex, const std::string& data, LONG symbology, LONG height,
+        LONG width, LONG alignment, LONG textPosition, LONG* ext);
+    virtual LONG ReinitializeDevice(LONG* ext);
+    virtual LONG PrepareFirmwareUpdate(const std::string& fileName, LONG* ext);
+    virtual void ReportFirmwareResult(LONG result, LONG extended);
+    virtual LONG WriteUnitedBitmap(const std::string& fileName, LONG* ext);
+    virtual LONG ComputeGraphicStatistics(
+        LONG stationIndex, LONG barcode, LONG width, LONG height, LONG hri, PTR_STATS_INFO* stats);
+    virtual void AddGraphicStatistics(LONG stationIndex, LONG barcode, const PTR_STATS_INFO& stats);
+    virtual LONG IsSharedJournalBusy();
+    virtual LONG PrintMemoryBitmapInPageMode(
+        LONG stationIndex, const std::string& data, LONG type, LONG width, LONG alignment, LONG* ext);
+    virtual LONG GetPrintRoute(LONG stationIndex);
+    virtual LONG CheckMemoryBitmapArgs(
+        LONG station, const std::string& data, LONG type, LONG width, LONG alignment, LONG* ext);
+    virtual LONG CheckBitmapRotation(LONG stationIndex, LONG rotation, LONG* ext);
+    virtual LONG CheckPageBitmapRotation(LONG stationIndex, LONG direction, LONG* ext);
+    virtual LONG ReadStoredSettings(LONG* ext);
+    virtual void ReadDeviceSettingsOnce();
+    virtual LONG FlushPrinterBuffer(LONG* ext);
+    virtual void AddPrintStatistics(LONG stationIndex, const PTR_STATS_INFO& stats);
+    virtual LONG DeleteDownloadImages(LONG stationIndex, LONG* ext);
+    virtual LONG RewriteNvImages(LONG* ext);
+    virtual LONG SyncNvImageList(LONG* ext);
+    virtual LONG ResendDownloadImages(LONG which, LONG* ext);
+    virtual LONG WaitForPrinterReady(DWORD timeoutMs, LONG* ext);
+    virtual LONG DeleteNvImage(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG QueryDownloadFreeSpace(LONG stationIndex, LONG* freeBytes, LONG* ext);
+    virtual LONG DeleteNvGraphics(LONG stationIndex, LONG key, LONG* ext);
+    virtual LONG QueryNvKeyList(LONG stationIndex, CStringEx& keys, LONG* ext);
+    virtual LONG QueryNvFreeSpace(LONG stationIndex, LONG* freeBytes, LONG* ext);
+    virtual void DeleteUnitedBitmap();
+    virtual void SetDeviceEnabled(LONG value);
+    virtual LONG StartDevicePreparation(LONG* ext);
+    virtual void OnOpenHook();
+    virtual LONG CheckPrinterReady(LONG station, LONG* ext);
+    virtual LONG GetCurrentStation();
+    virtual LONG IsAutoPowerPort();
+    virtual LONG QueryPrinterInfo(LONG* value, LONG* ext);
+    virtual LONG CheckCustomValue116(LONG* ext);
+    virtual LONG WritePaperType(LONG* ext);
+    virtual void OnRemovalHook();
+    virtual LONG ReadCustomValue7(LONG* value, LONG* ext);
+    virtual void ApplyCustomValue();
+    virtual LONG SetMultilingualFontMode(LONG* data, BSTR* text, LONG* ext);
+    virtual void InitDefaultOptions();
+    virtual void ApplyDefaultRecLineChars();
+    virtual void ApplyDefaultRecLineSpacing();
+    virtual void ApplyDefaultSlpLineChars();
+    virtual void ApplyDefaultSlpLineSpacing();
+    virtual void ApplyDefaultSlpBackLineChars();
+    virtual void ApplyDefaultSlpBackLineSpacing();
+    virtual void ApplyDefaultCharacterSet();
+    virtual LONG SoundBuzzer(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG BuildBuzzerCommand(LONG pattern, LONG count, CStringEx& out, LONG* ext);
+    virtual LONG SetDirectIO1600Value(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG SetDirectIO1700Value(LONG* data, BSTR* text, LONG* ext);
+    virtual void ApplyGroupSharing();
+    virtual void UpdateCapPowerReporting();
+    virtual LONG GetPowerState();
+    virtual LONG IsAdapterGroup();
+    virtual LONG GetOfflineStatus(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG CheckOfflineExecution();
+    virtual LONG SetDirectIO2000Value(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG SetNetworkPortFlag(LONG* data, BSTR* text, LONG* ext);
+    virtual LONG IsOption1052Set();
+    virtual LONG ReuseNvImage(
+        LONG bitmapNumber, LONG stationIndex, const std::string& fileName, LONG alignment, LONG* ext);
+    virtual LONG DeleteNvGraphicsDirect(LONG stationIndex, LONG key, LONG* ext);
+    virtual CPtrBaseInstanceFactory* CreateInstanceFactory();
+    virtual void ReleaseInstanceFactory();
+    virtual void OnInitClassDone();
+    virtual void OnExitClassStart();
+    // What the printer state asks of its owner.
+    void SaveStatistics() override;
+
+    // The parts, for model controls and tests.
+    CPtrCommonState* StatePart() const { return m_state; }
+    CPtrIO* PortPart() const { return m_io; }
+    CPtrAsync* AsyncPart() const { return m_async; }
+    CPtrOptions* OptionsPart() const { return m_options; }
+    CPtrCommonRcmd* CommandBuilder() const { return m_rcmd; }
+    CPtrTransaction* TransactionPart(LONG stationIndex) const;
+    const std::u16string& DeviceName() const { return m_deviceName; }
+    const std::u16string& GroupId() const { return m_groupId; }
+    HMODULE FirmwareLibrary() const { return m_firmwareLibrary; }
+
+protected:
+    // 106 with 10006: the operation is not offered.
+    static LONG NotSupported(LONG* ext);
+    LONG Property(LONG id, LONG station = -1) const;
+    void SetProperty(LONG id, LONG value, LONG station = -1);
+    // Loads the firmware library beside the service module and checks it can start; false clears
+    // the firmware capabilities.
+    bool LoadFirmwareLibrary();
+
+    LONG m_modelFlag = 0;
+    LONG m_paperTypeFixed = 0;
+    CPtrBaseProperty* m_property = nullptr;
+    CPtrCommonState* m_state = nullptr;
+    CPtrCommonInfo* m_info = nullptr;
+    COposEvent* m_events;
+    CSoProperty* m_propertyTemplate;
+    CPtrCommonRcmd* m_rcmd = nullptr;
+    CPtrText* m_text = nullptr;
+    CPtrIO* m_io = nullptr;
+    CSoBase* m_service;
+    CPtrBitmapCreator* m_bitmapCreator = nullptr;
+    CPtrGradationGrayscale* m_grayscale = nullptr;
+    CPtrRegisteredBmpList* m_registeredBitmaps = nullptr;
+    CPtrNVInfo* m_nvInfo = nullptr;
+    std::array<CPtrRotate*, 2> m_rotate {};
+    std::array<CPtrTransaction*, 3> m_transaction {};
+    CPtrAsync* m_async = nullptr;
+    bool m_asyncWithProcessId = false;
+    CPtrOptions* m_options = nullptr;
+    CPtrStatistics* m_statistics = nullptr;
+    std::array<CPtrPageMode*, 2> m_pageMode {};
+    std::u16string m_deviceName;
+    plat::UniqueHandle m_threadRunning, m_threadStop, m_releasing;
+    LONG m_pumpLow = 0, m_pumpHigh = 0, m_dropInput = 0;
+    DWORD m_ownerThread;
+    HMODULE m_firmwareLibrary = nullptr;
+    std::u16string m_firmwareFile;
+    plat::UniqueHandle m_firmwareBusy;
+    LONG m_claimed = 0;
+    std::array<CPtrTransaction*, 3> m_journalTransaction {};
+    plat::UniqueHandle m_ejState;
+    CShareInfoFactory* m_shareFactory = nullptr;
+    IEJPtrShareAccessPtr* m_journalShare = nullptr;
+    IEJPtrStoreAccessPtr* m_journalStore = nullptr;
+    plat::UniqueHandle m_preparationDone;
+    CDevicePreparationFactory* m_preparationFactory = nullptr;
+    CBaseDevicePreparation* m_preparation = nullptr;
+    CPtrDevicePreparationParts* m_preparationParts = nullptr;
+    LONG m_claimSetup = 0;
+    LONG m_prepared = 0;
+    LONG m_adapter = 0;
+    std::u16string m_groupId;
+    plat::UniqueHandle m_recovering;
+    LONG m_auxiliary = 0;
+    LONG m_settingsRead = 0;
+    LONG m_unicodeMode = 0;
+    CPtrBaseInstanceFactory* m_factory = nullptr;
+};
+
+}   // namespace posprinter

@@ -1,0 +1,7 @@
+#include "posprinter/parts/CPtrBaseIO.h"
+
+namespace posprinter {
+
+CPtrBaseIO::~CPtrBaseIO() = default;
+
+}   // namespace posprinter

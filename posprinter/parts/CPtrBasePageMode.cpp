@@ -1,0 +1,7 @@
+#include "posprinter/parts/CPtrBasePageMode.h"
+
+namespace posprinter {
+
+CPtrBasePageMode::~CPtrBasePageMode() = default;
+
+}   // namespace posprinter

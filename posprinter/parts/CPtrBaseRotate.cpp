@@ -1,0 +1,7 @@
+#include "posprinter/parts/CPtrBaseRotate.h"
+
+namespace posprinter {
+
+CPtrBaseRotate::~CPtrBaseRotate() = default;
+
+}   // namespace posprinter

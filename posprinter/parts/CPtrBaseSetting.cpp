@@ -1,0 +1,7 @@
+#include "posprinter/parts/CPtrBaseSetting.h"
+
+namespace posprinter {
+
+CPtrBaseSetting::~CPtrBaseSetting() = default;
+
+}   // namespace posprinter

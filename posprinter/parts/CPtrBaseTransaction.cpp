@@ -1,0 +1,7 @@
+#include "posprinter/parts/CPtrBaseTransaction.h"
+
+namespace posprinter {
+
+CPtrBaseTransaction::~CPtrBaseTransaction() = default;
+
+}   // namespace posprinter
