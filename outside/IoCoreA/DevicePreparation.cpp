@@ -2,8 +2,12 @@
 
 #include "outside/IoCoreCommon/PreparationLoop.h"
 
+#include "platform/opos/OposConstants.h"
+
 #include <map>
 #include <mutex>
+
+using namespace plat::opos;
 
 CSetProgressBase::~CSetProgressBase() = default;
 CBaseDevicePreparationParts::~CBaseDevicePreparationParts() = default;
@@ -16,9 +20,9 @@ CDevicePreparationParts& CDevicePreparationParts::operator=(const CDevicePrepara
 
 LONG CDevicePreparationParts::SetParameter(LONG id, void* value)
 {
-    if (id < 0 || id >= kParameters) return 106;
+    if (id < 0 || id >= kParameters) return OPOS_E_ILLEGAL;
     m_parameters[id] = value;
-    return 0;
+    return OPOS_SUCCESS;
 }
 void* CDevicePreparationParts::GetParameter(LONG id) const
 {
@@ -27,17 +31,17 @@ void* CDevicePreparationParts::GetParameter(LONG id) const
 LONG CDevicePreparationParts::Initialize(LONG* extended)
 {
     if (extended) *extended = 0;
-    return 0;
+    return OPOS_SUCCESS;
 }
 LONG CDevicePreparationParts::Release(LONG* extended)
 {
     if (extended) *extended = 0;
-    return 0;
+    return OPOS_SUCCESS;
 }
 LONG CDevicePreparationParts::Recover(LONG* extended)
 {
     if (extended) *extended = 0;
-    return 0;
+    return OPOS_SUCCESS;
 }
 LONG CDevicePreparationParts::IsThisDeviceCategory(LONG category)
 {
@@ -83,7 +87,7 @@ bool CDevicePreparation::NeedsRecovery(CPtrBaseState* state)
 LONG CDevicePreparation::StartWithParts(LONG category, HANDLE doneEvent, CBaseDevicePreparationParts* parts,
                                         CPtrBaseState* state)
 {
-    if (!parts || (category != 0 && category != -1 && !parts->IsThisDeviceCategory(category))) return 106;
+    if (!parts || (category != 0 && category != -1 && !parts->IsThisDeviceCategory(category))) return OPOS_E_ILLEGAL;
     Stop(-1);
     Data& d = *m_d;
     iocore::PreparationLoop::Hooks hooks;
@@ -105,25 +109,25 @@ LONG CDevicePreparation::StartWithParts(LONG category, HANDLE doneEvent, CBaseDe
     };
     hooks.done = doneEvent;
     d.loop.start(0, std::move(hooks));
-    return 0;
+    return OPOS_SUCCESS;
 }
 
 LONG CDevicePreparation::Stop(LONG)
 {
     m_d->loop.stop(iocore::PreparationLoop::kEvery);
-    return 0;
+    return OPOS_SUCCESS;
 }
 
 LONG CDevicePreparation::Suspend(LONG)
 {
     m_d->loop.suspend(iocore::PreparationLoop::kEvery);
-    return 0;
+    return OPOS_SUCCESS;
 }
 
 LONG CDevicePreparation::Resume(LONG)
 {
     m_d->loop.resume(iocore::PreparationLoop::kEvery);
-    return 0;
+    return OPOS_SUCCESS;
 }
 
 LONG CDevicePreparation::IsRunning()

@@ -7,6 +7,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
+#include "platform/opos/OposConstants.h"
 
 #include <atomic>
 #include <ctime>
@@ -19,20 +20,17 @@ CPtrBaseProperty::~CPtrBaseProperty() = default;
 CPtrStateOwner::~CPtrStateOwner() = default;
 CPtrBaseState::~CPtrBaseState() = default;
 
+using namespace plat::opos;
+
 namespace {
 
 // Property ids read here.
 enum : LONG {
-    kDeviceEnabled = 3, kPowerNotify = 13, kPowerState = 14, kCapPowerReporting = 501, kCartridgeNotify = 8037,
+    kDeviceEnabled = PIDX_DeviceEnabled, kPowerNotify = PIDX_PowerNotify, kPowerState = PIDX_PowerState,
+    kCapPowerReporting = PIDX_CapPowerReporting, kCartridgeNotify = 8037,
     kCapCoverSensor = 8504, kCapJrnEmpty = 8510, kCapJrnNearEnd = 8512, kCapJrnPresent = 8513,
     kCapRecEmpty = 8522, kCapRecNearEnd = 8525, kCapRecPresent = 8527, kCapSlpEmpty = 8539,
     kCapSlpNearEnd = 8543, kCapSlpPresent = 8544, kStationFlags = 0x10002,
-};
-
-// OPOS extended codes of the checks.
-enum : LONG {
-    kCoverOpen = 201, kJrnEmpty = 202, kRecEmpty = 203, kSlpEmpty = 204,
-    kUnrecoverable = 100003, kCutter = 100004, kMechanical = 100005, kAutoRecoverable = 100006,
 };
 
 using Lock = std::lock_guard<plat::CriticalSection>;
@@ -377,17 +375,17 @@ LONG CPtrCommonState::CheckError(LONG* extended)
     ext = 0;
     Lock g(m_impl->lock);
     const Status& s = m_status;
-    if (!m_impl->ready) return 106;
+    if (!m_impl->ready) return OPOS_E_ILLEGAL;
     if (!s.haveStatus) {
         bool needsStatus = Property() ? (PropertyNumber(kStationFlags) & 0x1) != 0 : true;
-        return needsStatus ? (ext = 10007, 106) : 0;
+        return needsStatus ? (ext = OPOS_EX_NO_REPLY, OPOS_E_ILLEGAL) : OPOS_SUCCESS;
     }
-    if (s.power == 2) return 107;
-    if (s.unrecoverable) return ext = kUnrecoverable, 111;
-    if (s.mechanical) return ext = kMechanical, 111;
-    if (s.cutter) return ext = kCutter, 111;
-    if (s.autoRecoverable && !s.cover) return ext = kAutoRecoverable, 111;
-    return 0;
+    if (s.power == 2) return OPOS_E_NOHARDWARE;
+    if (s.unrecoverable) return ext = OPOS_EX_UNRECOVERABLE, OPOS_E_FAILURE;
+    if (s.mechanical) return ext = OPOS_EX_MECHANICAL, OPOS_E_FAILURE;
+    if (s.cutter) return ext = OPOS_EX_CUTTER, OPOS_E_FAILURE;
+    if (s.autoRecoverable && !s.cover) return ext = OPOS_EX_AUTO_RECOVERABLE, OPOS_E_FAILURE;
+    return OPOS_SUCCESS;
 }
 
 LONG CPtrCommonState::CheckCondition(LONG kind, LONG, LONG, LONG, LONG* extended)
@@ -397,18 +395,18 @@ LONG CPtrCommonState::CheckCondition(LONG kind, LONG, LONG, LONG, LONG* extended
     ext = 0;
     Lock g(m_impl->lock);
     const Status& s = m_status;
-    if (!m_impl->ready) return 106;
+    if (!m_impl->ready) return OPOS_E_ILLEGAL;
     if (!s.haveStatus) {
         bool needsStatus = Property() ? (PropertyNumber(kStationFlags) & 0x1) != 0 : true;
-        return needsStatus ? (ext = 10007, 106) : 0;
+        return needsStatus ? (ext = OPOS_EX_NO_REPLY, OPOS_E_ILLEGAL) : OPOS_SUCCESS;
     }
     LONG r;
     if (kind == 10) r = CheckConditionTrazel(&ext);
-    else if (s.cover) r = (ext = kCoverOpen, 114);
-    else if (s.offline && s.feed) r = 108;
+    else if (s.cover) r = (ext = OPOS_EPTR_COVER_OPEN, OPOS_E_EXTENDED);
+    else if (s.offline && s.feed) r = OPOS_E_OFFLINE;
     else if (kind >= 0 && kind <= 2) r = CheckConditionSt(kind, &ext);
     else r = CheckConditionElse(&ext);
-    if (r == 0 && m_impl->badDevice) r = (ext = 10003, 106);
+    if (r == OPOS_SUCCESS && m_impl->badDevice) r = (ext = OPOS_EX_WRONG_PRINTER, OPOS_E_ILLEGAL);
     return r;
 }
 
@@ -417,56 +415,58 @@ LONG CPtrCommonState::CheckConditionSt(LONG station, LONG* extended)
     const Status& s = m_status;
     bool top = !s.slipTopAbsent;
     auto rollEmpty = [&](LONG st) -> LONG {
-        if (!HasStation(st)) return 0;
+        if (!HasStation(st)) return OPOS_SUCCESS;
         const Roll& r = st == 0 ? s.receipt : s.journal;
-        return r.empty ? (*extended = (st == 0 ? kRecEmpty : kJrnEmpty), 114) : 0;
+        if (!r.empty) return OPOS_SUCCESS;
+        *extended = st == 0 ? OPOS_EPTR_REC_EMPTY : OPOS_EPTR_JRN_EMPTY;
+        return OPOS_E_EXTENDED;
     };
     if (station == 1) {
-        if (!HasStation(1)) return *extended = 100002, 106;
-        if (s.offline) return 108;
-        if (!top) return *extended = 10010, 106;
-        if (slipEmpty(top, !s.slipBottomAbsent)) return *extended = kSlpEmpty, 114;
-        return 0;
+        if (!HasStation(1)) return *extended = OPOS_EX_NO_STATION, OPOS_E_ILLEGAL;
+        if (s.offline) return OPOS_E_OFFLINE;
+        if (!top) return *extended = OPOS_EX_WRONG_MODE, OPOS_E_ILLEGAL;
+        if (slipEmpty(top, !s.slipBottomAbsent)) return *extended = OPOS_EPTR_SLP_EMPTY, OPOS_E_EXTENDED;
+        return OPOS_SUCCESS;
     }
     LONG r = rollEmpty(station);
     if (!r && station == 0) r = rollEmpty(2);
     if (!r && station == 2) r = rollEmpty(0);
     if (r) return r;
-    if (s.offline) return 108;
+    if (s.offline) return OPOS_E_OFFLINE;
     // The printer holds a slip: roll output waits for it.
-    if (HasStation(1) && top) return *extended = 10010, 106;
-    return 0;
+    if (HasStation(1) && top) return *extended = OPOS_EX_WRONG_MODE, OPOS_E_ILLEGAL;
+    return OPOS_SUCCESS;
 }
 
 LONG CPtrCommonState::CheckConditionElse(LONG* extended)
 {
     const Status& s = m_status;
-    if (!s.offline) return 0;
-    if (s.cover) return *extended = kCoverOpen, 114;
-    if (s.feed) return 108;
-    if (HasStation(0) && s.receipt.empty) return *extended = kRecEmpty, 114;
-    if (HasStation(2) && s.journal.empty) return *extended = kJrnEmpty, 114;
-    return 108;
+    if (!s.offline) return OPOS_SUCCESS;
+    if (s.cover) return *extended = OPOS_EPTR_COVER_OPEN, OPOS_E_EXTENDED;
+    if (s.feed) return OPOS_E_OFFLINE;
+    if (HasStation(0) && s.receipt.empty) return *extended = OPOS_EPTR_REC_EMPTY, OPOS_E_EXTENDED;
+    if (HasStation(2) && s.journal.empty) return *extended = OPOS_EPTR_JRN_EMPTY, OPOS_E_EXTENDED;
+    return OPOS_E_OFFLINE;
 }
 
 LONG CPtrCommonState::CheckConditionTrazel(LONG* extended)
 {
-    if (m_status.cover) return *extended = kCoverOpen, 108;
+    if (m_status.cover) return *extended = OPOS_EPTR_COVER_OPEN, OPOS_E_OFFLINE;
     return CheckConditionElse(extended);
 }
 
 LONG CPtrCommonState::CheckConditionOfflineExecution(LONG* extended)
 {
     *extended = 0;
-    return (m_status.ext & 0x20) ? 108 : 0;
+    return (m_status.ext & 0x20) ? OPOS_E_OFFLINE : OPOS_SUCCESS;
 }
 
 LONG CPtrCommonState::CheckConditionStOfflineExecution(LONG station, LONG* extended)
 {
     *extended = 0;
-    if (station == 1 && (m_status.ext & 0x02)) return 108;
-    if (station != 1 && (m_status.ext & 0x01)) return 108;
-    return 0;
+    if (station == 1 && (m_status.ext & 0x02)) return OPOS_E_OFFLINE;
+    if (station != 1 && (m_status.ext & 0x01)) return OPOS_E_OFFLINE;
+    return OPOS_SUCCESS;
 }
 
 // ---- events

@@ -3,6 +3,8 @@
 
 #include "outside/IoCoreCommon/Statistics.h"
 
+#include "platform/opos/OposConstants.h"
+
 CBaseStatistics::~CBaseStatistics() = default;
 
 namespace {
@@ -32,7 +34,7 @@ CPtrStatistics& CPtrStatistics::operator=(const CPtrStatistics& o)
     return *this;
 }
 
-LONG CPtrStatistics::InitInstance() { return 0; }
+LONG CPtrStatistics::InitInstance() { return plat::opos::OPOS_SUCCESS; }
 LONG CPtrStatistics::InitStatistics() { return m_d->engine.init(); }
 LONG CPtrStatistics::ExitStatistics() { return m_d->engine.exit(); }
 LONG CPtrStatistics::ResetStatistics(const std::u16string& names, LONG* extended) { return m_d->engine.reset(names, extended); }
@@ -43,11 +45,11 @@ LONG CPtrStatistics::UpdateStatistics(const std::u16string& settings, LONG* exte
 }
 LONG CPtrStatistics::SetValue(LONG id, const std::u16string& text) { return m_d->engine.setText(id, text); }
 LONG CPtrStatistics::SetValue(LONG id, LONG count) { return m_d->engine.add(id, count); }
-LONG CPtrStatistics::SetAttribute(LONG, LONG) { return 0; }
+LONG CPtrStatistics::SetAttribute(LONG, LONG) { return plat::opos::OPOS_SUCCESS; }
 LONG CPtrStatistics::GetAttribute(LONG, LONG* value)
 {
     if (value) *value = 0;
-    return 0;
+    return plat::opos::OPOS_SUCCESS;
 }
 LONG CPtrStatistics::GetClaimedDevice() { return m_d->engine.claimed(); }
 LONG CPtrStatistics::SetDeviceInfo(const std::u16string& name, const std::u16string& value)
@@ -57,11 +59,11 @@ LONG CPtrStatistics::SetDeviceInfo(const std::u16string& name, const std::u16str
 LONG CPtrStatistics::PortOpen()
 {
     m_d->engine.portOpen();
-    return 0;
+    return plat::opos::OPOS_SUCCESS;
 }
 LONG CPtrStatistics::PortClose()
 {
     m_d->engine.portClose();
-    return 0;
+    return plat::opos::OPOS_SUCCESS;
 }
 LONG CPtrStatistics::Value(LONG id) const { return m_d->engine.value(id); }

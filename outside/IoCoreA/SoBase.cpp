@@ -208,7 +208,7 @@ LONG CSoBase::FireDirectIO(LONG eventNumber, LONG data, const std::u16string& te
 
 LONG CSoBase::FireError(LONG resultCode, LONG extended, LONG locus)
 {
-    LONG response = 11;
+    LONG response = plat::opos::OPOS_ER_RETRY;
     SOError(resultCode, extended, locus, &response);
     return response;
 }

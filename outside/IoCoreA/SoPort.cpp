@@ -28,6 +28,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace plat::opos;
+
 CPortEvents::~CPortEvents() = default;
 void CPortEvents::DataEvent(const BYTE*, LONG) {}
 void CPortEvents::NotifyEvent(LONG, const BYTE*, LONG) {}
@@ -121,18 +123,18 @@ LONG CSoPort::InitPort(const char16_t* deviceName, LONG, CPortEvents* events, LO
     if (extended) *extended = 0;
     ExitPort();
     auto config = iocore::readDeviceConfig(deviceName ? deviceName : u"");
-    LONG ext = 10005;
+    LONG ext = OPOS_EX_OUT_OF_RANGE;
     if (config) m_impl->link = iocore::makeLink(*config, &ext);
     if (!config || !m_impl->link) {
         if (extended) *extended = ext;
         plat::tracef("IoCoreA: no usable port for %s", plat::toUtf8(deviceName ? deviceName : u"").c_str());
-        return 106;
+        return OPOS_E_ILLEGAL;
     }
     m_impl->config = config;
     m_impl->events = events;
     m_impl->linkKey = m_impl->link->key();
     m_impl->claimLock = std::make_unique<iocore::ClaimLock>(m_impl->linkKey);
-    return 0;
+    return OPOS_SUCCESS;
 }
 
 void CSoPort::ExitPort()
@@ -148,12 +150,12 @@ void CSoPort::ExitPort()
 LONG CSoPort::Claim(LONG timeoutMs)
 {
     Impl& d = *m_impl;
-    if (!d.claimLock) return plat::opos::OPOS_E_ILLEGAL;
-    if (d.claimed) return 0;
+    if (!d.claimLock) return OPOS_E_ILLEGAL;
+    if (d.claimed) return OPOS_SUCCESS;
     if (timeoutMs < 0 || timeoutMs > iocore::kLongestWaitMs) timeoutMs = iocore::kLongestWaitMs;
     std::uint64_t deadline = plat::deadlineAfter(static_cast<DWORD>(timeoutMs));
     while (!d.claimLock->tryTake()) {
-        if (plat::clock().nowMs() >= deadline) return plat::opos::OPOS_E_ILLEGAL;
+        if (plat::clock().nowMs() >= deadline) return OPOS_E_ILLEGAL;
         plat::sleepMs(static_cast<std::uint32_t>(std::min<std::uint64_t>(50, deadline - plat::clock().nowMs())));
     }
     if (!d.link) {
@@ -161,43 +163,43 @@ LONG CSoPort::Claim(LONG timeoutMs)
         d.link = iocore::makeLink(*d.config, &ext);
     }
     auto connection = iocore::Connection::acquire(std::move(d.link));
-    if (!connection || connection->open() != 0) {
+    if (!connection || connection->open() != OPOS_SUCCESS) {
         d.claimLock->release();
-        return plat::opos::OPOS_E_FAILURE;
+        return OPOS_E_FAILURE;
     }
     d.connection = std::move(connection);
     d.power = d.connection->power();
     d.claimed = true;
-    return 0;
+    return OPOS_SUCCESS;
 }
 
 LONG CSoPort::Enable(LONG)
 {
     Impl& d = *m_impl;
-    if (!d.claimed) return 106;
-    if (d.enabled) return 0;
+    if (!d.claimed) return OPOS_E_ILLEGAL;
+    if (d.enabled) return OPOS_SUCCESS;
     d.enabled = true;
     d.writer = std::thread([&d] { d.writeLoop(); });
     d.connection->subscribe(&d);
-    return 0;
+    return OPOS_SUCCESS;
 }
 
 LONG CSoPort::Release()
 {
     Impl& d = *m_impl;
-    if (!d.claimed) return 0;
+    if (!d.claimed) return OPOS_SUCCESS;
     d.stopThreads();
     d.connection.reset();
     d.claimLock->release();
     d.claimed = false;
     d.power = -1;
-    return 0;
+    return OPOS_SUCCESS;
 }
 
 LONG CSoPort::Output(const BYTE* data, LONG length, LONG outputId, LONG mode)
 {
     Impl& d = *m_impl;
-    if (!d.claimed || !d.enabled || length < 0 || (!data && length > 0)) return iocore::kOutputRefused;
+    if (!d.claimed || !d.enabled || length < 0 || (!data && length > 0)) return OPOS_EX_WRONG_MODE;
     Job job{CoreBytes(reinterpret_cast<const char*>(data), static_cast<size_t>(length)), outputId};
     {
         std::lock_guard<std::mutex> lock(d.mutex);
@@ -205,7 +207,7 @@ LONG CSoPort::Output(const BYTE* data, LONG length, LONG outputId, LONG mode)
         else d.queue.push_back(std::move(job));
     }
     d.cv.notify_all();
-    return 0;
+    return OPOS_SUCCESS;
 }
 
 LONG CSoPort::Remove(LONG kind, LONG outputId)
@@ -214,35 +216,38 @@ LONG CSoPort::Remove(LONG kind, LONG outputId)
     std::lock_guard<std::mutex> lock(d.mutex);
     if ((kind == 1 || kind == 3) && outputId == -1) {
         d.queue.clear();
-        return 0;
+        return OPOS_SUCCESS;
     }
     std::erase_if(d.queue, [outputId](const Job& j) { return j.id == outputId; });
-    return 0;
+    return OPOS_SUCCESS;
 }
 
 LONG CSoPort::Exclusive(LONG on, LONG)
 {
     m_impl->exclusive = on ? 1 : 0;
-    return 0;
+    return OPOS_SUCCESS;
 }
 
 LONG CSoPort::GetProperty(LONG id, LONG* value)
 {
-    if (!value) return 106;
+    if (!value) return OPOS_E_ILLEGAL;
     Impl& d = *m_impl;
     switch (id) {
-    case PropPowerState: *value = d.claimed ? d.power.load() : -1; return 0;
+    case PropPowerState: *value = d.claimed ? d.power.load() : -1; return OPOS_SUCCESS;
     case PropPortKind:
         if (d.connection) *value = d.connection->kind();
         else if (d.link) *value = d.link->kind();
-        else return 106;
-        return 0;
-    case PropClaimState: *value = d.claimed ? 0 : (d.claimLock && d.claimLock->heldElsewhere() ? 102 : 103); return 0;
-    case PropImmediateVariant: *value = 0; return 0;
-    case PropDrawerPulse: *value = d.drawerPulse; return 0;
-    case PropFirmwareMode: *value = d.claimLock ? 1 : 0; return 0;
-    case PropOutputBlocked: *value = d.outputBlocked; return 0;
-    default: return 106;
+        else return OPOS_E_ILLEGAL;
+        return OPOS_SUCCESS;
+    case PropClaimState:
+        if (d.claimed) *value = OPOS_SUCCESS;
+        else *value = d.claimLock && d.claimLock->heldElsewhere() ? OPOS_E_CLAIMED : OPOS_E_NOTCLAIMED;
+        return OPOS_SUCCESS;
+    case PropImmediateVariant: *value = 0; return OPOS_SUCCESS;
+    case PropDrawerPulse: *value = d.drawerPulse; return OPOS_SUCCESS;
+    case PropFirmwareMode: *value = d.claimLock ? 1 : 0; return OPOS_SUCCESS;
+    case PropOutputBlocked: *value = d.outputBlocked; return OPOS_SUCCESS;
+    default: return OPOS_E_ILLEGAL;
     }
 }
 
@@ -250,12 +255,12 @@ LONG CSoPort::SetProperty(LONG id, LONG value)
 {
     Impl& d = *m_impl;
     switch (id) {
-    case PropDrawerPulse: d.drawerPulse = value; return 0;
-    case PropOutputBlocked: d.outputBlocked = value; return 0;
+    case PropDrawerPulse: d.drawerPulse = value; return OPOS_SUCCESS;
+    case PropOutputBlocked: d.outputBlocked = value; return OPOS_SUCCESS;
     case PropNetworkReconnect:
         if (d.connection) d.connection->reconnect();
-        return 0;
-    default: return 106;
+        return OPOS_SUCCESS;
+    default: return OPOS_E_ILLEGAL;
     }
 }
 

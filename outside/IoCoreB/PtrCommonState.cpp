@@ -2,7 +2,6 @@
 #include "outside/IoCoreB/include/PtrCommonState.h"
 
 #include "outside/IoCoreCommon/AutoStatus.h"
-#include "outside/IoCoreCommon/CoreCodes.h"
 #include "outside/IoCoreCommon/StateHooks.h"
 
 #include "platform/base/Path.h"
@@ -242,16 +241,16 @@ LONG CPtrCommonState::CheckError(LONG* extended)
     std::lock_guard<std::mutex> g(m_impl->mutex);
     const Impl& d = *m_impl;
     if (!d.haveStatus && d.statusExpected()) {
-        ext = iocore::kExtNoStatusYet;
+        ext = OPOS_EX_NO_REPLY;
         return OPOS_E_ILLEGAL;
     }
     if (d.powerOff()) return OPOS_E_NOHARDWARE;
     if (!d.haveStatus) return OPOS_SUCCESS;
     const iocore::AutoStatus& s = d.asb;
-    if (s.unrecoverable) ext = iocore::kExtUnrecoverable;
-    else if (s.mechanical) ext = iocore::kExtMechanical;
-    else if (s.cutter) ext = iocore::kExtCutter;
-    else if (s.autoRecoverable && !s.cover) ext = iocore::kExtAutoRecoverable;
+    if (s.unrecoverable) ext = OPOS_EX_UNRECOVERABLE;
+    else if (s.mechanical) ext = OPOS_EX_MECHANICAL;
+    else if (s.cutter) ext = OPOS_EX_CUTTER;
+    else if (s.autoRecoverable && !s.cover) ext = OPOS_EX_AUTO_RECOVERABLE;
     return ext ? OPOS_E_FAILURE : OPOS_SUCCESS;
 }
 
@@ -263,7 +262,7 @@ LONG CPtrCommonState::CheckCondition(LONG kind, LONG* extended)
     std::lock_guard<std::mutex> g(m_impl->mutex);
     const Impl& d = *m_impl;
     if (d.badDevice) {
-        ext = iocore::kExtBadDevice;
+        ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
     // While the printer runs offline commands, being offline is no obstacle.

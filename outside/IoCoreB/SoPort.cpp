@@ -183,11 +183,11 @@ struct CSoPort::Impl : iocore::Connection::Receiver {
         auto key = iocore::DeviceKey::open(name);
         if (mode != ModePrinter && mode != ModeDisplay && mode != ModeDrawer) key.reset();
         if (!key) {
-            if (extended) *extended = iocore::kExtPortNotFound;
+            if (extended) *extended = OPOS_EX_PRINTER_OFF;
             return OPOS_E_ILLEGAL;
         }
         auto c = iocore::readDeviceConfig(*key);
-        LONG ext = iocore::kExtNoUsablePort;
+        LONG ext = OPOS_EX_OUT_OF_RANGE;
         link = iocore::makeLink(c, &ext);
         if (!link) {
             if (extended) *extended = ext;
@@ -294,7 +294,7 @@ LONG CSoPort::Output(const BYTE* data, LONG length, LONG outputId, LONG mode)
     bool knownMode = mode == OutQueued || mode == OutImmediate || mode == OutRealtime || mode == OutReply ||
                      mode == OutReplyImmediate;
     if (!d.claimed || !d.enabled || d.outputBlocked || !knownMode || length < 0 || (!data && length > 0))
-        return iocore::kOutputRefused;
+        return OPOS_EX_WRONG_MODE;
     Job job{CoreBytes(reinterpret_cast<const char*>(data), static_cast<size_t>(length)), outputId};
     {
         std::lock_guard<std::mutex> lock(d.mutex);

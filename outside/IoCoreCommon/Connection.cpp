@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/ProcessObjects.h"
 #include "platform/base/Thread.h"
+#include "platform/opos/OposConstants.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +13,8 @@
 #include <thread>
 
 namespace iocore {
+
+using namespace plat::opos;
 
 namespace {
 
@@ -112,7 +115,7 @@ struct Connection::State {
                     std::lock_guard<std::mutex> k(linkMutex);
                     r = link->open();
                 }
-                if (r == 0) break;
+                if (r == OPOS_SUCCESS) break;
             }
             power = 0;
             deliverPower(0);
@@ -165,17 +168,17 @@ LONG Connection::open()
 {
     State& s = *m_s;
     std::lock_guard<std::mutex> l(s.mutex);
-    if (s.opened) return 0;
+    if (s.opened) return OPOS_SUCCESS;
     LONG r;
     {
         std::lock_guard<std::mutex> k(s.linkMutex);
         r = s.link->open();
     }
-    if (r != 0) return r;
+    if (r != OPOS_SUCCESS) return r;
     s.opened = true;
     s.power = 0;
     s.reader = std::thread([st = m_s] { st->run(); });
-    return 0;
+    return OPOS_SUCCESS;
 }
 
 std::vector<LONG> Connection::write(const BYTE* data, size_t n)

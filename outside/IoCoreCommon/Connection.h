@@ -29,7 +29,7 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens the link unless it is open: 0, or 10002 when the printer cannot be reached.
+    // Opens the link unless it is open: 0, or OPOS_EX_PRINTER_OFF when the printer cannot be reached.
     LONG open();
     // The send reports of one write (empty nothing was written: never).
     std::vector<LONG> write(const BYTE* data, size_t n);

@@ -1,10 +1,10 @@
 // The doubles' fake printer and its link.
 #include "outside/IoCoreCommon/FakePrinter.h"
 
-#include "outside/IoCoreCommon/CoreCodes.h"
 #include "outside/IoCoreCommon/StateHooks.h"
 
 #include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -164,11 +164,11 @@ public:
     LONG open() override
     {
         std::lock_guard<std::mutex> l(m_s->mutex);
-        if (!m_s->reachable) return kExtPortNotFound;
+        if (!m_s->reachable) return plat::opos::OPOS_EX_PRINTER_OFF;
         ++m_s->opens;
         m_open = true;
         m_generation = m_s->generation;
-        return 0;
+        return plat::opos::OPOS_SUCCESS;
     }
     void close() override
     {

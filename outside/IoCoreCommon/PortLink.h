@@ -14,7 +14,7 @@ namespace iocore {
 class PortLink {
 public:
     virtual ~PortLink() = default;
-    // 0, or 10002 when the printer cannot be reached.
+    // 0, or OPOS_EX_PRINTER_OFF when the printer cannot be reached.
     virtual LONG open() = 0;
     virtual void close() = 0;
     virtual bool write(const BYTE* data, size_t n) = 0;
@@ -32,8 +32,8 @@ public:
 };
 
 // Port texts: "TCP:host:port", "NET" (with IPAddress/TcpPort), "COMn", a safe device name directly
-// below /dev or /dev/pts. nullptr with *extended 10005 for anything else. Defined by the real
-// links and by each double.
+// below /dev or /dev/pts. nullptr with *extended OPOS_EX_OUT_OF_RANGE for anything else. Defined by
+// the real links and by each double.
 std::unique_ptr<PortLink> makeLink(const DeviceConfig& config, LONG* extended);
 
 } // namespace iocore

@@ -2,10 +2,9 @@
 // server) and serial devices.
 #include "outside/IoCoreCommon/PortLink.h"
 
-#include "outside/IoCoreCommon/CoreCodes.h"
-
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -21,6 +20,8 @@
 #include <unistd.h>
 
 namespace iocore {
+
+using namespace plat::opos;
 
 namespace {
 
@@ -113,7 +114,7 @@ public:
         hints.ai_flags = AI_NUMERICSERV;
         addrinfo* list = nullptr;
         std::string service = std::to_string(m_port);
-        if (::getaddrinfo(m_host.c_str(), service.c_str(), &hints, &list) != 0) return kExtPortNotFound;
+        if (::getaddrinfo(m_host.c_str(), service.c_str(), &hints, &list) != 0) return OPOS_EX_PRINTER_OFF;
         for (addrinfo* a = list; a && m_fd < 0; a = a->ai_next) {
             int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
             if (fd < 0) continue;
@@ -133,7 +134,7 @@ public:
             }
         }
         ::freeaddrinfo(list);
-        return m_fd >= 0 ? 0 : kExtPortNotFound;
+        return m_fd >= 0 ? OPOS_SUCCESS : OPOS_EX_PRINTER_OFF;
     }
     LONG kind() const override { return 2; }
     std::string key() const override { return "tcp:" + m_host + ":" + std::to_string(m_port); }
@@ -153,7 +154,7 @@ public:
     {
         close();
         int fd = ::open(m_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return kExtPortNotFound;
+        if (fd < 0) return OPOS_EX_PRINTER_OFF;
         termios t{};
         if (::tcgetattr(fd, &t) == 0) {
             ::cfmakeraw(&t);
@@ -178,7 +179,7 @@ public:
             ::tcsetattr(fd, TCSANOW, &t);   // a pseudo-terminal ignores what it cannot do
         }
         m_fd = fd;
-        return 0;
+        return OPOS_SUCCESS;
     }
     LONG kind() const override { return 1; }
     std::string key() const override { return "dev:" + m_path; }
@@ -228,7 +229,7 @@ std::unique_ptr<PortLink> makeLink(const DeviceConfig& config, LONG* extended)
     } else if (auto path = serialPath(port)) {
         return std::make_unique<SerialLink>(*path, config);
     }
-    *extended = kExtNoUsablePort;
+    *extended = OPOS_EX_OUT_OF_RANGE;
     return nullptr;
 }
 

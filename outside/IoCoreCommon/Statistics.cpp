@@ -20,9 +20,6 @@ using namespace plat::opos;
 
 namespace {
 
-// With OPOS_E_ILLEGAL: 300000 plus the position of the list item that is wrong.
-constexpr LONG kExtBadNameAt = 300000;
-
 // Device information texts by id 0..7.
 constexpr const char* kInfo[] = {"DeviceCategory", "ManufacturerName", "ModelName", "SerialNumber",
                                  "FirmwareRevision", "Interface", "InstallationDate", "UnifiedPOSVersion"};
@@ -189,7 +186,7 @@ LONG StatisticsEngine::init()
     if (auto bytes = plat::readFile(f)) m_d->parse(*bytes);
     m_d->loaded = true;
     m_d->claimed = 1;
-    return 0;
+    return OPOS_SUCCESS;
 }
 
 LONG StatisticsEngine::exit()
@@ -212,7 +209,7 @@ LONG StatisticsEngine::reset(const std::u16string& names, LONG* extended)
     auto items = splitList(list);
     for (size_t k = 0; k < items.size(); ++k) {
         if (m_d->counterIndex(items[k]) < 0) {
-            if (extended) *extended = kExtBadNameAt + static_cast<LONG>(k);
+            if (extended) *extended = OPOS_EX_BAD_ARGUMENT + static_cast<LONG>(k);
             return OPOS_E_ILLEGAL;
         }
     }
@@ -234,14 +231,14 @@ LONG StatisticsEngine::retrieve(std::u16string& xml, LONG* extended)
         for (size_t k = 0; k < items.size(); ++k) {
             int i = m_d->counterIndex(items[k]);
             if (i < 0) {
-                if (extended) *extended = kExtBadNameAt + static_cast<LONG>(k);
+                if (extended) *extended = OPOS_EX_BAD_ARGUMENT + static_cast<LONG>(k);
                 return OPOS_E_ILLEGAL;
             }
             which.push_back(i);
         }
     }
     xml = plat::toUtf16(m_d->xml(which, true));
-    return 0;
+    return OPOS_SUCCESS;
 }
 
 LONG StatisticsEngine::update(const std::u16string& settings, LONG* extended)
@@ -256,7 +253,7 @@ LONG StatisticsEngine::update(const std::u16string& settings, LONG* extended)
         char* end = nullptr;
         long v = i < 0 ? 0 : std::strtol(items[k].c_str() + eq + 1, &end, 10);
         if (i < 0 || end == items[k].c_str() + eq + 1 || v < 0) {
-            if (extended) *extended = kExtBadNameAt + static_cast<LONG>(k);
+            if (extended) *extended = OPOS_EX_BAD_ARGUMENT + static_cast<LONG>(k);
             return OPOS_E_ILLEGAL;
         }
         changes.emplace_back(i, static_cast<LONG>(v));
@@ -270,7 +267,7 @@ LONG StatisticsEngine::setText(LONG id, const std::u16string& text)
     std::lock_guard<std::mutex> lock(m_d->mutex);
     if (id < 0 || id >= static_cast<LONG>(kInfoCount)) return OPOS_E_ILLEGAL;
     m_d->info[static_cast<size_t>(id)] = plat::toUtf8(text);
-    return 0;
+    return OPOS_SUCCESS;
 }
 
 LONG StatisticsEngine::add(LONG id, LONG count)
@@ -279,7 +276,7 @@ LONG StatisticsEngine::add(LONG id, LONG count)
     LONG i = id - kFirstCounter;
     if (i < 0 || i >= static_cast<LONG>(m_d->names.size())) return OPOS_E_ILLEGAL;
     m_d->counters[static_cast<size_t>(i)] += count;
-    return 0;
+    return OPOS_SUCCESS;
 }
 
 LONG StatisticsEngine::setDeviceInfo(const std::u16string& name, const std::u16string& value)

@@ -22,11 +22,11 @@ public:
     StatisticsEngine(const StatisticsEngine&);
     StatisticsEngine& operator=(const StatisticsEngine&);
 
-    // 0, or 106 when the device key makes no file name.
+    // 0, or OPOS_E_ILLEGAL when the device key makes no file name.
     LONG init();
     LONG exit();
-    // "" or "U_" or "M_": every counter; else a comma-separated list. 106 with 300000 + position of a
-    // name that is unknown.
+    // "" or "U_" or "M_": every counter; else a comma-separated list. OPOS_E_ILLEGAL with
+    // OPOS_EX_BAD_ARGUMENT + position (from 0) of a name that is unknown.
     LONG reset(const std::u16string& names, LONG* extended);
     LONG retrieve(std::u16string& xml, LONG* extended);
     // "Name=value,Name=value".

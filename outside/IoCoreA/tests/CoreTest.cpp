@@ -255,24 +255,25 @@ TEST_F(DoubleTest, OutputIsConfirmedOrFails)
     iotest::Receiver rx;
     CSoPort port;
     LONG ext = -1;
-    ASSERT_EQ(port.InitPort(u"Printer1", 1, &rx, &ext), 0);
+    ASSERT_EQ(port.InitPort(u"Printer1", 1, &rx, &ext), OPOS_SUCCESS);
     EXPECT_EQ(port.Output(reinterpret_cast<const BYTE*>("x"), 1, 1, 0), OPOS_EX_WRONG_MODE) << "not claimed yet";
-    ASSERT_EQ(port.Claim(1000), 0);
-    ASSERT_EQ(port.Enable(31), 0);
+    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
     fake->queueSendKinds({0});
     fake->queueSendKinds({1});
     fake->queueSendKinds({100, 0});
     const CoreBytes sent[] = {"\x1b@", "ABC\n", "\x1dV\x00"};
     for (LONG i = 0; i < 3; ++i)
-        EXPECT_EQ(port.Output(reinterpret_cast<const BYTE*>(sent[i].data()), static_cast<LONG>(sent[i].size()), 10 + i, 4), 0);
+        EXPECT_EQ(port.Output(reinterpret_cast<const BYTE*>(sent[i].data()), static_cast<LONG>(sent[i].size()), 10 + i, 4),
+                  OPOS_SUCCESS);
     ASSERT_TRUE(eventually([&] { return rx.sends().size() == 4; }));
     auto expected = std::vector<std::pair<LONG, LONG>>{{0, 10}, {1, 11}, {100, 12}, {0, 12}};
     EXPECT_EQ(rx.sends(), expected);
     EXPECT_EQ(fake->writes(), std::vector<CoreBytes>(std::begin(sent), std::end(sent)));
     LONG kind = 0;
-    EXPECT_EQ(port.GetProperty(CSoPort::PropPortKind, &kind), 0);
+    EXPECT_EQ(port.GetProperty(CSoPort::PropPortKind, &kind), OPOS_SUCCESS);
     EXPECT_EQ(kind, 2);
-    EXPECT_EQ(port.Release(), 0);
+    EXPECT_EQ(port.Release(), OPOS_SUCCESS);
 }
 
 TEST_F(DoubleTest, ScriptedReplyReachesTheReceiver)
@@ -282,11 +283,11 @@ TEST_F(DoubleTest, ScriptedReplyReachesTheReceiver)
     iotest::Receiver rx;
     CSoPort port;
     LONG ext = 0;
-    ASSERT_EQ(port.InitPort(u"Printer1", 1, &rx, &ext), 0);
-    ASSERT_EQ(port.Claim(0), 0);
-    ASSERT_EQ(port.Enable(31), 0);
+    ASSERT_EQ(port.InitPort(u"Printer1", 1, &rx, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(port.Claim(0), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
     CoreBytes req = bytes({0x1B, 0x3D, 0x01, 0x1D, 0x49, 0x43});
-    ASSERT_EQ(port.Output(reinterpret_cast<const BYTE*>(req.data()), 6, 1, 4), 0);
+    ASSERT_EQ(port.Output(reinterpret_cast<const BYTE*>(req.data()), 6, 1, 4), OPOS_SUCCESS);
     ASSERT_TRUE(eventually([&] { return !rx.pieces().empty(); }));
     EXPECT_EQ(rx.pieces()[0], CoreBytes("\x04_RC80T") + '\0');
 }
@@ -304,9 +305,9 @@ TEST_F(DoubleTest, RestartIsSeenAsPowerOffThenBack)
     iotest::Receiver rx(&state);
     CSoPort port;
     LONG ext = 0;
-    ASSERT_EQ(port.InitPort(u"Printer1", 1, &rx, &ext), 0);
-    ASSERT_EQ(port.Claim(0), 0);
-    ASSERT_EQ(port.Enable(31), 0);
+    ASSERT_EQ(port.InitPort(u"Printer1", 1, &rx, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(port.Claim(0), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
     EXPECT_EQ(state.IsState(6, 0), 1);
 
     fake->setReachable(false);
@@ -336,15 +337,15 @@ TEST_F(DoubleTest, ClaimIsExclusive)
     iotest::Receiver rx;
     CSoPort a, b;
     LONG ext = 0;
-    ASSERT_EQ(a.InitPort(u"Printer1", 1, &rx, &ext), 0);
-    ASSERT_EQ(b.InitPort(u"Printer1", 1, &rx, &ext), 0);
-    ASSERT_EQ(a.Claim(0), 0);
+    ASSERT_EQ(a.InitPort(u"Printer1", 1, &rx, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(b.InitPort(u"Printer1", 1, &rx, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(a.Claim(0), OPOS_SUCCESS);
     EXPECT_EQ(b.Claim(0), OPOS_E_ILLEGAL);
     LONG code = 0;
     b.GetProperty(CSoPort::PropClaimState, &code);
     EXPECT_EQ(code, OPOS_E_CLAIMED);
     a.Release();
-    EXPECT_EQ(b.Claim(0), 0);
+    EXPECT_EQ(b.Claim(0), OPOS_SUCCESS);
 }
 
 TEST_F(DoubleTest, NamedValuesAreSharedByObjectsOfOnePrinter)
@@ -352,9 +353,9 @@ TEST_F(DoubleTest, NamedValuesAreSharedByObjectsOfOnePrinter)
     iotest::writeDevice(u"Other", u"TCP:127.0.0.1:1");
     CSoPort a, b, other;
     LONG ext = 0;
-    ASSERT_EQ(a.InitPort(u"Printer1", 1, nullptr, &ext), 0);
-    ASSERT_EQ(b.InitPort(u"POSPrinter\\Printer1", 1, nullptr, &ext), 0);
-    ASSERT_EQ(other.InitPort(u"Other", 1, nullptr, &ext), 0);
+    ASSERT_EQ(a.InitPort(u"Printer1", 1, nullptr, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(b.InitPort(u"POSPrinter\\Printer1", 1, nullptr, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(other.InitPort(u"Other", 1, nullptr, &ext), OPOS_SUCCESS);
     const char16_t name[] = u"QV.CustomValue.12";
     DWORD v = 0x31, got = 0, returned = 0;
     EXPECT_EQ(a.IOCtl(CSoPort::IoSetNumber, name, sizeof name, &v, 4, nullptr), 0);
@@ -402,7 +403,7 @@ TEST(Preparation, InitializeRunsAfterPowerOn)
     EXPECT_EQ(factory.CreateInstance(u"PRINTER1"), prep);
     CountingParts parts;
     plat::UniqueHandle done(plat::makeEvent(true, false));
-    ASSERT_EQ(prep->StartWithParts(0, done.get(), &parts, &state), 0);
+    ASSERT_EQ(prep->StartWithParts(0, done.get(), &parts, &state), OPOS_SUCCESS);
     ASSERT_TRUE(clock.waitForSleepers(1));
     clock.advance(1000);
     EXPECT_EQ(parts.initialized.load(), 0);
@@ -424,17 +425,17 @@ TEST(Statistics, CountsPersistAndRender)
     iotest::MachineRoot root;
     {
         CPtrStatistics s(u"POSPrinter\\Printer1");
-        ASSERT_EQ(s.InitStatistics(), 0);
+        ASSERT_EQ(s.InitStatistics(), OPOS_SUCCESS);
         s.SetValue(0x20009, 2);
         s.SetValue(0x20009, 1);
-        EXPECT_EQ(s.ExitStatistics(), 0);
+        EXPECT_EQ(s.ExitStatistics(), OPOS_SUCCESS);
     }
     CPtrStatistics s(u"POSPrinter\\Printer1");
-    ASSERT_EQ(s.InitStatistics(), 0);
+    ASSERT_EQ(s.InitStatistics(), OPOS_SUCCESS);
     EXPECT_EQ(s.Value(0x20009), 3);
     std::u16string xml = u"PaperCutCount";
     LONG ext = 0;
-    ASSERT_EQ(s.RetrieveStatistics(xml, &ext), 0);
+    ASSERT_EQ(s.RetrieveStatistics(xml, &ext), OPOS_SUCCESS);
     std::string x = plat::toUtf8(xml);
     EXPECT_NE(x.find("<Name>PaperCutCount</Name>"), std::string::npos) << x;
     EXPECT_NE(x.find("<Value>3</Value>"), std::string::npos) << x;
@@ -442,7 +443,7 @@ TEST(Statistics, CountsPersistAndRender)
     EXPECT_EQ(s.UpdateStatistics(u"PaperCutCount=7,NoSuchCount=1", &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, badArgument(1));
     EXPECT_EQ(s.Value(0x20009), 3) << "a refused update changes nothing";
-    EXPECT_EQ(s.ResetStatistics(u"PaperCutCount", &ext), 0);
+    EXPECT_EQ(s.ResetStatistics(u"PaperCutCount", &ext), OPOS_SUCCESS);
     EXPECT_EQ(s.Value(0x20009), 0);
 }
 
@@ -458,7 +459,7 @@ public:
     {
         add("error " + std::to_string(rc) + " " + std::to_string(ext) + " " + std::to_string(locus) + " " +
             std::to_string(*response));
-        *response = 12;
+        *response = OPOS_ER_CLEAR;
     }
     void SOOutputComplete(LONG id) { add("complete " + std::to_string(id)); }
     void SODirectIO(LONG n, LONG* data, BSTR*) { add("directio " + std::to_string(n) + " " + std::to_string(*data)); }
@@ -497,7 +498,7 @@ TEST_F(DoubleTest, EventsReachTheControlInOrderAfterFreeze)
     auto* control = new TestControl();
     auto* so = new TestService();
     EXPECT_EQ(so->OpenInit("POSPrinter", "Missing", control->dispatch(), 30, 0), OPOS_E_NOEXIST);
-    ASSERT_EQ(so->OpenInit("POSPrinter", "Printer1", control->dispatch(), 30, 0), 0);
+    ASSERT_EQ(so->OpenInit("POSPrinter", "Printer1", control->dispatch(), 30, 0), OPOS_SUCCESS);
     EXPECT_EQ(so->m_deviceKey, u"POSPrinter\\Printer1");
     EXPECT_EQ(so->m_setupFlag, 1);
     so->m_property->SetPropertyNumber(6, OPOS_E_EXTENDED);

@@ -55,21 +55,21 @@ TEST_F(PortTest, OpenClaimEnableOutputRelease)
     iotest::Receiver rx(&state);
     CSoPort port;
     LONG ext = 0;
-    ASSERT_EQ(port.InitPort(u"Sim1", 1, &rx, &ext), 0);
-    ASSERT_EQ(port.Claim(1000), 0);
-    ASSERT_EQ(port.Enable(31), 0);
+    ASSERT_EQ(port.InitPort(u"Sim1", 1, &rx, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
     // Automatic status on, then a line of text.
     const BYTE asbOn[] = {0x1D, 0x61, 0xFF};
-    ASSERT_EQ(port.Output(asbOn, sizeof asbOn, 1, 0), 0);
+    ASSERT_EQ(port.Output(asbOn, sizeof asbOn, 1, 0), OPOS_SUCCESS);
     const char text[] = "HELLO\n";
-    ASSERT_EQ(port.Output(reinterpret_cast<const BYTE*>(text), 6, 2, 0), 0);
+    ASSERT_EQ(port.Output(reinterpret_cast<const BYTE*>(text), 6, 2, 0), OPOS_SUCCESS);
     ASSERT_TRUE(eventually([&] { return rx.sends().size() == 2; }));
     EXPECT_EQ(rx.sends(), (std::vector<std::pair<LONG, LONG>>{{0, 1}, {0, 2}}));
     ASSERT_EQ(WaitForSingleObject(state.GetActiveHandle(), 5000), WAIT_OBJECT_0);
     EXPECT_EQ(state.IsState(9, 0), 0);
     m_printer->setCoverOpen(true);
     ASSERT_TRUE(eventually([&] { return state.IsState(10, -1) == 1; }));
-    EXPECT_EQ(port.Release(), 0);
+    EXPECT_EQ(port.Release(), OPOS_SUCCESS);
     LONG power = 0;
     port.GetProperty(CSoPort::PropPowerState, &power);
     EXPECT_EQ(power, -1);
@@ -84,9 +84,9 @@ TEST_F(PortTest, RestartIsSeenAsPowerOffThenBack)
     iotest::Receiver rx(&state);
     CSoPort port;
     LONG ext = 0;
-    ASSERT_EQ(port.InitPort(u"Sim1", 1, &rx, &ext), 0);
-    ASSERT_EQ(port.Claim(0), 0);
-    ASSERT_EQ(port.Enable(31), 0);
+    ASSERT_EQ(port.InitPort(u"Sim1", 1, &rx, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(port.Claim(0), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
     EXPECT_EQ(state.IsState(6, 0), 1);
     m_printer->requestRestart(3000);
     ASSERT_TRUE(eventually([&] { return state.IsState(4, 0) == 1; }));
@@ -102,7 +102,7 @@ TEST_F(PortTest, RestartIsSeenAsPowerOffThenBack)
     EXPECT_EQ(state.IsState(6, 0), 1);
     // The port works again.
     const char text[] = "AGAIN\n";
-    ASSERT_EQ(port.Output(reinterpret_cast<const BYTE*>(text), 6, 9, 0), 0);
+    ASSERT_EQ(port.Output(reinterpret_cast<const BYTE*>(text), 6, 9, 0), OPOS_SUCCESS);
     ASSERT_TRUE(eventually([&] { return !rx.sends().empty(); }));
     EXPECT_EQ(rx.sends().back(), (std::pair<LONG, LONG>{0, 9}));
     port.Release();
@@ -113,7 +113,7 @@ TEST_F(PortTest, UnreachablePrinterFailsTheClaim)
     m_server.reset();
     CSoPort port;
     LONG ext = 0;
-    ASSERT_EQ(port.InitPort(u"Sim1", 1, nullptr, &ext), 0);
+    ASSERT_EQ(port.InitPort(u"Sim1", 1, nullptr, &ext), OPOS_SUCCESS);
     EXPECT_EQ(port.Claim(0), OPOS_E_FAILURE);
     EXPECT_EQ(port.InitPort(u"NoSuchDevice", 1, nullptr, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_OUT_OF_RANGE);
@@ -132,7 +132,7 @@ TEST_F(PortTest, ClaimIsExclusiveAcrossProcesses)
     ASSERT_EQ(WaitForSingleObject(claimed, 10000), WAIT_OBJECT_0);
     CSoPort port;
     LONG ext = 0;
-    ASSERT_EQ(port.InitPort(u"Sim1", 1, nullptr, &ext), 0);
+    ASSERT_EQ(port.InitPort(u"Sim1", 1, nullptr, &ext), OPOS_SUCCESS);
     EXPECT_EQ(port.Claim(100), OPOS_E_ILLEGAL);
     LONG code = 0;
     port.GetProperty(CSoPort::PropClaimState, &code);
@@ -142,7 +142,7 @@ TEST_F(PortTest, ClaimIsExclusiveAcrossProcesses)
     DWORD exitCode = 99;
     GetExitCodeProcess(other, &exitCode);
     EXPECT_EQ(exitCode, 0u) << "the other process claimed first";
-    EXPECT_EQ(port.Claim(1000), 0);
+    EXPECT_EQ(port.Claim(1000), OPOS_SUCCESS);
     port.Release();
     CloseHandle(other);
     CloseHandle(claimed);

@@ -25,7 +25,7 @@ public:
     CDevicePreparationParts(const CDevicePreparationParts&);
     CDevicePreparationParts& operator=(const CDevicePreparationParts&);
 
-    // Keeps value under id (0..31): 0, or 106.
+    // Keeps value under id (0..31): 0, or OPOS_E_ILLEGAL.
     virtual LONG SetParameter(LONG id, void* value);
     // Brings the device up (the display's preparation, the drawer's device check): 1 done, other
     // values failed. The base answers 1.
@@ -54,7 +54,7 @@ public:
 
     // Starts category (0 printer, 4 display, 5 or 6 drawer): doneEvent is signalled after its first
     // Initialize (also after a failed one, and at its Stop); an Initialize answering 1 marks state
-    // initialised. 106 without parts or when the category runs already.
+    // initialised. OPOS_E_ILLEGAL without parts or when the category runs already.
     virtual LONG StartWithParts(LONG category, HANDLE doneEvent, CDevicePreparationParts* parts, CPtrCommonState* state);
     // Ends category (-1 every one), with Release when it was brought up.
     virtual LONG Stop(LONG category);

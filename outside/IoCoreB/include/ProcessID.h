@@ -29,7 +29,7 @@ public:
     // registered text up to and including the one named, oldest first; none when it is unknown.
     // Returns the count.
     virtual LONG GetCompletedIDs(const BYTE* reply, LONG length, std::vector<std::u16string>& ids);
-    // Forgets one registered text: 0, or 106 when it is unknown.
+    // Forgets one registered text: 0, or OPOS_E_ILLEGAL when it is unknown.
     virtual LONG ReleaseID(const std::u16string& id);
     size_t Registered() const;
 

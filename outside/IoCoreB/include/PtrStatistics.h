@@ -22,11 +22,12 @@ public:
     CBaseStatistics& operator=(const CBaseStatistics&);
 
     virtual LONG InitInstance();
-    // Loads the kept values: 0, or 106 when the device key makes no file name.
+    // Loads the kept values: 0, or OPOS_E_ILLEGAL when the device key makes no file name.
     virtual LONG InitStatistics();
     // Writes them back.
     virtual LONG ExitStatistics();
-    // "" or "U_" or "M_": all; else a comma-separated list; 106 with 300000 + position of a bad name.
+    // "" or "U_" or "M_": all; else a comma-separated list; OPOS_E_ILLEGAL with
+    // OPOS_EX_BAD_ARGUMENT + position (from 0) of a bad name.
     virtual LONG ResetStatistics(const std::u16string& names, LONG* extended);
     virtual LONG RetrieveStatistics(std::u16string& xml, LONG* extended);
     // "Name=value,Name=value".

@@ -84,8 +84,8 @@ public:
     enum : LONG { kMustBeOpen = 1, kMustBeClaimed = 2, kMustBeEnabled = 4 };
 
     // (kind, option): (30, 0) printer, (18, 1) drawer, (18, 0) display. Reads the device key
-    // "class\name": 0; 109 when it is missing or class or name is no safe name; 106 when open already
-    // or for another kind.
+    // "class\name": 0; OPOS_E_NOEXIST when it is missing or class or name is no safe name;
+    // OPOS_E_ILLEGAL when open already or for another kind.
     LONG OpenInit(const char* deviceClass, const char* logicalName, IDispatch* control, LONG kind, LONG option);
     void OpenExit();
     // The folder of the module of the most derived class: 0, or non-zero.
@@ -105,12 +105,13 @@ public:
     // WaitForSingleObjectWPM: 0 signalled, 258 time-out.
     void SleepWPM(DWORD ms, LONG pump, LONG reserved);
     DWORD WaitForSingleObjectWPM(HANDLE handle, DWORD ms, LONG pump, LONG reserved);
-    // Applies BinaryConversion (0 none, 1 nibble, 2 decimal): 0, or 106 for text that does not fit.
+    // Applies BinaryConversion (0 none, 1 nibble, 2 decimal): 0, or OPOS_E_ILLEGAL for text that does not fit.
     LONG ConvertToBinary(const std::string& text, CoreBytes& bytes);
     LONG ConvertToBinary(const std::u16string& text, CoreBytes& bytes);
 
     // Slot order: the check, the port callbacks (InitPort with a CSoBase), event processing, firing.
-    // CheckState: 0, or 101 not open, 103 not claimed, 105 not enabled for the bits asked.
+    // CheckState: 0, or OPOS_E_CLOSED not open, OPOS_E_NOTCLAIMED not claimed, OPOS_E_DISABLED not
+    // enabled, for the bits asked.
     virtual LONG CheckState(LONG mask);
     virtual void PMDataEvent(const BYTE* data, LONG length);
     virtual void PMNotifyEvent(LONG code, const BYTE* data, LONG length);

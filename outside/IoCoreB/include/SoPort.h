@@ -59,19 +59,21 @@ public:
     CSoPort& operator=(const CSoPort&) = delete;
 
     // deviceKey: "class\name" (or the logical name of a printer). mode 1 printer or 4 drawer with a
-    // CPortEvents receiver, 2 display with the service object (its PM slots). 0, or 106 with
-    // *extended 10002 (the device key is missing or unsafe) or 10005 (no port this core knows).
+    // CPortEvents receiver, 2 display with the service object (its PM slots). 0, or OPOS_E_ILLEGAL
+    // with *extended OPOS_EX_PRINTER_OFF (the device key is missing or unsafe) or
+    // OPOS_EX_OUT_OF_RANGE (no port this core knows).
     virtual LONG InitPort(const char16_t* deviceKey, LONG mode, CPortEvents* events, LONG* extended);
     virtual LONG InitPort(const char16_t* deviceKey, LONG mode, CSoBase* service, LONG* extended);
     virtual void ExitPort();
-    // 0; 106 held by another process or another object of this logical device (timeout 0), 112 still
-    // held after a positive timeout (-1: an hour), 111 the printer cannot be reached.
+    // 0; OPOS_E_ILLEGAL held by another process or another object of this logical device (timeout
+    // 0), OPOS_E_TIMEOUT still held after a positive timeout (-1: an hour), OPOS_E_FAILURE the
+    // printer cannot be reached.
     virtual LONG Claim(LONG timeoutMs);
     // Starts delivering callbacks (31 every kind) and the writer.
     virtual LONG Enable(LONG mask);
     virtual LONG Release();
-    // 0 when queued; the outcome follows with SendEvent(kind, 0, outputId, 0). 10010 when not claimed
-    // and enabled, output is blocked, or the mode is unknown.
+    // 0 when queued; the outcome follows with SendEvent(kind, 0, outputId, 0). OPOS_EX_WRONG_MODE
+    // when not claimed and enabled, output is blocked, or the mode is unknown.
     virtual LONG Output(const BYTE* data, LONG length, LONG outputId, LONG mode);
     // (1, -1) this object's queued output and undelivered input, (3, -1) its queued output,
     // (1..3, id) that output. Each removed output is reported as SendEvent(2, ...). 0 when something
@@ -80,8 +82,9 @@ public:
     // Recorded; one object's output goes out in order anyway.
     virtual LONG Exclusive(LONG on, LONG reserved);
     // 2 power (0 online, 2 off, -1 not claimed), 3 kind (1 serial, 2 TCP), 6 result while not
-    // claimed (0 claimed by this object, 102 by another, 103 nobody), 7 immediate variant (0),
-    // 8 drawer pulse, 9 firmware mode possible (1), 10 output blocked. 0, or 106.
+    // claimed (0 claimed by this object, OPOS_E_CLAIMED by another, OPOS_E_NOTCLAIMED nobody), 7
+    // immediate variant (0), 8 drawer pulse, 9 firmware mode possible (1), 10 output blocked. 0, or
+    // OPOS_E_ILLEGAL.
     virtual LONG GetProperty(LONG id, LONG* value);
     // 4 resumes output held after a failed send; 8 drawer pulse; 10 output blocked; 1000 reconnects.
     virtual LONG SetProperty(LONG id, LONG value);

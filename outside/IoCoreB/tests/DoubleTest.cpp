@@ -7,7 +7,6 @@
 #include "outside/IoCoreB/include/ShareInfo.h"
 #include "outside/IoCoreB/tests/TestSupport.h"
 
-#include "outside/IoCoreCommon/CoreCodes.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Sync.h"
@@ -189,7 +188,8 @@ TEST_F(DoubleTest, PropertyObjectKeepsNumbersAndTextsUntilReset)
 
 TEST_F(DoubleTest, RemoveAllDropsOneTypeWhileFrozen)
 {
-    const std::string kError = "error " + std::to_string(OPOS_E_FAILURE) + " " + std::to_string(iocore::kExtUnrecoverable) + " 0";
+    const std::string kError =
+        "error " + std::to_string(OPOS_E_FAILURE) + " " + std::to_string(OPOS_EX_UNRECOVERABLE) + " 0";
     struct Row {
         LONG type;
         std::vector<std::string> delivered;
@@ -209,7 +209,7 @@ TEST_F(DoubleTest, RemoveAllDropsOneTypeWhileFrozen)
         EXPECT_EQ(o.so->IsFrozen(), 1);
         o.so->QueueEvent(COposEvent::StatusUpdate, 24, 0, 0, u"");
         o.so->QueueEvent(COposEvent::Data, 5, 0, 0, u"");
-        o.so->QueueEvent(COposEvent::Error, OPOS_E_FAILURE, iocore::kExtUnrecoverable, 0, u"");
+        o.so->QueueEvent(COposEvent::Error, OPOS_E_FAILURE, OPOS_EX_UNRECOVERABLE, 0, u"");
         o.so->QueueEvent(COposEvent::OutputComplete, 7, 0, 0, u"");
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_TRUE(o.control->got().empty()) << "row " << i << ": frozen";
@@ -355,14 +355,14 @@ TEST_F(DoubleTest, CheckErrorBeforeTheFirstStatusAndAfter)
     };
     const CoreBytes none;
     const Row rows[] = {
-        /* 0 */ {1, none, 0, OPOS_E_ILLEGAL, iocore::kExtNoStatusYet, "CapASB bit 0: a status is awaited"},
+        /* 0 */ {1, none, 0, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, "CapASB bit 0: a status is awaited"},
         /* 1 */ {0, none, 0, OPOS_SUCCESS, 0, "without CapASB bit 0 nothing is awaited"},
         /* 2 */ {0, none, CPtrCommonState::PowerOff, OPOS_E_NOHARDWARE, 0, "power off"},
         /* 3 */ {1, bytes({0x10, 0, 0, 0}), 0, OPOS_SUCCESS, 0, "status received"},
-        /* 4 */ {1, bytes({0x10, 0x20, 0, 0}), 0, OPOS_E_FAILURE, iocore::kExtUnrecoverable, "unrecoverable"},
-        /* 5 */ {1, bytes({0x10, 0x04, 0, 0}), 0, OPOS_E_FAILURE, iocore::kExtMechanical, "mechanical"},
-        /* 6 */ {1, bytes({0x10, 0x08, 0, 0}), 0, OPOS_E_FAILURE, iocore::kExtCutter, "cutter"},
-        /* 7 */ {1, bytes({0x10, 0x40, 0, 0}), 0, OPOS_E_FAILURE, iocore::kExtAutoRecoverable, "auto-recoverable"},
+        /* 4 */ {1, bytes({0x10, 0x20, 0, 0}), 0, OPOS_E_FAILURE, OPOS_EX_UNRECOVERABLE, "unrecoverable"},
+        /* 5 */ {1, bytes({0x10, 0x04, 0, 0}), 0, OPOS_E_FAILURE, OPOS_EX_MECHANICAL, "mechanical"},
+        /* 6 */ {1, bytes({0x10, 0x08, 0, 0}), 0, OPOS_E_FAILURE, OPOS_EX_CUTTER, "cutter"},
+        /* 7 */ {1, bytes({0x10, 0x40, 0, 0}), 0, OPOS_E_FAILURE, OPOS_EX_AUTO_RECOVERABLE, "auto-recoverable"},
         /* 8 */ {1, bytes({0x30, 0x40, 0, 0}), 0, OPOS_SUCCESS, 0, "auto-recoverable with the cover open: the cover"},
         /* 9 */ {1, bytes({0x10, 0, 0, 0}), CPtrCommonState::PowerOffOffline, OPOS_E_NOHARDWARE, 0, "off-offline"},
     };
@@ -400,7 +400,7 @@ TEST_F(DoubleTest, PrinterStateAwaitsTheStatusByItsStationFlagsAndPublishesPower
     EXPECT_EQ(s.CheckError(&ext), OPOS_SUCCESS) << "property 0x10002 bit 0x1 clear";
     props.numbers[0x10002] = 0x1;
     EXPECT_EQ(s.CheckError(&ext), OPOS_E_ILLEGAL);
-    EXPECT_EQ(ext, iocore::kExtNoStatusYet);
+    EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
     props.numbers[PIDX_PowerNotify] = 1;
     props.numbers[PIDX_DeviceEnabled] = 1;
     s.SetState(CPtrCommonState::KindPower, CPtrCommonState::PowerOff);
@@ -443,7 +443,7 @@ TEST_F(DoubleTest, CheckConditionTable)
     s.EnableBadDeviceSetting();
     LONG ext = 0;
     EXPECT_EQ(s.CheckCondition(0, &ext), OPOS_E_ILLEGAL);
-    EXPECT_EQ(ext, iocore::kExtBadDevice);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_PRINTER);
     EXPECT_EQ(s.IsOfflineExecutionCommand(bytes({0x10, 0x14, 0x01})), 1);
     EXPECT_EQ(s.IsOfflineExecutionCommand(bytes({0x1B, 0x40})), 0);
 }
@@ -474,7 +474,7 @@ TEST_F(DoubleTest, PrinterAndDrawerShareThePortAndTheStatus)
     ASSERT_EQ(drawer.InitPort(u"CashDrawer\\Drawer1", CSoPort::ModeDrawer, &drawerEvents, &ext), OPOS_SUCCESS);
     ASSERT_EQ(second.InitPort(u"CashDrawer\\Drawer1", CSoPort::ModeDrawer, &drawerEvents, &ext), OPOS_SUCCESS);
     EXPECT_EQ(printer.InitPort(u"CashDrawer\\Missing", CSoPort::ModeDrawer, &drawerEvents, &ext), OPOS_E_ILLEGAL);
-    EXPECT_EQ(ext, iocore::kExtPortNotFound);
+    EXPECT_EQ(ext, OPOS_EX_PRINTER_OFF);
     ASSERT_EQ(printer.InitPort(u"POSPrinter\\Printer1", CSoPort::ModePrinter, &printerEvents, &ext), OPOS_SUCCESS);
 
     ASSERT_EQ(printer.Claim(0), OPOS_SUCCESS);
@@ -515,11 +515,11 @@ TEST_F(DoubleTest, OutputReportsItsSendKindsAndHoldsAfterAFailure)
     LONG ext = 0;
     ASSERT_EQ(port.InitPort(u"POSPrinter\\Printer2", CSoPort::ModePrinter, &events, &ext), OPOS_SUCCESS);
     const BYTE kick[] = {0x1B, 0x70, 0x00, 0x32, 0xFF};
-    EXPECT_EQ(port.Output(kick, 5, 1, CSoPort::OutQueued), iocore::kOutputRefused) << "not claimed";
+    EXPECT_EQ(port.Output(kick, 5, 1, CSoPort::OutQueued), OPOS_EX_WRONG_MODE) << "not claimed";
     ASSERT_EQ(port.Claim(0), OPOS_SUCCESS);
-    EXPECT_EQ(port.Output(kick, 5, 1, CSoPort::OutQueued), iocore::kOutputRefused) << "not enabled";
+    EXPECT_EQ(port.Output(kick, 5, 1, CSoPort::OutQueued), OPOS_EX_WRONG_MODE) << "not enabled";
     ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
-    EXPECT_EQ(port.Output(kick, 5, 1, 2), iocore::kOutputRefused) << "no mode 2";
+    EXPECT_EQ(port.Output(kick, 5, 1, 2), OPOS_EX_WRONG_MODE) << "no mode 2";
     fake->queueSendKinds({100, 0});
     fake->queueSendKinds({1});
     ASSERT_EQ(port.Output(kick, 5, 1, CSoPort::OutReply), OPOS_SUCCESS);
@@ -531,7 +531,7 @@ TEST_F(DoubleTest, OutputReportsItsSendKindsAndHoldsAfterAFailure)
     ASSERT_EQ(port.Output(kick, 5, 4, CSoPort::OutQueued), OPOS_SUCCESS);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(events.sends().size(), 3u);
-    EXPECT_EQ(port.Remove(CSoPort::RemoveOne, 4), 0);
+    EXPECT_EQ(port.Remove(CSoPort::RemoveOne, 4), OPOS_SUCCESS);
     EXPECT_EQ(port.Remove(CSoPort::RemoveOne, 4), 1) << "gone already";
     EXPECT_EQ(port.SetProperty(CSoPort::PropResumeOutput, 0), OPOS_SUCCESS);
     ASSERT_TRUE(eventually([&] { return events.sends().size() == 5; }));
@@ -539,7 +539,7 @@ TEST_F(DoubleTest, OutputReportsItsSendKindsAndHoldsAfterAFailure)
     EXPECT_EQ(events.sends()[4], (std::pair<LONG, LONG>{0, 3}));
     EXPECT_EQ(fake->writes().size(), 3u);
     EXPECT_EQ(port.SetProperty(CSoPort::PropOutputBlocked, 1), OPOS_SUCCESS);
-    EXPECT_EQ(port.Output(kick, 5, 5, CSoPort::OutQueued), iocore::kOutputRefused) << "blocked";
+    EXPECT_EQ(port.Output(kick, 5, 5, CSoPort::OutQueued), OPOS_EX_WRONG_MODE) << "blocked";
     LONG v = 0;
     EXPECT_EQ(port.GetProperty(CSoPort::PropPortKind, &v), OPOS_SUCCESS);
     EXPECT_EQ(v, 2) << "the fake reports power by its connection";

@@ -6,7 +6,7 @@
 //       stores a number in the printer's value store through IoCoreA; exit 0 when stored.
 //   IoCoreB_peer cross <logical name for IoCoreA> <device key for IoCoreB>
 //       one printer through both cores in this process: while IoCoreA's object holds the claim,
-//       IoCoreB's object is refused (106), afterwards it claims; exit 0 when so, 1 otherwise.
+//       IoCoreB's object is refused (OPOS_E_ILLEGAL), afterwards it claims; exit 0 when so, 1 otherwise.
 #include "outside/IoCoreB/include/SoPort.h"
 
 #include "platform/base/Strings.h"

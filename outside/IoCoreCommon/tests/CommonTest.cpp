@@ -5,6 +5,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
+#include "platform/opos/OposConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
+
+using namespace plat::opos;
 
 namespace {
 
@@ -105,8 +108,8 @@ TEST(Connection, OneConnectionPerPrinterReachesEveryReceiver)
     auto a = iocore::Connection::acquire(fake->makeLink());
     auto b = iocore::Connection::acquire(fake->makeLink());
     ASSERT_EQ(a.get(), b.get());
-    ASSERT_EQ(a->open(), 0);
-    ASSERT_EQ(b->open(), 0);
+    ASSERT_EQ(a->open(), OPOS_SUCCESS);
+    ASSERT_EQ(b->open(), OPOS_SUCCESS);
     EXPECT_EQ(fake->opens(), 1u);
     Recorder ra, rb;
     fake->emitData(std::string("\x14\x00\x00\x00", 4));
@@ -126,7 +129,7 @@ TEST(Connection, OneConnectionPerPrinterReachesEveryReceiver)
     a.reset();
     b.reset();
     auto c = iocore::Connection::acquire(fake->makeLink());
-    ASSERT_EQ(c->open(), 0);
+    ASSERT_EQ(c->open(), OPOS_SUCCESS);
     EXPECT_EQ(fake->opens(), 3u) << "the last holder closed it; a new one opens again";
 }
 
