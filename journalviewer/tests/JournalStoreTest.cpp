@@ -1,0 +1,115 @@
+// The store scan on a journal tree of the test's own, laid out as the capture writes it.
+#include "journalviewer/JournalStore.h"
+
+#include "journalviewer/StartUp.h"
+#include "platform/base/Path.h"
+#include "testing/SuiteTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace journalviewer;
+using namespace suitetest;
+
+class JournalStoreTest : public MachineRootTest {
+protected:
+    std::string day(const std::string& digits) const
+    {
+        return plat::joinPath(dataFolder(), "EJ/QV-C47/" + digits);
+    }
+    void receipt(const std::string& file, std::string_view bytes = "\x1B@Receipt\n\x1DVA\x03")
+    {
+        ASSERT_TRUE(writeText(file, bytes));
+    }
+    void makeTree()
+    {
+        receipt(day("20231229") + "/[1]235959999.bin");
+        receipt(day("20231230") + "/[1]093015250.bin");
+        receipt(day("20231230") + "/[1]081000000.bin");
+        receipt(day("20231231") + "/till2/[2]120000000.bin");
+        receipt(day("20231231") + "/[1]093015250.bin");
+        ASSERT_TRUE(writeText(day("20231231") + "/Coupon.ini",
+                              "[Coupon]\nLoadNo=1\n[Load000]\nCount=4\nTime=0\n"
+                              "[093015250]\nCoupon000=1\nCoupon003=2\n[000000000]\nCoupon000=0\n"));
+        receipt(day("20240101") + "/[1]100000000.bin", "");
+        receipt(day("20240101") + "/[TMP]110000000.bin");
+        receipt(day("20240101") + "/[1]1200000.bin");
+        receipt(day("20240101") + "/notes.txt");
+        ASSERT_EQ(::mkdir(day("20240102").c_str(), 0755), 0);
+        receipt(day("20240103") + "/[1]000000001.bin");
+    }
+};
+
+TEST_F(JournalStoreTest, ListsASelectionAcrossTheYear)
+{
+    makeTree();
+    JournalStore store("QV-C47", Language::English);
+    auto items = store.listSelection({2023, 12, 30}, {2024, 1, 2});
+    struct Row {
+        const char* date;
+        const char* time;
+        const char* coupon;
+        const char* file;
+        const char* source;
+    } rows[] = {
+        /* 0 */ {"12/30/2023", "08:10:00 000", "", "20231230/[1]081000000.bin", "store: oldest first"},
+        /* 1 */ {"12/30/2023", "09:30:15 250", "", "20231230/[1]093015250.bin", "store"},
+        /* 2 */ {"12/31/2023", "09:30:15 250", "3", "20231231/[1]093015250.bin", "store: Coupon000=1, Coupon003=2"},
+        /* 3 */ {"12/31/2023", "12:00:00 000", "", "20231231/till2/[2]120000000.bin", "store: a sub-folder, the day's date"},
+    };
+    ASSERT_EQ(items.size(), std::size(rows)) << "empty, [TMP], short and foreign files and days outside are not listed";
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "row " << i << ": " << rows[i].source);
+        EXPECT_EQ(items[i].caption, std::to_string(i + 1));
+        EXPECT_EQ(items[i].date, rows[i].date);
+        EXPECT_EQ(items[i].time, rows[i].time);
+        EXPECT_EQ(items[i].coupon, rows[i].coupon);
+        EXPECT_EQ(items[i].path, plat::joinPath(dataFolder(), std::string("EJ/QV-C47/") + rows[i].file));
+    }
+    EXPECT_EQ(store.listSelection({2024, 1, 1}, {2024, 1, 1}).size(), 0u);
+    EXPECT_EQ(store.listSelection({2023, 12, 29}, {2024, 1, 3}).size(), 6u);
+}
+
+TEST_F(JournalStoreTest, TheRootComesFromTheSettings)
+{
+    TempFolder elsewhere("journal-root");
+    receipt(elsewhere.at("QV-C47/20240603/[1]093015250.bin"));
+    ASSERT_TRUE(writeText(parserSettingsFile(), "[EJ]\nPath=" + elsewhere.path() + "/\n"));
+    JournalStore store("QV-C47", Language::Korean);
+    auto items = store.listSelection({2024, 6, 3}, {2024, 6, 3});
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].date, "2024-06-03");
+    EXPECT_EQ(JournalStore::rootFolder(), elsewhere.path() + "/");
+
+    ASSERT_TRUE(writeText(parserSettingsFile(), "[EJ]\nPath=\n"));
+    EXPECT_EQ(JournalStore::rootFolder(), plat::joinPath(dataFolder(), "EJ") + "/");
+    EXPECT_TRUE(JournalStore("", Language::English).listSelection({2024, 6, 3}, {2024, 6, 3}).empty())
+        << "no model lists nothing";
+}
+
+TEST(ReceiptTexts, DatesInEveryLanguageAndTimes)
+{
+    struct Row {
+        Language language;
+        const char* digits;
+        const char* text;
+    } rows[] = {
+        /* 0 */ {Language::Japanese, "20240603", "2024/06/03"},
+        /* 1 */ {Language::ChineseSimplified, "20240603", "2024-06-03"},
+        /* 2 */ {Language::ChineseTraditional, "20240603", "2024/06/03"},
+        /* 3 */ {Language::Korean, "20240603", "2024-06-03"},
+        /* 4 */ {Language::English, "20240603", "06/03/2024"},
+        /* 5 */ {Language::English, "2024060", ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.digits);
+        EXPECT_EQ(FormatReceiptDate(r.digits, r.language), r.text);
+    }
+    EXPECT_EQ(FormatReceiptTime("093015250"), "09:30:15 250");
+    EXPECT_EQ(FormatReceiptTime("09301525"), "");
+}
+
+} // namespace
