@@ -155,6 +155,7 @@ void cut(Impl& s, const std::uint8_t* c, size_t len)
     }
     s.endPage();
     ++s.cuts;
+    s.receiptCut = true;
 }
 void charSize(Impl& s, const std::uint8_t* c, size_t)
 {
@@ -472,12 +473,14 @@ void Printer::Impl::interpret()
     while (pos < in.size()) {
         if (skip) {
             size_t k = std::min(skip, in.size() - pos);
+            captureReceipt(in.data() + pos, k);
             skip -= k;
             pos += k;
             continue;
         }
         size_t used = interpretOne(in.data() + pos, in.size() - pos);
         if (used == 0) break;
+        captureReceipt(in.data() + pos, used);
         pos += used;
         // A restart drops what came after the command that caused it.
         if (restarting) {

@@ -64,6 +64,12 @@ struct Printer::Impl {
     std::FILE* logFile = nullptr;
     unsigned unknown = 0, cuts = 0, drawerPulses = 0, buzzerPulses = 0;
 
+    // The receipt being captured for the journal (Options::journalRoot), and the clock reading
+    // that journalStartMs stands for.
+    std::vector<std::uint8_t> receipt;
+    bool receiptCut = false;
+    std::uint64_t journalClockMs = 0;
+
     // Listeners; the recursive lock is held while they are called (not the state lock).
     std::recursive_mutex listenerMutex;
     std::map<int, std::function<void(Signal)>> listeners;
@@ -86,6 +92,7 @@ struct Printer::Impl {
     std::array<std::uint8_t, 4> asbBytes() const;
     void addLog(const std::string& line);
     void endPage();
+    void captureReceipt(const std::uint8_t* p, size_t n);
     // Interprets as much of `in` as is complete.
     void interpret();
     // One command at p (n bytes available): its length, or 0 when more bytes are needed.
