@@ -2,6 +2,8 @@
 #include "journalviewer/JournalStore.h"
 
 #include "journalviewer/StartUp.h"
+#include "outside/devsim/Printer.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 #include "testing/SuiteTesting.h"
 
@@ -9,28 +11,64 @@
 
 #include <sys/stat.h>
 
+#include <ctime>
+
 namespace {
 
 using namespace journalviewer;
 using namespace suitetest;
 
+// Local calendar time as milliseconds since 1970.
+std::int64_t localMs(int y, int mo, int d, int h, int mi, int sec, int ms)
+{
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    tm.tm_sec = sec;
+    return static_cast<std::int64_t>(timegm(&tm)) * 1000 + ms;
+}
+
 class JournalStoreTest : public MachineRootTest {
 protected:
     std::string day(const std::string& digits) const
     {
-        return plat::joinPath(dataFolder(), "EJ/QV-C47/" + digits);
+        return plat::joinPath(dataFolder(), "EJ/RC80T/" + digits);
     }
     void receipt(const std::string& file, std::string_view bytes = "\x1B@Receipt\n\x1DVA\x03")
     {
         ASSERT_TRUE(writeText(file, bytes));
     }
+    // The journal devsim captures from 29 Dec 2023 to 3 Jan 2024, and the files a store also
+    // holds: another tag, a sub-folder, an empty file, a [TMP] file, a short name, a foreign file, an empty day.
     void makeTree()
     {
-        receipt(day("20231229") + "/[1]235959999.bin");
-        receipt(day("20231230") + "/[1]093015250.bin");
-        receipt(day("20231230") + "/[1]081000000.bin");
-        receipt(day("20231231") + "/till2/[2]120000000.bin");
-        receipt(day("20231231") + "/[1]093015250.bin");
+        plat::ManualClock clock;
+        plat::ScopedClock scope(clock);
+        const std::int64_t start = localMs(2023, 12, 29, 23, 59, 59, 999);
+        devsim::Options o;
+        o.journalRoot = dataFolder();
+        o.journalStartMs = start;
+        std::string error;
+        auto printer = devsim::Printer::create("RC80T", o, &error);
+        ASSERT_TRUE(printer) << error;
+        for (std::int64_t when : {start, localMs(2023, 12, 30, 8, 10, 0, 0), localMs(2023, 12, 30, 9, 30, 15, 250),
+                                  localMs(2023, 12, 31, 9, 30, 15, 250), localMs(2023, 12, 31, 12, 0, 0, 0),
+                                  localMs(2024, 1, 1, 10, 0, 0, 0), localMs(2024, 1, 3, 0, 0, 0, 1)}) {
+            clock.set(1000 + static_cast<std::uint64_t>(when - start));
+            const std::string r = "\x1B@Receipt\n\x1DVA\x03";
+            printer->receive(reinterpret_cast<const std::uint8_t*>(r.data()), r.size());
+        }
+        printer.reset();
+        EXPECT_EQ(plat::readFile(day("20231229") + "/[1]235959999.bin"), "\x1B@Receipt\n\x1DVA\x03")
+            << "a receipt is its bytes through the cut";
+        // A tag that sorts after the later receipt's: the list sorts by time, not by name.
+        ASSERT_EQ(::rename((day("20231230") + "/[1]081000000.bin").c_str(), (day("20231230") + "/[9]081000000.bin").c_str()), 0);
+        ASSERT_EQ(::mkdir((day("20231231") + "/till2").c_str(), 0755), 0);
+        ASSERT_EQ(::rename((day("20231231") + "/[1]120000000.bin").c_str(),
+                           (day("20231231") + "/till2/[2]120000000.bin").c_str()), 0);
         ASSERT_TRUE(writeText(day("20231231") + "/Coupon.ini",
                               "[Coupon]\nLoadNo=1\n[Load000]\nCount=4\nTime=0\n"
                               "[093015250]\nCoupon000=1\nCoupon003=2\n[000000000]\nCoupon000=0\n"));
@@ -39,14 +77,13 @@ protected:
         receipt(day("20240101") + "/[1]1200000.bin");
         receipt(day("20240101") + "/notes.txt");
         ASSERT_EQ(::mkdir(day("20240102").c_str(), 0755), 0);
-        receipt(day("20240103") + "/[1]000000001.bin");
     }
 };
 
 TEST_F(JournalStoreTest, ListsASelectionAcrossTheYear)
 {
     makeTree();
-    JournalStore store("QV-C47", Language::English);
+    JournalStore store("RC80T", Language::English);
     auto items = store.listSelection({2023, 12, 30}, {2024, 1, 2});
     struct Row {
         const char* date;
@@ -55,7 +92,7 @@ TEST_F(JournalStoreTest, ListsASelectionAcrossTheYear)
         const char* file;
         const char* source;
     } rows[] = {
-        /* 0 */ {"12/30/2023", "08:10:00 000", "", "20231230/[1]081000000.bin", "store: oldest first"},
+        /* 0 */ {"12/30/2023", "08:10:00 000", "", "20231230/[9]081000000.bin", "store: oldest first"},
         /* 1 */ {"12/30/2023", "09:30:15 250", "", "20231230/[1]093015250.bin", "store"},
         /* 2 */ {"12/31/2023", "09:30:15 250", "3", "20231231/[1]093015250.bin", "store: Coupon000=1, Coupon003=2"},
         /* 3 */ {"12/31/2023", "12:00:00 000", "", "20231231/till2/[2]120000000.bin", "store: a sub-folder, the day's date"},
@@ -67,7 +104,7 @@ TEST_F(JournalStoreTest, ListsASelectionAcrossTheYear)
         EXPECT_EQ(items[i].date, rows[i].date);
         EXPECT_EQ(items[i].time, rows[i].time);
         EXPECT_EQ(items[i].coupon, rows[i].coupon);
-        EXPECT_EQ(items[i].path, plat::joinPath(dataFolder(), std::string("EJ/QV-C47/") + rows[i].file));
+        EXPECT_EQ(items[i].path, plat::joinPath(dataFolder(), std::string("EJ/RC80T/") + rows[i].file));
     }
     EXPECT_EQ(store.listSelection({2024, 1, 1}, {2024, 1, 1}).size(), 0u);
     EXPECT_EQ(store.listSelection({2023, 12, 29}, {2024, 1, 3}).size(), 6u);
