@@ -5,6 +5,7 @@
 #include "outside/devsim/Printer.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
+#include "platform/base/Process.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,24 @@ TEST_F(JournalStoreTest, TheRootComesFromTheSettings)
     EXPECT_EQ(JournalStore::rootFolder(), plat::joinPath(dataFolder(), "EJ") + "/");
     EXPECT_TRUE(JournalStore("", Language::English).listSelection({2024, 6, 3}, {2024, 6, 3}).empty())
         << "no model lists nothing";
+}
+
+TEST_F(JournalStoreTest, EjtoolListsTheSelection)
+{
+    makeTree();
+    ASSERT_TRUE(writeText(parserSettingsFile(), "[COM3]\nModel=RC80T\nPort=COM3\nFontType=KANJI JAPANESE\n"));
+    const std::string ejtool = plat::joinPath(POS_BIN_DIR, "ejtool");
+    std::string out;
+    ASSERT_EQ(plat::runProcess(ejtool, {"list", "COM3", "20231231", "20240101"}, 10000, &out), 0u) << out;
+    EXPECT_EQ(out, "1\t2023/12/31\t09:30:15 250\t3\t" + day("20231231") + "/[1]093015250.bin\n"
+                   "2\t2023/12/31\t12:00:00 000\t\t" + day("20231231") + "/till2/[2]120000000.bin\n");
+    ASSERT_EQ(plat::runProcess(ejtool, {"startup", "COM3"}, 10000, &out), 0u);
+    EXPECT_NE(out.find("port record: kind 0, words 2-5: 4 0 8 0, open block: 0 1 2 1 8 0 1 0 0 0 0 0 0 200 0 5000\n"),
+              std::string::npos) << out;
+    EXPECT_EQ(plat::runProcess(ejtool, {"list", "COM3", "20230101", "20240102"}, 10000, &out), 2u);
+    EXPECT_EQ(out, "ejtool: 20230101 to 20240102 is 367 days; 1 to 366 can be listed\n");
+    EXPECT_EQ(plat::runProcess(ejtool, {"list", "COM3", "20230229", "20230301"}, 10000, &out), 2u);
+    EXPECT_EQ(out, "ejtool: \"20230229\" is not a day (YYYYMMDD)\n");
 }
 
 TEST(ReceiptTexts, DatesInEveryLanguageAndTimes)
