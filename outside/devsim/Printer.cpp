@@ -68,6 +68,7 @@ void Printer::Impl::resetInterpreter()
     doubleStrike = false;
     lineSpacing = 30;
     codePage = 437;
+    charSet = 0;
     page.clearLine();
     page.setAlignment(0);
     page.setLeftMargin(0);

@@ -55,6 +55,7 @@ struct Printer::Impl {
     bool doubleStrike = false;
     int lineSpacing = 30;
     UINT codePage = 437;
+    std::uint8_t charSet = 0;     // ESC R: 0 USA .. 9 Norway
     detail::PageComposer page;
 
     // Output records.
