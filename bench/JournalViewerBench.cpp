@@ -1,4 +1,7 @@
-// The journal viewer's engine: a 366-day listing of 10,000 receipts (goal: 500 ms).
+// The journal viewer's engine: a 366-day listing of 10,000 receipts (goal: 500 ms), and tmp.bmp
+// of a 576-dot receipt of 20,000 rows streamed row by row as the renderer binding writes it
+// (goal: 100 ms).
+#include "journalviewer/FontFiles.h"
 #include "journalviewer/JournalStore.h"
 #include "journalviewer/StartUp.h"
 #include "platform/base/Path.h"
@@ -7,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 #include <ctime>
 
 namespace {
@@ -54,6 +59,27 @@ void BM_ListYear(benchmark::State& state)
     state.counters["receipts"] = static_cast<double>(n);
 }
 BENCHMARK(BM_ListYear)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ReceiptBmp(benchmark::State& state)
+{
+    constexpr int kWidth = 576, kRows = 20000, kMargin = 27;
+    std::vector<std::uint8_t> picture(static_cast<size_t>(kWidth) * kRows);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = (i / 7) % 3 ? 255 : 0;
+    plat::testing::TempFolder folder("bmp-bench");
+    std::string path = state.range(0) ? folder.at("tmp.bmp") : std::string("/dev/null");
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::setvbuf(f, nullptr, _IOFBF, 1 << 20);
+        std::vector<std::uint8_t> row(kWidth + 2 * kMargin, 255);
+        writeBmp(f, kWidth + 2 * kMargin, kRows, 24, [&](int y) {
+            std::memcpy(row.data() + kMargin, picture.data() + static_cast<size_t>(y) * kWidth, kWidth);
+            return BmpRow{row.data(), row.data(), row.data()};
+        });
+        std::fclose(f);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * (kWidth + 2 * kMargin) * 3 * kRows);
+}
+BENCHMARK(BM_ReceiptBmp)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(0);   // 1: a real file, 0: no disk
 
 } // namespace
 

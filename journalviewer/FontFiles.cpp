@@ -179,20 +179,30 @@ int writeBmp(std::FILE* file, int width, int height, int bpp, const BmpRowSource
     std::vector<std::uint8_t> line(rowBytes);
     for (int y = height - 1; y >= 0 && ok; --y) {
         BmpRow r = rows(y);
-        std::fill(line.begin(), line.end(), 0);
-        for (int x = 0; x < width; ++x) {
-            switch (bpp) {
-            case 24:
-                line[3 * x] = r.plane3[x];
-                line[3 * x + 1] = r.plane2[x];
-                line[3 * x + 2] = r.plane1[x];
-                break;
-            case 8: line[x] = r.plane2[x]; break;
-            case 4: line[x / 2] |= static_cast<std::uint8_t>((r.plane2[x] / 17) << (x % 2 ? 0 : 4)); break;
-            case 1:
-                if (r.plane2[x] >= 128) line[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        std::uint8_t* out = line.data();
+        const auto w = static_cast<size_t>(width);
+        switch (bpp) {
+        case 24:
+            if (r.plane1 == r.plane2 && r.plane2 == r.plane3) {   // a grey picture
+                for (size_t x = 0; x < w; ++x, out += 3) out[0] = out[1] = out[2] = r.plane1[x];
                 break;
             }
+            for (size_t x = 0; x < w; ++x, out += 3) {
+                out[0] = r.plane3[x];
+                out[1] = r.plane2[x];
+                out[2] = r.plane1[x];
+            }
+            break;
+        case 8: std::memcpy(out, r.plane2, w); break;
+        case 4:
+            std::fill(line.begin(), line.end(), 0);
+            for (size_t x = 0; x < w; ++x) out[x / 2] |= static_cast<std::uint8_t>((r.plane2[x] / 17) << (x % 2 ? 0 : 4));
+            break;
+        case 1:
+            std::fill(line.begin(), line.end(), 0);
+            for (size_t x = 0; x < w; ++x)
+                if (r.plane2[x] >= 128) out[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            break;
         }
         ok = std::fwrite(line.data(), 1, line.size(), file) == line.size();
     }
