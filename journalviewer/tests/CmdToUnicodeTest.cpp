@@ -1,6 +1,8 @@
-// The mapper binding on a program folder of the test's own: with the real mapper and its shipped
-// tables, with a scripted mapper that fails on cue, and with none.
+// The two small bindings. The mapper binding on a program folder of the test's own: with the real
+// mapper and its shipped tables, with a scripted mapper that fails on cue, and with none; the
+// raster binding with a scripted raster library.
 #include "journalviewer/CmdToUnicode.h"
+#include "journalviewer/RasterToneLib.h"
 
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
@@ -100,6 +102,28 @@ TEST_F(CmdToUnicodeTest, WithoutTheMapperEveryByteIsASpace)
     EXPECT_TRUE(bare.bound());
     EXPECT_FALSE(bare.initialized());
     EXPECT_EQ(bare.convertByte(0x41), u' ');
+}
+
+} // namespace
+
+namespace {
+
+TEST(RasterToneLibBinding, AsksForTheSizeThenWritesTheRasterFile)
+{
+    TempFolder t("raster");
+    journalviewer::CRasterToneLib none;
+    none.bind(t.at("RasterToneLib.so"));
+    EXPECT_FALSE(none.bound());
+    EXPECT_FALSE(none.convert(u"logo.bmp", t.at("none.bin"), 0x20, 0x21, 16));
+
+    journalviewer::CRasterToneLib lib;
+    lib.bind(plat::joinPath(Installation::binFolder(), "tests/RasterDouble.so"));
+    ASSERT_TRUE(lib.bound());
+    ASSERT_TRUE(lib.convert(u"logo.bmp", t.at("raster.bin"), 0x20, 0x21, 16));
+    EXPECT_EQ(plat::readFile(t.at("raster.bin")), std::string("KC\x20\x21\x10\x08\x43\x02", 8))
+        << "key codes, tones, record kind 67 and mode 2 reach the library";
+    EXPECT_FALSE(lib.convert(u"bad.bmp", t.at("bad.bin"), 0x20, 0x21, 2));
+    EXPECT_FALSE(plat::fileExists(t.at("bad.bin"))) << "a failing second call writes no file";
 }
 
 } // namespace
