@@ -10,7 +10,7 @@ namespace codepagemap {
 
 namespace {
 
-// The reader's buffer: at most 255 characters and the terminator per piece of a line.
+// The reader's buffer: at most 255 characters and the terminator per chunk of a line.
 constexpr int kLineBuffer = 256;
 
 bool isHex(char c)

@@ -114,7 +114,7 @@ TEST(CodeTableLine, ReadsTheByteAndTheValue)
         const char* source;
     } rows[] = {
         /*  0 */ {"0x41\t0x0041\tLATIN A\n", true, 0x41, 0x41, "mapper: the documented form"},
-        /*  1 */ {"0x41\t0x0041\n", true, 0x41, 0x41, "fault mended: a line ending after its second field is read"},
+        /*  1 */ {"0x41\t0x0041\n", true, 0x41, 0x41, "mapper: a line that ends after its second field is read as well"},
         /*  2 */ {"0x41\t0x0041\r\n", true, 0x41, 0x41, "the same with CR LF"},
         /*  3 */ {"0x80\t\t# comment\n", false, 0, 0, "mapper: two tabs and a comment add nothing"},
         /*  4 */ {"# 0x41\t0x0041\t\n", false, 0, 0, "mapper: '#' first is a comment"},
