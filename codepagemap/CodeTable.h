@@ -3,10 +3,10 @@
 // implementation; they differ only in the map that holds them.
 //
 // Table file: 8-bit text, lines of at most 255 characters (longer ones are read in chunks, each
-// taken as a line); '#' first means a comment. Other lines are split at runs of tabs; the first field is the byte, the
-// second the value, each "0x" and hex digits (the first two characters are not checked; two or
-// fewer count as 0; anything else but hex digits skips the line). The line's end (CR, LF) is not
-// part of a field. A byte listed twice keeps its first value.
+// taken as a line); '#' first means a comment. Other lines are split at runs of tabs; the first
+// field is the byte, the second the value, each "0x" and hex digits (the first two characters are
+// not checked; two or fewer count as 0; anything else but hex digits skips the line). The line's
+// end (CR, LF) is not part of a field. A byte listed twice keeps its first value.
 #pragma once
 
 #include <cstdint>
