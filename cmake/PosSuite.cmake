@@ -8,6 +8,7 @@
 #   pos_test(NAME SOURCES ... [LINKS ...] [LABELS ...]) GoogleTest executable in build/bin/tests, run by CTest
 #                                                    in a fresh machine root of its own
 #   pos_data(DEST_SUBDIR FILES ...)                  data files copied beside the programs
+#   pos_benchmark(NAME SOURCES ... [LINKS ...])      Google Benchmark program in build/bench (not a test)
 
 function(_pos_common target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -94,6 +95,16 @@ function(pos_test name)
   if(A_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
   endif()
+endfunction()
+
+# Speed and memory goals: Google Benchmark programs, built with everything, run by hand.
+function(pos_benchmark name)
+  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  _pos_common(${name})
+  target_link_libraries(${name} PRIVATE ${A_LINKS} benchmark::benchmark Threads::Threads)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench BUILD_RPATH "${POS_BIN_DIR}")
+  target_compile_definitions(${name} PRIVATE POS_BIN_DIR="${POS_BIN_DIR}")
 endfunction()
 
 function(pos_data dest)

@@ -144,6 +144,30 @@ void codeTable(Impl& s, const std::uint8_t* c, size_t)
     for (auto [n, page] : tables)
         if (n == c[2] && plat::isCodePageSupported(page)) s.codePage = page;
 }
+// ESC R n: the ISO 646 national variants of the twelve positions below.
+constexpr std::uint8_t kNationalPositions[12] = {0x23, 0x24, 0x40, 0x5B, 0x5C, 0x5D, 0x5E, 0x60, 0x7B, 0x7C, 0x7D, 0x7E};
+constexpr char16_t kCharSets[][12] = {
+    /* 0 USA     */ {u'#', u'$', u'@', u'[', u'\\', u']', u'^', u'`', u'{', u'|', u'}', u'~'},
+    /* 1 France  */ {0xA3, u'$', 0xE0, 0xB0, 0xE7, 0xA7, u'^', 0xB5, 0xE9, 0xF9, 0xE8, 0xA8},
+    /* 2 Germany */ {u'#', u'$', 0xA7, 0xC4, 0xD6, 0xDC, u'^', u'`', 0xE4, 0xF6, 0xFC, 0xDF},
+    /* 3 UK      */ {0xA3, u'$', u'@', u'[', u'\\', u']', u'^', u'`', u'{', u'|', u'}', 0x203E},
+    /* 4 Denmark */ {u'#', u'$', u'@', 0xC6, 0xD8, 0xC5, u'^', u'`', 0xE6, 0xF8, 0xE5, u'~'},
+    /* 5 Sweden  */ {u'#', 0xA4, u'@', 0xC4, 0xD6, 0xC5, u'^', u'`', 0xE4, 0xF6, 0xE5, 0x203E},
+    /* 6 Italy   */ {0xA3, u'$', 0xA7, 0xB0, 0xE7, 0xE9, u'^', 0xF9, 0xE0, 0xF2, 0xE8, 0xEC},
+    /* 7 Spain   */ {0xA3, u'$', 0xA7, 0xA1, 0xD1, 0xBF, u'^', u'`', 0xB0, 0xF1, 0xE7, u'~'},
+    /* 8 Japan   */ {u'#', u'$', u'@', u'[', 0xA5, u']', u'^', u'`', u'{', u'|', u'}', 0x203E},
+    /* 9 Norway  */ {u'#', u'$', u'@', 0xC6, 0xD8, 0xC5, u'^', u'`', 0xE6, 0xF8, 0xE5, 0x203E},
+};
+void charSet(Impl& s, const std::uint8_t* c, size_t)
+{
+    if (c[2] < std::size(kCharSets)) s.charSet = c[2];
+}
+char32_t nationalChar(std::uint8_t set, std::uint8_t b)
+{
+    for (size_t i = 0; i < std::size(kNationalPositions); ++i)
+        if (kNationalPositions[i] == b) return kCharSets[set][i];
+    return b;
+}
 void pulse(Impl& s, const std::uint8_t*, size_t) { ++s.drawerPulses; }
 void buzzer(Impl& s, const std::uint8_t*, size_t) { ++s.buzzerPulses; }
 void selectDevice(Impl& s, const std::uint8_t* c, size_t) { s.selected = c[2] & 1; }
@@ -156,6 +180,7 @@ void cut(Impl& s, const std::uint8_t* c, size_t len)
     }
     s.endPage();
     ++s.cuts;
+    s.receiptCut = true;
 }
 void charSize(Impl& s, const std::uint8_t* c, size_t)
 {
@@ -360,7 +385,7 @@ const Command kCommands[] = {
     {{ESC, '3'}, 2, "ESC 3", 1, nullptr, lineSpacing},
     {{ESC, ' '}, 2, "ESC SP", 1, nullptr, charSpacing},
     {{ESC, 't'}, 2, "ESC t", 1, nullptr, codeTable},
-    {{ESC, 'R'}, 2, "ESC R", 1, nullptr, nullptr},
+    {{ESC, 'R'}, 2, "ESC R", 1, nullptr, charSet},
     {{ESC, 'p'}, 2, "ESC p", 3, nullptr, pulse},
     {{ESC, '='}, 2, "ESC =", 1, nullptr, selectDevice, true},
     {{ESC, '=', 2}, 3, "ESC = 02 (customer display)", 0, nullptr, selectDisplay, true},
@@ -483,12 +508,14 @@ void Printer::Impl::interpret()
     while (pos < in.size()) {
         if (skip) {
             size_t k = std::min(skip, in.size() - pos);
+            captureReceipt(in.data() + pos, k);
             skip -= k;
             pos += k;
             continue;
         }
         size_t used = interpretOne(in.data() + pos, in.size() - pos);
         if (used == 0) break;
+        captureReceipt(in.data() + pos, used);
         pos += used;
         // A restart drops what came after the command that caused it.
         if (restarting) {
@@ -511,7 +538,7 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
         detail::TextStyle st = style;
         st.emphasized = st.emphasized || doubleStrike;
         for (size_t i = 0; i < run; ++i) {
-            char32_t cp = p[i];
+            char32_t cp = nationalChar(charSet, p[i]);
             if (p[i] >= 0x80) {
                 std::u16string u = plat::decode(codePage, std::string_view(reinterpret_cast<const char*>(p + i), 1));
                 cp = u.empty() ? U'?' : u[0];

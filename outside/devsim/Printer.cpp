@@ -5,6 +5,8 @@
 #include "platform/base/Path.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 
 namespace devsim {
 
@@ -68,6 +70,7 @@ void Printer::Impl::resetInterpreter()
     doubleStrike = false;
     lineSpacing = 30;
     codePage = 437;
+    charSet = 0;
     page.clearLine();
     page.setAlignment(0);
     page.setLeftMargin(0);
@@ -162,6 +165,37 @@ void Printer::Impl::endPage()
     while (pages.size() > std::max<size_t>(options.keepPages, 1)) pages.pop_front();
 }
 
+void Printer::Impl::captureReceipt(const std::uint8_t* p, size_t n)
+{
+    if (options.journalRoot.empty()) return;
+    receipt.insert(receipt.end(), p, p + n);
+    if (!receiptCut) return;
+    receiptCut = false;
+    std::vector<std::uint8_t> bytes;
+    bytes.swap(receipt);
+    if (!plat::isSafeName(model.name)) return;
+    std::int64_t wallMs = options.journalStartMs + static_cast<std::int64_t>(plat::clock().nowMs() - journalClockMs);
+    std::time_t secs = static_cast<std::time_t>(wallMs / 1000);
+    std::tm tm{};
+    gmtime_r(&secs, &tm);
+    char day[16], time[16];
+    std::snprintf(day, sizeof day, "%04d%02d%02d", (tm.tm_year + 1900) % 10000, (tm.tm_mon + 1) % 100, tm.tm_mday % 100);
+    std::snprintf(time, sizeof time, "%02d%02d%02d%03d", tm.tm_hour % 100, tm.tm_min % 100, tm.tm_sec % 100,
+                  static_cast<int>(wallMs % 1000));
+    std::string folder = plat::joinPath(options.journalRoot, "EJ/" + model.name + "/" + day);
+    if (!plat::createDirectories(folder, 0755)) {
+        addLog("-- cannot create " + folder);
+        return;
+    }
+    for (int tag = 1; tag < 1000; ++tag) {
+        std::string file = plat::joinPath(folder, "[" + std::to_string(tag) + "]" + time + ".bin");
+        if (plat::fileExists(file)) continue;
+        std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (!plat::writeFileAtomic(file, text, 0644)) addLog("-- cannot write " + file);
+        return;
+    }
+}
+
 std::uint8_t Printer::Impl::realTimeStatus(int n) const
 {
     std::uint8_t b = 0x12;
@@ -241,6 +275,13 @@ std::unique_ptr<Printer> Printer::create(Model model, const Options& options, st
 {
     auto impl = std::make_unique<Impl>(std::move(model), options);
     impl->dataEvent.reset(plat::makeEvent(true, false));
+    impl->journalClockMs = plat::clock().nowMs();
+    if (impl->options.journalStartMs == 0) {
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        impl->options.journalStartMs = (static_cast<std::int64_t>(now) + local.tm_gmtoff) * 1000;
+    }
     if (!impl->options.outFolder.empty()) {
         if (!plat::createDirectories(impl->options.outFolder, 0755)) {
             if (error) *error = "cannot create " + impl->options.outFolder;

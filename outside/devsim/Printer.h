@@ -96,6 +96,12 @@ struct Options {
     size_t keepPages = 32;
     // Command log lines kept in memory.
     size_t keepLogLines = 10000;
+    // Journal root: each receipt's bytes, through its cut, go to
+    // JOURNAL/EJ/<model>/YYYYMMDD/[n]HHMMSSmmm.bin (n from 1, the first free name). Empty: none.
+    std::string journalRoot;
+    // The local calendar time (ms since 1970-01-01 00:00) that the platform clock's reading at
+    // create() stands for; journal times move with the platform clock. 0: the local time at create().
+    std::int64_t journalStartMs = 0;
 };
 
 class Printer {

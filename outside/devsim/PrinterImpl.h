@@ -56,6 +56,7 @@ struct Printer::Impl {
     bool doubleStrike = false;
     int lineSpacing = 30;
     UINT codePage = 437;
+    std::uint8_t charSet = 0;     // ESC R: 0 USA .. 9 Norway
     detail::PageComposer page;
     detail::EngineDevices devices;   // scanner, customer display, receipt enhancement, ...
 
@@ -65,6 +66,12 @@ struct Printer::Impl {
     std::deque<std::string> log;
     std::FILE* logFile = nullptr;
     unsigned unknown = 0, cuts = 0, drawerPulses = 0, buzzerPulses = 0;
+
+    // The receipt being captured for the journal (Options::journalRoot), and the clock reading
+    // that journalStartMs stands for.
+    std::vector<std::uint8_t> receipt;
+    bool receiptCut = false;
+    std::uint64_t journalClockMs = 0;
 
     // Listeners; the recursive lock is held while they are called (not the state lock).
     std::recursive_mutex listenerMutex;
@@ -88,6 +95,7 @@ struct Printer::Impl {
     std::array<std::uint8_t, 4> asbBytes() const;
     void addLog(const std::string& line);
     void endPage();
+    void captureReceipt(const std::uint8_t* p, size_t n);
     // Interprets as much of `in` as is complete.
     void interpret();
     // One command at p (n bytes available): its length, or 0 when more bytes are needed.

@@ -1,6 +1,7 @@
 // devsim: one simulated printer on loopback TCP (and optionally a pseudo-terminal).
 //   devsim --list-models
 //   devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]
+//          [--journal ROOT]
 #include "outside/devsim/NetAgent.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
@@ -18,7 +19,8 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: devsim --list-models [--models DIR]\n"
-                 "       devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]\n");
+                 "       devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]\n"
+                 "              [--journal ROOT]\n");
     return 2;
 }
 
@@ -27,7 +29,7 @@ int usage()
 int main(int argc, char** argv)
 {
     bool list = false, pty = false;
-    std::string model, listen, out, models, udp;
+    std::string model, listen, out, models, udp, journal;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& into) {
@@ -42,6 +44,7 @@ int main(int argc, char** argv)
         else if (a == "--out") { if (!value(out)) return usage(); }
         else if (a == "--models") { if (!value(models)) return usage(); }
         else if (a == "--udp") { if (!value(udp)) return usage(); }
+        else if (a == "--journal") { if (!value(journal)) return usage(); }
         else {
             std::fprintf(stderr, "devsim: unknown argument \"%s\"\n", a.c_str());
             return usage();
@@ -82,6 +85,7 @@ int main(int argc, char** argv)
     devsim::Options opt;
     opt.modelsFolder = models;
     opt.outFolder = out;
+    opt.journalRoot = journal;
     std::string error;
     auto printer = devsim::Printer::create(model, opt, &error);
     if (!printer) {

@@ -35,9 +35,9 @@ namespace plat {
 std::u16string toUtf16(std::string_view utf8);
 std::string toUtf8(std::u16string_view utf16);
 
-// Code pages: 437, 850, 858, 874, 932, 936 and 54936 (as GB18030), 949, 950, 51949, 1252, 65001, and
-// CP_ACP / CP_OEMCP for the configured pages. Unknown pages give false from isCodePageSupported
-// and convert as UTF-8.
+// Code pages: 437, 850, 858, 860, 863, 865, 866, 874, 932, 936 and 54936 (as GB18030), 949, 950,
+// 51949, 1252, 65001, and CP_ACP / CP_OEMCP for the configured pages. Unknown pages give false
+// from isCodePageSupported and convert as UTF-8.
 bool isCodePageSupported(UINT codePage);
 std::u16string decode(UINT codePage, std::string_view bytes);
 std::string encode(UINT codePage, std::u16string_view text, bool* lossy = nullptr);

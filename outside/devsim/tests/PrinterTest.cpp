@@ -84,6 +84,9 @@ TEST(DevsimPrinter, TextBecomesThePictureOfTheFont)
         /* 5*/ {"wide only", std::string("\x1d!\x20", 3), "W", 3, 1, false, 0, 30},
         /* 6*/ {"code page 437", "", "caf\u00e9 \u00a3", 1, 1, false, 0, 30, "caf\x82 \x9c"},
         /* 7*/ {"code page 858", "\x1bt\x13", "\u20ac 5", 1, 1, false, 0, 30, "\xd5 5"},
+        /* 8*/ {"code page 866", "\x1bt\x11", "\u0416 1", 1, 1, false, 0, 30, "\x86 1"},
+        /* 9*/ {"ESC R 2, Germany", "\x1bR\x02", "\u00c4\u00f6 #", 1, 1, false, 0, 30, "[| #"},
+        /*10*/ {"ESC R 1, France", "\x1bR\x01", "\u00a3\u00e0", 1, 1, false, 0, 30, "#@"},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         const RenderRow& r = rows[i];

@@ -1,0 +1,186 @@
+#include "journalviewer/JournalStore.h"
+
+#include "journalviewer/StartUp.h"
+#include "platform/base/Path.h"
+#include "platform/base/Profile.h"
+#include "platform/base/Strings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+namespace journalviewer {
+
+namespace {
+
+constexpr int kCouponKeys = 100;
+constexpr size_t kTimeDigits = 9;
+constexpr size_t kDayDigits = 8;
+constexpr size_t kMaxRootPath = 259;
+
+// The size of a receipt file, opened for reading; one that does not open counts as empty.
+long long receiptSize(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return 0;
+    struct stat st {};
+    long long size = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : 0;
+    ::close(fd);
+    return size;
+}
+
+// The text between the "]" after the first "[" and the next ".bin" after it.
+std::string timeDigitsOf(std::string_view name)
+{
+    size_t open = name.find('[');
+    if (open == std::string_view::npos) return {};
+    size_t close = name.find(']', open + 1);
+    if (close == std::string_view::npos) return {};
+    size_t bin = name.find(".bin", close + 1);
+    if (bin == std::string_view::npos) return {};
+    return std::string(name.substr(close + 1, bin - close - 1));
+}
+
+// The receipt's section in Coupon.ini: the file name without ".bin", after the first "]" when the
+// name begins with "[" (the time digits of "[tag]HHMMSSmmm.bin").
+std::string couponSectionOf(std::string_view name)
+{
+    if (name.size() >= 4 && name.substr(name.size() - 4) == ".bin") name.remove_suffix(4);
+    if (name.empty() || name.front() != '[') return {};
+    size_t close = name.find(']', 1);
+    if (close == std::string_view::npos) return {};
+    return std::string(name.substr(close + 1));
+}
+
+int profileInt(const plat::ProfileFile& ini, std::u16string_view section, std::u16string_view key)
+{
+    auto v = ini.get(section, key);
+    if (!v || v->empty()) return 0;
+    size_t i = 0;
+    bool neg = (*v)[0] == u'-';
+    if (neg || (*v)[0] == u'+') i = 1;
+    long long n = 0;
+    for (; i < v->size() && (*v)[i] >= u'0' && (*v)[i] <= u'9'; ++i) n = std::min(n * 10 + ((*v)[i] - u'0'), 0x7FFFFFFFLL);
+    return static_cast<int>(neg ? -n : n);
+}
+
+std::string couponText(const std::optional<plat::ProfileFile>& ini, const std::string& section)
+{
+    if (!ini || section.empty()) return {};
+    std::u16string s = plat::toUtf16(section);
+    if (!ini->hasSection(s)) return {};
+    long long sum = 0;
+    for (int i = 0; i < kCouponKeys; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "Coupon%03d", i);
+        sum += profileInt(*ini, s, plat::toUtf16(key));
+    }
+    return sum < 1 ? std::string() : std::to_string(sum);
+}
+
+std::string dayDigits(int year, int month, int day)
+{
+    char d[40];
+    std::snprintf(d, sizeof d, "%04d%02d%02d", year, month, day);
+    return d;
+}
+
+} // namespace
+
+std::string FormatReceiptDate(std::string_view d, Language language)
+{
+    if (d.size() < kDayDigits) return {};
+    std::string y(d.substr(0, 4)), m(d.substr(4, 2)), day(d.substr(6, 2));
+    switch (language) {
+    case Language::Japanese:
+    case Language::ChineseTraditional: return y + "/" + m + "/" + day;
+    case Language::ChineseSimplified:
+    case Language::Korean: return y + "-" + m + "-" + day;
+    case Language::English: return m + "/" + day + "/" + y;
+    }
+    return {};
+}
+
+std::string FormatReceiptTime(std::string_view t)
+{
+    if (t.size() < kTimeDigits) return {};
+    return std::string(t.substr(0, 2)) + ":" + std::string(t.substr(2, 2)) + ":" + std::string(t.substr(4, 2)) + " " +
+           std::string(t.substr(6, 3));
+}
+
+std::string JournalStore::rootFolder()
+{
+    char buf[kMaxRootPath + 1] = {};
+    GetPrivateProfileStringA("EJ", "Path", "", buf, sizeof buf, parserSettingsFile().c_str());
+    std::string root = buf[0] ? std::string(buf) : plat::joinPath(dataFolder(), "EJ");
+    if (root.back() != '/') root += '/';
+    return root;
+}
+
+void JournalStore::ListJournalDay(std::string_view day, std::vector<ReceiptItem>& items) const
+{
+    if (!isUsableModel(m_model)) return;
+    ScanJournalFolder(rootFolder() + m_model + "/" + std::string(day) + "/", day, items);
+}
+
+void JournalStore::ScanJournalFolder(const std::string& folder, std::string_view day, std::vector<ReceiptItem>& items) const
+{
+    if (!plat::directoryExists(folder)) return;
+    std::optional<plat::ProfileFile> coupons = plat::ProfileFile::load(folder + "Coupon.ini", 1252);
+    for (const auto& name : plat::listDirectory(folder)) {
+        std::string path = folder + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            ScanJournalFolder(path + "/", day, items);
+            continue;
+        }
+        if (name.find("[TMP]") != std::string::npos) continue;
+        std::string time = FormatReceiptTime(timeDigitsOf(name));
+        if (time.empty() || receiptSize(path) <= 0) continue;
+        ReceiptItem item;
+        item.date = FormatReceiptDate(day, m_language);
+        item.time = std::move(time);
+        item.coupon = couponText(coupons, couponSectionOf(name));
+        item.sortKey = std::string(day) + timeDigitsOf(name);
+        item.path = std::move(path);
+        items.push_back(std::move(item));
+    }
+}
+
+int JournalStore::compare(const ReceiptItem& a, const ReceiptItem& b)
+{
+    return a.sortKey.compare(b.sortKey);
+}
+
+std::vector<ReceiptItem> JournalStore::listSelection(Date first, Date last) const
+{
+    std::vector<ReceiptItem> items;
+    auto month = [&](int y, int m, int from, int to) {
+        for (int d = from; d <= to; ++d) ListJournalDay(dayDigits(y, m, d), items);
+    };
+    if (first.year == last.year && first.month == last.month) {
+        month(first.year, first.month, first.day, last.day);
+    } else if (first.year == last.year) {
+        month(first.year, first.month, first.day, 31);
+        for (int m = first.month + 1; m < last.month; ++m) month(first.year, m, 1, 31);
+        month(last.year, last.month, 1, last.day);
+    } else {
+        month(first.year, first.month, first.day, 31);
+        for (int m = first.month + 1; m <= 12; ++m) month(first.year, m, 1, 31);
+        for (int y = first.year + 1; y < last.year; ++y)
+            for (int m = 1; m <= 12; ++m) month(y, m, 1, 31);
+        for (int m = 1; m < last.month; ++m) month(last.year, m, 1, 31);
+        month(last.year, last.month, 1, last.day);
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const ReceiptItem& a, const ReceiptItem& b) { return compare(a, b) < 0; });
+    for (size_t i = 0; i < items.size(); ++i) items[i].caption = std::to_string(i + 1);
+    return items;
+}
+
+} // namespace journalviewer

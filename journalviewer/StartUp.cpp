@@ -1,0 +1,190 @@
+#include "journalviewer/StartUp.h"
+
+#include "platform/base/Path.h"
+#include "platform/base/Profile.h"
+#include "platform/base/Strings.h"
+#include "platform/base/Trace.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace journalviewer {
+
+namespace {
+
+constexpr int kUsbSearchIndexes = 128;
+constexpr const char* kPrinterClassGuid = "{28d78fad-5a12-11d1-ae5b-0000f803a8c2}";
+constexpr const char* kMakerClassGuid = "{5c3b9a21-6f0e-4d7a-9b1e-2f44c0d7e601}";
+constexpr const char* kSettingCommandFile = "SettingComand.bin";
+
+std::string lower(std::string_view s)
+{
+    std::string r(s);
+    std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return std::tolower(c); });
+    return r;
+}
+
+// Decimal digits from position `from` up to the first non-digit; none give 0.
+std::uint32_t digitsFrom(std::string_view s, size_t from)
+{
+    std::uint32_t n = 0;
+    for (size_t i = from; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) n = n * 10 + static_cast<std::uint32_t>(s[i] - '0');
+    return n;
+}
+
+std::string profileString(const std::string& section, const char* key, const char* dflt)
+{
+    char buf[kMaxCommandLine + 1] = {};
+    GetPrivateProfileStringA(section.c_str(), key, dflt, buf, sizeof buf, parserSettingsFile().c_str());
+    return buf;
+}
+
+// Copies text into a fixed field; text that does not fit leaves the field empty.
+bool copyField(char* field, std::size_t size, const std::string& text)
+{
+    if (text.size() >= size) {
+        field[0] = '\0';
+        return false;
+    }
+    std::memcpy(field, text.c_str(), text.size() + 1);
+    return true;
+}
+
+std::string readSysfs(const std::string& path)
+{
+    auto bytes = plat::readFile(path);
+    if (!bytes) return {};
+    std::string s = *bytes;
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+} // namespace
+
+std::string dataFolder()
+{
+    return plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "TALVO/CommandMirror");
+}
+
+std::string parserSettingsFile() { return plat::joinPath(dataFolder(), "RCMDParser.ini"); }
+
+bool isUsableModel(std::string_view model)
+{
+    return model.size() < kModelNameSize && plat::isSafeName(model);
+}
+
+std::vector<std::string> sysfsUsbInterfaces(UsbClass cls)
+{
+    const std::string root = "/sys/bus/usb/devices";
+    const std::string wanted = cls == UsbClass::Printer ? "07" : "ff";
+    std::vector<std::string> paths;
+    for (const auto& dev : plat::listDirectory(root)) {
+        if (dev.find(':') != std::string::npos) continue;   // interfaces are looked at below
+        std::string folder = plat::joinPath(root, dev);
+        std::string vid = readSysfs(folder + "/idVendor"), pid = readSysfs(folder + "/idProduct");
+        if (vid.empty() || pid.empty()) continue;
+        bool has = false;
+        for (const auto& itf : plat::listDirectory(folder))
+            if (itf.rfind(dev + ":", 0) == 0 && readSysfs(plat::joinPath(folder, itf) + "/bInterfaceClass") == wanted)
+                has = true;
+        if (!has) continue;
+        paths.push_back("\\\\?\\usb#vid_" + vid + "&pid_" + pid + "#" + readSysfs(folder + "/serial") + "#" +
+                        (cls == UsbClass::Printer ? kPrinterClassGuid : kMakerClassGuid));
+    }
+    return paths;
+}
+
+std::string StartUp::sectionNameOf(std::string_view commandLine)
+{
+    std::string text(commandLine);
+    if (text.size() < 7 || lower(text.substr(4, 3)) != "usb") return text;
+    std::string l = lower(text);
+    size_t usb = l.find("usb#");
+    if (usb == std::string::npos) return "USB";
+    size_t first = l.find('#', usb + 4);
+    if (first == std::string::npos) return "USB";
+    size_t second = l.find('#', first + 1);
+    if (second == std::string::npos) return "USB";
+    return l.substr(first + 1, second - first - 1);
+}
+
+PortRecord StartUp::portRecordOf(const std::string& port)
+{
+    PortRecord r{};
+    std::uint32_t kind, itf, number = 0, parallel = 0;
+    if (port.find("COM") != std::string::npos) {
+        kind = static_cast<std::uint32_t>(PortKind::Serial);
+        itf = static_cast<std::uint32_t>(InterfaceType::Serial);
+        number = digitsFrom(port, 3) - 1;
+    } else if (port.find("LPT") != std::string::npos) {
+        kind = static_cast<std::uint32_t>(PortKind::Parallel);
+        itf = static_cast<std::uint32_t>(InterfaceType::Parallel);
+        parallel = digitsFrom(port, 3) - 1;
+    } else if (port.find("WVNPRT") != std::string::npos) {
+        kind = static_cast<std::uint32_t>(PortKind::Spooler);
+        itf = static_cast<std::uint32_t>(InterfaceType::Spooler);
+        number = digitsFrom(port, 6);
+    } else {
+        return r;
+    }
+    r.portKind = kind;
+    r.word2 = 4;
+    r.word4 = 8;
+    r.open = {itf, 1, number, 1, 8, 0, 1, 0, parallel, {0, 0, 0}, 0, 200, 0, 5000};
+    return r;
+}
+
+LinkCode StartUp::linkCodeOf(std::string& sectionName) const
+{
+    if (sectionName.find("COM") != std::string::npos) return LinkCode::SerialOrUsb;
+    if (sectionName.find("LPT") != std::string::npos || std::count(sectionName.begin(), sectionName.end(), '.') >= 3)
+        return LinkCode::ParallelOrNetwork;
+    sectionName = lower(sectionName);
+    if (!m_usb) return LinkCode::None;
+    const auto maker = m_usb(UsbClass::Maker), printer = m_usb(UsbClass::Printer);
+    for (int i = 0; i < kUsbSearchIndexes; ++i) {
+        for (const auto* list : {&maker, &printer}) {
+            if (static_cast<size_t>(i) < list->size() && lower((*list)[i]).find(sectionName) != std::string::npos)
+                return LinkCode::SerialOrUsb;
+        }
+    }
+    return LinkCode::None;
+}
+
+void StartUp::ReadParserSettings(std::string_view commandLine)
+{
+    if (commandLine.empty()) return;
+    if (commandLine.size() > kMaxCommandLine) {
+        plat::tracef("JournalViewer: a command line of %zu characters is longer than %zu; ignored",
+                     commandLine.size(), kMaxCommandLine);
+        return;
+    }
+    m_profile.sectionName = sectionNameOf(commandLine);
+    const std::string& section = m_profile.sectionName;
+    m_profile.model = profileString(section, "Model", kDefaultModel);
+    m_profile.port = profileString(section, "Port", "");
+    m_profile.fontType = profileString(section, "FontType", "");
+    m_profile.dpi = profileString(section, "DPI", "");
+    m_profile.paperWidth = profileString(section, "PaperWidth", "");
+
+    if (isUsableModel(m_profile.model)) {
+        std::string bin = plat::joinPath(dataFolder(), "BIN");
+        std::string graphics = plat::joinPath(bin, m_profile.model);
+        plat::createDirectories(graphics, 0755);
+        copyField(m_connection.modelName, sizeof m_connection.modelName, m_profile.model);
+        if (!copyField(m_connection.graphicsFolder, sizeof m_connection.graphicsFolder, graphics) ||
+            !copyField(m_connection.settingCommandFile, sizeof m_connection.settingCommandFile,
+                       plat::joinPath(graphics, kSettingCommandFile)))
+            plat::tracef("JournalViewer: the folder %s is too long for the journal command library", graphics.c_str());
+    } else {
+        plat::tracef("JournalViewer: model \"%s\" is not a usable folder name; no model", m_profile.model.c_str());
+        m_profile.model.clear();
+    }
+
+    m_connection.port = portRecordOf(m_profile.port);
+    if (m_connection.port.word2 != 0) m_connection.port.portName = m_profile.port.c_str();
+    m_linkCode = linkCodeOf(m_profile.sectionName);
+}
+
+} // namespace journalviewer
