@@ -3,6 +3,7 @@
 // modules built against this header).
 #pragma once
 
+#include "platform/base/File.h"
 #include "platform/base/Types.h"
 #include "platform/registry/Registry.h"
 
@@ -15,18 +16,6 @@ using PBYTE = BYTE*;
 using ACCESS_MASK = DWORD;
 struct HWND__;
 
-// Time-outs of a serial device, as SetCommTimeouts takes them (milliseconds).
-#ifndef POS_COMMTIMEOUTS_DEFINED
-#define POS_COMMTIMEOUTS_DEFINED
-struct COMMTIMEOUTS {
-    DWORD ReadIntervalTimeout;
-    DWORD ReadTotalTimeoutMultiplier;
-    DWORD ReadTotalTimeoutConstant;
-    DWORD WriteTotalTimeoutMultiplier;
-    DWORD WriteTotalTimeoutConstant;
-};
-using LPCOMMTIMEOUTS = COMMTIMEOUTS*;
-#endif
 
 // The registry callbacks: every key handle (hcKey) is an HKEY of platform/registry handed over
 // as a HANDLE; every call names the spooler (hSpooler) that made it. Sizes of names are in
@@ -129,5 +118,4 @@ constexpr DWORD PORT_TYPE_READ = 0x2;
 constexpr ACCESS_MASK SERVER_ACCESS_ADMINISTER = 0x1;
 constexpr ACCESS_MASK SERVER_ACCESS_ENUMERATE = 0x2;
 
-constexpr DWORD ERROR_GEN_FAILURE = 31;
 constexpr DWORD ERROR_INVALID_LEVEL = 124;

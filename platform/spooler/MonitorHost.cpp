@@ -193,6 +193,13 @@ std::vector<std::u16string> MonitorHost::monitorNames() const
     return names;
 }
 
+std::optional<MonitorHost::MonitorView> MonitorHost::monitor(std::u16string_view name) const
+{
+    for (const auto& m : m_monitors)
+        if (m->running && equalsNoCase(m->name, name)) return MonitorView{m->table, m->monitor};
+    return std::nullopt;
+}
+
 void MonitorHost::shutdown()
 {
     {

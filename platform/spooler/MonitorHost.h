@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,13 @@ public:
     MonitorHost& operator=(const MonitorHost&) = delete;
 
     std::vector<std::u16string> monitorNames() const;
+
+    // A running monitor's own table and handle, for tools and tests that call it directly.
+    struct MonitorView {
+        const MONITOR2* table = nullptr;
+        HANDLE monitor = nullptr;
+    };
+    std::optional<MonitorView> monitor(std::u16string_view name) const;
 
     // The ports of every monitor, level 1 or 2, in one buffer packed as EnumPortsW gives them.
     BOOL enumPorts(DWORD level, LPBYTE buffer, DWORD bufBytes, LPDWORD needed, LPDWORD returned);
