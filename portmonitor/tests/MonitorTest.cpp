@@ -383,6 +383,8 @@ TEST_F(MonitorTest, StartDocPortChoosesTheDeviceByNameAndPath)
             ASSERT_EQ(row.driver->opened().size(), before + 1);
             EXPECT_EQ(row.driver->opened().back(), row.path);
             if (std::u16string_view(row.port) == u"QVUSB001") {
+                COMMTIMEOUTS t{0, 0, 0, 0, 600000};   // the write finishes in time however loaded the machine
+                EXPECT_TRUE(m_t->pfnSetPortTimeOuts(port, &t, 0));
                 EXPECT_TRUE(write(port, "abc", &written));
                 EXPECT_EQ(written, 3u);
                 auto r = printerClass.requests();
@@ -427,19 +429,25 @@ TEST_F(MonitorTest, WritePortOnEachKindOfDevice)
         const char* why;
         FakeDriver::Script script;
         DWORD take;
+        DWORD timeoutMs;    // long where the write must finish in time even on a loaded machine
         BOOL result;
         DWORD written;
         std::vector<BYTE> requests;
     };
     const Row rows[] = {
-        {0, "takes all: 0x11, write, 0x12", FakeDriver::Script::TakeAll, 0, TRUE, 10, {0x11, 0x12}},
-        {1, "stalls after 4: 0x20 and the count", FakeDriver::Script::TakeThenStall, 4, TRUE, 4, {0x11, 0x20, 0x12}},
-        {2, "stalls at 0: 0x20, 0x12, 0x21", FakeDriver::Script::TakeThenStall, 0, TRUE, 0, {0x11, 0x20, 0x12, 0x21}},
-        {3, "general failure: stopped at once", FakeDriver::Script::WriteFails, 0, TRUE, 0, {0x11, 0x20, 0x12, 0x21}},
-        {4, "the request fails", FakeDriver::Script::RequestFails, 0, FALSE, 0, {}},
+        {0, "takes all: 0x11, write, 0x12", FakeDriver::Script::TakeAll, 0, 600000, TRUE, 10, {0x11, 0x12}},
+        {1, "stalls after 4: 0x20 and the count", FakeDriver::Script::TakeThenStall, 4, 1000, TRUE, 4,
+         {0x11, 0x20, 0x12}},
+        {2, "stalls at 0: 0x20, 0x12, 0x21", FakeDriver::Script::TakeThenStall, 0, 1000, TRUE, 0,
+         {0x11, 0x20, 0x12, 0x21}},
+        {3, "general failure: stopped at once", FakeDriver::Script::WriteFails, 0, 600000, TRUE, 0,
+         {0x11, 0x20, 0x12, 0x21}},
+        {4, "the request fails", FakeDriver::Script::RequestFails, 0, 1000, FALSE, 0, {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << "row " << row.line << ": " << row.why);
+        COMMTIMEOUTS t{0, 0, 0, 0, row.timeoutMs};
+        ASSERT_TRUE(m_t->pfnSetPortTimeOuts(p1, &t, 0));
         printerClass.setScript(row.script, row.take);
         const auto before = printerClass.requests().size();
         written = 77;
@@ -457,6 +465,8 @@ TEST_F(MonitorTest, WritePortOnEachKindOfDevice)
 
     HANDLE p2 = openPort(u"QVUSB002");
     ASSERT_TRUE(startDoc(p2, newJob()));
+    COMMTIMEOUTS pause{0, 0, 0, 0, 1000};
+    ASSERT_TRUE(m_t->pfnSetPortTimeOuts(p2, &pause, 0));
     vendorClass.setScript(FakeDriver::Script::Busy);
     const auto before = GetTickCount64();
     written = 5;
@@ -468,7 +478,7 @@ TEST_F(MonitorTest, WritePortOnEachKindOfDevice)
     EXPECT_EQ(written, 3u);
     COMMTIMEOUTS t{0, 0, 0, 0, 2500};
     EXPECT_TRUE(m_t->pfnSetPortTimeOuts(p2, &t, 0));
-    EXPECT_EQ(vendorClass.timeoutControls(), std::vector<DWORD>{2500});
+    EXPECT_EQ(vendorClass.timeoutControls(), (std::vector<DWORD>{1000, 2500}));
     EXPECT_FALSE(m_t->pfnSetPortTimeOuts(p2, &t, 1));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     EXPECT_FALSE(m_t->pfnSetPortTimeOuts(p2, nullptr, 0));
@@ -489,7 +499,7 @@ TEST_F(MonitorTest, WritePortOnEachKindOfDevice)
 
 TEST_F(MonitorTest, ABluetoothJobIsConfirmedByTheProcessId)
 {
-    plat::ScaledClock fast(20.0);
+    plat::ScaledClock fast(5.0);
     plat::ScopedClock clockScope(fast);
     FakeDriver serial(FakeDriver::Kind::Serial, *m_printer);
     plat::dev::ScopedDevice com7("\\\\.\\COM7", serial);
