@@ -1,5 +1,7 @@
 #include "portmonitor/Log.h"
 
+#include "portmonitor/TraceLog.h"
+
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
 #include "platform/base/Trace.h"
@@ -20,6 +22,13 @@ bool g_switchRead = false;
 bool g_traceRoute = false;
 
 void deliver(const std::u16string& line) { plat::traceW(line); }
+
+// Made by the first line on the trace route, ended and destroyed when the module unloads.
+CRVDLog& traceLog()
+{
+    static CRVDLog log;
+    return log;
+}
 
 } // namespace
 
@@ -43,15 +52,27 @@ void LogPrint(DWORD, const char16_t* format, ...)
     if (!format) return;
     va_list args;
     va_start(args, format);
-    std::u16string line = plat::vformatW(format, args);
+    if (UseTraceLibrary()) {
+        CRVDLog& log = traceLog();
+        if (!log.IsInitialized()) log.Initialize(u"SPL", 3, true);
+        log.VPrint(format, args);
+    } else {
+        std::u16string line = plat::vformatW(format, args);
+        if (line.size() > kMaxLogLine) line.resize(kMaxLogLine);
+        deliver(line);
+    }
     va_end(args);
-    if (line.size() > kMaxLogLine) line.resize(kMaxLogLine);
-    UseTraceLibrary();
-    deliver(line);
 }
 
-void LogFlush() {}
-void LogEnd() {}
+void LogFlush()
+{
+    if (UseTraceLibrary()) traceLog().Flush();
+}
+
+void LogEnd()
+{
+    if (UseTraceLibrary()) traceLog().Terminate();
+}
 
 CLogFlusher::CLogFlusher() { InterlockedIncrement(&g_entryCount); }
 

@@ -564,4 +564,108 @@ TEST(ProcessId, CommandBytesAndTheAnswerScan)
     }
 }
 
+// ---- the log routes ----
+
+
+class LogRouteTest : public MonitorTest {
+protected:
+    void installTraceLibrary(const char* build)
+    {
+        const std::string folder =
+            plat::joinPath(plat::knownFolder(plat::KnownFolder::ProgramFiles), "TALVO/LinkHubService");
+        ASSERT_TRUE(plat::createDirectories(folder));
+        auto module = plat::readFile(std::string(POS_BIN_DIR) + "/" + build + ".so");
+        ASSERT_TRUE(module);
+        ASSERT_TRUE(plat::writeFileAtomic(plat::joinPath(folder, "DeviceTraceLib.so"), *module, 0755));
+    }
+    void setSwitch(std::optional<DWORD> value)
+    {
+        if (!value) return;
+        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\TALVO\\TALVO Zone Raster Writer 6", u"HLK", *value),
+                  ERROR_SUCCESS);
+    }
+    std::vector<std::string> calls()
+    {
+        auto text = plat::readFile(plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData),
+                                                  "TALVO/LinkHubService/DeviceTraceLib.log"));
+        std::vector<std::string> lines;
+        if (!text) return lines;
+        size_t start = 0;
+        while (start < text->size()) {
+            size_t end = text->find('\n', start);
+            lines.push_back(text->substr(start, end - start));
+            start = end + 1;
+        }
+        return lines;
+    }
+};
+
+TEST_F(LogRouteTest, TheSwitchChoosesTheTraceLibraryOnlyForOne)
+{
+    struct Row {
+        int line;
+        std::optional<DWORD> hlk;
+        bool library;
+    };
+    const Row rows[] = {
+        /* 0 */ {0, std::nullopt, false},
+        /* 1 */ {1, 0u, false},
+        /* 2 */ {2, 2u, false},
+        /* 3 */ {3, 1u, true},
+    };
+    installTraceLibrary("DeviceTraceLib");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        setSwitch(row.hlk);
+        {
+            std::lock_guard<std::mutex> guard(g_linesLock);
+            g_lines.clear();
+        }
+        start();
+        m_host.reset();
+        EXPECT_EQ(!calls().empty(), row.library);
+        EXPECT_EQ(logged("-> InitializePrintMonitor2("), !row.library);
+    }
+}
+
+TEST_F(LogRouteTest, TheTraceLibraryIsOpenWhileTheMonitorWorks)
+{
+    installTraceLibrary("DeviceTraceLib");
+    setSwitch(1u);
+    start();
+    auto c = calls();
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_EQ(c[0], "Initialize 0");
+    EXPECT_EQ(c[1].rfind("Log ZRW -> InitializePrintMonitor2(", 0), 0u) << c[1];
+    EXPECT_EQ(c[2], "Log ZRW <- InitializePrintMonitor2()");   // two lines, one Initialize
+    EXPECT_EQ(c[3], "Terminate 0");
+
+    // A counted entry that writes no line flushes nothing into the library.
+    HANDLE port = nullptr;
+    DWORD written = 0;
+    m_t->pfnWritePort(port, nullptr, 0, &written);
+    EXPECT_EQ(calls().size(), 4u);
+
+    // One line cut at 2047 characters; a "%s" that an argument brings stays as it is.
+    std::u16string server = u"%s" + std::u16string(3000, u'x');
+    DWORD needed = 0, count = 0;
+    m_t->pfnEnumPorts(m_m, server.data(), 1, nullptr, 0, &needed, &count);
+    c = calls();
+    ASSERT_GE(c.size(), 7u);
+    EXPECT_EQ(c[4], "Initialize 0");
+    EXPECT_EQ(c[5].size(), std::string("Log ZRW ").size() + 2047);
+    EXPECT_NE(c[5].find(", %sxxx"), std::string::npos) << c[5].substr(0, 80);
+    EXPECT_EQ(c.back(), "Terminate 0");
+}
+
+TEST_F(LogRouteTest, WithoutTrLogLogDataTheLinesGoToTheDebugOutput)
+{
+    installTraceLibrary("DeviceTraceLibNoData");
+    setSwitch(1u);
+    start();
+    EXPECT_TRUE(calls().empty());
+    EXPECT_TRUE(logged("-> InitializePrintMonitor2("));
+    EXPECT_TRUE(logged("<- InitializePrintMonitor2()"));
+}
+
 } // namespace
