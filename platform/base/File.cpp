@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -40,7 +41,7 @@ public:
     }
 };
 
-// A terminal or pseudo-terminal, raw, timed by COMMTIMEOUTS.
+// A character device (terminal, pseudo-terminal, USB printer), timed by COMMTIMEOUTS.
 class TtyDevice final : public Device {
 public:
     explicit TtyDevice(int fd) : m_fd(fd) {}
@@ -137,14 +138,18 @@ std::unique_ptr<Device> openTty(const std::string& path, DWORD* error)
         *error = win32ErrorFromErrno(errno);
         return nullptr;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
+        ::close(fd);
+        *error = ERROR_FILE_NOT_FOUND;
+        return nullptr;
+    }
+    // Terminals go raw; other character devices (a USB printer's /dev/usb/lp*) are read and written
+    // as they are.
     termios tio{};
     if (::isatty(fd) && ::tcgetattr(fd, &tio) == 0) {
         ::cfmakeraw(&tio);
         ::tcsetattr(fd, TCSANOW, &tio);
-    } else if (!::isatty(fd)) {
-        ::close(fd);
-        *error = ERROR_FILE_NOT_FOUND;
-        return nullptr;
     }
     return std::make_unique<TtyDevice>(fd);
 }

@@ -1,7 +1,7 @@
 // Devices opened by path: CreateFileW, reads and writes (overlapped or not), I/O controls, flush
-// and serial time-outs. Each path is served by a driver: terminals and pseudo-terminals
-// (raw, timed by COMMTIMEOUTS), USB printer-class devices (/dev/usb/lp*), and whatever a test
-// installs with plat::dev::ScopedDevice. "\\.\COMn" opens what HKLM HARDWARE\DEVICEMAP\SERIALCOMM
+// and serial time-outs. A path is served by the driver a test installed for it
+// (plat::dev::ScopedDevice); other /dev/ paths are character devices (terminals and
+// pseudo-terminals raw), timed by COMMTIMEOUTS, that answer no I/O control. "\\.\COMn" opens what HKLM HARDWARE\DEVICEMAP\SERIALCOMM
 // maps to "COMn" (the value's name is the device path), else /dev/ttyS(n-1).
 //
 // An overlapped operation runs on a worker of the handle; its OVERLAPPED is the operation's

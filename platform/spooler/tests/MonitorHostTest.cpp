@@ -255,3 +255,28 @@ TEST_F(MonitorHostTest, QueuesAndRawJobsGoToTheBackend)
 }
 
 } // namespace
+
+#include "platform/spooler/CupsBackend.h"
+
+namespace {
+
+TEST(CupsBackend, TheQueuePortIsThePathOfItsDeviceUri)
+{
+    struct Row {
+        const char* uri;
+        const char16_t* port;
+    };
+    const Row rows[] = {
+        /* 0 */ {"portmonitor:/QVBTH001", u"QVBTH001"},
+        /* 1 */ {"portmonitor://QVUSB002", u"QVUSB002"},
+        /* 2 */ {"portmonitor:QVUSB003", u"QVUSB003"},
+        /* 3 */ {"ipp://host/printers/q", u""},
+        /* 4 */ {"portmonitorx:/QVBTH001", u""},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(CupsBackend::portOfUri(rows[i].uri), rows[i].port);
+    }
+}
+
+} // namespace
