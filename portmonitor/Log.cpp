@@ -1,5 +1,6 @@
 #include "portmonitor/Log.h"
 
+#include "portmonitor/LogClient.h"
 #include "portmonitor/TraceLog.h"
 
 #include "platform/base/Strings.h"
@@ -22,6 +23,13 @@ bool g_switchRead = false;
 bool g_traceRoute = false;
 
 void deliver(const std::u16string& line) { plat::traceW(line); }
+
+// Made by the first line on the service route; its client is never stopped by the monitor.
+CLogLib& serviceLog()
+{
+    static CLogLib log;
+    return log;
+}
 
 // Made by the first line on the trace route, ended and destroyed when the module unloads.
 CRVDLog& traceLog()
@@ -60,6 +68,9 @@ void LogPrint(DWORD, const char16_t* format, ...)
         std::u16string line = plat::vformatW(format, args);
         if (line.size() > kMaxLogLine) line.resize(kMaxLogLine);
         deliver(line);
+        CLogLib& log = serviceLog();
+        log.Start();
+        log.Log(5, u"%s", line.c_str());
     }
     va_end(args);
 }
@@ -71,7 +82,10 @@ void LogFlush()
 
 void LogEnd()
 {
-    if (UseTraceLibrary()) traceLog().Terminate();
+    if (UseTraceLibrary())
+        traceLog().Terminate();
+    else
+        serviceLog().Stop();
 }
 
 CLogFlusher::CLogFlusher() { InterlockedIncrement(&g_entryCount); }

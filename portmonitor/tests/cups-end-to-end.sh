@@ -11,7 +11,7 @@ bin=${1:?usage: cups-end-to-end.sh BIN_DIR}
 
 fail() {
     echo "cups-end-to-end: $*" >&2
-    for f in "$work"/spoolhost.err "$work"/devsim.out; do
+    for f in "$work"/spoolhost.err "$work"/devsim.out "$work"/logservice.out; do
         [ -f "$f" ] && { echo "---- $f" >&2; tail -n 20 "$f" >&2; }
     done
     [ -f "$work/log/error_log" ] && { echo "---- cupsd on the job" >&2; grep -E '\[Job|^E ' "$work/log/error_log" | tail -n 30 >&2; }
@@ -58,6 +58,11 @@ reg=$bin/reg
 "$reg" add 'HKLM\SYSTEM\CurrentControlSet\Control\Print\Monitors\TALVO QV Port Monitor' /v Driver /t REG_SZ /d DriverPortMonitor.dll >/dev/null ||
     fail "cannot register the monitor"
 "$reg" add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v "$pty" /t REG_SZ /d COM7 >/dev/null || fail "cannot map COM7"
+
+# ---- the driver's log service, which the monitor logs to
+"$bin/DriverLogService" >"$work/logservice.out" 2>&1 &
+pids+=($!)
+wait_for 30 "the log service to serve" grep -q '^DriverLogService ready' "$work/logservice.out"
 
 # ---- the spooler service, a client of the private cupsd started below
 export CUPS_SERVER=$work/cups.sock
@@ -122,8 +127,8 @@ wait_for 30 "the printer to log the job" grep -q 'GS ( H' "$log"
 grep -q 'ESC = 01' "$log" || fail "commands.log has no ESC = 01"
 grep -q 'GS ( H 06 00 30 30 20 20 20 21' "$log" || fail "commands.log has no process id for job 1: $(cat "$log")"
 wait_for 30 "a page" sh -c "ls '$work/out' | grep -q '^page-0001.png$'"
-grep -q 'QVPM::SendReceiveProcessID PID has been returned.' "$work/spoolhost.err" ||
-    fail "the monitor did not log the confirmation"
+wait_for 30 "the log service to get the confirmation" \
+    grep -q '^SPL Info,:0,,QVPM::SendReceiveProcessID PID has been returned.$' "$work/logservice.out"
 POSSUITE_ROOT=$POSSUITE_ROOT "$bin/cups/portmonitor" | grep -qx 'direct portmonitor:/QVBTH001 "TALVO QV Port Monitor" "QVBTH001"' ||
     fail "the bare backend does not list QVBTH001"
 echo "cups-end-to-end: $job printed"
