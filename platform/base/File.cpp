@@ -7,15 +7,20 @@
 #include "platform/base/Sync.h"
 
 #include <fcntl.h>
+#include <linux/usbdevice_fs.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <condition_variable>
 #include <cstring>
 #include <list>
+#include <optional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -41,10 +46,55 @@ public:
     }
 };
 
+constexpr DWORD kUsbPrintVendorSet = 0x220038;
+constexpr DWORD kUsbPrintVendorGet = 0x22003C;
+constexpr unsigned kUsbControlTimeoutMs = 5000;
+
+std::optional<std::string> readSysText(const std::string& path)
+{
+    auto text = readFile(path);
+    if (!text) return std::nullopt;
+    return trim(*text);
+}
+
+// A vendor request to the interface of a USB printer (/dev/usb/lpN) through usbfs, as the
+// printer-class driver's vendor I/O controls do: request code in the first input byte.
+DWORD usbVendorRequest(const std::string& lpName, bool toHost, BYTE request, BYTE* data, DWORD bytes, DWORD* returned)
+{
+    if (::geteuid() != 0) return ERROR_ACCESS_DENIED;
+    char real[PATH_MAX];
+    const std::string link = "/sys/class/usbmisc/" + lpName + "/device";
+    if (!::realpath(link.c_str(), real)) return ERROR_FILE_NOT_FOUND;
+    const std::string interfaceDir = real;
+    const std::string deviceDir = interfaceDir.substr(0, interfaceDir.rfind('/'));
+    auto iface = readSysText(interfaceDir + "/bInterfaceNumber");
+    auto bus = readSysText(deviceDir + "/busnum");
+    auto dev = readSysText(deviceDir + "/devnum");
+    if (!iface || !bus || !dev) return ERROR_FILE_NOT_FOUND;
+    const std::string node = format("/dev/bus/usb/%03d/%03d", std::atoi(bus->c_str()), std::atoi(dev->c_str()));
+    int fd = ::open(node.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return win32ErrorFromErrno(errno);
+    usbdevfs_ctrltransfer t{};
+    t.bRequestType = static_cast<__u8>((toHost ? 0x80 : 0x00) | 0x40 | 0x01);   // vendor, interface
+    t.bRequest = request;
+    t.wValue = 0;
+    t.wIndex = static_cast<__u16>(std::strtoul(iface->c_str(), nullptr, 16));
+    t.wLength = static_cast<__u16>(bytes);
+    t.timeout = kUsbControlTimeoutMs;
+    t.data = data;
+    const int n = ::ioctl(fd, USBDEVFS_CONTROL, &t);
+    const int e = errno;
+    ::close(fd);
+    if (n < 0) return win32ErrorFromErrno(e);
+    *returned = static_cast<DWORD>(n);
+    return ERROR_SUCCESS;
+}
+
 // A character device (terminal, pseudo-terminal, USB printer), timed by COMMTIMEOUTS.
 class TtyDevice final : public Device {
 public:
-    explicit TtyDevice(int fd) : m_fd(fd) {}
+    // usbLp: "lpN" for a USB printer, whose vendor I/O controls go through usbfs.
+    TtyDevice(int fd, std::string usbLp) : m_fd(fd), m_usbLp(std::move(usbLp)) {}
     ~TtyDevice() override { ::close(m_fd); }
 
     DWORD write(const BYTE* data, DWORD bytes, DWORD* done, const Cancel& cancel) override
@@ -105,6 +155,15 @@ public:
         return ERROR_SUCCESS;
     }
 
+    DWORD control(DWORD code, const BYTE* in, DWORD inBytes, BYTE* out, DWORD outBytes, DWORD* returned) override
+    {
+        *returned = 0;
+        if (m_usbLp.empty() || (code != kUsbPrintVendorSet && code != kUsbPrintVendorGet) || inBytes < 1)
+            return ERROR_INVALID_FUNCTION;
+        if (code == kUsbPrintVendorSet) return usbVendorRequest(m_usbLp, false, in[0], nullptr, 0, returned);
+        return usbVendorRequest(m_usbLp, true, in[0], out, outBytes, returned);
+    }
+
     DWORD flush() override
     {
         // Bytes written to a terminal are with the driver already; waiting for the far end to read
@@ -127,6 +186,7 @@ private:
     }
 
     int m_fd;
+    std::string m_usbLp;
     std::mutex m_lock;
     COMMTIMEOUTS m_timeouts{};
 };
@@ -151,7 +211,9 @@ std::unique_ptr<Device> openTty(const std::string& path, DWORD* error)
         ::cfmakeraw(&tio);
         ::tcsetattr(fd, TCSANOW, &tio);
     }
-    return std::make_unique<TtyDevice>(fd);
+    const std::string usbPrefix = "/dev/usb/";
+    std::string usbLp = path.rfind(usbPrefix + "lp", 0) == 0 ? path.substr(usbPrefix.size()) : std::string();
+    return std::make_unique<TtyDevice>(fd, std::move(usbLp));
 }
 
 } // namespace

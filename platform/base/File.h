@@ -1,7 +1,9 @@
 // Devices opened by path: CreateFileW, reads and writes (overlapped or not), I/O controls, flush
 // and serial time-outs. A path is served by the driver a test installed for it
 // (plat::dev::ScopedDevice); other /dev/ paths are character devices (terminals and
-// pseudo-terminals raw), timed by COMMTIMEOUTS, that answer no I/O control. "\\.\COMn" opens what HKLM HARDWARE\DEVICEMAP\SERIALCOMM
+// pseudo-terminals raw), timed by COMMTIMEOUTS. A USB printer (/dev/usb/lpN) takes the printer
+// class's vendor requests 0x220038/0x22003C through usbfs (root only, else ERROR_ACCESS_DENIED);
+// other devices answer no I/O control. "\\.\COMn" opens what HKLM HARDWARE\DEVICEMAP\SERIALCOMM
 // maps to "COMn" (the value's name is the device path), else /dev/ttyS(n-1).
 //
 // An overlapped operation runs on a worker of the handle; its OVERLAPPED is the operation's
