@@ -7,6 +7,11 @@ namespace portmonitor::testing {
 class FakeDevice final : public plat::dev::Device {
 public:
     explicit FakeDevice(FakeDriver& d) : m_d(d) {}
+    ~FakeDevice() override
+    {
+        std::lock_guard<std::mutex> guard(m_d.m_lock);
+        ++m_d.m_closed;
+    }
 
     DWORD ready() override
     {
@@ -116,6 +121,12 @@ std::vector<std::string> FakeDriver::opened() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_opened;
+}
+
+int FakeDriver::closedDevices() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_closed;
 }
 
 bool FakeDriver::cancelledWrite() const

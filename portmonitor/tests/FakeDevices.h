@@ -32,6 +32,7 @@ public:
     std::vector<DWORD> writeSizes() const;     // the size of every write offered
     std::vector<std::string> opened() const;   // the paths opened
     bool cancelledWrite() const;
+    int closedDevices() const;
 
 
 private:
@@ -47,6 +48,7 @@ private:
     std::vector<DWORD> m_writes;
     std::vector<std::string> m_opened;
     bool m_cancelled = false;
+    int m_closed = 0;
 };
 
 } // namespace portmonitor::testing

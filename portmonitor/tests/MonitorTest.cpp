@@ -333,6 +333,19 @@ TEST_F(MonitorTest, DeletePortWhileTheSpoolerHoldsItFreesTheRecordAtClosePort)
     m_host->shutdown();
 }
 
+TEST_F(MonitorTest, ShutdownClosesTheDevicesOfOpenDocuments)
+{
+    FakeDriver serial(FakeDriver::Kind::Serial, *m_printer);
+    plat::dev::ScopedDevice com7("\\\\.\\COM7", serial);
+    addPort(u"QVBTH001", u"COM7");
+    start();
+    HANDLE port = openPort(u"QVBTH001");
+    ASSERT_TRUE(startDoc(port, newJob()));
+    EXPECT_EQ(serial.closedDevices(), 0);
+    m_host->shutdown();
+    EXPECT_EQ(serial.closedDevices(), 1);
+}
+
 // ---- jobs: StartDocPort, WritePort, EndDocPort ----
 
 TEST_F(MonitorTest, StartDocPortChoosesTheDeviceByNameAndPath)
