@@ -1,0 +1,298 @@
+#include "platform/spooler/Winspool.h"
+
+#include "platform/base/Strings.h"
+#include "platform/spooler/Backend.h"
+#include "platform/spooler/MonitorHost.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+
+using namespace plat::spooler;
+
+namespace {
+
+struct PrinterHandle {
+    enum class Kind { Queue, Xcv } kind = Kind::Queue;
+    std::u16string queue;
+    DWORD job = 0;              // the job StartDocPrinterW began, 0 when none
+    HANDLE xcv = nullptr;       // the host's Xcv handle
+    MonitorHost* host = nullptr;
+};
+
+std::mutex g_lock;
+std::map<std::uintptr_t, PrinterHandle> g_handles;
+std::uintptr_t g_nextHandle = 1;
+
+constexpr std::u16string_view kXcvMonitorPrefix = u",XcvMonitor ";
+
+HANDLE newHandle(PrinterHandle h)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    const std::uintptr_t id = g_nextHandle++;
+    g_handles.emplace(id, std::move(h));
+    // Odd, far from any object address: these are table numbers, not kernel objects.
+    return reinterpret_cast<HANDLE>((id << 4) | 0x7);
+}
+
+std::optional<PrinterHandle> lookup(HANDLE h)
+{
+    const auto v = reinterpret_cast<std::uintptr_t>(h);
+    if ((v & 0xF) != 0x7) return std::nullopt;
+    std::lock_guard<std::mutex> guard(g_lock);
+    auto it = g_handles.find(v >> 4);
+    if (it == g_handles.end()) return std::nullopt;
+    return it->second;
+}
+
+void update(HANDLE h, const PrinterHandle& value)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    auto it = g_handles.find(reinterpret_cast<std::uintptr_t>(h) >> 4);
+    if (it != g_handles.end()) it->second = value;
+}
+
+BOOL fail(DWORD error)
+{
+    SetLastError(error);
+    return FALSE;
+}
+
+std::optional<QueueInfo> findQueue(std::u16string_view name, DWORD* error)
+{
+    Backend* backend = installedBackend();
+    if (!backend) {
+        *error = ERROR_INVALID_PRINTER_NAME;
+        return std::nullopt;
+    }
+    std::vector<QueueInfo> queues;
+    if (DWORD rc = backend->queues(&queues); rc != ERROR_SUCCESS) {
+        *error = rc;
+        return std::nullopt;
+    }
+    for (auto& q : queues)
+        if (plat::equalsNoCase(q.name, name)) return q;
+    *error = ERROR_INVALID_PRINTER_NAME;
+    return std::nullopt;
+}
+
+// Packs strings downward from the end of a caller's buffer, as the spooler's records hold them.
+class StringPacker {
+public:
+    StringPacker(LPBYTE buffer, DWORD bytes) : m_end(buffer + bytes) {}
+    LPWSTR put(const std::u16string& s)
+    {
+        m_end -= (s.size() + 1) * sizeof(char16_t);
+        std::memcpy(m_end, s.c_str(), (s.size() + 1) * sizeof(char16_t));
+        return reinterpret_cast<LPWSTR>(m_end);
+    }
+    static DWORD bytes(const std::u16string& s) { return static_cast<DWORD>((s.size() + 1) * sizeof(char16_t)); }
+
+private:
+    LPBYTE m_end;
+};
+
+void fillInfo2(PRINTER_INFO_2W* e, const QueueInfo& q, StringPacker& pack)
+{
+    std::memset(e, 0, sizeof(*e));
+    e->pPrinterName = pack.put(q.name);
+    e->pPortName = pack.put(q.port);
+    e->pDatatype = pack.put(u"RAW");
+    e->Attributes = PRINTER_ATTRIBUTE_LOCAL;
+}
+
+DWORD info2Bytes(const QueueInfo& q)
+{
+    return sizeof(PRINTER_INFO_2W) + StringPacker::bytes(q.name) + StringPacker::bytes(q.port) +
+           StringPacker::bytes(u"RAW");
+}
+
+} // namespace
+
+BOOL EnumPrintersW(DWORD, LPWSTR, DWORD level, LPBYTE buffer, DWORD bufBytes, LPDWORD needed, LPDWORD returned)
+{
+    if (!needed || !returned || (!buffer && bufBytes)) return fail(ERROR_INVALID_PARAMETER);
+    if (level != 2 && level != 4) return fail(ERROR_INVALID_LEVEL);
+    *returned = 0;
+    std::vector<QueueInfo> queues;
+    if (Backend* backend = installedBackend()) {
+        if (DWORD rc = backend->queues(&queues); rc != ERROR_SUCCESS) return fail(rc);
+    }
+    DWORD total = 0;
+    for (const auto& q : queues)
+        total += level == 2 ? info2Bytes(q) : static_cast<DWORD>(sizeof(PRINTER_INFO_4W)) + StringPacker::bytes(q.name);
+    *needed = total;
+    if (!buffer || bufBytes < total) return fail(ERROR_INSUFFICIENT_BUFFER);
+    StringPacker pack(buffer, bufBytes);
+    for (size_t i = 0; i < queues.size(); ++i) {
+        if (level == 2) {
+            fillInfo2(reinterpret_cast<PRINTER_INFO_2W*>(buffer) + i, queues[i], pack);
+        } else {
+            auto* e = reinterpret_cast<PRINTER_INFO_4W*>(buffer) + i;
+            e->pPrinterName = pack.put(queues[i].name);
+            e->pServerName = nullptr;
+            e->Attributes = PRINTER_ATTRIBUTE_LOCAL;
+        }
+        ++*returned;
+    }
+    return TRUE;
+}
+
+BOOL OpenPrinterW(LPWSTR printerName, PHANDLE printer, PRINTER_DEFAULTSW* defaults)
+{
+    if (!printer || !printerName) return fail(ERROR_INVALID_PARAMETER);
+    *printer = nullptr;
+    std::u16string_view name(printerName);
+    if (name.substr(0, kXcvMonitorPrefix.size()) == kXcvMonitorPrefix) {
+        MonitorHost* host = installedHost();
+        if (!host) return fail(ERROR_INVALID_PRINTER_NAME);
+        ACCESS_MASK granted = defaults ? defaults->DesiredAccess : SERVER_ACCESS_ENUMERATE;
+        if (!plat::registryIdentity().administrator) granted &= ~SERVER_ACCESS_ADMINISTER;
+        HANDLE xcv = nullptr;
+        if (DWORD rc = host->openXcv(name.substr(kXcvMonitorPrefix.size()), u"", granted, &xcv); rc != ERROR_SUCCESS)
+            return fail(rc);
+        PrinterHandle h;
+        h.kind = PrinterHandle::Kind::Xcv;
+        h.xcv = xcv;
+        h.host = host;
+        *printer = newHandle(std::move(h));
+        return TRUE;
+    }
+    DWORD error = ERROR_SUCCESS;
+    auto q = findQueue(name, &error);
+    if (!q) return fail(error);
+    PrinterHandle h;
+    h.queue = q->name;
+    *printer = newHandle(std::move(h));
+    return TRUE;
+}
+
+BOOL ClosePrinter(HANDLE printer)
+{
+    auto h = lookup(printer);
+    if (!h) return fail(ERROR_INVALID_HANDLE);
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        g_handles.erase(reinterpret_cast<std::uintptr_t>(printer) >> 4);
+    }
+    if (h->kind == PrinterHandle::Kind::Xcv) {
+        if (installedHost() == h->host && h->host) h->host->closeXcv(h->xcv);
+    } else if (h->job) {
+        if (Backend* backend = installedBackend()) backend->finishJob(h->queue, h->job);
+    }
+    return TRUE;
+}
+
+BOOL GetPrinterW(HANDLE printer, DWORD level, LPBYTE buffer, DWORD bufBytes, LPDWORD needed)
+{
+    auto h = lookup(printer);
+    if (!h || h->kind != PrinterHandle::Kind::Queue) return fail(ERROR_INVALID_HANDLE);
+    if (!needed || (!buffer && bufBytes)) return fail(ERROR_INVALID_PARAMETER);
+    if (level != 2) return fail(ERROR_INVALID_LEVEL);
+    DWORD error = ERROR_SUCCESS;
+    auto q = findQueue(h->queue, &error);
+    if (!q) return fail(error);
+    *needed = info2Bytes(*q);
+    if (!buffer || bufBytes < *needed) return fail(ERROR_INSUFFICIENT_BUFFER);
+    StringPacker pack(buffer, bufBytes);
+    fillInfo2(reinterpret_cast<PRINTER_INFO_2W*>(buffer), *q, pack);
+    return TRUE;
+}
+
+DWORD StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE docInfo)
+{
+    auto h = lookup(printer);
+    if (!h || h->kind != PrinterHandle::Kind::Queue) return fail(ERROR_INVALID_HANDLE);
+    if (level != 1) return fail(ERROR_INVALID_LEVEL);
+    if (h->job) return fail(ERROR_INVALID_PRINTER_STATE);
+    std::u16string title;
+    if (docInfo) {
+        auto* d = reinterpret_cast<DOC_INFO_1W*>(docInfo);
+        if (d->pDatatype && !plat::equalsNoCase(std::u16string_view(d->pDatatype), u"RAW"))
+            return fail(ERROR_INVALID_DATATYPE);
+        if (d->pDocName) title = d->pDocName;
+    }
+    Backend* backend = installedBackend();
+    if (!backend) return fail(ERROR_INVALID_PRINTER_NAME);
+    DWORD job = 0;
+    if (DWORD rc = backend->createJob(h->queue, title, &job); rc != ERROR_SUCCESS) return fail(rc);
+    h->job = job;
+    update(printer, *h);
+    return job;
+}
+
+BOOL StartPagePrinter(HANDLE printer)
+{
+    auto h = lookup(printer);
+    if (!h || !h->job) return fail(ERROR_INVALID_HANDLE);
+    return TRUE;
+}
+
+BOOL EndPagePrinter(HANDLE printer) { return StartPagePrinter(printer); }
+
+BOOL WritePrinter(HANDLE printer, LPVOID data, DWORD bytes, LPDWORD written)
+{
+    auto h = lookup(printer);
+    if (!h || !h->job) return fail(ERROR_INVALID_HANDLE);
+    if (!written || (!data && bytes)) return fail(ERROR_INVALID_PARAMETER);
+    *written = 0;
+    Backend* backend = installedBackend();
+    if (!backend) return fail(ERROR_INVALID_HANDLE);
+    if (DWORD rc = backend->writeJob(h->queue, h->job, static_cast<const BYTE*>(data), bytes); rc != ERROR_SUCCESS)
+        return fail(rc);
+    *written = bytes;
+    return TRUE;
+}
+
+BOOL EndDocPrinter(HANDLE printer)
+{
+    auto h = lookup(printer);
+    if (!h || !h->job) return fail(ERROR_INVALID_HANDLE);
+    Backend* backend = installedBackend();
+    DWORD rc = backend ? backend->finishJob(h->queue, h->job) : static_cast<DWORD>(ERROR_INVALID_HANDLE);
+    h->job = 0;
+    update(printer, *h);
+    return rc == ERROR_SUCCESS ? TRUE : fail(rc);
+}
+
+BOOL SetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE job, DWORD command)
+{
+    auto h = lookup(printer);
+    if (!h || h->kind != PrinterHandle::Kind::Queue) return fail(ERROR_INVALID_HANDLE);
+    if (level != 0 || job) return fail(ERROR_INVALID_LEVEL);
+    Backend* backend = installedBackend();
+    if (!backend) return fail(ERROR_INVALID_HANDLE);
+    if (DWORD rc = backend->controlJob(h->queue, jobId, command); rc != ERROR_SUCCESS) return fail(rc);
+    return TRUE;
+}
+
+BOOL EnumPortsW(LPWSTR, DWORD level, LPBYTE buffer, DWORD bufBytes, LPDWORD needed, LPDWORD returned)
+{
+    MonitorHost* host = installedHost();
+    if (!host) {
+        if (!needed || !returned) return fail(ERROR_INVALID_PARAMETER);
+        *needed = 0;
+        *returned = 0;
+        return level == 1 || level == 2 ? TRUE : fail(ERROR_INVALID_LEVEL);
+    }
+    return host->enumPorts(level, buffer, bufBytes, needed, returned);
+}
+
+BOOL XcvDataW(HANDLE xcv, LPCWSTR dataName, PBYTE in, DWORD inBytes, PBYTE out, DWORD outBytes, PDWORD needed,
+              PDWORD status)
+{
+    auto h = lookup(xcv);
+    if (!h || h->kind != PrinterHandle::Kind::Xcv || h->host != installedHost()) return fail(ERROR_INVALID_HANDLE);
+    if (DWORD rc = h->host->xcvData(h->xcv, dataName, in, inBytes, out, outBytes, needed, status); rc != ERROR_SUCCESS)
+        return fail(rc);
+    return TRUE;
+}
+
+HANDLE RevertToPrinterSelf()
+{
+    static int token;
+    return reinterpret_cast<HANDLE>(&token);
+}
+
+BOOL ImpersonatePrinterClient(HANDLE token) { return token == RevertToPrinterSelf() ? TRUE : fail(ERROR_INVALID_HANDLE); }

@@ -1,0 +1,107 @@
+// The spooler's client calls: printers (queues), RAW jobs, ports and the Xcv interface of a
+// monitor. Queues and jobs go to the installed backend (Backend.h); ports and Xcv go to the
+// monitor host of the process when one runs (MonitorHost.h).
+//
+// Handles are numbers of one table: a closed or unknown handle is refused with
+// ERROR_INVALID_HANDLE. A printer name ",XcvMonitor NAME" opens the Xcv interface of monitor
+// NAME; the administer right is granted only to administrators.
+#pragma once
+
+#include "platform/spooler/Monitor.h"
+
+struct PRINTER_DEFAULTSW {
+    LPWSTR pDatatype;
+    void* pDevMode;
+    ACCESS_MASK DesiredAccess;
+};
+
+struct PRINTER_INFO_2W {
+    LPWSTR pServerName;
+    LPWSTR pPrinterName;
+    LPWSTR pShareName;
+    LPWSTR pPortName;
+    LPWSTR pDriverName;
+    LPWSTR pComment;
+    LPWSTR pLocation;
+    void* pDevMode;
+    LPWSTR pSepFile;
+    LPWSTR pPrintProcessor;
+    LPWSTR pDatatype;
+    LPWSTR pParameters;
+    void* pSecurityDescriptor;
+    DWORD Attributes;
+    DWORD Priority;
+    DWORD DefaultPriority;
+    DWORD StartTime;
+    DWORD UntilTime;
+    DWORD Status;
+    DWORD cJobs;
+    DWORD AveragePPM;
+};
+static_assert(sizeof(PRINTER_INFO_2W) == 136);
+
+struct PRINTER_INFO_4W {
+    LPWSTR pPrinterName;
+    LPWSTR pServerName;
+    DWORD Attributes;
+};
+
+struct DOC_INFO_1W {
+    LPWSTR pDocName;
+    LPWSTR pOutputFile;
+    LPWSTR pDatatype;     // "RAW" is the only type the backends take
+};
+
+constexpr DWORD PRINTER_ENUM_LOCAL = 0x2;
+constexpr DWORD PRINTER_ATTRIBUTE_LOCAL = 0x40;
+constexpr ACCESS_MASK PRINTER_ACCESS_USE = 0x8;
+constexpr ACCESS_MASK PRINTER_ACCESS_ADMINISTER = 0x4;
+
+constexpr DWORD JOB_CONTROL_PAUSE = 1;
+constexpr DWORD JOB_CONTROL_RESUME = 2;
+constexpr DWORD JOB_CONTROL_CANCEL = 3;
+constexpr DWORD JOB_CONTROL_RESTART = 4;
+constexpr DWORD JOB_CONTROL_DELETE = 5;
+constexpr DWORD JOB_CONTROL_SENT_TO_PRINTER = 6;
+constexpr DWORD JOB_CONTROL_LAST_PAGE_EJECTED = 7;
+
+constexpr DWORD ERROR_INVALID_PRINTER_NAME = 1801;
+constexpr DWORD ERROR_INVALID_DATATYPE = 1804;
+constexpr DWORD ERROR_SPOOL_FILE_NOT_FOUND = 3002;
+constexpr DWORD ERROR_UNKNOWN_PORT = 1796;
+constexpr DWORD ERROR_INVALID_PRINTER_STATE = 1906;
+
+// Levels 4 (names) and 2 (with the port) of the backend's queues.
+BOOL EnumPrintersW(DWORD flags, LPWSTR name, DWORD level, LPBYTE buffer, DWORD bufBytes, LPDWORD needed,
+                   LPDWORD returned);
+BOOL OpenPrinterW(LPWSTR printerName, PHANDLE printer, PRINTER_DEFAULTSW* defaults);
+BOOL ClosePrinter(HANDLE printer);
+// Level 2 only.
+BOOL GetPrinterW(HANDLE printer, DWORD level, LPBYTE buffer, DWORD bufBytes, LPDWORD needed);
+// Level 1; the job id, or 0 with the last error set.
+DWORD StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE docInfo);
+BOOL StartPagePrinter(HANDLE printer);
+BOOL WritePrinter(HANDLE printer, LPVOID data, DWORD bytes, LPDWORD written);
+BOOL EndPagePrinter(HANDLE printer);
+BOOL EndDocPrinter(HANDLE printer);
+// Level 0 with a command only.
+BOOL SetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE job, DWORD command);
+// The ports of every monitor the host runs (levels 1 and 2).
+BOOL EnumPortsW(LPWSTR server, DWORD level, LPBYTE buffer, DWORD bufBytes, LPDWORD needed, LPDWORD returned);
+// A command to the monitor behind an Xcv handle; the call succeeds when the command reached the
+// monitor, whose own status is *status.
+BOOL XcvDataW(HANDLE xcv, LPCWSTR dataName, PBYTE in, DWORD inBytes, PBYTE out, DWORD outBytes, PDWORD needed,
+              PDWORD status);
+
+#define EnumPrinters EnumPrintersW
+#define OpenPrinter OpenPrinterW
+#define GetPrinter GetPrinterW
+#define StartDocPrinter StartDocPrinterW
+#define SetJob SetJobW
+#define EnumPorts EnumPortsW
+#define XcvData XcvDataW
+
+// The spooler runs monitors as itself: these succeed doing nothing (the token is a placeholder
+// that only ImpersonatePrinterClient takes back).
+HANDLE RevertToPrinterSelf();
+BOOL ImpersonatePrinterClient(HANDLE token);

@@ -1,0 +1,134 @@
+#!/bin/bash
+# A receipt printed through CUPS on a portmonitor:/ queue: a private cupsd (never the system's),
+# the spooler service with the port monitor, the CUPS backend, and devsim on a pseudo-terminal as
+# the Bluetooth printer behind COM7.
+#   cups-end-to-end.sh BIN_DIR
+# Runs in the machine root POSSUITE_ROOT names. Every wait is bounded; every process it starts is
+# ended on the way out.
+set -u
+bin=${1:?usage: cups-end-to-end.sh BIN_DIR}
+: "${POSSUITE_ROOT:?POSSUITE_ROOT must name the machine root of the test}"
+
+fail() {
+    echo "cups-end-to-end: $*" >&2
+    for f in "$work"/spoolhost.err "$work"/devsim.out "$work"/logservice.out; do
+        [ -f "$f" ] && { echo "---- $f" >&2; tail -n 20 "$f" >&2; }
+    done
+    [ -f "$work/log/error_log" ] && { echo "---- cupsd on the job" >&2; grep -E '\[Job|^E ' "$work/log/error_log" | tail -n 30 >&2; }
+    exit 1
+}
+
+# wait_for SECONDS WHAT COMMAND...: polls COMMAND every 0.1 s.
+wait_for() {
+    local limit=$(( $1 * 10 )) what=$2 i=0
+    shift 2
+    until "$@" >/dev/null 2>&1; do
+        i=$((i + 1))
+        [ "$i" -ge "$limit" ] && fail "gave up after ${limit} looks: $what"
+        sleep 0.1
+    done
+}
+
+for tool in /usr/sbin/cupsd /usr/sbin/lpadmin /usr/bin/lp /usr/bin/lpstat /usr/lib/cups/daemon/cups-exec; do
+    [ -x "$tool" ] || fail "$tool is missing (build.sh installs cups-daemon and cups-client)"
+done
+
+work=$(mktemp -d /tmp/possuite-cups-XXXXXX) || exit 1
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    for p in "${pids[@]}"; do
+        for _ in $(seq 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$p" 2>/dev/null
+        wait "$p" 2>/dev/null
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# ---- the printer
+mkdir -p "$work/out"
+"$bin/devsim" --model RC80T --listen 127.0.0.1:0 --out "$work/out" --pty >"$work/devsim.out" 2>&1 &
+pids+=($!)
+wait_for 30 "devsim to open its pseudo-terminal" grep -q '^devsim pty ' "$work/devsim.out"
+pty=$(sed -n 's/^devsim pty //p' "$work/devsim.out")
+
+# ---- the machine: the monitor, COM7 on the printer's terminal
+reg=$bin/reg
+"$reg" add 'HKLM\SYSTEM\CurrentControlSet\Control\Print\Monitors\TALVO QV Port Monitor' /v Driver /t REG_SZ /d DriverPortMonitor.dll >/dev/null ||
+    fail "cannot register the monitor"
+"$reg" add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v "$pty" /t REG_SZ /d COM7 >/dev/null || fail "cannot map COM7"
+
+# ---- the driver's log service, which the monitor logs to
+"$bin/DriverLogService" >"$work/logservice.out" 2>&1 &
+pids+=($!)
+wait_for 30 "the log service to serve" grep -q '^DriverLogService ready' "$work/logservice.out"
+
+# ---- the spooler service, a client of the private cupsd started below
+export CUPS_SERVER=$work/cups.sock
+POSSUITE_TRACE=1 "$bin/spoolhost" >"$work/spoolhost.out" 2>"$work/spoolhost.err" &
+pids+=($!)
+wait_for 30 "spoolhost to serve" grep -q '^spoolhost ready, 1 monitor' "$work/spoolhost.out"
+"$bin/spoolhost" --xcv AddPort QVBTH001 || fail "AddPort QVBTH001 failed"
+"$reg" add 'HKLM\SYSTEM\CurrentControlSet\Control\Print\Monitors\TALVO QV Port Monitor\Ports\QVBTH001' /v SL /t REG_SZ /d COM7: /f >/dev/null ||
+    fail "cannot set the port's SL"
+"$bin/spoolhost" --ports | grep -qx QVBTH001 || fail "spoolhost --ports does not list QVBTH001"
+
+# ---- the private cupsd
+mkdir -p "$work/serverbin/backend" "$work/serverbin/daemon" "$work/spool/tmp" "$work/state" "$work/cache" "$work/log"
+install -m 0700 "$bin/cups/portmonitor" "$work/serverbin/backend/portmonitor"
+ln -s /usr/lib/cups/daemon/cups-exec "$work/serverbin/daemon/cups-exec"
+chmod 0755 "$work"
+cat >"$work/cupsd.conf" <<CONF
+Listen $work/cups.sock
+Browsing No
+WebInterface No
+DefaultAuthType None
+LogLevel debug
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order allow,deny
+    Allow all
+  </Limit>
+</Policy>
+CONF
+cat >"$work/cups-files.conf" <<CONF
+ServerRoot $work
+ServerBin $work/serverbin
+DataDir /usr/share/cups
+RequestRoot $work/spool
+TempDir $work/spool/tmp
+StateDir $work/state
+CacheDir $work/cache
+AccessLog $work/log/access_log
+ErrorLog $work/log/error_log
+PageLog $work/log/page_log
+PassEnv POSSUITE_ROOT
+CONF
+/usr/sbin/cupsd -f -c "$work/cupsd.conf" -s "$work/cups-files.conf" >"$work/cupsd.out" 2>&1 &
+pids+=($!)
+wait_for 60 "cupsd to answer on $CUPS_SERVER" /usr/bin/lpstat -r
+
+# ---- the queue and the job
+/usr/sbin/lpadmin -p Q -E -v portmonitor:/QVBTH001 || fail "lpadmin could not make the queue"
+printf '\033@Receipt 0001\nTotal 12.00\n\n\n\035V\102\003' >"$work/receipt.bin"
+/usr/bin/lp -d Q -o raw "$work/receipt.bin" >"$work/lp.out" || fail "lp refused the job"
+job=$(sed -n 's/^request id is \(Q-[0-9]*\).*/\1/p' "$work/lp.out")
+[ -n "$job" ] || fail "lp printed no request id: $(cat "$work/lp.out")"
+wait_for "${POSSUITE_JOB_WAIT:-120}" "job $job to complete" sh -c "/usr/bin/lpstat -W completed -o Q | grep -q '^$job '"
+
+# ---- what arrived
+log=$work/out/commands.log
+wait_for 30 "the printer to log the job" grep -q 'GS ( H' "$log"
+grep -q 'ESC = 01' "$log" || fail "commands.log has no ESC = 01"
+grep -q 'GS ( H 06 00 30 30 20 20 20 21' "$log" || fail "commands.log has no process id for job 1: $(cat "$log")"
+wait_for 30 "a page" sh -c "ls '$work/out' | grep -q '^page-0001.png$'"
+wait_for 30 "the log service to get the confirmation" \
+    grep -q '^SPL Info,:0,,QVPM::SendReceiveProcessID PID has been returned.$' "$work/logservice.out"
+POSSUITE_ROOT=$POSSUITE_ROOT "$bin/cups/portmonitor" | grep -qx 'direct portmonitor:/QVBTH001 "TALVO QV Port Monitor" "QVBTH001"' ||
+    fail "the bare backend does not list QVBTH001"
+echo "cups-end-to-end: $job printed"
