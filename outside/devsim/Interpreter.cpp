@@ -552,6 +552,8 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
     if (len > kMaxCommand) {
         addLog(std::string("-- ") + best->name + " too large (" + std::to_string(len) + " bytes), discarded");
         ++unknown;
+        // What has arrived of it goes now; the rest is discarded as it comes.
+        if (n >= len) return len;
         skip = len - n;
         return n;
     }

@@ -96,6 +96,8 @@ struct Options {
     size_t keepPages = 32;
     // Command log lines kept in memory.
     size_t keepLogLines = 10000;
+    // Size at which commands.log stops, with a last line saying so (0: no limit).
+    size_t logFileLimit = size_t{16} << 20;
 };
 
 class Printer {
@@ -124,6 +126,9 @@ public:
     size_t pending() const;
     // Drops bytes waiting for transmit() and a half-received command.
     void purge();
+    // The host's connection ended (why, when not empty, goes to the log): a half-received
+    // command is dropped, and logged, so that the next host's bytes are not taken as its rest.
+    void endConnection(const std::string& why = "");
     // A manual-reset event, signalled while transmit() has bytes. Owned by the printer.
     HANDLE dataEvent() const;
 

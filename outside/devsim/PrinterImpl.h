@@ -57,11 +57,22 @@ struct Printer::Impl {
     UINT codePage = 437;
     detail::PageComposer page;
 
+    // A finished page as 1-bit rows (eight dots a byte, leftmost in the high bit): a page of
+    // 576 x 16384 dots keeps 1.2 MB instead of 9.4 MB.
+    struct PackedPage {
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> bits;
+        std::string pngPath;
+        static PackedPage pack(const Bitmap& b, std::string pngPath);
+        Page unpack() const;
+    };
+
     // Output records.
-    std::deque<Page> pages;
+    std::deque<PackedPage> pages;
     unsigned pageNumber = 0;
     std::deque<std::string> log;
     std::FILE* logFile = nullptr;
+    size_t logFileBytes = 0;               // written to logFile so far
     unsigned unknown = 0, cuts = 0, drawerPulses = 0, buzzerPulses = 0;
 
     // Listeners; the recursive lock is held while they are called (not the state lock).

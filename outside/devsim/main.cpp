@@ -1,14 +1,20 @@
 // devsim: one simulated printer on loopback TCP (and optionally a pseudo-terminal).
 //   devsim --list-models
 //   devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]
+//          [--idle-timeout SECONDS] [--log-limit BYTES]
 #include "outside/devsim/NetAgent.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
 
+#include "platform/base/Path.h"
+
 #include <csignal>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <pthread.h>
 #include <string>
 
@@ -18,8 +24,29 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: devsim --list-models [--models DIR]\n"
-                 "       devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]\n");
+                 "       devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]\n"
+                 "              [--idle-timeout SECONDS] [--log-limit BYTES]\n");
     return 2;
+}
+
+// A number of seconds (fractions allowed, 0 for none) as milliseconds; false when it is not one.
+bool parseSeconds(const std::string& text, DWORD& ms)
+{
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end || !std::isfinite(v) || v < 0 || v > 7 * 24 * 3600.0) return false;
+    ms = static_cast<DWORD>(std::lround(v * 1000));
+    return true;
+}
+
+bool parseCount(const std::string& text, size_t& n)
+{
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (text.empty() || text[0] == '-' || *end || errno) return false;
+    n = static_cast<size_t>(v);
+    return true;
 }
 
 } // namespace
@@ -28,6 +55,7 @@ int main(int argc, char** argv)
 {
     bool list = false, pty = false;
     std::string model, listen, out, models, udp;
+    std::optional<std::string> idle, logLimit;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& into) {
@@ -42,16 +70,34 @@ int main(int argc, char** argv)
         else if (a == "--out") { if (!value(out)) return usage(); }
         else if (a == "--models") { if (!value(models)) return usage(); }
         else if (a == "--udp") { if (!value(udp)) return usage(); }
+        else if (a == "--idle-timeout") { if (!value(idle.emplace())) return usage(); }
+        else if (a == "--log-limit") { if (!value(logLimit.emplace())) return usage(); }
         else {
             std::fprintf(stderr, "devsim: unknown argument \"%s\"\n", a.c_str());
             return usage();
         }
     }
     if (list) {
+        std::string folder = models.empty() ? devsim::Printer::defaultModelsFolder() : models;
+        if (!plat::directoryExists(folder)) {
+            std::fprintf(stderr, "devsim: no models folder %s\n", folder.c_str());
+            return 1;
+        }
         for (const std::string& n : devsim::Printer::listModels(models)) std::printf("%s\n", n.c_str());
         return 0;
     }
     if (model.empty() || listen.empty() || out.empty()) return usage();
+    DWORD idleMs = 300000;
+    if (idle && !parseSeconds(*idle, idleMs)) {
+        std::fprintf(stderr, "devsim: --idle-timeout wants seconds (0 for none), got \"%s\"\n", idle->c_str());
+        return 2;
+    }
+    devsim::Options opt;
+    if (logLimit && !parseCount(*logLimit, opt.logFileLimit)) {
+        std::fprintf(stderr, "devsim: --log-limit wants a number of bytes (0 for none), got \"%s\"\n",
+                     logLimit->c_str());
+        return 2;
+    }
 
     size_t colon = listen.rfind(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == listen.size()) {
@@ -79,7 +125,6 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &sigs, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    devsim::Options opt;
     opt.modelsFolder = models;
     opt.outFolder = out;
     std::string error;
@@ -93,6 +138,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "devsim: %s\n", error.c_str());
         return 1;
     }
+    server->setIdleTimeout(idleMs);
     std::unique_ptr<devsim::PtyEndpoint> terminal;
     if (pty) {
         terminal = devsim::PtyEndpoint::open(*printer, &error);
@@ -114,7 +160,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::printf("devsim %s listening on %s:%d\n", model.c_str(), host.c_str(), server->port());
+    std::string shown = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+    std::printf("devsim %s listening on %s:%d\n", model.c_str(), shown.c_str(), server->port());
     if (agent) std::printf("devsim udp %s:3289\n", udp.c_str());
     if (terminal) std::printf("devsim pty %s\n", terminal->slavePath().c_str());
     std::fflush(stdout);
