@@ -442,10 +442,13 @@ std::string describe(const Command& cmd, const std::uint8_t* c, size_t len)
     return s;
 }
 
+// The log shows this much of a run of text, and its length when it is longer.
+constexpr size_t kShownText = 256;
+
 std::string quoted(const std::uint8_t* p, size_t n)
 {
     std::string s = "TEXT \"";
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < std::min(n, kShownText); ++i) {
         if (p[i] >= 0x20 && p[i] < 0x7F && p[i] != '"' && p[i] != '\\') {
             s += static_cast<char>(p[i]);
         } else {
@@ -454,7 +457,9 @@ std::string quoted(const std::uint8_t* p, size_t n)
             s += hex;
         }
     }
-    return s + "\"";
+    s += "\"";
+    if (n > kShownText) s += " ... (" + std::to_string(n) + " bytes)";
+    return s;
 }
 
 bool isPrefixByte(std::uint8_t b) { return b == ESC || b == GS || b == FS || b == DLE; }
@@ -488,6 +493,19 @@ void Printer::Impl::interpret()
     in.erase(in.begin(), in.begin() + static_cast<long>(std::min(pos, in.size())));
 }
 
+char32_t Printer::Impl::highChar(std::uint8_t b)
+{
+    if (highCharsPage != codePage) {
+        for (int c = 0x80; c < 0x100; ++c) {
+            const char byte = static_cast<char>(c);
+            std::u16string u = plat::decode(codePage, std::string_view(&byte, 1));
+            highChars[c - 0x80] = u.empty() ? U'?' : u[0];
+        }
+        highCharsPage = codePage;
+    }
+    return highChars[b - 0x80];
+}
+
 size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
 {
     std::uint8_t b = p[0];
@@ -498,14 +516,7 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
         addLog(quoted(p, run));
         detail::TextStyle st = style;
         st.emphasized = st.emphasized || doubleStrike;
-        for (size_t i = 0; i < run; ++i) {
-            char32_t cp = p[i];
-            if (p[i] >= 0x80) {
-                std::u16string u = plat::decode(codePage, std::string_view(reinterpret_cast<const char*>(p + i), 1));
-                cp = u.empty() ? U'?' : u[0];
-            }
-            page.addChar(cp, st, lineSpacing);
-        }
+        for (size_t i = 0; i < run; ++i) page.addChar(p[i] < 0x80 ? p[i] : highChar(p[i]), st, lineSpacing);
         return run;
     }
     if (!isPrefixByte(b)) {

@@ -5,6 +5,7 @@
 #include "platform/base/Path.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace devsim {
 
@@ -154,11 +155,18 @@ Printer::Impl::PackedPage Printer::Impl::PackedPage::pack(const Bitmap& b, std::
     p.width = b.width;
     p.height = b.height;
     p.pngPath = std::move(pngPath);
-    size_t rowBytes = (static_cast<size_t>(b.width) + 7) / 8;
+    size_t rowBytes = (static_cast<size_t>(b.width) + 7) / 8, width = static_cast<size_t>(b.width);
     p.bits.assign(rowBytes * b.height, 0);
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x)
-            if (b.at(x, y)) p.bits[y * rowBytes + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    for (int y = 0; y < b.height; ++y) {
+        // Pages are mostly white: look for the black dots only.
+        const std::uint8_t* row = b.dots.data() + y * width;
+        std::uint8_t* bits = p.bits.data() + y * rowBytes;
+        for (const void* at = std::memchr(row, 1, width); at;) {
+            size_t x = static_cast<size_t>(static_cast<const std::uint8_t*>(at) - row);
+            bits[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            at = x + 1 < width ? std::memchr(row + x + 1, 1, width - x - 1) : nullptr;
+        }
+    }
     return p;
 }
 
@@ -400,6 +408,12 @@ void Printer::purge()
     ResetEvent(m_impl->dataEvent.get());
 }
 
+Printer::InputState Printer::inputState() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return {m_impl->in.size(), m_impl->skip};
+}
+
 void Printer::endConnection(const std::string& why)
 {
     runLocked(*m_impl, [&](auto&) {
@@ -510,6 +524,36 @@ void Printer::setMemorySwitch(int number, std::uint8_t value)
 void Printer::requestRestart(DWORD ms)
 {
     runLocked(*m_impl, [&](auto&) { m_impl->beginRestart(ms); });
+}
+
+void Printer::factoryReset()
+{
+    runLocked(*m_impl, [&](auto&) {
+        Impl& s = *m_impl;
+        s.out.clear();
+        s.in.clear();
+        s.skip = 0;
+        ResetEvent(s.dataEvent.get());
+        s.paper = Paper::Present;
+        s.coverOpen = s.drawerHigh = s.offline = s.feedButton = false;
+        s.error = PrinterError::None;
+        s.restarting = false;
+        s.backAtMs = 0;
+        s.restarts = 0;
+        s.paperWidthMm = s.model.paperWidthsMm.empty() ? 80 : s.model.paperWidthsMm.front();
+        s.settings = s.model.settings;
+        s.memorySwitches = s.model.memorySwitches;
+        s.customizeValues = s.model.customizeValues;
+        s.resetInterpreter();
+        s.page = detail::PageComposer(s.model.printableDots);
+        s.lastAsb = s.asbBytes();
+        s.pages.clear();
+        s.pageNumber = 0;
+        s.log.clear();
+        s.unknown = s.cuts = s.drawerPulses = s.buzzerPulses = 0;
+        s.pendingSignals.push_back(Signal::StateChanged);
+        s.timerCv.notify_all();
+    });
 }
 
 unsigned Printer::restarts() const

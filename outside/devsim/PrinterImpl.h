@@ -55,6 +55,8 @@ struct Printer::Impl {
     bool doubleStrike = false;
     int lineSpacing = 30;
     UINT codePage = 437;
+    std::array<char32_t, 128> highChars{};   // bytes 0x80-0xFF in highCharsPage
+    UINT highCharsPage = 0;
     detail::PageComposer page;
 
     // A finished page as 1-bit rows (eight dots a byte, leftmost in the high bit): a page of
@@ -99,6 +101,8 @@ struct Printer::Impl {
     void endPage();
     // Interprets as much of `in` as is complete.
     void interpret();
+    // A printable byte of 0x80 or more in the selected code page.
+    char32_t highChar(std::uint8_t b);
     // One command at p (n bytes available): its length, or 0 when more bytes are needed.
     size_t interpretOne(const std::uint8_t* p, size_t n);
 
