@@ -519,6 +519,20 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
         for (size_t i = 0; i < run; ++i) page.addChar(p[i] < 0x80 ? p[i] : highChar(p[i]), st, lineSpacing);
         return run;
     }
+    if (b == 0x00) {
+        // A run of NUL (padding, or what is left of a broken job) passes at once.
+        static const std::uint8_t zeros[512] = {};
+        size_t run = 1;
+        while (run < n) {
+            size_t k = std::min(n - run, sizeof zeros);
+            if (std::memcmp(p + run, zeros, k) != 0) {
+                while (p[run] == 0) ++run;
+                break;
+            }
+            run += k;
+        }
+        return run;
+    }
     if (!isPrefixByte(b)) {
         if (!selected) return 1;
         switch (b) {
@@ -527,7 +541,6 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
         case CR: break;
         case FF: addLog("FF"); break;
         case CAN: addLog("CAN"); break;
-        case 0x00: break;
         default: {
             ++unknown;
             char buf[40];
