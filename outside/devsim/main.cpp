@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr DWORD kDefaultIdleMs = 300000;   // --idle-timeout
+
 int usage()
 {
     std::fprintf(stderr,
@@ -46,6 +48,29 @@ bool parseCount(const std::string& text, size_t& n)
     unsigned long long v = std::strtoull(text.c_str(), &end, 10);
     if (text.empty() || text[0] == '-' || *end || errno) return false;
     n = static_cast<size_t>(v);
+    return true;
+}
+
+// ADDRESS:PORT (an IPv6 address in brackets) of a loopback address; false, with a message, if not.
+bool splitListen(const std::string& listen, std::string& host, long& port)
+{
+    size_t colon = listen.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == listen.size()) {
+        std::fprintf(stderr, "devsim: --listen wants ADDRESS:PORT, got \"%s\"\n", listen.c_str());
+        return false;
+    }
+    host = listen.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    char* end = nullptr;
+    port = std::strtol(listen.c_str() + colon + 1, &end, 10);
+    if (*end || port < 0 || port > 65535) {
+        std::fprintf(stderr, "devsim: bad port in \"%s\"\n", listen.c_str());
+        return false;
+    }
+    if (!devsim::isLoopbackAddress(host)) {
+        std::fprintf(stderr, "devsim: refusing to listen on %s: only loopback addresses are served\n", host.c_str());
+        return false;
+    }
     return true;
 }
 
@@ -87,7 +112,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (model.empty() || listen.empty() || out.empty()) return usage();
-    DWORD idleMs = 300000;
+    DWORD idleMs = kDefaultIdleMs;
     if (idle && !parseSeconds(*idle, idleMs)) {
         std::fprintf(stderr, "devsim: --idle-timeout wants seconds (0 for none), got \"%s\"\n", idle->c_str());
         return 2;
@@ -99,23 +124,9 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    size_t colon = listen.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == listen.size()) {
-        std::fprintf(stderr, "devsim: --listen wants ADDRESS:PORT, got \"%s\"\n", listen.c_str());
-        return 2;
-    }
-    std::string host = listen.substr(0, colon);
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-    char* end = nullptr;
-    long port = std::strtol(listen.c_str() + colon + 1, &end, 10);
-    if (*end || port < 0 || port > 65535) {
-        std::fprintf(stderr, "devsim: bad port in \"%s\"\n", listen.c_str());
-        return 2;
-    }
-    if (!devsim::isLoopbackAddress(host)) {
-        std::fprintf(stderr, "devsim: refusing to listen on %s: only loopback addresses are served\n", host.c_str());
-        return 2;
-    }
+    std::string host;
+    long port = 0;
+    if (!splitListen(listen, host, port)) return 2;
 
     // Signals are taken by sigwait below; block them before any thread starts.
     sigset_t sigs;
