@@ -6,6 +6,7 @@
 #   ./build.sh sanitize   the same tests built with AddressSanitizer and UBSan (build/asan)
 #   ./build.sh fuzz [SECONDS]   build the libFuzzer targets with clang and run each for SECONDS
 #   ./build.sh clang      the whole tree built with clang (build/clang), so both compilers stay quiet
+#   ./build.sh bench      build and run the benchmark programs of bench/ (speed and memory goals)
 #   ./build.sh format     the tree's sources formatted by .clang-format
 # POS_WERROR=ON in the environment turns every compiler warning into an error (CI sets it).
 set -euo pipefail
@@ -56,6 +57,7 @@ usage: $0 COMMAND
   sanitize          the same tests built with AddressSanitizer and UBSan (build/asan)
   fuzz [SECONDS]    build the libFuzzer targets with clang and run each for SECONDS (20)
   clang             build the whole tree with clang (build/clang), to keep it warning-free
+  bench             build and run the benchmark programs (build/bench)
   format            format the tree's C++ sources by .clang-format
 EOF
 }
@@ -70,6 +72,15 @@ case "$cmd" in
     configure build
     cmake --build build -j "$jobs"
     run_tests build
+    ;;
+  bench)
+    install_missing
+    configure build
+    cmake --build build -j "$jobs"
+    for b in build/bench/*_bench; do
+      echo "== $b"
+      "$b"
+    done
     ;;
   sanitize)
     install_missing

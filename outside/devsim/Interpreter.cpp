@@ -478,10 +478,13 @@ std::string describe(const Command& cmd, const std::uint8_t* c, size_t len)
     return s;
 }
 
+// The log shows this much of a run of text, and its length when it is longer.
+constexpr size_t kShownText = 256;
+
 std::string quoted(const std::uint8_t* p, size_t n)
 {
     std::string s = "TEXT \"";
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < std::min(n, kShownText); ++i) {
         if (p[i] >= 0x20 && p[i] < 0x7F && p[i] != '"' && p[i] != '\\') {
             s += static_cast<char>(p[i]);
         } else {
@@ -490,7 +493,9 @@ std::string quoted(const std::uint8_t* p, size_t n)
             s += hex;
         }
     }
-    return s + "\"";
+    s += "\"";
+    if (n > kShownText) s += " ... (" + std::to_string(n) + " bytes)";
+    return s;
 }
 
 bool isPrefixByte(std::uint8_t b) { return b == ESC || b == GS || b == FS || b == DLE; }
@@ -526,6 +531,19 @@ void Printer::Impl::interpret()
     in.erase(in.begin(), in.begin() + static_cast<long>(std::min(pos, in.size())));
 }
 
+char32_t Printer::Impl::highChar(std::uint8_t b)
+{
+    if (highCharsPage != codePage) {
+        for (int c = 0x80; c < 0x100; ++c) {
+            const char byte = static_cast<char>(c);
+            std::u16string u = plat::decode(codePage, std::string_view(&byte, 1));
+            highChars[c - 0x80] = u.empty() ? U'?' : u[0];
+        }
+        highCharsPage = codePage;
+    }
+    return highChars[b - 0x80];
+}
+
 size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
 {
     std::uint8_t b = p[0];
@@ -537,13 +555,20 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
         addLog(quoted(p, run));
         detail::TextStyle st = style;
         st.emphasized = st.emphasized || doubleStrike;
-        for (size_t i = 0; i < run; ++i) {
-            char32_t cp = nationalChar(charSet, p[i]);
-            if (p[i] >= 0x80) {
-                std::u16string u = plat::decode(codePage, std::string_view(reinterpret_cast<const char*>(p + i), 1));
-                cp = u.empty() ? U'?' : u[0];
+        for (size_t i = 0; i < run; ++i) page.addChar(p[i] < 0x80 ? nationalChar(charSet, p[i]) : highChar(p[i]), st, lineSpacing);
+        return run;
+    }
+    if (b == 0x00) {
+        // A run of NUL (padding, or what is left of a broken job) passes at once.
+        static const std::uint8_t zeros[512] = {};
+        size_t run = 1;
+        while (run < n) {
+            size_t k = std::min(n - run, sizeof zeros);
+            if (std::memcmp(p + run, zeros, k) != 0) {
+                while (p[run] == 0) ++run;
+                break;
             }
-            page.addChar(cp, st, lineSpacing);
+            run += k;
         }
         return run;
     }
@@ -556,7 +581,6 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
         case FF: addLog("FF"); break;
         case CAN: addLog("CAN"); break;
         case 0x06: acknowledge(*this); break;
-        case 0x00: break;
         default: {
             ++unknown;
             char buf[40];
@@ -592,6 +616,8 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
     if (len > kMaxCommand) {
         addLog(std::string("-- ") + best->name + " too large (" + std::to_string(len) + " bytes), discarded");
         ++unknown;
+        // What has arrived of it goes now; the rest is discarded as it comes.
+        if (n >= len) return len;
         skip = len - n;
         return n;
     }

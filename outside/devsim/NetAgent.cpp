@@ -1,5 +1,7 @@
 #include "outside/devsim/NetAgent.h"
 
+#include "outside/devsim/NetWire.h"
+
 #include "outside/devsim/TcpServer.h"
 #include "platform/base/Clock.h"
 #include "platform/crypto/Crypto.h"
@@ -13,6 +15,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
@@ -27,25 +30,18 @@ namespace {
 constexpr std::uint16_t kPort = 3289, kSnmpPort = 161;
 constexpr std::uint16_t kOk = 0, kRefused = 0x1000, kExtended = 0xE000;
 
-struct Route {
-    std::uint8_t group, code;   // command bytes 6 and 9 (byte 8 is zero for every request)
-    const char* query;          // Q or P
-    const char* write;          // S or I
-    const char* command;        // C
+// One request as a handler sees it.
+struct Request {
+    const std::uint8_t* q;
+    std::size_t len;
+    bool apply;   // a write that may change the settings: the session is authenticated
 };
 
-const Route kRoutes[] = {
-    {0x00, 0x00, "nic", nullptr, nullptr},         {0x00, 0x10, "ip", "ipwrite", nullptr},
-    {0x03, 0x03, "serial", nullptr, nullptr},      {0x00, 0x51, "wireless", nullptr, nullptr},
-    {0x00, 0x64, "wsec", "wsecwrite", nullptr},     {0x00, 0x52, nullptr, "wep", nullptr},
-    {0x00, 0x61, "wifi", nullptr, nullptr},        {0x00, 0x11, "dnsnames", "dnsnameswrite", nullptr},
-    {0x00, 0x12, "dnsservers", "dnsserverswrite", nullptr},
-    {0x00, 0x04, "admin", "adminwrite", nullptr},  {0x00, 0x03, "location", "locationwrite", nullptr},
-    {0x03, 0x10, "asb", nullptr, nullptr},         {0x03, 0x12, nullptr, nullptr, "reset"},
-    {0x03, 0x13, nullptr, nullptr, "clearbuffer"}, {0x03, 0x14, "buffersize", nullptr, nullptr},
-    {0x03, 0x15, nullptr, nullptr, "forcesend"},   {0x03, 0x16, nullptr, nullptr, "cleartimeout"},
-    {0x03, 0x17, "connection", nullptr, nullptr},  {0x02, 0x00, "block02", nullptr, nullptr},
-    {0x03, 0x01, "block03", nullptr, nullptr},
+// A handler's answer: the reply's bytes (the head is filled in afterwards) and its status.
+struct Answer {
+    std::vector<std::uint8_t> bytes;
+    std::uint16_t status = kOk;
+    int forceSend = -1;   // the value a force-send command carried
 };
 
 std::string macText(const std::array<std::uint8_t, 6>& m)
@@ -53,27 +49,6 @@ std::string macText(const std::array<std::uint8_t, 6>& m)
     char t[18];
     std::snprintf(t, sizeof t, "%02X:%02X:%02X:%02X:%02X:%02X", m[0], m[1], m[2], m[3], m[4], m[5]);
     return t;
-}
-
-void put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v)
-{
-    b[at] = static_cast<std::uint8_t>(v >> 8);
-    b[at + 1] = static_cast<std::uint8_t>(v);
-}
-
-void put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
-}
-
-void putText(std::vector<std::uint8_t>& b, std::size_t at, const std::string& t, std::size_t field)
-{
-    std::memcpy(b.data() + at, t.data(), t.size() < field - 1 ? t.size() : field - 1);
-}
-
-std::string readText(const std::uint8_t* p, std::size_t field)
-{
-    return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), field));
 }
 
 // Opens a UDP socket bound to address:port, inside the named namespace when there is one.
@@ -140,255 +115,57 @@ struct NetAgent::Impl {
     };
     std::deque<Pending> pending;
 
-    bool verify(const std::uint8_t* req, std::size_t len)
+    // The password field of a control request; nullopt when it runs past the datagram.
+    static std::optional<std::string> password(const std::uint8_t* q, std::size_t len)
     {
-        std::size_t n = req[23] << 8 | req[24];
-        if (25 + n > len) return false;
-        std::string given(reinterpret_cast<const char*>(req + 25), n);
-        if (settings.authKind == 0) return given == settings.password;
+        auto c = wire::read<wire::ControlRequest>(q, len);
+        if (!c || sizeof *c + c->passwordLength.get() > len) return std::nullopt;
+        return std::string(reinterpret_cast<const char*>(q + sizeof *c), c->passwordLength.get());
+    }
+
+    bool verify(const std::uint8_t* q, std::size_t len)
+    {
+        auto given = password(q, len);
+        if (!given) return false;
+        if (settings.authKind == 0) return *given == settings.password;
         std::string expect = passwordHash;
         if (expect.empty())
             if (auto d = plat::crypto::md5(settings.password + macText(settings.mac))) expect = plat::crypto::toHex(*d);
-        return given == expect;
+        return *given == expect;
     }
 
-    void takeNewPassword(const std::uint8_t* req, std::size_t len)
+    void takeNewPassword(const std::uint8_t* q, std::size_t len)
     {
-        std::size_t n = req[23] << 8 | req[24];
-        if (25 + n > len) return;
-        std::string given(reinterpret_cast<const char*>(req + 25), n);
+        auto given = password(q, len);
+        if (!given) return;
         if (settings.authKind == 0) {
-            settings.password = given;
+            settings.password = *given;
             passwordHash.clear();
         } else {
-            passwordHash = given;
+            passwordHash = *given;
         }
     }
 
     // The answer to one request, empty for none. name gets the request's name.
-    std::vector<std::uint8_t> answer(const std::uint8_t* q, std::size_t len, std::string& name)
-    {
-        if (len < 14 || std::memcmp(q, "TALVO", 5) != 0 || q[7] != 0 || q[8] > 1) return {};
-        const char letter = static_cast<char>(q[5]);
-        const bool query = letter == 'Q' || letter == 'P', write = letter == 'S' || letter == 'I';
-        const bool broadcastForm = letter == 'P' || letter == 'I';
-        if (!query && !write && letter != 'C') return {};
-        const NetSettings& s = settings;
-        const std::uint8_t group = q[6], code = q[9];
-        auto ownMacAt = [&](std::size_t at) { return len >= at + 6 && std::memcmp(q + at, s.mac.data(), 6) == 0; };
+    std::vector<std::uint8_t> answer(const std::uint8_t* q, std::size_t len, std::string& name);
+    // The reply's head: the request's, the status and the length; the test overrides applied.
+    std::vector<std::uint8_t> finish(const std::uint8_t* q, const std::string& name, Answer& a) const;
 
-        std::uint16_t st = kOk;
-        std::vector<std::uint8_t> r;
-        auto reply = [&](std::size_t size) { r.assign(size, 0); };
-        auto macAt = [&](std::size_t at) { std::memcpy(r.data() + at, s.mac.data(), 6); };
-
-        if (group == 0 && code == 0 && q[8] == 0 && query) {
-            name = "nic";
-            reply(s.extended ? 76 : 68);
-            putText(r, 14, s.interfaceName, 33);
-            put32(r, 46, s.numbers[0]);
-            std::memcpy(r.data() + 50, s.hardware, 2);
-            std::memcpy(r.data() + 52, s.software, 2);
-            macAt(54);
-            put32(r, 60, s.numbers[1]);
-            put32(r, 64, s.numbers[2]);
-            if (s.extended) {
-                st = kExtended;
-                std::memcpy(r.data() + 68, s.extendedBytes, 4);
-                put32(r, 72, s.capabilities);
-            }
-        } else if (group == 0 && code == 0 && q[8] == 1) {
-            // Session control: the MAC query and the five control writes.
-            if (query) {
-                name = "mac";
-                reply(32);
-                macAt(14);
-            } else if (write && len >= 25) {
-                const std::uint8_t* c = q + 20;
-                name = c[0] == 0x50 ? "probe" : c[0] == 0xF0 ? "auth" : c[0] == 0xFE ? "init"
-                     : c[0] == 0x01 ? "apply" : c[0] == 0x00 ? "close" : "";
-                if (name.empty()) return {};
-                if (broadcastForm && !ownMacAt(14)) return {};
-                if (name == "probe") {
-                    reply(48);
-                    macAt(14);
-                    if (s.authKind) {
-                        st = kExtended;
-                        r[40] = s.authKind;
-                    }
-                } else {
-                    reply(25);
-                    std::memcpy(r.data() + 14, q + 14, 11);
-                    bool ok = ownMacAt(14) && verify(q, len);
-                    if (name == "auth") {
-                        session = ok;
-                    } else if (name == "apply") {
-                        ok = session && ownMacAt(14);
-                        if (ok) takeNewPassword(q, len);
-                    } else {
-                        ok = ok && session;
-                        if (ok && name == "init") {
-                            settings = factory;
-                            passwordHash.clear();
-                        }
-                    }
-                    // Initialising keeps the session: a close may follow it.
-                    if (name == "close" || name == "apply") session = false;
-                    st = ok ? kOk : kRefused;
-                }
-            } else {
-                return {};
-            }
-        } else {
-            if (q[8] != 0) return {};
-            const Route* route = nullptr;
-            for (const Route& rt : kRoutes)
-                if (rt.group == group && rt.code == code) route = &rt;
-            if (!route) return {};
-            const char* n = query ? route->query : write ? route->write : route->command;
-            if (!n) return {};
-            name = n;
-            // Writes need an authenticated session; a broadcast write for another printer is not ours.
-            if (write) {
-                std::size_t at = name == "ipwrite" ? 15 : 14;
-                bool carriesMac = name == "ipwrite" || name == "wsecwrite" || name == "wep";
-                if (broadcastForm && carriesMac && !ownMacAt(at)) return {};
-                if (!session) st = kRefused;
-            }
-            NetSettings& w = settings;
-            const bool apply = st == kOk;
-            if (name == "ip") {
-                reply(35);
-                r[14] = 1;
-                macAt(15);
-                put16(r, 21, s.addressMethod);
-                std::memcpy(r.data() + 23, &s.address, 4);
-                std::memcpy(r.data() + 27, &s.mask, 4);
-                std::memcpy(r.data() + 31, &s.gateway, 4);
-            } else if (name == "ipwrite") {
-                if (len < 35) return {};
-                if (apply) {
-                    w.addressMethod = static_cast<std::uint16_t>(q[21] << 8 | q[22]);
-                    std::memcpy(&w.address, q + 23, 4);
-                    std::memcpy(&w.mask, q + 27, 4);
-                    std::memcpy(&w.gateway, q + 31, 4);
-                }
-                reply(37);
-                r[14] = 1;
-                macAt(15);
-            } else if (name == "serial") {
-                reply(21 + s.serialNumber.size());
-                macAt(14);
-                std::memcpy(r.data() + 20, s.serialNumber.data(), s.serialNumber.size());
-            } else if (name == "wireless") {
-                reply(80);
-                macAt(14);
-                r[21] = s.wirelessSetting;
-                std::memcpy(r.data() + 22, s.ssid.data(), 32);
-            } else if (name == "wsec") {
-                reply(34);
-                macAt(14);
-                r[20] = s.security;
-                r[21] = s.securityKind;
-                r[22] = s.keyIndex;
-            } else if (name == "wsecwrite") {
-                if (len < 23) return {};
-                if (apply) {
-                    w.security = q[20];
-                    w.securityKind = q[21];
-                    w.keyIndex = q[22];
-                }
-                reply(23);
-                macAt(14);
-            } else if (name == "wep") {
-                if (len < 24 || q[23] > 13 || 24 + std::size_t(q[22]) * q[23] > len) return {};
-                if (apply) {
-                    w.wepSlots = q[20];
-                    w.wepLength = q[23];
-                    std::size_t k = 0;
-                    for (int i = 0; i < 4; ++i)
-                        if (q[20] & (1 << i) && k < q[22]) {
-                            w.wepKeys[i] = {};
-                            std::memcpy(w.wepKeys[i].data(), q + 24 + k * q[23], q[23]);
-                            ++k;
-                        }
-                }
-                reply(24);
-                macAt(14);
-            } else if (name == "wifi") {
-                reply(64);
-                std::memcpy(r.data() + 20, s.wifiStatus.data(), s.wifiStatus.size());
-            } else if (name == "dnsnames") {
-                reply(331);
-                std::memcpy(r.data() + 14, s.dnsNameOptions, 2);
-                putText(r, 16, s.dnsName1, 63);
-                putText(r, 79, s.dnsName2, 252);
-            } else if (name == "dnsnameswrite") {
-                if (len < 331) return {};
-                if (apply) {
-                    std::memcpy(w.dnsNameOptions, q + 14, 2);
-                    w.dnsName1 = readText(q + 16, 63);
-                    w.dnsName2 = readText(q + 79, 252);
-                }
-                reply(14);
-            } else if (name == "dnsservers") {
-                std::size_t shown = s.dnsCount > 8 ? 8 : s.dnsCount;
-                reply(17 + 4 * shown);
-                std::memcpy(r.data() + 14, s.dnsServerOptions, 2);
-                r[16] = s.dnsCount;
-                std::memcpy(r.data() + 17, s.dnsServers.data(), 4 * shown);
-            } else if (name == "dnsserverswrite") {
-                if (len < 17 || q[16] > 8 || len < 17 + 4u * q[16]) return {};
-                if (apply) {
-                    std::memcpy(w.dnsServerOptions, q + 14, 2);
-                    w.dnsCount = q[16];
-                    w.dnsServers = {};
-                    std::memcpy(w.dnsServers.data(), q + 17, 4u * q[16]);
-                }
-                reply(14);
-            } else if (name == "admin" || name == "location") {
-                reply(270);
-                putText(r, 14, name == "admin" ? s.admin : s.location, 256);
-            } else if (name == "adminwrite" || name == "locationwrite") {
-                if (len < 270) return {};
-                if (apply) (name == "adminwrite" ? w.admin : w.location) = readText(q + 14, 256);
-                reply(14);
-            } else if (name == "asb") {
-                reply(27);
-                std::memcpy(r.data() + 15, s.statusBack.data(), 12);
-            } else if (name == "buffersize") {
-                reply(22);
-                put32(r, 14, s.bufferSizes[0]);
-                put32(r, 18, s.bufferSizes[1]);
-            } else if (name == "connection") {
-                reply(18);
-                std::memcpy(r.data() + 14, &s.connectionAddress, 4);
-            } else if (name == "block02") {
-                reply(19 + s.block02Data.size() + s.block02Rest.size());
-                std::memcpy(r.data() + 14, s.block02Head, 3);
-                put16(r, 17, static_cast<std::uint16_t>(s.block02Data.size() + 2));
-                if (!s.block02Data.empty()) std::memcpy(r.data() + 19, s.block02Data.data(), s.block02Data.size());
-                if (!s.block02Rest.empty())
-                    std::memcpy(r.data() + 19 + s.block02Data.size(), s.block02Rest.data(), s.block02Rest.size());
-            } else if (name == "block03") {
-                reply(184);
-                macAt(14);
-                std::memcpy(r.data() + 20, s.block03.data(), s.block03.size());
-            } else {
-                // reset, clear buffer, force send, clear time-out
-                if (name == "forcesend" && len >= 15) forceSendValue = q[14];
-                reply(len >= 15 ? 15 : 14);
-                if (len >= 15) r[14] = q[14];
-            }
-        }
-        std::memcpy(r.data(), q, 10);
-        r[5] = static_cast<std::uint8_t>(letter - 'A' + 'a');
-        if (auto it = statusOverride.find(name); it != statusOverride.end()) st = it->second;
-        if (auto it = lengthOverride.find(name); it != lengthOverride.end() && it->second < r.size()) r.resize(it->second);
-        if (r.size() >= 12) put16(r, 10, st);
-        if (r.size() >= 14) put16(r, 12, static_cast<std::uint16_t>(r.size() - 14));
-        return r;
-    }
+    // Session control, one function per control kind (request byte 20).
+    struct Control {
+        std::uint8_t kind;
+        const char* name;
+        bool (Impl::*run)(const std::uint8_t* q, std::size_t len, Answer& a);
+    };
+    static const Control* findControl(std::uint8_t kind);
+    static constexpr std::size_t kControlMacAt = offsetof(wire::ControlRequest, mac);
+    bool ownMac(const std::uint8_t* q, std::size_t len, std::size_t at) const;
+    static void controlReply(const std::uint8_t* q, bool ok, Answer& a);
+    bool probe(const std::uint8_t* q, std::size_t len, Answer& a);
+    bool authenticate(const std::uint8_t* q, std::size_t len, Answer& a);
+    bool initialise(const std::uint8_t* q, std::size_t len, Answer& a);
+    bool applySession(const std::uint8_t* q, std::size_t len, Answer& a);
+    bool closeSession(const std::uint8_t* q, std::size_t len, Answer& a);
 
     // The self-test set: community and object checked, the value kept, a response sent back.
     std::vector<std::uint8_t> answerSnmp(const std::uint8_t* q, std::size_t len)
@@ -470,6 +247,471 @@ struct NetAgent::Impl {
         }
     }
 };
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void copyMac(wire::Mac& to, const std::array<std::uint8_t, 6>& from) { std::memcpy(to, from.data(), 6); }
+
+// --- queries ---------------------------------------------------------------------------------
+
+bool nicQuery(NetSettings& s, const Request&, Answer& a)
+{
+    wire::NicExtendedReply r{};
+    wire::putText(r.nic.interfaceName, s.interfaceName);
+    r.nic.number0.set(s.numbers[0]);
+    std::memcpy(r.nic.hardware, s.hardware, 2);
+    std::memcpy(r.nic.software, s.software, 2);
+    copyMac(r.nic.mac, s.mac);
+    r.nic.number1.set(s.numbers[1]);
+    r.nic.number2.set(s.numbers[2]);
+    if (!s.extended) {
+        a.bytes = wire::bytesOf(r.nic);
+        return true;
+    }
+    a.status = kExtended;
+    std::memcpy(r.extendedBytes, s.extendedBytes, 4);
+    r.capabilities.set(s.capabilities);
+    a.bytes = wire::bytesOf(r);
+    return true;
+}
+
+bool ipQuery(NetSettings& s, const Request&, Answer& a)
+{
+    wire::IpBlock r{};
+    r.one = 1;
+    copyMac(r.mac, s.mac);
+    r.method.set(s.addressMethod);
+    std::memcpy(r.address, &s.address, 4);
+    std::memcpy(r.mask, &s.mask, 4);
+    std::memcpy(r.gateway, &s.gateway, 4);
+    a.bytes = wire::bytesOf(r);
+    return true;
+}
+
+bool serialQuery(NetSettings& s, const Request&, Answer& a)
+{
+    wire::MacHead r{};
+    copyMac(r.mac, s.mac);
+    a.bytes = wire::bytesOf(r, sizeof r + s.serialNumber.size() + 1);
+    std::memcpy(a.bytes.data() + sizeof r, s.serialNumber.data(), s.serialNumber.size());
+    return true;
+}
+
+bool wirelessQuery(NetSettings& s, const Request&, Answer& a)
+{
+    wire::WirelessReply r{};
+    copyMac(r.head.mac, s.mac);
+    r.setting = s.wirelessSetting;
+    std::memcpy(r.ssid, s.ssid.data(), sizeof r.ssid);
+    a.bytes = wire::bytesOf(r);
+    return true;
+}
+
+bool securityQuery(NetSettings& s, const Request&, Answer& a)
+{
+    wire::SecurityReply r{};
+    copyMac(r.block.head.mac, s.mac);
+    r.block.security = s.security;
+    r.block.kind = s.securityKind;
+    r.block.keyIndex = s.keyIndex;
+    a.bytes = wire::bytesOf(r);
+    return true;
+}
+
+bool wifiQuery(NetSettings& s, const Request&, Answer& a)
+{
+    wire::WifiReply r{};
+    std::memcpy(r.status, s.wifiStatus.data(), sizeof r.status);
+    a.bytes = wire::bytesOf(r);
+    return true;
+}
+
+bool dnsNamesQuery(NetSettings& s, const Request&, Answer& a)
+{
+    wire::DnsNamesBlock r{};
+    std::memcpy(r.options, s.dnsNameOptions, 2);
+    wire::putText(r.name1, s.dnsName1);
+    wire::putText(r.name2, s.dnsName2);
+    a.bytes = wire::bytesOf(r);
+    return true;
+}
+
+bool dnsServersQuery(NetSettings& s, const Request&, Answer& a)
+{
+    // The count is answered as it stands; at most eight addresses follow.
+    std::size_t shown = s.dnsCount > 8 ? 8 : s.dnsCount;
+    wire::DnsServersHead r{};
+    std::memcpy(r.options, s.dnsServerOptions, 2);
+    r.count = s.dnsCount;
+    a.bytes = wire::bytesOf(r, sizeof r + 4 * shown);
+    std::memcpy(a.bytes.data() + sizeof r, s.dnsServers.data(), 4 * shown);
+    return true;
+}
+
+bool textQuery(const std::string& text, Answer& a)
+{
+    wire::TextBlock r{};
+    wire::putText(r.text, text);
+    a.bytes = wire::bytesOf(r);
+    return true;
+}
+
+bool adminQuery(NetSettings& s, const Request&, Answer& a) { return textQuery(s.admin, a); }
+bool locationQuery(NetSettings& s, const Request&, Answer& a) { return textQuery(s.location, a); }
+
+bool statusBackQuery(NetSettings& s, const Request&, Answer& a)
+{
+    wire::StatusBackReply r{};
+    std::memcpy(r.status, s.statusBack.data(), sizeof r.status);
+    a.bytes = wire::bytesOf(r);
+    return true;
+}
+
+bool bufferSizeQuery(NetSettings& s, const Request&, Answer& a)
+{
+    wire::BufferSizeReply r{};
+    r.sizes[0].set(s.bufferSizes[0]);
+    r.sizes[1].set(s.bufferSizes[1]);
+    a.bytes = wire::bytesOf(r);
+    return true;
+}
+
+bool connectionQuery(NetSettings& s, const Request&, Answer& a)
+{
+    wire::ConnectionReply r{};
+    std::memcpy(r.address, &s.connectionAddress, 4);
+    a.bytes = wire::bytesOf(r);
+    return true;
+}
+
+bool block02Query(NetSettings& s, const Request&, Answer& a)
+{
+    wire::Block02Head r{};
+    std::memcpy(r.first, s.block02Head, 3);
+    r.length.set(static_cast<std::uint16_t>(s.block02Data.size() + 2));
+    a.bytes = wire::bytesOf(r, sizeof r + s.block02Data.size() + s.block02Rest.size());
+    std::copy(s.block02Data.begin(), s.block02Data.end(), a.bytes.begin() + sizeof r);
+    std::copy(s.block02Rest.begin(), s.block02Rest.end(), a.bytes.begin() + sizeof r + s.block02Data.size());
+    return true;
+}
+
+bool block03Query(NetSettings& s, const Request&, Answer& a)
+{
+    wire::Block03Reply r{};
+    copyMac(r.head.mac, s.mac);
+    std::memcpy(r.data, s.block03.data(), sizeof r.data);
+    a.bytes = wire::bytesOf(r);
+    return true;
+}
+
+// --- writes: they change the settings only in an authenticated session (r.apply) -------------
+
+bool ipWrite(NetSettings& s, const Request& r, Answer& a)
+{
+    auto q = wire::read<wire::IpBlock>(r.q, r.len);
+    if (!q) return false;
+    if (r.apply) {
+        s.addressMethod = q->method.get();
+        std::memcpy(&s.address, q->address, 4);
+        std::memcpy(&s.mask, q->mask, 4);
+        std::memcpy(&s.gateway, q->gateway, 4);
+    }
+    wire::IpWriteReply reply{};
+    reply.one = 1;
+    copyMac(reply.mac, s.mac);
+    a.bytes = wire::bytesOf(reply);
+    return true;
+}
+
+bool securityWrite(NetSettings& s, const Request& r, Answer& a)
+{
+    auto q = wire::read<wire::SecurityBlock>(r.q, r.len);
+    if (!q) return false;
+    if (r.apply) {
+        s.security = q->security;
+        s.securityKind = q->kind;
+        s.keyIndex = q->keyIndex;
+    }
+    wire::SecurityBlock reply{};
+    copyMac(reply.head.mac, s.mac);
+    a.bytes = wire::bytesOf(reply);
+    return true;
+}
+
+bool wepWrite(NetSettings& s, const Request& r, Answer& a)
+{
+    auto q = wire::read<wire::WepRequest>(r.q, r.len);
+    if (!q || q->length > 13 || sizeof *q + std::size_t{q->count} * q->length > r.len) return false;
+    if (r.apply) {
+        s.wepSlots = q->slots;
+        s.wepLength = q->length;
+        const std::uint8_t* keys = r.q + sizeof *q;
+        std::size_t k = 0;
+        for (int i = 0; i < 4; ++i)
+            if (q->slots & (1 << i) && k < q->count) {
+                s.wepKeys[i] = {};
+                std::memcpy(s.wepKeys[i].data(), keys + k * q->length, q->length);
+                ++k;
+            }
+    }
+    wire::WepReply reply{};
+    copyMac(reply.head.mac, s.mac);
+    a.bytes = wire::bytesOf(reply);
+    return true;
+}
+
+bool dnsNamesWrite(NetSettings& s, const Request& r, Answer& a)
+{
+    auto q = wire::read<wire::DnsNamesBlock>(r.q, r.len);
+    if (!q) return false;
+    if (r.apply) {
+        std::memcpy(s.dnsNameOptions, q->options, 2);
+        s.dnsName1 = wire::textOf(q->name1);
+        s.dnsName2 = wire::textOf(q->name2);
+    }
+    a.bytes = wire::bytesOf(wire::Head{});
+    return true;
+}
+
+bool dnsServersWrite(NetSettings& s, const Request& r, Answer& a)
+{
+    auto q = wire::read<wire::DnsServersHead>(r.q, r.len);
+    if (!q || q->count > 8 || r.len < sizeof *q + 4u * q->count) return false;
+    if (r.apply) {
+        std::memcpy(s.dnsServerOptions, q->options, 2);
+        s.dnsCount = q->count;
+        s.dnsServers = {};
+        std::memcpy(s.dnsServers.data(), r.q + sizeof *q, 4u * q->count);
+    }
+    a.bytes = wire::bytesOf(wire::Head{});
+    return true;
+}
+
+bool textWrite(std::string& into, const Request& r, Answer& a)
+{
+    auto q = wire::read<wire::TextBlock>(r.q, r.len);
+    if (!q) return false;
+    if (r.apply) into = wire::textOf(q->text);
+    a.bytes = wire::bytesOf(wire::Head{});
+    return true;
+}
+
+bool adminWrite(NetSettings& s, const Request& r, Answer& a) { return textWrite(s.admin, r, a); }
+bool locationWrite(NetSettings& s, const Request& r, Answer& a) { return textWrite(s.location, r, a); }
+
+// --- commands: reset, clear buffer, force send, clear time-out ------------------------------
+
+bool plainCommand(NetSettings&, const Request& r, Answer& a)
+{
+    auto q = wire::read<wire::CommandBlock>(r.q, r.len);
+    if (!q) {
+        a.bytes = wire::bytesOf(wire::Head{});
+        return true;
+    }
+    wire::CommandBlock reply{};
+    reply.value = q->value;
+    a.bytes = wire::bytesOf(reply);
+    return true;
+}
+
+bool forceSendCommand(NetSettings& s, const Request& r, Answer& a)
+{
+    if (auto q = wire::read<wire::CommandBlock>(r.q, r.len)) a.forceSend = q->value;
+    return plainCommand(s, r, a);
+}
+
+enum class Kind { Query, Write, Command };
+
+using Handler = bool (*)(NetSettings& s, const Request& r, Answer& a);
+
+struct Route {
+    std::uint8_t group, code;   // head bytes 6 and 9
+    Kind kind;
+    const char* name;
+    Handler run;
+    int macAt = -1;             // a write's own-MAC field: a broadcast write for another printer is not ours
+};
+
+const Route kRoutes[] = {
+    {0x00, 0x00, Kind::Query, "nic", nicQuery},
+    {0x00, 0x10, Kind::Query, "ip", ipQuery},
+    {0x00, 0x10, Kind::Write, "ipwrite", ipWrite, offsetof(wire::IpBlock, mac)},
+    {0x03, 0x03, Kind::Query, "serial", serialQuery},
+    {0x00, 0x51, Kind::Query, "wireless", wirelessQuery},
+    {0x00, 0x64, Kind::Query, "wsec", securityQuery},
+    {0x00, 0x64, Kind::Write, "wsecwrite", securityWrite, offsetof(wire::MacHead, mac)},
+    {0x00, 0x52, Kind::Write, "wep", wepWrite, offsetof(wire::MacHead, mac)},
+    {0x00, 0x61, Kind::Query, "wifi", wifiQuery},
+    {0x00, 0x11, Kind::Query, "dnsnames", dnsNamesQuery},
+    {0x00, 0x11, Kind::Write, "dnsnameswrite", dnsNamesWrite},
+    {0x00, 0x12, Kind::Query, "dnsservers", dnsServersQuery},
+    {0x00, 0x12, Kind::Write, "dnsserverswrite", dnsServersWrite},
+    {0x00, 0x04, Kind::Query, "admin", adminQuery},
+    {0x00, 0x04, Kind::Write, "adminwrite", adminWrite},
+    {0x00, 0x03, Kind::Query, "location", locationQuery},
+    {0x00, 0x03, Kind::Write, "locationwrite", locationWrite},
+    {0x03, 0x10, Kind::Query, "asb", statusBackQuery},
+    {0x03, 0x12, Kind::Command, "reset", plainCommand},
+    {0x03, 0x13, Kind::Command, "clearbuffer", plainCommand},
+    {0x03, 0x14, Kind::Query, "buffersize", bufferSizeQuery},
+    {0x03, 0x15, Kind::Command, "forcesend", forceSendCommand},
+    {0x03, 0x16, Kind::Command, "cleartimeout", plainCommand},
+    {0x03, 0x17, Kind::Query, "connection", connectionQuery},
+    {0x02, 0x00, Kind::Query, "block02", block02Query},
+    {0x03, 0x01, Kind::Query, "block03", block03Query},
+};
+
+const Route* findRoute(std::uint8_t group, std::uint8_t code, Kind kind)
+{
+    for (const Route& r : kRoutes)
+        if (r.group == group && r.code == code && r.kind == kind) return &r;
+    return nullptr;
+}
+
+} // namespace
+
+// --- session control -------------------------------------------------------------------------
+
+const NetAgent::Impl::Control* NetAgent::Impl::findControl(std::uint8_t kind)
+{
+    static const Control controls[] = {
+        {0x50, "probe", &Impl::probe}, {0xF0, "auth", &Impl::authenticate}, {0xFE, "init", &Impl::initialise},
+        {0x01, "apply", &Impl::applySession}, {0x00, "close", &Impl::closeSession},
+    };
+    for (const Control& c : controls)
+        if (c.kind == kind) return &c;
+    return nullptr;
+}
+
+bool NetAgent::Impl::ownMac(const std::uint8_t* q, std::size_t len, std::size_t at) const
+{
+    return len >= at + 6 && std::memcmp(q + at, settings.mac.data(), 6) == 0;
+}
+
+void NetAgent::Impl::controlReply(const std::uint8_t* q, bool ok, Answer& a)
+{
+    wire::ControlReply r{};
+    std::memcpy(r.echo, q + sizeof(wire::Head), sizeof r.echo);
+    a.bytes = wire::bytesOf(r);
+    a.status = ok ? kOk : kRefused;
+}
+
+bool NetAgent::Impl::probe(const std::uint8_t*, std::size_t, Answer& a)
+{
+    wire::ProbeReply r{};
+    copyMac(r.mac, settings.mac);
+    if (settings.authKind) {
+        a.status = kExtended;
+        r.authKind = settings.authKind;
+    }
+    a.bytes = wire::bytesOf(r);
+    return true;
+}
+
+bool NetAgent::Impl::authenticate(const std::uint8_t* q, std::size_t len, Answer& a)
+{
+    session = ownMac(q, len, kControlMacAt) && verify(q, len);
+    controlReply(q, session, a);
+    return true;
+}
+
+bool NetAgent::Impl::initialise(const std::uint8_t* q, std::size_t len, Answer& a)
+{
+    bool ok = ownMac(q, len, kControlMacAt) && verify(q, len) && session;
+    if (ok) {
+        settings = factory;
+        passwordHash.clear();
+    }
+    // Initialising keeps the session: a close may follow it.
+    controlReply(q, ok, a);
+    return true;
+}
+
+bool NetAgent::Impl::applySession(const std::uint8_t* q, std::size_t len, Answer& a)
+{
+    bool ok = session && ownMac(q, len, kControlMacAt);
+    if (ok) takeNewPassword(q, len);
+    session = false;
+    controlReply(q, ok, a);
+    return true;
+}
+
+bool NetAgent::Impl::closeSession(const std::uint8_t* q, std::size_t len, Answer& a)
+{
+    bool ok = ownMac(q, len, kControlMacAt) && verify(q, len) && session;
+    session = false;
+    controlReply(q, ok, a);
+    return true;
+}
+
+// --- dispatch --------------------------------------------------------------------------------
+
+std::vector<std::uint8_t> NetAgent::Impl::answer(const std::uint8_t* q, std::size_t len, std::string& name)
+{
+    auto head = wire::read<wire::Head>(q, len);
+    if (!head || std::memcmp(head->maker, "TALVO", 5) != 0 || head->zero != 0 || head->control > 1) return {};
+    const char letter = static_cast<char>(head->letter);
+    const bool query = letter == 'Q' || letter == 'P', write = letter == 'S' || letter == 'I';
+    const bool broadcastForm = letter == 'P' || letter == 'I';
+    if (!query && !write && letter != 'C') return {};
+
+    Answer a;
+    bool answered = false;
+    if (head->group == 0 && head->code == 0 && head->control == 1) {
+        // Session control: the MAC query and the five control writes.
+        if (query) {
+            name = "mac";
+            wire::MacReply r{};
+            copyMac(r.mac, settings.mac);
+            a.bytes = wire::bytesOf(r);
+            answered = true;
+        } else if (auto c = wire::read<wire::ControlRequest>(q, len); c && write) {
+            const Control* control = findControl(c->kind);
+            if (!control) return {};
+            name = control->name;
+            if (broadcastForm && !ownMac(q, len, kControlMacAt)) return {};
+            answered = (this->*control->run)(q, len, a);
+        }
+    } else if (head->control == 0) {
+        const Route* route = findRoute(head->group, head->code, query ? Kind::Query : write ? Kind::Write : Kind::Command);
+        if (!route) return {};
+        name = route->name;
+        Request r{q, len, true};
+        // Writes need an authenticated session.
+        if (write) {
+            if (broadcastForm && route->macAt >= 0 && !ownMac(q, len, static_cast<std::size_t>(route->macAt))) return {};
+            if (!session) a.status = kRefused;
+            r.apply = session;
+        }
+        answered = route->run(settings, r, a);
+        if (a.forceSend >= 0) forceSendValue = a.forceSend;
+    }
+    if (!answered) return {};
+    return finish(q, name, a);
+}
+
+std::vector<std::uint8_t> NetAgent::Impl::finish(const std::uint8_t* q, const std::string& name, Answer& a) const
+{
+    Bytes& r = a.bytes;
+    // The reply repeats the request's head bytes 0-9, with the letter in lower case.
+    std::memcpy(r.data(), q, offsetof(wire::Head, status));
+    r[offsetof(wire::Head, letter)] = static_cast<std::uint8_t>(q[offsetof(wire::Head, letter)] - 'A' + 'a');
+    std::uint16_t status = a.status;
+    if (auto it = statusOverride.find(name); it != statusOverride.end()) status = it->second;
+    if (auto it = lengthOverride.find(name); it != lengthOverride.end() && it->second < r.size()) r.resize(it->second);
+    wire::Head h{};
+    if (r.size() >= offsetof(wire::Head, length)) {
+        h.status.set(status);
+        std::memcpy(r.data() + offsetof(wire::Head, status), h.status.b, 2);
+    }
+    if (r.size() >= sizeof(wire::Head)) {
+        h.length.set(static_cast<std::uint16_t>(r.size() - sizeof(wire::Head)));
+        std::memcpy(r.data() + offsetof(wire::Head, length), h.length.b, 2);
+    }
+    return r;
+}
 
 std::unique_ptr<NetAgent> NetAgent::start(const NetSettings& settings, const Options& options, std::string* error)
 {

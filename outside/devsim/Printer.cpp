@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <cstring>
 
 namespace devsim {
 
@@ -139,29 +140,71 @@ void Printer::Impl::addLog(const std::string& line)
 {
     log.push_back(line);
     while (log.size() > std::max<size_t>(options.keepLogLines, 1)) log.pop_front();
-    if (logFile) {
-        std::fputs(line.c_str(), logFile);
-        std::fputc('\n', logFile);
-        std::fflush(logFile);
+    if (!logFile) return;
+    size_t limit = options.logFileLimit;
+    if (limit && logFileBytes + line.size() + 1 > limit) {
+        std::fprintf(logFile, "-- command log full (%zu bytes): later commands are not written\n", logFileBytes);
+        std::fclose(logFile);
+        logFile = nullptr;
+        return;
     }
+    std::fputs(line.c_str(), logFile);
+    std::fputc('\n', logFile);
+    std::fflush(logFile);
+    logFileBytes += line.size() + 1;
+}
+
+Printer::Impl::PackedPage Printer::Impl::PackedPage::pack(const Bitmap& b, std::string pngPath)
+{
+    PackedPage p;
+    p.width = b.width;
+    p.height = b.height;
+    p.pngPath = std::move(pngPath);
+    size_t rowBytes = (static_cast<size_t>(b.width) + 7) / 8, width = static_cast<size_t>(b.width);
+    p.bits.assign(rowBytes * b.height, 0);
+    for (int y = 0; y < b.height; ++y) {
+        // Pages are mostly white: look for the black dots only.
+        const std::uint8_t* row = b.dots.data() + y * width;
+        std::uint8_t* bits = p.bits.data() + y * rowBytes;
+        for (const void* at = std::memchr(row, 1, width); at;) {
+            size_t x = static_cast<size_t>(static_cast<const std::uint8_t*>(at) - row);
+            bits[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            at = x + 1 < width ? std::memchr(row + x + 1, 1, width - x - 1) : nullptr;
+        }
+    }
+    return p;
+}
+
+Page Printer::Impl::PackedPage::unpack() const
+{
+    Page pg;
+    pg.pngPath = pngPath;
+    pg.picture.width = width;
+    pg.picture.height = height;
+    pg.picture.dots.assign(static_cast<size_t>(width) * height, 0);
+    size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pg.picture.dots[static_cast<size_t>(y) * width + x] = (bits[y * rowBytes + x / 8] >> (7 - x % 8)) & 1;
+    return pg;
 }
 
 void Printer::Impl::endPage()
 {
     if (page.blank()) return;
-    Page pg;
-    pg.picture = page.take();
+    Bitmap picture = page.take();
+    std::string pngPath;
     ++pageNumber;
     if (!options.outFolder.empty()) {
         char name[32];
         std::snprintf(name, sizeof name, "page-%04u.png", pageNumber);
-        pg.pngPath = plat::joinPath(options.outFolder, name);
-        if (!writePng(pg.picture, pg.pngPath)) {
+        pngPath = plat::joinPath(options.outFolder, name);
+        if (!writePng(picture, pngPath)) {
             addLog(std::string("-- cannot write ") + name);
-            pg.pngPath.clear();
+            pngPath.clear();
         }
     }
-    pages.push_back(std::move(pg));
+    pages.push_back(PackedPage::pack(picture, std::move(pngPath)));
     while (pages.size() > std::max<size_t>(options.keepPages, 1)) pages.pop_front();
 }
 
@@ -413,6 +456,27 @@ void Printer::purge()
     ResetEvent(m_impl->dataEvent.get());
 }
 
+Printer::InputState Printer::inputState() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return {m_impl->in.size(), m_impl->skip};
+}
+
+void Printer::endConnection(const std::string& why)
+{
+    runLocked(*m_impl, [&](auto&) {
+        Impl& s = *m_impl;
+        if (!why.empty()) s.addLog("-- connection " + why);
+        if (!s.in.empty())
+            s.addLog("-- partial command dropped (" + std::to_string(s.in.size()) + " bytes) at the end of a connection");
+        if (s.skip)
+            s.addLog("-- rest of an oversized command (" + std::to_string(s.skip) +
+                     " bytes) not awaited after the end of a connection");
+        s.in.clear();
+        s.skip = 0;
+    });
+}
+
 HANDLE Printer::dataEvent() const { return m_impl->dataEvent.get(); }
 
 int Printer::addListener(std::function<void(Signal)> listener)
@@ -510,6 +574,36 @@ void Printer::requestRestart(DWORD ms)
     runLocked(*m_impl, [&](auto&) { m_impl->beginRestart(ms); });
 }
 
+void Printer::factoryReset()
+{
+    runLocked(*m_impl, [&](auto&) {
+        Impl& s = *m_impl;
+        s.out.clear();
+        s.in.clear();
+        s.skip = 0;
+        ResetEvent(s.dataEvent.get());
+        s.paper = Paper::Present;
+        s.coverOpen = s.drawerHigh = s.offline = s.feedButton = false;
+        s.error = PrinterError::None;
+        s.restarting = false;
+        s.backAtMs = 0;
+        s.restarts = 0;
+        s.paperWidthMm = s.model.paperWidthsMm.empty() ? 80 : s.model.paperWidthsMm.front();
+        s.settings = s.model.settings;
+        s.memorySwitches = s.model.memorySwitches;
+        s.customizeValues = s.model.customizeValues;
+        s.resetInterpreter();
+        s.page = detail::PageComposer(s.model.printableDots);
+        s.lastAsb = s.asbBytes();
+        s.pages.clear();
+        s.pageNumber = 0;
+        s.log.clear();
+        s.unknown = s.cuts = s.drawerPulses = s.buzzerPulses = 0;
+        s.pendingSignals.push_back(Signal::StateChanged);
+        s.timerCv.notify_all();
+    });
+}
+
 unsigned Printer::restarts() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
@@ -519,7 +613,9 @@ unsigned Printer::restarts() const
 std::vector<Page> Printer::pages() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
-    return {m_impl->pages.begin(), m_impl->pages.end()};
+    std::vector<Page> out;
+    for (const Impl::PackedPage& p : m_impl->pages) out.push_back(p.unpack());
+    return out;
 }
 
 Bitmap Printer::currentPage() const

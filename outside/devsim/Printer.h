@@ -102,6 +102,8 @@ struct Options {
     // The local calendar time (ms since 1970-01-01 00:00) that the platform clock's reading at
     // create() stands for; journal times move with the platform clock. 0: the local time at create().
     std::int64_t journalStartMs = 0;
+    // Size at which commands.log stops, with a last line saying so (0: no limit).
+    size_t logFileLimit = size_t{16} << 20;
 };
 
 class Printer {
@@ -130,6 +132,16 @@ public:
     size_t pending() const;
     // Drops bytes waiting for transmit() and a half-received command.
     void purge();
+    // What the interpreter holds of a command that is not complete: bytes kept, and bytes of an
+    // oversized command still to be discarded as they arrive.
+    struct InputState {
+        size_t held = 0;
+        std::uint64_t toDiscard = 0;
+    };
+    InputState inputState() const;
+    // The host's connection ended (why, when not empty, goes to the log): a half-received
+    // command is dropped, and logged, so that the next host's bytes are not taken as its rest.
+    void endConnection(const std::string& why = "");
     // A manual-reset event, signalled while transmit() has bytes. Owned by the printer.
     HANDLE dataEvent() const;
 
@@ -160,6 +172,11 @@ public:
     void setMemorySwitch(int number, std::uint8_t value);
     // These setters change the values at once, without a restart; the host's setting commands
     // (GS ( E) restart the printer when they leave the setting mode.
+
+    // Back to the printer as created: the model's settings and values, live state at its
+    // defaults, nothing queued either way, no pages, an empty in-memory log, counters at zero.
+    // The command-log file goes on. Listeners stay; they hear StateChanged.
+    void factoryReset();
 
     // Takes the printer away for ms (0: the configured time) and brings it back on the clock.
     void requestRestart(DWORD ms = 0);

@@ -57,14 +57,27 @@ struct Printer::Impl {
     int lineSpacing = 30;
     UINT codePage = 437;
     std::uint8_t charSet = 0;     // ESC R: 0 USA .. 9 Norway
+    std::array<char32_t, 128> highChars{};   // bytes 0x80-0xFF in highCharsPage
+    UINT highCharsPage = 0;
     detail::PageComposer page;
     detail::EngineDevices devices;   // scanner, customer display, receipt enhancement, ...
 
+    // A finished page as 1-bit rows (eight dots a byte, leftmost in the high bit): a page of
+    // 576 x 16384 dots keeps 1.2 MB instead of 9.4 MB.
+    struct PackedPage {
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> bits;
+        std::string pngPath;
+        static PackedPage pack(const Bitmap& b, std::string pngPath);
+        Page unpack() const;
+    };
+
     // Output records.
-    std::deque<Page> pages;
+    std::deque<PackedPage> pages;
     unsigned pageNumber = 0;
     std::deque<std::string> log;
     std::FILE* logFile = nullptr;
+    size_t logFileBytes = 0;               // written to logFile so far
     unsigned unknown = 0, cuts = 0, drawerPulses = 0, buzzerPulses = 0;
 
     // The receipt being captured for the journal (Options::journalRoot), and the clock reading
@@ -98,6 +111,8 @@ struct Printer::Impl {
     void captureReceipt(const std::uint8_t* p, size_t n);
     // Interprets as much of `in` as is complete.
     void interpret();
+    // A printable byte of 0x80 or more in the selected code page.
+    char32_t highChar(std::uint8_t b);
     // One command at p (n bytes available): its length, or 0 when more bytes are needed.
     size_t interpretOne(const std::uint8_t* p, size_t n);
 

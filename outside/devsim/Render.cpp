@@ -114,15 +114,57 @@ std::string fontPath()
     return c.path;
 }
 
+namespace {
+
+Bitmap styledChar(const Bitmap& base, const TextStyle& style);
+
+// Styled characters as drawn, so that a run of text draws each one once. Bounded by bytes.
+struct StyledCache {
+    std::mutex mutex;
+    std::map<std::uint64_t, Bitmap> glyphs;
+    size_t bytes = 0;
+    static constexpr size_t kMaxBytes = size_t{4} << 20;
+};
+
+std::uint64_t styleKey(char32_t cp, const TextStyle& s, int wm, int hm)
+{
+    return std::uint64_t{cp} << 32 | std::uint64_t(wm - 1) << 16 | std::uint64_t(hm - 1) << 12 |
+           std::uint64_t(std::clamp(s.underline, 0, 2)) << 4 | std::uint64_t{s.emphasized} << 2 |
+           std::uint64_t{s.fontB} << 1 | std::uint64_t{s.reverse};
+}
+
+} // namespace
+
 Bitmap renderChar(char32_t cp, const TextStyle& style)
 {
-    int font = style.fontB ? 1 : 0;
+    int wm = std::clamp(style.widthMul, 1, 8), hm = std::clamp(style.heightMul, 1, 8);
+    static StyledCache styled;
+    std::uint64_t key = styleKey(cp, style, wm, hm);
+    {
+        std::lock_guard<std::mutex> lock(styled.mutex);
+        if (auto it = styled.glyphs.find(key); it != styled.glyphs.end()) return it->second;
+    }
     Bitmap base;
     {
         FontCache& c = fontCache();
         std::lock_guard<std::mutex> lock(c.mutex);
-        base = c.cell(font, cp);
+        base = c.cell(style.fontB ? 1 : 0, cp);
     }
+    Bitmap out = styledChar(base, style);
+    std::lock_guard<std::mutex> lock(styled.mutex);
+    if (styled.bytes + out.dots.size() > StyledCache::kMaxBytes) {
+        styled.glyphs.clear();
+        styled.bytes = 0;
+    }
+    styled.bytes += out.dots.size();
+    styled.glyphs.emplace(key, out);
+    return out;
+}
+
+namespace {
+
+Bitmap styledChar(const Bitmap& base, const TextStyle& style)
+{
     int wm = std::clamp(style.widthMul, 1, 8), hm = std::clamp(style.heightMul, 1, 8);
     Bitmap out;
     out.width = base.width * wm;
@@ -145,6 +187,8 @@ Bitmap renderChar(char32_t cp, const TextStyle& style)
         for (auto& d : out.dots) d ^= 1;
     return out;
 }
+
+} // namespace
 
 std::u32string decodeUtf8(std::string_view s)
 {
@@ -177,6 +221,7 @@ void PageComposer::setLeftMargin(int dots)
 
 void PageComposer::addChar(char32_t cp, const TextStyle& style, int lineFeed)
 {
+    if (m_y >= kMaxRows) return;   // the page is full: nothing more reaches it
     Glyph g{renderChar(cp, style)};
     int spacing = m_charSpacing * std::clamp(style.widthMul, 1, 8);
     if (spacing > 0) {
@@ -220,12 +265,21 @@ void PageComposer::ensureRows(int rows)
 void PageComposer::blit(const Bitmap& src, int x0, int y0)
 {
     ensureRows(y0 + src.height);
-    for (int y = 0; y < src.height && y0 + y < m_page.height; ++y)
-        for (int x = 0; x < src.width; ++x) {
-            int tx = x0 + x;
-            if (tx < 0 || tx >= m_width) continue;
-            if (src.at(x, y)) m_page.dots[static_cast<size_t>(y0 + y) * m_width + tx] = 1;
+    int from = std::max(0, -x0), to = std::min(src.width, m_width - x0);
+    for (int y = std::max(0, -y0); y < src.height && y0 + y < m_page.height; ++y) {
+        const std::uint8_t* in = src.dots.data() + static_cast<size_t>(y) * src.width;
+        std::uint8_t* out = m_page.dots.data() + static_cast<size_t>(y0 + y) * m_width;
+        // Dots are 0 or 1: eight at a time by word.
+        int x = from;
+        for (; x + 8 <= to; x += 8) {
+            std::uint64_t a, b;
+            std::memcpy(&a, out + x0 + x, 8);
+            std::memcpy(&b, in + x, 8);
+            a |= b;
+            std::memcpy(out + x0 + x, &a, 8);
         }
+        for (; x < to; ++x) out[x0 + x] |= in[x];
+    }
 }
 
 void PageComposer::printLine(int feedDots)

@@ -1,6 +1,8 @@
 // Loopback TCP and pseudo-terminal endpoints in front of one simulated printer.
 #include "outside/devsim/TcpServer.h"
 
+#include "platform/base/Clock.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -12,7 +14,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace devsim {
@@ -87,6 +91,8 @@ struct TcpServer::Impl {
     std::atomic<bool> stop{false};
     std::atomic<bool> connected{false};
     std::atomic<unsigned> connections{0};
+    std::atomic<DWORD> idleMs{0};
+    std::uint64_t lastHeardMs = 0;   // platform clock, when the client last sent something
     int listenerId = 0;
 
     explicit Impl(Printer& p) : printer(p) {}
@@ -128,11 +134,27 @@ struct TcpServer::Impl {
         return true;
     }
 
-    void closeClient()
+    void closeClient(const std::string& why = "")
     {
-        if (clientFd >= 0) close(clientFd);
+        if (clientFd < 0) return;
+        close(clientFd);
         clientFd = -1;
         connected = false;
+        printer.endConnection(why);
+    }
+
+    // How long poll may wait: until the idle time-out of the client falls due (-1: no limit).
+    // Waits are cut into short steps so that a clock that is not the system's is followed.
+    int pollWaitMs()
+    {
+        DWORD idle = idleMs;
+        if (clientFd < 0 || idle == 0) return -1;
+        std::uint64_t now = plat::clock().nowMs(), due = lastHeardMs + idle;
+        if (now >= due) {
+            closeClient("idle for " + std::to_string(idle) + " ms: closed");
+            return -1;
+        }
+        return static_cast<int>(std::min<std::uint64_t>(due - now, 100));
     }
     void closeListener()
     {
@@ -164,9 +186,10 @@ struct TcpServer::Impl {
                 wake.drain();
                 continue;
             }
+            int waitMs = pollWaitMs();
             pollfd fds[2] = {{wake.fd[0], POLLIN, 0}, {-1, POLLIN, 0}};
             fds[1].fd = clientFd >= 0 ? clientFd : listenFd;
-            if (poll(fds, fds[1].fd >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) break;
+            if (poll(fds, fds[1].fd >= 0 ? 2 : 1, waitMs) < 0 && errno != EINTR) break;
             if (fds[0].revents) {
                 wake.drain();
                 drainPrinter();
@@ -181,6 +204,7 @@ struct TcpServer::Impl {
                 timeval tv{5, 0};
                 setsockopt(c, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
                 clientFd = c;
+                lastHeardMs = plat::clock().nowMs();
                 connected = true;
                 ++connections;
                 drainPrinter();
@@ -191,6 +215,7 @@ struct TcpServer::Impl {
                     if (n < 0 && errno == EINTR) continue;
                     closeClient();
                 } else {
+                    lastHeardMs = plat::clock().nowMs();
                     printer.receive(buf, static_cast<size_t>(n));
                     drainPrinter();
                 }
@@ -235,6 +260,14 @@ TcpServer::~TcpServer()
     m_impl->wake.wake();
     if (m_impl->thread.joinable()) m_impl->thread.join();
 }
+
+void TcpServer::setIdleTimeout(DWORD ms)
+{
+    m_impl->idleMs = ms;
+    m_impl->wake.wake();
+}
+
+DWORD TcpServer::idleTimeout() const { return m_impl->idleMs; }
 
 int TcpServer::port() const { return m_impl->port; }
 bool TcpServer::connected() const { return m_impl->connected; }

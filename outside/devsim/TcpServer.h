@@ -1,6 +1,7 @@
 // Serves one simulated printer to one host at a time over TCP on the loopback address, and
 // optionally over a pseudo-terminal (the serial kind). A restart of the printer closes the
-// connection; the server accepts again once the printer is back.
+// connection; the server accepts again once the printer is back. A connection that ends drops
+// the printer's half-received command; one that stays idle too long is closed.
 #pragma once
 
 #include "outside/devsim/Printer.h"
@@ -19,6 +20,11 @@ public:
     ~TcpServer();   // stops serving and closes the connection
     TcpServer(const TcpServer&) = delete;
     TcpServer& operator=(const TcpServer&) = delete;
+
+    // Closes a connection that has sent nothing for this long (0: never), so that the next
+    // host is served. Measured on the platform clock.
+    void setIdleTimeout(DWORD ms);
+    DWORD idleTimeout() const;
 
     int port() const;
     bool connected() const;

@@ -1,27 +1,77 @@
 // devsim: one simulated printer on loopback TCP (and optionally a pseudo-terminal).
 //   devsim --list-models
 //   devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]
-//          [--journal ROOT]
+//          [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES]
 #include "outside/devsim/NetAgent.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
 
+#include "platform/base/Path.h"
+
 #include <csignal>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <pthread.h>
 #include <string>
 
 namespace {
+
+constexpr DWORD kDefaultIdleMs = 300000;   // --idle-timeout
 
 int usage()
 {
     std::fprintf(stderr,
                  "usage: devsim --list-models [--models DIR]\n"
                  "       devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]\n"
-                 "              [--journal ROOT]\n");
+                 "              [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES]\n");
     return 2;
+}
+
+// A number of seconds (fractions allowed, 0 for none) as milliseconds; false when it is not one.
+bool parseSeconds(const std::string& text, DWORD& ms)
+{
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end || !std::isfinite(v) || v < 0 || v > 7 * 24 * 3600.0) return false;
+    ms = static_cast<DWORD>(std::lround(v * 1000));
+    return true;
+}
+
+bool parseCount(const std::string& text, size_t& n)
+{
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (text.empty() || text[0] == '-' || *end || errno) return false;
+    n = static_cast<size_t>(v);
+    return true;
+}
+
+// ADDRESS:PORT (an IPv6 address in brackets) of a loopback address; false, with a message, if not.
+bool splitListen(const std::string& listen, std::string& host, long& port)
+{
+    size_t colon = listen.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == listen.size()) {
+        std::fprintf(stderr, "devsim: --listen wants ADDRESS:PORT, got \"%s\"\n", listen.c_str());
+        return false;
+    }
+    host = listen.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    char* end = nullptr;
+    port = std::strtol(listen.c_str() + colon + 1, &end, 10);
+    if (*end || port < 0 || port > 65535) {
+        std::fprintf(stderr, "devsim: bad port in \"%s\"\n", listen.c_str());
+        return false;
+    }
+    if (!devsim::isLoopbackAddress(host)) {
+        std::fprintf(stderr, "devsim: refusing to listen on %s: only loopback addresses are served\n", host.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -30,6 +80,7 @@ int main(int argc, char** argv)
 {
     bool list = false, pty = false;
     std::string model, listen, out, models, udp, journal;
+    std::optional<std::string> idle, logLimit;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& into) {
@@ -45,34 +96,38 @@ int main(int argc, char** argv)
         else if (a == "--models") { if (!value(models)) return usage(); }
         else if (a == "--udp") { if (!value(udp)) return usage(); }
         else if (a == "--journal") { if (!value(journal)) return usage(); }
+        else if (a == "--idle-timeout") { if (!value(idle.emplace())) return usage(); }
+        else if (a == "--log-limit") { if (!value(logLimit.emplace())) return usage(); }
         else {
             std::fprintf(stderr, "devsim: unknown argument \"%s\"\n", a.c_str());
             return usage();
         }
     }
     if (list) {
+        std::string folder = models.empty() ? devsim::Printer::defaultModelsFolder() : models;
+        if (!plat::directoryExists(folder)) {
+            std::fprintf(stderr, "devsim: no models folder %s\n", folder.c_str());
+            return 1;
+        }
         for (const std::string& n : devsim::Printer::listModels(models)) std::printf("%s\n", n.c_str());
         return 0;
     }
     if (model.empty() || listen.empty() || out.empty()) return usage();
+    DWORD idleMs = kDefaultIdleMs;
+    if (idle && !parseSeconds(*idle, idleMs)) {
+        std::fprintf(stderr, "devsim: --idle-timeout wants seconds (0 for none), got \"%s\"\n", idle->c_str());
+        return 2;
+    }
+    devsim::Options opt;
+    if (logLimit && !parseCount(*logLimit, opt.logFileLimit)) {
+        std::fprintf(stderr, "devsim: --log-limit wants a number of bytes (0 for none), got \"%s\"\n",
+                     logLimit->c_str());
+        return 2;
+    }
 
-    size_t colon = listen.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == listen.size()) {
-        std::fprintf(stderr, "devsim: --listen wants ADDRESS:PORT, got \"%s\"\n", listen.c_str());
-        return 2;
-    }
-    std::string host = listen.substr(0, colon);
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-    char* end = nullptr;
-    long port = std::strtol(listen.c_str() + colon + 1, &end, 10);
-    if (*end || port < 0 || port > 65535) {
-        std::fprintf(stderr, "devsim: bad port in \"%s\"\n", listen.c_str());
-        return 2;
-    }
-    if (!devsim::isLoopbackAddress(host)) {
-        std::fprintf(stderr, "devsim: refusing to listen on %s: only loopback addresses are served\n", host.c_str());
-        return 2;
-    }
+    std::string host;
+    long port = 0;
+    if (!splitListen(listen, host, port)) return 2;
 
     // Signals are taken by sigwait below; block them before any thread starts.
     sigset_t sigs;
@@ -82,7 +137,6 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &sigs, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    devsim::Options opt;
     opt.modelsFolder = models;
     opt.outFolder = out;
     opt.journalRoot = journal;
@@ -97,6 +151,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "devsim: %s\n", error.c_str());
         return 1;
     }
+    server->setIdleTimeout(idleMs);
     std::unique_ptr<devsim::PtyEndpoint> terminal;
     if (pty) {
         terminal = devsim::PtyEndpoint::open(*printer, &error);
@@ -118,7 +173,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::printf("devsim %s listening on %s:%d\n", model.c_str(), host.c_str(), server->port());
+    std::string shown = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+    std::printf("devsim %s listening on %s:%d\n", model.c_str(), shown.c_str(), server->port());
     if (agent) std::printf("devsim udp %s:3289\n", udp.c_str());
     if (terminal) std::printf("devsim pty %s\n", terminal->slavePath().c_str());
     std::fflush(stdout);

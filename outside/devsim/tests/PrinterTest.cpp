@@ -26,6 +26,7 @@
 namespace {
 
 using outtest::Bytes;
+using plat::testing::operator+;
 
 constexpr auto& bytes = outtest::textBytes<Bytes>;
 
@@ -135,6 +136,26 @@ TEST(DevsimPrinter, RasterImageAndPngFiles)
     }
     EXPECT_EQ(pages[1].pngPath, out + "/page-0002.png");
     p.reset();
+}
+
+TEST(DevsimPrinter, CommandLogStopsAtItsLimitWithALastLine)
+{
+    outtest::TempFolder folder("devsim-test");
+    devsim::Options o = options(folder.path());
+    o.logFileLimit = 1000;
+    auto p = devsim::Printer::create("RC80T", o);
+    ASSERT_TRUE(p);
+    Bytes lines;
+    for (int i = 0; i < 200; ++i) lines = lines + bytes("line\n");
+    p->receive(lines.data(), lines.size());
+    p.reset();
+    auto log = plat::readFile(folder.path() + "/commands.log");
+    ASSERT_TRUE(log);
+    EXPECT_LE(log->size(), 1000u + 80u);
+    EXPECT_NE(log->find("TEXT \"line\"\nLF\n"), std::string::npos);
+    const std::string last = "-- command log full (";
+    ASSERT_NE(log->rfind(last), std::string::npos) << *log;
+    EXPECT_EQ(log->substr(log->rfind('\n', log->size() - 2) + 1, last.size()), last) << "it is the last line";
 }
 
 // Records the signals a printer raises, and lets the test wait for one (bounded, real time).

@@ -15,12 +15,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using plat::testing::operator+;
 const std::string kProgram = POS_BIN_DIR "/devsim";
 
 struct TempDir {
@@ -46,11 +48,13 @@ struct Running {
     }
 };
 
-bool startDevsim(Running& r, const std::string& out)
+bool startDevsim(Running& r, const std::string& out, const std::vector<std::string>& more = {})
 {
     plat::ProcessOptions o;
     o.captureOutput = true;
-    r.process = plat::startProcess(kProgram, {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", out}, o);
+    std::vector<std::string> args = {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", out};
+    args.insert(args.end(), more.begin(), more.end());
+    r.process = plat::startProcess(kProgram, args, o);
     if (!r.process) return false;
     // The program prints its port once it listens.
     const std::string marker = "listening on 127.0.0.1:";
@@ -95,6 +99,35 @@ Bytes exchange(int fd, const Bytes& request, size_t replyBytes)
     return out;
 }
 
+// Reads what arrives within a moment; -1 when the connection was closed by devsim.
+int readsEnd(int fd, int waitMs)
+{
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, waitMs) <= 0) return 0;
+    std::uint8_t buf[4096];
+    return read(fd, buf, sizeof buf) <= 0 ? -1 : 1;
+}
+
+const Bytes kStatusRequest = {0x10, 0x04, 0x01};   // DLE EOT 1
+
+// ESC & with 20 characters of 255 x 255 bytes each, well over the command-size limit, and a last
+// one of width 0: its length is known only with its last byte.
+Bytes oversizedUserChars()
+{
+    Bytes b = {0x1B, 0x26, 255, 0x20, 0x20 + 20};
+    for (int c = 0; c < 20; ++c) {
+        b.push_back(255);
+        b.insert(b.end(), 255 * 255, 0x55);
+    }
+    b.push_back(0);
+    return b;
+}
+
+std::string commandLog(const std::string& dir)
+{
+    return plat::readFile(dir + "/commands.log").value_or("");
+}
+
 Bytes text(const std::string& t)
 {
     std::string s = "_" + t;
@@ -121,6 +154,7 @@ TEST(DevsimProgram, RefusesWhatItMustNotServe)
         /* 2*/ {"--model", "RC80T", "--listen", "127.0.0.1", "--out", dir.path},
         /* 3*/ {"--model", "../RC80T", "--listen", "127.0.0.1:0", "--out", dir.path},
         /* 4*/ {"--bogus"},
+        /* 5*/ {"--list-models", "--models", "/nonexistent"},   // a folder that is not there
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         std::string out;
@@ -128,6 +162,22 @@ TEST(DevsimProgram, RefusesWhatItMustNotServe)
         ASSERT_TRUE(code) << "row " << i;
         EXPECT_NE(*code, 0u) << "row " << i << ": " << out;
     }
+}
+
+TEST(DevsimProgram, PrintsAnIpv6AddressInBrackets)
+{
+    TempDir dir;
+    plat::ProcessOptions o;
+    o.captureOutput = true;
+    Running r;
+    r.process = plat::startProcess(kProgram, {"--model", "RC80T", "--listen", "[::1]:0", "--out", dir.path}, o);
+    ASSERT_TRUE(r.process);
+    std::string text;
+    ASSERT_TRUE(outtest::eventually([&] {
+        text = plat::processOutput(r.process);
+        return text.find('\n') != std::string::npos || WaitForSingleObject(r.process, 0) == WAIT_OBJECT_0;
+    })) << text;
+    EXPECT_NE(text.find("listening on [::1]:"), std::string::npos) << text;
 }
 
 TEST(DevsimProgram, AnswersStatusAndIdentityAndPrintsAReceipt)
@@ -177,6 +227,93 @@ TEST(DevsimProgram, AnswersStatusAndIdentityAndPrintsAReceipt)
     auto log = std::filesystem::path(dir.path) / "commands.log";
     ASSERT_TRUE(std::filesystem::exists(log));
     EXPECT_GT(std::filesystem::file_size(log), 0u);
+}
+
+// The printer keeps answering after input it must discard, and after clients that vanish or idle.
+TEST(DevsimProgram, AnswersAfterOversizedCommandInOneWrite)
+{
+    TempDir dir;
+    Running devsim;
+    ASSERT_TRUE(startDevsim(devsim, dir.path));
+    int fd = connectTo(devsim.port);
+    ASSERT_GE(fd, 0);
+    // The command's last byte and the status request arrive in the same read.
+    Bytes status = exchange(fd, oversizedUserChars() + kStatusRequest, 1);
+    ASSERT_EQ(status.size(), 1u) << "no answer after the discarded command";
+    EXPECT_EQ(status[0] & 0x93, 0x12);
+    close(fd);
+    EXPECT_NE(commandLog(dir.path).find("ESC & too large"), std::string::npos);
+}
+
+TEST(DevsimProgram, AnswersAfterRandomBytes)
+{
+    TempDir dir;
+    Running devsim;
+    ASSERT_TRUE(startDevsim(devsim, dir.path));
+    int fd = connectTo(devsim.port);
+    ASSERT_GE(fd, 0);
+    // 13 MiB of random bytes on one connection, read to its end; a status request on the next.
+    std::mt19937 rng(18);
+    Bytes noise(13u << 20);
+    for (auto& v : noise) v = static_cast<std::uint8_t>(rng());
+    ASSERT_EQ(send(fd, noise.data(), noise.size(), MSG_NOSIGNAL), ssize_t(noise.size()));
+    shutdown(fd, SHUT_WR);
+    int end = 0;
+    for (int i = 0; i < 2000 && end != -1; ++i) end = readsEnd(fd, 100);
+    EXPECT_EQ(end, -1) << "devsim did not finish the connection";
+    close(fd);
+    fd = connectTo(devsim.port);
+    ASSERT_GE(fd, 0);
+    Bytes status = exchange(fd, kStatusRequest, 1);
+    ASSERT_EQ(status.size(), 1u) << "no answer after 13 MiB of random bytes";
+    close(fd);
+}
+
+TEST(DevsimProgram, DropsHalfCommandOfClosedConnection)
+{
+    TempDir dir;
+    Running devsim;
+    ASSERT_TRUE(startDevsim(devsim, dir.path));
+    int first = connectTo(devsim.port);
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(write(first, "\x1B", 1), 1);   // ESC alone
+    close(first);
+    int second = connectTo(devsim.port);
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(exchange(second, kStatusRequest, 1).size(), 1u) << "the next client's bytes were eaten";
+    close(second);
+    EXPECT_NE(commandLog(dir.path).find("-- partial command dropped (1 bytes) at the end of a connection"),
+              std::string::npos)
+        << commandLog(dir.path);
+}
+
+TEST(DevsimProgram, ClosesIdleConnectionForTheNextClient)
+{
+    TempDir dir;
+    Running devsim;
+    ASSERT_TRUE(startDevsim(devsim, dir.path, {"--idle-timeout", "0.2"}));
+    int idle = connectTo(devsim.port);
+    ASSERT_GE(idle, 0);
+    EXPECT_EQ(exchange(idle, kStatusRequest, 1).size(), 1u);
+    int next = connectTo(devsim.port);   // waits in the backlog while the first one holds the port
+    ASSERT_GE(next, 0);
+    EXPECT_EQ(exchange(next, kStatusRequest, 1).size(), 1u) << "the idle client kept the port";
+    EXPECT_EQ(readsEnd(idle, 1000), -1) << "the idle connection was not closed";
+    close(idle);
+    close(next);
+    EXPECT_NE(commandLog(dir.path).find("-- connection idle"), std::string::npos);
+}
+
+TEST(DevsimProgram, RefusesBadIdleTimeout)
+{
+    TempDir dir;
+    for (const char* bad : {"-1", "x", ""}) {
+        std::string out;
+        auto code = plat::runProcess(kProgram, {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", dir.path,
+                                                "--idle-timeout", bad}, 10000, &out);
+        ASSERT_TRUE(code) << bad;
+        EXPECT_EQ(*code, 2u) << bad << ": " << out;
+    }
 }
 
 } // namespace
