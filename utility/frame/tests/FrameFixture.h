@@ -6,6 +6,7 @@
 #include "utility/frame/FrameHost.h"
 #include "utility/frame/MainFrame.h"
 #include "utility/frame/Panes.h"
+#include "utility/frame/UtilStatusView.h"
 #include "utility/frame/tests/SamplePage.h"
 #include "utility/include/IAppInfo.h"
 #include "utility/include/ICommandLineInfo.h"
