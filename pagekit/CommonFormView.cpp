@@ -17,14 +17,15 @@
 
 IMPLEMENT_DYNAMIC(CCommonFormView, CPageView)
 
-CCommonFormView::CCommonFormView(UINT templateId, std::u16string pageSection)
-    : CPageView(templateId), m_pageSection(std::move(pageSection))
+CCommonFormView::CCommonFormView(UINT templateId, std::u16string pageSection, RunnerCopy copy)
+    : CPageView(templateId), m_runner(copy), m_pageSection(std::move(pageSection))
 {
     Construct();
 }
 
-CCommonFormView::CCommonFormView(const plat::ui::DialogTemplate& dialog, std::u16string pageSection)
-    : CPageView(dialog), m_pageSection(std::move(pageSection))
+CCommonFormView::CCommonFormView(const plat::ui::DialogTemplate& dialog, std::u16string pageSection,
+                                 RunnerCopy copy)
+    : CPageView(dialog), m_runner(copy), m_pageSection(std::move(pageSection))
 {
     Construct();
 }

@@ -53,8 +53,10 @@ class CCommonFormView : public CPageView, public ILocalResource {
     DECLARE_DYNAMIC(CCommonFormView)
 public:
     // pageSection: the page's own section family ("PRINTER_SETTING_VIEW" for the utility's view).
-    CCommonFormView(UINT templateId, std::u16string pageSection);
-    CCommonFormView(const plat::ui::DialogTemplate& dialog, std::u16string pageSection);
+    // The runner is the page's copy unless the host's own view says otherwise.
+    CCommonFormView(UINT templateId, std::u16string pageSection, RunnerCopy copy = RunnerCopy::Page);
+    CCommonFormView(const plat::ui::DialogTemplate& dialog, std::u16string pageSection,
+                    RunnerCopy copy = RunnerCopy::Page);
     ~CCommonFormView() override = default;
 
     virtual int ApplySettings() { return 1; }

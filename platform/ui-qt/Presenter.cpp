@@ -108,7 +108,11 @@ void Presenter::windowChanged(HWND hwnd, Change what)
     if (what != Change::Destroyed && plat::win::windowThread(hwnd) != m_thread) return;
     switch (what) {
     case Change::Created: ensure(hwnd); break;
-    case Change::Destroyed: drop(hwnd); break;
+    case Change::Destroyed:
+        drop(hwnd);
+        // A modal loop whose window went ends without a word of its own.
+        if (m_modal.erase(hwnd)) quitIfDue();
+        break;
     case Change::Parent:
     case Change::Style: {
         // A window that moved to another parent or became another kind is shown anew.
@@ -139,6 +143,15 @@ void Presenter::windowChanged(HWND hwnd, Change what)
         mark(hwnd);
         break;
     case Change::Invalidated: break;
+    case Change::ModalBegin:
+        m_modal.insert(hwnd);
+        mark(hwnd);
+        break;
+    case Change::ModalEnd:
+        m_modal.erase(hwnd);
+        mark(hwnd);
+        quitIfDue();
+        break;
     case Change::State:
         mark(hwnd);
         if (auto it = m_bindings.find(hwnd); it != m_bindings.end() && it->second->paintsOnChange())
@@ -244,11 +257,19 @@ void Presenter::takeShots()
         QImage img = b->second->widget()->grab().toImage();
         if (!m_shots.save(img, plat::win::windowText(top)).empty()) saved = true;
     }
-    if (saved && m_quitAfterShot && !m_quitAsked) {
-        m_quitAsked = true;
-        for (HWND top : plat::win::topLevelWindows())
-            if (m_tops.count(top) && IsWindowVisible(top)) later([top] { plat::ui::user::closeWindow(top); });
-    }
+    if (saved) m_shotSaved = true;
+    quitIfDue();
+}
+
+void Presenter::quitIfDue()
+{
+    // A window of a modal loop (a busy dialog's, as a rule) ends with its loop, not by its close
+    // box: the program is asked to end once no such loop runs.
+    // Each shown window is asked once; one shown later (after a busy dialog) is asked then.
+    if (!m_shotSaved || !m_quitAfterShot || !m_modal.empty()) return;
+    for (HWND top : plat::win::topLevelWindows())
+        if (m_tops.count(top) && IsWindowVisible(top) && m_closeAsked.insert(top).second)
+            later([top] { plat::ui::user::closeWindow(top); });
 }
 
 void Presenter::processPending()

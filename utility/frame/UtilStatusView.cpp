@@ -1,6 +1,7 @@
 #include "utility/frame/UtilStatusView.h"
 
 #include "utility/frame/FrameContext.h"
+#include "utility/frame/PrinterSettingView.h"
 #include "utility/include/HostMessages.h"
 #include "utility/include/ICommandLineInfo.h"
 #include "utility/include/ILocalizeManager.h"
@@ -267,6 +268,7 @@ void CUtilStatusView::OnInitialUpdate()
         broker->GetInterface(reqif::CommandLine, reinterpret_cast<void**>(&m_pCommandLine));
         broker->GetInterface(reqif::ModelInfo, reinterpret_cast<void**>(&m_pModelInfo));
     }
+    RegisterPrinterInfoData();
     if (CWnd* logo = GetDlgItem(static_cast<int>(IDC_STATUS_LOGO))) logo->ShowWindow(SW_HIDE);
     if (CWnd* line = GetDlgItem(static_cast<int>(IDC_STATUS_PRINTER))) {
         RECT r;
@@ -525,7 +527,7 @@ int CUtilStatusView::LoadAllSettings()
             if (i < 9) plat::sleepMs(1000);
         if (r != 0) return -60;
     }
-    const int result = m_readAll ? m_readAll(m_pItems) : 1;
+    const int result = m_readAll ? m_readAll(m_pItems) : RunReadAll(m_pItems);
     if (remote && m_pPort) {
         m_pPort->Close();
         m_pPort->Open(1);
@@ -533,6 +535,37 @@ int CUtilStatusView::LoadAllSettings()
     WriteRealTime(kStatusRequest, sizeof kStatusRequest);
     if (result == 1) m_bUnavailable = false;
     return result;
+}
+
+void CUtilStatusView::RegisterPrinterInfoData()
+{
+    SharedAppInfo* block = Block();
+    CWnd* frame = GetTopLevelParent();
+    m_pInfoCtrl = std::make_unique<CPrinterSettingViewCtrl>();
+    if (m_pInfoCtrl->Initialize(frame, this, block) != 0) return;
+    IPluginDataMgr* store = block ? block->pPluginDataMgr : nullptr;
+    if (store && store->Find(kPrinterInfoBlockId) < 0) {
+        const PluginDataEntry entry{kPrinterInfoBlockId, kPluginDataVersion, 0, kPrinterInfoBlockSize};
+        store->Register(&entry);
+        m_pInfoCtrl->SetDefaltDataToPluginDataMgr(kPrinterInfoBlockId);
+    }
+}
+
+int CUtilStatusView::RunReadAll(const MenuItemList* items)
+{
+    CPrinterSettingView* view = m_pInfoCtrl ? m_pInfoCtrl->View() : nullptr;
+    if (!view) return 1;
+    view->SetItems(items);
+    const int r = view->Runner().Execute(CommRequest{view, 0, reinterpret_cast<LPARAM>(view), 2, {0, 0}});
+    view->SetItems(nullptr);
+    return r;
+}
+
+void CUtilStatusView::OnDestroy()
+{
+    // The embedded controller's view is a child of this pane: it goes before the pane's children.
+    m_pInfoCtrl.reset();
+    CFormView::OnDestroy();
 }
 
 // ---- indicator and background ----

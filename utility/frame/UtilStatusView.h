@@ -16,6 +16,7 @@
 #include <string>
 
 class QVC;
+class CPrinterSettingViewCtrl;
 class CQVCEx;
 class ICommandLineInfo;
 class IModelInfoManager;
@@ -66,6 +67,7 @@ public:
     void OnInitialUpdate() override;
     void OnDraw(CDC* dc) override;
     void OnSize(UINT type, int cx, int cy) override;
+    void OnDestroy() override;
 
     virtual LRESULT OnStatusQuery(WPARAM state, LPARAM);
     virtual void OnEraseBackground(CDC* dc);
@@ -88,7 +90,7 @@ public:
     void ResumeReports() { ResumeStatusReports(); }
     void PauseReports() { StopStatusReports(); }
 
-    // The reading of every page's settings on the request runner; until set, nothing is read (1).
+    // The reading of every page's settings; by default the printer-information view's request.
     void SetReadAll(std::function<int(const MenuItemList*)> readAll) { m_readAll = std::move(readAll); }
     // Whether a communication dialog runs (no reading again meanwhile).
     void SetCommDialogCheck(std::function<bool()> running) { m_commRunning = std::move(running); }
@@ -111,6 +113,8 @@ protected:
     void ShowPrinterError(int state);
     std::u16string ModelName() const;
     void PlaceBackground();
+    void RegisterPrinterInfoData();
+    int RunReadAll(const MenuItemList* items);
     void WriteRealTime(const BYTE* bytes, DWORD length);
     SharedAppInfo* Block() const;
 
@@ -140,4 +144,5 @@ private:
     std::function<bool()> m_commRunning;
     // Draws the pane's background below the controls.
     std::unique_ptr<CWnd> m_pBackground;
+    std::unique_ptr<CPrinterSettingViewCtrl> m_pInfoCtrl;
 };

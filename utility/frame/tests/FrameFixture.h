@@ -194,10 +194,17 @@ protected:
         m_host->RegisterTemplate();
         if (!m_host->ProcessShellCommand()) return nullptr;
         m_host->ShowMainFrame();
+        // The start-up's reading of the printer warns in this broker (no connection manager, no
+        // printer-information library); the tests look at the boxes that come after it.
+        startupBoxes = m_broker.messageBox.asked;
+        m_broker.messageBox.asked.clear();
+        m_broker.messageBox.kinds.clear();
+        m_broker.messageBox.ownerVisible.clear();
         return m_host->Frame();
     }
 
     CUtilExpandMenuView* tree() { return m_host->Frame()->MenuTree(); }
+    std::vector<std::u16string> startupBoxes;
 
     static SamplePageProbe* probeOf(const CMenuItem& item)
     {
