@@ -108,11 +108,7 @@ void Presenter::windowChanged(HWND hwnd, Change what)
     if (what != Change::Destroyed && plat::win::windowThread(hwnd) != m_thread) return;
     switch (what) {
     case Change::Created: ensure(hwnd); break;
-    case Change::Destroyed:
-        drop(hwnd);
-        // A modal loop whose window went ends without a word of its own.
-        if (m_modal.erase(hwnd)) quitIfDue();
-        break;
+    case Change::Destroyed: drop(hwnd); break;
     case Change::Parent:
     case Change::Style: {
         // A window that moved to another parent or became another kind is shown anew.
@@ -143,15 +139,6 @@ void Presenter::windowChanged(HWND hwnd, Change what)
         mark(hwnd);
         break;
     case Change::Invalidated: break;
-    case Change::ModalBegin:
-        m_modal.insert(hwnd);
-        mark(hwnd);
-        break;
-    case Change::ModalEnd:
-        m_modal.erase(hwnd);
-        mark(hwnd);
-        quitIfDue();
-        break;
     case Change::State:
         mark(hwnd);
         if (auto it = m_bindings.find(hwnd); it != m_bindings.end() && it->second->paintsOnChange())
@@ -263,10 +250,9 @@ void Presenter::takeShots()
 
 void Presenter::quitIfDue()
 {
-    // A window of a modal loop (a busy dialog's, as a rule) ends with its loop, not by its close
-    // box: the program is asked to end once no such loop runs.
-    // Each shown window is asked once; one shown later (after a busy dialog) is asked then.
-    if (!m_shotSaved || !m_quitAfterShot || !m_modal.empty()) return;
+    // Each shown window is asked once through its close box. A busy dialog without one ends with
+    // its job; the window shown after it (the main window, as a rule) is asked once pictured.
+    if (!m_shotSaved || !m_quitAfterShot) return;
     for (HWND top : plat::win::topLevelWindows())
         if (m_tops.count(top) && IsWindowVisible(top) && m_closeAsked.insert(top).second)
             later([top] { plat::ui::user::closeWindow(top); });

@@ -67,7 +67,6 @@ private:
     bool m_quitAfterShot;
     std::set<HWND> m_closeAsked;
     bool m_shotSaved = false;
-    std::set<HWND> m_modal;   // windows whose modal loop runs on the thread
     QObject m_timerTarget;
     QBasicTimer m_timer;
     std::atomic<QAbstractEventDispatcher*> m_dispatcher{nullptr};
