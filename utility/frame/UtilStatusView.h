@@ -101,6 +101,7 @@ public:
     bool IsUnavailable() const { return m_bUnavailable; }
     int Reloads() const { return m_nReloads; }
     UINT IndicatorShown() const { return m_nIndicatorBitmap; }
+    CPrinterSettingViewCtrl* PrinterInfoController() const { return m_pInfoCtrl.get(); }
 
     int m_nState = -1;          // what WM_STATUS_QUERY reports
     int m_nPrevState = -1;

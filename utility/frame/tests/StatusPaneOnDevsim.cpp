@@ -2,9 +2,12 @@
 // as the pane shows them, the detailed causes of an unrecoverable error, the error box, the port
 // texts and the indicator.
 #include "utility/frame/FrameContext.h"
+#include "utility/frame/PrinterSettingView.h"
 #include "utility/frame/UtilStatusView.h"
 #include "utility/include/HostMessages.h"
 #include "utility/include/SharedAppInfo.h"
+#include "utility/include/PageContract.h"
+#include "utility/plugindata/PluginDataMgr.h"
 #include "utility/portwrap/QVC.h"
 
 #include "outside/devsim/Printer.h"
@@ -62,6 +65,8 @@ protected:
         copyText(m_block->portEntry.szInterface, u"NET");
         copyText(m_block->portEntry.szPortName, u"WVNPRT1");
         m_block->pPortLibrary = m_port.get();
+        m_block->pPluginDataMgr = &m_store;
+        copyText(m_block->szProgramFolder, plat::toUtf16(POS_BIN_DIR));
         ASSERT_EQ(m_port->Call(&QVCEntryPoints::SetPort, static_cast<const PortEntry*>(&m_block->portEntry)), 0u);
         ASSERT_EQ(m_port->Open(1), 0u);
         ASSERT_EQ(m_port->Call(&QVCEntryPoints::Initialize), 0u);
@@ -109,9 +114,42 @@ protected:
     std::unique_ptr<devsim::TcpServer> m_server;
     std::unique_ptr<CQVCEx> m_port;
     std::unique_ptr<SharedAppInfo> m_block;
+    CPluginDataMgr m_store;
     CWnd m_parent;
     CUtilStatusView* m_pane = nullptr;
 };
+
+std::vector<int> g_steps;
+void recordStep(int position, CEngineCommCtrl*) { g_steps.push_back(position); }
+
+TEST_F(StatusPaneOnDevsim, ReadsThePrinterInformation)
+{
+    CUtilStatusView* pane = makePane();
+    ASSERT_NE(pane, nullptr);
+    // The pane registered the printer-information block with its defaults.
+    PrinterInfoBlock info{};
+    ASSERT_GE(m_store.GetData(kPrinterInfoBlockId, reinterpret_cast<BYTE*>(&info), sizeof info), 0);
+    EXPECT_EQ(info.paperWidth, 80);
+    EXPECT_EQ(info.resolution, 180);
+    EXPECT_EQ(info.informationRead, 0);
+
+    CPrinterSettingView* view = pane->PrinterInfoController()->View();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->InfoLibBound());
+    // No page bound: steps 1, 5, 50, 100. Without a connection manager to name the printer's type
+    // the user is warned, and the information is read all the same, from PrinterInfoLib.
+    plat::ui::clearMessageBoxes();
+    g_steps.clear();
+    EXPECT_EQ(view->ReadAllPrinterSettings(&recordStep), 1);
+    EXPECT_EQ(g_steps, (std::vector<int>{1, 5, 50, 100, 100}));
+    ASSERT_GE(m_store.GetData(kPrinterInfoBlockId, reinterpret_cast<BYTE*>(&info), sizeof info), 0);
+    EXPECT_EQ(info.informationRead, 1);
+    EXPECT_EQ(std::u16string(info.modelName).empty(), false);
+    EXPECT_EQ(std::u16string(info.productName).find(u"RC-80T"), 0u);
+    // The main frame passes the view's WM_STATUS_RELOAD on to the pane; here the test does.
+    EXPECT_EQ(pane->OnStatusReload(), 0);
+    EXPECT_EQ(pane->PrinterLine().find(u"Printer Name: RC-80T"), 0u);
+}
 
 using Setup = void (*)(devsim::Printer&);
 
@@ -298,8 +336,8 @@ TEST_F(StatusPaneOnDevsim, PortTexts)
         m_block->nRunMode = row.runMode;
         copyText(m_block->portEntry.szPortName, row.portName);
         copyText(m_block->portEntry.szPortPath, row.portPath);
-        EXPECT_EQ(pane->OnStatusReload(), -1);   // no printer-information block in this store
-        EXPECT_EQ(pane->PortText(), row.expected);
+        EXPECT_EQ(pane->OnStatusReload(), 0);
+        EXPECT_EQ(pane->PortLine(), u"Port: " + std::u16string(row.expected));
     }
 }
 
