@@ -26,6 +26,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -96,7 +97,15 @@ public:
     int SetDeviceInfo(int) override { log.push_back("apply"); return apply; }
     int GetValueLength(const char*, DWORD*) override { return 0; }
     int GetValueAsInt(const char*, int*) override { return 0; }
-    int GetValue(const char*, char*, DWORD) override { return 0; }
+    int GetValue(const char* key, char* buffer, DWORD size) override
+    {
+        if (!buffer || size == 0) return kEngineBadArgument;
+        std::memset(buffer, 0, size);
+        auto it = values.find(key);
+        if (it == values.end() || it->second.size() >= size) return 0;
+        std::memcpy(buffer, it->second.data(), it->second.size());
+        return 1;
+    }
     int SetBlockData(const char*, const char*, const BYTE*, DWORD, int) override { return 0; }
     int GetBlockData(const char*, const char*, BYTE*, DWORD, DWORD*, int) override { return 0; }
     int DeleteBlockData(const char*, const char*) override { return 0; }
@@ -111,6 +120,7 @@ public:
     Script<int> loadResults;
     int modeIn = 1;
     int apply = 1;
+    std::map<std::string, std::string> values;
     std::vector<std::string>& log;
     explicit DeviceInfoDouble(std::vector<std::string>& l) : log(l) {}
 };
