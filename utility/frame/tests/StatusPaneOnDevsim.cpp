@@ -6,6 +6,8 @@
 #include "utility/frame/UtilStatusView.h"
 #include "utility/include/HostMessages.h"
 #include "utility/include/SharedAppInfo.h"
+#include "utility/include/IModelInfo.h"
+#include "utility/include/IRequestApp.h"
 #include "utility/include/PageContract.h"
 #include "utility/plugindata/PluginDataMgr.h"
 #include "utility/portwrap/QVC.h"
@@ -30,6 +32,39 @@
 #include <thread>
 
 namespace {
+
+// The model database of a model whose settings may change with a restart.
+class RebootCheckModel : public IModelInfoManager {
+public:
+    bool GetByPathA(const char*, char*, DWORD, char*, DWORD) override { return false; }
+    bool GetInt(DWORD, int*, char*, DWORD) override { return false; }
+    bool GetStringW(DWORD key, char16_t* value, DWORD size, char16_t*, DWORD) override
+    {
+        if (key != modelkey::ModelName || size < 7) return false;
+        std::memcpy(value, u"RC-80T", 7 * sizeof(char16_t));
+        return true;
+    }
+    bool GetStringA(DWORD, char*, DWORD, char*, DWORD) override { return false; }
+    bool IsSupported(DWORD) override { return false; }
+    bool Exists(const char* path) override { return std::string_view(path) == "Support/RebootCheck"; }
+    bool Load(const std::u16string&) override { return true; }
+    bool IsModelAvailable(const char16_t*) override { return true; }
+    bool GetByPath(const std::string&, std::string&, std::string*) override { return false; }
+    bool GetById(DWORD, std::string&, std::string*) override { return false; }
+    void SetFolder(const std::u16string&) override {}
+    bool LoadFile(const std::string&) override { return true; }
+    bool GetModelList(std::vector<std::string>&) override { return false; }
+};
+
+class ModelBroker : public IRequestApp {
+public:
+    int GetInterface(unsigned type, void** out) override
+    {
+        if (out && (type == reqif::ModelInfo || type == reqif::ModelInfoAlias)) *out = static_cast<IModelInfoManager*>(&model);
+        return 0;
+    }
+    RebootCheckModel model;
+};
 
 template <size_t N>
 void copyText(char16_t (&to)[N], std::u16string_view from)
@@ -279,21 +314,59 @@ TEST_F(StatusPaneOnDevsim, RestartAndEqualReports)
     ASSERT_TRUE(waitForState(0));
 }
 
+TEST_F(StatusPaneOnDevsim, BackAfterARestartReadsAllSettingsAgain)
+{
+    ModelBroker broker;
+    FrameContext ctx;
+    ctx.block = m_block.get();
+    ctx.broker = &broker;
+    setFrameContext(ctx);
+    CUtilStatusView* pane = makePane();
+    ASSERT_NE(pane, nullptr);
+    MenuItemList items;
+    pane->SetItems(&items);
+    int reads = 0;
+    pane->SetReadAll([&](const MenuItemList*) { return ++reads, 1; });
+    pane->ResumeStatusReports();
+    ASSERT_TRUE(waitForState(0));
+    EXPECT_EQ(reads, 1);   // the first good report after the start
+    m_printer->requestRestart(300);
+    ASSERT_TRUE(waitForState(16));
+    ASSERT_TRUE(waitForState(0));
+    EXPECT_EQ(reads, 2);
+    // With the model's name the cutter's text names the printer. (The printer came back with its
+    // automatic status off: the state is asked for.)
+    m_printer->setError(devsim::PrinterError::AutoCutter);
+    pane->ResumeStatusReports();
+    ASSERT_TRUE(waitForState(9));
+    EXPECT_EQ(pane->StateText(), u"Autocutter error on the RC-80T");
+    pane->SetItems(nullptr);
+}
+
 TEST_F(StatusPaneOnDevsim, OneErrorBoxAtATime)
 {
     CUtilStatusView* pane = makePane();
     ASSERT_NE(pane, nullptr);
     pane->ResumeStatusReports();
     ASSERT_TRUE(waitForState(0));
-    int nested = 0;
+    bool open = false, reentered = false;
+    int boxes = 0;
     plat::ui::answerMessageBoxesBy([&](const plat::ui::MessageBoxRecord&) {
-        // A second error while the box is open: no second box.
-        if (nested++ == 0) pane->SendMessage(WM_STATUS_CHANGED, 16);
+        if (open) reentered = true;
+        open = true;
+        // A second error report while the box is open (forced, so that it is evaluated): no box.
+        if (++boxes == 1) {
+            pane->ResumeStatusReports();
+            pane->SendMessage(WM_STATUS_CHANGED, static_cast<WPARAM>(-1));
+            EXPECT_EQ(pane->m_nState, 9);
+        }
+        open = false;
         return IDOK;
     });
     m_printer->setError(devsim::PrinterError::AutoCutter);
     ASSERT_TRUE(waitForState(9));
-    EXPECT_EQ(nested, 1);
+    EXPECT_GE(boxes, 1);
+    EXPECT_FALSE(reentered);
     plat::ui::answerMessageBoxesByDefault();
 }
 
