@@ -3,6 +3,7 @@
 #include "utility/frame/FrameContext.h"
 #include "utility/frame/PrinterSettingView.h"
 #include "utility/include/HostMessages.h"
+#include "utility/include/IAppInfo.h"
 #include "utility/include/ICommandLineInfo.h"
 #include "utility/include/ILocalizeManager.h"
 #include "utility/include/IModelInfo.h"
@@ -492,8 +493,13 @@ void CUtilStatusView::ShowPrinterError(int state)
         }
     }
     if (state == 9 || state == 26) text = FormatLangText(text, ModelName());
+    // The utility's name as the caption.
+    std::u16string caption = u"PosUtility";
+    IAppInfo* appInfo = nullptr;
+    if (IRequestApp* broker = frameContext().broker) broker->GetInterface(reqif::AppInfo, reinterpret_cast<void**>(&appInfo));
+    if (appInfo && !appInfo->GetUtilityName().empty()) caption = appInfo->GetUtilityName();
     m_bErrorBox = true;
-    ::MessageBoxW(m_hWnd, text.c_str(), u"PosUtility", MB_OK | MB_ICONERROR);
+    ::MessageBoxW(m_hWnd, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
     m_bErrorBox = false;
 }
 
