@@ -344,8 +344,9 @@ void realTimeRequest(Impl& s, const std::uint8_t* c, size_t len)
             auto b = s.asbBytes();
             s.send(b.data(), b.size());
         } else if (c[3] == 4) {
-            // Offline causes in detail: none set.
-            s.send({0x37, 0x23, 0x40, 0x40, 0x40, 0x40, 0x40, 0x00});
+            // Offline causes in detail, as set by the test (none by default).
+            const auto& d = s.offlineDetail;
+            s.send({0x37, 0x23, d[0], d[1], d[2], d[3], d[4], 0x00});
         } else {
             ++s.unknown;
         }

@@ -517,6 +517,18 @@ void Printer::setError(PrinterError e) { setState(*m_impl, m_impl->error, e); }
 void Printer::setOffline(bool offline) { setState(*m_impl, m_impl->offline, offline); }
 void Printer::setFeedButton(bool pressed) { setState(*m_impl, m_impl->feedButton, pressed); }
 
+void Printer::setOfflineDetail(const std::array<std::uint8_t, 5>& bytes)
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    for (size_t i = 0; i < bytes.size(); ++i) m_impl->offlineDetail[i] = static_cast<std::uint8_t>(bytes[i] | 0x40);
+}
+
+std::array<std::uint8_t, 5> Printer::offlineDetail() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->offlineDetail;
+}
+
 std::optional<std::string> Printer::setting(const std::string& path) const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);

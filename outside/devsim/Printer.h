@@ -9,6 +9,7 @@
 
 #include "platform/base/Types.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -158,6 +159,10 @@ public:
     void setError(PrinterError e);
     void setOffline(bool offline); // e.g. feed button held
     void setFeedButton(bool pressed);
+    // The five detail bytes after "7#" in the reply to DLE DC4 7 4 (offline causes in detail);
+    // kept across restarts. Bit 6 is always set in the reply.
+    void setOfflineDetail(const std::array<std::uint8_t, 5>& bytes);
+    std::array<std::uint8_t, 5> offlineDetail() const;
 
     // Settings tree: "Setting/...", "PrinterSpec/...", "DeviceInfo/...".
     std::optional<std::string> setting(const std::string& path) const;

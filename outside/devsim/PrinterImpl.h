@@ -39,6 +39,8 @@ struct Printer::Impl {
     bool offline = false;
     bool feedButton = false;
     PrinterError error = PrinterError::None;
+    // The five detail bytes of the DLE DC4 7 4 reply; 0x40 alone means no detailed cause.
+    std::array<std::uint8_t, 5> offlineDetail{0x40, 0x40, 0x40, 0x40, 0x40};
     bool restarting = false;
     std::uint64_t backAtMs = 0;
     unsigned restarts = 0;

@@ -244,11 +244,18 @@ void Presenter::takeShots()
         QImage img = b->second->widget()->grab().toImage();
         if (!m_shots.save(img, plat::win::windowText(top)).empty()) saved = true;
     }
-    if (saved && m_quitAfterShot && !m_quitAsked) {
-        m_quitAsked = true;
-        for (HWND top : plat::win::topLevelWindows())
-            if (m_tops.count(top) && IsWindowVisible(top)) later([top] { plat::ui::user::closeWindow(top); });
-    }
+    if (saved) m_shotSaved = true;
+    quitIfDue();
+}
+
+void Presenter::quitIfDue()
+{
+    // Each shown window is asked once through its close box. A busy dialog without one ends with
+    // its job; the window shown after it (the main window, as a rule) is asked once pictured.
+    if (!m_shotSaved || !m_quitAfterShot) return;
+    for (HWND top : plat::win::topLevelWindows())
+        if (m_tops.count(top) && IsWindowVisible(top) && m_closeAsked.insert(top).second)
+            later([top] { plat::ui::user::closeWindow(top); });
 }
 
 void Presenter::processPending()

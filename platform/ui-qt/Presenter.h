@@ -12,6 +12,7 @@
 #include <atomic>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +51,7 @@ private:
     void flush();
     bool runActions();
     void takeShots();
+    void quitIfDue();
 
     DWORD m_thread;
     std::unordered_map<HWND, std::unique_ptr<Binding>> m_bindings;
@@ -63,7 +65,8 @@ private:
     std::vector<HWND> m_foreign;
     ScreenshotWriter m_shots;
     bool m_quitAfterShot;
-    bool m_quitAsked = false;
+    std::set<HWND> m_closeAsked;
+    bool m_shotSaved = false;
     QObject m_timerTarget;
     QBasicTimer m_timer;
     std::atomic<QAbstractEventDispatcher*> m_dispatcher{nullptr};

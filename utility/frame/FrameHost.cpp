@@ -2,6 +2,7 @@
 
 #include "utility/frame/MainFrame.h"
 #include "utility/frame/Panes.h"
+#include "utility/frame/UtilStatusView.h"
 #include "utility/dialogs/DialogResources.h"
 #include "utility/dialogs/Shell.h"
 

@@ -2,6 +2,7 @@
 
 #include "utility/frame/ExpandMenuView.h"
 #include "utility/frame/Panes.h"
+#include "utility/frame/UtilStatusView.h"
 #include "utility/include/HostMessages.h"
 #include "utility/include/IAppInfo.h"
 #include "utility/include/ICommandLineInfo.h"

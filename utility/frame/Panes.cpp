@@ -11,7 +11,6 @@
 #include <algorithm>
 
 IMPLEMENT_DYNCREATE(CUtilDummyView, CView)
-IMPLEMENT_DYNCREATE(CUtilStatusView, CView)
 IMPLEMENT_DYNCREATE(CUtilBatchSaveView, CView)
 
 namespace {
@@ -24,33 +23,6 @@ void fillClient(CWnd* w, CDC* dc, COLORREF color)
 } // namespace
 
 void CUtilDummyView::OnDraw(CDC* dc) { fillClient(this, dc, RGB(255, 255, 255)); }
-
-CUtilStatusView::CUtilStatusView()
-{
-    on(WM_STATUS_QUERY, [this](WPARAM w, LPARAM) -> LRESULT {
-        if (w) *reinterpret_cast<int*>(w) = m_nState;
-        return 0;
-    });
-    on(WM_STATUS_RELOAD, [this](WPARAM, LPARAM) -> LRESULT {
-        ++m_nReloads;
-        return 0;
-    });
-    on(WM_STATUS_READY, [this](WPARAM w, LPARAM l) -> LRESULT {
-        if (w) *reinterpret_cast<int*>(w) = m_nState;
-        if (l) *reinterpret_cast<bool*>(l) = runner::stateAllowsRequest(m_nState);
-        return 0;
-    });
-    on(WM_STATUS_MONITOR_OFF, [this](WPARAM, LPARAM) -> LRESULT {
-        PauseReports();
-        return 0;
-    });
-    on(WM_STATUS_MONITOR_ON, [this](WPARAM, LPARAM) -> LRESULT {
-        ResumeReports();
-        return 0;
-    });
-}
-
-void CUtilStatusView::OnDraw(CDC* dc) { fillClient(this, dc, RGB(240, 240, 240)); }
 
 CUtilBatchSaveView::CUtilBatchSaveView()
 {

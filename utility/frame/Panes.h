@@ -1,5 +1,5 @@
-// The panes around the menu tree. The status pane and the batch-save view have parts of their
-// own; until those exist these keep the frame's contract: what is sent to them is answered.
+// The placeholder view and the batch-save band of the main frame; the status pane is
+// UtilStatusView.h.
 #pragma once
 
 #include "utility/frame/MenuDLLProc.h"
@@ -11,24 +11,6 @@ class CUtilDummyView : public CView {
     DECLARE_DYNCREATE(CUtilDummyView)
 public:
     void OnDraw(CDC* dc) override;
-};
-
-class CUtilStatusView : public CView {
-    DECLARE_DYNCREATE(CUtilStatusView)
-public:
-    CUtilStatusView();
-    void OnDraw(CDC* dc) override;
-    void SetItems(const MenuItemList* items) { m_pItems = items; }
-    // Reads every page's settings from the printer.
-    virtual void ReadAllSettings() {}
-    virtual void ResumeReports() { m_bPaused = false; }
-    virtual void PauseReports() { m_bPaused = true; }
-
-    int m_nState = 0;          // the printer state WM_STATUS_QUERY reports
-    int m_nPrevState = 0;
-    bool m_bPaused = false;
-    int m_nReloads = 0;
-    const MenuItemList* m_pItems = nullptr;
 };
 
 class CUtilBatchSaveView : public CView {

@@ -125,6 +125,21 @@ TEST(DevsimInterpreter, RepliesAndCounts)
     }
 }
 
+// The detailed offline causes of DLE DC4 7 4: 0x40 each until set; bit 6 always set.
+TEST(DevsimInterpreter, OfflineDetailBytes)
+{
+    auto p = makePrinter();
+    ASSERT_TRUE(p);
+    const Bytes request = b({0x10, 0x14, 7, 4});
+    p->receive(request.data(), request.size());
+    EXPECT_EQ(drain(*p), b({0x37, 0x23, 0x40, 0x40, 0x40, 0x40, 0x40, 0}));
+    p->setOfflineDetail({0x02, 0x41, 0x00, 0x00, 0x15});
+    p->receive(request.data(), request.size());
+    EXPECT_EQ(drain(*p), b({0x37, 0x23, 0x42, 0x41, 0x40, 0x40, 0x55, 0}));
+    p->requestRestart(1);
+    EXPECT_EQ(p->offlineDetail()[4], 0x55);   // kept across a restart
+}
+
 // Commands arrive in pieces over a port: every split point must give the same result.
 TEST(DevsimInterpreter, TruncatedCommandWaitsForTheRest)
 {

@@ -6,6 +6,7 @@
 #include "utility/frame/FrameHost.h"
 #include "utility/frame/MainFrame.h"
 #include "utility/frame/Panes.h"
+#include "utility/frame/UtilStatusView.h"
 #include "utility/frame/tests/SamplePage.h"
 #include "utility/include/IAppInfo.h"
 #include "utility/include/ICommandLineInfo.h"
@@ -193,10 +194,17 @@ protected:
         m_host->RegisterTemplate();
         if (!m_host->ProcessShellCommand()) return nullptr;
         m_host->ShowMainFrame();
+        // The start-up's reading of the printer warns in this broker (no connection manager, no
+        // printer-information library); the tests look at the boxes that come after it.
+        startupBoxes = m_broker.messageBox.asked;
+        m_broker.messageBox.asked.clear();
+        m_broker.messageBox.kinds.clear();
+        m_broker.messageBox.ownerVisible.clear();
         return m_host->Frame();
     }
 
     CUtilExpandMenuView* tree() { return m_host->Frame()->MenuTree(); }
+    std::vector<std::u16string> startupBoxes;
 
     static SamplePageProbe* probeOf(const CMenuItem& item)
     {

@@ -42,7 +42,18 @@ TEST(FrameScreenshot, RunModeSevenShowsTheMainFrame)
     ASSERT_GE(pic->height, 600);
     // Status pane on top, the page pane right of the menu tree, the batch-save view at the bottom.
     const COLORREF band = RGB(240, 240, 240), page = RGB(255, 255, 255);
-    EXPECT_EQ(pic->pixel(600, 30), band);
+    // The status pane: the window colour, and a 3-pixel line of 0x8B2110 along its bottom.
+    const COLORREF line = 0x8B2110;
+    EXPECT_EQ(pic->pixel(600, 30), page);
+    int lineTop = -1, lineRows = 0;
+    for (int y = 0; y < 120; ++y)
+        if (pic->pixel(600, y) == line) {
+            if (lineTop < 0) lineTop = y;
+            ++lineRows;
+        }
+    EXPECT_GT(lineTop, 30);
+    EXPECT_EQ(lineRows, 3);
+    EXPECT_EQ(pic->pixel(5, lineTop + 1), line);
     EXPECT_EQ(pic->pixel(600, 300), page);
     EXPECT_EQ(pic->pixel(600, pic->height - 30), band);
     EXPECT_NE(pic->pixel(0, 300), page);   // the tree's border at the left

@@ -32,17 +32,19 @@ TEST_F(HostFrameTest, BindsListsAndRegistersThePages)
     SamplePageProbe* probe = probeOf(batch);
     ASSERT_NE(probe, nullptr);
     // The order of the calls over the build: initialise, function 6, the block and its defaults,
-    // the depending blocks (count, then records) and their defaults, then shown as the first page.
-    EXPECT_STREQ(probe->log, "Init;CF6;SDD:10004;GDP:null;GDP:buf;SDD:10010;Shown;");
+    // the depending blocks (count, then records) and their defaults, the printer's settings read,
+    // then shown as the first page.
+    EXPECT_STREQ(probe->log, "Init;CF6;SDD:10004;GDP:null;GDP:buf;SDD:10010;Read;Shown;");
     EXPECT_STREQ(probeOf(*t->HiddenItems()[0])->log, "Init;CF6;");
     // The plain page reports the batch page's id: only the first registers and gets its defaults;
     // the block it depends on is known by then too.
-    EXPECT_STREQ(probeOf(*t->ShownItems()[2])->log, "Init;CF6;GDP:null;GDP:buf;");
+    EXPECT_STREQ(probeOf(*t->ShownItems()[2])->log, "Init;CF6;GDP:null;GDP:buf;Read;");
 
     EXPECT_NE(m_store.Find(0x10004), -1);
     EXPECT_NE(m_store.Find(0x10010), -1);
     EXPECT_EQ(m_store.Find(0x10006), -1);   // the hidden page's block: only listed entries are walked
-    EXPECT_EQ(m_store.GetCount(), 2);
+    EXPECT_NE(m_store.Find(kPrinterInfoBlockId), -1);   // the status pane's printer information
+    EXPECT_EQ(m_store.GetCount(), 3);
 
     // Progress per section, (k*100)/n + 1 then (k*100)/n, and 101, 100 at the end.
     std::vector<int> progress;

@@ -1,0 +1,83 @@
+// PosUtility as a person starts it on a simulated printer (port WVNPRT1 of the port list), on the
+// offscreen presentation: the main frame's picture shows the status pane with the printer read
+// from the printer, and the printer received the status request and the settings read.
+#include "outside/devsim/Printer.h"
+#include "outside/devsim/TcpServer.h"
+
+#include "platform/base/Path.h"
+#include "platform/base/Process.h"
+#include "platform/gdi/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Pixels clearly darker than the pane's white in a band of the picture: text.
+int darkPixels(const plat::gdi::Dib& pic, int top, int bottom, int right)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 8; x < right; ++x)
+            if ((pic.pixel(x, y) & 0xFF) < 0x80) ++n;
+    return n;
+}
+
+TEST(FrameOnDevsimShot, StatusPaneShowsThePrinter)
+{
+    char tmpl[] = "/tmp/frameondevsim-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string base = tmpl;
+    const std::string shots = base + "/shots", root = base + "/root";
+    std::filesystem::create_directories(shots);
+    std::filesystem::create_directories(root + "/ProgramData/PortCommLib");
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all);
+
+    auto printer = devsim::Printer::create("RC80T");
+    ASSERT_TRUE(printer);
+    std::string error;
+    auto server = devsim::TcpServer::start(*printer, "127.0.0.1", 0, &error);
+    ASSERT_TRUE(server) << error;
+    std::ofstream(root + "/ProgramData/PortCommLib/ports.ini")
+        << "[WVNPRT1]\nKind=NET\nTarget=tcp://127.0.0.1:" << server->port() << "\n";
+
+    plat::ProcessOptions opts;
+    opts.extraEnvironment = {"POSSUITE_ROOT=" + root, "QT_QPA_PLATFORM=offscreen", "POSSUITE_UI=offscreen",
+                             "POSSUITE_SCREENSHOT_DIR=" + shots, "POSSUITE_QUIT_AFTER_SHOT=1"};
+    std::string out;
+    auto code = plat::runProcess(std::string(POS_BIN_DIR) + "/PosUtility", {"/pWVNPRT1"}, 60000, &out, opts);
+    ASSERT_TRUE(code) << "PosUtility did not end\n" << out;
+
+    std::string picture;
+    for (const auto& e : std::filesystem::directory_iterator(shots))
+        if (e.path().filename().string().rfind("RC-80T_Utility_Ver.1.00-", 0) == 0) picture = e.path().string();
+    ASSERT_FALSE(picture.empty()) << "no picture of the main frame\n" << out;
+    auto pic = plat::gdi::loadPng(picture);
+    ASSERT_TRUE(pic);
+    // The printer line at (12, 6) and the port line at (12, 30): text in both.
+    EXPECT_GT(darkPixels(*pic, 4, 22, 300), 40);
+    EXPECT_GT(darkPixels(*pic, 28, 44, 300), 40);
+    // The state line below them ("Online"), and the pane's 3-pixel bottom line.
+    EXPECT_GT(darkPixels(*pic, 44, 58, 300), 20);
+    int lineRows = 0;
+    for (int y = 0; y < 120; ++y)
+        if (pic->pixel(600, y) == 0x8B2110) ++lineRows;
+    EXPECT_EQ(lineRows, 3);
+
+    const auto log = printer->commandLog();
+    auto has = [&](const std::string& prefix) {
+        return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_TRUE(has("DLE DC4 07 01"));   // the status request of the pane
+    EXPECT_TRUE(has("GS ( y"));          // the printer's settings read
+    EXPECT_TRUE(has("GS I 43"));         // its name
+    server.reset();
+    std::filesystem::remove_all(base);
+}
+
+} // namespace
