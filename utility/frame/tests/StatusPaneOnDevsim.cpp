@@ -17,7 +17,7 @@
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
-#include "platform/base/tests/MachineRootFixture.h"
+#include "testing/SuiteTesting.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/Afx.h"
 #include "platform/ui/MessageBox.h"
