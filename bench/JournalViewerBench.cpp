@@ -39,7 +39,8 @@ struct Year {
             std::string folder = plat::joinPath(ej, day);
             if (i < kDays) {
                 plat::createDirectories(folder, 0755);
-                plat::writeFileAtomic(plat::joinPath(folder, "Coupon.ini"), "[Coupon]\nLoadNo=0\n[000000000]\nCoupon000=1\n");
+                plat::writeFileAtomic(plat::joinPath(folder, "Coupon.ini"),
+                                      "[Coupon]\nLoadNo=0\n[000000000]\nCoupon000=1\n");
             }
             plat::writeFileAtomic(plat::joinPath(folder, name), "\x1B@receipt\n\x1DVA\x03");
         }
@@ -77,10 +78,11 @@ void BM_ReceiptBmp(benchmark::State& state)
         });
         std::fclose(f);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * (kWidth + 2 * kMargin) * 3 * kRows);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * (kWidth + 2 * kMargin) * 3 *
+                            kRows);
 }
 BENCHMARK(BM_ReceiptBmp)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(0);   // 1: a real file, 0: no disk
 
-} // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

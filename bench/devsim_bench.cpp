@@ -48,7 +48,8 @@ void randomBytesThenStatus(benchmark::State& state)
 {
     const size_t total = static_cast<size_t>(state.range(0)) << 20;
     std::vector<std::uint8_t> noise = randomBytes(total);
-    const std::string out = (std::filesystem::temp_directory_path() / ("devsim-bench-" + std::to_string(getpid()))).string();
+    const std::string out =
+        (std::filesystem::temp_directory_path() / ("devsim-bench-" + std::to_string(getpid()))).string();
     double before = statusKiB("VmRSS");
     for (auto _ : state) {
         std::filesystem::remove_all(out);
@@ -83,13 +84,14 @@ void programPeakResidentSize(benchmark::State& state)
 {
     const size_t total = static_cast<size_t>(state.range(0)) << 20;
     std::vector<std::uint8_t> noise = randomBytes(total);
-    const std::string out = (std::filesystem::temp_directory_path() / ("devsim-bench-" + std::to_string(getpid()))).string();
+    const std::string out =
+        (std::filesystem::temp_directory_path() / ("devsim-bench-" + std::to_string(getpid()))).string();
     for (auto _ : state) {
         std::filesystem::remove_all(out);
         plat::ProcessOptions po;
         po.captureOutput = true;
-        HANDLE process = plat::startProcess(POS_BIN_DIR "/devsim",
-                                            {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", out}, po);
+        HANDLE process = plat::startProcess(
+            POS_BIN_DIR "/devsim", {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", out}, po);
         if (!process) {
             state.SkipWithError("cannot start devsim");
             break;
@@ -98,7 +100,8 @@ void programPeakResidentSize(benchmark::State& state)
         const std::string marker = "listening on 127.0.0.1:";
         for (int i = 0; i < 250 && port == 0; ++i) {
             std::string text = plat::processOutput(process);
-            if (size_t at = text.find(marker); at != std::string::npos && text.find('\n', at) != std::string::npos)
+            if (size_t at = text.find(marker);
+                at != std::string::npos && text.find('\n', at) != std::string::npos)
                 port = std::atoi(text.c_str() + at + marker.size());
             else
                 WaitForSingleObject(process, 20);
@@ -129,7 +132,7 @@ void programPeakResidentSize(benchmark::State& state)
     std::filesystem::remove_all(out);
 }
 
-} // namespace
+}   // namespace
 
 BENCHMARK(randomBytesThenStatus)->Arg(13)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(programPeakResidentSize)->Arg(13)->Unit(benchmark::kMillisecond)->Iterations(1);

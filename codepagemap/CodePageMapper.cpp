@@ -56,7 +56,8 @@ std::uint32_t valueOf(const State& s, std::uint8_t b)
     std::uint32_t v = 0;
     if (auto it = s.charSets.find(s.charSetParam); it != s.charSets.end() && it->second->lookUp(b, &v) == 0)
         return v;
-    if (auto it = s.codeTables.find(s.codeTableParam); it != s.codeTables.end() && it->second->lookUp(b, &v) == 0)
+    if (auto it = s.codeTables.find(s.codeTableParam);
+        it != s.codeTables.end() && it->second->lookUp(b, &v) == 0)
         return v;
     return kSpace;
 }
@@ -86,7 +87,8 @@ std::string tableFolder(const std::string& settingsPath)
 }
 
 template <typename Table>
-std::int32_t loadInto(std::map<std::uint8_t, std::unique_ptr<Table>>& into, int param, const std::string& path)
+std::int32_t loadInto(std::map<std::uint8_t, std::unique_ptr<Table>>& into, int param,
+                      const std::string& path)
 {
     auto byte = static_cast<std::uint8_t>(param & 0xFF);
     std::unique_ptr<Table> t(new (std::nothrow) Table(byte));
@@ -112,7 +114,8 @@ std::int32_t initialize(State& s, const char* settingsPath)
         if (!isTable && name.find(u"ICS") == std::u16string::npos) continue;
         auto param = profileInt(ini->get(name, isTable ? u"TableCommandParam" : u"ICSCommandParam"), -1);
         auto fileValue = ini->get(name, isTable ? u"TableFileName" : u"ICSFileName");
-        std::string file = fileValue && !fileValue->empty() ? plat::encode(kSettingsPage, *fileValue) : "NONE";
+        std::string file =
+            fileValue && !fileValue->empty() ? plat::encode(kSettingsPage, *fileValue) : "NONE";
         if (file.size() > kMaxFileName) file.resize(kMaxFileName);
         std::string full = folder + file;
         for (char& c : full)
@@ -133,8 +136,8 @@ std::int32_t select(const std::map<std::uint8_t, std::unique_ptr<Table>>& tables
     return QVCUC_SUCCESS;
 }
 
-} // namespace
-} // namespace codepagemap
+}   // namespace
+}   // namespace codepagemap
 
 using codepagemap::state;
 

@@ -11,8 +11,8 @@
 
 enum QVCUCResultCode : std::int32_t {
     QVCUC_SUCCESS = 0,
-    QVCUC_ERR_PARAM = -2,      // bad argument, or no table loaded under the selected parameter
-    QVCUC_ERR_OPEN = -3,       // a file cannot be opened, or the settings file has no sections
+    QVCUC_ERR_PARAM = -2,   // bad argument, or no table loaded under the selected parameter
+    QVCUC_ERR_OPEN = -3,    // a file cannot be opened, or the settings file has no sections
     QVCUC_ERR_MEMORY = -4,
     QVCUC_ERR_NOTFOUND = -5,   // the byte is not in the table
 };

@@ -13,10 +13,7 @@ namespace {
 // The reader's buffer: at most 255 characters and the terminator per chunk of a line.
 constexpr int kLineBuffer = 256;
 
-bool isHex(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 unsigned hexValue(char c)
 {
@@ -37,7 +34,7 @@ std::optional<std::uint32_t> parseField(std::string_view f)
     return v;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<ByteMap::Entry> ByteMap::parseLine(std::string_view line)
 {
@@ -82,4 +79,4 @@ std::int32_t ByteMap::lookUp(std::uint8_t byte, std::uint32_t* value) const
     return QVCUC_SUCCESS;
 }
 
-} // namespace codepagemap
+}   // namespace codepagemap

@@ -61,7 +61,10 @@ public:
     std::int32_t load(const char* path) override { return m_map.load(path); }
     void clear() override { m_map.clear(); }
     std::uint8_t commandParam() const override { return m_param; }
-    std::int32_t lookUp(std::uint8_t byte, std::uint32_t* value) const override { return m_map.lookUp(byte, value); }
+    std::int32_t lookUp(std::uint8_t byte, std::uint32_t* value) const override
+    {
+        return m_map.lookUp(byte, value);
+    }
 
 private:
     ByteMap m_map;
@@ -75,11 +78,14 @@ public:
     std::int32_t load(const char* path) override { return m_map.load(path); }
     void clear() override { m_map.clear(); }
     std::uint8_t commandParam() const override { return m_param; }
-    std::int32_t lookUp(std::uint8_t byte, std::uint32_t* value) const override { return m_map.lookUp(byte, value); }
+    std::int32_t lookUp(std::uint8_t byte, std::uint32_t* value) const override
+    {
+        return m_map.lookUp(byte, value);
+    }
 
 private:
     ByteMap m_map;
     std::uint8_t m_param;
 };
 
-} // namespace codepagemap
+}   // namespace codepagemap

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define check(ok)                                                              \
-    do {                                                                       \
-        if (!(ok)) {                                                           \
-            std::fprintf(stderr, "check failed: %s line %d\n", #ok, __LINE__); \
-            std::abort();                                                      \
-        }                                                                      \
+#define check(ok)                                                                                            \
+    do {                                                                                                     \
+        if (!(ok)) {                                                                                         \
+            std::fprintf(stderr, "check failed: %s line %d\n", #ok, __LINE__);                               \
+            std::abort();                                                                                    \
+        }                                                                                                    \
     } while (0)

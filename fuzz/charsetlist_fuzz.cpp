@@ -10,8 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 2)
-        return 0;
+    if (size < 2) return 0;
     const LONG from = data[0] * 4;
     const LONG to = data[1] * 4 + 1;
     const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);

@@ -27,12 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
             char buf[16];
             DWORD needed = 0;
             tree.ReadKey(path.data(), static_cast<DWORD>(path.size()), buf, sizeof buf, &needed);
-            tree.WriteKey(path.data(), static_cast<DWORD>(path.size()), value.data(), static_cast<DWORD>(value.size()));
+            tree.WriteKey(path.data(), static_cast<DWORD>(path.size()), value.data(),
+                          static_cast<DWORD>(value.size()));
             DWORD count = 0;
             size_t slash = path.rfind('/');
             if (slash != std::string::npos) {
                 tree.GetArrayCount(path.data(), static_cast<DWORD>(slash), &count);
-                tree.GetArrayMember(path.data(), static_cast<DWORD>(slash), 0, "Name", 4, buf, sizeof buf, &needed);
+                tree.GetArrayMember(path.data(), static_cast<DWORD>(slash), 0, "Name", 4, buf, sizeof buf,
+                                    &needed);
             }
         }
         tree.text();

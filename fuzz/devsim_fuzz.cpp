@@ -92,7 +92,7 @@ void receiveBlocks(devsim::Printer& p, const std::uint8_t* data, size_t size)
     }
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {

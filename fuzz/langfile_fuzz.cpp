@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int kind;
         const char16_t* section;
     } kinds[] = {
-        {kLangCmnStr, u"CMN_STR"}, {kLangCmnMsg, u"CMN_MSG"}, {kLangCap, u"F_CAP"}, {kLangCmb, u"F_CMB"},
-        {kLangLstCtrl, u"F_LSTCTRL"}, {kLangMsg, u"F_MSG"}, {kLangStr, u"F_STR"},
+        {kLangCmnStr, u"CMN_STR"},    {kLangCmnMsg, u"CMN_MSG"}, {kLangCap, u"F_CAP"}, {kLangCmb, u"F_CMB"},
+        {kLangLstCtrl, u"F_LSTCTRL"}, {kLangMsg, u"F_MSG"},      {kLangStr, u"F_STR"},
     };
     CLangResMgr store;
     for (const auto& k : kinds)
@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)store.GetComboText(id, entry.m_nItemData);
         (void)store.GetComboTextAt(id, 2);
     }
-    for (const auto& [id, entry] : store.m_mapCap) (void)store.GetCaption(entry.m_nValue == -1 ? id : entry.m_nValue);
+    for (const auto& [id, entry] : store.m_mapCap)
+        (void)store.GetCaption(entry.m_nValue == -1 ? id : entry.m_nValue);
     return 0;
 }

@@ -11,12 +11,21 @@
 
 namespace {
 
-const char* const kPaths[] = {"ModelName/val", "ModelName/opt", "Support/val", "PaperWidth/Default/val",
-                              "PaperWidth/80mm/Standard/PrintableArea/val", "a//b", "/x", "x/", "", "DPI"};
-const DWORD kKeys[] = {0x1, 0x10001, 0x3, 0x4, 0x10004, 0x106, 0x10206, 0x103, 0x1FF, 0xF0010300, 0xF0020300,
-                       0x401, 0x1010407, 0xF0010501, 0x10600, 0xF0010000, 0x700, 0xFFFFFFFF};
+const char* const kPaths[] = {"ModelName/val",
+                              "ModelName/opt",
+                              "Support/val",
+                              "PaperWidth/Default/val",
+                              "PaperWidth/80mm/Standard/PrintableArea/val",
+                              "a//b",
+                              "/x",
+                              "x/",
+                              "",
+                              "DPI"};
+const DWORD kKeys[] = {0x1,       0x10001,    0x3,     0x4,        0x10004,    0x106,
+                       0x10206,   0x103,      0x1FF,   0xF0010300, 0xF0020300, 0x401,
+                       0x1010407, 0xF0010501, 0x10600, 0xF0010000, 0x700,      0xFFFFFFFF};
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -40,8 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string path;
     for (DWORD key : kKeys)
-        if (BuildModelKeyPath(key, &doc, path))
-            doc.GetString(path + "/val", out);
+        if (BuildModelKeyPath(key, &doc, path)) doc.GetString(path + "/val", out);
 
     std::vector<BYTE> serial;
     const bool hadDocument = doc.HasDocument();

@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     posshared::COposMisc::StripComment(stripped);
     std::vector<BYTE> bytes;
     posshared::COposRegistry::ParseHexBytes(value, bytes);
-    for (int i = 0; i < 64 && !list.empty(); ++i)
-        posshared::COposRegistry::TakeNextString(list, item);
+    for (int i = 0; i < 64 && !list.empty(); ++i) posshared::COposRegistry::TakeNextString(list, item);
     LONG numbers[16];
     posprinter::CPtrMisc::ParseNumberList(text.c_str(), 16, numbers);
     for (LONG conversion : {0, 1, 2}) {
@@ -27,7 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         posprinter::CPtrMisc::ConvertFromText(conversion, text.data(), static_cast<LONG>(text.size()), out);
     }
     posshared::CStringEx b(text.data(), static_cast<int>(text.size()));
-    if (size > 2)
-        b.Replace(text.substr(0, size / 3).c_str(), text.substr(size / 3, size / 3).c_str());
+    if (size > 2) b.Replace(text.substr(0, size / 3).c_str(), text.substr(size / 3, size / 3).c_str());
     return 0;
 }

@@ -15,15 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     plat::ProfileFile doc = plat::ProfileFile::parse(bytes);
     const std::string once = doc.serialize();
     // Code units are kept as they are, so a whole UTF-16 file comes back byte for byte.
-    if (doc.encoding() == plat::ProfileEncoding::Utf16Le && size % 2 == 0)
-        check(once == bytes);
+    if (doc.encoding() == plat::ProfileEncoding::Utf16Le && size % 2 == 0) check(once == bytes);
     const std::string twice = plat::ProfileFile::parse(once).serialize();
     check(plat::ProfileFile::parse(twice).serialize() == twice);
 
     for (const auto& name : doc.sectionNames()) {
         check(doc.hasSection(name));
-        for (const auto& [key, value] : doc.section(name))
-            check(doc.get(name, key).has_value());
+        for (const auto& [key, value] : doc.section(name)) check(doc.get(name, key).has_value());
         doc.sectionLines(name);
         doc.keyNames(name);
     }
@@ -34,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(plat::ProfileFile::parse(edited).get(u"FuzzSection", u"FuzzKey").value_or(u"") == u"value");
     check(doc.removeKey(u"FuzzSection", u"FuzzKey"));
     check(!doc.get(u"FuzzSection", u"FuzzKey").has_value());
-    doc.replaceSection(u"FuzzSection", { u"a=1", u"b" });
+    doc.replaceSection(u"FuzzSection", {u"a=1", u"b"});
     check(doc.get(u"FuzzSection", u"a").value_or(u"") == u"1");
     check(doc.removeSection(u"FuzzSection"));
     check(!doc.hasSection(u"FuzzSection"));

@@ -22,19 +22,17 @@ RegNode emptyHive()
     return root;
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::vector<RegStatement> sts;
     plat::RegTextResult parsed = plat::reg::parseRegText(bytes, RegTextSource::Import, &sts);
-    if (parsed.status != ERROR_SUCCESS)
-        check(parsed.message.rfind("line ", 0) == 0);
+    if (parsed.status != ERROR_SUCCESS) check(parsed.message.rfind("line ", 0) == 0);
 
     RegNode first = emptyHive();
-    if (plat::reg::buildTree(bytes, first).result.status != ERROR_SUCCESS)
-        return 0;
+    if (plat::reg::buildTree(bytes, first).result.status != ERROR_SUCCESS) return 0;
     // What was read, damaged or not, is written as a whole file.
     const std::string once = plat::reg::hiveText(first);
     RegNode second = emptyHive();

@@ -10,11 +10,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (auto g = plat::com::parseGuid(text))
-        (void)plat::com::guidToUtf8(*g);
+    if (auto g = plat::com::parseGuid(text)) (void)plat::com::guidToUtf8(*g);
 
-    static const VARTYPE kTargets[] = {VT_I1, VT_I2, VT_I4, VT_I8, VT_UI1, VT_UI2, VT_UI4, VT_UI8, VT_INT,
-                                       VT_UINT, VT_BOOL, VT_R4, VT_R8, VT_BSTR, VT_DISPATCH, VT_EMPTY};
+    static const VARTYPE kTargets[] = {VT_I1,  VT_I2,   VT_I4,       VT_I8,   VT_UI1,  VT_UI2,
+                                       VT_UI4, VT_UI8,  VT_INT,      VT_UINT, VT_BOOL, VT_R4,
+                                       VT_R8,  VT_BSTR, VT_DISPATCH, VT_EMPTY};
     VARIANT src;
     VariantInit(&src);
     src.vt = VT_BSTR;

@@ -8,8 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0)
-        return 0;
+    if (size == 0) return 0;
     const std::size_t step = 1 + data[0] % 16;
     posprinter::CPtrY8k5InputData classifier;
     std::vector<CoreBytes> pieces;
@@ -18,17 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t n = at + step <= size ? step : size - at;
         classifier.ClassifyData(data + at, static_cast<LONG>(n), pieces);
         for (const CoreBytes& p : pieces) {
-            if (p.size() < 2)
-                __builtin_trap();
+            if (p.size() < 2) __builtin_trap();
             const int kind = static_cast<std::uint8_t>(p[0]);
-            if (kind == 255 && p.size() != 2)
-                __builtin_trap();
-            if (kind == 1 && p.size() != 5)
-                __builtin_trap();
+            if (kind == 255 && p.size() != 2) __builtin_trap();
+            if (kind == 1 && p.size() != 5) __builtin_trap();
             out += p.size() - 1;
         }
     }
-    if (out > size - 1)
-        __builtin_trap();
+    if (out > size - 1) __builtin_trap();
     return 0;
 }

@@ -21,7 +21,8 @@ CCmdToUnicode::CCmdToUnicode(const std::string& programFolder)
         plat::symbol<QVCUC_RegistNotifyResultCallback_t>(m_module, "QVCUC_RegistNotifyResultCallback");
     m_setCodeTable = plat::symbol<QVCUC_SetCodeTable_t>(m_module, "QVCUC_SetCodeTable");
     m_setEncodeType = plat::symbol<QVCUC_SetEncodeType_t>(m_module, "QVCUC_SetEncodeType");
-    m_setInternationalCharSet = plat::symbol<QVCUC_SetInternationalCharSet_t>(m_module, "QVCUC_SetInternationalCharSet");
+    m_setInternationalCharSet =
+        plat::symbol<QVCUC_SetInternationalCharSet_t>(m_module, "QVCUC_SetInternationalCharSet");
     m_unregistNotifyResultCallback =
         plat::symbol<QVCUC_UnregistNotifyResultCallback_t>(m_module, "QVCUC_UnregistNotifyResultCallback");
     if (!m_initialize) return;
@@ -53,4 +54,4 @@ char16_t CCmdToUnicode::convertByte(std::uint8_t byte)
     return m_convertSingleByte(byte, &unit) == QVCUC_SUCCESS ? unit : kSpace;
 }
 
-} // namespace journalviewer
+}   // namespace journalviewer

@@ -44,4 +44,4 @@ private:
     QVCUC_UnregistNotifyResultCallback_t m_unregistNotifyResultCallback = nullptr;
 };
 
-} // namespace journalviewer
+}   // namespace journalviewer

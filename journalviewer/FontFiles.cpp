@@ -25,22 +25,22 @@ std::uint32_t le32(const std::vector<std::uint8_t>& b, size_t at)
 // The BMP headers, as written.
 #pragma pack(push, 1)
 struct BmpHeaders {
-    char magic[2];                 //  0: "BM"
-    std::uint32_t fileSize;        //  2
-    std::uint16_t reserved1;       //  6
-    std::uint16_t reserved2;       //  8
-    std::uint32_t bitsOffset;      // 10
-    std::uint32_t infoSize;        // 14: 40
-    std::int32_t width;            // 18
-    std::int32_t height;           // 22: positive, bottom row first
-    std::uint16_t planes;          // 26: 1
-    std::uint16_t bitCount;        // 28
-    std::uint32_t compression;     // 30: 0
-    std::uint32_t imageSize;       // 34
-    std::int32_t xPelsPerMeter;    // 38: 3780
-    std::int32_t yPelsPerMeter;    // 42: 3780
-    std::uint32_t colorsUsed;      // 46: 0
-    std::uint32_t colorsImportant; // 50: 0
+    char magic[2];                   //  0: "BM"
+    std::uint32_t fileSize;          //  2
+    std::uint16_t reserved1;         //  6
+    std::uint16_t reserved2;         //  8
+    std::uint32_t bitsOffset;        // 10
+    std::uint32_t infoSize;          // 14: 40
+    std::int32_t width;              // 18
+    std::int32_t height;             // 22: positive, bottom row first
+    std::uint16_t planes;            // 26: 1
+    std::uint16_t bitCount;          // 28
+    std::uint32_t compression;       // 30: 0
+    std::uint32_t imageSize;         // 34
+    std::int32_t xPelsPerMeter;      // 38: 3780
+    std::int32_t yPelsPerMeter;      // 42: 3780
+    std::uint32_t colorsUsed;        // 46: 0
+    std::uint32_t colorsImportant;   // 50: 0
 };
 #pragma pack(pop)
 static_assert(sizeof(BmpHeaders) == 54);
@@ -61,7 +61,7 @@ size_t dataBytes(int width, int bpp)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 int cutOutFontArchive(const std::string& modelFile, const std::string& archivePath)
 {
@@ -75,7 +75,8 @@ int cutOutFontArchive(const std::string& modelFile, const std::string& archivePa
     size_t start = 0;
     bool found = false;
     for (size_t i = 0; i + 21 <= b.size() && !found; ++i) {
-        if (std::memcmp(b.data() + i, kMarker, kMarkerSize) == 0 && b[i + kMarkerSize] == 'P' && b[i + kMarkerSize + 1] == 'K') {
+        if (std::memcmp(b.data() + i, kMarker, kMarkerSize) == 0 && b[i + kMarkerSize] == 'P' &&
+            b[i + kMarkerSize + 1] == 'K') {
             start = i + kMarkerSize;
             found = true;
         }
@@ -85,7 +86,8 @@ int cutOutFontArchive(const std::string& modelFile, const std::string& archivePa
     if (!fits(start, kLocalHeader)) return 1;
     size_t directory = start + kLocalHeader + le16(b, start + 26) + le16(b, start + 28) + le32(b, start + 18);
     if (!fits(directory, kDirectoryEntry)) return 1;
-    size_t record = directory + kDirectoryEntry + le16(b, directory + 28) + le16(b, directory + 30) + le16(b, directory + 32);
+    size_t record = directory + kDirectoryEntry + le16(b, directory + 28) + le16(b, directory + 30) +
+        le16(b, directory + 32);
     if (!fits(record, kEndRecord)) return 1;
     size_t end = record + kEndRecord + le16(b, record + 20);
     if (end > b.size()) return 1;
@@ -106,9 +108,10 @@ int printLength(const char*, unsigned long length) { return static_cast<int>(len
 int replaceYes(const char*) { return 1; }
 int passwordYes(char*, int, const char*, const char*) { return 1; }
 std::uint64_t noMessage(const char*, std::uint64_t) { return 0; }
-} // namespace
+}   // namespace
 
-int unpackFonts(const std::string& programFolder, const std::string& archivePath, const std::string& folder, int flag)
+int unpackFonts(const std::string& programFolder, const std::string& archivePath, const std::string& folder,
+                int flag)
 {
     HMODULE lib = plat::loadModule(plat::joinPath(programFolder, kUnZipName));
     if (!lib) return -1;
@@ -171,7 +174,9 @@ int writeBmp(std::FILE* file, int width, int height, int bpp, const BmpRowSource
     std::vector<std::uint8_t> palette(paletteBytes);
     int entries = static_cast<int>(paletteBytes / 4);
     for (int i = 0; i < entries; ++i) {
-        std::uint8_t g = bpp == 8 ? static_cast<std::uint8_t>(i) : bpp == 4 ? static_cast<std::uint8_t>(17 * i) : (i ? 255 : 0);
+        std::uint8_t g = bpp == 8 ? static_cast<std::uint8_t>(i)
+            : bpp == 4            ? static_cast<std::uint8_t>(17 * i)
+                                  : (i ? 255 : 0);
         palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = g;
     }
     if (paletteBytes) ok = ok && std::fwrite(palette.data(), 1, palette.size(), file) == palette.size();
@@ -196,7 +201,8 @@ int writeBmp(std::FILE* file, int width, int height, int bpp, const BmpRowSource
         case 8: std::memcpy(out, r.plane2, w); break;
         case 4:
             std::fill(line.begin(), line.end(), 0);
-            for (size_t x = 0; x < w; ++x) out[x / 2] |= static_cast<std::uint8_t>((r.plane2[x] / 17) << (x % 2 ? 0 : 4));
+            for (size_t x = 0; x < w; ++x)
+                out[x / 2] |= static_cast<std::uint8_t>((r.plane2[x] / 17) << (x % 2 ? 0 : 4));
             break;
         case 1:
             std::fill(line.begin(), line.end(), 0);
@@ -209,8 +215,8 @@ int writeBmp(std::FILE* file, int width, int height, int bpp, const BmpRowSource
     return ok ? 1 : 0;
 }
 
-int writeBmp(std::FILE* file, const std::uint8_t* p1, const std::uint8_t* p2, const std::uint8_t* p3, int width,
-             int height, int bpp)
+int writeBmp(std::FILE* file, const std::uint8_t* p1, const std::uint8_t* p2, const std::uint8_t* p3,
+             int width, int height, int bpp)
 {
     size_t w = static_cast<size_t>(width < 0 ? 0 : width);
     return writeBmp(file, width, height, bpp, [&](int y) {
@@ -219,4 +225,4 @@ int writeBmp(std::FILE* file, const std::uint8_t* p1, const std::uint8_t* p2, co
     });
 }
 
-} // namespace journalviewer
+}   // namespace journalviewer

@@ -16,7 +16,8 @@ int cutOutFontArchive(const std::string& modelFile, const std::string& archivePa
 
 // The unzip library's result, or -1 when UnZip.so is missing from the program folder or older
 // than 6 (or asks for a newer caller interface than 6.0.0). flag 0 lists instead of extracting.
-int unpackFonts(const std::string& programFolder, const std::string& archivePath, const std::string& folder, int flag);
+int unpackFonts(const std::string& programFolder, const std::string& archivePath, const std::string& folder,
+                int flag);
 
 // One picture row as the writer wants it: three planes of `width` bytes each, top row 0.
 struct BmpRow {
@@ -32,7 +33,7 @@ using BmpRowSource = std::function<BmpRow(int row)>;
 // written) or a write error.
 int writeBmp(std::FILE* file, int width, int height, int bitsPerPixel, const BmpRowSource& rows);
 // The same from whole planes of width * height bytes, top row first.
-int writeBmp(std::FILE* file, const std::uint8_t* plane1, const std::uint8_t* plane2, const std::uint8_t* plane3,
-             int width, int height, int bitsPerPixel);
+int writeBmp(std::FILE* file, const std::uint8_t* plane1, const std::uint8_t* plane2,
+             const std::uint8_t* plane3, int width, int height, int bitsPerPixel);
 
-} // namespace journalviewer
+}   // namespace journalviewer

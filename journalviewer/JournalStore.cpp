@@ -64,7 +64,8 @@ int profileInt(const plat::ProfileFile& ini, std::u16string_view section, std::u
     bool neg = (*v)[0] == u'-';
     if (neg || (*v)[0] == u'+') i = 1;
     long long n = 0;
-    for (; i < v->size() && (*v)[i] >= u'0' && (*v)[i] <= u'9'; ++i) n = std::min(n * 10 + ((*v)[i] - u'0'), 0x7FFFFFFFLL);
+    for (; i < v->size() && (*v)[i] >= u'0' && (*v)[i] <= u'9'; ++i)
+        n = std::min(n * 10 + ((*v)[i] - u'0'), 0x7FFFFFFFLL);
     return static_cast<int>(neg ? -n : n);
 }
 
@@ -89,7 +90,7 @@ std::string dayDigits(int year, int month, int day)
     return d;
 }
 
-} // namespace
+}   // namespace
 
 std::string FormatReceiptDate(std::string_view d, Language language)
 {
@@ -108,8 +109,8 @@ std::string FormatReceiptDate(std::string_view d, Language language)
 std::string FormatReceiptTime(std::string_view t)
 {
     if (t.size() < kTimeDigits) return {};
-    return std::string(t.substr(0, 2)) + ":" + std::string(t.substr(2, 2)) + ":" + std::string(t.substr(4, 2)) + " " +
-           std::string(t.substr(6, 3));
+    return std::string(t.substr(0, 2)) + ":" + std::string(t.substr(2, 2)) + ":" +
+        std::string(t.substr(4, 2)) + " " + std::string(t.substr(6, 3));
 }
 
 std::string JournalStore::rootFolder()
@@ -127,7 +128,8 @@ void JournalStore::ListJournalDay(std::string_view day, std::vector<ReceiptItem>
     ScanJournalFolder(rootFolder() + m_model + "/" + std::string(day) + "/", day, items);
 }
 
-void JournalStore::ScanJournalFolder(const std::string& folder, std::string_view day, std::vector<ReceiptItem>& items) const
+void JournalStore::ScanJournalFolder(const std::string& folder, std::string_view day,
+                                     std::vector<ReceiptItem>& items) const
 {
     if (!plat::directoryExists(folder)) return;
     std::optional<plat::ProfileFile> coupons = plat::ProfileFile::load(folder + "Coupon.ini", 1252);
@@ -152,10 +154,7 @@ void JournalStore::ScanJournalFolder(const std::string& folder, std::string_view
     }
 }
 
-int JournalStore::compare(const ReceiptItem& a, const ReceiptItem& b)
-{
-    return a.sortKey.compare(b.sortKey);
-}
+int JournalStore::compare(const ReceiptItem& a, const ReceiptItem& b) { return a.sortKey.compare(b.sortKey); }
 
 std::vector<ReceiptItem> JournalStore::listSelection(Date first, Date last) const
 {
@@ -183,4 +182,4 @@ std::vector<ReceiptItem> JournalStore::listSelection(Date first, Date last) cons
     return items;
 }
 
-} // namespace journalviewer
+}   // namespace journalviewer

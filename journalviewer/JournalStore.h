@@ -17,7 +17,7 @@ struct ReceiptItem {
     std::string caption;   // row number after sorting
     std::string date;
     std::string time;
-    std::string coupon;    // printed coupons, "" for none
+    std::string coupon;   // printed coupons, "" for none
     std::string path;
     std::string sortKey;   // day digits and time digits
 };
@@ -38,7 +38,8 @@ public:
     // The store's root folder, ending with '/'.
     static std::string rootFolder();
     void ListJournalDay(std::string_view dayDigits, std::vector<ReceiptItem>& items) const;
-    void ScanJournalFolder(const std::string& folder, std::string_view dayDigits, std::vector<ReceiptItem>& items) const;
+    void ScanJournalFolder(const std::string& folder, std::string_view dayDigits,
+                           std::vector<ReceiptItem>& items) const;
     // Every receipt of the days first..last (at most 366 days apart), oldest first, numbered.
     std::vector<ReceiptItem> listSelection(Date first, Date last) const;
 
@@ -50,4 +51,4 @@ private:
     Language m_language;
 };
 
-} // namespace journalviewer
+}   // namespace journalviewer

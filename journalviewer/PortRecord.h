@@ -34,14 +34,14 @@ static_assert(offsetof(JournalOpenBlock, parallelNumber) == 32);
 static_assert(offsetof(JournalOpenBlock, timeoutMs) == 60);
 
 struct PortRecord {
-    std::uint32_t portKind;         //  0: PortKind
-    std::uint32_t pad;              //  4
-    const char* portName;           //  8: the profile's port text
-    std::uint32_t word2;            // 16: 4
-    std::uint32_t word3;            // 20: 0
-    std::uint32_t word4;            // 24: 8
-    std::uint32_t word5;            // 28: 0
-    JournalOpenBlock open;          // 32
+    std::uint32_t portKind;   //  0: PortKind
+    std::uint32_t pad;        //  4
+    const char* portName;     //  8: the profile's port text
+    std::uint32_t word2;      // 16: 4
+    std::uint32_t word3;      // 20: 0
+    std::uint32_t word4;      // 24: 8
+    std::uint32_t word5;      // 28: 0
+    JournalOpenBlock open;    // 32
 };
 static_assert(sizeof(PortRecord) == 96);
 static_assert(offsetof(PortRecord, portName) == 8);
@@ -52,14 +52,14 @@ constexpr std::size_t kModelNameSize = 128;
 constexpr std::size_t kPathSize = 260;
 
 struct JournalConnection {
-    char modelName[kModelNameSize];            //   0
-    char graphicsFolder[kPathSize];            // 128: <data>/BIN/<model>
-    char settingCommandFile[kPathSize];        // 388: the graphics folder's SettingComand.bin
-    std::uint8_t pad[4];                       // 648
-    PortRecord port;                           // 652 -> 656 aligned
+    char modelName[kModelNameSize];       //   0
+    char graphicsFolder[kPathSize];       // 128: <data>/BIN/<model>
+    char settingCommandFile[kPathSize];   // 388: the graphics folder's SettingComand.bin
+    std::uint8_t pad[4];                  // 648
+    PortRecord port;                      // 652 -> 656 aligned
 };
 static_assert(offsetof(JournalConnection, graphicsFolder) == 128);
 static_assert(offsetof(JournalConnection, settingCommandFile) == 388);
 static_assert(offsetof(JournalConnection, port) == 656);
 
-} // namespace journalviewer
+}   // namespace journalviewer

@@ -20,8 +20,8 @@ void CRasterToneLib::bind(const std::string& libraryPath)
     if (m_module) m_bmpFileToRaster = plat::symbol<BmpFileToRaster_t>(m_module, "BmpFileToRaster");
 }
 
-bool CRasterToneLib::convert(const std::u16string& bmpPath, const std::string& rasterPath, std::int32_t keyCode1,
-                             std::int32_t keyCode2, std::int32_t tones)
+bool CRasterToneLib::convert(const std::u16string& bmpPath, const std::string& rasterPath,
+                             std::int32_t keyCode1, std::int32_t keyCode2, std::int32_t tones)
 {
     if (!m_bmpFileToRaster) return false;
     const std::int32_t params[5] = {kRecordKind, keyCode1, keyCode2, 0, 0};
@@ -32,8 +32,9 @@ bool CRasterToneLib::convert(const std::u16string& bmpPath, const std::string& r
     std::int32_t written = count;
     if (m_bmpFileToRaster(bmpPath.c_str(), tones, buffer.data(), &written, params, kMode) != 0) return false;
     if (written < 0 || written > count) return false;
-    return plat::writeFileAtomic(rasterPath, std::string_view(reinterpret_cast<const char*>(buffer.data()),
-                                                              static_cast<size_t>(written)), 0644);
+    return plat::writeFileAtomic(
+        rasterPath,
+        std::string_view(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(written)), 0644);
 }
 
-} // namespace journalviewer
+}   // namespace journalviewer

@@ -13,7 +13,8 @@ extern "C" {
 // (BMP path, tones 16 or 2, output or null, in: buffer size / out: bytes needed or written,
 //  parameter record of five values, mode) -> 0 on success.
 using BmpFileToRaster_t = std::int32_t (*)(const char16_t* bmpPath, std::int32_t tones, std::uint8_t* out,
-                                           std::int32_t* count, const std::int32_t* params, std::int32_t mode);
+                                           std::int32_t* count, const std::int32_t* params,
+                                           std::int32_t mode);
 }
 
 class CRasterToneLib {
@@ -39,4 +40,4 @@ private:
     BmpFileToRaster_t m_bmpFileToRaster = nullptr;
 };
 
-} // namespace journalviewer
+}   // namespace journalviewer

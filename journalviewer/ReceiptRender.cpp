@@ -29,9 +29,11 @@ constexpr std::uint8_t kUposMotionUnits[] = {0x1D, 0x50, 0xCB, 0xCB};
 CReceiptRenderLib* g_target = nullptr;   // the binding the callbacks go to
 bool g_initialized = false;              // QVS_Init runs once per process
 
-void appendRows(std::vector<std::uint8_t>& picture, std::int32_t rowWidth, std::int32_t rows, std::uint8_t value)
+void appendRows(std::vector<std::uint8_t>& picture, std::int32_t rowWidth, std::int32_t rows,
+                std::uint8_t value)
 {
-    if (rows > 0 && rowWidth > 0) picture.insert(picture.end(), static_cast<size_t>(rows) * static_cast<size_t>(rowWidth), value);
+    if (rows > 0 && rowWidth > 0)
+        picture.insert(picture.end(), static_cast<size_t>(rows) * static_cast<size_t>(rowWidth), value);
 }
 
 // Pads the picture with white rows up to the announced position.
@@ -70,7 +72,7 @@ UINT codePageOfKind(std::int32_t kind)
     return CP_ACP;
 }
 
-} // namespace
+}   // namespace
 
 void CReceiptRenderLibData::reset()
 {
@@ -82,8 +84,7 @@ void CReceiptRenderLibData::reset()
 
 CReceiptRenderLib::CReceiptRenderLib(std::string programFolder, std::string dataFolder)
     : m_programFolder(std::move(programFolder)), m_dataFolder(std::move(dataFolder))
-{
-}
+{}
 
 CReceiptRenderLib::~CReceiptRenderLib()
 {
@@ -135,7 +136,8 @@ void CReceiptRenderLib::initializeOnce()
 
 void CReceiptRenderLib::start()
 {
-    const QVS_Callback callbacks[kRenderCallbacks] = {onLine, onFeed, onRule, onCharacter, onReady, onReceived};
+    const QVS_Callback callbacks[kRenderCallbacks] = {onLine,      onFeed,  onRule,
+                                                      onCharacter, onReady, onReceived};
     if (m_setCallbackFunc)
         for (int i = 0; i < kRenderCallbacks; ++i) m_setCallbackFunc(i, callbacks[i], 0);
     plat::createDirectories(m_dataFolder, 0755);
@@ -180,7 +182,8 @@ void CReceiptRenderLib::render(CReceiptRenderLibData& d)
     }
     if (profile.fontLanguage == 1) write(kSelectKanjiTable, sizeof kSelectKanjiTable, nullptr);
     if (profile.kanjiBox && profile.fontLanguage == 1) write(kKanjiMode, sizeof kKanjiMode, nullptr);
-    if (profile.useUpos && profile.is203Dpi && profile.isNarrow) write(kUposMotionUnits, sizeof kUposMotionUnits, nullptr);
+    if (profile.useUpos && profile.is203Dpi && profile.isNarrow)
+        write(kUposMotionUnits, sizeof kUposMotionUnits, nullptr);
     size_t from = static_cast<size_t>(std::max(d.fedBytes, 0));
     if (from < d.m_receipt.size()) write(d.m_receipt.data() + from, d.m_receipt.size() - from, &d);
 }
@@ -256,8 +259,8 @@ void CReceiptRenderLib::onCharacter(std::int32_t, const void* record)
         if (u.count == 2) d.m_text += u.second;
         return;
     }
-    char bytes[4] = {static_cast<char>(code >> 24), static_cast<char>(code >> 16), static_cast<char>(code >> 8),
-                     static_cast<char>(code)};
+    char bytes[4] = {static_cast<char>(code >> 24), static_cast<char>(code >> 16),
+                     static_cast<char>(code >> 8), static_cast<char>(code)};
     int first = 0;
     for (int i = 0; i < 3; ++i)
         if (bytes[i] == 0) first = i + 1;
@@ -305,7 +308,8 @@ void CReceiptRenderLib::finishPicture(CReceiptRenderLibData& d)
     std::vector<std::uint8_t> row(static_cast<size_t>(w + 2 * kSideMargin), kWhite);
     if (std::FILE* f = std::fopen(bmpPath().c_str(), "wbe")) {
         writeBmp(f, w + 2 * kSideMargin, h, kBmpDepth, [&](int y) {
-            std::memcpy(row.data() + kSideMargin, d.m_picture.data() + static_cast<size_t>(y) * static_cast<size_t>(w),
+            std::memcpy(row.data() + kSideMargin,
+                        d.m_picture.data() + static_cast<size_t>(y) * static_cast<size_t>(w),
                         static_cast<size_t>(w));
             return BmpRow{row.data(), row.data(), row.data()};
         });
@@ -323,4 +327,4 @@ void CReceiptRenderLib::finishPicture(CReceiptRenderLibData& d)
     if (showRenderedPicture) showRenderedPicture(bmpPath());
 }
 
-} // namespace journalviewer
+}   // namespace journalviewer

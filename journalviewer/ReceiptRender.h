@@ -40,14 +40,15 @@ private:
 };
 
 struct RenderProfile {
-    std::int32_t fontLanguage = 0;   // 0 alphanumeric, 1 Kanji, 2 Big5, 3 GB2312, 4 GB18030, 5 KS C 5601, 6 Thai/Vietnamese
+    std::int32_t fontLanguage =
+        0;   // 0 alphanumeric, 1 Kanji, 2 Big5, 3 GB2312, 4 GB18030, 5 KS C 5601, 6 Thai/Vietnamese
     bool is203Dpi = false;
     bool isPaper58 = false;
     bool isNarrow = false;
     bool useUpos = false;
     bool uses416Dots = false;
-    bool topLogo = false;            // the main form's top-logo setting
-    bool kanjiBox = true;            // the option form's Kanji box
+    bool topLogo = false;   // the main form's top-logo setting
+    bool kanjiBox = true;   // the option form's Kanji box
 };
 
 class CReceiptRenderLib {
@@ -105,4 +106,4 @@ private:
     CReceiptRenderLibData* m_data = nullptr;   // the receipt the callbacks belong to
 };
 
-} // namespace journalviewer
+}   // namespace journalviewer

@@ -19,11 +19,12 @@ ShiftJis2004::Units ShiftJis2004::toUtf16(std::uint32_t code)
     if (r > 0x10FFFF) {
         u = {2, static_cast<char16_t>(r >> 16), static_cast<char16_t>(r & 0xFFFF)};
     } else if (r >= 0x10000) {
-        u = {2, static_cast<char16_t>(((r - 0x10000) >> 10) + 0xD800), static_cast<char16_t>(((r - 0x10000) & 0x3FF) + 0xDC00)};
+        u = {2, static_cast<char16_t>(((r - 0x10000) >> 10) + 0xD800),
+             static_cast<char16_t>(((r - 0x10000) & 0x3FF) + 0xDC00)};
     } else if (r != 0) {
         u = {1, static_cast<char16_t>(r), 0};
     }
     return u;
 }
 
-} // namespace journalviewer
+}   // namespace journalviewer

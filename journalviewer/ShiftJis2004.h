@@ -17,7 +17,7 @@ struct Entry {
 // Sorted by code; made at build time from the system's iconv.
 extern const Entry kTable[];
 extern const std::size_t kTableSize;
-} // namespace sjis2004
+}   // namespace sjis2004
 
 class ShiftJis2004 {
 public:
@@ -34,4 +34,4 @@ public:
     static Units toUtf16(std::uint32_t code);
 };
 
-} // namespace journalviewer
+}   // namespace journalviewer

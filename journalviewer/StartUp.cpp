@@ -29,7 +29,8 @@ std::string lower(std::string_view s)
 std::uint32_t digitsFrom(std::string_view s, size_t from)
 {
     std::uint32_t n = 0;
-    for (size_t i = from; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) n = n * 10 + static_cast<std::uint32_t>(s[i] - '0');
+    for (size_t i = from; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+        n = n * 10 + static_cast<std::uint32_t>(s[i] - '0');
     return n;
 }
 
@@ -60,7 +61,7 @@ std::string readSysfs(const std::string& path)
     return s;
 }
 
-} // namespace
+}   // namespace
 
 std::string dataFolder()
 {
@@ -86,7 +87,8 @@ std::vector<std::string> sysfsUsbInterfaces(UsbClass cls)
         if (vid.empty() || pid.empty()) continue;
         bool has = false;
         for (const auto& itf : plat::listDirectory(folder))
-            if (itf.rfind(dev + ":", 0) == 0 && readSysfs(plat::joinPath(folder, itf) + "/bInterfaceClass") == wanted)
+            if (itf.rfind(dev + ":", 0) == 0 &&
+                readSysfs(plat::joinPath(folder, itf) + "/bInterfaceClass") == wanted)
                 has = true;
         if (!has) continue;
         paths.push_back("\\\\?\\usb#vid_" + vid + "&pid_" + pid + "#" + readSysfs(folder + "/serial") + "#" +
@@ -138,14 +140,16 @@ PortRecord StartUp::portRecordOf(const std::string& port)
 LinkCode StartUp::linkCodeOf(std::string& sectionName) const
 {
     if (sectionName.find("COM") != std::string::npos) return LinkCode::SerialOrUsb;
-    if (sectionName.find("LPT") != std::string::npos || std::count(sectionName.begin(), sectionName.end(), '.') >= 3)
+    if (sectionName.find("LPT") != std::string::npos ||
+        std::count(sectionName.begin(), sectionName.end(), '.') >= 3)
         return LinkCode::ParallelOrNetwork;
     sectionName = lower(sectionName);
     if (!m_usb) return LinkCode::None;
     const auto maker = m_usb(UsbClass::Maker), printer = m_usb(UsbClass::Printer);
     for (int i = 0; i < kUsbSearchIndexes; ++i) {
         for (const auto* list : {&maker, &printer}) {
-            if (static_cast<size_t>(i) < list->size() && lower((*list)[i]).find(sectionName) != std::string::npos)
+            if (static_cast<size_t>(i) < list->size() &&
+                lower((*list)[i]).find(sectionName) != std::string::npos)
                 return LinkCode::SerialOrUsb;
         }
     }
@@ -176,9 +180,11 @@ void StartUp::ReadParserSettings(std::string_view commandLine)
         if (!copyField(m_connection.graphicsFolder, sizeof m_connection.graphicsFolder, graphics) ||
             !copyField(m_connection.settingCommandFile, sizeof m_connection.settingCommandFile,
                        plat::joinPath(graphics, kSettingCommandFile)))
-            plat::tracef("JournalViewer: the folder %s is too long for the journal command library", graphics.c_str());
+            plat::tracef("JournalViewer: the folder %s is too long for the journal command library",
+                         graphics.c_str());
     } else {
-        plat::tracef("JournalViewer: model \"%s\" is not a usable folder name; no model", m_profile.model.c_str());
+        plat::tracef("JournalViewer: model \"%s\" is not a usable folder name; no model",
+                     m_profile.model.c_str());
         m_profile.model.clear();
     }
 
@@ -187,4 +193,4 @@ void StartUp::ReadParserSettings(std::string_view commandLine)
     m_linkCode = linkCodeOf(m_profile.sectionName);
 }
 
-} // namespace journalviewer
+}   // namespace journalviewer

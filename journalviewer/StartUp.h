@@ -66,4 +66,4 @@ private:
     LinkCode m_linkCode = LinkCode::None;
 };
 
-} // namespace journalviewer
+}   // namespace journalviewer

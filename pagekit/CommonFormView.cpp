@@ -36,7 +36,10 @@ void CCommonFormView::Construct()
     pagekit::AnswerBoxRequests(*this);
 }
 
-SharedAppInfo* CCommonFormView::SharedInfo() const { return m_pController ? m_pController->GetSharedInfo() : nullptr; }
+SharedAppInfo* CCommonFormView::SharedInfo() const
+{
+    return m_pController ? m_pController->GetSharedInfo() : nullptr;
+}
 
 HWND CCommonFormView::HostWindow() const
 {
@@ -61,10 +64,13 @@ void CCommonFormView::OnInitialUpdate()
     if (m_bInitialized) return;
     CPageView::OnInitialUpdate();
     if (HWND host = HostWindow()) {
-        ::SendMessageW(host, WM_REQUEST_INTERFACE, reqif::MessageBox, reinterpret_cast<LPARAM>(&m_pMessageBox));
-        ::SendMessageW(host, WM_REQUEST_INTERFACE, reqif::CommandLine, reinterpret_cast<LPARAM>(&m_pCommandLine));
+        ::SendMessageW(host, WM_REQUEST_INTERFACE, reqif::MessageBox,
+                       reinterpret_cast<LPARAM>(&m_pMessageBox));
+        ::SendMessageW(host, WM_REQUEST_INTERFACE, reqif::CommandLine,
+                       reinterpret_cast<LPARAM>(&m_pCommandLine));
         ::SendMessageW(host, WM_REQUEST_INTERFACE, reqif::AppInfo, reinterpret_cast<LPARAM>(&m_pAppInfo));
-        ::SendMessageW(host, WM_REQUEST_INTERFACE, reqif::ModelInfoAlias, reinterpret_cast<LPARAM>(&m_pModelInfo));
+        ::SendMessageW(host, WM_REQUEST_INTERFACE, reqif::ModelInfoAlias,
+                       reinterpret_cast<LPARAM>(&m_pModelInfo));
     }
     SharedAppInfo* block = SharedInfo();
     if (block) {
@@ -164,14 +170,14 @@ bool unitNameContains(const SharedAppInfo* block, std::u16string_view part)
     if (!block) return false;
     return std::u16string_view(block->portEntry.szInterfaceUnit).find(part) != std::u16string_view::npos;
 }
-} // namespace
+}   // namespace
 
 int CCommonFormView::GetApplyTiming(PageTiming* timing)
 {
     if (!timing) return 0;
     const SharedAppInfo* block = SharedInfo();
     const bool slowNetwork = block && block->nInterfaceType == iftype::Net &&
-                             (unitNameContains(block, u"YQ-Z") || unitNameContains(block, u"Wi-Fi"));
+        (unitNameContains(block, u"YQ-Z") || unitNameContains(block, u"Wi-Fi"));
     *timing = {slowNetwork ? 15000 : 1000, 30, 1000};
     return 1;
 }
@@ -188,8 +194,14 @@ int CCommonFormView::GetWriteTiming(PageTiming* timing)
 bool CCommonFormView::PortLoaded() { return m_pPort && m_pPort->IsLoaded(); }
 DWORD CCommonFormView::PortClose() { return m_pPort ? m_pPort->Close() : QVC_NOT_BOUND; }
 DWORD CCommonFormView::PortOpen(DWORD mode) { return m_pPort ? m_pPort->Open(mode) : QVC_NOT_BOUND; }
-DWORD CCommonFormView::PortInitialize() { return m_pPort ? m_pPort->Call(&QVCEntryPoints::Initialize) : QVC_NOT_BOUND; }
-DWORD CCommonFormView::PortStatus(DWORD* status) { return m_pPort ? m_pPort->GetStatus(status) : QVC_NOT_BOUND; }
+DWORD CCommonFormView::PortInitialize()
+{
+    return m_pPort ? m_pPort->Call(&QVCEntryPoints::Initialize) : QVC_NOT_BOUND;
+}
+DWORD CCommonFormView::PortStatus(DWORD* status)
+{
+    return m_pPort ? m_pPort->GetStatus(status) : QVC_NOT_BOUND;
+}
 
 DWORD CCommonFormView::PortBind(const PortEntry& entry)
 {
@@ -242,7 +254,8 @@ int CCommonFormView::PollReady()
         int state = -1;
         bool usable = false;
         if (HWND host = HostWindow())
-            ::SendMessageW(host, WM_STATUS_READY, reinterpret_cast<WPARAM>(&state), reinterpret_cast<LPARAM>(&usable));
+            ::SendMessageW(host, WM_STATUS_READY, reinterpret_cast<WPARAM>(&state),
+                           reinterpret_cast<LPARAM>(&usable));
         if (usable) return 1;
         if (plat::clock().nowMs() - start >= pageview::kPollReadyLimitMs) return pageview::NotReady;
         plat::sleepMs(pageview::kPollReadyEveryMs);

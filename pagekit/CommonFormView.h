@@ -33,13 +33,13 @@ struct PageTiming {
 };
 
 namespace pageview {
-constexpr int NoController = -24;        // ReopenPort
-constexpr int NoRunner = -25;            // WaitAndReconnect
-constexpr int PortNotOpened = -60;       // ten opens failed ("Communication error." shown)
-constexpr int NotReady = -64;            // no ready report within the limit, or no status
-constexpr int NoAnswer = -66;            // no communication test succeeded
-constexpr int PortNotBound = -68;        // binding or initialisation failed, or no port library
-constexpr int kHostTextCommError = 5;    // message of "QV_UTILITY_APP"
+constexpr int NoController = -24;       // ReopenPort
+constexpr int NoRunner = -25;           // WaitAndReconnect
+constexpr int PortNotOpened = -60;      // ten opens failed ("Communication error." shown)
+constexpr int NotReady = -64;           // no ready report within the limit, or no status
+constexpr int NoAnswer = -66;           // no communication test succeeded
+constexpr int PortNotBound = -68;       // binding or initialisation failed, or no port library
+constexpr int kHostTextCommError = 5;   // message of "QV_UTILITY_APP"
 inline constexpr char16_t kCommErrorText[] = u"Communication error.";
 constexpr DWORD kReopenTries = 10;
 constexpr DWORD kReopenPauseMs = 500;
@@ -47,7 +47,7 @@ constexpr DWORD kPollReadyEveryMs = 200;
 constexpr DWORD kPollReadyLimitMs = 60000;
 constexpr DWORD kRestartRoundMs = 500;
 constexpr int kDefaultReconnectTries = 3;
-} // namespace pageview
+}   // namespace pageview
 
 class CCommonFormView : public CPageView, public ILocalResource {
     DECLARE_DYNAMIC(CCommonFormView)
@@ -94,7 +94,7 @@ protected:
     virtual bool PortLoaded();
     virtual DWORD PortClose();
     virtual DWORD PortOpen(DWORD mode);
-    virtual DWORD PortBind(const PortEntry& entry);      // QVC_SetPort, then QVC_GetPort
+    virtual DWORD PortBind(const PortEntry& entry);   // QVC_SetPort, then QVC_GetPort
     virtual DWORD PortInitialize();
     virtual DWORD PortCommunicationTest(PortEntry& entry);
     virtual DWORD PortStatus(DWORD* status);

@@ -14,11 +14,18 @@ namespace runner {
 bool stateAllowsRequest(int state)
 {
     switch (state) {
-    case 0: case 17: case 18: case 19: case 20: case 21: case 33: case 100: return true;
+    case 0:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 33:
+    case 100: return true;
     default: return false;
     }
 }
-} // namespace runner
+}   // namespace runner
 
 namespace {
 
@@ -30,13 +37,14 @@ bool waitForWorker(HANDLE thread, DWORD limitMs)
         if (WaitForSingleObject(thread, 0) == WAIT_OBJECT_0) return true;
         const std::uint64_t spent = plat::clock().nowMs() - start;
         if (spent >= limitMs) return false;
-        MsgWaitForMultipleObjects(1, &thread, FALSE, static_cast<DWORD>(std::min<std::uint64_t>(limitMs - spent, 1000)),
+        MsgWaitForMultipleObjects(1, &thread, FALSE,
+                                  static_cast<DWORD>(std::min<std::uint64_t>(limitMs - spent, 1000)),
                                   QS_ALLINPUT);
         plat::win::pumpUntilIdle();
     }
 }
 
-} // namespace
+}   // namespace
 
 HANDLE CEngineCommCtrl::CreateWorker(LPTHREAD_START_ROUTINE proc, void* param, DWORD* id)
 {
@@ -76,8 +84,9 @@ int CEngineCommCtrl::Execute(CommRequest request)
     }
 
     CommRunBlock run{&m_hThread, &m_hStepEvent, mode, delay};
-    m_hThread = m_pThreadProc ? CreateWorker(m_pThreadProc, reinterpret_cast<void*>(request.jobParam), &m_dwThreadId)
-                              : nullptr;
+    m_hThread = m_pThreadProc
+        ? CreateWorker(m_pThreadProc, reinterpret_cast<void*>(request.jobParam), &m_dwThreadId)
+        : nullptr;
     if (!m_hThread) {
         // The host's dialog is prepared: let it go again (it ends at once without a worker), so
         // that the next request finds none in place.
@@ -95,7 +104,8 @@ int CEngineCommCtrl::Execute(CommRequest request)
     DWORD previous = ResumeWorker(m_hThread);
     const bool resumed = previous == 1;
     // Still suspended more than once: let it run so that it can finish.
-    for (int i = 0; i < 16 && previous != static_cast<DWORD>(-1) && previous > 1; ++i) previous = ResumeWorker(m_hThread);
+    for (int i = 0; i < 16 && previous != static_cast<DWORD>(-1) && previous > 1; ++i)
+        previous = ResumeWorker(m_hThread);
     HANDLE worker = m_hThread;
     if (previous == static_cast<DWORD>(-1)) m_hThread = nullptr;   // it never ran: nothing to wait for
 
@@ -106,7 +116,8 @@ int CEngineCommCtrl::Execute(CommRequest request)
     // worker to us, and the lock stays taken while it runs.
     const bool ended = previous == static_cast<DWORD>(-1) || waitForWorker(worker, kWorkerEndWaitMs);
     DWORD code = 0;
-    if (resumed && ended && GetExitCodeThread(worker, &code) && code != STILL_ACTIVE) result = static_cast<int>(code);
+    if (resumed && ended && GetExitCodeThread(worker, &code) && code != STILL_ACTIVE)
+        result = static_cast<int>(code);
     CloseHandle(worker);
     m_hThread = nullptr;
     if (m_hStepEvent) CloseHandle(m_hStepEvent);

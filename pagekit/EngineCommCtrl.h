@@ -11,10 +11,10 @@ class CPageView;
 class CEngineCommCtrl;
 
 struct CommRequest {
-    CPageView* pView;         // owner of the runner; its controller gives the host window and block
-    WPARAM dialogParam;       // wParam of WM_COMM_BEGIN in the host's and the fiscal page's copies
-    LPARAM jobParam;          // the thread procedure's argument; lParam of WM_COMM_RUN
-    int nMode;                // dialog mode in the host's copy
+    CPageView* pView;     // owner of the runner; its controller gives the host window and block
+    WPARAM dialogParam;   // wParam of WM_COMM_BEGIN in the host's and the fiscal page's copies
+    LPARAM jobParam;      // the thread procedure's argument; lParam of WM_COMM_RUN
+    int nMode;            // dialog mode in the host's copy
     int reserved[2];
 };
 
@@ -22,7 +22,7 @@ struct CommRequest {
 struct CommRunBlock {
     HANDLE* phThread;
     HANDLE* phStepEvent;
-    int nMode;                // 2: the dialog's second text
+    int nMode;   // 2: the dialog's second text
     int nShowDelayMs;
 };
 
@@ -32,7 +32,7 @@ constexpr int NotAvailable = -25;
 constexpr int PrinterBusy = -64;
 // Printer states that let a job run.
 bool stateAllowsRequest(int state);
-} // namespace runner
+}   // namespace runner
 
 // Which copy of the runner: what it puts into the messages.
 enum class RunnerCopy { Page, FiscalPage, Host };

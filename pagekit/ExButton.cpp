@@ -8,7 +8,8 @@ void drawFocusFrame(HDC dc, const RECT* rect)
     if (!dc || !rect) return;
     auto flip = [dc](int x, int y) {
         COLORREF c = GetPixel(dc, x, y);
-        if (c != CLR_INVALID) SetPixelV(dc, x, y, RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c)));
+        if (c != CLR_INVALID)
+            SetPixelV(dc, x, y, RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c)));
     };
     for (int x = rect->left; x < rect->right; x += 2) {
         flip(x, rect->top);
@@ -20,7 +21,7 @@ void drawFocusFrame(HDC dc, const RECT* rect)
     }
 }
 
-} // namespace
+}   // namespace
 
 void CExButton::DrawItem(LPDRAWITEMSTRUCT item)
 {

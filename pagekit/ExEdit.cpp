@@ -32,12 +32,9 @@ std::int64_t parseBounded(const std::u16string& text, bool isSigned)
     return negative && value ? (kUInt32Max + 1 - value) : value;
 }
 
-std::u16string decimal(std::int64_t value)
-{
-    return plat::toUtf16(std::to_string(value));
-}
+std::u16string decimal(std::int64_t value) { return plat::toUtf16(std::to_string(value)); }
 
-} // namespace
+}   // namespace
 
 CExEdit::CExEdit()
 {
@@ -46,11 +43,13 @@ CExEdit::CExEdit()
         return LRESULT{0};
     });
     on(WM_KEYDOWN, [this](WPARAM wp, LPARAM lp) {
-        OnKeyDown(static_cast<UINT>(wp), LOWORD(static_cast<DWORD_PTR>(lp)), HIWORD(static_cast<DWORD_PTR>(lp)));
+        OnKeyDown(static_cast<UINT>(wp), LOWORD(static_cast<DWORD_PTR>(lp)),
+                  HIWORD(static_cast<DWORD_PTR>(lp)));
         return LRESULT{0};
     });
     on(WM_KEYUP, [this](WPARAM wp, LPARAM lp) {
-        OnKeyUp(static_cast<UINT>(wp), LOWORD(static_cast<DWORD_PTR>(lp)), HIWORD(static_cast<DWORD_PTR>(lp)));
+        OnKeyUp(static_cast<UINT>(wp), LOWORD(static_cast<DWORD_PTR>(lp)),
+                HIWORD(static_cast<DWORD_PTR>(lp)));
         return LRESULT{0};
     });
     on(WM_CHAR, [this](WPARAM wp, LPARAM lp) {
@@ -166,7 +165,8 @@ void CExEdit::OnPaste()
     std::string bytes = plat::encode(CP_ACP, clip);
     if (!IsTextAccepted(bytes.c_str())) return;
     // Typed one by one, a minus after the first character would be refused; so it is here.
-    const bool minusRule = m_dwInputMask != kExEditNoFilter && !(m_dwInputMask & (kExEditPrintable | kExEditDigitsOnly));
+    const bool minusRule =
+        m_dwInputMask != kExEditNoFilter && !(m_dwInputMask & (kExEditPrintable | kExEditDigitsOnly));
     if (minusRule && bytes.find('-', 1) != std::string::npos) return;
     std::u16string text = plat::decode(CP_ACP, bytes);
     if (!(GetStyle() & ES_MULTILINE)) {
@@ -220,6 +220,7 @@ BOOL CExEdit::IsTextAccepted(const char* text)
     if (!text) return TRUE;
     for (const char* p = text; *p; ++p)
         // A byte above 127 widens as the system's signed characters do, to a code the filter refuses.
-        if (IsCharRejected(static_cast<UINT>(static_cast<int>(static_cast<signed char>(*p))), 1, 0)) return FALSE;
+        if (IsCharRejected(static_cast<UINT>(static_cast<int>(static_cast<signed char>(*p))), 1, 0))
+            return FALSE;
     return TRUE;
 }

@@ -12,14 +12,14 @@ enum : DWORD {
     kExEditDigits = 0x01,
     kExEditUpper = 0x02,
     kExEditLower = 0x04,
-    kExEditMinus = 0x08,       // one minus sign, as the first character only
-    kExEditPrintable = 0x10,   // decides alone, before every bit below it
-    kExEditDigitsOnly = 0x20,  // decides before 0x01-0x08 and 0x80
+    kExEditMinus = 0x08,        // one minus sign, as the first character only
+    kExEditPrintable = 0x10,    // decides alone, before every bit below it
+    kExEditDigitsOnly = 0x20,   // decides before 0x01-0x08 and 0x80
     kExEditComma = 0x80,
-    kExEditCtrlA = 0x10000,    // select all
-    kExEditCtrlC = 0x20000,    // copy
-    kExEditCtrlX = 0x40000,    // cut
-    kExEditCtrlV = 0x80000,    // paste, through the filtered paste
+    kExEditCtrlA = 0x10000,   // select all
+    kExEditCtrlC = 0x20000,   // copy
+    kExEditCtrlX = 0x40000,   // cut
+    kExEditCtrlV = 0x80000,   // paste, through the filtered paste
     kExEditNoFilter = 0xffff,
 };
 

@@ -13,7 +13,8 @@ IMPLEMENT_DYNAMIC(CPageView, CFormView)
 
 void CPageView::OnActivatePage()
 {
-    if (m_pController && m_pController->GetHostWnd()) m_pController->GetHostWnd()->SendMessage(WM_BATCH_ENABLE, 1, 0);
+    if (m_pController && m_pController->GetHostWnd())
+        m_pController->GetHostWnd()->SendMessage(WM_BATCH_ENABLE, 1, 0);
 }
 
 IMessageBox* CPageView::GetMessageBox()
@@ -31,7 +32,7 @@ CFormViewCtrl* g_moduleController = nullptr;
 namespace pagekit {
 void setModuleController(CFormViewCtrl* ctrl) { g_moduleController = ctrl; }
 CFormViewCtrl* moduleController() { return g_moduleController; }
-} // namespace pagekit
+}   // namespace pagekit
 
 CFormViewCtrl::CFormViewCtrl(DWORD id0) : m_id0(id0) {}
 
@@ -45,7 +46,10 @@ int CFormViewCtrl::GetDependPluginData(PluginInfo*, int* count)
     return 1;
 }
 
-int CFormViewCtrl::CallFunction(int code, INT_PTR) { return code == pagefn::ListCheck ? pageresult::Done : pagectl::NoFunction; }
+int CFormViewCtrl::CallFunction(int code, INT_PTR)
+{
+    return code == pagefn::ListCheck ? pageresult::Done : pagectl::NoFunction;
+}
 
 int CFormViewCtrl::CheckMenuState()
 {
@@ -55,7 +59,10 @@ int CFormViewCtrl::CheckMenuState()
     return answer;
 }
 
-void CFormViewCtrl::GetPluginDataHeader(PluginDataBlock* head) const { MakePluginDataHeader(head, m_id0, m_id1, m_dataSize); }
+void CFormViewCtrl::GetPluginDataHeader(PluginDataBlock* head) const
+{
+    MakePluginDataHeader(head, m_id0, m_id1, m_dataSize);
+}
 
 void CFormViewCtrl::MakePluginDataHeader(PluginDataBlock* head, DWORD id0, DWORD id1, DWORD word) const
 {
@@ -67,7 +74,10 @@ void CFormViewCtrl::MakePluginDataHeader(PluginDataBlock* head, DWORD id0, DWORD
     head->size = word;
 }
 
-IPluginDataMgr* CFormViewCtrl::GetPluginDataMgr() const { return m_pSharedInfo ? m_pSharedInfo->pPluginDataMgr : nullptr; }
+IPluginDataMgr* CFormViewCtrl::GetPluginDataMgr() const
+{
+    return m_pSharedInfo ? m_pSharedInfo->pPluginDataMgr : nullptr;
+}
 
 int CFormViewCtrl::Initialize(CWnd* host, CWnd* parent, SharedAppInfo* block)
 {
@@ -78,7 +88,8 @@ int CFormViewCtrl::Initialize(CWnd* host, CWnd* parent, SharedAppInfo* block)
     m_pParentWnd = parent;
     m_pHostWnd = host;
     if (host && host->m_hWnd)
-        host->SendMessage(WM_REQUEST_INTERFACE, reqif::CommandLine, reinterpret_cast<LPARAM>(&m_pCommandLine));
+        host->SendMessage(WM_REQUEST_INTERFACE, reqif::CommandLine,
+                          reinterpret_cast<LPARAM>(&m_pCommandLine));
     if (int r = OnInitializePlugin(); r != 0) return r;
     SetInitialized();
     CreateViews();

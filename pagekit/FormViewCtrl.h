@@ -23,7 +23,7 @@ constexpr int EngineFailed = -4;
 constexpr int LeaveRefused = pageresult::LeaveRefused;
 constexpr int NullRecord = -6;
 constexpr int NoFunction = pageresult::NoFunction;
-} // namespace pagectl
+}   // namespace pagectl
 
 class CFormViewCtrl {
 public:
@@ -95,8 +95,7 @@ CFormViewCtrl* moduleController();
 
 // The application object of a page module: creates the controller at load, deletes it at unload.
 //   static pagekit::PageModule<CMyPageCtrl> thePage;
-template <typename Ctrl>
-class PageModule {
+template <typename Ctrl> class PageModule {
 public:
     PageModule() { setModuleController(new Ctrl); }
     ~PageModule()
@@ -109,4 +108,4 @@ public:
     PageModule& operator=(const PageModule&) = delete;
 };
 
-} // namespace pagekit
+}   // namespace pagekit

@@ -21,9 +21,11 @@ void FillComboBoxesOf(const CLangResMgr& store, HWND window, int controlId, int 
         if (groupMask != 0 && (entry.m_nValue & groupMask) != groupMask) continue;
         HWND control = GetDlgItem(window, entry.m_nId);
         if (!control || !entry.IsTarget(window)) continue;
-        LRESULT index = SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.m_strText.c_str()));
+        LRESULT index =
+            SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.m_strText.c_str()));
         if (index != CB_ERR && index != CB_ERRSPACE)
-            SendMessageW(control, CB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(entry.m_nItemData));
+            SendMessageW(control, CB_SETITEMDATA, static_cast<WPARAM>(index),
+                         static_cast<LPARAM>(entry.m_nItemData));
     }
 }
 
@@ -42,11 +44,13 @@ void SetListColumns(const CLangResMgr& store, HWND window)
         LVCOLUMNW column{};
         column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM | LVCF_IMAGE | LVCF_ORDER;
         // The text stays unread: the entry's text replaces it.
-        if (SendMessageW(control, LVM_GETCOLUMNW, static_cast<WPARAM>(entry.m_nColumn), reinterpret_cast<LPARAM>(&column))) {
+        if (SendMessageW(control, LVM_GETCOLUMNW, static_cast<WPARAM>(entry.m_nColumn),
+                         reinterpret_cast<LPARAM>(&column))) {
             column.pszText = const_cast<LPWSTR>(entry.m_strText.c_str());
             if (entry.m_nWidth != -1) column.cx = entry.m_nWidth;
             column.fmt = (column.fmt & ~LVCFMT_JUSTIFYMASK) | alignment;
-            SendMessageW(control, LVM_SETCOLUMNW, static_cast<WPARAM>(entry.m_nColumn), reinterpret_cast<LPARAM>(&column));
+            SendMessageW(control, LVM_SETCOLUMNW, static_cast<WPARAM>(entry.m_nColumn),
+                         reinterpret_cast<LPARAM>(&column));
         } else {
             LVCOLUMNW inserted{};
             inserted.mask = LVCF_FMT | LVCF_TEXT;
@@ -56,7 +60,8 @@ void SetListColumns(const CLangResMgr& store, HWND window)
                 inserted.mask |= LVCF_WIDTH;
                 inserted.cx = entry.m_nWidth;
             }
-            SendMessageW(control, LVM_INSERTCOLUMNW, static_cast<WPARAM>(entry.m_nColumn), reinterpret_cast<LPARAM>(&inserted));
+            SendMessageW(control, LVM_INSERTCOLUMNW, static_cast<WPARAM>(entry.m_nColumn),
+                         reinterpret_cast<LPARAM>(&inserted));
         }
     }
 }

@@ -23,12 +23,13 @@ std::u16string decodeUtf16(std::string_view bytes, bool bigEndian)
 
 std::u16string decodeText(std::string_view bytes)
 {
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE)
         return decodeUtf16(bytes.substr(2), false);
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE && static_cast<unsigned char>(bytes[1]) == 0xFF)
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE &&
+        static_cast<unsigned char>(bytes[1]) == 0xFF)
         return decodeUtf16(bytes.substr(2), true);
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        bytes.remove_prefix(3);
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     return plat::toUtf16(bytes);
 }
 
@@ -51,7 +52,7 @@ std::mutex g_cacheLock;
 std::map<std::string, CacheEntry> g_cache;
 constexpr size_t kMaxCachedFiles = 16;
 
-} // namespace
+}   // namespace
 
 CLangFile CLangFile::parse(std::string_view bytes)
 {
@@ -72,7 +73,8 @@ CLangFile CLangFile::parse(std::string_view bytes)
         if (line.empty() || line.front() == u';') continue;
         if (line.front() == u'[') {
             size_t close = line.find(u']');
-            std::u16string name = plat::toUpper(trimBlanks(line.substr(1, close == std::u16string_view::npos ? line.npos : close - 1)));
+            std::u16string name = plat::toUpper(
+                trimBlanks(line.substr(1, close == std::u16string_view::npos ? line.npos : close - 1)));
             auto [it, inserted] = file.m_sections.try_emplace(std::move(name));
             if (inserted) {
                 current = &it->second;
@@ -103,7 +105,8 @@ std::shared_ptr<const CLangFile> CLangFile::load(const std::string& path)
     struct stat st {};
     if (::stat(resolved->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
     if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileSize) return nullptr;
-    const std::int64_t mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    const std::int64_t mtimeNs =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 
     std::lock_guard lock(g_cacheLock);
     if (auto it = g_cache.find(*resolved); it != g_cache.end()) {

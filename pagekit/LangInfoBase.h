@@ -11,7 +11,8 @@ class CLangInfoBase {
 public:
     CLangInfoBase() = default;
     CLangInfoBase(std::u16string key, int id, std::u16string text, int value = -1)
-        : m_strKey(std::move(key)), m_nId(id), m_strText(std::move(text)), m_nValue(value) {}
+        : m_strKey(std::move(key)), m_nId(id), m_strText(std::move(text)), m_nValue(value)
+    {}
     virtual ~CLangInfoBase() = default;
     CLangInfoBase(const CLangInfoBase&) = default;
     CLangInfoBase& operator=(const CLangInfoBase&) = default;
@@ -41,6 +42,6 @@ public:
     bool IsTarget(HWND window) const override;
 
     int m_nColumn = -1;
-    int m_nWidth = -1;      // -1 leaves the column's width as it is
-    int m_nFormat = -1;     // 1 centre, 2 right, other values left
+    int m_nWidth = -1;    // -1 leaves the column's width as it is
+    int m_nFormat = -1;   // 1 centre, 2 right, other values left
 };

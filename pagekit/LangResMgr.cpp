@@ -36,8 +36,7 @@ int numberAt(const std::vector<std::u16string>& fields, size_t i)
     return i < fields.size() ? ParseLangNumber(fields[i]) : -1;
 }
 
-template <class Entry>
-const Entry* findNthEntry(const std::multimap<int, Entry>& map, int controlId, int n)
+template <class Entry> const Entry* findNthEntry(const std::multimap<int, Entry>& map, int controlId, int n)
 {
     if (n < 1) return nullptr;
     auto [first, last] = map.equal_range(controlId);
@@ -57,7 +56,7 @@ bool splitLine(const std::u16string& line, std::vector<std::u16string>& fields)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 std::u16string LangFileName(int langId)
 {
@@ -77,8 +76,8 @@ int ParseLangNumber(std::u16string_view text)
     while (i < text.size() && isSpace(text[i])) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-    if (hex && i + 2 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')
-        && digitValue(text[i + 2]) < 16)
+    if (hex && i + 2 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X') &&
+        digitValue(text[i + 2]) < 16)
         i += 2;
     std::int64_t value = 0;
     for (; i < text.size() && digitValue(text[i]) < base; ++i) {
@@ -127,7 +126,8 @@ int SplitFields(std::u16string_view text, std::vector<std::u16string>& array, st
     return static_cast<int>(array.size());
 }
 
-int ReadIniSection(const std::u16string& section, const std::u16string& path, std::vector<std::u16string>& lines)
+int ReadIniSection(const std::u16string& section, const std::u16string& path,
+                   std::vector<std::u16string>& lines)
 {
     lines.clear();
     if (section.empty() || path.empty()) return -3;
@@ -166,8 +166,11 @@ std::u16string FormatLangText(std::u16string_view text, std::u16string_view arg)
         }
         // Flags, width, precision and length, then the conversion letter.
         size_t j = i + 1;
-        while (j < text.size() && std::u16string_view(u"-+ #0123456789.hlLI").find(text[j]) != std::u16string_view::npos) ++j;
-        if (!substituted && j < text.size() && std::u16string_view(u"sSdiuxXc").find(text[j]) != std::u16string_view::npos) {
+        while (j < text.size() &&
+               std::u16string_view(u"-+ #0123456789.hlLI").find(text[j]) != std::u16string_view::npos)
+            ++j;
+        if (!substituted && j < text.size() &&
+            std::u16string_view(u"sSdiuxXc").find(text[j]) != std::u16string_view::npos) {
             out.append(arg);
             substituted = true;
             i = j;
@@ -228,7 +231,7 @@ int CLangResMgr::LoadSections(const std::u16string& familyName, const std::u16st
     };
     // Common sections first: the family's texts may refer to them.
     static constexpr Step steps[] = {
-        {kLangCmnStr, true, u"STR"}, {kLangCmnMsg, true, u"MSG"},     {kLangCap, false, u"CAP"},
+        {kLangCmnStr, true, u"STR"}, {kLangCmnMsg, true, u"MSG"},       {kLangCap, false, u"CAP"},
         {kLangCmb, false, u"CMB"},   {kLangLstCtrl, false, u"LSTCTRL"}, {kLangMsg, false, u"MSG"},
         {kLangStr, false, u"STR"},
     };
@@ -329,9 +332,12 @@ int CLangResMgr::ResolveReference(std::u16string& text) const
     std::u16string_view rest = std::u16string_view(text).substr(1);
     if (rest.empty()) return -3;
     const LangTextMap* map = nullptr;
-    if (rest.find(u"CMN_STR") != rest.npos) map = &m_mapCmnStr;
-    else if (rest.find(u"CMN_MSG") != rest.npos) map = &m_mapCmnMsg;
-    else return 0;
+    if (rest.find(u"CMN_STR") != rest.npos)
+        map = &m_mapCmnStr;
+    else if (rest.find(u"CMN_MSG") != rest.npos)
+        map = &m_mapCmnMsg;
+    else
+        return 0;
     std::vector<std::u16string> parts;
     if (SplitFields(rest, parts, u"_") != 3) return -3;
     // A reference to a text the common section lacks stays as written, so the gap shows.

@@ -79,7 +79,8 @@ int LookupLangText(const LangTextMap& map, int id, std::u16string* out);
 // The loader's helpers, public for the framework's own readers and for tests.
 // The entry lines of a section: 0; -1 the section is missing or empty (or the file unreadable);
 // -3 an empty name or path.
-int ReadIniSection(const std::u16string& section, const std::u16string& path, std::vector<std::u16string>& lines);
+int ReadIniSection(const std::u16string& section, const std::u16string& path,
+                   std::vector<std::u16string>& lines);
 bool SplitKeyValue(std::u16string_view line, std::u16string& key, std::u16string& value);
 // Appends the pieces of text between separators; returns the array's size, -3 for an empty separator.
 int SplitFields(std::u16string_view text, std::vector<std::u16string>& array, std::u16string_view separator);

@@ -15,7 +15,7 @@ struct BoxRequest {
     const std::u16string* text;
     const std::u16string* caption;
 };
-} // namespace
+}   // namespace
 
 void AnswerBoxRequests(CWnd& window)
 {
@@ -26,15 +26,16 @@ void AnswerBoxRequests(CWnd& window)
     });
 }
 
-int ShowBoxOnOwnerThread(HWND answerer, IMessageBox* box, HWND owner, unsigned kind, const std::u16string& text,
-                         const std::u16string* caption)
+int ShowBoxOnOwnerThread(HWND answerer, IMessageBox* box, HWND owner, unsigned kind,
+                         const std::u16string& text, const std::u16string* caption)
 {
     if (!box) return 0;
     if (!answerer || GetWindowThreadProcessId(answerer, nullptr) == GetCurrentThreadId())
         return box->Show(owner, kind, text, caption);
     if (!IsWindow(answerer)) return 0;
     BoxRequest request{box, owner, kind, &text, caption};
-    return static_cast<int>(SendMessageW(answerer, WM_PAGEKIT_SHOW_BOX, 0, reinterpret_cast<LPARAM>(&request)));
+    return static_cast<int>(
+        SendMessageW(answerer, WM_PAGEKIT_SHOW_BOX, 0, reinterpret_cast<LPARAM>(&request)));
 }
 
-} // namespace pagekit
+}   // namespace pagekit

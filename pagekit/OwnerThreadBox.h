@@ -20,7 +20,7 @@ void AnswerBoxRequests(CWnd& window);
 // Shows the box on the thread of `answerer` (a window that answers box requests), owned by
 // `owner`; on that thread itself the box is shown directly. 0 without a box or when the answerer
 // is gone.
-int ShowBoxOnOwnerThread(HWND answerer, IMessageBox* box, HWND owner, unsigned kind, const std::u16string& text,
-                         const std::u16string* caption = nullptr);
+int ShowBoxOnOwnerThread(HWND answerer, IMessageBox* box, HWND owner, unsigned kind,
+                         const std::u16string& text, const std::u16string* caption = nullptr);
 
-} // namespace pagekit
+}   // namespace pagekit

@@ -5,13 +5,12 @@
 
 namespace {
 
-template <class T>
-void put(BYTE* block, size_t offset, const T& value)
+template <class T> void put(BYTE* block, size_t offset, const T& value)
 {
     std::memcpy(block + offset, &value, sizeof value);
 }
 
-} // namespace
+}   // namespace
 
 int FillEngineDefaults(DWORD engineTypeId, void* record)
 {

@@ -20,7 +20,8 @@ using GetPluginInfoFn = int (*)(PluginInfo* info);
 using ReadPrinterSettingsFn = int (*)();
 using SetDefaltDataFn = int (*)(DWORD id0);
 using GetDependPluginDataFn = int (*)(PluginInfo* buffer, int* count);
-using GetMenuNameFn = int (*)(const char16_t* key, int keyLength, char16_t* buffer, int bufferLength, int* needed);
+using GetMenuNameFn = int (*)(const char16_t* key, int keyLength, char16_t* buffer, int bufferLength,
+                              int* needed);
 using CallFunctionFn = int (*)(int code, INT_PTR data);
 using CheckMenuStateFn = int (*)();
 
@@ -36,4 +37,4 @@ constexpr const char* kGetDependPluginData = "FORMVIEWDLL_GetDependPluginData";
 constexpr const char* kGetMenuName = "FORMVIEWDLL_GetMenuName";
 constexpr const char* kCallFunction = "FORMVIEWDLL_CallFunction";
 constexpr const char* kCheckMenuState = "FORMVIEWDLL_CheckMenuState";
-} // namespace plugin
+}   // namespace plugin

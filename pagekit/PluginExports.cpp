@@ -12,10 +12,14 @@ POS_EXPORT int FORMVIEWDLL_Initialize(HWND host, HWND parent, SharedAppInfo* blo
 {
     CFormViewCtrl* c = moduleController();
     if (!c) return pagectl::NoController;
-    return c->Initialize(host ? CWnd::FromHandle(host) : nullptr, parent ? CWnd::FromHandle(parent) : nullptr, block);
+    return c->Initialize(host ? CWnd::FromHandle(host) : nullptr, parent ? CWnd::FromHandle(parent) : nullptr,
+                         block);
 }
 
-POS_EXPORT int FORMVIEWDLL_InitializeEngine(SharedAppInfo*) { return moduleController() ? 0 : pagectl::NoController; }
+POS_EXPORT int FORMVIEWDLL_InitializeEngine(SharedAppInfo*)
+{
+    return moduleController() ? 0 : pagectl::NoController;
+}
 
 POS_EXPORT int FORMVIEWDLL_Finalize()
 {

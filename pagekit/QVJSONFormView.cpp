@@ -17,13 +17,11 @@ IMPLEMENT_DYNAMIC(CQVJSONFormView, CCommonFormView)
 
 CQVJSONFormView::CQVJSONFormView(UINT templateId, std::u16string pageSection)
     : CCommonFormView(templateId, std::move(pageSection))
-{
-}
+{}
 
 CQVJSONFormView::CQVJSONFormView(const plat::ui::DialogTemplate& dialog, std::u16string pageSection)
     : CCommonFormView(dialog, std::move(pageSection))
-{
-}
+{}
 
 CQVJSONFormView::~CQVJSONFormView()
 {
@@ -36,9 +34,9 @@ IEngineManager* CQVJSONFormView::RequestEngineManager(LRESULT* result)
 {
     IEngineManager* manager = nullptr;
     HWND host = HostWindow();
-    const LRESULT r = host ? ::SendMessageW(host, WM_REQUEST_INTERFACE, reqif::EngineManager,
-                                          reinterpret_cast<LPARAM>(&manager))
-                           : 0;
+    const LRESULT r = host
+        ? ::SendMessageW(host, WM_REQUEST_INTERFACE, reqif::EngineManager, reinterpret_cast<LPARAM>(&manager))
+        : 0;
     if (result) *result = r;
     return manager;
 }
@@ -103,7 +101,8 @@ void CQVJSONFormView::OnInitialUpdate()
     m_pSharedInfo = SharedInfo();
     AcquireEngineManagers();
     if (m_pSharedInfo &&
-        m_commonTexts.Open(std::u16string(m_pSharedInfo->szLangFolder), m_pSharedInfo->nLangId, kEnglishLangId) != -1)
+        m_commonTexts.Open(std::u16string(m_pSharedInfo->szLangFolder), m_pSharedInfo->nLangId,
+                           kEnglishLangId) != -1)
         m_commonTexts.LoadSection(u"QV_COMMON_STRING");
 }
 
@@ -116,7 +115,8 @@ int CQVJSONFormView::ReadFromPrinter()
     if (m_pSharedInfo) {
         const int type = m_pSharedInfo->nInterfaceType;
         if (type == iftype::Usb || type == iftype::Bt) option = 1;
-        if (type == iftype::Net && std::u16string_view(m_pSharedInfo->portEntry.szInterfaceUnit) != u"YQ-Z96") option = 1;
+        if (type == iftype::Net && std::u16string_view(m_pSharedInfo->portEntry.szInterfaceUnit) != u"YQ-Z96")
+            option = 1;
     }
     m_pDeviceInfo->SetLoadFlag(option);
     return m_pDeviceInfo->Load();
@@ -142,8 +142,8 @@ void CQVJSONFormView::OnActivatePage()
 {
     CCommonFormView::OnActivatePage();
     const int mode = m_pCommandLine ? m_pCommandLine->GetMode() : cmdline::kModeNormal;
-    if (mode != runmode::Reserved4 && mode != runmode::FileCert && m_pDeviceInfo && !m_pDeviceInfo->IsLoad() &&
-        !IsPrinterUnusable()) {
+    if (mode != runmode::Reserved4 && mode != runmode::FileCert && m_pDeviceInfo &&
+        !m_pDeviceInfo->IsLoad() && !IsPrinterUnusable()) {
         ReopenPortMode(1);
         ReadFromPrinter();
         ReopenPortMode(0);
@@ -172,7 +172,8 @@ int CQVJSONFormView::ApplySettings()
     PrepareWrite();
     ReopenPortMode(1);
     if (m_runner.m_pThreadProc)
-        r = m_runner.Execute(CommRequest{this, reinterpret_cast<WPARAM>(&m_runner), reinterpret_cast<LPARAM>(this), 0, {0, 0}});
+        r = m_runner.Execute(CommRequest{
+            this, reinterpret_cast<WPARAM>(&m_runner), reinterpret_cast<LPARAM>(this), 0, {0, 0}});
     else
         r = runner::NotAvailable;
     ReopenPortMode(0);

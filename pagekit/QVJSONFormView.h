@@ -12,12 +12,12 @@ class IDeviceInfoManager;
 class ICustomizeValueManager;
 
 namespace jsonview {
-constexpr int NoManager = -5002;         // the engine manager or one of the two managers
-constexpr int NotValid = -5000;          // batch save of a page whose input is not valid
-constexpr int NothingToWrite = 100;      // CheckAccess: the page has nothing to write
-constexpr int kCommonTextWriteError = 1; // message of "QV_COMMON_STRING"
+constexpr int NoManager = -5002;           // the engine manager or one of the two managers
+constexpr int NotValid = -5000;            // batch save of a page whose input is not valid
+constexpr int NothingToWrite = 100;        // CheckAccess: the page has nothing to write
+constexpr int kCommonTextWriteError = 1;   // message of "QV_COMMON_STRING"
 constexpr DWORD kReloadLimitMs = 60000;
-} // namespace jsonview
+}   // namespace jsonview
 
 class CQVJSONFormView : public CCommonFormView, public IQVSetting, public IBackup, public IBatchSave {
     DECLARE_DYNAMIC(CQVJSONFormView)

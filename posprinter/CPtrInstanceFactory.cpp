@@ -7,13 +7,9 @@ namespace posprinter {
 namespace {
 
 // A holder that is null or holds null.
-template <typename T>
-bool empty(T** holder)
-{
-    return !holder || !*holder;
-}
+template <typename T> bool empty(T** holder) { return !holder || !*holder; }
 
-} // namespace
+}   // namespace
 
 CPtrBaseInstanceFactory::~CPtrBaseInstanceFactory() = default;
 
@@ -22,41 +18,42 @@ CPtrBaseProperty* CPtrCommonInstanceFactory::CreateProperty(CSoProperty* base)
     return base ? new (std::nothrow) CPtrCommonProperty(base) : nullptr;
 }
 
-CShareInfoFactory* CPtrCommonInstanceFactory::CreateShareInfoFactory() { return new (std::nothrow) CShareInfoFactory(); }
+CShareInfoFactory* CPtrCommonInstanceFactory::CreateShareInfoFactory()
+{
+    return new (std::nothrow) CShareInfoFactory();
+}
 
 CPtrCommonRcmd* CPtrCommonInstanceFactory::CreateRcmd(CPtrBaseProperty** property)
 {
     return empty(property) ? nullptr : new (std::nothrow) CPtrCommonRcmd(property);
 }
 
-CPtrOptions* CPtrCommonInstanceFactory::CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property)
+CPtrOptions* CPtrCommonInstanceFactory::CreateOptions(const std::u16string& deviceKey,
+                                                      CPtrBaseProperty** property)
 {
-    if (deviceKey.empty() || empty(property))
-        return nullptr;
+    if (deviceKey.empty() || empty(property)) return nullptr;
     return new (std::nothrow) CPtrOptions(deviceKey, property);
 }
 
 CPtrCommonState* CPtrCommonInstanceFactory::CreateState(CPtrBaseProperty** property, COposEvent* events,
                                                         CPtrStateOwner* control)
 {
-    if (empty(property) || !events || !control)
-        return nullptr;
+    if (empty(property) || !events || !control) return nullptr;
     return new (std::nothrow) CPtrCommonState(property, events, control);
 }
 
-CPtrBitmapCreator* CPtrCommonInstanceFactory::CreateBitmapCreator(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
-                                                                  CPtrOptions* options)
+CPtrBitmapCreator* CPtrCommonInstanceFactory::CreateBitmapCreator(CPtrBaseProperty** property,
+                                                                  CPtrCommonRcmd** rcmd, CPtrOptions* options)
 {
-    if (empty(property) || empty(rcmd) || !options)
-        return nullptr;
+    if (empty(property) || empty(rcmd) || !options) return nullptr;
     return new (std::nothrow) CPtrBitmapCreator(property, rcmd, options);
 }
 
-CPtrNVInfo* CPtrCommonInstanceFactory::CreateNVInfo(const std::u16string& deviceKey, CPtrBaseProperty** property,
-                                                    CPtrCommonRcmd** rcmd, CPtrOptions* options)
+CPtrNVInfo* CPtrCommonInstanceFactory::CreateNVInfo(const std::u16string& deviceKey,
+                                                    CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                                                    CPtrOptions* options)
 {
-    if (deviceKey.empty() || empty(property) || empty(rcmd) || !options)
-        return nullptr;
+    if (deviceKey.empty() || empty(property) || empty(rcmd) || !options) return nullptr;
     return new (std::nothrow) CPtrNVInfo(deviceKey, property, rcmd, options);
 }
 
@@ -68,8 +65,7 @@ CPtrRegisteredBmpList* CPtrCommonInstanceFactory::CreateRegisteredBmpList()
 CPtrText* CPtrCommonInstanceFactory::CreateText(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
                                                 CPtrRegisteredBmpList* bitmaps, CPtrOptions** options)
 {
-    if (empty(property) || empty(rcmd) || !bitmaps || empty(options))
-        return nullptr;
+    if (empty(property) || empty(rcmd) || !bitmaps || empty(options)) return nullptr;
     return new (std::nothrow) CPtrText(property, rcmd, bitmaps, options);
 }
 
@@ -77,32 +73,29 @@ CPtrIO* CPtrCommonInstanceFactory::CreateIO(CPtrBaseProperty** property, CPtrCom
                                             CPtrCommonRcmd** rcmd, CPtrOptions* options, COposEvent* events,
                                             IEJPtrStoreAccessPtr** store)
 {
-    if (empty(property) || empty(state) || empty(rcmd) || !options || !events || empty(store))
-        return nullptr;
+    if (empty(property) || empty(state) || empty(rcmd) || !options || !events || empty(store)) return nullptr;
     return new (std::nothrow) CPtrIO(property, state, rcmd, options, events, store);
 }
 
-CPtrCommonInfo* CPtrCommonInstanceFactory::CreateInfo(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrIO* io)
+CPtrCommonInfo* CPtrCommonInstanceFactory::CreateInfo(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                                                      CPtrIO* io)
 {
-    if (empty(property) || empty(rcmd) || !io)
-        return nullptr;
+    if (empty(property) || empty(rcmd) || !io) return nullptr;
     return new (std::nothrow) CPtrCommonInfo(property, rcmd, io);
 }
 
 // The station index is passed on unchecked.
-CPtrRotate* CPtrCommonInstanceFactory::CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
-                                                    CPtrText** text)
+CPtrRotate* CPtrCommonInstanceFactory::CreateRotate(LONG station, CPtrBaseProperty** property,
+                                                    CPtrCommonRcmd** rcmd, CPtrText** text)
 {
-    if (empty(property) || empty(rcmd) || empty(text))
-        return nullptr;
+    if (empty(property) || empty(rcmd) || empty(text)) return nullptr;
     return new (std::nothrow) CPtrRotate(station, property, rcmd, text);
 }
 
 CPtrTransaction* CPtrCommonInstanceFactory::CreateTransaction(LONG station, CPtrBaseProperty** property,
                                                               CPtrCommonRcmd** rcmd)
 {
-    if (empty(property) || empty(rcmd))
-        return nullptr;
+    if (empty(property) || empty(rcmd)) return nullptr;
     return new (std::nothrow) CPtrTransaction(station, property, rcmd);
 }
 
@@ -111,16 +104,15 @@ CPtrAsyncProcessID* CPtrCommonInstanceFactory::CreateAsyncProcessID(CPtrBaseProp
                                                                     CPtrCommonState** state,
                                                                     IEJPtrShareAccessPtr** share)
 {
-    if (empty(property) || empty(io) || !events || !options || empty(state) || empty(share))
-        return nullptr;
+    if (empty(property) || empty(io) || !events || !options || empty(state) || empty(share)) return nullptr;
     return new (std::nothrow) CPtrAsyncProcessID(property, io, events, options, state, share);
 }
 
-CPtrAsync* CPtrCommonInstanceFactory::CreateAsync(CPtrBaseProperty** property, CPtrIO** io, COposEvent* events,
-                                                  IEJPtrShareAccessPtr** share, CPtrCommonState** state)
+CPtrAsync* CPtrCommonInstanceFactory::CreateAsync(CPtrBaseProperty** property, CPtrIO** io,
+                                                  COposEvent* events, IEJPtrShareAccessPtr** share,
+                                                  CPtrCommonState** state)
 {
-    if (empty(property) || empty(io) || !events || empty(share) || empty(state))
-        return nullptr;
+    if (empty(property) || empty(io) || !events || empty(share) || empty(state)) return nullptr;
     return new (std::nothrow) CPtrAsync(property, io, events, share, state);
 }
 
@@ -132,8 +124,7 @@ CPtrStatistics* CPtrCommonInstanceFactory::CreateStatistics(const std::u16string
 CPtrPageMode* CPtrCommonInstanceFactory::CreatePageMode(LONG station, CPtrBaseProperty** property,
                                                         CPtrCommonRcmd** rcmd, CPtrText** text)
 {
-    if (empty(property) || empty(rcmd) || empty(text))
-        return nullptr;
+    if (empty(property) || empty(rcmd) || empty(text)) return nullptr;
     return new (std::nothrow) CPtrPageMode(station, property, rcmd, text);
 }
 
@@ -173,4 +164,4 @@ void CPtrCommonInstanceFactory::ReleaseDevicePreparationFactory(CDevicePreparati
 void CPtrCommonInstanceFactory::ReleaseDevicePreparationParts(CPtrDevicePreparationParts* p) { delete p; }
 void CPtrCommonInstanceFactory::ReleaseGradationGrayscale(CPtrGradationGrayscale* p) { delete p; }
 
-} // namespace posprinter
+}   // namespace posprinter

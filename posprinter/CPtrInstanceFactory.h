@@ -40,22 +40,25 @@ public:
     virtual CShareInfoFactory* CreateShareInfoFactory() = 0;
     virtual CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) = 0;
     virtual CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) = 0;
-    virtual CPtrCommonState* CreateState(CPtrBaseProperty** property, COposEvent* events, CPtrStateOwner* control) = 0;
+    virtual CPtrCommonState* CreateState(CPtrBaseProperty** property, COposEvent* events,
+                                         CPtrStateOwner* control) = 0;
     virtual CPtrBitmapCreator* CreateBitmapCreator(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
                                                    CPtrOptions* options) = 0;
     virtual CPtrNVInfo* CreateNVInfo(const std::u16string& deviceKey, CPtrBaseProperty** property,
                                      CPtrCommonRcmd** rcmd, CPtrOptions* options) = 0;
     virtual CPtrRegisteredBmpList* CreateRegisteredBmpList() = 0;
-    virtual CPtrText* CreateText(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrRegisteredBmpList* bitmaps,
-                                 CPtrOptions** options) = 0;
+    virtual CPtrText* CreateText(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                                 CPtrRegisteredBmpList* bitmaps, CPtrOptions** options) = 0;
     virtual CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrCommonState** state, CPtrCommonRcmd** rcmd,
                              CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store) = 0;
     virtual CPtrCommonInfo* CreateInfo(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrIO* io) = 0;
     virtual CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
                                      CPtrText** text) = 0;
-    virtual CPtrTransaction* CreateTransaction(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd) = 0;
-    virtual CPtrAsyncProcessID* CreateAsyncProcessID(CPtrBaseProperty** property, CPtrIO** io, COposEvent* events,
-                                                     CPtrOptions* options, CPtrCommonState** state,
+    virtual CPtrTransaction* CreateTransaction(LONG station, CPtrBaseProperty** property,
+                                               CPtrCommonRcmd** rcmd) = 0;
+    virtual CPtrAsyncProcessID* CreateAsyncProcessID(CPtrBaseProperty** property, CPtrIO** io,
+                                                     COposEvent* events, CPtrOptions* options,
+                                                     CPtrCommonState** state,
                                                      IEJPtrShareAccessPtr** share) = 0;
     virtual CPtrAsync* CreateAsync(CPtrBaseProperty** property, CPtrIO** io, COposEvent* events,
                                    IEJPtrShareAccessPtr** share, CPtrCommonState** state) = 0;
@@ -94,11 +97,12 @@ public:
     CShareInfoFactory* CreateShareInfoFactory() override;
     CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override;
     CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) override;
-    CPtrCommonState* CreateState(CPtrBaseProperty** property, COposEvent* events, CPtrStateOwner* control) override;
+    CPtrCommonState* CreateState(CPtrBaseProperty** property, COposEvent* events,
+                                 CPtrStateOwner* control) override;
     CPtrBitmapCreator* CreateBitmapCreator(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
                                            CPtrOptions* options) override;
-    CPtrNVInfo* CreateNVInfo(const std::u16string& deviceKey, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
-                             CPtrOptions* options) override;
+    CPtrNVInfo* CreateNVInfo(const std::u16string& deviceKey, CPtrBaseProperty** property,
+                             CPtrCommonRcmd** rcmd, CPtrOptions* options) override;
     CPtrRegisteredBmpList* CreateRegisteredBmpList() override;
     CPtrText* CreateText(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrRegisteredBmpList* bitmaps,
                          CPtrOptions** options) override;
@@ -107,12 +111,13 @@ public:
     CPtrCommonInfo* CreateInfo(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrIO* io) override;
     CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
                              CPtrText** text) override;
-    CPtrTransaction* CreateTransaction(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd) override;
+    CPtrTransaction* CreateTransaction(LONG station, CPtrBaseProperty** property,
+                                       CPtrCommonRcmd** rcmd) override;
     CPtrAsyncProcessID* CreateAsyncProcessID(CPtrBaseProperty** property, CPtrIO** io, COposEvent* events,
                                              CPtrOptions* options, CPtrCommonState** state,
                                              IEJPtrShareAccessPtr** share) override;
-    CPtrAsync* CreateAsync(CPtrBaseProperty** property, CPtrIO** io, COposEvent* events, IEJPtrShareAccessPtr** share,
-                           CPtrCommonState** state) override;
+    CPtrAsync* CreateAsync(CPtrBaseProperty** property, CPtrIO** io, COposEvent* events,
+                           IEJPtrShareAccessPtr** share, CPtrCommonState** state) override;
     CPtrStatistics* CreateStatistics(const std::u16string& deviceKey) override;
     CPtrPageMode* CreatePageMode(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
                                  CPtrText** text) override;
@@ -142,4 +147,4 @@ public:
     void ReleaseGradationGrayscale(CPtrGradationGrayscale* p) override;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

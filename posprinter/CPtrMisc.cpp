@@ -34,12 +34,11 @@ LONG unitsPerInch(LONG mapMode)
 // Whether a wait on this thread pumps messages at all.
 bool pumps(UINT first, UINT last, BOOL dropA, DWORD owner, BOOL dropB)
 {
-    if (GetCurrentThreadId() != owner)
-        return false;
+    if (GetCurrentThreadId() != owner) return false;
     return first != 0 || last != 0 || dropA || dropB;
 }
 
-} // namespace
+}   // namespace
 
 LONG CPtrMisc::StationToIndex(LONG station)
 {
@@ -60,24 +59,18 @@ LONG CPtrMisc::IndexToStation(LONG index, LONG second)
         default: return -1;
         }
     }
-    if (index == kIndexReceipt && second == kIndexJournal)
-        return kStationJournalReceipt;
-    if (index == kIndexSlip && second == kIndexJournal)
-        return kStationJournalSlip;
-    if (index == kIndexSlip && second == kIndexReceipt)
-        return kStationReceiptSlip;
+    if (index == kIndexReceipt && second == kIndexJournal) return kStationJournalReceipt;
+    if (index == kIndexSlip && second == kIndexJournal) return kStationJournalSlip;
+    if (index == kIndexSlip && second == kIndexReceipt) return kStationReceiptSlip;
     return -1;
 }
 
 void CPtrMisc::ConvertToText(LONG conversion, const BYTE* bytes, LONG length, std::string& out)
 {
     out.clear();
-    if (!bytes || length <= 0)
-        return;
+    if (!bytes || length <= 0) return;
     switch (conversion) {
-    case 0:
-        out.assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
-        break;
+    case 0: out.assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)); break;
     case 1:
         for (LONG i = 0; i < length; ++i) {
             out += static_cast<char>(0x30 + (bytes[i] >> 4));
@@ -91,51 +84,42 @@ void CPtrMisc::ConvertToText(LONG conversion, const BYTE* bytes, LONG length, st
             out += static_cast<char>('0' + bytes[i] % 10);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 LONG CPtrMisc::ConvertFromText(LONG conversion, const char* text, LONG length, CStringEx& out)
 {
     out.Clear();
-    if (!text || length < 0)
-        length = 0;
+    if (!text || length < 0) length = 0;
     switch (conversion) {
-    case 0:
-        out = CStringEx(text, length);
-        return 0;
+    case 0: out = CStringEx(text, length); return 0;
     case 1: {
-        if (length % 2)
-            return OPOS_E_ILLEGAL;
+        if (length % 2) return OPOS_E_ILLEGAL;
         out.assign(static_cast<size_t>(length / 2), 0);
         for (LONG i = 0; i < length / 2; ++i) {
             const unsigned char hi = static_cast<unsigned char>(text[2 * i]);
             const unsigned char lo = static_cast<unsigned char>(text[2 * i + 1]);
-            if (hi < 0x30 || hi > 0x3F || lo < 0x30 || lo > 0x3F)
-                return OPOS_E_ILLEGAL;
+            if (hi < 0x30 || hi > 0x3F || lo < 0x30 || lo > 0x3F) return OPOS_E_ILLEGAL;
             out[static_cast<size_t>(i)] = static_cast<BYTE>(((hi & 0x0F) << 4) | (lo & 0x0F));
         }
         return 0;
     }
     case 2: {
-        if (length % 3)
-            return OPOS_E_ILLEGAL;
+        if (length % 3) return OPOS_E_ILLEGAL;
         out.assign(static_cast<size_t>(length / 3), 0);
         for (LONG i = 0; i < length / 3; ++i) {
             const char a = text[3 * i], b = text[3 * i + 1], c = text[3 * i + 2];
-            const bool ok = isDigit(c) && (isDigit(b) || b == ' ') && (a == ' ' || (isDigit(a) && isDigit(b)));
-            if (!ok)
-                return OPOS_E_ILLEGAL;
+            const bool ok =
+                isDigit(c) && (isDigit(b) || b == ' ') && (a == ' ' || (isDigit(a) && isDigit(b)));
+            if (!ok) return OPOS_E_ILLEGAL;
             int v = (isDigit(a) ? (a - '0') * 100 : 0) + (isDigit(b) ? (b - '0') * 10 : 0) + (c - '0');
-            if (v > 255)
-                return OPOS_E_ILLEGAL;
+            if (v > 255) return OPOS_E_ILLEGAL;
             out[static_cast<size_t>(i)] = static_cast<BYTE>(v);
         }
         return 0;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -147,31 +131,26 @@ LONG CPtrMisc::ConvertBstrToData(LONG conversion, BSTR text, CStringEx& out)
 
 LONG CPtrMisc::ConvertBstrBytesToData(LONG conversion, BSTR text, CStringEx& out)
 {
-    return ConvertFromText(conversion, reinterpret_cast<const char*>(text), static_cast<LONG>(SysStringByteLen(text)),
-                           out);
+    return ConvertFromText(conversion, reinterpret_cast<const char*>(text),
+                           static_cast<LONG>(SysStringByteLen(text)), out);
 }
 
 LONG CPtrMisc::DotsToUnits(LONG dots, LONG mapMode, LONG dpi)
 {
-    if (mapMode == kMapDots)
-        return dots;
+    if (mapMode == kMapDots) return dots;
     const LONG per = unitsPerInch(mapMode);
-    if (per == 0 || dpi == 0)
-        return 0;
+    if (per == 0 || dpi == 0) return 0;
     const long long n = static_cast<long long>(dots) * per;
     long long q = n / dpi;
-    if (n % dpi)
-        ++q;
+    if (n % dpi) ++q;
     return static_cast<LONG>(q);
 }
 
 LONG CPtrMisc::UnitsToDots(LONG value, LONG mapMode, LONG dpi)
 {
-    if (mapMode == kMapDots)
-        return value;
+    if (mapMode == kMapDots) return value;
     const LONG per = unitsPerInch(mapMode);
-    if (per == 0)
-        return value != 0 ? 1 : 0;
+    if (per == 0) return value != 0 ? 1 : 0;
     const LONG dots = static_cast<LONG>(static_cast<long long>(value) * dpi / per);
     return (value != 0 && dots == 0) ? 1 : dots;
 }
@@ -180,16 +159,14 @@ LONG CPtrMisc::ParseNumberList(const char* text, LONG capacity, LONG* out)
 {
     const std::string s = text ? text : "";
     const LONG needed = static_cast<LONG>(std::count(s.begin(), s.end(), ',')) + 2;
-    if (capacity < needed || !out)
-        return needed;
+    if (capacity < needed || !out) return needed;
     size_t pos = 0;
     LONG n = 0;
     for (;;) {
         size_t comma = s.find(',', pos);
         const std::string item = s.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
         out[n++] = static_cast<LONG>(std::strtol(item.c_str(), nullptr, 10));
-        if (comma == std::string::npos)
-            break;
+        if (comma == std::string::npos) break;
         pos = comma + 1;
     }
     out[n] = 0;
@@ -207,17 +184,15 @@ void CPtrMisc::PumpMessages(UINT first, UINT last, BOOL dropA, BOOL repeat, BOOL
                 TranslateMessage(&msg);
                 DispatchMessageW(&msg);
             }
-            if (!repeat)
-                break;
+            if (!repeat) break;
         }
     }
     if (drop) {
         MSG msg{};
         for (int i = 0; i < 10000; ++i) {
             const bool found = PeekMessageW(&msg, nullptr, 0xA0, 0x109, PM_REMOVE) ||
-                               PeekMessageW(&msg, nullptr, 0x200, 0x20E, PM_REMOVE);
-            if (!found || !repeat)
-                break;
+                PeekMessageW(&msg, nullptr, 0x200, 0x20E, PM_REMOVE);
+            if (!found || !repeat) break;
         }
     }
 }
@@ -237,11 +212,10 @@ void CPtrMisc::SleepWithMessages(DWORD ms, UINT first, UINT last, BOOL dropA, DW
     } while (GetTickCount() - start <= ms && step > 0);
 }
 
-DWORD CPtrMisc::WaitWithMessages(HANDLE handle, DWORD ms, UINT first, UINT last, BOOL dropA, DWORD ownerThread,
-                                 BOOL repeat, BOOL dropB)
+DWORD CPtrMisc::WaitWithMessages(HANDLE handle, DWORD ms, UINT first, UINT last, BOOL dropA,
+                                 DWORD ownerThread, BOOL repeat, BOOL dropB)
 {
-    if (!pumps(first, last, dropA, ownerThread, dropB))
-        return WaitForSingleObject(handle, ms);
+    if (!pumps(first, last, dropA, ownerThread, dropB)) return WaitForSingleObject(handle, ms);
     const DWORD step = std::min<DWORD>(ms, 20);
     const DWORD start = GetTickCount();
     DWORD rc;
@@ -252,4 +226,4 @@ DWORD CPtrMisc::WaitWithMessages(HANDLE handle, DWORD ms, UINT first, UINT last,
     return rc;
 }
 
-} // namespace posprinter
+}   // namespace posprinter

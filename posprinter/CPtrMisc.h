@@ -50,8 +50,8 @@ public:
     static void PumpMessages(UINT first, UINT last, BOOL dropA, BOOL repeat, BOOL dropB);
     static void SleepWithMessages(DWORD ms, UINT first, UINT last, BOOL dropA, DWORD ownerThread, BOOL repeat,
                                   BOOL dropB);
-    static DWORD WaitWithMessages(HANDLE handle, DWORD ms, UINT first, UINT last, BOOL dropA, DWORD ownerThread,
-                                  BOOL repeat, BOOL dropB);
+    static DWORD WaitWithMessages(HANDLE handle, DWORD ms, UINT first, UINT last, BOOL dropA,
+                                  DWORD ownerThread, BOOL repeat, BOOL dropB);
 };
 
-} // namespace posprinter
+}   // namespace posprinter

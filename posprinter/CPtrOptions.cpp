@@ -14,13 +14,39 @@ using posshared::COposRegistry;
 namespace {
 
 const char16_t* const kNumberedNames[CPtrOptions::kNumbered] = {
-    u"OptionPanel", u"OptionError", u"OptionSendSync", u"OptionPrintTimeout", u"OptionFirmVersion",
-    u"OptionPaperIndex", u"OptionPaperType", u"OptionInsertTime", u"OptionRemoveLen", u"OptionReverseRemove",
-    u"OptionLedControl", u"OptionBmpDownload", u"OptionBmpRaster", u"OptionBmpNvram", u"OptionBmpHalftone",
-    u"OptionBmpBrightness", u"OptionBmpPraimary", u"OptionBmpCustom1", u"Option1", u"Option2", u"Option3",
-    u"OptionLogType", u"OptionLogMax", u"OptionCode128Type", u"OptionPaperInvariable", u"OptionNvinfoCheckLevel",
-    u"OptionPeelerInstallation", u"OptionEndorsementInstallation", u"OptionAutoCutterInstallation",
-    u"OptionRecFontSizeType", u"OptionSlpFontSizeType", u"OptionRecPaperLayoutType", u"OptionOCBRFontInstallation",
+    u"OptionPanel",
+    u"OptionError",
+    u"OptionSendSync",
+    u"OptionPrintTimeout",
+    u"OptionFirmVersion",
+    u"OptionPaperIndex",
+    u"OptionPaperType",
+    u"OptionInsertTime",
+    u"OptionRemoveLen",
+    u"OptionReverseRemove",
+    u"OptionLedControl",
+    u"OptionBmpDownload",
+    u"OptionBmpRaster",
+    u"OptionBmpNvram",
+    u"OptionBmpHalftone",
+    u"OptionBmpBrightness",
+    u"OptionBmpPraimary",
+    u"OptionBmpCustom1",
+    u"Option1",
+    u"Option2",
+    u"Option3",
+    u"OptionLogType",
+    u"OptionLogMax",
+    u"OptionCode128Type",
+    u"OptionPaperInvariable",
+    u"OptionNvinfoCheckLevel",
+    u"OptionPeelerInstallation",
+    u"OptionEndorsementInstallation",
+    u"OptionAutoCutterInstallation",
+    u"OptionRecFontSizeType",
+    u"OptionSlpFontSizeType",
+    u"OptionRecPaperLayoutType",
+    u"OptionOCBRFontInstallation",
     u"OptionN124Compatible",
 };
 
@@ -31,19 +57,32 @@ struct NamedOption {
     LONG fallback;
 };
 const NamedOption kNamed[] = {
-    {1034, "OptionDefaultRecLineChars", -1},        {1035, "OptionDefaultRecLineSpacing", -1},
-    {1036, "OptionDefaultSlpLineChars", -1},        {1037, "OptionDefaultSlpLineSpacing", -1},
-    {1038, "OptionDefaultRecFontIndex", -1},        {1039, "OptionDefaultCharacterSet", -1},
-    {1040, nullptr, 0},                             {1041, "OptionBitmapGradation", 0},
-    {1042, "OptionBitmapPrintingType", 0},          {1043, "OptionSlipRotateFont", -1},
-    {1044, "OptionEndorseMultiFont", 0},            {1045, "OptionEndorseFont", 0},
-    {1046, "OptionDefaultSlpLineCharsSide2", -1},   {1047, "OptionDefaultSlpLineSpacingSide2", -1},
-    {1048, "OptionDefaultSlpFontIndex", -1},        {1049, "OptionDefaultSlpFontIndexSide2", -1},
-    {1050, "OptionDirectIOEventTimeout", 5000},     {1051, "OptionSlipPaperType", 0},
-    {1052, "OptionThai1PassDevice", -1},            {1053, "Code128CompactPrint", -1},
-    {1054, "OptionAztecErrorCorrection", 23},       {1055, "OptionAztecMode", 0},
-    {1056, "OptionBarcodeMinimumSize", 0},          {1057, "OptionBatteryMode", 0},
-    {1058, "OptionBarcodeLargerModuleSize", -1},    {1059, "OptionGS1-128GSReplace", -1},
+    {1034, "OptionDefaultRecLineChars", -1},
+    {1035, "OptionDefaultRecLineSpacing", -1},
+    {1036, "OptionDefaultSlpLineChars", -1},
+    {1037, "OptionDefaultSlpLineSpacing", -1},
+    {1038, "OptionDefaultRecFontIndex", -1},
+    {1039, "OptionDefaultCharacterSet", -1},
+    {1040, nullptr, 0},
+    {1041, "OptionBitmapGradation", 0},
+    {1042, "OptionBitmapPrintingType", 0},
+    {1043, "OptionSlipRotateFont", -1},
+    {1044, "OptionEndorseMultiFont", 0},
+    {1045, "OptionEndorseFont", 0},
+    {1046, "OptionDefaultSlpLineCharsSide2", -1},
+    {1047, "OptionDefaultSlpLineSpacingSide2", -1},
+    {1048, "OptionDefaultSlpFontIndex", -1},
+    {1049, "OptionDefaultSlpFontIndexSide2", -1},
+    {1050, "OptionDirectIOEventTimeout", 5000},
+    {1051, "OptionSlipPaperType", 0},
+    {1052, "OptionThai1PassDevice", -1},
+    {1053, "Code128CompactPrint", -1},
+    {1054, "OptionAztecErrorCorrection", 23},
+    {1055, "OptionAztecMode", 0},
+    {1056, "OptionBarcodeMinimumSize", 0},
+    {1057, "OptionBatteryMode", 0},
+    {1058, "OptionBarcodeLargerModuleSize", -1},
+    {1059, "OptionGS1-128GSReplace", -1},
 };
 
 const NamedOption& namedOption(LONG id) { return kNamed[id - CPtrOptions::kNamedFirst]; }
@@ -63,21 +102,22 @@ std::u16string firstItem(const std::u16string& list)
     return comma == std::u16string::npos ? list : list.substr(0, comma);
 }
 
-LONG decimal(const std::u16string& text) { return static_cast<LONG>(std::strtol(narrow(text).c_str(), nullptr, 10)); }
+LONG decimal(const std::u16string& text)
+{
+    return static_cast<LONG>(std::strtol(narrow(text).c_str(), nullptr, 10));
+}
 
-} // namespace
+}   // namespace
 
 CPtrOptions::CPtrOptions(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder)
     : m_deviceKey(deviceKey), m_propertyHolder(propertyHolder), m_strings(1002)
 {
     m_options.fill(-1);
-    for (const NamedOption& n : kNamed)
-        named(n.id) = n.fallback;
+    for (const NamedOption& n : kNamed) named(n.id) = n.fallback;
     ReadPropertyOptions();
 
     COposRegistry reg;
-    if (reg.OpenKey("\\ServiceOPOS", narrow(m_deviceKey).c_str(), 0) != posshared::kRegOk)
-        return;
+    if (reg.OpenKey("\\ServiceOPOS", narrow(m_deviceKey).c_str(), 0) != posshared::kRegOk) return;
     for (LONG id = 0; id < kNumbered; ++id) {
         DWORD v = 0;
         if (reg.QueryDword(narrow(kNumberedNames[id]).c_str(), &v) == posshared::kRegOk)
@@ -90,7 +130,8 @@ CPtrOptions::CPtrOptions(const std::u16string& deviceKey, CPtrBaseProperty** pro
         if (reg.QueryString(narrow(name).c_str(), text) == posshared::kRegOk)
             m_strings[static_cast<size_t>(id - 1000)] = wide(text);
     }
-    for (LONG id : {1034, 1035, 1036, 1037, 1046, 1047, 1048, 1049, 1038, 1039, 1043, 1044, 1045, 1050, 1051, 1052})
+    for (LONG id :
+         {1034, 1035, 1036, 1037, 1046, 1047, 1048, 1049, 1038, 1039, 1043, 1044, 1045, 1050, 1051, 1052})
         readNamed(reg, id);
     ReadBarcodeOptions();
     std::string text;
@@ -106,10 +147,8 @@ void CPtrOptions::readNamed(COposRegistry& reg, LONG id)
     const NamedOption& n = namedOption(id);
     DWORD v = 0;
     LONG value = reg.QueryDword(n.name, &v) == posshared::kRegOk ? static_cast<LONG>(v) : n.fallback;
-    if (id == 1058 || id == 1059)
-        value = value == 1 ? 1 : -1;
-    if (id == 1045 && named(1044) == 0)
-        value = 0;
+    if (id == 1058 || id == 1059) value = value == 1 ? 1 : -1;
+    if (id == 1045 && named(1044) == 0) value = 0;
     named(id) = value;
 }
 
@@ -137,35 +176,29 @@ void CPtrOptions::ReadPropertyOptions()
 
 void CPtrOptions::ReadMultilingualFontOption()
 {
-    if (property(0x1000D, -1) == 0)
-        return;
+    if (property(0x1000D, -1) == 0) return;
     const std::u16string list = propertyText(0x800001, -1);
-    if (!list.empty())
-        m_strings[1] = firstItem(list);
+    if (!list.empty()) m_strings[1] = firstItem(list);
 }
 
 void CPtrOptions::ReadRecFontSizeOption()
 {
-    if (property(0x40031, 0) != 0)
-        m_options[29] = decimal(firstItem(propertyText(0x400001, 0)));
+    if (property(0x40031, 0) != 0) m_options[29] = decimal(firstItem(propertyText(0x400001, 0)));
 }
 
 void CPtrOptions::ReadSlpFontSizeOption()
 {
-    if (property(0x40031, 1) != 0)
-        m_options[30] = decimal(firstItem(propertyText(0x400001, 1)));
+    if (property(0x40031, 1) != 0) m_options[30] = decimal(firstItem(propertyText(0x400001, 1)));
 }
 
 void CPtrOptions::ReadPaperLayoutOption()
 {
-    if (property(0x40032, 0) != 0)
-        m_options[31] = decimal(firstItem(propertyText(0x400002, 0)));
+    if (property(0x40032, 0) != 0) m_options[31] = decimal(firstItem(propertyText(0x400002, 0)));
 }
 
 void CPtrOptions::ReadEndorsementOption()
 {
-    if (property(0x40034, 1) != 0)
-        m_options[27] = 1;
+    if (property(0x40034, 1) != 0) m_options[27] = 1;
 }
 
 void CPtrOptions::ReadBitmapOptions()
@@ -177,16 +210,13 @@ void CPtrOptions::ReadBitmapOptions()
 void CPtrOptions::ReadBarcodeOptions()
 {
     COposRegistry reg;
-    if (reg.OpenKey("\\ServiceOPOS", narrow(m_deviceKey).c_str(), 0) != posshared::kRegOk)
-        return;
+    if (reg.OpenKey("\\ServiceOPOS", narrow(m_deviceKey).c_str(), 0) != posshared::kRegOk) return;
     readNamed(reg, 1053);
-    if (named(1053) == 1 || named(1053) == 2)
-        m_options[23] = 2;
+    if (named(1053) == 1 || named(1053) == 2) m_options[23] = 2;
     std::string text;
     if (reg.QueryString("RelationKeycodeBitmapNumber", text) == posshared::kRegOk)
         m_keycodeBitmaps = wide(text);
-    for (LONG id : {1056, 1054, 1055, 1059, 1058})
-        readNamed(reg, id);
+    for (LONG id : {1056, 1054, 1055, 1059, 1058}) readNamed(reg, id);
 }
 
 LONG CPtrOptions::GetOption(LONG id, LONG* value)
@@ -196,8 +226,7 @@ LONG CPtrOptions::GetOption(LONG id, LONG* value)
         v = m_options[static_cast<size_t>(id)];
     else if (id >= kNamedFirst && id <= kNamedLast)
         v = named(id);
-    if (value)
-        *value = v;
+    if (value) *value = v;
     return 0;
 }
 
@@ -236,25 +265,23 @@ LONG CPtrOptions::SetOption(LONG id, LONG value, LONG persist)
         return OPOS_E_ILLEGAL;
     if (id >= 0 && id < kNumbered) {
         m_options[static_cast<size_t>(id)] = value;
-        if (persist && reg.SetDword(narrow(kNumberedNames[id]).c_str(), static_cast<DWORD>(value)) != posshared::kRegOk)
+        if (persist &&
+            reg.SetDword(narrow(kNumberedNames[id]).c_str(), static_cast<DWORD>(value)) != posshared::kRegOk)
             return OPOS_E_ILLEGAL;
         return 0;
     }
     if (settableNamed(id)) {
         named(id) = value;
-        if (persist)
-            reg.SetDword(namedOption(id).name, static_cast<DWORD>(value));
+        if (persist) reg.SetDword(namedOption(id).name, static_cast<DWORD>(value));
     }
     return 0;
 }
 
 LONG CPtrOptions::SetOptionString(LONG id, const std::u16string& text, LONG persist)
 {
-    if (id != 1000 && id != 1001)
-        return OPOS_E_ILLEGAL;
+    if (id != 1000 && id != 1001) return OPOS_E_ILLEGAL;
     m_strings[static_cast<size_t>(id - 1000)] = text;
-    if (!persist)
-        return 0;
+    if (!persist) return 0;
     std::u16string name;
     GetOptionName(id, name);
     COposRegistry reg;
@@ -267,8 +294,7 @@ LONG CPtrOptions::SetOptionString(LONG id, const std::u16string& text, LONG pers
 LONG CPtrOptions::GetOptionLabel(LONG id, std::u16string& text)
 {
     text.clear();
-    if (id < 18 || id > 20)
-        return OPOS_E_ILLEGAL;
+    if (id < 18 || id > 20) return OPOS_E_ILLEGAL;
     COposRegistry reg;
     std::string label;
     const std::string name = "OptionName" + std::to_string(id - 17);
@@ -283,9 +309,10 @@ void CPtrOptions::CreateSetupPages()
 {
     DestroySetupPages();
     m_sheet = std::make_unique<SetupSheet>(u"Device Specific Settings");
-    for (SetupPageKind k : {SetupPageKind::General, SetupPageKind::PaperWidth, SetupPageKind::Slip,
-                            SetupPageKind::Bitmap, SetupPageKind::ColorBitmap, SetupPageKind::Log,
-                            SetupPageKind::Option, SetupPageKind::DefaultValue, SetupPageKind::DefaultProperty})
+    for (SetupPageKind k :
+         {SetupPageKind::General, SetupPageKind::PaperWidth, SetupPageKind::Slip, SetupPageKind::Bitmap,
+          SetupPageKind::ColorBitmap, SetupPageKind::Log, SetupPageKind::Option, SetupPageKind::DefaultValue,
+          SetupPageKind::DefaultProperty})
         m_pages.push_back(std::make_unique<SetupPage>(k, m_deviceKey, m_propertyHolder, this));
     auto add = [&](SetupPageKind k) {
         m_sheet->AddPage(m_pages[static_cast<size_t>(k)].get());
@@ -301,21 +328,14 @@ void CPtrOptions::CreateSetupPages()
         if (o24 == -1 || (!(o24 & 0x1) && narrowBit) || (!(o24 & 0x2) && wideBits))
             add(SetupPageKind::PaperWidth);
     }
-    if (property(8544, 1) != 0)
-        add(SetupPageKind::Slip);
+    if (property(8544, 1) != 0) add(SetupPageKind::Slip);
     const LONG graphics = property(0x4000E, 1) | property(0x4000E, 0);
-    if (graphics & (0x18 | 0x600))
-        add(SetupPageKind::Bitmap);
-    if (graphics != 0)
-        add(SetupPageKind::ColorBitmap);
-    if (property(0x10002, -1) != 0)
-        add(SetupPageKind::Log);
-    if (m_options[18] != -1)
-        add(SetupPageKind::Option);
-    if (property(0x1000C, -1) == 1)
-        add(SetupPageKind::DefaultValue);
-    if (property(8527, 0) != 0 || property(8544, 1) != 0)
-        add(SetupPageKind::DefaultProperty);
+    if (graphics & (0x18 | 0x600)) add(SetupPageKind::Bitmap);
+    if (graphics != 0) add(SetupPageKind::ColorBitmap);
+    if (property(0x10002, -1) != 0) add(SetupPageKind::Log);
+    if (m_options[18] != -1) add(SetupPageKind::Option);
+    if (property(0x1000C, -1) == 1) add(SetupPageKind::DefaultValue);
+    if (property(8527, 0) != 0 || property(8544, 1) != 0) add(SetupPageKind::DefaultProperty);
 }
 
 void CPtrOptions::DestroySetupPages()
@@ -333,4 +353,4 @@ LONG CPtrOptions::ShowSetupDialog()
     return 0;
 }
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -68,4 +68,4 @@ protected:
     std::u16string m_keycodeBitmaps;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -39,51 +39,180 @@ struct NameRange {
     std::initializer_list<const char*> names;
 };
 const NameRange kPropertyNames[] = {
-    {1, {"Claimed", "DataEventEnabled", "DeviceEnabled", "FreezeEvents", "OutputID", "ResultCode",
-         "ResultCodeExtended", "ServiceObjectVersion", "State", "AutoDisable", "BinaryConversion", "DataCount",
-         "PowerNotify", "PowerState"}},
-    {501, {"CapPowerReporting", "CapStatisticsReporting", "CapUpdateStatistics", "CapCompareFirmwareVersion",
-           "CapUpdateFirmware"}},
-    {8001, {"AsyncMode", "CharacterSet", "CoverOpen", "ErrorStation", "FlagWhenIdle", "JrnEmpty", "JrnLetterQuality",
-            "JrnLineChars", "JrnLineHeight", "JrnLineSpacing", "JrnLineWidth", "JrnNearEnd", "MapMode", "RecEmpty",
-            "RecLetterQuality", "RecLineChars", "RecLineHeight", "RecLineSpacing", "RecLinesToPaperCut",
-            "RecLineWidth", "RecNearEnd", "RecSidewaysMaxChars", "RecSidewaysMaxLines", "SlpEmpty",
-            "SlpLetterQuality", "SlpLineChars", "SlpLineHeight", "SlpLinesNearEndToEnd", "SlpLineSpacing",
-            "SlpLineWidth", "SlpMaxLines", "SlpNearEnd", "SlpSidewaysMaxChars", "SlpSidewaysMAxLines", "ErrorLevel",
-            "RotateSpecial", "CartridgeNotify", "JrnCartridgeState", "JrnCurrentCartridge", "RecCartridgeState",
-            "RecCurrentCartridge", "SlpPrintSide", "SlpCartridgeState", "SlpCurrentCartridge", "MapCharacterSet",
-            "PageModeDescriptor", "PageModeHorizontalPosition", "PageModePrintDirection", "PageModeStation",
-            "PageModeVerticalPosition"}},
-    {8501, {"CapConcurrentJrnRec", "CapConcurrentJrnSlp", "CapConcurrentRecSlp", "CapCoverSensor", "CapJrn2Color",
-            "CapJrnBold", "CapJrnDhigh", "CapJrnDwide", "CapJrnDwideDhigh", "CapJrnEmptySensor", "CapJrnItalic",
-            "CapJrnNearEndSensor", "CapJrnPresent", "CapJrnUnderline", "CapRec2Color", "CapRecBarCode",
-            "CapRecBitmap", "CapRecBold", "CapRecDhigh", "CapRecDwide", "CapRecDwideDhigh", "CapRecEmptySensor",
-            "CapRecItalic", "CapRecLeft90", "CapRecNearEndSensor", "CapRecPapercut", "CapRecPresent",
-            "CapRecRight90", "CapRecRotate180", "CapRecStamp", "CapRecUnderline", "CapSlp2Color", "CapSlpBarCode",
-            "CapSlpBitmap", "CapSlpBold", "CapSlpDhigh", "CapSlpDwide", "CapSlpDwideDhigh", "CapSlpEmptySensor",
-            "CapSlpFullslip", "CapSlpItalic", "CapSlpLeft90", "CapSlpNearEndSensor", "CapSlpPresent",
-            "CapSlpRight90", "CapSlpRotate180", "CapSlpUnderline", "CapCharacterSet", "CapTransaction",
-            "CapJrnCartridgeSensor", "CapJrnColor", "CapRecCarteidgeSensor", "CapRecColor", "CapRecMarkFeed",
-            "CapSlpBothSidesPrint", "CapSlpCartridgeSensor", "CapSlpColor", "CapMapCharacterSet",
-            "CapConcurrentPageMode", "CapRecPageMode", "CapSlpPageMode"}},
+    {1,
+     {"Claimed", "DataEventEnabled", "DeviceEnabled", "FreezeEvents", "OutputID", "ResultCode",
+      "ResultCodeExtended", "ServiceObjectVersion", "State", "AutoDisable", "BinaryConversion", "DataCount",
+      "PowerNotify", "PowerState"}},
+    {501,
+     {"CapPowerReporting", "CapStatisticsReporting", "CapUpdateStatistics", "CapCompareFirmwareVersion",
+      "CapUpdateFirmware"}},
+    {8001,
+     {"AsyncMode",
+      "CharacterSet",
+      "CoverOpen",
+      "ErrorStation",
+      "FlagWhenIdle",
+      "JrnEmpty",
+      "JrnLetterQuality",
+      "JrnLineChars",
+      "JrnLineHeight",
+      "JrnLineSpacing",
+      "JrnLineWidth",
+      "JrnNearEnd",
+      "MapMode",
+      "RecEmpty",
+      "RecLetterQuality",
+      "RecLineChars",
+      "RecLineHeight",
+      "RecLineSpacing",
+      "RecLinesToPaperCut",
+      "RecLineWidth",
+      "RecNearEnd",
+      "RecSidewaysMaxChars",
+      "RecSidewaysMaxLines",
+      "SlpEmpty",
+      "SlpLetterQuality",
+      "SlpLineChars",
+      "SlpLineHeight",
+      "SlpLinesNearEndToEnd",
+      "SlpLineSpacing",
+      "SlpLineWidth",
+      "SlpMaxLines",
+      "SlpNearEnd",
+      "SlpSidewaysMaxChars",
+      "SlpSidewaysMAxLines",
+      "ErrorLevel",
+      "RotateSpecial",
+      "CartridgeNotify",
+      "JrnCartridgeState",
+      "JrnCurrentCartridge",
+      "RecCartridgeState",
+      "RecCurrentCartridge",
+      "SlpPrintSide",
+      "SlpCartridgeState",
+      "SlpCurrentCartridge",
+      "MapCharacterSet",
+      "PageModeDescriptor",
+      "PageModeHorizontalPosition",
+      "PageModePrintDirection",
+      "PageModeStation",
+      "PageModeVerticalPosition"}},
+    {8501,
+     {"CapConcurrentJrnRec",
+      "CapConcurrentJrnSlp",
+      "CapConcurrentRecSlp",
+      "CapCoverSensor",
+      "CapJrn2Color",
+      "CapJrnBold",
+      "CapJrnDhigh",
+      "CapJrnDwide",
+      "CapJrnDwideDhigh",
+      "CapJrnEmptySensor",
+      "CapJrnItalic",
+      "CapJrnNearEndSensor",
+      "CapJrnPresent",
+      "CapJrnUnderline",
+      "CapRec2Color",
+      "CapRecBarCode",
+      "CapRecBitmap",
+      "CapRecBold",
+      "CapRecDhigh",
+      "CapRecDwide",
+      "CapRecDwideDhigh",
+      "CapRecEmptySensor",
+      "CapRecItalic",
+      "CapRecLeft90",
+      "CapRecNearEndSensor",
+      "CapRecPapercut",
+      "CapRecPresent",
+      "CapRecRight90",
+      "CapRecRotate180",
+      "CapRecStamp",
+      "CapRecUnderline",
+      "CapSlp2Color",
+      "CapSlpBarCode",
+      "CapSlpBitmap",
+      "CapSlpBold",
+      "CapSlpDhigh",
+      "CapSlpDwide",
+      "CapSlpDwideDhigh",
+      "CapSlpEmptySensor",
+      "CapSlpFullslip",
+      "CapSlpItalic",
+      "CapSlpLeft90",
+      "CapSlpNearEndSensor",
+      "CapSlpPresent",
+      "CapSlpRight90",
+      "CapSlpRotate180",
+      "CapSlpUnderline",
+      "CapCharacterSet",
+      "CapTransaction",
+      "CapJrnCartridgeSensor",
+      "CapJrnColor",
+      "CapRecCarteidgeSensor",
+      "CapRecColor",
+      "CapRecMarkFeed",
+      "CapSlpBothSidesPrint",
+      "CapSlpCartridgeSensor",
+      "CapSlpColor",
+      "CapMapCharacterSet",
+      "CapConcurrentPageMode",
+      "CapRecPageMode",
+      "CapSlpPageMode"}},
     {1000001, {"CheckHealthText", "DeviceDescription", "DeviceName", "SeviceObjectDescription"}},
-    {1008001, {"CharacterSetList", "JrnLineCharsList", "RecLineCharsList", "SlpLineCharsList", "ErrorString",
-               "FontTypefaceList", "RecBarCodeRotationList", "SlpBarCodeRotationList", "RecBitmapRotationList",
-               "SlpBitmapRotationList", "PageModeArea", "PageModePrintArea"}},
+    {1008001,
+     {"CharacterSetList", "JrnLineCharsList", "RecLineCharsList", "SlpLineCharsList", "ErrorString",
+      "FontTypefaceList", "RecBarCodeRotationList", "SlpBarCodeRotationList", "RecBitmapRotationList",
+      "SlpBitmapRotationList", "PageModeArea", "PageModePrintArea"}},
 };
 
 std::string narrow(std::u16string_view s) { return plat::encode(CP_ACP, s); }
 
 // Rows of the dispatch table, by name, for the wrapper's trace.
 enum Row {
-    kOpenServiceRow = 1, kCloseRow, kClaimRow, kReleaseRow, kCheckHealthRow, kDirectIORow, kGetPropertyNumberRow,
-    kGetPropertyStringRow, kSetPropertyNumberRow, kSetPropertyStringRow, kCOFreezeEventsRow, kClearOutputRow,
-    kPrintNormalRow, kPrintTwoNormalRow, kPrintImmediateRow, kBeginInsertionRow, kEndInsertionRow,
-    kBeginRemovalRow, kEndRemovalRow, kCutPaperRow, kRotatePrintRow, kPrintBarCodeRow, kPrintBitmapRow,
-    kTransactionPrintRow, kValidateDataRow, kSetBitmapRow, kSetLogoRow, kGetOpenResultRow, kMarkFeedRow,
-    kChangePrintSideRow, kReleaseDeviceRow, kClaimDeviceRow, kCloseServiceRow, kResetStatisticsRow,
-    kRetrieveStatisticsRow, kUpdateStatisticsRow, kCompareFirmwareVersionRow, kUpdateFirmwareRow,
-    kClearPrintAreaRow, kPageModePrintRow, kPrintMemoryBitmapRow, kDrawRuledLineRow, kCheckUnicodeRow,
+    kOpenServiceRow = 1,
+    kCloseRow,
+    kClaimRow,
+    kReleaseRow,
+    kCheckHealthRow,
+    kDirectIORow,
+    kGetPropertyNumberRow,
+    kGetPropertyStringRow,
+    kSetPropertyNumberRow,
+    kSetPropertyStringRow,
+    kCOFreezeEventsRow,
+    kClearOutputRow,
+    kPrintNormalRow,
+    kPrintTwoNormalRow,
+    kPrintImmediateRow,
+    kBeginInsertionRow,
+    kEndInsertionRow,
+    kBeginRemovalRow,
+    kEndRemovalRow,
+    kCutPaperRow,
+    kRotatePrintRow,
+    kPrintBarCodeRow,
+    kPrintBitmapRow,
+    kTransactionPrintRow,
+    kValidateDataRow,
+    kSetBitmapRow,
+    kSetLogoRow,
+    kGetOpenResultRow,
+    kMarkFeedRow,
+    kChangePrintSideRow,
+    kReleaseDeviceRow,
+    kClaimDeviceRow,
+    kCloseServiceRow,
+    kResetStatisticsRow,
+    kRetrieveStatisticsRow,
+    kUpdateStatisticsRow,
+    kCompareFirmwareVersionRow,
+    kUpdateFirmwareRow,
+    kClearPrintAreaRow,
+    kPageModePrintRow,
+    kPrintMemoryBitmapRow,
+    kDrawRuledLineRow,
+    kCheckUnicodeRow,
 };
 
 const plat::com::DispatchEntry kTable[] = {
@@ -132,7 +261,7 @@ const plat::com::DispatchEntry kTable[] = {
     POS_DISP_FUNCTION(CReDovCtl, CheckTALVOUnicodeFunction, 43),
 };
 
-} // namespace
+}   // namespace
 
 std::span<const plat::com::DispatchEntry> CReDovCtl::dispatchMap() { return kTable; }
 
@@ -142,8 +271,7 @@ CReDovCtl::CReDovCtl() : CSoBase(dispatchMap(), this) {}
 
 CReDovCtl::~CReDovCtl()
 {
-    if (m_open)
-        Close();
+    if (m_open) Close();
     delete m_control;
     m_control = nullptr;
 }
@@ -164,18 +292,19 @@ std::string CReDovCtl::FormatTraceData(const std::string& data)
     return out;
 }
 
-LONG CReDovCtl::VersionFromText(const char* text) { return static_cast<LONG>(std::strtol(text, nullptr, 10)); }
+LONG CReDovCtl::VersionFromText(const char* text)
+{
+    return static_cast<LONG>(std::strtol(text, nullptr, 10));
+}
 
 void CReDovCtl::setNumber(LONG index, LONG value)
 {
-    if (m_property)
-        m_property->SetPropertyNumber(index, value);
+    if (m_property) m_property->SetPropertyNumber(index, value);
 }
 
 LONG CReDovCtl::finish(LONG rc, LONG ext)
 {
-    if (tracing())
-        m_trace->TraceResult(rc, ext);
+    if (tracing()) m_trace->TraceResult(rc, ext);
     setNumber(PIDX_ResultCode, rc);
     setNumber(PIDX_ResultCodeExtended, ext);
     return rc;
@@ -184,8 +313,7 @@ LONG CReDovCtl::finish(LONG rc, LONG ext)
 LONG CReDovCtl::checkCall(LONG flags)
 {
     LONG rc = CheckState(flags);
-    if (rc == OPOS_SUCCESS && !m_control)
-        rc = OPOS_E_CLOSED;
+    if (rc == OPOS_SUCCESS && !m_control) rc = OPOS_E_CLOSED;
     return rc;
 }
 
@@ -196,43 +324,34 @@ LONG CReDovCtl::refuse(LONG rc)
     return rc;
 }
 
-template <typename... A>
-void CReDovCtl::traceMethod(int row, const A&... args)
+template <typename... A> void CReDovCtl::traceMethod(int row, const A&... args)
 {
-    if (!tracing())
-        return;
+    if (!tracing()) return;
     // PrintMemoryBitmap's call (with at most 128 bytes of its data) is traced only at trace
     // level 1; its result whenever tracing is on.
-    if (row == kPrintMemoryBitmapRow && m_traceSwitch != 1)
-        return;
+    if (row == kPrintMemoryBitmapRow && m_traceSwitch != 1) return;
     const plat::com::DispatchEntry& e = kTable[row - 1];
     m_trace->TraceMethod(e.name, 1, e.argCount ? reinterpret_cast<const BYTE*>(e.argTypes) : nullptr,
                          traceValue(args)...);
 }
 
-template <typename Fn, typename... A>
-LONG CReDovCtl::wrapped(int row, LONG flags, Fn call, const A&... args)
+template <typename Fn, typename... A> LONG CReDovCtl::wrapped(int row, LONG flags, Fn call, const A&... args)
 {
     std::lock_guard guard(m_lock);
     traceMethod(row, args...);
     LONG rc = checkCall(flags);
-    if (rc != OPOS_SUCCESS)
-        return refuse(rc);
+    if (rc != OPOS_SUCCESS) return refuse(rc);
     LONG ext = 0;
     rc = call(&ext);
-    if (rc == OPOS_SUCCESS && row == kEndInsertionRow)
-        m_control->CountStatistics(kFormInsertionCount, 1);
-    if (rc == OPOS_SUCCESS && row == kCutPaperRow)
-        m_control->CountStatistics(kPaperCutCount, 1);
+    if (rc == OPOS_SUCCESS && row == kEndInsertionRow) m_control->CountStatistics(kFormInsertionCount, 1);
+    if (rc == OPOS_SUCCESS && row == kCutPaperRow) m_control->CountStatistics(kPaperCutCount, 1);
     return finish(rc, ext);
 }
 
 LONG CReDovCtl::CheckState(LONG flags)
 {
-    if ((flags & kMustBeOpen) && !m_open)
-        return OPOS_E_CLOSED;
-    if (m_control)
-        return m_control->CheckState(flags);
+    if ((flags & kMustBeOpen) && !m_open) return OPOS_E_CLOSED;
+    if (m_control) return m_control->CheckState(flags);
     if ((flags & kMustBeClaimed) && (!m_property || m_property->GetPropertyNumber(PIDX_Claimed) == 0))
         return OPOS_E_NOTCLAIMED;
     if ((flags & kMustBeEnabled) && (!m_property || m_property->GetPropertyNumber(PIDX_DeviceEnabled) == 0))
@@ -257,8 +376,7 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
     }
     LONG rc = OpenInit(deviceClass.c_str(), deviceName.c_str(), control, 30, 0);
     traceMethod(kOpenServiceRow, deviceClass, deviceName, control);
-    if (rc != OPOS_SUCCESS)
-        return finish(rc, 0);
+    if (rc != OPOS_SUCCESS) return finish(rc, 0);
 
     std::string name;
     COposRegistry reg;
@@ -283,11 +401,9 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
         m_openResult = OPOS_OR_CONFIG;
         return finish(rc, ext);
     }
-    if (m_setupFlag == 1)
-        m_control->EnableSetupFlag();
+    if (m_setupFlag == 1) m_control->EnableSetupFlag();
     setNumber(PIDX_State, OPOS_S_IDLE);
-    if (m_property)
-        m_property->SetPropertyString(PIDX_ServiceObjectDescription, kDescriptionResource);
+    if (m_property) m_property->SetPropertyString(PIDX_ServiceObjectDescription, kDescriptionResource);
     m_open = 1;
     m_openResult = 0;
     return finish(OPOS_SUCCESS, 0);
@@ -297,19 +413,14 @@ LONG CReDovCtl::CreateControl(const std::u16string& deviceName, LONG* ext)
 {
     *ext = 0;
     std::u16string folder;
-    if (GetSoPath(folder) != 0)
-        return OPOS_E_NOEXIST;
+    if (GetSoPath(folder) != 0) return OPOS_E_NOEXIST;
     ControlMaker maker = g_controlMaker.load();
-    if (!maker)
-        return OPOS_E_NOSERVICE;   // no model family knows this device name
+    if (!maker) return OPOS_E_NOSERVICE;   // no model family knows this device name
     CPtrBaseCtl* made = maker(this, m_property, m_events, deviceName);
-    if (!made)
-        return OPOS_E_NOSERVICE;   // a control stored before stays with its owner
+    if (!made) return OPOS_E_NOSERVICE;   // a control stored before stays with its owner
     m_control = made;
-    if (m_adapterFlag == 1)
-        m_control->SetAdapterFlag();
-    if (IsUnicodeInvalidated() != 0)
-        m_unicodeFlag = 0;
+    if (m_adapterFlag == 1) m_control->SetAdapterFlag();
+    if (IsUnicodeInvalidated() != 0) m_unicodeFlag = 0;
     m_control->SetUnicodeMode(m_unicodeFlag);
     return m_control->InitClass(m_deviceKey, ext);
 }
@@ -320,26 +431,21 @@ LONG CReDovCtl::IsUnicodeInvalidated()
     if (reg.OpenKey("\\ServiceOPOS", narrow(m_deviceKey).c_str(), 0) != posshared::kRegOk)
         return OPOS_E_ILLEGAL;
     DWORD v = 0;
-    if (reg.QueryDword("InvalidateUnicode", &v) != posshared::kRegOk)
-        return 0;
+    if (reg.QueryDword("InvalidateUnicode", &v) != posshared::kRegOk) return 0;
     return v == 1 ? 1 : 0;
 }
 
 LONG CReDovCtl::closeBody(const char* name)
 {
     std::lock_guard guard(m_lock);
-    if (tracing())
-        m_trace->TraceMethod(name, 1, nullptr);
-    if (!m_open)
-        return finish(OPOS_E_CLOSED, 0);
-    if (m_control)
-        m_control->Close();
+    if (tracing()) m_trace->TraceMethod(name, 1, nullptr);
+    if (!m_open) return finish(OPOS_E_CLOSED, 0);
+    if (m_control) m_control->Close();
     OpenExit();
     m_open = 0;
     delete m_control;
     m_control = nullptr;
-    if (tracing())
-        m_trace->TraceResult(0, 0);
+    if (tracing()) m_trace->TraceResult(0, 0);
     return OPOS_SUCCESS;
 }
 
@@ -377,7 +483,8 @@ void CReDovCtl::countClaimFailure(LONG rc, LONG ext)
 LONG CReDovCtl::failureA(LONG ext)
 {
     LONG value = 0;
-    if (m_control->GetRealtimeStatus(&value) != 0 && value != OPOS_EX_OUTPUT_INCOMPLETE && value != OPOS_EX_NOT_READY)
+    if (m_control->GetRealtimeStatus(&value) != 0 && value != OPOS_EX_OUTPUT_INCOMPLETE &&
+        value != OPOS_EX_NOT_READY)
         ext = value;
     return abandonClaim(MapClaimFailure(ext), ext);
 }
@@ -392,10 +499,8 @@ LONG CReDovCtl::claimBody(LONG timeout, const char* name)
         m_trace->TraceMethod(name, 1, kLong, timeout);
     }
     LONG rc = checkCall(kMustBeOpen);
-    if (rc != OPOS_SUCCESS)
-        return refuse(rc);
-    if (m_property && m_property->GetPropertyNumber(PIDX_Claimed) != 0)
-        return finish(OPOS_SUCCESS, 0);
+    if (rc != OPOS_SUCCESS) return refuse(rc);
+    if (m_property && m_property->GetPropertyNumber(PIDX_Claimed) != 0) return finish(OPOS_SUCCESS, 0);
 
     LONG ext = 0;
     rc = m_control->Claim(timeout, &ext);
@@ -416,25 +521,18 @@ LONG CReDovCtl::claimSetup(LONG timeout, LONG ext)
     m_control->EnterClaimSetup();
     // Another program may still be setting the device up; wait for it, but not for ever.
     for (int polls = 0; m_control->IsSetupBusy() == 1; ++polls) {
-        if (polls >= kSetupBusyPolls)
-            return failureB(OPOS_EX_NOT_READY);
+        if (polls >= kSetupBusyPolls) return failureB(OPOS_EX_NOT_READY);
         plat::sleepMs(1000);
     }
-    if (m_control->InitializeDevice(&ext) != OPOS_SUCCESS)
-        return failureA(ext);
-    if (m_control->CheckDeviceSettings(&ext) != OPOS_SUCCESS)
-        return failureB(OPOS_EX_NOT_READY);
-    if (ext != 0 && m_control->InitializeDevice(&ext) != OPOS_SUCCESS)
-        return failureA(ext);
+    if (m_control->InitializeDevice(&ext) != OPOS_SUCCESS) return failureA(ext);
+    if (m_control->CheckDeviceSettings(&ext) != OPOS_SUCCESS) return failureB(OPOS_EX_NOT_READY);
+    if (ext != 0 && m_control->InitializeDevice(&ext) != OPOS_SUCCESS) return failureA(ext);
     LONG model = -1;
-    if (m_control->VerifyDevice(&model, &ext) != OPOS_SUCCESS)
-        return failureB(ext);
+    if (m_control->VerifyDevice(&model, &ext) != OPOS_SUCCESS) return failureB(ext);
     if (model != -1) {
-        if (std::optional<LONG> ended = claimOtherModel(timeout, &ext))
-            return *ended;
+        if (std::optional<LONG> ended = claimOtherModel(timeout, &ext)) return *ended;
     }
-    if (m_control->SetupDevice(&ext) != OPOS_SUCCESS)
-        return failureB(ext);
+    if (m_control->SetupDevice(&ext) != OPOS_SUCCESS) return failureB(ext);
     setNumber(PIDX_Claimed, 1);
     m_control->LeaveClaimSetup();
     m_control->AfterClaim();
@@ -450,8 +548,7 @@ std::optional<LONG> CReDovCtl::claimOtherModel(LONG timeout, LONG* extOut)
     LONG rc = CreateControl(m_deviceName, &ext);
     if (m_control == old) {
         // Nothing new was built: the old control stays the one in use.
-        if (rc != OPOS_SUCCESS)
-            return failureB(ext);
+        if (rc != OPOS_SUCCESS) return failureB(ext);
         return std::nullopt;
     }
     if (rc != OPOS_SUCCESS) {
@@ -472,8 +569,7 @@ std::optional<LONG> CReDovCtl::claimOtherModel(LONG timeout, LONG* extOut)
         return abandonClaim(MapClaimFailure(ext), ext);
     }
     LONG model = -1;
-    if (m_control->VerifyDevice(&model, &ext) != OPOS_SUCCESS)
-        return failureB(ext);
+    if (m_control->VerifyDevice(&model, &ext) != OPOS_SUCCESS) return failureB(ext);
     return std::nullopt;
 }
 
@@ -483,13 +579,10 @@ LONG CReDovCtl::ClaimDevice(LONG timeout) { return claimBody(timeout, "ClaimDevi
 LONG CReDovCtl::releaseBody(const char* name)
 {
     std::lock_guard guard(m_lock);
-    if (tracing())
-        m_trace->TraceMethod(name, 1, nullptr);
+    if (tracing()) m_trace->TraceMethod(name, 1, nullptr);
     LONG rc = checkCall(kMustBeOpen | kMustBeClaimed);
-    if (rc == OPOS_E_NOTCLAIMED)
-        return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
-    if (rc != OPOS_SUCCESS)
-        return finish(rc, 0);
+    if (rc == OPOS_E_NOTCLAIMED) return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
+    if (rc != OPOS_SUCCESS) return finish(rc, 0);
     LONG ignored = 0;
     m_control->Release(&ignored);
     m_control->AfterRelease();
@@ -507,8 +600,7 @@ LONG CReDovCtl::GetPropertyNumber(LONG index)
         value = m_control->GetPropertyNumber(index);
     else if ((index == PIDX_ResultCodeExtended || index == PIDX_ServiceObjectVersion) && m_property)
         value = m_property->GetPropertyNumber(index);
-    if (tracing())
-        m_trace->TraceGetProp(GetPropertyName(index), value);
+    if (tracing()) m_trace->TraceGetProp(GetPropertyName(index), value);
     return value;
 }
 
@@ -518,8 +610,7 @@ BSTR CReDovCtl::GetPropertyString(LONG index)
     std::u16string text = u"[Error]";
     if (m_open && m_control) {
         text = m_control->GetPropertyString(index);
-        if (tracing())
-            m_trace->TraceGetProp(GetPropertyName(index), text);
+        if (tracing()) m_trace->TraceGetProp(GetPropertyName(index), text);
     }
     return plat::com::allocBstr(text);
 }
@@ -539,8 +630,7 @@ void CReDovCtl::SetPropertyNumber(LONG index, LONG value)
         return;
     }
     m_control->SetPropertyNumber(index, value);
-    if (tracing())
-        m_trace->TraceSetProp(GetPropertyName(index), value);
+    if (tracing()) m_trace->TraceSetProp(GetPropertyName(index), value);
 }
 
 void CReDovCtl::SetPropertyString(LONG index, const std::string& value)
@@ -553,16 +643,14 @@ void CReDovCtl::SetPropertyString(LONG index, const std::string& value)
     }
     const std::u16string text = plat::decode(CP_ACP, value);
     m_control->SetPropertyString(index, text);
-    if (tracing())
-        m_trace->TraceSetProp(GetPropertyName(index), text);
+    if (tracing()) m_trace->TraceSetProp(GetPropertyName(index), text);
 }
 
 LONG CReDovCtl::GetOpenResult()
 {
     std::lock_guard guard(m_lock);
     const LONG value = m_openResult;
-    if (tracing())
-        m_trace->TraceGetProp("GetOpenResult", value);
+    if (tracing()) m_trace->TraceGetProp("GetOpenResult", value);
     return value;
 }
 
@@ -592,47 +680,52 @@ LONG CReDovCtl::FireError(LONG resultCode, LONG extended, LONG locus)
 
 LONG CReDovCtl::FireStatusUpdate(LONG status)
 {
-    if (!m_property || m_property->GetPropertyNumber(PIDX_DeviceEnabled) == 0)
-        return OPOS_E_ILLEGAL;
-    if (status == PTR_SUE_IDLE && m_control)
-        m_control->SetPropertyNumber(PIDXPtr_FlagWhenIdle, 0);
+    if (!m_property || m_property->GetPropertyNumber(PIDX_DeviceEnabled) == 0) return OPOS_E_ILLEGAL;
+    if (status == PTR_SUE_IDLE && m_control) m_control->SetPropertyNumber(PIDXPtr_FlagWhenIdle, 0);
     return SOStatusUpdate(status);
 }
 
 // The methods that follow the common wrapper.
 LONG CReDovCtl::CheckHealth(LONG level)
 {
-    return wrapped(kCheckHealthRow, kMustBeReady, [&](LONG* e) { return m_control->CheckHealth(level, e); }, level);
+    return wrapped(
+        kCheckHealthRow, kMustBeReady, [&](LONG* e) { return m_control->CheckHealth(level, e); }, level);
 }
 LONG CReDovCtl::DirectIO(LONG command, LONG* data, BSTR* text)
 {
-    return wrapped(kDirectIORow, kMustBeOpen,
-                   [&](LONG* e) { return m_control->DirectIO(command, data, text, e); }, command, data, text);
+    return wrapped(
+        kDirectIORow, kMustBeOpen, [&](LONG* e) { return m_control->DirectIO(command, data, text, e); },
+        command, data, text);
 }
 LONG CReDovCtl::ClearOutput()
 {
-    return wrapped(kClearOutputRow, kMustBeOpen | kMustBeClaimed, [&](LONG* e) { return m_control->ClearOutput(e); });
+    return wrapped(kClearOutputRow, kMustBeOpen | kMustBeClaimed,
+                   [&](LONG* e) { return m_control->ClearOutput(e); });
 }
 LONG CReDovCtl::PrintNormal(LONG station, const std::string& data)
 {
-    return wrapped(kPrintNormalRow, kMustBeReady,
-                   [&](LONG* e) { return m_control->PrintNormal(station, data, e); }, station, data);
+    return wrapped(
+        kPrintNormalRow, kMustBeReady, [&](LONG* e) { return m_control->PrintNormal(station, data, e); },
+        station, data);
 }
 LONG CReDovCtl::PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2)
 {
-    return wrapped(kPrintTwoNormalRow, kMustBeReady,
-                   [&](LONG* e) { return m_control->PrintTwoNormal(stations, data1, data2, e); },
-                   stations, data1, data2);
+    return wrapped(
+        kPrintTwoNormalRow, kMustBeReady,
+        [&](LONG* e) { return m_control->PrintTwoNormal(stations, data1, data2, e); }, stations, data1,
+        data2);
 }
 LONG CReDovCtl::PrintImmediate(LONG station, const std::string& data)
 {
-    return wrapped(kPrintImmediateRow, kMustBeReady,
-                   [&](LONG* e) { return m_control->PrintImmediate(station, data, e); }, station, data);
+    return wrapped(
+        kPrintImmediateRow, kMustBeReady,
+        [&](LONG* e) { return m_control->PrintImmediate(station, data, e); }, station, data);
 }
 LONG CReDovCtl::BeginInsertion(LONG timeout)
 {
-    return wrapped(kBeginInsertionRow, kMustBeReady,
-                   [&](LONG* e) { return m_control->BeginInsertion(timeout, e); }, timeout);
+    return wrapped(
+        kBeginInsertionRow, kMustBeReady, [&](LONG* e) { return m_control->BeginInsertion(timeout, e); },
+        timeout);
 }
 LONG CReDovCtl::EndInsertion()
 {
@@ -640,8 +733,9 @@ LONG CReDovCtl::EndInsertion()
 }
 LONG CReDovCtl::BeginRemoval(LONG timeout)
 {
-    return wrapped(kBeginRemovalRow, kMustBeReady,
-                   [&](LONG* e) { return m_control->BeginRemoval(timeout, e); }, timeout);
+    return wrapped(
+        kBeginRemovalRow, kMustBeReady, [&](LONG* e) { return m_control->BeginRemoval(timeout, e); },
+        timeout);
 }
 LONG CReDovCtl::EndRemoval()
 {
@@ -649,12 +743,14 @@ LONG CReDovCtl::EndRemoval()
 }
 LONG CReDovCtl::CutPaper(LONG percentage)
 {
-    return wrapped(kCutPaperRow, kMustBeReady, [&](LONG* e) { return m_control->CutPaper(percentage, e); }, percentage);
+    return wrapped(
+        kCutPaperRow, kMustBeReady, [&](LONG* e) { return m_control->CutPaper(percentage, e); }, percentage);
 }
 LONG CReDovCtl::RotatePrint(LONG station, LONG rotation)
 {
-    return wrapped(kRotatePrintRow, kMustBeReady,
-                   [&](LONG* e) { return m_control->RotatePrint(station, rotation, e); }, station, rotation);
+    return wrapped(
+        kRotatePrintRow, kMustBeReady, [&](LONG* e) { return m_control->RotatePrint(station, rotation, e); },
+        station, rotation);
 }
 LONG CReDovCtl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
                              LONG alignment, LONG textPosition)
@@ -662,70 +758,83 @@ LONG CReDovCtl::PrintBarCode(LONG station, const std::string& data, LONG symbolo
     return wrapped(
         kPrintBarCodeRow, kMustBeReady,
         [&](LONG* e) {
-            return m_control->PrintBarCode(station, data, symbology, height, width, alignment, textPosition, e);
+            return m_control->PrintBarCode(station, data, symbology, height, width, alignment, textPosition,
+                                           e);
         },
         station, data, symbology, height, width, alignment, textPosition);
 }
 LONG CReDovCtl::PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment)
 {
-    return wrapped(kPrintBitmapRow, kMustBeReady,
-                   [&](LONG* e) { return m_control->PrintBitmap(station, fileName, width, alignment, e); },
-                   station, fileName, width, alignment);
+    return wrapped(
+        kPrintBitmapRow, kMustBeReady,
+        [&](LONG* e) { return m_control->PrintBitmap(station, fileName, width, alignment, e); }, station,
+        fileName, width, alignment);
 }
 LONG CReDovCtl::TransactionPrint(LONG station, LONG control)
 {
-    return wrapped(kTransactionPrintRow, kMustBeReady,
-                   [&](LONG* e) { return m_control->TransactionPrint(station, control, e); }, station, control);
+    return wrapped(
+        kTransactionPrintRow, kMustBeReady,
+        [&](LONG* e) { return m_control->TransactionPrint(station, control, e); }, station, control);
 }
 LONG CReDovCtl::ValidateData(LONG station, const std::string& data)
 {
-    return wrapped(kValidateDataRow, kMustBeReady,
-                   [&](LONG* e) { return m_control->ValidateData(station, data, e); }, station, data);
+    return wrapped(
+        kValidateDataRow, kMustBeReady, [&](LONG* e) { return m_control->ValidateData(station, data, e); },
+        station, data);
 }
 LONG CReDovCtl::SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment)
 {
-    return wrapped(kSetBitmapRow, kMustBeReady,
-                   [&](LONG* e) { return m_control->SetBitmap(number, station, fileName, width, alignment, e); },
-                   number, station, fileName, width, alignment);
+    return wrapped(
+        kSetBitmapRow, kMustBeReady,
+        [&](LONG* e) { return m_control->SetBitmap(number, station, fileName, width, alignment, e); }, number,
+        station, fileName, width, alignment);
 }
 LONG CReDovCtl::SetLogo(LONG location, const std::string& data)
 {
-    return wrapped(kSetLogoRow, kMustBeReady,
-                   [&](LONG* e) { return m_control->SetLogo(location, data, e); }, location, data);
+    return wrapped(
+        kSetLogoRow, kMustBeReady, [&](LONG* e) { return m_control->SetLogo(location, data, e); }, location,
+        data);
 }
 LONG CReDovCtl::MarkFeed(LONG type)
 {
-    return wrapped(kMarkFeedRow, kMustBeReady, [&](LONG* e) { return m_control->MarkFeed(type, e); }, type);
+    return wrapped(
+        kMarkFeedRow, kMustBeReady, [&](LONG* e) { return m_control->MarkFeed(type, e); }, type);
 }
 LONG CReDovCtl::ChangePrintSide(LONG side)
 {
-    return wrapped(kChangePrintSideRow, kMustBeReady,
-                   [&](LONG* e) { return m_control->ChangePrintSide(side, e); }, side);
+    return wrapped(
+        kChangePrintSideRow, kMustBeReady, [&](LONG* e) { return m_control->ChangePrintSide(side, e); },
+        side);
 }
 LONG CReDovCtl::ResetStatistics(const std::string& names)
 {
-    return wrapped(kResetStatisticsRow, kMustBeReady,
-                   [&](LONG* e) { return m_control->ResetStatistics(names, e); }, names);
+    return wrapped(
+        kResetStatisticsRow, kMustBeReady, [&](LONG* e) { return m_control->ResetStatistics(names, e); },
+        names);
 }
 LONG CReDovCtl::RetrieveStatistics(BSTR* buffer)
 {
-    return wrapped(kRetrieveStatisticsRow, kMustBeReady,
-                   [&](LONG* e) { return m_control->RetrieveStatistics(buffer, e); }, buffer);
+    return wrapped(
+        kRetrieveStatisticsRow, kMustBeReady,
+        [&](LONG* e) { return m_control->RetrieveStatistics(buffer, e); }, buffer);
 }
 LONG CReDovCtl::UpdateStatistics(const std::string& settings)
 {
-    return wrapped(kUpdateStatisticsRow, kMustBeReady,
-                   [&](LONG* e) { return m_control->UpdateStatistics(settings, e); }, settings);
+    return wrapped(
+        kUpdateStatisticsRow, kMustBeReady, [&](LONG* e) { return m_control->UpdateStatistics(settings, e); },
+        settings);
 }
 LONG CReDovCtl::CompareFirmwareVersion(const std::string& fileName, LONG* result)
 {
-    return wrapped(kCompareFirmwareVersionRow, kMustBeReady,
-                   [&](LONG* e) { return m_control->CompareFirmwareVersion(fileName, result, e); }, fileName, result);
+    return wrapped(
+        kCompareFirmwareVersionRow, kMustBeReady,
+        [&](LONG* e) { return m_control->CompareFirmwareVersion(fileName, result, e); }, fileName, result);
 }
 LONG CReDovCtl::UpdateFirmware(const std::string& fileName)
 {
-    return wrapped(kUpdateFirmwareRow, kMustBeReady,
-                   [&](LONG* e) { return m_control->UpdateFirmware(fileName, e); }, fileName);
+    return wrapped(
+        kUpdateFirmwareRow, kMustBeReady, [&](LONG* e) { return m_control->UpdateFirmware(fileName, e); },
+        fileName);
 }
 LONG CReDovCtl::ClearPrintArea()
 {
@@ -733,14 +842,17 @@ LONG CReDovCtl::ClearPrintArea()
 }
 LONG CReDovCtl::PageModePrint(LONG control)
 {
-    return wrapped(kPageModePrintRow, kMustBeReady,
-                   [&](LONG* e) { return m_control->PageModePrint(control, e); }, control);
+    return wrapped(
+        kPageModePrintRow, kMustBeReady, [&](LONG* e) { return m_control->PageModePrint(control, e); },
+        control);
 }
-LONG CReDovCtl::PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment)
+LONG CReDovCtl::PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width,
+                                  LONG alignment)
 {
-    return wrapped(kPrintMemoryBitmapRow, kMustBeReady,
-                   [&](LONG* e) { return m_control->PrintMemoryBitmap(station, data, type, width, alignment, e); },
-                   station, FormatTraceData(data), type, width, alignment);
+    return wrapped(
+        kPrintMemoryBitmapRow, kMustBeReady,
+        [&](LONG* e) { return m_control->PrintMemoryBitmap(station, data, type, width, alignment, e); },
+        station, FormatTraceData(data), type, width, alignment);
 }
 LONG CReDovCtl::DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG lineWidth,
                               LONG lineStyle, LONG lineColour)
@@ -748,9 +860,10 @@ LONG CReDovCtl::DrawRuledLine(LONG station, const std::string& positions, LONG d
     return wrapped(
         kDrawRuledLineRow, kMustBeReady,
         [&](LONG* e) {
-            return m_control->DrawRuledLine(station, positions, direction, lineWidth, lineStyle, lineColour, e);
+            return m_control->DrawRuledLine(station, positions, direction, lineWidth, lineStyle, lineColour,
+                                            e);
         },
         station, positions, direction, lineWidth, lineStyle, lineColour);
 }
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -45,8 +45,8 @@ public:
     LONG EndRemoval();
     LONG CutPaper(LONG percentage);
     LONG RotatePrint(LONG station, LONG rotation);
-    LONG PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width, LONG alignment,
-                      LONG textPosition);
+    LONG PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
+                      LONG alignment, LONG textPosition);
     LONG PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment);
     LONG TransactionPrint(LONG station, LONG control);
     LONG ValidateData(LONG station, const std::string& data);
@@ -66,8 +66,8 @@ public:
     LONG ClearPrintArea();
     LONG PageModePrint(LONG control);
     LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment);
-    LONG DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG lineWidth, LONG lineStyle,
-                       LONG lineColour);
+    LONG DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG lineWidth,
+                       LONG lineStyle, LONG lineColour);
     LONG CheckTALVOUnicodeFunction();
 
     LONG FireError(LONG resultCode, LONG extended, LONG locus) override;
@@ -89,7 +89,7 @@ public:
     // Builds the model control for a device name (model-family selection, or a test). Null: no family,
     // the selection answers as for an unknown device name.
     using ControlMaker = CPtrBaseCtl* (*)(CSoBase* service, CSoProperty* property, COposEvent* events,
-                                         const std::u16string& deviceName);
+                                          const std::u16string& deviceName);
     static void SetControlMaker(ControlMaker maker);
 
     CPtrBaseCtl* control() const { return m_control; }
@@ -99,10 +99,8 @@ public:
     static constexpr int kSetupBusyPolls = 120;
 
 private:
-    template <typename Fn, typename... A>
-    LONG wrapped(int row, LONG flags, Fn call, const A&... args);
-    template <typename... A>
-    void traceMethod(int row, const A&... args);
+    template <typename Fn, typename... A> LONG wrapped(int row, LONG flags, Fn call, const A&... args);
+    template <typename... A> void traceMethod(int row, const A&... args);
     LONG finish(LONG rc, LONG ext);
     // CheckState(flags), and OPOS_E_CLOSED when there is no control to call.
     LONG checkCall(LONG flags);
@@ -126,4 +124,4 @@ private:
     std::u16string m_deviceName;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

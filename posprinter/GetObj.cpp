@@ -11,4 +11,4 @@ CPtrBaseCtl* CreateGenericControl(CSoBase* service, CSoProperty* property, COpos
     return new (std::nothrow) CPtrCommonCtl(service, property, events);
 }
 
-} // namespace posprinter
+}   // namespace posprinter

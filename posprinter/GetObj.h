@@ -9,4 +9,4 @@ namespace posprinter {
 
 CPtrBaseCtl* CreateGenericControl(CSoBase* service, CSoProperty* property, COposEvent* events);
 
-} // namespace posprinter
+}   // namespace posprinter

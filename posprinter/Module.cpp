@@ -20,7 +20,7 @@ const CSoRuntimeClass kReDovClass = {"CReDovCtl", &createReDovCtl};
 COleObjectFactoryApart g_factory(posprinter::kReDovClassId, &kReDovClass, FALSE, posprinter::kReDovProgId);
 const plat::com::ClassEntry kClasses[] = {{&posprinter::kReDovClassId, &g_factory}};
 
-} // namespace
+}   // namespace
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* ppv)
 {

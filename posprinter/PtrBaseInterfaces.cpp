@@ -8,4 +8,4 @@ CPtrBaseRcmd::~CPtrBaseRcmd() = default;
 CPtrBaseInfo::~CPtrBaseInfo() = default;
 CPtrBaseStateRealtime::~CPtrBaseStateRealtime() = default;
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -36,11 +36,12 @@ public:
                            LONG* ext) = 0;
     virtual LONG ValidateData(LONG station, const std::string& data, LONG* ext) = 0;
     virtual LONG TransactionPrint(LONG station, LONG control, LONG* ext) = 0;
-    virtual LONG PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment, LONG* ext) = 0;
-    virtual LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment,
-                                   LONG* ext) = 0;
-    virtual LONG DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG width, LONG style,
-                               LONG colour, LONG* ext) = 0;
+    virtual LONG PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment,
+                             LONG* ext) = 0;
+    virtual LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width,
+                                   LONG alignment, LONG* ext) = 0;
+    virtual LONG DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG width,
+                               LONG style, LONG colour, LONG* ext) = 0;
     virtual LONG PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
                               LONG alignment, LONG textPosition, LONG* ext) = 0;
     virtual LONG RotatePrint(LONG station, LONG rotation, LONG* ext) = 0;
@@ -50,7 +51,8 @@ public:
     virtual LONG EndInsertion(LONG* ext) = 0;
     virtual LONG BeginInsertion(LONG timeout, LONG* ext) = 0;
     virtual LONG PrintImmediate(LONG station, const std::string& data, LONG* ext) = 0;
-    virtual LONG PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2, LONG* ext) = 0;
+    virtual LONG PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2,
+                                LONG* ext) = 0;
     virtual LONG PrintNormal(LONG station, const std::string& data, LONG* ext) = 0;
     virtual LONG MarkFeed(LONG type, LONG* ext) = 0;
     virtual LONG ChangePrintSide(LONG side, LONG* ext) = 0;
@@ -138,4 +140,4 @@ public:
     virtual LONG GetRealtimeStatus(LONG* ext) = 0;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

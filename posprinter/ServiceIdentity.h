@@ -18,4 +18,4 @@ constexpr char16_t kDescriptionResource[] = u"TALVO POS Printer OPOS Service Obj
 constexpr const char16_t* kCharacterWidthLabels[5] = {u"32(12x24)", u"38(10x24)", u"42(9x24)", u"42(9x17)",
                                                       u"48(8x16)"};
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -16,15 +16,15 @@ namespace posprinter {
 class CPtrOptions;
 
 enum class SetupPageKind {
-    General,        // CPtrGeneralPage
-    PaperWidth,     // CPtrPaperWidthPage
-    Slip,           // CPtrSlipPage
-    Bitmap,         // CPtrBitmapPage
-    ColorBitmap,    // CPtrColorBitmapPage
-    Log,            // CPtrLogPage
-    Option,         // CPtrOptionPage
-    DefaultValue,   // CPtrDefaultValuePage
-    DefaultProperty // CPtrDefaultProperty
+    General,          // CPtrGeneralPage
+    PaperWidth,       // CPtrPaperWidthPage
+    Slip,             // CPtrSlipPage
+    Bitmap,           // CPtrBitmapPage
+    ColorBitmap,      // CPtrColorBitmapPage
+    Log,              // CPtrLogPage
+    Option,           // CPtrOptionPage
+    DefaultValue,     // CPtrDefaultValuePage
+    DefaultProperty   // CPtrDefaultProperty
 };
 
 class SetupPage {
@@ -32,8 +32,7 @@ public:
     SetupPage(SetupPageKind kind, const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder,
               CPtrOptions* options)
         : m_kind(kind), m_deviceKey(deviceKey), m_propertyHolder(propertyHolder), m_options(options)
-    {
-    }
+    {}
     virtual ~SetupPage() = default;
     SetupPageKind Kind() const { return m_kind; }
 
@@ -59,4 +58,4 @@ private:
     std::vector<SetupPage*> m_pages;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -48,4 +48,4 @@ public:
     static int IsValidFolderPath(const std::string& text);
 };
 
-} // namespace posshared
+}   // namespace posshared

@@ -17,7 +17,9 @@ namespace {
 const char kRetailRoot[] = "SOFTWARE\\OLEforRetail";
 
 const char* const kKnownKeys[] = {
-    "SOFTWARE\\OLEforRetail", "\\ServiceInfo", "\\ServiceOPOS",
+    "SOFTWARE\\OLEforRetail",
+    "\\ServiceInfo",
+    "\\ServiceOPOS",
     // The kit keys.
     "\\ServiceInfo\\TALVO OPOS RXK",
     "\\ServiceInfo\\TALVO OPOS RXK\\TALVO1.6",
@@ -37,12 +39,26 @@ const char* const kKnownKeys[] = {
     "\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0\\DeviceSetupTool",
     "\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0\\Version",
     // The device categories.
-    "\\ServiceOPOS\\BumpBar", "\\ServiceOPOS\\CashChanger", "\\ServiceOPOS\\CashDrawer", "\\ServiceOPOS\\CAT",
-    "\\ServiceOPOS\\CheckScanner", "\\ServiceOPOS\\ElectronicJournal", "\\ServiceOPOS\\CoinDispenser",
-    "\\ServiceOPOS\\FiscalPrinter", "\\ServiceOPOS\\HardTotals", "\\ServiceOPOS\\KeyLock",
-    "\\ServiceOPOS\\LineDisplay", "\\ServiceOPOS\\MICR", "\\ServiceOPOS\\MSR", "\\ServiceOPOS\\PINPad",
-    "\\ServiceOPOS\\POSKeyboard", "\\ServiceOPOS\\POSPrinter", "\\ServiceOPOS\\RemoteOrderDisplay",
-    "\\ServiceOPOS\\Scale", "\\ServiceOPOS\\Scanner", "\\ServiceOPOS\\SignatureCapture",
+    "\\ServiceOPOS\\BumpBar",
+    "\\ServiceOPOS\\CashChanger",
+    "\\ServiceOPOS\\CashDrawer",
+    "\\ServiceOPOS\\CAT",
+    "\\ServiceOPOS\\CheckScanner",
+    "\\ServiceOPOS\\ElectronicJournal",
+    "\\ServiceOPOS\\CoinDispenser",
+    "\\ServiceOPOS\\FiscalPrinter",
+    "\\ServiceOPOS\\HardTotals",
+    "\\ServiceOPOS\\KeyLock",
+    "\\ServiceOPOS\\LineDisplay",
+    "\\ServiceOPOS\\MICR",
+    "\\ServiceOPOS\\MSR",
+    "\\ServiceOPOS\\PINPad",
+    "\\ServiceOPOS\\POSKeyboard",
+    "\\ServiceOPOS\\POSPrinter",
+    "\\ServiceOPOS\\RemoteOrderDisplay",
+    "\\ServiceOPOS\\Scale",
+    "\\ServiceOPOS\\Scanner",
+    "\\ServiceOPOS\\SignatureCapture",
     "\\ServiceOPOS\\ToneIndicator",
 };
 
@@ -51,46 +67,40 @@ std::u16string wide(const std::string& s) { return plat::decode(CP_ACP, s); }
 std::string narrow(std::u16string_view s) { return plat::encode(CP_ACP, s); }
 
 // Values and subkeys are enumerated the same way; only the call that fills the name differs.
-template <typename EnumFn>
-int enumName(bool open, std::string& name, DWORD bufferSize, EnumFn enumerate)
+template <typename EnumFn> int enumName(bool open, std::string& name, DWORD bufferSize, EnumFn enumerate)
 {
     name.clear();
-    if (!open)
-        return kRegNotOpen;
+    if (!open) return kRegNotOpen;
     std::vector<char16_t> buffer(std::max<DWORD>(bufferSize, 1));
     DWORD size = static_cast<DWORD>(buffer.size());
     LSTATUS st = enumerate(buffer.data(), &size);
-    if (st == ERROR_NO_MORE_ITEMS)
-        return kRegNoMoreItems;
-    if (st != ERROR_SUCCESS)
-        return kRegFailed;
+    if (st == ERROR_NO_MORE_ITEMS) return kRegNoMoreItems;
+    if (st != ERROR_SUCCESS) return kRegFailed;
     name = narrow(std::u16string_view(buffer.data(), size));
     return kRegOk;
 }
 
 // The key's counts and longest names come from one query each; a length has room for the terminator.
-template <typename QueryFn>
-int queryInfo(bool open, DWORD* out, DWORD extra, QueryFn query)
+template <typename QueryFn> int queryInfo(bool open, DWORD* out, DWORD extra, QueryFn query)
 {
-    if (out)
-        *out = 0;
-    if (!open)
-        return kRegNotOpen;
+    if (out) *out = 0;
+    if (!open) return kRegNotOpen;
     DWORD n = 0;
-    if (query(&n) != ERROR_SUCCESS)
-        return kRegFailed;
-    if (out)
-        *out = n + extra;
+    if (query(&n) != ERROR_SUCCESS) return kRegFailed;
+    if (out) *out = n + extra;
     return kRegOk;
 }
 
 bool readableRoot(HKEY root)
 {
     return root == HKEY_CLASSES_ROOT || root == HKEY_CURRENT_USER || root == HKEY_LOCAL_MACHINE ||
-           root == HKEY_USERS;
+        root == HKEY_USERS;
 }
 
-int rootAllowed(HKEY root, int writable) { return writable ? root == HKEY_LOCAL_MACHINE : readableRoot(root); }
+int rootAllowed(HKEY root, int writable)
+{
+    return writable ? root == HKEY_LOCAL_MACHINE : readableRoot(root);
+}
 
 // The standard text-to-long conversion of a 32-bit long: stops at the first non-digit, saturates.
 LONG toLong32(const std::string& text)
@@ -102,23 +112,22 @@ LONG toLong32(const std::string& text)
 DWORD toDword(const std::string& text)
 {
     const char* p = text.c_str();
-    while (*p == ' ' || *p == '\t')
-        ++p;
-    if (*p == '-')
-        return 0xFFFFFFFFu;
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p == '-') return 0xFFFFFFFFu;
     unsigned long long v = std::strtoull(p, nullptr, 16);
     return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(v);
 }
 
 // A profile query into a buffer that grows until the answer fits.
-std::string profileText(const char* section, const char* key, const char* fallback, const char* file, bool list)
+std::string profileText(const char* section, const char* key, const char* fallback, const char* file,
+                        bool list)
 {
     std::vector<char> buffer(list ? 5120 : 1024);
     for (;;) {
-        DWORD n = GetPrivateProfileStringA(section, key, fallback, buffer.data(), static_cast<DWORD>(buffer.size()), file);
+        DWORD n = GetPrivateProfileStringA(section, key, fallback, buffer.data(),
+                                           static_cast<DWORD>(buffer.size()), file);
         const DWORD full = static_cast<DWORD>(buffer.size()) - (list ? 2 : 1);
-        if (n < full || buffer.size() >= (64u << 20))
-            return std::string(buffer.data(), n);
+        if (n < full || buffer.size() >= (64u << 20)) return std::string(buffer.data(), n);
         buffer.resize(buffer.size() * 2);
     }
 }
@@ -129,16 +138,14 @@ std::vector<std::string> splitList(const std::string& list)
     size_t start = 0;
     while (start < list.size()) {
         size_t end = list.find('\0', start);
-        if (end == std::string::npos)
-            end = list.size();
-        if (end > start)
-            items.push_back(list.substr(start, end - start));
+        if (end == std::string::npos) end = list.size();
+        if (end > start) items.push_back(list.substr(start, end - start));
         start = end + 1;
     }
     return items;
 }
 
-} // namespace
+}   // namespace
 
 COposRegistry::COposRegistry(HKEY root, const char* keyName, const char* subKey, int writable)
 {
@@ -155,7 +162,8 @@ COposRegistry::~COposRegistry() { Close(); }
 int COposRegistry::MakeKeyPath(const char* keyName, const char* subKey, std::string& path, int writable)
 {
     const std::string name = keyName ? keyName : "";
-    const bool known = std::any_of(std::begin(kKnownKeys), std::end(kKnownKeys), [&](const char* k) { return name == k; });
+    const bool known =
+        std::any_of(std::begin(kKnownKeys), std::end(kKnownKeys), [&](const char* k) { return name == k; });
     if (known) {
         path = name == kRetailRoot ? name + "\\" : std::string(kRetailRoot) + name + "\\";
     } else {
@@ -165,28 +173,22 @@ int COposRegistry::MakeKeyPath(const char* keyName, const char* subKey, std::str
         }
         path = name + "\\";
     }
-    if (subKey)
-        path += subKey;
-    if (!path.empty() && path.back() == '\\')
-        path.pop_back();
+    if (subKey) path += subKey;
+    if (!path.empty() && path.back() == '\\') path.pop_back();
     return kRegOk;
 }
 
 int COposRegistry::Open(HKEY root, const char* keyName, const char* subKey, int writable)
 {
-    if (!rootAllowed(root, writable))
-        return kRegBadArgument;
+    if (!rootAllowed(root, writable)) return kRegBadArgument;
     std::string path;
-    if (MakeKeyPath(keyName, subKey, path, writable) != kRegOk)
-        return kRegBadArgument;
-    if (int rc = Close())
-        return rc;
+    if (MakeKeyPath(keyName, subKey, path, writable) != kRegOk) return kRegBadArgument;
+    if (int rc = Close()) return rc;
     HKEY key = nullptr;
     LSTATUS st = writable ? RegCreateKeyExW(root, wide(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                             KEY_ALL_ACCESS, nullptr, &key, nullptr)
                           : RegOpenKeyExW(root, wide(path).c_str(), 0, KEY_READ, &key);
-    if (st != ERROR_SUCCESS)
-        return kRegFailed;
+    if (st != ERROR_SUCCESS) return kRegFailed;
     m_key = key;
     m_writable = writable ? 1 : 0;
     m_keyName = keyName ? keyName : "";
@@ -204,17 +206,14 @@ int COposRegistry::OpenKey(const char* keyName, const char* subKey, int writable
 
 int COposRegistry::OpenPath(const char* path, int writable)
 {
-    if (!rootAllowed(m_root, writable))
-        return kRegBadArgument;
-    if (int rc = Close())
-        return rc;
+    if (!rootAllowed(m_root, writable)) return kRegBadArgument;
+    if (int rc = Close()) return rc;
     const std::string p = path ? path : "";
     HKEY key = nullptr;
     LSTATUS st = writable ? RegCreateKeyExW(m_root, wide(p).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                             KEY_ALL_ACCESS, nullptr, &key, nullptr)
                           : RegOpenKeyExW(m_root, wide(p).c_str(), 0, KEY_READ, &key);
-    if (st != ERROR_SUCCESS)
-        return kRegFailed;
+    if (st != ERROR_SUCCESS) return kRegFailed;
     m_key = key;
     m_writable = writable ? 1 : 0;
     m_keyName = p;
@@ -230,8 +229,7 @@ int COposRegistry::Close()
     m_keyName.clear();
     m_subKeyName.clear();
     m_fullPath.clear();
-    if (!m_open)
-        return kRegOk;
+    if (!m_open) return kRegOk;
     LSTATUS st = RegCloseKey(m_key);
     m_key = nullptr;
     m_open = 0;
@@ -241,14 +239,12 @@ int COposRegistry::Close()
 int COposRegistry::queryRaw(const char* name, DWORD wantedType, std::vector<BYTE>& data)
 {
     data.clear();
-    if (!m_open)
-        return kRegNotOpen;
+    if (!m_open) return kRegNotOpen;
     const std::u16string n = wide(name);
     DWORD type = 0, size = 0;
     if (RegQueryValueExW(m_key, n.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
         return kRegFailed;
-    if (type != wantedType)
-        return kRegBadArgument;
+    if (type != wantedType) return kRegBadArgument;
     data.resize(size);
     if (RegQueryValueExW(m_key, n.c_str(), nullptr, &type, data.data(), &size) != ERROR_SUCCESS) {
         data.clear();
@@ -262,28 +258,23 @@ int COposRegistry::QueryString(const char* name, std::string& text)
 {
     text.clear();
     std::vector<BYTE> data;
-    if (int rc = queryRaw(name, REG_SZ, data))
-        return rc;
+    if (int rc = queryRaw(name, REG_SZ, data)) return rc;
     std::u16string w(data.size() / 2, u'\0');
     std::memcpy(w.data(), data.data(), w.size() * 2);
     size_t end = w.find(u'\0');
-    if (end != std::u16string::npos)
-        w.resize(end);
+    if (end != std::u16string::npos) w.resize(end);
     text = narrow(w);
     return kRegOk;
 }
 
 int COposRegistry::QueryDword(const char* name, DWORD* value)
 {
-    if (value)
-        *value = 0;
+    if (value) *value = 0;
     std::vector<BYTE> data;
-    if (int rc = queryRaw(name, REG_DWORD, data))
-        return rc;
+    if (int rc = queryRaw(name, REG_DWORD, data)) return rc;
     DWORD v = 0;
     std::memcpy(&v, data.data(), std::min<size_t>(4, data.size()));
-    if (value)
-        *value = v;
+    if (value) *value = v;
     return kRegOk;
 }
 
@@ -294,15 +285,13 @@ int COposRegistry::QueryBinary(const char* name, std::vector<BYTE>& bytes)
 
 int COposRegistry::checkWritable() const
 {
-    if (!m_open)
-        return kRegNotOpen;
+    if (!m_open) return kRegNotOpen;
     return m_writable ? kRegOk : kRegReadOnly;
 }
 
 int COposRegistry::SetString(const char* name, const char* text)
 {
-    if (int rc = checkWritable())
-        return rc;
+    if (int rc = checkWritable()) return rc;
     std::u16string w = wide(text);
     w.push_back(u'\0');
     LSTATUS st = RegSetValueExW(m_key, wide(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(w.data()),
@@ -312,16 +301,15 @@ int COposRegistry::SetString(const char* name, const char* text)
 
 int COposRegistry::SetDword(const char* name, DWORD value)
 {
-    if (int rc = checkWritable())
-        return rc;
-    LSTATUS st = RegSetValueExW(m_key, wide(name).c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
+    if (int rc = checkWritable()) return rc;
+    LSTATUS st =
+        RegSetValueExW(m_key, wide(name).c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
     return st == ERROR_SUCCESS ? kRegOk : kRegFailed;
 }
 
 int COposRegistry::SetBinary(const char* name, const BYTE* bytes, DWORD size)
 {
-    if (int rc = checkWritable())
-        return rc;
+    if (int rc = checkWritable()) return rc;
     LSTATUS st = RegSetValueExW(m_key, wide(name).c_str(), 0, REG_BINARY, bytes, bytes ? size : 0);
     return st == ERROR_SUCCESS ? kRegOk : kRegFailed;
 }
@@ -343,53 +331,47 @@ int COposRegistry::EnumKey(DWORD index, std::string& name, DWORD bufferSize)
 int COposRegistry::GetMaxValueNameLength(DWORD* length)
 {
     return queryInfo(m_open, length, 1, [&](DWORD* n) {
-        return RegQueryInfoKeyW(m_key, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                nullptr, nullptr, n, nullptr, nullptr, nullptr);
+        return RegQueryInfoKeyW(m_key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, n,
+                                nullptr, nullptr, nullptr);
     });
 }
 
 int COposRegistry::GetMaxSubKeyLength(DWORD* length)
 {
     return queryInfo(m_open, length, 1, [&](DWORD* n) {
-        return RegQueryInfoKeyW(m_key, nullptr, nullptr, nullptr, nullptr, n,
-                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        return RegQueryInfoKeyW(m_key, nullptr, nullptr, nullptr, nullptr, n, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr);
     });
 }
 
 int COposRegistry::GetValueCount(DWORD* count)
 {
     return queryInfo(m_open, count, 0, [&](DWORD* n) {
-        return RegQueryInfoKeyW(m_key, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                nullptr, n, nullptr, nullptr, nullptr, nullptr);
+        return RegQueryInfoKeyW(m_key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, n, nullptr,
+                                nullptr, nullptr, nullptr);
     });
 }
 
 int COposRegistry::GetSubKeyCount(DWORD* count)
 {
     return queryInfo(m_open, count, 0, [&](DWORD* n) {
-        return RegQueryInfoKeyW(m_key, nullptr, nullptr, nullptr, n, nullptr,
-                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        return RegQueryInfoKeyW(m_key, nullptr, nullptr, nullptr, n, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr);
     });
 }
 
 int COposRegistry::DeleteValue(const char* name)
 {
-    if (int rc = checkWritable())
-        return rc;
-    if (name)
-        return RegDeleteValueW(m_key, wide(name).c_str()) == ERROR_SUCCESS ? kRegOk : kRegFailed;
+    if (int rc = checkWritable()) return rc;
+    if (name) return RegDeleteValueW(m_key, wide(name).c_str()) == ERROR_SUCCESS ? kRegOk : kRegFailed;
     DWORD count = 0, longest = 0;
-    if (GetValueCount(&count) != kRegOk || GetMaxValueNameLength(&longest) != kRegOk)
-        return kRegFailed;
+    if (GetValueCount(&count) != kRegOk || GetMaxValueNameLength(&longest) != kRegOk) return kRegFailed;
     for (DWORD i = count; i-- > 0;) {
         std::string n;
         int rc = EnumValue(i, n, longest);
-        if (rc == kRegNoMoreItems)
-            return kRegOk;
-        if (rc != kRegOk)
-            return rc;
-        if (RegDeleteValueW(m_key, wide(n).c_str()) != ERROR_SUCCESS)
-            return kRegFailed;
+        if (rc == kRegNoMoreItems) return kRegOk;
+        if (rc != kRegOk) return rc;
+        if (RegDeleteValueW(m_key, wide(n).c_str()) != ERROR_SUCCESS) return kRegFailed;
     }
     return kRegOk;
 }
@@ -397,82 +379,63 @@ int COposRegistry::DeleteValue(const char* name)
 int COposRegistry::deleteAllSubKeys()
 {
     DWORD count = 0, longest = 0;
-    if (GetSubKeyCount(&count) != kRegOk || GetMaxSubKeyLength(&longest) != kRegOk)
-        return kRegFailed;
+    if (GetSubKeyCount(&count) != kRegOk || GetMaxSubKeyLength(&longest) != kRegOk) return kRegFailed;
     for (DWORD i = count; i-- > 0;) {
         std::string n;
         int rc = EnumKey(i, n, longest);
-        if (rc == kRegNoMoreItems)
-            return kRegOk;
-        if (rc != kRegOk)
-            return rc;
-        if ((rc = DeleteKey(n.c_str(), 0)) != kRegOk)
-            return rc;
+        if (rc == kRegNoMoreItems) return kRegOk;
+        if (rc != kRegOk) return rc;
+        if ((rc = DeleteKey(n.c_str(), 0)) != kRegOk) return rc;
     }
     return kRegOk;
 }
 
 int COposRegistry::DeleteKey(const char* subKey, int deleteSelf)
 {
-    if (int rc = checkWritable())
-        return rc;
+    if (int rc = checkWritable()) return rc;
     if (subKey) {
-        if (!*subKey)
-            return kRegBadArgument;
+        if (!*subKey) return kRegBadArgument;
         const std::string parent = m_fullPath;
         int rc = OpenPath((parent + "\\" + subKey).c_str(), 1);
-        if (rc == kRegOk)
-            rc = deleteAllSubKeys();
+        if (rc == kRegOk) rc = deleteAllSubKeys();
         int back = OpenPath(parent.c_str(), 1);
-        if (back != kRegOk)
-            return back;
-        if (rc != kRegOk)
-            return rc;
+        if (back != kRegOk) return back;
+        if (rc != kRegOk) return rc;
         return RegDeleteKeyW(m_key, wide(subKey).c_str()) == ERROR_SUCCESS ? kRegOk : kRegFailed;
     }
     int rc = deleteAllSubKeys();
-    if (rc != kRegOk || !deleteSelf)
-        return rc;
+    if (rc != kRegOk || !deleteSelf) return rc;
     const std::string self = m_fullPath;
     size_t cut = self.rfind('\\');
-    if (cut == std::string::npos)
-        return kRegBadArgument;
-    if ((rc = OpenPath(self.substr(0, cut).c_str(), 1)) != kRegOk)
-        return rc;
-    if (RegDeleteKeyW(m_key, wide(self.substr(cut + 1)).c_str()) != ERROR_SUCCESS)
-        return kRegFailed;
+    if (cut == std::string::npos) return kRegBadArgument;
+    if ((rc = OpenPath(self.substr(0, cut).c_str(), 1)) != kRegOk) return rc;
+    if (RegDeleteKeyW(m_key, wide(self.substr(cut + 1)).c_str()) != ERROR_SUCCESS) return kRegFailed;
     Close();
     return kRegOk;
 }
 
 int COposRegistry::SetValueFromText(const char* name, const char* text)
 {
-    if (int rc = checkWritable())
-        return rc;
+    if (int rc = checkWritable()) return rc;
     std::string value;
     switch (COposMisc::ParseTypedValue(text ? text : "", value)) {
-    case kValueInt:
-        return SetDword(name, static_cast<DWORD>(toLong32(value)));
+    case kValueInt: return SetDword(name, static_cast<DWORD>(toLong32(value)));
     case kValueDword:
         // Read as the unsigned 32-bit value it names: "ffffffff" is 0xFFFFFFFF, not a saturated long.
         return SetDword(name, toDword(value));
     case kValueHex: {
         std::vector<BYTE> bytes;
-        if (ParseHexBytes(value, bytes) != kRegOk)
-            return kRegBadArgument;
+        if (ParseHexBytes(value, bytes) != kRegOk) return kRegBadArgument;
         return SetBinary(name, bytes.data(), static_cast<DWORD>(bytes.size()));
     }
-    default:
-        return SetString(name, value.c_str());
+    default: return SetString(name, value.c_str());
     }
 }
 
 int COposRegistry::ImportIni(const char* fileName, const char* section, const char* key)
 {
-    if (int rc = checkWritable())
-        return rc;
-    if (!fileName)
-        return kRegBadArgument;
+    if (int rc = checkWritable()) return rc;
+    if (!fileName) return kRegBadArgument;
     static const char kEmpty[] = "[Empty Value]";
     const std::vector<std::string> allSections = splitList(profileText(nullptr, nullptr, "", fileName, true));
     std::vector<std::string> sections;
@@ -490,17 +453,14 @@ int COposRegistry::ImportIni(const char* fileName, const char* section, const ch
             keys.push_back(key);
         } else {
             const std::string list = profileText(s.c_str(), nullptr, kEmpty, fileName, true);
-            if (list == kEmpty)
-                return kRegBadArgument;
+            if (list == kEmpty) return kRegBadArgument;
             keys = splitList(list);
         }
         for (const std::string& k : keys) {
             std::string text = profileText(s.c_str(), k.c_str(), kEmpty, fileName, false);
-            if (text == kEmpty)
-                return kRegBadArgument;
+            if (text == kEmpty) return kRegBadArgument;
             COposMisc::StripComment(text);
-            if (int rc = SetValueFromText(k.c_str(), text.c_str()))
-                return rc;
+            if (int rc = SetValueFromText(k.c_str(), text.c_str())) return rc;
         }
     }
     return kRegOk;
@@ -518,10 +478,10 @@ int COposRegistry::ParseHexBytes(const std::string& text, std::vector<BYTE>& byt
             return kRegBadArgument;
         }
         size_t comma = lower.find(',', pos);
-        std::string part = plat::trim(lower.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos));
+        std::string part =
+            plat::trim(lower.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos));
         pos = comma == std::string::npos ? lower.size() : comma + 1;
-        if (part.size() > 2 ||
-            part.find_first_not_of("0123456789abcdef") != std::string::npos) {
+        if (part.size() > 2 || part.find_first_not_of("0123456789abcdef") != std::string::npos) {
             bytes.clear();
             return kRegBadArgument;
         }
@@ -548,4 +508,4 @@ int COposRegistry::TakeNextString(std::string& list, std::string& item)
     return 0;
 }
 
-} // namespace posshared
+}   // namespace posshared

@@ -86,4 +86,4 @@ private:
     HKEY m_root = nullptr;
 };
 
-} // namespace posshared
+}   // namespace posshared

@@ -61,4 +61,4 @@ private:
     void appendBytes(const BYTE* p, size_t n);
 };
 
-} // namespace posshared
+}   // namespace posshared

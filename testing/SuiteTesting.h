@@ -49,4 +49,4 @@ private:
     std::optional<ScopedMachineRoot> m_scope;
 };
 
-} // namespace suitetest
+}   // namespace suitetest

@@ -44,7 +44,8 @@ int g_calls = 0;
 void collect(const std::uint8_t* p, std::size_t n)
 {
     ++g_calls;
-    for (std::size_t i = 0; i + 1 < n; i += 2) g_output.push_back(static_cast<char16_t>(p[i] | (p[i + 1] << 8)));
+    for (std::size_t i = 0; i + 1 < n; i += 2)
+        g_output.push_back(static_cast<char16_t>(p[i] | (p[i + 1] << 8)));
 }
 
 class CodePageMapperTest : public ::testing::Test {
@@ -56,7 +57,8 @@ protected:
         m = {plat::symbol<QVCUC_Initialize_t>(m_module, "QVCUC_Initialize"),
              plat::symbol<QVCUC_Finalize_t>(m_module, "QVCUC_Finalize"),
              plat::symbol<QVCUC_RegistNotifyResultCallback_t>(m_module, "QVCUC_RegistNotifyResultCallback"),
-             plat::symbol<QVCUC_UnregistNotifyResultCallback_t>(m_module, "QVCUC_UnregistNotifyResultCallback"),
+             plat::symbol<QVCUC_UnregistNotifyResultCallback_t>(m_module,
+                                                                "QVCUC_UnregistNotifyResultCallback"),
              plat::symbol<QVCUC_SetEncodeType_t>(m_module, "QVCUC_SetEncodeType"),
              plat::symbol<QVCUC_SetInternationalCharSet_t>(m_module, "QVCUC_SetInternationalCharSet"),
              plat::symbol<QVCUC_SetCodeTable_t>(m_module, "QVCUC_SetCodeTable"),
@@ -75,7 +77,8 @@ protected:
     }
 
     // A settings file with the given text and table files beside it.
-    std::string settings(std::string_view ini, std::initializer_list<std::pair<const char*, std::string_view>> tables)
+    std::string settings(std::string_view ini,
+                         std::initializer_list<std::pair<const char*, std::string_view>> tables)
     {
         for (auto [name, text] : tables) EXPECT_TRUE(writeText(m_dir.at(name), text));
         std::string path = m_dir.at("settings.txt");
@@ -114,7 +117,9 @@ TEST(CodeTableLine, ReadsTheByteAndTheValue)
         const char* source;
     } rows[] = {
         /*  0 */ {"0x41\t0x0041\tLATIN A\n", true, 0x41, 0x41, "mapper: the documented form"},
-        /*  1 */ {"0x41\t0x0041\n", true, 0x41, 0x41, "mapper: a line that ends after its second field is read as well"},
+        /*  1 */
+        {"0x41\t0x0041\n", true, 0x41, 0x41,
+         "mapper: a line that ends after its second field is read as well"},
         /*  2 */ {"0x41\t0x0041\r\n", true, 0x41, 0x41, "the same with CR LF"},
         /*  3 */ {"0x80\t\t# comment\n", false, 0, 0, "mapper: two tabs and a comment add nothing"},
         /*  4 */ {"# 0x41\t0x0041\t\n", false, 0, 0, "mapper: '#' first is a comment"},
@@ -122,7 +127,8 @@ TEST(CodeTableLine, ReadsTheByteAndTheValue)
         /*  6 */ {"0x4G\t0x0041\t\n", false, 0, 0, "mapper: a non-hex digit skips the line"},
         /*  7 */ {"0x\t0x0041\t\n", true, 0, 0x41, "mapper: two characters or fewer count as 0"},
         /*  8 */ {"zz41\t0x0041\t\n", true, 0x41, 0x41, "mapper: the prefix is not checked"},
-        /*  9 */ {"0x141\t0x123456789\t\n", true, 0x41, 0x23456789, "mapper: low byte; leading digits shift out"},
+        /*  9 */
+        {"0x141\t0x123456789\t\n", true, 0x41, 0x23456789, "mapper: low byte; leading digits shift out"},
         /* 10 */ {"\t0x41\t0x0042\t\n", true, 0x41, 0x42, "leading tabs are no field"},
         /* 11 */ {"", false, 0, 0, "empty line"},
     };
@@ -193,17 +199,17 @@ TEST_F(CodePageMapperTest, NothingLoadedGivesSpaces)
 TEST_F(CodePageMapperTest, ReadsTheSettingsFile)
 {
     const std::string a = "0x41\t0x0061\t\n0x41\t0x0062\t\n", b = "0x41\t0x0042\t\n0x43\t0x1F600\t\n";
-    auto path = settings(
-        "; the section with both words is a code table\n"
-        "[TableICS]\nTableCommandParam=0x\nICSCommandParam=5\nTableFileName=a.txt\n"
-        "[CodeTable_Ten]\nTableCommandParam=16\nTableFileName=b.txt\n"
-        "[CodeTable_Twice]\nTableCommandParam=16\nTableFileName=a.txt\n"
-        "[CodeTable_Missing]\nTableCommandParam=2\nTableFileName=none.txt\n"
-        "[CodeTable_Default]\nTableFileName=b.txt\n"
-        "[Other]\nTableFileName=a.txt\n",
-        {{"a.txt", a}, {"b.txt", b}});
+    auto path = settings("; the section with both words is a code table\n"
+                         "[TableICS]\nTableCommandParam=0x\nICSCommandParam=5\nTableFileName=a.txt\n"
+                         "[CodeTable_Ten]\nTableCommandParam=16\nTableFileName=b.txt\n"
+                         "[CodeTable_Twice]\nTableCommandParam=16\nTableFileName=a.txt\n"
+                         "[CodeTable_Missing]\nTableCommandParam=2\nTableFileName=none.txt\n"
+                         "[CodeTable_Default]\nTableFileName=b.txt\n"
+                         "[Other]\nTableFileName=a.txt\n",
+                         {{"a.txt", a}, {"b.txt", b}});
     ASSERT_EQ(m.initialize(path.c_str()), 0);
-    EXPECT_EQ(unit(0x41), u'a') << "TableICS is a code table under 0 (\"0x\" reads as 0); a byte's first value wins";
+    EXPECT_EQ(unit(0x41), u'a')
+        << "TableICS is a code table under 0 (\"0x\" reads as 0); a byte's first value wins";
     EXPECT_EQ(m.setCharSet(5), QVCUC_ERR_PARAM) << "no international set was loaded";
     ASSERT_EQ(m.setCodeTable(0x110), 0) << "the low byte selects";
     EXPECT_EQ(unit(0x41), u'B') << "the first table under 16 stays";
@@ -231,7 +237,8 @@ TEST_F(CodePageMapperTest, ReadsTheSettingsFile)
 
 TEST_F(CodePageMapperTest, ASettingsPathWithoutAFolderReadsTablesFromTheWorkingFolder)
 {
-    auto path = settings("[Table]\nTableCommandParam=0\nTableFileName=t.txt\n", {{"t.txt", "0x41\t0x0058\t\n"}});
+    auto path =
+        settings("[Table]\nTableCommandParam=0\nTableFileName=t.txt\n", {{"t.txt", "0x41\t0x0058\t\n"}});
     char before[4096];
     ASSERT_NE(::getcwd(before, sizeof before), nullptr);
     ASSERT_EQ(::chdir(m_dir.path().c_str()), 0);
@@ -247,8 +254,8 @@ TEST_F(CodePageMapperTest, ShippedTablesMatchTheSystemsPages)
 {
     std::string path = plat::joinPath(POS_BIN_DIR, "InformationFiles/QV-C47_ank_QVCUC.txt");
     ASSERT_EQ(m.initialize(path.c_str()), 0);
-    const std::pair<int, UINT> tables[] = {{0, 437}, {2, 850}, {3, 860}, {4, 863}, {5, 865},
-                                           {16, 1252}, {17, 866}, {19, 858}};
+    const std::pair<int, UINT> tables[] = {{0, 437}, {2, 850},   {3, 860},  {4, 863},
+                                           {5, 865}, {16, 1252}, {17, 866}, {19, 858}};
     for (auto [n, page] : tables) {
         SCOPED_TRACE(format("ESC t %d (page %u)", n, page));
         ASSERT_TRUE(plat::isCodePageSupported(page));
@@ -277,4 +284,4 @@ TEST_F(CodePageMapperTest, ShippedTablesMatchTheSystemsPages)
     }
 }
 
-} // namespace
+}   // namespace

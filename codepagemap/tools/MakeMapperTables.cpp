@@ -21,10 +21,10 @@ struct CodeTableRow {
 };
 
 constexpr CodeTableRow kCodeTables[] = {
-    {0, "CP437", "QV-C47_ank_CP437.txt", 256},   {2, "CP850", "QV-C47_ank_CP850.txt", 256},
-    {3, "CP860", "QV-C47_ank_CP860.txt", 256},   {4, "CP863", "QV-C47_ank_CP863.txt", 256},
-    {5, "CP865", "QV-C47_ank_CP865.txt", 256},   {16, "CP1252", "QV-C47_ank_CP1252.txt", 256},
-    {17, "CP866", "QV-C47_ank_CP866.txt", 256},  {19, "CP858", "QV-C47_ank_CP858.txt", 256},
+    {0, "CP437", "QV-C47_ank_CP437.txt", 256},  {2, "CP850", "QV-C47_ank_CP850.txt", 256},
+    {3, "CP860", "QV-C47_ank_CP860.txt", 256},  {4, "CP863", "QV-C47_ank_CP863.txt", 256},
+    {5, "CP865", "QV-C47_ank_CP865.txt", 256},  {16, "CP1252", "QV-C47_ank_CP1252.txt", 256},
+    {17, "CP866", "QV-C47_ank_CP866.txt", 256}, {19, "CP858", "QV-C47_ank_CP858.txt", 256},
 };
 
 struct CharSetRow {
@@ -34,11 +34,16 @@ struct CharSetRow {
 };
 
 constexpr CharSetRow kCharSets[] = {
-    {0, "ANSI_X3.4-1968", "QV-C47_ics_US.txt"}, {1, "NF_Z_62-010", "QV-C47_ics_FR.txt"},
-    {2, "DIN_66003", "QV-C47_ics_DE.txt"},      {3, "BS_4730", "QV-C47_ics_GB.txt"},
-    {4, "DS_2089", "QV-C47_ics_DK.txt"},        {5, "SEN_850200_B", "QV-C47_ics_SE.txt"},
-    {6, "IT", "QV-C47_ics_IT.txt"},             {7, "ES", "QV-C47_ics_ES.txt"},
-    {8, "JIS_C6220-1969-RO", "QV-C47_ics_JP.txt"}, {9, "NS_4551-1", "QV-C47_ics_NO.txt"},
+    {0, "ANSI_X3.4-1968", "QV-C47_ics_US.txt"},
+    {1, "NF_Z_62-010", "QV-C47_ics_FR.txt"},
+    {2, "DIN_66003", "QV-C47_ics_DE.txt"},
+    {3, "BS_4730", "QV-C47_ics_GB.txt"},
+    {4, "DS_2089", "QV-C47_ics_DK.txt"},
+    {5, "SEN_850200_B", "QV-C47_ics_SE.txt"},
+    {6, "IT", "QV-C47_ics_IT.txt"},
+    {7, "ES", "QV-C47_ics_ES.txt"},
+    {8, "JIS_C6220-1969-RO", "QV-C47_ics_JP.txt"},
+    {9, "NS_4551-1", "QV-C47_ics_NO.txt"},
 };
 
 // Bytes iconv leaves undefined in page 1252 that the system's page maps to the control of the
@@ -46,7 +51,8 @@ constexpr CharSetRow kCharSets[] = {
 constexpr unsigned char k1252Controls[] = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
 
 // The positions ISO 646 leaves to national use.
-constexpr unsigned char kNationalPositions[] = {0x23, 0x24, 0x40, 0x5B, 0x5C, 0x5D, 0x5E, 0x60, 0x7B, 0x7C, 0x7D, 0x7E};
+constexpr unsigned char kNationalPositions[] = {0x23, 0x24, 0x40, 0x5B, 0x5C, 0x5D,
+                                                0x5E, 0x60, 0x7B, 0x7C, 0x7D, 0x7E};
 
 // One byte of a page as one code point, or nothing when the page leaves it undefined.
 std::optional<std::uint32_t> decodeByte(iconv_t cd, unsigned char b)
@@ -91,13 +97,14 @@ bool writeTable(const std::string& folder, const char* file, const char* page, c
         return false;
     }
     if (written < minimum) {
-        std::fprintf(stderr, "MakeMapperTables: %s gives %d bytes, expected at least %d\n", page, written, minimum);
+        std::fprintf(stderr, "MakeMapperTables: %s gives %d bytes, expected at least %d\n", page, written,
+                     minimum);
         return false;
     }
     return true;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -106,16 +113,19 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string folder = argv[1];
-    std::string settings = "; Code tables (ESC t) and international character sets (ESC R) of the QV-C47 family.\n";
+    std::string settings =
+        "; Code tables (ESC t) and international character sets (ESC R) of the QV-C47 family.\n";
     for (const auto& t : kCodeTables) {
         if (!writeTable(folder, t.file, t.page, nullptr, 256, t.minimumBytes)) return 1;
         settings += "[CodeTable_" + std::string(t.page) + "]\nTableCommandParam=" + std::to_string(t.param) +
-                    "\nTableFileName=" + t.file + "\n";
+            "\nTableFileName=" + t.file + "\n";
     }
     for (const auto& c : kCharSets) {
-        if (!writeTable(folder, c.file, c.page, kNationalPositions, sizeof kNationalPositions, sizeof kNationalPositions)) return 1;
+        if (!writeTable(folder, c.file, c.page, kNationalPositions, sizeof kNationalPositions,
+                        sizeof kNationalPositions))
+            return 1;
         settings += "[ICS_" + std::string(c.page) + "]\nICSCommandParam=" + std::to_string(c.param) +
-                    "\nICSFileName=" + c.file + "\n";
+            "\nICSFileName=" + c.file + "\n";
     }
     std::ofstream out(folder + "/QV-C47_ank_QVCUC.txt", std::ios::binary | std::ios::trunc);
     out << settings;

@@ -23,7 +23,7 @@ Bytes built(ICommander& command)
     return bytes;
 }
 
-} // namespace
+}   // namespace
 
 int CKDCommand::Create(BYTE type, BYTE sub, const Bytes* data)
 {
@@ -33,13 +33,10 @@ int CKDCommand::Create(BYTE type, BYTE sub, const Bytes* data)
     case kSelfTest: m_command = {0x1F, 0x40}; return result::Ok;
     case kInitialise: m_command = {0x1B, 0x40}; return result::Ok;
     case kSetting:
-        if (sub == kModeIn)
-            return MakeFunctionCommand(kSettingHeader, 1, {'I', 'N'});
-        if (sub == kModeOut)
-            return MakeFunctionCommand(kSettingHeader, 2, {'O', 'U', 'T'});
+        if (sub == kModeIn) return MakeFunctionCommand(kSettingHeader, 1, {'I', 'N'});
+        if (sub == kModeOut) return MakeFunctionCommand(kSettingHeader, 2, {'O', 'U', 'T'});
         if (sub == kMemorySwitch) {
-            if (!data)
-                return result::InvalidArgument;
+            if (!data) return result::InvalidArgument;
             return MakeFunctionCommand(kSettingHeader, 3, *data);
         }
         return result::Unsupported;
@@ -51,8 +48,7 @@ int CESCCommand::CreateEsc(BYTE code, const Bytes* data)
 {
     if (code == 0x3D) {
         m_command = {0x1B, 0x3D};
-        if (data)
-            m_command.insert(m_command.end(), data->begin(), data->end());
+        if (data) m_command.insert(m_command.end(), data->begin(), data->end());
         return result::Ok;
     }
     if (code == 0x40) {
@@ -89,8 +85,7 @@ int CCustDisplayEngine::InitializeKD()
 
 int CCustDisplayEngine::GetStatus(int* out)
 {
-    if (!out)
-        return result::InvalidArgument;
+    if (!out) return result::InvalidArgument;
     CRealTimeStatusCommand command;
     command.CreateRealTime(kDisplayStatus, {0x02});
     CRealTimeStatusParser parser;
@@ -106,8 +101,7 @@ int CCustDisplayEngine::GetStatus(int* out)
 int CCustDisplayEngine::ModeIn()
 {
     const int selected = SelectDevice(Device::Display);
-    if (selected != result::Ok)
-        return selected;
+    if (selected != result::Ok) return selected;
     CKDCommand in;
     in.Create(kSetting, kModeIn, nullptr);
     return sendCommand(in);
@@ -123,20 +117,17 @@ int CCustDisplayEngine::ModeOut()
 
 int CCustDisplayEngine::SetMemorySwitch(const BYTE* records, int count)
 {
-    if (!records || count <= 0)
-        return result::InvalidArgument;
+    if (!records || count <= 0) return result::InvalidArgument;
     const Bytes data(records, records + size_t(count) * kRecordSize);
     CKDCommand command;
     const int made = command.Create(kSetting, kMemorySwitch, &data);
-    if (made != result::Ok)
-        return made;
+    if (made != result::Ok) return made;
     return sendCommand(command);
 }
 
 int CCustDisplayEngine::GetCommand(int type, int count, const BYTE* records, BYTE* output, DWORD* size)
 {
-    if (!size)
-        return result::InvalidArgument;
+    if (!size) return result::InvalidArgument;
     Bytes bytes;
     if (type == 1) {
         CESCCommand select;
@@ -157,11 +148,9 @@ int CCustDisplayEngine::GetCommand(int type, int count, const BYTE* records, BYT
         const Bytes tail = built(select);
         bytes.insert(bytes.end(), tail.begin(), tail.end());
     } else if (type == 3) {
-        if (count < 0 || (count > 0 && !records))
-            return result::InvalidArgument;
+        if (count < 0 || (count > 0 && !records)) return result::InvalidArgument;
         // The whole count goes out; the function's 16-bit length must hold it.
-        if (size_t(count) * kRecordSize + 1 > 0xFFFF)
-            return result::InvalidArgument;
+        if (size_t(count) * kRecordSize + 1 > 0xFFFF) return result::InvalidArgument;
         const Bytes data(records, records + size_t(count) * kRecordSize);
         CKDCommand command;
         command.Create(kSetting, kMemorySwitch, &data);
@@ -179,10 +168,8 @@ int CCustDisplayEngine::GetCommand(int type, int count, const BYTE* records, BYT
 
 int CCustDisplayEngine::RunTest(int type, const char* text, int length)
 {
-    if (!GetContext())
-        return result::NoEngine;
-    if (type == 1)
-        return textTest(text, length);
+    if (!GetContext()) return result::NoEngine;
+    if (type == 1) return textTest(text, length);
     if (type == 2) {
         if (SelectDevice(Device::Display) == result::Ok) {
             CKDCommand selfTest;
@@ -197,11 +184,9 @@ int CCustDisplayEngine::RunTest(int type, const char* text, int length)
 // Types the text byte by byte, then shows it shrinking from the left until it is gone.
 int CCustDisplayEngine::textTest(const char* text, int length)
 {
-    if (!text || length <= 0)
-        return result::InvalidArgument;
+    if (!text || length <= 0) return result::InvalidArgument;
     Bytes shown;
-    for (int i = 0; i < length && text[i] != 0; ++i)
-        shown.push_back(BYTE(text[i]));
+    for (int i = 0; i < length && text[i] != 0; ++i) shown.push_back(BYTE(text[i]));
     CKDCommand clear;
     bool clearBuilt = false;
     if (SelectDevice(Device::Display) == result::Ok) {
@@ -215,23 +200,20 @@ int CCustDisplayEngine::textTest(const char* text, int length)
         }
         if (typed) {
             plat::sleepMs(kTypingPauseMs);
-            if (!shown.empty())
-                shown.erase(shown.begin());
+            if (!shown.empty()) shown.erase(shown.begin());
             clear.Create(kClearScreen, 0, nullptr);
             clearBuilt = true;
             int cleared = sendCommand(clear);
             while (cleared == result::Ok && !shown.empty()) {
-                if (sendBytes(shown, kTypingTimeoutMs) != result::Ok)
-                    break;
+                if (sendBytes(shown, kTypingTimeoutMs) != result::Ok) break;
                 plat::sleepMs(kTypingPauseMs);
                 shown.erase(shown.begin());
                 cleared = sendCommand(clear);
             }
         }
     }
-    if (clearBuilt)
-        sendCommand(clear);
+    if (clearBuilt) sendCommand(clear);
     return SelectDevice(Device::Printer);
 }
 
-} // namespace engines
+}   // namespace engines

@@ -54,4 +54,4 @@ private:
     int textTest(const char* text, int length);
 };
 
-} // namespace engines
+}   // namespace engines

@@ -46,30 +46,25 @@ constexpr std::array<StatusKind, 12> kStatusKinds{{
 }};
 constexpr int kRefused = -2;
 
-} // namespace
+}   // namespace
 
 int CRealTimeCommand::Create(BYTE n, BYTE, const Bytes* data)
 {
     m_command = {0x10, 0x14, n};
-    if (data)
-        m_command.insert(m_command.end(), data->begin(), data->end());
-    if (n == 6 || n == 8)
-        m_command.insert(m_command.end(), kRequestTail.begin(), kRequestTail.end());
+    if (data) m_command.insert(m_command.end(), data->begin(), data->end());
+    if (n == 6 || n == 8) m_command.insert(m_command.end(), kRequestTail.begin(), kRequestTail.end());
     return result::Ok;
 }
 
 int CRealTimeParser::Parse(const Bytes& reply)
 {
     m_data.clear();
-    if (reply.empty())
-        return result::EmptyData;
+    if (reply.empty()) return result::EmptyData;
     const auto form = std::find_if(kReplyForms.begin(), kReplyForms.end(),
                                    [this](const ReplyForm& f) { return f.type == m_type; });
-    if (form == kReplyForms.end())
-        return result::Unsupported;
+    if (form == kReplyForms.end()) return result::Unsupported;
     const auto start = std::find(reply.begin(), reply.end(), BYTE{0x37});
-    if (start == reply.end())
-        return result::NotAccepted;
+    if (start == reply.end()) return result::NotAccepted;
     const size_t at = size_t(start - reply.begin()) + 1;
     if (reply.size() < at + form->identifier.size() ||
         !std::equal(form->identifier.begin(), form->identifier.end(), reply.begin() + std::ptrdiff_t(at)))
@@ -79,8 +74,7 @@ int CRealTimeParser::Parse(const Bytes& reply)
 
 int CImmediateCmdEngine::SendRealTimeRequest(int)
 {
-    if (!GetContext())
-        return result::NoEngine;
+    if (!GetContext()) return result::NoEngine;
     // DLE DC4 1 alone is the start of the real-time pulse, which the printer would complete with
     // whatever it receives next; no caller needs it.
     return result::Unsupported;
@@ -88,8 +82,7 @@ int CImmediateCmdEngine::SendRealTimeRequest(int)
 
 int CImmediateCmdEngine::RequestAndWait(int type, DWORD waitMs)
 {
-    if (!GetContext())
-        return result::NoEngine;
+    if (!GetContext()) return result::NoEngine;
     Bytes data;
     if (type == 1)
         data = {0x01, 0x01};
@@ -105,22 +98,18 @@ int CImmediateCmdEngine::RequestAndWait(int type, DWORD waitMs)
     const DWORD perTry = waitMs != 0 ? kTryWhileWaitingMs : kDefaultTimeoutMs;
     for (;;) {
         const int exchanged = SendAndParse(&command, &parser, perTry, nullptr);
-        if (exchanged == result::Ok)
-            break;
-        if (plat::clock().nowMs() - start >= waitMs)
-            return waitMs == 0 ? exchanged : result::TimedOut;
+        if (exchanged == result::Ok) break;
+        if (plat::clock().nowMs() - start >= waitMs) return waitMs == 0 ? exchanged : result::TimedOut;
     }
     Bytes kept;
     const int got = parser.GetData(kept);
-    if (got != result::Ok)
-        return got;
+    if (got != result::Ok) return got;
     return kept[0] == 0x30 ? result::Ok : result::PrinterFailure;
 }
 
 int CImmediateCmdEngine::RequestStatus(DWORD timeoutMs)
 {
-    if (!GetContext())
-        return result::NoEngine;
+    if (!GetContext()) return result::NoEngine;
     CRealTimeCommand command;
     command.Create(0x08, 0, nullptr);
     CRealTimeParser parser;
@@ -130,56 +119,45 @@ int CImmediateCmdEngine::RequestStatus(DWORD timeoutMs)
 
 int CImmediateCmdEngine::QueryByKind(int kind, char* buffer, DWORD size)
 {
-    if (!GetContext())
-        return result::NoEngine;
-    if (!buffer || size == 0)
-        return result::InvalidArgument;
+    if (!GetContext()) return result::NoEngine;
+    if (!buffer || size == 0) return result::InvalidArgument;
     const Bytes data = kind == 0x66 ? Bytes{0x00, 0x03} : Bytes{0xFF, 0xFF};
     CRealTimeCommand command;
     command.Create(0x12, 0, &data);
     CRealTimeParser parser;
     parser.SetType(BYTE(kind));
     const int exchanged = SendAndParse(&command, &parser, kDefaultTimeoutMs, nullptr);
-    if (exchanged != result::Ok)
-        return exchanged;
+    if (exchanged != result::Ok) return exchanged;
     Bytes kept;
-    if (parser.GetData(kept) != result::Ok)
-        return result::EmptyData;
-    if (kept.size() > size)
-        return result::BufferTooSmall;
+    if (parser.GetData(kept) != result::Ok) return result::EmptyData;
+    if (kept.size() > size) return result::BufferTooSmall;
     std::memcpy(buffer, kept.data(), kept.size());
     return result::Ok;
 }
 
 int CImmediateCmdEngine::GetRealTimeStatus(int kind, DWORD* out, DWORD timeoutMs)
 {
-    if (!GetContext())
-        return result::NoEngine;
-    if (!out)
-        return result::InvalidArgument;
+    if (!GetContext()) return result::NoEngine;
+    if (!out) return result::InvalidArgument;
     *out = 0;
     const auto row = std::find_if(kStatusKinds.begin(), kStatusKinds.end(),
                                   [kind](const StatusKind& k) { return k.kind == kind; });
     BYTE n = 0xFF;
     Bytes parameter;
     if (row != kStatusKinds.end()) {
-        if (row->parameter == kRefused)
-            return result::Unsupported;
+        if (row->parameter == kRefused) return result::Unsupported;
         n = row->n;
-        if (row->parameter >= 0)
-            parameter.push_back(BYTE(row->parameter));
+        if (row->parameter >= 0) parameter.push_back(BYTE(row->parameter));
     }
     CRealTimeStatusCommand command;
     command.CreateRealTime(n, parameter);
     CRealTimeStatusParser parser;
     const int exchanged = SendAndParse(&command, &parser, timeoutMs ? timeoutMs : kDefaultTimeoutMs, nullptr);
-    if (exchanged != result::Ok)
-        return exchanged;
+    if (exchanged != result::Ok) return exchanged;
     Bytes kept;
-    if (parser.GetData(kept) != result::Ok)
-        return result::EmptyData;
+    if (parser.GetData(kept) != result::Ok) return result::EmptyData;
     *out = kept[0];
     return result::Ok;
 }
 
-} // namespace engines
+}   // namespace engines

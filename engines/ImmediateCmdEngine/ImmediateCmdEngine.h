@@ -31,4 +31,4 @@ public:
     static constexpr DWORD kTryWhileWaitingMs = 500;
 };
 
-} // namespace engines
+}   // namespace engines

@@ -7,20 +7,16 @@ namespace engines {
 
 CPeripheralEngine::~CPeripheralEngine()
 {
-    for (auto& device : m_devices)
-        device.reset();
+    for (auto& device : m_devices) device.reset();
 }
 
 int CPeripheralEngine::CreateEquipment(int device, void** equipment)
 {
-    if (!equipment)
-        return result::InvalidArgument;
+    if (!equipment) return result::InvalidArgument;
     *equipment = nullptr;
-    if (device <= 0 || device > 255)
-        return result::InvalidArgument;
+    if (device <= 0 || device > 255) return result::InvalidArgument;
     for (const auto& d : m_devices)
-        if (d->device() == device)
-            return result::DuplicateDevice;
+        if (d->device() == device) return result::DuplicateDevice;
     m_devices.push_back(std::make_unique<CPeripheralEquipment>(*this, BYTE(device)));
     *equipment = static_cast<IPeripheralEquipment*>(m_devices.back().get());
     return result::Ok;
@@ -30,8 +26,7 @@ int CPeripheralEngine::DeleteEquipment(int device)
 {
     const auto it = std::find_if(m_devices.begin(), m_devices.end(),
                                  [device](const auto& d) { return d->device() == device; });
-    if (it == m_devices.end())
-        return result::InvalidArgument;
+    if (it == m_devices.end()) return result::InvalidArgument;
     m_devices.erase(it);
     return result::Ok;
 }
@@ -47,10 +42,8 @@ int CPeripheralEngine::SendControl(int value)
 int CPeripheralEngine::DeviceRequest(int index, int binary, const char* text, BYTE* output, DWORD size,
                                      DWORD* received)
 {
-    if (received)
-        *received = 0;
-    if (!output || size == 0)
-        return result::InvalidArgument;
+    if (received) *received = 0;
+    if (!output || size == 0) return result::InvalidArgument;
     const size_t length = text ? std::strlen(text) : 0;
     Bytes data(3 + length);
     data[1] = BYTE(index);
@@ -58,23 +51,19 @@ int CPeripheralEngine::DeviceRequest(int index, int binary, const char* text, BY
     std::copy_n(text, length, data.begin() + 3);
     CPeripheralEquipmentCommand command;
     command.Create(peripheral::Request, peripheral::NoM, &data);
-    CPeripheralEquipmentParser parser(binary ? peripheral::BinaryReply : peripheral::TextReply, BYTE(index + 0x30));
+    CPeripheralEquipmentParser parser(binary ? peripheral::BinaryReply : peripheral::TextReply,
+                                      BYTE(index + 0x30));
     const int exchanged = SendAndParse(&command, &parser, kRequestTimeoutMs, nullptr);
-    if (exchanged != result::Ok)
-        return exchanged;
+    if (exchanged != result::Ok) return exchanged;
     Bytes kept;
     const int got = parser.GetData(kept);
-    if (got != result::Ok)
-        return got;
+    if (got != result::Ok) return got;
     const Bytes answer = binary ? kept : HexDecode(kept);
-    if (answer.empty())
-        return result::EmptyData;
-    if (received)
-        *received = DWORD(answer.size());
-    if (answer.size() > size)
-        return result::BufferTooSmall;
+    if (answer.empty()) return result::EmptyData;
+    if (received) *received = DWORD(answer.size());
+    if (answer.size() > size) return result::BufferTooSmall;
     std::memcpy(output, answer.data(), answer.size());
     return result::Ok;
 }
 
-} // namespace engines
+}   // namespace engines

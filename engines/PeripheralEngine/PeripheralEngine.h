@@ -16,7 +16,8 @@ public:
     int CreateEquipment(int device, void** equipment) override;
     int DeleteEquipment(int device) override;
     int SendControl(int value) override;
-    int DeviceRequest(int index, int binary, const char* text, BYTE* output, DWORD size, DWORD* received) override;
+    int DeviceRequest(int index, int binary, const char* text, BYTE* output, DWORD size,
+                      DWORD* received) override;
 
     static constexpr DWORD kControlTimeoutMs = 1000;
     static constexpr DWORD kRequestTimeoutMs = 10000;
@@ -25,4 +26,4 @@ private:
     std::vector<std::unique_ptr<CPeripheralEquipment>> m_devices;
 };
 
-} // namespace engines
+}   // namespace engines

@@ -13,7 +13,7 @@ constexpr BYTE Notify = 0x30, Ready = 0x31, Read = 0x32, Info = 0x34, Control = 
 // Reply forms, by the parser's type byte.
 constexpr BYTE ReadyReply = 49, ReadReply = 50, InfoReply = 52, TextReply = 73, BinaryReply = 151;
 constexpr BYTE NoM = 0xFF;
-} // namespace peripheral
+}   // namespace peripheral
 
 class CPeripheralEquipmentCommand : public CBaseCommand {
 public:
@@ -63,4 +63,4 @@ private:
     Bytes m_pending;
 };
 
-} // namespace engines
+}   // namespace engines

@@ -37,12 +37,11 @@ Bytes encodePairs(const BYTE* pairs, int count)
 Bytes settingData(const BYTE* record, bool withValue)
 {
     Bytes data{record[1], record[2], toDigit(record[3])};
-    if (withValue)
-        data.push_back(record[4]);
+    if (withValue) data.push_back(record[4]);
     return data;
 }
 
-} // namespace
+}   // namespace
 
 int CReceiptEnhanceCommand::Create(BYTE fn, BYTE m, const Bytes* data)
 {
@@ -50,10 +49,8 @@ int CReceiptEnhanceCommand::Create(BYTE fn, BYTE m, const Bytes* data)
     if (fn == kClear) {
         body = {0x02, m, 0x43, 0x4C, 0x52};   // "CLR"
     } else if (fn >= kRead && fn <= kSetExtended) {
-        if (m != kNone)
-            body.push_back(m);
-        if (data)
-            body.insert(body.end(), data->begin(), data->end());
+        if (m != kNone) body.push_back(m);
+        if (data) body.insert(body.end(), data->begin(), data->end());
     } else {
         return result::Unsupported;
     }
@@ -63,12 +60,10 @@ int CReceiptEnhanceCommand::Create(BYTE fn, BYTE m, const Bytes* data)
 int CReceiptEnhanceParser::Parse(const Bytes& reply)
 {
     m_data.clear();
-    if (reply.empty())
-        return result::EmptyData;
+    if (reply.empty()) return result::EmptyData;
     const auto start = std::find(reply.begin(), reply.end(), BYTE{0x37});
     const size_t at = size_t(start - reply.begin());
-    if (start == reply.end() || at + 2 >= reply.size() || reply[at + 1] != 0x48)
-        return result::NotAccepted;
+    if (start == reply.end() || at + 2 >= reply.size() || reply[at + 1] != 0x48) return result::NotAccepted;
     return ExtractToNul(reply, at + 2);
 }
 
@@ -76,8 +71,7 @@ int CReceiptTuneEngine::sendOnly(BYTE fn, BYTE m, const Bytes& data)
 {
     CReceiptEnhanceCommand command;
     const int built = command.Create(fn, m, &data);
-    if (built != result::Ok)
-        return built;
+    if (built != result::Ok) return built;
     return SendAndParse(&command, nullptr, kTimeoutMs, nullptr);
 }
 
@@ -87,38 +81,32 @@ int CReceiptTuneEngine::ask(BYTE m, Bytes& reply)
     command.Create(kRead, m, nullptr);
     CReceiptEnhanceParser parser;
     const int exchanged = SendAndParse(&command, &parser, kTimeoutMs, nullptr);
-    if (exchanged != result::Ok)
-        return exchanged;
+    if (exchanged != result::Ok) return exchanged;
     return parser.GetData(reply);
 }
 
 int CReceiptTuneEngine::ClearSetting(int kind)
 {
-    if (!GetContext())
-        return result::NoEngine;
+    if (!GetContext()) return result::NoEngine;
     return sendOnly(kClear, selectorOf(kind), {});
 }
 
 int CReceiptTuneEngine::GetSetting(BYTE* record)
 {
-    if (!record)
-        return result::InvalidArgument;
-    if (!GetContext())
-        return result::NoEngine;
+    if (!record) return result::InvalidArgument;
+    if (!GetContext()) return result::NoEngine;
     const int kind = record[0];
     std::memset(record, 0, kRecordSize);
     Bytes data;
     const int asked = ask(selectorOf(kind), data);
-    if (asked != result::Ok)
-        return asked;
+    if (asked != result::Ok) return asked;
     if (data.size() < 2 || data[0] != 0x32 || (data[1] != 0x30 && data[1] != 0x31))
         return result::NotAccepted;
     if (data.size() == 2) {
         record[3] = kNone;
         return result::Ok;
     }
-    if (data[2] != 0x32)
-        return result::NotAccepted;
+    if (data[2] != 0x32) return result::NotAccepted;
     auto at = [&data](size_t i) { return i < data.size() ? data[i] : BYTE{0}; };
     record[1] = at(3);
     record[2] = at(4);
@@ -134,32 +122,24 @@ int CReceiptTuneEngine::GetSetting(BYTE* record)
 
 int CReceiptTuneEngine::SetSetting(const BYTE* record)
 {
-    if (!record)
-        return result::InvalidArgument;
-    if (!GetContext())
-        return result::NoEngine;
-    if (record[0] == 1)
-        return sendOnly(kSetFirst, kNone, settingData(record, true));
-    if (record[0] == 2)
-        return sendOnly(kSetSecond, kNone, settingData(record, false));
+    if (!record) return result::InvalidArgument;
+    if (!GetContext()) return result::NoEngine;
+    if (record[0] == 1) return sendOnly(kSetFirst, kNone, settingData(record, true));
+    if (record[0] == 2) return sendOnly(kSetSecond, kNone, settingData(record, false));
     return result::InvalidArgument;
 }
 
 int CReceiptTuneEngine::GetExtendedSettings(BYTE* pairs, int count)
 {
-    if (!pairs || count <= 0)
-        return result::InvalidArgument;
-    if (!GetContext())
-        return result::NoEngine;
+    if (!pairs || count <= 0) return result::InvalidArgument;
+    if (!GetContext()) return result::NoEngine;
     std::memset(pairs, 0, size_t(count) * 2);
     Bytes data;
     const int asked = ask(kExtendedSelector, data);
-    if (asked != result::Ok)
-        return asked;
+    if (asked != result::Ok) return asked;
     if (data.size() < 3 + kItemCodes.size() || data[0] != 0x32 || data[1] != 0x32 || data[2] != 0x32)
         return result::NotAccepted;
-    if (count < kExtendedItems)
-        return result::Ok;
+    if (count < kExtendedItems) return result::Ok;
     for (int i = 0; i < kExtendedItems; ++i) {
         pairs[2 * i] = BYTE(i + 1);
         const BYTE state = data[3 + size_t(i)];
@@ -170,57 +150,46 @@ int CReceiptTuneEngine::GetExtendedSettings(BYTE* pairs, int count)
 
 int CReceiptTuneEngine::SetExtendedSettings(const BYTE* pairs, int count)
 {
-    if (!pairs || count <= 0)
-        return result::InvalidArgument;
-    if (!GetContext())
-        return result::NoEngine;
+    if (!pairs || count <= 0) return result::InvalidArgument;
+    if (!GetContext()) return result::NoEngine;
     return sendOnly(kSetExtended, kNone, encodePairs(pairs, count));
 }
 
 int CReceiptTuneEngine::GetCommand(int type, const BYTE* input, int count, BYTE* output, DWORD* size)
 {
-    if (!size)
-        return result::InvalidArgument;
+    if (!size) return result::InvalidArgument;
     CReceiptEnhanceCommand command;
     int built = result::Unsupported;
     switch (type) {
     case 1:
-        if (!input)
-            return result::InvalidArgument;
+        if (!input) return result::InvalidArgument;
         built = command.Create(kClear, selectorOf(input[0]), nullptr);
         break;
     case 2:
-    case 4:
-        built = command.Create(kRead, kNone, nullptr);
-        break;
+    case 4: built = command.Create(kRead, kNone, nullptr); break;
     case 3: {
-        if (!input)
-            return result::InvalidArgument;
+        if (!input) return result::InvalidArgument;
         const bool second = input[0] == 2;
         const Bytes data = settingData(input, input[0] == 1);
         built = command.Create(second ? kSetSecond : kSetFirst, kNone, &data);
         break;
     }
     case 5: {
-        if (!input || count <= 0)
-            return result::InvalidArgument;
+        if (!input || count <= 0) return result::InvalidArgument;
         const Bytes data = encodePairs(input, count);
         built = command.Create(kSetExtended, kNone, &data);
         break;
     }
-    default:
-        return result::Unsupported;
+    default: return result::Unsupported;
     }
-    if (built != result::Ok)
-        return built;
+    if (built != result::Ok) return built;
     Bytes bytes;
     command.GetCommand(bytes);
     const DWORD room = *size;
     *size = DWORD(bytes.size());
-    if (!output || room < bytes.size())
-        return result::BufferTooSmall;
+    if (!output || room < bytes.size()) return result::BufferTooSmall;
     std::memcpy(output, bytes.data(), bytes.size());
     return result::Ok;
 }
 
-} // namespace engines
+}   // namespace engines

@@ -38,4 +38,4 @@ private:
     int ask(BYTE m, Bytes& reply);
 };
 
-} // namespace engines
+}   // namespace engines

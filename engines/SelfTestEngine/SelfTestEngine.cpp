@@ -16,12 +16,12 @@ constexpr DWORD kNoTimeout = 0xFFFFFFFFu;
 const Bytes kPreamble{0x1B, 0x53, 0x1D, 0x54, 0x00, 0x1B, 0x61, 0x00, 0x1B, 0x21, 0x00};
 const Bytes kFsPeriod{0x1C, 0x2E};
 const Bytes kTrailer{0x1B, 0x4A, 0xFA, 0x1D, 0x56, 0x01};
-const Bytes kBarcodeSample{0x1B, 0x61, 0x01, 0x1D, 0x77, 0x02, 0x1D, 0x68, 0xA2, 0x1D, 0x66, 0x01,
-                           0x1D, 0x48, 0x02, 0x1D, 0x6B, 0x04, '0', '1', '2', '3', '4', '5',
-                           '6', '7', '8', '9', 0x00};
+const Bytes kBarcodeSample{0x1B, 0x61, 0x01, 0x1D, 0x77, 0x02, 0x1D, 0x68, 0xA2, 0x1D,
+                           0x66, 0x01, 0x1D, 0x48, 0x02, 0x1D, 0x6B, 0x04, '0',  '1',
+                           '2',  '3',  '4',  '5',  '6',  '7',  '8',  '9',  0x00};
 const Bytes kResetFirst{0x10, 0x14, 0x06, 0x01, 0x03, 0x01, 0x03, 0x14, 0x01, 0x06, 0x02, 0x08};
-const Bytes kResetSettings{0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E,
-                           0x1D, 0x28, 0x45, 0x04, 0x00, 0x02, 0x4F, 0x55, 0x54};
+const Bytes kResetSettings{0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E, 0x1D,
+                           0x28, 0x45, 0x04, 0x00, 0x02, 0x4F, 0x55, 0x54};
 const Bytes kResetRestart{0x10, 0x14, 0x14, 0x00, 0x00, 0x01, 0x08};
 
 Bytes font(int n) { return {0x1B, 0x4D, BYTE(n)}; }
@@ -46,13 +46,12 @@ void appendTwoColourLines(Bytes& out, int columns, int lines)
             const Bytes red = colour(1);
             out.insert(out.end(), red.begin(), red.end());
         }
-        for (int c = 0; c < columns; ++c)
-            out.push_back(patternByte(i + c));
+        for (int c = 0; c < columns; ++c) out.push_back(patternByte(i + c));
         out.push_back(0x0A);
     }
 }
 
-} // namespace
+}   // namespace
 
 int CSelfTestEngine::RegisterCallback(EngineCallback callback, void* userData)
 {
@@ -70,8 +69,7 @@ int CSelfTestEngine::UnregisterCallback()
 
 void CSelfTestEngine::report(int percent) const
 {
-    if (m_callback)
-        m_callback(percent, m_userData);
+    if (m_callback) m_callback(percent, m_userData);
 }
 
 std::tm CSelfTestEngine::now()
@@ -84,19 +82,16 @@ std::tm CSelfTestEngine::now()
 
 int CSelfTestEngine::SendRaw(const Bytes& bytes, Flow flow)
 {
-    if (!m_context || bytes.empty())
-        return kInvalid;
+    if (!m_context || bytes.empty()) return kInvalid;
     size_t done = 0;
     while (done < bytes.size()) {
-        if (flow == Flow::Forced)
-            m_context->SetFlowCtrlForced(1);
+        if (flow == Flow::Forced) m_context->SetFlowCtrlForced(1);
         DWORD count = 0;
-        const DWORD port = m_context->Write(bytes.data() + done, DWORD(bytes.size() - done), &count, kNoTimeout);
-        if (flow == Flow::Forced)
-            m_context->SetFlowCtrlForced(0);
+        const DWORD port =
+            m_context->Write(bytes.data() + done, DWORD(bytes.size() - done), &count, kNoTimeout);
+        if (flow == Flow::Forced) m_context->SetFlowCtrlForced(0);
         // A write that takes nothing would repeat for ever; it counts as refused.
-        if (port != 0 || count == 0)
-            return kWriteFailed;
+        if (port != 0 || count == 0) return kWriteFailed;
         done += std::min<size_t>(count, bytes.size() - done);
     }
     return kOk;
@@ -105,19 +100,15 @@ int CSelfTestEngine::SendRaw(const Bytes& bytes, Flow flow)
 int CSelfTestEngine::PrintBuffer(int trailer)
 {
     const int preamble = SendRaw(kPreamble, Flow::Normal);
-    if (preamble != kOk)
-        return preamble;
-    if (!m_context || m_buffer.empty())
-        return kInvalid;
-    if (SendRaw(m_buffer, Flow::Normal) != kOk)
-        return kWriteFailed;
+    if (preamble != kOk) return preamble;
+    if (!m_context || m_buffer.empty()) return kInvalid;
+    if (SendRaw(m_buffer, Flow::Normal) != kOk) return kWriteFailed;
     return trailer ? SendRaw(kTrailer, Flow::Normal) : kOk;
 }
 
 void CSelfTestEngine::AppendBytes(const BYTE* data, DWORD length)
 {
-    if (data && length)
-        m_buffer.insert(m_buffer.end(), data, data + length);
+    if (data && length) m_buffer.insert(m_buffer.end(), data, data + length);
 }
 
 void CSelfTestEngine::AddDateTime(int date, int time)
@@ -131,8 +122,8 @@ void CSelfTestEngine::AddDateTime(int date, int time)
         m_buffer.push_back(0x0A);
     }
     if (time) {
-        const int n = std::snprintf(line, sizeof line, "Time            : %02d:%02d:%02d", t.tm_hour, t.tm_min,
-                                    t.tm_sec);
+        const int n = std::snprintf(line, sizeof line, "Time            : %02d:%02d:%02d", t.tm_hour,
+                                    t.tm_min, t.tm_sec);
         m_buffer.insert(m_buffer.end(), line, line + std::min<int>(n, sizeof line - 1));
         m_buffer.push_back(0x0A);
     }
@@ -160,8 +151,7 @@ void CSelfTestEngine::AddRollingPattern(int type, int width, int lines)
     }
     append(font(type));
     for (int i = 0; i < lines; ++i) {
-        for (int c = 0; c < width; ++c)
-            m_buffer.push_back(BYTE(0x20 + i + c));
+        for (int c = 0; c < width; ++c) m_buffer.push_back(BYTE(0x20 + i + c));
         m_buffer.push_back(0x0A);
     }
 }
@@ -179,8 +169,7 @@ Bytes CSelfTestEngine::CharacterTable()
         table.push_back(' ');
         table.push_back(' ');
         for (int c = 2; c < 16; ++c) {
-            if (c > 2)
-                table.push_back(' ');
+            if (c > 2) table.push_back(' ');
             table.push_back(BYTE(16 * c + r));
         }
         table.push_back(0x0A);
@@ -200,23 +189,23 @@ void CSelfTestEngine::AddCharacterTable(int n) { appendCharacterTable(n); }
 void CSelfTestEngine::AddGraphicPattern(int width, int height)
 {
     static const BYTE fills[4] = {0x88, 0x44, 0x22, 0x11};
-    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
-        return;
+    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return;
     const size_t rowBytes = (size_t(width) + 7) / 8;
     const size_t size = 10 + rowBytes * size_t(height);
     // The store command's 16-bit length must hold the image.
-    if (size > 0xFFFF)
-        return;
+    if (size > 0xFFFF) return;
     append({0x1D, 0x28, 0x4C, BYTE(size & 0xFF), BYTE(size >> 8), 0x30, 0x70, 0x30, 0x01, 0x01, 0x31,
             BYTE(width & 0xFF), BYTE(width >> 8), BYTE(height & 0xFF), BYTE(height >> 8)});
-    for (int row = 0; row < height; ++row)
-        m_buffer.insert(m_buffer.end(), rowBytes, fills[row % 4]);
+    for (int row = 0; row < height; ++row) m_buffer.insert(m_buffer.end(), rowBytes, fills[row % 4]);
     append({0x1D, 0x28, 0x4C, 0x02, 0x00, 0x30, 0x32});
 }
 
 void CSelfTestEngine::AddBarcodeSample() { append(kBarcodeSample); }
 
-void CSelfTestEngine::AddSwitchCommand(int on) { append({0x1D, 0x28, 0x7A, 0x02, 0x00, 0x30, BYTE(on == 1 ? 0x31 : 0x30)}); }
+void CSelfTestEngine::AddSwitchCommand(int on)
+{
+    append({0x1D, 0x28, 0x7A, 0x02, 0x00, 0x30, BYTE(on == 1 ? 0x31 : 0x30)});
+}
 
 int CSelfTestEngine::SendTestPrint(int n, int m)
 {
@@ -234,19 +223,15 @@ int CSelfTestEngine::PrintCharacterTest(int fontA, int fontB)
     }
     if (outcome == kOk) {
         report(20);
-        if (fontA)
-            appendCharacterTable(0);
+        if (fontA) appendCharacterTable(0);
         report(50);
-        if (fontB)
-            appendCharacterTable(1);
+        if (fontB) appendCharacterTable(1);
         const bool written = m_buffer.empty() || SendRaw(m_buffer, Flow::Normal) == kOk;
         report(90);
         // The paper is fed and cut even after a failed table; the failure stays the result.
         outcome = SendRaw(kTrailer, Flow::Normal);
-        if (outcome == kOk)
-            outcome = SendRaw(kPreamble, Flow::Normal);
-        if (!written)
-            outcome = kWriteFailed;
+        if (outcome == kOk) outcome = SendRaw(kPreamble, Flow::Normal);
+        if (!written) outcome = kWriteFailed;
     }
     report(100);
     return outcome;
@@ -264,8 +249,7 @@ int CSelfTestEngine::SoundBuzzer(int a, int b)
 
 int CSelfTestEngine::ResetStep(int phase)
 {
-    if (phase != 0)
-        return SendRaw(kResetRestart, Flow::Forced);
+    if (phase != 0) return SendRaw(kResetRestart, Flow::Forced);
     SendRaw(kResetFirst, Flow::Forced);
     plat::sleepMs(kResetPauseMs);
     report(50);
@@ -275,11 +259,10 @@ int CSelfTestEngine::ResetStep(int phase)
 int CSelfTestEngine::KickDrawer(int pin)
 {
     report(0);
-    if (m_context)
-        m_context->RecoverySending();
+    if (m_context) m_context->RecoverySending();
     const int sent = SendRaw({0x1B, 0x70, BYTE(pin), 0x32, 0xC8}, Flow::Normal);
     report(100);
     return sent;
 }
 
-} // namespace engines
+}   // namespace engines

@@ -56,4 +56,4 @@ private:
     LocalTime m_localTime = &CSelfTestEngine::now;
 };
 
-} // namespace engines
+}   // namespace engines

@@ -24,7 +24,7 @@ constexpr int BufferTooSmall = -5001;
 constexpr int NoEngine = -5002;
 constexpr int DuplicateDevice = -5004;
 constexpr int TimedOut = -64;
-} // namespace result
+}   // namespace result
 
 class ICommander {
 public:
@@ -95,4 +95,4 @@ public:
 // decodes to nothing.
 Bytes HexDecode(const Bytes& text);
 
-} // namespace engines
+}   // namespace engines

@@ -33,13 +33,12 @@ constexpr std::array<PortResultRow, 9> kPortResults{{
 
 std::uint64_t now() { return plat::clock().nowMs(); }
 
-} // namespace
+}   // namespace
 
 int MapPortResult(DWORD portResult)
 {
     for (const auto& row : kPortResults) {
-        if (portResult >= row.first && portResult <= row.last)
-            return row.engine;
+        if (portResult >= row.first && portResult <= row.last) return row.engine;
     }
     return result::NotImplemented;
 }
@@ -50,8 +49,7 @@ CEngineBase::~CEngineBase() = default;
 
 int CEngineBase::StoreCallback(EngineCallback callback, void* context)
 {
-    if (!callback || !context)
-        return result::NoObject;
+    if (!callback || !context) return result::NoObject;
     std::lock_guard guard(m_lock);
     m_callback = callback;
     m_callbackContext = context;
@@ -69,17 +67,14 @@ int CEngineBase::ClearCallback()
 void CEngineBase::sleepOutRemainder(std::uint64_t startMs, DWORD timeoutMs) const
 {
     const std::uint64_t used = now() - startMs;
-    if (used < timeoutMs)
-        plat::sleepMs(std::uint32_t(timeoutMs - used));
+    if (used < timeoutMs) plat::sleepMs(std::uint32_t(timeoutMs - used));
 }
 
 int CEngineBase::WriteAll(Bytes data, DWORD* written, DWORD timeoutMs)
 {
-    if (!m_context || data.empty() || !written)
-        return result::NoObject;
+    if (!m_context || data.empty() || !written) return result::NoObject;
     DWORD port = m_context->Purge();
-    if (port != 0)
-        return MapPortResult(port);
+    if (port != 0) return MapPortResult(port);
     m_received.clear();
     std::uint64_t start = now();
     size_t count = 0;
@@ -98,8 +93,7 @@ int CEngineBase::WriteAll(Bytes data, DWORD* written, DWORD timeoutMs)
         }
         // A call that took nothing is a stall, whatever the port said.
         const DWORD stall = port == 0 ? kWriteBusy : port;
-        if (stall != kWriteBusy && stall != kWriteRefused)
-            break;
+        if (stall != kWriteBusy && stall != kWriteRefused) break;
         if (now() - start > timeoutMs) {
             port = kReadTimedOut;
             break;
@@ -116,8 +110,7 @@ int CEngineBase::WriteAll(Bytes data, DWORD* written, DWORD timeoutMs)
 
 int CEngineBase::ReadReply(DWORD timeoutMs)
 {
-    if (!m_context)
-        return result::NoObject;
+    if (!m_context) return result::NoObject;
     m_received.clear();
     const std::uint64_t start = now();
     Bytes buffer(kReadBuffer);
@@ -125,18 +118,14 @@ int CEngineBase::ReadReply(DWORD timeoutMs)
     for (;;) {
         DWORD n = 0;
         port = m_context->Read(buffer.data(), kReadBuffer, &n, kPortCallMs);
-        if (port != 0 && port != kReadTimedOut && port != kReadPartial)
-            return MapPortResult(port);
+        if (port != 0 && port != kReadTimedOut && port != kReadPartial) return MapPortResult(port);
         n = std::min(n, kReadBuffer);
         m_received.insert(m_received.end(), buffer.begin(), buffer.begin() + n);
-        if (port == 0)
-            break;
-        if (timeoutMs == 0 || now() - start > timeoutMs)
-            break;
+        if (port == 0) break;
+        if (timeoutMs == 0 || now() - start > timeoutMs) break;
         plat::sleepMs(kRetryPauseMs);
     }
-    if (m_received.empty())
-        return result::TimedOut;
+    if (m_received.empty()) return result::TimedOut;
     return MapPortResult(port);
 }
 
@@ -149,16 +138,13 @@ int CEngineBase::SendAck()
 int CEngineBase::Exchange(const std::vector<ICommander*>& commands, const std::vector<IParser*>& parsers,
                           DWORD timeoutMs, int* detail)
 {
-    if (!m_context)
-        return result::NoObject;
+    if (!m_context) return result::NoObject;
     const std::uint64_t start = now();
     if (!commands.empty()) {
         Bytes all, one;
         for (ICommander* command : commands) {
-            if (!command)
-                continue;
-            if (command->GetCommand(one) != result::Ok)
-                break;
+            if (!command) continue;
+            if (command->GetCommand(one) != result::Ok) break;
             all.insert(all.end(), one.begin(), one.end());
         }
         DWORD written = 0;
@@ -167,26 +153,22 @@ int CEngineBase::Exchange(const std::vector<ICommander*>& commands, const std::v
             sleepOutRemainder(start, timeoutMs);
             return sent;
         }
-        if (parsers.empty())
-            return result::Ok;
+        if (parsers.empty()) return result::Ok;
         plat::sleepMs(kReadPauseMs);
     }
     for (int block = 0; block < kMaxAckedBlocks; ++block) {
         const int read = ReadReply(timeoutMs);
         if (read != result::Ok) {
-            if (detail)
-                *detail = read;
+            if (detail) *detail = read;
             sleepOutRemainder(start, timeoutMs);
             return read;
         }
         int last = result::NotAccepted;
         bool acknowledged = false;
         for (IParser* parser : parsers) {
-            if (!parser)
-                continue;
+            if (!parser) continue;
             last = parser->Parse(m_received);
-            if (last == result::Ok)
-                return result::Ok;
+            if (last == result::Ok) return result::Ok;
             if (last == result::AckWanted) {
                 const int ack = SendAck();
                 if (ack != result::Ok) {
@@ -216,8 +198,7 @@ int CEngineBase::Receive(Bytes& out, DWORD timeoutMs)
 {
     out.clear();
     const int read = ReadReply(timeoutMs);
-    if (read == result::Ok)
-        out = m_received;
+    if (read == result::Ok) out = m_received;
     return read;
 }
 
@@ -225,23 +206,19 @@ int CEngineBase::SendAndParse(ICommander* command, IParser* parser, DWORD timeou
 {
     std::vector<ICommander*> commands;
     std::vector<IParser*> parsers;
-    if (command)
-        commands.push_back(command);
-    if (parser)
-        parsers.push_back(parser);
+    if (command) commands.push_back(command);
+    if (parser) parsers.push_back(parser);
     return Exchange(commands, parsers, timeoutMs, detail);
 }
 
 int CEngineBase::SendAndParseProbed(ICommander* command, IParser* parser)
 {
-    if (!command || !parser)
-        return result::InvalidArgument;
+    if (!command || !parser) return result::InvalidArgument;
     CTransmitStatusCommand probe;
     probe.Create(1, 0, nullptr);
     CTransmitStatusParser probeParser;
     probeParser.SetType(1);
-    for (int i = 0; i < kMaxDrainReads && ReadReply(0) == result::Ok; ++i) {
-    }
+    for (int i = 0; i < kMaxDrainReads && ReadReply(0) == result::Ok; ++i) {}
     int outcome = Exchange({command, &probe}, {&probeParser, parser}, kProbeTimeoutMs, nullptr);
     if (outcome == result::Ok) {
         Bytes kept;
@@ -251,4 +228,4 @@ int CEngineBase::SendAndParseProbed(ICommander* command, IParser* parser)
     return outcome;
 }
 
-} // namespace engines
+}   // namespace engines

@@ -76,12 +76,14 @@ private:
 
 // An engine class: its host face first, the shared base second, so that the pointer Initialize
 // returns is the face.
-template <class Face>
-class CEngineOf : public Face, public CEngineBase {
+template <class Face> class CEngineOf : public Face, public CEngineBase {
 public:
     explicit CEngineOf(IQVCommEx* context) : CEngineBase(context) {}
-    int RegisterCallback(EngineCallback function, void* context) override { return StoreCallback(function, context); }
+    int RegisterCallback(EngineCallback function, void* context) override
+    {
+        return StoreCallback(function, context);
+    }
     int UnregisterCallback() override { return ClearCallback(); }
 };
 
-} // namespace engines
+}   // namespace engines

@@ -70,7 +70,8 @@ PageMarks marksOf(const devsim::Bitmap& page)
         for (int x = 0; x + 16 <= page.width; ++x) {
             bool pattern = true;
             for (int k = 0; k < 16 && pattern; ++k) pattern = page.at(x + k, y) == (k % 4 == 0 ? 1 : 0);
-            if (pattern && (x == 0 || page.at(x - 1, y) == 0) && (x + 16 == page.width || page.at(x + 16, y) == 0)) {
+            if (pattern && (x == 0 || page.at(x - 1, y) == 0) &&
+                (x + 16 == page.width || page.at(x + 16, y) == 0)) {
                 ++m.patternRows;
                 break;
             }
@@ -204,14 +205,17 @@ TEST_F(EngineScenario, CustomerDisplay)
     EXPECT_EQ(kd->SetMemorySwitch(record, 1), 1);
     EXPECT_EQ(kd->ModeOut(), 1);
     EXPECT_TRUE(eventually([&] { return !devsim::customerDisplaySettingMode(sim.printer()); }));
-    EXPECT_EQ(devsim::customerDisplaySwitch(sim.printer(), 3), std::vector<std::uint8_t>(record + 1, record + 9));
+    EXPECT_EQ(devsim::customerDisplaySwitch(sim.printer(), 3),
+              std::vector<std::uint8_t>(record + 1, record + 9));
 
     ASSERT_EQ(kd->RunTest(1, "ABC", 3), 1);
-    EXPECT_TRUE(eventually([&] { return !sim.logged("ESC = 1").empty() && sim.logged("DISPLAY FF").size() >= 4; }));
+    EXPECT_TRUE(
+        eventually([&] { return !sim.logged("ESC = 1").empty() && sim.logged("DISPLAY FF").size() >= 4; }));
     const auto shown = sim.logged("DISPLAY \"");
     auto seen = [&shown](const std::string& first) {
         const std::string line = "DISPLAY \"" + first + std::string(20 - first.size(), ' ') + "\"";
-        return std::any_of(shown.begin(), shown.end(), [&](const std::string& l) { return l.rfind(line, 0) == 0; });
+        return std::any_of(shown.begin(), shown.end(),
+                           [&](const std::string& l) { return l.rfind(line, 0) == 0; });
     };
     EXPECT_TRUE(seen("ABC"));
     EXPECT_TRUE(seen("BC"));
@@ -276,10 +280,11 @@ TEST(EngineExports, EveryLibraryHasThePlainNamedEntryPoints)
         EXPECT_EQ(engine, nullptr) << name;
     }
     Library display("CustDisplayEngine");
-    for (const char* entry : {"InitializeKD", "GetStatus", "ModeIn", "ModeOut", "SetMemorySwitch", "GetCommand", "RunTest"})
+    for (const char* entry :
+         {"InitializeKD", "GetStatus", "ModeIn", "ModeOut", "SetMemorySwitch", "GetCommand", "RunTest"})
         EXPECT_NE(display.raw(entry), nullptr) << entry;
     auto modeIn = display.get<int (*)(void*)>("ModeIn");
     EXPECT_EQ(modeIn(nullptr), -9998);
 }
 
-} // namespace
+}   // namespace

@@ -27,7 +27,8 @@ protected:
     void installMapper()
     {
         ASSERT_TRUE(m_install.copyFromBin(CCmdToUnicode::kMapperName, 0755));
-        for (const auto& f : plat::listDirectory(plat::joinPath(Installation::binFolder(), "InformationFiles")))
+        for (const auto& f :
+             plat::listDirectory(plat::joinPath(Installation::binFolder(), "InformationFiles")))
             ASSERT_TRUE(m_install.copyFromBin("InformationFiles/" + f));
     }
     Installation m_install{"journalviewer"};
@@ -104,7 +105,7 @@ TEST_F(CmdToUnicodeTest, WithoutTheMapperEveryByteIsASpace)
     EXPECT_EQ(bare.convertByte(0x41), u' ');
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -126,4 +127,4 @@ TEST(RasterToneLibBinding, AsksForTheSizeThenWritesTheRasterFile)
     EXPECT_FALSE(plat::fileExists(t.at("bad.bin"))) << "a failing second call writes no file";
 }
 
-} // namespace
+}   // namespace

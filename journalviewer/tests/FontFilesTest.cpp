@@ -42,10 +42,15 @@ TEST(FontArchive, CutsTheArchiveOutOfTheModelFile)
         std::string printed;
         const char* source;
     } rows[] = {
-        /* 0 */ {kMarker + zip + "tail", 0, " Zip sp = 18\n Zip ep = " + std::to_string(18 + zip.size()) + "\n Zip fs = " +
-                  std::to_string(zip.size()) + "\n", "renderer files: the marker at the start gives 18"},
-        /* 1 */ {"head" + kMarker + zip, 0, " Zip sp = 22\n Zip ep = " + std::to_string(22 + zip.size()) + "\n Zip fs = " +
-                  std::to_string(zip.size()) + "\n", "renderer files: the marker inside"},
+        /* 0 */ {kMarker + zip + "tail", 0,
+                 " Zip sp = 18\n Zip ep = " + std::to_string(18 + zip.size()) +
+                     "\n Zip fs = " + std::to_string(zip.size()) + "\n",
+                 "renderer files: the marker at the start gives 18"},
+        /* 1 */
+        {"head" + kMarker + zip, 0,
+         " Zip sp = 22\n Zip ep = " + std::to_string(22 + zip.size()) +
+             "\n Zip fs = " + std::to_string(zip.size()) + "\n",
+         "renderer files: the marker inside"},
         /* 2 */ {kMarker + "PK", 1, "", "renderer files: shorter than 21 bytes"},
         /* 3 */ {std::string(100, 'x'), 1, "", "renderer files: no marker"},
         /* 4 */ {kMarker + zip.substr(0, zip.size() - 5), 1, "", "renderer files: the archive does not fit"},
@@ -98,7 +103,8 @@ TEST_F(UnpackFontsTest, RefusesAnOldLibrary)
     ASSERT_TRUE(copyFile(plat::joinPath(Installation::binFolder(), "tests/UnZipDouble.so"), lib, 0755));
     HMODULE self = plat::loadModule(lib);
     ASSERT_NE(self, nullptr);
-    auto set = plat::symbol<void (*)(std::uint32_t, std::uint8_t, std::uint8_t, std::uint8_t)>(self, "UnZipDouble_Set");
+    auto set = plat::symbol<void (*)(std::uint32_t, std::uint8_t, std::uint8_t, std::uint8_t)>(
+        self, "UnZipDouble_Set");
     auto calls = plat::symbol<int (*)()>(self, "UnZipDouble_Calls");
     struct Row {
         std::uint32_t length;
@@ -156,7 +162,8 @@ TEST(BmpWriter, WritesTheDepthsRowByRow)
         ASSERT_EQ(bytes.size(), 54 + palette + rowBytes * static_cast<size_t>(r.height));
         // Fill bytes are zero.
         for (int y = 0; y < r.height; ++y)
-            for (size_t k = 0; k < r.fillBytes; ++k) EXPECT_EQ(bytes[54 + palette + y * rowBytes + r.dataBytes + k], 0);
+            for (size_t k = 0; k < r.fillBytes; ++k)
+                EXPECT_EQ(bytes[54 + palette + y * rowBytes + r.dataBytes + k], 0);
         // The platform's reader sees the picture.
         auto dib = plat::gdi::parseBmp(std::span(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
         ASSERT_TRUE(dib);
@@ -182,4 +189,4 @@ TEST(BmpWriter, WritesTheDepthsRowByRow)
     EXPECT_EQ(plat::readFile(t.at("q.bmp")), "") << "nothing written for 16 bits";
 }
 
-} // namespace
+}   // namespace

@@ -55,9 +55,10 @@ protected:
         std::string error;
         auto printer = devsim::Printer::create("RC80T", o, &error);
         ASSERT_TRUE(printer) << error;
-        for (std::int64_t when : {start, localMs(2023, 12, 30, 8, 10, 0, 0), localMs(2023, 12, 30, 9, 30, 15, 250),
-                                  localMs(2023, 12, 31, 9, 30, 15, 250), localMs(2023, 12, 31, 12, 0, 0, 0),
-                                  localMs(2024, 1, 1, 10, 0, 0, 0), localMs(2024, 1, 3, 0, 0, 0, 1)}) {
+        for (std::int64_t when :
+             {start, localMs(2023, 12, 30, 8, 10, 0, 0), localMs(2023, 12, 30, 9, 30, 15, 250),
+              localMs(2023, 12, 31, 9, 30, 15, 250), localMs(2023, 12, 31, 12, 0, 0, 0),
+              localMs(2024, 1, 1, 10, 0, 0, 0), localMs(2024, 1, 3, 0, 0, 0, 1)}) {
             clock.set(1000 + static_cast<std::uint64_t>(when - start));
             const std::string r = "\x1B@Receipt\n\x1DVA\x03";
             printer->receive(reinterpret_cast<const std::uint8_t*>(r.data()), r.size());
@@ -66,10 +67,13 @@ protected:
         EXPECT_EQ(plat::readFile(day("20231229") + "/[1]235959999.bin"), "\x1B@Receipt\n\x1DVA\x03")
             << "a receipt is its bytes through the cut";
         // A tag that sorts after the later receipt's: the list sorts by time, not by name.
-        ASSERT_EQ(::rename((day("20231230") + "/[1]081000000.bin").c_str(), (day("20231230") + "/[9]081000000.bin").c_str()), 0);
+        ASSERT_EQ(::rename((day("20231230") + "/[1]081000000.bin").c_str(),
+                           (day("20231230") + "/[9]081000000.bin").c_str()),
+                  0);
         ASSERT_EQ(::mkdir((day("20231231") + "/till2").c_str(), 0755), 0);
         ASSERT_EQ(::rename((day("20231231") + "/[1]120000000.bin").c_str(),
-                           (day("20231231") + "/till2/[2]120000000.bin").c_str()), 0);
+                           (day("20231231") + "/till2/[2]120000000.bin").c_str()),
+                  0);
         ASSERT_TRUE(writeText(day("20231231") + "/Coupon.ini",
                               "[Coupon]\nLoadNo=1\n[Load000]\nCount=4\nTime=0\n"
                               "[093015250]\nCoupon000=1\nCoupon003=2\n[000000000]\nCoupon000=0\n"));
@@ -95,10 +99,14 @@ TEST_F(JournalStoreTest, ListsASelectionAcrossTheYear)
     } rows[] = {
         /* 0 */ {"12/30/2023", "08:10:00 000", "", "20231230/[9]081000000.bin", "store: oldest first"},
         /* 1 */ {"12/30/2023", "09:30:15 250", "", "20231230/[1]093015250.bin", "store"},
-        /* 2 */ {"12/31/2023", "09:30:15 250", "3", "20231231/[1]093015250.bin", "store: Coupon000=1, Coupon003=2"},
-        /* 3 */ {"12/31/2023", "12:00:00 000", "", "20231231/till2/[2]120000000.bin", "store: a sub-folder, the day's date"},
+        /* 2 */
+        {"12/31/2023", "09:30:15 250", "3", "20231231/[1]093015250.bin", "store: Coupon000=1, Coupon003=2"},
+        /* 3 */
+        {"12/31/2023", "12:00:00 000", "", "20231231/till2/[2]120000000.bin",
+         "store: a sub-folder, the day's date"},
     };
-    ASSERT_EQ(items.size(), std::size(rows)) << "empty, [TMP], short and foreign files and days outside are not listed";
+    ASSERT_EQ(items.size(), std::size(rows))
+        << "empty, [TMP], short and foreign files and days outside are not listed";
     for (size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "row " << i << ": " << rows[i].source);
         EXPECT_EQ(items[i].caption, std::to_string(i + 1));
@@ -135,11 +143,17 @@ TEST_F(JournalStoreTest, EjtoolListsTheSelection)
     const std::string ejtool = plat::joinPath(POS_BIN_DIR, "ejtool");
     std::string out;
     ASSERT_EQ(plat::runProcess(ejtool, {"list", "COM3", "20231231", "20240101"}, 10000, &out), 0u) << out;
-    EXPECT_EQ(out, "1\t2023/12/31\t09:30:15 250\t3\t" + day("20231231") + "/[1]093015250.bin\n"
-                   "2\t2023/12/31\t12:00:00 000\t\t" + day("20231231") + "/till2/[2]120000000.bin\n");
+    EXPECT_EQ(out,
+              "1\t2023/12/31\t09:30:15 250\t3\t" + day("20231231") +
+                  "/[1]093015250.bin\n"
+                  "2\t2023/12/31\t12:00:00 000\t\t" +
+                  day("20231231") + "/till2/[2]120000000.bin\n");
     ASSERT_EQ(plat::runProcess(ejtool, {"startup", "COM3"}, 10000, &out), 0u);
-    EXPECT_NE(out.find("port record: kind 0, words 2-5: 4 0 8 0, open block: 0 1 2 1 8 0 1 0 0 0 0 0 0 200 0 5000\n"),
-              std::string::npos) << out;
+    EXPECT_NE(
+        out.find(
+            "port record: kind 0, words 2-5: 4 0 8 0, open block: 0 1 2 1 8 0 1 0 0 0 0 0 0 200 0 5000\n"),
+        std::string::npos)
+        << out;
     EXPECT_EQ(plat::runProcess(ejtool, {"list", "COM3", "20230101", "20240102"}, 10000, &out), 2u);
     EXPECT_EQ(out, "ejtool: 20230101 to 20240102 is 367 days; 1 to 366 can be listed\n");
     EXPECT_EQ(plat::runProcess(ejtool, {"list", "COM3", "20230229", "20230301"}, 10000, &out), 2u);
@@ -168,4 +182,4 @@ TEST(ReceiptTexts, DatesInEveryLanguageAndTimes)
     EXPECT_EQ(FormatReceiptTime("09301525"), "");
 }
 
-} // namespace
+}   // namespace

@@ -9,7 +9,7 @@ struct Calls {
     int initialize = 0, finalize = 0, setCodeTable = 0, setCharSet = 0;
     int codeTable = 0, charSet = 0;
 } g;
-} // namespace
+}   // namespace
 
 DOUBLE_EXPORT const Calls* MapperDouble_Calls() { return &g; }
 DOUBLE_EXPORT std::int32_t QVCUC_Initialize(const char*) { return ++g.initialize, 0; }

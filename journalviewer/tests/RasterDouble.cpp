@@ -9,8 +9,14 @@ DOUBLE_EXPORT std::int32_t BmpFileToRaster(const char16_t* path, std::int32_t to
                                            std::int32_t* count, const std::int32_t* params, std::int32_t mode)
 {
     std::u16string p(path);
-    std::string bytes = {'K', 'C', static_cast<char>(params[1]), static_cast<char>(params[2]), static_cast<char>(tones),
-                         static_cast<char>(p.size()), static_cast<char>(params[0]), static_cast<char>(mode)};
+    std::string bytes = {'K',
+                         'C',
+                         static_cast<char>(params[1]),
+                         static_cast<char>(params[2]),
+                         static_cast<char>(tones),
+                         static_cast<char>(p.size()),
+                         static_cast<char>(params[0]),
+                         static_cast<char>(mode)};
     if (!out) {
         *count = static_cast<std::int32_t>(bytes.size());
         return 0;

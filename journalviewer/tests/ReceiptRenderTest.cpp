@@ -37,10 +37,12 @@ protected:
         ASSERT_TRUE(copyFile(plat::joinPath(Installation::binFolder(), "tests/RenderDouble.so"), lib, 0755));
         ASSERT_TRUE(m_install.copyFromBin("UnZip.so", 0755));
         ASSERT_TRUE(m_install.copyFromBin(CCmdToUnicode::kMapperName, 0755));
-        for (const auto& f : plat::listDirectory(plat::joinPath(Installation::binFolder(), "InformationFiles")))
+        for (const auto& f :
+             plat::listDirectory(plat::joinPath(Installation::binFolder(), "InformationFiles")))
             ASSERT_TRUE(m_install.copyFromBin("InformationFiles/" + f));
-        ASSERT_TRUE(m_install.write("multi.efx", std::string("D\0S\0C\0_\0P\0D\0A\0T\0A\0", 18) +
-                                                     zipOf(m_install.base(), "font_multi.rcx", "font")));
+        ASSERT_TRUE(m_install.write("multi.efx",
+                                    std::string("D\0S\0C\0_\0P\0D\0A\0T\0A\0", 18) +
+                                        zipOf(m_install.base(), "font_multi.rcx", "font")));
         m_self = plat::loadModule(lib);
         ASSERT_NE(m_self, nullptr);
         m_fire = plat::symbol<void (*)(std::int32_t, const void*)>(m_self, "RenderDouble_Fire");
@@ -132,19 +134,21 @@ TEST_F(ReceiptRenderTest, BuildsThePictureAndTextOfAReceipt)
     EXPECT_EQ(m_count("start"), 1);
     ASSERT_EQ(m_count("writes"), 4);
     EXPECT_EQ(written(0), "\x1Bt\x01");
-    EXPECT_EQ(written(1), "\x1C" "C\x01");
+    EXPECT_EQ(written(1),
+              "\x1C"
+              "C\x01");
     EXPECT_EQ(written(2), "\x1DP\xCB\xCB");
     EXPECT_EQ(written(3), "\x1B@receipt");
     EXPECT_EQ(m_data->fedBytes, 9) << "only the receipt's accepted bytes count";
     EXPECT_EQ(m_data->writtenRows, 70);
     EXPECT_TRUE(plat::fileExists(plat::joinPath(dataFolder(), "font/font_multi.rcx")));
 
-    line(500, 2, 0);       // narrower: padded with white
+    line(500, 2, 0);   // narrower: padded with white
     feed(2);
-    line(600, 1, 0);       // wider: cut
+    line(600, 1, 0);   // wider: cut
     feed(1);
     QVS_RuleRecord rule{-2};
-    m_fire(2, &rule);      // in place, two rows up
+    m_fire(2, &rule);   // in place, two rows up
     feed(10);
     character(0, 2, 0, 0x80);
     character(1, 0, 0, 0x5B21);
@@ -164,7 +168,8 @@ TEST_F(ReceiptRenderTest, BuildsThePictureAndTextOfAReceipt)
     want += ShiftJis2004::toUtf16(0x9E40).first;
     want += ShiftJis2004::toUtf16(0xE040).first;
     want += u"\u4E2D\xD840\xDC00\uAC00A";
-    EXPECT_EQ(m_data->text(), want) << "CP850 under ESC t 2; a pair for U+20000; the table stays after a failed selection";
+    EXPECT_EQ(m_data->text(), want)
+        << "CP850 under ESC t 2; a pair for U+20000; the table stays after a failed selection";
 
     QVS_ReceivedRecord received{reinterpret_cast<const std::uint8_t*>("A\x01"), 2};
     m_fire(5, &received);
@@ -248,4 +253,4 @@ TEST_F(ReceiptRenderTest, RestartFlagStartsAgainEveryRender)
     EXPECT_LE(m_count("init"), 1) << "initialised at most once per process";
 }
 
-} // namespace
+}   // namespace

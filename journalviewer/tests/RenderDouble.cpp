@@ -18,7 +18,7 @@ struct Script {
     std::string initFolder, fontFile;
     std::vector<std::string> writes;
 } g;
-} // namespace
+}   // namespace
 
 DOUBLE_EXPORT void RenderDouble_AcceptAtMost(std::int32_t n) { g.acceptAtMost = n; }
 DOUBLE_EXPORT void RenderDouble_Fire(std::int32_t index, const void* record)
@@ -36,11 +36,17 @@ DOUBLE_EXPORT int RenderDouble_Count(const char* what)
     return -1;
 }
 DOUBLE_EXPORT const char* RenderDouble_Write(int i) { return g.writes.at(static_cast<size_t>(i)).c_str(); }
-DOUBLE_EXPORT int RenderDouble_WriteSize(int i) { return static_cast<int>(g.writes.at(static_cast<size_t>(i)).size()); }
+DOUBLE_EXPORT int RenderDouble_WriteSize(int i)
+{
+    return static_cast<int>(g.writes.at(static_cast<size_t>(i)).size());
+}
 DOUBLE_EXPORT const char* RenderDouble_FontFile() { return g.fontFile.c_str(); }
 
 DOUBLE_EXPORT std::int32_t QVS_Init(const char* folder) { return g.initFolder = folder, ++g.inits, 0; }
-DOUBLE_EXPORT std::int32_t QVS_Start(const char* font, std::int32_t) { return g.fontFile = font, ++g.starts, 0; }
+DOUBLE_EXPORT std::int32_t QVS_Start(const char* font, std::int32_t)
+{
+    return g.fontFile = font, ++g.starts, 0;
+}
 DOUBLE_EXPORT std::int32_t QVS_Exit() { return 0; }
 DOUBLE_EXPORT std::int32_t QVS_SetCallbackFunc(std::int32_t i, QVS_Callback cb, std::int32_t)
 {
@@ -48,7 +54,8 @@ DOUBLE_EXPORT std::int32_t QVS_SetCallbackFunc(std::int32_t i, QVS_Callback cb, 
     g.callbacks[i] = cb;
     return 0;
 }
-DOUBLE_EXPORT std::int32_t QVS_WriteCmd(const std::uint8_t* bytes, std::int32_t n, std::int32_t* accepted, std::int32_t)
+DOUBLE_EXPORT std::int32_t QVS_WriteCmd(const std::uint8_t* bytes, std::int32_t n, std::int32_t* accepted,
+                                        std::int32_t)
 {
     std::int32_t take = n < g.acceptAtMost ? n : g.acceptAtMost;
     g.writes.emplace_back(reinterpret_cast<const char*>(bytes), static_cast<size_t>(take));

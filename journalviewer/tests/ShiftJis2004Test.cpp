@@ -79,4 +79,4 @@ TEST(ShiftJis2004, AgreesWithPage932OnHiraganaAndKanji)
     }
 }
 
-} // namespace
+}   // namespace

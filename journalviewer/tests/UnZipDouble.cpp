@@ -6,9 +6,10 @@
 namespace {
 UzpVersionRecord g_record = {sizeof(UzpVersionRecord), 0, {6, 0, 0, 0}, "", {1, 2, 13, 0}, {6, 0, 0, 0}};
 int g_calls = 0;
-} // namespace
+}   // namespace
 
-DOUBLE_EXPORT void UnZipDouble_Set(std::uint32_t length, std::uint8_t major, std::uint8_t apiMajor, std::uint8_t apiMinor)
+DOUBLE_EXPORT void UnZipDouble_Set(std::uint32_t length, std::uint8_t major, std::uint8_t apiMajor,
+                                   std::uint8_t apiMinor)
 {
     g_record.length = length;
     g_record.unzip.major = major;

@@ -48,11 +48,12 @@ std::uint32_t expectedSingle(unsigned b)
 
 int fail(const char* what, unsigned code, unsigned got, unsigned want)
 {
-    std::fprintf(stderr, "MakeShiftJis2004: %s: code 0x%X gives 0x%X, expected 0x%X\n", what, code, got, want);
+    std::fprintf(stderr, "MakeShiftJis2004: %s: code 0x%X gives 0x%X, expected 0x%X\n", what, code, got,
+                 want);
     return 1;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -82,8 +83,10 @@ int main(int argc, char** argv)
             if (v == 0xFFFFFFFF) return fail("unexpected sequence", code, v, 0);
             if (!v) continue;
             ++doubles;
-            if (v > 0x10FFFF) ++pairs;
-            else if (v > 0xFFFF) ++above;
+            if (v > 0x10FFFF)
+                ++pairs;
+            else if (v > 0xFFFF)
+                ++above;
             table.push_back({code, v});
         }
     }
@@ -92,10 +95,9 @@ int main(int argc, char** argv)
     struct Edge {
         std::uint32_t code, value;
     };
-    const Edge edges[] = {{0x8140, 0x3000},           {0x82A0, 0x3042},           {0x82F5, 0x304B309A},
-                          {0x8663, 0x00E60300},       {0x8685, 0x02E902E5},       {0x87A0, 0x2000B},
-                          {0x815C, 0x2014},           {0x81D4, 0xFF5F},           {0x81D5, 0xFF60},
-                          {0x5C, 0x00A5},             {0x7E, 0x203E},             {0xFCFD, 0},
+    const Edge edges[] = {{0x8140, 0x3000},     {0x82A0, 0x3042},  {0x82F5, 0x304B309A}, {0x8663, 0x00E60300},
+                          {0x8685, 0x02E902E5}, {0x87A0, 0x2000B}, {0x815C, 0x2014},     {0x81D4, 0xFF5F},
+                          {0x81D5, 0xFF60},     {0x5C, 0x00A5},    {0x7E, 0x203E},       {0xFCFD, 0},
                           {0xDE40, 0}};
     for (const auto& e : edges) {
         std::uint32_t got = 0;
@@ -104,8 +106,10 @@ int main(int argc, char** argv)
         if (got != e.value) return fail("edge code", e.code, got, e.value);
     }
     if (doubles != 11233 || above != 303 || pairs != 25) {
-        std::fprintf(stderr, "MakeShiftJis2004: %d double-byte codes, %d above U+FFFF, %d pairs; expected 11233, 303, 25\n",
-                     doubles, above, pairs);
+        std::fprintf(
+            stderr,
+            "MakeShiftJis2004: %d double-byte codes, %d above U+FFFF, %d pairs; expected 11233, 303, 25\n",
+            doubles, above, pairs);
         return 1;
     }
 
@@ -114,9 +118,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "MakeShiftJis2004: cannot write %s\n", argv[1]);
         return 1;
     }
-    std::fprintf(out, "// Made by MakeShiftJis2004 from iconv's SHIFT_JISX0213; do not edit.\n"
-                      "#include \"journalviewer/ShiftJis2004.h\"\n\nnamespace journalviewer::sjis2004 {\n\n"
-                      "const Entry kTable[] = {\n");
+    std::fprintf(out,
+                 "// Made by MakeShiftJis2004 from iconv's SHIFT_JISX0213; do not edit.\n"
+                 "#include \"journalviewer/ShiftJis2004.h\"\n\nnamespace journalviewer::sjis2004 {\n\n"
+                 "const Entry kTable[] = {\n");
     for (const auto& c : table) std::fprintf(out, "    {0x%04X, 0x%X},\n", c.code, c.value);
     std::fprintf(out, "};\nconst std::size_t kTableSize = %zu;\n\n} // namespace journalviewer::sjis2004\n",
                  table.size());

@@ -19,8 +19,9 @@ constexpr int kMaxSelectionDays = 366;
 
 int usage()
 {
-    std::fprintf(stderr, "usage: ejtool startup SECTION\n"
-                         "       ejtool list SECTION FIRST LAST   (days as YYYYMMDD, at most 366 days)\n");
+    std::fprintf(stderr,
+                 "usage: ejtool startup SECTION\n"
+                 "       ejtool list SECTION FIRST LAST   (days as YYYYMMDD, at most 366 days)\n");
     return 2;
 }
 
@@ -72,8 +73,8 @@ int startup(const char* section)
     const auto& c = s.connection();
     std::printf("graphics folder: %s\nsetting-command file: %s\n", c.graphicsFolder, c.settingCommandFile);
     const auto& r = c.port;
-    std::printf("port record: kind %u, words 2-5: %u %u %u %u, open block:", r.portKind, r.word2, r.word3, r.word4,
-                r.word5);
+    std::printf("port record: kind %u, words 2-5: %u %u %u %u, open block:", r.portKind, r.word2, r.word3,
+                r.word4, r.word5);
     const auto* w = reinterpret_cast<const std::uint32_t*>(&r.open);
     for (size_t i = 0; i < sizeof r.open / sizeof *w; ++i) std::printf(" %u", w[i]);
     std::printf("\n");
@@ -89,8 +90,8 @@ int list(const char* section, const char* firstText, const char* lastText)
     }
     long days = dayNumber(*last) - dayNumber(*first) + 1;
     if (days < 1 || days > kMaxSelectionDays) {
-        std::fprintf(stderr, "ejtool: %s to %s is %ld days; 1 to %d can be listed\n", firstText, lastText, days,
-                     kMaxSelectionDays);
+        std::fprintf(stderr, "ejtool: %s to %s is %ld days; 1 to %d can be listed\n", firstText, lastText,
+                     days, kMaxSelectionDays);
         return 2;
     }
     StartUp s;
@@ -102,7 +103,7 @@ int list(const char* section, const char* firstText, const char* lastText)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -122,9 +122,12 @@ private:
     INT_PTR m_userData = 0;
 };
 
-} // namespace
+}   // namespace
 
-ENGINE_EXPORT void* Initialize(IPortIoEx* port) { return static_cast<ICutterObject*>(new CutterEngine(port)); }
+ENGINE_EXPORT void* Initialize(IPortIoEx* port)
+{
+    return static_cast<ICutterObject*>(new CutterEngine(port));
+}
 ENGINE_EXPORT void Finalize(void** engine)
 {
     if (!engine || !*engine) return;
@@ -135,4 +138,7 @@ ENGINE_EXPORT int RegisterCallback(void* e, EngineCallback cb, void* context)
 {
     return e ? static_cast<ICutterObject*>(e)->RegisterCallback(cb, context) : kNoEngine;
 }
-ENGINE_EXPORT int UnregisterCallback(void* e) { return e ? static_cast<ICutterObject*>(e)->UnregisterCallback() : kNoEngine; }
+ENGINE_EXPORT int UnregisterCallback(void* e)
+{
+    return e ? static_cast<ICutterObject*>(e)->UnregisterCallback() : kNoEngine;
+}

@@ -108,7 +108,8 @@ public:
     int setValue(const std::string& key, const std::string& value, int option)
     {
         enginekit::JsonTree& tree = option == 1 ? m_device : m_request;
-        if (tree.WriteKey(key.data(), DWORD(key.size()), value.data(), DWORD(value.size())) == kOk) return kOk;
+        if (tree.WriteKey(key.data(), DWORD(key.size()), value.data(), DWORD(value.size())) == kOk)
+            return kOk;
         return tree.AddKey(key.data(), DWORD(key.size()), value.data(), DWORD(value.size()));
     }
 
@@ -156,7 +157,8 @@ public:
     int command(int id, const void* input, DWORD inputSize, BYTE* output, DWORD* size)
     {
         if (!size) return kBadArgument;
-        if (id != int(kUploadCommand) || !input || (inputSize != kUploadRecordSpecSize && inputSize != sizeof(UploadRequest)))
+        if (id != int(kUploadCommand) || !input ||
+            (inputSize != kUploadRecordSpecSize && inputSize != sizeof(UploadRequest)))
             return kBadArgument;
         UploadRequest req;
         std::memcpy(&req, input, sizeof req);
@@ -166,15 +168,17 @@ public:
             return t;
         };
         std::string cat = text(req.category, req.categoryLength), item = text(req.item, req.itemLength);
-        if (!enginekit::isSafeName(cat) || !enginekit::isSafeName(item) || (!req.data && req.dataLength)) return kBadArgument;
-        Bytes bytes = enginekit::stagedCommand(enginekit::blockSetRequest(cat, item, req.data, req.dataLength),
-                                               enginekit::exchange::SetBlock);
+        if (!enginekit::isSafeName(cat) || !enginekit::isSafeName(item) || (!req.data && req.dataLength))
+            return kBadArgument;
+        Bytes bytes = enginekit::stagedCommand(
+            enginekit::blockSetRequest(cat, item, req.data, req.dataLength), enginekit::exchange::SetBlock);
         return enginekit::copyWithSize(bytes, output, size);
     }
 
     int setBlock(const std::string& cat, const std::string& item, const BYTE* data, DWORD length)
     {
-        if (!enginekit::isSafeName(cat) || !enginekit::isSafeName(item) || (!data && length)) return kBadArgument;
+        if (!enginekit::isSafeName(cat) || !enginekit::isSafeName(item) || (!data && length))
+            return kBadArgument;
         std::lock_guard<std::recursive_mutex> l(m_lock);
         return blockExchange(enginekit::stagedCommand(enginekit::blockSetRequest(cat, item, data, length),
                                                       enginekit::exchange::SetBlock),
@@ -186,8 +190,9 @@ public:
         if (!enginekit::isSafeName(cat) || !enginekit::isSafeName(item)) return kBadArgument;
         std::lock_guard<std::recursive_mutex> l(m_lock);
         std::string json;
-        int r = blockExchange(enginekit::exchangeCommand(enginekit::exchange::GetBlock, enginekit::blockRequest(cat, item)),
-                              &json);
+        int r = blockExchange(
+            enginekit::exchangeCommand(enginekit::exchange::GetBlock, enginekit::blockRequest(cat, item)),
+            &json);
         if (r != kOk) return r;
         auto data = enginekit::parseBlockReply(json);
         if (!data) return kTimedOut;
@@ -202,7 +207,8 @@ public:
         if (!enginekit::isSafeName(cat) || !enginekit::isSafeName(item)) return kBadArgument;
         std::lock_guard<std::recursive_mutex> l(m_lock);
         return blockExchange(
-            enginekit::exchangeCommand(enginekit::exchange::DeleteBlock, enginekit::blockRequest(cat, item)), nullptr);
+            enginekit::exchangeCommand(enginekit::exchange::DeleteBlock, enginekit::blockRequest(cat, item)),
+            nullptr);
     }
 
     int blockInfo(IJsonParser** out)
@@ -222,8 +228,8 @@ private:
     int state()
     {
         std::string body;
-        int r = m_channel.exchange(enginekit::exchangeCommand(enginekit::exchange::State), enginekit::exchangeReplyHead(),
-                                   body);
+        int r = m_channel.exchange(enginekit::exchangeCommand(enginekit::exchange::State),
+                                   enginekit::exchangeReplyHead(), body);
         if (r != kOk) return r;
         auto reply = enginekit::parseExchangeReply(body);
         return reply ? enginekit::resultOf(reply->status) : kTimedOut;
@@ -253,7 +259,7 @@ private:
 DeviceSpecEngine* self(void* engine) { return static_cast<DeviceSpecEngine*>(engine); }
 std::string text(const char* p, DWORD n) { return p ? std::string(p, n) : std::string(); }
 
-} // namespace
+}   // namespace
 
 ENGINE_EXPORT void* Initialize(IPortIoEx* port) { return new DeviceSpecEngine(port); }
 
@@ -269,14 +275,20 @@ ENGINE_EXPORT int RegisterCallback(void* engine, EngineCallback cb, void* contex
     return engine ? self(engine)->registerCallback(cb, context) : kNoEngine;
 }
 
-ENGINE_EXPORT int UnregisterCallback(void* engine) { return engine ? self(engine)->unregisterCallback() : kNoEngine; }
+ENGINE_EXPORT int UnregisterCallback(void* engine)
+{
+    return engine ? self(engine)->unregisterCallback() : kNoEngine;
+}
 
 ENGINE_EXPORT int GetJOSNParser(void* engine, int kind, IJsonParser** parser)
 {
     return engine ? self(engine)->parser(kind, parser) : kNoEngine;
 }
 
-ENGINE_EXPORT int Load(void* engine, BYTE loadFlag) { return engine ? self(engine)->load(loadFlag) : kNoEngine; }
+ENGINE_EXPORT int Load(void* engine, BYTE loadFlag)
+{
+    return engine ? self(engine)->load(loadFlag) : kNoEngine;
+}
 
 ENGINE_EXPORT void Unload(void* engine)
 {
@@ -299,39 +311,43 @@ ENGINE_EXPORT int GetValue(void* engine, const char* key, DWORD keyLength, char*
     return self(engine)->value(text(key, keyLength), buffer, size);
 }
 
-ENGINE_EXPORT int SetValue(void* engine, const char* key, DWORD keyLength, const char* value, DWORD valueLength,
-                           int option)
+ENGINE_EXPORT int SetValue(void* engine, const char* key, DWORD keyLength, const char* value,
+                           DWORD valueLength, int option)
 {
     if (!engine) return kNoEngine;
     if (!key || (!value && valueLength)) return kBadArgument;
     return self(engine)->setValue(text(key, keyLength), text(value, valueLength), option);
 }
 
-ENGINE_EXPORT int SetDeviceInfo(void* engine, int value) { return engine ? self(engine)->setDeviceInfo(value) : kNoEngine; }
+ENGINE_EXPORT int SetDeviceInfo(void* engine, int value)
+{
+    return engine ? self(engine)->setDeviceInfo(value) : kNoEngine;
+}
 ENGINE_EXPORT int ModeIn(void* engine) { return engine ? self(engine)->modeIn() : kNoEngine; }
 ENGINE_EXPORT int ModeOut(void* engine) { return engine ? self(engine)->modeOut() : kNoEngine; }
 
-ENGINE_EXPORT int GetCommand(void* engine, int command, int /*option*/, const void* input, DWORD inputSize, BYTE* output,
-                             DWORD* size)
+ENGINE_EXPORT int GetCommand(void* engine, int command, int /*option*/, const void* input, DWORD inputSize,
+                             BYTE* output, DWORD* size)
 {
     return engine ? self(engine)->command(command, input, inputSize, output, size) : kNoEngine;
 }
 
-ENGINE_EXPORT int SetBlockData(void* engine, const char* name, DWORD nameLength, const char* key, DWORD keyLength,
-                               const BYTE* data, DWORD length, int /*flag*/)
+ENGINE_EXPORT int SetBlockData(void* engine, const char* name, DWORD nameLength, const char* key,
+                               DWORD keyLength, const BYTE* data, DWORD length, int /*flag*/)
 {
     if (!engine) return kNoEngine;
     return self(engine)->setBlock(text(name, nameLength), text(key, keyLength), data, length);
 }
 
-ENGINE_EXPORT int GetBlockData(void* engine, const char* name, DWORD nameLength, const char* key, DWORD keyLength,
-                               BYTE* buffer, DWORD size, DWORD* needed, BYTE /*loadFlag*/)
+ENGINE_EXPORT int GetBlockData(void* engine, const char* name, DWORD nameLength, const char* key,
+                               DWORD keyLength, BYTE* buffer, DWORD size, DWORD* needed, BYTE /*loadFlag*/)
 {
     if (!engine) return kNoEngine;
     return self(engine)->getBlock(text(name, nameLength), text(key, keyLength), buffer, size, needed);
 }
 
-ENGINE_EXPORT int DeleteBlockData(void* engine, const char* name, DWORD nameLength, const char* key, DWORD keyLength)
+ENGINE_EXPORT int DeleteBlockData(void* engine, const char* name, DWORD nameLength, const char* key,
+                                  DWORD keyLength)
 {
     if (!engine) return kNoEngine;
     return self(engine)->deleteBlock(text(name, nameLength), text(key, keyLength));

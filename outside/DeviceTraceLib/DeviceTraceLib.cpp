@@ -20,7 +20,8 @@ bool g_open = false;
 
 void record(const std::string& line)
 {
-    const std::string folder = plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "TALVO/LinkHubService");
+    const std::string folder =
+        plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "TALVO/LinkHubService");
     plat::createDirectories(folder);
     const std::string path = plat::joinPath(folder, "DeviceTraceLib.log");
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -35,7 +36,7 @@ void record(const std::string& line)
 
 std::string text(const char16_t* s) { return s ? plat::toUtf8(s) : std::string("(null)"); }
 
-} // namespace
+}   // namespace
 
 extern "C" __attribute__((visibility("default"))) int TrLog_Initialize()
 {

@@ -22,7 +22,7 @@ std::uint32_t at(const std::vector<std::uint8_t>& h, size_t offset)
     std::memcpy(&v, h.data() + offset, 4);
     return v;
 }
-} // namespace
+}   // namespace
 
 struct LogServiceFake::Impl {
     std::unique_ptr<plat::svc::ServiceStatusReporter> status;
@@ -70,7 +70,8 @@ struct LogServiceFake::Impl {
         m.header.resize(kHeaderBytes);
         if (c.readAll(m.header.data(), kHeaderBytes, kReadTimeoutMs) != ERROR_SUCCESS) return;
         m.kind = at(m.header, 8);
-        const std::uint32_t tagBytes = at(m.header, 32), textBytes = at(m.header, 36), dataBytes = at(m.header, 40);
+        const std::uint32_t tagBytes = at(m.header, 32), textBytes = at(m.header, 36),
+                            dataBytes = at(m.header, 40);
         if (tagBytes > kMaxPart || textBytes > kMaxPart || dataBytes > kMaxPart) return;
         m.tag.resize(tagBytes / 2);
         m.text.resize(textBytes / 2);
@@ -129,4 +130,4 @@ void LogServiceFake::pause() { m_impl->close(); }
 
 bool LogServiceFake::resume(std::string* why) { return m_impl->open(why); }
 
-} // namespace driverlogservice
+}   // namespace driverlogservice

@@ -49,4 +49,4 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-} // namespace driverlogservice
+}   // namespace driverlogservice

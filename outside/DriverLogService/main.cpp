@@ -29,7 +29,8 @@ int main()
         int sig = sigtimedwait(&sigs, nullptr, &slice);
         auto messages = service->messages();
         for (; shown < messages.size(); ++shown)
-            std::printf("%s %s\n", plat::toUtf8(messages[shown].tag).c_str(), plat::toUtf8(messages[shown].text).c_str());
+            std::printf("%s %s\n", plat::toUtf8(messages[shown].tag).c_str(),
+                        plat::toUtf8(messages[shown].text).c_str());
         std::fflush(stdout);
         if (sig > 0) break;
     }

@@ -55,16 +55,16 @@ constexpr int kBusy = -6001;
 class IJsonParser {
 public:
     virtual ~IJsonParser() = default;
-    virtual int Clear() = 0;                                                       // 1
-    virtual int LoadText(const char* text, DWORD length) = 0;                      // 2: 1, -5000 not an object
-    virtual int GetText(char* buffer, DWORD size, DWORD* needed) = 0;               // 3: the whole tree
+    virtual int Clear() = 0;                                            // 1
+    virtual int LoadText(const char* text, DWORD length) = 0;           // 2: 1, -5000 not an object
+    virtual int GetText(char* buffer, DWORD size, DWORD* needed) = 0;   // 3: the whole tree
     virtual int ReadKey(const char* key, DWORD keyLength, char* buffer, DWORD size, DWORD* needed) = 0;   // 4
     virtual int GetArrayCount(const char* name, DWORD nameLength, DWORD* count) = 0;                      // 5
     virtual int GetArrayMember(const char* name, DWORD nameLength, DWORD index, const char* member,
-                               DWORD memberLength, char* buffer, DWORD size, DWORD* needed) = 0;           // 6
-    virtual int WriteKey(const char* key, DWORD keyLength, const char* value, DWORD valueLength) = 0;    // 7
-    virtual int AddKey(const char* key, DWORD keyLength, const char* value, DWORD valueLength) = 0;      // 8
-    virtual int DeleteKey(const char* key, DWORD keyLength) = 0;                                          // 9
+                               DWORD memberLength, char* buffer, DWORD size, DWORD* needed) = 0;        // 6
+    virtual int WriteKey(const char* key, DWORD keyLength, const char* value, DWORD valueLength) = 0;   // 7
+    virtual int AddKey(const char* key, DWORD keyLength, const char* value, DWORD valueLength) = 0;     // 8
+    virtual int DeleteKey(const char* key, DWORD keyLength) = 0;                                        // 9
 };
 
 // Slots 0 to 2 of every engine object.
@@ -78,20 +78,20 @@ public:
 // CutterEngine: slots 3 to 16 (README of the engine).
 class ICutterObject : public IEngineObject {
 public:
-    virtual int SetCutMode(INT_PTR mode) = 0;                 // 3
-    virtual int SetFeedDots(INT_PTR dots) = 0;                // 4
-    virtual int CutWith(INT_PTR mode, INT_PTR dots) = 0;      // 5
-    virtual int GetCutMode(INT_PTR outMode) = 0;              // 6
-    virtual int Cut() = 0;                                    // 7
-    virtual int GetFeedDots(INT_PTR outDots) = 0;             // 8
-    virtual int FullCut() = 0;                                // 9
-    virtual int PartialCut() = 0;                             // 10
-    virtual int ResetSettings() = 0;                          // 11
-    virtual int CheckCutter() = 0;                            // 12
-    virtual int GetCutCount(INT_PTR outCount) = 0;            // 13
-    virtual int SetTimeout(INT_PTR ms) = 0;                   // 14
-    virtual int GetLastResult() = 0;                          // 15
-    virtual void SetUserData(INT_PTR data) = 0;               // 16
+    virtual int SetCutMode(INT_PTR mode) = 0;              // 3
+    virtual int SetFeedDots(INT_PTR dots) = 0;             // 4
+    virtual int CutWith(INT_PTR mode, INT_PTR dots) = 0;   // 5
+    virtual int GetCutMode(INT_PTR outMode) = 0;           // 6
+    virtual int Cut() = 0;                                 // 7
+    virtual int GetFeedDots(INT_PTR outDots) = 0;          // 8
+    virtual int FullCut() = 0;                             // 9
+    virtual int PartialCut() = 0;                          // 10
+    virtual int ResetSettings() = 0;                       // 11
+    virtual int CheckCutter() = 0;                         // 12
+    virtual int GetCutCount(INT_PTR outCount) = 0;         // 13
+    virtual int SetTimeout(INT_PTR ms) = 0;                // 14
+    virtual int GetLastResult() = 0;                       // 15
+    virtual void SetUserData(INT_PTR data) = 0;            // 16
 };
 
 // StatusPollEngine: slots 3 and 4.
@@ -101,7 +101,7 @@ public:
     virtual int TransmitStatus(INT_PTR n, INT_PTR outByte) = 0;   // 4: GS r n
 };
 
-} // namespace engineabi
+}   // namespace engineabi
 
 // The entry points a stand-in exports by plain name.
 #define ENGINE_EXPORT extern "C" __attribute__((visibility("default")))

@@ -36,4 +36,4 @@ private:
     void* m_context = nullptr;
 };
 
-} // namespace enginekit
+}   // namespace enginekit

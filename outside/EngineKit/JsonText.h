@@ -10,4 +10,4 @@ namespace enginekit {
 // True when `text` is one JSON object, with nothing but spaces after it; `out` then holds it.
 bool parseJsonObject(const std::string& text, picojson::value& out);
 
-} // namespace enginekit
+}   // namespace enginekit

@@ -77,7 +77,10 @@ picojson::value* findMutable(picojson::value& root, const std::string& path)
     return const_cast<picojson::value*>(find(root, path));
 }
 
-std::string leafText(const picojson::value& v) { return v.is<std::string>() ? v.get<std::string>() : v.serialize(); }
+std::string leafText(const picojson::value& v)
+{
+    return v.is<std::string>() ? v.get<std::string>() : v.serialize();
+}
 
 // Creates the objects on the way; a leaf in the way becomes an object.
 void setPath(picojson::value& root, const std::string& path, const std::string& value)
@@ -107,7 +110,8 @@ void setPath(picojson::value& root, const std::string& path, const std::string& 
 void collect(const picojson::value& v, const std::string& prefix, std::map<std::string, std::string>& out)
 {
     if (v.is<picojson::object>()) {
-        for (const auto& [k, c] : v.get<picojson::object>()) collect(c, prefix.empty() ? k : prefix + "/" + k, out);
+        for (const auto& [k, c] : v.get<picojson::object>())
+            collect(c, prefix.empty() ? k : prefix + "/" + k, out);
     } else if (v.is<picojson::array>()) {
         const auto& a = v.get<picojson::array>();
         for (size_t i = 0; i < a.size(); ++i) collect(a[i], prefix + "/" + std::to_string(i), out);
@@ -116,7 +120,7 @@ void collect(const picojson::value& v, const std::string& prefix, std::map<std::
     }
 }
 
-} // namespace
+}   // namespace
 
 int copyText(const std::string& text, char* buffer, DWORD size, DWORD* needed)
 {
@@ -183,7 +187,10 @@ bool JsonTree::empty() const
     return m_root->value.get<picojson::object>().empty();
 }
 
-int JsonTree::GetText(char* buffer, DWORD size, DWORD* needed) { return copyText(text(), buffer, size, needed); }
+int JsonTree::GetText(char* buffer, DWORD size, DWORD* needed)
+{
+    return copyText(text(), buffer, size, needed);
+}
 
 std::optional<std::string> JsonTree::get(const std::string& path) const
 {
@@ -237,7 +244,8 @@ int JsonTree::GetArrayMember(const char* name, DWORD nameLength, DWORD index, co
                              DWORD memberLength, char* buffer, DWORD size, DWORD* needed)
 {
     if (!name || !member) return kBadArgument;
-    std::string path = asText(name, nameLength) + "/" + std::to_string(index) + "/" + asText(member, memberLength);
+    std::string path =
+        asText(name, nameLength) + "/" + std::to_string(index) + "/" + asText(member, memberLength);
     std::string value;
     {
         std::lock_guard<std::mutex> l(m_mutex);
@@ -280,10 +288,11 @@ int JsonTree::DeleteKey(const char* key, DWORD keyLength)
     if (!validPath(path)) return kBadArgument;
     std::lock_guard<std::mutex> l(m_mutex);
     size_t slash = path.rfind('/');
-    picojson::value* parent = slash == std::string::npos ? &m_root->value : findMutable(m_root->value, path.substr(0, slash));
+    picojson::value* parent =
+        slash == std::string::npos ? &m_root->value : findMutable(m_root->value, path.substr(0, slash));
     std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
     if (!parent || !parent->is<picojson::object>()) return kNoSuchItem;
     return parent->get<picojson::object>().erase(last) ? kOk : kNoSuchItem;
 }
 
-} // namespace enginekit
+}   // namespace enginekit

@@ -23,8 +23,8 @@ public:
     int GetText(char* buffer, DWORD size, DWORD* needed) override;
     int ReadKey(const char* key, DWORD keyLength, char* buffer, DWORD size, DWORD* needed) override;
     int GetArrayCount(const char* name, DWORD nameLength, DWORD* count) override;
-    int GetArrayMember(const char* name, DWORD nameLength, DWORD index, const char* member, DWORD memberLength,
-                       char* buffer, DWORD size, DWORD* needed) override;
+    int GetArrayMember(const char* name, DWORD nameLength, DWORD index, const char* member,
+                       DWORD memberLength, char* buffer, DWORD size, DWORD* needed) override;
     int WriteKey(const char* key, DWORD keyLength, const char* value, DWORD valueLength) override;
     int AddKey(const char* key, DWORD keyLength, const char* value, DWORD valueLength) override;
     int DeleteKey(const char* key, DWORD keyLength) override;
@@ -47,4 +47,4 @@ private:
 // Copies a text out with the size protocol (terminator included in the size).
 int copyText(const std::string& text, char* buffer, DWORD size, DWORD* needed);
 
-} // namespace enginekit
+}   // namespace enginekit

@@ -20,8 +20,7 @@ bool readAgain(DWORD r) { return r == engineabi::kPortTimedOut || r == engineabi
 
 // One read of at most N bytes into `held` with what time is left: 1, or -64 when the time is up
 // or the port failed.
-template <DWORD N>
-int readMore(engineabi::IPortIo& port, Bytes& held, std::uint64_t deadline)
+template <DWORD N> int readMore(engineabi::IPortIo& port, Bytes& held, std::uint64_t deadline)
 {
     DWORD left = remainingMs(deadline);
     if (left == 0) return engineabi::kTimedOut;
@@ -33,14 +32,15 @@ int readMore(engineabi::IPortIo& port, Bytes& held, std::uint64_t deadline)
     return engineabi::kOk;
 }
 
-} // namespace
+}   // namespace
 
 Bytes parenCommand(std::uint8_t letter, std::uint8_t fn, const std::uint8_t* data, size_t length)
 {
     size_t k = length + 1;
     Bytes b(6 + length);
-    const std::uint8_t head[6] = {0x1D, '(', letter, static_cast<std::uint8_t>(k & 0xFF),
-                                  static_cast<std::uint8_t>((k >> 8) & 0xFF), fn};
+    const std::uint8_t head[6] = {
+        0x1D, '(', letter, static_cast<std::uint8_t>(k & 0xFF), static_cast<std::uint8_t>((k >> 8) & 0xFF),
+        fn};
     std::memcpy(b.data(), head, 6);
     if (length) std::memcpy(b.data() + 6, data, length);
     return b;
@@ -119,4 +119,4 @@ void PortChannel::purge()
     if (m_port) m_port->Purge();
 }
 
-} // namespace enginekit
+}   // namespace enginekit

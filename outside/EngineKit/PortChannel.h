@@ -36,4 +36,4 @@ private:
     Bytes m_held;   // read beyond the last reply
 };
 
-} // namespace enginekit
+}   // namespace enginekit

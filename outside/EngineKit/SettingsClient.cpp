@@ -22,7 +22,7 @@ bool parseObject(const std::string& text, picojson::object& out)
     out = v.get<picojson::object>();
     return true;
 }
-} // namespace
+}   // namespace
 
 Bytes exchangeCommand(std::uint8_t fn, const std::string& data)
 {
@@ -94,8 +94,8 @@ bool isSafeName(const std::string& n)
 {
     if (n.empty() || n.size() > 64 || n == "." || n == "..") return false;
     for (char c : n) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-                  c == '-';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+            c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -143,4 +143,4 @@ std::optional<Bytes> parseBlockReply(const std::string& json)
     return out;
 }
 
-} // namespace enginekit
+}   // namespace enginekit

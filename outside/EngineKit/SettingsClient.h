@@ -10,10 +10,10 @@
 namespace enginekit {
 
 namespace exchange {
-constexpr std::uint8_t State = 0x01, ReadTree = 0x02, Stage = 0x10, Apply = 0x11, Restart = 0x12, SetBlock = 0x20,
-                       GetBlock = 0x21, DeleteBlock = 0x22, BlockInfo = 0x23;
+constexpr std::uint8_t State = 0x01, ReadTree = 0x02, Stage = 0x10, Apply = 0x11, Restart = 0x12,
+                       SetBlock = 0x20, GetBlock = 0x21, DeleteBlock = 0x22, BlockInfo = 0x23;
 constexpr size_t kPiece = 32768;   // staged bytes per command
-} // namespace exchange
+}   // namespace exchange
 
 // GS ( y pL pH fn data.
 Bytes exchangeCommand(std::uint8_t fn, const std::string& data = {});
@@ -23,7 +23,7 @@ const Bytes& exchangeReplyHead();
 
 // A reply body: its status letter and its JSON text.
 struct ExchangeReply {
-    char status = 0;     // '0' done, 'B' busy, 'F' formatting, 'N' no such item, 'E' refused
+    char status = 0;   // '0' done, 'B' busy, 'F' formatting, 'N' no such item, 'E' refused
     std::string json;
 };
 std::optional<ExchangeReply> parseExchangeReply(const std::string& body);
@@ -44,4 +44,4 @@ std::optional<Bytes> parseBlockReply(const std::string& json);
 // Letters, digits, '.', '_' and '-', at most 64.
 bool isSafeName(const std::string& name);
 
-} // namespace enginekit
+}   // namespace enginekit

@@ -4,7 +4,10 @@
 
 namespace enginekit {
 
-Bytes userSettingCommand(std::uint8_t fn, const Bytes& data) { return parenCommand('E', fn, data.data(), data.size()); }
+Bytes userSettingCommand(std::uint8_t fn, const Bytes& data)
+{
+    return parenCommand('E', fn, data.data(), data.size());
+}
 
 Bytes modeInCommand() { return userSettingCommand(1, {'I', 'N'}); }
 Bytes modeOutCommand() { return userSettingCommand(2, {'O', 'U', 'T'}); }
@@ -77,7 +80,7 @@ std::optional<long> decimal(const std::string& t)
     }
     return v;
 }
-} // namespace
+}   // namespace
 
 std::optional<std::pair<int, int>> parseCustomizeReply(const std::string& body)
 {
@@ -114,4 +117,4 @@ int copyWithSize(const Bytes& bytes, BYTE* out, DWORD* size)
     return engineabi::kOk;
 }
 
-} // namespace enginekit
+}   // namespace enginekit

@@ -19,7 +19,7 @@ Bytes switchSetCommand(const BYTE* records, int count);
 Bytes switchGetCommand(std::uint8_t number);   // function 4
 // Function 5: items of 4 bytes {id, 0, value low, value high}.
 Bytes customizeSetCommand(const BYTE* items, int count);
-Bytes customizeGetCommand(std::uint8_t id);    // function 6
+Bytes customizeGetCommand(std::uint8_t id);   // function 6
 
 // Reply heads (after 0x37) and their bodies.
 const Bytes& modeInReplyHead();
@@ -49,4 +49,4 @@ private:
 // there is no room (or no buffer), 1 when copied.
 int copyWithSize(const Bytes& bytes, BYTE* out, DWORD* size);
 
-} // namespace enginekit
+}   // namespace enginekit

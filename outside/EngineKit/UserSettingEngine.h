@@ -60,4 +60,4 @@ private:
     SettingMode m_mode;
 };
 
-} // namespace enginekit
+}   // namespace enginekit

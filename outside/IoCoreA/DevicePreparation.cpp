@@ -65,13 +65,9 @@ struct CDevicePreparation::Data {
 
 CDevicePreparation::CDevicePreparation(const std::u16string& deviceName)
     : m_d(std::make_unique<Data>()), m_name(deviceName)
-{
-}
+{}
 
-CDevicePreparation::~CDevicePreparation()
-{
-    Stop(-1);
-}
+CDevicePreparation::~CDevicePreparation() { Stop(-1); }
 
 bool CDevicePreparation::IsDeviceReady(CPtrBaseState* state)
 {
@@ -79,15 +75,13 @@ bool CDevicePreparation::IsDeviceReady(CPtrBaseState* state)
     return state->IsState(4, 0) != 1 && state->IsState(7, 0) != 1 && state->IsState(8, 0) != 1;
 }
 
-bool CDevicePreparation::NeedsRecovery(CPtrBaseState* state)
-{
-    return state && state->IsState(5, 0) == 1;
-}
+bool CDevicePreparation::NeedsRecovery(CPtrBaseState* state) { return state && state->IsState(5, 0) == 1; }
 
 LONG CDevicePreparation::StartWithParts(LONG category, HANDLE doneEvent, CBaseDevicePreparationParts* parts,
                                         CPtrBaseState* state)
 {
-    if (!parts || (category != 0 && category != -1 && !parts->IsThisDeviceCategory(category))) return OPOS_E_ILLEGAL;
+    if (!parts || (category != 0 && category != -1 && !parts->IsThisDeviceCategory(category)))
+        return OPOS_E_ILLEGAL;
     Stop(-1);
     Data& d = *m_d;
     iocore::PreparationLoop::Hooks hooks;
@@ -130,10 +124,7 @@ LONG CDevicePreparation::Resume(LONG)
     return OPOS_SUCCESS;
 }
 
-LONG CDevicePreparation::IsRunning()
-{
-    return m_d->loop.running(iocore::PreparationLoop::kEvery) ? 1 : 0;
-}
+LONG CDevicePreparation::IsRunning() { return m_d->loop.running(iocore::PreparationLoop::kEvery) ? 1 : 0; }
 
 LONG CDevicePreparation::GetLastResult(LONG* extended)
 {
@@ -142,10 +133,7 @@ LONG CDevicePreparation::GetLastResult(LONG* extended)
     return m_d->lastResult;
 }
 
-void CDevicePreparation::SetPollInterval(DWORD ms)
-{
-    m_d->loop.setPollInterval(ms);
-}
+void CDevicePreparation::SetPollInterval(DWORD ms) { m_d->loop.setPollInterval(ms); }
 
 LONG CDevicePreparation::Initializations()
 {
@@ -164,7 +152,7 @@ std::map<std::u16string, Shared>& instances()
     static std::map<std::u16string, Shared> map;
     return map;
 }
-} // namespace
+}   // namespace
 
 CDevicePreparationFactory::CDevicePreparationFactory() = default;
 CDevicePreparationFactory::~CDevicePreparationFactory() = default;

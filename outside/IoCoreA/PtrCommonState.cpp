@@ -26,16 +26,27 @@ namespace {
 
 // Property ids read here.
 enum : LONG {
-    kDeviceEnabled = PIDX_DeviceEnabled, kPowerNotify = PIDX_PowerNotify, kPowerState = PIDX_PowerState,
-    kCapPowerReporting = PIDX_CapPowerReporting, kCartridgeNotify = 8037,
-    kCapCoverSensor = 8504, kCapJrnEmpty = 8510, kCapJrnNearEnd = 8512, kCapJrnPresent = 8513,
-    kCapRecEmpty = 8522, kCapRecNearEnd = 8525, kCapRecPresent = 8527, kCapSlpEmpty = 8539,
-    kCapSlpNearEnd = 8543, kCapSlpPresent = 8544, kStationFlags = 0x10002,
+    kDeviceEnabled = PIDX_DeviceEnabled,
+    kPowerNotify = PIDX_PowerNotify,
+    kPowerState = PIDX_PowerState,
+    kCapPowerReporting = PIDX_CapPowerReporting,
+    kCartridgeNotify = 8037,
+    kCapCoverSensor = 8504,
+    kCapJrnEmpty = 8510,
+    kCapJrnNearEnd = 8512,
+    kCapJrnPresent = 8513,
+    kCapRecEmpty = 8522,
+    kCapRecNearEnd = 8525,
+    kCapRecPresent = 8527,
+    kCapSlpEmpty = 8539,
+    kCapSlpNearEnd = 8543,
+    kCapSlpPresent = 8544,
+    kStationFlags = 0x10002,
 };
 
 using Lock = std::lock_guard<plat::CriticalSection>;
 
-} // namespace
+}   // namespace
 
 struct CPtrCommonState::Impl {
     CPtrBaseProperty** holder;
@@ -45,7 +56,8 @@ struct CPtrCommonState::Impl {
     plat::UniqueHandle statusReceived{plat::makeEvent(true, false)};
     bool ready = false;
     // Set and read from any thread without the lock.
-    std::atomic<bool> badDevice{false}, initialized{false}, recovering{false}, waitingRecovery{false}, offlineExec{false};
+    std::atomic<bool> badDevice{false}, initialized{false}, recovering{false}, waitingRecovery{false},
+        offlineExec{false};
     LONG logKinds = 0, logMax = 0;
     std::string logPath;
 };
@@ -54,7 +66,7 @@ namespace {
 
 bool slipEmpty(bool top, bool bottom) { return !(top && bottom); }
 
-} // namespace
+}   // namespace
 
 CPtrCommonState::CPtrCommonState(CPtrBaseProperty** propertyHolder, COposEvent* events, CPtrStateOwner* owner)
     : m_impl(std::make_unique<Impl>())
@@ -97,15 +109,16 @@ void CPtrCommonState::WriteLog(LONG kind, const char* text)
 {
     Impl& d = *m_impl;
     if (!(d.logKinds & kind) || d.logPath.empty()) return;
-    struct stat st{};
-    if (::lstat(d.logPath.c_str(), &st) == 0 && st.st_size > static_cast<off_t>(d.logMax) * 1000) ::unlink(d.logPath.c_str());
+    struct stat st {};
+    if (::lstat(d.logPath.c_str(), &st) == 0 && st.st_size > static_cast<off_t>(d.logMax) * 1000)
+        ::unlink(d.logPath.c_str());
     int fd = ::open(d.logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0640);
     if (fd < 0) return;
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
-    std::string line = plat::format("%d/%d/%d %d:%d:%d\t%s\n", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900, tm.tm_hour,
-                                    tm.tm_min, tm.tm_sec, text);
+    std::string line = plat::format("%d/%d/%d %d:%d:%d\t%s\n", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900,
+                                    tm.tm_hour, tm.tm_min, tm.tm_sec, text);
     ssize_t w = ::write(fd, line.data(), line.size());
     (void)w;
     ::close(fd);
@@ -162,15 +175,18 @@ void CPtrCommonState::SetAsb(const CoreBytes& r)
     bool nMech = a->mechanical, nCut = a->cutter, nUnrec = a->unrecoverable, nAuto = a->autoRecoverable;
     Roll nRec{a->receiptNearEnd, a->receiptEmpty};
     Roll nJrn{a->journalNearEnd, a->journalEmpty};
-    bool nTopAbsent = a->slipTopAbsent, nBottomAbsent = a->slipBottomAbsent, nB = a->slipFlagB, nC = a->slipFlagC;
+    bool nTopAbsent = a->slipTopAbsent, nBottomAbsent = a->slipBottomAbsent, nB = a->slipFlagB,
+         nC = a->slipFlagC;
     bool first = !s.haveStatus;
     // Changes become events only once a first status said what was there before.
     bool report = !first && !s.reportPending && Property();
     if (!first) {
         if (nMech != s.mechanical) WriteLog(1, nMech ? "mechanical error" : "mechanical error cleared");
         if (nCut != s.cutter) WriteLog(1, nCut ? "cutter error" : "cutter error cleared");
-        if (nUnrec != s.unrecoverable) WriteLog(1, nUnrec ? "unrecoverable error" : "unrecoverable error cleared");
-        if (nAuto != s.autoRecoverable) WriteLog(1, nAuto ? "auto-recoverable error" : "auto-recoverable error cleared");
+        if (nUnrec != s.unrecoverable)
+            WriteLog(1, nUnrec ? "unrecoverable error" : "unrecoverable error cleared");
+        if (nAuto != s.autoRecoverable)
+            WriteLog(1, nAuto ? "auto-recoverable error" : "auto-recoverable error cleared");
         if (nFeed != s.feed) WriteLog(2, nFeed ? "paper feed" : "paper feed ended");
         if (nCover != s.cover) WriteLog(2, nCover ? "cover open" : "cover closed");
         if (nDrawer != s.drawer) WriteLog(2, nDrawer ? "drawer connector high" : "drawer connector low");
@@ -200,11 +216,20 @@ void CPtrCommonState::SetAsb(const CoreBytes& r)
         if (HasStation(1) && before != now) QueueEvent(16, 27 + now);
     }
     if (nUnrec) s.powerOffSeen = true;
-    s.drawer = nDrawer; s.offline = nOffline; s.cover = nCover; s.feed = nFeed;
-    s.mechanical = nMech; s.cutter = nCut; s.unrecoverable = nUnrec; s.autoRecoverable = nAuto;
+    s.drawer = nDrawer;
+    s.offline = nOffline;
+    s.cover = nCover;
+    s.feed = nFeed;
+    s.mechanical = nMech;
+    s.cutter = nCut;
+    s.unrecoverable = nUnrec;
+    s.autoRecoverable = nAuto;
     s.receipt = nRec;
     s.journal = nJrn;
-    s.slipTopAbsent = nTopAbsent; s.slipBottomAbsent = nBottomAbsent; s.flagB = nB; s.flagC = nC;
+    s.slipTopAbsent = nTopAbsent;
+    s.slipBottomAbsent = nBottomAbsent;
+    s.flagB = nB;
+    s.flagC = nC;
     s.extReady = a->slipReady;
     SignalStatusReceived();
 }
@@ -401,11 +426,16 @@ LONG CPtrCommonState::CheckCondition(LONG kind, LONG, LONG, LONG, LONG* extended
         return needsStatus ? (ext = OPOS_EX_NO_REPLY, OPOS_E_ILLEGAL) : OPOS_SUCCESS;
     }
     LONG r;
-    if (kind == 10) r = CheckConditionTrazel(&ext);
-    else if (s.cover) r = (ext = OPOS_EPTR_COVER_OPEN, OPOS_E_EXTENDED);
-    else if (s.offline && s.feed) r = OPOS_E_OFFLINE;
-    else if (kind >= 0 && kind <= 2) r = CheckConditionSt(kind, &ext);
-    else r = CheckConditionElse(&ext);
+    if (kind == 10)
+        r = CheckConditionTrazel(&ext);
+    else if (s.cover)
+        r = (ext = OPOS_EPTR_COVER_OPEN, OPOS_E_EXTENDED);
+    else if (s.offline && s.feed)
+        r = OPOS_E_OFFLINE;
+    else if (kind >= 0 && kind <= 2)
+        r = CheckConditionSt(kind, &ext);
+    else
+        r = CheckConditionElse(&ext);
     if (r == OPOS_SUCCESS && m_impl->badDevice) r = (ext = OPOS_EX_WRONG_PRINTER, OPOS_E_ILLEGAL);
     return r;
 }
@@ -494,9 +524,12 @@ void CPtrCommonState::FireStatusUpdateDeficientEvent()
     auto rollEvents = [&](LONG station, const Roll& r, LONG emptyCap, LONG nearCap, LONG base) {
         if (!HasStation(station)) return;
         bool e = HasCapability(emptyCap, station), n = HasCapability(nearCap, station);
-        if (e && r.empty) QueueEvent(16, base);
-        else if (n && r.nearEnd) QueueEvent(16, base + 1);
-        else if (e || n) QueueEvent(16, base + 2);
+        if (e && r.empty)
+            QueueEvent(16, base);
+        else if (n && r.nearEnd)
+            QueueEvent(16, base + 1);
+        else if (e || n)
+            QueueEvent(16, base + 2);
     };
     rollEvents(2, s.journal, kCapJrnEmpty, kCapJrnNearEnd, 21);
     rollEvents(0, s.receipt, kCapRecEmpty, kCapRecNearEnd, 24);

@@ -5,10 +5,7 @@ CPtrInputData::~CPtrInputData() = default;
 CPtrInputData::CPtrInputData(const CPtrInputData&) = default;
 CPtrInputData& CPtrInputData::operator=(const CPtrInputData&) = default;
 
-int CPtrInputData::KindOf(BYTE b)
-{
-    return iocore::Classifier::kindOf(b);
-}
+int CPtrInputData::KindOf(BYTE b) { return iocore::Classifier::kindOf(b); }
 
 void CPtrInputData::ClassifyData(const BYTE* data, LONG length, std::vector<CoreBytes>& pieces)
 {

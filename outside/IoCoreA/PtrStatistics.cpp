@@ -10,15 +10,32 @@ CBaseStatistics::~CBaseStatistics() = default;
 namespace {
 
 constexpr const char* kCounters[] = {
-    "HoursPoweredCount", "CommunicationErrorCount", "BarcodePrintedCount", "FormInsertionCount", "HomeErrorCount",
-    "JournalCharacterPrintedCount", "JournalLinePrintedCount", "MaximumTempReachedCount", "NVRAMWriteCount",
-    "PaperCutCount", "FailedPaperCutCount", "PrinterFaultCount", "PrintSideChangeCount",
-    "FailedPrintSideChangeCount", "ReceiptCharacterPrintedCount", "ReceiptCoverOpenCount", "ReceiptLineFeedCount",
-    "ReceiptLinePrintedCount", "SlipCharacterPrintedCount", "SlipCoverOpenCount", "SlipLineFeedCount",
-    "SlipLinePrintedCount", "StampFiredCount",
+    "HoursPoweredCount",
+    "CommunicationErrorCount",
+    "BarcodePrintedCount",
+    "FormInsertionCount",
+    "HomeErrorCount",
+    "JournalCharacterPrintedCount",
+    "JournalLinePrintedCount",
+    "MaximumTempReachedCount",
+    "NVRAMWriteCount",
+    "PaperCutCount",
+    "FailedPaperCutCount",
+    "PrinterFaultCount",
+    "PrintSideChangeCount",
+    "FailedPrintSideChangeCount",
+    "ReceiptCharacterPrintedCount",
+    "ReceiptCoverOpenCount",
+    "ReceiptLineFeedCount",
+    "ReceiptLinePrintedCount",
+    "SlipCharacterPrintedCount",
+    "SlipCoverOpenCount",
+    "SlipLineFeedCount",
+    "SlipLinePrintedCount",
+    "StampFiredCount",
 };
 
-} // namespace
+}   // namespace
 
 struct CPtrStatistics::Data {
     explicit Data(const std::u16string& key) : engine("IoCoreA", key, kCounters, "POSPrinter") {}
@@ -27,7 +44,9 @@ struct CPtrStatistics::Data {
 
 CPtrStatistics::CPtrStatistics(const std::u16string& deviceKey) : m_d(std::make_unique<Data>(deviceKey)) {}
 CPtrStatistics::~CPtrStatistics() = default;
-CPtrStatistics::CPtrStatistics(const CPtrStatistics& o) : CBaseStatistics(o), m_d(std::make_unique<Data>(*o.m_d)) {}
+CPtrStatistics::CPtrStatistics(const CPtrStatistics& o)
+    : CBaseStatistics(o), m_d(std::make_unique<Data>(*o.m_d))
+{}
 CPtrStatistics& CPtrStatistics::operator=(const CPtrStatistics& o)
 {
     if (this != &o) m_d->engine = o.m_d->engine;
@@ -37,8 +56,14 @@ CPtrStatistics& CPtrStatistics::operator=(const CPtrStatistics& o)
 LONG CPtrStatistics::InitInstance() { return plat::opos::OPOS_SUCCESS; }
 LONG CPtrStatistics::InitStatistics() { return m_d->engine.init(); }
 LONG CPtrStatistics::ExitStatistics() { return m_d->engine.exit(); }
-LONG CPtrStatistics::ResetStatistics(const std::u16string& names, LONG* extended) { return m_d->engine.reset(names, extended); }
-LONG CPtrStatistics::RetrieveStatistics(std::u16string& xml, LONG* extended) { return m_d->engine.retrieve(xml, extended); }
+LONG CPtrStatistics::ResetStatistics(const std::u16string& names, LONG* extended)
+{
+    return m_d->engine.reset(names, extended);
+}
+LONG CPtrStatistics::RetrieveStatistics(std::u16string& xml, LONG* extended)
+{
+    return m_d->engine.retrieve(xml, extended);
+}
 LONG CPtrStatistics::UpdateStatistics(const std::u16string& settings, LONG* extended)
 {
     return m_d->engine.update(settings, extended);

@@ -100,7 +100,7 @@ std::shared_ptr<T> find(std::map<std::u16string, std::weak_ptr<T>>& map, const s
     }
     return p;
 }
-} // namespace
+}   // namespace
 
 CShareInfoFactory::CShareInfoFactory() = default;
 CShareInfoFactory::~CShareInfoFactory() = default;

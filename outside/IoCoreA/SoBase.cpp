@@ -96,10 +96,7 @@ struct COposEvent::Impl {
 
 COposEvent::COposEvent(CSoBase* target) : m_d(std::make_shared<Impl>(target)) {}
 
-COposEvent::~COposEvent()
-{
-    Stop();
-}
+COposEvent::~COposEvent() { Stop(); }
 
 void COposEvent::QueueEvent(LONG type, LONG n1, LONG n2, LONG n3, const std::u16string& text)
 {
@@ -218,15 +215,9 @@ LONG CSoBase::FireStatusUpdate(LONG status) { return SOStatusUpdate(status); }
 
 // ---- COleObjectFactoryApart
 
-void COleObjectFactoryApart::Register()
-{
-    iocore::addFactory(this, m_clsid, m_progId);
-}
+void COleObjectFactoryApart::Register() { iocore::addFactory(this, m_clsid, m_progId); }
 
-COleObjectFactoryApart::~COleObjectFactoryApart()
-{
-    iocore::removeFactory(this);
-}
+COleObjectFactoryApart::~COleObjectFactoryApart() { iocore::removeFactory(this); }
 
 IUnknown* COleObjectFactoryApart::create()
 {

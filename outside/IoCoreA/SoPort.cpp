@@ -45,11 +45,11 @@ struct Job {
     LONG id;
 };
 
-} // namespace
+}   // namespace
 
 struct CSoPort::Impl : iocore::Connection::Receiver {
     std::optional<iocore::DeviceConfig> config;
-    std::unique_ptr<iocore::PortLink> link;          // until the claim hands it to the connection
+    std::unique_ptr<iocore::PortLink> link;   // until the claim hands it to the connection
     std::string linkKey;
     std::shared_ptr<iocore::Connection> connection;   // while claimed
     std::unique_ptr<iocore::ClaimLock> claimLock;
@@ -59,7 +59,7 @@ struct CSoPort::Impl : iocore::Connection::Receiver {
     std::atomic<LONG> power{-1};
     LONG drawerPulse = 0, outputBlocked = 0, exclusive = 0;
 
-    std::mutex mutex;       // the queue and the flags below
+    std::mutex mutex;   // the queue and the flags below
     std::condition_variable_any cv;
     std::deque<Job> queue;
     bool stop = false;
@@ -113,10 +113,7 @@ struct CSoPort::Impl : iocore::Connection::Receiver {
 
 CSoPort::CSoPort() : m_impl(std::make_unique<Impl>()) {}
 
-CSoPort::~CSoPort()
-{
-    ExitPort();
-}
+CSoPort::~CSoPort() { ExitPort(); }
 
 LONG CSoPort::InitPort(const char16_t* deviceName, LONG, CPortEvents* events, LONG* extended)
 {
@@ -156,7 +153,8 @@ LONG CSoPort::Claim(LONG timeoutMs)
     std::uint64_t deadline = plat::deadlineAfter(static_cast<DWORD>(timeoutMs));
     while (!d.claimLock->tryTake()) {
         if (plat::clock().nowMs() >= deadline) return OPOS_E_ILLEGAL;
-        plat::sleepMs(static_cast<std::uint32_t>(std::min<std::uint64_t>(50, deadline - plat::clock().nowMs())));
+        plat::sleepMs(
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(50, deadline - plat::clock().nowMs())));
     }
     if (!d.link) {
         LONG ext = 0;
@@ -203,8 +201,10 @@ LONG CSoPort::Output(const BYTE* data, LONG length, LONG outputId, LONG mode)
     Job job{CoreBytes(reinterpret_cast<const char*>(data), static_cast<size_t>(length)), outputId};
     {
         std::lock_guard<std::mutex> lock(d.mutex);
-        if (mode & ModeImmediate) d.queue.push_front(std::move(job));
-        else d.queue.push_back(std::move(job));
+        if (mode & ModeImmediate)
+            d.queue.push_front(std::move(job));
+        else
+            d.queue.push_back(std::move(job));
     }
     d.cv.notify_all();
     return OPOS_SUCCESS;
@@ -235,13 +235,18 @@ LONG CSoPort::GetProperty(LONG id, LONG* value)
     switch (id) {
     case PropPowerState: *value = d.claimed ? d.power.load() : -1; return OPOS_SUCCESS;
     case PropPortKind:
-        if (d.connection) *value = d.connection->kind();
-        else if (d.link) *value = d.link->kind();
-        else return OPOS_E_ILLEGAL;
+        if (d.connection)
+            *value = d.connection->kind();
+        else if (d.link)
+            *value = d.link->kind();
+        else
+            return OPOS_E_ILLEGAL;
         return OPOS_SUCCESS;
     case PropClaimState:
-        if (d.claimed) *value = OPOS_SUCCESS;
-        else *value = d.claimLock && d.claimLock->heldElsewhere() ? OPOS_E_CLAIMED : OPOS_E_NOTCLAIMED;
+        if (d.claimed)
+            *value = OPOS_SUCCESS;
+        else
+            *value = d.claimLock && d.claimLock->heldElsewhere() ? OPOS_E_CLAIMED : OPOS_E_NOTCLAIMED;
         return OPOS_SUCCESS;
     case PropImmediateVariant: *value = 0; return OPOS_SUCCESS;
     case PropDrawerPulse: *value = d.drawerPulse; return OPOS_SUCCESS;
@@ -264,7 +269,8 @@ LONG CSoPort::SetProperty(LONG id, LONG value)
     }
 }
 
-LONG CSoPort::IOCtl(DWORD code, const char16_t* name, DWORD nameSize, void* value, DWORD valueSize, DWORD* returned)
+LONG CSoPort::IOCtl(DWORD code, const char16_t* name, DWORD nameSize, void* value, DWORD valueSize,
+                    DWORD* returned)
 {
     if (returned) *returned = 0;
     Impl& d = *m_impl;
@@ -280,7 +286,9 @@ LONG CSoPort::IOCtl(DWORD code, const char16_t* name, DWORD nameSize, void* valu
     }
     case IoSetText:
         if (!value && valueSize) return ERROR_INVALID_PARAMETER;
-        return store.setBytes(*key, std::string(static_cast<const char*>(value), valueSize)) ? 0 : ERROR_ACCESS_DENIED;
+        return store.setBytes(*key, std::string(static_cast<const char*>(value), valueSize))
+            ? 0
+            : ERROR_ACCESS_DENIED;
     case IoGetNumber: {
         auto v = store.number(*key);
         if (!v) return ERROR_FILE_NOT_FOUND;

@@ -19,7 +19,7 @@ using namespace plat::opos;
 namespace {
 constexpr LONG kInitialized = 1;
 constexpr LONG kEveryCategory = iocore::PreparationLoop::kEvery;
-} // namespace
+}   // namespace
 
 // ---- parts
 
@@ -67,7 +67,7 @@ namespace {
 struct Result {
     LONG result = 0, extended = 0;
 };
-} // namespace
+}   // namespace
 
 struct CDevicePreparation::Data {
     iocore::PreparationLoop loop{"IoCoreB preparation"};
@@ -81,12 +81,11 @@ struct CDevicePreparation::Data {
     }
 };
 
-CDevicePreparation::CDevicePreparation(const std::string& printerKey) : m_d(std::make_shared<Data>()), m_key(printerKey) {}
+CDevicePreparation::CDevicePreparation(const std::string& printerKey)
+    : m_d(std::make_shared<Data>()), m_key(printerKey)
+{}
 
-CDevicePreparation::~CDevicePreparation()
-{
-    Stop(kEveryCategory);
-}
+CDevicePreparation::~CDevicePreparation() { Stop(kEveryCategory); }
 
 bool CDevicePreparation::IsDeviceReady(CPtrCommonState* state)
 {
@@ -127,8 +126,10 @@ LONG CDevicePreparation::Stop(LONG category)
     bool stopped = m_d->loop.stop(category);
     if (stopped) {
         std::lock_guard<std::mutex> lock(m_d->mutex);
-        if (category == kEveryCategory) m_d->results.clear();
-        else m_d->results.erase(category);
+        if (category == kEveryCategory)
+            m_d->results.clear();
+        else
+            m_d->results.erase(category);
     }
     return stopped || category == kEveryCategory ? OPOS_SUCCESS : OPOS_E_ILLEGAL;
 }
@@ -145,10 +146,7 @@ LONG CDevicePreparation::Resume(LONG category)
     return OPOS_SUCCESS;
 }
 
-LONG CDevicePreparation::IsRunning(LONG category)
-{
-    return m_d->loop.running(category) ? 1 : 0;
-}
+LONG CDevicePreparation::IsRunning(LONG category) { return m_d->loop.running(category) ? 1 : 0; }
 
 LONG CDevicePreparation::GetLastResult(LONG category, LONG* extended)
 {
@@ -158,10 +156,7 @@ LONG CDevicePreparation::GetLastResult(LONG category, LONG* extended)
     return it == m_d->results.end() ? OPOS_E_ILLEGAL : it->second.result;
 }
 
-void CDevicePreparation::SetPollInterval(DWORD ms)
-{
-    m_d->loop.setPollInterval(ms);
-}
+void CDevicePreparation::SetPollInterval(DWORD ms) { m_d->loop.setPollInterval(ms); }
 
 // ---- the factory
 
@@ -193,7 +188,7 @@ std::string printerKeyOf(const std::u16string& deviceKey)
     return "name:" + plat::toUtf8(plat::toLower(deviceKey));
 }
 
-} // namespace
+}   // namespace
 
 CDevicePreparationFactory::CDevicePreparationFactory() = default;
 CDevicePreparationFactory::~CDevicePreparationFactory() = default;
@@ -243,4 +238,4 @@ void CDevicePreparationFactory::ReleaseInstanceForStandAlone(const std::u16strin
     standAlone().erase(it);
 }
 
-} // namespace iocoreb
+}   // namespace iocoreb

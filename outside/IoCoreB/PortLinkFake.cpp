@@ -9,4 +9,4 @@ std::unique_ptr<PortLink> makeLink(const DeviceConfig& config, LONG* extended)
     return fake::FakePrinter::get(config.port.empty() ? config.logicalName : config.port)->makeLink();
 }
 
-} // namespace iocore
+}   // namespace iocore

@@ -36,7 +36,8 @@ std::u16string CDeviceProcessIDManager::RegisterID(LONG id)
     return text;
 }
 
-LONG CDeviceProcessIDManager::GetCompletedIDs(const BYTE* reply, LONG length, std::vector<std::u16string>& ids)
+LONG CDeviceProcessIDManager::GetCompletedIDs(const BYTE* reply, LONG length,
+                                              std::vector<std::u16string>& ids)
 {
     ids.clear();
     if (!reply || length < 4) return 0;
@@ -76,7 +77,7 @@ std::map<std::u16string, Shared>& managers()
     static std::map<std::u16string, Shared> map;
     return map;
 }
-} // namespace
+}   // namespace
 
 CDeviceProcessIDManagerFactory::CDeviceProcessIDManagerFactory() = default;
 CDeviceProcessIDManagerFactory::~CDeviceProcessIDManagerFactory() = default;
@@ -101,4 +102,4 @@ void CDeviceProcessIDManagerFactory::ReleaseInstance(const std::u16string& devic
     managers().erase(it);
 }
 
-} // namespace iocoreb
+}   // namespace iocoreb

@@ -35,7 +35,7 @@ constexpr LONG kPowerStateBase = 2000;
 
 constexpr BYTE kDle = 0x10;
 
-} // namespace
+}   // namespace
 
 struct CPtrCommonState::Impl {
     CPtrBaseProperty** holder = nullptr;
@@ -75,15 +75,16 @@ struct CPtrCommonState::Impl {
     void writeLog(LONG kind, const char* text)
     {
         if (!(logKinds & kind) || logPath.empty()) return;
-        struct stat st{};
-        if (::lstat(logPath.c_str(), &st) == 0 && st.st_size > static_cast<off_t>(logMax) * 1000) ::unlink(logPath.c_str());
+        struct stat st {};
+        if (::lstat(logPath.c_str(), &st) == 0 && st.st_size > static_cast<off_t>(logMax) * 1000)
+            ::unlink(logPath.c_str());
         int fd = ::open(logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0640);
         if (fd < 0) return;
         std::time_t t = std::time(nullptr);
         std::tm tm{};
         localtime_r(&t, &tm);
-        std::string line = plat::format("%d/%d/%d %d:%d:%d\t%s\n", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900,
-                                        tm.tm_hour, tm.tm_min, tm.tm_sec, text);
+        std::string line = plat::format("%d/%d/%d %d:%d:%d\t%s\n", tm.tm_mon + 1, tm.tm_mday,
+                                        tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec, text);
         ssize_t w = ::write(fd, line.data(), line.size());
         (void)w;
         ::close(fd);
@@ -103,7 +104,8 @@ struct CPtrCommonState::Impl {
     void setPower(LONG condition)
     {
         if (condition < PowerNormal || condition > PowerOffOffline) return;
-        if (printer && number(PIDX_CapPowerReporting) == 1 && (condition == PowerOff || condition == PowerOffline))
+        if (printer && number(PIDX_CapPowerReporting) == 1 &&
+            (condition == PowerOff || condition == PowerOffline))
             condition = PowerOffOffline;
         if (condition >= PowerOff) {
             publishPower(kPowerStateBase + condition);
@@ -126,7 +128,8 @@ struct CPtrCommonState::Impl {
     }
 };
 
-CPtrCommonState::CPtrCommonState(CPtrBaseProperty** propertyHolder, COposEvent* events, CPtrStateOwner* control)
+CPtrCommonState::CPtrCommonState(CPtrBaseProperty** propertyHolder, COposEvent* events,
+                                 CPtrStateOwner* control)
     : m_impl(std::make_unique<Impl>())
 {
     m_impl->holder = propertyHolder;
@@ -135,10 +138,7 @@ CPtrCommonState::CPtrCommonState(CPtrBaseProperty** propertyHolder, COposEvent* 
     m_impl->printer = true;
 }
 
-CPtrCommonState::CPtrCommonState(LONG capAsb) : m_impl(std::make_unique<Impl>())
-{
-    m_impl->capAsb = capAsb;
-}
+CPtrCommonState::CPtrCommonState(LONG capAsb) : m_impl(std::make_unique<Impl>()) { m_impl->capAsb = capAsb; }
 
 CPtrCommonState::~CPtrCommonState() = default;
 
@@ -174,7 +174,8 @@ void CPtrCommonState::SetState(LONG kind, const CoreBytes& r)
     switch (kind) {
     case KindAsb:
         if (auto a = iocore::AutoStatus::decode(r)) {
-            if (d.haveStatus && a->cover != d.asb.cover) d.writeLog(2, a->cover ? "cover open" : "cover closed");
+            if (d.haveStatus && a->cover != d.asb.cover)
+                d.writeLog(2, a->cover ? "cover open" : "cover closed");
             if (d.haveStatus && a->offline != d.asb.offline) d.writeLog(2, a->offline ? "offline" : "online");
             if (a->unrecoverable) d.powerOffSeen = true;
             d.asb = *a;
@@ -210,7 +211,8 @@ LONG CPtrCommonState::IsState(LONG item, LONG station)
     const Impl& d = *m_impl;
     if (!d.ready) return -1;
     if (item >= 4 && item <= 8) {
-        static constexpr LONG kCondition[] = {PowerOff, PowerOnline, PowerNormal, PowerOffline, PowerOffOffline};
+        static constexpr LONG kCondition[] = {PowerOff, PowerOnline, PowerNormal, PowerOffline,
+                                              PowerOffOffline};
         return d.power == kCondition[item - 4] ? 1 : 0;
     }
     if (!d.haveStatus) return -1;
@@ -247,10 +249,14 @@ LONG CPtrCommonState::CheckError(LONG* extended)
     if (d.powerOff()) return OPOS_E_NOHARDWARE;
     if (!d.haveStatus) return OPOS_SUCCESS;
     const iocore::AutoStatus& s = d.asb;
-    if (s.unrecoverable) ext = OPOS_EX_UNRECOVERABLE;
-    else if (s.mechanical) ext = OPOS_EX_MECHANICAL;
-    else if (s.cutter) ext = OPOS_EX_CUTTER;
-    else if (s.autoRecoverable && !s.cover) ext = OPOS_EX_AUTO_RECOVERABLE;
+    if (s.unrecoverable)
+        ext = OPOS_EX_UNRECOVERABLE;
+    else if (s.mechanical)
+        ext = OPOS_EX_MECHANICAL;
+    else if (s.cutter)
+        ext = OPOS_EX_CUTTER;
+    else if (s.autoRecoverable && !s.cover)
+        ext = OPOS_EX_AUTO_RECOVERABLE;
     return ext ? OPOS_E_FAILURE : OPOS_SUCCESS;
 }
 
@@ -289,10 +295,7 @@ LONG CPtrCommonState::CheckCondition(LONG kind, LONG* extended)
     return OPOS_SUCCESS;
 }
 
-HANDLE CPtrCommonState::GetActiveHandle()
-{
-    return m_impl->active.get();
-}
+HANDLE CPtrCommonState::GetActiveHandle() { return m_impl->active.get(); }
 
 void CPtrCommonState::SetLogInfo(LONG kinds, const std::u16string& file, LONG maxKBytes)
 {
@@ -337,4 +340,4 @@ LONG CPtrCommonState::IsOfflineExecutionCommand(const CoreBytes& command)
     return !command.empty() && static_cast<BYTE>(command[0]) == kDle ? 1 : 0;
 }
 
-} // namespace iocoreb
+}   // namespace iocoreb

@@ -12,4 +12,4 @@ void CPtrInputData::ClassifyData(const BYTE* data, LONG length, std::vector<Core
     m_classifier.classify(data, length, pieces);
 }
 
-} // namespace iocoreb
+}   // namespace iocoreb

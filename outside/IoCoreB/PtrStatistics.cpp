@@ -11,26 +11,35 @@ namespace {
 
 // The printer counters by id from 0x20000; what the printer service counts under each: README.md.
 constexpr const char* kPrinterCounters[] = {
-    "HoursPoweredCount", "CommunicationErrorCount", "BarcodePrintedCount", "FormInsertionCount", "HomeErrorCount",
-    "NVRAMWriteCount", "PaperCutCount", "FailedPaperCutCount", "PrinterFaultCount", "ReceiptCharacterPrintedCount",
-    "ReceiptCoverOpenCount", "ReceiptLinePrintedCount", "ReceiptLineFeedCount", "JournalLinePrintedCount",
+    "HoursPoweredCount",     "CommunicationErrorCount",
+    "BarcodePrintedCount",   "FormInsertionCount",
+    "HomeErrorCount",        "NVRAMWriteCount",
+    "PaperCutCount",         "FailedPaperCutCount",
+    "PrinterFaultCount",     "ReceiptCharacterPrintedCount",
+    "ReceiptCoverOpenCount", "ReceiptLinePrintedCount",
+    "ReceiptLineFeedCount",  "JournalLinePrintedCount",
 };
 constexpr const char* kDrawerCounters[] = {
-    "HoursPoweredCount", "CommunicationErrorCount", "DrawerGoodOpenCount", "DrawerFailedOpenCount",
+    "HoursPoweredCount",
+    "CommunicationErrorCount",
+    "DrawerGoodOpenCount",
+    "DrawerFailedOpenCount",
 };
 constexpr const char* kDisplayCounters[] = {
-    "HoursPoweredCount", "CommunicationErrorCount",
+    "HoursPoweredCount",
+    "CommunicationErrorCount",
 };
 
-} // namespace
+}   // namespace
 
 CBaseStatistics::CBaseStatistics(const std::u16string& deviceKey, std::span<const char* const> counters,
                                  const char* category)
     : m_engine(std::make_unique<iocore::StatisticsEngine>("IoCoreB", deviceKey, counters, category))
-{
-}
+{}
 CBaseStatistics::~CBaseStatistics() = default;
-CBaseStatistics::CBaseStatistics(const CBaseStatistics& o) : m_engine(std::make_unique<iocore::StatisticsEngine>(*o.m_engine)) {}
+CBaseStatistics::CBaseStatistics(const CBaseStatistics& o)
+    : m_engine(std::make_unique<iocore::StatisticsEngine>(*o.m_engine))
+{}
 CBaseStatistics& CBaseStatistics::operator=(const CBaseStatistics& o)
 {
     if (this != &o) *m_engine = *o.m_engine;
@@ -40,8 +49,14 @@ CBaseStatistics& CBaseStatistics::operator=(const CBaseStatistics& o)
 LONG CBaseStatistics::InitInstance() { return plat::opos::OPOS_SUCCESS; }
 LONG CBaseStatistics::InitStatistics() { return m_engine->init(); }
 LONG CBaseStatistics::ExitStatistics() { return m_engine->exit(); }
-LONG CBaseStatistics::ResetStatistics(const std::u16string& names, LONG* extended) { return m_engine->reset(names, extended); }
-LONG CBaseStatistics::RetrieveStatistics(std::u16string& xml, LONG* extended) { return m_engine->retrieve(xml, extended); }
+LONG CBaseStatistics::ResetStatistics(const std::u16string& names, LONG* extended)
+{
+    return m_engine->reset(names, extended);
+}
+LONG CBaseStatistics::RetrieveStatistics(std::u16string& xml, LONG* extended)
+{
+    return m_engine->retrieve(xml, extended);
+}
 LONG CBaseStatistics::UpdateStatistics(const std::u16string& settings, LONG* extended)
 {
     return m_engine->update(settings, extended);
@@ -66,16 +81,19 @@ LONG CBaseStatistics::GetClaimedDevice() { return m_engine->claimed(); }
 LONG CBaseStatistics::Value(LONG id) const { return m_engine->value(id); }
 std::string CBaseStatistics::NameOf(LONG id) const { return m_engine->nameOf(id); }
 
-CPtrStatistics::CPtrStatistics(const std::u16string& deviceKey) : CBaseStatistics(deviceKey, kPrinterCounters, "POSPrinter") {}
+CPtrStatistics::CPtrStatistics(const std::u16string& deviceKey)
+    : CBaseStatistics(deviceKey, kPrinterCounters, "POSPrinter")
+{}
 CPtrStatistics::~CPtrStatistics() = default;
 
 CDrawerStatistics::CDrawerStatistics(const std::u16string& deviceKey)
     : CBaseStatistics(deviceKey, kDrawerCounters, "CashDrawer")
-{
-}
+{}
 CDrawerStatistics::~CDrawerStatistics() = default;
 
-CDispStatistics::CDispStatistics(const std::u16string& deviceKey) : CBaseStatistics(deviceKey, kDisplayCounters, "LineDisplay") {}
+CDispStatistics::CDispStatistics(const std::u16string& deviceKey)
+    : CBaseStatistics(deviceKey, kDisplayCounters, "LineDisplay")
+{}
 CDispStatistics::~CDispStatistics() = default;
 
 LONG CDispStatistics::SetAttribute(LONG id, LONG value)
@@ -92,4 +110,4 @@ LONG CDispStatistics::GetAttribute(LONG id, LONG* value)
     return plat::opos::OPOS_SUCCESS;
 }
 
-} // namespace iocoreb
+}   // namespace iocoreb

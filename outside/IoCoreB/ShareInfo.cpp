@@ -102,7 +102,7 @@ std::shared_ptr<T> find(std::map<std::u16string, std::weak_ptr<T>>& map, const s
     }
     return p;
 }
-} // namespace
+}   // namespace
 
 CShareInfoFactory::CShareInfoFactory() = default;
 CShareInfoFactory::~CShareInfoFactory() = default;
@@ -122,4 +122,4 @@ IEJPtrStoreAccessPtr* CShareInfoFactory::CreateEJPtrStoreQueuePtr(const std::u16
 }
 void CShareInfoFactory::ReleaseEJPtrStoreQueuePtr(IEJPtrStoreAccessPtr* queue) { delete queue; }
 
-} // namespace iocoreb
+}   // namespace iocoreb

@@ -105,10 +105,7 @@ struct COposEvent::Impl {
 };
 
 COposEvent::COposEvent(CSoBase* target) : m_d(std::make_shared<Impl>(target)) {}
-COposEvent::~COposEvent()
-{
-    Stop();
-}
+COposEvent::~COposEvent() { Stop(); }
 void COposEvent::QueueEvent(LONG type, LONG n1, LONG n2, LONG n3, const std::u16string& text)
 {
     m_d->queue.queue({type, n1, n2, n3, text});
@@ -133,7 +130,7 @@ struct OpenKind {
 // Printer, drawer, display.
 constexpr OpenKind kOpenKinds[] = {{30, 0}, {18, 1}, {18, 0}};
 
-} // namespace
+}   // namespace
 
 void CSoBase::Construct()
 {
@@ -151,7 +148,8 @@ CSoBase::~CSoBase()
     delete m_control;
 }
 
-LONG CSoBase::OpenInit(const char* deviceClass, const char* logicalName, IDispatch* control, LONG kind, LONG option)
+LONG CSoBase::OpenInit(const char* deviceClass, const char* logicalName, IDispatch* control, LONG kind,
+                       LONG option)
 {
     if (m_open) return OPOS_E_ILLEGAL;
     bool known = false;
@@ -214,10 +212,7 @@ void CSoBase::COFreeze(LONG freeze)
     if (m_events) m_events->Freeze(freeze != 0);
 }
 
-LONG CSoBase::IsFrozen()
-{
-    return m_events && m_events->IsFrozen() ? 1 : 0;
-}
+LONG CSoBase::IsFrozen() { return m_events && m_events->IsFrozen() ? 1 : 0; }
 
 void CSoBase::QueueEvent(LONG type, LONG n1, LONG n2, LONG n3, const std::u16string& text)
 {
@@ -291,8 +286,10 @@ LONG CSoBase::ConvertToBinary(const std::string& text, CoreBytes& bytes)
 LONG CSoBase::CheckState(LONG mask)
 {
     if ((mask & kMustBeOpen) && !m_open) return OPOS_E_CLOSED;
-    if ((mask & kMustBeClaimed) && (!m_property || !m_property->GetNumber(PIDX_Claimed))) return OPOS_E_NOTCLAIMED;
-    if ((mask & kMustBeEnabled) && (!m_property || !m_property->GetNumber(PIDX_DeviceEnabled))) return OPOS_E_DISABLED;
+    if ((mask & kMustBeClaimed) && (!m_property || !m_property->GetNumber(PIDX_Claimed)))
+        return OPOS_E_NOTCLAIMED;
+    if ((mask & kMustBeEnabled) && (!m_property || !m_property->GetNumber(PIDX_DeviceEnabled)))
+        return OPOS_E_DISABLED;
     return OPOS_SUCCESS;
 }
 
@@ -323,15 +320,9 @@ LONG CSoBase::FireStatusUpdate(LONG status) { return SOStatusUpdate(status); }
 
 // ---- COleObjectFactoryApart
 
-void COleObjectFactoryApart::Register()
-{
-    iocore::addFactory(this, m_clsid, m_progId);
-}
+void COleObjectFactoryApart::Register() { iocore::addFactory(this, m_clsid, m_progId); }
 
-COleObjectFactoryApart::~COleObjectFactoryApart()
-{
-    iocore::removeFactory(this);
-}
+COleObjectFactoryApart::~COleObjectFactoryApart() { iocore::removeFactory(this); }
 
 IUnknown* COleObjectFactoryApart::create()
 {
@@ -348,4 +339,4 @@ HRESULT COleObjectFactoryApart::UpdateRegistryAll(bool registering, const void* 
     return iocore::updateRegistryAll(registering, moduleAddress);
 }
 
-} // namespace iocoreb
+}   // namespace iocoreb

@@ -96,12 +96,12 @@ struct Job {
     LONG id;
 };
 
-} // namespace
+}   // namespace
 
 struct CSoPort::Impl : iocore::Connection::Receiver {
     std::optional<iocore::DeviceConfig> config;
-    std::u16string device;                            // "class\name", lower case
-    std::unique_ptr<iocore::PortLink> link;           // until the first claim
+    std::u16string device;                    // "class\name", lower case
+    std::unique_ptr<iocore::PortLink> link;   // until the first claim
     std::string linkKey;
     std::shared_ptr<iocore::Connection> connection;   // while claimed
     CPortEvents* events = nullptr;
@@ -119,8 +119,10 @@ struct CSoPort::Impl : iocore::Connection::Receiver {
 
     void connectionData(const BYTE* data, size_t n) override
     {
-        if (events) events->DataEvent(data, static_cast<LONG>(n));
-        else if (service) service->PMDataEvent(data, static_cast<LONG>(n));
+        if (events)
+            events->DataEvent(data, static_cast<LONG>(n));
+        else if (service)
+            service->PMDataEvent(data, static_cast<LONG>(n));
     }
     void connectionPower(LONG state) override
     {
@@ -129,13 +131,17 @@ struct CSoPort::Impl : iocore::Connection::Receiver {
     }
     void reportPower(LONG state)
     {
-        if (events) events->PowerEvent(state);
-        else if (service) service->PMPowerEvent(state);
+        if (events)
+            events->PowerEvent(state);
+        else if (service)
+            service->PMPowerEvent(state);
     }
     void reportSend(LONG kind, LONG id)
     {
-        if (events) events->SendEvent(kind, 0, id, 0);
-        else if (service) service->PMSendEvent(kind, 0, id, 0);
+        if (events)
+            events->SendEvent(kind, 0, id, 0);
+        else if (service)
+            service->PMSendEvent(kind, 0, id, 0);
     }
 
     void writeLoop()
@@ -145,7 +151,8 @@ struct CSoPort::Impl : iocore::Connection::Receiver {
             Job job;
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                while (!stop && (queue.empty() || held)) plat::clock().waitUntil(cv, lock, plat::deadlineAfter(1000));
+                while (!stop && (queue.empty() || held))
+                    plat::clock().waitUntil(cv, lock, plat::deadlineAfter(1000));
                 if (stop) return;
                 job = std::move(queue.front());
                 queue.pop_front();
@@ -203,10 +210,7 @@ struct CSoPort::Impl : iocore::Connection::Receiver {
 
 CSoPort::CSoPort() : m_impl(std::make_unique<Impl>()) {}
 
-CSoPort::~CSoPort()
-{
-    ExitPort();
-}
+CSoPort::~CSoPort() { ExitPort(); }
 
 LONG CSoPort::InitPort(const char16_t* deviceKey, LONG mode, CPortEvents* events, LONG* extended)
 {
@@ -292,14 +296,16 @@ LONG CSoPort::Output(const BYTE* data, LONG length, LONG outputId, LONG mode)
 {
     Impl& d = *m_impl;
     bool knownMode = mode == OutQueued || mode == OutImmediate || mode == OutRealtime || mode == OutReply ||
-                     mode == OutReplyImmediate;
+        mode == OutReplyImmediate;
     if (!d.claimed || !d.enabled || d.outputBlocked || !knownMode || length < 0 || (!data && length > 0))
         return OPOS_EX_WRONG_MODE;
     Job job{CoreBytes(reinterpret_cast<const char*>(data), static_cast<size_t>(length)), outputId};
     {
         std::lock_guard<std::mutex> lock(d.mutex);
-        if (mode & OutImmediate) d.queue.push_front(std::move(job));
-        else d.queue.push_back(std::move(job));
+        if (mode & OutImmediate)
+            d.queue.push_front(std::move(job));
+        else
+            d.queue.push_back(std::move(job));
     }
     d.cv.notify_all();
     return OPOS_SUCCESS;
@@ -336,9 +342,12 @@ LONG CSoPort::GetProperty(LONG id, LONG* value)
     switch (id) {
     case PropPowerState: *value = d.claimed ? d.power.load() : -1; return OPOS_SUCCESS;
     case PropPortKind:
-        if (d.connection) *value = d.connection->kind();
-        else if (d.link) *value = d.link->kind();
-        else return OPOS_E_ILLEGAL;
+        if (d.connection)
+            *value = d.connection->kind();
+        else if (d.link)
+            *value = d.link->kind();
+        else
+            return OPOS_E_ILLEGAL;
         return OPOS_SUCCESS;
     case PropNotClaimedResult:
         if (!d.config) return OPOS_E_ILLEGAL;
@@ -356,11 +365,10 @@ LONG CSoPort::SetProperty(LONG id, LONG value)
 {
     Impl& d = *m_impl;
     switch (id) {
-    case PropResumeOutput:
-        {
-            std::lock_guard<std::mutex> lock(d.mutex);
-            d.held = false;
-        }
+    case PropResumeOutput: {
+        std::lock_guard<std::mutex> lock(d.mutex);
+        d.held = false;
+    }
         d.cv.notify_all();
         return OPOS_SUCCESS;
     case PropDrawerPulse: d.drawerPulse = value; return OPOS_SUCCESS;
@@ -372,15 +380,18 @@ LONG CSoPort::SetProperty(LONG id, LONG value)
     }
 }
 
-LONG CSoPort::IOCtl(DWORD code, const void* input, DWORD inputSize, void* output, DWORD outputSize, DWORD* returned)
+LONG CSoPort::IOCtl(DWORD code, const void* input, DWORD inputSize, void* output, DWORD outputSize,
+                    DWORD* returned)
 {
     if (returned) *returned = 0;
     Impl& d = *m_impl;
     if (d.linkKey.empty()) return ERROR_INVALID_PARAMETER;
     if (code == IoUsbIdentification) {
         std::u16string usb;
-        if (d.connection) usb = d.connection->usbIdentification();
-        else if (d.link) usb = d.link->usbIdentification();
+        if (d.connection)
+            usb = d.connection->usbIdentification();
+        else if (d.link)
+            usb = d.link->usbIdentification();
         if (usb.empty()) return ERROR_NOT_SUPPORTED;
         if (!output || outputSize < (usb.size() + 1) * 2) return ERROR_INSUFFICIENT_BUFFER;
         std::memcpy(output, usb.c_str(), (usb.size() + 1) * 2);
@@ -424,4 +435,4 @@ LONG CSoPort::IOCtl(DWORD code, const void* input, DWORD inputSize, void* output
     }
 }
 
-} // namespace iocoreb
+}   // namespace iocoreb

@@ -27,4 +27,4 @@ std::optional<AutoStatus> AutoStatus::decode(const std::string& r)
     return s;
 }
 
-} // namespace iocore
+}   // namespace iocore

@@ -9,26 +9,26 @@
 namespace iocore {
 
 struct AutoStatus {
-    bool drawer = false;          // b0 0x04 drawer connector
-    bool offline = false;         // b0 0x08
-    bool cover = false;           // b0 0x20 cover open
-    bool feed = false;            // b0 0x40 paper fed by the button
-    bool mechanical = false;      // b1 0x04
-    bool cutter = false;          // b1 0x08
-    bool unrecoverable = false;   // b1 0x20
-    bool autoRecoverable = false; // b1 0x40
-    bool receiptNearEnd = false;  // b2 0x03
-    bool receiptEmpty = false;    // b2 0x0C
-    bool journalNearEnd = false;  // b2 0x20
-    bool journalEmpty = false;    // b2 0x40
-    bool slipTopAbsent = false;   // b3 0x01
-    bool slipBottomAbsent = false;// b3 0x02
-    bool slipFlagB = false;       // b3 0x04
-    bool slipFlagC = false;       // b3 0x08
-    bool slipReady = false;       // b3 0x20
+    bool drawer = false;             // b0 0x04 drawer connector
+    bool offline = false;            // b0 0x08
+    bool cover = false;              // b0 0x20 cover open
+    bool feed = false;               // b0 0x40 paper fed by the button
+    bool mechanical = false;         // b1 0x04
+    bool cutter = false;             // b1 0x08
+    bool unrecoverable = false;      // b1 0x20
+    bool autoRecoverable = false;    // b1 0x40
+    bool receiptNearEnd = false;     // b2 0x03
+    bool receiptEmpty = false;       // b2 0x0C
+    bool journalNearEnd = false;     // b2 0x20
+    bool journalEmpty = false;       // b2 0x40
+    bool slipTopAbsent = false;      // b3 0x01
+    bool slipBottomAbsent = false;   // b3 0x02
+    bool slipFlagB = false;          // b3 0x04
+    bool slipFlagC = false;          // b3 0x08
+    bool slipReady = false;          // b3 0x20
 
     // record: the four status bytes (more are ignored); nullopt when shorter.
     static std::optional<AutoStatus> decode(const std::string& record);
 };
 
-} // namespace iocore
+}   // namespace iocore

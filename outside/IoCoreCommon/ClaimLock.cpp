@@ -12,19 +12,17 @@ namespace iocore {
 std::string fileNamePart(const std::string& linkKey)
 {
     std::string n;
-    for (char c : linkKey) n += (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-') ? c : '_';
+    for (char c : linkKey)
+        n += (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-') ? c : '_';
     return n;
 }
 
 ClaimLock::ClaimLock(std::string linkKey)
-    : m_path(plat::joinPath(plat::knownFolder(plat::KnownFolder::Private), "IoCore-claim-" + fileNamePart(linkKey) + ".lock"))
-{
-}
+    : m_path(plat::joinPath(plat::knownFolder(plat::KnownFolder::Private),
+                            "IoCore-claim-" + fileNamePart(linkKey) + ".lock"))
+{}
 
-ClaimLock::~ClaimLock()
-{
-    release();
-}
+ClaimLock::~ClaimLock() { release(); }
 
 bool ClaimLock::tryTake()
 {
@@ -53,4 +51,4 @@ bool ClaimLock::heldElsewhere()
     return false;
 }
 
-} // namespace iocore
+}   // namespace iocore

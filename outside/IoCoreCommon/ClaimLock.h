@@ -27,4 +27,4 @@ private:
 // A printer's link key as a file-name part: letters, digits, '.', '-', everything else '_'.
 std::string fileNamePart(const std::string& linkKey);
 
-} // namespace iocore
+}   // namespace iocore

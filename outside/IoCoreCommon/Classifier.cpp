@@ -12,7 +12,7 @@ constexpr BYTE kNul = 0;
 bool isStatusByte(BYTE b) { return (b & 0x90) == 0; }
 bool inPrintable(BYTE b) { return b >= 0x40 && b <= 0x7F; }
 
-} // namespace
+}   // namespace
 
 int Classifier::kindOf(BYTE b)
 {
@@ -102,4 +102,4 @@ void Classifier::classify(const BYTE* data, LONG length, std::vector<std::string
     }
 }
 
-} // namespace iocore
+}   // namespace iocore

@@ -26,4 +26,4 @@ private:
     std::uint64_t m_startMs = 0;
 };
 
-} // namespace iocore
+}   // namespace iocore

@@ -33,15 +33,15 @@ std::shared_ptr<Registry> registry()
     return r;
 }
 
-} // namespace
+}   // namespace
 
 struct Connection::State {
     std::unique_ptr<PortLink> link;
     std::string key;
-    std::mutex linkMutex;                  // opening, closing and writing the link
-    std::mutex mutex;                      // the flags and lists below
+    std::mutex linkMutex;   // opening, closing and writing the link
+    std::mutex mutex;       // the flags and lists below
     std::condition_variable_any cv;
-    std::recursive_mutex deliverMutex;     // held while callbacks run
+    std::recursive_mutex deliverMutex;   // held while callbacks run
     std::vector<Receiver*> receivers;
     std::string unheard;
     bool opened = false, stop = false, reconnect = false;
@@ -157,8 +157,10 @@ Connection::~Connection()
     plat::clock().wakeAll();
     if (m_s->reader.joinable()) {
         // The last holder may let go from within a callback: the thread then ends by itself.
-        if (m_s->reader.get_id() == std::this_thread::get_id()) m_s->reader.detach();
-        else m_s->reader.join();
+        if (m_s->reader.get_id() == std::this_thread::get_id())
+            m_s->reader.detach();
+        else
+            m_s->reader.join();
     }
     std::lock_guard<std::mutex> k(m_s->linkMutex);
     m_s->link->close();
@@ -200,7 +202,8 @@ void Connection::subscribe(Receiver* r)
             m_s->receivers.push_back(r);
             unheard.swap(m_s->unheard);
         }
-        if (!unheard.empty()) r->connectionData(reinterpret_cast<const BYTE*>(unheard.data()), unheard.size());
+        if (!unheard.empty())
+            r->connectionData(reinterpret_cast<const BYTE*>(unheard.data()), unheard.size());
     }
 }
 
@@ -236,4 +239,4 @@ std::u16string Connection::usbIdentification() const
     return m_s->link->usbIdentification();
 }
 
-} // namespace iocore
+}   // namespace iocore

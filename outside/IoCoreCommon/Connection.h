@@ -53,4 +53,4 @@ private:
     std::shared_ptr<State> m_s;
 };
 
-} // namespace iocore
+}   // namespace iocore

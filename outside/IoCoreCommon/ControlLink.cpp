@@ -18,12 +18,9 @@ struct Held {
     }
 };
 LONG resultOf(HRESULT hr) { return SUCCEEDED(hr) ? OPOS_SUCCESS : OPOS_E_FAILURE; }
-} // namespace
+}   // namespace
 
-ControlLink::~ControlLink()
-{
-    set(nullptr);
-}
+ControlLink::~ControlLink() { set(nullptr); }
 
 void ControlLink::set(IDispatch* control)
 {
@@ -84,4 +81,4 @@ LONG ControlLink::outputComplete(LONG outputId)
     return resultOf(plat::com::invokeByName(control.p, u"SOOutputComplete", {outputId}, nullptr));
 }
 
-} // namespace iocore
+}   // namespace iocore

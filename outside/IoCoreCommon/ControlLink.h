@@ -33,4 +33,4 @@ private:
     IDispatch* m_control = nullptr;
 };
 
-} // namespace iocore
+}   // namespace iocore

@@ -8,4 +8,4 @@ namespace iocore {
 // A wait "without limit" lasts at most an hour.
 constexpr LONG kLongestWaitMs = 3600000;
 
-} // namespace iocore
+}   // namespace iocore

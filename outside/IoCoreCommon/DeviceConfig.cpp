@@ -17,8 +17,7 @@ struct DeviceKey::Handle {
 
 DeviceKey::DeviceKey(std::shared_ptr<Handle> h, std::u16string cls, std::u16string name)
     : m_key(std::move(h)), m_class(std::move(cls)), m_name(std::move(name))
-{
-}
+{}
 
 std::optional<DeviceKey> DeviceKey::open(std::u16string_view deviceName, std::u16string_view defaultClass)
 {
@@ -31,7 +30,8 @@ std::optional<DeviceKey> DeviceKey::open(std::u16string_view deviceName, std::u1
     if (!plat::isSafeName(std::u16string_view(name)) || !plat::isSafeName(std::u16string_view(cls)))
         return std::nullopt;
     auto h = std::make_shared<Handle>();
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, deviceKeyPath(cls, name).c_str(), 0, KEY_READ, &h->key) != ERROR_SUCCESS) {
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, deviceKeyPath(cls, name).c_str(), 0, KEY_READ, &h->key) !=
+        ERROR_SUCCESS) {
         h->key = nullptr;
         return std::nullopt;
     }
@@ -41,10 +41,12 @@ std::optional<DeviceKey> DeviceKey::open(std::u16string_view deviceName, std::u1
 std::optional<std::u16string> DeviceKey::text(const char16_t* name) const
 {
     DWORD type = 0, size = 0;
-    if (RegQueryValueExW(m_key->key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+    if (RegQueryValueExW(m_key->key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return std::nullopt;
     if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
     std::u16string s(size / 2 + 1, u'\0');
-    if (RegQueryValueExW(m_key->key, name, nullptr, &type, reinterpret_cast<BYTE*>(s.data()), &size) != ERROR_SUCCESS)
+    if (RegQueryValueExW(m_key->key, name, nullptr, &type, reinterpret_cast<BYTE*>(s.data()), &size) !=
+        ERROR_SUCCESS)
         return std::nullopt;
     s.resize(plat::wcslen16(s.c_str()));
     return s;
@@ -53,7 +55,8 @@ std::optional<std::u16string> DeviceKey::text(const char16_t* name) const
 LONG DeviceKey::number(const char16_t* name, LONG fallback) const
 {
     DWORD type = 0, value = 0, size = sizeof value;
-    if (RegQueryValueExW(m_key->key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
+    if (RegQueryValueExW(m_key->key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
+            ERROR_SUCCESS &&
         type == REG_DWORD)
         return static_cast<LONG>(value);
     if (auto t = text(name); t && !t->empty()) return plat::wtoi(t->c_str());
@@ -99,4 +102,4 @@ std::optional<DeviceConfig> readDeviceConfig(std::u16string_view deviceName)
     return readDeviceConfig(*key);
 }
 
-} // namespace iocore
+}   // namespace iocore

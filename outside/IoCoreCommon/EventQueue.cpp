@@ -23,7 +23,8 @@ struct EventQueue::Impl {
         plat::setThreadName("IoCore events");
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            while (!stop && (frozen || queue.empty())) plat::clock().waitUntil(cv, lock, plat::deadlineAfter(1000));
+            while (!stop && (frozen || queue.empty()))
+                plat::clock().waitUntil(cv, lock, plat::deadlineAfter(1000));
             if (stop) return;
             QueuedEvent e = std::move(queue.front());
             queue.pop_front();
@@ -42,10 +43,7 @@ EventQueue::EventQueue(std::function<void(const QueuedEvent&)> deliver) : m_d(st
     m_d->deliver = std::move(deliver);
 }
 
-EventQueue::~EventQueue()
-{
-    stop();
-}
+EventQueue::~EventQueue() { stop(); }
 
 void EventQueue::queue(QueuedEvent e)
 {
@@ -102,8 +100,10 @@ void EventQueue::stop()
     }
     m_d->cv.notify_all();
     plat::clock().wakeAll();
-    if (m_d->thread.joinable() && m_d->thread.get_id() != std::this_thread::get_id()) m_d->thread.join();
-    else if (m_d->thread.joinable()) m_d->thread.detach();
+    if (m_d->thread.joinable() && m_d->thread.get_id() != std::this_thread::get_id())
+        m_d->thread.join();
+    else if (m_d->thread.joinable())
+        m_d->thread.detach();
 }
 
-} // namespace iocore
+}   // namespace iocore

@@ -39,4 +39,4 @@ private:
     std::shared_ptr<Impl> m_d;
 };
 
-} // namespace iocore
+}   // namespace iocore

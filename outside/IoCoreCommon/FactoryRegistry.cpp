@@ -21,7 +21,7 @@ std::vector<Registered>& factories()
     static std::vector<Registered> list;
     return list;
 }
-} // namespace
+}   // namespace
 
 void addFactory(plat::com::ClassFactoryBase* factory, const CLSID& clsid, const std::u16string& progId)
 {
@@ -67,4 +67,4 @@ HRESULT updateRegistryAll(bool registering, const void* moduleAddress)
     return S_OK;
 }
 
-} // namespace iocore
+}   // namespace iocore

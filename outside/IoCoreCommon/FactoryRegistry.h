@@ -20,4 +20,4 @@ HRESULT getClassObject(REFCLSID clsid, REFIID riid, void** ppv);
 // module containing moduleAddress.
 HRESULT updateRegistryAll(bool registering, const void* moduleAddress);
 
-} // namespace iocore
+}   // namespace iocore

@@ -52,7 +52,7 @@ LONG stateOverride(LONG item, LONG station)
     if (it == items().end()) it = items().find({item, -1});
     return it == items().end() ? -2 : it->second;
 }
-} // namespace
+}   // namespace
 
 FakePrinter::FakePrinter(std::u16string name) : m_state(std::make_shared<State>())
 {
@@ -86,7 +86,8 @@ void FakePrinter::clearWrites()
 bool FakePrinter::waitWrites(size_t n, int realMs) const
 {
     std::unique_lock<std::mutex> l(m_state->mutex);
-    return m_state->cv.wait_for(l, std::chrono::milliseconds(realMs), [&] { return m_state->writes.size() >= n; });
+    return m_state->cv.wait_for(l, std::chrono::milliseconds(realMs),
+                                [&] { return m_state->writes.size() >= n; });
 }
 void FakePrinter::script(const std::string& request, const std::string& reply, bool repeat)
 {
@@ -141,8 +142,10 @@ void FakePrinter::setUsbIdentification(const std::u16string& text)
 void setStateItem(LONG item, LONG station, LONG value)
 {
     std::lock_guard<std::mutex> l(g_mutex);
-    if (value == -2) items().erase({item, station});
-    else items()[{item, station}] = value;
+    if (value == -2)
+        items().erase({item, station});
+    else
+        items()[{item, station}] = value;
     iocore::g_stateOverride = &stateOverride;
 }
 
@@ -152,7 +155,7 @@ void clearStateItems()
     items().clear();
 }
 
-} // namespace iocore::fake
+}   // namespace iocore::fake
 
 namespace iocore {
 
@@ -199,9 +202,8 @@ public:
     {
         std::unique_lock<std::mutex> l(m_s->mutex);
         *lost = false;
-        m_s->cv.wait_for(l, std::chrono::milliseconds(20), [&] {
-            return !m_s->incoming.empty() || m_generation != m_s->generation;
-        });
+        m_s->cv.wait_for(l, std::chrono::milliseconds(20),
+                         [&] { return !m_s->incoming.empty() || m_generation != m_s->generation; });
         if (!m_open || m_generation != m_s->generation) {
             *lost = true;
             return 0;
@@ -238,15 +240,12 @@ private:
     unsigned m_generation = 0;
 };
 
-} // namespace
+}   // namespace
 
-} // namespace iocore
+}   // namespace iocore
 
 namespace iocore::fake {
 
-std::unique_ptr<PortLink> FakePrinter::makeLink() const
-{
-    return std::make_unique<FakeLink>(m_state);
-}
+std::unique_ptr<PortLink> FakePrinter::makeLink() const { return std::make_unique<FakeLink>(m_state); }
 
-} // namespace iocore::fake
+}   // namespace iocore::fake

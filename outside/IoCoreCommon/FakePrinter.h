@@ -55,4 +55,4 @@ private:
 void setStateItem(LONG item, LONG station, LONG value);
 void clearStateItems();
 
-} // namespace iocore::fake
+}   // namespace iocore::fake

@@ -36,4 +36,4 @@ public:
 // the real links and by each double.
 std::unique_ptr<PortLink> makeLink(const DeviceConfig& config, LONG* extended);
 
-} // namespace iocore
+}   // namespace iocore

@@ -48,8 +48,8 @@ std::u16string usbTextOf(const std::string& devicePath)
         std::string vendor = readValue(dir, "idVendor"), product = readValue(dir, "idProduct");
         if (vendor.empty() || product.empty()) continue;
         std::string serial = readValue(dir, "serial");
-        std::string text = "\\\\?\\usb#vid_" + plat::toLower(vendor) + "&pid_" + plat::toLower(product) + "#" +
-                           (serial.empty() ? std::string("0") : serial) + "#{28d78fad-5a12-11d1-ae5b-0000f803a8c2}";
+        std::string text = "\\\\?\\usb#vid_" + plat::toLower(vendor) + "&pid_" + plat::toLower(product) +
+            "#" + (serial.empty() ? std::string("0") : serial) + "#{28d78fad-5a12-11d1-ae5b-0000f803a8c2}";
         return plat::toUtf16(text);
     }
     return {};
@@ -123,7 +123,10 @@ public:
                 pollfd p{fd, POLLOUT, 0};
                 int err = 0;
                 socklen_t len = sizeof err;
-                r = (::poll(&p, 1, 3000) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0) ? 0 : -1;
+                r = (::poll(&p, 1, 3000) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 &&
+                     err == 0)
+                    ? 0
+                    : -1;
             }
             if (r == 0) {
                 int one = 1;
@@ -208,7 +211,7 @@ std::optional<std::string> serialPath(const std::string& port)
     return std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<PortLink> makeLink(const DeviceConfig& config, LONG* extended)
 {
@@ -233,4 +236,4 @@ std::unique_ptr<PortLink> makeLink(const DeviceConfig& config, LONG* extended)
     return nullptr;
 }
 
-} // namespace iocore
+}   // namespace iocore

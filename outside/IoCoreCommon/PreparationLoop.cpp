@@ -18,7 +18,7 @@ struct Entry {
     PreparationLoop::Hooks hooks;
     bool prepared = false, wentAway = false, suspended = false;
 };
-} // namespace
+}   // namespace
 
 struct PreparationLoop::Impl {
     std::string name;
@@ -58,7 +58,8 @@ struct PreparationLoop::Impl {
                 if (e->hooks.done) SetEvent(e->hooks.done);
             } else if (e->prepared && !ready) {
                 e->wentAway = true;
-            } else if (e->prepared && e->wentAway && ((e->hooks.needsRecovery && e->hooks.needsRecovery()) || ready)) {
+            } else if (e->prepared && e->wentAway &&
+                       ((e->hooks.needsRecovery && e->hooks.needsRecovery()) || ready)) {
                 if (e->hooks.recover) e->hooks.recover();
                 e->wentAway = false;
             }
@@ -94,8 +95,10 @@ PreparationLoop::~PreparationLoop()
     m_d->cv.notify_all();
     plat::clock().wakeAll();
     if (m_d->thread.joinable()) {
-        if (m_d->thread.get_id() == std::this_thread::get_id()) m_d->thread.detach();
-        else m_d->thread.join();
+        if (m_d->thread.get_id() == std::this_thread::get_id())
+            m_d->thread.detach();
+        else
+            m_d->thread.join();
     }
 }
 
@@ -165,4 +168,4 @@ void PreparationLoop::setPollInterval(DWORD ms)
     m_d->pollMs = ms ? ms : 1;
 }
 
-} // namespace iocore
+}   // namespace iocore

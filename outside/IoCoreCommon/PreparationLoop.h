@@ -16,12 +16,12 @@ public:
     static constexpr LONG kEvery = -1;
 
     struct Hooks {
-        std::function<bool()> ready;            // the printer can be prepared now
-        std::function<bool()> needsRecovery;    // optional: came back from power off
-        std::function<void()> initialize;       // once, when first ready
-        std::function<void()> recover;          // after the printer went away and came back
-        std::function<void()> release;          // at the entry's stop, when it was initialised
-        HANDLE done = nullptr;                  // signalled after initialize, and at the stop
+        std::function<bool()> ready;           // the printer can be prepared now
+        std::function<bool()> needsRecovery;   // optional: came back from power off
+        std::function<void()> initialize;      // once, when first ready
+        std::function<void()> recover;         // after the printer went away and came back
+        std::function<void()> release;         // at the entry's stop, when it was initialised
+        HANDLE done = nullptr;                 // signalled after initialize, and at the stop
     };
 
     explicit PreparationLoop(const char* threadName);
@@ -45,4 +45,4 @@ private:
     std::shared_ptr<Impl> m_d;
 };
 
-} // namespace iocore
+}   // namespace iocore

@@ -21,8 +21,9 @@ using namespace plat::opos;
 namespace {
 
 // Device information texts by id 0..7.
-constexpr const char* kInfo[] = {"DeviceCategory", "ManufacturerName", "ModelName", "SerialNumber",
-                                 "FirmwareRevision", "Interface", "InstallationDate", "UnifiedPOSVersion"};
+constexpr const char* kInfo[] = {"DeviceCategory",   "ManufacturerName", "ModelName",
+                                 "SerialNumber",     "FirmwareRevision", "Interface",
+                                 "InstallationDate", "UnifiedPOSVersion"};
 constexpr size_t kInfoCount = std::size(kInfo);
 
 std::vector<std::string> splitList(const std::string& s)
@@ -39,14 +40,13 @@ std::vector<std::string> splitList(const std::string& s)
     return out;
 }
 
-
 bool allRequested(const std::string& list)
 {
     std::string t = plat::trim(list);
     return t.empty() || t == "U_";
 }
 
-} // namespace
+}   // namespace
 
 struct StatisticsEngine::Data {
     std::mutex mutex;
@@ -64,8 +64,10 @@ struct StatisticsEngine::Data {
     std::string file() const
     {
         std::string name;
-        for (char16_t c : deviceKey) name += (c == u'\\' || c == u'/') ? '.' : static_cast<char>(c < 128 ? c : '_');
-        std::string folder = plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), plat::joinPath(coreFolder, "Statistics"));
+        for (char16_t c : deviceKey)
+            name += (c == u'\\' || c == u'/') ? '.' : static_cast<char>(c < 128 ? c : '_');
+        std::string folder = plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData),
+                                            plat::joinPath(coreFolder, "Statistics"));
         auto p = plat::safeChild(folder, name + ".xml");
         if (!p) return {};
         plat::createDirectories(folder, 0750);
@@ -80,15 +82,18 @@ struct StatisticsEngine::Data {
         xmlDocSetRootElement(doc, root);
         if (withInfo) {
             xmlNodePtr eq = xmlNewChild(root, nullptr, BAD_CAST "Equipment", nullptr);
-            xmlNewTextChild(eq, nullptr, BAD_CAST "UnifiedPOSVersion", BAD_CAST(info[7].empty() ? "1.14.1" : info[7].c_str()));
+            xmlNewTextChild(eq, nullptr, BAD_CAST "UnifiedPOSVersion",
+                            BAD_CAST(info[7].empty() ? "1.14.1" : info[7].c_str()));
             xmlNodePtr cat = xmlNewChild(eq, nullptr, BAD_CAST "DeviceCategory", nullptr);
             xmlNewProp(cat, BAD_CAST "UPOS", BAD_CAST(info[0].empty() ? category.c_str() : info[0].c_str()));
-            for (size_t i = 1; i < 7; ++i) xmlNewTextChild(eq, nullptr, BAD_CAST kInfo[i], BAD_CAST info[i].c_str());
+            for (size_t i = 1; i < 7; ++i)
+                xmlNewTextChild(eq, nullptr, BAD_CAST kInfo[i], BAD_CAST info[i].c_str());
         }
         for (int i : which) {
             xmlNodePtr p = xmlNewChild(root, nullptr, BAD_CAST "Parameter", nullptr);
             xmlNewTextChild(p, nullptr, BAD_CAST "Name", BAD_CAST names[static_cast<size_t>(i)]);
-            xmlNewTextChild(p, nullptr, BAD_CAST "Value", BAD_CAST std::to_string(counters[static_cast<size_t>(i)]).c_str());
+            xmlNewTextChild(p, nullptr, BAD_CAST "Value",
+                            BAD_CAST std::to_string(counters[static_cast<size_t>(i)]).c_str());
         }
         xmlChar* text = nullptr;
         int size = 0;
@@ -124,7 +129,8 @@ struct StatisticsEngine::Data {
                 xmlFree(t);
             }
             int i = counterIndex(name);
-            if (i >= 0) counters[static_cast<size_t>(i)] = static_cast<LONG>(std::strtol(value.c_str(), nullptr, 10));
+            if (i >= 0)
+                counters[static_cast<size_t>(i)] = static_cast<LONG>(std::strtol(value.c_str(), nullptr, 10));
         }
         xmlFreeDoc(doc);
     }
@@ -149,8 +155,8 @@ struct StatisticsEngine::Data {
     }
 };
 
-StatisticsEngine::StatisticsEngine(std::string coreFolder, std::u16string deviceKey, std::span<const char* const> counters,
-                                   std::string category)
+StatisticsEngine::StatisticsEngine(std::string coreFolder, std::u16string deviceKey,
+                                   std::span<const char* const> counters, std::string category)
     : m_d(std::make_unique<Data>())
 {
     m_d->coreFolder = std::move(coreFolder);
@@ -160,10 +166,7 @@ StatisticsEngine::StatisticsEngine(std::string coreFolder, std::u16string device
     m_d->counters.assign(counters.size(), 0);
 }
 StatisticsEngine::~StatisticsEngine() = default;
-StatisticsEngine::StatisticsEngine(const StatisticsEngine& o) : m_d(std::make_unique<Data>())
-{
-    *this = o;
-}
+StatisticsEngine::StatisticsEngine(const StatisticsEngine& o) : m_d(std::make_unique<Data>()) { *this = o; }
 StatisticsEngine& StatisticsEngine::operator=(const StatisticsEngine& o)
 {
     if (this == &o) return *this;
@@ -249,7 +252,9 @@ LONG StatisticsEngine::update(const std::u16string& settings, LONG* extended)
     std::vector<std::pair<int, LONG>> changes;
     for (size_t k = 0; k < items.size(); ++k) {
         auto eq = items[k].find('=');
-        int i = eq == std::string::npos ? -1 : m_d->counterIndex(plat::trim(std::string_view(items[k]).substr(0, eq)));
+        int i = eq == std::string::npos
+            ? -1
+            : m_d->counterIndex(plat::trim(std::string_view(items[k]).substr(0, eq)));
         char* end = nullptr;
         long v = i < 0 ? 0 : std::strtol(items[k].c_str() + eq + 1, &end, 10);
         if (i < 0 || end == items[k].c_str() + eq + 1 || v < 0) {
@@ -316,7 +321,8 @@ LONG StatisticsEngine::claimed() const
 std::string StatisticsEngine::nameOf(LONG id) const
 {
     LONG i = id - kFirstCounter;
-    return (i >= 0 && i < static_cast<LONG>(m_d->names.size())) ? m_d->names[static_cast<size_t>(i)] : std::string();
+    return (i >= 0 && i < static_cast<LONG>(m_d->names.size())) ? m_d->names[static_cast<size_t>(i)]
+                                                                : std::string();
 }
 
-} // namespace iocore
+}   // namespace iocore

@@ -48,4 +48,4 @@ private:
     std::unique_ptr<Data> m_d;
 };
 
-} // namespace iocore
+}   // namespace iocore

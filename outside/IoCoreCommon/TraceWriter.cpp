@@ -32,7 +32,10 @@ void TraceWriter::method(const char* name, const BYTE* typeCodes, va_list args) 
             line += (p && *p) ? "\"" + plat::toUtf8(plat::com::bstrView(*p)) + "\"" : "null";
             break;
         }
-        default: line += "?"; (void)va_arg(args, void*); break;
+        default:
+            line += "?";
+            (void)va_arg(args, void*);
+            break;
         }
     }
     plat::trace(line + ")");
@@ -48,7 +51,8 @@ void TraceWriter::getProp(const char* name, LONG value) const
 }
 void TraceWriter::getProp(const char* name, const std::u16string& value) const
 {
-    if (plat::traceEnabled()) plat::trace(m_prefix + "get " + (name ? name : "?") + " = \"" + plat::toUtf8(value) + "\"");
+    if (plat::traceEnabled())
+        plat::trace(m_prefix + "get " + (name ? name : "?") + " = \"" + plat::toUtf8(value) + "\"");
 }
 void TraceWriter::setProp(const char* name, LONG value) const
 {
@@ -56,7 +60,8 @@ void TraceWriter::setProp(const char* name, LONG value) const
 }
 void TraceWriter::setProp(const char* name, const std::u16string& value) const
 {
-    if (plat::traceEnabled()) plat::trace(m_prefix + "set " + (name ? name : "?") + " = \"" + plat::toUtf8(value) + "\"");
+    if (plat::traceEnabled())
+        plat::trace(m_prefix + "set " + (name ? name : "?") + " = \"" + plat::toUtf8(value) + "\"");
 }
 
-} // namespace iocore
+}   // namespace iocore

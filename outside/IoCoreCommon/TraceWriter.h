@@ -25,4 +25,4 @@ private:
     std::string m_prefix;
 };
 
-} // namespace iocore
+}   // namespace iocore

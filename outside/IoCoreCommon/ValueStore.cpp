@@ -69,7 +69,8 @@ Values parse(const std::string& file)
 std::string render(const Values& values)
 {
     std::string out;
-    for (const auto& [name, e] : values) out += (e.text ? "t " : "n ") + hex(name) + " " + hex(e.bytes) + "\n";
+    for (const auto& [name, e] : values)
+        out += (e.text ? "t " : "n ") + hex(name) + " " + hex(e.bytes) + "\n";
     return out;
 }
 
@@ -94,7 +95,7 @@ private:
     int m_fd = -1;
 };
 
-} // namespace
+}   // namespace
 
 ValueStore::ValueStore(const std::string& linkKey)
 {
@@ -154,9 +155,6 @@ std::optional<DWORD> ValueStore::number(const std::u16string& name) const
     return v;
 }
 
-std::optional<std::string> ValueStore::bytes(const std::u16string& name) const
-{
-    return load(name, true);
-}
+std::optional<std::string> ValueStore::bytes(const std::u16string& name) const { return load(name, true); }
 
-} // namespace iocore
+}   // namespace iocore

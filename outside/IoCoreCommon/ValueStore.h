@@ -31,4 +31,4 @@ private:
     std::string m_path, m_lockPath;
 };
 
-} // namespace iocore
+}   // namespace iocore

@@ -33,7 +33,7 @@ struct Library {
     }
     std::mutex mutex;   // the fields; never held while calling into a session or a callback
     bool selected = false;
-    PortEntry entry {};
+    PortEntry entry{};
     std::optional<Target> target;
     std::shared_ptr<PortSession> session;
     DWORD mode = 0;
@@ -164,12 +164,18 @@ struct FeatureRow {
     const char* capability;
 };
 constexpr FeatureRow kFeatures[] = {
-    {QVC_FEATURE_AUTOSTATUS, "asb"},       {QVC_FEATURE_DRAWER, "drawer"},
-    {QVC_FEATURE_AUTOCUTTER, "autocutter"}, {QVC_FEATURE_BUZZER, "buzzer"},
-    {QVC_FEATURE_RASTER, "rasterImage"},   {QVC_FEATURE_BLUETOOTH, "bluetooth"},
-    {QVC_FEATURE_MEMORYSWITCH, "memorySwitch"}, {QVC_FEATURE_CUSTOMIZEVALUE, "customizeValue"},
-    {QVC_FEATURE_PROCESSID, "processId"},  {QVC_FEATURE_BATTERY, "battery"},
-    {QVC_FEATURE_WATERMARK, "watermark"},  {QVC_FEATURE_ARP, "arp"},
+    {QVC_FEATURE_AUTOSTATUS, "asb"},
+    {QVC_FEATURE_DRAWER, "drawer"},
+    {QVC_FEATURE_AUTOCUTTER, "autocutter"},
+    {QVC_FEATURE_BUZZER, "buzzer"},
+    {QVC_FEATURE_RASTER, "rasterImage"},
+    {QVC_FEATURE_BLUETOOTH, "bluetooth"},
+    {QVC_FEATURE_MEMORYSWITCH, "memorySwitch"},
+    {QVC_FEATURE_CUSTOMIZEVALUE, "customizeValue"},
+    {QVC_FEATURE_PROCESSID, "processId"},
+    {QVC_FEATURE_BATTERY, "battery"},
+    {QVC_FEATURE_WATERMARK, "watermark"},
+    {QVC_FEATURE_ARP, "arp"},
 };
 
 DWORD openSelected(DWORD mode)
@@ -184,7 +190,8 @@ DWORD openSelected(DWORD mode)
         settings = serialSettingsOf(lib().entry);
     }
     std::shared_ptr<PortSession> s;
-    DWORD r = PortSession::open(t, settings, mode == 1 ? Sharing::Exclusive : Sharing::Shared, Reporting::ToCallbacks, s);
+    DWORD r = PortSession::open(t, settings, mode == 1 ? Sharing::Exclusive : Sharing::Shared,
+                                Reporting::ToCallbacks, s);
     if (r != QVC_SUCCESS) return r;
     std::lock_guard<std::mutex> l(lib().mutex);
     if (lib().session) {
@@ -259,7 +266,7 @@ template <typename P> void unregisterProc(P Callbacks::*slot, void* Callbacks::*
     cb.*ctx = nullptr;
 }
 
-} // namespace
+}   // namespace
 
 // ---- Port list
 
@@ -268,7 +275,7 @@ QVC_API DWORD QVC_EnumPort(PortEntry** list, DWORD capacity, DWORD* count, DWORD
     if (!count || (capacity > 0 && !list)) return QVC_ERR_ARGUMENT;
     std::vector<PortEntry> ports = knownPorts();
     if (flag == 0) {
-        PortEntry current {};
+        PortEntry current{};
         bool haveCurrent = false;
         {
             std::lock_guard<std::mutex> l(lib().mutex);
@@ -287,7 +294,9 @@ QVC_API DWORD QVC_EnumPort(PortEntry** list, DWORD capacity, DWORD* count, DWORD
                 continue;
             }
             std::shared_ptr<PortSession> s;
-            if (PortSession::open(*t, serialSettingsOf(e), Sharing::Shared, Reporting::Quiet, s) != QVC_SUCCESS) continue;
+            if (PortSession::open(*t, serialSettingsOf(e), Sharing::Shared, Reporting::Quiet, s) !=
+                QVC_SUCCESS)
+                continue;
             if (askPrinter(*s, e, kProbeMs)) rememberDeviceName(e);
             s->close();
         }
@@ -328,8 +337,10 @@ QVC_API DWORD QVC_AddPort(const PortEntry* entry)
     std::string file = portListPath();
     auto list = loadPortList(file);
     auto it = std::find_if(list.begin(), list.end(), [&](const KnownPort& x) { return x.name == name; });
-    if (it != list.end()) *it = p;
-    else list.push_back(p);
+    if (it != list.end())
+        *it = p;
+    else
+        list.push_back(p);
     return savePortList(file, list) ? QVC_SUCCESS : QVC_ERR_FAILED;
 }
 
@@ -481,7 +492,8 @@ QVC_API DWORD QVC_CommunicationTest(PortEntry* entry)
     if (!t) return QVC_ERR_ARGUMENT;
     PortEntry e = *entry;
     DWORD r = withSession(*t, serialSettingsOf(e), [&](PortSession& s) -> DWORD {
-        return askPrinter(s, e, 1000) ? QVC_SUCCESS : (s.connected() ? QVC_ERR_TIMEOUT : QVC_ERR_DISCONNECTED);
+        return askPrinter(s, e, 1000) ? QVC_SUCCESS
+                                      : (s.connected() ? QVC_ERR_TIMEOUT : QVC_ERR_DISCONNECTED);
     });
     if (r != QVC_SUCCESS) return r;
     std::memcpy(entry->szDeviceName, e.szDeviceName, sizeof e.szDeviceName);
@@ -677,13 +689,17 @@ QVC_API DWORD QVC_IsSupported(DWORD feature, DWORD* value)
     return QVC_ERR_NOT_SUPPORTED;
 }
 
-QVC_API DWORD QVC_IsWatermarkSupported(DWORD* supported) { return QVC_IsSupported(QVC_FEATURE_WATERMARK, supported); }
+QVC_API DWORD QVC_IsWatermarkSupported(DWORD* supported)
+{
+    return QVC_IsSupported(QVC_FEATURE_WATERMARK, supported);
+}
 QVC_API DWORD QVC_IsARPSupported(DWORD* supported) { return QVC_IsSupported(QVC_FEATURE_ARP, supported); }
 
 QVC_API DWORD QVC_IsEnableCommand(DWORD kind, DWORD group, DWORD function, DWORD* enabled)
 {
     // A model lists the setting commands it takes as "command-<kind>-<group>-<function>".
-    return hasCapability("command-" + std::to_string(kind) + "-" + std::to_string(group) + "-" + std::to_string(function),
+    return hasCapability("command-" + std::to_string(kind) + "-" + std::to_string(group) + "-" +
+                             std::to_string(function),
                          enabled);
 }
 
@@ -729,8 +745,8 @@ QVC_API DWORD QVC_RegistRawStatusCallBack(QVC_RAWSTATUS_CALLBACK callback, void*
 
 QVC_API void QVC_UnregistRawStatusCallback() { unregisterProc(&Callbacks::raw, &Callbacks::rawContext); }
 
-QVC_API DWORD QVC_RegistReciveDataCallBack(const BYTE* prefix, DWORD prefixLength, QVC_RECEIVE_CALLBACK callback,
-                                           void** registration, void* context)
+QVC_API DWORD QVC_RegistReciveDataCallBack(const BYTE* prefix, DWORD prefixLength,
+                                           QVC_RECEIVE_CALLBACK callback, void** registration, void* context)
 {
     if (!callback) return QVC_ERR_NULL_CALLBACK;
     // An empty prefix would take every reply away from the readers.
@@ -754,7 +770,8 @@ QVC_API DWORD QVC_UnregistReciveDataCallBack(void* registration)
     std::lock_guard<std::recursive_mutex> d(cb.dispatch);
     std::lock_guard<std::mutex> l(cb.mutex);
     int id = static_cast<int>(reinterpret_cast<std::intptr_t>(registration));
-    auto it = std::find_if(cb.receivers.begin(), cb.receivers.end(), [&](const auto& r) { return r.id == id; });
+    auto it =
+        std::find_if(cb.receivers.begin(), cb.receivers.end(), [&](const auto& r) { return r.id == id; });
     if (it == cb.receivers.end()) return QVC_ERR_NOT_FOUND;
     cb.receivers.erase(it);
     cb.version++;

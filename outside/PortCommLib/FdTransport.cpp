@@ -86,4 +86,4 @@ DWORD FdTransport::read(std::uint8_t* buf, size_t max, size_t* got, std::uint64_
     }
 }
 
-} // namespace portcomm
+}   // namespace portcomm

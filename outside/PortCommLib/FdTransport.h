@@ -36,4 +36,4 @@ std::unique_ptr<Transport> makeParallelTransport(const Target& target);
 std::unique_ptr<Transport> makeUsbTransport(const Target& target);
 std::unique_ptr<Transport> makeBluetoothTransport(const Target& target, const SerialSettings& settings);
 
-} // namespace portcomm
+}   // namespace portcomm

@@ -13,7 +13,7 @@ namespace portcomm {
 namespace {
 // A manual or fast clock moves on its own schedule; a short real slice notices it.
 constexpr int kSliceMs = 10;
-} // namespace
+}   // namespace
 
 FdReady waitFd(int fd, short events, int wakeFd, std::uint64_t deadlineMs)
 {
@@ -22,8 +22,10 @@ FdReady waitFd(int fd, short events, int wakeFd, std::uint64_t deadlineMs)
         pollfd fds[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
         int slice = kSliceMs;
         if (deadlineMs != plat::kNever) {
-            if (now >= deadlineMs) slice = 0;
-            else slice = static_cast<int>(std::min<std::uint64_t>(deadlineMs - now, kSliceMs));
+            if (now >= deadlineMs)
+                slice = 0;
+            else
+                slice = static_cast<int>(std::min<std::uint64_t>(deadlineMs - now, kSliceMs));
         }
         int rc = poll(fds, wakeFd >= 0 ? 2 : 1, slice);
         if (rc < 0) {
@@ -57,8 +59,7 @@ void WakePipe::drain()
 {
     char buf[64];
     if (m_fd[0] >= 0)
-        while (::read(m_fd[0], buf, sizeof buf) > 0) {
-        }
+        while (::read(m_fd[0], buf, sizeof buf) > 0) {}
 }
 
-} // namespace portcomm
+}   // namespace portcomm

@@ -25,4 +25,4 @@ private:
     int m_fd[2] = {-1, -1};
 };
 
-} // namespace portcomm
+}   // namespace portcomm

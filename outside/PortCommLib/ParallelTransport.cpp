@@ -14,11 +14,11 @@ private:
     std::string m_device;
 };
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<Transport> makeParallelTransport(const Target& target)
 {
     return std::make_unique<ParallelTransport>(target.device);
 }
 
-} // namespace portcomm
+}   // namespace portcomm

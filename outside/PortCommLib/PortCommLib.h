@@ -9,49 +9,49 @@
 
 // ---- Results: 0 is success; failures are 0x8000xxxx and are passed through by callers unchanged.
 constexpr DWORD QVC_SUCCESS = 0x00000000u;
-constexpr DWORD QVC_ERR_FAILED = 0x80000000u;          // general failure
-constexpr DWORD QVC_ERR_ARGUMENT = 0x80000001u;        // null or malformed argument, unknown kind
-constexpr DWORD QVC_ERR_ALREADY_OPEN = 0x80000002u;    // the port is open already (callers count it as open)
-constexpr DWORD QVC_ERR_TIMEOUT = 0x80000003u;         // nothing arrived / nothing answered in time
-constexpr DWORD QVC_ERR_NOT_OPEN = 0x80000004u;        // no port selected, or the port is not open
-constexpr DWORD QVC_ERR_OPEN_FAILED = 0x80000005u;     // the device could not be opened or reached
-constexpr DWORD QVC_ERR_DISCONNECTED = 0x80000006u;    // the printer went away (I/O failed, connection lost)
-constexpr DWORD QVC_ERR_RETRY = 0x80000007u;           // the write was not taken in time: write the rest again
+constexpr DWORD QVC_ERR_FAILED = 0x80000000u;         // general failure
+constexpr DWORD QVC_ERR_ARGUMENT = 0x80000001u;       // null or malformed argument, unknown kind
+constexpr DWORD QVC_ERR_ALREADY_OPEN = 0x80000002u;   // the port is open already (callers count it as open)
+constexpr DWORD QVC_ERR_TIMEOUT = 0x80000003u;        // nothing arrived / nothing answered in time
+constexpr DWORD QVC_ERR_NOT_OPEN = 0x80000004u;       // no port selected, or the port is not open
+constexpr DWORD QVC_ERR_OPEN_FAILED = 0x80000005u;    // the device could not be opened or reached
+constexpr DWORD QVC_ERR_DISCONNECTED = 0x80000006u;   // the printer went away (I/O failed, connection lost)
+constexpr DWORD QVC_ERR_RETRY = 0x80000007u;          // the write was not taken in time: write the rest again
 constexpr DWORD QVC_ERR_NOT_SUPPORTED = 0x80000008u;   // not offered by this port kind or printer
 constexpr DWORD QVC_ERR_NOT_FOUND = 0x80000009u;       // no such port or registration
 constexpr DWORD QVC_ERR_BUFFER_TOO_SMALL = 0x8000000Au;
-constexpr DWORD QVC_ERR_IN_USE = 0x8000000Bu;          // in use by another, or the operation did not complete
+constexpr DWORD QVC_ERR_IN_USE = 0x8000000Bu;   // in use by another, or the operation did not complete
 constexpr DWORD QVC_ERR_NULL_CALLBACK = 0x8000000Cu;
-constexpr DWORD QVC_ERR_PARTIAL = 0x8000000Du;         // bytes delivered, the rest of their reply still to come
+constexpr DWORD QVC_ERR_PARTIAL = 0x8000000Du;   // bytes delivered, the rest of their reply still to come
 
 // ---- The port record: 5,828 bytes, texts UTF-16 and zero-terminated, 32-bit values little-endian.
 constexpr size_t QVC_TEXT = 260;
 
 #pragma pack(push, 1)
 struct PortEntry {
-    WCHAR szInterface[QVC_TEXT];    //    0 "COM", "SERIAL", "LPT", "USB", "NET", "BT"
-    WCHAR szPortName[QVC_TEXT];     //  520 port name; for "NET" the address (host or host:port)
-    INT nDeviceIndex;               // 1040 -1 when the record was not enumerated
-    INT nReserved1044;              // 1044
-    INT bUsePortPath;               // 1048 1: the port path names the target (a remote port)
-    WCHAR szPortPath[QVC_TEXT];     // 1052 target path; its last "/" element is the port's own name
-    WCHAR szDeviceId[QVC_TEXT];     // 1572 USB device identification (parts separated by "#") or MAC
-    WCHAR szDeviceName[QVC_TEXT];   // 2092 the printer model that answered on the port
-    INT bSoftwareSetting;           // 2612 1 software, 0 DIP switches
-    INT nBaudRate;                  // 2616
-    INT nParity;                    // 2620 0 none, 1 odd, 2 even
-    INT nDataBits;                  // 2624 7 or 8
-    INT nFlowControl;               // 2628 0 DTR/DSR (hardware), 1 XON/XOFF, 2 none
-    INT nStopBits;                  // 2632 1 or 2 (0 counts as 1)
-    INT bUsbPrinterClass;           // 2636 1 printer class, 0 vendor class
-    WCHAR szBtAddress[QVC_TEXT];    // 2640
-    WCHAR szInterfaceUnit[QVC_TEXT];// 3160 name of the printer's interface unit
-    WCHAR szHardwareVersion[QVC_TEXT]; // 3680
-    WCHAR szSoftwareVersion[QVC_TEXT]; // 4200 firmware the printer reported
-    WCHAR szUsbId[QVC_TEXT];        // 4720 USB port name
-    WCHAR szUsbInfo[QVC_TEXT];      // 5240 IEEE 1284 device id of a USB printer
-    BYTE reserved[64];              // 5760
-    INT nOrigin;                    // 5824 0 device port, 3 made from a spooler queue
+    WCHAR szInterface[QVC_TEXT];         //    0 "COM", "SERIAL", "LPT", "USB", "NET", "BT"
+    WCHAR szPortName[QVC_TEXT];          //  520 port name; for "NET" the address (host or host:port)
+    INT nDeviceIndex;                    // 1040 -1 when the record was not enumerated
+    INT nReserved1044;                   // 1044
+    INT bUsePortPath;                    // 1048 1: the port path names the target (a remote port)
+    WCHAR szPortPath[QVC_TEXT];          // 1052 target path; its last "/" element is the port's own name
+    WCHAR szDeviceId[QVC_TEXT];          // 1572 USB device identification (parts separated by "#") or MAC
+    WCHAR szDeviceName[QVC_TEXT];        // 2092 the printer model that answered on the port
+    INT bSoftwareSetting;                // 2612 1 software, 0 DIP switches
+    INT nBaudRate;                       // 2616
+    INT nParity;                         // 2620 0 none, 1 odd, 2 even
+    INT nDataBits;                       // 2624 7 or 8
+    INT nFlowControl;                    // 2628 0 DTR/DSR (hardware), 1 XON/XOFF, 2 none
+    INT nStopBits;                       // 2632 1 or 2 (0 counts as 1)
+    INT bUsbPrinterClass;                // 2636 1 printer class, 0 vendor class
+    WCHAR szBtAddress[QVC_TEXT];         // 2640
+    WCHAR szInterfaceUnit[QVC_TEXT];     // 3160 name of the printer's interface unit
+    WCHAR szHardwareVersion[QVC_TEXT];   // 3680
+    WCHAR szSoftwareVersion[QVC_TEXT];   // 4200 firmware the printer reported
+    WCHAR szUsbId[QVC_TEXT];             // 4720 USB port name
+    WCHAR szUsbInfo[QVC_TEXT];           // 5240 IEEE 1284 device id of a USB printer
+    BYTE reserved[64];                   // 5760
+    INT nOrigin;                         // 5824 0 device port, 3 made from a spooler queue
 };
 #pragma pack(pop)
 
@@ -85,9 +85,9 @@ using QVC_RAWSTATUS_CALLBACK = int (*)(DWORD type, void* data, void* context);
 constexpr DWORD QVC_STATUS_AUTOMATIC = 1;
 constexpr DWORD QVC_STATUS_AUXILIARY = 2;
 constexpr DWORD QVC_STATUS_GONE = 999;
-constexpr DWORD QVC_AUX_OPEN = 0x1;        // the port is open
-constexpr DWORD QVC_AUX_PRESENT = 0x2;     // the printer is reachable
-constexpr DWORD QVC_AUX_AUTOSTATUS = 0x4;  // automatic status is switched on (QVC_Initialize)
+constexpr DWORD QVC_AUX_OPEN = 0x1;         // the port is open
+constexpr DWORD QVC_AUX_PRESENT = 0x2;      // the printer is reachable
+constexpr DWORD QVC_AUX_AUTOSTATUS = 0x4;   // automatic status is switched on (QVC_Initialize)
 
 // A received block that begins with the registered prefix; true when the procedure took it
 // (otherwise it stays for QVC_Read).
@@ -170,6 +170,6 @@ QVC_API DWORD QVC_GetCaller(DWORD* caller);
 // ---- The 4 optional entry points.
 QVC_API DWORD QVC_RegistRawStatusCallBack(QVC_RAWSTATUS_CALLBACK callback, void* context);
 QVC_API void QVC_UnregistRawStatusCallback();
-QVC_API DWORD QVC_RegistReciveDataCallBack(const BYTE* prefix, DWORD prefixLength, QVC_RECEIVE_CALLBACK callback,
-                                           void** registration, void* context);
+QVC_API DWORD QVC_RegistReciveDataCallBack(const BYTE* prefix, DWORD prefixLength,
+                                           QVC_RECEIVE_CALLBACK callback, void** registration, void* context);
 QVC_API DWORD QVC_UnregistReciveDataCallBack(void* registration);

@@ -15,7 +15,8 @@ bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.s
 
 bool allDigits(std::string_view s)
 {
-    return !s.empty() && s.size() <= 5 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() && s.size() <= 5 &&
+        std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Host names and dotted addresses: letters, digits, '.', '-' (and ':' inside [..] for IPv6).
@@ -23,7 +24,8 @@ bool isHostName(std::string_view h)
 {
     if (h.empty() || h.size() > 253) return false;
     return std::all_of(h.begin(), h.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+            c == '-';
     });
 }
 
@@ -55,7 +57,8 @@ bool isDevicePath(std::string_view p)
     size_t start = 0;
     while (start <= rest.size()) {
         size_t slash = rest.find('/', start);
-        std::string_view part = rest.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part =
+            rest.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (!plat::isSafeName(part)) return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -72,7 +75,7 @@ int numberOf(const plat::ProfileFile& f, std::u16string_view section, std::u16st
     return plat::wtoi(v->c_str());
 }
 
-} // namespace
+}   // namespace
 
 std::optional<PortKind> kindFromText(std::u16string_view text)
 {
@@ -155,7 +158,8 @@ std::optional<Target> targetFromName(std::u16string_view wname, PortKind kind)
     t.kind = kind;
     // The system's own names for the first ports.
     auto numbered = [&](std::string_view prefix, std::string_view dev) -> bool {
-        if (name.size() <= prefix.size() || !plat::equalsNoCase(std::string_view(name).substr(0, prefix.size()), prefix))
+        if (name.size() <= prefix.size() ||
+            !plat::equalsNoCase(std::string_view(name).substr(0, prefix.size()), prefix))
             return false;
         std::string_view n = std::string_view(name).substr(prefix.size());
         if (!allDigits(n) || std::stoi(std::string(n)) < 1) return false;
@@ -178,7 +182,8 @@ std::optional<Target> targetFromName(std::u16string_view wname, PortKind kind)
 
 std::string portListPath()
 {
-    return plat::joinPath(plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "PortCommLib"), "ports.ini");
+    return plat::joinPath(plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "PortCommLib"),
+                          "ports.ini");
 }
 
 std::vector<KnownPort> loadPortList(const std::string& path)
@@ -239,7 +244,8 @@ bool isValidPortList(const std::string& path)
         auto kind = kindFromText(file->get(section, u"Kind").value_or(u""));
         if (!kind) return false;
         std::string target = narrow(file->get(section, u"Target").value_or(u""));
-        bool ok = target.empty() ? targetFromName(section, *kind).has_value() : parseTarget(target, *kind).has_value();
+        bool ok = target.empty() ? targetFromName(section, *kind).has_value()
+                                 : parseTarget(target, *kind).has_value();
         if (!ok) return false;
     }
     return true;
@@ -259,7 +265,7 @@ std::optional<PortKind> kindFromPath(std::string_view path)
     return PortKind::Serial;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<Target> resolveTarget(const PortEntry& entry, const std::vector<KnownPort>& list)
 {
@@ -299,10 +305,11 @@ std::string readSmallFile(const std::string& p)
 
 bool hasPrefixAndNumber(std::string_view name, std::string_view prefix)
 {
-    return name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix && allDigits(name.substr(prefix.size()));
+    return name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix &&
+        allDigits(name.substr(prefix.size()));
 }
 
-} // namespace
+}   // namespace
 
 std::vector<FoundDevice> scanDevices(PortKind kind, const std::string& devRoot, const std::string& sysRoot)
 {
@@ -340,8 +347,9 @@ std::vector<FoundDevice> scanDevices(PortKind kind, const std::string& devRoot, 
             std::string pid = readSmallFile(dev + "/idProduct");
             std::string serial = readSmallFile(dev + "/serial");
             if (!vid.empty() && !pid.empty())
-                out.back().deviceId = plat::toUtf16("USB#VID_" + plat::toUpper(vid) + "&PID_" + plat::toUpper(pid) + "#"
-                                                     + (serial.empty() ? n : serial) + "#" + n);
+                out.back().deviceId =
+                    plat::toUtf16("USB#VID_" + plat::toUpper(vid) + "&PID_" + plat::toUpper(pid) + "#" +
+                                  (serial.empty() ? n : serial) + "#" + n);
         }
         break;
     }
@@ -349,8 +357,7 @@ std::vector<FoundDevice> scanDevices(PortKind kind, const std::string& devRoot, 
         for (const std::string& n : plat::listDirectory(devRoot))
             if (hasPrefixAndNumber(n, "rfcomm")) add(devRoot, n);
         break;
-    case PortKind::Net:
-        break;
+    case PortKind::Net: break;
     }
     std::sort(out.begin(), out.end(), [](const FoundDevice& a, const FoundDevice& b) {
         if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();
@@ -399,7 +406,8 @@ std::string modelFromDeviceId(std::string_view id)
     size_t start = 0;
     while (start < id.size()) {
         size_t end = id.find(';', start);
-        std::string_view field = id.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view field =
+            id.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         size_t colon = field.find(':');
         if (colon != std::string_view::npos) {
             std::string key = plat::toUpper(plat::trim(field.substr(0, colon)));
@@ -411,4 +419,4 @@ std::string modelFromDeviceId(std::string_view id)
     return {};
 }
 
-} // namespace portcomm
+}   // namespace portcomm

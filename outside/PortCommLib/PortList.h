@@ -19,10 +19,10 @@ const char16_t* kindText(PortKind kind);   // "SERIAL" for serial
 
 struct SerialSettings {
     int baud = 9600;
-    int parity = 0;       // 0 none, 1 odd, 2 even
+    int parity = 0;   // 0 none, 1 odd, 2 even
     int dataBits = 8;
     int stopBits = 1;
-    int flow = 0;         // 0 hardware (RTS/CTS), 1 XON/XOFF, 2 none
+    int flow = 0;   // 0 hardware (RTS/CTS), 1 XON/XOFF, 2 none
 };
 
 struct Target {
@@ -86,4 +86,4 @@ PortEntry makeEntry(std::u16string_view kindText, std::u16string_view name, cons
 // The model name inside an IEEE 1284 device id ("MDL:" or "MODEL:"), empty when absent.
 std::string modelFromDeviceId(std::string_view id);
 
-} // namespace portcomm
+}   // namespace portcomm

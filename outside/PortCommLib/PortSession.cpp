@@ -52,7 +52,7 @@ std::uint64_t fnv1a(const std::string& s)
     return h;
 }
 
-} // namespace
+}   // namespace
 
 Callbacks& callbacks()
 {
@@ -62,8 +62,7 @@ Callbacks& callbacks()
 
 PortSession::PortSession(const Target& target, std::unique_ptr<Transport> transport)
     : m_target(target), m_transport(std::move(transport)), m_stopEvent(plat::makeEvent(true, false))
-{
-}
+{}
 
 PortSession::~PortSession()
 {
@@ -94,8 +93,8 @@ void PortSession::takeLockFile(Sharing sharing, DWORD* result)
     *result = QVC_SUCCESS;
 }
 
-DWORD PortSession::open(const Target& target, const SerialSettings& settings, Sharing sharing, Reporting reporting,
-                        std::shared_ptr<PortSession>& out)
+DWORD PortSession::open(const Target& target, const SerialSettings& settings, Sharing sharing,
+                        Reporting reporting, std::shared_ptr<PortSession>& out)
 {
     auto transport = makeTransport(target, settings);
     if (!transport) return QVC_ERR_NOT_SUPPORTED;
@@ -118,8 +117,10 @@ void PortSession::close()
     m_transport->interrupt();
     if (m_thread.joinable()) {
         // Closed from a callback on the library's own thread: it ends when the callback returns.
-        if (m_thread.get_id() == std::this_thread::get_id()) m_thread.detach();
-        else m_thread.join();
+        if (m_thread.get_id() == std::this_thread::get_id())
+            m_thread.detach();
+        else
+            m_thread.join();
     }
     {
         std::lock_guard<std::mutex> io(m_io);
@@ -235,7 +236,8 @@ void PortSession::dispatch(std::vector<Unit>& units)
                 }
                 if (r.callback)
                     taken = r.callback(u.bytes.data(), static_cast<DWORD>(u.bytes.size()),
-                                       reinterpret_cast<void*>(static_cast<std::intptr_t>(r.id)), r.context) != FALSE;
+                                       reinterpret_cast<void*>(static_cast<std::intptr_t>(r.id)),
+                                       r.context) != FALSE;
             }
             if (taken) {
                 if (cb.responseAck) sendRaw({0x06}, 1000);
@@ -312,8 +314,10 @@ void PortSession::cameBack()
     }
     // The printer forgot the automatic status in its restart; a fresh report tells the host it
     // is back.
-    if (m_initialized) sendRaw({GS, 'a', kAutoStatusBits}, 1000);
-    else if (wantStatus) sendRaw({DLE, DC4, 7, 1}, 1000);
+    if (m_initialized)
+        sendRaw({GS, 'a', kAutoStatusBits}, 1000);
+    else if (wantStatus)
+        sendRaw({DLE, DC4, 7, 1}, 1000);
 }
 
 void PortSession::reportAux()
@@ -377,9 +381,12 @@ DWORD PortSession::write(const std::uint8_t* buf, size_t len, DWORD* written, DW
     size_t done = 0;
     {
         std::lock_guard<std::mutex> io(m_io);
-        if (m_stop) r = QVC_ERR_NOT_OPEN;
-        else if (!m_connected) r = QVC_ERR_DISCONNECTED;
-        else r = m_transport->write(buf, len, &done, deadline);
+        if (m_stop)
+            r = QVC_ERR_NOT_OPEN;
+        else if (!m_connected)
+            r = QVC_ERR_DISCONNECTED;
+        else
+            r = m_transport->write(buf, len, &done, deadline);
     }
     {
         std::lock_guard<std::mutex> g(m_writeGate);
@@ -566,4 +573,4 @@ std::string PortSession::deviceId()
     return m_transport->deviceId();
 }
 
-} // namespace portcomm
+}   // namespace portcomm

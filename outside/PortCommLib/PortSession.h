@@ -28,8 +28,8 @@ struct Callbacks {
         QVC_RECEIVE_CALLBACK callback = nullptr;
         void* context = nullptr;
     };
-    std::mutex mutex;                 // guards the fields
-    std::recursive_mutex dispatch;    // held while one is being called; unregistering waits for it
+    std::mutex mutex;                // guards the fields
+    std::recursive_mutex dispatch;   // held while one is being called; unregistering waits for it
     QVC_RAWSTATUS_CALLBACK raw = nullptr;
     void* rawContext = nullptr;
     QVC_STATUS_PROC statusProc = nullptr;
@@ -52,8 +52,8 @@ enum class Reporting { ToCallbacks, Quiet };
 
 class PortSession : public std::enable_shared_from_this<PortSession> {
 public:
-    static DWORD open(const Target& target, const SerialSettings& settings, Sharing sharing, Reporting reporting,
-                      std::shared_ptr<PortSession>& out);
+    static DWORD open(const Target& target, const SerialSettings& settings, Sharing sharing,
+                      Reporting reporting, std::shared_ptr<PortSession>& out);
     ~PortSession();
     void close();
 
@@ -96,14 +96,14 @@ private:
     Target m_target;
     std::unique_ptr<Transport> m_transport;
     bool m_quiet = false;
-    std::mutex m_io;                  // the transport's opening, closing and writing
+    std::mutex m_io;   // the transport's opening, closing and writing
     std::mutex m_writeGate;
     std::condition_variable_any m_writeCv;
     bool m_writing = false;
 
-    std::mutex m_mutex;               // the fields below
-    std::condition_variable_any m_cv; // data, status or state changed
-    std::deque<std::uint8_t> m_queue; // for QVC_Read
+    std::mutex m_mutex;                 // the fields below
+    std::condition_variable_any m_cv;   // data, status or state changed
+    std::deque<std::uint8_t> m_queue;   // for QVC_Read
     bool m_midBlock = false;
     std::optional<std::array<std::uint8_t, 4>> m_status;
     unsigned m_statusCount = 0;
@@ -121,4 +121,4 @@ private:
     int m_lockFd = -1;
 };
 
-} // namespace portcomm
+}   // namespace portcomm

@@ -8,10 +8,7 @@ namespace {
 
 // Replies of the command language that run up to a NUL: "_" identity texts, "=" and "7" header
 // replies, "?" replies of attached devices.
-bool isTextHead(std::uint8_t b)
-{
-    return b == 0x5F || b == 0x3D || b == 0x37 || b == 0x3F;
-}
+bool isTextHead(std::uint8_t b) { return b == 0x5F || b == 0x3D || b == 0x37 || b == 0x3F; }
 
 // "S" 0x27 status dev nL nH: a counted binary block.
 constexpr size_t kCountedHeadSize = 6;
@@ -21,7 +18,7 @@ constexpr std::uint8_t kCountedSecond = 0x27;
 // A prefixed block without its NUL is let go at this size.
 constexpr size_t kMaxBlock = 65536;
 
-} // namespace
+}   // namespace
 
 bool isStatusHead(std::uint8_t b) { return (b & 0x93) == 0x10; }
 bool isStatusBody(std::uint8_t b) { return (b & 0x90) == 0x00; }
@@ -100,8 +97,7 @@ void ReplySplitter::run(bool force, std::vector<Unit>& out)
             if (m_pending.empty()) return;
             continue;
         }
-        case Mode::Boundary:
-            break;
+        case Mode::Boundary: break;
         }
 
         if (m_pending.empty()) return;
@@ -114,7 +110,8 @@ void ReplySplitter::run(bool force, std::vector<Unit>& out)
         for (const Prefix& p : m_prefixes) {
             if (p.bytes.empty()) continue;
             size_t k = std::min(have, p.bytes.size());
-            if (!std::equal(p.bytes.begin(), p.bytes.begin() + static_cast<long>(k), m_pending.begin())) continue;
+            if (!std::equal(p.bytes.begin(), p.bytes.begin() + static_cast<long>(k), m_pending.begin()))
+                continue;
             if (k == p.bytes.size()) {
                 if (!full || p.bytes.size() > full->bytes.size()) full = &p;
             } else {
@@ -134,7 +131,8 @@ void ReplySplitter::run(bool force, std::vector<Unit>& out)
         if (isStatusHead(b)) {
             if (have < 4) {
                 if (!force) return;
-            } else if (isStatusBody(m_pending[1]) && isStatusBody(m_pending[2]) && isStatusBody(m_pending[3])) {
+            } else if (isStatusBody(m_pending[1]) && isStatusBody(m_pending[2]) &&
+                       isStatusBody(m_pending[3])) {
                 Unit u;
                 u.kind = Unit::Kind::Status;
                 u.bytes.assign(m_pending.begin(), m_pending.begin() + 4);
@@ -165,4 +163,4 @@ void ReplySplitter::run(bool force, std::vector<Unit>& out)
     }
 }
 
-} // namespace portcomm
+}   // namespace portcomm

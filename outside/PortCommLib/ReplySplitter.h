@@ -47,9 +47,9 @@ private:
     std::vector<Prefix> m_prefixes;
     std::deque<std::uint8_t> m_pending;   // received, not yet classified
     Mode m_mode = Mode::Boundary;
-    std::vector<std::uint8_t> m_block;    // Prefixed: collected so far
+    std::vector<std::uint8_t> m_block;   // Prefixed: collected so far
     int m_blockId = 0;
-    size_t m_counted = 0;                 // Counted: bytes still to come
+    size_t m_counted = 0;   // Counted: bytes still to come
     std::uint64_t m_lastByteMs = 0;
 };
 
@@ -57,4 +57,4 @@ private:
 bool isStatusHead(std::uint8_t b);
 bool isStatusBody(std::uint8_t b);
 
-} // namespace portcomm
+}   // namespace portcomm

@@ -13,7 +13,7 @@ struct BaudRow {
     speed_t speed;
 };
 constexpr BaudRow kBauds[] = {
-    {1200, B1200}, {2400, B2400}, {4800, B4800}, {9600, B9600}, {19200, B19200},
+    {1200, B1200},   {2400, B2400},   {4800, B4800},     {9600, B9600},     {19200, B19200},
     {38400, B38400}, {57600, B57600}, {115200, B115200}, {230400, B230400},
 };
 
@@ -36,7 +36,7 @@ public:
             m_settings = s;
             return QVC_SUCCESS;
         }
-        termios t {};
+        termios t{};
         if (tcgetattr(fd(), &t) != 0) return QVC_ERR_NOT_SUPPORTED;
         cfmakeraw(&t);
         speed_t speed = 0;
@@ -88,10 +88,10 @@ public:
 private:
     std::string m_device;
     SerialSettings m_settings;
-    termios m_applied {};
+    termios m_applied{};
 };
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<Transport> makeSerialTransport(const Target& target, const SerialSettings& settings)
 {
@@ -106,4 +106,4 @@ std::unique_ptr<Transport> makeBluetoothTransport(const Target& target, const Se
     return std::make_unique<SerialTransport>(target.device, s);
 }
 
-} // namespace portcomm
+}   // namespace portcomm

@@ -31,7 +31,9 @@ std::shared_ptr<devsim::Printer> simPrinter(const std::string& model)
 
 class SimTransport final : public Transport {
 public:
-    explicit SimTransport(std::string model) : m_model(std::move(model)), m_wake(plat::makeEvent(false, false)) {}
+    explicit SimTransport(std::string model)
+        : m_model(std::move(model)), m_wake(plat::makeEvent(false, false))
+    {}
     ~SimTransport() override { SimTransport::close(); }
 
     DWORD open() override
@@ -83,7 +85,8 @@ public:
             std::uint64_t now = plat::clock().nowMs();
             if (now >= deadlineMs) return QVC_ERR_TIMEOUT;
             HANDLE handles[2] = {m_printer->dataEvent(), m_wake.get()};
-            DWORD r = WaitForMultipleObjects(2, handles, FALSE, static_cast<DWORD>(std::min<std::uint64_t>(deadlineMs - now, 0x7FFFFFFF)));
+            DWORD r = WaitForMultipleObjects(
+                2, handles, FALSE, static_cast<DWORD>(std::min<std::uint64_t>(deadlineMs - now, 0x7FFFFFFF)));
             if (r == WAIT_OBJECT_0 + 1 && !m_gone) return QVC_ERR_TIMEOUT;   // interrupt()
             if (r == WAIT_TIMEOUT || r == WAIT_FAILED) return QVC_ERR_TIMEOUT;
         }
@@ -112,7 +115,7 @@ private:
     int m_listener = 0;
 };
 
-} // namespace
+}   // namespace
 
 std::string simModelsFolder()
 {
@@ -127,4 +130,4 @@ std::unique_ptr<Transport> makeSimTransport(const Target& target)
 
 void installSimTransport() { setSimTransportMaker(makeSimTransport); }
 
-} // namespace portcomm
+}   // namespace portcomm

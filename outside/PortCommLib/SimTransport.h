@@ -16,4 +16,4 @@ std::unique_ptr<Transport> makeSimTransport(const Target& target);
 // Makes sim:// ports open through makeSimTransport.
 void installSimTransport();
 
-} // namespace portcomm
+}   // namespace portcomm

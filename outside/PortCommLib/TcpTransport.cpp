@@ -26,7 +26,7 @@ public:
     DWORD open() override
     {
         close();
-        addrinfo hints {};
+        addrinfo hints{};
         hints.ai_family = AF_UNSPEC;
         hints.ai_socktype = SOCK_STREAM;
         hints.ai_flags = AI_NUMERICSERV;
@@ -92,11 +92,11 @@ private:
     int m_port;
 };
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<Transport> makeTcpTransport(const Target& target)
 {
     return std::make_unique<TcpTransport>(target.host, target.port);
 }
 
-} // namespace portcomm
+}   // namespace portcomm

@@ -8,7 +8,7 @@ namespace {
 
 std::atomic<SimTransportMaker> g_simMaker{nullptr};
 
-} // namespace
+}   // namespace
 
 void setSimTransportMaker(SimTransportMaker maker) { g_simMaker.store(maker); }
 
@@ -37,4 +37,4 @@ std::unique_ptr<Transport> makeTransport(const Target& target, const SerialSetti
     return nullptr;
 }
 
-} // namespace portcomm
+}   // namespace portcomm

@@ -53,4 +53,4 @@ std::unique_ptr<Transport> makeTcpTransport(const Target& target);
 using SimTransportMaker = std::unique_ptr<Transport> (*)(const Target& target);
 void setSimTransportMaker(SimTransportMaker maker);
 
-} // namespace portcomm
+}   // namespace portcomm

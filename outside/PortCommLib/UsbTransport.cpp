@@ -36,11 +36,11 @@ private:
     std::string m_device;
 };
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<Transport> makeUsbTransport(const Target& target)
 {
     return std::make_unique<UsbTransport>(target.device);
 }
 
-} // namespace portcomm
+}   // namespace portcomm

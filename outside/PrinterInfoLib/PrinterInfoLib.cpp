@@ -33,7 +33,9 @@ Slot* slotOf(void* p)
 {
     auto* s = static_cast<Slot*>(p);
     if (s < g_slots.data() || s >= g_slots.data() + g_slots.size()) return nullptr;
-    if ((reinterpret_cast<std::uintptr_t>(s) - reinterpret_cast<std::uintptr_t>(g_slots.data())) % sizeof(Slot)) return nullptr;
+    if ((reinterpret_cast<std::uintptr_t>(s) - reinterpret_cast<std::uintptr_t>(g_slots.data())) %
+        sizeof(Slot))
+        return nullptr;
     return s;
 }
 
@@ -83,7 +85,7 @@ int identityText(Slot& s, std::uint8_t n, std::string& out)
     return s.channel.exchange({GS, 'I', n}, {'_'}, out, kReplyMs);
 }
 
-} // namespace
+}   // namespace
 
 ENGINE_EXPORT void* Initialize(void* port) { return open(port); }
 ENGINE_EXPORT void Finalize(void* handleOrAddress) { close(handleOrAddress); }

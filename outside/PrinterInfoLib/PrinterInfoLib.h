@@ -50,7 +50,7 @@ PIL_API int GetDeviceID(void* handle, INT* id);
 PIL_API int GetPrinterInfo(void* handle, int n, char* buffer, DWORD size, DWORD* needed);
 
 // The functions that stand for the library's ordinals 2, 3, 30 and 31.
-PIL_API void* CreateInfoHandle(void* port);            // 2
-PIL_API void ReleaseInfoHandle(void* handleOrAddress); // 3
+PIL_API void* CreateInfoHandle(void* port);                                            // 2
+PIL_API void ReleaseInfoHandle(void* handleOrAddress);                                 // 3
 PIL_API int GetMaintenanceCounter(void* handle, int number, int kind, DWORD* value);   // 30
 PIL_API int ResetMaintenanceCounter(void* handle, int number);                         // 31

@@ -49,9 +49,12 @@ private:
     enginekit::CallbackSlot m_callback;
 };
 
-} // namespace
+}   // namespace
 
-ENGINE_EXPORT void* Initialize(IPortIoEx* port) { return static_cast<IStatusPollObject*>(new StatusPollEngine(port)); }
+ENGINE_EXPORT void* Initialize(IPortIoEx* port)
+{
+    return static_cast<IStatusPollObject*>(new StatusPollEngine(port));
+}
 ENGINE_EXPORT void Finalize(void** engine)
 {
     if (!engine || !*engine) return;

@@ -38,10 +38,14 @@ public:
     int command(int fn, const BYTE* records, int count, BYTE* out, DWORD* size)
     {
         Bytes cmd;
-        if (fn == 3) cmd = enginekit::switchSetCommand(records, count);
-        else if (fn == 4 && count >= 0 && count <= 255) cmd = enginekit::switchGetCommand(static_cast<std::uint8_t>(count));
-        else if (fn == 1) cmd = enginekit::modeInCommand();
-        else if (fn == 2) cmd = enginekit::modeOutCommand();
+        if (fn == 3)
+            cmd = enginekit::switchSetCommand(records, count);
+        else if (fn == 4 && count >= 0 && count <= 255)
+            cmd = enginekit::switchGetCommand(static_cast<std::uint8_t>(count));
+        else if (fn == 1)
+            cmd = enginekit::modeInCommand();
+        else if (fn == 2)
+            cmd = enginekit::modeOutCommand();
         if (cmd.empty()) return kBadArgument;
         return enginekit::copyWithSize(cmd, out, size);
     }
@@ -49,7 +53,7 @@ public:
 
 SwitchBankEngine* self(void* e) { return static_cast<SwitchBankEngine*>(e); }
 
-} // namespace
+}   // namespace
 
 ENGINE_EXPORT void* Initialize(IPortIoEx* port) { return new SwitchBankEngine(port); }
 ENGINE_EXPORT void Finalize(void** engine)
@@ -65,7 +69,10 @@ ENGINE_EXPORT int RegisterCallback(void* e, EngineCallback cb, void* context)
 ENGINE_EXPORT int UnregisterCallback(void* e) { return e ? self(e)->callback.clear() : kNoEngine; }
 ENGINE_EXPORT int ModeIn(void* e) { return e ? self(e)->modeIn() : kNoEngine; }
 ENGINE_EXPORT int ModeOut(void* e) { return e ? self(e)->modeOut() : kNoEngine; }
-ENGINE_EXPORT int Set(void* e, const BYTE* records, int count) { return e ? self(e)->set(records, count) : kNoEngine; }
+ENGINE_EXPORT int Set(void* e, const BYTE* records, int count)
+{
+    return e ? self(e)->set(records, count) : kNoEngine;
+}
 ENGINE_EXPORT int Get(void* e, int number, BYTE* bits) { return e ? self(e)->get(number, bits) : kNoEngine; }
 ENGINE_EXPORT int GetCommand(void* e, int fn, const BYTE* records, int count, BYTE* out, DWORD* size)
 {

@@ -43,7 +43,8 @@ public:
     int command(int fn, int id, int value, BYTE* out, DWORD* size)
     {
         Bytes cmd;
-        BYTE item[4] = {static_cast<BYTE>(id), 0, static_cast<BYTE>(value & 0xFF), static_cast<BYTE>((value >> 8) & 0xFF)};
+        BYTE item[4] = {static_cast<BYTE>(id), 0, static_cast<BYTE>(value & 0xFF),
+                        static_cast<BYTE>((value >> 8) & 0xFF)};
         switch (fn) {
         case 1: cmd = enginekit::modeInCommand(); break;
         case 2: cmd = enginekit::modeOutCommand(); break;
@@ -63,7 +64,7 @@ public:
 
 TuningValueEngine* self(void* e) { return static_cast<TuningValueEngine*>(e); }
 
-} // namespace
+}   // namespace
 
 ENGINE_EXPORT void* Initialize(IPortIoEx* port) { return new TuningValueEngine(port); }
 ENGINE_EXPORT void Finalize(void** engine)
@@ -79,9 +80,15 @@ ENGINE_EXPORT int RegisterCallback(void* e, EngineCallback cb, void* context)
 ENGINE_EXPORT int UnregisterCallback(void* e) { return e ? self(e)->callback.clear() : kNoEngine; }
 ENGINE_EXPORT int ModeIn(void* e) { return e ? self(e)->modeIn() : kNoEngine; }
 ENGINE_EXPORT int ModeOut(void* e) { return e ? self(e)->modeOut() : kNoEngine; }
-ENGINE_EXPORT int Set(void* e, const BYTE* items, int count) { return e ? self(e)->set(items, count) : kNoEngine; }
+ENGINE_EXPORT int Set(void* e, const BYTE* items, int count)
+{
+    return e ? self(e)->set(items, count) : kNoEngine;
+}
 // The second id space is the same values on this family.
-ENGINE_EXPORT int SetSP(void* e, const BYTE* items, int count) { return e ? self(e)->set(items, count) : kNoEngine; }
+ENGINE_EXPORT int SetSP(void* e, const BYTE* items, int count)
+{
+    return e ? self(e)->set(items, count) : kNoEngine;
+}
 ENGINE_EXPORT int Get(void* e, int id, int* value) { return e ? self(e)->get(id, value) : kNoEngine; }
 ENGINE_EXPORT int GetSP(void* e, int id, int* value) { return e ? self(e)->get(id, value) : kNoEngine; }
 ENGINE_EXPORT int IsSupport(void* e, int id) { return e ? self(e)->isSupport(id) : kNoEngine; }

@@ -124,7 +124,7 @@ int extractFile(Session& s, unzFile uf, const std::string& name, const std::stri
     struct stat st {};
     if (::fstatat(folder.get(), leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !s.options.overwriteAll) {
         bool replace = s.options.promptToOverwrite && s.callbacks && s.callbacks->replace &&
-                       s.callbacks->replace(name.c_str()) == 1;
+            s.callbacks->replace(name.c_str()) == 1;
         if (!replace) return UZ_OK;
     }
 
@@ -132,7 +132,8 @@ int extractFile(Session& s, unzFile uf, const std::string& name, const std::stri
     std::string tmp;
     Fd out;
     for (int attempt = 0; attempt < 100 && !out.ok(); ++attempt) {
-        tmp = ".uz" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + "-" + std::to_string(random() % 1000000);
+        tmp = ".uz" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + "-" +
+            std::to_string(random() % 1000000);
         out = Fd(openBeneath(folder.get(), tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644));
         if (!out.ok() && errno != EEXIST) break;
     }
@@ -222,12 +223,16 @@ int extractEntry(Session& s, unzFile uf)
     return extractFile(s, uf, shown, relative);
 }
 
-} // namespace
+}   // namespace
 
 UZ_EXPORT const UzpVersionRecord* UzpVersion()
 {
-    static const UzpVersionRecord record = {sizeof(UzpVersionRecord), 0, {6, 0, 0, 0}, "20 Apr 2009",
-                                            {ZLIB_VER_MAJOR, ZLIB_VER_MINOR, ZLIB_VER_REVISION, 0}, {6, 0, 0, 0}};
+    static const UzpVersionRecord record = {sizeof(UzpVersionRecord),
+                                            0,
+                                            {6, 0, 0, 0},
+                                            "20 Apr 2009",
+                                            {ZLIB_VER_MAJOR, ZLIB_VER_MINOR, ZLIB_VER_REVISION, 0},
+                                            {6, 0, 0, 0}};
     return &record;
 }
 
@@ -243,7 +248,8 @@ UZ_EXPORT int Wiz_SingleEntryUnzip(int includeCount, char** include, int exclude
     if (!root.ok()) return UZ_DISK;
     unzFile uf = unzOpen64(options->archive);
     if (!uf) return UZ_NO_ARCHIVE;
-    std::uint64_t limit = options->entryLimitKiB ? std::uint64_t(options->entryLimitKiB) << 10 : kUzpMaxEntryBytes;
+    std::uint64_t limit =
+        options->entryLimitKiB ? std::uint64_t(options->entryLimitKiB) << 10 : kUzpMaxEntryBytes;
     Session s{*options, callbacks, root.get(), std::min(limit, kUzpMaxEntryBytes)};
     unz_global_info64 gi{};
     int result = UZ_OK;

@@ -49,7 +49,8 @@ void sendNotice(Impl& s)
 {
     auto& d = s.devices;
     if (!d.scannerNotices || d.scans.empty()) return;
-    s.send({0x3F, 0x21, static_cast<std::uint8_t>(kScannerDevice + 0x2F), static_cast<std::uint8_t>(d.scans.size()), 0x00});
+    s.send({0x3F, 0x21, static_cast<std::uint8_t>(kScannerDevice + 0x2F),
+            static_cast<std::uint8_t>(d.scans.size()), 0x00});
     s.addLog("-- peripheral 1: notice, " + std::to_string(d.scans.size()) + " waiting");
 }
 
@@ -77,13 +78,21 @@ void readScans(Impl& s, std::uint8_t device)
 void deviceRequest(Impl& s, const std::uint8_t* d, size_t dn)
 {
     // 0x00, index, 1 text / 0 binary, request bytes: the device answers with the request's bytes.
-    if (dn < 3) { ++s.unknown; return; }
+    if (dn < 3) {
+        ++s.unknown;
+        return;
+    }
     const std::uint8_t id = static_cast<std::uint8_t>(d[1] + 0x30);
     if (d[2] == 1) {
         sendBytes(s, textBlock(0x74, kLastBlock, id, hexText(d + 3, dn - 3)));
         return;
     }
-    Bytes b{0x53, 0x27, kLastBlock, id, static_cast<std::uint8_t>((dn - 3) & 0xFF), static_cast<std::uint8_t>((dn - 3) >> 8)};
+    Bytes b{0x53,
+            0x27,
+            kLastBlock,
+            id,
+            static_cast<std::uint8_t>((dn - 3) & 0xFF),
+            static_cast<std::uint8_t>((dn - 3) >> 8)};
     b.insert(b.end(), d + 3, d + dn);
     sendBytes(s, b);
 }
@@ -106,7 +115,8 @@ void displayChar(Impl& s, std::uint8_t ch)
 {
     auto& d = s.devices;
     if (d.displayCursor >= 2 * kDisplayColumns) d.displayCursor = 0;
-    d.displayLines[d.displayCursor / kDisplayColumns][d.displayCursor % kDisplayColumns] = static_cast<char>(ch);
+    d.displayLines[d.displayCursor / kDisplayColumns][d.displayCursor % kDisplayColumns] =
+        static_cast<char>(ch);
     ++d.displayCursor;
 }
 
@@ -121,7 +131,8 @@ void displaySetting(Impl& s, const std::uint8_t* c, size_t len)
     } else if (fn == 2 && dn == 3 && std::memcmp(data, "OUT", 3) == 0) {
         d.displaySettingMode = false;
     } else if (fn == 3 && d.displaySettingMode) {
-        for (size_t i = 0; i + 9 <= dn; i += 9) d.displaySwitches[data[i]] = Bytes(data + i + 1, data + i + 9);
+        for (size_t i = 0; i + 9 <= dn; i += 9)
+            d.displaySwitches[data[i]] = Bytes(data + i + 1, data + i + 9);
     } else {
         ++s.unknown;
         s.addLog("-- display: US ( E function not taken");
@@ -190,11 +201,14 @@ template <typename F> void withPrinter(Printer& printer, F&& f)
     printer.withState([&](Impl& s) { f(s); });
 }
 
-} // namespace
+}   // namespace
 
 void peripheralCommand(Impl& s, const std::uint8_t* c, size_t len)
 {
-    if (len < 7) { ++s.unknown; return; }
+    if (len < 7) {
+        ++s.unknown;
+        return;
+    }
     auto& d = s.devices;
     const std::uint8_t fn = c[5];
     const std::uint8_t* data = c + 6;
@@ -206,16 +220,25 @@ void peripheralCommand(Impl& s, const std::uint8_t* c, size_t len)
         sendNotice(s);
         break;
     case 0x31:
-        if (dn < 2) { ++s.unknown; break; }
+        if (dn < 2) {
+            ++s.unknown;
+            break;
+        }
         s.send({0x3F, 0x22, static_cast<std::uint8_t>(device + 0x2F),
                 device == kScannerDevice ? d.scannerReady : static_cast<std::uint8_t>('1'), 0x00});
         break;
     case 0x32:
-        if (dn < 2) { ++s.unknown; break; }
+        if (dn < 2) {
+            ++s.unknown;
+            break;
+        }
         readScans(s, device);
         break;
     case 0x34: {
-        if (dn < 3) { ++s.unknown; break; }
+        if (dn < 3) {
+            ++s.unknown;
+            break;
+        }
         const std::string text = device == kScannerDevice ? "SCANNER" : "";
         Bytes b{0x3F, 0x23, static_cast<std::uint8_t>(device + 0x2F)};
         b.insert(b.end(), text.begin(), text.end());
@@ -223,14 +246,9 @@ void peripheralCommand(Impl& s, const std::uint8_t* c, size_t len)
         sendBytes(s, b);
         break;
     }
-    case 0x48:
-        break;
-    case 0x49:
-        deviceRequest(s, data, dn);
-        break;
-    default:
-        ++s.unknown;
-        s.addLog("-- FS ( P: function not simulated");
+    case 0x48: break;
+    case 0x49: deviceRequest(s, data, dn); break;
+    default: ++s.unknown; s.addLog("-- FS ( P: function not simulated");
     }
 }
 
@@ -246,23 +264,30 @@ void acknowledge(Impl& s)
 void receiptEnhanceCommand(Impl& s, const std::uint8_t* c, size_t len)
 {
     auto& d = s.devices;
-    if (len < 7 || c[6] != 0x02) { ++s.unknown; s.addLog("-- FS ( E: form not simulated"); return; }
+    if (len < 7 || c[6] != 0x02) {
+        ++s.unknown;
+        s.addLog("-- FS ( E: form not simulated");
+        return;
+    }
     const std::uint8_t fn = c[5];
     const std::uint8_t* data = c + 7;
     const size_t dn = len - 7;
     switch (fn) {
     case 0x3C:   // m "CLR"
         if (dn == 4 && std::memcmp(data + 1, "CLR", 3) == 0) {
-            if (data[0] == 0x32) d.extended.fill('0');
-            else d.enhancements.erase(data[0]);
+            if (data[0] == 0x32)
+                d.extended.fill('0');
+            else
+                d.enhancements.erase(data[0]);
         }
         break;
-    case 0x3D:
-        enhancementReply(s, dn ? data[0] : 0x30);
-        break;
-    case 0x3E:   // raw1 raw2 option value
-    case 0x3F: { // raw1 raw2 option
-        if (dn < 3) { ++s.unknown; break; }
+    case 0x3D: enhancementReply(s, dn ? data[0] : 0x30); break;
+    case 0x3E:     // raw1 raw2 option value
+    case 0x3F: {   // raw1 raw2 option
+        if (dn < 3) {
+            ++s.unknown;
+            break;
+        }
         auto& e = d.enhancements[fn == 0x3E ? 0x30 : 0x31];
         e.state = fn == 0x3E ? '0' : '1';
         e.raw1 = data[0];
@@ -276,12 +301,11 @@ void receiptEnhanceCommand(Impl& s, const std::uint8_t* c, size_t len)
         static const std::uint8_t codes[5] = {0x30, 0x40, 0x41, 0x42, 0x43};
         for (size_t i = 0; i + 2 <= dn; i += 2)
             for (int k = 0; k < 5; ++k)
-                if (codes[k] == data[i] && (data[i + 1] == '0' || data[i + 1] == '1')) d.extended[k] = data[i + 1];
+                if (codes[k] == data[i] && (data[i + 1] == '0' || data[i + 1] == '1'))
+                    d.extended[k] = data[i + 1];
         break;
     }
-    default:
-        ++s.unknown;
-        s.addLog("-- FS ( E: function not simulated");
+    default: ++s.unknown; s.addLog("-- FS ( E: function not simulated");
     }
 }
 
@@ -328,7 +352,8 @@ size_t displayInterpretOne(Impl& s, const std::uint8_t* p, size_t n)
             s.addLog("DISPLAY US @");
             clearDisplay(s);
             d.displayLines[0] = "SELF TEST           ";
-            d.displayLines[1] = (s.model.modelName + std::string(kDisplayColumns, ' ')).substr(0, kDisplayColumns);
+            d.displayLines[1] =
+                (s.model.modelName + std::string(kDisplayColumns, ' ')).substr(0, kDisplayColumns);
             logDisplay(s);
             return 2;
         }
@@ -385,7 +410,10 @@ void statusWithParameter(Impl& s, const std::uint8_t* c, size_t)
 
 void testPageCommand(Impl& s, const std::uint8_t* c, size_t len)
 {
-    if (len != 7) { ++s.unknown; return; }
+    if (len != 7) {
+        ++s.unknown;
+        return;
+    }
     const std::string lines[] = {"*** TEST PRINT ***", s.model.modelName, s.model.firmware,
                                  "Test " + std::to_string(c[5]) + " " + std::to_string(c[6])};
     detail::TextStyle style;
@@ -400,17 +428,25 @@ void testPageCommand(Impl& s, const std::uint8_t* c, size_t len)
 void graphicsCommand(Impl& s, const std::uint8_t* c, size_t len)
 {
     auto& d = s.devices;
-    if (len < 7 || c[5] != 0x30) { ++s.unknown; return; }
+    if (len < 7 || c[5] != 0x30) {
+        ++s.unknown;
+        return;
+    }
     const std::uint8_t fn = c[6];
     if (fn == 0x32 || fn == '2') {
         if (d.storedGraphic.empty()) return;
-        s.page.raster(d.storedGraphic.data(), (d.storedWidth + 7) / 8, d.storedHeight, d.storedXMul, d.storedYMul);
+        s.page.raster(d.storedGraphic.data(), (d.storedWidth + 7) / 8, d.storedHeight, d.storedXMul,
+                      d.storedYMul);
         return;
     }
     if (fn == 0x70 && len >= 15) {
         const int x = static_cast<int>(le16(c + 11)), y = static_cast<int>(le16(c + 13));
         const size_t need = size_t((x + 7) / 8) * size_t(y);
-        if (x == 0 || y == 0 || len - 15 < need) { ++s.unknown; s.addLog("-- GS ( L: raster shorter than declared"); return; }
+        if (x == 0 || y == 0 || len - 15 < need) {
+            ++s.unknown;
+            s.addLog("-- GS ( L: raster shorter than declared");
+            return;
+        }
         d.storedGraphic.assign(c + 15, c + 15 + need);
         d.storedWidth = x;
         d.storedHeight = y;
@@ -481,4 +517,4 @@ std::vector<std::uint8_t> customerDisplaySwitch(Printer& printer, int number)
     return bytes;
 }
 
-} // namespace devsim
+}   // namespace devsim

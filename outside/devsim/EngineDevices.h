@@ -23,8 +23,8 @@ struct EngineDevices {
     // Peripheral device 1, a scanner.
     bool scannerNotices = false;
     std::uint8_t scannerReady = '0';
-    std::deque<std::vector<std::uint8_t>> scans;          // scanned, not yet read
-    std::deque<std::vector<std::uint8_t>> blocksAfterAck; // reply blocks sent one per ACK
+    std::deque<std::vector<std::uint8_t>> scans;            // scanned, not yet read
+    std::deque<std::vector<std::uint8_t>> blocksAfterAck;   // reply blocks sent one per ACK
 
     // The customer display: 2 lines of 20 characters.
     bool displayAttached = true;
@@ -53,7 +53,7 @@ struct EngineDevices {
     int barcodeModule = 3, barcodeHeight = 162;
 };
 
-} // namespace detail
+}   // namespace detail
 
 // Handlers of the interpreter's command table (state lock held).
 void peripheralCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);       // FS ( P
@@ -86,4 +86,4 @@ bool customerDisplaySettingMode(Printer& printer);
 // The eight setting bytes last written for a display memory switch (empty: never written).
 std::vector<std::uint8_t> customerDisplaySwitch(Printer& printer, int number);
 
-} // namespace devsim
+}   // namespace devsim

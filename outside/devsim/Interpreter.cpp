@@ -27,7 +27,10 @@ size_t le16(const std::uint8_t* p) { return p[0] + (size_t{p[1]} << 8); }
 // Length rules for commands whose size depends on their parameters. Each gets the bytes from the
 // command's first byte and returns the whole length, or kNeedMore.
 size_t lenParen(const std::uint8_t* p, size_t n) { return n < 5 ? kNeedMore : 5 + le16(p + 3); }
-size_t lenRaster(const std::uint8_t* p, size_t n) { return n < 8 ? kNeedMore : 8 + le16(p + 4) * le16(p + 6); }
+size_t lenRaster(const std::uint8_t* p, size_t n)
+{
+    return n < 8 ? kNeedMore : 8 + le16(p + 4) * le16(p + 6);
+}
 size_t lenGraphics(const std::uint8_t* p, size_t n)
 {
     if (n < 7) return kNeedMore;
@@ -38,12 +41,22 @@ size_t lenBitImage(const std::uint8_t* p, size_t n)
     if (n < 5) return kNeedMore;
     return 5 + le16(p + 3) * ((p[2] == 32 || p[2] == 33) ? 3 : 1);
 }
-size_t lenDownloadImage(const std::uint8_t* p, size_t n) { return n < 4 ? kNeedMore : 4 + size_t{p[2]} * p[3] * 8; }
+size_t lenDownloadImage(const std::uint8_t* p, size_t n)
+{
+    return n < 4 ? kNeedMore : 4 + size_t{p[2]} * p[3] * 8;
+}
 size_t lenCut(const std::uint8_t* p, size_t n)
 {
     if (n < 3) return kNeedMore;
     switch (p[2]) {
-    case 65: case 66: case 97: case 98: case 99: case 100: case 103: case 104: return 4;
+    case 65:
+    case 66:
+    case 97:
+    case 98:
+    case 99:
+    case 100:
+    case 103:
+    case 104: return 4;
     default: return 3;
     }
 }
@@ -82,7 +95,9 @@ size_t lenRealTimeRequest(const std::uint8_t* p, size_t n)
 {
     if (n < 3) return kNeedMore;
     switch (p[2]) {
-    case 1: case 2: case 0x12: return 5;
+    case 1:
+    case 2:
+    case 0x12: return 5;
     case 3: return 8;
     case 6: return 12;
     case 7: return 4;
@@ -97,10 +112,10 @@ struct Command {
     std::uint8_t prefix[3];
     int prefixLen;
     const char* name;
-    int params;                                   // bytes after the prefix; -1: by `length`
+    int params;   // bytes after the prefix; -1: by `length`
     size_t (*length)(const std::uint8_t*, size_t);
-    Run run;                                      // nullptr: accepted and ignored
-    bool realTime = false;                        // acted on even when the printer is deselected
+    Run run;                 // nullptr: accepted and ignored
+    bool realTime = false;   // acted on even when the printer is deselected
 };
 
 // --- handlers --------------------------------------------------------------------------------
@@ -139,13 +154,14 @@ void lineSpacing(Impl& s, const std::uint8_t* c, size_t) { s.lineSpacing = c[2];
 void charSpacing(Impl& s, const std::uint8_t* c, size_t) { s.page.setCharSpacing(c[2]); }
 void codeTable(Impl& s, const std::uint8_t* c, size_t)
 {
-    static const std::pair<int, UINT> tables[] = {{0, 437}, {2, 850}, {3, 860}, {4, 863}, {5, 865},
-                                                  {16, 1252}, {17, 866}, {19, 858}};
+    static const std::pair<int, UINT> tables[] = {{0, 437}, {2, 850},   {3, 860},  {4, 863},
+                                                  {5, 865}, {16, 1252}, {17, 866}, {19, 858}};
     for (auto [n, page] : tables)
         if (n == c[2] && plat::isCodePageSupported(page)) s.codePage = page;
 }
 // ESC R n: the ISO 646 national variants of the twelve positions below.
-constexpr std::uint8_t kNationalPositions[12] = {0x23, 0x24, 0x40, 0x5B, 0x5C, 0x5D, 0x5E, 0x60, 0x7B, 0x7C, 0x7D, 0x7E};
+constexpr std::uint8_t kNationalPositions[12] = {0x23, 0x24, 0x40, 0x5B, 0x5C, 0x5D,
+                                                 0x5E, 0x60, 0x7B, 0x7C, 0x7D, 0x7E};
 constexpr char16_t kCharSets[][12] = {
     /* 0 USA     */ {u'#', u'$', u'@', u'[', u'\\', u']', u'^', u'`', u'{', u'|', u'}', u'~'},
     /* 1 France  */ {0xA3, u'$', 0xE0, 0xB0, 0xE7, 0xA7, u'^', 0xB5, 0xE9, 0xF9, 0xE8, 0xA8},
@@ -188,7 +204,10 @@ void charSize(Impl& s, const std::uint8_t* c, size_t)
     s.style.heightMul = (c[2] & 7) + 1;
 }
 void reverse(Impl& s, const std::uint8_t* c, size_t) { s.style.reverse = c[2] & 1; }
-void leftMargin(Impl& s, const std::uint8_t* c, size_t) { s.page.setLeftMargin(static_cast<int>(le16(c + 2))); }
+void leftMargin(Impl& s, const std::uint8_t* c, size_t)
+{
+    s.page.setLeftMargin(static_cast<int>(le16(c + 2)));
+}
 
 void raster(Impl& s, const std::uint8_t* c, size_t len)
 {
@@ -211,12 +230,13 @@ void autoStatus(Impl& s, const std::uint8_t* c, size_t)
 void transmitStatus(Impl& s, const std::uint8_t* c, size_t)
 {
     switch (c[2]) {
-    case 1: case '1': case 2: case '2': case 4: case '4':
-        s.send({s.transmitStatus(c[2])});
-        break;
-    default:
-        ++s.unknown;
-        s.addLog("-- GS r: no such status");
+    case 1:
+    case '1':
+    case 2:
+    case '2':
+    case 4:
+    case '4': s.send({s.transmitStatus(c[2])}); break;
+    default: ++s.unknown; s.addLog("-- GS r: no such status");
     }
 }
 
@@ -225,11 +245,16 @@ void identity(Impl& s, const std::uint8_t* c, size_t)
     const Model& m = s.model;
     bool narrow = s.paperWidthMm <= 58;
     switch (c[2]) {
-    case 1: case '1': s.send({m.modelId}); break;
-    case 2: case '2': s.send({m.typeId}); break;
-    case 3: case '3': s.send({m.romVersionId}); break;
+    case 1:
+    case '1': s.send({m.modelId}); break;
+    case 2:
+    case '2': s.send({m.typeId}); break;
+    case 3:
+    case '3': s.send({m.romVersionId}); break;
     case 4: s.send({m.id4}); break;
-    case 0x21: s.send({'=', '!', 0x40, 0x40, static_cast<std::uint8_t>(m.hasCapability("peeler") ? 0x41 : 0x40), 0}); break;
+    case 0x21:
+        s.send({'=', '!', 0x40, 0x40, static_cast<std::uint8_t>(m.hasCapability("peeler") ? 0x41 : 0x40), 0});
+        break;
     case 0x24: s.sendText('=', "$" + std::to_string(m.modelId)); break;
     case 0x41: s.sendText('_', m.firmware); break;
     case 0x42: s.sendText('_', m.maker); break;
@@ -244,15 +269,16 @@ void identity(Impl& s, const std::uint8_t* c, size_t)
         s.sendText('_', it != s.settings.end() && it->second.value == "1" ? "1" : "0");
         break;
     }
-    default:
-        ++s.unknown;
-        s.addLog("-- GS I: no such identity item");
+    default: ++s.unknown; s.addLog("-- GS I: no such identity item");
     }
 }
 
 void userSetting(Impl& s, const std::uint8_t* c, size_t len)
 {
-    if (len < 6) { ++s.unknown; return; }
+    if (len < 6) {
+        ++s.unknown;
+        return;
+    }
     std::uint8_t fn = c[5];
     const std::uint8_t* d = c + 6;
     size_t dn = len - 6;
@@ -278,8 +304,10 @@ void userSetting(Impl& s, const std::uint8_t* c, size_t len)
         for (size_t i = 0; i + 9 <= dn; i += 9) {
             std::uint8_t& v = s.memorySwitches[d[i]];
             for (int k = 0; k < 8; ++k) {
-                if (d[i + 1 + k] == '0') v &= static_cast<std::uint8_t>(~(1u << k));
-                else if (d[i + 1 + k] == '1') v |= static_cast<std::uint8_t>(1u << k);
+                if (d[i + 1 + k] == '0')
+                    v &= static_cast<std::uint8_t>(~(1u << k));
+                else if (d[i + 1 + k] == '1')
+                    v |= static_cast<std::uint8_t>(1u << k);
             }
         }
         break;
@@ -293,7 +321,8 @@ void userSetting(Impl& s, const std::uint8_t* c, size_t len)
     }
     case 5:   // customize values: a, value low, value high
         if (!needMode()) break;
-        for (size_t i = 0; i + 3 <= dn; i += 3) s.customizeValues[d[i]] = static_cast<std::uint32_t>(le16(d + i + 1));
+        for (size_t i = 0; i + 3 <= dn; i += 3)
+            s.customizeValues[d[i]] = static_cast<std::uint32_t>(le16(d + i + 1));
         break;
     case 6: {   // send customize value a: number, unit separator, value, in decimal
         if (dn < 1) break;
@@ -302,9 +331,7 @@ void userSetting(Impl& s, const std::uint8_t* c, size_t len)
         s.sendText(0x37, "'" + std::to_string(d[0]) + "\x1F" + std::to_string(v));
         break;
     }
-    default:
-        ++s.unknown;
-        s.addLog("-- GS ( E: function not simulated");
+    default: ++s.unknown; s.addLog("-- GS ( E: function not simulated");
     }
 }
 
@@ -319,10 +346,7 @@ void processId(Impl& s, const std::uint8_t* c, size_t len)
     s.addLog("-- GS ( H: function not simulated");
 }
 
-void realTimeStatus(Impl& s, const std::uint8_t* c, size_t)
-{
-    s.send({s.realTimeStatus(c[2])});
-}
+void realTimeStatus(Impl& s, const std::uint8_t* c, size_t) { s.send({s.realTimeStatus(c[2])}); }
 
 void realTimeRequest(Impl& s, const std::uint8_t* c, size_t len)
 {
@@ -333,9 +357,7 @@ void realTimeRequest(Impl& s, const std::uint8_t* c, size_t len)
     case 2:   // power off
         s.addLog("-- power off request ignored");
         break;
-    case 3:
-        ++s.buzzerPulses;
-        break;
+    case 3: ++s.buzzerPulses; break;
     case 6:   // "ready" check
         s.send({0x37, 0x5C, 0x30, 0x00});
         break;
@@ -359,9 +381,7 @@ void realTimeRequest(Impl& s, const std::uint8_t* c, size_t len)
             ++s.unknown;
         }
         break;
-    default:
-        ++s.unknown;
-        s.addLog("-- DLE DC4: function not simulated");
+    default: ++s.unknown; s.addLog("-- DLE DC4: function not simulated");
     }
 }
 
@@ -501,7 +521,7 @@ std::string quoted(const std::uint8_t* p, size_t n)
 
 bool isPrefixByte(std::uint8_t b) { return b == ESC || b == GS || b == FS || b == DLE; }
 
-} // namespace
+}   // namespace
 
 void Printer::Impl::interpret()
 {
@@ -556,7 +576,8 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
         addLog(quoted(p, run));
         detail::TextStyle st = style;
         st.emphasized = st.emphasized || doubleStrike;
-        for (size_t i = 0; i < run; ++i) page.addChar(p[i] < 0x80 ? nationalChar(charSet, p[i]) : highChar(p[i]), st, lineSpacing);
+        for (size_t i = 0; i < run; ++i)
+            page.addChar(p[i] < 0x80 ? nationalChar(charSet, p[i]) : highChar(p[i]), st, lineSpacing);
         return run;
     }
     if (b == 0x00) {
@@ -576,8 +597,14 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
     if (!isPrefixByte(b)) {
         if (!selected) return 1;
         switch (b) {
-        case LF: addLog("LF"); page.printLine(lineSpacing); break;
-        case HT: addLog("HT"); page.addTab(style); break;
+        case LF:
+            addLog("LF");
+            page.printLine(lineSpacing);
+            break;
+        case HT:
+            addLog("HT");
+            page.addTab(style);
+            break;
         case CR: break;
         case FF: addLog("FF"); break;
         case CAN: addLog("CAN"); break;
@@ -598,8 +625,10 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
     for (const Command& c : kCommands) {
         size_t k = std::min<size_t>(n, c.prefixLen);
         if (std::memcmp(c.prefix, p, k) != 0) continue;
-        if (k < size_t(c.prefixLen)) partial = true;
-        else if (!best || c.prefixLen > best->prefixLen) best = &c;
+        if (k < size_t(c.prefixLen))
+            partial = true;
+        else if (!best || c.prefixLen > best->prefixLen)
+            best = &c;
     }
     // A longer command may still match once more bytes arrive.
     if (partial) return kNeedMore;
@@ -629,4 +658,4 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
     return len;
 }
 
-} // namespace devsim
+}   // namespace devsim

@@ -44,10 +44,10 @@ struct Reader {
     {
         const picojson::value* v = find(key);
         if (!v) return true;
-        if (!v->is<double>() || v->get<double>() < lo || v->get<double>() > hi
-            || std::floor(v->get<double>()) != v->get<double>()) {
-            error = std::string("\"") + key + "\" must be a whole number from " + std::to_string(long(lo)) + " to "
-                    + std::to_string(long(hi));
+        if (!v->is<double>() || v->get<double>() < lo || v->get<double>() > hi ||
+            std::floor(v->get<double>()) != v->get<double>()) {
+            error = std::string("\"") + key + "\" must be a whole number from " + std::to_string(long(lo)) +
+                " to " + std::to_string(long(hi));
             return false;
         }
         out = static_cast<T>(v->get<double>());
@@ -57,9 +57,15 @@ struct Reader {
     {
         const picojson::value* v = find(key);
         if (!v) return true;
-        if (!v->is<picojson::array>()) { error = std::string("\"") + key + "\" must be a list"; return false; }
+        if (!v->is<picojson::array>()) {
+            error = std::string("\"") + key + "\" must be a list";
+            return false;
+        }
         for (const auto& e : v->get<picojson::array>()) {
-            if (!e.is<std::string>()) { error = std::string("\"") + key + "\" must hold texts"; return false; }
+            if (!e.is<std::string>()) {
+                error = std::string("\"") + key + "\" must hold texts";
+                return false;
+            }
             out.push_back(e.get<std::string>());
         }
         return true;
@@ -68,9 +74,15 @@ struct Reader {
     {
         const picojson::value* v = find(key);
         if (!v) return true;
-        if (!v->is<picojson::array>()) { error = std::string("\"") + key + "\" must be a list"; return false; }
+        if (!v->is<picojson::array>()) {
+            error = std::string("\"") + key + "\" must be a list";
+            return false;
+        }
         for (const auto& e : v->get<picojson::array>()) {
-            if (!e.is<double>()) { error = std::string("\"") + key + "\" must hold numbers"; return false; }
+            if (!e.is<double>()) {
+                error = std::string("\"") + key + "\" must hold numbers";
+                return false;
+            }
             out.push_back(static_cast<int>(e.get<double>()));
         }
         return true;
@@ -80,7 +92,10 @@ struct Reader {
     {
         const picojson::value* v = find(key);
         if (!v) return true;
-        if (!v->is<picojson::object>()) { error = std::string("\"") + key + "\" must be an object"; return false; }
+        if (!v->is<picojson::object>()) {
+            error = std::string("\"") + key + "\" must be an object";
+            return false;
+        }
         for (const auto& entry : v->get<picojson::object>()) {
             const std::string& k = entry.first;
             const picojson::value& e = entry.second;
@@ -100,7 +115,10 @@ struct Reader {
     {
         const picojson::value* v = find("settings");
         if (!v) return true;
-        if (!v->is<picojson::object>()) { error = "\"settings\" must be an object"; return false; }
+        if (!v->is<picojson::object>()) {
+            error = "\"settings\" must be an object";
+            return false;
+        }
         for (const auto& [k, e] : v->get<picojson::object>()) {
             SettingValue sv;
             if (e.is<std::string>()) {
@@ -109,8 +127,8 @@ struct Reader {
                 const auto& o = e.get<picojson::object>();
                 auto val = o.find("value");
                 auto rs = o.find("restart");
-                if (val == o.end() || !val->second.is<std::string>()
-                    || (rs != o.end() && !rs->second.is<bool>())) {
+                if (val == o.end() || !val->second.is<std::string>() ||
+                    (rs != o.end() && !rs->second.is<bool>())) {
                     error = "\"settings\": bad entry \"" + k + "\"";
                     return false;
                 }
@@ -126,7 +144,7 @@ struct Reader {
     }
 };
 
-} // namespace
+}   // namespace
 
 std::optional<Model> loadModelFile(const std::string& path, std::string* error)
 {
@@ -147,21 +165,22 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
     Reader r{root.get<picojson::object>(), err};
     int dpi = m.dpi, dots = m.printableDots, modelId = 0, typeId = 0, rom = 0, id4 = 0;
     long restart = m.restartMs;
-    bool ok = r.text("maker", m.maker, true) && r.text("modelName", m.modelName, true)
-              && r.text("typeName", m.typeName, false) && r.text("serialNumber", m.serialNumber, true)
-              && r.text("firmware", m.firmware, true) && r.text("languageFont", m.languageFont, false)
-              && r.text("interface", m.interfaceKind, false)
-              // Identity bytes travel in replies whose bits 4 and 7 must stay clear.
-              && r.number("modelId", modelId, 0, 0x6F) && r.number("typeId", typeId, 0, 0x6F)
-              && r.number("romVersionId", rom, 0, 0x6F) && r.number("id4", id4, 0, 255)
-              && r.number("dpi", dpi, 100, 600) && r.number("printableDots", dots, 64, 4096)
-              && r.number("restartMs", restart, 0, 600000) && r.numbers("paperWidthsMm", m.paperWidthsMm)
-              && r.texts("stations", m.stations) && r.texts("capabilities", m.capabilities)
-              && r.texts("fonts", m.fonts) && r.numbers("codePages", m.codePages)
-              && r.numberTable("memorySwitches", m.memorySwitches, 255)
-              && r.numberTable("customizeValues", m.customizeValues, 65535) && r.settings(m.settings);
+    bool ok = r.text("maker", m.maker, true) && r.text("modelName", m.modelName, true) &&
+        r.text("typeName", m.typeName, false) && r.text("serialNumber", m.serialNumber, true) &&
+        r.text("firmware", m.firmware, true) && r.text("languageFont", m.languageFont, false) &&
+        r.text("interface", m.interfaceKind, false)
+        // Identity bytes travel in replies whose bits 4 and 7 must stay clear.
+        && r.number("modelId", modelId, 0, 0x6F) && r.number("typeId", typeId, 0, 0x6F) &&
+        r.number("romVersionId", rom, 0, 0x6F) && r.number("id4", id4, 0, 255) &&
+        r.number("dpi", dpi, 100, 600) && r.number("printableDots", dots, 64, 4096) &&
+        r.number("restartMs", restart, 0, 600000) && r.numbers("paperWidthsMm", m.paperWidthsMm) &&
+        r.texts("stations", m.stations) && r.texts("capabilities", m.capabilities) &&
+        r.texts("fonts", m.fonts) && r.numbers("codePages", m.codePages) &&
+        r.numberTable("memorySwitches", m.memorySwitches, 255) &&
+        r.numberTable("customizeValues", m.customizeValues, 65535) && r.settings(m.settings);
     if (!ok) return fail(err);
-    if ((modelId & 0x90) || (typeId & 0x90) || (rom & 0x90)) return fail("identity bytes must have bits 4 and 7 clear");
+    if ((modelId & 0x90) || (typeId & 0x90) || (rom & 0x90))
+        return fail("identity bytes must have bits 4 and 7 clear");
     m.modelId = static_cast<std::uint8_t>(modelId);
     m.typeId = static_cast<std::uint8_t>(typeId);
     m.romVersionId = static_cast<std::uint8_t>(rom);
@@ -201,4 +220,4 @@ std::vector<std::string> Printer::listModels(const std::string& modelsFolder)
     return names;
 }
 
-} // namespace devsim
+}   // namespace devsim

@@ -78,7 +78,7 @@ int openSocket(const std::string& netns, std::uint32_t address, std::uint16_t po
     sa.sin_port = htons(port);
     if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
         *error = "cannot bind " + std::string(inet_ntoa(sa.sin_addr)) + ":" + std::to_string(port) + ": " +
-                 std::strerror(errno);
+            std::strerror(errno);
         ::close(fd);
         fd = -1;
     }
@@ -90,7 +90,7 @@ int openSocket(const std::string& netns, std::uint32_t address, std::uint16_t po
     return fd;
 }
 
-} // namespace
+}   // namespace
 
 struct NetAgent::Impl {
     mutable std::mutex lock;
@@ -130,7 +130,8 @@ struct NetAgent::Impl {
         if (settings.authKind == 0) return *given == settings.password;
         std::string expect = passwordHash;
         if (expect.empty())
-            if (auto d = plat::crypto::md5(settings.password + macText(settings.mac))) expect = plat::crypto::toHex(*d);
+            if (auto d = plat::crypto::md5(settings.password + macText(settings.mac)))
+                expect = plat::crypto::toHex(*d);
         return *given == expect;
     }
 
@@ -174,7 +175,9 @@ struct NetAgent::Impl {
         ++counts[name];
         if (len < 10 || q[0] != 0x30 || q[2] != 0x02 || q[3] != 0x01 || q[5] != 0x04) return {};
         std::size_t clen = q[6];
-        if (7 + clen > len || std::string(reinterpret_cast<const char*>(q + 7), clen) != settings.snmpCommunity) return {};
+        if (7 + clen > len ||
+            std::string(reinterpret_cast<const char*>(q + 7), clen) != settings.snmpCommunity)
+            return {};
         if (len < 3 || q[len - 3] != 0x02 || q[len - 2] != 0x01) return {};
         // The enterprise number sits after 1.3.6.1.4.1 in the object identifier.
         const std::uint8_t prefix[] = {0x06, 0x00, 0x2B, 0x06, 0x01, 0x04, 0x01};
@@ -214,7 +217,8 @@ struct NetAgent::Impl {
                     if (!(fds[i].revents & POLLIN)) continue;
                     sockaddr_in from{};
                     socklen_t fl = sizeof from;
-                    ssize_t got = recvfrom(socks[i], buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fl);
+                    ssize_t got =
+                        recvfrom(socks[i], buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fl);
                     if (got <= 0) continue;
                     std::lock_guard<std::mutex> g(lock);
                     received.emplace_back(buf, buf + got);
@@ -230,7 +234,8 @@ struct NetAgent::Impl {
                         if (!name.empty()) ++counts[name];
                     }
                     if (!r.empty())
-                        pending.push_back({plat::clock().nowMs() + settings.replyDelayMs, out, from, std::move(r)});
+                        pending.push_back(
+                            {plat::clock().nowMs() + settings.replyDelayMs, out, from, std::move(r)});
                 }
             }
             std::lock_guard<std::mutex> g(lock);
@@ -531,7 +536,7 @@ struct Route {
     Kind kind;
     const char* name;
     Handler run;
-    int macAt = -1;             // a write's own-MAC field: a broadcast write for another printer is not ours
+    int macAt = -1;   // a write's own-MAC field: a broadcast write for another printer is not ours
 };
 
 const Route kRoutes[] = {
@@ -570,15 +575,16 @@ const Route* findRoute(std::uint8_t group, std::uint8_t code, Kind kind)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 // --- session control -------------------------------------------------------------------------
 
 const NetAgent::Impl::Control* NetAgent::Impl::findControl(std::uint8_t kind)
 {
     static const Control controls[] = {
-        {0x50, "probe", &Impl::probe}, {0xF0, "auth", &Impl::authenticate}, {0xFE, "init", &Impl::initialise},
-        {0x01, "apply", &Impl::applySession}, {0x00, "close", &Impl::closeSession},
+        {0x50, "probe", &Impl::probe},        {0xF0, "auth", &Impl::authenticate},
+        {0xFE, "init", &Impl::initialise},    {0x01, "apply", &Impl::applySession},
+        {0x00, "close", &Impl::closeSession},
     };
     for (const Control& c : controls)
         if (c.kind == kind) return &c;
@@ -675,13 +681,17 @@ std::vector<std::uint8_t> NetAgent::Impl::answer(const std::uint8_t* q, std::siz
             answered = (this->*control->run)(q, len, a);
         }
     } else if (head->control == 0) {
-        const Route* route = findRoute(head->group, head->code, query ? Kind::Query : write ? Kind::Write : Kind::Command);
+        const Route* route = findRoute(head->group, head->code,
+                                       query       ? Kind::Query
+                                           : write ? Kind::Write
+                                                   : Kind::Command);
         if (!route) return {};
         name = route->name;
         Request r{q, len, true};
         // Writes need an authenticated session.
         if (write) {
-            if (broadcastForm && route->macAt >= 0 && !ownMac(q, len, static_cast<std::size_t>(route->macAt))) return {};
+            if (broadcastForm && route->macAt >= 0 && !ownMac(q, len, static_cast<std::size_t>(route->macAt)))
+                return {};
             if (!session) a.status = kRefused;
             r.apply = session;
         }
@@ -692,7 +702,8 @@ std::vector<std::uint8_t> NetAgent::Impl::answer(const std::uint8_t* q, std::siz
     return finish(q, name, a);
 }
 
-std::vector<std::uint8_t> NetAgent::Impl::finish(const std::uint8_t* q, const std::string& name, Answer& a) const
+std::vector<std::uint8_t> NetAgent::Impl::finish(const std::uint8_t* q, const std::string& name,
+                                                 Answer& a) const
 {
     Bytes& r = a.bytes;
     // The reply repeats the request's head bytes 0-9, with the letter in lower case.
@@ -700,7 +711,8 @@ std::vector<std::uint8_t> NetAgent::Impl::finish(const std::uint8_t* q, const st
     r[offsetof(wire::Head, letter)] = static_cast<std::uint8_t>(q[offsetof(wire::Head, letter)] - 'A' + 'a');
     std::uint16_t status = a.status;
     if (auto it = statusOverride.find(name); it != statusOverride.end()) status = it->second;
-    if (auto it = lengthOverride.find(name); it != lengthOverride.end() && it->second < r.size()) r.resize(it->second);
+    if (auto it = lengthOverride.find(name); it != lengthOverride.end() && it->second < r.size())
+        r.resize(it->second);
     wire::Head h{};
     if (r.size() >= offsetof(wire::Head, length)) {
         h.status.set(status);
@@ -713,7 +725,8 @@ std::vector<std::uint8_t> NetAgent::Impl::finish(const std::uint8_t* q, const st
     return r;
 }
 
-std::unique_ptr<NetAgent> NetAgent::start(const NetSettings& settings, const Options& options, std::string* error)
+std::unique_ptr<NetAgent> NetAgent::start(const NetSettings& settings, const Options& options,
+                                          std::string* error)
 {
     std::string err;
     auto fail = [&](const std::string& e) {
@@ -721,9 +734,11 @@ std::unique_ptr<NetAgent> NetAgent::start(const NetSettings& settings, const Opt
         return std::unique_ptr<NetAgent>();
     };
     in_addr a{};
-    if (inet_pton(AF_INET, options.address.c_str(), &a) != 1) return fail("bad address \"" + options.address + "\"");
+    if (inet_pton(AF_INET, options.address.c_str(), &a) != 1)
+        return fail("bad address \"" + options.address + "\"");
     if (options.netns.empty() && !isLoopbackAddress(options.address))
-        return fail("refusing to serve " + options.address + ": only loopback addresses outside a test namespace");
+        return fail("refusing to serve " + options.address +
+                    ": only loopback addresses outside a test namespace");
     auto impl = std::make_unique<Impl>();
     impl->settings = impl->factory = settings;
     impl->options = options;
@@ -827,4 +842,4 @@ bool NetAgent::sessionOpen() const
     return m_impl->session;
 }
 
-} // namespace devsim
+}   // namespace devsim

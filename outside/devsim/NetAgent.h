@@ -18,7 +18,7 @@ struct NetSettings {
     std::string interfaceName = "YQ-K1 Ethernet";
     std::uint8_t hardware[2] = {0x20, 0x01};   // major, minor
     std::uint8_t software[2] = {0x01, 0x02};
-    std::uint32_t numbers[3] = {1, 2, 3};      // the interface answer's three 32-bit numbers
+    std::uint32_t numbers[3] = {1, 2, 3};   // the interface answer's three 32-bit numbers
     // Extended answers (status 0xE000) to the interface, list and probe requests.
     bool extended = false;
     std::uint8_t extendedBytes[4] = {0, 1, 0, 0};   // reply 68-71; byte 1 is the interface kind
@@ -40,7 +40,7 @@ struct NetSettings {
     std::uint8_t dnsNameOptions[2] = {0, 0};
     std::string dnsName1, dnsName2;
     std::uint8_t dnsServerOptions[2] = {0, 0};
-    std::uint8_t dnsCount = 0;                   // answered as it stands, even above 8
+    std::uint8_t dnsCount = 0;   // answered as it stands, even above 8
     std::array<std::uint32_t, 8> dnsServers{};
 
     std::string admin, location;
@@ -49,7 +49,7 @@ struct NetSettings {
     std::uint32_t connectionAddress = 0;
     std::uint8_t block02Head[3] = {0, 0, 0};
     std::vector<std::uint8_t> block02Data, block02Rest;
-    std::array<std::uint8_t, 164> block03{};     // reply bytes 20-183
+    std::array<std::uint8_t, 164> block03{};   // reply bytes 20-183
 
     std::string snmpCommunity = "qorte";
     std::uint32_t enterpriseNumber = 0;
@@ -61,9 +61,9 @@ class NetAgent {
 public:
     struct Options {
         std::string address = "127.0.0.1";   // loopback, or any address with netns
-        std::string netns;                    // name under /run/netns, created by the caller
-        bool broadcast = false;               // also take datagrams sent to 255.255.255.255
-        bool snmp = false;                    // also answer on port 161
+        std::string netns;                   // name under /run/netns, created by the caller
+        bool broadcast = false;              // also take datagrams sent to 255.255.255.255
+        bool snmp = false;                   // also answer on port 161
     };
     static std::unique_ptr<NetAgent> start(const NetSettings& settings, const Options& options,
                                            std::string* error = nullptr);
@@ -97,4 +97,4 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-} // namespace devsim
+}   // namespace devsim

@@ -35,14 +35,14 @@ using Mac = std::uint8_t[6];
 using Address = std::uint8_t[4];   // network byte order
 
 struct Head {
-    char maker[5];           // "TALVO"
-    std::uint8_t letter;     // request: Q, P (broadcast) query; S, I (broadcast) write; C command
-    std::uint8_t group;      //   the reply carries the letter in lower case
+    char maker[5];         // "TALVO"
+    std::uint8_t letter;   // request: Q, P (broadcast) query; S, I (broadcast) write; C command
+    std::uint8_t group;    //   the reply carries the letter in lower case
     std::uint8_t zero;
-    std::uint8_t control;    // 1: session control (group 0, code 0)
+    std::uint8_t control;   // 1: session control (group 0, code 0)
     std::uint8_t code;
-    Be16 status;             // reply
-    Be16 length;             // reply: bytes after the head
+    Be16 status;   // reply
+    Be16 length;   // reply: bytes after the head
 };
 static_assert(sizeof(Head) == 14);
 static_assert(offsetof(Head, letter) == 5);
@@ -57,7 +57,7 @@ static_assert(offsetof(Head, length) == 12);
 struct ControlRequest {
     Head head;
     Mac mac;
-    std::uint8_t kind;       // 0x50 probe, 0xF0 auth, 0xFE init, 0x01 apply, 0x00 close
+    std::uint8_t kind;   // 0x50 probe, 0xF0 auth, 0xFE init, 0x01 apply, 0x00 close
     std::uint8_t unknown[2];
     Be16 passwordLength;
     // password bytes follow
@@ -122,7 +122,7 @@ static_assert(offsetof(NicExtendedReply, capabilities) == 72);
 // The address query's reply and the address write's request share this layout.
 struct IpBlock {
     Head head;
-    std::uint8_t one;        // 1
+    std::uint8_t one;   // 1
     Mac mac;
     Be16 method;
     Address address, mask, gateway;
@@ -178,10 +178,10 @@ static_assert(sizeof(SecurityReply) == 34);
 
 struct WepRequest {
     MacHead head;
-    std::uint8_t slots;      // bit i: key i follows
+    std::uint8_t slots;   // bit i: key i follows
     std::uint8_t unknown;
-    std::uint8_t count;      // keys that follow
-    std::uint8_t length;     // bytes of each key, at most 13
+    std::uint8_t count;    // keys that follow
+    std::uint8_t length;   // bytes of each key, at most 13
     // the keys follow
 };
 static_assert(sizeof(WepRequest) == 24);
@@ -194,7 +194,7 @@ struct WepReply {
 static_assert(sizeof(WepReply) == 24);
 
 struct WifiReply {
-    MacHead head;            // the MAC field stays zero here
+    MacHead head;   // the MAC field stays zero here
     std::uint8_t status[44];
 };
 static_assert(sizeof(WifiReply) == 64);
@@ -300,4 +300,4 @@ template <std::size_t N> std::string textOf(const char (&field)[N])
     return std::string(field, strnlen(field, N));
 }
 
-} // namespace devsim::wire
+}   // namespace devsim::wire

@@ -22,10 +22,7 @@ Printer::Impl::Impl(Model m, Options o)
     lastAsb = asbBytes();
 }
 
-bool Printer::Impl::away() const
-{
-    return restarting && plat::clock().nowMs() < backAtMs;
-}
+bool Printer::Impl::away() const { return restarting && plat::clock().nowMs() < backAtMs; }
 
 bool Printer::Impl::isOnline() const
 {
@@ -143,7 +140,8 @@ void Printer::Impl::addLog(const std::string& line)
     if (!logFile) return;
     size_t limit = options.logFileLimit;
     if (limit && logFileBytes + line.size() + 1 > limit) {
-        std::fprintf(logFile, "-- command log full (%zu bytes): later commands are not written\n", logFileBytes);
+        std::fprintf(logFile, "-- command log full (%zu bytes): later commands are not written\n",
+                     logFileBytes);
         std::fclose(logFile);
         logFile = nullptr;
         return;
@@ -185,7 +183,8 @@ Page Printer::Impl::PackedPage::unpack() const
     size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            pg.picture.dots[static_cast<size_t>(y) * width + x] = (bits[y * rowBytes + x / 8] >> (7 - x % 8)) & 1;
+            pg.picture.dots[static_cast<size_t>(y) * width + x] =
+                (bits[y * rowBytes + x / 8] >> (7 - x % 8)) & 1;
     return pg;
 }
 
@@ -217,12 +216,14 @@ void Printer::Impl::captureReceipt(const std::uint8_t* p, size_t n)
     std::vector<std::uint8_t> bytes;
     bytes.swap(receipt);
     if (!plat::isSafeName(model.name)) return;
-    std::int64_t wallMs = options.journalStartMs + static_cast<std::int64_t>(plat::clock().nowMs() - journalClockMs);
+    std::int64_t wallMs =
+        options.journalStartMs + static_cast<std::int64_t>(plat::clock().nowMs() - journalClockMs);
     std::time_t secs = static_cast<std::time_t>(wallMs / 1000);
     std::tm tm{};
     gmtime_r(&secs, &tm);
     char day[16], time[16];
-    std::snprintf(day, sizeof day, "%04d%02d%02d", (tm.tm_year + 1900) % 10000, (tm.tm_mon + 1) % 100, tm.tm_mday % 100);
+    std::snprintf(day, sizeof day, "%04d%02d%02d", (tm.tm_year + 1900) % 10000, (tm.tm_mon + 1) % 100,
+                  tm.tm_mday % 100);
     std::snprintf(time, sizeof time, "%02d%02d%02d%03d", tm.tm_hour % 100, tm.tm_min % 100, tm.tm_sec % 100,
                   static_cast<int>(wallMs % 1000));
     std::string folder = plat::joinPath(options.journalRoot, "EJ/" + model.name + "/" + day);
@@ -263,8 +264,7 @@ std::uint8_t Printer::Impl::realTimeStatus(int n) const
         if (paper != Paper::Present) b |= 0x0C;
         if (paper == Paper::Empty) b |= 0x60;
         break;
-    default:
-        break;
+    default: break;
     }
     return b;
 }
@@ -272,16 +272,16 @@ std::uint8_t Printer::Impl::realTimeStatus(int n) const
 std::uint8_t Printer::Impl::transmitStatus(int n) const
 {
     switch (n) {
-    case 1: case '1': {
+    case 1:
+    case '1': {
         std::uint8_t b = 0;
         if (paper != Paper::Present) b |= 0x03;
         if (paper == Paper::Empty) b |= 0x0C;
         return b;
     }
-    case 2: case '2':
-        return drawerHigh ? 0x01 : 0x00;
-    default:
-        return 0;
+    case 2:
+    case '2': return drawerHigh ? 0x01 : 0x00;
+    default: return 0;
     }
 }
 
@@ -297,7 +297,8 @@ void Printer::Impl::deliver(std::vector<Signal> signals)
 
 // ---------------------------------------------------------------------------------------------
 
-std::unique_ptr<Printer> Printer::create(const std::string& modelName, const Options& options, std::string* error)
+std::unique_ptr<Printer> Printer::create(const std::string& modelName, const Options& options,
+                                         std::string* error)
 {
     std::string folder = options.modelsFolder.empty() ? defaultModelsFolder() : options.modelsFolder;
     auto file = plat::safeChild(folder, modelName + ".json");
@@ -401,7 +402,7 @@ template <typename S, typename T, typename V> void setState(S& s, T& field, V va
     });
 }
 
-} // namespace
+}   // namespace
 
 void Printer::receive(const std::uint8_t* data, size_t n)
 {
@@ -468,7 +469,8 @@ void Printer::endConnection(const std::string& why)
         Impl& s = *m_impl;
         if (!why.empty()) s.addLog("-- connection " + why);
         if (!s.in.empty())
-            s.addLog("-- partial command dropped (" + std::to_string(s.in.size()) + " bytes) at the end of a connection");
+            s.addLog("-- partial command dropped (" + std::to_string(s.in.size()) +
+                     " bytes) at the end of a connection");
         if (s.skip)
             s.addLog("-- rest of an oversized command (" + std::to_string(s.skip) +
                      " bytes) not awaited after the end of a connection");
@@ -520,7 +522,8 @@ void Printer::setFeedButton(bool pressed) { setState(*m_impl, m_impl->feedButton
 void Printer::setOfflineDetail(const std::array<std::uint8_t, 5>& bytes)
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
-    for (size_t i = 0; i < bytes.size(); ++i) m_impl->offlineDetail[i] = static_cast<std::uint8_t>(bytes[i] | 0x40);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        m_impl->offlineDetail[i] = static_cast<std::uint8_t>(bytes[i] | 0x40);
 }
 
 std::array<std::uint8_t, 5> Printer::offlineDetail() const
@@ -673,4 +676,4 @@ unsigned Printer::buzzerPulses() const
     return m_impl->buzzerPulses;
 }
 
-} // namespace devsim
+}   // namespace devsim

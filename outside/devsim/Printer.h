@@ -37,26 +37,26 @@ struct SettingValue {
 
 // The identity and abilities of a model, as read from its model file (format: README.md).
 struct Model {
-    std::string name;            // model file stem and the name devsim --list-models prints
-    std::string maker;           // "TALVO"
-    std::string modelName;       // GS I 0x43 reply text
-    std::string typeName;        // GS I 0x45 reply text
-    std::string serialNumber;    // GS I 0x44 reply text
-    std::string firmware;        // GS I 0x41 reply text
-    std::uint8_t modelId = 0;    // GS I 1
-    std::uint8_t typeId = 0;     // GS I 2
-    std::uint8_t romVersionId = 0; // GS I 3
-    std::uint8_t id4 = 0;        // GS I 4
-    std::string languageFont;    // GS I 0x45 reply text
+    std::string name;                // model file stem and the name devsim --list-models prints
+    std::string maker;               // "TALVO"
+    std::string modelName;           // GS I 0x43 reply text
+    std::string typeName;            // GS I 0x45 reply text
+    std::string serialNumber;        // GS I 0x44 reply text
+    std::string firmware;            // GS I 0x41 reply text
+    std::uint8_t modelId = 0;        // GS I 1
+    std::uint8_t typeId = 0;         // GS I 2
+    std::uint8_t romVersionId = 0;   // GS I 3
+    std::uint8_t id4 = 0;            // GS I 4
+    std::string languageFont;        // GS I 0x45 reply text
     int dpi = 203;
-    int printableDots = 576;     // dots per line at the widest paper
+    int printableDots = 576;   // dots per line at the widest paper
     std::vector<int> paperWidthsMm;
-    std::vector<std::string> stations;      // "receipt", ...
-    std::vector<std::string> capabilities;  // names, see README.md
-    std::vector<std::string> fonts;         // "A", "B", ...
+    std::vector<std::string> stations;       // "receipt", ...
+    std::vector<std::string> capabilities;   // names, see README.md
+    std::vector<std::string> fonts;          // "A", "B", ...
     std::vector<int> codePages;
-    std::string interfaceKind;              // "USB", "NET", "SERIAL", ...
-    DWORD restartMs = 3000;                 // how long a restart takes the printer away
+    std::string interfaceKind;   // "USB", "NET", "SERIAL", ...
+    DWORD restartMs = 3000;      // how long a restart takes the printer away
     // Initial live values.
     std::map<int, std::uint8_t> memorySwitches;
     std::map<int, std::uint32_t> customizeValues;
@@ -113,7 +113,8 @@ public:
     static std::unique_ptr<Printer> create(const std::string& modelName, const Options& options = {},
                                            std::string* error = nullptr);
     // A printer of a model built in code (tests, fuzzing).
-    static std::unique_ptr<Printer> create(Model model, const Options& options = {}, std::string* error = nullptr);
+    static std::unique_ptr<Printer> create(Model model, const Options& options = {},
+                                           std::string* error = nullptr);
     // Model names in the folder (empty: the default one), sorted.
     static std::vector<std::string> listModels(const std::string& modelsFolder = "");
     static std::string defaultModelsFolder();
@@ -150,14 +151,14 @@ public:
     void removeListener(int id);   // waits for a call in progress on another thread
 
     // Live state.
-    bool present() const;          // false while restarting
-    bool online() const;           // present, not offline, cover closed, paper there, no error
+    bool present() const;   // false while restarting
+    bool online() const;    // present, not offline, cover closed, paper there, no error
     void setPaper(Paper p);
     Paper paper() const;
     void setCoverOpen(bool open);
-    void setDrawerOpen(bool open); // drawer kick-out connector pin 3 level
+    void setDrawerOpen(bool open);   // drawer kick-out connector pin 3 level
     void setError(PrinterError e);
-    void setOffline(bool offline); // e.g. feed button held
+    void setOffline(bool offline);   // e.g. feed button held
     void setFeedButton(bool pressed);
     // The five detail bytes after "7#" in the reply to DLE DC4 7 4 (offline causes in detail);
     // kept across restarts. Bit 6 is always set in the reply.
@@ -190,7 +191,7 @@ public:
     // Output: finished pages, the page being printed, and the command log.
     std::vector<Page> pages() const;
     Bitmap currentPage() const;
-    void flushPage();              // ends the pending page as if cut
+    void flushPage();   // ends the pending page as if cut
     std::vector<std::string> commandLog() const;
     unsigned unknownCommands() const;
     unsigned cuts() const;
@@ -217,4 +218,4 @@ bool writePng(const Bitmap& bitmap, const std::string& path);
 // Reads a PNG back as dots (any pixel darker than mid-grey is black); nullopt on error.
 std::optional<Bitmap> readPng(const std::string& path);
 
-} // namespace devsim
+}   // namespace devsim

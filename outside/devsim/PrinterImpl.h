@@ -50,15 +50,15 @@ struct Printer::Impl {
     std::map<int, std::uint32_t> customizeValues;
 
     // Interpreter state; initialise and restart reset it.
-    bool selected = true;         // ESC =
-    std::uint8_t asbMask = 0;     // GS a
+    bool selected = true;       // ESC =
+    std::uint8_t asbMask = 0;   // GS a
     std::array<std::uint8_t, 4> lastAsb{};
-    bool settingMode = false;     // GS ( E fn 1 .. fn 2
+    bool settingMode = false;   // GS ( E fn 1 .. fn 2
     detail::TextStyle style;
     bool doubleStrike = false;
     int lineSpacing = 30;
     UINT codePage = 437;
-    std::uint8_t charSet = 0;     // ESC R: 0 USA .. 9 Norway
+    std::uint8_t charSet = 0;                // ESC R: 0 USA .. 9 Norway
     std::array<char32_t, 128> highChars{};   // bytes 0x80-0xFF in highCharsPage
     UINT highCharsPage = 0;
     detail::PageComposer page;
@@ -79,7 +79,7 @@ struct Printer::Impl {
     unsigned pageNumber = 0;
     std::deque<std::string> log;
     std::FILE* logFile = nullptr;
-    size_t logFileBytes = 0;               // written to logFile so far
+    size_t logFileBytes = 0;   // written to logFile so far
     unsigned unknown = 0, cuts = 0, drawerPulses = 0, buzzerPulses = 0;
 
     // The receipt being captured for the journal (Options::journalRoot), and the clock reading
@@ -92,7 +92,7 @@ struct Printer::Impl {
     std::recursive_mutex listenerMutex;
     std::map<int, std::function<void(Signal)>> listeners;
     int nextListener = 1;
-    std::vector<Signal> pendingSignals;    // raised under the state lock, delivered after it
+    std::vector<Signal> pendingSignals;   // raised under the state lock, delivered after it
 
     std::thread timer;
     bool stopping = false;
@@ -125,7 +125,12 @@ struct Printer::Impl {
     // Delivers signals; call with the state lock released.
     void deliver(std::vector<Signal> signals);
     // Takes what was raised under the lock.
-    std::vector<Signal> takeSignals() { std::vector<Signal> s; s.swap(pendingSignals); return s; }
+    std::vector<Signal> takeSignals()
+    {
+        std::vector<Signal> s;
+        s.swap(pendingSignals);
+        return s;
+    }
 };
 
-} // namespace devsim
+}   // namespace devsim

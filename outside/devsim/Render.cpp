@@ -49,7 +49,10 @@ struct FontCache {
         tried = true;
         path = findFont();
         if (path.empty() || FT_Init_FreeType(&lib) != 0) return false;
-        if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) { face = nullptr; return false; }
+        if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
+            face = nullptr;
+            return false;
+        }
         return true;
     }
     ~FontCache()
@@ -67,8 +70,8 @@ struct FontCache {
         b.width = kCellW[font];
         b.height = kCellH[font];
         b.dots.assign(static_cast<size_t>(b.width) * b.height, 0);
-        if (open() && cp != U' ' && FT_Set_Pixel_Sizes(face, 0, kPixelSize[font]) == 0
-            && FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) == 0) {
+        if (open() && cp != U' ' && FT_Set_Pixel_Sizes(face, 0, kPixelSize[font]) == 0 &&
+            FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) == 0) {
             const FT_GlyphSlot g = face->glyph;
             const FT_Bitmap& bm = g->bitmap;
             for (unsigned row = 0; row < bm.rows; ++row) {
@@ -94,7 +97,7 @@ FontCache& fontCache()
     return cache;
 }
 
-} // namespace
+}   // namespace
 
 int cellWidth(bool fontB) { return kCellW[fontB ? 1 : 0]; }
 int cellHeight(bool fontB) { return kCellH[fontB ? 1 : 0]; }
@@ -129,11 +132,11 @@ struct StyledCache {
 std::uint64_t styleKey(char32_t cp, const TextStyle& s, int wm, int hm)
 {
     return std::uint64_t{cp} << 32 | std::uint64_t(wm - 1) << 16 | std::uint64_t(hm - 1) << 12 |
-           std::uint64_t(std::clamp(s.underline, 0, 2)) << 4 | std::uint64_t{s.emphasized} << 2 |
-           std::uint64_t{s.fontB} << 1 | std::uint64_t{s.reverse};
+        std::uint64_t(std::clamp(s.underline, 0, 2)) << 4 | std::uint64_t{s.emphasized} << 2 |
+        std::uint64_t{s.fontB} << 1 | std::uint64_t{s.reverse};
 }
 
-} // namespace
+}   // namespace
 
 Bitmap renderChar(char32_t cp, const TextStyle& style)
 {
@@ -177,7 +180,8 @@ Bitmap styledChar(const Bitmap& base, const TextStyle& style)
         // Double strike: the printer prints each dot again one dot to the right.
         for (int y = 0; y < out.height; ++y)
             for (int x = out.width - 1; x > 0; --x)
-                out.dots[static_cast<size_t>(y) * out.width + x] |= out.dots[static_cast<size_t>(y) * out.width + x - 1];
+                out.dots[static_cast<size_t>(y) * out.width + x] |=
+                    out.dots[static_cast<size_t>(y) * out.width + x - 1];
     }
     for (int u = 0; u < std::min(style.underline, 2) * hm; ++u) {
         int y = out.height - 1 - u;
@@ -188,7 +192,7 @@ Bitmap styledChar(const Bitmap& base, const TextStyle& style)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 std::u32string decodeUtf8(std::string_view s)
 {
@@ -199,25 +203,25 @@ std::u32string decodeUtf8(std::string_view s)
         char32_t cp = n <= 0 ? c : (c & (0x7F >> (n + 1)));
         bool ok = n >= 0;
         for (int k = 1; ok && k <= n; ++k) {
-            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         }
-        if (!ok) { out += U'\uFFFD'; ++i; continue; }
+        if (!ok) {
+            out += U'\uFFFD';
+            ++i;
+            continue;
+        }
         out += cp;
         i += static_cast<size_t>(n) + 1;
     }
     return out;
 }
 
-PageComposer::PageComposer(int width) : m_width(std::max(width, 8))
-{
-    m_page.width = m_width;
-}
+PageComposer::PageComposer(int width) : m_width(std::max(width, 8)) { m_page.width = m_width; }
 
-void PageComposer::setLeftMargin(int dots)
-{
-    m_leftMargin = std::clamp(dots, 0, m_width - 8);
-}
+void PageComposer::setLeftMargin(int dots) { m_leftMargin = std::clamp(dots, 0, m_width - 8); }
 
 void PageComposer::addChar(char32_t cp, const TextStyle& style, int lineFeed)
 {
@@ -289,8 +293,10 @@ void PageComposer::printLine(int feedDots)
         int h = 0;
         for (const Glyph& g : m_line) h = std::max(h, g.bits.height);
         int x = m_leftMargin;
-        if (m_align == 1) x += (areaWidth() - m_lineWidth) / 2;
-        else if (m_align == 2) x += areaWidth() - m_lineWidth;
+        if (m_align == 1)
+            x += (areaWidth() - m_lineWidth) / 2;
+        else if (m_align == 2)
+            x += areaWidth() - m_lineWidth;
         // Characters of different heights share the bottom of the line.
         for (const Glyph& g : m_line) {
             blit(g.bits, x, m_y + h - g.bits.height);
@@ -307,8 +313,10 @@ void PageComposer::raster(const std::uint8_t* data, int bytesPerRow, int rows, i
     if (!m_line.empty()) printLine(0);
     int w = bytesPerRow * 8 * xMul;
     int x0 = m_leftMargin;
-    if (m_align == 1) x0 += std::max(0, (areaWidth() - w) / 2);
-    else if (m_align == 2) x0 += std::max(0, areaWidth() - w);
+    if (m_align == 1)
+        x0 += std::max(0, (areaWidth() - w) / 2);
+    else if (m_align == 2)
+        x0 += std::max(0, areaWidth() - w);
     ensureRows(m_y + rows * yMul);
     // Only what lands on the paper is drawn.
     int visibleRows = std::min(rows, (m_page.height - m_y) / yMul);
@@ -325,10 +333,7 @@ void PageComposer::raster(const std::uint8_t* data, int bytesPerRow, int rows, i
     m_y = std::min(m_y + rows * yMul, kMaxRows);
 }
 
-void PageComposer::feed(int dots)
-{
-    m_y = std::min(m_y + std::max(dots, 0), kMaxRows);
-}
+void PageComposer::feed(int dots) { m_y = std::min(m_y + std::max(dots, 0), kMaxRows); }
 
 Bitmap PageComposer::take()
 {
@@ -343,7 +348,7 @@ Bitmap PageComposer::take()
     return out;
 }
 
-} // namespace devsim::detail
+}   // namespace devsim::detail
 
 namespace devsim {
 
@@ -389,7 +394,7 @@ void pngRead(png_structp png, png_bytep out, png_size_t n)
     r->pos += n;
 }
 
-} // namespace
+}   // namespace
 
 bool writePng(const Bitmap& bitmap, const std::string& path)
 {
@@ -404,8 +409,9 @@ bool writePng(const Bitmap& bitmap, const std::string& path)
         return false;
     }
     png_set_write_fn(png, &bytes, pngWrite, pngFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width), static_cast<png_uint_32>(bitmap.height), 1,
-                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width), static_cast<png_uint_32>(bitmap.height),
+                 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < bitmap.height; ++y) {
         // Grey level 1 is white; a printed dot is 0.
@@ -422,7 +428,8 @@ bool writePng(const Bitmap& bitmap, const std::string& path)
 std::optional<Bitmap> readPng(const std::string& path)
 {
     auto bytes = plat::readFile(path);
-    if (!bytes || bytes->size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes->data()), 0, 8) != 0)
+    if (!bytes || bytes->size() < 8 ||
+        png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes->data()), 0, 8) != 0)
         return std::nullopt;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return std::nullopt;
@@ -457,4 +464,4 @@ std::optional<Bitmap> readPng(const std::string& path)
     return out;
 }
 
-} // namespace devsim
+}   // namespace devsim

@@ -10,10 +10,10 @@
 namespace devsim::detail {
 
 struct TextStyle {
-    int widthMul = 1;       // 1..8
-    int heightMul = 1;      // 1..8
+    int widthMul = 1;    // 1..8
+    int heightMul = 1;   // 1..8
     bool emphasized = false;
-    int underline = 0;      // 0, 1 or 2 dots
+    int underline = 0;   // 0, 1 or 2 dots
     bool fontB = false;
     bool reverse = false;
 };
@@ -57,7 +57,11 @@ public:
     Bitmap take();
     int height() const { return m_y; }
     bool blank() const { return m_y == 0 && m_line.empty(); }
-    void clearLine() { m_line.clear(); m_lineWidth = 0; }
+    void clearLine()
+    {
+        m_line.clear();
+        m_lineWidth = 0;
+    }
 
 private:
     struct Glyph {
@@ -77,4 +81,4 @@ private:
     int m_y = 0;
 };
 
-} // namespace devsim::detail
+}   // namespace devsim::detail

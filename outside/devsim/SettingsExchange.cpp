@@ -39,8 +39,8 @@ bool safeName(const std::string& n)
 {
     if (n.empty() || n.size() > 64 || n == "." || n == "..") return false;
     for (char c : n) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-                  c == '-';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+            c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -99,7 +99,8 @@ void insertPath(picojson::object& root, const std::string& path, const std::stri
 void flattenInto(const picojson::value& v, const std::string& prefix, std::map<std::string, std::string>& out)
 {
     if (v.is<picojson::object>()) {
-        for (const auto& [k, child] : v.get<picojson::object>()) flattenInto(child, prefix.empty() ? k : prefix + "/" + k, out);
+        for (const auto& [k, child] : v.get<picojson::object>())
+            flattenInto(child, prefix.empty() ? k : prefix + "/" + k, out);
     } else if (v.is<picojson::array>()) {
         const auto& a = v.get<picojson::array>();
         for (size_t i = 0; i < a.size(); ++i) flattenInto(a[i], prefix + "/" + std::to_string(i), out);
@@ -234,7 +235,8 @@ bool isHex(const std::string& t)
 // Counter totals: counter 50 counts the cuts the printer made beside what was stored.
 std::uint64_t counterTotal(const Impl& s, int number)
 {
-    std::uint64_t t = static_cast<std::uint64_t>(hiddenNumber(s, "~counter/" + std::to_string(number) + "/total"));
+    std::uint64_t t =
+        static_cast<std::uint64_t>(hiddenNumber(s, "~counter/" + std::to_string(number) + "/total"));
     if (number == 50) t += s.cuts;
     return t;
 }
@@ -256,7 +258,7 @@ std::map<std::string, SettingValue> withIdentity(const Impl& s)
     return t;
 }
 
-} // namespace
+}   // namespace
 
 std::string settingsToJson(const std::map<std::string, SettingValue>& settings)
 {
@@ -291,12 +293,9 @@ void settingsExchangeCommand(Impl& s, const std::uint8_t* c, size_t len)
         if (formatting(s)) return reply(s, 'F');
         if (busy(s)) return reply(s, 'B');
         return reply(s, '0', settingsToJson(withIdentity(s)));
-    case Stage:
-        return stage(s, d, n);
-    case Apply:
-        return apply(s);
-    case Restart:
-        return s.beginRestart(0);
+    case Stage: return stage(s, d, n);
+    case Apply: return apply(s);
+    case Restart: return s.beginRestart(0);
     case SetBlock: {
         picojson::object o;
         if (!parseObject(takeStaged(s), o)) return reply(s, 'E');
@@ -319,11 +318,8 @@ void settingsExchangeCommand(Impl& s, const std::uint8_t* c, size_t len)
         if (key.empty()) return reply(s, 'E');
         return reply(s, s.settings.erase(key) ? '0' : 'N');
     }
-    case BlockInfo:
-        return reply(s, '0', blockInfo(s));
-    default:
-        ++s.unknown;
-        s.addLog("-- GS ( y: function not simulated");
+    case BlockInfo: return reply(s, '0', blockInfo(s));
+    default: ++s.unknown; s.addLog("-- GS ( y: function not simulated");
     }
 }
 
@@ -351,20 +347,25 @@ void maintenanceCounterCommand(Impl& s, const std::uint8_t* c, size_t len)
     s.addLog("-- GS g: function not simulated");
 }
 
-void setExchangeBusy(Printer& printer, int requests) { printer.setSetting(kBusyKey, std::to_string(requests)); }
+void setExchangeBusy(Printer& printer, int requests)
+{
+    printer.setSetting(kBusyKey, std::to_string(requests));
+}
 void setExchangeFormatting(Printer& printer, bool f) { printer.setSetting(kFormattingKey, f ? "1" : "0"); }
 void setMaintenanceCounter(Printer& printer, int number, std::uint32_t total)
 {
     printer.setSetting("~counter/" + std::to_string(number) + "/total", std::to_string(total));
 }
 
-std::optional<std::string> blockData(const Printer& printer, const std::string& category, const std::string& item)
+std::optional<std::string> blockData(const Printer& printer, const std::string& category,
+                                     const std::string& item)
 {
     auto hex = printer.setting(kBlockPrefix + category + "/" + item);
     if (!hex) return std::nullopt;
     std::string out;
-    for (size_t i = 0; i + 1 < hex->size(); i += 2) out += static_cast<char>(std::stoi(hex->substr(i, 2), nullptr, 16));
+    for (size_t i = 0; i + 1 < hex->size(); i += 2)
+        out += static_cast<char>(std::stoi(hex->substr(i, 2), nullptr, 16));
     return out;
 }
 
-} // namespace devsim
+}   // namespace devsim

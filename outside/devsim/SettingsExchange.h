@@ -23,11 +23,12 @@ void setExchangeFormatting(Printer& printer, bool formatting);
 // The stored total of a maintenance counter (cuts are added to counter 50 as they happen).
 void setMaintenanceCounter(Printer& printer, int number, std::uint32_t total);
 // Stored block data of a category and item, as the printer keeps it.
-std::optional<std::string> blockData(const Printer& printer, const std::string& category, const std::string& item);
+std::optional<std::string> blockData(const Printer& printer, const std::string& category,
+                                     const std::string& item);
 
 // The settings as a nested JSON object (keys split at '/'); hidden keys ("~...") are left out.
 std::string settingsToJson(const std::map<std::string, SettingValue>& settings);
 // A nested JSON object as path/value pairs; false when the text is not a JSON object.
 bool flattenJson(const std::string& text, std::map<std::string, std::string>& out);
 
-} // namespace devsim
+}   // namespace devsim

@@ -75,7 +75,7 @@ bool writeAll(int fd, const std::uint8_t* p, size_t n)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------------------------------------
 
@@ -121,7 +121,9 @@ struct TcpServer::Impl {
             rc = bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
         }
         if (rc != 0 || listen(fd, 4) != 0) {
-            if (error) *error = "cannot listen on " + address + ":" + std::to_string(port) + ": " + std::strerror(errno);
+            if (error)
+                *error =
+                    "cannot listen on " + address + ":" + std::to_string(port) + ": " + std::strerror(errno);
             close(fd);
             return false;
         }
@@ -226,7 +228,8 @@ struct TcpServer::Impl {
     }
 };
 
-std::unique_ptr<TcpServer> TcpServer::start(Printer& printer, const std::string& address, int port, std::string* error)
+std::unique_ptr<TcpServer> TcpServer::start(Printer& printer, const std::string& address, int port,
+                                            std::string* error)
 {
     if (!isLoopbackAddress(address)) {
         if (error) *error = "refusing to listen on " + address + ": only loopback addresses are served";
@@ -332,7 +335,8 @@ std::unique_ptr<PtyEndpoint> PtyEndpoint::open(Printer& printer, std::string* er
     impl->master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (impl->master < 0) return fail("posix_openpt");
     char name[128];
-    if (grantpt(impl->master) != 0 || unlockpt(impl->master) != 0 || ptsname_r(impl->master, name, sizeof name) != 0)
+    if (grantpt(impl->master) != 0 || unlockpt(impl->master) != 0 ||
+        ptsname_r(impl->master, name, sizeof name) != 0)
         return fail("pseudo-terminal");
     impl->slavePath = name;
     impl->slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -364,4 +368,4 @@ PtyEndpoint::~PtyEndpoint()
 
 const std::string& PtyEndpoint::slavePath() const { return m_impl->slavePath; }
 
-} // namespace devsim
+}   // namespace devsim

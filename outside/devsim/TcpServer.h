@@ -55,4 +55,4 @@ private:
 // Whether a listen address is loopback (127.0.0.0/8, "localhost" or ::1).
 bool isLoopbackAddress(const std::string& address);
 
-} // namespace devsim
+}   // namespace devsim

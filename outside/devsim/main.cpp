@@ -26,7 +26,8 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: devsim --list-models [--models DIR]\n"
-                 "       devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]\n"
+                 "       devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] "
+                 "[--models DIR]\n"
                  "              [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES]\n");
     return 2;
 }
@@ -68,13 +69,14 @@ bool splitListen(const std::string& listen, std::string& host, long& port)
         return false;
     }
     if (!devsim::isLoopbackAddress(host)) {
-        std::fprintf(stderr, "devsim: refusing to listen on %s: only loopback addresses are served\n", host.c_str());
+        std::fprintf(stderr, "devsim: refusing to listen on %s: only loopback addresses are served\n",
+                     host.c_str());
         return false;
     }
     return true;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -88,17 +90,27 @@ int main(int argc, char** argv)
             into = argv[++i];
             return true;
         };
-        if (a == "--list-models") list = true;
-        else if (a == "--pty") pty = true;
-        else if (a == "--model") { if (!value(model)) return usage(); }
-        else if (a == "--listen") { if (!value(listen)) return usage(); }
-        else if (a == "--out") { if (!value(out)) return usage(); }
-        else if (a == "--models") { if (!value(models)) return usage(); }
-        else if (a == "--udp") { if (!value(udp)) return usage(); }
-        else if (a == "--journal") { if (!value(journal)) return usage(); }
-        else if (a == "--idle-timeout") { if (!value(idle.emplace())) return usage(); }
-        else if (a == "--log-limit") { if (!value(logLimit.emplace())) return usage(); }
-        else {
+        if (a == "--list-models")
+            list = true;
+        else if (a == "--pty")
+            pty = true;
+        else if (a == "--model") {
+            if (!value(model)) return usage();
+        } else if (a == "--listen") {
+            if (!value(listen)) return usage();
+        } else if (a == "--out") {
+            if (!value(out)) return usage();
+        } else if (a == "--models") {
+            if (!value(models)) return usage();
+        } else if (a == "--udp") {
+            if (!value(udp)) return usage();
+        } else if (a == "--journal") {
+            if (!value(journal)) return usage();
+        } else if (a == "--idle-timeout") {
+            if (!value(idle.emplace())) return usage();
+        } else if (a == "--log-limit") {
+            if (!value(logLimit.emplace())) return usage();
+        } else {
             std::fprintf(stderr, "devsim: unknown argument \"%s\"\n", a.c_str());
             return usage();
         }
@@ -115,7 +127,8 @@ int main(int argc, char** argv)
     if (model.empty() || listen.empty() || out.empty()) return usage();
     DWORD idleMs = kDefaultIdleMs;
     if (idle && !parseSeconds(*idle, idleMs)) {
-        std::fprintf(stderr, "devsim: --idle-timeout wants seconds (0 for none), got \"%s\"\n", idle->c_str());
+        std::fprintf(stderr, "devsim: --idle-timeout wants seconds (0 for none), got \"%s\"\n",
+                     idle->c_str());
         return 2;
     }
     devsim::Options opt;

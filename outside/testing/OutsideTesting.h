@@ -16,16 +16,19 @@ namespace outtest {
 using namespace plat::testing;
 
 // Writes a file, making its folders first.
-inline ::testing::AssertionResult writeText(const std::string& path, std::string_view text, unsigned mode = 0644)
+inline ::testing::AssertionResult writeText(const std::string& path, std::string_view text,
+                                            unsigned mode = 0644)
 {
     if (!plat::createDirectories(plat::parentPath(path), 0700))
         return ::testing::AssertionFailure() << "cannot make the folder of " << path;
-    if (!plat::writeFileAtomic(path, text, mode)) return ::testing::AssertionFailure() << "cannot write " << path;
+    if (!plat::writeFileAtomic(path, text, mode))
+        return ::testing::AssertionFailure() << "cannot write " << path;
     return ::testing::AssertionSuccess();
 }
 
 // Copies a file, making the folders of the copy first; the copy gets `mode`.
-inline ::testing::AssertionResult copyFile(const std::string& from, const std::string& to, unsigned mode = 0644)
+inline ::testing::AssertionResult copyFile(const std::string& from, const std::string& to,
+                                           unsigned mode = 0644)
 {
     auto bytes = plat::readFile(from);
     if (!bytes) return ::testing::AssertionFailure() << "cannot read " << from;
@@ -44,4 +47,4 @@ inline ::testing::AssertionResult writePortList(std::string_view text)
     return writeText(portListFile(), text);
 }
 
-} // namespace outtest
+}   // namespace outtest

@@ -80,7 +80,8 @@ protected:
     COLORREF textColour()
     {
         SetTextColor(m_dc, RGB(1, 2, 3));
-        SendMessageW(m_dialog.m_hWnd, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(m_dc), reinterpret_cast<LPARAM>(edit()));
+        SendMessageW(m_dialog.m_hWnd, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(m_dc),
+                     reinterpret_cast<LPARAM>(edit()));
         return GetTextColor(m_dc);
     }
 
@@ -99,15 +100,15 @@ TEST_F(Form, TypedCharactersPassTheMask)
         const char16_t* after;
     };
     const Row rows[] = {
-        /*  0 */ {0x08, u"", 0, u'5', u""},           // mask 8 alone lets no digit through
-        /*  1 */ {0x09, u"12", 0, u'-', u"-12"},      // minus at position 0
-        /*  2 */ {0x09, u"-12", 0, u'-', u"-12"},     // a second minus
-        /*  3 */ {0x09, u"12", 2, u'-', u"12"},       // a minus elsewhere
+        /*  0 */ {0x08, u"", 0, u'5', u""},         // mask 8 alone lets no digit through
+        /*  1 */ {0x09, u"12", 0, u'-', u"-12"},    // minus at position 0
+        /*  2 */ {0x09, u"-12", 0, u'-', u"-12"},   // a second minus
+        /*  3 */ {0x09, u"12", 2, u'-', u"12"},     // a minus elsewhere
         /*  4 */ {0x09, u"", 0, u'7', u"7"},
-        /*  5 */ {0x01, u"", 0, u'-', u""},           // minus without bit 0x08
+        /*  5 */ {0x01, u"", 0, u'-', u""},   // minus without bit 0x08
         /*  6 */ {0x10, u"", 0, u'a', u"a"},
-        /*  7 */ {0x10, u"", 0, u'\u00e9', u""},      // not printable ASCII
-        /*  8 */ {0x28, u"", 0, u'-', u""},           // 0x20 decides before 0x08
+        /*  7 */ {0x10, u"", 0, u'\u00e9', u""},   // not printable ASCII
+        /*  8 */ {0x28, u"", 0, u'-', u""},        // 0x20 decides before 0x08
         /*  9 */ {0x81, u"1", 1, u',', u"1,"},
         /* 10 */ {0x81, u"", 0, u'a', u""},
         /* 11 */ {0x07, u"", 0, u'Z', u"Z"},
@@ -140,11 +141,11 @@ TEST_F(Form, FocusLossForcesTheTextIntoTheRange)
         /*  1 */ {1, 65535, 0x01, u"", u"1", 5},
         /*  2 */ {1, 65535, 0x01, u"70000", u"65535", 5},
         /*  3 */ {1, 65535, 0x01, u"007", u"7", 5},
-        /*  4 */ {1, 65535, 0xffff, u"abc", u"1", 5},          // not a number is 0
-        /*  5 */ {-100, 100, 0x09, u"-250", u"-100", 10},       // 10: the unsigned text of -100 (4294967196)
-        /*  6 */ {-100, 100, 0x08, u"", u"0", 4},               // mask 8 exactly: signed texts
-        /*  7 */ {0, 5000000000LL, 0x01, u"99", u"99", 10},     // a bound above 32 bits becomes 4294967295
-        /*  8 */ {-5, -5, 0x09, u"-77", u"-77", 0},             // equal bounds: no range
+        /*  4 */ {1, 65535, 0xffff, u"abc", u"1", 5},         // not a number is 0
+        /*  5 */ {-100, 100, 0x09, u"-250", u"-100", 10},     // 10: the unsigned text of -100 (4294967196)
+        /*  6 */ {-100, 100, 0x08, u"", u"0", 4},             // mask 8 exactly: signed texts
+        /*  7 */ {0, 5000000000LL, 0x01, u"99", u"99", 10},   // a bound above 32 bits becomes 4294967295
+        /*  8 */ {-5, -5, 0x09, u"-77", u"-77", 0},           // equal bounds: no range
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SendMessageW(edit(), EM_SETLIMITTEXT, 0, 0);
@@ -198,15 +199,15 @@ TEST_F(Form, PasteFollowsTheFilterWhole)
         const char16_t* after;
     };
     const Row rows[] = {
-        /* 0 */ {0x20, -1, u"12a", u"", 0, 0, u""},                     // one refused byte refuses all
-        /* 1 */ {0x20, -1, u"123", u"909", 1, 2, u"91239"},             // replaces the selection
-        /* 2 */ {0x10, -1, u"ab\u00e9", u"", 0, 0, u""},                // a byte above 127
+        /* 0 */ {0x20, -1, u"12a", u"", 0, 0, u""},           // one refused byte refuses all
+        /* 1 */ {0x20, -1, u"123", u"909", 1, 2, u"91239"},   // replaces the selection
+        /* 2 */ {0x10, -1, u"ab\u00e9", u"", 0, 0, u""},      // a byte above 127
         /* 3 */ {0xffff, -1, u"ab\u00e9", u"", 0, 0, u"ab\u00e9"},
-        /* 4 */ {0x01, 3, u"12345", u"", 0, 0, u"123"},                 // cut to the text limit
+        /* 4 */ {0x01, 3, u"12345", u"", 0, 0, u"123"},   // cut to the text limit
         /* 5 */ {0x09, -1, u"-5", u"", 0, 0, u"-5"},
-        /* 6 */ {0x09, -1, u"-5", u"3", 1, 1, u"3"},                    // the minus rule sees the caret
-        /* 7 */ {0x01, -1, u"", u"42", 0, 2, u"42"},                    // nothing on the clipboard
-        /* 8 */ {0x09, -1, u"5-", u"", 0, 0, u""},                      // a minus after the first place
+        /* 6 */ {0x09, -1, u"-5", u"3", 1, 1, u"3"},   // the minus rule sees the caret
+        /* 7 */ {0x01, -1, u"", u"42", 0, 2, u"42"},   // nothing on the clipboard
+        /* 8 */ {0x09, -1, u"5-", u"", 0, 0, u""},     // a minus after the first place
         /* 9 */ {0x09, -1, u"--5", u"", 0, 0, u""},
         /* 10 */ {0x89, -1, u"-1,5", u"", 0, 0, u"-1,5"},
     };
@@ -234,7 +235,7 @@ TEST_F(Form, ShortcutsOfAFilteringEditNeedTheirMaskBits)
     const Row rows[] = {
         /* 0 */ {0x20, 'C', 3, u"none", u"123", false},
         /* 1 */ {0x20 | 0x20000, 'C', 3, u"123", u"123", false},
-        /* 2 */ {0xffff, 'C', 3, u"123", u"123", false},        // the standard copy
+        /* 2 */ {0xffff, 'C', 3, u"123", u"123", false},   // the standard copy
         /* 3 */ {0x20 | 0x40000, 'X', 24, u"123", u"", false},
         /* 4 */ {0x20, 'V', 22, u"none", u"123", false},
         /* 5 */ {0x20 | 0x80000, 'V', 22, u"none", u"123", false},   // pasted but refused by the filter
@@ -249,7 +250,8 @@ TEST_F(Form, ShortcutsOfAFilteringEditNeedTheirMaskBits)
         const bool selectFirst = rows[i].key != 'A' && rows[i].key != 'V';
         setText(u"123", selectFirst ? 0 : 1, selectFirst ? 3 : 1);
         EXPECT_TRUE(user::pressKey(edit(), rows[i].key, rows[i].control, VK_CONTROL)) << "row " << i;
-        EXPECT_EQ(plat::toUtf8(plat::ui::clipboardText()), plat::toUtf8(rows[i].clipboardAfter)) << "row " << i;
+        EXPECT_EQ(plat::toUtf8(plat::ui::clipboardText()), plat::toUtf8(rows[i].clipboardAfter))
+            << "row " << i;
         EXPECT_EQ(plat::toUtf8(text()), plat::toUtf8(rows[i].textAfter)) << "row " << i;
         const auto* s = plat::ui::editState(edit());
         if (rows[i].key == 'A') {
@@ -277,7 +279,8 @@ TEST_F(Form, ComboBoxIsAddressedByItemData)
     auto combo = std::make_unique<CExComboBox>();
     ASSERT_TRUE(combo->SubclassDlgItem(IDC_COMBO, &m_dialog));
     EXPECT_FALSE(combo->SelectByItemData(5));   // empty list
-    for (auto [t, d] : {std::pair{u"A", 10}, {u"B", 20}, {u"C", 20}}) combo->SetItemData(combo->AddString(t), d);
+    for (auto [t, d] : {std::pair{u"A", 10}, {u"B", 20}, {u"C", 20}})
+        combo->SetItemData(combo->AddString(t), d);
     const struct {
         DWORD value;
         BOOL found;
@@ -356,11 +359,14 @@ TEST_F(Form, ButtonColoursFollowItsState)
         /* 0 */ {ODS_FOCUS | ODS_SELECTED, RGB(204, 228, 247), RGB(0, 84, 153), RGB(0, 0, 0)},
         /* 1 */ {ODS_DISABLED, RGB(204, 204, 204), RGB(173, 173, 173), RGB(131, 131, 131)},
         /* 2 */ {0, RGB(225, 225, 225), RGB(173, 173, 173), RGB(0, 0, 0)},
-        /* 3 */ {ODS_SELECTED, RGB(225, 225, 225), RGB(173, 173, 173), RGB(0, 0, 0)},   // pressed counts with the focus
+        /* 3 */
+        {ODS_SELECTED, RGB(225, 225, 225), RGB(173, 173, 173),
+         RGB(0, 0, 0)},   // pressed counts with the focus
         /* 4 */ {ODS_FOCUS | ODS_DISABLED, RGB(225, 225, 225), RGB(173, 173, 173), RGB(0, 0, 0)},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
-        DRAWITEMSTRUCT di{ODT_BUTTON, IDC_BUTTON, 0, ODA_DRAWENTIRE, rows[i].state, button.m_hWnd, m_dc, RECT{0, 0, 60, 20}, 0};
+        DRAWITEMSTRUCT di{ODT_BUTTON, IDC_BUTTON,         0, ODA_DRAWENTIRE, rows[i].state, button.m_hWnd,
+                          m_dc,       RECT{0, 0, 60, 20}, 0};
         button.DrawItem(&di);
         EXPECT_EQ(GetPixel(m_dc, 4, 4), rows[i].face) << "row " << i;
         EXPECT_EQ(GetPixel(m_dc, 10, 0), rows[i].border) << "row " << i;
@@ -368,7 +374,8 @@ TEST_F(Form, ButtonColoursFollowItsState)
         EXPECT_EQ(GetPixel(m_dc, 59, 10), rows[i].border) << "row " << i;
         bool captionSeen = false;
         for (int y = 2; y < 18 && !captionSeen; ++y)
-            for (int x = 2; x < 58 && !captionSeen; ++x) captionSeen = GetPixel(m_dc, x, y) == rows[i].caption;
+            for (int x = 2; x < 58 && !captionSeen; ++x)
+                captionSeen = GetPixel(m_dc, x, y) == rows[i].caption;
         EXPECT_TRUE(captionSeen) << "row " << i;
         // The focus frame one pixel inside.
         const bool focus = (rows[i].state & ODS_FOCUS) != 0;
@@ -379,4 +386,4 @@ TEST_F(Form, ButtonColoursFollowItsState)
     button.UnsubclassWindow();
 }
 
-} // namespace
+}   // namespace

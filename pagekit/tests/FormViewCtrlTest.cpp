@@ -58,7 +58,8 @@ protected:
         InitCommonControls();
         std::memset(&m_block, 0, sizeof m_block);
         m_block.nLangId = 0x409;
-        ASSERT_TRUE(m_pane.CreateEx(0, nullptr, u"pane", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 400, 300}, nullptr, 0));
+        ASSERT_TRUE(m_pane.CreateEx(0, nullptr, u"pane", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 400, 300},
+                                    nullptr, 0));
     }
     void TearDown() override { m_pane.DestroyWindow(); }
     CWnd m_pane;
@@ -135,7 +136,8 @@ TEST_F(FormViewCtrlTest, BaseAnswers)
         /* 7 */ {"ShowPage without a view", ctrl.ShowPage(nullptr), 0},
         /* 8 */ {"LeavePage without a view", ctrl.LeavePage(nullptr), 0},
     };
-    for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(rows[i].got, rows[i].want) << "row " << i << ": " << rows[i].what;
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(rows[i].got, rows[i].want) << "row " << i << ": " << rows[i].what;
 
     PluginDataBlock head;
     std::memset(&head, 0xAB, sizeof head);
@@ -150,4 +152,4 @@ TEST_F(FormViewCtrlTest, BaseAnswers)
     ctrl.MakePluginDataHeader(nullptr, 1, 2, 3);   // nothing happens
 }
 
-} // namespace
+}   // namespace

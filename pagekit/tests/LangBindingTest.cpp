@@ -47,7 +47,10 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_dialog.Create(0u, nullptr)); }
     void TearDown() override { m_dialog.DestroyWindow(); }
 
-    void load(int kind, std::vector<std::u16string> lines) { ASSERT_EQ(m_store.ParseSectionLines(kind, lines), 0); }
+    void load(int kind, std::vector<std::u16string> lines)
+    {
+        ASSERT_EQ(m_store.ParseSectionLines(kind, lines), 0);
+    }
     HWND item(int id) const { return GetDlgItem(m_dialog.m_hWnd, id); }
     std::u16string text(int id) const { return plat::win::windowText(item(id)); }
     // "text=data" for every item of a combo box, in its order.
@@ -78,8 +81,9 @@ TEST_F(LangBinding, CaptionsGoToEveryExistingControlAndNotToTheTitle)
 TEST_F(LangBinding, ComboItemsByControlAndGroup)
 {
     // Items of 1006 with group masks 3, 2, 1 and none; one entry aimed at a static text.
-    load(kLangCmb, {u"CMB_1006=Roll 80||10||3", u"CMB_1006=Roll 58||11||2", u"CMB_1006=Slip||12||1",
-                    u"CMB_1006=Any||13", u"CMB_1005=Static||1", u"CMB_1007=B||2", u"CMB_1007=A||1"});
+    load(kLangCmb,
+         {u"CMB_1006=Roll 80||10||3", u"CMB_1006=Roll 58||11||2", u"CMB_1006=Slip||12||1",
+          u"CMB_1006=Any||13", u"CMB_1005=Static||1", u"CMB_1007=B||2", u"CMB_1007=A||1"});
     struct Row {
         int control;
         int mask;
@@ -120,8 +124,9 @@ TEST_F(LangBinding, ColumnsAreReplacedOrInserted)
     list.InsertColumn(0, u"old0", LVCFMT_RIGHT | kOtherFormatBit, 50);
     list.InsertColumn(1, u"old1", LVCFMT_LEFT, 60);
     list.Detach();
-    load(kLangLstCtrl, {u"COL_1020=Printer||0||-1||1", u"COL_1020=Port||1||90||5", u"COL_1020=Label||3||-1||2",
-                        u"COL_1002=Not a list||0||10||0"});
+    load(kLangLstCtrl,
+         {u"COL_1020=Printer||0||-1||1", u"COL_1020=Port||1||90||5", u"COL_1020=Label||3||-1||2",
+          u"COL_1002=Not a list||0||10||0"});
     SetListColumns(m_store, m_dialog.m_hWnd);
     const auto& cols = plat::ui::listViewState(item(IDC_LIST))->columns;
     ASSERT_EQ(cols.size(), 3u);
@@ -142,8 +147,9 @@ TEST(LangBindingAlignment, CodesMapToJustification)
         int code;
         int format;
     } rows[] = {/* 0 */ {1, LVCFMT_CENTER}, /* 1 */ {2, LVCFMT_RIGHT}, /* 2 */ {0, LVCFMT_LEFT},
-                /* 3 */ {5, LVCFMT_LEFT},   /* 4 */ {-1, LVCFMT_LEFT}};
-    for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(ListColumnAlignment(rows[i].code), rows[i].format) << "row " << i;
+                /* 3 */ {5, LVCFMT_LEFT}, /* 4 */ {-1, LVCFMT_LEFT}};
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(ListColumnAlignment(rows[i].code), rows[i].format) << "row " << i;
 }
 
-} // namespace
+}   // namespace

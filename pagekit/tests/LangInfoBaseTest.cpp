@@ -18,7 +18,8 @@ TEST(LangInfoBase, TargetsByExactWindowClass)
         wc.lpszClassName = name;
         ASSERT_NE(RegisterClassW(&wc), 0);
     }
-    HWND dialog = CreateWindowExW(0, u"HostDialog", u"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND dialog = CreateWindowExW(0, u"HostDialog", u"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
     ASSERT_NE(dialog, nullptr);
     auto child = [&](const char16_t* cls, int id) {
         return CreateWindowExW(0, cls, u"", WS_CHILD, 0, 0, 10, 10, dialog,
@@ -28,8 +29,14 @@ TEST(LangInfoBase, TargetsByExactWindowClass)
     ASSERT_NE(child(u"SysListView32", 20), nullptr);
     ASSERT_NE(child(u"ComboBoxEx32", 30), nullptr);
 
-    auto combo = [](int id) { CComboBoxResInfo e(u"CMB", id, u"t"); return e; };
-    auto list = [](int id) { CListCtrlResInfo e(u"COL", id, u"t"); return e; };
+    auto combo = [](int id) {
+        CComboBoxResInfo e(u"CMB", id, u"t");
+        return e;
+    };
+    auto list = [](int id) {
+        CListCtrlResInfo e(u"COL", id, u"t");
+        return e;
+    };
     struct Row {
         bool got;
         bool expected;
@@ -53,4 +60,4 @@ TEST(LangInfoBase, TargetsByExactWindowClass)
     DestroyWindow(dialog);
 }
 
-} // namespace
+}   // namespace

@@ -106,8 +106,8 @@ TEST_F(LangStore, LineRules)
         const char* caption;
     };
     const Row captions[] = {
-        /*  0*/ {1, "A=B"},                      // only the first "=" splits
-        /*  1*/ {12, "hex twelve"},              // _12 and _0xC both give 12; the last line wins
+        /*  0*/ {1, "A=B"},           // only the first "=" splits
+        /*  1*/ {12, "hex twelve"},   // _12 and _0xC both give 12; the last line wins
         /*  2*/ {13, "thirteen"},
         /*  3*/ {20, "Value"},
         /*  4*/ {21, "Trail "},
@@ -117,7 +117,7 @@ TEST_F(LangStore, LineRules)
         /*  8*/ {25, "A_B [CMN_STR_12]"},        // a fourth part: stays as written
         /*  9*/ {26, "Common ten"},
         /* 10*/ {27, "[Other]"},
-        /* 11*/ {28, "[CMN_STR_99]"},            // unknown common id: stays as written
+        /* 11*/ {28, "[CMN_STR_99]"},   // unknown common id: stays as written
         /* 12*/ {29, "Tab\there"},
     };
     for (size_t i = 0; i < std::size(captions); ++i) {
@@ -250,7 +250,8 @@ TEST_F(LangStore, EncodingsAndLongSections)
 
     // UTF-8 with its mark, and a section far beyond one read buffer.
     std::string big = "\xEF\xBB\xBF[F_STR]\n";
-    for (int i = 0; i < 500; ++i) big += "STR_" + std::to_string(i) + "=text number " + std::to_string(i) + "\n";
+    for (int i = 0; i < 500; ++i)
+        big += "STR_" + std::to_string(i) + "=text number " + std::to_string(i) + "\n";
     ASSERT_EQ(openAndLoad(big, u"F"), 2);
     EXPECT_EQ(m_store.m_mapStr.size(), 500u);
     EXPECT_EQ(text(m_store.m_mapStr, 499), "text number 499");
@@ -282,4 +283,4 @@ TEST(LangFileParse, LayoutRules)
     EXPECT_EQ(f.section(u"NONE"), nullptr);
 }
 
-} // namespace
+}   // namespace

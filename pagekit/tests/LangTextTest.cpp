@@ -19,15 +19,15 @@ TEST(LangText, NumbersAndKeyIds)
     };
     const Row rows[] = {
         /*  0*/ {u"0x1F", 31, 31},
-        /*  1*/ {u"1F", 1, 1},            // base 10 stops at the letter
+        /*  1*/ {u"1F", 1, 1},   // base 10 stops at the letter
         /*  2*/ {u"12]", 12, 12},
         /*  3*/ {u"abc", 0, 0},
-        /*  4*/ {u"", -1, -1},            // empty: absent
+        /*  4*/ {u"", -1, -1},   // empty: absent
         /*  5*/ {u"12", 12, 12},
         /*  6*/ {u"0xC", 12, 12},
         /*  7*/ {u"12abc", 12, 12},
-        /*  8*/ {u"-1", -1, -1},           // a key of -1 is ignored by the parsers
-        /*  9*/ {u"  +7", 7, 7},           // leading blanks and one sign
+        /*  8*/ {u"-1", -1, -1},   // a key of -1 is ignored by the parsers
+        /*  9*/ {u"  +7", 7, 7},   // leading blanks and one sign
         /* 10*/ {u"0X0a]", 10, 10},
         /* 11*/ {u"1F0x", 0x1F0, 0x1F0},   // "0x" anywhere selects base 16
         /* 12*/ {u"0x", 0, 0},             // no digit after the prefix: the 0 alone
@@ -101,8 +101,8 @@ TEST(LangText, PlaceholderIsSubstitutedNotFormatted)
     const Row rows[] = {
         /* 0*/ {u"%s could not start.", "RC-80T could not start."},
         /* 1*/ {u"Model %ls, 100%% sure", "Model RC-80T, 100% sure"},
-        /* 2*/ {u"%s and %s", "RC-80T and %s"},     // one known placeholder only
-        /* 3*/ {u"%n%p%", "%n%p%"},                  // stray percent signs stay
+        /* 2*/ {u"%s and %s", "RC-80T and %s"},   // one known placeholder only
+        /* 3*/ {u"%n%p%", "%n%p%"},               // stray percent signs stay
         /* 4*/ {u"No placeholder", "No placeholder"},
         /* 5*/ {u"Width %-10d", "Width RC-80T"},
         /* 6*/ {u"%", "%"},
@@ -113,4 +113,4 @@ TEST(LangText, PlaceholderIsSubstitutedNotFormatted)
     }
 }
 
-} // namespace
+}   // namespace

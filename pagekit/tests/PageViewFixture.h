@@ -63,8 +63,7 @@ public:
 };
 
 // Results a script gives in turn; the last repeats.
-template <typename T>
-struct Script {
+template <typename T> struct Script {
     std::vector<T> values;
     size_t used = 0;
     T next(T otherwise)
@@ -92,9 +91,21 @@ public:
     void Unload() override { loaded = false; }
     bool IsLoad() override { return loaded; }
     int GetCommand(int, int, const void*, DWORD, BYTE*, DWORD*) override { return 0; }
-    int ModeIn() override { log.push_back("info IN"); return modeIn; }
-    int ModeOut() override { log.push_back("info OUT"); return 1; }
-    int SetDeviceInfo(int) override { log.push_back("apply"); return apply; }
+    int ModeIn() override
+    {
+        log.push_back("info IN");
+        return modeIn;
+    }
+    int ModeOut() override
+    {
+        log.push_back("info OUT");
+        return 1;
+    }
+    int SetDeviceInfo(int) override
+    {
+        log.push_back("apply");
+        return apply;
+    }
     int GetValueLength(const char*, DWORD*) override { return 0; }
     int GetValueAsInt(const char*, int*) override { return 0; }
     int GetValue(const char* key, char* buffer, DWORD size) override
@@ -130,8 +141,16 @@ public:
     explicit CustomizeValueDouble(std::vector<std::string>& l) : log(l) {}
     int RegisterCallback(EngineCallback, void*) override { return 0; }
     int UnregisterCallback() override { return 0; }
-    int ModeIn() override { log.push_back("cv IN"); return modeIn; }
-    int ModeOut() override { log.push_back("cv OUT"); return 1; }
+    int ModeIn() override
+    {
+        log.push_back("cv IN");
+        return modeIn;
+    }
+    int ModeOut() override
+    {
+        log.push_back("cv OUT");
+        return 1;
+    }
     int Set(const void*, int) override { return 1; }
     int SetSP(const void*, int) override { return 1; }
     int Get(int, int*) override { return 1; }
@@ -148,9 +167,12 @@ public:
     EngineManagerDouble() : info(log), values(log) {}
     int GetManager(int type, void** out) override
     {
-        if (type == enginetype::DeviceInfo) *out = static_cast<IDeviceInfoManager*>(&info);
-        else if (type == enginetype::CustomizeValue) *out = static_cast<ICustomizeValueManager*>(&values);
-        else return -2;
+        if (type == enginetype::DeviceInfo)
+            *out = static_cast<IDeviceInfoManager*>(&info);
+        else if (type == enginetype::CustomizeValue)
+            *out = static_cast<ICustomizeValueManager*>(&values);
+        else
+            return -2;
         ++held;
         return 0;
     }
@@ -186,10 +208,22 @@ public:
             *reinterpret_cast<bool*>(l) = readyAfter >= 0 && ++readyAsked > readyAfter;
             return 1;
         });
-        on(WM_BATCH_SET_MODIFIED, [this](WPARAM, LPARAM) -> LRESULT { modified = true; return 1; });
-        on(WM_BATCH_CLEAR_MODIFIED, [this](WPARAM, LPARAM) -> LRESULT { modified = false; return 1; });
-        on(WM_BATCH_ENABLE, [this](WPARAM w, LPARAM) -> LRESULT { enabled.push_back(static_cast<int>(w)); return 1; });
-        on(WM_CLOSE, [this](WPARAM, LPARAM) -> LRESULT { ++closes; return 0; });
+        on(WM_BATCH_SET_MODIFIED, [this](WPARAM, LPARAM) -> LRESULT {
+            modified = true;
+            return 1;
+        });
+        on(WM_BATCH_CLEAR_MODIFIED, [this](WPARAM, LPARAM) -> LRESULT {
+            modified = false;
+            return 1;
+        });
+        on(WM_BATCH_ENABLE, [this](WPARAM w, LPARAM) -> LRESULT {
+            enabled.push_back(static_cast<int>(w));
+            return 1;
+        });
+        on(WM_CLOSE, [this](WPARAM, LPARAM) -> LRESULT {
+            ++closes;
+            return 0;
+        });
     }
     RecordingBox box;
     FixedCommandLine commandLine;
@@ -197,7 +231,7 @@ public:
     bool offerEngines = true;
     bool answerState = true;
     int state = 0;
-    int readyAfter = 0;      // ready reports that say "not usable" first; -1 never usable
+    int readyAfter = 0;   // ready reports that say "not usable" first; -1 never usable
     int readyAsked = 0;
     bool modified = false;
     std::vector<int> enabled;
@@ -205,17 +239,15 @@ public:
 };
 
 // The port calls of a view, scripted; what was called is recorded with the clock's time.
-template <typename Base>
-class PortScriptView : public Base {
+template <typename Base> class PortScriptView : public Base {
 public:
-    template <typename... A>
-    explicit PortScriptView(A&&... a) : Base(std::forward<A>(a)...) {}
+    template <typename... A> explicit PortScriptView(A&&... a) : Base(std::forward<A>(a)...) {}
 
     bool loaded = true;
     DWORD bindResult = 0;
-    Script<DWORD> opens;            // default 0
+    Script<DWORD> opens;   // default 0
     DWORD initResult = 0;
-    Script<DWORD> commTests;        // default failure
+    Script<DWORD> commTests;   // default failure
     DWORD statusResult = 0;
     std::vector<std::string> calls;
     std::vector<std::uint64_t> commTestTimes;
@@ -225,14 +257,27 @@ public:
 
 protected:
     bool PortLoaded() override { return loaded; }
-    DWORD PortClose() override { ++closes; calls.push_back("close"); return 0; }
+    DWORD PortClose() override
+    {
+        ++closes;
+        calls.push_back("close");
+        return 0;
+    }
     DWORD PortOpen(DWORD mode) override
     {
         calls.push_back("open " + std::to_string(mode));
         return opens.next(0);
     }
-    DWORD PortBind(const PortEntry&) override { calls.push_back("bind"); return bindResult; }
-    DWORD PortInitialize() override { calls.push_back("init"); return initResult; }
+    DWORD PortBind(const PortEntry&) override
+    {
+        calls.push_back("bind");
+        return bindResult;
+    }
+    DWORD PortInitialize() override
+    {
+        calls.push_back("init");
+        return initResult;
+    }
     DWORD PortCommunicationTest(PortEntry&) override
     {
         commTestTimes.push_back(plat::clock().nowMs());
@@ -262,15 +307,15 @@ class JumpClock final : public plat::Clock {
 public:
     explicit JumpClock(std::uint64_t start = 1000) : m_now(start) {}
     std::uint64_t nowMs() const override { return m_now.load(); }
-    bool waitUntil(std::condition_variable_any& cv, std::unique_lock<std::mutex>& lock, std::uint64_t deadline) override
+    bool waitUntil(std::condition_variable_any& cv, std::unique_lock<std::mutex>& lock,
+                   std::uint64_t deadline) override
     {
         if (deadline == plat::kNever) {
             cv.wait(lock);
             return true;
         }
         std::uint64_t now = m_now.load();
-        while (now < deadline && !m_now.compare_exchange_weak(now, deadline)) {
-        }
+        while (now < deadline && !m_now.compare_exchange_weak(now, deadline)) {}
         return false;
     }
     void wakeAll() override {}
@@ -298,7 +343,8 @@ inline std::vector<int> takeSteps()
 // A controller with one view made by the test.
 class OneViewCtrl : public CFormViewCtrl {
 public:
-    explicit OneViewCtrl(std::function<CPageView*()> make) : CFormViewCtrl(0x10100), m_make(std::move(make)) {}
+    explicit OneViewCtrl(std::function<CPageView*()> make) : CFormViewCtrl(0x10100), m_make(std::move(make))
+    {}
     void CreateViews() override { AddView(m_make()); }
 
 private:
@@ -314,7 +360,8 @@ protected:
         m_block.nLangId = 0x409;
         m_block.nInterfaceType = iftype::Usb;
         ASSERT_TRUE(m_host.CreateEx(0, nullptr, u"host", WS_OVERLAPPED, RECT{0, 0, 500, 400}, nullptr, 0));
-        ASSERT_TRUE(m_pane.CreateEx(0, nullptr, u"pane", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 400, 300}, nullptr, 0));
+        ASSERT_TRUE(m_pane.CreateEx(0, nullptr, u"pane", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 400, 300},
+                                    nullptr, 0));
         takeSteps();
     }
     void TearDown() override
@@ -324,8 +371,7 @@ protected:
         m_host.DestroyWindow();
     }
 
-    template <typename V>
-    V* makeView(std::function<V*()> make)
+    template <typename V> V* makeView(std::function<V*()> make)
     {
         V* made = nullptr;
         m_ctrl = std::make_unique<OneViewCtrl>([&]() -> CPageView* { return made = make(); });
@@ -334,8 +380,7 @@ protected:
     }
 
     // Runs fn on a worker while this thread answers what it sends (bounded in real time).
-    template <typename Fn>
-    int runOnWorker(Fn fn)
+    template <typename Fn> int runOnWorker(Fn fn)
     {
         std::atomic<bool> done{false};
         int result = 0;
@@ -358,4 +403,4 @@ protected:
     std::unique_ptr<OneViewCtrl> m_ctrl;
 };
 
-} // namespace pvtest
+}   // namespace pvtest

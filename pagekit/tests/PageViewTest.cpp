@@ -46,7 +46,8 @@ protected:
 
 TEST_F(CommonFormViewTest, TextsAndTheEnglishNoticeOncePerView)
 {
-    writeLang("0409.DAT", "[QV_UTILITY_APP_MSG]\r\nMSG_5=Port lost.\r\n[EXAMPLE_PAGE_MSG]\r\nMSG_1=Hello\r\n");
+    writeLang("0409.DAT",
+              "[QV_UTILITY_APP_MSG]\r\nMSG_5=Port lost.\r\n[EXAMPLE_PAGE_MSG]\r\nMSG_1=Hello\r\n");
     m_block.nLangId = 0x411;   // Japanese: no file of its own
     ScriptCommonView* v = makeView<ScriptCommonView>(newCommonView);
     ASSERT_NE(v, nullptr);
@@ -105,7 +106,12 @@ TEST_F(CommonFormViewTest, ApplyAndWriteTimings)
         {/* 0 */ 0, iftype::Net, u"YQ-Z96", false, {15000, 30, 1000}, "apply: network with a YQ-Z unit"},
         {/* 1 */ 1, iftype::Net, u"Wi-Fi unit", false, {15000, 30, 1000}, "apply: network with a Wi-Fi unit"},
         {/* 2 */ 2, iftype::Net, u"UB-E05", false, {1000, 30, 1000}, "apply: other network unit"},
-        {/* 3 */ 3, iftype::Usb, u"YQ-Z96", false, {1000, 30, 1000}, "apply: the unit counts on network only"},
+        {/* 3 */ 3,
+         iftype::Usb,
+         u"YQ-Z96",
+         false,
+         {1000, 30, 1000},
+         "apply: the unit counts on network only"},
         {/* 4 */ 4, iftype::Net, u"YQ-Z96", true, {15000, 30, 2000}, "write: always the same"},
     };
     ScriptCommonView* v = makeView<ScriptCommonView>(newCommonView);
@@ -128,15 +134,15 @@ TEST_F(CommonFormViewTest, ApplyAndWriteTimings)
 struct ReconnectRow {
     int line;
     int reconnect[4];
-    int flagWord;                    // PortEntry's flag word: 1 selects the second pair
-    std::vector<DWORD> commTests;    // in turn; the last repeats (0 succeeds)
+    int flagWord;                   // PortEntry's flag word: 1 selects the second pair
+    std::vector<DWORD> commTests;   // in turn; the last repeats (0 succeeds)
     DWORD bindResult;
     std::vector<DWORD> opens;
     DWORD statusResult;
-    int readyAfter;                  // -1 never ready
+    int readyAfter;   // -1 never ready
     int expected;
-    size_t tests;                    // communication tests made
-    std::uint64_t gapMs;             // between two tests
+    size_t tests;          // communication tests made
+    std::uint64_t gapMs;   // between two tests
     bool boxShown;
     const char* source;
 };
@@ -145,17 +151,98 @@ TEST_F(CommonFormViewTest, WaitAndReconnect)
 {
     const DWORD fail = 0x80000001u;
     const std::vector<ReconnectRow> rows = {
-        {0, {0, 0, 0, 0}, 0, {fail}, 0, {}, 0, 0, pageview::NoAnswer, 3, 2000, false,
+        {0,
+         {0, 0, 0, 0},
+         0,
+         {fail},
+         0,
+         {},
+         0,
+         0,
+         pageview::NoAnswer,
+         3,
+         2000,
+         false,
          "values 0,0,0,0: three tries at the write timing's interval; -66"},
-        {1, {5, 700, 2, 300}, 0, {fail}, 0, {}, 0, 0, pageview::NoAnswer, 5, 700, false, "flag word 0: the first pair"},
-        {2, {5, 700, 2, 300}, 1, {fail}, 0, {}, 0, 0, pageview::NoAnswer, 2, 300, false, "flag word 1: the second pair"},
-        {3, {0, 0, 0, 0}, 0, {fail, 0}, 0x80000002u, {}, 0, 0, 1, 2, 2000, false,
+        {1,
+         {5, 700, 2, 300},
+         0,
+         {fail},
+         0,
+         {},
+         0,
+         0,
+         pageview::NoAnswer,
+         5,
+         700,
+         false,
+         "flag word 0: the first pair"},
+        {2,
+         {5, 700, 2, 300},
+         1,
+         {fail},
+         0,
+         {},
+         0,
+         0,
+         pageview::NoAnswer,
+         2,
+         300,
+         false,
+         "flag word 1: the second pair"},
+        {3,
+         {0, 0, 0, 0},
+         0,
+         {fail, 0},
+         0x80000002u,
+         {},
+         0,
+         0,
+         1,
+         2,
+         2000,
+         false,
          "a test succeeds while ReopenPort gives -68: PollReady decides"},
-        {4, {0, 0, 0, 0}, 0, {0}, 0, {fail}, 0, 0, pageview::PortNotOpened, 1, 0, true,
+        {4,
+         {0, 0, 0, 0},
+         0,
+         {0},
+         0,
+         {fail},
+         0,
+         0,
+         pageview::PortNotOpened,
+         1,
+         0,
+         true,
          "ten failed opens: the box and -60"},
-        {5, {0, 0, 0, 0}, 0, {0}, 0, {}, 0, -1, pageview::NotReady, 1, 0, false, "never ready within 60 s: -64"},
+        {5,
+         {0, 0, 0, 0},
+         0,
+         {0},
+         0,
+         {},
+         0,
+         -1,
+         pageview::NotReady,
+         1,
+         0,
+         false,
+         "never ready within 60 s: -64"},
         {6, {0, 0, 0, 0}, 0, {0}, 0, {}, fail, 0, pageview::NotReady, 1, 0, false, "status unreadable: -64"},
-        {7, {0, 0, 0, 0}, 0, {0}, 0, {fail, fail, 0}, 0, 3, 1, 1, 0, false, "opened at the third try, ready at the fourth report"},
+        {7,
+         {0, 0, 0, 0},
+         0,
+         {0},
+         0,
+         {fail, fail, 0},
+         0,
+         3,
+         1,
+         1,
+         0,
+         false,
+         "opened at the third try, ready at the fourth report"},
     };
     for (const ReconnectRow& row : rows) {
         SCOPED_TRACE(testing::Message() << "row " << row.line << ": " << row.source);
@@ -184,7 +271,8 @@ TEST_F(CommonFormViewTest, WaitAndReconnect)
         }
         const std::vector<int> steps = takeSteps();
         ASSERT_GE(steps.size(), 30u);
-        for (int k = 0; k < 30; ++k) EXPECT_EQ(steps[static_cast<size_t>(k)], 40 + k * 20 / 30) << "round " << k;
+        for (int k = 0; k < 30; ++k)
+            EXPECT_EQ(steps[static_cast<size_t>(k)], 40 + k * 20 / 30) << "round " << k;
         EXPECT_EQ(steps.size(), 30 + row.tests - (r == pageview::NoAnswer ? 0 : 1));
         EXPECT_EQ(m_host.box.calls.size(), row.boxShown ? 1u : 0u);
         if (row.boxShown) {
@@ -215,4 +303,4 @@ TEST_F(CommonFormViewTest, WithoutControllerOrPort)
     EXPECT_EQ(v->calls, (std::vector<std::string>{"close", "bind", "open 1", "init"}));
 }
 
-} // namespace
+}   // namespace

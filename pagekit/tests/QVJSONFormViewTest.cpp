@@ -10,8 +10,16 @@ namespace {
 class ModelView : public PortScriptView<CQVJSONFormView> {
 public:
     ModelView() : PortScriptView<CQVJSONFormView>(viewTemplate(), u"EXAMPLE_PAGE") {}
-    int BeforeLoad() override { slots.push_back("BeforeLoad"); return 1; }
-    int LoadSettings() override { slots.push_back("LoadSettings"); return 1; }
+    int BeforeLoad() override
+    {
+        slots.push_back("BeforeLoad");
+        return 1;
+    }
+    int LoadSettings() override
+    {
+        slots.push_back("LoadSettings");
+        return 1;
+    }
     int BuildRequest(int kind) override
     {
         slots.push_back("BuildRequest " + std::to_string(kind));
@@ -19,9 +27,21 @@ public:
     }
     void ShowSettings() override { slots.push_back("ShowSettings"); }
     void CollectSettings() override { slots.push_back("CollectSettings"); }
-    int AfterWrite() override { slots.push_back("AfterWrite"); return 1; }
-    int CheckAccess() override { slots.push_back("CheckAccess"); return access; }
-    int CommitSettings() override { slots.push_back("CommitSettings"); return 1; }
+    int AfterWrite() override
+    {
+        slots.push_back("AfterWrite");
+        return 1;
+    }
+    int CheckAccess() override
+    {
+        slots.push_back("CheckAccess");
+        return access;
+    }
+    int CommitSettings() override
+    {
+        slots.push_back("CommitSettings");
+        return 1;
+    }
     int IsModified() override { return modified; }
     bool IsValid() override { return valid; }
 
@@ -55,8 +75,8 @@ struct ReadRow {
     int interfaceType;
     const char16_t* unit;
     int expected;
-    int loads;            // Load() calls
-    int loadFlag;         // -1: not set
+    int loads;      // Load() calls
+    int loadFlag;   // -1: not set
     const char* source;
 };
 
@@ -134,7 +154,9 @@ TEST_F(QVJSONFormViewTest, CheckAccessAndStore)
     v->slots.clear();
     v->build = 7;
     EXPECT_EQ(v->StoreSettings(), 7);
-    EXPECT_EQ(v->slots, (std::vector<std::string>{"CheckAccess", "CollectSettings", "BuildRequest 0", "CommitSettings"}));
+    EXPECT_EQ(
+        v->slots,
+        (std::vector<std::string>{"CheckAccess", "CollectSettings", "BuildRequest 0", "CommitSettings"}));
     EXPECT_TRUE(m_host.modified);
 
     // Without a job set on the runner the apply is -25, told to the user once, and the port is
@@ -149,7 +171,8 @@ TEST_F(QVJSONFormViewTest, CheckAccessAndStore)
 
 TEST_F(QVJSONFormViewTest, ActivationRereadsOutsideRunModesFourAndSeven)
 {
-    const int modes[][2] = {{runmode::Normal, 1}, {runmode::Reserved4, 0}, {runmode::FileCert, 0}, {runmode::Remote, 1}};
+    const int modes[][2] = {
+        {runmode::Normal, 1}, {runmode::Reserved4, 0}, {runmode::FileCert, 0}, {runmode::Remote, 1}};
     for (const auto& [mode, reads] : modes) {
         SCOPED_TRACE(testing::Message() << "run mode " << mode);
         m_host.commandLine.mode = mode;
@@ -185,7 +208,14 @@ TEST_F(QVJSONFormViewTest, SendRequestLeavesTheSettingModeOnlyWhenEntered)
         {0, 1, 1, 1, 1, {"info IN", "cv IN", "apply", "cv OUT"}, {30, 33, 35, 38, 40}, "all steps succeed"},
         {1, 0, 1, 1, 0, {"info IN"}, {30, 38, 40}, "IN refused: no stray OUT (it would restart the printer)"},
         {2, -6001, 1, 1, -6001, {"info IN"}, {30, 38, 40}, "busy: no OUT"},
-        {3, 1, -3, 1, -3, {"info IN", "cv IN", "cv OUT"}, {30, 33, 38, 40}, "second IN fails: the one OUT ends the mode"},
+        {3,
+         1,
+         -3,
+         1,
+         -3,
+         {"info IN", "cv IN", "cv OUT"},
+         {30, 33, 38, 40},
+         "second IN fails: the one OUT ends the mode"},
         {4, 1, 1, -9, -9, {"info IN", "cv IN", "apply", "cv OUT"}, {30, 33, 35, 38, 40}, "apply fails: OUT"},
     };
     ModelView* v = make();
@@ -292,4 +322,4 @@ TEST_F(QVJSONFormViewTest, BatchFaces)
     EXPECT_EQ(v->CheckAndStore(), 100);
 }
 
-} // namespace
+}   // namespace

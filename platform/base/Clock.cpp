@@ -109,7 +109,7 @@ public:
 RealClock g_realClock;
 std::atomic<Clock*> g_clock{nullptr};
 
-} // namespace
+}   // namespace
 
 Clock& clock()
 {
@@ -117,10 +117,7 @@ Clock& clock()
     return c ? *c : g_realClock;
 }
 
-void installClock(Clock* c)
-{
-    g_clock.store(c, std::memory_order_release);
-}
+void installClock(Clock* c) { g_clock.store(c, std::memory_order_release); }
 
 // ---- ManualClock
 
@@ -192,9 +189,9 @@ int ManualClock::sleepers() const
 bool ManualClock::waitForSleepers(int n, int timeoutRealMs) const
 {
     std::unique_lock<std::mutex> g(m_state->sleepers.m);
-    return m_state->sleepers.countChanged.wait_for(g, std::chrono::milliseconds(std::max(0, timeoutRealMs)), [&] {
-        return static_cast<int>(m_state->sleepers.cvs.size()) >= n;
-    });
+    return m_state->sleepers.countChanged.wait_for(
+        g, std::chrono::milliseconds(std::max(0, timeoutRealMs)),
+        [&] { return static_cast<int>(m_state->sleepers.cvs.size()) >= n; });
 }
 
 // ---- ScaledClock
@@ -241,8 +238,7 @@ void sleepMs(std::uint32_t ms)
     std::condition_variable_any cv;
     std::unique_lock<std::mutex> lock(m);
     std::uint64_t deadline = deadlineAfter(ms);
-    while (clock().waitUntil(cv, lock, deadline)) {
-    }
+    while (clock().waitUntil(cv, lock, deadline)) {}
 }
 
 std::uint64_t deadlineAfter(DWORD timeoutMs)
@@ -251,24 +247,12 @@ std::uint64_t deadlineAfter(DWORD timeoutMs)
     return clock().nowMs() + timeoutMs;
 }
 
-} // namespace plat
+}   // namespace plat
 
-DWORD GetTickCount()
-{
-    return static_cast<DWORD>(plat::clock().nowMs() & 0xFFFFFFFFu);
-}
+DWORD GetTickCount() { return static_cast<DWORD>(plat::clock().nowMs() & 0xFFFFFFFFu); }
 
-ULONGLONG GetTickCount64()
-{
-    return plat::clock().nowMs();
-}
+ULONGLONG GetTickCount64() { return plat::clock().nowMs(); }
 
-void Sleep(DWORD ms)
-{
-    plat::sleepMs(ms);
-}
+void Sleep(DWORD ms) { plat::sleepMs(ms); }
 
-DWORD timeGetTime()
-{
-    return GetTickCount();
-}
+DWORD timeGetTime() { return GetTickCount(); }

@@ -91,7 +91,7 @@ void sleepMs(std::uint32_t ms);
 constexpr std::uint64_t kNever = ~std::uint64_t{0};
 std::uint64_t deadlineAfter(DWORD timeoutMs);
 
-} // namespace plat
+}   // namespace plat
 
 // The 32-bit millisecond tick count; wraps around after 49.7 days, as callers expect.
 DWORD GetTickCount();

@@ -59,7 +59,8 @@ std::optional<std::string> readSysText(const std::string& path)
 
 // A vendor request to the interface of a USB printer (/dev/usb/lpN) through usbfs, as the
 // printer-class driver's vendor I/O controls do: request code in the first input byte.
-DWORD usbVendorRequest(const std::string& lpName, bool toHost, BYTE request, BYTE* data, DWORD bytes, DWORD* returned)
+DWORD usbVendorRequest(const std::string& lpName, bool toHost, BYTE request, BYTE* data, DWORD bytes,
+                       DWORD* returned)
 {
     if (::geteuid() != 0) return ERROR_ACCESS_DENIED;
     char real[PATH_MAX];
@@ -71,7 +72,8 @@ DWORD usbVendorRequest(const std::string& lpName, bool toHost, BYTE request, BYT
     auto bus = readSysText(deviceDir + "/busnum");
     auto dev = readSysText(deviceDir + "/devnum");
     if (!iface || !bus || !dev) return ERROR_FILE_NOT_FOUND;
-    const std::string node = format("/dev/bus/usb/%03d/%03d", std::atoi(bus->c_str()), std::atoi(dev->c_str()));
+    const std::string node =
+        format("/dev/bus/usb/%03d/%03d", std::atoi(bus->c_str()), std::atoi(dev->c_str()));
     int fd = ::open(node.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return win32ErrorFromErrno(errno);
     usbdevfs_ctrltransfer t{};
@@ -144,7 +146,8 @@ public:
                 if (immediate) break;
                 continue;
             }
-            if (!(p.revents & POLLIN) && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return ERROR_GEN_FAILURE;
+            if (!(p.revents & POLLIN) && (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
+                return ERROR_GEN_FAILURE;
             ssize_t n = ::read(m_fd, data + *done, bytes - *done);
             if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
             if (n < 0) return win32ErrorFromErrno(errno);
@@ -155,7 +158,8 @@ public:
         return ERROR_SUCCESS;
     }
 
-    DWORD control(DWORD code, const BYTE* in, DWORD inBytes, BYTE* out, DWORD outBytes, DWORD* returned) override
+    DWORD control(DWORD code, const BYTE* in, DWORD inBytes, BYTE* out, DWORD outBytes,
+                  DWORD* returned) override
     {
         *returned = 0;
         if (m_usbLp.empty() || (code != kUsbPrintVendorSet && code != kUsbPrintVendorGet) || inBytes < 1)
@@ -216,7 +220,7 @@ std::unique_ptr<Device> openTty(const std::string& path, DWORD* error)
     return std::make_unique<TtyDevice>(fd, std::move(usbLp));
 }
 
-} // namespace
+}   // namespace
 
 void setSerialPortMap(SerialPortMap map) { g_serialMap.store(map); }
 
@@ -294,7 +298,9 @@ private:
 
 class FileObject final : public KernelObject {
 public:
-    FileObject(std::unique_ptr<Device> device, bool overlapped) : m_device(std::move(device)), m_overlapped(overlapped) {}
+    FileObject(std::unique_ptr<Device> device, bool overlapped)
+        : m_device(std::move(device)), m_overlapped(overlapped)
+    {}
     ~FileObject() override
     {
         cancel(nullptr);
@@ -453,9 +459,9 @@ BOOL invalidHandle()
     return FALSE;
 }
 
-} // namespace
+}   // namespace
 
-} // namespace plat::dev
+}   // namespace plat::dev
 
 using namespace plat::dev;
 
@@ -565,7 +571,8 @@ BOOL DeviceIoControl(HANDLE device, DWORD code, LPVOID in, DWORD inBytes, LPVOID
         return FALSE;
     }
     DWORD n = 0;
-    DWORD rc = f->device().control(code, static_cast<const BYTE*>(in), inBytes, static_cast<BYTE*>(out), outBytes, &n);
+    DWORD rc = f->device().control(code, static_cast<const BYTE*>(in), inBytes, static_cast<BYTE*>(out),
+                                   outBytes, &n);
     if (returned) *returned = n;
     if (overlapped) {
         overlapped->Internal = rc;

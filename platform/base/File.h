@@ -35,7 +35,7 @@ struct OVERLAPPED {
     ULONG_PTR InternalHigh;   // bytes transferred
     DWORD Offset;
     DWORD OffsetHigh;
-    HANDLE hEvent;            // set when the operation ends (reset when it starts)
+    HANDLE hEvent;   // set when the operation ends (reset when it starts)
 };
 using LPOVERLAPPED = OVERLAPPED*;
 
@@ -90,7 +90,8 @@ public:
     // ERROR_SUCCESS or the failure; *done bytes moved either way.
     virtual DWORD write(const BYTE* data, DWORD bytes, DWORD* done, const Cancel& cancel) = 0;
     virtual DWORD read(BYTE* data, DWORD bytes, DWORD* done, const Cancel& cancel) = 0;
-    virtual DWORD control(DWORD code, const BYTE* in, DWORD inBytes, BYTE* out, DWORD outBytes, DWORD* returned)
+    virtual DWORD control(DWORD code, const BYTE* in, DWORD inBytes, BYTE* out, DWORD outBytes,
+                          DWORD* returned)
     {
         (void)code, (void)in, (void)inBytes, (void)out, (void)outBytes, (void)returned;
         return ERROR_INVALID_FUNCTION;
@@ -130,4 +131,4 @@ private:
     std::string m_path;
 };
 
-} // namespace plat::dev
+}   // namespace plat::dev

@@ -56,9 +56,6 @@ void setNamedObjectProvider(NamedObjectProvider* provider)
     g_provider.store(provider, std::memory_order_release);
 }
 
-NamedObjectProvider* namedObjectProvider()
-{
-    return g_provider.load(std::memory_order_acquire);
-}
+NamedObjectProvider* namedObjectProvider() { return g_provider.load(std::memory_order_acquire); }
 
-} // namespace plat
+}   // namespace plat

@@ -95,7 +95,8 @@ public:
     // object was there before (then the initial state given is ignored).
     virtual HANDLE createEvent(const char16_t* name, bool manualReset, bool initialState, bool* existed) = 0;
     virtual HANDLE createMutex(const char16_t* name, bool initialOwner, bool* existed) = 0;
-    virtual HANDLE createSemaphore(const char16_t* name, LONG initialCount, LONG maximumCount, bool* existed) = 0;
+    virtual HANDLE createSemaphore(const char16_t* name, LONG initialCount, LONG maximumCount,
+                                   bool* existed) = 0;
     // Open existing objects only: nullptr with ERROR_FILE_NOT_FOUND when absent.
     virtual HANDLE openEvent(const char16_t* name) = 0;
     virtual HANDLE openMutex(const char16_t* name) = 0;
@@ -105,4 +106,4 @@ public:
 void setNamedObjectProvider(NamedObjectProvider* provider);
 NamedObjectProvider* namedObjectProvider();
 
-} // namespace plat
+}   // namespace plat

@@ -20,12 +20,9 @@ HMODULE refuse(DWORD error, std::string text)
     return nullptr;
 }
 
-std::string quoted(std::string_view s)
-{
-    return "\"" + std::string(s) + "\"";
-}
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-} // namespace
+}   // namespace
 
 HMODULE LoadLibraryW(LPCWSTR absolutePath)
 {
@@ -74,7 +71,8 @@ HMODULE loadModule(const std::string& absolutePath)
 {
     // A bare or relative name would make the loader search folders we do not control.
     if (absolutePath.empty() || absolutePath.find('\0') != std::string::npos || !isAbsolutePath(absolutePath))
-        return refuse(ERROR_INVALID_NAME, "refused to load " + quoted(absolutePath) + ": not an absolute path");
+        return refuse(ERROR_INVALID_NAME,
+                      "refused to load " + quoted(absolutePath) + ": not an absolute path");
     struct stat st;
     if (::stat(absolutePath.c_str(), &st) != 0)
         return refuse(ERROR_MOD_NOT_FOUND, "cannot open " + absolutePath + ": " + std::strerror(errno));
@@ -84,7 +82,8 @@ HMODULE loadModule(const std::string& absolutePath)
     void* h = dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!h) {
         const char* why = dlerror();
-        return refuse(ERROR_MOD_NOT_FOUND, "cannot load " + absolutePath + ": " + (why ? why : "unknown reason"));
+        return refuse(ERROR_MOD_NOT_FOUND,
+                      "cannot load " + absolutePath + ": " + (why ? why : "unknown reason"));
     }
     return reinterpret_cast<HMODULE>(h);
 }
@@ -92,14 +91,19 @@ HMODULE loadModule(const std::string& absolutePath)
 HMODULE loadModuleFromFolder(const std::string& folder, std::string_view configuredName)
 {
     if (!isAbsolutePath(folder))
-        return refuse(ERROR_INVALID_NAME, "refused module folder " + quoted(folder) + ": not an absolute path");
-    if (configuredName.find('/') != std::string_view::npos || configuredName.find('\\') != std::string_view::npos)
-        return refuse(ERROR_INVALID_NAME, "refused module name " + quoted(configuredName) + ": it contains a separator");
+        return refuse(ERROR_INVALID_NAME,
+                      "refused module folder " + quoted(folder) + ": not an absolute path");
+    if (configuredName.find('/') != std::string_view::npos ||
+        configuredName.find('\\') != std::string_view::npos)
+        return refuse(ERROR_INVALID_NAME,
+                      "refused module name " + quoted(configuredName) + ": it contains a separator");
     if (configuredName.find("..") != std::string_view::npos)
-        return refuse(ERROR_INVALID_NAME, "refused module name " + quoted(configuredName) + ": it contains \"..\"");
+        return refuse(ERROR_INVALID_NAME,
+                      "refused module name " + quoted(configuredName) + ": it contains \"..\"");
     if (!isSafeName(configuredName))
-        return refuse(ERROR_INVALID_NAME, "refused module name " + quoted(configuredName) +
-                                              ": only letters, digits, '.', '_' and '-' are allowed");
+        return refuse(ERROR_INVALID_NAME,
+                      "refused module name " + quoted(configuredName) +
+                          ": only letters, digits, '.', '_' and '-' are allowed");
     // Configuration names the libraries as the system knows them; they are built as .so files.
     std::string name(configuredName);
     if (name.size() > 4 && equalsNoCase(std::string_view(name).substr(name.size() - 4), ".dll"))
@@ -115,9 +119,6 @@ std::string modulePathOf(HMODULE m)
     return map->l_name;
 }
 
-std::string lastModuleError()
-{
-    return t_lastModuleError;
-}
+std::string lastModuleError() { return t_lastModuleError; }
 
-} // namespace plat
+}   // namespace plat

@@ -23,8 +23,7 @@ HMODULE loadModule(const std::string& absolutePath);
 // without regard to case, and a configured "Name.dll" loads the "Name.so" that stands for it.
 HMODULE loadModuleFromFolder(const std::string& folder, std::string_view configuredName);
 // Typed symbol lookup: plat::symbol<int(*)(int)>(m, "Initialize").
-template <typename Fn>
-Fn symbol(HMODULE m, const char* name)
+template <typename Fn> Fn symbol(HMODULE m, const char* name)
 {
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(m, name)));
 }
@@ -33,4 +32,4 @@ std::string modulePathOf(HMODULE m);
 // The text of the last failure of a load in this thread ("cannot open /x/y.so: No such file").
 std::string lastModuleError();
 
-} // namespace plat
+}   // namespace plat

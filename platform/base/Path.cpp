@@ -36,20 +36,19 @@ std::string g_root;   // empty until first use or after resetMachineRoot()
 
 bool isSeparator(char c) { return c == '/'; }
 
-std::optional<std::string> createExclusive(const std::string& where, std::string_view prefix, std::string_view suffix);
+std::optional<std::string> createExclusive(const std::string& where, std::string_view prefix,
+                                           std::string_view suffix);
 
 std::string stripTrailingSlashes(std::string_view p)
 {
-    while (p.size() > 1 && p.back() == '/')
-        p.remove_suffix(1);
+    while (p.size() > 1 && p.back() == '/') p.remove_suffix(1);
     return std::string(p);
 }
 
 std::string homeFolder()
 {
     std::string home = getEnv("HOME");
-    if (!home.empty())
-        return home;
+    if (!home.empty()) return home;
     struct passwd pw {};
     struct passwd* found = nullptr;
     char buffer[4096];
@@ -60,24 +59,19 @@ std::string homeFolder()
 
 std::string absoluteFromCwd(std::string_view p)
 {
-    if (isAbsolutePath(p))
-        return std::string(p);
+    if (isAbsolutePath(p)) return std::string(p);
     char cwd[PATH_MAX];
-    if (!getcwd(cwd, sizeof cwd))
-        return std::string(p);
+    if (!getcwd(cwd, sizeof cwd)) return std::string(p);
     return joinPath(cwd, p);
 }
 
 std::string computeRoot()
 {
     std::string root = getEnv("POSSUITE_ROOT");
-    if (!root.empty())
-        return stripTrailingSlashes(absoluteFromCwd(root));
-    if (geteuid() == 0)
-        return "/var/lib/possuite/machine";
+    if (!root.empty()) return stripTrailingSlashes(absoluteFromCwd(root));
+    if (geteuid() == 0) return "/var/lib/possuite/machine";
     std::string data = getEnv("XDG_DATA_HOME");
-    if (data.empty() || !isAbsolutePath(data))
-        data = joinPath(homeFolder(), ".local/share");
+    if (data.empty() || !isAbsolutePath(data)) data = joinPath(homeFolder(), ".local/share");
     return joinPath(data, "possuite/machine");
 }
 
@@ -87,8 +81,8 @@ std::string ensureFolder(const std::string& path, unsigned mode)
 {
     createDirectories(path, 0755);
     struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid()
-        && (st.st_mode & 07777) != mode)
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+        (st.st_mode & 07777) != mode)
         chmod(path.c_str(), mode);
     return path;
 }
@@ -97,8 +91,7 @@ std::string ensurePrivateFolder(const std::string& path)
 {
     createDirectories(path, 0700);
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
-        return path;
+    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return path;
     unsigned mode = 0700;
     std::string groupName = getEnv("POSSUITE_SERVICE_GROUP");
     if (!groupName.empty()) {
@@ -112,16 +105,14 @@ std::string ensurePrivateFolder(const std::string& path)
                 mode = 0770;
         }
     }
-    if ((st.st_mode & 07777) != mode)
-        chmod(path.c_str(), mode);
+    if ((st.st_mode & 07777) != mode) chmod(path.c_str(), mode);
     return path;
 }
 
 std::string safeUserFolderName()
 {
     std::string name = userName();
-    if (isSafeName(name))
-        return name;
+    if (isSafeName(name)) return name;
     return "uid" + std::to_string(geteuid());
 }
 
@@ -134,23 +125,21 @@ std::string randomName(size_t length)
     while (got < length) {
         ssize_t n = getrandom(bytes + got, length - got, 0);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             std::abort();   // no source of randomness: a predictable name would be worse
         }
         got += static_cast<size_t>(n);
     }
     std::string out;
-    for (size_t i = 0; i < length; ++i)
-        out += alphabet[bytes[i] % (sizeof alphabet - 1)];
+    for (size_t i = 0; i < length; ++i) out += alphabet[bytes[i] % (sizeof alphabet - 1)];
     return out;
 }
 
 bool isSafeAffix(std::string_view s)
 {
     return std::all_of(s.begin(), s.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_'
-            || c == '-';
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+            c == '_' || c == '-';
     });
 }
 
@@ -159,8 +148,7 @@ bool writeAll(int fd, std::string_view bytes)
     while (!bytes.empty()) {
         ssize_t n = write(fd, bytes.data(), bytes.size());
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         bytes.remove_prefix(static_cast<size_t>(n));
@@ -171,8 +159,7 @@ bool writeAll(int fd, std::string_view bytes)
 void syncFolderOf(const std::string& path)
 {
     std::string folder = parentPath(path);
-    if (folder.empty())
-        folder = ".";
+    if (folder.empty()) folder = ".";
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         fsync(fd);
@@ -186,23 +173,17 @@ std::optional<std::string> findEntryNoCase(const std::string& folder, const std:
 {
     std::string probe = folder.empty() ? name : joinPath(folder, name);
     struct stat st {};
-    if (lstat(probe.c_str(), &st) == 0)
-        return name;
-    if (errno != ENOENT)
-        return std::nullopt;
+    if (lstat(probe.c_str(), &st) == 0) return name;
+    if (errno != ENOENT) return std::nullopt;
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return std::nullopt;
+    if (!dir) return std::nullopt;
     std::u16string wanted = toUtf16(name);
     std::optional<std::string> best;
     while (dirent* e = readdir(dir)) {
         std::string_view entry = e->d_name;
-        if (entry == "." || entry == "..")
-            continue;
-        if (!equalsNoCase(toUtf16(entry), wanted))
-            continue;
-        if (!best || entry < *best)
-            best = std::string(entry);
+        if (entry == "." || entry == "..") continue;
+        if (!equalsNoCase(toUtf16(entry), wanted)) continue;
+        if (!best || entry < *best) best = std::string(entry);
     }
     closedir(dir);
     return best;
@@ -212,23 +193,20 @@ std::optional<std::string> executablePath()
 {
     char buffer[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0)
-        return std::nullopt;
+    if (n <= 0) return std::nullopt;
     return std::string(buffer, static_cast<size_t>(n));
 }
 
 DWORD copyOut(const std::u16string& text, LPWSTR buffer, DWORD size)
 {
-    if (!buffer || size == 0)
-        return static_cast<DWORD>(text.size() + 1);
-    if (text.size() + 1 > size)
-        return static_cast<DWORD>(text.size() + 1);
+    if (!buffer || size == 0) return static_cast<DWORD>(text.size() + 1);
+    if (text.size() + 1 > size) return static_cast<DWORD>(text.size() + 1);
     std::copy(text.begin(), text.end(), buffer);
     buffer[text.size()] = 0;
     return static_cast<DWORD>(text.size());
 }
 
-} // namespace
+}   // namespace
 
 DWORD win32ErrorFromErrno(int e)
 {
@@ -258,16 +236,12 @@ DWORD win32ErrorFromErrno(int e)
 
 std::string joinPath(std::string_view a, std::string_view b)
 {
-    if (a.empty())
-        return std::string(b);
+    if (a.empty()) return std::string(b);
     // b stays below a even when it starts with '/'.
-    while (!b.empty() && isSeparator(b.front()))
-        b.remove_prefix(1);
-    if (b.empty())
-        return std::string(a);
+    while (!b.empty() && isSeparator(b.front())) b.remove_prefix(1);
+    if (b.empty()) return std::string(a);
     std::string out(a);
-    if (!isSeparator(out.back()))
-        out += '/';
+    if (!isSeparator(out.back())) out += '/';
     out += b;
     return out;
 }
@@ -276,18 +250,15 @@ std::string parentPath(std::string_view p)
 {
     std::string s = stripTrailingSlashes(p);
     size_t slash = s.rfind('/');
-    if (slash == std::string::npos)
-        return "";
-    if (slash == 0)
-        return s.size() > 1 ? "/" : "";
+    if (slash == std::string::npos) return "";
+    if (slash == 0) return s.size() > 1 ? "/" : "";
     return stripTrailingSlashes(std::string_view(s).substr(0, slash));
 }
 
 std::string fileName(std::string_view p)
 {
     std::string s = stripTrailingSlashes(p);
-    if (s == "/")
-        return "";
+    if (s == "/") return "";
     size_t slash = s.rfind('/');
     return slash == std::string::npos ? s : s.substr(slash + 1);
 }
@@ -296,8 +267,7 @@ std::string extension(std::string_view p)
 {
     std::string name = fileName(p);
     size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0 || name == "..")
-        return "";
+    if (dot == std::string::npos || dot == 0 || name == "..") return "";
     return name.substr(dot);
 }
 
@@ -311,17 +281,13 @@ bool isAbsolutePath(std::string_view p) { return !p.empty() && p.front() == '/';
 
 std::string fromWindowsPath(std::string_view p)
 {
-    if (p.empty())
-        return "";
-    if (p.front() == '\\' || p.front() == '/')
-        return "";   // rooted, or a UNC name
-    if (p.size() >= 2 && p[1] == ':')
-        return "";   // drive letter
+    if (p.empty()) return "";
+    if (p.front() == '\\' || p.front() == '/') return "";   // rooted, or a UNC name
+    if (p.size() >= 2 && p[1] == ':') return "";            // drive letter
     std::string out;
     for (char c : p) {
         char d = c == '\\' ? '/' : c;
-        if (d == '/' && !out.empty() && out.back() == '/')
-            continue;
+        if (d == '/' && !out.empty() && out.back() == '/') continue;
         out += d;
     }
     return out;
@@ -332,8 +298,7 @@ std::string machineRoot()
     std::string root;
     {
         std::lock_guard lock(g_rootLock);
-        if (g_root.empty())
-            g_root = computeRoot();
+        if (g_root.empty()) g_root = computeRoot();
         root = g_root;
     }
     createDirectories(root, 0755);
@@ -373,13 +338,12 @@ std::string programFolder()
 std::string modulePath(const void* addressInModule)
 {
     if (addressInModule) {
-        Dl_info info {};
+        Dl_info info{};
         link_map* map = nullptr;
-        if (dladdr1(addressInModule, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) != 0 && map
-            && map->l_name && map->l_name[0] != '\0') {
+        if (dladdr1(addressInModule, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) != 0 && map &&
+            map->l_name && map->l_name[0] != '\0') {
             char resolved[PATH_MAX];
-            if (realpath(map->l_name, resolved))
-                return resolved;
+            if (realpath(map->l_name, resolved)) return resolved;
             return map->l_name;
         }
     }
@@ -391,72 +355,60 @@ std::string moduleFolder(const void* addressInModule) { return parentPath(module
 
 std::optional<std::string> resolveNoCase(std::string_view p)
 {
-    if (p.empty())
-        return std::nullopt;
+    if (p.empty()) return std::nullopt;
     std::string current = isAbsolutePath(p) ? "/" : "";
     size_t pos = 0;
     while (pos < p.size()) {
         size_t end = p.find('/', pos);
-        if (end == std::string_view::npos)
-            end = p.size();
+        if (end == std::string_view::npos) end = p.size();
         std::string component(p.substr(pos, end - pos));
         pos = end + 1;
-        if (component.empty())
-            continue;
+        if (component.empty()) continue;
         std::string found;
         if (component == "." || component == "..") {
             found = component;
         } else {
             auto entry = findEntryNoCase(current, component);
-            if (!entry)
-                return std::nullopt;
+            if (!entry) return std::nullopt;
             found = *entry;
         }
         current = current.empty() ? found : joinPath(current, found);
     }
-    if (current.empty())
-        return std::nullopt;
+    if (current.empty()) return std::nullopt;
     struct stat st {};
-    if (lstat(current.c_str(), &st) != 0)
-        return std::nullopt;
+    if (lstat(current.c_str(), &st) != 0) return std::nullopt;
     return current;
 }
 
 std::string resolveForOpen(std::string_view p)
 {
-    if (auto existing = resolveNoCase(p))
-        return *existing;
+    if (auto existing = resolveNoCase(p)) return *existing;
     // A new file keeps its exact name, in the existing folder whatever the case it was named in.
     std::string parent = parentPath(p);
     std::string name = fileName(p);
-    if (parent.empty() || name.empty())
-        return std::string(p);
-    if (auto folder = resolveNoCase(parent))
-        return joinPath(*folder, name);
+    if (parent.empty() || name.empty()) return std::string(p);
+    if (auto folder = resolveNoCase(parent)) return joinPath(*folder, name);
     return std::string(p);
 }
 
 bool isSafeName(std::string_view name)
 {
-    if (name.empty() || name.size() > NAME_MAX || name == "." || name == "..")
-        return false;
+    if (name.empty() || name.size() > NAME_MAX || name == "." || name == "..") return false;
     return isSafeAffix(name);
 }
 
 bool isSafeName(std::u16string_view name)
 {
-    if (name.empty() || name.size() > NAME_MAX || name == u"." || name == u"..")
-        return false;
+    if (name.empty() || name.size() > NAME_MAX || name == u"." || name == u"..") return false;
     return std::all_of(name.begin(), name.end(), [](char16_t c) {
-        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'.'
-            || c == u'_' || c == u'-';
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+            c == u'.' || c == u'_' || c == u'-';
     });
 }
 
 std::optional<std::string> safeChild(std::string_view folder, std::string_view name)
 {
-    if (!isSafeName(name))
-        return std::nullopt;
+    if (!isSafeName(name)) return std::nullopt;
     return joinPath(folder, name);
 }
 
@@ -474,24 +426,20 @@ bool directoryExists(std::string_view p)
 
 bool createDirectories(std::string_view p, unsigned mode)
 {
-    if (p.empty())
-        return false;
+    if (p.empty()) return false;
     std::string path = stripTrailingSlashes(p);
-    if (directoryExists(path))
-        return true;
+    if (directoryExists(path)) return true;
     std::string parent = parentPath(path);
     if (!parent.empty() && parent != path && !directoryExists(parent) && !createDirectories(parent, mode))
         return false;
-    if (mkdir(path.c_str(), mode) == 0 || (errno == EEXIST && directoryExists(path)))
-        return true;
+    if (mkdir(path.c_str(), mode) == 0 || (errno == EEXIST && directoryExists(path))) return true;
     SetLastError(win32ErrorFromErrno(errno));
     return false;
 }
 
 bool removeFile(std::string_view p)
 {
-    if (unlink(std::string(p).c_str()) == 0)
-        return true;
+    if (unlink(std::string(p).c_str()) == 0) return true;
     SetLastError(win32ErrorFromErrno(errno));
     return false;
 }
@@ -500,14 +448,11 @@ bool removeTree(std::string_view p)
 {
     std::string path(p);
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0)
-        return errno == ENOENT;
-    if (!S_ISDIR(st.st_mode))
-        return removeFile(path);
+    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode)) return removeFile(path);
     // Links inside are removed, never followed.
     bool ok = true;
-    for (const auto& name : listDirectory(path))
-        ok = removeTree(joinPath(path, name)) && ok;
+    for (const auto& name : listDirectory(path)) ok = removeTree(joinPath(path, name)) && ok;
     if (rmdir(path.c_str()) != 0) {
         SetLastError(win32ErrorFromErrno(errno));
         return false;
@@ -535,14 +480,12 @@ std::optional<std::string> readFile(std::string_view p)
     for (;;) {
         ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             SetLastError(win32ErrorFromErrno(errno));
             close(fd);
             return std::nullopt;
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         out.append(buffer, static_cast<size_t>(n));
     }
     close(fd);
@@ -555,15 +498,13 @@ bool writeFileAtomic(std::string_view p, std::string_view bytes, unsigned mode)
     std::string folder = parentPath(target);
     struct stat old {};
     bool replacing = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    if (replacing)
-        mode = old.st_mode & 07777;
+    if (replacing) mode = old.st_mode & 07777;
     mode &= ~0002u;   // never world-writable
 
     // The temporary sits beside the target so that rename stays on one file system.
     std::string base = fileName(target).substr(0, 128);
     auto temp = createExclusive(folder.empty() ? "." : folder, "." + base + ".", ".tmp");
-    if (!temp)
-        return false;
+    if (!temp) return false;
     int fd = open(temp->c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     bool ok = fd >= 0 && writeAll(fd, bytes) && fchmod(fd, mode) == 0;
     if (ok && replacing && geteuid() == 0 && (old.st_uid != geteuid() || old.st_gid != getegid()))
@@ -591,12 +532,10 @@ std::vector<std::string> listDirectory(std::string_view p)
 {
     std::vector<std::string> names;
     DIR* dir = opendir(std::string(p).c_str());
-    if (!dir)
-        return names;
+    if (!dir) return names;
     while (dirent* e = readdir(dir)) {
         std::string_view n = e->d_name;
-        if (n != "." && n != "..")
-            names.emplace_back(n);
+        if (n != "." && n != "..") names.emplace_back(n);
     }
     closedir(dir);
     std::sort(names.begin(), names.end());
@@ -605,7 +544,8 @@ std::vector<std::string> listDirectory(std::string_view p)
 
 namespace {
 
-std::optional<std::string> createExclusive(const std::string& where, std::string_view prefix, std::string_view suffix)
+std::optional<std::string> createExclusive(const std::string& where, std::string_view prefix,
+                                           std::string_view suffix)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string path = joinPath(where, std::string(prefix) + randomName(12) + std::string(suffix));
@@ -624,15 +564,17 @@ std::optional<std::string> createExclusive(const std::string& where, std::string
     return std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
-std::optional<std::string> createTempFile(std::string_view prefix, std::string_view suffix, std::string_view folder)
+std::optional<std::string> createTempFile(std::string_view prefix, std::string_view suffix,
+                                          std::string_view folder)
 {
     if (!isSafeAffix(prefix) || !isSafeAffix(suffix)) {
         SetLastError(ERROR_INVALID_NAME);
         return std::nullopt;
     }
-    return createExclusive(folder.empty() ? knownFolder(KnownFolder::Temp) : std::string(folder), prefix, suffix);
+    return createExclusive(folder.empty() ? knownFolder(KnownFolder::Temp) : std::string(folder), prefix,
+                           suffix);
 }
 
 std::optional<std::string> createTempFolder(std::string_view prefix)
@@ -659,21 +601,16 @@ std::optional<std::string> createTempFolder(std::string_view prefix)
 
 bool isAdministrator()
 {
-    if (geteuid() == 0)
-        return true;
+    if (geteuid() == 0) return true;
     std::string groupName = getEnv("POSSUITE_ADMIN_GROUP", "lpadmin");
-    if (groupName.empty())
-        return false;
+    if (groupName.empty()) return false;
     struct group gr {};
     struct group* found = nullptr;
     char buffer[8192];
-    if (getgrnam_r(groupName.c_str(), &gr, buffer, sizeof buffer, &found) != 0 || !found)
-        return false;
-    if (getegid() == found->gr_gid)
-        return true;
+    if (getgrnam_r(groupName.c_str(), &gr, buffer, sizeof buffer, &found) != 0 || !found) return false;
+    if (getegid() == found->gr_gid) return true;
     int n = getgroups(0, nullptr);
-    if (n <= 0)
-        return false;
+    if (n <= 0) return false;
     std::vector<gid_t> groups(static_cast<size_t>(n));
     n = getgroups(n, groups.data());
     return n > 0 && std::find(groups.begin(), groups.begin() + n, found->gr_gid) != groups.begin() + n;
@@ -696,7 +633,7 @@ std::string getEnv(const char* name, std::string_view fallback)
     return v ? std::string(v) : std::string(fallback);
 }
 
-} // namespace plat
+}   // namespace plat
 
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size)
 {
@@ -778,7 +715,6 @@ DWORD GetFileAttributesW(LPCWSTR path)
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_FILE_ATTRIBUTES;
     }
-    if (S_ISDIR(st.st_mode))
-        return FILE_ATTRIBUTE_DIRECTORY;
+    if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
     return (st.st_mode & S_IWUSR) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
 }

@@ -70,13 +70,13 @@ bool directoryExists(std::string_view p);
 bool createDirectories(std::string_view p, unsigned mode = 0755);
 bool removeFile(std::string_view p);
 bool removeTree(std::string_view p);
-std::optional<std::string> readFile(std::string_view p);            // bytes
+std::optional<std::string> readFile(std::string_view p);   // bytes
 // Writes the whole file atomically (a temporary beside it, fsync, rename). An existing file keeps
 // its mode (mode is for a new one); the world-write bit is never set; a link in place of the file
 // is replaced, not written through. Returns false on error with errno-based last-error set; the
 // old file is then untouched.
 bool writeFileAtomic(std::string_view p, std::string_view bytes, unsigned mode = 0644);
-std::vector<std::string> listDirectory(std::string_view p);          // names, sorted, no . or ..
+std::vector<std::string> listDirectory(std::string_view p);   // names, sorted, no . or ..
 
 // Creates a new file exclusively, with an unpredictable name, in the private temporary folder (or
 // in folder when given). Returns the path; the file exists and is empty, mode 0600. prefix and
@@ -97,10 +97,10 @@ std::string getEnv(const char* name, std::string_view fallback = "");
 // ERROR_ACCESS_DENIED, ...), for every part that reports file-system failures.
 DWORD win32ErrorFromErrno(int e);
 
-} // namespace plat
+}   // namespace plat
 
 // Win32 face used by the suite's code.
-DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);  // nullptr: the executable
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);   // nullptr: the executable
 DWORD GetTempPathW(DWORD size, LPWSTR buffer);                         // ends with '/'
 BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES sa);
 BOOL DeleteFileW(LPCWSTR path);

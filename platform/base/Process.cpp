@@ -32,7 +32,10 @@ public:
         if (m_outFd >= 0) ::close(m_outFd);
     }
 
-    AcquireResult tryAcquire() override { return isSignalled() ? AcquireResult::Acquired : AcquireResult::NotSignalled; }
+    AcquireResult tryAcquire() override
+    {
+        return isSignalled() ? AcquireResult::Acquired : AcquireResult::NotSignalled;
+    }
     bool isSignalled() override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -103,7 +106,8 @@ void ProcessObject::monitor()
                 if (errno == EINTR) continue;
                 break;
             }
-            if (outputOpen && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) outputOpen = readOutput() != Read::End;
+            if (outputOpen && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)))
+                outputOpen = readOutput() != Read::End;
             if (m_pidfd >= 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) break;
         }
     }
@@ -129,8 +133,9 @@ void ProcessObject::monitor()
         else if (WIFEXITED(status))
             m_exitCode = static_cast<DWORD>(WEXITSTATUS(status));
         else if (WIFSIGNALED(status))
-            m_exitCode = m_terminated && WTERMSIG(status) == SIGKILL ? m_terminateCode
-                                                                      : 128u + static_cast<DWORD>(WTERMSIG(status));
+            m_exitCode = m_terminated && WTERMSIG(status) == SIGKILL
+                ? m_terminateCode
+                : 128u + static_cast<DWORD>(WTERMSIG(status));
         else
             m_exitCode = 0xFFFFFFFFu;
         m_ended = true;
@@ -158,7 +163,7 @@ bool ProcessObject::terminate(UINT exitCode)
     return true;
 }
 
-} // namespace plat::detail
+}   // namespace plat::detail
 
 namespace {
 
@@ -191,15 +196,9 @@ DWORD errorFromErrno(int e)
     }
 }
 
-bool hasNul(const std::string& s)
-{
-    return s.find('\0') != std::string::npos;
-}
+bool hasNul(const std::string& s) { return s.find('\0') != std::string::npos; }
 
-std::string_view variableName(std::string_view entry)
-{
-    return entry.substr(0, entry.find('='));
-}
+std::string_view variableName(std::string_view entry) { return entry.substr(0, entry.find('=')); }
 
 // Ends the spawn attribute objects on every path out.
 struct SpawnSetup {
@@ -220,24 +219,27 @@ struct SpawnSetup {
 // How long runProcess waits for a killed program to be reaped.
 constexpr DWORD kReapAfterKillMs = 10000;
 
-} // namespace
+}   // namespace
 
 namespace plat {
 
 HANDLE startProcess(const std::string& absolutePath, const std::vector<std::string>& args,
                     const ProcessOptions& options)
 {
-    if (absolutePath.empty() || hasNul(absolutePath) || !isAbsolutePath(absolutePath)) return fail(ERROR_INVALID_NAME);
+    if (absolutePath.empty() || hasNul(absolutePath) || !isAbsolutePath(absolutePath))
+        return fail(ERROR_INVALID_NAME);
     for (const auto& a : args)
         if (hasNul(a)) return fail(ERROR_INVALID_PARAMETER);
     for (const auto& e : options.extraEnvironment)
-        if (hasNul(e) || e.find('=') == std::string::npos || e.front() == '=') return fail(ERROR_INVALID_PARAMETER);
+        if (hasNul(e) || e.find('=') == std::string::npos || e.front() == '=')
+            return fail(ERROR_INVALID_PARAMETER);
 
     struct stat st;
     if (::stat(absolutePath.c_str(), &st) != 0) return fail(errorFromErrno(errno));
     if (S_ISDIR(st.st_mode) || ::access(absolutePath.c_str(), X_OK) != 0) return fail(ERROR_ACCESS_DENIED);
     if (!options.workingDirectory.empty() &&
-        (hasNul(options.workingDirectory) || ::stat(options.workingDirectory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+        (hasNul(options.workingDirectory) || ::stat(options.workingDirectory.c_str(), &st) != 0 ||
+         !S_ISDIR(st.st_mode)))
         return fail(ERROR_PATH_NOT_FOUND);
 
     std::vector<char*> argv;
@@ -279,7 +281,8 @@ HANDLE startProcess(const std::string& absolutePath, const std::vector<std::stri
     posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, absolutePath.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
+    const int rc =
+        ::posix_spawn(&pid, absolutePath.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
     if (pipeFds[1] >= 0) ::close(pipeFds[1]);
     if (rc != 0) {
         if (pipeFds[0] >= 0) ::close(pipeFds[0]);
@@ -339,7 +342,7 @@ std::optional<DWORD> runProcess(const std::string& absolutePath, const std::vect
     return result;
 }
 
-} // namespace plat
+}   // namespace plat
 
 BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode)
 {

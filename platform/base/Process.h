@@ -11,9 +11,9 @@
 namespace plat {
 
 struct ProcessOptions {
-    std::string workingDirectory;                 // empty: inherit
-    std::vector<std::string> extraEnvironment;    // "NAME=value" added to the inherited environment
-    bool captureOutput = false;                   // collect stdout+stderr (see processOutput)
+    std::string workingDirectory;                // empty: inherit
+    std::vector<std::string> extraEnvironment;   // "NAME=value" added to the inherited environment
+    bool captureOutput = false;                  // collect stdout+stderr (see processOutput)
 };
 
 // argv[0] is set to the program path. nullptr with last-error set when the program cannot start
@@ -29,7 +29,7 @@ std::optional<DWORD> runProcess(const std::string& absolutePath, const std::vect
                                 DWORD timeoutMs, std::string* output = nullptr,
                                 const ProcessOptions& options = {});
 
-} // namespace plat
+}   // namespace plat
 
 // STILL_ACTIVE while running; a process killed by a signal ends with 128 + the signal number.
 BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);

@@ -5,7 +5,8 @@
 
 namespace plat {
 
-std::shared_ptr<void> processObject(const std::string& name, const std::function<std::shared_ptr<void>()>& make)
+std::shared_ptr<void> processObject(const std::string& name,
+                                    const std::function<std::shared_ptr<void>()>& make)
 {
     static std::mutex mutex;
     static auto* objects = new std::map<std::string, std::shared_ptr<void>>();   // kept past exit handlers
@@ -15,4 +16,4 @@ std::shared_ptr<void> processObject(const std::string& name, const std::function
     return slot;
 }
 
-} // namespace plat
+}   // namespace plat

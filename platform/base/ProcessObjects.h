@@ -11,12 +11,13 @@ namespace plat {
 
 // The object named name, made by make on first use and kept until the process ends. Every caller
 // of one name must agree on the object's type (put a version in the name when it changes).
-std::shared_ptr<void> processObject(const std::string& name, const std::function<std::shared_ptr<void>()>& make);
+std::shared_ptr<void> processObject(const std::string& name,
+                                    const std::function<std::shared_ptr<void>()>& make);
 
-template <typename T>
-std::shared_ptr<T> processObject(const std::string& name)
+template <typename T> std::shared_ptr<T> processObject(const std::string& name)
 {
-    return std::static_pointer_cast<T>(processObject(name, [] { return std::static_pointer_cast<void>(std::make_shared<T>()); }));
+    return std::static_pointer_cast<T>(
+        processObject(name, [] { return std::static_pointer_cast<void>(std::make_shared<T>()); }));
 }
 
-} // namespace plat
+}   // namespace plat

@@ -24,10 +24,8 @@ std::u16string trimBlanks(std::u16string_view s)
 {
     size_t b = 0;
     size_t e = s.size();
-    while (b < e && isBlank(s[b]))
-        ++b;
-    while (e > b && isBlank(s[e - 1]))
-        --e;
+    while (b < e && isBlank(s[b])) ++b;
+    while (e > b && isBlank(s[e - 1])) --e;
     return std::u16string(s.substr(b, e - b));
 }
 
@@ -41,7 +39,8 @@ std::u16string unquote(const std::u16string& v)
 std::u16string withoutLineBreaks(std::u16string_view s)
 {
     std::u16string out(s);
-    std::replace_if(out.begin(), out.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; }, u' ');
+    std::replace_if(
+        out.begin(), out.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; }, u' ');
     return out;
 }
 
@@ -50,10 +49,9 @@ std::u16string decodeUtf16Le(std::string_view bytes)
     std::u16string out;
     out.reserve(bytes.size() / 2 + 1);
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        out += static_cast<char16_t>(static_cast<unsigned char>(bytes[i])
-                                     | (static_cast<unsigned char>(bytes[i + 1]) << 8));
-    if (bytes.size() % 2)
-        out += u'\uFFFD';
+        out += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                     (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    if (bytes.size() % 2) out += u'\uFFFD';
     return out;
 }
 
@@ -68,7 +66,7 @@ std::string encodeUtf16Le(std::u16string_view text)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 // --- the document ---
 
@@ -77,8 +75,8 @@ ProfileFile ProfileFile::parse(std::string_view bytes, UINT codePage)
     ProfileFile doc;
     doc.m_codePage = codePage;
     std::u16string text;
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF
-        && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE) {
         doc.m_encoding = ProfileEncoding::Utf16Le;
         text = decodeUtf16Le(bytes.substr(2));
     } else if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
@@ -115,8 +113,8 @@ ProfileFile ProfileFile::parse(std::string_view bytes, UINT codePage)
         if (!t.empty() && t.front() == u'[') {
             Section s;
             size_t close = t.find(u']');
-            s.name = trimBlanks(std::u16string_view(t).substr(1, close == std::u16string::npos ? std::u16string::npos
-                                                                                                 : close - 1));
+            s.name = trimBlanks(std::u16string_view(t).substr(
+                1, close == std::u16string::npos ? std::u16string::npos : close - 1));
             s.header.raw = std::u16string(raw);
             s.header.eol = eol;
             s.hasHeader = true;
@@ -151,8 +149,7 @@ std::optional<ProfileFile> ProfileFile::load(const std::string& path, UINT codeP
         return std::nullopt;
     }
     auto bytes = readFile(*existing);
-    if (!bytes)
-        return std::nullopt;
+    if (!bytes) return std::nullopt;
     return parse(*bytes, codePage);
 }
 
@@ -165,10 +162,8 @@ std::string ProfileFile::serialize() const
 {
     std::vector<const Line*> all;
     for (const auto& s : m_sections) {
-        if (s.hasHeader)
-            all.push_back(&s.header);
-        for (const auto& l : s.lines)
-            all.push_back(&l);
+        if (s.hasHeader) all.push_back(&s.header);
+        for (const auto& l : s.lines) all.push_back(&l);
     }
     std::u16string text;
     for (size_t i = 0; i < all.size(); ++i) {
@@ -184,18 +179,15 @@ std::string ProfileFile::serialize() const
         }
     }
 
-    if (m_encoding == ProfileEncoding::Utf16Le)
-        return "\xFF\xFE" + encodeUtf16Le(text);
-    if (m_utf8Bom)
-        return "\xEF\xBB\xBF" + toUtf8(text);
+    if (m_encoding == ProfileEncoding::Utf16Le) return "\xFF\xFE" + encodeUtf16Le(text);
+    if (m_utf8Bom) return "\xEF\xBB\xBF" + toUtf8(text);
     return encode(m_codePage, text);
 }
 
 ProfileFile::Section* ProfileFile::findSection(std::u16string_view name)
 {
     for (auto& s : m_sections)
-        if (s.hasHeader && equalsNoCase(s.name, name))
-            return &s;
+        if (s.hasHeader && equalsNoCase(s.name, name)) return &s;
     return nullptr;
 }
 
@@ -208,19 +200,16 @@ ProfileFile::Line* ProfileFile::findKey(std::u16string_view section, std::u16str
 {
     // A section that occurs twice is read as one, the first occurrence of a key winning.
     for (auto& s : m_sections) {
-        if (!s.hasHeader || !equalsNoCase(s.name, section))
-            continue;
+        if (!s.hasHeader || !equalsNoCase(s.name, section)) continue;
         for (auto& l : s.lines)
-            if (l.isKey && equalsNoCase(l.key, key))
-                return &l;
+            if (l.isKey && equalsNoCase(l.key, key)) return &l;
     }
     return nullptr;
 }
 
 ProfileFile::Section& ProfileFile::appendSection(std::u16string_view name)
 {
-    if (m_sections.empty())
-        m_sections.emplace_back();
+    if (m_sections.empty()) m_sections.emplace_back();
     // A blank line between the old last entry and the new header keeps the file readable.
     const Section& last = m_sections.back();
     bool hasContent = last.hasHeader || !last.lines.empty();
@@ -240,8 +229,7 @@ ProfileFile::Section& ProfileFile::appendSection(std::u16string_view name)
 std::optional<std::u16string> ProfileFile::get(std::u16string_view section, std::u16string_view key) const
 {
     const Line* l = findKey(section, key);
-    if (!l)
-        return std::nullopt;
+    if (!l) return std::nullopt;
     return unquote(l->value);
 }
 
@@ -262,8 +250,7 @@ void ProfileFile::set(std::u16string_view section, std::u16string_view key, std:
     line.raw = line.key + u"=" + v;
 
     Section* s = findSection(section);
-    if (!s)
-        s = &appendSection(section);
+    if (!s) s = &appendSection(section);
     // After the last entry, so that comments and blank lines before the next header stay there.
     auto lastKey = std::find_if(s->lines.rbegin(), s->lines.rend(), [](const Line& l) { return l.isKey; });
     auto at = lastKey == s->lines.rend() ? s->lines.begin() : lastKey.base();
@@ -274,8 +261,7 @@ bool ProfileFile::removeKey(std::u16string_view section, std::u16string_view key
 {
     bool removed = false;
     for (auto& s : m_sections) {
-        if (!s.hasHeader || !equalsNoCase(s.name, section))
-            continue;
+        if (!s.hasHeader || !equalsNoCase(s.name, section)) continue;
         auto end = std::remove_if(s.lines.begin(), s.lines.end(),
                                   [&](const Line& l) { return l.isKey && equalsNoCase(l.key, key); });
         removed = removed || end != s.lines.end();
@@ -297,11 +283,10 @@ std::vector<std::u16string> ProfileFile::sectionNames() const
 {
     std::vector<std::u16string> names;
     for (const auto& s : m_sections) {
-        if (!s.hasHeader)
-            continue;
-        bool seen = std::any_of(names.begin(), names.end(), [&](const auto& n) { return equalsNoCase(n, s.name); });
-        if (!seen)
-            names.push_back(s.name);
+        if (!s.hasHeader) continue;
+        bool seen =
+            std::any_of(names.begin(), names.end(), [&](const auto& n) { return equalsNoCase(n, s.name); });
+        if (!seen) names.push_back(s.name);
     }
     return names;
 }
@@ -312,8 +297,7 @@ std::vector<std::pair<std::u16string, std::u16string>> ProfileFile::section(std:
     for (const auto& s : m_sections)
         if (s.hasHeader && equalsNoCase(s.name, name))
             for (const auto& l : s.lines)
-                if (l.isKey)
-                    out.emplace_back(l.key, l.value);
+                if (l.isKey) out.emplace_back(l.key, l.value);
     return out;
 }
 
@@ -323,8 +307,7 @@ std::vector<std::u16string> ProfileFile::sectionLines(std::u16string_view name) 
     for (const auto& s : m_sections)
         if (s.hasHeader && equalsNoCase(s.name, name))
             for (const auto& l : s.lines)
-                if (l.isKey)
-                    out.push_back(l.hasEquals ? l.key + u"=" + l.value : l.key);
+                if (l.isKey) out.push_back(l.hasEquals ? l.key + u"=" + l.value : l.key);
     return out;
 }
 
@@ -334,8 +317,7 @@ std::vector<std::u16string> ProfileFile::keyNames(std::u16string_view section) c
     for (const auto& entry : this->section(section)) {
         const std::u16string& key = entry.first;
         bool seen = std::any_of(out.begin(), out.end(), [&](const auto& k) { return equalsNoCase(k, key); });
-        if (!seen)
-            out.push_back(key);
+        if (!seen) out.push_back(key);
     }
     return out;
 }
@@ -357,15 +339,15 @@ void ProfileFile::replaceSection(std::u16string_view name, const std::vector<std
     }
     // Blank lines at the end of the old section still separate it from the next header.
     size_t trailingBlanks = 0;
-    while (trailingBlanks < s->lines.size() && trimBlanks(s->lines[s->lines.size() - 1 - trailingBlanks].raw).empty())
+    while (trailingBlanks < s->lines.size() &&
+           trimBlanks(s->lines[s->lines.size() - 1 - trailingBlanks].raw).empty())
         ++trailingBlanks;
     std::vector<Line> kept(s->lines.end() - static_cast<std::ptrdiff_t>(trailingBlanks), s->lines.end());
     s->lines.clear();
     for (const auto& text : lines) {
         std::u16string raw = withoutLineBreaks(text);
         std::u16string t = trimBlanks(raw);
-        if (t.empty())
-            continue;
+        if (t.empty()) continue;
         Line l;
         l.raw = raw;
         if (t.front() != u';') {
@@ -389,7 +371,7 @@ bool ProfileFile::hasSection(std::u16string_view name) const
     return const_cast<ProfileFile*>(this)->findSection(name) != nullptr;
 }
 
-} // namespace plat
+}   // namespace plat
 
 // --- the Win32 calls ---
 
@@ -425,8 +407,7 @@ class ProfileLock {
 public:
     ~ProfileLock()
     {
-        if (m_fd >= 0)
-            close(m_fd);
+        if (m_fd >= 0) close(m_fd);
     }
     // False with the last error set when the file cannot be locked; create: make an empty file
     // when there is none (a write), else a missing file is not an error and takes no lock.
@@ -437,8 +418,7 @@ public:
         for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
             int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0), 0644);
             if (fd < 0) {
-                if (errno == ENOENT && !create)
-                    return true;
+                if (errno == ENOENT && !create) return true;
                 SetLastError(plat::win32ErrorFromErrno(errno));
                 return false;
             }
@@ -463,8 +443,7 @@ public:
                 SetLastError(plat::win32ErrorFromErrno(err));
                 return false;
             }
-            if (plat::clock().nowMs() >= deadline)
-                break;
+            if (plat::clock().nowMs() >= deadline) break;
             // A short real back-off: the holder only rewrites one small file. The attempt count
             // bounds the wait even under a clock that tests hold still.
             poll(nullptr, 0, 1);
@@ -477,15 +456,11 @@ private:
     int m_fd = -1;
 };
 
-bool validSectionName(const std::u16string& s)
-{
-    return s.find_first_of(u"\r\n]") == std::u16string::npos;
-}
+bool validSectionName(const std::u16string& s) { return s.find_first_of(u"\r\n]") == std::u16string::npos; }
 
 bool validKeyName(const std::u16string& k)
 {
-    if (k.find_first_of(u"\r\n=") != std::u16string::npos)
-        return false;
+    if (k.find_first_of(u"\r\n=") != std::u16string::npos) return false;
     std::u16string t = k;
     t.erase(0, t.find_first_not_of(u" \t"));
     return t.empty() || (t.front() != u'[' && t.front() != u';');
@@ -494,37 +469,30 @@ bool validKeyName(const std::u16string& k)
 bool validValue(const std::u16string& v) { return v.find_first_of(u"\r\n") == std::u16string::npos; }
 
 // Read-modify-write of one file under its lock. change returns false when it changed nothing.
-template <typename Change>
-BOOL updateProfile(const std::string& path, bool createIfMissing, Change change)
+template <typename Change> BOOL updateProfile(const std::string& path, bool createIfMissing, Change change)
 {
     ProfileLock lock;
-    if (!lock.acquire(path, createIfMissing))
-        return FALSE;
+    if (!lock.acquire(path, createIfMissing)) return FALSE;
     std::optional<ProfileFile> doc;
     if (plat::fileExists(path)) {
         auto bytes = plat::readFile(path);
-        if (!bytes)
-            return FALSE;
+        if (!bytes) return FALSE;
         doc = ProfileFile::parse(*bytes, CP_ACP);
     } else if (!createIfMissing) {
         return TRUE;   // nothing to delete
     } else {
         doc = ProfileFile::parse("", CP_ACP);
     }
-    if (!change(*doc))
-        return TRUE;
-    if (!plat::writeFileAtomic(path, doc->serialize()))
-        return FALSE;
+    if (!change(*doc)) return TRUE;
+    if (!plat::writeFileAtomic(path, doc->serialize())) return FALSE;
     SetLastError(ERROR_SUCCESS);
     return TRUE;
 }
 
 // A single string: truncated to size-1 characters; returns the characters copied.
-template <typename Char>
-DWORD copyString(const std::basic_string<Char>& text, Char* buffer, DWORD size)
+template <typename Char> DWORD copyString(const std::basic_string<Char>& text, Char* buffer, DWORD size)
 {
-    if (!buffer || size == 0)
-        return 0;
+    if (!buffer || size == 0) return 0;
     size_t n = std::min<size_t>(text.size(), size - 1);
     std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), buffer);
     buffer[n] = 0;
@@ -536,8 +504,7 @@ DWORD copyString(const std::basic_string<Char>& text, Char* buffer, DWORD size)
 template <typename Char>
 DWORD copyList(const std::vector<std::basic_string<Char>>& items, Char* buffer, DWORD size)
 {
-    if (!buffer || size == 0)
-        return 0;
+    if (!buffer || size == 0) return 0;
     std::basic_string<Char> all;
     for (const auto& s : items) {
         all += s;
@@ -546,8 +513,7 @@ DWORD copyList(const std::vector<std::basic_string<Char>>& items, Char* buffer, 
     if (all.size() + 1 <= size) {
         std::copy(all.begin(), all.end(), buffer);
         buffer[all.size()] = 0;
-        if (all.empty() && size > 1)
-            buffer[1] = 0;
+        if (all.empty() && size > 1) buffer[1] = 0;
         return static_cast<DWORD>(all.size());
     }
     if (size < 2) {
@@ -564,8 +530,7 @@ std::u16string defaultText(LPCWSTR def)
 {
     std::u16string d = def ? std::u16string(def) : std::u16string();
     // Trailing blanks of a default are dropped.
-    while (!d.empty() && (d.back() == u' ' || d.back() == u'\t'))
-        d.pop_back();
+    while (!d.empty() && (d.back() == u' ' || d.back() == u'\t')) d.pop_back();
     return d;
 }
 
@@ -582,14 +547,12 @@ ProfileAnswer queryProfile(LPCWSTR section, LPCWSTR key, LPCWSTR def, LPCWSTR fi
     auto doc = loadProfile(profilePath(fileName));
     if (!section) {
         a.isList = true;
-        if (doc)
-            a.items = doc->sectionNames();
+        if (doc) a.items = doc->sectionNames();
         return a;
     }
     if (!key) {
         a.isList = true;
-        if (doc)
-            a.items = doc->keyNames(section);
+        if (doc) a.items = doc->keyNames(section);
         return a;
     }
     std::optional<std::u16string> value;
@@ -604,14 +567,11 @@ ProfileAnswer queryProfile(LPCWSTR section, LPCWSTR key, LPCWSTR def, LPCWSTR fi
 UINT parseProfileInt(const std::u16string& v)
 {
     size_t i = 0;
-    while (i < v.size() && (v[i] == u' ' || v[i] == u'\t'))
-        ++i;
+    while (i < v.size() && (v[i] == u' ' || v[i] == u'\t')) ++i;
     bool negative = false;
-    if (i < v.size() && (v[i] == u'-' || v[i] == u'+'))
-        negative = v[i++] == u'-';
+    if (i < v.size() && (v[i] == u'-' || v[i] == u'+')) negative = v[i++] == u'-';
     UINT n = 0;   // wraps as the 32-bit result does
-    for (; i < v.size() && v[i] >= u'0' && v[i] <= u'9'; ++i)
-        n = n * 10u + static_cast<UINT>(v[i] - u'0');
+    for (; i < v.size() && v[i] >= u'0' && v[i] <= u'9'; ++i) n = n * 10u + static_cast<UINT>(v[i] - u'0');
     return negative ? 0u - n : n;
 }
 
@@ -619,55 +579,47 @@ std::u16string wide(LPCSTR s) { return plat::decode(CP_ACP, s); }
 // File names of the narrow calls are UTF-8, as every path here.
 std::u16string widePath(LPCSTR s) { return plat::toUtf16(s); }
 
-} // namespace
+}   // namespace
 
 DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer, DWORD size,
                                LPCWSTR fileName)
 {
-    if (!buffer || size == 0)
-        return 0;
+    if (!buffer || size == 0) return 0;
     ProfileAnswer a = queryProfile(section, key, defaultValue, fileName);
     return a.isList ? copyList(a.items, buffer, size) : copyString(a.text, buffer, size);
 }
 
 UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR fileName)
 {
-    if (!section || !key)
-        return static_cast<UINT>(defaultValue);
+    if (!section || !key) return static_cast<UINT>(defaultValue);
     auto doc = loadProfile(profilePath(fileName));
     auto value = doc ? doc->get(section, key) : std::nullopt;
-    if (!value || value->empty())
-        return static_cast<UINT>(defaultValue);
+    if (!value || value->empty()) return static_cast<UINT>(defaultValue);
     return parseProfileInt(*value);
 }
 
 DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCWSTR fileName)
 {
-    if (!buffer || size == 0)
-        return 0;
+    if (!buffer || size == 0) return 0;
     auto doc = section ? loadProfile(profilePath(fileName)) : std::nullopt;
     std::vector<std::u16string> lines;
-    if (doc)
-        lines = doc->sectionLines(section);
+    if (doc) lines = doc->sectionLines(section);
     return copyList(lines, buffer, size);
 }
 
 DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR fileName)
 {
-    if (!buffer || size == 0)
-        return 0;
+    if (!buffer || size == 0) return 0;
     auto doc = loadProfile(profilePath(fileName));
     std::vector<std::u16string> names;
-    if (doc)
-        names = doc->sectionNames();
+    if (doc) names = doc->sectionNames();
     return copyList(names, buffer, size);
 }
 
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName)
 {
     if (!section) {
-        if (!key && !value)
-            return TRUE;   // "flush the cache": there is none
+        if (!key && !value) return TRUE;   // "flush the cache": there is none
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -680,10 +632,8 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
     }
     const bool deleting = !k || !v;
     return updateProfile(profilePath(fileName), !deleting, [&](ProfileFile& doc) {
-        if (!k)
-            return doc.removeSection(s);
-        if (!v)
-            return doc.removeKey(s, *k);
+        if (!k) return doc.removeSection(s);
+        if (!v) return doc.removeKey(s, *k);
         // An entry already written exactly so is left alone (no rewrite of the file).
         for (const auto& [name, stored] : doc.section(s))
             if (plat::equalsNoCase(name, *k) && stored == plat::trimBlanks(*v))
@@ -707,7 +657,8 @@ BOOL WritePrivateProfileSectionW(LPCWSTR section, LPCWSTR keysAndValues, LPCWSTR
         return FALSE;
     }
     if (!keysAndValues)
-        return updateProfile(profilePath(fileName), false, [&](ProfileFile& doc) { return doc.removeSection(s); });
+        return updateProfile(profilePath(fileName), false,
+                             [&](ProfileFile& doc) { return doc.removeSection(s); });
     std::vector<std::u16string> lines;
     for (const char16_t* p = keysAndValues; *p; p += lines.back().size() + 1) {
         lines.emplace_back(p);
@@ -725,8 +676,7 @@ BOOL WritePrivateProfileSectionW(LPCWSTR section, LPCWSTR keysAndValues, LPCWSTR
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
                                LPCSTR fileName)
 {
-    if (!buffer || size == 0)
-        return 0;
+    if (!buffer || size == 0) return 0;
     std::u16string s = section ? wide(section) : u"";
     std::u16string k = key ? wide(key) : u"";
     std::u16string d = defaultValue ? wide(defaultValue) : u"";
@@ -734,18 +684,15 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
     ProfileAnswer a = queryProfile(section ? s.c_str() : nullptr, key ? k.c_str() : nullptr,
                                    defaultValue ? d.c_str() : nullptr, fileName ? f.c_str() : nullptr);
     // The buffer rules apply to the narrow bytes.
-    if (!a.isList)
-        return copyString(plat::encode(CP_ACP, a.text), buffer, size);
+    if (!a.isList) return copyString(plat::encode(CP_ACP, a.text), buffer, size);
     std::vector<std::string> items;
-    for (const auto& i : a.items)
-        items.push_back(plat::encode(CP_ACP, i));
+    for (const auto& i : a.items) items.push_back(plat::encode(CP_ACP, i));
     return copyList(items, buffer, size);
 }
 
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName)
 {
-    if (!section || !key)
-        return static_cast<UINT>(defaultValue);
+    if (!section || !key) return static_cast<UINT>(defaultValue);
     std::u16string f = fileName ? widePath(fileName) : u"";
     return GetPrivateProfileIntW(wide(section).c_str(), wide(key).c_str(), defaultValue,
                                  fileName ? f.c_str() : nullptr);

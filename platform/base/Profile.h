@@ -88,17 +88,17 @@ private:
     // Each line keeps its own ending; new lines take the file's first one.
     enum class Eol : unsigned char { Default, None, Lf, CrLf };
     struct Line {
-        std::u16string raw;        // written back verbatim until the entry changes
-        std::u16string key;        // trimmed
-        std::u16string value;      // trimmed, quotes kept
+        std::u16string raw;     // written back verbatim until the entry changes
+        std::u16string key;     // trimmed
+        std::u16string value;   // trimmed, quotes kept
         bool isKey = false;
         bool hasEquals = false;
         Eol eol = Eol::Default;
     };
     struct Section {
-        std::u16string name;       // trimmed, from between the brackets
-        Line header;               // the header line as written
-        bool hasHeader = false;    // false only for the lines before the first header
+        std::u16string name;      // trimmed, from between the brackets
+        Line header;              // the header line as written
+        bool hasHeader = false;   // false only for the lines before the first header
         std::vector<Line> lines;
     };
     Line* findKey(std::u16string_view section, std::u16string_view key);
@@ -113,4 +113,4 @@ private:
     std::u16string m_eol = u"\r\n";
 };
 
-} // namespace plat
+}   // namespace plat

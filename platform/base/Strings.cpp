@@ -20,22 +20,10 @@ struct PageEntry {
 };
 
 constexpr PageEntry kPages[] = {
-    {437, "CP437", false},
-    {850, "CP850", false},
-    {858, "CP858", false},
-    {860, "CP860", false},
-    {863, "CP863", false},
-    {865, "CP865", false},
-    {866, "CP866", false},
-    {874, "CP874", false},
-    {932, "CP932", true},
-    {936, "GB18030", true},
-    {949, "CP949", true},
-    {950, "CP950", true},
-    {1252, "CP1252", false},
-    {51949, "EUC-KR", true},
-    {54936, "GB18030", true},
-    {65001, nullptr, false},
+    {437, "CP437", false},   {850, "CP850", false},   {858, "CP858", false},    {860, "CP860", false},
+    {863, "CP863", false},   {865, "CP865", false},   {866, "CP866", false},    {874, "CP874", false},
+    {932, "CP932", true},    {936, "GB18030", true},  {949, "CP949", true},     {950, "CP950", true},
+    {1252, "CP1252", false}, {51949, "EUC-KR", true}, {54936, "GB18030", true}, {65001, nullptr, false},
 };
 
 // Bytes that iconv leaves undefined but the system's page maps to the control of the same value,
@@ -47,7 +35,8 @@ struct ByteFill {
 };
 
 constexpr ByteFill kFills[] = {
-    {1252, 0x81, 0x0081}, {1252, 0x8D, 0x008D}, {1252, 0x8F, 0x008F}, {1252, 0x90, 0x0090}, {1252, 0x9D, 0x009D},
+    {1252, 0x81, 0x0081}, {1252, 0x8D, 0x008D}, {1252, 0x8F, 0x008F},
+    {1252, 0x90, 0x0090}, {1252, 0x9D, 0x009D},
 };
 
 const PageEntry* findPage(UINT page)
@@ -269,7 +258,8 @@ std::u16string decodeWith(const PageEntry& page, std::string_view bytes, bool* i
     return out;
 }
 
-std::string encodeWith(const PageEntry& page, std::u16string_view text, std::string_view replacement, bool* replaced)
+std::string encodeWith(const PageEntry& page, std::u16string_view text, std::string_view replacement,
+                       bool* replaced)
 {
     if (!page.iconvName) return utf16ToUtf8(text, replaced);
     iconv_t cd = t_iconv.get(page.iconvName, true);
@@ -326,13 +316,15 @@ const PageEntry& pageOrUtf8(UINT codePage)
 // ASCII and Latin-1 letters only: the comparison must not depend on a locale.
 char16_t lowerUnit(char16_t c)
 {
-    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<char16_t>(c + 0x20);
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return static_cast<char16_t>(c + 0x20);
     return c;
 }
 
 char16_t upperUnit(char16_t c)
 {
-    if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return static_cast<char16_t>(c - 0x20);
+    if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return static_cast<char16_t>(c - 0x20);
     return c;
 }
 
@@ -354,18 +346,14 @@ std::string foldNarrow(std::string_view s, bool upper)
 {
     std::string out(s);
     for (size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<char>(foldByte(i ? static_cast<unsigned char>(s[i - 1]) : 0,
-                                            static_cast<unsigned char>(s[i]), upper));
+        out[i] = static_cast<char>(
+            foldByte(i ? static_cast<unsigned char>(s[i - 1]) : 0, static_cast<unsigned char>(s[i]), upper));
     return out;
 }
 
-bool isBlank(char32_t c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool isBlank(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-template <typename View>
-View trimView(View s)
+template <typename View> View trimView(View s)
 {
     size_t b = 0, e = s.size();
     while (b < e && isBlank(static_cast<char32_t>(s[b]))) ++b;
@@ -397,7 +385,8 @@ ParsedNumber parseNumber(const char16_t* s, int base)
     const char16_t* p = s;
     while (isBlank(*p)) ++p;
     if (*p == u'+' || *p == u'-') r.negative = *p++ == u'-';
-    if ((base == 0 || base == 16) && p[0] == u'0' && (p[1] == u'x' || p[1] == u'X') && digitValue(p[2]) < 16) {
+    if ((base == 0 || base == 16) && p[0] == u'0' && (p[1] == u'x' || p[1] == u'X') &&
+        digitValue(p[2]) < 16) {
         p += 2;
         base = 16;
     } else if (base == 0) {
@@ -433,7 +422,8 @@ void appendNumber(std::u16string& out, const std::string& spec, const char* leng
 
 void appendPadded(std::u16string& out, std::u16string_view text, int width, bool left)
 {
-    const size_t pad = width > 0 && static_cast<size_t>(width) > text.size() ? static_cast<size_t>(width) - text.size() : 0;
+    const size_t pad =
+        width > 0 && static_cast<size_t>(width) > text.size() ? static_cast<size_t>(width) - text.size() : 0;
     if (!left) out.append(pad, u' ');
     out.append(text);
     if (left) out.append(pad, u' ');
@@ -442,19 +432,13 @@ void appendPadded(std::u16string& out, std::u16string_view text, int width, bool
 // Formatted sizes come from format strings that may be read from files: keep them sane.
 constexpr int kMaxWidth = 65536;
 
-} // namespace
+}   // namespace
 
 // ---- Win32 face ----------------------------------------------------------------------------------
 
-UINT GetACP()
-{
-    return configuredPage(g_ansiPage, "POSSUITE_ACP", CP_UTF8);
-}
+UINT GetACP() { return configuredPage(g_ansiPage, "POSSUITE_ACP", CP_UTF8); }
 
-UINT GetOEMCP()
-{
-    return configuredPage(g_oemPage, "POSSUITE_OEMCP", 437);
-}
+UINT GetOEMCP() { return configuredPage(g_oemPage, "POSSUITE_OEMCP", 437); }
 
 int MultiByteToWideChar(UINT codePage, DWORD flags, const char* src, int srcLen, char16_t* dst, int dstLen)
 {
@@ -495,7 +479,8 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, const char16_t* src, int src
     }
     const size_t n = srcLen == -1 ? plat::wcslen16(src) + 1 : static_cast<size_t>(srcLen);
     std::string_view replacement = "?";
-    if (defaultChar) replacement = std::string_view(defaultChar, strnlen(defaultChar, page->doubleByte ? 2 : 1));
+    if (defaultChar)
+        replacement = std::string_view(defaultChar, strnlen(defaultChar, page->doubleByte ? 2 : 1));
     bool replaced = false;
     const std::string bytes = encodeWith(*page, std::u16string_view(src, n), replacement, &replaced);
     if (usedDefaultChar) *usedDefaultChar = replaced ? TRUE : FALSE;
@@ -531,10 +516,7 @@ std::string toUtf8(std::u16string_view utf16)
     return utf16ToUtf8(utf16, &invalid);
 }
 
-bool isCodePageSupported(UINT codePage)
-{
-    return findPage(resolvePage(codePage)) != nullptr;
-}
+bool isCodePageSupported(UINT codePage) { return findPage(resolvePage(codePage)) != nullptr; }
 
 std::u16string decode(UINT codePage, std::string_view bytes)
 {
@@ -576,7 +558,8 @@ int compareNoCase(std::string_view a, std::string_view b)
     const size_t n = a.size() < b.size() ? a.size() : b.size();
     for (size_t i = 0; i < n; ++i) {
         const auto byte = [i](std::string_view s) {
-            return foldByte(i ? static_cast<unsigned char>(s[i - 1]) : 0, static_cast<unsigned char>(s[i]), false);
+            return foldByte(i ? static_cast<unsigned char>(s[i - 1]) : 0, static_cast<unsigned char>(s[i]),
+                            false);
         };
         const unsigned char ca = byte(a), cb = byte(b);
         if (ca != cb) return ca < cb ? -1 : 1;
@@ -608,25 +591,13 @@ std::u16string toLower(std::u16string_view s)
     return out;
 }
 
-std::string toUpper(std::string_view s)
-{
-    return foldNarrow(s, true);
-}
+std::string toUpper(std::string_view s) { return foldNarrow(s, true); }
 
-std::string toLower(std::string_view s)
-{
-    return foldNarrow(s, false);
-}
+std::string toLower(std::string_view s) { return foldNarrow(s, false); }
 
-std::u16string trim(std::u16string_view s)
-{
-    return std::u16string(trimView(s));
-}
+std::u16string trim(std::u16string_view s) { return std::u16string(trimView(s)); }
 
-std::string trim(std::string_view s)
-{
-    return std::string(trimView(s));
-}
+std::string trim(std::string_view s) { return std::string(trimView(s)); }
 
 std::u16string formatW(const char16_t* fmt, ...)
 {
@@ -705,23 +676,52 @@ std::u16string vformatW(const char16_t* fmt, va_list ap)
             ++p;
             len = Len::H;
             narrowString = true;
-            if (*p == u'h') { ++p; len = Len::HH; }
+            if (*p == u'h') {
+                ++p;
+                len = Len::HH;
+            }
             break;
         case u'l':
             ++p;
             len = Len::L;
             wideString = true;
-            if (*p == u'l') { ++p; len = Len::LL; wideString = false; }
+            if (*p == u'l') {
+                ++p;
+                len = Len::LL;
+                wideString = false;
+            }
             break;
-        case u'w': ++p; wideString = true; break;
-        case u'L': ++p; len = Len::LD; break;
-        case u'z': ++p; len = Len::Size; break;
-        case u'j': ++p; len = Len::IntMax; break;
-        case u't': ++p; len = Len::PtrDiff; break;
+        case u'w':
+            ++p;
+            wideString = true;
+            break;
+        case u'L':
+            ++p;
+            len = Len::LD;
+            break;
+        case u'z':
+            ++p;
+            len = Len::Size;
+            break;
+        case u'j':
+            ++p;
+            len = Len::IntMax;
+            break;
+        case u't':
+            ++p;
+            len = Len::PtrDiff;
+            break;
         case u'I':
-            if (p[1] == u'6' && p[2] == u'4') { p += 3; len = Len::I64; }
-            else if (p[1] == u'3' && p[2] == u'2') { p += 3; len = Len::I32; }
-            else { ++p; len = Len::Size; }
+            if (p[1] == u'6' && p[2] == u'4') {
+                p += 3;
+                len = Len::I64;
+            } else if (p[1] == u'3' && p[2] == u'2') {
+                p += 3;
+                len = Len::I32;
+            } else {
+                ++p;
+                len = Len::Size;
+            }
             break;
         default: break;
         }
@@ -739,8 +739,12 @@ std::u16string vformatW(const char16_t* fmt, va_list ap)
             switch (len) {
             case Len::HH: v = static_cast<signed char>(va_arg(args, int)); break;
             case Len::H: v = static_cast<short>(va_arg(args, int)); break;
-            case Len::LL: case Len::I64: case Len::IntMax: case Len::LD: v = va_arg(args, long long); break;
-            case Len::Size: case Len::PtrDiff: v = va_arg(args, std::ptrdiff_t); break;
+            case Len::LL:
+            case Len::I64:
+            case Len::IntMax:
+            case Len::LD: v = va_arg(args, long long); break;
+            case Len::Size:
+            case Len::PtrDiff: v = va_arg(args, std::ptrdiff_t); break;
             default: v = va_arg(args, int); break;   // 'l' is 32 bits, as the system's LONG
             }
             appendNumber(out, spec, "ll", 'd', v);
@@ -754,14 +758,25 @@ std::u16string vformatW(const char16_t* fmt, va_list ap)
             switch (len) {
             case Len::HH: v = static_cast<unsigned char>(va_arg(args, unsigned)); break;
             case Len::H: v = static_cast<unsigned short>(va_arg(args, unsigned)); break;
-            case Len::LL: case Len::I64: case Len::IntMax: case Len::LD: v = va_arg(args, unsigned long long); break;
-            case Len::Size: case Len::PtrDiff: v = va_arg(args, std::size_t); break;
+            case Len::LL:
+            case Len::I64:
+            case Len::IntMax:
+            case Len::LD: v = va_arg(args, unsigned long long); break;
+            case Len::Size:
+            case Len::PtrDiff: v = va_arg(args, std::size_t); break;
             default: v = va_arg(args, unsigned); break;
             }
             appendNumber(out, spec, "ll", static_cast<char>(conv), v);
             break;
         }
-        case u'f': case u'F': case u'e': case u'E': case u'g': case u'G': case u'a': case u'A':
+        case u'f':
+        case u'F':
+        case u'e':
+        case u'E':
+        case u'g':
+        case u'G':
+        case u'a':
+        case u'A':
             if (len == Len::LD)
                 appendNumber(out, spec, "L", static_cast<char>(conv), va_arg(args, long double));
             else
@@ -822,9 +837,7 @@ std::u16string vformatW(const char16_t* fmt, va_list ap)
             // Writing through a pointer from a format string is never done.
             (void)va_arg(args, void*);
             break;
-        default:
-            out.append(start, p);
-            break;
+        default: out.append(start, p); break;
         }
     }
     va_end(args);
@@ -881,9 +894,6 @@ unsigned long wcstoul16(const char16_t* s, char16_t** end, int base)
     return r.negative ? static_cast<std::uint32_t>(0u - v) : v;
 }
 
-int wtoi(const char16_t* s)
-{
-    return static_cast<int>(wcstol16(s, nullptr, 10));
-}
+int wtoi(const char16_t* s) { return static_cast<int>(wcstol16(s, nullptr, 10)); }
 
-} // namespace plat
+}   // namespace plat

@@ -73,4 +73,4 @@ long wcstol16(const char16_t* s, char16_t** end, int base);
 unsigned long wcstoul16(const char16_t* s, char16_t** end, int base);
 int wtoi(const char16_t* s);
 
-} // namespace plat
+}   // namespace plat

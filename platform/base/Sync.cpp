@@ -59,7 +59,7 @@ struct OwnedMutexes {
 };
 thread_local OwnedMutexes t_owned;
 
-} // namespace
+}   // namespace
 
 class LocalEvent final : public EventObject {
 public:
@@ -236,16 +236,12 @@ private:
 
 namespace {
 
-bool validHandle(HANDLE h)
-{
-    return h != nullptr && h != INVALID_HANDLE_VALUE;
-}
+bool validHandle(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
 
 // Returns the existing object under the name (a new reference, ERROR_ALREADY_EXISTS), or a new
 // one from make() entered under the name. nullptr with ERROR_INVALID_HANDLE when the name belongs
 // to an object of another kind.
-template <class Kind, class Local, class Make>
-HANDLE createLocalNamed(const char16_t* name, Make make)
+template <class Kind, class Local, class Make> HANDLE createLocalNamed(const char16_t* name, Make make)
 {
     NameTable& t = names();
     KernelObject* wrongKind = nullptr;
@@ -273,8 +269,7 @@ HANDLE createLocalNamed(const char16_t* name, Make make)
     return nullptr;
 }
 
-template <class Kind>
-HANDLE openLocalNamed(const char16_t* name)
+template <class Kind> HANDLE openLocalNamed(const char16_t* name)
 {
     NameTable& t = names();
     KernelObject* wrongKind = nullptr;
@@ -293,14 +288,10 @@ HANDLE openLocalNamed(const char16_t* name)
     return nullptr;
 }
 
-bool named(const char16_t* name)
-{
-    return name != nullptr && name[0] != 0;
-}
+bool named(const char16_t* name) { return name != nullptr && name[0] != 0; }
 
 // Calls make(&existed) and sets the last-error as Win32 does for a named creation.
-template <class Make>
-HANDLE fromProvider(Make make)
+template <class Make> HANDLE fromProvider(Make make)
 {
     bool existed = false;
     HANDLE h = make(&existed);
@@ -328,8 +319,9 @@ public:
     void remove(Waiter* w)
     {
         std::lock_guard<std::mutex> g(m_mutex);
-        m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [w](const Entry& e) { return e.waiter == w; }),
-                        m_entries.end());
+        m_entries.erase(
+            std::remove_if(m_entries.begin(), m_entries.end(), [w](const Entry& e) { return e.waiter == w; }),
+            m_entries.end());
     }
 
 private:
@@ -347,8 +339,10 @@ private:
                 m_changed.wait(lock);
                 continue;
             }
-            auto next = std::min_element(m_entries.begin(), m_entries.end(),
-                                         [](const Entry& a, const Entry& b) { return a.due < b.due; })->due;
+            auto next =
+                std::min_element(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
+                    return a.due < b.due;
+                })->due;
             m_changed.wait_until(lock, next);
             auto now = std::chrono::steady_clock::now();
             for (Entry& e : m_entries) {
@@ -453,8 +447,7 @@ DWORD waitFor(DWORD count, const HANDLE* handles, bool waitAll, DWORD timeoutMs)
         }
         std::unique_lock<std::mutex> lock(w.mutex);
         if (clock().nowMs() >= deadline) break;
-        while (!w.woken && clock().waitUntil(w.cv, lock, deadline)) {
-        }
+        while (!w.woken && clock().waitUntil(w.cv, lock, deadline)) {}
     }
 
     if (poll > 0) poller().remove(&w);
@@ -462,17 +455,11 @@ DWORD waitFor(DWORD count, const HANDLE* handles, bool waitAll, DWORD timeoutMs)
     return result;
 }
 
-} // namespace
+}   // namespace
 
-HANDLE makeEvent(bool manualReset, bool initialState)
-{
-    return new LocalEvent(manualReset, initialState);
-}
+HANDLE makeEvent(bool manualReset, bool initialState) { return new LocalEvent(manualReset, initialState); }
 
-HANDLE makeMutex(bool initialOwner)
-{
-    return new LocalMutex(initialOwner);
-}
+HANDLE makeMutex(bool initialOwner) { return new LocalMutex(initialOwner); }
 
 HANDLE makeSemaphore(LONG initialCount, LONG maximumCount)
 {
@@ -489,7 +476,7 @@ void UniqueHandle::reset(HANDLE h)
     m_h = h;
 }
 
-} // namespace plat
+}   // namespace plat
 
 using plat::namedObjectProvider;
 
@@ -510,12 +497,9 @@ std::recursive_mutex* csImpl(CRITICAL_SECTION* cs)
     return static_cast<std::recursive_mutex*>(expected);
 }
 
-} // namespace
+}   // namespace
 
-void InitializeCriticalSection(CRITICAL_SECTION* cs)
-{
-    cs->impl = new std::recursive_mutex;
-}
+void InitializeCriticalSection(CRITICAL_SECTION* cs) { cs->impl = new std::recursive_mutex; }
 
 void DeleteCriticalSection(CRITICAL_SECTION* cs)
 {
@@ -523,20 +507,11 @@ void DeleteCriticalSection(CRITICAL_SECTION* cs)
     cs->impl = nullptr;
 }
 
-void EnterCriticalSection(CRITICAL_SECTION* cs)
-{
-    csImpl(cs)->lock();
-}
+void EnterCriticalSection(CRITICAL_SECTION* cs) { csImpl(cs)->lock(); }
 
-BOOL TryEnterCriticalSection(CRITICAL_SECTION* cs)
-{
-    return csImpl(cs)->try_lock() ? TRUE : FALSE;
-}
+BOOL TryEnterCriticalSection(CRITICAL_SECTION* cs) { return csImpl(cs)->try_lock() ? TRUE : FALSE; }
 
-void LeaveCriticalSection(CRITICAL_SECTION* cs)
-{
-    csImpl(cs)->unlock();
-}
+void LeaveCriticalSection(CRITICAL_SECTION* cs) { csImpl(cs)->unlock(); }
 
 // ---- events, mutexes, semaphores
 
@@ -547,8 +522,9 @@ HANDLE CreateEventW(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, 
         return plat::makeEvent(manualReset != FALSE, initialState != FALSE);
     }
     if (auto* p = namedObjectProvider()) {
-        return plat::fromProvider(
-            [&](bool* existed) { return p->createEvent(name, manualReset != FALSE, initialState != FALSE, existed); });
+        return plat::fromProvider([&](bool* existed) {
+            return p->createEvent(name, manualReset != FALSE, initialState != FALSE, existed);
+        });
     }
     return plat::createLocalNamed<plat::EventObject, plat::LocalEvent>(
         name, [&] { return new plat::LocalEvent(manualReset != FALSE, initialState != FALSE); });
@@ -593,7 +569,8 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR name)
         return plat::makeMutex(initialOwner != FALSE);
     }
     if (auto* p = namedObjectProvider()) {
-        return plat::fromProvider([&](bool* existed) { return p->createMutex(name, initialOwner != FALSE, existed); });
+        return plat::fromProvider(
+            [&](bool* existed) { return p->createMutex(name, initialOwner != FALSE, existed); });
     }
     // An existing mutex is not taken even when initialOwner asks for it.
     return plat::createLocalNamed<plat::MutexObject, plat::LocalMutex>(
@@ -705,15 +682,9 @@ HANDLE DuplicateHandle(HANDLE handle)
 
 // ---- interlocked
 
-LONG InterlockedIncrement(LONG volatile* v)
-{
-    return __atomic_add_fetch(v, 1, __ATOMIC_SEQ_CST);
-}
+LONG InterlockedIncrement(LONG volatile* v) { return __atomic_add_fetch(v, 1, __ATOMIC_SEQ_CST); }
 
-LONG InterlockedDecrement(LONG volatile* v)
-{
-    return __atomic_sub_fetch(v, 1, __ATOMIC_SEQ_CST);
-}
+LONG InterlockedDecrement(LONG volatile* v) { return __atomic_sub_fetch(v, 1, __ATOMIC_SEQ_CST); }
 
 LONG InterlockedExchange(LONG volatile* v, LONG value)
 {

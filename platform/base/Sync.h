@@ -84,11 +84,20 @@ public:
     UniqueHandle(UniqueHandle&& o) noexcept : m_h(o.m_h) { o.m_h = nullptr; }
     UniqueHandle& operator=(UniqueHandle&& o) noexcept
     {
-        if (this != &o) { reset(); m_h = o.m_h; o.m_h = nullptr; }
+        if (this != &o) {
+            reset();
+            m_h = o.m_h;
+            o.m_h = nullptr;
+        }
         return *this;
     }
     HANDLE get() const { return m_h; }
-    HANDLE release() { HANDLE h = m_h; m_h = nullptr; return h; }
+    HANDLE release()
+    {
+        HANDLE h = m_h;
+        m_h = nullptr;
+        return h;
+    }
     void reset(HANDLE h = nullptr);
     explicit operator bool() const { return m_h != nullptr; }
 
@@ -101,4 +110,4 @@ HANDLE makeEvent(bool manualReset, bool initialState);
 HANDLE makeMutex(bool initialOwner);
 HANDLE makeSemaphore(LONG initialCount, LONG maximumCount);
 
-} // namespace plat
+}   // namespace plat

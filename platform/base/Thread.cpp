@@ -27,7 +27,10 @@ struct ThreadExitRequest {
 
 class ThreadObject final : public KernelObject {
 public:
-    AcquireResult tryAcquire() override { return isSignalled() ? AcquireResult::Acquired : AcquireResult::NotSignalled; }
+    AcquireResult tryAcquire() override
+    {
+        return isSignalled() ? AcquireResult::Acquired : AcquireResult::NotSignalled;
+    }
     bool isSignalled() override
     {
         std::lock_guard<std::mutex> g(mutex);
@@ -134,7 +137,9 @@ HANDLE start(std::function<DWORD()> fn, DWORD flags, SIZE_T stackSize, DWORD* th
     if (stackSize > 0) {
         long page = sysconf(_SC_PAGESIZE);
         SIZE_T size = std::max<SIZE_T>(stackSize, PTHREAD_STACK_MIN);
-        if (page > 0) size = (size + static_cast<SIZE_T>(page) - 1) / static_cast<SIZE_T>(page) * static_cast<SIZE_T>(page);
+        if (page > 0)
+            size = (size + static_cast<SIZE_T>(page) - 1) / static_cast<SIZE_T>(page) *
+                static_cast<SIZE_T>(page);
         pthread_attr_setstacksize(&attr, size);
     }
     pthread_t pt;
@@ -150,7 +155,7 @@ HANDLE start(std::function<DWORD()> fn, DWORD flags, SIZE_T stackSize, DWORD* th
     return t;
 }
 
-} // namespace
+}   // namespace
 
 HANDLE startThread(std::function<DWORD()> fn, DWORD flags, DWORD* threadId)
 {
@@ -176,7 +181,7 @@ void setThreadName(const char* name)
     pthread_setname_np(pthread_self(), shortName);
 }
 
-} // namespace plat
+}   // namespace plat
 
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T stackSize, LPTHREAD_START_ROUTINE startRoutine, void* param,
                     DWORD flags, DWORD* threadId)
@@ -251,10 +256,7 @@ DWORD GetCurrentThreadId()
     return plat::t_threadId;
 }
 
-DWORD GetCurrentProcessId()
-{
-    return static_cast<DWORD>(getpid());
-}
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 
 void ExitThread(DWORD exitCode)
 {

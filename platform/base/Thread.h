@@ -41,4 +41,4 @@ DWORD threadIdOf(HANDLE thread);
 // Names the calling thread in traces and debuggers.
 void setThreadName(const char* name);
 
-} // namespace plat
+}   // namespace plat

@@ -43,7 +43,7 @@ void writeToStderr(std::string_view line)
     }
 }
 
-} // namespace
+}   // namespace
 
 void OutputDebugStringW(LPCWSTR text)
 {
@@ -67,10 +67,7 @@ bool traceEnabled()
     return v != 0;
 }
 
-void setTraceEnabled(bool on)
-{
-    g_enabled.store(on ? 1 : 0, std::memory_order_relaxed);
-}
+void setTraceEnabled(bool on) { g_enabled.store(on ? 1 : 0, std::memory_order_relaxed); }
 
 void setTraceSink(TraceSink sink, void* context)
 {
@@ -119,4 +116,4 @@ void tracef(const char* fmt, ...)
     va_end(again);
 }
 
-} // namespace plat
+}   // namespace plat

@@ -23,4 +23,4 @@ void traceW(std::u16string_view line);
 // printf-style: plat::tracef("T %s in", "CQVUtilApp::InitInstance").
 void tracef(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-} // namespace plat
+}   // namespace plat

@@ -60,7 +60,9 @@ constexpr DWORD MAX_PATH = 260;
 constexpr DWORD INFINITE = 0xFFFFFFFFu;
 
 // A kernel object: event, mutex, semaphore, thread, process, or a named object of platform/ipc.
-namespace plat { class KernelObject; }
+namespace plat {
+class KernelObject;
+}
 using HANDLE = plat::KernelObject*;
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)))
 

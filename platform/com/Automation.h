@@ -76,106 +76,121 @@ HRESULT tableInvoke(std::span<const DispatchEntry> table, void* self, DISPID id,
 
 namespace detail {
 
-template <typename T>
-struct Arg;
+template <typename T> struct Arg;
 
-template <>
-struct Arg<LONG> {
+template <> struct Arg<LONG> {
     static constexpr ArgType code = ArgType::Long;
-    struct Slot { LONG value = 0; };
+    struct Slot {
+        LONG value = 0;
+    };
     static HRESULT get(VARIANTARG& v, Slot& s);
     static LONG pass(Slot& s) { return s.value; }
 };
-template <>
-struct Arg<SHORT> {
+template <> struct Arg<SHORT> {
     static constexpr ArgType code = ArgType::Short;
-    struct Slot { SHORT value = 0; };
+    struct Slot {
+        SHORT value = 0;
+    };
     static HRESULT get(VARIANTARG& v, Slot& s);
     static SHORT pass(Slot& s) { return s.value; }
 };
-struct NarrowSlot { std::string text; };
+struct NarrowSlot {
+    std::string text;
+};
 HRESULT getNarrow(VARIANTARG& v, NarrowSlot& s);
-template <>
-struct Arg<const char*> {
+template <> struct Arg<const char*> {
     static constexpr ArgType code = ArgType::String;
     using Slot = NarrowSlot;
     static HRESULT get(VARIANTARG& v, Slot& s) { return getNarrow(v, s); }
     static const char* pass(Slot& s) { return s.text.c_str(); }
 };
-template <>
-struct Arg<const std::string&> {
+template <> struct Arg<const std::string&> {
     static constexpr ArgType code = ArgType::String;
     using Slot = NarrowSlot;
     static HRESULT get(VARIANTARG& v, Slot& s) { return getNarrow(v, s); }
     static const std::string& pass(Slot& s) { return s.text; }
 };
-template <>
-struct Arg<BSTR> {
+template <> struct Arg<BSTR> {
     static constexpr ArgType code = ArgType::Bstr;
-    struct Slot { BSTR value = nullptr; Bstr owned; };
+    struct Slot {
+        BSTR value = nullptr;
+        Bstr owned;
+    };
     static HRESULT get(VARIANTARG& v, Slot& s);
     static BSTR pass(Slot& s) { return s.value; }
 };
-template <>
-struct Arg<const OLECHAR*> {
+template <> struct Arg<const OLECHAR*> {
     static constexpr ArgType code = ArgType::Bstr;
     using Slot = Arg<BSTR>::Slot;
     static HRESULT get(VARIANTARG& v, Slot& s) { return Arg<BSTR>::get(v, s); }
     // A null BSTR is the empty text.
     static const OLECHAR* pass(Slot& s) { return s.value ? s.value : u""; }
 };
-template <>
-struct Arg<IDispatch*> {
+template <> struct Arg<IDispatch*> {
     static constexpr ArgType code = ArgType::Dispatch;
-    struct Slot { IDispatch* value = nullptr; ComPtr<IDispatch> owned; };
+    struct Slot {
+        IDispatch* value = nullptr;
+        ComPtr<IDispatch> owned;
+    };
     static HRESULT get(VARIANTARG& v, Slot& s);
     static IDispatch* pass(Slot& s) { return s.value; }
 };
-template <>
-struct Arg<LONG*> {
+template <> struct Arg<LONG*> {
     static constexpr ArgType code = ArgType::LongRef;
-    struct Slot { LONG* value = nullptr; };
+    struct Slot {
+        LONG* value = nullptr;
+    };
     static HRESULT get(VARIANTARG& v, Slot& s);
     static LONG* pass(Slot& s) { return s.value; }
 };
-template <>
-struct Arg<BSTR*> {
+template <> struct Arg<BSTR*> {
     static constexpr ArgType code = ArgType::BstrRef;
-    struct Slot { BSTR* value = nullptr; };
+    struct Slot {
+        BSTR* value = nullptr;
+    };
     static HRESULT get(VARIANTARG& v, Slot& s);
     static BSTR* pass(Slot& s) { return s.value; }
 };
 
-template <typename R>
-struct Result;
-template <>
-struct Result<LONG> {
+template <typename R> struct Result;
+template <> struct Result<LONG> {
     static constexpr ResultType code = ResultType::Long;
-    static void put(LONG r, VARIANT* out) { if (out) { out->vt = VT_I4; out->lVal = r; } }
+    static void put(LONG r, VARIANT* out)
+    {
+        if (out) {
+            out->vt = VT_I4;
+            out->lVal = r;
+        }
+    }
 };
-template <>
-struct Result<BSTR> {
+template <> struct Result<BSTR> {
     static constexpr ResultType code = ResultType::Bstr;
     static void put(BSTR r, VARIANT* out)
     {
-        if (out) { out->vt = VT_BSTR; out->bstrVal = r; }
-        else SysFreeString(r);
+        if (out) {
+            out->vt = VT_BSTR;
+            out->bstrVal = r;
+        } else
+            SysFreeString(r);
     }
 };
 
-template <typename M>
-struct MethodTraits;
-template <typename C, typename R, typename... A>
-struct MethodTraits<R (C::*)(A...)> { using Ret = R; using Args = std::tuple<A...>; };
-template <typename C, typename R, typename... A>
-struct MethodTraits<R (C::*)(A...) noexcept> { using Ret = R; using Args = std::tuple<A...>; };
-template <typename C, typename R, typename... A>
-struct MethodTraits<R (C::*)(A...) const> { using Ret = R; using Args = std::tuple<A...>; };
+template <typename M> struct MethodTraits;
+template <typename C, typename R, typename... A> struct MethodTraits<R (C::*)(A...)> {
+    using Ret = R;
+    using Args = std::tuple<A...>;
+};
+template <typename C, typename R, typename... A> struct MethodTraits<R (C::*)(A...) noexcept> {
+    using Ret = R;
+    using Args = std::tuple<A...>;
+};
+template <typename C, typename R, typename... A> struct MethodTraits<R (C::*)(A...) const> {
+    using Ret = R;
+    using Args = std::tuple<A...>;
+};
 
-template <typename Tuple>
-struct ArgCodes;
-template <typename... A>
-struct ArgCodes<std::tuple<A...>> {
+template <typename Tuple> struct ArgCodes;
+template <typename... A> struct ArgCodes<std::tuple<A...>> {
     static constexpr char value[] = {static_cast<char>(Arg<A>::code)..., 0};
 };
 
@@ -187,9 +202,10 @@ HRESULT callWith(C* self, VARIANTARG* const* args, VARIANT* result, UINT* badArg
     (void)args;
     (void)badArg;
     // Converted in declared order; the first failure names its argument.
-    ((SUCCEEDED(hr) ? (hr = Arg<A>::get(*args[I], std::get<I>(slots)), FAILED(hr) ? (*badArg = I, 0) : 0) : 0), ...);
-    if (FAILED(hr))
-        return hr;
+    ((SUCCEEDED(hr) ? (hr = Arg<A>::get(*args[I], std::get<I>(slots)), FAILED(hr) ? (*badArg = I, 0) : 0)
+                    : 0),
+     ...);
+    if (FAILED(hr)) return hr;
     if constexpr (std::is_void_v<R>) {
         (self->*M)(Arg<A>::pass(std::get<I>(slots))...);
         (void)result;
@@ -199,30 +215,31 @@ HRESULT callWith(C* self, VARIANTARG* const* args, VARIANT* result, UINT* badArg
     return S_OK;
 }
 
-template <typename C, auto M, typename R, typename Tuple>
-struct Thunk;
-template <typename C, auto M, typename R, typename... A>
-struct Thunk<C, M, R, std::tuple<A...>> {
+template <typename C, auto M, typename R, typename Tuple> struct Thunk;
+template <typename C, auto M, typename R, typename... A> struct Thunk<C, M, R, std::tuple<A...>> {
     static HRESULT call(void* self, VARIANTARG* const* args, VARIANT* result, UINT* badArg)
     {
-        return callWith<C, M, R, A...>(static_cast<C*>(self), args, result, badArg, std::index_sequence_for<A...>{});
+        return callWith<C, M, R, A...>(static_cast<C*>(self), args, result, badArg,
+                                       std::index_sequence_for<A...>{});
     }
 };
 
-} // namespace detail
+}   // namespace detail
 
 // A table row for C's member function M, exposed under name with dispatch id id.
-template <typename C, auto M>
-constexpr DispatchEntry method(const char* name, DISPID id)
+template <typename C, auto M> constexpr DispatchEntry method(const char* name, DISPID id)
 {
     using Traits = detail::MethodTraits<decltype(M)>;
     using R = typename Traits::Ret;
     using Args = typename Traits::Args;
     ResultType result = ResultType::None;
-    if constexpr (!std::is_void_v<R>)
-        result = detail::Result<R>::code;
-    return DispatchEntry{name, id, result, detail::ArgCodes<Args>::value,
-                         static_cast<UINT>(std::tuple_size_v<Args>), &detail::Thunk<C, M, R, Args>::call};
+    if constexpr (!std::is_void_v<R>) result = detail::Result<R>::code;
+    return DispatchEntry{name,
+                         id,
+                         result,
+                         detail::ArgCodes<Args>::value,
+                         static_cast<UINT>(std::tuple_size_v<Args>),
+                         &detail::Thunk<C, M, R, Args>::call};
 }
 
 #define POS_DISP_FUNCTION(Class, Name, Id) ::plat::com::method<Class, &Class::Name>(#Name, Id)
@@ -237,7 +254,8 @@ public:
     ULONG Release() override;
     HRESULT GetTypeInfoCount(UINT* pctinfo) override;
     HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
-    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
+    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
+                          DISPID* rgDispId) override;
     HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
                    VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
 
@@ -287,8 +305,7 @@ private:
     std::atomic<LONG>* m_moduleLock;
 };
 
-template <typename T>
-class ClassFactory final : public ClassFactoryBase {
+template <typename T> class ClassFactory final : public ClassFactoryBase {
 public:
     ClassFactory() : ClassFactoryBase(&moduleLockCount()) {}
 
@@ -303,4 +320,4 @@ struct ClassEntry {
 };
 HRESULT getClassObject(std::span<const ClassEntry> classes, REFCLSID clsid, REFIID riid, void** ppv);
 
-} // namespace plat::com
+}   // namespace plat::com

@@ -12,11 +12,9 @@ constexpr size_t kPrefix = sizeof(std::uint32_t);
 
 BSTR allocBytes(const void* src, size_t byteLen)
 {
-    if (byteLen > std::numeric_limits<std::uint32_t>::max() - kPrefix - 2)
-        return nullptr;
+    if (byteLen > std::numeric_limits<std::uint32_t>::max() - kPrefix - 2) return nullptr;
     auto* block = static_cast<unsigned char*>(std::malloc(kPrefix + byteLen + 2));
-    if (!block)
-        return nullptr;
+    if (!block) return nullptr;
     std::uint32_t len = static_cast<std::uint32_t>(byteLen);
     std::memcpy(block, &len, kPrefix);
     if (src)
@@ -30,24 +28,20 @@ BSTR allocBytes(const void* src, size_t byteLen)
 
 unsigned char* blockOf(BSTR s) { return reinterpret_cast<unsigned char*>(s) - kPrefix; }
 
-} // namespace
+}   // namespace
 
 BSTR SysAllocString(const OLECHAR* text)
 {
-    if (!text)
-        return nullptr;
+    if (!text) return nullptr;
     size_t n = 0;
-    while (text[n])
-        ++n;
-    if (n > std::numeric_limits<UINT>::max() / 2)
-        return nullptr;
+    while (text[n]) ++n;
+    if (n > std::numeric_limits<UINT>::max() / 2) return nullptr;
     return allocBytes(text, n * 2);
 }
 
 BSTR SysAllocStringLen(const OLECHAR* text, UINT len)
 {
-    if (len > std::numeric_limits<UINT>::max() / 2)
-        return nullptr;
+    if (len > std::numeric_limits<UINT>::max() / 2) return nullptr;
     return allocBytes(text, size_t(len) * 2);
 }
 
@@ -55,11 +49,9 @@ BSTR SysAllocStringByteLen(const char* bytes, UINT len) { return allocBytes(byte
 
 INT SysReAllocString(BSTR* target, const OLECHAR* text)
 {
-    if (!target)
-        return FALSE;
+    if (!target) return FALSE;
     BSTR fresh = SysAllocString(text);
-    if (!fresh && text)
-        return FALSE;
+    if (!fresh && text) return FALSE;
     SysFreeString(*target);
     *target = fresh;
     return TRUE;
@@ -67,11 +59,9 @@ INT SysReAllocString(BSTR* target, const OLECHAR* text)
 
 INT SysReAllocStringLen(BSTR* target, const OLECHAR* text, UINT len)
 {
-    if (!target)
-        return FALSE;
+    if (!target) return FALSE;
     BSTR fresh = SysAllocStringLen(text, len);
-    if (!fresh)
-        return FALSE;
+    if (!fresh) return FALSE;
     SysFreeString(*target);
     *target = fresh;
     return TRUE;
@@ -79,14 +69,12 @@ INT SysReAllocStringLen(BSTR* target, const OLECHAR* text, UINT len)
 
 void SysFreeString(BSTR text)
 {
-    if (text)
-        std::free(blockOf(text));
+    if (text) std::free(blockOf(text));
 }
 
 UINT SysStringByteLen(BSTR text)
 {
-    if (!text)
-        return 0;
+    if (!text) return 0;
     std::uint32_t len;
     std::memcpy(&len, blockOf(text), kPrefix);
     return len;
@@ -98,8 +86,7 @@ namespace plat::com {
 
 BSTR allocBstr(std::u16string_view text)
 {
-    if (text.size() > std::numeric_limits<UINT>::max() / 2)
-        return nullptr;
+    if (text.size() > std::numeric_limits<UINT>::max() / 2) return nullptr;
     // An empty view may have a null data pointer; the result is still an empty, non-null BSTR.
     return allocBytes(text.empty() ? nullptr : text.data(), text.size() * 2);
 }
@@ -139,4 +126,4 @@ BSTR* Bstr::out()
     return &m_s;
 }
 
-} // namespace plat::com
+}   // namespace plat::com

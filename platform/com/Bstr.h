@@ -39,7 +39,12 @@ public:
     Bstr() = default;
     explicit Bstr(std::u16string_view text) : m_s(allocBstr(text)) {}
     static Bstr fromUtf8(std::string_view utf8);
-    static Bstr adopt(BSTR s) { Bstr b; b.m_s = s; return b; }
+    static Bstr adopt(BSTR s)
+    {
+        Bstr b;
+        b.m_s = s;
+        return b;
+    }
     ~Bstr() { SysFreeString(m_s); }
     Bstr(const Bstr& o) : m_s(o.m_s ? allocBstr(o.view()) : nullptr) {}
     Bstr& operator=(const Bstr& o);
@@ -49,7 +54,12 @@ public:
     BSTR get() const { return m_s; }
     // For an out-parameter: frees what it holds and hands the slot to the callee.
     BSTR* out();
-    BSTR release() { BSTR s = m_s; m_s = nullptr; return s; }
+    BSTR release()
+    {
+        BSTR s = m_s;
+        m_s = nullptr;
+        return s;
+    }
     UINT length() const { return SysStringLen(m_s); }
     std::u16string_view view() const { return bstrView(m_s); }
     std::string utf8() const { return bstrToUtf8(m_s); }
@@ -59,4 +69,4 @@ private:
     BSTR m_s = nullptr;
 };
 
-} // namespace plat::com
+}   // namespace plat::com

@@ -56,4 +56,4 @@ HRESULT invokeByName(IDispatch* object, std::u16string_view name, std::initializ
 // "0x80020006 (DISP_E_UNKNOWNNAME)" for the codes of this library, "0x...." for others.
 std::string describeHresult(HRESULT hr);
 
-} // namespace plat::com
+}   // namespace plat::com

@@ -21,12 +21,11 @@ std::u16string guidToString(const GUID& g)
     return std::u16string(s.begin(), s.end());
 }
 
-} // namespace plat::com
+}   // namespace plat::com
 
 int StringFromGUID2(REFGUID guid, char16_t* buffer, int cchMax)
 {
-    if (!buffer || cchMax < 39)
-        return 0;
+    if (!buffer || cchMax < 39) return 0;
     std::u16string s = plat::com::guidToString(guid);
     s.copy(buffer, s.size());
     buffer[s.size()] = 0;

@@ -32,4 +32,4 @@ public:
     }
 };
 
-} // namespace plat::com
+}   // namespace plat::com

@@ -30,10 +30,10 @@ namespace plat::com {
 
 struct InprocServerEntry {
     CLSID clsid{};
-    std::u16string progId;                       // may be empty
-    std::u16string description;                  // empty: the ProgID
-    std::string modulePath;                      // absolute
-    std::u16string threadingModel = u"Apartment"; // empty: no ThreadingModel value
+    std::u16string progId;                          // may be empty
+    std::u16string description;                     // empty: the ProgID
+    std::string modulePath;                         // absolute
+    std::u16string threadingModel = u"Apartment";   // empty: no ThreadingModel value
 };
 
 // Writes the keys above. E_INVALIDARG for a relative module path or a ProgID that is empty, longer
@@ -48,4 +48,4 @@ std::optional<std::string> registeredServerPath(const CLSID& clsid);
 std::optional<std::u16string> registeredThreadingModel(const CLSID& clsid);
 bool isValidProgId(std::u16string_view progId);
 
-} // namespace plat::com
+}   // namespace plat::com

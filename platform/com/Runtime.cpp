@@ -36,7 +36,7 @@ struct ThreadState {
     std::string lastError;
 };
 
-} // namespace plat::com::detail
+}   // namespace plat::com::detail
 
 namespace {
 
@@ -53,7 +53,7 @@ plat::com::detail::ThreadState* threadState()
     return &state;
 }
 
-} // namespace
+}   // namespace
 
 using plat::com::detail::LoadedServer;
 
@@ -63,8 +63,7 @@ void setError(std::string text) { threadState()->lastError = std::move(text); }
 
 void freeServers(std::vector<LoadedServer> servers)
 {
-    for (auto& s : servers)
-        FreeLibrary(s.module);
+    for (auto& s : servers) FreeLibrary(s.module);
 }
 
 void freeUnused()
@@ -87,15 +86,14 @@ void freeUnused()
     freeServers(std::move(unload));
 }
 
-} // namespace
+}   // namespace
 
 HRESULT CoInitializeEx(LPVOID, DWORD coInit)
 {
     auto* ts = threadState();
     DWORD mode = (coInit & COINIT_APARTMENTTHREADED) ? COINIT_APARTMENTTHREADED : COINIT_MULTITHREADED;
     if (ts->initCount > 0) {
-        if (ts->mode != mode)
-            return RPC_E_CHANGED_MODE;
+        if (ts->mode != mode) return RPC_E_CHANGED_MODE;
         ++ts->initCount;
         return S_FALSE;
     }
@@ -113,26 +111,22 @@ HRESULT OleInitialize(LPVOID reserved) { return CoInitializeEx(reserved, COINIT_
 void CoUninitialize()
 {
     auto* ts = threadState();
-    if (ts->initCount <= 0)
-        return;
-    if (--ts->initCount > 0)
-        return;
+    if (ts->initCount <= 0) return;
+    if (--ts->initCount > 0) return;
     auto* rt = runtimeState();
     bool last;
     {
         std::lock_guard lock(rt->mutex);
         last = --rt->initializedThreads == 0;
     }
-    if (last)
-        freeUnused();
+    if (last) freeUnused();
 }
 
 void OleUninitialize() { CoUninitialize(); }
 
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsContext, LPVOID, REFIID riid, LPVOID* ppv)
 {
-    if (!ppv)
-        return E_INVALIDARG;
+    if (!ppv) return E_INVALIDARG;
     *ppv = nullptr;
     const std::string id = plat::com::guidToUtf8(clsid);
     if (threadState()->initCount <= 0) {
@@ -179,7 +173,8 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsContext, LPVOID, REFIID riid, 
     HRESULT hr = it->getClassObject(clsid, riid, ppv);
     if (FAILED(hr)) {
         *ppv = nullptr;
-        setError("class " + id + ": DllGetClassObject failed with " + plat::format("0x%08X", static_cast<unsigned>(hr)));
+        setError("class " + id + ": DllGetClassObject failed with " +
+                 plat::format("0x%08X", static_cast<unsigned>(hr)));
         return hr;
     }
     setError({});
@@ -188,13 +183,12 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsContext, LPVOID, REFIID riid, 
 
 HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD clsContext, REFIID riid, LPVOID* ppv)
 {
-    if (!ppv)
-        return E_POINTER;
+    if (!ppv) return E_POINTER;
     *ppv = nullptr;
     IClassFactory* factory = nullptr;
-    HRESULT hr = CoGetClassObject(clsid, clsContext, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
-    if (FAILED(hr))
-        return hr;
+    HRESULT hr =
+        CoGetClassObject(clsid, clsContext, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+    if (FAILED(hr)) return hr;
     if (!factory) {
         setError("class " + plat::com::guidToUtf8(clsid) + ": no class factory");
         return E_UNEXPECTED;
@@ -223,8 +217,7 @@ std::vector<std::string> loadedServers()
     auto* rt = runtimeState();
     std::lock_guard lock(rt->mutex);
     std::vector<std::string> paths;
-    for (const auto& s : rt->servers)
-        paths.push_back(s.path);
+    for (const auto& s : rt->servers) paths.push_back(s.path);
     return paths;
 }
 
@@ -239,15 +232,13 @@ std::string lastCreateError() { return threadState()->lastError; }
 std::string serverModuleRefusal(const std::string& path)
 {
     // A relative path would be searched for, and could find another module than the one meant.
-    if (!plat::isAbsolutePath(path))
-        return "server path \"" + path + "\" is not absolute; refused";
-    struct stat st{};
+    if (!plat::isAbsolutePath(path)) return "server path \"" + path + "\" is not absolute; refused";
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return "server module " + path + " does not exist";
     // Anyone could have replaced a module that everyone may write.
-    if (st.st_mode & S_IWOTH)
-        return "server module " + path + " is writable by everyone; refused";
+    if (st.st_mode & S_IWOTH) return "server module " + path + " is writable by everyone; refused";
     return {};
 }
 
-} // namespace plat::com
+}   // namespace plat::com

@@ -60,4 +60,4 @@ std::string lastCreateError();
 // everyone; refused"); empty when it may. The runtime and regsvr refuse by this one check.
 std::string serverModuleRefusal(const std::string& path);
 
-} // namespace plat::com
+}   // namespace plat::com

@@ -119,14 +119,32 @@ namespace plat::com {
 class Variant : public VARIANT {
 public:
     Variant() { VariantInit(this); }
-    Variant(LONG v) { VariantInit(this); vt = VT_I4; lVal = v; }
-    explicit Variant(std::u16string_view text) { VariantInit(this); vt = VT_BSTR; bstrVal = allocBstr(text); }
+    Variant(LONG v)
+    {
+        VariantInit(this);
+        vt = VT_I4;
+        lVal = v;
+    }
+    explicit Variant(std::u16string_view text)
+    {
+        VariantInit(this);
+        vt = VT_BSTR;
+        bstrVal = allocBstr(text);
+    }
     explicit Variant(IDispatch* d);   // AddRef'ed
     static Variant byRef(LONG* target);
     static Variant byRef(BSTR* target);
     ~Variant() { VariantClear(this); }
-    Variant(const Variant& o) { VariantInit(this); VariantCopy(this, &o); }
-    Variant& operator=(const Variant& o) { if (this != &o) VariantCopy(this, &o); return *this; }
+    Variant(const Variant& o)
+    {
+        VariantInit(this);
+        VariantCopy(this, &o);
+    }
+    Variant& operator=(const Variant& o)
+    {
+        if (this != &o) VariantCopy(this, &o);
+        return *this;
+    }
     Variant(Variant&& o) noexcept;
     Variant& operator=(Variant&& o) noexcept;
 
@@ -139,4 +157,4 @@ public:
 // Text for a trace or a tool's output: "VT_I4 5", "VT_BSTR \"text\"", "VT_EMPTY".
 std::string describeVariant(const VARIANT& v);
 
-} // namespace plat::com
+}   // namespace plat::com

@@ -35,10 +35,13 @@ std::optional<Bytes> cipher(bool encrypt, const std::uint8_t* key, const std::ui
     return out;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<Md5Digest> md5(const void* data, std::size_t size) { return digest<16>(EVP_md5(), data, size); }
-std::optional<Sha256Digest> sha256(const void* data, std::size_t size) { return digest<32>(EVP_sha256(), data, size); }
+std::optional<Sha256Digest> sha256(const void* data, std::size_t size)
+{
+    return digest<32>(EVP_sha256(), data, size);
+}
 
 std::optional<Bytes> aes256CbcEncrypt(const std::uint8_t* key, const std::uint8_t* iv, const void* data,
                                       std::size_t size, Padding padding)
@@ -71,4 +74,4 @@ std::string toHex(const std::uint8_t* data, std::size_t size)
     return s;
 }
 
-} // namespace plat::crypto
+}   // namespace plat::crypto

@@ -31,6 +31,9 @@ std::optional<Bytes> aes256CbcDecrypt(const std::uint8_t* key, const std::uint8_
 bool randomBytes(void* out, std::size_t size);
 
 std::string toHex(const std::uint8_t* data, std::size_t size);   // lower case
-template <std::size_t N> std::string toHex(const std::array<std::uint8_t, N>& a) { return toHex(a.data(), N); }
+template <std::size_t N> std::string toHex(const std::array<std::uint8_t, N>& a)
+{
+    return toHex(a.data(), N);
+}
 
-} // namespace plat::crypto
+}   // namespace plat::crypto

@@ -37,12 +37,11 @@ Axis makeAxis(int dstLen, int srcLen, bool mirror, int mode, int from, int to)
     a.first.resize(n);
     a.count.resize(n);
     const bool average = mode == HALFTONE && dstLen != srcLen;
-    if (average)
-        a.weightAt.resize(n);
+    if (average) a.weightAt.resize(n);
     for (int j = from; j < to; ++j) {
         const std::size_t slot = static_cast<std::size_t>(j - from);
         std::int64_t i = mirror ? static_cast<std::int64_t>(dstLen) - 1 - j : j;
-        std::int64_t lo = i * srcLen;        // in 1/dstLen source pixels
+        std::int64_t lo = i * srcLen;   // in 1/dstLen source pixels
         std::int64_t hi = (i + 1) * srcLen;
         int first = static_cast<int>(lo / dstLen);
         int last;   // exclusive
@@ -51,15 +50,14 @@ Axis makeAxis(int dstLen, int srcLen, bool mirror, int mode, int from, int to)
             a.weightAt[slot] = a.weights.size();
             for (int k = first; k < last; ++k) {
                 std::int64_t w = std::min<std::int64_t>(hi, static_cast<std::int64_t>(k + 1) * dstLen) -
-                                 std::max<std::int64_t>(lo, static_cast<std::int64_t>(k) * dstLen);
+                    std::max<std::int64_t>(lo, static_cast<std::int64_t>(k) * dstLen);
                 a.weights.push_back(w);
             }
         } else if (dstLen >= srcLen || mode == COLORONCOLOR) {
             last = first + 1;   // enlarging repeats; deleting scans keeps the first
         } else {
             last = static_cast<int>(hi / dstLen);   // every source pixel merges into exactly one
-            if (last <= first)
-                last = first + 1;
+            if (last <= first) last = first + 1;
         }
         a.first[slot] = first;
         a.count[slot] = last - first;
@@ -69,17 +67,18 @@ Axis makeAxis(int dstLen, int srcLen, bool mirror, int mode, int from, int to)
 
 LONG clampLong(std::int64_t v)
 {
-    return static_cast<LONG>(std::clamp<std::int64_t>(v, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
+    return static_cast<LONG>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
 }
 
 // The shared transfer: destination rectangle (logical, any signs), an optional source (device
 // coordinates of the source picture, y from the top) and a ternary raster operation.
-BOOL transfer(Dc& dst, int x, int y, int w, int h, const Source* src, int xs, int ys, int ws, int hs, DWORD rop)
+BOOL transfer(Dc& dst, int x, int y, int w, int h, const Source* src, int xs, int ys, int ws, int hs,
+              DWORD rop)
 {
     const BYTE code = static_cast<BYTE>((rop >> 16) & 0xFF);
     const bool useSource = needsSource(code);
-    if (useSource && (!src || !src->dib))
-        return FALSE;
+    if (useSource && (!src || !src->dib)) return FALSE;
     if (!useSource) {
         ws = w;
         hs = h;
@@ -106,17 +105,15 @@ BOOL transfer(Dc& dst, int x, int y, int w, int h, const Source* src, int xs, in
         ys = clampLong(static_cast<std::int64_t>(ys) + hs);
         hs = -hs;
     }
-    if (w == 0 || h == 0 || ws == 0 || hs == 0)
-        return TRUE;
-    if (!useSource)
-        mirrorX = mirrorY = false;
+    if (w == 0 || h == 0 || ws == 0 || hs == 0) return TRUE;
+    if (!useSource) mirrorX = mirrorY = false;
     Bitmap* target = dst.s.bitmap;
     RECT clip = drawableRect(dst);
     POINT d = toDevice(dst.s, x, y);
-    RECT area = intersect(clip, RECT{d.x, d.y, clampLong(static_cast<std::int64_t>(d.x) + w),
-                                     clampLong(static_cast<std::int64_t>(d.y) + h)});
-    if (!target || rectEmpty(area))
-        return TRUE;
+    RECT area = intersect(clip,
+                          RECT{d.x, d.y, clampLong(static_cast<std::int64_t>(d.x) + w),
+                               clampLong(static_cast<std::int64_t>(d.y) + h)});
+    if (!target || rectEmpty(area)) return TRUE;
     Dib& out = target->dib;
 
     // Drawing a bitmap onto itself reads from a copy.
@@ -130,15 +127,13 @@ BOOL transfer(Dc& dst, int x, int y, int w, int h, const Source* src, int xs, in
     const bool srcMono = useSource && src->monoDdb;
     const bool dstMono = target->monoDdb();
     auto sourceColor = [&](int sx, int sy) -> COLORREF {
-        if (srcMono && !dstMono)
-            return readValue(*in, sx, sy) ? dst.s.bkColor : dst.s.textColor;
+        if (srcMono && !dstMono) return readValue(*in, sx, sy) ? dst.s.bkColor : dst.s.textColor;
         return in->pixel(sx, sy);
     };
     COLORREF lastColor = CLR_INVALID;
     std::uint32_t lastValue = 0;
     auto toValue = [&](COLORREF c) -> std::uint32_t {
-        if (dstMono && !srcMono)
-            return c == src->bkColor ? 1u : 0u;
+        if (dstMono && !srcMono) return c == src->bkColor ? 1u : 0u;
         // Runs of one colour are common; the palette search is not cheap.
         if (c != lastColor) {
             lastColor = c;
@@ -150,8 +145,7 @@ BOOL transfer(Dc& dst, int x, int y, int w, int h, const Source* src, int xs, in
     std::uint32_t pattern = 0;
     if (needsPattern(code)) {
         COLORREF bc;
-        if (brushColor(dst.s.brush, &bc))
-            pattern = colorToValue(out, bc);
+        if (brushColor(dst.s.brush, &bc)) pattern = colorToValue(out, bc);
     }
     const std::uint32_t mask = valueMask(out.bitCount);
     const int mode = dst.s.stretchMode;
@@ -177,14 +171,16 @@ BOOL transfer(Dc& dst, int x, int y, int w, int h, const Source* src, int xs, in
                     std::int64_t sr = 0, sg = 0, sb = 0, total = 0;
                     for (int ky = 0; ky < ny; ++ky) {
                         int sy = ys + fy + ky;
-                        if (sy < 0 || sy >= in->height)
-                            continue;
-                        std::int64_t wy = ay.weightAt.empty() ? 1 : ay.weights[ay.weightAt[jj] + static_cast<std::size_t>(ky)];
+                        if (sy < 0 || sy >= in->height) continue;
+                        std::int64_t wy = ay.weightAt.empty()
+                            ? 1
+                            : ay.weights[ay.weightAt[jj] + static_cast<std::size_t>(ky)];
                         for (int kx = 0; kx < nx; ++kx) {
                             int sx = xs + fx + kx;
-                            if (sx < 0 || sx >= in->width)
-                                continue;
-                            std::int64_t wx = ax.weightAt.empty() ? 1 : ax.weights[ax.weightAt[ii] + static_cast<std::size_t>(kx)];
+                            if (sx < 0 || sx >= in->width) continue;
+                            std::int64_t wx = ax.weightAt.empty()
+                                ? 1
+                                : ax.weights[ax.weightAt[ii] + static_cast<std::size_t>(kx)];
                             COLORREF c = sourceColor(sx, sy);
                             std::int64_t wgt = wx * wy;
                             sr += wgt * GetRValue(c);
@@ -195,29 +191,26 @@ BOOL transfer(Dc& dst, int x, int y, int w, int h, const Source* src, int xs, in
                     }
                     if (total > 0) {
                         any = true;
-                        s = toValue(RGB(static_cast<BYTE>((sr + total / 2) / total), static_cast<BYTE>((sg + total / 2) / total),
+                        s = toValue(RGB(static_cast<BYTE>((sr + total / 2) / total),
+                                        static_cast<BYTE>((sg + total / 2) / total),
                                         static_cast<BYTE>((sb + total / 2) / total)));
                     }
                 } else {
                     COLORREF acc = mode == WHITEONBLACK ? 0 : 0xFFFFFF;
                     for (int ky = 0; ky < ny; ++ky) {
                         int sy = ys + fy + ky;
-                        if (sy < 0 || sy >= in->height)
-                            continue;
+                        if (sy < 0 || sy >= in->height) continue;
                         for (int kx = 0; kx < nx; ++kx) {
                             int sx = xs + fx + kx;
-                            if (sx < 0 || sx >= in->width)
-                                continue;
+                            if (sx < 0 || sx >= in->width) continue;
                             COLORREF c = sourceColor(sx, sy);
                             acc = mode == WHITEONBLACK ? (acc | c) : (acc & c);
                             any = true;
                         }
                     }
-                    if (any)
-                        s = toValue(acc);
+                    if (any) s = toValue(acc);
                 }
-                if (!any)
-                    continue;   // nothing of the source falls here
+                if (!any) continue;   // nothing of the source falls here
             }
             std::uint32_t dv = readValue(out, px, py);
             writeValue(out, px, py, applyRop3(code, pattern, s, dv) & mask);
@@ -237,16 +230,14 @@ Source sourceOf(const Dc& dc)
     return s;
 }
 
-} // namespace
+}   // namespace
 
 BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSrc, int ySrc, DWORD rop)
 {
     Dc* dst = dcOf(hdst);
-    if (!dst)
-        return FALSE;
+    if (!dst) return FALSE;
     Dc* src = hsrc ? dcOf(hsrc) : nullptr;
-    if (hsrc && !src)
-        return FALSE;
+    if (hsrc && !src) return FALSE;
     Source s;
     int sx = 0, sy = 0;
     if (src) {
@@ -258,15 +249,13 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSrc, i
     return transfer(*dst, x, y, width, height, src ? &s : nullptr, sx, sy, width, height, rop);
 }
 
-BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSrc, int ySrc, int widthSrc, int heightSrc,
-                DWORD rop)
+BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSrc, int ySrc, int widthSrc,
+                int heightSrc, DWORD rop)
 {
     Dc* dst = dcOf(hdst);
-    if (!dst)
-        return FALSE;
+    if (!dst) return FALSE;
     Dc* src = hsrc ? dcOf(hsrc) : nullptr;
-    if (hsrc && !src)
-        return FALSE;
+    if (hsrc && !src) return FALSE;
     Source s;
     int sx = 0, sy = 0;
     if (src) {
@@ -278,12 +267,11 @@ BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSr
     return transfer(*dst, x, y, width, height, src ? &s : nullptr, sx, sy, widthSrc, heightSrc, rop);
 }
 
-int StretchDIBits(HDC hdst, int x, int y, int width, int height, int xSrc, int ySrc, int widthSrc, int heightSrc,
-                  const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
+int StretchDIBits(HDC hdst, int x, int y, int width, int height, int xSrc, int ySrc, int widthSrc,
+                  int heightSrc, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
 {
     Dc* dst = dcOf(hdst);
-    if (!dst || !info || usage != DIB_RGB_COLORS)
-        return 0;
+    if (!dst || !info || usage != DIB_RGB_COLORS) return 0;
     const BYTE code = static_cast<BYTE>((rop >> 16) & 0xFF);
     const BITMAPINFOHEADER& h = info->bmiHeader;
     if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0 ||
@@ -294,21 +282,19 @@ int StretchDIBits(HDC hdst, int x, int y, int width, int height, int xSrc, int y
     HBITMAP probe = CreateDIBSection(nullptr, info, usage, nullptr, nullptr, 0);
     auto dib = plat::gdi::toDib(probe);
     DeleteObject(probe);
-    if (!dib)
-        return 0;
+    if (!dib) return 0;
     if (needsSource(code)) {
-        if (!bits)
-            return 0;
+        if (!bits) return 0;
         std::memcpy(dib->bits.data(), bits, dib->bits.size());
     }
     Source s;
     s.dib = &*dib;
     // A bottom-up image counts ySrc from its bottom row.
     int sy = ySrc;
-    if (!dib->topDown)
-        sy = dib->height - ySrc - (heightSrc < 0 ? -heightSrc : heightSrc);
+    if (!dib->topDown) sy = dib->height - ySrc - (heightSrc < 0 ? -heightSrc : heightSrc);
     int sh = heightSrc;
-    if (!transfer(*dst, x, y, width, height, &s, xSrc, heightSrc < 0 ? sy + (-heightSrc) : sy, widthSrc, sh, rop))
+    if (!transfer(*dst, x, y, width, height, &s, xSrc, heightSrc < 0 ? sy + (-heightSrc) : sy, widthSrc, sh,
+                  rop))
         return 0;
     return heightSrc < 0 ? -heightSrc : heightSrc;
 }
@@ -316,30 +302,26 @@ int StretchDIBits(HDC hdst, int x, int y, int width, int height, int xSrc, int y
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc)
-        return FALSE;
+    if (!dc) return FALSE;
     const BYTE code = static_cast<BYTE>((rop >> 16) & 0xFF);
-    if (needsSource(code))
-        return FALSE;
+    if (needsSource(code)) return FALSE;
     return transfer(*dc, x, y, width, height, nullptr, 0, 0, width, height, rop);
 }
 
-BOOL PlgBlt(HDC hdst, const POINT* points, HDC hsrc, int xSrc, int ySrc, int width, int height, HBITMAP mask, int, int)
+BOOL PlgBlt(HDC hdst, const POINT* points, HDC hsrc, int xSrc, int ySrc, int width, int height, HBITMAP mask,
+            int, int)
 {
     Dc* dst = dcOf(hdst);
     Dc* src = dcOf(hsrc);
-    if (!dst || !src || !points || mask || width <= 0 || height <= 0)
-        return FALSE;
+    if (!dst || !src || !points || mask || width <= 0 || height <= 0) return FALSE;
     Source s = sourceOf(*src);
-    if (!s.dib || !dst->s.bitmap)
-        return s.dib != nullptr;
+    if (!s.dib || !dst->s.bitmap) return s.dib != nullptr;
     POINT p0 = toDevice(dst->s, points[0].x, points[0].y);
     POINT p1 = toDevice(dst->s, points[1].x, points[1].y);
     POINT p2 = toDevice(dst->s, points[2].x, points[2].y);
     const double ax = p1.x - p0.x, ay = p1.y - p0.y, bx = p2.x - p0.x, by = p2.y - p0.y;
     const double det = ax * by - bx * ay;
-    if (det == 0)
-        return FALSE;
+    if (det == 0) return FALSE;
     POINT so = toDevice(src->s, xSrc, ySrc);
     LONG xs[] = {p0.x, p1.x, p2.x, p1.x + p2.x - p0.x}, ys[] = {p0.y, p1.y, p2.y, p1.y + p2.y - p0.y};
     RECT box{*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4),
@@ -357,11 +339,9 @@ BOOL PlgBlt(HDC hdst, const POINT* points, HDC hsrc, int xSrc, int ySrc, int wid
         for (int px = box.left; px < box.right; ++px) {
             const double qx = px + 0.5 - p0.x, qy = py + 0.5 - p0.y;
             const double u = (qx * by - bx * qy) * width / det, v = (ax * qy - qx * ay) * height / det;
-            if (u < 0 || v < 0 || u >= width || v >= height)
-                continue;
+            if (u < 0 || v < 0 || u >= width || v >= height) continue;
             int sx = so.x + static_cast<int>(u), sy = so.y + static_cast<int>(v);
-            if (sx < 0 || sy < 0 || sx >= in->width || sy >= in->height)
-                continue;
+            if (sx < 0 || sy < 0 || sx >= in->width || sy >= in->height) continue;
             COLORREF c;
             std::uint32_t value;
             if (s.monoDdb && !dstMono) {
@@ -380,12 +360,10 @@ BOOL PlgBlt(HDC hdst, const POINT* points, HDC hsrc, int xSrc, int ySrc, int wid
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc)
-        return CLR_INVALID;
+    if (!dc) return CLR_INVALID;
     POINT p = toDevice(dc->s, x, y);
     RECT r = drawableRect(*dc);
-    if (p.x < r.left || p.x >= r.right || p.y < r.top || p.y >= r.bottom)
-        return CLR_INVALID;
+    if (p.x < r.left || p.x >= r.right || p.y < r.top || p.y >= r.bottom) return CLR_INVALID;
     Dib& d = dc->s.bitmap->dib;
     std::uint32_t v = colorToValue(d, color);
     writeValue(d, p.x, p.y, v);
@@ -397,11 +375,9 @@ BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) { return SetPixel(hdc, x, 
 COLORREF GetPixel(HDC hdc, int x, int y)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc)
-        return CLR_INVALID;
+    if (!dc) return CLR_INVALID;
     POINT p = toDevice(dc->s, x, y);
     RECT r = drawableRect(*dc);
-    if (p.x < r.left || p.x >= r.right || p.y < r.top || p.y >= r.bottom)
-        return CLR_INVALID;
+    if (p.x < r.left || p.x >= r.right || p.y < r.top || p.y >= r.bottom) return CLR_INVALID;
     return dc->s.bitmap->dib.pixel(p.x, p.y);
 }

@@ -12,12 +12,10 @@ namespace plat::gdi::detail {
 
 void fillSpan(Dc& dc, int y, int x0, int x1, COLORREF c, const RECT& clip)
 {
-    if (!dc.s.bitmap || y < clip.top || y >= clip.bottom)
-        return;
+    if (!dc.s.bitmap || y < clip.top || y >= clip.bottom) return;
     x0 = std::max(x0, static_cast<int>(clip.left));
     x1 = std::min(x1, static_cast<int>(clip.right));
-    if (x0 >= x1)
-        return;
+    if (x0 >= x1) return;
     Dib& d = dc.s.bitmap->dib;
     const std::uint32_t v = colorToValue(d, c), mask = valueMask(d.bitCount);
     const int rop2 = dc.s.rop2;
@@ -27,7 +25,7 @@ void fillSpan(Dc& dc, int y, int x0, int x1, COLORREF c, const RECT& clip)
 
 void plot(Dc& dc, int x, int y, COLORREF c, const RECT& clip) { fillSpan(dc, y, x, x + 1, c, clip); }
 
-} // namespace plat::gdi::detail
+}   // namespace plat::gdi::detail
 
 namespace {
 
@@ -36,7 +34,8 @@ bool penVisible(const Dc& dc) { return dc.s.pen && dc.s.pen->style != PS_NULL; }
 // On/off runs of the dashed styles, in pixels.
 const std::vector<int>& dashes(int style)
 {
-    static const std::vector<int> solid, dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3};
+    static const std::vector<int> solid, dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6},
+        dashDotDot{9, 3, 3, 3, 3, 3};
     switch (style) {
     case PS_DASH: return dash;
     case PS_DOT: return dot;
@@ -51,23 +50,20 @@ const std::vector<int>& dashes(int style)
 bool trimLine(POINT& a, POINT& b, const RECT& clip)
 {
     constexpr double kMargin = 4096;
-    const double l = clip.left - kMargin, t = clip.top - kMargin, r = clip.right + kMargin, btm = clip.bottom + kMargin;
+    const double l = clip.left - kMargin, t = clip.top - kMargin, r = clip.right + kMargin,
+                 btm = clip.bottom + kMargin;
     auto within = [&](const POINT& p) { return p.x >= l && p.x <= r && p.y >= t && p.y <= btm; };
-    if (within(a) && within(b))
-        return true;
+    if (within(a) && within(b)) return true;
     double t0 = 0, t1 = 1;
     const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
     auto edge = [&](double p, double q) {
-        if (p == 0)
-            return q >= 0;
+        if (p == 0) return q >= 0;
         double u = q / p;
         if (p < 0) {
-            if (u > t1)
-                return false;
+            if (u > t1) return false;
             t0 = std::max(t0, u);
         } else {
-            if (u < t0)
-                return false;
+            if (u < t0) return false;
             t1 = std::min(t1, u);
         }
         return true;
@@ -84,12 +80,10 @@ bool trimLine(POINT& a, POINT& b, const RECT& clip)
 // A pen line in device coordinates from a to b, b itself left out.
 void penLine(Dc& dc, POINT a, POINT b)
 {
-    if (!penVisible(dc))
-        return;
+    if (!penVisible(dc)) return;
     const Pen& pen = *dc.s.pen;
     const RECT clip = drawableRect(dc);
-    if (rectEmpty(clip) || !trimLine(a, b, clip))
-        return;
+    if (rectEmpty(clip) || !trimLine(a, b, clip)) return;
     const int w = pen.width;
     const int lo = -(w - 1) / 2, hi = w / 2;
     const std::vector<int>& pattern = w == 1 ? dashes(pen.style) : dashes(PS_SOLID);
@@ -105,8 +99,7 @@ void penLine(Dc& dc, POINT a, POINT b)
             if (w == 1)
                 plot(dc, x, y, pen.color, clip);
             else
-                for (int oy = lo; oy <= hi; ++oy)
-                    fillSpan(dc, y + oy, x + lo, x + hi + 1, pen.color, clip);
+                for (int oy = lo; oy <= hi; ++oy) fillSpan(dc, y + oy, x + lo, x + hi + 1, pen.color, clip);
         }
         if (!pattern.empty() && --left == 0) {
             run = (run + 1) % pattern.size();
@@ -124,13 +117,15 @@ void penLine(Dc& dc, POINT a, POINT b)
     }
 }
 
-RECT normalized(int l, int t, int r, int b) { return RECT{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)}; }
+RECT normalized(int l, int t, int r, int b)
+{
+    return RECT{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+}
 
 void fillDeviceRect(Dc& dc, const RECT& r, COLORREF c)
 {
     const RECT clip = intersect(drawableRect(dc), r);
-    for (int y = clip.top; y < clip.bottom; ++y)
-        fillSpan(dc, y, clip.left, clip.right, c, clip);
+    for (int y = clip.top; y < clip.bottom; ++y) fillSpan(dc, y, clip.left, clip.right, c, clip);
 }
 
 // Fills with a brush handle by pattern copy (no binary raster operation), as FillRect does.
@@ -138,8 +133,7 @@ bool patternFill(HDC hdc, const RECT* rect, const void* brush, DWORD rop = PATCO
 {
     Dc* dc = dcOf(hdc);
     COLORREF c;
-    if (!dc || !rect || !brushColor(brush, &c))
-        return false;
+    if (!dc || !rect || !brushColor(brush, &c)) return false;
     // The context's brush stands in for the given one for the length of the fill.
     Brush tmp;
     tmp.color = c;
@@ -150,56 +144,49 @@ bool patternFill(HDC hdc, const RECT* rect, const void* brush, DWORD rop = PATCO
     return true;
 }
 
-} // namespace
+}   // namespace
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
 {
-    if (rect && (rect->right <= rect->left || rect->bottom <= rect->top))
-        return dcOf(hdc) ? 1 : 0;
+    if (rect && (rect->right <= rect->left || rect->bottom <= rect->top)) return dcOf(hdc) ? 1 : 0;
     return patternFill(hdc, rect, brush) ? 1 : 0;
 }
 
 int FrameRect(HDC hdc, const RECT* r, HBRUSH brush)
 {
-    if (!r)
-        return 0;
-    if (r->right <= r->left || r->bottom <= r->top)
-        return dcOf(hdc) ? 1 : 0;
+    if (!r) return 0;
+    if (r->right <= r->left || r->bottom <= r->top) return dcOf(hdc) ? 1 : 0;
     RECT top{r->left, r->top, r->right, r->top + 1}, bottom{r->left, r->bottom - 1, r->right, r->bottom};
     RECT left{r->left, r->top, r->left + 1, r->bottom}, right{r->right - 1, r->top, r->right, r->bottom};
-    bool ok = patternFill(hdc, &top, brush) && patternFill(hdc, &bottom, brush) && patternFill(hdc, &left, brush) &&
-              patternFill(hdc, &right, brush);
+    bool ok = patternFill(hdc, &top, brush) && patternFill(hdc, &bottom, brush) &&
+        patternFill(hdc, &left, brush) && patternFill(hdc, &right, brush);
     return ok ? 1 : 0;
 }
 
 BOOL InvertRect(HDC hdc, const RECT* r)
 {
-    if (!r)
-        return FALSE;
+    if (!r) return FALSE;
     return PatBlt(hdc, r->left, r->top, r->right - r->left, r->bottom - r->top, DSTINVERT);
 }
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc)
-        return FALSE;
+    if (!dc) return FALSE;
     POINT a = toDevice(dc->s, left, top), b = toDevice(dc->s, right, bottom);
     RECT r = normalized(a.x, a.y, b.x, b.y);
-    if (rectEmpty(r))
-        return TRUE;
+    if (rectEmpty(r)) return TRUE;
     COLORREF fill;
     const bool hasFill = brushColor(dc->s.brush, &fill);
     if (!penVisible(*dc)) {
         // Without a pen the interior stops one pixel short on the right and bottom.
-        if (hasFill)
-            fillDeviceRect(*dc, RECT{r.left, r.top, r.right - 1, r.bottom - 1}, fill);
+        if (hasFill) fillDeviceRect(*dc, RECT{r.left, r.top, r.right - 1, r.bottom - 1}, fill);
         return TRUE;
     }
-    const std::int64_t side = std::min(static_cast<std::int64_t>(r.right) - r.left, static_cast<std::int64_t>(r.bottom) - r.top);
+    const std::int64_t side =
+        std::min(static_cast<std::int64_t>(r.right) - r.left, static_cast<std::int64_t>(r.bottom) - r.top);
     const int w = static_cast<int>(std::min<std::int64_t>(dc->s.pen->width, side / 2 + 1));
-    if (hasFill)
-        fillDeviceRect(*dc, RECT{r.left + w, r.top + w, r.right - w, r.bottom - w}, fill);
+    if (hasFill) fillDeviceRect(*dc, RECT{r.left + w, r.top + w, r.right - w, r.bottom - w}, fill);
     const COLORREF pc = dc->s.pen->color;
     if (dc->s.pen->style == PS_SOLID || dc->s.pen->style == PS_INSIDEFRAME || dc->s.pen->width > 1) {
         fillDeviceRect(*dc, RECT{r.left, r.top, r.right, r.top + w}, pc);
@@ -207,7 +194,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
         fillDeviceRect(*dc, RECT{r.left, r.top + w, r.left + w, r.bottom - w}, pc);
         fillDeviceRect(*dc, RECT{r.right - w, r.top + w, r.right, r.bottom - w}, pc);
     } else {
-        POINT p0{r.left, r.top}, p1{r.right - 1, r.top}, p2{r.right - 1, r.bottom - 1}, p3{r.left, r.bottom - 1};
+        POINT p0{r.left, r.top}, p1{r.right - 1, r.top}, p2{r.right - 1, r.bottom - 1},
+            p3{r.left, r.bottom - 1};
         penLine(*dc, p0, p1);
         penLine(*dc, p1, p2);
         penLine(*dc, p2, p3);
@@ -221,13 +209,12 @@ namespace {
 // The columns [first, last] whose centres lie inside the ellipse of half-axes rx, ry about (cx, cy)
 // on the row with centre yc; false when the row misses it.
 // Columns are held to the clip (one beyond each side), so huge shapes convert safely.
-bool ellipseRow(double cx, double cy, double rx, double ry, double yc, const RECT& clip, int* first, int* last)
+bool ellipseRow(double cx, double cy, double rx, double ry, double yc, const RECT& clip, int* first,
+                int* last)
 {
-    if (rx <= 0 || ry <= 0)
-        return false;
+    if (rx <= 0 || ry <= 0) return false;
     double t = (yc - cy) / ry;
-    if (t * t > 1.0)
-        return false;
+    if (t * t > 1.0) return false;
     double half = rx * std::sqrt(1.0 - t * t);
     const double lo = clip.left - 1.0, hi = clip.right + 1.0;
     *first = static_cast<int>(std::clamp(std::ceil(cx - half - 0.5), lo, hi));
@@ -235,32 +222,30 @@ bool ellipseRow(double cx, double cy, double rx, double ry, double yc, const REC
     return *first <= *last;
 }
 
-} // namespace
+}   // namespace
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc)
-        return FALSE;
+    if (!dc) return FALSE;
     POINT a = toDevice(dc->s, left, top), b = toDevice(dc->s, right, bottom);
     RECT r = normalized(a.x, a.y, b.x, b.y);
-    if (rectEmpty(r))
-        return TRUE;
+    if (rectEmpty(r)) return TRUE;
     const RECT clip = drawableRect(*dc);
-    const double cx = (static_cast<double>(r.left) + r.right) / 2.0, cy = (static_cast<double>(r.top) + r.bottom) / 2.0;
-    const double rx = (static_cast<double>(r.right) - r.left) / 2.0, ry = (static_cast<double>(r.bottom) - r.top) / 2.0;
+    const double cx = (static_cast<double>(r.left) + r.right) / 2.0,
+                 cy = (static_cast<double>(r.top) + r.bottom) / 2.0;
+    const double rx = (static_cast<double>(r.right) - r.left) / 2.0,
+                 ry = (static_cast<double>(r.bottom) - r.top) / 2.0;
     const int pw = penVisible(*dc) ? dc->s.pen->width : 0;
     COLORREF fill;
     const bool hasFill = brushColor(dc->s.brush, &fill);
     for (int y = std::max(r.top, clip.top); y < std::min(r.bottom, clip.bottom); ++y) {
         int o0, o1;
-        if (!ellipseRow(cx, cy, rx, ry, y + 0.5, clip, &o0, &o1))
-            continue;
+        if (!ellipseRow(cx, cy, rx, ry, y + 0.5, clip, &o0, &o1)) continue;
         int i0, i1;
         bool inner = ellipseRow(cx, cy, rx - pw, ry - pw, y + 0.5, clip, &i0, &i1);
         if (pw == 0) {
-            if (hasFill)
-                fillSpan(*dc, y, o0, o1 + 1, fill, clip);
+            if (hasFill) fillSpan(*dc, y, o0, o1 + 1, fill, clip);
             continue;
         }
         if (!inner) {
@@ -269,8 +254,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
         }
         fillSpan(*dc, y, o0, i0, dc->s.pen->color, clip);
         fillSpan(*dc, y, i1 + 1, o1 + 1, dc->s.pen->color, clip);
-        if (hasFill)
-            fillSpan(*dc, y, i0, i1 + 1, fill, clip);
+        if (hasFill) fillSpan(*dc, y, i0, i1 + 1, fill, clip);
     }
     return TRUE;
 }
@@ -278,8 +262,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 BOOL Polygon(HDC hdc, const POINT* points, int count)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc || !points || count < 2)
-        return FALSE;
+    if (!dc || !points || count < 2) return FALSE;
     std::vector<POINT> p(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         p[static_cast<std::size_t>(i)] = toDevice(dc->s, points[i].x, points[i].y);
@@ -304,12 +287,10 @@ BOOL Polygon(HDC hdc, const POINT* points, int count)
             for (std::size_t i = 0; i < p.size(); ++i) {
                 const POINT& u = p[i];
                 const POINT& v = p[(i + 1) % p.size()];
-                if (u.y == v.y)
-                    continue;
+                if (u.y == v.y) continue;
                 bool down = u.y < v.y;
                 double y0 = down ? u.y : v.y, y1 = down ? v.y : u.y;
-                if (yc < y0 || yc >= y1)
-                    continue;
+                if (yc < y0 || yc >= y1) continue;
                 double t = (yc - u.y) / (static_cast<double>(v.y) - u.y);
                 xs.push_back({u.x + t * (static_cast<double>(v.x) - u.x), down ? 1 : -1});
             }
@@ -318,8 +299,7 @@ BOOL Polygon(HDC hdc, const POINT* points, int count)
             for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
                 winding += xs[i].dir;
                 bool inside = dc->s.polyFillMode == WINDING ? winding != 0 : (i % 2) == 0;
-                if (!inside)
-                    continue;
+                if (!inside) continue;
                 const double lo = clip.left - 1.0, hi = clip.right + 1.0;
                 int x0 = static_cast<int>(std::clamp(std::ceil(xs[i].x - 0.5), lo, hi));
                 int x1 = static_cast<int>(std::clamp(std::ceil(xs[i + 1].x - 0.5), lo, hi));
@@ -327,28 +307,25 @@ BOOL Polygon(HDC hdc, const POINT* points, int count)
             }
         }
     }
-    for (std::size_t i = 0; i < p.size(); ++i)
-        penLine(*dc, p[i], p[(i + 1) % p.size()]);
+    for (std::size_t i = 0; i < p.size(); ++i) penLine(*dc, p[i], p[(i + 1) % p.size()]);
     return TRUE;
 }
 
 BOOL Polyline(HDC hdc, const POINT* points, int count)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc || !points || count < 2)
-        return FALSE;
+    if (!dc || !points || count < 2) return FALSE;
     for (int i = 0; i + 1 < count; ++i)
-        penLine(*dc, toDevice(dc->s, points[i].x, points[i].y), toDevice(dc->s, points[i + 1].x, points[i + 1].y));
+        penLine(*dc, toDevice(dc->s, points[i].x, points[i].y),
+                toDevice(dc->s, points[i + 1].x, points[i + 1].y));
     return TRUE;
 }
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc)
-        return FALSE;
-    if (old)
-        *old = dc->s.position;
+    if (!dc) return FALSE;
+    if (old) *old = dc->s.position;
     dc->s.position = POINT{x, y};
     return TRUE;
 }
@@ -356,8 +333,7 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old)
 BOOL LineTo(HDC hdc, int x, int y)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc)
-        return FALSE;
+    if (!dc) return FALSE;
     penLine(*dc, toDevice(dc->s, dc->s.position.x, dc->s.position.y), toDevice(dc->s, x, y));
     dc->s.position = POINT{x, y};
     return TRUE;
@@ -366,8 +342,7 @@ BOOL LineTo(HDC hdc, int x, int y)
 BOOL GetCurrentPositionEx(HDC hdc, LPPOINT out)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc || !out)
-        return FALSE;
+    if (!dc || !out) return FALSE;
     *out = dc->s.position;
     return TRUE;
 }

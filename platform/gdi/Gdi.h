@@ -37,7 +37,7 @@ using HFONT = HFONT__*;
 using HRGN = HRGN__*;
 using HGDIOBJ = void*;   // every object handle converts to it, as callers expect
 
-using COLORREF = DWORD;  // 0x00BBGGRR
+using COLORREF = DWORD;   // 0x00BBGGRR
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)
 {
     return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
@@ -63,23 +63,23 @@ struct RGBTRIPLE {
     BYTE rgbtRed;
 };
 struct BITMAPFILEHEADER {
-    WORD bfType;        // "BM"
+    WORD bfType;   // "BM"
     DWORD bfSize;
     WORD bfReserved1;
     WORD bfReserved2;
     DWORD bfOffBits;
 };
 struct BITMAPCOREHEADER {
-    DWORD bcSize;       // 12
+    DWORD bcSize;   // 12
     WORD bcWidth;
     WORD bcHeight;
     WORD bcPlanes;
     WORD bcBitCount;
 };
 struct BITMAPINFOHEADER {
-    DWORD biSize;       // 40
+    DWORD biSize;   // 40
     LONG biWidth;
-    LONG biHeight;      // negative: rows run top-down
+    LONG biHeight;   // negative: rows run top-down
     WORD biPlanes;
     WORD biBitCount;
     DWORD biCompression;
@@ -101,9 +101,12 @@ static_assert(sizeof(BITMAPCOREHEADER) == 12 && offsetof(BITMAPCOREHEADER, bcWid
               offsetof(BITMAPCOREHEADER, bcHeight) == 6 && offsetof(BITMAPCOREHEADER, bcBitCount) == 10);
 static_assert(sizeof(BITMAPINFOHEADER) == 40 && offsetof(BITMAPINFOHEADER, biWidth) == 4 &&
               offsetof(BITMAPINFOHEADER, biHeight) == 8 && offsetof(BITMAPINFOHEADER, biPlanes) == 12 &&
-              offsetof(BITMAPINFOHEADER, biBitCount) == 14 && offsetof(BITMAPINFOHEADER, biCompression) == 16 &&
-              offsetof(BITMAPINFOHEADER, biSizeImage) == 20 && offsetof(BITMAPINFOHEADER, biXPelsPerMeter) == 24 &&
-              offsetof(BITMAPINFOHEADER, biClrUsed) == 32 && offsetof(BITMAPINFOHEADER, biClrImportant) == 36);
+              offsetof(BITMAPINFOHEADER, biBitCount) == 14 &&
+              offsetof(BITMAPINFOHEADER, biCompression) == 16 &&
+              offsetof(BITMAPINFOHEADER, biSizeImage) == 20 &&
+              offsetof(BITMAPINFOHEADER, biXPelsPerMeter) == 24 &&
+              offsetof(BITMAPINFOHEADER, biClrUsed) == 32 &&
+              offsetof(BITMAPINFOHEADER, biClrImportant) == 36);
 static_assert(sizeof(BITMAPINFO) == 44 && offsetof(BITMAPINFO, bmiColors) == 40);
 
 constexpr WORD BMP_SIGNATURE = 0x4D42;   // "BM" read little-endian
@@ -122,7 +125,7 @@ struct BITMAP {
     LONG bmWidthBytes;
     WORD bmPlanes;
     WORD bmBitsPixel;
-    LPVOID bmBits;      // the pixels of a DIB section; null for other bitmaps
+    LPVOID bmBits;   // the pixels of a DIB section; null for other bitmaps
 };
 struct DIBSECTION {
     BITMAP dsBm;
@@ -143,7 +146,7 @@ struct LOGBRUSH {
 };
 constexpr int LF_FACESIZE = 32;
 struct LOGFONTW {
-    LONG lfHeight;      // < 0: character (em) height in pixels; > 0: cell height; 0: default
+    LONG lfHeight;   // < 0: character (em) height in pixels; > 0: cell height; 0: default
     LONG lfWidth;
     LONG lfEscapement;
     LONG lfOrientation;
@@ -433,7 +436,7 @@ constexpr int ERROR = 0;
 constexpr int NULLREGION = 1;
 constexpr int SIMPLEREGION = 2;
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
-int SelectClipRgn(HDC hdc, HRGN rgn);   // nullptr removes the clip
+int SelectClipRgn(HDC hdc, HRGN rgn);                                       // nullptr removes the clip
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);   // logical coordinates
 int GetClipBox(HDC hdc, LPRECT out);
 
@@ -446,13 +449,15 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 // Rows padded to 4 bytes, bottom-up unless biHeight < 0; BI_RGB (or BI_BITFIELDS with the
 // standard masks) at 1, 4, 8, 16, 24 or 32 bits; the colour table is taken from info. *bits gets
 // the pixels, which the caller may write; section must be null.
-HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD offset);
 // Reads rows [start, start + lines) counted from the bottom of the picture into bits in the format
 // of info (its width must match); with bits null fills in the header (biBitCount 0: the bitmap's
 // own format) and biSizeImage. The colour table written for 1/4/8 bits is the bitmap's own when the
 // bit count matches, else black/white, the 16 or the 256 default colours. Returns the rows copied.
 int GetDIBits(HDC hdc, HBITMAP bm, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage);
-int SetDIBits(HDC hdc, HBITMAP bm, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
+int SetDIBits(HDC hdc, HBITMAP bm, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
+              UINT usage);
 LONG GetBitmapBits(HBITMAP bm, LONG size, LPVOID bits);   // the CreateBitmap row layout
 BOOL GetBitmapDimensionEx(HBITMAP bm, LPSIZE out);
 
@@ -477,8 +482,8 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
                 int heightSrc, DWORD rop);
 // The source is packed DIB memory; for a bottom-up DIB ySrc counts from the bottom row, as on the
 // original platform. Returns the number of scan lines drawn (the source height), 0 on error.
-int StretchDIBits(HDC dst, int x, int y, int width, int height, int xSrc, int ySrc, int widthSrc, int heightSrc,
-                  const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+int StretchDIBits(HDC dst, int x, int y, int width, int height, int xSrc, int ySrc, int widthSrc,
+                  int heightSrc, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 // Copies the source rectangle onto the parallelogram whose corners points[0..2] receive the source's
 // upper-left, upper-right and lower-left corners; each destination pixel takes the source pixel
@@ -500,7 +505,8 @@ BOOL GetCurrentPositionEx(HDC hdc, LPPOINT out);
 
 // ---- Text ----
 BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count);
-BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT* dx);
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
+                 const INT* dx);
 // count -1: zero-terminated. Unless DT_NOPREFIX, "&" marks the next character (underlined) and
 // "&&" is one "&". Returns the height of the text drawn (or measured with DT_CALCRECT).
 int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format);

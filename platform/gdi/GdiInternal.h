@@ -152,4 +152,4 @@ int textWidth(const LOGFONTW& lf, std::u16string_view text);
 void drawGlyphs(Dc& dc, int x, int baselineY, std::u16string_view text, const LOGFONTW& lf, COLORREF color,
                 const RECT& clip);
 
-} // namespace plat::gdi::detail
+}   // namespace plat::gdi::detail

@@ -39,8 +39,7 @@ std::optional<Dib> parsePng(std::span<const BYTE> f)
 {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, f.data(), f.size()))
-        return std::nullopt;
+    if (!png_image_begin_read_from_memory(&image, f.data(), f.size())) return std::nullopt;
     if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(kMaxImageSide) ||
         image.height > static_cast<png_uint_32>(kMaxImageSide) ||
         static_cast<std::uint64_t>(image.width) * image.height * 4 > kMaxImageBytes) {
@@ -53,14 +52,15 @@ std::optional<Dib> parsePng(std::span<const BYTE> f)
         png_image_free(&image);
         return std::nullopt;
     }
-    if (!png_image_finish_read(&image, nullptr, dib->bits.data(), static_cast<png_int_32>(dib->stride()), nullptr)) {
+    if (!png_image_finish_read(&image, nullptr, dib->bits.data(), static_cast<png_int_32>(dib->stride()),
+                               nullptr)) {
         png_image_free(&image);
         return std::nullopt;
     }
     return dib;
 }
 
-} // namespace
+}   // namespace
 
 const char* plat::gdi::bmpErrorText(BmpError e)
 {
@@ -78,25 +78,19 @@ const char* plat::gdi::bmpErrorText(BmpError e)
 std::optional<Dib> plat::gdi::parseBmp(std::span<const BYTE> f, BmpError* error)
 {
     auto fail = [&](BmpError e) -> std::optional<Dib> {
-        if (error)
-            *error = e;
+        if (error) *error = e;
         return std::nullopt;
     };
-    if (error)
-        *error = BmpError::None;
-    if (f.size() < 2)
-        return fail(BmpError::Truncated);
-    if (le16(f, 0) != BMP_SIGNATURE)
-        return fail(BmpError::NotBmp);
-    if (f.size() < 18)
-        return fail(BmpError::Truncated);
+    if (error) *error = BmpError::None;
+    if (f.size() < 2) return fail(BmpError::Truncated);
+    if (le16(f, 0) != BMP_SIGNATURE) return fail(BmpError::NotBmp);
+    if (f.size() < 18) return fail(BmpError::Truncated);
     const std::uint64_t offBits = le32(f, 10);
     const std::uint32_t headerSize = le32(f, 14);
     if (headerSize != 12 && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
         headerSize != 124)
         return fail(BmpError::BadHeader);
-    if (f.size() < 14 + static_cast<std::size_t>(headerSize))
-        return fail(BmpError::Truncated);
+    if (f.size() < 14 + static_cast<std::size_t>(headerSize)) return fail(BmpError::Truncated);
 
     std::int64_t width, height;
     std::uint32_t planes, bitCount, compression = BI_RGB, colorsUsed = 0, entrySize;
@@ -116,54 +110,41 @@ std::optional<Dib> plat::gdi::parseBmp(std::span<const BYTE> f, BmpError* error)
         compression = le32(f, 30);
         colorsUsed = le32(f, 46);
         entrySize = 4;
-        if (!validBitCount(static_cast<int>(bitCount)))
-            return fail(BmpError::Unsupported);
+        if (!validBitCount(static_cast<int>(bitCount))) return fail(BmpError::Unsupported);
     }
-    if (planes != 1 || width <= 0 || height == 0)
-        return fail(BmpError::BadHeader);
+    if (planes != 1 || width <= 0 || height == 0) return fail(BmpError::BadHeader);
     const bool topDown = height < 0;
-    if (topDown)
-        height = -height;
-    if (width > kMaxImageSide || height > kMaxImageSide)
-        return fail(BmpError::TooLarge);
+    if (topDown) height = -height;
+    if (width > kMaxImageSide || height > kMaxImageSide) return fail(BmpError::TooLarge);
 
     std::uint64_t tableStart = 14 + static_cast<std::uint64_t>(headerSize);
     if (compression == BI_BITFIELDS) {
-        if (bitCount != 16 && bitCount != 32)
-            return fail(BmpError::Unsupported);
+        if (bitCount != 16 && bitCount != 32) return fail(BmpError::Unsupported);
         std::size_t masksAt = 14 + 40;
-        if (headerSize == 40)
-            tableStart += 12;
-        if (f.size() < masksAt + 12)
-            return fail(BmpError::Truncated);
+        if (headerSize == 40) tableStart += 12;
+        if (f.size() < masksAt + 12) return fail(BmpError::Truncated);
         std::uint32_t r = le32(f, masksAt), g = le32(f, masksAt + 4), b = le32(f, masksAt + 8);
         bool standard = bitCount == 16 ? (r == 0x7C00 && g == 0x03E0 && b == 0x001F)
                                        : (r == 0xFF0000 && g == 0xFF00 && b == 0xFF);
-        if (!standard)
-            return fail(BmpError::Unsupported);
+        if (!standard) return fail(BmpError::Unsupported);
     } else if (compression != BI_RGB) {
         return fail(BmpError::Unsupported);
     }
 
     const std::size_t stride = dibStride(static_cast<int>(width), static_cast<int>(bitCount));
     const std::uint64_t rowBytes = static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(height);
-    if (stride == 0 || rowBytes > kMaxImageBytes)
-        return fail(BmpError::TooLarge);
+    if (stride == 0 || rowBytes > kMaxImageBytes) return fail(BmpError::TooLarge);
 
     std::uint64_t colors = 0;
     if (bitCount <= 8) {
         const std::uint64_t full = std::uint64_t{1} << bitCount;
-        if (colorsUsed > full)
-            return fail(BmpError::BadHeader);
+        if (colorsUsed > full) return fail(BmpError::BadHeader);
         colors = colorsUsed ? colorsUsed : full;
     }
     const std::uint64_t tableEnd = tableStart + colors * entrySize;
-    if (tableEnd > f.size())
-        return fail(BmpError::Truncated);
-    if (offBits < tableEnd)
-        return fail(BmpError::BadHeader);
-    if (offBits > f.size() || rowBytes > f.size() - offBits)
-        return fail(BmpError::Truncated);
+    if (tableEnd > f.size()) return fail(BmpError::Truncated);
+    if (offBits < tableEnd) return fail(BmpError::BadHeader);
+    if (offBits > f.size() || rowBytes > f.size() - offBits) return fail(BmpError::Truncated);
 
     Dib d;
     d.width = static_cast<int>(width);
@@ -184,11 +165,11 @@ std::optional<Dib> plat::gdi::loadBmp(std::string_view path, BmpError* error)
 {
     auto bytes = plat::readFile(path);
     if (!bytes) {
-        if (error)
-            *error = BmpError::Truncated;
+        if (error) *error = BmpError::Truncated;
         return std::nullopt;
     }
-    return parseBmp(std::span<const BYTE>(reinterpret_cast<const BYTE*>(bytes->data()), bytes->size()), error);
+    return parseBmp(std::span<const BYTE>(reinterpret_cast<const BYTE*>(bytes->data()), bytes->size()),
+                    error);
 }
 
 std::vector<BYTE> plat::gdi::encodeBmp(const Dib& dib)
@@ -196,13 +177,11 @@ std::vector<BYTE> plat::gdi::encodeBmp(const Dib& dib)
     std::vector<BYTE> o;
     const std::size_t stride = dib.stride();
     const std::size_t rows = stride * static_cast<std::size_t>(dib.height);
-    if (stride == 0 || dib.height <= 0 || dib.bits.size() < rows || !validBitCount(dib.bitCount))
-        return o;
+    if (stride == 0 || dib.height <= 0 || dib.bits.size() < rows || !validBitCount(dib.bitCount)) return o;
     const std::size_t colors = dib.bitCount <= 8 ? (std::size_t{1} << dib.bitCount) : 0;
     const std::size_t offBits = 14 + 40 + colors * 4;
     const std::uint64_t fileSize = offBits + rows;
-    if (fileSize > std::numeric_limits<std::uint32_t>::max())
-        return o;
+    if (fileSize > std::numeric_limits<std::uint32_t>::max()) return o;
     o.reserve(static_cast<std::size_t>(fileSize));
     put16(o, BMP_SIGNATURE);
     put32(o, static_cast<std::uint32_t>(fileSize));
@@ -230,14 +209,15 @@ std::vector<BYTE> plat::gdi::encodeBmp(const Dib& dib)
 bool plat::gdi::saveBmp(const Dib& dib, std::string_view path)
 {
     std::vector<BYTE> bytes = encodeBmp(dib);
-    if (bytes.empty())
-        return false;
-    return plat::writeFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (bytes.empty()) return false;
+    return plat::writeFileAtomic(path,
+                                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool plat::gdi::savePng(const Dib& dib, std::string_view path)
 {
-    if (dib.width <= 0 || dib.height <= 0 || dib.bits.size() < dib.stride() * static_cast<std::size_t>(dib.height))
+    if (dib.width <= 0 || dib.height <= 0 ||
+        dib.bits.size() < dib.stride() * static_cast<std::size_t>(dib.height))
         return false;
     const std::size_t rowBytes = static_cast<std::size_t>(dib.width) * 3;
     std::vector<BYTE> rgb(rowBytes * static_cast<std::size_t>(dib.height));
@@ -256,10 +236,12 @@ bool plat::gdi::savePng(const Dib& dib, std::string_view path)
     image.height = static_cast<png_uint_32>(dib.height);
     image.format = PNG_FORMAT_BGR;
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), static_cast<png_int_32>(rowBytes), nullptr))
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), static_cast<png_int_32>(rowBytes),
+                                   nullptr))
         return false;
     std::string bytes(size, '\0');
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), static_cast<png_int_32>(rowBytes), nullptr))
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(),
+                                   static_cast<png_int_32>(rowBytes), nullptr))
         return false;
     bytes.resize(size);
     return plat::writeFileAtomic(path, bytes);
@@ -274,16 +256,14 @@ bool plat::gdi::savePng(HBITMAP bitmap, std::string_view path)
 std::optional<Dib> plat::gdi::loadPng(std::string_view path)
 {
     auto bytes = plat::readFile(path);
-    if (!bytes)
-        return std::nullopt;
+    if (!bytes) return std::nullopt;
     return parsePng(std::span<const BYTE>(reinterpret_cast<const BYTE*>(bytes->data()), bytes->size()));
 }
 
 std::optional<Dib> plat::gdi::loadBitmapFile(std::string_view path)
 {
     auto bytes = plat::readFile(path);
-    if (!bytes)
-        return std::nullopt;
+    if (!bytes) return std::nullopt;
     std::span<const BYTE> f(reinterpret_cast<const BYTE*>(bytes->data()), bytes->size());
     return isPng(f) ? parsePng(f) : parseBmp(f);
 }
@@ -304,8 +284,7 @@ Dib plat::gdi::turn(const Dib& in, Turn how)
     out.width = quarter ? in.height : in.width;
     out.height = quarter ? in.width : in.height;
     out.bits.assign(out.stride() * static_cast<std::size_t>(out.height), 0);
-    if (out.bits.empty() || in.bits.size() < in.stride() * static_cast<std::size_t>(in.height))
-        return out;
+    if (out.bits.empty() || in.bits.size() < in.stride() * static_cast<std::size_t>(in.height)) return out;
     const int w = in.width, h = in.height;
     const int bytesPerPixel = in.bitCount >= 8 ? in.bitCount / 8 : 0;
     for (int y = 0; y < h; ++y) {
@@ -313,13 +292,23 @@ Dib plat::gdi::turn(const Dib& in, Turn how)
         for (int x = 0; x < w; ++x) {
             int nx, ny;
             switch (how) {
-            case Turn::Right90: nx = h - 1 - y; ny = x; break;
-            case Turn::Left90: nx = y; ny = w - 1 - x; break;
-            default: nx = w - 1 - x; ny = h - 1 - y; break;
+            case Turn::Right90:
+                nx = h - 1 - y;
+                ny = x;
+                break;
+            case Turn::Left90:
+                nx = y;
+                ny = w - 1 - x;
+                break;
+            default:
+                nx = w - 1 - x;
+                ny = h - 1 - y;
+                break;
             }
             if (bytesPerPixel)
                 std::memcpy(out.row(ny) + static_cast<std::size_t>(nx) * bytesPerPixel,
-                            src + static_cast<std::size_t>(x) * bytesPerPixel, static_cast<std::size_t>(bytesPerPixel));
+                            src + static_cast<std::size_t>(x) * bytesPerPixel,
+                            static_cast<std::size_t>(bytesPerPixel));
             else
                 writeValue(out, nx, ny, readValue(in, x, y));
         }
@@ -330,12 +319,10 @@ Dib plat::gdi::turn(const Dib& in, Turn how)
 bool plat::gdi::turnRows(const BYTE* bits, int width, int height, int bitCount, bool topDown, Turn how,
                          std::vector<BYTE>& out, int* newWidth, int* newHeight)
 {
-    if (!bits || width <= 0 || height <= 0 || !validBitCount(bitCount))
-        return false;
+    if (!bits || width <= 0 || height <= 0 || !validBitCount(bitCount)) return false;
     std::size_t stride = dibStride(width, bitCount);
     std::uint64_t total = static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(height);
-    if (stride == 0 || total > (std::uint64_t{1} << 30))
-        return false;
+    if (stride == 0 || total > (std::uint64_t{1} << 30)) return false;
     Dib in;
     in.width = width;
     in.height = height;
@@ -344,9 +331,7 @@ bool plat::gdi::turnRows(const BYTE* bits, int width, int height, int bitCount, 
     in.bits.assign(bits, bits + total);
     Dib t = turn(in, how);
     out = std::move(t.bits);
-    if (newWidth)
-        *newWidth = t.width;
-    if (newHeight)
-        *newHeight = t.height;
+    if (newWidth) *newWidth = t.width;
+    if (newHeight) *newHeight = t.height;
     return true;
 }

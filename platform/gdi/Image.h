@@ -21,15 +21,18 @@ std::size_t dibStride(int width, int bitCount);
 // fewer, as a file gave them) for 1, 4 and 8 bits and is empty above.
 struct Dib {
     int width = 0;
-    int height = 0;          // always positive; topDown gives the order
-    int bitCount = 0;        // 1, 4, 8, 16 (5-5-5), 24, 32
+    int height = 0;     // always positive; topDown gives the order
+    int bitCount = 0;   // 1, 4, 8, 16 (5-5-5), 24, 32
     bool topDown = false;
     std::vector<RGBQUAD> palette;
     std::vector<BYTE> bits;
 
     std::size_t stride() const { return dibStride(width, bitCount); }
     // Row y counted from the top of the picture.
-    BYTE* row(int y) { return bits.data() + stride() * static_cast<std::size_t>(topDown ? y : height - 1 - y); }
+    BYTE* row(int y)
+    {
+        return bits.data() + stride() * static_cast<std::size_t>(topDown ? y : height - 1 - y);
+    }
     const BYTE* row(int y) const
     {
         return bits.data() + stride() * static_cast<std::size_t>(topDown ? y : height - 1 - y);
@@ -48,11 +51,11 @@ std::vector<RGBQUAD> defaultPalette(int bitCount);
 // ---- BMP files ----
 enum class BmpError {
     None,
-    Truncated,       // fewer bytes than the headers, the colour table or the rows need
-    NotBmp,          // no "BM"
-    BadHeader,       // unknown header size, planes not 1, zero or negative size, offset inside headers
-    Unsupported,     // compression or bit count this reader does not take
-    TooLarge,        // over the size limits below
+    Truncated,     // fewer bytes than the headers, the colour table or the rows need
+    NotBmp,        // no "BM"
+    BadHeader,     // unknown header size, planes not 1, zero or negative size, offset inside headers
+    Unsupported,   // compression or bit count this reader does not take
+    TooLarge,      // over the size limits below
 };
 const char* bmpErrorText(BmpError e);
 // Limits for images from files: width and height up to 32768 and at most 256 MiB of rows.
@@ -121,4 +124,4 @@ void resetClip(HDC hdc);
 // no face is found; text calls then draw nothing and measure 0.
 std::string fontFile(bool bold, bool italic, bool fixedPitch);
 
-} // namespace plat::gdi
+}   // namespace plat::gdi

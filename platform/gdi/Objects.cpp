@@ -40,28 +40,24 @@ std::mutex& usesMutex()
 
 void retain(Object* o)
 {
-    if (!o)
-        return;
+    if (!o) return;
     std::lock_guard<std::mutex> lock(usesMutex());
     ++o->uses;
 }
 
 void release(Object* o)
 {
-    if (!o)
-        return;
+    if (!o) return;
     bool erase = false;
     {
         std::lock_guard<std::mutex> lock(usesMutex());
         if (--o->uses <= 0) {
             o->uses = 0;
-            if (o->kind == Kind::Bitmap)
-                static_cast<Bitmap*>(o)->memoryDc = nullptr;
+            if (o->kind == Kind::Bitmap) static_cast<Bitmap*>(o)->memoryDc = nullptr;
             erase = o->deletePending && !o->stock;
         }
     }
-    if (erase)
-        eraseObject(o);
+    if (erase) eraseObject(o);
 }
 
 void retainState(const DcState& s)
@@ -81,37 +77,37 @@ void releaseState(const DcState& s)
 }
 
 constexpr std::array<COLORREF, 31> kSysColors = {
-    RGB(200, 200, 200), // scroll bar
-    RGB(0, 0, 0),       // desktop
-    RGB(153, 180, 209), // active caption
-    RGB(191, 205, 219), // inactive caption
-    RGB(240, 240, 240), // menu
-    RGB(255, 255, 255), // window
-    RGB(100, 100, 100), // window frame
-    RGB(0, 0, 0),       // menu text
-    RGB(0, 0, 0),       // window text
-    RGB(0, 0, 0),       // caption text
-    RGB(180, 180, 180), // active border
-    RGB(244, 247, 252), // inactive border
-    RGB(171, 171, 171), // application work space
-    RGB(0, 120, 215),   // highlight
-    RGB(255, 255, 255), // highlight text
-    RGB(240, 240, 240), // button face
-    RGB(160, 160, 160), // button shadow
-    RGB(109, 109, 109), // grey text
-    RGB(0, 0, 0),       // button text
-    RGB(67, 78, 84),    // inactive caption text
-    RGB(255, 255, 255), // button highlight
-    RGB(105, 105, 105), // dark shadow
-    RGB(227, 227, 227), // light
-    RGB(0, 0, 0),       // tooltip text
-    RGB(255, 255, 225), // tooltip background
-    RGB(0, 0, 0),       // (unused)
-    RGB(0, 102, 204),   // hot light
-    RGB(185, 209, 234), // gradient active caption
-    RGB(215, 228, 242), // gradient inactive caption
-    RGB(0, 120, 215),   // menu highlight
-    RGB(240, 240, 240), // menu bar
+    RGB(200, 200, 200),   // scroll bar
+    RGB(0, 0, 0),         // desktop
+    RGB(153, 180, 209),   // active caption
+    RGB(191, 205, 219),   // inactive caption
+    RGB(240, 240, 240),   // menu
+    RGB(255, 255, 255),   // window
+    RGB(100, 100, 100),   // window frame
+    RGB(0, 0, 0),         // menu text
+    RGB(0, 0, 0),         // window text
+    RGB(0, 0, 0),         // caption text
+    RGB(180, 180, 180),   // active border
+    RGB(244, 247, 252),   // inactive border
+    RGB(171, 171, 171),   // application work space
+    RGB(0, 120, 215),     // highlight
+    RGB(255, 255, 255),   // highlight text
+    RGB(240, 240, 240),   // button face
+    RGB(160, 160, 160),   // button shadow
+    RGB(109, 109, 109),   // grey text
+    RGB(0, 0, 0),         // button text
+    RGB(67, 78, 84),      // inactive caption text
+    RGB(255, 255, 255),   // button highlight
+    RGB(105, 105, 105),   // dark shadow
+    RGB(227, 227, 227),   // light
+    RGB(0, 0, 0),         // tooltip text
+    RGB(255, 255, 225),   // tooltip background
+    RGB(0, 0, 0),         // (unused)
+    RGB(0, 102, 204),     // hot light
+    RGB(185, 209, 234),   // gradient active caption
+    RGB(215, 228, 242),   // gradient inactive caption
+    RGB(0, 120, 215),     // menu highlight
+    RGB(240, 240, 240),   // menu bar
 };
 
 struct Stock {
@@ -173,8 +169,7 @@ const Stock& stock()
         st->objects[DEVICE_DEFAULT_FONT] = stockFont(-12, false);
         st->objects[SYSTEM_FIXED_FONT] = stockFont(-12, true);
         st->objects[DEFAULT_GUI_FONT] = stockFont(-11, false);
-        for (std::size_t i = 0; i < kSysColors.size(); ++i)
-            st->sysBrushes[i] = stockBrush(kSysColors[i]);
+        for (std::size_t i = 0; i < kSysColors.size(); ++i) st->sysBrushes[i] = stockBrush(kSysColors[i]);
         Bitmap* b = makeStock<Bitmap>();
         b->dib = *makeDib(1, 1, 1, true);
         st->defaultBitmap = b;
@@ -217,8 +212,7 @@ HBITMAP handleOf(Bitmap* b) { return reinterpret_cast<HBITMAP>(b); }
 // Reads a BITMAPINFO for a DIB section or packed DIB: size, bit count, order and colour table.
 bool readInfo(const BITMAPINFO* info, UINT usage, Dib* out)
 {
-    if (!info || usage != DIB_RGB_COLORS)
-        return false;
+    if (!info || usage != DIB_RGB_COLORS) return false;
     const BITMAPINFOHEADER& h = info->bmiHeader;
     if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0 ||
         h.biHeight == std::numeric_limits<LONG>::min() || h.biPlanes != 1 || !validBitCount(h.biBitCount))
@@ -228,11 +222,9 @@ bool readInfo(const BITMAPINFO* info, UINT usage, Dib* out)
         DWORD m[3];
         std::memcpy(m, h.biSize >= 52 ? reinterpret_cast<const BYTE*>(info) + 40 : table, sizeof m);
         bool ok = (h.biBitCount == 16 && m[0] == 0x7C00 && m[1] == 0x03E0 && m[2] == 0x001F) ||
-                  (h.biBitCount == 32 && m[0] == 0xFF0000 && m[1] == 0xFF00 && m[2] == 0xFF);
-        if (!ok)
-            return false;
-        if (h.biSize == sizeof(BITMAPINFOHEADER))
-            table += sizeof m;
+            (h.biBitCount == 32 && m[0] == 0xFF0000 && m[1] == 0xFF00 && m[2] == 0xFF);
+        if (!ok) return false;
+        if (h.biSize == sizeof(BITMAPINFOHEADER)) table += sizeof m;
     } else if (h.biCompression != BI_RGB) {
         return false;
     }
@@ -243,8 +235,7 @@ bool readInfo(const BITMAPINFO* info, UINT usage, Dib* out)
     out->palette.clear();
     if (h.biBitCount <= 8) {
         std::size_t n = std::size_t{1} << h.biBitCount;
-        if (h.biClrUsed != 0 && h.biClrUsed < n)
-            n = h.biClrUsed;
+        if (h.biClrUsed != 0 && h.biClrUsed < n) n = h.biClrUsed;
         out->palette.resize(n);
         std::memcpy(out->palette.data(), table, n * sizeof(RGBQUAD));
     }
@@ -256,14 +247,15 @@ void fillBitmapRecord(const Bitmap& b, BITMAP* bm)
     bm->bmType = 0;
     bm->bmWidth = b.dib.width;
     bm->bmHeight = b.dib.height;
-    bm->bmWidthBytes = b.dibSection ? static_cast<LONG>(b.dib.stride())
-                                    : static_cast<LONG>(((std::int64_t{b.dib.width} * b.dib.bitCount + 15) / 16) * 2);
+    bm->bmWidthBytes = b.dibSection
+        ? static_cast<LONG>(b.dib.stride())
+        : static_cast<LONG>(((std::int64_t{b.dib.width} * b.dib.bitCount + 15) / 16) * 2);
     bm->bmPlanes = 1;
     bm->bmBitsPixel = static_cast<WORD>(b.dib.bitCount);
     bm->bmBits = b.dibSection ? const_cast<BYTE*>(b.dib.bits.data()) : nullptr;
 }
 
-} // namespace
+}   // namespace
 
 namespace plat::gdi::detail {
 
@@ -277,8 +269,7 @@ Object* registerObject(std::unique_ptr<Object> obj)
 
 Object* lookup(const void* handle)
 {
-    if (!handle)
-        return nullptr;
+    if (!handle) return nullptr;
     std::lock_guard<std::mutex> lock(tableMutex());
     auto it = table().find(handle);
     return it == table().end() ? nullptr : it->second.get();
@@ -286,8 +277,7 @@ Object* lookup(const void* handle)
 
 bool brushColor(const Brush* b, COLORREF* out)
 {
-    if (!b || b->style != BS_SOLID)
-        return false;
+    if (!b || b->style != BS_SOLID) return false;
     *out = b->color;
     return true;
 }
@@ -306,21 +296,20 @@ bool rectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 RECT intersect(const RECT& a, const RECT& b)
 {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    if (rectEmpty(r))
-        r = RECT{0, 0, 0, 0};
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (rectEmpty(r)) r = RECT{0, 0, 0, 0};
     return r;
 }
 
 RECT drawableRect(const Dc& dc)
 {
-    if (!dc.s.bitmap || dc.type == DcType::Display)
-        return RECT{0, 0, 0, 0};
+    if (!dc.s.bitmap || dc.type == DcType::Display) return RECT{0, 0, 0, 0};
     RECT r{0, 0, dc.s.bitmap->dib.width, dc.s.bitmap->dib.height};
     return dc.s.hasClip ? intersect(r, dc.s.clip) : r;
 }
 
-} // namespace plat::gdi::detail
+}   // namespace plat::gdi::detail
 
 // ---- System colours ----
 
@@ -331,8 +320,7 @@ COLORREF GetSysColor(int index)
 
 HBRUSH GetSysColorBrush(int index)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= kSysColors.size())
-        return nullptr;
+    if (index < 0 || static_cast<std::size_t>(index) >= kSysColors.size()) return nullptr;
     return reinterpret_cast<HBRUSH>(stock().sysBrushes[index]);
 }
 
@@ -340,33 +328,28 @@ HBRUSH GetSysColorBrush(int index)
 
 HDC CreateCompatibleDC(HDC hdc)
 {
-    if (hdc && !dcOf(hdc))
-        return nullptr;
+    if (hdc && !dcOf(hdc)) return nullptr;
     return reinterpret_cast<HDC>(newDc(DcType::Memory, stock().defaultBitmap));
 }
 
 HDC CreateDCW(LPCWSTR driver, LPCWSTR, LPCWSTR, const void*)
 {
-    if (!driver || std::u16string_view(driver) != u"DISPLAY")
-        return nullptr;
+    if (!driver || std::u16string_view(driver) != u"DISPLAY") return nullptr;
     return reinterpret_cast<HDC>(newDc(DcType::Display, nullptr));
 }
 
 HDC plat::gdi::createSurfaceDC(HBITMAP surface)
 {
     Bitmap* b = bitmapOf(surface);
-    if (!b)
-        return nullptr;
+    if (!b) return nullptr;
     return reinterpret_cast<HDC>(newDc(DcType::Surface, b));
 }
 
 BOOL DeleteDC(HDC hdc)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc)
-        return FALSE;
-    for (const DcState& s : dc->saved)
-        releaseState(s);
+    if (!dc) return FALSE;
+    for (const DcState& s : dc->saved) releaseState(s);
     releaseState(dc->s);
     eraseObject(dc);
     return TRUE;
@@ -375,8 +358,7 @@ BOOL DeleteDC(HDC hdc)
 int GetDeviceCaps(HDC hdc, int index)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc)
-        return 0;
+    if (!dc) return 0;
     int w = 1920, h = 1080;
     if (dc->type == DcType::Surface && dc->s.bitmap) {
         w = dc->s.bitmap->dib.width;
@@ -402,8 +384,7 @@ int GetDeviceCaps(HDC hdc, int index)
 int SaveDC(HDC hdc)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc)
-        return 0;
+    if (!dc) return 0;
     retainState(dc->s);
     dc->saved.push_back(dc->s);
     return static_cast<int>(dc->saved.size());
@@ -412,19 +393,15 @@ int SaveDC(HDC hdc)
 BOOL RestoreDC(HDC hdc, int savedDc)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc)
-        return FALSE;
+    if (!dc) return FALSE;
     int n = static_cast<int>(dc->saved.size());
     int index = savedDc > 0 ? savedDc : n + 1 + savedDc;
-    if (index < 1 || index > n)
-        return FALSE;
+    if (index < 1 || index > n) return FALSE;
     releaseState(dc->s);
     dc->s = dc->saved[index - 1];
-    for (int i = index; i < n; ++i)
-        releaseState(dc->saved[i]);
+    for (int i = index; i < n; ++i) releaseState(dc->saved[i]);
     dc->saved.resize(index - 1);
-    if (dc->type == DcType::Memory && dc->s.bitmap && !dc->s.bitmap->stock)
-        dc->s.bitmap->memoryDc = dc;
+    if (dc->type == DcType::Memory && dc->s.bitmap && !dc->s.bitmap->stock) dc->s.bitmap->memoryDc = dc;
     return TRUE;
 }
 
@@ -432,8 +409,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj)
 {
     Dc* dc = dcOf(hdc);
     Object* o = lookup(obj);
-    if (!dc || !o || o->deletePending)
-        return nullptr;
+    if (!dc || !o || o->deletePending) return nullptr;
     DcState& s = dc->s;
     auto swap = [](auto*& slot, auto* next) -> HGDIOBJ {
         auto* old = slot;
@@ -445,17 +421,12 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj)
     switch (o->kind) {
     case Kind::Bitmap: {
         auto* b = static_cast<Bitmap*>(o);
-        if (dc->type != DcType::Memory)
-            return nullptr;
-        if (b == s.bitmap)
-            return b;
+        if (dc->type != DcType::Memory) return nullptr;
+        if (b == s.bitmap) return b;
         // A bitmap is drawn by one memory context at a time.
-        if (!b->stock && b->memoryDc && b->memoryDc != dc && b->uses > 0)
-            return nullptr;
-        if (s.bitmap && s.bitmap->memoryDc == dc)
-            s.bitmap->memoryDc = nullptr;
-        if (!b->stock)
-            b->memoryDc = dc;
+        if (!b->stock && b->memoryDc && b->memoryDc != dc && b->uses > 0) return nullptr;
+        if (s.bitmap && s.bitmap->memoryDc == dc) s.bitmap->memoryDc = nullptr;
+        if (!b->stock) b->memoryDc = dc;
         return swap(s.bitmap, b);
     }
     case Kind::Pen: return swap(s.pen, static_cast<Pen*>(o));
@@ -473,8 +444,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj)
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc)
-        return nullptr;
+    if (!dc) return nullptr;
     switch (type) {
     case OBJ_BITMAP: return dc->s.bitmap;
     case OBJ_PEN: return dc->s.pen;
@@ -486,25 +456,21 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
 
 HGDIOBJ GetStockObject(int which)
 {
-    if (which < 0 || static_cast<std::size_t>(which) >= stock().objects.size())
-        return nullptr;
+    if (which < 0 || static_cast<std::size_t>(which) >= stock().objects.size()) return nullptr;
     return stock().objects[which];
 }
 
 BOOL DeleteObject(HGDIOBJ obj)
 {
     Object* o = lookup(obj);
-    if (!o || o->kind == Kind::Dc)
-        return FALSE;
-    if (o->stock)
-        return TRUE;
+    if (!o || o->kind == Kind::Dc) return FALSE;
+    if (o->stock) return TRUE;
     {
         std::lock_guard<std::mutex> lock(usesMutex());
         if (o->uses > 0) {
             // A selected bitmap must stay: drawing would lose its target. Pens, brushes and fonts
             // are freed when the context lets go of them.
-            if (o->kind == Kind::Bitmap)
-                return FALSE;
+            if (o->kind == Kind::Bitmap) return FALSE;
             o->deletePending = true;
             return TRUE;
         }
@@ -516,8 +482,7 @@ BOOL DeleteObject(HGDIOBJ obj)
 DWORD GetObjectType(HGDIOBJ obj)
 {
     Object* o = lookup(obj);
-    if (!o)
-        return 0;
+    if (!o) return 0;
     switch (o->kind) {
     case Kind::Bitmap: return OBJ_BITMAP;
     case Kind::Pen: return OBJ_PEN;
@@ -532,13 +497,10 @@ DWORD GetObjectType(HGDIOBJ obj)
 int GetObjectW(HGDIOBJ obj, int size, LPVOID out)
 {
     Object* o = lookup(obj);
-    if (!o || size < 0)
-        return 0;
+    if (!o || size < 0) return 0;
     auto give = [&](const void* rec, int recSize) {
-        if (!out)
-            return recSize;
-        if (size < recSize)
-            return 0;
+        if (!out) return recSize;
+        if (size < recSize) return 0;
         std::memcpy(out, rec, static_cast<std::size_t>(recSize));
         return recSize;
     };
@@ -585,48 +547,60 @@ template <class T, class F> T setState(HDC hdc, T fail, F f)
     Dc* dc = dcOf(hdc);
     return dc ? f(dc->s) : fail;
 }
-} // namespace
+}   // namespace
 
 COLORREF SetTextColor(HDC hdc, COLORREF c)
 {
     return setState(hdc, CLR_INVALID, [&](DcState& s) { return std::exchange(s.textColor, c); });
 }
-COLORREF GetTextColor(HDC hdc) { return setState(hdc, CLR_INVALID, [](DcState& s) { return s.textColor; }); }
+COLORREF GetTextColor(HDC hdc)
+{
+    return setState(hdc, CLR_INVALID, [](DcState& s) { return s.textColor; });
+}
 COLORREF SetBkColor(HDC hdc, COLORREF c)
 {
     return setState(hdc, CLR_INVALID, [&](DcState& s) { return std::exchange(s.bkColor, c); });
 }
-COLORREF GetBkColor(HDC hdc) { return setState(hdc, CLR_INVALID, [](DcState& s) { return s.bkColor; }); }
+COLORREF GetBkColor(HDC hdc)
+{
+    return setState(hdc, CLR_INVALID, [](DcState& s) { return s.bkColor; });
+}
 int SetBkMode(HDC hdc, int mode)
 {
-    if (mode != TRANSPARENT && mode != OPAQUE)
-        return 0;
+    if (mode != TRANSPARENT && mode != OPAQUE) return 0;
     return setState(hdc, 0, [&](DcState& s) { return std::exchange(s.bkMode, mode); });
 }
-int GetBkMode(HDC hdc) { return setState(hdc, 0, [](DcState& s) { return s.bkMode; }); }
+int GetBkMode(HDC hdc)
+{
+    return setState(hdc, 0, [](DcState& s) { return s.bkMode; });
+}
 int SetStretchBltMode(HDC hdc, int mode)
 {
-    if (mode < BLACKONWHITE || mode > HALFTONE)
-        return 0;
+    if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
     return setState(hdc, 0, [&](DcState& s) { return std::exchange(s.stretchMode, mode); });
 }
-int GetStretchBltMode(HDC hdc) { return setState(hdc, 0, [](DcState& s) { return s.stretchMode; }); }
+int GetStretchBltMode(HDC hdc)
+{
+    return setState(hdc, 0, [](DcState& s) { return s.stretchMode; });
+}
 int SetROP2(HDC hdc, int rop2)
 {
-    if (rop2 < R2_BLACK || rop2 > R2_WHITE)
-        return 0;
+    if (rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
     return setState(hdc, 0, [&](DcState& s) { return std::exchange(s.rop2, rop2); });
 }
-int GetROP2(HDC hdc) { return setState(hdc, 0, [](DcState& s) { return s.rop2; }); }
+int GetROP2(HDC hdc)
+{
+    return setState(hdc, 0, [](DcState& s) { return s.rop2; });
+}
 int SetPolyFillMode(HDC hdc, int mode)
 {
-    if (mode != ALTERNATE && mode != WINDING)
-        return 0;
+    if (mode != ALTERNATE && mode != WINDING) return 0;
     return setState(hdc, 0, [&](DcState& s) { return std::exchange(s.polyFillMode, mode); });
 }
 UINT SetTextAlign(HDC hdc, UINT align)
 {
-    return setState(hdc, static_cast<UINT>(GDI_ERROR), [&](DcState& s) { return std::exchange(s.textAlign, align); });
+    return setState(hdc, static_cast<UINT>(GDI_ERROR),
+                    [&](DcState& s) { return std::exchange(s.textAlign, align); });
 }
 UINT GetTextAlign(HDC hdc)
 {
@@ -636,8 +610,7 @@ UINT GetTextAlign(HDC hdc)
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old)
 {
     return setState(hdc, FALSE, [&](DcState& s) {
-        if (old)
-            *old = s.viewportOrg;
+        if (old) *old = s.viewportOrg;
         s.viewportOrg = POINT{x, y};
         return TRUE;
     });
@@ -645,16 +618,14 @@ BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old)
 BOOL GetViewportOrgEx(HDC hdc, LPPOINT out)
 {
     return setState(hdc, FALSE, [&](DcState& s) {
-        if (out)
-            *out = s.viewportOrg;
+        if (out) *out = s.viewportOrg;
         return TRUE;
     });
 }
 BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old)
 {
     return setState(hdc, FALSE, [&](DcState& s) {
-        if (old)
-            *old = s.viewportOrg;
+        if (old) *old = s.viewportOrg;
         s.viewportOrg.x += dx;
         s.viewportOrg.y += dy;
         return TRUE;
@@ -663,8 +634,7 @@ BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old)
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old)
 {
     return setState(hdc, FALSE, [&](DcState& s) {
-        if (old)
-            *old = s.windowOrg;
+        if (old) *old = s.windowOrg;
         s.windowOrg = POINT{x, y};
         return TRUE;
     });
@@ -674,42 +644,42 @@ BOOL SetBrushOrgEx(HDC hdc, int, int, LPPOINT old)
 {
     // Brushes are solid, so their origin never shows.
     return setState(hdc, FALSE, [&](DcState&) {
-        if (old)
-            *old = POINT{0, 0};
+        if (old) *old = POINT{0, 0};
         return TRUE;
     });
 }
 
 int SetMapMode(HDC hdc, int mode)
 {
-    if (mode != MM_TEXT)
-        return 0;
+    if (mode != MM_TEXT) return 0;
     return setState(hdc, 0, [](DcState&) { return MM_TEXT; });
 }
 
-int GetMapMode(HDC hdc) { return setState(hdc, 0, [](DcState&) { return MM_TEXT; }); }
+int GetMapMode(HDC hdc)
+{
+    return setState(hdc, 0, [](DcState&) { return MM_TEXT; });
+}
 
 // ---- Clipping ----
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom)
 {
     auto r = std::make_unique<Region>();
-    r->rect = RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    r->rect =
+        RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
     return reinterpret_cast<HRGN>(registerObject(std::move(r)));
 }
 
 int SelectClipRgn(HDC hdc, HRGN rgn)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc)
-        return ERROR;
+    if (!dc) return ERROR;
     if (!rgn) {
         dc->s.hasClip = false;
         return SIMPLEREGION;
     }
     auto* r = lookupAs<Region>(rgn, Kind::Region);
-    if (!r)
-        return ERROR;
+    if (!r) return ERROR;
     dc->s.hasClip = true;
     dc->s.clip = r->rect;
     return rectEmpty(r->rect) ? NULLREGION : SIMPLEREGION;
@@ -720,8 +690,7 @@ void plat::gdi::resetClip(HDC hdc) { SelectClipRgn(hdc, nullptr); }
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc)
-        return ERROR;
+    if (!dc) return ERROR;
     POINT a = toDevice(dc->s, left, top), b = toDevice(dc->s, right, bottom);
     RECT r{a.x, a.y, b.x, b.y};
     dc->s.clip = dc->s.hasClip ? intersect(dc->s.clip, r) : (rectEmpty(r) ? RECT{0, 0, 0, 0} : r);
@@ -732,8 +701,7 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
 int GetClipBox(HDC hdc, LPRECT out)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc || !out)
-        return ERROR;
+    if (!dc || !out) return ERROR;
     RECT r = drawableRect(*dc);
     POINT o = toDevice(dc->s, 0, 0);
     *out = RECT{r.left - o.x, r.top - o.y, r.right - o.x, r.bottom - o.y};
@@ -744,18 +712,16 @@ int GetClipBox(HDC hdc, LPRECT out)
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits)
 {
-    if (width == 0 || height == 0)
-        return handleOf(stock().defaultBitmap);
-    if (width < 0 || height < 0 || planes != 1 || !validBitCount(static_cast<int>(bitCount)))
-        return nullptr;
+    if (width == 0 || height == 0) return handleOf(stock().defaultBitmap);
+    if (width < 0 || height < 0 || planes != 1 || !validBitCount(static_cast<int>(bitCount))) return nullptr;
     auto dib = makeDib(width, height, static_cast<int>(bitCount), true);
-    if (!dib)
-        return nullptr;
+    if (!dib) return nullptr;
     if (bits) {
         std::size_t srcStride = ((static_cast<std::size_t>(width) * bitCount + 15) / 16) * 2;
         std::size_t copy = std::min(srcStride, dib->stride());
         for (int y = 0; y < height; ++y)
-            std::memcpy(dib->row(y), static_cast<const BYTE*>(bits) + srcStride * static_cast<std::size_t>(y), copy);
+            std::memcpy(dib->row(y), static_cast<const BYTE*>(bits) + srcStride * static_cast<std::size_t>(y),
+                        copy);
     }
     return handleOf(newBitmap(std::move(*dib), false));
 }
@@ -763,10 +729,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const vo
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc || width < 0 || height < 0)
-        return nullptr;
-    if (width == 0 || height == 0)
-        return handleOf(stock().defaultBitmap);
+    if (!dc || width < 0 || height < 0) return nullptr;
+    if (width == 0 || height == 0) return handleOf(stock().defaultBitmap);
     int bitCount = 32;
     bool dibSection = false;
     std::vector<RGBQUAD> palette;
@@ -781,40 +745,31 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height)
         }
     }
     auto dib = makeDib(width, height, bitCount, !dibSection);
-    if (!dib)
-        return nullptr;
-    if (dibSection && bitCount <= 8)
-        dib->palette = palette;
+    if (!dib) return nullptr;
+    if (dibSection && bitCount <= 8) dib->palette = palette;
     return handleOf(newBitmap(std::move(*dib), dibSection));
 }
 
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD)
 {
-    if (bits)
-        *bits = nullptr;
-    if ((hdc && !dcOf(hdc)) || section)
-        return nullptr;
+    if (bits) *bits = nullptr;
+    if ((hdc && !dcOf(hdc)) || section) return nullptr;
     Dib shape;
-    if (!readInfo(info, usage, &shape))
-        return nullptr;
+    if (!readInfo(info, usage, &shape)) return nullptr;
     auto dib = makeDib(shape.width, shape.height, shape.bitCount, shape.topDown);
-    if (!dib)
-        return nullptr;
+    if (!dib) return nullptr;
     dib->palette = std::move(shape.palette);
     Bitmap* b = newBitmap(std::move(*dib), true);
-    if (bits)
-        *bits = b->dib.bits.data();
+    if (bits) *bits = b->dib.bits.data();
     return handleOf(b);
 }
 
 int GetDIBits(HDC hdc, HBITMAP bm, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage)
 {
     Bitmap* b = bitmapOf(bm);
-    if (!dcOf(hdc) || !b || !info || usage != DIB_RGB_COLORS)
-        return 0;
+    if (!dcOf(hdc) || !b || !info || usage != DIB_RGB_COLORS) return 0;
     BITMAPINFOHEADER& h = info->bmiHeader;
-    if (h.biSize < sizeof(BITMAPINFOHEADER))
-        return 0;
+    if (h.biSize < sizeof(BITMAPINFOHEADER)) return 0;
     const Dib& src = b->dib;
     if (!bits && h.biBitCount == 0) {
         h.biWidth = src.width;
@@ -831,16 +786,15 @@ int GetDIBits(HDC hdc, HBITMAP bm, UINT start, UINT lines, LPVOID bits, BITMAPIN
         return 0;
     int outW = h.biWidth > 0 ? h.biWidth : src.width;
     int outH = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-    if (h.biHeight == 0 || h.biHeight == std::numeric_limits<LONG>::min() || outW <= 0)
-        return 0;
+    if (h.biHeight == 0 || h.biHeight == std::numeric_limits<LONG>::min() || outW <= 0) return 0;
     bool topDown = h.biHeight < 0;
     std::size_t stride = dibStride(outW, h.biBitCount);
-    if (stride == 0)
-        return 0;
+    if (stride == 0) return 0;
     h.biSizeImage = static_cast<DWORD>(stride * static_cast<std::size_t>(outH));
     std::vector<RGBQUAD> palette;
     if (h.biBitCount <= 8) {
-        palette = (h.biBitCount == src.bitCount && src.bitCount <= 8) ? src.palette : defaultPalette(h.biBitCount);
+        palette =
+            (h.biBitCount == src.bitCount && src.bitCount <= 8) ? src.palette : defaultPalette(h.biBitCount);
         palette.resize(std::size_t{1} << h.biBitCount, RGBQUAD{0, 0, 0, 0});
         std::memcpy(info->bmiColors, palette.data(), palette.size() * sizeof(RGBQUAD));
         h.biClrUsed = 0;
@@ -848,13 +802,11 @@ int GetDIBits(HDC hdc, HBITMAP bm, UINT start, UINT lines, LPVOID bits, BITMAPIN
         DWORD m16[3] = {0x7C00, 0x03E0, 0x001F}, m32[3] = {0xFF0000, 0xFF00, 0xFF};
         std::memcpy(info->bmiColors, h.biBitCount == 16 ? m16 : m32, sizeof m16);
     }
-    if (!bits)
-        return outH;
+    if (!bits) return outH;
     // Scan lines count from the bottom of the picture. Buffer row i holds scan line start + i for
     // a bottom-up request, and picture row start + i from the top for a top-down one.
     UINT height = static_cast<UINT>(std::min(outH, src.height));
-    if (start >= height)
-        return 0;
+    if (start >= height) return 0;
     UINT count = std::min(lines, height - start);
     Dib out;
     out.width = outW;
@@ -870,11 +822,9 @@ int GetDIBits(HDC hdc, HBITMAP bm, UINT start, UINT lines, LPVOID bits, BITMAPIN
         std::fill(out.bits.begin(), out.bits.end(), BYTE{0});
         // The same bit count keeps the pixel values (and the table written above is the bitmap's).
         if (out.bitCount == src.bitCount)
-            for (int x = 0; x < w; ++x)
-                writeValue(out, x, 0, readValue(src, x, srcY));
+            for (int x = 0; x < w; ++x) writeValue(out, x, 0, readValue(src, x, srcY));
         else
-            for (int x = 0; x < w; ++x)
-                writeValue(out, x, 0, colorToValue(out, src.pixel(x, srcY)));
+            for (int x = 0; x < w; ++x) writeValue(out, x, 0, colorToValue(out, src.pixel(x, srcY)));
         std::memcpy(dst + stride * i, out.bits.data(), stride);
     }
     return static_cast<int>(count);
@@ -884,15 +834,13 @@ int SetDIBits(HDC, HBITMAP bm, UINT start, UINT lines, const void* bits, const B
 {
     Bitmap* b = bitmapOf(bm);
     Dib shape;
-    if (!b || !bits || !readInfo(info, usage, &shape))
-        return 0;
+    if (!b || !bits || !readInfo(info, usage, &shape)) return 0;
     std::size_t stride = shape.stride();
     const BYTE* src = static_cast<const BYTE*>(bits);
     Dib& dst = b->dib;
     int w = std::min(shape.width, dst.width);
     UINT height = static_cast<UINT>(std::min(shape.height, dst.height));
-    if (start >= height)
-        return 0;
+    if (start >= height) return 0;
     UINT count = std::min(lines, height - start);
     // The same row order as GetDIBits.
     Dib one;
@@ -905,8 +853,7 @@ int SetDIBits(HDC, HBITMAP bm, UINT start, UINT lines, const void* bits, const B
     for (UINT i = 0; i < count; ++i) {
         one.bits.assign(src + stride * i, src + stride * (i + 1));
         int dstY = shape.topDown ? static_cast<int>(start + i) : dst.height - 1 - static_cast<int>(start + i);
-        for (int x = 0; x < w; ++x)
-            dst.setPixel(x, dstY, one.pixel(x, 0));
+        for (int x = 0; x < w; ++x) dst.setPixel(x, dstY, one.pixel(x, 0));
         ++done;
     }
     return done;
@@ -915,12 +862,10 @@ int SetDIBits(HDC, HBITMAP bm, UINT start, UINT lines, const void* bits, const B
 LONG GetBitmapBits(HBITMAP bm, LONG size, LPVOID bits)
 {
     Bitmap* b = bitmapOf(bm);
-    if (!b || size < 0)
-        return 0;
+    if (!b || size < 0) return 0;
     std::size_t stride = ((static_cast<std::size_t>(b->dib.width) * b->dib.bitCount + 15) / 16) * 2;
     std::size_t total = stride * static_cast<std::size_t>(b->dib.height);
-    if (!bits)
-        return static_cast<LONG>(total);
+    if (!bits) return static_cast<LONG>(total);
     std::size_t n = std::min<std::size_t>(total, static_cast<std::size_t>(size));
     auto* out = static_cast<BYTE*>(bits);
     for (std::size_t off = 0; off < n; off += stride) {
@@ -932,8 +877,7 @@ LONG GetBitmapBits(HBITMAP bm, LONG size, LPVOID bits)
 
 BOOL GetBitmapDimensionEx(HBITMAP bm, LPSIZE out)
 {
-    if (!bitmapOf(bm) || !out)
-        return FALSE;
+    if (!bitmapOf(bm) || !out) return FALSE;
     *out = SIZE{0, 0};   // no physical size is ever set
     return TRUE;
 }
@@ -942,8 +886,7 @@ BOOL GetBitmapDimensionEx(HBITMAP bm, LPSIZE out)
 
 HPEN CreatePen(int style, int width, COLORREF color)
 {
-    if (style < PS_SOLID || style > PS_INSIDEFRAME)
-        return nullptr;
+    if (style < PS_SOLID || style > PS_INSIDEFRAME) return nullptr;
     auto p = std::make_unique<Pen>();
     p->style = style;
     p->width = width < 1 ? 1 : width;
@@ -960,8 +903,7 @@ HBRUSH CreateSolidBrush(COLORREF color)
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* lb)
 {
-    if (!lb || (lb->lbStyle != BS_SOLID && lb->lbStyle != BS_NULL))
-        return nullptr;
+    if (!lb || (lb->lbStyle != BS_SOLID && lb->lbStyle != BS_NULL)) return nullptr;
     auto b = std::make_unique<Brush>();
     b->style = lb->lbStyle;
     b->color = lb->lbColor;
@@ -970,17 +912,16 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb)
 
 HFONT CreateFontIndirectW(const LOGFONTW* lf)
 {
-    if (!lf)
-        return nullptr;
+    if (!lf) return nullptr;
     auto f = std::make_unique<Font>();
     f->lf = *lf;
     f->lf.lfFaceName[LF_FACESIZE - 1] = 0;
     return reinterpret_cast<HFONT>(registerObject(std::move(f)));
 }
 
-HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
-                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
-                  DWORD pitchAndFamily, LPCWSTR faceName)
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                  DWORD quality, DWORD pitchAndFamily, LPCWSTR faceName)
 {
     LOGFONTW lf{};
     lf.lfHeight = height;
@@ -997,8 +938,7 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
     lf.lfQuality = static_cast<BYTE>(quality);
     lf.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
     if (faceName)
-        for (int i = 0; i < LF_FACESIZE - 1 && faceName[i]; ++i)
-            lf.lfFaceName[i] = faceName[i];
+        for (int i = 0; i < LF_FACESIZE - 1 && faceName[i]; ++i) lf.lfFaceName[i] = faceName[i];
     return CreateFontIndirectW(&lf);
 }
 
@@ -1007,27 +947,23 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
 HBITMAP plat::gdi::createBitmap(const Dib& dib)
 {
     auto copy = makeDib(dib.width, dib.height, dib.bitCount, dib.topDown);
-    if (!copy || dib.bits.size() < copy->bits.size())
-        return nullptr;
+    if (!copy || dib.bits.size() < copy->bits.size()) return nullptr;
     std::memcpy(copy->bits.data(), dib.bits.data(), copy->bits.size());
-    if (dib.bitCount <= 8)
-        copy->palette = dib.palette;
+    if (dib.bitCount <= 8) copy->palette = dib.palette;
     return handleOf(newBitmap(std::move(*copy), true));
 }
 
 std::optional<Dib> plat::gdi::toDib(HBITMAP bitmap)
 {
     Bitmap* b = bitmapOf(bitmap);
-    if (!b)
-        return std::nullopt;
+    if (!b) return std::nullopt;
     return b->dib;
 }
 
 bool plat::gdi::viewBitmap(HBITMAP bitmap, BitmapView* out)
 {
     Bitmap* b = bitmapOf(bitmap);
-    if (!b || !out)
-        return false;
+    if (!b || !out) return false;
     out->width = b->dib.width;
     out->height = b->dib.height;
     out->bitCount = b->dib.bitCount;

@@ -10,12 +10,10 @@ using namespace detail;
 
 std::size_t dibStride(int width, int bitCount)
 {
-    if (width <= 0 || bitCount <= 0 || bitCount > 32)
-        return 0;
+    if (width <= 0 || bitCount <= 0 || bitCount > 32) return 0;
     std::uint64_t bitsPerRow = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bitCount);
     std::uint64_t bytes = ((bitsPerRow + 31) / 32) * 4;
-    if (bytes > std::numeric_limits<std::uint32_t>::max())
-        return 0;
+    if (bytes > std::numeric_limits<std::uint32_t>::max()) return 0;
     return static_cast<std::size_t>(bytes);
 }
 
@@ -25,23 +23,19 @@ constexpr RGBQUAD q(BYTE r, BYTE g, BYTE b) { return RGBQUAD{b, g, r, 0}; }
 
 // The 16 colours: dark ones, light grey, grey, then the bright ones ending in white.
 constexpr std::array<RGBQUAD, 16> kSixteen = {
-    q(0, 0, 0),       q(128, 0, 0),   q(0, 128, 0),   q(128, 128, 0), q(0, 0, 128),   q(128, 0, 128),
-    q(0, 128, 128),   q(192, 192, 192), q(128, 128, 128), q(255, 0, 0), q(0, 255, 0), q(255, 255, 0),
-    q(0, 0, 255),     q(255, 0, 255), q(0, 255, 255), q(255, 255, 255),
+    q(0, 0, 0),     q(128, 0, 0),     q(0, 128, 0),     q(128, 128, 0),   q(0, 0, 128), q(128, 0, 128),
+    q(0, 128, 128), q(192, 192, 192), q(128, 128, 128), q(255, 0, 0),     q(0, 255, 0), q(255, 255, 0),
+    q(0, 0, 255),   q(255, 0, 255),   q(0, 255, 255),   q(255, 255, 255),
 };
 
-} // namespace
+}   // namespace
 
 std::vector<RGBQUAD> defaultPalette(int bitCount)
 {
     std::vector<RGBQUAD> p;
     switch (bitCount) {
-    case 1:
-        p = {q(0, 0, 0), q(255, 255, 255)};
-        break;
-    case 4:
-        p.assign(kSixteen.begin(), kSixteen.end());
-        break;
+    case 1: p = {q(0, 0, 0), q(255, 255, 255)}; break;
+    case 4: p.assign(kSixteen.begin(), kSixteen.end()); break;
     case 8:
         // The eight dark colours, a 6 x 6 x 6 cube, 24 greys, the eight bright colours (255 white),
         // so that index 0 is black and the all-ones index white, as WHITENESS expects.
@@ -49,28 +43,26 @@ std::vector<RGBQUAD> defaultPalette(int bitCount)
         for (int r = 0; r < 6; ++r)
             for (int g = 0; g < 6; ++g)
                 for (int b = 0; b < 6; ++b)
-                    p.push_back(q(static_cast<BYTE>(r * 51), static_cast<BYTE>(g * 51), static_cast<BYTE>(b * 51)));
+                    p.push_back(
+                        q(static_cast<BYTE>(r * 51), static_cast<BYTE>(g * 51), static_cast<BYTE>(b * 51)));
         for (int i = 0; i < 24; ++i)
-            p.push_back(q(static_cast<BYTE>(8 + 10 * i), static_cast<BYTE>(8 + 10 * i), static_cast<BYTE>(8 + 10 * i)));
+            p.push_back(q(static_cast<BYTE>(8 + 10 * i), static_cast<BYTE>(8 + 10 * i),
+                          static_cast<BYTE>(8 + 10 * i)));
         p.insert(p.end(), kSixteen.begin() + 8, kSixteen.end());
         break;
-    default:
-        break;
+    default: break;
     }
     return p;
 }
 
 std::optional<Dib> makeDib(int width, int height, int bitCount, bool topDown)
 {
-    if (!validBitCount(bitCount) || width <= 0 || height <= 0)
-        return std::nullopt;
+    if (!validBitCount(bitCount) || width <= 0 || height <= 0) return std::nullopt;
     std::size_t stride = dibStride(width, bitCount);
-    if (stride == 0)
-        return std::nullopt;
+    if (stride == 0) return std::nullopt;
     std::uint64_t total = static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(height);
     // A bitmap of more than 1 GiB is refused rather than allocated.
-    if (total > (std::uint64_t{1} << 30))
-        return std::nullopt;
+    if (total > (std::uint64_t{1} << 30)) return std::nullopt;
     Dib d;
     d.width = width;
     d.height = height;
@@ -149,8 +141,7 @@ void writeValue(Dib& d, int x, int y, std::uint32_t v)
         p[0] = static_cast<BYTE>(v);
         p[1] = static_cast<BYTE>(v >> 8);
         p[2] = static_cast<BYTE>(v >> 16);
-        if (d.bitCount == 32)
-            p[3] = 0;
+        if (d.bitCount == 32) p[3] = 0;
         break;
     }
     default: break;
@@ -172,8 +163,7 @@ COLORREF valueToColor(const Dib& d, std::uint32_t v)
         auto expand = [](std::uint32_t c) { return static_cast<BYTE>((c << 3) | (c >> 2)); };
         return RGB(expand((v >> 10) & 31), expand((v >> 5) & 31), expand(v & 31));
     }
-    default:
-        return RGB(static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v));
+    default: return RGB(static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v));
     }
 }
 
@@ -188,8 +178,7 @@ int nearestIndex(const std::vector<RGBQUAD>& palette, COLORREF c)
         if (dist < bestDistance) {
             bestDistance = dist;
             best = static_cast<int>(i);
-            if (dist == 0)
-                break;
+            if (dist == 0) break;
         }
     }
     return best;
@@ -200,12 +189,9 @@ std::uint32_t colorToValue(const Dib& d, COLORREF c)
     switch (d.bitCount) {
     case 1:
     case 4:
-    case 8:
-        return static_cast<std::uint32_t>(nearestIndex(d.palette, c));
-    case 16:
-        return ((GetRValue(c) >> 3) << 10) | ((GetGValue(c) >> 3) << 5) | (GetBValue(c) >> 3);
-    default:
-        return (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+    case 8: return static_cast<std::uint32_t>(nearestIndex(d.palette, c));
+    case 16: return ((GetRValue(c) >> 3) << 10) | ((GetGValue(c) >> 3) << 5) | (GetBValue(c) >> 3);
+    default: return (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
     }
 }
 
@@ -232,25 +218,21 @@ std::uint32_t applyRop3(BYTE code, std::uint32_t p, std::uint32_t s, std::uint32
     // Bit i of the code is the result for pattern bit (i & 4), source bit (i & 2), destination bit (i & 1).
     std::uint32_t r = 0;
     for (int i = 0; i < 8; ++i)
-        if ((code >> i) & 1)
-            r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+        if ((code >> i) & 1) r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
     return r;
 }
 
 std::uint32_t applyRop2(int rop2, std::uint32_t p, std::uint32_t d)
 {
-    if (rop2 == R2_COPYPEN)
-        return p;
-    if (rop2 < R2_BLACK || rop2 > R2_WHITE)
-        return p;
+    if (rop2 == R2_COPYPEN) return p;
+    if (rop2 < R2_BLACK || rop2 > R2_WHITE) return p;
     // Bit i of (rop2 - 1) is the result for pen bit (i & 2) and destination bit (i & 1).
     int code = rop2 - 1;
     std::uint32_t r = 0;
     for (int i = 0; i < 4; ++i)
-        if ((code >> i) & 1)
-            r |= ((i & 2) ? p : ~p) & ((i & 1) ? d : ~d);
+        if ((code >> i) & 1) r |= ((i & 2) ? p : ~p) & ((i & 1) ? d : ~d);
     return r;
 }
 
-} // namespace detail
-} // namespace plat::gdi
+}   // namespace detail
+}   // namespace plat::gdi

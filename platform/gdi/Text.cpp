@@ -52,8 +52,7 @@ public:
     bool metrics(const FontKey& key, FaceMetrics* out)
     {
         FT_Face face = sized(key);
-        if (!face)
-            return false;
+        if (!face) return false;
         auto it = m_metrics.find(key);
         if (it == m_metrics.end()) {
             const FT_Size_Metrics& m = face->size->metrics;
@@ -78,11 +77,9 @@ public:
     {
         auto gk = std::make_pair(key, ch);
         auto it = m_glyphs.find(gk);
-        if (it != m_glyphs.end())
-            return it->second;
+        if (it != m_glyphs.end()) return it->second;
         FT_Face face = sized(key);
-        if (!face)
-            return nullptr;
+        if (!face) return nullptr;
         auto g = std::make_shared<Glyph>();
         FT_UInt index = FT_Get_Char_Index(face, ch);
         if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0 &&
@@ -95,12 +92,11 @@ public:
             g->rows = static_cast<int>(slot->bitmap.rows);
             g->coverage.resize(static_cast<std::size_t>(g->width) * static_cast<std::size_t>(g->rows));
             for (int y = 0; y < g->rows; ++y)
-                std::copy_n(slot->bitmap.buffer + static_cast<std::ptrdiff_t>(y) * slot->bitmap.pitch, g->width,
-                            g->coverage.begin() + static_cast<std::ptrdiff_t>(y) * g->width);
+                std::copy_n(slot->bitmap.buffer + static_cast<std::ptrdiff_t>(y) * slot->bitmap.pitch,
+                            g->width, g->coverage.begin() + static_cast<std::ptrdiff_t>(y) * g->width);
         }
         // A long-running program draws a bounded set of texts; start again rather than grow.
-        if (m_glyphs.size() > 20000)
-            m_glyphs.clear();
+        if (m_glyphs.size() > 20000) m_glyphs.clear();
         m_glyphs.emplace(gk, g);
         return g;
     }
@@ -108,21 +104,18 @@ public:
 private:
     FontSystem()
     {
-        if (FT_Init_FreeType(&m_library) != 0)
-            m_library = nullptr;
+        if (FT_Init_FreeType(&m_library) != 0) m_library = nullptr;
     }
 
     FT_Face sized(const FontKey& key)
     {
-        if (!m_library || key.path.empty())
-            return nullptr;
+        if (!m_library || key.path.empty()) return nullptr;
         FT_Face& face = m_faces[key.path];
         if (!face && FT_New_Face(m_library, key.path.c_str(), 0, &face) != 0) {
             face = nullptr;
             return nullptr;
         }
-        if (m_current == key && face == m_currentFace)
-            return face;
+        if (m_current == key && face == m_currentFace) return face;
         FT_Error err;
         if (key.request < 0) {
             err = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(-key.request));
@@ -132,8 +125,7 @@ private:
             req.height = static_cast<FT_Long>(key.request) << 6;
             err = FT_Request_Size(face, &req);
         }
-        if (err != 0)
-            return nullptr;
+        if (err != 0) return nullptr;
         m_current = key;
         m_currentFace = face;
         return face;
@@ -149,8 +141,7 @@ private:
 
 bool wantsFixedPitch(const LOGFONTW& lf)
 {
-    if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xF0) == FF_MODERN)
-        return true;
+    if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xF0) == FF_MODERN) return true;
     std::u16string face(lf.lfFaceName);
     return face.find(u"Mono") != std::u16string::npos;
 }
@@ -186,10 +177,8 @@ std::u32string codePoints(std::u16string_view s)
 
 std::u16string_view viewOf(LPCWSTR text, int count)
 {
-    if (!text)
-        return {};
-    if (count < 0)
-        return std::u16string_view(text);
+    if (!text) return {};
+    if (count < 0) return std::u16string_view(text);
     return std::u16string_view(text, static_cast<std::size_t>(count));
 }
 
@@ -209,17 +198,16 @@ std::vector<int> advances(const LOGFONTW& lf, std::u16string_view text)
 
 void blendPixel(Dib& d, int x, int y, COLORREF color, int a)
 {
-    if (a <= 0)
-        return;
+    if (a <= 0) return;
     if (d.bitCount <= 8 || a >= 255) {
-        if (a >= 128)
-            d.setPixel(x, y, color);
+        if (a >= 128) d.setPixel(x, y, color);
         return;
     }
     COLORREF under = d.pixel(x, y);
     auto mix = [a](int fg, int bg) { return static_cast<BYTE>((fg * a + bg * (255 - a) + 127) / 255); };
-    d.setPixel(x, y, RGB(mix(GetRValue(color), GetRValue(under)), mix(GetGValue(color), GetGValue(under)),
-                         mix(GetBValue(color), GetBValue(under))));
+    d.setPixel(x, y,
+               RGB(mix(GetRValue(color), GetRValue(under)), mix(GetGValue(color), GetGValue(under)),
+                   mix(GetBValue(color), GetBValue(under))));
 }
 
 // One run of text at device origin (x, top), with optional per-character advances.
@@ -227,18 +215,14 @@ void drawRun(Dc& dc, int x, int top, std::u16string_view text, const INT* dx, co
 {
     const LOGFONTW& lf = fontOf(dc);
     TextMetrics tm;
-    if (!textMetrics(lf, &tm))
-        return;
+    if (!textMetrics(lf, &tm)) return;
     std::vector<int> adv = advances(lf, text);
     if (dx)
-        for (std::size_t i = 0; i < adv.size(); ++i)
-            adv[i] = dx[i];
+        for (std::size_t i = 0; i < adv.size(); ++i) adv[i] = dx[i];
     int width = 0;
-    for (int a : adv)
-        width += a;
+    for (int a : adv) width += a;
     if (opaque)
-        for (int y = top; y < top + tm.height; ++y)
-            fillSpan(dc, y, x, x + width, dc.s.bkColor, clip);
+        for (int y = top; y < top + tm.height; ++y) fillSpan(dc, y, x, x + width, dc.s.bkColor, clip);
     const int baseline = top + tm.ascent;
     // Runs drawn with explicit advances place each glyph on its own.
     if (dx) {
@@ -283,7 +267,7 @@ POINT alignRun(const Dc& dc, POINT origin, int width, const TextMetrics& tm)
     return POINT{x, y};
 }
 
-} // namespace
+}   // namespace
 
 std::string plat::gdi::fontFile(bool bold, bool italic, bool fixedPitch)
 {
@@ -292,15 +276,13 @@ std::string plat::gdi::fontFile(bool bold, bool italic, bool fixedPitch)
     int key = (bold ? 1 : 0) | (italic ? 2 : 0) | (fixedPitch ? 4 : 0);
     std::lock_guard<std::mutex> lock(m);
     auto it = found.find(key);
-    if (it != found.end())
-        return it->second;
+    if (it != found.end()) return it->second;
     std::string family = fixedPitch ? "DejaVuSansMono" : "DejaVuSans";
     std::string style = bold && italic ? "-BoldOblique" : bold ? "-Bold" : italic ? "-Oblique" : "";
     std::vector<std::string> wanted{family + style + ".ttf", family + ".ttf", "DejaVuSans.ttf"};
     std::vector<std::string> folders;
     std::string own = plat::getEnv("POSSUITE_FONT_DIR");
-    if (!own.empty())
-        folders.push_back(own);
+    if (!own.empty()) folders.push_back(own);
     folders.push_back("/usr/share/fonts/truetype/dejavu");
     std::string result;
     for (const std::string& name : wanted) {
@@ -321,8 +303,7 @@ std::string plat::gdi::fontFile(bool bold, bool italic, bool fixedPitch)
                     break;
                 }
         }
-        if (!result.empty())
-            break;
+        if (!result.empty()) break;
     }
     found[key] = result;
     return result;
@@ -336,8 +317,7 @@ bool textMetrics(const LOGFONTW& lf, TextMetrics* out)
     FontKey key = keyOf(lf);
     std::lock_guard<std::mutex> lock(fs.mutex);
     FaceMetrics fm;
-    if (!fs.metrics(key, &fm))
-        return false;
+    if (!fs.metrics(key, &fm)) return false;
     out->ascent = fm.ascent;
     // A cell height asks for exactly that many rows, as callers lay out lines by it.
     out->descent = key.request > 0 ? std::max(0, static_cast<int>(key.request) - fm.ascent) : fm.descent;
@@ -357,42 +337,36 @@ bool textMetrics(const LOGFONTW& lf, TextMetrics* out)
 int textWidth(const LOGFONTW& lf, std::u16string_view text)
 {
     int w = 0;
-    for (int a : advances(lf, text))
-        w += a;
+    for (int a : advances(lf, text)) w += a;
     return w;
 }
 
 void drawGlyphs(Dc& dc, int x, int baselineY, std::u16string_view text, const LOGFONTW& lf, COLORREF color,
                 const RECT& clip)
 {
-    if (!dc.s.bitmap || rectEmpty(clip))
-        return;
+    if (!dc.s.bitmap || rectEmpty(clip)) return;
     FontSystem& fs = FontSystem::instance();
     FontKey key = keyOf(lf);
     std::vector<std::shared_ptr<const Glyph>> glyphs;
     {
         std::lock_guard<std::mutex> lock(fs.mutex);
-        for (char32_t c : codePoints(text))
-            glyphs.push_back(fs.glyph(key, c));
+        for (char32_t c : codePoints(text)) glyphs.push_back(fs.glyph(key, c));
     }
     Dib& d = dc.s.bitmap->dib;
     const bool crisp = lf.lfQuality == NONANTIALIASED_QUALITY;
     int pen = x;
     for (const auto& g : glyphs) {
-        if (!g)
-            continue;
+        if (!g) continue;
         const int gx = pen + g->left, gy = baselineY - g->top;
         for (int row = 0; row < g->rows; ++row) {
             int py = gy + row;
-            if (py < clip.top || py >= clip.bottom)
-                continue;
+            if (py < clip.top || py >= clip.bottom) continue;
             for (int col = 0; col < g->width; ++col) {
                 int px = gx + col;
-                if (px < clip.left || px >= clip.right)
-                    continue;
-                int a = g->coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(g->width) + static_cast<std::size_t>(col)];
-                if (crisp)
-                    a = a >= 128 ? 255 : 0;
+                if (px < clip.left || px >= clip.right) continue;
+                int a = g->coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(g->width) +
+                                    static_cast<std::size_t>(col)];
+                if (crisp) a = a >= 128 ? 255 : 0;
                 blendPixel(d, px, py, color, a);
             }
         }
@@ -400,13 +374,12 @@ void drawGlyphs(Dc& dc, int x, int baselineY, std::u16string_view text, const LO
     }
 }
 
-} // namespace plat::gdi::detail
+}   // namespace plat::gdi::detail
 
 BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE out)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc || !out || count < 0 || (!text && count > 0))
-        return FALSE;
+    if (!dc || !out || count < 0 || (!text && count > 0)) return FALSE;
     TextMetrics tm;
     if (!textMetrics(fontOf(*dc), &tm)) {
         *out = SIZE{0, 0};
@@ -419,12 +392,10 @@ BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE out)
 BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* out)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc || !out)
-        return FALSE;
+    if (!dc || !out) return FALSE;
     TextMetrics tm;
     *out = TEXTMETRICW{};
-    if (!textMetrics(fontOf(*dc), &tm))
-        return TRUE;
+    if (!textMetrics(fontOf(*dc), &tm)) return TRUE;
     out->tmHeight = tm.height;
     out->tmAscent = tm.ascent;
     out->tmDescent = tm.descent;
@@ -443,7 +414,8 @@ BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* out)
     out->tmUnderlined = fontOf(*dc).lfUnderline;
     out->tmStruckOut = fontOf(*dc).lfStrikeOut;
     // The low bit set means variable pitch, as the original platform defines it.
-    out->tmPitchAndFamily = static_cast<BYTE>((tm.fixedPitch ? 0 : 1) | 0x06 | (tm.fixedPitch ? FF_MODERN : FF_SWISS));
+    out->tmPitchAndFamily =
+        static_cast<BYTE>((tm.fixedPitch ? 0 : 1) | 0x06 | (tm.fixedPitch ? FF_MODERN : FF_SWISS));
     out->tmCharSet = fontOf(*dc).lfCharSet;
     return TRUE;
 }
@@ -451,49 +423,41 @@ BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* out)
 BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc || count < 0 || (!text && count > 0))
-        return FALSE;
+    if (!dc || count < 0 || (!text && count > 0)) return FALSE;
     std::u16string_view s = viewOf(text, count);
     TextMetrics tm;
-    if (!textMetrics(fontOf(*dc), &tm))
-        return TRUE;
+    if (!textMetrics(fontOf(*dc), &tm)) return TRUE;
     const bool updateCp = (dc->s.textAlign & TA_UPDATECP) != 0;
     POINT logical = updateCp ? dc->s.position : POINT{x, y};
     int width = textWidth(fontOf(*dc), s);
     POINT at = alignRun(*dc, toDevice(dc->s, logical.x, logical.y), width, tm);
     drawRun(*dc, at.x, at.y, s, nullptr, drawableRect(*dc), dc->s.bkMode == OPAQUE);
-    if (updateCp)
-        dc->s.position.x += width;
+    if (updateCp) dc->s.position.x += width;
     return TRUE;
 }
 
-BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT* dx)
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
+                 const INT* dx)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc || (!text && count > 0))
-        return FALSE;
+    if (!dc || (!text && count > 0)) return FALSE;
     RECT clip = drawableRect(*dc);
     if (rect && (options & (ETO_OPAQUE | ETO_CLIPPED))) {
         POINT a = toDevice(dc->s, rect->left, rect->top), b = toDevice(dc->s, rect->right, rect->bottom);
         RECT r{a.x, a.y, b.x, b.y};
         if (options & ETO_OPAQUE) {
             RECT f = intersect(clip, r);
-            for (int yy = f.top; yy < f.bottom; ++yy)
-                fillSpan(*dc, yy, f.left, f.right, dc->s.bkColor, f);
+            for (int yy = f.top; yy < f.bottom; ++yy) fillSpan(*dc, yy, f.left, f.right, dc->s.bkColor, f);
         }
-        if (options & ETO_CLIPPED)
-            clip = intersect(clip, r);
+        if (options & ETO_CLIPPED) clip = intersect(clip, r);
     }
-    if (count == 0)
-        return TRUE;
+    if (count == 0) return TRUE;
     std::u16string_view s(text, count);
     TextMetrics tm;
-    if (!textMetrics(fontOf(*dc), &tm))
-        return TRUE;
+    if (!textMetrics(fontOf(*dc), &tm)) return TRUE;
     int width = 0;
     if (dx)
-        for (std::size_t i = 0; i < codePoints(s).size(); ++i)
-            width += dx[i];
+        for (std::size_t i = 0; i < codePoints(s).size(); ++i) width += dx[i];
     else
         width = textWidth(fontOf(*dc), s);
     POINT at = alignRun(*dc, toDevice(dc->s, x, y), width, tm);
@@ -511,15 +475,13 @@ struct Line {
 // Width of a line with tabs expanded to stops of eight average characters.
 int lineWidth(const LOGFONTW& lf, std::u16string_view s, bool tabs, int tabStop)
 {
-    if (!tabs)
-        return textWidth(lf, s);
+    if (!tabs) return textWidth(lf, s);
     int x = 0;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= s.size(); ++i) {
         if (i == s.size() || s[i] == u'\t') {
             x += textWidth(lf, s.substr(start, i - start));
-            if (i < s.size() && tabStop > 0)
-                x = (x / tabStop + 1) * tabStop;
+            if (i < s.size() && tabStop > 0) x = (x / tabStop + 1) * tabStop;
             start = i + 1;
         }
     }
@@ -549,13 +511,10 @@ std::vector<Line> splitLines(std::u16string_view text, UINT format)
     std::size_t mark = 0;
     for (std::size_t i = 0; i < plain.size(); ++i) {
         char16_t c = plain[i];
-        while (mark < marks.size() && marks[mark] < static_cast<int>(i))
-            ++mark;
+        while (mark < marks.size() && marks[mark] < static_cast<int>(i)) ++mark;
         if (c == u'\r' || c == u'\n') {
-            if (format & DT_SINGLELINE)
-                continue;
-            if (c == u'\r' && i + 1 < plain.size() && plain[i + 1] == u'\n')
-                ++i;
+            if (format & DT_SINGLELINE) continue;
+            if (c == u'\r' && i + 1 < plain.size() && plain[i + 1] == u'\n') ++i;
             lines.push_back(std::move(cur));
             cur = Line{};
             continue;
@@ -582,15 +541,13 @@ std::vector<Line> wrap(const std::vector<Line>& in, const LOGFONTW& lf, int widt
             std::size_t end = pos, lastFit = std::u16string::npos;
             while (end <= t.size()) {
                 std::size_t next = t.find(u' ', end);
-                if (next == std::u16string::npos)
-                    next = t.size();
+                if (next == std::u16string::npos) next = t.size();
                 if (lineWidth(lf, std::u16string_view(t).substr(pos, next - pos), tabs, tabStop) > width &&
                     lastFit != std::u16string::npos)
                     break;
                 lastFit = next;
                 end = next + 1;
-                if (next == t.size())
-                    break;
+                if (next == t.size()) break;
             }
             Line part;
             part.text = t.substr(pos, lastFit - pos);
@@ -598,24 +555,21 @@ std::vector<Line> wrap(const std::vector<Line>& in, const LOGFONTW& lf, int widt
                 part.underline = l.underline - static_cast<int>(pos);
             out.push_back(std::move(part));
             pos = lastFit;
-            while (pos < t.size() && t[pos] == u' ')
-                ++pos;
+            while (pos < t.size() && t[pos] == u' ') ++pos;
         }
     }
     return out;
 }
 
-} // namespace
+}   // namespace
 
 int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format)
 {
     Dc* dc = dcOf(hdc);
-    if (!dc || !rect || (!text && count != 0))
-        return 0;
+    if (!dc || !rect || (!text && count != 0)) return 0;
     const LOGFONTW lf = fontOf(*dc);
     TextMetrics tm;
-    if (!textMetrics(lf, &tm))
-        return 0;
+    if (!textMetrics(lf, &tm)) return 0;
     const bool tabs = (format & DT_EXPANDTABS) != 0;
     const int tabStop = 8 * std::max(1, tm.aveCharWidth);
     const int boxWidth = rect->right - rect->left;
@@ -624,20 +578,17 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format)
         lines = wrap(lines, lf, boxWidth, tabs, tabStop);
     if (format & DT_END_ELLIPSIS) {
         for (Line& l : lines) {
-            if (lineWidth(lf, l.text, tabs, tabStop) <= boxWidth)
-                continue;
+            if (lineWidth(lf, l.text, tabs, tabStop) <= boxWidth) continue;
             while (!l.text.empty() && lineWidth(lf, l.text + u"...", tabs, tabStop) > boxWidth)
                 l.text.pop_back();
-            if (l.underline >= static_cast<int>(l.text.size()))
-                l.underline = -1;
+            if (l.underline >= static_cast<int>(l.text.size())) l.underline = -1;
             l.text += u"...";
         }
     }
     const int lineHeight = tm.height;
     const int total = lineHeight * static_cast<int>(lines.size());
     int widest = 0;
-    for (const Line& l : lines)
-        widest = std::max(widest, lineWidth(lf, l.text, tabs, tabStop));
+    for (const Line& l : lines) widest = std::max(widest, lineWidth(lf, l.text, tabs, tabStop));
     if (format & DT_CALCRECT) {
         if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE))
             rect->right = std::max<LONG>(rect->right, rect->left + widest);
@@ -677,15 +628,15 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format)
                 std::u16string_view seg = sv.substr(start, i - start);
                 drawRun(*dc, at.x + x, at.y, seg, nullptr, clip, opaque);
                 x += textWidth(lf, seg);
-                if (i < sv.size())
-                    x = (x / tabStop + 1) * tabStop;
+                if (i < sv.size()) x = (x / tabStop + 1) * tabStop;
                 start = i + 1;
             }
         }
         if (l.underline >= 0 && !(format & DT_HIDEPREFIX)) {
             int ux = lineWidth(lf, sv.substr(0, static_cast<std::size_t>(l.underline)), tabs, tabStop);
             int uw = textWidth(lf, sv.substr(static_cast<std::size_t>(l.underline), 1));
-            fillSpan(*dc, at.y + tm.ascent + tm.underlinePos, at.x + ux, at.x + ux + uw, dc->s.textColor, clip);
+            fillSpan(*dc, at.y + tm.ascent + tm.underlinePos, at.x + ux, at.x + ux + uw, dc->s.textColor,
+                     clip);
         }
     }
     return total;

@@ -34,12 +34,12 @@ struct SharedState {
     std::uint32_t version;
     std::uint32_t kind;
     std::uint32_t ready;
-    pthread_mutex_t lock;      // process-shared, robust; held only for a few instructions
+    pthread_mutex_t lock;   // process-shared, robust; held only for a few instructions
     std::int32_t manualReset;
     std::int32_t signalled;
     std::int32_t ownerPid;
     std::int32_t ownerTid;
-    std::uint64_t ownerStart;  // start time of the owning thread, against reuse of its id
+    std::uint64_t ownerStart;   // start time of the owning thread, against reuse of its id
     std::uint32_t recursion;
     std::int32_t count;
     std::int32_t maximum;
@@ -55,25 +55,21 @@ bool threadInfo(pid_t pid, pid_t tid, char* state, std::uint64_t* start)
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/task/%d/stat", pid, tid);
     FILE* f = std::fopen(path, "re");
-    if (!f)
-        return false;
+    if (!f) return false;
     char buf[1024];
     size_t n = std::fread(buf, 1, sizeof buf - 1, f);
     std::fclose(f);
     buf[n] = 0;
     // The command name in field 2 may hold blanks and parentheses: fields count from the last ')'.
     char* p = std::strrchr(buf, ')');
-    if (!p)
-        return false;
+    if (!p) return false;
     p += 2;
     *state = *p;
     for (int field = 3; field < 22 && p; ++field) {
         p = std::strchr(p, ' ');
-        if (p)
-            ++p;
+        if (p) ++p;
     }
-    if (!p)
-        return false;
+    if (!p) return false;
     *start = std::strtoull(p, nullptr, 10);
     return true;
 }
@@ -97,8 +93,7 @@ bool ownerAlive(const SharedState& s)
 {
     char state = 0;
     std::uint64_t start = 0;
-    if (!threadInfo(s.ownerPid, s.ownerTid, &state, &start))
-        return false;
+    if (!threadInfo(s.ownerPid, s.ownerTid, &state, &start)) return false;
     return state != 'Z' && state != 'X' && start == s.ownerStart;
 }
 
@@ -111,13 +106,11 @@ public:
         m_fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         // Held by others only for one open or close, and dropped by the kernel if they die.
         if (m_fd >= 0)
-            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-            }
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {}
     }
     ~FolderLock()
     {
-        if (m_fd >= 0)
-            ::close(m_fd);
+        if (m_fd >= 0) ::close(m_fd);
     }
     bool ok() const { return m_fd >= 0; }
 
@@ -128,8 +121,7 @@ private:
 mode_t fileModeFor(const std::string& folder)
 {
     struct stat st {};
-    if (::stat(folder.c_str(), &st) == 0 && (st.st_mode & 0070) == 0070)
-        return 0660;
+    if (::stat(folder.c_str(), &st) == 0 && (st.st_mode & 0070) == 0070) return 0660;
     return 0600;
 }
 
@@ -158,7 +150,9 @@ public:
         mode_t mode = fileModeFor(folder);
         int fd = ::open(path.c_str(), flags, mode);
         if (fd < 0) {
-            *error = errno == ENOENT ? ERROR_FILE_NOT_FOUND : errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_INVALID_HANDLE;
+            *error = errno == ENOENT ? ERROR_FILE_NOT_FOUND
+                : errno == EACCES    ? ERROR_ACCESS_DENIED
+                                     : ERROR_INVALID_HANDLE;
             return nullptr;
         }
         auto fail = [&](DWORD e) -> std::unique_ptr<SharedFile> {
@@ -178,8 +172,7 @@ public:
         if (::fstat(fd, &st) != 0 || static_cast<size_t>(st.st_size) < kMapSize)
             return fail(ERROR_INVALID_HANDLE);
         void* map = ::mmap(nullptr, kMapSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        if (map == MAP_FAILED)
-            return fail(ERROR_NOT_ENOUGH_MEMORY);
+        if (map == MAP_FAILED) return fail(ERROR_NOT_ENOUGH_MEMORY);
         auto* s = static_cast<SharedState*>(map);
         if (alone) {
             std::memset(s, 0, sizeof *s);
@@ -208,7 +201,8 @@ public:
             ::munmap(map, kMapSize);
             return fail(ERROR_INVALID_HANDLE);
         }
-        if (!alone && (s->magic != kMagic || s->version != kVersion || !__atomic_load_n(&s->ready, __ATOMIC_ACQUIRE))) {
+        if (!alone &&
+            (s->magic != kMagic || s->version != kVersion || !__atomic_load_n(&s->ready, __ATOMIC_ACQUIRE))) {
             ::munmap(map, kMapSize);
             return fail(ERROR_INVALID_HANDLE);
         }
@@ -226,8 +220,7 @@ public:
         // A forked child shares the lock of its parent's descriptor: it must not remove the file.
         if (getpid() == m_pid) {
             FolderLock folderLock(m_folder);
-            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
-                ::unlink(m_path.c_str());
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) ::unlink(m_path.c_str());
         }
         ::close(m_fd);
     }
@@ -239,8 +232,7 @@ public:
     public:
         explicit Guard(SharedState& s) : m_s(s)
         {
-            if (pthread_mutex_lock(&m_s.lock) == EOWNERDEAD)
-                pthread_mutex_consistent(&m_s.lock);
+            if (pthread_mutex_lock(&m_s.lock) == EOWNERDEAD) pthread_mutex_consistent(&m_s.lock);
         }
         ~Guard() { pthread_mutex_unlock(&m_s.lock); }
 
@@ -251,8 +243,7 @@ public:
 private:
     SharedFile(int fd, std::string folder, std::string path, SharedState* s)
         : m_fd(fd), m_pid(getpid()), m_folder(std::move(folder)), m_path(std::move(path)), m_state(s)
-    {
-    }
+    {}
     int m_fd;
     pid_t m_pid;
     std::string m_folder;
@@ -270,8 +261,7 @@ public:
     {
         std::lock_guard<std::mutex> g(mutex);
         auto it = objects.find(path);
-        if (it != objects.end() && it->second == self)
-            objects.erase(it);
+        if (it != objects.end() && it->second == self) objects.erase(it);
     }
 };
 
@@ -281,8 +271,7 @@ Table& table()
     return *t;
 }
 
-template <class Base>
-class Shared : public Base {
+template <class Base> class Shared : public Base {
 public:
     Shared(std::unique_ptr<SharedFile> f, std::string key) : m_file(std::move(f)), m_key(std::move(key)) {}
     ~Shared() override { table().forget(m_key, this); }
@@ -303,10 +292,8 @@ public:
     AcquireResult tryAcquire() override
     {
         SharedFile::Guard g(s());
-        if (!s().signalled)
-            return AcquireResult::NotSignalled;
-        if (!s().manualReset)
-            s().signalled = 0;
+        if (!s().signalled) return AcquireResult::NotSignalled;
+        if (!s().manualReset) s().signalled = 0;
         return AcquireResult::Acquired;
     }
     bool isSignalled() override
@@ -321,8 +308,7 @@ public:
             SharedFile::Guard g(s());
             manual = s().manualReset;
         }
-        if (!manual)
-            setEvent();
+        if (!manual) setEvent();
     }
     void setEvent() override
     {
@@ -363,8 +349,7 @@ public:
                 return AcquireResult::Acquired;
             }
             if (s().ownerTid != 0) {
-                if (ownerAlive(s()))
-                    return AcquireResult::NotSignalled;
+                if (ownerAlive(s())) return AcquireResult::NotSignalled;
                 abandoned = true;
             }
             s().ownerPid = pid;
@@ -385,10 +370,8 @@ public:
     {
         {
             SharedFile::Guard g(s());
-            if (!ownedByMe())
-                return false;
-            if (--s().recursion > 0)
-                return true;
+            if (!ownedByMe()) return false;
+            if (--s().recursion > 0) return true;
             s().ownerPid = 0;
             s().ownerTid = 0;
             s().ownerStart = 0;
@@ -404,8 +387,7 @@ public:
     {
         {
             SharedFile::Guard g(s());
-            if (ownedByMe())
-                s().ownerTid = -1;   // no thread has this id: the next taker sees it abandoned
+            if (ownedByMe()) s().ownerTid = -1;   // no thread has this id: the next taker sees it abandoned
         }
         changed();
     }
@@ -414,7 +396,7 @@ private:
     bool ownedByMe()
     {
         return s().ownerTid != 0 && s().ownerPid == getpid() && s().ownerTid == currentTid() &&
-               s().ownerStart == ownThreadStart();
+            s().ownerStart == ownThreadStart();
     }
     void track()
     {
@@ -425,8 +407,7 @@ private:
     {
         auto& l = t_ownedShared.list;
         auto it = std::find(l.begin(), l.end(), this);
-        if (it == l.end())
-            return;
+        if (it == l.end()) return;
         l.erase(it);
         release();
     }
@@ -447,8 +428,7 @@ public:
     AcquireResult tryAcquire() override
     {
         SharedFile::Guard g(s());
-        if (s().count <= 0)
-            return AcquireResult::NotSignalled;
+        if (s().count <= 0) return AcquireResult::NotSignalled;
         --s().count;
         return AcquireResult::Acquired;
     }
@@ -462,10 +442,8 @@ public:
     {
         {
             SharedFile::Guard g(s());
-            if (n <= 0 || s().count > s().maximum - n)
-                return ERROR_TOO_MANY_POSTS;
-            if (previous)
-                *previous = s().count;
+            if (n <= 0 || s().count > s().maximum - n) return ERROR_TOO_MANY_POSTS;
+            if (previous) *previous = s().count;
             s().count += n;
         }
         changed();
@@ -477,8 +455,7 @@ template <class Object>
 HANDLE createOrOpen(const char16_t* name, bool create, const CreateParams& params, bool* existed)
 {
     bool dummy = false;
-    if (!existed)
-        existed = &dummy;
+    if (!existed) existed = &dummy;
     auto file = name ? objectFileName(name) : std::nullopt;
     if (!file) {
         SetLastError(ERROR_INVALID_NAME);
@@ -525,10 +502,8 @@ public:
         CreateParams p{KindMutex, false, initialOwner};
         bool was = false;
         HANDLE h = createOrOpen<SharedMutex>(name, true, p, &was);
-        if (h && initialOwner && !was)
-            static_cast<SharedMutex*>(h)->adoptInitialOwnership();
-        if (existed)
-            *existed = was;
+        if (h && initialOwner && !was) static_cast<SharedMutex*>(h)->adoptInitialOwnership();
+        if (existed) *existed = was;
         return h;
     }
     HANDLE createSemaphore(const char16_t* name, LONG initialCount, LONG maximumCount, bool* existed) override
@@ -560,7 +535,7 @@ std::uint64_t fnv1a(std::string_view s)
     return h;
 }
 
-} // namespace
+}   // namespace
 
 NamedObjectProvider& provider()
 {
@@ -578,12 +553,12 @@ std::optional<std::string> objectFileName(std::u16string_view name, std::string_
             break;
         }
     }
-    if (name.empty())
-        return std::nullopt;
+    if (name.empty()) return std::nullopt;
     std::string utf8 = toUtf8(name);
     std::string out(prefix);
     for (unsigned char c : utf8) {
-        bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+        bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+            c == '-';
         if (keep) {
             out.push_back(static_cast<char>(c));
         } else {
@@ -602,7 +577,7 @@ std::optional<std::string> objectFileName(std::u16string_view name, std::string_
 
 std::string objectFolder() { return knownFolder(KnownFolder::Private); }
 
-} // namespace plat::ipc
+}   // namespace plat::ipc
 
 // Linking platform_ipc pulls this in (the library asks the linker for it), so that named objects
 // are shared between processes from the start.

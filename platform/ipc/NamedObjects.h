@@ -36,4 +36,4 @@ std::optional<std::string> objectFileName(std::u16string_view name, std::string_
 // The folder the objects live in (created on first use).
 std::string objectFolder();
 
-} // namespace plat::ipc
+}   // namespace plat::ipc

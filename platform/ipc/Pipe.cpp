@@ -28,20 +28,17 @@ std::optional<std::string> socketPath(std::u16string_view name)
     if (name.size() >= kPrefix.size() && equalsNoCase(name.substr(0, kPrefix.size()), kPrefix))
         name.remove_prefix(kPrefix.size());
     auto file = objectFileName(name, "pipe-");
-    if (!file)
-        return std::nullopt;
+    if (!file) return std::nullopt;
     std::string folder = objectFolder();
     std::string path = joinPath(folder, *file);
     if (path.size() >= sizeof(sockaddr_un{}.sun_path)) {
         // Socket paths are short: keep the tail, which carries the hash of long names, or hash it.
         char buf[32];
         std::uint64_t h = 1469598103934665603ULL;
-        for (unsigned char c : *file)
-            h = (h ^ c) * 1099511628211ULL;
+        for (unsigned char c : *file) h = (h ^ c) * 1099511628211ULL;
         std::snprintf(buf, sizeof buf, "pipe-_%016llx", static_cast<unsigned long long>(h));
         path = joinPath(folder, buf);
-        if (path.size() >= sizeof(sockaddr_un{}.sun_path))
-            return std::nullopt;
+        if (path.size() >= sizeof(sockaddr_un{}.sun_path)) return std::nullopt;
     }
     return path;
 }
@@ -60,19 +57,14 @@ int waitFd(int fd, short events, std::uint64_t deadline)
 {
     for (bool first = true;; first = false) {
         std::uint64_t now = clock().nowMs();
-        if (!first && now >= deadline)
-            return 0;
+        if (!first && now >= deadline) return 0;
         int slice = now >= deadline ? 0 : static_cast<int>(std::min<std::uint64_t>(deadline - now, 50));
         pollfd p{fd, events, 0};
         int r = ::poll(&p, 1, slice);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0)
-            return -1;
-        if (r > 0)
-            return 1;
-        if (deadline != kNever && clock().nowMs() >= deadline)
-            return 0;
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return -1;
+        if (r > 0) return 1;
+        if (deadline != kNever && clock().nowMs() >= deadline) return 0;
     }
 }
 
@@ -95,20 +87,16 @@ void setNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONB
 
 void setError(DWORD* error, DWORD e)
 {
-    if (error)
-        *error = e;
+    if (error) *error = e;
 }
 
-} // namespace
+}   // namespace
 
 bool PipeTrust::allows(uid_t uid) const
 {
-    if (uid == static_cast<uid_t>(-1))
-        return false;
-    if (ownUser && uid == geteuid())
-        return true;
-    if (root && uid == 0)
-        return true;
+    if (uid == static_cast<uid_t>(-1)) return false;
+    if (ownUser && uid == geteuid()) return true;
+    if (root && uid == 0) return true;
     return std::find(users.begin(), users.end(), uid) != users.end();
 }
 
@@ -127,24 +115,19 @@ DWORD PipeConnection::write(const void* data, size_t size, DWORD timeoutMs, size
             sent += static_cast<size_t>(n);
             continue;
         }
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             int r = waitFd(m_fd, POLLOUT, deadline);
             if (r == 0) {
-                if (done)
-                    *done = sent;
+                if (done) *done = sent;
                 return ERROR_TIMEOUT;
             }
-            if (r > 0)
-                continue;
+            if (r > 0) continue;
         }
-        if (done)
-            *done = sent;
+        if (done) *done = sent;
         return ERROR_BROKEN_PIPE;
     }
-    if (done)
-        *done = sent;
+    if (done) *done = sent;
     return ERROR_SUCCESS;
 }
 
@@ -158,17 +141,12 @@ DWORD PipeConnection::read(void* buffer, size_t size, DWORD timeoutMs, size_t* d
             *done = static_cast<size_t>(n);
             return ERROR_SUCCESS;
         }
-        if (n == 0)
-            return ERROR_BROKEN_PIPE;
-        if (errno == EINTR)
-            continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
-            return ERROR_BROKEN_PIPE;
+        if (n == 0) return ERROR_BROKEN_PIPE;
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return ERROR_BROKEN_PIPE;
         int r = waitFd(m_fd, POLLIN, deadline);
-        if (r == 0)
-            return ERROR_TIMEOUT;
-        if (r < 0)
-            return ERROR_BROKEN_PIPE;
+        if (r == 0) return ERROR_TIMEOUT;
+        if (r < 0) return ERROR_BROKEN_PIPE;
     }
 }
 
@@ -179,11 +157,11 @@ DWORD PipeConnection::readAll(void* buffer, size_t size, DWORD timeoutMs)
     size_t got = 0;
     while (got < size) {
         std::uint64_t now = clock().nowMs();
-        DWORD left = deadline == kNever ? INFINITE
-                                        : static_cast<DWORD>(deadline > now ? std::min<std::uint64_t>(deadline - now, INFINITE - 1) : 0);
+        DWORD left = deadline == kNever
+            ? INFINITE
+            : static_cast<DWORD>(deadline > now ? std::min<std::uint64_t>(deadline - now, INFINITE - 1) : 0);
         size_t n = 0;
-        if (DWORD e = read(p + got, size - got, left, &n))
-            return e;
+        if (DWORD e = read(p + got, size - got, left, &n)) return e;
         got += n;
     }
     return ERROR_SUCCESS;
@@ -215,8 +193,10 @@ std::unique_ptr<PipeServer> PipeServer::create(std::u16string_view name, DWORD* 
         }
         // The lock counts only if the file is still the one under the name (a closing server
         // removes it).
-        struct stat a {}, b {};
-        if (::fstat(l, &a) == 0 && ::stat(lockPath.c_str(), &b) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev)
+        struct stat a {
+        }, b{};
+        if (::fstat(l, &a) == 0 && ::stat(lockPath.c_str(), &b) == 0 && a.st_ino == b.st_ino &&
+            a.st_dev == b.st_dev)
             lockFd = l;
         else
             ::close(l);
@@ -226,24 +206,20 @@ std::unique_ptr<PipeServer> PipeServer::create(std::u16string_view name, DWORD* 
         return nullptr;
     }
     auto failWith = [&](int fd, DWORD e) -> std::unique_ptr<PipeServer> {
-        if (fd >= 0)
-            ::close(fd);
+        if (fd >= 0) ::close(fd);
         ::close(lockFd);
         setError(error, e);
         return nullptr;
     };
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return failWith(-1, ERROR_NOT_ENOUGH_MEMORY);
+    if (fd < 0) return failWith(-1, ERROR_NOT_ENOUGH_MEMORY);
     struct stat old {};
     if (::lstat(path->c_str(), &old) == 0) {
-        if (!S_ISSOCK(old.st_mode))
-            return failWith(fd, ERROR_ALREADY_EXISTS);
+        if (!S_ISSOCK(old.st_mode)) return failWith(fd, ERROR_ALREADY_EXISTS);
         ::unlink(path->c_str());   // left by a server that is gone
     }
     sockaddr_un a = addressOf(*path);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
-        return failWith(fd, ERROR_ACCESS_DENIED);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return failWith(fd, ERROR_ACCESS_DENIED);
     struct stat folder {};
     bool groupFolder = ::stat(objectFolder().c_str(), &folder) == 0 && (folder.st_mode & 0070) == 0070;
     ::chmod(path->c_str(), groupFolder ? 0660 : 0600);
@@ -279,8 +255,7 @@ std::unique_ptr<PipeConnection> PipeServer::accept(DWORD timeoutMs, DWORD* error
             setError(error, ERROR_SUCCESS);
             return std::unique_ptr<PipeConnection>(new PipeConnection(c, peer));
         }
-        if (errno == EINTR || errno == ECONNABORTED)
-            continue;
+        if (errno == EINTR || errno == ECONNABORTED) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) {
             setError(error, ERROR_BROKEN_PIPE);
             return nullptr;
@@ -342,4 +317,4 @@ std::unique_ptr<PipeConnection> connectPipe(std::u16string_view name, DWORD time
     }
 }
 
-} // namespace plat::ipc
+}   // namespace plat::ipc

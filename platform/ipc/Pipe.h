@@ -67,8 +67,7 @@ public:
 private:
     PipeServer(int fd, int lockFd, std::string path, PipeTrust trust)
         : m_fd(fd), m_lockFd(lockFd), m_path(std::move(path)), m_trust(std::move(trust))
-    {
-    }
+    {}
     int m_fd;
     int m_lockFd;
     std::string m_path;
@@ -80,4 +79,4 @@ private:
 std::unique_ptr<PipeConnection> connectPipe(std::u16string_view name, DWORD timeoutMs, DWORD* error,
                                             const PipeTrust& trust = {});
 
-} // namespace plat::ipc
+}   // namespace plat::ipc

@@ -23,7 +23,7 @@ std::atomic<std::uint64_t> g_passes{0};
 // Real time between looks at the clock: a test clock moves without waking poll().
 constexpr int kSliceMs = 10;
 
-} // namespace
+}   // namespace
 
 std::vector<InterfaceAddress> systemLocalAddresses()
 {
@@ -119,4 +119,4 @@ WaitResult waitReadable(const int* sockets, int count, std::uint64_t deadlineMs,
     }
 }
 
-} // namespace plat::net
+}   // namespace plat::net

@@ -41,7 +41,8 @@ void installAddressSource(AddressSource* source);
 class FixedAddressSource final : public AddressSource {
 public:
     FixedAddressSource(std::vector<InterfaceAddress> addresses, std::uint32_t broadcast)
-        : m_addresses(std::move(addresses)), m_broadcast(broadcast) {}
+        : m_addresses(std::move(addresses)), m_broadcast(broadcast)
+    {}
     std::vector<InterfaceAddress> localAddresses() override { return m_addresses; }
     std::uint32_t broadcastDestination() override { return m_broadcast; }
 
@@ -74,4 +75,4 @@ WaitResult waitReadable(const int* sockets, int count, std::uint64_t deadlineMs,
 // thread has seen a clock it advanced).
 std::uint64_t waitPasses();
 
-} // namespace plat::net
+}   // namespace plat::net

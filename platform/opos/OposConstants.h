@@ -40,26 +40,26 @@ constexpr LONG OPOS_EPTR_SLP_CARTRIDGE_EMPTY = 215;
 constexpr LONG OPOS_EPTR_SLP_HEAD_CLEANING = 216;
 
 // The service objects' own extended codes, with OPOS_E_ILLEGAL or OPOS_E_FAILURE.
-constexpr LONG OPOS_EX_PRINTER_OFF = 10002;          // printer off or unreachable, or the port refused
-constexpr LONG OPOS_EX_WRONG_PRINTER = 10003;        // another printer than expected, or a wrong device set-up
-constexpr LONG OPOS_EX_OUT_OF_RANGE = 10005;         // a value out of range, or a port text no core knows
+constexpr LONG OPOS_EX_PRINTER_OFF = 10002;     // printer off or unreachable, or the port refused
+constexpr LONG OPOS_EX_WRONG_PRINTER = 10003;   // another printer than expected, or a wrong device set-up
+constexpr LONG OPOS_EX_OUT_OF_RANGE = 10005;    // a value out of range, or a port text no core knows
 constexpr LONG OPOS_EX_NOT_SUPPORTED = 10006;
-constexpr LONG OPOS_EX_NO_REPLY = 10007;             // no reply in time, or an unusable one
+constexpr LONG OPOS_EX_NO_REPLY = 10007;   // no reply in time, or an unusable one
 constexpr LONG OPOS_EX_NO_CAPABILITY = 10009;
-constexpr LONG OPOS_EX_WRONG_MODE = 10010;           // not allowed in the present mode
-constexpr LONG OPOS_EX_NOT_CLAIMED = 10014;          // Release without a claim
+constexpr LONG OPOS_EX_WRONG_MODE = 10010;    // not allowed in the present mode
+constexpr LONG OPOS_EX_NOT_CLAIMED = 10014;   // Release without a claim
 constexpr LONG OPOS_EX_OUTPUT_INCOMPLETE = 10015;
 constexpr LONG OPOS_EX_PORT_CLAIM_REFUSED = 10016;
-constexpr LONG OPOS_EX_PORT_WRONG_MODE = 10018;      // the port answered OPOS_EX_WRONG_MODE
-constexpr LONG OPOS_EX_NOT_READY = 10019;            // not ready, output blocked or recovering
-constexpr LONG OPOS_EX_IMAGE_NOT_FOUND = 10020;      // no such stored image, or a wrong internal version
-constexpr LONG OPOS_EX_NO_STATION = 100002;          // the station is not present
+constexpr LONG OPOS_EX_PORT_WRONG_MODE = 10018;   // the port answered OPOS_EX_WRONG_MODE
+constexpr LONG OPOS_EX_NOT_READY = 10019;         // not ready, output blocked or recovering
+constexpr LONG OPOS_EX_IMAGE_NOT_FOUND = 10020;   // no such stored image, or a wrong internal version
+constexpr LONG OPOS_EX_NO_STATION = 100002;       // the station is not present
 // Real-time error causes.
 constexpr LONG OPOS_EX_UNRECOVERABLE = 100003;
 constexpr LONG OPOS_EX_CUTTER = 100004;
 constexpr LONG OPOS_EX_MECHANICAL = 100005;
 constexpr LONG OPOS_EX_AUTO_RECOVERABLE = 100006;
-constexpr LONG OPOS_EX_LABEL_STATUS = 100008;          // the label status could not be read
+constexpr LONG OPOS_EX_LABEL_STATUS = 100008;   // the label status could not be read
 // A bad argument: OPOS_EX_BAD_ARGUMENT plus its position (from 1), or a bad name's in a list.
 constexpr LONG OPOS_EX_BAD_ARGUMENT = 300000;
 constexpr LONG badArgument(LONG position) { return OPOS_EX_BAD_ARGUMENT + position; }
@@ -72,7 +72,7 @@ constexpr LONG OPOS_OR_CREATE = 304;
 constexpr LONG OPOS_OR_BADIF = 305;
 constexpr LONG OPOS_OR_FAILEDOPEN = 306;
 constexpr LONG OPOS_OR_BADVERSION = 307;
-constexpr LONG OPOS_OR_CONFIG = 403;                 // the service object's configuration is missing or wrong
+constexpr LONG OPOS_OR_CONFIG = 403;   // the service object's configuration is missing or wrong
 
 // Error event responses and loci.
 constexpr LONG OPOS_ER_RETRY = 11;
@@ -121,4 +121,4 @@ constexpr LONG OPOS_S_IDLE = 2;
 constexpr LONG OPOS_S_BUSY = 3;
 constexpr LONG OPOS_S_ERROR = 4;
 
-} // namespace plat::opos
+}   // namespace plat::opos

@@ -20,11 +20,25 @@ using plat::com::Variant;
 
 namespace {
 
-enum Method { kOpenService, kCloseService, kClaimDevice, kReleaseDevice, kGetPropertyNumber, kSetPropertyNumber,
-              kGetPropertyString, kSetPropertyString, kGetOpenResult, kMethodCount };
+enum Method {
+    kOpenService,
+    kCloseService,
+    kClaimDevice,
+    kReleaseDevice,
+    kGetPropertyNumber,
+    kSetPropertyNumber,
+    kGetPropertyString,
+    kSetPropertyString,
+    kGetOpenResult,
+    kMethodCount
+};
 
 // Names the service object must answer; the second is the older name accepted in its place.
-struct MethodName { const char16_t* name; const char16_t* older; bool required; };
+struct MethodName {
+    const char16_t* name;
+    const char16_t* older;
+    bool required;
+};
 constexpr MethodName kMethods[kMethodCount] = {
     {u"OpenService", nullptr, true},       {u"CloseService", u"Close", true},
     {u"ClaimDevice", u"Claim", true},      {u"ReleaseDevice", u"Release", true},
@@ -33,7 +47,7 @@ constexpr MethodName kMethods[kMethodCount] = {
     {u"GetOpenResult", nullptr, false},
 };
 
-} // namespace
+}   // namespace
 
 std::string quoteText(std::u16string_view text)
 {
@@ -56,10 +70,11 @@ std::string OposEvent::describe() const
     switch (kind) {
     case Kind::Data: return plat::format("event SOData status=%d", values[0]);
     case Kind::DirectIO:
-        return plat::format("event SODirectIO number=%d data=%d string=", values[0], values[1]) + quoteText(text);
+        return plat::format("event SODirectIO number=%d data=%d string=", values[0], values[1]) +
+            quoteText(text);
     case Kind::Error:
-        return plat::format("event SOError rc=%d ext=%d locus=%d response=%d", values[0], values[1], values[2],
-                            values[3]);
+        return plat::format("event SOError rc=%d ext=%d locus=%d response=%d", values[0], values[1],
+                            values[2], values[3]);
     case Kind::OutputComplete: return plat::format("event SOOutputComplete id=%d", values[0]);
     case Kind::StatusUpdate: return plat::format("event SOStatusUpdate status=%d", values[0]);
     }
@@ -82,15 +97,16 @@ struct ControlObject::EventState {
             h = handler;
         }
         arrived.notify_all();
-        if (h)
-            h(e);
+        if (h) h(e);
     }
 };
 
 // The control's IDispatch: the callbacks a service object fires its events through.
 class ControlObject::Sink : public plat::com::DispatchObject {
 public:
-    explicit Sink(std::shared_ptr<EventState> state) : DispatchObject(dispatchMap(), this), m_state(std::move(state)) {}
+    explicit Sink(std::shared_ptr<EventState> state)
+        : DispatchObject(dispatchMap(), this), m_state(std::move(state))
+    {}
 
     void SOData(LONG status) { add(OposEvent::Kind::Data, {status}); }
     void SODirectIO(LONG eventNumber, LONG* data, BSTR* text)
@@ -106,8 +122,7 @@ public:
     {
         {
             std::lock_guard lock(m_state->mutex);
-            if (m_state->errorResponse)
-                *errorResponse = *m_state->errorResponse;
+            if (m_state->errorResponse) *errorResponse = *m_state->errorResponse;
         }
         add(OposEvent::Kind::Error, {resultCode, resultCodeExtended, errorLocus, *errorResponse});
     }
@@ -123,8 +138,7 @@ private:
         OposEvent e;
         e.kind = kind;
         size_t i = 0;
-        for (LONG v : values)
-            e.values[i++] = v;
+        for (LONG v : values) e.values[i++] = v;
         m_state->add(e);
     }
 
@@ -141,7 +155,7 @@ const plat::com::DispatchEntry kSinkTable[] = {
     POS_DISP_FUNCTION(ControlObject::Sink, SOStatusUpdate, 5),
     POS_DISP_FUNCTION(ControlObject::Sink, SOProcessID, 9),
 };
-} // namespace
+}   // namespace
 
 std::span<const plat::com::DispatchEntry> ControlObject::Sink::dispatchMap() { return kSinkTable; }
 
@@ -152,8 +166,7 @@ ControlObject::ControlObject() : m_events(std::make_shared<EventState>()), m_ids
 
 ControlObject::~ControlObject()
 {
-    if (isOpen())
-        close();
+    if (isOpen()) close();
     {
         std::lock_guard lock(m_events->mutex);
         m_events->handler = nullptr;
@@ -172,42 +185,46 @@ LONG ControlObject::open(std::u16string_view category, std::u16string_view logic
         m_openError = std::move(why);
         return rc;
     };
-    if (isOpen())
-        return fail(OPOS_OR_ALREADYOPEN, OPOS_E_ILLEGAL, "the control is open already");
+    if (isOpen()) return fail(OPOS_OR_ALREADYOPEN, OPOS_E_ILLEGAL, "the control is open already");
     const std::string cat = plat::toUtf8(category), name = plat::toUtf8(logicalName);
     // The names become one key each below ServiceOPOS; a separator would reach elsewhere.
     if (category.empty() || logicalName.empty() || category.find(u'\\') != std::u16string_view::npos ||
         logicalName.find(u'\\') != std::u16string_view::npos)
-        return fail(OPOS_OR_REGBADNAME, OPOS_E_NOEXIST, "bad device category or logical name \"" + cat + "\\" + name + "\"");
+        return fail(OPOS_OR_REGBADNAME, OPOS_E_NOEXIST,
+                    "bad device category or logical name \"" + cat + "\\" + name + "\"");
 
     const std::u16string path = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\" + std::u16string(category) + u"\\" +
-                                std::u16string(logicalName);
+        std::u16string(logicalName);
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return fail(OPOS_OR_REGBADNAME, OPOS_E_NOEXIST, "no logical device \"" + name + "\" in category \"" + cat + "\"");
+        return fail(OPOS_OR_REGBADNAME, OPOS_E_NOEXIST,
+                    "no logical device \"" + name + "\" in category \"" + cat + "\"");
     DWORD type = 0, size = 0;
     std::u16string progId;
-    if (RegQueryValueExW(key, nullptr, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ && size >= 2) {
+    if (RegQueryValueExW(key, nullptr, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ &&
+        size >= 2) {
         std::vector<BYTE> data(size + 2);
         if (RegQueryValueExW(key, nullptr, nullptr, &type, data.data(), &size) == ERROR_SUCCESS) {
             progId.assign(size / 2, u'\0');
             std::memcpy(progId.data(), data.data(), progId.size() * 2);
-            while (!progId.empty() && progId.back() == 0)
-                progId.pop_back();
+            while (!progId.empty() && progId.back() == 0) progId.pop_back();
         }
     }
     RegCloseKey(key);
     if (progId.empty())
-        return fail(OPOS_OR_REGPROGID, OPOS_E_NOSERVICE, "logical device \"" + name + "\" names no service object");
+        return fail(OPOS_OR_REGPROGID, OPOS_E_NOSERVICE,
+                    "logical device \"" + name + "\" names no service object");
     CLSID clsid{};
     if (FAILED(CLSIDFromProgID(progId.c_str(), &clsid)))
-        return fail(OPOS_OR_REGPROGID, OPOS_E_NOSERVICE, "service object \"" + plat::toUtf8(progId) + "\" is not registered");
+        return fail(OPOS_OR_REGPROGID, OPOS_E_NOSERVICE,
+                    "service object \"" + plat::toUtf8(progId) + "\" is not registered");
 
     plat::com::ComPtr<IUnknown> unknown;
     HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IUnknown, unknown.putVoid());
     if (FAILED(hr))
-        return fail(OPOS_OR_CREATE, OPOS_E_NOSERVICE, "cannot create \"" + plat::toUtf8(progId) + "\": " +
-                                                          plat::com::describeHresult(hr) + " " + plat::com::lastCreateError());
+        return fail(OPOS_OR_CREATE, OPOS_E_NOSERVICE,
+                    "cannot create \"" + plat::toUtf8(progId) + "\": " + plat::com::describeHresult(hr) +
+                        " " + plat::com::lastCreateError());
     plat::com::ComPtr<IDispatch> so;
     if (FAILED(unknown.queryInterface(IID_IDispatch, so)) || !so)
         return fail(OPOS_OR_CREATE, OPOS_E_NOSERVICE, "\"" + plat::toUtf8(progId) + "\" has no IDispatch");
@@ -219,16 +236,18 @@ LONG ControlObject::open(std::u16string_view category, std::u16string_view logic
             (!kMethods[i].older || FAILED(plat::com::getDispatchId(so.get(), kMethods[i].older, &ids[i])))) {
             ids[i] = DISPID_UNKNOWN;
             if (kMethods[i].required)
-                return fail(OPOS_OR_BADIF, OPOS_E_NOSERVICE, "\"" + plat::toUtf8(progId) + "\" has no method " +
-                                                                 plat::toUtf8(kMethods[i].name));
+                return fail(OPOS_OR_BADIF, OPOS_E_NOSERVICE,
+                            "\"" + plat::toUtf8(progId) + "\" has no method " +
+                                plat::toUtf8(kMethods[i].name));
         }
     }
 
     Variant r;
     hr = plat::com::invoke(so.get(), ids[kOpenService], {category, logicalName, m_sink->dispatch()}, &r);
     if (FAILED(hr))
-        return fail(OPOS_OR_BADIF, OPOS_E_NOSERVICE, "OpenService of \"" + plat::toUtf8(progId) + "\" failed: " +
-                                                         plat::com::describeHresult(hr));
+        return fail(OPOS_OR_BADIF, OPOS_E_NOSERVICE,
+                    "OpenService of \"" + plat::toUtf8(progId) +
+                        "\" failed: " + plat::com::describeHresult(hr));
     LONG rc = r.asLong(OPOS_E_FAILURE);
     if (rc != OPOS_SUCCESS) {
         LONG openResult = OPOS_OR_FAILEDOPEN;
@@ -247,18 +266,15 @@ LONG ControlObject::open(std::u16string_view category, std::u16string_view logic
 
 LONG ControlObject::invokeLong(int which, std::initializer_list<CallArg> args)
 {
-    if (!isOpen())
-        return OPOS_E_CLOSED;
+    if (!isOpen()) return OPOS_E_CLOSED;
     Variant r;
-    if (FAILED(plat::com::invoke(m_so.get(), m_ids[which], args, &r)))
-        return OPOS_E_NOSERVICE;
+    if (FAILED(plat::com::invoke(m_so.get(), m_ids[which], args, &r))) return OPOS_E_NOSERVICE;
     return r.asLong(OPOS_E_FAILURE);
 }
 
 LONG ControlObject::close()
 {
-    if (!isOpen())
-        return OPOS_E_CLOSED;
+    if (!isOpen()) return OPOS_E_CLOSED;
     LONG rc = invokeLong(kCloseService, {});
     m_so.reset();
     return rc;
@@ -269,8 +285,7 @@ LONG ControlObject::release() { return invokeLong(kReleaseDevice, {}); }
 
 LONG ControlObject::setDeviceEnabled(bool enabled)
 {
-    if (!isOpen())
-        return OPOS_E_CLOSED;
+    if (!isOpen()) return OPOS_E_CLOSED;
     setPropertyNumber(PIDX_DeviceEnabled, enabled ? 1 : 0);
     return resultCode();
 }
@@ -280,18 +295,15 @@ LONG ControlObject::resultCodeExtended() { return isOpen() ? getPropertyNumber(P
 
 LONG ControlObject::getPropertyNumber(LONG index)
 {
-    if (!isOpen())
-        return 0;
+    if (!isOpen()) return 0;
     Variant r;
-    if (FAILED(plat::com::invoke(m_so.get(), m_ids[kGetPropertyNumber], {index}, &r)))
-        return 0;
+    if (FAILED(plat::com::invoke(m_so.get(), m_ids[kGetPropertyNumber], {index}, &r))) return 0;
     return r.asLong(0);
 }
 
 std::u16string ControlObject::getPropertyString(LONG index)
 {
-    if (!isOpen())
-        return {};
+    if (!isOpen()) return {};
     Variant r;
     if (FAILED(plat::com::invoke(m_so.get(), m_ids[kGetPropertyString], {index}, &r)) || r.vt != VT_BSTR)
         return {};
@@ -300,17 +312,16 @@ std::u16string ControlObject::getPropertyString(LONG index)
 
 void ControlObject::setPropertyNumber(LONG index, LONG value)
 {
-    if (isOpen())
-        plat::com::invoke(m_so.get(), m_ids[kSetPropertyNumber], {index, value}, nullptr);
+    if (isOpen()) plat::com::invoke(m_so.get(), m_ids[kSetPropertyNumber], {index, value}, nullptr);
 }
 
 void ControlObject::setPropertyString(LONG index, std::u16string_view value)
 {
-    if (isOpen())
-        plat::com::invoke(m_so.get(), m_ids[kSetPropertyString], {index, value}, nullptr);
+    if (isOpen()) plat::com::invoke(m_so.get(), m_ids[kSetPropertyString], {index, value}, nullptr);
 }
 
-HRESULT ControlObject::call(std::u16string_view method, std::span<const CallArg> args, VARIANT* result, UINT* argErr)
+HRESULT ControlObject::call(std::u16string_view method, std::span<const CallArg> args, VARIANT* result,
+                            UINT* argErr)
 {
     if (!isOpen()) {
         // As every method of a closed control answers.
@@ -359,10 +370,9 @@ size_t ControlObject::waitForEvents(size_t count, DWORD timeoutMs)
     const std::uint64_t deadline = plat::deadlineAfter(timeoutMs);
     std::unique_lock lock(m_events->mutex);
     while (m_events->events.size() < count) {
-        if (!plat::clock().waitUntil(m_events->arrived, lock, deadline))
-            break;
+        if (!plat::clock().waitUntil(m_events->arrived, lock, deadline)) break;
     }
     return m_events->events.size();
 }
 
-} // namespace plat::opos
+}   // namespace plat::opos

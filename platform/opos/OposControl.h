@@ -98,4 +98,4 @@ private:
     std::string m_openError;
 };
 
-} // namespace plat::opos
+}   // namespace plat::opos

@@ -16,74 +16,163 @@ struct Range {
 };
 
 constexpr const char* kCommon[] = {
-    "Claimed", "DataEventEnabled", "DeviceEnabled", "FreezeEvents", "OutputID", "ResultCode",
-    "ResultCodeExtended", "ServiceObjectVersion", "State", "AutoDisable", "BinaryConversion", "DataCount",
-    "PowerNotify", "PowerState",
+    "Claimed",          "DataEventEnabled",   "DeviceEnabled",        "FreezeEvents", "OutputID",
+    "ResultCode",       "ResultCodeExtended", "ServiceObjectVersion", "State",        "AutoDisable",
+    "BinaryConversion", "DataCount",          "PowerNotify",          "PowerState",
 };
 constexpr const char* kCommonCaps[] = {
-    "CapPowerReporting", "CapStatisticsReporting", "CapUpdateStatistics", "CapCompareFirmwareVersion",
-    "CapUpdateFirmware",
+    "CapPowerReporting",         "CapStatisticsReporting", "CapUpdateStatistics",
+    "CapCompareFirmwareVersion", "CapUpdateFirmware",
 };
 constexpr const char* kCommonStrings[] = {
-    "CheckHealthText", "DeviceDescription", "DeviceName", "ServiceObjectDescription",
+    "CheckHealthText",
+    "DeviceDescription",
+    "DeviceName",
+    "ServiceObjectDescription",
 };
 constexpr const char* kPrinter[] = {
-    "AsyncMode", "CharacterSet", "CoverOpen", "ErrorStation", "FlagWhenIdle", "JrnEmpty", "JrnLetterQuality",
-    "JrnLineChars", "JrnLineHeight", "JrnLineSpacing", "JrnLineWidth", "JrnNearEnd", "MapMode", "RecEmpty",
-    "RecLetterQuality", "RecLineChars", "RecLineHeight", "RecLineSpacing", "RecLinesToPaperCut", "RecLineWidth",
-    "RecNearEnd", "RecSidewaysMaxChars", "RecSidewaysMaxLines", "SlpEmpty", "SlpLetterQuality", "SlpLineChars",
-    "SlpLineHeight", "SlpLinesNearEndToEnd", "SlpLineSpacing", "SlpLineWidth", "SlpMaxLines", "SlpNearEnd",
-    "SlpSidewaysMaxChars", "SlpSidewaysMaxLines", "ErrorLevel", "RotateSpecial", "CartridgeNotify",
-    "JrnCartridgeState", "JrnCurrentCartridge", "RecCartridgeState", "RecCurrentCartridge", "SlpPrintSide",
-    "SlpCartridgeState", "SlpCurrentCartridge", "MapCharacterSet", "PageModeDescriptor",
-    "PageModeHorizontalPosition", "PageModePrintDirection", "PageModeStation", "PageModeVerticalPosition",
+    "AsyncMode",
+    "CharacterSet",
+    "CoverOpen",
+    "ErrorStation",
+    "FlagWhenIdle",
+    "JrnEmpty",
+    "JrnLetterQuality",
+    "JrnLineChars",
+    "JrnLineHeight",
+    "JrnLineSpacing",
+    "JrnLineWidth",
+    "JrnNearEnd",
+    "MapMode",
+    "RecEmpty",
+    "RecLetterQuality",
+    "RecLineChars",
+    "RecLineHeight",
+    "RecLineSpacing",
+    "RecLinesToPaperCut",
+    "RecLineWidth",
+    "RecNearEnd",
+    "RecSidewaysMaxChars",
+    "RecSidewaysMaxLines",
+    "SlpEmpty",
+    "SlpLetterQuality",
+    "SlpLineChars",
+    "SlpLineHeight",
+    "SlpLinesNearEndToEnd",
+    "SlpLineSpacing",
+    "SlpLineWidth",
+    "SlpMaxLines",
+    "SlpNearEnd",
+    "SlpSidewaysMaxChars",
+    "SlpSidewaysMaxLines",
+    "ErrorLevel",
+    "RotateSpecial",
+    "CartridgeNotify",
+    "JrnCartridgeState",
+    "JrnCurrentCartridge",
+    "RecCartridgeState",
+    "RecCurrentCartridge",
+    "SlpPrintSide",
+    "SlpCartridgeState",
+    "SlpCurrentCartridge",
+    "MapCharacterSet",
+    "PageModeDescriptor",
+    "PageModeHorizontalPosition",
+    "PageModePrintDirection",
+    "PageModeStation",
+    "PageModeVerticalPosition",
 };
 constexpr const char* kPrinterCaps[] = {
-    "CapConcurrentJrnRec", "CapConcurrentJrnSlp", "CapConcurrentRecSlp", "CapCoverSensor", "CapJrn2Color",
-    "CapJrnBold", "CapJrnDhigh", "CapJrnDwide", "CapJrnDwideDhigh", "CapJrnEmptySensor", "CapJrnItalic",
-    "CapJrnNearEndSensor", "CapJrnPresent", "CapJrnUnderline", "CapRec2Color", "CapRecBarCode", "CapRecBitmap",
-    "CapRecBold", "CapRecDhigh", "CapRecDwide", "CapRecDwideDhigh", "CapRecEmptySensor", "CapRecItalic",
-    "CapRecLeft90", "CapRecNearEndSensor", "CapRecPapercut", "CapRecPresent", "CapRecRight90", "CapRecRotate180",
-    "CapRecStamp", "CapRecUnderline", "CapSlp2Color", "CapSlpBarCode", "CapSlpBitmap", "CapSlpBold",
-    "CapSlpDhigh", "CapSlpDwide", "CapSlpDwideDhigh", "CapSlpEmptySensor", "CapSlpFullslip", "CapSlpItalic",
-    "CapSlpLeft90", "CapSlpNearEndSensor", "CapSlpPresent", "CapSlpRight90", "CapSlpRotate180",
-    "CapSlpUnderline", "CapCharacterSet", "CapTransaction", "CapJrnCartridgeSensor", "CapJrnColor",
-    "CapRecCartridgeSensor", "CapRecColor", "CapRecMarkFeed", "CapSlpBothSidesPrint", "CapSlpCartridgeSensor",
-    "CapSlpColor", "CapMapCharacterSet", "CapConcurrentPageMode", "CapRecPageMode", "CapSlpPageMode",
+    "CapConcurrentJrnRec",
+    "CapConcurrentJrnSlp",
+    "CapConcurrentRecSlp",
+    "CapCoverSensor",
+    "CapJrn2Color",
+    "CapJrnBold",
+    "CapJrnDhigh",
+    "CapJrnDwide",
+    "CapJrnDwideDhigh",
+    "CapJrnEmptySensor",
+    "CapJrnItalic",
+    "CapJrnNearEndSensor",
+    "CapJrnPresent",
+    "CapJrnUnderline",
+    "CapRec2Color",
+    "CapRecBarCode",
+    "CapRecBitmap",
+    "CapRecBold",
+    "CapRecDhigh",
+    "CapRecDwide",
+    "CapRecDwideDhigh",
+    "CapRecEmptySensor",
+    "CapRecItalic",
+    "CapRecLeft90",
+    "CapRecNearEndSensor",
+    "CapRecPapercut",
+    "CapRecPresent",
+    "CapRecRight90",
+    "CapRecRotate180",
+    "CapRecStamp",
+    "CapRecUnderline",
+    "CapSlp2Color",
+    "CapSlpBarCode",
+    "CapSlpBitmap",
+    "CapSlpBold",
+    "CapSlpDhigh",
+    "CapSlpDwide",
+    "CapSlpDwideDhigh",
+    "CapSlpEmptySensor",
+    "CapSlpFullslip",
+    "CapSlpItalic",
+    "CapSlpLeft90",
+    "CapSlpNearEndSensor",
+    "CapSlpPresent",
+    "CapSlpRight90",
+    "CapSlpRotate180",
+    "CapSlpUnderline",
+    "CapCharacterSet",
+    "CapTransaction",
+    "CapJrnCartridgeSensor",
+    "CapJrnColor",
+    "CapRecCartridgeSensor",
+    "CapRecColor",
+    "CapRecMarkFeed",
+    "CapSlpBothSidesPrint",
+    "CapSlpCartridgeSensor",
+    "CapSlpColor",
+    "CapMapCharacterSet",
+    "CapConcurrentPageMode",
+    "CapRecPageMode",
+    "CapSlpPageMode",
 };
 constexpr const char* kPrinterStrings[] = {
-    "CharacterSetList", "JrnLineCharsList", "RecLineCharsList", "SlpLineCharsList", "ErrorString",
-    "FontTypefaceList", "RecBarCodeRotationList", "SlpBarCodeRotationList", "RecBitmapRotationList",
-    "SlpBitmapRotationList", "PageModeArea", "PageModePrintArea",
+    "CharacterSetList",      "JrnLineCharsList",      "RecLineCharsList",       "SlpLineCharsList",
+    "ErrorString",           "FontTypefaceList",      "RecBarCodeRotationList", "SlpBarCodeRotationList",
+    "RecBitmapRotationList", "SlpBitmapRotationList", "PageModeArea",           "PageModePrintArea",
 };
 
 const Range kCommonRanges[] = {{1, kCommon}, {501, kCommonCaps}, {1000001, kCommonStrings}};
 const Range kPrinterRanges[] = {{8001, kPrinter}, {8501, kPrinterCaps}, {1008001, kPrinterStrings}};
 
-template <typename Fn>
-bool forEachRange(std::string_view category, Fn fn)
+template <typename Fn> bool forEachRange(std::string_view category, Fn fn)
 {
     for (const auto& r : kCommonRanges)
-        if (fn(r))
-            return true;
+        if (fn(r)) return true;
     if (plat::equalsNoCase(category, "POSPrinter"))
         for (const auto& r : kPrinterRanges)
-            if (fn(r))
-                return true;
+            if (fn(r)) return true;
     return false;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<LONG> propertyIndex(std::string_view category, std::string_view nameOrNumber)
 {
-    if (nameOrNumber.empty())
-        return std::nullopt;
+    if (nameOrNumber.empty()) return std::nullopt;
     std::string text(nameOrNumber);
     char* end = nullptr;
     long n = std::strtol(text.c_str(), &end, 0);
-    if (end && *end == 0 && n > 0 && n <= 0x7FFFFFFF)
-        return static_cast<LONG>(n);
+    if (end && *end == 0 && n > 0 && n <= 0x7FFFFFFF) return static_cast<LONG>(n);
     std::optional<LONG> found;
     forEachRange(category, [&](const Range& r) {
         for (size_t i = 0; i < r.names.size(); ++i)
@@ -109,4 +198,4 @@ std::string propertyName(std::string_view category, LONG index)
     return name;
 }
 
-} // namespace plat::opos
+}   // namespace plat::opos

@@ -15,4 +15,4 @@ std::optional<LONG> propertyIndex(std::string_view category, std::string_view na
 // The name of an index, or the index as decimal text when it has none.
 std::string propertyName(std::string_view category, LONG index);
 
-} // namespace plat::opos
+}   // namespace plat::opos

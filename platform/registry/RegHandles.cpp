@@ -43,8 +43,7 @@ std::string fileSafe(std::string_view s)
             out += buf;
         }
     }
-    if (out.empty() || out[0] == '.')
-        out = "%" + out;
+    if (out.empty() || out[0] == '.') out = "%" + out;
     return out;
 }
 
@@ -56,8 +55,14 @@ Hive* hiveFor(HiveKind kind, const std::string& user)
     std::u16string root;
     mode_t mode = 0644;
     switch (kind) {
-    case HiveKind::Machine: file = "HKLM.reg"; root = u"HKEY_LOCAL_MACHINE"; break;
-    case HiveKind::Users: file = "HKU.reg"; root = u"HKEY_USERS"; break;
+    case HiveKind::Machine:
+        file = "HKLM.reg";
+        root = u"HKEY_LOCAL_MACHINE";
+        break;
+    case HiveKind::Users:
+        file = "HKU.reg";
+        root = u"HKEY_USERS";
+        break;
     default:
         file = "HKCU-" + fileSafe(user) + ".reg";
         root = u"HKEY_CURRENT_USER";
@@ -66,8 +71,7 @@ Hive* hiveFor(HiveKind kind, const std::string& user)
     }
     std::lock_guard<std::mutex> g(g_mutex);
     auto& slot = g_hives[joinPath(folder, file)];
-    if (!slot)
-        slot = std::make_unique<Hive>(folder, file, root, mode);
+    if (!slot) slot = std::make_unique<Hive>(folder, file, root, mode);
     return slot.get();
 }
 
@@ -81,40 +85,32 @@ void applyView(Target& t, REGSAM sam)
 {
     RegView view = g_defaultView.load();
     REGSAM flags = sam & (KEY_WOW64_32KEY | KEY_WOW64_64KEY);
-    if (!flags)
-        flags = t.view;
+    if (!flags) flags = t.view;
     if (flags & KEY_WOW64_32KEY)
         view = RegView::Bits32;
     else if (flags & KEY_WOW64_64KEY)
         view = RegView::Bits64;
     t.view = view == RegView::Bits32 ? KEY_WOW64_32KEY : 0;
-    if (view != RegView::Bits32 || t.kind != HiveKind::Machine || t.path.size() < 2)
-        return;
-    if (!sameName(t.path[0], u"SOFTWARE") || isSharedInBothViews(t.path[1]))
-        return;
+    if (view != RegView::Bits32 || t.kind != HiveKind::Machine || t.path.size() < 2) return;
+    if (!sameName(t.path[0], u"SOFTWARE") || isSharedInBothViews(t.path[1])) return;
     t.path.insert(t.path.begin() + 1, u"WOW6432Node");
-    if (t.baseLength >= 2)
-        ++t.baseLength;
+    if (t.baseLength >= 2) ++t.baseLength;
 }
 
 bool grantsWrite(const RegNode& k, const RegIdentity& id)
 {
-    if (!k.security.owner.empty() && k.security.owner == id.user)
-        return true;
+    if (!k.security.owner.empty() && k.security.owner == id.user) return true;
     for (const auto& g : k.security.grants) {
-        if (!(g.rights & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)))
-            continue;
-        if (g.kind == RegPrincipal::User && g.name == id.user)
-            return true;
+        if (!(g.rights & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY))) continue;
+        if (g.kind == RegPrincipal::User && g.name == id.user) return true;
         if (g.kind == RegPrincipal::Group)
             for (const auto& name : id.groups)
-                if (name == g.name)
-                    return true;
+                if (name == g.name) return true;
     }
     return false;
 }
 
-} // namespace
+}   // namespace
 
 bool isPredefined(HKEY k)
 {
@@ -124,15 +120,11 @@ bool isPredefined(HKEY k)
 
 REGSAM normalizeAccess(REGSAM sam)
 {
-    if (sam & kGenericRead)
-        sam |= KEY_READ;
-    if (sam & kGenericWrite)
-        sam |= KEY_WRITE;
-    if (sam & (kGenericAll | kMaximumAllowed))
-        sam |= KEY_ALL_ACCESS;
+    if (sam & kGenericRead) sam |= KEY_READ;
+    if (sam & kGenericWrite) sam |= KEY_WRITE;
+    if (sam & (kGenericAll | kMaximumAllowed)) sam |= KEY_ALL_ACCESS;
     return sam & (KEY_ALL_ACCESS | KEY_WOW64_32KEY | KEY_WOW64_64KEY);
 }
-
 
 // The key of a read. HKCR is there even before anything was registered in it.
 RegNode* findForRead(RegNode& root, const Target& t)
@@ -146,10 +138,7 @@ RegNode* findForRead(RegNode& root, const Target& t)
 }
 
 // Line breaks would split the line of the name in the hive file.
-bool storableName(std::u16string_view n)
-{
-    return n.find_first_of(u"\r\n") == std::u16string_view::npos;
-}
+bool storableName(std::u16string_view n) { return n.find_first_of(u"\r\n") == std::u16string_view::npos; }
 
 // The key a call names: handle plus sub-key, in the view asked.
 LSTATUS resolve(HKEY key, const char16_t* subKey, REGSAM sam, Target* t)
@@ -157,15 +146,20 @@ LSTATUS resolve(HKEY key, const char16_t* subKey, REGSAM sam, Target* t)
     if (isPredefined(key)) {
         t->predefined = true;
         switch (reinterpret_cast<std::uintptr_t>(key)) {
-        case 0x80000000u: t->kind = HiveKind::Machine; t->path = {u"SOFTWARE", u"Classes"}; break;
-        case 0x80000001u: t->kind = HiveKind::CurrentUser; t->user = identity().user; break;
+        case 0x80000000u:
+            t->kind = HiveKind::Machine;
+            t->path = {u"SOFTWARE", u"Classes"};
+            break;
+        case 0x80000001u:
+            t->kind = HiveKind::CurrentUser;
+            t->user = identity().user;
+            break;
         case 0x80000002u: t->kind = HiveKind::Machine; break;
         default: t->kind = HiveKind::Users; break;
         }
     } else {
         std::lock_guard<std::mutex> g(g_mutex);
-        if (!key || !g_handles.count(key))
-            return ERROR_INVALID_HANDLE;
+        if (!key || !g_handles.count(key)) return ERROR_INVALID_HANDLE;
         t->predefined = false;
         t->kind = key->kind;
         t->user = key->user;
@@ -176,21 +170,16 @@ LSTATUS resolve(HKEY key, const char16_t* subKey, REGSAM sam, Target* t)
     t->baseLength = t->path.size();
     if (subKey && *subKey) {
         std::u16string_view s(subKey);
-        if (s.front() == u'\\')
-            return ERROR_BAD_PATHNAME;
-        while (!s.empty() && s.back() == u'\\')
-            s.remove_suffix(1);
-        if (s.find(u"\\\\") != std::u16string_view::npos)
-            return ERROR_BAD_PATHNAME;
+        if (s.front() == u'\\') return ERROR_BAD_PATHNAME;
+        while (!s.empty() && s.back() == u'\\') s.remove_suffix(1);
+        if (s.find(u"\\\\") != std::u16string_view::npos) return ERROR_BAD_PATHNAME;
         for (auto& part : splitPath(s)) {
-            if (part.size() > 255 || !storableName(part))
-                return ERROR_INVALID_PARAMETER;
+            if (part.size() > 255 || !storableName(part)) return ERROR_INVALID_PARAMETER;
             t->path.push_back(std::move(part));
         }
     }
     applyView(*t, sam);
-    if (t->path.size() > kMaxKeyDepth)
-        return ERROR_INVALID_PARAMETER;
+    if (t->path.size() > kMaxKeyDepth) return ERROR_INVALID_PARAMETER;
     t->hive = hiveFor(t->kind, t->user);
     return ERROR_SUCCESS;
 }
@@ -198,20 +187,15 @@ LSTATUS resolve(HKEY key, const char16_t* subKey, REGSAM sam, Target* t)
 // Whether the caller may change the key at path (or create it below its deepest existing parent).
 bool mayWrite(HiveKind kind, const RegNode& root, const std::vector<std::u16string>& path)
 {
-    if (kind == HiveKind::CurrentUser)
-        return true;
+    if (kind == HiveKind::CurrentUser) return true;
     const RegIdentity& id = identity();
-    if (id.administrator)
-        return true;
+    if (id.administrator) return true;
     const RegNode* n = &root;
-    if (grantsWrite(*n, id))
-        return true;
+    if (grantsWrite(*n, id)) return true;
     for (const auto& part : path) {
         n = n->child(part);
-        if (!n)
-            return false;
-        if (grantsWrite(*n, id))
-            return true;
+        if (!n) return false;
+        if (grantsWrite(*n, id)) return true;
     }
     return false;
 }
@@ -242,8 +226,7 @@ HKEY newHandle(const Target& t, const RegNode& root, REGSAM access)
 std::u16string fromBytes(const BYTE* p, size_t n)
 {
     std::u16string w(n / 2, u'\0');
-    for (size_t i = 0; i < w.size(); ++i)
-        w[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+    for (size_t i = 0; i < w.size(); ++i) w[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
     return w;
 }
 
@@ -263,10 +246,8 @@ bool isStringType(DWORD t) { return t == REG_SZ || t == REG_EXPAND_SZ || t == RE
 // Copies data into a caller's buffer by the system's rules.
 LSTATUS copyOut(const std::vector<BYTE>& d, LPBYTE data, LPDWORD size)
 {
-    if (data && !size)
-        return ERROR_INVALID_PARAMETER;
-    if (!size)
-        return ERROR_SUCCESS;
+    if (data && !size) return ERROR_INVALID_PARAMETER;
+    if (!size) return ERROR_SUCCESS;
     DWORD need = static_cast<DWORD>(d.size());
     if (!data) {
         *size = need;
@@ -276,28 +257,22 @@ LSTATUS copyOut(const std::vector<BYTE>& d, LPBYTE data, LPDWORD size)
         *size = need;
         return ERROR_MORE_DATA;
     }
-    if (need)
-        std::memcpy(data, d.data(), need);
+    if (need) std::memcpy(data, d.data(), need);
     *size = need;
     return ERROR_SUCCESS;
 }
 
 LSTATUS copyName(std::u16string_view name, LPWSTR out, LPDWORD size)
 {
-    if (!out || !size)
-        return ERROR_INVALID_PARAMETER;
-    if (*size < name.size() + 1)
-        return ERROR_MORE_DATA;
+    if (!out || !size) return ERROR_INVALID_PARAMETER;
+    if (*size < name.size() + 1) return ERROR_MORE_DATA;
     std::memcpy(out, name.data(), name.size() * sizeof(char16_t));
     out[name.size()] = 0;
     *size = static_cast<DWORD>(name.size());
     return ERROR_SUCCESS;
 }
 
-std::u16string narrowToWide(const char* s)
-{
-    return s ? decode(CP_ACP, s) : std::u16string();
-}
+std::u16string narrowToWide(const char* s) { return s ? decode(CP_ACP, s) : std::u16string(); }
 
 REGSAM viewFlags(RegView view)
 {
@@ -308,8 +283,7 @@ LSTATUS closeHandle(HKEY key)
 {
     std::lock_guard<std::mutex> g(g_mutex);
     auto it = g_handles.find(key);
-    if (it == g_handles.end())
-        return ERROR_INVALID_HANDLE;
+    if (it == g_handles.end()) return ERROR_INVALID_HANDLE;
     g_handles.erase(it);
     delete key;
     return ERROR_SUCCESS;
@@ -321,17 +295,15 @@ void setCurrentDefaultView(RegView view) { g_defaultView = view; }
 void retireHives()
 {
     std::lock_guard<std::mutex> g(g_mutex);
-    for (auto& [file, hive] : g_hives)
-        g_retired.push_back(std::move(hive));
+    for (auto& [file, hive] : g_hives) g_retired.push_back(std::move(hive));
     g_hives.clear();
 }
 
 std::string hiveFilePath(HKEY root)
 {
     Target t;
-    if (resolve(root, nullptr, 0, &t) != ERROR_SUCCESS)
-        return {};
+    if (resolve(root, nullptr, 0, &t) != ERROR_SUCCESS) return {};
     return t.hive->path();
 }
 
-} // namespace plat::reg
+}   // namespace plat::reg

@@ -41,15 +41,14 @@ bool openForRead(HKEY root, std::u16string_view path, RegView view, HKEY* k)
     return RegOpenKeyExW(root, p.c_str(), 0, KEY_READ | reg::viewFlags(view), k) == ERROR_SUCCESS;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<std::pair<HKEY, std::u16string>> parseRegistryPath(std::u16string_view full)
 {
     size_t bs = full.find(u'\\');
     std::u16string_view root = full.substr(0, bs);
     std::u16string_view rest = bs == std::u16string_view::npos ? std::u16string_view() : full.substr(bs + 1);
-    while (!rest.empty() && rest.back() == u'\\')
-        rest.remove_suffix(1);
+    while (!rest.empty() && rest.back() == u'\\') rest.remove_suffix(1);
     for (const auto& r : kRoots)
         if (reg::sameName(root, r.shortName) || reg::sameName(root, r.longName))
             return std::make_pair(r.key, std::u16string(rest));
@@ -59,8 +58,7 @@ std::optional<std::pair<HKEY, std::u16string>> parseRegistryPath(std::u16string_
 std::u16string registryRootName(HKEY root)
 {
     for (const auto& r : kRoots)
-        if (r.key == root)
-            return r.longName;
+        if (r.key == root) return r.longName;
     return {};
 }
 
@@ -69,16 +67,13 @@ std::optional<std::vector<BYTE>> regGetBinary(HKEY root, std::u16string_view pat
 {
     HKEY k = nullptr;
     std::u16string n = nullTerminated(name);
-    if (!openForRead(root, path, view, &k))
-        return std::nullopt;
+    if (!openForRead(root, path, view, &k)) return std::nullopt;
     DWORD t = REG_NONE;
     std::vector<BYTE> d;
     LSTATUS st = reg::queryValue(k, n.c_str(), &t, &d);
     RegCloseKey(k);
-    if (st != ERROR_SUCCESS)
-        return std::nullopt;
-    if (type)
-        *type = t;
+    if (st != ERROR_SUCCESS) return std::nullopt;
+    if (type) *type = t;
     return d;
 }
 
@@ -87,12 +82,10 @@ std::optional<std::u16string> regGetString(HKEY root, std::u16string_view path, 
 {
     DWORD t = REG_NONE;
     auto d = regGetBinary(root, path, name, &t, view);
-    if (!d || (t != REG_SZ && t != REG_EXPAND_SZ))
-        return std::nullopt;
+    if (!d || (t != REG_SZ && t != REG_EXPAND_SZ)) return std::nullopt;
     std::u16string s = reg::fromBytes(d->data(), d->size());
     size_t z = s.find(u'\0');
-    if (z != std::u16string::npos)
-        s.resize(z);
+    if (z != std::u16string::npos) s.resize(z);
     return s;
 }
 
@@ -100,10 +93,9 @@ std::optional<DWORD> regGetDword(HKEY root, std::u16string_view path, std::u16st
 {
     DWORD t = REG_NONE;
     auto d = regGetBinary(root, path, name, &t, view);
-    if (!d || t != REG_DWORD || d->size() != 4)
-        return std::nullopt;
-    return static_cast<DWORD>((*d)[0]) | (static_cast<DWORD>((*d)[1]) << 8) | (static_cast<DWORD>((*d)[2]) << 16) |
-           (static_cast<DWORD>((*d)[3]) << 24);
+    if (!d || t != REG_DWORD || d->size() != 4) return std::nullopt;
+    return static_cast<DWORD>((*d)[0]) | (static_cast<DWORD>((*d)[1]) << 8) |
+        (static_cast<DWORD>((*d)[2]) << 16) | (static_cast<DWORD>((*d)[3]) << 24);
 }
 
 LSTATUS regSetValue(HKEY root, std::u16string_view path, std::u16string_view name, DWORD type,
@@ -111,7 +103,8 @@ LSTATUS regSetValue(HKEY root, std::u16string_view path, std::u16string_view nam
 {
     HKEY k = nullptr;
     std::u16string p = nullTerminated(path), n = nullTerminated(name);
-    if (LSTATUS st = RegCreateKeyExW(root, p.c_str(), 0, nullptr, 0, KEY_WRITE | reg::viewFlags(view), nullptr, &k, nullptr))
+    if (LSTATUS st = RegCreateKeyExW(root, p.c_str(), 0, nullptr, 0, KEY_WRITE | reg::viewFlags(view),
+                                     nullptr, &k, nullptr))
         return st;
     LSTATUS st = RegSetValueExW(k, n.c_str(), 0, type, data.data(), static_cast<DWORD>(data.size()));
     RegCloseKey(k);
@@ -129,15 +122,14 @@ LSTATUS regSetString(HKEY root, std::u16string_view path, std::u16string_view na
 
 LSTATUS regSetDword(HKEY root, std::u16string_view path, std::u16string_view name, DWORD value, RegView view)
 {
-    std::vector<BYTE> d{static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
-                        static_cast<BYTE>(value >> 24)};
+    std::vector<BYTE> d{static_cast<BYTE>(value), static_cast<BYTE>(value >> 8),
+                        static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 24)};
     return regSetValue(root, path, name, REG_DWORD, d, view);
 }
 
 LSTATUS regDeleteTree(HKEY root, std::u16string_view path, RegView view)
 {
-    if (path.empty())
-        return ERROR_INVALID_PARAMETER;
+    if (path.empty()) return ERROR_INVALID_PARAMETER;
     std::u16string p = nullTerminated(path);
     return reg::deleteKey(root, p.c_str(), reg::viewFlags(view), reg::DeleteScope::Tree);
 }
@@ -145,8 +137,7 @@ LSTATUS regDeleteTree(HKEY root, std::u16string_view path, RegView view)
 bool regKeyExists(HKEY root, std::u16string_view path, RegView view)
 {
     HKEY k = nullptr;
-    if (!openForRead(root, path, view, &k))
-        return false;
+    if (!openForRead(root, path, view, &k)) return false;
     RegCloseKey(k);
     return true;
 }
@@ -155,11 +146,9 @@ std::vector<std::u16string> regSubKeys(HKEY root, std::u16string_view path, RegV
 {
     std::vector<std::u16string> out;
     HKEY k = nullptr;
-    if (!openForRead(root, path, view, &k))
-        return out;
+    if (!openForRead(root, path, view, &k)) return out;
     std::u16string name;
-    for (DWORD i = 0; reg::enumKey(k, i, &name, nullptr) == ERROR_SUCCESS; ++i)
-        out.push_back(name);
+    for (DWORD i = 0; reg::enumKey(k, i, &name, nullptr) == ERROR_SUCCESS; ++i) out.push_back(name);
     RegCloseKey(k);
     return out;
 }
@@ -168,11 +157,10 @@ std::vector<std::u16string> regValueNames(HKEY root, std::u16string_view path, R
 {
     std::vector<std::u16string> out;
     HKEY k = nullptr;
-    if (!openForRead(root, path, view, &k))
-        return out;
+    if (!openForRead(root, path, view, &k)) return out;
     DWORD count = 0, maxName = 0;
-    if (RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &maxName, nullptr, nullptr,
-                         nullptr) == ERROR_SUCCESS) {
+    if (RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &maxName, nullptr,
+                         nullptr, nullptr) == ERROR_SUCCESS) {
         std::u16string buf(maxName + 1, u'\0');
         for (DWORD i = 0; i < count; ++i) {
             DWORD size = maxName + 1;
@@ -184,4 +172,4 @@ std::vector<std::u16string> regValueNames(HKEY root, std::u16string_view path, R
     return out;
 }
 
-} // namespace plat
+}   // namespace plat

@@ -22,7 +22,7 @@ void (*g_beforeReplaceHook)() = nullptr;
 // mkostemp's six random letters and digits.
 constexpr size_t kTemporarySuffix = 6;
 
-} // namespace
+}   // namespace
 
 void setBeforeReplaceHook(void (*hook)()) { g_beforeReplaceHook = hook; }
 
@@ -49,8 +49,7 @@ FILETIME Hive::lastWriteTime() const
 {
     // 100-ns units from 1601 to the hive file's time.
     unsigned long long t = 0;
-    if (m_id.exists)
-        t = static_cast<unsigned long long>(m_id.mtimeNs / 100) + 116444736000000000ULL;
+    if (m_id.exists) t = static_cast<unsigned long long>(m_id.mtimeNs / 100) + 116444736000000000ULL;
     return FILETIME{static_cast<DWORD>(t), static_cast<DWORD>(t >> 32)};
 }
 
@@ -60,18 +59,15 @@ LSTATUS Hive::lockForWriting(int* lockFd)
     // Held only while one rewrite runs, and dropped by the kernel if the holder dies, so the
     // wait is bounded by one rewrite.
     *lockFd = ::open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (*lockFd < 0)
-        return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_REGISTRY_IO_FAILED;
-    while (::flock(*lockFd, LOCK_EX) != 0 && errno == EINTR) {
-    }
+    if (*lockFd < 0) return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_REGISTRY_IO_FAILED;
+    while (::flock(*lockFd, LOCK_EX) != 0 && errno == EINTR) {}
     removeStaleTemporaries();
     return ERROR_SUCCESS;
 }
 
 void Hive::unlock(int lockFd)
 {
-    if (lockFd >= 0)
-        ::close(lockFd);
+    if (lockFd >= 0) ::close(lockFd);
 }
 
 // Writers make their temporary only while they hold the lock, so under the lock every temporary of
@@ -93,8 +89,7 @@ LSTATUS Hive::refresh()
 {
     struct stat st {};
     if (::stat(m_path.c_str(), &st) != 0) {
-        if (errno != ENOENT)
-            return ERROR_REGISTRY_IO_FAILED;
+        if (errno != ENOENT) return ERROR_REGISTRY_IO_FAILED;
         if (!m_loaded || m_id.exists) {
             m_root = RegNode{};
             m_root.name = m_rootName;
@@ -104,24 +99,20 @@ LSTATUS Hive::refresh()
         }
         return ERROR_SUCCESS;
     }
-    if (m_loaded && fileIdOf(st) == m_id)
-        return ERROR_SUCCESS;
+    if (m_loaded && fileIdOf(st) == m_id) return ERROR_SUCCESS;
     int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? refresh() : ERROR_REGISTRY_IO_FAILED;
+    if (fd < 0) return errno == ENOENT ? refresh() : ERROR_REGISTRY_IO_FAILED;
     struct stat fst {};
     std::string text;
     bool ok = ::fstat(fd, &fst) == 0;
     if (ok) {
         char buf[65536];
         ssize_t n;
-        while ((n = ::read(fd, buf, sizeof buf)) > 0)
-            text.append(buf, static_cast<size_t>(n));
+        while ((n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
         ok = n == 0;
     }
     ::close(fd);
-    if (!ok)
-        return ERROR_REGISTRY_IO_FAILED;
+    if (!ok) return ERROR_REGISTRY_IO_FAILED;
     RegNode root;
     root.name = m_rootName;
     HiveReadResult r = buildTree(text, root);
@@ -147,22 +138,18 @@ LSTATUS Hive::save()
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_REGISTRY_IO_FAILED;
+    if (fd < 0) return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_REGISTRY_IO_FAILED;
     bool ok = ::fchmod(fd, m_mode) == 0;
     size_t off = 0;
     while (ok && off < text.size()) {
         ssize_t n = ::write(fd, text.data() + off, text.size() - off);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         ok = n > 0;
-        if (ok)
-            off += static_cast<size_t>(n);
+        if (ok) off += static_cast<size_t>(n);
     }
     ok = ok && ::fsync(fd) == 0;
     ::close(fd);
-    if (ok && g_beforeReplaceHook)
-        g_beforeReplaceHook();
+    if (ok && g_beforeReplaceHook) g_beforeReplaceHook();
     ok = ok && ::rename(name.data(), m_path.c_str()) == 0;
     if (!ok) {
         ::unlink(name.data());
@@ -181,4 +168,4 @@ LSTATUS Hive::save()
     return ERROR_SUCCESS;
 }
 
-} // namespace plat::reg
+}   // namespace plat::reg

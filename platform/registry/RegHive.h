@@ -21,38 +21,31 @@ public:
 
     // fn(root) -> status, with the hive as it is on disk now. A damaged file is read as far as it
     // goes.
-    template <typename Fn>
-    LSTATUS read(Fn&& fn)
+    template <typename Fn> LSTATUS read(Fn&& fn)
     {
         std::lock_guard<std::mutex> g(m_mutex);
-        if (LSTATUS st = refresh())
-            return st;
+        if (LSTATUS st = refresh()) return st;
         return fn(m_root);
     }
 
     // fn(root, changed) -> status. Runs under the hive's file lock; a change is saved when fn
     // succeeds, and thrown away (the file is left as it was) when it fails. A damaged file is never
     // rewritten: ERROR_REGISTRY_CORRUPT before fn runs.
-    template <typename Fn>
-    LSTATUS write(Fn&& fn)
+    template <typename Fn> LSTATUS write(Fn&& fn)
     {
         std::lock_guard<std::mutex> g(m_mutex);
         int lockFd = -1;
         LSTATUS st = lockForWriting(&lockFd);
-        if (st == ERROR_SUCCESS)
-            st = refresh();
-        if (st == ERROR_SUCCESS && !m_damage.empty())
-            st = ERROR_REGISTRY_CORRUPT;
+        if (st == ERROR_SUCCESS) st = refresh();
+        if (st == ERROR_SUCCESS && !m_damage.empty()) st = ERROR_REGISTRY_CORRUPT;
         if (st == ERROR_SUCCESS) {
             bool changed = false;
             st = fn(m_root, changed);
             if (st != ERROR_SUCCESS) {
-                if (changed)
-                    m_loaded = false;
+                if (changed) m_loaded = false;
             } else if (changed) {
                 st = save();
-                if (st != ERROR_SUCCESS)
-                    m_loaded = false;
+                if (st != ERROR_SUCCESS) m_loaded = false;
             }
         }
         unlock(lockFd);
@@ -93,4 +86,4 @@ private:
     std::string m_damage;   // what the file lost, when it is damaged
 };
 
-} // namespace plat::reg
+}   // namespace plat::reg

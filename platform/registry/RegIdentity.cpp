@@ -31,8 +31,7 @@ RegIdentity processIdentity()
         }
         gids.resize(static_cast<size_t>(count > 0 ? count : 0));
         for (gid_t g : gids)
-            if (struct group* gr = getgrgid(g))
-                id.groups.emplace_back(gr->gr_name);
+            if (struct group* gr = getgrgid(g)) id.groups.emplace_back(gr->gr_name);
     }
     // A machine root that belongs to the user is that user's own machine.
     struct stat st {};
@@ -41,24 +40,22 @@ RegIdentity processIdentity()
     return id;
 }
 
-} // namespace
+}   // namespace
 
 RegIdentity identity()
 {
     std::lock_guard<std::mutex> g(g_identityMutex);
-    if (!g_identity)
-        g_identity = processIdentity();
+    if (!g_identity) g_identity = processIdentity();
     return *g_identity;
 }
 
 void forgetProcessIdentity()
 {
     std::lock_guard<std::mutex> g(g_identityMutex);
-    if (!g_identityExplicit)
-        g_identity.reset();
+    if (!g_identityExplicit) g_identity.reset();
 }
 
-} // namespace plat::reg
+}   // namespace plat::reg
 
 namespace plat {
 
@@ -78,4 +75,4 @@ void resetRegistryIdentity()
     reg::g_identityExplicit = false;
 }
 
-} // namespace plat
+}   // namespace plat

@@ -17,7 +17,7 @@ struct ImportBlock {
     Target target;
     bool remove = false;
     int line = 0;
-    std::u16string name;                  // as written, for messages
+    std::u16string name;   // as written, for messages
     std::vector<const RegStatement*> values;
 };
 
@@ -36,8 +36,9 @@ std::string describe(LSTATUS st)
     case ERROR_FILE_NOT_FOUND: return "not found";
     case ERROR_BAD_PATHNAME: return "bad key name";
     case ERROR_INVALID_PARAMETER:
-        return "invalid name (a part longer than 255 characters or holding a line break, or a key deeper than " +
-               std::to_string(kMaxKeyDepth) + " levels)";
+        return "invalid name (a part longer than 255 characters or holding a line break, or a key deeper "
+               "than " +
+            std::to_string(kMaxKeyDepth) + " levels)";
     case ERROR_REGISTRY_CORRUPT: return "the hive file is damaged";
     case ERROR_REGISTRY_IO_FAILED: return "the hive file cannot be read or written";
     default: return "error " + std::to_string(st);
@@ -45,18 +46,17 @@ std::string describe(LSTATUS st)
 }
 
 // One block per key line, holding the value lines that follow it.
-RegTextResult collectBlocks(const std::vector<RegStatement>& sts, RegView view, std::vector<ImportBlock>* blocks)
+RegTextResult collectBlocks(const std::vector<RegStatement>& sts, RegView view,
+                            std::vector<ImportBlock>* blocks)
 {
     for (const auto& s : sts) {
         using K = RegStatement::Kind;
         if (s.kind != K::Key && s.kind != K::DeleteKey) {
-            if (!blocks->empty())
-                blocks->back().values.push_back(&s);
+            if (!blocks->empty()) blocks->back().values.push_back(&s);
             continue;
         }
         auto parsed = parseRegistryPath(s.path);
-        if (!parsed)
-            return failText(ERROR_BAD_PATHNAME, s.line, "unknown root in '" + toUtf8(s.path) + "'");
+        if (!parsed) return failText(ERROR_BAD_PATHNAME, s.line, "unknown root in '" + toUtf8(s.path) + "'");
         ImportBlock b;
         b.remove = s.kind == K::DeleteKey;
         b.line = s.line;
@@ -75,8 +75,7 @@ LSTATUS applyBlock(const ImportBlock& blk, RegNode& root, const std::string& use
                    RegTextResult* result)
 {
     const Target& t = blk.target;
-    if (blk.remove && !root.find(t.path, t.path.size()))
-        return ERROR_SUCCESS;
+    if (blk.remove && !root.find(t.path, t.path.size())) return ERROR_SUCCESS;
     if (!reg::mayWrite(t.kind, root, t.path)) {
         *result = failText(ERROR_ACCESS_DENIED, blk.line, "access denied: " + toUtf8(blk.name));
         return ERROR_ACCESS_DENIED;
@@ -90,8 +89,7 @@ LSTATUS applyBlock(const ImportBlock& blk, RegNode& root, const std::string& use
     for (const auto& part : t.path) {
         bool created = false;
         n = n->childOrCreate(part, &created);
-        if (created)
-            n->security.owner = user;
+        if (created) n->security.owner = user;
     }
     for (const auto* v : blk.values) {
         if (v->kind == RegStatement::Kind::Value)
@@ -102,32 +100,29 @@ LSTATUS applyBlock(const ImportBlock& blk, RegNode& root, const std::string& use
     return ERROR_SUCCESS;
 }
 
-} // namespace
+}   // namespace
 
 RegTextResult importRegistryText(std::string_view text, RegView view)
 {
     std::vector<RegStatement> sts;
-    if (RegTextResult r = reg::parseRegText(text, reg::RegTextSource::Import, &sts); r.status != ERROR_SUCCESS)
+    if (RegTextResult r = reg::parseRegText(text, reg::RegTextSource::Import, &sts);
+        r.status != ERROR_SUCCESS)
         return r;
     std::vector<ImportBlock> blocks;
-    if (RegTextResult r = collectBlocks(sts, view, &blocks); r.status != ERROR_SUCCESS)
-        return r;
+    if (RegTextResult r = collectBlocks(sts, view, &blocks); r.status != ERROR_SUCCESS) return r;
 
     // Consecutive blocks of one hive are applied in one rewrite; a failure leaves that hive as it was.
     const std::string user = reg::identity().user;
     for (size_t i = 0; i < blocks.size();) {
         size_t end = i;
-        while (end < blocks.size() && blocks[end].target.hive == blocks[i].target.hive)
-            ++end;
+        while (end < blocks.size() && blocks[end].target.hive == blocks[i].target.hive) ++end;
         RegTextResult result;
         LSTATUS st = blocks[i].target.hive->write([&](RegNode& root, bool& changed) -> LSTATUS {
             for (size_t b = i; b < end; ++b)
-                if (LSTATUS s = applyBlock(blocks[b], root, user, changed, &result))
-                    return s;
+                if (LSTATUS s = applyBlock(blocks[b], root, user, changed, &result)) return s;
             return ERROR_SUCCESS;
         });
-        if (st != ERROR_SUCCESS)
-            return result.status ? result : failText(st, blocks[i].line, describe(st));
+        if (st != ERROR_SUCCESS) return result.status ? result : failText(st, blocks[i].line, describe(st));
         i = end;
     }
     return {};
@@ -136,31 +131,25 @@ RegTextResult importRegistryText(std::string_view text, RegView view)
 RegTextResult exportRegistryText(HKEY root, std::u16string_view path, std::string* text, RegView view)
 {
     std::u16string p(path);
-    while (!p.empty() && p.back() == u'\\')
-        p.pop_back();
+    while (!p.empty() && p.back() == u'\\') p.pop_back();
     Target t;
     if (LSTATUS st = reg::resolve(root, p.c_str(), reg::viewFlags(view), &t))
         return failText(st, 0, describe(st));
     std::u16string display = registryRootName(root);
-    if (display.empty())
-        return failText(ERROR_INVALID_HANDLE, 0, "not a root key");
-    if (!p.empty())
-        display += u"\\" + p;
+    if (display.empty()) return failText(ERROR_INVALID_HANDLE, 0, "not a root key");
+    if (!p.empty()) display += u"\\" + p;
     std::string out = reg::kRegTextHeader;
     out += "\n";
     LSTATUS st = t.hive->read([&](RegNode& r) -> LSTATUS {
         RegNode* n = r.find(t.path, t.path.size());
-        if (!n)
-            return ERROR_FILE_NOT_FOUND;
+        if (!n) return ERROR_FILE_NOT_FOUND;
         reg::writeTree(out, *n, display, false);
         return ERROR_SUCCESS;
     });
-    if (st != ERROR_SUCCESS)
-        return failText(st, 0, describe(st) + ": " + toUtf8(display));
+    if (st != ERROR_SUCCESS) return failText(st, 0, describe(st) + ": " + toUtf8(display));
     out += "\n";
-    if (text)
-        *text = std::move(out);
+    if (text) *text = std::move(out);
     return {};
 }
 
-} // namespace plat
+}   // namespace plat

@@ -15,20 +15,20 @@ class Hive;
 // The three hive families; HKCR lives in the machine hive.
 enum class HiveKind { Machine, Users, CurrentUser };
 
-} // namespace plat::reg
+}   // namespace plat::reg
 
 struct HKEY__ {
     plat::reg::HiveKind kind = plat::reg::HiveKind::Machine;
-    std::string user;                    // the user of an HKCU hive
-    std::vector<std::u16string> path;    // below the hive root, in the case the keys have
+    std::string user;                   // the user of an HKCU hive
+    std::vector<std::u16string> path;   // below the hive root, in the case the keys have
     REGSAM access = 0;
-    REGSAM view = 0;                     // KEY_WOW64_32KEY when opened in the 32-bit view
+    REGSAM view = 0;   // KEY_WOW64_32KEY when opened in the 32-bit view
 };
 
 namespace plat::reg {
 
-constexpr REGSAM kWriteRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | KEY_DELETE |
-                                KEY_WRITE_DAC | KEY_WRITE_OWNER;
+constexpr REGSAM kWriteRights =
+    KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | KEY_DELETE | KEY_WRITE_DAC | KEY_WRITE_OWNER;
 
 // The key a call names: handle plus sub-key, in the view asked.
 struct Target {
@@ -90,4 +90,4 @@ enum class DeleteScope { Leaf, Tree };
 LSTATUS deleteKey(HKEY key, const char16_t* subKey, REGSAM sam, DeleteScope scope);
 LSTATUS enumKey(HKEY key, DWORD index, std::u16string* name, FILETIME* time);
 
-} // namespace plat::reg
+}   // namespace plat::reg

@@ -10,7 +10,8 @@ std::string serialCommPath(unsigned number)
 {
     const std::u16string wanted = plat::formatW(u"COM%u", number);
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
         return {};
     std::string found;
     for (DWORD i = 0; found.empty(); ++i) {
@@ -34,4 +35,4 @@ struct Install {
     Install() { plat::dev::setSerialPortMap(serialCommPath); }
 } g_install;
 
-} // namespace
+}   // namespace

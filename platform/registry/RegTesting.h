@@ -13,4 +13,4 @@ void setBeforeReplaceHook(void (*hook)());
 // The file that holds the hive of a predefined root.
 std::string hiveFilePath(HKEY root);
 
-} // namespace plat::reg
+}   // namespace plat::reg

@@ -16,12 +16,12 @@ struct RegStatement {
     enum class Kind { Key, DeleteKey, Value, DeleteValue, Owner, Grant };
     Kind kind = Kind::Key;
     int line = 0;
-    std::u16string path;         // Key, DeleteKey: the full name with its root ("HKEY_LOCAL_MACHINE\...")
-    std::u16string name;         // Value, DeleteValue
+    std::u16string path;   // Key, DeleteKey: the full name with its root ("HKEY_LOCAL_MACHINE\...")
+    std::u16string name;   // Value, DeleteValue
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
-    std::string owner;           // Owner
-    RegGrant grant;              // Grant
+    std::string owner;   // Owner
+    RegGrant grant;      // Grant
 };
 
 // Import: a person's .reg text; rights lines are comments.
@@ -58,4 +58,4 @@ void writeTree(std::string& out, const RegNode& node, std::u16string_view fullPa
 // The whole text of a hive file: header, seal line, the tree with its rights, end line.
 std::string hiveText(const RegNode& root);
 
-} // namespace plat::reg
+}   // namespace plat::reg

@@ -19,7 +19,8 @@ namespace {
 // UTF-16LE with BOM becomes UTF-8 in storage; UTF-8 is used in place, without its BOM.
 std::string_view decodeText(std::string_view text, std::string* storage)
 {
-    if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE) {
+    if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF &&
+        static_cast<unsigned char>(text[1]) == 0xFE) {
         std::u16string wide;
         wide.reserve(text.size() / 2);
         for (size_t i = 2; i + 1 < text.size(); i += 2)
@@ -28,28 +29,22 @@ std::string_view decodeText(std::string_view text, std::string* storage)
         *storage = toUtf8(wide);
         return *storage;
     }
-    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
+    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     return text;
 }
 
 std::string_view trimView(std::string_view s)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
 }
 
 int hexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
@@ -57,15 +52,13 @@ int hexDigit(char c)
 // quote. Escapes: \\ and \".
 bool takeQuoted(std::string_view& s, std::string* out)
 {
-    if (s.empty() || s.front() != '"')
-        return false;
+    if (s.empty() || s.front() != '"') return false;
     s.remove_prefix(1);
     out->clear();
     while (!s.empty()) {
         char c = s.front();
         s.remove_prefix(1);
-        if (c == '"')
-            return true;
+        if (c == '"') return true;
         if (c == '\\' && !s.empty() && (s.front() == '\\' || s.front() == '"')) {
             out->push_back(s.front());
             s.remove_prefix(1);
@@ -82,24 +75,20 @@ bool parseHexList(std::string_view s, std::vector<BYTE>* out, bool* whole)
     out->clear();
     *whole = true;
     s = trimView(s);
-    if (s.empty())
-        return true;
+    if (s.empty()) return true;
     while (true) {
         size_t comma = s.find(',');
         std::string_view part = trimView(s.substr(0, comma));
-        if (part.size() < 1 || part.size() > 2)
-            return false;
+        if (part.size() < 1 || part.size() > 2) return false;
         int v = 0;
         for (char c : part) {
             int d = hexDigit(c);
-            if (d < 0)
-                return false;
+            if (d < 0) return false;
             v = v * 16 + d;
         }
         *whole = *whole && part.size() == 2;
         out->push_back(static_cast<BYTE>(v));
-        if (comma == std::string_view::npos)
-            return true;
+        if (comma == std::string_view::npos) return true;
         s.remove_prefix(comma + 1);
         if (trimView(s).empty()) {
             *whole = false;
@@ -129,13 +118,11 @@ bool parseRightsLine(std::string_view line, RegStatement* st)
         st->owner = std::string(trimView(line.substr(8)));
         return true;
     }
-    if (line.substr(0, 8) != ";@grant=")
-        return false;
+    if (line.substr(0, 8) != ";@grant=") return false;
     std::string_view rest = trimView(line.substr(8));
     size_t first = rest.find(':');
     size_t last = rest.rfind(':');
-    if (first == std::string_view::npos || last == first)
-        return false;
+    if (first == std::string_view::npos || last == first) return false;
     std::string_view kind = rest.substr(0, first);
     if (kind == "user")
         st->grant.kind = RegPrincipal::User;
@@ -147,8 +134,7 @@ bool parseRightsLine(std::string_view line, RegStatement* st)
     std::string rights(rest.substr(last + 1));
     char* end = nullptr;
     st->grant.rights = static_cast<REGSAM>(std::strtoul(rights.c_str(), &end, 0));
-    if (st->grant.name.empty() || end == rights.c_str() || *end != 0)
-        return false;
+    if (st->grant.name.empty() || end == rights.c_str() || *end != 0) return false;
     st->kind = RegStatement::Kind::Grant;
     return true;
 }
@@ -189,7 +175,8 @@ std::vector<Line> logicalLines(std::string_view text, std::deque<std::string>* j
     };
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);
-        std::string_view t = trimView(text.substr(pos, (nl == std::string_view::npos ? text.size() : nl) - pos));
+        std::string_view t =
+            trimView(text.substr(pos, (nl == std::string_view::npos ? text.size() : nl) - pos));
         ++number;
         if (pendingOpen) {
             pending += t;
@@ -211,8 +198,7 @@ std::vector<Line> logicalLines(std::string_view text, std::deque<std::string>* j
                 pendingOpen = false;
             }
         }
-        if (nl == std::string_view::npos)
-            break;
+        if (nl == std::string_view::npos) break;
         pos = nl + 1;
     }
     if (pendingOpen && !pending.empty()) {
@@ -225,11 +211,11 @@ std::vector<Line> logicalLines(std::string_view text, std::deque<std::string>* j
 // What one parse found beside its statements.
 struct ParseOutcome {
     RegTextResult result;
-    int failedLine = 0;          // the line of the error in result
+    int failedLine = 0;   // the line of the error in result
     bool failedOnLastLine = false;
-    bool sealed = false;         // the seal line follows the header
-    bool ended = false;          // the end line was read
-    std::string damage;          // HiveFile: the first thing skipped, and where
+    bool sealed = false;   // the seal line follows the header
+    bool ended = false;    // the end line was read
+    std::string damage;    // HiveFile: the first thing skipped, and where
 };
 
 RegTextResult fault(int line, const std::string& what)
@@ -243,23 +229,19 @@ RegTextResult parseValueData(std::string_view s, int lineNo, RegStatement* st, b
     *whole = true;
     if (!s.empty() && s.front() == '"') {
         std::string value;
-        if (!takeQuoted(s, &value))
-            return fault(lineNo, "string value without closing quote");
-        if (!trimView(s).empty())
-            return fault(lineNo, "text after the closing quote");
+        if (!takeQuoted(s, &value)) return fault(lineNo, "string value without closing quote");
+        if (!trimView(s).empty()) return fault(lineNo, "text after the closing quote");
         st->type = REG_SZ;
         st->data = stringData(value);
         return {};
     }
     if (s.substr(0, 6) == "dword:") {
         std::string_view digits = trimView(s.substr(6));
-        if (digits.empty() || digits.size() > 8)
-            return fault(lineNo, "dword needs 1 to 8 hex digits");
+        if (digits.empty() || digits.size() > 8) return fault(lineNo, "dword needs 1 to 8 hex digits");
         DWORD v = 0;
         for (char c : digits) {
             int d = hexDigit(c);
-            if (d < 0)
-                return fault(lineNo, "bad hex digit in dword");
+            if (d < 0) return fault(lineNo, "bad hex digit in dword");
             v = v * 16 + static_cast<DWORD>(d);
         }
         *whole = digits.size() == 8;
@@ -279,15 +261,13 @@ RegTextResult parseValueData(std::string_view s, int lineNo, RegStatement* st, b
         DWORD t = 0;
         for (char c : s.substr(1, close - 1)) {
             int d = hexDigit(c);
-            if (d < 0)
-                return fault(lineNo, "bad type in hex(...)");
+            if (d < 0) return fault(lineNo, "bad type in hex(...)");
             t = t * 16 + static_cast<DWORD>(d);
         }
         st->type = t;
         s.remove_prefix(close + 1);
     }
-    if (s.empty() || s.front() != ':')
-        return fault(lineNo, "expected ':' after hex");
+    if (s.empty() || s.front() != ':') return fault(lineNo, "expected ':' after hex");
     if (!parseHexList(s.substr(1), &st->data, whole))
         return fault(lineNo, "bad byte list (expected hex pairs separated by commas)");
     return {};
@@ -302,12 +282,10 @@ RegTextResult parseValueLine(std::string_view s, int lineNo, RegStatement* st, b
     } else if (!takeQuoted(s, &name)) {
         return fault(lineNo, "value name without closing quote");
     }
-    if (name.find('\0') != std::string::npos)
-        return fault(lineNo, "a NUL character in the value name");
+    if (name.find('\0') != std::string::npos) return fault(lineNo, "a NUL character in the value name");
     st->name = toUtf16(name);
     s = trimView(s);
-    if (s.empty() || s.front() != '=')
-        return fault(lineNo, "expected '=' after the value name");
+    if (s.empty() || s.front() != '=') return fault(lineNo, "expected '=' after the value name");
     s = trimView(s.substr(1));
     if (s == "-") {
         st->kind = RegStatement::Kind::DeleteValue;
@@ -319,18 +297,15 @@ RegTextResult parseValueLine(std::string_view s, int lineNo, RegStatement* st, b
 
 RegTextResult parseKeyLine(std::string_view line, int lineNo, RegStatement* st)
 {
-    if (line.back() != ']')
-        return fault(lineNo, "key line without closing ']'");
+    if (line.back() != ']') return fault(lineNo, "key line without closing ']'");
     std::string_view inner(line.data() + 1, line.size() - 2);
     st->kind = RegStatement::Kind::Key;
     if (!inner.empty() && inner.front() == '-') {
         st->kind = RegStatement::Kind::DeleteKey;
         inner.remove_prefix(1);
     }
-    if (inner.empty())
-        return fault(lineNo, "empty key name");
-    if (inner.find('\0') != std::string_view::npos)
-        return fault(lineNo, "a NUL character in the key name");
+    if (inner.empty()) return fault(lineNo, "empty key name");
+    if (inner.find('\0') != std::string_view::npos) return fault(lineNo, "a NUL character in the key name");
     if (levelsBelowRoot(inner) > kMaxKeyDepth)
         return fault(lineNo, "the key is deeper than " + std::to_string(kMaxKeyDepth) + " levels");
     st->path = toUtf16(inner);
@@ -363,11 +338,11 @@ ParseOutcome parseStatements(std::string_view raw, RegTextSource source, std::ve
     std::optional<int> cutValueLine;
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto& [lineNo, line] = lines[i];
-        if (line.empty())
-            continue;
+        if (line.empty()) continue;
         if (!sawHeader) {
             if (line != kRegTextHeader && line != "REGEDIT4")
-                return failAt(i, fault(lineNo, "not a registry text (the first line must be the format header)"));
+                return failAt(
+                    i, fault(lineNo, "not a registry text (the first line must be the format header)"));
             sawHeader = true;
             continue;
         }
@@ -383,8 +358,7 @@ ParseOutcome parseStatements(std::string_view raw, RegTextSource source, std::ve
             } else if (hive && line == kHiveEndLine) {
                 o.ended = true;
             } else if (hive && !skipping && parseRightsLine(line, &st)) {
-                if (!inKey)
-                    return failAt(i, fault(lineNo, "rights line before the first key"));
+                if (!inKey) return failAt(i, fault(lineNo, "rights line before the first key"));
                 out->push_back(std::move(st));
             }
             continue;
@@ -392,28 +366,24 @@ ParseOutcome parseStatements(std::string_view raw, RegTextSource source, std::ve
         if (line.front() == '[') {
             RegTextResult r = parseKeyLine(line, lineNo, &st);
             skipping = hive && r.status != ERROR_SUCCESS && line.back() == ']' &&
-                       levelsBelowRoot(std::string_view(line).substr(1, line.size() - 2)) > kMaxKeyDepth;
+                levelsBelowRoot(std::string_view(line).substr(1, line.size() - 2)) > kMaxKeyDepth;
             if (skipping) {
-                if (o.damage.empty())
-                    o.damage = r.message;
+                if (o.damage.empty()) o.damage = r.message;
                 inKey = true;
                 continue;
             }
-            if (r.status != ERROR_SUCCESS)
-                return failAt(i, std::move(r));
+            if (r.status != ERROR_SUCCESS) return failAt(i, std::move(r));
             inKey = st.kind == RegStatement::Kind::Key;
             out->push_back(std::move(st));
             continue;
         }
         if (line.front() != '"' && line.front() != '@')
             return failAt(i, fault(lineNo, "expected a key line '[...]' or a value line"));
-        if (!inKey)
-            return failAt(i, fault(lineNo, "value outside a key"));
+        if (!inKey) return failAt(i, fault(lineNo, "value outside a key"));
         bool whole = true;
         if (RegTextResult r = parseValueLine(line, lineNo, &st, &whole); r.status != ERROR_SUCCESS)
             return failAt(i, std::move(r));
-        if (skipping)
-            continue;
+        if (skipping) continue;
         if (hive && !whole && i == last)
             cutValueLine = lineNo;
         else
@@ -429,7 +399,7 @@ HiveReadResult corrupt(const std::string& what)
     return HiveReadResult{RegTextResult{ERROR_REGISTRY_CORRUPT, what}, {}};
 }
 
-} // namespace
+}   // namespace
 
 RegTextResult parseRegText(std::string_view text, RegTextSource source, std::vector<RegStatement>* out)
 {
@@ -443,8 +413,7 @@ HiveReadResult buildTree(std::string_view text, RegNode& root)
     HiveReadResult r;
     if (o.result.status != ERROR_SUCCESS) {
         // A sealed file that fails on its last line and has no end line was cut inside that line.
-        if (!o.sealed || o.ended || !o.failedOnLastLine)
-            return corrupt(o.result.message);
+        if (!o.sealed || o.ended || !o.failedOnLastLine) return corrupt(o.result.message);
         r.damage = "line " + std::to_string(o.failedLine) + ": the file is cut short";
     } else if (o.sealed && !o.ended) {
         r.damage = o.damage.empty() ? "the file is cut short (no end line)" : o.damage;
@@ -453,8 +422,7 @@ HiveReadResult buildTree(std::string_view text, RegNode& root)
     }
     // The writer always puts the root's key line: a text without one lost it.
     bool anyKey = false;
-    for (const auto& s : sts)
-        anyKey = anyKey || s.kind == RegStatement::Kind::Key;
+    for (const auto& s : sts) anyKey = anyKey || s.kind == RegStatement::Kind::Key;
     if (!anyKey && r.damage.empty() && text.find_first_not_of(" \t\r\n") != std::string_view::npos)
         r.damage = "the file holds no key (cut short)";
     RegNode tree;
@@ -467,29 +435,24 @@ HiveReadResult buildTree(std::string_view text, RegNode& root)
             if (parts.empty() || !sameName(parts[0], root.name))
                 return corrupt("line " + std::to_string(s.line) + ": a key outside the hive");
             cur = &tree;
-            for (size_t i = 1; i < parts.size(); ++i)
-                cur = cur->childOrCreate(parts[i], nullptr);
+            for (size_t i = 1; i < parts.size(); ++i) cur = cur->childOrCreate(parts[i], nullptr);
             break;
         }
         case RegStatement::Kind::Value:
-            if (!cur)
-                return corrupt("line " + std::to_string(s.line) + ": a value outside a key");
+            if (!cur) return corrupt("line " + std::to_string(s.line) + ": a value outside a key");
             cur->setValue(s.name, s.type, std::move(s.data));
             break;
         case RegStatement::Kind::Owner:
-            if (cur)
-                cur->security.owner = s.owner;
+            if (cur) cur->security.owner = s.owner;
             break;
         case RegStatement::Kind::Grant:
-            if (cur)
-                cur->security.grants.push_back(s.grant);
+            if (cur) cur->security.grants.push_back(s.grant);
             break;
-        default:
-            return corrupt("line " + std::to_string(s.line) + ": a deletion in a hive file");
+        default: return corrupt("line " + std::to_string(s.line) + ": a deletion in a hive file");
         }
     }
     root = std::move(tree);
     return r;
 }
 
-} // namespace plat::reg
+}   // namespace plat::reg

@@ -12,8 +12,7 @@ namespace {
 void appendEscaped(std::string& out, std::u16string_view s)
 {
     for (char c : toUtf8(s)) {
-        if (c == '\\' || c == '"')
-            out.push_back('\\');
+        if (c == '\\' || c == '"') out.push_back('\\');
         out.push_back(c);
     }
 }
@@ -22,22 +21,17 @@ void appendEscaped(std::string& out, std::u16string_view s)
 // no line breaks or other controls but tab, no lone surrogates.
 bool isPlainString(const std::vector<BYTE>& d, std::u16string* text)
 {
-    if (d.size() < 2 || d.size() % 2 != 0)
-        return false;
+    if (d.size() < 2 || d.size() % 2 != 0) return false;
     size_t n = d.size() / 2;
     std::u16string w(n, u'\0');
-    for (size_t i = 0; i < n; ++i)
-        w[i] = static_cast<char16_t>(d[2 * i] | (d[2 * i + 1] << 8));
-    if (w.back() != 0)
-        return false;
+    for (size_t i = 0; i < n; ++i) w[i] = static_cast<char16_t>(d[2 * i] | (d[2 * i + 1] << 8));
+    if (w.back() != 0) return false;
     w.pop_back();
     for (size_t i = 0; i < w.size(); ++i) {
         char16_t c = w[i];
-        if (c < 0x20 && c != u'\t')
-            return false;
+        if (c < 0x20 && c != u'\t') return false;
         if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 >= w.size() || w[i + 1] < 0xDC00 || w[i + 1] > 0xDFFF)
-                return false;
+            if (i + 1 >= w.size() || w[i + 1] < 0xDC00 || w[i + 1] > 0xDFFF) return false;
             ++i;
         } else if (c >= 0xDC00 && c <= 0xDFFF) {
             return false;
@@ -47,7 +41,7 @@ bool isPlainString(const std::vector<BYTE>& d, std::u16string* text)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 void writeKeyLine(std::string& out, std::u16string_view fullPath)
 {
@@ -77,7 +71,7 @@ void writeValueLine(std::string& out, const RegValue& v)
     if (v.type == REG_DWORD && v.data.size() == 4) {
         char buf[16];
         DWORD x = static_cast<DWORD>(v.data[0]) | (static_cast<DWORD>(v.data[1]) << 8) |
-                  (static_cast<DWORD>(v.data[2]) << 16) | (static_cast<DWORD>(v.data[3]) << 24);
+            (static_cast<DWORD>(v.data[2]) << 16) | (static_cast<DWORD>(v.data[3]) << 24);
         std::snprintf(buf, sizeof buf, "dword:%08x", x);
         out += buf;
         out += "\n";
@@ -109,8 +103,7 @@ void writeValueLine(std::string& out, const RegValue& v)
 
 void writeRightsLines(std::string& out, const RegKeySecurity& s)
 {
-    if (!s.owner.empty())
-        out += ";@owner=" + s.owner + "\n";
+    if (!s.owner.empty()) out += ";@owner=" + s.owner + "\n";
     for (const auto& g : s.grants) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "0x%x", g.rights);
@@ -123,10 +116,8 @@ void writeRightsLines(std::string& out, const RegKeySecurity& s)
 void writeTree(std::string& out, const RegNode& node, std::u16string_view fullPath, bool withRights)
 {
     writeKeyLine(out, fullPath);
-    if (withRights)
-        writeRightsLines(out, node.security);
-    for (const auto& v : node.values)
-        writeValueLine(out, v);
+    if (withRights) writeRightsLines(out, node.security);
+    for (const auto& v : node.values) writeValueLine(out, v);
     for (const auto& [folded, child] : node.children) {
         std::u16string sub(fullPath);
         sub += u'\\';
@@ -148,4 +139,4 @@ std::string hiveText(const RegNode& root)
     return text;
 }
 
-} // namespace plat::reg
+}   // namespace plat::reg

@@ -6,31 +6,26 @@ namespace {
 
 char16_t foldChar(char16_t c)
 {
-    if (c >= u'a' && c <= u'z')
-        return static_cast<char16_t>(c - 32);
+    if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 32);
     // Latin-1 lower-case letters, except the division sign and y-diaeresis (no upper form here).
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-        return static_cast<char16_t>(c - 32);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 32);
     return c;
 }
 
-} // namespace
+}   // namespace
 
 std::u16string foldName(std::u16string_view name)
 {
     std::u16string out(name);
-    for (auto& c : out)
-        c = foldChar(c);
+    for (auto& c : out) c = foldChar(c);
     return out;
 }
 
 bool sameName(std::u16string_view a, std::u16string_view b)
 {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (foldChar(a[i]) != foldChar(b[i]))
-            return false;
+        if (foldChar(a[i]) != foldChar(b[i])) return false;
     return true;
 }
 
@@ -40,11 +35,10 @@ std::vector<std::u16string> splitPath(std::u16string_view p)
     size_t start = 0;
     while (start <= p.size()) {
         size_t bs = p.find(u'\\', start);
-        std::u16string_view part = p.substr(start, bs == std::u16string_view::npos ? std::u16string_view::npos : bs - start);
-        if (!part.empty())
-            out.emplace_back(part);
-        if (bs == std::u16string_view::npos)
-            break;
+        std::u16string_view part =
+            p.substr(start, bs == std::u16string_view::npos ? std::u16string_view::npos : bs - start);
+        if (!part.empty()) out.emplace_back(part);
+        if (bs == std::u16string_view::npos) break;
         start = bs + 1;
     }
     return out;
@@ -61,29 +55,23 @@ RegNode* RegNode::childOrCreate(std::u16string_view n, bool* created)
     auto key = foldName(n);
     auto it = children.find(key);
     if (it != children.end()) {
-        if (created)
-            *created = false;
+        if (created) *created = false;
         return it->second.get();
     }
     auto node = std::make_unique<RegNode>();
     node->name = std::u16string(n);
     RegNode* raw = node.get();
     children.emplace(std::move(key), std::move(node));
-    if (created)
-        *created = true;
+    if (created) *created = true;
     return raw;
 }
 
-bool RegNode::removeChild(std::u16string_view n)
-{
-    return children.erase(foldName(n)) > 0;
-}
+bool RegNode::removeChild(std::u16string_view n) { return children.erase(foldName(n)) > 0; }
 
 RegValue* RegNode::value(std::u16string_view n)
 {
     for (auto& v : values)
-        if (sameName(v.name, n))
-            return &v;
+        if (sameName(v.name, n)) return &v;
     return nullptr;
 }
 
@@ -111,9 +99,8 @@ bool RegNode::removeValue(std::u16string_view n)
 RegNode* RegNode::find(const std::vector<std::u16string>& path, size_t count) const
 {
     const RegNode* n = this;
-    for (size_t i = 0; i < count && n; ++i)
-        n = n->child(path[i]);
+    for (size_t i = 0; i < count && n; ++i) n = n->child(path[i]);
     return const_cast<RegNode*>(n);
 }
 
-} // namespace plat::reg
+}   // namespace plat::reg

@@ -19,15 +19,15 @@ bool sameName(std::u16string_view a, std::u16string_view b);
 std::vector<std::u16string> splitPath(std::u16string_view path);
 
 struct RegValue {
-    std::u16string name;     // empty: the default value
+    std::u16string name;   // empty: the default value
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
 };
 
 struct RegNode {
     std::u16string name;
-    std::vector<RegValue> values;                              // in the order first set
-    std::map<std::u16string, std::unique_ptr<RegNode>> children;  // by folded name: name order
+    std::vector<RegValue> values;                                  // in the order first set
+    std::map<std::u16string, std::unique_ptr<RegNode>> children;   // by folded name: name order
     RegKeySecurity security;
 
     RegNode* child(std::u16string_view name) const;
@@ -40,4 +40,4 @@ struct RegNode {
     RegNode* find(const std::vector<std::u16string>& path, size_t count) const;
 };
 
-} // namespace plat::reg
+}   // namespace plat::reg

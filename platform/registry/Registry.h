@@ -71,10 +71,10 @@ constexpr REGSAM KEY_NOTIFY = 0x0010;
 constexpr REGSAM KEY_CREATE_LINK = 0x0020;
 constexpr REGSAM KEY_WOW64_64KEY = 0x0100;
 constexpr REGSAM KEY_WOW64_32KEY = 0x0200;
-constexpr REGSAM KEY_DELETE = 0x00010000;       // the standard DELETE right
-constexpr REGSAM KEY_READ_CONTROL = 0x00020000; // READ_CONTROL
-constexpr REGSAM KEY_WRITE_DAC = 0x00040000;    // WRITE_DAC: change the key's rights
-constexpr REGSAM KEY_WRITE_OWNER = 0x00080000;  // WRITE_OWNER
+constexpr REGSAM KEY_DELETE = 0x00010000;         // the standard DELETE right
+constexpr REGSAM KEY_READ_CONTROL = 0x00020000;   // READ_CONTROL
+constexpr REGSAM KEY_WRITE_DAC = 0x00040000;      // WRITE_DAC: change the key's rights
+constexpr REGSAM KEY_WRITE_OWNER = 0x00080000;    // WRITE_OWNER
 constexpr REGSAM KEY_READ = 0x00020019;
 constexpr REGSAM KEY_EXECUTE = KEY_READ;
 constexpr REGSAM KEY_WRITE = 0x00020006;
@@ -87,9 +87,9 @@ constexpr DWORD REG_CREATED_NEW_KEY = 1;
 constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 
 // Results beyond the common ones of platform/base/Types.h.
-constexpr LSTATUS ERROR_KEY_DELETED = 1018;         // another handle or process deleted the key
-constexpr LSTATUS ERROR_REGISTRY_IO_FAILED = 1016;  // the hive file cannot be read or written
-constexpr LSTATUS ERROR_REGISTRY_CORRUPT = 1015;    // the hive file does not parse
+constexpr LSTATUS ERROR_KEY_DELETED = 1018;          // another handle or process deleted the key
+constexpr LSTATUS ERROR_REGISTRY_IO_FAILED = 1016;   // the hive file cannot be read or written
+constexpr LSTATUS ERROR_REGISTRY_CORRUPT = 1015;     // the hive file does not parse
 
 #ifndef POS_FILETIME_DEFINED
 #define POS_FILETIME_DEFINED
@@ -122,8 +122,8 @@ LSTATUS RegDeleteTreeW(HKEY key, LPCWSTR subKey);
 // nameSize in: buffer size in characters; out: length without the terminator.
 LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved,
                       LPWSTR className, LPDWORD classSize, PFILETIME lastWriteTime);
-LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved,
-                      LPDWORD type, LPBYTE data, LPDWORD dataSize);
+LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved, LPDWORD type,
+                      LPBYTE data, LPDWORD dataSize);
 // Lengths are in characters without the terminator; maxValueLen in bytes.
 LSTATUS RegQueryInfoKeyW(HKEY key, LPWSTR className, LPDWORD classSize, LPDWORD reserved, LPDWORD subKeys,
                          LPDWORD maxSubKeyLen, LPDWORD maxClassLen, LPDWORD values, LPDWORD maxValueNameLen,
@@ -135,12 +135,13 @@ LSTATUS RegFlushKey(HKEY key);
 LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result);
 LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR className, DWORD options,
                         REGSAM access, const void* security, PHKEY result, LPDWORD disposition);
-LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size);
+LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                         LPDWORD size);
 LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
 LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName);
 LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey);
-LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
-                      LPSTR className, LPDWORD classSize, PFILETIME lastWriteTime);
+LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved, LPSTR className,
+                      LPDWORD classSize, PFILETIME lastWriteTime);
 
 #define RegOpenKeyEx RegOpenKeyExW
 #define RegCreateKeyEx RegCreateKeyExW
@@ -163,17 +164,17 @@ constexpr size_t kMaxKeyDepth = 512;
 enum class RegPrincipal { User, Group };
 struct RegGrant {
     RegPrincipal kind = RegPrincipal::User;
-    std::string name;          // user or group name
-    REGSAM rights = KEY_READ;  // KEY_READ, KEY_WRITE or KEY_ALL_ACCESS
+    std::string name;           // user or group name
+    REGSAM rights = KEY_READ;   // KEY_READ, KEY_WRITE or KEY_ALL_ACCESS
     bool operator==(const RegGrant&) const = default;
 };
 struct RegKeySecurity {
-    std::string owner;         // user name; empty: none recorded
+    std::string owner;   // user name; empty: none recorded
     std::vector<RegGrant> grants;
     bool operator==(const RegKeySecurity&) const = default;
 };
 
-} // namespace plat
+}   // namespace plat
 
 // The key's own owner and grants (not the inherited ones).
 LSTATUS RegGetKeySecurity(HKEY key, plat::RegKeySecurity* security);
@@ -213,7 +214,7 @@ std::u16string registryRootName(HKEY root);
 
 // Small C++ helpers over the calls above (path relative to root, view as above).
 std::optional<std::u16string> regGetString(HKEY root, std::u16string_view path, std::u16string_view name,
-                                           RegView view = RegView::Default);  // REG_SZ / REG_EXPAND_SZ
+                                           RegView view = RegView::Default);   // REG_SZ / REG_EXPAND_SZ
 std::optional<DWORD> regGetDword(HKEY root, std::u16string_view path, std::u16string_view name,
                                  RegView view = RegView::Default);
 std::optional<std::vector<BYTE>> regGetBinary(HKEY root, std::u16string_view path, std::u16string_view name,
@@ -228,17 +229,18 @@ LSTATUS regSetValue(HKEY root, std::u16string_view path, std::u16string_view nam
 LSTATUS regDeleteTree(HKEY root, std::u16string_view path, RegView view = RegView::Default);
 bool regKeyExists(HKEY root, std::u16string_view path, RegView view = RegView::Default);
 std::vector<std::u16string> regSubKeys(HKEY root, std::u16string_view path, RegView view = RegView::Default);
-std::vector<std::u16string> regValueNames(HKEY root, std::u16string_view path, RegView view = RegView::Default);
+std::vector<std::u16string> regValueNames(HKEY root, std::u16string_view path,
+                                          RegView view = RegView::Default);
 
 // The .reg text format (UTF-8; UTF-16LE with BOM is read too). Import applies every key and value
 // of the text ("[-KEY]" deletes a tree, "\"name\"=-" a value) and stops at the first error, with a
 // message naming the line. Export writes the key and everything below it.
 struct RegTextResult {
     LSTATUS status = ERROR_SUCCESS;
-    std::string message;       // what was wrong and where, when status is not ERROR_SUCCESS
+    std::string message;   // what was wrong and where, when status is not ERROR_SUCCESS
 };
 RegTextResult importRegistryText(std::string_view text, RegView view = RegView::Default);
 RegTextResult exportRegistryText(HKEY root, std::u16string_view path, std::string* text,
                                  RegView view = RegView::Default);
 
-} // namespace plat
+}   // namespace plat

@@ -78,9 +78,10 @@ DWORD MemoryBackend::controlJob(const std::u16string& queue, DWORD jobId, DWORD 
     std::lock_guard<std::mutex> guard(m_lock);
     Job* j = findJob(queue, jobId);
     if (!j) return ERROR_INVALID_PARAMETER;
-    if (command < JOB_CONTROL_PAUSE || command > JOB_CONTROL_LAST_PAGE_EJECTED) return ERROR_INVALID_PARAMETER;
+    if (command < JOB_CONTROL_PAUSE || command > JOB_CONTROL_LAST_PAGE_EJECTED)
+        return ERROR_INVALID_PARAMETER;
     j->commands.push_back(command);
     return ERROR_SUCCESS;
 }
 
-} // namespace plat::spooler
+}   // namespace plat::spooler

@@ -14,7 +14,7 @@ namespace plat::spooler {
 
 struct QueueInfo {
     std::u16string name;
-    std::u16string port;        // the port the queue prints on
+    std::u16string port;   // the port the queue prints on
 };
 
 class Backend {
@@ -76,4 +76,4 @@ private:
     Backend* m_before;
 };
 
-} // namespace plat::spooler
+}   // namespace plat::spooler

@@ -30,7 +30,7 @@ DWORD errorOfCups()
     return ERROR_GEN_FAILURE;
 }
 
-} // namespace
+}   // namespace
 
 CupsBackend::CupsBackend() = default;
 
@@ -118,10 +118,11 @@ DWORD CupsBackend::finishJob(const std::u16string&, DWORD jobId)
     }
     DWORD rc = ERROR_SUCCESS;
     if (!job->started &&
-        cupsStartDocument(job->http, job->queue.c_str(), static_cast<int>(jobId), job->title.c_str(), CUPS_FORMAT_RAW,
-                          1) != HTTP_STATUS_CONTINUE)
+        cupsStartDocument(job->http, job->queue.c_str(), static_cast<int>(jobId), job->title.c_str(),
+                          CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE)
         rc = ERROR_GEN_FAILURE;
-    if (rc == ERROR_SUCCESS && cupsFinishDocument(job->http, job->queue.c_str()) != IPP_STATUS_OK) rc = errorOfCups();
+    if (rc == ERROR_SUCCESS && cupsFinishDocument(job->http, job->queue.c_str()) != IPP_STATUS_OK)
+        rc = errorOfCups();
     httpClose(job->http);
     return rc ? rc : ERROR_SUCCESS;
 }
@@ -130,9 +131,10 @@ DWORD CupsBackend::controlJob(const std::u16string& queue, DWORD jobId, DWORD co
 {
     if (command == JOB_CONTROL_CANCEL || command == JOB_CONTROL_DELETE) {
         const std::string q = toUtf8(queue);
-        return cupsCancelJob2(CUPS_HTTP_DEFAULT, q.c_str(), static_cast<int>(jobId), command == JOB_CONTROL_DELETE)
-                   ? ERROR_SUCCESS
-                   : errorOfCups();
+        return cupsCancelJob2(CUPS_HTTP_DEFAULT, q.c_str(), static_cast<int>(jobId),
+                              command == JOB_CONTROL_DELETE)
+            ? ERROR_SUCCESS
+            : errorOfCups();
     }
     // The backend's exit status tells CUPS that the job went out; the other commands have no
     // counterpart there.
@@ -140,4 +142,4 @@ DWORD CupsBackend::controlJob(const std::u16string& queue, DWORD jobId, DWORD co
     return ERROR_INVALID_PARAMETER;
 }
 
-} // namespace plat::spooler
+}   // namespace plat::spooler

@@ -32,4 +32,4 @@ private:
     std::map<DWORD, std::unique_ptr<Job>> m_jobs;
 };
 
-} // namespace plat::spooler
+}   // namespace plat::spooler

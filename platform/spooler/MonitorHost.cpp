@@ -23,8 +23,8 @@ HANDLE handleOf(HKEY k) { return reinterpret_cast<HANDLE>(k); }
 
 // ---- the MONITORREG callbacks, straight onto the registry ----
 
-LONG regCreateKey(HANDLE key, LPCWSTR sub, DWORD options, REGSAM desired, SECURITY_ATTRIBUTES*, PHANDLE result,
-                  PDWORD disposition, HANDLE)
+LONG regCreateKey(HANDLE key, LPCWSTR sub, DWORD options, REGSAM desired, SECURITY_ATTRIBUTES*,
+                  PHANDLE result, PDWORD disposition, HANDLE)
 {
     if (!result) return ERROR_INVALID_PARAMETER;
     HKEY out = nullptr;
@@ -53,8 +53,8 @@ LONG regEnumKey(HANDLE key, DWORD index, LPWSTR name, PDWORD chars, FILETIME* la
 LONG regQueryInfoKey(HANDLE key, PDWORD subKeys, PDWORD maxSubKey, PDWORD values, PDWORD maxValueName,
                      PDWORD maxValueBytes, PDWORD securityBytes, FILETIME* lastWrite, HANDLE)
 {
-    return RegQueryInfoKeyW(keyOf(key), nullptr, nullptr, nullptr, subKeys, maxSubKey, nullptr, values, maxValueName,
-                            maxValueBytes, securityBytes, lastWrite);
+    return RegQueryInfoKeyW(keyOf(key), nullptr, nullptr, nullptr, subKeys, maxSubKey, nullptr, values,
+                            maxValueName, maxValueBytes, securityBytes, lastWrite);
 }
 
 LONG regSetValue(HANDLE key, LPCWSTR value, DWORD type, const BYTE* data, DWORD bytes, HANDLE)
@@ -64,8 +64,8 @@ LONG regSetValue(HANDLE key, LPCWSTR value, DWORD type, const BYTE* data, DWORD 
 
 LONG regDeleteValue(HANDLE key, LPCWSTR value, HANDLE) { return RegDeleteValueW(keyOf(key), value); }
 
-LONG regEnumValue(HANDLE key, DWORD index, LPWSTR value, PDWORD chars, PDWORD type, PBYTE data, PDWORD dataBytes,
-                  HANDLE)
+LONG regEnumValue(HANDLE key, DWORD index, LPWSTR value, PDWORD chars, PDWORD type, PBYTE data,
+                  PDWORD dataBytes, HANDLE)
 {
     return RegEnumValueW(keyOf(key), index, value, chars, nullptr, type, data, dataBytes);
 }
@@ -75,8 +75,9 @@ LONG regQueryValue(HANDLE key, LPCWSTR value, PDWORD type, PBYTE data, PDWORD da
     return RegQueryValueExW(keyOf(key), value, nullptr, type, data, dataBytes);
 }
 
-MONITORREG g_monitorReg = {sizeof(MONITORREG), regCreateKey,   regOpenKey,  regCloseKey,    regDeleteKey, regEnumKey,
-                           regQueryInfoKey,    regSetValue,    regDeleteValue, regEnumValue, regQueryValue};
+MONITORREG g_monitorReg = {sizeof(MONITORREG), regCreateKey, regOpenKey,      regCloseKey,
+                           regDeleteKey,       regEnumKey,   regQueryInfoKey, regSetValue,
+                           regDeleteValue,     regEnumValue, regQueryValue};
 
 // A monitor file anybody but its owner can change would run their code in the spooler.
 bool writableByOthers(const std::string& path, std::string* why)
@@ -97,7 +98,7 @@ bool writableByOthers(const std::string& path, std::string* why)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 struct MonitorHost::Loaded {
     std::u16string name;
@@ -119,7 +120,8 @@ std::unique_ptr<MonitorHost> MonitorHost::start(const Options& options, std::vec
     std::unique_ptr<MonitorHost> host(new MonitorHost(options));
     for (const auto& name : regSubKeys(HKEY_LOCAL_MACHINE, kMonitorsKey)) {
         std::string problem;
-        if (!host->loadMonitor(name, &problem) && problems) problems->push_back(toUtf8(name) + ": " + problem);
+        if (!host->loadMonitor(name, &problem) && problems)
+            problems->push_back(toUtf8(name) + ": " + problem);
     }
     return host;
 }
@@ -247,7 +249,8 @@ BOOL MonitorHost::enumPorts(DWORD level, LPBYTE buffer, DWORD bufBytes, LPDWORD 
         if (m->table->pfnEnumPorts(m->monitor, nullptr, level, nullptr, 0, &need, &count)) continue;
         if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return FALSE;
         std::vector<BYTE> own(need);
-        if (!m->table->pfnEnumPorts(m->monitor, nullptr, level, own.data(), need, &need, &count)) return FALSE;
+        if (!m->table->pfnEnumPorts(m->monitor, nullptr, level, own.data(), need, &need, &count))
+            return FALSE;
         for (DWORD i = 0; i < count; ++i) {
             Port p;
             if (level == 1) {
@@ -348,7 +351,8 @@ DWORD MonitorHost::closeXcv(HANDLE xcv)
     {
         std::lock_guard<std::mutex> guard(m_lock);
         const auto i = reinterpret_cast<std::uintptr_t>(xcv);
-        if (i == 0 || i > m_xcv.size() || !m_xcv[i - 1].live) return m_stopped ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+        if (i == 0 || i > m_xcv.size() || !m_xcv[i - 1].live)
+            return m_stopped ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
         entry = m_xcv[i - 1];
         m_xcv[i - 1].live = false;
     }
@@ -398,7 +402,8 @@ DWORD MonitorHost::printJob(const std::u16string& printer, const std::u16string&
         if (t.pfnClosePort) t.pfnClosePort(h);
         return e ? e : static_cast<DWORD>(ERROR_GEN_FAILURE);
     };
-    if (!t.pfnStartDocPort || !t.pfnWritePort || !t.pfnEndDocPort) return fail("the port's monitor cannot print: it");
+    if (!t.pfnStartDocPort || !t.pfnWritePort || !t.pfnEndDocPort)
+        return fail("the port's monitor cannot print: it");
     std::u16string printerName = printer;
     std::u16string docName = title;
     std::u16string rawType = u"RAW";
@@ -437,7 +442,8 @@ DWORD MonitorHost::printJob(const std::u16string& printer, const std::u16string&
                 idleSince = GetTickCount();
             } else if (GetTickCount() - idleSince >= m_options.stallLimitMs) {
                 error = ERROR_TIMEOUT;
-                problem = format("the port took nothing for %u ms", static_cast<unsigned>(m_options.stallLimitMs));
+                problem =
+                    format("the port took nothing for %u ms", static_cast<unsigned>(m_options.stallLimitMs));
                 ok = false;
                 break;
             }
@@ -455,4 +461,4 @@ DWORD MonitorHost::printJob(const std::u16string& printer, const std::u16string&
 void installHost(MonitorHost* host) { g_host.store(host); }
 MonitorHost* installedHost() { return g_host.load(); }
 
-} // namespace plat::spooler
+}   // namespace plat::spooler

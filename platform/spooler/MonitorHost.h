@@ -26,8 +26,8 @@ inline constexpr char16_t kMonitorsKey[] = u"SYSTEM\\CurrentControlSet\\Control\
 class MonitorHost {
 public:
     struct Options {
-        std::string driverFolder;          // empty: the program folder
-        DWORD stallLimitMs = 60000;        // a job whose port takes nothing for this long fails
+        std::string driverFolder;     // empty: the program folder
+        DWORD stallLimitMs = 60000;   // a job whose port takes nothing for this long fails
     };
     // The host with every monitor that loaded and started; what went wrong with the others is in
     // *problems, one line each ("TALVO QV Port Monitor: InitializePrintMonitor2 failed (5)").
@@ -50,18 +50,19 @@ public:
 
     // Xcv: ERROR_SUCCESS and a handle of the host, or ERROR_UNKNOWN_PORT-style failures
     // (ERROR_INVALID_PRINTER_NAME for an unknown monitor).
-    DWORD openXcv(std::u16string_view monitorName, std::u16string_view object, ACCESS_MASK granted, HANDLE* xcv);
+    DWORD openXcv(std::u16string_view monitorName, std::u16string_view object, ACCESS_MASK granted,
+                  HANDLE* xcv);
     // The monitor's own status in *status; the result says whether the command reached it.
-    DWORD xcvData(HANDLE xcv, LPCWSTR dataName, PBYTE in, DWORD inBytes, PBYTE out, DWORD outBytes, PDWORD needed,
-                  PDWORD status);
+    DWORD xcvData(HANDLE xcv, LPCWSTR dataName, PBYTE in, DWORD inBytes, PBYTE out, DWORD outBytes,
+                  PDWORD needed, PDWORD status);
     DWORD closeXcv(HANDLE xcv);
 
     // Prints one job on `port` through the monitor that owns it: OpenPort, StartDocPort, WritePort
     // until `read` has nothing more (it returns false on a read failure), EndDocPort, ClosePort.
     // ERROR_SUCCESS when the job went out; the failure otherwise, with what failed in *why.
     using JobReader = std::function<bool(std::string* chunk)>;
-    DWORD printJob(const std::u16string& printer, const std::u16string& port, DWORD jobId, const std::u16string& title,
-                   const JobReader& read, std::string* why);
+    DWORD printJob(const std::u16string& printer, const std::u16string& port, DWORD jobId,
+                   const std::u16string& title, const JobReader& read, std::string* why);
 
     // Shuts every monitor down (later calls fail with ERROR_INVALID_HANDLE). The destructor does it too.
     void shutdown();
@@ -79,7 +80,7 @@ private:
 
     Options m_options;
     std::vector<std::unique_ptr<Loaded>> m_monitors;
-    mutable std::mutex m_lock;      // guards m_xcv and m_stopped, never held across a monitor call
+    mutable std::mutex m_lock;   // guards m_xcv and m_stopped, never held across a monitor call
     std::vector<XcvEntry> m_xcv;
     bool m_stopped = false;
 };
@@ -88,4 +89,4 @@ private:
 void installHost(MonitorHost* host);
 MonitorHost* installedHost();
 
-} // namespace plat::spooler
+}   // namespace plat::spooler

@@ -18,12 +18,12 @@ inline constexpr char16_t kName[] = u"\\\\.\\pipe\\possuite-spooler";
 inline constexpr std::uint32_t kMaxPayload = 1u << 20;
 
 enum class Kind : std::uint32_t {
-    Ports = 1,      // -> Reply: the port names, one a line
-    Xcv = 2,        // "COMMAND\0ARG" -> Reply: the monitor's status and its text output
-    Job = 3,        // "printer\0port\0job id\0title", then Data frames and End -> Reply
+    Ports = 1,   // -> Reply: the port names, one a line
+    Xcv = 2,     // "COMMAND\0ARG" -> Reply: the monitor's status and its text output
+    Job = 3,     // "printer\0port\0job id\0title", then Data frames and End -> Reply
     Data = 4,
     End = 5,
-    Reply = 100,    // status (4 bytes, little-endian) then text
+    Reply = 100,   // status (4 bytes, little-endian) then text
 };
 
 struct Frame {
@@ -77,4 +77,4 @@ inline std::vector<std::string> fields(const std::string& payload)
     }
 }
 
-} // namespace plat::spooler::pipe
+}   // namespace plat::spooler::pipe

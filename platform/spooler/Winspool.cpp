@@ -16,8 +16,8 @@ namespace {
 struct PrinterHandle {
     enum class Kind { Queue, Xcv } kind = Kind::Queue;
     std::u16string queue;
-    DWORD job = 0;              // the job StartDocPrinterW began, 0 when none
-    HANDLE xcv = nullptr;       // the host's Xcv handle
+    DWORD job = 0;          // the job StartDocPrinterW began, 0 when none
+    HANDLE xcv = nullptr;   // the host's Xcv handle
     MonitorHost* host = nullptr;
 };
 
@@ -87,7 +87,10 @@ public:
         std::memcpy(m_end, s.c_str(), (s.size() + 1) * sizeof(char16_t));
         return reinterpret_cast<LPWSTR>(m_end);
     }
-    static DWORD bytes(const std::u16string& s) { return static_cast<DWORD>((s.size() + 1) * sizeof(char16_t)); }
+    static DWORD bytes(const std::u16string& s)
+    {
+        return static_cast<DWORD>((s.size() + 1) * sizeof(char16_t));
+    }
 
 private:
     LPBYTE m_end;
@@ -105,12 +108,13 @@ void fillInfo2(PRINTER_INFO_2W* e, const QueueInfo& q, StringPacker& pack)
 DWORD info2Bytes(const QueueInfo& q)
 {
     return sizeof(PRINTER_INFO_2W) + StringPacker::bytes(q.name) + StringPacker::bytes(q.port) +
-           StringPacker::bytes(u"RAW");
+        StringPacker::bytes(u"RAW");
 }
 
-} // namespace
+}   // namespace
 
-BOOL EnumPrintersW(DWORD, LPWSTR, DWORD level, LPBYTE buffer, DWORD bufBytes, LPDWORD needed, LPDWORD returned)
+BOOL EnumPrintersW(DWORD, LPWSTR, DWORD level, LPBYTE buffer, DWORD bufBytes, LPDWORD needed,
+                   LPDWORD returned)
 {
     if (!needed || !returned || (!buffer && bufBytes)) return fail(ERROR_INVALID_PARAMETER);
     if (level != 2 && level != 4) return fail(ERROR_INVALID_LEVEL);
@@ -121,7 +125,8 @@ BOOL EnumPrintersW(DWORD, LPWSTR, DWORD level, LPBYTE buffer, DWORD bufBytes, LP
     }
     DWORD total = 0;
     for (const auto& q : queues)
-        total += level == 2 ? info2Bytes(q) : static_cast<DWORD>(sizeof(PRINTER_INFO_4W)) + StringPacker::bytes(q.name);
+        total += level == 2 ? info2Bytes(q)
+                            : static_cast<DWORD>(sizeof(PRINTER_INFO_4W)) + StringPacker::bytes(q.name);
     *needed = total;
     if (!buffer || bufBytes < total) return fail(ERROR_INSUFFICIENT_BUFFER);
     StringPacker pack(buffer, bufBytes);
@@ -150,7 +155,8 @@ BOOL OpenPrinterW(LPWSTR printerName, PHANDLE printer, PRINTER_DEFAULTSW* defaul
         ACCESS_MASK granted = defaults ? defaults->DesiredAccess : SERVER_ACCESS_ENUMERATE;
         if (!plat::registryIdentity().administrator) granted &= ~SERVER_ACCESS_ADMINISTER;
         HANDLE xcv = nullptr;
-        if (DWORD rc = host->openXcv(name.substr(kXcvMonitorPrefix.size()), u"", granted, &xcv); rc != ERROR_SUCCESS)
+        if (DWORD rc = host->openXcv(name.substr(kXcvMonitorPrefix.size()), u"", granted, &xcv);
+            rc != ERROR_SUCCESS)
             return fail(rc);
         PrinterHandle h;
         h.kind = PrinterHandle::Kind::Xcv;
@@ -239,7 +245,8 @@ BOOL WritePrinter(HANDLE printer, LPVOID data, DWORD bytes, LPDWORD written)
     *written = 0;
     Backend* backend = installedBackend();
     if (!backend) return fail(ERROR_INVALID_HANDLE);
-    if (DWORD rc = backend->writeJob(h->queue, h->job, static_cast<const BYTE*>(data), bytes); rc != ERROR_SUCCESS)
+    if (DWORD rc = backend->writeJob(h->queue, h->job, static_cast<const BYTE*>(data), bytes);
+        rc != ERROR_SUCCESS)
         return fail(rc);
     *written = bytes;
     return TRUE;
@@ -283,8 +290,10 @@ BOOL XcvDataW(HANDLE xcv, LPCWSTR dataName, PBYTE in, DWORD inBytes, PBYTE out, 
               PDWORD status)
 {
     auto h = lookup(xcv);
-    if (!h || h->kind != PrinterHandle::Kind::Xcv || h->host != installedHost()) return fail(ERROR_INVALID_HANDLE);
-    if (DWORD rc = h->host->xcvData(h->xcv, dataName, in, inBytes, out, outBytes, needed, status); rc != ERROR_SUCCESS)
+    if (!h || h->kind != PrinterHandle::Kind::Xcv || h->host != installedHost())
+        return fail(ERROR_INVALID_HANDLE);
+    if (DWORD rc = h->host->xcvData(h->xcv, dataName, in, inBytes, out, outBytes, needed, status);
+        rc != ERROR_SUCCESS)
         return fail(rc);
     return TRUE;
 }
@@ -295,4 +304,7 @@ HANDLE RevertToPrinterSelf()
     return reinterpret_cast<HANDLE>(&token);
 }
 
-BOOL ImpersonatePrinterClient(HANDLE token) { return token == RevertToPrinterSelf() ? TRUE : fail(ERROR_INVALID_HANDLE); }
+BOOL ImpersonatePrinterClient(HANDLE token)
+{
+    return token == RevertToPrinterSelf() ? TRUE : fail(ERROR_INVALID_HANDLE);
+}

@@ -49,7 +49,7 @@ struct PRINTER_INFO_4W {
 struct DOC_INFO_1W {
     LPWSTR pDocName;
     LPWSTR pOutputFile;
-    LPWSTR pDatatype;     // "RAW" is the only type the backends take
+    LPWSTR pDatatype;   // "RAW" is the only type the backends take
 };
 
 constexpr DWORD PRINTER_ENUM_LOCAL = 0x2;

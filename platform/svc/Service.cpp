@@ -28,7 +28,8 @@ std::string statusPath(std::u16string_view name)
     const std::string folder = plat::joinPath(plat::knownFolder(plat::KnownFolder::Private), "services");
     plat::createDirectories(folder, 0700);
     std::string safe;
-    for (char c : plat::toUtf8(name)) safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') ? c : '_';
+    for (char c : plat::toUtf8(name))
+        safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') ? c : '_';
     return plat::joinPath(folder, safe + ".status");
 }
 
@@ -42,7 +43,7 @@ public:
 
 std::mutex g_eventLock;
 
-} // namespace
+}   // namespace
 
 SC_HANDLE OpenSCManagerW(LPCWSTR, LPCWSTR, DWORD)
 {
@@ -107,8 +108,8 @@ HANDLE RegisterEventSourceW(LPCWSTR, LPCWSTR source)
     return new EventSource(source);
 }
 
-BOOL ReportEventW(HANDLE source, WORD type, WORD category, DWORD eventId, void*, WORD strings, DWORD, LPCWSTR* texts,
-                  void*)
+BOOL ReportEventW(HANDLE source, WORD type, WORD category, DWORD eventId, void*, WORD strings, DWORD,
+                  LPCWSTR* texts, void*)
 {
     auto* s = dynamic_cast<EventSource*>(source);
     if (!s || (strings && !texts)) {
@@ -118,15 +119,18 @@ BOOL ReportEventW(HANDLE source, WORD type, WORD category, DWORD eventId, void*,
     std::string text;
     for (WORD i = 0; i < strings; ++i) {
         if (i) text += ' ';
-        for (char c : plat::toUtf8(texts[i] ? texts[i] : u"")) text += c == '\n' ? std::string("\\n") : std::string(1, c);
+        for (char c : plat::toUtf8(texts[i] ? texts[i] : u""))
+            text += c == '\n' ? std::string("\\n") : std::string(1, c);
     }
     const std::time_t now = std::time(nullptr);
     char stamp[32];
     std::strftime(stamp, sizeof(stamp), "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&now));
-    const char* kind = type == EVENTLOG_ERROR_TYPE ? "error" : type == EVENTLOG_WARNING_TYPE ? "warning" : "information";
+    const char* kind = type == EVENTLOG_ERROR_TYPE ? "error"
+        : type == EVENTLOG_WARNING_TYPE            ? "warning"
+                                                   : "information";
     const std::string line = plat::format("%s %s %s %u %u: ", stamp, plat::toUtf8(s->source).c_str(), kind,
                                           static_cast<unsigned>(category), static_cast<unsigned>(eventId)) +
-                             text + "\n";
+        text + "\n";
     std::lock_guard<std::mutex> guard(g_eventLock);
     const std::string path = plat::svc::eventLogPath();
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -154,8 +158,8 @@ namespace plat::svc {
 
 DWORD registerService(std::u16string_view name, std::u16string_view imagePath)
 {
-    return static_cast<DWORD>(
-        regSetString(HKEY_LOCAL_MACHINE, std::u16string(kServicesKey) + std::u16string(name), u"ImagePath", imagePath));
+    return static_cast<DWORD>(regSetString(
+        HKEY_LOCAL_MACHINE, std::u16string(kServicesKey) + std::u16string(name), u"ImagePath", imagePath));
 }
 
 std::string eventLogPath()
@@ -180,4 +184,4 @@ void ServiceStatusReporter::set(DWORD state, DWORD checkPoint, DWORD waitHint)
                     0600);
 }
 
-} // namespace plat::svc
+}   // namespace plat::svc

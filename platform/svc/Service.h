@@ -47,8 +47,8 @@ constexpr WORD EVENTLOG_ERROR_TYPE = 0x0001;
 constexpr WORD EVENTLOG_WARNING_TYPE = 0x0002;
 constexpr WORD EVENTLOG_INFORMATION_TYPE = 0x0004;
 HANDLE RegisterEventSourceW(LPCWSTR server, LPCWSTR source);
-BOOL ReportEventW(HANDLE source, WORD type, WORD category, DWORD eventId, void* user, WORD strings, DWORD dataBytes,
-                  LPCWSTR* texts, void* data);
+BOOL ReportEventW(HANDLE source, WORD type, WORD category, DWORD eventId, void* user, WORD strings,
+                  DWORD dataBytes, LPCWSTR* texts, void* data);
 BOOL DeregisterEventSource(HANDLE source);
 
 namespace plat::svc {
@@ -71,4 +71,4 @@ private:
     std::string m_path;
 };
 
-} // namespace plat::svc
+}   // namespace plat::svc

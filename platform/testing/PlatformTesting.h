@@ -107,7 +107,9 @@ private:
 // A fresh machine root in a folder of its own, removed when the object goes.
 class MachineRoot {
 public:
-    explicit MachineRoot(std::string_view prefix = "possuite-test") : m_folder(prefix), m_scope(m_folder.path()) {}
+    explicit MachineRoot(std::string_view prefix = "possuite-test")
+        : m_folder(prefix), m_scope(m_folder.path())
+    {}
 
     const std::string& path() const { return m_folder.path(); }
     std::string at(std::string_view rel) const { return m_folder.at(rel); }
@@ -145,10 +147,7 @@ template <class Out = Bytes> Out bytes(std::initializer_list<int> v)
     return out;
 }
 
-template <class Out = Bytes> Out textBytes(std::string_view text)
-{
-    return Out(text.begin(), text.end());
-}
+template <class Out = Bytes> Out textBytes(std::string_view text) { return Out(text.begin(), text.end()); }
 
 // One byte string after the other (bring it in with `using plat::testing::operator+`).
 inline Bytes operator+(Bytes a, const Bytes& c)
@@ -157,4 +156,4 @@ inline Bytes operator+(Bytes a, const Bytes& c)
     return a;
 }
 
-} // namespace plat::testing
+}   // namespace plat::testing

@@ -69,10 +69,11 @@ namespace {
 
 QColor colourOf(COLORREF c)
 {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
 }
 
-} // namespace
+}   // namespace
 
 QImage imageOfBitmap(HBITMAP bitmap)
 {
@@ -93,7 +94,8 @@ QImage imageOfBitmap(HBITMAP bitmap)
         auto* out = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < dib->width; ++x) {
             COLORREF c = dib->pixel(x, y);
-            out[x] = qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+            out[x] = qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                          static_cast<int>((c >> 16) & 0xFF));
         }
     }
     return img;
@@ -112,7 +114,8 @@ QString textOf(HWND h) { return toQt(plat::win::windowText(h)); }
 // An event filter as a function.
 class EventHook : public QObject {
 public:
-    EventHook(QObject* watched, std::function<bool(QObject*, QEvent*)> fn) : QObject(watched), m_fn(std::move(fn))
+    EventHook(QObject* watched, std::function<bool(QObject*, QEvent*)> fn)
+        : QObject(watched), m_fn(std::move(fn))
     {
         watched->installEventFilter(this);
     }
@@ -137,12 +140,14 @@ std::optional<KeyStroke> strokeOf(const QKeyEvent* e)
         char16_t ch;
     };
     static const Named named[] = {
-        {Qt::Key_Backspace, VK_BACK, 8},   {Qt::Key_Tab, VK_TAB, u'\t'},     {Qt::Key_Backtab, VK_TAB, u'\t'},
-        {Qt::Key_Return, VK_RETURN, u'\r'}, {Qt::Key_Enter, VK_RETURN, u'\r'}, {Qt::Key_Escape, VK_ESCAPE, 27},
-        {Qt::Key_Delete, VK_DELETE, 0},   {Qt::Key_Left, VK_LEFT, 0},       {Qt::Key_Right, VK_RIGHT, 0},
-        {Qt::Key_Up, VK_UP, 0},           {Qt::Key_Down, VK_DOWN, 0},       {Qt::Key_Home, VK_HOME, 0},
-        {Qt::Key_End, VK_END, 0},         {Qt::Key_PageUp, VK_PRIOR, 0},    {Qt::Key_PageDown, VK_NEXT, 0},
-        {Qt::Key_Insert, VK_INSERT, 0},
+        {Qt::Key_Backspace, VK_BACK, 8},   {Qt::Key_Tab, VK_TAB, u'\t'},
+        {Qt::Key_Backtab, VK_TAB, u'\t'},  {Qt::Key_Return, VK_RETURN, u'\r'},
+        {Qt::Key_Enter, VK_RETURN, u'\r'}, {Qt::Key_Escape, VK_ESCAPE, 27},
+        {Qt::Key_Delete, VK_DELETE, 0},    {Qt::Key_Left, VK_LEFT, 0},
+        {Qt::Key_Right, VK_RIGHT, 0},      {Qt::Key_Up, VK_UP, 0},
+        {Qt::Key_Down, VK_DOWN, 0},        {Qt::Key_Home, VK_HOME, 0},
+        {Qt::Key_End, VK_END, 0},          {Qt::Key_PageUp, VK_PRIOR, 0},
+        {Qt::Key_PageDown, VK_NEXT, 0},    {Qt::Key_Insert, VK_INSERT, 0},
     };
     const int key = e->key();
     KeyStroke s;
@@ -154,9 +159,12 @@ std::optional<KeyStroke> strokeOf(const QKeyEvent* e)
             if (key == Qt::Key_Backtab) s.modifier = VK_SHIFT;
             return s;
         }
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) s.vk = static_cast<UINT>('A' + (key - Qt::Key_A));
-    else if (key >= Qt::Key_0 && key <= Qt::Key_9) s.vk = static_cast<UINT>('0' + (key - Qt::Key_0));
-    else if (key == Qt::Key_Space) s.vk = VK_SPACE;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        s.vk = static_cast<UINT>('A' + (key - Qt::Key_A));
+    else if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        s.vk = static_cast<UINT>('0' + (key - Qt::Key_0));
+    else if (key == Qt::Key_Space)
+        s.vk = VK_SPACE;
     if ((e->modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z) {
         s.ch = static_cast<char16_t>(1 + (key - Qt::Key_A));
         s.modifier = VK_CONTROL;
@@ -173,7 +181,8 @@ void forwardDialogKeys(Host& host, HWND h, QWidget* w)
     new EventHook(w, [&host, h](QObject*, QEvent* e) {
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter && k->key() != Qt::Key_Escape) return false;
+        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter && k->key() != Qt::Key_Escape)
+            return false;
         auto s = strokeOf(k);
         host.later([h, s] { user::pressKey(h, s->vk, s->ch, s->modifier); });
         return true;
@@ -196,8 +205,7 @@ class SurfaceWidget : public QWidget {
 public:
     SurfaceWidget(Host& host, HWND h, bool isButton, QWidget* parent)
         : QWidget(parent), m_host(host), m_hwnd(h), m_button(isButton)
-    {
-    }
+    {}
     QSize sizeHint() const override { return size(); }
 
 protected:
@@ -244,7 +252,8 @@ private:
 
 class SurfaceBinding final : public Binding {
 public:
-    SurfaceBinding(Host& host, HWND h, ControlKind kind, bool isButton, QWidget* parent) : Binding(host, h, kind)
+    SurfaceBinding(Host& host, HWND h, ControlKind kind, bool isButton, QWidget* parent)
+        : Binding(host, h, kind)
     {
         m_widget = new SurfaceWidget(host, h, isButton, parent);
     }
@@ -275,7 +284,8 @@ public:
                     HWND self = m_hwnd;
                     m_host.later([self, s] {
                         RECT now;
-                        if (GetWindowRect(self, &now)) MoveWindow(self, now.left, now.top, s.width(), s.height(), TRUE);
+                        if (GetWindowRect(self, &now))
+                            MoveWindow(self, now.left, now.top, s.width(), s.height(), TRUE);
                     });
                 }
             }
@@ -329,7 +339,10 @@ public:
         auto* l = static_cast<QLabel*>(m_widget.data());
         DWORD style = styleOf(m_hwnd);
         DWORD type = style & SS_TYPEMASK;
-        Qt::Alignment a = Qt::AlignTop | (type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft);
+        Qt::Alignment a = Qt::AlignTop |
+            (type == SS_CENTER      ? Qt::AlignHCenter
+                 : type == SS_RIGHT ? Qt::AlignRight
+                                    : Qt::AlignLeft);
         if (style & SS_CENTERIMAGE) a = (a & ~Qt::AlignTop) | Qt::AlignVCenter;
         l->setAlignment(a);
         // A box one line high shows its line cut rather than wrapped out of sight.
@@ -362,8 +375,7 @@ public:
 
 // Typing goes to the model key by key (its filters and limits decide); the caret a person sets
 // with the mouse goes back as the selection.
-template <class W>
-void forwardTyping(Host& host, HWND h, W* w)
+template <class W> void forwardTyping(Host& host, HWND h, W* w)
 {
     w->setContextMenuPolicy(Qt::NoContextMenu);
     w->setAcceptDrops(false);
@@ -380,7 +392,8 @@ void forwardTyping(Host& host, HWND h, W* w)
         if (e->type() != QEvent::MouseButtonRelease && e->type() != QEvent::MouseButtonDblClick) return false;
         int a, b;
         if constexpr (std::is_same_v<W, QLineEdit>) {
-            a = w->hasSelectedText() ? static_cast<int>(w->selectionStart()) : static_cast<int>(w->cursorPosition());
+            a = w->hasSelectedText() ? static_cast<int>(w->selectionStart())
+                                     : static_cast<int>(w->cursorPosition());
             b = w->hasSelectedText() ? a + static_cast<int>(w->selectionLength()) : a;
         } else {
             QTextCursor c = w->textCursor();
@@ -417,7 +430,9 @@ public:
             if (e->text() != text) e->setText(text);
             e->setReadOnly(style & ES_READONLY);
             e->setEchoMode(s && s->passwordChar ? QLineEdit::Password : QLineEdit::Normal);
-            e->setAlignment((style & ES_CENTER) ? Qt::AlignHCenter : (style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
+            e->setAlignment((style & ES_CENTER)      ? Qt::AlignHCenter
+                                : (style & ES_RIGHT) ? Qt::AlignRight
+                                                     : Qt::AlignLeft);
             if (s) {
                 int n = static_cast<int>(text.size());
                 int a = std::clamp(s->selStart, 0, n), b = std::clamp(s->selEnd, 0, n);
@@ -456,8 +471,7 @@ public:
 };
 
 // Check and radio boxes take a click anywhere in their rectangle, as the system's do.
-template <class Base>
-class WholeBox : public Base {
+template <class Base> class WholeBox : public Base {
 public:
     using Base::Base;
 
@@ -480,7 +494,8 @@ public:
             c->setTristate(t == BS_3STATE || t == BS_AUTO3STATE);
             b = c;
         }
-        QObject::connect(b, &QAbstractButton::clicked, b, [&host, h] { host.later([h] { user::click(h); }); });
+        QObject::connect(b, &QAbstractButton::clicked, b,
+                         [&host, h] { host.later([h] { user::click(h); }); });
         forwardDialogKeys(host, h, b);
         m_widget = b;
     }
@@ -492,7 +507,9 @@ public:
         int check = 0;
         if (const auto* s = plat::ui::buttonState(m_hwnd)) check = s->check;
         if (auto* c = qobject_cast<QCheckBox*>(b))
-            c->setCheckState(check == BST_CHECKED ? Qt::Checked : check == BST_INDETERMINATE ? Qt::PartiallyChecked : Qt::Unchecked);
+            c->setCheckState(check == BST_CHECKED             ? Qt::Checked
+                                 : check == BST_INDETERMINATE ? Qt::PartiallyChecked
+                                                              : Qt::Unchecked);
         else
             b->setChecked(check == BST_CHECKED);
     }
@@ -506,7 +523,10 @@ public:
         g->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_widget = g;
     }
-    void syncContent() override { static_cast<QGroupBox*>(m_widget.data())->setTitle(withoutMnemonics(textOf(m_hwnd))); }
+    void syncContent() override
+    {
+        static_cast<QGroupBox*>(m_widget.data())->setTitle(withoutMnemonics(textOf(m_hwnd)));
+    }
 };
 
 QStringList textsOf(const std::vector<plat::ui::ListEntry>& items)
@@ -522,7 +542,8 @@ public:
     {
         auto* c = new QComboBox(parent);
         c->setEditable((styleOf(h) & 0x3) != CBS_DROPDOWNLIST);
-        QObject::connect(c, &QComboBox::activated, c, [&host, h](int i) { host.later([h, i] { user::chooseItem(h, i); }); });
+        QObject::connect(c, &QComboBox::activated, c,
+                         [&host, h](int i) { host.later([h, i] { user::chooseItem(h, i); }); });
         if (c->lineEdit())
             QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [&host, h](const QString& t) {
                 std::u16string text = fromQt(t);
@@ -530,7 +551,10 @@ public:
             });
         m_widget = c;
     }
-    int shownHeight(int modelHeight) const override { return std::min(modelHeight, m_widget->sizeHint().height()); }
+    int shownHeight(int modelHeight) const override
+    {
+        return std::min(modelHeight, m_widget->sizeHint().height());
+    }
     void syncContent() override
     {
         auto* c = static_cast<QComboBox*>(m_widget.data());
@@ -634,16 +658,22 @@ public:
         if (heads.isEmpty()) heads << QString();
         t->setHeaderLabels(heads);
         t->setHeaderHidden(s->columns.empty() || (style & LVS_NOCOLUMNHEADER));
-        for (int i = 0; i < static_cast<int>(s->columns.size()); ++i) t->setColumnWidth(i, s->columns[static_cast<size_t>(i)].width);
-        t->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::MultiSelection);
+        for (int i = 0; i < static_cast<int>(s->columns.size()); ++i)
+            t->setColumnWidth(i, s->columns[static_cast<size_t>(i)].width);
+        t->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
+                                                    : QAbstractItemView::MultiSelection);
         const bool checks = s->extendedStyle & LVS_EX_CHECKBOXES;
-        while (t->topLevelItemCount() > static_cast<int>(s->items.size())) delete t->takeTopLevelItem(t->topLevelItemCount() - 1);
-        while (t->topLevelItemCount() < static_cast<int>(s->items.size())) t->addTopLevelItem(new QTreeWidgetItem);
+        while (t->topLevelItemCount() > static_cast<int>(s->items.size()))
+            delete t->takeTopLevelItem(t->topLevelItemCount() - 1);
+        while (t->topLevelItemCount() < static_cast<int>(s->items.size()))
+            t->addTopLevelItem(new QTreeWidgetItem);
         for (int i = 0; i < static_cast<int>(s->items.size()); ++i) {
             const auto& it = s->items[static_cast<size_t>(i)];
             QTreeWidgetItem* q = t->topLevelItem(i);
             for (int c = 0; c < columns; ++c)
-                q->setText(c, c < static_cast<int>(it.texts.size()) ? toQt(it.texts[static_cast<size_t>(c)]) : QString());
+                q->setText(c,
+                           c < static_cast<int>(it.texts.size()) ? toQt(it.texts[static_cast<size_t>(c)])
+                                                                 : QString());
             if (checks) {
                 q->setFlags(q->flags() | Qt::ItemIsUserCheckable);
                 q->setCheckState(0, s->checked(i) ? Qt::Checked : Qt::Unchecked);
@@ -667,17 +697,21 @@ public:
         auto* t = new QTreeWidget(parent);
         t->setHeaderHidden(true);
         t->setColumnCount(1);
-        QObject::connect(t, &QTreeWidget::currentItemChanged, t, [&host, h](QTreeWidgetItem* item, QTreeWidgetItem*) {
-            if (!item) return;
-            auto node = reinterpret_cast<HTREEITEM>(static_cast<std::uintptr_t>(item->data(0, Qt::UserRole).toULongLong()));
-            host.later([h, node] { user::selectTreeItem(h, node); });
-        });
+        QObject::connect(t, &QTreeWidget::currentItemChanged, t,
+                         [&host, h](QTreeWidgetItem* item, QTreeWidgetItem*) {
+                             if (!item) return;
+                             auto node = reinterpret_cast<HTREEITEM>(
+                                 static_cast<std::uintptr_t>(item->data(0, Qt::UserRole).toULongLong()));
+                             host.later([h, node] { user::selectTreeItem(h, node); });
+                         });
         auto expand = [&host, h](QTreeWidgetItem* item, bool open) {
-            auto node = reinterpret_cast<HTREEITEM>(static_cast<std::uintptr_t>(item->data(0, Qt::UserRole).toULongLong()));
+            auto node = reinterpret_cast<HTREEITEM>(
+                static_cast<std::uintptr_t>(item->data(0, Qt::UserRole).toULongLong()));
             host.later([h, node, open] { user::expandTreeItem(h, node, open); });
         };
         QObject::connect(t, &QTreeWidget::itemExpanded, t, [expand](QTreeWidgetItem* i) { expand(i, true); });
-        QObject::connect(t, &QTreeWidget::itemCollapsed, t, [expand](QTreeWidgetItem* i) { expand(i, false); });
+        QObject::connect(t, &QTreeWidget::itemCollapsed, t,
+                         [expand](QTreeWidgetItem* i) { expand(i, false); });
         forwardDialogKeys(host, h, t);
         m_widget = t;
     }
@@ -693,7 +727,8 @@ public:
         std::u16string shape;
         walk(s, s->roots, [&](const plat::ui::TreeNode& n, int depth) {
             shape += std::u16string(static_cast<size_t>(depth), u'\t') + n.text + u'\n';
-            shape += std::u16string(1, static_cast<char16_t>(reinterpret_cast<std::uintptr_t>(n.handle) & 0xFFFF));
+            shape +=
+                std::u16string(1, static_cast<char16_t>(reinterpret_cast<std::uintptr_t>(n.handle) & 0xFFFF));
         });
         if (shape != m_shape) {
             m_shape = shape;
@@ -725,15 +760,18 @@ private:
                 walk(s, n->children, f, depth + 1);
             }
     }
-    void build(plat::ui::TreeViewState* s, const std::vector<HTREEITEM>& level, QTreeWidgetItem* parent, QTreeWidget* t)
+    void build(plat::ui::TreeViewState* s, const std::vector<HTREEITEM>& level, QTreeWidgetItem* parent,
+               QTreeWidget* t)
     {
         for (HTREEITEM h : level) {
             const auto* n = s->node(h);
             if (!n) continue;
             auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(t);
             item->setText(0, toQt(n->text));
-            item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(reinterpret_cast<std::uintptr_t>(h)));
-            if (n->childrenFlag && n->children.empty()) item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+            item->setData(0, Qt::UserRole,
+                          QVariant::fromValue<qulonglong>(reinterpret_cast<std::uintptr_t>(h)));
+            if (n->childrenFlag && n->children.empty())
+                item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
             m_items.emplace_back(h, item);
             build(s, n->children, item, t);
         }
@@ -759,7 +797,8 @@ public:
             f->setFrame(false);
             f->setAlignment(Qt::AlignCenter);
             f->setMaxLength(3);
-            f->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), f));
+            f->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), f));
             f->setContextMenuPolicy(Qt::NoContextMenu);
             QObject::connect(f, &QLineEdit::textEdited, f, [&host, h, i](const QString& t) {
                 std::u16string text = fromQt(t);
@@ -810,7 +849,8 @@ public:
     {
         auto* s = new QSlider((styleOf(h) & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
         s->setTickPosition(QSlider::TicksBelow);
-        QObject::connect(s, &QSlider::valueChanged, s, [&host, h](int v) { host.later([h, v] { user::moveSlider(h, v); }); });
+        QObject::connect(s, &QSlider::valueChanged, s,
+                         [&host, h](int v) { host.later([h, v] { user::moveSlider(h, v); }); });
         forwardDialogKeys(host, h, s);
         m_widget = s;
     }
@@ -848,7 +888,8 @@ public:
             b->setArrowType(a.type);
             b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
             int delta = a.delta;
-            QObject::connect(b, &QToolButton::clicked, b, [&host, h, delta] { host.later([h, delta] { user::spin(h, delta); }); });
+            QObject::connect(b, &QToolButton::clicked, b,
+                             [&host, h, delta] { host.later([h, delta] { user::spin(h, delta); }); });
             lay->addWidget(b, 1);
         }
         m_widget = box;
@@ -933,7 +974,7 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -955,12 +996,13 @@ void forwardFocus(Host& host, HWND h, QWidget* w)
 
 std::unique_ptr<Binding> makeControl(Host& host, HWND hwnd, QWidget* parent);
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<Binding> makeBinding(Host& host, HWND hwnd, QWidget* parent)
 {
     auto b = makeControl(host, hwnd, parent);
-    if (parent && b->widget() && b->widget()->focusPolicy() != Qt::NoFocus) forwardFocus(host, hwnd, b->widget());
+    if (parent && b->widget() && b->widget()->focusPolicy() != Qt::NoFocus)
+        forwardFocus(host, hwnd, b->widget());
     return b;
 }
 
@@ -973,12 +1015,14 @@ std::unique_ptr<Binding> makeControl(Host& host, HWND hwnd, QWidget* parent)
     const DWORD style = styleOf(hwnd);
     switch (kind) {
     case ControlKind::Static:
-        if ((style & SS_TYPEMASK) == SS_OWNERDRAW) return std::make_unique<SurfaceBinding>(host, hwnd, kind, false, parent);
+        if ((style & SS_TYPEMASK) == SS_OWNERDRAW)
+            return std::make_unique<SurfaceBinding>(host, hwnd, kind, false, parent);
         return std::make_unique<StaticBinding>(host, hwnd, parent);
     case ControlKind::Picture: return std::make_unique<PictureBinding>(host, hwnd, parent);
     case ControlKind::Edit: return std::make_unique<EditBinding>(host, hwnd, parent);
     case ControlKind::PushButton:
-        if ((style & BS_TYPEMASK) == BS_OWNERDRAW) return std::make_unique<SurfaceBinding>(host, hwnd, kind, true, parent);
+        if ((style & BS_TYPEMASK) == BS_OWNERDRAW)
+            return std::make_unique<SurfaceBinding>(host, hwnd, kind, true, parent);
         return std::make_unique<PushButtonBinding>(host, hwnd, parent);
     case ControlKind::CheckBox:
     case ControlKind::RadioButton: return std::make_unique<CheckBinding>(host, hwnd, kind, parent);
@@ -1001,6 +1045,6 @@ std::unique_ptr<Binding> makeControl(Host& host, HWND hwnd, QWidget* parent)
     return std::make_unique<PlainBinding>(host, hwnd, kind, parent);
 }
 
-} // namespace
+}   // namespace
 
-} // namespace plat::uiqt::detail
+}   // namespace plat::uiqt::detail

@@ -63,4 +63,4 @@ QString withoutMnemonics(const QString& text);
 // The picture of a bitmap of any format (null when it is not one).
 QImage imageOfBitmap(HBITMAP bitmap);
 
-} // namespace plat::uiqt::detail
+}   // namespace plat::uiqt::detail

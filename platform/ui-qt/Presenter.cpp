@@ -15,7 +15,7 @@ namespace {
 DWORD styleOf(HWND h) { return static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)); }
 bool isChild(HWND h) { return styleOf(h) & WS_CHILD; }
 
-} // namespace
+}   // namespace
 
 Presenter::Presenter(DWORD thread, std::string screenshotDir, bool quitAfterShot)
     : m_thread(thread), m_shots(std::move(screenshotDir)), m_quitAfterShot(quitAfterShot)
@@ -66,7 +66,8 @@ Binding* Presenter::ensure(HWND hwnd)
     m_bindings.emplace(hwnd, std::move(b));
     if (!parent) m_tops[hwnd] = TopState{};
     // Owner-drawn windows have pixels only once painted: ask for the first paint.
-    if ((raw->showsSurface() && !plat::ui::paintSurface(hwnd)) || raw->paintsOnChange()) InvalidateRect(hwnd, nullptr, TRUE);
+    if ((raw->showsSurface() && !plat::ui::paintSurface(hwnd)) || raw->paintsOnChange())
+        InvalidateRect(hwnd, nullptr, TRUE);
     mark(hwnd);
     return raw;
 }
@@ -114,7 +115,7 @@ void Presenter::windowChanged(HWND hwnd, Change what)
         // A window that moved to another parent or became another kind is shown anew.
         auto it = m_bindings.find(hwnd);
         bool again = what == Change::Parent ||
-                     (it != m_bindings.end() && it->second->kind() != plat::ui::kindOf(hwnd));
+            (it != m_bindings.end() && it->second->kind() != plat::ui::kindOf(hwnd));
         if (again) {
             std::vector<HWND> below;
             std::function<void(HWND)> walk = [&](HWND p) {
@@ -291,4 +292,4 @@ QWidget* Presenter::widgetOf(HWND hwnd) const
     return it == m_bindings.end() ? nullptr : it->second->widget();
 }
 
-} // namespace plat::uiqt::detail
+}   // namespace plat::uiqt::detail

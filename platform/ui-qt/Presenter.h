@@ -37,7 +37,10 @@ public:
     int screenshotsSaved() const { return m_shots.saved(); }
     bool takesPictures() const { return m_shots.enabled(); }
     // A picture of something that is no window of the model (a box answered by policy).
-    std::string savePicture(const QImage& image, std::u16string_view caption) { return m_shots.save(image, caption); }
+    std::string savePicture(const QImage& image, std::u16string_view caption)
+    {
+        return m_shots.save(image, caption);
+    }
     DWORD thread() const { return m_thread; }
 
 private:
@@ -72,4 +75,4 @@ private:
     std::atomic<QAbstractEventDispatcher*> m_dispatcher{nullptr};
 };
 
-} // namespace plat::uiqt::detail
+}   // namespace plat::uiqt::detail

@@ -27,7 +27,7 @@ bool makePrivateFolder(const std::string& folder)
     return ok;
 }
 
-} // namespace
+}   // namespace
 
 std::string ensureRuntimeFolder()
 {
@@ -40,4 +40,4 @@ std::string ensureRuntimeFolder()
     return folder;
 }
 
-} // namespace plat::uiqt::detail
+}   // namespace plat::uiqt::detail

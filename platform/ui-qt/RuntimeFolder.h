@@ -11,4 +11,4 @@ namespace plat::uiqt::detail {
 // (the variable is then left alone).
 std::string ensureRuntimeFolder();
 
-} // namespace plat::uiqt::detail
+}   // namespace plat::uiqt::detail

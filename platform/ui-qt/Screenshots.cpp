@@ -13,8 +13,8 @@ std::string shotFileName(std::u16string_view caption, int counter)
     std::string base;
     for (char16_t c : caption) {
         if (base.size() >= 64) break;
-        bool keep = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.' ||
-                    c == u'_' || c == u'-';
+        bool keep = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+            c == u'.' || c == u'_' || c == u'-';
         base += keep ? static_cast<char>(c) : '_';
     }
     // Never a hidden file, and never "." or ".." (nothing but dots and marks says nothing).
@@ -57,4 +57,4 @@ std::string ScreenshotWriter::save(const QImage& image, std::u16string_view capt
     return path;
 }
 
-} // namespace plat::uiqt
+}   // namespace plat::uiqt

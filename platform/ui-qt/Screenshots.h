@@ -28,4 +28,4 @@ private:
     int m_saved = 0;
 };
 
-} // namespace plat::uiqt
+}   // namespace plat::uiqt

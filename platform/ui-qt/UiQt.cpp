@@ -103,7 +103,9 @@ std::vector<std::pair<QAbstractButton*, int>> dressBox(QMessageBox& m, const pla
     }
     std::vector<std::pair<QAbstractButton*, int>> buttons;
     for (int id : plat::ui::buttonsOf(box.type)) {
-        auto* b = m.addButton(toQt(buttonText(id)), id == IDCANCEL || id == IDNO ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+        auto* b =
+            m.addButton(toQt(buttonText(id)),
+                        id == IDCANCEL || id == IDNO ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
         buttons.emplace_back(b, id);
         if (id == fallback) m.setDefaultButton(static_cast<QPushButton*>(b));
     }
@@ -179,7 +181,7 @@ std::optional<std::u16string> askFile(const plat::ui::FileDialogRequest& r)
     return fromQt(d.selectedFiles().front());
 }
 
-} // namespace
+}   // namespace
 
 Environment currentEnvironment()
 {
@@ -280,4 +282,4 @@ int screenshotsSaved()
     return s.presenter ? s.presenter->screenshotsSaved() : 0;
 }
 
-} // namespace plat::uiqt
+}   // namespace plat::uiqt

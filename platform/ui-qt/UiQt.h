@@ -72,4 +72,4 @@ private:
     Mode m_mode;
 };
 
-} // namespace plat::uiqt
+}   // namespace plat::uiqt

@@ -17,7 +17,7 @@ namespace {
 
 bool filterThunk(MSG* msg) { return plat::ui::preTranslate(msg); }
 
-} // namespace
+}   // namespace
 
 __attribute__((visibility("default"))) CWinApp* AfxGetApp() { return theApp().load(); }
 CWnd* AfxGetMainWnd()
@@ -43,8 +43,7 @@ int CWinApp::Run()
     MSG m;
     for (;;) {
         if (!PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) {
-            for (LONG n = 0; OnIdle(n); ++n) {
-            }
+            for (LONG n = 0; OnIdle(n); ++n) {}
         }
         if (GetMessageW(&m, nullptr, 0, 0) <= 0) break;
         if (plat::win::filterMessage(&m)) continue;
@@ -127,14 +126,14 @@ int runApplication(int argc, char** argv)
     return app->Run();
 }
 
-} // namespace plat::ui
+}   // namespace plat::ui
 
 int AfxMessageBox(LPCWSTR text, UINT type, UINT)
 {
     CWinApp* app = AfxGetApp();
     CWnd* main = AfxGetMainWnd();
     return ::MessageBoxW(main ? main->m_hWnd : nullptr, text,
-                       app && !app->m_pszAppName.IsEmpty() ? app->m_pszAppName.GetString() : u"", type);
+                         app && !app->m_pszAppName.IsEmpty() ? app->m_pszAppName.GetString() : u"", type);
 }
 
 int AfxMessageBox(UINT promptId, UINT type, UINT helpId)

@@ -61,4 +61,4 @@ int runApplication(int argc, char** argv);
 void installMessageFilter();
 bool preTranslate(MSG* msg);
 
-} // namespace plat::ui
+}   // namespace plat::ui

@@ -19,10 +19,9 @@ std::string StringTraits<char>::vformat(const char* f, va_list a)
     return std::string(buf.data(), static_cast<size_t>(n));
 }
 
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail
 
-template <>
-bool CStringT<char16_t>::LoadString(UINT id)
+template <> bool CStringT<char16_t>::LoadString(UINT id)
 {
     const std::u16string* s = plat::ui::findString(id);
     if (!s) return false;
@@ -30,8 +29,7 @@ bool CStringT<char16_t>::LoadString(UINT id)
     return true;
 }
 
-template <>
-bool CStringT<char>::LoadString(UINT id)
+template <> bool CStringT<char>::LoadString(UINT id)
 {
     const std::u16string* s = plat::ui::findString(id);
     if (!s) return false;

@@ -22,10 +22,9 @@ template <> struct StringTraits<char> {
     static size_t length(const char* s) { return s ? std::char_traits<char>::length(s) : 0; }
     static std::string vformat(const char* f, va_list a);
 };
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail
 
-template <typename C>
-class CStringT {
+template <typename C> class CStringT {
 public:
     using XCHAR = C;
     using PCXSTR = const C*;
@@ -35,7 +34,8 @@ public:
 
     CStringT() = default;
     CStringT(const C* s) : m_s(s ? s : empty()) {}
-    CStringT(const C* s, int length) : m_s(s ? String(s, static_cast<size_t>(std::max(length, 0))) : String()) {}
+    CStringT(const C* s, int length) : m_s(s ? String(s, static_cast<size_t>(std::max(length, 0))) : String())
+    {}
     CStringT(C ch, int repeat = 1) : m_s(static_cast<size_t>(std::max(repeat, 0)), ch) {}
     CStringT(View v) : m_s(v) {}
     CStringT(const String& s) : m_s(s) {}
@@ -43,13 +43,13 @@ public:
     // The other width, converted (UTF-8 <-> UTF-16).
     template <typename O, typename = std::enable_if_t<!std::is_same_v<O, C>>>
     explicit CStringT(const CStringT<O>& other) : m_s(convert(other.str()))
-    {
-    }
-    template <typename O, typename = std::enable_if_t<!std::is_same_v<O, C> &&
-                                                      (std::is_same_v<O, char> || std::is_same_v<O, char16_t>)>>
-    explicit CStringT(const O* other) : m_s(convert(std::basic_string_view<O>(other ? other : CStringT<O>::empty())))
-    {
-    }
+    {}
+    template <typename O,
+              typename = std::enable_if_t<!std::is_same_v<O, C> &&
+                                          (std::is_same_v<O, char> || std::is_same_v<O, char16_t>)>>
+    explicit CStringT(const O* other)
+        : m_s(convert(std::basic_string_view<O>(other ? other : CStringT<O>::empty())))
+    {}
 
     // ---- Access ----
     int GetLength() const { return static_cast<int>(m_s.size()); }
@@ -94,7 +94,10 @@ public:
     void AppendChar(C ch) { m_s += ch; }
     friend CStringT operator+(const CStringT& a, const CStringT& b) { return CStringT(a.m_s + b.m_s); }
     friend CStringT operator+(const CStringT& a, const C* b) { return CStringT(a.m_s + (b ? b : empty())); }
-    friend CStringT operator+(const C* a, const CStringT& b) { return CStringT((a ? String(a) : String()) + b.m_s); }
+    friend CStringT operator+(const C* a, const CStringT& b)
+    {
+        return CStringT((a ? String(a) : String()) + b.m_s);
+    }
     friend CStringT operator+(const CStringT& a, C b) { return CStringT(a.m_s + b); }
     friend CStringT operator+(C a, const CStringT& b) { return CStringT(String(1, a) + b.m_s); }
 
@@ -198,7 +201,8 @@ public:
     }
     int Delete(int at, int count = 1)
     {
-        if (at >= 0 && at < GetLength() && count > 0) m_s.erase(static_cast<size_t>(at), static_cast<size_t>(count));
+        if (at >= 0 && at < GetLength() && count > 0)
+            m_s.erase(static_cast<size_t>(at), static_cast<size_t>(count));
         return GetLength();
     }
     CStringT& TrimLeft(const C* set = nullptr)
@@ -286,22 +290,23 @@ public:
     }
 
 private:
-    template <typename O>
-    static String convert(std::basic_string_view<O> v)
+    template <typename O> static String convert(std::basic_string_view<O> v)
     {
         if constexpr (std::is_same_v<C, char16_t>)
             return plat::toUtf16(v);
         else
             return plat::toUtf8(v);
     }
-    template <typename O>
-    static String convert(const std::basic_string<O>& s)
+    template <typename O> static String convert(const std::basic_string<O>& s)
     {
         return convert(std::basic_string_view<O>(s));
     }
     size_t clampLen(int n) const { return static_cast<size_t>(std::clamp(n, 0, GetLength())); }
     static int pos(size_t p) { return p == String::npos ? -1 : static_cast<int>(p); }
-    static bool isSpace(C c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+    static bool isSpace(C c)
+    {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    }
     size_t firstNonSpace() const
     {
         for (size_t i = 0; i < m_s.size(); ++i)

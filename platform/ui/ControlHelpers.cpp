@@ -56,14 +56,18 @@ LRESULT copyUnbounded(const std::u16string& text, LPARAM buffer)
     return static_cast<LRESULT>(text.size());
 }
 
-std::u16string textArg(LPARAM l) { return l ? std::u16string(reinterpret_cast<LPCWSTR>(l)) : std::u16string(); }
+std::u16string textArg(LPARAM l)
+{
+    return l ? std::u16string(reinterpret_cast<LPCWSTR>(l)) : std::u16string();
+}
 
 void ownerDraw(HWND hwnd, UINT ctlType, UINT itemId, ULONG_PTR data, UINT state)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    DRAWITEMSTRUCT dis{ctlType, static_cast<UINT>(GetDlgCtrlID(hwnd)), itemId, ODA_DRAWENTIRE, state, hwnd, dc,
-                       ps.rcPaint, data};
+    DRAWITEMSTRUCT dis{
+        ctlType, static_cast<UINT>(GetDlgCtrlID(hwnd)), itemId, ODA_DRAWENTIRE, state, hwnd, dc, ps.rcPaint,
+        data};
     if (!IsWindowEnabled(hwnd)) dis.itemState |= ODS_DISABLED;
     if (GetFocus() == hwnd) dis.itemState |= ODS_FOCUS;
     if (HWND parent = GetParent(hwnd))
@@ -71,4 +75,4 @@ void ownerDraw(HWND hwnd, UINT ctlType, UINT itemId, ULONG_PTR data, UINT state)
     EndPaint(hwnd, &ps);
 }
 
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail

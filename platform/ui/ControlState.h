@@ -13,11 +13,11 @@ namespace plat::ui {
 
 // The fixed metrics of the headless controls: no font is measured.
 namespace metrics {
-constexpr int kRowHeight = 16;       // a row of a list view, tree view or drop-down list
-constexpr int kCharWidth = 7;        // a character of item or heading text
-constexpr int kColumnPadding = 12;   // around a list-view column's heading text
-constexpr int kItemTextPadding = 4;  // after a tree item's text
-} // namespace metrics
+constexpr int kRowHeight = 16;        // a row of a list view, tree view or drop-down list
+constexpr int kCharWidth = 7;         // a character of item or heading text
+constexpr int kColumnPadding = 12;    // around a list-view column's heading text
+constexpr int kItemTextPadding = 4;   // after a tree item's text
+}   // namespace metrics
 
 enum class ControlKind {
     Unknown,
@@ -40,7 +40,7 @@ enum class ControlKind {
     DatePicker,
     Animation,
     Dialog,
-    Custom,     // a window of a class the program registered itself
+    Custom,   // a window of a class the program registered itself
 };
 // The kind of a window, from its class and style.
 ControlKind kindOf(HWND hwnd);
@@ -97,7 +97,7 @@ struct ListViewItem {
     UINT state = 0;                      // LVIS_*, with the check box in the state-image bits
     LPARAM param = 0;
     int image = 0;
-    COLORREF textColor = CLR_DEFAULT;    // what custom drawing asked for at the last paint
+    COLORREF textColor = CLR_DEFAULT;   // what custom drawing asked for at the last paint
     COLORREF backColor = CLR_DEFAULT;
 };
 struct ListViewState {
@@ -109,25 +109,25 @@ struct ListViewState {
     bool checked(int item) const
     {
         return item >= 0 && item < static_cast<int>(items.size()) &&
-               ((items[static_cast<size_t>(item)].state & LVIS_STATEIMAGEMASK) >> 12) == 2;
+            ((items[static_cast<size_t>(item)].state & LVIS_STATEIMAGEMASK) >> 12) == 2;
     }
 };
 
 struct TreeNode {
     HTREEITEM handle = nullptr;
-    HTREEITEM parent = nullptr;           // null at the top
+    HTREEITEM parent = nullptr;   // null at the top
     std::vector<HTREEITEM> children;
     std::u16string text;
     LPARAM param = 0;
-    UINT state = 0;                       // TVIS_*
+    UINT state = 0;   // TVIS_*
     int image = 0;
     int selectedImage = 0;
     int childrenFlag = 0;
-    COLORREF textColor = CLR_DEFAULT;     // from custom drawing at the last paint
+    COLORREF textColor = CLR_DEFAULT;   // from custom drawing at the last paint
     COLORREF backColor = CLR_DEFAULT;
 };
 struct TreeViewState {
-    std::vector<TreeNode> nodes;          // in insertion order; look up with node()
+    std::vector<TreeNode> nodes;   // in insertion order; look up with node()
     std::vector<HTREEITEM> roots;
     HTREEITEM selected = nullptr;
     int indent = 19;
@@ -150,13 +150,13 @@ struct RangeState {   // progress bar and slider
     int low = 0;
     int high = 100;
     int pos = 0;
-    int step = 10;    // progress step, slider page size
-    int line = 1;     // slider line size
+    int step = 10;   // progress step, slider page size
+    int line = 1;    // slider line size
     int ticFrequency = 1;
 };
 
 struct UpDownState {
-    int low = 0;      // the control starts with the range 100 .. 0, as documented
+    int low = 0;   // the control starts with the range 100 .. 0, as documented
     int high = 0;
     int pos = 0;
     HWND buddy = nullptr;
@@ -218,7 +218,7 @@ HBITMAP paintSurface(HWND hwnd);
 // the parent) and returns its surface.
 HBITMAP paintNow(HWND hwnd);
 
-} // namespace plat::ui
+}   // namespace plat::ui
 
 // Painting into a window's surface.
 struct PAINTSTRUCT {
@@ -238,4 +238,4 @@ namespace plat::ui {
 // The clipboard's text (edits copy, cut and paste through it).
 void setClipboardText(std::u16string_view text);
 std::u16string clipboardText();
-} // namespace plat::ui
+}   // namespace plat::ui

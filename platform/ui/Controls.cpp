@@ -31,15 +31,14 @@ struct ClassEntry {
     WNDPROC proc;
 };
 const ClassEntry kClasses[] = {
-    {WC_BUTTONW, buttonProc},         {WC_STATICW, staticProc},       {WC_EDITW, editProc},
-    {WC_COMBOBOXW, comboProc},        {WC_LISTBOXW, listBoxProc},     {WC_LISTVIEWW, listViewProc},
-    {WC_TREEVIEWW, treeViewProc},     {WC_IPADDRESSW, ipProc},        {PROGRESS_CLASSW, progressProc},
-    {TRACKBAR_CLASSW, sliderProc},    {UPDOWN_CLASSW, upDownProc},    {WC_TABCONTROLW, tabProc},
-    {DATETIMEPICK_CLASSW, dateProc},  {ANIMATE_CLASSW, animateProc},
+    {WC_BUTTONW, buttonProc},        {WC_STATICW, staticProc},      {WC_EDITW, editProc},
+    {WC_COMBOBOXW, comboProc},       {WC_LISTBOXW, listBoxProc},    {WC_LISTVIEWW, listViewProc},
+    {WC_TREEVIEWW, treeViewProc},    {WC_IPADDRESSW, ipProc},       {PROGRESS_CLASSW, progressProc},
+    {TRACKBAR_CLASSW, sliderProc},   {UPDOWN_CLASSW, upDownProc},   {WC_TABCONTROLW, tabProc},
+    {DATETIMEPICK_CLASSW, dateProc}, {ANIMATE_CLASSW, animateProc},
 };
 
-template <typename T>
-T* typed(HWND hwnd, std::initializer_list<const char16_t*> classes)
+template <typename T> T* typed(HWND hwnd, std::initializer_list<const char16_t*> classes)
 {
     std::u16string cls = plat::win::className(hwnd);
     for (const char16_t* c : classes)
@@ -47,7 +46,7 @@ T* typed(HWND hwnd, std::initializer_list<const char16_t*> classes)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 ButtonState* buttonState(HWND h) { return typed<ButtonState>(h, {WC_BUTTONW}); }
 StaticState* staticState(HWND h) { return typed<StaticState>(h, {WC_STATICW}); }
@@ -103,10 +102,10 @@ ControlKind kindOf(HWND hwnd)
 
 const char* kindName(ControlKind kind)
 {
-    static const char* const names[] = {"unknown", "static", "picture", "edit", "button", "check box", "radio button",
-                                        "group box", "combo box", "list box", "list view", "tree view", "IP address",
-                                        "progress bar", "slider", "up-down", "tab", "date picker", "animation",
-                                        "dialog", "custom"};
+    static const char* const names[] = {
+        "unknown",   "static",    "picture",  "edit",        "button",    "check box",  "radio button",
+        "group box", "combo box", "list box", "list view",   "tree view", "IP address", "progress bar",
+        "slider",    "up-down",   "tab",      "date picker", "animation", "dialog",     "custom"};
     return names[static_cast<int>(kind)];
 }
 
@@ -141,7 +140,7 @@ std::u16string clipboardText()
     return c.text;
 }
 
-} // namespace plat::ui
+}   // namespace plat::ui
 
 void InitCommonControls()
 {

@@ -56,14 +56,9 @@ std::u16string textArg(LPARAM l);
 // Owner-drawn controls: WM_DRAWITEM to the parent with a device context on the control's surface.
 void ownerDraw(HWND hwnd, UINT ctlType, UINT itemId, ULONG_PTR data, UINT state);
 
-template <typename T>
-T* stateAs(HWND hwnd)
-{
-    return static_cast<T*>(plat::win::controlState(hwnd));
-}
+template <typename T> T* stateAs(HWND hwnd) { return static_cast<T*>(plat::win::controlState(hwnd)); }
 
-template <typename T>
-void attachState(HWND hwnd)
+template <typename T> void attachState(HWND hwnd)
 {
     plat::win::setControlState(hwnd, new T, [](void* p) { delete static_cast<T*>(p); });
 }
@@ -84,8 +79,7 @@ CustomDraw itemPrePaint(HDC dc, const RECT& rc, DWORD_PTR spec, bool selected, L
     return item;
 }
 
-template <typename CustomDraw, typename DrawItems>
-void customDrawPaint(HWND hwnd, DrawItems drawItems)
+template <typename CustomDraw, typename DrawItems> void customDrawPaint(HWND hwnd, DrawItems drawItems)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
@@ -102,4 +96,4 @@ void customDrawPaint(HWND hwnd, DrawItems drawItems)
     EndPaint(hwnd, &ps);
 }
 
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail

@@ -44,8 +44,7 @@ void exchangeInteger(CDataExchange* dx, int id, T& value, long long lo, long lon
     value = static_cast<T>(v);
 }
 
-template <typename T>
-void checkRange(CDataExchange* dx, T value, T lo, T hi, const std::string& text)
+template <typename T> void checkRange(CDataExchange* dx, T value, T lo, T hi, const std::string& text)
 {
     if (!dx->m_bSaveAndValidate || (value >= lo && value <= hi)) return;
     complain(dx, text);
@@ -58,7 +57,7 @@ std::string number(double v)
     return buf;
 }
 
-} // namespace
+}   // namespace
 
 void DDX_Text(CDataExchange* dx, int id, CString& value)
 {
@@ -151,7 +150,10 @@ static void comboString(CDataExchange* dx, int id, CString& value, UINT find)
 }
 
 void DDX_CBString(CDataExchange* dx, int id, CString& value) { comboString(dx, id, value, CB_FINDSTRING); }
-void DDX_CBStringExact(CDataExchange* dx, int id, CString& value) { comboString(dx, id, value, CB_FINDSTRINGEXACT); }
+void DDX_CBStringExact(CDataExchange* dx, int id, CString& value)
+{
+    comboString(dx, id, value, CB_FINDSTRINGEXACT);
+}
 
 void DDX_LBIndex(CDataExchange* dx, int id, int& index)
 {
@@ -171,12 +173,13 @@ void DDX_LBString(CDataExchange* dx, int id, CString& value)
         if (i != LB_ERR) {
             LRESULT n = ::SendMessageW(h, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
             ::SendMessageW(h, LB_GETTEXT, static_cast<WPARAM>(i),
-                         reinterpret_cast<LPARAM>(value.GetBufferSetLength(static_cast<int>(n) + 1)));
+                           reinterpret_cast<LPARAM>(value.GetBufferSetLength(static_cast<int>(n) + 1)));
             value.ReleaseBuffer();
         }
         return;
     }
-    LRESULT i = ::SendMessageW(h, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.GetString()));
+    LRESULT i = ::SendMessageW(h, LB_FINDSTRING, static_cast<WPARAM>(-1),
+                               reinterpret_cast<LPARAM>(value.GetString()));
     ::SendMessageW(h, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
 }
 
@@ -216,23 +219,29 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control)
 
 void DDV_MinMaxInt(CDataExchange* dx, int value, int lo, int hi)
 {
-    checkRange(dx, value, lo, hi, "Please enter an integer between " + std::to_string(lo) + " and " + std::to_string(hi) + ".");
+    checkRange(dx, value, lo, hi,
+               "Please enter an integer between " + std::to_string(lo) + " and " + std::to_string(hi) + ".");
 }
 void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT lo, UINT hi)
 {
-    checkRange(dx, value, lo, hi, "Please enter a positive integer between " + std::to_string(lo) + " and " + std::to_string(hi) + ".");
+    checkRange(dx, value, lo, hi,
+               "Please enter a positive integer between " + std::to_string(lo) + " and " +
+                   std::to_string(hi) + ".");
 }
 void DDV_MinMaxLong(CDataExchange* dx, long value, long lo, long hi)
 {
-    checkRange(dx, value, lo, hi, "Please enter an integer between " + std::to_string(lo) + " and " + std::to_string(hi) + ".");
+    checkRange(dx, value, lo, hi,
+               "Please enter an integer between " + std::to_string(lo) + " and " + std::to_string(hi) + ".");
 }
 void DDV_MinMaxShort(CDataExchange* dx, short value, short lo, short hi)
 {
-    checkRange(dx, value, lo, hi, "Please enter an integer between " + std::to_string(lo) + " and " + std::to_string(hi) + ".");
+    checkRange(dx, value, lo, hi,
+               "Please enter an integer between " + std::to_string(lo) + " and " + std::to_string(hi) + ".");
 }
 void DDV_MinMaxByte(CDataExchange* dx, BYTE value, BYTE lo, BYTE hi)
 {
-    checkRange(dx, value, lo, hi, "Please enter an integer between " + std::to_string(lo) + " and " + std::to_string(hi) + ".");
+    checkRange(dx, value, lo, hi,
+               "Please enter an integer between " + std::to_string(lo) + " and " + std::to_string(hi) + ".");
 }
 void DDV_MinMaxDouble(CDataExchange* dx, double value, double lo, double hi)
 {
@@ -241,7 +250,8 @@ void DDV_MinMaxDouble(CDataExchange* dx, double value, double lo, double hi)
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars)
 {
     if (!dx->m_bSaveAndValidate) {
-        if (dx->m_hWndLastControl) ::SendMessageW(dx->m_hWndLastControl, EM_SETLIMITTEXT, static_cast<WPARAM>(maxChars), 0);
+        if (dx->m_hWndLastControl)
+            ::SendMessageW(dx->m_hWndLastControl, EM_SETLIMITTEXT, static_cast<WPARAM>(maxChars), 0);
         return;
     }
     if (value.GetLength() > maxChars)

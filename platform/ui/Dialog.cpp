@@ -9,7 +9,7 @@
 namespace plat::ui::detail {
 void ensureLibrary();
 void hookNextWindow(CWnd* w);
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
@@ -32,14 +32,9 @@ void pressCancel(HWND dialog)
 LRESULT dialogClassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        return TRUE;
-    case WM_CLOSE:
-        pressCancel(hwnd);
-        return 0;
-    case DM_SETDEFID:
-        SetWindowLongPtrW(hwnd, kDefIdSlot, static_cast<LONG_PTR>(wp));
-        return TRUE;
+    case WM_INITDIALOG: return TRUE;
+    case WM_CLOSE: pressCancel(hwnd); return 0;
+    case DM_SETDEFID: SetWindowLongPtrW(hwnd, kDefIdSlot, static_cast<LONG_PTR>(wp)); return TRUE;
     case DM_GETDEFID: {
         LONG_PTR id = GetWindowLongPtrW(hwnd, kDefIdSlot);
         if (!id)
@@ -51,8 +46,7 @@ LRESULT dialogClassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
                 }
         return MAKELONG(static_cast<WORD>(id ? id : IDOK), DC_HASDEFID);
     }
-    default:
-        return ::DefWindowProcW(hwnd, msg, wp, lp);
+    default: return ::DefWindowProcW(hwnd, msg, wp, lp);
     }
 }
 
@@ -107,14 +101,15 @@ bool dialogKey(CWnd* dialog, MSG* msg)
         int id = LOWORD(static_cast<DWORD_PTR>(::SendMessageW(self, DM_GETDEFID, 0, 0)));
         HWND button = GetDlgItem(self, id);
         if (button && !::IsWindowEnabled(button)) return true;
-        ::SendMessageW(self, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+        ::SendMessageW(self, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                       reinterpret_cast<LPARAM>(button));
         return true;
     }
     pressCancel(self);
     return true;
 }
 
-} // namespace
+}   // namespace
 
 BOOL IsDialogMessageW(HWND dialog, MSG* msg)
 {
@@ -129,7 +124,7 @@ RECT templatePixels(const plat::ui::DialogTemplate& t)
     return plat::ui::dialogUnitsToPixels(RECT{t.x, t.y, t.x + t.cx, t.y + t.cy}, t.pointSize);
 }
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- CDialog
 
@@ -164,31 +159,35 @@ HWND buildDialog(CWnd* object, const DialogTemplate& t, HWND parent, bool child,
     ensureDialogClass();
     RECT px = templatePixels(t);
     DWORD style = t.style & ~WS_VISIBLE;
-    if (child) style = (style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME)) | WS_CHILD | DS_CONTROL;
+    if (child)
+        style = (style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME)) | WS_CHILD | DS_CONTROL;
     hookNextWindow(object);
-    HWND h = CreateWindowExW(t.exStyle, WC_DIALOGW, t.caption.c_str(), style, px.left, px.top, px.right - px.left,
-                             px.bottom - px.top, parent,
+    HWND h = CreateWindowExW(t.exStyle, WC_DIALOGW, t.caption.c_str(), style, px.left, px.top,
+                             px.right - px.left, px.bottom - px.top, parent,
                              child ? reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(childId)) : nullptr,
                              resourceModule(), nullptr);
     plat::win::setNextCreateHook(nullptr, nullptr);
     if (!h) return nullptr;
     SetWindowLongPtrW(h, kFontSizeSlot, t.pointSize);
     for (const auto& item : t.items) {
-        const char16_t* cls = item.kind == ControlKind::Custom ? item.className.c_str() : classOfKind(item.kind);
+        const char16_t* cls =
+            item.kind == ControlKind::Custom ? item.className.c_str() : classOfKind(item.kind);
         if (!cls) continue;
         DWORD s = (WS_CHILD | WS_VISIBLE | defaultStyleOfKind(item.kind) | item.style) & ~item.notStyle;
         if (item.kind == ControlKind::ComboBox && (item.style & 0x3)) s = (s & ~0x3u) | (item.style & 0x3);
         RECT r = dialogUnitsToPixels(RECT{item.x, item.y, item.x + item.cx, item.y + item.cy}, t.pointSize);
-        CreateWindowExW(item.exStyle, cls, item.caption.c_str(), s, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                        h, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(item.id)), resourceModule(), nullptr);
+        CreateWindowExW(item.exStyle, cls, item.caption.c_str(), s, r.left, r.top, r.right - r.left,
+                        r.bottom - r.top, h, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(item.id)),
+                        resourceModule(), nullptr);
     }
     if (!IsWindow(h)) return nullptr;
     HWND first = firstTabStop(h);
-    if (::SendMessageW(h, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) && first && IsWindow(first)) ::SetFocus(first);
+    if (::SendMessageW(h, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) && first && IsWindow(first))
+        ::SetFocus(first);
     return IsWindow(h) ? h : nullptr;
 }
 
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail
 
 bool CDialog::createFromTemplate(HWND parent, bool child, UINT childId)
 {
@@ -321,7 +320,8 @@ CPropertyPage::CPropertyPage(UINT templateId, UINT captionId) : CDialog(template
     if (captionId) m_strCaption.LoadString(captionId);
 }
 
-CPropertyPage::CPropertyPage(const plat::ui::DialogTemplate& dialog, UINT captionId) : CDialog(dialog, nullptr)
+CPropertyPage::CPropertyPage(const plat::ui::DialogTemplate& dialog, UINT captionId)
+    : CDialog(dialog, nullptr)
 {
     m_psp.dwSize = sizeof(m_psp);
     if (captionId) m_strCaption.LoadString(captionId);
@@ -393,7 +393,8 @@ void CPropertySheet::AddPage(CPropertyPage* page)
         TCITEMW item{};
         item.mask = TCIF_TEXT;
         item.pszText = const_cast<LPWSTR>(page->m_strCaption.GetString());
-        SendDlgItemMessage(AFX_IDC_TAB_CONTROL, TCM_INSERTITEMW, m_pages.size() - 1, reinterpret_cast<LPARAM>(&item));
+        SendDlgItemMessage(AFX_IDC_TAB_CONTROL, TCM_INSERTITEMW, m_pages.size() - 1,
+                           reinterpret_cast<LPARAM>(&item));
     }
 }
 
@@ -466,18 +467,20 @@ bool CPropertySheet::createSheetWindow(HWND owner)
                   RECT{0, 0, width, height}, ownerWnd, 0))
         return false;
     HWND self = m_hWnd;
-    CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, tab.left, tab.top, tab.right - tab.left,
-                    tab.bottom - tab.top, self, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(AFX_IDC_TAB_CONTROL)),
-                    nullptr, nullptr);
+    CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, tab.left, tab.top,
+                    tab.right - tab.left, tab.bottom - tab.top, self,
+                    reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(AFX_IDC_TAB_CONTROL)), nullptr,
+                    nullptr);
     struct Button {
         UINT id;
         const char16_t* text;
         DWORD style;
     };
-    const Button buttons[] = {{IDOK, u"OK", BS_DEFPUSHBUTTON | WS_VISIBLE},
-                              {IDCANCEL, u"Cancel", WS_VISIBLE},
-                              {ID_APPLY_NOW, u"&Apply", (m_psh.dwFlags & PSH_NOAPPLYNOW) ? WS_DISABLED : WS_VISIBLE | WS_DISABLED},
-                              {IDHELP, u"Help", WS_DISABLED}};
+    const Button buttons[] = {
+        {IDOK, u"OK", BS_DEFPUSHBUTTON | WS_VISIBLE},
+        {IDCANCEL, u"Cancel", WS_VISIBLE},
+        {ID_APPLY_NOW, u"&Apply", (m_psh.dwFlags & PSH_NOAPPLYNOW) ? WS_DISABLED : WS_VISIBLE | WS_DISABLED},
+        {IDHELP, u"Help", WS_DISABLED}};
     LONG x = width - margin - 4 * buttonW - 3 * 6, y = tab.bottom + margin;
     for (const auto& b : buttons) {
         CreateWindowExW(0, WC_BUTTONW, b.text, WS_CHILD | WS_TABSTOP | b.style, x, y, buttonW, buttonH, self,
@@ -623,8 +626,8 @@ BOOL CPropertySheet::Create(CWnd* parent, DWORD, DWORD)
 
 // ---------------------------------------------------------------- File dialogs
 
-CFileDialog::CFileDialog(BOOL openFileDialog, LPCWSTR defaultExtension, LPCWSTR fileName, DWORD flags, LPCWSTR filter,
-                         CWnd* parent)
+CFileDialog::CFileDialog(BOOL openFileDialog, LPCWSTR defaultExtension, LPCWSTR fileName, DWORD flags,
+                         LPCWSTR filter, CWnd* parent)
     : CDialog(0u, parent), m_open(openFileDialog != FALSE), m_defaultExtension(defaultExtension),
       m_fileName(fileName), m_filter(filter)
 {

@@ -90,12 +90,12 @@ public:
     explicit CPropertyPage(UINT templateId, UINT captionId = 0);
     CPropertyPage(const plat::ui::DialogTemplate& dialog, UINT captionId = 0);
 
-    virtual BOOL OnSetActive();     // after the first time: UpdateData(FALSE)
-    virtual BOOL OnKillActive();    // UpdateData(TRUE): false keeps the page shown
-    void OnOK() override {}         // writes the page's values (from OnApply)
+    virtual BOOL OnSetActive();    // after the first time: UpdateData(FALSE)
+    virtual BOOL OnKillActive();   // UpdateData(TRUE): false keeps the page shown
+    void OnOK() override {}        // writes the page's values (from OnApply)
     void OnCancel() override {}
-    virtual BOOL OnApply();         // OnOK(); true
-    virtual void OnReset();         // OnCancel()
+    virtual BOOL OnApply();   // OnOK(); true
+    virtual void OnReset();   // OnCancel()
     virtual BOOL OnQueryCancel() { return TRUE; }
     void SetModified(BOOL changed = TRUE);
     bool isModified() const { return m_modified; }
@@ -189,7 +189,8 @@ struct OPENFILENAMEW {
 class CFileDialog : public CDialog {
 public:
     CFileDialog(BOOL openFileDialog, LPCWSTR defaultExtension = nullptr, LPCWSTR fileName = nullptr,
-                DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCWSTR filter = nullptr, CWnd* parent = nullptr);
+                DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCWSTR filter = nullptr,
+                CWnd* parent = nullptr);
     // Asks the file-dialog policy (platform/ui/MessageBox.h): IDOK with a path, or IDCANCEL.
     INT_PTR DoModal() override;
     CString GetPathName() const { return m_path; }

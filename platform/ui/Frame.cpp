@@ -47,8 +47,8 @@ void CView::OnPaint()
     OnDraw(&dc);
 }
 
-BOOL CView::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
-                   void* context)
+BOOL CView::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                   UINT id, void* context)
 {
     auto* ctx = static_cast<CCreateContext*>(context);
     if (ctx && ctx->m_pCurrentDoc) ctx->m_pCurrentDoc->AddView(this);
@@ -66,7 +66,7 @@ CFrameWnd* CView::GetParentFrame() const
 
 namespace plat::ui::detail {
 HWND buildDialog(CWnd* object, const DialogTemplate& t, HWND parent, bool child, UINT childId);
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail
 
 CFormView::CFormView(UINT templateId) : m_nIDTemplate(templateId) {}
 
@@ -78,7 +78,8 @@ CFormView::CFormView(const plat::ui::DialogTemplate& dialog) : m_nIDTemplate(dia
 
 BOOL CFormView::Create(LPCWSTR, LPCWSTR, DWORD style, const RECT& rect, CWnd* parent, UINT id, void* context)
 {
-    const plat::ui::DialogTemplate* t = m_hasOwnTemplate ? &m_ownTemplate : plat::ui::findDialog(m_nIDTemplate);
+    const plat::ui::DialogTemplate* t =
+        m_hasOwnTemplate ? &m_ownTemplate : plat::ui::findDialog(m_nIDTemplate);
     if (!t || m_hWnd) return FALSE;
     auto* ctx = static_cast<CCreateContext*>(context);
     if (ctx && ctx->m_pCurrentDoc) ctx->m_pCurrentDoc->AddView(this);
@@ -113,10 +114,12 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
     cs.hwndParent = parent ? parent->m_hWnd : nullptr;
     if (!PreCreateWindow(cs)) return FALSE;
     m_createContext = context;
-    RECT r{cs.x, cs.y, cs.x == CW_USEDEFAULT ? 640 : cs.x + cs.cx, cs.x == CW_USEDEFAULT ? 480 : cs.y + cs.cy};
-    if (cs.x == CW_USEDEFAULT) r = RECT{0, 0, cs.cx == CW_USEDEFAULT ? 640 : cs.cx, cs.cx == CW_USEDEFAULT ? 480 : cs.cy};
-    BOOL ok = CreateEx(cs.dwExStyle, nullptr, cs.lpszName, static_cast<DWORD>(cs.style), r, parent, 0,
-                       context);
+    RECT r{cs.x, cs.y, cs.x == CW_USEDEFAULT ? 640 : cs.x + cs.cx,
+           cs.x == CW_USEDEFAULT ? 480 : cs.y + cs.cy};
+    if (cs.x == CW_USEDEFAULT)
+        r = RECT{0, 0, cs.cx == CW_USEDEFAULT ? 640 : cs.cx, cs.cx == CW_USEDEFAULT ? 480 : cs.cy};
+    BOOL ok =
+        CreateEx(cs.dwExStyle, nullptr, cs.lpszName, static_cast<DWORD>(cs.style), r, parent, 0, context);
     m_createContext = nullptr;
     return ok;
 }
@@ -178,15 +181,21 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code)
 
 void CFrameWnd::SetActiveView(CView* view, BOOL) { m_activeView = view; }
 
-CDocument* CFrameWnd::GetActiveDocument() const { return m_activeView ? m_activeView->GetDocument() : nullptr; }
+CDocument* CFrameWnd::GetActiveDocument() const
+{
+    return m_activeView ? m_activeView->GetDocument() : nullptr;
+}
 
 void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL makeVisible)
 {
     std::vector<HWND> all;
-    EnumChildWindows(m_hWnd, [](HWND h, LPARAM lp) {
-        reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&all));
+    EnumChildWindows(
+        m_hWnd,
+        [](HWND h, LPARAM lp) {
+            reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&all));
     for (HWND h : all)
         if (CWnd* w = CWnd::FromHandlePermanent(h); w && w->IsKindOf(RUNTIME_CLASS(CView)))
             static_cast<CView*>(w)->OnInitialUpdate();
@@ -208,15 +217,16 @@ BOOL CSplitterWnd::CreateStatic(CWnd* parent, int rows, int cols, DWORD style, U
     return Create(nullptr, nullptr, style | WS_CHILD, client, parent, id);
 }
 
-BOOL CSplitterWnd::CreateView(int row, int col, const CRuntimeClass* viewClass, SIZE initialSize, CCreateContext* context)
+BOOL CSplitterWnd::CreateView(int row, int col, const CRuntimeClass* viewClass, SIZE initialSize,
+                              CCreateContext* context)
 {
     if (row < 0 || col < 0 || row >= GetRowCount() || col >= GetColumnCount() || !viewClass) return FALSE;
     m_rows[static_cast<size_t>(row)].ideal = initialSize.cy;
     m_cols[static_cast<size_t>(col)].ideal = initialSize.cx;
     auto* view = static_cast<CWnd*>(viewClass->CreateObject());
     if (!view) return FALSE;
-    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, initialSize.cx, initialSize.cy}, this,
-                      static_cast<UINT>(IdFromRowCol(row, col)), context)) {
+    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, initialSize.cx, initialSize.cy},
+                      this, static_cast<UINT>(IdFromRowCol(row, col)), context)) {
         delete view;
         return FALSE;
     }
@@ -260,8 +270,8 @@ void CSplitterWnd::GetColumnInfo(int col, int& current, int& minimum) const
 
 namespace {
 // Sizes along one axis: each pane its ideal size, the last what is left; gaps between them.
-void layoutAxis(std::vector<int>& sizes, std::vector<int>& starts, const std::vector<int>& ideal, int total, int border,
-                int gap)
+void layoutAxis(std::vector<int>& sizes, std::vector<int>& starts, const std::vector<int>& ideal, int total,
+                int border, int gap)
 {
     int pos = border, n = static_cast<int>(ideal.size());
     sizes.assign(ideal.size(), 0);
@@ -274,7 +284,7 @@ void layoutAxis(std::vector<int>& sizes, std::vector<int>& starts, const std::ve
         pos += s + gap;
     }
 }
-} // namespace
+}   // namespace
 
 void CSplitterWnd::RecalcLayout()
 {
@@ -308,8 +318,7 @@ void CSplitterWnd::OnSize(UINT, int, int)
 CDocTemplate::CDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
                            const CRuntimeClass* viewClass)
     : m_nIDResource(resourceId), m_pDocClass(docClass), m_pFrameClass(frameClass), m_pViewClass(viewClass)
-{
-}
+{}
 
 CDocument* CDocTemplate::OpenDocumentFile(LPCWSTR, BOOL makeVisible)
 {

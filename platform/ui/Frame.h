@@ -151,7 +151,8 @@ public:
     CSplitterWnd();
     BOOL CreateStatic(CWnd* parent, int rows, int cols, DWORD style = WS_CHILD | WS_VISIBLE,
                       UINT id = AFX_IDW_PANE_FIRST);
-    virtual BOOL CreateView(int row, int col, const CRuntimeClass* viewClass, SIZE initialSize, CCreateContext* context);
+    virtual BOOL CreateView(int row, int col, const CRuntimeClass* viewClass, SIZE initialSize,
+                            CCreateContext* context);
     CWnd* GetPane(int row, int col) const;
     int IdFromRowCol(int row, int col) const { return static_cast<int>(AFX_IDW_PANE_FIRST) + row * 16 + col; }
     void SetRowInfo(int row, int ideal, int minimum);

@@ -32,7 +32,7 @@ __attribute__((visibility("default"))) Policies& policies()
     return *p;
 }
 
-} // namespace detail
+}   // namespace detail
 
 using detail::policies;
 
@@ -161,7 +161,7 @@ void runModalHandler(HWND dialog)
     if (h) h(dialog);
 }
 
-} // namespace plat::ui
+}   // namespace plat::ui
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
 {

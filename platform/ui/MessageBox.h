@@ -81,7 +81,7 @@ struct FileDialogRequest {
     std::u16string title;
     std::u16string defaultExtension;
     std::u16string fileName;
-    std::u16string filter;       // "Text (*.txt)|*.txt||" as the class library takes it
+    std::u16string filter;   // "Text (*.txt)|*.txt||" as the class library takes it
     std::u16string initialFolder;
     DWORD flags = 0;
 };
@@ -97,4 +97,4 @@ using ModalHandler = std::function<void(HWND dialog)>;
 void setModalHandler(ModalHandler handler);
 void runModalHandler(HWND dialog);
 
-} // namespace plat::ui
+}   // namespace plat::ui

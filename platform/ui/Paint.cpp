@@ -57,7 +57,7 @@ HDC dcOn(HWND hwnd)
     return dc;
 }
 
-} // namespace
+}   // namespace
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
 {
@@ -106,4 +106,4 @@ HBITMAP paintNow(HWND hwnd)
     return paintSurface(hwnd);
 }
 
-} // namespace plat::ui
+}   // namespace plat::ui

@@ -22,4 +22,4 @@ using Presentation = plat::win::WindowObserver;
 // Installs the presentation for every window of the process (null: headless).
 inline void setPresentation(Presentation* p) { plat::win::setWindowObserver(p); }
 
-} // namespace plat::ui
+}   // namespace plat::ui

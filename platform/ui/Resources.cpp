@@ -24,7 +24,7 @@ struct ResourceStore {
     std::map<HINSTANCE, ModuleResources> modules;
 };
 
-} // namespace detail
+}   // namespace detail
 
 using detail::ResourceStore;
 
@@ -45,10 +45,10 @@ struct BaseUnits {
     LONG y;
 };
 // Average character width and height of the dialog font at 96 pixels per inch.
-constexpr BaseUnits kBaseUnits[] = {{6, 5, 11}, {7, 5, 12}, {8, 6, 13}, {9, 7, 15}, {10, 7, 16}, {11, 8, 18},
-                                    {12, 9, 20}, {14, 10, 23}, {16, 12, 26}};
+constexpr BaseUnits kBaseUnits[] = {{6, 5, 11},  {7, 5, 12},  {8, 6, 13},   {9, 7, 15},  {10, 7, 16},
+                                    {11, 8, 18}, {12, 9, 20}, {14, 10, 23}, {16, 12, 26}};
 
-} // namespace
+}   // namespace
 
 SIZE dialogBaseUnits(int pointSize)
 {
@@ -111,7 +111,8 @@ DWORD defaultStyleOfKind(ControlKind kind)
     case ControlKind::ComboBox: return CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
     case ControlKind::ListBox: return LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP;
     case ControlKind::ListView: return LVS_REPORT | WS_BORDER | WS_TABSTOP;
-    case ControlKind::TreeView: return TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | WS_BORDER | WS_TABSTOP;
+    case ControlKind::TreeView:
+        return TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | WS_BORDER | WS_TABSTOP;
     case ControlKind::IpAddress: return WS_TABSTOP;
     case ControlKind::Progress: return WS_BORDER;
     case ControlKind::Slider: return TBS_AUTOTICKS | WS_TABSTOP;
@@ -209,7 +210,7 @@ const std::u16string* findString(UINT id)
     return findStringIn(programModule(), id);
 }
 
-} // namespace plat::ui
+}   // namespace plat::ui
 
 int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int maxCount)
 {

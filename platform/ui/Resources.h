@@ -23,7 +23,7 @@ struct DialogItem {
     DWORD style = 0;
     DWORD notStyle = 0;
     DWORD exStyle = 0;
-    std::u16string className{};         // for ControlKind::Custom
+    std::u16string className{};   // for ControlKind::Custom
 };
 
 struct DialogTemplate {
@@ -92,7 +92,7 @@ private:
     HINSTANCE m_previous;
 };
 
-} // namespace plat::ui
+}   // namespace plat::ui
 
 int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int maxCount);
 constexpr int MAKEINTRESOURCE_LIMIT = 0x10000;

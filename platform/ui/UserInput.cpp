@@ -29,7 +29,7 @@ UINT keyOf(char16_t ch)
 // Input arrives through the queue, so that PreTranslateMessage sees it as it would a person's.
 void input(HWND hwnd, UINT msg, WPARAM wp) { PostMessageW(hwnd, msg, wp, 0); }
 
-} // namespace
+}   // namespace
 
 namespace user {
 
@@ -103,9 +103,10 @@ bool click(HWND hwnd)
 {
     if (!reachable(hwnd)) return false;
     ControlKind k = kindOf(hwnd);
-    bool clickable = k == ControlKind::PushButton || k == ControlKind::CheckBox || k == ControlKind::RadioButton ||
-                     ((k == ControlKind::Static || k == ControlKind::Picture) &&
-                      (GetWindowLongW(hwnd, GWL_STYLE) & SS_NOTIFY));
+    bool clickable = k == ControlKind::PushButton || k == ControlKind::CheckBox ||
+        k == ControlKind::RadioButton ||
+        ((k == ControlKind::Static || k == ControlKind::Picture) &&
+         (GetWindowLongW(hwnd, GWL_STYLE) & SS_NOTIFY));
     if (!clickable) return false;
     input(hwnd, WM_LBUTTONDOWN, 0);
     input(hwnd, WM_LBUTTONUP, 0);
@@ -126,9 +127,9 @@ bool tick(HWND hwnd, bool checked)
 bool chooseItem(HWND hwnd, int index)
 {
     if (!reachable(hwnd)) return false;
-    bool ok = kindOf(hwnd) == ControlKind::ComboBox  ? detail::comboChoose(hwnd, index)
-              : kindOf(hwnd) == ControlKind::ListBox ? detail::listBoxChoose(hwnd, index)
-                                                     : false;
+    bool ok = kindOf(hwnd) == ControlKind::ComboBox ? detail::comboChoose(hwnd, index)
+        : kindOf(hwnd) == ControlKind::ListBox      ? detail::listBoxChoose(hwnd, index)
+                                                    : false;
     plat::win::pumpUntilIdle();
     return ok;
 }
@@ -250,7 +251,7 @@ bool closeWindow(HWND hwnd)
     return true;
 }
 
-} // namespace user
+}   // namespace user
 
 namespace find {
 
@@ -279,6 +280,6 @@ HWND topLevel(std::u16string_view caption)
     return nullptr;
 }
 
-} // namespace find
+}   // namespace find
 
-} // namespace plat::ui
+}   // namespace plat::ui

@@ -45,7 +45,7 @@ bool pickDate(HWND hwnd, const SYSTEMTIME& time, bool none = false);
 // Asks a window to close as its close box does (WM_SYSCOMMAND SC_CLOSE).
 bool closeWindow(HWND hwnd);
 
-} // namespace plat::ui::user
+}   // namespace plat::ui::user
 
 namespace plat::ui::find {
 
@@ -56,4 +56,4 @@ HWND byText(HWND root, std::u16string_view text, ControlKind kind = ControlKind:
 // A top-level window by its caption.
 HWND topLevel(std::u16string_view caption);
 
-} // namespace plat::ui::find
+}   // namespace plat::ui::find

@@ -36,7 +36,7 @@ namespace {
 // The message being handled on this thread; kept here, not in the object, because a handler may
 // delete its own object (PostNcDestroy) while outer calls still unwind.
 thread_local MSG t_current{};
-} // namespace
+}   // namespace
 
 const MSG* CWnd::GetCurrentMessage() const { return &t_current; }
 
@@ -70,16 +70,16 @@ void subclassHook(HWND hwnd, void* context)
 {
     auto* w = static_cast<CWnd*>(context);
     attach(w, hwnd);
-    CWndAccess::super(w) =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::windowProcOf)));
+    CWndAccess::super(w) = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::windowProcOf)));
 }
 
-} // namespace
+}   // namespace
 
 namespace plat::ui::detail {
 void ensureLibrary() { ensureClasses(); }
 void hookNextWindow(CWnd* w) { plat::win::setNextCreateHook(subclassHook, w); }
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail
 
 LRESULT CWnd::windowProcOf(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -170,20 +170,22 @@ HWND CWnd::UnsubclassWindow()
     return h;
 }
 
-BOOL CWnd::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id, void*)
+BOOL CWnd::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                  void*)
 {
     return CreateEx(0, className, windowName, style | WS_CHILD, rect, parent, id, nullptr);
 }
 
-BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
-                    UINT id, LPVOID param)
+BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect,
+                    CWnd* parent, UINT id, LPVOID param)
 {
     ensureClasses();
     if (m_hWnd) return FALSE;
     plat::ui::detail::hookNextWindow(this);
-    HWND h = CreateWindowExW(exStyle, className ? className : kPlainClass, windowName, style, rect.left, rect.top,
-                             rect.right - rect.left, rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr,
-                             reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), AfxGetInstanceHandle(), param);
+    HWND h = CreateWindowExW(
+        exStyle, className ? className : kPlainClass, windowName, style, rect.left, rect.top,
+        rect.right - rect.left, rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr,
+        reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), AfxGetInstanceHandle(), param);
     plat::win::setNextCreateHook(nullptr, nullptr);
     return h != nullptr;
 }
@@ -194,15 +196,24 @@ BOOL CWnd::DestroyWindow()
     return ::DestroyWindow(m_hWnd);
 }
 
-LRESULT CWnd::SendMessage(UINT msg, WPARAM wParam, LPARAM lParam) const { return ::SendMessageW(m_hWnd, msg, wParam, lParam); }
-BOOL CWnd::PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) const { return ::PostMessageW(m_hWnd, msg, wParam, lParam); }
+LRESULT CWnd::SendMessage(UINT msg, WPARAM wParam, LPARAM lParam) const
+{
+    return ::SendMessageW(m_hWnd, msg, wParam, lParam);
+}
+BOOL CWnd::PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) const
+{
+    return ::PostMessageW(m_hWnd, msg, wParam, lParam);
+}
 LRESULT CWnd::SendDlgItemMessage(int id, UINT msg, WPARAM wParam, LPARAM lParam) const
 {
     return ::SendDlgItemMessageW(m_hWnd, id, msg, wParam, lParam);
 }
 
 void CWnd::SetWindowText(LPCWSTR text) { ::SetWindowTextW(m_hWnd, text); }
-int CWnd::GetWindowText(LPWSTR buffer, int maxCount) const { return ::GetWindowTextW(m_hWnd, buffer, maxCount); }
+int CWnd::GetWindowText(LPWSTR buffer, int maxCount) const
+{
+    return ::GetWindowTextW(m_hWnd, buffer, maxCount);
+}
 void CWnd::GetWindowText(CString& text) const
 {
     int n = ::GetWindowTextLengthW(m_hWnd);
@@ -232,7 +243,10 @@ UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const
 void CWnd::SetDlgItemInt(int id, UINT value, BOOL isSigned) { ::SetDlgItemInt(m_hWnd, id, value, isSigned); }
 void CWnd::CheckDlgButton(int id, UINT check) { ::CheckDlgButton(m_hWnd, id, check); }
 UINT CWnd::IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id); }
-void CWnd::CheckRadioButton(int first, int last, int check) { ::CheckRadioButton(m_hWnd, first, last, check); }
+void CWnd::CheckRadioButton(int first, int last, int check)
+{
+    ::CheckRadioButton(m_hWnd, first, last, check);
+}
 int CWnd::GetCheckedRadioButton(int first, int last) const
 {
     for (int id = first; id <= last; ++id)
@@ -240,7 +254,10 @@ int CWnd::GetCheckedRadioButton(int first, int last) const
     return 0;
 }
 CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
-CWnd* CWnd::SetParent(CWnd* parent) { return FromHandle(::SetParent(m_hWnd, parent ? parent->m_hWnd : nullptr)); }
+CWnd* CWnd::SetParent(CWnd* parent)
+{
+    return FromHandle(::SetParent(m_hWnd, parent ? parent->m_hWnd : nullptr));
+}
 CWnd* CWnd::GetTopLevelParent() const { return FromHandle(GetAncestor(m_hWnd, GA_ROOT)); }
 CWnd* CWnd::GetWindow(UINT cmd) const { return FromHandle(::GetWindow(m_hWnd, cmd)); }
 DWORD CWnd::GetStyle() const { return static_cast<DWORD>(GetWindowLongW(m_hWnd, GWL_STYLE)); }
@@ -259,7 +276,10 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT)
     SetWindowLongW(m_hWnd, GWL_EXSTYLE, static_cast<LONG>(n));
     return TRUE;
 }
-void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) { ::MoveWindow(m_hWnd, x, y, width, height, repaint); }
+void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
+{
+    ::MoveWindow(m_hWnd, x, y, width, height, repaint);
+}
 void CWnd::MoveWindow(const RECT* r, BOOL repaint)
 {
     if (r) ::MoveWindow(m_hWnd, r->left, r->top, r->right - r->left, r->bottom - r->top, repaint);
@@ -275,10 +295,7 @@ void CWnd::GetWindowRect(RECT* r) const { ::GetWindowRect(m_hWnd, r); }
 void CWnd::GetClientRect(RECT* r) const { ::GetClientRect(m_hWnd, r); }
 void CWnd::ScreenToClient(POINT* pt) const { ::ScreenToClient(m_hWnd, pt); }
 void CWnd::ClientToScreen(POINT* pt) const { ::ClientToScreen(m_hWnd, pt); }
-void CWnd::ScreenToClient(RECT* r) const
-{
-    MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(r), 2);
-}
+void CWnd::ScreenToClient(RECT* r) const { MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(r), 2); }
 void CWnd::ClientToScreen(RECT* r) const { MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(r), 2); }
 
 void CWnd::CenterWindow(CWnd* alternateOwner)
@@ -306,12 +323,16 @@ void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
 CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
 CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
 BOOL CWnd::SetForegroundWindow() { return ::SetForegroundWindow(m_hWnd); }
-UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, TIMERPROC proc) { return ::SetTimer(m_hWnd, id, elapseMs, proc); }
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, TIMERPROC proc)
+{
+    return ::SetTimer(m_hWnd, id, elapseMs, proc);
+}
 BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
 int CWnd::MessageBox(LPCWSTR text, LPCWSTR caption, UINT type)
 {
     CWinApp* app = AfxGetApp();
-    return ::MessageBoxW(m_hWnd, text, caption ? caption : (app ? app->m_pszAppName.GetString() : u"Error"), type);
+    return ::MessageBoxW(m_hWnd, text, caption ? caption : (app ? app->m_pszAppName.GetString() : u"Error"),
+                         type);
 }
 CMenu* CWnd::GetSystemMenu(BOOL revert) const
 {
@@ -320,7 +341,10 @@ CMenu* CWnd::GetSystemMenu(BOOL revert) const
     return menu.m_hMenu ? &menu : nullptr;
 }
 
-void CWnd::SetFont(HFONT font, BOOL redraw) { SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw); }
+void CWnd::SetFont(HFONT font, BOOL redraw)
+{
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
+}
 HFONT CWnd::GetFont() const { return reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)); }
 
 int CWnd::RunModalLoop(DWORD)
@@ -345,7 +369,7 @@ void CWnd::EndModalLoop(int result)
 
 namespace {
 struct DataExchangeFailed {};
-} // namespace
+}   // namespace
 
 HWND CDataExchange::PrepareCtrl(int id)
 {
@@ -408,10 +432,7 @@ void CWnd::on(UINT msg, MessageHandler handler)
     m_map.push_back(MapEntry{0, msg, 0, 0, 0, false, std::move(handler), nullptr, nullptr, nullptr});
 }
 
-void CWnd::onCommand(UINT id, std::function<void()> handler)
-{
-    onCommand(id, 0, std::move(handler));
-}
+void CWnd::onCommand(UINT id, std::function<void()> handler) { onCommand(id, 0, std::move(handler)); }
 
 void CWnd::onCommand(UINT id, WORD code, std::function<void()> handler)
 {
@@ -421,12 +442,14 @@ void CWnd::onCommand(UINT id, WORD code, std::function<void()> handler)
 
 void CWnd::onCommandRange(UINT first, UINT last, WORD code, std::function<void(UINT)> handler)
 {
-    m_map.push_back(MapEntry{1, WM_COMMAND, first, last, code, false, nullptr, std::move(handler), nullptr, nullptr});
+    m_map.push_back(
+        MapEntry{1, WM_COMMAND, first, last, code, false, nullptr, std::move(handler), nullptr, nullptr});
 }
 
 void CWnd::onNotify(UINT id, UINT code, NotifyHandler handler)
 {
-    m_map.push_back(MapEntry{2, WM_NOTIFY, id, id, code, false, nullptr, nullptr, std::move(handler), nullptr});
+    m_map.push_back(
+        MapEntry{2, WM_NOTIFY, id, id, code, false, nullptr, nullptr, std::move(handler), nullptr});
 }
 
 void CWnd::onReflect(UINT msg, UINT code, ReflectHandler handler)
@@ -520,10 +543,11 @@ LRESULT CWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         HWND control = nullptr;
         if (msg == WM_DRAWITEM && lParam) control = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)->hwndItem;
         if (msg == WM_MEASUREITEM && lParam)
-            control = ::GetDlgItem(m_hWnd, static_cast<int>(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)->CtlID));
+            control =
+                ::GetDlgItem(m_hWnd, static_cast<int>(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)->CtlID));
         LRESULT r = 0;
-        if (CWnd* child = FromHandlePermanent(control); child && child != this &&
-                                                        child->OnChildNotify(msg, wParam, lParam, &r))
+        if (CWnd* child = FromHandlePermanent(control);
+            child && child != this && child->OnChildNotify(msg, wParam, lParam, &r))
             return r;
         break;
     }
@@ -540,31 +564,18 @@ LRESULT CWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
             return r;
         break;
     }
-    case WM_CREATE:
-        return OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
-    case WM_DESTROY:
-        OnDestroy();
-        return 0;
-    case WM_CLOSE:
-        OnClose();
-        return 0;
+    case WM_CREATE: return OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
+    case WM_DESTROY: OnDestroy(); return 0;
+    case WM_CLOSE: OnClose(); return 0;
     case WM_SIZE:
-        OnSize(static_cast<UINT>(wParam), LOWORD(static_cast<DWORD_PTR>(lParam)), HIWORD(static_cast<DWORD_PTR>(lParam)));
+        OnSize(static_cast<UINT>(wParam), LOWORD(static_cast<DWORD_PTR>(lParam)),
+               HIWORD(static_cast<DWORD_PTR>(lParam)));
         return 0;
-    case WM_TIMER:
-        OnTimer(wParam);
-        return 0;
-    case WM_PAINT:
-        OnPaint();
-        return 0;
-    case WM_SETFOCUS:
-        OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam)));
-        return 0;
-    case WM_KILLFOCUS:
-        OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam)));
-        return 0;
-    default:
-        break;
+    case WM_TIMER: OnTimer(wParam); return 0;
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_SETFOCUS: OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return 0;
+    case WM_KILLFOCUS: OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return 0;
+    default: break;
     }
     return DefWindowProc(msg, wParam, lParam);
 }
@@ -634,7 +645,8 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned)
     std::u16string t = plat::trim(plat::win::windowText(h));
     if (t.empty()) return 0;
     char16_t* end = nullptr;
-    long long v = isSigned ? plat::wcstol16(t.c_str(), &end, 10) : static_cast<long long>(plat::wcstoul16(t.c_str(), &end, 10));
+    long long v = isSigned ? plat::wcstol16(t.c_str(), &end, 10)
+                           : static_cast<long long>(plat::wcstoul16(t.c_str(), &end, 10));
     if (!end || *end != 0) return 0;
     if (!isSigned && t[0] == u'-') return 0;
     if (translated) *translated = TRUE;
@@ -658,7 +670,8 @@ UINT IsDlgButtonChecked(HWND dialog, int id)
 BOOL CheckRadioButton(HWND dialog, int first, int last, int check)
 {
     for (int id = first; id <= last; ++id)
-        if (HWND h = ::GetDlgItem(dialog, id)) ::SendMessageW(h, BM_SETCHECK, id == check ? BST_CHECKED : BST_UNCHECKED, 0);
+        if (HWND h = ::GetDlgItem(dialog, id))
+            ::SendMessageW(h, BM_SETCHECK, id == check ? BST_CHECKED : BST_UNCHECKED, 0);
     return TRUE;
 }
 

@@ -48,20 +48,21 @@ public:
     static const CRuntimeClass classCObject;
 };
 
-#define DECLARE_DYNAMIC(cls)                                                                                        \
-public:                                                                                                             \
-    static const CRuntimeClass class##cls;                                                                          \
+#define DECLARE_DYNAMIC(cls)                                                                                 \
+public:                                                                                                      \
+    static const CRuntimeClass class##cls;                                                                   \
     const CRuntimeClass* GetRuntimeClass() const override;
-#define DECLARE_DYNCREATE(cls)                                                                                      \
-    DECLARE_DYNAMIC(cls)                                                                                            \
+#define DECLARE_DYNCREATE(cls)                                                                               \
+    DECLARE_DYNAMIC(cls)                                                                                     \
     static CObject* CreateObject();
-#define IMPLEMENT_DYNAMIC(cls, base)                                                                                \
-    const CRuntimeClass cls::class##cls = {#cls, static_cast<int>(sizeof(cls)), nullptr, &base::class##base};       \
+#define IMPLEMENT_DYNAMIC(cls, base)                                                                         \
+    const CRuntimeClass cls::class##cls = {#cls, static_cast<int>(sizeof(cls)), nullptr,                     \
+                                           &base::class##base};                                              \
     const CRuntimeClass* cls::GetRuntimeClass() const { return &cls::class##cls; }
-#define IMPLEMENT_DYNCREATE(cls, base)                                                                              \
-    CObject* cls::CreateObject() { return new cls; }                                                                \
-    const CRuntimeClass cls::class##cls = {#cls, static_cast<int>(sizeof(cls)), &cls::CreateObject,                 \
-                                           &base::class##base};                                                     \
+#define IMPLEMENT_DYNCREATE(cls, base)                                                                       \
+    CObject* cls::CreateObject() { return new cls; }                                                         \
+    const CRuntimeClass cls::class##cls = {#cls, static_cast<int>(sizeof(cls)), &cls::CreateObject,          \
+                                           &base::class##base};                                              \
     const CRuntimeClass* cls::GetRuntimeClass() const { return &cls::class##cls; }
 #define RUNTIME_CLASS(cls) (&cls::class##cls)
 #define DECLARE_MESSAGE_MAP()
@@ -152,8 +153,8 @@ public:
     HWND UnsubclassWindow();
 
     // className null: the library's plain window class.
-    virtual BOOL Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
-                        void* context = nullptr);
+    virtual BOOL Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                        UINT id, void* context = nullptr);
     virtual BOOL CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect,
                           CWnd* parent, UINT id, LPVOID param = nullptr);
     virtual BOOL DestroyWindow();
@@ -262,8 +263,8 @@ public:
     // Reflected: return true when handled (the parent then does not see it).
     using ReflectHandler = std::function<bool(WPARAM, LPARAM, LRESULT*)>;
     void on(UINT msg, MessageHandler handler);
-    void onCommand(UINT id, std::function<void()> handler);                // code 0: button click, menu
-    void onCommand(UINT id, WORD code, std::function<void()> handler);     // a control's notification
+    void onCommand(UINT id, std::function<void()> handler);              // code 0: button click, menu
+    void onCommand(UINT id, WORD code, std::function<void()> handler);   // a control's notification
     void onCommandRange(UINT first, UINT last, WORD code, std::function<void(UINT id)> handler);
     void onNotify(UINT id, UINT code, NotifyHandler handler);
     // On a control's own object: its WM_COMMAND code or WM_NOTIFY code, or another reflected message
@@ -299,7 +300,8 @@ private:
 // ---- Data exchange ----
 class CDataExchange {
 public:
-    CDataExchange(CWnd* dialog, BOOL saveAndValidate) : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
+    CDataExchange(CWnd* dialog, BOOL saveAndValidate) : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog)
+    {}
     BOOL m_bSaveAndValidate;
     CWnd* m_pDlgWnd;
     HWND m_hWndLastControl = nullptr;

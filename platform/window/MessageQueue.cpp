@@ -280,7 +280,7 @@ LRESULT sendAcross(const std::shared_ptr<WindowData>& w, UINT msg, WPARAM wParam
     return sm->result;
 }
 
-} // namespace
+}   // namespace
 
 bool ThreadQueue::isSignalled()
 {
@@ -320,8 +320,9 @@ ThreadQueue* queueOfThread(DWORD tid)
 void forgetWindow(ThreadQueue* q, HWND hwnd)
 {
     std::lock_guard lk(q->m);
-    q->timers.erase(std::remove_if(q->timers.begin(), q->timers.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
-                    q->timers.end());
+    q->timers.erase(
+        std::remove_if(q->timers.begin(), q->timers.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
+        q->timers.end());
     q->dirty.erase(std::remove(q->dirty.begin(), q->dirty.end(), hwnd), q->dirty.end());
 }
 
@@ -344,7 +345,7 @@ bool removeDirty(ThreadQueue* q, HWND hwnd)
     return true;
 }
 
-} // namespace plat::win::detail
+}   // namespace plat::win::detail
 
 using namespace plat::win::detail;
 
@@ -478,7 +479,8 @@ BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
 {
     ThreadQueue* q = currentQueue();
     processIncoming(q);
-    return retrieve(q, makeFilter(hwnd, filterMin, filterMax), msg, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
+    return retrieve(q, makeFilter(hwnd, filterMin, filterMax), msg, (removeFlags & PM_REMOVE) != 0) ? TRUE
+                                                                                                    : FALSE;
 }
 
 BOOL WaitMessage()
@@ -542,16 +544,17 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD time
             until = std::min(deadline, nextTimerLocked(q, Filter{}));
         }
         // Timers fall due without anyone signalling the queue, so the wait stops at the next one.
-        DWORD chunk = until == plat::kNever ? INFINITE
-                                            : static_cast<DWORD>(std::min<std::uint64_t>(until > now ? until - now : 0,
-                                                                                        INFINITE - 1));
+        DWORD chunk = until == plat::kNever
+            ? INFINITE
+            : static_cast<DWORD>(std::min<std::uint64_t>(until > now ? until - now : 0, INFINITE - 1));
         DWORD r = WaitForMultipleObjects(count + 1, all.data(), waitAll, chunk);
         if (r != WAIT_TIMEOUT) return r;
         if (plat::clock().nowMs() >= deadline) return WAIT_TIMEOUT;
     }
 }
 
-DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD timeoutMs, DWORD wakeMask)
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD timeoutMs,
+                                DWORD wakeMask)
 {
     return MsgWaitForMultipleObjectsEx(count, handles, timeoutMs, wakeMask, waitAll ? MWMO_WAITALL : 0);
 }
@@ -579,8 +582,9 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc)
     {
         std::lock_guard lk(q->m);
         if (!hwnd) {
-            bool exists = id && std::any_of(q->timers.begin(), q->timers.end(),
-                                            [&](const Timer& t) { return !t.hwnd && t.id == id; });
+            bool exists = id && std::any_of(q->timers.begin(), q->timers.end(), [&](const Timer& t) {
+                              return !t.hwnd && t.id == id;
+                          });
             if (!exists) id = ++q->nextTimerId;
         }
         Timer t{hwnd, id, period, plat::clock().nowMs() + period, proc};
@@ -730,4 +734,4 @@ HANDLE queueHandle() { return currentQueue(); }
 
 DWORD lastMessageTime() { return currentQueue()->lastTime; }
 
-} // namespace plat::win
+}   // namespace plat::win

@@ -39,7 +39,7 @@ struct WNDCLASSW {
 using WNDCLASS = WNDCLASSW;
 
 // ---- Classes and windows ----
-WORD RegisterClassW(const WNDCLASSW* wc);            // 0 when the name is taken (ERROR_CLASS_ALREADY_EXISTS)
+WORD RegisterClassW(const WNDCLASSW* wc);   // 0 when the name is taken (ERROR_CLASS_ALREADY_EXISTS)
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR className, WNDCLASSW* out);
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
@@ -56,41 +56,41 @@ LONG SetWindowLongW(HWND hwnd, int index, LONG value);
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId);
 
 // ---- Relations ----
-HWND GetParent(HWND hwnd);                            // the parent of a child, the owner of a popup
+HWND GetParent(HWND hwnd);   // the parent of a child, the owner of a popup
 HWND SetParent(HWND hwnd, HWND newParent);
 HWND GetAncestor(HWND hwnd, UINT flags);
 HWND GetWindow(HWND hwnd, UINT cmd);
 HWND GetTopWindow(HWND hwnd);
 BOOL IsChild(HWND parent, HWND hwnd);
-HWND GetDlgItem(HWND dialog, int id);                 // direct children only
+HWND GetDlgItem(HWND dialog, int id);   // direct children only
 int GetDlgCtrlID(HWND hwnd);
 HWND GetDesktopWindow();
-BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam);    // top-level windows, front to back
+BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam);                     // top-level windows, front to back
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam);   // all descendants
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
 HWND FindWindowExW(HWND parent, HWND childAfter, LPCWSTR className, LPCWSTR windowName);
 
 // ---- Text and state ----
-BOOL SetWindowTextW(HWND hwnd, LPCWSTR text);         // sends WM_SETTEXT
+BOOL SetWindowTextW(HWND hwnd, LPCWSTR text);   // sends WM_SETTEXT
 int GetWindowTextW(HWND hwnd, LPWSTR buffer, int maxCount);
 int GetWindowTextLengthW(HWND hwnd);
-BOOL EnableWindow(HWND hwnd, BOOL enable);            // nonzero when it was disabled before
+BOOL EnableWindow(HWND hwnd, BOOL enable);   // nonzero when it was disabled before
 BOOL IsWindowEnabled(HWND hwnd);
-BOOL ShowWindow(HWND hwnd, int cmd);                  // nonzero when it was visible before
-BOOL IsWindowVisible(HWND hwnd);                      // it and all its ancestors
+BOOL ShowWindow(HWND hwnd, int cmd);   // nonzero when it was visible before
+BOOL IsWindowVisible(HWND hwnd);       // it and all its ancestors
 BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
-BOOL GetWindowRect(HWND hwnd, RECT* rect);            // screen coordinates
-BOOL GetClientRect(HWND hwnd, RECT* rect);            // (0, 0, width, height): no non-client area
+BOOL GetWindowRect(HWND hwnd, RECT* rect);   // screen coordinates
+BOOL GetClientRect(HWND hwnd, RECT* rect);   // (0, 0, width, height): no non-client area
 BOOL ClientToScreen(HWND hwnd, POINT* pt);
 BOOL ScreenToClient(HWND hwnd, POINT* pt);
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* rect);
-BOOL UpdateWindow(HWND hwnd);                         // sends WM_PAINT now when invalid
-int GetSystemMetrics(int index);                      // SM_CXSCREEN, SM_CYSCREEN
+BOOL UpdateWindow(HWND hwnd);      // sends WM_PAINT now when invalid
+int GetSystemMetrics(int index);   // SM_CXSCREEN, SM_CYSCREEN
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
 
@@ -100,7 +100,7 @@ HANDLE GetPropW(HWND hwnd, LPCWSTR name);
 HANDLE RemovePropW(HWND hwnd, LPCWSTR name);
 
 // ---- Focus, activation, foreground ----
-HWND SetFocus(HWND hwnd);                             // windows of the calling thread only
+HWND SetFocus(HWND hwnd);   // windows of the calling thread only
 HWND GetFocus();
 HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
@@ -134,8 +134,10 @@ DWORD GetMessageTime();
 DWORD GetQueueStatus(UINT flags);
 // Returns WAIT_OBJECT_0 + count when the thread's queue has input (sent or posted messages, a due
 // timer, a window to paint, a quit request); wakeMask is accepted but any input counts.
-DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD timeoutMs, DWORD wakeMask);
-DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD timeoutMs, DWORD wakeMask, DWORD flags);
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD timeoutMs,
+                                DWORD wakeMask);
+DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD timeoutMs, DWORD wakeMask,
+                                  DWORD flags);
 
 // ---- Menus: headless windows have none but the system menu's command list ----
 constexpr UINT MF_BYCOMMAND = 0x0000;
@@ -150,7 +152,7 @@ BOOL SetMenu(HWND hwnd, HMENU menu);
 BOOL DestroyMenu(HMENU menu);
 
 // ---- Keyboard state (what the input source reports as held) ----
-SHORT GetKeyState(int virtualKey);        // high bit set while held
+SHORT GetKeyState(int virtualKey);   // high bit set while held
 SHORT GetAsyncKeyState(int virtualKey);
 
 // ---- Timers (on the platform clock) ----
@@ -188,21 +190,21 @@ namespace plat::win {
 
 // What changed about a window, for the presentation.
 enum class Change {
-    Created,      // after WM_CREATE succeeded
-    Destroyed,    // before the handle goes away
+    Created,     // after WM_CREATE succeeded
+    Destroyed,   // before the handle goes away
     Text,
     Enabled,
     Visible,
-    Geometry,     // position or size
+    Geometry,   // position or size
     Style,
     Parent,
     ZOrder,
-    Focus,        // the window gained the focus
+    Focus,   // the window gained the focus
     Foreground,
-    Invalidated,  // needs repainting (owner-drawn areas)
-    State,        // a control's own state (items, selection, check, position, ...)
-    Painted,      // new pixels in the window's paint surface (platform/ui)
-    ModalBegin,   // a modal loop for this window starts
+    Invalidated,   // needs repainting (owner-drawn areas)
+    State,         // a control's own state (items, selection, check, position, ...)
+    Painted,       // new pixels in the window's paint surface (platform/ui)
+    ModalBegin,    // a modal loop for this window starts
     ModalEnd,
 };
 
@@ -250,8 +252,8 @@ void setNextCreateHook(CreateHook hook, void* context);
 std::u16string windowText(HWND hwnd);
 void setStoredText(HWND hwnd, std::u16string_view text);   // what DefWindowProc's WM_SETTEXT does
 std::u16string className(HWND hwnd);
-std::vector<HWND> children(HWND parent);              // direct children, in z-order
-std::vector<HWND> topLevelWindows();                  // front to back
+std::vector<HWND> children(HWND parent);   // direct children, in z-order
+std::vector<HWND> topLevelWindows();       // front to back
 DWORD windowThread(HWND hwnd);
 
 // Messages the loops hand to the filter first; true means handled (not dispatched). The class
@@ -285,7 +287,7 @@ std::vector<UINT> systemMenuCommands(HWND hwnd);
 // The input source (a test, the presentation) reports keys held down, for GetKeyState.
 void setKeyDown(UINT virtualKey, bool down);
 
-} // namespace plat::win
+}   // namespace plat::win
 
 // Errors of the window layer (last-error values).
 constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;

@@ -33,15 +33,18 @@ struct SentMessage {
     WPARAM wParam;
     LPARAM lParam;
     LRESULT result = 0;
-    bool done = false;              // guarded by the sender's queue mutex
-    ThreadQueue* sender = nullptr;  // null for notify messages; holds a reference while pending
+    bool done = false;               // guarded by the sender's queue mutex
+    ThreadQueue* sender = nullptr;   // null for notify messages; holds a reference while pending
 };
 
 // The message queue of one thread, waitable as a kernel object (signalled while it has input).
 class ThreadQueue final : public plat::KernelObject {
 public:
     explicit ThreadQueue(DWORD threadId) : tid(threadId) {}
-    AcquireResult tryAcquire() override { return isSignalled() ? AcquireResult::Acquired : AcquireResult::NotSignalled; }
+    AcquireResult tryAcquire() override
+    {
+        return isSignalled() ? AcquireResult::Acquired : AcquireResult::NotSignalled;
+    }
     bool isSignalled() override;
     // Wakes the thread after input was added (lock not held).
     void signal();
@@ -52,7 +55,7 @@ public:
     std::deque<MSG> posted;
     std::deque<std::shared_ptr<SentMessage>> incoming;
     std::vector<Timer> timers;
-    std::vector<HWND> dirty;        // windows waiting for WM_PAINT
+    std::vector<HWND> dirty;   // windows waiting for WM_PAINT
     bool quit = false;
     int quitCode = 0;
     bool alive = true;
@@ -79,11 +82,11 @@ struct WindowData {
     std::u16string text;
     DWORD style = 0;
     DWORD exStyle = 0;
-    RECT rect{};                    // in the parent's client coordinates (screen for top-level)
-    HWND parent = nullptr;          // WS_CHILD parent
-    HWND owner = nullptr;           // owner of a top-level window
+    RECT rect{};             // in the parent's client coordinates (screen for top-level)
+    HWND parent = nullptr;   // WS_CHILD parent
+    HWND owner = nullptr;    // owner of a top-level window
     bool messageOnly = false;
-    std::vector<HWND> children;     // z-order, top first; creation order for dialogs
+    std::vector<HWND> children;   // z-order, top first; creation order for dialogs
     UINT_PTR id = 0;
     HINSTANCE instance = nullptr;
     LONG_PTR userData = 0;
@@ -106,7 +109,7 @@ struct Registry {
     std::atomic<MessageFilter> filter{nullptr};
     std::mutex m;
     std::unordered_map<std::uintptr_t, std::shared_ptr<WindowData>> windows;
-    std::vector<HWND> topLevel;     // front to back
+    std::vector<HWND> topLevel;   // front to back
     std::uintptr_t nextHandle = 0x20000;
     std::vector<ClassInfo> classes;
     std::unordered_map<DWORD, ThreadQueue*> queues;
@@ -147,4 +150,4 @@ void dropThreadWindows(DWORD tid);
 
 inline const HWND kDesktop = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x10000));
 
-} // namespace plat::win::detail
+}   // namespace plat::win::detail

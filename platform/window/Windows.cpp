@@ -77,7 +77,7 @@ POINT screenOrigin(Registry& r, HWND h)
 thread_local plat::win::CreateHook t_createHook = nullptr;
 thread_local void* t_createContext = nullptr;
 
-} // namespace
+}   // namespace
 
 void dropThreadWindows(DWORD tid)
 {
@@ -107,7 +107,7 @@ void dropThreadWindows(DWORD tid)
     }
 }
 
-} // namespace plat::win::detail
+}   // namespace plat::win::detail
 
 using namespace plat::win::detail;
 
@@ -141,7 +141,8 @@ namespace {
 using Deleter = void (*)(void*);
 
 // The window owns what the slot holds; the old value is freed outside the lock.
-void replaceOwned(HWND hwnd, void* value, Deleter deleter, void* WindowData::*slot, Deleter WindowData::*slotDeleter)
+void replaceOwned(HWND hwnd, void* value, Deleter deleter, void* WindowData::*slot,
+                  Deleter WindowData::*slotDeleter)
 {
     auto w = find(hwnd);
     if (!w) {
@@ -160,7 +161,7 @@ void replaceOwned(HWND hwnd, void* value, Deleter deleter, void* WindowData::*sl
     if (old && oldDeleter && old != value) oldDeleter(old);
 }
 
-} // namespace
+}   // namespace
 
 void setControlState(HWND hwnd, void* state, void (*deleter)(void*))
 {
@@ -254,7 +255,7 @@ void setScreenSize(int width, int height)
     r.screenHeight = height;
 }
 
-} // namespace plat::win
+}   // namespace plat::win
 
 using plat::win::Change;
 using plat::win::notifyChange;
@@ -338,8 +339,14 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
             SetLastError(ERROR_INVALID_PARAMETER);   // a child needs a parent
             return nullptr;
         }
-        if (x == CW_USEDEFAULT) { x = 0; y = 0; }
-        if (width == CW_USEDEFAULT) { width = 640; height = 480; }
+        if (x == CW_USEDEFAULT) {
+            x = 0;
+            y = 0;
+        }
+        if (width == CW_USEDEFAULT) {
+            width = 640;
+            height = 480;
+        }
         w->handle = reinterpret_cast<HWND>(r.nextHandle);
         r.nextHandle += 4;
         w->tid = GetCurrentThreadId();
@@ -372,7 +379,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         t_createContext = nullptr;
         hook(hwnd, ctx);
     }
-    CREATESTRUCTW cs{param, instance, menuOrId, parent, height, width, y, x, static_cast<LONG>(style),
+    CREATESTRUCTW cs{param,      instance,  menuOrId, parent, height, width, y, x, static_cast<LONG>(style),
                      windowName, className, exStyle};
     if (!callProc(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) ||
         callProc(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
@@ -447,8 +454,7 @@ LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM
 LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case WM_NCCREATE:
-        return TRUE;
+    case WM_NCCREATE: return TRUE;
     case WM_SETTEXT:
         plat::win::setStoredText(hwnd, lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"");
         return TRUE;
@@ -461,26 +467,16 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         buf[n] = 0;
         return static_cast<LRESULT>(n);
     }
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(plat::win::windowText(hwnd).size());
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(plat::win::windowText(hwnd).size());
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageW(hwnd, WM_CLOSE, 0, 0);
         return 0;
-    case WM_PAINT:
-        ValidateRect(hwnd, nullptr);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETFONT:
-        SetWindowLongPtrW(hwnd, -1000, static_cast<LONG_PTR>(wParam));
-        return 0;
-    case WM_GETFONT:
-        return GetWindowLongPtrW(hwnd, -1000);
-    default:
-        return 0;
+    case WM_PAINT: ValidateRect(hwnd, nullptr); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_SETFONT: SetWindowLongPtrW(hwnd, -1000, static_cast<LONG_PTR>(wParam)); return 0;
+    case WM_GETFONT: return GetWindowLongPtrW(hwnd, -1000);
+    default: return 0;
     }
 }
 
@@ -735,7 +731,7 @@ void collectDescendants(HWND parent, std::vector<HWND>& out)
         collectDescendants(h, out);
     }
 }
-} // namespace
+}   // namespace
 
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam)
 {
@@ -805,8 +801,8 @@ int GetWindowTextW(HWND hwnd, LPWSTR buffer, int maxCount)
         return 0;
     }
     if (w->tid == GetCurrentThreadId())
-        return static_cast<int>(SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount),
-                                             reinterpret_cast<LPARAM>(buffer)));
+        return static_cast<int>(
+            SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
     // Another thread's window: its stored text, without disturbing that thread.
     std::u16string t = plat::win::windowText(hwnd);
     size_t n = std::min<size_t>(t.size(), static_cast<size_t>(maxCount - 1));
@@ -836,7 +832,7 @@ bool changeStyle(HWND hwnd, DWORD bits, bool on, DWORD* previous)
     w->style = now;
     return true;
 }
-} // namespace
+}   // namespace
 
 BOOL EnableWindow(HWND hwnd, BOOL enable)
 {
@@ -887,7 +883,7 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         }
     }
     bool activate = show && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWMINNOACTIVE &&
-                    !(w->style & WS_CHILD) && w->tid == GetCurrentThreadId();
+        !(w->style & WS_CHILD) && w->tid == GetCurrentThreadId();
     if (activate && changed) SetActiveWindow(hwnd);
     return (prev & WS_VISIBLE) ? TRUE : FALSE;
 }
@@ -930,13 +926,14 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         }
         moved = rc.left != w->rect.left || rc.top != w->rect.top;
         sized = (rc.right - rc.left) != (w->rect.right - w->rect.left) ||
-                (rc.bottom - rc.top) != (w->rect.bottom - w->rect.top);
+            (rc.bottom - rc.top) != (w->rect.bottom - w->rect.top);
         w->rect = rc;
         now = rc;
         if (!(flags & SWP_NOZORDER)) {
             auto& list = siblingList(r, *w);
             if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
-                DWORD ex = insertAfter == HWND_TOPMOST ? (w->exStyle | WS_EX_TOPMOST) : (w->exStyle & ~WS_EX_TOPMOST);
+                DWORD ex = insertAfter == HWND_TOPMOST ? (w->exStyle | WS_EX_TOPMOST)
+                                                       : (w->exStyle & ~WS_EX_TOPMOST);
                 style = ex != w->exStyle;
                 w->exStyle = ex;
                 if (insertAfter == HWND_TOPMOST) {
@@ -963,10 +960,12 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             }
         }
     }
-    if (moved) SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(now.left), static_cast<WORD>(now.top)));
+    if (moved)
+        SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(now.left), static_cast<WORD>(now.top)));
     if (sized)
-        SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED,
-                     MAKELPARAM(static_cast<WORD>(now.right - now.left), static_cast<WORD>(now.bottom - now.top)));
+        SendMessageW(
+            hwnd, WM_SIZE, SIZE_RESTORED,
+            MAKELPARAM(static_cast<WORD>(now.right - now.left), static_cast<WORD>(now.bottom - now.top)));
     if (moved || sized) notifyChange(hwnd, Change::Geometry);
     if (zorder) notifyChange(hwnd, Change::ZOrder);
     if (style) notifyChange(hwnd, Change::Style);
@@ -1225,7 +1224,7 @@ std::shared_ptr<WindowData> menuWindow(HMENU menu)
     if (!(v & 1)) return nullptr;
     return find(reinterpret_cast<HWND>(v & ~std::uintptr_t{1}));
 }
-} // namespace
+}   // namespace
 
 HMENU GetSystemMenu(HWND hwnd, BOOL revert)
 {
@@ -1294,7 +1293,7 @@ void setKeyDown(UINT vk, bool down)
         word.fetch_and(~bit);
 }
 
-} // namespace plat::win
+}   // namespace plat::win
 
 SHORT GetKeyState(int vk)
 {

@@ -30,8 +30,7 @@ bool isTrustedFile(const std::string& path)
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
-    if (ec || !fs::is_regular_file(st))
-        return false;
+    if (ec || !fs::is_regular_file(st)) return false;
     const fs::perms p = st.permissions();
     return (p & (fs::perms::group_write | fs::perms::others_write)) == fs::perms::none;
 }
@@ -47,25 +46,18 @@ template <typename T, typename Release> void releasePart(T*& part, Release relea
 }   // namespace
 
 CPtrCommonCtl::CPtrCommonCtl(CSoBase* service, CSoProperty* propertyTemplate, COposEvent* events)
-    : m_events(events)
-    , m_propertyTemplate(propertyTemplate)
-    , m_service(service)
-    , m_threadRunning(plat::makeEvent(true, false))
-    , m_threadStop(plat::makeEvent(true, false))
-    , m_releasing(plat::makeEvent(true, false))
-    , m_ownerThread(GetCurrentThreadId())
-    , m_firmwareBusy(plat::makeEvent(true, false))
-    , m_preparationDone(plat::makeEvent(true, false))
-    , m_groupId(u"Ptrs_S")
-{
-}
+    : m_events(events), m_propertyTemplate(propertyTemplate), m_service(service),
+      m_threadRunning(plat::makeEvent(true, false)), m_threadStop(plat::makeEvent(true, false)),
+      m_releasing(plat::makeEvent(true, false)), m_ownerThread(GetCurrentThreadId()),
+      m_firmwareBusy(plat::makeEvent(true, false)), m_preparationDone(plat::makeEvent(true, false)),
+      m_groupId(u"Ptrs_S")
+{}
 
 CPtrCommonCtl::~CPtrCommonCtl() { CPtrCommonCtl::ExitClass(); }
 
 LONG CPtrCommonCtl::NotSupported(LONG* ext)
 {
-    if (ext)
-        *ext = OPOS_EX_NOT_SUPPORTED;
+    if (ext) *ext = OPOS_EX_NOT_SUPPORTED;
     return OPOS_E_ILLEGAL;
 }
 
@@ -76,13 +68,13 @@ LONG CPtrCommonCtl::Property(LONG id, LONG station) const
 
 void CPtrCommonCtl::SetProperty(LONG id, LONG value, LONG station)
 {
-    if (m_property)
-        m_property->SetPropertyNumber(id, value, station, 1);
+    if (m_property) m_property->SetPropertyNumber(id, value, station, 1);
 }
 
 CPtrTransaction* CPtrCommonCtl::TransactionPart(LONG stationIndex) const
 {
-    return stationIndex >= 0 && stationIndex <= 2 ? m_transaction[static_cast<size_t>(stationIndex)] : nullptr;
+    return stationIndex >= 0 && stationIndex <= 2 ? m_transaction[static_cast<size_t>(stationIndex)]
+                                                  : nullptr;
 }
 
 CPtrBaseProperty* CPtrCommonCtl::GetProperty() { return m_property; }
@@ -98,8 +90,7 @@ void CPtrCommonCtl::SetAuxiliaryFlag() { m_auxiliary = 1; }
 LONG CPtrCommonCtl::IsOption1052Set()
 {
     LONG v = 0;
-    if (m_options)
-        m_options->GetOption(kOption1052, &v);
+    if (m_options) m_options->GetOption(kOption1052, &v);
     return v != 0 && v != -1 ? 1 : 0;
 }
 
@@ -117,8 +108,7 @@ void CPtrCommonCtl::OnExitClassStart() {}
 
 LONG CPtrCommonCtl::ReadStoredSettings(LONG* ext)
 {
-    if (ext)
-        *ext = 0;
+    if (ext) *ext = 0;
     return OPOS_SUCCESS;
 }
 
@@ -137,7 +127,8 @@ bool CPtrCommonCtl::LoadFirmwareLibrary()
 {
     // The library is found beside this service's own module only: the device key never names the
     // folder code is loaded from.
-    const std::string folder = plat::moduleFolder(reinterpret_cast<const void*>(&CPtrCommonCtl::NotSupported));
+    const std::string folder =
+        plat::moduleFolder(reinterpret_cast<const void*>(&CPtrCommonCtl::NotSupported));
     if (folder.empty() || folder[0] != '/' || !isTrustedFile(plat::joinPath(folder, kFirmwareLibrary)))
         return false;
     m_firmwareLibrary = plat::loadModuleFromFolder(folder, kFirmwareLibrary);
@@ -147,45 +138,36 @@ bool CPtrCommonCtl::LoadFirmwareLibrary()
 LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
 {
     LONG dummy = 0;
-    if (!ext)
-        ext = &dummy;
+    if (!ext) ext = &dummy;
     m_deviceName = deviceKey;
     *ext = 0;
-    if (!m_factory)
-        m_factory = CreateInstanceFactory();
-    if (!m_factory)
-        return OPOS_E_ILLEGAL;
+    if (!m_factory) m_factory = CreateInstanceFactory();
+    if (!m_factory) return OPOS_E_ILLEGAL;
     CPtrBaseInstanceFactory& f = *m_factory;
 
     {
         posshared::COposRegistry reg;
         if (reg.OpenKey("\\ServiceOPOS", narrow(deviceKey).c_str(), 0) == posshared::kRegOk) {
             std::string group;
-            if (reg.QueryString("GroupID", group) == posshared::kRegOk)
-                m_groupId = plat::toUtf16(group);
+            if (reg.QueryString("GroupID", group) == posshared::kRegOk) m_groupId = plat::toUtf16(group);
         }
     }
     if (!m_property) {
-        if (!(m_property = f.CreateProperty(m_propertyTemplate)))
-            return OPOS_E_ILLEGAL;
+        if (!(m_property = f.CreateProperty(m_propertyTemplate))) return OPOS_E_ILLEGAL;
         m_property->SetUnicodeFunction(m_unicodeMode);
         m_property->ReadRegistrySettings(deviceKey);
     }
     ApplyGroupSharing();
     const std::u16string shareName = m_property->GetDeviceName();
     if (!m_shareFactory) {
-        if (!(m_shareFactory = f.CreateShareInfoFactory()))
-            return OPOS_E_ILLEGAL;
+        if (!(m_shareFactory = f.CreateShareInfoFactory())) return OPOS_E_ILLEGAL;
         m_journalShare = m_shareFactory->CreateEJPtrShareInfoPtr(shareName);
         m_journalStore = m_shareFactory->CreateEJPtrStoreQueuePtr(shareName);
     }
-    if (!m_rcmd && !(m_rcmd = f.CreateRcmd(&m_property)))
-        return OPOS_E_ILLEGAL;
-    if (!m_options && !(m_options = f.CreateOptions(deviceKey, &m_property)))
-        return OPOS_E_ILLEGAL;
+    if (!m_rcmd && !(m_rcmd = f.CreateRcmd(&m_property))) return OPOS_E_ILLEGAL;
+    if (!m_options && !(m_options = f.CreateOptions(deviceKey, &m_property))) return OPOS_E_ILLEGAL;
     if (!m_state) {
-        if (!(m_state = f.CreateState(&m_property, m_events, this)))
-            return OPOS_E_ILLEGAL;
+        if (!(m_state = f.CreateState(&m_property, m_events, this))) return OPOS_E_ILLEGAL;
         m_state->InitInstance();
         LONG logType = 0, logMax = 0;
         std::u16string logFile;
@@ -196,66 +178,56 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     }
     if (!m_bitmapCreator && !(m_bitmapCreator = f.CreateBitmapCreator(&m_property, &m_rcmd, m_options)))
         return OPOS_E_ILLEGAL;
-    if (!m_grayscale && !(m_grayscale = f.CreateGradationGrayscale(&m_property)))
-        return OPOS_E_ILLEGAL;
+    if (!m_grayscale && !(m_grayscale = f.CreateGradationGrayscale(&m_property))) return OPOS_E_ILLEGAL;
     if (!m_nvInfo && !(m_nvInfo = f.CreateNVInfo(deviceKey, &m_property, &m_rcmd, m_options)))
         return OPOS_E_ILLEGAL;
-    if (!m_registeredBitmaps && !(m_registeredBitmaps = f.CreateRegisteredBmpList()))
-        return OPOS_E_ILLEGAL;
+    if (!m_registeredBitmaps && !(m_registeredBitmaps = f.CreateRegisteredBmpList())) return OPOS_E_ILLEGAL;
     if (!m_text && !(m_text = f.CreateText(&m_property, &m_rcmd, m_registeredBitmaps, &m_options)))
         return OPOS_E_ILLEGAL;
     if (!m_io) {
         if (!(m_io = f.CreateIO(&m_property, &m_state, &m_rcmd, m_options, m_events, &m_journalStore)))
             return OPOS_E_ILLEGAL;
         LONG openExt = 0;
-        if (m_io->Open(deviceKey, &openExt) != OPOS_SUCCESS)
-            return OPOS_E_ILLEGAL;
-        if (IsAdapterGroup())
-            m_io->DisablePowerOffSignal();
+        if (m_io->Open(deviceKey, &openExt) != OPOS_SUCCESS) return OPOS_E_ILLEGAL;
+        if (IsAdapterGroup()) m_io->DisablePowerOffSignal();
     }
-    if (!m_info && !(m_info = f.CreateInfo(&m_property, &m_rcmd, m_io)))
-        return OPOS_E_ILLEGAL;
+    if (!m_info && !(m_info = f.CreateInfo(&m_property, &m_rcmd, m_io))) return OPOS_E_ILLEGAL;
     for (LONG s = 0; s < 2; ++s) {
         CPtrRotate*& r = m_rotate[static_cast<size_t>(s)];
-        if (!r && !(r = f.CreateRotate(s, &m_property, &m_rcmd, &m_text)))
-            return OPOS_E_ILLEGAL;
+        if (!r && !(r = f.CreateRotate(s, &m_property, &m_rcmd, &m_text))) return OPOS_E_ILLEGAL;
     }
     for (LONG s = 0; s < 3; ++s) {
         CPtrTransaction*& t = m_transaction[static_cast<size_t>(s)];
-        if (!t && !(t = f.CreateTransaction(s, &m_property, &m_rcmd)))
-            return OPOS_E_ILLEGAL;
+        if (!t && !(t = f.CreateTransaction(s, &m_property, &m_rcmd))) return OPOS_E_ILLEGAL;
         CPtrTransaction*& j = m_journalTransaction[static_cast<size_t>(s)];
-        if (!j && !(j = f.CreateTransaction(s, &m_property, &m_rcmd)))
-            return OPOS_E_ILLEGAL;
+        if (!j && !(j = f.CreateTransaction(s, &m_property, &m_rcmd))) return OPOS_E_ILLEGAL;
     }
     if (!m_async) {
         LONG sendSync = 0;
         m_options->GetOption(kOptionSendSync, &sendSync);
         m_asyncWithProcessId = Property(pid::CompletionRequest) == 3 && sendSync != 1;
         if (m_asyncWithProcessId)
-            m_async = f.CreateAsyncProcessID(
-                &m_property, &m_io, m_events, m_options, &m_state, m_journalShare ? &m_journalShare : nullptr);
+            m_async = f.CreateAsyncProcessID(&m_property, &m_io, m_events, m_options, &m_state,
+                                             m_journalShare ? &m_journalShare : nullptr);
         else
-            m_async = f.CreateAsync(&m_property, &m_io, m_events, m_journalShare ? &m_journalShare : nullptr, &m_state);
-        if (!m_async)
-            return OPOS_E_ILLEGAL;
+            m_async = f.CreateAsync(&m_property, &m_io, m_events, m_journalShare ? &m_journalShare : nullptr,
+                                    &m_state);
+        if (!m_async) return OPOS_E_ILLEGAL;
         m_io->SetAsync(m_async);
     }
     UpdateCapPowerReporting();
     if (!m_statistics) {
-        if (!(m_statistics = f.CreateStatistics(deviceKey)))
-            return OPOS_E_ILLEGAL;
+        if (!(m_statistics = f.CreateStatistics(deviceKey))) return OPOS_E_ILLEGAL;
         m_statistics->InitInstance();
     }
     SetProperty(PIDX_CapStatisticsReporting, 1);
     SetProperty(PIDX_CapUpdateStatistics, 1);
     for (LONG s = 0; s < 2; ++s) {
         CPtrPageMode*& p = m_pageMode[static_cast<size_t>(s)];
-        if (!p && !(p = f.CreatePageMode(s, &m_property, &m_rcmd, &m_text)))
-            return OPOS_E_ILLEGAL;
+        if (!p && !(p = f.CreatePageMode(s, &m_property, &m_rcmd, &m_text))) return OPOS_E_ILLEGAL;
     }
-    if (!m_firmwareLibrary && Property(PIDX_CapCompareFirmwareVersion) && Property(PIDX_CapUpdateFirmware)
-        && !LoadFirmwareLibrary()) {
+    if (!m_firmwareLibrary && Property(PIDX_CapCompareFirmwareVersion) && Property(PIDX_CapUpdateFirmware) &&
+        !LoadFirmwareLibrary()) {
         SetProperty(PIDX_CapCompareFirmwareVersion, 0);
         SetProperty(PIDX_CapUpdateFirmware, 0);
     }
@@ -267,8 +239,7 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
         return OPOS_E_ILLEGAL;
     if (!m_preparationParts && !(m_preparationParts = f.CreateDevicePreparationParts()))
         return OPOS_E_ILLEGAL;
-    if (!m_preparation)
-        m_preparation = m_preparationFactory->CreateInstance(deviceKey);
+    if (!m_preparation) m_preparation = m_preparationFactory->CreateInstance(deviceKey);
     if (!m_recovering) {
         const std::u16string name = shareName + u":Recovering";
         m_recovering.reset(CreateEventW(nullptr, TRUE, FALSE, name.c_str()));
@@ -286,10 +257,8 @@ void CPtrCommonCtl::ExitClass()
         return;
     }
     // The worker uses the port part: it ends first.
-    if (m_async)
-        m_async->Stop();
-    if (m_io)
-        m_io->Close();
+    if (m_async) m_async->Stop();
+    if (m_io) m_io->Close();
     releasePart(m_io, [&](CPtrIO* p) { f->ReleaseIO(p); });
     releasePart(m_rcmd, [&](CPtrCommonRcmd* p) { f->ReleaseRcmd(p); });
     releasePart(m_text, [&](CPtrText* p) { f->ReleaseText(p); });
@@ -299,16 +268,15 @@ void CPtrCommonCtl::ExitClass()
     releasePart(m_bitmapCreator, [&](CPtrBitmapCreator* p) { f->ReleaseBitmapCreator(p); });
     releasePart(m_nvInfo, [&](CPtrNVInfo* p) { f->ReleaseNVInfo(p); });
     releasePart(m_registeredBitmaps, [&](CPtrRegisteredBmpList* p) { f->ReleaseRegisteredBmpList(p); });
-    for (CPtrRotate*& r : m_rotate)
-        releasePart(r, [&](CPtrRotate* p) { f->ReleaseRotate(p); });
+    for (CPtrRotate*& r : m_rotate) releasePart(r, [&](CPtrRotate* p) { f->ReleaseRotate(p); });
     for (CPtrTransaction*& t : m_transaction)
         releasePart(t, [&](CPtrTransaction* p) { f->ReleaseTransaction(p); });
     for (CPtrTransaction*& t : m_journalTransaction)
         releasePart(t, [&](CPtrTransaction* p) { f->ReleaseTransaction(p); });
-    for (CPtrPageMode*& p : m_pageMode)
-        releasePart(p, [&](CPtrPageMode* q) { f->ReleasePageMode(q); });
+    for (CPtrPageMode*& p : m_pageMode) releasePart(p, [&](CPtrPageMode* q) { f->ReleasePageMode(q); });
     if (m_asyncWithProcessId)
-        releasePart(m_async, [&](CPtrAsync* p) { f->ReleaseAsyncProcessID(static_cast<CPtrAsyncProcessID*>(p)); });
+        releasePart(m_async,
+                    [&](CPtrAsync* p) { f->ReleaseAsyncProcessID(static_cast<CPtrAsyncProcessID*>(p)); });
     else
         releasePart(m_async, [&](CPtrAsync* p) { f->ReleaseAsync(p); });
     m_threadRunning.reset();
@@ -323,20 +291,19 @@ void CPtrCommonCtl::ExitClass()
     m_firmwareBusy.reset();
     m_ejState.reset();
     if (m_shareFactory) {
-        if (m_journalShare)
-            m_shareFactory->ReleaseEJPtrShareInfoPtr(m_journalShare);
-        if (m_journalStore)
-            m_shareFactory->ReleaseEJPtrStoreQueuePtr(m_journalStore);
+        if (m_journalShare) m_shareFactory->ReleaseEJPtrShareInfoPtr(m_journalShare);
+        if (m_journalStore) m_shareFactory->ReleaseEJPtrStoreQueuePtr(m_journalStore);
         m_journalShare = nullptr;
         m_journalStore = nullptr;
     }
     releasePart(m_shareFactory, [&](CShareInfoFactory* p) { f->ReleaseShareInfoFactory(p); });
     releasePart(m_property, [&](CPtrBaseProperty* p) { f->ReleaseProperty(p); });
-    if (m_preparation && m_preparationFactory)
-        m_preparationFactory->ReleaseInstance(m_deviceName);
+    if (m_preparation && m_preparationFactory) m_preparationFactory->ReleaseInstance(m_deviceName);
     m_preparation = nullptr;
-    releasePart(m_preparationParts, [&](CPtrDevicePreparationParts* p) { f->ReleaseDevicePreparationParts(p); });
-    releasePart(m_preparationFactory, [&](CDevicePreparationFactory* p) { f->ReleaseDevicePreparationFactory(p); });
+    releasePart(m_preparationParts,
+                [&](CPtrDevicePreparationParts* p) { f->ReleaseDevicePreparationParts(p); });
+    releasePart(m_preparationFactory,
+                [&](CDevicePreparationFactory* p) { f->ReleaseDevicePreparationFactory(p); });
     m_preparationDone.reset();
     m_recovering.reset();
     ReleaseInstanceFactory();

@@ -34,17 +34,18 @@ public:
     CPtrCommonCtl& operator=(const CPtrCommonCtl&) = delete;
 
     LONG SetLogo(LONG location, const std::string& data, LONG* ext) override;
-    LONG SetBitmap(
-        LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment, LONG* ext) override;
+    LONG SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment,
+                   LONG* ext) override;
     LONG ValidateData(LONG station, const std::string& data, LONG* ext) override;
     LONG TransactionPrint(LONG station, LONG control, LONG* ext) override;
-    LONG PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment, LONG* ext) override;
-    LONG PrintMemoryBitmap(
-        LONG station, const std::string& data, LONG type, LONG width, LONG alignment, LONG* ext) override;
-    LONG DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG width, LONG style, LONG colour,
-        LONG* ext) override;
-    LONG PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width, LONG alignment,
-        LONG textPosition, LONG* ext) override;
+    LONG PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment,
+                     LONG* ext) override;
+    LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment,
+                           LONG* ext) override;
+    LONG DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG width, LONG style,
+                       LONG colour, LONG* ext) override;
+    LONG PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
+                      LONG alignment, LONG textPosition, LONG* ext) override;
     LONG RotatePrint(LONG station, LONG rotation, LONG* ext) override;
     LONG CutPaper(LONG percentage, LONG* ext) override;
     LONG EndRemoval(LONG* ext) override;
@@ -52,7 +53,8 @@ public:
     LONG EndInsertion(LONG* ext) override;
     LONG BeginInsertion(LONG timeout, LONG* ext) override;
     LONG PrintImmediate(LONG station, const std::string& data, LONG* ext) override;
-    LONG PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2, LONG* ext) override;
+    LONG PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2,
+                        LONG* ext) override;
     LONG PrintNormal(LONG station, const std::string& data, LONG* ext) override;
     LONG MarkFeed(LONG type, LONG* ext) override;
     LONG ChangePrintSide(LONG side, LONG* ext) override;
@@ -153,24 +155,25 @@ public:
     virtual LONG OpenDrawer(LONG* data, BSTR* text, LONG* ext);
     virtual LONG SelectCodePageCharacterSet(LONG value, LONG* ext);
     virtual LONG OutputPage(LONG stationIndex, LONG* ext);
-    virtual LONG PrintBitmapInPageMode(
-        LONG stationIndex, const std::string& fileName, LONG width, LONG alignment, LONG* ext);
+    virtual LONG PrintBitmapInPageMode(LONG stationIndex, const std::string& fileName, LONG width,
+                                       LONG alignment, LONG* ext);
     virtual LONG CheckPageBarcodeRotation(LONG stationIndex, LONG* ext);
-    virtual LONG PrintBarCodeInPageMode(LONG stationIndex, const std::string& data, LONG symbology, LONG height,
-        LONG width, LONG alignment, LONG textPosition, LONG* ext);
+    virtual LONG PrintBarCodeInPageMode(LONG stationIndex, const std::string& data, LONG symbology,
+                                        LONG height, LONG width, LONG alignment, LONG textPosition,
+                                        LONG* ext);
     virtual LONG ReinitializeDevice(LONG* ext);
     virtual LONG PrepareFirmwareUpdate(const std::string& fileName, LONG* ext);
     virtual void ReportFirmwareResult(LONG result, LONG extended);
     virtual LONG WriteUnitedBitmap(const std::string& fileName, LONG* ext);
-    virtual LONG ComputeGraphicStatistics(
-        LONG stationIndex, LONG barcode, LONG width, LONG height, LONG hri, PTR_STATS_INFO* stats);
+    virtual LONG ComputeGraphicStatistics(LONG stationIndex, LONG barcode, LONG width, LONG height, LONG hri,
+                                          PTR_STATS_INFO* stats);
     virtual void AddGraphicStatistics(LONG stationIndex, LONG barcode, const PTR_STATS_INFO& stats);
     virtual LONG IsSharedJournalBusy();
-    virtual LONG PrintMemoryBitmapInPageMode(
-        LONG stationIndex, const std::string& data, LONG type, LONG width, LONG alignment, LONG* ext);
+    virtual LONG PrintMemoryBitmapInPageMode(LONG stationIndex, const std::string& data, LONG type,
+                                             LONG width, LONG alignment, LONG* ext);
     virtual LONG GetPrintRoute(LONG stationIndex);
-    virtual LONG CheckMemoryBitmapArgs(
-        LONG station, const std::string& data, LONG type, LONG width, LONG alignment, LONG* ext);
+    virtual LONG CheckMemoryBitmapArgs(LONG station, const std::string& data, LONG type, LONG width,
+                                       LONG alignment, LONG* ext);
     virtual LONG CheckBitmapRotation(LONG stationIndex, LONG rotation, LONG* ext);
     virtual LONG CheckPageBitmapRotation(LONG stationIndex, LONG direction, LONG* ext);
     virtual LONG ReadStoredSettings(LONG* ext);
@@ -222,8 +225,8 @@ public:
     virtual LONG SetDirectIO2000Value(LONG* data, BSTR* text, LONG* ext);
     virtual LONG SetNetworkPortFlag(LONG* data, BSTR* text, LONG* ext);
     virtual LONG IsOption1052Set();
-    virtual LONG ReuseNvImage(
-        LONG bitmapNumber, LONG stationIndex, const std::string& fileName, LONG alignment, LONG* ext);
+    virtual LONG ReuseNvImage(LONG bitmapNumber, LONG stationIndex, const std::string& fileName,
+                              LONG alignment, LONG* ext);
     virtual LONG DeleteNvGraphicsDirect(LONG stationIndex, LONG key, LONG* ext);
     virtual CPtrBaseInstanceFactory* CreateInstanceFactory();
     virtual void ReleaseInstanceFactory();
@@ -267,13 +270,13 @@ protected:
     CPtrGradationGrayscale* m_grayscale = nullptr;
     CPtrRegisteredBmpList* m_registeredBitmaps = nullptr;
     CPtrNVInfo* m_nvInfo = nullptr;
-    std::array<CPtrRotate*, 2> m_rotate {};
-    std::array<CPtrTransaction*, 3> m_transaction {};
+    std::array<CPtrRotate*, 2> m_rotate{};
+    std::array<CPtrTransaction*, 3> m_transaction{};
     CPtrAsync* m_async = nullptr;
     bool m_asyncWithProcessId = false;
     CPtrOptions* m_options = nullptr;
     CPtrStatistics* m_statistics = nullptr;
-    std::array<CPtrPageMode*, 2> m_pageMode {};
+    std::array<CPtrPageMode*, 2> m_pageMode{};
     std::u16string m_deviceName;
     plat::UniqueHandle m_threadRunning, m_threadStop, m_releasing;
     LONG m_pumpLow = 0, m_pumpHigh = 0, m_dropInput = 0;
@@ -282,7 +285,7 @@ protected:
     std::u16string m_firmwareFile;
     plat::UniqueHandle m_firmwareBusy;
     LONG m_claimed = 0;
-    std::array<CPtrTransaction*, 3> m_journalTransaction {};
+    std::array<CPtrTransaction*, 3> m_journalTransaction{};
     plat::UniqueHandle m_ejState;
     CShareInfoFactory* m_shareFactory = nullptr;
     IEJPtrShareAccessPtr* m_journalShare = nullptr;

@@ -10,7 +10,10 @@ using namespace plat::opos;
 
 LONG CPtrCommonCtl::SetLogo(LONG, const std::string&, LONG* ext) { return NotSupported(ext); }
 
-LONG CPtrCommonCtl::SetBitmap(LONG, LONG, const std::string&, LONG, LONG, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::SetBitmap(LONG, LONG, const std::string&, LONG, LONG, LONG* ext)
+{
+    return NotSupported(ext);
+}
 
 LONG CPtrCommonCtl::PrintBitmap(LONG, const std::string&, LONG, LONG, LONG* ext) { return NotSupported(ext); }
 
@@ -24,7 +27,10 @@ LONG CPtrCommonCtl::PrintBarCode(LONG, const std::string&, LONG, LONG, LONG, LON
     return NotSupported(ext);
 }
 
-LONG CPtrCommonCtl::PrintBitmapInPageMode(LONG, const std::string&, LONG, LONG, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::PrintBitmapInPageMode(LONG, const std::string&, LONG, LONG, LONG* ext)
+{
+    return NotSupported(ext);
+}
 
 LONG CPtrCommonCtl::CheckPageBarcodeRotation(LONG, LONG* ext) { return NotSupported(ext); }
 
@@ -47,6 +53,9 @@ LONG CPtrCommonCtl::CheckBitmapRotation(LONG, LONG, LONG* ext) { return NotSuppo
 
 LONG CPtrCommonCtl::CheckPageBitmapRotation(LONG, LONG, LONG* ext) { return NotSupported(ext); }
 
-LONG CPtrCommonCtl::ReuseNvImage(LONG, LONG, const std::string&, LONG, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::ReuseNvImage(LONG, LONG, const std::string&, LONG, LONG* ext)
+{
+    return NotSupported(ext);
+}
 
 }   // namespace posprinter

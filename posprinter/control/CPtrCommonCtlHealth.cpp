@@ -57,20 +57,17 @@ enum : LONG {
 
 void CPtrCommonCtl::SetStatisticsText(LONG id, const std::u16string& text)
 {
-    if (m_statistics)
-        m_statistics->SetValue(id, text);
+    if (m_statistics) m_statistics->SetValue(id, text);
 }
 
 void CPtrCommonCtl::CountStatistics(LONG id, LONG value)
 {
-    if (m_statistics)
-        m_statistics->SetValue(id, value);
+    if (m_statistics) m_statistics->SetValue(id, value);
 }
 
 void CPtrCommonCtl::ExitStatisticsPart()
 {
-    if (m_statistics)
-        m_statistics->ExitStatistics();
+    if (m_statistics) m_statistics->ExitStatistics();
 }
 
 void CPtrCommonCtl::SaveStatistics() {}
@@ -94,8 +91,7 @@ void CPtrCommonCtl::AddPrintStatistics(LONG stationIndex, const PTR_STATS_INFO& 
         CountStatistics(kJournalCharacterPrintedCount, stats.Characters);
         CountStatistics(kJournalLinePrintedCount, stats.Lines);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -110,31 +106,26 @@ void CPtrCommonCtl::AddGraphicStatistics(LONG stationIndex, LONG barcode, const 
         CountStatistics(kSlipLineFeedCount, stats.LineFeeds);
         CountStatistics(kSlipLinePrintedCount, stats.Lines);
     }
-    if (barcode == 1)
-        CountStatistics(kBarcodePrintedCount, stats.Barcodes);
+    if (barcode == 1) CountStatistics(kBarcodePrintedCount, stats.Barcodes);
 }
 
-LONG CPtrCommonCtl::ComputeGraphicStatistics(
-    LONG stationIndex, LONG barcode, LONG width, LONG height, LONG hri, PTR_STATS_INFO* stats)
+LONG CPtrCommonCtl::ComputeGraphicStatistics(LONG stationIndex, LONG barcode, LONG width, LONG height,
+                                             LONG hri, PTR_STATS_INFO* stats)
 {
-    if (!stats)
-        return 1;
-    *stats = PTR_STATS_INFO {};
+    if (!stats) return 1;
+    *stats = PTR_STATS_INFO{};
     LONG w = Property(pid::DotWidth, stationIndex);
-    if (Property(pid::WidthFactor, stationIndex) == 2)
-        w = (w + 1) / 2;
+    if (Property(pid::WidthFactor, stationIndex) == 2) w = (w + 1) / 2;
     const LONG h = Property(pid::DotHeight, stationIndex);
-    if (barcode == 1 && hri == 1)
-        height += Property(pid::HriHeight, stationIndex);
+    if (barcode == 1 && hri == 1) height += Property(pid::HriHeight, stationIndex);
     // A station without a character cell counts no lines or characters.
     if (h > 0) {
         stats->LineFeeds = stats->Lines = height / h;
         if (w > 0)
-            stats->Characters
-                = static_cast<LONG>(static_cast<long long>(width) * height / (static_cast<long long>(h) * w));
+            stats->Characters =
+                static_cast<LONG>(static_cast<long long>(width) * height / (static_cast<long long>(h) * w));
     }
-    if (barcode == 1)
-        stats->Barcodes = 1;
+    if (barcode == 1) stats->Barcodes = 1;
     return 1;
 }
 

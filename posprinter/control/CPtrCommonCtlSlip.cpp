@@ -37,8 +37,7 @@ void CPtrCommonCtl::SetSlipPrintSide(LONG) {}
 // A hook for model controls that prepare the slip path; the common printer needs nothing.
 LONG CPtrCommonCtl::PrepareInsertion(LONG* ext)
 {
-    if (ext)
-        *ext = 0;
+    if (ext) *ext = 0;
     return OPOS_SUCCESS;
 }
 

@@ -20,21 +20,13 @@ constexpr DWORD kHoldLimitMs = 60000;
 }   // namespace
 
 CPtrAsync::CPtrAsync(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder, COposEvent* events,
-    IEJPtrShareAccessPtr** shareHolder, CPtrCommonState** stateHolder)
-    : m_propertyHolder(propertyHolder)
-    , m_ioHolder(ioHolder)
-    , m_events(events)
-    , m_shareHolder(shareHolder)
-    , m_retry(plat::makeEvent(true, false))
-    , m_clear(plat::makeEvent(true, false))
-    , m_alive(plat::makeEvent(true, false))
-    , m_stop(plat::makeEvent(true, false))
-    , m_jobsPending(plat::makeEvent(true, false))
-    , m_hold(plat::makeEvent(true, false))
-    , m_idle(plat::makeEvent(true, false))
-    , m_stateHolder(stateHolder)
-{
-}
+                     IEJPtrShareAccessPtr** shareHolder, CPtrCommonState** stateHolder)
+    : m_propertyHolder(propertyHolder), m_ioHolder(ioHolder), m_events(events), m_shareHolder(shareHolder),
+      m_retry(plat::makeEvent(true, false)), m_clear(plat::makeEvent(true, false)),
+      m_alive(plat::makeEvent(true, false)), m_stop(plat::makeEvent(true, false)),
+      m_jobsPending(plat::makeEvent(true, false)), m_hold(plat::makeEvent(true, false)),
+      m_idle(plat::makeEvent(true, false)), m_stateHolder(stateHolder)
+{}
 
 CPtrAsync::~CPtrAsync() { CPtrAsync::Stop(); }
 
@@ -64,8 +56,7 @@ LONG CPtrAsync::LastOutputId()
 
 void CPtrAsync::Start()
 {
-    if (m_worker)
-        return;
+    if (m_worker) return;
     ResetEvent(m_alive.get());
     ResetEvent(m_stop.get());
     m_worker = plat::startThread([this] { return AsyncThreadEntry(static_cast<CPtrBaseAsync*>(this)); });
@@ -74,8 +65,7 @@ void CPtrAsync::Start()
 
 void CPtrAsync::Stop()
 {
-    if (!m_worker)
-        return;
+    if (!m_worker) return;
     // Every wait of the worker ends on the stop event and every send it makes is bounded, so the
     // join ends; the worker never outlives the part.
     SetEvent(m_stop.get());
@@ -89,8 +79,7 @@ DWORD CPtrAsync::Run()
     SetEvent(m_alive.get());
     while (!Polled(m_stop.get())) {
         const HANDLE wake[2] = {m_jobsPending.get(), m_stop.get()};
-        if (WaitForMultipleObjects(2, wake, FALSE, INFINITE) != WAIT_OBJECT_0)
-            break;
+        if (WaitForMultipleObjects(2, wake, FALSE, INFINITE) != WAIT_OBJECT_0) break;
         if (Polled(m_hold.get())) {
             SetEvent(m_idle.get());
             plat::sleepMs(50);
@@ -149,7 +138,7 @@ void CPtrAsync::AddJob(const CStringEx& data, const PTR_DATA_INFO& info)
 }
 
 void CPtrAsync::AddJobWithJournal(const CStringEx& data, const PTR_DATA_INFO& info, const CStringEx& journal,
-    const PTR_DATA_INFO& journalInfo, const PTR_STATS_INFO& stats)
+                                  const PTR_DATA_INFO& journalInfo, const PTR_STATS_INFO& stats)
 {
     std::lock_guard<plat::CriticalSection> lock(m_lock);
     AddJobCore(data, info);
@@ -174,33 +163,26 @@ void CPtrAsync::AddJobCore(const CStringEx& data, const PTR_DATA_INFO& info)
         s.HalfHeight = Property(pid::HalfHeight, station);
         s.LineSpacing = Property(pid::LineSpacing, station);
     };
-    job.first = PRINTER_SETTINS {info.Station, info.Rotation, 0, characterSet, 0, 0, 0, 0};
+    job.first = PRINTER_SETTINS{info.Station, info.Rotation, 0, characterSet, 0, 0, 0, 0};
     stationValues(job.first, info.Station);
-    job.second = PRINTER_SETTINS {info.SecondStation, 1, 0, characterSet, 0, 0, 0, 0};
-    if (info.SecondStation >= 0 && info.SecondStation <= 2)
-        stationValues(job.second, info.SecondStation);
+    job.second = PRINTER_SETTINS{info.SecondStation, 1, 0, characterSet, 0, 0, 0, 0};
+    if (info.SecondStation >= 0 && info.SecondStation <= 2) stationValues(job.second, info.SecondStation);
     m_jobs.push_back(std::move(job));
     SetEvent(m_jobsPending.get());
-    if (!m_errorPending)
-        SetProperty(pid::State, OPOS_S_BUSY);
+    if (!m_errorPending) SetProperty(pid::State, OPOS_S_BUSY);
     SetProperty(pid::OutputID, m_lastId);
 }
 
-LONG CPtrAsync::PeekJob(
-    LONG index, CStringEx* data, PTR_DATA_INFO* info, PRINTER_SETTINS* first, PRINTER_SETTINS* second)
+LONG CPtrAsync::PeekJob(LONG index, CStringEx* data, PTR_DATA_INFO* info, PRINTER_SETTINS* first,
+                        PRINTER_SETTINS* second)
 {
     std::lock_guard<plat::CriticalSection> lock(m_lock);
-    if (index < 0 || static_cast<size_t>(index) >= m_jobs.size())
-        return OPOS_E_ILLEGAL;
+    if (index < 0 || static_cast<size_t>(index) >= m_jobs.size()) return OPOS_E_ILLEGAL;
     const Job& job = m_jobs[static_cast<size_t>(index)];
-    if (data)
-        *data = job.data;
-    if (info)
-        *info = job.info;
-    if (first)
-        *first = job.first;
-    if (second)
-        *second = job.second;
+    if (data) *data = job.data;
+    if (info) *info = job.info;
+    if (first) *first = job.first;
+    if (second) *second = job.second;
     return OPOS_SUCCESS;
 }
 
@@ -218,8 +200,7 @@ void CPtrAsync::OnQueueEmpty()
 void CPtrAsync::RemoveJobAt(size_t index)
 {
     m_jobs.erase(m_jobs.begin() + static_cast<std::ptrdiff_t>(index));
-    if (m_jobs.empty())
-        OnQueueEmpty();
+    if (m_jobs.empty()) OnQueueEmpty();
 }
 
 void CPtrAsync::RemoveJob(LONG outputId)
@@ -242,7 +223,10 @@ void CPtrAsync::ClearJobs()
     SetEvent(m_clear.get());
 }
 
-void CPtrAsync::SetErrorResponse(LONG response) { SetEvent(response == OPOS_ER_RETRY ? m_retry.get() : m_clear.get()); }
+void CPtrAsync::SetErrorResponse(LONG response)
+{
+    SetEvent(response == OPOS_ER_RETRY ? m_retry.get() : m_clear.get());
+}
 
 void CPtrAsync::OnProcessId(LONG) {}
 
@@ -255,8 +239,7 @@ LONG CPtrAsync::Hold(BOOL on)
     SetEvent(m_hold.get());
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < kHoldLimitMs) {
-        if (!Polled(m_jobsPending.get()) || Polled(m_idle.get()))
-            break;
+        if (!Polled(m_jobsPending.get()) || Polled(m_idle.get())) break;
         plat::sleepMs(20);
     }
     return OPOS_SUCCESS;
@@ -264,10 +247,8 @@ LONG CPtrAsync::Hold(BOOL on)
 
 void CPtrAsync::QueueOposEvent(LONG type, LONG n1, LONG n2, LONG n3)
 {
-    if (type == COposEvent::StatusUpdate && Property(pid::DeviceEnabled) == 0)
-        return;
-    if (m_events)
-        m_events->QueueEvent(type, n1, n2, n3, u"");
+    if (type == COposEvent::StatusUpdate && Property(pid::DeviceEnabled) == 0) return;
+    if (m_events) m_events->QueueEvent(type, n1, n2, n3, u"");
 }
 
 void CPtrAsync::JournalJob(LONG outputId)
@@ -283,14 +264,12 @@ void CPtrAsync::JournalJob(LONG outputId)
                 found = &job;
                 break;
             }
-        if (!found || found->info.Station != kIndexReceipt)
-            return;
+        if (!found || found->info.Station != kIndexReceipt) return;
         data = found->journalData;
         info = found->journalInfo;
         stats = found->stats;
     }
-    if (CPtrIO* io = Io())
-        io->StoreJournal(data, info, stats);
+    if (CPtrIO* io = Io()) io->StoreJournal(data, info, stats);
 }
 
 }   // namespace posprinter

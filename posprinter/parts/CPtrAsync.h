@@ -24,7 +24,7 @@ namespace posprinter {
 class CPtrAsync : public CPtrBaseAsync {
 public:
     CPtrAsync(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder, COposEvent* events,
-        IEJPtrShareAccessPtr** shareHolder, CPtrCommonState** stateHolder);
+              IEJPtrShareAccessPtr** shareHolder, CPtrCommonState** stateHolder);
     ~CPtrAsync() override;
     CPtrAsync(const CPtrAsync&) = delete;
     CPtrAsync& operator=(const CPtrAsync&) = delete;
@@ -34,13 +34,13 @@ public:
     DWORD Run() override;
     void AddJob(const CStringEx& data, const PTR_DATA_INFO& info) override;
     void AddJobWithJournal(const CStringEx& data, const PTR_DATA_INFO& info, const CStringEx& journal,
-        const PTR_DATA_INFO& journalInfo, const PTR_STATS_INFO& stats) override;
+                           const PTR_DATA_INFO& journalInfo, const PTR_STATS_INFO& stats) override;
     void ClearJobs() override;
     void SetErrorResponse(LONG response) override;
     void OnProcessId(LONG processId) override;
     LONG Hold(BOOL on) override;
-    virtual LONG PeekJob(
-        LONG index, CStringEx* data, PTR_DATA_INFO* info, PRINTER_SETTINS* first, PRINTER_SETTINS* second);
+    virtual LONG PeekJob(LONG index, CStringEx* data, PTR_DATA_INFO* info, PRINTER_SETTINS* first,
+                         PRINTER_SETTINS* second);
     virtual void RemoveJob(LONG outputId);
     virtual void QueueOposEvent(LONG type, LONG n1, LONG n2, LONG n3);
     // Under the lock: appends the job's bytes, record (with a new output id) and settings.
@@ -66,7 +66,7 @@ protected:
         PRINTER_SETTINS second;
         LONG journal = 0;
         CStringEx journalData;
-        PTR_DATA_INFO journalInfo {0, 0, 0, 0, 0, 0, 0, 0};
+        PTR_DATA_INFO journalInfo{0, 0, 0, 0, 0, 0, 0, 0};
         PTR_STATS_INFO stats;
         unsigned word = 0;
         DWORD stamp = 0;
@@ -90,7 +90,7 @@ protected:
     CPtrIO** m_ioHolder;
     COposEvent* m_events;
     IEJPtrShareAccessPtr** m_shareHolder;
-    std::atomic<bool> m_errorPending {false};
+    std::atomic<bool> m_errorPending{false};
     plat::UniqueHandle m_retry, m_clear;
     HANDLE m_worker = nullptr;
     plat::UniqueHandle m_alive, m_stop, m_jobsPending, m_hold, m_idle;

@@ -20,12 +20,11 @@ constexpr LONG kNoProcessId = 0xFFFF;
 constexpr LONG kProcessIdMask = 0xFFF;
 }   // namespace
 
-CPtrAsyncProcessID::CPtrAsyncProcessID(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder, COposEvent* events,
-    CPtrOptions* options, CPtrCommonState** stateHolder, IEJPtrShareAccessPtr** shareHolder)
-    : CPtrAsync(propertyHolder, ioHolder, events, shareHolder, stateHolder)
-    , m_options(options)
-{
-}
+CPtrAsyncProcessID::CPtrAsyncProcessID(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder,
+                                       COposEvent* events, CPtrOptions* options,
+                                       CPtrCommonState** stateHolder, IEJPtrShareAccessPtr** shareHolder)
+    : CPtrAsync(propertyHolder, ioHolder, events, shareHolder, stateHolder), m_options(options)
+{}
 
 CPtrAsyncProcessID::~CPtrAsyncProcessID() { CPtrAsyncProcessID::Stop(); }
 
@@ -33,23 +32,20 @@ std::vector<unsigned> CPtrAsyncProcessID::JobWords()
 {
     std::lock_guard<plat::CriticalSection> lock(m_lock);
     std::vector<unsigned> words;
-    for (const Job& job : m_jobs)
-        words.push_back(job.word);
+    for (const Job& job : m_jobs) words.push_back(job.word);
     return words;
 }
 
 LONG CPtrAsyncProcessID::PrintTimeoutMs() const
 {
     LONG v = -1;
-    if (m_options)
-        m_options->GetOption(kOptionPrintTimeout, &v);
+    if (m_options) m_options->GetOption(kOptionPrintTimeout, &v);
     return (v > 4 ? v : kDefaultPrintTimeoutS) * 1000;
 }
 
 void CPtrAsyncProcessID::Stop()
 {
-    if (!m_worker)
-        return;
+    if (!m_worker) return;
     {
         std::lock_guard<plat::CriticalSection> lock(m_lock);
         m_jobs.clear();
@@ -67,8 +63,9 @@ void CPtrAsyncProcessID::AddJob(const CStringEx& data, const PTR_DATA_INFO& info
     m_jobs.back().stamp = 0;
 }
 
-void CPtrAsyncProcessID::AddJobWithJournal(const CStringEx& data, const PTR_DATA_INFO& info, const CStringEx& journal,
-    const PTR_DATA_INFO& journalInfo, const PTR_STATS_INFO& stats)
+void CPtrAsyncProcessID::AddJobWithJournal(const CStringEx& data, const PTR_DATA_INFO& info,
+                                           const CStringEx& journal, const PTR_DATA_INFO& journalInfo,
+                                           const PTR_STATS_INFO& stats)
 {
     std::lock_guard<plat::CriticalSection> lock(m_lock);
     CPtrAsync::AddJobWithJournal(data, info, journal, journalInfo, stats);
@@ -81,8 +78,7 @@ void CPtrAsyncProcessID::ClearJobs()
     {
         std::lock_guard<plat::CriticalSection> lock(m_lock);
         std::erase_if(m_jobs, [](const Job& job) { return StateOf(job.word) == Waiting; });
-        if (m_jobs.empty())
-            OnQueueEmpty();
+        if (m_jobs.empty()) OnQueueEmpty();
     }
     SetEvent(m_clear.get());
 }
@@ -90,21 +86,18 @@ void CPtrAsyncProcessID::ClearJobs()
 void CPtrAsyncProcessID::RemoveAllJobs()
 {
     std::lock_guard<plat::CriticalSection> lock(m_lock);
-    while (!m_jobs.empty())
-        RemoveJobAt(0);
+    while (!m_jobs.empty()) RemoveJobAt(0);
 }
 
 void CPtrAsyncProcessID::OnPower(LONG type)
 {
-    if (type == kPowerOff)
-        m_powerOffSeen = true;
+    if (type == kPowerOff) m_powerOffSeen = true;
 }
 
 size_t CPtrAsyncProcessID::FirstWaiting() const
 {
     for (size_t i = 0; i < m_jobs.size(); ++i)
-        if (StateOf(m_jobs[i].word) == Waiting)
-            return i;
+        if (StateOf(m_jobs[i].word) == Waiting) return i;
     return m_jobs.size();
 }
 
@@ -113,8 +106,7 @@ DWORD CPtrAsyncProcessID::Run()
     SetEvent(m_alive.get());
     while (!Polled(m_stop.get())) {
         const HANDLE wake[2] = {m_jobsPending.get(), m_stop.get()};
-        if (WaitForMultipleObjects(2, wake, FALSE, INFINITE) != WAIT_OBJECT_0)
-            break;
+        if (WaitForMultipleObjects(2, wake, FALSE, INFINITE) != WAIT_OBJECT_0) break;
         size_t p;
         {
             std::lock_guard<plat::CriticalSection> lock(m_lock);
@@ -153,8 +145,8 @@ void CPtrAsyncProcessID::SendNextJob()
         const size_t i = FirstWaiting();
         bool take = i < m_jobs.size();
         if (take && i > 0 && m_jobs[i].info.Station != -1)
-            take = m_jobs[i - 1].info.Station == m_jobs[i].info.Station
-                && m_jobs[i - 1].info.SecondStation == m_jobs[i].info.SecondStation;
+            take = m_jobs[i - 1].info.Station == m_jobs[i].info.Station &&
+                m_jobs[i - 1].info.SecondStation == m_jobs[i].info.SecondStation;
         if (take)
             job = m_jobs[i];
         else
@@ -171,8 +163,7 @@ void CPtrAsyncProcessID::SendNextJob()
         LONG r = state->CheckError(&ext);
         if (r != OPOS_SUCCESS) {
             ReportJobError(r, ext, job.info.OutputId);
-            if (state->IsWaitingRecoveryStart() == 1)
-                plat::sleepMs(1000);
+            if (state->IsWaitingRecoveryStart() == 1) plat::sleepMs(1000);
             return;
         }
         ext = 0;
@@ -200,14 +191,12 @@ void CPtrAsyncProcessID::UpdateJobState(LONG outputId, unsigned change)
 {
     std::lock_guard<plat::CriticalSection> lock(m_lock);
     for (Job& job : m_jobs) {
-        if (job.info.OutputId != outputId)
-            continue;
+        if (job.info.OutputId != outputId) continue;
         if (change == 1) {
             job.stamp = 0;
         } else {
             job.word = WithState(job.word, change);
-            if (change == Sent)
-                job.stamp = GetTickCount();
+            if (change == Sent) job.stamp = GetTickCount();
         }
         return;
     }
@@ -222,8 +211,7 @@ LONG CPtrAsyncProcessID::WaitJobCompletion()
         std::lock_guard<plat::CriticalSection> lock(m_lock);
         for (const Job& job : m_jobs) {
             const unsigned s = StateOf(job.word);
-            if (s == Waiting)
-                break;
+            if (s == Waiting) break;
             if (s == Sending || s == Sent) {
                 id = job.info.OutputId;
                 station = job.info.Station;
@@ -233,8 +221,7 @@ LONG CPtrAsyncProcessID::WaitJobCompletion()
             }
         }
     }
-    if (!found)
-        return OPOS_SUCCESS;
+    if (!found) return OPOS_SUCCESS;
     CPtrCommonState* state = State();
     LONG ext = 0;
     if (state) {
@@ -260,8 +247,7 @@ LONG CPtrAsyncProcessID::WaitJobCompletion()
         }
     }
     // A job still being sent has no stamp yet: its send is bounded by the port part.
-    if (stamp == 0 || static_cast<LONG>(GetTickCount() - stamp) < PrintTimeoutMs())
-        return OPOS_SUCCESS;
+    if (stamp == 0 || static_cast<LONG>(GetTickCount() - stamp) < PrintTimeoutMs()) return OPOS_SUCCESS;
     ReportJobError(OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE, id);
     return OPOS_E_ILLEGAL;
 }
@@ -272,19 +258,16 @@ void CPtrAsyncProcessID::ReportJobError(LONG result, LONG ext, LONG outputId)
     {
         std::lock_guard<plat::CriticalSection> lock(m_lock);
         bool known = false;
-        for (const Job& job : m_jobs)
-            known = known || job.info.OutputId == outputId;
-        if (!known || m_jobs.empty())
-            return;
+        for (const Job& job : m_jobs) known = known || job.info.OutputId == outputId;
+        if (!known || m_jobs.empty()) return;
         Job& first = m_jobs.front();
         const unsigned s = StateOf(first.word);
         const bool notReady = result == OPOS_E_ILLEGAL && ext == OPOS_EX_NOT_READY;
-        first.word
-            = WithState(first.word, (s != Sending && s != Sent) || notReady ? Failed : Failed | SentBeforeFailure);
+        first.word = WithState(first.word,
+                               (s != Sending && s != Sent) || notReady ? Failed : Failed | SentBeforeFailure);
         for (size_t i = 1; i < m_jobs.size(); ++i) {
             const unsigned t = StateOf(m_jobs[i].word);
-            if (t == Sending || t == Sent)
-                m_jobs[i].word = WithState(m_jobs[i].word, SentBeforeFailure);
+            if (t == Sending || t == Sent) m_jobs[i].word = WithState(m_jobs[i].word, SentBeforeFailure);
         }
         stationCode = CPtrMisc::IndexToStation(first.info.Station, first.info.SecondStation);
     }
@@ -308,8 +291,7 @@ void CPtrAsyncProcessID::ResetForRetry()
     std::lock_guard<plat::CriticalSection> lock(m_lock);
     const bool clearOnError = Property(pid::ClearBufferOnError) == 1;
     for (Job& job : m_jobs) {
-        if (job.word == Waiting)
-            break;
+        if (job.word == Waiting) break;
         const unsigned skip = SkipOf(job.word);
         if (StateOf(job.word) & SentBeforeFailure) {
             if (clearOnError)
@@ -326,8 +308,7 @@ void CPtrAsyncProcessID::ResetForRetry()
 
 void CPtrAsyncProcessID::OnProcessId(LONG processId)
 {
-    if (processId == kNoProcessId)
-        return;
+    if (processId == kNoProcessId) return;
     std::lock_guard<plat::CriticalSection> lock(m_lock);
     size_t match = m_jobs.size();
     for (size_t i = 0; i < m_jobs.size(); ++i)
@@ -335,8 +316,7 @@ void CPtrAsyncProcessID::OnProcessId(LONG processId)
             match = i;
             break;
         }
-    if (match == m_jobs.size())
-        return;
+    if (match == m_jobs.size()) return;
     const LONG matchedId = m_jobs[match].info.OutputId;
     size_t i = 0;
     for (;;) {
@@ -362,17 +342,13 @@ void CPtrAsyncProcessID::OnProcessId(LONG processId)
         } else if ((s == Failed || s == Waiting) && skip != 0) {
             job.word -= 1u << SkipShift;
         }
-        if (id == matchedId)
-            break;
-        if (!removed)
-            ++i;
-        if (i >= m_jobs.size())
-            break;
+        if (id == matchedId) break;
+        if (!removed) ++i;
+        if (i >= m_jobs.size()) break;
     }
     if (!m_jobs.empty()) {
         const unsigned s = StateOf(m_jobs.front().word);
-        if (s == Sending || s == Sent)
-            m_jobs.front().stamp = GetTickCount();
+        if (s == Sending || s == Sent) m_jobs.front().stamp = GetTickCount();
     }
 }
 

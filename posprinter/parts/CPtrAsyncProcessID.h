@@ -11,8 +11,9 @@ namespace posprinter {
 
 class CPtrAsyncProcessID : public CPtrAsync {
 public:
-    CPtrAsyncProcessID(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder, COposEvent* events, CPtrOptions* options,
-        CPtrCommonState** stateHolder, IEJPtrShareAccessPtr** shareHolder);
+    CPtrAsyncProcessID(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder, COposEvent* events,
+                       CPtrOptions* options, CPtrCommonState** stateHolder,
+                       IEJPtrShareAccessPtr** shareHolder);
     ~CPtrAsyncProcessID() override;
     CPtrAsyncProcessID(const CPtrAsyncProcessID&) = delete;
     CPtrAsyncProcessID& operator=(const CPtrAsyncProcessID&) = delete;
@@ -33,7 +34,7 @@ public:
     DWORD Run() override;
     void AddJob(const CStringEx& data, const PTR_DATA_INFO& info) override;
     void AddJobWithJournal(const CStringEx& data, const PTR_DATA_INFO& info, const CStringEx& journal,
-        const PTR_DATA_INFO& journalInfo, const PTR_STATS_INFO& stats) override;
+                           const PTR_DATA_INFO& journalInfo, const PTR_STATS_INFO& stats) override;
     void ClearJobs() override;
     void OnProcessId(LONG processId) override;
     virtual void OnPower(LONG type);
@@ -60,7 +61,7 @@ protected:
     static unsigned WithState(unsigned word, unsigned state) { return (word & ~StateMask) | state; }
 
     CPtrOptions* m_options;
-    std::atomic<bool> m_powerOffSeen {false};
+    std::atomic<bool> m_powerOffSeen{false};
 };
 
 }   // namespace posprinter

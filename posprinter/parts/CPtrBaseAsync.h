@@ -19,8 +19,7 @@ public:
     virtual DWORD Run() = 0;
     virtual void AddJob(const CStringEx& data, const PTR_DATA_INFO& info) = 0;
     virtual void AddJobWithJournal(const CStringEx& data, const PTR_DATA_INFO& info, const CStringEx& journal,
-        const PTR_DATA_INFO& journalInfo, const PTR_STATS_INFO& stats)
-        = 0;
+                                   const PTR_DATA_INFO& journalInfo, const PTR_STATS_INFO& stats) = 0;
     virtual void ClearJobs() = 0;
     // The application's answer to an error event: 11 retry, anything else clear.
     virtual void SetErrorResponse(LONG response) = 0;

@@ -22,11 +22,11 @@ public:
     virtual void SetAsync(CPtrAsync* async) = 0;
     virtual LONG Claim(LONG timeoutMs) = 0;
     virtual LONG Release() = 0;
-    virtual LONG OutputCommandEx(const CStringEx& data, const PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
-        const PRINTER_SETTINS& second, LONG* ext)
-        = 0;
+    virtual LONG OutputCommandEx(const CStringEx& data, const PTR_DATA_INFO& info,
+                                 const PRINTER_SETTINS& first, const PRINTER_SETTINS& second, LONG* ext) = 0;
     virtual LONG OutputCommand(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext) = 0;
-    virtual LONG StoreJournal(const CStringEx& data, const PTR_DATA_INFO& info, const PTR_STATS_INFO& stats) = 0;
+    virtual LONG StoreJournal(const CStringEx& data, const PTR_DATA_INFO& info,
+                              const PTR_STATS_INFO& stats) = 0;
     virtual LONG RemoveOutput(LONG kind, LONG id) = 0;
     virtual LONG SetPortProperty(LONG id, LONG value) = 0;
     virtual LONG GetPortProperty(LONG id, LONG* value) = 0;
@@ -37,8 +37,8 @@ public:
     virtual void SetMessagePump(LONG first, LONG last, LONG dropInput) = 0;
     virtual LONG GetDummySize() = 0;
     virtual void SetDummySize(LONG size) = 0;
-    virtual LONG IOCtl(DWORD code, const char16_t* name, DWORD nameSize, void* value, DWORD valueSize, DWORD* returned)
-        = 0;
+    virtual LONG IOCtl(DWORD code, const char16_t* name, DWORD nameSize, void* value, DWORD valueSize,
+                       DWORD* returned) = 0;
     virtual void MarkDirectIO() = 0;
     virtual void ClearDirectIO() = 0;
     virtual void DisablePowerOffSignal() = 0;
@@ -46,9 +46,8 @@ public:
     virtual LONG WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info) = 0;
     virtual LONG WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info) = 0;
     virtual void OnOtherData(const CStringEx& reply) = 0;
-    virtual void PrepareOutputEx(
-        CStringEx& data, PTR_DATA_INFO& info, const PRINTER_SETTINS& first, const PRINTER_SETTINS& second)
-        = 0;
+    virtual void PrepareOutputEx(CStringEx& data, PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
+                                 const PRINTER_SETTINS& second) = 0;
     virtual void PrepareOutput(CStringEx& data, PTR_DATA_INFO& info) = 0;
     virtual void PrependStationSetting(CStringEx& data, PTR_DATA_INFO& info) = 0;
     virtual void SetJournalStatistics(CEJTransactionData& record, const PTR_STATS_INFO& stats) = 0;

@@ -14,7 +14,8 @@ public:
     virtual LONG IsPageMode() = 0;
     virtual LONG AddPrintData(const CStringEx& data) = 0;
     virtual LONG AddBitmap(const CStringEx& image, LONG width, LONG height, LONG alignment) = 0;
-    virtual LONG AddBarcode(const CStringEx& symbol, LONG width, LONG height, LONG alignment, LONG textBelow) = 0;
+    virtual LONG AddBarcode(const CStringEx& symbol, LONG width, LONG height, LONG alignment,
+                            LONG textBelow) = 0;
     // The PageModePrint control: 1 enters page mode, 3 and 4 leave it; other values come back.
     virtual LONG PageModePrint(LONG control) = 0;
     virtual LONG PrintPage(CStringEx& out) = 0;

@@ -16,9 +16,8 @@ public:
     virtual ~CPtrBaseSetting();
     // Records what the printer now holds for a station (0 to 2; for another value only the
     // line-start flag) and makes it current.
-    virtual void SetSentSettings(LONG station, LONG rotation, LONG lineStart, LONG characterSet, LONG letterQuality,
-        LONG font, LONG halfHeight, LONG lineSpacing)
-        = 0;
+    virtual void SetSentSettings(LONG station, LONG rotation, LONG lineStart, LONG characterSet,
+                                 LONG letterQuality, LONG font, LONG halfHeight, LONG lineSpacing) = 0;
     // Makes a station current; changing the current station marks the others stale.
     virtual void SelectStation(LONG station) = 0;
     // Records an output: the line-start flag from Control, and with Options 0x01 the station's
@@ -28,8 +27,8 @@ public:
     virtual void InvalidateAll() = 0;
     // The setting bytes for the given values instead of the present properties.
     virtual CStringEx MakeSettingCommandFor(LONG station, LONG rotation, LONG lineStart, LONG characterSet,
-        LONG letterQuality, LONG font, LONG halfHeight, LONG lineSpacing, LONG forceLineStart)
-        = 0;
+                                            LONG letterQuality, LONG font, LONG halfHeight, LONG lineSpacing,
+                                            LONG forceLineStart) = 0;
     // The setting bytes a station needs before new data: all when stale, else the differences.
     virtual CStringEx MakeSettingCommand(LONG station, LONG rotation, LONG forceLineStart) = 0;
     // All the station's setting bytes.

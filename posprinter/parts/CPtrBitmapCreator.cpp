@@ -2,8 +2,11 @@
 
 namespace posprinter {
 
-CPtrBitmapCreator::CPtrBitmapCreator(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrOptions* options) : m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_options(options) {}
+CPtrBitmapCreator::CPtrBitmapCreator(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
+                                     CPtrOptions* options)
+    : m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_options(options)
+{}
 
 CPtrBitmapCreator::~CPtrBitmapCreator() = default;
 
-} // namespace posprinter
+}   // namespace posprinter

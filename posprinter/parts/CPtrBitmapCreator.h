@@ -27,4 +27,4 @@ private:
     CPtrOptions* m_options;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

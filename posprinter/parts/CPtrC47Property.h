@@ -27,4 +27,4 @@ public:
     LONG InitProperties(const std::u16string& deviceName) override;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

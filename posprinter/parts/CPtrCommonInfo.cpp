@@ -2,8 +2,10 @@
 
 namespace posprinter {
 
-CPtrCommonInfo::CPtrCommonInfo(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrIO* io) : m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_io(io) {}
+CPtrCommonInfo::CPtrCommonInfo(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrIO* io)
+    : m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_io(io)
+{}
 
 CPtrCommonInfo::~CPtrCommonInfo() = default;
 
-} // namespace posprinter
+}   // namespace posprinter

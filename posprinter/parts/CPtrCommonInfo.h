@@ -27,4 +27,4 @@ private:
     CPtrIO* m_io;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

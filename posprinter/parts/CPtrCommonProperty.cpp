@@ -66,22 +66,19 @@ bool isStationIndex(LONG index) { return index >= 0 && index <= 2; }
 bool isPageModeValue(LONG id)
 {
     return id == kPageModeHorizontalPosition || id == kPageModeIndex || id == kPageModePrintDirection ||
-           id == kPageModeVerticalPosition;
+        id == kPageModeVerticalPosition;
 }
 
-} // namespace
+}   // namespace
 
 CPtrCommonProperty::CPtrCommonProperty(CSoProperty* base)
     : m_base(base), m_portServiceInstalled(IsPortServiceInstalled())
-{
-}
+{}
 
 CPtrCommonProperty::~CPtrCommonProperty()
 {
-    for (auto& s : m_stations)
-        s.reset();
-    if (m_stateEvent)
-        CloseHandle(m_stateEvent);
+    for (auto& s : m_stations) s.reset();
+    if (m_stateEvent) CloseHandle(m_stateEvent);
 }
 
 CPtrStCommonProperty* CPtrCommonProperty::Station(LONG index) const
@@ -91,8 +88,7 @@ CPtrStCommonProperty* CPtrCommonProperty::Station(LONG index) const
 
 void CPtrCommonProperty::SetStation(LONG index, std::unique_ptr<CPtrStCommonProperty> station)
 {
-    if (!isStationIndex(index))
-        return;
+    if (!isStationIndex(index)) return;
     m_stations[index] = std::move(station);
     m_onDemand[index] = false;
 }
@@ -102,8 +98,7 @@ void CPtrCommonProperty::SetStation(LONG index, std::unique_ptr<CPtrStCommonProp
 // and InitProperties replaces it.
 CPtrStCommonProperty* CPtrCommonProperty::StationFor(LONG index)
 {
-    if (!isStationIndex(index))
-        return nullptr;
+    if (!isStationIndex(index)) return nullptr;
     if (!m_stations[index]) {
         m_stations[index] = std::make_unique<CPtrStCommonProperty>(index);
         m_onDemand[index] = true;
@@ -120,8 +115,7 @@ LONG CPtrCommonProperty::baseNumber(LONG id) const { return m_base ? m_base->Get
 
 void CPtrCommonProperty::setBase(LONG id, LONG value)
 {
-    if (m_base)
-        m_base->SetPropertyNumber(id, value);
+    if (m_base) m_base->SetPropertyNumber(id, value);
 }
 
 void CPtrCommonProperty::record(LONG result, LONG extended)
@@ -141,16 +135,14 @@ LONG CPtrCommonProperty::pageModeIndex() const
 LONG CPtrCommonProperty::stationNumber(LONG id, LONG index, LONG internal)
 {
     LONG value = 0;
-    if (CPtrStCommonProperty* st = Station(index))
-        st->GetPropertyNumber(id, &value, internal, m_mapMode);
+    if (CPtrStCommonProperty* st = Station(index)) st->GetPropertyNumber(id, &value, internal, m_mapMode);
     return value;
 }
 
 std::u16string CPtrCommonProperty::stationString(LONG id, LONG index, LONG internal)
 {
     std::u16string text;
-    if (CPtrStCommonProperty* st = Station(index))
-        st->GetPropertyString(id, &text, internal, m_mapMode);
+    if (CPtrStCommonProperty* st = Station(index)) st->GetPropertyString(id, &text, internal, m_mapMode);
     return text;
 }
 
@@ -158,15 +150,14 @@ bool CPtrCommonProperty::isCharacterSetEntry(LONG value) const
 {
     // The terminating 0 is not an entry.
     const size_t items = m_characterSetArray.empty() ? 0 : m_characterSetArray.size() - 1;
-    return std::find(m_characterSetArray.begin(), m_characterSetArray.begin() + static_cast<long>(items), value) !=
-           m_characterSetArray.begin() + static_cast<long>(items);
+    return std::find(m_characterSetArray.begin(), m_characterSetArray.begin() + static_cast<long>(items),
+                     value) != m_characterSetArray.begin() + static_cast<long>(items);
 }
 
 LONG CPtrCommonProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(m_lock);
-    if (isCommonNumber(id))
-        return baseNumber(id);
+    if (isCommonNumber(id)) return baseNumber(id);
     switch (id) {
     case kMultilingual: return m_multilingual;
     case kThai1: return m_thai1;
@@ -184,10 +175,8 @@ LONG CPtrCommonProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
     case 0x10401: return m_option10401;
     default: break;
     }
-    if (id >= 0x4041E && id <= 0x40422)
-        return GetLineAdjustValue(id);
-    if (isStationIndex(station))
-        return stationNumber(id, station, internal);
+    if (id >= 0x4041E && id <= 0x40422) return GetLineAdjustValue(id);
+    if (isStationIndex(station)) return stationNumber(id, station, internal);
     switch (id) {
     case kAsyncMode: return m_asyncMode;
     case kCharacterSet: return m_characterSet;
@@ -214,10 +203,8 @@ LONG CPtrCommonProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
         return pm < 0 ? 0 : stationNumber(id, pm, internal);
     }
     if (internal) {
-        if (id >= 0x10000 && id <= 0x1000F)
-            return m_device1[id - 0x10000];
-        if (id == 0x20000 || id == 0x20001)
-            return m_device2[id - 0x20000];
+        if (id >= 0x10000 && id <= 0x1000F) return m_device1[id - 0x10000];
+        if (id == 0x20000 || id == 0x20001) return m_device2[id - 0x20000];
     }
     return 0;
 }
@@ -225,10 +212,8 @@ LONG CPtrCommonProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 std::u16string CPtrCommonProperty::GetPropertyString(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(m_lock);
-    if (id >= 1000001 && id <= 1000004)
-        return m_base ? m_base->GetPropertyString(id) : std::u16string();
-    if (isStationIndex(station))
-        return stationString(id, station, internal);
+    if (id >= 1000001 && id <= 1000004) return m_base ? m_base->GetPropertyString(id) : std::u16string();
+    if (isStationIndex(station)) return stationString(id, station, internal);
     switch (id) {
     case kMultilingualFontName: return m_multilingualFontName;
     case kCharacterSetList: return m_characterSetList;
@@ -316,7 +301,8 @@ const CPtrCommonProperty::NumberSlot* CPtrCommonProperty::numberSlot(LONG id)
         {kSlipPaperType, W::Stored, &P::m_slipPaperType, nullptr},
     };
     constexpr auto byId = [](const NumberSlot& a, const NumberSlot& b) { return a.id < b.id; };
-    static_assert(std::is_sorted(std::begin(kSlots), std::end(kSlots), byId), "the lookup needs ids in order");
+    static_assert(std::is_sorted(std::begin(kSlots), std::end(kSlots), byId),
+                  "the lookup needs ids in order");
     const NumberSlot key{id, NumberWrite::Stored, nullptr, nullptr};
     const NumberSlot* it = std::lower_bound(std::begin(kSlots), std::end(kSlots), key, byId);
     return it != std::end(kSlots) && it->id == id ? it : nullptr;
@@ -348,8 +334,7 @@ void CPtrCommonProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LO
     if (isStationIndex(station)) {
         LONG e = 0;
         const LONG rc = StationFor(station)->SetPropertyNumber(id, value, &e, internal ? 1 : 0, m_mapMode);
-        if (!internal)
-            record(rc, e);
+        if (!internal) record(rc, e);
         return;
     }
     if (internal && id >= 0x10000 && id <= 0x1000F) {
@@ -389,8 +374,7 @@ void CPtrCommonProperty::setPageModeNumber(LONG id, LONG value, LONG internal)
     }
     LONG e = 0;
     const LONG rc = StationFor(pm)->SetPropertyNumber(id, value, &e, internal, m_mapMode);
-    if (!internal)
-        record(rc, e);
+    if (!internal) record(rc, e);
 }
 
 void CPtrCommonProperty::switchMultilingual(LONG on, LONG)
@@ -404,8 +388,7 @@ void CPtrCommonProperty::SetPropertyString(LONG id, const std::u16string& value,
     std::lock_guard guard(m_lock);
     if (internal) {
         if (id >= 1000001 && id <= 1000004) {
-            if (m_base)
-                m_base->SetPropertyString(id, value);
+            if (m_base) m_base->SetPropertyString(id, value);
             return;
         }
         switch (id) {
@@ -508,8 +491,7 @@ void CPtrCommonProperty::SetMapMode(LONG value, LONG internal)
 
 bool CPtrCommonProperty::rotationTaken(LONG value, LONG internal)
 {
-    if (value == 1)
-        return true;
+    if (value == 1) return true;
     const std::u16string rec = stationString(kRecBarCodeRotationList, 0, internal);
     const std::u16string slp = stationString(kSlpBarCodeRotationList, 1, internal);
     auto either = [&](const char16_t* token) {
@@ -537,8 +519,7 @@ void CPtrCommonProperty::SetCharacterSet(LONG value, LONG internal)
 {
     const bool entry = isCharacterSetEntry(value);
     if (internal) {
-        if (entry)
-            m_characterSet = value;
+        if (entry) m_characterSet = value;
         return;
     }
     if (!entry) {
@@ -565,8 +546,7 @@ void CPtrCommonProperty::SetCartridgeNotify(LONG value, LONG internal)
         return;
     }
     bool sensor = false;
-    for (LONG i = 0; i < 3; ++i)
-        sensor = sensor || stationNumber(kCapJrnCartridgeSensor, i, 1) != 0;
+    for (LONG i = 0; i < 3; ++i) sensor = sensor || stationNumber(kCapJrnCartridgeSensor, i, 1) != 0;
     if (!sensor && value == 1) {
         refuse(OPOS_EX_NO_CAPABILITY);
         return;
@@ -594,8 +574,7 @@ void CPtrCommonProperty::SetMapCharacterSet(LONG value, LONG internal)
 void CPtrCommonProperty::SetPageModeStation(LONG value, LONG internal)
 {
     if (internal) {
-        if (value == 2 || value == 4)
-            m_pageModeStation = value;
+        if (value == 2 || value == 4) m_pageModeStation = value;
         return;
     }
     if (value != 2 && value != 4) {
@@ -628,8 +607,7 @@ LONG CPtrCommonProperty::GetLineAdjustValue(LONG id)
 {
     const LONG row = stationNumber(0x80000, 0, 1);
     // The table has two rows; a font number beyond them has no adjustment.
-    if (row < 0 || row > 1)
-        return 0;
+    if (row < 0 || row > 1) return 0;
     const LONG* r = m_lineAdjust[row];
     switch (id) {
     case 0x4041E: return r[0];
@@ -644,8 +622,7 @@ LONG CPtrCommonProperty::GetLineAdjustValue(LONG id)
 void CPtrCommonProperty::RefreshStationValues()
 {
     for (auto& s : m_stations)
-        if (s)
-            s->RecomputeValues();
+        if (s) s->RecomputeValues();
 }
 
 LONG CPtrCommonProperty::ReloadCustomValues(const std::u16string& deviceName)
@@ -653,8 +630,7 @@ LONG CPtrCommonProperty::ReloadCustomValues(const std::u16string& deviceName)
     ReadCapabilities(deviceName);
     LONG result = 0;
     for (auto& s : m_stations)
-        if (s)
-            result = s->LoadCustomValues(deviceName);
+        if (s) result = s->LoadCustomValues(deviceName);
     return result;
 }
 
@@ -664,9 +640,9 @@ LONG CPtrCommonProperty::IsInternationalSetAvailable(LONG n)
 {
     const LONG count = std::min<LONG>(m_internationalCount, static_cast<LONG>(m_internationalArray.size()));
     return std::find(m_internationalArray.begin(), m_internationalArray.begin() + count, n) !=
-                   m_internationalArray.begin() + count
-               ? 1
-               : 0;
+            m_internationalArray.begin() + count
+        ? 1
+        : 0;
 }
 
 LONG CPtrCommonProperty::HasBarcodeStation()
@@ -696,8 +672,7 @@ LONG CPtrCommonProperty::QueryStationExtendedFonts(LONG index)
 
 LONG CPtrCommonProperty::RejectUnsupported(LONG, LONG* extended)
 {
-    if (extended)
-        *extended = OPOS_EX_NOT_SUPPORTED;
+    if (extended) *extended = OPOS_EX_NOT_SUPPORTED;
     return OPOS_E_ILLEGAL;
 }
 
@@ -705,4 +680,4 @@ void CPtrCommonProperty::SetUnicodeFunction(LONG flag) { m_unicode = flag; }
 LONG CPtrCommonProperty::GetUnicodeFunction() { return m_unicode; }
 LONG CPtrCommonProperty::GetPortServiceInstalled() { return m_portServiceInstalled; }
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -71,8 +71,8 @@ public:
     virtual void MergeStationCharacterSetLists();
     virtual LONG ParseNumberListAlloc(const std::u16string& text, std::vector<LONG>& array);
     virtual void FreeNumberList(std::vector<LONG>& array);
-    virtual void MergeNumberLists(std::vector<LONG>& target, LONG& targetCount, const std::vector<LONG>& source,
-                                  LONG sourceCount);
+    virtual void MergeNumberLists(std::vector<LONG>& target, LONG& targetCount,
+                                  const std::vector<LONG>& source, LONG sourceCount);
     virtual void ReadSoundPatterns(const std::u16string& deviceName);
     virtual LONG ReplaceCharacterSetInList(LONG oldSet, LONG newSet);
 
@@ -169,11 +169,11 @@ private:
     LONG m_soundPatternCount = 0;
     std::vector<LONG> m_soundLengths;
     std::vector<LONG> m_soundIds;
-    LONG m_slipOption = 0;          // 0x80012
-    LONG m_slipPaperTypeOn = 0;     // 0x10400
-    LONG m_slipPaperType = 2;       // 0x80013
+    LONG m_slipOption = 0;        // 0x80012
+    LONG m_slipPaperTypeOn = 0;   // 0x10400
+    LONG m_slipPaperType = 2;     // 0x80013
     LONG m_option10401 = 0;
-    LONG m_highQualityImage = 0;    // 0x10402
+    LONG m_highQualityImage = 0;   // 0x10402
     LONG m_unicode = 0;
     LONG m_capConcurrentPageMode = 0;
     LONG m_pageModeStation = 0;
@@ -182,4 +182,4 @@ private:
     LONG m_portServiceInstalled;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -28,8 +28,7 @@ bool openDeviceKey(COposRegistry& reg, const std::u16string& deviceName)
 bool queryNumber(COposRegistry& reg, const char* name, LONG* value)
 {
     DWORD v = 0;
-    if (reg.QueryDword(name, &v) != posshared::kRegOk)
-        return false;
+    if (reg.QueryDword(name, &v) != posshared::kRegOk) return false;
     *value = static_cast<LONG>(v);
     return true;
 }
@@ -37,8 +36,7 @@ bool queryNumber(COposRegistry& reg, const char* name, LONG* value)
 bool queryText(COposRegistry& reg, const char* name, std::u16string* text)
 {
     std::string t;
-    if (reg.QueryString(name, t) != posshared::kRegOk)
-        return false;
+    if (reg.QueryString(name, t) != posshared::kRegOk) return false;
     *text = wide(t);
     return true;
 }
@@ -51,8 +49,7 @@ std::vector<std::u16string> splitItems(const std::u16string& text)
     for (;;) {
         size_t end = text.find(u',', start);
         items.push_back(text.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start));
-        if (end == std::u16string::npos)
-            break;
+        if (end == std::u16string::npos) break;
         start = end + 1;
     }
     return items;
@@ -62,8 +59,7 @@ std::u16string joinNumbers(const std::vector<LONG>& items, size_t count)
 {
     std::u16string text;
     for (size_t i = 0; i < count && i < items.size(); ++i) {
-        if (i)
-            text += u',';
+        if (i) text += u',';
         text += wide(std::to_string(items[i]));
     }
     return text;
@@ -71,13 +67,12 @@ std::u16string joinNumbers(const std::vector<LONG>& items, size_t count)
 
 std::u16string decimal(LONG n) { return wide(std::to_string(n)); }
 
-} // namespace
+}   // namespace
 
 LONG CPtrCommonProperty::IsPortServiceInstalled()
 {
     ServiceManagerQuery* q = GetServiceManagerQuery();
-    if (!q || !q->Connect())
-        return 1;
+    if (!q || !q->Connect()) return 1;
     return q->OpenService(u"TALVO_Link_Hub_Service") ? 1 : 0;
 }
 
@@ -96,25 +91,20 @@ LONG CPtrCommonProperty::InitProperties(const std::u16string& deviceName)
     static constexpr LONG kDevice[16] = {1, 37, 1, 3, 1, 0, 1, 0, 1, 384000, 1, 0, 0, 0, 0, 0};
     // 0x10005 has no model default: it keeps what it had (0 unless a model or the registry set it).
     for (int i = 0; i < 16; ++i)
-        if (i != 5)
-            m_device1[i] = kDevice[i];
+        if (i != 5) m_device1[i] = kDevice[i];
     m_characterSetList = m_unicode == 1 ? u"437,850,858,860,863,865,997,998" : u"437,850,858,860,863,865,998";
     m_internationalList = u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,96";
     m_multilingualFontItems.clear();
 
     for (LONG i = 0; i < 3; ++i) {
-        if (!StationMissing(i))
-            continue;
+        if (!StationMissing(i)) continue;
         std::unique_ptr<CPtrStCommonProperty> st(new (std::nothrow) CPtrStCommonProperty(i));
-        if (!st)
-            return 0;
+        if (!st) return 0;
         SetStation(i, std::move(st));
     }
-    for (auto& s : m_stations)
-        s->Initialize(deviceName);
+    for (auto& s : m_stations) s->Initialize(deviceName);
     if (m_externalFonts == 1 && m_multilingual == 0)
-        for (auto& s : m_stations)
-            s->LoadExternalFonts(deviceName, m_externalFontCount);
+        for (auto& s : m_stations) s->LoadExternalFonts(deviceName, m_externalFontCount);
     return 1;
 }
 
@@ -123,19 +113,15 @@ LONG CPtrCommonProperty::ReadRegistrySettings(const std::u16string& deviceName)
     std::lock_guard guard(Lock());
     {
         COposRegistry reg;
-        if (!openDeviceKey(reg, deviceName))
-            return 0;
+        if (!openDeviceKey(reg, deviceName)) return 0;
         LONG v = 0;
-        if (queryNumber(reg, "ExFontCount", &v))
-            m_externalFontCount = v;
+        if (queryNumber(reg, "ExFontCount", &v)) m_externalFontCount = v;
         m_externalFonts = m_externalFontCount >= 1 ? 1 : 0;
-        if (queryNumber(reg, "OptionBitmapGradation", &v))
-            m_bitmapGradation = v;
+        if (queryNumber(reg, "OptionBitmapGradation", &v)) m_bitmapGradation = v;
         if (m_bitmapGradation != 0)
             m_bitmapPrintingType = queryNumber(reg, "OptionBitmapPrintingType", &v) ? v : 0;
         m_soundMelody = queryNumber(reg, "OptionSoundMelody", &v) ? v : 0;
-        if (m_soundMelody & 1)
-            ReadSoundPatterns(deviceName);
+        if (m_soundMelody & 1) ReadSoundPatterns(deviceName);
         std::u16string font;
         m_multilingual = 0;
         if (queryText(reg, "OptionMultilingualFont", &font)) {
@@ -153,12 +139,10 @@ LONG CPtrCommonProperty::ReadRegistrySettings(const std::u16string& deviceName)
     }
     InitProperties(deviceName);
     ReadCapabilities(deviceName);
-    if (m_externalFonts == 1)
-        MergeStationCharacterSetLists();
+    if (m_externalFonts == 1) MergeStationCharacterSetLists();
     rebuildCharacterSetArray();
     m_internationalCount = ParseNumberListAlloc(m_internationalList, m_internationalArray);
-    if (m_externalFonts == 1)
-        ApplyExtendedFontCharacterSet();
+    if (m_externalFonts == 1) ApplyExtendedFontCharacterSet();
     CheckStationCapabilities();
 
     const size_t slash = deviceName.find_last_of(u'\\');
@@ -170,54 +154,53 @@ LONG CPtrCommonProperty::ReadRegistrySettings(const std::u16string& deviceName)
     return 0;
 }
 
-void CPtrCommonProperty::rebuildCharacterSetArray() { ParseNumberListAlloc(m_characterSetList, m_characterSetArray); }
+void CPtrCommonProperty::rebuildCharacterSetArray()
+{
+    ParseNumberListAlloc(m_characterSetList, m_characterSetArray);
+}
 
 void CPtrCommonProperty::ReadCapabilities(const std::u16string& deviceName)
 {
     COposRegistry reg;
-    if (!openDeviceKey(reg, deviceName))
-        return;
+    if (!openDeviceKey(reg, deviceName)) return;
     LONG v = 0;
-    if (!queryNumber(reg, "Custom", &v) || v == 0)
-        return;
-    if (queryNumber(reg, "CharacterSet", &v))
-        m_characterSet = v;
+    if (!queryNumber(reg, "Custom", &v) || v == 0) return;
+    if (queryNumber(reg, "CharacterSet", &v)) m_characterSet = v;
     if (queryNumber(reg, "CapConcurrent", &v)) {
         m_capConcurrentJrnRec = v & 1;
         m_capConcurrentJrnSlp = (v >> 1) & 1;
         m_capConcurrentRecSlp = (v >> 2) & 1;
     }
-    if (queryNumber(reg, "CapCoverSensor", &v))
-        m_capCoverSensor = v ? 1 : 0;
-    if (queryNumber(reg, "CapCharacterSet", &v))
-        m_capCharacterSetDevice = v;
-    if (queryNumber(reg, "CapTransaction", &v))
-        m_capTransaction = v ? 1 : 0;
+    if (queryNumber(reg, "CapCoverSensor", &v)) m_capCoverSensor = v ? 1 : 0;
+    if (queryNumber(reg, "CapCharacterSet", &v)) m_capCharacterSetDevice = v;
+    if (queryNumber(reg, "CapTransaction", &v)) m_capTransaction = v ? 1 : 0;
     std::u16string text;
-    if (queryText(reg, "FontTypefaceList", &text))
-        m_fontTypefaceList = text;
-    if (queryText(reg, "CharacterSetList", &text))
-        m_characterSetList = text;
-    static const char* const kDeviceValues[] = {"DeviceIDType", "DeviceID", "CapASB", "CapSycType", "CapLanguage",
-                                                "CapSetPowerNotify", "CapMaintenanceCounter", "CapFlashBmpSize",
+    if (queryText(reg, "FontTypefaceList", &text)) m_fontTypefaceList = text;
+    if (queryText(reg, "CharacterSetList", &text)) m_characterSetList = text;
+    static const char* const kDeviceValues[] = {"DeviceIDType",
+                                                "DeviceID",
+                                                "CapASB",
+                                                "CapSycType",
+                                                "CapLanguage",
+                                                "CapSetPowerNotify",
+                                                "CapMaintenanceCounter",
+                                                "CapFlashBmpSize",
                                                 "CapFirmVersionID"};
     for (size_t i = 0; i < std::size(kDeviceValues); ++i)
-        if (queryNumber(reg, kDeviceValues[i], &v))
-            m_device1[i] = v;
+        if (queryNumber(reg, kDeviceValues[i], &v)) m_device1[i] = v;
 }
 
 void CPtrCommonProperty::ReadSoundPatterns(const std::u16string& deviceName)
 {
     COposRegistry reg;
-    if (!openDeviceKey(reg, deviceName))
-        return;
+    if (!openDeviceKey(reg, deviceName)) return;
     LONG count = 0;
     std::u16string lengths, ids;
     const bool ok = queryNumber(reg, "OptionSoundPatternCount", &count) && count >= 1 &&
-                    queryText(reg, "OptionSoundPatternLengthList", &lengths) &&
-                    queryText(reg, "OptionSoundPatternIDList", &ids) &&
-                    splitItems(lengths).size() == static_cast<size_t>(count) &&
-                    splitItems(ids).size() == static_cast<size_t>(count);
+        queryText(reg, "OptionSoundPatternLengthList", &lengths) &&
+        queryText(reg, "OptionSoundPatternIDList", &ids) &&
+        splitItems(lengths).size() == static_cast<size_t>(count) &&
+        splitItems(ids).size() == static_cast<size_t>(count);
     if (ok) {
         m_soundPatternCount = count;
         ParseNumberListAlloc(lengths, m_soundLengths);
@@ -235,16 +218,14 @@ LONG CPtrCommonProperty::GetSoundPatternLength(LONG patternId)
     const size_t n = std::min({static_cast<size_t>(std::max<LONG>(m_soundPatternCount, 0)), m_soundIds.size(),
                                m_soundLengths.size()});
     for (size_t i = 0; i < n; ++i)
-        if (m_soundIds[i] == patternId)
-            return m_soundLengths[i];
+        if (m_soundIds[i] == patternId) return m_soundLengths[i];
     return 0;
 }
 
 // Lists are compared item by item: a code page is one whole item, never part of another number.
 void CPtrCommonProperty::ReplaceMultiByteCodePage(LONG codePage)
 {
-    if (codePage == m_currentMultiByteCodePage)
-        return;
+    if (codePage == m_currentMultiByteCodePage) return;
     if (m_multilingual) {
         m_characterSet = codePage;
         m_currentMultiByteCodePage = codePage;
@@ -252,11 +233,9 @@ void CPtrCommonProperty::ReplaceMultiByteCodePage(LONG codePage)
     }
     std::vector<std::u16string> items = splitItems(m_characterSetList);
     for (auto& item : items)
-        if (item == u"932")
-            item = decimal(codePage);
+        if (item == u"932") item = decimal(codePage);
     std::u16string list;
-    for (size_t i = 0; i < items.size(); ++i)
-        list += (i ? u"," : u"") + items[i];
+    for (size_t i = 0; i < items.size(); ++i) list += (i ? u"," : u"") + items[i];
     m_characterSetList = list;
     const size_t entries = m_characterSetArray.empty() ? 0 : m_characterSetArray.size() - 1;
     for (size_t i = 0; i < entries; ++i)
@@ -318,15 +297,14 @@ void CPtrCommonProperty::MergeStationCharacterSetLists()
     for (LONG i = 0; i < 3; ++i) {
         CPtrStCommonProperty* st = Station(i);
         const std::u16string text = st ? st->GetCharacterSetListText(m_characterSetList) : std::u16string();
-        if (!text.empty())
-            counts[i] = ParseNumberListAlloc(text, lists[i]);
+        if (!text.empty()) counts[i] = ParseNumberListAlloc(text, lists[i]);
     }
     const LONG extra = m_capCharacterSetDevice == 11 ? 1 : 0;
     std::vector<LONG> merged(static_cast<size_t>(counts[0] + counts[1] + counts[2] + extra), 0);
     LONG count = 0;
-    for (LONG i = 0; i < 3; ++i)
-        MergeNumberLists(merged, count, lists[i], counts[i]);
-    if (extra == 1 && std::find(merged.begin(), merged.begin() + count, m_characterSet) == merged.begin() + count)
+    for (LONG i = 0; i < 3; ++i) MergeNumberLists(merged, count, lists[i], counts[i]);
+    if (extra == 1 &&
+        std::find(merged.begin(), merged.begin() + count, m_characterSet) == merged.begin() + count)
         merged[static_cast<size_t>(count++)] = m_characterSet;
     m_characterSetList = joinNumbers(merged, static_cast<size_t>(count));
     m_lists.normalExternal = m_characterSetList;
@@ -352,24 +330,23 @@ void CPtrCommonProperty::FreeNumberList(std::vector<LONG>& array)
     array.shrink_to_fit();
 }
 
-void CPtrCommonProperty::MergeNumberLists(std::vector<LONG>& target, LONG& targetCount, const std::vector<LONG>& source,
-                                          LONG sourceCount)
+void CPtrCommonProperty::MergeNumberLists(std::vector<LONG>& target, LONG& targetCount,
+                                          const std::vector<LONG>& source, LONG sourceCount)
 {
     const size_t n = std::min(static_cast<size_t>(std::max<LONG>(sourceCount, 0)), source.size());
-    if (n == 0)
-        return;
+    if (n == 0) return;
     auto append = [&](LONG item) {
         if (static_cast<size_t>(targetCount) >= target.size())
             target.resize(static_cast<size_t>(targetCount) + 1, 0);
         target[static_cast<size_t>(targetCount++)] = item;
     };
     if (targetCount == 0) {
-        for (size_t i = 0; i < n; ++i)
-            append(source[i]);
+        for (size_t i = 0; i < n; ++i) append(source[i]);
         return;
     }
     for (size_t i = 0; i < n; ++i)
-        if (std::find(target.begin(), target.begin() + targetCount, source[i]) == target.begin() + targetCount)
+        if (std::find(target.begin(), target.begin() + targetCount, source[i]) ==
+            target.begin() + targetCount)
             append(source[i]);
 }
 
@@ -383,11 +360,9 @@ LONG CPtrCommonProperty::ReplaceCharacterSetInList(LONG oldSet, LONG newSet)
             item = decimal(newSet);
             ++hits;
         }
-    if (hits != 1)
-        return oldSet;
+    if (hits != 1) return oldSet;
     std::u16string copy;
-    for (size_t i = 0; i < items.size(); ++i)
-        copy += (i ? u"," : u"") + items[i];
+    for (size_t i = 0; i < items.size(); ++i) copy += (i ? u"," : u"") + items[i];
     std::vector<LONG> array;
     const LONG count = ParseNumberListAlloc(copy, array);
     for (LONG i = 0; i < count; ++i)
@@ -403,11 +378,9 @@ void CPtrCommonProperty::ApplyExtendedFontCharacterSet()
 {
     LONG cs = -1;
     for (LONG i = 0; i < 3 && cs == -1; ++i)
-        if (CPtrStCommonProperty* st = Station(i))
-            cs = st->GetExFontCodePage();
-    if (cs == -1)
-        return;
+        if (CPtrStCommonProperty* st = Station(i)) cs = st->GetExFontCodePage();
+    if (cs == -1) return;
     SetCharacterSet(cs, 0);
 }
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -22,8 +22,7 @@ bool unsignedAbove(LONG n, uint32_t limit) { return static_cast<uint32_t>(n) > l
 // value × numerator / denominator, multiplying first; false for a density of 0.
 bool scale(int64_t value, LONG numerator, LONG denominator, int64_t* out)
 {
-    if (denominator == 0)
-        return false;
+    if (denominator == 0) return false;
     *out = value * numerator / denominator;
     return true;
 }
@@ -63,7 +62,7 @@ enum : LONG {
     kCapConcurrentJrnRec = 8501,
 };
 
-} // namespace
+}   // namespace
 
 using Build = void (*)(CPtrCommonRcmd&, CStringEx&, LONG, const LONG*);
 
@@ -262,17 +261,18 @@ constexpr CPtrCommonRcmd::Command CPtrCommonRcmd::kCommands[] = {
 CPtrCommonRcmd::CPtrCommonRcmd(CPtrBaseProperty** propertyHolder) : m_propertyHolder(propertyHolder) {}
 CPtrCommonRcmd::~CPtrCommonRcmd() = default;
 
-CStringEx CPtrCommonRcmd::GetCommand(LONG id, LONG station) { return GetCommand(id, station, -1, -1, -1, -1, -1); }
+CStringEx CPtrCommonRcmd::GetCommand(LONG id, LONG station)
+{
+    return GetCommand(id, station, -1, -1, -1, -1, -1);
+}
 
 CStringEx CPtrCommonRcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG p3, LONG p4, LONG p5)
 {
     std::lock_guard guard(m_lock);
     CStringEx out;
-    if (station < 0 || station > 2)
-        return out;
+    if (station < 0 || station > 2) return out;
     const Command* command = findCommand(id);
-    if (!command)
-        return out;
+    if (!command) return out;
     const LONG p[5] = {p1, p2, p3, p4, p5};
     command->build(*this, out, station, p);
     return out;
@@ -284,8 +284,8 @@ const CPtrCommonRcmd::Command* CPtrCommonRcmd::findCommand(LONG id)
                                  [](const Command& a, const Command& b) { return a.id < b.id; }),
                   "command ids must be in order for the lookup");
     const auto end = std::end(kCommands);
-    const auto it = std::lower_bound(std::begin(kCommands), end, id,
-                                     [](const Command& c, LONG v) { return c.id < v; });
+    const auto it =
+        std::lower_bound(std::begin(kCommands), end, id, [](const Command& c, LONG v) { return c.id < v; });
     return it == end || it->id != id ? nullptr : it;
 }
 
@@ -319,8 +319,7 @@ int CPtrCommonRcmd::StationCount() const
 bool CPtrCommonRcmd::AnyStationHasSetting(LONG bit) const
 {
     for (LONG index : {2, 0, 1})
-        if (P(kSettingBits, index) & bit)
-            return true;
+        if (P(kSettingBits, index) & bit) return true;
     return false;
 }
 
@@ -329,11 +328,9 @@ bool CPtrCommonRcmd::AnyStationHasSetting(LONG bit) const
 void CPtrCommonRcmd::MakeFeedDots(CStringEx& out, LONG s, LONG amount, LONG axis, LONG)
 {
     out.clear();
-    if (amount < 0)
-        return;
+    if (amount < 0) return;
     LONG n = DotsToMotion(amount, axis, s);
-    if (n < 0)
-        return;
+    if (n < 0) return;
     while (n > 254) {
         add(out, {0x1B, 0x4A, 0xFE});
         n -= 254;
@@ -344,11 +341,9 @@ void CPtrCommonRcmd::MakeFeedDots(CStringEx& out, LONG s, LONG amount, LONG axis
 void CPtrCommonRcmd::MakeReverseFeedDots(CStringEx& out, LONG s, LONG amount, LONG axis, LONG)
 {
     out.clear();
-    if (amount < 0)
-        return;
+    if (amount < 0) return;
     LONG n = DotsToMotion(amount, axis, s);
-    if (n < 0)
-        return;
+    if (n < 0) return;
     while (n > 255) {
         add(out, {0x1B, 0x4B, 0xFF});
         n -= 255;
@@ -359,18 +354,15 @@ void CPtrCommonRcmd::MakeReverseFeedDots(CStringEx& out, LONG s, LONG amount, LO
 void CPtrCommonRcmd::MakeReverseFeedLines(CStringEx& out, LONG, LONG lines, LONG)
 {
     out.clear();
-    if (lines >= 0)
-        set(out, {0x1B, 0x65, static_cast<BYTE>(std::min<LONG>(lines, 255))});
+    if (lines >= 0) set(out, {0x1B, 0x65, static_cast<BYTE>(std::min<LONG>(lines, 255))});
 }
 
 void CPtrCommonRcmd::MakeLineSpacing(CStringEx& out, LONG s, LONG amount, LONG axis, LONG)
 {
     out.clear();
-    if (amount < 0)
-        return;
+    if (amount < 0) return;
     const LONG n = DotsToMotion(amount, axis, s);
-    if (n >= 0 && n <= 255)
-        set(out, {0x1B, 0x33, static_cast<BYTE>(n)});
+    if (n >= 0 && n <= 255) set(out, {0x1B, 0x33, static_cast<BYTE>(n)});
 }
 
 // ---- character attributes
@@ -378,8 +370,7 @@ void CPtrCommonRcmd::MakeLineSpacing(CStringEx& out, LONG s, LONG amount, LONG a
 void CPtrCommonRcmd::MakeEmphasized(CStringEx& out, LONG s, LONG, LONG on, LONG, LONG, LONG)
 {
     out.clear();
-    if (P(kCapBold, s) != 0)
-        set(out, {0x1B, 0x45, static_cast<BYTE>(on != 0 ? 0x31 : 0x30)});
+    if (P(kCapBold, s) != 0) set(out, {0x1B, 0x45, static_cast<BYTE>(on != 0 ? 0x31 : 0x30)});
 }
 
 void CPtrCommonRcmd::MakeFontSelect(CStringEx& out, LONG s, LONG, LONG)
@@ -387,8 +378,7 @@ void CPtrCommonRcmd::MakeFontSelect(CStringEx& out, LONG s, LONG, LONG)
     out.clear();
     const LONG m = P(0x203EA, -1);
     const LONG f = P(kFontNumber, s);
-    if (f != 0 && f != 1)
-        return;
+    if (f != 0 && f != 1) return;
     if (m == 1)
         set(out, {0x1B, 0x4D, static_cast<BYTE>(0x61 + f)});
     else
@@ -398,19 +388,16 @@ void CPtrCommonRcmd::MakeFontSelect(CStringEx& out, LONG s, LONG, LONG)
 void CPtrCommonRcmd::MakeUnderline(CStringEx& out, LONG s, LONG, LONG, LONG thickness, LONG, LONG)
 {
     out.clear();
-    if (thickness < 0 || thickness > P(kUnderlineLimit, s))
-        return;
+    if (thickness < 0 || thickness > P(kUnderlineLimit, s)) return;
     set(out, {0x1B, 0x2D, static_cast<BYTE>(thickness)});
     const LONG kind = P(0x10006, -1);
-    if (kind == 2 || kind == 3)
-        add(out, {0x1C, 0x2D, static_cast<BYTE>(thickness)});
+    if (kind == 2 || kind == 3) add(out, {0x1C, 0x2D, static_cast<BYTE>(thickness)});
 }
 
 void CPtrCommonRcmd::MakeCharacterSize(CStringEx& out, LONG s, LONG, LONG, LONG, LONG height, LONG width)
 {
     out.clear();
-    if (height < 1 || height > P(kHeightLimit, s) || width < 1 || width > P(kWidthLimit, s))
-        return;
+    if (height < 1 || height > P(kHeightLimit, s) || width < 1 || width > P(kWidthLimit, s)) return;
     set(out, {0x1D, 0x21, static_cast<BYTE>((width - 1) * 16 + (height - 1))});
 }
 
@@ -424,8 +411,7 @@ void CPtrCommonRcmd::MakePrintColor(CStringEx& out, LONG s, LONG colour, LONG)
 void CPtrCommonRcmd::StoreLastStation(CStringEx& out, LONG s, LONG p1, LONG)
 {
     out.clear();
-    if (!unsignedAbove(p1, 0xFFFFFF))
-        (void)P(kCapJrnColor, s);
+    if (!unsignedAbove(p1, 0xFFFFFF)) (void)P(kCapJrnColor, s);
 }
 
 void CPtrCommonRcmd::MakePrintMode(CStringEx& out, LONG s, LONG p1, LONG p2)
@@ -440,27 +426,23 @@ void CPtrCommonRcmd::MakePrintMode(CStringEx& out, LONG s, LONG p1, LONG p2)
 
 // ---- positions and page mode
 
-void CPtrCommonRcmd::MakePrintPosition(CStringEx& out, LONG s, LONG mode, LONG direction, LONG rotation, LONG value,
-                                       LONG)
+void CPtrCommonRcmd::MakePrintPosition(CStringEx& out, LONG s, LONG mode, LONG direction, LONG rotation,
+                                       LONG value, LONG)
 {
     out.clear();
     const bool sideways = rotation == 257 || rotation == 258;
     const LONG hd = P(kHDots, s), vd = P(kVDots, s), hm = P(kHMotion, s), vm = P(kVMotion, s);
     const LONG a = sideways ? vd : hd, b = sideways ? vm : hm, c = sideways ? hd : vd, d = sideways ? hm : vm;
-    if (a == 0 || b == 0 || c == 0 || d == 0)
-        return;
-    if (direction == 1 && !sideways)
-        return;
-    if ((mode != 0 && mode != 1) || (direction != 0 && direction != 1))
-        return;
+    if (a == 0 || b == 0 || c == 0 || d == 0) return;
+    if (direction == 1 && !sideways) return;
+    if ((mode != 0 && mode != 1) || (direction != 0 && direction != 1)) return;
     const int64_t n = direction == 0 ? int64_t{a} * value / b : int64_t{c} * value / d;
     if (mode == 0) {
         set(out, {static_cast<BYTE>(direction == 0 ? 0x1B : 0x1D), 0x24});
         add16(out, n);
         return;
     }
-    if (n < -32768 || n > 32767)
-        return;
+    if (n < -32768 || n > 32767) return;
     // The printer's field is two's complement: -1 is FF FF.
     const int64_t field = n < 0 ? n + 65536 : n;
     set(out, {static_cast<BYTE>(direction == 0 ? 0x1B : 0x1D), 0x5C});
@@ -471,8 +453,7 @@ void CPtrCommonRcmd::MakeRotatedPageBegin(CStringEx& out, LONG s, LONG rotation,
 {
     out.clear();
     const LONG limit = P(kPageModeLength, s);
-    if (limit == 0 || (rotation != 257 && rotation != 258) || length <= 0)
-        return;
+    if (limit == 0 || (rotation != 257 && rotation != 258) || length <= 0) return;
     length = std::min(length, limit);
     int64_t dx = 0, dy = 0;
     if (!scale(P(kPrintableWidth, s), P(kHMotion, s), P(kHDots, s), &dx) ||
@@ -488,8 +469,7 @@ void CPtrCommonRcmd::MakeSelectPageMode(CStringEx& out, LONG s, LONG form)
 {
     out.clear();
     const LONG v = form == -1 ? P(kPageModeForm, s) : form;
-    if (v == 0 || v == 1)
-        set(out, {static_cast<BYTE>(v == 0 ? 0x1B : 0x1C), 0x4C});
+    if (v == 0 || v == 1) set(out, {static_cast<BYTE>(v == 0 ? 0x1B : 0x1C), 0x4C});
 }
 
 // Dots become motion units by multiplying first: the densities need not divide each other.
@@ -502,8 +482,7 @@ void CPtrCommonRcmd::MakePageArea(CStringEx& out, LONG s, LONG x, LONG y, LONG w
         !scale(height, vm, vd, &v[3]))
         return;
     set(out, {0x1B, 0x57});
-    for (int64_t n : v)
-        add16(out, n);
+    for (int64_t n : v) add16(out, n);
 }
 
 void CPtrCommonRcmd::MakeAbsoluteHorizontal(CStringEx& out, LONG s, LONG p1)
@@ -516,8 +495,7 @@ void CPtrCommonRcmd::MakeAbsoluteHorizontal(CStringEx& out, LONG s, LONG p1)
         ok = scale(p1, P(kHMotion, s), P(kHDots, s), &n);
     else if (d == 2 || d == 4)
         ok = scale(p1, P(kVMotion, s), P(kVDots, s), &n);
-    if (!ok)
-        return;
+    if (!ok) return;
     set(out, {0x1B, 0x24});
     add16(out, n);
 }
@@ -532,8 +510,7 @@ void CPtrCommonRcmd::MakeAbsoluteVertical(CStringEx& out, LONG s, LONG p1)
         ok = scale(p1, P(kVMotion, s), P(kVDots, s), &n);
     else if (d == 2 || d == 4)
         ok = scale(p1, P(kHMotion, s), P(kHDots, s), &n);
-    if (!ok)
-        return;
+    if (!ok) return;
     set(out, {0x1D, 0x24});
     add16(out, n);
 }
@@ -541,15 +518,13 @@ void CPtrCommonRcmd::MakeAbsoluteVertical(CStringEx& out, LONG s, LONG p1)
 void CPtrCommonRcmd::MakePageDirection(CStringEx& out, LONG, LONG direction)
 {
     out.clear();
-    if (direction >= 1 && direction <= 4)
-        set(out, {0x1B, 0x54, static_cast<BYTE>(direction - 1)});
+    if (direction >= 1 && direction <= 4) set(out, {0x1B, 0x54, static_cast<BYTE>(direction - 1)});
 }
 
 void CPtrCommonRcmd::MakePrintPage(CStringEx& out, LONG p1, LONG)
 {
     out.clear();
-    if (!(P(kSettingBits, 0) & 0x2) || !(P(kCounterBits, 0) & 0x1) || P(kCapRecMarkFeed, 0) == 0)
-        return;
+    if (!(P(kSettingBits, 0) & 0x2) || !(P(kCounterBits, 0) & 0x1) || P(kCapRecMarkFeed, 0) == 0) return;
     if (p1 == 1)
         set(out, {0x1D, 0x0C});
     else if (p1 == 8)
@@ -569,8 +544,7 @@ void CPtrCommonRcmd::MakeLineStart(CStringEx& out, LONG p1, LONG)
 void CPtrCommonRcmd::MakeSelectPrintStation(CStringEx& out, LONG s, LONG second, LONG)
 {
     out.clear();
-    if (StationCount() <= 1)
-        return;
+    if (StationCount() <= 1) return;
     const bool fullSlip = P(kCapSlpFullslip, 1) != 0;
     BYTE n = 0;
     switch (s) {
@@ -589,8 +563,7 @@ void CPtrCommonRcmd::MakeSelectPrintStation(CStringEx& out, LONG s, LONG second,
 void CPtrCommonRcmd::MakeSelectSettingStation(CStringEx& out, LONG s, LONG)
 {
     out.clear();
-    if (StationCount() <= 1)
-        return;
+    if (StationCount() <= 1) return;
     switch (s) {
     case 0: set(out, {0x1B, 0x63, 0x31, 0x02}); break;
     case 1: set(out, {0x1B, 0x63, 0x31, static_cast<BYTE>(P(kCapSlpFullslip, 1) != 0 ? 0x04 : 0x08)}); break;
@@ -602,22 +575,23 @@ void CPtrCommonRcmd::MakeSelectSettingStation(CStringEx& out, LONG s, LONG)
 void CPtrCommonRcmd::MakeFormFeed(CStringEx& out, LONG)
 {
     out.clear();
-    if (P(kCapSlpPresent, 1) != 0)
-        set(out, {0x0C});
+    if (P(kCapSlpPresent, 1) != 0) set(out, {0x0C});
 }
 
 void CPtrCommonRcmd::MakeSlipSide(CStringEx& out, LONG side, LONG)
 {
     out.clear();
-    if (P(kCapSlpBothSides, 1) == 0)
-        return;
+    if (P(kCapSlpBothSides, 1) == 0) return;
     if (side == 1)
         set(out, {0x1D, 0x28, 0x47, 0x02, 0x00, 0x30, 0x04});
     else if (side == 2)
         set(out, {0x1D, 0x28, 0x47, 0x02, 0x00, 0x30, 0x44});
 }
 
-void CPtrCommonRcmd::MakeGsParenGTCommand(CStringEx& out, LONG) { set(out, {0x1D, 0x28, 0x47, 0x02, 0x00, 0x54, 0x01}); }
+void CPtrCommonRcmd::MakeGsParenGTCommand(CStringEx& out, LONG)
+{
+    set(out, {0x1D, 0x28, 0x47, 0x02, 0x00, 0x54, 0x01});
+}
 
 void CPtrCommonRcmd::MakeEscCCommand(CStringEx& out, LONG p1, LONG)
 {
@@ -637,22 +611,19 @@ void CPtrCommonRcmd::MakeGsSCommand(CStringEx& out, LONG s, LONG p1, LONG)
 {
     out.clear();
     static constexpr BYTE kN[] = {0, 2, 1};
-    if ((P(kLayoutBits, s) & 0x20000) && p1 >= 0 && p1 <= 2)
-        set(out, {0x1D, 0x73, 0x00, 0x00, kN[p1]});
+    if ((P(kLayoutBits, s) & 0x20000) && p1 >= 0 && p1 <= 2) set(out, {0x1D, 0x73, 0x00, 0x00, kN[p1]});
 }
 
 void CPtrCommonRcmd::MakeGsRPCommand(CStringEx& out, LONG)
 {
     out.clear();
-    if (P(kCapSlpPresent, 1) != 0)
-        set(out, {0x1D, 0x72, 0x50});
+    if (P(kCapSlpPresent, 1) != 0) set(out, {0x1D, 0x72, 0x50});
 }
 
 void CPtrCommonRcmd::MakeFeedLinesOnStation(CStringEx& out, LONG)
 {
     out.clear();
-    if (P(kCapSlpPresent, 1) == 0)
-        return;
+    if (P(kCapSlpPresent, 1) == 0) return;
     if (P(kCapJrnPresent, 2) != 0 || P(kCapRecPresent, 0) != 0)
         set(out, {0x1B, 0x63, 0x30, static_cast<BYTE>(P(kCapSlpFullslip, 1) != 0 ? 0x04 : 0x08)});
     else if (P(kSlipFeedValue, 1) == 0)
@@ -663,8 +634,7 @@ void CPtrCommonRcmd::MakeCut(CStringEx& out, LONG percentage, LONG)
 {
     out.clear();
     const LONG f = P(kCutMethod, 0);
-    if (f == 0 || percentage == 0 || unsignedAbove(percentage, 100))
-        return;
+    if (f == 0 || percentage == 0 || unsignedAbove(percentage, 100)) return;
     if (f & 0x1)
         set(out, {0x1B, static_cast<BYTE>(percentage >= 80 ? 0x69 : 0x6D)});
     else if (f & 0x2)
@@ -678,7 +648,9 @@ void CPtrCommonRcmd::MakePrintQuality(CStringEx& out, LONG s, LONG on, LONG)
     switch (P(kQualityMethod, s)) {
     case 1: set(out, {0x1B, 0x55, v}); break;
     case 3: set(out, {0x1D, 0x62, v}); break;
-    case 4: set(out, {0x1B, 0x55, v, 0x1D, 0x45, static_cast<BYTE>(on != 0 ? 0x14 : 0x00), 0x1D, 0x62, v}); break;
+    case 4:
+        set(out, {0x1B, 0x55, v, 0x1D, 0x45, static_cast<BYTE>(on != 0 ? 0x14 : 0x00), 0x1D, 0x62, v});
+        break;
     default: break;
     }
 }
@@ -686,8 +658,7 @@ void CPtrCommonRcmd::MakePrintQuality(CStringEx& out, LONG s, LONG on, LONG)
 void CPtrCommonRcmd::MakeUpsideDown(CStringEx& out, LONG s, LONG rotation, LONG)
 {
     out.clear();
-    if ((s == 0 || s == 1) && P(kCapRotate180, s) == 0)
-        return;
+    if ((s == 0 || s == 1) && P(kCapRotate180, s) == 0) return;
     if (rotation == 1)
         set(out, {0x1B, 0x7B, 0x00});
     else if (rotation == 259)
@@ -697,8 +668,7 @@ void CPtrCommonRcmd::MakeUpsideDown(CStringEx& out, LONG s, LONG rotation, LONG)
 void CPtrCommonRcmd::MakeGsMCommand(CStringEx& out, LONG s, LONG p1, LONG)
 {
     out.clear();
-    if (P(kLayoutBits, s) & 0x4)
-        set(out, {0x1D, 0x4D, static_cast<BYTE>(p1 != 0 ? 1 : 0)});
+    if (P(kLayoutBits, s) & 0x4) set(out, {0x1D, 0x4D, static_cast<BYTE>(p1 != 0 ? 1 : 0)});
 }
 
 void CPtrCommonRcmd::MakePanelButtons(CStringEx& out, LONG enabled, LONG)
@@ -714,8 +684,7 @@ void CPtrCommonRcmd::MakeInternationalSet(CStringEx& out, LONG p1, LONG)
 {
     out.clear();
     CPtrBaseProperty* store = m_propertyHolder ? *m_propertyHolder : nullptr;
-    if (store && store->IsInternationalSetAvailable(p1) == 1)
-        set(out, {0x1B, 0x52, static_cast<BYTE>(p1)});
+    if (store && store->IsInternationalSetAvailable(p1) == 1) set(out, {0x1B, 0x52, static_cast<BYTE>(p1)});
 }
 
 namespace {
@@ -729,19 +698,19 @@ struct CodePageRow {
 };
 
 constexpr CodePageRow kCodePages[] = {
-    {437, 0, 0, 'A'},   {998, 0, 0, 'A'},   {850, 2, 0, 'A'},   {860, 3, 0, 'A'},   {863, 4, 0, 'A'},
-    {865, 5, 0, 'A'},   {851, 11, 0, 'A'},  {853, 12, 0, 'A'},  {857, 13, 0, 'A'},  {737, 14, 0, 'A'},
-    {150, 15, 0, 'A'},  {999, 16, 0, 'A'},  {1252, 16, 0, 'A'}, {866, 17, 0, 'A'},  {852, 18, 0, 'A'},
-    {858, 19, 0, 'A'},  {120, 20, 0, 'A'},  {121, 21, 0, 'A'},  {126, 26, 0, 'A'},  {130, 30, 16, 'A'},
-    {131, 31, 16, 'A'}, {720, 32, 0, 'A'},  {775, 33, 0, 'A'},  {855, 34, 0, 'A'},  {861, 35, 0, 'A'},
-    {862, 36, 0, 'A'},  {864, 37, 17, 'A'}, {869, 38, 0, 'A'},  {151, 39, 0, 'A'},  {152, 40, 0, 'A'},
-    {1098, 41, 17, 'A'}, {153, 42, 0, 'A'}, {154, 43, 0, 'A'},  {1125, 44, 0, 'A'}, {1250, 45, 0, 'A'},
-    {1251, 46, 0, 'A'}, {1253, 47, 0, 'A'}, {1254, 48, 0, 'A'}, {1255, 49, 0, 'A'}, {1256, 50, 0, 'A'},
-    {1257, 51, 0, 'A'}, {155, 53, 0, 'A'},  {254, 254, 0, 'A'}, {255, 255, 0, 'A'}, {874, 21, 0, 'A'},
-    {1258, 52, 16, 'A'}, {932, 1, 8, 'B'},  {936, 0, 0, 'C'},   {950, 0, 0, 'C'},   {949, 0, 13, 'C'},
+    {437, 0, 0, 'A'},    {998, 0, 0, 'A'},   {850, 2, 0, 'A'},   {860, 3, 0, 'A'},   {863, 4, 0, 'A'},
+    {865, 5, 0, 'A'},    {851, 11, 0, 'A'},  {853, 12, 0, 'A'},  {857, 13, 0, 'A'},  {737, 14, 0, 'A'},
+    {150, 15, 0, 'A'},   {999, 16, 0, 'A'},  {1252, 16, 0, 'A'}, {866, 17, 0, 'A'},  {852, 18, 0, 'A'},
+    {858, 19, 0, 'A'},   {120, 20, 0, 'A'},  {121, 21, 0, 'A'},  {126, 26, 0, 'A'},  {130, 30, 16, 'A'},
+    {131, 31, 16, 'A'},  {720, 32, 0, 'A'},  {775, 33, 0, 'A'},  {855, 34, 0, 'A'},  {861, 35, 0, 'A'},
+    {862, 36, 0, 'A'},   {864, 37, 17, 'A'}, {869, 38, 0, 'A'},  {151, 39, 0, 'A'},  {152, 40, 0, 'A'},
+    {1098, 41, 17, 'A'}, {153, 42, 0, 'A'},  {154, 43, 0, 'A'},  {1125, 44, 0, 'A'}, {1250, 45, 0, 'A'},
+    {1251, 46, 0, 'A'},  {1253, 47, 0, 'A'}, {1254, 48, 0, 'A'}, {1255, 49, 0, 'A'}, {1256, 50, 0, 'A'},
+    {1257, 51, 0, 'A'},  {155, 53, 0, 'A'},  {254, 254, 0, 'A'}, {255, 255, 0, 'A'}, {874, 21, 0, 'A'},
+    {1258, 52, 16, 'A'}, {932, 1, 8, 'B'},   {936, 0, 0, 'C'},   {950, 0, 0, 'C'},   {949, 0, 13, 'C'},
 };
 
-} // namespace
+}   // namespace
 
 void CPtrCommonRcmd::MakeCharacterSet(CStringEx& out, LONG s, LONG characterSet, LONG)
 {
@@ -754,20 +723,15 @@ void CPtrCommonRcmd::MakeCharacterSet(CStringEx& out, LONG s, LONG characterSet,
         cs = store->MapExtendedFontCharacterSet(cs, s);
     const auto it = std::find_if(std::begin(kCodePages), std::end(kCodePages),
                                  [&](const CodePageRow& r) { return r.characterSet == cs; });
-    if (it == std::end(kCodePages))
-        return;
+    if (it == std::end(kCodePages)) return;
     BYTE n = it->table;
-    if (cs == 874 && d >= 20 && d <= 26)
-        n = static_cast<BYTE>(d);
-    if (cs == 1258 && (d == 30 || d == 31))
-        n = static_cast<BYTE>(d);
+    if (cs == 874 && d >= 20 && d <= 26) n = static_cast<BYTE>(d);
+    if (cs == 1258 && (d == 30 || d == 31)) n = static_cast<BYTE>(d);
     BYTE m = it->international;
     const LONG chosen = P(0x20000, -1);
-    if (chosen != -1)
-        m = low(chosen);
+    if (chosen != -1) m = low(chosen);
     set(out, {0x1B, 0x74, n, 0x1B, 0x52, m});
-    if (c == 1)
-        return;
+    if (c == 1) return;
     switch (it->group) {
     case 'A': add(out, {0x1C, 0x43, 0x00, 0x1C, 0x2E}); break;
     case 'B': add(out, {0x1C, 0x43, 0x01}); break;
@@ -775,4 +739,4 @@ void CPtrCommonRcmd::MakeCharacterSet(CStringEx& out, LONG s, LONG characterSet,
     }
 }
 
-} // namespace posprinter
+}   // namespace posprinter

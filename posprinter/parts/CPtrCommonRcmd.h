@@ -55,7 +55,8 @@ public:
     virtual void MakeEmphasized(CStringEx& out, LONG s, LONG p1, LONG on, LONG p3, LONG p4, LONG p5);
     virtual void MakeFontSelect(CStringEx& out, LONG s, LONG p1, LONG p2);
     virtual void MakeUnderline(CStringEx& out, LONG s, LONG p1, LONG p2, LONG thickness, LONG p4, LONG p5);
-    virtual void MakeCharacterSize(CStringEx& out, LONG s, LONG p1, LONG p2, LONG p3, LONG height, LONG width);
+    virtual void MakeCharacterSize(CStringEx& out, LONG s, LONG p1, LONG p2, LONG p3, LONG height,
+                                   LONG width);
     virtual void MakeRotatedPageBegin(CStringEx& out, LONG s, LONG rotation, LONG length, LONG form);
     virtual void MakeSelectPrintStation(CStringEx& out, LONG s, LONG second, LONG p2);
     virtual void MakeSelectSettingStation(CStringEx& out, LONG s, LONG x);
@@ -97,11 +98,12 @@ public:
     virtual void MakeGsRPCommand(CStringEx& out, LONG p1);
     virtual void MakePrintColor(CStringEx& out, LONG s, LONG colour, LONG p2);
     virtual void StoreLastStation(CStringEx& out, LONG s, LONG p1, LONG p2);
-    virtual void MakePrintPosition(CStringEx& out, LONG s, LONG mode, LONG direction, LONG rotation, LONG value, LONG p5);
+    virtual void MakePrintPosition(CStringEx& out, LONG s, LONG mode, LONG direction, LONG rotation,
+                                   LONG value, LONG p5);
     virtual void MakeStoreGraphics(CStringEx& out, LONG s, LONG colour, LONG width, LONG height, LONG p4);
     virtual void MakePrintBufferedGraphics(CStringEx& out, LONG s, LONG p1);
-    virtual void MakeDefineDownloadGraphics(CStringEx& out, LONG s, LONG key, LONG colours, LONG width, LONG height,
-                                            LONG p5);
+    virtual void MakeDefineDownloadGraphics(CStringEx& out, LONG s, LONG key, LONG colours, LONG width,
+                                            LONG height, LONG p5);
     virtual void MakePrintDownloadGraphics(CStringEx& out, LONG s, LONG key, LONG p2);
     virtual void MakeDeleteDownloadGraphics(CStringEx& out, LONG s, LONG key, LONG p2);
     virtual void MakeGraphicsDensity(CStringEx& out, LONG s, LONG p1, LONG p2);
@@ -118,7 +120,8 @@ public:
     virtual void MakePrintNvGraphicsKey(CStringEx& out, LONG s, LONG key, LONG p2);
     virtual void MakeDownloadGraphicsFreeRequest(CStringEx& out, LONG s, LONG p1);
     virtual void MakeNvGraphicsFreeRequest(CStringEx& out, LONG s, LONG p1);
-    virtual void MakeDefineNvGraphics(CStringEx& out, LONG s, LONG key, LONG colours, LONG width, LONG height, LONG p5);
+    virtual void MakeDefineNvGraphics(CStringEx& out, LONG s, LONG key, LONG colours, LONG width, LONG height,
+                                      LONG p5);
     virtual void MakeDeleteNvGraphics(CStringEx& out, LONG s, LONG key, LONG p2);
     virtual void MakePrintNvGraphics(CStringEx& out, LONG s, LONG key, LONG p2, LONG p3);
     virtual void MakePrintSpeed(CStringEx& out, LONG p1, LONG p2);
@@ -164,4 +167,4 @@ private:
     std::recursive_mutex m_lock;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -31,37 +31,30 @@ enum : LONG {
     kCounterBits = 0x80003,
 };
 
-} // namespace
+}   // namespace
 
 void CPtrCommonRcmd::MakeAsbEnable(CStringEx& out, LONG)
 {
     out.clear();
     const LONG a = P(kAsbBits, -1);
-    if (a & 0x1)
-        add(out, {0x1D, 0x61, 0xFF});
-    if (a & 0x10)
-        add(out, {0x1D, 0x6A, 0x03});
-    if (a & 0x100)
-        add(out, {0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0x03});
+    if (a & 0x1) add(out, {0x1D, 0x61, 0xFF});
+    if (a & 0x10) add(out, {0x1D, 0x6A, 0x03});
+    if (a & 0x100) add(out, {0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0x03});
 }
 
 void CPtrCommonRcmd::MakeAsbEnableEx(CStringEx& out, LONG)
 {
     out.clear();
     const LONG a = P(kAsbBits, -1);
-    if (a & 0x1)
-        add(out, {0x1D, 0x61, 0xFF});
-    if (a & 0x10)
-        add(out, {0x1D, 0x6A, 0x03});
-    if (a & 0x100)
-        add(out, {0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0xFF});
+    if (a & 0x1) add(out, {0x1D, 0x61, 0xFF});
+    if (a & 0x10) add(out, {0x1D, 0x6A, 0x03});
+    if (a & 0x100) add(out, {0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0xFF});
 }
 
 void CPtrCommonRcmd::MakeGsParenBCommand(CStringEx& out, LONG, LONG)
 {
     out.clear();
-    if (P(kAsbBits, -1) & 0x1000)
-        set(out, {0x1D, 0x28, 0x42, 0x03, 0x00, 0x61, 0x46, 0x37});
+    if (P(kAsbBits, -1) & 0x1000) set(out, {0x1D, 0x28, 0x42, 0x03, 0x00, 0x61, 0x46, 0x37});
 }
 
 void CPtrCommonRcmd::MakeProcessIdResponse(CStringEx& out, LONG processId, LONG)
@@ -87,17 +80,16 @@ void CPtrCommonRcmd::MakeProcessIdResponse(CStringEx& out, LONG processId, LONG)
 void CPtrCommonRcmd::MakeRealtimeStatusRequest(CStringEx& out, LONG p1, LONG p2)
 {
     out.clear();
-    if (P(kAsbBits, -1) == 0)
-        return;
+    if (P(kAsbBits, -1) == 0) return;
     switch (p1) {
-    case 0: case 1: case 2: set(out, {0x10, 0x04, static_cast<BYTE>(p1 + 1)}); break;
+    case 0:
+    case 1:
+    case 2: set(out, {0x10, 0x04, static_cast<BYTE>(p1 + 1)}); break;
     case 3:
-        if (P(8513, 2) != 0 || P(8527, 0) != 0)
-            set(out, {0x10, 0x04, 0x04});
+        if (P(8513, 2) != 0 || P(8527, 0) != 0) set(out, {0x10, 0x04, 0x04});
         break;
     case 4:
-        if (P(8544, 1) != 0)
-            set(out, {0x10, 0x04, static_cast<BYTE>(P(8540, 1) != 0 ? 5 : 6)});
+        if (P(8544, 1) != 0) set(out, {0x10, 0x04, static_cast<BYTE>(P(8540, 1) != 0 ? 5 : 6)});
         break;
     case 5: set(out, {0x10, 0x04, 0x07, static_cast<BYTE>(p2 == 2 ? 2 : 1)}); break;
     default: break;
@@ -110,8 +102,7 @@ void CPtrCommonRcmd::MakePrinterIdRequest(CStringEx& out, LONG index, LONG)
 {
     static constexpr BYTE kIds[] = {0x01, 0x02, 0x03, 0x41, 0x42, 0x43, 0x44, 0x45, 0x70, 0x04, 0x21, 0x24};
     out.clear();
-    if (index >= 0 && index < static_cast<LONG>(std::size(kIds)))
-        set(out, {0x1D, 0x49, kIds[index]});
+    if (index >= 0 && index < static_cast<LONG>(std::size(kIds))) set(out, {0x1D, 0x49, kIds[index]});
 }
 
 void CPtrCommonRcmd::MakePrinterInfoRequest(CStringEx& out, LONG) { set(out, {0x1D, 0x49, 0x6F}); }
@@ -124,40 +115,36 @@ void CPtrCommonRcmd::MakeGsParenHCommand(CStringEx& out, LONG p1, LONG)
 void CPtrCommonRcmd::MakeGsParenHAtCommand(CStringEx& out, LONG p1, LONG)
 {
     out.clear();
-    if (p1 == 0 || p1 == 1)
-        set(out, {0x1D, 0x28, 0x48, 0x02, 0x00, 0x40, static_cast<BYTE>(p1)});
+    if (p1 == 0 || p1 == 1) set(out, {0x1D, 0x28, 0x48, 0x02, 0x00, 0x40, static_cast<BYTE>(p1)});
 }
 
 void CPtrCommonRcmd::MakeUserSettingCommand(CStringEx& out, LONG)
 {
     out.clear();
-    if (AnyStationHasSetting(0x1))
-        set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
+    if (AnyStationHasSetting(0x1)) set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
 }
 
 void CPtrCommonRcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
 {
     out.clear();
-    if (P(kMemorySwitch1, -1) != 0)
-        set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x01});
+    if (P(kMemorySwitch1, -1) != 0) set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x01});
 }
 
 void CPtrCommonRcmd::MakeMemorySwitchSet(CStringEx& out, LONG p1, LONG)
 {
     out.clear();
-    if (!AnyStationHasSetting(0x1) || (p1 != 0 && p1 != 1))
-        return;
+    if (!AnyStationHasSetting(0x1) || (p1 != 0 && p1 != 1)) return;
     enterSetting(out);
-    add(out, {0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x08, 0x32, 0x32, 0x32, 0x32, 0x32,
-              static_cast<BYTE>(0x30 + p1), 0x32, 0x32});
+    add(out,
+        {0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x08, 0x32, 0x32, 0x32, 0x32, 0x32, static_cast<BYTE>(0x30 + p1),
+         0x32, 0x32});
     leaveSetting(out);
 }
 
 void CPtrCommonRcmd::MakeMemorySwitchSet2(CStringEx& out, LONG)
 {
     out.clear();
-    if (P(kMemorySwitch1, -1) == 0)
-        return;
+    if (P(kMemorySwitch1, -1) == 0) return;
     enterSetting(out);
     add(out, {0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x01, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x31});
     leaveSetting(out);
@@ -166,18 +153,22 @@ void CPtrCommonRcmd::MakeMemorySwitchSet2(CStringEx& out, LONG)
 void CPtrCommonRcmd::MakeCustomValueRequest(CStringEx& out, LONG)
 {
     out.clear();
-    if (AnyStationHasSetting(0x200))
-        set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x74});
+    if (AnyStationHasSetting(0x200)) set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x74});
 }
 
-void CPtrCommonRcmd::MakeCustomValueRequest7(CStringEx& out, LONG) { set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x07}); }
-void CPtrCommonRcmd::MakeCustomValueRequest12(CStringEx& out, LONG) { set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x0C}); }
+void CPtrCommonRcmd::MakeCustomValueRequest7(CStringEx& out, LONG)
+{
+    set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x07});
+}
+void CPtrCommonRcmd::MakeCustomValueRequest12(CStringEx& out, LONG)
+{
+    set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x0C});
+}
 
 void CPtrCommonRcmd::MakeCustomValueSet(CStringEx& out, LONG p1, LONG)
 {
     out.clear();
-    if (!AnyStationHasSetting(0x200) || (p1 != 0 && p1 != 1))
-        return;
+    if (!AnyStationHasSetting(0x200) || (p1 != 0 && p1 != 1)) return;
     enterSetting(out);
     add(out, {0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, 0x74, 0x01, static_cast<BYTE>(p1)});
     leaveSetting(out);
@@ -186,8 +177,7 @@ void CPtrCommonRcmd::MakeCustomValueSet(CStringEx& out, LONG p1, LONG)
 void CPtrCommonRcmd::MakeCounterPrintMode(CStringEx& out, LONG s, LONG digits, LONG alignment, LONG)
 {
     out.clear();
-    if (!(P(kCounterBits, s) & 0x1) || unsignedAbove(digits, 5) || alignment < 0 || alignment > 2)
-        return;
+    if (!(P(kCounterBits, s) & 0x1) || unsignedAbove(digits, 5) || alignment < 0 || alignment > 2) return;
     set(out, {0x1D, 0x43, 0x30, static_cast<BYTE>(digits), static_cast<BYTE>(alignment)});
 }
 
@@ -208,16 +198,14 @@ void CPtrCommonRcmd::MakeCounterModeB(CStringEx& out, LONG s, LONG p1, LONG p2, 
 void CPtrCommonRcmd::MakeMaintenanceCounterRequest(CStringEx& out, LONG counter, LONG)
 {
     out.clear();
-    if (P(kMaintenanceCounters, -1) == 0 || counter < 10 || counter > 198)
-        return;
+    if (P(kMaintenanceCounters, -1) == 0 || counter < 10 || counter > 198) return;
     set(out, {0x1D, 0x67, 0x32, 0x00, static_cast<BYTE>(counter & 0xFF), static_cast<BYTE>(counter / 256)});
 }
 
 void CPtrCommonRcmd::MakeMaintenanceCounterReset(CStringEx& out, LONG counter, LONG)
 {
     out.clear();
-    if (P(kMaintenanceCounters, -1) == 0 || counter < 10 || counter > 70)
-        return;
+    if (P(kMaintenanceCounters, -1) == 0 || counter < 10 || counter > 70) return;
     set(out, {0x1D, 0x67, 0x30, 0x00, static_cast<BYTE>(counter), 0x00});
 }
 
@@ -234,18 +222,19 @@ void CPtrCommonRcmd::MakeClearBuffers(CStringEx& out, LONG)
 
 void CPtrCommonRcmd::MakeEscParenSCommand(CStringEx& out, LONG p1, LONG p2, LONG)
 {
-    set(out, {0x1B, 0x28, 0x73, 0x04, 0x00, 0x31, static_cast<BYTE>(p1 == 1 ? 0x42 : 0x41),
-              static_cast<BYTE>(p2 & 0xFF), static_cast<BYTE>((p2 / 256) & 0xFF)});
+    set(out,
+        {0x1B, 0x28, 0x73, 0x04, 0x00, 0x31, static_cast<BYTE>(p1 == 1 ? 0x42 : 0x41),
+         static_cast<BYTE>(p2 & 0xFF), static_cast<BYTE>((p2 / 256) & 0xFF)});
 }
 
 void CPtrCommonRcmd::MakeDrawerKick(CStringEx& out, LONG pin, LONG onTime, LONG offTime)
 {
     out.clear();
-    if (pin != 0 && pin != 1)
-        return;
+    if (pin != 0 && pin != 1) return;
     const LONG t1 = onTime < 0 ? 5 : onTime / 2;
     const LONG t2 = offTime < 0 ? 5 : offTime / 2;
-    set(out, {0x1B, 0x70, static_cast<BYTE>(pin), static_cast<BYTE>(t1 & 0xFF), static_cast<BYTE>(t2 & 0xFF)});
+    set(out,
+        {0x1B, 0x70, static_cast<BYTE>(pin), static_cast<BYTE>(t1 & 0xFF), static_cast<BYTE>(t2 & 0xFF)});
 }
 
 void CPtrCommonRcmd::MakePrintSpeed(CStringEx& out, LONG p1, LONG)
@@ -256,8 +245,7 @@ void CPtrCommonRcmd::MakePrintSpeed(CStringEx& out, LONG p1, LONG)
 void CPtrCommonRcmd::MakeBuzzer(CStringEx& out, LONG pattern, LONG count, LONG duration)
 {
     out.clear();
-    if (!(P(kBuzzerBits, -1) & 0x1))
-        return;
+    if (!(P(kBuzzerBits, -1) & 0x1)) return;
     BYTE n = 0;
     if (pattern >= 1 && pattern <= 5)
         n = static_cast<BYTE>(pattern);
@@ -267,8 +255,7 @@ void CPtrCommonRcmd::MakeBuzzer(CStringEx& out, LONG pattern, LONG count, LONG d
         n = 7;
     else
         return;
-    if (count < 1 || count > 255 || duration < 100 || duration > 60000)
-        return;
+    if (count < 1 || count > 255 || duration < 100 || duration > 60000) return;
     set(out, {0x1B, 0x28, 0x41, 0x03, 0x00, 0x61, n, static_cast<BYTE>(count)});
 }
 
@@ -280,14 +267,17 @@ void CPtrCommonRcmd::MakeGsParenZCommand(CStringEx& out, LONG s, LONG p1, LONG)
 {
     out.clear();
     if (P(kGsParenZ, s) != 0)
-        set(out, {0x1D, 0x28, 0x7A, 0x02, 0x00, 0x30, static_cast<BYTE>(p1 == 0 ? 0x31 : p1 == 1 ? 0x30 : 0x00)});
+        set(out,
+            {0x1D, 0x28, 0x7A, 0x02, 0x00, 0x30,
+             static_cast<BYTE>(p1 == 0       ? 0x31
+                                   : p1 == 1 ? 0x30
+                                             : 0x00)});
 }
 
 void CPtrCommonRcmd::MakeGsECommand(CStringEx& out, LONG p1)
 {
     out.clear();
-    if (P(kGsE, -1) == 1)
-        set(out, {0x1D, 0x45, static_cast<BYTE>(p1 == 1 ? 1 : 0)});
+    if (P(kGsE, -1) == 1) set(out, {0x1D, 0x45, static_cast<BYTE>(p1 == 1 ? 1 : 0)});
 }
 
-} // namespace posprinter
+}   // namespace posprinter

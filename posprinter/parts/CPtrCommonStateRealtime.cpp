@@ -17,20 +17,23 @@ constexpr LONG kCmdRealtimeStatus = 100;
 constexpr LONG kReplyRealtime = 4;
 
 // The real-time status request's output record.
-const PTR_DATA_INFO kRequestRecord {
-    -1, -2, 1, PtrControl::Internal | PtrControl::KeepLine, -1, 0, PtrOption::WaitSend | PtrOption::ExpectReply, 0};
+const PTR_DATA_INFO kRequestRecord{-1,
+                                   -2,
+                                   1,
+                                   PtrControl::Internal | PtrControl::KeepLine,
+                                   -1,
+                                   0,
+                                   PtrOption::WaitSend | PtrOption::ExpectReply,
+                                   0};
 
 bool isStatusByte(BYTE b) { return (b & 0x93) == 0x12; }
 
 }   // namespace
 
-CPtrCommonStateRealtime::CPtrCommonStateRealtime(
-    CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrIO** ioHolder)
-    : m_propertyHolder(propertyHolder)
-    , m_rcmdHolder(rcmdHolder)
-    , m_ioHolder(ioHolder)
-{
-}
+CPtrCommonStateRealtime::CPtrCommonStateRealtime(CPtrBaseProperty** propertyHolder,
+                                                 CPtrCommonRcmd** rcmdHolder, CPtrIO** ioHolder)
+    : m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_ioHolder(ioHolder)
+{}
 
 CPtrCommonStateRealtime::~CPtrCommonStateRealtime() = default;
 
@@ -81,11 +84,9 @@ LONG CPtrCommonStateRealtime::Ask(LONG argument, LONG second, BYTE* status, bool
     *ext = 0;
     *asked = false;
     CPtrCommonRcmd* rcmd = m_rcmdHolder ? *m_rcmdHolder : nullptr;
-    if (!rcmd)
-        return OPOS_SUCCESS;
+    if (!rcmd) return OPOS_SUCCESS;
     const CStringEx request = rcmd->GetCommand(kCmdRealtimeStatus, 0, argument, second);
-    if (request.empty())
-        return OPOS_SUCCESS;
+    if (request.empty()) return OPOS_SUCCESS;
     CStringEx bytes = rcmd->GetCommand(kCmdReplyPrefix, 0);
     bytes.Append(request);
     *asked = true;
@@ -97,8 +98,7 @@ LONG CPtrCommonStateRealtime::CheckPrinterStatus(LONG* ext)
     BYTE s = 0;
     bool asked = false;
     const LONG r = Ask(0, -1, &s, &asked, ext);
-    if (r != OPOS_SUCCESS || !asked)
-        return r;
+    if (r != OPOS_SUCCESS || !asked) return r;
     return (s & 0x08) ? OPOS_E_OFFLINE : OPOS_SUCCESS;
 }
 
@@ -107,8 +107,7 @@ LONG CPtrCommonStateRealtime::CheckOfflineCause(LONG* ext)
     BYTE s = 0;
     bool asked = false;
     const LONG r = Ask(1, -1, &s, &asked, ext);
-    if (r != OPOS_SUCCESS || !asked)
-        return r;
+    if (r != OPOS_SUCCESS || !asked) return r;
     if (Property(pid::CapCoverSensor) && (s & 0x04)) {
         *ext = OPOS_EPTR_COVER_OPEN;
         return OPOS_E_EXTENDED;
@@ -125,14 +124,15 @@ LONG CPtrCommonStateRealtime::CheckErrorCause(LONG* ext)
     BYTE s = 0;
     bool asked = false;
     const LONG r = Ask(2, -1, &s, &asked, ext);
-    if (r != OPOS_SUCCESS || !asked)
-        return r;
+    if (r != OPOS_SUCCESS || !asked) return r;
     struct Cause {
         BYTE bit;
         LONG ext;
     };
-    static const Cause kCauses[]
-        = {{0x20, OPOS_EX_UNRECOVERABLE}, {0x04, OPOS_EX_MECHANICAL}, {0x08, OPOS_EX_CUTTER}, {0x40, OPOS_EX_AUTO_RECOVERABLE}};
+    static const Cause kCauses[] = {{0x20, OPOS_EX_UNRECOVERABLE},
+                                    {0x04, OPOS_EX_MECHANICAL},
+                                    {0x08, OPOS_EX_CUTTER},
+                                    {0x40, OPOS_EX_AUTO_RECOVERABLE}};
     for (const Cause& c : kCauses)
         if (s & c.bit) {
             *ext = c.ext;
@@ -146,13 +146,11 @@ LONG CPtrCommonStateRealtime::CheckPaper(LONG* ext)
     *ext = 0;
     const bool journal = Property(pid::CapJrnPresent, kIndexJournal) != 0;
     const bool receipt = Property(pid::CapRecPresent, kIndexReceipt) != 0;
-    if (!journal && !receipt)
-        return OPOS_SUCCESS;
+    if (!journal && !receipt) return OPOS_SUCCESS;
     BYTE s = 0;
     bool asked = false;
     const LONG r = Ask(3, -1, &s, &asked, ext);
-    if (r != OPOS_SUCCESS || !asked)
-        return r;
+    if (r != OPOS_SUCCESS || !asked) return r;
     if (journal && (s & 0x20)) {
         *ext = OPOS_EPTR_JRN_EMPTY;
         return OPOS_E_EXTENDED;
@@ -167,13 +165,11 @@ LONG CPtrCommonStateRealtime::CheckPaper(LONG* ext)
 LONG CPtrCommonStateRealtime::CheckSlip(LONG* ext)
 {
     *ext = 0;
-    if (!Property(pid::CapSlpPresent, kIndexSlip))
-        return OPOS_SUCCESS;
+    if (!Property(pid::CapSlpPresent, kIndexSlip)) return OPOS_SUCCESS;
     BYTE s = 0;
     bool asked = false;
     const LONG r = Ask(4, -1, &s, &asked, ext);
-    if (r != OPOS_SUCCESS || !asked)
-        return r;
+    if (r != OPOS_SUCCESS || !asked) return r;
     if (s & 0x08) {
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
@@ -183,12 +179,9 @@ LONG CPtrCommonStateRealtime::CheckSlip(LONG* ext)
 
 LONG CPtrCommonStateRealtime::CartridgeStation() const
 {
-    if (Property(pid::CapRecPresent, kIndexReceipt))
-        return kIndexReceipt;
-    if (Property(pid::CapSlpPresent, kIndexSlip))
-        return kIndexSlip;
-    if (Property(pid::CapJrnPresent, kIndexJournal))
-        return kIndexJournal;
+    if (Property(pid::CapRecPresent, kIndexReceipt)) return kIndexReceipt;
+    if (Property(pid::CapSlpPresent, kIndexSlip)) return kIndexSlip;
+    if (Property(pid::CapJrnPresent, kIndexJournal)) return kIndexJournal;
     return kIndexReceipt;
 }
 
@@ -196,15 +189,12 @@ LONG CPtrCommonStateRealtime::CheckCartridges(LONG* ext)
 {
     *ext = 0;
     const LONG station = CartridgeStation();
-    if (Property(pid::CapCartridgeSensor, station) == 0)
-        return OPOS_SUCCESS;
+    if (Property(pid::CapCartridgeSensor, station) == 0) return OPOS_SUCCESS;
     const LONG colours = Property(pid::CapColor, station);
     for (LONG colour : {1, 2}) {
-        if (!(colours & colour))
-            continue;
+        if (!(colours & colour)) continue;
         const LONG r = CheckCartridge(colour, ext);
-        if (r != OPOS_SUCCESS)
-            return r;
+        if (r != OPOS_SUCCESS) return r;
     }
     return OPOS_SUCCESS;
 }
@@ -216,8 +206,7 @@ LONG CPtrCommonStateRealtime::CheckCartridge(LONG colour, LONG* ext)
     BYTE s = 0;
     bool asked = false;
     const LONG r = Ask(5, colour, &s, &asked, ext);
-    if (r != OPOS_SUCCESS || !asked)
-        return r;
+    if (r != OPOS_SUCCESS || !asked) return r;
     // Removed, empty, head cleaning; one row per station index.
     static const LONG kCodes[3][3] = {
         {OPOS_EPTR_REC_CARTRIDGE_REMOVED, OPOS_EPTR_REC_CARTRIDGE_EMPTY, OPOS_EPTR_REC_HEAD_CLEANING},
@@ -240,21 +229,16 @@ LONG CPtrCommonStateRealtime::CheckCartridge(LONG colour, LONG* ext)
 LONG CPtrCommonStateRealtime::GetRealtimeStatus(LONG* ext)
 {
     *ext = 0;
-    if (Property(pid::StatusRequests) == 0)
-        return OPOS_SUCCESS;
+    if (Property(pid::StatusRequests) == 0) return OPOS_SUCCESS;
     using Check = LONG (CPtrCommonStateRealtime::*)(LONG*);
     static const Check kChecks[] = {
-        &CPtrCommonStateRealtime::CheckErrorCause,
-        &CPtrCommonStateRealtime::CheckOfflineCause,
-        &CPtrCommonStateRealtime::CheckPaper,
-        &CPtrCommonStateRealtime::CheckSlip,
-        &CPtrCommonStateRealtime::CheckCartridges,
-        &CPtrCommonStateRealtime::CheckPrinterStatus,
+        &CPtrCommonStateRealtime::CheckErrorCause, &CPtrCommonStateRealtime::CheckOfflineCause,
+        &CPtrCommonStateRealtime::CheckPaper,      &CPtrCommonStateRealtime::CheckSlip,
+        &CPtrCommonStateRealtime::CheckCartridges, &CPtrCommonStateRealtime::CheckPrinterStatus,
     };
     for (Check check : kChecks) {
         const LONG r = (this->*check)(ext);
-        if (r != OPOS_SUCCESS)
-            return r;
+        if (r != OPOS_SUCCESS) return r;
     }
     return OPOS_SUCCESS;
 }

@@ -11,7 +11,8 @@ namespace posprinter {
 
 class CPtrCommonStateRealtime : public CPtrBaseStateRealtime {
 public:
-    CPtrCommonStateRealtime(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrIO** ioHolder);
+    CPtrCommonStateRealtime(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
+                            CPtrIO** ioHolder);
     ~CPtrCommonStateRealtime() override;
     CPtrCommonStateRealtime(const CPtrCommonStateRealtime&) = delete;
     CPtrCommonStateRealtime& operator=(const CPtrCommonStateRealtime&) = delete;

@@ -6,4 +6,4 @@ namespace posprinter {
 CPtrDevicePreparationParts::CPtrDevicePreparationParts() : CDevicePreparationParts(0) {}
 CPtrDevicePreparationParts::~CPtrDevicePreparationParts() = default;
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -14,4 +14,4 @@ public:
     CPtrDevicePreparationParts& operator=(const CPtrDevicePreparationParts&) = delete;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -2,8 +2,10 @@
 
 namespace posprinter {
 
-CPtrGradationGrayscale::CPtrGradationGrayscale(CPtrBaseProperty** propertyHolder) : m_propertyHolder(propertyHolder) {}
+CPtrGradationGrayscale::CPtrGradationGrayscale(CPtrBaseProperty** propertyHolder)
+    : m_propertyHolder(propertyHolder)
+{}
 
 CPtrGradationGrayscale::~CPtrGradationGrayscale() = default;
 
-} // namespace posprinter
+}   // namespace posprinter

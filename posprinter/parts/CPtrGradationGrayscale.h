@@ -23,4 +23,4 @@ private:
     CPtrBaseProperty** m_propertyHolder;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

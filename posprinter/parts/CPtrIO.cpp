@@ -58,7 +58,7 @@ constexpr DWORD kSendLimitMinMs = 5000;
 constexpr DWORD kSendLimitMaxMs = 180000;
 constexpr DWORD kDefaultPrintTimeoutS = 45;
 
-const PTR_DATA_INFO kBufferClearRecord {-1, -2, 1, 2, -1, 0, PtrOption::Immediate, 0};
+const PTR_DATA_INFO kBufferClearRecord{-1, -2, 1, 2, -1, 0, PtrOption::Immediate, 0};
 
 CoreBytes toCore(const CStringEx& s) { return CoreBytes(s.begin(), s.end()); }
 
@@ -67,24 +67,14 @@ CStringEx fromCore(const CoreBytes& s) { return CStringEx(s.data(), static_cast<
 }   // namespace
 
 CPtrIO::CPtrIO(CPtrBaseProperty** propertyHolder, CPtrCommonState** stateHolder, CPtrCommonRcmd** rcmdHolder,
-    CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** storeHolder)
-    : m_propertyHolder(propertyHolder)
-    , m_stateHolder(stateHolder)
-    , m_rcmdHolder(rcmdHolder)
-    , m_events(events)
-    , m_sendDone(plat::makeEvent(true, false))
-    , m_sendFailed(plat::makeEvent(true, false))
-    , m_bufferCleared(plat::makeEvent(true, false))
-    , m_powerOff(plat::makeEvent(true, false))
-    , m_completion(plat::makeEvent(true, false))
-    , m_reply(plat::makeEvent(true, false))
-    , m_slipOutput(plat::makeEvent(true, false))
-    , m_request101(plat::makeEvent(false, false))
-    , m_options(options)
-    , m_mainThread(GetCurrentThreadId())
-    , m_storeHolder(storeHolder)
-{
-}
+               CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** storeHolder)
+    : m_propertyHolder(propertyHolder), m_stateHolder(stateHolder), m_rcmdHolder(rcmdHolder),
+      m_events(events), m_sendDone(plat::makeEvent(true, false)), m_sendFailed(plat::makeEvent(true, false)),
+      m_bufferCleared(plat::makeEvent(true, false)), m_powerOff(plat::makeEvent(true, false)),
+      m_completion(plat::makeEvent(true, false)), m_reply(plat::makeEvent(true, false)),
+      m_slipOutput(plat::makeEvent(true, false)), m_request101(plat::makeEvent(false, false)),
+      m_options(options), m_mainThread(GetCurrentThreadId()), m_storeHolder(storeHolder)
+{}
 
 CPtrIO::~CPtrIO() { CPtrIO::Close(); }
 
@@ -102,8 +92,8 @@ CPtrBaseSetting* CPtrIO::GetSetting()
 
 void CPtrIO::Pause(DWORD ms)
 {
-    CPtrMisc::SleepWithMessages(
-        ms, static_cast<UINT>(m_pumpFirst), static_cast<UINT>(m_pumpLast), m_pumpDrop, m_mainThread, FALSE, FALSE);
+    CPtrMisc::SleepWithMessages(ms, static_cast<UINT>(m_pumpFirst), static_cast<UINT>(m_pumpLast), m_pumpDrop,
+                                m_mainThread, FALSE, FALSE);
 }
 
 LONG CPtrIO::Property(LONG id, LONG station) const
@@ -121,8 +111,7 @@ void CPtrIO::SetProperty(LONG id, LONG value, LONG station)
 LONG CPtrIO::Option(LONG id) const
 {
     LONG v = -1;
-    if (m_options)
-        m_options->GetOption(id, &v);
+    if (m_options) m_options->GetOption(id, &v);
     return v;
 }
 
@@ -154,8 +143,7 @@ bool CPtrIO::HasEJStateHold() const { return m_ejState && Polled(m_ejState.get()
 
 void CPtrIO::Keep(CStringEx& buffer, const CStringEx& bytes, bool append)
 {
-    if (!append)
-        buffer.clear();
+    if (!append) buffer.clear();
     buffer.insert(buffer.end(), bytes.begin(), bytes.end());
     if (buffer.size() > kReplyLimit)
         buffer.erase(buffer.begin(), buffer.end() - static_cast<std::ptrdiff_t>(kReplyLimit));
@@ -172,10 +160,8 @@ void CPtrIO::CountReply()
 
 void CPtrIO::QueueDirectIO(const CStringEx& bytes)
 {
-    if (!m_events || m_directIOOff || !IsDirectIOWindow())
-        return;
-    for (BYTE b : bytes)
-        m_events->QueueEvent(COposEvent::DirectIO, 0, b, 0, u"");
+    if (!m_events || m_directIOOff || !IsDirectIOWindow()) return;
+    for (BYTE b : bytes) m_events->QueueEvent(COposEvent::DirectIO, 0, b, 0, u"");
 }
 
 void CPtrIO::SendBufferClear()
@@ -185,8 +171,8 @@ void CPtrIO::SendBufferClear()
         SetEvent(m_bufferCleared.get());
         const CStringEx clear = Command(kCmdClearBuffers);
         if (!clear.empty())
-            m_port->Output(
-                clear.data(), static_cast<LONG>(clear.size()), kBufferClearRecord.OutputId, CSoPort::ModeImmediate);
+            m_port->Output(clear.data(), static_cast<LONG>(clear.size()), kBufferClearRecord.OutputId,
+                           CSoPort::ModeImmediate);
     }
     GetSetting()->InvalidateAll();
 }
@@ -196,8 +182,8 @@ void CPtrIO::MarkPartialLine()
     CPtrBaseSetting* setting = GetSetting();
     SettingValues v;
     setting->GetSentSettings(&v);
-    setting->SetSentSettings(
-        v.Station, v.Rotation, 1, v.CharacterSet, v.LetterQuality, v.Font, v.HalfHeight, v.LineSpacing);
+    setting->SetSentSettings(v.Station, v.Rotation, 1, v.CharacterSet, v.LetterQuality, v.Font, v.HalfHeight,
+                             v.LineSpacing);
 }
 
 // ---- port life
@@ -205,12 +191,10 @@ void CPtrIO::MarkPartialLine()
 LONG CPtrIO::Open(const std::u16string& deviceName, LONG* ext)
 {
     LONG dummy = 0;
-    if (!ext)
-        ext = &dummy;
+    if (!ext) ext = &dummy;
     *ext = 0;
     std::lock_guard<plat::CriticalSection> io(m_ioLock);
-    if (!m_port)
-        m_port = std::make_unique<CSoPort>();
+    if (!m_port) m_port = std::make_unique<CSoPort>();
     if (m_port->InitPort(deviceName.c_str(), 1, this, ext) != OPOS_SUCCESS) {
         m_port->ExitPort();
         return OPOS_E_ILLEGAL;
@@ -228,8 +212,7 @@ LONG CPtrIO::Open(const std::u16string& deviceName, LONG* ext)
         SetProperty(pid::CapPowerReporting, 0);
     {
         std::lock_guard<plat::CriticalSection> reply(m_replyLock);
-        if (!m_inputData)
-            m_inputData.reset(CreateInputData());
+        if (!m_inputData) m_inputData.reset(CreateInputData());
     }
     CPtrBaseProperty* p = m_propertyHolder ? *m_propertyHolder : nullptr;
     const std::u16string name = (p ? p->GetDeviceName() : std::u16string()) + u":EJState";
@@ -257,11 +240,9 @@ void CPtrIO::SetAsync(CPtrAsync* async) { m_async = async; }
 LONG CPtrIO::Claim(LONG timeoutMs)
 {
     std::lock_guard<plat::CriticalSection> io(m_ioLock);
-    if (!m_port)
-        return OPOS_E_ILLEGAL;
+    if (!m_port) return OPOS_E_ILLEGAL;
     LONG r = m_port->Claim(timeoutMs);
-    if (r == OPOS_SUCCESS)
-        r = m_port->Enable(31);
+    if (r == OPOS_SUCCESS) r = m_port->Enable(31);
     return r;
 }
 
@@ -280,8 +261,7 @@ LONG CPtrIO::RemoveOutput(LONG kind, LONG id)
 LONG CPtrIO::SetPortProperty(LONG id, LONG value)
 {
     std::lock_guard<plat::CriticalSection> io(m_ioLock);
-    if (id == CSoPort::PropOutputBlocked)
-        m_portBlocked = value;
+    if (id == CSoPort::PropOutputBlocked) m_portBlocked = value;
     return m_port ? m_port->SetProperty(id, value) : OPOS_E_ILLEGAL;
 }
 
@@ -291,7 +271,8 @@ LONG CPtrIO::GetPortProperty(LONG id, LONG* value)
     return m_port ? m_port->GetProperty(id, value) : OPOS_E_ILLEGAL;
 }
 
-LONG CPtrIO::IOCtl(DWORD code, const char16_t* name, DWORD nameSize, void* value, DWORD valueSize, DWORD* returned)
+LONG CPtrIO::IOCtl(DWORD code, const char16_t* name, DWORD nameSize, void* value, DWORD valueSize,
+                   DWORD* returned)
 {
     return m_port ? m_port->IOCtl(code, name, nameSize, value, valueSize, returned) : OPOS_E_ILLEGAL;
 }
@@ -303,24 +284,15 @@ void CPtrIO::PrepareReply(LONG kind, LONG count)
     std::lock_guard<plat::CriticalSection> reply(m_replyLock);
     switch (kind) {
     case 7:
-        if (m_port)
-            m_port->Exclusive(1, 0);
+        if (m_port) m_port->Exclusive(1, 0);
         return;
     case 8:
-        if (m_port)
-            m_port->Exclusive(0, 0);
+        if (m_port) m_port->Exclusive(0, 0);
         return;
-    case 102:
-        m_directIOOff = true;
-        return;
-    case 103:
-        m_directIOOff = false;
-        return;
-    case 101:
-        SetEvent(m_request101.get());
-        break;
-    default:
-        break;
+    case 102: m_directIOOff = true; return;
+    case 103: m_directIOOff = false; return;
+    case 101: SetEvent(m_request101.get()); break;
+    default: break;
     }
     m_waitKind = kind;
     m_expected = count;
@@ -328,8 +300,7 @@ void CPtrIO::PrepareReply(LONG kind, LONG count)
     m_countedReplies.clear();
     m_headerReplies.clear();
     m_otherBytes.clear();
-    if (kind == KindPower)
-        ResetEvent(m_reply.get());
+    if (kind == KindPower) ResetEvent(m_reply.get());
 }
 
 LONG CPtrIO::WaitForReply(DWORD ms)
@@ -359,13 +330,11 @@ void CPtrIO::ClearDirectIO() { m_directIOMark = 0; }
 
 bool CPtrIO::IsDirectIOWindow()
 {
-    if (m_directIOOff)
-        return false;
+    if (m_directIOOff) return false;
     // A cleared mark opens no window, however early the clock is.
     const DWORD mark = m_directIOMark.load();
     const LONG window = Option(kOptionDirectIOEventTimeout);
-    if (window < 0 || mark == 0)
-        return false;
+    if (window < 0 || mark == 0) return false;
     return static_cast<DWORD>(window) >= GetTickCount() - mark;
 }
 
@@ -374,12 +343,10 @@ bool CPtrIO::IsDirectIOWindow()
 LONG CPtrIO::OutputCommand(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext)
 {
     LONG dummy = 0;
-    if (!ext)
-        ext = &dummy;
+    if (!ext) ext = &dummy;
     std::lock_guard<plat::CriticalSection> io(m_ioLock);
     *ext = 0;
-    if (HasEJStateHold())
-        return OPOS_E_BUSY;
+    if (HasEJStateHold()) return OPOS_E_BUSY;
     CStringEx bytes = data;
     PTR_DATA_INFO record = info;
     PrepareOutput(bytes, record);
@@ -388,11 +355,9 @@ LONG CPtrIO::OutputCommand(const CStringEx& data, const PTR_DATA_INFO& info, LON
     else
         ResetEvent(m_slipOutput.get());
     LONG r = OutputWithOptions(bytes, record, ext);
-    if (r == OPOS_SUCCESS)
-        r = WaitOutputEnd(static_cast<LONG>(bytes.size()), ext, record);
+    if (r == OPOS_SUCCESS) r = WaitOutputEnd(static_cast<LONG>(bytes.size()), ext, record);
     if (r != OPOS_SUCCESS) {
-        if (!(record.Control & PtrControl::Internal))
-            MarkPartialLine();
+        if (!(record.Control & PtrControl::Internal)) MarkPartialLine();
         GetSetting()->InvalidateAll();
         return r;
     }
@@ -406,15 +371,13 @@ LONG CPtrIO::OutputCommand(const CStringEx& data, const PTR_DATA_INFO& info, LON
 }
 
 LONG CPtrIO::OutputCommandEx(const CStringEx& data, const PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
-    const PRINTER_SETTINS& second, LONG* ext)
+                             const PRINTER_SETTINS& second, LONG* ext)
 {
     LONG dummy = 0;
-    if (!ext)
-        ext = &dummy;
+    if (!ext) ext = &dummy;
     std::lock_guard<plat::CriticalSection> io(m_ioLock);
     *ext = 0;
-    if (HasEJStateHold())
-        return OPOS_E_BUSY;
+    if (HasEJStateHold()) return OPOS_E_BUSY;
     CStringEx bytes = data;
     PTR_DATA_INFO record = info;
     PrepareOutputEx(bytes, record, first, second);
@@ -423,11 +386,9 @@ LONG CPtrIO::OutputCommandEx(const CStringEx& data, const PTR_DATA_INFO& info, c
     else
         ResetEvent(m_slipOutput.get());
     LONG r = OutputWithOptions(bytes, record, ext);
-    if (r == OPOS_SUCCESS)
-        r = WaitOutputEnd(static_cast<LONG>(bytes.size()), ext, record);
+    if (r == OPOS_SUCCESS) r = WaitOutputEnd(static_cast<LONG>(bytes.size()), ext, record);
     if (r != OPOS_SUCCESS) {
-        if (!(record.Control & PtrControl::Internal))
-            MarkPartialLine();
+        if (!(record.Control & PtrControl::Internal)) MarkPartialLine();
         GetSetting()->InvalidateAll();
         return r;
     }
@@ -476,8 +437,8 @@ void CPtrIO::PrepareOutput(CStringEx& data, PTR_DATA_INFO& info)
     AppendCompletionRequest(data, info);
 }
 
-void CPtrIO::PrepareOutputEx(
-    CStringEx& data, PTR_DATA_INFO& info, const PRINTER_SETTINS& first, const PRINTER_SETTINS& second)
+void CPtrIO::PrepareOutputEx(CStringEx& data, PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
+                             const PRINTER_SETTINS& second)
 {
     CPtrBaseSetting* setting = GetSetting();
     SettingValues snapshot;
@@ -496,8 +457,9 @@ void CPtrIO::PrepareOutputEx(
     }
     const LONG lineStart = (info.Control & PtrControl::AtLineStart) ? 1 : 0;
     auto forRecord = [&](LONG station, const PRINTER_SETTINS& s) {
-        return setting->MakeSettingCommandFor(station, s.Rotation, s.LineStart, s.CharacterSet, s.LetterQuality, s.Font,
-            s.HalfHeight, s.LineSpacing, lineStart);
+        return setting->MakeSettingCommandFor(station, s.Rotation, s.LineStart, s.CharacterSet,
+                                              s.LetterQuality, s.Font, s.HalfHeight, s.LineSpacing,
+                                              lineStart);
     };
     CStringEx front;
     if (info.Options & PtrOption::Settings) {
@@ -519,8 +481,8 @@ void CPtrIO::PrepareOutputEx(
 
 void CPtrIO::AppendCompletionRequest(CStringEx& data, const PTR_DATA_INFO& info)
 {
-    if (Property(pid::CompletionRequest) == 0 || !(info.Options & (PtrOption::Completion | PtrOption::WaitPrint))
-        || CompletionBySendSync())
+    if (Property(pid::CompletionRequest) == 0 ||
+        !(info.Options & (PtrOption::Completion | PtrOption::WaitPrint)) || CompletionBySendSync())
         return;
     data.Append(Command(kCmdCompletion, 0, info.OutputId));
 }
@@ -528,24 +490,22 @@ void CPtrIO::AppendCompletionRequest(CStringEx& data, const PTR_DATA_INFO& info)
 LONG CPtrIO::OutputWithOptions(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext)
 {
     *ext = 0;
-    for (HANDLE h : {m_sendDone.get(), m_sendFailed.get(), m_bufferCleared.get(), m_powerOff.get(), m_completion.get()})
+    for (HANDLE h :
+         {m_sendDone.get(), m_sendFailed.get(), m_bufferCleared.get(), m_powerOff.get(), m_completion.get()})
         ResetEvent(h);
     m_lastSendId = -1;
-    if (info.Options & PtrOption::ExpectReply)
-        ResetEvent(m_reply.get());
+    if (info.Options & PtrOption::ExpectReply) ResetEvent(m_reply.get());
     if (m_portBlocked != 0) {
         *ext = OPOS_EX_NOT_READY;
         return OPOS_E_ILLEGAL;
     }
     if (info.Options & PtrOption::CheckError) {
         const LONG r = StateCheckError(ext);
-        if (r != OPOS_SUCCESS)
-            return r;
+        if (r != OPOS_SUCCESS) return r;
     }
     if (info.Options & PtrOption::CheckCondition) {
         const LONG r = StateCheckCondition(info.Station, ext);
-        if (r != OPOS_SUCCESS && (*ext != 0 || (info.Options & PtrOption::CheckError)))
-            return r;
+        if (r != OPOS_SUCCESS && (*ext != 0 || (info.Options & PtrOption::CheckError))) return r;
         *ext = 0;
     }
     if (!m_port) {
@@ -554,8 +514,7 @@ LONG CPtrIO::OutputWithOptions(const CStringEx& data, const PTR_DATA_INFO& info,
     }
     CStringEx copy = data;
     LONG mode = (info.Options & PtrOption::ExpectReply) ? CSoPort::ModeReply : 0;
-    if (info.Options & PtrOption::Immediate)
-        mode += CSoPort::ModeImmediate;
+    if (info.Options & PtrOption::Immediate) mode += CSoPort::ModeImmediate;
     const LONG r = m_port->Output(copy.data(), static_cast<LONG>(copy.size()), info.OutputId, mode);
     if (r != OPOS_SUCCESS) {
         *ext = r == OPOS_EX_WRONG_MODE ? OPOS_EX_PORT_WRONG_MODE : r;
@@ -569,8 +528,8 @@ LONG CPtrIO::WaitOutputEnd(LONG length, LONG* ext, const PTR_DATA_INFO& info)
     const LONG r = WaitSendDone(length, ext, info);
     if (r != OPOS_SUCCESS) {
         if (info.Control & PtrControl::DummyLines) {
-            const long long dots = static_cast<long long>(Property(pid::LineDots, info.Station))
-                * Property(pid::RecLineWidth, info.Station) / 8;
+            const long long dots = static_cast<long long>(Property(pid::LineDots, info.Station)) *
+                Property(pid::RecLineWidth, info.Station) / 8;
             m_dummySize = static_cast<LONG>(dots);
         } else if (info.Control & PtrControl::DummyLength) {
             m_dummySize = length;
@@ -583,8 +542,7 @@ LONG CPtrIO::WaitOutputEnd(LONG length, LONG* ext, const PTR_DATA_INFO& info)
 LONG CPtrIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
 {
     *ext = 0;
-    if (!(info.Options & PtrOption::WaitAny))
-        return OPOS_SUCCESS;
+    if (!(info.Options & PtrOption::WaitAny)) return OPOS_SUCCESS;
     const long long wanted = static_cast<long long>(std::max<LONG>(length, 0)) * 10 + 1000;
     const DWORD limit = static_cast<DWORD>(std::clamp<long long>(wanted, kSendLimitMinMs, kSendLimitMaxMs));
     const DWORD start = GetTickCount();
@@ -592,11 +550,9 @@ LONG CPtrIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
         Pause(20);
         if (info.Options & PtrOption::CheckError) {
             const LONG r = StateCheckError(ext);
-            if (r != OPOS_SUCCESS)
-                return r;
+            if (r != OPOS_SUCCESS) return r;
         }
-        if (Polled(m_sendDone.get()) && m_lastSendId == info.OutputId)
-            return OPOS_SUCCESS;
+        if (Polled(m_sendDone.get()) && m_lastSendId == info.OutputId) return OPOS_SUCCESS;
         if ((Polled(m_sendFailed.get()) && m_lastSendId == info.OutputId) || Polled(m_bufferCleared.get()))
             break;
         if (Polled(m_powerOff.get())) {
@@ -608,8 +564,7 @@ LONG CPtrIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
     Pause(500);
     if (info.Options & PtrOption::CheckError) {
         const LONG r = StateCheckError(ext);
-        if (r != OPOS_SUCCESS)
-            return r;
+        if (r != OPOS_SUCCESS) return r;
     }
     if (info.Options & PtrOption::CheckCondition) {
         const LONG r = StateCheckCondition(info.Station, ext);
@@ -625,8 +580,7 @@ LONG CPtrIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
                     }
                 }
             }
-            if (Option(kOptionError) == 1 || Property(pid::ClearBufferOnError) == 1)
-                return r;
+            if (Option(kOptionError) == 1 || Property(pid::ClearBufferOnError) == 1) return r;
         }
     }
     *ext = OPOS_EX_OUTPUT_INCOMPLETE;
@@ -636,7 +590,8 @@ LONG CPtrIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
 LONG CPtrIO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
 {
     *ext = 0;
-    if (Property(pid::CompletionRequest) == 0 || !(info.Options & PtrOption::WaitPrint) || CompletionBySendSync())
+    if (Property(pid::CompletionRequest) == 0 || !(info.Options & PtrOption::WaitPrint) ||
+        CompletionBySendSync())
         return OPOS_SUCCESS;
     const LONG option = Option(kOptionPrintTimeout);
     const DWORD limit = (option > 4 ? static_cast<DWORD>(option) : kDefaultPrintTimeoutS) * 1000;
@@ -658,8 +613,7 @@ LONG CPtrIO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
         }
         if (info.Options & PtrOption::CheckError) {
             const LONG r = StateCheckError(ext);
-            if (r != OPOS_SUCCESS)
-                return r;
+            if (r != OPOS_SUCCESS) return r;
         }
         if (info.Options & PtrOption::CheckCondition) {
             LONG e = 0;
@@ -667,24 +621,20 @@ LONG CPtrIO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
                 Pause(1000);
                 if (info.Options & PtrOption::CheckError) {
                     const LONG r = StateCheckError(ext);
-                    if (r != OPOS_SUCCESS)
-                        return r;
+                    if (r != OPOS_SUCCESS) return r;
                 }
                 const LONG r = StateCheckCondition(info.Station, &e);
                 if (r != OPOS_SUCCESS) {
-                    if (Option(kOptionError) != 1 && Property(pid::ClearBufferOnError) != 1)
-                        break;
+                    if (Option(kOptionError) != 1 && Property(pid::ClearBufferOnError) != 1) break;
                     *ext = e;
-                    if (State() && State()->IsOfflineExecution())
-                        ClearAfterError();
+                    if (State() && State()->IsOfflineExecution()) ClearAfterError();
                     return r;
                 }
             }
         }
         CPtrCommonState* s = State();
         if (s && (s->IsState(kItemSlipTopOnly, 1) == 1 || s->IsState(kItemSlipTop, 1) == 1)) {
-            if (busy > 10)
-                break;
+            if (busy > 10) break;
             Pause(500);
             ++busy;
         } else {
@@ -698,11 +648,11 @@ LONG CPtrIO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
 void CPtrIO::ClearAfterError()
 {
     CPtrCommonState* s = State();
-    if (!s || !s->IsOfflineExecution() || s->IsInitialized() != 1 || s->IsState(kItemBufferClearAwaited, 0) == 1)
+    if (!s || !s->IsOfflineExecution() || s->IsInitialized() != 1 ||
+        s->IsState(kItemBufferClearAwaited, 0) == 1)
         return;
     LONG e = 0;
-    if (s->CheckError(&e) != OPOS_SUCCESS)
-        return;
+    if (s->CheckError(&e) != OPOS_SUCCESS) return;
     SendBufferClear();
 }
 
@@ -717,16 +667,15 @@ void CPtrIO::CommitSettings(const PTR_DATA_INFO& info)
     else
         pending = !(info.Control & PtrControl::EndsLine);
     PTR_DATA_INFO record = info;
-    record.Control = pending ? (record.Control & ~PtrControl::EndsLine) : (record.Control | PtrControl::EndsLine);
+    record.Control =
+        pending ? (record.Control & ~PtrControl::EndsLine) : (record.Control | PtrControl::EndsLine);
     if (info.Options & PtrOption::Settings) {
         setting->SetSentFromProperties(record);
-        if ((info.Options & PtrOption::Immediate) || info.SecondStation != -2)
-            setting->InvalidateAll();
+        if ((info.Options & PtrOption::Immediate) || info.SecondStation != -2) setting->InvalidateAll();
     } else if (info.Control & PtrControl::EndsLine) {
         setting->SetSentFromProperties(record);
     }
-    if (info.Control & PtrControl::StaleAfter)
-        setting->InvalidateAll();
+    if (info.Control & PtrControl::StaleAfter) setting->InvalidateAll();
 }
 
 void CPtrIO::CommitSettingsEx(const PTR_DATA_INFO& info, const PRINTER_SETTINS& first)
@@ -742,14 +691,13 @@ void CPtrIO::CommitSettingsEx(const PTR_DATA_INFO& info, const PRINTER_SETTINS& 
     if (info.SecondStation != -2) {
         setting->InvalidateAll();
     } else if (info.Options & PtrOption::Settings) {
-        setting->SetSentSettings(info.Station, first.Rotation, pending ? 1 : 0, first.CharacterSet, first.LetterQuality,
-            first.Font, first.HalfHeight, first.LineSpacing);
+        setting->SetSentSettings(info.Station, first.Rotation, pending ? 1 : 0, first.CharacterSet,
+                                 first.LetterQuality, first.Font, first.HalfHeight, first.LineSpacing);
     } else if (info.Control & PtrControl::EndsLine) {
-        setting->SetSentSettings(info.Station, first.Rotation, 0, first.CharacterSet, first.LetterQuality, first.Font,
-            first.HalfHeight, first.LineSpacing);
+        setting->SetSentSettings(info.Station, first.Rotation, 0, first.CharacterSet, first.LetterQuality,
+                                 first.Font, first.HalfHeight, first.LineSpacing);
     }
-    if (info.Control & PtrControl::StaleAfter)
-        setting->InvalidateAll();
+    if (info.Control & PtrControl::StaleAfter) setting->InvalidateAll();
 }
 
 // ---- journal copy
@@ -763,18 +711,15 @@ LONG CPtrIO::StoreJournal(const CStringEx& data, const PTR_DATA_INFO& info, cons
     CEJTransactionData entry;
     entry.SetCommand(toCore(bytes));
     entry.SetDummySize(record.DummySize);
-    if (record.Station == kIndexReceipt)
-        SetJournalStatistics(entry, stats);
+    if (record.Station == kIndexReceipt) SetJournalStatistics(entry, stats);
     IEJPtrStoreAccessPtr* queue = m_storeHolder ? *m_storeHolder : nullptr;
-    if (queue && *queue)
-        (*queue)->Push(entry);
+    if (queue && *queue) (*queue)->Push(entry);
     return OPOS_SUCCESS;
 }
 
 void CPtrIO::PrependStationSetting(CStringEx& data, PTR_DATA_INFO& info)
 {
-    if (info.Station == -1 && Property(pid::CapRecPresent, kIndexReceipt))
-        info.Station = kIndexReceipt;
+    if (info.Station == -1 && Property(pid::CapRecPresent, kIndexReceipt)) info.Station = kIndexReceipt;
     if ((info.Options & PtrOption::Settings) && info.SecondStation == -2) {
         CStringEx front = Command(kCmdReplyPrefix);
         front.Append(GetSetting()->MakeSettingCommand(info.Station, info.Rotation, 0));
@@ -788,10 +733,8 @@ void CPtrIO::SetJournalStatistics(CEJTransactionData& record, const PTR_STATS_IN
     record.SetStatistics(12, stats.Characters);
     record.SetStatistics(14, stats.LineFeeds);
     record.SetStatistics(15, stats.Lines);
-    if (stats.Stamps != 0)
-        record.SetStatistics(20, stats.Stamps);
-    if (stats.Barcodes != 0)
-        record.SetStatistics(0, stats.Barcodes);
+    if (stats.Stamps != 0) record.SetStatistics(20, stats.Stamps);
+    if (stats.Barcodes != 0) record.SetStatistics(0, stats.Barcodes);
 }
 
 // ---- receiving
@@ -799,28 +742,21 @@ void CPtrIO::SetJournalStatistics(CEJTransactionData& record, const PTR_STATS_IN
 void CPtrIO::DataEvent(const BYTE* data, LONG length)
 {
     std::lock_guard<plat::CriticalSection> lock(m_replyLock);
-    if (!m_inputData || !data || length <= 0)
-        return;
+    if (!m_inputData || !data || length <= 0) return;
     std::vector<CoreBytes> pieces;
     m_inputData->ClassifyData(data, length, pieces);
     CPtrCommonState* state = State();
     for (const CoreBytes& piece : pieces) {
-        if (piece.empty())
-            continue;
+        if (piece.empty()) continue;
         const LONG kind = static_cast<BYTE>(piece[0]);
         const CoreBytes replyCore = piece.substr(1);
         const CStringEx reply = fromCore(replyCore);
         switch (kind) {
-        case KindStatus:
-            OnStatusData(reply);
-            break;
+        case KindStatus: OnStatusData(reply); break;
         case KindInk:
-            if (state)
-                state->SetState(KindInk, replyCore);
+            if (state) state->SetState(KindInk, replyCore);
             break;
-        case KindExtended:
-            OnOfflineStatus(reply);
-            break;
+        case KindExtended: OnOfflineStatus(reply); break;
         case KindInfo:
             if (m_waitKind == 2) {
                 Keep(m_countedReplies, reply, true);
@@ -833,8 +769,8 @@ void CPtrIO::DataEvent(const BYTE* data, LONG length)
         case KindPower:
             if (state) {
                 state->SetState(KindPower, replyCore);
-                if ((state->IsState(kItemPowerBack, 0) == 1 || state->IsState(kItemPowerOff, 0) == 1)
-                    && !state->IsRecovering() && m_port)
+                if ((state->IsState(kItemPowerBack, 0) == 1 || state->IsState(kItemPowerOff, 0) == 1) &&
+                    !state->IsRecovering() && m_port)
                     m_port->Remove(3, -1);
             }
             SetEvent(m_powerOff.get());
@@ -843,16 +779,14 @@ void CPtrIO::DataEvent(const BYTE* data, LONG length)
             // The wait is noted before the reply is counted, so that a reply that completes a
             // wait for several is kept with the ones before it.
             const bool waiting = m_waitKind == KindHeader;
-            if (state)
-                state->SetState(KindHeader, replyCore);
+            if (state) state->SetState(KindHeader, replyCore);
             OnReceiveData(reply);
             Keep(m_headerReplies, reply, waiting);
             break;
         }
         case KindEqual:
             if (m_waitKind == KindBrace) {
-                if (state)
-                    state->SetState(KindEqual, replyCore);
+                if (state) state->SetState(KindEqual, replyCore);
                 Keep(m_otherBytes, reply, true);
                 SetEvent(m_reply.get());
                 m_waitKind = 0;
@@ -867,11 +801,8 @@ void CPtrIO::DataEvent(const BYTE* data, LONG length)
                 Keep(m_otherBytes, reply, false);
             }
             break;
-        case KindSingle:
-            OnOtherData(reply);
-            break;
-        default:
-            break;
+        case KindSingle: OnOtherData(reply); break;
+        default: break;
         }
     }
 }
@@ -879,34 +810,29 @@ void CPtrIO::DataEvent(const BYTE* data, LONG length)
 void CPtrIO::OnStatusData(const CStringEx& reply)
 {
     CPtrCommonState* state = State();
-    if (!state)
-        return;
+    if (!state) return;
     const bool paperEndBefore = state->IsState(kItemPaperEnd, 1) == 1;
     const bool atTopBefore = state->IsState(kItemSlipAtTop, 1) == 1;
     state->SetState(KindStatus, toCore(reply));
     const bool paperEndNow = state->IsState(kItemPaperEnd, 1) == 1;
-    if (Property(pid::ClearBufferOnError) == 1 && !paperEndBefore && paperEndNow && m_waitKind != 100
-        && Polled(m_slipOutput.get()) && !Polled(m_request101.get()))
+    if (Property(pid::ClearBufferOnError) == 1 && !paperEndBefore && paperEndNow && m_waitKind != 100 &&
+        Polled(m_slipOutput.get()) && !Polled(m_request101.get()))
         SendBufferClear();
     const bool atTopNow = state->IsState(kItemSlipAtTop, 1) == 1;
-    if (atTopNow != atTopBefore)
-        GetSetting()->SelectStation(atTopNow ? kIndexSlip : kIndexReceipt);
+    if (atTopNow != atTopBefore) GetSetting()->SelectStation(atTopNow ? kIndexSlip : kIndexReceipt);
 }
 
 void CPtrIO::OnOfflineStatus(const CStringEx& reply)
 {
     CPtrCommonState* state = State();
-    if (!state)
-        return;
+    if (!state) return;
     const bool receiptOfflineBefore = state->IsState(kItemOffline, 0) == 1;
     const bool slipOfflineBefore = state->IsState(kItemOffline, 1) == 1;
     state->SetState(KindExtended, toCore(reply));
-    if (!state->IsOfflineExecution())
-        return;
+    if (!state->IsOfflineExecution()) return;
     const bool receiptOffline = state->IsState(kItemOffline, 0) == 1;
     const bool slipOffline = state->IsState(kItemOffline, 1) == 1;
-    if (!receiptOffline && !slipOffline)
-        return;
+    if (!receiptOffline && !slipOffline) return;
     if (receiptOffline && !receiptOfflineBefore && state->IsState(kItemSlipAtTop, 1) != 1)
         ClearAfterError();
     else if (slipOffline && !slipOfflineBefore && Polled(m_slipOutput.get()))
@@ -925,12 +851,10 @@ void CPtrIO::OnReceiveData(const CStringEx& reply)
     case 0x21:
     case 0x27:
     case 0x55:
-        if (m_waitKind == KindHeader)
-            CountReply();
+        if (m_waitKind == KindHeader) CountReply();
         return;
     case 0x20:
-    case 0x2A:
-        return;
+    case 0x2A: return;
     case 0x22:
         if (n == 7) {
             bool used = false;
@@ -941,20 +865,17 @@ void CPtrIO::OnReceiveData(const CStringEx& reply)
             if (Property(pid::CompletionRequest) == 3 && !CompletionBySendSync()) {
                 const std::string digits(reply.begin() + 2, reply.end());
                 const LONG id = static_cast<LONG>(std::strtoul(digits.c_str(), nullptr, 16));
-                if (m_async)
-                    m_async->OnProcessId(id);
+                if (m_async) m_async->OnProcessId(id);
                 SetEvent(m_completion.get());
                 used = true;
             }
-            if (used)
-                return;
+            if (used) return;
         }
         QueueDirectIO(reply);
         return;
     case 0x23:
         if (n == 3) {
-            if (m_port)
-                m_port->Remove(3, -1);
+            if (m_port) m_port->Remove(3, -1);
             return;
         }
         break;
@@ -964,8 +885,8 @@ void CPtrIO::OnReceiveData(const CStringEx& reply)
             CPtrBaseSetting* setting = GetSetting();
             SettingValues v;
             setting->GetSentSettings(&v);
-            setting->SetSentSettings(
-                v.Station, v.Rotation, 0, v.CharacterSet, v.LetterQuality, v.Font, v.HalfHeight, v.LineSpacing);
+            setting->SetSentSettings(v.Station, v.Rotation, 0, v.CharacterSet, v.LetterQuality, v.Font,
+                                     v.HalfHeight, v.LineSpacing);
             setting->InvalidateAll();
             return;
         }
@@ -977,16 +898,14 @@ void CPtrIO::OnReceiveData(const CStringEx& reply)
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     QueueDirectIO(reply);
 }
 
 void CPtrIO::OnOtherData(const CStringEx& reply)
 {
-    if (m_portNotify)
-        return;
+    if (m_portNotify) return;
     Keep(m_otherBytes, reply, m_waitKind != 0);
     CStringEx bytes = reply;
     if (m_waitKind == 3) {
@@ -1042,37 +961,29 @@ void CPtrIO::PortEvent(LONG) {}
 void CPtrIO::PowerEvent(LONG type)
 {
     if (Property(pid::CompletionRequest) == 3 && !CompletionBySendSync())
-        if (auto* async = dynamic_cast<CPtrAsyncProcessID*>(m_async))
-            async->OnPower(type);
+        if (auto* async = dynamic_cast<CPtrAsyncProcessID*>(m_async)) async->OnPower(type);
     CPtrCommonState* state = State();
     switch (type) {
     case kPowerOnline:
-        if (state)
-            state->SetState(KindPower, 1);
+        if (state) state->SetState(KindPower, 1);
         break;
     case kPowerOffline:
-        if (state)
-            state->SetState(KindPower, 3);
+        if (state) state->SetState(KindPower, 3);
         break;
     case kPowerOffOffline:
-        if (state)
-            state->SetState(KindPower, 4);
+        if (state) state->SetState(KindPower, 4);
         break;
     case kPowerOff:
-        if (state)
-            state->SetState(KindPower, 2);
-        if (!m_powerOffQuiet)
-            SetEvent(m_powerOff.get());
+        if (state) state->SetState(KindPower, 2);
+        if (!m_powerOffQuiet) SetEvent(m_powerOff.get());
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 void CPtrIO::SendEvent(LONG kind, LONG, LONG outputId, LONG)
 {
-    if (kind == 2)
-        return;
+    if (kind == 2) return;
     m_lastSendId = outputId;
     SetEvent(kind == 0 ? m_sendDone.get() : m_sendFailed.get());
 }

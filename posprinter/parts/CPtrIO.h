@@ -27,7 +27,7 @@ namespace posprinter {
 class CPtrIO : public CPtrBaseIO {
 public:
     CPtrIO(CPtrBaseProperty** propertyHolder, CPtrCommonState** stateHolder, CPtrCommonRcmd** rcmdHolder,
-        CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** storeHolder);
+           CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** storeHolder);
     ~CPtrIO() override;
     CPtrIO(const CPtrIO&) = delete;
     CPtrIO& operator=(const CPtrIO&) = delete;
@@ -61,7 +61,7 @@ public:
     LONG Claim(LONG timeoutMs) override;
     LONG Release() override;
     LONG OutputCommandEx(const CStringEx& data, const PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
-        const PRINTER_SETTINS& second, LONG* ext) override;
+                         const PRINTER_SETTINS& second, LONG* ext) override;
     LONG OutputCommand(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext) override;
     LONG StoreJournal(const CStringEx& data, const PTR_DATA_INFO& info, const PTR_STATS_INFO& stats) override;
     LONG RemoveOutput(LONG kind, LONG id) override;
@@ -74,8 +74,8 @@ public:
     void SetMessagePump(LONG first, LONG last, LONG dropInput) override;
     LONG GetDummySize() override { return m_dummySize; }
     void SetDummySize(LONG size) override { m_dummySize = size; }
-    LONG IOCtl(
-        DWORD code, const char16_t* name, DWORD nameSize, void* value, DWORD valueSize, DWORD* returned) override;
+    LONG IOCtl(DWORD code, const char16_t* name, DWORD nameSize, void* value, DWORD valueSize,
+               DWORD* returned) override;
     void MarkDirectIO() override;
     void ClearDirectIO() override;
     void DisablePowerOffSignal() override { m_powerOffQuiet = true; }
@@ -83,8 +83,8 @@ public:
     LONG WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info) override;
     LONG WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info) override;
     void OnOtherData(const CStringEx& reply) override;
-    void PrepareOutputEx(
-        CStringEx& data, PTR_DATA_INFO& info, const PRINTER_SETTINS& first, const PRINTER_SETTINS& second) override;
+    void PrepareOutputEx(CStringEx& data, PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
+                         const PRINTER_SETTINS& second) override;
     void PrepareOutput(CStringEx& data, PTR_DATA_INFO& info) override;
     void PrependStationSetting(CStringEx& data, PTR_DATA_INFO& info) override;
     void SetJournalStatistics(CEJTransactionData& record, const PTR_STATS_INFO& stats) override;
@@ -147,7 +147,7 @@ protected:
     std::unique_ptr<CSoPort> m_port;
     std::unique_ptr<CPtrInputData> m_inputData;
     plat::UniqueHandle m_sendDone, m_sendFailed, m_bufferCleared, m_powerOff;
-    std::atomic<LONG> m_lastSendId {-1};
+    std::atomic<LONG> m_lastSendId{-1};
     plat::UniqueHandle m_completion, m_reply;
     LONG m_waitKind = 0;
     LONG m_expected = 1;
@@ -159,12 +159,12 @@ protected:
     LONG m_pumpFirst = 0, m_pumpLast = 0, m_pumpDrop = 0;
     DWORD m_mainThread;
     LONG m_portBlocked = 0;
-    std::atomic<bool> m_directIOOff {false};
+    std::atomic<bool> m_directIOOff{false};
     IEJPtrStoreAccessPtr** m_storeHolder;
     plat::UniqueHandle m_ejState;
-    std::atomic<bool> m_portNotify {false};
-    std::atomic<DWORD> m_directIOMark {0};
-    std::atomic<bool> m_powerOffQuiet {false};
+    std::atomic<bool> m_portNotify{false};
+    std::atomic<DWORD> m_directIOMark{0};
+    std::atomic<bool> m_powerOffQuiet{false};
 };
 
 }   // namespace posprinter

@@ -12,7 +12,8 @@ namespace posprinter {
 
 class CPtrNVInfo {
 public:
-    CPtrNVInfo(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrOptions* options);
+    CPtrNVInfo(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder,
+               CPtrCommonRcmd** rcmdHolder, CPtrOptions* options);
     virtual ~CPtrNVInfo();
     CPtrNVInfo(const CPtrNVInfo&) = delete;
     CPtrNVInfo& operator=(const CPtrNVInfo&) = delete;
@@ -29,4 +30,4 @@ private:
     CPtrOptions* m_options;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -7,7 +7,7 @@ namespace posprinter {
 LONG CPtrNoSetting::GetSentSettings(SettingValues* values)
 {
     if (values) {
-        *values = SettingValues {};
+        *values = SettingValues{};
         values->Station = -1;
     }
     return plat::opos::OPOS_E_ILLEGAL;

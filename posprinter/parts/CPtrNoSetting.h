@@ -13,7 +13,10 @@ public:
     void SelectStation(LONG) override {}
     void SetSentFromProperties(const PTR_DATA_INFO&) override {}
     void InvalidateAll() override {}
-    CStringEx MakeSettingCommandFor(LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG) override { return {}; }
+    CStringEx MakeSettingCommandFor(LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG) override
+    {
+        return {};
+    }
     CStringEx MakeSettingCommand(LONG, LONG, LONG) override { return {}; }
     CStringEx MakeFullSettingCommand(LONG, LONG, LONG) override { return {}; }
     LONG GetSentSettings(SettingValues* values) override;

@@ -12,14 +12,10 @@ constexpr LONG kNormal = 3;
 constexpr LONG kCancel = 4;
 }   // namespace
 
-CPtrPageMode::CPtrPageMode(
-    LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrText** textHolder)
-    : m_station(station)
-    , m_propertyHolder(propertyHolder)
-    , m_rcmdHolder(rcmdHolder)
-    , m_textHolder(textHolder)
-{
-}
+CPtrPageMode::CPtrPageMode(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
+                           CPtrText** textHolder)
+    : m_station(station), m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_textHolder(textHolder)
+{}
 
 CPtrPageMode::~CPtrPageMode() = default;
 
@@ -31,10 +27,8 @@ LONG CPtrPageMode::AddBarcode(const CStringEx&, LONG, LONG, LONG, LONG) { return
 
 LONG CPtrPageMode::PageModePrint(LONG control)
 {
-    if (control == kPageMode)
-        return OPOS_E_ILLEGAL;
-    if (control == kNormal || control == kCancel)
-        return OPOS_SUCCESS;
+    if (control == kPageMode) return OPOS_E_ILLEGAL;
+    if (control == kNormal || control == kCancel) return OPOS_SUCCESS;
     return control;
 }
 

@@ -11,7 +11,8 @@ namespace posprinter {
 
 class CPtrPageMode : public CPtrBasePageMode {
 public:
-    CPtrPageMode(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrText** textHolder);
+    CPtrPageMode(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
+                 CPtrText** textHolder);
     ~CPtrPageMode() override;
     CPtrPageMode(const CPtrPageMode&) = delete;
     CPtrPageMode& operator=(const CPtrPageMode&) = delete;
@@ -19,7 +20,8 @@ public:
     LONG IsPageMode() override { return 0; }
     LONG AddPrintData(const CStringEx& data) override;
     LONG AddBitmap(const CStringEx& image, LONG width, LONG height, LONG alignment) override;
-    LONG AddBarcode(const CStringEx& symbol, LONG width, LONG height, LONG alignment, LONG textBelow) override;
+    LONG AddBarcode(const CStringEx& symbol, LONG width, LONG height, LONG alignment,
+                    LONG textBelow) override;
     LONG PageModePrint(LONG control) override;
     LONG PrintPage(CStringEx& out) override;
     LONG ClearPrintArea() override;
@@ -27,7 +29,10 @@ public:
     LONG GetBarcodeCount() override { return 0; }
     LONG AddStatistics(const PTR_STATS_INFO& stats) override { return m_stats.Add(stats); }
     void GetStatistics(PTR_STATS_INFO& stats) override { stats = m_stats; }
-    void RaiseJobDummySize(LONG value) override { m_jobDummySize = value > m_jobDummySize ? value : m_jobDummySize; }
+    void RaiseJobDummySize(LONG value) override
+    {
+        m_jobDummySize = value > m_jobDummySize ? value : m_jobDummySize;
+    }
     LONG GetJobDummySize() override { return m_jobDummySize; }
     LONG GetDataDummySize() override { return 0; }
 

@@ -39,16 +39,14 @@ LONG CPtrPocket1IO::OutputWithOptions(const CStringEx& data, const PTR_DATA_INFO
 LONG CPtrPocket1IO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
 {
     *ext = 0;
-    if (!(info.Options & PtrOption::WaitAny))
-        return OPOS_SUCCESS;
+    if (!(info.Options & PtrOption::WaitAny)) return OPOS_SUCCESS;
     const long long wanted = static_cast<long long>(std::max<LONG>(length, 0)) * 10 + 1000;
     const DWORD limit = static_cast<DWORD>(std::clamp<long long>(wanted, kSendLimitMinMs, kSendLimitMaxMs));
     const DWORD start = GetTickCount();
     auto afterFailure = [&](LONG* e) -> LONG {
         if (info.Options & PtrOption::CheckError) {
             const LONG r = StateCheckError(e);
-            if (r != OPOS_SUCCESS)
-                return r;
+            if (r != OPOS_SUCCESS) return r;
         }
         if (info.Options & PtrOption::CheckCondition) {
             const LONG r = StateCheckCondition(info.Station, e);
@@ -62,20 +60,18 @@ LONG CPtrPocket1IO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& in
         Pause(20);
         if (info.Options & PtrOption::CheckError) {
             const LONG r = StateCheckError(ext);
-            if (r != OPOS_SUCCESS)
-                return r;
+            if (r != OPOS_SUCCESS) return r;
         }
         if (m_deadlineSet) {
             if (m_lastSendId == info.OutputId && static_cast<LONG>(GetTickCount() - m_deadline.load()) >= 0)
                 break;
             LONG e = 0;
-            if (((info.Options & PtrOption::CheckError) && StateCheckError(&e) != OPOS_SUCCESS)
-                || ((info.Options & PtrOption::CheckCondition)
-                    && StateCheckCondition(info.Station, &e) != OPOS_SUCCESS))
+            if (((info.Options & PtrOption::CheckError) && StateCheckError(&e) != OPOS_SUCCESS) ||
+                ((info.Options & PtrOption::CheckCondition) &&
+                 StateCheckCondition(info.Station, &e) != OPOS_SUCCESS))
                 return afterFailure(ext);
         }
-        if (Polled(m_sendDone.get()) && m_lastSendId == info.OutputId)
-            return OPOS_SUCCESS;
+        if (Polled(m_sendDone.get()) && m_lastSendId == info.OutputId) return OPOS_SUCCESS;
         if ((Polled(m_sendFailed.get()) && m_lastSendId == info.OutputId) || Polled(m_bufferCleared.get()))
             break;
         if (Polled(m_powerOff.get())) {

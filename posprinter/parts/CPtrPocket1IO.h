@@ -17,8 +17,8 @@ public:
     void OnReceiveData(const CStringEx& reply) override;
 
 private:
-    std::atomic<bool> m_deadlineSet {false};
-    std::atomic<DWORD> m_deadline {0};
+    std::atomic<bool> m_deadlineSet{false};
+    std::atomic<DWORD> m_deadline{0};
 };
 
 }   // namespace posprinter

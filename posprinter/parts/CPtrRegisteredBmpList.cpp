@@ -6,4 +6,4 @@ CPtrRegisteredBmpList::CPtrRegisteredBmpList() {}
 
 CPtrRegisteredBmpList::~CPtrRegisteredBmpList() = default;
 
-} // namespace posprinter
+}   // namespace posprinter

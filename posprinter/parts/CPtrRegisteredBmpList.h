@@ -17,10 +17,7 @@ public:
     CPtrRegisteredBmpList(const CPtrRegisteredBmpList&) = delete;
     CPtrRegisteredBmpList& operator=(const CPtrRegisteredBmpList&) = delete;
 
-
-
 private:
-
 };
 
-} // namespace posprinter
+}   // namespace posprinter

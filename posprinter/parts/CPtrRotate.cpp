@@ -6,14 +6,10 @@ namespace posprinter {
 
 using namespace plat::opos;
 
-CPtrRotate::CPtrRotate(
-    LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrText** textHolder)
-    : m_station(station)
-    , m_propertyHolder(propertyHolder)
-    , m_rcmdHolder(rcmdHolder)
-    , m_textHolder(textHolder)
-{
-}
+CPtrRotate::CPtrRotate(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
+                       CPtrText** textHolder)
+    : m_station(station), m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_textHolder(textHolder)
+{}
 
 CPtrRotate::~CPtrRotate() = default;
 
@@ -22,9 +18,8 @@ void CPtrRotate::SetRotation(LONG rotation)
     m_barcode = (rotation & PtrRotation::BarcodeFlag) ? 1 : 0;
     m_bitmap = (rotation & PtrRotation::BitmapFlag) ? 1 : 0;
     const LONG plain = rotation & ~(PtrRotation::BarcodeFlag | PtrRotation::BitmapFlag);
-    if (plain == PtrRotation::Normal || plain == PtrRotation::Rotate180)
-        m_rotation = plain;
-    m_stats = PTR_STATS_INFO {};
+    if (plain == PtrRotation::Normal || plain == PtrRotation::Rotate180) m_rotation = plain;
+    m_stats = PTR_STATS_INFO{};
     m_jobDummySize = 0;
 }
 

@@ -12,7 +12,8 @@ namespace posprinter {
 
 class CPtrRotate : public CPtrBaseRotate {
 public:
-    CPtrRotate(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrText** textHolder);
+    CPtrRotate(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
+               CPtrText** textHolder);
     ~CPtrRotate() override;
     CPtrRotate(const CPtrRotate&) = delete;
     CPtrRotate& operator=(const CPtrRotate&) = delete;
@@ -29,7 +30,10 @@ public:
     LONG AddBarcode(const CStringEx& image, LONG length) override;
     LONG AddStatistics(const PTR_STATS_INFO& stats) override { return m_stats.Add(stats); }
     void GetStatistics(PTR_STATS_INFO& stats) override { stats = m_stats; }
-    void RaiseJobDummySize(LONG value) override { m_jobDummySize = value > m_jobDummySize ? value : m_jobDummySize; }
+    void RaiseJobDummySize(LONG value) override
+    {
+        m_jobDummySize = value > m_jobDummySize ? value : m_jobDummySize;
+    }
     LONG GetJobDummySize() override { return m_jobDummySize; }
     LONG GetDataDummySize() override { return 0; }
 

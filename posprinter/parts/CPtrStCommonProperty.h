@@ -27,7 +27,8 @@ public:
     virtual void GetPropertyNumber(LONG id, LONG* value, LONG internal, LONG mapMode);
     virtual void GetPropertyString(LONG id, std::u16string* text, LONG internal, LONG mapMode);
     virtual LONG SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode);
-    virtual LONG SetPropertyString(LONG id, const std::u16string& text, LONG* extended, LONG internal, LONG mapMode);
+    virtual LONG SetPropertyString(LONG id, const std::u16string& text, LONG* extended, LONG internal,
+                                   LONG mapMode);
     virtual LONG Initialize(const std::u16string& deviceName);
     virtual void RecomputeValues();
     virtual LONG LoadCustomValues(const std::u16string& deviceName);
@@ -40,11 +41,19 @@ public:
 
     LONG Index() const { return m_index; }
     // Test controls: external-font support and fonts, and the font kinds registered.
-    void SetExternalFonts(std::vector<ExternalFont> fonts) { m_exFontSupport = true; m_exFonts = std::move(fonts); }
+    void SetExternalFonts(std::vector<ExternalFont> fonts)
+    {
+        m_exFontSupport = true;
+        m_exFonts = std::move(fonts);
+    }
     void SetFontKinds(std::vector<LONG> kinds) { m_fontKinds = std::move(kinds); }
     void SetCurrentExternalFont(int position) { m_currentExFont = position; }
     // The code pages of the station's fonts, as GetCharacterSetListText answers them.
-    void SetCharacterSetListText(std::u16string text) { m_exFontSupport = true; m_listText = std::move(text); }
+    void SetCharacterSetListText(std::u16string text)
+    {
+        m_exFontSupport = true;
+        m_listText = std::move(text);
+    }
     // Calls of the store's life cycle, in order ("Initialize", "LoadExternalFonts", ...).
     const std::vector<std::string>& Calls() const { return m_calls; }
 
@@ -78,4 +87,4 @@ protected:
     const std::vector<ValueRow>& ModelValues() const override;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -12,7 +12,8 @@ namespace posprinter {
 
 class CPtrText {
 public:
-    CPtrText(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrRegisteredBmpList* bitmaps, CPtrOptions** optionsHolder);
+    CPtrText(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrRegisteredBmpList* bitmaps,
+             CPtrOptions** optionsHolder);
     virtual ~CPtrText();
     CPtrText(const CPtrText&) = delete;
     CPtrText& operator=(const CPtrText&) = delete;
@@ -29,4 +30,4 @@ private:
     CPtrOptions** m_optionsHolder;
 };
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -13,11 +13,8 @@ constexpr LONG kCmdFeedLines = 27;
 }
 
 CPtrTransaction::CPtrTransaction(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder)
-    : m_propertyHolder(propertyHolder)
-    , m_rcmdHolder(rcmdHolder)
-    , m_station(station)
-{
-}
+    : m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_station(station)
+{}
 
 CPtrTransaction::~CPtrTransaction() = default;
 
@@ -25,15 +22,13 @@ CPtrBaseSetting* CPtrTransaction::CreateSetting() { return new CPtrNoSetting; }
 
 CPtrBaseSetting* CPtrTransaction::GetSetting()
 {
-    if (!m_setting)
-        m_setting.reset(CreateSetting());
+    if (!m_setting) m_setting.reset(CreateSetting());
     return m_setting.get();
 }
 
 void CPtrTransaction::SetControl(LONG control)
 {
-    if (control == m_control || (control != kTransaction && control != kNormal))
-        return;
+    if (control == m_control || (control != kTransaction && control != kNormal)) return;
     m_control = control;
     m_collected.clear();
     m_prefix.clear();
@@ -41,23 +36,21 @@ void CPtrTransaction::SetControl(LONG control)
     m_nothingToPrint = 1;
     // Only the line state: no station is recorded.
     GetSetting()->SetSentSettings(-1, PtrRotation::Normal, 0, 0, 0, 0, 0, 0);
-    m_stats = PTR_STATS_INFO {};
+    m_stats = PTR_STATS_INFO{};
     m_max = 0;
 }
 
 LONG CPtrTransaction::AddData(const CStringEx& data, const PTR_DATA_INFO& info)
 {
-    if (m_control != kTransaction)
-        return OPOS_E_ILLEGAL;
-    if (!(info.Control & PtrControl::SettingOnly))
-        m_nothingToPrint = 0;
+    if (m_control != kTransaction) return OPOS_E_ILLEGAL;
+    if (!(info.Control & PtrControl::SettingOnly)) m_nothingToPrint = 0;
     CPtrBaseSetting* setting = GetSetting();
     if (m_collected.empty()) {
         setting->InvalidateAll();
         m_prefix = setting->MakeFullSettingCommand(m_station, info.Rotation, 0);
     } else {
-        m_collected.Append(
-            setting->MakeSettingCommand(m_station, info.Rotation, (info.Control & PtrControl::AtLineStart) ? 1 : 0));
+        m_collected.Append(setting->MakeSettingCommand(m_station, info.Rotation,
+                                                       (info.Control & PtrControl::AtLineStart) ? 1 : 0));
     }
     m_collected.Append(data);
     m_linePending = (info.Control & PtrControl::EndsLine) ? 0 : 1;
@@ -68,10 +61,8 @@ LONG CPtrTransaction::AddData(const CStringEx& data, const PTR_DATA_INFO& info)
 LONG CPtrTransaction::GetData(CStringEx& out)
 {
     out.clear();
-    if (m_control != kTransaction)
-        return OPOS_E_ILLEGAL;
-    if (m_nothingToPrint)
-        return OPOS_SUCCESS;
+    if (m_control != kTransaction) return OPOS_E_ILLEGAL;
+    if (m_nothingToPrint) return OPOS_SUCCESS;
     out = m_prefix;
     out.Append(m_collected);
     if (m_linePending)

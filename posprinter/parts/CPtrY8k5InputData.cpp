@@ -18,15 +18,7 @@ struct Header {
 };
 // The header byte of each reply and the kind it starts.
 constexpr Header kHeaders[] = {
-    {0x35, 2},
-    {0x37, 6},
-    {0x39, 3},
-    {0x3B, 5},
-    {0x3D, 8},
-    {0x3F, 10},
-    {0x53, 7},
-    {0x5F, 4},
-    {0x7B, 9},
+    {0x35, 2}, {0x37, 6}, {0x39, 3}, {0x3B, 5}, {0x3D, 8}, {0x3F, 10}, {0x53, 7}, {0x5F, 4}, {0x7B, 9},
 };
 
 bool inPrintable(BYTE b) { return b >= 0x40 && b <= 0x7F; }
@@ -45,8 +37,7 @@ void CPtrY8k5InputData::Emit(std::vector<CoreBytes>& pieces)
 
 void CPtrY8k5InputData::Abort(std::vector<CoreBytes>& pieces)
 {
-    for (char c : m_piece)
-        pieces.push_back(CoreBytes {static_cast<char>(kNone), c});
+    for (char c : m_piece) pieces.push_back(CoreBytes{static_cast<char>(kNone), c});
     m_piece.clear();
     m_kind = kNone;
     m_count = 0;
@@ -59,10 +50,9 @@ void CPtrY8k5InputData::Begin(BYTE b, std::vector<CoreBytes>& pieces)
     } else {
         m_kind = kNone;
         for (const Header& h : kHeaders)
-            if (h.byte == b)
-                m_kind = h.kind;
+            if (h.byte == b) m_kind = h.kind;
         if (m_kind == kNone) {
-            pieces.push_back(CoreBytes {static_cast<char>(kNone), static_cast<char>(b)});
+            pieces.push_back(CoreBytes{static_cast<char>(kNone), static_cast<char>(b)});
             return;
         }
     }
@@ -86,9 +76,7 @@ void CPtrY8k5InputData::ClassifyData(const BYTE* data, LONG length, std::vector<
     for (LONG i = 0; data && i < length; ++i) {
         const BYTE b = data[i];
         switch (m_kind) {
-        case kNone:
-            Begin(b, pieces);
-            break;
+        case kNone: Begin(b, pieces); break;
         case kStatus:
             if (b & 0x90) {
                 Abort(pieces);
@@ -96,14 +84,12 @@ void CPtrY8k5InputData::ClassifyData(const BYTE* data, LONG length, std::vector<
                 break;
             }
             m_piece.push_back(static_cast<char>(b));
-            if (++m_count == 4)
-                Emit(pieces);
+            if (++m_count == 4) Emit(pieces);
             break;
         case kInk:
             if (m_count < 3 ? inPrintable(b) : b == 0x00) {
                 m_piece.push_back(static_cast<char>(b));
-                if (++m_count == 4)
-                    Emit(pieces);
+                if (++m_count == 4) Emit(pieces);
             } else {
                 Abort(pieces);
                 --i;
@@ -112,8 +98,7 @@ void CPtrY8k5InputData::ClassifyData(const BYTE* data, LONG length, std::vector<
         case kExtended:
             if (m_count == 1 ? inPrintable(b) : m_count == 2 ? b == 0x40 : b == 0x00) {
                 m_piece.push_back(static_cast<char>(b));
-                if (++m_count == 4)
-                    Emit(pieces);
+                if (++m_count == 4) Emit(pieces);
             } else {
                 Abort(pieces);
                 --i;
@@ -124,8 +109,8 @@ void CPtrY8k5InputData::ClassifyData(const BYTE* data, LONG length, std::vector<
                 m_piece.push_back(static_cast<char>(b));
                 ++m_count;
                 if (m_count == 5)
-                    m_blockLength
-                        = static_cast<BYTE>(m_piece[3]) | (static_cast<size_t>(static_cast<BYTE>(m_piece[4])) << 8);
+                    m_blockLength = static_cast<BYTE>(m_piece[3]) |
+                        (static_cast<size_t>(static_cast<BYTE>(m_piece[4])) << 8);
             } else {
                 // As many of the block's bytes as this call holds, at once.
                 const size_t want = 5 + m_blockLength - m_count;
@@ -135,21 +120,18 @@ void CPtrY8k5InputData::ClassifyData(const BYTE* data, LONG length, std::vector<
                 m_count += take;
                 i += static_cast<LONG>(take) - 1;
             }
-            if (m_count >= 5 && m_count == 5 + m_blockLength)
-                Emit(pieces);
+            if (m_count >= 5 && m_count == 5 + m_blockLength) Emit(pieces);
             break;
         }
         default:
             // Replies that end with their first NUL.
             m_piece.push_back(static_cast<char>(b));
             ++m_count;
-            if (b == 0x00)
-                Emit(pieces);
+            if (b == 0x00) Emit(pieces);
             break;
         }
     }
-    if (m_kind == kBlock)
-        m_startMs = GetTickCount();
+    if (m_kind == kBlock) m_startMs = GetTickCount();
 }
 
 }   // namespace posprinter

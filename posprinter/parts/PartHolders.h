@@ -9,4 +9,4 @@ class CPtrRegisteredBmpList;
 class CPtrText;
 class CPtrIO;
 
-} // namespace posprinter
+}   // namespace posprinter

@@ -9,14 +9,14 @@ namespace posprinter {
 
 // Output options of one byte string sent to the printer.
 struct PTR_DATA_INFO {
-    LONG Station = -1;   // 0 receipt, 1 slip, 2 journal; -1 the port part chooses; -2 none
+    LONG Station = -1;         // 0 receipt, 1 slip, 2 journal; -1 the port part chooses; -2 none
     LONG SecondStation = -2;   // second station of a two-station output, -2 for none
-    LONG Rotation = 1;   // 1 normal, 257 right 90, 258 left 90, 259 upside down
-    LONG Control = 0;   // PtrControl flags
-    LONG OutputId = -1;   // id handed to the port; -1 when none
-    LONG Reserved = 0;   // carried unchanged
-    LONG Options = 0;   // PtrOption flags
-    LONG DummySize = 0;   // size of the dummy data in the bytes
+    LONG Rotation = 1;         // 1 normal, 257 right 90, 258 left 90, 259 upside down
+    LONG Control = 0;          // PtrControl flags
+    LONG OutputId = -1;        // id handed to the port; -1 when none
+    LONG Reserved = 0;         // carried unchanged
+    LONG Options = 0;          // PtrOption flags
+    LONG DummySize = 0;        // size of the dummy data in the bytes
 };
 
 // Bits of PTR_DATA_INFO::Control that the port part reads.
@@ -51,7 +51,7 @@ struct PRINTER_SETTINS {
     LONG LineStart = 0;   // a partial line is pending
     LONG CharacterSet = 0;
     LONG LetterQuality = 0;
-    LONG Font = 0;   // station value 0x80000
+    LONG Font = 0;         // station value 0x80000
     LONG HalfHeight = 0;   // station value 0x80002
     LONG LineSpacing = 0;
 };
@@ -78,8 +78,7 @@ struct PTR_STATS_INFO {
         Lines += r.Lines;
         Cuts += r.Cuts;
         Stamps += r.Stamps;
-        if (Content == 0)
-            Content = r.Content;
+        if (Content == 0) Content = r.Content;
         Barcodes += r.Barcodes;
         return r.Barcodes;
     }

@@ -11,4 +11,4 @@ std::atomic<ServiceManagerQuery*> g_query{nullptr};
 void SetServiceManagerQuery(ServiceManagerQuery* query) { g_query.store(query); }
 ServiceManagerQuery* GetServiceManagerQuery() { return g_query.load(); }
 
-} // namespace posprinter
+}   // namespace posprinter

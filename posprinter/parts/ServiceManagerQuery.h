@@ -19,4 +19,4 @@ public:
 void SetServiceManagerQuery(ServiceManagerQuery* query);
 ServiceManagerQuery* GetServiceManagerQuery();
 
-} // namespace posprinter
+}   // namespace posprinter

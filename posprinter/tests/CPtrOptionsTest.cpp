@@ -37,7 +37,10 @@ protected:
         plat::resetRegistry();
         MachineRootTest::TearDown();
     }
-    void set(const char16_t* name, DWORD value) { ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKey, name, value), ERROR_SUCCESS); }
+    void set(const char16_t* name, DWORD value)
+    {
+        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKey, name, value), ERROR_SUCCESS);
+    }
     void setText(const char16_t* name, const char16_t* value)
     {
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, name, value), ERROR_SUCCESS);
@@ -62,37 +65,68 @@ struct OptionRow {
     LONG withOne;
 };
 const OptionRow kRows[] = {
-    /*  0 */ {0, u"OptionPanel", -1, 1},                 /*  1 */ {1, u"OptionError", -1, 1},
-    /*  2 */ {2, u"OptionSendSync", -1, 1},              /*  3 */ {3, u"OptionPrintTimeout", -1, 1},
-    /*  4 */ {4, u"OptionFirmVersion", -1, 1},           /*  5 */ {5, u"OptionPaperIndex", -1, 1},
-    /*  6 */ {6, u"OptionPaperType", -1, 1},             /*  7 */ {7, u"OptionInsertTime", -1, 1},
-    /*  8 */ {8, u"OptionRemoveLen", -1, 1},             /*  9 */ {9, u"OptionReverseRemove", -1, 1},
-    /* 10 */ {10, u"OptionLedControl", -1, 1},           /* 11 */ {11, u"OptionBmpDownload", -1, 1},
-    /* 12 */ {12, u"OptionBmpRaster", -1, 1},            /* 13 */ {13, u"OptionBmpNvram", -1, 1},
-    /* 14 */ {14, u"OptionBmpHalftone", -1, 1},          /* 15 */ {15, u"OptionBmpBrightness", -1, 1},
-    /* 16 */ {16, u"OptionBmpPraimary", -1, 1},          /* 17 */ {17, u"OptionBmpCustom1", -1, 1},
-    /* 18 */ {18, u"Option1", -1, 1},                    /* 19 */ {19, u"Option2", -1, 1},
-    /* 20 */ {20, u"Option3", -1, 1},                    /* 21 */ {21, u"OptionLogType", -1, 1},
-    /* 22 */ {22, u"OptionLogMax", -1, 1},               /* 23 */ {23, u"OptionCode128Type", -1, 1},
-    /* 24 */ {24, u"OptionPaperInvariable", -1, 1},      /* 25 */ {25, u"OptionNvinfoCheckLevel", -1, 1},
-    /* 26 */ {26, u"OptionPeelerInstallation", -1, 1},   /* 27 */ {27, u"OptionEndorsementInstallation", -1, 1},
-    /* 28 */ {28, u"OptionAutoCutterInstallation", -1, 1}, /* 29 */ {29, u"OptionRecFontSizeType", -1, 1},
-    /* 30 */ {30, u"OptionSlpFontSizeType", -1, 1},      /* 31 */ {31, u"OptionRecPaperLayoutType", -1, 1},
-    /* 32 */ {32, u"OptionOCBRFontInstallation", -1, 1}, /* 33 */ {33, u"OptionN124Compatible", -1, 1},
-    /* 34 */ {1034, u"OptionDefaultRecLineChars", -1, 1}, /* 35 */ {1035, u"OptionDefaultRecLineSpacing", -1, 1},
-    /* 36 */ {1036, u"OptionDefaultSlpLineChars", -1, 1}, /* 37 */ {1037, u"OptionDefaultSlpLineSpacing", -1, 1},
-    /* 38 */ {1038, u"OptionDefaultRecFontIndex", -1, 1}, /* 39 */ {1039, u"OptionDefaultCharacterSet", -1, 1},
-    /* 40 */ {1040, u"Option1040", 0, 0},                 /* 41 */ {1041, u"OptionBitmapGradation", 0, 0},
-    /* 42 */ {1042, u"OptionBitmapPrintingType", 0, 0},   /* 43 */ {1043, u"OptionSlipRotateFont", -1, 1},
-    /* 44 */ {1044, u"OptionEndorseMultiFont", 0, 1},     /* 45 */ {1045, u"OptionEndorseFont", 0, 1},
-    /* 46 */ {1046, u"OptionDefaultSlpLineCharsSide2", -1, 1}, /* 47 */ {1047, u"OptionDefaultSlpLineSpacingSide2", -1, 1},
-    /* 48 */ {1048, u"OptionDefaultSlpFontIndex", -1, 1}, /* 49 */ {1049, u"OptionDefaultSlpFontIndexSide2", -1, 1},
-    /* 50 */ {1050, u"OptionDirectIOEventTimeout", 5000, 1}, /* 51 */ {1051, u"OptionSlipPaperType", 0, 1},
-    /* 52 */ {1052, u"OptionThai1PassDevice", -1, 1},     /* 53 */ {1053, u"Code128CompactPrint", -1, 1},
-    /* 54 */ {1054, u"OptionAztecErrorCorrection", 23, 1}, /* 55 */ {1055, u"OptionAztecMode", 0, 1},
-    /* 56 */ {1056, u"OptionBarcodeMinimumSize", 0, 1},   /* 57 */ {1057, u"OptionBatteryMode", 0, 1},
-    /* 58 */ {1058, u"OptionBarcodeLargerModuleSize", -1, 1}, /* 59 */ {1059, u"OptionGS1-128GSReplace", -1, 1},
-    /* 60 */ {1060, u"Option1060", 0, 0},                 /* 61 */ {-1, u"OptionMinus", 0, 0},
+    /*  0 */ {0, u"OptionPanel", -1, 1},
+    /*  1 */ {1, u"OptionError", -1, 1},
+    /*  2 */ {2, u"OptionSendSync", -1, 1},
+    /*  3 */ {3, u"OptionPrintTimeout", -1, 1},
+    /*  4 */ {4, u"OptionFirmVersion", -1, 1},
+    /*  5 */ {5, u"OptionPaperIndex", -1, 1},
+    /*  6 */ {6, u"OptionPaperType", -1, 1},
+    /*  7 */ {7, u"OptionInsertTime", -1, 1},
+    /*  8 */ {8, u"OptionRemoveLen", -1, 1},
+    /*  9 */ {9, u"OptionReverseRemove", -1, 1},
+    /* 10 */ {10, u"OptionLedControl", -1, 1},
+    /* 11 */ {11, u"OptionBmpDownload", -1, 1},
+    /* 12 */ {12, u"OptionBmpRaster", -1, 1},
+    /* 13 */ {13, u"OptionBmpNvram", -1, 1},
+    /* 14 */ {14, u"OptionBmpHalftone", -1, 1},
+    /* 15 */ {15, u"OptionBmpBrightness", -1, 1},
+    /* 16 */ {16, u"OptionBmpPraimary", -1, 1},
+    /* 17 */ {17, u"OptionBmpCustom1", -1, 1},
+    /* 18 */ {18, u"Option1", -1, 1},
+    /* 19 */ {19, u"Option2", -1, 1},
+    /* 20 */ {20, u"Option3", -1, 1},
+    /* 21 */ {21, u"OptionLogType", -1, 1},
+    /* 22 */ {22, u"OptionLogMax", -1, 1},
+    /* 23 */ {23, u"OptionCode128Type", -1, 1},
+    /* 24 */ {24, u"OptionPaperInvariable", -1, 1},
+    /* 25 */ {25, u"OptionNvinfoCheckLevel", -1, 1},
+    /* 26 */ {26, u"OptionPeelerInstallation", -1, 1},
+    /* 27 */ {27, u"OptionEndorsementInstallation", -1, 1},
+    /* 28 */ {28, u"OptionAutoCutterInstallation", -1, 1},
+    /* 29 */ {29, u"OptionRecFontSizeType", -1, 1},
+    /* 30 */ {30, u"OptionSlpFontSizeType", -1, 1},
+    /* 31 */ {31, u"OptionRecPaperLayoutType", -1, 1},
+    /* 32 */ {32, u"OptionOCBRFontInstallation", -1, 1},
+    /* 33 */ {33, u"OptionN124Compatible", -1, 1},
+    /* 34 */ {1034, u"OptionDefaultRecLineChars", -1, 1},
+    /* 35 */ {1035, u"OptionDefaultRecLineSpacing", -1, 1},
+    /* 36 */ {1036, u"OptionDefaultSlpLineChars", -1, 1},
+    /* 37 */ {1037, u"OptionDefaultSlpLineSpacing", -1, 1},
+    /* 38 */ {1038, u"OptionDefaultRecFontIndex", -1, 1},
+    /* 39 */ {1039, u"OptionDefaultCharacterSet", -1, 1},
+    /* 40 */ {1040, u"Option1040", 0, 0},
+    /* 41 */ {1041, u"OptionBitmapGradation", 0, 0},
+    /* 42 */ {1042, u"OptionBitmapPrintingType", 0, 0},
+    /* 43 */ {1043, u"OptionSlipRotateFont", -1, 1},
+    /* 44 */ {1044, u"OptionEndorseMultiFont", 0, 1},
+    /* 45 */ {1045, u"OptionEndorseFont", 0, 1},
+    /* 46 */ {1046, u"OptionDefaultSlpLineCharsSide2", -1, 1},
+    /* 47 */ {1047, u"OptionDefaultSlpLineSpacingSide2", -1, 1},
+    /* 48 */ {1048, u"OptionDefaultSlpFontIndex", -1, 1},
+    /* 49 */ {1049, u"OptionDefaultSlpFontIndexSide2", -1, 1},
+    /* 50 */ {1050, u"OptionDirectIOEventTimeout", 5000, 1},
+    /* 51 */ {1051, u"OptionSlipPaperType", 0, 1},
+    /* 52 */ {1052, u"OptionThai1PassDevice", -1, 1},
+    /* 53 */ {1053, u"Code128CompactPrint", -1, 1},
+    /* 54 */ {1054, u"OptionAztecErrorCorrection", 23, 1},
+    /* 55 */ {1055, u"OptionAztecMode", 0, 1},
+    /* 56 */ {1056, u"OptionBarcodeMinimumSize", 0, 1},
+    /* 57 */ {1057, u"OptionBatteryMode", 0, 1},
+    /* 58 */ {1058, u"OptionBarcodeLargerModuleSize", -1, 1},
+    /* 59 */ {1059, u"OptionGS1-128GSReplace", -1, 1},
+    /* 60 */ {1060, u"Option1060", 0, 0},
+    /* 61 */ {-1, u"OptionMinus", 0, 0},
 };
 
 TEST_F(Options, EveryIdWithItsRegistryNameAndDefault)
@@ -100,13 +134,11 @@ TEST_F(Options, EveryIdWithItsRegistryNameAndDefault)
     auto absent = make();
     for (size_t i = 0; i < std::size(kRows); ++i)
         EXPECT_EQ(get(*absent, kRows[i].id), kRows[i].fallback) << "row " << i;
-    for (const auto& r : kRows)
-        set(r.name, 1);
+    for (const auto& r : kRows) set(r.name, 1);
     auto present = make();
     for (size_t i = 0; i < std::size(kRows); ++i) {
         LONG want = kRows[i].withOne;
-        if (kRows[i].id == 23)
-            want = 2;   // Code128CompactPrint 1 forces it
+        if (kRows[i].id == 23) want = 2;   // Code128CompactPrint 1 forces it
         EXPECT_EQ(get(*present, kRows[i].id), want) << "row " << i;
         std::u16string name;
         const bool named = kRows[i].id >= 0 && kRows[i].id <= 33;
@@ -221,24 +253,25 @@ TEST_F(Options, SetupPages)
         /* 0 */ {{}, false, -1, {K::General}},
         /* 1 */ {{}, true, -1, {K::General, K::Option}},
         /* 2 */ {{{0x4002A, {0, 0x1}}}, false, -1, {K::General, K::PaperWidth}},
-        /* 3 */ {{{0x4002A, {0, 0x1}}}, false, 0x1, {K::General}},            // the narrow width is fixed
+        /* 3 */ {{{0x4002A, {0, 0x1}}}, false, 0x1, {K::General}},   // the narrow width is fixed
         /* 4 */ {{{0x4002A, {0, 0x200}}}, false, 0x1, {K::General, K::PaperWidth}},
         /* 5 */ {{{8544, {1, 1}}}, false, -1, {K::General, K::Slip, K::DefaultProperty}},
         /* 6 */ {{{0x4000E, {0, 0x08}}}, false, -1, {K::General, K::Bitmap, K::ColorBitmap}},
         /* 7 */ {{{0x4000E, {1, 0x01}}}, false, -1, {K::General, K::ColorBitmap}},
-        /* 8 */ {{{0x10002, {-1, 1}}, {0x1000C, {-1, 1}}, {8527, {0, 1}}}, false, -1,
-                 {K::General, K::Log, K::DefaultValue, K::DefaultProperty}},
+        /* 8 */
+        {{{0x10002, {-1, 1}}, {0x1000C, {-1, 1}}, {8527, {0, 1}}},
+         false,
+         -1,
+         {K::General, K::Log, K::DefaultValue, K::DefaultProperty}},
         /* 9 */ {{{0x1000C, {-1, 2}}}, false, -1, {K::General}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         posprinter::testing::PropertyDouble store;
         CPtrBaseProperty* holder = &store;
-        for (const auto& [id, sv] : cases[i].properties)
-            store.SetPropertyNumber(id, sv.second, sv.first, 1);
+        for (const auto& [id, sv] : cases[i].properties) store.SetPropertyNumber(id, sv.second, sv.first, 1);
         plat::regDeleteTree(HKEY_LOCAL_MACHINE, kKey);
         set(u"DeviceName", 0);
-        if (cases[i].option1)
-            set(u"Option1", 0);
+        if (cases[i].option1) set(u"Option1", 0);
         if (cases[i].paperInvariable != -1)
             set(u"OptionPaperInvariable", static_cast<DWORD>(cases[i].paperInvariable));
         CPtrOptions o(kDeviceKey, &holder);
@@ -250,4 +283,4 @@ TEST_F(Options, SetupPages)
     }
 }
 
-} // namespace
+}   // namespace

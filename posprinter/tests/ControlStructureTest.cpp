@@ -29,27 +29,23 @@ public:
     std::vector<std::string> created, released;
     std::string failing;
 
-#define POS_RECORD_CREATE(Kind, Type, Params, Args)                                                                    \
-    Type* Create##Kind Params override                                                                                 \
-    {                                                                                                                  \
-        if (failing == #Kind)                                                                                          \
-            return nullptr;                                                                                            \
-        Type* p = CPtrCommonInstanceFactory::Create##Kind Args;                                                        \
-        if (p)                                                                                                         \
-            created.push_back(#Kind);                                                                                  \
-        return p;                                                                                                      \
-    }                                                                                                                  \
-    void Release##Kind(Type* p) override                                                                               \
-    {                                                                                                                  \
-        if (p)                                                                                                         \
-            released.push_back(#Kind);                                                                                 \
-        CPtrCommonInstanceFactory::Release##Kind(p);                                                                   \
+#define POS_RECORD_CREATE(Kind, Type, Params, Args)                                                          \
+    Type* Create##Kind Params override                                                                       \
+    {                                                                                                        \
+        if (failing == #Kind) return nullptr;                                                                \
+        Type* p = CPtrCommonInstanceFactory::Create##Kind Args;                                              \
+        if (p) created.push_back(#Kind);                                                                     \
+        return p;                                                                                            \
+    }                                                                                                        \
+    void Release##Kind(Type* p) override                                                                     \
+    {                                                                                                        \
+        if (p) released.push_back(#Kind);                                                                    \
+        CPtrCommonInstanceFactory::Release##Kind(p);                                                         \
     }
 
     CPtrBaseProperty* CreateProperty(CSoProperty* base) override
     {
-        if (failing == "Property")
-            return nullptr;
+        if (failing == "Property") return nullptr;
         CPtrBaseProperty* p = CPtrCommonInstanceFactory::CreateProperty(base);
         created.push_back("Property");
         // Firmware capabilities, as a model with a firmware update would have them.
@@ -59,40 +55,44 @@ public:
     }
     void ReleaseProperty(CPtrBaseProperty* p) override
     {
-        if (p)
-            released.push_back("Property");
+        if (p) released.push_back("Property");
         CPtrCommonInstanceFactory::ReleaseProperty(p);
     }
     POS_RECORD_CREATE(ShareInfoFactory, CShareInfoFactory, (), ())
     POS_RECORD_CREATE(Rcmd, CPtrCommonRcmd, (CPtrBaseProperty * *a), (a))
     POS_RECORD_CREATE(Options, CPtrOptions, (const std::u16string& a, CPtrBaseProperty** b), (a, b))
-    POS_RECORD_CREATE(State, CPtrCommonState, (CPtrBaseProperty * *a, COposEvent* b, CPtrStateOwner* c), (a, b, c))
-    POS_RECORD_CREATE(
-        BitmapCreator, CPtrBitmapCreator, (CPtrBaseProperty * *a, CPtrCommonRcmd** b, CPtrOptions* c), (a, b, c))
+    POS_RECORD_CREATE(State, CPtrCommonState, (CPtrBaseProperty * *a, COposEvent* b, CPtrStateOwner* c),
+                      (a, b, c))
+    POS_RECORD_CREATE(BitmapCreator, CPtrBitmapCreator,
+                      (CPtrBaseProperty * *a, CPtrCommonRcmd** b, CPtrOptions* c), (a, b, c))
     POS_RECORD_CREATE(GradationGrayscale, CPtrGradationGrayscale, (CPtrBaseProperty * *a), (a))
     POS_RECORD_CREATE(NVInfo, CPtrNVInfo,
-        (const std::u16string& a, CPtrBaseProperty** b, CPtrCommonRcmd** c, CPtrOptions* d), (a, b, c, d))
+                      (const std::u16string& a, CPtrBaseProperty** b, CPtrCommonRcmd** c, CPtrOptions* d),
+                      (a, b, c, d))
     POS_RECORD_CREATE(RegisteredBmpList, CPtrRegisteredBmpList, (), ())
     POS_RECORD_CREATE(Text, CPtrText,
-        (CPtrBaseProperty * *a, CPtrCommonRcmd** b, CPtrRegisteredBmpList* c, CPtrOptions** d), (a, b, c, d))
+                      (CPtrBaseProperty * *a, CPtrCommonRcmd** b, CPtrRegisteredBmpList* c, CPtrOptions** d),
+                      (a, b, c, d))
     POS_RECORD_CREATE(IO, CPtrIO,
-        (CPtrBaseProperty * *a, CPtrCommonState** b, CPtrCommonRcmd** c, CPtrOptions* d, COposEvent* e,
-            IEJPtrStoreAccessPtr** g),
-        (a, b, c, d, e, g))
+                      (CPtrBaseProperty * *a, CPtrCommonState** b, CPtrCommonRcmd** c, CPtrOptions* d,
+                       COposEvent* e, IEJPtrStoreAccessPtr** g),
+                      (a, b, c, d, e, g))
     POS_RECORD_CREATE(Info, CPtrCommonInfo, (CPtrBaseProperty * *a, CPtrCommonRcmd** b, CPtrIO* c), (a, b, c))
-    POS_RECORD_CREATE(
-        Rotate, CPtrRotate, (LONG a, CPtrBaseProperty** b, CPtrCommonRcmd** c, CPtrText** d), (a, b, c, d))
-    POS_RECORD_CREATE(Transaction, CPtrTransaction, (LONG a, CPtrBaseProperty** b, CPtrCommonRcmd** c), (a, b, c))
+    POS_RECORD_CREATE(Rotate, CPtrRotate, (LONG a, CPtrBaseProperty** b, CPtrCommonRcmd** c, CPtrText** d),
+                      (a, b, c, d))
+    POS_RECORD_CREATE(Transaction, CPtrTransaction, (LONG a, CPtrBaseProperty** b, CPtrCommonRcmd** c),
+                      (a, b, c))
     POS_RECORD_CREATE(AsyncProcessID, CPtrAsyncProcessID,
-        (CPtrBaseProperty * *a, CPtrIO** b, COposEvent* c, CPtrOptions* d, CPtrCommonState** e,
-            IEJPtrShareAccessPtr** g),
-        (a, b, c, d, e, g))
+                      (CPtrBaseProperty * *a, CPtrIO** b, COposEvent* c, CPtrOptions* d, CPtrCommonState** e,
+                       IEJPtrShareAccessPtr** g),
+                      (a, b, c, d, e, g))
     POS_RECORD_CREATE(Async, CPtrAsync,
-        (CPtrBaseProperty * *a, CPtrIO** b, COposEvent* c, IEJPtrShareAccessPtr** d, CPtrCommonState** e),
-        (a, b, c, d, e))
+                      (CPtrBaseProperty * *a, CPtrIO** b, COposEvent* c, IEJPtrShareAccessPtr** d,
+                       CPtrCommonState** e),
+                      (a, b, c, d, e))
     POS_RECORD_CREATE(Statistics, CPtrStatistics, (const std::u16string& a), (a))
-    POS_RECORD_CREATE(
-        PageMode, CPtrPageMode, (LONG a, CPtrBaseProperty** b, CPtrCommonRcmd** c, CPtrText** d), (a, b, c, d))
+    POS_RECORD_CREATE(PageMode, CPtrPageMode,
+                      (LONG a, CPtrBaseProperty** b, CPtrCommonRcmd** c, CPtrText** d), (a, b, c, d))
     POS_RECORD_CREATE(DevicePreparationFactory, CDevicePreparationFactory, (), ())
     POS_RECORD_CREATE(DevicePreparationParts, CPtrDevicePreparationParts, (), ())
 #undef POS_RECORD_CREATE
@@ -131,12 +131,10 @@ const std::vector<std::string> kOrder = {
 // A control whose factory records; the factory's records outlive it.
 class RecordedControl : public CPtrCommonCtl {
 public:
-    RecordedControl(CSoProperty* property, COposEvent* events, RecordingFactory* factory, bool ownPort = false)
-        : CPtrCommonCtl(nullptr, property, events)
-        , m_recorder(factory)
-        , m_ownPort(ownPort)
-    {
-    }
+    RecordedControl(CSoProperty* property, COposEvent* events, RecordingFactory* factory,
+                    bool ownPort = false)
+        : CPtrCommonCtl(nullptr, property, events), m_recorder(factory), m_ownPort(ownPort)
+    {}
     ~RecordedControl() override { ExitClass(); }
     CPtrBaseInstanceFactory* CreateInstanceFactory() override { return m_recorder; }
     // The recording factory belongs to the test.
@@ -174,15 +172,15 @@ protected:
         iocore::fake::FakePrinter::resetAll();
         HKEY key = nullptr;
         const std::u16string path = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1";
-        ASSERT_EQ(
-            RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                  &key, nullptr),
+                  ERROR_SUCCESS);
         const std::u16string port = u"TCP:127.0.0.1:9";
         RegSetValueExW(key, u"Port", 0, REG_SZ, reinterpret_cast<const BYTE*>(port.c_str()),
-            static_cast<DWORD>((port.size() + 1) * 2));
+                       static_cast<DWORD>((port.size() + 1) * 2));
         const std::u16string group = u"Ptrs_E";
         RegSetValueExW(key, u"GroupID", 0, REG_SZ, reinterpret_cast<const BYTE*>(group.c_str()),
-            static_cast<DWORD>((group.size() + 1) * 2));
+                       static_cast<DWORD>((group.size() + 1) * 2));
         RegCloseKey(key);
     }
     void TearDown() override
@@ -193,7 +191,7 @@ protected:
 
     std::string m_root;
     CSoProperty soProperty;
-    COposEvent events {nullptr};
+    COposEvent events{nullptr};
     const std::u16string key = u"POSPrinter\\Printer1";
 };
 
@@ -237,7 +235,8 @@ TEST_F(ControlStructureTest, ANullFromEachCreatorStopsInitClass)
         EXPECT_EQ(control.InitClass(key, &ext), OPOS_E_ILLEGAL);
         EXPECT_EQ(ext, 0);
         const auto stop = std::find(kOrder.begin(), kOrder.end(), kind);
-        EXPECT_EQ(factory.created, std::vector<std::string>(kOrder.begin(), stop)) << "made in order up to it";
+        EXPECT_EQ(factory.created, std::vector<std::string>(kOrder.begin(), stop))
+            << "made in order up to it";
         control.ExitClass();
         control.ExitClass();
         EXPECT_EQ(sorted(factory.released), sorted(factory.created));
@@ -267,21 +266,67 @@ TEST(ControlCounters, GraphicStatisticsFromTheStationsCell)
         const char* source;
     };
     const Row rows[] = {
-        {/* 0 */ __LINE__, 12, 24, 1, 0, 0, 120, 48, 0, {20, 2, 2, 0, 0, 0, 0},
-            "lines = height / h; chars = w*h / cell"},
-        {/* 1 */ __LINE__, 12, 24, 2, 0, 0, 120, 48, 0, {40, 2, 2, 0, 0, 0, 0}, "narrow font: cell width halved"},
-        {/* 2 */ __LINE__, 13, 24, 2, 0, 0, 140, 48, 0, {40, 2, 2, 0, 0, 0, 0}, "halved width rounded up (7)"},
-        {/* 3 */ __LINE__, 12, 24, 1, 24, 1, 120, 48, 1, {30, 3, 3, 0, 0, 0, 1}, "barcode with text: HRI height added"},
+        {/* 0 */ __LINE__,
+         12,
+         24,
+         1,
+         0,
+         0,
+         120,
+         48,
+         0,
+         {20, 2, 2, 0, 0, 0, 0},
+         "lines = height / h; chars = w*h / cell"},
+        {/* 1 */ __LINE__,
+         12,
+         24,
+         2,
+         0,
+         0,
+         120,
+         48,
+         0,
+         {40, 2, 2, 0, 0, 0, 0},
+         "narrow font: cell width halved"},
+        {/* 2 */ __LINE__,
+         13,
+         24,
+         2,
+         0,
+         0,
+         140,
+         48,
+         0,
+         {40, 2, 2, 0, 0, 0, 0},
+         "halved width rounded up (7)"},
+        {/* 3 */ __LINE__,
+         12,
+         24,
+         1,
+         24,
+         1,
+         120,
+         48,
+         1,
+         {30, 3, 3, 0, 0, 0, 1},
+         "barcode with text: HRI height added"},
         {/* 4 */ __LINE__, 12, 24, 1, 24, 1, 120, 48, 0, {20, 2, 2, 0, 0, 0, 1}, "barcode without text"},
-        {/* 5 */ __LINE__, 12, 0, 1, 0, 1, 120, 48, 0, {0, 0, 0, 0, 0, 0, 1}, "no cell height: nothing counted"},
+        {/* 5 */ __LINE__,
+         12,
+         0,
+         1,
+         0,
+         1,
+         120,
+         48,
+         0,
+         {0, 0, 0, 0, 0, 0, 1},
+         "no cell height: nothing counted"},
         {/* 6 */ __LINE__, 0, 24, 1, 0, 0, 120, 48, 0, {0, 2, 2, 0, 0, 0, 0}, "no cell width: no characters"},
     };
     class Counting : public CPtrCommonCtl {
     public:
-        Counting()
-            : CPtrCommonCtl(nullptr, nullptr, nullptr)
-        {
-        }
+        Counting() : CPtrCommonCtl(nullptr, nullptr, nullptr) {}
         ~Counting() override { m_property = nullptr; }
         void Use(CPtrBaseProperty* p) { m_property = p; }
     };
@@ -294,8 +339,9 @@ TEST(ControlCounters, GraphicStatisticsFromTheStationsCell)
         property.SetPropertyNumber(pid::HriHeight, row.hriHeight, 0, 1);
         Counting control;
         control.Use(&property);
-        PTR_STATS_INFO stats {9, 9, 9, 9, 9, 9, 9};
-        EXPECT_EQ(control.ComputeGraphicStatistics(0, row.barcode, row.width, row.height, row.hri, &stats), 1);
+        PTR_STATS_INFO stats{9, 9, 9, 9, 9, 9, 9};
+        EXPECT_EQ(control.ComputeGraphicStatistics(0, row.barcode, row.width, row.height, row.hri, &stats),
+                  1);
         EXPECT_EQ(stats, row.expected);
     }
 }

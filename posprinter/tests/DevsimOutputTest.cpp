@@ -26,10 +26,7 @@ using namespace plat::opos;
 // The control, with its holders open to the real-time part built beside it.
 class OpenControl : public CPtrCommonCtl {
 public:
-    OpenControl(CSoProperty* property, COposEvent* events)
-        : CPtrCommonCtl(nullptr, property, events)
-    {
-    }
+    OpenControl(CSoProperty* property, COposEvent* events) : CPtrCommonCtl(nullptr, property, events) {}
     CPtrBaseProperty** PropertyHolder() { return &m_property; }
     CPtrCommonRcmd** RcmdHolder() { return &m_rcmd; }
     CPtrIO** IoHolder() { return &m_io; }
@@ -38,8 +35,7 @@ public:
 size_t blackDots(const devsim::Bitmap& b)
 {
     size_t n = 0;
-    for (auto d : b.dots)
-        n += d;
+    for (auto d : b.dots) n += d;
     return n;
 }
 
@@ -53,16 +49,16 @@ protected:
         ASSERT_TRUE(printer);
         server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
         ASSERT_TRUE(server);
-        const std::string reg
-            = plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
-                           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Sim1]\r\n"
-                           "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n",
-                server->port());
+        const std::string reg =
+            plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Sim1]\r\n"
+                         "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n",
+                         server->port());
         const std::string file = at("sim1.reg");
         ASSERT_TRUE(plat::writeFileAtomic(file, reg));
         std::string out;
-        auto rc = plat::runProcess(
-            std::string(POS_BIN_DIR) + "/reg", {"import", file}, 20000, &out, {{}, {"POSSUITE_ROOT=" + m_root}, false});
+        auto rc = plat::runProcess(std::string(POS_BIN_DIR) + "/reg", {"import", file}, 20000, &out,
+                                   {{}, {"POSSUITE_ROOT=" + m_root}, false});
         ASSERT_TRUE(rc.has_value());
         ASSERT_EQ(*rc, 0u) << out;
         plat::resetRegistry();
@@ -75,20 +71,19 @@ protected:
     }
     void TearDown() override
     {
-        if (io)
-            io->Release();
+        if (io) io->Release();
         control.reset();
         server.reset();
         printer.reset();
         MachineRootTest::TearDown();
     }
 
-    plat::ScaledClock clock {4.0};
-    plat::ScopedClock scoped {clock};
+    plat::ScaledClock clock{4.0};
+    plat::ScopedClock scoped{clock};
     std::unique_ptr<devsim::Printer> printer;
     std::unique_ptr<devsim::TcpServer> server;
     CSoProperty soProperty;
-    COposEvent events {nullptr};
+    COposEvent events{nullptr};
     std::unique_ptr<OpenControl> control;
     CPtrBaseProperty* property = nullptr;
     CPtrIO* io = nullptr;
@@ -127,10 +122,10 @@ TEST_F(DevsimOutputTest, RealtimeStatusFollowsThePrinter)
     };
     const Row rows[] = {
         {/* 0 */ __LINE__, [](devsim::Printer&) {}, OPOS_SUCCESS, 0, "ready"},
-        {/* 1 */ __LINE__, [](devsim::Printer& p) { p.setCoverOpen(true); }, OPOS_E_EXTENDED, OPOS_EPTR_COVER_OPEN,
-            "cover open"},
+        {/* 1 */ __LINE__, [](devsim::Printer& p) { p.setCoverOpen(true); }, OPOS_E_EXTENDED,
+         OPOS_EPTR_COVER_OPEN, "cover open"},
         {/* 2 */ __LINE__, [](devsim::Printer& p) { p.setPaper(devsim::Paper::Empty); }, OPOS_E_EXTENDED,
-            OPOS_EPTR_REC_EMPTY, "no paper"},
+         OPOS_EPTR_REC_EMPTY, "no paper"},
         {/* 3 */ __LINE__, [](devsim::Printer& p) { p.setOffline(true); }, OPOS_E_OFFLINE, 0, "offline"},
     };
     for (const Row& row : rows) {

@@ -46,10 +46,10 @@ void checkExports()
 {
     HMODULE m = plat::loadModule(kModule);
     ASSERT_NE(m, nullptr) << plat::lastModuleError();
-    for (const char* name : {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer", "GetObj",
-                             "_ZTVN10posprinter11CPtrBaseCtlE", "_ZTVN10posprinter15CPtrBaseOptionsE",
-                             "_ZTVN10posprinter12CPtrBaseRcmdE", "_ZTVN10posprinter12CPtrBaseInfoE",
-                             "_ZTVN10posprinter21CPtrBaseStateRealtimeE"})
+    for (const char* name : {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer",
+                             "DllUnregisterServer", "GetObj", "_ZTVN10posprinter11CPtrBaseCtlE",
+                             "_ZTVN10posprinter15CPtrBaseOptionsE", "_ZTVN10posprinter12CPtrBaseRcmdE",
+                             "_ZTVN10posprinter12CPtrBaseInfoE", "_ZTVN10posprinter21CPtrBaseStateRealtimeE"})
         EXPECT_NE(GetProcAddress(m, name), nullptr) << name;
     EXPECT_EQ(GetProcAddress(m, "_ZN10posprinter8CPtrMisc14StationToIndexEi"), nullptr);
     using GetObjFn = posprinter::CPtrBaseCtl* (*)(void*, void*, void*);
@@ -102,8 +102,7 @@ protected:
         size_t start = 0;
         while (start < out.size()) {
             size_t end = out.find('\n', start);
-            if (end == std::string::npos)
-                end = out.size();
+            if (end == std::string::npos) end = out.size();
             lines.push_back(out.substr(start, end - start));
             start = end + 1;
         }
@@ -132,7 +131,8 @@ TEST_F(EndToEnd, OpenFailuresThroughTheControlObject)
     };
     for (const auto& c : cases) {
         std::vector<std::string> lines;
-        EXPECT_EQ(oposctl({"POSPrinter", c.device, "claim", "1000", "get", "ServiceObjectVersion", "release", "close"},
+        EXPECT_EQ(oposctl({"POSPrinter", c.device, "claim", "1000", "get", "ServiceObjectVersion", "release",
+                           "close"},
                           lines),
                   1)
             << c.device;
@@ -146,14 +146,16 @@ TEST_F(EndToEnd, ClosedServiceObjectThroughTheRuntime)
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     {
         plat::com::ComPtr<IDispatch> so;
-        ASSERT_EQ(CoCreateInstance(kClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, so.putVoid()), S_OK)
+        ASSERT_EQ(CoCreateInstance(kClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, so.putVoid()),
+                  S_OK)
             << plat::com::lastCreateError();
         auto call = [&](const char16_t* name, std::initializer_list<plat::com::CallArg> args) {
             plat::com::Variant r;
             EXPECT_EQ(plat::com::invokeByName(so.get(), name, args, &r), S_OK) << plat::toUtf8(name);
             return r.vt == VT_BSTR ? 0 : r.asLong();
         };
-        EXPECT_EQ(call(u"OpenService", {u"POSPrinter", u"Unknown", static_cast<IDispatch*>(nullptr)}), OPOS_E_NOSERVICE);
+        EXPECT_EQ(call(u"OpenService", {u"POSPrinter", u"Unknown", static_cast<IDispatch*>(nullptr)}),
+                  OPOS_E_NOSERVICE);
         EXPECT_EQ(call(u"GetOpenResult", {}), OPOS_OR_FAILEDOPEN);
         EXPECT_EQ(call(u"GetPropertyNumber", {8}), 1014001);
         EXPECT_EQ(call(u"GetPropertyNumber", {6}), 0);
@@ -176,4 +178,4 @@ TEST_F(EndToEnd, ClosedServiceObjectThroughTheRuntime)
     CoUninitialize();
 }
 
-} // namespace
+}   // namespace

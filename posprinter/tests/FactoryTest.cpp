@@ -85,16 +85,17 @@ TEST_F(Factory, CreatesAndReleasesEveryPart)
     auto* info = factory.CreateInfo(&m_property, &m_rcmd, m_io);
     auto* rotate = factory.CreateRotate(7, &m_property, &m_rcmd, &m_text);
     auto* transaction = factory.CreateTransaction(2, &m_property, &m_rcmd);
-    auto* asyncId = factory.CreateAsyncProcessID(&m_property, &m_io, &m_events, m_options, &m_state, &m_share);
+    auto* asyncId =
+        factory.CreateAsyncProcessID(&m_property, &m_io, &m_events, m_options, &m_state, &m_share);
     auto* async = factory.CreateAsync(&m_property, &m_io, &m_events, &m_share, &m_state);
     auto* statistics = factory.CreateStatistics(u"POSPrinter\\Dev1");
     auto* pageMode = factory.CreatePageMode(1, &m_property, &m_rcmd, &m_text);
     auto* prepFactory = factory.CreateDevicePreparationFactory();
     auto* prepParts = factory.CreateDevicePreparationParts();
     auto* gray = factory.CreateGradationGrayscale(&m_property);
-    for (const void* p : std::initializer_list<const void*>{shareFactory, creator, nv, info, rotate, transaction,
-                                                             asyncId, async, statistics, pageMode, prepFactory,
-                                                             prepParts, gray})
+    for (const void* p :
+         std::initializer_list<const void*>{shareFactory, creator, nv, info, rotate, transaction, asyncId,
+                                            async, statistics, pageMode, prepFactory, prepParts, gray})
         EXPECT_NE(p, nullptr);
     EXPECT_EQ(rotate->Station(), 7);   // the index is passed on unchecked
     EXPECT_EQ(transaction->Station(), 2);
@@ -134,28 +135,56 @@ TEST_F(Factory, RefusesMissingArguments)
         /*  1 */ {"rcmd, empty holder", [&] { return !factory.CreateRcmd(&noProperty); }},
         /*  2 */ {"rcmd, null holder", [&] { return !factory.CreateRcmd(nullptr); }},
         /*  3 */ {"options, empty name", [&] { return !factory.CreateOptions(u"", &m_property); }},
-        /*  4 */ {"options, empty holder", [&] { return !factory.CreateOptions(u"POSPrinter\\Dev1", &noProperty); }},
+        /*  4 */
+        {"options, empty holder", [&] { return !factory.CreateOptions(u"POSPrinter\\Dev1", &noProperty); }},
         /*  5 */ {"state, no events", [&] { return !factory.CreateState(&m_property, nullptr, &m_owner); }},
         /*  6 */ {"state, no control", [&] { return !factory.CreateState(&m_property, &m_events, nullptr); }},
-        /*  7 */ {"bitmap creator, empty rcmd", [&] { return !factory.CreateBitmapCreator(&m_property, &noRcmd, m_options); }},
-        /*  8 */ {"bitmap creator, no options", [&] { return !factory.CreateBitmapCreator(&m_property, &m_rcmd, nullptr); }},
-        /*  9 */ {"NV info, empty name", [&] { return !factory.CreateNVInfo(u"", &m_property, &m_rcmd, m_options); }},
-        /* 10 */ {"text, no bitmaps", [&] { return !factory.CreateText(&m_property, &m_rcmd, nullptr, &m_options); }},
-        /* 11 */ {"text, empty options", [&] { return !factory.CreateText(&m_property, &m_rcmd, m_bitmaps, &noOptions); }},
-        /* 12 */ {"IO, empty state", [&] { return !factory.CreateIO(&m_property, &noState, &m_rcmd, m_options, &m_events, &m_store); }},
-        /* 13 */ {"IO, empty store", [&] { return !factory.CreateIO(&m_property, &m_state, &m_rcmd, m_options, &m_events, &noStore); }},
+        /*  7 */
+        {"bitmap creator, empty rcmd",
+         [&] { return !factory.CreateBitmapCreator(&m_property, &noRcmd, m_options); }},
+        /*  8 */
+        {"bitmap creator, no options",
+         [&] { return !factory.CreateBitmapCreator(&m_property, &m_rcmd, nullptr); }},
+        /*  9 */
+        {"NV info, empty name", [&] { return !factory.CreateNVInfo(u"", &m_property, &m_rcmd, m_options); }},
+        /* 10 */
+        {"text, no bitmaps", [&] { return !factory.CreateText(&m_property, &m_rcmd, nullptr, &m_options); }},
+        /* 11 */
+        {"text, empty options",
+         [&] { return !factory.CreateText(&m_property, &m_rcmd, m_bitmaps, &noOptions); }},
+        /* 12 */
+        {"IO, empty state",
+         [&] { return !factory.CreateIO(&m_property, &noState, &m_rcmd, m_options, &m_events, &m_store); }},
+        /* 13 */
+        {"IO, empty store",
+         [&] { return !factory.CreateIO(&m_property, &m_state, &m_rcmd, m_options, &m_events, &noStore); }},
         /* 14 */ {"info, no IO", [&] { return !factory.CreateInfo(&m_property, &m_rcmd, nullptr); }},
-        /* 15 */ {"rotate, empty text", [&] { return !factory.CreateRotate(0, &m_property, &m_rcmd, &noText); }},
-        /* 16 */ {"transaction, empty property", [&] { return !factory.CreateTransaction(0, &noProperty, &m_rcmd); }},
-        /* 17 */ {"async id, empty IO", [&] { return !factory.CreateAsyncProcessID(&m_property, &noIo, &m_events, m_options, &m_state, &m_share); }},
-        /* 18 */ {"async id, empty share", [&] { return !factory.CreateAsyncProcessID(&m_property, &m_io, &m_events, m_options, &m_state, &noShare); }},
-        /* 19 */ {"async, no events", [&] { return !factory.CreateAsync(&m_property, &m_io, nullptr, &m_share, &m_state); }},
+        /* 15 */
+        {"rotate, empty text", [&] { return !factory.CreateRotate(0, &m_property, &m_rcmd, &noText); }},
+        /* 16 */
+        {"transaction, empty property", [&] { return !factory.CreateTransaction(0, &noProperty, &m_rcmd); }},
+        /* 17 */
+        {"async id, empty IO",
+         [&] {
+             return !factory.CreateAsyncProcessID(&m_property, &noIo, &m_events, m_options, &m_state,
+                                                  &m_share);
+         }},
+        /* 18 */
+        {"async id, empty share",
+         [&] {
+             return !factory.CreateAsyncProcessID(&m_property, &m_io, &m_events, m_options, &m_state,
+                                                  &noShare);
+         }},
+        /* 19 */
+        {"async, no events",
+         [&] { return !factory.CreateAsync(&m_property, &m_io, nullptr, &m_share, &m_state); }},
         /* 20 */ {"statistics, empty name", [&] { return !factory.CreateStatistics(u""); }},
-        /* 21 */ {"page mode, empty text", [&] { return !factory.CreatePageMode(0, &m_property, &m_rcmd, &noText); }},
-        /* 22 */ {"gradation, empty property", [&] { return !factory.CreateGradationGrayscale(&noProperty); }},
+        /* 21 */
+        {"page mode, empty text", [&] { return !factory.CreatePageMode(0, &m_property, &m_rcmd, &noText); }},
+        /* 22 */
+        {"gradation, empty property", [&] { return !factory.CreateGradationGrayscale(&noProperty); }},
     };
-    for (const auto& c : cases)
-        EXPECT_TRUE(c.createdNothing()) << c.what;
+    for (const auto& c : cases) EXPECT_TRUE(c.createdNothing()) << c.what;
 }
 
 // A family's own gradation class: the one creator it overrides.
@@ -199,4 +228,4 @@ TEST_F(Factory, ReleaserDestroysAFamilysPart)
     EXPECT_EQ(FamilyGradation::destroyed, 1);
 }
 
-} // namespace
+}   // namespace

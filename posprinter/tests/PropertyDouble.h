@@ -24,7 +24,10 @@ public:
         auto it = m_strings.find({id, level(station)});
         return it == m_strings.end() ? std::u16string() : it->second;
     }
-    void SetPropertyNumber(LONG id, LONG value, LONG station, LONG) override { m_numbers[{id, level(station)}] = value; }
+    void SetPropertyNumber(LONG id, LONG value, LONG station, LONG) override
+    {
+        m_numbers[{id, level(station)}] = value;
+    }
     void SetPropertyString(LONG id, const std::u16string& value, LONG station, LONG) override
     {
         m_strings[{id, level(station)}] = value;
@@ -55,4 +58,4 @@ private:
     std::map<std::pair<LONG, LONG>, std::u16string> m_strings;
 };
 
-} // namespace posprinter::testing
+}   // namespace posprinter::testing

@@ -18,10 +18,10 @@
 
 using namespace posprinter;
 using namespace plat::opos;
-using posprinter::testing::Answer;
-using posprinter::testing::script;
 using plat::com::CallArg;
 using plat::com::Variant;
+using posprinter::testing::Answer;
+using posprinter::testing::script;
 
 namespace {
 
@@ -30,8 +30,7 @@ const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Dev1"
 std::vector<std::string>* g_traceLines = nullptr;
 void collectTrace(std::string_view line, void*)
 {
-    if (g_traceLines)
-        script().add("trace " + std::string(line));
+    if (g_traceLines) script().add("trace " + std::string(line));
 }
 
 class Service : public plat::testing::MachineRootTest {
@@ -41,7 +40,8 @@ protected:
         MachineRootTest::SetUp();
         plat::resetRegistry();
         script().reset();
-        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"", u"SOTALVO.POSPrinter.140"), ERROR_SUCCESS);
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"", u"SOTALVO.POSPrinter.140"),
+                  ERROR_SUCCESS);
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"RC-80T"), ERROR_SUCCESS);
         setDword(u"ClaimSetup", 0);
         CReDovCtl::SetControlMaker(&posprinter::testing::makeTestControl);
@@ -49,8 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        if (so)
-            so->Release();
+        if (so) so->Release();
         CReDovCtl::SetControlMaker(nullptr);
         stopTrace();
         plat::resetRegistry();
@@ -95,8 +94,7 @@ protected:
     {
         std::vector<std::string> out;
         for (const auto& l : log())
-            if (l.rfind("trace", 0) != 0)
-                out.push_back(l);
+            if (l.rfind("trace", 0) != 0) out.push_back(l);
         return out;
     }
     void claimed(bool on) { so->m_property->SetPropertyNumber(1, on ? 1 : 0); }
@@ -171,9 +169,12 @@ TEST_F(Service, DispatchTable)
         EXPECT_EQ(e.id, static_cast<DISPID>(i + 1)) << kRows[i].name;
         EXPECT_STREQ(e.argTypes, kRows[i].types) << kRows[i].name;
         const bool bstr = std::string(e.name) == "GetPropertyString";
-        const bool none = std::string(e.name) == "SetPropertyNumber" || std::string(e.name) == "SetPropertyString";
-        EXPECT_EQ(e.result, bstr ? plat::com::ResultType::Bstr : none ? plat::com::ResultType::None
-                                                                    : plat::com::ResultType::Long)
+        const bool none =
+            std::string(e.name) == "SetPropertyNumber" || std::string(e.name) == "SetPropertyString";
+        EXPECT_EQ(e.result,
+                  bstr       ? plat::com::ResultType::Bstr
+                      : none ? plat::com::ResultType::None
+                             : plat::com::ResultType::Long)
             << kRows[i].name;
         DISPID id = 0;
         EXPECT_EQ(plat::com::getDispatchId(so, plat::toUtf16(plat::toLower(std::string(e.name))), &id), S_OK);
@@ -188,8 +189,7 @@ TEST_F(Service, WrappedMethodsCheckTheirStateAndForward)
     enabled(true);
     for (size_t i = 0; i < std::size(kRows); ++i) {
         const Row& r = kRows[i];
-        if (!r.forwards)
-            continue;
+        if (!r.forwards) continue;
         LONG byRefLong = 5;
         BSTR byRefText = nullptr;
         std::vector<CallArg> args;
@@ -207,7 +207,8 @@ TEST_F(Service, WrappedMethodsCheckTheirStateAndForward)
         ASSERT_EQ(plat::com::invoke(so, static_cast<DISPID>(i + 1), args, &result), S_OK) << r.name;
         SysFreeString(byRefText);
         EXPECT_EQ(result.asLong(), OPOS_E_ILLEGAL) << r.name;
-        EXPECT_EQ(calls(), (std::vector<std::string>{"CheckState " + std::to_string(r.flags), r.forwards})) << r.name;
+        EXPECT_EQ(calls(), (std::vector<std::string>{"CheckState " + std::to_string(r.flags), r.forwards}))
+            << r.name;
         EXPECT_EQ(rc(), OPOS_E_ILLEGAL) << r.name;
         EXPECT_EQ(rce(), 4242) << r.name;
         // A failing state check: the operation is not reached, ResultCodeExtended is 0.
@@ -224,17 +225,20 @@ TEST_F(Service, WrappedMethodsCheckTheirStateAndForward)
 TEST_F(Service, ClosedObjectGives101)
 {
     for (size_t i = 0; i < std::size(kRows); ++i) {
-        if (!kRows[i].forwards)
-            continue;
+        if (!kRows[i].forwards) continue;
         std::vector<CallArg> args;
         LONG l = 0;
         BSTR b = nullptr;
         for (const char* t = kRows[i].types; *t; ++t) {
             unsigned char c = static_cast<unsigned char>(*t);
-            if (c == 0x03) args.emplace_back(LONG{0});
-            else if (c == 0x0E) args.emplace_back(std::u16string_view(u""));
-            else if (c == 0x43) args.emplace_back(&l);
-            else args.emplace_back(&b);
+            if (c == 0x03)
+                args.emplace_back(LONG{0});
+            else if (c == 0x0E)
+                args.emplace_back(std::u16string_view(u""));
+            else if (c == 0x43)
+                args.emplace_back(&l);
+            else
+                args.emplace_back(&b);
         }
         Variant result;
         ASSERT_EQ(plat::com::invoke(so, static_cast<DISPID>(i + 1), args, &result), S_OK);
@@ -257,8 +261,7 @@ TEST_F(Service, WrapperOrder)
         if (line == "CutPaper")
             std::thread([&] {
                 lockedDuring = !so->lock().try_lock();
-                if (!lockedDuring)
-                    so->lock().unlock();
+                if (!lockedDuring) so->lock().unlock();
             }).join();
     };
     clearLog();
@@ -289,7 +292,8 @@ TEST_F(Service, WrapperOrder)
         script().answers[c.op] = {c.rc, 0};
         clearLog();
         EXPECT_EQ(std::string(c.op) == "CutPaper" ? so->CutPaper(100) : so->EndInsertion(), c.rc);
-        const std::string line = std::string("CountStatistics ") + (std::string(c.op) == "CutPaper" ? "0x20009" : "0x20003") + " 1";
+        const std::string line = std::string("CountStatistics ") +
+            (std::string(c.op) == "CutPaper" ? "0x20009" : "0x20003") + " 1";
         EXPECT_EQ(logged(line), c.counted) << c.op << " " << c.rc;
     }
     // A failing state check traces the call but no result.
@@ -297,7 +301,9 @@ TEST_F(Service, WrapperOrder)
     clearLog();
     EXPECT_EQ(so->PrintNormal(2, "x"), OPOS_E_NOTCLAIMED);
     auto traced = log();
-    EXPECT_EQ(std::count_if(traced.begin(), traced.end(), [](const std::string& s) { return s.rfind("trace", 0) == 0; }), 1);
+    EXPECT_EQ(std::count_if(traced.begin(), traced.end(),
+                            [](const std::string& s) { return s.rfind("trace", 0) == 0; }),
+              1);
 }
 
 TEST_F(Service, OpenServiceResults)
@@ -310,13 +316,36 @@ TEST_F(Service, OpenServiceResults)
         LONG openResult;
     } cases[] = {
         /* 0 */ {"success", [] {}, 0, 0, 0},
-        /* 1 */ {"no DeviceName", [] { plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u""); 
-                                       RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"x"); }, 0, 0, 0},
-        /* 2 */ {"no model family", [] { CReDovCtl::SetControlMaker(nullptr); }, OPOS_E_NOSERVICE, 0, OPOS_OR_FAILEDOPEN},
-        /* 3 */ {"no control made", [] { script().makeControl = false; }, OPOS_E_NOSERVICE, 0, OPOS_OR_FAILEDOPEN},
-        /* 4 */ {"InitClass: printer off", [] { script().answers["InitClass POSPrinter\\Dev1"] = {OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF}; }, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, OPOS_OR_CONFIG},
-        /* 5 */ {"InitClass: other", [] { script().answers["InitClass POSPrinter\\Dev1"] = {OPOS_E_FAILURE, 7}; }, OPOS_E_FAILURE, 7, OPOS_OR_FAILEDOPEN},
-        /* 6 */ {"control Open fails", [] { script().answers["Open"] = {OPOS_E_FAILURE, 0}; }, OPOS_E_FAILURE, 0, OPOS_OR_CONFIG},
+        /* 1 */
+        {"no DeviceName",
+         [] {
+             plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"");
+             RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"x");
+         },
+         0, 0, 0},
+        /* 2 */
+        {"no model family", [] { CReDovCtl::SetControlMaker(nullptr); }, OPOS_E_NOSERVICE, 0,
+         OPOS_OR_FAILEDOPEN},
+        /* 3 */
+        {"no control made", [] { script().makeControl = false; }, OPOS_E_NOSERVICE, 0, OPOS_OR_FAILEDOPEN},
+        /* 4 */
+        {"InitClass: printer off",
+         [] {
+             script().answers["InitClass POSPrinter\\Dev1"] = {OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF};
+         },
+         OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, OPOS_OR_CONFIG},
+        /* 5 */
+        {"InitClass: other",
+         [] {
+             script().answers["InitClass POSPrinter\\Dev1"] = {OPOS_E_FAILURE, 7};
+         },
+         OPOS_E_FAILURE, 7, OPOS_OR_FAILEDOPEN},
+        /* 6 */
+        {"control Open fails",
+         [] {
+             script().answers["Open"] = {OPOS_E_FAILURE, 0};
+         },
+         OPOS_E_FAILURE, 0, OPOS_OR_CONFIG},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         so->Release();
@@ -351,8 +380,10 @@ TEST_F(Service, OpenServiceEdges)
     EXPECT_EQ(rc(), 0);
     EXPECT_EQ(rce(), OPOS_E_ILLEGAL);
     EXPECT_EQ(calls(), std::vector<std::string>{"CheckState 1"});   // nothing else is done
-    EXPECT_EQ(so->m_property->GetPropertyNumber(9), 2);   // State idle
-    EXPECT_EQ(plat::toUtf8(so->m_property->GetPropertyString(1000004)).rfind("TALVO POS Printer OPOS Service Object", 0), 0u);
+    EXPECT_EQ(so->m_property->GetPropertyNumber(9), 2);             // State idle
+    EXPECT_EQ(plat::toUtf8(so->m_property->GetPropertyString(1000004))
+                  .rfind("TALVO POS Printer OPOS Service Object", 0),
+              0u);
     clearLog();
     EXPECT_EQ(so->Close(), 0);
     EXPECT_EQ(calls(), (std::vector<std::string>{"Close", "~"}));
@@ -373,8 +404,9 @@ TEST_F(Service, UnicodeAndAdapterFlags)
     setDword(u"Adapter", 1);
     setDword(u"ClaimSetup", 1);
     ASSERT_EQ(open(), 0);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"make RC-80T", "SetAdapterFlag", "SetUnicodeMode 1",
-                                                 "InitClass POSPrinter\\Dev1", "Open", "EnableSetupFlag"}));
+    EXPECT_EQ(calls(),
+              (std::vector<std::string>{"make RC-80T", "SetAdapterFlag", "SetUnicodeMode 1",
+                                        "InitClass POSPrinter\\Dev1", "Open", "EnableSetupFlag"}));
     so->Close();
     setDword(u"InvalidateUnicode", 1);
     clearLog();
@@ -392,8 +424,8 @@ TEST_F(Service, ClaimWithoutSetup)
         bool counted;
     } cases[] = {
         /* 0 */ {{OPOS_E_FAILURE, 0}, OPOS_E_FAILURE, true},
-        /* 1 */ {{OPOS_E_TIMEOUT, 0}, OPOS_E_TIMEOUT, false},          // a time-out is not a communication error
-        /* 2 */ {{OPOS_E_ILLEGAL, badArgument(1)}, OPOS_E_ILLEGAL, false},     // nor a bad time-out argument
+        /* 1 */ {{OPOS_E_TIMEOUT, 0}, OPOS_E_TIMEOUT, false},   // a time-out is not a communication error
+        /* 2 */ {{OPOS_E_ILLEGAL, badArgument(1)}, OPOS_E_ILLEGAL, false},   // nor a bad time-out argument
         /* 3 */ {{OPOS_E_ILLEGAL, badArgument(2)}, OPOS_E_ILLEGAL, true},
         /* 4 */ {{0, 0}, 0, false},
     };
@@ -422,38 +454,123 @@ TEST_F(Service, ClaimSetupSequence)
         LONG ext;
         std::vector<std::string> tail;   // the calls after "EnterClaimSetup"
     } cases[] = {
-        /* 0 */ {"success", [] {}, 0, 0, {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "SetupDevice", "LeaveClaimSetup", "AfterClaim"}},
-        /* 1 */ {"initialisation fails, mapped to a failure", [] { script().answers["InitializeDevice"] = {OPOS_E_ILLEGAL, OPOS_EX_UNRECOVERABLE}; }, OPOS_E_FAILURE, OPOS_EX_UNRECOVERABLE,
-                 {"InitializeDevice", "GetRealtimeStatus", "Release", "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
-        /* 2 */ {"initialisation fails, real-time value wins", [] { script().answers["InitializeDevice"] = {OPOS_E_ILLEGAL, 1};
-                                                                 script().realtimeRc = OPOS_E_FAILURE; script().realtimeExt = OPOS_EX_MECHANICAL; }, OPOS_E_FAILURE, OPOS_EX_MECHANICAL,
-                 {"InitializeDevice", "GetRealtimeStatus", "Release", "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
-        /* 3 */ {"initialisation fails, not-ready ignored", [] { script().answers["InitializeDevice"] = {OPOS_E_ILLEGAL, 1};
-                                                          script().realtimeRc = OPOS_E_FAILURE; script().realtimeExt = OPOS_EX_NOT_READY; }, OPOS_E_ILLEGAL, 1,
-                 {"InitializeDevice", "GetRealtimeStatus", "Release", "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
-        /* 4 */ {"settings check fails", [] { script().answers["CheckDeviceSettings"] = {OPOS_E_ILLEGAL, 0}; }, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY,
-                 {"InitializeDevice", "CheckDeviceSettings", "Release", "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
-        /* 5 */ {"settings changed: initialise again", [] { script().answers["CheckDeviceSettings"] = {0, 1}; }, 0, 0,
-                 {"InitializeDevice", "CheckDeviceSettings", "InitializeDevice", "VerifyDevice", "SetupDevice", "LeaveClaimSetup", "AfterClaim"}},
-        /* 6 */ {"verification fails", [] { script().answers["VerifyDevice"] = {OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER}; }, OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER,
-                 {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "Release", "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
-        /* 7 */ {"set-up fails", [] { script().answers["SetupDevice"] = {OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY}; }, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY,
-                 {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "SetupDevice", "Release", "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
-        /* 8 */ {"busy twice", [] { script().setupBusyPolls = 2; }, 0, 0,
-                 {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "SetupDevice", "LeaveClaimSetup", "AfterClaim"}},
-        /* 9 */ {"busy for ever: the wait is bounded", [] { script().setupBusyPolls = 1000000; }, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY,
-                 {"Release", "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
-        /*10 */ {"model switch", [] { script().verifyModels = {5, 7}; }, 0, 0,
-                 {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make RC-80T", "#2 SetUnicodeMode 0",
-                  "#2 InitClass POSPrinter\\Dev1", "#2 CopyProperties old", "~", "#2 Claim 1000", "#2 InitializeDevice",
-                  "#2 VerifyDevice", "#2 SetupDevice", "#2 LeaveClaimSetup", "#2 AfterClaim"}},
-        /*11 */ {"model switch, new control fails InitClass", [] { script().verifyModels = {5};
-                                                                 script().secondAnswers["InitClass POSPrinter\\Dev1"] = {OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY}; }, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY,
-                 {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make RC-80T", "#2 SetUnicodeMode 0",
-                  "#2 InitClass POSPrinter\\Dev1", "~", "#2 Release", "#2 CountStatistics 0x20001 1", "#2 LeaveClaimSetup"}},
-        /*12 */ {"model switch, no new control", [] { script().verifyModels = {5}; script().makeControl = false; }, OPOS_E_ILLEGAL, 0,
-                 {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make RC-80T", "Release",
-                  "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
+        /* 0 */ {"success",
+                 [] {},
+                 0,
+                 0,
+                 {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "SetupDevice", "LeaveClaimSetup",
+                  "AfterClaim"}},
+        /* 1 */
+        {"initialisation fails, mapped to a failure",
+         [] {
+             script().answers["InitializeDevice"] = {OPOS_E_ILLEGAL, OPOS_EX_UNRECOVERABLE};
+         },
+         OPOS_E_FAILURE,
+         OPOS_EX_UNRECOVERABLE,
+         {"InitializeDevice", "GetRealtimeStatus", "Release", "CountStatistics 0x20001 1",
+          "LeaveClaimSetup"}},
+        /* 2 */
+        {"initialisation fails, real-time value wins",
+         [] {
+             script().answers["InitializeDevice"] = {OPOS_E_ILLEGAL, 1};
+             script().realtimeRc = OPOS_E_FAILURE;
+             script().realtimeExt = OPOS_EX_MECHANICAL;
+         },
+         OPOS_E_FAILURE,
+         OPOS_EX_MECHANICAL,
+         {"InitializeDevice", "GetRealtimeStatus", "Release", "CountStatistics 0x20001 1",
+          "LeaveClaimSetup"}},
+        /* 3 */
+        {"initialisation fails, not-ready ignored",
+         [] {
+             script().answers["InitializeDevice"] = {OPOS_E_ILLEGAL, 1};
+             script().realtimeRc = OPOS_E_FAILURE;
+             script().realtimeExt = OPOS_EX_NOT_READY;
+         },
+         OPOS_E_ILLEGAL,
+         1,
+         {"InitializeDevice", "GetRealtimeStatus", "Release", "CountStatistics 0x20001 1",
+          "LeaveClaimSetup"}},
+        /* 4 */
+        {"settings check fails",
+         [] {
+             script().answers["CheckDeviceSettings"] = {OPOS_E_ILLEGAL, 0};
+         },
+         OPOS_E_ILLEGAL,
+         OPOS_EX_NOT_READY,
+         {"InitializeDevice", "CheckDeviceSettings", "Release", "CountStatistics 0x20001 1",
+          "LeaveClaimSetup"}},
+        /* 5 */
+        {"settings changed: initialise again",
+         [] {
+             script().answers["CheckDeviceSettings"] = {0, 1};
+         },
+         0,
+         0,
+         {"InitializeDevice", "CheckDeviceSettings", "InitializeDevice", "VerifyDevice", "SetupDevice",
+          "LeaveClaimSetup", "AfterClaim"}},
+        /* 6 */
+        {"verification fails",
+         [] {
+             script().answers["VerifyDevice"] = {OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER};
+         },
+         OPOS_E_ILLEGAL,
+         OPOS_EX_WRONG_PRINTER,
+         {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "Release", "CountStatistics 0x20001 1",
+          "LeaveClaimSetup"}},
+        /* 7 */
+        {"set-up fails",
+         [] {
+             script().answers["SetupDevice"] = {OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY};
+         },
+         OPOS_E_ILLEGAL,
+         OPOS_EX_NO_REPLY,
+         {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "SetupDevice", "Release",
+          "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
+        /* 8 */
+        {"busy twice",
+         [] { script().setupBusyPolls = 2; },
+         0,
+         0,
+         {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "SetupDevice", "LeaveClaimSetup",
+          "AfterClaim"}},
+        /* 9 */
+        {"busy for ever: the wait is bounded",
+         [] { script().setupBusyPolls = 1000000; },
+         OPOS_E_ILLEGAL,
+         OPOS_EX_NOT_READY,
+         {"Release", "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
+        /*10 */
+        {"model switch",
+         [] {
+             script().verifyModels = {5, 7};
+         },
+         0,
+         0,
+         {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make RC-80T", "#2 SetUnicodeMode 0",
+          "#2 InitClass POSPrinter\\Dev1", "#2 CopyProperties old", "~", "#2 Claim 1000",
+          "#2 InitializeDevice", "#2 VerifyDevice", "#2 SetupDevice", "#2 LeaveClaimSetup", "#2 AfterClaim"}},
+        /*11 */
+        {"model switch, new control fails InitClass",
+         [] {
+             script().verifyModels = {5};
+             script().secondAnswers["InitClass POSPrinter\\Dev1"] = {OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY};
+         },
+         OPOS_E_ILLEGAL,
+         OPOS_EX_NO_CAPABILITY,
+         {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make RC-80T", "#2 SetUnicodeMode 0",
+          "#2 InitClass POSPrinter\\Dev1", "~", "#2 Release", "#2 CountStatistics 0x20001 1",
+          "#2 LeaveClaimSetup"}},
+        /*12 */
+        {"model switch, no new control",
+         [] {
+             script().verifyModels = {5};
+             script().makeControl = false;
+         },
+         OPOS_E_ILLEGAL,
+         0,
+         {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make RC-80T", "Release",
+          "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         so->Release();
@@ -511,8 +628,9 @@ TEST_F(Service, PropertyPaths)
     text = so->GetPropertyString(1000002);
     EXPECT_EQ(plat::com::bstrView(text), u"text 1000002");
     SysFreeString(text);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"SetPropertyNumber 8013 3", "SetPropertyString 1008012 1,2,3,4",
-                                                 "GetPropertyNumber 6", "GetPropertyString 1000002"}));
+    EXPECT_EQ(calls(),
+              (std::vector<std::string>{"SetPropertyNumber 8013 3", "SetPropertyString 1008012 1,2,3,4",
+                                        "GetPropertyNumber 6", "GetPropertyString 1000002"}));
     EXPECT_EQ(so->COFreezeEvents(1), 0);
 }
 
@@ -522,18 +640,25 @@ TEST_F(Service, PropertyNames)
         LONG index;
         const char* name;
     } cases[] = {
-        /* 0 */ {1, "Claimed"},                     /* 1 */ {14, "PowerState"},
-        /* 2 */ {15, "Unknown Property"},           /* 3 */ {501, "CapPowerReporting"},
-        /* 4 */ {505, "CapUpdateFirmware"},         /* 5 */ {8001, "AsyncMode"},
-        /* 6 */ {8034, "SlpSidewaysMAxLines"},      /* 7 */ {8050, "PageModeVerticalPosition"},
-        /* 8 */ {8051, "Unknown Property"},         /* 9 */ {8501, "CapConcurrentJrnRec"},
-        /*10 */ {8552, "CapRecCarteidgeSensor"},    /*11 */ {8561, "CapSlpPageMode"},
-        /*12 */ {1000004, "SeviceObjectDescription"}, /*13 */ {1008012, "PageModePrintArea"},
-        /*14 */ {1008013, "Unknown Property"},      /*15 */ {0, "Unknown Property"},
+        /* 0 */ {1, "Claimed"},
+        /* 1 */ {14, "PowerState"},
+        /* 2 */ {15, "Unknown Property"},
+        /* 3 */ {501, "CapPowerReporting"},
+        /* 4 */ {505, "CapUpdateFirmware"},
+        /* 5 */ {8001, "AsyncMode"},
+        /* 6 */ {8034, "SlpSidewaysMAxLines"},
+        /* 7 */ {8050, "PageModeVerticalPosition"},
+        /* 8 */ {8051, "Unknown Property"},
+        /* 9 */ {8501, "CapConcurrentJrnRec"},
+        /*10 */ {8552, "CapRecCarteidgeSensor"},
+        /*11 */ {8561, "CapSlpPageMode"},
+        /*12 */ {1000004, "SeviceObjectDescription"},
+        /*13 */ {1008012, "PageModePrintArea"},
+        /*14 */ {1008013, "Unknown Property"},
+        /*15 */ {0, "Unknown Property"},
         /*16 */ {-1, "Unknown Property"},
     };
-    for (const auto& c : cases)
-        EXPECT_STREQ(CReDovCtl::GetPropertyName(c.index), c.name) << c.index;
+    for (const auto& c : cases) EXPECT_STREQ(CReDovCtl::GetPropertyName(c.index), c.name) << c.index;
     int known = 0;
     for (LONG i = 0; i < 1010000; ++i)
         known += std::string(CReDovCtl::GetPropertyName(i)) != "Unknown Property";
@@ -543,7 +668,8 @@ TEST_F(Service, PropertyNames)
 TEST_F(Service, VersionAndTraceData)
 {
     EXPECT_EQ(CReDovCtl::VersionFromText("001014001"), 1014001);
-    EXPECT_EQ(CReDovCtl::FormatTraceData(std::string("\x01\x02\x03", 3)), std::string("DataSize=3 Data =\x01\x02\x03"));
+    EXPECT_EQ(CReDovCtl::FormatTraceData(std::string("\x01\x02\x03", 3)),
+              std::string("DataSize=3 Data =\x01\x02\x03"));
     const std::string big(500, 'z');
     EXPECT_EQ(CReDovCtl::FormatTraceData(big), "DataSize=500 Data =" + std::string(128, 'z'));
     EXPECT_EQ(CReDovCtl::FormatTraceData(""), "DataSize=0 Data =");
@@ -563,8 +689,7 @@ TEST_F(Service, PrintMemoryBitmapTracedOnlyAtLevelOne)
         stopTrace();
         int calls = 0, results = 0;
         for (const auto& l : log()) {
-            if (l.rfind("trace", 0) != 0)
-                continue;
+            if (l.rfind("trace", 0) != 0) continue;
             if (l.find("PrintMemoryBitmap") != std::string::npos) {
                 ++calls;
                 EXPECT_NE(l.find("DataSize=500 Data =" + std::string(128, 'q')), std::string::npos) << l;
@@ -582,15 +707,18 @@ TEST_F(Service, EventOverrides)
 {
     ASSERT_EQ(open(), 0);
     clearLog();
-    EXPECT_EQ(so->FireError(OPOS_E_FAILURE, 5, OPOS_EL_INPUT), OPOS_E_ILLEGAL);   // disabled: nothing is fired
+    EXPECT_EQ(so->FireError(OPOS_E_FAILURE, 5, OPOS_EL_INPUT),
+              OPOS_E_ILLEGAL);   // disabled: nothing is fired
     EXPECT_EQ(so->FireStatusUpdate(1001), OPOS_E_ILLEGAL);
     EXPECT_EQ(calls(), std::vector<std::string>{});
     enabled(true);
     so->FireStatusUpdate(1001);
     so->FireStatusUpdate(2001);
     so->FireError(OPOS_E_FAILURE, 5, OPOS_EL_INPUT);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"SetPropertyNumber 8005 0", "PrepareErrorEvent " + std::to_string(OPOS_E_FAILURE) + " 5 2",
-                                                 "SetErrorResponse 11"}));
+    EXPECT_EQ(calls(),
+              (std::vector<std::string>{"SetPropertyNumber 8005 0",
+                                        "PrepareErrorEvent " + std::to_string(OPOS_E_FAILURE) + " 5 2",
+                                        "SetErrorResponse 11"}));
 }
 
-} // namespace
+}   // namespace

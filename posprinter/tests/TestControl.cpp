@@ -24,17 +24,20 @@ public:
     LONG op(const char* name, LONG* ext)
     {
         script().add(tag() + name);
-        const auto& answers = m_number > 1 && script().secondAnswers.count(name) ? script().secondAnswers : script().answers;
+        const auto& answers =
+            m_number > 1 && script().secondAnswers.count(name) ? script().secondAnswers : script().answers;
         auto it = answers.find(name);
         Answer a = it == answers.end() ? Answer{} : it->second;
-        if (ext)
-            *ext = a.ext;
+        if (ext) *ext = a.ext;
         return a.rc;
     }
     void note(const std::string& line) { script().add(tag() + line); }
 
     LONG SetLogo(LONG, const std::string&, LONG* e) override { return op("SetLogo", e); }
-    LONG SetBitmap(LONG, LONG, const std::string&, LONG, LONG, LONG* e) override { return op("SetBitmap", e); }
+    LONG SetBitmap(LONG, LONG, const std::string&, LONG, LONG, LONG* e) override
+    {
+        return op("SetBitmap", e);
+    }
     LONG ValidateData(LONG, const std::string&, LONG* e) override { return op("ValidateData", e); }
     LONG TransactionPrint(LONG, LONG, LONG* e) override { return op("TransactionPrint", e); }
     LONG PrintBitmap(LONG, const std::string&, LONG, LONG, LONG* e) override { return op("PrintBitmap", e); }
@@ -42,7 +45,10 @@ public:
     {
         return op("PrintMemoryBitmap", e);
     }
-    LONG DrawRuledLine(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG* e) override { return op("DrawRuledLine", e); }
+    LONG DrawRuledLine(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG* e) override
+    {
+        return op("DrawRuledLine", e);
+    }
     LONG PrintBarCode(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG, LONG* e) override
     {
         return op("PrintBarCode", e);
@@ -54,7 +60,10 @@ public:
     LONG EndInsertion(LONG* e) override { return op("EndInsertion", e); }
     LONG BeginInsertion(LONG, LONG* e) override { return op("BeginInsertion", e); }
     LONG PrintImmediate(LONG, const std::string&, LONG* e) override { return op("PrintImmediate", e); }
-    LONG PrintTwoNormal(LONG, const std::string&, const std::string&, LONG* e) override { return op("PrintTwoNormal", e); }
+    LONG PrintTwoNormal(LONG, const std::string&, const std::string&, LONG* e) override
+    {
+        return op("PrintTwoNormal", e);
+    }
     LONG PrintNormal(LONG, const std::string& data, LONG* e) override
     {
         m_lastData = data;
@@ -64,8 +73,7 @@ public:
     LONG ChangePrintSide(LONG, LONG* e) override { return op("ChangePrintSide", e); }
     LONG DirectIO(LONG, LONG* data, BSTR*, LONG* e) override
     {
-        if (data)
-            *data += 1;
+        if (data) *data += 1;
         return op("DirectIO", e);
     }
     LONG ClearOutput(LONG* e) override { return op("ClearOutput", e); }
@@ -78,8 +86,7 @@ public:
     LONG Claim(LONG timeout, LONG* e) override
     {
         LONG rc = op(("Claim " + std::to_string(timeout)).c_str(), e);
-        if (rc == 0)
-            m_claimed = true;
+        if (rc == 0) m_claimed = true;
         return rc;
     }
     LONG Close() override { return op("Close", nullptr); }
@@ -109,8 +116,7 @@ public:
     LONG PageModePrint(LONG, LONG* e) override { return op("PageModePrint", e); }
     LONG CompareFirmwareVersion(const std::string&, LONG* result, LONG* e) override
     {
-        if (result)
-            *result = 7;
+        if (result) *result = 7;
         return op("CompareFirmwareVersion", e);
     }
     LONG UpdateFirmware(const std::string&, LONG* e) override { return op("UpdateFirmware", e); }
@@ -118,7 +124,8 @@ public:
     LONG InitializeDevice(LONG* e) override { return op("InitializeDevice", e); }
     void CopyProperties(CPtrBaseProperty* from) override
     {
-        note(std::string("CopyProperties ") + (from == reinterpret_cast<CPtrBaseProperty*>(0x1000) ? "old" : "?"));
+        note(std::string("CopyProperties ") +
+             (from == reinterpret_cast<CPtrBaseProperty*>(0x1000) ? "old" : "?"));
     }
     LONG InitClass(const std::u16string& key, LONG* e) override
     {
@@ -150,21 +157,24 @@ public:
     void StartStatusThread() override { note("StartStatusThread"); }
     void PrepareErrorEvent(LONG rc, LONG ext, LONG locus) override
     {
-        note("PrepareErrorEvent " + std::to_string(rc) + " " + std::to_string(ext) + " " + std::to_string(locus));
+        note("PrepareErrorEvent " + std::to_string(rc) + " " + std::to_string(ext) + " " +
+             std::to_string(locus));
     }
     LONG CheckState(LONG flags) override
     {
         note("CheckState " + std::to_string(flags));
         auto it = script().answers.find("CheckState");
-        if (it != script().answers.end())
-            return it->second.rc;
+        if (it != script().answers.end()) return it->second.rc;
         if ((flags & kMustBeClaimed) && !(m_base && m_base->GetPropertyNumber(PIDX_Claimed)))
             return OPOS_E_NOTCLAIMED;
         if ((flags & kMustBeEnabled) && !(m_base && m_base->GetPropertyNumber(PIDX_DeviceEnabled)))
             return OPOS_E_DISABLED;
         return 0;
     }
-    void SetStatisticsText(LONG id, const std::u16string&) override { note("SetStatisticsText " + std::to_string(id)); }
+    void SetStatisticsText(LONG id, const std::u16string&) override
+    {
+        note("SetStatisticsText " + std::to_string(id));
+    }
     void CountStatistics(LONG id, LONG value) override
     {
         note(plat::format("CountStatistics 0x%x %d", id, value));
@@ -195,15 +205,14 @@ private:
     bool m_claimed = false;
 };
 
-} // namespace
+}   // namespace
 
 CPtrBaseCtl* makeTestControl(CSoBase*, CSoProperty* property, COposEvent*, const std::u16string& deviceName)
 {
     Script& s = script();
     s.add("make " + plat::toUtf8(deviceName));
-    if (!s.makeControl)
-        return nullptr;
+    if (!s.makeControl) return nullptr;
     return new TestControl(property, ++s.controlsMade);
 }
 
-} // namespace posprinter::testing
+}   // namespace posprinter::testing

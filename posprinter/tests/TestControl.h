@@ -55,8 +55,7 @@ struct Script {
             log.push_back(line);
             d = during;
         }
-        if (d)
-            d(line);
+        if (d) d(line);
     }
 };
 
@@ -65,4 +64,4 @@ Script& script();
 CPtrBaseCtl* makeTestControl(CSoBase* service, CSoProperty* property, COposEvent* events,
                              const std::u16string& deviceName);
 
-} // namespace posprinter::testing
+}   // namespace posprinter::testing

@@ -32,8 +32,7 @@ TEST(OposMisc, ResultCodeNames)
         /* 6 */ {-1, "-1 (0xffffffff)"},
         /* 7 */ {100, "100 (0x00000064)"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(COposMisc::GetResultCodeName(c.code), c.name) << c.code;
+    for (const auto& c : cases) EXPECT_EQ(COposMisc::GetResultCodeName(c.code), c.name) << c.code;
 }
 
 TEST(OposMisc, StripComment)
@@ -43,7 +42,7 @@ TEST(OposMisc, StripComment)
         const char* out;
     } cases[] = {
         /* 0 */ {"a=1 ; note", "a=1"},
-        /* 1 */ {"\"x;y\" ; note", "\"x;y\""},     // a semicolon inside the first quotes stays
+        /* 1 */ {"\"x;y\" ; note", "\"x;y\""},   // a semicolon inside the first quotes stays
         /* 2 */ {"\"untouched ; \"", "\"untouched ; \""},
         /* 3 */ {"  plain  ", "plain"},
         /* 4 */ {"", ""},
@@ -105,13 +104,12 @@ TEST(OposMisc, IsValidFolderPath)
         /* 3 */ {"C:\\Logs\\", 0},
         /* 4 */ {"C:", 0},
         /* 5 */ {"C:/Logs", 0},
-        /* 6 */ {"Q:\\Logs", 0},     // no such drive
+        /* 6 */ {"Q:\\Logs", 0},   // no such drive
         /* 7 */ {"C:\\a*b", 0},
         /* 8 */ {"C:\\a;b", 0},
         /* 9 */ {"C:\\\\a", 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(COposMisc::IsValidFolderPath(c.path), c.valid) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(COposMisc::IsValidFolderPath(c.path), c.valid) << c.path;
 }
 
 class OposMiscMachine : public plat::testing::MachineRootTest {
@@ -138,8 +136,8 @@ TEST_F(OposMiscMachine, HighestPortNumbers)
     ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, serial, u"\\Device\\Serial1", u"COM12"), ERROR_SUCCESS);
     ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, serial, u"\\Device\\Other", u"com40"), ERROR_SUCCESS);
     EXPECT_EQ(COposMisc::GetMaxComPortNumber(), 12);
-    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"Hardware\\DeviceMap\\PARALLEL PORTS", u"\\Device\\Parallel0",
-                                 u"\\DosDevices\\LPT2"),
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"Hardware\\DeviceMap\\PARALLEL PORTS",
+                                 u"\\Device\\Parallel0", u"\\DosDevices\\LPT2"),
               ERROR_SUCCESS);
     EXPECT_EQ(COposMisc::GetMaxLptPortNumber(), 2);
     ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"Enum\\Root\\Ports\\LPT5", u"x", 1), ERROR_SUCCESS);
@@ -170,4 +168,4 @@ TEST_F(OposMiscMachine, AccessGoesToTheServiceGroupNeverToEveryone)
     EXPECT_EQ(COposMisc::SetEveryoneAccess(at("missing")), 0);
 }
 
-} // namespace
+}   // namespace

@@ -24,7 +24,8 @@ protected:
     {
         MachineRootTest::SetUp();
         plat::resetRegistry();
-        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kPrinterKey, u"DeviceName", u"RC-58M"), ERROR_SUCCESS);
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kPrinterKey, u"DeviceName", u"RC-58M"),
+                  ERROR_SUCCESS);
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"Hardware\\DeviceMap\\SerialComm", u"A", u"COM3"),
                   ERROR_SUCCESS);
     }
@@ -44,19 +45,25 @@ TEST(OposRegistryPath, MakeKeyPath)
         int rc;
         const char* path;
     } cases[] = {
-        /* 0 */ {"\\ServiceOPOS\\POSPrinter", "Dev1", 1, 0, "SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Dev1"},
-        /* 1 */ {"\\ServiceOPOS\\POSPrinter", nullptr, 0, 0, "SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter"},
-        /* 2 */ {"\\ServiceOPOS", "POSPrinter\\Dev1", 1, 0, "SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Dev1"},
+        /* 0 */ {"\\ServiceOPOS\\POSPrinter", "Dev1", 1, 0,
+                 "SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Dev1"},
+        /* 1 */
+        {"\\ServiceOPOS\\POSPrinter", nullptr, 0, 0, "SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter"},
+        /* 2 */
+        {"\\ServiceOPOS", "POSPrinter\\Dev1", 1, 0, "SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Dev1"},
         /* 3 */ {"SOFTWARE\\OLEforRetail", nullptr, 1, 0, "SOFTWARE\\OLEforRetail"},
         /* 4 */ {"SOFTWARE\\OLEforRetail", "X", 0, 0, "SOFTWARE\\OLEforRetail\\X"},
-        /* 5 */ {"\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0\\Version", nullptr, 1, 0,
-                 "SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0\\Version"},
-        /* 6 */ {"\\ServiceOPOS\\ToneIndicator", nullptr, 1, 0, "SOFTWARE\\OLEforRetail\\ServiceOPOS\\ToneIndicator"},
+        /* 5 */
+        {"\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0\\Version", nullptr, 1, 0,
+         "SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0\\Version"},
+        /* 6 */
+        {"\\ServiceOPOS\\ToneIndicator", nullptr, 1, 0, "SOFTWARE\\OLEforRetail\\ServiceOPOS\\ToneIndicator"},
         /* 7 */ {"Hardware\\DeviceMap\\SerialComm", nullptr, 0, 0, "Hardware\\DeviceMap\\SerialComm"},
         /* 8 */ {"Hardware\\DeviceMap\\SerialComm", nullptr, 1, 2, ""},
         /* 9 */ {"\\serviceopos\\POSPrinter", nullptr, 1, 2, ""},   // known names compare with case
         /*10 */ {"\\serviceopos\\POSPrinter", nullptr, 0, 0, "\\serviceopos\\POSPrinter"},
-        /*11 */ {"\\ServiceInfo\\TALVO OPOS RXK\\TALVO1.6\\Version", nullptr, 1, 2, ""},   // 1.6 has no Version
+        /*11 */
+        {"\\ServiceInfo\\TALVO OPOS RXK\\TALVO1.6\\Version", nullptr, 1, 2, ""},   // 1.6 has no Version
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
@@ -85,7 +92,8 @@ TEST_F(OposRegistry, OpenRootsAndRefusals)
     EXPECT_EQ(reg.Open(HKEY_CURRENT_USER, "Software\\Any", nullptr, 0), kRegFailed);
     // A write open creates the key.
     EXPECT_EQ(reg.OpenKey("\\ServiceOPOS\\POSPrinter", "NewDev", 1), kRegOk);
-    EXPECT_TRUE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\NewDev"));
+    EXPECT_TRUE(
+        plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\NewDev"));
 }
 
 TEST_F(OposRegistry, TypedValuesAndResultCodes)
@@ -119,7 +127,8 @@ TEST_F(OposRegistry, TypedValuesAndResultCodes)
     EXPECT_EQ(data, (std::vector<BYTE>{0, 0xFF, 7}));
     EXPECT_EQ(reg.QueryBinary("S", data), kRegBadArgument);
     EXPECT_TRUE(data.empty());
-    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kPrinterKey, u"E", u"%x%", REG_EXPAND_SZ), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kPrinterKey, u"E", u"%x%", REG_EXPAND_SZ),
+              ERROR_SUCCESS);
     EXPECT_EQ(reg.QueryString("E", text), kRegBadArgument);   // an expandable string is another type
 
     DWORD count = 0, longest = 0;
@@ -145,10 +154,12 @@ TEST_F(OposRegistry, SetValueFromText)
         DWORD type;
         std::vector<BYTE> data;
     } cases[] = {
-        /* 0 */ {"dword:ffffffff", 0, REG_DWORD, {0xFF, 0xFF, 0xFF, 0xFF}},   // the unsigned value, not 2147483647
+        /* 0 */ {
+            "dword:ffffffff", 0, REG_DWORD, {0xFF, 0xFF, 0xFF, 0xFF}},   // the unsigned value, not 2147483647
         /* 1 */ {"dword:1F", 0, REG_DWORD, {0x1F, 0, 0, 0}},
         /* 2 */ {"int:-5", 0, REG_DWORD, {0xFB, 0xFF, 0xFF, 0xFF}},
-        /* 3 */ {"int:99999999999", 0, REG_DWORD, {0xFF, 0xFF, 0xFF, 0x7F}},  // saturates at the 32-bit limit
+        /* 3 */
+        {"int:99999999999", 0, REG_DWORD, {0xFF, 0xFF, 0xFF, 0x7F}},   // saturates at the 32-bit limit
         /* 4 */ {"hex:0a,0b", 0, REG_BINARY, {0x0A, 0x0B}},
         /* 5 */ {"hex:0a,,0b", 2, REG_NONE, {}},
         /* 6 */ {"abc", 0, REG_SZ, {'a', 0, 'b', 0, 'c', 0, 0, 0}},
@@ -185,10 +196,10 @@ TEST(OposRegistryText, ParseHexBytes)
     } cases[] = {
         /* 0 */ {"0A, ff,1", 0, {0x0A, 0xFF, 0x01}},
         /* 1 */ {"", 0, {}},
-        /* 2 */ {"0a,", 0, {0x0A}},          // a trailing comma is allowed
-        /* 3 */ {",0a", 2, {}},              // a leading comma is not
+        /* 2 */ {"0a,", 0, {0x0A}},   // a trailing comma is allowed
+        /* 3 */ {",0a", 2, {}},       // a leading comma is not
         /* 4 */ {"0a,,0b", 2, {}},
-        /* 5 */ {"abc", 2, {}},              // more than two digits
+        /* 5 */ {"abc", 2, {}},   // more than two digits
         /* 6 */ {"0g", 2, {}},
         /* 7 */ {"FF , 0 ,  ", 0, {0xFF, 0x00, 0x00}},   // blanks only count as 0
     };
@@ -272,4 +283,4 @@ TEST_F(OposRegistry, ImportIni)
     EXPECT_EQ(reg.ImportIni(empty.c_str(), nullptr, nullptr), kRegOk);
 }
 
-} // namespace
+}   // namespace

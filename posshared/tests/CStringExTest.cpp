@@ -52,8 +52,7 @@ TEST(CStringEx, CuttingOperations)
         /*14 */ {"+ text", abc + "xy", "ABCxy"},
         /*15 */ {"+ byte", abc + 'z', "ABCz"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(text(c.got), c.want) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(text(c.got), c.want) << c.what;
     EXPECT_EQ(text(abc), "ABC");   // the operand is unchanged
 }
 
@@ -100,9 +99,9 @@ TEST(CStringEx, Replace)
         int count;
     } cases[] = {
         /* 0 */ {"abab", "ab", "x", "xx", 2},
-        /* 1 */ {"aaaa", "aa", "a", "a", 3},    // occurrences made by a replacement count too
-        /* 2 */ {"abc", "", "x", "abc", 0},      // empty old text: would repeat for ever
-        /* 3 */ {"aXa", "a", "aa", "aaXaa", 2},  // new text holds the old one: would repeat for ever
+        /* 1 */ {"aaaa", "aa", "a", "a", 3},      // occurrences made by a replacement count too
+        /* 2 */ {"abc", "", "x", "abc", 0},       // empty old text: would repeat for ever
+        /* 3 */ {"aXa", "a", "aa", "aaXaa", 2},   // new text holds the old one: would repeat for ever
         /* 4 */ {"abc", "zz", "y", "abc", 0},
         /* 5 */ {"ab ab", "ab", "cd", "cd cd", 2},
         /* 6 */ {"aabb", "ab", "", "", 2},
@@ -114,4 +113,4 @@ TEST(CStringEx, Replace)
     }
 }
 
-} // namespace
+}   // namespace

@@ -54,7 +54,10 @@ public:
         m_cl = CExtCommandLineInfo();
         m_cl.ParseArguments(args);
     }
-    bool GetValue(int id, char16_t* buffer, unsigned* length) override { return m_cl.GetValue(id, buffer, length); }
+    bool GetValue(int id, char16_t* buffer, unsigned* length) override
+    {
+        return m_cl.GetValue(id, buffer, length);
+    }
     int GetMode() override { return m_cl.GetMode(); }
     int GetLaunchSource() override { return m_cl.GetLaunchSource(); }
     std::u16string GetRemotePort() override { return m_cl.GetRemotePortText(); }
@@ -79,7 +82,10 @@ private:
 
 class LocalizePart final : public IHostLocalize {
 public:
-    bool Load(const std::u16string& section, CLangResMgr* reader) override { return m_manager.Load(section, reader); }
+    bool Load(const std::u16string& section, CLangResMgr* reader) override
+    {
+        return m_manager.Load(section, reader);
+    }
     void SetLanguage(int langId) override { m_manager.SetLanguage(langId); }
     int GetLanguage() override { return m_manager.GetLanguage(); }
     void SetFolder(const std::u16string& folder) override { m_manager.SetFolder(folder); }
@@ -134,7 +140,8 @@ public:
         m_store.AddPrinterEntry(dataFolder, deviceName, portName);
     }
     void SetSaveEnabled(bool on) override { m_store.SetSaveSwitch(on ? 1 : 0); }
-    bool SaveAll(const std::u16string& path, DWORD format1, DWORD format2, const std::u16string& modelName) override
+    bool SaveAll(const std::u16string& path, DWORD format1, DWORD format2,
+                 const std::u16string& modelName) override
     {
         return m_store.SaveSettingFile(path, format1, format2, plat::toUtf8(modelName).c_str());
     }
@@ -163,7 +170,10 @@ private:
 class BasicWlan final : public IHostWlan {
 public:
     bool GetConnectedWlan(std::u16string&, std::u16string&, std::u16string&) override { return false; }
-    bool ConnectWlan(const std::u16string&, const std::u16string&, const std::u16string&) override { return false; }
+    bool ConnectWlan(const std::u16string&, const std::u16string&, const std::u16string&) override
+    {
+        return false;
+    }
 };
 
 // The splash on its own thread; the start-up closes it, the part's end ends its thread.
@@ -202,7 +212,7 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<IHostAppInfo> makeAppInfoPart(const std::string& programFolder)
 {

@@ -23,8 +23,7 @@ namespace {
 constexpr unsigned kWarningBox = 0x20000;
 
 // Copies at most max - 1 characters and terminates; the rest of the field stays zero.
-template <size_t N>
-void copyText(WCHAR (&field)[N], std::u16string_view text, size_t max = N)
+template <size_t N> void copyText(WCHAR (&field)[N], std::u16string_view text, size_t max = N)
 {
     std::memset(field, 0, sizeof field);
     const size_t n = std::min(text.size(), std::min(max, N) - 1);
@@ -66,7 +65,7 @@ std::u16string withSeparator(std::u16string folder)
     return folder;
 }
 
-} // namespace
+}   // namespace
 
 CQVUtilHost::CQVUtilHost(HostParts parts) : m_parts(std::move(parts))
 {
@@ -445,13 +444,15 @@ void CQVUtilHost::ReadRemotePrinterIdentity(bool keepAModel)
     char productName[MAX_PATH] = {};
     std::string model;
     const bool haveType = info->GetValue("PrinterSpec/Product/TypeName", typeName, sizeof typeName) == 1;
-    const bool haveProduct = info->GetValue("PrinterSpec/Product/ProductName", productName, sizeof productName) == 1;
+    const bool haveProduct =
+        info->GetValue("PrinterSpec/Product/ProductName", productName, sizeof productName) == 1;
     if (haveType) {
         model = typeName;
         if (haveProduct && std::strcmp(typeName, productName) != 0) {
             char deviceType[256] = {};
             if (m_parts.modelInfo->Load(plat::toUtf16(productName)) &&
-                m_parts.modelInfo->GetByPathA("DeviceInfo/TypeName", deviceType, sizeof deviceType, nullptr, 0) &&
+                m_parts.modelInfo->GetByPathA("DeviceInfo/TypeName", deviceType, sizeof deviceType, nullptr,
+                                              0) &&
                 std::strcmp(deviceType, typeName) == 0)
                 model = productName;
         }
@@ -486,7 +487,8 @@ bool CQVUtilHost::CheckSingleInstance()
     HANDLE mutex = CreateMutexW(nullptr, TRUE, name.c_str());
     if (!mutex) return false;
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        const std::u16string property = plat::formatW(u"%s%s", u"QV_UTILITY_", m_parts.appInfo->GetModelName().c_str());
+        const std::u16string property =
+            plat::formatW(u"%s%s", u"QV_UTILITY_", m_parts.appInfo->GetModelName().c_str());
         FindOwnWindowSearch search{property.c_str(), nullptr};
         EnumWindows(FindOwnWindowProc, reinterpret_cast<LPARAM>(&search));
         CloseHandle(mutex);
@@ -585,8 +587,8 @@ void CQVUtilHost::ReadInterfaceTypes(const std::u16string& settingsPath)
     std::unique_ptr<ISectionTexts> portTexts;
     auto portAddText = [&](int id) {
         if (!portTexts)
-            portTexts = m_parts.language->OpenSection(textOf(m_info.szLangFolder), m_info.nLangId, kEnglishLangId,
-                                                      u"PORT_ADD_DLG");
+            portTexts = m_parts.language->OpenSection(textOf(m_info.szLangFolder), m_info.nLangId,
+                                                      kEnglishLangId, u"PORT_ADD_DLG");
         std::u16string t;
         if (portTexts) portTexts->LookupMessage(id, t);
         return t;
@@ -605,7 +607,8 @@ void CQVUtilHost::AcquireHostManagers()
     m_engineManager.SetEngineContext(m_portLibrary ? static_cast<IQVCommEx*>(m_portLibrary) : nullptr);
     m_engineManager.SetEngineFolder(plat::toUtf16(m_parts.programFolder));
     void* out = nullptr;
-    if (!FileModes() && m_engineManager.GetManager(enginetype::DeviceInfo, &out) == 0) m_deviceInfoManager = out;
+    if (!FileModes() && m_engineManager.GetManager(enginetype::DeviceInfo, &out) == 0)
+        m_deviceInfoManager = out;
     out = nullptr;
     if (m_engineManager.GetManager(enginetype::CustomizeValue, &out) == 0) m_customizeValueManager = out;
     out = nullptr;
@@ -671,7 +674,8 @@ void CQVUtilHost::InitFeatureFlags()
         m_info.bFeature6Supported = 1;
     } else if (m_connectResult == 0 && PortLibraryLoaded()) {
         DWORD flag = 0;
-        if (m_portLibrary->Call(&QVCEntryPoints::IsSupported, 6u, &flag) == 0 && flag) m_info.bFeature6Supported = 1;
+        if (m_portLibrary->Call(&QVCEntryPoints::IsSupported, 6u, &flag) == 0 && flag)
+            m_info.bFeature6Supported = 1;
     }
     ReadBluetoothFeatures();
 }
@@ -695,7 +699,7 @@ void CQVUtilHost::ReadBluetoothFeatures()
         } else {
             char uib[256] = {};
             bluetooth = info->GetValue("PrinterSpec/Interface/UIB", uib, sizeof uib) == 1 &&
-                        std::strcmp(uib, "Bluetooth") == 0;
+                std::strcmp(uib, "Bluetooth") == 0;
         }
     }
     m_engineManager.ReleaseManager(enginetype::DeviceInfo);

@@ -54,7 +54,8 @@ public:
 
     // The texts of the start-up errors, as they stand when no language file has them.
     static constexpr const char16_t* kMissingFiles = u"Could not find the required files.\nPlease reinstall.";
-    static constexpr const char16_t* kNotAdministrator = u"You must have Administrator rights to run this software.";
+    static constexpr const char16_t* kNotAdministrator =
+        u"You must have Administrator rights to run this software.";
     static constexpr const char16_t* kCannotCommunicate = u"Cannot communicate with the printer.";
     static constexpr const char16_t* kPortInUse =
         u"Cannot launch the printer because it is in use by another application.";
@@ -63,22 +64,22 @@ public:
 
 private:
     // The steps of the start-up, in its order.
-    void PrepareShell();             // the box caption, the document template, the command line
-    bool LoadModelDatabase();        // the configured model's file
-    void CreateCommLock();           // the lock pages share through the block
-    void SetUpWorkFolders();         // the folders in the block, the settings file's path
-    void ReadModelDefaults();        // paper width and resolution of the model
-    void ReadLaunchArguments();      // the run mode's file, or the switches
-    void ReadLanguageSetting();      // SETTING.INI's language
-    bool OpenAppTexts();             // "QV_UTILITY_APP" of the language
+    void PrepareShell();          // the box caption, the document template, the command line
+    bool LoadModelDatabase();     // the configured model's file
+    void CreateCommLock();        // the lock pages share through the block
+    void SetUpWorkFolders();      // the folders in the block, the settings file's path
+    void ReadModelDefaults();     // paper width and resolution of the model
+    void ReadLaunchArguments();   // the run mode's file, or the switches
+    void ReadLanguageSetting();   // SETTING.INI's language
+    bool OpenAppTexts();          // "QV_UTILITY_APP" of the language
     void AttachPluginData();
-    void ReadFeatureSettings();      // SETTING.INI's font, interface, logo and support switches
-    void BindPortLibrary();          // caller and model type for the port library
+    void ReadFeatureSettings();   // SETTING.INI's font, interface, logo and support switches
+    void BindPortLibrary();       // caller and model type for the port library
     void ReadConnectedWlan();
-    void PrepareSelection();         // the selection dialog with the parts and the block
-    bool ChoosePrinter();            // by the command line's port, the remote port, or the dialog
-    void TakeSelection();            // the dialog's block and connection result
-    void LoadPrinterSettings();      // the printer's settings file, on a normal start and in file modes
+    void PrepareSelection();      // the selection dialog with the parts and the block
+    bool ChoosePrinter();         // by the command line's port, the remote port, or the dialog
+    void TakeSelection();         // the dialog's block and connection result
+    void LoadPrinterSettings();   // the printer's settings file, on a normal start and in file modes
 
     bool Fail(const std::u16string& text);
     void ShowSelectDialogMessage3();
@@ -87,7 +88,11 @@ private:
     void ReadRemotePrinterIdentity(bool keepAModel = false);
     std::u16string ModelText(DWORD key);
     int CommandMode() { return m_parts.commandLine->GetMode(); }
-    bool FileModes() { int m = CommandMode(); return m == runmode::Reserved4 || m == runmode::FileCert; }
+    bool FileModes()
+    {
+        int m = CommandMode();
+        return m == runmode::Reserved4 || m == runmode::FileCert;
+    }
     bool PortLibraryLoaded() const;
     // The device-information manager's typed face, when the engine manager hands out typed faces.
     class IDeviceInfoManager* DeviceInfo(void* manager) const;

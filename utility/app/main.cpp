@@ -24,13 +24,15 @@ HostParts utilityParts()
     parts.mainFrame = std::make_unique<CMainFrameHost>();
     return parts;
 }
-} // namespace
+}   // namespace
 
 class CQVUtilApp : public CWinApp, public CQVUtilHost {
 public:
     CQVUtilApp() : CWinApp(u"PosUtility"), CQVUtilHost(utilityParts())
     {
-        static_cast<CMainFrameHost*>(MainFrame())->Attach(this, &Info(), [this] { return ConnectionResult(); });
+        static_cast<CMainFrameHost*>(MainFrame())->Attach(this, &Info(), [this] {
+            return ConnectionResult();
+        });
     }
 
     BOOL InitInstance() override
@@ -43,7 +45,8 @@ public:
         if (!MainFrame()->HasMainFrame()) {
             PostQuitMessage(0);
         } else if (g_nobodySees && AfxGetMainWnd()) {
-            std::fprintf(stderr, "PosUtility: no display; set DISPLAY, or POSSUITE_SCREENSHOT_DIR for pictures\n");
+            std::fprintf(stderr,
+                         "PosUtility: no display; set DISPLAY, or POSSUITE_SCREENSHOT_DIR for pictures\n");
             AfxGetMainWnd()->PostMessage(WM_CLOSE);
         }
         return TRUE;

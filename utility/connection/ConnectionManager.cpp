@@ -14,8 +14,7 @@ namespace {
 
 constexpr DWORD kNameBuffer = 260;
 
-template <typename T>
-T* brokerFace(IRequestApp* broker, unsigned type)
+template <typename T> T* brokerFace(IRequestApp* broker, unsigned type)
 {
     void* out = nullptr;
     if (broker) broker->GetInterface(type, &out);
@@ -24,8 +23,7 @@ T* brokerFace(IRequestApp* broker, unsigned type)
 
 // A manager of one engine type, released when the scope ends. The plain binding offers only the
 // callback face, so its managers are never taken for typed ones.
-template <typename Face>
-class HeldEngine {
+template <typename Face> class HeldEngine {
 public:
     HeldEngine(IEngineManager& engines, int type) : m_engines(engines), m_type(type)
     {
@@ -51,7 +49,7 @@ private:
     bool m_held = false;
 };
 
-} // namespace
+}   // namespace
 
 CConnectionManager::CConnectionManager() = default;
 
@@ -134,7 +132,8 @@ bool CConnectionManager::DeviceInfoRoute(IEngineManager& engines, bool reload, c
     return r == 1;
 }
 
-bool CConnectionManager::CustomizeValueRoute(IModelInfoManager& model, IEngineManager& engines, std::u16string& out)
+bool CConnectionManager::CustomizeValueRoute(IModelInfoManager& model, IEngineManager& engines,
+                                             std::u16string& out)
 {
     auto* app = brokerFace<IAppInfo>(m_pRequestApp, reqif::AppInfo);
     HeldEngine<ICustomizeValueManager> custom(engines, enginetype::CustomizeValue);
@@ -142,7 +141,8 @@ bool CConnectionManager::CustomizeValueRoute(IModelInfoManager& model, IEngineMa
     int number = 0;
     char option[kNameBuffer] = {};
     if (!model.GetInt(modelkey::DeviceInfoCheckCommand, &number, option, kNameBuffer)) return false;
-    const int supported = std::strcmp(option, "98") == 0 ? custom->IsSupportSP(number) : custom->IsSupport(number);
+    const int supported =
+        std::strcmp(option, "98") == 0 ? custom->IsSupportSP(number) : custom->IsSupport(number);
     if (supported != 1) return false;
     out = app->GetModelName();
     return true;

@@ -40,7 +40,8 @@ public:
 private:
     bool RealTimeRoute(class IEngineManager& engines, char* buffer, DWORD size);
     bool DeviceInfoRoute(class IEngineManager& engines, bool reload, char* buffer, DWORD size);
-    bool CustomizeValueRoute(class IModelInfoManager& model, class IEngineManager& engines, std::u16string& out);
+    bool CustomizeValueRoute(class IModelInfoManager& model, class IEngineManager& engines,
+                             std::u16string& out);
 
     CQVCEx m_qvc;
     bool m_bConnected = false;

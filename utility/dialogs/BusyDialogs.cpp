@@ -24,7 +24,7 @@ bool focusInside(HWND dialog)
     return f && (f == dialog || IsChild(dialog, f));
 }
 
-} // namespace
+}   // namespace
 
 bool IsDialogCloseKey(const MSG* msg)
 {
@@ -247,7 +247,7 @@ struct CWaiteDlg::Watch {
     HWND dialog = nullptr;
     std::string program;
     DWORD maxWaitMs = 0;
-    HANDLE done = nullptr;              // signalled when the thread has nothing more to do
+    HANDLE done = nullptr;   // signalled when the thread has nothing more to do
     std::atomic<bool> abandoned{false};
     std::atomic<bool> failed{false};
     ~Watch()

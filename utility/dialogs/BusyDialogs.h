@@ -15,7 +15,7 @@
 // WM_COMMDLG_STEP's wParam is the new position; the answer is 0 taken, -1 refused.
 // The request runner's CommRunBlock (pagekit) comes with WM_COMM_RUN; both handles stay the
 // runner's, the step event is signalled after each WM_COMMDLG_STEP.
-constexpr UINT WM_WAITEDLG_DONE = WM_USER + 1;    // wParam 1: the tool has ended
+constexpr UINT WM_WAITEDLG_DONE = WM_USER + 1;   // wParam 1: the tool has ended
 
 // Swallows the key-down of Enter and Escape.
 bool IsDialogCloseKey(const MSG* msg);
@@ -46,7 +46,7 @@ public:
     HANDLE* m_phStepEvent = nullptr;
     UINT m_nAnimationId = utildlg::IDR_AVI_COMM;
     int m_nPos = 0;
-    std::int64_t m_llShownTime = 0;    // clock seconds when it became visible; 0 until then
+    std::int64_t m_llShownTime = 0;   // clock seconds when it became visible; 0 until then
     bool m_bRunning = false;
     // Clock milliseconds of showing and of the close request, for whoever watches the dialog.
     std::uint64_t m_ullShownAtMs = 0;

@@ -23,7 +23,8 @@ DialogTemplate commState()
     t.cy = 70;
     t.style = kBusyStyle;
     t.items = {
-        DialogItem{IDC_COMM_ANIMATE, ControlKind::Animation, u"", 10, 6, 200, 30, ACS_CENTER | ACS_TRANSPARENT},
+        DialogItem{IDC_COMM_ANIMATE, ControlKind::Animation, u"", 10, 6, 200, 30,
+                   ACS_CENTER | ACS_TRANSPARENT},
         DialogItem{IDC_COMM_PROGRESS, ControlKind::Progress, u"", 10, 42, 200, 10},
         DialogItem{IDOK, ControlKind::PushButton, u"OK", 60, 54, 50, 14, WS_DISABLED, WS_VISIBLE},
         DialogItem{IDCANCEL, ControlKind::PushButton, u"Cancel", 115, 54, 50, 14, WS_DISABLED, WS_VISIBLE},
@@ -40,7 +41,8 @@ DialogTemplate selectLang()
     t.cy = 62;
     t.style |= DS_CENTER;
     t.items = {
-        DialogItem{IDC_LANG_COMBO, ControlKind::ComboBox, u"", 12, 12, 162, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+        DialogItem{IDC_LANG_COMBO, ControlKind::ComboBox, u"", 12, 12, 162, 120,
+                   CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
         DialogItem{IDOK, ControlKind::PushButton, u"OK", 66, 38, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
         DialogItem{IDCANCEL, ControlKind::PushButton, u"Cancel", 124, 38, 50, 14, WS_TABSTOP},
     };
@@ -74,12 +76,13 @@ DialogTemplate about()
         DialogItem{IDC_ABOUT_VERSION, ControlKind::Static, u"", 44, 22, 180, 8},
         DialogItem{IDC_ABOUT_RIGHTS1, ControlKind::Static, u"", 44, 34, 180, 8},
         DialogItem{IDC_ABOUT_RIGHTS2, ControlKind::Static, u"", 44, 46, 180, 8},
-        DialogItem{IDOK, ControlKind::PushButton, u"OK", 174, 62, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
+        DialogItem{IDOK, ControlKind::PushButton, u"OK", 174, 62, 50, 14,
+                   BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
     };
     return t;
 }
 
-} // namespace
+}   // namespace
 
 void RegisterDialogResources()
 {
@@ -90,4 +93,4 @@ void RegisterDialogResources()
     });
 }
 
-} // namespace utildlg
+}   // namespace utildlg

@@ -27,4 +27,4 @@ constexpr int IDC_ABOUT_RIGHTS2 = 1104;
 // Registers the templates in the program's resources; repeating it does nothing.
 void RegisterDialogResources();
 
-} // namespace utildlg
+}   // namespace utildlg

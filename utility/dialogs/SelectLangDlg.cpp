@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char16_t* kSection = u"SELECT_LANG_DLG";
 
-} // namespace
+}   // namespace
 
 CSelectLangDlg::CSelectLangDlg(CWnd* parent) : CDialog(utildlg::IDD_SELECT_LANG, parent)
 {

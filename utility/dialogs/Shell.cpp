@@ -17,7 +17,7 @@ bool applicationMainWindowExists()
     return main && main->m_hWnd && IsWindow(main->m_hWnd);
 }
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- Splash window
 
@@ -65,13 +65,15 @@ void CSplashWnd::OnTimer(UINT_PTR id)
 
 void CSplashWnd::OnDestroy()
 {
-    if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd && IsWindow(main->m_hWnd)) main->SetForegroundWindow();
+    if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd && IsWindow(main->m_hWnd))
+        main->SetForegroundWindow();
     PostQuitMessage(0);
 }
 
 // ---------------------------------------------------------------- Splash thread
 
-CSplash::CSplash(CSplash** appPointer, std::function<bool()> mainWindowExists, DWORD displayTimeMs, WORD flags)
+CSplash::CSplash(CSplash** appPointer, std::function<bool()> mainWindowExists, DWORD displayTimeMs,
+                 WORD flags)
     : m_dwDisplayTime(displayTimeMs), m_wFlags(flags), m_ppAppPointer(appPointer),
       m_mainWindowExists(std::move(mainWindowExists))
 {

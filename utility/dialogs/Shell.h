@@ -10,8 +10,8 @@
 #include <memory>
 
 // Splash option flags.
-constexpr WORD kSplashCloseOnInput = 0x1;     // any key or mouse button closes it
-constexpr WORD kSplashIgnoreMainWnd = 0x4;    // the timer closes it even before the main window exists
+constexpr WORD kSplashCloseOnInput = 0x1;    // any key or mouse button closes it
+constexpr WORD kSplashIgnoreMainWnd = 0x4;   // the timer closes it even before the main window exists
 
 class CSplashWnd : public CWnd {
 public:

@@ -7,9 +7,12 @@ namespace {
 
 std::atomic<ManagerFactory> g_defaultFactory{&makePlainManager};
 
-} // namespace
+}   // namespace
 
-void setDefaultManagerFactory(ManagerFactory factory) { g_defaultFactory.store(factory ? factory : &makePlainManager); }
+void setDefaultManagerFactory(ManagerFactory factory)
+{
+    g_defaultFactory.store(factory ? factory : &makePlainManager);
+}
 
 CEngineManager::CEngineManager() : m_factory(g_defaultFactory.load()) {}
 

@@ -23,7 +23,7 @@ constexpr EngineFile kEngineFiles[] = {
     {enginetype::PeripheralEquipment, "PeripheralEngine.so"},
 };
 
-} // namespace
+}   // namespace
 
 const char* engineFileOf(int type)
 {

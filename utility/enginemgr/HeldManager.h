@@ -20,10 +20,12 @@ public:
 };
 
 // Wraps a typed manager (its own Load(context, folder) and Unload()) handed out as Face.
-template <typename Manager, typename FaceT>
-class HeldManager final : public IHeldManager {
+template <typename Manager, typename FaceT> class HeldManager final : public IHeldManager {
 public:
-    int Load(IQVCommEx* context, const std::u16string& folder) override { return m_manager.Load(context, folder); }
+    int Load(IQVCommEx* context, const std::u16string& folder) override
+    {
+        return m_manager.Load(context, folder);
+    }
     void Unload() override { m_manager.Unload(); }
     void* Face() override { return static_cast<FaceT*>(&m_manager); }
 

@@ -27,10 +27,10 @@ using SetValue = int (*)(void* engine, const char* key, DWORD keyLength, const c
 using SetDeviceInfo = int (*)(void* engine, int value);
 using DeviceGetCommand = int (*)(void* engine, int command, int option, const void* input, DWORD inputSize,
                                  BYTE* output, DWORD* size);
-using SetBlockData = int (*)(void* engine, const char* name, DWORD nameLength, const char* key, DWORD keyLength,
-                             const BYTE* data, DWORD length, int flag);
-using GetBlockData = int (*)(void* engine, const char* name, DWORD nameLength, const char* key, DWORD keyLength,
-                             BYTE* buffer, DWORD size, DWORD* needed, BYTE loadFlag);
+using SetBlockData = int (*)(void* engine, const char* name, DWORD nameLength, const char* key,
+                             DWORD keyLength, const BYTE* data, DWORD length, int flag);
+using GetBlockData = int (*)(void* engine, const char* name, DWORD nameLength, const char* key,
+                             DWORD keyLength, BYTE* buffer, DWORD size, DWORD* needed, BYTE loadFlag);
 using DeleteBlockData = int (*)(void* engine, const char* name, DWORD nameLength, const char* key,
                                 DWORD keyLength);
 using GetBlockDataInfo = int (*)(void* engine, IDeviceJsonParser** parser);
@@ -50,8 +50,9 @@ using GetNumber = int (*)(void* engine, int number, int* value);
 using SetItems = int (*)(void* engine, const void* items, int count);
 // A memory switch read: eight bytes, each 0 or 1 for bits 0 to 7.
 using GetSwitch = int (*)(void* engine, int number, BYTE* bits);
-using SwitchGetCommand = int (*)(void* engine, int type, const void* records, int count, BYTE* output, DWORD* size);
+using SwitchGetCommand = int (*)(void* engine, int type, const void* records, int count, BYTE* output,
+                                 DWORD* size);
 using IsSupport = int (*)(void* engine, int number);
 using ValueGetCommand = int (*)(void* engine, int type, int number, int value, BYTE* output, DWORD* size);
 
-} // namespace engineexport
+}   // namespace engineexport

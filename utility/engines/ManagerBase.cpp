@@ -8,15 +8,13 @@ CManagerBase::~CManagerBase() { CManagerBase::Unload(); }
 
 int CManagerBase::RegisterCallback(EngineCallback callback, void* context)
 {
-    if (!m_engine || !m_registerCallback)
-        return kEngineNone;
+    if (!m_engine || !m_registerCallback) return kEngineNone;
     return m_registerCallback(m_engine, callback, context);
 }
 
 int CManagerBase::UnregisterCallback()
 {
-    if (!m_engine || !m_unregisterCallback)
-        return kEngineNone;
+    if (!m_engine || !m_unregisterCallback) return kEngineNone;
     return m_unregisterCallback(m_engine);
 }
 
@@ -35,22 +33,19 @@ void CManagerBase::ClearExports() {}
 
 int CManagerBase::Load(IQVCommEx* context, const std::u16string& path)
 {
-    if (path.empty())
-        return kEngineBadArgument;
-    if (m_module || m_engine)
-        Unload();
+    if (path.empty()) return kEngineBadArgument;
+    if (m_module || m_engine) Unload();
     const std::string file = plat::toUtf8(path);
     // Only a plain file name in its folder is loaded; the folder is the program's.
     m_module = plat::loadModuleFromFolder(plat::parentPath(file), plat::fileName(file));
-    if (!m_module)
-        return kEngineNone;
+    if (!m_module) return kEngineNone;
     HMODULE module = m_module;
-    if (!BindCommon([module](const char* name) { return reinterpret_cast<void*>(GetProcAddress(module, name)); })) {
+    if (!BindCommon(
+            [module](const char* name) { return reinterpret_cast<void*>(GetProcAddress(module, name)); })) {
         Unload();
         return kEngineNone;
     }
-    if (!context)
-        return 1;
+    if (!context) return 1;
     m_engine = m_initialize(context);
     if (!m_engine) {
         Unload();
@@ -76,27 +71,25 @@ int CManagerBase::Start(IQVCommEx* context, const ExportLookup& lookup)
 
 int CManagerBase::LoadEngine(IQVCommEx* context, const std::u16string& folder, const char* engineFile)
 {
-    if (folder.empty())
-        return kEngineNone;
+    if (folder.empty()) return kEngineNone;
     const std::string path = plat::joinPath(plat::toUtf8(folder), engineFile);
-    if (CManagerBase::Load(nullptr, plat::toUtf16(path)) != 1)
-        return kEngineNone;
+    if (CManagerBase::Load(nullptr, plat::toUtf16(path)) != 1) return kEngineNone;
     HMODULE module = m_module;
-    return Start(context, [module](const char* name) { return reinterpret_cast<void*>(GetProcAddress(module, name)); });
+    return Start(context, [module](const char* name) {
+        return reinterpret_cast<void*>(GetProcAddress(module, name));
+    });
 }
 
 int CManagerBase::Attach(IQVCommEx* context, const ExportLookup& lookup)
 {
     Unload();
-    if (!lookup)
-        return kEngineNone;
+    if (!lookup) return kEngineNone;
     return Start(context, lookup);
 }
 
 void CManagerBase::Unload()
 {
-    if (m_engine && m_finalize)
-        m_finalize(&m_engine);
+    if (m_engine && m_finalize) m_finalize(&m_engine);
     m_engine = nullptr;
     if (m_module) {
         FreeLibrary(m_module);

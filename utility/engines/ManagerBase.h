@@ -42,8 +42,7 @@ protected:
     virtual bool BindExports(const ExportLookup& lookup);
     virtual void ClearExports();
 
-    template <typename Fn>
-    static Fn bind(const ExportLookup& lookup, const char* name)
+    template <typename Fn> static Fn bind(const ExportLookup& lookup, const char* name)
     {
         return reinterpret_cast<Fn>(lookup(name));
     }

@@ -20,7 +20,7 @@ R callExport(void* engine, R (*fn)(void*, Params...), std::type_identity_t<R> no
     return engine && fn ? fn(engine, args...) : none;
 }
 
-} // namespace
+}   // namespace
 
 // ---- type 1: device information ----
 
@@ -48,8 +48,8 @@ bool CDeviceInfoManager::BindExports(const ExportLookup& lookup)
     m_x.getBlockDataInfo = bind<engineexport::GetBlockDataInfo>(lookup, "GetBlockDataInfo");
     // ModeIn and ModeOut are optional.
     return m_x.getJOSNParser && m_x.load && m_x.unload && m_x.isLoad && m_x.getValueLength && m_x.getValue &&
-           m_x.setValue && m_x.setDeviceInfo && m_x.getCommand && m_x.setBlockData && m_x.getBlockData &&
-           m_x.deleteBlockData && m_x.getBlockDataInfo;
+        m_x.setValue && m_x.setDeviceInfo && m_x.getCommand && m_x.setBlockData && m_x.getBlockData &&
+        m_x.deleteBlockData && m_x.getBlockDataInfo;
 }
 
 int CDeviceInfoManager::GetJOSNParser(int kind, IDeviceJsonParser** parser)
@@ -57,15 +57,11 @@ int CDeviceInfoManager::GetJOSNParser(int kind, IDeviceJsonParser** parser)
     return callExport(m_engine, m_x.getJOSNParser, kEngineNone, kind, parser);
 }
 
-int CDeviceInfoManager::LoadData()
-{
-    return callExport(m_engine, m_x.load, kEngineNone, m_loadFlag);
-}
+int CDeviceInfoManager::LoadData() { return callExport(m_engine, m_x.load, kEngineNone, m_loadFlag); }
 
 void CDeviceInfoManager::UnloadData()
 {
-    if (m_engine && m_x.unload)
-        m_x.unload(m_engine);
+    if (m_engine && m_x.unload) m_x.unload(m_engine);
 }
 
 bool CDeviceInfoManager::IsLoad() { return callExport(m_engine, m_x.isLoad, false); }
@@ -80,67 +76,58 @@ int CDeviceInfoManager::ModeIn() { return callExport(m_engine, m_x.modeIn, 0); }
 
 int CDeviceInfoManager::ModeOut() { return callExport(m_engine, m_x.modeOut, 0); }
 
-int CDeviceInfoManager::SetDeviceInfo(int value)
-{
-    return callExport(m_engine, m_x.setDeviceInfo, 0, value);
-}
+int CDeviceInfoManager::SetDeviceInfo(int value) { return callExport(m_engine, m_x.setDeviceInfo, 0, value); }
 
 int CDeviceInfoManager::GetValueLength(const char* key, DWORD* length)
 {
-    return m_engine && m_x.getValueLength ? m_x.getValueLength(m_engine, key, textLength(key), length) : kEngineNone;
+    return m_engine && m_x.getValueLength ? m_x.getValueLength(m_engine, key, textLength(key), length)
+                                          : kEngineNone;
 }
 
 int CDeviceInfoManager::GetValueAsInt(const char* key, int* out)
 {
-    if (!out)
-        return kEngineBadArgument;
+    if (!out) return kEngineBadArgument;
     DWORD length = 0;
     int r = GetValueLength(key, &length);
-    if (r != 1)
-        return r;
+    if (r != 1) return r;
     if (length == 0) {
         *out = 0;
         return 1;
     }
-    if (length > kMaxIntText)
-        return kEngineBadArgument;
+    if (length > kMaxIntText) return kEngineBadArgument;
     // One more than the engine's length, so the text is terminated whether or not it counted the zero.
     std::vector<char> buffer(length + 1, 0);
     r = GetValue(key, buffer.data(), length + 1);
-    if (r == 1)
-        *out = static_cast<int>(std::strtol(buffer.data(), nullptr, 10));
+    if (r == 1) *out = static_cast<int>(std::strtol(buffer.data(), nullptr, 10));
     return r;
 }
 
 int CDeviceInfoManager::GetValue(const char* key, char* buffer, DWORD size)
 {
-    if (!m_engine || !m_x.getValue)
-        return kEngineNone;
-    if (!buffer || size == 0)
-        return kEngineBadArgument;
+    if (!m_engine || !m_x.getValue) return kEngineNone;
+    if (!buffer || size == 0) return kEngineBadArgument;
     std::memset(buffer, 0, size);
     return m_x.getValue(m_engine, key, textLength(key), buffer, size);
 }
 
-int CDeviceInfoManager::SetBlockData(const char* name, const char* key, const BYTE* data, DWORD length, int flag)
+int CDeviceInfoManager::SetBlockData(const char* name, const char* key, const BYTE* data, DWORD length,
+                                     int flag)
 {
-    if (!m_engine || !m_x.setBlockData)
-        return kEngineNone;
+    if (!m_engine || !m_x.setBlockData) return kEngineNone;
     return m_x.setBlockData(m_engine, name, textLength(name), key, textLength(key), data, length, flag);
 }
 
-int CDeviceInfoManager::GetBlockData(const char* name, const char* key, BYTE* buffer, DWORD size, DWORD* needed,
-                                     int)
+int CDeviceInfoManager::GetBlockData(const char* name, const char* key, BYTE* buffer, DWORD size,
+                                     DWORD* needed, int)
 {
-    if (!m_engine || !m_x.getBlockData)
-        return kEngineNone;
-    return m_x.getBlockData(m_engine, name, textLength(name), key, textLength(key), buffer, size, needed, m_loadFlag);
+    if (!m_engine || !m_x.getBlockData) return kEngineNone;
+    return m_x.getBlockData(m_engine, name, textLength(name), key, textLength(key), buffer, size, needed,
+                            m_loadFlag);
 }
 
 int CDeviceInfoManager::DeleteBlockData(const char* name, const char* key)
 {
-    if (!m_engine || !m_x.deleteBlockData)
-        return kEngineNone;
+    if (!m_engine || !m_x.deleteBlockData) return kEngineNone;
     return m_x.deleteBlockData(m_engine, name, textLength(name), key, textLength(key));
 }
 
@@ -151,8 +138,7 @@ int CDeviceInfoManager::GetBlockDataInfo(IDeviceJsonParser** parser)
 
 int CDeviceInfoManager::SetValue(const char* key, const char* value, int option)
 {
-    if (!m_engine || !m_x.setValue)
-        return kEngineNone;
+    if (!m_engine || !m_x.setValue) return kEngineNone;
     return m_x.setValue(m_engine, key, textLength(key), value, textLength(value), option);
 }
 
@@ -172,8 +158,8 @@ bool CKDManager::BindExports(const ExportLookup& lookup)
     m_x.modeOut = bind<engineexport::Mode>(lookup, "ModeOut");
     m_x.setMemorySwitch = bind<engineexport::SetMemorySwitch>(lookup, "SetMemorySwitch");
     m_x.getCommand = bind<engineexport::DisplayGetCommand>(lookup, "GetCommand");
-    return m_x.initializeKD && m_x.getStatus && m_x.runTest && m_x.modeIn && m_x.modeOut && m_x.setMemorySwitch &&
-           m_x.getCommand;
+    return m_x.initializeKD && m_x.getStatus && m_x.runTest && m_x.modeIn && m_x.modeOut &&
+        m_x.setMemorySwitch && m_x.getCommand;
 }
 
 int CKDManager::InitializeKD() { return callExport(m_engine, m_x.initializeKD, kEngineNone); }
@@ -215,7 +201,7 @@ bool CCustomizeValueManager::BindExports(const ExportLookup& lookup)
     m_x.isSupportSP = bind<engineexport::IsSupport>(lookup, "IsSupportSP");
     m_x.getCommand = bind<engineexport::ValueGetCommand>(lookup, "GetCommand");
     return m_x.modeIn && m_x.modeOut && m_x.set && m_x.setSP && m_x.get && m_x.getSP && m_x.isSupport &&
-           m_x.isSupportSP && m_x.getCommand;
+        m_x.isSupportSP && m_x.getCommand;
 }
 
 int CCustomizeValueManager::ModeIn() { return callExport(m_engine, m_x.modeIn, kEngineNone); }
@@ -229,7 +215,10 @@ int CCustomizeValueManager::SetSP(const void* items, int count)
     return callExport(m_engine, m_x.setSP, kEngineNone, items, count);
 }
 int CCustomizeValueManager::Get(int n, int* v) { return callExport(m_engine, m_x.get, kEngineNone, n, v); }
-int CCustomizeValueManager::GetSP(int n, int* v) { return callExport(m_engine, m_x.getSP, kEngineNone, n, v); }
+int CCustomizeValueManager::GetSP(int n, int* v)
+{
+    return callExport(m_engine, m_x.getSP, kEngineNone, n, v);
+}
 int CCustomizeValueManager::IsSupport(int n) { return callExport(m_engine, m_x.isSupport, kEngineNone, n); }
 
 int CCustomizeValueManager::IsSupportSP(int n)
@@ -265,7 +254,10 @@ int CMemorySwitchManager::Set(const void* records, int count)
 {
     return callExport(m_engine, m_x.set, kEngineNone, records, count);
 }
-int CMemorySwitchManager::Get(int n, BYTE* bits) { return callExport(m_engine, m_x.get, kEngineNone, n, bits); }
+int CMemorySwitchManager::Get(int n, BYTE* bits)
+{
+    return callExport(m_engine, m_x.get, kEngineNone, n, bits);
+}
 
 int CMemorySwitchManager::GetCommand(int type, const void* records, int count, BYTE* output, DWORD* size)
 {
@@ -295,8 +287,7 @@ int CCutPaperCtrlManager::SetTimeout(INT_PTR ms) { POS_FORWARD(SetTimeout(ms)); 
 int CCutPaperCtrlManager::GetLastResult() { POS_FORWARD(GetLastResult()); }
 void CCutPaperCtrlManager::SetUserData(INT_PTR data)
 {
-    if (m_engine)
-        engine()->SetUserData(data);
+    if (m_engine) engine()->SetUserData(data);
 }
 
 int CRealTimeCmdManager::Load(IQVCommEx* context, const std::u16string& folder)
@@ -309,15 +300,24 @@ int CRealTimeCmdManager::GetRealTimeStatus(int kind, DWORD* out, DWORD timeoutMs
 {
     POS_FORWARD(GetRealTimeStatus(kind, out, timeoutMs));
 }
-int CRealTimeCmdManager::QueryByKind(int kind, char* buffer, DWORD size) { POS_FORWARD(QueryByKind(kind, buffer, size)); }
+int CRealTimeCmdManager::QueryByKind(int kind, char* buffer, DWORD size)
+{
+    POS_FORWARD(QueryByKind(kind, buffer, size));
+}
 int CRealTimeCmdManager::RequestAndWait(int type, DWORD waitMs) { POS_FORWARD(RequestAndWait(type, waitMs)); }
 
 int CPrinterStatusManager::Load(IQVCommEx* context, const std::u16string& folder)
 {
     return LoadEngine(context, folder, EngineFileForType(enginetype::PrinterStatus));
 }
-int CPrinterStatusManager::RealTimeStatus(INT_PTR n, INT_PTR outByte) { POS_FORWARD(RealTimeStatus(n, outByte)); }
-int CPrinterStatusManager::TransmitStatus(INT_PTR n, INT_PTR outByte) { POS_FORWARD(TransmitStatus(n, outByte)); }
+int CPrinterStatusManager::RealTimeStatus(INT_PTR n, INT_PTR outByte)
+{
+    POS_FORWARD(RealTimeStatus(n, outByte));
+}
+int CPrinterStatusManager::TransmitStatus(INT_PTR n, INT_PTR outByte)
+{
+    POS_FORWARD(TransmitStatus(n, outByte));
+}
 
 int CReceiptEnhanceManager::Load(IQVCommEx* context, const std::u16string& folder)
 {
@@ -326,7 +326,10 @@ int CReceiptEnhanceManager::Load(IQVCommEx* context, const std::u16string& folde
 int CReceiptEnhanceManager::ClearSetting(int kind) { POS_FORWARD(ClearSetting(kind)); }
 int CReceiptEnhanceManager::GetSetting(BYTE* record) { POS_FORWARD(GetSetting(record)); }
 int CReceiptEnhanceManager::SetSetting(const BYTE* record) { POS_FORWARD(SetSetting(record)); }
-int CReceiptEnhanceManager::GetExtendedSettings(BYTE* pairs, int count) { POS_FORWARD(GetExtendedSettings(pairs, count)); }
+int CReceiptEnhanceManager::GetExtendedSettings(BYTE* pairs, int count)
+{
+    POS_FORWARD(GetExtendedSettings(pairs, count));
+}
 int CReceiptEnhanceManager::SetExtendedSettings(const BYTE* pairs, int count)
 {
     POS_FORWARD(SetExtendedSettings(pairs, count));
@@ -336,9 +339,8 @@ int CReceiptEnhanceManager::GetCommand(int type, const BYTE* input, int count, B
     POS_FORWARD(GetCommand(type, input, count, output, size));
 }
 
-#define POS_FORWARD_VOID(Call) \
-    if (m_engine)              \
-    engine()->Call
+#define POS_FORWARD_VOID(Call)                                                                               \
+    if (m_engine) engine()->Call
 
 int CPrinterTestManager::Load(IQVCommEx* context, const std::u16string& folder)
 {
@@ -346,18 +348,27 @@ int CPrinterTestManager::Load(IQVCommEx* context, const std::u16string& folder)
 }
 void CPrinterTestManager::ClearBuffer() { POS_FORWARD_VOID(ClearBuffer()); }
 int CPrinterTestManager::PrintBuffer(int trailer) { POS_FORWARD(PrintBuffer(trailer)); }
-void CPrinterTestManager::AppendBytes(const BYTE* data, DWORD length) { POS_FORWARD_VOID(AppendBytes(data, length)); }
+void CPrinterTestManager::AppendBytes(const BYTE* data, DWORD length)
+{
+    POS_FORWARD_VOID(AppendBytes(data, length));
+}
 void CPrinterTestManager::AddDateTime(int date, int time) { POS_FORWARD_VOID(AddDateTime(date, time)); }
 void CPrinterTestManager::AddRollingPattern(int type, int width, int lines)
 {
     POS_FORWARD_VOID(AddRollingPattern(type, width, lines));
 }
 void CPrinterTestManager::AddCharacterTable(int font) { POS_FORWARD_VOID(AddCharacterTable(font)); }
-void CPrinterTestManager::AddGraphicPattern(int width, int height) { POS_FORWARD_VOID(AddGraphicPattern(width, height)); }
+void CPrinterTestManager::AddGraphicPattern(int width, int height)
+{
+    POS_FORWARD_VOID(AddGraphicPattern(width, height));
+}
 void CPrinterTestManager::AddBarcodeSample() { POS_FORWARD_VOID(AddBarcodeSample()); }
 void CPrinterTestManager::AddSwitchCommand(int on) { POS_FORWARD_VOID(AddSwitchCommand(on)); }
 int CPrinterTestManager::SendTestPrint(int n, int m) { POS_FORWARD(SendTestPrint(n, m)); }
-int CPrinterTestManager::PrintCharacterTest(int fontA, int fontB) { POS_FORWARD(PrintCharacterTest(fontA, fontB)); }
+int CPrinterTestManager::PrintCharacterTest(int fontA, int fontB)
+{
+    POS_FORWARD(PrintCharacterTest(fontA, fontB));
+}
 int CPrinterTestManager::KickDrawer(int pin) { POS_FORWARD(KickDrawer(pin)); }
 int CPrinterTestManager::SoundBuzzer(int a, int b) { POS_FORWARD(SoundBuzzer(a, b)); }
 int CPrinterTestManager::ResetStep(int phase) { POS_FORWARD(ResetStep(phase)); }
@@ -372,8 +383,8 @@ int CPeripheralEquipmentManager::CreateEquipment(int device, void** equipment)
 }
 int CPeripheralEquipmentManager::DeleteEquipment(int device) { POS_FORWARD(DeleteEquipment(device)); }
 int CPeripheralEquipmentManager::SendControl(int value) { POS_FORWARD(SendControl(value)); }
-int CPeripheralEquipmentManager::DeviceRequest(int index, int binary, const char* text, BYTE* output, DWORD size,
-                                               DWORD* received)
+int CPeripheralEquipmentManager::DeviceRequest(int index, int binary, const char* text, BYTE* output,
+                                               DWORD size, DWORD* received)
 {
     POS_FORWARD(DeviceRequest(index, binary, text, output, size, received));
 }
@@ -402,15 +413,14 @@ const char* EngineFileForType(int type)
 
 namespace {
 
-template <class Manager, class Face>
-ManagerBinding make()
+template <class Manager, class Face> ManagerBinding make()
 {
     auto m = std::make_unique<Manager>();
     void* face = static_cast<Face*>(m.get());
     return {std::move(m), face};
 }
 
-} // namespace
+}   // namespace
 
 ManagerBinding CreateManagerForType(int type)
 {
@@ -424,7 +434,8 @@ ManagerBinding CreateManagerForType(int type)
     case enginetype::PrinterStatus: return make<CPrinterStatusManager, IPrinterStatusManager>();
     case enginetype::ReceiptEnhance: return make<CReceiptEnhanceManager, IReceiptEnhanceManager>();
     case enginetype::PrinterTest: return make<CPrinterTestManager, IPrinterTestManager>();
-    case enginetype::PeripheralEquipment: return make<CPeripheralEquipmentManager, IPeripheralEquipmentManager>();
+    case enginetype::PeripheralEquipment:
+        return make<CPeripheralEquipmentManager, IPeripheralEquipmentManager>();
     default: return {};
     }
 }

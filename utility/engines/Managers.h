@@ -8,8 +8,7 @@
 #include <memory>
 
 // A face and the binding beside it; the callbacks of the face are the binding's.
-template <class Face>
-class CManagerOf : public Face, public CManagerBase {
+template <class Face> class CManagerOf : public Face, public CManagerBase {
 public:
     int RegisterCallback(EngineCallback callback, void* context) override
     {
@@ -69,12 +68,11 @@ struct MemorySwitch {
     engineexport::SwitchGetCommand getCommand = nullptr;   // optional
 };
 
-} // namespace managerexports
+}   // namespace managerexports
 
 // A manager that reaches its engine through a table of C-style exports; the table goes with the
 // engine.
-template <class Face, class Exports>
-class CExportManagerOf : public CManagerOf<Face> {
+template <class Face, class Exports> class CExportManagerOf : public CManagerOf<Face> {
 protected:
     void ClearExports() override { m_x = {}; }
 
@@ -101,7 +99,8 @@ public:
 
     int GetJOSNParser(int kind, IDeviceJsonParser** parser) override;
     bool IsLoad() override;
-    int GetCommand(int command, int option, const void* input, DWORD inputSize, BYTE* output, DWORD* size) override;
+    int GetCommand(int command, int option, const void* input, DWORD inputSize, BYTE* output,
+                   DWORD* size) override;
     int ModeIn() override;
     int ModeOut() override;
     int SetDeviceInfo(int value) override;
@@ -109,7 +108,8 @@ public:
     int GetValueAsInt(const char* key, int* out) override;
     int GetValue(const char* key, char* buffer, DWORD size) override;
     int SetBlockData(const char* name, const char* key, const BYTE* data, DWORD length, int flag) override;
-    int GetBlockData(const char* name, const char* key, BYTE* buffer, DWORD size, DWORD* needed, int ignored) override;
+    int GetBlockData(const char* name, const char* key, BYTE* buffer, DWORD size, DWORD* needed,
+                     int ignored) override;
     int DeleteBlockData(const char* name, const char* key) override;
     int GetBlockDataInfo(IDeviceJsonParser** parser) override;
     void SetLoadFlag(BYTE flag) override { m_loadFlag = flag; }
@@ -144,7 +144,8 @@ protected:
     bool BindExports(const ExportLookup& lookup) override;
 };
 
-class CCustomizeValueManager final : public CExportManagerOf<ICustomizeValueManager, managerexports::CustomizeValue> {
+class CCustomizeValueManager final
+    : public CExportManagerOf<ICustomizeValueManager, managerexports::CustomizeValue> {
 public:
     int Load(IQVCommEx* context, const std::u16string& folder) override;
     int ModeIn() override;
@@ -161,7 +162,8 @@ protected:
     bool BindExports(const ExportLookup& lookup) override;
 };
 
-class CMemorySwitchManager final : public CExportManagerOf<IMemorySwitchManager, managerexports::MemorySwitch> {
+class CMemorySwitchManager final
+    : public CExportManagerOf<IMemorySwitchManager, managerexports::MemorySwitch> {
 public:
     int Load(IQVCommEx* context, const std::u16string& folder) override;
     int ModeIn() override;
@@ -261,7 +263,8 @@ public:
     int CreateEquipment(int device, void** equipment) override;
     int DeleteEquipment(int device) override;
     int SendControl(int value) override;
-    int DeviceRequest(int index, int binary, const char* text, BYTE* output, DWORD size, DWORD* received) override;
+    int DeviceRequest(int index, int binary, const char* text, BYTE* output, DWORD size,
+                      DWORD* received) override;
 
 private:
     IPeripheralEngine* engine() const { return static_cast<IPeripheralEngine*>(m_engine); }

@@ -22,19 +22,20 @@ DWORD PortWaitMs(int interfaceType, bool quick)
 {
     if (quick) return kQuickPortMs;
     switch (interfaceType) {
-    case iftype::Com: case iftype::Lpt: case iftype::Usb: return kPortBaseMs + 13000;
+    case iftype::Com:
+    case iftype::Lpt:
+    case iftype::Usb: return kPortBaseMs + 13000;
     case iftype::Net: return kPortBaseMs + 90000;
     case iftype::Bt: return kPortBaseMs + 20000;
     default: return kPortBaseMs + 10000;
     }
 }
 
-} // namespace basewait
+}   // namespace basewait
 
 CBaseFormView::CBaseFormView(const plat::ui::DialogTemplate& dialog, std::u16string pageSection)
     : CCommonFormView(dialog, std::move(pageSection), RunnerCopy::Host)
-{
-}
+{}
 
 CBaseFormView::~CBaseFormView() { ReleaseManagers(); }
 
@@ -49,7 +50,9 @@ void CBaseFormView::OnInitialUpdate()
 int CBaseFormView::AcquireManagers()
 {
     IEngineManager* engines = nullptr;
-    if (m_hFrame) ::SendMessageW(m_hFrame, WM_REQUEST_INTERFACE, reqif::EngineManager, reinterpret_cast<LPARAM>(&engines));
+    if (m_hFrame)
+        ::SendMessageW(m_hFrame, WM_REQUEST_INTERFACE, reqif::EngineManager,
+                       reinterpret_cast<LPARAM>(&engines));
     if (!engines) return basewait::NoManager;
     void* face = nullptr;
     if (!m_pDeviceInfo) {
@@ -69,7 +72,8 @@ void CBaseFormView::ReleaseManagers()
     if (!m_pDeviceInfo && !m_pCustomizeValue) return;
     IEngineManager* engines = nullptr;
     if (m_hFrame && IsWindow(m_hFrame))
-        ::SendMessageW(m_hFrame, WM_REQUEST_INTERFACE, reqif::EngineManager, reinterpret_cast<LPARAM>(&engines));
+        ::SendMessageW(m_hFrame, WM_REQUEST_INTERFACE, reqif::EngineManager,
+                       reinterpret_cast<LPARAM>(&engines));
     if (engines) {
         if (m_pDeviceInfo) engines->ReleaseManager(enginetype::DeviceInfo);
         if (m_pCustomizeValue) engines->ReleaseManager(enginetype::CustomizeValue);
@@ -86,8 +90,8 @@ int CBaseFormView::SendRequest(void* context, HWND owner)
         r = runner::NotAvailable;
         if (context && owner && m_pRoutine) {
             m_runner.m_pThreadProc = m_pRoutine;
-            r = m_runner.Execute(
-                CommRequest{this, reinterpret_cast<WPARAM>(owner), reinterpret_cast<LPARAM>(context), 1, {0, 0}});
+            r = m_runner.Execute(CommRequest{
+                this, reinterpret_cast<WPARAM>(owner), reinterpret_cast<LPARAM>(context), 1, {0, 0}});
         }
     }
     const int after = AfterSend(r);
@@ -97,7 +101,8 @@ int CBaseFormView::SendRequest(void* context, HWND owner)
 void CBaseFormView::WaitForRestart(CEngineCommCtrl::StepCallback callback, bool quick)
 {
     PortClose();
-    const int total = static_cast<int>(basewait::RestartWaitMs(m_pBlock ? m_pBlock->nInterfaceType : 0, quick));
+    const int total =
+        static_cast<int>(basewait::RestartWaitMs(m_pBlock ? m_pBlock->nInterfaceType : 0, quick));
     const int rounds = total / static_cast<int>(basewait::kRoundMs);
     for (int k = 0; k < rounds; ++k) {
         Step(callback, 50 + k * 10 / rounds);
@@ -131,7 +136,8 @@ int CBaseFormView::WaitForFormatDone(CEngineCommCtrl::StepCallback callback)
         last = m_pDeviceInfo->Load();
         if (last == 1) {
             char type[256] = {};
-            if (m_pDeviceInfo->GetValue("FormatInfo/Type", type, sizeof type) != 1 || std::strcmp(type, "Past") != 0)
+            if (m_pDeviceInfo->GetValue("FormatInfo/Type", type, sizeof type) != 1 ||
+                std::strcmp(type, "Past") != 0)
                 return last;
         } else if (last == pageview::NotReady) {
             ReopenAfterRestart();

@@ -19,7 +19,7 @@ constexpr DWORD kFormatLimitMs = 60000;
 // The restart wait and the limit of the port wait for an interface type of the shared block.
 DWORD RestartWaitMs(int interfaceType, bool quick);
 DWORD PortWaitMs(int interfaceType, bool quick);
-} // namespace basewait
+}   // namespace basewait
 
 class CBaseFormView : public CCommonFormView {
 public:

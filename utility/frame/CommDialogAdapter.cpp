@@ -26,6 +26,6 @@ private:
     CCommStateDlg m_dialog;
 };
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<IFrameCommDialog> makeStateCommDialog() { return std::make_unique<StateDialog>(); }

@@ -26,7 +26,7 @@ constexpr int kLoadingTitleId = 99;
 // The progress ends past its end and then at it, so the bar is seen full.
 constexpr int kProgressPastEnd = 101;
 constexpr int kProgressEnd = 100;
-} // namespace
+}   // namespace
 
 CUtilExpandMenuView::CUtilExpandMenuView()
 {
@@ -46,8 +46,8 @@ CUtilExpandMenuView::CUtilExpandMenuView()
 
 CUtilExpandMenuView::~CUtilExpandMenuView() { UnbindAll(); }
 
-BOOL CUtilExpandMenuView::Create(LPCWSTR className, LPCWSTR windowName, DWORD, const RECT& rect, CWnd* parent, UINT id,
-                                 void* context)
+BOOL CUtilExpandMenuView::Create(LPCWSTR className, LPCWSTR windowName, DWORD, const RECT& rect, CWnd* parent,
+                                 UINT id, void* context)
 {
     if (!CTreeView::Create(className, windowName, kTreeStyle, rect, parent, id, context)) return FALSE;
     ModifyStyle(0, TVS_FULLROWSELECT | TVS_TRACKSELECT | TVS_NOTOOLTIPS | TVS_SHOWSELALWAYS);
@@ -104,7 +104,9 @@ void CUtilExpandMenuView::OnInitialUpdate()
     CWnd* pane = frame ? frame->PagePane() : nullptr;
     const HWND frameWnd = frame ? frame->m_hWnd : nullptr;
     const HWND paneWnd = pane ? pane->m_hWnd : nullptr;
-    hooks.loadPlugin = [&](CMenuItem& item) { return item.LoadPlugin(ctx.programFolder, frameWnd, paneWnd, block); };
+    hooks.loadPlugin = [&](CMenuItem& item) {
+        return item.LoadPlugin(ctx.programFolder, frameWnd, paneWnd, block);
+    };
     hooks.menuText = [this](int id) {
         std::u16string text;
         LookupLangText(m_texts.m_mapStr, id, &text);
@@ -186,15 +188,16 @@ void CUtilExpandMenuView::InsertTreeItems()
 
 HTREEITEM CUtilExpandMenuView::TreeItemOf(int index) const
 {
-    return index >= 0 && static_cast<size_t>(index) < m_treeItems.size() ? m_treeItems[static_cast<size_t>(index)]
-                                                                           : nullptr;
+    return index >= 0 && static_cast<size_t>(index) < m_treeItems.size()
+        ? m_treeItems[static_cast<size_t>(index)]
+        : nullptr;
 }
 
 CMenuItem* CUtilExpandMenuView::ShownItem() const
 {
     return m_nShownItem >= 0 && static_cast<size_t>(m_nShownItem) < m_items.size()
-               ? m_items[static_cast<size_t>(m_nShownItem)].get()
-               : nullptr;
+        ? m_items[static_cast<size_t>(m_nShownItem)].get()
+        : nullptr;
 }
 
 void CUtilExpandMenuView::SelectFirstPage()
@@ -218,7 +221,8 @@ bool CUtilExpandMenuView::SetBranchHighlight(int itemId, bool on)
     int id = itemId;
     // Each step goes to the parent; the bound keeps a faulty file's cycle of ids from looping.
     for (size_t guard = 0; id != 0 && guard <= m_items.size(); ++guard) {
-        auto it = std::find_if(m_items.begin(), m_items.end(), [id](const auto& p) { return p->m_nId == id; });
+        auto it =
+            std::find_if(m_items.begin(), m_items.end(), [id](const auto& p) { return p->m_nId == id; });
         if (it == m_items.end()) break;
         found = true;
         CMenuItem& e = **it;
@@ -254,7 +258,8 @@ void CUtilExpandMenuView::OnSelChanged(HTREEITEM treeItem)
     next.m_bShown = 1;
     m_nShownItem = index;
     bool refusedByNew = false;
-    bool refused = old && old->IsBound() && old->ChangeMenuState(pagestate::Leave) == pageresult::LeaveRefused;
+    bool refused =
+        old && old->IsBound() && old->ChangeMenuState(pagestate::Leave) == pageresult::LeaveRefused;
     if (!refused && next.CheckMenuState() == pageresult::LeaveRefused) refused = refusedByNew = true;
     if (refused) {
         next.m_bShown = 0;

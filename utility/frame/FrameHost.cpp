@@ -20,7 +20,8 @@ CMainFrameHost::CMainFrameHost(FrameContext context) : m_context(std::move(conte
 
 CMainFrameHost::~CMainFrameHost() = default;
 
-void CMainFrameHost::Attach(IRequestApp* broker, SharedAppInfo* block, std::function<DWORD()> connectionResult)
+void CMainFrameHost::Attach(IRequestApp* broker, SharedAppInfo* block,
+                            std::function<DWORD()> connectionResult)
 {
     m_context.broker = broker;
     m_context.block = block;
@@ -31,8 +32,8 @@ void CMainFrameHost::RegisterTemplate()
 {
     utildlg::RegisterDialogResources();
     if (!m_template)
-        m_template = std::make_unique<CSingleDocTemplate>(IDR_MAINFRAME, RUNTIME_CLASS(CUtlDoc), RUNTIME_CLASS(CMainFrame),
-                                                          RUNTIME_CLASS(CUtilDummyView));
+        m_template = std::make_unique<CSingleDocTemplate>(
+            IDR_MAINFRAME, RUNTIME_CLASS(CUtlDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CUtilDummyView));
 }
 
 bool CMainFrameHost::ProcessShellCommand()

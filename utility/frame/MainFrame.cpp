@@ -44,7 +44,8 @@ CWnd* liveWindowObject(LPARAM value)
 {
     if (!value) return nullptr;
     std::function<CWnd*(HWND)> search = [&](HWND h) -> CWnd* {
-        if (plat::win::windowObject(h) == reinterpret_cast<void*>(value)) return reinterpret_cast<CWnd*>(value);
+        if (plat::win::windowObject(h) == reinterpret_cast<void*>(value))
+            return reinterpret_cast<CWnd*>(value);
         for (HWND c : plat::win::children(h))
             if (CWnd* w = search(c)) return w;
         return nullptr;
@@ -54,7 +55,7 @@ CWnd* liveWindowObject(LPARAM value)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 void setFrameContext(const FrameContext& ctx) { g_context = ctx; }
 FrameContext& frameContext() { return g_context; }
@@ -92,7 +93,8 @@ CMainFrame::CMainFrame()
         if (CWnd* s = StatusPane()) s->PostMessage(WM_STATUS_RELOAD, w, l);
         return 0;
     });
-    for (UINT m : {WM_STATUS_QUERY, WM_STATUS_LOAD_ALL, WM_STATUS_MONITOR_OFF, WM_STATUS_MONITOR_ON, WM_STATUS_GET_AUX})
+    for (UINT m : {WM_STATUS_QUERY, WM_STATUS_LOAD_ALL, WM_STATUS_MONITOR_OFF, WM_STATUS_MONITOR_ON,
+                   WM_STATUS_GET_AUX})
         on(m, [this, m](WPARAM w, LPARAM l) -> LRESULT {
             if (CWnd* s = StatusPane()) s->SendMessage(m, w, l);
             return 0;
@@ -141,8 +143,8 @@ int CMainFrame::CallPageFunction(WPARAM wParam, LPARAM lParam)
 {
     CUtilExpandMenuView* tree = MenuTree();
     if (!tree) return pageresult::NoFunction;
-    return tree->CallItemFunction(static_cast<int>(pageCallItem(wParam)), static_cast<int>(pageCallCode(wParam)),
-                                  static_cast<INT_PTR>(lParam));
+    return tree->CallItemFunction(static_cast<int>(pageCallItem(wParam)),
+                                  static_cast<int>(pageCallCode(wParam)), static_cast<INT_PTR>(lParam));
 }
 
 int CMainFrame::GetHostInterface(unsigned type, void** out)
@@ -173,7 +175,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
         const std::u16string prop = u"QV_UTILITY_" + app->GetModelName();
         CWinApp* theApp = AfxGetApp();
         SetPropW(m_hWnd, prop.c_str(),
-                 reinterpret_cast<HANDLE>(theApp && theApp->m_hInstance ? reinterpret_cast<std::uintptr_t>(theApp->m_hInstance) : 1));
+                 reinterpret_cast<HANDLE>(theApp && theApp->m_hInstance
+                                              ? reinterpret_cast<std::uintptr_t>(theApp->m_hInstance)
+                                              : 1));
         SetWindowText((app->GetUtilityName() + u" Ver." + app->GetUtilityVersion()).c_str());
     }
     if (CMenu* menu = GetSystemMenu(FALSE)) {
@@ -189,10 +193,13 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context)
     GetClientRect(&client);
     const int band = static_cast<int>(kBandHeight * m_dScaleY);
     if (!m_wndOuter.CreateStatic(this, 3, 1)) return FALSE;
-    if (!m_wndOuter.CreateView(0, 0, RUNTIME_CLASS(CUtilStatusView), SIZE{client.right, band}, context)) return FALSE;
-    if (!m_wndInner.CreateStatic(&m_wndOuter, 1, 2, WS_CHILD | WS_VISIBLE, static_cast<UINT>(m_wndOuter.IdFromRowCol(1, 0))))
+    if (!m_wndOuter.CreateView(0, 0, RUNTIME_CLASS(CUtilStatusView), SIZE{client.right, band}, context))
         return FALSE;
-    if (!m_wndInner.CreateView(0, 0, RUNTIME_CLASS(CUtilExpandMenuView), SIZE{200, 400}, context)) return FALSE;
+    if (!m_wndInner.CreateStatic(&m_wndOuter, 1, 2, WS_CHILD | WS_VISIBLE,
+                                 static_cast<UINT>(m_wndOuter.IdFromRowCol(1, 0))))
+        return FALSE;
+    if (!m_wndInner.CreateView(0, 0, RUNTIME_CLASS(CUtilExpandMenuView), SIZE{200, 400}, context))
+        return FALSE;
     if (!m_wndInner.CreateView(0, 1, RUNTIME_CLASS(CUtilDummyView), SIZE{700, 400}, context)) return FALSE;
     if (!m_wndOuter.CreateView(2, 0, RUNTIME_CLASS(CUtilBatchSaveView), SIZE{client.right, band}, context))
         return FALSE;
@@ -243,7 +250,8 @@ CUtilExpandMenuView* CMainFrame::MenuTree() const
 {
     if (!m_wndInner.m_hWnd) return nullptr;
     CWnd* w = CWnd::FromHandlePermanent(::GetDlgItem(m_wndInner.m_hWnd, m_wndInner.IdFromRowCol(0, 0)));
-    return w && w->IsKindOf(RUNTIME_CLASS(CUtilExpandMenuView)) ? static_cast<CUtilExpandMenuView*>(w) : nullptr;
+    return w && w->IsKindOf(RUNTIME_CLASS(CUtilExpandMenuView)) ? static_cast<CUtilExpandMenuView*>(w)
+                                                                : nullptr;
 }
 
 CUtilStatusView* CMainFrame::StatusPane() const
@@ -257,7 +265,8 @@ CUtilBatchSaveView* CMainFrame::BatchSaveView() const
 {
     if (!m_wndOuter.m_hWnd) return nullptr;
     CWnd* w = CWnd::FromHandlePermanent(::GetDlgItem(m_wndOuter.m_hWnd, m_wndOuter.IdFromRowCol(2, 0)));
-    return w && w->IsKindOf(RUNTIME_CLASS(CUtilBatchSaveView)) ? static_cast<CUtilBatchSaveView*>(w) : nullptr;
+    return w && w->IsKindOf(RUNTIME_CLASS(CUtilBatchSaveView)) ? static_cast<CUtilBatchSaveView*>(w)
+                                                               : nullptr;
 }
 
 CWnd* CMainFrame::PagePane() const
@@ -271,8 +280,8 @@ LRESULT CMainFrame::OnCommBegin(WPARAM parent)
     if (m_pCommDialog) return 0;
     CWnd* owner = parent ? liveWindowObject(static_cast<LPARAM>(parent)) : nullptr;
     if (!owner) owner = this;
-    std::unique_ptr<IFrameCommDialog> dialog = g_context.makeCommDialog ? g_context.makeCommDialog()
-                                                                            : makeStateCommDialog();
+    std::unique_ptr<IFrameCommDialog> dialog =
+        g_context.makeCommDialog ? g_context.makeCommDialog() : makeStateCommDialog();
     if (!dialog) return 0;
     std::u16string caption;
     if (LookupLangText(m_texts.m_mapStr, 0, &caption) != 0) caption = u"Communicating with the printer";
@@ -357,7 +366,8 @@ void CMainFrame::OnClose()
         GetHostInterface(reqif::Localize, reinterpret_cast<void**>(&localize));
         CLangResMgr confirm;
         std::u16string question;
-        if (localize && localize->Load(u"MSG_CONFIRM_SAVE_FILE", &confirm)) LookupLangText(confirm.m_mapMsg, 1, &question);
+        if (localize && localize->Load(u"MSG_CONFIRM_SAVE_FILE", &confirm))
+            LookupLangText(confirm.m_mapMsg, 1, &question);
         if (question.empty()) question = u"Do you want to save the settings to a file?";
         if (AskYesNo(question)) SaveSettingsFile();
     } else if (CUtilBatchSaveView* batch = BatchSaveView()) {

@@ -58,7 +58,8 @@ int CMenuDLLProc::BindLibrary(const std::string& folder, const std::u16string& f
     return 0;
 }
 
-int CMenuDLLProc::GetMenuName(const char16_t* key, int keyLength, char16_t* buffer, int bufferLength, int* needed)
+int CMenuDLLProc::GetMenuName(const char16_t* key, int keyLength, char16_t* buffer, int bufferLength,
+                              int* needed)
 {
     if (!m_bBound) return -1;
     if (!m_pGetMenuName) return -7;
@@ -88,7 +89,8 @@ std::u16string CMenuItem::GetMenuText(const std::u16string& key)
     if (!m_proc.IsBound()) return {};
     int needed = 0;
     const int keyLength = static_cast<int>(key.size());
-    if (m_proc.GetMenuName(key.c_str(), keyLength, nullptr, 0, &needed) != -8 || needed <= 0 || needed > 0x10000)
+    if (m_proc.GetMenuName(key.c_str(), keyLength, nullptr, 0, &needed) != -8 || needed <= 0 ||
+        needed > 0x10000)
         return {};
     std::vector<char16_t> buffer(static_cast<size_t>(needed) + 1, 0);
     if (m_proc.GetMenuName(key.c_str(), keyLength, buffer.data(), needed, &needed) != 0) return {};
@@ -117,7 +119,7 @@ int countResult(IPluginDataMgr* store)
     const int n = store->GetCount();
     return n > 0 ? n : -1;
 }
-} // namespace
+}   // namespace
 
 int RegisterPluginData(const MenuItemList* list, IPluginDataMgr* store)
 {

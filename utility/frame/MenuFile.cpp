@@ -14,10 +14,11 @@ std::u16string GetMenuFileName(int runMode)
         const char16_t* file;
     };
     static constexpr Row kFiles[] = {
-        {0, u"MENUITEM.DAT"},           {1, u"MENUITEM_LOGO.DAT"},     {2, u"MENUITEM_PRNCTRL.DAT"},
-        {3, u"MENUITEM_REMOTE.DAT"},    {4, u"MENUITEM_SAVEFILE.DAT"}, {6, u"MENUITEM_SAVEFILE.DAT"},
-        {5, u"MENUITEM_COUPON.DAT"},    {7, u"MENUITEM_SAVEFILE_CERT.DAT"}, {100, u"MENUITEM_ZRW_5.DAT"},
-        {110, u"MENUITEM_ZRW_5_LOGO.DAT"},
+        {0, u"MENUITEM.DAT"},          {1, u"MENUITEM_LOGO.DAT"},
+        {2, u"MENUITEM_PRNCTRL.DAT"},  {3, u"MENUITEM_REMOTE.DAT"},
+        {4, u"MENUITEM_SAVEFILE.DAT"}, {6, u"MENUITEM_SAVEFILE.DAT"},
+        {5, u"MENUITEM_COUPON.DAT"},   {7, u"MENUITEM_SAVEFILE_CERT.DAT"},
+        {100, u"MENUITEM_ZRW_5.DAT"},  {110, u"MENUITEM_ZRW_5_LOGO.DAT"},
     };
     for (const Row& r : kFiles)
         if (r.mode == runMode) return r.file;
@@ -39,10 +40,11 @@ std::u16string readText(const char16_t* section, const char16_t* key, const std:
 }
 
 // A colour from three keys; fallback unless every component is 0 or more.
-COLORREF readColor(const char16_t* section, const char16_t* r, const char16_t* g, const char16_t* b, COLORREF fallback,
-                   const std::u16string& path)
+COLORREF readColor(const char16_t* section, const char16_t* r, const char16_t* g, const char16_t* b,
+                   COLORREF fallback, const std::u16string& path)
 {
-    const int cr = readInt(section, r, -1, path), cg = readInt(section, g, -1, path), cb = readInt(section, b, -1, path);
+    const int cr = readInt(section, r, -1, path), cg = readInt(section, g, -1, path),
+              cb = readInt(section, b, -1, path);
     if (cr < 0 || cg < 0 || cb < 0) return fallback;
     return static_cast<COLORREF>((cr & 0xFF) + (cg & 0xFF) * 256 + (cb & 0xFF) * 65536);
 }
@@ -52,16 +54,18 @@ std::vector<std::u16string> sectionNames(const std::u16string& path)
     // Grown while the names do not fit, up to a bound a menu file never reaches.
     std::vector<char16_t> buffer(520);
     for (;;) {
-        const DWORD n = GetPrivateProfileSectionNamesW(buffer.data(), static_cast<DWORD>(buffer.size()), path.c_str());
+        const DWORD n =
+            GetPrivateProfileSectionNamesW(buffer.data(), static_cast<DWORD>(buffer.size()), path.c_str());
         if (n + 2 < buffer.size() || buffer.size() > (1u << 20)) break;
         buffer.resize(buffer.size() + 260);
     }
     std::vector<std::u16string> names;
-    for (const char16_t* p = buffer.data(); *p; p += std::char_traits<char16_t>::length(p) + 1) names.emplace_back(p);
+    for (const char16_t* p = buffer.data(); *p; p += std::char_traits<char16_t>::length(p) + 1)
+        names.emplace_back(p);
     return names;
 }
 
-} // namespace
+}   // namespace
 
 MenuSettings ReadMenuSettings(const std::u16string& path)
 {
@@ -79,9 +83,10 @@ MenuSettings ReadMenuSettings(const std::u16string& path)
     s.stretch = readInt(u"SETTINGS", u"ITEM_BITMAP_STRETCH", 0, path) == 1;
     s.transparent = readInt(u"SETTINGS", u"ITEM_BITMAP_BK_TRANSPARENT", 0, path) == 1;
     s.defaultFontSize = readInt(u"SETTINGS", u"DEFALT_FONT_SIZE", -1, path);
-    s.defaultColor = readColor(u"SETTINGS", u"DEFALT_FONT_COLOR_R", u"DEFALT_FONT_COLOR_G", u"DEFALT_FONT_COLOR_B", 0, path);
-    s.selectedColor =
-        readColor(u"SETTINGS", u"SELECT_FONT_COLOR_R", u"SELECT_FONT_COLOR_G", u"SELECT_FONT_COLOR_B", 0, path);
+    s.defaultColor = readColor(u"SETTINGS", u"DEFALT_FONT_COLOR_R", u"DEFALT_FONT_COLOR_G",
+                               u"DEFALT_FONT_COLOR_B", 0, path);
+    s.selectedColor = readColor(u"SETTINGS", u"SELECT_FONT_COLOR_R", u"SELECT_FONT_COLOR_G",
+                                u"SELECT_FONT_COLOR_B", 0, path);
     return s;
 }
 
@@ -92,7 +97,8 @@ int MenuStringId(const std::u16string& value)
     return ParseNumberText(value);
 }
 
-bool BuildMenuItems(const std::u16string& path, const MenuBuildHooks& hooks, MenuItemList& shown, MenuItemList& hidden)
+bool BuildMenuItems(const std::u16string& path, const MenuBuildHooks& hooks, MenuItemList& shown,
+                    MenuItemList& hidden)
 {
     const std::vector<std::u16string> names = sectionNames(path);
     if (names.empty()) return false;
@@ -113,12 +119,14 @@ bool BuildMenuItems(const std::u16string& path, const MenuBuildHooks& hooks, Men
         item->m_strDllName = readText(sec, u"USE_DLL_NAME", path);
         item->m_bBold = readInt(sec, u"FONT_BOLD", 0, path) == 1;
         item->m_nFontSize = readInt(sec, u"FONT_SIZE", 0, path);
-        item->m_color = readColor(sec, u"FONT_COLOR_R", u"FONT_COLOR_G", u"FONT_COLOR_B", settings.defaultColor, path);
-        item->m_selectedColor = readColor(sec, u"SELECT_FONT_COLOR_R", u"SELECT_FONT_COLOR_G", u"SELECT_FONT_COLOR_B",
-                                          settings.selectedColor, path);
+        item->m_color =
+            readColor(sec, u"FONT_COLOR_R", u"FONT_COLOR_G", u"FONT_COLOR_B", settings.defaultColor, path);
+        item->m_selectedColor = readColor(sec, u"SELECT_FONT_COLOR_R", u"SELECT_FONT_COLOR_G",
+                                          u"SELECT_FONT_COLOR_B", settings.selectedColor, path);
 
         const bool loaded = hooks.loadPlugin ? hooks.loadPlugin(*item) : item->m_strDllName.empty();
-        if (loaded && item->m_bSelecting && item->CallFunction(pagefn::ListCheck, 0) == pageresult::NotListed) {
+        if (loaded && item->m_bSelecting &&
+            item->CallFunction(pagefn::ListCheck, 0) == pageresult::NotListed) {
             hidden.push_back(std::move(item));
             continue;
         }
@@ -130,8 +138,8 @@ bool BuildMenuItems(const std::u16string& path, const MenuBuildHooks& hooks, Men
             const std::u16string key = readText(sec, u"MENU_NAME_KEY", path);
             if (!key.empty()) item->m_strName = item->GetMenuText(key);
         }
-        const bool keep = loaded && (item->m_strDllName.empty() ? (item->m_nId != 0 || item->m_nParentId != 0)
-                                                                : item->IsBound());
+        const bool keep = loaded &&
+            (item->m_strDllName.empty() ? (item->m_nId != 0 || item->m_nParentId != 0) : item->IsBound());
         if (keep) shown.push_back(std::move(item));
     }
     PruneEmptyGroups(shown);

@@ -23,7 +23,7 @@ struct MenuSettings {
     bool stretch = false;
     bool transparent = false;
     int defaultFontSize = -1;
-    COLORREF defaultColor = 0;        // black unless all three components are given
+    COLORREF defaultColor = 0;   // black unless all three components are given
     COLORREF selectedColor = 0;
 };
 MenuSettings ReadMenuSettings(const std::u16string& menuPath);

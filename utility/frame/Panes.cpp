@@ -20,7 +20,7 @@ void fillClient(CWnd* w, CDC* dc, COLORREF color)
     w->GetClientRect(&rc);
     dc->FillSolidRect(&rc, color);
 }
-} // namespace
+}   // namespace
 
 void CUtilDummyView::OnDraw(CDC* dc) { fillClient(this, dc, RGB(255, 255, 255)); }
 
@@ -56,7 +56,8 @@ public:
     HWND Create(CWnd* parent, const std::u16string& caption) override
     {
         RECT rc{0, 0, 320, 120};
-        if (!m_wnd.CreateEx(0, nullptr, caption.c_str(), WS_POPUP | WS_CAPTION, rc, parent, 0)) return nullptr;
+        if (!m_wnd.CreateEx(0, nullptr, caption.c_str(), WS_POPUP | WS_CAPTION, rc, parent, 0))
+            return nullptr;
         m_wnd.ShowWindow(SW_HIDE);
         return m_wnd.m_hWnd;
     }
@@ -79,6 +80,6 @@ private:
     CWnd m_wnd;
 };
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<IFrameCommDialog> makePlainCommDialog() { return std::make_unique<PlainCommDialog>(); }

@@ -18,7 +18,11 @@ class CUtilBatchSaveView : public CView {
 public:
     CUtilBatchSaveView();
     void OnDraw(CDC* dc) override;
-    void SetItems(CWnd* frame, const MenuItemList* items) { m_pFrame = frame; m_pItems = items; }
+    void SetItems(CWnd* frame, const MenuItemList* items)
+    {
+        m_pFrame = frame;
+        m_pItems = items;
+    }
     // 1: the program may close without asking.
     virtual int CloseCheck() { return 0; }
     bool IsChanged() const { return m_modified != 0; }

@@ -25,7 +25,7 @@ namespace printerinfo {
 namespace {
 std::mutex g_routingLock;
 std::function<bool(const PortEntry&)> g_routing;
-} // namespace
+}   // namespace
 void setRoutingCheck(std::function<bool(const PortEntry& entry)> check)
 {
     std::lock_guard<std::mutex> g(g_routingLock);
@@ -36,7 +36,7 @@ bool routed(const PortEntry& entry)
     std::lock_guard<std::mutex> g(g_routingLock);
     return g_routing && g_routing(entry);
 }
-} // namespace printerinfo
+}   // namespace printerinfo
 
 namespace {
 
@@ -64,9 +64,10 @@ std::u16string fromOem(const char* text)
     return plat::toUtf16(text);
 }
 
-} // namespace
+}   // namespace
 
-CPrinterSettingView::CPrinterSettingView() : CCommonFormView(infoTemplate(), u"PRINTER_SETTING_VIEW", RunnerCopy::Host)
+CPrinterSettingView::CPrinterSettingView()
+    : CCommonFormView(infoTemplate(), u"PRINTER_SETTING_VIEW", RunnerCopy::Host)
 {
     m_runner.m_pThreadProc = &CPrinterSettingView::ReadAllJob;
 }
@@ -82,12 +83,13 @@ int CPrinterSettingView::BindInfoLib()
 {
     SharedAppInfo* block = SharedInfo();
     if (!block) return printerinfo::NotBound;
-    m_hInfoLib = plat::loadModuleFromFolder(plat::toUtf8(std::u16string(block->szProgramFolder)), "PrinterInfoLib.dll");
+    m_hInfoLib = plat::loadModuleFromFolder(plat::toUtf8(std::u16string(block->szProgramFolder)),
+                                            "PrinterInfoLib.dll");
     if (!m_hInfoLib) return printerinfo::NotBound;
     m_pInitialize = reinterpret_cast<void* (*)(void*)>(GetProcAddress(m_hInfoLib, "Initialize"));
     m_pFinalize = reinterpret_cast<void (*)(void*)>(GetProcAddress(m_hInfoLib, "Finalize"));
-    m_pGetPrinterInformation =
-        reinterpret_cast<int (*)(void*, PrinterInformation*, int)>(GetProcAddress(m_hInfoLib, "GetPrinterInformation"));
+    m_pGetPrinterInformation = reinterpret_cast<int (*)(void*, PrinterInformation*, int)>(
+        GetProcAddress(m_hInfoLib, "GetPrinterInformation"));
     for (const char* name : {"RegisterCallback", "UnregisterCallback", "GetPrinterName", "GetDeviceID"})
         if (!GetProcAddress(m_hInfoLib, name)) m_pGetPrinterInformation = nullptr;
     if (!m_pInitialize || !m_pFinalize || !m_pGetPrinterInformation) return printerinfo::NotBound;
@@ -102,7 +104,8 @@ void CPrinterSettingView::OnInitialUpdate()
     if (!first) return;
     BindInfoLib();
     if (HWND host = HostWindow())
-        ::SendMessageW(host, WM_REQUEST_INTERFACE, reqif::ConnectionManager, reinterpret_cast<LPARAM>(&m_pConnection));
+        ::SendMessageW(host, WM_REQUEST_INTERFACE, reqif::ConnectionManager,
+                       reinterpret_cast<LPARAM>(&m_pConnection));
 }
 
 int CPrinterSettingView::GetApplyTiming(PageTiming* timing)
@@ -121,7 +124,8 @@ void CPrinterSettingView::AcquireManagers()
     void* face = nullptr;
     if (!m_pDeviceInfo && engines->GetManager(enginetype::DeviceInfo, &face) == 0)
         m_pDeviceInfo = static_cast<IDeviceInfoManager*>(face);
-    if (!m_pCustomizeValue && engines->GetManager(enginetype::CustomizeValue, &face) == 0) m_pCustomizeValue = face;
+    if (!m_pCustomizeValue && engines->GetManager(enginetype::CustomizeValue, &face) == 0)
+        m_pCustomizeValue = face;
     if (!m_pRealTime && engines->GetManager(enginetype::RealTimeCommand, &face) == 0) m_pRealTime = face;
 }
 
@@ -152,7 +156,8 @@ void CPrinterSettingView::Warn(int message)
 DWORD CPrinterSettingView::ReadAllJob(void* view)
 {
     auto* v = static_cast<CPrinterSettingView*>(view);
-    return static_cast<DWORD>(v ? v->ReadAllPrinterSettings(v->m_runner.m_pStepCallback) : printerinfo::NotBound);
+    return static_cast<DWORD>(v ? v->ReadAllPrinterSettings(v->m_runner.m_pStepCallback)
+                                : printerinfo::NotBound);
 }
 
 int CPrinterSettingView::ReadAllPrinterSettings(CEngineCommCtrl::StepCallback callback)
@@ -163,7 +168,8 @@ int CPrinterSettingView::ReadAllPrinterSettings(CEngineCommCtrl::StepCallback ca
         AcquireManagers();
         if (m_pDeviceInfo && !(m_bDeviceInfoWaited == false && m_pDeviceInfo->IsLoad())) {
             const std::uint64_t start = plat::clock().nowMs();
-            while (m_pDeviceInfo->Load() != 1 && plat::clock().nowMs() - start < printerinfo::kDeviceInfoWaitMs)
+            while (m_pDeviceInfo->Load() != 1 &&
+                   plat::clock().nowMs() - start < printerinfo::kDeviceInfoWaitMs)
                 plat::sleepMs(printerinfo::kDeviceInfoRetryMs);
         }
         m_bDeviceInfoWaited = true;
@@ -185,8 +191,10 @@ int CPrinterSettingView::ReadAllPrinterSettings(CEngineCommCtrl::StepCallback ca
             plat::toUtf16(listed) != typeName)
             warning = 0;
     }
-    if (warning < 0) typeName = model;
-    else typeName.clear();
+    if (warning < 0)
+        typeName = model;
+    else
+        typeName.clear();
 
     int bound = 0;
     if (m_pItems)
@@ -233,11 +241,13 @@ int CPrinterSettingView::ReadPrinterInfo(const std::u16string& typeName)
     if (deviceInfoPath) {
         auto value = [this](const char* key) {
             char buffer[512] = {};
-            if (!m_pDeviceInfo || m_pDeviceInfo->GetValue(key, buffer, sizeof buffer) != 1) return std::u16string();
+            if (!m_pDeviceInfo || m_pDeviceInfo->GetValue(key, buffer, sizeof buffer) != 1)
+                return std::u16string();
             return plat::toUtf16(buffer);
         };
         modelName = value("Setting/Product/ModelName");
-        product = value(modelName.empty() ? "PrinterSpec/Product/ProductName" : "PrinterSpec/Product/TypeName");
+        product =
+            value(modelName.empty() ? "PrinterSpec/Product/ProductName" : "PrinterSpec/Product/TypeName");
         maker = value("PrinterSpec/Product/Manufacture");
         firmware = value("PrinterSpec/Product/PrinterFirmVersion");
         language = value("PrinterSpec/Spec/Language");

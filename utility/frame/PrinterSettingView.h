@@ -16,14 +16,14 @@ class IConnectionManager;
 class IDeviceInfoManager;
 
 namespace printerinfo {
-constexpr int NotBound = -24;            // PrinterInfoLib (or GetPrinterInformation) missing
+constexpr int NotBound = -24;   // PrinterInfoLib (or GetPrinterInformation) missing
 constexpr DWORD kCapabilityDeviceInfo = 0x300;
 constexpr DWORD kDeviceInfoWaitMs = 120000;
 constexpr DWORD kDeviceInfoRetryMs = 1000;
 // The routing flag at offset 972: whether printing goes through the command emulator. Our
 // emulator settings are not part of this program; the seam answers 0 until a caller sets it.
 void setRoutingCheck(std::function<bool(const PortEntry& entry)> check);
-} // namespace printerinfo
+}   // namespace printerinfo
 
 class CPrinterSettingView : public CCommonFormView {
 public:

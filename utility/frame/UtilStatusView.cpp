@@ -60,7 +60,7 @@ constexpr int kTextPrinterName = 100;
 constexpr int kTextPort = 22;
 
 struct StatusBit {
-    int byte;        // 0, 1 or 2 of the automatic status
+    int byte;   // 0, 1 or 2 of the automatic status
     BYTE mask;
     int state;
     int textId;
@@ -80,7 +80,7 @@ constexpr StatusBit kStatusBits[] = {
 };
 
 struct DetailBit {
-    int byte;        // of the reply, "7" is byte 0
+    int byte;   // of the reply, "7" is byte 0
     BYTE mask;
     int state;
     int textId;
@@ -92,15 +92,15 @@ constexpr DetailBit kDetailBits[] = {
 };
 
 constexpr statuspane::PrinterError kPrinterErrors[] = {
-    {3, u"A9999", 1003, 3},   {9, u"3CA22", 1004, 9},   {22, u"3BD41", 1018, 13}, {26, u"3BD1G", 1011, 9},
-    {27, u"AKA41", 1012, 3},  {28, u"AKA42", 1013, 3},  {29, u"2KA12", 1015, 10}, {30, u"2AA23", 1016, 10},
-    {31, u"2BD18", 1014, 10}, {32, u"3DA11", 1017, 11}, {33, u"2BD31", 1019, 12}, {34, u"AKA5A", 1021, 3},
-    {35, u"2IA11H", 1022, 10}, {36, u"AIA21", 1023, 3}, {37, u"APA13", 1029, 3},  {38, u"A9999", 1030, 3},
-    {39, u"ABEC1", 1028, 3},  {40, u"3AH2F", 1022, 3},  {41, u"3AJ2F", 1023, 3},  {42, u"3AH2H", 1024, 3},
-    {43, u"3AJ2H", 1025, 3},  {44, u"3BH21", 1026, 3},  {45, u"3BE21", 1027, 3},  {47, u"3PA43", 1031, 3},
-    {48, u"", 1032, 3},       {49, u"2KA12", 1033, 11}, {50, u"3BE91", 1034, 11}, {51, u"1MA21", 1035, 11},
-    {52, u"3PA41", 1036, 11}, {53, u"3BB21", 1037, 11}, {54, u"", 1038, 11},      {55, u"3BH51", 1039, 11},
-    {56, u"", 1040, 11},      {57, u"3BB31", 1041, 11}, {58, u"3AH2F", 1028, 3},  {59, u"3AH2F", 1028, 3},
+    {3, u"A9999", 1003, 3},    {9, u"3CA22", 1004, 9},   {22, u"3BD41", 1018, 13}, {26, u"3BD1G", 1011, 9},
+    {27, u"AKA41", 1012, 3},   {28, u"AKA42", 1013, 3},  {29, u"2KA12", 1015, 10}, {30, u"2AA23", 1016, 10},
+    {31, u"2BD18", 1014, 10},  {32, u"3DA11", 1017, 11}, {33, u"2BD31", 1019, 12}, {34, u"AKA5A", 1021, 3},
+    {35, u"2IA11H", 1022, 10}, {36, u"AIA21", 1023, 3},  {37, u"APA13", 1029, 3},  {38, u"A9999", 1030, 3},
+    {39, u"ABEC1", 1028, 3},   {40, u"3AH2F", 1022, 3},  {41, u"3AJ2F", 1023, 3},  {42, u"3AH2H", 1024, 3},
+    {43, u"3AJ2H", 1025, 3},   {44, u"3BH21", 1026, 3},  {45, u"3BE21", 1027, 3},  {47, u"3PA43", 1031, 3},
+    {48, u"", 1032, 3},        {49, u"2KA12", 1033, 11}, {50, u"3BE91", 1034, 11}, {51, u"1MA21", 1035, 11},
+    {52, u"3PA41", 1036, 11},  {53, u"3BB21", 1037, 11}, {54, u"", 1038, 11},      {55, u"3BH51", 1039, 11},
+    {56, u"", 1040, 11},       {57, u"3BB31", 1041, 11}, {58, u"3AH2F", 1028, 3},  {59, u"3AH2F", 1028, 3},
 };
 
 // Indicator bitmaps by the code's high byte, without and with the variant flag.
@@ -150,7 +150,8 @@ std::u16string FindOposDeviceForPort(int portNumber)
     const std::u16string base = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter";
     for (const std::u16string& name : plat::regSubKeys(HKEY_LOCAL_MACHINE, base)) {
         auto port = plat::regGetString(HKEY_LOCAL_MACHINE, base + u"\\" + name, u"Port");
-        if (port && port->size() > 6 && numberFrom(std::u16string_view(*port).substr(6)) == portNumber) return name;
+        if (port && port->size() > 6 && numberFrom(std::u16string_view(*port).substr(6)) == portNumber)
+            return name;
     }
     return {};
 }
@@ -170,7 +171,7 @@ private:
     CUtilStatusView& m_pane;
 };
 
-} // namespace
+}   // namespace
 
 namespace statuspane {
 
@@ -213,19 +214,27 @@ UINT IndicatorBitmap(unsigned code, bool secondSet)
     return kIndicatorOther;
 }
 
-} // namespace statuspane
+}   // namespace statuspane
 
 CUtilStatusView::CUtilStatusView() : CFormView(IDD_STATUS_PANE)
 {
     on(WM_STATUS_QUERY, [this](WPARAM w, LPARAM l) { return OnStatusQuery(w, l); });
     on(WM_STATUS_RELOAD, [this](WPARAM, LPARAM) -> LRESULT { return OnStatusReload(); });
     on(WM_STATUS_LOAD_ALL, [this](WPARAM, LPARAM) -> LRESULT { return OnLoadAllSettings(); });
-    on(WM_STATUS_MONITOR_ON, [this](WPARAM, LPARAM) -> LRESULT { OnMonitorOn(); return 0; });
-    on(WM_STATUS_MONITOR_OFF, [this](WPARAM, LPARAM) -> LRESULT { OnMonitorOff(); return 0; });
+    on(WM_STATUS_MONITOR_ON, [this](WPARAM, LPARAM) -> LRESULT {
+        OnMonitorOn();
+        return 0;
+    });
+    on(WM_STATUS_MONITOR_OFF, [this](WPARAM, LPARAM) -> LRESULT {
+        OnMonitorOff();
+        return 0;
+    });
     on(WM_STATUS_NOP, [](WPARAM, LPARAM) -> LRESULT { return 1; });
     on(WM_STATUS_NOP2, [](WPARAM, LPARAM) -> LRESULT { return 1; });
-    on(WM_STATUS_SET_INDICATOR, [this](WPARAM w, LPARAM) -> LRESULT { return OnSetIndicator(static_cast<unsigned>(w)); });
-    on(WM_STATUS_CHANGED, [this](WPARAM w, LPARAM) -> LRESULT { return OnStatusChanged(static_cast<int>(w)); });
+    on(WM_STATUS_SET_INDICATOR,
+       [this](WPARAM w, LPARAM) -> LRESULT { return OnSetIndicator(static_cast<unsigned>(w)); });
+    on(WM_STATUS_CHANGED,
+       [this](WPARAM w, LPARAM) -> LRESULT { return OnStatusChanged(static_cast<int>(w)); });
     on(WM_STATUS_READY, [this](WPARAM w, LPARAM l) -> LRESULT {
         return OnStatusReady(reinterpret_cast<int*>(w), reinterpret_cast<bool*>(l));
     });
@@ -258,7 +267,8 @@ void CUtilStatusView::OnInitialUpdate()
     CFormView::OnInitialUpdate();
     SharedAppInfo* block = Block();
     IRequestApp* broker = frameContext().broker;
-    const int open = block ? m_texts.Open(std::u16string(block->szLangFolder), block->nLangId, kEnglishLangId) : -1;
+    const int open =
+        block ? m_texts.Open(std::u16string(block->szLangFolder), block->nLangId, kEnglishLangId) : -1;
     if (open == -1) {
         if (CWnd* top = GetTopLevelParent()) top->PostMessage(WM_CLOSE);
         return;
@@ -317,7 +327,10 @@ std::u16string CUtilStatusView::PortText() const
             text = last + u"@" + host;
         }
         break;
-    case iftype::Com: case iftype::Lpt: case iftype::Net: case iftype::Bt: text = portName; break;
+    case iftype::Com:
+    case iftype::Lpt:
+    case iftype::Net:
+    case iftype::Bt: text = portName; break;
     default: text = (mode == runmode::Reserved4 || mode == runmode::FileCert) ? std::u16string() : portName;
     }
     if (const size_t slash = path.find(u'/'); slash != std::u16string::npos) {
@@ -337,8 +350,10 @@ int CUtilStatusView::OnStatusReload()
     if (!block || !block->pPluginDataMgr ||
         block->pPluginDataMgr->GetData(kPrinterInfoBlockId, reinterpret_cast<BYTE*>(&info), sizeof info) < 0)
         return -1;
-    std::u16string name(info.productName, std::find(info.productName, info.productName + kPrinterInfoTextChars, 0));
-    const std::u16string model(info.modelName, std::find(info.modelName, info.modelName + kPrinterInfoTextChars, 0));
+    std::u16string name(info.productName,
+                        std::find(info.productName, info.productName + kPrinterInfoTextChars, 0));
+    const std::u16string model(info.modelName,
+                               std::find(info.modelName, info.modelName + kPrinterInfoTextChars, 0));
     const int mode = block->nRunMode;
     if (!name.empty()) {
         if (!model.empty() && model != name) name += u" (" + model + u")";
@@ -399,13 +414,14 @@ void CUtilStatusView::WriteRealTime(const BYTE* bytes, DWORD length)
 
 namespace {
 void emptyStatusProc(DWORD, void*) {}
-} // namespace
+}   // namespace
 
 void CUtilStatusView::ResumeStatusReports()
 {
     if (m_pPortEx && m_pPortEx->RegistRawStatusCallBack(&CUtilStatusView::StatusCallback, this) == 0)
         m_bCallbackRegistered = true;
-    if (m_pPort && m_pPort->IsLoaded()) m_pPort->Call(&QVCEntryPoints::RegisterStatusProc, &emptyStatusProc, nullptr);
+    if (m_pPort && m_pPort->IsLoaded())
+        m_pPort->Call(&QVCEntryPoints::RegisterStatusProc, &emptyStatusProc, nullptr);
     m_bForce = true;
     WriteRealTime(kStatusRequest, sizeof kStatusRequest);
 }
@@ -484,7 +500,8 @@ void CUtilStatusView::ShowPrinterError(int state)
     text += u"\r\n\r\n\r\n";
     CLangResMgr corrections;
     SharedAppInfo* block = Block();
-    if (block && corrections.Open(std::u16string(block->szLangFolder), block->nLangId, kEnglishLangId) != -1) {
+    if (block &&
+        corrections.Open(std::u16string(block->szLangFolder), block->nLangId, kEnglishLangId) != -1) {
         corrections.LoadSection(u"DLG_ERR_CORR_MSG");
         for (int i = 1;; ++i) {
             const std::u16string item = corrections.GetComboTextAt(e->group, i);
@@ -496,7 +513,8 @@ void CUtilStatusView::ShowPrinterError(int state)
     // The utility's name as the caption.
     std::u16string caption = u"PosUtility";
     IAppInfo* appInfo = nullptr;
-    if (IRequestApp* broker = frameContext().broker) broker->GetInterface(reqif::AppInfo, reinterpret_cast<void**>(&appInfo));
+    if (IRequestApp* broker = frameContext().broker)
+        broker->GetInterface(reqif::AppInfo, reinterpret_cast<void**>(&appInfo));
     if (appInfo && !appInfo->GetUtilityName().empty()) caption = appInfo->GetUtilityName();
     m_bErrorBox = true;
     ::MessageBoxW(m_hWnd, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
@@ -583,8 +601,8 @@ int CUtilStatusView::OnSetIndicator(unsigned code)
     const SharedAppInfo* block = Block();
     m_nIndicatorBitmap = statuspane::IndicatorBitmap(code, block && block->nFlag12272 == 1);
     if (CWnd* w = GetDlgItem(static_cast<int>(IDC_STATUS_INDICATOR))) {
-        HBITMAP old = reinterpret_cast<HBITMAP>(
-            w->SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(indicatorPicture(m_nIndicatorBitmap))));
+        HBITMAP old = reinterpret_cast<HBITMAP>(w->SendMessage(
+            STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(indicatorPicture(m_nIndicatorBitmap))));
         if (old) DeleteObject(old);
     }
     return 1;

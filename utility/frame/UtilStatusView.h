@@ -45,9 +45,9 @@ bool DecodeDetail(const BYTE* reply, size_t length, int* state, int* textId);
 
 struct PrinterError {
     int state;
-    const char16_t* code;      // empty: none
+    const char16_t* code;   // empty: none
     int textId;
-    int group;                 // the correction texts' control in "DLG_ERR_CORR_MSG"
+    int group;   // the correction texts' control in "DLG_ERR_CORR_MSG"
 };
 const PrinterError* FindPrinterError(int state);
 // The indicator bitmap of a code (WM_STATUS_SET_INDICATOR), with the variant flag.
@@ -56,7 +56,7 @@ UINT IndicatorBitmap(unsigned code, bool secondSet);
 constexpr COLORREF kBottomLineColour = 0x8B2110;
 constexpr int kBottomLineWidth = 3;
 
-} // namespace statuspane
+}   // namespace statuspane
 
 class CUtilStatusView : public CFormView {
     DECLARE_DYNCREATE(CUtilStatusView)
@@ -103,7 +103,7 @@ public:
     UINT IndicatorShown() const { return m_nIndicatorBitmap; }
     CPrinterSettingViewCtrl* PrinterInfoController() const { return m_pInfoCtrl.get(); }
 
-    int m_nState = -1;          // what WM_STATUS_QUERY reports
+    int m_nState = -1;   // what WM_STATUS_QUERY reports
     int m_nPrevState = -1;
 
     std::u16string PortText() const;

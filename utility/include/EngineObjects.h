@@ -16,23 +16,22 @@ public:
 // the engine object has them, and the host's cutter manager (ICutPaperCtrlManager) shows the same
 // slots to pages. Results: 1, -5000 bad argument, -5002 without a port (or, in the manager,
 // without an engine), -64 when the port does not take the bytes. Pointers pass as INT_PTR.
-template <class Base>
-class CutterOperations : public Base {
+template <class Base> class CutterOperations : public Base {
 public:
-    virtual int SetCutMode(INT_PTR mode) = 0;                 // 3: 0 full, 1 partial
-    virtual int SetFeedDots(INT_PTR dots) = 0;                // 4: feed before the cut, 0 to 255
-    virtual int CutWith(INT_PTR mode, INT_PTR dots) = 0;      // 5: GS V 65/66 n
-    virtual int GetCutMode(INT_PTR outMode) = 0;              // 6: int*
-    virtual int Cut() = 0;                                    // 7: with the kept mode and feed
-    virtual int GetFeedDots(INT_PTR outDots) = 0;             // 8: int*
-    virtual int FullCut() = 0;                                // 9
-    virtual int PartialCut() = 0;                             // 10
-    virtual int ResetSettings() = 0;                          // 11
-    virtual int CheckCutter() = 0;                            // 12: 1 without an autocutter error
-    virtual int GetCutCount(INT_PTR outCount) = 0;            // 13: int*
-    virtual int SetTimeout(INT_PTR ms) = 0;                   // 14: 1 to 60000
-    virtual int GetLastResult() = 0;                          // 15
-    virtual void SetUserData(INT_PTR data) = 0;               // 16: kept; no result
+    virtual int SetCutMode(INT_PTR mode) = 0;              // 3: 0 full, 1 partial
+    virtual int SetFeedDots(INT_PTR dots) = 0;             // 4: feed before the cut, 0 to 255
+    virtual int CutWith(INT_PTR mode, INT_PTR dots) = 0;   // 5: GS V 65/66 n
+    virtual int GetCutMode(INT_PTR outMode) = 0;           // 6: int*
+    virtual int Cut() = 0;                                 // 7: with the kept mode and feed
+    virtual int GetFeedDots(INT_PTR outDots) = 0;          // 8: int*
+    virtual int FullCut() = 0;                             // 9
+    virtual int PartialCut() = 0;                          // 10
+    virtual int ResetSettings() = 0;                       // 11
+    virtual int CheckCutter() = 0;                         // 12: 1 without an autocutter error
+    virtual int GetCutCount(INT_PTR outCount) = 0;         // 13: int*
+    virtual int SetTimeout(INT_PTR ms) = 0;                // 14: 1 to 60000
+    virtual int GetLastResult() = 0;                       // 15
+    virtual void SetUserData(INT_PTR data) = 0;            // 16: kept; no result
 };
 using ICutterEngineObject = CutterOperations<IEngineBase>;
 
@@ -47,8 +46,7 @@ public:
 
 // The status poll's operations (StatusPollEngine, outside: slots 3 and 4), one status byte each
 // into a BYTE*, after the slots 0 to 2 of Base, as for the cutter.
-template <class Base>
-class StatusPollOperations : public Base {
+template <class Base> class StatusPollOperations : public Base {
 public:
     virtual int RealTimeStatus(INT_PTR n, INT_PTR outByte) = 0;   // 3: DLE EOT n, n 1 to 4
     virtual int TransmitStatus(INT_PTR n, INT_PTR outByte) = 0;   // 4: GS r n, n 1, 2 or 4

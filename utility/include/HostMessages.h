@@ -6,33 +6,36 @@
 
 #include <cstddef>
 
-constexpr UINT WM_REQUEST_INTERFACE = WM_APP + 100;      // 0x8064 type, void** -> 0
-constexpr UINT WM_COMM_BEGIN = WM_USER + 100;            // 1124 parent -> dialog window or 0
-constexpr UINT WM_COMM_RUN = WM_USER + 101;              // 1125 request block, window to disable -> 0 or -1
-constexpr UINT WM_COMMDLG_START = WM_USER + 102;         // 1126 (the communication dialog's own)
-constexpr UINT WM_COMMDLG_STEP = WM_USER + 103;          // 1127
-constexpr UINT WM_STATUS_RELOAD = WM_USER + 200;         // 1224 posted on to the status pane
-constexpr UINT WM_STATUS_QUERY = WM_USER + 201;          // 1225 int* state
-constexpr UINT WM_STATUS_LOAD_ALL = WM_USER + 202;       // 1226
-constexpr UINT WM_STATUS_MONITOR_OFF = WM_USER + 203;    // 1227
-constexpr UINT WM_STATUS_NOP = WM_USER + 204;            // 1228 status pane: 1
-constexpr UINT WM_STATUS_SET_INDICATOR = WM_USER + 205;  // 1229 status pane: indicator code -> 1
-constexpr UINT WM_STATUS_MONITOR_ON = WM_USER + 206;     // 1230
-constexpr UINT WM_STATUS_CHANGED = WM_USER + 207;        // 1231 status pane, posted: -1 or 16 -> 1
-constexpr UINT WM_STATUS_NOP2 = WM_USER + 208;           // 1232 status pane, posted after every notice -> 1
-constexpr UINT WM_STATUS_READY = WM_USER + 209;          // 1233 int* state, bool* usable
-constexpr UINT WM_STATUS_GET_AUX = WM_USER + 210;        // 1234 0, int* aux
-constexpr UINT WM_PAGE_CALL = WM_USER + 500;             // 1524 (item id << 8) | code, argument
-constexpr UINT WM_ACTIVE_PAGE_ACTIVATE = WM_USER + 1001; // 2025
-constexpr UINT WM_ACTIVE_PAGE_SAVE = WM_USER + 1002;     // 2026
-constexpr UINT WM_GET_MENU_ITEMS = WM_USER + 1003;       // 2027 0, address of a pointer
-constexpr UINT WM_BATCH_SET_MODIFIED = WM_USER + 2001;   // 3025 0, flag bits
-constexpr UINT WM_BATCH_CLEAR_MODIFIED = WM_USER + 2002; // 3026
-constexpr UINT WM_BATCH_GET_MODIFIED = WM_USER + 2003;   // 3027 -> 0 or 1
-constexpr UINT WM_BATCH_ENABLE = WM_USER + 2004;         // 3028 1 enable, 0 disable -> 1
+constexpr UINT WM_REQUEST_INTERFACE = WM_APP + 100;        // 0x8064 type, void** -> 0
+constexpr UINT WM_COMM_BEGIN = WM_USER + 100;              // 1124 parent -> dialog window or 0
+constexpr UINT WM_COMM_RUN = WM_USER + 101;                // 1125 request block, window to disable -> 0 or -1
+constexpr UINT WM_COMMDLG_START = WM_USER + 102;           // 1126 (the communication dialog's own)
+constexpr UINT WM_COMMDLG_STEP = WM_USER + 103;            // 1127
+constexpr UINT WM_STATUS_RELOAD = WM_USER + 200;           // 1224 posted on to the status pane
+constexpr UINT WM_STATUS_QUERY = WM_USER + 201;            // 1225 int* state
+constexpr UINT WM_STATUS_LOAD_ALL = WM_USER + 202;         // 1226
+constexpr UINT WM_STATUS_MONITOR_OFF = WM_USER + 203;      // 1227
+constexpr UINT WM_STATUS_NOP = WM_USER + 204;              // 1228 status pane: 1
+constexpr UINT WM_STATUS_SET_INDICATOR = WM_USER + 205;    // 1229 status pane: indicator code -> 1
+constexpr UINT WM_STATUS_MONITOR_ON = WM_USER + 206;       // 1230
+constexpr UINT WM_STATUS_CHANGED = WM_USER + 207;          // 1231 status pane, posted: -1 or 16 -> 1
+constexpr UINT WM_STATUS_NOP2 = WM_USER + 208;             // 1232 status pane, posted after every notice -> 1
+constexpr UINT WM_STATUS_READY = WM_USER + 209;            // 1233 int* state, bool* usable
+constexpr UINT WM_STATUS_GET_AUX = WM_USER + 210;          // 1234 0, int* aux
+constexpr UINT WM_PAGE_CALL = WM_USER + 500;               // 1524 (item id << 8) | code, argument
+constexpr UINT WM_ACTIVE_PAGE_ACTIVATE = WM_USER + 1001;   // 2025
+constexpr UINT WM_ACTIVE_PAGE_SAVE = WM_USER + 1002;       // 2026
+constexpr UINT WM_GET_MENU_ITEMS = WM_USER + 1003;         // 2027 0, address of a pointer
+constexpr UINT WM_BATCH_SET_MODIFIED = WM_USER + 2001;     // 3025 0, flag bits
+constexpr UINT WM_BATCH_CLEAR_MODIFIED = WM_USER + 2002;   // 3026
+constexpr UINT WM_BATCH_GET_MODIFIED = WM_USER + 2003;     // 3027 -> 0 or 1
+constexpr UINT WM_BATCH_ENABLE = WM_USER + 2004;           // 3028 1 enable, 0 disable -> 1
 
 // WM_PAGE_CALL's wParam: the menu item id in bits 8 to 15, the function code in bits 0 to 7.
-constexpr WPARAM makePageCall(unsigned itemId, unsigned code) { return ((itemId & 0xFF) << 8) | (code & 0xFF); }
+constexpr WPARAM makePageCall(unsigned itemId, unsigned code)
+{
+    return ((itemId & 0xFF) << 8) | (code & 0xFF);
+}
 constexpr unsigned pageCallItem(WPARAM w) { return static_cast<unsigned>((w >> 8) & 0xFF); }
 constexpr unsigned pageCallCode(WPARAM w) { return static_cast<unsigned>(w & 0xFF); }
 

@@ -25,4 +25,4 @@ constexpr int kProgramFolder = 0;
 constexpr int kCommonWorkFolder = 1;
 constexpr int kTempFolder = 2;
 constexpr int kUserWorkFolder = 3;
-} // namespace appinfo
+}   // namespace appinfo

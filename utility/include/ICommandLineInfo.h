@@ -36,4 +36,4 @@ constexpr int kSourceZrw = 1;
 constexpr int kSourceOpos = 2;
 constexpr int kSourceDuziruVirovi = 3;
 constexpr int kSourceDiziRudovov = 4;
-} // namespace cmdline
+}   // namespace cmdline

@@ -12,17 +12,17 @@ class IQVCommEx;
 using EngineCallback = int (*)(int code, void* context);
 
 namespace enginetype {
-constexpr int DeviceInfo = 1;          // IDeviceInfoManager
-constexpr int CustomerDisplay = 2;     // IKDManager
-constexpr int CustomizeValue = 3;      // ICustomizeValueManager
-constexpr int MemorySwitch = 4;        // IMemorySwitchManager
-constexpr int CutPaper = 6;            // ICutPaperCtrlManager
-constexpr int RealTimeCommand = 7;     // IRealTimeCmdManager
-constexpr int PrinterStatus = 8;       // IPrinterStatusManager
-constexpr int ReceiptEnhance = 9;      // IReceiptEnhanceManager
-constexpr int PrinterTest = 10;        // IPrinterTestManager
-constexpr int PeripheralEquipment = 11; // IPeripheralEquipmentManager
-} // namespace enginetype
+constexpr int DeviceInfo = 1;             // IDeviceInfoManager
+constexpr int CustomerDisplay = 2;        // IKDManager
+constexpr int CustomizeValue = 3;         // ICustomizeValueManager
+constexpr int MemorySwitch = 4;           // IMemorySwitchManager
+constexpr int CutPaper = 6;               // ICutPaperCtrlManager
+constexpr int RealTimeCommand = 7;        // IRealTimeCmdManager
+constexpr int PrinterStatus = 8;          // IPrinterStatusManager
+constexpr int ReceiptEnhance = 9;         // IReceiptEnhanceManager
+constexpr int PrinterTest = 10;           // IPrinterTestManager
+constexpr int PeripheralEquipment = 11;   // IPeripheralEquipmentManager
+}   // namespace enginetype
 
 // Results shared by the managers.
 constexpr int kEngineBadArgument = -5000;

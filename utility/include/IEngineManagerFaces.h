@@ -28,15 +28,15 @@ class IDeviceInfoManager : public IManagerBase {
 public:
     // Parser kinds: 0 the printer's settings as read, 1 the request being built.
     virtual int GetJOSNParser(int kind, IDeviceJsonParser** parser) = 0;
-    virtual int Load() = 0;                       // reads the printer's settings with the load flag
+    virtual int Load() = 0;   // reads the printer's settings with the load flag
     virtual void Unload() = 0;
-    virtual bool IsLoad() = 0;                    // false without an engine
+    virtual bool IsLoad() = 0;   // false without an engine
     // Command bytes of a command id; -5001 with the needed size in *size. 0 without an engine.
     virtual int GetCommand(int command, int option, const void* input, DWORD inputSize, BYTE* output,
                            DWORD* size) = 0;
-    virtual int ModeIn() = 0;                     // 0 without an engine
-    virtual int ModeOut() = 0;                    // 0 without an engine
-    virtual int SetDeviceInfo(int value) = 0;     // 0 without an engine
+    virtual int ModeIn() = 0;                   // 0 without an engine
+    virtual int ModeOut() = 0;                  // 0 without an engine
+    virtual int SetDeviceInfo(int value) = 0;   // 0 without an engine
     virtual int GetValueLength(const char* key, DWORD* length) = 0;
     // -5000 for a null out; 1 and 0 for a value of length 0.
     virtual int GetValueAsInt(const char* key, int* out) = 0;
@@ -75,7 +75,7 @@ public:
     virtual int SetSP(const void* items, int count) = 0;
     virtual int Get(int number, int* value) = 0;
     virtual int GetSP(int number, int* value) = 0;
-    virtual int IsSupport(int number) = 0;         // 1 means supported
+    virtual int IsSupport(int number) = 0;   // 1 means supported
     virtual int IsSupportSP(int number) = 0;
     virtual int GetCommand(int type, int number, int value, BYTE* output, DWORD* size) = 0;
 };

@@ -32,10 +32,10 @@ class IHostCommandLine : public ICommandLineInfo {
 public:
     // The arguments after the program name; values are kept until the next parse.
     virtual void Parse(const std::vector<std::u16string>& args) = 0;
-    virtual int GetLaunchSource() = 0;              // switch "d"
-    virtual std::u16string GetRemotePort() = 0;     // switch "r"
-    virtual std::u16string GetModeCText() = 0;      // the file of run mode 5
-    virtual bool NoSingleInstance() = 0;            // switch "b" with "M"
+    virtual int GetLaunchSource() = 0;            // switch "d"
+    virtual std::u16string GetRemotePort() = 0;   // switch "r"
+    virtual std::u16string GetModeCText() = 0;    // the file of run mode 5
+    virtual bool NoSingleInstance() = 0;          // switch "b" with "M"
 };
 
 class IHostMessageBox : public IMessageBox {
@@ -63,8 +63,8 @@ class IHostLanguage {
 public:
     virtual ~IHostLanguage() = default;
     // Null when neither file exists or the section name is empty.
-    virtual std::unique_ptr<ISectionTexts> OpenSection(const std::u16string& folder, int langId, int fallbackLangId,
-                                                       const std::u16string& section) = 0;
+    virtual std::unique_ptr<ISectionTexts> OpenSection(const std::u16string& folder, int langId,
+                                                       int fallbackLangId, const std::u16string& section) = 0;
 };
 
 // The plug-in data store as the host drives it.
@@ -81,7 +81,8 @@ public:
     virtual void AddPrinter(const std::u16string& dataFolder, const std::u16string& deviceName,
                             const std::u16string& portName) = 0;
     virtual void SetSaveEnabled(bool on) = 0;
-    virtual bool SaveAll(const std::u16string& path, DWORD format1, DWORD format2, const std::u16string& modelName) = 0;
+    virtual bool SaveAll(const std::u16string& path, DWORD format1, DWORD format2,
+                         const std::u16string& modelName) = 0;
     virtual void WritePrinterSettingIni(const std::u16string& dataFolder) = 0;
 };
 
@@ -109,7 +110,8 @@ struct WlanRecord {
 class IHostWlan {
 public:
     virtual ~IHostWlan() = default;
-    virtual bool GetConnectedWlan(std::u16string& ssid, std::u16string& profile, std::u16string& interfaceGuid) = 0;
+    virtual bool GetConnectedWlan(std::u16string& ssid, std::u16string& profile,
+                                  std::u16string& interfaceGuid) = 0;
     virtual bool ConnectWlan(const std::u16string& ssid, const std::u16string& profile,
                              const std::u16string& interfaceGuid) = 0;
 };
@@ -176,4 +178,3 @@ public:
     virtual ~IHostCoupon() = default;
     virtual void SetExecute(const std::u16string& dataFolder, bool running) = 0;
 };
-

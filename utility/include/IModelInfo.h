@@ -34,12 +34,12 @@ public:
 
 // Model keys the main program uses itself.
 namespace modelkey {
-constexpr DWORD ModelName = 0x00000001;          // option: the base model
-constexpr DWORD ModelNameDleDc4 = 0x00010001;     // 0: the name is asked through the engines
+constexpr DWORD ModelName = 0x00000001;         // option: the base model
+constexpr DWORD ModelNameDleDc4 = 0x00010001;   // 0: the name is asked through the engines
 constexpr DWORD DeviceId = 0x00000002;
 constexpr DWORD Dpi = 0x00000003;
 constexpr DWORD PrintableArea80 = 0x00000106;
 constexpr DWORD DeviceInfoSupport = 0x00000300;   // with IsSupported
 constexpr DWORD DeviceInfoCheckCommand = 0xF0020300;
-constexpr DWORD Support = 0xF0010000;             // "0" hides a model from the list
-} // namespace modelkey
+constexpr DWORD Support = 0xF0010000;   // "0" hides a model from the list
+}   // namespace modelkey

@@ -9,10 +9,10 @@
 // The head of every plug-in data block; the plug-in's own data follows it. Its bytes reach the
 // settings file unchanged (little-endian). Pages write it with CFormViewCtrl::GetPluginDataHeader.
 struct PluginDataBlock {
-    char signature[4];     // "PND" and a zero byte
-    DWORD id0;             // the plug-in id
-    DWORD id1;             // the plug-in's data version
-    DWORD size;            // the whole block, head included (the store keeps it)
+    char signature[4];   // "PND" and a zero byte
+    DWORD id0;           // the plug-in id
+    DWORD id1;           // the plug-in's data version
+    DWORD size;          // the whole block, head included (the store keeps it)
     BYTE reserved[16];
 };
 constexpr char kPluginDataSignature[4] = {'P', 'N', 'D', '\0'};
@@ -24,7 +24,7 @@ static_assert(offsetof(PluginDataBlock, size) == 12 && offsetof(PluginDataBlock,
 struct PluginDataEntry {
     DWORD id0;
     DWORD id1;
-    DWORD reserved;        // 0
+    DWORD reserved;   // 0
     DWORD size;
 };
 static_assert(sizeof(PluginDataEntry) == 16 && offsetof(PluginDataEntry, size) == 12);

@@ -23,8 +23,9 @@ using QVC_RECEIVEDATA_PROC = BOOL (*)(const BYTE* data, DWORD length, void* regi
 
 class IQVCommEx : public IQVComm {
 public:
-    virtual DWORD RegistReciveDataCallBack(const BYTE* prefix, DWORD prefixLength, QVC_RECEIVEDATA_PROC callback,
-                                           void** registration, void* context) = 0;
+    virtual DWORD RegistReciveDataCallBack(const BYTE* prefix, DWORD prefixLength,
+                                           QVC_RECEIVEDATA_PROC callback, void** registration,
+                                           void* context) = 0;
     virtual DWORD UnregistReciveDataCallBack(void* registration) = 0;
     // The driver of a spooler printer; buffer of 260 characters.
     virtual bool GetPrinterDriverName(const char16_t* printerName, char16_t* buffer) = 0;

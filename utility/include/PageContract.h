@@ -9,45 +9,45 @@
 #include <cstddef>
 
 namespace pagefn {
-constexpr int MenuName = 1;            // WM_PAGE_CALL only: the host answers with the item's name
-constexpr int ListCheck = 6;           // -8000: not listed for the connected printer
-constexpr int BatchBuild = 32;         // batch steps, argument 1, in menu order
+constexpr int MenuName = 1;      // WM_PAGE_CALL only: the host answers with the item's name
+constexpr int ListCheck = 6;     // -8000: not listed for the connected printer
+constexpr int BatchBuild = 32;   // batch steps, argument 1, in menu order
 constexpr int BatchStep33 = 33;
 constexpr int BatchStep34 = 34;
 constexpr int TakesPartInBatch = 35;   // 1: the host shows its batch-save button
 constexpr int BatchStep36 = 36;
-constexpr int BatchStep37 = 37;        // gets the result of the step before it
-constexpr int CertRenew = 38;          // 1 from the certificate page: the host ends after its report
-constexpr int BatchRefresh = 48;       // argument: the batch result so far
-constexpr int Activate = 49;           // result ignored
-constexpr int SaveIfChanged = 50;      // result returned to the sender of WM_ACTIVE_PAGE_SAVE
+constexpr int BatchStep37 = 37;     // gets the result of the step before it
+constexpr int CertRenew = 38;       // 1 from the certificate page: the host ends after its report
+constexpr int BatchRefresh = 48;    // argument: the batch result so far
+constexpr int Activate = 49;        // result ignored
+constexpr int SaveIfChanged = 50;   // result returned to the sender of WM_ACTIVE_PAGE_SAVE
 constexpr int BatchStep51 = 51;
-} // namespace pagefn
+}   // namespace pagefn
 
 namespace pageresult {
 constexpr int Done = 1;
 constexpr int NotListed = -8000;
 constexpr int InvalidInput = -5000;
 constexpr int NotBound = -5002;
-constexpr int NoFunction = -9995;      // the page lacks the step and is skipped
+constexpr int NoFunction = -9995;   // the page lacks the step and is skipped
 constexpr int AdminPasswordRefused = 100;
-constexpr int LeaveRefused = -5;       // ChangeMenuState or CheckMenuState: the page is not left
-} // namespace pageresult
+constexpr int LeaveRefused = -5;   // ChangeMenuState or CheckMenuState: the page is not left
+}   // namespace pageresult
 
 // Codes of FORMVIEWDLL_ChangeMenuState.
 namespace pagestate {
 constexpr int Leave = 1;
 constexpr int Show = 2;
 constexpr int Focus = 3;
-} // namespace pagestate
+}   // namespace pagestate
 
 // A batch step answer: 1 goes on, -9995 skips the page, anything else stops with that result.
 enum class BatchAnswer { Continue, Skip, Stop };
 constexpr BatchAnswer classifyBatchAnswer(int result)
 {
-    return result == pageresult::Done ? BatchAnswer::Continue
-         : result == pageresult::NoFunction ? BatchAnswer::Skip
-                                             : BatchAnswer::Stop;
+    return result == pageresult::Done      ? BatchAnswer::Continue
+        : result == pageresult::NoFunction ? BatchAnswer::Skip
+                                           : BatchAnswer::Stop;
 }
 
 // The printer-information block (plug-in data id 0x10001), which the status pane shows. Texts are
@@ -74,12 +74,17 @@ struct PrinterInfoBlock {
     WCHAR modelName[kPrinterInfoTextChars];         //  992
 };
 static_assert(sizeof(PrinterInfoBlock) == kPrinterInfoBlockSize);
-static_assert(offsetof(PrinterInfoBlock, serialNumber) == 32 && offsetof(PrinterInfoBlock, productName) == 212);
-static_assert(offsetof(PrinterInfoBlock, manufacturer) == 392 && offsetof(PrinterInfoBlock, firmwareVersion) == 572);
+static_assert(offsetof(PrinterInfoBlock, serialNumber) == 32 &&
+              offsetof(PrinterInfoBlock, productName) == 212);
+static_assert(offsetof(PrinterInfoBlock, manufacturer) == 392 &&
+              offsetof(PrinterInfoBlock, firmwareVersion) == 572);
 static_assert(offsetof(PrinterInfoBlock, language) == 752 && offsetof(PrinterInfoBlock, reserved932) == 932);
-static_assert(offsetof(PrinterInfoBlock, reserved956) == 956 && offsetof(PrinterInfoBlock, supportArp) == 960);
-static_assert(offsetof(PrinterInfoBlock, isSupported3) == 964 && offsetof(PrinterInfoBlock, throughEmulator) == 972);
-static_assert(offsetof(PrinterInfoBlock, informationRead) == 976 && offsetof(PrinterInfoBlock, paperWidth) == 984);
+static_assert(offsetof(PrinterInfoBlock, reserved956) == 956 &&
+              offsetof(PrinterInfoBlock, supportArp) == 960);
+static_assert(offsetof(PrinterInfoBlock, isSupported3) == 964 &&
+              offsetof(PrinterInfoBlock, throughEmulator) == 972);
+static_assert(offsetof(PrinterInfoBlock, informationRead) == 976 &&
+              offsetof(PrinterInfoBlock, paperWidth) == 984);
 static_assert(offsetof(PrinterInfoBlock, resolution) == 988 && offsetof(PrinterInfoBlock, modelName) == 992);
 
 // The defaults the main program fills for a block: for the printer-information block, empty texts,

@@ -21,7 +21,7 @@ constexpr INT Usb = 3;
 constexpr INT Net = 4;
 constexpr INT Bt = 5;
 constexpr INT Remote = 6;
-} // namespace iftype
+}   // namespace iftype
 
 // Run modes of the switch "m".
 namespace runmode {
@@ -29,35 +29,35 @@ constexpr INT Normal = 0;
 constexpr INT L = 1;
 constexpr INT S = 2;
 constexpr INT Remote = 3;
-constexpr INT Reserved4 = 4;      // never produced by the command-line reader; kept with its branches
-constexpr INT SettingFile = 5;    // "C" + file
-constexpr INT File = 6;           // "F" + file
-constexpr INT FileCert = 7;       // "FCERT" + file: no printer is opened
+constexpr INT Reserved4 = 4;     // never produced by the command-line reader; kept with its branches
+constexpr INT SettingFile = 5;   // "C" + file
+constexpr INT File = 6;          // "F" + file
+constexpr INT FileCert = 7;      // "FCERT" + file: no printer is opened
 constexpr INT Zrw5 = 100;
 constexpr INT Zrw5Logo = 110;
-} // namespace runmode
+}   // namespace runmode
 
 struct SharedAppInfo {
-    INT nLangId;                        //     0
-    WCHAR szLangId[MAX_PATH];           //     4
-    INT nInterfaceType;                 //   524
-    PortEntry portEntry;                //   528
-    INT nRunMode;                       //  6356
-    WCHAR szPortArg[MAX_PATH];          //  6360
-    WCHAR szQueueArg[MAX_PATH];         //  6880
-    WCHAR szRemotePortArg[MAX_PATH];    //  7400
-    INT nLaunchSource;                  //  7920
-    INT nResolution;                    //  7924
-    WCHAR szPrinterName[MAX_PATH];      //  7928
-    INT anDeviceId[10];                 //  8448
-    BYTE reserved8488[4];               //  8488
-    INT nPaperWidth;                    //  8492
-    INT nPaperSize;                     //  8496
-    INT nColumnCompatibleMode;          //  8500
-    WCHAR szFilePath[MAX_PATH];         //  8504
-    INT nVariableContrast;              //  9024
-    INT nNVBitImage;                    //  9028
-    QVC* pPortLibrary;                  //  9032, the first pointer
+    INT nLangId;                       //     0
+    WCHAR szLangId[MAX_PATH];          //     4
+    INT nInterfaceType;                //   524
+    PortEntry portEntry;               //   528
+    INT nRunMode;                      //  6356
+    WCHAR szPortArg[MAX_PATH];         //  6360
+    WCHAR szQueueArg[MAX_PATH];        //  6880
+    WCHAR szRemotePortArg[MAX_PATH];   //  7400
+    INT nLaunchSource;                 //  7920
+    INT nResolution;                   //  7924
+    WCHAR szPrinterName[MAX_PATH];     //  7928
+    INT anDeviceId[10];                //  8448
+    BYTE reserved8488[4];              //  8488
+    INT nPaperWidth;                   //  8492
+    INT nPaperSize;                    //  8496
+    INT nColumnCompatibleMode;         //  8500
+    WCHAR szFilePath[MAX_PATH];        //  8504
+    INT nVariableContrast;             //  9024
+    INT nNVBitImage;                   //  9028
+    QVC* pPortLibrary;                 //  9032, the first pointer
     IPluginDataMgr* pPluginDataMgr;
     WCHAR szProgramFolder[MAX_PATH];
     WCHAR szTempFolder[MAX_PATH];
@@ -89,7 +89,7 @@ struct SharedAppInfo {
     INT nFlag12260;
     INT nFlag12264;
     INT nFlag12268;
-    INT nFlag12272;                     // 1: the second set of status-pane indicator bitmaps
+    INT nFlag12272;   // 1: the second set of status-pane indicator bitmaps
     INT nDeviceId;
     IEngineManager* pEngineManager;
     INT nAuthStateB;

@@ -13,8 +13,8 @@ class CJSONParser {
 public:
     // Results.
     static constexpr int kOk = 1;
-    static constexpr int kBadPath = -1;        // empty path; from Parse: empty input or a parse error
-    static constexpr int kNotFound = -2;       // missing or empty component, or not an object on the way
+    static constexpr int kBadPath = -1;    // empty path; from Parse: empty input or a parse error
+    static constexpr int kNotFound = -2;   // missing or empty component, or not an object on the way
     static constexpr int kWrongType = -3;
     static constexpr int kNoDocument = -4;
     static constexpr int kRemoved = 0x7FFFFFFF;

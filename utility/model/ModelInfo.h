@@ -69,8 +69,7 @@ private:
         std::shared_ptr<const CModelInfo> model;   // null: the file did not load
     };
     std::shared_ptr<const CModelInfo> LoadModel(const std::string& modelName);
-    template <typename Query>
-    bool AskChain(Query&& ask) const;
+    template <typename Query> bool AskChain(Query&& ask) const;
 
     std::string m_currentModel;
     std::u16string m_folder;

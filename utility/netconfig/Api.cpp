@@ -22,7 +22,8 @@ namespace {
 constexpr std::int32_t kVersion = 0x0310;
 constexpr std::size_t kMaxPassword = 16;
 constexpr std::uint32_t kDefaultTimeout = 6, kDefaultRetry = 2;
-constexpr int kBadArgument = -1, kNoSocket = -2, kShort = -6, kStepRefused = -7, kBadIndex = -9, kOutOfRange = -255;
+constexpr int kBadArgument = -1, kNoSocket = -2, kShort = -6, kStepRefused = -7, kBadIndex = -9,
+              kOutOfRange = -255;
 
 using Entry = std::array<std::uint8_t, 80>;
 
@@ -95,7 +96,10 @@ int ex(const Target& t, std::size_t length, int macOffset, std::uint32_t* from =
     return exchange(t.sock, t.address, length, t.mac, t.mac ? macOffset : -1, from);
 }
 
-int single(int sock, std::uint32_t address, std::size_t length) { return exchange(sock, address, length, nullptr, -1); }
+int single(int sock, std::uint32_t address, std::size_t length)
+{
+    return exchange(sock, address, length, nullptr, -1);
+}
 
 bool extendedWithKind2(const std::uint8_t* r, std::size_t n, std::uint16_t st)
 {
@@ -188,8 +192,10 @@ int writeSequence(const Target& t, const char* password, const std::function<int
     State& s = state();
     int macResult = ex(t, buildRequest(Req::MacQuery), 14);
     if (macResult >= 0) {
-        if (macResult < 25) macResult = kShort;
-        else std::memcpy(s.targetMac, s.recv + 14, 6);
+        if (macResult < 25)
+            macResult = kShort;
+        else
+            std::memcpy(s.targetMac, s.recv + 14, 6);
     }
 
     buildRequest(Req::Probe);
@@ -239,9 +245,9 @@ int validate(const NCFIpSettings* ip, const NCFWirelessSettings* w, const char* 
     }
     if (w) {
         bool ok = w->setting >= 1 && w->setting <= 11 &&
-                  (w->security == 0 || w->security == 1 || w->security == 4 || w->security == 5) &&
-                  w->securityKind <= 3 && w->keyIndex <= 3 &&
-                  (w->keyLength == 0 || w->keyLength == 5 || w->keyLength == 13);
+            (w->security == 0 || w->security == 1 || w->security == 4 || w->security == 5) &&
+            w->securityKind <= 3 && w->keyIndex <= 3 &&
+            (w->keyLength == 0 || w->keyLength == 5 || w->keyLength == 13);
         bool anyKey = false;
         for (const NCFWepKeySlot& k : w->keys) anyKey = anyKey || k.present;
         // A write without any key is refused before anything goes out, not half-way.
@@ -267,14 +273,15 @@ int writeSettings(const Target& t, std::uint32_t wirelessAddress, const NCFIpSet
         [&]() -> int {
             State& s = state();
             if (ip) {
-                int n = ex(t, buildIpWrite(s.targetMac, ip->addressMethod, ip->address, ip->mask, ip->gateway), 15);
+                int n = ex(
+                    t, buildIpWrite(s.targetMac, ip->addressMethod, ip->address, ip->mask, ip->gateway), 15);
                 if (n < 0) return n;
                 if (n < 37) return kShort;
             }
             if (w) {
-                if (int e = wirelessWrite(t.sock, wirelessAddress,
-                                          buildWirelessSecurityWrite(s.targetMac, w->security, w->securityKind,
-                                                                     w->keyIndex)))
+                if (int e = wirelessWrite(
+                        t.sock, wirelessAddress,
+                        buildWirelessSecurityWrite(s.targetMac, w->security, w->securityKind, w->keyIndex)))
                     return e;
                 std::uint8_t keys[4 * 14];
                 std::uint8_t bits = 0, count = 0, len = w->keyLength;
@@ -285,7 +292,8 @@ int writeSettings(const Target& t, std::uint32_t wirelessAddress, const NCFIpSet
                         ++count;
                     }
                 if (!count) return kBadArgument;
-                if (int e = wirelessWrite(t.sock, wirelessAddress, buildWepKeysWrite(s.targetMac, bits, count, len, keys)))
+                if (int e = wirelessWrite(t.sock, wirelessAddress,
+                                          buildWepKeysWrite(s.targetMac, bits, count, len, keys)))
                     return e;
             }
             return 0;
@@ -329,8 +337,8 @@ void offerToList(const std::uint8_t* r, std::size_t n, std::uint32_t from)
     mod().found.push_back(e);
 }
 
-void fillNic(NCFNicInfo* info, const std::uint8_t* mac, std::uint32_t address, std::uint16_t hw, std::uint16_t sw,
-             std::uint32_t wireless)
+void fillNic(NCFNicInfo* info, const std::uint8_t* mac, std::uint32_t address, std::uint16_t hw,
+             std::uint16_t sw, std::uint32_t wireless)
 {
     std::memcpy(info->mac, mac, 6);
     info->address = address;
@@ -372,12 +380,13 @@ SnmpSettings snmpSettings()
     GetPrivateProfileStringA("NetworkConfig", "EnterpriseNumber", "", buf, sizeof buf, file.c_str());
     char* end = nullptr;
     unsigned long v = std::strtoul(buf, &end, 10);
-    if (buf[0] >= '0' && buf[0] <= '9' && end && *end == 0 && v < (1ul << 28)) s.enterprise = static_cast<std::uint32_t>(v);
+    if (buf[0] >= '0' && buf[0] <= '9' && end && *end == 0 && v < (1ul << 28))
+        s.enterprise = static_cast<std::uint32_t>(v);
     std::memset(buf, 0, sizeof buf);
     return s;
 }
 
-} // namespace
+}   // namespace
 
 namespace ncf {
 
@@ -434,7 +443,7 @@ void resetForTest()
     mod() = Module{};
 }
 
-} // namespace ncf
+}   // namespace ncf
 
 NCF_API std::int32_t NCFStartup()
 {
@@ -497,7 +506,8 @@ NCF_API std::int32_t NCFGetNICInfo(std::uint32_t address, NCFNicInfo* info)
     return 0;
 }
 
-NCF_API std::int32_t NCFGetSettingsByIP(std::uint32_t address, NCFIpSettings* ip, NCFWirelessSettings* wireless)
+NCF_API std::int32_t NCFGetSettingsByIP(std::uint32_t address, NCFIpSettings* ip,
+                                        NCFWirelessSettings* wireless)
 {
     NCF_LOCK;
     if (ip) std::memset(ip, 0, sizeof *ip);
@@ -530,8 +540,9 @@ NCF_API std::int32_t NCFSetSettingsByIP(std::uint32_t address, const NCFIpSettin
     return writeSettings({sock.fd(), address, nullptr}, address, ip, wireless, password);
 }
 
-NCF_API std::int32_t NCFSetSettingsByMAC(const std::uint8_t* mac, std::uint32_t address, const NCFIpSettings* ip,
-                                         const NCFWirelessSettings* wireless, const char* password)
+NCF_API std::int32_t NCFSetSettingsByMAC(const std::uint8_t* mac, std::uint32_t address,
+                                         const NCFIpSettings* ip, const NCFWirelessSettings* wireless,
+                                         const char* password)
 {
     NCF_LOCK;
     if (!mac) return kBadArgument;
@@ -547,7 +558,8 @@ NCF_API std::int32_t NCFInitByIP(std::uint32_t address, const char* password)
     if (tooLong(password)) return refused();
     OpSocket sock;
     if (int r = sock.open(false)) return r;
-    if (int r = writeSequence({sock.fd(), address, nullptr}, password, nullptr, {Req::Initialise}, password)) return r;
+    if (int r = writeSequence({sock.fd(), address, nullptr}, password, nullptr, {Req::Initialise}, password))
+        return r;
     pause10();
     return 0;
 }
@@ -600,7 +612,10 @@ static std::int32_t getText(std::uint32_t address, char* text, Req r)
     return 0;
 }
 
-NCF_API std::int32_t NCFGetAdmin(std::uint32_t address, char* text256) { return getText(address, text256, Req::AdminQuery); }
+NCF_API std::int32_t NCFGetAdmin(std::uint32_t address, char* text256)
+{
+    return getText(address, text256, Req::AdminQuery);
+}
 NCF_API std::int32_t NCFGetLocation(std::uint32_t address, char* text256)
 {
     return getText(address, text256, Req::LocationQuery);
@@ -616,8 +631,9 @@ NCF_API std::int32_t NCFSetAdmin(std::uint32_t address, const char* admin, const
     OpSocket sock;
     if (int r = sock.open(false)) return r;
     Target t{sock.fd(), address, nullptr};
-    return writeSequence(t, password, [&] { return writeOk(t, buildTextWrite(Req::AdminWrite, admin)); },
-                         {Req::Close}, password);
+    return writeSequence(
+        t, password, [&] { return writeOk(t, buildTextWrite(Req::AdminWrite, admin)); }, {Req::Close},
+        password);
 }
 
 NCF_API std::int32_t NCFSetLocation(std::uint32_t address, const char* location, const char* password)
@@ -628,8 +644,9 @@ NCF_API std::int32_t NCFSetLocation(std::uint32_t address, const char* location,
     OpSocket sock;
     if (int r = sock.open(false)) return r;
     Target t{sock.fd(), address, nullptr};
-    return writeSequence(t, password, [&] { return writeOk(t, buildTextWrite(Req::LocationWrite, location)); },
-                         {Req::Close}, password);
+    return writeSequence(
+        t, password, [&] { return writeOk(t, buildTextWrite(Req::LocationWrite, location)); }, {Req::Close},
+        password);
 }
 
 NCF_API std::int32_t NCFSetAdminLocation(std::uint32_t address, const char* admin, const char* location,
@@ -677,7 +694,8 @@ NCF_API std::int32_t NCFSetDNS(std::uint32_t address, const NCFDnsSettings* dns,
     NCF_LOCK;
     if (!dns) return kBadArgument;
     if (tooLong(password)) return refused();
-    if (strnlen(dns->name1, 63) >= 63 || strnlen(dns->name2, 252) >= 252 || dns->serverCount > 8) return kBadArgument;
+    if (strnlen(dns->name1, 63) >= 63 || strnlen(dns->name2, 252) >= 252 || dns->serverCount > 8)
+        return kBadArgument;
     OpSocket sock;
     if (int r = sock.open(false)) return r;
     Target t{sock.fd(), address, nullptr};
@@ -743,17 +761,20 @@ static std::int32_t command(std::uint32_t address, std::size_t (*build)(), int s
 
 NCF_API std::int32_t NCFReset(std::uint32_t address)
 {
-    return command(address, [] { return buildRequest(Req::Reset); }, kNoSocket);
+    return command(
+        address, [] { return buildRequest(Req::Reset); }, kNoSocket);
 }
 
 NCF_API std::int32_t NCFClearBuffer(std::uint32_t address)
 {
-    return command(address, [] { return buildRequest(Req::ClearBuffer); }, kBadArgument);
+    return command(
+        address, [] { return buildRequest(Req::ClearBuffer); }, kBadArgument);
 }
 
 NCF_API std::int32_t NCFClearTimeout(std::uint32_t address)
 {
-    return command(address, [] { return buildRequest(Req::ClearTimeout); }, kNoSocket);
+    return command(
+        address, [] { return buildRequest(Req::ClearTimeout); }, kNoSocket);
 }
 
 NCF_API std::int32_t NCFForceSend(std::uint32_t address, std::int32_t value)

@@ -29,13 +29,13 @@ static_assert(sizeof(NCFNicInfo) == 20);
 static_assert(offsetof(NCFNicInfo, address) == 8 && offsetof(NCFNicInfo, wireless) == 16);
 
 struct NCFIpSettings {
-    std::uint16_t addressMethod;     // 4 DHCP, 0x8000 fixed address
+    std::uint16_t addressMethod;   // 4 DHCP, 0x8000 fixed address
     std::uint8_t reserved0[2];
     std::uint32_t address;
     std::uint32_t mask;
     std::uint32_t gateway;
-    char serialNumber[80];           // read only
-    std::uint32_t newerHardware;     // read only
+    char serialNumber[80];         // read only
+    std::uint32_t newerHardware;   // read only
 };
 static_assert(sizeof(NCFIpSettings) == 100);
 static_assert(offsetof(NCFIpSettings, address) == 4 && offsetof(NCFIpSettings, gateway) == 12);
@@ -47,13 +47,13 @@ struct NCFWepKeySlot {
 };
 
 struct NCFWirelessSettings {
-    std::uint8_t setting;            // 1 to 11
+    std::uint8_t setting;   // 1 to 11
     std::uint8_t ssid[32];
     std::uint8_t reserved0;
-    std::uint8_t security;           // 0, 1, 4 or 5
-    std::uint8_t securityKind;       // 0 to 3
-    std::uint8_t keyIndex;           // read as the printer's index plus 1; 0 to 3 for a write
-    std::uint8_t keyLength;          // 0, 5 or 13
+    std::uint8_t security;       // 0, 1, 4 or 5
+    std::uint8_t securityKind;   // 0 to 3
+    std::uint8_t keyIndex;       // read as the printer's index plus 1; 0 to 3 for a write
+    std::uint8_t keyLength;      // 0, 5 or 13
     NCFWepKeySlot keys[4];
 };
 static_assert(sizeof(NCFWirelessSettings) == 98);
@@ -78,7 +78,7 @@ struct NCFDnsSettings {
     char name2[252];
     std::uint8_t reserved1;
     std::uint8_t serverOptions[2];
-    std::uint8_t serverCount;        // 0 to 8
+    std::uint8_t serverCount;   // 0 to 8
     std::uint8_t reserved2[2];
     std::uint32_t servers[8];
 };
@@ -87,7 +87,7 @@ static_assert(offsetof(NCFDnsSettings, name2) == 66 && offsetof(NCFDnsSettings, 
 static_assert(offsetof(NCFDnsSettings, serverCount) == 321 && offsetof(NCFDnsSettings, servers) == 324);
 
 struct NCFStatusBack {
-    std::uint8_t values[3][4];       // as received
+    std::uint8_t values[3][4];   // as received
 };
 static_assert(sizeof(NCFStatusBack) == 12);
 
@@ -122,13 +122,15 @@ NCF_API std::int32_t NCFSetMaxTimeout(std::int32_t seconds);
 NCF_API std::int32_t NCFGetMaxRetry();
 NCF_API std::int32_t NCFSetMaxRetry(std::int32_t attempts);
 NCF_API std::int32_t NCFGetNICInfo(std::uint32_t address, NCFNicInfo* info);
-NCF_API std::int32_t NCFGetSettingsByIP(std::uint32_t address, NCFIpSettings* ip, NCFWirelessSettings* wireless);
+NCF_API std::int32_t NCFGetSettingsByIP(std::uint32_t address, NCFIpSettings* ip,
+                                        NCFWirelessSettings* wireless);
 NCF_API std::int32_t NCFGetSettingsByMAC(const std::uint8_t* mac, std::uint32_t unused, NCFIpSettings* ip,
                                          NCFWirelessSettings* wireless, std::uint32_t* answeringAddress);
 NCF_API std::int32_t NCFSetSettingsByIP(std::uint32_t address, const NCFIpSettings* ip,
                                         const NCFWirelessSettings* wireless, const char* password);
-NCF_API std::int32_t NCFSetSettingsByMAC(const std::uint8_t* mac, std::uint32_t address, const NCFIpSettings* ip,
-                                         const NCFWirelessSettings* wireless, const char* password);
+NCF_API std::int32_t NCFSetSettingsByMAC(const std::uint8_t* mac, std::uint32_t address,
+                                         const NCFIpSettings* ip, const NCFWirelessSettings* wireless,
+                                         const char* password);
 NCF_API std::int32_t NCFInitByIP(std::uint32_t address, const char* password);
 NCF_API std::int32_t NCFInitByMAC(const std::uint8_t* mac, std::uint32_t unused, const char* password);
 NCF_API std::int32_t NCFGetWiFiStatus(std::uint32_t address, NCFWiFiStatus* status);

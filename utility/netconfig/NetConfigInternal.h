@@ -23,4 +23,4 @@ void parseReplyForFuzz(const std::uint8_t* data, std::size_t size);
 // Back to the state of a freshly loaded library (tests).
 void resetForTest();
 
-} // namespace ncf
+}   // namespace ncf

@@ -59,7 +59,10 @@ const RequestInfo kRequests[] = {
 };
 
 // Bytes 20-22 of the control writes.
-struct ControlBytes { Req req; std::uint8_t b[3]; };
+struct ControlBytes {
+    Req req;
+    std::uint8_t b[3];
+};
 const ControlBytes kControls[] = {
     {Req::Probe, {0x50, 0x00, 0x00}},      {Req::Authenticate, {0xF0, 0x00, 0x0A}},
     {Req::Initialise, {0xFE, 0x01, 0x01}}, {Req::Close, {0x00, 0x00, 0x00}},
@@ -72,7 +75,10 @@ void putBe16(std::uint8_t* p, std::uint16_t v)
     p[1] = static_cast<std::uint8_t>(v);
 }
 
-void setLength(std::size_t length) { putBe16(state().send + 12, static_cast<std::uint16_t>(length - kHeaderSize)); }
+void setLength(std::size_t length)
+{
+    putBe16(state().send + 12, static_cast<std::uint16_t>(length - kHeaderSize));
+}
 
 sockaddr_in socketAddress(std::uint32_t address, std::uint16_t port)
 {
@@ -115,20 +121,25 @@ int readDatagram(int fd, sockaddr_in* from)
     return static_cast<int>(n);
 }
 
-int run(Route route, int sock, std::uint32_t address, std::size_t length, const std::uint8_t* mac, int macOffset,
-        std::uint32_t* from)
+int run(Route route, int sock, std::uint32_t address, std::size_t length, const std::uint8_t* mac,
+        int macOffset, std::uint32_t* from)
 {
     State& s = state();
     if (length < kHeaderSize || length > kBufferSize) return kNotSent;
     const bool viaInterfaces = route == Route::Broadcast;
     if (viaInterfaces) {
-        if (s.send[5] == 'Q') s.send[5] = 'P';
-        else if (s.send[5] == 'S') s.send[5] = 'I';
+        if (s.send[5] == 'Q')
+            s.send[5] = 'P';
+        else if (s.send[5] == 'S')
+            s.send[5] = 'I';
         openInterfaceSockets();
     }
     struct Closer {
         bool on;
-        ~Closer() { if (on) closeInterfaceSockets(); }
+        ~Closer()
+        {
+            if (on) closeInterfaceSockets();
+        }
     } closer{viaInterfaces};
 
     const std::uint16_t port = route == Route::Snmp ? kSnmpPort : kPort;
@@ -167,11 +178,12 @@ int run(Route route, int sock, std::uint32_t address, std::size_t length, const 
             int n = readDatagram(fds[ready], &sa);
             if (n < 0) return n;
             bool fromOk = ntohs(sa.sin_port) == port &&
-                          (route == Route::Broadcast || route == Route::AnyWithMac || sa.sin_addr.s_addr == dest);
+                (route == Route::Broadcast || route == Route::AnyWithMac || sa.sin_addr.s_addr == dest);
             if (route == Route::Snmp) {
                 if (fromOk) return n;
-            } else if (fromOk && matchReply(s.send, s.recv, static_cast<std::size_t>(n),
-                                            route == Route::OneAddress ? nullptr : mac, macOffset)) {
+            } else if (fromOk &&
+                       matchReply(s.send, s.recv, static_cast<std::size_t>(n),
+                                  route == Route::OneAddress ? nullptr : mac, macOffset)) {
                 s.lastStatus = be16(s.recv + 10);
                 if (s.lastStatus != static_cast<std::uint16_t>(Status::Interim)) {
                     if (from) *from = sa.sin_addr.s_addr;
@@ -184,7 +196,7 @@ int run(Route route, int sock, std::uint32_t address, std::size_t length, const 
     }
 }
 
-} // namespace
+}   // namespace
 
 const RequestInfo& requestInfo(Req r)
 {
@@ -217,7 +229,7 @@ std::uint16_t be16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[
 std::uint32_t be32(const std::uint8_t* p)
 {
     return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+        static_cast<std::uint32_t>(p[2]) << 8 | p[3];
 }
 
 std::size_t buildRequest(Req r)
@@ -257,7 +269,8 @@ std::size_t buildAuthenticator(const char* password, AuthKind kind)
     if (kind == AuthKind::Hashed) {
         char macText[18];
         const std::uint8_t* m = s.targetMac;
-        std::snprintf(macText, sizeof macText, "%02X:%02X:%02X:%02X:%02X:%02X", m[0], m[1], m[2], m[3], m[4], m[5]);
+        std::snprintf(macText, sizeof macText, "%02X:%02X:%02X:%02X:%02X:%02X", m[0], m[1], m[2], m[3], m[4],
+                      m[5]);
         std::string text = std::string(password ? password : "") + macText;
         n = 32;
         if (auto d = plat::crypto::md5(text)) {
@@ -285,8 +298,8 @@ std::size_t buildControl(Req r, const char* password, AuthKind kind)
     return 25 + buildAuthenticator(password, kind);
 }
 
-std::size_t buildIpWrite(const std::uint8_t* mac, std::uint16_t method, std::uint32_t address, std::uint32_t mask,
-                         std::uint32_t gateway)
+std::size_t buildIpWrite(const std::uint8_t* mac, std::uint16_t method, std::uint32_t address,
+                         std::uint32_t mask, std::uint32_t gateway)
 {
     std::size_t len = buildRequest(Req::IpWrite);
     std::uint8_t* b = state().send;
@@ -298,7 +311,8 @@ std::size_t buildIpWrite(const std::uint8_t* mac, std::uint16_t method, std::uin
     return len;
 }
 
-std::size_t buildWirelessSecurityWrite(const std::uint8_t* mac, std::uint8_t a, std::uint8_t b, std::uint8_t c)
+std::size_t buildWirelessSecurityWrite(const std::uint8_t* mac, std::uint8_t a, std::uint8_t b,
+                                       std::uint8_t c)
 {
     std::size_t len = buildRequest(Req::WirelessSecurityWrite);
     putMac(14, mac);
@@ -308,8 +322,8 @@ std::size_t buildWirelessSecurityWrite(const std::uint8_t* mac, std::uint8_t a, 
     return len;
 }
 
-std::size_t buildWepKeysWrite(const std::uint8_t* mac, std::uint8_t slotBits, std::uint8_t count, std::uint8_t length,
-                              const std::uint8_t* keys)
+std::size_t buildWepKeysWrite(const std::uint8_t* mac, std::uint8_t slotBits, std::uint8_t count,
+                              std::uint8_t length, const std::uint8_t* keys)
 {
     std::size_t total = 24 + static_cast<std::size_t>(count) * length;
     if (total > kBufferSize) return 0;
@@ -335,7 +349,8 @@ std::size_t buildDnsNamesWrite(const std::uint8_t options[2], const char* name1,
     return len;
 }
 
-std::size_t buildDnsServersWrite(const std::uint8_t options[2], std::uint8_t count, const std::uint32_t* servers)
+std::size_t buildDnsServersWrite(const std::uint8_t options[2], std::uint8_t count,
+                                 const std::uint32_t* servers)
 {
     if (count > 8) return 0;
     buildRequest(Req::DnsServersWrite);
@@ -370,7 +385,8 @@ std::size_t buildSnmpSelfTest(const std::string& community, std::uint32_t enterp
     std::size_t entLen = 0;
     for (int shift = 21; shift >= 0; shift -= 7) {
         std::uint8_t part = static_cast<std::uint8_t>((enterprise >> shift) & 0x7F);
-        if (entLen || part || shift == 0) ent[entLen++] = static_cast<std::uint8_t>(part | (shift ? 0x80 : 0));
+        if (entLen || part || shift == 0)
+            ent[entLen++] = static_cast<std::uint8_t>(part | (shift ? 0x80 : 0));
     }
     std::vector<std::uint8_t> oid = {0x2B, 0x06, 0x01, 0x04, 0x01};
     oid.insert(oid.end(), ent, ent + entLen);
@@ -387,22 +403,27 @@ std::size_t buildSnmpSelfTest(const std::string& community, std::uint32_t enterp
         return out;
     };
     std::vector<std::uint8_t> binding = tlv(0x30, cat({tlv(0x06, oid), {0x02, 0x01, value}}));
-    std::vector<std::uint8_t> pdu = tlv(0xA3, cat({{0x02, 0x03, 0x00, 0x11, 0x22}, {0x02, 0x01, 0x00},
-                                                   {0x02, 0x01, 0x00}, tlv(0x30, binding)}));
+    std::vector<std::uint8_t> pdu = tlv(
+        0xA3,
+        cat({{0x02, 0x03, 0x00, 0x11, 0x22}, {0x02, 0x01, 0x00}, {0x02, 0x01, 0x00}, tlv(0x30, binding)}));
     std::vector<std::uint8_t> msg =
-        tlv(0x30, cat({{0x02, 0x01, 0x00}, tlv(0x04, std::vector<std::uint8_t>(community.begin(), community.end())), pdu}));
+        tlv(0x30,
+            cat({{0x02, 0x01, 0x00},
+                 tlv(0x04, std::vector<std::uint8_t>(community.begin(), community.end())),
+                 pdu}));
     if (msg.size() > kBufferSize) return 0;
     std::memset(state().send, 0, kBufferSize);
     std::memcpy(state().send, msg.data(), msg.size());
     return msg.size();
 }
 
-bool matchReply(const std::uint8_t* request, const std::uint8_t* reply, std::size_t length, const std::uint8_t* mac,
-                int macOffset)
+bool matchReply(const std::uint8_t* request, const std::uint8_t* reply, std::size_t length,
+                const std::uint8_t* mac, int macOffset)
 {
     if (length < kHeaderSize || std::memcmp(reply, "TALVO", 5) != 0) return false;
     char letter = static_cast<char>(request[5]);
-    if (letter < 'A' || letter > 'Z' || reply[5] != static_cast<std::uint8_t>(letter - 'A' + 'a')) return false;
+    if (letter < 'A' || letter > 'Z' || reply[5] != static_cast<std::uint8_t>(letter - 'A' + 'a'))
+        return false;
     if (std::memcmp(reply + 6, request + 6, 4) != 0) return false;
     if (mac && macOffset >= 0) {
         std::size_t at = static_cast<std::size_t>(macOffset);
@@ -415,8 +436,8 @@ int exchange(int sock, std::uint32_t address, std::size_t length, const std::uin
              std::uint32_t* from, Accept accept)
 {
     if (accept == Accept::AnyAddressWithMac)
-        return run(address == kLimitedBroadcast ? Route::AnyWithMac : Route::OneAddress, sock, address, length, mac,
-                   macOffset, from);
+        return run(address == kLimitedBroadcast ? Route::AnyWithMac : Route::OneAddress, sock, address,
+                   length, mac, macOffset, from);
     return run(mac ? Route::Broadcast : Route::OneAddress, sock, address, length, mac, macOffset, from);
 }
 
@@ -462,9 +483,8 @@ int collectList(std::uint32_t filter, std::uint32_t waitSeconds, const Offer& of
     for (int datagrams = 0; datagrams < kMaxListDatagrams; ++datagrams) {
         std::uint64_t deadline = plat::clock().nowMs() + waitMs;
         int ready = 0, err = 0;
-        plat::net::WaitResult w = plat::net::waitReadable(s.interfaceSockets.data(),
-                                                          static_cast<int>(s.interfaceSockets.size()), deadline,
-                                                          &ready, &err);
+        plat::net::WaitResult w = plat::net::waitReadable(
+            s.interfaceSockets.data(), static_cast<int>(s.interfaceSockets.size()), deadline, &ready, &err);
         if (w == plat::net::WaitResult::TimedOut) return 0;
         if (w == plat::net::WaitResult::Failed) {
             s.lastError = err;
@@ -474,8 +494,9 @@ int collectList(std::uint32_t filter, std::uint32_t waitSeconds, const Offer& of
         int n = readDatagram(s.interfaceSockets[static_cast<std::size_t>(ready)], &sa);
         if (n < 0) return n;
         static const std::uint8_t listCommand[4] = {0, 0, 0, 0};
-        if (n < static_cast<int>(kHeaderSize) || ntohs(sa.sin_port) != kPort || std::memcmp(s.recv, "TALVO", 5) != 0 ||
-            s.recv[5] != 'p' || std::memcmp(s.recv + 6, listCommand, 4) != 0)
+        if (n < static_cast<int>(kHeaderSize) || ntohs(sa.sin_port) != kPort ||
+            std::memcmp(s.recv, "TALVO", 5) != 0 || s.recv[5] != 'p' ||
+            std::memcmp(s.recv + 6, listCommand, 4) != 0)
             continue;
         s.lastStatus = be16(s.recv + 10);
         if (filter == kLimitedBroadcast) {
@@ -488,4 +509,4 @@ int collectList(std::uint32_t filter, std::uint32_t waitSeconds, const Offer& of
     return 0;
 }
 
-} // namespace ncf
+}   // namespace ncf

@@ -21,21 +21,47 @@ constexpr std::uint32_t kLimitedBroadcast = 0xFFFFFFFFu;   // the same in either
 enum class Status : std::uint16_t { Ok = 0x0000, Refused = 0x1000, Interim = 0x2000, Extended = 0xE000 };
 
 enum class Req {
-    MacQuery, Probe, Authenticate, Initialise, Close, CloseApply,
-    InterfaceQuery, ListQuery, IpQuery, IpWrite, SerialQuery,
-    WirelessQuery, WirelessSecurityQuery, WirelessSecurityWrite, WepKeysWrite, WifiStatusQuery,
-    DnsNamesQuery, DnsServersQuery, DnsNamesWrite, DnsServersWrite,
-    AdminQuery, LocationQuery, AdminWrite, LocationWrite,
-    StatusBackQuery, Reset, ClearBuffer, BufferSizeQuery, ForceSend, ClearTimeout, ConnectionQuery,
-    Block02Query, Block03Query,
+    MacQuery,
+    Probe,
+    Authenticate,
+    Initialise,
+    Close,
+    CloseApply,
+    InterfaceQuery,
+    ListQuery,
+    IpQuery,
+    IpWrite,
+    SerialQuery,
+    WirelessQuery,
+    WirelessSecurityQuery,
+    WirelessSecurityWrite,
+    WepKeysWrite,
+    WifiStatusQuery,
+    DnsNamesQuery,
+    DnsServersQuery,
+    DnsNamesWrite,
+    DnsServersWrite,
+    AdminQuery,
+    LocationQuery,
+    AdminWrite,
+    LocationWrite,
+    StatusBackQuery,
+    Reset,
+    ClearBuffer,
+    BufferSizeQuery,
+    ForceSend,
+    ClearTimeout,
+    ConnectionQuery,
+    Block02Query,
+    Block03Query,
 };
 
 struct RequestInfo {
     Req req;
     char letter;
     std::uint8_t command[4];
-    std::uint16_t length;      // without authenticator, keys or servers
-    int macAt;                 // reply offset of the printer's MAC in a broadcast exchange, -1 none
+    std::uint16_t length;   // without authenticator, keys or servers
+    int macAt;              // reply offset of the printer's MAC in a broadcast exchange, -1 none
 };
 const RequestInfo& requestInfo(Req r);
 
@@ -69,14 +95,16 @@ void putMac(std::size_t offset, const std::uint8_t* mac);
 // Authenticator of a control request already built: MAC at 14, authenticator from 25.
 std::size_t buildAuthenticator(const char* password, AuthKind kind);
 std::size_t buildControl(Req r, const char* password, AuthKind kind);
-std::size_t buildIpWrite(const std::uint8_t* mac, std::uint16_t method, std::uint32_t address, std::uint32_t mask,
-                         std::uint32_t gateway);
-std::size_t buildWirelessSecurityWrite(const std::uint8_t* mac, std::uint8_t a, std::uint8_t b, std::uint8_t c);
+std::size_t buildIpWrite(const std::uint8_t* mac, std::uint16_t method, std::uint32_t address,
+                         std::uint32_t mask, std::uint32_t gateway);
+std::size_t buildWirelessSecurityWrite(const std::uint8_t* mac, std::uint8_t a, std::uint8_t b,
+                                       std::uint8_t c);
 // keys: count x length bytes in slot order. 0 when it does not fit.
 std::size_t buildWepKeysWrite(const std::uint8_t* mac, std::uint8_t slotBits, std::uint8_t count,
                               std::uint8_t length, const std::uint8_t* keys);
 std::size_t buildDnsNamesWrite(const std::uint8_t options[2], const char* name1, const char* name2);
-std::size_t buildDnsServersWrite(const std::uint8_t options[2], std::uint8_t count, const std::uint32_t* servers);
+std::size_t buildDnsServersWrite(const std::uint8_t options[2], std::uint8_t count,
+                                 const std::uint32_t* servers);
 std::size_t buildTextWrite(Req r, const char* text);   // AdminWrite or LocationWrite
 std::size_t buildForceSend(std::uint8_t value);
 // The self-test SetRequest; 0 when the community or enterprise number cannot be encoded.
@@ -111,4 +139,4 @@ struct Counters {
 };
 Counters& counters();
 
-} // namespace ncf
+}   // namespace ncf

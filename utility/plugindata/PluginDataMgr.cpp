@@ -27,7 +27,7 @@ constexpr unsigned kFileMode = 0640;
 DWORD readLe32(const BYTE* p)
 {
     return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
-           static_cast<DWORD>(p[3]) << 24;
+        static_cast<DWORD>(p[3]) << 24;
 }
 
 void writeLe32(BYTE* p, DWORD v)
@@ -42,8 +42,7 @@ void writeLe32(BYTE* p, DWORD v)
 void putText(char* field, size_t fieldSize, std::string_view text)
 {
     size_t n = std::min(text.size(), fieldSize - 1);
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
     std::memcpy(field, text.data(), n);
 }
 
@@ -52,12 +51,9 @@ void putText(char* field, size_t fieldSize, std::string_view text)
 size_t skipUnwrittenBlock(const BYTE* data, size_t pos, size_t length)
 {
     size_t at = pos + kHeadSize;
-    while (at < length && data[at] == 0)
-        ++at;
-    if (at == length)
-        return at;
-    if (length - at >= 4 && std::memcmp(data + at, kPluginDataSignature, 4) == 0)
-        return at;
+    while (at < length && data[at] == 0) ++at;
+    if (at == length) return at;
+    if (length - at >= 4 && std::memcmp(data + at, kPluginDataSignature, 4) == 0) return at;
     return 0;
 }
 
@@ -65,24 +61,21 @@ std::u16string field(std::u16string_view s) { return std::u16string(s.substr(0, 
 
 std::u16string sectionName(int i) { return u"PORT_" + plat::toUtf16(std::to_string(i)); }
 
-} // namespace
+}   // namespace
 
 // ---- blocks ----
 
 CPluginDataMgr::Block* CPluginDataMgr::FindBlock(DWORD id0)
 {
     for (auto& b : m_blocks)
-        if (b->id0 == id0)
-            return b.get();
+        if (b->id0 == id0) return b.get();
     return nullptr;
 }
 
 int CPluginDataMgr::Register(const PluginDataEntry* entry)
 {
-    if (!entry || entry->size < kMinBlockSize)
-        return -5;
-    if (entry->size > kMaxBlockBytes)
-        return -7;
+    if (!entry || entry->size < kMinBlockSize) return -5;
+    if (entry->size > kMaxBlockBytes) return -7;
     try {
         auto block = std::make_unique<Block>();
         block->id0 = entry->id0;
@@ -105,8 +98,7 @@ int CPluginDataMgr::Register(const PluginDataEntry* entry)
 
 int CPluginDataMgr::RegisterInfo(const PluginInfo* info)
 {
-    if (!info)
-        return -5;
+    if (!info) return -5;
     PluginDataEntry e{info->id0, info->id1, 0, info->size};
     return Register(&e);
 }
@@ -114,21 +106,17 @@ int CPluginDataMgr::RegisterInfo(const PluginInfo* info)
 int CPluginDataMgr::Find(DWORD id0)
 {
     for (size_t i = 0; i < m_blocks.size(); ++i)
-        if (m_blocks[i]->id0 == id0)
-            return static_cast<int>(i);
+        if (m_blocks[i]->id0 == id0) return static_cast<int>(i);
     return -1;
 }
 
 int CPluginDataMgr::SetData(DWORD id0, BYTE* block, DWORD size)
 {
     Block* b = FindBlock(id0);
-    if (!b)
-        return -1;
+    if (!b) return -1;
     // The size goes into the caller's head at 12 to 15, so the caller's block must hold one.
-    if (!block || size < kMinBlockSize)
-        return -5;
-    if (size > kMaxBlockBytes)
-        return -7;
+    if (!block || size < kMinBlockSize) return -5;
+    if (size > kMaxBlockBytes) return -7;
     writeLe32(block + kSizeAt, size);
     try {
         if (b->memory.size() < size)
@@ -143,13 +131,10 @@ int CPluginDataMgr::SetData(DWORD id0, BYTE* block, DWORD size)
 
 int CPluginDataMgr::GetData(DWORD id0, BYTE* buffer, DWORD size)
 {
-    if (buffer && size)
-        std::memset(buffer, 0, size);
+    if (buffer && size) std::memset(buffer, 0, size);
     Block* b = FindBlock(id0);
-    if (!b)
-        return -1;
-    if (buffer)
-        std::memcpy(buffer, b->memory.data(), std::min(size, b->size));
+    if (!b) return -1;
+    if (buffer) std::memcpy(buffer, b->memory.data(), std::min(size, b->size));
     return 0;
 }
 
@@ -159,40 +144,32 @@ int CPluginDataMgr::GetCount() { return static_cast<int>(m_blocks.size()); }
 
 int CPluginDataMgr::LoadBlocks(const std::string& bytes)
 {
-    if (bytes.size() < kFileHeadSize)
-        return -4;
+    if (bytes.size() < kFileHeadSize) return -4;
     const BYTE* data = reinterpret_cast<const BYTE*>(bytes.data());
-    if (std::memcmp(data, "PSD", 4) != 0)
-        return -3;
+    if (std::memcmp(data, "PSD", 4) != 0) return -3;
     const DWORD count = readLe32(data + offsetof(PluginSettingFileHead, count));
     size_t pos = kFileHeadSize;
     // Every size is checked against what the file holds before anything is allocated or copied.
     for (DWORD i = 0; i < count; ++i) {
         const size_t left = bytes.size() - pos;
-        if (left < kHeadSize)
-            return -4;
+        if (left < kHeadSize) return -4;
         const BYTE* head = data + pos;
         const DWORD size = readLe32(head + kSizeAt);
-        if (std::memcmp(head, kPluginDataSignature, 4) != 0)
-            return -3;
+        if (std::memcmp(head, kPluginDataSignature, 4) != 0) return -3;
         if (size == 0) {
             // Earlier saves wrote a block that was registered but never written with a size of 0:
             // its head and zeros up to the next block. It holds nothing, so it is passed over and
             // its page starts from its defaults.
             const size_t next = skipUnwrittenBlock(data, pos, bytes.size());
-            if (next == 0)
-                return -3;
+            if (next == 0) return -3;
             pos = next;
             continue;
         }
-        if (size <= kHeadSize)
-            return -3;
-        if (size > left)
-            return -4;
+        if (size <= kHeadSize) return -3;
+        if (size > left) return -4;
         PluginInfo info{readLe32(head + kId0At), readLe32(head + kId1At), size};
         int r = RegisterInfo(&info);
-        if (r != 0)
-            return r;
+        if (r != 0) return r;
         std::vector<BYTE> block;
         try {
             block.assign(head, head + size);
@@ -201,8 +178,7 @@ int CPluginDataMgr::LoadBlocks(const std::string& bytes)
         }
         if (SetData(info.id0, block.data(), size) != 0) {
             int at = Find(info.id0);
-            if (at >= 0)
-                m_blocks.erase(m_blocks.begin() + at);
+            if (at >= 0) m_blocks.erase(m_blocks.begin() + at);
             return -3;
         }
         pos += size;
@@ -213,27 +189,23 @@ int CPluginDataMgr::LoadBlocks(const std::string& bytes)
 int CPluginDataMgr::LoadSettingFile(const std::u16string& path)
 {
     auto found = path.empty() ? std::nullopt : plat::resolveNoCase(plat::toUtf8(path));
-    if (!found || !plat::fileExists(*found))
-        return -2;
+    if (!found || !plat::fileExists(*found)) return -2;
     auto bytes = plat::readFile(*found);
-    if (!bytes)
-        return -2;
+    if (!bytes) return -2;
     return LoadSettingData(*bytes);
 }
 
 int CPluginDataMgr::LoadSettingData(const std::string& bytes)
 {
     int r = bytes.size() > kMaxFileBytes ? -7 : LoadBlocks(bytes);
-    if (r != 0)
-        m_blocks.clear();
+    if (r != 0) m_blocks.clear();
     return r;
 }
 
 bool CPluginDataMgr::SaveSettingFile(const std::u16string& path, DWORD format1, DWORD format2,
                                      const char* modelName)
 {
-    if (m_saveSwitch != 1 || path.empty())
-        return false;
+    if (m_saveSwitch != 1 || path.empty()) return false;
     const std::string file = plat::toUtf8(path);
     const std::string folder = plat::parentPath(file);
     // One level only: the data folder itself must already be there.
@@ -249,14 +221,12 @@ bool CPluginDataMgr::SaveSettingFile(const std::u16string& path, DWORD format1, 
     head.count = static_cast<DWORD>(m_blocks.size());
     putText(head.utilityName, sizeof head.utilityName, plat::toUtf8(m_utilityName));
     std::memcpy(head.maker, "TALVO", 5);
-    if (modelName)
-        putText(head.modelName, sizeof head.modelName, modelName);
+    if (modelName) putText(head.modelName, sizeof head.modelName, modelName);
 
     std::string out;
     try {
         size_t total = kFileHeadSize;
-        for (const auto& b : m_blocks)
-            total += b->size;
+        for (const auto& b : m_blocks) total += b->size;
         out.reserve(total);
         BYTE raw[kFileHeadSize];
         std::memcpy(raw, &head, kFileHeadSize);
@@ -281,21 +251,20 @@ bool CPluginDataMgr::SaveSettingFile(const std::u16string& path, DWORD format1, 
 
 // ---- the printer list ----
 
-std::u16string CPluginDataMgr::BuildSettingFilePath(const std::u16string& dataFolder, const std::u16string& dir,
+std::u16string CPluginDataMgr::BuildSettingFilePath(const std::u16string& dataFolder,
+                                                    const std::u16string& dir,
                                                     const std::u16string& deviceName)
 {
-    if (dataFolder.empty() || deviceName.empty() || !plat::isSafeName(dir))
-        return {};
+    if (dataFolder.empty() || deviceName.empty() || !plat::isSafeName(dir)) return {};
     std::string name;
     for (char16_t c : deviceName) {
-        bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.' ||
-                     c == u'_' || c == u'-';
+        bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+            c == u'.' || c == u'_' || c == u'-';
         name += plain ? static_cast<char>(c) : '_';
     }
     name += "_Setting.DAT";
     auto inDir = plat::safeChild(plat::toUtf8(dataFolder), plat::toUtf8(dir));
-    if (!inDir)
-        return {};
+    if (!inDir) return {};
     auto path = plat::safeChild(*inDir, name);
     return path ? plat::toUtf16(*path) : std::u16string();
 }
@@ -303,18 +272,15 @@ std::u16string CPluginDataMgr::BuildSettingFilePath(const std::u16string& dataFo
 const CPluginDataMgr::PrinterEntry* CPluginDataMgr::FindPrinter(const std::u16string& deviceName,
                                                                 const std::u16string& portName) const
 {
-    if (deviceName.empty())
-        return nullptr;
+    if (deviceName.empty()) return nullptr;
     for (const auto& e : m_printers)
-        if (e.deviceName == deviceName && e.portName == portName)
-            return &e;
+        if (e.deviceName == deviceName && e.portName == portName) return &e;
     return nullptr;
 }
 
 bool CPluginDataMgr::SettingFileExists(const char16_t* deviceName, const char16_t* portName)
 {
-    if (!deviceName || !portName)
-        return false;
+    if (!deviceName || !portName) return false;
     const PrinterEntry* e = FindPrinter(deviceName, portName);
     return e && !e->settingFile.empty() && plat::fileExists(plat::toUtf8(e->settingFile));
 }
@@ -330,8 +296,7 @@ void CPluginDataMgr::AddPrinterEntry(const std::u16string& dataFolder, const std
                                      const std::u16string& portName)
 {
     // An empty device name matches nothing, so it would add an entry on every call.
-    if (deviceName.empty() || FindPrinter(field(deviceName), field(portName)))
-        return;
+    if (deviceName.empty() || FindPrinter(field(deviceName), field(portName))) return;
     PrinterEntry e;
     e.deviceName = field(deviceName);
     e.portName = field(portName);
@@ -342,12 +307,11 @@ void CPluginDataMgr::AddPrinterEntry(const std::u16string& dataFolder, const std
 
 int CPluginDataMgr::LoadPrinterSettingIni(const std::u16string& iniFolder, const std::u16string& dataFolder)
 {
-    auto found = plat::resolveNoCase(plat::joinPath(plat::toUtf8(iniFolder), plat::toUtf8(kPrinterSettingIni)));
+    auto found =
+        plat::resolveNoCase(plat::joinPath(plat::toUtf8(iniFolder), plat::toUtf8(kPrinterSettingIni)));
     std::optional<plat::ProfileFile> ini;
-    if (found)
-        ini = plat::ProfileFile::load(*found);
-    if (!ini)
-        return static_cast<int>(m_printers.size());
+    if (found) ini = plat::ProfileFile::load(*found);
+    if (!ini) return static_cast<int>(m_printers.size());
     const int count = plat::wtoi(ini->get(u"INFO", u"COUNT").value_or(u"0").c_str());
     for (int i = 0; i < std::min(count, kMaxPrinters); ++i) {
         const std::u16string section = sectionName(i);
@@ -363,8 +327,7 @@ int CPluginDataMgr::LoadPrinterSettingIni(const std::u16string& iniFolder, const
 
 int CPluginDataMgr::SavePrinterSettingIni(const std::u16string& iniFolder)
 {
-    if (m_printers.empty())
-        return 0;
+    if (m_printers.empty()) return 0;
     const std::string path =
         plat::resolveForOpen(plat::joinPath(plat::toUtf8(iniFolder), plat::toUtf8(kPrinterSettingIni)));
     plat::ProfileFile ini = plat::ProfileFile::load(path).value_or(plat::ProfileFile::parse(""));

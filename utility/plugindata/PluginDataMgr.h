@@ -10,19 +10,21 @@
 
 // The head of the settings file; the blocks follow it. Little-endian on disk.
 struct PluginSettingFileHead {
-    char signature[4];     // "PSD" and a zero byte
-    DWORD format1;         // 0x00010000
-    DWORD format2;         // 0x00010000
-    DWORD count;           // blocks that follow
-    char utilityName[32];  // informational, UTF-8
-    char maker[5];         // "TALVO", no terminator
+    char signature[4];      // "PSD" and a zero byte
+    DWORD format1;          // 0x00010000
+    DWORD format2;          // 0x00010000
+    DWORD count;            // blocks that follow
+    char utilityName[32];   // informational, UTF-8
+    char maker[5];          // "TALVO", no terminator
     BYTE zero[27];
-    char modelName[56];    // informational, UTF-8, zero-padded
+    char modelName[56];   // informational, UTF-8, zero-padded
 };
 static_assert(sizeof(PluginSettingFileHead) == 136);
 static_assert(offsetof(PluginSettingFileHead, format1) == 4 && offsetof(PluginSettingFileHead, format2) == 8);
-static_assert(offsetof(PluginSettingFileHead, count) == 12 && offsetof(PluginSettingFileHead, utilityName) == 16);
-static_assert(offsetof(PluginSettingFileHead, maker) == 48 && offsetof(PluginSettingFileHead, modelName) == 80);
+static_assert(offsetof(PluginSettingFileHead, count) == 12 &&
+              offsetof(PluginSettingFileHead, utilityName) == 16);
+static_assert(offsetof(PluginSettingFileHead, maker) == 48 &&
+              offsetof(PluginSettingFileHead, modelName) == 80);
 
 class CPluginDataMgr : public IPluginDataMgr {
 public:
@@ -32,8 +34,8 @@ public:
     struct PrinterEntry {
         std::u16string deviceName;
         std::u16string portName;
-        std::u16string dir;            // relative to the data folder
-        std::u16string settingFile;    // empty when the entry gives no safe path
+        std::u16string dir;           // relative to the data folder
+        std::u16string settingFile;   // empty when the entry gives no safe path
     };
 
     CPluginDataMgr() = default;

@@ -11,7 +11,7 @@ namespace {
 
 std::atomic<PrinterDriverLookup> g_driverLookup{nullptr};
 
-} // namespace
+}   // namespace
 
 void setPrinterDriverLookup(PrinterDriverLookup lookup) { g_driverLookup.store(lookup); }
 
@@ -31,8 +31,8 @@ DWORD QVC::BindLibrary(const std::string& folder)
     if (!m) return QVC_NOT_BOUND;
     QVCEntryPoints fn;
     bool complete = true;
-#define QVC_BIND(name)                                                            \
-    fn.name = plat::symbol<decltype(&::QVC_##name)>(m, "QVC_" #name);             \
+#define QVC_BIND(name)                                                                                       \
+    fn.name = plat::symbol<decltype(&::QVC_##name)>(m, "QVC_" #name);                                        \
     complete = complete && fn.name != nullptr;
     QVC_REQUIRED_ENTRY_POINTS(QVC_BIND)
 #undef QVC_BIND

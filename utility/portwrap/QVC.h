@@ -8,19 +8,21 @@
 #include <string>
 
 // The 46 required entry points, in binding order.
-#define QVC_REQUIRED_ENTRY_POINTS(X)                                                                      \
-    X(EnumPort) X(AddPort) X(RemovePort) X(SetPort) X(GetPort) X(PortSetting) X(Open) X(Close) X(Read)    \
-    X(Write) X(GetStatus) X(Initialize) X(Purge) X(Reset) X(RegisterStatusProc) X(UnregisterStatusProc)  \
-    X(CommunicationTest) X(EnumDevPort) X(Backup) X(Restore) X(FileCheck) X(SetDisableOffOffline)        \
-    X(SetResponseACK) X(GetDeviceName) X(GetPortName) X(SetFlowCtrlForced) X(Terminate)                  \
-    X(GetSerialNumber) X(GetAccessVersion) X(FindPort) X(RegisterDeviceStateCallback)                    \
-    X(UnregisterDeviceStateCallback) X(RecoverySending) X(ReopenPort) X(GetFirmVersion) X(SetModelType)  \
-    X(IsWatermarkSupported) X(IsARPSupported) X(SetPortConnector) X(IsSupported)                         \
-    X(IsPortConnectorEnabled) X(RegisterBatStatusProc) X(UnregisterBatStatusProc) X(IsEnableCommand)     \
-    X(SetCaller) X(GetCaller)
+#define QVC_REQUIRED_ENTRY_POINTS(X)                                                                         \
+    X(EnumPort)                                                                                              \
+    X(AddPort) X(RemovePort) X(SetPort) X(GetPort) X(PortSetting) X(Open) X(Close) X(Read) X(Write)          \
+        X(GetStatus) X(Initialize) X(Purge) X(Reset) X(RegisterStatusProc) X(UnregisterStatusProc)           \
+            X(CommunicationTest) X(EnumDevPort) X(Backup) X(Restore) X(FileCheck) X(SetDisableOffOffline)    \
+                X(SetResponseACK) X(GetDeviceName) X(GetPortName) X(SetFlowCtrlForced) X(Terminate)          \
+                    X(GetSerialNumber) X(GetAccessVersion) X(FindPort) X(RegisterDeviceStateCallback)        \
+                        X(UnregisterDeviceStateCallback) X(RecoverySending) X(ReopenPort) X(GetFirmVersion)  \
+                            X(SetModelType) X(IsWatermarkSupported) X(IsARPSupported) X(SetPortConnector)    \
+                                X(IsSupported) X(IsPortConnectorEnabled) X(RegisterBatStatusProc)            \
+                                    X(UnregisterBatStatusProc) X(IsEnableCommand) X(SetCaller) X(GetCaller)
 
-#define QVC_OPTIONAL_ENTRY_POINTS(X) \
-    X(RegistRawStatusCallBack) X(UnregistRawStatusCallback) X(RegistReciveDataCallBack) X(UnregistReciveDataCallBack)
+#define QVC_OPTIONAL_ENTRY_POINTS(X)                                                                         \
+    X(RegistRawStatusCallBack)                                                                               \
+    X(UnregistRawStatusCallback) X(RegistReciveDataCallBack) X(UnregistReciveDataCallBack)
 
 struct QVCEntryPoints {
 #define QVC_POINTER(name) decltype(&::QVC_##name) name = nullptr;
@@ -60,8 +62,7 @@ public:
     // The entry points for the direct callers (connection manager, selection and port pages).
     const QVCEntryPoints& EntryPoints() const { return m_fn; }
     // A direct call of one entry point; 0x80000000 when the library is not loaded.
-    template <typename Fn, typename... Args>
-    DWORD Call(Fn QVCEntryPoints::*entry, Args... args) const
+    template <typename Fn, typename... Args> DWORD Call(Fn QVCEntryPoints::*entry, Args... args) const
     {
         if (!m_module) return QVC_NOT_BOUND;
         return (m_fn.*entry)(args...);

@@ -30,7 +30,7 @@ namespace {
 std::atomic<SpoolerQueueSource> g_spoolerSource{nullptr};
 std::atomic<VirtualPortCheck> g_virtualPortCheck{nullptr};
 
-} // namespace
+}   // namespace
 
 void setSpoolerQueueSource(SpoolerQueueSource source) { g_spoolerSource = source; }
 void setVirtualPortCheck(VirtualPortCheck check) { g_virtualPortCheck = check; }
@@ -40,7 +40,10 @@ INT InterfaceTypeOf(const std::u16string& kind)
     static const struct {
         const char16_t* kind;
         INT type;
-    } table[] = {{u"COM", iftype::Com}, {u"LPT", iftype::Lpt}, {u"USB", iftype::Usb}, {u"NET", iftype::Net},
+    } table[] = {{u"COM", iftype::Com},
+                 {u"LPT", iftype::Lpt},
+                 {u"USB", iftype::Usb},
+                 {u"NET", iftype::Net},
                  {u"BT", iftype::Bt}};
     for (const auto& row : table)
         if (kind == row.kind) return row.type;
@@ -85,7 +88,7 @@ int ReadDeviceInfo(IDeviceInfoManager& manager, const std::function<void(WPARAM 
     return result;
 }
 
-} // namespace prtsel
+}   // namespace prtsel
 
 namespace {
 
@@ -94,7 +97,8 @@ using namespace prtsel;
 constexpr const char16_t* kSection = u"PRT_SELECT_DLG";
 constexpr const char16_t* kPortAddSection = u"PORT_ADD_DLG";
 constexpr const char16_t* kNoLanguageFiles = u"Could not find the required files.\nClosing application.";
-constexpr const char16_t* kEnglishFallback = u"Could not find the required files.\nDisplaying the screen in English.";
+constexpr const char16_t* kEnglishFallback =
+    u"Could not find the required files.\nDisplaying the screen in English.";
 constexpr const char16_t* kNoSelection = u"Please select the printer you want to setup.";
 constexpr const char16_t* kCannotCommunicate = u"Cannot communicate with the printer.";
 constexpr const char16_t* kOposPrinters = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter";
@@ -110,8 +114,7 @@ std::u16string textOf(const WCHAR* field, size_t max = QVC_TEXT)
     return std::u16string(field, n);
 }
 
-template <size_t N>
-void setText(WCHAR (&field)[N], std::u16string_view text)
+template <size_t N> void setText(WCHAR (&field)[N], std::u16string_view text)
 {
     std::memset(field, 0, sizeof field);
     std::memcpy(field, text.data(), std::min(text.size(), N - 1) * sizeof(WCHAR));
@@ -143,7 +146,8 @@ std::u16string regString(HKEY key, const char16_t* name)
     WCHAR buffer[MAX_PATH] = {};
     DWORD size = sizeof buffer - sizeof(WCHAR);
     DWORD type = 0;
-    if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS ||
+    if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) !=
+            ERROR_SUCCESS ||
         (type != REG_SZ && type != REG_EXPAND_SZ))
         return {};
     return textOf(buffer, MAX_PATH);
@@ -201,14 +205,15 @@ plat::ui::DialogTemplate selectTemplate()
         DialogItem{IDC_ADD_PORT, ControlKind::PushButton, u"Add Port", 270, 158, 60, 14, WS_TABSTOP},
         DialogItem{IDC_DELETE_PORT, ControlKind::PushButton, u"Delete Port", 270, 174, 60, 14, WS_TABSTOP},
         DialogItem{IDC_LANGUAGE_LABEL, ControlKind::Static, u"", 10, 180, 180, 10},
-        DialogItem{IDC_SELECT_LANGUAGE, ControlKind::PushButton, u"Select Language", 10, 194, 70, 14, WS_TABSTOP},
+        DialogItem{IDC_SELECT_LANGUAGE, ControlKind::PushButton, u"Select Language", 10, 194, 70, 14,
+                   WS_TABSTOP},
         DialogItem{IDOK, ControlKind::PushButton, u"OK", 206, 194, 60, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
         DialogItem{IDCANCEL, ControlKind::PushButton, u"Cancel", 270, 194, 60, 14, WS_TABSTOP},
     };
     return t;
 }
 
-} // namespace
+}   // namespace
 
 void prtsel::RegisterSelectDialogResource()
 {
@@ -254,7 +259,10 @@ CPrinterSelectDlg::~CPrinterSelectDlg()
     if (m_hDoneEvent) CloseHandle(m_hDoneEvent);
 }
 
-void CPrinterSelectDlg::SetAppInfo(const SharedAppInfo& info) { std::memcpy(&m_appInfo, &info, sizeof m_appInfo); }
+void CPrinterSelectDlg::SetAppInfo(const SharedAppInfo& info)
+{
+    std::memcpy(&m_appInfo, &info, sizeof m_appInfo);
+}
 
 void CPrinterSelectDlg::DoDataExchange(CDataExchange* dx)
 {
@@ -264,7 +272,10 @@ void CPrinterSelectDlg::DoDataExchange(CDataExchange* dx)
     DDX_Control(dx, IDC_PICTURE, m_stPicture);
 }
 
-bool CPrinterSelectDlg::PortLibraryLoaded() const { return m_host.portLibrary && m_host.portLibrary->IsLoaded(); }
+bool CPrinterSelectDlg::PortLibraryLoaded() const
+{
+    return m_host.portLibrary && m_host.portLibrary->IsLoaded();
+}
 
 int CPrinterSelectDlg::RunMode() const { return m_host.commandLine ? m_host.commandLine->GetMode() : 0; }
 
@@ -324,7 +335,8 @@ int CPrinterSelectDlg::LoadDialogTexts()
         m_appInfo.nLangId = kEnglishLangId;
         setText(m_appInfo.szLangId, u"0409");
     }
-    if (m_langPortAdd.Open(folder, m_appInfo.nLangId, kEnglishLangId) > 0) m_langPortAdd.LoadSection(kPortAddSection);
+    if (m_langPortAdd.Open(folder, m_appInfo.nLangId, kEnglishLangId) > 0)
+        m_langPortAdd.LoadSection(kPortAddSection);
     m_lang.LoadSection(kSection);
     ApplyCaptions(m_lang, m_hWnd);
     FillComboBoxes(m_lang, m_hWnd);
@@ -349,7 +361,8 @@ bool CPrinterSelectDlg::EnumPorts()
     if (!PortLibraryLoaded()) return false;
     const DWORD flag = (RunMode() == runmode::Zrw5 || RunMode() == runmode::Zrw5Logo) ? 1 : 0;
     DWORD count = 0;
-    if (m_host.portLibrary->Call(&QVCEntryPoints::EnumPort, static_cast<PortEntry**>(nullptr), 0u, &count, flag) != 0)
+    if (m_host.portLibrary->Call(&QVCEntryPoints::EnumPort, static_cast<PortEntry**>(nullptr), 0u, &count,
+                                 flag) != 0)
         return false;
     std::vector<std::unique_ptr<PortEntry>> ports;
     std::vector<PortEntry*> pointers;
@@ -359,8 +372,8 @@ bool CPrinterSelectDlg::EnumPorts()
         pointers.push_back(ports.back().get());
     }
     DWORD filled = count;
-    if (m_host.portLibrary->Call(&QVCEntryPoints::EnumPort, pointers.empty() ? nullptr : pointers.data(), count,
-                                 &filled, flag) != 0)
+    if (m_host.portLibrary->Call(&QVCEntryPoints::EnumPort, pointers.empty() ? nullptr : pointers.data(),
+                                 count, &filled, flag) != 0)
         return false;
     // A port added between the two calls waits for the next refresh.
     ports.resize(std::min(filled, count));
@@ -374,7 +387,8 @@ void CPrinterSelectDlg::EnumSpoolerPrinters()
     if (m_strDriverFilter.empty()) return;
     const SpoolerQueueSource source = g_spoolerSource.load();
     if (!source) return;
-    static const char16_t* const kKinds[] = {u" Receipt5", u" Slip5", u" Validation5", u" Endorse5", u" Label5"};
+    static const char16_t* const kKinds[] = {u" Receipt5", u" Slip5", u" Validation5", u" Endorse5",
+                                             u" Label5"};
     for (const SpoolerQueue& q : source()) {
         if (!m_strPrinterName.empty() && m_strPrinterName != q.printerName) continue;
         if (q.driverName.find(m_strDriverFilter) == std::u16string::npos) continue;
@@ -434,7 +448,8 @@ void CPrinterSelectDlg::FitFirstColumn(const std::vector<std::u16string>& texts)
         HGDIOBJ old = dc.SelectObject(m_lstPorts.GetFont());
         for (const std::u16string& t : texts) {
             SIZE size{};
-            if (GetTextExtentPoint32W(dc, t.c_str(), static_cast<int>(t.size()), &size)) widest = std::max<int>(widest, size.cx);
+            if (GetTextExtentPoint32W(dc, t.c_str(), static_cast<int>(t.size()), &size))
+                widest = std::max<int>(widest, size.cx);
         }
         dc.SelectObject(old);
     }
@@ -452,7 +467,8 @@ void CPrinterSelectDlg::FillPortList()
         for (const auto& p : m_ports) rows.emplace_back(textOf(p->szDeviceName), p.get());
     }
     for (const auto& [name, record] : rows) {
-        if (!filtered && !(m_host.modelInfo && m_host.modelInfo->IsModelAvailable(textOf(record->szDeviceName).c_str())))
+        if (!filtered &&
+            !(m_host.modelInfo && m_host.modelInfo->IsModelAvailable(textOf(record->szDeviceName).c_str())))
             continue;
         std::u16string label = PortLabelOfPath(textOf(record->szPortPath));
         if (!label.empty()) {
@@ -477,7 +493,8 @@ void CPrinterSelectDlg::EnumDevicePorts()
             pointers.push_back(&r);
         }
         DWORD count = 0;
-        m_host.portLibrary->Call(&QVCEntryPoints::EnumDevPort, kind, pointers.data(), kDevicePortRoom, &count);
+        m_host.portLibrary->Call(&QVCEntryPoints::EnumDevPort, kind, pointers.data(), kDevicePortRoom,
+                                 &count);
         if (count > kDevicePortRoom) {
             records.assign(count, PortEntry{});
             pointers.clear();
@@ -527,7 +544,8 @@ void CPrinterSelectDlg::RefreshPorts()
     AppendDevicePortRows();
     // The first column fits every row, device ports and the others alike.
     std::vector<std::u16string> names;
-    for (int i = 0, n = m_lstPorts.GetItemCount(); i < n; ++i) names.emplace_back(m_lstPorts.GetItemText(i, 0).GetString());
+    for (int i = 0, n = m_lstPorts.GetItemCount(); i < n; ++i)
+        names.emplace_back(m_lstPorts.GetItemText(i, 0).GetString());
     FitFirstColumn(names);
     const bool any = m_lstPorts.GetItemCount() > 0;
     if (any) m_lstPorts.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -604,7 +622,8 @@ void CPrinterSelectDlg::OnBnClickedOk()
     const int row = SelectedRow();
     if (row < 0) {
         const std::u16string text = Msg(0);
-        if (m_host.messageBox) m_host.messageBox->Show(m_hWnd, msgbox::kWarning, text.empty() ? kNoSelection : text, nullptr);
+        if (m_host.messageBox)
+            m_host.messageBox->Show(m_hWnd, msgbox::kWarning, text.empty() ? kNoSelection : text, nullptr);
         return;
     }
     PortEntry* record = reinterpret_cast<PortEntry*>(m_lstPorts.GetItemData(row));
@@ -702,12 +721,14 @@ void CPrinterSelectDlg::OnBnClickedAddPort()
     if (CWnd* button = GetDlgItem(IDC_ADD_PORT)) button->GetWindowText(caption);
     PortEntry record{};
     if (m_addPort(caption.GetString(), record) != IDOK || record.szInterface[0] == 0) return;
-    if (!PortLibraryLoaded() || m_host.portLibrary->Call(&QVCEntryPoints::AddPort, static_cast<const PortEntry*>(&record)) != 0)
+    if (!PortLibraryLoaded() ||
+        m_host.portLibrary->Call(&QVCEntryPoints::AddPort, static_cast<const PortEntry*>(&record)) != 0)
         return;
     RefreshPorts();
     for (int i = 0, n = m_lstPorts.GetItemCount(); i < n; ++i) {
         const auto* r = reinterpret_cast<const PortEntry*>(m_lstPorts.GetItemData(i));
-        if (r && textOf(r->szInterface) == textOf(record.szInterface) && textOf(r->szPortName) == textOf(record.szPortName)) {
+        if (r && textOf(r->szInterface) == textOf(record.szInterface) &&
+            textOf(r->szPortName) == textOf(record.szPortName)) {
             m_lstPorts.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
             break;
         }
@@ -719,7 +740,8 @@ void CPrinterSelectDlg::OnBnClickedDeletePort()
     if (m_bReading) return;
     const int row = SelectedRow();
     if (row < 0) return;
-    if (m_host.messageBox && m_host.messageBox->Show(m_hWnd, msgbox::kQuestionYesNo, Msg(1), nullptr) == IDNO) return;
+    if (m_host.messageBox && m_host.messageBox->Show(m_hWnd, msgbox::kQuestionYesNo, Msg(1), nullptr) == IDNO)
+        return;
     const auto* record = reinterpret_cast<const PortEntry*>(m_lstPorts.GetItemData(row));
     if (record && PortLibraryLoaded() && m_host.portLibrary->Call(&QVCEntryPoints::RemovePort, record) == 0)
         RefreshPorts();
@@ -763,5 +785,6 @@ void CPrinterSelectDlg::WriteLanguageSetting()
     const char16_t* folder = m_host.appInfo ? m_host.appInfo->GetPath(appinfo::kProgramFolder) : nullptr;
     if (!folder || !*folder) return;
     const std::u16string file = std::u16string(folder) + u"SETTING.INI";
-    WritePrivateProfileStringW(u"LANGUAGE", u"LANGID", textOf(m_appInfo.szLangId, MAX_PATH).c_str(), file.c_str());
+    WritePrivateProfileStringW(u"LANGUAGE", u"LANGID", textOf(m_appInfo.szLangId, MAX_PATH).c_str(),
+                               file.c_str());
 }

@@ -71,7 +71,7 @@ std::u16string PortNameOfPath(const std::u16string& path);
 // The read of the device information with its busy retries, on the clock: 1 read, or the last
 // result. report gets kProgressBusy once when the printer is busy, then each position.
 int ReadDeviceInfo(IDeviceInfoManager& manager, const std::function<void(WPARAM kind, int position)>& report);
-} // namespace prtsel
+}   // namespace prtsel
 
 struct SpoolerPrinterEntry {
     std::u16string printerName;

@@ -19,7 +19,8 @@ public:
         host.broker = context.broker;
         host.wlan = context.wlan;
         host.portLibrary = context.portLibrary;
-        if (context.connection) host.connection = static_cast<IConnectionManager*>(context.connection->BrokerFace());
+        if (context.connection)
+            host.connection = static_cast<IConnectionManager*>(context.connection->BrokerFace());
         host.deviceInfo = TypedDeviceInfo(context);
         m_dialog.SetHost(host);
         m_dialog.SetAppInfo(block);
@@ -27,7 +28,10 @@ public:
     SharedAppInfo& Block() override { return m_dialog.AppInfo(); }
     void SetDriverFilter(const std::u16string& driverName) override { m_dialog.SetDriverFilter(driverName); }
     void SetPrinterName(const std::u16string& printerName) override { m_dialog.SetPrinterName(printerName); }
-    bool FindPortByName(const std::u16string& portName) override { return m_dialog.FindPortByName(portName) != nullptr; }
+    bool FindPortByName(const std::u16string& portName) override
+    {
+        return m_dialog.FindPortByName(portName) != nullptr;
+    }
     void SelectPort(const PortEntry& entry) override { m_dialog.SelectPort(&entry); }
     DWORD TestPort() override { return m_dialog.TestPort(&m_dialog.AppInfo().portEntry); }
     DWORD OpenPort() override { return m_dialog.OpenPort(&m_dialog.AppInfo().portEntry); }
@@ -54,6 +58,6 @@ private:
     CPrinterSelectDlg m_dialog;
 };
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<IPrinterSelection> makePrinterSelection() { return std::make_unique<CPrinterSelection>(); }

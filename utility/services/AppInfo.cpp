@@ -20,7 +20,7 @@ std::string makeFolder(const std::string& parent, std::u16string_view name, unsi
     return path;
 }
 
-} // namespace
+}   // namespace
 
 CAppInfo::CAppInfo(const std::string& programFolder)
 {

@@ -5,7 +5,10 @@
 
 namespace {
 
-bool startsWith(std::u16string_view s, std::u16string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::u16string_view s, std::u16string_view prefix)
+{
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 int launchSourceOf(std::u16string_view word)
 {
@@ -24,7 +27,7 @@ int launchSourceOf(std::u16string_view word)
     return cmdline::kSourceNone;
 }
 
-} // namespace
+}   // namespace
 
 void CExtCommandLineInfo::parseMode(const std::u16string& value)
 {

@@ -15,8 +15,7 @@ protected:
     std::vector<std::string> sent() const
     {
         std::vector<std::string> all;
-        for (const auto& w : port.writes)
-            all.push_back(hex(w));
+        for (const auto& w : port.writes) all.push_back(hex(w));
         return all;
     }
     enginestest::PumpedClock time;
@@ -34,16 +33,22 @@ TEST_F(CustDisplay, OperationsSendTheirCommands)
         V writes;   // customer display engine: operations and edge cases
     };
     const Row rows[] = {
-        /* 0 */ {"InitializeKD", [](auto& e) { return e.InitializeKD(); }, V{"1B 3D 02", "1B 40", "1B 3D 01"}},
+        /* 0 */ {"InitializeKD", [](auto& e) { return e.InitializeKD(); },
+                 V{"1B 3D 02", "1B 40", "1B 3D 01"}},
         /* 1 */ {"ModeIn", [](auto& e) { return e.ModeIn(); }, V{"1B 3D 02", "1F 28 45 03 00 01 49 4E"}},
         /* 2 */ {"ModeOut", [](auto& e) { return e.ModeOut(); }, V{"1F 28 45 04 00 02 4F 55 54", "1B 3D 01"}},
-        /* 3 */ {"SetMemorySwitch", [&](auto& e) { return e.SetMemorySwitch(records, 2); },
-                 V{"1F 28 45 13 00 03 " + hex(Bytes(records, records + 18))}},
-        /* 4 */ {"RunTest self test", [](auto& e) { return e.RunTest(2, nullptr, 0); }, V{"1B 3D 02", "1F 40", "1B 3D 01"}},
-        /* 5 */ {"RunTest ABC", [](auto& e) { return e.RunTest(1, "ABC", 3); },
-                 V{"1B 3D 02", "41", "42", "43", "0C", "42 43", "0C", "43", "0C", "0C", "1B 3D 01"}},
-        /* 6 */ {"RunTest zero inside", [](auto& e) { return e.RunTest(1, "AB\0CD", 5); },
-                 V{"1B 3D 02", "41", "42", "0C", "42", "0C", "0C", "1B 3D 01"}},
+        /* 3 */
+        {"SetMemorySwitch", [&](auto& e) { return e.SetMemorySwitch(records, 2); },
+         V{"1F 28 45 13 00 03 " + hex(Bytes(records, records + 18))}},
+        /* 4 */
+        {"RunTest self test", [](auto& e) { return e.RunTest(2, nullptr, 0); },
+         V{"1B 3D 02", "1F 40", "1B 3D 01"}},
+        /* 5 */
+        {"RunTest ABC", [](auto& e) { return e.RunTest(1, "ABC", 3); },
+         V{"1B 3D 02", "41", "42", "43", "0C", "42 43", "0C", "43", "0C", "0C", "1B 3D 01"}},
+        /* 6 */
+        {"RunTest zero inside", [](auto& e) { return e.RunTest(1, "AB\0CD", 5); },
+         V{"1B 3D 02", "41", "42", "0C", "42", "0C", "0C", "1B 3D 01"}},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         port.writes.clear();
@@ -114,4 +119,4 @@ TEST_F(CustDisplay, CommandsBuilt)
     EXPECT_TRUE(port.writes.empty());
 }
 
-} // namespace
+}   // namespace

@@ -28,10 +28,10 @@ TEST_F(ImmediateCmd, StatusKindsSendTheirRequestBytes)
         std::string sent;   // real-time command engine, status kinds table
     };
     const Row rows[] = {
-        /*  0 */ {1, "10 04 00 01"},  /*  1 */ {2, "10 04 01"},    /*  2 */ {3, "10 04 02"},
-        /*  3 */ {4, "10 04 03"},     /*  4 */ {5, "10 04 04"},    /*  5 */ {6, "10 04 05"},
-        /*  6 */ {7, "10 04 07 01"},  /*  7 */ {8, "10 04 07 02"}, /*  8 */ {9, "10 04 08 01"},
-        /*  9 */ {12, "10 04 06"},    /* 10 */ {13, "10 04 FF"},   /* 11 */ {0, "10 04 FF"},
+        /*  0 */ {1, "10 04 00 01"}, /*  1 */ {2, "10 04 01"},    /*  2 */ {3, "10 04 02"},
+        /*  3 */ {4, "10 04 03"},    /*  4 */ {5, "10 04 04"},    /*  5 */ {6, "10 04 05"},
+        /*  6 */ {7, "10 04 07 01"}, /*  7 */ {8, "10 04 07 02"}, /*  8 */ {9, "10 04 08 01"},
+        /*  9 */ {12, "10 04 06"},   /* 10 */ {13, "10 04 FF"},   /* 11 */ {0, "10 04 FF"},
     };
     answerWith({0x16});
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -123,4 +123,4 @@ TEST_F(ImmediateCmd, RequestStatusAndQueries)
     EXPECT_EQ(orphan.GetRealTimeStatus(2, &status, 0), -5002);
 }
 
-} // namespace
+}   // namespace

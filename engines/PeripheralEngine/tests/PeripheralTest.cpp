@@ -34,12 +34,12 @@ TEST(PeripheralParser, ReplyForms)
     };
     const Row rows[] = {
         /*  0 */ {49, 0x30, {0x3F, 0x22, 0x30, 0x30, 0x00}, 1, "30"},
-        /*  1 */ {49, 0x30, {0x3F, 0x22, 0x31, 0x30, 0x00}, -9991, ""},           // other device
-        /*  2 */ {49, 0x30, {0x3F, 0x22, 0x30, 0x30}, -9991, ""},                 // no terminator
-        /*  3 */ {49, 0x30, {0x3F, 0x22, 0x30}, -9991, ""},                       // nothing after the device
+        /*  1 */ {49, 0x30, {0x3F, 0x22, 0x31, 0x30, 0x00}, -9991, ""},   // other device
+        /*  2 */ {49, 0x30, {0x3F, 0x22, 0x30, 0x30}, -9991, ""},         // no terminator
+        /*  3 */ {49, 0x30, {0x3F, 0x22, 0x30}, -9991, ""},               // nothing after the device
         /*  4 */ {50, 0x30, {0x3F, 0x73, 0x40, 0x30, 0x41, 0x42, 0x00}, 1, "41 42"},
-        /*  5 */ {50, 0x30, {0x3F, 0x73, 0x41, 0x30, 0x41, 0x00}, 2, "41"},       // more blocks wait
-        /*  6 */ {50, 0x30, {0x3F, 0x73, 0x42, 0x30, 0x41, 0x00}, -9991, ""},     // unknown status
+        /*  5 */ {50, 0x30, {0x3F, 0x73, 0x41, 0x30, 0x41, 0x00}, 2, "41"},     // more blocks wait
+        /*  6 */ {50, 0x30, {0x3F, 0x73, 0x42, 0x30, 0x41, 0x00}, -9991, ""},   // unknown status
         /*  7 */ {52, 0x31, {0x3F, 0x23, 0x31, 'R', 'C', 0x00, 0x37}, 1, "52 43"},
         /*  8 */ {73, 0x31, {0x3F, 0x74, 0x40, 0x31, 0x30, 0x00}, 1, "30"},
         /*  9 */ {151, 0x30, {0x53, 0x27, 0x40, 0x30, 0x02, 0x00, 0x09, 0x08, 0x07}, 1, "09 08"},
@@ -110,9 +110,20 @@ TEST_F(Peripheral, DeviceFunctions)
     };
     const Row rows[] = {
         /* 0 */ {"notices on", [&] { return scanner->SetNotification(1); }, {}, 1, "1C 28 50 03 00 30 00 01"},
-        /* 1 */ {"notices off", [&] { return scanner->SetNotification(0); }, {}, 1, "1C 28 50 03 00 30 00 00"},
-        /* 2 */ {"ready", [&] { return scanner->CheckReady(); }, {0x3F, 0x22, 0x30, 0x30, 0x00}, 1, "1C 28 50 03 00 31 00 00"},
-        /* 3 */ {"not ready", [&] { return scanner->CheckReady(); }, {0x3F, 0x22, 0x30, 0x32, 0x00}, -6001, "1C 28 50 03 00 31 00 00"},
+        /* 1 */
+        {"notices off", [&] { return scanner->SetNotification(0); }, {}, 1, "1C 28 50 03 00 30 00 00"},
+        /* 2 */
+        {"ready",
+         [&] { return scanner->CheckReady(); },
+         {0x3F, 0x22, 0x30, 0x30, 0x00},
+         1,
+         "1C 28 50 03 00 31 00 00"},
+        /* 3 */
+        {"not ready",
+         [&] { return scanner->CheckReady(); },
+         {0x3F, 0x22, 0x30, 0x32, 0x00},
+         -6001,
+         "1C 28 50 03 00 31 00 00"},
         /* 4 */ {"control", [&] { return engine.SendControl(5); }, {}, 1, "1C 28 50 03 00 48 00 05"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -124,7 +135,9 @@ TEST_F(Peripheral, DeviceFunctions)
         EXPECT_EQ(hex(port.writes.back()), rows[i].sent) << "row " << i << " " << rows[i].what;
     }
 
-    port.setResponder([](const Bytes&) { return std::vector<ReadStep>{{0, {0x3F, 0x23, 0x30, 'V', '1', 0x00}}}; });
+    port.setResponder([](const Bytes&) {
+        return std::vector<ReadStep>{{0, {0x3F, 0x23, 0x30, 'V', '1', 0x00}}};
+    });
     BYTE info[8];
     DWORD got = 0;
     EXPECT_EQ(scanner->QueryInfo(0x41, info, 1, &got), -5001);
@@ -139,8 +152,7 @@ TEST_F(Peripheral, ReadDataKeepsWhatDidNotFit)
     auto* scanner = create(1);
     // Two blocks: the first asks for an acknowledgement before the second follows.
     port.setResponder([](const Bytes& w) -> std::vector<ReadStep> {
-        if (w == Bytes{0x06})
-            return {{0, {0x3F, 0x73, 0x40, 0x30, '4', '3', 0x00}}};
+        if (w == Bytes{0x06}) return {{0, {0x3F, 0x73, 0x40, 0x30, '4', '3', 0x00}}};
         return {{0, {0x3F, 0x73, 0x41, 0x30, '4', '1', '4', '2', 0x00}}};
     });
     BYTE small[1];
@@ -157,16 +169,22 @@ TEST_F(Peripheral, ReadDataKeepsWhatDidNotFit)
     EXPECT_EQ(scanner->ReadData(out, 0, &got, 0), -5000);
 
     // An empty or undecodable block is no data and no failure.
-    port.setResponder([](const Bytes&) { return std::vector<ReadStep>{{0, {0x3F, 0x73, 0x40, 0x30, 0x00}}}; });
+    port.setResponder([](const Bytes&) {
+        return std::vector<ReadStep>{{0, {0x3F, 0x73, 0x40, 0x30, 0x00}}};
+    });
     EXPECT_EQ(scanner->ReadData(out, 3, &got, 1), 1);
-    port.setResponder([](const Bytes&) { return std::vector<ReadStep>{{0, {0x3F, 0x73, 0x40, 0x30, '4', 0x00}}}; });
+    port.setResponder([](const Bytes&) {
+        return std::vector<ReadStep>{{0, {0x3F, 0x73, 0x40, 0x30, '4', 0x00}}};
+    });
     EXPECT_EQ(scanner->ReadData(out, 3, &got, 1), 1);
     EXPECT_EQ(got, 0u);
 }
 
 TEST_F(Peripheral, DeviceRequests)
 {
-    port.setResponder([](const Bytes&) { return std::vector<ReadStep>{{0, {0x3F, 0x74, 0x40, 0x32, '0', 'a', 0x00}}}; });
+    port.setResponder([](const Bytes&) {
+        return std::vector<ReadStep>{{0, {0x3F, 0x74, 0x40, 0x32, '0', 'a', 0x00}}};
+    });
     BYTE out[4];
     DWORD got = 9;
     EXPECT_EQ(engine.DeviceRequest(2, 0, "ID", out, sizeof out, &got), 1);
@@ -182,4 +200,4 @@ TEST_F(Peripheral, DeviceRequests)
     EXPECT_EQ(got, 0u);
 }
 
-} // namespace
+}   // namespace

@@ -32,12 +32,18 @@ TEST_F(ReceiptTune, CommandsSent)
     const BYTE second[] = {2, 0x41, 0x42, 2, 3};
     const BYTE pairs[] = {2, 1, 5, 0};
     const Row rows[] = {
-        /* 0 */ {"ClearSetting(2)", [](auto& e) { return e.ClearSetting(2); }, "1C 28 45 06 00 3C 02 31 43 4C 52"},
-        /* 1 */ {"ClearSetting(9)", [](auto& e) { return e.ClearSetting(9); }, "1C 28 45 06 00 3C 02 FF 43 4C 52"},
-        /* 2 */ {"SetSetting kind 1", [&](auto& e) { return e.SetSetting(first); }, "1C 28 45 06 00 3E 02 41 42 32 03"},
-        /* 3 */ {"SetSetting kind 2", [&](auto& e) { return e.SetSetting(second); }, "1C 28 45 05 00 3F 02 41 42 32"},
-        /* 4 */ {"SetExtendedSettings", [&](auto& e) { return e.SetExtendedSettings(pairs, 2); },
-                 "1C 28 45 06 00 40 02 40 31 43 30"},
+        /* 0 */ {"ClearSetting(2)", [](auto& e) { return e.ClearSetting(2); },
+                 "1C 28 45 06 00 3C 02 31 43 4C 52"},
+        /* 1 */
+        {"ClearSetting(9)", [](auto& e) { return e.ClearSetting(9); }, "1C 28 45 06 00 3C 02 FF 43 4C 52"},
+        /* 2 */
+        {"SetSetting kind 1", [&](auto& e) { return e.SetSetting(first); },
+         "1C 28 45 06 00 3E 02 41 42 32 03"},
+        /* 3 */
+        {"SetSetting kind 2", [&](auto& e) { return e.SetSetting(second); }, "1C 28 45 05 00 3F 02 41 42 32"},
+        /* 4 */
+        {"SetExtendedSettings", [&](auto& e) { return e.SetExtendedSettings(pairs, 2); },
+         "1C 28 45 06 00 40 02 40 31 43 30"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         port.writes.clear();
@@ -62,7 +68,11 @@ TEST_F(ReceiptTune, RepliesRead)
     const Row rows[] = {
         /* 0 */ {1, {0x37, 0x48, 0x32, 0x30, 0x32, 0x41, 0x42, 0x31, 0x35, 0x00}, 1, "00 41 42 01 05"},
         /* 1 */ {1, {0x37, 0x48, 0x32, 0x31, 0x00}, 1, "00 00 00 FF 00"},
-        /* 2 */ {2, {0x37, 0x48, 0x32, 0x31, 0x32, 0x41, 0x42, 0x32, 0x39, 0x00}, 1, "00 41 42 02 00"},   // no value when on
+        /* 2 */
+        {2,
+         {0x37, 0x48, 0x32, 0x31, 0x32, 0x41, 0x42, 0x32, 0x39, 0x00},
+         1,
+         "00 41 42 02 00"},   // no value when on
         /* 3 */ {1, {0x37, 0x48, 0x33, 0x30, 0x00}, -9991, "00 00 00 00 00"},
         /* 4 */ {1, {0x37, 0x48, 0x32, 0x30, 0x33, 0x41, 0x00}, -9991, "00 00 00 00 00"},
         /* 5 */ {1, {0x37, 0x49, 0x32, 0x30, 0x00}, -9991, "00 00 00 00 00"},
@@ -123,4 +133,4 @@ TEST_F(ReceiptTune, CommandsBuilt)
     EXPECT_EQ(orphan.GetCommand(2, nullptr, 0, out, &size), 1);
 }
 
-} // namespace
+}   // namespace

@@ -42,8 +42,7 @@ protected:
     std::vector<std::string> sent() const
     {
         std::vector<std::string> all;
-        for (const auto& w : port.writes)
-            all.push_back(hex(w));
+        for (const auto& w : port.writes) all.push_back(hex(w));
         return all;
     }
     enginestest::PumpedClock time;
@@ -60,18 +59,29 @@ TEST_F(SelfTest, BufferBlocks)
         std::string bytes;   // test-print engine: interfaces and edge cases
     };
     const Row rows[] = {
-        /* 0 */ {"graphic 16x8", [](auto& e) { e.AddGraphicPattern(16, 8); },
-                 "1D 28 4C 1A 00 30 70 30 01 01 31 10 00 08 00 88 88 44 44 22 22 11 11 88 88 44 44 22 22 11 11 "
-                 "1D 28 4C 02 00 30 32"},
-        /* 1 */ {"graphic 8x6: every declared row is written", [](auto& e) { e.AddGraphicPattern(8, 6); },
-                 "1D 28 4C 10 00 30 70 30 01 01 31 08 00 06 00 88 44 22 11 88 44 1D 28 4C 02 00 30 32"},
+        /* 0 */ {
+            "graphic 16x8", [](auto& e) { e.AddGraphicPattern(16, 8); },
+            "1D 28 4C 1A 00 30 70 30 01 01 31 10 00 08 00 88 88 44 44 22 22 11 11 88 88 44 44 22 22 11 11 "
+            "1D 28 4C 02 00 30 32"},
+        /* 1 */
+        {"graphic 8x6: every declared row is written", [](auto& e) { e.AddGraphicPattern(8, 6); },
+         "1D 28 4C 10 00 30 70 30 01 01 31 08 00 06 00 88 44 22 11 88 44 1D 28 4C 02 00 30 32"},
         /* 2 */ {"graphic too large for its length", [](auto& e) { e.AddGraphicPattern(4096, 200); }, ""},
-        /* 3 */ {"barcode", [](auto& e) { e.AddBarcodeSample(); },
-                 "1B 61 01 1D 77 02 1D 68 A2 1D 66 01 1D 48 02 1D 6B 04 30 31 32 33 34 35 36 37 38 39 00"},
-        /* 4 */ {"rolling type 0", [](auto& e) { e.AddRollingPattern(0, 3, 2); }, "1B 4D 00 20 21 22 0A 21 22 23 0A"},
+        /* 3 */
+        {"barcode", [](auto& e) { e.AddBarcodeSample(); },
+         "1B 61 01 1D 77 02 1D 68 A2 1D 66 01 1D 48 02 1D 6B 04 30 31 32 33 34 35 36 37 38 39 00"},
+        /* 4 */
+        {"rolling type 0", [](auto& e) { e.AddRollingPattern(0, 3, 2); }, "1B 4D 00 20 21 22 0A 21 22 23 0A"},
         /* 5 */ {"switch on", [](auto& e) { e.AddSwitchCommand(1); }, "1D 28 7A 02 00 30 31"},
         /* 6 */ {"switch off", [](auto& e) { e.AddSwitchCommand(2); }, "1D 28 7A 02 00 30 30"},
-        /* 7 */ {"bytes", [](auto& e) { const BYTE b[] = {1, 2}; e.AppendBytes(b, 2); e.AppendBytes(nullptr, 2); }, "01 02"},
+        /* 7 */
+        {"bytes",
+         [](auto& e) {
+             const BYTE b[] = {1, 2};
+             e.AppendBytes(b, 2);
+             e.AppendBytes(nullptr, 2);
+         },
+         "01 02"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         engine.ClearBuffer();
@@ -92,10 +102,8 @@ TEST_F(SelfTest, BufferBlocks)
     Bytes expected{0x1B, 0x4D, 0x00, 0x1B, 0x72, 0x00};
     auto lines = [&expected](int columns) {
         for (int i = 0; i < 4; ++i) {
-            if (i >= 2)
-                expected.insert(expected.end(), {0x1B, 0x72, 0x01});
-            for (int c = 0; c < columns; ++c)
-                expected.push_back(BYTE(0x20 + i + c));
+            if (i >= 2) expected.insert(expected.end(), {0x1B, 0x72, 0x01});
+            for (int c = 0; c < columns; ++c) expected.push_back(BYTE(0x20 + i + c));
             expected.push_back(0x0A);
         }
     };
@@ -108,7 +116,8 @@ TEST_F(SelfTest, BufferBlocks)
     const Bytes table = CSelfTestEngine::CharacterTable();
     ASSERT_EQ(table.size(), 528u);
     EXPECT_EQ(text(Bytes(table.begin(), table.begin() + 32)), "   2 3 4 5 6 7 8 9 a b c d e f\n\n");
-    EXPECT_EQ(hex(Bytes(table.begin() + 32, table.begin() + 38)), "30 20 20 20 20 30");   // "0  " 0x20 ' ' 0x30
+    EXPECT_EQ(hex(Bytes(table.begin() + 32, table.begin() + 38)),
+              "30 20 20 20 20 30");   // "0  " 0x20 ' ' 0x30
     engine.ClearBuffer();
     engine.AddCharacterTable(1);
     EXPECT_EQ(engine.buffer().size(), 3u + 528u + 1u);
@@ -124,15 +133,29 @@ TEST_F(SelfTest, Operations)
         std::vector<int> reports;   // test-print engine: interfaces
     };
     const Row rows[] = {
-        /* 0 */ {"buzzer default", [](auto& e) { return e.SoundBuzzer(0, 0); }, V{"1B 28 41 04 00 30 3A 01 0A"}, {50, 100}},
-        /* 1 */ {"buzzer pattern", [](auto& e) { return e.SoundBuzzer(1, 2); }, V{"1B 28 41 03 00 61 01 02"}, {50, 100}},
+        /* 0 */ {"buzzer default",
+                 [](auto& e) { return e.SoundBuzzer(0, 0); },
+                 V{"1B 28 41 04 00 30 3A 01 0A"},
+                 {50, 100}},
+        /* 1 */
+        {"buzzer pattern",
+         [](auto& e) { return e.SoundBuzzer(1, 2); },
+         V{"1B 28 41 03 00 61 01 02"},
+         {50, 100}},
         /* 2 */ {"drawer", [](auto& e) { return e.KickDrawer(1); }, V{"1B 70 01 32 C8"}, {0, 100}},
-        /* 3 */ {"test print", [](auto& e) { return e.SendTestPrint(2, 0x40); }, V{"1D 28 41 02 00 02 40"}, {}},
-        /* 4 */ {"reset phase 0", [](auto& e) { return e.ResetStep(0); },
-                 V{"10 14 06 01 03 01 03 14 01 06 02 08", "1D 28 45 03 00 01 49 4E 1D 28 45 04 00 02 4F 55 54"}, {50}},
+        /* 3 */
+        {"test print", [](auto& e) { return e.SendTestPrint(2, 0x40); }, V{"1D 28 41 02 00 02 40"}, {}},
+        /* 4 */
+        {"reset phase 0",
+         [](auto& e) { return e.ResetStep(0); },
+         V{"10 14 06 01 03 01 03 14 01 06 02 08", "1D 28 45 03 00 01 49 4E 1D 28 45 04 00 02 4F 55 54"},
+         {50}},
         /* 5 */ {"reset phase 1", [](auto& e) { return e.ResetStep(1); }, V{"10 14 14 00 00 01 08"}, {}},
-        /* 6 */ {"character test without tables", [](auto& e) { return e.PrintCharacterTest(0, 0); },
-                 V{kPreamble, "1C 2E", kTrailer, kPreamble}, {0, 10, 20, 50, 90, 100}},
+        /* 6 */
+        {"character test without tables",
+         [](auto& e) { return e.PrintCharacterTest(0, 0); },
+         V{kPreamble, "1C 2E", kTrailer, kPreamble},
+         {0, 10, 20, 50, 90, 100}},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         port.writes.clear();
@@ -188,4 +211,4 @@ TEST_F(SelfTest, PrintingAndFailures)
     EXPECT_EQ(orphan.buffer().size(), 7u);
 }
 
-} // namespace
+}   // namespace

@@ -44,15 +44,19 @@ TEST(EngineFramework, PortResultMap)
         int engine;
     };
     const Row rows[] = {
-        /*  0 */ {0, 1},                    // table: success
-        /*  1 */ {0x80000000u, -9999},      // library not loaded
-        /*  2 */ {0x80000001u, -60},        /*  3 */ {0x80000002u, -60},
-        /*  4 */ {0x80000003u, -64},        /*  5 */ {0x80000004u, -45},
-        /*  6 */ {0x80000005u, -50},        /*  7 */ {0x8000000Au, -50},
-        /*  8 */ {0x8000000Bu, -71},        /*  9 */ {0x8000000Cu, -5000},
+        /*  0 */ {0, 1},                 // table: success
+        /*  1 */ {0x80000000u, -9999},   // library not loaded
+        /*  2 */ {0x80000001u, -60},
+        /*  3 */ {0x80000002u, -60},
+        /*  4 */ {0x80000003u, -64},
+        /*  5 */ {0x80000004u, -45},
+        /*  6 */ {0x80000005u, -50},
+        /*  7 */ {0x8000000Au, -50},
+        /*  8 */ {0x8000000Bu, -71},
+        /*  9 */ {0x8000000Cu, -5000},
         /* 10 */ {0x8000000Du, -6000},
-        /* 11 */ {0x8000000Eu, -9999},      // not in the table
-        /* 12 */ {0xFFFFFFFFu, -9999},      // the table's end mark is no entry
+        /* 11 */ {0x8000000Eu, -9999},   // not in the table
+        /* 12 */ {0xFFFFFFFFu, -9999},   // the table's end mark is no entry
         /* 13 */ {5, -9999},
     };
     for (size_t i = 0; i < std::size(rows); ++i)
@@ -92,7 +96,8 @@ TEST(EngineFramework, BuildersAndParsers)
         /* 4 */ {{0x37}, 3, -9991, ""},
     };
     for (size_t i = 0; i < std::size(extract); ++i) {
-        struct Probe : engines::CBaseParser {} p;
+        struct Probe : engines::CBaseParser {
+        } p;
         EXPECT_EQ(p.ExtractToNul(extract[i].reply, extract[i].offset), extract[i].result) << "row " << i;
         p.GetData(out);
         EXPECT_EQ(hex(out), extract[i].kept) << "row " << i;
@@ -108,9 +113,9 @@ TEST(EngineFramework, BuildersAndParsers)
     const StatusRow status[] = {
         /* 0 */ {1, {0x00}, 1, "00"},
         /* 1 */ {1, {0x6F}, 1, "6F"},
-        /* 2 */ {1, {0x10}, -9991, ""},            // bit 0x10 set
-        /* 3 */ {1, {0x80}, -9991, ""},            // bit 0x80 set
-        /* 4 */ {1, {0x00, 0x00}, -9991, ""},      // more than one byte
+        /* 2 */ {1, {0x10}, -9991, ""},         // bit 0x10 set
+        /* 3 */ {1, {0x80}, -9991, ""},         // bit 0x80 set
+        /* 4 */ {1, {0x00, 0x00}, -9991, ""},   // more than one byte
         /* 5 */ {1, {}, -6000, ""},
         /* 6 */ {81, {0x37, 0x42, 0x31, 0x32, 0x00}, 1, "31 32"},
         /* 7 */ {81, {0x37, 0x43, 0x31, 0x00}, -9991, ""},
@@ -185,10 +190,8 @@ TEST_F(Exchange, RejectionsSleepOutTheTimeOutAndGiveTheLastResult)
 TEST_F(Exchange, AcknowledgedBlocksAreReadAfresh)
 {
     port.setResponder([n = 0](const Bytes& w) mutable -> std::vector<enginestest::ReadStep> {
-        if (n++ == 0)
-            return {{0, {0x3F, 0x73, 0x41, 0x30, 0x00}}};
-        if (w == Bytes{0x06})
-            return {{0, {0x3F, 0x73, 0x40, 0x30, 0x00}}};
+        if (n++ == 0) return {{0, {0x3F, 0x73, 0x41, 0x30, 0x00}}};
+        if (w == Bytes{0x06}) return {{0, {0x3F, 0x73, 0x40, 0x30, 0x00}}};
         return {};
     });
     ListParser parser({2, 1});
@@ -201,8 +204,7 @@ TEST_F(Exchange, AcknowledgedBlocksAreReadAfresh)
 
 TEST_F(Exchange, StalledWrites)
 {
-    for (int i = 0; i < 100; ++i)
-        port.queueWriteResult(0x80000007u, 0);
+    for (int i = 0; i < 100; ++i) port.queueWriteResult(0x80000007u, 0);
     const auto start = time.now();
     DWORD written = 7;
     EXPECT_EQ(engine.WriteAll({1, 2, 3}, &written, 300), -64);
@@ -257,8 +259,7 @@ TEST_F(Exchange, ProbedExchange)
     FixedCommand ask{{0x1C, 0x28, 0x50}};
     // The printer answers only the status request: not supported.
     port.setResponder([](const Bytes& w) -> std::vector<enginestest::ReadStep> {
-        if (w.size() > 3 && w[w.size() - 3] == 0x1D)
-            return {{0, {0x00}}};
+        if (w.size() > 3 && w[w.size() - 3] == 0x1D) return {{0, {0x00}}};
         return {};
     });
     engines::CTransmitStatusParser caller;
@@ -280,4 +281,4 @@ TEST_F(Exchange, ProbedExchange)
     EXPECT_EQ(engine.SendAndParseProbed(&ask, nullptr), -5000);
 }
 
-} // namespace
+}   // namespace

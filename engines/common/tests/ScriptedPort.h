@@ -58,15 +58,13 @@ public:
             const auto [result, taken] = m_writeResults.front();
             m_writeResults.pop_front();
             *written = std::min(taken, length);
-            if (*written > 0)
-                writes.emplace_back(buffer, buffer + *written);
+            if (*written > 0) writes.emplace_back(buffer, buffer + *written);
             return result;
         }
         *written = length;
         writes.emplace_back(buffer, buffer + length);
         if (m_responder) {
-            for (auto& step : m_responder(writes.back()))
-                m_reads.push_back(std::move(step));
+            for (auto& step : m_responder(writes.back())) m_reads.push_back(std::move(step));
         }
         return 0;
     }
@@ -88,8 +86,7 @@ public:
     DWORD RegistReciveDataCallBack(const BYTE* prefix, DWORD prefixLength, QVC_RECEIVEDATA_PROC callback,
                                    void** registration, void* context) override
     {
-        if (refuseRegistration)
-            return 0x80000008u;
+        if (refuseRegistration) return 0x80000008u;
         prefixes.emplace_back(prefix, prefix + prefixLength);
         m_callback = callback;
         m_context = context;
@@ -107,16 +104,16 @@ public:
     // Hands a block to the registered receive procedure as the port library's thread would.
     BOOL deliver(const Bytes& block, void* handle = nullptr)
     {
-        return m_callback ? m_callback(block.data(), DWORD(block.size()), handle ? handle : &m_handle, m_context)
-                          : FALSE;
+        return m_callback
+            ? m_callback(block.data(), DWORD(block.size()), handle ? handle : &m_handle, m_context)
+            : FALSE;
     }
     void* handle() { return &m_handle; }
     // Every byte written, in order.
     Bytes allWritten() const
     {
         Bytes all;
-        for (const auto& w : writes)
-            all.insert(all.end(), w.begin(), w.end());
+        for (const auto& w : writes) all.insert(all.end(), w.begin(), w.end());
         return all;
     }
 
@@ -147,8 +144,7 @@ public:
     {
         m_pump = std::thread([this] {
             while (!m_stop.load()) {
-                if (!clock.waitForSleepers(1, 20))
-                    continue;
+                if (!clock.waitForSleepers(1, 20)) continue;
                 clock.advance(10);
                 // Let a sleeper whose deadline came wake before moving on, so that sleeps do not
                 // overshoot by more than a step or so.
@@ -177,12 +173,11 @@ inline std::string hex(const Bytes& b)
     static const char* digits = "0123456789ABCDEF";
     std::string s;
     for (BYTE c : b) {
-        if (!s.empty())
-            s += ' ';
+        if (!s.empty()) s += ' ';
         s += digits[c >> 4];
         s += digits[c & 15];
     }
     return s;
 }
 
-} // namespace enginestest
+}   // namespace enginestest

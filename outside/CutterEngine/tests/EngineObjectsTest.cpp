@@ -68,4 +68,4 @@ TEST_F(EngineObjects, StatusPollAsksOneByte)
     stop(pollLib, poll);
 }
 
-} // namespace
+}   // namespace

@@ -12,23 +12,25 @@
 namespace {
 
 using engineabi::IJsonParser;
-using outtest::eventually;
 using engineabi::IPortIoEx;
+using outtest::eventually;
 
 struct Exports {
     explicit Exports(const enginetest::Library& lib)
     {
 #define BIND(n) n = lib.get<decltype(n)>(#n);
-        BIND(Initialize) BIND(Finalize) BIND(RegisterCallback) BIND(UnregisterCallback) BIND(GetJOSNParser) BIND(Load)
-        BIND(Unload) BIND(IsLoad) BIND(GetValueLength) BIND(GetValue) BIND(SetValue) BIND(SetDeviceInfo) BIND(ModeIn)
-        BIND(ModeOut) BIND(GetCommand) BIND(SetBlockData) BIND(GetBlockData) BIND(DeleteBlockData) BIND(GetBlockDataInfo)
+        BIND(Initialize)
+        BIND(Finalize) BIND(RegisterCallback) BIND(UnregisterCallback) BIND(GetJOSNParser) BIND(Load)
+            BIND(Unload) BIND(IsLoad) BIND(GetValueLength) BIND(GetValue) BIND(SetValue) BIND(SetDeviceInfo)
+                BIND(ModeIn) BIND(ModeOut) BIND(GetCommand) BIND(SetBlockData) BIND(GetBlockData)
+                    BIND(DeleteBlockData) BIND(GetBlockDataInfo)
 #undef BIND
     }
     bool complete() const
     {
-        return Initialize && Finalize && RegisterCallback && UnregisterCallback && GetJOSNParser && Load && Unload &&
-               IsLoad && GetValueLength && GetValue && SetValue && SetDeviceInfo && ModeIn && ModeOut && GetCommand &&
-               SetBlockData && GetBlockData && DeleteBlockData && GetBlockDataInfo;
+        return Initialize && Finalize && RegisterCallback && UnregisterCallback && GetJOSNParser && Load &&
+            Unload && IsLoad && GetValueLength && GetValue && SetValue && SetDeviceInfo && ModeIn &&
+            ModeOut && GetCommand && SetBlockData && GetBlockData && DeleteBlockData && GetBlockDataInfo;
     }
     void* (*Initialize)(IPortIoEx*) = nullptr;
     void (*Finalize)(void**) = nullptr;
@@ -208,20 +210,20 @@ TEST_F(DeviceSpec, BlockDataSetGetDelete)
     const std::string cat = "Network", item = "CertPkcs12_1";
     std::vector<BYTE> data(70000);
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<BYTE>(i * 7);
-    ASSERT_EQ(x.SetBlockData(engine, cat.data(), DWORD(cat.size()), item.data(), DWORD(item.size()), data.data(),
-                             DWORD(data.size()), 0),
+    ASSERT_EQ(x.SetBlockData(engine, cat.data(), DWORD(cat.size()), item.data(), DWORD(item.size()),
+                             data.data(), DWORD(data.size()), 0),
               1);
     EXPECT_EQ(devsim::blockData(sim.printer(), cat, item), std::string(data.begin(), data.end()));
 
     std::vector<BYTE> buf(16);
     DWORD needed = 0;
-    EXPECT_EQ(x.GetBlockData(engine, cat.data(), DWORD(cat.size()), item.data(), DWORD(item.size()), buf.data(),
-                             DWORD(buf.size()), &needed, 0),
+    EXPECT_EQ(x.GetBlockData(engine, cat.data(), DWORD(cat.size()), item.data(), DWORD(item.size()),
+                             buf.data(), DWORD(buf.size()), &needed, 0),
               -5001);
     EXPECT_EQ(needed, data.size());
     buf.assign(needed + 10, 0);
-    ASSERT_EQ(x.GetBlockData(engine, cat.data(), DWORD(cat.size()), item.data(), DWORD(item.size()), buf.data(),
-                             DWORD(buf.size()), &needed, 0),
+    ASSERT_EQ(x.GetBlockData(engine, cat.data(), DWORD(cat.size()), item.data(), DWORD(item.size()),
+                             buf.data(), DWORD(buf.size()), &needed, 0),
               1);
     EXPECT_EQ(needed, data.size());
     EXPECT_TRUE(std::equal(data.begin(), data.end(), buf.begin()));
@@ -237,10 +239,11 @@ TEST_F(DeviceSpec, BlockDataSetGetDelete)
     EXPECT_EQ(v, "70000");
 
     EXPECT_EQ(x.DeleteBlockData(engine, cat.data(), DWORD(cat.size()), item.data(), DWORD(item.size())), 1);
-    EXPECT_EQ(x.GetBlockData(engine, cat.data(), DWORD(cat.size()), item.data(), DWORD(item.size()), buf.data(),
-                             DWORD(buf.size()), &needed, 0),
+    EXPECT_EQ(x.GetBlockData(engine, cat.data(), DWORD(cat.size()), item.data(), DWORD(item.size()),
+                             buf.data(), DWORD(buf.size()), &needed, 0),
               -5003);
-    EXPECT_EQ(x.DeleteBlockData(engine, cat.data(), DWORD(cat.size()), item.data(), DWORD(item.size())), -5003);
+    EXPECT_EQ(x.DeleteBlockData(engine, cat.data(), DWORD(cat.size()), item.data(), DWORD(item.size())),
+              -5003);
     // Names from outside stay plain names.
     EXPECT_EQ(x.DeleteBlockData(engine, cat.data(), DWORD(cat.size()), "../x", 4), -5000);
 }
@@ -264,7 +267,8 @@ TEST_F(DeviceSpec, UploadCommandStoresTheItemWhenSent)
     EXPECT_EQ(x.GetCommand(engine, 50, 0, &rec, 24, cmd.data(), &size), -5000);
     DWORD written = 0;
     ASSERT_EQ(sim.port()->Write(cmd.data(), DWORD(cmd.size()), &written, 5000), 0u);
-    EXPECT_TRUE(eventually([&] { return devsim::blockData(sim.printer(), "Network", "CertCa_2").has_value(); }));
+    EXPECT_TRUE(
+        eventually([&] { return devsim::blockData(sim.printer(), "Network", "CertCa_2").has_value(); }));
     EXPECT_EQ(devsim::blockData(sim.printer(), "Network", "CertCa_2"), std::string(sealed, sealed + 5));
 }
 
@@ -284,4 +288,4 @@ TEST_F(DeviceSpec, WithoutEngineOrPort)
     x.Finalize(&portless);
 }
 
-} // namespace
+}   // namespace

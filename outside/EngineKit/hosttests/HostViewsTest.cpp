@@ -139,13 +139,13 @@ TEST_F(HostViews, EngineObjectsThroughTheManagers)
 #endif
     auto* cutter = take<ICutPaperCtrlManager>(enginetype::CutPaper);
     ASSERT_NE(cutter, nullptr);
-    EXPECT_EQ(cutter->SetCutMode(0), 1);     // full
+    EXPECT_EQ(cutter->SetCutMode(0), 1);   // full
     EXPECT_EQ(cutter->SetFeedDots(12), 1);
     EXPECT_EQ(cutter->Cut(), 1);
     int mode = -1;
     EXPECT_EQ(cutter->GetCutMode(reinterpret_cast<INT_PTR>(&mode)), 1);
     EXPECT_EQ(mode, 0);
-    EXPECT_EQ(cutter->CheckCutter(), 1);     // the cut has arrived
+    EXPECT_EQ(cutter->CheckCutter(), 1);   // the cut has arrived
     EXPECT_FALSE(sim.logged("GS V 41 0C").empty());
     cutter->SetUserData(1);
 
@@ -202,13 +202,14 @@ TEST_F(HostViews, PrinterInformationFillsItsBlockByEitherRoute)
         PrinterInformation pi{};
         pi.mask = 31;
         ASSERT_EQ(info(handle, &pi, 0), 1);
-        const char* texts[] = {pi.serialNumber, pi.productName, pi.manufacturer, pi.firmwareVersion, pi.language,
-                               pi.modelName};
+        const char* texts[] = {pi.serialNumber,    pi.productName, pi.manufacturer,
+                               pi.firmwareVersion, pi.language,    pi.modelName};
         for (size_t i = 0; i < 6; ++i) putText(block, kBlockText[i], texts[i] ? texts[i] : "");
         fini(&handle);
         EXPECT_EQ(handle, nullptr);
     }
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(getText(block, kBlockText[i]), rows[0].want[i]) << "row 0 field " << i;
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(getText(block, kBlockText[i]), rows[0].want[i]) << "row 0 field " << i;
 
     sim.printer().setSetting("PrinterSpec/Product/SerialNo", longSerial);
     auto* device = take<IDeviceInfoManager>(enginetype::DeviceInfo);
@@ -219,13 +220,17 @@ TEST_F(HostViews, PrinterInformationFillsItsBlockByEitherRoute)
         return device->GetValue(key, buf, sizeof buf) == 1 ? std::string(buf) : std::string();
     };
     const std::string model = value("Setting/Product/ModelName");
-    const std::string product = value(model.empty() ? "PrinterSpec/Product/ProductName" : "PrinterSpec/Product/TypeName");
-    const std::string got[] = {value("PrinterSpec/Product/SerialNo"), product, value("PrinterSpec/Product/Manufacture"),
-                               value("PrinterSpec/Product/PrinterFirmVersion"), value("PrinterSpec/Spec/Language"), model};
+    const std::string product =
+        value(model.empty() ? "PrinterSpec/Product/ProductName" : "PrinterSpec/Product/TypeName");
+    const std::string got[] = {
+        value("PrinterSpec/Product/SerialNo"),    product,
+        value("PrinterSpec/Product/Manufacture"), value("PrinterSpec/Product/PrinterFirmVersion"),
+        value("PrinterSpec/Spec/Language"),       model};
     for (size_t i = 0; i < 6; ++i) putText(block, kBlockText[i], got[i]);
     EXPECT_EQ(getText(block, kBlockText[0]), longSerial.substr(0, 89)) << "a long text is cut to its field";
-    for (size_t i = 1; i < 6; ++i) EXPECT_EQ(getText(block, kBlockText[i]), rows[1].want[i]) << "row 1 field " << i;
+    for (size_t i = 1; i < 6; ++i)
+        EXPECT_EQ(getText(block, kBlockText[i]), rows[1].want[i]) << "row 1 field " << i;
     EXPECT_EQ(engines.ReleaseManager(enginetype::DeviceInfo), 0);
 }
 
-} // namespace
+}   // namespace

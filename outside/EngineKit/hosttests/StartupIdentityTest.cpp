@@ -17,13 +17,19 @@ namespace {
 class RecordingModels final : public IModelInfoManager {
 public:
     explicit RecordingModels(std::vector<std::u16string>& loads) : m_loads(loads) {}
-    bool GetByPathA(const char* p, char* v, DWORD n, char* o, DWORD on) override { return m_real.GetByPathA(p, v, n, o, on); }
+    bool GetByPathA(const char* p, char* v, DWORD n, char* o, DWORD on) override
+    {
+        return m_real.GetByPathA(p, v, n, o, on);
+    }
     bool GetInt(DWORD k, int* out, char* o, DWORD on) override { return m_real.GetInt(k, out, o, on); }
     bool GetStringW(DWORD k, char16_t* v, DWORD n, char16_t* o, DWORD on) override
     {
         return m_real.GetStringW(k, v, n, o, on);
     }
-    bool GetStringA(DWORD k, char* v, DWORD n, char* o, DWORD on) override { return m_real.GetStringA(k, v, n, o, on); }
+    bool GetStringA(DWORD k, char* v, DWORD n, char* o, DWORD on) override
+    {
+        return m_real.GetStringA(k, v, n, o, on);
+    }
     bool IsSupported(DWORD k) override { return m_real.IsSupported(k); }
     bool Exists(const char* p) override { return m_real.Exists(p); }
     bool Load(const std::u16string& name) override
@@ -32,7 +38,10 @@ public:
         return m_real.Load(name);
     }
     bool IsModelAvailable(const char16_t* name) override { return m_real.IsModelAvailable(name); }
-    bool GetByPath(const std::string& p, std::string& v, std::string* o) override { return m_real.GetByPath(p, v, o); }
+    bool GetByPath(const std::string& p, std::string& v, std::string* o) override
+    {
+        return m_real.GetByPath(p, v, o);
+    }
     bool GetById(DWORD k, std::string& v, std::string* o) override { return m_real.GetById(k, v, o); }
     void SetFolder(const std::u16string& f) override { m_real.SetFolder(f); }
     bool LoadFile(const std::string& name) override { return m_real.LoadFile(name); }
@@ -51,8 +60,10 @@ protected:
         // The program folder holds the real stand-ins (the same files as build/bin, so the port
         // library is the one this test opened).
         for (const char* lib : {"PortCommLib.so", "DeviceSpecEngine.so", "TuningValueEngine.so"})
-            ASSERT_EQ(symlink((apptest::binFolder() + "/" + lib).c_str(), (m_program + "/" + lib).c_str()), 0) << lib;
-        apptest::copyFile(apptest::binFolder() + "/ModelInfo_RC-80T.json", m_program + "/ModelInfo_RC-80T.json");
+            ASSERT_EQ(symlink((apptest::binFolder() + "/" + lib).c_str(), (m_program + "/" + lib).c_str()), 0)
+                << lib;
+        apptest::copyFile(apptest::binFolder() + "/ModelInfo_RC-80T.json",
+                          m_program + "/ModelInfo_RC-80T.json");
         sim = std::make_unique<enginetest::SimulatedPrinter>();
         ASSERT_TRUE(sim->ready()) << sim->error();
     }
@@ -120,4 +131,4 @@ TEST_F(StartupIdentity, PrinterThatStaysBusyIsGivenUpAfterASecond)
     host->Shutdown();
 }
 
-} // namespace
+}   // namespace

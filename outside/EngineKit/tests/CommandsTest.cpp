@@ -23,13 +23,20 @@ TEST(UserSettingCommands, BytesOfTheFamily)
     const Row rows[] = {
         /* 0 */ {"function 1 IN", enginekit::modeInCommand(), {0x1D, '(', 'E', 3, 0, 1, 'I', 'N'}},
         /* 1 */ {"function 2 OUT", enginekit::modeOutCommand(), {0x1D, '(', 'E', 4, 0, 2, 'O', 'U', 'T'}},
-        /* 2 */ {"function 3 one record", enginekit::switchSetCommand(switches, 1),
-                 {0x1D, '(', 'E', 10, 0, 3, 3, '1', '0', '2', '2', '1', '0', '0', '1'}},
+        /* 2 */
+        {"function 3 one record",
+         enginekit::switchSetCommand(switches, 1),
+         {0x1D, '(', 'E', 10, 0, 3, 3, '1', '0', '2', '2', '1', '0', '0', '1'}},
         /* 3 */ {"function 4", enginekit::switchGetCommand(7), {0x1D, '(', 'E', 2, 0, 4, 7}},
-        /* 4 */ {"function 5 two items", enginekit::customizeSetCommand(items, 2),
-                 {0x1D, '(', 'E', 7, 0, 5, 116, 0x01, 0x01, 5, 3, 0}},
+        /* 4 */
+        {"function 5 two items",
+         enginekit::customizeSetCommand(items, 2),
+         {0x1D, '(', 'E', 7, 0, 5, 116, 0x01, 0x01, 5, 3, 0}},
         /* 5 */ {"function 6", enginekit::customizeGetCommand(116), {0x1D, '(', 'E', 2, 0, 6, 116}},
-        /* 6 */ {"exchange read", enginekit::exchangeCommand(enginekit::exchange::ReadTree), {0x1D, '(', 'y', 1, 0, 2}},
+        /* 6 */
+        {"exchange read",
+         enginekit::exchangeCommand(enginekit::exchange::ReadTree),
+         {0x1D, '(', 'y', 1, 0, 2}},
     };
     for (const auto& r : rows) EXPECT_EQ(r.got, r.want) << r.what;
 }
@@ -50,11 +57,22 @@ TEST(UserSettingReplies, Parsing)
         int id, value;
     };
     const Row customize[] = {
-        /* 0 */ {"116\x1F" "257", true, 116, 257},
-        /* 1 */ {"0\x1F" "0", true, 0, 0},
+        /* 0 */ {"116\x1F"
+                 "257",
+                 true, 116, 257},
+        /* 1 */
+        {"0\x1F"
+         "0",
+         true, 0, 0},
         /* 2 */ {"116", false, 0, 0},
-        /* 3 */ {"1\x1F" "65536", false, 0, 0},
-        /* 4 */ {"x\x1F" "1", false, 0, 0},
+        /* 3 */
+        {"1\x1F"
+         "65536",
+         false, 0, 0},
+        /* 4 */
+        {"x\x1F"
+         "1",
+         false, 0, 0},
         /* 5 */ {"\x1F", false, 0, 0},
     };
     for (size_t i = 0; i < std::size(customize); ++i) {
@@ -110,8 +128,8 @@ TEST(ExchangeReplies, StatusLettersAndResults)
         int result;
     };
     const Row rows[] = {
-        /* 0 */ {"0{}", true, 1},     /* 1 */ {"B", true, -6001}, /* 2 */ {"F", true, -64},
-        /* 3 */ {"N", true, -5003},   /* 4 */ {"E", true, -5000}, /* 5 */ {"X{}", false, 0},
+        /* 0 */ {"0{}", true, 1},   /* 1 */ {"B", true, -6001}, /* 2 */ {"F", true, -64},
+        /* 3 */ {"N", true, -5003}, /* 4 */ {"E", true, -5000}, /* 5 */ {"X{}", false, 0},
         /* 6 */ {"", false, 0},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -138,7 +156,8 @@ TEST(ExchangeReplies, BlockDataRoundTripsAsHex)
     EXPECT_EQ(*back, Bytes(data, data + 4));
     EXPECT_FALSE(enginekit::parseBlockReply(R"({"data":"0"})"));
     EXPECT_FALSE(enginekit::parseBlockReply(R"({"data":"zz"})"));
-    for (const char* bad : {"", "..", "a/b", "a b", "\xC3\xA9"}) EXPECT_FALSE(enginekit::isSafeName(bad)) << bad;
+    for (const char* bad : {"", "..", "a/b", "a b", "\xC3\xA9"})
+        EXPECT_FALSE(enginekit::isSafeName(bad)) << bad;
     EXPECT_TRUE(enginekit::isSafeName("Cert-1.pem_x"));
 }
 
@@ -146,7 +165,8 @@ class Tree : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string t = R"({"Setting":{"Product":{"ModelName":"RC-80T"}},"List":[{"Name":"a"},{"Name":"b"}]})";
+        const std::string t =
+            R"({"Setting":{"Product":{"ModelName":"RC-80T"}},"List":[{"Name":"a"},{"Name":"b"}]})";
         ASSERT_EQ(tree.LoadText(t.data(), DWORD(t.size())), 1);
     }
     int read(const std::string& key, std::string& out)
@@ -209,4 +229,4 @@ TEST_F(Tree, RefusesTextThatIsNoObject)
     EXPECT_EQ(tree.get("Setting/Product/ModelName"), "RC-80T");
 }
 
-} // namespace
+}   // namespace

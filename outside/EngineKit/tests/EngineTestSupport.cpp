@@ -31,7 +31,7 @@ private:
 };
 [[maybe_unused]] ::testing::Environment* const g_clock = ::testing::AddGlobalTestEnvironment(new FastClock);
 
-} // namespace
+}   // namespace
 
 const PortLib& portLib()
 {
@@ -43,11 +43,12 @@ const PortLib& portLib()
             return l;
         }
 #define BIND(n) l.n = reinterpret_cast<decltype(l.n)>(dlsym(h, "QVC_" #n));
-        BIND(SetPort) BIND(Open) BIND(Close) BIND(Terminate) BIND(Read) BIND(Write) BIND(Purge)
-        BIND(SetFlowCtrlForced) BIND(RecoverySending) BIND(RegisterDeviceStateCallback)
-        BIND(UnregisterDeviceStateCallback)
+        BIND(SetPort)
+        BIND(Open) BIND(Close) BIND(Terminate) BIND(Read) BIND(Write) BIND(Purge) BIND(SetFlowCtrlForced)
+            BIND(RecoverySending) BIND(RegisterDeviceStateCallback) BIND(UnregisterDeviceStateCallback)
 #undef BIND
-        if (!l.Open || !l.Read || !l.Write || !l.RegisterDeviceStateCallback) l.error = "entry points missing";
+                if (!l.Open || !l.Read || !l.Write || !l.RegisterDeviceStateCallback)
+                    l.error = "entry points missing";
         return l;
     }();
     return lib;
@@ -57,7 +58,8 @@ PortEntry netEntry(int port)
 {
     PortEntry e;
     std::memset(&e, 0, sizeof e);
-    std::u16string kind = u"NET", name = u"devsim", path = plat::toUtf16("tcp://127.0.0.1:" + std::to_string(port));
+    std::u16string kind = u"NET", name = u"devsim",
+                   path = plat::toUtf16("tcp://127.0.0.1:" + std::to_string(port));
     std::copy(kind.begin(), kind.end(), e.szInterface);
     std::copy(name.begin(), name.end(), e.szPortName);
     std::copy(path.begin(), path.end(), e.szPortPath);
@@ -114,7 +116,8 @@ std::vector<std::string> SimulatedPrinter::logged(const std::string& prefix) con
 bool SimulatedPrinter::waitUntilBack(int realMs)
 {
     return outtest::eventually(
-        [&] { return m_printer->present() && m_back.load() >= m_away.load() && m_server->connected(); }, realMs);
+        [&] { return m_printer->present() && m_back.load() >= m_away.load() && m_server->connected(); },
+        realMs);
 }
 
 Library::Library(const std::string& name)
@@ -131,4 +134,4 @@ Library::~Library()
 
 void* Library::raw(const char* name) const { return m_handle ? dlsym(m_handle, name) : nullptr; }
 
-} // namespace enginetest
+}   // namespace enginetest

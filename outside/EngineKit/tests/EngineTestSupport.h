@@ -37,7 +37,10 @@ const PortLib& portLib();
 class LibPort final : public engineabi::IPortIoEx {
 public:
     DWORD Read(BYTE* b, DWORD n, DWORD* got, DWORD ms) override { return portLib().Read(b, n, got, ms); }
-    DWORD Write(const BYTE* b, DWORD n, DWORD* put, DWORD ms) override { return portLib().Write(b, n, put, ms); }
+    DWORD Write(const BYTE* b, DWORD n, DWORD* put, DWORD ms) override
+    {
+        return portLib().Write(b, n, put, ms);
+    }
     DWORD Purge() override { return portLib().Purge(); }
     DWORD SetFlowCtrlForced(DWORD on) override { return portLib().SetFlowCtrlForced(on); }
     DWORD RecoverySending() override { return portLib().RecoverySending(); }
@@ -98,4 +101,4 @@ private:
 // The port library's record of a NET port at 127.0.0.1:port.
 PortEntry netEntry(int port);
 
-} // namespace enginetest
+}   // namespace enginetest

@@ -157,9 +157,9 @@ protected:
         bool mechanical = false, cutter = false, unrecoverable = false, autoRecoverable = false;
         Roll receipt, journal;
         bool slipTopAbsent = false, slipBottomAbsent = false, flagB = false, flagC = false, extReady = false;
-        BYTE ext = 0x40;               // extended status byte
-        BYTE ink[2] = {0x40, 0x40};    // ink status of receipt and slip
-        LONG power = 0;                // power condition
+        BYTE ext = 0x40;              // extended status byte
+        BYTE ink[2] = {0x40, 0x40};   // ink status of receipt and slip
+        LONG power = 0;               // power condition
         bool powerOffSeen = false;
         bool reportPending = false;
     };

@@ -121,7 +121,7 @@ public:
     // State after OpenInit.
     LONG m_openResult = 0;
     LONG m_open = 0;
-    std::u16string m_deviceKey;      // "POSPrinter\<logical name>"
+    std::u16string m_deviceKey;   // "POSPrinter\<logical name>"
     std::u16string m_logicalName;
     LONG m_traceSwitch = 0;
     CSoTrace* m_trace = nullptr;

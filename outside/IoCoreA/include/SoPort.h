@@ -32,13 +32,24 @@ class IOCORE_EXPORT CSoPort {
 public:
     // Property ids of GetProperty / SetProperty.
     enum : LONG {
-        PropPowerState = 2, PropPortKind = 3, PropClaimState = 6, PropImmediateVariant = 7,
-        PropDrawerPulse = 8, PropFirmwareMode = 9, PropOutputBlocked = 10, PropNetworkReconnect = 1000,
+        PropPowerState = 2,
+        PropPortKind = 3,
+        PropClaimState = 6,
+        PropImmediateVariant = 7,
+        PropDrawerPulse = 8,
+        PropFirmwareMode = 9,
+        PropOutputBlocked = 10,
+        PropNetworkReconnect = 1000,
     };
     // Output modes: 4 a reply is expected, +1 immediate (ahead of queued output).
     enum : LONG { ModeImmediate = 1, ModeReply = 4 };
     // IOCtl codes of the named value store.
-    enum : DWORD { IoSetNumber = 0x6007000E, IoSetText = 0x6007000F, IoGetNumber = 0x4007000A, IoGetText = 0x4007000B };
+    enum : DWORD {
+        IoSetNumber = 0x6007000E,
+        IoSetText = 0x6007000F,
+        IoGetNumber = 0x4007000A,
+        IoGetText = 0x4007000B
+    };
 
     CSoPort();
     virtual ~CSoPort();

@@ -29,18 +29,37 @@ TEST(Classifier, Table)
     };
     const Row rows[] = {
         /* 0 */ {"status whole", {bytes({0x14, 0x00, 0x0C, 0x00})}, {bytes({1, 0x14, 0x00, 0x0C, 0x00})}},
-        /* 1 */ {"status split over two calls", {bytes({0x18, 0x00}), bytes({0x03, 0x00})}, {bytes({1, 0x18, 0x00, 0x03, 0x00})}},
-        /* 2 */ {"single unclassified bytes", {bytes({0x12, 0x00})}, {bytes({255, 0x12}), bytes({255, 0x00})}},
-        /* 3 */ {"incomplete reply kept", {bytes({0x5F, 'T', 'A'}), bytes({'L', 0})}, {bytes({4, 0x5F, 'T', 'A', 'L', 0})}},
-        /* 4 */ {"header reply then status", {bytes({0x37, 0x22, '0', '0', '0', '1', 0, 0x10, 0, 0, 0})},
-                 {bytes({6, 0x37, 0x22, '0', '0', '0', '1', 0}), bytes({1, 0x10, 0, 0, 0})}},
-        /* 5 */ {"status broken off by a byte with bit 7", {bytes({0x10, 0x00, 0x80})},
-                 {bytes({255, 0x10, 0x00}), bytes({255, 0x80})}},
-        /* 6 */ {"counted block with zeros", {bytes({0x53, 1, 2, 3, 0, 0, 9, 0})}, {bytes({7, 0x53, 1, 2, 3, 0, 0, 9, 0})}},
+        /* 1 */
+        {"status split over two calls",
+         {bytes({0x18, 0x00}), bytes({0x03, 0x00})},
+         {bytes({1, 0x18, 0x00, 0x03, 0x00})}},
+        /* 2 */
+        {"single unclassified bytes", {bytes({0x12, 0x00})}, {bytes({255, 0x12}), bytes({255, 0x00})}},
+        /* 3 */
+        {"incomplete reply kept",
+         {bytes({0x5F, 'T', 'A'}), bytes({'L', 0})},
+         {bytes({4, 0x5F, 'T', 'A', 'L', 0})}},
+        /* 4 */
+        {"header reply then status",
+         {bytes({0x37, 0x22, '0', '0', '0', '1', 0, 0x10, 0, 0, 0})},
+         {bytes({6, 0x37, 0x22, '0', '0', '0', '1', 0}), bytes({1, 0x10, 0, 0, 0})}},
+        /* 5 */
+        {"status broken off by a byte with bit 7",
+         {bytes({0x10, 0x00, 0x80})},
+         {bytes({255, 0x10, 0x00}), bytes({255, 0x80})}},
+        /* 6 */
+        {"counted block with zeros",
+         {bytes({0x53, 1, 2, 3, 0, 0, 9, 0})},
+         {bytes({7, 0x53, 1, 2, 3, 0, 0, 9, 0})}},
         /* 7 */ {"ink status", {bytes({0x35, 0x40, 0x44, 0})}, {bytes({2, 0x35, 0x40, 0x44, 0})}},
-        /* 8 */ {"extended status wrong filler", {bytes({0x39, 0x41, 0x41})}, {bytes({255, 0x39, 0x41}), bytes({255, 0x41})}},
-        /* 9 */ {"power notice and '=' reply", {bytes({0x3B, '1', 0, 0x3D, '$', '7', 0})},
-                 {bytes({5, 0x3B, '1', 0}), bytes({8, 0x3D, '$', '7', 0})}},
+        /* 8 */
+        {"extended status wrong filler",
+         {bytes({0x39, 0x41, 0x41})},
+         {bytes({255, 0x39, 0x41}), bytes({255, 0x41})}},
+        /* 9 */
+        {"power notice and '=' reply",
+         {bytes({0x3B, '1', 0, 0x3D, '$', '7', 0})},
+         {bytes({5, 0x3B, '1', 0}), bytes({8, 0x3D, '$', '7', 0})}},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         CPtrInputData c;
@@ -139,7 +158,8 @@ TEST(State, ItemsFromAutomaticStatus)
         CoreBytes r;
         for (int b : rows[i].asb) r.push_back(static_cast<char>(b));
         state.SetState(1, r);
-        EXPECT_EQ(state.IsState(rows[i].item, rows[i].station), rows[i].expected) << "row " << i << ": " << rows[i].meaning;
+        EXPECT_EQ(state.IsState(rows[i].item, rows[i].station), rows[i].expected)
+            << "row " << i << ": " << rows[i].meaning;
     }
 }
 
@@ -256,7 +276,8 @@ TEST_F(DoubleTest, OutputIsConfirmedOrFails)
     CSoPort port;
     LONG ext = -1;
     ASSERT_EQ(port.InitPort(u"Printer1", 1, &rx, &ext), OPOS_SUCCESS);
-    EXPECT_EQ(port.Output(reinterpret_cast<const BYTE*>("x"), 1, 1, 0), OPOS_EX_WRONG_MODE) << "not claimed yet";
+    EXPECT_EQ(port.Output(reinterpret_cast<const BYTE*>("x"), 1, 1, 0), OPOS_EX_WRONG_MODE)
+        << "not claimed yet";
     ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
     ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
     fake->queueSendKinds({0});
@@ -264,7 +285,8 @@ TEST_F(DoubleTest, OutputIsConfirmedOrFails)
     fake->queueSendKinds({100, 0});
     const CoreBytes sent[] = {"\x1b@", "ABC\n", "\x1dV\x00"};
     for (LONG i = 0; i < 3; ++i)
-        EXPECT_EQ(port.Output(reinterpret_cast<const BYTE*>(sent[i].data()), static_cast<LONG>(sent[i].size()), 10 + i, 4),
+        EXPECT_EQ(port.Output(reinterpret_cast<const BYTE*>(sent[i].data()),
+                              static_cast<LONG>(sent[i].size()), 10 + i, 4),
                   OPOS_SUCCESS);
     ASSERT_TRUE(eventually([&] { return rx.sends().size() == 4; }));
     auto expected = std::vector<std::pair<LONG, LONG>>{{0, 10}, {1, 11}, {100, 12}, {0, 12}};
@@ -362,7 +384,8 @@ TEST_F(DoubleTest, NamedValuesAreSharedByObjectsOfOnePrinter)
     EXPECT_EQ(b.IOCtl(CSoPort::IoGetNumber, u"qv.customvalue.12", sizeof name, &got, 4, &returned), 0);
     EXPECT_EQ(got, 0x31u);
     EXPECT_EQ(returned, 4u);
-    EXPECT_EQ(other.IOCtl(CSoPort::IoGetNumber, name, sizeof name, &got, 4, &returned), static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(other.IOCtl(CSoPort::IoGetNumber, name, sizeof name, &got, 4, &returned),
+              static_cast<LONG>(ERROR_FILE_NOT_FOUND));
     const char text[] = "RC80T";
     const char16_t id[] = u"QV.PrinterID.65";
     EXPECT_EQ(a.IOCtl(CSoPort::IoSetText, id, sizeof id, const_cast<char*>(text), 5, nullptr), 0);
@@ -370,7 +393,8 @@ TEST_F(DoubleTest, NamedValuesAreSharedByObjectsOfOnePrinter)
     EXPECT_EQ(b.IOCtl(CSoPort::IoGetText, id, sizeof id, buf, sizeof buf, &returned), 0);
     EXPECT_EQ(std::string(buf, returned), std::string("RC80T", 5));
     // A name without its terminator inside the given size is refused.
-    EXPECT_EQ(a.IOCtl(CSoPort::IoGetNumber, name, 6, &got, 4, &returned), static_cast<LONG>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(a.IOCtl(CSoPort::IoGetNumber, name, 6, &got, 4, &returned),
+              static_cast<LONG>(ERROR_INVALID_PARAMETER));
 }
 
 class CountingParts : public CDevicePreparationParts {
@@ -462,7 +486,10 @@ public:
         *response = OPOS_ER_CLEAR;
     }
     void SOOutputComplete(LONG id) { add("complete " + std::to_string(id)); }
-    void SODirectIO(LONG n, LONG* data, BSTR*) { add("directio " + std::to_string(n) + " " + std::to_string(*data)); }
+    void SODirectIO(LONG n, LONG* data, BSTR*)
+    {
+        add("directio " + std::to_string(n) + " " + std::to_string(*data));
+    }
     void SOData(LONG status) { add("data " + std::to_string(status)); }
     void add(std::string s)
     {
@@ -477,10 +504,8 @@ public:
     static std::span<const plat::com::DispatchEntry> dispatchMap();
 };
 const plat::com::DispatchEntry kControlTable[] = {
-    POS_DISP_FUNCTION(TestControl, SOData, 1),
-    POS_DISP_FUNCTION(TestControl, SODirectIO, 2),
-    POS_DISP_FUNCTION(TestControl, SOError, 3),
-    POS_DISP_FUNCTION(TestControl, SOOutputComplete, 4),
+    POS_DISP_FUNCTION(TestControl, SOData, 1),         POS_DISP_FUNCTION(TestControl, SODirectIO, 2),
+    POS_DISP_FUNCTION(TestControl, SOError, 3),        POS_DISP_FUNCTION(TestControl, SOOutputComplete, 4),
     POS_DISP_FUNCTION(TestControl, SOStatusUpdate, 5),
 };
 std::span<const plat::com::DispatchEntry> TestControl::dispatchMap() { return kControlTable; }
@@ -489,7 +514,10 @@ class TestService : public CSoBase {
 public:
     TestService() : CSoBase(dispatchMap(), this) {}
     std::atomic<LONG> lastResponse{0};
-    LONG FireError(LONG rc, LONG ext, LONG locus) override { return lastResponse = CSoBase::FireError(rc, ext, locus); }
+    LONG FireError(LONG rc, LONG ext, LONG locus) override
+    {
+        return lastResponse = CSoBase::FireError(rc, ext, locus);
+    }
     static std::span<const plat::com::DispatchEntry> dispatchMap() { return {}; }
 };
 
@@ -514,14 +542,18 @@ TEST_F(DoubleTest, EventsReachTheControlInOrderAfterFreeze)
     so->m_events->RemoveAll(COposEvent::OutputComplete);
     so->Freeze(0);
     ASSERT_TRUE(eventually([&] { return control->got().size() == 3; }));
-    EXPECT_EQ(control->got(), (std::vector<std::string>{"status 24", plat::format("error %d %d 0 %d", OPOS_E_FAILURE, OPOS_EX_UNRECOVERABLE, OPOS_ER_RETRY), "directio 0 18"}));
+    EXPECT_EQ(control->got(),
+              (std::vector<std::string>{
+                  "status 24",
+                  plat::format("error %d %d 0 %d", OPOS_E_FAILURE, OPOS_EX_UNRECOVERABLE, OPOS_ER_RETRY),
+                  "directio 0 18"}));
     EXPECT_EQ(so->lastResponse.load(), 12);
     so->OpenExit();
     so->Release();
     control->Release();
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -533,7 +565,8 @@ TEST(Factory, MakesObjectsOfItsClass)
 {
     COleObjectFactoryApart factory(kTestClsid, &kTestServiceClass, FALSE, u"IoCoreTest.Service.1");
     void* pv = nullptr;
-    EXPECT_EQ(COleObjectFactoryApart::GetClassObject(IID_IUnknown, IID_IClassFactory, &pv), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(COleObjectFactoryApart::GetClassObject(IID_IUnknown, IID_IClassFactory, &pv),
+              CLASS_E_CLASSNOTAVAILABLE);
     ASSERT_EQ(COleObjectFactoryApart::GetClassObject(kTestClsid, IID_IClassFactory, &pv), S_OK);
     auto* cf = static_cast<IClassFactory*>(pv);
     void* obj = nullptr;
@@ -569,4 +602,4 @@ TEST(Share, OneShareAndQueuePerName)
     for (auto* q : {q1, q2}) f.ReleaseEJPtrStoreQueuePtr(q);
 }
 
-} // namespace
+}   // namespace

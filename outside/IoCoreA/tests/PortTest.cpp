@@ -25,10 +25,11 @@ protected:
         ASSERT_TRUE(m_printer);
         m_server = devsim::TcpServer::start(*m_printer, "127.0.0.1", 0);
         ASSERT_TRUE(m_server);
-        std::string reg = plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
-                                       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Sim1]\r\n"
-                                       "\"Port\"=\"QVPORT1\"\r\n\"PhysicalPort\"=\"TCP:127.0.0.1:%d\"\r\n",
-                                       m_server->port());
+        std::string reg =
+            plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Sim1]\r\n"
+                         "\"Port\"=\"QVPORT1\"\r\n\"PhysicalPort\"=\"TCP:127.0.0.1:%d\"\r\n",
+                         m_server->port());
         std::string file = plat::joinPath(m_root.path(), "sim1.reg");
         ASSERT_TRUE(plat::writeFileAtomic(file, reg));
         std::string out;
@@ -149,4 +150,4 @@ TEST_F(PortTest, ClaimIsExclusiveAcrossProcesses)
     CloseHandle(release);
 }
 
-} // namespace
+}   // namespace

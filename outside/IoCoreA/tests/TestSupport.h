@@ -31,7 +31,8 @@ inline void writeDevice(const std::u16string& name, const std::u16string& port)
 {
     HKEY key = nullptr;
     std::u16string path = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\" + name;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
               ERROR_SUCCESS);
     RegSetValueExW(key, u"Port", 0, REG_SZ, reinterpret_cast<const BYTE*>(port.c_str()),
                    static_cast<DWORD>((port.size() + 1) * 2));
@@ -90,4 +91,4 @@ private:
     std::vector<LONG> m_power;
 };
 
-} // namespace iotest
+}   // namespace iotest

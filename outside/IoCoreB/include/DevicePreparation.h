@@ -12,7 +12,7 @@ namespace iocoreb {
 
 // What a service tells the core about its device (SetDeviceInfo).
 struct DEVICE_INFO {
-    LONG valid = 0;       // 1 when the parts know the device
+    LONG valid = 0;   // 1 when the parts know the device
     LONG category = 0;
     std::u16string name;
 };
@@ -55,7 +55,8 @@ public:
     // Starts category (0 printer, 4 display, 5 or 6 drawer): doneEvent is signalled after its first
     // Initialize (also after a failed one, and at its Stop); an Initialize answering 1 marks state
     // initialised. OPOS_E_ILLEGAL without parts or when the category runs already.
-    virtual LONG StartWithParts(LONG category, HANDLE doneEvent, CDevicePreparationParts* parts, CPtrCommonState* state);
+    virtual LONG StartWithParts(LONG category, HANDLE doneEvent, CDevicePreparationParts* parts,
+                                CPtrCommonState* state);
     // Ends category (-1 every one), with Release when it was brought up.
     virtual LONG Stop(LONG category);
     // -1 every category.
@@ -90,9 +91,9 @@ public:
     void ReleaseInstanceForStandAlone(const std::u16string& deviceKey);
 };
 
-} // namespace iocoreb
+}   // namespace iocoreb
 
-using iocoreb::DEVICE_INFO;
-using iocoreb::CDevicePreparationParts;
 using iocoreb::CDevicePreparation;
 using iocoreb::CDevicePreparationFactory;
+using iocoreb::CDevicePreparationParts;
+using iocoreb::DEVICE_INFO;

@@ -49,7 +49,7 @@ public:
     void ReleaseInstance(const std::u16string& deviceName);
 };
 
-} // namespace iocoreb
+}   // namespace iocoreb
 
 using iocoreb::CDeviceProcessIDManager;
 using iocoreb::CDeviceProcessIDManagerFactory;

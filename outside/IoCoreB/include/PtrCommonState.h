@@ -31,7 +31,14 @@ public:
 class IOCOREB_EXPORT CPtrCommonState {
 public:
     // Record kinds of SetState (the classifier's kinds) and the power kind.
-    enum : LONG { KindAsb = 1, KindInk = 2, KindExtended = 3, KindPower = 5, KindHeader = 6, KindEqualsReply = 8 };
+    enum : LONG {
+        KindAsb = 1,
+        KindInk = 2,
+        KindExtended = 3,
+        KindPower = 5,
+        KindHeader = 6,
+        KindEqualsReply = 8
+    };
     // Power conditions of SetState(5, n).
     enum : LONG { PowerNormal = 0, PowerOnline = 1, PowerOff = 2, PowerOffline = 3, PowerOffOffline = 4 };
 
@@ -85,8 +92,8 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-} // namespace iocoreb
+}   // namespace iocoreb
 
 using iocoreb::CPtrBaseProperty;
-using iocoreb::CPtrStateOwner;
 using iocoreb::CPtrCommonState;
+using iocoreb::CPtrStateOwner;

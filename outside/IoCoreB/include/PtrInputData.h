@@ -24,6 +24,6 @@ private:
     iocore::Classifier m_classifier;
 };
 
-} // namespace iocoreb
+}   // namespace iocoreb
 
 using iocoreb::CPtrInputData;

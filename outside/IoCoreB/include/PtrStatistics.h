@@ -16,7 +16,8 @@ namespace iocoreb {
 
 class IOCOREB_EXPORT CBaseStatistics {
 public:
-    CBaseStatistics(const std::u16string& deviceKey, std::span<const char* const> counters, const char* category);
+    CBaseStatistics(const std::u16string& deviceKey, std::span<const char* const> counters,
+                    const char* category);
     virtual ~CBaseStatistics();
     CBaseStatistics(const CBaseStatistics&);
     CBaseStatistics& operator=(const CBaseStatistics&);
@@ -60,7 +61,9 @@ public:
 class IOCOREB_EXPORT CDrawerStatistics : public CBaseStatistics {
 public:
     enum : LONG {
-        HoursPoweredCount = 0x20000, CommunicationErrorCount = 0x20001, DrawerGoodOpenCount = 0x20002,
+        HoursPoweredCount = 0x20000,
+        CommunicationErrorCount = 0x20001,
+        DrawerGoodOpenCount = 0x20002,
         DrawerFailedOpenCount = 0x20003,
     };
     explicit CDrawerStatistics(const std::u16string& deviceKey);
@@ -79,9 +82,9 @@ private:
     std::map<LONG, LONG> m_attributes;
 };
 
-} // namespace iocoreb
+}   // namespace iocoreb
 
 using iocoreb::CBaseStatistics;
-using iocoreb::CPtrStatistics;
-using iocoreb::CDrawerStatistics;
 using iocoreb::CDispStatistics;
+using iocoreb::CDrawerStatistics;
+using iocoreb::CPtrStatistics;

@@ -92,11 +92,11 @@ public:
     void ReleaseEJPtrStoreQueuePtr(IEJPtrStoreAccessPtr* queue);
 };
 
-} // namespace iocoreb
+}   // namespace iocoreb
 
 using iocoreb::CEJTransactionData;
-using iocoreb::IEJPtrShareInfo;
-using iocoreb::IEJPtrStoreQueue;
-using iocoreb::IEJPtrShareAccessPtr;
-using iocoreb::IEJPtrStoreAccessPtr;
 using iocoreb::CShareInfoFactory;
+using iocoreb::IEJPtrShareAccessPtr;
+using iocoreb::IEJPtrShareInfo;
+using iocoreb::IEJPtrStoreAccessPtr;
+using iocoreb::IEJPtrStoreQueue;

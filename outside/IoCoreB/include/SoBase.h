@@ -86,7 +86,8 @@ public:
     // (kind, option): (30, 0) printer, (18, 1) drawer, (18, 0) display. Reads the device key
     // "class\name": 0; OPOS_E_NOEXIST when it is missing or class or name is no safe name;
     // OPOS_E_ILLEGAL when open already or for another kind.
-    LONG OpenInit(const char* deviceClass, const char* logicalName, IDispatch* control, LONG kind, LONG option);
+    LONG OpenInit(const char* deviceClass, const char* logicalName, IDispatch* control, LONG kind,
+                  LONG option);
     void OpenExit();
     // The folder of the module of the most derived class: 0, or non-zero.
     LONG GetSoPath(std::u16string& folder);
@@ -129,20 +130,20 @@ public:
     CCommonProperty* m_property = nullptr;
     LONG m_open = 0;
     LONG m_openResult = 0;
-    std::u16string m_deviceKey;            // "class\name"
+    std::u16string m_deviceKey;   // "class\name"
     std::u16string m_logicalName;
     LONG m_kind = 0, m_option = 0;
-    LONG m_traceSwitch = 0;                // [Trace]
+    LONG m_traceSwitch = 0;   // [Trace]
     CSoTrace* m_trace = nullptr;
     COposEvent* m_events = nullptr;
     LONG m_optionA = 0, m_optionB = 0, m_optionC = 0;   // [OptionA], [OptionB], [OptionC]
-    LONG m_unicodeFlag = 0;                // [Unicode]
-    LONG m_standAloneFlag = 0;             // [StandAlone]
-    LONG m_multiInterfaceFlag = 0;         // [MultiInterface]
-    LONG m_sharedUsbFlag = 0;              // [SharedUSB]
-    LONG m_portOwnerFlag = 0;              // [PortOwner]
-    LONG m_keepOfflineFlag = 0;            // [KeepOffline]
-    LONG m_deferredAutoDisable = 0;        // [DeferredAutoDisable]
+    LONG m_unicodeFlag = 0;                             // [Unicode]
+    LONG m_standAloneFlag = 0;                          // [StandAlone]
+    LONG m_multiInterfaceFlag = 0;                      // [MultiInterface]
+    LONG m_sharedUsbFlag = 0;                           // [SharedUSB]
+    LONG m_portOwnerFlag = 0;                           // [PortOwner]
+    LONG m_keepOfflineFlag = 0;                         // [KeepOffline]
+    LONG m_deferredAutoDisable = 0;                     // [DeferredAutoDisable]
 
 protected:
     template <typename C>
@@ -192,11 +193,11 @@ private:
     std::u16string m_progId;
 };
 
-} // namespace iocoreb
+}   // namespace iocoreb
 
 using iocoreb::CCommonProperty;
-using iocoreb::CSoTrace;
+using iocoreb::COleObjectFactoryApart;
 using iocoreb::COposEvent;
 using iocoreb::CSoBase;
 using iocoreb::CSoRuntimeClass;
-using iocoreb::COleObjectFactoryApart;
+using iocoreb::CSoTrace;

@@ -43,13 +43,22 @@ public:
     enum : LONG { RemoveOutputAndInput = 1, RemoveOne = 2, RemoveOutput = 3 };
     // Property ids.
     enum : LONG {
-        PropPowerState = 2, PropPortKind = 3, PropResumeOutput = 4, PropNotClaimedResult = 6,
-        PropImmediateVariant = 7, PropDrawerPulse = 8, PropFirmwareMode = 9, PropOutputBlocked = 10,
+        PropPowerState = 2,
+        PropPortKind = 3,
+        PropResumeOutput = 4,
+        PropNotClaimedResult = 6,
+        PropImmediateVariant = 7,
+        PropDrawerPulse = 8,
+        PropFirmwareMode = 9,
+        PropOutputBlocked = 10,
         PropNetworkReconnect = 1000,
     };
     // IOCtl codes: the named value store (numbers, UTF-16 texts) and the USB identification text.
     enum : DWORD {
-        IoSetNumber = 0x6007000E, IoSetText = 0x6007000F, IoGetNumber = 0x4007000A, IoGetText = 0x4007000B,
+        IoSetNumber = 0x6007000E,
+        IoSetText = 0x6007000F,
+        IoGetNumber = 0x4007000A,
+        IoGetText = 0x4007000B,
         IoUsbIdentification = 0x4007000C,
     };
 
@@ -101,8 +110,8 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-} // namespace iocoreb
+}   // namespace iocoreb
 
 using iocoreb::CPortEvents;
-using iocoreb::CSoPortEvent;
 using iocoreb::CSoPort;
+using iocoreb::CSoPortEvent;

@@ -7,7 +7,6 @@
 #include "outside/IoCoreB/include/ShareInfo.h"
 #include "outside/IoCoreB/tests/TestSupport.h"
 
-
 #include "platform/base/Clock.h"
 #include "platform/base/Sync.h"
 #include "platform/opos/OposConstants.h"
@@ -51,7 +50,10 @@ public:
         *response = OPOS_ER_CLEAR;
     }
     void SOOutputComplete(LONG id) { add("complete " + std::to_string(id)); }
-    void SODirectIO(LONG n, LONG* data, BSTR*) { add("directio " + std::to_string(n) + " " + std::to_string(*data)); }
+    void SODirectIO(LONG n, LONG* data, BSTR*)
+    {
+        add("directio " + std::to_string(n) + " " + std::to_string(*data));
+    }
     void SOData(LONG status) { add("data " + std::to_string(status)); }
     void add(std::string s)
     {
@@ -70,8 +72,8 @@ private:
     std::vector<std::string> m_events;
 };
 const plat::com::DispatchEntry kControlTable[] = {
-    POS_DISP_FUNCTION(TestControl, SOData, 1),          POS_DISP_FUNCTION(TestControl, SODirectIO, 2),
-    POS_DISP_FUNCTION(TestControl, SOError, 3),         POS_DISP_FUNCTION(TestControl, SOOutputComplete, 4),
+    POS_DISP_FUNCTION(TestControl, SOData, 1),         POS_DISP_FUNCTION(TestControl, SODirectIO, 2),
+    POS_DISP_FUNCTION(TestControl, SOError, 3),        POS_DISP_FUNCTION(TestControl, SOOutputComplete, 4),
     POS_DISP_FUNCTION(TestControl, SOStatusUpdate, 5),
 };
 std::span<const plat::com::DispatchEntry> TestControl::dispatchMap() { return kControlTable; }
@@ -82,7 +84,10 @@ public:
     static std::span<const plat::com::DispatchEntry> dispatchMap() { return {}; }
     std::atomic<LONG> lastResponse{0};
     std::atomic<int> powerEvents{0};
-    LONG FireError(LONG rc, LONG ext, LONG locus) override { return lastResponse = CSoBase::FireError(rc, ext, locus); }
+    LONG FireError(LONG rc, LONG ext, LONG locus) override
+    {
+        return lastResponse = CSoBase::FireError(rc, ext, locus);
+    }
     void PMPowerEvent(LONG) override { ++powerEvents; }
 };
 
@@ -101,8 +106,14 @@ struct Opened {
 TEST_F(DoubleTest, OpenInitKnowsThreeKindsAndReadsTheFlags)
 {
     writeDevice(u"POSPrinter", u"Flags", u"COM3",
-                {{u"OptionA", 1}, {u"OptionC", 3}, {u"StandAlone", 1}, {u"PortOwner", 1}, {u"KeepOffline", 1},
-                 {u"DeferredAutoDisable", 1}, {u"SharedUSB", 1}, {u"Trace", 1}});
+                {{u"OptionA", 1},
+                 {u"OptionC", 3},
+                 {u"StandAlone", 1},
+                 {u"PortOwner", 1},
+                 {u"KeepOffline", 1},
+                 {u"DeferredAutoDisable", 1},
+                 {u"SharedUSB", 1},
+                 {u"Trace", 1}});
     struct Row {
         const char* cls;
         const char* name;
@@ -120,8 +131,9 @@ TEST_F(DoubleTest, OpenInitKnowsThreeKindsAndReadsTheFlags)
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         Opened o;
-        EXPECT_EQ(o.so->OpenInit(rows[i].cls, rows[i].name, o.control->dispatch(), rows[i].kind, rows[i].option),
-                  rows[i].expected)
+        EXPECT_EQ(
+            o.so->OpenInit(rows[i].cls, rows[i].name, o.control->dispatch(), rows[i].kind, rows[i].option),
+            rows[i].expected)
             << "row " << i << ": " << rows[i].source;
     }
     Opened o;
@@ -139,7 +151,8 @@ TEST_F(DoubleTest, OpenInitKnowsThreeKindsAndReadsTheFlags)
     EXPECT_EQ(o.so->m_unicodeFlag, 0);
     ASSERT_NE(o.so->m_trace, nullptr);
     o.so->m_open = 1;
-    EXPECT_EQ(o.so->OpenInit("POSPrinter", "Flags", o.control->dispatch(), 30, 0), OPOS_E_ILLEGAL) << "open already";
+    EXPECT_EQ(o.so->OpenInit("POSPrinter", "Flags", o.control->dispatch(), 30, 0), OPOS_E_ILLEGAL)
+        << "open already";
 }
 
 TEST_F(DoubleTest, CheckStateTable)
@@ -152,11 +165,14 @@ TEST_F(DoubleTest, CheckStateTable)
         /* 0 */ {0, 0, 0, CSoBase::kMustBeOpen, OPOS_E_CLOSED, "bit 1 open"},
         /* 1 */ {1, 0, 0, CSoBase::kMustBeOpen, OPOS_SUCCESS, "open is enough"},
         /* 2 */ {1, 0, 0, CSoBase::kMustBeOpen | CSoBase::kMustBeClaimed, OPOS_E_NOTCLAIMED, "bit 2 claimed"},
-        /* 3 */ {1, 1, 0, CSoBase::kMustBeOpen | CSoBase::kMustBeClaimed | CSoBase::kMustBeEnabled, OPOS_E_DISABLED,
-                 "bit 4 enabled"},
-        /* 4 */ {1, 0, 1, CSoBase::kMustBeOpen | CSoBase::kMustBeEnabled, OPOS_SUCCESS, "drawer's 5: open, enabled"},
+        /* 3 */
+        {1, 1, 0, CSoBase::kMustBeOpen | CSoBase::kMustBeClaimed | CSoBase::kMustBeEnabled, OPOS_E_DISABLED,
+         "bit 4 enabled"},
+        /* 4 */
+        {1, 0, 1, CSoBase::kMustBeOpen | CSoBase::kMustBeEnabled, OPOS_SUCCESS, "drawer's 5: open, enabled"},
         /* 5 */ {0, 1, 1, CSoBase::kMustBeEnabled, OPOS_SUCCESS, "only the bits asked"},
-        /* 6 */ {0, 1, 1, CSoBase::kMustBeOpen | CSoBase::kMustBeEnabled, OPOS_E_CLOSED, "open checked first"},
+        /* 6 */
+        {0, 1, 1, CSoBase::kMustBeOpen | CSoBase::kMustBeEnabled, OPOS_E_CLOSED, "open checked first"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         Opened o;
@@ -291,13 +307,17 @@ TEST_F(DoubleTest, PowerConditionsBecomeItems)
     const Row rows[] = {
         /* 0 */ {{}, {0, 0, 1, 0, 0}, "normal at first"},
         /* 1 */ {{CPtrCommonState::PowerOff}, {1, 0, 0, 0, 0}, "2 off"},
-        /* 2 */ {{CPtrCommonState::PowerOff, CPtrCommonState::PowerOnline}, {0, 1, 0, 0, 0}, "1 after off: recovery"},
+        /* 2 */
+        {{CPtrCommonState::PowerOff, CPtrCommonState::PowerOnline}, {0, 1, 0, 0, 0}, "1 after off: recovery"},
         /* 3 */ {{CPtrCommonState::PowerOnline}, {0, 0, 1, 0, 0}, "1 without off: normal"},
         /* 4 */ {{CPtrCommonState::PowerOffline}, {0, 0, 0, 1, 0}, "3 offline"},
         /* 5 */ {{CPtrCommonState::PowerOffOffline}, {0, 0, 0, 0, 1}, "4 off-offline"},
-        /* 6 */ {{CPtrCommonState::PowerOffline, CPtrCommonState::PowerOnline}, {0, 0, 1, 0, 0}, "offline is no off"},
-        /* 7 */ {{CPtrCommonState::PowerOff, CPtrCommonState::PowerOnline, CPtrCommonState::PowerNormal},
-                 {0, 0, 1, 0, 0}, "0 ends the recovery"},
+        /* 6 */
+        {{CPtrCommonState::PowerOffline, CPtrCommonState::PowerOnline}, {0, 0, 1, 0, 0}, "offline is no off"},
+        /* 7 */
+        {{CPtrCommonState::PowerOff, CPtrCommonState::PowerOnline, CPtrCommonState::PowerNormal},
+         {0, 0, 1, 0, 0},
+         "0 ends the recovery"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         CPtrCommonState s(0);
@@ -305,7 +325,8 @@ TEST_F(DoubleTest, PowerConditionsBecomeItems)
         s.InitInstance();
         for (LONG c : rows[i].conditions) s.SetState(CPtrCommonState::KindPower, c);
         for (LONG item = 4; item <= 8; ++item)
-            EXPECT_EQ(s.IsState(item, 0), rows[i].items[item - 4]) << "row " << i << " item " << item << ": " << rows[i].source;
+            EXPECT_EQ(s.IsState(item, 0), rows[i].items[item - 4])
+                << "row " << i << " item " << item << ": " << rows[i].source;
     }
 }
 
@@ -321,16 +342,20 @@ TEST_F(DoubleTest, ItemsFromTheStatusRecords)
         /* 0 */ {bytes({0x10, 0x04, 0, 0}), none, none, 0, 0, 1, "b1 0x04 mechanical"},
         /* 1 */ {bytes({0x10, 0x08, 0, 0}), none, none, 1, 0, 1, "b1 0x08 cutter"},
         /* 2 */ {bytes({0x18, 0, 0, 0}), none, none, 9, 0, 1, "b0 0x08 offline"},
-        /* 3 */ {bytes({0x10, 0, 0, 0}), bytes({0x39, 0x41, 0x40, 0}), none, 9, 0, 1, "extended 0x01 offline"},
+        /* 3 */
+        {bytes({0x10, 0, 0, 0}), bytes({0x39, 0x41, 0x40, 0}), none, 9, 0, 1, "extended 0x01 offline"},
         /* 4 */ {bytes({0x30, 0, 0, 0}), none, none, 10, 0, 1, "b0 0x20 cover"},
         /* 5 */ {bytes({0x10, 0, 0x0C, 0}), none, none, 11, 0, 1, "b2 0x0C paper end"},
         /* 6 */ {bytes({0x10, 0, 0x03, 0}), none, none, 12, 0, 1, "b2 0x03 near end"},
         /* 7 */ {bytes({0x10, 0, 0x0F, 0}), none, none, 12, 0, 0, "no near end while empty"},
-        /* 8 */ {bytes({0x10, 0, 0, 0}), none, bytes({0x35, 0x41, 0x40, 0}), 26, 0, 1, "ink 0x01 cartridge removed"},
+        /* 8 */
+        {bytes({0x10, 0, 0, 0}), none, bytes({0x35, 0x41, 0x40, 0}), 26, 0, 1, "ink 0x01 cartridge removed"},
         /* 9 */ {bytes({0x10, 0, 0, 0}), none, bytes({0x35, 0x40, 0x40, 0}), 28, 0, 1, "ink OK"},
         /*10 */ {bytes({0x10, 0, 0, 0}), none, bytes({0x35, 0x48, 0x40, 0}), 30, 0, 1, "ink 0x08 near end"},
-        /*11 */ {bytes({0x10, 0, 0, 0}), none, bytes({0x35, 0x40, 0x44, 0}), 29, 1, 1, "second ink byte: station 1"},
-        /*12 */ {bytes({0x10, 0, 0, 0}), bytes({0x39, 0x60, 0x40, 0}), none, 40, 0, 1, "extended 0x20 buffer clear"},
+        /*11 */
+        {bytes({0x10, 0, 0, 0}), none, bytes({0x35, 0x40, 0x44, 0}), 29, 1, 1, "second ink byte: station 1"},
+        /*12 */
+        {bytes({0x10, 0, 0, 0}), bytes({0x39, 0x60, 0x40, 0}), none, 40, 0, 1, "extended 0x20 buffer clear"},
         /*13 */ {bytes({0x10, 0, 0, 0}), none, none, 31, 0, -1, "no such item"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -340,7 +365,8 @@ TEST_F(DoubleTest, ItemsFromTheStatusRecords)
         if (!rows[i].ext.empty()) s.SetState(CPtrCommonState::KindExtended, rows[i].ext);
         if (!rows[i].ink.empty()) s.SetState(CPtrCommonState::KindInk, rows[i].ink);
         s.SetState(CPtrCommonState::KindAsb, rows[i].asb);
-        EXPECT_EQ(s.IsState(rows[i].item, rows[i].station), rows[i].expected) << "row " << i << ": " << rows[i].source;
+        EXPECT_EQ(s.IsState(rows[i].item, rows[i].station), rows[i].expected)
+            << "row " << i << ": " << rows[i].source;
     }
 }
 
@@ -362,9 +388,12 @@ TEST_F(DoubleTest, CheckErrorBeforeTheFirstStatusAndAfter)
         /* 4 */ {1, bytes({0x10, 0x20, 0, 0}), 0, OPOS_E_FAILURE, OPOS_EX_UNRECOVERABLE, "unrecoverable"},
         /* 5 */ {1, bytes({0x10, 0x04, 0, 0}), 0, OPOS_E_FAILURE, OPOS_EX_MECHANICAL, "mechanical"},
         /* 6 */ {1, bytes({0x10, 0x08, 0, 0}), 0, OPOS_E_FAILURE, OPOS_EX_CUTTER, "cutter"},
-        /* 7 */ {1, bytes({0x10, 0x40, 0, 0}), 0, OPOS_E_FAILURE, OPOS_EX_AUTO_RECOVERABLE, "auto-recoverable"},
-        /* 8 */ {1, bytes({0x30, 0x40, 0, 0}), 0, OPOS_SUCCESS, 0, "auto-recoverable with the cover open: the cover"},
-        /* 9 */ {1, bytes({0x10, 0, 0, 0}), CPtrCommonState::PowerOffOffline, OPOS_E_NOHARDWARE, 0, "off-offline"},
+        /* 7 */
+        {1, bytes({0x10, 0x40, 0, 0}), 0, OPOS_E_FAILURE, OPOS_EX_AUTO_RECOVERABLE, "auto-recoverable"},
+        /* 8 */
+        {1, bytes({0x30, 0x40, 0, 0}), 0, OPOS_SUCCESS, 0, "auto-recoverable with the cover open: the cover"},
+        /* 9 */
+        {1, bytes({0x10, 0, 0, 0}), CPtrCommonState::PowerOffOffline, OPOS_E_NOHARDWARE, 0, "off-offline"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         CPtrCommonState s(rows[i].capAsb);
@@ -374,7 +403,8 @@ TEST_F(DoubleTest, CheckErrorBeforeTheFirstStatusAndAfter)
         LONG ext = -1;
         EXPECT_EQ(s.CheckError(&ext), rows[i].expected) << "row " << i << ": " << rows[i].source;
         EXPECT_EQ(ext, rows[i].extended) << "row " << i;
-        EXPECT_EQ(WaitForSingleObject(s.GetActiveHandle(), 0) == WAIT_OBJECT_0, !rows[i].asb.empty()) << "row " << i;
+        EXPECT_EQ(WaitForSingleObject(s.GetActiveHandle(), 0) == WAIT_OBJECT_0, !rows[i].asb.empty())
+            << "row " << i;
     }
 }
 
@@ -435,7 +465,8 @@ TEST_F(DoubleTest, CheckConditionTable)
         if (rows[i].offlineExecution) s.EnableOfflineExecutionSetting();
         s.SetState(CPtrCommonState::KindAsb, rows[i].asb);
         LONG ext = -1;
-        EXPECT_EQ(s.CheckCondition(rows[i].kind, &ext), rows[i].expected) << "row " << i << ": " << rows[i].source;
+        EXPECT_EQ(s.CheckCondition(rows[i].kind, &ext), rows[i].expected)
+            << "row " << i << ": " << rows[i].source;
         EXPECT_EQ(ext, rows[i].extended) << "row " << i;
     }
     CPtrCommonState s(1);
@@ -469,13 +500,18 @@ TEST_F(DoubleTest, PrinterAndDrawerShareThePortAndTheStatus)
     Receiver printerEvents(&printerState), drawerEvents(&drawerState);
     CSoPort printer, drawer, second;
     LONG ext = -1;
-    ASSERT_EQ(printer.InitPort(u"POSPrinter\\Printer1", CSoPort::ModePrinter, &printerEvents, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(printer.InitPort(u"POSPrinter\\Printer1", CSoPort::ModePrinter, &printerEvents, &ext),
+              OPOS_SUCCESS);
     EXPECT_EQ(ext, 0);
-    ASSERT_EQ(drawer.InitPort(u"CashDrawer\\Drawer1", CSoPort::ModeDrawer, &drawerEvents, &ext), OPOS_SUCCESS);
-    ASSERT_EQ(second.InitPort(u"CashDrawer\\Drawer1", CSoPort::ModeDrawer, &drawerEvents, &ext), OPOS_SUCCESS);
-    EXPECT_EQ(printer.InitPort(u"CashDrawer\\Missing", CSoPort::ModeDrawer, &drawerEvents, &ext), OPOS_E_ILLEGAL);
+    ASSERT_EQ(drawer.InitPort(u"CashDrawer\\Drawer1", CSoPort::ModeDrawer, &drawerEvents, &ext),
+              OPOS_SUCCESS);
+    ASSERT_EQ(second.InitPort(u"CashDrawer\\Drawer1", CSoPort::ModeDrawer, &drawerEvents, &ext),
+              OPOS_SUCCESS);
+    EXPECT_EQ(printer.InitPort(u"CashDrawer\\Missing", CSoPort::ModeDrawer, &drawerEvents, &ext),
+              OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_PRINTER_OFF);
-    ASSERT_EQ(printer.InitPort(u"POSPrinter\\Printer1", CSoPort::ModePrinter, &printerEvents, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(printer.InitPort(u"POSPrinter\\Printer1", CSoPort::ModePrinter, &printerEvents, &ext),
+              OPOS_SUCCESS);
 
     ASSERT_EQ(printer.Claim(0), OPOS_SUCCESS);
     ASSERT_EQ(drawer.Claim(0), OPOS_SUCCESS) << "another logical device of the printer";
@@ -489,16 +525,22 @@ TEST_F(DoubleTest, PrinterAndDrawerShareThePortAndTheStatus)
     ASSERT_EQ(drawer.Enable(31), OPOS_SUCCESS);
 
     fake->emitData(bytes({0x14, 0x00, 0x00, 0x0F}));
-    ASSERT_TRUE(eventually([&] { return printerState.IsState(0, 0) == 0 && drawerState.IsState(0, 0) == 0; }));
+    ASSERT_TRUE(
+        eventually([&] { return printerState.IsState(0, 0) == 0 && drawerState.IsState(0, 0) == 0; }));
     EXPECT_EQ(WaitForSingleObject(drawerState.GetActiveHandle(), 0), WAIT_OBJECT_0);
 
     fake->setReachable(false);
-    ASSERT_TRUE(eventually([&] { return printerEvents.power() == std::vector<LONG>{2} && drawerEvents.power() == std::vector<LONG>{2}; }));
+    ASSERT_TRUE(eventually([&] {
+        return printerEvents.power() == std::vector<LONG>{2} && drawerEvents.power() == std::vector<LONG>{2};
+    }));
     EXPECT_EQ(drawerState.IsState(4, 0), 1);
     EXPECT_EQ(printer.GetProperty(CSoPort::PropPowerState, &v), OPOS_SUCCESS);
     EXPECT_EQ(v, 2);
     fake->setReachable(true);
-    ASSERT_TRUE(eventually([&] { return printerEvents.power() == std::vector<LONG>({2, 0}) && drawerEvents.power() == std::vector<LONG>({2, 0}); }));
+    ASSERT_TRUE(eventually([&] {
+        return printerEvents.power() == std::vector<LONG>({2, 0}) &&
+            drawerEvents.power() == std::vector<LONG>({2, 0});
+    }));
     EXPECT_EQ(drawerState.IsState(5, 0), 1) << "back after off: recovery";
 
     EXPECT_EQ(drawer.Release(), OPOS_SUCCESS);
@@ -554,7 +596,8 @@ TEST_F(DoubleTest, UnreachablePrinterFailsTheClaim)
     FakePrinter::get(u"COM2")->setReachable(false);
     CSoPort port;
     LONG ext = 0;
-    ASSERT_EQ(port.InitPort(u"POSPrinter\\Printer2", CSoPort::ModePrinter, static_cast<CPortEvents*>(nullptr), &ext),
+    ASSERT_EQ(port.InitPort(u"POSPrinter\\Printer2", CSoPort::ModePrinter, static_cast<CPortEvents*>(nullptr),
+                            &ext),
               OPOS_SUCCESS);
     EXPECT_EQ(port.Claim(0), OPOS_E_FAILURE);
     LONG v = 0;
@@ -569,7 +612,8 @@ TEST_F(DoubleTest, DisplayPortReportsToTheServiceSlots)
     CSoPort port;
     LONG ext = 0;
     EXPECT_EQ(port.InitPort(u"POSPrinter\\Printer1", CSoPort::ModePrinter, static_cast<CSoBase*>(o.so), &ext),
-              OPOS_E_ILLEGAL) << "the service object is the display's receiver";
+              OPOS_E_ILLEGAL)
+        << "the service object is the display's receiver";
     ASSERT_EQ(port.InitPort(u"POSPrinter\\Printer1", CSoPort::ModeDisplay, static_cast<CSoBase*>(o.so), &ext),
               OPOS_SUCCESS);
     ASSERT_EQ(port.Claim(0), OPOS_SUCCESS);
@@ -584,9 +628,11 @@ TEST_F(DoubleTest, NamedValuesAndTheUsbText)
 {
     CSoPort printer, drawer;
     LONG ext = 0;
-    ASSERT_EQ(printer.InitPort(u"POSPrinter\\Printer1", CSoPort::ModePrinter, static_cast<CPortEvents*>(nullptr), &ext),
+    ASSERT_EQ(printer.InitPort(u"POSPrinter\\Printer1", CSoPort::ModePrinter,
+                               static_cast<CPortEvents*>(nullptr), &ext),
               OPOS_SUCCESS);
-    ASSERT_EQ(drawer.InitPort(u"CashDrawer\\Drawer1", CSoPort::ModeDrawer, static_cast<CPortEvents*>(nullptr), &ext),
+    ASSERT_EQ(drawer.InitPort(u"CashDrawer\\Drawer1", CSoPort::ModeDrawer, static_cast<CPortEvents*>(nullptr),
+                              &ext),
               OPOS_SUCCESS);
     const char16_t name[] = u"QV.CustomValue.12";
     DWORD one = 0x31, returned = 0;
@@ -597,7 +643,9 @@ TEST_F(DoubleTest, NamedValuesAndTheUsbText)
     EXPECT_EQ(returned, 4u);
     const char16_t textName[] = u"QV.Model";
     const char16_t model[] = u"RC-80T";
-    EXPECT_EQ(printer.IOCtl(CSoPort::IoSetText, textName, sizeof textName, const_cast<char16_t*>(model), 6, nullptr), 0);
+    EXPECT_EQ(printer.IOCtl(CSoPort::IoSetText, textName, sizeof textName, const_cast<char16_t*>(model), 6,
+                            nullptr),
+              0);
     char16_t text[16] = {};
     EXPECT_EQ(drawer.IOCtl(CSoPort::IoGetText, textName, sizeof textName, text, 16, &returned), 0);
     EXPECT_EQ(std::u16string(text), u"RC-80T");
@@ -607,10 +655,12 @@ TEST_F(DoubleTest, NamedValuesAndTheUsbText)
     EXPECT_EQ(drawer.IOCtl(CSoPort::IoGetNumber, textName, sizeof textName, out, sizeof out, &returned),
               static_cast<LONG>(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(drawer.IOCtl(CSoPort::IoGetNumber, name, 6, out, sizeof out, &returned),
-              static_cast<LONG>(ERROR_INVALID_PARAMETER)) << "the name must end inside its size";
+              static_cast<LONG>(ERROR_INVALID_PARAMETER))
+        << "the name must end inside its size";
     EXPECT_EQ(drawer.IOCtl(CSoPort::IoUsbIdentification, nullptr, 0, out, sizeof out, &returned),
               static_cast<LONG>(ERROR_NOT_SUPPORTED));
-    const std::u16string usb = u"\\\\?\\usb#vid_0000&pid_0000#RC80T0001#{28d78fad-5a12-11d1-ae5b-0000f803a8c2}";
+    const std::u16string usb =
+        u"\\\\?\\usb#vid_0000&pid_0000#RC80T0001#{28d78fad-5a12-11d1-ae5b-0000f803a8c2}";
     FakePrinter::get(u"COM1")->setUsbIdentification(usb);
     EXPECT_EQ(drawer.IOCtl(CSoPort::IoUsbIdentification, nullptr, 0, out, sizeof out, &returned), 0);
     EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(out)), usb);
@@ -621,7 +671,9 @@ TEST_F(DoubleTest, NamedValuesAndTheUsbText)
 
 class RecordingParts : public CDevicePreparationParts {
 public:
-    RecordingParts(LONG category, LONG initResult) : CDevicePreparationParts(category), m_initResult(initResult) {}
+    RecordingParts(LONG category, LONG initResult)
+        : CDevicePreparationParts(category), m_initResult(initResult)
+    {}
     LONG Initialize(LONG*) override
     {
         ++initialized;
@@ -663,7 +715,8 @@ TEST_F(DoubleTest, TwoCategoriesShareOnePreparationOfThePrinter)
     forPrinter->SetPollInterval(10);
     ASSERT_EQ(forPrinter->StartWithParts(4, displayDone.get(), &display, &displayState), OPOS_SUCCESS);
     ASSERT_EQ(forPrinter->StartWithParts(5, drawerDone.get(), &drawer, &drawerState), OPOS_SUCCESS);
-    EXPECT_EQ(forPrinter->StartWithParts(5, drawerDone.get(), &drawer, &drawerState), OPOS_E_ILLEGAL) << "runs already";
+    EXPECT_EQ(forPrinter->StartWithParts(5, drawerDone.get(), &drawer, &drawerState), OPOS_E_ILLEGAL)
+        << "runs already";
     EXPECT_EQ(WaitForSingleObject(displayDone.get(), 5000), WAIT_OBJECT_0);
     EXPECT_EQ(WaitForSingleObject(drawerDone.get(), 5000), WAIT_OBJECT_0) << "signalled also after a failure";
     EXPECT_EQ(displayState.IsInitialized(), 1);
@@ -735,7 +788,8 @@ TEST_F(DoubleTest, ProcessIdsCompleteUpToTheNamedOne)
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         std::vector<std::u16string> ids{u"stale"};
-        LONG n = m->GetCompletedIDs(reinterpret_cast<const BYTE*>(rows[i].reply), static_cast<LONG>(std::strlen(rows[i].reply)), ids);
+        LONG n = m->GetCompletedIDs(reinterpret_cast<const BYTE*>(rows[i].reply),
+                                    static_cast<LONG>(std::strlen(rows[i].reply)), ids);
         EXPECT_EQ(ids, rows[i].ids) << "row " << i << ": " << rows[i].source;
         EXPECT_EQ(n, static_cast<LONG>(rows[i].ids.size())) << "row " << i;
     }
@@ -823,7 +877,8 @@ TEST_F(DoubleTest, FactoryMakesObjectsOfItsClassAndTheyFindTheirModule)
 {
     COleObjectFactoryApart factory(kTestClsid, &kTestServiceClass, FALSE, u"IoCoreBTest.Service.1");
     void* pv = nullptr;
-    EXPECT_EQ(COleObjectFactoryApart::GetClassObject(IID_IUnknown, IID_IClassFactory, &pv), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(COleObjectFactoryApart::GetClassObject(IID_IUnknown, IID_IClassFactory, &pv),
+              CLASS_E_CLASSNOTAVAILABLE);
     ASSERT_EQ(COleObjectFactoryApart::GetClassObject(kTestClsid, IID_IClassFactory, &pv), S_OK);
     auto* cf = static_cast<IClassFactory*>(pv);
     void* obj = nullptr;
@@ -837,4 +892,4 @@ TEST_F(DoubleTest, FactoryMakesObjectsOfItsClassAndTheyFindTheirModule)
     EXPECT_EQ(plat::toUtf8(folder), plat::programFolder()) << "the test program holds the service class";
 }
 
-} // namespace
+}   // namespace

@@ -19,7 +19,8 @@
 
 int setThroughCoreA(const std::u16string& logicalName, const std::u16string& valueName, DWORD value);
 // Claims through IoCoreA, runs then() while holding the claim, releases; then()'s result, or 1.
-int whileClaimedByCoreA(const std::u16string& logicalName, int (*then)(const std::u16string&), const std::u16string& arg);
+int whileClaimedByCoreA(const std::u16string& logicalName, int (*then)(const std::u16string&),
+                        const std::u16string& arg);
 
 namespace {
 
@@ -27,7 +28,8 @@ LONG claimThroughCoreB(const std::u16string& key)
 {
     CSoPort port;
     LONG ext = 0;
-    if (port.InitPort(key.c_str(), CSoPort::ModeDrawer, static_cast<CPortEvents*>(nullptr), &ext) != 0) return -1;
+    if (port.InitPort(key.c_str(), CSoPort::ModeDrawer, static_cast<CPortEvents*>(nullptr), &ext) != 0)
+        return -1;
     return port.Claim(0);
 }
 
@@ -36,7 +38,7 @@ int refusedThroughCoreB(const std::u16string& key)
     return claimThroughCoreB(key) == plat::opos::OPOS_E_ILLEGAL ? 0 : 1;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

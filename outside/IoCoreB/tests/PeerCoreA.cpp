@@ -11,7 +11,8 @@ int setThroughCoreA(const std::u16string& logicalName, const std::u16string& val
     return port.IOCtl(CSoPort::IoSetNumber, name.c_str(), size, &value, 4, nullptr) == 0 ? 0 : 1;
 }
 
-int whileClaimedByCoreA(const std::u16string& logicalName, int (*then)(const std::u16string&), const std::u16string& arg)
+int whileClaimedByCoreA(const std::u16string& logicalName, int (*then)(const std::u16string&),
+                        const std::u16string& arg)
 {
     CSoPort port;
     LONG ext = 0;

@@ -32,17 +32,17 @@ protected:
         m_pty = devsim::PtyEndpoint::open(*m_ptyPrinter);
         ASSERT_TRUE(m_pty);
         int port = m_server->port();
-        std::string reg = plat::format(
-            "Windows Registry Editor Version 5.00\r\n\r\n"
-            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\SimB]\r\n"
-            "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n\r\n"
-            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\CashDrawer\\DrawerB]\r\n"
-            "\"Port\"=\"QVPORT1\"\r\n\"PhysicalPort\"=\"TCP:127.0.0.1:%d\"\r\n\r\n"
-            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\SimA]\r\n"
-            "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n\r\n"
-            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\PtyB]\r\n"
-            "\"Port\"=\"%s\"\r\n",
-            port, port, port, m_pty->slavePath().c_str());
+        std::string reg =
+            plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\SimB]\r\n"
+                         "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\CashDrawer\\DrawerB]\r\n"
+                         "\"Port\"=\"QVPORT1\"\r\n\"PhysicalPort\"=\"TCP:127.0.0.1:%d\"\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\SimA]\r\n"
+                         "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\PtyB]\r\n"
+                         "\"Port\"=\"%s\"\r\n",
+                         port, port, port, m_pty->slavePath().c_str());
         std::string file = plat::joinPath(m_root.path(), "devices.reg");
         ASSERT_TRUE(plat::writeFileAtomic(file, reg));
         std::string out;
@@ -79,8 +79,10 @@ TEST_F(PortTest, PrinterAndDrawerOfOneProcessShareTheConnection)
     Receiver printerEvents(&printerState), drawerEvents(&drawerState);
     CSoPort printer, drawer;
     LONG ext = 0;
-    ASSERT_EQ(printer.InitPort(u"POSPrinter\\SimB", CSoPort::ModePrinter, &printerEvents, &ext), OPOS_SUCCESS);
-    ASSERT_EQ(drawer.InitPort(u"CashDrawer\\DrawerB", CSoPort::ModeDrawer, &drawerEvents, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(printer.InitPort(u"POSPrinter\\SimB", CSoPort::ModePrinter, &printerEvents, &ext),
+              OPOS_SUCCESS);
+    ASSERT_EQ(drawer.InitPort(u"CashDrawer\\DrawerB", CSoPort::ModeDrawer, &drawerEvents, &ext),
+              OPOS_SUCCESS);
     ASSERT_EQ(printer.Claim(1000), OPOS_SUCCESS);
     ASSERT_EQ(drawer.Claim(1000), OPOS_SUCCESS);
     ASSERT_EQ(printer.Enable(31), OPOS_SUCCESS);
@@ -92,11 +94,13 @@ TEST_F(PortTest, PrinterAndDrawerOfOneProcessShareTheConnection)
     ASSERT_EQ(drawer.Output(kAsbOn, sizeof kAsbOn, 1, CSoPort::OutReply), OPOS_SUCCESS);
     const char text[] = "HELLO\n";
     ASSERT_EQ(printer.Output(reinterpret_cast<const BYTE*>(text), 6, 2, CSoPort::OutQueued), OPOS_SUCCESS);
-    ASSERT_TRUE(eventually([&] { return drawerEvents.sends().size() == 1 && printerEvents.sends().size() == 1; }));
+    ASSERT_TRUE(
+        eventually([&] { return drawerEvents.sends().size() == 1 && printerEvents.sends().size() == 1; }));
     EXPECT_EQ(drawerEvents.sends()[0], (std::pair<LONG, LONG>{0, 1}));
     EXPECT_EQ(printerEvents.sends()[0], (std::pair<LONG, LONG>{0, 2})) << "each object its own send events";
     ASSERT_EQ(WaitForSingleObject(printerState.GetActiveHandle(), 5000), WAIT_OBJECT_0);
-    ASSERT_EQ(WaitForSingleObject(drawerState.GetActiveHandle(), 5000), WAIT_OBJECT_0) << "both get the status";
+    ASSERT_EQ(WaitForSingleObject(drawerState.GetActiveHandle(), 5000), WAIT_OBJECT_0)
+        << "both get the status";
     EXPECT_EQ(m_server->connections(), 1u);
     EXPECT_EQ(printerEvents.pieces(), drawerEvents.pieces());
 
@@ -144,7 +148,8 @@ TEST_F(PortTest, PseudoTerminalIsASerialPort)
     BYTE out[64];
     DWORD returned = 0;
     EXPECT_EQ(port.IOCtl(CSoPort::IoUsbIdentification, nullptr, 0, out, sizeof out, &returned),
-              static_cast<LONG>(ERROR_NOT_SUPPORTED)) << "a pseudo-terminal is no USB device";
+              static_cast<LONG>(ERROR_NOT_SUPPORTED))
+        << "a pseudo-terminal is no USB device";
     port.Release();
 }
 
@@ -159,8 +164,9 @@ TEST_F(PortTest, ClaimIsExclusiveAcrossProcesses)
     ASSERT_EQ(WaitForSingleObject(claimed, 10000), WAIT_OBJECT_0);
     CSoPort port;
     LONG ext = 0;
-    ASSERT_EQ(port.InitPort(u"POSPrinter\\SimB", CSoPort::ModePrinter, static_cast<CPortEvents*>(nullptr), &ext),
-              OPOS_SUCCESS);
+    ASSERT_EQ(
+        port.InitPort(u"POSPrinter\\SimB", CSoPort::ModePrinter, static_cast<CPortEvents*>(nullptr), &ext),
+        OPOS_SUCCESS);
     EXPECT_EQ(port.Claim(0), OPOS_E_ILLEGAL) << "the printer is claimed in the other process";
     EXPECT_EQ(port.Claim(100), OPOS_E_TIMEOUT);
     LONG code = 0;
@@ -190,7 +196,8 @@ TEST_F(PortTest, ValueWrittenThroughCoreAInAnotherProcessReachesTheDrawer)
 
     CSoPort drawer;
     LONG ext = 0;
-    ASSERT_EQ(drawer.InitPort(u"CashDrawer\\DrawerB", CSoPort::ModeDrawer, static_cast<CPortEvents*>(nullptr), &ext),
+    ASSERT_EQ(drawer.InitPort(u"CashDrawer\\DrawerB", CSoPort::ModeDrawer, static_cast<CPortEvents*>(nullptr),
+                              &ext),
               OPOS_SUCCESS);
     const char16_t name[] = u"QV.CustomValue.12";
     BYTE out[2048] = {};
@@ -220,14 +227,18 @@ TEST_F(PortTest, RestartReachesEveryObjectAsPowerOffThenBack)
     Receiver printerEvents(&printerState), drawerEvents(&drawerState);
     CSoPort printer, drawer;
     LONG ext = 0;
-    ASSERT_EQ(printer.InitPort(u"POSPrinter\\SimB", CSoPort::ModePrinter, &printerEvents, &ext), OPOS_SUCCESS);
-    ASSERT_EQ(drawer.InitPort(u"CashDrawer\\DrawerB", CSoPort::ModeDrawer, &drawerEvents, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(printer.InitPort(u"POSPrinter\\SimB", CSoPort::ModePrinter, &printerEvents, &ext),
+              OPOS_SUCCESS);
+    ASSERT_EQ(drawer.InitPort(u"CashDrawer\\DrawerB", CSoPort::ModeDrawer, &drawerEvents, &ext),
+              OPOS_SUCCESS);
     ASSERT_EQ(printer.Claim(0), OPOS_SUCCESS);
     ASSERT_EQ(drawer.Claim(0), OPOS_SUCCESS);
     ASSERT_EQ(printer.Enable(31), OPOS_SUCCESS);
     ASSERT_EQ(drawer.Enable(31), OPOS_SUCCESS);
     m_printer->requestRestart(3000);
-    ASSERT_TRUE(eventually([&] { return printerEvents.power() == std::vector<LONG>{2} && drawerEvents.power() == std::vector<LONG>{2}; }));
+    ASSERT_TRUE(eventually([&] {
+        return printerEvents.power() == std::vector<LONG>{2} && drawerEvents.power() == std::vector<LONG>{2};
+    }));
     EXPECT_EQ(drawerState.IsState(4, 0), 1);
     LONG power = 0;
     EXPECT_EQ(drawer.GetProperty(CSoPort::PropPowerState, &power), OPOS_SUCCESS);
@@ -249,4 +260,4 @@ TEST_F(PortTest, RestartReachesEveryObjectAsPowerOffThenBack)
     printer.Release();
 }
 
-} // namespace
+}   // namespace

@@ -45,17 +45,18 @@ inline void writeDevice(const std::u16string& cls, const std::u16string& name, c
 {
     HKEY key = nullptr;
     std::u16string path = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\" + cls + u"\\" + name;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
               ERROR_SUCCESS);
     RegSetValueExW(key, u"Port", 0, REG_SZ, reinterpret_cast<const BYTE*>(port.c_str()),
                    static_cast<DWORD>((port.size() + 1) * 2));
-    for (auto& [n, v] : numbers) RegSetValueExW(key, n.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4);
+    for (auto& [n, v] : numbers)
+        RegSetValueExW(key, n.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4);
     RegCloseKey(key);
 }
 
 // Polls (really) until pred holds or about 5 s passed.
-template <typename P>
-bool eventually(P pred)
+template <typename P> bool eventually(P pred)
 {
     for (int i = 0; i < 500; ++i) {
         if (pred()) return true;
@@ -92,7 +93,8 @@ public:
         m_power.push_back(state);
         static constexpr LONG kCondition[] = {CPtrCommonState::PowerOnline, CPtrCommonState::PowerOffline,
                                               CPtrCommonState::PowerOff, CPtrCommonState::PowerOffOffline};
-        if (m_state && state >= 0 && state <= 3) m_state->SetState(CPtrCommonState::KindPower, kCondition[state]);
+        if (m_state && state >= 0 && state <= 3)
+            m_state->SetState(CPtrCommonState::KindPower, kCondition[state]);
     }
     void SendEvent(LONG kind, LONG, LONG id, LONG) override
     {
@@ -124,4 +126,4 @@ private:
     std::vector<LONG> m_power;
 };
 
-} // namespace iobtest
+}   // namespace iobtest

@@ -34,8 +34,7 @@ private:
     std::string m_path;
 };
 
-template <typename P>
-bool eventually(P pred)
+template <typename P> bool eventually(P pred)
 {
     for (int i = 0; i < 500; ++i) {
         if (pred()) return true;
@@ -84,8 +83,9 @@ TEST(ValueStore, OneStorePerPrinterKeptInAPrivateFile)
     EXPECT_EQ(again.bytes(u"id"), std::optional<std::string>(std::string("A\0B", 3)));
     EXPECT_EQ(again.number(u"id"), std::nullopt) << "a text is no number";
     EXPECT_EQ(iocore::ValueStore("tcp:127.0.0.1:9101").number(*name), std::nullopt) << "another printer";
-    struct stat st{};
-    std::string file = plat::joinPath(plat::knownFolder(plat::KnownFolder::Private), "IoCore-values-tcp_127.0.0.1_9100.dat");
+    struct stat st {};
+    std::string file =
+        plat::joinPath(plat::knownFolder(plat::KnownFolder::Private), "IoCore-values-tcp_127.0.0.1_9100.dat");
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
@@ -114,15 +114,19 @@ TEST(Connection, OneConnectionPerPrinterReachesEveryReceiver)
     Recorder ra, rb;
     fake->emitData(std::string("\x14\x00\x00\x00", 4));
     a->subscribe(&ra);
-    ASSERT_TRUE(eventually([&] { return ra.got().size() == 4; })) << "input before the first receiver is kept";
+    ASSERT_TRUE(eventually([&] { return ra.got().size() == 4; }))
+        << "input before the first receiver is kept";
     b->subscribe(&rb);
     fake->emitData(std::string("\x16\x00\x00\x00", 4));
     ASSERT_TRUE(eventually([&] { return ra.got().size() == 8 && rb.got().size() == 4; }));
     fake->setReachable(false);
-    ASSERT_TRUE(eventually([&] { return ra.powers() == std::vector<LONG>{2} && rb.powers() == std::vector<LONG>{2}; }));
+    ASSERT_TRUE(eventually(
+        [&] { return ra.powers() == std::vector<LONG>{2} && rb.powers() == std::vector<LONG>{2}; }));
     EXPECT_EQ(a->write(reinterpret_cast<const BYTE*>("x"), 1), std::vector<LONG>{1});
     fake->setReachable(true);
-    ASSERT_TRUE(eventually([&] { return ra.powers() == std::vector<LONG>({2, 0}) && rb.powers() == std::vector<LONG>({2, 0}); }));
+    ASSERT_TRUE(eventually([&] {
+        return ra.powers() == std::vector<LONG>({2, 0}) && rb.powers() == std::vector<LONG>({2, 0});
+    }));
     EXPECT_EQ(a->write(reinterpret_cast<const BYTE*>("x"), 1), std::vector<LONG>{0});
     a->unsubscribe(&ra);
     b->unsubscribe(&rb);
@@ -133,4 +137,4 @@ TEST(Connection, OneConnectionPerPrinterReachesEveryReceiver)
     EXPECT_EQ(fake->opens(), 3u) << "the last holder closed it; a new one opens again";
 }
 
-} // namespace
+}   // namespace

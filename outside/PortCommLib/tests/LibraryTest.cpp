@@ -24,26 +24,33 @@
 
 namespace {
 
-#define REQUIRED_ENTRIES(X)                                                                                          \
-    X(QVC_EnumPort) X(QVC_AddPort) X(QVC_RemovePort) X(QVC_SetPort) X(QVC_GetPort) X(QVC_PortSetting) X(QVC_Open)      \
-    X(QVC_Close) X(QVC_Read) X(QVC_Write) X(QVC_GetStatus) X(QVC_Initialize) X(QVC_Purge) X(QVC_Reset)                \
-    X(QVC_RegisterStatusProc) X(QVC_UnregisterStatusProc) X(QVC_CommunicationTest) X(QVC_EnumDevPort) X(QVC_Backup)   \
-    X(QVC_Restore) X(QVC_FileCheck) X(QVC_SetDisableOffOffline) X(QVC_SetResponseACK) X(QVC_GetDeviceName)            \
-    X(QVC_GetPortName) X(QVC_SetFlowCtrlForced) X(QVC_Terminate) X(QVC_GetSerialNumber) X(QVC_GetAccessVersion)       \
-    X(QVC_FindPort) X(QVC_RegisterDeviceStateCallback) X(QVC_UnregisterDeviceStateCallback) X(QVC_RecoverySending)    \
-    X(QVC_ReopenPort) X(QVC_GetFirmVersion) X(QVC_SetModelType) X(QVC_IsWatermarkSupported) X(QVC_IsARPSupported)     \
-    X(QVC_SetPortConnector) X(QVC_IsSupported) X(QVC_IsPortConnectorEnabled) X(QVC_RegisterBatStatusProc)             \
-    X(QVC_UnregisterBatStatusProc) X(QVC_IsEnableCommand) X(QVC_SetCaller) X(QVC_GetCaller)
-#define OPTIONAL_ENTRIES(X)                                                                                          \
-    X(QVC_RegistRawStatusCallBack) X(QVC_UnregistRawStatusCallback) X(QVC_RegistReciveDataCallBack)                   \
-    X(QVC_UnregistReciveDataCallBack)
+#define REQUIRED_ENTRIES(X)                                                                                  \
+    X(QVC_EnumPort)                                                                                          \
+    X(QVC_AddPort) X(QVC_RemovePort) X(QVC_SetPort) X(QVC_GetPort) X(QVC_PortSetting) X(QVC_Open)            \
+        X(QVC_Close) X(QVC_Read) X(QVC_Write) X(QVC_GetStatus) X(QVC_Initialize) X(QVC_Purge) X(QVC_Reset)   \
+            X(QVC_RegisterStatusProc) X(QVC_UnregisterStatusProc) X(QVC_CommunicationTest)                   \
+                X(QVC_EnumDevPort) X(QVC_Backup) X(QVC_Restore) X(QVC_FileCheck) X(QVC_SetDisableOffOffline) \
+                    X(QVC_SetResponseACK) X(QVC_GetDeviceName) X(QVC_GetPortName) X(QVC_SetFlowCtrlForced)   \
+                        X(QVC_Terminate) X(QVC_GetSerialNumber) X(QVC_GetAccessVersion) X(QVC_FindPort)      \
+                            X(QVC_RegisterDeviceStateCallback) X(QVC_UnregisterDeviceStateCallback)          \
+                                X(QVC_RecoverySending) X(QVC_ReopenPort) X(QVC_GetFirmVersion)               \
+                                    X(QVC_SetModelType) X(QVC_IsWatermarkSupported) X(QVC_IsARPSupported)    \
+                                        X(QVC_SetPortConnector) X(QVC_IsSupported)                           \
+                                            X(QVC_IsPortConnectorEnabled) X(QVC_RegisterBatStatusProc)       \
+                                                X(QVC_UnregisterBatStatusProc) X(QVC_IsEnableCommand)        \
+                                                    X(QVC_SetCaller) X(QVC_GetCaller)
+#define OPTIONAL_ENTRIES(X)                                                                                  \
+    X(QVC_RegistRawStatusCallBack)                                                                           \
+    X(QVC_UnregistRawStatusCallback) X(QVC_RegistReciveDataCallBack) X(QVC_UnregistReciveDataCallBack)
 
 // The library's entry points as pointers, bound once for the whole test program.
 struct Api {
 #define DECLARE(n) decltype(&::n) n = nullptr;
-    REQUIRED_ENTRIES(DECLARE) OPTIONAL_ENTRIES(DECLARE)
+    REQUIRED_ENTRIES(DECLARE)
+    OPTIONAL_ENTRIES(DECLARE)
 #undef DECLARE
-    std::vector<std::string> missingRequired, missingOptional;
+        std::vector<std::string> missingRequired,
+        missingOptional;
     std::string loadError;
 };
 
@@ -56,8 +63,8 @@ const Api& api()
             x.loadError = dlerror();
             return x;
         }
-#define BIND_INTO(list, n)                                                                                           \
-    x.n = reinterpret_cast<decltype(&::n)>(dlsym(h, #n));                                                            \
+#define BIND_INTO(list, n)                                                                                   \
+    x.n = reinterpret_cast<decltype(&::n)>(dlsym(h, #n));                                                    \
     if (!x.n) x.list.push_back(#n);
 #define BIND_REQUIRED(n) BIND_INTO(missingRequired, n)
 #define BIND_OPTIONAL(n) BIND_INTO(missingOptional, n)
@@ -139,7 +146,8 @@ int onRawStatus(DWORD type, void* data, void* context)
     std::lock_guard<std::mutex> l(h->m);
     h->types.push_back(type);
     h->thread = std::this_thread::get_id();
-    if (type == QVC_STATUS_AUTOMATIC) h->statuses.emplace_back(static_cast<BYTE*>(data), static_cast<BYTE*>(data) + 4);
+    if (type == QVC_STATUS_AUTOMATIC)
+        h->statuses.emplace_back(static_cast<BYTE*>(data), static_cast<BYTE*>(data) + 4);
     if (type == QVC_STATUS_AUXILIARY) h->aux.push_back(*static_cast<DWORD*>(data));
     return 0;
 }
@@ -218,7 +226,7 @@ struct Rig {
     std::unique_ptr<devsim::Printer> printer;
     std::unique_ptr<devsim::TcpServer> server;
     std::unique_ptr<devsim::PtyEndpoint> pty;
-    PortEntry entry {};
+    PortEntry entry{};
     bool make(Way way, std::string* error)
     {
         if (way == Way::InProcess) {
@@ -267,7 +275,7 @@ TEST_F(PortCommLibTest, TalksToThePrinterOnEveryWay)
         EXPECT_TRUE(heard.types.empty());
 
         ASSERT_EQ(a.QVC_SetPort(&rig.entry), QVC_SUCCESS);
-        PortEntry back {};
+        PortEntry back{};
         ASSERT_EQ(a.QVC_GetPort(&back), QVC_SUCCESS);
         EXPECT_EQ(field(back.szPortName), field(rig.entry.szPortName));
         ASSERT_EQ(a.QVC_Open(1), QVC_SUCCESS);
@@ -491,7 +499,7 @@ TEST_F(PortCommLibTest, ListsPortsWithTheSizeProtocol)
     // Added ports join the list; removed ones leave it.
     PortEntry added = entryFor(u"NET", "127.0.0.1:9101", "");
     ASSERT_EQ(a.QVC_AddPort(&added), QVC_SUCCESS);
-    PortEntry found {};
+    PortEntry found{};
     EXPECT_EQ(a.QVC_FindPort(u"127.0.0.1:9101", &found), QVC_SUCCESS);
     EXPECT_EQ(field(found.szPortPath), u"tcp://127.0.0.1:9101/127.0.0.1:9101");
     EXPECT_EQ(a.QVC_RemovePort(&added), QVC_SUCCESS);
@@ -562,18 +570,28 @@ TEST_F(PortCommLibTest, RefusesWhatItCannotDo)
     const Row rows[] = {
         /*  0 */ {"read without a port", a.QVC_Read(buf, 4, &n, 0), QVC_ERR_NOT_OPEN},
         /*  1 */ {"open without a port", a.QVC_Open(0), QVC_ERR_NOT_OPEN},
-        /*  2 */ {"null raw callback", a.QVC_RegistRawStatusCallBack(nullptr, nullptr), QVC_ERR_NULL_CALLBACK},
-        /*  3 */ {"null receive callback", a.QVC_RegistReciveDataCallBack(buf, 1, nullptr, nullptr, nullptr), QVC_ERR_NULL_CALLBACK},
-        /*  4 */ {"empty prefix", a.QVC_RegistReciveDataCallBack(buf, 0, onReceive, nullptr, nullptr), QVC_ERR_ARGUMENT},
+        /*  2 */
+        {"null raw callback", a.QVC_RegistRawStatusCallBack(nullptr, nullptr), QVC_ERR_NULL_CALLBACK},
+        /*  3 */
+        {"null receive callback", a.QVC_RegistReciveDataCallBack(buf, 1, nullptr, nullptr, nullptr),
+         QVC_ERR_NULL_CALLBACK},
+        /*  4 */
+        {"empty prefix", a.QVC_RegistReciveDataCallBack(buf, 0, onReceive, nullptr, nullptr),
+         QVC_ERR_ARGUMENT},
         /*  5 */ {"null status proc", a.QVC_RegisterStatusProc(nullptr, nullptr), QVC_ERR_NULL_CALLBACK},
         /*  6 */ {"null record", a.QVC_SetPort(nullptr), QVC_ERR_ARGUMENT},
         /*  7 */ {"open mode 2", (a.QVC_SetPort(&e), a.QVC_Open(2)), QVC_ERR_ARGUMENT},
-        /*  8 */ {"unknown model", (e = entryFor(u"USB", "y", "sim://NOPE/y"), a.QVC_SetPort(&e), a.QVC_Open(0)), QVC_ERR_OPEN_FAILED},
-        /*  9 */ {"plain file as device", (e = entryFor(u"SERIAL", "null", "/dev/../etc/passwd"), a.QVC_SetPort(&e)), QVC_ERR_ARGUMENT},
+        /*  8 */
+        {"unknown model", (e = entryFor(u"USB", "y", "sim://NOPE/y"), a.QVC_SetPort(&e), a.QVC_Open(0)),
+         QVC_ERR_OPEN_FAILED},
+        /*  9 */
+        {"plain file as device", (e = entryFor(u"SERIAL", "null", "/dev/../etc/passwd"), a.QVC_SetPort(&e)),
+         QVC_ERR_ARGUMENT},
         /* 10 */ {"null count", a.QVC_EnumPort(nullptr, 0, nullptr, 0), QVC_ERR_ARGUMENT},
         /* 11 */ {"relative back-up file", a.QVC_Backup(u"ports.bak"), QVC_ERR_ARGUMENT},
     };
-    for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(rows[i].result, rows[i].expected) << "row " << i << ": " << rows[i].name;
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(rows[i].result, rows[i].expected) << "row " << i << ": " << rows[i].name;
 
     // Two opens of one port: the exclusive one keeps the other out.
     e = entryFor(u"USB", "x", "sim://RC80T/A");
@@ -593,7 +611,7 @@ TEST_F(PortCommLibTest, BacksUpAndRestoresThePortList)
     EXPECT_EQ(a.QVC_FileCheck(backup.c_str()), QVC_SUCCESS);
     writePortList("");
     ASSERT_EQ(a.QVC_Restore(backup.c_str()), QVC_SUCCESS);
-    PortEntry e {};
+    PortEntry e{};
     EXPECT_EQ(a.QVC_FindPort(u"SIM1", &e), QVC_SUCCESS);
 
     std::string bad = plat::joinPath(m_root, "bad.ini");
@@ -602,4 +620,4 @@ TEST_F(PortCommLibTest, BacksUpAndRestoresThePortList)
     EXPECT_EQ(a.QVC_Restore(plat::toUtf16(bad).c_str()), QVC_ERR_NOT_SUPPORTED);
 }
 
-} // namespace
+}   // namespace

@@ -32,7 +32,8 @@ TEST(PortList, ResolvesRecordsToTargets)
         /*  5 */ {u"NET", u"192.168.0.5", "", "tcp:192.168.0.5:9100", "raw port 9100 by default"},
         /*  6 */ {u"NET", u"printer.local:9200", "", "tcp:printer.local:9200", "another port"},
         /*  7 */ {u"USB", u"x", "sim://RC80T/x", "sim:RC80T", "the simulator in process"},
-        /*  8 */ {u"NET", u"x", "tcp://127.0.0.1:9105/x", "tcp:127.0.0.1:9105", "a port path wins over the name"},
+        /*  8 */
+        {u"NET", u"x", "tcp://127.0.0.1:9105/x", "tcp:127.0.0.1:9105", "a port path wins over the name"},
         /*  9 */ {u"COM", u"x", "/dev/pts/7", "dev:/dev/pts/7", "a pseudo-terminal"},
         /* 10 */ {u"COM", u"x", "/dev/../etc/passwd", nullptr, "outside /dev"},
         /* 11 */ {u"COM", u"x", "/etc/passwd", nullptr, "outside /dev"},
@@ -45,7 +46,7 @@ TEST(PortList, ResolvesRecordsToTargets)
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const TargetRow& r = rows[i];
-        PortEntry e {};
+        PortEntry e{};
         setText(e.szInterface, r.kind);
         setText(e.szPortName, r.name);
         setText(e.szPortPath, plat::toUtf16(r.path));
@@ -76,7 +77,7 @@ TEST(PortList, RemoteRecordsTakeTheirKindFromThePath)
         /* 5 */ {"/etc/passwd", 1, nullptr},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
-        PortEntry e {};
+        PortEntry e{};
         setText(e.szPortPath, plat::toUtf16(rows[i].path));
         e.bUsePortPath = rows[i].usePath;
         auto t = resolveTarget(e, {});
@@ -131,7 +132,7 @@ TEST_F(PortListFiles, ListedPortsWinOverTheirNames)
     EXPECT_EQ(back[1].serial->parity, 2);
     EXPECT_EQ(back[1].serial->stopBits, 2);
 
-    PortEntry e {};
+    PortEntry e{};
     setText(e.szInterface, u"USB");
     setText(e.szPortName, u"Front");
     auto t = resolveTarget(e, back);
@@ -189,7 +190,8 @@ TEST(PortList, ReadsTheModelFromADeviceId)
         /* 2 */ {"MFG:TALVO;", ""},
         /* 3 */ {"", ""},
     };
-    for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(modelFromDeviceId(rows[i].id), rows[i].model) << "row " << i;
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(modelFromDeviceId(rows[i].id), rows[i].model) << "row " << i;
 }
 
-} // namespace
+}   // namespace

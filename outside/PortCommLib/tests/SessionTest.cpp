@@ -130,8 +130,9 @@ TEST_F(SessionTest, WithoutTheSimulatorModuleSimulatedPortsDoNotOpen)
     t.way = Target::Way::Sim;
     t.model = "RC80T";
     std::shared_ptr<PortSession> s;
-    EXPECT_EQ(PortSession::open(t, SerialSettings{}, Sharing::Shared, Reporting::Quiet, s), QVC_ERR_NOT_SUPPORTED);
+    EXPECT_EQ(PortSession::open(t, SerialSettings{}, Sharing::Shared, Reporting::Quiet, s),
+              QVC_ERR_NOT_SUPPORTED);
     EXPECT_FALSE(s);
 }
 
-} // namespace
+}   // namespace

@@ -17,9 +17,10 @@ protected:
     {
         ASSERT_TRUE(lib.loaded()) << lib.error();
         ASSERT_TRUE(sim.ready()) << sim.error();
-        for (const char* n : {"Initialize", "Finalize", "RegisterCallback", "UnregisterCallback", "GetPrinterInformation",
-                              "GetPrinterName", "GetDeviceID", "GetPrinterInfo", "CreateInfoHandle", "ReleaseInfoHandle",
-                              "GetMaintenanceCounter", "ResetMaintenanceCounter"})
+        for (const char* n :
+             {"Initialize", "Finalize", "RegisterCallback", "UnregisterCallback", "GetPrinterInformation",
+              "GetPrinterName", "GetDeviceID", "GetPrinterInfo", "CreateInfoHandle", "ReleaseInfoHandle",
+              "GetMaintenanceCounter", "ResetMaintenanceCounter"})
             ASSERT_TRUE(lib.raw(n)) << n;
         // The host hands over its port wrapper, whose first face is the read/write face.
         handle = init(static_cast<engineabi::IPortIo*>(sim.port()));
@@ -120,4 +121,4 @@ TEST_F(PrinterInfo, ReleaseTakesTheHandleOrItsAddress)
     EXPECT_EQ(init(nullptr), nullptr);
 }
 
-} // namespace
+}   // namespace

@@ -13,10 +13,10 @@ using engineabi::IPortIoEx;
 
 struct Common {
     explicit Common(const enginetest::Library& lib)
-        : Initialize(lib.get<void* (*)(IPortIoEx*)>("Initialize")), Finalize(lib.get<void (*)(void**)>("Finalize")),
-          ModeIn(lib.get<int (*)(void*)>("ModeIn")), ModeOut(lib.get<int (*)(void*)>("ModeOut"))
-    {
-    }
+        : Initialize(lib.get<void* (*)(IPortIoEx*)>("Initialize")),
+          Finalize(lib.get<void (*)(void**)>("Finalize")), ModeIn(lib.get<int (*)(void*)>("ModeIn")),
+          ModeOut(lib.get<int (*)(void*)>("ModeOut"))
+    {}
     void* (*Initialize)(IPortIoEx*);
     void (*Finalize)(void**);
     int (*ModeIn)(void*);
@@ -57,7 +57,8 @@ TEST_F(UserSettingEngines, CustomizeValuesRoundTrip)
     auto set = tuning.get<int (*)(void*, const BYTE*, int)>("Set");
     auto get = tuning.get<int (*)(void*, int, int*)>("Get");
     auto isSupport = tuning.get<int (*)(void*, int)>("IsSupport");
-    ASSERT_TRUE(set && get && isSupport && tuning.raw("SetSP") && tuning.raw("GetSP") && tuning.raw("IsSupportSP"));
+    ASSERT_TRUE(set && get && isSupport && tuning.raw("SetSP") && tuning.raw("GetSP") &&
+                tuning.raw("IsSupportSP"));
 
     int v = 0;
     ASSERT_EQ(get(values, 116, &v), 1);
@@ -129,4 +130,4 @@ TEST_F(UserSettingEngines, MemorySwitchesRoundTrip)
     EXPECT_EQ(set(switches, bad, 1), -5000);
 }
 
-} // namespace
+}   // namespace

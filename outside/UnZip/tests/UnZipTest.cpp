@@ -32,13 +32,17 @@ bool makeZip(const std::string& path, const std::vector<Entry>& entries)
     if (!zf) return false;
     for (const auto& e : entries) {
         zip_fileinfo zi{};
-        unsigned mode = e.kind == Kind::Symlink ? (S_IFLNK | 0777) : e.kind == Kind::Device ? (S_IFCHR | 0644) : (S_IFREG | 0644);
+        unsigned mode = e.kind == Kind::Symlink ? (S_IFLNK | 0777)
+            : e.kind == Kind::Device            ? (S_IFCHR | 0644)
+                                                : (S_IFREG | 0644);
         zi.external_fa = static_cast<uLong>(mode) << 16;
         const char* password = e.kind == Kind::Encrypted ? "secret" : nullptr;
-        if (zipOpenNewFileInZip4_64(zf, e.name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 0, -MAX_WBITS,
-                                    DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, password, 0, 3 << 8, 0, 0) != ZIP_OK)
+        if (zipOpenNewFileInZip4_64(zf, e.name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9,
+                                    0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, password, 0, 3 << 8, 0,
+                                    0) != ZIP_OK)
             return false;
-        if (zipWriteInFileInZip(zf, e.data.data(), static_cast<unsigned>(e.data.size())) != ZIP_OK) return false;
+        if (zipWriteInFileInZip(zf, e.data.data(), static_cast<unsigned>(e.data.size())) != ZIP_OK)
+            return false;
         zipCloseFileInZip(zf);
     }
     return zipClose(zf, nullptr) == ZIP_OK;
@@ -120,7 +124,8 @@ TEST_F(UnZipTest, ExtractsAndReplacesWithoutFollowingLinks)
 {
     ASSERT_TRUE(plat::createDirectories(outside(), 0755));
     ASSERT_TRUE(writeText(plat::joinPath(outside(), "target"), "keep"));
-    ASSERT_EQ(::symlink(plat::joinPath(outside(), "target").c_str(), plat::joinPath(folder(), "b.txt").c_str()), 0);
+    ASSERT_EQ(
+        ::symlink(plat::joinPath(outside(), "target").c_str(), plat::joinPath(folder(), "b.txt").c_str()), 0);
     ASSERT_TRUE(writeText(plat::joinPath(folder(), "font/a.bin"), "old"));
     ASSERT_EQ(unzip({{"font/", ""}, {"font/a.bin", "glyphs"}, {"b.txt", "text"}}), UZ_OK) << g_printed;
     EXPECT_EQ(plat::readFile(plat::joinPath(folder(), "font/a.bin")), "glyphs");
@@ -173,7 +178,8 @@ TEST_F(UnZipTest, BadCalls)
     o = {kUzpOptionsVersion, 0, 0, 0, 1, 1, 0, 0, missing.c_str(), f.c_str()};
     EXPECT_EQ(m_unzip(0, nullptr, 0, nullptr, &o, nullptr), UZ_NO_ARCHIVE);
     ASSERT_TRUE(writeText(missing, "PK\x03\x04 not really"));
-    EXPECT_EQ(m_unzip(0, nullptr, 0, nullptr, &o, nullptr), UZ_NO_ARCHIVE) << "minizip opens no damaged archive";
+    EXPECT_EQ(m_unzip(0, nullptr, 0, nullptr, &o, nullptr), UZ_NO_ARCHIVE)
+        << "minizip opens no damaged archive";
 }
 
-} // namespace
+}   // namespace

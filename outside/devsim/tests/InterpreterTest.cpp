@@ -56,12 +56,15 @@ const Bytes kIn = b({0x1D, 0x28, 0x45, 3, 0, 1, 'I', 'N'});
 const Bytes kInReply = b({0x37, 0x20, 0x00});
 
 const std::vector<Row> kRows = {
-    /*  0*/ {"DLE EOT 1 online", none, b({0x10, 0x04, 1}), b({0x12}), 0, "printer status, fixed bits 1 and 4"},
+    /*  0*/ {"DLE EOT 1 online", none, b({0x10, 0x04, 1}), b({0x12}), 0,
+             "printer status, fixed bits 1 and 4"},
     /*  1*/ {"DLE EOT 1 drawer", drawerHigh, b({0x10, 0x04, 1}), b({0x16}), 0, "bit 2: drawer pin 3 high"},
     /*  2*/ {"DLE EOT 1 cover", coverOpen, b({0x10, 0x04, 1}), b({0x1A}), 0, "bit 3: offline"},
     /*  3*/ {"DLE EOT 2 cover", coverOpen, b({0x10, 0x04, 2}), b({0x16}), 0, "offline cause bit 2: cover"},
-    /*  4*/ {"DLE EOT 2 paper end", paperEmpty, b({0x10, 0x04, 2}), b({0x32}), 0, "bit 5: stopped by paper end"},
-    /*  5*/ {"DLE EOT 3 cutter", cutterError, b({0x10, 0x04, 3}), b({0x1A}), 0, "error cause bit 3: autocutter"},
+    /*  4*/
+    {"DLE EOT 2 paper end", paperEmpty, b({0x10, 0x04, 2}), b({0x32}), 0, "bit 5: stopped by paper end"},
+    /*  5*/
+    {"DLE EOT 3 cutter", cutterError, b({0x10, 0x04, 3}), b({0x1A}), 0, "error cause bit 3: autocutter"},
     /*  6*/ {"DLE EOT 3 fatal", fatalError, b({0x10, 0x04, 3}), b({0x32}), 0, "bit 5: unrecoverable"},
     /*  7*/ {"DLE EOT 4 near end", paperNearEnd, b({0x10, 0x04, 4}), b({0x1E}), 0, "bits 2,3: near end"},
     /*  8*/ {"DLE EOT 4 empty", paperEmpty, b({0x10, 0x04, 4}), b({0x7E}), 0, "bits 5,6: paper end"},
@@ -78,37 +81,57 @@ const std::vector<Row> kRows = {
     /* 19*/ {"GS r 2 drawer", drawerHigh, b({0x1D, 0x72, 2}), b({0x01}), 0, "drawer pin 3"},
     /* 20*/ {"ESC v empty", paperEmpty, b({0x1B, 0x76}), b({0x0F}), 0, "as GS r 1"},
     /* 21*/ {"GS a on", none, b({0x1D, 0x61, 0xFF}), b({0x10, 0, 0, 0}), 0, "first status at once"},
-    /* 22*/ {"GS a cover", coverOpen, b({0x1D, 0x61, 0xFF}), b({0x38, 0, 0, 0}), 0, "offline 0x08, cover 0x20"},
-    /* 23*/ {"GS a paper", paperEmpty, b({0x1D, 0x61, 0xFF}), b({0x18, 0, 0x0F, 0}), 0, "paper end 0x0C, near 0x03"},
-    /* 24*/ {"process id", none, b({0x1D, 0x28, 0x48, 6, 0, 0x30, 0x30}) + s("0A1F"),
-             b({0x37, 0x22}) + s("0A1F") + b({0}), 0, "7-byte reply, second byte 0x22"},
-    /* 25*/ {"memory switch read", none, b({0x1D, 0x28, 0x45, 2, 0, 4, 1}), s("7!00000000") + b({0}), 0,
-             "switches 1..8"},
-    /* 26*/ {"customize read", none, b({0x1D, 0x28, 0x45, 2, 0, 6, 3}), s("7'3\x1F" "6") + b({0}), 0,
-             "number, 0x1F, value in decimal"},
-    /* 27*/ {"memory switch write", none,
-             kIn + b({0x1D, 0x28, 0x45, 10, 0, 3, 1}) + s("10222221") + b({0x1D, 0x28, 0x45, 2, 0, 4, 1}),
-             kInReply + s("7!10000001") + b({0}), 0, "'2' keeps a switch"},
-    /* 28*/ {"write outside mode", none,
-             b({0x1D, 0x28, 0x45, 10, 0, 3, 1}) + s("11111111") + b({0x1D, 0x28, 0x45, 2, 0, 4, 1}),
-             s("7!00000000") + b({0}), 0, "ignored without IN"},
-    /* 29*/ {"customize write", none,
-             kIn + b({0x1D, 0x28, 0x45, 4, 0, 5, 0x74, 1, 2, 0x1D, 0x28, 0x45, 2, 0, 6, 0x74}),
-             kInReply + s("7'116\x1F" "513") + b({0}), 0, "value 1 + 256 * 2"},
-    /* 30*/ {"clear buffers", none, b({0x10, 0x14, 8, 1, 3, 20, 1, 6, 2, 8}), b({0x37, 0x25, 0}), 0, "\"7%\""},
-    /* 31*/ {"DLE DC4 7 1", coverOpen, b({0x10, 0x14, 7, 1}), b({0x38, 0, 0, 0}), 0, "status as automatic status"},
-    /* 32*/ {"DLE DC4 6", none, b({0x10, 0x14, 6, 1, 3, 1, 3, 20, 1, 6, 2, 8}), b({0x37, 0x5C, 0x30, 0}), 0,
-             "first data byte '0': ready"},
-    /* 33*/ {"deselected", none,
-             b({0x1B, 0x3D, 0, 0x1D, 0x49, 1, 0x10, 0x04, 1, 0x1B, 0x3D, 1, 0x1D, 0x49, 2}), b({0x12, 2}), 0,
-             "only ESC = and real-time commands while deselected"},
+    /* 22*/
+    {"GS a cover", coverOpen, b({0x1D, 0x61, 0xFF}), b({0x38, 0, 0, 0}), 0, "offline 0x08, cover 0x20"},
+    /* 23*/
+    {"GS a paper", paperEmpty, b({0x1D, 0x61, 0xFF}), b({0x18, 0, 0x0F, 0}), 0, "paper end 0x0C, near 0x03"},
+    /* 24*/
+    {"process id", none, b({0x1D, 0x28, 0x48, 6, 0, 0x30, 0x30}) + s("0A1F"),
+     b({0x37, 0x22}) + s("0A1F") + b({0}), 0, "7-byte reply, second byte 0x22"},
+    /* 25*/
+    {"memory switch read", none, b({0x1D, 0x28, 0x45, 2, 0, 4, 1}), s("7!00000000") + b({0}), 0,
+     "switches 1..8"},
+    /* 26*/
+    {"customize read", none, b({0x1D, 0x28, 0x45, 2, 0, 6, 3}),
+     s("7'3\x1F"
+       "6") +
+         b({0}),
+     0, "number, 0x1F, value in decimal"},
+    /* 27*/
+    {"memory switch write", none,
+     kIn + b({0x1D, 0x28, 0x45, 10, 0, 3, 1}) + s("10222221") + b({0x1D, 0x28, 0x45, 2, 0, 4, 1}),
+     kInReply + s("7!10000001") + b({0}), 0, "'2' keeps a switch"},
+    /* 28*/
+    {"write outside mode", none,
+     b({0x1D, 0x28, 0x45, 10, 0, 3, 1}) + s("11111111") + b({0x1D, 0x28, 0x45, 2, 0, 4, 1}),
+     s("7!00000000") + b({0}), 0, "ignored without IN"},
+    /* 29*/
+    {"customize write", none,
+     kIn + b({0x1D, 0x28, 0x45, 4, 0, 5, 0x74, 1, 2, 0x1D, 0x28, 0x45, 2, 0, 6, 0x74}),
+     kInReply +
+         s("7'116\x1F"
+           "513") +
+         b({0}),
+     0, "value 1 + 256 * 2"},
+    /* 30*/
+    {"clear buffers", none, b({0x10, 0x14, 8, 1, 3, 20, 1, 6, 2, 8}), b({0x37, 0x25, 0}), 0, "\"7%\""},
+    /* 31*/
+    {"DLE DC4 7 1", coverOpen, b({0x10, 0x14, 7, 1}), b({0x38, 0, 0, 0}), 0, "status as automatic status"},
+    /* 32*/
+    {"DLE DC4 6", none, b({0x10, 0x14, 6, 1, 3, 1, 3, 20, 1, 6, 2, 8}), b({0x37, 0x5C, 0x30, 0}), 0,
+     "first data byte '0': ready"},
+    /* 33*/
+    {"deselected", none, b({0x1B, 0x3D, 0, 0x1D, 0x49, 1, 0x10, 0x04, 1, 0x1B, 0x3D, 1, 0x1D, 0x49, 2}),
+     b({0x12, 2}), 0, "only ESC = and real-time commands while deselected"},
     /* 34*/ {"unknown ESC", none, b({0x1B, 0x7E, 0x1D, 0x49, 1}), b({32}), 1, "counted, next command works"},
     /* 35*/ {"unknown control", none, b({0x01, 0x1D, 0x49, 1}), b({32}), 1, "counted"},
-    /* 36*/ {"unknown GS ( fn", none, b({0x1D, 0x28, 0x5A, 2, 0, 1, 2, 0x1D, 0x49, 1}), b({32}), 1,
-             "length-prefixed: skipped whole"},
+    /* 36*/
+    {"unknown GS ( fn", none, b({0x1D, 0x28, 0x5A, 2, 0, 1, 2, 0x1D, 0x49, 1}), b({32}), 1,
+     "length-prefixed: skipped whole"},
     /* 37*/ {"GS I unknown n", none, b({0x1D, 0x49, 0x7F}), b({}), 1, "no reply"},
-    /* 38*/ {"print then status", none, s("Hello") + b({0x0A, 0x1D, 0x56, 0x00, 0x10, 0x04, 1}), b({0x12}), 0,
-             "printing gives no reply"},
+    /* 38*/
+    {"print then status", none, s("Hello") + b({0x0A, 0x1D, 0x56, 0x00, 0x10, 0x04, 1}), b({0x12}), 0,
+     "printing gives no reply"},
 };
 
 TEST(DevsimInterpreter, RepliesAndCounts)
@@ -181,8 +204,8 @@ TEST(DevsimInterpreter, EffectsAndLog)
 {
     auto p = makePrinter();
     ASSERT_TRUE(p);
-    Bytes in = b({0x1B, 0x70, 0, 25, 250, 0x10, 0x14, 1, 0, 1}) + s("AB") + b({0x0A, 0x1D, 0x56, 0x42, 0x10})
-               + b({0x1B, 0x28, 0x41, 4, 0, 0x30, 0x31, 3, 2});
+    Bytes in = b({0x1B, 0x70, 0, 25, 250, 0x10, 0x14, 1, 0, 1}) + s("AB") +
+        b({0x0A, 0x1D, 0x56, 0x42, 0x10}) + b({0x1B, 0x28, 0x41, 4, 0, 0x30, 0x31, 3, 2});
     p->receive(in.data(), in.size());
     EXPECT_EQ(p->drawerPulses(), 2u);
     EXPECT_EQ(p->buzzerPulses(), 1u);
@@ -190,8 +213,8 @@ TEST(DevsimInterpreter, EffectsAndLog)
     ASSERT_EQ(p->pages().size(), 1u);
     EXPECT_EQ(p->pages()[0].picture.height, 30 + 0x10);   // one line, then the feed before the cut
     auto log = p->commandLog();
-    const std::vector<std::string> expected = {"ESC p 00 19 FA", "DLE DC4 01 00 01", "TEXT \"AB\"", "LF", "GS V 42 10",
-                                               "ESC ( A 04 00 30 31 03 02"};
+    const std::vector<std::string> expected = {
+        "ESC p 00 19 FA", "DLE DC4 01 00 01", "TEXT \"AB\"", "LF", "GS V 42 10", "ESC ( A 04 00 30 31 03 02"};
     EXPECT_EQ(log, expected);
 }
 
@@ -210,4 +233,4 @@ TEST(DevsimInterpreter, HugeCommandIsSkippedAsItArrives)
     EXPECT_EQ(drain(*p), Bytes{}) << "still inside the skipped command";
 }
 
-} // namespace
+}   // namespace

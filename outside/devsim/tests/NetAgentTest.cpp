@@ -20,7 +20,7 @@ std::string freshLoopback()
     static unsigned next = 1;
     unsigned pid = static_cast<unsigned>(getpid());
     return "127." + std::to_string(20 + pid % 200) + "." + std::to_string((pid / 200) % 250) + "." +
-           std::to_string(1 + (next++ % 250));
+        std::to_string(1 + (next++ % 250));
 }
 
 class Agent : public ::testing::Test {
@@ -74,7 +74,10 @@ protected:
         std::memcpy(q.data() + 25, authenticator.data(), authenticator.size());
         return q;
     }
-    static std::uint16_t status(const Bytes& r) { return r.size() >= 12 ? static_cast<std::uint16_t>(r[10] << 8 | r[11]) : 0xFFFF; }
+    static std::uint16_t status(const Bytes& r)
+    {
+        return r.size() >= 12 ? static_cast<std::uint16_t>(r[10] << 8 | r[11]) : 0xFFFF;
+    }
 
     std::unique_ptr<devsim::NetAgent> m_agent;
     sockaddr_in m_to{};
@@ -112,7 +115,10 @@ TEST_F(Agent, WritesNeedAnAuthenticatedSessionWithTheHashedPassword)
 
 TEST_F(Agent, IgnoresWhatIsNotARequest)
 {
-    struct Row { const char* what; Bytes q; };
+    struct Row {
+        const char* what;
+        Bytes q;
+    };
     Bytes badMagic = request('Q', {0, 0, 0, 4}, 14), lower = request('q', {0, 0, 0, 4}, 14);
     badMagic[0] = 'X';
     const Row rows[] = {
@@ -120,18 +126,21 @@ TEST_F(Agent, IgnoresWhatIsNotARequest)
         /* 1 */ {"bad magic", badMagic},
         /* 2 */ {"a reply letter", lower},
         /* 3 */ {"unknown command", request('Q', {0, 0, 0, 0x77}, 14)},
-        /* 4 */ {"broadcast write for another printer", [] {
-                     Bytes q = control(0xF0, "x");
-                     q[5] = 'I';
-                     q[19] = 0x99;
-                     return q;
-                 }()},
+        /* 4 */
+        {"broadcast write for another printer",
+         [] {
+             Bytes q = control(0xF0, "x");
+             q[5] = 'I';
+             q[19] = 0x99;
+             return q;
+         }()},
     };
     // The agent answers in order: had any row been answered, that answer would come first.
-    for (const Row& r : rows) sendto(m_fd, r.q.data(), r.q.size(), 0, reinterpret_cast<sockaddr*>(&m_to), sizeof m_to);
+    for (const Row& r : rows)
+        sendto(m_fd, r.q.data(), r.q.size(), 0, reinterpret_cast<sockaddr*>(&m_to), sizeof m_to);
     Bytes first = ask(request('Q', {0, 0, 0, 4}, 14));
     EXPECT_EQ(first.size(), 270u);
     EXPECT_EQ(m_agent->receivedCount(), std::size(rows) + 1);
 }
 
-} // namespace
+}   // namespace

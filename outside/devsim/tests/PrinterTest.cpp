@@ -50,8 +50,10 @@ Compare compare(const devsim::Bitmap& page, const devsim::Bitmap& ref, int x0, i
     for (int y = 0; y < page.height; ++y)
         for (int x = 0; x < page.width; ++x) {
             bool inside = x >= x0 && x < x0 + ref.width && y >= y0 && y < y0 + ref.height;
-            if (inside) c.mismatches += page.at(x, y) != ref.at(x - x0, y - y0);
-            else c.strayDots += page.at(x, y);
+            if (inside)
+                c.mismatches += page.at(x, y) != ref.at(x - x0, y - y0);
+            else
+                c.strayDots += page.at(x, y);
         }
     return c;
 }
@@ -69,7 +71,7 @@ struct RenderRow {
     const char* text;
     int widthMul, heightMul;
     bool emphasized;
-    int x;               // where the text must start
+    int x;   // where the text must start
     int pageHeight;
     const char* printed = nullptr;   // the bytes sent, when they differ from the UTF-8 text
 };
@@ -78,10 +80,22 @@ TEST(DevsimPrinter, TextBecomesThePictureOfTheFont)
 {
     const std::vector<RenderRow> rows = {
         /* 0*/ {"plain", "", "Hello", 1, 1, false, 0, 30},
-        /* 1*/ {"centred", "\x1b" "a\x01", "Hello", 1, 1, false, (576 - 60) / 2, 30},
-        /* 2*/ {"right", "\x1b" "a\x02", "Receipt 42", 1, 1, false, 576 - 120, 30},
+        /* 1*/
+        {"centred",
+         "\x1b"
+         "a\x01",
+         "Hello", 1, 1, false, (576 - 60) / 2, 30},
+        /* 2*/
+        {"right",
+         "\x1b"
+         "a\x02",
+         "Receipt 42", 1, 1, false, 576 - 120, 30},
         /* 3*/ {"double size", std::string("\x1d!\x11", 3), "Hi", 2, 2, false, 0, 48},
-        /* 4*/ {"emphasized", "\x1b" "E\x01", "Total", 1, 1, true, 0, 30},
+        /* 4*/
+        {"emphasized",
+         "\x1b"
+         "E\x01",
+         "Total", 1, 1, true, 0, 30},
         /* 5*/ {"wide only", std::string("\x1d!\x20", 3), "W", 3, 1, false, 0, 30},
         /* 6*/ {"code page 437", "", "caf\u00e9 \u00a3", 1, 1, false, 0, 30, "caf\x82 \x9c"},
         /* 7*/ {"code page 858", "\x1bt\x13", "\u20ac 5", 1, 1, false, 0, 30, "\xd5 5"},
@@ -116,8 +130,8 @@ TEST(DevsimPrinter, RasterImageAndPngFiles)
     auto p = devsim::Printer::create("RC80T", options(out));
     ASSERT_TRUE(p);
     // Two rows of one byte: left half, then right half of the first eight dots.
-    const std::uint8_t image[] = {0x1D, 0x76, 0x30, 0x00, 0x01, 0x00, 0x02, 0x00, 0xF0, 0x0F, 0x1D, 0x56, 0x00,
-                                  'x', 0x0A, 0x1D, 0x56, 0x01};
+    const std::uint8_t image[] = {0x1D, 0x76, 0x30, 0x00, 0x01, 0x00, 0x02, 0x00, 0xF0,
+                                  0x0F, 0x1D, 0x56, 0x00, 'x',  0x0A, 0x1D, 0x56, 0x01};
     p->receive(image, sizeof image);
     auto pages = p->pages();
     ASSERT_EQ(pages.size(), 2u);
@@ -215,8 +229,8 @@ TEST(DevsimPrinter, SettingThatNeedsRestartTakesThePrinterAway)
     EXPECT_EQ(buf[0], 32);
 
     // Leaving the setting mode restarts as well.
-    const std::uint8_t inOut[] = {0x1D, 0x28, 0x45, 3, 0, 1, 'I', 'N', 0x1D, 0x28, 0x45, 4, 0, 2, 'O', 'U', 'T',
-                                  0x1D, 0x49, 0x01};
+    const std::uint8_t inOut[] = {0x1D, 0x28, 0x45, 3, 0,   1,   'I', 'N',  0x1D, 0x28,
+                                  0x45, 4,    0,    2, 'O', 'U', 'T', 0x1D, 0x49, 0x01};
     p->receive(inOut, sizeof inOut);
     EXPECT_FALSE(p->present());
     EXPECT_EQ(p->restarts(), 2u);
@@ -374,10 +388,13 @@ TEST(DevsimModels, ListedAndValidated)
     const std::vector<std::pair<const char*, const char*>> bad = {
         /* 0*/ {"{", "syntax"},
         /* 1*/ {"{\"maker\":\"TALVO\"}", "missing \"modelName\""},
-        /* 2*/ {"{\"maker\":\"T\",\"modelName\":\"M\",\"serialNumber\":\"S\",\"firmware\":\"F\",\"modelId\":144}",
-                "\"modelId\" must be a whole number"},
-        /* 3*/ {"{\"maker\":\"T\",\"modelName\":\"M\",\"serialNumber\":\"S\",\"firmware\":\"F\",\"settings\":{\"A\":1}}",
-                "bad entry \"A\""},
+        /* 2*/
+        {"{\"maker\":\"T\",\"modelName\":\"M\",\"serialNumber\":\"S\",\"firmware\":\"F\",\"modelId\":144}",
+         "\"modelId\" must be a whole number"},
+        /* 3*/
+        {"{\"maker\":\"T\",\"modelName\":\"M\",\"serialNumber\":\"S\",\"firmware\":\"F\",\"settings\":{\"A\":"
+         "1}}",
+         "bad entry \"A\""},
     };
     for (size_t i = 0; i < bad.size(); ++i) {
         std::string f = dir + "/Bad.json";
@@ -387,8 +404,10 @@ TEST(DevsimModels, ListedAndValidated)
         fclose(fp);
         std::string why;
         EXPECT_FALSE(devsim::loadModelFile(f, &why)) << "row " << i;
-        if (i > 0) { EXPECT_NE(why.find(bad[i].second), std::string::npos) << "row " << i << ": " << why; }
+        if (i > 0) {
+            EXPECT_NE(why.find(bad[i].second), std::string::npos) << "row " << i << ": " << why;
+        }
     }
 }
 
-} // namespace
+}   // namespace

@@ -123,10 +123,7 @@ Bytes oversizedUserChars()
     return b;
 }
 
-std::string commandLog(const std::string& dir)
-{
-    return plat::readFile(dir + "/commands.log").value_or("");
-}
+std::string commandLog(const std::string& dir) { return plat::readFile(dir + "/commands.log").value_or(""); }
 
 Bytes text(const std::string& t)
 {
@@ -170,7 +167,8 @@ TEST(DevsimProgram, PrintsAnIpv6AddressInBrackets)
     plat::ProcessOptions o;
     o.captureOutput = true;
     Running r;
-    r.process = plat::startProcess(kProgram, {"--model", "RC80T", "--listen", "[::1]:0", "--out", dir.path}, o);
+    r.process =
+        plat::startProcess(kProgram, {"--model", "RC80T", "--listen", "[::1]:0", "--out", dir.path}, o);
     ASSERT_TRUE(r.process);
     std::string text;
     ASSERT_TRUE(outtest::eventually([&] {
@@ -207,8 +205,9 @@ TEST(DevsimProgram, AnswersStatusAndIdentityAndPrintsAReceipt)
     for (size_t i = 0; i < ids.size(); ++i)
         EXPECT_EQ(exchange(fd, {0x1D, 0x49, ids[i].n}, ids[i].reply.size()), ids[i].reply) << "row " << i;
 
-    Bytes receipt = {0x1B, 0x40, 'T', 'h', 'a', 'n', 'k', ' ', 'y', 'o', 'u', 0x0A, 0x1D, 0x56, 0x00,
-                     0x1D, 0x49, 0x01};   // the last request tells us the receipt was taken
+    Bytes receipt = {
+        0x1B, 0x40, 'T',  'h',  'a',  'n',  'k',  ' ', 'y', 'o',
+        'u',  0x0A, 0x1D, 0x56, 0x00, 0x1D, 0x49, 0x01};   // the last request tells us the receipt was taken
     EXPECT_EQ(exchange(fd, receipt, 1), Bytes{32});
     close(fd);
     EXPECT_EQ(devsim.stop(), 0u) << "ends cleanly on SIGTERM";
@@ -309,11 +308,13 @@ TEST(DevsimProgram, RefusesBadIdleTimeout)
     TempDir dir;
     for (const char* bad : {"-1", "x", ""}) {
         std::string out;
-        auto code = plat::runProcess(kProgram, {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", dir.path,
-                                                "--idle-timeout", bad}, 10000, &out);
+        auto code = plat::runProcess(
+            kProgram,
+            {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", dir.path, "--idle-timeout", bad}, 10000,
+            &out);
         ASSERT_TRUE(code) << bad;
         EXPECT_EQ(*code, 2u) << bad << ": " << out;
     }
 }
 
-} // namespace
+}   // namespace

@@ -16,7 +16,7 @@ Bytes command(std::uint8_t fn, const std::string& data = {})
 {
     size_t k = data.size() + 1;
     std::string all = std::string("\x1D(y") + static_cast<char>(k & 0xFF) + static_cast<char>(k >> 8) +
-                      static_cast<char>(fn) + data;
+        static_cast<char>(fn) + data;
     return Bytes(all.begin(), all.end());
 }
 
@@ -73,7 +73,8 @@ TEST_F(Exchange, ApplyTakesSettingsButNotTheIdentity)
         std::vector<std::pair<std::uint32_t, std::string>> pieces;
         std::string reply;   // its beginning
     };
-    const std::string tree = R"({"Setting":{"Buzzer":{"Select":"1"}},"PrinterSpec":{"Product":{"SerialNo":"x"}}})";
+    const std::string tree =
+        R"({"Setting":{"Buzzer":{"Select":"1"}},"PrinterSpec":{"Product":{"SerialNo":"x"}}})";
     const Row rows[] = {
         /* 0 */ {"whole", {{0, tree}}, "7y0{\"applied\":1,"},
         /* 1 */ {"two pieces", {{0, tree.substr(0, 10)}, {10, tree.substr(10)}}, "7y0"},
@@ -102,7 +103,8 @@ TEST_F(Exchange, BlockNamesStayPlainNames)
 TEST_F(Exchange, MaintenanceCounters)
 {
     devsim::setMaintenanceCounter(*printer, 22, 500);
-    const Bytes get22{0x1D, 'g', 2, 0, 22, 0}, getAll22{0x1D, 'g', 2, 0, 22 + 128, 0}, reset22{0x1D, 'g', 0, 0, 22, 0};
+    const Bytes get22{0x1D, 'g', 2, 0, 22, 0}, getAll22{0x1D, 'g', 2, 0, 22 + 128, 0},
+        reset22{0x1D, 'g', 0, 0, 22, 0};
     EXPECT_EQ(ask(get22), "_500");
     EXPECT_EQ(ask(reset22), "");
     EXPECT_EQ(ask(get22), "_0");
@@ -111,4 +113,4 @@ TEST_F(Exchange, MaintenanceCounters)
     EXPECT_EQ(ask(get22), "_20");
 }
 
-} // namespace
+}   // namespace

@@ -133,4 +133,4 @@ TEST(Clock, WakeAllMakesSleepersRecheck)
     EXPECT_TRUE(done.load());
 }
 
-} // namespace
+}   // namespace

@@ -22,8 +22,7 @@ public:
         DWORD write(const BYTE*, DWORD, DWORD* done, const plat::dev::Cancel& cancel) override
         {
             *done = 0;
-            while (cancel.sleep(100000)) {
-            }
+            while (cancel.sleep(100000)) {}
             m_d.ended = true;
             return ERROR_OPERATION_ABORTED;
         }
@@ -36,7 +35,10 @@ public:
     private:
         StuckDriver& m_d;
     };
-    std::unique_ptr<plat::dev::Device> open(const std::string&, DWORD*) override { return std::make_unique<Stuck>(*this); }
+    std::unique_ptr<plat::dev::Device> open(const std::string&, DWORD*) override
+    {
+        return std::make_unique<Stuck>(*this);
+    }
     std::atomic<bool> ended{false};
 };
 
@@ -74,8 +76,8 @@ TEST(File, APseudoTerminalIsRawAndTimedByItsTimeouts)
     ASSERT_EQ(::grantpt(master), 0);
     ASSERT_EQ(::unlockpt(master), 0);
     const std::u16string slave = plat::toUtf16(::ptsname(master));
-    HANDLE h = CreateFileW(slave.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED,
-                           nullptr);
+    HANDLE h = CreateFileW(slave.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OVERLAPPED, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     COMMTIMEOUTS t{1, 0, 50, 0, 1000};
     ASSERT_TRUE(SetCommTimeouts(h, &t));
@@ -116,7 +118,8 @@ TEST(File, CancelIoExReturnsOnceTheOperationEnded)
 {
     StuckDriver driver;
     plat::dev::ScopedDevice device("\\\\.\\STUCK", driver);
-    HANDLE h = CreateFileW(u"\\\\.\\STUCK", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+    HANDLE h =
+        CreateFileW(u"\\\\.\\STUCK", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     OVERLAPPED ov{};
     const BYTE b[] = {1, 2, 3};
@@ -142,4 +145,4 @@ TEST(File, CancelIoExReturnsOnceTheOperationEnded)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
-} // namespace
+}   // namespace

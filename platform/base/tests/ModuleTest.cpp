@@ -37,7 +37,8 @@ TEST(ModuleTest, RefusesAnythingButAnAbsolutePath)
         EXPECT_EQ(GetLastError(), cases[i].error);
         EXPECT_NE(plat::lastModuleError().find(cases[i].path), std::string::npos) << plat::lastModuleError();
     }
-    EXPECT_EQ(plat::lastModuleError(), "cannot open /nonexistent/folder/Missing.so: No such file or directory");
+    EXPECT_EQ(plat::lastModuleError(),
+              "cannot open /nonexistent/folder/Missing.so: No such file or directory");
     EXPECT_EQ(LoadLibraryA("base_test_module.so"), nullptr);
     EXPECT_EQ(LoadLibraryW(u"base_test_module.so"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
@@ -79,7 +80,6 @@ TEST(ModuleTest, ReportsWhyAFileIsNoModule)
     EXPECT_EQ(plat::lastModuleError().rfind("cannot load " + path + ": ", 0), 0u) << plat::lastModuleError();
     EXPECT_EQ(plat::loadModule(folder), nullptr);   // a folder
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
-
 }
 
 TEST(ModuleTest, ConfiguredNamesStayInTheirFolder)
@@ -90,8 +90,8 @@ TEST(ModuleTest, ConfiguredNamesStayInTheirFolder)
     };
     const Case cases[] = {
         /*  0*/ {"base_test_module.so", 0},
-        /*  1*/ {"BASE_TEST_MODULE.SO", 0},           // names compare without regard to case
-        /*  2*/ {"base_test_module.dll", 0},          // the system's library name
+        /*  1*/ {"BASE_TEST_MODULE.SO", 0},    // names compare without regard to case
+        /*  2*/ {"base_test_module.dll", 0},   // the system's library name
         /*  3*/ {"../bin/base_test_module.so", ERROR_INVALID_NAME},
         /*  4*/ {"tests/base_test_module.so", ERROR_INVALID_NAME},
         /*  5*/ {"tests\\base_test_module.so", ERROR_INVALID_NAME},
@@ -121,4 +121,4 @@ TEST(ModuleTest, ConfiguredNamesStayInTheirFolder)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
 }
 
-} // namespace
+}   // namespace

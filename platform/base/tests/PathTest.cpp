@@ -40,17 +40,14 @@ int runAsUser(uid_t uid, gid_t gid, std::vector<gid_t> groups, const std::functi
 {
     pid_t pid = fork();
     if (pid == 0) {
-        if (setgroups(groups.size(), groups.data()) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
-            _exit(100);
+        if (setgroups(groups.size(), groups.data()) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(100);
         _exit(fn());
     }
-    if (pid < 0)
-        return -1;
+    if (pid < 0) return -1;
     int status = 0;
     for (int i = 0; i < 5000; ++i) {
         pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         poll(nullptr, 0, 1);
     }
     kill(pid, SIGKILL);
@@ -66,26 +63,26 @@ TEST(PathHelpers, TableOfNames)
         const char* want;
     };
     static const Row rows[] = {
-        /*  0 */ { "parent", "/a/b/c.ini", "/a/b" },
-        /*  1 */ { "parent", "/a/b/", "/a" },
-        /*  2 */ { "parent", "/a", "/" },
-        /*  3 */ { "parent", "/", "" },
-        /*  4 */ { "parent", "c.ini", "" },
-        /*  5 */ { "name", "/a/b/c.ini", "c.ini" },
-        /*  6 */ { "name", "/a/b/", "b" },
-        /*  7 */ { "name", "/", "" },
-        /*  8 */ { "ext", "/a/b/c.INI", ".INI" },
-        /*  9 */ { "ext", "/a/.hidden", "" },
-        /* 10 */ { "ext", "/a.b/c", "" },
-        /* 11 */ { "ext", "x.tar.gz", ".gz" },
-        /* 12 */ { "stem", "/a/b/c.ini", "c" },
-        /* 13 */ { "stem", "x.tar.gz", "x.tar" },
-        /* 14 */ { "win", "LANG\\0409.DAT", "LANG/0409.DAT" },
-        /* 15 */ { "win", "a\\\\b", "a/b" },
-        /* 16 */ { "win", "C:\\Windows\\win.ini", "" },
-        /* 17 */ { "win", "\\\\server\\share\\x", "" },
-        /* 18 */ { "win", "\\rooted", "" },
-        /* 19 */ { "win", "c:rel", "" },
+        /*  0 */ {"parent", "/a/b/c.ini", "/a/b"},
+        /*  1 */ {"parent", "/a/b/", "/a"},
+        /*  2 */ {"parent", "/a", "/"},
+        /*  3 */ {"parent", "/", ""},
+        /*  4 */ {"parent", "c.ini", ""},
+        /*  5 */ {"name", "/a/b/c.ini", "c.ini"},
+        /*  6 */ {"name", "/a/b/", "b"},
+        /*  7 */ {"name", "/", ""},
+        /*  8 */ {"ext", "/a/b/c.INI", ".INI"},
+        /*  9 */ {"ext", "/a/.hidden", ""},
+        /* 10 */ {"ext", "/a.b/c", ""},
+        /* 11 */ {"ext", "x.tar.gz", ".gz"},
+        /* 12 */ {"stem", "/a/b/c.ini", "c"},
+        /* 13 */ {"stem", "x.tar.gz", "x.tar"},
+        /* 14 */ {"win", "LANG\\0409.DAT", "LANG/0409.DAT"},
+        /* 15 */ {"win", "a\\\\b", "a/b"},
+        /* 16 */ {"win", "C:\\Windows\\win.ini", ""},
+        /* 17 */ {"win", "\\\\server\\share\\x", ""},
+        /* 18 */ {"win", "\\rooted", ""},
+        /* 19 */ {"win", "c:rel", ""},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
@@ -121,25 +118,26 @@ TEST(PathHelpers, SafeNames)
         bool safe;
     };
     static const Row rows[] = {
-        /*  0 */ { "0409.DAT", true },
-        /*  1 */ { "RC-80T_Setting.DAT", true },
-        /*  2 */ { "a", true },
-        /*  3 */ { "", false },
-        /*  4 */ { ".", false },
-        /*  5 */ { "..", false },
-        /*  6 */ { "...", true },
-        /*  7 */ { "../x", false },
-        /*  8 */ { "a/b", false },
-        /*  9 */ { "a\\b", false },
-        /* 10 */ { "a b", false },
-        /* 11 */ { "a:b", false },
-        /* 12 */ { "caf\xC3\xA9", false },
-        /* 13 */ { "x\n", false },
-        /* 14 */ { "~root", false },
+        /*  0 */ {"0409.DAT", true},
+        /*  1 */ {"RC-80T_Setting.DAT", true},
+        /*  2 */ {"a", true},
+        /*  3 */ {"", false},
+        /*  4 */ {".", false},
+        /*  5 */ {"..", false},
+        /*  6 */ {"...", true},
+        /*  7 */ {"../x", false},
+        /*  8 */ {"a/b", false},
+        /*  9 */ {"a\\b", false},
+        /* 10 */ {"a b", false},
+        /* 11 */ {"a:b", false},
+        /* 12 */ {"caf\xC3\xA9", false},
+        /* 13 */ {"x\n", false},
+        /* 14 */ {"~root", false},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         EXPECT_EQ(plat::isSafeName(std::string_view(rows[i].name)), rows[i].safe) << "row " << i;
-        EXPECT_EQ(plat::isSafeName(std::u16string_view(plat::toUtf16(rows[i].name))), rows[i].safe) << "row " << i;
+        EXPECT_EQ(plat::isSafeName(std::u16string_view(plat::toUtf16(rows[i].name))), rows[i].safe)
+            << "row " << i;
         EXPECT_EQ(plat::safeChild("/f", rows[i].name).has_value(), rows[i].safe) << "row " << i;
     }
     EXPECT_FALSE(plat::isSafeName(std::string(300, 'a')));
@@ -158,11 +156,11 @@ TEST_F(MachineRoot, KnownFoldersAreCreatedBelowTheRootWithTheirModes)
         unsigned mode;
     };
     const Row rows[] = {
-        /* 0 */ { plat::KnownFolder::ProgramFiles, "ProgramFiles", 0755 },
-        /* 1 */ { plat::KnownFolder::CommonAppData, "ProgramData", 0755 },
-        /* 2 */ { plat::KnownFolder::Temp, "Temp", 0700 },
-        /* 3 */ { plat::KnownFolder::System, "Windows/System32", 0755 },
-        /* 4 */ { plat::KnownFolder::Private, "private", 0700 },
+        /* 0 */ {plat::KnownFolder::ProgramFiles, "ProgramFiles", 0755},
+        /* 1 */ {plat::KnownFolder::CommonAppData, "ProgramData", 0755},
+        /* 2 */ {plat::KnownFolder::Temp, "Temp", 0700},
+        /* 3 */ {plat::KnownFolder::System, "Windows/System32", 0755},
+        /* 4 */ {plat::KnownFolder::Private, "private", 0700},
     };
     unsetenv("POSSUITE_SERVICE_GROUP");
     const mode_t oldMask = umask(0);   // modes must not depend on the umask
@@ -199,8 +197,7 @@ TEST_F(MachineRoot, ResetMachineRootRereadsTheVariable)
 TEST_F(MachineRoot, PrivateFolderIsGroupSharedOnlyForAnExistingServiceGroup)
 {
     struct group* g = getgrnam("nogroup");
-    if (!g)
-        GTEST_SKIP() << "no group nogroup";
+    if (!g) GTEST_SKIP() << "no group nogroup";
     const gid_t gid = g->gr_gid;
 
     setenv("POSSUITE_SERVICE_GROUP", "no-such-group-here", 1);
@@ -223,8 +220,7 @@ TEST_F(MachineRoot, PrivateFolderIsGroupSharedOnlyForAnExistingServiceGroup)
 
 TEST_F(MachineRoot, DefaultRootForAUserComesFromXdgDataHomeOrHome)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to run the check as another user";
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the check as another user";
     std::string home = at("home");
     ASSERT_TRUE(plat::createDirectories(home + "/xdg", 0700));
     ASSERT_EQ(chown(home.c_str(), 65534, 65534), 0);
@@ -236,9 +232,9 @@ TEST_F(MachineRoot, DefaultRootForAUserComesFromXdgDataHomeOrHome)
         std::string want;
     };
     const Row rows[] = {
-        /* 0 */ { "xdg", home + "/xdg/possuite/machine" },
-        /* 1 */ { nullptr, home + "/.local/share/possuite/machine" },
-        /* 2 */ { "relative/ignored", home + "/.local/share/possuite/machine" },
+        /* 0 */ {"xdg", home + "/xdg/possuite/machine"},
+        /* 1 */ {nullptr, home + "/.local/share/possuite/machine"},
+        /* 2 */ {"relative/ignored", home + "/.local/share/possuite/machine"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         int rc = runAsUser(65534, 65534, {}, [&] {
@@ -275,11 +271,11 @@ TEST(Administrator, RootOrMemberOfTheAdministratorsGroup)
         bool admin;
     };
     const Row rows[] = {
-        /* 0 */ { "nogroup", { 65534 }, 1, true },    // supplementary group
-        /* 1 */ { "nogroup", {}, 65534, true },       // primary group
-        /* 2 */ { "nogroup", { 1 }, 1, false },
-        /* 3 */ { "no-such-group-here", { 65534 }, 65534, false },
-        /* 4 */ { "", { 65534 }, 65534, false },
+        /* 0 */ {"nogroup", {65534}, 1, true},   // supplementary group
+        /* 1 */ {"nogroup", {}, 65534, true},    // primary group
+        /* 2 */ {"nogroup", {1}, 1, false},
+        /* 3 */ {"no-such-group-here", {65534}, 65534, false},
+        /* 4 */ {"", {65534}, 65534, false},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         int rc = runAsUser(65534, rows[i].gid, rows[i].groups, [&] {
@@ -305,16 +301,16 @@ TEST_F(Resolve, ComponentsAreMatchedWithoutRegardToCase)
         const char* want;   // nullptr: does not exist
     };
     const Row rows[] = {
-        /* 0 */ { "Data/Lang/0409.DAT", "Data/Lang/0409.DAT" },
-        /* 1 */ { "data/LANG/0409.dat", "Data/Lang/0409.DAT" },
-        /* 2 */ { "DATA//lang/0409.Dat", "Data/Lang/0409.DAT" },
-        /* 3 */ { "data/lang", "Data/Lang" },
-        /* 4 */ { "Data/Lang/both.ini", "Data/Lang/both.ini" },    // the exact name first
-        /* 5 */ { "Data/Lang/BOTH.INI", "Data/Lang/BOTH.INI" },
-        /* 6 */ { "Data/Lang/bOtH.iNi", "Data/Lang/BOTH.INI" },    // else the byte-wise smallest twin
-        /* 7 */ { "data/lang/missing.ini", nullptr },
-        /* 8 */ { "nope/lang/0409.DAT", nullptr },
-        /* 9 */ { "Data/Lang/0409.DAT/x", nullptr },
+        /* 0 */ {"Data/Lang/0409.DAT", "Data/Lang/0409.DAT"},
+        /* 1 */ {"data/LANG/0409.dat", "Data/Lang/0409.DAT"},
+        /* 2 */ {"DATA//lang/0409.Dat", "Data/Lang/0409.DAT"},
+        /* 3 */ {"data/lang", "Data/Lang"},
+        /* 4 */ {"Data/Lang/both.ini", "Data/Lang/both.ini"},   // the exact name first
+        /* 5 */ {"Data/Lang/BOTH.INI", "Data/Lang/BOTH.INI"},
+        /* 6 */ {"Data/Lang/bOtH.iNi", "Data/Lang/BOTH.INI"},   // else the byte-wise smallest twin
+        /* 7 */ {"data/lang/missing.ini", nullptr},
+        /* 8 */ {"nope/lang/0409.DAT", nullptr},
+        /* 9 */ {"Data/Lang/0409.DAT/x", nullptr},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         auto got = plat::resolveNoCase(at(rows[i].in));
@@ -392,7 +388,7 @@ TEST_F(Files, AtomicWriteReplacesContentKeepsModeAndLeavesNoTemporary)
     EXPECT_EQ(modeOf(p), 0604u);
     ASSERT_TRUE(plat::writeFileAtomic(at("new.ini"), "x", 0666));
     EXPECT_EQ(modeOf(at("new.ini")), 0664u);   // never world-writable
-    EXPECT_EQ(plat::listDirectory(m_root), (std::vector<std::string>{ "SETTING.INI", "new.ini" }));
+    EXPECT_EQ(plat::listDirectory(m_root), (std::vector<std::string>{"SETTING.INI", "new.ini"}));
 }
 
 TEST_F(Files, FailedAtomicWriteLeavesTheOldFile)
@@ -423,7 +419,7 @@ TEST_F(Files, FailedAtomicWriteLeavesTheOldFile)
     // 3: the folder does not exist.
     EXPECT_FALSE(plat::writeFileAtomic(at("no/such/folder.ini"), "x"));
 
-    EXPECT_EQ(plat::listDirectory(m_root), (std::vector<std::string>{ "blocked.ini", "keep.ini" }));
+    EXPECT_EQ(plat::listDirectory(m_root), (std::vector<std::string>{"blocked.ini", "keep.ini"}));
 }
 
 TEST_F(Files, RemoveTreeDoesNotFollowLinks)
@@ -474,7 +470,7 @@ TEST(Win32Face, ModuleFileNameAndItsTruncation)
     EXPECT_EQ(plat::toUtf8(full), plat::modulePath(nullptr));
     EXPECT_EQ(buffer[n], 0);
 
-    char16_t small[5] = { u'x', u'x', u'x', u'x', u'x' };
+    char16_t small[5] = {u'x', u'x', u'x', u'x', u'x'};
     SetLastError(0);
     EXPECT_EQ(GetModuleFileNameW(nullptr, small, 5), 5u);
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
@@ -510,4 +506,4 @@ TEST_F(Files, Win32FileCallsFindNamesWithoutRegardToCase)
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
-} // namespace
+}   // namespace

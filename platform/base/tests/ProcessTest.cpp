@@ -59,8 +59,8 @@ TEST(ProcessTest, ExitCodesAndOutput)
         /* 2*/ {"exit 255", 255, ""},
         /* 3*/ {"kill -TERM $$", 128 + SIGTERM, ""},
         /* 4*/ {"kill -KILL $$", 128 + SIGKILL, ""},
-        /* 5*/ {"echo out; echo err >&2", 0, "out\nerr\n"},     // both streams are captured
-        /* 6*/ {"read x; echo \"read $?\"", 0, "read 1\n"},     // input is empty, never the caller's
+        /* 5*/ {"echo out; echo err >&2", 0, "out\nerr\n"},   // both streams are captured
+        /* 6*/ {"read x; echo \"read $?\"", 0, "read 1\n"},   // input is empty, never the caller's
         /* 7*/ {"ls /proc/$$/fd", 0, "0\n1\n2\n"},            // no descriptor of ours leaks
     };
     // A descriptor without close-on-exec that a careless start would hand on.
@@ -84,8 +84,8 @@ TEST(ProcessTest, ExitCodesAndOutput)
 
 TEST(ProcessTest, ArgumentVectorPassesUnchanged)
 {
-    const std::vector<std::string> args = {"a b", "\"quoted\"", "'single'", "", "*", "$HOME", "; echo no",
-                                           "back\\slash", "\xC3\xBCml", "-c"};
+    const std::vector<std::string> args = {"a b",   "\"quoted\"", "'single'",    "",           "*",
+                                           "$HOME", "; echo no",  "back\\slash", "\xC3\xBCml", "-c"};
     std::vector<std::string> argv = {"-c", "printf '[%s]\\n' \"$@\"", "name"};
     argv.insert(argv.end(), args.begin(), args.end());
     std::string out;
@@ -109,9 +109,11 @@ TEST(ProcessTest, EnvironmentAndWorkingDirectory)
     options.workingDirectory = real;
     options.extraEnvironment = {"POS_TEST_VALUE=a b=c", "HOME=/override"};
     std::string out;
-    ASSERT_EQ(plat::runProcess(kShell, {"-c", "printf '%s|%s|' \"$POS_TEST_VALUE\" \"$HOME\"; pwd; env | grep -c '^HOME='"},
-                               kRunMs, &out, options),
-              0u);
+    ASSERT_EQ(
+        plat::runProcess(kShell,
+                         {"-c", "printf '%s|%s|' \"$POS_TEST_VALUE\" \"$HOME\"; pwd; env | grep -c '^HOME='"},
+                         kRunMs, &out, options),
+        0u);
     EXPECT_EQ(out, "a b=c|/override|" + std::string(real) + "\n1\n");
 }
 
@@ -124,12 +126,12 @@ TEST(ProcessTest, RefusesWhatCannotStart)
         DWORD error;
     };
     const Case cases[] = {
-        /* 0*/ {"bin/sh", {}, "", ERROR_INVALID_NAME},     // relative: no search path
+        /* 0*/ {"bin/sh", {}, "", ERROR_INVALID_NAME},   // relative: no search path
         /* 1*/ {"sh", {}, "", ERROR_INVALID_NAME},
         /* 2*/ {"", {}, "", ERROR_INVALID_NAME},
         /* 3*/ {"/nonexistent/program", {}, "", ERROR_FILE_NOT_FOUND},
-        /* 4*/ {"/", {}, "", ERROR_ACCESS_DENIED},         // a folder
-        /* 5*/ {"/etc/passwd", {}, "", ERROR_ACCESS_DENIED}, // not executable
+        /* 4*/ {"/", {}, "", ERROR_ACCESS_DENIED},             // a folder
+        /* 5*/ {"/etc/passwd", {}, "", ERROR_ACCESS_DENIED},   // not executable
         /* 6*/ {kShell, {std::string("a\0b", 3)}, "", ERROR_INVALID_PARAMETER},
         /* 7*/ {kShell, {}, "/nonexistent/folder", ERROR_PATH_NOT_FOUND},
     };
@@ -200,7 +202,9 @@ TEST(ProcessTest, OutputIsCompleteAndNeedNotWaitForItsOtherWriters)
 {
     // More than a pipe holds: the output is read while the program runs.
     std::string out;
-    ASSERT_EQ(plat::runProcess(kShell, {"-c", "head -c 200000 /dev/zero | tr '\\0' x; echo end"}, kRunMs, &out), 0u);
+    ASSERT_EQ(
+        plat::runProcess(kShell, {"-c", "head -c 200000 /dev/zero | tr '\\0' x; echo end"}, kRunMs, &out),
+        0u);
     EXPECT_EQ(out, std::string(200000, 'x') + "end\n");
 
     // A child left behind keeps the pipe open; the program's own end still ends the wait.
@@ -210,4 +214,4 @@ TEST(ProcessTest, OutputIsCompleteAndNeedNotWaitForItsOtherWriters)
     kill(left, SIGKILL);
 }
 
-} // namespace
+}   // namespace

@@ -33,8 +33,7 @@ std::vector<std::u16string> splitList(const char16_t* p, DWORD n)
             cur += p[i];
         }
     }
-    if (!cur.empty())
-        out.push_back(cur);
+    if (!cur.empty()) out.push_back(cur);
     return out;
 }
 
@@ -63,28 +62,27 @@ protected:
     std::u16string m_wfile;
 };
 
-const char kSample[] =
-    "; written by hand\r\n"
-    "stray=before any section\r\n"
-    "[Common]\r\n"
-    "Language = 0409 \r\n"
-    "\tPort\t=\tUSB001\r\n"
-    "Quoted=\"  spaced  \"\r\n"
-    "Single='x'\r\n"
-    "Odd=\"open\r\n"
-    "Pair=\"a\" \"b\"\r\n"
-    "Equation=a=b;c\r\n"
-    "; Commented=1\r\n"
-    "NoEquals\r\n"
-    "Dup=first\r\n"
-    "dup=second\r\n"
-    "Empty=\r\n"
-    "\r\n"
-    "[ Other ]\r\n"
-    "Key=other\r\n"
-    "[common]\r\n"
-    "Later=from the second header\r\n"
-    "Dup=third\r\n";
+const char kSample[] = "; written by hand\r\n"
+                       "stray=before any section\r\n"
+                       "[Common]\r\n"
+                       "Language = 0409 \r\n"
+                       "\tPort\t=\tUSB001\r\n"
+                       "Quoted=\"  spaced  \"\r\n"
+                       "Single='x'\r\n"
+                       "Odd=\"open\r\n"
+                       "Pair=\"a\" \"b\"\r\n"
+                       "Equation=a=b;c\r\n"
+                       "; Commented=1\r\n"
+                       "NoEquals\r\n"
+                       "Dup=first\r\n"
+                       "dup=second\r\n"
+                       "Empty=\r\n"
+                       "\r\n"
+                       "[ Other ]\r\n"
+                       "Key=other\r\n"
+                       "[common]\r\n"
+                       "Later=from the second header\r\n"
+                       "Dup=third\r\n";
 
 TEST_F(Profile, ReadsValuesAsTheSystemDoes)
 {
@@ -98,28 +96,28 @@ TEST_F(Profile, ReadsValuesAsTheSystemDoes)
         DWORD ret;
     };
     const Row rows[] = {
-        /*  0 */ { u"Common", u"Language", u"", 256, u"0409", 4 },
-        /*  1 */ { u"COMMON", u"language", u"", 256, u"0409", 4 },    // names without regard to case
-        /*  2 */ { u"Common", u"Port", u"", 256, u"USB001", 6 },      // tabs are blanks
-        /*  3 */ { u"Common", u"Quoted", u"", 256, u"  spaced  ", 10 },
-        /*  4 */ { u"Common", u"Single", u"", 256, u"x", 1 },
-        /*  5 */ { u"Common", u"Odd", u"", 256, u"\"open", 5 },       // unmatched quote stays
-        /*  6 */ { u"Common", u"Pair", u"", 256, u"a\" \"b", 5 },
-        /*  7 */ { u"Common", u"Equation", u"", 256, u"a=b;c", 5 },   // no comment after a value
-        /*  8 */ { u"Common", u"; Commented", u"dflt", 256, u"dflt", 4 },
-        /*  9 */ { u"Common", u"NoEquals", u"dflt", 256, u"", 0 },
-        /* 10 */ { u"Common", u"Dup", u"", 256, u"first", 5 },
-        /* 11 */ { u"Common", u"Empty", u"dflt", 256, u"", 0 },
-        /* 12 */ { u"Common", u"Later", u"", 256, u"from the second header", 22 },
-        /* 13 */ { u"Other", u"Key", u"", 256, u"other", 5 },         // header trimmed
-        /* 14 */ { u"Common", u"stray", u"dflt", 256, u"dflt", 4 },   // lines before a header
-        /* 15 */ { u"Common", u"Missing", u"fallback  ", 256, u"fallback", 8 },
-        /* 16 */ { u"Common", u"Missing", nullptr, 256, u"", 0 },
-        /* 17 */ { u"Nowhere", u"Language", u"d", 256, u"d", 1 },
-        /* 18 */ { u"Common", u"Port", u"", 4, u"USB", 3 },          // size-1 characters
-        /* 19 */ { u"Common", u"Port", u"", 7, u"USB001", 6 },       // exactly fits
-        /* 20 */ { u"Common", u"Port", u"", 1, u"", 0 },
-        /* 21 */ { u"Common", u"Missing", u"long default", 5, u"long", 4 },
+        /*  0 */ {u"Common", u"Language", u"", 256, u"0409", 4},
+        /*  1 */ {u"COMMON", u"language", u"", 256, u"0409", 4},   // names without regard to case
+        /*  2 */ {u"Common", u"Port", u"", 256, u"USB001", 6},     // tabs are blanks
+        /*  3 */ {u"Common", u"Quoted", u"", 256, u"  spaced  ", 10},
+        /*  4 */ {u"Common", u"Single", u"", 256, u"x", 1},
+        /*  5 */ {u"Common", u"Odd", u"", 256, u"\"open", 5},   // unmatched quote stays
+        /*  6 */ {u"Common", u"Pair", u"", 256, u"a\" \"b", 5},
+        /*  7 */ {u"Common", u"Equation", u"", 256, u"a=b;c", 5},   // no comment after a value
+        /*  8 */ {u"Common", u"; Commented", u"dflt", 256, u"dflt", 4},
+        /*  9 */ {u"Common", u"NoEquals", u"dflt", 256, u"", 0},
+        /* 10 */ {u"Common", u"Dup", u"", 256, u"first", 5},
+        /* 11 */ {u"Common", u"Empty", u"dflt", 256, u"", 0},
+        /* 12 */ {u"Common", u"Later", u"", 256, u"from the second header", 22},
+        /* 13 */ {u"Other", u"Key", u"", 256, u"other", 5},         // header trimmed
+        /* 14 */ {u"Common", u"stray", u"dflt", 256, u"dflt", 4},   // lines before a header
+        /* 15 */ {u"Common", u"Missing", u"fallback  ", 256, u"fallback", 8},
+        /* 16 */ {u"Common", u"Missing", nullptr, 256, u"", 0},
+        /* 17 */ {u"Nowhere", u"Language", u"d", 256, u"d", 1},
+        /* 18 */ {u"Common", u"Port", u"", 4, u"USB", 3},      // size-1 characters
+        /* 19 */ {u"Common", u"Port", u"", 7, u"USB001", 6},   // exactly fits
+        /* 20 */ {u"Common", u"Port", u"", 1, u"", 0},
+        /* 21 */ {u"Common", u"Missing", u"long default", 5, u"long", 4},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
@@ -138,7 +136,7 @@ TEST_F(Profile, MissingFileGivesDefaults)
     EXPECT_EQ(read(u"Common", u"Language", u"0409"), u"0409");
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(GetPrivateProfileIntW(u"Common", u"Count", 17, m_wfile.c_str()), 17u);
-    char16_t buffer[8] = { u'#', u'#', u'#' };
+    char16_t buffer[8] = {u'#', u'#', u'#'};
     EXPECT_EQ(GetPrivateProfileSectionNamesW(buffer, 8, m_wfile.c_str()), 0u);
     EXPECT_EQ(buffer[0], 0);
     EXPECT_EQ(buffer[1], 0);
@@ -158,16 +156,20 @@ TEST_F(Profile, ListsOfSectionsKeysAndEntriesWithTheirBufferRules)
         DWORD ret;
     };
     const Row rows[] = {
-        /* 0 */ { nullptr, nullptr, 256, { u"Common", u"Other" }, 13 },
-        /* 1 */ { nullptr, nullptr, 14, { u"Common", u"Other" }, 13 },   // fits with the final zero
-        /* 2 */ { nullptr, nullptr, 13, { u"Common", u"Othe" }, 11 },    // last one cut, size-2
-        /* 3 */ { nullptr, nullptr, 4, { u"Co" }, 2 },
-        /* 4 */ { nullptr, nullptr, 2, {}, 0 },
-        /* 5 */ { u"other", nullptr, 256, { u"Key" }, 4 },
-        /* 6 */ { u"Common", nullptr, 256,
-                  { u"Language", u"Port", u"Quoted", u"Single", u"Odd", u"Pair", u"Equation", u"NoEquals", u"Dup",
-                    u"Empty", u"Later" }, 71 },
-        /* 7 */ { u"Nowhere", nullptr, 256, {}, 0 },
+        /* 0 */ {nullptr, nullptr, 256, {u"Common", u"Other"}, 13},
+        /* 1 */ {nullptr, nullptr, 14, {u"Common", u"Other"}, 13},   // fits with the final zero
+        /* 2 */ {nullptr, nullptr, 13, {u"Common", u"Othe"}, 11},    // last one cut, size-2
+        /* 3 */ {nullptr, nullptr, 4, {u"Co"}, 2},
+        /* 4 */ {nullptr, nullptr, 2, {}, 0},
+        /* 5 */ {u"other", nullptr, 256, {u"Key"}, 4},
+        /* 6 */
+        {u"Common",
+         nullptr,
+         256,
+         {u"Language", u"Port", u"Quoted", u"Single", u"Odd", u"Pair", u"Equation", u"NoEquals", u"Dup",
+          u"Empty", u"Later"},
+         71},
+        /* 7 */ {u"Nowhere", nullptr, 256, {}, 0},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
@@ -182,7 +184,7 @@ TEST_F(Profile, ListsOfSectionsKeysAndEntriesWithTheirBufferRules)
     }
     char16_t names[256];
     EXPECT_EQ(GetPrivateProfileSectionNamesW(names, 13, m_wfile.c_str()), 11u);
-    EXPECT_EQ(splitList(names, 11), (std::vector<std::u16string>{ u"Common", u"Othe" }));
+    EXPECT_EQ(splitList(names, 11), (std::vector<std::u16string>{u"Common", u"Othe"}));
 }
 
 TEST_F(Profile, SectionReaderAndItsGrowLoop)
@@ -190,21 +192,23 @@ TEST_F(Profile, SectionReaderAndItsGrowLoop)
     put(kSample);
     char16_t buffer[512];
     DWORD n = GetPrivateProfileSectionW(u"OTHER", buffer, 512, m_wfile.c_str());
-    EXPECT_EQ(splitList(buffer, n), std::vector<std::u16string>{ u"Key=other" });
+    EXPECT_EQ(splitList(buffer, n), std::vector<std::u16string>{u"Key=other"});
     n = GetPrivateProfileSectionW(u"common", buffer, 512, m_wfile.c_str());
-    const std::vector<std::u16string> all = { u"Language=0409", u"Port=USB001", u"Quoted=\"  spaced  \"",
-                                              u"Single='x'", u"Odd=\"open", u"Pair=\"a\" \"b\"",
-                                              u"Equation=a=b;c", u"NoEquals", u"Dup=first", u"dup=second",
-                                              u"Empty=", u"Later=from the second header", u"Dup=third" };
+    const std::vector<std::u16string> all = {
+        u"Language=0409",  u"Port=USB001", u"Quoted=\"  spaced  \"",
+        u"Single='x'",     u"Odd=\"open",  u"Pair=\"a\" \"b\"",
+        u"Equation=a=b;c", u"NoEquals",    u"Dup=first",
+        u"dup=second",     u"Empty=",      u"Later=from the second header",
+        u"Dup=third"};
     EXPECT_EQ(splitList(buffer, n), all);
 
     // The framework's reader grows its buffer while the answer is size-2.
     std::vector<char16_t> grow(8);
     DWORD got = 0;
     for (int round = 0; round < 100; ++round) {
-        got = GetPrivateProfileSectionW(u"Common", grow.data(), static_cast<DWORD>(grow.size()), m_wfile.c_str());
-        if (got != grow.size() - 2)
-            break;
+        got = GetPrivateProfileSectionW(u"Common", grow.data(), static_cast<DWORD>(grow.size()),
+                                        m_wfile.c_str());
+        if (got != grow.size() - 2) break;
         EXPECT_EQ(grow[got], 0);
         EXPECT_EQ(grow[got + 1], 0);
         grow.resize(grow.size() + 8);
@@ -215,22 +219,23 @@ TEST_F(Profile, SectionReaderAndItsGrowLoop)
 
 TEST_F(Profile, IntegersAreDecimalWithSign)
 {
-    put("[N]\nplain=42\nneg= -7\ntrail=12abc\nword=abc\nhex=0x10\nempty=\nplus=+5\nquoted='9'\nbig=4294967297\n");
+    put("[N]\nplain=42\nneg= "
+        "-7\ntrail=12abc\nword=abc\nhex=0x10\nempty=\nplus=+5\nquoted='9'\nbig=4294967297\n");
     struct Row {
         const char16_t* key;
         UINT want;
     };
     const Row rows[] = {
-        /* 0 */ { u"plain", 42 },
-        /* 1 */ { u"neg", static_cast<UINT>(-7) },
-        /* 2 */ { u"trail", 12 },
-        /* 3 */ { u"word", 0 },
-        /* 4 */ { u"hex", 0 },
-        /* 5 */ { u"empty", 99 },
-        /* 6 */ { u"missing", 99 },
-        /* 7 */ { u"plus", 5 },
-        /* 8 */ { u"quoted", 9 },
-        /* 9 */ { u"big", 1 },   // 32 bits, wrapped
+        /* 0 */ {u"plain", 42},
+        /* 1 */ {u"neg", static_cast<UINT>(-7)},
+        /* 2 */ {u"trail", 12},
+        /* 3 */ {u"word", 0},
+        /* 4 */ {u"hex", 0},
+        /* 5 */ {u"empty", 99},
+        /* 6 */ {u"missing", 99},
+        /* 7 */ {u"plus", 5},
+        /* 8 */ {u"quoted", 9},
+        /* 9 */ {u"big", 1},   // 32 bits, wrapped
     };
     for (size_t i = 0; i < std::size(rows); ++i)
         EXPECT_EQ(GetPrivateProfileIntW(u"n", rows[i].key, 99, m_wfile.c_str()), rows[i].want) << "row " << i;
@@ -239,20 +244,20 @@ TEST_F(Profile, IntegersAreDecimalWithSign)
 
 TEST_F(Profile, WriteChangesOnlyItsLine)
 {
-    const std::string before =
-        "; header comment\n"
-        "[Common]\n"
-        "  Language = 0409   ; kept as written\n"
-        "Port=USB001\n"
-        "\n"
-        "; about Other\n"
-        "[Other]\n"
-        "Key=1";   // no final line break
+    const std::string before = "; header comment\n"
+                               "[Common]\n"
+                               "  Language = 0409   ; kept as written\n"
+                               "Port=USB001\n"
+                               "\n"
+                               "; about Other\n"
+                               "[Other]\n"
+                               "Key=1";   // no final line break
     put(before);
 
     ASSERT_TRUE(write(u"common", u"PORT", u"COM1"));
     EXPECT_EQ(contents(),
-              "; header comment\n[Common]\n  Language = 0409   ; kept as written\nPort=COM1\n\n; about Other\n[Other]\n"
+              "; header comment\n[Common]\n  Language = 0409   ; kept as written\nPort=COM1\n\n; about "
+              "Other\n[Other]\n"
               "Key=1");
 
     ASSERT_TRUE(write(u"Common", u"Baud", u"9600"));   // after the last entry, before the blank line
@@ -313,14 +318,14 @@ TEST_F(Profile, EntriesThatWouldPlantOtherLinesAreRefused)
         const char16_t* value;
     };
     const Row rows[] = {
-        /* 0 */ { u"S", u"k", u"1\n[Evil]\nx=y" },
-        /* 1 */ { u"S", u"k", u"1\rx" },
-        /* 2 */ { u"S", u"a=b", u"1" },
-        /* 3 */ { u"S", u"[X]", u"1" },
-        /* 4 */ { u"S", u" ;c", u"1" },
-        /* 5 */ { u"S]x", u"k", u"1" },
-        /* 6 */ { u"S\n", u"k", u"1" },
-        /* 7 */ { nullptr, u"k", u"1" },
+        /* 0 */ {u"S", u"k", u"1\n[Evil]\nx=y"},
+        /* 1 */ {u"S", u"k", u"1\rx"},
+        /* 2 */ {u"S", u"a=b", u"1"},
+        /* 3 */ {u"S", u"[X]", u"1"},
+        /* 4 */ {u"S", u" ;c", u"1"},
+        /* 5 */ {u"S]x", u"k", u"1"},
+        /* 6 */ {u"S\n", u"k", u"1"},
+        /* 7 */ {nullptr, u"k", u"1"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SetLastError(0);
@@ -339,7 +344,8 @@ TEST_F(Profile, Utf16FileIsReadAndWrittenBackAsUtf16)
     EXPECT_EQ(read(u"Größe", u"Zeichen"), u"\u20AC\U0001F600");
 
     ASSERT_TRUE(write(u"Größe", u"Höhe", u"\u00E9t\u00E9"));
-    EXPECT_EQ(contents(), utf16File(u"[Größe]\r\nBreite=80 mm\r\nZeichen=\u20AC\U0001F600\r\nHöhe=\u00E9t\u00E9\r\n"));
+    EXPECT_EQ(contents(),
+              utf16File(u"[Größe]\r\nBreite=80 mm\r\nZeichen=\u20AC\U0001F600\r\nHöhe=\u00E9t\u00E9\r\n"));
     EXPECT_EQ(read(u"größe", u"HÖHE"), u"\u00E9t\u00E9");
 
     // An odd trailing byte does not break the reader.
@@ -387,7 +393,7 @@ TEST_F(Profile, BareFileNamesLiveInTheWindowsFolderAndNamesIgnoreCase)
     std::u16string other = plat::toUtf16(at("setting.ini"));
     EXPECT_EQ(GetPrivateProfileIntW(u"S", u"k", 0, other.c_str()), 1u);
     EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"2", other.c_str()));
-    EXPECT_EQ(plat::listDirectory(m_root), (std::vector<std::string>{ "SETTING.INI", "Windows" }));
+    EXPECT_EQ(plat::listDirectory(m_root), (std::vector<std::string>{"SETTING.INI", "Windows"}));
     EXPECT_EQ(contents(), "[S]\nk=2\n");   // the existing file, not a new one
 
     std::u16string backslashed = plat::toUtf16(m_root) + u"\\setting.ini";
@@ -420,12 +426,11 @@ TEST_F(Profile, ConcurrentWritersDoNotLoseEachOthersKeys)
             }
         });
     }
-    for (auto& th : threads)
-        th.join();
+    for (auto& th : threads) th.join();
     auto doc = plat::ProfileFile::load(m_file);
     ASSERT_TRUE(doc.has_value());
     EXPECT_EQ(doc->section(u"Keys").size(), static_cast<size_t>(kThreads * kKeys));
-    EXPECT_EQ(plat::listDirectory(m_root), std::vector<std::string>{ "SETTING.INI" });
+    EXPECT_EQ(plat::listDirectory(m_root), std::vector<std::string>{"SETTING.INI"});
 }
 
 TEST(ProfileDocument, SerializeReproducesTheInputExactly)
@@ -452,4 +457,4 @@ TEST(ProfileDocument, SerializeReproducesTheInputExactly)
     EXPECT_EQ(doc.serialize().substr(0, 4), std::string("\xFF\xFE[\0", 4));
 }
 
-} // namespace
+}   // namespace

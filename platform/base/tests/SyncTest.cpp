@@ -52,7 +52,8 @@ TEST_F(Sync, ManualResetEventReleasesAllWaitersAndStaysSet)
     HANDLE ev = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::vector<DWORD> results(4, 0xDEAD);
     std::vector<std::thread> workers;
-    for (int i = 0; i < 4; ++i) workers.emplace_back([&, i] { results[i] = WaitForSingleObject(ev, INFINITE); });
+    for (int i = 0; i < 4; ++i)
+        workers.emplace_back([&, i] { results[i] = WaitForSingleObject(ev, INFINITE); });
     ASSERT_TRUE(mc.waitForSleepers(4));
     SetEvent(ev);
     for (auto& t : workers) t.join();
@@ -307,24 +308,34 @@ TEST_F(Sync, BadArgumentsFailWithTheirErrors)
         DWORD error;
     };
     const Case cases[] = {
-        /* 0 */ {"wait on null", [&] { return WaitForSingleObject(nullptr, 0) == WAIT_FAILED; }, ERROR_INVALID_HANDLE},
-        /* 1 */ {"wait on invalid", [&] { return WaitForSingleObject(INVALID_HANDLE_VALUE, 0) == WAIT_FAILED; },
+        /* 0 */ {"wait on null", [&] { return WaitForSingleObject(nullptr, 0) == WAIT_FAILED; },
                  ERROR_INVALID_HANDLE},
-        /* 2 */ {"wait on none", [&] { return WaitForMultipleObjects(0, many, FALSE, 0) == WAIT_FAILED; },
-                 ERROR_INVALID_PARAMETER},
-        /* 3 */ {"wait on 65", [&] { return WaitForMultipleObjects(65, many, FALSE, 0) == WAIT_FAILED; },
-                 ERROR_INVALID_PARAMETER},
-        /* 4 */ {"null among many", [&] { return WaitForMultipleObjects(2, withNull, FALSE, 0) == WAIT_FAILED; },
-                 ERROR_INVALID_HANDLE},
-        /* 5 */ {"same object twice in wait-all",
-                 [&] { return WaitForMultipleObjects(2, twice, TRUE, 0) == WAIT_FAILED; }, ERROR_INVALID_PARAMETER},
+        /* 1 */
+        {"wait on invalid", [&] { return WaitForSingleObject(INVALID_HANDLE_VALUE, 0) == WAIT_FAILED; },
+         ERROR_INVALID_HANDLE},
+        /* 2 */
+        {"wait on none", [&] { return WaitForMultipleObjects(0, many, FALSE, 0) == WAIT_FAILED; },
+         ERROR_INVALID_PARAMETER},
+        /* 3 */
+        {"wait on 65", [&] { return WaitForMultipleObjects(65, many, FALSE, 0) == WAIT_FAILED; },
+         ERROR_INVALID_PARAMETER},
+        /* 4 */
+        {"null among many", [&] { return WaitForMultipleObjects(2, withNull, FALSE, 0) == WAIT_FAILED; },
+         ERROR_INVALID_HANDLE},
+        /* 5 */
+        {"same object twice in wait-all",
+         [&] { return WaitForMultipleObjects(2, twice, TRUE, 0) == WAIT_FAILED; }, ERROR_INVALID_PARAMETER},
         /* 6 */ {"SetEvent on a mutex", [&] { return !SetEvent(m); }, ERROR_INVALID_HANDLE},
         /* 7 */ {"ReleaseMutex on an event", [&] { return !ReleaseMutex(ev); }, ERROR_INVALID_HANDLE},
-        /* 8 */ {"ReleaseSemaphore on an event", [&] { return !ReleaseSemaphore(ev, 1, nullptr); }, ERROR_INVALID_HANDLE},
+        /* 8 */
+        {"ReleaseSemaphore on an event", [&] { return !ReleaseSemaphore(ev, 1, nullptr); },
+         ERROR_INVALID_HANDLE},
         /* 9 */ {"CloseHandle(null)", [&] { return !CloseHandle(nullptr); }, ERROR_INVALID_HANDLE},
-        /*10 */ {"DuplicateHandle(null)", [&] { return DuplicateHandle(nullptr) == nullptr; }, ERROR_INVALID_HANDLE},
-        /*11 */ {"OpenEvent without a name", [&] { return OpenEventW(EVENT_ALL_ACCESS, FALSE, nullptr) == nullptr; },
-                 ERROR_INVALID_PARAMETER},
+        /*10 */
+        {"DuplicateHandle(null)", [&] { return DuplicateHandle(nullptr) == nullptr; }, ERROR_INVALID_HANDLE},
+        /*11 */
+        {"OpenEvent without a name", [&] { return OpenEventW(EVENT_ALL_ACCESS, FALSE, nullptr) == nullptr; },
+         ERROR_INVALID_PARAMETER},
     };
     for (size_t row = 0; row < std::size(cases); ++row) {
         SetLastError(0);
@@ -465,7 +476,8 @@ TEST_F(Sync, NamesGoToTheInstalledProvider)
     HANDLE unnamed = CreateEventW(nullptr, TRUE, FALSE, nullptr);   // never goes to the provider
     HANDLE emptyName = CreateEventW(nullptr, TRUE, FALSE, u"");
     plat::setNamedObjectProvider(nullptr);
-    EXPECT_EQ(provider.calls, "createEvent:P.Event;createMutex:P.Mutex;createSemaphore:P.Sem;openMutex:P.Missing;");
+    EXPECT_EQ(provider.calls,
+              "createEvent:P.Event;createMutex:P.Mutex;createSemaphore:P.Sem;openMutex:P.Missing;");
     for (HANDLE h : {ev, m, s, unnamed, emptyName}) {
         ASSERT_NE(h, nullptr);
         CloseHandle(h);
@@ -559,4 +571,4 @@ TEST(Interlocked, ReturnTheValuesCallersDependOn)
     EXPECT_EQ(v, 1);
 }
 
-} // namespace
+}   // namespace

@@ -10,10 +10,7 @@
 
 namespace {
 
-DWORD finishWith(DWORD code)
-{
-    return code;
-}
+DWORD finishWith(DWORD code) { return code; }
 
 struct SetOnUnwind {
     std::atomic<bool>* flag;
@@ -37,7 +34,13 @@ TEST(Thread, ExitCodesAndTheEndSignal)
     const Case cases[] = {
         /* 0 */ {"returns 0", [] { return finishWith(0); }, 0},
         /* 1 */ {"returns 42", [] { return finishWith(42); }, 42},
-        /* 2 */ {"ExitThread deep inside", [&]() -> DWORD { leaveFromDeepInside(&unwound); return 1; }, 7},
+        /* 2 */
+        {"ExitThread deep inside",
+         [&]() -> DWORD {
+             leaveFromDeepInside(&unwound);
+             return 1;
+         },
+         7},
     };
     for (size_t row = 0; row < std::size(cases); ++row) {
         HANDLE h = plat::startThread(cases[row].body);
@@ -55,7 +58,8 @@ TEST(Thread, ExitCodesAndTheEndSignal)
 TEST(Thread, StillActiveWhileRunning)
 {
     HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE h = plat::startThread([go] { return WaitForSingleObject(go, INFINITE) == WAIT_OBJECT_0 ? 5u : 6u; });
+    HANDLE h =
+        plat::startThread([go] { return WaitForSingleObject(go, INFINITE) == WAIT_OBJECT_0 ? 5u : 6u; });
     DWORD code = 0;
     EXPECT_TRUE(GetExitCodeThread(h, &code));
     EXPECT_EQ(code, STILL_ACTIVE);
@@ -238,4 +242,4 @@ TEST(Thread, JoinWaitsOnTheManualClock)
     CloseHandle(h);
 }
 
-} // namespace
+}   // namespace

@@ -72,4 +72,4 @@ TEST_F(TraceTest, DefaultSinkIsStderr)
     EXPECT_EQ(std::string(buf, n), "T one\nT two\n");
 }
 
-} // namespace
+}   // namespace

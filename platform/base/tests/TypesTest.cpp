@@ -28,4 +28,4 @@ TEST(TypesTest, ResultCodes)
     static_assert(sizeof(WCHAR) == 2 && sizeof(DWORD) == 4 && sizeof(LONG) == 4 && sizeof(ULONGLONG) == 8);
 }
 
-} // namespace
+}   // namespace

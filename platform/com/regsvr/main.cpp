@@ -29,16 +29,14 @@ void usage()
 
 std::string absolute(const std::string& path)
 {
-    if (plat::isAbsolutePath(path))
-        return path;
+    if (plat::isAbsolutePath(path)) return path;
     std::string cwd(4096, '\0');
-    if (!::getcwd(cwd.data(), cwd.size()))
-        return {};
+    if (!::getcwd(cwd.data(), cwd.size())) return {};
     cwd.resize(std::char_traits<char>::length(cwd.c_str()));
     return plat::joinPath(cwd, path);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -60,7 +58,8 @@ int main(int argc, char** argv)
         } else if (module.empty())
             module = a;
         else {
-            std::fprintf(stderr, "regsvr: only one module at a time (got %s and %s)\n", module.c_str(), a.c_str());
+            std::fprintf(stderr, "regsvr: only one module at a time (got %s and %s)\n", module.c_str(),
+                         a.c_str());
             return 1;
         }
     }
@@ -105,7 +104,6 @@ int main(int argc, char** argv)
                      plat::com::describeHresult(hr).c_str());
         return 5;
     }
-    if (!silent)
-        std::printf("%s in %s succeeded.\n", entry, path.c_str());
+    if (!silent) std::printf("%s in %s succeeded.\n", entry, path.c_str());
     return 0;
 }

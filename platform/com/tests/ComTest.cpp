@@ -55,8 +55,7 @@ protected:
         options.captureOutput = true;
         std::string text;
         auto code = plat::runProcess(kRegsvr, args, 20000, &text, options);
-        if (out)
-            *out = text;
+        if (out) *out = text;
         return code ? static_cast<int>(*code) : -1;
     }
 
@@ -80,8 +79,7 @@ protected:
 bool moduleMapped(const std::string& path)
 {
     void* h = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (h)
-        ::dlclose(h);
+    if (h) ::dlclose(h);
     return h != nullptr;
 }
 
@@ -104,11 +102,15 @@ private:
 const plat::com::DispatchEntry kSinkTable[] = {POS_DISP_FUNCTION(Sink, Notify, 1)};
 std::span<const plat::com::DispatchEntry> Sink::dispatchMap() { return kSinkTable; }
 
-} // namespace
+}   // namespace
 
 TEST(ComValues, GuidTextForms)
 {
-    struct Row { const char* text; bool ok; const char* canonical; };
+    struct Row {
+        const char* text;
+        bool ok;
+        const char* canonical;
+    };
     const Row rows[] = {
         /* 0 */ {"{6D2C1F40-2B7A-4E51-9C3D-0A1B2C3D4E5F}", true, "{6D2C1F40-2B7A-4E51-9C3D-0A1B2C3D4E5F}"},
         /* 1 */ {"{6d2c1f40-2b7a-4e51-9c3d-0a1b2c3d4e5f}", true, "{6D2C1F40-2B7A-4E51-9C3D-0A1B2C3D4E5F}"},
@@ -176,21 +178,50 @@ TEST(ComValues, BstrKeepsLengthAndZeros)
 
 TEST(ComValues, VariantChangeType)
 {
-    auto i4 = [](LONG v) { Variant x; x.vt = VT_I4; x.lVal = v; return x; };
-    auto r8 = [](double v) { Variant x; x.vt = VT_R8; x.dblVal = v; return x; };
+    auto i4 = [](LONG v) {
+        Variant x;
+        x.vt = VT_I4;
+        x.lVal = v;
+        return x;
+    };
+    auto r8 = [](double v) {
+        Variant x;
+        x.vt = VT_R8;
+        x.dblVal = v;
+        return x;
+    };
     auto text = [](const char16_t* s) { return Variant(std::u16string_view(s)); };
-    auto boolean = [](bool b) { Variant x; x.vt = VT_BOOL; x.boolVal = b ? VARIANT_TRUE : VARIANT_FALSE; return x; };
-    auto ui1 = [](BYTE v) { Variant x; x.vt = VT_UI1; x.bVal = v; return x; };
-    auto null = [] { Variant x; x.vt = VT_NULL; return x; };
+    auto boolean = [](bool b) {
+        Variant x;
+        x.vt = VT_BOOL;
+        x.boolVal = b ? VARIANT_TRUE : VARIANT_FALSE;
+        return x;
+    };
+    auto ui1 = [](BYTE v) {
+        Variant x;
+        x.vt = VT_UI1;
+        x.bVal = v;
+        return x;
+    };
+    auto null = [] {
+        Variant x;
+        x.vt = VT_NULL;
+        return x;
+    };
     static LONG seven = 7;
-    struct Row { Variant src; VARTYPE to; HRESULT hr; const char* result; };
+    struct Row {
+        Variant src;
+        VARTYPE to;
+        HRESULT hr;
+        const char* result;
+    };
     const Row rows[] = {
         /*  0 */ {i4(5), VT_BSTR, S_OK, "VT_BSTR \"5\""},
         /*  1 */ {text(u" 42 "), VT_I4, S_OK, "VT_I4 42"},
         /*  2 */ {text(u"abc"), VT_I4, DISP_E_TYPEMISMATCH, ""},
         /*  3 */ {i4(70000), VT_I2, DISP_E_OVERFLOW, ""},
         /*  4 */ {i4(-1), VT_UI4, DISP_E_OVERFLOW, ""},
-        /*  5 */ {r8(2.5), VT_I4, S_OK, "VT_I4 2"},          // half-way rounds to even
+        /*  5 */ {r8(2.5), VT_I4, S_OK, "VT_I4 2"},   // half-way rounds to even
         /*  6 */ {r8(3.5), VT_I4, S_OK, "VT_I4 4"},
         /*  7 */ {boolean(true), VT_I4, S_OK, "VT_I4 -1"},
         /*  8 */ {text(u"True"), VT_BOOL, S_OK, "VT_BOOL -1"},
@@ -292,7 +323,11 @@ TEST_F(ComTest, RegsvrReportsFailures)
     ASSERT_TRUE(plat::writeFileAtomic(open, *bytes, 0755));
     ASSERT_EQ(::chmod(open.c_str(), 0757), 0);
 
-    struct Row { std::vector<std::string> args; int code; const char* says; };
+    struct Row {
+        std::vector<std::string> args;
+        int code;
+        const char* says;
+    };
     const Row rows[] = {
         /* 0 */ {{}, 1, "usage"},
         /* 1 */ {{"/x", kServer}, 1, "unknown option"},
@@ -317,18 +352,23 @@ TEST_F(ComTest, CallsByNameAndByIdWithEveryArgumentKind)
 
     const char16_t zeros[] = {u'a', 0, u'b', 0};
     BSTR withZeros = SysAllocStringLen(zeros, 4);
-    struct Row { const char16_t* name; DISPID id; std::vector<CallArg> args; const char* result; };
+    struct Row {
+        const char16_t* name;
+        DISPID id;
+        std::vector<CallArg> args;
+        const char* result;
+    };
     const std::vector<Row> rows = {
         /* 0 */ {u"Add", 1, {2, 3}, "VT_I4 5"},
         /* 1 */ {u"add", 1, {CallArg(std::u16string_view(u"40")), 2}, "VT_I4 42"},   // text coerced to long
         /* 2 */ {u"Twice", 4, {21}, "VT_I4 42"},
         /* 3 */ {u"Concat", 5, {u"abc", u"d\u00e9f"}, "VT_BSTR \"abcd\u00e9f\""},
-        /* 4 */ {u"Concat", 5, {7, u"x"}, "VT_BSTR \"7x\""},                      // long coerced to text
+        /* 4 */ {u"Concat", 5, {7, u"x"}, "VT_BSTR \"7x\""},   // long coerced to text
         /* 5 */ {u"WideLength", 6, {CallArg::bstr(withZeros)}, "VT_I4 4"},
         /* 6 */ {u"Reset", 3, {}, "VT_EMPTY"},
         /* 7 */ {u"CallBack", 8, {static_cast<IDispatch*>(nullptr), 1}, "VT_I4 -1"},
         /* 8 */ {u"FirstChar", 11, {u"A"}, "VT_I4 65"},
-        /* 9 */ {u"FirstChar", 11, {CallArg::bstr(nullptr)}, "VT_I4 0"},                // a null BSTR is ""
+        /* 9 */ {u"FirstChar", 11, {CallArg::bstr(nullptr)}, "VT_I4 0"},   // a null BSTR is ""
         /*10 */ {u"WideLength", 6, {CallArg::bstr(nullptr)}, "VT_I4 0"},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -372,7 +412,8 @@ TEST_F(ComTest, ByReferenceValuesComeBack)
     args[0].vt = VT_BYREF | VT_VARIANT;
     args[0].pvarVal = &inner;
     DISPPARAMS params{args, nullptr, 2, 0};
-    ASSERT_EQ(d->Invoke(7, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &r, nullptr, nullptr), S_OK);
+    ASSERT_EQ(d->Invoke(7, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &r, nullptr, nullptr),
+              S_OK);
     EXPECT_EQ(n.lVal, 10);
     EXPECT_EQ(inner.asUtf8(), "[v]");
     SysFreeString(text);
@@ -402,7 +443,13 @@ TEST_F(ComTest, DispatchErrors)
     EXPECT_EQ(ids[1], DISPID_UNKNOWN);
     EXPECT_EQ(d->GetIDsOfNames(IID_IDispatch, one, 1, LOCALE_SYSTEM_DEFAULT, ids), DISP_E_UNKNOWNINTERFACE);
 
-    struct Row { DISPID id; std::vector<CallArg> args; WORD flags; HRESULT hr; UINT argErr; };
+    struct Row {
+        DISPID id;
+        std::vector<CallArg> args;
+        WORD flags;
+        HRESULT hr;
+        UINT argErr;
+    };
     const std::vector<Row> rows = {
         /* 0 */ {99, {}, DISPATCH_METHOD, DISP_E_MEMBERNOTFOUND, 0},
         /* 1 */ {1, {1}, DISPATCH_METHOD, DISP_E_BADPARAMCOUNT, 0},
@@ -430,7 +477,8 @@ TEST_F(ComTest, DispatchErrors)
     arg.vt = VT_I4;
     DISPID named = 0;
     DISPPARAMS withName{&arg, &named, 1, 1};
-    EXPECT_EQ(d->Invoke(4, IID_NULL, 0, DISPATCH_METHOD, &withName, nullptr, nullptr, nullptr), DISP_E_NONAMEDARGS);
+    EXPECT_EQ(d->Invoke(4, IID_NULL, 0, DISPATCH_METHOD, &withName, nullptr, nullptr, nullptr),
+              DISP_E_NONAMEDARGS);
     EXCEPINFO info{};
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     EXPECT_EQ(d->Invoke(10, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, &info, nullptr), DISP_E_EXCEPTION);
@@ -467,7 +515,9 @@ TEST_F(ComTest, ServerUnloadsWhenNothingHoldsIt)
 
     // A class factory locked by LockServer holds the module after every object is gone.
     ComPtr<IClassFactory> factory;
-    ASSERT_EQ(CoGetClassObject(kServerClsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.putVoid()), S_OK);
+    ASSERT_EQ(
+        CoGetClassObject(kServerClsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.putVoid()),
+        S_OK);
     ASSERT_EQ(factory->LockServer(TRUE), S_OK);
     factory.reset();
     b.reset();
@@ -475,7 +525,9 @@ TEST_F(ComTest, ServerUnloadsWhenNothingHoldsIt)
     EXPECT_TRUE(plat::com::isServerLoaded(kServer));
     EXPECT_TRUE(moduleMapped(kServer));
 
-    ASSERT_EQ(CoGetClassObject(kServerClsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.putVoid()), S_OK);
+    ASSERT_EQ(
+        CoGetClassObject(kServerClsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.putVoid()),
+        S_OK);
     ASSERT_EQ(factory->LockServer(FALSE), S_OK);
     factory.reset();
     CoFreeUnusedLibraries();
@@ -494,11 +546,13 @@ TEST_F(ComTest, CreationFailures)
     registerServer();
     CLSID unknownClass = plat::com::guid("{11111111-2222-3333-4444-555555555555}");
     ComPtr<IUnknown> p;
-    EXPECT_EQ(CoCreateInstance(unknownClass, nullptr, CLSCTX_ALL, IID_IUnknown, p.putVoid()), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(CoCreateInstance(unknownClass, nullptr, CLSCTX_ALL, IID_IUnknown, p.putVoid()),
+              REGDB_E_CLASSNOTREG);
     EXPECT_NE(plat::com::lastCreateError().find("not registered"), std::string::npos);
     EXPECT_EQ(CoCreateInstance(kServerClsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, p.putVoid()),
               REGDB_E_CLASSNOTREG);
-    EXPECT_EQ(CoCreateInstance(kServerClsid, nullptr, CLSCTX_ALL, IID_IClassFactory, p.putVoid()), E_NOINTERFACE);
+    EXPECT_EQ(CoCreateInstance(kServerClsid, nullptr, CLSCTX_ALL, IID_IClassFactory, p.putVoid()),
+              E_NOINTERFACE);
     ComPtr<IUnknown> outer = [&] {
         ComPtr<IUnknown> o;
         CoCreateInstance(kServerClsid, nullptr, CLSCTX_ALL, IID_IUnknown, o.putVoid());
@@ -510,7 +564,9 @@ TEST_F(ComTest, CreationFailures)
 
     // A thread that has not initialised the runtime cannot create.
     HRESULT other = S_OK;
-    std::thread([&] { other = CoCreateInstance(kServerClsid, nullptr, CLSCTX_ALL, IID_IUnknown, p.putVoid()); }).join();
+    std::thread([&] {
+        other = CoCreateInstance(kServerClsid, nullptr, CLSCTX_ALL, IID_IUnknown, p.putVoid());
+    }).join();
     EXPECT_EQ(other, CO_E_NOTINITIALIZED);
 
     // A registration that names the module by a relative path is refused, not searched for.
@@ -540,7 +596,8 @@ TEST_F(ComTest, CreationFailures)
     e.modulePath = copy;
     e.clsid = kServerClsid;
     ASSERT_EQ(plat::com::registerInprocServer(e), S_OK);
-    EXPECT_EQ(CoCreateInstance(kServerClsid, nullptr, CLSCTX_ALL, IID_IUnknown, p.putVoid()), CO_E_DLLNOTFOUND);
+    EXPECT_EQ(CoCreateInstance(kServerClsid, nullptr, CLSCTX_ALL, IID_IUnknown, p.putVoid()),
+              CO_E_DLLNOTFOUND);
     EXPECT_NE(plat::com::lastCreateError().find("writable by everyone"), std::string::npos);
     ASSERT_EQ(::chmod(copy.c_str(), 0755), 0);
     EXPECT_EQ(CoCreateInstance(kServerClsid, nullptr, CLSCTX_ALL, IID_IUnknown, p.putVoid()), S_OK);

@@ -17,7 +17,11 @@ class CComTest : public plat::com::DispatchObject {
 public:
     CComTest() : DispatchObject(dispatchMap(), this, kIid) {}
 
-    LONG Add(LONG a, LONG b) { m_total += a + b; return a + b; }
+    LONG Add(LONG a, LONG b)
+    {
+        m_total += a + b;
+        return a + b;
+    }
     LONG Total() { return m_total; }
     void Reset() { m_total = 0; }
     LONG Twice(SHORT s) { return 2 * s; }
@@ -37,8 +41,7 @@ public:
     // Calls the sink's Notify(value, &reply) and answers what the sink stored in reply.
     LONG CallBack(IDispatch* sink, LONG value)
     {
-        if (!sink)
-            return -1;
+        if (!sink) return -1;
         LONG reply = 0;
         plat::com::Variant result;
         HRESULT hr = plat::com::invokeByName(sink, u"Notify", {value, &reply}, &result);
@@ -54,16 +57,11 @@ private:
 };
 
 const plat::com::DispatchEntry kTable[] = {
-    POS_DISP_FUNCTION(CComTest, Add, 1),
-    POS_DISP_FUNCTION(CComTest, Total, 2),
-    POS_DISP_FUNCTION(CComTest, Reset, 3),
-    POS_DISP_FUNCTION(CComTest, Twice, 4),
-    POS_DISP_FUNCTION(CComTest, Concat, 5),
-    POS_DISP_FUNCTION(CComTest, WideLength, 6),
-    POS_DISP_FUNCTION(CComTest, Exchange, 7),
-    POS_DISP_FUNCTION(CComTest, CallBack, 8),
-    POS_DISP_FUNCTION(CComTest, ObjectCount, 9),
-    POS_DISP_FUNCTION(CComTest, Fail, 10),
+    POS_DISP_FUNCTION(CComTest, Add, 1),         POS_DISP_FUNCTION(CComTest, Total, 2),
+    POS_DISP_FUNCTION(CComTest, Reset, 3),       POS_DISP_FUNCTION(CComTest, Twice, 4),
+    POS_DISP_FUNCTION(CComTest, Concat, 5),      POS_DISP_FUNCTION(CComTest, WideLength, 6),
+    POS_DISP_FUNCTION(CComTest, Exchange, 7),    POS_DISP_FUNCTION(CComTest, CallBack, 8),
+    POS_DISP_FUNCTION(CComTest, ObjectCount, 9), POS_DISP_FUNCTION(CComTest, Fail, 10),
     POS_DISP_FUNCTION(CComTest, FirstChar, 11),
 };
 
@@ -72,7 +70,7 @@ std::span<const plat::com::DispatchEntry> CComTest::dispatchMap() { return kTabl
 plat::com::ClassFactory<CComTest> g_factory;
 const plat::com::ClassEntry kClasses[] = {{&kClsid, &g_factory}};
 
-} // namespace
+}   // namespace
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* ppv)
 {

@@ -9,18 +9,26 @@ using namespace plat::crypto;
 std::vector<std::uint8_t> fromHex(std::string_view h)
 {
     std::vector<std::uint8_t> out;
-    for (size_t i = 0; i + 1 < h.size(); i += 2) out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(h.substr(i, 2)), nullptr, 16)));
+    for (size_t i = 0; i + 1 < h.size(); i += 2)
+        out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(h.substr(i, 2)), nullptr, 16)));
     return out;
 }
 
 TEST(Crypto, DigestsKnownAnswers)
 {
-    struct Row { const char* input; const char* md5; const char* sha256; const char* source; };
+    struct Row {
+        const char* input;
+        const char* md5;
+        const char* sha256;
+        const char* source;
+    };
     const Row rows[] = {
         /* 0 */ {"", "d41d8cd98f00b204e9800998ecf8427e",
-                 "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855", "RFC 1321 A.5, FIPS 180-2"},
-        /* 1 */ {"abc", "900150983cd24fb0d6963f7d28e17f72",
-                 "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad", "RFC 1321 A.5, FIPS 180-2 B.1"},
+                 "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855",
+                 "RFC 1321 A.5, FIPS 180-2"},
+        /* 1 */
+        {"abc", "900150983cd24fb0d6963f7d28e17f72",
+         "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad", "RFC 1321 A.5, FIPS 180-2 B.1"},
         /* 2 */ {"message digest", "f96b697d7cb7938d525a2f31aaf161d0", nullptr, "RFC 1321 A.5"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -67,4 +75,4 @@ TEST(Crypto, RandomBytesFillAndDiffer)
     EXPECT_NE(a, b);
 }
 
-} // namespace
+}   // namespace

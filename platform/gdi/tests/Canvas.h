@@ -65,4 +65,4 @@ struct Canvas {
     }
 };
 
-} // namespace gditest
+}   // namespace gditest

@@ -76,8 +76,8 @@ TEST(GdiStretch, HalftoneUsesOverlapWeights)
     Canvas dst(2, 1, 24);
     SetStretchBltMode(dst.dc, HALFTONE);
     ASSERT_TRUE(StretchBlt(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, 3, 1, SRCCOPY));
-    EXPECT_EQ(dst.at(0, 0), RGB(30, 30, 30));     // (2 * 0 + 1 * 90) / 3
-    EXPECT_EQ(dst.at(1, 0), RGB(190, 190, 190));  // (1 * 90 + 2 * 240) / 3
+    EXPECT_EQ(dst.at(0, 0), RGB(30, 30, 30));      // (2 * 0 + 1 * 90) / 3
+    EXPECT_EQ(dst.at(1, 0), RGB(190, 190, 190));   // (1 * 90 + 2 * 240) / 3
 }
 
 TEST(GdiStretch, EnlargingRepeatsAndNegativeWidthMirrors)
@@ -88,11 +88,9 @@ TEST(GdiStretch, EnlargingRepeatsAndNegativeWidthMirrors)
     Canvas dst(4, 1, 24);
     ASSERT_TRUE(StretchBlt(dst.dc, 0, 0, 4, 1, src.dc, 0, 0, 2, 1, SRCCOPY));
     COLORREF want[] = {RGB(10, 0, 0), RGB(10, 0, 0), RGB(20, 0, 0), RGB(20, 0, 0)};
-    for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(dst.at(x, 0), want[x]) << x;
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(dst.at(x, 0), want[x]) << x;
     ASSERT_TRUE(StretchBlt(dst.dc, 4, 0, -4, 1, src.dc, 0, 0, 2, 1, SRCCOPY));
-    for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(dst.at(x, 0), want[3 - x]) << "mirrored " << x;
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(dst.at(x, 0), want[3 - x]) << "mirrored " << x;
     // A rectangle far larger than the bitmap costs only what is visible.
     ASSERT_TRUE(StretchBlt(dst.dc, 0, 0, 0x7FFFFFFF, 1, src.dc, 0, 0, 2, 1, SRCCOPY));
     EXPECT_EQ(dst.at(3, 0), RGB(10, 0, 0));
@@ -276,18 +274,18 @@ TEST(GdiObjects, HandlesAreCheckedAndSelectedBitmapsStay)
     ASSERT_NE(bm, nullptr);
     HGDIOBJ old = SelectObject(dc, bm);
     EXPECT_NE(old, nullptr);
-    EXPECT_FALSE(DeleteObject(bm));                // still selected
+    EXPECT_FALSE(DeleteObject(bm));   // still selected
     HDC other = CreateCompatibleDC(nullptr);
     EXPECT_EQ(SelectObject(other, bm), nullptr);   // one memory context at a time
     EXPECT_EQ(SelectObject(dc, old), bm);
     EXPECT_TRUE(DeleteObject(bm));
-    EXPECT_FALSE(DeleteObject(bm));                // gone
+    EXPECT_FALSE(DeleteObject(bm));   // gone
     EXPECT_EQ(SelectObject(dc, bm), nullptr);
     EXPECT_FALSE(BitBlt(reinterpret_cast<HDC>(bm), 0, 0, 1, 1, dc, 0, 0, SRCCOPY));
     EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_PEN)));   // stock objects are ignored
     HPEN pen = CreatePen(PS_SOLID, 1, kBlack);
     SelectObject(dc, pen);
-    EXPECT_TRUE(DeleteObject(pen));                         // freed once the context lets go
+    EXPECT_TRUE(DeleteObject(pen));   // freed once the context lets go
     EXPECT_EQ(SelectObject(other, pen), nullptr);
     EXPECT_TRUE(DeleteDC(dc));
     EXPECT_EQ(GetObjectType(pen), 0u);
@@ -339,12 +337,22 @@ TEST(GdiObjects, CreateDibSectionRefusesBadInfo)
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         BITMAPINFO info{};
-        info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), cases[i].w, cases[i].h, cases[i].planes,
-                                          cases[i].bits, cases[i].compression, 0, 0, 0, 0, 0};
+        info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER),
+                                          cases[i].w,
+                                          cases[i].h,
+                                          cases[i].planes,
+                                          cases[i].bits,
+                                          cases[i].compression,
+                                          0,
+                                          0,
+                                          0,
+                                          0,
+                                          0};
         void* bits = reinterpret_cast<void*>(1);
-        EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr) << "row " << i;
+        EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr)
+            << "row " << i;
         EXPECT_EQ(bits, nullptr) << "row " << i;
     }
 }
 
-} // namespace
+}   // namespace

@@ -41,62 +41,69 @@ TEST(GdiDraw, ShapesCoverHalfOpenRectangles)
                      Rectangle(dc, 1, 0, 6, 4);
                  },
                  ".#####..\n.#+++#..\n.#+++#..\n.#####..\n"},
-        /* 1 */ {"rectangle without pen stops short",
-                 [](HDC dc) {
-                     SelectObject(dc, GetStockObject(NULL_PEN));
-                     SelectObject(dc, GetStockObject(BLACK_BRUSH));
-                     Rectangle(dc, 1, 0, 6, 4);
-                 },
-                 ".####...\n.####...\n.####...\n........\n"},
-        /* 2 */ {"line leaves out its end point",
-                 [](HDC dc) {
-                     MoveToEx(dc, 1, 1, nullptr);
-                     LineTo(dc, 6, 1);
-                     LineTo(dc, 6, 3);
-                 },
-                 "........\n.######.\n......#.\n........\n"},
-        /* 3 */ {"triangle fills pixel centres inside",
-                 [](HDC dc) {
-                     SelectObject(dc, GetStockObject(NULL_PEN));
-                     SelectObject(dc, GetStockObject(BLACK_BRUSH));
-                     POINT t[] = {{0, 0}, {8, 0}, {0, 4}};
-                     Polygon(dc, t, 3);
-                 },
-                 "#######.\n#####...\n###.....\n#.......\n"},
-        /* 4 */ {"fill rect with a system colour",
-                 [](HDC dc) {
-                     RECT r{2, 1, 4, 3};
-                     FillRect(dc, &r, reinterpret_cast<HBRUSH>(static_cast<std::intptr_t>(COLOR_WINDOWTEXT + 1)));
-                 },
-                 "........\n..##....\n..##....\n........\n"},
-        /* 5 */ {"viewport origin moves and clip cuts",
-                 [](HDC dc) {
-                     SetViewportOrgEx(dc, 2, 1, nullptr);
-                     IntersectClipRect(dc, 0, 0, 3, 2);
-                     RECT r{-5, -5, 20, 20};
-                     FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-                 },
-                 "........\n..###...\n..###...\n........\n"},
-        /* 6 */ {"far-reaching shapes draw their visible part",
-                 [](HDC dc) {
-                     MoveToEx(dc, -2000000000, 3, nullptr);
-                     LineTo(dc, 2000000000, 3);
-                     SelectObject(dc, GetStockObject(BLACK_BRUSH));
-                     Ellipse(dc, -2000000000, -2000000000, 2000000000, 2000000001);
-                 },
-                 "########\n########\n########\n########\n"},
-        /* 7 */ {"xor pen twice restores",
-                 [](HDC dc) {
-                     SetROP2(dc, R2_XORPEN);
-                     SelectObject(dc, GetStockObject(WHITE_PEN));
-                     for (int i = 0; i < 2; ++i) {
-                         MoveToEx(dc, 0, 2, nullptr);
-                         LineTo(dc, 8, 2);
-                     }
-                     MoveToEx(dc, 0, 0, nullptr);
-                     LineTo(dc, 3, 0);
-                 },
-                 "###.....\n........\n........\n........\n"},
+        /* 1 */
+        {"rectangle without pen stops short",
+         [](HDC dc) {
+             SelectObject(dc, GetStockObject(NULL_PEN));
+             SelectObject(dc, GetStockObject(BLACK_BRUSH));
+             Rectangle(dc, 1, 0, 6, 4);
+         },
+         ".####...\n.####...\n.####...\n........\n"},
+        /* 2 */
+        {"line leaves out its end point",
+         [](HDC dc) {
+             MoveToEx(dc, 1, 1, nullptr);
+             LineTo(dc, 6, 1);
+             LineTo(dc, 6, 3);
+         },
+         "........\n.######.\n......#.\n........\n"},
+        /* 3 */
+        {"triangle fills pixel centres inside",
+         [](HDC dc) {
+             SelectObject(dc, GetStockObject(NULL_PEN));
+             SelectObject(dc, GetStockObject(BLACK_BRUSH));
+             POINT t[] = {{0, 0}, {8, 0}, {0, 4}};
+             Polygon(dc, t, 3);
+         },
+         "#######.\n#####...\n###.....\n#.......\n"},
+        /* 4 */
+        {"fill rect with a system colour",
+         [](HDC dc) {
+             RECT r{2, 1, 4, 3};
+             FillRect(dc, &r, reinterpret_cast<HBRUSH>(static_cast<std::intptr_t>(COLOR_WINDOWTEXT + 1)));
+         },
+         "........\n..##....\n..##....\n........\n"},
+        /* 5 */
+        {"viewport origin moves and clip cuts",
+         [](HDC dc) {
+             SetViewportOrgEx(dc, 2, 1, nullptr);
+             IntersectClipRect(dc, 0, 0, 3, 2);
+             RECT r{-5, -5, 20, 20};
+             FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+         },
+         "........\n..###...\n..###...\n........\n"},
+        /* 6 */
+        {"far-reaching shapes draw their visible part",
+         [](HDC dc) {
+             MoveToEx(dc, -2000000000, 3, nullptr);
+             LineTo(dc, 2000000000, 3);
+             SelectObject(dc, GetStockObject(BLACK_BRUSH));
+             Ellipse(dc, -2000000000, -2000000000, 2000000000, 2000000001);
+         },
+         "########\n########\n########\n########\n"},
+        /* 7 */
+        {"xor pen twice restores",
+         [](HDC dc) {
+             SetROP2(dc, R2_XORPEN);
+             SelectObject(dc, GetStockObject(WHITE_PEN));
+             for (int i = 0; i < 2; ++i) {
+                 MoveToEx(dc, 0, 2, nullptr);
+                 LineTo(dc, 8, 2);
+             }
+             MoveToEx(dc, 0, 0, nullptr);
+             LineTo(dc, 3, 0);
+         },
+         "###.....\n........\n........\n........\n"},
     };
     for (const Case& c : cases) {
         Canvas cv(8, 4, 24);
@@ -140,7 +147,8 @@ RECT inkBox(const Canvas& c, int w, int h)
 
 bool inside(const RECT& inner, const RECT& outer)
 {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+        inner.bottom <= outer.bottom;
 }
 
 TEST(GdiText, TextRendersInsideItsExtent)
@@ -158,7 +166,8 @@ TEST(GdiText, TextRendersInsideItsExtent)
     const std::u16string text = u"Receipt 42";
     for (const Case& c : cases) {
         Canvas cv(200, 50, c.bitCount);
-        HFONT font = CreateFontW(c.height, 0, 0, 0, c.weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"MS Sans Serif");
+        HFONT font =
+            CreateFontW(c.height, 0, 0, 0, c.weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"MS Sans Serif");
         HGDIOBJ old = SelectObject(cv.dc, font);
         SetBkMode(cv.dc, TRANSPARENT);
         SIZE ext{};
@@ -234,8 +243,7 @@ TEST(GdiText, DrawTextMeasuresWrapsAndDropsPrefixes)
     EXPECT_FALSE(ink.right <= ink.left);
     EXPECT_TRUE(inside(ink, RECT{10, 10, 10 + file.cx / 2, 10 + tm.tmHeight}));
     bool underline = false;
-    for (int y = 10 + tm.tmAscent; y < 10 + tm.tmHeight; ++y)
-        underline = underline || cv.at(11, y) == kBlack;
+    for (int y = 10 + tm.tmAscent; y < 10 + tm.tmHeight; ++y) underline = underline || cv.at(11, y) == kBlack;
     EXPECT_TRUE(underline);
 }
 
@@ -256,13 +264,10 @@ TEST(GdiText, ThreadsDrawTheSameTextAtOnce)
     std::vector<std::thread> threads;
     for (auto& r : results)
         threads.emplace_back([&r, &render] {
-            for (int i = 0; i < 20; ++i)
-                r = render();
+            for (int i = 0; i < 20; ++i) r = render();
         });
-    for (auto& t : threads)
-        t.join();
-    for (std::size_t i = 0; i < results.size(); ++i)
-        EXPECT_EQ(results[i], alone) << "thread " << i;
+    for (auto& t : threads) t.join();
+    for (std::size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i], alone) << "thread " << i;
 }
 
-} // namespace
+}   // namespace

@@ -33,9 +33,14 @@ TEST(GdiTurn, PixelMappings)
         int (*nx)(int x, int y);
         int (*ny)(int x, int y);
     } cases[] = {
-        /* 0 */ {"right 90", plat::gdi::Turn::Right90, h, w, [](int, int y) { return h - 1 - y; }, [](int x, int) { return x; }},
-        /* 1 */ {"left 90", plat::gdi::Turn::Left90, h, w, [](int, int y) { return y; }, [](int x, int) { return w - 1 - x; }},
-        /* 2 */ {"half", plat::gdi::Turn::Half, w, h, [](int x, int) { return w - 1 - x; }, [](int, int y) { return h - 1 - y; }},
+        /* 0 */ {"right 90", plat::gdi::Turn::Right90, h, w, [](int, int y) { return h - 1 - y; },
+                 [](int x, int) { return x; }},
+        /* 1 */
+        {"left 90", plat::gdi::Turn::Left90, h, w, [](int, int y) { return y; },
+         [](int x, int) { return w - 1 - x; }},
+        /* 2 */
+        {"half", plat::gdi::Turn::Half, w, h, [](int x, int) { return w - 1 - x; },
+         [](int, int y) { return h - 1 - y; }},
     };
     for (bool topDown : {false, true}) {
         Dib src = numbered(w, h, 24, topDown);
@@ -47,7 +52,8 @@ TEST(GdiTurn, PixelMappings)
             EXPECT_EQ(out.topDown, topDown) << c.name;
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    EXPECT_EQ(out.pixel(c.nx(x, y), c.ny(x, y)), src.pixel(x, y)) << c.name << " " << x << "," << y;
+                    EXPECT_EQ(out.pixel(c.nx(x, y), c.ny(x, y)), src.pixel(x, y))
+                        << c.name << " " << x << "," << y;
         }
     }
 }
@@ -57,12 +63,12 @@ TEST(GdiTurn, RowsOfAnyDepthAndPaddingStaysZero)
     // 1-bit 10 x 3 with one dark pixel at (9, 0): a quarter turn right puts it at (2, 9).
     Dib src = *plat::gdi::makeDib(10, 3, 1);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 10; ++x)
-            src.setPixel(x, y, RGB(255, 255, 255));
+        for (int x = 0; x < 10; ++x) src.setPixel(x, y, RGB(255, 255, 255));
     src.setPixel(9, 0, RGB(0, 0, 0));
     std::vector<BYTE> out;
     int nw = 0, nh = 0;
-    ASSERT_TRUE(plat::gdi::turnRows(src.bits.data(), 10, 3, 1, false, plat::gdi::Turn::Right90, out, &nw, &nh));
+    ASSERT_TRUE(
+        plat::gdi::turnRows(src.bits.data(), 10, 3, 1, false, plat::gdi::Turn::Right90, out, &nw, &nh));
     ASSERT_EQ(nw, 3);
     ASSERT_EQ(nh, 10);
     Dib t;
@@ -73,8 +79,7 @@ TEST(GdiTurn, RowsOfAnyDepthAndPaddingStaysZero)
     t.bits = out;
     EXPECT_EQ(t.pixel(2, 9), RGB(0, 0, 0));
     EXPECT_EQ(t.pixel(1, 9), RGB(255, 255, 255));
-    for (int y = 0; y < nh; ++y)
-        EXPECT_EQ(t.row(y)[0] & 0x1F, 0) << "padding bits of row " << y;
+    for (int y = 0; y < nh; ++y) EXPECT_EQ(t.row(y)[0] & 0x1F, 0) << "padding bits of row " << y;
     EXPECT_FALSE(plat::gdi::turnRows(src.bits.data(), 0, 3, 1, false, plat::gdi::Turn::Half, out, &nw, &nh));
 }
 
@@ -84,14 +89,13 @@ TEST(GdiBmp, RoundTripEveryDepth)
         int bitCount;
         bool topDown;
     } cases[] = {
-        /* 0 */ {1, false}, /* 1 */ {4, false}, /* 2 */ {8, false}, /* 3 */ {16, false},
-        /* 4 */ {24, false}, /* 5 */ {32, false}, /* 6 */ {1, true}, /* 7 */ {24, true},
+        /* 0 */ {1, false},  /* 1 */ {4, false},  /* 2 */ {8, false}, /* 3 */ {16, false},
+        /* 4 */ {24, false}, /* 5 */ {32, false}, /* 6 */ {1, true},  /* 7 */ {24, true},
     };
     for (const Case& c : cases) {
         // Odd width: every depth below 32 needs row padding.
         Dib src = numbered(5, 3, c.bitCount, c.topDown);
-        if (c.bitCount <= 8)
-            src.palette[1] = RGBQUAD{1, 2, 3, 0};   // a palette of our own survives too
+        if (c.bitCount <= 8) src.palette[1] = RGBQUAD{1, 2, 3, 0};   // a palette of our own survives too
         std::vector<BYTE> file = plat::gdi::encodeBmp(src);
         ASSERT_FALSE(file.empty()) << c.bitCount;
         BITMAPFILEHEADER fh;
@@ -148,10 +152,17 @@ TEST(GdiBmp, MalformedFilesAreRefused)
         /* 10 */ {"planes 0", [](std::vector<BYTE>& f) { put16(f, 26, 0); }, E::BadHeader},
         /* 11 */ {"bit count 7", [](std::vector<BYTE>& f) { put16(f, 28, 7); }, E::Unsupported},
         /* 12 */ {"RLE", [](std::vector<BYTE>& f) { put32(f, 30, BI_RLE8); }, E::Unsupported},
-        /* 13 */ {"odd bit fields", [](std::vector<BYTE>& f) { put16(f, 28, 32); put32(f, 30, BI_BITFIELDS); }, E::Unsupported},
+        /* 13 */
+        {"odd bit fields",
+         [](std::vector<BYTE>& f) {
+             put16(f, 28, 32);
+             put32(f, 30, BI_BITFIELDS);
+         },
+         E::Unsupported},
         /* 14 */ {"too many colours", [](std::vector<BYTE>& f) { put32(f, 46, 257); }, E::BadHeader},
         /* 15 */ {"huge", [](std::vector<BYTE>& f) { put32(f, 18, 40000); }, E::TooLarge},
-        /* 16 */ {"rows claimed beyond file", [](std::vector<BYTE>& f) { put32(f, 22, 30000); }, E::Truncated},
+        /* 16 */
+        {"rows claimed beyond file", [](std::vector<BYTE>& f) { put32(f, 22, 30000); }, E::Truncated},
         /* 17 */ {"lowest height", [](std::vector<BYTE>& f) { put32(f, 22, 0x80000000u); }, E::TooLarge},
     };
     ASSERT_TRUE(plat::gdi::parseBmp(smallBmp()));
@@ -167,10 +178,8 @@ TEST(GdiBmp, MalformedFilesAreRefused)
 TEST(GdiBmp, CoreHeaderAndShortTableAreRead)
 {
     // A 12-byte header with 3-byte colour entries, 1 bit, 2 x 1: white then black.
-    std::vector<BYTE> f = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0, 0,
-                           12, 0, 0, 0, 2, 0, 1, 0, 1, 0, 1, 0,
-                           255, 255, 255, 0, 0, 0,
-                           0x40, 0, 0, 0};
+    std::vector<BYTE> f = {'B', 'M', 0, 0, 0, 0, 0, 0, 0,   0,   32,  0, 0, 0, 12,   0, 0, 0,
+                           2,   0,   1, 0, 1, 0, 1, 0, 255, 255, 255, 0, 0, 0, 0x40, 0, 0, 0};
     auto d = plat::gdi::parseBmp(f);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->pixel(0, 0), RGB(255, 255, 255));
@@ -207,4 +216,4 @@ TEST_F(GdiFiles, PngAndBmpFilesRoundTrip)
     EXPECT_FALSE(plat::gdi::loadBitmapFile(plat::joinPath(m_root, "missing.bmp")));
 }
 
-} // namespace
+}   // namespace

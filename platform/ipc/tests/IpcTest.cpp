@@ -24,8 +24,7 @@ public:
     explicit Child(const std::function<int(Child&)>& fn)
     {
         int up[2], down[2];
-        if (pipe(up) != 0 || pipe(down) != 0)
-            return;
+        if (pipe(up) != 0 || pipe(down) != 0) return;
         m_pid = fork();
         if (m_pid == 0) {
             ::close(up[0]);
@@ -41,8 +40,7 @@ public:
     }
     ~Child()
     {
-        if (m_pid > 0 && !m_reaped)
-            exitCode();
+        if (m_pid > 0 && !m_reaped) exitCode();
         ::close(m_in);
         ::close(m_out);
     }
@@ -59,8 +57,7 @@ public:
     {
         int status = 0;
         m_reaped = true;
-        if (waitpid(m_pid, &status, 0) != m_pid || !WIFEXITED(status))
-            return -1;
+        if (waitpid(m_pid, &status, 0) != m_pid || !WIFEXITED(status)) return -1;
         return WEXITSTATUS(status);
     }
 
@@ -98,7 +95,7 @@ TEST(IpcNames, MapToSafeFileNamesThatStayInTheFolder)
         /* 2 */ {u"RC-80T:EJState", "ko-RC-80T_3AEJState"},
         /* 3 */ {u"<DEVICE>", "ko-_3CDEVICE_3E"},
         /* 4 */ {u"../../etc/passwd", "ko-.._2F.._2Fetc_2Fpasswd"},
-        /* 5 */ {u"a_b", "ko-a_5Fb"},          // '_' is escaped too, so no two names meet
+        /* 5 */ {u"a_b", "ko-a_5Fb"},   // '_' is escaped too, so no two names meet
         /* 6 */ {u"a\\b", "ko-a_5Cb"},
         /* 7 */ {u"caf\u00e9", "ko-caf_C3_A9"},
         /* 8 */ {u"Global\\", nullptr},
@@ -134,14 +131,12 @@ TEST_F(Ipc, FirstCreatorDecidesTheInitialState)
     Child child([](Child&) {
         // Asks for a non-signalled auto-reset event: gets the existing manual, signalled one.
         HANDLE e = CreateEventW(nullptr, FALSE, FALSE, u"Global\\Test.StateEvent");
-        if (!e || GetLastError() != ERROR_ALREADY_EXISTS)
-            return 1;
+        if (!e || GetLastError() != ERROR_ALREADY_EXISTS) return 1;
         if (WaitForSingleObject(e, 0) != WAIT_OBJECT_0 || WaitForSingleObject(e, 0) != WAIT_OBJECT_0)
             return 2;
         ResetEvent(e);
         HANDLE s = CreateSemaphoreW(nullptr, 0, 1, u"Test.Sem");
-        if (!s || GetLastError() != ERROR_ALREADY_EXISTS)
-            return 3;
+        if (!s || GetLastError() != ERROR_ALREADY_EXISTS) return 3;
         LONG prev = -1;
         if (!ReleaseSemaphore(s, 3, &prev) || prev != 1)   // the first creator's maximum (5) holds
             return 4;
@@ -166,10 +161,9 @@ TEST_F(Ipc, AMutexWhoseOwnerProcessDiedIsAbandoned)
     ASSERT_NE(m, nullptr);
     Child child([](Child& self) {
         HANDLE mine = OpenMutexW(SYNCHRONIZE, FALSE, u"Global\\Test.PortMutex");
-        if (!mine || WaitForSingleObject(mine, 0) != WAIT_OBJECT_0)
-            return 1;
-        self.send('o');      // owns it now
-        self.receive();      // ends without releasing it
+        if (!mine || WaitForSingleObject(mine, 0) != WAIT_OBJECT_0) return 1;
+        self.send('o');   // owns it now
+        self.receive();   // ends without releasing it
         return 0;
     });
     ASSERT_TRUE(child.started());
@@ -199,21 +193,16 @@ TEST_F(Ipc, SemaphoreCountsAcrossProcesses)
     ASSERT_NE(s, nullptr);
     Child child([](Child& self) {
         HANDLE h = OpenSemaphoreW(SEMAPHORE_ALL_ACCESS, FALSE, u"Local\\Test.Slots");
-        if (!h)
-            return 1;
+        if (!h) return 1;
         if (WaitForSingleObject(h, 0) != WAIT_OBJECT_0 || WaitForSingleObject(h, 0) != WAIT_OBJECT_0)
             return 2;
-        if (WaitForSingleObject(h, 0) != WAIT_TIMEOUT)
-            return 3;
+        if (WaitForSingleObject(h, 0) != WAIT_TIMEOUT) return 3;
         self.send('0');
         // Blocks until the parent releases one.
-        if (WaitForSingleObject(h, 20000) != WAIT_OBJECT_0)
-            return 4;
+        if (WaitForSingleObject(h, 20000) != WAIT_OBJECT_0) return 4;
         LONG prev = -1;
-        if (ReleaseSemaphore(h, 4, &prev) || GetLastError() != ERROR_TOO_MANY_POSTS)
-            return 5;
-        if (!ReleaseSemaphore(h, 3, &prev) || prev != 0)
-            return 6;
+        if (ReleaseSemaphore(h, 4, &prev) || GetLastError() != ERROR_TOO_MANY_POSTS) return 5;
+        if (!ReleaseSemaphore(h, 3, &prev) || prev != 0) return 6;
         return 0;
     });
     ASSERT_TRUE(child.started());
@@ -232,8 +221,7 @@ TEST_F(Ipc, AnEventSetInAnotherProcessWakesAWaiter)
     ASSERT_NE(ev, nullptr);
     Child child([](Child& self) {
         HANDLE h = OpenEventW(EVENT_MODIFY_STATE, FALSE, u"Test.Wake");
-        if (!h)
-            return 1;
+        if (!h) return 1;
         self.receive();
         return SetEvent(h) ? 0 : 2;
     });
@@ -282,7 +270,10 @@ TEST_F(Ipc, NothingIsOpenToOtherUsers)
     struct stat st {};
     ASSERT_EQ(stat(plat::ipc::objectFolder().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0007, 0u);
-    ASSERT_EQ(stat(plat::joinPath(plat::ipc::objectFolder(), *plat::ipc::objectFileName(u"Test.Mode")).c_str(), &st), 0);
+    ASSERT_EQ(
+        stat(plat::joinPath(plat::ipc::objectFolder(), *plat::ipc::objectFileName(u"Test.Mode")).c_str(),
+             &st),
+        0);
     EXPECT_EQ(st.st_mode & 0007, 0u);
     ASSERT_EQ(stat(server->path().c_str(), &st), 0);
     EXPECT_TRUE(S_ISSOCK(st.st_mode));
@@ -307,7 +298,10 @@ TEST_F(Ipc, AServiceGroupFolderSharesObjectsWithTheGroupOnly)
     DWORD error = 0;
     auto server = plat::ipc::PipeServer::create(u"Test.Group", &error);
     ASSERT_TRUE(server) << error;
-    ASSERT_EQ(stat(plat::joinPath(plat::ipc::objectFolder(), *plat::ipc::objectFileName(u"Test.Group")).c_str(), &st), 0);
+    ASSERT_EQ(
+        stat(plat::joinPath(plat::ipc::objectFolder(), *plat::ipc::objectFileName(u"Test.Group")).c_str(),
+             &st),
+        0);
     EXPECT_EQ(st.st_mode & 0777, 0660u);
     ASSERT_EQ(stat(server->path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0660u);
@@ -325,15 +319,11 @@ TEST_F(Ipc, PipeCarriesBytesAndChecksThePeer)
     Child child([](Child&) {
         DWORD e = 0;
         auto c = plat::ipc::connectPipe(u"\\\\.\\pipe\\Test.Echo", 20000, &e);
-        if (!c)
-            return 1;
-        if (c->peer().pid != getppid())
-            return 2;
-        if (c->write("ping", 4, 20000) != ERROR_SUCCESS)
-            return 3;
+        if (!c) return 1;
+        if (c->peer().pid != getppid()) return 2;
+        if (c->write("ping", 4, 20000) != ERROR_SUCCESS) return 3;
         char buf[4];
-        if (c->readAll(buf, 4, 20000) != ERROR_SUCCESS || std::string(buf, 4) != "pong")
-            return 4;
+        if (c->readAll(buf, 4, 20000) != ERROR_SUCCESS || std::string(buf, 4) != "pong") return 4;
         return 0;
     });
     ASSERT_TRUE(child.started());
@@ -367,8 +357,8 @@ TEST_F(Ipc, PipeRefusesUntrustedUsersOnBothEnds)
     const uid_t me = geteuid();
     const Case cases[] = {
         /* 0 */ {{}, {}, true, true},
-        /* 1 */ {{{4242}, false, false}, {}, false, true},        // server trusts only another user
-        /* 2 */ {{}, {{4242}, false, false}, true, false},        // client trusts only another user
+        /* 1 */ {{{4242}, false, false}, {}, false, true},   // server trusts only another user
+        /* 2 */ {{}, {{4242}, false, false}, true, false},   // client trusts only another user
         /* 3 */ {{{me}, false, false}, {{me}, false, false}, true, true},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -401,8 +391,7 @@ TEST_F(Ipc, ASocketLeftByADeadServerIsReplaced)
     Child child([](Child&) {
         DWORD e = 0;
         auto s = plat::ipc::PipeServer::create(u"Test.Stale", &e);
-        if (!s)
-            return 1;
+        if (!s) return 1;
         _exit(0);   // no clean-up: the socket file stays
     });
     ASSERT_TRUE(child.started());
@@ -414,4 +403,4 @@ TEST_F(Ipc, ASocketLeftByADeadServerIsReplaced)
     EXPECT_TRUE(client) << error;
 }
 
-} // namespace
+}   // namespace

@@ -43,7 +43,11 @@ TEST(Net, InstalledSourceReplacesListAndBroadcastUntilRemoved)
 
 TEST(Net, ParseAndFormat)
 {
-    struct Row { const char* text; bool ok; std::uint32_t hostOrder; };
+    struct Row {
+        const char* text;
+        bool ok;
+        std::uint32_t hostOrder;
+    };
     const Row rows[] = {
         /* 0 */ {"192.168.0.10", true, 0xC0A8000Au},
         /* 1 */ {"255.255.255.255", true, 0xFFFFFFFFu},
@@ -94,4 +98,4 @@ TEST(Net, WaitFollowsTheTestClockAndReportsTheFirstReadySocket)
     close(b);
 }
 
-} // namespace
+}   // namespace

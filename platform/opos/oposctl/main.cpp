@@ -59,12 +59,10 @@ void say(const std::string& line)
 
 bool parseLong(const std::string& s, LONG& out)
 {
-    if (s.empty())
-        return false;
+    if (s.empty()) return false;
     char* end = nullptr;
     long long v = std::strtoll(s.c_str(), &end, 0);
-    if (*end != 0 || v < -2147483648LL || v > 4294967295LL)
-        return false;
+    if (*end != 0 || v < -2147483648LL || v > 4294967295LL) return false;
     out = static_cast<LONG>(static_cast<std::int64_t>(v));
     return true;
 }
@@ -93,9 +91,7 @@ std::u16string unescape(const std::string& s)
                 break;
             }
             [[fallthrough]];
-        default:
-            out += '\\';
-            out += c;
+        default: out += '\\'; out += c;
         }
     }
     // \xNN above 0x7F stands for that code point, not for a UTF-8 byte.
@@ -152,18 +148,16 @@ CallValue parseArg(const std::string& a)
 
 bool isAction(const std::string& a)
 {
-    static const char* const kActions[] = {"claim", "enable", "disable", "release", "close", "call",
-                                           "get", "set", "wait-events", "error-response"};
+    static const char* const kActions[] = {"claim", "enable", "disable", "release",     "close",
+                                           "call",  "get",    "set",     "wait-events", "error-response"};
     for (const char* k : kActions)
-        if (a == k)
-            return true;
+        if (a == k) return true;
     return false;
 }
 
 int usage(const char* why)
 {
-    if (why)
-        std::fprintf(stderr, "oposctl: %s\n", why);
+    if (why) std::fprintf(stderr, "oposctl: %s\n", why);
     std::fprintf(stderr,
                  "usage: oposctl CATEGORY LOGICALNAME ACTION...\n"
                  "  actions: claim TIMEOUT | enable | disable | release | close | call METHOD ARG... |\n"
@@ -186,37 +180,31 @@ int checkActions(const std::string& category, const std::vector<std::string>& ar
 {
     for (size_t i = 2; i < args.size();) {
         const std::string& a = args[i];
-        if (!isAction(a))
-            return usage(("unknown action \"" + a + "\"").c_str());
+        if (!isAction(a)) return usage(("unknown action \"" + a + "\"").c_str());
         LONG n;
         if (a == "claim" || a == "error-response") {
             if (i + 1 >= args.size() || !parseLong(args[i + 1], n))
                 return usage((a + " needs a number").c_str());
             i += 2;
         } else if (a == "get") {
-            if (i + 1 >= args.size())
-                return usage("get needs a property name or index");
+            if (i + 1 >= args.size()) return usage("get needs a property name or index");
             if (!propertyIndex(category, args[i + 1]))
                 return usage(unknownProperty(category, args[i + 1]).c_str());
             i += 2;
         } else if (a == "set") {
             if (i + 1 < args.size() && !propertyIndex(category, args[i + 1]))
                 return usage(unknownProperty(category, args[i + 1]).c_str());
-            if (i + 2 >= args.size())
-                return usage("set needs a property name or index and a value");
+            if (i + 2 >= args.size()) return usage("set needs a property name or index and a value");
             i += 3;
         } else if (a == "wait-events") {
             if (i + 1 >= args.size() || !parseLong(args[i + 1], n) || n < 0)
                 return usage("wait-events needs a time in milliseconds");
             i += 2;
-            if (i < args.size() && parseLong(args[i], n))
-                ++i;
+            if (i < args.size() && parseLong(args[i], n)) ++i;
         } else if (a == "call") {
-            if (i + 1 >= args.size())
-                return usage("call needs a method name");
+            if (i + 1 >= args.size()) return usage("call needs a method name");
             i += 2;
-            while (i < args.size() && !isAction(args[i]))
-                ++i;
+            while (i < args.size() && !isAction(args[i])) ++i;
         } else {
             ++i;
         }
@@ -225,7 +213,8 @@ int checkActions(const std::string& category, const std::vector<std::string>& ar
 }
 
 // "set PROPERTY VALUE" at args[i]: 0, or 3 when a number property gets no number.
-int runSet(ControlObject& control, const std::string& category, const std::vector<std::string>& args, size_t& i)
+int runSet(ControlObject& control, const std::string& category, const std::vector<std::string>& args,
+           size_t& i)
 {
     LONG index = *propertyIndex(category, args[i + 1]);
     if (isStringProperty(index)) {
@@ -271,12 +260,11 @@ int runCall(ControlObject& control, const std::vector<std::string>& args, size_t
     std::string line = "call " + method;
     if (FAILED(hr)) {
         line += " hresult=" + plat::com::describeHresult(hr);
-        if (hr == DISP_E_TYPEMISMATCH)
-            line += plat::format(" arg=%u", argErr + 1);
+        if (hr == DISP_E_TYPEMISMATCH) line += plat::format(" arg=%u", argErr + 1);
         exitCode = 3;
     } else if (result.vt == VT_BSTR) {
         line += " result=" + quoteText(plat::com::bstrView(result.bstrVal)) + " " +
-                codes(control, control.resultCode());
+            codes(control, control.resultCode());
     } else if (result.vt == VT_EMPTY) {
         line += " " + codes(control, control.resultCode());
     } else {
@@ -290,8 +278,7 @@ int runCall(ControlObject& control, const std::vector<std::string>& args, size_t
                 line += plat::format(" arg%zu=", k + 1) + quoteText(plat::com::bstrView(values[k]->bstr));
         }
     }
-    for (auto& v : values)
-        SysFreeString(v->bstr);
+    for (auto& v : values) SysFreeString(v->bstr);
     say(line);
     return exitCode;
 }
@@ -335,8 +322,7 @@ int runActions(ControlObject& control, const std::string& category, const std::v
             parseLong(args[i + 1], n);
             i += 2;
             LONG more = -1;
-            if (i < args.size() && parseLong(args[i], more))
-                ++i;
+            if (i < args.size() && parseLong(args[i], more)) ++i;
             size_t want = more >= 0 ? static_cast<size_t>(more) : static_cast<size_t>(-1);
             say(plat::format("wait-events events=%zu", control.waitForEvents(want, static_cast<DWORD>(n))));
         } else if (a == "call") {
@@ -346,17 +332,15 @@ int runActions(ControlObject& control, const std::string& category, const std::v
     return exitCode;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() < 2)
-        return usage(nullptr);
+    if (args.size() < 2) return usage(nullptr);
     const std::string category = args[0], name = args[1];
 
-    if (int bad = checkActions(category, args))
-        return bad;
+    if (int bad = checkActions(category, args)) return bad;
 
     if (FAILED(CoInitialize(nullptr))) {
         std::fprintf(stderr, "oposctl: the component runtime did not start\n");
@@ -367,15 +351,14 @@ int main(int argc, char** argv)
         ControlObject control;
         control.setEventHandler([](const OposEvent& e) { say(e.describe()); });
         LONG rc = control.open(plat::toUtf16(category), plat::toUtf16(name));
-        say(plat::format("open rc=%d ext=%d openresult=%d", rc, control.isOpen() ? control.resultCodeExtended() : 0,
-                         control.openResult()));
+        say(plat::format("open rc=%d ext=%d openresult=%d", rc,
+                         control.isOpen() ? control.resultCodeExtended() : 0, control.openResult()));
         if (rc != OPOS_SUCCESS) {
             if (!control.openError().empty())
                 std::fprintf(stderr, "oposctl: %s\n", control.openError().c_str());
             exitCode = 1;
         }
-        if (exitCode == 0)
-            exitCode = runActions(control, category, args);
+        if (exitCode == 0) exitCode = runActions(control, category, args);
         // The control closes the device if the actions did not.
         control.setEventHandler(nullptr);
     }

@@ -36,7 +36,10 @@ protected:
             ASSERT_EQ(code, std::optional<DWORD>(0)) << out;
         }
         // Logical devices: the default value of each key is the service object's ProgID.
-        const struct { const char16_t* name; const char16_t* progId; } devices[] = {
+        const struct {
+            const char16_t* name;
+            const char16_t* progId;
+        } devices[] = {
             {u"Test1", u"OposTest.Device.1"},
             {u"FailOpen", u"OposTest.Device.1"},
             {u"NoProgId", nullptr},
@@ -44,7 +47,8 @@ protected:
             {u"NotOpos", u"ComTest.Server.1"},
         };
         for (const auto& d : devices) {
-            std::u16string key = std::u16string(u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\TestDevice\\") + d.name;
+            std::u16string key =
+                std::u16string(u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\TestDevice\\") + d.name;
             if (d.progId)
                 ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key, u"", d.progId), ERROR_SUCCESS);
             else
@@ -70,8 +74,7 @@ protected:
         size_t start = 0;
         while (start < out.size()) {
             size_t end = out.find('\n', start);
-            if (end == std::string::npos)
-                end = out.size();
+            if (end == std::string::npos) end = out.size();
             lines->push_back(out.substr(start, end - start));
             start = end + 1;
         }
@@ -88,12 +91,11 @@ std::string errorEvent(LONG rc, LONG ext, LONG locus, LONG response)
 std::string joined(const std::vector<std::string>& lines)
 {
     std::string s;
-    for (const auto& l : lines)
-        s += l + "\n";
+    for (const auto& l : lines) s += l + "\n";
     return s;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(OposTest, OpenClaimEnableAndClose)
 {
@@ -164,13 +166,17 @@ TEST_F(OposTest, EventsDuringACallAndByReferenceValues)
     };
     auto events = c.events();
     ASSERT_EQ(events.size(), std::size(expected));
-    for (size_t i = 0; i < events.size(); ++i)
-        EXPECT_EQ(events[i].describe(), expected[i]) << "event " << i;
+    for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].describe(), expected[i]) << "event " << i;
 }
 
 TEST_F(OposTest, OpenFailuresTellWhy)
 {
-    struct Row { const char16_t* category; const char16_t* name; LONG rc; LONG openResult; };
+    struct Row {
+        const char16_t* category;
+        const char16_t* name;
+        LONG rc;
+        LONG openResult;
+    };
     const Row rows[] = {
         /* 0 */ {u"TestDevice", u"Missing", OPOS_E_NOEXIST, OPOS_OR_REGBADNAME},
         /* 1 */ {u"NoCategory", u"Test1", OPOS_E_NOEXIST, OPOS_OR_REGBADNAME},
@@ -178,7 +184,8 @@ TEST_F(OposTest, OpenFailuresTellWhy)
         /* 3 */ {u"TestDevice", u"NoProgId", OPOS_E_NOSERVICE, OPOS_OR_REGPROGID},
         /* 4 */ {u"TestDevice", u"Unregistered", OPOS_E_NOSERVICE, OPOS_OR_REGPROGID},
         /* 5 */ {u"TestDevice", u"NotOpos", OPOS_E_NOSERVICE, OPOS_OR_BADIF},
-        /* 6 */ {u"TestDevice", u"FailOpen", OPOS_E_NOHARDWARE, OPOS_OR_FAILEDOPEN},   // the object's own answer
+        /* 6 */
+        {u"TestDevice", u"FailOpen", OPOS_E_NOHARDWARE, OPOS_OR_FAILEDOPEN},   // the object's own answer
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         ControlObject c;
@@ -188,8 +195,9 @@ TEST_F(OposTest, OpenFailuresTellWhy)
         EXPECT_FALSE(c.openError().empty()) << "row " << i;
     }
     // A registered class whose module is gone cannot be created.
-    ASSERT_EQ(plat::regSetString(HKEY_CLASSES_ROOT, u"CLSID\\{3F0A9B10-5C6D-4E7F-8A9B-0C1D2E3F4A5B}\\InprocServer32",
-                                 u"", plat::toUtf16(kBin + "/Gone.so")),
+    ASSERT_EQ(plat::regSetString(HKEY_CLASSES_ROOT,
+                                 u"CLSID\\{3F0A9B10-5C6D-4E7F-8A9B-0C1D2E3F4A5B}\\InprocServer32", u"",
+                                 plat::toUtf16(kBin + "/Gone.so")),
               ERROR_SUCCESS);
     ControlObject c;
     EXPECT_EQ(c.open(u"TestDevice", u"Test1"), OPOS_E_NOSERVICE);
@@ -198,7 +206,12 @@ TEST_F(OposTest, OpenFailuresTellWhy)
 
 TEST(OposNames, PropertyNamesAndIndexes)
 {
-    struct Row { const char* category; const char* name; LONG index; const char* canonical; };
+    struct Row {
+        const char* category;
+        const char* name;
+        LONG index;
+        const char* canonical;
+    };
     const Row rows[] = {
         /* 0 */ {"POSPrinter", "DeviceEnabled", 3, "DeviceEnabled"},
         /* 1 */ {"POSPrinter", "resultcodeextended", 7, "ResultCodeExtended"},
@@ -206,7 +219,7 @@ TEST(OposNames, PropertyNamesAndIndexes)
         /* 3 */ {"POSPrinter", "CapRecPapercut", 8526, "CapRecPapercut"},
         /* 4 */ {"POSPrinter", "PageModePrintArea", 1008012, "PageModePrintArea"},
         /* 5 */ {"POSPrinter", "ServiceObjectDescription", 1000004, "ServiceObjectDescription"},
-        /* 6 */ {"LineDisplay", "FlagWhenIdle", -1, ""},      // printer names only for printers
+        /* 6 */ {"LineDisplay", "FlagWhenIdle", -1, ""},   // printer names only for printers
         /* 7 */ {"LineDisplay", "8005", 8005, "8005"},
         /* 8 */ {"CashDrawer", "0x10", 16, "16"},
         /* 9 */ {"CashDrawer", "NoSuchProperty", -1, ""},
@@ -230,43 +243,57 @@ TEST_F(OposTest, OposctlPrintsResultsAndEvents)
         std::vector<std::string> lines;
     };
     const std::vector<Row> rows = {
-        /* 0 */ {{"TestDevice", "Test1", "claim", "1000", "enable", "wait-events", "5000", "1", "get", "DeviceEnabled",
-                  "call", "DirectIO", "1", "@5", "@s:abc", "disable", "release", "close"},
+        /* 0 */ {{"TestDevice", "Test1", "claim", "1000", "enable", "wait-events", "5000", "1", "get",
+                  "DeviceEnabled", "call", "DirectIO", "1", "@5", "@s:abc", "disable", "release", "close"},
                  0,
                  {"open rc=0 ext=0 openresult=0", "claim rc=0 ext=0", "enable rc=0 ext=0",
                   "event SOStatusUpdate status=1001", "wait-events events=1", "get DeviceEnabled value=1",
-                  "call DirectIO rc=0 ext=0 arg2=6 arg3=\"echo:abc\"", "disable rc=0 ext=0", "release rc=0 ext=0",
-                  "close rc=0 ext=0"}},
-        /* 1 */ {{"TestDevice", "Test1", "error-response", "12", "call", "DirectIO", "3", "@0", "@s:"},
-                 0,
-                 {errorEvent(OPOS_E_FAILURE, 42, OPOS_EL_OUTPUT, OPOS_ER_CLEAR),
-                  "call DirectIO rc=0 ext=12 arg2=0 arg3=\"\""}},
-        /* 2 */ {{"TestDevice", "Test1", "claim", "0", "call", "PrintNormal", "2", "s:x"},
-                 0,
-                 {plat::format("call PrintNormal rc=%d ext=0", OPOS_E_DISABLED)}},
-        /* 3 */ {{"TestDevice", "Test1", "get", "DeviceName", "set", "CheckHealthText", "a\\tb", "get", "1000001",
-                  "call", "GetPropertyString", "1000004"},
-                 0,
-                 {"get DeviceName value=\"Test1\"", "set CheckHealthText rc=0 ext=0",
-                  "get CheckHealthText value=\"a\\x09b\"",
-                  "call GetPropertyString result=\"Test service object\" rc=0 ext=0"}},
-        /* 4 */ {{"TestDevice", "Test1", "claim", "1000", "enable", "call", "PrintNormal", "2", "s:x",
-                  "wait-events", "5000", "2"},
-                 0,
-                 {"call PrintNormal rc=0 ext=0", "event SOOutputComplete id=1", "wait-events events=2"}},
-        /* 5 */ {{"TestDevice", "Missing", "claim", "0"}, 1,
-                 {plat::format("open rc=%d ext=0 openresult=%d", OPOS_E_NOEXIST, OPOS_OR_REGBADNAME)}},
-        /* 6 */ {{"TestDevice", "Test1", "call", "NoSuchMethod", "close"}, 3,
-                 {"call NoSuchMethod hresult=0x80020006 (DISP_E_UNKNOWNNAME)"}},
-        /* 7 */ {{"TestDevice", "Test1", "call", "DirectIO", "1", "5", "s:x"}, 3,
-                 {"call DirectIO hresult=0x80020005 (DISP_E_TYPEMISMATCH) arg=2"}},
+                  "call DirectIO rc=0 ext=0 arg2=6 arg3=\"echo:abc\"", "disable rc=0 ext=0",
+                  "release rc=0 ext=0", "close rc=0 ext=0"}},
+        /* 1 */
+        {{"TestDevice", "Test1", "error-response", "12", "call", "DirectIO", "3", "@0", "@s:"},
+         0,
+         {errorEvent(OPOS_E_FAILURE, 42, OPOS_EL_OUTPUT, OPOS_ER_CLEAR),
+          "call DirectIO rc=0 ext=12 arg2=0 arg3=\"\""}},
+        /* 2 */
+        {{"TestDevice", "Test1", "claim", "0", "call", "PrintNormal", "2", "s:x"},
+         0,
+         {plat::format("call PrintNormal rc=%d ext=0", OPOS_E_DISABLED)}},
+        /* 3 */
+        {{"TestDevice", "Test1", "get", "DeviceName", "set", "CheckHealthText", "a\\tb", "get", "1000001",
+          "call", "GetPropertyString", "1000004"},
+         0,
+         {"get DeviceName value=\"Test1\"", "set CheckHealthText rc=0 ext=0",
+          "get CheckHealthText value=\"a\\x09b\"",
+          "call GetPropertyString result=\"Test service object\" rc=0 ext=0"}},
+        /* 4 */
+        {{"TestDevice", "Test1", "claim", "1000", "enable", "call", "PrintNormal", "2", "s:x", "wait-events",
+          "5000", "2"},
+         0,
+         {"call PrintNormal rc=0 ext=0", "event SOOutputComplete id=1", "wait-events events=2"}},
+        /* 5 */
+        {{"TestDevice", "Missing", "claim", "0"},
+         1,
+         {plat::format("open rc=%d ext=0 openresult=%d", OPOS_E_NOEXIST, OPOS_OR_REGBADNAME)}},
+        /* 6 */
+        {{"TestDevice", "Test1", "call", "NoSuchMethod", "close"},
+         3,
+         {"call NoSuchMethod hresult=0x80020006 (DISP_E_UNKNOWNNAME)"}},
+        /* 7 */
+        {{"TestDevice", "Test1", "call", "DirectIO", "1", "5", "s:x"},
+         3,
+         {"call DirectIO hresult=0x80020005 (DISP_E_TYPEMISMATCH) arg=2"}},
         /* 8 */ {{"TestDevice", "Test1", "jump"}, 2, {}},
         /* 9 */ {{"TestDevice"}, 2, {}},
         /*10 */ {{"TestDevice", "Test1", "claim", "soon"}, 2, {}},
-        /*11 */ {{"TestDevice", "Test1", "get", "NoSuchProp"}, 2,
-                 {"oposctl: unknown property \"NoSuchProp\" for the category TestDevice"}},
-        /*12 */ {{"TestDevice", "Test1", "set", "NoSuchProp", "1"}, 2,
-                 {"oposctl: unknown property \"NoSuchProp\" for the category TestDevice"}},
+        /*11 */
+        {{"TestDevice", "Test1", "get", "NoSuchProp"},
+         2,
+         {"oposctl: unknown property \"NoSuchProp\" for the category TestDevice"}},
+        /*12 */
+        {{"TestDevice", "Test1", "set", "NoSuchProp", "1"},
+         2,
+         {"oposctl: unknown property \"NoSuchProp\" for the category TestDevice"}},
         /*13 */ {{"TestDevice", "Test1", "get"}, 2, {"oposctl: get needs a property name or index"}},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -276,15 +303,17 @@ TEST_F(OposTest, OposctlPrintsResultsAndEvents)
         for (const auto& want : rows[i].lines) {
             if (want.rfind("event ", 0) == 0) {
                 EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end())
-                    << "row " << i << ": no line \"" << want << "\" in\n" << joined(lines);
+                    << "row " << i << ": no line \"" << want << "\" in\n"
+                    << joined(lines);
                 continue;
             }
-            while (at < lines.size() && lines[at].rfind(want, 0) != 0)
-                ++at;
-            EXPECT_LT(at, lines.size()) << "row " << i << ": no line \"" << want << "\" in order in\n" << joined(lines);
+            while (at < lines.size() && lines[at].rfind(want, 0) != 0) ++at;
+            EXPECT_LT(at, lines.size()) << "row " << i << ": no line \"" << want << "\" in order in\n"
+                                        << joined(lines);
         }
         if (rows[i].exitCode == 2) {
-            EXPECT_EQ(joined(lines).find("open rc="), std::string::npos) << "row " << i << ": usage errors run nothing";
+            EXPECT_EQ(joined(lines).find("open rc="), std::string::npos)
+                << "row " << i << ": usage errors run nothing";
         }
     }
 }

@@ -28,11 +28,9 @@ public:
 
     LONG OpenService(LPCSTR deviceClass, LPCSTR name, IDispatch* control)
     {
-        if (m_open)
-            return finish(OPOS_E_ILLEGAL, 0, OPOS_OR_ALREADYOPEN);
+        if (m_open) return finish(OPOS_E_ILLEGAL, 0, OPOS_OR_ALREADYOPEN);
         // A logical device named so plays a device whose open fails.
-        if (std::string(name) == "FailOpen")
-            return finish(OPOS_E_NOHARDWARE, 0, OPOS_OR_FAILEDOPEN);
+        if (std::string(name) == "FailOpen") return finish(OPOS_E_NOHARDWARE, 0, OPOS_OR_FAILEDOPEN);
         m_class = deviceClass;
         m_name = name;
         m_control = plat::com::ComPtr<IDispatch>(control);
@@ -41,8 +39,7 @@ public:
     }
     LONG CloseService()
     {
-        if (!m_open)
-            return finish(OPOS_E_CLOSED, 0);
+        if (!m_open) return finish(OPOS_E_CLOSED, 0);
         joinWorker();
         m_control.reset();
         m_open = m_claimed = m_enabled = false;
@@ -50,25 +47,21 @@ public:
     }
     LONG ClaimDevice(LONG timeout)
     {
-        if (!m_open)
-            return finish(OPOS_E_CLOSED, 0);
-        if (timeout < -1)
-            return finish(OPOS_E_ILLEGAL, badArgument(1));
+        if (!m_open) return finish(OPOS_E_CLOSED, 0);
+        if (timeout < -1) return finish(OPOS_E_ILLEGAL, badArgument(1));
         m_claimed = true;
         return finish(OPOS_SUCCESS, 0);
     }
     LONG ReleaseDevice()
     {
-        if (!m_claimed)
-            return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
+        if (!m_claimed) return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
         m_claimed = m_enabled = false;
         return finish(OPOS_SUCCESS, 0);
     }
     LONG GetOpenResult() { return m_openResult; }
     LONG CheckHealth(LONG level)
     {
-        if (!m_enabled)
-            return finish(OPOS_E_DISABLED, 0);
+        if (!m_enabled) return finish(OPOS_E_DISABLED, 0);
         m_strings[PIDX_CheckHealthText] = "Internal HCheck: Successful (level " + std::to_string(level) + ")";
         return finish(OPOS_SUCCESS, 0);
     }
@@ -76,8 +69,7 @@ public:
     // response as the extended result. 4: fires SOData.
     LONG DirectIO(LONG command, LONG* data, BSTR* text)
     {
-        if (!m_open)
-            return finish(OPOS_E_CLOSED, 0);
+        if (!m_open) return finish(OPOS_E_CLOSED, 0);
         switch (command) {
         case 1: {
             *data += 1;
@@ -98,20 +90,15 @@ public:
             fire(u"SOError", {OPOS_E_FAILURE, 42, OPOS_EL_OUTPUT, &response});
             return finish(OPOS_SUCCESS, response);
         }
-        case 4:
-            fire(u"SOData", {*data});
-            return finish(OPOS_SUCCESS, 0);
-        default:
-            return finish(OPOS_E_ILLEGAL, 0);
+        case 4: fire(u"SOData", {*data}); return finish(OPOS_SUCCESS, 0);
+        default: return finish(OPOS_E_ILLEGAL, 0);
         }
     }
     // Completes at once, and reports it from the worker thread as an asynchronous output does.
     LONG PrintNormal(LONG station, LPCSTR data)
     {
-        if (!m_enabled)
-            return finish(OPOS_E_DISABLED, 0);
-        if (station != 2)
-            return finish(OPOS_E_ILLEGAL, 0);
+        if (!m_enabled) return finish(OPOS_E_DISABLED, 0);
+        if (station != 2) return finish(OPOS_E_ILLEGAL, 0);
         m_printed += data;
         LONG id = ++m_outputId;
         startWorker([this, id] { fire(u"SOOutputComplete", {id}); });
@@ -152,8 +139,7 @@ public:
             bool was = m_enabled;
             m_enabled = value != 0;
             // The printer reports itself idle once it is enabled.
-            if (m_enabled && !was)
-                startWorker([this] { fire(u"SOStatusUpdate", {1001}); });
+            if (m_enabled && !was) startWorker([this] { fire(u"SOStatusUpdate", {1001}); });
         } else {
             m_numbers[index] = value;
         }
@@ -188,8 +174,7 @@ private:
     {
         m_resultCode = rc;
         m_resultCodeExtended = ext;
-        if (openResult >= 0)
-            m_openResult = openResult;
+        if (openResult >= 0) m_openResult = openResult;
         return rc;
     }
     void fire(const char16_t* name, std::initializer_list<plat::com::CallArg> args)
@@ -211,8 +196,7 @@ private:
     }
     void joinWorker()
     {
-        if (m_worker.joinable())
-            m_worker.join();
+        if (m_worker.joinable()) m_worker.join();
     }
 
     std::mutex m_mutex;
@@ -226,20 +210,13 @@ private:
 };
 
 const plat::com::DispatchEntry kTable[] = {
-    POS_DISP_FUNCTION(CTestSo, OpenService, 1),
-    POS_DISP_FUNCTION(CTestSo, CloseService, 2),
-    POS_DISP_FUNCTION(CTestSo, ClaimDevice, 3),
-    POS_DISP_FUNCTION(CTestSo, ReleaseDevice, 4),
-    POS_DISP_FUNCTION(CTestSo, GetOpenResult, 5),
-    POS_DISP_FUNCTION(CTestSo, CheckHealth, 6),
-    POS_DISP_FUNCTION(CTestSo, DirectIO, 7),
-    POS_DISP_FUNCTION(CTestSo, PrintNormal, 8),
-    POS_DISP_FUNCTION(CTestSo, COFreezeEvents, 9),
-    POS_DISP_FUNCTION(CTestSo, GetPropertyNumber, 10),
-    POS_DISP_FUNCTION(CTestSo, SetPropertyNumber, 11),
-    POS_DISP_FUNCTION(CTestSo, GetPropertyString, 12),
-    POS_DISP_FUNCTION(CTestSo, SetPropertyString, 13),
-    POS_DISP_FUNCTION(CTestSo, Printed, 14),
+    POS_DISP_FUNCTION(CTestSo, OpenService, 1),        POS_DISP_FUNCTION(CTestSo, CloseService, 2),
+    POS_DISP_FUNCTION(CTestSo, ClaimDevice, 3),        POS_DISP_FUNCTION(CTestSo, ReleaseDevice, 4),
+    POS_DISP_FUNCTION(CTestSo, GetOpenResult, 5),      POS_DISP_FUNCTION(CTestSo, CheckHealth, 6),
+    POS_DISP_FUNCTION(CTestSo, DirectIO, 7),           POS_DISP_FUNCTION(CTestSo, PrintNormal, 8),
+    POS_DISP_FUNCTION(CTestSo, COFreezeEvents, 9),     POS_DISP_FUNCTION(CTestSo, GetPropertyNumber, 10),
+    POS_DISP_FUNCTION(CTestSo, SetPropertyNumber, 11), POS_DISP_FUNCTION(CTestSo, GetPropertyString, 12),
+    POS_DISP_FUNCTION(CTestSo, SetPropertyString, 13), POS_DISP_FUNCTION(CTestSo, Printed, 14),
 };
 
 std::span<const plat::com::DispatchEntry> CTestSo::dispatchMap() { return kTable; }
@@ -247,7 +224,7 @@ std::span<const plat::com::DispatchEntry> CTestSo::dispatchMap() { return kTable
 plat::com::ClassFactory<CTestSo> g_factory;
 const plat::com::ClassEntry kClasses[] = {{&kClsid, &g_factory}};
 
-} // namespace
+}   // namespace
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* ppv)
 {

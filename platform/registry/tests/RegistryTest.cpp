@@ -74,13 +74,15 @@ protected:
 TEST_F(Registry, NamesCompareWithoutCaseAndKeepTheirCase)
 {
     DWORD disp = 0;
-    HKEY k = create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\RC-80T", KEY_ALL_ACCESS, &disp);
+    HKEY k = create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\RC-80T",
+                    KEY_ALL_ACCESS, &disp);
     EXPECT_EQ(disp, static_cast<DWORD>(REG_CREATED_NEW_KEY));
     Bytes v = wide(u"COM1");
     ASSERT_EQ(RegSetValueExW(k, u"Port", 0, REG_SZ, v.data(), static_cast<DWORD>(v.size())), ERROR_SUCCESS);
     RegCloseKey(k);
 
-    HKEY again = create(HKEY_LOCAL_MACHINE, u"software\\oleforretail\\SERVICEOPOS\\posprinter\\rc-80t", KEY_ALL_ACCESS, &disp);
+    HKEY again = create(HKEY_LOCAL_MACHINE, u"software\\oleforretail\\SERVICEOPOS\\posprinter\\rc-80t",
+                        KEY_ALL_ACCESS, &disp);
     EXPECT_EQ(disp, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
     RegCloseKey(again);
 
@@ -95,8 +97,9 @@ TEST_F(Registry, NamesCompareWithoutCaseAndKeepTheirCase)
     ASSERT_EQ(RegSetValueExW(w, u"pORT", 0, REG_SZ, v2.data(), static_cast<DWORD>(v2.size())), ERROR_SUCCESS);
     char16_t name[32];
     DWORD nameSize = 32, values = 0;
-    ASSERT_EQ(RegQueryInfoKeyW(r, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
-                               nullptr, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryInfoKeyW(r, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                               nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
     EXPECT_EQ(values, 1u);
     ASSERT_EQ(RegEnumValueW(r, 0, name, &nameSize, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
     EXPECT_EQ(std::u16string(name, nameSize), u"Port");
@@ -104,8 +107,7 @@ TEST_F(Registry, NamesCompareWithoutCaseAndKeepTheirCase)
     nameSize = 32;
     ASSERT_EQ(RegEnumKeyExW(parent, 0, name, &nameSize, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
     EXPECT_EQ(std::u16string(name, nameSize), u"RC-80T");
-    for (HKEY h : {r, w, parent})
-        RegCloseKey(h);
+    for (HKEY h : {r, w, parent}) RegCloseKey(h);
 }
 
 TEST_F(Registry, QueryValueBufferRules)
@@ -124,21 +126,22 @@ TEST_F(Registry, QueryValueBufferRules)
         DWORD sizeAfter;
     };
     const Case cases[] = {
-        /* 0 */ {u"S", false, 0, true, ERROR_SUCCESS, 12},       // null data asks the size
-        /* 1 */ {u"S", true, 11, true, ERROR_MORE_DATA, 12},     // one byte short
+        /* 0 */ {u"S", false, 0, true, ERROR_SUCCESS, 12},     // null data asks the size
+        /* 1 */ {u"S", true, 11, true, ERROR_MORE_DATA, 12},   // one byte short
         /* 2 */ {u"S", true, 12, true, ERROR_SUCCESS, 12},
         /* 3 */ {u"S", true, 64, true, ERROR_SUCCESS, 12},
         /* 4 */ {u"S", true, 0, false, ERROR_INVALID_PARAMETER, 0},
         /* 5 */ {u"missing", true, 64, true, ERROR_FILE_NOT_FOUND, 64},
-        /* 6 */ {u"", true, 64, true, ERROR_SUCCESS, 4},          // "" is the default value
+        /* 6 */ {u"", true, 64, true, ERROR_SUCCESS, 4},   // "" is the default value
         /* 7 */ {nullptr, true, 3, true, ERROR_MORE_DATA, 4},
-        /* 8 */ {u"s", false, 0, false, ERROR_SUCCESS, 0},        // existence check only
+        /* 8 */ {u"s", false, 0, false, ERROR_SUCCESS, 0},   // existence check only
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         BYTE buf[64] = {};
         DWORD size = c.bufSize, type = 99;
-        LSTATUS st = RegQueryValueExW(k, c.name, nullptr, &type, c.withData ? buf : nullptr, c.withSize ? &size : nullptr);
+        LSTATUS st = RegQueryValueExW(k, c.name, nullptr, &type, c.withData ? buf : nullptr,
+                                      c.withSize ? &size : nullptr);
         EXPECT_EQ(st, c.result) << "row " << i;
         if (c.withSize) {
             EXPECT_EQ(size, c.sizeAfter) << "row " << i;
@@ -153,8 +156,7 @@ TEST_F(Registry, QueryValueBufferRules)
 TEST_F(Registry, EnumerationOrderLimitsAndEnd)
 {
     HKEY k = create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\E");
-    for (const char16_t* sub : {u"beta", u"Alpha", u"gamma-long-name"})
-        RegCloseKey(create(k, sub));
+    for (const char16_t* sub : {u"beta", u"Alpha", u"gamma-long-name"}) RegCloseKey(create(k, sub));
     DWORD one = 1;
     for (const char16_t* v : {u"z", u"a", u"mid"})
         ASSERT_EQ(RegSetValueExW(k, v, 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4), ERROR_SUCCESS);
@@ -192,8 +194,9 @@ TEST_F(Registry, EnumerationOrderLimitsAndEnd)
     EXPECT_EQ(dataSize, 4u);
 
     DWORD subKeys = 0, maxSub = 0, nValues = 0, maxName = 0, maxData = 0;
-    ASSERT_EQ(RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, &subKeys, &maxSub, nullptr, &nValues, &maxName, &maxData,
-                               nullptr, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, &subKeys, &maxSub, nullptr, &nValues, &maxName,
+                               &maxData, nullptr, nullptr),
+              ERROR_SUCCESS);
     EXPECT_EQ(subKeys, 3u);
     EXPECT_EQ(maxSub, 15u);
     EXPECT_EQ(nValues, 3u);
@@ -205,8 +208,7 @@ TEST_F(Registry, EnumerationOrderLimitsAndEnd)
 TEST_F(Registry, EveryTypeRoundTripsThroughExportAndImport)
 {
     Bytes longBinary;
-    for (int i = 0; i < 300; ++i)
-        longBinary.push_back(static_cast<BYTE>(i * 7));
+    for (int i = 0; i < 300; ++i) longBinary.push_back(static_cast<BYTE>(i * 7));
     struct Case {
         const char16_t* name;
         DWORD type;
@@ -232,12 +234,14 @@ TEST_F(Registry, EveryTypeRoundTripsThroughExportAndImport)
     };
     HKEY k = create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip\\Inner");
     for (const auto& c : cases)
-        ASSERT_EQ(RegSetValueExW(k, c.name, 0, c.type, c.data.data(), static_cast<DWORD>(c.data.size())), ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExW(k, c.name, 0, c.type, c.data.data(), static_cast<DWORD>(c.data.size())),
+                  ERROR_SUCCESS);
     RegCloseKey(k);
     RegCloseKey(create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip\\EmptyKey"));
 
     std::string text;
-    ASSERT_EQ(plat::exportRegistryText(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip", &text).status, ERROR_SUCCESS);
+    ASSERT_EQ(plat::exportRegistryText(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip", &text).status,
+              ERROR_SUCCESS);
     ASSERT_EQ(plat::regDeleteTree(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip"), ERROR_SUCCESS);
     ASSERT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip"));
     auto r = plat::importRegistryText(text);
@@ -246,34 +250,36 @@ TEST_F(Registry, EveryTypeRoundTripsThroughExportAndImport)
     EXPECT_TRUE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip\\EmptyKey"));
     for (size_t i = 0; i < std::size(cases); ++i) {
         DWORD type = 0;
-        auto got = plat::regGetBinary(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip\\Inner", cases[i].name, &type);
+        auto got =
+            plat::regGetBinary(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip\\Inner", cases[i].name, &type);
         ASSERT_TRUE(got.has_value()) << "row " << i;
         EXPECT_EQ(type, cases[i].type) << "row " << i;
         EXPECT_EQ(*got, cases[i].data) << "row " << i;
     }
-    EXPECT_EQ(plat::regValueNames(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip\\Inner").size(), std::size(cases));
+    EXPECT_EQ(plat::regValueNames(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip\\Inner").size(),
+              std::size(cases));
 
     // The hive file itself reads back the same after a fresh start.
     plat::resetRegistry();
     std::string again;
-    ASSERT_EQ(plat::exportRegistryText(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip", &again).status, ERROR_SUCCESS);
+    ASSERT_EQ(plat::exportRegistryText(HKEY_LOCAL_MACHINE, u"SOFTWARE\\RoundTrip", &again).status,
+              ERROR_SUCCESS);
     EXPECT_EQ(again, text);
 }
 
 TEST_F(Registry, ImportOfHandWrittenTextAndItsErrors)
 {
-    const std::string good =
-        "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n"
-        "\r\n"
-        "; a logical device\r\n"
-        "[HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Dev]\r\n"
-        "@=\"SOTALVO.POSPrinter.140\"\r\n"
-        "\"Port\" = \"USB\"\r\n"
-        "\"Timeout\"=dword:3E8\r\n"
-        "\"Bytes\"=hex:0a,\\\r\n"
-        "  0B, ff,\r\n"
-        "\"Old\"=\"x\"\r\n"
-        "\"Old\"=-\r\n";
+    const std::string good = "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n"
+                             "\r\n"
+                             "; a logical device\r\n"
+                             "[HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Dev]\r\n"
+                             "@=\"SOTALVO.POSPrinter.140\"\r\n"
+                             "\"Port\" = \"USB\"\r\n"
+                             "\"Timeout\"=dword:3E8\r\n"
+                             "\"Bytes\"=hex:0a,\\\r\n"
+                             "  0B, ff,\r\n"
+                             "\"Old\"=\"x\"\r\n"
+                             "\"Old\"=-\r\n";
     auto r = plat::importRegistryText(good);
     ASSERT_EQ(r.status, ERROR_SUCCESS) << r.message;
     const char16_t* dev = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Dev";
@@ -322,19 +328,23 @@ TEST_F(Registry, HandleRightsDecideWhatItMayDo)
     HKEY ro = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\R", KEY_READ);
     HKEY roChild = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\R\\Child", KEY_READ);
     HKEY created = nullptr;
-    EXPECT_EQ(RegSetValueExW(roChild, u"v", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegSetValueExW(roChild, u"v", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4),
+              ERROR_ACCESS_DENIED);
     EXPECT_EQ(RegDeleteValueW(roChild, u"v"), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(RegCreateKeyExW(ro, u"New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegCreateKeyExW(ro, u"New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr),
+              ERROR_ACCESS_DENIED);
     EXPECT_EQ(RegDeleteTreeW(ro, u"Child"), ERROR_ACCESS_DENIED);
     EXPECT_EQ(RegSetKeySecurity(ro, plat::RegKeySecurity{}), ERROR_ACCESS_DENIED);
     // Opening an existing key through a read-only parent is fine.
-    EXPECT_EQ(RegCreateKeyExW(ro, u"Child", 0, nullptr, 0, KEY_READ, nullptr, &created, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(RegCreateKeyExW(ro, u"Child", 0, nullptr, 0, KEY_READ, nullptr, &created, nullptr),
+              ERROR_SUCCESS);
     RegCloseKey(created);
     EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\R\\Child", u"v"), 7u);
 
     HKEY wo = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\R\\Child", KEY_SET_VALUE);
     DWORD size = 4;
-    EXPECT_EQ(RegQueryValueExW(wo, u"v", nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &size), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegQueryValueExW(wo, u"v", nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &size),
+              ERROR_ACCESS_DENIED);
 
     // Deleting: a key with sub-keys needs the tree form; the tree form with no name empties the key.
     HKEY rw = open(HKEY_LOCAL_MACHINE, u"SOFTWARE", KEY_ALL_ACCESS);
@@ -348,15 +358,15 @@ TEST_F(Registry, HandleRightsDecideWhatItMayDo)
     EXPECT_EQ(RegQueryValueExW(roChild, u"v", nullptr, nullptr, nullptr, &size), ERROR_KEY_DELETED);
     HKEY gone = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\R", KEY_ALL_ACCESS);
     ASSERT_EQ(RegDeleteKeyW(rw, u"R"), ERROR_SUCCESS);
-    EXPECT_EQ(RegCreateKeyExW(gone, u"Again", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegCreateKeyExW(gone, u"Again", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr),
+              ERROR_KEY_DELETED);
     EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\R"));
     RegCloseKey(gone);
     RegCloseKey(create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\R"));
     EXPECT_EQ(RegDeleteKeyW(rw, u"R"), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x1234))), ERROR_INVALID_HANDLE);
     EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"\\SOFTWARE", 0, KEY_READ, &created), ERROR_BAD_PATHNAME);
-    for (HKEY h : {ro, roChild, wo, rw, r})
-        RegCloseKey(h);
+    for (HKEY h : {ro, roChild, wo, rw, r}) RegCloseKey(h);
 }
 
 TEST_F(Registry, WritesToTheMachineNeedAdministratorOrAGrant)
@@ -366,14 +376,18 @@ TEST_F(Registry, WritesToTheMachineNeedAdministratorOrAGrant)
     plat::setRegistryIdentity({"alice", {"alice", "possvc"}, false});
 
     HKEY k = nullptr;
-    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter", 0, KEY_WRITE, &k),
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter", 0,
+                            KEY_WRITE, &k),
               ERROR_ACCESS_DENIED);
-    EXPECT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\D", u"x", 1),
-              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(
+        plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\D", u"x", 1),
+        ERROR_ACCESS_DENIED);
     DWORD one = 1;
-    EXPECT_EQ(RegSetValueExW(HKEY_LOCAL_MACHINE, u"x", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegSetValueExW(HKEY_LOCAL_MACHINE, u"x", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4),
+              ERROR_ACCESS_DENIED);
     EXPECT_EQ(RegSetKeySecurity(svc, plat::RegKeySecurity{"alice", {}}), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(plat::regSetDword(HKEY_CURRENT_USER, u"Software\\Mine", u"x", 1), ERROR_SUCCESS);   // her own hive
+    EXPECT_EQ(plat::regSetDword(HKEY_CURRENT_USER, u"Software\\Mine", u"x", 1),
+              ERROR_SUCCESS);   // her own hive
     EXPECT_TRUE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter"));
 
     // An administrator grants the service group write rights on the category key.
@@ -385,7 +399,8 @@ TEST_F(Registry, WritesToTheMachineNeedAdministratorOrAGrant)
     RegCloseKey(svc);
 
     plat::setRegistryIdentity({"alice", {"alice", "possvc"}, false});
-    EXPECT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\D\\E", u"x", 1),
+    EXPECT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\D\\E",
+                                u"x", 1),
               ERROR_SUCCESS);
     EXPECT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Other", u"x", 1), ERROR_ACCESS_DENIED);
     // The rights were stored in the hive, so a fresh process sees them.
@@ -397,8 +412,9 @@ TEST_F(Registry, WritesToTheMachineNeedAdministratorOrAGrant)
     RegCloseKey(r);
     // A user outside the group gets nothing.
     plat::setRegistryIdentity({"bob", {"bob"}, false});
-    EXPECT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\D", u"y", 1),
-              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(
+        plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\D", u"y", 1),
+        ERROR_ACCESS_DENIED);
 }
 
 TEST_F(Registry, ThirtyTwoBitViewAndSharedKeys)
@@ -406,25 +422,34 @@ TEST_F(Registry, ThirtyTwoBitViewAndSharedKeys)
     // HKCR is there before anything is registered.
     char16_t none[8];
     DWORD noneSize = 8;
-    EXPECT_EQ(RegEnumKeyExW(HKEY_CLASSES_ROOT, 0, none, &noneSize, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+    EXPECT_EQ(RegEnumKeyExW(HKEY_CLASSES_ROOT, 0, none, &noneSize, nullptr, nullptr, nullptr, nullptr),
+              ERROR_NO_MORE_ITEMS);
     struct Case {
-        const char16_t* path;      // written in the 32-bit view
-        const char16_t* stored;    // where it lands
+        const char16_t* path;     // written in the 32-bit view
+        const char16_t* stored;   // where it lands
     };
     const Case cases[] = {
         /* 0 */ {u"SOFTWARE\\TALVO\\Utility", u"SOFTWARE\\WOW6432Node\\TALVO\\Utility"},
-        /* 1 */ {u"Software\\TALVO\\OPOS\\USBPortListForNonHLK", u"SOFTWARE\\WOW6432Node\\TALVO\\OPOS\\USBPortListForNonHLK"},
-        /* 2 */ {u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\CashDrawer\\D", u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\CashDrawer\\D"},
+        /* 1 */
+        {u"Software\\TALVO\\OPOS\\USBPortListForNonHLK",
+         u"SOFTWARE\\WOW6432Node\\TALVO\\OPOS\\USBPortListForNonHLK"},
+        /* 2 */
+        {u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\CashDrawer\\D",
+         u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\CashDrawer\\D"},
         /* 3 */ {u"SOFTWARE\\Classes\\CLSID\\x", u"SOFTWARE\\Classes\\CLSID\\x"},
         /* 4 */ {u"SOFTWARE\\WOW6432Node\\Y", u"SOFTWARE\\WOW6432Node\\Y"},
         /* 5 */ {u"SYSTEM\\CurrentControlSet\\x", u"SYSTEM\\CurrentControlSet\\x"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         std::u16string value = u"row" + plat::toUtf16(std::to_string(i));
-        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, cases[i].path, u"v", value, REG_SZ, plat::RegView::Bits32),
-                  ERROR_SUCCESS) << "row " << i;
-        EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, cases[i].stored, u"v", plat::RegView::Bits64), value) << "row " << i;
-        EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, cases[i].path, u"v", plat::RegView::Bits32), value) << "row " << i;
+        ASSERT_EQ(
+            plat::regSetString(HKEY_LOCAL_MACHINE, cases[i].path, u"v", value, REG_SZ, plat::RegView::Bits32),
+            ERROR_SUCCESS)
+            << "row " << i;
+        EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, cases[i].stored, u"v", plat::RegView::Bits64), value)
+            << "row " << i;
+        EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, cases[i].path, u"v", plat::RegView::Bits32), value)
+            << "row " << i;
     }
     EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\TALVO"));
 
@@ -441,8 +466,11 @@ TEST_F(Registry, ThirtyTwoBitViewAndSharedKeys)
     RegCloseKey(k);
 
     // HKCR is the machine's class registration.
-    ASSERT_EQ(plat::regSetString(HKEY_CLASSES_ROOT, u"SOTALVO.POSPrinter.140\\CLSID", u"", u"{1}"), ERROR_SUCCESS);
-    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Classes\\SOTALVO.POSPrinter.140\\CLSID", u""), u"{1}");
+    ASSERT_EQ(plat::regSetString(HKEY_CLASSES_ROOT, u"SOTALVO.POSPrinter.140\\CLSID", u"", u"{1}"),
+              ERROR_SUCCESS);
+    EXPECT_EQ(
+        plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Classes\\SOTALVO.POSPrinter.140\\CLSID", u""),
+        u"{1}");
 }
 
 TEST_F(Registry, NarrowFormsConvertNamesAndStrings)
@@ -450,14 +478,18 @@ TEST_F(Registry, NarrowFormsConvertNamesAndStrings)
     HKEY k = nullptr;
     DWORD disp = 0;
     ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\TALVO\\OPOS\\PortRelay3.00", 0, nullptr,
-                              REG_OPTION_NON_VOLATILE, KEY_SET_VALUE | KEY_QUERY_VALUE, nullptr, &k, &disp), ERROR_SUCCESS);
+                              REG_OPTION_NON_VOLATILE, KEY_SET_VALUE | KEY_QUERY_VALUE, nullptr, &k, &disp),
+              ERROR_SUCCESS);
     EXPECT_EQ(disp, static_cast<DWORD>(REG_CREATED_NEW_KEY));
     const char dll[] = "PortHLK.DLL";
-    ASSERT_EQ(RegSetValueExA(k, "QVP", 0, REG_SZ, reinterpret_cast<const BYTE*>(dll), sizeof dll), ERROR_SUCCESS);
-    EXPECT_EQ(plat::regGetBinary(HKEY_LOCAL_MACHINE, u"SOFTWARE\\TALVO\\OPOS\\PortRelay3.00", u"QVP"), wide(u"PortHLK.DLL"));
+    ASSERT_EQ(RegSetValueExA(k, "QVP", 0, REG_SZ, reinterpret_cast<const BYTE*>(dll), sizeof dll),
+              ERROR_SUCCESS);
+    EXPECT_EQ(plat::regGetBinary(HKEY_LOCAL_MACHINE, u"SOFTWARE\\TALVO\\OPOS\\PortRelay3.00", u"QVP"),
+              wide(u"PortHLK.DLL"));
     char buf[32];
     DWORD size = 4, type = 0;
-    EXPECT_EQ(RegQueryValueExA(k, "qvp", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size), ERROR_MORE_DATA);
+    EXPECT_EQ(RegQueryValueExA(k, "qvp", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size),
+              ERROR_MORE_DATA);
     EXPECT_EQ(size, sizeof dll);   // in narrow characters, terminator included
     size = sizeof buf;
     ASSERT_EQ(RegQueryValueExA(k, "QVP", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size), ERROR_SUCCESS);
@@ -466,7 +498,8 @@ TEST_F(Registry, NarrowFormsConvertNamesAndStrings)
     EXPECT_EQ(RegDeleteValueA(k, "QVP"), ERROR_FILE_NOT_FOUND);
     RegCloseKey(k);
     EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\TALVO\\OPOS\\PortRelay3.00"), ERROR_SUCCESS);
-    EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\TALVO\\OPOS\\PortRelay3.00"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\TALVO\\OPOS\\PortRelay3.00"),
+              ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(Registry, TwoProcessesSeeEachOthersWrites)
@@ -476,18 +509,28 @@ TEST_F(Registry, TwoProcessesSeeEachOthersWrites)
     HKEY held = open(HKEY_LOCAL_MACHINE, dev);   // stays open across the other process's changes
 
     std::string out;
-    ASSERT_EQ(runReg({"query", "HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\LD1", "/v", "Port"}, &out), 0) << out;
+    ASSERT_EQ(
+        runReg({"query", "HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\LD1", "/v", "Port"}, &out),
+        0)
+        << out;
     EXPECT_NE(out.find("COM3"), std::string::npos) << out;
 
-    ASSERT_EQ(runReg({"add", "HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\LD1", "/v", "Port", "/d", "COM9", "/f"}), 0);
-    ASSERT_EQ(runReg({"add", "HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\LD1", "/v", "Baud", "/t", "REG_DWORD",
-                      "/d", "0x2580"}), 0);
+    ASSERT_EQ(runReg({"add", "HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\LD1", "/v", "Port",
+                      "/d", "COM9", "/f"}),
+              0);
+    ASSERT_EQ(runReg({"add", "HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\LD1", "/v", "Baud",
+                      "/t", "REG_DWORD", "/d", "0x2580"}),
+              0);
     EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, dev, u"Port"), u"COM9");
     DWORD baud = 0, size = 4;
-    EXPECT_EQ(RegQueryValueExW(held, u"Baud", nullptr, nullptr, reinterpret_cast<BYTE*>(&baud), &size), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueExW(held, u"Baud", nullptr, nullptr, reinterpret_cast<BYTE*>(&baud), &size),
+              ERROR_SUCCESS);
     EXPECT_EQ(baud, 9600u);
     // Without /f an existing value is kept, and the refusal is an error.
-    EXPECT_EQ(runReg({"add", "HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\LD1", "/v", "Port", "/d", "X"}, &out), 1);
+    EXPECT_EQ(runReg({"add", "HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\LD1", "/v", "Port",
+                      "/d", "X"},
+                     &out),
+              1);
     EXPECT_EQ(runReg({"delete", "HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay"}), 0);
     EXPECT_EQ(RegQueryValueExW(held, u"Baud", nullptr, nullptr, nullptr, &size), ERROR_KEY_DELETED);
     RegCloseKey(held);
@@ -504,13 +547,15 @@ TEST_F(Registry, ConcurrentWritersInTwoProcessesLoseNothing)
         plat::resetRegistry();
         int bad = 0;
         for (int i = 0; i < n; ++i)
-            bad += plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\C", plat::toUtf16("child" + std::to_string(i)),
+            bad += plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\C",
+                                     plat::toUtf16("child" + std::to_string(i)),
                                      static_cast<DWORD>(i)) != ERROR_SUCCESS;
         _exit(bad ? 1 : 0);
     }
     for (int i = 0; i < n; ++i)
-        EXPECT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\C", plat::toUtf16("parent" + std::to_string(i)),
-                                    static_cast<DWORD>(i)), ERROR_SUCCESS);
+        EXPECT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\C",
+                                    plat::toUtf16("parent" + std::to_string(i)), static_cast<DWORD>(i)),
+                  ERROR_SUCCESS);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
@@ -541,8 +586,7 @@ TEST_F(Registry, AWriteCutShortLeavesThePreviousHive)
     // The half-done write left its temporary beside the hive; the hive itself is untouched.
     auto names = plat::listDirectory(plat::parentPath(hive));
     bool stray = false;
-    for (const auto& n : names)
-        stray |= n.rfind(".HKLM.reg.", 0) == 0 && n != ".HKLM.reg.lock";
+    for (const auto& n : names) stray |= n.rfind(".HKLM.reg.", 0) == 0 && n != ".HKLM.reg.lock";
     EXPECT_TRUE(stray);
     EXPECT_EQ(plat::readFile(hive).value_or(""), before);
     plat::resetRegistry();
@@ -551,7 +595,8 @@ TEST_F(Registry, AWriteCutShortLeavesThePreviousHive)
     EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Keep", u"v"), u"newer");
 
     // A hive damaged by hand is reported and never overwritten.
-    ASSERT_TRUE(plat::writeFileAtomic(hive, "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a\"=hex:zz\n"));
+    ASSERT_TRUE(plat::writeFileAtomic(
+        hive, "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a\"=hex:zz\n"));
     EXPECT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Keep", u"w", 1), ERROR_REGISTRY_CORRUPT);
     HKEY k = nullptr;
     EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE", 0, KEY_READ, &k), ERROR_REGISTRY_CORRUPT);
@@ -589,22 +634,29 @@ TEST_F(Registry, EachMachineRootHasItsOwnHives)
 
 TEST_F(Registry, ToolExportsAndImportsFiles)
 {
-    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\MICR\\M1", u"", u"Prog.Id"),
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\MICR\\M1", u"",
+                                 u"Prog.Id"),
               ERROR_SUCCESS);
     std::string file = at("micr.reg");
     std::string out;
     ASSERT_EQ(runReg({"export", "HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\MICR", file}, &out), 0) << out;
-    EXPECT_EQ(runReg({"export", "HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\MICR", file}, &out), 1);   // exists, no /y
-    ASSERT_EQ(plat::regDeleteTree(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\MICR"), ERROR_SUCCESS);
+    EXPECT_EQ(runReg({"export", "HKLM\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\MICR", file}, &out),
+              1);   // exists, no /y
+    ASSERT_EQ(plat::regDeleteTree(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\MICR"),
+              ERROR_SUCCESS);
     ASSERT_EQ(runReg({"import", file}, &out), 0) << out;
-    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\MICR\\M1", u""), u"Prog.Id");
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\MICR\\M1", u""),
+              u"Prog.Id");
 
-    ASSERT_TRUE(plat::writeFileAtomic(file, "Windows Registry Editor Version 5.00\n[HKLM\\SOFTWARE\\Z]\n\"a\"=dword:xyz\n"));
+    ASSERT_TRUE(plat::writeFileAtomic(
+        file, "Windows Registry Editor Version 5.00\n[HKLM\\SOFTWARE\\Z]\n\"a\"=dword:xyz\n"));
     EXPECT_EQ(runReg({"import", file}, &out), 1);
     EXPECT_NE(out.find("line 3"), std::string::npos) << out;
     EXPECT_EQ(runReg({"frobnicate"}, &out), 1);
-    EXPECT_EQ(runReg({"add", "HKLM\\SOFTWARE\\Z", "/v", "n", "/t", "REG_DWORD", "/d", "4294967296"}, &out), 1);
-    EXPECT_EQ(runReg({"add", "HKLM\\SOFTWARE\\Z", "/v", "n", "/t", "REG_QWORD", "/d", "4294967296"}, &out), 0) << out;
+    EXPECT_EQ(runReg({"add", "HKLM\\SOFTWARE\\Z", "/v", "n", "/t", "REG_DWORD", "/d", "4294967296"}, &out),
+              1);
+    EXPECT_EQ(runReg({"add", "HKLM\\SOFTWARE\\Z", "/v", "n", "/t", "REG_QWORD", "/d", "4294967296"}, &out), 0)
+        << out;
     EXPECT_EQ(plat::regGetBinary(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Z", u"n"), (Bytes{0, 0, 0, 0, 1, 0, 0, 0}));
 }
 
@@ -612,8 +664,7 @@ TEST_F(Registry, ToolExportsAndImportsFiles)
 std::u16string deepPath(size_t levels)
 {
     std::u16string p;
-    for (size_t i = 0; i < levels; ++i)
-        p += i ? u"\\a" : u"a";
+    for (size_t i = 0; i < levels; ++i) p += i ? u"\\a" : u"a";
     return p;
 }
 
@@ -622,23 +673,24 @@ TEST_F(Registry, KeysMayBeAtMost512LevelsDeep)
     // Row expectations: the documented limit of kMaxKeyDepth levels below the hive root.
     struct Case {
         HKEY root;
-        size_t levels;          // of the name given below root
+        size_t levels;   // of the name given below root
         LSTATUS result;
     };
     const Case cases[] = {
         /* 0 */ {HKEY_LOCAL_MACHINE, 512, ERROR_SUCCESS},
         /* 1 */ {HKEY_LOCAL_MACHINE, 513, ERROR_INVALID_PARAMETER},
-        /* 2 */ {HKEY_CLASSES_ROOT, 510, ERROR_SUCCESS},             // below SOFTWARE\Classes: 512
+        /* 2 */ {HKEY_CLASSES_ROOT, 510, ERROR_SUCCESS},   // below SOFTWARE\Classes: 512
         /* 3 */ {HKEY_CLASSES_ROOT, 511, ERROR_INVALID_PARAMETER},
         /* 4 */ {HKEY_CURRENT_USER, 513, ERROR_INVALID_PARAMETER},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         HKEY k = nullptr;
         std::u16string path = deepPath(cases[i].levels);
-        EXPECT_EQ(RegCreateKeyExW(cases[i].root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
-                  cases[i].result) << "row " << i;
-        if (k)
-            RegCloseKey(k);
+        EXPECT_EQ(
+            RegCreateKeyExW(cases[i].root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+            cases[i].result)
+            << "row " << i;
+        if (k) RegCloseKey(k);
     }
     // Through a handle the levels count from the hive root too.
     HKEY mid = create(HKEY_LOCAL_MACHINE, deepPath(500).c_str());
@@ -652,26 +704,32 @@ TEST_F(Registry, KeysMayBeAtMost512LevelsDeep)
 
     // An import refuses the deep key with its line, before anything is written.
     std::string deep = plat::toUtf8(deepPath(513));
-    auto r = plat::importRegistryText("Windows Registry Editor Version 5.00\n[HKLM\\Before]\n[HKLM\\" + deep + "]\n");
+    auto r = plat::importRegistryText("Windows Registry Editor Version 5.00\n[HKLM\\Before]\n[HKLM\\" + deep +
+                                      "]\n");
     EXPECT_EQ(r.status, ERROR_BAD_FORMAT);
     EXPECT_NE(r.message.find("line 3"), std::string::npos) << r.message;
     EXPECT_NE(r.message.find("512 levels"), std::string::npos) << r.message;
     EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"Before"));
     std::string fine = plat::toUtf8(deepPath(512));
-    r = plat::importRegistryText("Windows Registry Editor Version 5.00\n[HKLM\\" + fine + "]\n\"v\"=dword:00000001\n");
+    r = plat::importRegistryText("Windows Registry Editor Version 5.00\n[HKLM\\" + fine +
+                                 "]\n\"v\"=dword:00000001\n");
     EXPECT_EQ(r.status, ERROR_SUCCESS) << r.message;
     EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, deepPath(512), u"v"), 1u);
     // The 32-bit view adds WOW6432Node below SOFTWARE.
     std::string view32 = "SOFTWARE\\" + plat::toUtf8(deepPath(511));
-    r = plat::importRegistryText("Windows Registry Editor Version 5.00\n[HKLM\\" + view32 + "]\n", plat::RegView::Bits32);
+    r = plat::importRegistryText("Windows Registry Editor Version 5.00\n[HKLM\\" + view32 + "]\n",
+                                 plat::RegView::Bits32);
     EXPECT_EQ(r.status, ERROR_INVALID_PARAMETER);
     EXPECT_NE(r.message.find("line 2"), std::string::npos) << r.message;
 
     // A hive file holding a deeper key is read without it and is not written again.
     std::string hive = plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE);
-    const std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Keep]\n\"v\"=\"x\"\n\n"
-                             "[HKEY_LOCAL_MACHINE\\" + deep + "]\n\"deep\"=dword:00000001\n\n"
-                             "[HKEY_LOCAL_MACHINE\\After]\n\"w\"=dword:00000002\n";
+    const std::string text =
+        "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Keep]\n\"v\"=\"x\"\n\n"
+        "[HKEY_LOCAL_MACHINE\\" +
+        deep +
+        "]\n\"deep\"=dword:00000001\n\n"
+        "[HKEY_LOCAL_MACHINE\\After]\n\"w\"=dword:00000002\n";
     ASSERT_TRUE(plat::writeFileAtomic(hive, text));
     EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"Keep", u"v"), u"x");
     EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, u"After", u"w"), 2u);
@@ -708,8 +766,8 @@ TEST_F(Registry, ACutHiveKeepsItsKeysAndIsNotWritten)
         std::string text;
         bool writable;
         std::optional<DWORD> num;
-        bool bin;               // "Bin" reads whole
-        bool c;                 // SOFTWARE\C is there
+        bool bin;   // "Bin" reads whole
+        bool c;     // SOFTWARE\C is there
     };
     // Rows: each file is a cut (or whole) form of the hive written above.
     const Case cases[] = {
@@ -720,7 +778,7 @@ TEST_F(Registry, ACutHiveKeepsItsKeysAndIsNotWritten)
         /* 4 */ {cutAfter(whole, "[HKEY_LOCAL_MACHINE\\SOFTWARE\\C"), false, 0x12345678u, true, false},
         /* 5 */ {cutAfter(older, "\"Num\"=dword:12345"), false, std::nullopt, false, false},
         /* 6 */ {cutAfter(older, "\"Bin\"=hex:0a,0b,0"), false, 0x12345678u, false, false},
-        /* 7 */ {older, true, 0x12345678u, true, true},                           // older files still load
+        /* 7 */ {older, true, 0x12345678u, true, true},   // older files still load
         /* 8 */ {whole + "[HKEY_LOCAL_MACHINE\\Appended]\n", false, 0x12345678u, true, true},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -728,11 +786,13 @@ TEST_F(Registry, ACutHiveKeepsItsKeysAndIsNotWritten)
         ASSERT_TRUE(plat::writeFileAtomic(hive, c.text)) << "row " << i;
         EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A", u"s"), u"text") << "row " << i;
         EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\B", u"Num"), c.num) << "row " << i;
-        EXPECT_EQ(plat::regGetBinary(HKEY_LOCAL_MACHINE, u"SOFTWARE\\B", u"Bin") == Bytes({0x0A, 0x0B, 0x0C}), c.bin)
+        EXPECT_EQ(plat::regGetBinary(HKEY_LOCAL_MACHINE, u"SOFTWARE\\B", u"Bin") == Bytes({0x0A, 0x0B, 0x0C}),
+                  c.bin)
             << "row " << i;
         EXPECT_EQ(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\C"), c.c) << "row " << i;
         EXPECT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A", u"w", 1),
-                  c.writable ? ERROR_SUCCESS : ERROR_REGISTRY_CORRUPT) << "row " << i;
+                  c.writable ? ERROR_SUCCESS : ERROR_REGISTRY_CORRUPT)
+            << "row " << i;
         if (!c.writable) {
             EXPECT_TRUE(plat::readFile(hive).value_or("") == c.text) << "row " << i;
         }
@@ -770,8 +830,7 @@ TEST_F(Registry, StaleTemporariesGoWhenTheHiveIsNextWritten)
     auto temporaries = [&](const std::string& prefix) {
         std::vector<std::string> found;
         for (const auto& n : plat::listDirectory(folder))
-            if (n.rfind(prefix, 0) == 0 && n != prefix + "lock")
-                found.push_back(n);
+            if (n.rfind(prefix, 0) == 0 && n != prefix + "lock") found.push_back(n);
         return found;
     };
     ASSERT_EQ(temporaries(".HKLM.reg.").size(), 2u);
@@ -802,7 +861,8 @@ TEST_F(Registry, ToolRefusesUnknownAndConflictingOptions)
         /* 5 */ {{"add", "HKLM\\SOFTWARE\\T", "/v", "a", "/d", "x", "/d", "y"}, "/d"},
         /* 6 */ {{"delete", "HKLM\\SOFTWARE\\T", "/v", "a", "/va"}, "/va"},
         /* 7 */ {{"query", "HKLM\\SOFTWARE", "-zz"}, "unknown option -zz"},
-        /* 8 */ {{"add", "HKLM\\SOFTWARE\\T", "/reg:32", "/reg:64"}, "conflicting options /reg:32 and /reg:64"},
+        /* 8 */
+        {{"add", "HKLM\\SOFTWARE\\T", "/reg:32", "/reg:64"}, "conflicting options /reg:32 and /reg:64"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(runReg(cases[i].args, &out), 1) << "row " << i;
@@ -843,4 +903,4 @@ TEST_F(Registry, ImportRefusesANulInANameWithItsLine)
     EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\N"));
 }
 
-} // namespace
+}   // namespace

@@ -40,8 +40,10 @@ std::string errorText(LSTATUS st)
     case ERROR_ACCESS_DENIED: return "access is denied";
     case ERROR_BAD_PATHNAME: return "the key name is not valid";
     case ERROR_INVALID_PARAMETER:
-        return "a name is not valid (a part longer than 255 characters or holding a line break, or a key deeper "
-               "than " + std::to_string(plat::kMaxKeyDepth) + " levels)";
+        return "a name is not valid (a part longer than 255 characters or holding a line break, or a key "
+               "deeper "
+               "than " +
+            std::to_string(plat::kMaxKeyDepth) + " levels)";
     case ERROR_REGISTRY_CORRUPT: return "the hive file is damaged";
     case ERROR_REGISTRY_IO_FAILED: return "the hive file cannot be read or written";
     default: return "error " + std::to_string(st);
@@ -56,8 +58,8 @@ struct Options {
     std::optional<std::string> type;
     std::optional<std::string> data;
     std::string separator = "\\0";
-    bool force = false;                     // add: overwrite; delete: accepted, it asks nothing anyway
-    bool overwrite = false;                 // /y
+    bool force = false;       // add: overwrite; delete: accepted, it asks nothing anyway
+    bool overwrite = false;   // /y
     plat::RegView view = plat::RegView::Default;
 };
 
@@ -65,23 +67,19 @@ struct Options {
 // switches, so that a path such as /tmp/x.reg stays a file name and a mistyped option is named.
 bool looksLikeSwitch(const std::string& a)
 {
-    if (a.size() < 2 || (a[0] != '/' && a[0] != '-'))
-        return false;
+    if (a.size() < 2 || (a[0] != '/' && a[0] != '-')) return false;
     for (size_t i = 1; i < a.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(a[i])) && a[i] != ':' && a[i] != '?')
-            return false;
+        if (!std::isalnum(static_cast<unsigned char>(a[i])) && a[i] != ':' && a[i] != '?') return false;
     return true;
 }
 
 bool isSwitch(const std::string& a)
 {
     static const char* const kSwitches[] = {"v", "ve", "va", "t", "d", "s", "f", "y", "reg:32", "reg:64"};
-    if (a.size() < 2 || (a[0] != '/' && a[0] != '-'))
-        return false;
+    if (a.size() < 2 || (a[0] != '/' && a[0] != '-')) return false;
     std::string sw = plat::toLower(a.substr(1));
     for (const char* k : kSwitches)
-        if (sw == k)
-            return true;
+        if (sw == k) return true;
     return false;
 }
 
@@ -100,8 +98,7 @@ bool refuseConflict(const std::string& sw, const std::string& spelled, std::vect
     else if (sw == "reg:32" || sw == "reg:64")
         group = "view";
     for (const auto& g : *given) {
-        if (g.group != group)
-            continue;
+        if (g.group != group) continue;
         if (plat::toLower(g.spelled.substr(1)) == sw)
             *error = "option " + spelled + " given twice";
         else
@@ -126,8 +123,7 @@ bool parseOptions(const std::string& command, int argc, char** argv, Options* o,
             continue;
         }
         std::string sw = plat::toLower(a.substr(1));
-        if (refuseConflict(sw, a, &given, error))
-            return false;
+        if (refuseConflict(sw, a, &given, error)) return false;
         auto next = [&](std::string* out) {
             if (i + 1 >= argc) {
                 *error = "option " + a + " needs a value";
@@ -138,24 +134,20 @@ bool parseOptions(const std::string& command, int argc, char** argv, Options* o,
         };
         std::string v;
         if (sw == "v") {
-            if (!next(&v))
-                return false;
+            if (!next(&v)) return false;
             o->valueName = v;
         } else if (sw == "ve") {
             o->valueName = "";
         } else if (sw == "va") {
             o->allValues = true;
         } else if (sw == "t") {
-            if (!next(&v))
-                return false;
+            if (!next(&v)) return false;
             o->type = v;
         } else if (sw == "d") {
-            if (!next(&v))
-                return false;
+            if (!next(&v)) return false;
             o->data = v;
         } else if (sw == "s" && command == "add") {
-            if (!next(&v))
-                return false;
+            if (!next(&v)) return false;
             o->separator = v;
         } else if (sw == "s") {
             o->recurse = true;
@@ -189,11 +181,9 @@ struct KeyName {
 std::optional<KeyName> parseKey(const std::string& text)
 {
     auto p = plat::parseRegistryPath(plat::toUtf16(text));
-    if (!p)
-        return std::nullopt;
+    if (!p) return std::nullopt;
     KeyName k{p->first, p->second, plat::registryRootName(p->first)};
-    if (!k.path.empty())
-        k.display += u"\\" + k.path;
+    if (!k.path.empty()) k.display += u"\\" + k.path;
     return k;
 }
 
@@ -202,24 +192,22 @@ struct TypeName {
     DWORD type;
 };
 const TypeName kTypes[] = {
-    {"REG_NONE", REG_NONE},       {"REG_SZ", REG_SZ},         {"REG_EXPAND_SZ", REG_EXPAND_SZ},
-    {"REG_BINARY", REG_BINARY},   {"REG_DWORD", REG_DWORD},   {"REG_DWORD_BIG_ENDIAN", REG_DWORD_BIG_ENDIAN},
+    {"REG_NONE", REG_NONE},         {"REG_SZ", REG_SZ},       {"REG_EXPAND_SZ", REG_EXPAND_SZ},
+    {"REG_BINARY", REG_BINARY},     {"REG_DWORD", REG_DWORD}, {"REG_DWORD_BIG_ENDIAN", REG_DWORD_BIG_ENDIAN},
     {"REG_MULTI_SZ", REG_MULTI_SZ}, {"REG_QWORD", REG_QWORD},
 };
 
 std::string typeName(DWORD t)
 {
     for (const auto& e : kTypes)
-        if (e.type == t)
-            return e.name;
+        if (e.type == t) return e.name;
     return "REG_UNKNOWN(" + std::to_string(t) + ")";
 }
 
 std::u16string wideOf(const std::vector<BYTE>& d)
 {
     std::u16string w(d.size() / 2, u'\0');
-    for (size_t i = 0; i < w.size(); ++i)
-        w[i] = static_cast<char16_t>(d[2 * i] | (d[2 * i + 1] << 8));
+    for (size_t i = 0; i < w.size(); ++i) w[i] = static_cast<char16_t>(d[2 * i] | (d[2 * i + 1] << 8));
     return w;
 }
 
@@ -233,17 +221,15 @@ std::string dataText(DWORD type, const std::vector<BYTE>& d)
     }
     if (type == REG_MULTI_SZ) {
         std::u16string w = wideOf(d);
-        while (!w.empty() && w.back() == 0)
-            w.pop_back();
+        while (!w.empty() && w.back() == 0) w.pop_back();
         std::string out;
         size_t start = 0;
         while (start <= w.size()) {
             size_t z = w.find(u'\0', start);
-            if (!out.empty() || start > 0)
-                out += "\\0";
-            out += plat::toUtf8(w.substr(start, z == std::u16string::npos ? std::u16string::npos : z - start));
-            if (z == std::u16string::npos)
-                break;
+            if (!out.empty() || start > 0) out += "\\0";
+            out +=
+                plat::toUtf8(w.substr(start, z == std::u16string::npos ? std::u16string::npos : z - start));
+            if (z == std::u16string::npos) break;
             start = z + 1;
         }
         return out;
@@ -255,8 +241,7 @@ std::string dataText(DWORD type, const std::vector<BYTE>& d)
     }
     if (type == REG_QWORD && d.size() == 8) {
         unsigned long long v = 0;
-        for (int i = 7; i >= 0; --i)
-            v = (v << 8) | d[static_cast<size_t>(i)];
+        for (int i = 7; i >= 0; --i) v = (v << 8) | d[static_cast<size_t>(i)];
         std::snprintf(buf, sizeof buf, "0x%llx", v);
         return buf;
     }
@@ -278,16 +263,18 @@ void printValue(const std::u16string& name, DWORD type, const std::vector<BYTE>&
 bool eachValue(HKEY k, const std::function<void(const std::u16string&, DWORD, const std::vector<BYTE>&)>& fn)
 {
     DWORD count = 0, maxName = 0, maxData = 0;
-    if (RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &maxName, &maxData, nullptr,
-                         nullptr) != ERROR_SUCCESS)
+    if (RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &maxName, &maxData,
+                         nullptr, nullptr) != ERROR_SUCCESS)
         return false;
     std::u16string name(maxName + 1, u'\0');
     std::vector<BYTE> data(maxData);
     for (DWORD i = 0; i < count; ++i) {
         DWORD nameSize = maxName + 1, dataSize = maxData, type = 0;
-        if (RegEnumValueW(k, i, name.data(), &nameSize, nullptr, &type, data.data(), &dataSize) != ERROR_SUCCESS)
+        if (RegEnumValueW(k, i, name.data(), &nameSize, nullptr, &type, data.data(), &dataSize) !=
+            ERROR_SUCCESS)
             continue;
-        fn(std::u16string(name.data(), nameSize), type, std::vector<BYTE>(data.begin(), data.begin() + dataSize));
+        fn(std::u16string(name.data(), nameSize), type,
+           std::vector<BYTE>(data.begin(), data.begin() + dataSize));
     }
     return true;
 }
@@ -298,8 +285,7 @@ std::vector<std::u16string> subKeysOf(HKEY k)
     char16_t name[256];
     for (DWORD i = 0;; ++i) {
         DWORD size = 256;
-        if (RegEnumKeyExW(k, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            break;
+        if (RegEnumKeyExW(k, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
         out.emplace_back(name, size);
     }
     return out;
@@ -311,16 +297,14 @@ void queryTree(HKEY k, const std::u16string& display, bool recurse)
     eachValue(k, [](const std::u16string& n, DWORD t, const std::vector<BYTE>& d) { printValue(n, t, d); });
     auto subs = subKeysOf(k);
     if (!recurse) {
-        if (!subs.empty())
-            std::printf("\n");
+        if (!subs.empty()) std::printf("\n");
         for (const auto& s : subs)
             std::printf("%s\\%s\n", plat::toUtf8(display).c_str(), plat::toUtf8(s).c_str());
         return;
     }
     for (const auto& s : subs) {
         HKEY c = nullptr;
-        if (RegOpenKeyExW(k, s.c_str(), 0, KEY_READ, &c) != ERROR_SUCCESS)
-            continue;
+        if (RegOpenKeyExW(k, s.c_str(), 0, KEY_READ, &c) != ERROR_SUCCESS) continue;
         queryTree(c, display + u"\\" + s, true);
         RegCloseKey(c);
     }
@@ -328,23 +312,19 @@ void queryTree(HKEY k, const std::u16string& display, bool recurse)
 
 int cmdQuery(const Options& o)
 {
-    if (o.positional.size() != 1)
-        return fail("query needs one KEY");
+    if (o.positional.size() != 1) return fail("query needs one KEY");
     auto key = parseKey(o.positional[0]);
-    if (!key)
-        return fail("unknown root in '" + o.positional[0] + "'");
+    if (!key) return fail("unknown root in '" + o.positional[0] + "'");
     HKEY k = nullptr;
     LSTATUS st = RegOpenKeyExW(key->root, key->path.c_str(), 0, KEY_READ | viewFlag(o.view), &k);
-    if (st != ERROR_SUCCESS)
-        return fail(errorText(st) + ": " + plat::toUtf8(key->display));
+    if (st != ERROR_SUCCESS) return fail(errorText(st) + ": " + plat::toUtf8(key->display));
     int rc = 0;
     if (o.valueName) {
         std::u16string n = plat::toUtf16(*o.valueName);
         DWORD type = 0, size = 0;
         st = RegQueryValueExW(k, n.c_str(), nullptr, &type, nullptr, &size);
         std::vector<BYTE> d(size);
-        if (st == ERROR_SUCCESS)
-            st = RegQueryValueExW(k, n.c_str(), nullptr, &type, d.data(), &size);
+        if (st == ERROR_SUCCESS) st = RegQueryValueExW(k, n.c_str(), nullptr, &type, d.data(), &size);
         if (st != ERROR_SUCCESS) {
             rc = fail("the value '" + *o.valueName + "' was not found in " + plat::toUtf8(key->display));
         } else {
@@ -361,13 +341,11 @@ int cmdQuery(const Options& o)
 
 bool parseNumber(const std::string& s, unsigned long long max, unsigned long long* out)
 {
-    if (s.empty() || s[0] == '-' || s[0] == '+')
-        return false;
+    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
     char* end = nullptr;
     errno = 0;
     unsigned long long v = std::strtoull(s.c_str(), &end, 0);
-    if (errno || *end || v > max)
-        return false;
+    if (errno || *end || v > max) return false;
     *out = v;
     return true;
 }
@@ -385,9 +363,7 @@ bool encodeData(DWORD type, const std::string& text, const std::string& sep, std
     };
     switch (type) {
     case REG_SZ:
-    case REG_EXPAND_SZ:
-        putWide(plat::toUtf16(text));
-        return true;
+    case REG_EXPAND_SZ: putWide(plat::toUtf16(text)); return true;
     case REG_MULTI_SZ: {
         if (sep.empty()) {
             *error = "the separator may not be empty";
@@ -396,9 +372,9 @@ bool encodeData(DWORD type, const std::string& text, const std::string& sep, std
         size_t start = 0;
         while (!text.empty() && start <= text.size()) {
             size_t at = text.find(sep, start);
-            putWide(plat::toUtf16(text.substr(start, at == std::string::npos ? std::string::npos : at - start)));
-            if (at == std::string::npos)
-                break;
+            putWide(
+                plat::toUtf16(text.substr(start, at == std::string::npos ? std::string::npos : at - start)));
+            if (at == std::string::npos) break;
             start = at + sep.size();
         }
         out->push_back(0);
@@ -443,11 +419,9 @@ bool encodeData(DWORD type, const std::string& text, const std::string& sep, std
 
 int cmdAdd(const Options& o)
 {
-    if (o.positional.size() != 1)
-        return fail("add needs one KEY");
+    if (o.positional.size() != 1) return fail("add needs one KEY");
     auto key = parseKey(o.positional[0]);
-    if (!key)
-        return fail("unknown root in '" + o.positional[0] + "'");
+    if (!key) return fail("unknown root in '" + o.positional[0] + "'");
     DWORD type = REG_SZ;
     if (o.type) {
         bool known = false;
@@ -456,16 +430,13 @@ int cmdAdd(const Options& o)
                 type = e.type;
                 known = true;
             }
-        if (!known)
-            return fail("unknown type '" + *o.type + "'");
+        if (!known) return fail("unknown type '" + *o.type + "'");
     }
-    if (!o.valueName && (o.type || o.data))
-        return fail("/t and /d need /v NAME or /ve");
+    if (!o.valueName && (o.type || o.data)) return fail("/t and /d need /v NAME or /ve");
     HKEY k = nullptr;
-    LSTATUS st = RegCreateKeyExW(key->root, key->path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | viewFlag(o.view),
-                                 nullptr, &k, nullptr);
-    if (st != ERROR_SUCCESS)
-        return fail(errorText(st) + ": " + plat::toUtf8(key->display));
+    LSTATUS st = RegCreateKeyExW(key->root, key->path.c_str(), 0, nullptr, 0,
+                                 KEY_ALL_ACCESS | viewFlag(o.view), nullptr, &k, nullptr);
+    if (st != ERROR_SUCCESS) return fail(errorText(st) + ": " + plat::toUtf8(key->display));
     int rc = 0;
     if (o.valueName) {
         std::u16string n = plat::toUtf16(*o.valueName);
@@ -485,21 +456,17 @@ int cmdAdd(const Options& o)
 
 int cmdDelete(const Options& o)
 {
-    if (o.positional.size() != 1)
-        return fail("delete needs one KEY");
+    if (o.positional.size() != 1) return fail("delete needs one KEY");
     auto key = parseKey(o.positional[0]);
-    if (!key)
-        return fail("unknown root in '" + o.positional[0] + "'");
+    if (!key) return fail("unknown root in '" + o.positional[0] + "'");
     if (!o.valueName && !o.allValues) {
-        if (key->path.empty())
-            return fail("a root key cannot be deleted");
+        if (key->path.empty()) return fail("a root key cannot be deleted");
         LSTATUS st = plat::regDeleteTree(key->root, key->path, o.view);
         return st ? fail(errorText(st) + ": " + plat::toUtf8(key->display)) : 0;
     }
     HKEY k = nullptr;
     LSTATUS st = RegOpenKeyExW(key->root, key->path.c_str(), 0, KEY_ALL_ACCESS | viewFlag(o.view), &k);
-    if (st != ERROR_SUCCESS)
-        return fail(errorText(st) + ": " + plat::toUtf8(key->display));
+    if (st != ERROR_SUCCESS) return fail(errorText(st) + ": " + plat::toUtf8(key->display));
     int rc = 0;
     if (o.valueName) {
         std::u16string n = plat::toUtf16(*o.valueName);
@@ -518,37 +485,29 @@ int cmdDelete(const Options& o)
 
 int cmdImport(const Options& o)
 {
-    if (o.positional.size() != 1)
-        return fail("import needs one FILE");
+    if (o.positional.size() != 1) return fail("import needs one FILE");
     auto text = plat::readFile(o.positional[0]);
-    if (!text)
-        return fail("cannot read '" + o.positional[0] + "'");
+    if (!text) return fail("cannot read '" + o.positional[0] + "'");
     auto r = plat::importRegistryText(*text, o.view);
-    if (r.status != ERROR_SUCCESS)
-        return fail(o.positional[0] + ": " + r.message);
+    if (r.status != ERROR_SUCCESS) return fail(o.positional[0] + ": " + r.message);
     return 0;
 }
 
 int cmdExport(const Options& o)
 {
-    if (o.positional.size() != 2)
-        return fail("export needs KEY and FILE");
+    if (o.positional.size() != 2) return fail("export needs KEY and FILE");
     auto key = parseKey(o.positional[0]);
-    if (!key)
-        return fail("unknown root in '" + o.positional[0] + "'");
+    if (!key) return fail("unknown root in '" + o.positional[0] + "'");
     const std::string& file = o.positional[1];
-    if (plat::fileExists(file) && !o.overwrite)
-        return fail("'" + file + "' exists; add /y to replace it");
+    if (plat::fileExists(file) && !o.overwrite) return fail("'" + file + "' exists; add /y to replace it");
     std::string text;
     auto r = plat::exportRegistryText(key->root, key->path, &text, o.view);
-    if (r.status != ERROR_SUCCESS)
-        return fail(r.message);
-    if (!plat::writeFileAtomic(file, text, 0644))
-        return fail("cannot write '" + file + "'");
+    if (r.status != ERROR_SUCCESS) return fail(r.message);
+    if (!plat::writeFileAtomic(file, text, 0644)) return fail("cannot write '" + file + "'");
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -563,18 +522,12 @@ int main(int argc, char** argv)
     }
     Options o;
     std::string error;
-    if (!parseOptions(command, argc, argv, &o, &error))
-        return fail(error);
-    if (command == "query")
-        return cmdQuery(o);
-    if (command == "add")
-        return cmdAdd(o);
-    if (command == "delete")
-        return cmdDelete(o);
-    if (command == "import")
-        return cmdImport(o);
-    if (command == "export")
-        return cmdExport(o);
+    if (!parseOptions(command, argc, argv, &o, &error)) return fail(error);
+    if (command == "query") return cmdQuery(o);
+    if (command == "add") return cmdAdd(o);
+    if (command == "delete") return cmdDelete(o);
+    if (command == "import") return cmdImport(o);
+    if (command == "export") return cmdExport(o);
     std::fputs(kUsage, stderr);
     return fail("unknown command '" + std::string(argv[1]) + "'");
 }

@@ -50,15 +50,15 @@ int listPorts()
         size_t end = text.find('\n', start);
         std::string port = text.substr(start, end - start);
         if (!port.empty() && port.find_first_of("\" \t") == std::string::npos)
-            std::printf("direct %s:/%s \"TALVO QV Port Monitor\" \"%s\"\n", plat::spooler::kDeviceScheme, port.c_str(),
-                        port.c_str());
+            std::printf("direct %s:/%s \"TALVO QV Port Monitor\" \"%s\"\n", plat::spooler::kDeviceScheme,
+                        port.c_str(), port.c_str());
         if (end == std::string::npos) break;
         start = end + 1;
     }
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -79,15 +79,16 @@ int main(int argc, char** argv)
     auto c = plat::ipc::connectPipe(sp::kName, kConnectTimeoutMs, &error);
     if (!c) return fail("the spooler service does not answer (" + std::to_string(error) + ")");
     std::string head = std::string(printer) + '\0' + port + '\0' + argv[1] + '\0' + argv[3];
-    if (sp::send(*c, sp::Kind::Job, head, kIoTimeoutMs) != ERROR_SUCCESS) return fail("the spooler service went away");
+    if (sp::send(*c, sp::Kind::Job, head, kIoTimeoutMs) != ERROR_SUCCESS)
+        return fail("the spooler service went away");
     std::vector<char> buf(kChunk);
     for (;;) {
         ssize_t n = ::read(fd, buf.data(), buf.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return fail(std::string("reading the job: ") + std::strerror(errno));
         if (n == 0) break;
-        if (sp::send(*c, sp::Kind::Data, std::string_view(buf.data(), static_cast<size_t>(n)), kIoTimeoutMs) !=
-            ERROR_SUCCESS)
+        if (sp::send(*c, sp::Kind::Data, std::string_view(buf.data(), static_cast<size_t>(n)),
+                     kIoTimeoutMs) != ERROR_SUCCESS)
             break;   // the service stopped reading: its answer says why
     }
     sp::send(*c, sp::Kind::End, "", kIoTimeoutMs);

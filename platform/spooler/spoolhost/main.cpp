@@ -47,7 +47,8 @@ std::string portsText()
     std::vector<BYTE> buf(needed + 1);
     std::string text;
     if (!EnumPortsW(nullptr, 1, buf.data(), needed, &needed, &count)) return text;
-    for (DWORD i = 0; i < count; ++i) text += plat::toUtf8(reinterpret_cast<PORT_INFO_1W*>(buf.data())[i].pName) + "\n";
+    for (DWORD i = 0; i < count; ++i)
+        text += plat::toUtf8(reinterpret_cast<PORT_INFO_1W*>(buf.data())[i].pName) + "\n";
     return text;
 }
 
@@ -62,7 +63,8 @@ std::string runXcv(MonitorHost& host, const std::string& payload, const plat::ip
     auto f = sp::fields(payload);
     const auto names = host.monitorNames();
     if (names.empty()) return sp::reply(ERROR_INVALID_PRINTER_NAME, "no monitor runs");
-    const ACCESS_MASK granted = SERVER_ACCESS_ENUMERATE | (peerMayAdminister(peer) ? SERVER_ACCESS_ADMINISTER : 0);
+    const ACCESS_MASK granted =
+        SERVER_ACCESS_ENUMERATE | (peerMayAdminister(peer) ? SERVER_ACCESS_ADMINISTER : 0);
     HANDLE xcv = nullptr;
     if (DWORD rc = host.openXcv(names[0], u"", granted, &xcv); rc != ERROR_SUCCESS) return sp::reply(rc, "");
     const std::u16string command = plat::toUtf16(f[0]);
@@ -95,7 +97,8 @@ std::string runXcv(MonitorHost& host, const std::string& payload, const plat::ip
 std::string runJob(MonitorHost& host, plat::ipc::PipeConnection& c, const std::string& payload)
 {
     auto f = sp::fields(payload);
-    if (f.size() < 4) return sp::reply(ERROR_INVALID_PARAMETER, "a job needs printer, port, job id and title");
+    if (f.size() < 4)
+        return sp::reply(ERROR_INVALID_PARAMETER, "a job needs printer, port, job id and title");
     const DWORD jobId = static_cast<DWORD>(std::strtoul(f[2].c_str(), nullptr, 10));
     bool ended = false;
     auto read = [&](std::string* chunk) {
@@ -111,11 +114,11 @@ std::string runJob(MonitorHost& host, plat::ipc::PipeConnection& c, const std::s
         return true;
     };
     std::string why;
-    DWORD rc = host.printJob(plat::toUtf16(f[0]), plat::toUtf16(f[1]), jobId, plat::toUtf16(f[3]), read, &why);
+    DWORD rc =
+        host.printJob(plat::toUtf16(f[0]), plat::toUtf16(f[1]), jobId, plat::toUtf16(f[3]), read, &why);
     // Whatever the monitor did not take is read to the end, so the client hears the answer.
     std::string rest;
-    while (!ended && read(&rest) && !ended) {
-    }
+    while (!ended && read(&rest) && !ended) {}
     return sp::reply(rc, why);
 }
 
@@ -150,7 +153,8 @@ int serve()
     DWORD error = 0;
     auto server = plat::ipc::PipeServer::create(sp::kName, &error);
     if (!server) {
-        std::fprintf(stderr, "spoolhost: cannot serve the spooler's pipe (%u)\n", static_cast<unsigned>(error));
+        std::fprintf(stderr, "spoolhost: cannot serve the spooler's pipe (%u)\n",
+                     static_cast<unsigned>(error));
         return 1;
     }
     std::printf("spoolhost ready, %zu monitor(s)\n", host->monitorNames().size());
@@ -190,7 +194,7 @@ int ask(sp::Kind kind, const std::string& payload)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -26,7 +26,8 @@ protected:
         plat::RegIdentity admin = plat::registryIdentity();
         admin.administrator = true;
         plat::setRegistryIdentity(admin);
-        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"Driver", u"spooler_test_monitor.dll"), ERROR_SUCCESS);
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"Driver", u"spooler_test_monitor.dll"),
+                  ERROR_SUCCESS);
     }
     void TearDown() override
     {
@@ -55,7 +56,8 @@ protected:
         std::vector<BYTE> buf(needed);
         EXPECT_TRUE(EnumPortsW(nullptr, 1, buf.data(), needed, &needed, &count));
         std::vector<std::u16string> names;
-        for (DWORD i = 0; i < count; ++i) names.push_back(reinterpret_cast<PORT_INFO_1W*>(buf.data())[i].pName);
+        for (DWORD i = 0; i < count; ++i)
+            names.push_back(reinterpret_cast<PORT_INFO_1W*>(buf.data())[i].pName);
         return names;
     }
 
@@ -124,19 +126,22 @@ TEST_F(MonitorHostTest, PrintsAJobInAsManyWritesAsThePortNeeds)
     std::vector<std::string> chunks{"hello ", "world", ""};
     size_t next = 0;
     std::string why;
-    EXPECT_EQ(m_host->printJob(u"Q", u"P1", 7, u"title",
-                               [&](std::string* chunk) {
-                                   *chunk = chunks[next++];
-                                   return true;
-                               },
-                               &why),
+    EXPECT_EQ(m_host->printJob(
+                  u"Q", u"P1", 7, u"title",
+                  [&](std::string* chunk) {
+                      *chunk = chunks[next++];
+                      return true;
+                  },
+                  &why),
               ERROR_SUCCESS)
         << why;
     auto received = plat::symbol<const char* (*)()>(
         plat::loadModule(std::string(POS_BIN_DIR) + "/spooler_test_monitor.so"), "TestMonitorReceived");
     ASSERT_TRUE(received);
     EXPECT_STREQ(received(), "hello world");
-    EXPECT_EQ(m_host->printJob(u"Q", u"NOPE", 8, u"", [](std::string*) { return true; }, &why), ERROR_UNKNOWN_PORT);
+    EXPECT_EQ(m_host->printJob(
+                  u"Q", u"NOPE", 8, u"", [](std::string*) { return true; }, &why),
+              ERROR_UNKNOWN_PORT);
     EXPECT_NE(why.find("NOPE"), std::string::npos);
 }
 
@@ -150,13 +155,14 @@ TEST_F(MonitorHostTest, AJobWhosePortTakesNothingFailsAfterTheStallLimit)
     const auto before = GetTickCount64();
     bool given = false;
     std::string why;
-    EXPECT_EQ(m_host->printJob(u"Q", u"P1", 1, u"",
-                               [&](std::string* chunk) {
-                                   if (!given) *chunk = "x";
-                                   given = true;
-                                   return true;
-                               },
-                               &why),
+    EXPECT_EQ(m_host->printJob(
+                  u"Q", u"P1", 1, u"",
+                  [&](std::string* chunk) {
+                      if (!given) *chunk = "x";
+                      given = true;
+                      return true;
+                  },
+                  &why),
               ERROR_TIMEOUT);
     EXPECT_NE(why.find("60000 ms"), std::string::npos) << why;
     EXPECT_GE(GetTickCount64() - before, 60000u);
@@ -186,7 +192,8 @@ TEST_F(MonitorHostTest, XcvGrantsTheAdministerRightOnlyToAdministrators)
         ASSERT_TRUE(OpenPrinterW(name.data(), &xcv, &defaults));
         ACCESS_MASK granted = 0xFFFF;
         DWORD needed = 0, status = 1;
-        ASSERT_TRUE(XcvDataW(xcv, u"Granted", nullptr, 0, reinterpret_cast<PBYTE>(&granted), 4, &needed, &status));
+        ASSERT_TRUE(
+            XcvDataW(xcv, u"Granted", nullptr, 0, reinterpret_cast<PBYTE>(&granted), 4, &needed, &status));
         EXPECT_EQ(status, ERROR_SUCCESS);
         EXPECT_EQ(granted, rows[i].granted);
         EXPECT_TRUE(ClosePrinter(xcv));
@@ -203,8 +210,8 @@ TEST_F(MonitorHostTest, ShutdownStopsEveryMonitorOnce)
 {
     addPort(u"P1");
     startHost();
-    auto shutdowns = plat::symbol<int (*)()>(plat::loadModule(std::string(POS_BIN_DIR) + "/spooler_test_monitor.so"),
-                                             "TestMonitorShutdowns");
+    auto shutdowns = plat::symbol<int (*)()>(
+        plat::loadModule(std::string(POS_BIN_DIR) + "/spooler_test_monitor.so"), "TestMonitorShutdowns");
     ASSERT_TRUE(shutdowns);
     const int before = shutdowns();
     m_host->shutdown();
@@ -254,7 +261,7 @@ TEST_F(MonitorHostTest, QueuesAndRawJobsGoToTheBackend)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
 }
 
-} // namespace
+}   // namespace
 
 #include "platform/spooler/CupsBackend.h"
 
@@ -279,4 +286,4 @@ TEST(CupsBackend, TheQueuePortIsThePathOfItsDeviceUri)
     }
 }
 
-} // namespace
+}   // namespace

@@ -27,7 +27,8 @@ std::mutex g_lock;
 std::string g_received;
 int g_shutdowns = 0;
 
-BOOL enumPorts(HANDLE monitor, LPWSTR, DWORD level, LPBYTE buffer, DWORD bytes, LPDWORD needed, LPDWORD returned)
+BOOL enumPorts(HANDLE monitor, LPWSTR, DWORD level, LPBYTE buffer, DWORD bytes, LPDWORD needed,
+               LPDWORD returned)
 {
     auto* m = reinterpret_cast<Monitor*>(monitor);
     if (level != 1) {
@@ -124,24 +125,27 @@ void shutdownMonitor(HANDLE monitor)
     g_monitor = nullptr;
 }
 
-MONITOR2 g_table = {sizeof(MONITOR2), enumPorts, openPort, nullptr, startDoc, writePort, nullptr, endDoc, closePort,
-                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, xcvOpen, xcvData, xcvClose,
-                    shutdownMonitor, nullptr, nullptr, nullptr, nullptr};
+MONITOR2 g_table = {sizeof(MONITOR2), enumPorts, openPort,  nullptr, startDoc, writePort,
+                    nullptr,          endDoc,    closePort, nullptr, nullptr,  nullptr,
+                    nullptr,          nullptr,   nullptr,   xcvOpen, xcvData,  xcvClose,
+                    shutdownMonitor,  nullptr,   nullptr,   nullptr, nullptr};
 
-} // namespace
+}   // namespace
 
-extern "C" __attribute__((visibility("default"))) MONITOR2* InitializePrintMonitor2(MONITORINIT* init, PHANDLE monitor)
+extern "C" __attribute__((visibility("default"))) MONITOR2* InitializePrintMonitor2(MONITORINIT* init,
+                                                                                    PHANDLE monitor)
 {
     auto* m = new Monitor;
     m->init = init;
     const MONITORREG& reg = *init->pMonitorReg;
     HANDLE ports = nullptr;
-    if (reg.fpCreateKey(init->hckRegistryRoot, u"Ports", 0, KEY_READ, nullptr, &ports, nullptr, init->hSpooler) ==
-        ERROR_SUCCESS) {
+    if (reg.fpCreateKey(init->hckRegistryRoot, u"Ports", 0, KEY_READ, nullptr, &ports, nullptr,
+                        init->hSpooler) == ERROR_SUCCESS) {
         for (DWORD i = 0;; ++i) {
             char16_t name[256];
             DWORD chars = 256;
-            if (reg.fpEnumValue(ports, i, name, &chars, nullptr, nullptr, nullptr, init->hSpooler) != ERROR_SUCCESS)
+            if (reg.fpEnumValue(ports, i, name, &chars, nullptr, nullptr, nullptr, init->hSpooler) !=
+                ERROR_SUCCESS)
                 break;
             m->ports.push_back({std::u16string(name, chars), {}, false});
         }

@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 std::vector<std::string> defaultRoots()
 {
     std::string data = plat::getEnv("XDG_DATA_HOME");
-    if (data.empty() || !plat::isAbsolutePath(data)) data = plat::joinPath(plat::getEnv("HOME", "/"), ".local/share");
+    if (data.empty() || !plat::isAbsolutePath(data))
+        data = plat::joinPath(plat::getEnv("HOME", "/"), ".local/share");
     return {plat::joinPath(data, "possuite/machine"), "/var/lib/possuite/machine"};
 }
 
@@ -57,7 +58,8 @@ std::vector<std::string> traces(const std::string& root, const std::string& tag)
 
 bool isBelow(const std::string& path, const std::string& root)
 {
-    return path.size() > root.size() + 1 && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/';
+    return path.size() > root.size() + 1 && path.compare(0, root.size(), root) == 0 &&
+        path[root.size()] == '/';
 }
 
 TEST(GivenRoot, MachineStateLandsInTheGivenRootOnly)
@@ -79,7 +81,8 @@ TEST(GivenRoot, MachineStateLandsInTheGivenRootOnly)
     plat::resetRegistry();
     ASSERT_EQ(plat::machineRoot(), root);
 
-    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\PosSuiteTest\\" + wtag, u"Value", u"1"), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\PosSuiteTest\\" + wtag, u"Value", u"1"),
+              ERROR_SUCCESS);
     HANDLE event = CreateEventW(nullptr, TRUE, FALSE, wtag.c_str());
     ASSERT_NE(event, nullptr);
     auto temp = plat::createTempFile(tag);
@@ -88,9 +91,9 @@ TEST(GivenRoot, MachineStateLandsInTheGivenRootOnly)
     std::string userData = plat::knownFolder(plat::KnownFolder::UserData);
     ASSERT_TRUE(plat::writeFileAtomic(plat::joinPath(userData, tag + ".dat"), "1"));
     std::string out;
-    auto code = plat::runProcess(std::string(POS_BIN_DIR) + "/reg",
-                                 {"add", "HKLM\\SOFTWARE\\PosSuiteTest\\" + tag + "-child", "/v", "Value", "/d", "1"},
-                                 20000, &out);
+    auto code = plat::runProcess(
+        std::string(POS_BIN_DIR) + "/reg",
+        {"add", "HKLM\\SOFTWARE\\PosSuiteTest\\" + tag + "-child", "/v", "Value", "/d", "1"}, 20000, &out);
     ASSERT_EQ(code, std::optional<DWORD>(0)) << out;
 
     // Everything in the given root: the hive holds both keys, the named object's file, the
@@ -122,4 +125,4 @@ TEST(GivenRoot, MachineStateLandsInTheGivenRootOnly)
     CloseHandle(event);
 }
 
-} // namespace
+}   // namespace

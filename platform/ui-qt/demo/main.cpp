@@ -16,7 +16,10 @@ int main(int argc, char** argv)
     plat::ui::demo::registerDemoResources();
     plat::ui::demo::DemoDialog dialog;
     INT_PTR result = dialog.DoModal();
-    std::printf("uidemo: %s (%s)\n", result == IDOK ? "OK" : result == IDCANCEL ? "Cancel" : "failed",
+    std::printf("uidemo: %s (%s)\n",
+                result == IDOK           ? "OK"
+                    : result == IDCANCEL ? "Cancel"
+                                         : "failed",
                 plat::uiqt::modeName(screen.mode()));
     return result == IDOK || result == IDCANCEL ? 0 : 1;
 }

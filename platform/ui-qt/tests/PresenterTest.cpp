@@ -71,14 +71,16 @@ public:
         return dialog.DoModal();
     }
     HWND item(int id) const { return GetDlgItem(self, id); }
-    template <class W>
-    W* widget(int id) const
+    template <class W> W* widget(int id) const
     {
         processPending();
         return qobject_cast<W*>(widgetOf(item(id)));
     }
     std::u16string text(int id) const { return plat::win::windowText(item(id)); }
-    static QString q(const std::u16string& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+    static QString q(const std::u16string& s)
+    {
+        return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+    }
 
     DemoDialog dialog;
     HWND self = nullptr;
@@ -91,26 +93,28 @@ TEST_F(PresenterTest, EveryControlHasAWidgetOfItsKindWhereTheTemplatePutsIt)
         const char* widgetClass;
     };
     const Row rows[] = {
-        /*  0 */ {IDC_NAME_LABEL, "QLabel"},   /*  1 */ {IDC_NAME, "QLineEdit"},
-        /*  2 */ {IDC_PICTURE, "QLabel"},      /*  3 */ {IDC_APPLY, "QPushButton"},
-        /*  4 */ {IDC_LOGGING, "QCheckBox"},   /*  5 */ {IDC_SMALL, "QRadioButton"},
+        /*  0 */ {IDC_NAME_LABEL, "QLabel"},    /*  1 */ {IDC_NAME, "QLineEdit"},
+        /*  2 */ {IDC_PICTURE, "QLabel"},       /*  3 */ {IDC_APPLY, "QPushButton"},
+        /*  4 */ {IDC_LOGGING, "QCheckBox"},    /*  5 */ {IDC_SMALL, "QRadioButton"},
         /*  6 */ {IDC_SIZE_GROUP, "QGroupBox"}, /*  7 */ {IDC_COLOUR, "QComboBox"},
-        /*  8 */ {IDC_PORTS, "QListWidget"},   /*  9 */ {IDC_DEVICES, "QTreeWidget"},
-        /* 10 */ {IDC_MENU, "QTreeWidget"},    /* 11 */ {IDC_PROGRESS, "QProgressBar"},
-        /* 12 */ {IDC_LEVEL, "QSlider"},       /* 13 */ {IDC_DATE, "QDateEdit"},
+        /*  8 */ {IDC_PORTS, "QListWidget"},    /*  9 */ {IDC_DEVICES, "QTreeWidget"},
+        /* 10 */ {IDC_MENU, "QTreeWidget"},     /* 11 */ {IDC_PROGRESS, "QProgressBar"},
+        /* 12 */ {IDC_LEVEL, "QSlider"},        /* 13 */ {IDC_DATE, "QDateEdit"},
     };
     run([&](HWND h) {
         for (size_t i = 0; i < std::size(rows); ++i) {
             QWidget* w = widgetOf(item(rows[i].id));
             ASSERT_NE(w, nullptr) << "row " << i;
-            EXPECT_TRUE(w->inherits(rows[i].widgetClass)) << "row " << i << " is a " << w->metaObject()->className();
+            EXPECT_TRUE(w->inherits(rows[i].widgetClass))
+                << "row " << i << " is a " << w->metaObject()->className();
             EXPECT_TRUE(w->isVisible()) << "row " << i;
         }
         // Where the model put it from the dialog units (50, 7, 100, 14) at 6 x 13 base units.
         RECT r, d;
         GetWindowRect(item(IDC_NAME), &r);
         GetWindowRect(h, &d);
-        EXPECT_EQ(widgetOf(item(IDC_NAME))->geometry(), QRect(r.left - d.left, r.top - d.top, r.right - r.left, r.bottom - r.top));
+        EXPECT_EQ(widgetOf(item(IDC_NAME))->geometry(),
+                  QRect(r.left - d.left, r.top - d.top, r.right - r.left, r.bottom - r.top));
         EXPECT_EQ(widgetOf(item(IDC_NAME))->geometry().topLeft(), QPoint(75, 11));
         EXPECT_EQ(widgetOf(item(IDC_NAME))->width(), 150);
         QWidget* top = widgetOf(h);
@@ -138,36 +142,66 @@ TEST_F(PresenterTest, ChangesInTheModelShowInTheWidgets)
     };
     const Row rows[] = {
         /* 0 */ {"initial text", [](auto&) {},
-                 [](auto& t) { return t.template widget<QLineEdit>(IDC_NAME)->text() == q(t.dialog.m_name.GetString()); }},
-        /* 1 */ {"initial check", [](auto&) {}, [](auto& t) { return t.template widget<QCheckBox>(IDC_LOGGING)->isChecked(); }},
-        /* 2 */ {"initial radio", [](auto&) {}, [](auto& t) { return t.template widget<QRadioButton>(IDC_LARGE)->isChecked(); }},
-        /* 3 */ {"initial combo", [](auto&) {},
-                 [](auto& t) { return t.template widget<QComboBox>(IDC_COLOUR)->currentText() == QStringLiteral("Black"); }},
-        /* 4 */ {"list items", [](auto&) {}, [](auto& t) { return t.template widget<QListWidget>(IDC_PORTS)->count() == 3; }},
-        /* 5 */ {"list-view rows", [](auto&) {},
                  [](auto& t) {
-                     auto* v = t.template widget<QTreeWidget>(IDC_DEVICES);
-                     return v->topLevelItemCount() == 3 && v->topLevelItem(1)->text(1) == QStringLiteral("DK");
+                     return t.template widget<QLineEdit>(IDC_NAME)->text() == q(t.dialog.m_name.GetString());
                  }},
-        /* 6 */ {"tree roots", [](auto&) {}, [](auto& t) { return t.template widget<QTreeWidget>(IDC_MENU)->topLevelItemCount() == 2; }},
-        /* 7 */ {"set text", [](auto& t) { SetDlgItemTextW(t.self, IDC_NAME, u"Kitchen"); },
-                 [](auto& t) { return t.template widget<QLineEdit>(IDC_NAME)->text() == QStringLiteral("Kitchen"); }},
-        /* 8 */ {"disable", [](auto& t) { EnableWindow(t.item(IDC_APPLY), FALSE); },
-                 [](auto& t) { return !t.template widget<QPushButton>(IDC_APPLY)->isEnabled(); }},
-        /* 9 */ {"hide", [](auto& t) { ShowWindow(t.item(IDC_PICTURE), SW_HIDE); },
-                 [](auto& t) { return !t.template widget<QLabel>(IDC_PICTURE)->isVisible(); }},
-        /* 10 */ {"progress", [](auto& t) { SendMessageW(t.item(IDC_PROGRESS), PBM_SETPOS, 60, 0); },
-                  [](auto& t) { return t.template widget<QProgressBar>(IDC_PROGRESS)->value() == 60; }},
-        /* 11 */ {"check", [](auto& t) { CheckDlgButton(t.self, IDC_LOGGING, BST_UNCHECKED); },
-                  [](auto& t) { return !t.template widget<QCheckBox>(IDC_LOGGING)->isChecked(); }},
-        /* 12 */ {"combo selection", [](auto& t) { SendMessageW(t.item(IDC_COLOUR), CB_SETCURSEL, 2, 0); },
-                  [](auto& t) { return t.template widget<QComboBox>(IDC_COLOUR)->currentText() == QStringLiteral("Blue"); }},
-        /* 13 */ {"slider", [](auto& t) { SendMessageW(t.item(IDC_LEVEL), TBM_SETPOS, TRUE, 7); },
-                  [](auto& t) { return t.template widget<QSlider>(IDC_LEVEL)->value() == 7; }},
-        /* 14 */ {"list-view check", [](auto& t) { t.dialog.m_devices.SetCheck(2, TRUE); },
-                  [](auto& t) { return t.template widget<QTreeWidget>(IDC_DEVICES)->topLevelItem(2)->checkState(0) == Qt::Checked; }},
-        /* 15 */ {"move", [](auto& t) { MoveWindow(t.item(IDC_APPLY), 10, 20, 30, 40, TRUE); },
-                  [](auto& t) { return t.template widget<QPushButton>(IDC_APPLY)->geometry() == QRect(10, 20, 30, 40); }},
+        /* 1 */
+        {"initial check", [](auto&) {},
+         [](auto& t) { return t.template widget<QCheckBox>(IDC_LOGGING)->isChecked(); }},
+        /* 2 */
+        {"initial radio", [](auto&) {},
+         [](auto& t) { return t.template widget<QRadioButton>(IDC_LARGE)->isChecked(); }},
+        /* 3 */
+        {"initial combo", [](auto&) {},
+         [](auto& t) {
+             return t.template widget<QComboBox>(IDC_COLOUR)->currentText() == QStringLiteral("Black");
+         }},
+        /* 4 */
+        {"list items", [](auto&) {},
+         [](auto& t) { return t.template widget<QListWidget>(IDC_PORTS)->count() == 3; }},
+        /* 5 */
+        {"list-view rows", [](auto&) {},
+         [](auto& t) {
+             auto* v = t.template widget<QTreeWidget>(IDC_DEVICES);
+             return v->topLevelItemCount() == 3 && v->topLevelItem(1)->text(1) == QStringLiteral("DK");
+         }},
+        /* 6 */
+        {"tree roots", [](auto&) {},
+         [](auto& t) { return t.template widget<QTreeWidget>(IDC_MENU)->topLevelItemCount() == 2; }},
+        /* 7 */
+        {"set text", [](auto& t) { SetDlgItemTextW(t.self, IDC_NAME, u"Kitchen"); },
+         [](auto& t) { return t.template widget<QLineEdit>(IDC_NAME)->text() == QStringLiteral("Kitchen"); }},
+        /* 8 */
+        {"disable", [](auto& t) { EnableWindow(t.item(IDC_APPLY), FALSE); },
+         [](auto& t) { return !t.template widget<QPushButton>(IDC_APPLY)->isEnabled(); }},
+        /* 9 */
+        {"hide", [](auto& t) { ShowWindow(t.item(IDC_PICTURE), SW_HIDE); },
+         [](auto& t) { return !t.template widget<QLabel>(IDC_PICTURE)->isVisible(); }},
+        /* 10 */
+        {"progress", [](auto& t) { SendMessageW(t.item(IDC_PROGRESS), PBM_SETPOS, 60, 0); },
+         [](auto& t) { return t.template widget<QProgressBar>(IDC_PROGRESS)->value() == 60; }},
+        /* 11 */
+        {"check", [](auto& t) { CheckDlgButton(t.self, IDC_LOGGING, BST_UNCHECKED); },
+         [](auto& t) { return !t.template widget<QCheckBox>(IDC_LOGGING)->isChecked(); }},
+        /* 12 */
+        {"combo selection", [](auto& t) { SendMessageW(t.item(IDC_COLOUR), CB_SETCURSEL, 2, 0); },
+         [](auto& t) {
+             return t.template widget<QComboBox>(IDC_COLOUR)->currentText() == QStringLiteral("Blue");
+         }},
+        /* 13 */
+        {"slider", [](auto& t) { SendMessageW(t.item(IDC_LEVEL), TBM_SETPOS, TRUE, 7); },
+         [](auto& t) { return t.template widget<QSlider>(IDC_LEVEL)->value() == 7; }},
+        /* 14 */
+        {"list-view check", [](auto& t) { t.dialog.m_devices.SetCheck(2, TRUE); },
+         [](auto& t) {
+             return t.template widget<QTreeWidget>(IDC_DEVICES)->topLevelItem(2)->checkState(0) ==
+                 Qt::Checked;
+         }},
+        /* 15 */
+        {"move", [](auto& t) { MoveWindow(t.item(IDC_APPLY), 10, 20, 30, 40, TRUE); },
+         [](auto& t) {
+             return t.template widget<QPushButton>(IDC_APPLY)->geometry() == QRect(10, 20, 30, 40);
+         }},
     };
     run([&](HWND h) {
         for (size_t i = 0; i < std::size(rows); ++i) {
@@ -188,74 +222,99 @@ TEST_F(PresenterTest, PersonsActionsThroughQtArriveAsTheStandardNotifications)
     };
     auto clickAt = [](QWidget* w, QPoint at) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at); };
     const Row rows[] = {
-        /*  0 */ {"click a button", [](auto& t) { QTest::mouseClick(t.template widget<QPushButton>(IDC_APPLY), Qt::LeftButton); },
-                  IDC_APPLY, BN_CLICKED},
-        /*  1 */ {"tick a box", [](auto& t) { QTest::mouseClick(t.template widget<QCheckBox>(IDC_LOGGING), Qt::LeftButton); },
-                  IDC_LOGGING, BN_CLICKED},
-        /*  2 */ {"pick a radio", [](auto& t) { QTest::mouseClick(t.template widget<QRadioButton>(IDC_SMALL), Qt::LeftButton); },
-                  IDC_SMALL, BN_CLICKED},
-        /*  3 */ {"type into an edit",
-                  [clickAt](auto& t) {
-                      auto* e = t.template widget<QLineEdit>(IDC_NAME);
-                      clickAt(e, QPoint(e->width() - 3, e->height() / 2));   // the caret to the end
-                      QTest::keyClicks(e, QStringLiteral("X"));
-                  },
-                  IDC_NAME, EN_CHANGE},
-        /*  4 */ {"choose a combo item", [](auto& t) { QTest::keyClick(t.template widget<QComboBox>(IDC_COLOUR), Qt::Key_Down); },
-                  IDC_COLOUR, CBN_SELCHANGE},
-        /*  5 */ {"choose a list item",
-                  [clickAt](auto& t) {
-                      auto* l = t.template widget<QListWidget>(IDC_PORTS);
-                      clickAt(l->viewport(), l->visualItemRect(l->item(1)).center());
-                  },
-                  IDC_PORTS, LBN_SELCHANGE},
-        /*  6 */ {"click a list-view item",
-                  [clickAt](auto& t) {
-                      auto* v = t.template widget<QTreeWidget>(IDC_DEVICES);
-                      clickAt(v->viewport(), v->visualItemRect(v->topLevelItem(2)).center());
-                  },
-                  IDC_DEVICES, NM_CLICK},
-        /*  7 */ {"tick a list-view item",
-                  [](auto& t) { t.template widget<QTreeWidget>(IDC_DEVICES)->topLevelItem(0)->setCheckState(0, Qt::Checked); },
-                  IDC_DEVICES, LVN_ITEMCHANGED},
-        /*  8 */ {"select a tree item",
-                  [clickAt](auto& t) {
-                      auto* v = t.template widget<QTreeWidget>(IDC_MENU);
-                      clickAt(v->viewport(), v->visualItemRect(v->topLevelItem(1)).center());
-                  },
-                  IDC_MENU, TVN_SELCHANGED},
-        /*  9 */ {"expand a tree item",
-                  [](auto& t) {
-                      auto* v = t.template widget<QTreeWidget>(IDC_MENU);
-                      auto* first = v->topLevelItem(0);
-                      first->setExpanded(!first->isExpanded());
-                  },
-                  IDC_MENU, TVN_ITEMEXPANDED},
-        /* 10 */ {"type an address field",
-                  [](auto& t) {
-                      auto fields = widgetOf(t.item(IDC_ADDRESS))->template findChildren<QLineEdit*>();
-                      fields.at(3)->selectAll();
-                      QTest::keyClicks(fields.at(3), QStringLiteral("7"));
-                  },
-                  IDC_ADDRESS, IPN_FIELDCHANGED},
-        /* 11 */ {"move a slider", [](auto& t) { QTest::keyClick(t.template widget<QSlider>(IDC_LEVEL), Qt::Key_Right); },
-                  IDC_LEVEL, TB_THUMBPOSITION},
-        /* 12 */ {"click an up-down",
-                  [](auto& t) {
-                      auto arrows = widgetOf(t.item(IDC_COPIES_SPIN))->template findChildren<QToolButton*>();
-                      QTest::mouseClick(arrows.at(0), Qt::LeftButton);
-                  },
-                  IDC_COPIES_SPIN, UDN_DELTAPOS},
-        /* 13 */ {"click a tab",
-                  [clickAt](auto& t) {
-                      auto* bar = widgetOf(t.item(IDC_TABS))->template findChild<QTabBar*>();
-                      clickAt(bar, bar->tabRect(1).center());
-                  },
-                  IDC_TABS, TCN_SELCHANGE},
-        /* 14 */ {"change a date", [](auto& t) { QTest::keyClick(t.template widget<QDateEdit>(IDC_DATE), Qt::Key_Up); },
-                  IDC_DATE, DTN_DATETIMECHANGE},
-        /* 15 */ {"click an owner-drawn button", [](auto& t) { QTest::mouseClick(widgetOf(t.item(IDC_SWATCH)), Qt::LeftButton); },
-                  IDC_SWATCH, BN_CLICKED},
+        /*  0 */ {
+            "click a button",
+            [](auto& t) { QTest::mouseClick(t.template widget<QPushButton>(IDC_APPLY), Qt::LeftButton); },
+            IDC_APPLY, BN_CLICKED},
+        /*  1 */
+        {"tick a box",
+         [](auto& t) { QTest::mouseClick(t.template widget<QCheckBox>(IDC_LOGGING), Qt::LeftButton); },
+         IDC_LOGGING, BN_CLICKED},
+        /*  2 */
+        {"pick a radio",
+         [](auto& t) { QTest::mouseClick(t.template widget<QRadioButton>(IDC_SMALL), Qt::LeftButton); },
+         IDC_SMALL, BN_CLICKED},
+        /*  3 */
+        {"type into an edit",
+         [clickAt](auto& t) {
+             auto* e = t.template widget<QLineEdit>(IDC_NAME);
+             clickAt(e, QPoint(e->width() - 3, e->height() / 2));   // the caret to the end
+             QTest::keyClicks(e, QStringLiteral("X"));
+         },
+         IDC_NAME, EN_CHANGE},
+        /*  4 */
+        {"choose a combo item",
+         [](auto& t) { QTest::keyClick(t.template widget<QComboBox>(IDC_COLOUR), Qt::Key_Down); }, IDC_COLOUR,
+         CBN_SELCHANGE},
+        /*  5 */
+        {"choose a list item",
+         [clickAt](auto& t) {
+             auto* l = t.template widget<QListWidget>(IDC_PORTS);
+             clickAt(l->viewport(), l->visualItemRect(l->item(1)).center());
+         },
+         IDC_PORTS, LBN_SELCHANGE},
+        /*  6 */
+        {"click a list-view item",
+         [clickAt](auto& t) {
+             auto* v = t.template widget<QTreeWidget>(IDC_DEVICES);
+             clickAt(v->viewport(), v->visualItemRect(v->topLevelItem(2)).center());
+         },
+         IDC_DEVICES, NM_CLICK},
+        /*  7 */
+        {"tick a list-view item",
+         [](auto& t) {
+             t.template widget<QTreeWidget>(IDC_DEVICES)->topLevelItem(0)->setCheckState(0, Qt::Checked);
+         },
+         IDC_DEVICES, LVN_ITEMCHANGED},
+        /*  8 */
+        {"select a tree item",
+         [clickAt](auto& t) {
+             auto* v = t.template widget<QTreeWidget>(IDC_MENU);
+             clickAt(v->viewport(), v->visualItemRect(v->topLevelItem(1)).center());
+         },
+         IDC_MENU, TVN_SELCHANGED},
+        /*  9 */
+        {"expand a tree item",
+         [](auto& t) {
+             auto* v = t.template widget<QTreeWidget>(IDC_MENU);
+             auto* first = v->topLevelItem(0);
+             first->setExpanded(!first->isExpanded());
+         },
+         IDC_MENU, TVN_ITEMEXPANDED},
+        /* 10 */
+        {"type an address field",
+         [](auto& t) {
+             auto fields = widgetOf(t.item(IDC_ADDRESS))->template findChildren<QLineEdit*>();
+             fields.at(3)->selectAll();
+             QTest::keyClicks(fields.at(3), QStringLiteral("7"));
+         },
+         IDC_ADDRESS, IPN_FIELDCHANGED},
+        /* 11 */
+        {"move a slider",
+         [](auto& t) { QTest::keyClick(t.template widget<QSlider>(IDC_LEVEL), Qt::Key_Right); }, IDC_LEVEL,
+         TB_THUMBPOSITION},
+        /* 12 */
+        {"click an up-down",
+         [](auto& t) {
+             auto arrows = widgetOf(t.item(IDC_COPIES_SPIN))->template findChildren<QToolButton*>();
+             QTest::mouseClick(arrows.at(0), Qt::LeftButton);
+         },
+         IDC_COPIES_SPIN, UDN_DELTAPOS},
+        /* 13 */
+        {"click a tab",
+         [clickAt](auto& t) {
+             auto* bar = widgetOf(t.item(IDC_TABS))->template findChild<QTabBar*>();
+             clickAt(bar, bar->tabRect(1).center());
+         },
+         IDC_TABS, TCN_SELCHANGE},
+        /* 14 */
+        {"change a date",
+         [](auto& t) { QTest::keyClick(t.template widget<QDateEdit>(IDC_DATE), Qt::Key_Up); }, IDC_DATE,
+         DTN_DATETIMECHANGE},
+        /* 15 */
+        {"click an owner-drawn button",
+         [](auto& t) { QTest::mouseClick(widgetOf(t.item(IDC_SWATCH)), Qt::LeftButton); }, IDC_SWATCH,
+         BN_CLICKED},
     };
     run([&](HWND h) {
         const std::u16string before = text(IDC_NAME);
@@ -298,10 +357,16 @@ TEST_F(PresenterTest, EscapeOkAndTheCloseBoxEndTheDialogAsAPersonWould)
         INT_PTR result;
     };
     const Row rows[] = {
-        /* 0 */ {"escape in an edit", [](auto& t) { QTest::keyClick(t.template widget<QLineEdit>(IDC_NAME), Qt::Key_Escape); }, IDCANCEL},
-        /* 1 */ {"enter in an edit", [](auto& t) { QTest::keyClick(t.template widget<QLineEdit>(IDC_NAME), Qt::Key_Return); }, IDOK},
+        /* 0 */ {"escape in an edit",
+                 [](auto& t) { QTest::keyClick(t.template widget<QLineEdit>(IDC_NAME), Qt::Key_Escape); },
+                 IDCANCEL},
+        /* 1 */
+        {"enter in an edit",
+         [](auto& t) { QTest::keyClick(t.template widget<QLineEdit>(IDC_NAME), Qt::Key_Return); }, IDOK},
         /* 2 */ {"the close box", [](auto& t) { widgetOf(t.self)->close(); }, IDCANCEL},
-        /* 3 */ {"the OK button", [](auto& t) { QTest::mouseClick(t.template widget<QPushButton>(IDOK), Qt::LeftButton); }, IDOK},
+        /* 3 */
+        {"the OK button",
+         [](auto& t) { QTest::mouseClick(t.template widget<QPushButton>(IDOK), Qt::LeftButton); }, IDOK},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         DemoDialog d;
@@ -359,7 +424,8 @@ TEST_F(PresenterTest, ModalLoopInsideQtServesOtherThreadsAndTimers)
             }
             bool post = rows[i].post;
             worker = std::thread([h, post] {
-                for (WPARAM p : {10, 60, 100}) post ? PostMessageW(h, WM_STEP, p, 0) : SendMessageW(h, WM_STEP, p, 0);
+                for (WPARAM p : {10, 60, 100})
+                    post ? PostMessageW(h, WM_STEP, p, 0) : SendMessageW(h, WM_STEP, p, 0);
                 post ? PostMessageW(h, WM_DONE, 0, 0) : SendMessageW(h, WM_DONE, 0, 0);
             });
         });
@@ -376,7 +442,9 @@ TEST_F(PresenterTest, PropertySheetTabsAndButtonsWorkThroughQt)
     CPropertySheet sheet(u"Settings");
     sheet.AddPage(&first);
     sheet.AddPage(&second);
-    auto button = [](HWND sheetWindow, int id) { return qobject_cast<QPushButton*>(widgetOf(GetDlgItem(sheetWindow, id))); };
+    auto button = [](HWND sheetWindow, int id) {
+        return qobject_cast<QPushButton*>(widgetOf(GetDlgItem(sheetWindow, id)));
+    };
     setModalHandler([&](HWND h) {
         processPending();
         auto* bar = widgetOf(GetDlgItem(h, AFX_IDC_TAB_CONTROL))->findChild<QTabBar*>();
@@ -392,7 +460,8 @@ TEST_F(PresenterTest, PropertySheetTabsAndButtonsWorkThroughQt)
         EXPECT_FALSE(button(h, ID_APPLY_NOW)->isEnabled());
         // Anywhere in the box's rectangle, as on the system, not only on its caption.
         QWidget* flag = widgetOf(GetDlgItem(second.m_hWnd, ValuePage::IDC_FLAG));
-        QTest::mouseClick(flag, Qt::LeftButton, Qt::NoModifier, QPoint(flag->width() - 4, flag->height() / 2));
+        QTest::mouseClick(flag, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(flag->width() - 4, flag->height() / 2));
         processPending();
         EXPECT_TRUE(button(h, ID_APPLY_NOW)->isEnabled());
         QTest::mouseClick(button(h, IDOK), Qt::LeftButton);
@@ -450,8 +519,10 @@ TEST_F(PresenterTest, FrameWithSplitterPanesShowsItsViewsAndEndsByItsCloseBox)
     ScreenToClient(frameWindow, &at);
     EXPECT_EQ(widgetOf(form->m_hWnd)->mapTo(top, QPoint(0, 0)), QPoint(at.x, at.y));
 
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(tree->topLevelItem(1)).center());
-    QTest::mouseClick(qobject_cast<QPushButton*>(widgetOf(form->GetDlgItem(IDC_BATCH)->m_hWnd)), Qt::LeftButton);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualItemRect(tree->topLevelItem(1)).center());
+    QTest::mouseClick(qobject_cast<QPushButton*>(widgetOf(form->GetDlgItem(IDC_BATCH)->m_hWnd)),
+                      Qt::LeftButton);
     processPending();
     EXPECT_EQ(treeView->selections, 1);
     EXPECT_EQ(form->clicks, 1);
@@ -459,7 +530,8 @@ TEST_F(PresenterTest, FrameWithSplitterPanesShowsItsViewsAndEndsByItsCloseBox)
     plat::win::pumpUntilIdle();
     processPending();
     EXPECT_EQ(tree->topLevelItem(1)->foreground(0).color(),
-              QColor(GetRValue(MenuTree::kSelectedText), GetGValue(MenuTree::kSelectedText), GetBValue(MenuTree::kSelectedText)));
+              QColor(GetRValue(MenuTree::kSelectedText), GetGValue(MenuTree::kSelectedText),
+                     GetBValue(MenuTree::kSelectedText)));
     EXPECT_EQ(tree->topLevelItem(0)->foreground(0).style(), Qt::NoBrush);
 
     top->close();
@@ -483,4 +555,4 @@ TEST_F(PresenterTest, MessageBoxesKeepTheHeadlessPolicyOffscreen)
     EXPECT_EQ(messageBoxes()[0].text, u"Apply the settings?");
 }
 
-} // namespace
+}   // namespace

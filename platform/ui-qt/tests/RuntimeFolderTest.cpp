@@ -27,13 +27,16 @@ protected:
     }
     void TearDown() override
     {
-        if (m_saved) ::setenv("XDG_RUNTIME_DIR", m_saved->c_str(), 1);
-        else ::unsetenv("XDG_RUNTIME_DIR");
+        if (m_saved)
+            ::setenv("XDG_RUNTIME_DIR", m_saved->c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
         MachineRootTest::TearDown();
     }
     std::string expected() const
     {
-        return plat::joinPath(plat::knownFolder(plat::KnownFolder::Temp), "runtime-" + std::to_string(::geteuid()));
+        return plat::joinPath(plat::knownFolder(plat::KnownFolder::Temp),
+                              "runtime-" + std::to_string(::geteuid()));
     }
     static std::string current()
     {
@@ -58,12 +61,20 @@ TEST_F(RuntimeFolderTest, AMissingOrWideFolderBecomesPrivateAndALinkIsRefused)
     };
     const Row rows[] = {
         /* 0 */ {"nothing there: made with mode 0700", [](const std::string&) {}, true},
-        /* 1 */ {"an earlier folder of mode 0755: narrowed to 0700",
-                 [](const std::string& f) { ASSERT_EQ(::mkdir(f.c_str(), 0755), 0); ::chmod(f.c_str(), 0755); }, true},
-        /* 2 */ {"a link in its place: not followed, nothing set",
-                 [this](const std::string& f) { ASSERT_EQ(::symlink(at("elsewhere").c_str(), f.c_str()), 0); }, false},
-        /* 3 */ {"a file in its place: nothing set",
-                 [](const std::string& f) { ASSERT_TRUE(plat::writeFileAtomic(f, "x", 0600)); }, false},
+        /* 1 */
+        {"an earlier folder of mode 0755: narrowed to 0700",
+         [](const std::string& f) {
+             ASSERT_EQ(::mkdir(f.c_str(), 0755), 0);
+             ::chmod(f.c_str(), 0755);
+         },
+         true},
+        /* 2 */
+        {"a link in its place: not followed, nothing set",
+         [this](const std::string& f) { ASSERT_EQ(::symlink(at("elsewhere").c_str(), f.c_str()), 0); },
+         false},
+        /* 3 */
+        {"a file in its place: nothing set",
+         [](const std::string& f) { ASSERT_TRUE(plat::writeFileAtomic(f, "x", 0600)); }, false},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(testing::Message() << "row " << i << ": " << rows[i].what);
@@ -97,8 +108,12 @@ TEST_F(RuntimeFolderTest, AFolderTheSessionNamesIsKept)
 TEST_F(RuntimeFolderTest, UidemoOffscreenWithoutARuntimeFolderStartsWithoutComplaint)
 {
     plat::ProcessOptions opts;
-    opts.extraEnvironment = {"QT_QPA_PLATFORM=offscreen", "POSSUITE_UI=", "POSSUITE_SCREENSHOT_DIR=" + at("shots"),
-                             "POSSUITE_QUIT_AFTER_SHOT=1", "POSSUITE_ROOT=" + m_root, "XDG_RUNTIME_DIR="};
+    opts.extraEnvironment = {"QT_QPA_PLATFORM=offscreen",
+                             "POSSUITE_UI=",
+                             "POSSUITE_SCREENSHOT_DIR=" + at("shots"),
+                             "POSSUITE_QUIT_AFTER_SHOT=1",
+                             "POSSUITE_ROOT=" + m_root,
+                             "XDG_RUNTIME_DIR="};
     std::string out;
     auto code = plat::runProcess(std::string(POS_BIN_DIR) + "/uidemo", {}, 60000, &out, opts);
     ASSERT_TRUE(code) << "uidemo did not end";
@@ -107,4 +122,4 @@ TEST_F(RuntimeFolderTest, UidemoOffscreenWithoutARuntimeFolderStartsWithoutCompl
     EXPECT_EQ(modeOf(expected()), 0700u);
 }
 
-} // namespace
+}   // namespace

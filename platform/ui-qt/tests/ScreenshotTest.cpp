@@ -29,7 +29,8 @@ namespace {
 std::vector<std::string> filesIn(const std::string& folder)
 {
     std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) out.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -102,7 +103,8 @@ TEST(PresentationChoice, FollowsTheEnvironment)
         /* 11 */ {{":0", "", "", "", "/tmp/shots"}, Mode::Screen},
     };
     for (size_t i = 0; i < std::size(rows); ++i)
-        EXPECT_EQ(chooseMode(rows[i].env), rows[i].mode) << "row " << i << " gave " << plat::uiqt::modeName(chooseMode(rows[i].env));
+        EXPECT_EQ(chooseMode(rows[i].env), rows[i].mode)
+            << "row " << i << " gave " << plat::uiqt::modeName(chooseMode(rows[i].env));
 }
 
 // Pixels of the rectangle that are dark (text) and light (a field's background).
@@ -132,9 +134,9 @@ TEST(Uidemo, OffscreenRunSavesAPictureOfTheDialogAndEndsThroughItsCloseBox)
     std::string runtime = root + "/run";
     ::mkdir(runtime.c_str(), 0700);
     plat::ProcessOptions opts;
-    opts.extraEnvironment = {"QT_QPA_PLATFORM=offscreen", "POSSUITE_UI=", "POSSUITE_SCREENSHOT_DIR=" + shots,
-                             "POSSUITE_QUIT_AFTER_SHOT=1", "POSSUITE_ROOT=" + root + "/machine",
-                             "XDG_RUNTIME_DIR=" + runtime};
+    opts.extraEnvironment = {"QT_QPA_PLATFORM=offscreen",          "POSSUITE_UI=",
+                             "POSSUITE_SCREENSHOT_DIR=" + shots,   "POSSUITE_QUIT_AFTER_SHOT=1",
+                             "POSSUITE_ROOT=" + root + "/machine", "XDG_RUNTIME_DIR=" + runtime};
     std::string out;
     auto code = plat::runProcess(std::string(POS_BIN_DIR) + "/uidemo", {}, 60000, &out, opts);
     ASSERT_TRUE(code) << "uidemo did not end";
@@ -163,7 +165,8 @@ TEST(Uidemo, OffscreenRunSavesAPictureOfTheDialogAndEndsThroughItsCloseBox)
 TEST(Uidemo, WithoutADisplayOrPicturesItSaysSoAndEnds)
 {
     plat::ProcessOptions opts;
-    opts.extraEnvironment = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "POSSUITE_UI=", "POSSUITE_SCREENSHOT_DIR="};
+    opts.extraEnvironment = {
+        "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "POSSUITE_UI=", "POSSUITE_SCREENSHOT_DIR="};
     std::string out;
     auto code = plat::runProcess(std::string(POS_BIN_DIR) + "/uidemo", {}, 60000, &out, opts);
     ASSERT_TRUE(code);
@@ -211,4 +214,4 @@ TEST(IdlePictures, AChangeAfterThePictureGivesAnotherOne)
     EXPECT_NE(first->bits, second->bits);
 }
 
-} // namespace
+}   // namespace

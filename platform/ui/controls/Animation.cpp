@@ -8,9 +8,7 @@ LRESULT animateProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     auto* s = stateAs<AnimationState>(hwnd);
     if (!s && msg != WM_NCCREATE) return DefWindowProcW(hwnd, msg, wp, lp);
     switch (msg) {
-    case WM_NCCREATE:
-        attachState<AnimationState>(hwnd);
-        return TRUE;
+    case WM_NCCREATE: attachState<AnimationState>(hwnd); return TRUE;
     case ACM_OPENW:
         if (s->playing) SendMessageW(hwnd, ACM_STOP, 0, 0);
         s->module = reinterpret_cast<HINSTANCE>(wp);
@@ -27,7 +25,8 @@ LRESULT animateProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             s->file = textArg(lp);
         }
         changed(hwnd);
-        if (s->open && (styleOf(hwnd) & ACS_AUTOPLAY)) SendMessageW(hwnd, ACM_PLAY, static_cast<WPARAM>(-1), MAKELONG(0, 0xFFFF));
+        if (s->open && (styleOf(hwnd) & ACS_AUTOPLAY))
+            SendMessageW(hwnd, ACM_PLAY, static_cast<WPARAM>(-1), MAKELONG(0, 0xFFFF));
         return TRUE;
     case ACM_PLAY:
         if (!s->open) return FALSE;
@@ -43,12 +42,10 @@ LRESULT animateProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             notifyCommand(hwnd, ACN_STOP);
         }
         return TRUE;
-    case ACM_ISPLAYING:
-        return s->playing;
-    default:
-        break;
+    case ACM_ISPLAYING: return s->playing;
+    default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail

@@ -28,20 +28,18 @@ void buttonClicked(HWND hwnd)
     notifyCommand(hwnd, BN_CLICKED);
 }
 
-} // namespace
+}   // namespace
 
 LRESULT buttonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     auto* s = stateAs<ButtonState>(hwnd);
     switch (msg) {
-    case WM_NCCREATE:
-        attachState<ButtonState>(hwnd);
-        return TRUE;
-    case BM_GETCHECK:
-        return s ? s->check : 0;
+    case WM_NCCREATE: attachState<ButtonState>(hwnd); return TRUE;
+    case BM_GETCHECK: return s ? s->check : 0;
     case BM_SETCHECK: {
         DWORD type = styleOf(hwnd) & BS_TYPEMASK;
-        if (!s || type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_GROUPBOX || type == BS_OWNERDRAW)
+        if (!s || type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_GROUPBOX ||
+            type == BS_OWNERDRAW)
             return 0;
         int v = static_cast<int>(wp);
         if (v == BST_INDETERMINATE && type != BS_3STATE && type != BS_AUTO3STATE) v = BST_CHECKED;
@@ -69,8 +67,7 @@ LRESULT buttonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         changed(hwnd);
         return reinterpret_cast<LRESULT>(old);
     }
-    case BM_GETIMAGE:
-        return s ? reinterpret_cast<LRESULT>(s->image) : 0;
+    case BM_GETIMAGE: return s ? reinterpret_cast<LRESULT>(s->image) : 0;
     case BM_CLICK:
         SendMessageW(hwnd, WM_LBUTTONDOWN, 0, 0);
         SendMessageW(hwnd, WM_LBUTTONUP, 0, 0);
@@ -100,10 +97,9 @@ LRESULT buttonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             return 0;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail

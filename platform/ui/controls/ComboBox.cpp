@@ -15,7 +15,8 @@ bool isEditable(HWND hwnd) { return (styleOf(hwnd) & kComboTypeMask) != CBS_DROP
 void comboSyncText(HWND hwnd, ComboState* s)
 {
     if (!isEditable(hwnd) || s->current >= 0)
-        plat::win::setStoredText(hwnd, s->current >= 0 ? s->items[static_cast<size_t>(s->current)].text : u"");
+        plat::win::setStoredText(hwnd,
+                                 s->current >= 0 ? s->items[static_cast<size_t>(s->current)].text : u"");
 }
 
 // Typing: an editable combo box edits its text; a fixed one chooses the next item with that initial.
@@ -62,7 +63,7 @@ LRESULT comboSetText(HWND hwnd, ComboState* s, LPARAM lp)
     return TRUE;
 }
 
-} // namespace
+}   // namespace
 
 LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -81,9 +82,7 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         }
     }
     switch (msg) {
-    case WM_NCCREATE:
-        attachState<ComboState>(hwnd);
-        return TRUE;
+    case WM_NCCREATE: attachState<ComboState>(hwnd); return TRUE;
     case CB_SETCURSEL:
         s->current = validItem(*s, wp) ? static_cast<int>(wp) : -1;
         if (s->current >= 0 || !isEditable(hwnd)) comboSyncText(hwnd, s);
@@ -104,32 +103,20 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             notifyCommand(hwnd, s->dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
         }
         return TRUE;
-    case CB_GETDROPPEDSTATE:
-        return s->dropped;
-    case CB_LIMITTEXT:
-        s->editLimit = static_cast<int>(wp);
-        return TRUE;
-    case CB_SETITEMHEIGHT:
-        s->itemHeight = static_cast<int>(lp);
-        return 0;
-    case CB_GETITEMHEIGHT:
-        return s->itemHeight;
+    case CB_GETDROPPEDSTATE: return s->dropped;
+    case CB_LIMITTEXT: s->editLimit = static_cast<int>(wp); return TRUE;
+    case CB_SETITEMHEIGHT: s->itemHeight = static_cast<int>(lp); return 0;
+    case CB_GETITEMHEIGHT: return s->itemHeight;
     case CB_GETEDITSEL:
-    case CB_SETEDITSEL:
-        return 0;
-    case WM_SETTEXT:
-        return comboSetText(hwnd, s, lp);
-    case WM_CHAR:
-        return comboChar(hwnd, s, static_cast<char16_t>(wp));
-    case WM_SETFOCUS:
-        notifyCommand(hwnd, CBN_SETFOCUS);
-        return 0;
+    case CB_SETEDITSEL: return 0;
+    case WM_SETTEXT: return comboSetText(hwnd, s, lp);
+    case WM_CHAR: return comboChar(hwnd, s, static_cast<char16_t>(wp));
+    case WM_SETFOCUS: notifyCommand(hwnd, CBN_SETFOCUS); return 0;
     case WM_KILLFOCUS:
         if (s->dropped) SendMessageW(hwnd, CB_SHOWDROPDOWN, FALSE, 0);
         notifyCommand(hwnd, CBN_KILLFOCUS);
         return 0;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
@@ -152,4 +139,4 @@ bool comboChoose(HWND hwnd, int index)
     return true;
 }
 
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail

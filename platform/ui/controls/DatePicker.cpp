@@ -23,7 +23,7 @@ void dateSyncText(HWND hwnd, const DateTimeState* s)
     changed(hwnd);
 }
 
-} // namespace
+}   // namespace
 
 LRESULT dateProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -37,13 +37,12 @@ LRESULT dateProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         std::tm tm{};
         localtime_r(&now, &tm);
         st->time = SYSTEMTIME{static_cast<WORD>(tm.tm_year + 1900), static_cast<WORD>(tm.tm_mon + 1),
-                              static_cast<WORD>(tm.tm_wday), static_cast<WORD>(tm.tm_mday), static_cast<WORD>(tm.tm_hour),
-                              static_cast<WORD>(tm.tm_min), static_cast<WORD>(tm.tm_sec), 0};
+                              static_cast<WORD>(tm.tm_wday),        static_cast<WORD>(tm.tm_mday),
+                              static_cast<WORD>(tm.tm_hour),        static_cast<WORD>(tm.tm_min),
+                              static_cast<WORD>(tm.tm_sec),         0};
         return TRUE;
     }
-    case WM_CREATE:
-        dateSyncText(hwnd, s);
-        return 0;
+    case WM_CREATE: dateSyncText(hwnd, s); return 0;
     case DTM_GETSYSTEMTIME:
         if (s->none) return GDT_NONE;
         if (lp) *reinterpret_cast<SYSTEMTIME*>(lp) = s->time;
@@ -79,8 +78,7 @@ LRESULT dateProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         s->format = textArg(lp);
         changed(hwnd);
         return TRUE;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
@@ -100,4 +98,4 @@ bool datePick(HWND hwnd, const SYSTEMTIME& time, bool none)
     return true;
 }
 
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail

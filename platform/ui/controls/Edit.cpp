@@ -103,7 +103,7 @@ LRESULT editPaste(HWND hwnd, EditState* s, DWORD style)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 LRESULT editProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -133,7 +133,8 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (!s) return 0;
         if (wp) *reinterpret_cast<DWORD*>(wp) = static_cast<DWORD>(s->selStart);
         if (lp) *reinterpret_cast<DWORD*>(lp) = static_cast<DWORD>(s->selEnd);
-        return MAKELONG(static_cast<WORD>(std::min(s->selStart, 0xFFFF)), static_cast<WORD>(std::min(s->selEnd, 0xFFFF)));
+        return MAKELONG(static_cast<WORD>(std::min(s->selStart, 0xFFFF)),
+                        static_cast<WORD>(std::min(s->selEnd, 0xFFFF)));
     case EM_SETSEL: {
         if (!s) return 0;
         int n = textLength(hwnd);
@@ -156,57 +157,45 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case EM_SETLIMITTEXT:
         if (s) s->limit = wp ? static_cast<int>(std::min<WPARAM>(wp, 0x7FFFFFFE)) : 0x7FFFFFFE;
         return 0;
-    case EM_GETLIMITTEXT:
-        return s ? s->limit : 0;
-    case EM_GETMODIFY:
-        return s && s->modified;
+    case EM_GETLIMITTEXT: return s ? s->limit : 0;
+    case EM_GETMODIFY: return s && s->modified;
     case EM_SETMODIFY:
         if (s) s->modified = wp != 0;
         return 0;
     case EM_SETREADONLY:
-        SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(wp ? (style | ES_READONLY) : (style & ~ES_READONLY)));
+        SetWindowLongW(hwnd, GWL_STYLE,
+                       static_cast<LONG>(wp ? (style | ES_READONLY) : (style & ~ES_READONLY)));
         return TRUE;
     case EM_SETPASSWORDCHAR:
         if (s) {
             s->passwordChar = static_cast<char16_t>(wp);
-            SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(wp ? (style | ES_PASSWORD) : (style & ~ES_PASSWORD)));
+            SetWindowLongW(hwnd, GWL_STYLE,
+                           static_cast<LONG>(wp ? (style | ES_PASSWORD) : (style & ~ES_PASSWORD)));
             changed(hwnd);
         }
         return 0;
-    case EM_GETPASSWORDCHAR:
-        return s ? s->passwordChar : 0;
+    case EM_GETPASSWORDCHAR: return s ? s->passwordChar : 0;
     case EM_GETLINECOUNT: {
         std::u16string t = plat::win::windowText(hwnd);
         return 1 + std::count(t.begin(), t.end(), u'\n');
     }
     case EM_SCROLLCARET:
-    case EM_EMPTYUNDOBUFFER:
-        return TRUE;
+    case EM_EMPTYUNDOBUFFER: return TRUE;
     case EM_CANUNDO:
-    case EM_UNDO:
-        return FALSE;
-    case WM_CHAR:
-        return s ? editChar(hwnd, s, style, wp) : 0;
-    case WM_KEYDOWN:
-        return s ? editKey(hwnd, s, style, wp) : 0;
+    case EM_UNDO: return FALSE;
+    case WM_CHAR: return s ? editChar(hwnd, s, style, wp) : 0;
+    case WM_KEYDOWN: return s ? editKey(hwnd, s, style, wp) : 0;
     case WM_COPY:
-    case WM_CUT:
-        return s ? editCopy(hwnd, s, style, msg) : 0;
-    case WM_PASTE:
-        return s ? editPaste(hwnd, s, style) : 0;
+    case WM_CUT: return s ? editCopy(hwnd, s, style, msg) : 0;
+    case WM_PASTE: return s ? editPaste(hwnd, s, style) : 0;
     case WM_CLEAR:
         if (s && !(style & ES_READONLY)) editReplace(hwnd, s, u"", true);
         return 0;
-    case WM_SETFOCUS:
-        notifyCommand(hwnd, EN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        notifyCommand(hwnd, EN_KILLFOCUS);
-        return 0;
-    default:
-        break;
+    case WM_SETFOCUS: notifyCommand(hwnd, EN_SETFOCUS); return 0;
+    case WM_KILLFOCUS: notifyCommand(hwnd, EN_KILLFOCUS); return 0;
+    default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail

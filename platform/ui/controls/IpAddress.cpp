@@ -20,7 +20,7 @@ void ipSyncText(HWND hwnd, const IpAddressState* s)
     changed(hwnd);
 }
 
-} // namespace
+}   // namespace
 
 LRESULT ipProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -31,9 +31,7 @@ LRESULT ipProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         attachState<IpAddressState>(hwnd);
         plat::win::setStoredText(hwnd, u"...");
         return TRUE;
-    case WM_CREATE:
-        ipSyncText(hwnd, s);
-        return 0;
+    case WM_CREATE: ipSyncText(hwnd, s); return 0;
     case IPM_CLEARADDRESS:
         for (int i = 0; i < 4; ++i) s->blank[i] = true;
         ipSyncText(hwnd, s);
@@ -66,17 +64,15 @@ LRESULT ipProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         s->high[f] = static_cast<BYTE>((lp >> 8) & 0xFF);
         return TRUE;
     }
-    case IPM_SETFOCUS:
-        SetFocus(hwnd);
-        return 0;
-    case IPM_ISBLANK:
-        return s->blank[0] && s->blank[1] && s->blank[2] && s->blank[3];
+    case IPM_SETFOCUS: SetFocus(hwnd); return 0;
+    case IPM_ISBLANK: return s->blank[0] && s->blank[1] && s->blank[2] && s->blank[3];
     case WM_SETTEXT: {
         std::u16string t = textArg(lp);
         size_t start = 0;
         for (int i = 0; i < 4; ++i) {
             size_t dot = t.find(u'.', start);
-            std::u16string part = t.substr(start, dot == std::u16string::npos ? std::u16string::npos : dot - start);
+            std::u16string part =
+                t.substr(start, dot == std::u16string::npos ? std::u16string::npos : dot - start);
             s->blank[i] = part.empty();
             s->value[i] = part.empty() ? 0 : std::clamp(plat::wtoi(part.c_str()), 0, 255);
             start = dot == std::u16string::npos ? t.size() : dot + 1;
@@ -84,14 +80,9 @@ LRESULT ipProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         ipSyncText(hwnd, s);
         return TRUE;
     }
-    case WM_SETFOCUS:
-        notifyCommand(hwnd, EN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        notifyCommand(hwnd, EN_KILLFOCUS);
-        return 0;
-    default:
-        break;
+    case WM_SETFOCUS: notifyCommand(hwnd, EN_SETFOCUS); return 0;
+    case WM_KILLFOCUS: notifyCommand(hwnd, EN_KILLFOCUS); return 0;
+    default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
@@ -114,7 +105,8 @@ bool ipTypeField(HWND hwnd, int field, std::u16string_view text)
         s->blank[field] = true;
     } else {
         // Out of its range a field takes the nearest bound.
-        s->value[field] = std::clamp(nm.iValue, static_cast<int>(s->low[field]), static_cast<int>(s->high[field]));
+        s->value[field] =
+            std::clamp(nm.iValue, static_cast<int>(s->low[field]), static_cast<int>(s->high[field]));
         s->blank[field] = false;
     }
     ipSyncText(hwnd, s);
@@ -122,4 +114,4 @@ bool ipTypeField(HWND hwnd, int field, std::u16string_view text)
     return true;
 }
 
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail

@@ -43,20 +43,21 @@ namespace {
 int insertEntry(std::vector<ListEntry>& items, int& current, int index, std::u16string text, bool sorted);
 LRESULT deleteEntry(std::vector<ListEntry>& items, int& current, WPARAM wp, LRESULT error);
 
-} // namespace
+}   // namespace
 
 bool validItem(const ItemList& list, WPARAM index)
 {
     return static_cast<int>(index) >= 0 && static_cast<int>(index) < static_cast<int>(list.items.size());
 }
 
-std::optional<ItemReply> itemMessage(ItemList& list, const ItemMessages& names, UINT msg, WPARAM wp, LPARAM lp,
-                                     bool sorted)
+std::optional<ItemReply> itemMessage(ItemList& list, const ItemMessages& names, UINT msg, WPARAM wp,
+                                     LPARAM lp, bool sorted)
 {
     auto& items = list.items;
     if (msg == names.addString || msg == names.insertString) {
         const bool insert = msg == names.insertString;
-        int at = insertEntry(items, list.current, insert ? static_cast<int>(wp) : -1, textArg(lp), !insert && sorted);
+        int at = insertEntry(items, list.current, insert ? static_cast<int>(wp) : -1, textArg(lp),
+                             !insert && sorted);
         return ItemReply{at, true};
     }
     if (msg == names.deleteString) {
@@ -73,7 +74,8 @@ std::optional<ItemReply> itemMessage(ItemList& list, const ItemMessages& names, 
     if (msg == names.getText)
         return ItemReply{validItem(list, wp) ? copyUnbounded(items[wp].text, lp) : names.error, false};
     if (msg == names.getTextLen)
-        return ItemReply{validItem(list, wp) ? static_cast<LRESULT>(items[wp].text.size()) : names.error, false};
+        return ItemReply{validItem(list, wp) ? static_cast<LRESULT>(items[wp].text.size()) : names.error,
+                         false};
     if (msg == names.getItemData) return ItemReply{validItem(list, wp) ? items[wp].data : names.error, false};
     if (msg == names.setItemData) {
         if (!validItem(list, wp)) return ItemReply{names.error, false};
@@ -96,7 +98,8 @@ int findEntry(const std::vector<ListEntry>& items, int start, std::u16string_vie
         int i = (first + k) % n;
         const auto& t = items[static_cast<size_t>(i)].text;
         bool match = exact ? plat::equalsNoCase(t, text)
-                           : (t.size() >= text.size() && plat::equalsNoCase(std::u16string_view(t).substr(0, text.size()), text));
+                           : (t.size() >= text.size() &&
+                              plat::equalsNoCase(std::u16string_view(t).substr(0, text.size()), text));
         if (match) return i;
     }
     return -1;
@@ -135,6 +138,6 @@ LRESULT deleteEntry(std::vector<ListEntry>& items, int& current, WPARAM wp, LRES
     return static_cast<LRESULT>(items.size());
 }
 
-} // namespace
+}   // namespace
 
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail

@@ -39,12 +39,12 @@ struct ItemReply {
 
 // Answers msg when it is one of names' messages; nullopt for any other. sorted: added items go
 // to their place in the order (CBS_SORT, LBS_SORT); inserted ones always go where they are put.
-std::optional<ItemReply> itemMessage(ItemList& list, const ItemMessages& names, UINT msg, WPARAM wp, LPARAM lp,
-                                     bool sorted);
+std::optional<ItemReply> itemMessage(ItemList& list, const ItemMessages& names, UINT msg, WPARAM wp,
+                                     LPARAM lp, bool sorted);
 
 bool validItem(const ItemList& list, WPARAM index);
 // The first item after start (wrapping round; start -1 or out of range: from the top) whose text
 // is text (exact) or begins with it, without regard to case; -1 when none.
 int findEntry(const std::vector<ListEntry>& items, int start, std::u16string_view text, bool exact);
 
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail

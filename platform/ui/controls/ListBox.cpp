@@ -18,9 +18,7 @@ LRESULT listBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         }
     }
     switch (msg) {
-    case WM_NCCREATE:
-        attachState<ListBoxState>(hwnd);
-        return TRUE;
+    case WM_NCCREATE: attachState<ListBoxState>(hwnd); return TRUE;
     case LB_SETCURSEL:
         if (multi) return LB_ERR;
         s->current = validItem(*s, wp) ? static_cast<int>(wp) : -1;
@@ -59,16 +57,14 @@ LRESULT listBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         changed(hwnd);
         return i;
     }
-    case LB_GETTOPINDEX:
-        return 0;
+    case LB_GETTOPINDEX: return 0;
     case WM_SETFOCUS:
         if (style & LBS_NOTIFY) notifyCommand(hwnd, LBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         if (style & LBS_NOTIFY) notifyCommand(hwnd, LBN_KILLFOCUS);
         return 0;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
@@ -95,4 +91,4 @@ bool listBoxChoose(HWND hwnd, int index)
     return true;
 }
 
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail

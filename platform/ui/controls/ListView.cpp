@@ -10,8 +10,8 @@ namespace plat::ui::detail {
 
 namespace {
 
-LRESULT listViewNotify(HWND hwnd, UINT code, int item, UINT newState, UINT oldState, UINT changedMask, LPARAM param,
-                       int subItem = 0)
+LRESULT listViewNotify(HWND hwnd, UINT code, int item, UINT newState, UINT oldState, UINT changedMask,
+                       LPARAM param, int subItem = 0)
 {
     NMLISTVIEW nm{};
     nm.iItem = item;
@@ -33,7 +33,8 @@ bool lvSetState(HWND hwnd, ListViewState* s, int i, UINT state, UINT mask)
     if (listViewNotify(hwnd, LVN_ITEMCHANGING, i, now, old, LVIF_STATE, param)) return false;
     if ((now & LVIS_SELECTED) && !(old & LVIS_SELECTED) && (styleOf(hwnd) & LVS_SINGLESEL))
         for (int k = 0; k < static_cast<int>(s->items.size()); ++k)
-            if (k != i && (s->items[static_cast<size_t>(k)].state & LVIS_SELECTED)) lvSetState(hwnd, s, k, 0, LVIS_SELECTED);
+            if (k != i && (s->items[static_cast<size_t>(k)].state & LVIS_SELECTED))
+                lvSetState(hwnd, s, k, 0, LVIS_SELECTED);
     if (i >= static_cast<int>(s->items.size())) return false;   // a handler deleted it
     s->items[static_cast<size_t>(i)].state = now;
     changed(hwnd);
@@ -45,7 +46,8 @@ void fillListItem(const ListViewItem& item, LVITEMW* out)
 {
     int sub = out->iSubItem;
     if (out->mask & LVIF_TEXT)
-        copyOut(sub >= 0 && sub < static_cast<int>(item.texts.size()) ? item.texts[static_cast<size_t>(sub)] : u"",
+        copyOut(sub >= 0 && sub < static_cast<int>(item.texts.size()) ? item.texts[static_cast<size_t>(sub)]
+                                                                      : u"",
                 static_cast<WPARAM>(std::max(out->cchTextMax, 0)), reinterpret_cast<LPARAM>(out->pszText));
     if (out->mask & LVIF_STATE) out->state = item.state & out->stateMask;
     if (out->mask & LVIF_PARAM) out->lParam = item.param;
@@ -116,7 +118,8 @@ std::optional<LRESULT> columnMessage(HWND hwnd, ListViewState* s, UINT msg, WPAR
         if (c->mask & LVCF_FMT) c->fmt = col->format;
         if (c->mask & LVCF_WIDTH) c->cx = col->width;
         if ((c->mask & LVCF_TEXT) && c->pszText)
-            copyOut(col->text, static_cast<WPARAM>(std::max(c->cchTextMax, 0)), reinterpret_cast<LPARAM>(c->pszText));
+            copyOut(col->text, static_cast<WPARAM>(std::max(c->cchTextMax, 0)),
+                    reinterpret_cast<LPARAM>(c->pszText));
         if (c->mask & LVCF_SUBITEM) c->iSubItem = col->subItem;
         if (c->mask & LVCF_IMAGE) c->iImage = col->image;
         if (c->mask & LVCF_ORDER) c->iOrder = col->order;
@@ -150,8 +153,7 @@ std::optional<LRESULT> columnMessage(HWND hwnd, ListViewState* s, UINT msg, WPAR
         changed(hwnd);
         return TRUE;
     }
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -207,8 +209,9 @@ std::optional<LRESULT> listItemMessage(HWND hwnd, ListViewState* s, UINT msg, WP
         if (!it || i < 0 || i >= count) return 0;
         const auto& texts = s->items[static_cast<size_t>(i)].texts;
         int sub = it->iSubItem;
-        return copyOut(sub >= 0 && sub < static_cast<int>(texts.size()) ? texts[static_cast<size_t>(sub)] : u"",
-                       static_cast<WPARAM>(std::max(it->cchTextMax, 0)), reinterpret_cast<LPARAM>(it->pszText));
+        return copyOut(
+            sub >= 0 && sub < static_cast<int>(texts.size()) ? texts[static_cast<size_t>(sub)] : u"",
+            static_cast<WPARAM>(std::max(it->cchTextMax, 0)), reinterpret_cast<LPARAM>(it->pszText));
     }
     case LVM_SETITEMSTATE: {
         auto* it = reinterpret_cast<const LVITEMW*>(lp);
@@ -240,12 +243,11 @@ std::optional<LRESULT> listItemMessage(HWND hwnd, ListViewState* s, UINT msg, WP
         changed(hwnd);
         return TRUE;
     }
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
-} // namespace
+}   // namespace
 
 LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -257,14 +259,9 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (auto r = listItemMessage(hwnd, s, msg, wp, lp)) return *r;
     }
     switch (msg) {
-    case WM_NCCREATE:
-        attachState<ListViewState>(hwnd);
-        return TRUE;
-    case LVM_GETITEMCOUNT:
-        return count;
-    case LVM_SETITEMCOUNT:
-        s->items.reserve(static_cast<size_t>(wp));
-        return TRUE;
+    case WM_NCCREATE: attachState<ListViewState>(hwnd); return TRUE;
+    case LVM_GETITEMCOUNT: return count;
+    case LVM_SETITEMCOUNT: s->items.reserve(static_cast<size_t>(wp)); return TRUE;
     case LVM_GETNEXTITEM: {
         UINT flags = static_cast<UINT>(lp);
         for (int k = static_cast<int>(static_cast<INT_PTR>(wp)) + 1; k < count; ++k) {
@@ -276,7 +273,8 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return -1;
     }
     case LVM_GETSELECTEDCOUNT:
-        return std::count_if(s->items.begin(), s->items.end(), [](const ListViewItem& i) { return i.state & LVIS_SELECTED; });
+        return std::count_if(s->items.begin(), s->items.end(),
+                             [](const ListViewItem& i) { return i.state & LVIS_SELECTED; });
     case LVM_SETEXTENDEDLISTVIEWSTYLE: {
         DWORD old = s->extendedStyle;
         DWORD mask = wp ? static_cast<DWORD>(wp) : 0xFFFFFFFFu;
@@ -287,15 +285,15 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         changed(hwnd);
         return static_cast<LRESULT>(old);
     }
-    case LVM_GETEXTENDEDLISTVIEWSTYLE:
-        return static_cast<LRESULT>(s->extendedStyle);
+    case LVM_GETEXTENDEDLISTVIEWSTYLE: return static_cast<LRESULT>(s->extendedStyle);
     case LVM_FINDITEMW: {
         auto* f = reinterpret_cast<const LVFINDINFOW*>(lp);
         if (!f) return -1;
         for (int k = static_cast<int>(static_cast<INT_PTR>(wp)) + 1; k < count; ++k) {
             const auto& item = s->items[static_cast<size_t>(k)];
             if ((f->flags & LVFI_PARAM) && item.param == f->lParam) return k;
-            if ((f->flags & LVFI_STRING) && f->psz && !item.texts.empty() && plat::equalsNoCase(item.texts[0], f->psz))
+            if ((f->flags & LVFI_STRING) && f->psz && !item.texts.empty() &&
+                plat::equalsNoCase(item.texts[0], f->psz))
                 return k;
         }
         return -1;
@@ -318,21 +316,13 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         changed(hwnd);
         return TRUE;
     case LVM_SETTEXTBKCOLOR:
-    case LVM_ENSUREVISIBLE:
-        return TRUE;
-    case LVM_REDRAWITEMS:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    case LVM_SETIMAGELIST:
-        return 0;
-    case WM_PAINT:
-        listViewPaint(hwnd, s);
-        return 0;
+    case LVM_ENSUREVISIBLE: return TRUE;
+    case LVM_REDRAWITEMS: InvalidateRect(hwnd, nullptr, TRUE); return TRUE;
+    case LVM_SETIMAGELIST: return 0;
+    case WM_PAINT: listViewPaint(hwnd, s); return 0;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        return notifyFocus(hwnd, msg);
-    default:
-        break;
+    case WM_KILLFOCUS: return notifyFocus(hwnd, msg);
+    default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
@@ -343,4 +333,4 @@ bool listViewSetState(HWND hwnd, int item, UINT state, UINT mask)
     return s && lvSetState(hwnd, s, item, state, mask);
 }
 
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail

@@ -16,9 +16,7 @@ LRESULT progressProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return old;
     };
     switch (msg) {
-    case WM_NCCREATE:
-        attachState<RangeState>(hwnd);
-        return TRUE;
+    case WM_NCCREATE: attachState<RangeState>(hwnd); return TRUE;
     case PBM_SETRANGE:
     case PBM_SETRANGE32: {
         LRESULT old = MAKELONG(static_cast<WORD>(s->low), static_cast<WORD>(s->high));
@@ -36,12 +34,9 @@ LRESULT progressProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case PBM_GETRANGE:
         if (lp) *reinterpret_cast<PBRANGE*>(lp) = PBRANGE{s->low, s->high};
         return wp ? s->low : s->high;
-    case PBM_SETPOS:
-        return setPos(static_cast<int>(wp));
-    case PBM_GETPOS:
-        return s->pos;
-    case PBM_DELTAPOS:
-        return setPos(s->pos + static_cast<int>(wp));
+    case PBM_SETPOS: return setPos(static_cast<int>(wp));
+    case PBM_GETPOS: return s->pos;
+    case PBM_DELTAPOS: return setPos(s->pos + static_cast<int>(wp));
     case PBM_SETSTEP: {
         int old = s->step;
         s->step = static_cast<int>(wp);
@@ -55,10 +50,9 @@ LRESULT progressProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         setPos(next);
         return old;
     }
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail

@@ -19,8 +19,7 @@ LRESULT sliderProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         attachState<RangeState>(hwnd);
         stateAs<RangeState>(hwnd)->step = 20;   // page size: a fifth of the default range
         return TRUE;
-    case TBM_GETPOS:
-        return s->pos;
+    case TBM_GETPOS: return s->pos;
     case TBM_SETPOS:
         s->pos = static_cast<int>(lp);
         clampPos();
@@ -42,30 +41,25 @@ LRESULT sliderProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         clampPos();
         changed(hwnd);
         return 0;
-    case TBM_GETRANGEMIN:
-        return s->low;
-    case TBM_GETRANGEMAX:
-        return s->high;
+    case TBM_GETRANGEMIN: return s->low;
+    case TBM_GETRANGEMAX: return s->high;
     case TBM_SETPAGESIZE: {
         int old = s->step;
         s->step = static_cast<int>(lp);
         return old;
     }
-    case TBM_GETPAGESIZE:
-        return s->step;
+    case TBM_GETPAGESIZE: return s->step;
     case TBM_SETLINESIZE: {
         int old = s->line;
         s->line = static_cast<int>(lp);
         return old;
     }
-    case TBM_GETLINESIZE:
-        return s->line;
+    case TBM_GETLINESIZE: return s->line;
     case TBM_SETTICFREQ:
         s->ticFrequency = static_cast<int>(wp);
         changed(hwnd);
         return 0;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
@@ -86,4 +80,4 @@ bool sliderDrag(HWND hwnd, int pos)
     return true;
 }
 
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail

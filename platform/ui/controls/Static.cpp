@@ -7,9 +7,7 @@ LRESULT staticProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     auto* s = stateAs<StaticState>(hwnd);
     switch (msg) {
-    case WM_NCCREATE:
-        attachState<StaticState>(hwnd);
-        return TRUE;
+    case WM_NCCREATE: attachState<StaticState>(hwnd); return TRUE;
     case STM_SETIMAGE:
     case STM_SETICON: {
         if (!s) return 0;
@@ -19,8 +17,7 @@ LRESULT staticProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return reinterpret_cast<LRESULT>(old);
     }
     case STM_GETIMAGE:
-    case STM_GETICON:
-        return s ? reinterpret_cast<LRESULT>(s->image) : 0;
+    case STM_GETICON: return s ? reinterpret_cast<LRESULT>(s->image) : 0;
     case WM_LBUTTONUP:
         if ((styleOf(hwnd) & SS_NOTIFY) && IsWindowEnabled(hwnd)) notifyCommand(hwnd, STN_CLICKED);
         return 0;
@@ -30,10 +27,9 @@ LRESULT staticProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             return 0;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail

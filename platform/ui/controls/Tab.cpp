@@ -12,9 +12,7 @@ LRESULT tabProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     int count = s ? static_cast<int>(s->items.size()) : 0;
     int i = static_cast<int>(wp);
     switch (msg) {
-    case WM_NCCREATE:
-        attachState<TabState>(hwnd);
-        return TRUE;
+    case WM_NCCREATE: attachState<TabState>(hwnd); return TRUE;
     case TCM_INSERTITEMW: {
         auto* it = reinterpret_cast<const TCITEMW*>(lp);
         if (!it) return -1;
@@ -36,7 +34,8 @@ LRESULT tabProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (!it || i < 0 || i >= count) return FALSE;
         const auto& e = s->items[static_cast<size_t>(i)];
         if ((it->mask & TCIF_TEXT) && it->pszText)
-            copyOut(e.text, static_cast<WPARAM>(std::max(it->cchTextMax, 0)), reinterpret_cast<LPARAM>(it->pszText));
+            copyOut(e.text, static_cast<WPARAM>(std::max(it->cchTextMax, 0)),
+                    reinterpret_cast<LPARAM>(it->pszText));
         if (it->mask & TCIF_PARAM) it->lParam = e.param;
         if (it->mask & TCIF_IMAGE) it->iImage = e.image;
         return TRUE;
@@ -65,10 +64,8 @@ LRESULT tabProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         s->current = -1;
         changed(hwnd);
         return TRUE;
-    case TCM_GETITEMCOUNT:
-        return count;
-    case TCM_GETCURSEL:
-        return s->current;
+    case TCM_GETITEMCOUNT: return count;
+    case TCM_GETCURSEL: return s->current;
     case TCM_SETCURSEL: {
         if (i < 0 || i >= count) return -1;
         int old = s->current;
@@ -76,8 +73,7 @@ LRESULT tabProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         changed(hwnd);
         return old;
     }
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
@@ -97,4 +93,4 @@ bool tabChoose(HWND hwnd, int index)
     return true;
 }
 
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail

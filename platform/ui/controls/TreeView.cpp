@@ -18,7 +18,7 @@ TreeNode* TreeViewState::node(HTREEITEM h)
 
 const TreeNode* TreeViewState::node(HTREEITEM h) const { return const_cast<TreeViewState*>(this)->node(h); }
 
-} // namespace plat::ui
+}   // namespace plat::ui
 
 namespace plat::ui::detail {
 
@@ -29,12 +29,14 @@ HTREEITEM asItem(std::uintptr_t v) { return reinterpret_cast<HTREEITEM>(v); }
 void fillTreeItem(const TreeNode& n, TVITEMW* out)
 {
     if ((out->mask & TVIF_TEXT) && out->pszText)
-        copyOut(n.text, static_cast<WPARAM>(std::max(out->cchTextMax, 0)), reinterpret_cast<LPARAM>(out->pszText));
+        copyOut(n.text, static_cast<WPARAM>(std::max(out->cchTextMax, 0)),
+                reinterpret_cast<LPARAM>(out->pszText));
     if (out->mask & TVIF_PARAM) out->lParam = n.param;
     if (out->mask & TVIF_STATE) out->state = n.state & (out->stateMask ? out->stateMask : 0xFFFFFFFFu);
     if (out->mask & TVIF_IMAGE) out->iImage = n.image;
     if (out->mask & TVIF_SELECTEDIMAGE) out->iSelectedImage = n.selectedImage;
-    if (out->mask & TVIF_CHILDREN) out->cChildren = n.childrenFlag ? n.childrenFlag : (n.children.empty() ? 0 : 1);
+    if (out->mask & TVIF_CHILDREN)
+        out->cChildren = n.childrenFlag ? n.childrenFlag : (n.children.empty() ? 0 : 1);
 }
 
 void applyTreeItem(TreeNode& n, const TVITEMW& in)
@@ -87,8 +89,9 @@ void treeDelete(HWND hwnd, TreeViewState* s, HTREEITEM h)
     auto& sib = siblingsOf(s, n->parent);
     sib.erase(std::remove(sib.begin(), sib.end(), h), sib.end());
     if (s->selected == h) s->selected = nullptr;
-    s->nodes.erase(std::remove_if(s->nodes.begin(), s->nodes.end(), [&](const TreeNode& x) { return x.handle == h; }),
-                   s->nodes.end());
+    s->nodes.erase(
+        std::remove_if(s->nodes.begin(), s->nodes.end(), [&](const TreeNode& x) { return x.handle == h; }),
+        s->nodes.end());
     notifyParent(hwnd, &nm.hdr, TVN_DELETEITEMW);
 }
 
@@ -102,8 +105,8 @@ void treePaint(HWND hwnd, TreeViewState* s)
             TreeNode* n = s->node(h);
             if (!n) continue;
             auto item = itemPrePaint<NMTVCUSTOMDRAW>(dc, RECT{0, y, paint.right, y + s->itemHeight},
-                                                     reinterpret_cast<DWORD_PTR>(h), (n->state & TVIS_SELECTED) != 0,
-                                                     n->param);
+                                                     reinterpret_cast<DWORD_PTR>(h),
+                                                     (n->state & TVIS_SELECTED) != 0, n->param);
             item.iLevel = levelOf(s, h);
             notifyParent(hwnd, &item.nmcd.hdr, NM_CUSTOMDRAW);
             if ((n = s->node(h))) {
@@ -155,12 +158,9 @@ LRESULT treeNextItem(TreeViewState* s, WPARAM wp, LPARAM lp)
     auto result = [](HTREEITEM x) { return reinterpret_cast<LRESULT>(x); };
     switch (static_cast<UINT>(wp)) {
     case TVGN_ROOT:
-    case TVGN_FIRSTVISIBLE:
-        return s->roots.empty() ? 0 : result(s->roots.front());
-    case TVGN_CARET:
-        return result(s->selected);
-    case TVGN_PARENT:
-        return n ? result(n->parent) : 0;
+    case TVGN_FIRSTVISIBLE: return s->roots.empty() ? 0 : result(s->roots.front());
+    case TVGN_CARET: return result(s->selected);
+    case TVGN_PARENT: return n ? result(n->parent) : 0;
     case TVGN_CHILD:
         if (!h || h == TVI_ROOT) return s->roots.empty() ? 0 : result(s->roots.front());
         return (n && !n->children.empty()) ? result(n->children.front()) : 0;
@@ -182,8 +182,7 @@ LRESULT treeNextItem(TreeViewState* s, WPARAM wp, LPARAM lp)
         if (static_cast<UINT>(wp) == TVGN_NEXTVISIBLE) return (it + 1) == shown.end() ? 0 : result(*(it + 1));
         return it == shown.begin() ? 0 : result(*(it - 1));
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -205,24 +204,22 @@ LRESULT treeItemRect(HWND hwnd, TreeViewState* s, WPARAM wp, LPARAM lp)
     if (wp) {
         const TreeNode* n = s->node(h);
         left = (levelOf(s, h) + ((styleOf(hwnd) & TVS_LINESATROOT) ? 1 : 0)) * s->indent;
-        right = left + metrics::kCharWidth * static_cast<LONG>(n ? n->text.size() : 0) + metrics::kItemTextPadding;
+        right = left + metrics::kCharWidth * static_cast<LONG>(n ? n->text.size() : 0) +
+            metrics::kItemTextPadding;
     }
     *rc = RECT{left, row * s->itemHeight, right, (row + 1) * s->itemHeight};
     return TRUE;
 }
 
-} // namespace
+}   // namespace
 
 LRESULT treeViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     auto* s = stateAs<TreeViewState>(hwnd);
     if (!s && msg != WM_NCCREATE) return DefWindowProcW(hwnd, msg, wp, lp);
     switch (msg) {
-    case WM_NCCREATE:
-        attachState<TreeViewState>(hwnd);
-        return TRUE;
-    case TVM_INSERTITEMW:
-        return treeInsert(hwnd, s, lp);
+    case WM_NCCREATE: attachState<TreeViewState>(hwnd); return TRUE;
+    case TVM_INSERTITEMW: return treeInsert(hwnd, s, lp);
     case TVM_DELETEITEM: {
         auto h = reinterpret_cast<HTREEITEM>(lp);
         if (!h || h == TVI_ROOT) {
@@ -245,10 +242,10 @@ LRESULT treeViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (before != n->state) changed(hwnd);
         return TRUE;
     }
-    case TVM_GETNEXTITEM:
-        return treeNextItem(s, wp, lp);
+    case TVM_GETNEXTITEM: return treeNextItem(s, wp, lp);
     case TVM_SELECTITEM:
-        if (static_cast<UINT>(wp) == TVGN_CARET) return detail::treeSelect(hwnd, reinterpret_cast<HTREEITEM>(lp), TVC_UNKNOWN);
+        if (static_cast<UINT>(wp) == TVGN_CARET)
+            return detail::treeSelect(hwnd, reinterpret_cast<HTREEITEM>(lp), TVC_UNKNOWN);
         return TRUE;
     case TVM_GETITEMW: {
         auto* it = reinterpret_cast<TVITEMW*>(lp);
@@ -265,23 +262,21 @@ LRESULT treeViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         changed(hwnd);
         return TRUE;
     }
-    case TVM_GETCOUNT:
-        return static_cast<LRESULT>(s->nodes.size());
+    case TVM_GETCOUNT: return static_cast<LRESULT>(s->nodes.size());
     case TVM_GETITEMSTATE: {
         const TreeNode* n = s->node(reinterpret_cast<HTREEITEM>(wp));
         return n ? (n->state & static_cast<UINT>(lp)) : 0;
     }
-    case TVM_GETINDENT:
-        return s->indent;
+    case TVM_GETINDENT: return s->indent;
     case TVM_SETINDENT:
         s->indent = static_cast<int>(wp);
         changed(hwnd);
         return 0;
-    case TVM_GETITEMHEIGHT:
-        return s->itemHeight;
+    case TVM_GETITEMHEIGHT: return s->itemHeight;
     case TVM_SETITEMHEIGHT: {
         int old = s->itemHeight;
-        s->itemHeight = static_cast<int>(static_cast<INT_PTR>(wp)) > 0 ? static_cast<int>(wp) : metrics::kRowHeight;
+        s->itemHeight =
+            static_cast<int>(static_cast<INT_PTR>(wp)) > 0 ? static_cast<int>(wp) : metrics::kRowHeight;
         changed(hwnd);
         return old;
     }
@@ -304,19 +299,13 @@ LRESULT treeViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         changed(hwnd);
         return TRUE;
     }
-    case TVM_GETITEMRECT:
-        return treeItemRect(hwnd, s, wp, lp);
+    case TVM_GETITEMRECT: return treeItemRect(hwnd, s, wp, lp);
     case TVM_SETIMAGELIST:
-    case TVM_SETEXTENDEDSTYLE:
-        return 0;
-    case WM_PAINT:
-        treePaint(hwnd, s);
-        return 0;
+    case TVM_SETEXTENDEDSTYLE: return 0;
+    case WM_PAINT: treePaint(hwnd, s); return 0;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        return notifyFocus(hwnd, msg);
-    default:
-        break;
+    case WM_KILLFOCUS: return notifyFocus(hwnd, msg);
+    default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
@@ -378,4 +367,4 @@ bool treeExpandByUser(HWND hwnd, HTREEITEM item, bool expand)
     return true;
 }
 
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail

@@ -15,7 +15,10 @@ void upDownShow(HWND hwnd, UpDownState* s)
         SetWindowTextW(s->buddy, plat::toUtf16(std::to_string(s->pos)).c_str());
 }
 
-int upDownClamp(const UpDownState* s, int p) { return std::clamp(p, std::min(s->low, s->high), std::max(s->low, s->high)); }
+int upDownClamp(const UpDownState* s, int p)
+{
+    return std::clamp(p, std::min(s->low, s->high), std::max(s->low, s->high));
+}
 
 // The buddy's text is the position when the buddy shows it; a text that is no number in range is
 // an error and leaves the position.
@@ -31,16 +34,14 @@ bool upDownRead(HWND hwnd, UpDownState* s)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 LRESULT upDownProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     auto* s = stateAs<UpDownState>(hwnd);
     if (!s && msg != WM_NCCREATE) return DefWindowProcW(hwnd, msg, wp, lp);
     switch (msg) {
-    case WM_NCCREATE:
-        attachState<UpDownState>(hwnd);
-        return TRUE;
+    case WM_NCCREATE: attachState<UpDownState>(hwnd); return TRUE;
     case WM_CREATE:
         if (styleOf(hwnd) & UDS_AUTOBUDDY) {
             s->buddy = GetWindow(hwnd, GW_HWNDPREV);
@@ -59,8 +60,7 @@ LRESULT upDownProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         s->pos = upDownClamp(s, s->pos);
         changed(hwnd);
         return 0;
-    case UDM_GETRANGE:
-        return MAKELONG(static_cast<WORD>(s->high), static_cast<WORD>(s->low));
+    case UDM_GETRANGE: return MAKELONG(static_cast<WORD>(s->high), static_cast<WORD>(s->low));
     case UDM_GETRANGE32:
         if (wp) *reinterpret_cast<int*>(wp) = s->low;
         if (lp) *reinterpret_cast<int*>(lp) = s->high;
@@ -68,7 +68,8 @@ LRESULT upDownProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case UDM_SETPOS:
     case UDM_SETPOS32: {
         int old = s->pos;
-        int p = msg == UDM_SETPOS ? static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lp))) : static_cast<int>(lp);
+        int p =
+            msg == UDM_SETPOS ? static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lp))) : static_cast<int>(lp);
         s->pos = upDownClamp(s, p);
         upDownShow(hwnd, s);
         changed(hwnd);
@@ -90,10 +91,8 @@ LRESULT upDownProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         changed(hwnd);
         return reinterpret_cast<LRESULT>(old);
     }
-    case UDM_GETBUDDY:
-        return reinterpret_cast<LRESULT>(s->buddy);
-    default:
-        break;
+    case UDM_GETBUDDY: return reinterpret_cast<LRESULT>(s->buddy);
+    default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
@@ -120,9 +119,11 @@ bool upDownSpin(HWND hwnd, int delta)
     changed(hwnd);
     UINT scroll = (styleOf(hwnd) & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
     HWND parent = GetParent(hwnd);
-    SendMessageW(parent, scroll, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(next)), reinterpret_cast<LPARAM>(hwnd));
-    SendMessageW(parent, scroll, MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(next)), reinterpret_cast<LPARAM>(hwnd));
+    SendMessageW(parent, scroll, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(next)),
+                 reinterpret_cast<LPARAM>(hwnd));
+    SendMessageW(parent, scroll, MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(next)),
+                 reinterpret_cast<LPARAM>(hwnd));
     return true;
 }
 
-} // namespace plat::ui::detail
+}   // namespace plat::ui::detail

@@ -45,7 +45,7 @@ DialogTemplate makeTemplate()
     return t;
 }
 
-} // namespace
+}   // namespace
 
 const DialogTemplate& demoTemplate()
 {
@@ -67,7 +67,8 @@ DemoDialog::DemoDialog(CWnd* parent) : CDialog(demoTemplate(), parent)
     on(WM_DRAWITEM, [this](WPARAM id, LPARAM lp) -> LRESULT {
         auto* dis = reinterpret_cast<LPDRAWITEMSTRUCT>(lp);
         if (static_cast<int>(id) != IDC_SWATCH || !dis) return FALSE;
-        HBRUSH fill = CreateSolidBrush((dis->itemState & ODS_SELECTED) ? RGB(0, 84, 153) : RGB(225, 225, 225));
+        HBRUSH fill =
+            CreateSolidBrush((dis->itemState & ODS_SELECTED) ? RGB(0, 84, 153) : RGB(225, 225, 225));
         FillRect(dis->hDC, &dis->rcItem, fill);
         DeleteObject(fill);
         ++m_drawn;
@@ -87,7 +88,8 @@ LRESULT DemoDialog::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == WM_COMMAND && lParam)
         m_seen.emplace_back(LOWORD(wParam), HIWORD(wParam));
     else if (msg == WM_NOTIFY && lParam)
-        m_seen.emplace_back(static_cast<int>(reinterpret_cast<NMHDR*>(lParam)->idFrom), reinterpret_cast<NMHDR*>(lParam)->code);
+        m_seen.emplace_back(static_cast<int>(reinterpret_cast<NMHDR*>(lParam)->idFrom),
+                            reinterpret_cast<NMHDR*>(lParam)->code);
     else if ((msg == WM_HSCROLL || msg == WM_VSCROLL) && lParam)
         m_seen.emplace_back(::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)), LOWORD(wParam));
     return CDialog::WindowProc(msg, wParam, lParam);
@@ -95,9 +97,12 @@ LRESULT DemoDialog::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 BOOL DemoDialog::OnInitDialog()
 {
-    for (const char16_t* c : {u"Black", u"Red", u"Blue"}) SendDlgItemMessage(IDC_COLOUR, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c));
-    for (int i = 0; i < 3; ++i) SendDlgItemMessage(IDC_COLOUR, CB_SETITEMDATA, static_cast<WPARAM>(i), 100 + i);
-    for (const char16_t* p : {u"COM1", u"USB", u"Ethernet"}) SendDlgItemMessage(IDC_PORTS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(p));
+    for (const char16_t* c : {u"Black", u"Red", u"Blue"})
+        SendDlgItemMessage(IDC_COLOUR, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c));
+    for (int i = 0; i < 3; ++i)
+        SendDlgItemMessage(IDC_COLOUR, CB_SETITEMDATA, static_cast<WPARAM>(i), 100 + i);
+    for (const char16_t* p : {u"COM1", u"USB", u"Ethernet"})
+        SendDlgItemMessage(IDC_PORTS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(p));
     m_devices.SubclassDlgItem(IDC_DEVICES, this);
     m_devices.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
     m_devices.InsertColumn(0, u"Device", LVCFMT_LEFT, 100);
@@ -145,4 +150,4 @@ void DemoDialog::DoDataExchange(CDataExchange* dx)
     DDX_Slider(dx, IDC_LEVEL, m_level);
 }
 
-} // namespace plat::ui::demo
+}   // namespace plat::ui::demo

@@ -45,14 +45,14 @@ public:
     explicit DemoDialog(CWnd* parent = nullptr);
 
     CString m_name = u"Front Printer";
-    int m_timeout = 45;       // 5 .. 300
+    int m_timeout = 45;   // 5 .. 300
     int m_logging = BST_CHECKED;
-    int m_size = 1;           // radio group: 0 small, 1 large
-    int m_colour = 0;         // combo index
+    int m_size = 1;     // radio group: 0 small, 1 large
+    int m_colour = 0;   // combo index
     DWORD m_address = MAKEIPADDRESS(192, 168, 192, 168);
-    int m_level = 3;          // slider
-    int m_applied = 0;        // Apply clicks
-    int m_drawn = 0;          // owner-draw paints
+    int m_level = 3;     // slider
+    int m_applied = 0;   // Apply clicks
+    int m_drawn = 0;     // owner-draw paints
 
     // (control id, code) of every WM_COMMAND, WM_NOTIFY and scroll message from a control.
     std::vector<std::pair<int, UINT>> m_seen;
@@ -68,4 +68,4 @@ public:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 };
 
-} // namespace plat::ui::demo
+}   // namespace plat::ui::demo

@@ -13,7 +13,8 @@ class ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(parent.CreateEx(0, nullptr, u"parent", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 400, 300}, nullptr, 0));
+        ASSERT_TRUE(parent.CreateEx(0, nullptr, u"parent", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 400, 300},
+                                    nullptr, 0));
         parent.on(WM_COMMAND, [this](WPARAM w, LPARAM) {
             seen.emplace_back(LOWORD(w), HIWORD(w));
             return LRESULT{0};
@@ -21,7 +22,8 @@ protected:
         parent.on(WM_NOTIFY, [this](WPARAM, LPARAM l) {
             auto* h = reinterpret_cast<NMHDR*>(l);
             seen.emplace_back(static_cast<int>(h->idFrom), h->code);
-            return refuse && (h->code == LVN_ITEMCHANGING || h->code == TVN_SELCHANGINGW) ? LRESULT{TRUE} : LRESULT{0};
+            return refuse && (h->code == LVN_ITEMCHANGING || h->code == TVN_SELCHANGINGW) ? LRESULT{TRUE}
+                                                                                          : LRESULT{0};
         });
     }
     HWND make(const char16_t* cls, DWORD style, int id, const char16_t* text = u"")
@@ -49,7 +51,8 @@ TEST_F(ControlsTest, SortedComboKeepsItemDataWithItsItem)
         LPARAM data;
         LRESULT index;
     };
-    const Row rows[] = {/* 0 */ {u"Normal", 2, 0}, /* 1 */ {u"Bold", 3, 0}, /* 2 */ {u"double", 1, 1}, /* 3 */ {u"Zoom", 0, 3}};
+    const Row rows[] = {/* 0 */ {u"Normal", 2, 0}, /* 1 */ {u"Bold", 3, 0}, /* 2 */ {u"double", 1, 1},
+                        /* 3 */ {u"Zoom", 0, 3}};
     for (size_t i = 0; i < std::size(rows); ++i) {
         LRESULT at = SendMessageW(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rows[i].text));
         EXPECT_EQ(at, rows[i].index) << "row " << i;
@@ -77,10 +80,12 @@ TEST_F(ControlsTest, ComboBoxAndListBoxAnswerTheirItemMessagesAlike)
 {
     enum Op { Add, Insert, Delete, Reset, Count, CurSel, Text, TextLen, GetData, SetData, Find, FindExact };
     const UINT names[][2] = {
-        {CB_ADDSTRING, LB_ADDSTRING},     {CB_INSERTSTRING, LB_INSERTSTRING}, {CB_DELETESTRING, LB_DELETESTRING},
-        {CB_RESETCONTENT, LB_RESETCONTENT}, {CB_GETCOUNT, LB_GETCOUNT},     {CB_GETCURSEL, LB_GETCURSEL},
-        {CB_GETLBTEXT, LB_GETTEXT},       {CB_GETLBTEXTLEN, LB_GETTEXTLEN},   {CB_GETITEMDATA, LB_GETITEMDATA},
-        {CB_SETITEMDATA, LB_SETITEMDATA}, {CB_FINDSTRING, LB_FINDSTRING},     {CB_FINDSTRINGEXACT, LB_FINDSTRINGEXACT},
+        {CB_ADDSTRING, LB_ADDSTRING},       {CB_INSERTSTRING, LB_INSERTSTRING},
+        {CB_DELETESTRING, LB_DELETESTRING}, {CB_RESETCONTENT, LB_RESETCONTENT},
+        {CB_GETCOUNT, LB_GETCOUNT},         {CB_GETCURSEL, LB_GETCURSEL},
+        {CB_GETLBTEXT, LB_GETTEXT},         {CB_GETLBTEXTLEN, LB_GETTEXTLEN},
+        {CB_GETITEMDATA, LB_GETITEMDATA},   {CB_SETITEMDATA, LB_SETITEMDATA},
+        {CB_FINDSTRING, LB_FINDSTRING},     {CB_FINDSTRINGEXACT, LB_FINDSTRINGEXACT},
     };
     struct Row {
         Op op;
@@ -88,7 +93,7 @@ TEST_F(ControlsTest, ComboBoxAndListBoxAnswerTheirItemMessagesAlike)
         const char16_t* text;   // the LPARAM text, or nullptr
         LPARAM data;            // the LPARAM for SetData
         LRESULT result;
-        const char16_t* out;    // the text a Text row copies out
+        const char16_t* out;   // the text a Text row copies out
         const char* source;
     };
     const auto none = static_cast<WPARAM>(-1);
@@ -119,7 +124,7 @@ TEST_F(ControlsTest, ComboBoxAndListBoxAnswerTheirItemMessagesAlike)
             const Row& r = rows[i];
             char16_t buffer[32] = u"";
             LPARAM lp = r.op == Text ? reinterpret_cast<LPARAM>(buffer)
-                        : r.text     ? reinterpret_cast<LPARAM>(r.text)
+                : r.text             ? reinterpret_cast<LPARAM>(r.text)
                                      : r.data;
             EXPECT_EQ(SendMessageW(controls[k], names[r.op][k], r.wp, lp), r.result)
                 << (k ? "list box" : "combo box") << ", row " << i << ": " << r.source;
@@ -290,7 +295,8 @@ TEST_F(ControlsTest, ReflectedNotificationsReachTheControlsObjectFirst)
     int hostSaw = 0;
     host.onCommand(77, [&] { ++hostSaw; });
     host.onCommand(78, [&] { ++hostSaw; });
-    ASSERT_TRUE(host.CreateEx(0, nullptr, u"host", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 200, 100}, nullptr, 0));
+    ASSERT_TRUE(
+        host.CreateEx(0, nullptr, u"host", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 200, 100}, nullptr, 0));
     ASSERT_TRUE(button.Create(u"Go", BS_PUSHBUTTON | WS_VISIBLE, RECT{0, 0, 50, 20}, &host, 77));
     EXPECT_EQ(plat::ui::kindOf(button.m_hWnd), ControlKind::PushButton);
     EXPECT_TRUE(user::click(button.m_hWnd));
@@ -303,7 +309,7 @@ TEST_F(ControlsTest, ReflectedNotificationsReachTheControlsObjectFirst)
     EXPECT_EQ(hostSaw, 1);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -333,4 +339,4 @@ TEST_F(ControlsTest, SubclassedEditSeesKeysAndTheHeldModifierFirst)
     EXPECT_FALSE(edit.ctrlAtKeyDown);
 }
 
-} // namespace
+}   // namespace

@@ -86,25 +86,62 @@ TEST_F(DemoDialogTest, PersonsActionsReachTheParentAsTheStandardNotifications)
     };
     SYSTEMTIME day{2024, 2, 0, 29, 0, 0, 0, 0};
     const Row rows[] = {
-        /*  0 */ {"type into an edit", [](auto& t) { return user::typeText(t.item(IDC_NAME), u"X"); }, IDC_NAME, EN_CHANGE},
-        /*  1 */ {"click a button", [](auto& t) { return user::click(t.item(IDC_APPLY)); }, IDC_APPLY, BN_CLICKED},
-        /*  2 */ {"tick a box", [](auto& t) { return user::tick(t.item(IDC_LOGGING), false); }, IDC_LOGGING, BN_CLICKED},
-        /*  3 */ {"pick a radio", [](auto& t) { return user::click(t.item(IDC_SMALL)); }, IDC_SMALL, BN_CLICKED},
-        /*  4 */ {"choose a combo item", [](auto& t) { return user::chooseItem(t.item(IDC_COLOUR), 2); }, IDC_COLOUR, CBN_SELCHANGE},
-        /*  5 */ {"drop a combo", [](auto& t) { return user::chooseItem(t.item(IDC_COLOUR), 1); }, IDC_COLOUR, CBN_DROPDOWN},
-        /*  6 */ {"choose a list item", [](auto& t) { return user::chooseItem(t.item(IDC_PORTS), 1); }, IDC_PORTS, LBN_SELCHANGE},
-        /*  7 */ {"click a list-view item", [](auto& t) { return user::clickListItem(t.item(IDC_DEVICES), 1); }, IDC_DEVICES, LVN_ITEMCHANGED},
-        /*  8 */ {"click a list-view item", [](auto& t) { return user::clickListItem(t.item(IDC_DEVICES), 2); }, IDC_DEVICES, NM_CLICK},
-        /*  9 */ {"tick a list-view item", [](auto& t) { return user::toggleListCheck(t.item(IDC_DEVICES), 0); }, IDC_DEVICES, LVN_ITEMCHANGED},
-        /* 10 */ {"select a tree item", [](auto& t) { return user::selectTreeItem(t.item(IDC_MENU), t.dialog.m_paperItem); }, IDC_MENU, TVN_SELCHANGED},
-        /* 11 */ {"collapse a tree item", [](auto& t) { return user::expandTreeItem(t.item(IDC_MENU), t.dialog.m_settingsItem, false); }, IDC_MENU, TVN_ITEMEXPANDED},
-        /* 12 */ {"type an address field", [](auto& t) { return user::setIpField(t.item(IDC_ADDRESS), 3, u"7"); }, IDC_ADDRESS, IPN_FIELDCHANGED},
-        /* 13 */ {"type an address field", [](auto& t) { return user::setIpField(t.item(IDC_ADDRESS), 2, u""); }, IDC_ADDRESS, EN_CHANGE},
-        /* 14 */ {"drag a slider", [](auto& t) { return user::moveSlider(t.item(IDC_LEVEL), 8); }, IDC_LEVEL, TB_THUMBPOSITION},
-        /* 15 */ {"click an up-down", [](auto& t) { return user::spin(t.item(IDC_COPIES_SPIN), 1); }, IDC_COPIES_SPIN, UDN_DELTAPOS},
-        /* 16 */ {"click an up-down", [](auto& t) { return user::spin(t.item(IDC_COPIES_SPIN), 1); }, IDC_COPIES_SPIN, SB_THUMBPOSITION},
-        /* 17 */ {"click a tab", [](auto& t) { return user::selectTab(t.item(IDC_TABS), 1); }, IDC_TABS, TCN_SELCHANGE},
-        /* 18 */ {"pick a date", [day](auto& t) { return user::pickDate(t.item(IDC_DATE), day); }, IDC_DATE, DTN_DATETIMECHANGE},
+        /*  0 */ {"type into an edit", [](auto& t) { return user::typeText(t.item(IDC_NAME), u"X"); },
+                  IDC_NAME, EN_CHANGE},
+        /*  1 */
+        {"click a button", [](auto& t) { return user::click(t.item(IDC_APPLY)); }, IDC_APPLY, BN_CLICKED},
+        /*  2 */
+        {"tick a box", [](auto& t) { return user::tick(t.item(IDC_LOGGING), false); }, IDC_LOGGING,
+         BN_CLICKED},
+        /*  3 */
+        {"pick a radio", [](auto& t) { return user::click(t.item(IDC_SMALL)); }, IDC_SMALL, BN_CLICKED},
+        /*  4 */
+        {"choose a combo item", [](auto& t) { return user::chooseItem(t.item(IDC_COLOUR), 2); }, IDC_COLOUR,
+         CBN_SELCHANGE},
+        /*  5 */
+        {"drop a combo", [](auto& t) { return user::chooseItem(t.item(IDC_COLOUR), 1); }, IDC_COLOUR,
+         CBN_DROPDOWN},
+        /*  6 */
+        {"choose a list item", [](auto& t) { return user::chooseItem(t.item(IDC_PORTS), 1); }, IDC_PORTS,
+         LBN_SELCHANGE},
+        /*  7 */
+        {"click a list-view item", [](auto& t) { return user::clickListItem(t.item(IDC_DEVICES), 1); },
+         IDC_DEVICES, LVN_ITEMCHANGED},
+        /*  8 */
+        {"click a list-view item", [](auto& t) { return user::clickListItem(t.item(IDC_DEVICES), 2); },
+         IDC_DEVICES, NM_CLICK},
+        /*  9 */
+        {"tick a list-view item", [](auto& t) { return user::toggleListCheck(t.item(IDC_DEVICES), 0); },
+         IDC_DEVICES, LVN_ITEMCHANGED},
+        /* 10 */
+        {"select a tree item",
+         [](auto& t) { return user::selectTreeItem(t.item(IDC_MENU), t.dialog.m_paperItem); }, IDC_MENU,
+         TVN_SELCHANGED},
+        /* 11 */
+        {"collapse a tree item",
+         [](auto& t) { return user::expandTreeItem(t.item(IDC_MENU), t.dialog.m_settingsItem, false); },
+         IDC_MENU, TVN_ITEMEXPANDED},
+        /* 12 */
+        {"type an address field", [](auto& t) { return user::setIpField(t.item(IDC_ADDRESS), 3, u"7"); },
+         IDC_ADDRESS, IPN_FIELDCHANGED},
+        /* 13 */
+        {"type an address field", [](auto& t) { return user::setIpField(t.item(IDC_ADDRESS), 2, u""); },
+         IDC_ADDRESS, EN_CHANGE},
+        /* 14 */
+        {"drag a slider", [](auto& t) { return user::moveSlider(t.item(IDC_LEVEL), 8); }, IDC_LEVEL,
+         TB_THUMBPOSITION},
+        /* 15 */
+        {"click an up-down", [](auto& t) { return user::spin(t.item(IDC_COPIES_SPIN), 1); }, IDC_COPIES_SPIN,
+         UDN_DELTAPOS},
+        /* 16 */
+        {"click an up-down", [](auto& t) { return user::spin(t.item(IDC_COPIES_SPIN), 1); }, IDC_COPIES_SPIN,
+         SB_THUMBPOSITION},
+        /* 17 */
+        {"click a tab", [](auto& t) { return user::selectTab(t.item(IDC_TABS), 1); }, IDC_TABS,
+         TCN_SELCHANGE},
+        /* 18 */
+        {"pick a date", [day](auto& t) { return user::pickDate(t.item(IDC_DATE), day); }, IDC_DATE,
+         DTN_DATETIMECHANGE},
     };
     run([&](HWND h) {
         for (size_t i = 0; i < std::size(rows); ++i) {
@@ -115,7 +152,8 @@ TEST_F(DemoDialogTest, PersonsActionsReachTheParentAsTheStandardNotifications)
         // The model followed every action.
         EXPECT_EQ(text(IDC_NAME), u"Front PrinterX");
         EXPECT_EQ(text(IDC_COLOUR), u"Red");   // the last choice
-        EXPECT_EQ(SendMessageW(item(IDC_LARGE), BM_GETCHECK, 0, 0), BST_UNCHECKED);   // the group is exclusive
+        EXPECT_EQ(SendMessageW(item(IDC_LARGE), BM_GETCHECK, 0, 0),
+                  BST_UNCHECKED);   // the group is exclusive
         EXPECT_TRUE(listViewState(item(IDC_DEVICES))->checked(0));
         EXPECT_EQ(treeViewState(item(IDC_MENU))->selected, dialog.m_paperItem);
         EXPECT_EQ(text(IDC_ADDRESS), u"192.168..7");
@@ -155,7 +193,7 @@ TEST_F(DemoDialogTest, OutOfRangeValueKeepsTheDialogOpenWithTheRangeMessage)
         bool accepted;
     };
     const Row rows[] = {/* 0 */ {u"4", false}, /* 1 */ {u"301", false}, /* 2 */ {u"", false},
-                        /* 3 */ {u"5", true},  /* 4 */ {u"300", true}};
+                        /* 3 */ {u"5", true}, /* 4 */ {u"300", true}};
     for (size_t i = 0; i < std::size(rows); ++i) {
         DemoDialog d;
         clearMessageBoxes();
@@ -255,4 +293,4 @@ TEST_F(DemoDialogTest, ModelessDialogRunsAModalLoopThatAWorkersLastMessageEnds)
     d.DestroyWindow();
 }
 
-} // namespace
+}   // namespace

@@ -30,7 +30,9 @@ public:
         inner.m_cxBorder = inner.m_cyBorder = 0;
         if (!outer.CreateStatic(this, 3, 1)) return FALSE;
         outer.CreateView(0, 0, RUNTIME_CLASS(PaneView), SIZE{925, 65}, ctx);
-        if (!inner.CreateStatic(&outer, 1, 2, WS_CHILD | WS_VISIBLE, static_cast<UINT>(outer.IdFromRowCol(1, 0)))) return FALSE;
+        if (!inner.CreateStatic(&outer, 1, 2, WS_CHILD | WS_VISIBLE,
+                                static_cast<UINT>(outer.IdFromRowCol(1, 0))))
+            return FALSE;
         inner.CreateView(0, 0, RUNTIME_CLASS(MenuTree), SIZE{200, 400}, ctx);
         inner.CreateView(0, 1, RUNTIME_CLASS(PaneView), SIZE{700, 400}, ctx);
         outer.CreateView(2, 0, RUNTIME_CLASS(PaneView), SIZE{925, 65}, ctx);
@@ -108,7 +110,8 @@ TEST(Frame, DocumentTemplateBuildsTheFrameItsSplittersAndViews)
 
     frame->GetSystemMenu(FALSE)->DeleteMenu(SC_SIZE, MF_BYCOMMAND);
     frame->GetSystemMenu(FALSE)->DeleteMenu(SC_MAXIMIZE, MF_BYCOMMAND);
-    EXPECT_EQ(plat::win::systemMenuCommands(frame->m_hWnd), (std::vector<UINT>{SC_RESTORE, SC_MOVE, SC_MINIMIZE, SC_CLOSE}));
+    EXPECT_EQ(plat::win::systemMenuCommands(frame->m_hWnd),
+              (std::vector<UINT>{SC_RESTORE, SC_MOVE, SC_MINIMIZE, SC_CLOSE}));
 
     auto* top = static_cast<PaneView*>(frame->outer.GetPane(0, 0));
     EXPECT_EQ(top->initialUpdates, 1);
@@ -123,4 +126,4 @@ TEST(Frame, DocumentTemplateBuildsTheFrameItsSplittersAndViews)
     EXPECT_EQ(app.Run(), 0);
 }
 
-} // namespace
+}   // namespace

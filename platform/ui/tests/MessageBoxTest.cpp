@@ -90,7 +90,8 @@ TEST_F(MessageBoxTest, BoxesThePolicyAnswersAreReported)
     std::fflush(stderr);
     const int saved = dup(fileno(stderr));
     dup2(fileno(capture), fileno(stderr));
-    reportMessageBoxToStandardError({nullptr, u"Could not find the files.\r\nPlease reinstall.\n", u"PosUtility", MB_OK, IDOK});
+    reportMessageBoxToStandardError(
+        {nullptr, u"Could not find the files.\r\nPlease reinstall.\n", u"PosUtility", MB_OK, IDOK});
     reportMessageBoxToStandardError({nullptr, u"\u00c4rger", u"Caption", MB_OK, IDOK});
     std::fflush(stderr);
     dup2(saved, fileno(stderr));
@@ -139,4 +140,4 @@ TEST_F(MessageBoxTest, FileDialogsAnswerByPolicyAndCancelWithoutOne)
     EXPECT_EQ(std::u16string(path), u"/tmp/setup/SETTING.INI");
 }
 
-} // namespace
+}   // namespace

@@ -55,8 +55,13 @@ TEST_F(PropertySheetTest, OkAppliesEveryPageThatWasShown)
         user::click(GetDlgItem(h, IDOK));
     });
     EXPECT_EQ(r, IDOK);
-    EXPECT_EQ(store, (std::map<std::u16string, int>{{u"General", 60}, {u"General.flag", 0}, {u"Paper", 45},
-                                                     {u"Paper.flag", 1}, {u"Options", 7}, {u"Options.flag", 0}}));
+    EXPECT_EQ(store,
+              (std::map<std::u16string, int>{{u"General", 60},
+                                             {u"General.flag", 0},
+                                             {u"Paper", 45},
+                                             {u"Paper.flag", 1},
+                                             {u"Options", 7},
+                                             {u"Options.flag", 0}}));
 }
 
 TEST_F(PropertySheetTest, APageNeverShownWritesNothing)
@@ -129,4 +134,4 @@ TEST_F(PropertySheetTest, StartPageAndRemovedPages)
     EXPECT_EQ(store.count(u"General"), 0u);
 }
 
-} // namespace
+}   // namespace

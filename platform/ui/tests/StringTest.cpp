@@ -137,4 +137,4 @@ TEST(Resources, DialogUnitsFollowTheFontsBaseUnits)
     }
 }
 
-} // namespace
+}   // namespace

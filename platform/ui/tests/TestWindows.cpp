@@ -51,7 +51,8 @@ void registerPaneResources()
 
 BOOL FrameApp::InitInstance()
 {
-    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CDocument), m_frame, RUNTIME_CLASS(PaneView)));
+    AddDocTemplate(
+        new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CDocument), m_frame, RUNTIME_CLASS(PaneView)));
     CCommandLineInfo info;
     ParseCommandLine(info);
     return ProcessShellCommand(info);
@@ -72,7 +73,7 @@ DialogTemplate pageTemplate(UINT id, const char16_t* caption)
     return t;
 }
 
-} // namespace
+}   // namespace
 
 ValuePage::ValuePage(std::map<std::u16string, int>& store, const char16_t* name, UINT id)
     : CPropertyPage(pageTemplate(id, name)), m_store(store), m_name(name)
@@ -105,4 +106,4 @@ void ValuePage::OnOK()
     m_store[m_name + u".flag"] = m_flag;
 }
 
-} // namespace testwin
+}   // namespace testwin

@@ -71,4 +71,4 @@ private:
     bool m_ready = false;
 };
 
-} // namespace testwin
+}   // namespace testwin

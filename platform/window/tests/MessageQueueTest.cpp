@@ -125,7 +125,8 @@ TEST(MessageQueue, SendTimeoutExpiresOnTheClock)
     std::atomic<bool> timedOut{false};
     std::thread sender([&] {
         DWORD_PTR r = 99;
-        timedOut = SendMessageTimeoutW(h, WM_APP, 1, 0, SMTO_NORMAL, 500, &r) == 0 && GetLastError() == ERROR_TIMEOUT;
+        timedOut = SendMessageTimeoutW(h, WM_APP, 1, 0, SMTO_NORMAL, 500, &r) == 0 &&
+            GetLastError() == ERROR_TIMEOUT;
     });
     ASSERT_TRUE(clock.waitForSleepers(1));
     clock.advance(501);
@@ -222,7 +223,7 @@ TEST(MessageQueue, QuitEndsTheLoopAndAModalLoopHandsItOn)
     EXPECT_EQ(plat::win::runMessageLoop(), 3);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -270,7 +271,7 @@ TEST(MessageQueue, WaitsRunTheInstalledEventPumpAndInputWakesIt)
     EXPECT_GE(pump.waits, 1);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -314,4 +315,4 @@ TEST(MessageQueue, ASenderDispatchesMessagesSentToItWhileItWaits)
     DestroyWindow(mine);
 }
 
-} // namespace
+}   // namespace

@@ -21,8 +21,9 @@ struct Trace : plat::win::WindowObserver {
 std::vector<UINT>* g_order = nullptr;
 LRESULT orderProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (g_order && (msg == WM_CREATE || msg == WM_DESTROY || msg == WM_NCDESTROY || msg == WM_SETFOCUS ||
-                    msg == WM_KILLFOCUS))
+    if (g_order &&
+        (msg == WM_CREATE || msg == WM_DESTROY || msg == WM_NCDESTROY || msg == WM_SETFOCUS ||
+         msg == WM_KILLFOCUS))
         g_order->push_back(msg | (static_cast<UINT>(GetDlgCtrlID(h)) << 16));
     return DefWindowProcW(h, msg, wp, lp);
 }
@@ -39,8 +40,8 @@ protected:
         }();
         ASSERT_TRUE(once);
         plat::win::setWindowObserver(&trace);
-        top = CreateWindowExW(0, u"testplain", u"Main", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, nullptr, nullptr,
-                              nullptr, nullptr);
+        top = CreateWindowExW(0, u"testplain", u"Main", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, nullptr,
+                              nullptr, nullptr, nullptr);
         a = child(1);
         b = child(2);
     }
@@ -103,12 +104,15 @@ TEST_F(Windows, EnabledVisibleAndProperties)
 
 TEST_F(Windows, EnumerationFindAndForeground)
 {
-    HWND other = CreateWindowExW(0, u"TestPlain", u"Other", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND other =
+        CreateWindowExW(0, u"TestPlain", u"Other", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     std::vector<HWND> seen;
-    EnumWindows([](HWND h, LPARAM lp) {
-        reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&seen));
+    EnumWindows(
+        [](HWND h, LPARAM lp) {
+            reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&seen));
     EXPECT_NE(std::find(seen.begin(), seen.end(), top), seen.end());
     EXPECT_EQ(std::find(seen.begin(), seen.end(), a), seen.end());   // children are not top-level
     EXPECT_EQ(FindWindowW(nullptr, u"other"), other);
@@ -130,12 +134,12 @@ TEST_F(Windows, DestroyOrderAndFocus)
     g_order = nullptr;
     auto tag = [](UINT msg, int id) { return msg | (static_cast<UINT>(id) << 16); };
     std::vector<UINT> want = {tag(WM_SETFOCUS, 1), tag(WM_KILLFOCUS, 1), tag(WM_SETFOCUS, 2),
-                              tag(WM_DESTROY, 0), tag(WM_DESTROY, 1), tag(WM_NCDESTROY, 1),
-                              tag(WM_DESTROY, 2), tag(WM_NCDESTROY, 2), tag(WM_NCDESTROY, 0)};
+                              tag(WM_DESTROY, 0),  tag(WM_DESTROY, 1),   tag(WM_NCDESTROY, 1),
+                              tag(WM_DESTROY, 2),  tag(WM_NCDESTROY, 2), tag(WM_NCDESTROY, 0)};
     EXPECT_EQ(order, want);
     EXPECT_FALSE(IsWindow(a));
     EXPECT_EQ(GetFocus(), nullptr);
     EXPECT_TRUE(trace.saw(b, plat::win::Change::Destroyed));
 }
 
-} // namespace
+}   // namespace

@@ -20,13 +20,12 @@ class Ticker {
 public:
     Ticker(plat::ManualClock& clock, std::uint64_t stepMs)
         : m_thread([this, &clock, stepMs] {
-            while (!m_stop) {
-                clock.advance(stepMs);
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
-            }
-        })
-    {
-    }
+              while (!m_stop) {
+                  clock.advance(stepMs);
+                  std::this_thread::sleep_for(std::chrono::microseconds(500));
+              }
+          })
+    {}
     ~Ticker()
     {
         m_stop = true;
@@ -34,15 +33,14 @@ public:
     }
 
 private:
-    std::atomic<bool> m_stop {false};
+    std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
 
 template <typename P> bool eventually(P pred, int realMs = 5000)
 {
     for (int i = 0; i < realMs; ++i) {
-        if (pred())
-            return true;
+        if (pred()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return pred();
@@ -60,7 +58,7 @@ public:
         return r;
     }
     void SetLastId(LONG id) { this->m_lastId = id; }
-    std::atomic<bool> ended {false};
+    std::atomic<bool> ended{false};
 };
 
 class AsyncOutputTest : public OutputFixture {
@@ -85,15 +83,14 @@ protected:
     bool SawEvent(const QueuedEvent& e)
     {
         for (const auto& seen : events.Seen())
-            if (seen == e)
-                return true;
+            if (seen == e) return true;
         return false;
     }
 
     std::unique_ptr<Ticker> ticker;
     std::unique_ptr<TestIO> io;
     CPtrIO* ioPtr = nullptr;
-    const PTR_DATA_INFO receipt {0, -2, 1, 0x02, -1, 0, 0, 0};
+    const PTR_DATA_INFO receipt{0, -2, 1, 0x02, -1, 0, 0, 0};
 };
 
 TEST_F(AsyncOutputTest, JobsMakeTheStateBusyAndCompleteInOrder)
@@ -109,7 +106,8 @@ TEST_F(AsyncOutputTest, JobsMakeTheStateBusyAndCompleteInOrder)
     async.Start();
     ASSERT_TRUE(eventually([&] { return events.Seen().size() >= 3; }));
     const std::vector<QueuedEvent> expected = {{COposEvent::OutputComplete, 1, 0, 0},
-        {COposEvent::OutputComplete, 2, 0, 0}, {COposEvent::StatusUpdate, 1001, 0, 0}};
+                                               {COposEvent::OutputComplete, 2, 0, 0},
+                                               {COposEvent::StatusUpdate, 1001, 0, 0}};
     EXPECT_EQ(events.Seen(), expected);
     EXPECT_EQ(State(), OPOS_S_IDLE);
     EXPECT_EQ(property.GetPropertyNumber(pid::FlagWhenIdle, -1, 1), 0);
@@ -139,7 +137,7 @@ TEST_F(AsyncOutputTest, AFailedJobRaisesAnErrorAndWaitsForTheAnswer)
     async.SetErrorResponse(OPOS_ER_RETRY);
     ASSERT_TRUE(eventually([&] { return SawEvent({COposEvent::OutputComplete, 1, 0, 0}); }));
     ASSERT_TRUE(fake->waitWrites(1));
-    EXPECT_EQ(fake->writes(), std::vector<CoreBytes> {"one"});
+    EXPECT_EQ(fake->writes(), std::vector<CoreBytes>{"one"});
 
     // Clear drops every job.
     io->Release();
@@ -166,7 +164,8 @@ TEST_F(AsyncOutputTest, StatusUpdatesAreDroppedWhileDisabled)
     async.QueueOposEvent(COposEvent::StatusUpdate, 1001, 0, 0);
     async.QueueOposEvent(COposEvent::OutputComplete, 3, 0, 0);
     async.QueueOposEvent(COposEvent::Error, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE, kStationReceipt);
-    const std::vector<QueuedEvent> expected = {{COposEvent::OutputComplete, 3, 0, 0},
+    const std::vector<QueuedEvent> expected = {
+        {COposEvent::OutputComplete, 3, 0, 0},
         {COposEvent::Error, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE, kStationReceipt}};
     EXPECT_EQ(events.Take(), expected);
 }
@@ -191,8 +190,8 @@ protected:
     {
         AsyncOutputTest::SetUp();
         property.SetPropertyNumber(pid::CompletionRequest, 3, -1, 1);
-        async = std::make_unique<Worker<CPtrAsyncProcessID>>(
-            &propertyPtr, &ioPtr, &events, options.get(), &statePtr, nullptr);
+        async = std::make_unique<Worker<CPtrAsyncProcessID>>(&propertyPtr, &ioPtr, &events, options.get(),
+                                                             &statePtr, nullptr);
         io->SetAsync(async.get());
         async->SetLastId(0x1120);
     }
@@ -234,8 +233,8 @@ TEST_F(ProcessIdTest, AConfirmationCompletesItsJobAndEveryEarlierOne)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(async->JobWords().back(), CPtrAsyncProcessID::Waiting) << "two jobs in flight at most";
     Confirm(0x1123);
-    const std::vector<QueuedEvent> expected
-        = {{COposEvent::OutputComplete, 0x1122, 0, 0}, {COposEvent::OutputComplete, 0x1123, 0, 0}};
+    const std::vector<QueuedEvent> expected = {{COposEvent::OutputComplete, 0x1122, 0, 0},
+                                               {COposEvent::OutputComplete, 0x1123, 0, 0}};
     EXPECT_EQ(events.Seen(), expected);
     ASSERT_TRUE(eventually([&] { return SentCount() == 1; }));
     Confirm(0x1124);
@@ -292,8 +291,8 @@ TEST_F(ProcessIdTest, RetryCountsTheConfirmationsToSkip)
     io->DataEvent(unrecoverable.data(), 4);
     ASSERT_TRUE(eventually([&] { return State() == OPOS_S_ERROR; }));
     EXPECT_EQ(async->JobWords(),
-        (std::vector<unsigned> {CPtrAsyncProcessID::Failed | CPtrAsyncProcessID::SentBeforeFailure,
-            CPtrAsyncProcessID::SentBeforeFailure}));
+              (std::vector<unsigned>{CPtrAsyncProcessID::Failed | CPtrAsyncProcessID::SentBeforeFailure,
+                                     CPtrAsyncProcessID::SentBeforeFailure}));
     const CStringEx fine = bytes({0x10, 0x00, 0x00, 0x00});
     io->DataEvent(fine.data(), 4);
     fake->clearWrites();

@@ -64,12 +64,20 @@ TEST(CommandBuilder, TextAttributes)
             /* 7 */ {35, 0, {}, {{0x203EA, -1, 1}, {0x100008, 0, 1}}, {0x1B, 0x4D, 0x62}, "ESC M b"},
             /* 8 */ {35, 0, {}, {}, {0x1B, 0x21, 0x00}, "ESC ! 0"},
             /* 9 */ {35, 0, {}, {{0x100008, 0, 2}}, {}, "no third font"},
-            /*10 */ {36, 0, {0, 0, 2}, {{0x40008, 0, 2}, {0x10006, -1, 2}}, {0x1B, 0x2D, 0x02, 0x1C, 0x2D, 0x02},
-                     "multi-byte underline too"},
-            /*11 */ {36, 0, {0, 0, 1}, {{0x40008, 0, 2}, {0x10006, -1, 1}}, {0x1B, 0x2D, 0x01}, "single-byte"},
+            /*10 */
+            {36,
+             0,
+             {0, 0, 2},
+             {{0x40008, 0, 2}, {0x10006, -1, 2}},
+             {0x1B, 0x2D, 0x02, 0x1C, 0x2D, 0x02},
+             "multi-byte underline too"},
+            /*11 */
+            {36, 0, {0, 0, 1}, {{0x40008, 0, 2}, {0x10006, -1, 1}}, {0x1B, 0x2D, 0x01}, "single-byte"},
             /*12 */ {36, 0, {0, 0, 3}, {{0x40008, 0, 2}}, {}, "thicker than the limit"},
-            /*13 */ {37, 0, {0, 0, 0, 1, 2}, {{0x100006, 0, 8}, {0x100007, 0, 8}}, {0x1D, 0x21, 0x10}, "h1 w2"},
-            /*14 */ {37, 0, {0, 0, 0, 8, 8}, {{0x100006, 0, 8}, {0x100007, 0, 8}}, {0x1D, 0x21, 0x77}, "largest"},
+            /*13 */
+            {37, 0, {0, 0, 0, 1, 2}, {{0x100006, 0, 8}, {0x100007, 0, 8}}, {0x1D, 0x21, 0x10}, "h1 w2"},
+            /*14 */
+            {37, 0, {0, 0, 0, 8, 8}, {{0x100006, 0, 8}, {0x100007, 0, 8}}, {0x1D, 0x21, 0x77}, "largest"},
             /*15 */ {37, 0, {0, 0, 0, 9, 1}, {{0x100006, 0, 8}, {0x100007, 0, 8}}, {}, "too high"},
             /*16 */ {38, 0, {1}, {{0x4000A, 0, 1}}, {0x1D, 0x42, 0x01}, "reverse on"},
             /*17 */ {38, 0, {1}, {}, {}, "no reverse video"},
@@ -118,24 +126,32 @@ TEST(CommandBuilder, FeedsAndPositions)
 
 TEST(CommandBuilder, PageMode)
 {
-    runRows(
-        {
-            /* 0 */ {41, 0, {258, 100, 0}, {{0x4000D, 0, 1662}, {0x40004, 0, 512}},
-                     {0x1B, 0x4C, 0x1B, 0x57, 0, 0, 0, 0, 0x00, 0x02, 0xC8, 0x00, 0x1B, 0x54, 0x31}, "left turn"},
-            /* 1 */ {41, 0, {257, 5000, 1}, {{0x4000D, 0, 1662}, {0x40004, 0, 512}},
-                     {0x1C, 0x4C, 0x1B, 0x57, 0, 0, 0, 0, 0x00, 0x02, 0xFC, 0x0C, 0x1B, 0x54, 0x33}, "length lowered"},
-            /* 2 */ {41, 0, {1, 100, 0}, {{0x4000D, 0, 1662}}, {}, "not a quarter turn"},
-            /* 3 */ {41, 0, {257, 100, 0}, {}, {}, "no page mode"},
-            /* 4 */ {42, 0, {}, {{0x4000D, 0, 1662}}, {0x0C}, "print the page"},
-            /* 5 */ {42, 0, {}, {}, {}, "no page mode"},
-            /* 6 */ {43, 0, {-1}, {{0x8000E, 0, 1}}, {0x1C, 0x4C}, "the station's form"},
-            /* 7 */ {43, 0, {0}, {{0x8000E, 0, 1}}, {0x1B, 0x4C}, "asked form"},
-            /* 8 */ {43, 0, {2}, {}, {}, "no third form"},
-            /* 9 */ {47, 0, {1}, {}, {0x1B, 0x54, 0x00}, "direction 1"},
-            /*10 */ {47, 0, {4}, {}, {0x1B, 0x54, 0x03}, "direction 4"},
-            /*11 */ {47, 0, {5}, {}, {}, "no direction 5"},
-        },
-        kReceipt);
+    runRows({
+                /* 0 */ {41,
+                         0,
+                         {258, 100, 0},
+                         {{0x4000D, 0, 1662}, {0x40004, 0, 512}},
+                         {0x1B, 0x4C, 0x1B, 0x57, 0, 0, 0, 0, 0x00, 0x02, 0xC8, 0x00, 0x1B, 0x54, 0x31},
+                         "left turn"},
+                /* 1 */
+                {41,
+                 0,
+                 {257, 5000, 1},
+                 {{0x4000D, 0, 1662}, {0x40004, 0, 512}},
+                 {0x1C, 0x4C, 0x1B, 0x57, 0, 0, 0, 0, 0x00, 0x02, 0xFC, 0x0C, 0x1B, 0x54, 0x33},
+                 "length lowered"},
+                /* 2 */ {41, 0, {1, 100, 0}, {{0x4000D, 0, 1662}}, {}, "not a quarter turn"},
+                /* 3 */ {41, 0, {257, 100, 0}, {}, {}, "no page mode"},
+                /* 4 */ {42, 0, {}, {{0x4000D, 0, 1662}}, {0x0C}, "print the page"},
+                /* 5 */ {42, 0, {}, {}, {}, "no page mode"},
+                /* 6 */ {43, 0, {-1}, {{0x8000E, 0, 1}}, {0x1C, 0x4C}, "the station's form"},
+                /* 7 */ {43, 0, {0}, {{0x8000E, 0, 1}}, {0x1B, 0x4C}, "asked form"},
+                /* 8 */ {43, 0, {2}, {}, {}, "no third form"},
+                /* 9 */ {47, 0, {1}, {}, {0x1B, 0x54, 0x00}, "direction 1"},
+                /*10 */ {47, 0, {4}, {}, {0x1B, 0x54, 0x03}, "direction 4"},
+                /*11 */ {47, 0, {5}, {}, {}, "no direction 5"},
+            },
+            kReceipt);
 }
 
 // Multiplying before dividing keeps positions when the densities are not multiples.
@@ -143,7 +159,11 @@ TEST(CommandBuilder, PageModeUnitsMultiplyFirst)
 {
     runRows(
         {
-            /* 0 */ {44, 0, {203, 203, 406, 0, -1}, {}, {0x1B, 0x57, 0xB4, 0x00, 0x68, 0x01, 0x68, 0x01, 0x00, 0x00},
+            /* 0 */ {44,
+                     0,
+                     {203, 203, 406, 0, -1},
+                     {},
+                     {0x1B, 0x57, 0xB4, 0x00, 0x68, 0x01, 0x68, 0x01, 0x00, 0x00},
                      "area 203 dots is 180 units across, 360 down"},
             /* 1 */ {45, 0, {406}, {}, {0x1B, 0x24, 0x68, 0x01}, "direction 1: horizontal pair"},
             /* 2 */ {45, 0, {203}, {{8048, 0, 2}}, {0x1B, 0x24, 0x68, 0x01}, "direction 2: vertical pair"},
@@ -160,9 +180,11 @@ TEST(CommandBuilder, PaperAndStations)
     runRows({
         /* 0 */ {50, 0, {1}, kReceiptAndSlip, {0x1B, 0x63, 0x30, 0x0A}, "receipt with the slip"},
         /* 1 */ {50, 2, {0}, {{8513, 2, 1}, {8527, 0, 1}}, {0x1B, 0x63, 0x30, 0x01}, "journal"},
-        /* 2 */ {50, 1, {-1}, {{8527, 0, 1}, {8544, 1, 1}, {8540, 1, 1}}, {0x1B, 0x63, 0x30, 0x04}, "full slip"},
+        /* 2 */
+        {50, 1, {-1}, {{8527, 0, 1}, {8544, 1, 1}, {8540, 1, 1}}, {0x1B, 0x63, 0x30, 0x04}, "full slip"},
         /* 3 */ {50, 0, {-1}, {{8527, 0, 1}}, {}, "one station"},
-        /* 4 */ {51, 1, {5, -1}, {{8527, 0, 1}, {8544, 1, 1}, {8540, 1, 1}}, {0x1B, 0x63, 0x31, 0x04}, "uses p2"},
+        /* 4 */
+        {51, 1, {5, -1}, {{8527, 0, 1}, {8544, 1, 1}, {8540, 1, 1}}, {0x1B, 0x63, 0x31, 0x04}, "uses p2"},
         /* 5 */ {51, 1, {5, -1}, kReceiptAndSlip, {0x1B, 0x63, 0x31, 0x08}, "not a full slip"},
         /* 6 */ {51, 0, {}, {{8527, 0, 1}}, {}, "one station"},
         /* 7 */ {68, 0, {}, {{8544, 1, 1}}, {0x0C}, "slip form feed"},
@@ -177,7 +199,8 @@ TEST(CommandBuilder, PaperAndStations)
         /*16 */ {75, 0, {1}, {{0x4002D, 0, 0x20000}}, {0x1D, 0x73, 0x00, 0x00, 0x02}, "GS s"},
         /*17 */ {76, 1, {}, {{8544, 1, 1}}, {0x10, 0x05, 0x03}, "DLE ENQ 3"},
         /*18 */ {77, 0, {}, {{8544, 1, 1}}, {0x1D, 0x72, 0x50}, "GS r P"},
-        /*19 */ {78, 0, {}, {{8544, 1, 1}, {8527, 0, 1}, {8540, 1, 1}}, {0x1B, 0x63, 0x30, 0x04}, "select slip"},
+        /*19 */
+        {78, 0, {}, {{8544, 1, 1}, {8527, 0, 1}, {8540, 1, 1}}, {0x1B, 0x63, 0x30, 0x04}, "select slip"},
         /*20 */ {78, 0, {}, {{8544, 1, 1}}, {0x1B, 0x64, 0x00}, "slip only"},
         /*21 */ {78, 0, {}, {{8544, 1, 1}, {0x40005, 1, 1}}, {}, "slip only, unit feed set"},
         /*22 */ {86, 0, {1}, {{0x4002A, 0, 0x2}, {0x80003, 0, 0x1}, {8554, 0, 1}}, {0x1D, 0x0C}, "mark feed"},
@@ -190,7 +213,8 @@ TEST(CommandBuilder, PaperAndStations)
         /*29 */ {92, 0, {100}, {{0x40026, 0, 0x12}}, {0x1D, 0x56, 0x00}, "GS V full cut"},
         /*30 */ {92, 0, {0}, {{0x40026, 0, 0x2}}, {}, "no cut"},
         /*31 */ {92, 0, {101}, {{0x40026, 0, 0x2}}, {}, "above 100"},
-        /*32 */ {95, 0, {1}, {{0x40025, 0, 4}}, {0x1B, 0x55, 0x01, 0x1D, 0x45, 0x14, 0x1D, 0x62, 0x01}, "q4 on"},
+        /*32 */
+        {95, 0, {1}, {{0x40025, 0, 4}}, {0x1B, 0x55, 0x01, 0x1D, 0x45, 0x14, 0x1D, 0x62, 0x01}, "q4 on"},
         /*33 */ {95, 0, {0}, {{0x40025, 0, 3}}, {0x1D, 0x62, 0x00}, "q3 off"},
         /*34 */ {95, 0, {1}, {{0x40025, 0, 2}}, {}, "unknown method"},
         /*35 */ {97, 0, {259}, {{8529, 0, 1}}, {0x1B, 0x7B, 0x01}, "upside down"},
@@ -209,22 +233,51 @@ TEST(CommandBuilder, CodePages)
     const Value noSet = {0x20000, -1, -1};
     const Value noThai = {0x20001, -1, -1};
     runRows({
-        /* 0 */ {102, 0, {437}, {single, noSet, noThai}, {0x1B, 0x74, 0x00, 0x1B, 0x52, 0x00}, "single-byte 437"},
-        /* 1 */ {102, 0, {932}, {multi, noSet, noThai}, {0x1B, 0x74, 0x01, 0x1B, 0x52, 0x08, 0x1C, 0x43, 0x01},
-                 "Shift-JIS"},
-        /* 2 */ {102, 0, {874}, {single, noSet, {0x20001, -1, 25}}, {0x1B, 0x74, 0x19, 0x1B, 0x52, 0x00}, "Thai 25"},
-        /* 3 */ {102, 0, {874}, {single, noSet, noThai}, {0x1B, 0x74, 0x15, 0x1B, 0x52, 0x00}, "Thai default"},
-        /* 4 */ {102, 0, {850}, {single, {0x20000, -1, 3}, noThai}, {0x1B, 0x74, 0x02, 0x1B, 0x52, 0x03},
-                 "chosen international set"},
-        /* 5 */ {102, 0, {850}, {multi, noSet, noThai}, cat({{0x1B, 0x74, 0x02, 0x1B, 0x52, 0x00}, groupA}),
-                 "JIS off on a multi-byte printer"},
-        /* 6 */ {102, 0, {949}, {multi, noSet, noThai}, {0x1B, 0x74, 0x00, 0x1B, 0x52, 0x0D, 0x1C, 0x26}, "Korean"},
-        /* 7 */ {102, 0, {1258}, {single, noSet, {0x20001, -1, 31}}, {0x1B, 0x74, 0x1F, 0x1B, 0x52, 0x10},
-                 "Vietnamese table chosen"},
+        /* 0 */ {
+            102, 0, {437}, {single, noSet, noThai}, {0x1B, 0x74, 0x00, 0x1B, 0x52, 0x00}, "single-byte 437"},
+        /* 1 */
+        {102,
+         0,
+         {932},
+         {multi, noSet, noThai},
+         {0x1B, 0x74, 0x01, 0x1B, 0x52, 0x08, 0x1C, 0x43, 0x01},
+         "Shift-JIS"},
+        /* 2 */
+        {102, 0, {874}, {single, noSet, {0x20001, -1, 25}}, {0x1B, 0x74, 0x19, 0x1B, 0x52, 0x00}, "Thai 25"},
+        /* 3 */
+        {102, 0, {874}, {single, noSet, noThai}, {0x1B, 0x74, 0x15, 0x1B, 0x52, 0x00}, "Thai default"},
+        /* 4 */
+        {102,
+         0,
+         {850},
+         {single, {0x20000, -1, 3}, noThai},
+         {0x1B, 0x74, 0x02, 0x1B, 0x52, 0x03},
+         "chosen international set"},
+        /* 5 */
+        {102,
+         0,
+         {850},
+         {multi, noSet, noThai},
+         cat({{0x1B, 0x74, 0x02, 0x1B, 0x52, 0x00}, groupA}),
+         "JIS off on a multi-byte printer"},
+        /* 6 */
+        {102, 0, {949}, {multi, noSet, noThai}, {0x1B, 0x74, 0x00, 0x1B, 0x52, 0x0D, 0x1C, 0x26}, "Korean"},
+        /* 7 */
+        {102,
+         0,
+         {1258},
+         {single, noSet, {0x20001, -1, 31}},
+         {0x1B, 0x74, 0x1F, 0x1B, 0x52, 0x10},
+         "Vietnamese table chosen"},
         /* 8 */ {102, 0, {997}, {single}, {}, "Unicode has no table"},
         /* 9 */ {102, 0, {1234}, {single}, {}, "unlisted"},
-        /*10 */ {102, 0, {1000}, {single, noSet, {kExternalFont, 1000, 255}}, {0x1B, 0x74, 0xFF, 0x1B, 0x52, 0x00},
-                 "external font"},
+        /*10 */
+        {102,
+         0,
+         {1000},
+         {single, noSet, {kExternalFont, 1000, 255}},
+         {0x1B, 0x74, 0xFF, 0x1B, 0x52, 0x00},
+         "external font"},
         /*11 */ {103, 0, {3}, {{kInternationalAvailable, 3, 0}}, {0x1B, 0x52, 0x03}, "available set"},
         /*12 */ {103, 0, {16}, {{kInternationalAvailable, 3, 0}}, {}, "not in the list"},
     });
@@ -247,4 +300,4 @@ TEST(CommandBuilder, ReadsCapabilitiesAtEachBuild)
     EXPECT_TRUE(unbound.GetCommand(38, 0, 1).empty());
 }
 
-} // namespace
+}   // namespace

@@ -28,8 +28,7 @@ class TableProperty : public CPtrBaseProperty {
 public:
     explicit TableProperty(const std::vector<Value>& values)
     {
-        for (const auto& v : values)
-            set(v);
+        for (const auto& v : values) set(v);
     }
     void set(const Value& v)
     {
@@ -58,8 +57,7 @@ public:
     LONG IsInternationalSetAvailable(LONG n) override
     {
         for (LONG i : m_international)
-            if (i == n)
-                return 1;
+            if (i == n) return 1;
         return 0;
     }
     LONG HasBarcodeStation() override { return 0; }
@@ -116,8 +114,7 @@ inline Bytes text(const char* t) { return Bytes(t, t + std::char_traits<char>::l
 inline Bytes cat(std::initializer_list<Bytes> parts)
 {
     Bytes out;
-    for (const auto& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
@@ -127,8 +124,7 @@ inline void runRows(const std::vector<CommandRow>& rows, const std::vector<Value
     for (size_t i = 0; i < rows.size(); ++i) {
         const CommandRow& r = rows[i];
         TableProperty store(base);
-        for (const auto& v : r.values)
-            store.set(v);
+        for (const auto& v : r.values) store.set(v);
         CPtrBaseProperty* holder = &store;
         CPtrCommonRcmd rcmd(&holder);
         const CStringEx got = rcmd.GetCommand(r.id, r.s, r.p.p1, r.p.p2, r.p.p3, r.p.p4, r.p.p5);
@@ -138,4 +134,4 @@ inline void runRows(const std::vector<CommandRow>& rows, const std::vector<Value
     }
 }
 
-} // namespace posprinter::testing
+}   // namespace posprinter::testing

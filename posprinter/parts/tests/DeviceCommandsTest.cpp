@@ -17,26 +17,47 @@ const Bytes kLeave = {0x1D, 0x28, 0x45, 0x04, 0x00, 0x02, 0x4F, 0x55, 0x54};
 TEST(DeviceCommands, StatusRequests)
 {
     runRows({
-        /* 0 */ {3, 0, {}, {{0x10002, -1, 0x111}},
-                 {0x1D, 0x61, 0xFF, 0x1D, 0x6A, 0x03, 0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0x03}, "all three"},
+        /* 0 */ {3,
+                 0,
+                 {},
+                 {{0x10002, -1, 0x111}},
+                 {0x1D, 0x61, 0xFF, 0x1D, 0x6A, 0x03, 0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0x03},
+                 "all three"},
         /* 1 */ {3, 0, {}, {{0x10002, -1, 0x10}}, {0x1D, 0x6A, 0x03}, "GS j only"},
         /* 2 */ {3, 0, {}, {}, {}, "no automatic status"},
-        /* 3 */ {132, 0, {}, {{0x10002, -1, 0x111}},
-                 {0x1D, 0x61, 0xFF, 0x1D, 0x6A, 0x03, 0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0xFF}, "all optional bits"},
-        /* 4 */ {4, 0, {}, {{0x10002, -1, 0x1000}}, {0x1D, 0x28, 0x42, 0x03, 0x00, 0x61, 0x46, 0x37}, "GS ( B"},
+        /* 3 */
+        {132,
+         0,
+         {},
+         {{0x10002, -1, 0x111}},
+         {0x1D, 0x61, 0xFF, 0x1D, 0x6A, 0x03, 0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0xFF},
+         "all optional bits"},
+        /* 4 */
+        {4, 0, {}, {{0x10002, -1, 0x1000}}, {0x1D, 0x28, 0x42, 0x03, 0x00, 0x61, 0x46, 0x37}, "GS ( B"},
         /* 5 */ {4, 0, {}, {{0x10002, -1, 0x111}}, {}, "no GS ( B"},
         /* 6 */ {99, 0, {}, {{0x10003, -1, 1}}, {0x1D, 0x72, 0x01}, "GS r"},
         /* 7 */ {99, 0, {}, {{0x10003, -1, 2}}, {0x1B, 0x76}, "ESC v"},
-        /* 8 */ {99, 0, {0x1234}, {{0x10003, -1, 3}}, cat({{0x1D, 0x28, 0x48, 0x06, 0x00, 0x30, 0x30}, text("0234")}),
-                 "process id, low 12 bits"},
-        /* 9 */ {99, 0, {-1}, {{0x10003, -1, 3}}, cat({{0x1D, 0x28, 0x48, 0x06, 0x00, 0x30, 0x30}, text("FFFF")}),
-                 "no process id"},
+        /* 8 */
+        {99,
+         0,
+         {0x1234},
+         {{0x10003, -1, 3}},
+         cat({{0x1D, 0x28, 0x48, 0x06, 0x00, 0x30, 0x30}, text("0234")}),
+         "process id, low 12 bits"},
+        /* 9 */
+        {99,
+         0,
+         {-1},
+         {{0x10003, -1, 3}},
+         cat({{0x1D, 0x28, 0x48, 0x06, 0x00, 0x30, 0x30}, text("FFFF")}),
+         "no process id"},
         /*10 */ {99, 0, {}, {{0x10003, -1, 4}}, {}, "unknown form"},
         /*11 */ {100, 0, {0}, {{0x10002, -1, 1}}, {0x10, 0x04, 0x01}, "DLE EOT 1"},
         /*12 */ {100, 0, {3}, {{0x10002, -1, 1}, {8527, 0, 1}}, {0x10, 0x04, 0x04}, "paper, receipt present"},
         /*13 */ {100, 0, {3}, {{0x10002, -1, 1}}, {}, "paper, no roll"},
         /*14 */ {100, 0, {4}, {{0x10002, -1, 1}, {8544, 1, 1}}, {0x10, 0x04, 0x06}, "slip"},
-        /*15 */ {100, 0, {4}, {{0x10002, -1, 1}, {8544, 1, 1}, {8540, 1, 1}}, {0x10, 0x04, 0x05}, "full slip"},
+        /*15 */
+        {100, 0, {4}, {{0x10002, -1, 1}, {8544, 1, 1}, {8540, 1, 1}}, {0x10, 0x04, 0x05}, "full slip"},
         /*16 */ {100, 0, {5, 0}, {{0x10002, -1, 1}}, {0x10, 0x04, 0x07, 0x01}, "DLE EOT 7 1"},
         /*17 */ {100, 0, {5, 2}, {{0x10002, -1, 1}}, {0x10, 0x04, 0x07, 0x02}, "DLE EOT 7 2"},
         /*18 */ {100, 0, {0}, {}, {}, "no real-time status"},
@@ -49,7 +70,8 @@ TEST(DeviceCommands, StatusRequests)
         /*25 */ {108, 0, {5}, {}, {0x1D, 0x28, 0x48, 0x03, 0x00, 0x31, 0x30, 0x00}, "other values 0"},
         /*26 */ {112, 0, {1}, {}, {0x1D, 0x28, 0x48, 0x02, 0x00, 0x40, 0x01}, "GS ( H 0x40"},
         /*27 */ {112, 0, {2}, {}, {}, "only 0 and 1"},
-        /*28 */ {109, 0, {}, {}, {0x10, 0x14, 0x08, 0x01, 0x03, 0x14, 0x01, 0x06, 0x02, 0x08}, "clear buffers"},
+        /*28 */
+        {109, 0, {}, {}, {0x10, 0x14, 0x08, 0x01, 0x03, 0x14, 0x01, 0x06, 0x02, 0x08}, "clear buffers"},
     });
 }
 
@@ -58,24 +80,41 @@ TEST(DeviceCommands, SettingCommands)
     const Value journalSwitches = {0x4002A, 2, 0x1};
     const Value slipCustom = {0x4002A, 1, 0x200};
     runRows({
-        /* 0 */ {79, 0, {}, {journalSwitches}, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08}, "switch 8 request"},
+        /* 0 */ {
+            79, 0, {}, {journalSwitches}, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08}, "switch 8 request"},
         /* 1 */ {79, 0, {}, {}, {}, "no station with switches"},
-        /* 2 */ {80, 0, {}, {{0x10007, -1, 1}}, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x01}, "switch 1 request"},
-        /* 3 */ {81, 0, {1}, {journalSwitches},
-                 cat({kEnter, {0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x08, 0x32, 0x32, 0x32, 0x32, 0x32, 0x31, 0x32, 0x32},
-                      kLeave}),
-                 "switch 8, sixth switch on"},
+        /* 2 */
+        {80, 0, {}, {{0x10007, -1, 1}}, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x01}, "switch 1 request"},
+        /* 3 */
+        {81,
+         0,
+         {1},
+         {journalSwitches},
+         cat({kEnter,
+              {0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x08, 0x32, 0x32, 0x32, 0x32, 0x32, 0x31, 0x32, 0x32},
+              kLeave}),
+         "switch 8, sixth switch on"},
         /* 4 */ {81, 0, {2}, {journalSwitches}, {}, "only 0 and 1"},
-        /* 5 */ {82, 0, {}, {{0x10007, -1, 1}},
-                 cat({kEnter, {0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x01, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x31},
-                      kLeave}),
-                 "switch 1, eighth switch on"},
+        /* 5 */
+        {82,
+         0,
+         {},
+         {{0x10007, -1, 1}},
+         cat({kEnter,
+              {0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x01, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x31},
+              kLeave}),
+         "switch 1, eighth switch on"},
         /* 6 */ {82, 0, {}, {}, {}, "no switch 1 commands"},
         /* 7 */ {116, 0, {}, {slipCustom}, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x74}, "customized value t"},
         /* 8 */ {115, 0, {}, {}, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x07}, "value 7"},
         /* 9 */ {131, 0, {}, {}, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x0C}, "value 12"},
-        /*10 */ {117, 0, {1}, {slipCustom}, cat({kEnter, {0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, 0x74, 0x01, 0x01}, kLeave}),
-                 "set value t"},
+        /*10 */
+        {117,
+         0,
+         {1},
+         {slipCustom},
+         cat({kEnter, {0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, 0x74, 0x01, 0x01}, kLeave}),
+         "set value t"},
         /*11 */ {117, 0, {1}, {}, {}, "no customized values"},
         /*12 */ {107, 0, {1, 1}, {}, {0x1D, 0x28, 0x4A, 0x02, 0x00, 0x02, 0x01}, "GS ( J"},
         /*13 */ {111, 0, {1, 300}, {}, {0x1B, 0x28, 0x73, 0x04, 0x00, 0x31, 0x42, 0x2C, 0x01}, "ESC ( s"},
@@ -118,8 +157,10 @@ TEST(DeviceCommands, BuzzerAndDrawer)
         /* 0 */ {113, 0, {0, 100, -3}, {}, {0x1B, 0x70, 0x00, 0x32, 0x05}, "negative off time"},
         /* 1 */ {113, 0, {1, 1000, 0}, {}, {0x1B, 0x70, 0x01, 0xF4, 0x00}, "500 as its low byte"},
         /* 2 */ {113, 0, {2, 100, 100}, {}, {}, "no pin 2"},
-        /* 3 */ {125, 0, {3, 2, 100}, {buzzer}, {0x1B, 0x28, 0x41, 0x03, 0x00, 0x61, 0x03, 0x02}, "pattern 3"},
-        /* 4 */ {125, 0, {100, 1, 60000}, {buzzer}, {0x1B, 0x28, 0x41, 0x03, 0x00, 0x61, 0x06, 0x01}, "pattern 100"},
+        /* 3 */
+        {125, 0, {3, 2, 100}, {buzzer}, {0x1B, 0x28, 0x41, 0x03, 0x00, 0x61, 0x03, 0x02}, "pattern 3"},
+        /* 4 */
+        {125, 0, {100, 1, 60000}, {buzzer}, {0x1B, 0x28, 0x41, 0x03, 0x00, 0x61, 0x06, 0x01}, "pattern 100"},
         /* 5 */ {125, 0, {3, 0, 100}, {buzzer}, {}, "count 0"},
         /* 6 */ {125, 0, {3, 1, 99}, {buzzer}, {}, "too short"},
         /* 7 */ {125, 0, {6, 1, 100}, {buzzer}, {}, "no pattern 6"},
@@ -154,17 +195,28 @@ protected:
     {
         Bytes out;
         std::uint8_t buf[256];
-        while (size_t n = m_printer->transmit(buf, sizeof buf, 0))
-            out.insert(out.end(), buf, buf + n);
+        while (size_t n = m_printer->transmit(buf, sizeof buf, 0)) out.insert(out.end(), buf, buf + n);
         return out;
     }
 
     plat::ManualClock m_clock;
     plat::ScopedClock m_scoped{m_clock};
-    TableProperty m_store{{{8527, 0, 1}, {0x40000, 0, 203}, {0x40001, 0, 203}, {0x40002, 0, 203},
-                           {0x40003, 0, 203}, {0x4002D, 0, 0x3}, {8506, 0, 1}, {0x100006, 0, 8},
-                           {0x100007, 0, 8}, {0x40026, 0, 0x2}, {0x10002, -1, 0x1}, {0x10006, -1, 1},
-                           {0x20000, -1, -1}, {0x20001, -1, -1}, {0x4000D, 0, 1662}, {0x40004, 0, 576},
+    TableProperty m_store{{{8527, 0, 1},
+                           {0x40000, 0, 203},
+                           {0x40001, 0, 203},
+                           {0x40002, 0, 203},
+                           {0x40003, 0, 203},
+                           {0x4002D, 0, 0x3},
+                           {8506, 0, 1},
+                           {0x100006, 0, 8},
+                           {0x100007, 0, 8},
+                           {0x40026, 0, 0x2},
+                           {0x10002, -1, 0x1},
+                           {0x10006, -1, 1},
+                           {0x20000, -1, -1},
+                           {0x20001, -1, -1},
+                           {0x4000D, 0, 1662},
+                           {0x40004, 0, 576},
                            {0x103FC, -1, 0x1}}};
     std::unique_ptr<devsim::Printer> m_printer;
 };
@@ -192,8 +244,7 @@ TEST_F(OnSimulator, PrintsWhatTheBuildersSay)
     ASSERT_GE(page.width, line.width);
     int differences = 0;
     for (int y = 0; y < line.height; ++y)
-        for (int x = 0; x < line.width; ++x)
-            differences += page.at(x, y) != line.at(x, y);
+        for (int x = 0; x < line.width; ++x) differences += page.at(x, y) != line.at(x, y);
     EXPECT_EQ(differences, 0) << "the double-size emphasised line";
     // The feed of 60 dots follows the line.
     EXPECT_GE(page.height, line.height + 60);
@@ -228,4 +279,4 @@ TEST_F(OnSimulator, MemorySwitchSettingReachesThePrinter)
     EXPECT_EQ(m_printer->restarts(), 1u);
 }
 
-} // namespace
+}   // namespace

@@ -31,18 +31,19 @@ namespace posprinter::testing {
 inline CStringEx bytes(std::initializer_list<int> list)
 {
     CStringEx s;
-    for (int b : list)
-        s.push_back(static_cast<BYTE>(b));
+    for (int b : list) s.push_back(static_cast<BYTE>(b));
     return s;
 }
 
-inline CStringEx text(const char* t) { return CStringEx(t, static_cast<int>(std::char_traits<char>::length(t))); }
+inline CStringEx text(const char* t)
+{
+    return CStringEx(t, static_cast<int>(std::char_traits<char>::length(t)));
+}
 
 inline CStringEx cat(std::initializer_list<CStringEx> parts)
 {
     CStringEx out;
-    for (const auto& p : parts)
-        out.Append(p);
+    for (const auto& p : parts) out.Append(p);
     return out;
 }
 
@@ -55,8 +56,8 @@ public:
 // values), E2 station (the full set), E3 station character-set (settings for a job's record).
 class TagSetting : public CPtrBaseSetting {
 public:
-    void SetSentSettings(
-        LONG station, LONG rotation, LONG lineStart, LONG cs, LONG lq, LONG font, LONG half, LONG spacing) override
+    void SetSentSettings(LONG station, LONG rotation, LONG lineStart, LONG cs, LONG lq, LONG font, LONG half,
+                         LONG spacing) override
     {
         std::lock_guard<std::mutex> l(m);
         sent.push_back({station, rotation, lineStart, cs, lq, font, half, spacing});
@@ -84,7 +85,10 @@ public:
     {
         return bytes({0xE1, station & 0xFF, force & 0xFF});
     }
-    CStringEx MakeFullSettingCommand(LONG station, LONG, LONG) override { return bytes({0xE2, station & 0xFF}); }
+    CStringEx MakeFullSettingCommand(LONG station, LONG, LONG) override
+    {
+        return bytes({0xE2, station & 0xFF});
+    }
     LONG GetSentSettings(SettingValues* values) override
     {
         std::lock_guard<std::mutex> l(m);
@@ -98,7 +102,7 @@ public:
     std::vector<LONG> selected;
     std::vector<PTR_DATA_INFO> recorded;
     int invalidated = 0;
-    SettingValues snapshot {0, 1, 0, 0, 0, 0, 0, 0};
+    SettingValues snapshot{0, 1, 0, 0, 0, 0, 0, 0};
     LONG snapshotResult = 0;
 };
 
@@ -112,7 +116,7 @@ public:
         CPtrIO::SendEvent(kind, value1, outputId, value2);
         ++sendReports;
     }
-    std::atomic<size_t> sendReports {0};
+    std::atomic<size_t> sendReports{0};
     TagSetting& Tags() { return *static_cast<TagSetting*>(GetSetting()); }
     bool CompletionSignalled() { return Polled(m_completion.get()); }
     void SignalBufferCleared() { SetEvent(m_bufferCleared.get()); }
@@ -132,10 +136,7 @@ struct QueuedEvent {
 
 class RecordingEvents : public COposEvent {
 public:
-    RecordingEvents()
-        : COposEvent(nullptr)
-    {
-    }
+    RecordingEvents() : COposEvent(nullptr) {}
     void QueueEvent(LONG type, LONG n1, LONG n2, LONG n3, const std::u16string&) override
     {
         std::lock_guard<std::mutex> l(m);
@@ -172,20 +173,19 @@ protected:
         iocore::fake::clearStateItems();
         HKEY key = nullptr;
         const std::u16string path = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1";
-        ASSERT_EQ(
-            RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                  &key, nullptr),
+                  ERROR_SUCCESS);
         const std::u16string port = u"TCP:127.0.0.1:9";
         RegSetValueExW(key, u"Port", 0, REG_SZ, reinterpret_cast<const BYTE*>(port.c_str()),
-            static_cast<DWORD>((port.size() + 1) * 2));
+                       static_cast<DWORD>((port.size() + 1) * 2));
         RegCloseKey(key);
         fake = iocore::fake::FakePrinter::get(u"Printer1");
         propertyPtr = &property;
         rcmd = std::make_unique<CPtrCommonRcmd>(&propertyPtr);
         rcmdPtr = rcmd.get();
         options = std::make_unique<CPtrOptions>(u"POSPrinter\\Printer1", &propertyPtr);
-        for (LONG id : {1, 2, 3})
-            options->SetOption(id, 0, 0);
+        for (LONG id : {1, 2, 3}) options->SetOption(id, 0, 0);
         state = std::make_unique<CPtrCommonState>(&propertyPtr, &events, nullptr);
         state->InitInstance();
         state->EnableInitialized();
@@ -213,8 +213,8 @@ protected:
     // write of the last opened port part has its send report (so the port's own threads keep up);
     // returns fn's result and the clock time it took (each sleep costs at least one step). during runs
     // once, when fn's output reached the printer.
-    std::pair<LONG, std::uint64_t> Drive(
-        std::function<LONG()> fn, std::uint64_t stepMs = 20, std::function<void()> during = {})
+    std::pair<LONG, std::uint64_t> Drive(std::function<LONG()> fn, std::uint64_t stepMs = 20,
+                                         std::function<void()> during = {})
     {
         const std::uint64_t start = clock.nowMs();
         std::uint64_t end = 0;
@@ -227,14 +227,13 @@ protected:
         const size_t writesBefore = fake->writes().size();
         const size_t reportsBefore = watched ? watched->sendReports.load() : 0;
         for (int i = 0; i < 2000000; ++i) {
-            if (done.wait_for(std::chrono::microseconds(100)) == std::future_status::ready)
-                break;
+            if (done.wait_for(std::chrono::microseconds(100)) == std::future_status::ready) break;
             if (during && !once && fake->writes().size() > writesBefore) {
                 once = true;
                 during();
             }
-            const bool reported
-                = !watched || watched->sendReports.load() - reportsBefore >= fake->writes().size() - writesBefore;
+            const bool reported = !watched ||
+                watched->sendReports.load() - reportsBefore >= fake->writes().size() - writesBefore;
             if (reported && clock.sleepers() > 0) {
                 clock.advance(stepMs);
                 // One step per sleep: the sleeper leaves its wait before the clock moves again.
@@ -247,7 +246,7 @@ protected:
     }
 
     plat::ManualClock clock;
-    plat::ScopedClock scoped {clock};
+    plat::ScopedClock scoped{clock};
     TestIO* watched = nullptr;
     std::string m_root;
     std::shared_ptr<iocore::fake::FakePrinter> fake;

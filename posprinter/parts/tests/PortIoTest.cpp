@@ -22,7 +22,7 @@ TEST_F(PortIoTest, OutputCommandWritesTheRecordsBytes)
     struct Row {
         int line;
         LONG completion;   // property 0x10003
-        LONG sendSync;   // OptionSendSync
+        LONG sendSync;     // OptionSendSync
         PTR_DATA_INFO info;
         LONG snapshotLineStart;
         CStringEx expected;
@@ -31,25 +31,69 @@ TEST_F(PortIoTest, OutputCommandWritesTheRecordsBytes)
     const CStringEx twoStations = bytes({0x1B, 0x63, 0x30, 0x03});   // command 50, receipt and journal
     const Row rows[] = {
         {/* 0 */ __LINE__, 0, 0, {0, -2, 1, 0x02, 7, 0, 0, 0}, 0, kData, "no options: the data alone"},
-        {/* 1 */ __LINE__, 0, 0, {0, -2, 1, 0x02, 7, 0, 0x01, 0}, 0, cat({kPrefix, bytes({0xE1, 0, 0}), kData}),
-            "0x01: command 49, the station's settings, the data"},
-        {/* 2 */ __LINE__, 0, 0, {0, 2, 1, 0x02, 7, 0, 0x01, 0}, 0,
-            cat({kPrefix, bytes({0xE1, 2, 0}), bytes({0xE1, 0, 0}), twoStations, kData}),
-            "two stations: 49, second, first, command 50"},
-        {/* 3 */ __LINE__, 0, 0, {0, -2, 1, 0x04, 7, 0, 0, 0}, 1, cat({kPrefix, bytes({0x1B, 0x64, 0x01}), kData}),
-            "0x04 with a partial line: 49 and 27 with count 1"},
-        {/* 4 */ __LINE__, 0, 0, {0, -2, 1, 0x04, 7, 0, 0, 0}, 0, kData, "0x04 on a fresh line: nothing in front"},
-        {/* 5 */ __LINE__, 0, 0, {0, -2, 1, 0x04, 7, 0, 0x01, 0}, 1, cat({kPrefix, bytes({0xE1, 0, 1}), kData}),
-            "0x04 with 0x01: the settings force the line start"},
-        {/* 6 */ __LINE__, 1, 0, {0, -2, 1, 0x02, 7, 0, 0x02, 0}, 0, cat({kData, bytes({0x1D, 0x72, 0x01})}),
-            "0x10003 = 1: status request"},
-        {/* 7 */ __LINE__, 2, 0, {0, -2, 1, 0x02, 7, 0, 0x02, 0}, 0, cat({kData, bytes({0x1B, 0x76})}),
-            "0x10003 = 2: ESC v"},
-        {/* 8 */ __LINE__, 3, 0, {0, -2, 1, 0x02, 0x1123, 0, 0x02, 0}, 0,
-            cat({kData, bytes({0x1D, 0x28, 0x48, 0x06, 0x00, 0x30, 0x30}), text("0123")}),
-            "0x10003 = 3: four hex digits of the id and 0xFFF"},
-        {/* 9 */ __LINE__, 3, 0, {0, -2, 1, 0x02, -1, 0, 0x02, 0}, 0,
-            cat({kData, bytes({0x1D, 0x28, 0x48, 0x06, 0x00, 0x30, 0x30}), text("FFFF")}), "id -1: FFFF"},
+        {/* 1 */ __LINE__,
+         0,
+         0,
+         {0, -2, 1, 0x02, 7, 0, 0x01, 0},
+         0,
+         cat({kPrefix, bytes({0xE1, 0, 0}), kData}),
+         "0x01: command 49, the station's settings, the data"},
+        {/* 2 */ __LINE__,
+         0,
+         0,
+         {0, 2, 1, 0x02, 7, 0, 0x01, 0},
+         0,
+         cat({kPrefix, bytes({0xE1, 2, 0}), bytes({0xE1, 0, 0}), twoStations, kData}),
+         "two stations: 49, second, first, command 50"},
+        {/* 3 */ __LINE__,
+         0,
+         0,
+         {0, -2, 1, 0x04, 7, 0, 0, 0},
+         1,
+         cat({kPrefix, bytes({0x1B, 0x64, 0x01}), kData}),
+         "0x04 with a partial line: 49 and 27 with count 1"},
+        {/* 4 */ __LINE__,
+         0,
+         0,
+         {0, -2, 1, 0x04, 7, 0, 0, 0},
+         0,
+         kData,
+         "0x04 on a fresh line: nothing in front"},
+        {/* 5 */ __LINE__,
+         0,
+         0,
+         {0, -2, 1, 0x04, 7, 0, 0x01, 0},
+         1,
+         cat({kPrefix, bytes({0xE1, 0, 1}), kData}),
+         "0x04 with 0x01: the settings force the line start"},
+        {/* 6 */ __LINE__,
+         1,
+         0,
+         {0, -2, 1, 0x02, 7, 0, 0x02, 0},
+         0,
+         cat({kData, bytes({0x1D, 0x72, 0x01})}),
+         "0x10003 = 1: status request"},
+        {/* 7 */ __LINE__,
+         2,
+         0,
+         {0, -2, 1, 0x02, 7, 0, 0x02, 0},
+         0,
+         cat({kData, bytes({0x1B, 0x76})}),
+         "0x10003 = 2: ESC v"},
+        {/* 8 */ __LINE__,
+         3,
+         0,
+         {0, -2, 1, 0x02, 0x1123, 0, 0x02, 0},
+         0,
+         cat({kData, bytes({0x1D, 0x28, 0x48, 0x06, 0x00, 0x30, 0x30}), text("0123")}),
+         "0x10003 = 3: four hex digits of the id and 0xFFF"},
+        {/* 9 */ __LINE__,
+         3,
+         0,
+         {0, -2, 1, 0x02, -1, 0, 0x02, 0},
+         0,
+         cat({kData, bytes({0x1D, 0x28, 0x48, 0x06, 0x00, 0x30, 0x30}), text("FFFF")}),
+         "id -1: FFFF"},
         {/* 10 */ __LINE__, 3, 1, {0, -2, 1, 0x02, 5, 0, 0x02, 0}, 0, kData, "OptionSendSync 1: no request"},
     };
     property.SetPropertyNumber(pid::CapRecPresent, 1, 0, 1);
@@ -72,7 +116,7 @@ TEST_F(PortIoTest, OutputCommandWritesTheRecordsBytes)
 
 TEST_F(PortIoTest, WaitsAreBoundedAndGiveTheirResults)
 {
-    const PTR_DATA_INFO waitSend {0, -2, 1, 0x02, 9, 0, 0x10, 0};
+    const PTR_DATA_INFO waitSend{0, -2, 1, 0x02, 9, 0, 0x10, 0};
     struct Row {
         int line;
         LONG length;
@@ -83,12 +127,33 @@ TEST_F(PortIoTest, WaitsAreBoundedAndGiveTheirResults)
         const char* source;
     };
     const Row rows[] = {
-        {/* 0 */ __LINE__, 0, {2}, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE, 5000, 8000, 100,
-            "no report: 0 bytes still wait 5000 ms"},
-        {/* 1 */ __LINE__, 20000, {2}, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE, 180000, 186000, 1000,
-            "20000 bytes wait at most 180000 ms"},
-        {/* 2 */ __LINE__, 3, {1}, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE, 0, 5000, 100,
-            "send failed: before the limit"},
+        {/* 0 */ __LINE__,
+         0,
+         {2},
+         OPOS_E_ILLEGAL,
+         OPOS_EX_OUTPUT_INCOMPLETE,
+         5000,
+         8000,
+         100,
+         "no report: 0 bytes still wait 5000 ms"},
+        {/* 1 */ __LINE__,
+         20000,
+         {2},
+         OPOS_E_ILLEGAL,
+         OPOS_EX_OUTPUT_INCOMPLETE,
+         180000,
+         186000,
+         1000,
+         "20000 bytes wait at most 180000 ms"},
+        {/* 2 */ __LINE__,
+         3,
+         {1},
+         OPOS_E_ILLEGAL,
+         OPOS_EX_OUTPUT_INCOMPLETE,
+         0,
+         5000,
+         100,
+         "send failed: before the limit"},
         {/* 3 */ __LINE__, 3, {0}, OPOS_SUCCESS, 0, 0, 5000, 100, "sent: before any time-out"},
     };
     for (const Row& row : rows) {
@@ -169,7 +234,11 @@ TEST_F(PortIoTest, PrintWaitLimitFollowsOptionPrintTimeout)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         options->SetOption(3, row.option, 0);
         LONG ext = 0;
-        const auto [r, took] = Drive([&] { return io->OutputCommand(kData, {0, -2, 1, 2, 9, 0, 0x20, 0}, &ext); }, 500);
+        const auto [r, took] = Drive(
+            [&] {
+                return io->OutputCommand(kData, {0, -2, 1, 2, 9, 0, 0x20, 0}, &ext);
+            },
+            500);
         EXPECT_EQ(r, OPOS_E_ILLEGAL);
         EXPECT_EQ(ext, OPOS_EX_OUTPUT_INCOMPLETE);
         EXPECT_GE(took, row.limitMs);
@@ -217,10 +286,7 @@ TEST_F(PortIoTest, RefusedAndHeldOutputs)
 // A recording asynchronous part, for the process ids the port part hands over.
 class IdRecorder : public CPtrAsync {
 public:
-    IdRecorder()
-        : CPtrAsync(nullptr, nullptr, nullptr, nullptr, nullptr)
-    {
-    }
+    IdRecorder() : CPtrAsync(nullptr, nullptr, nullptr, nullptr, nullptr) {}
     void OnProcessId(LONG id) override { ids.push_back(id); }
     std::vector<LONG> ids;
 };
@@ -230,12 +296,12 @@ TEST_F(PortIoTest, ReceivedRepliesGoWhereTheyAreAwaited)
     struct Row {
         int line;
         LONG waitKind;   // PrepareReply kind, 0 none
-        bool window;   // inside the DirectIO window
+        bool window;     // inside the DirectIO window
         bool directIOOff;
         bool notify;   // port-notify flag set
         CStringEx received;
-        bool replied;   // the reply event ends a wait
-        size_t directIO;   // DirectIO events queued
+        bool replied;            // the reply event ends a wait
+        size_t directIO;         // DirectIO events queued
         std::vector<LONG> ids;   // process ids handed to the asynchronous part
         bool completion;
         const char* source;
@@ -244,23 +310,128 @@ TEST_F(PortIoTest, ReceivedRepliesGoWhereTheyAreAwaited)
     const CStringEx pid0123 = cat({bytes({0x37, 0x22}), text("0123"), bytes({0})});
     const CStringEx pidFFFF = cat({bytes({0x37, 0x22}), text("FFFF"), bytes({0})});
     const Row rows[] = {
-        {/* 0 */ __LINE__, 2, false, false, false, info, true, 0, {}, false, "kind 4 awaited as kind 2: counted"},
-        {/* 1 */ __LINE__, 0, true, false, false, info, false, 4, {}, false, "kind 4 unawaited: DirectIO per byte"},
-        {/* 2 */ __LINE__, 0, false, false, false, info, false, 0, {}, false, "outside the window: no DirectIO"},
+        {/* 0 */ __LINE__,
+         2,
+         false,
+         false,
+         false,
+         info,
+         true,
+         0,
+         {},
+         false,
+         "kind 4 awaited as kind 2: counted"},
+        {/* 1 */ __LINE__,
+         0,
+         true,
+         false,
+         false,
+         info,
+         false,
+         4,
+         {},
+         false,
+         "kind 4 unawaited: DirectIO per byte"},
+        {/* 2 */ __LINE__,
+         0,
+         false,
+         false,
+         false,
+         info,
+         false,
+         0,
+         {},
+         false,
+         "outside the window: no DirectIO"},
         {/* 3 */ __LINE__, 0, true, true, false, info, false, 0, {}, false, "DirectIO off: none"},
-        {/* 4 */ __LINE__, 5, false, false, false, pid0123, true, 0, {0x123}, true, "0x22 counted for kind 5"},
-        {/* 5 */ __LINE__, 0, false, false, false, pidFFFF, false, 0, {0xFFFF}, true,
-            "FFFF reaches the asynchronous part; completion all the same"},
-        {/* 6 */ __LINE__, 4, false, false, false, bytes({0x12}), true, 0, {}, false, "0x12 counted for kind 4"},
-        {/* 7 */ __LINE__, 4, false, false, true, bytes({0x12}), false, 0, {}, false,
-            "single bytes dropped while notify is on"},
-        {/* 8 */ __LINE__, 0, true, false, false, bytes({0x12}), false, 1, {}, false, "0x12 unawaited: DirectIO"},
-        {/* 9 */ __LINE__, 6, false, false, false, cat({bytes({0x37, 0x27}), text("x"), bytes({0})}), true, 0, {},
-            false, "header reply 0x27 counted for kind 6"},
-        {/* 10 */ __LINE__, 0, true, false, false, cat({bytes({0x37, 0x2B}), text("x"), bytes({0})}), false, 4, {},
-            false, "header reply 0x2B unawaited: DirectIO"},
-        {/* 11 */ __LINE__, 0, true, false, false, cat({bytes({0x37, 0x20}), text("x"), bytes({0})}), false, 0, {},
-            false, "header reply 0x20: nothing"},
+        {/* 4 */ __LINE__,
+         5,
+         false,
+         false,
+         false,
+         pid0123,
+         true,
+         0,
+         {0x123},
+         true,
+         "0x22 counted for kind 5"},
+        {/* 5 */ __LINE__,
+         0,
+         false,
+         false,
+         false,
+         pidFFFF,
+         false,
+         0,
+         {0xFFFF},
+         true,
+         "FFFF reaches the asynchronous part; completion all the same"},
+        {/* 6 */ __LINE__,
+         4,
+         false,
+         false,
+         false,
+         bytes({0x12}),
+         true,
+         0,
+         {},
+         false,
+         "0x12 counted for kind 4"},
+        {/* 7 */ __LINE__,
+         4,
+         false,
+         false,
+         true,
+         bytes({0x12}),
+         false,
+         0,
+         {},
+         false,
+         "single bytes dropped while notify is on"},
+        {/* 8 */ __LINE__,
+         0,
+         true,
+         false,
+         false,
+         bytes({0x12}),
+         false,
+         1,
+         {},
+         false,
+         "0x12 unawaited: DirectIO"},
+        {/* 9 */ __LINE__,
+         6,
+         false,
+         false,
+         false,
+         cat({bytes({0x37, 0x27}), text("x"), bytes({0})}),
+         true,
+         0,
+         {},
+         false,
+         "header reply 0x27 counted for kind 6"},
+        {/* 10 */ __LINE__,
+         0,
+         true,
+         false,
+         false,
+         cat({bytes({0x37, 0x2B}), text("x"), bytes({0})}),
+         false,
+         4,
+         {},
+         false,
+         "header reply 0x2B unawaited: DirectIO"},
+        {/* 11 */ __LINE__,
+         0,
+         true,
+         false,
+         false,
+         cat({bytes({0x37, 0x20}), text("x"), bytes({0})}),
+         false,
+         0,
+         {},
+         false,
+         "header reply 0x20: nothing"},
     };
     property.SetPropertyNumber(pid::CompletionRequest, 3, -1, 1);
     options->SetOption(1050, 1000, 0);
@@ -270,12 +441,9 @@ TEST_F(PortIoTest, ReceivedRepliesGoWhereTheyAreAwaited)
         IdRecorder async;
         io->SetAsync(&async);
         events.Take();
-        if (row.window)
-            io->MarkDirectIO();
-        if (row.directIOOff)
-            io->PrepareReply(102, 0);
-        if (row.notify)
-            io->NotifyEvent(201, nullptr, 0);
+        if (row.window) io->MarkDirectIO();
+        if (row.directIOOff) io->PrepareReply(102, 0);
+        if (row.notify) io->NotifyEvent(201, nullptr, 0);
         io->PrepareReply(row.waitKind, 1);
         io->DataEvent(row.received.data(), static_cast<LONG>(row.received.size()));
         EXPECT_EQ(io->WaitForReply(0) == 0, row.replied);
@@ -306,7 +474,7 @@ TEST_F(PortIoTest, AnEmptySlipClearsThePrintersBufferWhenAsked)
     struct Row {
         int line;
         LONG clearOnError;   // property 0x10004
-        LONG lastStation;   // station of the last output
+        LONG lastStation;    // station of the last output
         bool cleared;
         const char* source;
     };
@@ -321,7 +489,7 @@ TEST_F(PortIoTest, AnEmptySlipClearsThePrintersBufferWhenAsked)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         property.SetPropertyNumber(pid::ClearBufferOnError, row.clearOnError, -1, 1);
         auto io = OpenIO();
-        const CStringEx slipIn = bytes({0x10, 0x00, 0x00, 0x00});   // automatic status: slip paper there
+        const CStringEx slipIn = bytes({0x10, 0x00, 0x00, 0x00});    // automatic status: slip paper there
         const CStringEx slipOut = bytes({0x10, 0x00, 0x00, 0x03});   // top and bottom sensors free
         io->DataEvent(slipIn.data(), 4);
         LONG ext = 0;
@@ -354,7 +522,8 @@ TEST_F(PortIoTest, PowerEventsReachTheState)
 
 TEST_F(PortIoTest, PocketPortWaitsAtLeastTenSeconds)
 {
-    auto io = std::make_unique<CPtrPocket1IO>(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &store);
+    auto io =
+        std::make_unique<CPtrPocket1IO>(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &store);
     LONG ext = 0;
     ASSERT_EQ(io->Open(u"Printer1", &ext), 0);
     ASSERT_EQ(io->Claim(1000), 0);

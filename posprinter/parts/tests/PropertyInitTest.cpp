@@ -55,19 +55,30 @@ TEST_F(StoreTest, RegistryValues)
         /* 6 */ {{{u"HighQualityImagePrint", nullptr, 1}}, 0x10402, -1, 1, 1, "high quality"},
         /* 7 */ {{{u"ExFontCount", nullptr, 0}}, 0x103FB, -1, 1, 0, "no external fonts"},
         /* 8 */ {{{u"ExFontCount", nullptr, 2}}, 0x103FB, -1, 1, 1, "external fonts"},
-        /* 9 */ {{{u"OptionBitmapGradation", nullptr, 1}, {u"OptionBitmapPrintingType", nullptr, 4}}, 0x203ED, -1, 1, 4,
-                 "printing type with gradation"},
-        /*10 */ {{{u"OptionBitmapPrintingType", nullptr, 4}}, 0x203ED, -1, 1, 0, "printing type needs gradation"},
+        /* 9 */
+        {{{u"OptionBitmapGradation", nullptr, 1}, {u"OptionBitmapPrintingType", nullptr, 4}},
+         0x203ED,
+         -1,
+         1,
+         4,
+         "printing type with gradation"},
+        /*10 */
+        {{{u"OptionBitmapPrintingType", nullptr, 4}}, 0x203ED, -1, 1, 0, "printing type needs gradation"},
         /*11 */ {{{u"OptionSoundMelody", nullptr, 2}}, 0x103FC, -1, 1, 2, "melody without patterns"},
-        /*12 */ {{{u"Custom", nullptr, 1}, {u"CapCharacterSet", nullptr, 11}}, 8548, -1, 1, 11, "device's value"},
-        /*13 */ {{{u"Custom", nullptr, 1}, {u"CapCharacterSet", nullptr, 11}}, 8548, -1, 0, 10, "reported value"},
+        /*12 */
+        {{{u"Custom", nullptr, 1}, {u"CapCharacterSet", nullptr, 11}}, 8548, -1, 1, 11, "device's value"},
+        /*13 */
+        {{{u"Custom", nullptr, 1}, {u"CapCharacterSet", nullptr, 11}}, 8548, -1, 0, 10, "reported value"},
         /*14 */ {{{u"Custom", nullptr, 0}, {u"CapCharacterSet", nullptr, 11}}, 8548, -1, 1, 10, "Custom off"},
         /*15 */ {{{u"Custom", nullptr, 1}, {u"DeviceID", nullptr, 77}}, 0x10001, -1, 1, 77, "model id"},
-        /*16 */ {{{u"Custom", nullptr, 1}, {u"CapFirmVersionID", nullptr, 9}}, 0x10008, -1, 1, 9, "ninth value"},
+        /*16 */
+        {{{u"Custom", nullptr, 1}, {u"CapFirmVersionID", nullptr, 9}}, 0x10008, -1, 1, 9, "ninth value"},
         /*17 */ {{{u"Custom", nullptr, 1}, {u"CapConcurrent", nullptr, 6}}, 8501, -1, 0, 0, "bit 0"},
         /*18 */ {{{u"Custom", nullptr, 1}, {u"CapConcurrent", nullptr, 6}}, 8503, -1, 0, 1, "bit 2"},
-        /*19 */ {{{u"Custom", nullptr, 1}, {u"CapCoverSensor", nullptr, 0}}, 8504, -1, 0, 0, "no cover sensor"},
-        /*20 */ {{{u"Custom", nullptr, 1}, {u"CharacterSet", nullptr, 850}}, 8002, -1, 0, 850, "character set"},
+        /*19 */
+        {{{u"Custom", nullptr, 1}, {u"CapCoverSensor", nullptr, 0}}, 8504, -1, 0, 0, "no cover sensor"},
+        /*20 */
+        {{{u"Custom", nullptr, 1}, {u"CharacterSet", nullptr, 850}}, 8002, -1, 0, 850, "character set"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         plat::regDeleteTree(HKEY_LOCAL_MACHINE, kDeviceKeyPath);
@@ -266,7 +277,10 @@ class Manager : public ServiceManagerQuery {
 public:
     Manager(bool connect, bool open) : m_connect(connect), m_open(open) {}
     bool Connect() override { return m_connect; }
-    bool OpenService(std::u16string_view name) override { return m_open && name == u"TALVO_Link_Hub_Service"; }
+    bool OpenService(std::u16string_view name) override
+    {
+        return m_open && name == u"TALVO_Link_Hub_Service";
+    }
 
 private:
     bool m_connect, m_open;
@@ -292,4 +306,4 @@ TEST_F(StoreTest, PortServiceQuery)
     }
 }
 
-} // namespace
+}   // namespace

@@ -38,8 +38,7 @@ protected:
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kDeviceKeyPath, name, value), ERROR_SUCCESS);
     }
     // A store read from the registry as the control does it.
-    template <class Store = CPtrCommonProperty>
-    CPtrCommonProperty& open(LONG unicode = 0)
+    template <class Store = CPtrCommonProperty> CPtrCommonProperty& open(LONG unicode = 0)
     {
         m_store.reset();
         m_base = std::make_unique<CSoProperty>();
@@ -55,4 +54,4 @@ protected:
     std::unique_ptr<CPtrCommonProperty> m_store;
 };
 
-} // namespace posprinter::testing
+}   // namespace posprinter::testing

@@ -23,9 +23,9 @@ class TransactionTest : public ::testing::Test {
 protected:
     PropertyDouble property;
     CPtrBaseProperty* propertyPtr = &property;
-    CPtrCommonRcmd rcmd {&propertyPtr};
+    CPtrCommonRcmd rcmd{&propertyPtr};
     CPtrCommonRcmd* rcmdPtr = &rcmd;
-    TaggedTransaction receipt {0, &propertyPtr, &rcmdPtr};
+    TaggedTransaction receipt{0, &propertyPtr, &rcmdPtr};
 };
 
 const CStringEx kFeedOne = bytes({0x1B, 0x64, 0x01});   // command 27 with count 1
@@ -44,11 +44,14 @@ TEST_F(TransactionTest, CollectsPiecesBehindTheFullSettings)
     };
     const Row rows[] = {
         {/* 0 */ __LINE__, {{"a", 0x20}, {"b", 0x20}}, CStringEx(), "setting-only pieces: empty bytes"},
-        {/* 1 */ __LINE__, {{"a", 0x02}}, cat({bytes({0xE2, 0}), text("a")}),
-            "the first piece brings the full setting sequence; it ended a line: no feed"},
-        {/* 2 */ __LINE__, {{"a", 0x02}, {"b", 0x04}},
-            cat({bytes({0xE2, 0}), text("a"), bytes({0xE1, 0, 1}), text("b"), kFeedOne}),
-            "later pieces add only differences; an open last line gets command 27"},
+        {/* 1 */ __LINE__,
+         {{"a", 0x02}},
+         cat({bytes({0xE2, 0}), text("a")}),
+         "the first piece brings the full setting sequence; it ended a line: no feed"},
+        {/* 2 */ __LINE__,
+         {{"a", 0x02}, {"b", 0x04}},
+         cat({bytes({0xE2, 0}), text("a"), bytes({0xE1, 0, 1}), text("b"), kFeedOne}),
+         "later pieces add only differences; an open last line gets command 27"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
@@ -77,7 +80,7 @@ TEST_F(TransactionTest, ControlChangesAndTheNormalState)
     receipt.SetMax(40);
     receipt.SetMax(30);
     receipt.SetControl(CPtrBaseTransaction::kTransaction);   // the same again keeps everything
-    receipt.SetControl(13);   // not a control
+    receipt.SetControl(13);                                  // not a control
     EXPECT_EQ(receipt.IsEmpty(), 0);
     EXPECT_EQ(receipt.IsLinePending(), 1);
     EXPECT_EQ(receipt.GetMax(), 40);
@@ -86,7 +89,7 @@ TEST_F(TransactionTest, ControlChangesAndTheNormalState)
     receipt.SetControl(CPtrBaseTransaction::kTransaction);   // entering again starts afresh
     PTR_STATS_INFO sums;
     receipt.GetStatistics(sums);
-    EXPECT_EQ(sums, PTR_STATS_INFO {});
+    EXPECT_EQ(sums, PTR_STATS_INFO{});
     EXPECT_EQ(receipt.IsEmpty(), 1);
     EXPECT_EQ(receipt.GetMax(), 0);
 }
@@ -101,10 +104,16 @@ TEST(OutputBases, StatisticsSumRotationFlagsAndThreadEntry)
         const char* source;
     };
     const Row rows[] = {
-        {/* 0 */ __LINE__, {{1, 1, 1, 1, 1, 5, 7}, {1, 1, 1, 1, 1, 9, 3}}, {2, 2, 2, 2, 2, 5, 10}, {7, 3},
-            "the abstract bases' example: the first non-zero content flag stays"},
-        {/* 1 */ __LINE__, {{1, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 4, 1}}, {1, 0, 0, 0, 0, 4, 1}, {0, 1},
-            "a content flag after zeros is taken"},
+        {/* 0 */ __LINE__,
+         {{1, 1, 1, 1, 1, 5, 7}, {1, 1, 1, 1, 1, 9, 3}},
+         {2, 2, 2, 2, 2, 5, 10},
+         {7, 3},
+         "the abstract bases' example: the first non-zero content flag stays"},
+        {/* 1 */ __LINE__,
+         {{1, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 4, 1}},
+         {1, 0, 0, 0, 0, 4, 1},
+         {0, 1},
+         "a content flag after zeros is taken"},
     };
     PropertyDouble property;
     CPtrBaseProperty* propertyPtr = &property;
@@ -137,7 +146,7 @@ TEST(OutputBases, StatisticsSumRotationFlagsAndThreadEntry)
     };
     const RotationRow rotations[] = {
         {/* 0 */ __LINE__, 0x2000 + 257, 1, 0, 1, 0,
-            "bitmap flag held; this service prints nothing sideways, so 257 is not taken"},
+         "bitmap flag held; this service prints nothing sideways, so 257 is not taken"},
         {/* 1 */ __LINE__, 0x1000 + 259, 259, 0, 0, 1, "barcode flag held, upside down stored"},
         {/* 2 */ __LINE__, 1, 1, 0, 0, 0, "normal"},
     };

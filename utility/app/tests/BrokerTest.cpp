@@ -22,7 +22,10 @@ TEST_F(BrokerTest, InterfaceTypes)
     ASSERT_TRUE(host->Startup({}));
     IRequestApp* broker = host.get();
     const HostParts& p = host->Parts();
-    struct Row { unsigned type; void* expected; } rows[] = {
+    struct Row {
+        unsigned type;
+        void* expected;
+    } rows[] = {
         /*  0 */ {0, kUntouched},
         /*  1 run mode 0 with the library bound */ {1, static_cast<IQVCommEx*>(host->PortLibrary())},
         /*  2 */ {2, static_cast<ICommandLineInfo*>(p.commandLine.get())},
@@ -64,4 +67,4 @@ TEST_F(BrokerTest, FileModeHasNoPortLibrary)
     host->Shutdown();
 }
 
-} // namespace
+}   // namespace

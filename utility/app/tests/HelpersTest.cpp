@@ -11,7 +11,10 @@ using namespace apptest;
 
 TEST(ParseDeviceIdTextTest, Table)
 {
-    struct Row { const char16_t* text; std::array<INT, 10> ids; } rows[] = {
+    struct Row {
+        const char16_t* text;
+        std::array<INT, 10> ids;
+    } rows[] = {
         /* 0 */ {u"1.2.3", {1, 2, 3}},
         /* 1 seven zeros after */ {u"12-345-6", {12, 345, 6}},
         /* 2 two separators leave a 0 between */ {u"1..2", {1, 0, 2}},
@@ -40,17 +43,24 @@ TEST_F(HelpersTest, ReadInterfaceTypesFallbacks)
         std::array<INT, 5> types;
         INT defaultType;
     } rows[] = {
-        /* 0 */ {"settings file", "[SupportCommIF]\r\nCommIFType_1=4\r\nCommIFType_2=3\r\nDefaultIFType=4\r\n",
-                 "[Port]\r\nPortList=1,2\r\n", {4, 3, -1, -1, -1}, 4},
-        /* 1 stops at the first absent key */ {"gap", "[SupportCommIF]\r\nCommIFType_1=1\r\nCommIFType_3=5\r\n", "",
-                                               {1, -1, -1, -1, -1}, -1},
-        /* 2 */ {"port list", "[SupportCommIF]\r\nDefaultIFType=4\r\n", "[Port]\r\nPortList=1,3,4\r\nDefaultPort=3\r\n",
-                 {1, 3, 4, -1, -1}, 3},
+        /* 0 */ {"settings file",
+                 "[SupportCommIF]\r\nCommIFType_1=4\r\nCommIFType_2=3\r\nDefaultIFType=4\r\n",
+                 "[Port]\r\nPortList=1,2\r\n",
+                 {4, 3, -1, -1, -1},
+                 4},
+        /* 1 stops at the first absent key */
+        {"gap", "[SupportCommIF]\r\nCommIFType_1=1\r\nCommIFType_3=5\r\n", "", {1, -1, -1, -1, -1}, -1},
+        /* 2 */
+        {"port list",
+         "[SupportCommIF]\r\nDefaultIFType=4\r\n",
+         "[Port]\r\nPortList=1,3,4\r\nDefaultPort=3\r\n",
+         {1, 3, 4, -1, -1},
+         3},
         /* 3 */ {"language file", "", "", {3, 1, 2, 4, 5}, 1},
-        /* 4 no settings path at all */ {"no path", nullptr, "[Port]\r\nPortList=2\r\nDefaultPort=2\r\n",
-                                         {2, -1, -1, -1, -1}, 2},
-        /* 5 fewer than five numbers */ {"short list", "", "[Port]\r\nPortList=2,x,3\r\nDefaultPort=5\r\n",
-                                         {2, -1, -1, -1, -1}, 5},
+        /* 4 no settings path at all */
+        {"no path", nullptr, "[Port]\r\nPortList=2\r\nDefaultPort=2\r\n", {2, -1, -1, -1, -1}, 2},
+        /* 5 fewer than five numbers */
+        {"short list", "", "[Port]\r\nPortList=2,x,3\r\nDefaultPort=5\r\n", {2, -1, -1, -1, -1}, 5},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -65,7 +75,8 @@ TEST_F(HelpersTest, ReadInterfaceTypesFallbacks)
         std::copy(lang.begin(), lang.end(), host->Info().szLangFolder);
         host->Info().nLangId = 0x409;
         host->ReadInterfaceTypes(r.settings ? plat::toUtf16(settings) : u"");
-        for (size_t k = 0; k < 5; ++k) EXPECT_EQ(host->Info().anInterfaceTypes[k], r.types[k]) << "slot " << k;
+        for (size_t k = 0; k < 5; ++k)
+            EXPECT_EQ(host->Info().anInterfaceTypes[k], r.types[k]) << "slot " << k;
         EXPECT_EQ(host->Info().nDefaultInterfaceType, r.defaultType);
     }
 }
@@ -73,9 +84,10 @@ TEST_F(HelpersTest, ReadInterfaceTypesFallbacks)
 TEST_F(HelpersTest, LoadCommandLineSettingFile)
 {
     const std::string full = plat::joinPath(m_base, "full.ini");
-    writeText(full, "[PrinterInfo]\r\nPrinterName=Receipt 1\r\nDeviceID=12-345-6\r\n[FilePath]\r\nPath=C:\\out\r\n"
-                    "[DeviceSpec]\r\nResolution=203\r\nPaperWidth=0\r\nPaperSize=-1\r\nColumnCompatibleMode=1\r\n"
-                    "VariableContrast=2\r\n");
+    writeText(full,
+              "[PrinterInfo]\r\nPrinterName=Receipt 1\r\nDeviceID=12-345-6\r\n[FilePath]\r\nPath=C:\\out\r\n"
+              "[DeviceSpec]\r\nResolution=203\r\nPaperWidth=0\r\nPaperSize=-1\r\nColumnCompatibleMode=1\r\n"
+              "VariableContrast=2\r\n");
     const std::string nameless = plat::joinPath(m_base, "nameless.ini");
     writeText(nameless, "[DeviceSpec]\r\nResolution=203\r\n");
     struct Row {
@@ -88,9 +100,10 @@ TEST_F(HelpersTest, LoadCommandLineSettingFile)
     } rows[] = {
         /* 0 */ {"no file", "", {}, 0, u"", 0, 0, 0, 0, 0, 0, 0},
         /* 1 the block keeps run mode 0 */ {"no printer name", nameless, {}, 0, u"", 0, 0, 0, 0, 0, 0, 0},
-        /* 2 widths 0 and below take their defaults */ {"full", full, {}, 1, u"Receipt 1", 5, 5, 203, 512, 6, 1, 12},
-        /* 3 a queue makes the source 1 */ {"queue named", full, {"/qQueue"}, 1, u"Receipt 1", 5, 1, 203, 512, 6, 1,
-                                           12},
+        /* 2 widths 0 and below take their defaults */
+        {"full", full, {}, 1, u"Receipt 1", 5, 5, 203, 512, 6, 1, 12},
+        /* 3 a queue makes the source 1 */
+        {"queue named", full, {"/qQueue"}, 1, u"Receipt 1", 5, 1, 203, 512, 6, 1, 12},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -153,7 +166,11 @@ TEST(FillEngineDefaultsTest, PrinterInformationBlock)
 
 TEST(HostMessagesTest, NumbersAndReceivers)
 {
-    struct Row { const char* name; UINT number; HostReceiver receiver; } rows[] = {
+    struct Row {
+        const char* name;
+        UINT number;
+        HostReceiver receiver;
+    } rows[] = {
         /*  0 */ {"WM_REQUEST_INTERFACE", 0x8064, HostReceiver::Frame},
         /*  1 */ {"WM_COMM_BEGIN", 1124, HostReceiver::Frame},
         /*  2 */ {"WM_COMM_RUN", 1125, HostReceiver::Frame},
@@ -193,4 +210,4 @@ TEST(HostMessagesTest, NumbersAndReceivers)
     EXPECT_EQ(classifyBatchAnswer(100), BatchAnswer::Stop);
 }
 
-} // namespace
+}   // namespace

@@ -109,8 +109,7 @@ private:
     struct Section final : ISectionTexts {
         Section(std::unique_ptr<ISectionTexts> b, std::map<int, std::u16string> t)
             : base(std::move(b)), texts(std::move(t))
-        {
-        }
+        {}
         bool LookupMessage(int id, std::u16string& out) const override
         {
             if (auto it = texts.find(id); it != texts.end()) {
@@ -196,4 +195,4 @@ protected:
     FrameScript m_frame;
 };
 
-} // namespace apptest
+}   // namespace apptest

@@ -118,4 +118,4 @@ TEST_F(PrinterIdentityTest, DeviceIdFromThePrinterInformationLibrary)
     FreeLibrary(lib);
 }
 
-} // namespace
+}   // namespace

@@ -22,10 +22,11 @@ protected:
     {
         plat::ProcessOptions options;
         // The main frame is closed through its close box once its picture is taken.
-        options.extraEnvironment = {"POSSUITE_ROOT=" + m_root, "POSSUITE_TRACE=1", "LD_LIBRARY_PATH=" + binFolder(),
-                                    "QT_QPA_PLATFORM=offscreen", "POSSUITE_SCREENSHOT_DIR=" + m_base,
-                                    "POSSUITE_QUIT_AFTER_SHOT=1"};
-        auto code = plat::runProcess(plat::joinPath(m_program, "PosUtility"), arguments, 30000, output, options);
+        options.extraEnvironment = {"POSSUITE_ROOT=" + m_root,           "POSSUITE_TRACE=1",
+                                    "LD_LIBRARY_PATH=" + binFolder(),    "QT_QPA_PLATFORM=offscreen",
+                                    "POSSUITE_SCREENSHOT_DIR=" + m_base, "POSSUITE_QUIT_AFTER_SHOT=1"};
+        auto code =
+            plat::runProcess(plat::joinPath(m_program, "PosUtility"), arguments, 30000, output, options);
         return code ? static_cast<int>(*code) : -1;
     }
 };
@@ -39,7 +40,8 @@ TEST_F(ProcessTest, FileModeStartsAndEndsCleanly)
     // The temporary folder went with the shutdown; the coupon mark says the utility stopped.
     const std::string data = plat::joinPath(m_root, "ProgramData/TALVO/QVUTL");
     EXPECT_FALSE(plat::directoryExists(plat::joinPath(data, "TMP")));
-    EXPECT_NE(plat::readFile(plat::joinPath(data, "QVUCOUPON.INI")).value_or("").find("Execute=0"), std::string::npos);
+    EXPECT_NE(plat::readFile(plat::joinPath(data, "QVUCOUPON.INI")).value_or("").find("Execute=0"),
+              std::string::npos);
 }
 
 TEST_F(ProcessTest, SecondInstanceEndsAtOnce)
@@ -65,18 +67,23 @@ TEST_F(ProcessTest, WithoutADisplayTheMessageBoxGoesToStandardError)
     // A port that is not in the port list: the start-up explains it in a box nobody sees.
     struct Row {
         const char* ui;
-        bool pictures;     // a screenshot folder is given: the box is pictured too
+        bool pictures;   // a screenshot folder is given: the box is pictured too
     };
-    const Row rows[] = {/* 0 */ {"headless", false}, /* 1 */ {"offscreen", false}, /* 2 */ {"offscreen", true}};
+    const Row rows[] = {/* 0 */ {"headless", false}, /* 1 */ {"offscreen", false},
+                        /* 2 */ {"offscreen", true}};
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
         const std::string shots = plat::joinPath(m_base, "shots" + std::to_string(i));
         plat::ProcessOptions options;
-        options.extraEnvironment = {"POSSUITE_ROOT=" + m_root, "LD_LIBRARY_PATH=" + binFolder(),
-                                    std::string("POSSUITE_UI=") + rows[i].ui, "DISPLAY=", "WAYLAND_DISPLAY=",
+        options.extraEnvironment = {"POSSUITE_ROOT=" + m_root,
+                                    "LD_LIBRARY_PATH=" + binFolder(),
+                                    std::string("POSSUITE_UI=") + rows[i].ui,
+                                    "DISPLAY=",
+                                    "WAYLAND_DISPLAY=",
                                     "POSSUITE_SCREENSHOT_DIR=" + (rows[i].pictures ? shots : std::string())};
         std::string out;
-        auto code = plat::runProcess(plat::joinPath(m_program, "PosUtility"), {"/pNOPE"}, 30000, &out, options);
+        auto code =
+            plat::runProcess(plat::joinPath(m_program, "PosUtility"), {"/pNOPE"}, 30000, &out, options);
         ASSERT_TRUE(code) << out;
         EXPECT_EQ(*code, 1u);
         EXPECT_NE(out.find("PosUtility: Cannot communicate with the printer.\n"), std::string::npos) << out;
@@ -90,4 +97,4 @@ TEST_F(ProcessTest, RunModeFiveReportsItsExitCode)
     EXPECT_EQ(run({"/mCnone.ini", "/pCOM1"}, &out), 5);
 }
 
-} // namespace
+}   // namespace

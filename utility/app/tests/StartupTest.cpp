@@ -27,14 +27,14 @@ TEST_F(StartupTest, FailureTable)
     struct Row {
         const char* name;
         std::vector<const char*> args;
-        const char* model;                 // ModelName of AppInfo.ini
+        const char* model;   // ModelName of AppInfo.ini
         bool admin;
-        bool langFile;                     // LANG/0409.DAT present
+        bool langFile;   // LANG/0409.DAT present
         SelectionScript selection;
         bool shellOk;
-        const std::u16string* message;     // null: no message
+        const std::u16string* message;   // null: no message
         int exitCode;
-        int dialogRuns;                    // modal runs of the selection dialog
+        int dialogRuns;   // modal runs of the selection dialog
     };
     SelectionScript found;
     found.portFound = true;
@@ -50,22 +50,35 @@ TEST_F(StartupTest, FailureTable)
     movesLanguage.langFolderAfter = u"/nonexistent/LANG";
 
     const Row rows[] = {
-        /*  0 */ {"model file missing", {"/mFCERTa.dat"}, "NoSuchModel", true, true, {}, true, &kMissing, 1, 0},
+        /*  0 */ {
+            "model file missing", {"/mFCERTa.dat"}, "NoSuchModel", true, true, {}, true, &kMissing, 1, 0},
         /*  1 */ {"not an administrator", {"/mFCERTa.dat"}, "RC-80", false, true, {}, true, &kAdmin, 1, 0},
         /*  2 */ {"no language file", {"/mFCERTa.dat"}, "RC-80", true, false, {}, true, &kMissing, 1, 0},
-        /*  3 */ {"language lost after selection", {}, "RC-80", true, true, movesLanguage, true, &kMissing, 1, 1},
-        /*  4 */ {"port without spooler prefix", {"/pCOM1"}, "RC-80", true, true, found, true, &kNoAnswer, 1, 0},
-        /*  5 the exit code of run mode 5 */ {"port prefix, mode 5", {"/mC", "/pCOM1"}, "RC-80", true, true, found,
-                                              true, &kNoAnswer, 5, 0},
-        /*  6 the dialog runs, cancelled */ {"named port not found", {"/pWVNPRT9"}, "RC-80", true, true, {}, true,
-                                             nullptr, 1, 1},
-        /*  7 */ {"remote port in use", {"/mR", "/r10.0.0.5"}, "RC-80", true, true, remoteInUse, true, &kInUse, 1, 0},
-        /*  8 */ {"remote port silent", {"/mR", "/r10.0.0.5"}, "RC-80", true, true, remoteSilent, true, &kNoAnswer,
-                  1, 0},
+        /*  3 */
+        {"language lost after selection", {}, "RC-80", true, true, movesLanguage, true, &kMissing, 1, 1},
+        /*  4 */
+        {"port without spooler prefix", {"/pCOM1"}, "RC-80", true, true, found, true, &kNoAnswer, 1, 0},
+        /*  5 the exit code of run mode 5 */
+        {"port prefix, mode 5", {"/mC", "/pCOM1"}, "RC-80", true, true, found, true, &kNoAnswer, 5, 0},
+        /*  6 the dialog runs, cancelled */
+        {"named port not found", {"/pWVNPRT9"}, "RC-80", true, true, {}, true, nullptr, 1, 1},
+        /*  7 */
+        {"remote port in use", {"/mR", "/r10.0.0.5"}, "RC-80", true, true, remoteInUse, true, &kInUse, 1, 0},
+        /*  8 */
+        {"remote port silent",
+         {"/mR", "/r10.0.0.5"},
+         "RC-80",
+         true,
+         true,
+         remoteSilent,
+         true,
+         &kNoAnswer,
+         1,
+         0},
         /*  9 */ {"selection cancelled", {}, "RC-80", true, true, {}, true, nullptr, 1, 1},
         /* 10 */ {"shell command fails", {"/mFCERTa.dat"}, "RC-80", true, true, {}, false, nullptr, 1, 0},
-        /* 11 in use stops the "p" path in every mode */ {"named port in use", {"/pWVNPRT1"}, "RC-80", true,
-                                                                   true, foundInUse, true, &kInUse, 1, 0},
+        /* 11 in use stops the "p" path in every mode */
+        {"named port in use", {"/pWVNPRT1"}, "RC-80", true, true, foundInUse, true, &kInUse, 1, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -162,12 +175,12 @@ TEST_F(StartupTest, FileModeRunsToTheMainFrameWithoutAPort)
     EXPECT_EQ(std::u16string(info.szLangId), u"0411");
     EXPECT_EQ(info.bEnableFontB, 1);
     EXPECT_EQ(info.bSupportWM, 1);
-    EXPECT_EQ(info.bSupportARP, 1);       // set after the selection
+    EXPECT_EQ(info.bSupportARP, 1);   // set after the selection
     EXPECT_EQ(info.nFlag12204, 1);
     EXPECT_EQ(info.nAuthState, 3);
     EXPECT_EQ(info.nAuthStateB, 3);
     EXPECT_EQ(info.nPaperSize, 6);
-    EXPECT_EQ(info.nResolution, 203);     // the model's "DPI"
+    EXPECT_EQ(info.nResolution, 203);   // the model's "DPI"
     EXPECT_EQ(info.pPortLibrary, nullptr);
     EXPECT_EQ(host->PortLibrary(), nullptr);
     EXPECT_EQ(host->ConnectionResult(), QVC_ERR_OPEN_FAILED);
@@ -196,7 +209,10 @@ TEST_F(StartupTest, PortLibraryCallsAndTheBoundedDrain)
     FakePortState* s = fakeState();
     ASSERT_NE(s, nullptr);
     s->readResult = 0;
-    struct Row { int readsBeforeFailure; int drainReads; } rows[] = {
+    struct Row {
+        int readsBeforeFailure;
+        int drainReads;
+    } rows[] = {
         /* 0 the read fails at once */ {0, 1},
         /* 1 */ {3, 4},
         /* 2 never fails: the bound */ {-1, CQVUtilHost::kMaxDrainReads},
@@ -246,9 +262,12 @@ TEST_F(StartupTest, FeatureFlagsAfterAnAnsweringPrinter)
 TEST_F(StartupTest, HostManagersHeldWhileRunning)
 {
     for (const char* e : {"DeviceSpecEngine.so", "TuningValueEngine.so", "ImmediateCmdEngine.so"})
-        copyFile(plat::joinPath(binFolder(), std::string("tests/engines/good/") + e), plat::joinPath(m_program, e),
-                 0755);
-    struct Row { const char* mode; int deviceInfo; } rows[] = {
+        copyFile(plat::joinPath(binFolder(), std::string("tests/engines/good/") + e),
+                 plat::joinPath(m_program, e), 0755);
+    struct Row {
+        const char* mode;
+        int deviceInfo;
+    } rows[] = {
         /* 0 file mode: no device information */ {"/mFCERTa", 0},
         /* 1 */ {"/mL", 1},
     };
@@ -275,8 +294,10 @@ TEST_F(StartupTest, SecondInstanceBringsTheFirstToTheFront)
     wc.lpfnWndProc = plainProc;
     wc.lpszClassName = u"AppTestFrame";
     RegisterClassW(&wc);
-    HWND other = CreateWindowExW(0, u"AppTestFrame", u"other", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    HWND frame = CreateWindowExW(0, u"AppTestFrame", u"frame", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND other =
+        CreateWindowExW(0, u"AppTestFrame", u"other", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND frame =
+        CreateWindowExW(0, u"AppTestFrame", u"frame", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(other && frame);
     SetPropW(frame, u"QV_UTILITY_RC-80", reinterpret_cast<HANDLE>(1));
     SetForegroundWindow(other);
@@ -310,4 +331,4 @@ TEST(AdministratorTest, RootOrTheConfiguredGroup)
     EXPECT_EQ(IsRunningAsAdministrator(), plat::isAdministrator());
 }
 
-} // namespace
+}   // namespace

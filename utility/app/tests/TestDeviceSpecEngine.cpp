@@ -23,7 +23,7 @@ struct Engine {
 
 std::string keyOf(const char* key, DWORD length) { return key ? std::string(key, length) : std::string(); }
 
-} // namespace
+}   // namespace
 
 EXPORT void TestDeviceSpec_Set(const char* key, const char* value)
 {
@@ -72,7 +72,10 @@ EXPORT int ModeIn(void*) { return 1; }
 EXPORT int ModeOut(void*) { return 1; }
 EXPORT int GetCommand(void*, int, int, const void*, DWORD, BYTE*, DWORD*) { return 0; }
 EXPORT int SetBlockData(void*, const char*, DWORD, const char*, DWORD, const BYTE*, DWORD, int) { return 1; }
-EXPORT int GetBlockData(void*, const char*, DWORD, const char*, DWORD, BYTE*, DWORD, DWORD*, BYTE) { return 1; }
+EXPORT int GetBlockData(void*, const char*, DWORD, const char*, DWORD, BYTE*, DWORD, DWORD*, BYTE)
+{
+    return 1;
+}
 EXPORT int DeleteBlockData(void*, const char*, DWORD, const char*, DWORD) { return 1; }
 EXPORT int GetBlockDataInfo(void*, void** parser)
 {

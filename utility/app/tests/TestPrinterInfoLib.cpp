@@ -5,7 +5,7 @@
 namespace {
 int g_handle;
 int g_finalized;
-} // namespace
+}   // namespace
 
 EXPORT void* Initialize(void* portLibrary) { return portLibrary ? &g_handle : nullptr; }
 EXPORT int GetDeviceID(void* handle, int* id)

@@ -62,28 +62,83 @@ TEST(ConnectionManagerTest, PortSteps)
         bool connected;
         bool opened;
     } rows[] = {
-        /* 0 */ {"check without reconnect never opens", {}, [&](CConnectionManager& m) { return m.CheckPort(&entry, false); },
-                 0, "CommunicationTest,GetPort", false, false},
-        /* 1 */ {"check with reconnect ends connected", {}, [&](CConnectionManager& m) { return m.CheckPort(&entry, true); },
-                 0, "CommunicationTest,GetPort,SetPort,GetPort,Close,Open,Initialize", true, true},
-        /* 2 */ {"a failed test is returned and nothing more", {{"CommunicationTest", {kFail}}},
-                 [&](CConnectionManager& m) { return m.CheckPort(&entry, true); }, int(kFail), "CommunicationTest", false, false},
-        /* 3 */ {"connect without a record keeps the library's port", {},
-                 [](CConnectionManager& m) { return m.Connect(nullptr, 1); },
-                 0, "GetPort(null),Close,Open,Initialize", true, true},
-        /* 4 */ {"nine failed opens, the tenth succeeds", {{"Open", std::vector<DWORD>(9, kFail)}},
-                 [](CConnectionManager& m) { return m.Open(1); }, 0, "Close," + repeat("Open", 10), false, true},
-        /* 5 */ {"ten failed opens give the last code", {{"Open", {kFail, kFail, kFail, kFail, kFail, kFail, kFail, kFail, kFail, 0x80000006u}}},
-                 [](CConnectionManager& m) { return m.Open(1); }, int(0x80000006u), "Close," + repeat("Open", 10), false, false},
-        /* 6 */ {"an initialise failure leaves the port open", {{"Initialize", {0x80000003u}}},
-                 [&](CConnectionManager& m) { return m.Connect(&entry, 0); }, int(0x80000003u),
-                 "SetPort,GetPort,Close,Open,Initialize", false, true},
-        /* 7 */ {"disconnect closes and terminates", {},
-                 [&](CConnectionManager& m) { m.Connect(&entry, 0); return m.Disconnect(); }, 0,
-                 "SetPort,GetPort,Close,Open,Initialize,Close,Terminate", false, false},
-        /* 8 */ {"close keeps the connected flag", {},
-                 [&](CConnectionManager& m) { m.Connect(&entry, 0); return m.Close(); }, 0,
-                 "SetPort,GetPort,Close,Open,Initialize,Close", true, false},
+        /* 0 */ {"check without reconnect never opens",
+                 {},
+                 [&](CConnectionManager& m) { return m.CheckPort(&entry, false); },
+                 0,
+                 "CommunicationTest,GetPort",
+                 false,
+                 false},
+        /* 1 */
+        {"check with reconnect ends connected",
+         {},
+         [&](CConnectionManager& m) { return m.CheckPort(&entry, true); },
+         0,
+         "CommunicationTest,GetPort,SetPort,GetPort,Close,Open,Initialize",
+         true,
+         true},
+        /* 2 */
+        {"a failed test is returned and nothing more",
+         {{"CommunicationTest", {kFail}}},
+         [&](CConnectionManager& m) { return m.CheckPort(&entry, true); },
+         int(kFail),
+         "CommunicationTest",
+         false,
+         false},
+        /* 3 */
+        {"connect without a record keeps the library's port",
+         {},
+         [](CConnectionManager& m) { return m.Connect(nullptr, 1); },
+         0,
+         "GetPort(null),Close,Open,Initialize",
+         true,
+         true},
+        /* 4 */
+        {"nine failed opens, the tenth succeeds",
+         {{"Open", std::vector<DWORD>(9, kFail)}},
+         [](CConnectionManager& m) { return m.Open(1); },
+         0,
+         "Close," + repeat("Open", 10),
+         false,
+         true},
+        /* 5 */
+        {"ten failed opens give the last code",
+         {{"Open", {kFail, kFail, kFail, kFail, kFail, kFail, kFail, kFail, kFail, 0x80000006u}}},
+         [](CConnectionManager& m) { return m.Open(1); },
+         int(0x80000006u),
+         "Close," + repeat("Open", 10),
+         false,
+         false},
+        /* 6 */
+        {"an initialise failure leaves the port open",
+         {{"Initialize", {0x80000003u}}},
+         [&](CConnectionManager& m) { return m.Connect(&entry, 0); },
+         int(0x80000003u),
+         "SetPort,GetPort,Close,Open,Initialize",
+         false,
+         true},
+        /* 7 */
+        {"disconnect closes and terminates",
+         {},
+         [&](CConnectionManager& m) {
+             m.Connect(&entry, 0);
+             return m.Disconnect();
+         },
+         0,
+         "SetPort,GetPort,Close,Open,Initialize,Close,Terminate",
+         false,
+         false},
+        /* 8 */
+        {"close keeps the connected flag",
+         {},
+         [&](CConnectionManager& m) {
+             m.Connect(&entry, 0);
+             return m.Close();
+         },
+         0,
+         "SetPort,GetPort,Close,Open,Initialize,Close",
+         true,
+         false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -168,7 +223,11 @@ public:
     std::string calls;
     int RegisterCallback(EngineCallback, void*) override { return 1; }
     int UnregisterCallback() override { return 1; }
-    int GetJOSNParser(int, IDeviceJsonParser** p) override { *p = nullptr; return -5002; }
+    int GetJOSNParser(int, IDeviceJsonParser** p) override
+    {
+        *p = nullptr;
+        return -5002;
+    }
     int Load() override
     {
         calls += "Load,";
@@ -275,9 +334,9 @@ TEST(ConnectionManagerTest, PrinterTypeNameRoutes)
 {
     struct Row {
         const char* name;
-        const char* dleDc4;                 // "ModelName/DLE_DC4"; null: missing
-        bool deviceInfoSupport;             // "DeviceInfo/Support"
-        const char* checkOption;            // "DeviceInfo/CheckCommand" option; null: missing
+        const char* dleDc4;        // "ModelName/DLE_DC4"; null: missing
+        bool deviceInfoSupport;    // "DeviceInfo/Support"
+        const char* checkOption;   // "DeviceInfo/CheckCommand" option; null: missing
         bool reload;
         std::function<void(RealTime&, DeviceInfo&, Customize&, Engines&, App*&)> setup;
         bool result;
@@ -285,32 +344,52 @@ TEST(ConnectionManagerTest, PrinterTypeNameRoutes)
         std::string deviceCalls;
         std::string customAsked;
     } rows[] = {
-        /* 0 a missing key takes the real-time route */ {"no key", nullptr, true, nullptr, false, {}, true, u"RC-80RT", "", ""},
-        /* 1 a 1 takes it even with device information */ {"key 1", "1", true, nullptr, false, {}, true, u"RC-80RT", "", ""},
-        /* 2 */ {"real-time fails", "1", false, nullptr, false,
-                 [](RealTime& r, DeviceInfo&, Customize&, Engines&, App*&) { r.result = 0; }, false, u"", "", ""},
-        /* 3 */ {"no real-time manager", nullptr, false, nullptr, false,
-                 [](RealTime&, DeviceInfo&, Customize&, Engines& e, App*&) { e.faces.erase(enginetype::RealTimeCommand); },
-                 false, u"", "", ""},
-        /* 4 the type name first */ {"device type name", "0", true, nullptr, false, {}, true, u"RC-80T", "Load,", ""},
-        /* 5 */ {"device product name when no type name", "0", true, nullptr, false,
-                 [](RealTime&, DeviceInfo& d, Customize&, Engines&, App*&) { d.values.erase("PrinterSpec/Product/TypeName"); },
-                 true, u"RC-80", "Load,", ""},
-        /* 6 loaded data is read as it is */ {"already loaded", "0", true, nullptr, false,
-                 [](RealTime&, DeviceInfo& d, Customize&, Engines&, App*&) { d.loaded = true; }, true, u"RC-80T", "", ""},
-        /* 7 */ {"reload unloads first", "0", true, nullptr, true,
-                 [](RealTime&, DeviceInfo& d, Customize&, Engines&, App*&) { d.loaded = true; }, true, u"RC-80T",
-                 "Unload,Load,", ""},
-        /* 8 */ {"load fails", "0", true, nullptr, false,
-                 [](RealTime&, DeviceInfo& d, Customize&, Engines&, App*&) { d.loadResult = -6001; }, false, u"", "Load,", ""},
-        /* 9 option 98 asks the SP form */ {"customize 98", "0", false, "98", false, {}, true, u"RC-80", "", "IsSupportSP 7"},
+        /* 0 a missing key takes the real-time route */ {
+            "no key", nullptr, true, nullptr, false, {}, true, u"RC-80RT", "", ""},
+        /* 1 a 1 takes it even with device information */
+        {"key 1", "1", true, nullptr, false, {}, true, u"RC-80RT", "", ""},
+        /* 2 */
+        {"real-time fails", "1", false, nullptr, false,
+         [](RealTime& r, DeviceInfo&, Customize&, Engines&, App*&) { r.result = 0; }, false, u"", "", ""},
+        /* 3 */
+        {"no real-time manager", nullptr, false, nullptr, false,
+         [](RealTime&, DeviceInfo&, Customize&, Engines& e, App*&) {
+             e.faces.erase(enginetype::RealTimeCommand);
+         },
+         false, u"", "", ""},
+        /* 4 the type name first */
+        {"device type name", "0", true, nullptr, false, {}, true, u"RC-80T", "Load,", ""},
+        /* 5 */
+        {"device product name when no type name", "0", true, nullptr, false,
+         [](RealTime&, DeviceInfo& d, Customize&, Engines&, App*&) {
+             d.values.erase("PrinterSpec/Product/TypeName");
+         },
+         true, u"RC-80", "Load,", ""},
+        /* 6 loaded data is read as it is */
+        {"already loaded", "0", true, nullptr, false,
+         [](RealTime&, DeviceInfo& d, Customize&, Engines&, App*&) { d.loaded = true; }, true, u"RC-80T", "",
+         ""},
+        /* 7 */
+        {"reload unloads first", "0", true, nullptr, true,
+         [](RealTime&, DeviceInfo& d, Customize&, Engines&, App*&) { d.loaded = true; }, true, u"RC-80T",
+         "Unload,Load,", ""},
+        /* 8 */
+        {"load fails", "0", true, nullptr, false,
+         [](RealTime&, DeviceInfo& d, Customize&, Engines&, App*&) { d.loadResult = -6001; }, false, u"",
+         "Load,", ""},
+        /* 9 option 98 asks the SP form */
+        {"customize 98", "0", false, "98", false, {}, true, u"RC-80", "", "IsSupportSP 7"},
         /* 10 */ {"customize 098", "0", false, "098", false, {}, true, u"RC-80", "", "IsSupport 7"},
         /* 11 */ {"customize no option", "0", false, "", false, {}, true, u"RC-80", "", "IsSupport 7"},
-        /* 12 */ {"customize not supported", "0", false, "98", false,
-                  [](RealTime&, DeviceInfo&, Customize& c, Engines&, App*&) { c.result = 0; }, false, u"", "", "IsSupportSP 7"},
-        /* 13 no fallback to another route */ {"no check command", "0", false, nullptr, false, {}, false, u"", "", ""},
-        /* 14 */ {"no application information", "0", false, "98", false,
-                  [](RealTime&, DeviceInfo&, Customize&, Engines&, App*& a) { a = nullptr; }, false, u"", "", ""},
+        /* 12 */
+        {"customize not supported", "0", false, "98", false,
+         [](RealTime&, DeviceInfo&, Customize& c, Engines&, App*&) { c.result = 0; }, false, u"", "",
+         "IsSupportSP 7"},
+        /* 13 no fallback to another route */
+        {"no check command", "0", false, nullptr, false, {}, false, u"", "", ""},
+        /* 14 */
+        {"no application information", "0", false, "98", false,
+         [](RealTime&, DeviceInfo&, Customize&, Engines&, App*& a) { a = nullptr; }, false, u"", "", ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -320,7 +399,8 @@ TEST(ConnectionManagerTest, PrinterTypeNameRoutes)
         if (r.checkOption) model.ints[modelkey::DeviceInfoCheckCommand] = {7, r.checkOption};
         RealTime realTime;
         DeviceInfo device;
-        device.values = {{"PrinterSpec/Product/TypeName", "RC-80T"}, {"PrinterSpec/Product/ProductName", "RC-80"}};
+        device.values = {{"PrinterSpec/Product/TypeName", "RC-80T"},
+                         {"PrinterSpec/Product/ProductName", "RC-80"}};
         Customize custom;
         Engines engines;
         engines.faces = {{enginetype::RealTimeCommand, static_cast<IRealTimeCmdManager*>(&realTime)},
@@ -340,7 +420,8 @@ TEST(ConnectionManagerTest, PrinterTypeNameRoutes)
         EXPECT_EQ(out, r.out);
         EXPECT_EQ(device.calls, r.deviceCalls);
         EXPECT_EQ(custom.asked, r.customAsked);
-        for (const auto& [type, count] : engines.held) EXPECT_EQ(count, 0) << "engine type " << type << " not released";
+        for (const auto& [type, count] : engines.held)
+            EXPECT_EQ(count, 0) << "engine type " << type << " not released";
         if (r.result && r.out == u"RC-80RT") {
             EXPECT_EQ(realTime.kindAsked, 102);
         }
@@ -357,4 +438,4 @@ TEST(ConnectionManagerTest, WithoutModelDatabaseNoName)
     EXPECT_TRUE(out.empty());
 }
 
-} // namespace
+}   // namespace

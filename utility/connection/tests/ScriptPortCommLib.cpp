@@ -22,15 +22,15 @@ DWORD answer(const char* name, bool nullRecord = false)
     return r;
 }
 
-} // namespace
+}   // namespace
 
 extern "C" __attribute__((visibility("default"))) void ScriptPort_Reset()
 {
     g_log.clear();
     g_scripts.clear();
 }
-extern "C" __attribute__((visibility("default"))) void ScriptPort_Script(const char* name, const DWORD* results,
-                                                                         int count)
+extern "C" __attribute__((visibility("default"))) void ScriptPort_Script(const char* name,
+                                                                         const DWORD* results, int count)
 {
     auto& q = g_scripts[name];
     q.assign(results, results + count);
@@ -87,7 +87,10 @@ QVC_API DWORD QVC_Terminate() { return answer("Terminate"); }
 QVC_API DWORD QVC_GetSerialNumber(WCHAR*, DWORD) { return answer("GetSerialNumber"); }
 QVC_API DWORD QVC_GetAccessVersion(DWORD*) { return answer("GetAccessVersion"); }
 QVC_API DWORD QVC_FindPort(const WCHAR*, PortEntry*) { return answer("FindPort"); }
-QVC_API DWORD QVC_RegisterDeviceStateCallback(QVC_DEVICESTATE_CALLBACK, void*) { return answer("RegisterDeviceStateCallback"); }
+QVC_API DWORD QVC_RegisterDeviceStateCallback(QVC_DEVICESTATE_CALLBACK, void*)
+{
+    return answer("RegisterDeviceStateCallback");
+}
 QVC_API DWORD QVC_UnregisterDeviceStateCallback() { return answer("UnregisterDeviceStateCallback"); }
 QVC_API DWORD QVC_RecoverySending() { return answer("RecoverySending"); }
 QVC_API DWORD QVC_ReopenPort() { return answer("ReopenPort"); }

@@ -27,13 +27,14 @@ bool pictureSaved(const std::string& folder, const std::string& prefix)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
     plat::uiqt::Attachment screen(argc, argv);
     if (screen.mode() == plat::uiqt::Mode::Headless) {
-        std::fprintf(stderr, "dialogshots: no display; set DISPLAY, or POSSUITE_SCREENSHOT_DIR for pictures\n");
+        std::fprintf(stderr,
+                     "dialogshots: no display; set DISPLAY, or POSSUITE_SCREENSHOT_DIR for pictures\n");
         return 2;
     }
     const std::u16string langFolder = plat::toUtf16(plat::joinPath(plat::programFolder(), "LANG"));
@@ -51,7 +52,8 @@ int main(int argc, char** argv)
     // The main window's string 0 is the communication dialog's title.
     CLangResMgr mainTexts;
     std::u16string title;
-    if (mainTexts.Open(langFolder, kEnglishLangId, kEnglishLangId) > 0 && mainTexts.LoadSection(u"MAIN_WINDOW") == 0)
+    if (mainTexts.Open(langFolder, kEnglishLangId, kEnglishLangId) > 0 &&
+        mainTexts.LoadSection(u"MAIN_WINDOW") == 0)
         LookupLangText(mainTexts.m_mapStr, 0, &title);
     CCommStateDlg comm;
     if (!comm.CreateHidden(nullptr, title.c_str())) return 1;
@@ -73,6 +75,7 @@ int main(int argc, char** argv)
     WaitForSingleObject(worker, 15000);
     CloseHandle(worker);
     CloseHandle(step);
-    std::printf("dialogshots: %d pictures (%s)\n", plat::uiqt::screenshotsSaved(), plat::uiqt::modeName(screen.mode()));
+    std::printf("dialogshots: %d pictures (%s)\n", plat::uiqt::screenshotsSaved(),
+                plat::uiqt::modeName(screen.mode()));
     return 0;
 }

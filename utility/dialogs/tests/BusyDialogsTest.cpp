@@ -90,7 +90,8 @@ TEST_F(BusyDialogs, CommunicationDialogRefusesALowerStep)
 // A window elsewhere on the screen that takes the focus from the busy dialog.
 HWND otherWindow()
 {
-    return CreateWindowExW(0, WC_EDITW, u"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 20, nullptr, nullptr, nullptr, nullptr);
+    return CreateWindowExW(0, WC_EDITW, u"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 20, nullptr, nullptr, nullptr,
+                           nullptr);
 }
 
 // One busy dialog at a time, as the utility shows them (two would take the focus from each other).
@@ -153,8 +154,7 @@ public:
                   PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
               }
           })
-    {
-    }
+    {}
     ~Watchdog()
     {
         {
@@ -193,7 +193,8 @@ TEST_F(BusyDialogs, WaitDialogClosesWhenItsToolEnds)
         std::unique_ptr<Watchdog> watchdog;
         plat::ui::setModalHandler([&](HWND h) {
             EXPECT_EQ(plat::win::windowText(h), u"Network Configuration") << "row " << i;
-            EXPECT_EQ(plat::win::windowText(GetDlgItem(h, utildlg::IDC_WAITE_TEXT)), u"Waiting for the tool to end.")
+            EXPECT_EQ(plat::win::windowText(GetDlgItem(h, utildlg::IDC_WAITE_TEXT)),
+                      u"Waiting for the tool to end.")
                 << "row " << i;
             watchdog = std::make_unique<Watchdog>(h);
         });
@@ -241,4 +242,4 @@ TEST_F(BusyDialogs, WaitDialogWithoutProgramClosesOnlyThroughItsCloseBox)
     EXPECT_TRUE(stayed);
 }
 
-} // namespace
+}   // namespace

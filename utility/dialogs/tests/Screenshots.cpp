@@ -45,4 +45,4 @@ TEST(DialogPictures, LanguageAndCommunicationDialogsShowTheirCaptions)
     }
 }
 
-} // namespace
+}   // namespace

@@ -31,7 +31,8 @@ protected:
         std::ofstream(plat::joinPath(folder, "040C.DAT"), std::ios::binary)
             << "[CMN_STR]\nSTR_1=Valider\nSTR_2=Annuler\n"
                "[SELECT_LANG_DLG_CAP]\nCAP_1=[CMN_STR_1]\nCAP_2=[CMN_STR_2]\n"
-               "[SELECT_LANG_DLG_CMB]\nCMB_1000=Anglais||1033\nCMB_1000=Fran\xC3\xA7" "ais||1036\n"
+               "[SELECT_LANG_DLG_CMB]\nCMB_1000=Anglais||1033\nCMB_1000=Fran\xC3\xA7"
+               "ais||1036\n"
                "[SELECT_LANG_DLG_STR]\nSTR_0=Choisir la langue\n";
         CLangFile::clearCache();
         std::memset(&m_block, 0, sizeof m_block);
@@ -80,7 +81,9 @@ TEST_F(SelectLang, ShowsTheLanguagesAndSwitchesToTheChosenOne)
     EXPECT_EQ(std::u16string(dialog.m_appInfo.szLangId), u"040C");
     // The store was reloaded in the new language.
     EXPECT_EQ(dialog.m_lang.GetLangId(), 1036);
-    EXPECT_EQ(plat::toUtf8(std::u16string(dialog.GetLanguageName(1036))), "Fran\xC3\xA7" "ais");
+    EXPECT_EQ(plat::toUtf8(std::u16string(dialog.GetLanguageName(1036))),
+              "Fran\xC3\xA7"
+              "ais");
 
     SharedAppInfo caller{};
     caller.nInterfaceType = 3;
@@ -142,7 +145,8 @@ TEST_F(SelectLang, StaticItemIsBoldOnItsBackground)
 
     HDC dc = CreateCompatibleDC(nullptr);
     auto ask = [&] {
-        return reinterpret_cast<HBRUSH>(SendMessageW(parent.m_hWnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+        return reinterpret_cast<HBRUSH>(SendMessageW(parent.m_hWnd, WM_CTLCOLORSTATIC,
+                                                     reinterpret_cast<WPARAM>(dc),
                                                      reinterpret_cast<LPARAM>(heading.m_hWnd)));
     };
     HBRUSH brush = ask();
@@ -189,8 +193,8 @@ TEST_F(SelectLang, PictureItemLeavesItsTopLeftColourTransparent)
 
     surface = GetDC(picture.m_hWnd);
     const int w = client.right, h = client.bottom;
-    EXPECT_EQ(GetPixel(surface, w * 3 / 4, h / 4), RGB(255, 0, 0));      // the red quarter, stretched
-    EXPECT_NE(GetPixel(surface, w / 4, h / 4), RGB(255, 255, 255));      // white shows what is beneath
+    EXPECT_EQ(GetPixel(surface, w * 3 / 4, h / 4), RGB(255, 0, 0));   // the red quarter, stretched
+    EXPECT_NE(GetPixel(surface, w / 4, h / 4), RGB(255, 255, 255));   // white shows what is beneath
     EXPECT_NE(GetPixel(surface, w * 3 / 4, h * 3 / 4), RGB(255, 255, 255));
     ReleaseDC(picture.m_hWnd, surface);
     DeleteDC(dc);
@@ -199,4 +203,4 @@ TEST_F(SelectLang, PictureItemLeavesItsTopLeftColourTransparent)
     DeleteObject(bm);
 }
 
-} // namespace
+}   // namespace

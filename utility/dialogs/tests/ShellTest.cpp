@@ -56,7 +56,8 @@ TEST(Splash, DisplayTimeEndsItOnlyOnceTheMainWindowExists)
         plat::ScopedClock scoped(clock);
         std::atomic<bool> mainUp{false};
         CSplash* app = nullptr;
-        app = new CSplash(&app, [&] { return mainUp.load(); }, 10000, rows[i].flags);
+        app = new CSplash(
+            &app, [&] { return mainUp.load(); }, 10000, rows[i].flags);
         ASSERT_NE(app->GetSplashWindow(), nullptr) << "row " << i;
         // 15 seconds of start-up without a main window.
         const bool early = advanceUntilEnded(clock, *app, 150);
@@ -73,7 +74,8 @@ TEST(Splash, InputClosesItOnlyWithItsFlag)
         plat::ManualClock clock;
         plat::ScopedClock scoped(clock);
         CSplash* app = nullptr;
-        app = new CSplash(&app, [] { return false; }, static_cast<DWORD>(-1), flags);
+        app = new CSplash(
+            &app, [] { return false; }, static_cast<DWORD>(-1), flags);
         HWND h = app->GetSplashWindow();
         ASSERT_NE(h, nullptr);
         PostMessageW(h, WM_LBUTTONDOWN, 0, 0);
@@ -115,4 +117,4 @@ TEST(Shell, AboutBoxShowsTheProgramsLines)
     plat::ui::setModalHandler(nullptr);
 }
 
-} // namespace
+}   // namespace

@@ -67,7 +67,11 @@ TEST_F(EngineManagerTest, ResultsOfGetManager)
 {
     CEngineManager em;
     em.SetEngineFolder(plat::toUtf16(enginesFolder("good")));
-    struct Row { int type; bool nullOut; int result; } rows[] = {
+    struct Row {
+        int type;
+        bool nullOut;
+        int result;
+    } rows[] = {
         /* 0 null output, before anything else */ {1, true, kEngineNullOutput},
         /* 1 */ {1, false, 0},
         /* 2 type 5 is not a type */ {5, false, kEngineTypeNotAvailable},
@@ -185,4 +189,4 @@ TEST_F(EngineManagerTest, DestructionUnloadsEveryHeldTypeInAscendingOrder)
     EXPECT_EQ(selfTest.live() + realTime.live() + devInfo.live(), 0);
 }
 
-} // namespace
+}   // namespace

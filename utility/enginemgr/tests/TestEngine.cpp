@@ -41,7 +41,7 @@ private:
     void* m_callbackContext = nullptr;
 };
 
-} // namespace
+}   // namespace
 
 ENGINE_API void TestEngine_SetLog(TESTENGINE_LOG l) { g_log.store(l); }
 ENGINE_API int TestEngine_Live() { return g_live.load(); }

@@ -9,7 +9,7 @@ struct Engine {
     unsigned char switches[16][8];
 };
 
-} // namespace
+}   // namespace
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -36,12 +36,10 @@ EXPORT int ModeOut(void* engine) { return engine ? 1 : -9998; }
 // Records of nine bytes: the switch number, then eight positions (0 off, 1 on, 2 keep).
 EXPORT int Set(void* engine, const void* records, int count)
 {
-    if (!engine || !records || count < 0)
-        return -5000;
+    if (!engine || !records || count < 0) return -5000;
     const auto* r = static_cast<const unsigned char*>(records);
     for (int i = 0; i < count; ++i, r += 9) {
-        if (r[0] >= 16)
-            return -5000;
+        if (r[0] >= 16) return -5000;
         for (int b = 0; b < 8; ++b)
             if (r[1 + b] != 2) static_cast<Engine*>(engine)->switches[r[0]][b] = r[1 + b];
     }
@@ -50,8 +48,7 @@ EXPORT int Set(void* engine, const void* records, int count)
 
 EXPORT int Get(void* engine, int number, unsigned char* bits)
 {
-    if (!engine || !bits || number < 0 || number >= 16)
-        return -5000;
+    if (!engine || !bits || number < 0 || number >= 16) return -5000;
     std::memcpy(bits, static_cast<Engine*>(engine)->switches[number], 8);
     return 1;
 }

@@ -46,4 +46,4 @@ TEST_F(TypedManagers, EngineManagerHandsOutTheTypedFace)
     EXPECT_EQ(engines.GetManager(enginetype::CustomizeValue, &out), 0x7FFFFFFF);
 }
 
-} // namespace
+}   // namespace

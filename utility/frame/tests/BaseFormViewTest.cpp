@@ -14,7 +14,8 @@ class BaseFormViewTest : public PageViewTest {
 protected:
     ScriptBaseView* make()
     {
-        return makeView<ScriptBaseView>([] { return new ScriptBaseView(viewTemplate(), u"UTIL_BATCH_SAVE_VIEW"); });
+        return makeView<ScriptBaseView>(
+            [] { return new ScriptBaseView(viewTemplate(), u"UTIL_BATCH_SAVE_VIEW"); });
     }
 };
 
@@ -90,8 +91,12 @@ TEST_F(BaseFormViewTest, RestartAndFormatWaits)
         const int type = row.type, ms = row.ms;
         m_block.nInterfaceType = type;
         const std::uint64_t start = clock.nowMs();
-        runOnWorker([&] { v->WaitForRestart(&recordStep, quick); return 0; });
-        EXPECT_EQ(clock.nowMs() - start, static_cast<std::uint64_t>(ms)) << "type " << type << " quick " << quick;
+        runOnWorker([&] {
+            v->WaitForRestart(&recordStep, quick);
+            return 0;
+        });
+        EXPECT_EQ(clock.nowMs() - start, static_cast<std::uint64_t>(ms))
+            << "type " << type << " quick " << quick;
         const std::vector<int> steps = takeSteps();
         EXPECT_EQ(steps.size(), static_cast<size_t>(ms / 500));
         EXPECT_EQ(steps.front(), 50);
@@ -126,4 +131,4 @@ TEST_F(BaseFormViewTest, SendRequestNeedsRoutineContextAndOwner)
     EXPECT_EQ(v->SendRequest(&context, nullptr), runner::NotAvailable);
 }
 
-} // namespace
+}   // namespace

@@ -3,5 +3,8 @@
 
 struct SharedAppInfo;
 
-extern "C" __attribute__((visibility("default"))) int FORMVIEWDLL_Initialize(HWND, HWND, SharedAppInfo*) { return 0; }
+extern "C" __attribute__((visibility("default"))) int FORMVIEWDLL_Initialize(HWND, HWND, SharedAppInfo*)
+{
+    return 0;
+}
 extern "C" __attribute__((visibility("default"))) int FORMVIEWDLL_GetPluginInfo(void*) { return 0; }

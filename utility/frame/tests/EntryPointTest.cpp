@@ -45,7 +45,8 @@ TEST_F(EntryPointTest, ResultsBeforeAndAfterInitialize)
 
     ASSERT_EQ(page.m_pInitialize(frame->m_hWnd, frame->PagePane()->m_hWnd, &m_block), 0);
     const Row after[] = {
-        /* 0 */ {"a second Initialize", page.m_pInitialize(frame->m_hWnd, frame->PagePane()->m_hWnd, &m_block), -3},
+        /* 0 */ {"a second Initialize",
+                 page.m_pInitialize(frame->m_hWnd, frame->PagePane()->m_hWnd, &m_block), -3},
         /* 1 */ {"ChangeMenuState(4)", page.m_pChangeMenuState(4), -1},
         /* 2 */ {"ChangeMenuState(3) before it was shown", page.m_pChangeMenuState(pagestate::Focus), 1},
         /* 3 */ {"ChangeMenuState(2)", page.m_pChangeMenuState(pagestate::Show), 1},
@@ -63,4 +64,4 @@ TEST_F(EntryPointTest, ResultsBeforeAndAfterInitialize)
     EXPECT_EQ(page.m_pChangeMenuState(pagestate::Show), -1);
 }
 
-} // namespace
+}   // namespace

@@ -112,20 +112,19 @@ public:
     IPluginDataMgr* store = nullptr;
 };
 
-inline const char* kLangText =
-    "[MENU_ITEM_STR]\n"
-    "STR_5=Printer Settings\n"
-    "STR_6=Batch Page\n"
-    "STR_7=Hidden Page\n"
-    "STR_8=Plain Page\n"
-    "STR_99=Loading\n"
-    "[MAIN_WINDOW_STR]\n"
-    "STR_0=Communicating with the printer\n"
-    "[MAIN_WINDOW_MSG]\n"
-    "MSG_100=Settings of %s were changed. Close anyway?\n"
-    "[PLUGIN_COMMON_MSG]\n"
-    "MSG_100=Input is not finished.\n"
-    "MSG_101=Leave the page?\n";
+inline const char* kLangText = "[MENU_ITEM_STR]\n"
+                               "STR_5=Printer Settings\n"
+                               "STR_6=Batch Page\n"
+                               "STR_7=Hidden Page\n"
+                               "STR_8=Plain Page\n"
+                               "STR_99=Loading\n"
+                               "[MAIN_WINDOW_STR]\n"
+                               "STR_0=Communicating with the printer\n"
+                               "[MAIN_WINDOW_MSG]\n"
+                               "MSG_100=Settings of %s were changed. Close anyway?\n"
+                               "[PLUGIN_COMMON_MSG]\n"
+                               "MSG_100=Input is not finished.\n"
+                               "MSG_101=Leave the page?\n";
 
 // One entry of a menu file.
 struct Entry {
@@ -143,9 +142,10 @@ protected:
         MachineRootTest::SetUp();
         m_folder = at("Program");
         std::filesystem::create_directories(m_folder + "/LANG");
-        for (const char* so : {"SamplePageBatch.so", "SamplePageHidden.so", "SamplePagePlain.so", "SamplePageDecorated.so",
-                               "BrokenPage.so"})
-            std::filesystem::copy_file(std::string(POS_BIN_DIR) + "/tests/framepages/" + so, m_folder + "/" + so);
+        for (const char* so : {"SamplePageBatch.so", "SamplePageHidden.so", "SamplePagePlain.so",
+                               "SamplePageDecorated.so", "BrokenPage.so"})
+            std::filesystem::copy_file(std::string(POS_BIN_DIR) + "/tests/framepages/" + so,
+                                       m_folder + "/" + so);
         std::ofstream(m_folder + "/LANG/0409.DAT") << kLangText;
         InitCommonControls();
         std::memset(&m_block, 0, sizeof m_block);
@@ -188,7 +188,10 @@ protected:
         FrameContext ctx;
         ctx.programFolder = m_folder;
         ctx.logPixels = 96;
-        ctx.saveSettingsFile = [this](CWnd*) { m_savedWhileFlag = m_block.bSavingFile; ++m_saves; };
+        ctx.saveSettingsFile = [this](CWnd*) {
+            m_savedWhileFlag = m_block.bSavingFile;
+            ++m_saves;
+        };
         m_host = std::make_unique<CMainFrameHost>(ctx);
         m_host->Attach(&m_broker, &m_block, [connection] { return connection; });
         m_host->RegisterTemplate();
@@ -245,4 +248,4 @@ inline const std::vector<Entry> kMenu = {
     {6, 1, 1, "SamplePagePlain.so", "MENU_8"},
 };
 
-} // namespace frametest
+}   // namespace frametest

@@ -55,7 +55,8 @@ TEST(FrameOnDevsimShot, StatusPaneShowsThePrinter)
 
     std::string picture;
     for (const auto& e : std::filesystem::directory_iterator(shots))
-        if (e.path().filename().string().rfind("RC-80T_Utility_Ver.1.00-", 0) == 0) picture = e.path().string();
+        if (e.path().filename().string().rfind("RC-80T_Utility_Ver.1.00-", 0) == 0)
+            picture = e.path().string();
     ASSERT_FALSE(picture.empty()) << "no picture of the main frame\n" << out;
     auto pic = plat::gdi::loadPng(picture);
     ASSERT_TRUE(pic);
@@ -71,7 +72,8 @@ TEST(FrameOnDevsimShot, StatusPaneShowsThePrinter)
 
     const auto log = printer->commandLog();
     auto has = [&](const std::string& prefix) {
-        return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+        return std::any_of(log.begin(), log.end(),
+                           [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     };
     EXPECT_TRUE(has("DLE DC4 07 01"));   // the status request of the pane
     EXPECT_TRUE(has("GS ( y"));          // the printer's settings read
@@ -80,4 +82,4 @@ TEST(FrameOnDevsimShot, StatusPaneShowsThePrinter)
     std::filesystem::remove_all(base);
 }
 
-} // namespace
+}   // namespace

@@ -24,17 +24,18 @@ TEST(FrameScreenshot, RunModeSevenShowsTheMainFrame)
     const char* keep = std::getenv("POSSUITE_SCREENSHOT_DIR");
 
     plat::ProcessOptions opts;
-    opts.extraEnvironment = {"POSSUITE_ROOT=" + base + "/root", "QT_QPA_PLATFORM=offscreen", "POSSUITE_UI=offscreen",
-                             "POSSUITE_SCREENSHOT_DIR=" + (keep ? std::string(keep) : shots),
-                             "POSSUITE_QUIT_AFTER_SHOT=1"};
+    opts.extraEnvironment = {
+        "POSSUITE_ROOT=" + base + "/root", "QT_QPA_PLATFORM=offscreen", "POSSUITE_UI=offscreen",
+        "POSSUITE_SCREENSHOT_DIR=" + (keep ? std::string(keep) : shots), "POSSUITE_QUIT_AFTER_SHOT=1"};
     std::string out;
-    auto code = plat::runProcess(std::string(POS_BIN_DIR) + "/PosUtility", {"/mFCERTsample.cert", "/nMRC-80T"}, 60000,
-                                 &out, opts);
+    auto code = plat::runProcess(std::string(POS_BIN_DIR) + "/PosUtility",
+                                 {"/mFCERTsample.cert", "/nMRC-80T"}, 60000, &out, opts);
     ASSERT_TRUE(code) << "PosUtility did not end\n" << out;
 
     std::string picture;
     for (const auto& e : std::filesystem::directory_iterator(keep ? std::string(keep) : shots))
-        if (e.path().filename().string().rfind("RC-80T_Utility_Ver.1.00-", 0) == 0) picture = e.path().string();
+        if (e.path().filename().string().rfind("RC-80T_Utility_Ver.1.00-", 0) == 0)
+            picture = e.path().string();
     ASSERT_FALSE(picture.empty()) << "no picture of the main frame\n" << out;
     auto pic = plat::gdi::loadPng(picture);
     ASSERT_TRUE(pic);
@@ -59,4 +60,4 @@ TEST(FrameScreenshot, RunModeSevenShowsTheMainFrame)
     EXPECT_NE(pic->pixel(0, 300), page);   // the tree's border at the left
 }
 
-} // namespace
+}   // namespace

@@ -107,8 +107,9 @@ TEST_F(HostFrameTest, PageCallsByItemAndCode)
         /* 6 */ {3, 35, 0, -9995},                           // hidden entries are not searched
     };
     for (size_t i = 0; i < std::size(rows); ++i)
-        EXPECT_EQ(frame->SendMessage(WM_PAGE_CALL, makePageCall(rows[i].item, rows[i].code), rows[i].argument),
-                  rows[i].result)
+        EXPECT_EQ(
+            frame->SendMessage(WM_PAGE_CALL, makePageCall(rows[i].item, rows[i].code), rows[i].argument),
+            rows[i].result)
             << "row " << i;
     EXPECT_EQ(std::u16string(name), u"Batch Page");
     EXPECT_NE(std::string(probeOf(*tree()->ShownItems()[1])->log).find("CF35;"), std::string::npos);
@@ -135,9 +136,9 @@ TEST_F(HostFrameTest, EitherPageMayRefuseAChangeOfPage)
 
     struct Row {
         const char* what;
-        int batchLeaves;     // the batch view's CanLeavePage
-        int answer;          // the user's answer to the leave question
-        int plainCheck;      // the plain page's CheckMenuState
+        int batchLeaves;   // the batch view's CanLeavePage
+        int answer;        // the user's answer to the leave question
+        int plainCheck;    // the plain page's CheckMenuState
         bool changed;
     };
     const Row rows[] = {
@@ -284,4 +285,4 @@ TEST_F(HostFrameTest, SizeScaleAndSizing)
     EXPECT_EQ(status.bottom - status.top, 97);
 }
 
-} // namespace
+}   // namespace

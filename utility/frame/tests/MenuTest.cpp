@@ -64,10 +64,14 @@ TEST(MenuFile, PruneEmptyGroupsLooksAtEveryChild)
     };
     const Row rows[] = {
         /* 0 */ {"heading without children", {{1, false, 0}, {2, true, 0}}, {2}},
-        /* 1 */ {"heading whose only child is an empty heading: both go",
-                 {{1, false, 0}, {2, false, 1}, {3, true, 0}}, {3}},
-        /* 2 */ {"first child an empty heading, second selectable: kept (every child counts)",
-                 {{1, false, 0}, {2, false, 1}, {3, true, 1}}, {1, 3}},
+        /* 1 */
+        {"heading whose only child is an empty heading: both go",
+         {{1, false, 0}, {2, false, 1}, {3, true, 0}},
+         {3}},
+        /* 2 */
+        {"first child an empty heading, second selectable: kept (every child counts)",
+         {{1, false, 0}, {2, false, 1}, {3, true, 1}},
+         {1, 3}},
         /* 3 */ {"page two headings down", {{1, false, 0}, {2, false, 1}, {3, true, 2}}, {1, 2, 3}},
         /* 4 */ {"child before its parent is not a child", {{3, true, 1}, {1, false, 0}}, {3}},
         /* 5 */ {"a cycle of ids ends", {{1, false, 2}, {2, false, 1}}, {}},
@@ -81,7 +85,8 @@ TEST(MenuFile, PruneEmptyGroupsLooksAtEveryChild)
 
 TEST(MenuFile, LevelsFollowTheParents)
 {
-    MenuItemList list = makeList({{1, false, 0}, {2, true, 1}, {3, false, 1}, {4, true, 3}, {5, true, 9}, {6, true, 0}});
+    MenuItemList list =
+        makeList({{1, false, 0}, {2, true, 1}, {3, false, 1}, {4, true, 3}, {5, true, 9}, {6, true, 0}});
     ComputeItemLevels(list);
     std::vector<int> levels;
     for (const auto& p : list) levels.push_back(p->m_nLevel);
@@ -94,13 +99,16 @@ class MenuFileTest : public FrameFixture {};
 TEST_F(MenuFileTest, ReadsEntriesNamesColoursAndProgress)
 {
     writeMenu("MENUITEM.DAT",
-              {{1, 0, 0, nullptr, "MENU_5"}, {2, 1, 1, nullptr, "NOUNDERSCORE"}, {3, 1, 1, nullptr, "MENU_6"},
+              {{1, 0, 0, nullptr, "MENU_5"},
+               {2, 1, 1, nullptr, "NOUNDERSCORE"},
+               {3, 1, 1, nullptr, "MENU_6"},
                {0, 1, 0, nullptr, "MENU_6"}},   // id and parent 0 without a library: dropped
               "[APP_SETTING]\nTITLE=Own Title\n[SETTINGS]\nMENU_ITEM_WIDTH=180\nLEVEL2_INDENT=14\n"
               "SELECT_FONT_COLOR_R=1\nSELECT_FONT_COLOR_G=2\nSELECT_FONT_COLOR_B=3\n");
     {
         std::ofstream out(m_folder + "/MENUITEM.DAT", std::ios::app);
-        out << "[MENUITEM_9]\nITEMID=9\nSELECTING=1\nPARENTITEMID=1\nSTRING=X_7\nFONT_COLOR_R=16\nFONT_COLOR_G=32\n"
+        out << "[MENUITEM_9]\nITEMID=9\nSELECTING=1\nPARENTITEMID=1\nSTRING=X_7\nFONT_COLOR_R=16\nFONT_COLOR_"
+               "G=32\n"
                "FONT_COLOR_B=64\nFONT_BOLD=1\nFONT_SIZE=11\n[OTHER]\nKEY=1\n";
     }
     const std::u16string path = plat::toUtf16(m_folder + "/MENUITEM.DAT");
@@ -113,7 +121,9 @@ TEST_F(MenuFileTest, ReadsEntriesNamesColoursAndProgress)
 
     MenuBuildHooks hooks;
     std::vector<int> progress;
-    hooks.menuText = [](int id) { return id == 5 ? std::u16string(u"five") : u"id" + plat::toUtf16(std::to_string(id)); };
+    hooks.menuText = [](int id) {
+        return id == 5 ? std::u16string(u"five") : u"id" + plat::toUtf16(std::to_string(id));
+    };
     hooks.progress = [&](int p) { progress.push_back(p); };
     MenuItemList shown, hidden;
     ASSERT_TRUE(BuildMenuItems(path, hooks, shown, hidden));
@@ -146,7 +156,7 @@ TEST_F(MenuFileTest, BindingNeedsEveryMandatoryEntryPoint)
     const Row rows[] = {
         /* 0 */ {u"SamplePageBatch.so", 0},
         /* 1 */ {u"SamplePageBatch.dll", 0},   // the configured name of the system
-        /* 2 */ {u"BrokenPage.so", -1},          // lacks six mandatory entry points
+        /* 2 */ {u"BrokenPage.so", -1},        // lacks six mandatory entry points
         /* 3 */ {u"NoSuchPage.so", -1},
         /* 4 */ {u"../Program/SamplePageBatch.so", -1},   // a separator is refused
         /* 5 */ {u"/tmp/SamplePageBatch.so", -1},
@@ -197,9 +207,10 @@ TEST_F(MenuFileTest, MenuNamesFromThePlugin)
     CMenuItem item;
     item.m_strDllName = u"SamplePagePlain.so";
     ASSERT_EQ(item.m_proc.BindLibrary(m_folder, item.m_strDllName), 0);
-    for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(item.GetMenuText(rows[i].key), rows[i].name) << "row " << i;
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(item.GetMenuText(rows[i].key), rows[i].name) << "row " << i;
     CMenuItem unbound;
     EXPECT_EQ(unbound.GetMenuText(u"PLAIN"), u"");
 }
 
-} // namespace
+}   // namespace

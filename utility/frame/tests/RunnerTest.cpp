@@ -141,10 +141,10 @@ TEST_F(RunnerTest, RunsTheJobUnderTheLockWithTheDialog)
     };
     const Row rows[] = {
         /* 0 */ {0, 1, 1, true},
-        /* 1 */ {0, -60, -60, true},     // the job's own code, unchanged
+        /* 1 */ {0, -60, -60, true},   // the job's own code, unchanged
         /* 2 */ {17, 1, 1, true},
         /* 3 */ {100, 1, 1, true},
-        /* 4 */ {16, 1, -64, false},     // the printer state forbids a request
+        /* 4 */ {16, 1, -64, false},   // the printer state forbids a request
         /* 5 */ {-1, 1, -64, false},
         /* 6 */ {1, 1, -64, false},
     };
@@ -220,4 +220,4 @@ TEST_F(RunnerTest, FailurePathsLeaveTheLockAndTheDialogFree)
     EXPECT_EQ(run(runner, job, 0), 1);
 }
 
-} // namespace
+}   // namespace

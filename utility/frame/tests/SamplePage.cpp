@@ -125,15 +125,14 @@ struct ProbeReset {
 
 pagekit::PageModule<SampleCtrl> thePage;
 
-} // namespace
+}   // namespace
 
 extern "C" __attribute__((visibility("default"))) SamplePageProbe* SamplePage_Probe() { return &g_probe; }
 
 #ifdef SAMPLE_PLAIN
 // The menu name by key: "PLAIN" names the page; "SHORT" asks for room and then fails.
-extern "C" __attribute__((visibility("default"))) int FORMVIEWDLL_GetMenuName(const char16_t* key, int keyLength,
-                                                                             char16_t* buffer, int bufferLength,
-                                                                             int* needed)
+extern "C" __attribute__((visibility("default"))) int
+FORMVIEWDLL_GetMenuName(const char16_t* key, int keyLength, char16_t* buffer, int bufferLength, int* needed)
 {
     const std::u16string k(key, static_cast<size_t>(keyLength));
     const std::u16string name = k == u"PLAIN" ? u"Plain From Page" : k == u"SHORT" ? u"Never" : u"";

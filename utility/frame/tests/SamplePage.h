@@ -4,10 +4,10 @@
 #include <cstddef>
 
 struct SamplePageProbe {
-    char log[4096];           // "Init;CF6;SDD:10004;..." in call order
-    int leaveAllowed;         // 0: the view refuses to be left
+    char log[4096];     // "Init;CF6;SDD:10004;..." in call order
+    int leaveAllowed;   // 0: the view refuses to be left
     int hasChanges;
-    int checkMenuState;       // the answer of FORMVIEWDLL_CheckMenuState
+    int checkMenuState;   // the answer of FORMVIEWDLL_CheckMenuState
     int readResult;
     int stores;
 };

@@ -29,15 +29,18 @@ protected:
         const std::string bin = POS_BIN_DIR;
         for (const char* f : {"ModelInfo_RC-80.json", "ModelInfo_RC-Series.json"})
             std::filesystem::copy_file(bin + "/" + f, m_program + "/" + f);
-        std::filesystem::copy_file(bin + "/tests/framepages/SamplePageBatch.so", m_program + "/SamplePageBatch.so");
-        std::ofstream(m_program + "/AppInfo.ini") << "[common]\r\nUtilityName=PosUtility\r\nModelName=RC-80\r\n"
-                                                     "UtilityVersion=2.10\r\n";
+        std::filesystem::copy_file(bin + "/tests/framepages/SamplePageBatch.so",
+                                   m_program + "/SamplePageBatch.so");
+        std::ofstream(m_program + "/AppInfo.ini")
+            << "[common]\r\nUtilityName=PosUtility\r\nModelName=RC-80\r\n"
+               "UtilityVersion=2.10\r\n";
         std::ofstream(m_program + "/SETTING.INI") << "[LANGUAGE]\r\nLANGID=0409\r\n";
-        std::ofstream(m_program + "/LANG/0409.DAT")
-            << "[QV_UTILITY_APP_MSG]\r\nMSG_0=x\r\n[MENU_ITEM_STR]\r\nSTR_1=General Settings\r\nSTR_2=Sample\r\n";
+        std::ofstream(m_program + "/LANG/0409.DAT") << "[QV_UTILITY_APP_MSG]\r\nMSG_0=x\r\n[MENU_ITEM_STR]"
+                                                       "\r\nSTR_1=General Settings\r\nSTR_2=Sample\r\n";
         std::ofstream(m_program + "/MENUITEM_SAVEFILE_CERT.DAT")
             << "[MENUITEM_0]\r\nITEMID=1\r\nSELECTING=0\r\nSTRING=MENU_ITEM_1\r\n"
-               "[MENUITEM_1]\r\nITEMID=2\r\nSELECTING=1\r\nPARENTITEMID=1\r\nUSE_DLL_NAME=SamplePageBatch.dll\r\n"
+               "[MENUITEM_1]\r\nITEMID=2\r\nSELECTING=1\r\nPARENTITEMID=1\r\nUSE_DLL_NAME=SamplePageBatch."
+               "dll\r\n"
                "STRING=MENU_ITEM_2\r\n";
         InitCommonControls();
         plat::ui::answerMessageBoxesByDefault();
@@ -85,4 +88,4 @@ TEST_F(StartupFrameTest, RunModeSevenShowsTheFrameAndClosesIt)
     host->Shutdown();
 }
 
-} // namespace
+}   // namespace

@@ -60,14 +60,14 @@ class ModelBroker : public IRequestApp {
 public:
     int GetInterface(unsigned type, void** out) override
     {
-        if (out && (type == reqif::ModelInfo || type == reqif::ModelInfoAlias)) *out = static_cast<IModelInfoManager*>(&model);
+        if (out && (type == reqif::ModelInfo || type == reqif::ModelInfoAlias))
+            *out = static_cast<IModelInfoManager*>(&model);
         return 0;
     }
     RebootCheckModel model;
 };
 
-template <size_t N>
-void copyText(char16_t (&to)[N], std::u16string_view from)
+template <size_t N> void copyText(char16_t (&to)[N], std::u16string_view from)
 {
     std::memset(to, 0, sizeof to);
     std::memcpy(to, from.data(), std::min(from.size(), N - 1) * sizeof(char16_t));
@@ -102,7 +102,8 @@ protected:
         m_block->pPortLibrary = m_port.get();
         m_block->pPluginDataMgr = &m_store;
         copyText(m_block->szProgramFolder, plat::toUtf16(POS_BIN_DIR));
-        ASSERT_EQ(m_port->Call(&QVCEntryPoints::SetPort, static_cast<const PortEntry*>(&m_block->portEntry)), 0u);
+        ASSERT_EQ(m_port->Call(&QVCEntryPoints::SetPort, static_cast<const PortEntry*>(&m_block->portEntry)),
+                  0u);
         ASSERT_EQ(m_port->Open(1), 0u);
         ASSERT_EQ(m_port->Call(&QVCEntryPoints::Initialize), 0u);
         FrameContext ctx;
@@ -128,7 +129,8 @@ protected:
     CUtilStatusView* makePane()
     {
         m_pane = new CUtilStatusView;
-        EXPECT_TRUE(m_pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 700, 80}, &m_parent, 1, nullptr));
+        EXPECT_TRUE(m_pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 700, 80}, &m_parent, 1,
+                                   nullptr));
         m_pane->OnInitialUpdate();
         return m_pane;
     }
@@ -209,7 +211,8 @@ TEST_F(StatusPaneOnDevsim, PrinterStates)
     const StateRow rows[] = {
         {0, online, 0, u"Online", nullptr, "no listed bit: state 0, text 1001"},
         {1, coverOpen, 6, u"The cover is open", nullptr, "b0 0x20"},
-        {2, paperEnd, 7, u"Paper end", nullptr, "b2 0x08 (b0 0x08 offline as well: the paper end row comes first)"},
+        {2, paperEnd, 7, u"Paper end", nullptr,
+         "b2 0x08 (b0 0x08 offline as well: the paper end row comes first)"},
         {3, nearEnd, 18, u"Paper near end", nullptr, "b2 0x02"},
         {4, cutter, 9, u"Autocutter error on the ", u"3CA22", "b1 0x08 with b0 0x08 gives 9, not 16"},
         {5, fatal, 3, u"Unrecoverable error", u"A9999", "b1 0x20 and no detailed cause"},
@@ -301,7 +304,7 @@ TEST_F(StatusPaneOnDevsim, RestartAndEqualReports)
     EXPECT_TRUE(usable);
 
     // A report equal to the one before changes nothing unless forced.
-    pane->m_nState = 55;           // seen again only through the forced report
+    pane->m_nState = 55;   // seen again only through the forced report
     pane->ResumeStatusReports();
     ASSERT_TRUE(waitForState(0));
     pane->m_nState = 77;
@@ -384,8 +387,9 @@ TEST_F(StatusPaneOnDevsim, PortTexts)
 {
     // A logical device set up on port 3 of the remote path.
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\FrontDesk", 0,
-                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE,
+                              u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\FrontDesk", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
               0);
     const std::u16string value = u"QVPORT3";
     RegSetValueExW(key, u"Port", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
@@ -422,15 +426,20 @@ TEST(StatusPaneTables, IndicatorBitmaps)
         UINT bitmap;
         const char* source;
     } rows[] = {
-        {/* 0 */ 0x3030, false, 166, "low byte '0'"},     {/* 1 */ 0x2F31, false, 165, "below 0x3000"},
-        {/* 2 */ 0x3731, false, 165, "above 0x36FF"},     {/* 3 */ 0x3031, false, 164, "'0'"},
-        {/* 4 */ 0x3131, true, 163, "'1' second set"},    {/* 5 */ 0x3231, false, 163, "'2'"},
-        {/* 6 */ 0x3331, true, 161, "'3' second set"},    {/* 7 */ 0x3431, false, 161, "'4'"},
-        {/* 8 */ 0x3531, false, 160, "other high byte"},  {/* 9 */ 0x13131, false, 164, "only the low 16 bits"},
+        {/* 0 */ 0x3030, false, 166, "low byte '0'"},
+        {/* 1 */ 0x2F31, false, 165, "below 0x3000"},
+        {/* 2 */ 0x3731, false, 165, "above 0x36FF"},
+        {/* 3 */ 0x3031, false, 164, "'0'"},
+        {/* 4 */ 0x3131, true, 163, "'1' second set"},
+        {/* 5 */ 0x3231, false, 163, "'2'"},
+        {/* 6 */ 0x3331, true, 161, "'3' second set"},
+        {/* 7 */ 0x3431, false, 161, "'4'"},
+        {/* 8 */ 0x3531, false, 160, "other high byte"},
+        {/* 9 */ 0x13131, false, 164, "only the low 16 bits"},
     };
     for (size_t i = 0; i < std::size(rows); ++i)
         EXPECT_EQ(statuspane::IndicatorBitmap(rows[i].code, rows[i].second), rows[i].bitmap)
             << "row " << i << ": " << rows[i].source;
 }
 
-} // namespace
+}   // namespace

@@ -17,7 +17,8 @@ CJSONParser parsed(std::string_view text)
     return p;
 }
 
-const char kDoc[] = R"({"a":{"b":5,"c":"x","o":{"d":"deep"}},"s":"top","arr":[{"k":"v0"},{"k":"v1","n":{"m":"w"}},3],"e":{}})";
+const char kDoc[] =
+    R"({"a":{"b":5,"c":"x","o":{"d":"deep"}},"s":"top","arr":[{"k":"v0"},{"k":"v1","n":{"m":"w"}},3],"e":{}})";
 
 TEST(JSONParser, ReadsByPath)
 {
@@ -31,14 +32,14 @@ TEST(JSONParser, ReadsByPath)
         /*  0 */ {"s", 1, "top"},
         /*  1 */ {"a/c", 1, "x"},
         /*  2 */ {"a/o/d", 1, "deep"},
-        /*  3 */ {"a/b", -3, ""},          // a number is not a string
-        /*  4 */ {"a", -3, ""},            // an object neither
+        /*  3 */ {"a/b", -3, ""},   // a number is not a string
+        /*  4 */ {"a", -3, ""},     // an object neither
         /*  5 */ {"a//b", -2, ""},
         /*  6 */ {"/s", -2, ""},
-        /*  7 */ {"s/", 1, "top"},         // an empty rest ends the walk
+        /*  7 */ {"s/", 1, "top"},   // an empty rest ends the walk
         /*  8 */ {"", -1, ""},
         /*  9 */ {"a/z", -2, ""},
-        /* 10 */ {"s/x", -2, ""},          // a string cannot be walked into
+        /* 10 */ {"s/x", -2, ""},   // a string cannot be walked into
         /* 11 */ {"a/b/c", -2, ""},
         /* 12 */ {"missing", -2, ""},
         /* 13 */ {"e/x", -2, ""},
@@ -72,14 +73,15 @@ TEST(JSONParser, Arrays)
         /* 0 */ {"arr", 0, "k", 1, "v0"},
         /* 1 */ {"arr", 1, "n/m", 1, "w"},
         /* 2 */ {"arr", 1, "zz", -2, ""},
-        /* 3 */ {"arr", 2, "k", -3, ""},    // element is not an object
-        /* 4 */ {"arr", 3, "k", -2, ""},    // past the end
-        /* 5 */ {"s", 0, "k", -3, ""},      // not an array
+        /* 3 */ {"arr", 2, "k", -3, ""},   // element is not an object
+        /* 4 */ {"arr", 3, "k", -2, ""},   // past the end
+        /* 5 */ {"s", 0, "k", -3, ""},     // not an array
         /* 6 */ {"nope", 0, "k", -2, ""},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         std::string out = "stale";
-        EXPECT_EQ(p.GetArrayString(rows[i].path, rows[i].index, rows[i].sub, out), rows[i].result) << "row " << i;
+        EXPECT_EQ(p.GetArrayString(rows[i].path, rows[i].index, rows[i].sub, out), rows[i].result)
+            << "row " << i;
         EXPECT_EQ(out, rows[i].value) << "row " << i;
     }
 }
@@ -89,7 +91,7 @@ TEST(JSONParser, SetAndAdd)
     CJSONParser p = parsed(R"({"a":{"b":"1","n":2},"z":"keep"})");
     EXPECT_EQ(p.SetString("a/c", "new"), -2);
     std::string out;
-    EXPECT_EQ(p.GetString("a/c", out), -2);     // nothing added
+    EXPECT_EQ(p.GetString("a/c", out), -2);   // nothing added
     EXPECT_EQ(p.AddString("a/c", "new"), 1);
     EXPECT_EQ(p.GetString("a/c", out), 1);
     EXPECT_EQ(out, "new");
@@ -100,9 +102,9 @@ TEST(JSONParser, SetAndAdd)
     EXPECT_EQ(p.SetString("a/n", "3"), -3);
     EXPECT_EQ(p.SetString("", "3"), -1);
 
-    EXPECT_EQ(p.AddString("z", "again"), -2);    // the last component exists
+    EXPECT_EQ(p.AddString("z", "again"), -2);   // the last component exists
     EXPECT_EQ(p.AddString("a", "over"), -2);
-    EXPECT_EQ(p.AddString("z/under", "v"), -2);  // a string on the way
+    EXPECT_EQ(p.AddString("z/under", "v"), -2);   // a string on the way
     EXPECT_EQ(p.AddString("q//r", "v"), -2);
     EXPECT_EQ(p.AddString("/q", "v"), -2);
     EXPECT_EQ(p.AddString("", "v"), -1);
@@ -152,7 +154,7 @@ TEST(JSONParser, ParseRefusesWhatIsNotAnObjectDocument)
         /* 4 */ "{\"a\":1} trailing",
         /* 5 */ "{\"a\":}",
         /* 6 */ "{} {}",
-        /* 7 */ "{\"a\":1e999}",        // out of range: the parser throws
+        /* 7 */ "{\"a\":1e999}",   // out of range: the parser throws
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         CJSONParser p = parsed(R"({"old":"1"})");
@@ -188,4 +190,4 @@ TEST_F(JSONParserFile, LoadFile)
     EXPECT_FALSE(p.LoadFile(plat::toUtf16(at("bad.json"))));
 }
 
-} // namespace
+}   // namespace

@@ -29,15 +29,15 @@ TEST(ModelKeyPath, KeysNameTheirEntries)
         /*  4 */ {0x00000004, false, "NVSize/Graphics"},
         /*  5 */ {0x00010004, false, "NVSize/Iamge"},
         /*  6 */ {0x00020004, false, nullptr},
-        /*  7 */ {0x00000106, false, "PaperWidth/80mm/Standard/PrintableArea"},     // group 1, low 6
+        /*  7 */ {0x00000106, false, "PaperWidth/80mm/Standard/PrintableArea"},   // group 1, low 6
         /*  8 */ {0x00010206, false, "PaperWidth/80mm/Emulation/Column/FontA"},
         /*  9 */ {0x01000202, false, "PaperWidth/58mm/Standard/Column/FontB"},
-        /* 10 */ {0x00000103, true, "PaperWidth/58mm/Standard/PrintableArea"},      // low 3: the default width
-        /* 11 */ {0x00000103, false, nullptr},                                        // ... and without one
+        /* 10 */ {0x00000103, true, "PaperWidth/58mm/Standard/PrintableArea"},   // low 3: the default width
+        /* 11 */ {0x00000103, false, nullptr},                                   // ... and without one
         /* 12 */ {0x00000164, false, "PaperWidth/Slip/Standard/PrintableArea"},
         /* 13 */ {0x00000104, false, "PaperWidth/69_5mm/Standard/PrintableArea"},
-        /* 14 */ {0x00020106, false, nullptr},                                        // mode 2
-        /* 15 */ {0x02000206, false, nullptr},                                        // font 2
+        /* 14 */ {0x00020106, false, nullptr},   // mode 2
+        /* 15 */ {0x02000206, false, nullptr},   // font 2
         /* 16 */ {0xF0010300, false, "DeviceInfo/Support"},
         /* 17 */ {0xF0020300, false, "DeviceInfo/CheckCommand"},
         /* 18 */ {0x00000300, false, nullptr},
@@ -104,10 +104,10 @@ TEST_F(ModelDb, ChainAnswersDerivedFirst)
     std::string opt;
     EXPECT_EQ(byId(modelkey::ModelName, &opt), "Derived");
     EXPECT_EQ(opt, "Base");
-    EXPECT_EQ(byId(modelkey::Dpi), "203");                // in both: the derived model
-    EXPECT_EQ(byId(modelkey::DeviceId), "base-id");       // only in the base
+    EXPECT_EQ(byId(modelkey::Dpi), "203");            // in both: the derived model
+    EXPECT_EQ(byId(modelkey::DeviceId), "base-id");   // only in the base
     EXPECT_EQ(byId(0x00000106), "576");
-    EXPECT_EQ(byId(0x00010206, &opt), "42");              // 80mm, Emulation, FontA: from the base
+    EXPECT_EQ(byId(0x00010206, &opt), "42");   // 80mm, Emulation, FontA: from the base
     EXPECT_EQ(opt, "e");
     // Low 3 takes the default width of the model that answers: the derived file says 80mm.
     EXPECT_EQ(byId(0x00000103), "576");
@@ -117,7 +117,7 @@ TEST_F(ModelDb, ChainAnswersDerivedFirst)
     std::string v;
     EXPECT_TRUE(m_db.GetByPath("Support/Only", v, nullptr));
     EXPECT_EQ(v, "base");
-    EXPECT_TRUE(m_db.Exists("PaperWidth/58mm"));           // an object counts
+    EXPECT_TRUE(m_db.Exists("PaperWidth/58mm"));   // an object counts
     EXPECT_TRUE(m_db.Exists("DPI/val"));
     EXPECT_FALSE(m_db.Exists("PaperWidth/76mm"));
 }
@@ -131,18 +131,18 @@ TEST_F(ModelDb, ChainEnds)
 
     EXPECT_TRUE(m_db.LoadFile("Self"));
     EXPECT_EQ(m_db.ChainLength(), 1u);
-    EXPECT_TRUE(m_db.LoadFile("A"));                      // a loop ends where it comes back
+    EXPECT_TRUE(m_db.LoadFile("A"));   // a loop ends where it comes back
     EXPECT_EQ(m_db.ChainLength(), 2u);
     EXPECT_EQ(byId(modelkey::DeviceId), "b");
-    EXPECT_EQ(byId(modelkey::Support), "<none>");          // walked at most once round the loop
+    EXPECT_EQ(byId(modelkey::Support), "<none>");   // walked at most once round the loop
 
-    EXPECT_FALSE(m_db.LoadFile("Orphan"));                 // a missing base refuses the chain
+    EXPECT_FALSE(m_db.LoadFile("Orphan"));   // a missing base refuses the chain
     EXPECT_EQ(m_db.CurrentModel(), "");
     EXPECT_EQ(m_db.ChainLength(), 0u);
     EXPECT_EQ(byId(modelkey::Dpi), "<none>");
     EXPECT_FALSE(m_db.LoadFile(""));
     EXPECT_FALSE(m_db.Load(u""));
-    EXPECT_FALSE(m_db.LoadFile("../models/A"));            // a name is never a path
+    EXPECT_FALSE(m_db.LoadFile("../models/A"));   // a name is never a path
     EXPECT_FALSE(m_db.LoadFile("Missing"));
 }
 
@@ -153,8 +153,8 @@ TEST_F(ModelDb, IsSupportedAsksTheGroupSupportFirst)
                          "NetworkPrinter":{"Count":{"val":"3"}}}})");
     ASSERT_TRUE(m_db.LoadFile("M"));
     EXPECT_TRUE(m_db.IsSupported(0x300));
-    EXPECT_FALSE(m_db.IsSupported(0x501));        // its support entry says 0 although the entry exists
-    EXPECT_TRUE(m_db.IsSupported(0x10600));        // no support entry: whether the key has one
+    EXPECT_FALSE(m_db.IsSupported(0x501));    // its support entry says 0 although the entry exists
+    EXPECT_TRUE(m_db.IsSupported(0x10600));   // no support entry: whether the key has one
     EXPECT_FALSE(m_db.IsSupported(0x700));
 
     put("M", R"({"ModelName":{"val":"M"},"DeviceInfo":{"Support":{"val":"0"}}})");
@@ -203,7 +203,7 @@ TEST_F(ModelDb, BuffersAndConversions)
 
 TEST_F(ModelDb, ModelListIsReadOncePerFileVersion)
 {
-    put("Base", kBase);              // Support 0: hidden
+    put("Base", kBase);   // Support 0: hidden
     put("Derived", kDerived);
     put("Plain", R"({"ModelName":{"val":"Plain"}})");
     put("Broken", "{not json");
@@ -227,7 +227,9 @@ TEST_F(ModelDb, ModelListIsReadOncePerFileVersion)
 
     // A changed file is read again.
     put("Plain", R"({"ModelName":{"val":"Plain"},"Support":{"val":"0"}})");
-    struct utimbuf t{1000, 1000};
+    struct utimbuf t {
+        1000, 1000
+    };
     ASSERT_EQ(utime(plat::joinPath(m_folder, "ModelInfo_Plain.json").c_str(), &t), 0);
     ASSERT_TRUE(m_db.GetModelList(list));
     EXPECT_EQ(list, (std::vector<std::string>{"Derived"}));
@@ -281,4 +283,4 @@ TEST(ShippedModels, SimulatedPrintersAndTheirBases)
     EXPECT_TRUE(db.Exists("Interface/Bluetooth/Support"));
 }
 
-} // namespace
+}   // namespace

@@ -74,7 +74,9 @@ TEST_F(Api, VersionAndTheTwoLimits)
 {
     EXPECT_EQ(NCFStartup(), 0);
     EXPECT_EQ(NCFGetVersion(), 0x0310);
-    struct Row { std::int32_t set, timeout, retry; };
+    struct Row {
+        std::int32_t set, timeout, retry;
+    };
     const Row rows[] = {{/* 0 */ 0, 6, 2}, {/* 1 */ 9, 9, 9}, {/* 2 */ 1, 1, 1}};
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         EXPECT_EQ(NCFSetMaxTimeout(rows[i].set), rows[i].timeout) << "row " << i;
@@ -196,7 +198,13 @@ TEST_F(Api, ValidationRefusesBeforeAnythingIsSent)
     readBack.setting = 1;
     readBack.keyIndex = 4;
     readBack.keys[0].present = 1;
-    struct Row { const char* address; const char* mask; const NCFWirelessSettings* w; const char* password; int expect; };
+    struct Row {
+        const char* address;
+        const char* mask;
+        const NCFWirelessSettings* w;
+        const char* password;
+        int expect;
+    };
     const Row rows[] = {
         /* 0 */ {"127.0.0.1", "255.255.255.0", nullptr, "abc", -1},
         /* 1 */ {"255.255.255.255", "255.255.255.0", nullptr, "abc", -1},
@@ -209,7 +217,8 @@ TEST_F(Api, ValidationRefusesBeforeAnythingIsSent)
         NCFIpSettings ip{};
         ip.address = ipv4(rows[i].address);
         ip.mask = ipv4(rows[i].mask);
-        EXPECT_EQ(NCFSetSettingsByIP(m_address, &ip, rows[i].w, rows[i].password), rows[i].expect) << "row " << i;
+        EXPECT_EQ(NCFSetSettingsByIP(m_address, &ip, rows[i].w, rows[i].password), rows[i].expect)
+            << "row " << i;
     }
     EXPECT_EQ(m_agent->receivedCount(), 0u);
 
@@ -222,8 +231,15 @@ TEST_F(Api, ValidationRefusesBeforeAnythingIsSent)
 
 TEST_F(Api, WriteSequenceResults)
 {
-    struct Row { const char* what; std::uint8_t authKind; const char* password; const char* request;
-                 int forcedStatus; std::size_t forcedLength; int expect; };
+    struct Row {
+        const char* what;
+        std::uint8_t authKind;
+        const char* password;
+        const char* request;
+        int forcedStatus;
+        std::size_t forcedLength;
+        int expect;
+    };
     const Row rows[] = {
         /* 0 */ {"wrong password, mode A", 1, "abd", nullptr, -1, 0, -8},
         /* 1 */ {"wrong password, mode B", 2, "abd", nullptr, -1, 0, -12},
@@ -243,7 +259,8 @@ TEST_F(Api, WriteSequenceResults)
         startPrinter(s);
         if (rows[i].request && rows[i].forcedStatus >= 0)
             m_agent->forceStatus(rows[i].request, static_cast<std::uint16_t>(rows[i].forcedStatus));
-        if (rows[i].request && rows[i].forcedLength) m_agent->forceLength(rows[i].request, rows[i].forcedLength);
+        if (rows[i].request && rows[i].forcedLength)
+            m_agent->forceLength(rows[i].request, rows[i].forcedLength);
         NCFIpSettings ip{};
         ip.address = ipv4("192.168.10.40");
         ip.mask = ipv4("255.255.255.0");
@@ -308,7 +325,8 @@ TEST_F(Api, ChangingThePasswordAndInitialising)
         ASSERT_EQ(NCFChangePasswd(m_address, "abc", "n3w"), 0) << "kind " << int(kind);
         EXPECT_EQ(NCFSetAdmin(m_address, "x", "abc"), -8) << "kind " << int(kind);
         EXPECT_EQ(NCFSetAdmin(m_address, "x", "n3w"), 0) << "kind " << int(kind);
-        EXPECT_EQ(NCFChangePasswd(m_address, "n3w", std::string(17, 'p').c_str()), -8) << "kind " << int(kind);
+        EXPECT_EQ(NCFChangePasswd(m_address, "n3w", std::string(17, 'p').c_str()), -8)
+            << "kind " << int(kind);
     }
     // Initialising puts the factory settings back, the password included.
     ASSERT_EQ(NCFInitByIP(m_address, "n3w"), 0);
@@ -370,7 +388,10 @@ TEST_F(Api, ServiceCommandsAndQueries)
     EXPECT_EQ(b3.value3[127], 0xC2);
 
     // A refusing printer turns each into -6.
-    struct Row { const char* request; std::function<int()> call; };
+    struct Row {
+        const char* request;
+        std::function<int()> call;
+    };
     const Row rows[] = {
         /* 0 */ {"reset", [&] { return NCFReset(m_address); }},
         /* 1 */ {"clearbuffer", [&] { return NCFClearBuffer(m_address); }},
@@ -436,12 +457,14 @@ TEST_F(Api, ByMacGoesByBroadcastToThatPrinterOnly)
 
 TEST_F(Api, SelfTestSendsTheSetWithTheConfiguredCommunity)
 {
-    startPrinter([] {
-        NetSettings s;
-        s.snmpCommunity = "till9";
-        s.enterpriseNumber = 1248;
-        return s;
-    }(), true);
+    startPrinter(
+        [] {
+            NetSettings s;
+            s.snmpCommunity = "till9";
+            s.enterpriseNumber = 1248;
+            return s;
+        }(),
+        true);
     if (!m_agent) GTEST_SKIP() << "port 161 cannot be bound here";
 
     // Without an enterprise number nothing goes out.
@@ -489,7 +512,10 @@ TEST_F(Api, SocketFailureGivesMinus1OrMinus2AndNotesTheError)
     for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(fd);
     std::uint32_t a = 0, b = 0;
     NCFNicInfo nic{};
-    struct Row { const char* call; int result, expect; };
+    struct Row {
+        const char* call;
+        int result, expect;
+    };
     const Row rows[] = {
         /* 0 */ {"NCFClearBuffer", NCFClearBuffer(ipv4("127.0.0.1")), -1},
         /* 1 */ {"NCFGetBufferSize", NCFGetBufferSize(ipv4("127.0.0.1"), &a, &b), -1},
@@ -501,7 +527,8 @@ TEST_F(Api, SocketFailureGivesMinus1OrMinus2AndNotesTheError)
     int lastError = NCFGetLastError();
     for (int fd : held) ::close(fd);
     setrlimit(RLIMIT_NOFILE, &old);
-    for (std::size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(rows[i].result, rows[i].expect) << "row " << i << ": " << rows[i].call;
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(rows[i].result, rows[i].expect) << "row " << i << ": " << rows[i].call;
     EXPECT_EQ(lastError, EMFILE);
 }
 
@@ -528,7 +555,12 @@ TEST_F(Api, ListUpOverTheSeamKeepsPrintersThatPassTheListRule)
     lo.address = ipv4("127.0.0.1");
     plat::net::FixedAddressSource src({lo}, m_address);
     plat::net::ScopedAddressSource seam(src);
-    struct Row { bool extended; std::uint32_t caps; const char* name; int count; };
+    struct Row {
+        bool extended;
+        std::uint32_t caps;
+        const char* name;
+        int count;
+    };
     const Row rows[] = {
         /* 0 */ {false, 0, "YQ-K1 Ethernet", 1},
         /* 1 */ {false, 4, "QX Ethernet", 0},
@@ -555,4 +587,4 @@ TEST_F(Api, ListUpOverTheSeamKeepsPrintersThatPassTheListRule)
     }
 }
 
-} // namespace
+}   // namespace

@@ -14,12 +14,18 @@
 namespace {
 
 const char* const kNames[] = {
-    "NCFStartup", "NCFCleanup", "NCFGetVersion", "NCFGetLastError", "NCFGetMaxTimeout", "NCFSetMaxTimeout",
-    "NCFGetMaxRetry", "NCFSetMaxRetry", "NCFGetNICInfo", "NCFGetSettingsByIP", "NCFGetSettingsByMAC",
-    "NCFSetSettingsByIP", "NCFSetSettingsByMAC", "NCFInitByIP", "NCFInitByMAC", "NCFGetWiFiStatus", "NCFGetAdmin",
-    "NCFGetLocation", "NCFSetAdmin", "NCFSetLocation", "NCFSetAdminLocation", "NCFGetDNS", "NCFSetDNS",
-    "NCFChangePasswd", "NCFSelfTest", "NCFGetASB", "NCFReset", "NCFClearBuffer", "NCFGetBufferSize", "NCFForceSend",
-    "NCFClearTimeout", "NCFGetConnectionIP", "NCFListUp", "NCFGetNIC", "NCFGet02_0000", "NCFGet03_0001",
+    "NCFStartup",          "NCFCleanup",          "NCFGetVersion",
+    "NCFGetLastError",     "NCFGetMaxTimeout",    "NCFSetMaxTimeout",
+    "NCFGetMaxRetry",      "NCFSetMaxRetry",      "NCFGetNICInfo",
+    "NCFGetSettingsByIP",  "NCFGetSettingsByMAC", "NCFSetSettingsByIP",
+    "NCFSetSettingsByMAC", "NCFInitByIP",         "NCFInitByMAC",
+    "NCFGetWiFiStatus",    "NCFGetAdmin",         "NCFGetLocation",
+    "NCFSetAdmin",         "NCFSetLocation",      "NCFSetAdminLocation",
+    "NCFGetDNS",           "NCFSetDNS",           "NCFChangePasswd",
+    "NCFSelfTest",         "NCFGetASB",           "NCFReset",
+    "NCFClearBuffer",      "NCFGetBufferSize",    "NCFForceSend",
+    "NCFClearTimeout",     "NCFGetConnectionIP",  "NCFListUp",
+    "NCFGetNIC",           "NCFGet02_0000",       "NCFGet03_0001",
 };
 
 const std::string kLibrary = std::string(POS_BIN_DIR) + "/NetConfigApi.so";
@@ -38,7 +44,8 @@ std::set<std::string> definedDynamicSymbols(const std::string& path)
     for (int i = 0; i < eh->e_shnum; ++i) {
         if (sh[i].sh_type != SHT_DYNSYM || sh[i].sh_link >= eh->e_shnum) continue;
         const Elf64_Shdr& strs = sh[sh[i].sh_link];
-        if (sh[i].sh_offset + sh[i].sh_size > file->size() || strs.sh_offset + strs.sh_size > file->size()) continue;
+        if (sh[i].sh_offset + sh[i].sh_size > file->size() || strs.sh_offset + strs.sh_size > file->size())
+            continue;
         const auto* syms = reinterpret_cast<const Elf64_Sym*>(base + sh[i].sh_offset);
         for (std::size_t k = 0; k < sh[i].sh_size / sizeof(Elf64_Sym); ++k) {
             int bind = ELF64_ST_BIND(syms[k].st_info);
@@ -66,4 +73,4 @@ TEST(Exports, ExactlyTheNcfFunctions)
     dlclose(lib);
 }
 
-} // namespace
+}   // namespace

@@ -33,12 +33,13 @@ protected:
         if (!run({"netns", "add", m_host})) GTEST_SKIP() << "cannot create a network namespace (not root?)";
         m_made = true;
         if (!run({"netns", "add", m_printers})) GTEST_SKIP() << "cannot create a second network namespace";
-        bool ok = run({"-n", m_host, "link", "add", hostEnd, "type", "veth", "peer", "name", printerEnd, "netns", m_printers}) &&
-                  run({"-n", m_host, "addr", "add", "10.213.0.1/24", "dev", hostEnd}) &&
-                  run({"-n", m_host, "link", "set", hostEnd, "up"}) &&
-                  run({"-n", m_printers, "addr", "add", "10.213.0.2/24", "dev", printerEnd}) &&
-                  run({"-n", m_printers, "addr", "add", "10.213.0.3/24", "dev", printerEnd}) &&
-                  run({"-n", m_printers, "link", "set", printerEnd, "up"});
+        bool ok = run({"-n", m_host, "link", "add", hostEnd, "type", "veth", "peer", "name", printerEnd,
+                       "netns", m_printers}) &&
+            run({"-n", m_host, "addr", "add", "10.213.0.1/24", "dev", hostEnd}) &&
+            run({"-n", m_host, "link", "set", hostEnd, "up"}) &&
+            run({"-n", m_printers, "addr", "add", "10.213.0.2/24", "dev", printerEnd}) &&
+            run({"-n", m_printers, "addr", "add", "10.213.0.3/24", "dev", printerEnd}) &&
+            run({"-n", m_printers, "link", "set", printerEnd, "up"});
         if (!ok) GTEST_SKIP() << "cannot set up the veth pair between the test namespaces";
         // A broadcast sent before both ends have carrier is lost, and the request is sent once.
         ASSERT_TRUE(linkUp(m_host, hostEnd) && linkUp(m_printers, printerEnd))
@@ -122,7 +123,8 @@ TEST_F(ListUpInNamespaces, TwoPrintersThreeSecondsApartAreBothKeptAndCollectionE
     }
     letWaitersLook();
     clock.advance(3000);
-    ASSERT_TRUE(eventually([] { return ncf::counters().reads.load() == 2; })) << (release(), "second answer missing");
+    ASSERT_TRUE(eventually([] { return ncf::counters().reads.load() == 2; }))
+        << (release(), "second answer missing");
     letWaitersLook();
     clock.advance(4999);
     letWaitersLook();
@@ -142,4 +144,4 @@ TEST_F(ListUpInNamespaces, TwoPrintersThreeSecondsApartAreBothKeptAndCollectionE
     EXPECT_EQ(NCFGetNIC(2, &nic), -9);
 }
 
-} // namespace
+}   // namespace

@@ -36,7 +36,7 @@ inline std::string freshLoopback()
     unsigned pid = static_cast<unsigned>(getpid());
     unsigned n = next.fetch_add(1);
     return "127." + std::to_string(20 + pid % 200) + "." + std::to_string((pid / 200) % 250) + "." +
-           std::to_string(1 + n % 250);
+        std::to_string(1 + n % 250);
 }
 
 inline std::uint32_t ipv4(const std::string& text)
@@ -157,4 +157,4 @@ private:
     std::thread m_thread;
 };
 
-} // namespace ncftest
+}   // namespace ncftest

@@ -63,14 +63,14 @@ TEST(PluginData, SetAndGet)
 
     auto big = blockOf(5, 1, 100, 0xAB);
     EXPECT_EQ(store.SetData(5, big.data(), 100), 0);
-    EXPECT_EQ(le32(big.data() + 12), 100u);                   // written into the caller's head
+    EXPECT_EQ(le32(big.data() + 12), 100u);   // written into the caller's head
 
     auto small = blockOf(5, 1, 40, 0xCD);
     EXPECT_EQ(store.SetData(5, small.data(), 40), 0);
     std::vector<BYTE> out(200, 0xEE);
     EXPECT_EQ(store.GetData(5, out.data(), 200), 0);
     EXPECT_EQ(std::vector<BYTE>(out.begin(), out.begin() + 40), small);
-    EXPECT_EQ(std::count(out.begin() + 40, out.end(), 0), 160);  // only the new size counts
+    EXPECT_EQ(std::count(out.begin() + 40, out.end(), 0), 160);   // only the new size counts
 
     // Larger than registered: the block grows with it.
     auto grown = blockOf(5, 1, 5000, 0x11);
@@ -121,7 +121,8 @@ protected:
         auto da = blockOf(0x100, 1, 40, 0x5A), db = blockOf(0x200, 2, 50, 0xA5);
         EXPECT_EQ(store.SetData(0x100, da.data(), 40), 0);
         EXPECT_EQ(store.SetData(0x200, db.data(), 50), 0);
-        EXPECT_TRUE(store.SaveSettingFile(m_file, CPluginDataMgr::kFormatWord, CPluginDataMgr::kFormatWord, "RC-80T"));
+        EXPECT_TRUE(store.SaveSettingFile(m_file, CPluginDataMgr::kFormatWord, CPluginDataMgr::kFormatWord,
+                                          "RC-80T"));
         return plat::readFile(plat::toUtf8(m_file)).value_or("");
     }
     int load(const std::string& bytes, CPluginDataMgr& store)
@@ -233,8 +234,8 @@ TEST_F(PluginFiles, BlocksNeverWrittenDoNotCostTheOthers)
         const char* what;
         std::string bytes;
         int count;
-        DWORD id;         // a block that must have loaded
-        size_t at, size;  // where that block stands in the file
+        DWORD id;          // a block that must have loaded
+        size_t at, size;   // where that block stands in the file
     };
     const Row rows[] = {
         /* 0 */ {"between two blocks", between, 2, 0x200, 136 + 40 + 70, 50},
@@ -248,7 +249,8 @@ TEST_F(PluginFiles, BlocksNeverWrittenDoNotCostTheOthers)
         EXPECT_EQ(old.GetCount(), r.count) << "row " << i << ": " << r.what;
         out.assign(r.size, 0xEE);
         EXPECT_EQ(old.GetData(r.id, out.data(), static_cast<DWORD>(r.size)), 0);
-        EXPECT_EQ(std::string(out.begin(), out.end()), r.bytes.substr(r.at, r.size)) << "row " << i << ": " << r.what;
+        EXPECT_EQ(std::string(out.begin(), out.end()), r.bytes.substr(r.at, r.size))
+            << "row " << i << ": " << r.what;
     }
 }
 
@@ -277,9 +279,9 @@ TEST_F(PluginFiles, PrinterList)
     EXPECT_FALSE(plat::fileExists(plat::joinPath(m_data, "PrinterSetting.INI")));
 
     store.AddPrinterEntry(data, u"RC-80T", u"USB001");
-    store.AddPrinterEntry(data, u"RC-80T", u"USB001");          // listed already
-    store.AddPrinterEntry(data, u"RC-80T", u"usb001");          // ports compare exactly
-    store.AddPrinterEntry(data, u"", u"USB001");                // no device: nothing
+    store.AddPrinterEntry(data, u"RC-80T", u"USB001");   // listed already
+    store.AddPrinterEntry(data, u"RC-80T", u"usb001");   // ports compare exactly
+    store.AddPrinterEntry(data, u"", u"USB001");         // no device: nothing
     store.AddPrinterEntry(data, u"../../etc/x y", u"COM1");
     ASSERT_EQ(store.Printers().size(), 3u);
     EXPECT_EQ(store.Printers()[1].dir, u"PORT_1");
@@ -297,7 +299,8 @@ TEST_F(PluginFiles, PrinterList)
     EXPECT_FALSE(store.SettingFileExists(u"RC-80T", u"usb001"));
 
     EXPECT_EQ(store.SavePrinterSettingIni(data), 3);
-    EXPECT_EQ(plat::readFile(plat::joinPath(m_data, "PrinterSetting.INI")).value_or("").substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(plat::readFile(plat::joinPath(m_data, "PrinterSetting.INI")).value_or("").substr(0, 2),
+              "\xFF\xFE");
     CPluginDataMgr again;
     EXPECT_EQ(again.LoadPrinterSettingIni(data, data), 3);
     EXPECT_EQ(again.Printers()[2].deviceName, u"../../etc/x y");
@@ -317,7 +320,9 @@ TEST_F(PluginFiles, PrinterListFromHand)
     };
     const Row rows[] = {
         /* 0 */ {"[INFO]\r\nCOUNT=0\r\n[PORT_0]\r\nDeviceName=A\r\nPortName=P\r\nDir=PORT_0\r\n", 0, nullptr},
-        /* 1 */ {"[INFO]\r\nCOUNT=1\r\n[PORT_0]\r\nDeviceName=A\r\nPortName=P\r\nDir=PORT_0\r\n", 1, u"PORT_0/A_Setting.DAT"},
+        /* 1 */
+        {"[INFO]\r\nCOUNT=1\r\n[PORT_0]\r\nDeviceName=A\r\nPortName=P\r\nDir=PORT_0\r\n", 1,
+         u"PORT_0/A_Setting.DAT"},
         /* 2 */ {"[INFO]\r\nCOUNT=1\r\n[PORT_0]\r\nDeviceName=A\r\nPortName=P\r\nDir=../up\r\n", 1, u""},
         /* 3 */ {"[INFO]\r\nCOUNT=2\r\n[PORT_0]\r\nDeviceName=A\r\nDir=D\r\n", 2, u"D/A_Setting.DAT"},
         /* 4 */ {"[INFO]\r\nCOUNT=999999999\r\n", 1024, u""},
@@ -328,7 +333,8 @@ TEST_F(PluginFiles, PrinterListFromHand)
         CPluginDataMgr store;
         EXPECT_EQ(store.LoadPrinterSettingIni(data, data), rows[i].entries) << "row " << i;
         if (rows[i].path0) {
-            std::u16string expect = *rows[i].path0 ? plat::toUtf16(plat::joinPath(m_data, plat::toUtf8(rows[i].path0))) : u"";
+            std::u16string expect =
+                *rows[i].path0 ? plat::toUtf16(plat::joinPath(m_data, plat::toUtf8(rows[i].path0))) : u"";
             EXPECT_EQ(store.Printers()[0].settingFile, expect) << "row " << i;
         }
     }
@@ -336,4 +342,4 @@ TEST_F(PluginFiles, PrinterListFromHand)
     EXPECT_EQ(none.LoadPrinterSettingIni(plat::toUtf16(at("absent")), data), 0);
 }
 
-} // namespace
+}   // namespace

@@ -10,7 +10,10 @@
 
 namespace {
 
-std::string fakeFolder(const char* variant) { return std::string(POS_BIN_DIR) + "/tests/fakeport/" + variant; }
+std::string fakeFolder(const char* variant)
+{
+    return std::string(POS_BIN_DIR) + "/tests/fakeport/" + variant;
+}
 
 // The fake's own state, reached through the module the wrapper loaded (same path, same module).
 FakePortState* stateOf(const char* variant)
@@ -18,7 +21,10 @@ FakePortState* stateOf(const char* variant)
     static HMODULE keep[3] = {};
     HMODULE m = plat::loadModule(plat::joinPath(fakeFolder(variant), "PortCommLib.so"));
     for (auto& k : keep)
-        if (!k) { k = m; break; }
+        if (!k) {
+            k = m;
+            break;
+        }
     auto fn = plat::symbol<FAKEPORT_STATE>(m, "FakePort_State");
     return fn ? fn() : nullptr;
 }
@@ -27,19 +33,19 @@ int rawStatus(DWORD, void*, void*) { return 0; }
 BOOL receive(const BYTE*, DWORD, void*, void*) { return TRUE; }
 
 struct Row {
-    const char* variant;     // folder below fakeport/, or a folder without the library
+    const char* variant;   // folder below fakeport/, or a folder without the library
     bool loaded;
-    DWORD read;              // what Read answers
-    DWORD receiveReg;        // what RegistReciveDataCallBack answers
-    DWORD rawReg;            // RegistRawStatusCallBack with a callback
+    DWORD read;         // what Read answers
+    DWORD receiveReg;   // what RegistReciveDataCallBack answers
+    DWORD rawReg;       // RegistRawStatusCallBack with a callback
 };
 
 TEST(QVCTest, BindingDecidesEveryAnswer)
 {
     const Row rows[] = {
         /* 0 */ {"missing", false, QVC_NOT_BOUND, QVC_NOT_BOUND, QVC_NOT_BOUND},
-        /* 1 only QVC_GetCaller lacking: unloaded again */ {"nogetcaller", false, QVC_NOT_BOUND, QVC_NOT_BOUND,
-                                                            QVC_NOT_BOUND},
+        /* 1 only QVC_GetCaller lacking: unloaded again */
+        {"nogetcaller", false, QVC_NOT_BOUND, QVC_NOT_BOUND, QVC_NOT_BOUND},
         /* 2 optional receive-data entries lacking */ {"noreceive", true, 0x1234u, QVC_NOT_BOUND, 0},
         /* 3 */ {"full", true, 0x1234u, 0, 0},
     };
@@ -54,8 +60,9 @@ TEST(QVCTest, BindingDecidesEveryAnswer)
         EXPECT_EQ(ex->Read(b, sizeof b, &n, 2), r.read);
         EXPECT_EQ(q.Read(b, sizeof b, &n, 2), r.read);
         void* reg = nullptr;
-        EXPECT_EQ(ex->RegistReciveDataCallBack(reinterpret_cast<const BYTE*>("\x1D"), 1, receive, &reg, nullptr),
-                  r.receiveReg);
+        EXPECT_EQ(
+            ex->RegistReciveDataCallBack(reinterpret_cast<const BYTE*>("\x1D"), 1, receive, &reg, nullptr),
+            r.receiveReg);
         EXPECT_EQ(ex->UnregistReciveDataCallBack(reg), r.receiveReg);
         EXPECT_EQ(q.RegistRawStatusCallBack(rawStatus, nullptr), r.rawReg);
         q.UnregistRawStatusCallback();   // silently nothing when missing
@@ -108,8 +115,14 @@ TEST(QVCTest, NullRawStatusCallbackIsRefusedFirst)
 
 bool driverOf(const std::u16string& printer, std::u16string& driver)
 {
-    if (printer == u"Receipt") { driver = u"Receipt Driver"; return true; }
-    if (printer == u"Long") { driver = std::u16string(300, u'x'); return true; }
+    if (printer == u"Receipt") {
+        driver = u"Receipt Driver";
+        return true;
+    }
+    if (printer == u"Long") {
+        driver = std::u16string(300, u'x');
+        return true;
+    }
     return false;
 }
 
@@ -117,7 +130,11 @@ TEST(QVCTest, PrinterDriverName)
 {
     CQVCEx q(fakeFolder("missing"));
     char16_t buf[MAX_PATH];
-    struct Case { const char16_t* printer; bool ok; std::u16string driver; } cases[] = {
+    struct Case {
+        const char16_t* printer;
+        bool ok;
+        std::u16string driver;
+    } cases[] = {
         /* 0 empty name: never asks */ {u"", false, u""},
         /* 1 */ {u"Receipt", true, u"Receipt Driver"},
         /* 2 unknown printer */ {u"Other", false, u""},
@@ -134,4 +151,4 @@ TEST(QVCTest, PrinterDriverName)
     EXPECT_FALSE(q.GetPrinterDriverName(u"Receipt", buf));
 }
 
-} // namespace
+}   // namespace

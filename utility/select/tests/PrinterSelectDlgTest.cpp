@@ -110,7 +110,8 @@ TEST_F(SelectDialogTest, OkOpensThePortAndReadsThroughBusyAnswers)
     {
         CPrinterSelectDlg dialog;
         prepare(dialog);
-        plat::ui::setModalHandler([&](HWND hwnd) { plat::ui::user::click(plat::ui::find::control(hwnd, IDOK)); });
+        plat::ui::setModalHandler(
+            [&](HWND hwnd) { plat::ui::user::click(plat::ui::find::control(hwnd, IDOK)); });
         EXPECT_EQ(dialog.DoModal(), IDOK);
         EXPECT_EQ(m_deviceInfo.loads, 3);
         EXPECT_EQ(m_deviceInfo.loadFlag, 1);   // a USB printer is read in mode 1
@@ -342,7 +343,8 @@ TEST_F(SelectDialogTest, LanguageWithoutFileFallsBackToEnglish)
     plat::ui::setModalHandler([&](HWND hwnd) {
         if (hwnd != dialog.GetSafeHwnd()) {
             // The language dialog: Japanese, whose file is not there.
-            plat::ui::user::chooseItemText(plat::ui::find::control(hwnd, utildlg::IDC_LANG_COMBO), u"Japanese");
+            plat::ui::user::chooseItemText(plat::ui::find::control(hwnd, utildlg::IDC_LANG_COMBO),
+                                           u"Japanese");
             plat::ui::user::click(plat::ui::find::control(hwnd, IDOK));
             return;
         }
@@ -352,7 +354,8 @@ TEST_F(SelectDialogTest, LanguageWithoutFileFallsBackToEnglish)
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     ASSERT_EQ(m_boxes.shown.size(), 1u);
-    EXPECT_EQ(m_boxes.shown[0].text, u"Could not find the required files.\nDisplaying the screen in English.");
+    EXPECT_EQ(m_boxes.shown[0].text,
+              u"Could not find the required files.\nDisplaying the screen in English.");
     EXPECT_EQ(dialog.AppInfo().nLangId, 1033);
     EXPECT_EQ(std::u16string(dialog.AppInfo().szLangId), u"0409");
     EXPECT_EQ(label, u"Select: English");
@@ -369,4 +372,4 @@ TEST_F(SelectDialogTest, MissingLanguageFileCancels)
     EXPECT_EQ(m_boxes.shown[0].owner, nullptr);
 }
 
-} // namespace
+}   // namespace

@@ -49,9 +49,9 @@ protected:
         m_base = m_install->base();
         m_program = m_install->program();
         const std::string bin = POS_BIN_DIR;
-        for (const char* f : {"AppInfo.ini", "SETTING.INI", "LANG/0409.DAT", "ModelInfo_RC-80.json",
-                              "ModelInfo_RC-80T.json", "ModelInfo_RC-Series.json", "devsim-models/RC58M.json",
-                              "devsim-models/RC80T.json"})
+        for (const char* f :
+             {"AppInfo.ini", "SETTING.INI", "LANG/0409.DAT", "ModelInfo_RC-80.json", "ModelInfo_RC-80T.json",
+              "ModelInfo_RC-Series.json", "devsim-models/RC58M.json", "devsim-models/RC80T.json"})
             copyFile(plat::joinPath(bin, f), plat::joinPath(m_program, f));
         for (const char* f : {"PortCommLib.so", "DeviceSpecEngine.so"})
             copyFile(plat::joinPath(bin, f), plat::joinPath(m_program, f), 0755);
@@ -60,7 +60,8 @@ protected:
         auto model = plat::readFile(plat::joinPath(bin, "ModelInfo_RC-58M.json"));
         ASSERT_TRUE(model && !model->empty() && (*model)[0] == '{');
         writeText(plat::joinPath(m_program, "ModelInfo_RC-58M.json"),
-                  "{\"DeviceInfo\": {\"TypeName\": {\"val\": \"RC-58M Mobile Receipt\"}}, " + model->substr(1));
+                  "{\"DeviceInfo\": {\"TypeName\": {\"val\": \"RC-58M Mobile Receipt\"}}, " +
+                      model->substr(1));
 
         m_printer = devsim::Printer::create("RC58M");
         ASSERT_TRUE(m_printer);
@@ -134,7 +135,8 @@ TEST_F(StartupOnPortTest, NamedPortOpensAndLoadsTheReportedModel)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         if (!r.namesType)
-            copyFile(plat::joinPath(POS_BIN_DIR, "ModelInfo_RC-58M.json"), plat::joinPath(m_program, "ModelInfo_RC-58M.json"));
+            copyFile(plat::joinPath(POS_BIN_DIR, "ModelInfo_RC-58M.json"),
+                     plat::joinPath(m_program, "ModelInfo_RC-58M.json"));
         auto host = makeHost();
         ASSERT_TRUE(host->Startup(args({"/pWVNPRT1"})));
         expectStartedOn(*host, iftype::Net);
@@ -194,4 +196,4 @@ TEST_F(StartupOnPortTest, SelectionDialogOkReadsAndCancelEnds)
     }
 }
 
-} // namespace
+}   // namespace

@@ -26,7 +26,7 @@ TEST(CommandLine, RunModes)
     const Row rows[] = {
         /*  0*/ {u"/mZRW5_LOGO", 110, "", ""},
         /*  1*/ {u"/mZRW5", 100, "", ""},
-        /*  2*/ {u"/mZRW5x", 0, "", ""},                  // the ZRW words match whole
+        /*  2*/ {u"/mZRW5x", 0, "", ""},   // the ZRW words match whole
         /*  3*/ {u"/mZRW5_LOGOx", 0, "", ""},
         /*  4*/ {u"/mFCERT/tmp/a.dat", 7, "/tmp/a.dat", ""},   // not mode 6
         /*  5*/ {u"/mFCERT", 7, "", ""},
@@ -38,9 +38,9 @@ TEST(CommandLine, RunModes)
         /* 11*/ {u"/mCdesc.ini", 5, "", "desc.ini"},
         /* 12*/ {u"/m", 0, "", ""},
         /* 13*/ {u"/mX", 0, "", ""},
-        /* 14*/ {u"/ml", 0, "", ""},                      // letters are case-sensitive
-        /* 15*/ {u"/MFCERTx", 0, "", ""},                 // so is the switch
-        /* 16*/ {u"mL", 0, "", ""},                       // not a switch
+        /* 14*/ {u"/ml", 0, "", ""},        // letters are case-sensitive
+        /* 15*/ {u"/MFCERTx", 0, "", ""},   // so is the switch
+        /* 16*/ {u"mL", 0, "", ""},         // not a switch
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE("row " + std::to_string(i) + " " + u8(rows[i].arg));
@@ -73,7 +73,8 @@ TEST(CommandLine, OtherSwitches)
         /* 7*/ {{u"/bMore"}, 0, true, "", "", "", ""},
         /* 8*/ {{u"/bX"}, 0, false, "", "", "", ""},
         /* 9*/ {{u"/b"}, 0, false, "", "", "", ""},
-        /*10*/ {{u"/pWVNPRT001", u"-qQueue A", u"/r192.0.2.1"}, 0, false, "WVNPRT001", "Queue A", "192.0.2.1", ""},
+        /*10*/
+        {{u"/pWVNPRT001", u"-qQueue A", u"/r192.0.2.1"}, 0, false, "WVNPRT001", "Queue A", "192.0.2.1", ""},
         /*11*/ {{u"/nMRC-80T", u"/nMRC-58M"}, 0, false, "", "", "", "RC-58M"},   // the later one
         /*12*/ {{u"/nRC-80T"}, 0, false, "", "", "", ""},
         /*13*/ {{u"/", u"-", u"/x1", u"plain"}, 0, false, "", "", "", ""},
@@ -101,10 +102,10 @@ TEST(CommandLine, GetValueSizesAndCopies)
     n = 5;
     EXPECT_TRUE(info.GetValue(200, buffer, &n));
     EXPECT_EQ(u8(buffer), "COM1");
-    n = 4;                                          // one short of the terminator
+    n = 4;   // one short of the terminator
     EXPECT_FALSE(info.GetValue(200, buffer, &n));
     EXPECT_EQ(n, 5u);
-    EXPECT_EQ(buffer[0], u'\0');                    // cleared even when not copied
+    EXPECT_EQ(buffer[0], u'\0');   // cleared even when not copied
     n = 8;
     EXPECT_TRUE(info.GetValue(101, buffer, &n));
     EXPECT_EQ(u8(buffer), "/x.dat");
@@ -149,4 +150,4 @@ TEST(CommandLine, ClassLibraryParse)
     EXPECT_TRUE(info.m_strFileName.IsEmpty());   // plain arguments are not the library's file name
 }
 
-} // namespace
+}   // namespace

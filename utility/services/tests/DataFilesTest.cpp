@@ -23,8 +23,11 @@ TEST(DataFiles, EnglishLanguageFile)
     const Row rows[] = {
         /*  0*/ {u"QV_UTILITY_APP", kLangMsg, 0, startup::kReinstall},
         /*  1*/ {u"QV_UTILITY_APP", kLangMsg, 1, startup::kNeedAdministrator},
-        /*  2*/ {u"QV_UTILITY_APP", kLangMsg, 2, u"Could not find the required files.\r\nClosing application."},
-        /*  3*/ {u"QV_UTILITY_APP", kLangMsg, 3, u"Could not find the required files.\r\nDisplaying the screen in English."},
+        /*  2*/
+        {u"QV_UTILITY_APP", kLangMsg, 2, u"Could not find the required files.\r\nClosing application."},
+        /*  3*/
+        {u"QV_UTILITY_APP", kLangMsg, 3,
+         u"Could not find the required files.\r\nDisplaying the screen in English."},
         /*  4*/ {u"QV_UTILITY_APP", kLangMsg, 4, startup::kPortInUse},
         /*  5*/ {u"QV_UTILITY_APP", kLangMsg, 5, startup::kCommunicationError},
         /*  6*/ {u"PRT_SELECT_DLG", kLangMsg, 0, u"Please select the printer you want to setup."},
@@ -51,8 +54,8 @@ TEST(DataFiles, EnglishLanguageFile)
         ASSERT_EQ(store.Open(folder, 0x409, 0x409), 2);
         ASSERT_EQ(store.LoadSection(rows[i].family), 0);
         const LangTextMap& map = rows[i].kind == kLangMsg ? store.m_mapMsg
-                                 : rows[i].kind == kLangStr ? store.m_mapStr
-                                                            : store.m_mapCap;
+            : rows[i].kind == kLangStr                    ? store.m_mapStr
+                                                          : store.m_mapCap;
         std::u16string text;
         EXPECT_EQ(LookupLangText(map, rows[i].id, &text), 0);
         // The file's "\n" gives CR LF; the built-in texts break with LF alone.
@@ -76,13 +79,15 @@ TEST(DataFiles, ApplicationInformationAndSettings)
     EXPECT_EQ(u8(info.GetModelName()), "RC-80T");
     EXPECT_FALSE(info.GetDriverName().empty());
     // The start-up finds its model in the model database beside the program.
-    EXPECT_TRUE(plat::fileExists(plat::joinPath(POS_BIN_DIR, "ModelInfo_" + u8(info.GetModelName()) + ".json")));
+    EXPECT_TRUE(
+        plat::fileExists(plat::joinPath(POS_BIN_DIR, "ModelInfo_" + u8(info.GetModelName()) + ".json")));
 
     const std::u16string settings = plat::toUtf16(plat::joinPath(POS_BIN_DIR, "SETTING.INI"));
     char16_t lang[260] = {};
     GetPrivateProfileStringW(u"LANGUAGE", u"LANGID", u"", lang, 260, settings.c_str());
     EXPECT_EQ(u8(std::u16string(lang)), "0409");
-    EXPECT_NE(GetPrivateProfileIntW(u"SupportCommIF", u"CommIFType_1", -1, settings.c_str()), static_cast<UINT>(-1));
+    EXPECT_NE(GetPrivateProfileIntW(u"SupportCommIF", u"CommIFType_1", -1, settings.c_str()),
+              static_cast<UINT>(-1));
 }
 
-} // namespace
+}   // namespace

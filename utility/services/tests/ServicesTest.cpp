@@ -45,8 +45,9 @@ protected:
 
 TEST_F(Services, AppInfoReadsIniAnew)
 {
-    write("AppInfo.ini", "[common]\r\nUtilityName=RC-80T Utility\r\nUtilityVersion=1.0.0\r\nModelName=RC-80T\r\n"
-                         "AutoSaveTLGFile=1\r\n[Driver]\r\nName=TALVO RC-80T Receipt5\r\n");
+    write("AppInfo.ini",
+          "[common]\r\nUtilityName=RC-80T Utility\r\nUtilityVersion=1.0.0\r\nModelName=RC-80T\r\n"
+          "AutoSaveTLGFile=1\r\n[Driver]\r\nName=TALVO RC-80T Receipt5\r\n");
     CAppInfo info(m_program);
     EXPECT_EQ(u8(info.GetUtilityName()), "RC-80T Utility");
     EXPECT_EQ(u8(info.GetUtilityVersion()), "1.0.0");
@@ -189,4 +190,4 @@ TEST_F(Services, LocalizeManagerLoadsWithFallback)
     EXPECT_FALSE(store.IsOpen());
 }
 
-} // namespace
+}   // namespace
