@@ -135,7 +135,8 @@ TEST_F(ThreadTest, WaitForEndTimesOutOnTheClock)
         result = thread.WaitForEnd(500) ? 1 : 0;
         return DWORD{0};
     });
-    ASSERT_TRUE(m_clock.waitForSleepers(1));
+    // Both the body (on its gate) and the waiter sleep on the clock.
+    ASSERT_TRUE(m_clock.waitForSleepers(2));
     EXPECT_EQ(result.load(), -1);
     m_clock.advance(500);
     EXPECT_EQ(WaitForSingleObject(waiter, INFINITE), WAIT_OBJECT_0);
