@@ -1,5 +1,9 @@
 #include "portmonitor/LogClient.h"
 
+#include "portmonitor/CAutoLocker.h"
+#include "portmonitor/CEvent.h"
+#include "portmonitor/CThread.h"
+
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Thread.h"
@@ -123,32 +127,27 @@ bool writeAll(plat::ipc::PipeConnection& c, const void* data, size_t bytes, bool
     return rc == ERROR_SUCCESS;
 }
 
-class CLogOutput {
+// The sender: its Run watches the owner's stop event (m_stop), which StopAndWait sets before it
+// waits for the thread's end.
+class CLogOutput final : public CThreadUser {
 public:
-    CLogOutput() : m_stop(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
-    ~CLogOutput()
-    {
-        if (m_thread) CloseHandle(m_thread);
-        CloseHandle(m_stop);
-    }
-
     DWORD StartSender();
     void StopAndWait()
     {
-        SetEvent(m_stop);
-        if (m_thread) WaitForSingleObject(m_thread, INFINITE);
+        m_stop.Set(true);
+        m_thread.WaitForEnd(INFINITE);
     }
     void post(std::unique_ptr<QueuedMessage> m) { m_queue.push(std::move(m)); }
 
 private:
-    DWORD Run();
+    DWORD Run() override;
     bool SendLogMessage(const QueuedMessage& m);
     void ReportUnsent(int failures);
-    bool stopping() const { return WaitForSingleObject(m_stop, 0) == WAIT_OBJECT_0; }
+    bool stopping() { return m_stop.Wait(0); }
 
-    HANDLE m_stop;
+    CEvent m_stop;
     CLogQueue m_queue;
-    HANDLE m_thread = nullptr;
+    CThread m_thread;   // last: destroyed (and awaited) before the queue and the stop event
 };
 
 bool serviceRunning()
@@ -169,18 +168,14 @@ DWORD CLogOutput::StartSender()
 {
     if (!serviceRunning()) return kLogStartFailed;
     m_queue.clear();
-    ResetEvent(m_stop);
-    if (!m_thread || WaitForSingleObject(m_thread, 0) == WAIT_OBJECT_0) {
-        if (m_thread) CloseHandle(m_thread);
-        m_thread = plat::startThread([this] { return Run(); });
-    }
-    return m_thread ? ERROR_SUCCESS : kLogStartFailed;
+    m_stop.Reset();
+    return m_thread.Start(this) || m_thread.IsRunning() ? ERROR_SUCCESS : kLogStartFailed;
 }
 
 DWORD CLogOutput::Run()
 {
     for (;;) {
-        HANDLE waits[2] = {m_stop, m_queue.hasEntries()};
+        HANDLE waits[2] = {m_stop.GetEventHandle(), m_queue.hasEntries()};
         WaitForMultipleObjects(2, waits, FALSE, INFINITE);
         int failures = 0;
         bool draining = false;
@@ -355,7 +350,7 @@ void LogClientPostData(const char16_t* tag, const char16_t* text, DWORD dataByte
 
 void CLogLib::Start()
 {
-    std::lock_guard<plat::CriticalSection> guard(m_lock);
+    CAutoLocker guard(&m_lock);
     if (!m_started) {
         m_started = true;
         m_failed = LogClientStart() != ERROR_SUCCESS;
@@ -369,7 +364,7 @@ void CLogLib::Start()
 
 void CLogLib::Stop()
 {
-    std::lock_guard<plat::CriticalSection> guard(m_lock);
+    CAutoLocker guard(&m_lock);
     if (!m_started) return;
     if (!m_failed) LogClientStop();
     m_started = false;

@@ -3,7 +3,8 @@
 // the service is away. What is still queued when the client stops goes to the event log.
 #pragma once
 
-#include "platform/base/Sync.h"
+#include "portmonitor/CLockerObjectCS.h"
+
 #include "platform/base/Types.h"
 
 #include <array>
@@ -61,7 +62,7 @@ public:
     virtual DWORD LogOnce(DWORD category, const char16_t* text);
 
 private:
-    plat::CriticalSection m_lock;
+    CLockerObjectCS m_lock;
     bool m_started = false;
     bool m_failed = false;
     DWORD m_failedAt = 0;

@@ -1,12 +1,13 @@
 #include "portmonitor/TraceLog.h"
 
+#include "portmonitor/CAutoLocker.h"
+
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Trace.h"
 #include "portmonitor/Log.h"
 
-#include <mutex>
 
 namespace portmonitor {
 
@@ -99,20 +100,20 @@ void CRVDLog::Initialize(const std::u16string& name, bool useLibrary)
 
 void CRVDLog::Initialize(const char16_t*, size_t, bool useLibrary)
 {
-    std::lock_guard<plat::CriticalSection> guard(m_lock);
+    CAutoLocker guard(&m_lock);
     if (m_mode != Mode::Undecided) return;
     m_mode = useLibrary && m_library.Load() ? Mode::Library : Mode::DebugOutput;
 }
 
 bool CRVDLog::IsInitialized()
 {
-    std::lock_guard<plat::CriticalSection> guard(m_lock);
+    CAutoLocker guard(&m_lock);
     return m_mode != Mode::Undecided;
 }
 
 void CRVDLog::VPrint(const char16_t* format, va_list args)
 {
-    std::lock_guard<plat::CriticalSection> guard(m_lock);
+    CAutoLocker guard(&m_lock);
     if (!format) return;
     const std::u16string line = formatLine(format, args);
     if (m_mode == Mode::Library)
@@ -132,13 +133,13 @@ void CRVDLog::Print(const char16_t* format, ...)
 
 void CRVDLog::Flush()
 {
-    std::lock_guard<plat::CriticalSection> guard(m_lock);
+    CAutoLocker guard(&m_lock);
     if (m_mode == Mode::Library) m_library.EndLog();
 }
 
 void CRVDLog::Terminate()
 {
-    std::lock_guard<plat::CriticalSection> guard(m_lock);
+    CAutoLocker guard(&m_lock);
     if (m_mode == Mode::Library)
         m_library.Unload();
     else if (m_mode == Mode::DebugOutput)

@@ -3,7 +3,8 @@
 // closes at each Flush.
 #pragma once
 
-#include "platform/base/Sync.h"
+#include "portmonitor/CLockerObjectCS.h"
+
 #include "platform/base/Types.h"
 
 #include <cstdarg>
@@ -69,7 +70,7 @@ private:
     CLogLibraryWrapper m_library;
     CLogOutputDebugString m_debug;
     Mode m_mode = Mode::Undecided;
-    plat::CriticalSection m_lock;
+    CLockerObjectCS m_lock;
 };
 
 // The tag of a category in the trace table ("ZRW" for any category it does not list).
