@@ -12,4 +12,4 @@ CAutoLocker::~CAutoLocker()
     if (m_lock) m_lock->Unlock();
 }
 
-} // namespace portmonitor
+}   // namespace portmonitor

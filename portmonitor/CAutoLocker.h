@@ -16,4 +16,4 @@ private:
     ILockerObject* m_lock;
 };
 
-} // namespace portmonitor
+}   // namespace portmonitor

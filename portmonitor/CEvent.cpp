@@ -31,4 +31,4 @@ bool CEvent::Wait(DWORD milliseconds) { return WaitForSingleObject(m_event, mill
 
 HANDLE CEvent::GetHandle() { return m_event; }
 
-} // namespace portmonitor
+}   // namespace portmonitor

@@ -33,4 +33,4 @@ private:
     HANDLE m_event;
 };
 
-} // namespace portmonitor
+}   // namespace portmonitor

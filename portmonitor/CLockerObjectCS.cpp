@@ -14,4 +14,4 @@ CLockerObjectCS::~CLockerObjectCS()
     m_section = nullptr;
 }
 
-} // namespace portmonitor
+}   // namespace portmonitor

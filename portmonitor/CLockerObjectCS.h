@@ -12,4 +12,4 @@ public:
     ~CLockerObjectCS() override;
 };
 
-} // namespace portmonitor
+}   // namespace portmonitor

@@ -16,4 +16,4 @@ bool CLockerObjectOuterCS::Unlock()
     return true;
 }
 
-} // namespace portmonitor
+}   // namespace portmonitor

@@ -21,4 +21,4 @@ protected:
     CRITICAL_SECTION* m_section;
 };
 
-} // namespace portmonitor
+}   // namespace portmonitor

@@ -11,10 +11,7 @@ CThread::~CThread()
     if (m_thread) CloseHandle(m_thread);
 }
 
-DWORD CThread::entry(void* user)
-{
-    return user ? static_cast<CThreadUser*>(user)->Run() : 0;
-}
+DWORD CThread::entry(void* user) { return user ? static_cast<CThreadUser*>(user)->Run() : 0; }
 
 bool CThread::Start(CThreadUser* user) { return startThread(&CThread::entry, user); }
 
@@ -44,4 +41,4 @@ bool CThread::WaitForEnd(DWORD milliseconds)
     return m_thread && WaitForSingleObject(m_thread, milliseconds) == WAIT_OBJECT_0;
 }
 
-} // namespace portmonitor
+}   // namespace portmonitor

@@ -42,4 +42,4 @@ private:
     HANDLE m_thread = nullptr;
 };
 
-} // namespace portmonitor
+}   // namespace portmonitor

@@ -11,4 +11,4 @@ public:
     virtual ~CThreadUser() = default;
 };
 
-} // namespace portmonitor
+}   // namespace portmonitor

@@ -12,4 +12,4 @@ public:
     virtual bool Unlock() = 0;
 };
 
-} // namespace portmonitor
+}   // namespace portmonitor

@@ -38,16 +38,18 @@ CRVDLog& traceLog()
     return log;
 }
 
-} // namespace
+}   // namespace
 
 bool UseTraceLibrary()
 {
     std::lock_guard<std::mutex> guard(g_switchLock);
     if (g_switchRead) return g_traceRoute;
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSwitchKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return g_traceRoute;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSwitchKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return g_traceRoute;
     DWORD value = 0, type = 0, size = sizeof(value);
-    if (RegQueryValueExW(key, u"HLK", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size) == ERROR_SUCCESS) {
+    if (RegQueryValueExW(key, u"HLK", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size) ==
+        ERROR_SUCCESS) {
         g_switchRead = true;
         g_traceRoute = value == 1;
     }
@@ -97,4 +99,4 @@ CLogFlusher::~CLogFlusher()
 
 LONG entryCount() { return g_entryCount; }
 
-} // namespace portmonitor
+}   // namespace portmonitor

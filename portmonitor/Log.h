@@ -27,4 +27,4 @@ public:
 
 LONG entryCount();
 
-} // namespace portmonitor
+}   // namespace portmonitor

@@ -40,7 +40,7 @@ struct CategoryTag {
     const char16_t* tag;
 };
 constexpr CategoryTag kCategories[] = {
-    {0, u"!!!"}, {1, u"API"}, {2, u"PRT"}, {3, u"CLI"}, {4, u"SRV"}, {5, u"SPL"},
+    {0, u"!!!"}, {1, u"API"},   {2, u"PRT"}, {3, u"CLI"}, {4, u"SRV"},  {5, u"SPL"},
     {6, u"PMT"}, {999, u"---"}, {7, u"DRV"}, {8, u"ZRW"}, {-1, u"ZRW"},
 };
 
@@ -64,9 +64,10 @@ std::u16string FormatUnsentLine(const QueuedMessage& m)
     const std::time_t secs = static_cast<std::time_t>(us / 1000000);
     std::tm local{};
     localtime_r(&secs, &local);
-    std::u16string line = plat::formatW(u"%4d/%02d/%02d,%02d:%02d:%02d.%03d,%08x:%08x,", local.tm_year + 1900,
-                                        local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                                        static_cast<int>((us / 1000) % 1000), m.header.processId, m.header.threadId);
+    std::u16string line =
+        plat::formatW(u"%4d/%02d/%02d,%02d:%02d:%02d.%03d,%08x:%08x,", local.tm_year + 1900, local.tm_mon + 1,
+                      local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                      static_cast<int>((us / 1000) % 1000), m.header.processId, m.header.threadId);
     line += m.tag + u"," + m.text;
     if (m.header.kind == 2) line += plat::formatW(u",%d", static_cast<int>(m.header.dataBytes));
     line += u"\n";
@@ -291,7 +292,7 @@ void post(const char16_t* tag, const char16_t* text, DWORD kind, DWORD dataBytes
     g_sender->post(std::move(m));
 }
 
-} // namespace
+}   // namespace
 
 const char16_t* ServiceCategoryTag(DWORD category)
 {
@@ -401,4 +402,4 @@ DWORD CLogLib::LogDataOnce(DWORD category, DWORD dataBytes, const void* data, co
     return LogClientStop();
 }
 
-} // namespace portmonitor
+}   // namespace portmonitor

@@ -68,4 +68,4 @@ private:
     DWORD m_failedAt = 0;
 };
 
-} // namespace portmonitor
+}   // namespace portmonitor

@@ -64,7 +64,8 @@ void freePortList(PortRecord*& head)
 DWORD enumValueNames(HANDLE key, std::vector<std::u16string>* names)
 {
     DWORD values = 0, longest = 0;
-    LONG rc = reg().fpQueryInfoKey(key, nullptr, nullptr, &values, &longest, nullptr, nullptr, nullptr, spooler());
+    LONG rc =
+        reg().fpQueryInfoKey(key, nullptr, nullptr, &values, &longest, nullptr, nullptr, nullptr, spooler());
     if (rc != ERROR_SUCCESS) return static_cast<DWORD>(rc);
     std::vector<char16_t> buffer(static_cast<size_t>(values) * (longest + 1) + 1);
     size_t used = 0;
@@ -80,7 +81,7 @@ DWORD enumValueNames(HANDLE key, std::vector<std::u16string>* names)
     return ERROR_SUCCESS;
 }
 
-} // namespace
+}   // namespace
 
 CRITICAL_SECTION* monitorLock() { return &g_lock.cs; }
 MONITORINIT* monitorInit() { return g_init; }
@@ -152,14 +153,17 @@ DWORD WritePortKeys(std::u16string_view name)
     const char16_t empty[] = u"";
     LONG rc = reg().fpCreateKey(root(), u"Ports", 0, KEY_SET_VALUE, nullptr, &ports, nullptr, spooler());
     if (rc == ERROR_SUCCESS)
-        rc = reg().fpSetValue(ports, port.c_str(), REG_SZ, reinterpret_cast<const BYTE*>(empty), sizeof(empty),
-                              spooler());
+        rc = reg().fpSetValue(ports, port.c_str(), REG_SZ, reinterpret_cast<const BYTE*>(empty),
+                              sizeof(empty), spooler());
     if (rc == ERROR_SUCCESS) {
-        rc = reg().fpCreateKey(root(), portKeyName(name).c_str(), 0, KEY_SET_VALUE, nullptr, &sub, nullptr, spooler());
+        rc = reg().fpCreateKey(root(), portKeyName(name).c_str(), 0, KEY_SET_VALUE, nullptr, &sub, nullptr,
+                               spooler());
         if (rc == ERROR_SUCCESS) {
             const DWORD zero = 0;
-            reg().fpSetValue(sub, u"SL", REG_SZ, reinterpret_cast<const BYTE*>(empty), sizeof(empty), spooler());
-            reg().fpSetValue(sub, u"Vendor", REG_SZ, reinterpret_cast<const BYTE*>(empty), sizeof(empty), spooler());
+            reg().fpSetValue(sub, u"SL", REG_SZ, reinterpret_cast<const BYTE*>(empty), sizeof(empty),
+                             spooler());
+            reg().fpSetValue(sub, u"Vendor", REG_SZ, reinterpret_cast<const BYTE*>(empty), sizeof(empty),
+                             spooler());
             reg().fpSetValue(sub, u"DeviceID", REG_DWORD, reinterpret_cast<const BYTE*>(&zero), sizeof(zero),
                              spooler());
         }
@@ -176,7 +180,8 @@ void DeletePortKeys(std::u16string_view name)
     const std::u16string port(name);
     HANDLE token = RevertToPrinterSelf();
     HANDLE ports = nullptr;
-    if (reg().fpCreateKey(root(), u"Ports", 0, KEY_SET_VALUE, nullptr, &ports, nullptr, spooler()) == ERROR_SUCCESS) {
+    if (reg().fpCreateKey(root(), u"Ports", 0, KEY_SET_VALUE, nullptr, &ports, nullptr, spooler()) ==
+        ERROR_SUCCESS) {
         if (reg().fpDeleteValue(ports, port.c_str(), spooler()) == ERROR_SUCCESS)
             reg().fpDeleteKey(root(), portKeyName(name).c_str(), spooler());
         reg().fpCloseKey(ports, spooler());
@@ -214,12 +219,13 @@ LPWSTR packString(std::u16string_view s, LPBYTE* end)
     return reinterpret_cast<LPWSTR>(*end);
 }
 
-} // namespace
+}   // namespace
 
 DWORD PortEntrySize(const PortRecord* port, DWORD level)
 {
     if (level == 1) return sizeof(PORT_INFO_1W) + stringBytes(port->name);
-    return sizeof(PORT_INFO_2W) + stringBytes(port->name) + stringBytes(kMonitorName) + stringBytes(descriptionOf(port));
+    return sizeof(PORT_INFO_2W) + stringBytes(port->name) + stringBytes(kMonitorName) +
+        stringBytes(descriptionOf(port));
 }
 
 LPBYTE FillPortEntry(const PortRecord* port, DWORD level, LPBYTE entry, LPBYTE end)
@@ -241,8 +247,8 @@ BOOL QvPmEnumPorts(HANDLE monitor, LPWSTR name, DWORD level, LPBYTE ports, DWORD
                    LPDWORD returned)
 {
     CLogFlusher flusher;
-    LogPrint(5, u"-> QvPmEnumPorts(%p, %s, %d, %p, %d, %p, %p)", monitor, name ? name : u"(null)", level, ports,
-             bufBytes, needed, returned);
+    LogPrint(5, u"-> QvPmEnumPorts(%p, %s, %d, %p, %d, %p, %p)", monitor, name ? name : u"(null)", level,
+             ports, bufBytes, needed, returned);
     auto failWith = [](DWORD error) {
         LogPrint(5, u"<- QvPmEnumPorts(0) <%08x>", error);
         SetLastError(error);
@@ -293,29 +299,11 @@ void QvPmShutdown(HANDLE monitor)
 namespace {
 
 MONITOR2 g_table = {
-    sizeof(MONITOR2),
-    QvPmEnumPorts,
-    QvPmOpenPort,
-    nullptr,
-    QvPmStartDocPort,
-    QvPmWritePort,
-    QvPmReadPort,
-    QvPmEndDocPort,
-    QvPmClosePort,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    QvPmSetPortTimeOuts,
-    QvPmXcvOpenPort,
-    QvPmXcvDataPort,
-    QvPmXcvClosePort,
-    QvPmShutdown,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    sizeof(MONITOR2), QvPmEnumPorts,   QvPmOpenPort,     nullptr,       QvPmStartDocPort,
+    QvPmWritePort,    QvPmReadPort,    QvPmEndDocPort,   QvPmClosePort, nullptr,
+    nullptr,          nullptr,         nullptr,          nullptr,       QvPmSetPortTimeOuts,
+    QvPmXcvOpenPort,  QvPmXcvDataPort, QvPmXcvClosePort, QvPmShutdown,  nullptr,
+    nullptr,          nullptr,         nullptr,
 };
 
 bool portReplaced(std::u16string_view name)
@@ -386,13 +374,14 @@ MONITOR2* startMonitor(MONITORINIT* init, PHANDLE handle)
     return &g_table;
 }
 
-} // namespace
+}   // namespace
 
 bool RegisterCoInstaller() { return true; }
 
-} // namespace portmonitor
+}   // namespace portmonitor
 
-extern "C" __attribute__((visibility("default"))) MONITOR2* InitializePrintMonitor2(MONITORINIT* init, PHANDLE monitor)
+extern "C" __attribute__((visibility("default"))) MONITOR2* InitializePrintMonitor2(MONITORINIT* init,
+                                                                                    PHANDLE monitor)
 {
     return portmonitor::startMonitor(init, monitor);
 }

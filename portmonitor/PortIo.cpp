@@ -106,8 +106,8 @@ bool ReadBytesWritten(HANDLE device, LPDWORD written)
 {
     BYTE in[3] = {kRequestBytesTaken, 0, 0};
     DWORD count = 0, returned = 0;
-    if (!DeviceIoControl(device, IOCTL_USBPRINT_VENDOR_GET_COMMAND, in, sizeof(in), &count, sizeof(count), &returned,
-                         nullptr))
+    if (!DeviceIoControl(device, IOCTL_USBPRINT_VENDOR_GET_COMMAND, in, sizeof(in), &count, sizeof(count),
+                         &returned, nullptr))
         return false;
     *written = count;
     return true;
@@ -260,7 +260,8 @@ bool SendReceiveProcessID(PortRecord* port)
     auto command = BuildProcessIdCommand(port->jobId);
     DWORD written = 0;
     bool confirmed = false;
-    if (QvPmWritePort(reinterpret_cast<HANDLE>(port), command.data(), static_cast<DWORD>(command.size()), &written)) {
+    if (QvPmWritePort(reinterpret_cast<HANDLE>(port), command.data(), static_cast<DWORD>(command.size()),
+                      &written)) {
         if (written == 0) return false;
         FlushFileBuffers(port->device);
         const DWORD deadline = GetTickCount() + kConfirmationMs;
@@ -288,7 +289,8 @@ std::optional<std::u16string> readSl(std::u16string_view portName)
 {
     const std::u16string path = std::u16string(kMonitorKeyPath) + u"\\Ports\\" + std::u16string(portName);
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return std::nullopt;
     char16_t value[kSlMaxChars + 1] = {};
     DWORD type = 0, size = sizeof(value);
     LSTATUS rc = RegQueryValueExW(key, u"SL", nullptr, &type, reinterpret_cast<LPBYTE>(value), &size);
@@ -307,9 +309,11 @@ bool endsWithSuffix(const std::u16string& sl, std::u16string_view suffix)
 
 HANDLE openDevice(const std::u16string& path, DWORD flags)
 {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, flags, nullptr);
+    HANDLE h =
+        CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, flags, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        LogPrint(5, u"Info,:0,,QVPM::QvPmStartDocPort CreateFile failed(%d).", static_cast<int>(GetLastError()));
+        LogPrint(5, u"Info,:0,,QVPM::QvPmStartDocPort CreateFile failed(%d).",
+                 static_cast<int>(GetLastError()));
     return h;
 }
 
@@ -318,7 +322,7 @@ void openUsb(PortRecord* port)
     auto sl = readSl(port->name);
     if (!sl) return;
     port->kind = endsWithSuffix(*sl, u"\\QV") || endsWithSuffix(*sl, u"\\KD") ? PortKind::VendorClassUsb
-                                                                             : PortKind::PrinterClassUsb;
+                                                                              : PortKind::PrinterClassUsb;
     port->device = openDevice(*sl, FILE_FLAG_OVERLAPPED);
 }
 
@@ -330,7 +334,8 @@ void openBluetooth(PortRecord* port)
     std::u16string name = u"\\\\.\\" + *sl;
     if (auto colon = name.rfind(u':'); colon != std::u16string::npos) name.resize(colon);
     if (name.size() >= kDeviceNameChars) {
-        LogPrint(5, u"Info,:0,,QVPM::QvPmStartDocPort CreateFile failed(%d).", static_cast<int>(ERROR_INVALID_NAME));
+        LogPrint(5, u"Info,:0,,QVPM::QvPmStartDocPort CreateFile failed(%d).",
+                 static_cast<int>(ERROR_INVALID_NAME));
         return;
     }
     port->device = openDevice(name, FILE_FLAG_WRITE_THROUGH | FILE_FLAG_OVERLAPPED);
@@ -340,9 +345,12 @@ void openBluetooth(PortRecord* port)
         LogPrint(5, u"Info,:0,,QVPM::SetPortTimeOuts failed(%d).", static_cast<int>(GetLastError()));
 }
 
-bool hasDevice(const PortRecord* port) { return port->device != nullptr && port->device != INVALID_HANDLE_VALUE; }
+bool hasDevice(const PortRecord* port)
+{
+    return port->device != nullptr && port->device != INVALID_HANDLE_VALUE;
+}
 
-} // namespace
+}   // namespace
 
 void CloseDevice(PortRecord* port)
 {
@@ -493,10 +501,11 @@ BOOL QvPmSetPortTimeOuts(HANDLE handle, LPCOMMTIMEOUTS timeouts, DWORD reserved)
         const DWORD value = timeouts->WriteTotalTimeoutConstant;
         std::memcpy(in + 12, &value, sizeof(value));
         DWORD returned = 0;
-        if (!DeviceIoControl(port->device, IOCTL_VENDOR_SET_TIMEOUT, in, sizeof(in), nullptr, 0, &returned, nullptr))
+        if (!DeviceIoControl(port->device, IOCTL_VENDOR_SET_TIMEOUT, in, sizeof(in), nullptr, 0, &returned,
+                             nullptr))
             LogPrint(5, u"Info,:0,,QVPM::SetPortTimeOuts failed(%d).", static_cast<int>(GetLastError()));
     }
     return TRUE;
 }
 
-} // namespace portmonitor
+}   // namespace portmonitor

@@ -54,7 +54,7 @@ struct MonitorRecord {
     MONITORINIT* init = nullptr;
     PortRecord* ports = nullptr;
     XcvRecord* xcvs = nullptr;
-    PortRecord* released = nullptr;    // deleted ports the spooler still holds open
+    PortRecord* released = nullptr;   // deleted ports the spooler still holds open
 };
 
 // The monitor lock (re-entrant), alive from module load to unload.
@@ -119,4 +119,4 @@ public:
     void StopPnP() {}
 };
 
-} // namespace portmonitor
+}   // namespace portmonitor

@@ -31,4 +31,4 @@ bool ProcessIdAnswer::scan(const BYTE* data, size_t bytes)
     return false;
 }
 
-} // namespace portmonitor
+}   // namespace portmonitor

@@ -23,4 +23,4 @@ private:
     bool m_lastWas37 = false;
 };
 
-} // namespace portmonitor
+}   // namespace portmonitor

@@ -8,7 +8,6 @@
 #include "platform/base/Trace.h"
 #include "portmonitor/Log.h"
 
-
 namespace portmonitor {
 
 namespace {
@@ -22,8 +21,8 @@ struct CategoryTag {
     const char16_t* tag;
 };
 constexpr CategoryTag kCategories[] = {
-    {0, u"!!!"}, {1, u"API"}, {2, u"PRT"}, {3, u"CLI"}, {4, u"SRV"}, {5, u"SPL"}, {6, u"PMT"}, {7, u"ZRW5"},
-    {999, u"---"}, {-1, u"ZRW"},
+    {0, u"!!!"}, {1, u"API"}, {2, u"PRT"},  {3, u"CLI"},   {4, u"SRV"},
+    {5, u"SPL"}, {6, u"PMT"}, {7, u"ZRW5"}, {999, u"---"}, {-1, u"ZRW"},
 };
 
 std::u16string formatLine(const char16_t* format, va_list args)
@@ -33,7 +32,7 @@ std::u16string formatLine(const char16_t* format, va_list args)
     return line;
 }
 
-} // namespace
+}   // namespace
 
 const char16_t* TraceCategoryTag(DWORD category)
 {
@@ -56,7 +55,8 @@ CLogLibraryWrapper::~CLogLibraryWrapper() { Unload(); }
 
 bool CLogLibraryWrapper::Load()
 {
-    const std::string folder = plat::joinPath(plat::knownFolder(plat::KnownFolder::ProgramFiles), kLibraryFolder);
+    const std::string folder =
+        plat::joinPath(plat::knownFolder(plat::KnownFolder::ProgramFiles), kLibraryFolder);
     m_module = plat::loadModuleFromFolder(folder, kLibraryName);
     if (!m_module) return false;
     m_initialize = plat::symbol<InitializeFn>(m_module, "TrLog_Initialize");
@@ -147,4 +147,4 @@ void CRVDLog::Terminate()
     m_mode = Mode::Undecided;
 }
 
-} // namespace portmonitor
+}   // namespace portmonitor

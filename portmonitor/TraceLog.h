@@ -76,4 +76,4 @@ private:
 // The tag of a category in the trace table ("ZRW" for any category it does not list).
 const char16_t* TraceCategoryTag(DWORD category);
 
-} // namespace portmonitor
+}   // namespace portmonitor

@@ -12,8 +12,8 @@ namespace portmonitor {
 
 namespace {
 
-constexpr DWORD kGetPortNameBytes = 18;    // "QVUSB001" and its NUL
-constexpr UINT kRescanMessage = 0x464;     // WM_USER + 100
+constexpr DWORD kGetPortNameBytes = 18;   // "QVUSB001" and its NUL
+constexpr UINT kRescanMessage = 0x464;    // WM_USER + 100
 constexpr char16_t kUsbWindowClass[] = u"QVPMUSBMonitor";
 
 struct XcvCall {
@@ -64,7 +64,8 @@ DWORD addPort(const XcvCall& c)
     if (!c.needed || !c.in || !c.inBytes) return ERROR_INVALID_PARAMETER;
     auto name = inputName(c);
     if (!name || c.inBytes != (name->size() + 1) * sizeof(char16_t)) return ERROR_INVALID_PARAMETER;
-    if ((!IsUsbPortName(*name) && !IsBluetoothPortName(*name)) || name->size() < 8) return ERROR_INVALID_PARAMETER;
+    if ((!IsUsbPortName(*name) && !IsBluetoothPortName(*name)) || name->size() < 8)
+        return ERROR_INVALID_PARAMETER;
     *c.needed = 0;
     if (PortExistsInSpooler(*name)) return ERROR_ALREADY_EXISTS;
     if (!AddPortRecord(c.xcv->owner, *name)) return GetLastError();
@@ -117,13 +118,15 @@ DWORD getPortName(const XcvCall& c)
     DWORD next = 1;
     for (const auto& n : same) {
         DWORD number = 0;
-        for (size_t i = prefix.size(); i < prefix.size() + 3 && i < n.size() && n[i] >= u'0' && n[i] <= u'9'; ++i)
+        for (size_t i = prefix.size(); i < prefix.size() + 3 && i < n.size() && n[i] >= u'0' && n[i] <= u'9';
+             ++i)
             number = number * 10 + (n[i] - u'0');
         if (number != next) break;
         ++next;
     }
     if (next > 999) return ERROR_ALREADY_EXISTS;
-    const std::u16string result = plat::formatW(u"%s%03d", std::u16string(prefix).c_str(), static_cast<int>(next));
+    const std::u16string result =
+        plat::formatW(u"%s%03d", std::u16string(prefix).c_str(), static_cast<int>(next));
     std::memcpy(c.out, result.c_str(), (result.size() + 1) * sizeof(char16_t));
     return ERROR_SUCCESS;
 }
@@ -159,7 +162,7 @@ constexpr Command kCommands[] = {
     {u"GetPortName", getPortName}, {u"EnumPorts", enumPorts}, {u"UpdatePnPDevice", updatePnPDevice},
 };
 
-} // namespace
+}   // namespace
 
 BOOL QvPmXcvOpenPort(HANDLE monitor, LPCWSTR object, ACCESS_MASK granted, PHANDLE xcv)
 {
@@ -179,7 +182,8 @@ BOOL QvPmXcvOpenPort(HANDLE monitor, LPCWSTR object, ACCESS_MASK granted, PHANDL
     return TRUE;
 }
 
-DWORD QvPmXcvDataPort(HANDLE xcv, LPCWSTR dataName, PBYTE in, DWORD inBytes, PBYTE out, DWORD outBytes, PDWORD needed)
+DWORD QvPmXcvDataPort(HANDLE xcv, LPCWSTR dataName, PBYTE in, DWORD inBytes, PBYTE out, DWORD outBytes,
+                      PDWORD needed)
 {
     if (!needed || !xcv || !dataName) return ERROR_INVALID_PARAMETER;
     *needed = 0;
@@ -203,4 +207,4 @@ BOOL QvPmXcvClosePort(HANDLE xcv)
     return FALSE;
 }
 
-} // namespace portmonitor
+}   // namespace portmonitor

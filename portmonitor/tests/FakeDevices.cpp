@@ -38,8 +38,7 @@ public:
         }
         *done = take;
         if (take == bytes) return ERROR_SUCCESS;
-        while (cancel.sleep(60000)) {
-        }
+        while (cancel.sleep(60000)) {}
         std::lock_guard<std::mutex> guard(m_d.m_lock);
         m_d.m_cancelled = true;
         return ERROR_OPERATION_ABORTED;
@@ -51,7 +50,8 @@ public:
         return ERROR_SUCCESS;
     }
 
-    DWORD control(DWORD code, const BYTE* in, DWORD inBytes, BYTE* out, DWORD outBytes, DWORD* returned) override
+    DWORD control(DWORD code, const BYTE* in, DWORD inBytes, BYTE* out, DWORD outBytes,
+                  DWORD* returned) override
     {
         std::lock_guard<std::mutex> guard(m_d.m_lock);
         *returned = 0;
@@ -135,4 +135,4 @@ bool FakeDriver::cancelledWrite() const
     return m_cancelled;
 }
 
-} // namespace portmonitor::testing
+}   // namespace portmonitor::testing

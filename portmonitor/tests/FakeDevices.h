@@ -14,11 +14,11 @@ namespace portmonitor::testing {
 class FakeDriver : public plat::dev::Driver {
 public:
     enum class Script {
-        TakeAll,          // every write goes through at once
-        TakeThenStall,    // takes `takeBytes`, then nothing until cancelled
-        RequestFails,     // vendor requests fail (ERROR_GEN_FAILURE)
-        WriteFails,       // writes fail with ERROR_GEN_FAILURE
-        Busy,             // writes fail at once with ERROR_BUSY
+        TakeAll,         // every write goes through at once
+        TakeThenStall,   // takes `takeBytes`, then nothing until cancelled
+        RequestFails,    // vendor requests fail (ERROR_GEN_FAILURE)
+        WriteFails,      // writes fail with ERROR_GEN_FAILURE
+        Busy,            // writes fail at once with ERROR_BUSY
     };
     enum class Kind { PrinterClass, VendorClass, Serial };
 
@@ -27,13 +27,12 @@ public:
     std::unique_ptr<plat::dev::Device> open(const std::string& path, DWORD* error) override;
 
     void setScript(Script s, DWORD takeBytes = 0);
-    std::vector<BYTE> requests() const;        // the vendor request codes in order
-    std::vector<DWORD> timeoutControls() const; // the time-outs 0x222010 carried
-    std::vector<DWORD> writeSizes() const;     // the size of every write offered
-    std::vector<std::string> opened() const;   // the paths opened
+    std::vector<BYTE> requests() const;           // the vendor request codes in order
+    std::vector<DWORD> timeoutControls() const;   // the time-outs 0x222010 carried
+    std::vector<DWORD> writeSizes() const;        // the size of every write offered
+    std::vector<std::string> opened() const;      // the paths opened
     bool cancelledWrite() const;
     int closedDevices() const;
-
 
 private:
     friend class FakeDevice;
@@ -51,4 +50,4 @@ private:
     int m_closed = 0;
 };
 
-} // namespace portmonitor::testing
+}   // namespace portmonitor::testing

@@ -93,7 +93,8 @@ TEST_F(LogClientTest, WhileTheServiceIsAwayTheBoundDropsTheOldestAndOrderHolds)
     ASSERT_EQ(m.size(), 4000u);
     // The first message failed while the service was away and still comes first; m0 was dropped.
     for (size_t i = 0; i < m.size(); ++i)
-        if (m[i].text != plat::formatW(u"m%d", static_cast<int>(i + 1))) FAIL() << "message " << i << " out of order";
+        if (m[i].text != plat::formatW(u"m%d", static_cast<int>(i + 1)))
+            FAIL() << "message " << i << " out of order";
 }
 
 TEST_F(LogClientTest, StartsCountAndTheLastStopEndsTheSender)
@@ -125,7 +126,8 @@ TEST_F(LogClientTest, AStopWithMessagesLeftReportsThemInOneEvent)
     ASSERT_TRUE(log);
     EXPECT_EQ(std::count(log->begin(), log->end(), '\n'), 1) << *log;
     EXPECT_NE(log->find("LinkHubService information 0 0: "), std::string::npos) << *log;
-    for (const char* part : {",SPL,one\\n", ",SPL,two\\n", ",SPL,three,4\\n"}) EXPECT_NE(log->find(part), std::string::npos) << part;
+    for (const char* part : {",SPL,one\\n", ",SPL,two\\n", ",SPL,three,4\\n"})
+        EXPECT_NE(log->find(part), std::string::npos) << part;
     EXPECT_NE(log->find("Send failed "), std::string::npos);
     EXPECT_EQ(log->find("Send failed 0 times."), std::string::npos);
     EXPECT_TRUE(s->messages().empty());
@@ -147,10 +149,10 @@ TEST_F(LogClientTest, AFailedFirstStartIsTriedAgainTenSecondsLater)
     plat::ScaledClock fast(50.0);
     plat::ScopedClock clockScope(fast);
     CLogLib log;
-    log.Start();                     // no service: nothing is started
+    log.Start();   // no service: nothing is started
     log.Log(5, u"lost %d", 1);
     auto s = service();
-    log.Start();                     // too early to try again
+    log.Start();   // too early to try again
     log.Log(5, u"lost %d", 2);
     Sleep(kLogStartRetryMs);
     log.Start();
@@ -163,4 +165,4 @@ TEST_F(LogClientTest, AFailedFirstStartIsTriedAgainTenSecondsLater)
     EXPECT_EQ(m[0].tag, u"SPL");
 }
 
-} // namespace
+}   // namespace

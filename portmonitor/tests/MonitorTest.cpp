@@ -40,7 +40,8 @@ protected:
         plat::RegIdentity admin = plat::registryIdentity();
         admin.administrator = true;
         plat::setRegistryIdentity(admin);
-        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"Driver", u"DriverPortMonitor.dll"), ERROR_SUCCESS);
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"Driver", u"DriverPortMonitor.dll"),
+                  ERROR_SUCCESS);
         m_printer = devsim::Printer::create("RC80T");
         ASSERT_TRUE(m_printer);
         m_backendScope.emplace(&m_backend);
@@ -103,7 +104,8 @@ protected:
     BOOL write(HANDLE port, const std::string& data, DWORD* written)
     {
         std::string copy = data;
-        return m_t->pfnWritePort(port, reinterpret_cast<LPBYTE>(copy.data()), static_cast<DWORD>(copy.size()), written);
+        return m_t->pfnWritePort(port, reinterpret_cast<LPBYTE>(copy.data()), static_cast<DWORD>(copy.size()),
+                                 written);
     }
     std::vector<std::u16string> enumNames(DWORD level)
     {
@@ -213,12 +215,12 @@ struct XcvRow {
     int line;
     const char* why;
     const char16_t* command;
-    std::u16string input;       // sent with its NUL unless inBytes says otherwise
-    int inBytes;                // -1: (length + 1) * 2
+    std::u16string input;   // sent with its NUL unless inBytes says otherwise
+    int inBytes;            // -1: (length + 1) * 2
     DWORD outBytes;
     bool administer;
     DWORD status;
-    const char16_t* output;     // expected text output, nullptr: not looked at
+    const char16_t* output;   // expected text output, nullptr: not looked at
     DWORD needed;
 };
 
@@ -231,8 +233,10 @@ TEST_F(MonitorTest, XcvCommandsAnswerEveryStatus)
     start();
     const XcvRow rows[] = {
         {0, "USB 001 002 004 registered: 003", u"GetPortName", u"QVUSB", -1, 18, true, 0, u"QVUSB003", 18},
-        {1, "only BT 002: 001, numbers per prefix", u"GetPortName", u"QVBTH", -1, 18, true, 0, u"QVBTH001", 18},
-        {2, "16 bytes of output: 122 and 18 needed", u"GetPortName", u"QVUSB", -1, 16, true, 122, nullptr, 18},
+        {1, "only BT 002: 001, numbers per prefix", u"GetPortName", u"QVBTH", -1, 18, true, 0, u"QVBTH001",
+         18},
+        {2, "16 bytes of output: 122 and 18 needed", u"GetPortName", u"QVUSB", -1, 16, true, 122, nullptr,
+         18},
         {3, "prefix is case-sensitive", u"GetPortName", u"qvusb", -1, 18, true, 87, nullptr, 18},
         {4, "no administer right", u"GetPortName", u"QVUSB", -1, 18, false, 5, nullptr, 0},
         {5, "7 characters", u"AddPort", u"QVUSB01", -1, 0, true, 87, nullptr, 0},
@@ -263,15 +267,16 @@ TEST_F(MonitorTest, XcvCommandsAnswerEveryStatus)
         HANDLE xcv = nullptr;
         ASSERT_TRUE(OpenPrinterW(name.data(), &xcv, &defaults));
         std::u16string input = row.input;
-        DWORD inBytes = row.inBytes < 0 ? static_cast<DWORD>((input.size() + 1) * 2) : static_cast<DWORD>(row.inBytes);
+        DWORD inBytes =
+            row.inBytes < 0 ? static_cast<DWORD>((input.size() + 1) * 2) : static_cast<DWORD>(row.inBytes);
         std::vector<BYTE> in(input.size() * 2 + 2, 0);
         std::memcpy(in.data(), input.data(), input.size() * 2);
         if (row.line == 7) in.resize(16);   // the buffer ends where the text does
         std::vector<BYTE> out(std::max<DWORD>(row.outBytes, 1), 0xEE);
         DWORD needed = 0xFFFF, status = 0xFFFF;
         ASSERT_TRUE(XcvDataW(xcv, row.command, input.empty() && row.inBytes < 0 ? nullptr : in.data(),
-                             input.empty() && row.inBytes < 0 ? 0 : inBytes, row.outBytes ? out.data() : nullptr,
-                             row.outBytes, &needed, &status));
+                             input.empty() && row.inBytes < 0 ? 0 : inBytes,
+                             row.outBytes ? out.data() : nullptr, row.outBytes, &needed, &status));
         EXPECT_EQ(status, row.status);
         if (row.output) {
             EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(out.data())), row.output);
@@ -281,7 +286,8 @@ TEST_F(MonitorTest, XcvCommandsAnswerEveryStatus)
         }
         EXPECT_TRUE(ClosePrinter(xcv));
     }
-    EXPECT_EQ(enumNames(1), (std::vector<std::u16string>{u"QVUSB001", u"QVUSB002", u"QVBTH002", u"QVUSB003"}));
+    EXPECT_EQ(enumNames(1),
+              (std::vector<std::u16string>{u"QVUSB001", u"QVUSB002", u"QVBTH002", u"QVUSB003"}));
     EXPECT_TRUE(plat::regKeyExists(HKEY_LOCAL_MACHINE, kPorts + u"\\QVUSB003"));
     EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, kPorts + u"\\QVUSB003", u"DeviceID"), 0u);
     EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, kPorts + u"\\QVUSB004"));
@@ -289,7 +295,8 @@ TEST_F(MonitorTest, XcvCommandsAnswerEveryStatus)
 
 TEST_F(MonitorTest, GetPortNameWithEveryNumberTakenIsFull)
 {
-    std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\" + plat::toUtf8(kPorts) + "]\n";
+    std::string text =
+        "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\" + plat::toUtf8(kPorts) + "]\n";
     for (int i = 1; i <= 999; ++i) text += plat::format("\"QVBTH%03d\"=\"\"\n", i);
     ASSERT_EQ(plat::importRegistryText(text).status, ERROR_SUCCESS);
     start();
@@ -300,8 +307,8 @@ TEST_F(MonitorTest, GetPortNameWithEveryNumberTakenIsFull)
     std::u16string in = u"QVBTH";
     char16_t out[9] = u"unchange";
     DWORD needed = 0, status = 0;
-    ASSERT_TRUE(XcvDataW(xcv, u"GetPortName", reinterpret_cast<PBYTE>(in.data()), 12, reinterpret_cast<PBYTE>(out),
-                         18, &needed, &status));
+    ASSERT_TRUE(XcvDataW(xcv, u"GetPortName", reinterpret_cast<PBYTE>(in.data()), 12,
+                         reinterpret_cast<PBYTE>(out), 18, &needed, &status));
     EXPECT_EQ(status, ERROR_ALREADY_EXISTS);
     EXPECT_EQ(std::u16string(out), u"unchange");
     ClosePrinter(xcv);
@@ -318,7 +325,8 @@ TEST_F(MonitorTest, DeletePortWhileTheSpoolerHoldsItFreesTheRecordAtClosePort)
     ASSERT_TRUE(OpenPrinterW(name.data(), &xcv, &defaults));
     std::u16string in = u"QVUSB001";
     DWORD needed = 0, status = 1;
-    ASSERT_TRUE(XcvDataW(xcv, u"DeletePort", reinterpret_cast<PBYTE>(in.data()), 18, nullptr, 0, &needed, &status));
+    ASSERT_TRUE(
+        XcvDataW(xcv, u"DeletePort", reinterpret_cast<PBYTE>(in.data()), 18, nullptr, 0, &needed, &status));
     EXPECT_EQ(status, ERROR_SUCCESS);
     EXPECT_TRUE(enumNames(1).empty());
     EXPECT_TRUE(plat::regValueNames(HKEY_LOCAL_MACHINE, kPorts).empty());
@@ -359,7 +367,8 @@ TEST_F(MonitorTest, StartDocPortChoosesTheDeviceByNameAndPath)
     plat::dev::ScopedDevice qv("/dev/fake/usb-2\\qv", printerClass);
     plat::dev::ScopedDevice two("ab", printerClass);
     plat::dev::ScopedDevice com7("/dev/fake/com7", serial);
-    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"HARDWARE\\DEVICEMAP\\SERIALCOMM", u"/dev/fake/com7", u"COM7"),
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"HARDWARE\\DEVICEMAP\\SERIALCOMM", u"/dev/fake/com7",
+                                 u"COM7"),
               ERROR_SUCCESS);
     addPort(u"QVUSB001");
     addPort(u"QVBTH001");
@@ -370,7 +379,7 @@ TEST_F(MonitorTest, StartDocPortChoosesTheDeviceByNameAndPath)
         const char16_t* port;
         const char16_t* sl;
         BOOL started;
-        FakeDriver* driver;     // the driver that must have opened it
+        FakeDriver* driver;   // the driver that must have opened it
         const char* path;
         std::vector<BYTE> requests;   // vendor requests of one 3-byte write
     };
@@ -401,7 +410,8 @@ TEST_F(MonitorTest, StartDocPortChoosesTheDeviceByNameAndPath)
                 EXPECT_TRUE(write(port, "abc", &written));
                 EXPECT_EQ(written, 3u);
                 auto r = printerClass.requests();
-                EXPECT_EQ(std::vector<BYTE>(r.begin() + static_cast<long>(requestsBefore), r.end()), row.requests);
+                EXPECT_EQ(std::vector<BYTE>(r.begin() + static_cast<long>(requestsBefore), r.end()),
+                          row.requests);
             }
             EXPECT_TRUE(m_t->pfnEndDocPort(port));
             auto jobs = m_backend.jobs();
@@ -442,18 +452,36 @@ TEST_F(MonitorTest, WritePortOnEachKindOfDevice)
         const char* why;
         FakeDriver::Script script;
         DWORD take;
-        DWORD timeoutMs;    // long where the write must finish in time even on a loaded machine
+        DWORD timeoutMs;   // long where the write must finish in time even on a loaded machine
         BOOL result;
         DWORD written;
         std::vector<BYTE> requests;
     };
     const Row rows[] = {
         {0, "takes all: 0x11, write, 0x12", FakeDriver::Script::TakeAll, 0, 600000, TRUE, 10, {0x11, 0x12}},
-        {1, "stalls after 4: 0x20 and the count", FakeDriver::Script::TakeThenStall, 4, 1000, TRUE, 4,
+        {1,
+         "stalls after 4: 0x20 and the count",
+         FakeDriver::Script::TakeThenStall,
+         4,
+         1000,
+         TRUE,
+         4,
          {0x11, 0x20, 0x12}},
-        {2, "stalls at 0: 0x20, 0x12, 0x21", FakeDriver::Script::TakeThenStall, 0, 1000, TRUE, 0,
+        {2,
+         "stalls at 0: 0x20, 0x12, 0x21",
+         FakeDriver::Script::TakeThenStall,
+         0,
+         1000,
+         TRUE,
+         0,
          {0x11, 0x20, 0x12, 0x21}},
-        {3, "general failure: stopped at once", FakeDriver::Script::WriteFails, 0, 600000, TRUE, 0,
+        {3,
+         "general failure: stopped at once",
+         FakeDriver::Script::WriteFails,
+         0,
+         600000,
+         TRUE,
+         0,
          {0x11, 0x20, 0x12, 0x21}},
         {4, "the request fails", FakeDriver::Script::RequestFails, 0, 1000, FALSE, 0, {}},
     };
@@ -520,12 +548,13 @@ TEST_F(MonitorTest, ABluetoothJobIsConfirmedByTheProcessId)
     start();
     std::string why;
     const DWORD job = newJob();
-    EXPECT_EQ(m_host->printJob(u"Q", u"QVBTH001", job, u"receipt",
-                               [n = 0](std::string* chunk) mutable {
-                                   if (n++ == 0) *chunk = "\x1b@Hello\n\x1dV\x42";
-                                   return true;
-                               },
-                               &why),
+    EXPECT_EQ(m_host->printJob(
+                  u"Q", u"QVBTH001", job, u"receipt",
+                  [n = 0](std::string* chunk) mutable {
+                      if (n++ == 0) *chunk = "\x1b@Hello\n\x1dV\x42";
+                      return true;
+                  },
+                  &why),
               ERROR_SUCCESS)
         << why;
     EXPECT_TRUE(logged("Info,:0,,QVPM::SendReceiveProcessID PID has been returned."));
@@ -579,7 +608,6 @@ TEST(ProcessId, CommandBytesAndTheAnswerScan)
 
 // ---- the log routes ----
 
-
 class LogRouteTest : public MonitorTest {
 protected:
     void installTraceLibrary(const char* build)
@@ -594,7 +622,8 @@ protected:
     void setSwitch(std::optional<DWORD> value)
     {
         if (!value) return;
-        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\TALVO\\TALVO Zone Raster Writer 6", u"HLK", *value),
+        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\TALVO\\TALVO Zone Raster Writer 6",
+                                    u"HLK", *value),
                   ERROR_SUCCESS);
     }
     std::vector<std::string> calls()
@@ -681,4 +710,4 @@ TEST_F(LogRouteTest, WithoutTrLogLogDataTheLinesGoToTheDebugOutput)
     EXPECT_TRUE(logged("<- InitializePrintMonitor2()"));
 }
 
-} // namespace
+}   // namespace

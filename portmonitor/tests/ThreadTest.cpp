@@ -150,7 +150,7 @@ TEST_F(ThreadTest, WaitForEndTimesOutOnTheClock)
 TEST_F(ThreadTest, StopRequestAndDestruction)
 {
     struct Row {
-        int line;           // expectations from the stop-request rule
+        int line;   // expectations from the stop-request rule
         DWORD detached;
         bool flag;
         bool requestSet;
@@ -164,10 +164,12 @@ TEST_F(ThreadTest, StopRequestAndDestruction)
     for (const Row& r : rows) {
         CThread thread(r.detached);
         thread.RequestStop(r.flag);
-        EXPECT_EQ(WaitForSingleObject(thread.GetEventHandle(), 0) == WAIT_OBJECT_0, r.requestSet) << "row " << r.line;
+        EXPECT_EQ(WaitForSingleObject(thread.GetEventHandle(), 0) == WAIT_OBJECT_0, r.requestSet)
+            << "row " << r.line;
         CEvent& asEvent = thread;
         asEvent.Set(r.flag);   // an event's Set is a thread's stop request
-        EXPECT_EQ(WaitForSingleObject(thread.GetEventHandle(), 0) == WAIT_OBJECT_0, r.requestSet) << "row " << r.line;
+        EXPECT_EQ(WaitForSingleObject(thread.GetEventHandle(), 0) == WAIT_OBJECT_0, r.requestSet)
+            << "row " << r.line;
     }
 
     auto thread = std::make_unique<CThread>();
@@ -242,8 +244,12 @@ TEST_F(ThreadTest, Locks)
     CLockerObjectOuterCS none;
     EXPECT_FALSE(none.Lock());
     EXPECT_FALSE(none.Unlock());
-    { CAutoLocker scope(&none); }
-    { CAutoLocker scope(nullptr); }
+    {
+        CAutoLocker scope(&none);
+    }
+    {
+        CAutoLocker scope(nullptr);
+    }
 
     // Over someone else's section: enters and leaves it, re-entrant on one thread.
     CRITICAL_SECTION section;
@@ -288,4 +294,4 @@ TEST_F(ThreadTest, Locks)
     EXPECT_EQ(taken.load(), 1);
 }
 
-} // namespace
+}   // namespace
