@@ -29,6 +29,7 @@
 
 #include "platform/ui-qt/Bindings.h"
 
+#include "platform/base/Thread.h"
 #include "platform/gdi/Image.h"
 #include "platform/ui/Afx.h"
 
@@ -74,6 +75,8 @@ QColor colourOf(COLORREF c)
 }
 
 }   // namespace
+
+QImage Host::surfaceImage(HWND hwnd) { return imageOfBitmap(plat::ui::paintSurface(hwnd)); }
 
 QImage imageOfBitmap(HBITMAP bitmap)
 {
@@ -212,7 +215,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        QImage img = imageOfBitmap(plat::ui::paintSurface(m_hwnd));
+        QImage img = m_host.surfaceImage(m_hwnd);
         if (img.isNull())
             p.fillRect(rect(), palette().window());
         else
@@ -301,7 +304,11 @@ public:
         // The dialog font of the template; its base units laid the controls out.
         int points = 8;
         QString family = QStringLiteral("DejaVu Sans");
-        if (auto* wnd = static_cast<CWnd*>(plat::win::windowObject(m_hwnd)))
+        // The window object lives on its own thread: only this thread's are asked.
+        CWnd* wnd = plat::win::windowThread(m_hwnd) == GetCurrentThreadId()
+            ? static_cast<CWnd*>(plat::win::windowObject(m_hwnd))
+            : nullptr;
+        if (wnd)
             if (auto* dlg = dynamic_cast<CDialog*>(wnd))
                 if (const auto* t = dlg->dialogTemplate()) {
                     points = t->pointSize > 0 ? t->pointSize : 8;

@@ -22,6 +22,8 @@ public:
     // Runs an action on the model after Qt's dispatch has returned: handlers of the program may
     // destroy the very widget whose event started them.
     virtual void later(std::function<void()> action) = 0;
+    // The pixels an owner-drawn window painted last (null when it has none).
+    virtual QImage surfaceImage(HWND hwnd);
 };
 
 class Binding {

@@ -38,8 +38,9 @@ Presenter::~Presenter()
 void Presenter::adoptExisting()
 {
     for (HWND top : plat::win::topLevelWindows()) {
-        if (plat::win::windowThread(top) != m_thread) continue;
+        // Another thread's window is shown only when it is an owner-drawn top-level one.
         ensure(top);
+        if (plat::win::windowThread(top) != m_thread) continue;
         std::function<void(HWND)> walk = [&](HWND parent) {
             for (HWND c : plat::win::children(parent)) {
                 ensure(c);
@@ -53,7 +54,9 @@ void Presenter::adoptExisting()
 Binding* Presenter::ensure(HWND hwnd)
 {
     if (auto it = m_bindings.find(hwnd); it != m_bindings.end()) return it->second.get();
-    if (!IsWindow(hwnd) || plat::win::windowThread(hwnd) != m_thread) return nullptr;
+    if (!IsWindow(hwnd)) return nullptr;
+    const bool foreign = plat::win::windowThread(hwnd) != m_thread;
+    if (foreign && !isForeignTop(hwnd)) return nullptr;
     QWidget* parent = nullptr;
     if (isChild(hwnd)) {
         HWND p = GetParent(hwnd);
@@ -66,8 +69,16 @@ Binding* Presenter::ensure(HWND hwnd)
     m_bindings.emplace(hwnd, std::move(b));
     if (!parent) m_tops[hwnd] = TopState{};
     // Owner-drawn windows have pixels only once painted: ask for the first paint.
-    if ((raw->showsSurface() && !plat::ui::paintSurface(hwnd)) || raw->paintsOnChange())
+    if (foreign) {
+        bool painted;
+        {
+            std::lock_guard lk(m_foreignMutex);
+            painted = m_foreignSurfaces.count(hwnd) != 0;
+        }
+        if (!painted) InvalidateRect(hwnd, nullptr, TRUE);
+    } else if ((raw->showsSurface() && !plat::ui::paintSurface(hwnd)) || raw->paintsOnChange()) {
         InvalidateRect(hwnd, nullptr, TRUE);
+    }
     mark(hwnd);
     return raw;
 }
@@ -95,10 +106,63 @@ void Presenter::mark(HWND hwnd)
     if (auto t = m_tops.find(root ? root : hwnd); t != m_tops.end()) t->second.changed = true;
 }
 
+bool Presenter::isForeignTop(HWND hwnd) const
+{
+    return IsWindow(hwnd) && plat::win::windowThread(hwnd) != m_thread && !isChild(hwnd) &&
+        plat::ui::kindOf(hwnd) == plat::ui::ControlKind::Custom;
+}
+
+void Presenter::foreignChanged(HWND hwnd, Change what)
+{
+    // The window's own thread copies its pixels as they are painted; this thread never reads
+    // a surface another thread may be painting or freeing.
+    QImage picture;
+    const bool painted = what == Change::Painted && plat::win::windowThread(hwnd) == GetCurrentThreadId();
+    if (painted) picture = imageOfBitmap(plat::ui::paintSurface(hwnd));
+    {
+        std::lock_guard lk(m_foreignMutex);
+        if (what == Change::Destroyed)
+            m_foreignSurfaces.erase(hwnd);
+        else if (painted && !picture.isNull())
+            m_foreignSurfaces[hwnd] = std::move(picture);
+        m_foreignTopChanges.emplace_back(hwnd, what);
+    }
+    wake();
+}
+
+void Presenter::applyForeign()
+{
+    std::vector<std::pair<HWND, Change>> changes;
+    {
+        std::lock_guard lk(m_foreignMutex);
+        changes.swap(m_foreignTopChanges);
+    }
+    for (auto [h, what] : changes) {
+        if (what == Change::Destroyed)
+            drop(h);
+        else if (m_bindings.count(h))
+            mark(h);
+        else
+            ensure(h);
+    }
+}
+
+QImage Presenter::surfaceImage(HWND hwnd)
+{
+    if (plat::win::windowThread(hwnd) == m_thread) return Host::surfaceImage(hwnd);
+    std::lock_guard lk(m_foreignMutex);
+    auto it = m_foreignSurfaces.find(hwnd);
+    return it == m_foreignSurfaces.end() ? QImage() : it->second;
+}
+
 void Presenter::windowChanged(HWND hwnd, Change what)
 {
+    if (const DWORD owner = plat::win::windowThread(hwnd); owner && owner != m_thread) {
+        // Other threads' windows: only their top-level owner-drawn ones are shown.
+        if (isForeignTop(hwnd)) foreignChanged(hwnd, what);
+        return;
+    }
     if (GetCurrentThreadId() != m_thread) {
-        if (plat::win::windowThread(hwnd) != m_thread) return;
         {
             std::lock_guard lk(m_foreignMutex);
             m_foreign.push_back(hwnd);
@@ -186,6 +250,7 @@ void Presenter::flush()
         foreign.swap(m_foreign);
     }
     for (HWND h : foreign) mark(h);
+    applyForeign();
     // Syncing only reads the model, but bindings made meanwhile join the list.
     while (!m_dirty.empty()) {
         std::vector<HWND> list;

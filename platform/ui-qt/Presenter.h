@@ -29,6 +29,7 @@ public:
     void waitForEvents(DWORD maxMs) override;
     void wake() override;
     void later(std::function<void()> action) override;
+    QImage surfaceImage(HWND hwnd) override;
 
     // Windows that existed before the presentation came.
     void adoptExisting();
@@ -48,6 +49,11 @@ private:
         bool changed = true;
     };
     Binding* ensure(HWND hwnd);
+    // A top-level owner-drawn window of another thread: shown from the pictures its thread hands
+    // over, its controls and window object never touched here.
+    bool isForeignTop(HWND hwnd) const;
+    void foreignChanged(HWND hwnd, plat::win::Change what);
+    void applyForeign();
     void drop(HWND hwnd);
     void mark(HWND hwnd);
     void sync(Binding& b);
@@ -66,6 +72,9 @@ private:
     // Changes made on other threads to this thread's windows (ShowWindow, EnableWindow, ...).
     std::mutex m_foreignMutex;
     std::vector<HWND> m_foreign;
+    // Changes to other threads' top-level windows, and the last picture each of them painted.
+    std::vector<std::pair<HWND, plat::win::Change>> m_foreignTopChanges;
+    std::unordered_map<HWND, QImage> m_foreignSurfaces;
     ScreenshotWriter m_shots;
     bool m_quitAfterShot;
     std::set<HWND> m_closeAsked;

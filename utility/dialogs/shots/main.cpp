@@ -1,5 +1,6 @@
-// dialogshots: shows the language dialog and the communication dialog with their texts from the
-// program's language folder, for the presentation's pictures (POSSUITE_SCREENSHOT_DIR).
+// dialogshots: shows the splash on its own thread, then the language dialog and the communication
+// dialog with their texts from the program's language folder, for the presentation's pictures
+// (POSSUITE_SCREENSHOT_DIR).
 #include "platform/ui-qt/UiQt.h"
 
 #include "pagekit/LangResMgr.h"
@@ -10,6 +11,7 @@
 #include "platform/base/Thread.h"
 #include "utility/dialogs/BusyDialogs.h"
 #include "utility/dialogs/SelectLangDlg.h"
+#include "utility/dialogs/Shell.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +39,19 @@ int main(int argc, char** argv)
                      "dialogshots: no display; set DISPLAY, or POSSUITE_SCREENSHOT_DIR for pictures\n");
         return 2;
     }
+    const char* shotsEnv = std::getenv("POSSUITE_SCREENSHOT_DIR");
+    const std::string shots = shotsEnv ? shotsEnv : "";
+
+    // The splash as the utility starts it; this thread's waits keep the presentation going until
+    // its picture is taken (or it was closed), at most about ten seconds.
+    {
+        CSplash splash(
+            nullptr, [] { return true; }, 10000, kSplashIgnoreMainWnd);
+        for (int i = 0; i < 500 && !splash.WaitForEnd(0) && !shots.empty() && !pictureSaved(shots, "window-");
+             ++i)
+            plat::win::pumpingSleep(GetCurrentThreadId(), 20, 0, 0);
+    }
+
     const std::u16string langFolder = plat::toUtf16(plat::joinPath(plat::programFolder(), "LANG"));
 
     SharedAppInfo block{};
@@ -58,8 +73,6 @@ int main(int argc, char** argv)
     CCommStateDlg comm;
     if (!comm.CreateHidden(nullptr, title.c_str())) return 1;
     HWND dialog = comm.m_hWnd;
-    const char* shotsEnv = std::getenv("POSSUITE_SCREENSHOT_DIR");
-    const std::string shots = shotsEnv ? shotsEnv : "";
     const std::string prefix = plat::toUtf8(title).substr(0, 5);
     HANDLE step = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     // The "request": it runs until the dialog's picture is taken (at most about ten seconds).

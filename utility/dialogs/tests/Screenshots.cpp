@@ -43,6 +43,16 @@ TEST(DialogPictures, LanguageAndCommunicationDialogsShowTheirCaptions)
             for (int x = 0; x < image->width; x += 3) colours.insert(image->pixel(x, y));
         EXPECT_GT(colours.size(), 2u) << found << " is blank";
     }
+    // The splash runs on a thread of its own; its window has no caption.
+    std::string splash;
+    for (const auto& e : std::filesystem::directory_iterator(shots))
+        if (e.path().filename().string().rfind("window-", 0) == 0) splash = e.path().string();
+    ASSERT_FALSE(splash.empty()) << output;
+    auto image = plat::gdi::loadPng(splash);
+    ASSERT_TRUE(image) << splash;
+    // CSplashWnd's size.
+    EXPECT_EQ(image->width, 796) << splash;
+    EXPECT_EQ(image->height, 523) << splash;
 }
 
 }   // namespace

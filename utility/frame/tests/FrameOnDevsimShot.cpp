@@ -70,6 +70,16 @@ TEST(FrameOnDevsimShot, StatusPaneShowsThePrinter)
         if (pic->pixel(600, y) == 0x8B2110) ++lineRows;
     EXPECT_EQ(lineRows, 3);
 
+    // The splash of the start-up, on a thread of its own; its window has no caption.
+    std::string splash;
+    for (const auto& e : std::filesystem::directory_iterator(shots))
+        if (e.path().filename().string().rfind("window-", 0) == 0) splash = e.path().string();
+    ASSERT_FALSE(splash.empty()) << "no picture of the splash\n" << out;
+    auto splashPic = plat::gdi::loadPng(splash);
+    ASSERT_TRUE(splashPic);
+    EXPECT_EQ(splashPic->width, 796);   // CSplashWnd's size
+    EXPECT_EQ(splashPic->height, 523);
+
     const auto log = printer->commandLog();
     auto has = [&](const std::string& prefix) {
         return std::any_of(log.begin(), log.end(),
