@@ -1,0 +1,199 @@
+// The batch save's worker routine with the setting mode's engine calls, the pages' calls and the
+// restart wait scripted; waits run on a clock whose timed waits end at once at their deadline.
+#include "utility/frame/BatchSaveView.h"
+
+#include "platform/base/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+class JumpClock final : public plat::Clock {
+public:
+    std::uint64_t nowMs() const override { return m_now.load(); }
+    bool waitUntil(std::condition_variable_any& cv, std::unique_lock<std::mutex>& lock,
+                   std::uint64_t deadline) override
+    {
+        if (deadline == plat::kNever) {
+            cv.wait(lock);
+            return true;
+        }
+        std::uint64_t now = m_now.load();
+        while (now < deadline && !m_now.compare_exchange_weak(now, deadline)) {}
+        return false;
+    }
+    void wakeAll() override {}
+
+private:
+    std::atomic<std::uint64_t> m_now{1000};
+};
+
+struct Script {
+    std::vector<int> deviceModeIn{1};      // answers in turn, the last one repeats
+    std::vector<int> customizeModeIn{1};   // likewise
+    int setDeviceInfo = 1;
+    bool rebootCheck = false;
+    int afterRestart = 1;
+    std::map<int, int> pages;   // function code -> the pages' answer (1 when absent)
+    int reopen = 1;
+};
+
+class ScriptedBatchView final : public CBatchSaveView {
+public:
+    explicit ScriptedBatchView(Script s) : m_s(std::move(s)) {}
+    int Run() { return RunBatchSave(nullptr); }
+    std::string log;
+
+protected:
+    int DeviceModeIn() override { return note("DI.in", m_s.deviceModeIn, m_di); }
+    int DeviceModeOut() override
+    {
+        log += "DI.out;";
+        return 1;
+    }
+    int DeviceSetInfo(int) override
+    {
+        log += "SET;";
+        return m_s.setDeviceInfo;
+    }
+    int CustomizeModeIn() override { return note("CV.in", m_s.customizeModeIn, m_cv); }
+    int CustomizeModeOut() override
+    {
+        log += "CV.out;";
+        return 1;
+    }
+    bool HasRebootCheck() override { return m_s.rebootCheck; }
+    int CallAll(int code, INT_PTR argument) override
+    {
+        log += std::to_string(code);
+        if (code == 48) log += ":" + std::to_string(argument);
+        log += ";";
+        auto it = m_s.pages.find(code);
+        return it == m_s.pages.end() ? 1 : it->second;
+    }
+    int Reopen() override { return m_s.reopen; }
+    int WaitAfterRestart(CEngineCommCtrl::StepCallback) override
+    {
+        log += "WAIT;";
+        return m_s.afterRestart;
+    }
+
+private:
+    int note(const char* name, const std::vector<int>& answers, size_t& k)
+    {
+        log += name;
+        log += ";";
+        const int r = answers[std::min(k, answers.size() - 1)];
+        ++k;
+        return r;
+    }
+    Script m_s;
+    size_t m_di = 0;
+    size_t m_cv = 0;
+};
+
+std::string repeat(const std::string& s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+TEST(BatchSave, RunsThePagesAndTheSettingModeInOrder)
+{
+    JumpClock clock;
+    plat::ScopedClock scoped(clock);
+    const std::string chain = "32;33;DI.in;CV.in;36;SET;37;34;CV.out;";
+    struct Row {
+        const char* source;
+        std::function<void(Script&)> tweak;
+        int result;
+        std::string log;
+    };
+    const std::vector<Row> rows = {
+        {"1 no restart check: no waits", [](Script&) {}, 1, chain + "48:1;"},
+        {"2 restart check: the waits before 48", [](Script& s) { s.rebootCheck = true; }, 1,
+         chain + "WAIT;48:1;"},
+        {"3 the waits' result",
+         [](Script& s) {
+             s.rebootCheck = true;
+             s.afterRestart = -72;
+         },
+         -72, chain + "WAIT;48:-72;"},
+        {"4 port not opened again: -6001", [](Script& s) { s.reopen = -60; }, -6001, ""},
+        {"5 function 32 fails: returned as it is",
+         [](Script& s) {
+             s.pages = {{32, -3}};
+         },
+         -3, "32;"},
+        {"6 function 33 fails: 48 with its result",
+         [](Script& s) {
+             s.pages = {{33, -4}};
+         },
+         -4, "32;33;48:-4;"},
+        {"7 a device-information failure other than busy", [](Script& s) { s.deviceModeIn = {-5}; }, -6500,
+         "32;33;DI.in;48:-6500;"},
+        {"8 customize value fails five times: the setting mode is left",
+         [](Script& s) { s.customizeModeIn = {0}; }, -6500,
+         "32;33;DI.in;" + repeat("CV.in;", 5) + "DI.out;48:-6500;"},
+        {"9 customize value on the fifth try",
+         [](Script& s) {
+             s.customizeModeIn = {0, 0, 0, 0, 1};
+         },
+         1, "32;33;DI.in;" + repeat("CV.in;", 5) + "36;SET;37;34;CV.out;48:1;"},
+        {"10 -73 from the request: no restart wait",
+         [](Script& s) {
+             s.setDeviceInfo = -73;
+             s.rebootCheck = true;
+         },
+         -73, "32;33;DI.in;CV.in;36;SET;CV.out;48:-73;"},
+        {"11 restart check with a failure: at once, but 48 and OUT",
+         [](Script& s) {
+             s.rebootCheck = true;
+             s.pages = {{37, -9}};
+         },
+         -9, "32;33;DI.in;CV.in;36;SET;37;CV.out;48:-9;"},
+        {"12 busy printer, then ready",
+         [](Script& s) {
+             s.deviceModeIn = {-6001, -6001, 1};
+         },
+         1, "32;33;DI.in;DI.in;" + chain.substr(6) + "48:1;"},
+    };
+    for (const Row& row : rows) {
+        Script script;
+        row.tweak(script);
+        ScriptedBatchView view(script);
+        EXPECT_EQ(view.Run(), row.result) << row.source;
+        EXPECT_EQ(view.log, row.log) << row.source;
+    }
+}
+
+TEST(BatchSave, ABusyPrinterGivesUpAfterTwentySeconds)
+{
+    JumpClock clock;
+    plat::ScopedClock scoped(clock);
+    Script script;
+    script.deviceModeIn = {-6001};
+    ScriptedBatchView view(script);
+    const std::uint64_t start = clock.nowMs();
+    EXPECT_EQ(view.Run(), -6500);
+    // Once a second while at most 19,999 ms went by; the setting mode was never entered.
+    EXPECT_EQ(view.log, "32;33;" + repeat("DI.in;", 21) + "48:-6500;");
+    EXPECT_EQ(clock.nowMs() - start, 20000u);
+}
+
+TEST(BatchSave, ANullListIsRefused)
+{
+    CBatchSaveView view;
+    EXPECT_EQ(view.BatchSave(nullptr), -5000);
+    EXPECT_EQ(batchsave::CallAll(nullptr, 32, 1), 1);
+}
+
+}   // namespace
