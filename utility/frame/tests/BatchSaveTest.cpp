@@ -1,6 +1,8 @@
 // The batch save's worker routine with the setting mode's engine calls, the pages' calls and the
-// restart wait scripted; waits run on a clock whose timed waits end at once at their deadline.
+// restart wait scripted (waits run on a clock whose timed waits end at once at their deadline),
+// and the batch-save band's report of each result.
 #include "utility/frame/BatchSaveView.h"
+#include "utility/frame/tests/FrameFixture.h"
 
 #include "platform/base/Clock.h"
 
@@ -194,6 +196,86 @@ TEST(BatchSave, ANullListIsRefused)
     CBatchSaveView view;
     EXPECT_EQ(view.BatchSave(nullptr), -5000);
     EXPECT_EQ(batchsave::CallAll(nullptr, 32, 1), 1);
+}
+
+}   // namespace
+
+// ---- the band's report of a result, against the English texts of the program folder ----
+
+namespace {
+
+class ReportingBand final : public CUtilBatchSaveView {
+public:
+    ReportingBand(IMessageBox* box, IAppInfo* app, SharedAppInfo* block)
+    {
+        m_pBox = box;
+        m_pAppInfo = app;
+        m_pBlock = block;
+        m_texts.Open(plat::toUtf16(std::string(POS_BIN_DIR) + "/LANG"), kEnglishLangId, kEnglishLangId);
+        m_texts.LoadSection(u"UTIL_BATCH_SAVE_VIEW");
+    }
+};
+
+TEST(BatchSaveReport, ShowsTheTextOfEachResult)
+{
+    const std::u16string gap = u"\r\n\r\n";
+    const std::u16string retry = gap + u"Check the printer and its connection, then try again.";
+    const std::u16string failed = u"The printer did not answer. The settings may not have been saved.";
+    const std::u16string other = u"Failed to save the settings.";
+    const std::u16string restart = u"The printer did not come back after the settings were saved.\r\n"
+                                   u"Check the printer, then start Setup Utility again.";
+    struct Row {
+        const char* source;   // the report rules of the batch save, texts of LANG/0409.DAT
+        int result;
+        bool afterRestart;
+        bool net;
+        bool marked;     // bit 0 of the second modified mark
+        unsigned kind;   // 0: no box
+        std::u16string text;
+        bool stays;
+    };
+    const std::vector<Row> rows = {
+        {"1 done", 1, false, false, false, msgbox::kInformation, u"The settings were saved.", true},
+        {"2 done on a network port: the note on the address", 1, false, true, false, msgbox::kInformation,
+         u"The settings were saved." + gap +
+             u"If the printer's network address changes, select the printer again in Setup Utility.",
+         true},
+        {"3 done after a restart: no note", 1, true, true, false, msgbox::kInformation,
+         u"The settings were saved.", true},
+        {"4 refused by the page: no message", 100, false, false, false, 0, u"", true},
+        {"5 bad argument: 100 onwards", -5000, false, false, false, msgbox::kWarning,
+         u"The settings could not be saved.\r\nCheck the settings of each page and try again.", true},
+        {"6 reconnect: 300 to 302 and close", -73, false, false, true, msgbox::kWarning2,
+         u"The printer's network settings were changed.\r\nThe connection to the printer has to be set up "
+         u"again.\r\nThe program will now close.",
+         false},
+        {"7 no answer", -64, false, false, false, msgbox::kWarning, failed + retry, true},
+        {"8 no answer after a restart", -66, true, false, false, msgbox::kWarning, failed, true},
+        {"9 no answer with the mark: close", -64, false, false, true, msgbox::kWarning, restart, false},
+        {"10 format not done after a restart: close", -72, true, false, false, msgbox::kWarning, restart,
+         false},
+        {"11 -72 of a plain report is any other result", -72, false, false, false, msgbox::kWarning,
+         other + retry, true},
+        {"12 setting mode failed after a restart", -6500, true, false, false, msgbox::kWarning, other, true},
+    };
+    frametest::FakeAppInfo app;
+    for (const Row& row : rows) {
+        frametest::FakeMessageBox box;
+        auto block = std::make_unique<SharedAppInfo>();
+        block->nInterfaceType = row.net ? iftype::Net : iftype::Usb;
+        ReportingBand band(&box, &app, block.get());
+        band.m_anModified = {1, row.marked ? 1u : 0u};
+        const bool stays =
+            row.afterRestart ? band.ReportResultAfterRestart(row.result) : band.ReportResult(row.result);
+        EXPECT_EQ(stays, row.stays) << row.source;
+        ASSERT_EQ(box.asked.size(), row.kind ? 1u : 0u) << row.source;
+        if (row.kind) {
+            EXPECT_EQ(box.kinds[0], row.kind) << row.source;
+            EXPECT_EQ(plat::toUtf8(box.asked[0]), plat::toUtf8(row.text)) << row.source;
+        }
+        // A report that closes the program clears the marks, so that the close does not ask.
+        EXPECT_EQ(band.IsChanged(), row.stays) << row.source;
+    }
 }
 
 }   // namespace
