@@ -3,6 +3,7 @@
 // and the batch-save band's report of each result.
 #include "utility/frame/BatchSaveView.h"
 #include "utility/frame/tests/FrameFixture.h"
+#include "utility/include/HostMessages.h"
 
 #include "platform/base/Clock.h"
 
@@ -276,6 +277,59 @@ TEST(BatchSaveReport, ShowsTheTextOfEachResult)
         // A report that closes the program clears the marks, so that the close does not ask.
         EXPECT_EQ(band.IsChanged(), row.stays) << row.source;
     }
+}
+
+}   // namespace
+
+// ---- the band in the main frame with real page plug-ins ----
+
+namespace {
+
+class BatchBandTest : public frametest::FrameFixture {};
+
+TEST_F(BatchBandTest, NoPageTakingPartHidesTheButton)
+{
+    writeMenu("MENUITEM.DAT", {{6, 1, 0, "SamplePagePlain.so", "MENU_8"}});
+    CMainFrame* frame = open();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->BatchSaveView(), nullptr);
+    EXPECT_FALSE(frame->BatchSaveView()->ButtonShown());
+}
+
+TEST_F(BatchBandTest, APressGoesThroughTheShownPageTheRequestAndTheReport)
+{
+    writeMenu("MENUITEM.DAT", frametest::kMenu);
+    CMainFrame* frame = open();
+    ASSERT_NE(frame, nullptr);
+    CUtilBatchSaveView* band = frame->BatchSaveView();
+    ASSERT_NE(band, nullptr);
+    EXPECT_TRUE(band->ButtonShown());
+    const MenuItemList& items = tree()->ShownItems();
+    SamplePageProbe* probe = probeOf(*items[1]);
+    ASSERT_NE(probe, nullptr);
+
+    // Every bound page in menu order: the heading has no plug-in, the plain page lacks the code.
+    probe->log[0] = 0;
+    EXPECT_EQ(batchsave::CallAll(&items, 32, 1), 1);
+    EXPECT_STREQ(probe->log, "CF32;");
+
+    // A No leaves everything as it was.
+    probe->log[0] = 0;
+    m_broker.messageBox.answers = {IDNO};
+    band->OnBatchSave();
+    EXPECT_STREQ(probe->log, "");
+    ASSERT_EQ(m_broker.messageBox.kinds.size(), 1u);
+    EXPECT_EQ(m_broker.messageBox.kinds[0], msgbox::kQuestionYesNo);
+
+    // Yes: the shown page stores its input (50); without a port the request ends before the pages'
+    // batch steps, the failure is reported and the shown page is activated again (49).
+    m_broker.messageBox.kinds.clear();
+    SendMessageW(frame->m_hWnd, WM_BATCH_SET_MODIFIED, 0, 1);
+    band->OnBatchSave();
+    EXPECT_STREQ(probe->log, "CF50;CF49;");
+    ASSERT_EQ(m_broker.messageBox.kinds.size(), 2u);
+    EXPECT_EQ(m_broker.messageBox.kinds[1], msgbox::kWarning);
+    EXPECT_TRUE(band->IsChanged());
 }
 
 }   // namespace
