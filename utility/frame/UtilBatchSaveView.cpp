@@ -75,13 +75,7 @@ CUtilBatchSaveView::~CUtilBatchSaveView() = default;
 void CUtilBatchSaveView::OnInitialUpdate()
 {
     CFormView::OnInitialUpdate();
-    m_pBlock = frameContext().block;
-    if (IRequestApp* broker = frameContext().broker) {
-        broker->GetInterface(reqif::MessageBox, reinterpret_cast<void**>(&m_pBox));
-        broker->GetInterface(reqif::AppInfo, reinterpret_cast<void**>(&m_pAppInfo));
-        broker->GetInterface(reqif::CommandLine, reinterpret_cast<void**>(&m_pCommandLine));
-        broker->GetInterface(reqif::ModelInfo, reinterpret_cast<void**>(&m_pModelInfo));
-    }
+    AcquireHostParts();
     if (m_pBlock &&
         m_texts.Open(std::u16string(m_pBlock->szLangFolder), m_pBlock->nLangId, kEnglishLangId) != -1) {
         m_texts.LoadSection(u"UTIL_BATCH_SAVE_VIEW");
@@ -93,10 +87,23 @@ void CUtilBatchSaveView::OnInitialUpdate()
     UpdateButton();
 }
 
+void CUtilBatchSaveView::AcquireHostParts()
+{
+    if (!m_pBlock) m_pBlock = frameContext().block;
+    IRequestApp* broker = frameContext().broker;
+    if (!broker || m_pCommandLine) return;
+    broker->GetInterface(reqif::MessageBox, reinterpret_cast<void**>(&m_pBox));
+    broker->GetInterface(reqif::AppInfo, reinterpret_cast<void**>(&m_pAppInfo));
+    broker->GetInterface(reqif::CommandLine, reinterpret_cast<void**>(&m_pCommandLine));
+    broker->GetInterface(reqif::ModelInfo, reinterpret_cast<void**>(&m_pModelInfo));
+}
+
 void CUtilBatchSaveView::SetItems(CWnd* frame, const MenuItemList* items)
 {
     m_pFrame = frame;
     m_pItems = items;
+    // The frame may hand the list in before the band's first update.
+    AcquireHostParts();
     UpdateButton();
 }
 
@@ -106,7 +113,10 @@ void CUtilBatchSaveView::UpdateButton()
     // The pages of a list are asked once.
     if (!button || (m_pItems && m_pItems == m_pAsked)) return;
     m_pAsked = m_pItems;
-    const int mode = m_pBlock ? m_pBlock->nRunMode : runmode::Normal;
+    // The run mode as the command-line reader gives it.
+    const int mode = m_pCommandLine ? m_pCommandLine->GetMode()
+        : m_pBlock                  ? m_pBlock->nRunMode
+                                    : runmode::Normal;
     bool shown = false;
     if (mode != runmode::Reserved4 && mode != runmode::File && mode != runmode::FileCert && m_pItems) {
         CMenuItem* first = nullptr;

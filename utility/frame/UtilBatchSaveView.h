@@ -66,6 +66,7 @@ protected:
     bool IsNetPort() const;
     std::u16string UtilityName() const;
     void PlaceBackground();
+    void AcquireHostParts();
 
     CWnd* m_pFrame = nullptr;
     const MenuItemList* m_pItems = nullptr;

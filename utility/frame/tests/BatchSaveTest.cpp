@@ -296,6 +296,16 @@ TEST_F(BatchBandTest, NoPageTakingPartHidesTheButton)
     EXPECT_FALSE(frame->BatchSaveView()->ButtonShown());
 }
 
+TEST_F(BatchBandTest, TheSettingsFileModeHasNoButton)
+{
+    writeMenu("MENUITEM_SAVEFILE_CERT.DAT", frametest::kMenu);
+    CMainFrame* frame = open(runmode::FileCert);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->BatchSaveView(), nullptr);
+    EXPECT_FALSE(frame->BatchSaveView()->ButtonShown());
+    EXPECT_EQ(std::string(probeOf(*tree()->ShownItems()[1])->log).find("CF35;"), std::string::npos);
+}
+
 TEST_F(BatchBandTest, APressGoesThroughTheShownPageTheRequestAndTheReport)
 {
     writeMenu("MENUITEM.DAT", frametest::kMenu);
