@@ -342,4 +342,27 @@ TEST_F(BatchBandTest, APressGoesThroughTheShownPageTheRequestAndTheReport)
     EXPECT_TRUE(band->IsChanged());
 }
 
+TEST_F(BatchBandTest, TheCertificateRenewalEndsTheProgramAfterItsReport)
+{
+    std::filesystem::copy_file(std::string(POS_BIN_DIR) + "/tests/framepages/CertRenewPage.so",
+                               m_folder + "/CertRenewPage.so");
+    writeMenu("MENUITEM.DAT",
+              {{2, 1, 0, "SamplePageBatch.so", "MENU_6"}, {7, 1, 0, "CertRenewPage.dll", "MENU_8"}});
+    CMainFrame* frame = open();
+    ASSERT_NE(frame, nullptr);
+    CUtilBatchSaveView* band = frame->BatchSaveView();
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->GetCloseCheck(), 0);
+    SendMessageW(frame->m_hWnd, WM_BATCH_SET_MODIFIED, 0, 1);
+    m_broker.messageBox.kinds.clear();
+    band->OnBatchSave();
+    // The page's answer to 38 is kept even though the request failed; the report is the
+    // renewal's, the marks go, so that the frame closes without asking.
+    EXPECT_EQ(band->GetCloseCheck(), 1);
+    ASSERT_EQ(m_broker.messageBox.kinds.size(), 2u);
+    EXPECT_EQ(m_broker.messageBox.kinds[1], msgbox::kInformation2);
+    EXPECT_FALSE(band->IsChanged());
+    EXPECT_NE(std::string(probeOf(*tree()->ShownItems()[1])->log).find("CF38;"), std::string::npos);
+}
+
 }   // namespace
