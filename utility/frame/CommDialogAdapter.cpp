@@ -1,6 +1,14 @@
-// The utility's communication-state dialog behind the frame's face.
+// The communication dialogs behind the frame's face: the utility's communication-state dialog and
+// a plain one.
 #include "utility/dialogs/BusyDialogs.h"
 #include "utility/frame/FrameContext.h"
+
+#include "pagekit/EngineCommCtrl.h"
+
+#include "platform/base/Clock.h"
+#include "platform/window/Window.h"
+
+#include <memory>
 
 namespace {
 
@@ -29,3 +37,44 @@ private:
 }   // namespace
 
 std::unique_ptr<IFrameCommDialog> makeStateCommDialog() { return std::make_unique<StateDialog>(); }
+
+// ---------------------------------------------------------------- the plain communication dialog
+
+namespace {
+
+class PlainCommDialog final : public IFrameCommDialog {
+public:
+    ~PlainCommDialog() override
+    {
+        if (m_wnd.m_hWnd) m_wnd.DestroyWindow();
+    }
+    HWND Create(CWnd* parent, const std::u16string& caption) override
+    {
+        RECT rc{0, 0, 320, 120};
+        if (!m_wnd.CreateEx(0, nullptr, caption.c_str(), WS_POPUP | WS_CAPTION, rc, parent, 0))
+            return nullptr;
+        m_wnd.ShowWindow(SW_HIDE);
+        return m_wnd.m_hWnd;
+    }
+    void Run(LPARAM runBlock) override
+    {
+        const auto* block = reinterpret_cast<const CommRunBlock*>(runBlock);
+        HANDLE thread = block && block->phThread ? *block->phThread : nullptr;
+        if (!thread) return;
+        m_wnd.CenterWindow();
+        m_wnd.ShowWindow(SW_SHOW);
+        // The worker ends the dialog; meanwhile what it sends this thread is answered.
+        while (WaitForSingleObject(thread, 0) != WAIT_OBJECT_0) {
+            MsgWaitForMultipleObjects(1, &thread, FALSE, 1000, QS_ALLINPUT);
+            plat::win::pumpUntilIdle();
+        }
+        m_wnd.ShowWindow(SW_HIDE);
+    }
+
+private:
+    CWnd m_wnd;
+};
+
+}   // namespace
+
+std::unique_ptr<IFrameCommDialog> makePlainCommDialog() { return std::make_unique<PlainCommDialog>(); }

@@ -1,7 +1,8 @@
 #include "utility/frame/FrameHost.h"
 
 #include "utility/frame/MainFrame.h"
-#include "utility/frame/Panes.h"
+#include "utility/frame/UtilBatchSaveView.h"
+#include "utility/frame/UtilDummyView.h"
 #include "utility/frame/UtilStatusView.h"
 #include "utility/dialogs/DialogResources.h"
 #include "utility/dialogs/Shell.h"

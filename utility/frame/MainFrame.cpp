@@ -1,7 +1,8 @@
 #include "utility/frame/MainFrame.h"
 
 #include "utility/frame/ExpandMenuView.h"
-#include "utility/frame/Panes.h"
+#include "utility/frame/UtilBatchSaveView.h"
+#include "utility/frame/UtilDummyView.h"
 #include "utility/frame/UtilStatusView.h"
 #include "utility/include/HostMessages.h"
 #include "utility/include/IAppInfo.h"
@@ -108,7 +109,7 @@ CMainFrame::CMainFrame()
     on(WM_ACTIVE_PAGE_SAVE, [this](WPARAM, LPARAM) -> LRESULT {
         CUtilExpandMenuView* tree = MenuTree();
         CMenuItem* item = tree ? tree->ShownItem() : nullptr;
-        return item ? item->CallFunction(pagefn::SaveIfChanged, 0) : 0;
+        return item ? item->CallFunction(pagefn::SaveIfChanged, 0) : pageresult::Done;
     });
     on(WM_GET_MENU_ITEMS, [this](WPARAM, LPARAM l) -> LRESULT {
         CUtilExpandMenuView* tree = MenuTree();
@@ -371,7 +372,7 @@ void CMainFrame::OnClose()
         if (question.empty()) question = u"Do you want to save the settings to a file?";
         if (AskYesNo(question)) SaveSettingsFile();
     } else if (CUtilBatchSaveView* batch = BatchSaveView()) {
-        if (batch->CloseCheck() == 1) {
+        if (batch->GetCloseCheck() == 1) {
             m_bClosing = true;
             CFrameWnd::OnClose();
             return;

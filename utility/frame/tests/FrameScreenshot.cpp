@@ -42,7 +42,7 @@ TEST(FrameScreenshot, RunModeSevenShowsTheMainFrame)
     ASSERT_GE(pic->width, 925);
     ASSERT_GE(pic->height, 600);
     // Status pane on top, the page pane right of the menu tree, the batch-save view at the bottom.
-    const COLORREF band = RGB(240, 240, 240), page = RGB(255, 255, 255);
+    const COLORREF band = RGB(255, 255, 255), page = RGB(255, 255, 255);
     // The status pane: the window colour, and a 3-pixel line of 0x8B2110 along its bottom.
     const COLORREF line = 0x8B2110;
     EXPECT_EQ(pic->pixel(600, 30), page);
@@ -57,6 +57,12 @@ TEST(FrameScreenshot, RunModeSevenShowsTheMainFrame)
     EXPECT_EQ(pic->pixel(5, lineTop + 1), line);
     EXPECT_EQ(pic->pixel(600, 300), page);
     EXPECT_EQ(pic->pixel(600, pic->height - 30), band);
+    // The batch-save band: the window colour below a 3-pixel line of red 16, green 32, blue 139.
+    const COLORREF bandLine = RGB(16, 32, 139);
+    int bandLineRows = 0;
+    for (int y = pic->height - 120; y < pic->height; ++y)
+        if (pic->pixel(600, y) == bandLine) ++bandLineRows;
+    EXPECT_EQ(bandLineRows, 3);
     EXPECT_NE(pic->pixel(0, 300), page);   // the tree's border at the left
 }
 

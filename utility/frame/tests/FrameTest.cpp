@@ -33,8 +33,9 @@ TEST_F(HostFrameTest, BindsListsAndRegistersThePages)
     ASSERT_NE(probe, nullptr);
     // The order of the calls over the build: initialise, function 6, the block and its defaults,
     // the depending blocks (count, then records) and their defaults, the printer's settings read,
+    // the batch band's question (35, then 49 to the first bound page), the printer's settings read,
     // then shown as the first page.
-    EXPECT_STREQ(probe->log, "Init;CF6;SDD:10004;GDP:null;GDP:buf;SDD:10010;Read;Shown;");
+    EXPECT_STREQ(probe->log, "Init;CF6;SDD:10004;GDP:null;GDP:buf;SDD:10010;CF35;CF49;Read;Shown;");
     EXPECT_STREQ(probeOf(*t->HiddenItems()[0])->log, "Init;CF6;");
     // The plain page reports the batch page's id: only the first registers and gets its defaults;
     // the block it depends on is known by then too.

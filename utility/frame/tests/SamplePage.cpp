@@ -30,6 +30,9 @@ constexpr UINT kDialogId = 103;
 #elif defined(SAMPLE_DECORATED)
 constexpr DWORD kId0 = 0x10008;
 constexpr UINT kDialogId = 104;
+#elif defined(SAMPLE_CERT)
+constexpr DWORD kId0 = 0x1000A;
+constexpr UINT kDialogId = 105;
 #else
 constexpr DWORD kId0 = 0x10004;
 constexpr UINT kDialogId = 101;
@@ -93,6 +96,9 @@ public:
         note(text);
 #ifdef SAMPLE_HIDDEN
         if (code == pagefn::ListCheck) return pageresult::NotListed;
+#elif defined(SAMPLE_CERT)
+        // The certificate page: its renewal asks the host to end after the report.
+        if (code == pagefn::CertRenew) return 1;
 #elif !defined(SAMPLE_PLAIN)
         if (code == pagefn::TakesPartInBatch) return 1;
 #endif
