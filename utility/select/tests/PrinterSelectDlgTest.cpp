@@ -153,14 +153,14 @@ TEST(SelectReadTest, BusyReadGivesUpAfterTwoMinutes)
     int busyReports = 0;
     const std::uint64_t start = clock.nowMs();
     std::atomic<bool> done{false};
-    // Each half-second wait is followed by a try: the clock moves on only after that try.
+    // Each half-second wait is followed by a try: the clock moves on only after that try. The
+    // tries are counted while the reader sleeps, so the one before the first wait is among them.
     std::thread driver([&] {
-        int seen = device.loads;
         while (!done) {
             if (!clock.waitForSleepers(1, 20)) continue;
+            const int seen = device.loads;
             clock.advance(kBusyRetryMs);
             while (!done && device.loads == seen) std::this_thread::yield();
-            seen = device.loads;
         }
     });
     const int result = ReadDeviceInfo(device, [&](WPARAM kind, int position) {
