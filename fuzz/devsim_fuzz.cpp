@@ -4,12 +4,14 @@
 // An input whose first byte is not FF is host bytes as they stand; the first byte chooses where
 // they are split in two receive() calls, so commands also arrive in pieces. After a first byte
 // FF the input is a list of blocks, each handed to the printer in one receive():
-//   FF c0 c1 b                    byte b repeated 1 + (c0 | c1 << 8) times (up to 64 Ki); runs
-//                                 over 256 are of NUL whatever b is: as parameters of a long
-//                                 command their value does not matter, and as text they would
-//                                 only print the same page again and again, slowly
+//   FF c0 c1 b                    byte b repeated 1 + (c0 | c1 << 8) % 4096 times (up to 4 Ki);
+//                                 runs over 256 are of NUL whatever b is: as parameters of a
+//                                 long command their value does not matter, and as text they
+//                                 would only print the same page again and again, slowly
 //   any other byte h, then bytes  the next (h & 0x7F) bytes
-// so that short inputs reach commands longer than the interpreter's size limit (1 MiB).
+// so that short inputs reach commands longer than the interpreter's size limit. The fuzz printer
+// has a small limit (1 KiB) and short pages (32 rows), keeps no pages, and an input expands to
+// at most 64 KiB: discarding, full pages and the bytes after them come quickly.
 #include "fuzz/FuzzCheck.h"
 #include "outside/devsim/Printer.h"
 
@@ -24,7 +26,8 @@
 namespace {
 
 constexpr size_t kLongRun = 256;
-constexpr size_t kMaxExpanded = size_t{2} << 20;   // bytes of one input after expansion
+constexpr size_t kMaxRun = 4096;
+constexpr size_t kMaxExpanded = size_t{64} << 10;   // bytes of one input after expansion
 
 devsim::Model fuzzModel()
 {
@@ -36,6 +39,7 @@ devsim::Model fuzzModel()
     m.firmware = "1.00";
     m.modelId = 32;
     m.paperWidthsMm = {80};
+    m.printableDots = 128;   // ten characters a line: lines wrap and pages fill after a few
     m.customizeValues = {{3, 6}};
     m.memorySwitches = {{1, 0}};
     m.settings = {{"Setting/PowerOnNotify", {"0", true}}};
@@ -51,8 +55,10 @@ struct Rig {
     Rig()
     {
         devsim::Options o;
-        o.keepPages = 2;
+        o.keepPages = 0;
         o.keepLogLines = 64;
+        o.maxCommandBytes = 1024;
+        o.maxPageRows = 32;
         printer = devsim::Printer::create(fuzzModel(), o);
     }
 };
@@ -77,7 +83,7 @@ void receiveBlocks(devsim::Printer& p, const std::uint8_t* data, size_t size)
         std::uint8_t head = data[i++];
         if (head == 0xFF) {
             if (size - i < 3) break;
-            size_t count = 1 + (data[i] | size_t{data[i + 1]} << 8);
+            size_t count = 1 + (data[i] | size_t{data[i + 1]} << 8) % kMaxRun;
             block.assign(count, count > kLongRun ? 0 : data[i + 2]);
             i += 3;
         } else {

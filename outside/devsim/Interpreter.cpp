@@ -18,8 +18,6 @@ constexpr std::uint8_t LF = 0x0A, HT = 0x09, CR = 0x0D, FF = 0x0C, CAN = 0x18;
 constexpr std::uint8_t ESC = 0x1B, GS = 0x1D, FS = 0x1C, DLE = 0x10;
 constexpr std::uint8_t EOT = 0x04, ENQ = 0x05, DC4 = 0x14;
 
-// Commands longer than this are not kept: their bytes are discarded as they arrive.
-constexpr size_t kMaxCommand = (size_t{1} << 20) + 64;
 constexpr size_t kNeedMore = 0;
 
 size_t le16(const std::uint8_t* p) { return p[0] + (size_t{p[1]} << 8); }
@@ -623,6 +621,7 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
     const Command* best = nullptr;
     bool partial = false;
     for (const Command& c : kCommands) {
+        if (c.prefix[0] != b) continue;
         size_t k = std::min<size_t>(n, c.prefixLen);
         if (std::memcmp(c.prefix, p, k) != 0) continue;
         if (k < size_t(c.prefixLen))
@@ -643,7 +642,7 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
     }
     size_t len = best->params >= 0 ? best->prefixLen + size_t(best->params) : best->length(p, n);
     if (len == kNeedMore) return kNeedMore;
-    if (len > kMaxCommand) {
+    if (len > options.maxCommandBytes) {
         addLog(std::string("-- ") + best->name + " too large (" + std::to_string(len) + " bytes), discarded");
         ++unknown;
         // What has arrived of it goes now; the rest is discarded as it comes.

@@ -12,7 +12,7 @@
 namespace devsim {
 
 Printer::Impl::Impl(Model m, Options o)
-    : model(std::move(m)), options(std::move(o)), page(model.printableDots)
+    : model(std::move(m)), options(std::move(o)), page(model.printableDots, options.maxPageRows)
 {
     settings = model.settings;
     memorySwitches = model.memorySwitches;
@@ -191,6 +191,12 @@ Page Printer::Impl::PackedPage::unpack() const
 void Printer::Impl::endPage()
 {
     if (page.blank()) return;
+    if (options.keepPages == 0 && options.outFolder.empty()) {
+        // Nowhere to go: counted only.
+        page.discard();
+        ++pageNumber;
+        return;
+    }
     Bitmap picture = page.take();
     std::string pngPath;
     ++pageNumber;
@@ -608,7 +614,7 @@ void Printer::factoryReset()
         s.memorySwitches = s.model.memorySwitches;
         s.customizeValues = s.model.customizeValues;
         s.resetInterpreter();
-        s.page = detail::PageComposer(s.model.printableDots);
+        s.page = detail::PageComposer(s.model.printableDots, s.options.maxPageRows);
         s.lastAsb = s.asbBytes();
         s.pages.clear();
         s.pageNumber = 0;

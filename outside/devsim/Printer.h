@@ -93,7 +93,8 @@ struct Options {
     std::string outFolder;
     // Restart duration; 0 takes the model's.
     DWORD restartMs = 0;
-    // Finished pages kept in memory (the oldest go first; files stay).
+    // Finished pages kept in memory (the oldest go first; files stay). 0 with no outFolder: none
+    // is kept (a finished page is dropped undrawn).
     size_t keepPages = 32;
     // Command log lines kept in memory.
     size_t keepLogLines = 10000;
@@ -105,6 +106,10 @@ struct Options {
     std::int64_t journalStartMs = 0;
     // Size at which commands.log stops, with a last line saying so (0: no limit).
     size_t logFileLimit = size_t{16} << 20;
+    // Commands longer than this are not kept: their bytes are discarded as they arrive.
+    size_t maxCommandBytes = (size_t{1} << 20) + 64;
+    // A page longer than this many dot rows is cut short (16384: about two metres at 203 dpi).
+    int maxPageRows = 16384;
 };
 
 class Printer {

@@ -219,13 +219,17 @@ std::u32string decodeUtf8(std::string_view s)
     return out;
 }
 
-PageComposer::PageComposer(int width) : m_width(std::max(width, 8)) { m_page.width = m_width; }
+PageComposer::PageComposer(int width, int maxRows)
+    : m_width(std::max(width, 8)), m_maxRows(std::max(maxRows, 1))
+{
+    m_page.width = m_width;
+}
 
 void PageComposer::setLeftMargin(int dots) { m_leftMargin = std::clamp(dots, 0, m_width - 8); }
 
 void PageComposer::addChar(char32_t cp, const TextStyle& style, int lineFeed)
 {
-    if (m_y >= kMaxRows) return;   // the page is full: nothing more reaches it
+    if (m_y >= m_maxRows) return;   // the page is full: nothing more reaches it
     Glyph g{renderChar(cp, style)};
     int spacing = m_charSpacing * std::clamp(style.widthMul, 1, 8);
     if (spacing > 0) {
@@ -259,7 +263,7 @@ void PageComposer::addTab(const TextStyle& style)
 
 void PageComposer::ensureRows(int rows)
 {
-    rows = std::min(rows, kMaxRows);
+    rows = std::min(rows, m_maxRows);
     if (rows > m_page.height) {
         m_page.height = rows;
         m_page.dots.resize(static_cast<size_t>(m_page.width) * rows, 0);
@@ -305,7 +309,7 @@ void PageComposer::printLine(int feedDots)
         advance = std::max(advance, h);
         clearLine();
     }
-    m_y = std::min(m_y + advance, kMaxRows);
+    m_y = std::min(m_y + advance, m_maxRows);
 }
 
 void PageComposer::raster(const std::uint8_t* data, int bytesPerRow, int rows, int xMul, int yMul)
@@ -330,10 +334,18 @@ void PageComposer::raster(const std::uint8_t* data, int bytesPerRow, int rows, i
                     if (x < m_width) m_page.dots[static_cast<size_t>(m_y + r * yMul + dy) * m_width + x] = 1;
                 }
         }
-    m_y = std::min(m_y + rows * yMul, kMaxRows);
+    m_y = std::min(m_y + rows * yMul, m_maxRows);
 }
 
-void PageComposer::feed(int dots) { m_y = std::min(m_y + std::max(dots, 0), kMaxRows); }
+void PageComposer::feed(int dots) { m_y = std::min(m_y + std::max(dots, 0), m_maxRows); }
+
+void PageComposer::discard()
+{
+    clearLine();
+    m_page.height = 0;
+    m_page.dots.clear();
+    m_y = 0;
+}
 
 Bitmap PageComposer::take()
 {

@@ -34,10 +34,10 @@ std::u32string decodeUtf8(std::string_view s);
 // The page being printed: lines of characters, feeds and raster images, top to bottom.
 class PageComposer {
 public:
-    // A page longer than this (about two metres at 203 dpi) is cut short.
+    // A page longer than maxRows dot rows is cut short (the default: about two metres at 203 dpi).
     static constexpr int kMaxRows = 16384;
 
-    explicit PageComposer(int width);
+    explicit PageComposer(int width, int maxRows = kMaxRows);
 
     void setLeftMargin(int dots);
     void setAlignment(int a) { m_align = a; }   // 0 left, 1 centre, 2 right
@@ -55,6 +55,8 @@ public:
     void feed(int dots);
     // Ends the page; the line buffer is printed first.
     Bitmap take();
+    // Ends the page without drawing it.
+    void discard();
     int height() const { return m_y; }
     bool blank() const { return m_y == 0 && m_line.empty(); }
     void clearLine()
@@ -72,6 +74,7 @@ private:
     int areaWidth() const { return m_width - m_leftMargin; }
 
     int m_width;
+    int m_maxRows;
     int m_leftMargin = 0;
     int m_align = 0;
     int m_charSpacing = 0;

@@ -16,9 +16,8 @@ constexpr auto& b = outtest::bytes<Bytes>;
 constexpr auto& s = outtest::textBytes<Bytes>;
 using outtest::operator+;
 
-std::unique_ptr<devsim::Printer> makePrinter()
+std::unique_ptr<devsim::Printer> makePrinter(devsim::Options o = {})
 {
-    devsim::Options o;
     o.modelsFolder = POS_BIN_DIR "/devsim-models";
     std::string error;
     auto p = devsim::Printer::create("RC80T", o, &error);
@@ -231,6 +230,41 @@ TEST(DevsimInterpreter, HugeCommandIsSkippedAsItArrives)
     Bytes ask = b({0x1D, 0x49, 1});
     p->receive(ask.data(), ask.size());
     EXPECT_EQ(drain(*p), Bytes{}) << "still inside the skipped command";
+}
+
+// Smaller limits than the defaults: a 1 KiB command limit, 64-row pages, no pages kept.
+TEST(DevsimInterpreter, SmallerLimitsFromOptions)
+{
+    devsim::Options o;
+    o.maxCommandBytes = 1024;
+    o.maxPageRows = 64;
+    o.keepPages = 1;
+    auto p = makePrinter(o);
+    ASSERT_TRUE(p);
+    // GS v 0 of 127 x 8 bytes (1024 in all) prints; 128 x 8 (1032) is too large and discarded.
+    for (int width : {127, 128}) {
+        Bytes raster = b({0x1D, 0x76, 0x30, 0, width, 0, 8, 0}) + Bytes(size_t(width) * 8, 0);
+        p->receive(raster.data(), raster.size());
+    }
+    EXPECT_EQ(p->unknownCommands(), 1u);
+    Bytes status = b({0x10, 0x04, 1});
+    p->receive(status.data(), status.size());
+    EXPECT_EQ(drain(*p), b({0x12})) << "answers once the discarded command has passed";
+    // Five lines of text on a page of 64 rows: cut short.
+    Bytes text;
+    for (int i = 0; i < 5; ++i) text = text + s("LINE") + b({0x0A});
+    p->receive(text.data(), text.size());
+    p->flushPage();
+    auto pages = p->pages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].picture.height, 64);
+
+    o.keepPages = 0;
+    auto none = makePrinter(o);
+    ASSERT_TRUE(none);
+    none->receive(text.data(), text.size());
+    none->flushPage();
+    EXPECT_TRUE(none->pages().empty()) << "no pages kept, none drawn";
 }
 
 }   // namespace
