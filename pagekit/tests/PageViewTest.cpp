@@ -105,7 +105,7 @@ TEST_F(CommonFormViewTest, ApplyAndWriteTimings)
     static const TimingRow rows[] = {
         {/* 0 */ 0, iftype::Net, u"YQ-Z96", false, {15000, 30, 1000}, "apply: network with a YQ-Z unit"},
         {/* 1 */ 1, iftype::Net, u"Wi-Fi unit", false, {15000, 30, 1000}, "apply: network with a Wi-Fi unit"},
-        {/* 2 */ 2, iftype::Net, u"UB-E05", false, {1000, 30, 1000}, "apply: other network unit"},
+        {/* 2 */ 2, iftype::Net, u"RC-58M", false, {1000, 30, 1000}, "apply: other network unit"},
         {/* 3 */ 3,
          iftype::Usb,
          u"YQ-Z96",

@@ -37,7 +37,7 @@ const char kDevices[] =
     "\r\n"
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Unknown]\r\n"
     "@=\"SOTALVO.POSPrinter.140\"\r\n"
-    "\"DeviceName\"=\"ZZ-0000\"\r\n"
+    "\"DeviceName\"=\"NoSuchPrinter\"\r\n"
     "\"Port\"=\"COM1\"\r\n"
     "\"ClaimSetup\"=dword:00000000\r\n";
 

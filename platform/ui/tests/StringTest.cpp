@@ -52,8 +52,8 @@ TEST(CString, ChangesFormattingAndComparison)
     CString f;
     f.Format(u"%s Ver.%s", u"Setup Utility", u"5.0");
     EXPECT_EQ(f, u"Setup Utility Ver.5.0");
-    f.Format(u"%s%s", u"QV_UTILITY_", u"PX-100");
-    EXPECT_EQ(f, u"QV_UTILITY_PX-100");
+    f.Format(u"%s%s", u"QV_UTILITY_", u"RC-80T");
+    EXPECT_EQ(f, u"QV_UTILITY_RC-80T");
     f.Format(u"%04X.DAT", 1033);
     EXPECT_EQ(f, u"0409.DAT");
     f.AppendFormat(u" %d%%", 50);

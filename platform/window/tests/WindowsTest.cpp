@@ -96,10 +96,10 @@ TEST_F(Windows, EnabledVisibleAndProperties)
     ShowWindow(top, SW_SHOW);
     EXPECT_TRUE(IsWindowVisible(a));
     int marker = 0;
-    EXPECT_TRUE(SetPropW(top, u"QV_UTILITY_PX-100", reinterpret_cast<HANDLE>(&marker)));
-    EXPECT_EQ(GetPropW(top, u"qv_utility_px-100"), reinterpret_cast<HANDLE>(&marker));
-    EXPECT_EQ(RemovePropW(top, u"QV_UTILITY_PX-100"), reinterpret_cast<HANDLE>(&marker));
-    EXPECT_EQ(GetPropW(top, u"QV_UTILITY_PX-100"), nullptr);
+    EXPECT_TRUE(SetPropW(top, u"QV_UTILITY_RC-80T", reinterpret_cast<HANDLE>(&marker)));
+    EXPECT_EQ(GetPropW(top, u"qv_utility_rc-80t"), reinterpret_cast<HANDLE>(&marker));
+    EXPECT_EQ(RemovePropW(top, u"QV_UTILITY_RC-80T"), reinterpret_cast<HANDLE>(&marker));
+    EXPECT_EQ(GetPropW(top, u"QV_UTILITY_RC-80T"), nullptr);
 }
 
 TEST_F(Windows, EnumerationFindAndForeground)

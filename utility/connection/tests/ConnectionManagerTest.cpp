@@ -209,7 +209,7 @@ public:
     int QueryByKind(int kind, char* buffer, DWORD size) override
     {
         kindAsked = kind;
-        std::snprintf(buffer, size, "%s", "RC-80RT");
+        std::snprintf(buffer, size, "%s", "RC-58M");
         return result;
     }
     int RequestAndWait(int, DWORD) override { return 1; }
@@ -345,9 +345,9 @@ TEST(ConnectionManagerTest, PrinterTypeNameRoutes)
         std::string customAsked;
     } rows[] = {
         /* 0 a missing key takes the real-time route */ {
-            "no key", nullptr, true, nullptr, false, {}, true, u"RC-80RT", "", ""},
+            "no key", nullptr, true, nullptr, false, {}, true, u"RC-58M", "", ""},
         /* 1 a 1 takes it even with device information */
-        {"key 1", "1", true, nullptr, false, {}, true, u"RC-80RT", "", ""},
+        {"key 1", "1", true, nullptr, false, {}, true, u"RC-58M", "", ""},
         /* 2 */
         {"real-time fails", "1", false, nullptr, false,
          [](RealTime& r, DeviceInfo&, Customize&, Engines&, App*&) { r.result = 0; }, false, u"", "", ""},
@@ -422,7 +422,7 @@ TEST(ConnectionManagerTest, PrinterTypeNameRoutes)
         EXPECT_EQ(custom.asked, r.customAsked);
         for (const auto& [type, count] : engines.held)
             EXPECT_EQ(count, 0) << "engine type " << type << " not released";
-        if (r.result && r.out == u"RC-80RT") {
+        if (r.result && r.out == u"RC-58M") {
             EXPECT_EQ(realTime.kindAsked, 102);
         }
     }

@@ -108,7 +108,7 @@ public:
 // The port list every test starts with: two printers the model database knows, one it does not.
 constexpr const char* kPortList = "[WVNPRT1]\nKind=USB\nTarget=sim://RC80T\nDeviceName=RC-80T\n\n"
                                   "[BT1]\nKind=BT\nTarget=sim://RC80T\nDeviceName=RC-80T\n\n"
-                                  "[ODD1]\nKind=USB\nTarget=sim://RC80T\nDeviceName=RC-99Z\n";
+                                  "[ODD1]\nKind=USB\nTarget=sim://RC80T\nDeviceName=NoSuchModel\n";
 
 class SelectFixture : public ::testing::Test {
 protected:
