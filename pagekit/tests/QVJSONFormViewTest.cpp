@@ -89,7 +89,7 @@ TEST_F(QVJSONFormViewTest, ReadFromPrinter)
         {/* 3 */ 3, 0, false, iftype::Usb, u"", 1, 1, 1, "USB: load option 1"},
         {/* 4 */ 4, 0, false, iftype::Bt, u"", 1, 1, 1, "Bluetooth: load option 1"},
         {/* 5 */ 5, 0, false, iftype::Net, u"YQ-Z96", 1, 1, 0, "network with exactly YQ-Z96: 0"},
-        {/* 6 */ 6, 0, false, iftype::Net, u"YQ-Z961", 1, 1, 1, "network with another unit: 1"},
+        {/* 6 */ 6, 0, false, iftype::Net, u"RC-58M", 1, 1, 1, "network with another unit: 1"},
         {/* 7 */ 7, 0, false, iftype::Com, u"", 1, 1, 0, "serial: 0"},
     };
     for (const ReadRow& row : rows) {
