@@ -377,6 +377,8 @@ TEST(DevsimModels, ListedAndValidated)
         ASSERT_TRUE(m) << error;
         EXPECT_EQ(m->maker, "TALVO") << n;
         EXPECT_EQ(m->printableDots % 8, 0) << n;
+        // The port library reads the autocutter from GS I 2's bit 1: it must tell what the model has.
+        EXPECT_EQ((m->typeId & 0x02) != 0, m->hasCapability("autocutter")) << n;
     }
     std::string error;
     EXPECT_FALSE(devsim::Printer::create("../RC80T", options(), &error));
