@@ -6,6 +6,7 @@
 #include "posprinter/parts/tests/CommandRows.h"
 
 #include "posprinter/parts/CPtrSetting.h"
+#include "posprinter/parts/CPtrTransaction.h"
 #include "posprinter/parts/settings/CPtrC38MltSetting.h"
 #include "posprinter/parts/settings/CPtrC464MltSetting.h"
 #include "posprinter/parts/settings/CPtrF47Setting.h"
@@ -375,6 +376,35 @@ TEST(Setting, CallbacksAndPrintingAtOnce)
         if (i % 3 == 0) r.rcmd.calls.clear();
     }
     port.join();
+}
+
+TEST(Setting, EveryTransactionStartsWithTheFullSet)
+{
+    // The transaction part owns a common setting part: each transaction's buffer starts with the
+    // full set and unchanged pieces add nothing between them, the second transaction as the first.
+    TableProperty store(kStations);
+    CPtrBaseProperty* storePtr = &store;
+    CPtrCommonRcmd rcmd{&storePtr};
+    CPtrCommonRcmd* rcmdPtr = &rcmd;
+    CPtrTransaction receipt{0, &storePtr, &rcmdPtr};
+    CPtrSetting reference{&storePtr, &rcmdPtr};
+    const CStringEx full = reference.MakeSettingCommand(0, 1, 0);
+    ASSERT_FALSE(full.empty());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        receipt.SetControl(CPtrBaseTransaction::kTransaction);
+        for (const char* piece : {"a\n", "b\n"}) {
+            CStringEx data;
+            data.AppendText(piece);
+            ASSERT_EQ(receipt.AddData(data, recordOf(0)), OPOS_SUCCESS);
+        }
+        CStringEx out;
+        ASSERT_EQ(receipt.GetData(out), OPOS_SUCCESS);
+        CStringEx expected = full;
+        expected.AppendText("a\nb\n");
+        EXPECT_EQ(hex(out), hex(expected)) << "full set once, nothing between unchanged pieces";
+        receipt.SetControl(CPtrBaseTransaction::kNormal);
+    }
 }
 
 // ------------------------------------------------------------------ family variants
