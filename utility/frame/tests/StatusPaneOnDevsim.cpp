@@ -17,6 +17,7 @@
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
+#include "platform/gdi/Image.h"
 #include "testing/SuiteTesting.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/Afx.h"
@@ -203,6 +204,14 @@ TEST_F(StatusPaneOnDevsim, TheLogoIsDrawnAndHidden)
     ASSERT_NE(GetObject(picture, sizeof info, &info), 0);
     EXPECT_EQ(info.bmWidth, 48);
     EXPECT_EQ(info.bmHeight, 32);
+    // A printer body in the pane's line colour with a receipt above it, on white.
+    const std::string file = at("logo.png");
+    ASSERT_TRUE(plat::gdi::savePng(picture, file));
+    auto pic = plat::gdi::loadPng(file);
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->pixel(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(pic->pixel(8, 20), 0x8B2110u);
+    EXPECT_EQ(pic->pixel(15, 3), 0xE6E6E6u);
 }
 
 // A printer whose name fills more than a text field of the printer-information block.
