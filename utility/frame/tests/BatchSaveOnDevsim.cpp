@@ -372,13 +372,15 @@ TEST_F(BatchSaveOnDevsim, APageWritesItsOwnSettingWithARestart)
         log.end());
     EXPECT_EQ(m_printer->restarts(), restarts + 1);
     EXPECT_EQ(m_printer->setting("Setting/Buzzer/Select"), std::optional<std::string>("2"));
-    // Progress from 10 to 100, never back.
+    // Progress from 10 to 100, never back: the send from 30 to 40 (at 3, 5 and 8 tenths), the
+    // restart wait up to 80, the reload after it.
     const std::vector<int> steps(m_pages[0]->steps, m_pages[0]->steps + m_pages[0]->stepCount);
-    ASSERT_FALSE(steps.empty());
-    EXPECT_EQ(steps.front(), 10);
+    ASSERT_GE(steps.size(), 8u);
+    EXPECT_EQ(std::vector<int>(steps.begin(), steps.begin() + 7),
+              (std::vector<int>{10, 30, 30, 33, 35, 38, 40}));
     EXPECT_EQ(steps.back(), 100);
     EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
-    for (int p : {30, 40, 80}) EXPECT_NE(std::find(steps.begin(), steps.end(), p), steps.end()) << p;
+    EXPECT_NE(std::find(steps.begin(), steps.end(), 80), steps.end());
     EXPECT_FALSE(m_band->IsChanged());
     EXPECT_TRUE(plat::ui::messageBoxes().empty());
 }
