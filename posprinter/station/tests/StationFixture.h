@@ -29,6 +29,12 @@ protected:
         plat::resetRegistry();
         MachineRootTest::TearDown();
     }
+    // The device key again with nothing but its port.
+    void freshKey()
+    {
+        plat::regDeleteTree(HKEY_LOCAL_MACHINE, kStationKeyPath);
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kStationKeyPath, u"Port", u"SIM"), ERROR_SUCCESS);
+    }
     void regNumber(const char16_t* name, DWORD value)
     {
         ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kStationKeyPath, name, value), ERROR_SUCCESS);
