@@ -184,7 +184,7 @@ static_assert(std::is_sorted(std::begin(kOposRows), std::end(kOposRows),
 
 constexpr LONG kCartridgeColours[] = {1, 2, 4, 8, 16, 32, 64, 256, 512, 1024};
 constexpr LONG kHalfHeightAllowed = 0x4;   // FunctionFlags: LineHeight may be halved
-constexpr LONG kPaperMarkFeed = 0x80;      // Paper: one-line slip
+constexpr LONG kPaperOneLineSlip = 0x80;   // Paper bits
 constexpr LONG kPaperValidation = 0x40;
 
 bool isMakerId(LONG id) { return id >= 0x40000 && id < 0x40000 + S::kMakerValues; }
@@ -759,7 +759,7 @@ LONG CPtrStCommonProperty::UpdateSlpMaxLines()
     const LONG paper = Maker(stid::Paper);
     if (slot(sCapSlpFullslip) != 0) {
         slot(sSlpMaxLines) = 0;
-    } else if (paper & kPaperMarkFeed) {
+    } else if (paper & kPaperOneLineSlip) {
         slot(sSlpMaxLines) = 1;
     } else if (paper & kPaperValidation) {
         const LONG spacing = slot(sLineSpacing);

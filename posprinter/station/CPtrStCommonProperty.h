@@ -170,7 +170,6 @@ protected:
     LONG Maker(LONG id) const { return m_maker[id - 0x40000]; }
     LONG Runtime(LONG id) const { return m_runtime[id - 0x80000]; }
     std::u16string& LineCharsList() { return m_lineCharsList; }
-    void SetInitialised() { m_initialised = true; }
 
 public:
     // The OPOS values of the station, one slot each, and the table that maps their ids to them.
