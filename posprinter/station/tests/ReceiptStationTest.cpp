@@ -42,11 +42,11 @@ TEST_F(StationTest, DerivedValuesOfTheTables)
         LONG lineChars, lineHeight, linesToCut, sidewaysLines, sidewaysChars;
         const char* source;
     } rows[] = {
-        /* 0 */ {make<CPtrC47StReceiptProperty>(), 48, 24, 4, 19, 138, "12.103: the C47 table"},
-        /* 1 */ {make<CPtrC47Mode42CStReceiptProperty>(), 42, 24, 4, 18, 127, "12.103: the 42-column table"},
-        /* 2 */ {make<CPtrKX362Mode42CStReceiptProperty>(), 42, 24, 4, 18, 127, "12.103: KX362 42 columns"},
-        /* 3 */ {make<CPtrC472Mode42CStReceiptProperty>(), 42, 24, 4, 18, 127, "12.111: C472 42 columns"},
-        /* 4 */ {make<CPtrC472StReceiptProperty>(), 48, 24, 4, 19, 138, "12.104: the reference table"},
+        /* 0 */ {make<CPtrC47StReceiptProperty>(), 48, 24, 4, 19, 138, "the C47 table"},
+        /* 1 */ {make<CPtrC47Mode42CStReceiptProperty>(), 42, 24, 4, 18, 127, "the 42-column table"},
+        /* 2 */ {make<CPtrKX362Mode42CStReceiptProperty>(), 42, 24, 4, 18, 127, "KX362 42 columns"},
+        /* 3 */ {make<CPtrC472Mode42CStReceiptProperty>(), 42, 24, 4, 18, 127, "C472 42 columns"},
+        /* 4 */ {make<CPtrC472StReceiptProperty>(), 48, 24, 4, 19, 138, "the reference table"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         auto st = initialised(rows[i].make);
@@ -67,15 +67,15 @@ TEST_F(StationTest, FortyTwoColumnPaperSwitch)
         LONG dualWidth;
         const char* source;
     } stations[] = {
-        /* 0 */ {make<CPtrC47Mode42CStReceiptProperty>(), 24, "12.103"},
-        /* 1 */ {make<CPtrKX362Mode42CStReceiptProperty>(), 24, "12.103"},
-        /* 2 */ {make<CPtrC472Mode42CStReceiptProperty>(), 24, "12.111"},
-        /* 3 */ {make<CPtrC473Mode42CStReceiptProperty>(), 24, "12.111"},
-        /* 4 */ {make<CPtrC532Mode42CAnkStReceiptProperty>(), 26, "12.111: C532 record B 26"},
-        /* 5 */ {make<CPtrC532Mode42CMltStReceiptProperty>(), 26, "12.111"},
-        /* 6 */ {make<CPtrC533Mode42CAnkStReceiptProperty>(), 26, "12.104: inherited from C532"},
-        /* 7 */ {make<CPtrC533Mode42CMltStReceiptProperty>(), 26, "12.104"},
-        /* 8 */ {make<CPtrC53Mode42CMltStReceiptProperty>(), 26, "12.104"},
+        /* 0 */ {make<CPtrC47Mode42CStReceiptProperty>(), 24, "the 42-column table"},
+        /* 1 */ {make<CPtrKX362Mode42CStReceiptProperty>(), 24, "the 42-column table"},
+        /* 2 */ {make<CPtrC472Mode42CStReceiptProperty>(), 24, "the 42-column table"},
+        /* 3 */ {make<CPtrC473Mode42CStReceiptProperty>(), 24, "the 42-column table"},
+        /* 4 */ {make<CPtrC532Mode42CAnkStReceiptProperty>(), 26, "C532 record B 26"},
+        /* 5 */ {make<CPtrC532Mode42CMltStReceiptProperty>(), 26, "the 42-column table"},
+        /* 6 */ {make<CPtrC533Mode42CAnkStReceiptProperty>(), 26, "inherited from C532"},
+        /* 7 */ {make<CPtrC533Mode42CMltStReceiptProperty>(), 26, "the 42-column table"},
+        /* 8 */ {make<CPtrC53Mode42CMltStReceiptProperty>(), 26, "the 42-column table"},
     };
     for (size_t i = 0; i < std::size(stations); ++i) {
         SCOPED_TRACE(::testing::Message() << "station " << i << ": " << stations[i].source);
@@ -83,14 +83,14 @@ TEST_F(StationTest, FortyTwoColumnPaperSwitch)
         const std::string wide = "13x24/" + w + "x24 k0 9x17/" + w + "x24 k1";
         const std::string narrow = "12x24/24x24 k1 9x17/24x24 k0";
 
-        // 12.103: 42 characters on 80 mm keep 42 on 58 mm with the 9 x 17 cell.
+        // 42 characters on 80 mm keep 42 on 58 mm with the 9 x 17 cell.
         auto st = initialised(stations[i].make);
         EXPECT_EQ(cells(*st), wide);
         ASSERT_EQ(setLineChars(*st, 42), OPOS_SUCCESS);
         EXPECT_EQ(setRaw(*st, stid::LineWidthMax, 1), OPOS_SUCCESS);
         EXPECT_EQ(raw(*st, stid::LineWidth), 378);
         EXPECT_EQ(text(*st, stid::RecLineCharsList), u"31,42");
-        EXPECT_EQ(cells(*st), narrow) << "12.111: 24 x 24 records B on 58 mm";
+        EXPECT_EQ(cells(*st), narrow) << "24 x 24 records B on 58 mm";
         EXPECT_EQ(raw(*st, stid::FontIndex), 1);
         EXPECT_EQ(raw(*st, stid::LineChars), 42);
         EXPECT_EQ(raw(*st, stid::LineHeight), 17);
@@ -99,14 +99,14 @@ TEST_F(StationTest, FortyTwoColumnPaperSwitch)
         EXPECT_EQ(setRaw(*st, stid::LineWidthMax, 1), OPOS_SUCCESS) << "the paper in use";
         EXPECT_EQ(cells(*st), narrow);
 
-        // 12.103: back on 80 mm the kind in use keeps its column count.
+        // back on 80 mm the kind in use keeps its column count.
         EXPECT_EQ(setRaw(*st, stid::LineWidthMax, 0), OPOS_SUCCESS);
-        EXPECT_EQ(cells(*st), wide) << "12.111: record B back to its 80 mm width";
+        EXPECT_EQ(cells(*st), wide) << "record B back to its 80 mm width";
         EXPECT_EQ(raw(*st, stid::FontIndex), 0);
         EXPECT_EQ(raw(*st, stid::LineChars), 42);
         EXPECT_EQ(raw(*st, stid::LineWidth), 546);
 
-        // 12.103: 60 characters fall back to 31 with the 12 x 24 cell.
+        // 60 characters fall back to 31 with the 12 x 24 cell.
         auto sixty = initialised(stations[i].make);
         ASSERT_EQ(setLineChars(*sixty, 60), OPOS_SUCCESS);
         EXPECT_EQ(setRaw(*sixty, stid::LineWidthMax, 1), OPOS_SUCCESS);
@@ -126,8 +126,8 @@ TEST_F(StationTest, NormalPaperSwitch)
     EXPECT_EQ(setRaw(*st, stid::LineWidthMax, 1), OPOS_SUCCESS);
     EXPECT_EQ(raw(*st, stid::LineWidth), 420);
     EXPECT_EQ(text(*st, stid::RecLineCharsList), u"35,46");
-    EXPECT_EQ(cells(*st), "12x24/24x24 k0 9x17/24x24 k1") << "12.103: cells unchanged";
-    EXPECT_EQ(raw(*st, stid::LineChars), 46) << "12.103: the new list at the same FontIndex";
+    EXPECT_EQ(cells(*st), "12x24/24x24 k0 9x17/24x24 k1") << "cells unchanged";
+    EXPECT_EQ(raw(*st, stid::LineChars), 46) << "the new list at the same FontIndex";
     EXPECT_EQ(raw(*st, stid::SidewaysMaxLines), (420 - 21) / 30 + 1);
 }
 

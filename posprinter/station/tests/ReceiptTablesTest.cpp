@@ -14,7 +14,7 @@ using namespace posprinter::testing;
 
 namespace {
 
-// The reference table's numbers (12.104), read back raw.
+// The reference table's numbers , read back raw.
 struct Expect {
     LONG id, value;
 };
@@ -137,36 +137,51 @@ constexpr LONG kBar = 0x7F7, kBar2 = 0x1FF7, kBmp = 0x27A, kBmp2 = 0x67A;
 const TableRow kTables[] = {
     /* 0 */ {"C472", make<CPtrC472StReceiptProperty>(), Cells::Normal, 0, kBar, kBmp, 0x11, "the reference"},
     /* 1 */ {"C473", make<CPtrC473StReceiptProperty>(), Cells::Normal, 0, kBar2, kBmp, 0x11, "Barcode"},
-    /* 2 */ {"C532Ank", make<CPtrC532AnkStReceiptProperty>(), Cells::Normal, 1, kBar, kBmp2, 0x11, ""},
-    /* 3 */ {"C532Mlt", make<CPtrC532MltStReceiptProperty>(), Cells::Normal, 1, kBar, kBmp2, 0x11, ""},
-    /* 4 */ {"C533Ank", make<CPtrC533AnkStReceiptProperty>(), Cells::Normal, 1, kBar2, kBmp2, 0x11, ""},
-    /* 5 */ {"C533Mlt", make<CPtrC533MltStReceiptProperty>(), Cells::Normal, 1, kBar2, kBmp2, 0x11, ""},
+    /* 2 */
+    {"C532Ank", make<CPtrC532AnkStReceiptProperty>(), Cells::Normal, 1, kBar, kBmp2, 0x11,
+     "near-end sensor, more bitmap kinds"},
+    /* 3 */
+    {"C532Mlt", make<CPtrC532MltStReceiptProperty>(), Cells::Normal, 1, kBar, kBmp2, 0x11,
+     "equal to the single-byte table"},
+    /* 4 */
+    {"C533Ank", make<CPtrC533AnkStReceiptProperty>(), Cells::Normal, 1, kBar2, kBmp2, 0x11,
+     "over C532, more symbols"},
+    /* 5 */
+    {"C533Mlt", make<CPtrC533MltStReceiptProperty>(), Cells::Normal, 1, kBar2, kBmp2, 0x11,
+     "over C532, more symbols"},
     /* 6 */
     {"C53IIILAnk", make<CPtrC53IIILAnkStReceiptProperty>(), Cells::Normal, 0, kBar, kBmp2, 0x10, "resets"},
     /* 7 */ {"C53Mlt", make<CPtrC53MltStReceiptProperty>(), Cells::Normal, 1, kBar, kBmp2, 0x11, "over C47"},
     /* 8 */ {"C53XMlt", make<CPtrC53XMltStReceiptProperty>(), Cells::Normal, 0, kBar, kBmp2, 0x11, "resets"},
-    /* 9 */ {"C61IIIMlt", make<CPtrC61IIIMltStReceiptProperty>(), Cells::Normal, 0, kBar, kBmp2, 0x10, ""},
+    /* 9 */
+    {"C61IIIMlt", make<CPtrC61IIIMltStReceiptProperty>(), Cells::Normal, 0, kBar, kBmp2, 0x10,
+     "over C53, no near-end sensor, no width read"},
     /*10 */
-    {"C47X_IIILAnk", make<CPtrC47X_IIILAnkStReceiptProperty>(), Cells::Normal, 0, kBar, kBmp, 0x10, ""},
+    {"C47X_IIILAnk", make<CPtrC47X_IIILAnkStReceiptProperty>(), Cells::Normal, 0, kBar, kBmp, 0x10,
+     "over C47, no width read"},
     /*11 */
-    {"C47X_IIILMlt", make<CPtrC47X_IIILMltStReceiptProperty>(), Cells::Normal, 0, kBar, kBmp2, 0x10, ""},
+    {"C47X_IIILMlt", make<CPtrC47X_IIILMltStReceiptProperty>(), Cells::Normal, 0, kBar, kBmp2, 0x10,
+     "over C53, no near-end sensor, no width read"},
     /*12 */ {"KX362", make<CPtrKX362StReceiptProperty>(), Cells::Normal, 0, kBar, kBmp, 0x11, "full"},
     /*13 */ {"C362", make<CPtrC362StReceiptProperty>(), Cells::Normal, 0, kBar, kBmp, 0x10, "Paper 16"},
-    /*14 */ {"C362Mlt", make<CPtrC362MltStReceiptProperty>(), Cells::Normal, 0, kBar, kBmp2, 0x10, ""},
+    /*14 */
+    {"C362Mlt", make<CPtrC362MltStReceiptProperty>(), Cells::Normal, 0, kBar, kBmp2, 0x10,
+     "over C362, more bitmap kinds"},
     /*15 */
-    {"C473Mode42C", make<CPtrC473Mode42CStReceiptProperty>(), Cells::Mode42C, 0, kBar2, kBmp, 0x11, "12.111"},
+    {"C473Mode42C", make<CPtrC473Mode42CStReceiptProperty>(), Cells::Mode42C, 0, kBar2, kBmp, 0x11,
+     "the 42-column table"},
     /*16 */
     {"C532Mode42CAnk", make<CPtrC532Mode42CAnkStReceiptProperty>(), Cells::Mode42CWideDual, 1, kBar, kBmp2,
-     0x11, "12.111: record B 26 x 24"},
+     0x11, "record B 26 x 24"},
     /*17 */
     {"C532Mode42CMlt", make<CPtrC532Mode42CMltStReceiptProperty>(), Cells::Mode42CWideDual, 1, kBar, kBmp2,
-     0x11, "12.111"},
+     0x11, "the 42-column table"},
     /*18 */
     {"C533Mode42CAnk", make<CPtrC533Mode42CAnkStReceiptProperty>(), Cells::Mode42CWideDual, 1, kBar2, kBmp2,
-     0x11, "12.111"},
+     0x11, "the 42-column table"},
     /*19 */
     {"C533Mode42CMlt", make<CPtrC533Mode42CMltStReceiptProperty>(), Cells::Mode42CWideDual, 1, kBar2, kBmp2,
-     0x11, "12.111"},
+     0x11, "the 42-column table"},
     /*20 */
     {"C53Mode42CMlt", make<CPtrC53Mode42CMltStReceiptProperty>(), Cells::Mode42CWideDual, 1, kBar, kBmp2,
      0x11, "over the C47 42-column class"},

@@ -19,13 +19,13 @@ TEST_F(StationTest, FontCellRecords)
     CPtrFont blank;
     FontCell a{}, b{};
     blank.GetMetrics(&a, &b);
-    EXPECT_EQ(a, (FontCell{1, 1, 1, 0, 1, 1, -1, 0, 0})) << "10.222: the default record";
+    EXPECT_EQ(a, (FontCell{1, 1, 1, 0, 1, 1, -1, 0, 0})) << "the default record";
     const FontCell single = {12, 24, 1, 0, 8, 8, -1, 64, 20};
     const FontCell dual = {24, 24, 1, 0, 8, 8, -1, 0, 7};
     CPtrFont font(single, dual);
     font.GetMetrics(&a, &b);
     EXPECT_EQ(a, single) << "word 7 carries a registered kind";
-    EXPECT_EQ(b, dual) << "10.222: a non-zero ninth word of the double-byte cell";
+    EXPECT_EQ(b, dual) << "a non-zero ninth word of the double-byte cell";
 }
 
 TEST_F(StationTest, MetricsOfTheCells)
@@ -36,7 +36,7 @@ TEST_F(StationTest, MetricsOfTheCells)
     EXPECT_EQ(cells(st), "12x13/24x24 k0 9x10/24x24 k1") << "three digits per cell, the first cell lowest";
     st.SetAllFontsMetric(stid::FontCellHeight, 24017);
     st.SetAllFontsMetric(stid::FontCellWidth, 9012);
-    EXPECT_EQ(cells(st), "12x17/24x24 k0 9x24/24x24 k1") << "12.102: 9012 gives 12 and 9";
+    EXPECT_EQ(cells(st), "12x17/24x24 k0 9x24/24x24 k1") << "9012 gives 12 and 9";
     st.SetAllFontsMetric(stid::FontCellHeight, 17024);
     st.SetAllFontsMetric(stid::FontWidthMax, 4003);
     FontCell a{}, b{};
@@ -48,11 +48,11 @@ TEST_F(StationTest, MetricsOfTheCells)
         LONG id, want;
         const char* source;
     } rows[] = {
-        /* 0 */ {stid::FontCellWidth, 12, "12.102: A width of the current cell"},
+        /* 0 */ {stid::FontCellWidth, 12, "A width of the current cell"},
         /* 1 */ {stid::FontCellHeight, 24, ""},
         /* 2 */ {stid::FontDualCellWidth, 24, "record B"},
         /* 3 */ {stid::FontKind, 0, ""},
-        /* 4 */ {stid::DefaultFontWidth, 12, "12.104: the default cells copy the first"},
+        /* 4 */ {stid::DefaultFontWidth, 12, "the default cells copy the first"},
         /* 5 */ {stid::DefaultFont2Height, 24, ""},
     };
     for (size_t i = 0; i < std::size(rows); ++i)
@@ -77,14 +77,11 @@ TEST_F(StationTest, CustomOverrides)
         LONG id, want;
         const char* source;
     } rows[] = {
-        /* 0 */ {{{u"Custom", 0}, {u"RecDpiX", 180}}, stid::DpiX, 203, "12.102: Custom 0 overrides nothing"},
-        /* 1 */ {{{u"Custom", 1}, {u"RecDpiX", 180}}, stid::DpiX, 180, "12.102: a value override"},
+        /* 0 */ {{{u"Custom", 0}, {u"RecDpiX", 180}}, stid::DpiX, 203, "Custom 0 overrides nothing"},
+        /* 1 */ {{{u"Custom", 1}, {u"RecDpiX", 180}}, stid::DpiX, 180, "a value override"},
         /* 2 */ {{{u"Custom", 1}, {u"SlpDpiX", 180}}, stid::DpiX, 203, "another station's prefix"},
         /* 3 */
-        {{{u"Custom", 1}, {u"RecLineWidthMax", 3}},
-         stid::LineWidthMax,
-         3,
-         "12.102: stored without paper selection"},
+        {{{u"Custom", 1}, {u"RecLineWidthMax", 3}}, stid::LineWidthMax, 3, "stored without paper selection"},
         /* 4 */
         {{{u"Custom", 1}, {u"RecBmpVariableX", 7}}, stid::BmpVariableX, 7, "the value of the same name"},
         /* 5 */
@@ -92,14 +89,19 @@ TEST_F(StationTest, CustomOverrides)
          stid::BmpVariableX,
          0,
          "raster colour sizes set nothing"},
-        /* 6 */ {{{u"Custom", 1}, {u"RecBmpQualityDpiX", 180}}, stid::BmpQualityDpiX, 180, ""},
-        /* 7 */ {{{u"Custom", 1}, {u"RecDBmpSpeedDpiY", 90}}, stid::DBmpSpeedDpiY, 90, ""},
-        /* 8 */ {{{u"Custom", 1}, {u"RecHead", 1}}, stid::Head, 1, ""},
-        /* 9 */ {{{u"Custom", 1}, {u"RecElse", 5}}, stid::Else, 5, ""},
+        /* 6 */
+        {{{u"Custom", 1}, {u"RecBmpQualityDpiX", 180}},
+         stid::BmpQualityDpiX,
+         180,
+         "the value of the same name"},
+        /* 7 */
+        {{{u"Custom", 1}, {u"RecDBmpSpeedDpiY", 90}}, stid::DBmpSpeedDpiY, 90, "the value of the same name"},
+        /* 8 */ {{{u"Custom", 1}, {u"RecHead", 1}}, stid::Head, 1, "the value of the same name"},
+        /* 9 */ {{{u"Custom", 1}, {u"RecElse", 5}}, stid::Else, 5, "the last name of the list"},
         /*10 */
         {{{u"Custom", 1}, {u"RecHeadToCutter", 60}}, stid::RecLinesToPaperCut, 2, "derived afterwards"},
-        /*11 */ {{{u"Custom", 1}, {u"RecCharWidth", 13}}, stid::FontCellWidth, 13, "12.102: first cell 13"},
-        /*12 */ {{{u"Custom", 1}, {u"RecCapability", 0}}, stid::CapPresent, 0, "12.102: every capability 0"},
+        /*11 */ {{{u"Custom", 1}, {u"RecCharWidth", 13}}, stid::FontCellWidth, 13, "first cell 13"},
+        /*12 */ {{{u"Custom", 1}, {u"RecCapability", 0}}, stid::CapPresent, 0, "every capability 0"},
         /*13 */ {{{u"Custom", 1}, {u"RecCapability", kCapPresentBit | 1}}, stid::Cap2Color, 1, "bit 0"},
         /*14 */ {{{u"Custom", 1}, {u"RecLfDpi", 0}}, stid::LfDpi, 0, "a spacing resolution of 0"},
     };
@@ -119,12 +121,12 @@ TEST_F(StationTest, CustomOverrides)
     regText(u"RecBarCodeRotationList", u"0");
     CPtrC472StReceiptProperty st(0);
     st.Initialise(kStationDevice);
-    EXPECT_EQ(cells(st), "13x24/24x24 k0 0x17/24x24 k1") << "12.102: the second cell receives 0";
+    EXPECT_EQ(cells(st), "13x24/24x24 k0 0x17/24x24 k1") << "the second cell receives 0";
     EXPECT_EQ(raw(st, stid::LineChars), 44) << "the overriding list with the current FontIndex";
     EXPECT_EQ(text(st, stid::RecBarCodeRotationList), u"0");
     LONG ext = 0;
     EXPECT_EQ(st.SetPropertyNumber(stid::LineChars, 40, &ext, 0, 1), OPOS_E_ILLEGAL);
-    EXPECT_EQ(ext, OPOS_EX_NO_STATION) << "12.102: without CapPresent the application cannot set values";
+    EXPECT_EQ(ext, OPOS_EX_NO_STATION) << "without CapPresent the application cannot set values";
 
     // A spacing resolution of 0 steps by 1 instead of dividing by it.
     freshKey();
@@ -181,8 +183,8 @@ TEST_F(ExFontTest, StationsTakeTheirFonts)
         LONG kept[3];   // receipt, slip, journal
         const char* source;
     } rows[] = {
-        /* 0 */ {u"6", {1, 1, 0}, "12.102: Station 6 is receipt and slip"},
-        /* 1 */ {u"16", {-1, -1, -1}, "12.102: Station 16 is rejected for all"},
+        /* 0 */ {u"6", {1, 1, 0}, "Station 6 is receipt and slip"},
+        /* 1 */ {u"16", {-1, -1, -1}, "Station 16 is rejected for all"},
         /* 2 */ {u"1", {0, 0, 1}, "the journal's bit"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -201,7 +203,7 @@ TEST_F(ExFontTest, ListsThatDoNotMatchTheCount)
     registerFonts(2, u"16,16,16", u"24,24", u"30,30", u"1,1", u"437,437", u"2,2");
     stations();
     setup(2);
-    for (int s = 0; s < 3; ++s) EXPECT_EQ(m_stations[s]->ExFontCount(), -1) << "12.102: station " << s;
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(m_stations[s]->ExFontCount(), -1) << "station " << s;
     EXPECT_EQ(cells(*m_stations[0]), "12x24/24x24 k0 9x17/24x24 k1") << "the built-in cells stay";
 
     freshKey();
@@ -220,7 +222,7 @@ TEST_F(ExFontTest, RegisteredFontOverTheFirstCell)
     stations();
     setup(1);
     CPtrStCommonProperty& st = *m_stations[0];
-    EXPECT_EQ(text(st, stid::RecLineCharsList), u"36,64") << "12.102: kind 1 over the 12 x 24 cell, width 16";
+    EXPECT_EQ(text(st, stid::RecLineCharsList), u"36,64") << "kind 1 over the 12 x 24 cell, width 16";
     EXPECT_EQ(raw(st, stid::LineChars), 36);
     EXPECT_EQ(raw(st, stid::LineSpacing), 40) << "the registered line feed";
     EXPECT_EQ(raw(st, stid::BaseLine), 22) << "the larger base line";
@@ -240,8 +242,8 @@ TEST_F(ExFontTest, OwnCodePages)
     stations();
     setup(2);
     CPtrStCommonProperty& st = *m_stations[0];
-    EXPECT_EQ(st.GetFontCodePage(), 1252) << "12.102: the first record of kind 64 or 65";
-    EXPECT_EQ(st.MapExFontCharacterSet(1252), 255) << "12.102: kind 64";
+    EXPECT_EQ(st.GetFontCodePage(), 1252) << "the first record of kind 64 or 65";
+    EXPECT_EQ(st.MapExFontCharacterSet(1252), 255) << "kind 64";
     EXPECT_EQ(st.MapExFontCharacterSet(2000), 254) << "kind 65";
     EXPECT_EQ(st.MapExFontCharacterSet(437), 437);
     EXPECT_EQ(st.HasRegisteredFonts(), 0) << "kinds 64 and 65 lie over no built-in cell";
@@ -274,7 +276,7 @@ TEST_F(StationTest, SlipFontOptions)
     receipt.Initialise(kStationDevice);
     EXPECT_EQ(raw(receipt, stid::EndorseMultiFont), 0) << "the options are the slip's";
     EXPECT_EQ(receipt.SelectEndorseFont(1, &ext), OPOS_E_ILLEGAL);
-    EXPECT_EQ(ext, OPOS_EX_NOT_SUPPORTED) << "12.102: no endorsement fonts";
+    EXPECT_EQ(ext, OPOS_EX_NOT_SUPPORTED) << "no endorsement fonts";
 }
 
 }   // namespace

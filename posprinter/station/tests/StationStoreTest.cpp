@@ -40,46 +40,37 @@ void noSpacingResolution(CPtrStCommonProperty& st) { setRaw(st, stid::LfDpi, 0);
 TEST_F(StationTest, ApplicationSets)
 {
     const SetRow rows[] = {
-        /* 0 */ {{}, 8016, 40, 1, 0, 0, 8016, 1, 48, "12.101: 40 on \"48,64\" gives 48"},
-        /* 1 */ {{}, 8016, 49, 1, 0, 0, 0x80000, 1, 1, "12.101: 49 gives 64 with the second cell"},
-        /* 2 */ {{}, 8016, 49, 1, 0, 0, 8016, 1, 64, "12.101: 49 gives 64"},
+        /* 0 */ {{}, 8016, 40, 1, 0, 0, 8016, 1, 48, "40 on \"48,64\" gives 48"},
+        /* 1 */ {{}, 8016, 49, 1, 0, 0, 0x80000, 1, 1, "49 gives 64 with the second cell"},
+        /* 2 */ {{}, 8016, 49, 1, 0, 0, 8016, 1, 64, "49 gives 64"},
         /* 3 */
-        {{}, 8016, 65, 1, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8016, 1, 48, "12.101: above every entry"},
-        /* 4 */ {{}, 8016, 0, 1, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8016, 1, 48, "12.101: 0"},
-        /* 5 */ {halfHeights, 8017, 18, 1, 0, 0, 8017, 1, 12, "12.101: 18 dots halve a 24-dot cell"},
-        /* 6 */ {halfHeights, 8017, 18, 1, 0, 0, 0x80002, 1, 1, "12.101: HalfLineHeight 1"},
-        /* 7 */ {halfHeights, 8017, 19, 1, 0, 0, 8017, 1, 24, "12.101: 19 dots keep the cell height"},
-        /* 8 */ {{}, 8017, 12, 1, 0, 0, 8017, 1, 24, "12.101: without bit 0x4 nothing changes"},
-        /* 9 */ {{}, 8018, 10, 1, 0, 0, 8018, 1, 24, "12.101: raised to LineHeight (LfMin -1)"},
-        /*10 */ {{}, 8018, 30, 1, 0, 0, 8018, 1, 30, "12.101: 30 stays"},
-        /*11 */ {{}, 8018, 500, 1, 0, 0, 8018, 1, 127, "12.101: lowered to LfMax"},
-        /*12 */ {spacingFixed, 8018, 60, 1, 0, 0, 8018, 1, 30, "12.101: LfMin = LfMax changes nothing"},
-        /*13 */ {spacingFromZero, 8018, 300, 4, 0, 0, 0x0, 0, 0, "12.101: 3 mm"},
-        /*14 */ {spacingFromZero, 8018, 300, 4, 0, 0, 8018, 4, 288, "12.101: 23 dots read back as 288"},
-        /*15 */ {{}, 8018, 300, 4, 0, 0, 8018, 1, 24, "12.101: with LfMin -1 the same set gives 24"},
+        {{}, 8016, 65, 1, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8016, 1, 48, "above every entry"},
+        /* 4 */ {{}, 8016, 0, 1, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8016, 1, 48, "0"},
+        /* 5 */ {halfHeights, 8017, 18, 1, 0, 0, 8017, 1, 12, "18 dots halve a 24-dot cell"},
+        /* 6 */ {halfHeights, 8017, 18, 1, 0, 0, 0x80002, 1, 1, "HalfLineHeight 1"},
+        /* 7 */ {halfHeights, 8017, 19, 1, 0, 0, 8017, 1, 24, "19 dots keep the cell height"},
+        /* 8 */ {{}, 8017, 12, 1, 0, 0, 8017, 1, 24, "without bit 0x4 nothing changes"},
+        /* 9 */ {{}, 8018, 10, 1, 0, 0, 8018, 1, 24, "raised to LineHeight (LfMin -1)"},
+        /*10 */ {{}, 8018, 30, 1, 0, 0, 8018, 1, 30, "30 stays"},
+        /*11 */ {{}, 8018, 500, 1, 0, 0, 8018, 1, 127, "lowered to LfMax"},
+        /*12 */ {spacingFixed, 8018, 60, 1, 0, 0, 8018, 1, 30, "LfMin = LfMax changes nothing"},
+        /*13 */ {spacingFromZero, 8018, 300, 4, 0, 0, 0x0, 0, 0, "3 mm"},
+        /*14 */ {spacingFromZero, 8018, 300, 4, 0, 0, 8018, 4, 288, "23 dots read back as 288"},
+        /*15 */ {{}, 8018, 300, 4, 0, 0, 8018, 1, 24, "with LfMin -1 the same set gives 24"},
         /*16 */ {noSpacingResolution, 8018, 40, 1, 0, 0, 8018, 1, 40, "LfDpi 0 counts as a step of 1"},
         /*17 */
-        {{},
-         8041,
-         2,
-         1,
-         OPOS_E_ILLEGAL,
-         OPOS_EX_NO_CAPABILITY,
-         8041,
-         1,
-         1,
-         "12.101: a colour not in CapColor"},
+        {{}, 8041, 2, 1, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, 8041, 1, 1, "a colour not in CapColor"},
         /*18 */
-        {{}, 8041, 3, 1, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8041, 1, 1, "12.101: not an OPOS colour"},
+        {{}, 8041, 3, 1, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8041, 1, 1, "not an OPOS colour"},
         /*19 */
-        {{}, 8048, 5, 1, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8048, 1, 1, "12.101: direction 1 to 4"},
+        {{}, 8048, 5, 1, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8048, 1, 1, "direction 1 to 4"},
         /*20 */
-        {{}, 8047, -1, 1, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8047, 1, 0, "12.101: negative position"},
-        /*21 */ {{}, 8047, 254, 4, 0, 0, 8047, 1, 20, "12.101: 2.54 mm at 203 dpi"},
-        /*22 */ {{}, 8020, 500, 1, OPOS_E_ILLEGAL, 0, 8020, 1, 576, "12.101: LineWidth is read-only"},
+        {{}, 8047, -1, 1, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8047, 1, 0, "negative position"},
+        /*21 */ {{}, 8047, 254, 4, 0, 0, 8047, 1, 20, "2.54 mm at 203 dpi"},
+        /*22 */ {{}, 8020, 500, 1, OPOS_E_ILLEGAL, 0, 8020, 1, 576, "LineWidth is read-only"},
         /*23 */
-        {{}, 0x40000, 100, 1, OPOS_E_ILLEGAL, 0, 0x40000, 1, 203, "12.101: maker values are the service's"},
-        /*24 */ {{}, 8015, 5, 1, 0, 0, 8015, 1, 1, "12.101: LetterQuality as 0 or 1"},
+        {{}, 0x40000, 100, 1, OPOS_E_ILLEGAL, 0, 0x40000, 1, 203, "maker values are the service's"},
+        /*24 */ {{}, 8015, 5, 1, 0, 0, 8015, 1, 1, "LetterQuality as 0 or 1"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const SetRow& r = rows[i];
@@ -147,14 +138,14 @@ TEST_F(StationTest, Texts)
         const char16_t* want;
         const char* source;
     } rows[] = {
-        /* 0 */ {0x200001, 1, u"57.5[mm] : 420[dot] : 35,46", "12.101: a paper record's text"},
-        /* 1 */ {0x200000, 1, u"79.5[mm] : 576[dot] : 48,64", "12.104: record 0"},
-        /* 2 */ {0x200002, 1, u"", "12.101: an empty record"},
-        /* 3 */ {0x200009, 1, u"", "12.104: the last record"},
-        /* 4 */ {1008011, 1, u"576,1662", "12.101: the page area in dots"},
-        /* 5 */ {1008011, 4, u"7208,20796", "12.101: in 0.01 mm, rounded up"},
-        /* 6 */ {1008012, 1, u"0,0,0,0", "12.101: no print area yet"},
-        /* 7 */ {1008009, 1, u"0,R90,L90,180", "12.104: the rotation tokens"},
+        /* 0 */ {0x200001, 1, u"57.5[mm] : 420[dot] : 35,46", "a paper record's text"},
+        /* 1 */ {0x200000, 1, u"79.5[mm] : 576[dot] : 48,64", "record 0"},
+        /* 2 */ {0x200002, 1, u"", "an empty record"},
+        /* 3 */ {0x200009, 1, u"", "the last record"},
+        /* 4 */ {1008011, 1, u"576,1662", "the page area in dots"},
+        /* 5 */ {1008011, 4, u"7208,20796", "in 0.01 mm, rounded up"},
+        /* 6 */ {1008012, 1, u"0,0,0,0", "no print area yet"},
+        /* 7 */ {1008009, 1, u"0,R90,L90,180", "the rotation tokens"},
     };
     for (size_t i = 0; i < std::size(rows); ++i)
         EXPECT_EQ(text(*st, rows[i].id, rows[i].mapMode), rows[i].want)
@@ -168,12 +159,12 @@ TEST_F(StationTest, PageModePrintArea)
         LONG rc;
         const char* source;
     } rows[] = {
-        /* 0 */ {u" 0, 0 ,576 , 1662", OPOS_SUCCESS, "12.101: blanks around fields are trimmed"},
-        /* 1 */ {u"0,0,577,1662", OPOS_E_ILLEGAL, "12.101: wider than the page area"},
-        /* 2 */ {u"0,0,576", OPOS_E_ILLEGAL, "12.101: three fields"},
-        /* 3 */ {u"0,0,576,1662,1", OPOS_E_ILLEGAL, "12.101: five fields"},
-        /* 4 */ {u"0,-1,576,1662", OPOS_E_ILLEGAL, "12.101: a minus sign"},
-        /* 5 */ {u"0,,576,1662", OPOS_E_ILLEGAL, "12.101: an empty field"},
+        /* 0 */ {u" 0, 0 ,576 , 1662", OPOS_SUCCESS, "blanks around fields are trimmed"},
+        /* 1 */ {u"0,0,577,1662", OPOS_E_ILLEGAL, "wider than the page area"},
+        /* 2 */ {u"0,0,576", OPOS_E_ILLEGAL, "three fields"},
+        /* 3 */ {u"0,0,576,1662,1", OPOS_E_ILLEGAL, "five fields"},
+        /* 4 */ {u"0,-1,576,1662", OPOS_E_ILLEGAL, "a minus sign"},
+        /* 5 */ {u"0,,576,1662", OPOS_E_ILLEGAL, "an empty field"},
         /* 6 */ {u"4294967296,0,1,1", OPOS_E_ILLEGAL, "a field beyond 32 bits is refused, not wrapped"},
         /* 7 */ {u"0,0,2147483647,1", OPOS_E_ILLEGAL, "the sum is taken without overflow"},
     };
@@ -192,12 +183,12 @@ TEST_F(StationTest, InternalIdsAndSingleValues)
 {
     auto st = receipt();
     LONG v = -1;
-    EXPECT_EQ(st->GetPropertyNumber(stid::DpiX, &v, 0, 1), 0) << "12.101: a maker id read with raw 0";
+    EXPECT_EQ(st->GetPropertyNumber(stid::DpiX, &v, 0, 1), 0) << "a maker id read with raw 0";
     EXPECT_EQ(v, 0);
     EXPECT_EQ(st->GetPropertyNumber(0x40036, &v, 1, 1), 0) << "past the maker values";
     EXPECT_EQ(setRaw(*st, 0x40036, 1), OPOS_E_ILLEGAL);
     EXPECT_EQ(setRaw(*st, stid::SlipRotateFont, 1), OPOS_SUCCESS);
-    EXPECT_EQ(raw(*st, stid::SlipRotateFont), 0) << "12.101: 66558 is the slip's only";
+    EXPECT_EQ(raw(*st, stid::SlipRotateFont), 0) << "66558 is the slip's only";
     CPtrStCommonProperty slip(1);
     setRaw(slip, stid::SlipRotateFont, 1);
     EXPECT_EQ(raw(slip, stid::SlipRotateFont), 1);
@@ -216,10 +207,10 @@ TEST_F(StationTest, SlipMaxLinesOfValidationPaper)
         LONG spacing, want;
         const char* source;
     } rows[] = {
-        /* 0 */ {30, 3, "12.101: 100 / 30 = 3, remainder 10 < 24"},
-        /* 1 */ {20, 4, "12.101: below LineHeight, (100 - 24) / 20 + 1"},
+        /* 0 */ {30, 3, "100 / 30 = 3, remainder 10 < 24"},
+        /* 1 */ {20, 4, "below LineHeight, (100 - 24) / 20 + 1"},
         /* 2 */ {25, 4, "remainder 0 is below LineHeight: 100 / 25"},
-        /* 3 */ {0, -1, "12.101: no spacing"},
+        /* 3 */ {0, -1, "no spacing"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         auto st = receipt();
