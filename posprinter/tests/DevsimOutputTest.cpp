@@ -52,7 +52,10 @@ protected:
         const std::string reg =
             plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Sim1]\r\n"
-                         "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n",
+                         "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
+                         // A receipt with its paper-empty sensor, through the station overrides.
+                         "\"Custom\"=dword:00000001\r\n"
+                         "\"RecCapability\"=dword:00002080\r\n",
                          server->port());
         const std::string file = at("sim1.reg");
         ASSERT_TRUE(plat::writeFileAtomic(file, reg));
