@@ -155,7 +155,10 @@ void codeTable(Impl& s, const std::uint8_t* c, size_t)
     static const std::pair<int, UINT> tables[] = {{0, 437}, {2, 850},   {3, 860},  {4, 863},
                                                   {5, 865}, {16, 1252}, {17, 866}, {19, 858}};
     for (auto [n, page] : tables)
-        if (n == c[2] && plat::isCodePageSupported(page)) s.codePage = page;
+        if (n == c[2] && plat::isCodePageSupported(page)) {
+            s.codePage = page;
+            s.codeTable = c[2];
+        }
 }
 // ESC R n: the ISO 646 national variants of the twelve positions below.
 constexpr std::uint8_t kNationalPositions[12] = {0x23, 0x24, 0x40, 0x5B, 0x5C, 0x5D,
@@ -575,7 +578,8 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
         detail::TextStyle st = style;
         st.emphasized = st.emphasized || doubleStrike;
         for (size_t i = 0; i < run; ++i)
-            page.addChar(p[i] < 0x80 ? nationalChar(charSet, p[i]) : highChar(p[i]), st, lineSpacing);
+            page.addChar(p[i] < 0x80 ? nationalChar(charSet, p[i]) : highChar(p[i]), st, lineSpacing,
+                         PrintedChar{codeTable, charSet, p[i]});
         return run;
     }
     if (b == 0x00) {
@@ -597,7 +601,7 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
         switch (b) {
         case LF:
             addLog("LF");
-            page.printLine(lineSpacing);
+            page.printLine(lineSpacing, true);
             break;
         case HT:
             addLog("HT");

@@ -58,6 +58,7 @@ struct Printer::Impl {
     bool doubleStrike = false;
     int lineSpacing = 30;
     UINT codePage = 437;
+    std::uint8_t codeTable = 0;              // ESC t n that selected codePage
     std::uint8_t charSet = 0;                // ESC R: 0 USA .. 9 Norway
     std::array<char32_t, 128> highChars{};   // bytes 0x80-0xFF in highCharsPage
     UINT highCharsPage = 0;
