@@ -456,7 +456,7 @@ const Command kCommands[] = {
     {{GS, 'P'}, 2, "GS P", 2, nullptr, nullptr},
     {{GS, 'k'}, 2, "GS k", -1, lenBarcode, barcodeCommand},
     {{GS, '*'}, 2, "GS *", -1, lenDownloadImage, nullptr},
-    {{GS, '8', 'L'}, 3, "GS 8 L", -1, lenGraphics, nullptr},
+    {{GS, '8', 'L'}, 3, "GS 8 L", -1, lenGraphics, largeGraphicsCommand},
     {{GS, '(', 'E'}, 3, "GS ( E", -1, lenParen, userSetting},
     {{GS, '(', 'H'}, 3, "GS ( H", -1, lenParen, processId},
     {{GS, '(', 'y'}, 3, "GS ( y", -1, lenParen, settingsExchangeCommand},
