@@ -1,12 +1,15 @@
 // End to end: a receipt captured by the simulated printer's journal, drawn by `ejtool render`
 // with the real renderer, gives the simulated printer's own page and the receipt's lines.
 #include "journalviewer/JournalCmdLib.h"
+#include "journalviewer/RasterToneLib.h"
 #include "journalviewer/StartUp.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
+#include "platform/base/Strings.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/gdi/Image.h"
 #include "testing/SuiteTesting.h"
 
@@ -164,6 +167,67 @@ TEST_F(RenderOnDevsimTest, PrintingACaptureThroughTheCommandLibraryGivesTheSameP
         << "function 5 gives 117 its value 80 again";
     EXPECT_EQ(bytes.substr(bytes.size() - 9), std::string("\x1d(E\x04\x00\x02OUT", 9));
     FreeLibrary(module);
+}
+
+// A logo made into commands by the raster library is stored in the simulated printer by key,
+// printed by key, listed and read back as a 16-tone BMP by the command library.
+TEST_F(RenderOnDevsimTest, ALogoThroughTheRasterLibraryIsStoredPrintedAndReadBackByKey)
+{
+    devsim::Options o;
+    o.modelsFolder = POS_BIN_DIR "/devsim-models";
+    auto printer = devsim::Printer::create("RC80T", o);
+    ASSERT_TRUE(printer);
+    auto server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
+    ASSERT_TRUE(server);
+    ASSERT_TRUE(writePortList(
+        "[WVNPRT012]\nKind=NET\nTarget=tcp://127.0.0.1:" + std::to_string(server->port()) + "\n"));
+    ASSERT_TRUE(
+        writeText(parserSettingsFile(), "[NET]\nModel=RC-80T\nPort=WVNPRT012\nDPI=203\nPaperWidth=80\n"));
+    StartUp startUp;
+    startUp.ReadParserSettings("NET");
+    CJournalCmdLib cmd;
+    cmd.bind(POS_BIN_DIR "/JournalCmdLib.so");
+    cmd.setConnection(startUp.connection());
+
+    // 16 x 4: the left half black, the right half light grey (below level 8).
+    auto logo = plat::gdi::makeDib(16, 4, 24);
+    ASSERT_TRUE(logo);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 16; ++x) logo->setPixel(x, y, x < 8 ? RGB(0, 0, 0) : RGB(200, 200, 200));
+    const std::string bmp = plat::joinPath(m_install.root(), "logo.bmp");
+    ASSERT_TRUE(plat::gdi::saveBmp(*logo, bmp));
+    CRasterToneLib raster;
+    raster.bind(POS_BIN_DIR "/RasterToneLib.so");
+    const std::string commands = plat::joinPath(m_install.root(), "logo.bin");
+    ASSERT_TRUE(raster.convert(plat::toUtf16(bmp), commands, '1', 'A', 16));
+    ASSERT_EQ(cmd.PrintFile(commands), 1);
+    const std::string printByKey = plat::joinPath(m_install.root(), "print.bin");
+    ASSERT_TRUE(writeText(printByKey,
+                          std::string("\x1d(L\x06\x00\x30\x45"
+                                      "1A\x01\x01\x1dV\x00",
+                                      14)));
+    ASSERT_EQ(cmd.PrintFile(printByKey), 1);
+    ASSERT_TRUE(plat::testing::eventually([&] { return printer->pages().size() == 1; }));
+    const devsim::Bitmap page = printer->pages()[0].picture;
+    ASSERT_EQ(page.height, 4);
+    int wrong = 0;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < page.width; ++x) wrong += page.at(x, y) != (x < 8);
+    EXPECT_EQ(wrong, 0) << "black from level 8, the grey half stays white";
+
+    ASSERT_EQ(cmd.GetPrinterSettings(LinkCode::ParallelOrNetwork), 0);
+    EXPECT_STREQ(cmd.printerName(), "RC-80T");
+    ASSERT_EQ(cmd.keyCodeCount(), 2);
+    EXPECT_EQ(cmd.keyCode(0), '1');
+    EXPECT_EQ(cmd.keyCode(1), 'A');
+    EXPECT_EQ(cmd.tone(0), 16);
+    auto back = plat::gdi::loadBmp(plat::joinPath(startUp.connection().graphicsFolder, "49_65.bmp"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->bitCount, 4);
+    EXPECT_EQ(back->width, 16);
+    EXPECT_EQ(back->height, 4);
+    EXPECT_EQ(back->pixel(0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(back->pixel(15, 3), RGB(204, 204, 204)) << "grey 200 is level 3 of 16: 255 - 3 * 17";
 }
 
 TEST_F(RenderOnDevsimTest, AMissingCaptureOrRendererIsReported)

@@ -8,6 +8,10 @@
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Image.h"
+
+#include <picojson.h>
 
 #include <algorithm>
 #include <cctype>
@@ -28,6 +32,10 @@ constexpr std::uint8_t GS = 0x1D;
 constexpr DWORD kDefaultReplyMs = 5000, kMinReplyMs = 100, kMaxReplyMs = 30000;
 constexpr DWORD kWriteRetries = 20;
 constexpr size_t kMaxReply = 4096;
+// A stored graphic comes back as one hex digit a dot; the printer holds at most 16 Mi dots.
+constexpr size_t kMaxGraphicReply = (size_t{16} << 20) + 256;
+constexpr int kMaxGraphicSide = 8192;
+constexpr std::uint8_t kReadGraphic = 0x30;
 constexpr std::uint32_t kInterfaceSerial = 0, kInterfaceParallel = 1, kInterfaceSpooler = 6;
 constexpr std::uint32_t kKindSerial = 0, kKindParallel = 1, kKindSpooler = 4;
 constexpr const char* kSpoolerPrefix = "WVNPRT";
@@ -230,26 +238,37 @@ bool writeAll(const std::uint8_t* bytes, size_t n)
 
 // Writes the request and reads until a reply that begins with `head` ends with NUL; the bytes
 // between them.
-std::optional<std::string> exchange(const Bytes& request, const Bytes& head)
+std::optional<std::string> exchange(const Bytes& request, const Bytes& head, size_t maxReply = kMaxReply)
 {
     auto& s = state();
     if (!writeAll(request.data(), request.size())) return std::nullopt;
     const std::uint64_t deadline = plat::clock().nowMs() + s.replyMs;
+    bool inReply = false;   // `held` begins with the head
+    size_t scanned = 0;     // bytes of the reply known to hold no NUL
     for (;;) {
-        auto at = std::search(s.held.begin(), s.held.end(), head.begin(), head.end());
-        if (at != s.held.end()) {
-            auto end = std::find(at + static_cast<long>(head.size()), s.held.end(), 0);
+        if (!inReply) {
+            auto at = std::search(s.held.begin(), s.held.end(), head.begin(), head.end());
+            if (at != s.held.end()) {
+                s.held.erase(s.held.begin(), at);
+                inReply = true;
+                scanned = head.size();
+            } else if (s.held.size() >= head.size()) {
+                s.held.erase(s.held.begin(), s.held.end() - static_cast<long>(head.size() - 1));
+            }
+        }
+        if (inReply) {
+            auto end = std::find(s.held.begin() + static_cast<long>(scanned), s.held.end(), 0);
             if (end != s.held.end()) {
-                std::string body(at + static_cast<long>(head.size()), end);
+                std::string body(s.held.begin() + static_cast<long>(head.size()), end);
                 s.held.erase(s.held.begin(), end + 1);
                 return body;
             }
+            scanned = s.held.size();
+            if (scanned > maxReply) return std::nullopt;
         }
-        if (s.held.size() > kMaxReply)
-            s.held.erase(s.held.begin(), s.held.end() - static_cast<long>(head.size()));
         const std::uint64_t now = plat::clock().nowMs();
         if (now >= deadline) return std::nullopt;
-        BYTE buffer[512];
+        BYTE buffer[8192];
         DWORD got = 0;
         DWORD r = s.port.read(buffer, sizeof buffer, &got, static_cast<DWORD>(deadline - now));
         s.held.insert(s.held.end(), buffer, buffer + std::min<DWORD>(got, sizeof buffer));
@@ -353,12 +372,58 @@ QVCCC_API std::int32_t QVCCC_GetKeycode(const QVCCC_PortRecord* record, std::uin
     return 0;
 }
 
-QVCCC_API std::int32_t QVCCC_NVGraphicsToBMP(const QVCCC_PortRecord* record, std::uint8_t, std::uint8_t,
-                                             const char* bmpPath, std::uint8_t)
+QVCCC_API std::int32_t QVCCC_NVGraphicsToBMP(const QVCCC_PortRecord* record, std::uint8_t keyCode1,
+                                             std::uint8_t keyCode2, const char* bmpPath, std::uint8_t)
 {
     if (!record || !bmpPath) return QVCCC_ERR_ARGUMENT;
-    // The printer offers no read-back of a stored graphic's dots: nothing is written.
-    return QVCCC_ERR_REPLY;
+    Session session(record);
+    if (!session.ok()) return session.result;
+    // The settings exchange's read-back: "7y" '0' and {"tones", "width", "height", "levels"}.
+    auto reply =
+        exchange({GS, '(', 'y', 3, 0, kReadGraphic, keyCode1, keyCode2}, {'7', 'y'}, kMaxGraphicReply);
+    if (!reply || reply->empty() || (*reply)[0] != '0') return QVCCC_ERR_REPLY;
+    report(500);
+    picojson::value v;
+    if (!picojson::parse(v, reply->substr(1)).empty() || !v.is<picojson::object>()) return QVCCC_ERR_REPLY;
+    const auto& o = v.get<picojson::object>();
+    auto number = [&](const char* k) {
+        auto it = o.find(k);
+        return it != o.end() && it->second.is<double>() ? static_cast<int>(it->second.get<double>()) : -1;
+    };
+    auto it = o.find("levels");
+    const int tones = number("tones"), w = number("width"), h = number("height");
+    if (it == o.end() || !it->second.is<std::string>() || (tones != 2 && tones != 16) || w < 1 || h < 1 ||
+        w > kMaxGraphicSide || h > kMaxGraphicSide)
+        return QVCCC_ERR_REPLY;
+    const std::string& levels = it->second.get<std::string>();
+    if (levels.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return QVCCC_ERR_REPLY;
+    // Two tones: 1 bit, index 1 black; sixteen: 4 bits, index = level on a grey table.
+    auto dib = plat::gdi::makeDib(w, h, tones == 16 ? 4 : 1);
+    if (!dib) return QVCCC_ERR_REPLY;
+    if (tones == 16)
+        for (int i = 0; i < 16; ++i) {
+            const auto g = static_cast<BYTE>(255 - i * 17);
+            dib->palette[static_cast<size_t>(i)] = RGBQUAD{g, g, g, 0};
+        }
+    else {
+        dib->palette[0] = RGBQUAD{255, 255, 255, 0};
+        dib->palette[1] = RGBQUAD{0, 0, 0, 0};
+    }
+    for (int y = 0; y < h; ++y) {
+        BYTE* row = dib->row(y);
+        for (int x = 0; x < w; ++x) {
+            const char c = levels[static_cast<size_t>(y) * static_cast<size_t>(w) + x];
+            const int level = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            if (level < 0) return QVCCC_ERR_REPLY;
+            if (tones == 16)
+                row[x / 2] |= static_cast<BYTE>(x % 2 ? level : level << 4);
+            else if (level >= 8)
+                row[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+        }
+    }
+    if (!plat::gdi::saveBmp(*dib, bmpPath)) return QVCCC_ERR_FILE;
+    report(1000);
+    return tones == 16 ? QVCCC_MULTI_TONE : 0;
 }
 
 QVCCC_API std::int32_t QVCCC_Open(const QVCCC_OpenBlock* open)
