@@ -230,6 +230,25 @@ TEST_F(RenderOnDevsimTest, ALogoThroughTheRasterLibraryIsStoredPrintedAndReadBac
     EXPECT_EQ(back->pixel(15, 3), RGB(204, 204, 204)) << "grey 200 is level 3 of 16: 255 - 3 * 17";
 }
 
+// A capture larger than what one write takes is fed on each ready until it is all drawn.
+TEST_F(RenderOnDevsimTest, ACaptureLargerThanTheRenderersBufferIsDrawnWhole)
+{
+    const std::string file = plat::joinPath(m_install.root(), "large.bin");
+    ASSERT_TRUE(writeText(file,
+                          std::string(3 << 19, '\0') + "first\n" + std::string(1 << 20, '\0') + "last\n" +
+                              std::string("\x1dV\x00", 3)));
+    const std::string cmd = std::string(POS_BIN_DIR "/ejtool render COM3 '") + file + "' > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    auto text = plat::readFile(plat::joinPath(dataFolder(), "tmp.txt")).value_or("");
+    EXPECT_EQ(text,
+              std::string("\xFF\xFE"
+                          "f\0i\0r\0s\0t\0\r\0\n\0l\0a\0s\0t\0\r\0\n\0",
+                          28));
+    auto dib = plat::gdi::loadBmp(plat::joinPath(dataFolder(), "tmp.bmp"));
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(dib->height, kTopRows + 60) << "two lines of 30 rows";
+}
+
 TEST_F(RenderOnDevsimTest, AMissingCaptureOrRendererIsReported)
 {
     const std::string out = plat::joinPath(m_install.base(), "err.txt");
