@@ -97,7 +97,8 @@ struct PortLib {
 };
 
 struct State {
-    std::mutex mutex;
+    // Recursive: the progress callback runs inside the calls and may call the library again.
+    std::recursive_mutex mutex;
     PortLib port;
     QVCCC_ProgressCallback progress = nullptr;
     bool open = false;
@@ -280,7 +281,7 @@ void copyText(char* out, const std::string& text) { std::snprintf(out, QVCCC_INF
 
 // A session of one call: the record's port open for it, closed after.
 struct Session {
-    std::lock_guard<std::mutex> lock{state().mutex};
+    std::lock_guard<std::recursive_mutex> lock{state().mutex};
     std::int32_t result = QVCCC_ERR_PORT;
     explicit Session(const QVCCC_PortRecord* record)
     {
@@ -299,7 +300,7 @@ struct Session {
 
 QVCCC_API std::int32_t RegisteredCallbackProgress(QVCCC_ProgressCallback callback)
 {
-    std::lock_guard<std::mutex> l(state().mutex);
+    std::lock_guard<std::recursive_mutex> l(state().mutex);
     state().progress = callback;
     return 0;
 }
@@ -429,7 +430,7 @@ QVCCC_API std::int32_t QVCCC_NVGraphicsToBMP(const QVCCC_PortRecord* record, std
 QVCCC_API std::int32_t QVCCC_Open(const QVCCC_OpenBlock* open)
 {
     if (!open) return QVCCC_ERR_ARGUMENT;
-    std::lock_guard<std::mutex> l(state().mutex);
+    std::lock_guard<std::recursive_mutex> l(state().mutex);
     if (!state().port.bind()) return QVCCC_ERR_PORT;
     const unsigned number = open->interfaceType == kInterfaceSerial ? open->portNumber + 1
         : open->interfaceType == kInterfaceParallel                 ? open->parallelNumber + 1
@@ -441,7 +442,7 @@ QVCCC_API std::int32_t QVCCC_Write(const std::uint8_t* bytes, std::int32_t count
 {
     if (written) *written = 0;
     if (!written || count < 0 || (count > 0 && !bytes)) return QVCCC_ERR_ARGUMENT;
-    std::lock_guard<std::mutex> l(state().mutex);
+    std::lock_guard<std::recursive_mutex> l(state().mutex);
     if (!state().open) return QVCCC_ERR_NOT_OPEN;
     if (!writeAll(bytes, static_cast<size_t>(count))) return QVCCC_ERR_PORT;
     *written = count;
@@ -452,7 +453,7 @@ QVCCC_API std::int32_t QVCCC_Read(std::uint8_t* buffer, std::int32_t size, std::
 {
     if (received) *received = 0;
     if (!buffer || size <= 0 || !received) return QVCCC_ERR_ARGUMENT;
-    std::lock_guard<std::mutex> l(state().mutex);
+    std::lock_guard<std::recursive_mutex> l(state().mutex);
     auto& s = state();
     if (!s.open) return QVCCC_ERR_NOT_OPEN;
     DWORD got = 0;
@@ -463,7 +464,7 @@ QVCCC_API std::int32_t QVCCC_Read(std::uint8_t* buffer, std::int32_t size, std::
 
 QVCCC_API std::int32_t QVCCC_Close()
 {
-    std::lock_guard<std::mutex> l(state().mutex);
+    std::lock_guard<std::recursive_mutex> l(state().mutex);
     if (!state().open) return QVCCC_ERR_NOT_OPEN;
     closePort();
     return 0;
@@ -471,7 +472,7 @@ QVCCC_API std::int32_t QVCCC_Close()
 
 QVCCC_API std::int32_t QVCCC_Terminate()
 {
-    std::lock_guard<std::mutex> l(state().mutex);
+    std::lock_guard<std::recursive_mutex> l(state().mutex);
     closePort();
     state().progress = nullptr;
     return 0;
