@@ -70,12 +70,26 @@ TEST_F(JournalCmdLibTest, ReadingTheSettingsStepsTheBarAndKeepsTheTones)
         std::vector<std::int32_t> bars;
         const char* source;
     } rows[] = {
-        /* 0 */ {
-            "QV-C47", 0, "", 0, -1, 0, {100, 200, 400, 500, 1000}, "G: no graphics, 500 straight to 1000"},
-        /* 1 */ {"QV-C47", 1, "", 0, -1, 0, {100, 200, 400, 500, 1000}, "G: one key code byte is no graphic"},
+        /* 0 */ {"QV-C47",
+                 0,
+                 "",
+                 0,
+                 -1,
+                 0,
+                 {100, 200, 400, 500, 1000},
+                 "settings: no graphics, 500 straight to 1000"},
+        /* 1 */
+        {"QV-C47", 1, "", 0, -1, 0, {100, 200, 400, 500, 1000}, "settings: one key code byte is no graphic"},
         /* 2 */
-        {"QV-C47", 6, "", 0, 1, 0, {100, 200, 400, 500, 666, 832, 998, 1000}, "G: 3 graphics, 500 / 3 = 166"},
-        /* 3 */ {"KX-362", 6, "", 0, -1, -1, {100}, "G step 3: another model ends at bar 100"},
+        {"QV-C47",
+         6,
+         "",
+         0,
+         1,
+         0,
+         {100, 200, 400, 500, 666, 832, 998, 1000},
+         "settings: 3 graphics, 500 / 3 = 166 a step"},
+        /* 3 */ {"KX-362", 6, "", 0, -1, -1, {100}, "settings: another model reported ends them at bar 100"},
         /* 4 */
         {"QV-C47",
          0,
@@ -84,7 +98,7 @@ TEST_F(JournalCmdLibTest, ReadingTheSettingsStepsTheBarAndKeepsTheTones)
          -1,
          0,
          {100, 200, 300, 400, 500, 1000},
-         "progress: 1500 counts as 1000, 1000 / 10 + tag 200"},
+         "library progress: 1500 counts as 1000, 1000 / 10 + tag 200"},
         /* 5 */
         {"QV-C47",
          8,
@@ -93,7 +107,8 @@ TEST_F(JournalCmdLibTest, ReadingTheSettingsStepsTheBarAndKeepsTheTones)
          -1,
          0,
          {100, 200, 400, 500, 625, 750, 875, 1000},
-         "progress: 4 graphics, tag 750: 1000 * 1250 / 10000 + 750 = 875; then 875 stays the bar until 1000"},
+         "library progress: 4 graphics, tag 750: 1000 * 1250 / 10000 + 750 = 875; then 875 stays the bar "
+         "until 1000"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.source);
@@ -161,20 +176,24 @@ TEST_F(JournalCmdLibTest, PrintingSendsTheFileBetweenOpenAndClose)
         /* 0 */ {false, 1, 1, "r.bin", 1,
                  "AB\x1D"
                  "V1",
-                 "open;6/12;write;close;", "P: the file as it is"},
+                 "open;6/12;write;close;", "print: the file as it is"},
         /* 1 */
         {true, 1, 1, "r.bin", 1,
          "\x1C\x43\x01"
          "AB\x1D"
          "V1",
-         "open;6/12;write;write;close;", "P step 5: Kanji box and Kanji font send 1C 43 01 first"},
+         "open;6/12;write;write;close;", "print: Kanji box and Kanji font send 1C 43 01 first"},
         /* 2 */
         {true, 0, 1, "r.bin", 1,
          "AB\x1D"
          "V1",
-         "open;6/12;write;close;", "P step 5: no Kanji font"},
-        /* 3 */ {false, 0, 0, "r.bin", 0, "", "open;6/12;", "P step 2: open's own result, nothing sent"},
-        /* 4 */ {false, 0, 1, "missing.bin", -1, "", "open;6/12;close;", "P step 3: no file: closed, -1"},
+         "open;6/12;write;close;", "print: no Kanji font, no Kanji mode"},
+        /* 3 */
+        {false, 0, 0, "r.bin", 0, "", "open;6/12;",
+         "print: a failed open gives its own result, nothing sent"},
+        /* 4 */
+        {false, 0, 1, "missing.bin", -1, "", "open;6/12;close;",
+         "print: no file: the port is closed again, -1"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.source);
