@@ -185,6 +185,9 @@ char32_t nationalChar(std::uint8_t set, std::uint8_t b)
         if (kNationalPositions[i] == b) return kCharSets[set][i];
     return b;
 }
+void kanjiOn(Impl& s, const std::uint8_t*, size_t) { s.kanjiMode = true; }
+void kanjiOff(Impl& s, const std::uint8_t*, size_t) { s.kanjiMode = false; }
+void kanjiCodeSystem(Impl& s, const std::uint8_t* c, size_t) { s.shiftJis = c[2] == 1 || c[2] == '1'; }
 void pulse(Impl& s, const std::uint8_t*, size_t) { ++s.drawerPulses; }
 void buzzer(Impl& s, const std::uint8_t*, size_t) { ++s.buzzerPulses; }
 void selectDevice(Impl& s, const std::uint8_t* c, size_t) { s.selected = c[2] & 1; }
@@ -468,9 +471,9 @@ const Command kCommands[] = {
     {{GS, '('}, 2, "GS (", -1, lenParen, unknownSubcommand},
     // FS
     {{FS, 'p'}, 2, "FS p", 2, nullptr, nullptr},
-    {{FS, '.'}, 2, "FS .", 0, nullptr, nullptr},
-    {{FS, '&'}, 2, "FS &", 0, nullptr, nullptr},
-    {{FS, 'C'}, 2, "FS C", 1, nullptr, nullptr},
+    {{FS, '.'}, 2, "FS .", 0, nullptr, kanjiOff},
+    {{FS, '&'}, 2, "FS &", 0, nullptr, kanjiOn},
+    {{FS, 'C'}, 2, "FS C", 1, nullptr, kanjiCodeSystem},
     {{FS, '(', 'P'}, 3, "FS ( P", -1, lenParen, peripheralCommand},
     {{FS, '(', 'E'}, 3, "FS ( E", -1, lenParen, receiptEnhanceCommand},
     {{FS, '('}, 2, "FS (", -1, lenParen, nullptr},
@@ -566,6 +569,64 @@ char32_t Printer::Impl::highChar(std::uint8_t b)
     return highChars[b - 0x80];
 }
 
+// Kanji mode (FS &): two-byte characters, JIS X 0208 row and cell (FS C 0) or Shift_JIS (FS C 1),
+// in cells twice as wide; under Shift_JIS other bytes stay single characters. A first byte at the
+// end of what arrived waits for its second; one before a control byte is dropped.
+size_t Printer::Impl::kanjiText(const std::uint8_t* p, size_t run, bool mayContinue)
+{
+    auto isLead = [&](std::uint8_t b) {
+        return shiftJis ? (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF) : b >= 0x21 && b <= 0x7E;
+    };
+    auto isTrail = [&](std::uint8_t b) {
+        return shiftJis ? b >= 0x40 && b <= 0xFC && b != 0x7F : b >= 0x21 && b <= 0x7E;
+    };
+    detail::TextStyle single = style;
+    single.emphasized = single.emphasized || doubleStrike;
+    detail::TextStyle wide = single;
+    wide.widthMul = std::min(single.widthMul * 2, 8);
+    size_t i = 0;
+    while (i < run) {
+        const std::uint8_t b = p[i];
+        if (!isLead(b)) {
+            page.addChar(b < 0x80 ? nationalChar(charSet, b) : highChar(b), single, lineSpacing,
+                         PrintedChar{codeTable, charSet, b});
+            ++i;
+            continue;
+        }
+        if (i + 1 == run) {
+            if (mayContinue) break;
+            ++i;
+            continue;
+        }
+        const std::uint8_t t = p[i + 1];
+        i += 2;
+        if (!isTrail(t)) continue;
+        std::uint32_t jis = std::uint32_t{b} << 8 | t;
+        std::string sjis{static_cast<char>(b), static_cast<char>(t)};
+        if (shiftJis) {
+            std::uint32_t lead = b >= 0xE0 ? b - 0x40u : b;
+            std::uint32_t row = (lead - 0x81) * 2 + 0x21, cell;
+            if (t >= 0x9F) {
+                ++row;
+                cell = t - 0x7Eu;
+            } else {
+                cell = t - (t >= 0x80 ? 0x20u : 0x1Fu);
+            }
+            jis = row << 8 | cell;
+        } else {
+            std::uint32_t lead = ((b - 0x21u) >> 1) + 0x81,
+                          trail = b & 1 ? t + 0x1Fu + (t >= 0x60) : t + 0x7Eu;
+            if (lead >= 0xA0) lead += 0x40;
+            sjis = {static_cast<char>(lead), static_cast<char>(trail)};
+        }
+        std::u16string u = plat::decode(932, sjis);
+        page.addChar(u.empty() ? U'?' : u[0], wide, lineSpacing, PrintedChar{codeTable, charSet, jis, 1});
+    }
+    if (i == 0) return 0;
+    addLog(quoted(p, i));
+    return i;
+}
+
 size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
 {
     std::uint8_t b = p[0];
@@ -574,6 +635,7 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
         size_t run = 1;
         while (run < n && p[run] >= 0x20) ++run;
         if (!selected) return run;
+        if (kanjiMode) return kanjiText(p, run, run == n);
         addLog(quoted(p, run));
         detail::TextStyle st = style;
         st.emphasized = st.emphasized || doubleStrike;

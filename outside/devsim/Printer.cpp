@@ -72,6 +72,8 @@ void Printer::Impl::resetInterpreter()
     codePage = 437;
     codeTable = 0;
     charSet = 0;
+    kanjiMode = false;
+    shiftJis = false;
     page.clearLine();
     page.setAlignment(0);
     page.setLeftMargin(0);

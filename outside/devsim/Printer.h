@@ -69,11 +69,13 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error =
 
 enum class Paper { Present, NearEnd, Empty };
 
-// A character as the host selected it: its byte under the ESC t table and the ESC R set.
+// A character as the host selected it: kind 0 its byte under the ESC t table and the ESC R set;
+// kind 1 a Kanji-mode character, code its JIS X 0208 row (high byte) and cell.
 struct PrintedChar {
     int codeTable = 0;
     int charSet = 0;
-    std::uint8_t code = 0;
+    std::uint32_t code = 0;
+    int kind = 0;
 };
 
 // What went onto the paper in one step, for a renderer in the same process: a text line (LF, a

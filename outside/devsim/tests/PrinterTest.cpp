@@ -176,6 +176,55 @@ TEST(DevsimPrinter, BandsCoverThePageAndCarryTheirCharacters)
     EXPECT_EQ(bands[0].chars[1].code, '#');
 }
 
+// Kanji mode: two-byte characters in double-width cells, reported by their JIS X 0208 code,
+// from JIS or Shift_JIS bytes, also when a character arrives in two pieces.
+TEST(DevsimPrinter, KanjiModeCharactersAreReportedByTheirJisCode)
+{
+    struct Row {
+        std::vector<Bytes> pieces;
+        std::vector<std::pair<int, std::uint32_t>> chars;   // kind, code
+        int lineWidth;
+        const char* source;
+    } rows[] = {
+        /* 0 */ {{Bytes{0x1C, 'C', 0, 0x1C, '&', 0x30, 0x21, 0x1C, '.', 'A', '\n'}},
+                 {{1, 0x3021}, {0, 'A'}},
+                 24 + 12,
+                 "JIS row 0x30 cell 0x21, then ANK after FS ."},
+        /* 1 */
+        {{Bytes{0x1C, 'C', 1, 0x1C, '&', 0x88, 0x9F, 'B', '\n'}},
+         {{1, 0x3021}, {0, 'B'}},
+         24 + 12,
+         "Shift_JIS 0x889F is JIS 0x3021; B stays one byte"},
+        /* 2 */
+        {{Bytes{0x1C, 'C', 1, 0x1C, '&', 0xE0}, Bytes{0x40, '\n'}},
+         {{1, 0x5F21}},
+         24,
+         "Shift_JIS 0xE040 in two pieces: JIS 0x5F21"},
+        /* 3 */ {{Bytes{0x1C, '&', 0x30, '\n'}}, {}, 0, "a first byte before LF is dropped"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.source);
+        std::vector<devsim::PrintedBand> bands;
+        devsim::Options o = options();
+        o.bandObserver = [&](const devsim::PrintedBand& b) { bands.push_back(b); };
+        auto p = devsim::Printer::create("RC80T", o);
+        ASSERT_TRUE(p);
+        for (const Bytes& piece : r.pieces) p->receive(piece.data(), piece.size());
+        ASSERT_EQ(bands.size(), 1u);
+        std::vector<std::pair<int, std::uint32_t>> chars;
+        for (const auto& c : bands[0].chars) chars.emplace_back(c.kind, c.code);
+        EXPECT_EQ(chars, r.chars);
+        p->flushPage();
+        auto pages = p->pages();
+        ASSERT_EQ(pages.size(), 1u);
+        int right = -1;
+        for (int y = 0; y < pages[0].picture.height; ++y)
+            for (int x = 0; x < pages[0].picture.width; ++x)
+                if (pages[0].picture.at(x, y)) right = std::max(right, x);
+        EXPECT_LT(right, r.lineWidth) << "the characters' cells";
+    }
+}
+
 // Without its font a renderer gets the same layout and no dots for the characters.
 TEST(DevsimPrinter, WithoutGlyphsCharactersPrintNoDots)
 {
