@@ -249,6 +249,25 @@ TEST_F(RenderOnDevsimTest, ACaptureLargerThanTheRenderersBufferIsDrawnWhole)
     EXPECT_EQ(dib->height, kTopRows + 60) << "two lines of 30 rows";
 }
 
+// A Japanese printer's receipt: the viewer selects Shift_JIS, the renderer reports the Kanji by
+// JIS code and the text gets the character.
+TEST_F(RenderOnDevsimTest, KanjiOfAJapaneseReceiptReachTheText)
+{
+    ASSERT_TRUE(
+        writeText(parserSettingsFile(),
+                  "[JP]\nModel=QV-C47\nPort=COM1\nFontType=KANJI JAPANESE\nDPI=203\nPaperWidth=80\n"));
+    const std::string file = plat::joinPath(m_install.root(), "kanji.bin");
+    ASSERT_TRUE(writeText(file, std::string("\x1c&\x88\x9f\xe0\x40\x1c.A\n\x1dV\x00", 13)));
+    const std::string cmd = std::string(POS_BIN_DIR "/ejtool render JP '") + file + "' > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    auto text = plat::readFile(plat::joinPath(dataFolder(), "tmp.txt")).value_or("");
+    std::u16string units;
+    for (size_t i = 2; i + 1 < text.size(); i += 2)
+        units += static_cast<char16_t>(static_cast<std::uint8_t>(text[i]) |
+                                       static_cast<std::uint8_t>(text[i + 1]) << 8);
+    EXPECT_EQ(units, u"\u4e9c\u6f3eA\r\n") << "Shift_JIS 0x889F and 0xE040 under Kanji mode";
+}
+
 TEST_F(RenderOnDevsimTest, AMissingCaptureOrRendererIsReported)
 {
     const std::string out = plat::joinPath(m_install.base(), "err.txt");

@@ -90,7 +90,7 @@ void handOn(std::vector<Band>& bands)
     for (const Band& b : bands) {
         if (b.textLine)
             for (const auto& c : b.chars) {
-                QVS_CharacterRecord rec{0, c.codeTable, c.charSet, c.code};
+                QVS_CharacterRecord rec{c.kind, c.codeTable, c.charSet, static_cast<std::int32_t>(c.code)};
                 fire(QVS_CB_CHARACTER, &rec);
             }
         if (b.textLine || b.inked) {
