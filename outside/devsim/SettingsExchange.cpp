@@ -1,6 +1,7 @@
 // The printer side of the settings exchange. The printer keeps its exchange state in hidden keys of
 // its settings tree ("~..."), which the tree it sends never shows.
 #include "outside/devsim/SettingsExchange.h"
+#include "outside/devsim/EngineDevices.h"
 #include "outside/devsim/PrinterImpl.h"
 
 #include <picojson.h>
@@ -31,6 +32,7 @@ enum Fn : std::uint8_t {
     GetBlock = 0x21,
     DeleteBlock = 0x22,
     BlockInfo = 0x23,
+    ReadGraphic = 0x30,
 };
 
 bool isHidden(const std::string& path) { return !path.empty() && path[0] == '~'; }
@@ -294,6 +296,12 @@ void settingsExchangeCommand(Impl& s, const std::uint8_t* c, size_t len)
         if (busy(s)) return reply(s, 'B');
         return reply(s, '0', settingsToJson(withIdentity(s)));
     case Stage: return stage(s, d, n);
+    case ReadGraphic: {
+        // kc1 kc2: the graphic's tones, size and one hex digit of level (0 white to F black) a dot.
+        if (n < 2) return reply(s, 'E');
+        std::string json = nvGraphicJson(s, d[0], d[1]);
+        return json.empty() ? reply(s, 'N') : reply(s, '0', json);
+    }
     case Apply: return apply(s);
     case Restart: return s.beginRestart(0);
     case SetBlock: {
