@@ -1,6 +1,7 @@
-// The control classes this module can build, by class name. A family lands by adding its makers to
-// kBuiltClasses; until then its classes make nothing and the selection answers as for a device it
-// does not serve. Tests replace single classes through OverrideControlClass.
+// The control classes this module can build, by class name: one row in kBuiltClasses per class of
+// the families built into the module. A class without a maker makes nothing, and the selection
+// answers as for a device it does not serve. Tests replace single classes through
+// OverrideControlClass.
 #include "posprinter/CPtrFamilyApps.h"
 
 #include <array>
