@@ -110,6 +110,9 @@ struct Options {
     size_t maxCommandBytes = (size_t{1} << 20) + 64;
     // A page longer than this many dot rows is cut short (16384: about two metres at 203 dpi).
     int maxPageRows = 16384;
+    // The pass phrase of the password envelope the firmware opens (settings applies carry the
+    // administrator password sealed with it). Empty: the firmware's own.
+    std::string envelopePassPhrase;
 };
 
 class Printer {
