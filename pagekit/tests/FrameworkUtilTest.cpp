@@ -1,4 +1,5 @@
 #include "pagekit/FrameworkUtil.h"
+#include "pagekit/tests/PageViewFixture.h"
 
 #include "platform/base/Path.h"
 #include "platform/testing/PlatformTesting.h"
@@ -151,6 +152,65 @@ TEST(FrameworkUtil, ReadAndSealFile)
     ASSERT_TRUE(DecryptWithBuiltInPassPhrase(out, plain));
     EXPECT_EQ(plain.size(), 35u);
     EXPECT_EQ(std::string(plain.end() - 3, plain.end()), "KEY");
+}
+
+// The engine's size protocol as the block read and the upload command meet it.
+class SizeProtocolEngine : public pvtest::DeviceInfoDouble {
+public:
+    SizeProtocolEngine() : pvtest::DeviceInfoDouble(log) {}
+    int GetBlockData(const char* name, const char* key, BYTE* buffer, DWORD size, DWORD* needed, int) override
+    {
+        sizes.push_back(size);
+        names = std::string(name) + "/" + key;
+        *needed = DWORD(block.size());
+        if (size < block.size()) return -5001;
+        std::copy(block.begin(), block.end(), buffer);
+        return 1;
+    }
+    int GetCommand(int command, int option, const void* input, DWORD inputSize, BYTE* output,
+                   DWORD* size) override
+    {
+        const auto* r = static_cast<const UploadRequest*>(input);
+        record = std::string(r->category) + " " + std::to_string(r->categoryLength) + " " + r->item + " " +
+            std::to_string(r->itemLength) + " " + std::to_string(r->dataLength) + " " +
+            std::to_string(command) + " " + std::to_string(option) + " " + std::to_string(inputSize);
+        sizes.push_back(*size);
+        const DWORD n = 7;
+        if (!output || *size < n) {
+            *size = n;
+            return -5001;
+        }
+        std::fill(output, output + n, BYTE(0xAB));
+        *size = n;
+        return 1;
+    }
+    std::vector<std::string> log;
+    std::vector<DWORD> sizes;
+    std::string names, record;
+    Bytes block;
+};
+
+TEST(FrameworkUtil, SizeProtocol)
+{
+    SizeProtocolEngine engine;
+    Bytes sealed;
+    ASSERT_TRUE(EncryptWithBuiltInPassPhrase(Bytes((1u << 20) + 5, 'z'), sealed));
+    engine.block = sealed;
+    Bytes out;
+    ASSERT_EQ(ReadNetworkBlockData(&engine, "Big_1", out), 1);
+    EXPECT_EQ(engine.names, "Network/Big_1");
+    EXPECT_EQ(engine.sizes, (std::vector<DWORD>{1u << 20, DWORD(sealed.size())}))
+        << "1 MiB first, then one retry";
+    EXPECT_EQ(out.size(), (1u << 20) + 5);
+
+    engine.sizes.clear();
+    Bytes command;
+    ASSERT_EQ(MakeUploadCommand(&engine, "CertCa_2", {1, 2, 3}, command), 1);
+    EXPECT_EQ(engine.record, "Network 8 CertCa_2 9 3 51 0 " + std::to_string(sizeof(UploadRequest)))
+        << "native record; text lengths with their terminator";
+    EXPECT_EQ(engine.sizes, (std::vector<DWORD>{0, 7}));
+    EXPECT_EQ(command, Bytes(7, 0xAB));
+    EXPECT_EQ(MakeUploadCommand(nullptr, "CertCa_2", {1}, command), -5000);
 }
 
 }   // namespace
