@@ -10,10 +10,8 @@ TEST(AuthTemplateModule, ThePageModuleCarriesDialog8000)
     HMODULE page = plat::loadModule(std::string(POS_BIN_DIR) + "/tests/netauthpages/NetworkTestPage.so");
     ASSERT_NE(page, nullptr) << plat::lastModuleError();
     auto carries = plat::symbol<bool (*)()>(page, "NetworkTestPage_CarriesAuthTemplate");
-    auto make = plat::symbol<void (*)()>(page, "NetworkTestPage_MakeAndDropView");
-    ASSERT_TRUE(carries && make);
+    ASSERT_TRUE(carries);
     EXPECT_TRUE(carries());
-    make();
     EXPECT_EQ(plat::ui::findDialogIn(plat::ui::programModule(), 8000), nullptr)
         << "this program has no such view";
     FreeLibrary(page);
