@@ -135,6 +135,9 @@ struct Options {
     std::function<void(const PrintedBand&)> bandObserver;
     // false: characters take their cells but print no dots (a renderer without its font).
     bool drawGlyphs = true;
+    // The pass phrase of the password envelope the firmware opens (settings applies carry the
+    // administrator password sealed with it). Empty: the firmware's own.
+    std::string envelopePassPhrase;
 };
 
 class Printer {
