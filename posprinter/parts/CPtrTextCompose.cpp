@@ -290,10 +290,10 @@ LONG CPtrText::ComposeLine(ByteSpan run, CStringEx& out, PTR_DATA_INFO& info, Pt
 {
     if (Gb18030Mode()) return ComposeLineGb18030(run, out, info, attr);
     const LONG fontStation = FontStation(info);
+    if (run.empty()) return 0;
     size_t runStart = out.size();
     out.insert(out.end(), run.begin(), run.end());
     info.Control &= ~(txf::NothingYet | txf::Fresh);
-    if (run.empty()) return 0;
     const LONG codePage = DoubleByteCodePage();
     const LONG single = GetSingleByteWidth(info, attr);
     const LONG dbl = codePage ? GetDoubleByteWidth(info, attr) : 0;

@@ -107,10 +107,10 @@ LONG CPtrText::GetDoubleByteWidth(const PTR_DATA_INFO& info, const PtrTextAttrib
 LONG CPtrText::ComposeLineGb18030(ByteSpan run, CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr)
 {
     const LONG fontStation = FontStation(info);
+    if (run.empty()) return 0;
     size_t runStart = out.size();
     out.insert(out.end(), run.begin(), run.end());
     info.Control &= ~(txf::NothingYet | txf::Fresh);
-    if (run.empty()) return 0;
     const LONG single = GetSingleByteWidth(info, attr);
     const LONG dbl = GetDoubleByteWidth(info, attr);
     const LONG codePage = DoubleByteCodePage();

@@ -176,6 +176,7 @@ LONG CPtrThaiAdjustmentStandard::ComposeThaiRunOnePass(ByteSpan run, CStringEx& 
     const LONG fontStation = FontStation(info);
     m_converter.SetCodeTable(&m_table);
     if (const LONG rc = m_converter.Convert(run.data(), run.size(), m_converted); rc != 0) return rc;
+    if (m_converted.empty()) return 0;
     size_t runStart = out.size();
     out.insert(out.end(), m_converted.begin(), m_converted.end());
     info.Control &= ~(txf::NothingYet | txf::Fresh);

@@ -78,6 +78,7 @@ protected:
         StoreTest::TearDown();
     }
 
+public:
     void value(LONG id, LONG v, LONG station = 0) { m_values->m_values[{id, station}] = v; }
     void text(LONG id, const std::u16string& v, LONG station = 0) { m_values->m_texts[{id, station}] = v; }
 
