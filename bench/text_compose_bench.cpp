@@ -73,8 +73,8 @@ struct Printer {
     }
 };
 
-// About 4 KB: 44 lines of text and three feeds of three lines; a centred bold double-size title, items with underlined, struck and
-// bold parts, feeds, and a cut.
+// About 4 KB: 44 lines of text and three feeds of three lines; a centred bold double-size title,
+// items with underlined, struck and bold parts, and a cut.
 std::string receipt(int number)
 {
     std::string r = "\x1b|cA\x1b|bC\x1b|2CRECEIPT " + std::to_string(number) + "\x1b|N\n";
