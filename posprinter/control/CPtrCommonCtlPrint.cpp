@@ -516,7 +516,7 @@ LONG CPtrCommonCtl::ChangePrintSide(LONG side, LONG* ext)
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
-    if ((m_state && m_state->IsState(kSlipStateTurning, 1)) ||
+    if ((m_state && m_state->IsState(kSlipStateTurning, 1) == 1) ||
         (m_pageMode[1] && m_pageMode[1]->IsPageMode())) {
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
@@ -556,12 +556,12 @@ LONG CPtrCommonCtl::WaitForSideTurn(LONG* ext)
 {
     // The turn-over shows as state 11 of the slip: up to 2 s for it to begin, 10 s for it to end.
     const DWORD begin = GetTickCount();
-    while (!m_state->IsState(kSlipStateTurning, 1) && GetTickCount() - begin < 2000) {
+    while (m_state->IsState(kSlipStateTurning, 1) != 1 && GetTickCount() - begin < 2000) {
         if (const LONG rc = m_state->CheckError(ext); rc != 0) return rc;
         Sleep(20);
     }
     const DWORD turning = GetTickCount();
-    while (m_state->IsState(kSlipStateTurning, 1)) {
+    while (m_state->IsState(kSlipStateTurning, 1) == 1) {
         if (const LONG rc = m_state->CheckError(ext); rc != 0) return rc;
         if (GetTickCount() - turning >= 10000) {
             *ext = OPOS_EX_OUTPUT_INCOMPLETE;
