@@ -61,6 +61,7 @@ public:
     virtual LONG ValidatePrintData(LONG station, const CStringEx& data, LONG sideways);
     virtual LONG SetLogoData(LONG location, const CStringEx& data, LONG* ext);
     virtual CStringEx GetLogoData(LONG location);
+    // The column of the one-line mode, in the dots of the character widths.
     virtual LONG GetColumn();
     // Cuts the next token from data at pos (pos moves past it); the result is 0 or 106.
     virtual LONG NextToken(const CStringEx& data, size_t& pos, PtrToken& token, LONG sideways);

@@ -91,8 +91,7 @@ PTR_STATS_INFO CPtrText::GetStatistics()
 LONG CPtrText::GetColumn()
 {
     std::lock_guard guard(m_lock);
-    const LONG unit = P(tpv::SingleWidth, 1);
-    return unit == 0 ? m_column : m_column / unit;
+    return m_column;
 }
 
 LONG CPtrText::SetLogoData(LONG location, const CStringEx& data, LONG* ext)

@@ -174,7 +174,7 @@ protected:
             c.Set(0x40004, 512, s);
             c.Set(0x100000, 12, s);
             c.Set(0x4002D, 0x2, s);
-            c.Set(8011, 42, s);
+            c.Set(8011, 512, s);
         }
         c.Set(8527, 1, 0);
         c.Set(8544, 1, 1);
@@ -256,11 +256,11 @@ TEST_F(PrintMethodsTest, AOneLineSlipEndsItsLineOrRefusesAWideOne)
 {
     m_control->Set(0x4002A, 0x80, 1);   // one-line slip without full-slip support
     LONG ext = 0;
-    m_control->Set(8011, 4, 1);
+    m_control->Set(8011, 60, 1);   // dots; six characters of 12 dots need 72
     EXPECT_EQ(m_control->PrintNormal(4, "abcdef", &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 300002);
     EXPECT_TRUE(m_log.outputs.empty());
-    m_control->Set(8011, 10, 1);
+    m_control->Set(8011, 72, 1);
     ext = 0;
     EXPECT_EQ(m_control->PrintNormal(4, "abcdef", &ext), 0);
     ASSERT_EQ(m_log.outputs.size(), 1u);
