@@ -181,8 +181,34 @@ protected:
     static bool IsTrailByteOf(LONG codePage, BYTE b);
     static LONG Gb18030Length(ByteSpan run, size_t position);
     bool Gb18030Mode();
-    // Puts a logo in front of the data that remains; the working copy replaces the data.
-    static void InsertLogo(CStringEx& work, const CStringEx*& data, size_t& pos, const CStringEx& logo);
+    // Where the composition reads: the job's data, or a logo put in front of what remains of it.
+    // A logo is read in place (it holds no logo control), so logos never copy the data.
+    struct DataCursor {
+        const CStringEx* source;
+        size_t pos = 0;
+        const CStringEx* resume = nullptr;
+        size_t resumePos = 0;
+
+        explicit DataCursor(const CStringEx& data) : source(&data) {}
+        bool More()
+        {
+            while (pos >= source->size()) {
+                if (!resume) return false;
+                source = resume;
+                pos = resumePos;
+                resume = nullptr;
+            }
+            return true;
+        }
+        void PutInFront(const CStringEx& logo)
+        {
+            if (resume || logo.empty()) return;
+            resume = source;
+            resumePos = pos;
+            source = &logo;
+            pos = 0;
+        }
+    };
     // The image's and barcode's shared tail: flags, line feed in front, the bytes, statistics.
     void PlaceImage(CStringEx& out, PTR_DATA_INFO& info, const CStringEx& bytes, LONG width);
     LONG Divide(LONG value, LONG id, LONG station) const;

@@ -96,6 +96,7 @@ LONG CPtrText::GetColumn()
 
 LONG CPtrText::SetLogoData(LONG location, const CStringEx& data, LONG* ext)
 {
+    std::lock_guard guard(m_lock);
     if (data.FindString("\033|tL") >= 0 || data.FindString("\033|bL") >= 0) {
         if (ext) *ext = 300002;
         return OPOS_E_ILLEGAL;
@@ -107,20 +108,10 @@ LONG CPtrText::SetLogoData(LONG location, const CStringEx& data, LONG* ext)
 
 CStringEx CPtrText::GetLogoData(LONG location)
 {
+    std::lock_guard guard(m_lock);
     if (location == 1) return m_topLogo;
     if (location == 2) return m_bottomLogo;
     return {};
-}
-
-void CPtrText::InsertLogo(CStringEx& work, const CStringEx*& data, size_t& pos, const CStringEx& logo)
-{
-    CStringEx next;
-    next.reserve(logo.size() + data->size() - pos);
-    next.insert(next.end(), logo.begin(), logo.end());
-    next.insert(next.end(), data->begin() + static_cast<std::ptrdiff_t>(pos), data->end());
-    work.swap(next);
-    data = &work;
-    pos = 0;
 }
 
 void CPtrText::BeginJob(const CStringEx& data, PTR_DATA_INFO& info, bool logos)
@@ -173,14 +164,12 @@ CStringEx CPtrText::Compose(const CStringEx& data, PTR_DATA_INFO& info, RunKind 
     // are the exception that may grow the output once more.
     out.reserve(data.size() + data.size() / 2 + m_topLogo.size() + m_bottomLogo.size() + 64);
     PtrTextAttributes attr;
-    CStringEx work;
-    const CStringEx* src = &data;
-    size_t pos = 0;
-    while (pos < src->size()) {
+    DataCursor cursor(data);
+    while (cursor.More()) {
         PtrToken t;
-        NextToken(*src, pos, t, 0);
-        const ByteSpan run(src->data() + t.TextBegin, t.TextLength);
-        const ByteSpan attached(src->data() + t.AttachedBegin, t.AttachedLength);
+        NextToken(*cursor.source, cursor.pos, t, 0);
+        const ByteSpan run(cursor.source->data() + t.TextBegin, t.TextLength);
+        const ByteSpan attached(cursor.source->data() + t.AttachedBegin, t.AttachedLength);
         LONG aux = 0;
         if (justified) {
             ComposeLineEx(run, out, info, attr, line);
@@ -201,8 +190,8 @@ CStringEx CPtrText::Compose(const CStringEx& data, PTR_DATA_INFO& info, RunKind 
                 m_thai->SetFirstLine();
             }
         }
-        if (t.Code == ctl::TopLogo) InsertLogo(work, src, pos, m_topLogo);
-        if (t.Code == ctl::BottomLogo) InsertLogo(work, src, pos, m_bottomLogo);
+        if (t.Code == ctl::TopLogo) cursor.PutInFront(m_topLogo);
+        if (t.Code == ctl::BottomLogo) cursor.PutInFront(m_bottomLogo);
         m_ruled->SetParameters(2, attr);
     }
     EndJob(out, info, attr, justified, line);
@@ -224,14 +213,12 @@ CStringEx CPtrText::MakeJournalData(const CStringEx& data, PTR_DATA_INFO& info)
     CStringEx out;
     out.reserve(data.size() + data.size() / 2 + 64);
     PtrTextAttributes attr;
-    CStringEx work;
-    const CStringEx* src = &data;
-    size_t pos = 0;
-    while (pos < src->size()) {
+    DataCursor cursor(data);
+    while (cursor.More()) {
         PtrToken t;
-        NextToken(*src, pos, t, 0);
-        const ByteSpan run(src->data() + t.TextBegin, t.TextLength);
-        const ByteSpan attached(src->data() + t.AttachedBegin, t.AttachedLength);
+        NextToken(*cursor.source, cursor.pos, t, 0);
+        const ByteSpan run(cursor.source->data() + t.TextBegin, t.TextLength);
+        const ByteSpan attached(cursor.source->data() + t.AttachedBegin, t.AttachedLength);
         LONG aux = 0;
         const bool kept = IsJournalControl(t.Code) != 0;
         if (justified) {
@@ -241,8 +228,8 @@ CStringEx CPtrText::MakeJournalData(const CStringEx& data, PTR_DATA_INFO& info)
             ComposeLine(run, out, info, attr);
             if (kept) DispatchControl(t.Code, t.Number, out, info, attr, aux, attached, 0);
         }
-        if (kept && t.Code == ctl::TopLogo) InsertLogo(work, src, pos, m_topLogo);
-        if (kept && t.Code == ctl::BottomLogo) InsertLogo(work, src, pos, m_bottomLogo);
+        if (kept && t.Code == ctl::TopLogo) cursor.PutInFront(m_topLogo);
+        if (kept && t.Code == ctl::BottomLogo) cursor.PutInFront(m_bottomLogo);
         m_ruled->SetParameters(2, attr);
     }
     EndJob(out, info, attr, justified, line);
@@ -260,25 +247,23 @@ LONG CPtrText::ValidatePrintData(LONG station, const CStringEx& data, LONG sidew
     info.OutputId = 0;
     PtrTextAttributes attr;
     CStringEx out;
-    CStringEx work;
-    const CStringEx* src = &data;
-    size_t pos = 0;
+    DataCursor cursor(data);
     LONG result = 0;
     auto note = [&](LONG rc) {
         if (rc != 0) result = rc;
         return rc == OPOS_E_FAILURE;
     };
-    while (pos < src->size()) {
+    while (cursor.More()) {
         PtrToken t;
-        if (note(NextToken(*src, pos, t, sideways))) return OPOS_E_FAILURE;
-        const ByteSpan run(src->data() + t.TextBegin, t.TextLength);
-        const ByteSpan attached(src->data() + t.AttachedBegin, t.AttachedLength);
+        if (note(NextToken(*cursor.source, cursor.pos, t, sideways))) return OPOS_E_FAILURE;
+        const ByteSpan run(cursor.source->data() + t.TextBegin, t.TextLength);
+        const ByteSpan attached(cursor.source->data() + t.AttachedBegin, t.AttachedLength);
         if (note(ComposeLine(run, out, info, attr))) return OPOS_E_FAILURE;
         LONG aux = 0;
         if (note(DispatchControl(t.Code, t.Number, out, info, attr, aux, attached, 0))) return OPOS_E_FAILURE;
         if (sideways == 1 && t.Code == ctl::Embedded) result = OPOS_E_ILLEGAL;
-        if (t.Code == ctl::TopLogo) InsertLogo(work, src, pos, m_topLogo);
-        if (t.Code == ctl::BottomLogo) InsertLogo(work, src, pos, m_bottomLogo);
+        if (t.Code == ctl::TopLogo) cursor.PutInFront(m_topLogo);
+        if (t.Code == ctl::BottomLogo) cursor.PutInFront(m_bottomLogo);
         out.clear();
     }
     note(SetNormal(out, info, attr));

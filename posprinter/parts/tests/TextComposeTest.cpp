@@ -127,6 +127,9 @@ TEST_F(ComposeTest, LogosGoInFrontOfTheRemainingData)
     EXPECT_EQ(show(print("\x1b|tLx\x1b|bL")),
               show(b("TOP") + bold(1) + c(28) + b("xBOT") + c(35, 0, 0) + bold(0) + c(25, 0, 0)));
     EXPECT_EQ(m_text->GetLogoData(1), b("TOP\x1b|bC\n"));
+    // Every logo control prints the logo; the data after it follows.
+    EXPECT_EQ(m_text->SetLogoData(1, b("T"), &ext), 0);
+    EXPECT_EQ(show(print("\x1b|tL\x1b|tLa\x1b|tL")), show(b("TTaT") + normalEnd()));
     EXPECT_EQ(m_text->GetLogoData(3), CStringEx());
     EXPECT_EQ(m_text->SetLogoData(2, b("a\033|tL"), &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 300002);
