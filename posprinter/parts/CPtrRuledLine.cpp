@@ -167,7 +167,8 @@ void CPtrRuledLine::PassThrough(ByteSpan bytes)
     if (bytes.size() <= 2) return;
     for (size_t i = 0; i + 1 < bytes.size(); ++i) {
         if (bytes[i] != 0x1B || bytes[i + 1] != 't') continue;
-        if (bytes.size() - i <= 3) return;
+        // ESC t n: the selection counts as soon as its n is there, also at the end of the data.
+        if (bytes.size() - i < 3) return;
         const BYTE n = bytes[i + 2];
         if (n == 0) {
             const LONG cs = P(tpv::CharacterSet, -1);

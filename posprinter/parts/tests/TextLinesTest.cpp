@@ -80,8 +80,12 @@ TEST_F(LinesTest, PassThroughDataChangesTheCodePageOfTheText)
 {
     CPtrRuledLine& ruled = *m_text->GetRuledLine();
     ruled.Start(2, {}, 0);
-    ruled.PassThrough(b(std::string("\x1bt\x01\x00", 4)));
+    ruled.PassThrough(b("\x1bt\x01"));   // a selection at the very end counts
     EXPECT_EQ(ruled.CodePage(), 932);
+    ruled.PassThrough(b("\x1bt"));
+    EXPECT_EQ(ruled.CodePage(), 932);
+    ruled.PassThrough(b(std::string("\x1bt\x00\x00", 4)));
+    EXPECT_EQ(ruled.CodePage(), 437);   // the CharacterSet
     ruled.PassThrough(b(std::string("\x1bt\x15.", 4)));
     EXPECT_EQ(ruled.CodePage(), 874);   // the device has chosen no table
     value(0x20001, 21, kDeviceLevel);
