@@ -243,3 +243,17 @@ TEST_F(LinesTest, AFullJustifiedLineWrapsOnce)
 }
 
 }   // namespace
+
+namespace {
+
+TEST_F(LinesTest, JustifiedStruckTextGetsItsPositionInTheGlyphLineToo)
+{
+    value(0x40025, 3, 0);
+    const CStringEx out = print("\x1b|cA\x1b|2stCab\x1b|!stC\x1b|N\n");
+    const CStringEx glyphs = position(244) + c(102, 0, 437) + b("\xc4\xc4");
+    EXPECT_EQ(show(out),
+              show(position(244) + b("ab") + normalEnd() + b(std::string("\x1b\x24\x00\x00", 4)) + glyphs +
+                   c(28) + normalEnd()));
+}
+
+}   // namespace
