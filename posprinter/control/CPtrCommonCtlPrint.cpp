@@ -13,6 +13,7 @@
 #include "posprinter/parts/CPtrRotate.h"
 #include "posprinter/parts/CPtrText.h"
 #include "posprinter/parts/CPtrTransaction.h"
+#include "posprinter/parts/PtrTextRecords.h"
 
 namespace posprinter {
 
@@ -69,36 +70,7 @@ PTR_DATA_INFO record(LONG station, LONG second, LONG rotation, LONG control, LON
     return r;
 }
 
-const char16_t* rotationToken(LONG rotation)
-{
-    switch (rotation) {
-    case PtrRotation::Right90: return u"R90";
-    case PtrRotation::Left90: return u"L90";
-    case PtrRotation::Rotate180: return u"180";
-    default: return nullptr;
-    }
-}
-
-bool listHas(const std::u16string& list, const char16_t* token)
-{
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t end = list.find(u',', start);
-        if (end == std::u16string::npos) end = list.size();
-        std::u16string item = list.substr(start, end - start);
-        while (!item.empty() && item.front() == u' ') item.erase(item.begin());
-        while (!item.empty() && item.back() == u' ') item.pop_back();
-        if (item == token) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 bool isTextStation(LONG i) { return i == 0 || i == 1; }
-
-}   // namespace
-
-namespace {
 
 // The application's data, converted by BinaryConversion.
 LONG convertData(LONG conversion, const std::string& data, CStringEx& out)
@@ -603,12 +575,12 @@ LONG CPtrCommonCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)
         break;
     default: *ext = 300002; return OPOS_E_ILLEGAL;
     }
-    if (const char16_t* token = rotationToken(value)) {
+    if (const char16_t* token = RotationListToken(value)) {
         if ((flags & PtrRotation::BarcodeFlag) &&
-            !listHas(m_property->GetPropertyString(kBarcodeRotations, i, 1), token))
+            !RotationListHas(m_property->GetPropertyString(kBarcodeRotations, i, 1), token))
             return noCapability();
         if ((flags & PtrRotation::BitmapFlag) &&
-            !listHas(m_property->GetPropertyString(kBitmapRotations, i, 1), token))
+            !RotationListHas(m_property->GetPropertyString(kBitmapRotations, i, 1), token))
             return noCapability();
     }
     if (m_pageMode[i] && m_pageMode[i]->IsPageMode()) {

@@ -10,36 +10,6 @@ namespace posprinter {
 
 using namespace plat::opos;
 
-namespace {
-
-// The rotation list token of a rotation, as the rotation lists name them.
-const char16_t* rotationToken(LONG rotation)
-{
-    switch (rotation) {
-    case PtrRotation::Right90: return u"R90";
-    case PtrRotation::Left90: return u"L90";
-    case PtrRotation::Rotate180: return u"180";
-    default: return nullptr;
-    }
-}
-
-bool listHas(const std::u16string& list, const char16_t* token)
-{
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t end = list.find(u',', start);
-        if (end == std::u16string::npos) end = list.size();
-        std::u16string item = list.substr(start, end - start);
-        while (!item.empty() && item.front() == u' ') item.erase(item.begin());
-        while (!item.empty() && item.back() == u' ') item.pop_back();
-        if (item == token) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-}   // namespace
-
 void CPtrText::PlaceImage(CStringEx& out, PTR_DATA_INFO& info, const CStringEx& bytes, LONG width)
 {
     FlushMerger(out, info);
@@ -59,8 +29,8 @@ LONG CPtrText::PrintRegisteredBitmap(CStringEx&, PTR_DATA_INFO& info, LONG numbe
     if ((s != 0 && s != 1) || number < 1 || number > 20 || P(tpv::CapBitmap, s) == 0) return OPOS_E_FAILURE;
     if (info.SecondStation >= 0 && info.SecondStation <= 2 && P(tpv::CapBitmap, info.SecondStation) == 0)
         return OPOS_E_FAILURE;
-    if (const char16_t* token = rotationToken(info.Rotation))
-        if (!listHas(PS(tpv::BitmapRotations, s), token)) return OPOS_E_ILLEGAL;
+    if (const char16_t* token = RotationListToken(info.Rotation))
+        if (!RotationListHas(PS(tpv::BitmapRotations, s), token)) return OPOS_E_ILLEGAL;
     // No image is registered under the number: nothing is printed.
     return 0;
 }
@@ -82,8 +52,8 @@ LONG CPtrText::CheckBarcodeStation(const PTR_DATA_INFO& info)
     if ((s != 0 && s != 1) || P(tpv::CapBarcode, s) == 0) return OPOS_E_FAILURE;
     if (info.SecondStation >= 0 && info.SecondStation <= 2 && P(tpv::CapBarcode, info.SecondStation) == 0)
         return OPOS_E_FAILURE;
-    if (const char16_t* token = rotationToken(info.Rotation))
-        if (!listHas(PS(tpv::BarcodeRotations, s), token)) return OPOS_E_ILLEGAL;
+    if (const char16_t* token = RotationListToken(info.Rotation))
+        if (!RotationListHas(PS(tpv::BarcodeRotations, s), token)) return OPOS_E_ILLEGAL;
     return 0;
 }
 
@@ -96,8 +66,8 @@ LONG CPtrText::CheckBarcodeStationPage(const PTR_DATA_INFO& info)
                                             PtrRotation::Rotate180, PtrRotation::Right90};
     const LONG direction = P(tpv::PageModeDirection, s);
     if (direction < 1 || direction > 4) return OPOS_E_FAILURE;
-    if (const char16_t* token = rotationToken(kByDirection[direction]))
-        if (!listHas(PS(tpv::BarcodeRotations, s), token)) return OPOS_E_ILLEGAL;
+    if (const char16_t* token = RotationListToken(kByDirection[direction]))
+        if (!RotationListHas(PS(tpv::BarcodeRotations, s), token)) return OPOS_E_ILLEGAL;
     return 0;
 }
 

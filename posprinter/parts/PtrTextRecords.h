@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 
 namespace posprinter {
 
@@ -102,5 +103,34 @@ constexpr LONG Cap2Color = 8505, CapBold = 8506, CapDhigh = 8507, CapDwide = 850
 constexpr LONG BarcodeRotations = 1008007, BitmapRotations = 1008009;
 constexpr LONG OnePassThai = 0x203EA, OrdinaryThai = 0x10401, Gb18030 = 0x80012, TableChoice = 0x20001;
 }   // namespace tpv
+
+// The token of a rotation in the rotation lists (RecBarCodeRotationList and the like); null for
+// the normal rotation.
+inline const char16_t* RotationListToken(LONG rotation)
+{
+    switch (rotation) {
+    case 257: return u"R90";
+    case 258: return u"L90";
+    case 259: return u"180";
+    default: return nullptr;
+    }
+}
+
+// Whether a comma-separated rotation list names the token (blanks around items do not count).
+inline bool RotationListHas(const std::u16string& list, const char16_t* token)
+{
+    const std::u16string_view want(token);
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(u',', start);
+        if (end == std::u16string::npos) end = list.size();
+        std::u16string_view item(list.data() + start, end - start);
+        while (!item.empty() && item.front() == u' ') item.remove_prefix(1);
+        while (!item.empty() && item.back() == u' ') item.remove_suffix(1);
+        if (item == want) return true;
+        start = end + 1;
+    }
+    return false;
+}
 
 }   // namespace posprinter
