@@ -213,9 +213,9 @@ void CPtrRuledLine::MergeLine(LONG owner, const PTR_DATA_INFO& info, CStringEx& 
 LONG CPtrRuledLine::ContainsStrike(std::initializer_list<ByteSpan> data)
 {
     bool empty = true;
-    BYTE a = 0, b = 0;   // the two bytes before the current one, across pieces
-    for (ByteSpan piece : data) {
-        for (BYTE x : piece) {
+    BYTE a = 0, b = 0;   // the two bytes before the current one, across spans
+    for (ByteSpan span : data) {
+        for (BYTE x : span) {
             empty = false;
             if (a == 's' && b == 't' && x == 'C') return 1;
             a = b;

@@ -23,7 +23,7 @@ public:
     CPtrRuledLine(const CPtrRuledLine&) = delete;
     CPtrRuledLine& operator=(const CPtrRuledLine&) = delete;
 
-    // A job begins: active when its data (the pieces taken together) strikes through or is empty.
+    // A job begins: active when its data (its spans taken together) strikes through or is empty.
     void Start(LONG owner, std::initializer_list<ByteSpan> data, LONG station);
     // A new line of the same job: as Start, but whether the job strikes through stays as it is.
     void Restart(LONG owner, LONG station);

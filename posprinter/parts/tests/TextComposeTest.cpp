@@ -44,7 +44,7 @@ TEST_F(ComposeTest, HandlersAgainstTheirCommands)
         /* 3*/
         {"\x1b|999lF",
          [](ComposeTest& t) { return b("\x1b\x64\xff\x1b\x64\xff\x1b\x64\xff\x1b\x64\xea") + t.normalEnd(); },
-         0, "999 lines in pieces of 255"},
+         0, "999 lines in runs of at most 255"},
         /* 4*/
         {"\x1b|10000lF", [](ComposeTest& t) { return t.c(27, 0, 9999) + t.normalEnd(); }, 106,
          "10000 lines: 9999 with 106"},
