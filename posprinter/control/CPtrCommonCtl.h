@@ -254,6 +254,19 @@ protected:
     // Loads the firmware library beside the service module and checks it can start; false clears
     // the firmware capabilities.
     bool LoadFirmwareLibrary();
+    // Helpers of the print routes. The line-end rule of a one-line slip output: 106 with the given
+    // extended code when the line is wider than the station, else a closing line feed.
+    LONG ApplyLineEnd(LONG stationIndex, CStringEx& out, PTR_DATA_INFO& info, CStringEx* journal,
+                      PTR_DATA_INFO* journalInfo, LONG badArgument, LONG* ext);
+    bool JournalSharing() const;
+    // The station settings are sent again when another party of the journal share changed them.
+    void RefreshSharedSettings();
+    // Not recovering, ready, and idle.
+    LONG ReadyCheck(LONG stationIndex, LONG* ext);
+    // A cut or mark feed of the receipt: into the open transaction, the queue, or the port.
+    LONG RoutePaperCommand(const CStringEx& bytes, LONG* ext);
+    LONG WaitForSideTurn(LONG* ext);
+    LONG SwitchSlipLed(LONG on, LONG* ext);
 
     LONG m_modelFlag = 0;
     LONG m_paperTypeFixed = 0;

@@ -1,57 +1,766 @@
-// The control's operations for the print methods: the ones this service does not offer
-// answer 106 with 10006 and send nothing.
+// The control's text and paper-handling print methods and the three routes every print method
+// ends in: an open transaction, the asynchronous queue, or the port directly.
 #include "posprinter/control/CPtrCommonCtl.h"
 
+#include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter/CPtrMisc.h"
+#include "posprinter/CPtrOptions.h"
+#include "posprinter/parts/CPtrAsync.h"
+#include "posprinter/parts/CPtrCommonRcmd.h"
+#include "posprinter/parts/CPtrIO.h"
+#include "posprinter/parts/CPtrPageMode.h"
+#include "posprinter/parts/CPtrRotate.h"
+#include "posprinter/parts/CPtrText.h"
+#include "posprinter/parts/CPtrTransaction.h"
+#include "posprinter/parts/PtrTextRecords.h"
 
 namespace posprinter {
 
 using namespace plat::opos;
 
-LONG CPtrCommonCtl::ValidateData(LONG, const std::string&, LONG* ext) { return NotSupported(ext); }
+namespace {
 
-LONG CPtrCommonCtl::TransactionPrint(LONG, LONG, LONG* ext) { return NotSupported(ext); }
+constexpr LONG kBinaryConversion = 11;
+constexpr LONG kAsyncMode = 8001;
+constexpr LONG kSlpPrintSide = 8042;
+constexpr LONG kPageModeStation = 8049;
+constexpr LONG kLineWidth = 8011;
+constexpr LONG kCapConcurrentJrnRec = 8501, kCapConcurrentJrnSlp = 8502, kCapConcurrentRecSlp = 8503;
+constexpr LONG kCapPresent = 8513;   // asked with the station index
+constexpr LONG kCapRecLeft90 = 8524, kCapRecPapercut = 8526, kCapRecPresent = 8527, kCapRecRight90 = 8528,
+               kCapRecRotate180 = 8529, kCapSlpFullslip = 8540, kCapSlpPresent = 8544, kCapTransaction = 8549,
+               kCapRecMarkFeed = 8554, kCapSlpBothSides = 8555, kCapRecPageMode = 8560;
+constexpr LONG kBarcodeRotations = 1008007, kBitmapRotations = 1008009;
+constexpr LONG kSettingBits = 0x4002A, kLayoutBits = 0x4002D, kSingleWidth = 0x100000,
+               kWidthFactor = 0x100002;
+constexpr LONG kOptionLedControl = 10;
+constexpr LONG kSideChangedCount = 0x2000C, kSideChangeFailedCount = 0x2000D;
 
-LONG CPtrCommonCtl::DrawRuledLine(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG* ext)
+// Command ids the print methods build.
+constexpr LONG kCmdRequest = 49, kCmdFeedLine = 28, kCmdSlipFormFeed = 68, kCmdSideSecond = 70,
+               kCmdSideTurn = 71, kCmdSlipLed = 75, kCmdMarkFeed = 86, kCmdCut = 92, kCmdTwoStations = 101;
+constexpr LONG kReplySide = 100, kReplySlipOut = 101;
+
+// Transaction states of the transaction parts.
+constexpr LONG kTransactionOpen = 11, kTransactionClosed = 12;
+
+// Control and option values of the output records.
+constexpr LONG kTextJob = 0x10000000;
+constexpr LONG kOneLine = 0x10;
+constexpr LONG kLineFed = 0x02;
+constexpr LONG kPaperControl = 6;
+constexpr LONG kTwoStationControl = 16;
+constexpr LONG kTransactionControl = 262;
+constexpr LONG kOptionsNormal = 801, kOptionsImmediate = 4641, kOptionsSide = 272, kOptionsFormFeed = 273;
+
+constexpr LONG kSlipStateTurning = 11;
+
+PTR_DATA_INFO record(LONG station, LONG second, LONG rotation, LONG control, LONG options, LONG dummy = 0)
 {
-    return NotSupported(ext);
+    PTR_DATA_INFO r;
+    r.Station = station;
+    r.SecondStation = second;
+    r.Rotation = rotation;
+    r.Control = control;
+    r.OutputId = -1;
+    r.Reserved = 0;
+    r.Options = options;
+    r.DummySize = dummy;
+    return r;
 }
 
-LONG CPtrCommonCtl::RotatePrint(LONG, LONG, LONG* ext) { return NotSupported(ext); }
+bool isTextStation(LONG i) { return i == 0 || i == 1; }
 
-LONG CPtrCommonCtl::CutPaper(LONG, LONG* ext) { return NotSupported(ext); }
-
-LONG CPtrCommonCtl::PrintImmediate(LONG, const std::string&, LONG* ext) { return NotSupported(ext); }
-
-LONG CPtrCommonCtl::PrintTwoNormal(LONG, const std::string&, const std::string&, LONG* ext)
+// The application's data, converted by BinaryConversion.
+LONG convertData(LONG conversion, const std::string& data, CStringEx& out)
 {
-    return NotSupported(ext);
+    return CPtrMisc::ConvertFromText(conversion, data.data(), static_cast<LONG>(data.size()), out);
 }
 
-LONG CPtrCommonCtl::PrintNormal(LONG, const std::string&, LONG* ext) { return NotSupported(ext); }
+}   // namespace
 
-LONG CPtrCommonCtl::MarkFeed(LONG, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::ValidateData(LONG station, const std::string& data, LONG* ext)
+{
+    if (const LONG rc = CheckStation(station, 7, ext); rc != 0) {
+        if (*ext == 300000) *ext = 300001;
+        return rc;
+    }
+    CStringEx bytes;
+    if (const LONG rc = convertData(Property(kBinaryConversion), data, bytes); rc != 0) {
+        *ext = 300002;
+        return rc;
+    }
+    const LONG i = CPtrMisc::StationToIndex(station);
+    const LONG pageMode = isTextStation(i) && m_pageMode[i] && m_pageMode[i]->IsPageMode() ? 1 : 0;
+    return m_text ? m_text->ValidatePrintData(i, bytes, pageMode) : OPOS_E_ILLEGAL;
+}
 
-LONG CPtrCommonCtl::ChangePrintSide(LONG, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
+{
+    if (const LONG rc = CheckStation(station, 7, ext); rc != 0) {
+        if (*ext == 300000) *ext = 300001;
+        return rc;
+    }
+    CStringEx bytes;
+    if (const LONG rc = convertData(Property(kBinaryConversion), data, bytes); rc != 0) {
+        *ext = 300002;
+        return rc;
+    }
+    const LONG i = CPtrMisc::StationToIndex(station);
+    if (isTextStation(i)) {
+        if (CPtrRotate* rotate = m_rotate[i]; rotate && rotate->IsSideways()) {
+            rotate->AddPrintData(bytes);
+            const PTR_STATS_INFO stats = m_text->GetStatistics();
+            AddPrintStatistics(i, stats);
+            const LONG n = rotate->GetDataDummySize();
+            rotate->AddStatistics(stats);
+            rotate->RaiseJobDummySize(n);
+            return 0;
+        }
+        if (CPtrPageMode* page = m_pageMode[i]; page && page->IsPageMode()) {
+            page->AddPrintData(bytes);
+            const PTR_STATS_INFO stats = m_text->GetStatistics();
+            AddPrintStatistics(i, stats);
+            const LONG n = page->GetDataDummySize();
+            page->AddStatistics(stats);
+            page->RaiseJobDummySize(n);
+            return 0;
+        }
+    }
+    if (m_transaction[i] && m_transaction[i]->IsInTransaction()) {
+        AddTransactionData(i, bytes);
+        return 0;
+    }
+    return Property(kAsyncMode) ? OutputAsync(i, bytes, ext) : OutputSync(i, bytes, ext);
+}
 
-LONG CPtrCommonCtl::ClearPrintArea(LONG* ext) { return NotSupported(ext); }
+void CPtrCommonCtl::AddTransactionData(LONG i, const CStringEx& data)
+{
+    const bool lineEnd = Property(kCapSlpFullslip, i) == 0 && (Property(kSettingBits, i) & 0x80);
+    const LONG rotation =
+        isTextStation(i) && m_rotate[i] && m_rotate[i]->GetRotation() == PtrRotation::Rotate180
+        ? PtrRotation::Rotate180
+        : PtrRotation::Normal;
+    PTR_DATA_INFO r = record(i, -2, rotation, kTextJob | (lineEnd ? kOneLine : 0), kOptionsNormal);
+    PTR_DATA_INFO r2 = r;
+    CStringEx out = m_text->MakePrintData(data, r);
+    const PTR_STATS_INFO stats1 = m_text->GetStatistics();
+    CStringEx out2 = m_text->MakeJournalData(data, r2);
+    const PTR_STATS_INFO stats2 = m_text->GetStatistics();
+    if (lineEnd) {
+        const CStringEx lf = m_rcmd->GetCommand(kCmdFeedLine, i);
+        out.Append(lf);
+        out2.Append(lf);
+        r.Control |= kLineFed;
+        r2.Control |= kLineFed;
+    }
+    m_transaction[i]->AddData(out, r);
+    if (CPtrTransaction* journal = m_journalTransaction[i]) {
+        journal->AddData(out2, r2);
+        journal->AddStatistics(stats2);
+        journal->SetMax(r2.DummySize);
+    }
+    AddPrintStatistics(i, stats1);
+}
 
-LONG CPtrCommonCtl::PageModePrint(LONG, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::ApplyLineEnd(LONG i, CStringEx& out, PTR_DATA_INFO& r, CStringEx* out2, PTR_DATA_INFO* r2,
+                                 LONG badArgument, LONG* ext)
+{
+    if (Property(kCapSlpFullslip, i) != 0 || !(Property(kSettingBits, i) & 0x80)) return 0;
+    const LONG w = m_text->GetColumn();
+    if (Property(kLineWidth, i) < w) {
+        *ext = badArgument;
+        return OPOS_E_ILLEGAL;
+    }
+    if (w != 0) {
+        const CStringEx lf = m_rcmd->GetCommand(kCmdFeedLine, i);
+        out.Append(lf);
+        r.Control |= kLineFed;
+        if (out2 && r2) {
+            out2->Append(lf);
+            r2->Control |= kLineFed;
+        }
+    }
+    return 0;
+}
 
-void CPtrCommonCtl::AddTransactionData(LONG, const CStringEx&) {}
+bool CPtrCommonCtl::JournalSharing() const
+{
+    return m_journalShare && *m_journalShare && ((*m_journalShare)->GetFlags() & 0x1) != 0;
+}
 
-LONG CPtrCommonCtl::OutputAsync(LONG, const CStringEx&, LONG* ext) { return NotSupported(ext); }
+void CPtrCommonCtl::RefreshSharedSettings()
+{
+    if (!m_journalShare || !*m_journalShare || (*m_journalShare)->TakeSettingsChanged() != 1) return;
+    if (m_io)
+        if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
+}
 
-LONG CPtrCommonCtl::OutputSync(LONG, const CStringEx&, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::ReadyCheck(LONG i, LONG* ext)
+{
+    if (m_state && m_state->IsRecovering()) {
+        *ext = OPOS_EX_NOT_READY;
+        return OPOS_E_ILLEGAL;
+    }
+    if (const LONG rc = CheckPrinterReady(i, ext); rc != 0) return rc;
+    if (Property(PIDX_State) != OPOS_S_IDLE) {
+        *ext = 0;
+        return OPOS_E_BUSY;
+    }
+    return 0;
+}
 
-LONG CPtrCommonCtl::EndTransaction(LONG, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::OutputAsync(LONG i, const CStringEx& data, LONG* ext)
+{
+    const bool sharing = JournalSharing();
+    const LONG rotation = isTextStation(i) && m_rotate[i] ? m_rotate[i]->GetRotation() : PtrRotation::Normal;
+    PTR_DATA_INFO r = record(i, -2, rotation, kTextJob | ((Property(kSettingBits, i) & 0x80) ? kOneLine : 0),
+                             kOptionsNormal);
+    PTR_DATA_INFO r2 = r;
+    CStringEx out = m_text->MakePrintData(data, r);
+    const PTR_STATS_INFO stats1 = m_text->GetStatistics();
+    CStringEx out2;
+    PTR_STATS_INFO stats2;
+    if (sharing) {
+        out2 = m_text->MakeJournalData(data, r2);
+        stats2 = m_text->GetStatistics();
+    }
+    if (const LONG rc = ApplyLineEnd(i, out, r, &out2, &r2, 300002, ext); rc != 0) return rc;
+    if (sharing)
+        m_async->AddJobWithJournal(out, r, out2, r2, stats2);
+    else
+        m_async->AddJob(out, r);
+    AddPrintStatistics(i, stats1);
+    return 0;
+}
 
-LONG CPtrCommonCtl::TurnSlipLedOn(LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::OutputSync(LONG i, const CStringEx& data, LONG* ext)
+{
+    if (m_state && m_state->IsRecovering()) {
+        *ext = OPOS_EX_NOT_READY;
+        return OPOS_E_ILLEGAL;
+    }
+    if (const LONG rc = CheckPrinterReady(i, ext); rc != 0) return rc;
+    const bool sharing = JournalSharing();
+    const bool oneLine = Property(kCapSlpFullslip, i) == 0 && (Property(kSettingBits, i) & 0x80);
+    const LONG rotation =
+        isTextStation(i) && m_rotate[i] && m_rotate[i]->GetRotation() == PtrRotation::Rotate180
+        ? PtrRotation::Rotate180
+        : PtrRotation::Normal;
+    PTR_DATA_INFO r = record(i, -2, rotation, kTextJob | (oneLine ? kOneLine : 0), kOptionsNormal);
+    PTR_DATA_INFO r2 = r;
+    CStringEx out = m_text->MakePrintData(data, r);
+    const PTR_STATS_INFO stats1 = m_text->GetStatistics();
+    CStringEx out2;
+    PTR_STATS_INFO stats2;
+    if (sharing) {
+        out2 = m_text->MakeJournalData(data, r2);
+        stats2 = m_text->GetStatistics();
+    }
+    if (const LONG rc = ApplyLineEnd(i, out, r, &out2, &r2, 300002, ext); rc != 0) return rc;
+    if (Property(PIDX_State) != OPOS_S_IDLE) {
+        *ext = 0;
+        return OPOS_E_BUSY;
+    }
+    RefreshSharedSettings();
+    if (const LONG rc = m_io->OutputCommand(out, r, ext); rc != 0) return rc;
+    if (sharing && i == 0) m_io->StoreJournal(out2, r2, stats2);
+    AddPrintStatistics(i, stats1);
+    return 0;
+}
 
-LONG CPtrCommonCtl::TurnSlipLedOff(LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::PrintImmediate(LONG station, const std::string& data, LONG* ext)
+{
+    if (const LONG rc = CheckStation(station, 7, ext); rc != 0) {
+        if (*ext == 300000) *ext = 300001;
+        return rc;
+    }
+    CStringEx bytes;
+    if (const LONG rc = convertData(Property(kBinaryConversion), data, bytes); rc != 0) {
+        *ext = 300002;
+        return rc;
+    }
+    const LONG i = CPtrMisc::StationToIndex(station);
+    const bool sharing = JournalSharing();
+    const bool oneLine = Property(kCapSlpFullslip, i) == 0 && (Property(kSettingBits, i) & 0x80);
+    const LONG rotation =
+        isTextStation(i) && m_rotate[i] && m_rotate[i]->GetRotation() == PtrRotation::Rotate180
+        ? PtrRotation::Rotate180
+        : PtrRotation::Normal;
+    PTR_DATA_INFO r = record(i, -2, rotation, kTextJob | (oneLine ? kOneLine : 0), kOptionsImmediate);
+    PTR_DATA_INFO r2 = r;
+    CStringEx out = m_text->MakePrintData(bytes, r);
+    const PTR_STATS_INFO stats1 = m_text->GetStatistics();
+    CStringEx out2 = m_text->MakeJournalData(bytes, r2);
+    const PTR_STATS_INFO stats2 = m_text->GetStatistics();
+    if (const LONG rc = ApplyLineEnd(i, out, r, &out2, &r2, 300002, ext); rc != 0) return rc;
+    if (m_state)
+        if (const LONG rc = m_state->CheckError(ext); rc != 0) return rc;
+    if (m_state && m_state->IsRecovering()) {
+        *ext = OPOS_EX_NOT_READY;
+        return OPOS_E_ILLEGAL;
+    }
+    if (const LONG rc = CheckPrinterReady(i, ext); rc != 0) return rc;
+    // The immediate data overtakes the queued jobs.
+    if (m_async) m_async->Hold(TRUE);
+    RefreshSharedSettings();
+    LONG rc = m_io->OutputCommand(out, r, ext);
+    if (rc == OPOS_E_ILLEGAL && *ext != OPOS_EX_WRONG_MODE) {
+        *ext = OPOS_EX_OUTPUT_INCOMPLETE;
+    } else if (rc != 0 && rc != OPOS_E_BUSY && rc != OPOS_E_EXTENDED && rc != OPOS_E_ILLEGAL) {
+        rc = OPOS_E_ILLEGAL;
+        *ext = OPOS_EX_OUTPUT_INCOMPLETE;
+    }
+    if (m_async) m_async->Hold(FALSE);
+    if (rc != 0) return rc;
+    AddPrintStatistics(i, stats1);
+    if (sharing && i == 0) m_io->StoreJournal(out2, r2, stats2);
+    return 0;
+}
 
-LONG CPtrCommonCtl::FeedOutSlip(LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2,
+                                   LONG* ext)
+{
+    LONG first = 0, second = 0, capability = 0;
+    if (stations == 0x8003 || stations == 0x8005 || stations == 0x8006) stations &= 0x7FFF;
+    switch (stations) {
+    case 3:
+        first = 0;
+        second = 2;
+        capability = kCapConcurrentJrnRec;
+        break;
+    case 5:
+        first = 2;
+        second = 1;
+        capability = kCapConcurrentJrnSlp;
+        break;
+    case 6:
+        first = 0;
+        second = 1;
+        capability = kCapConcurrentRecSlp;
+        break;
+    default: *ext = 300001; return OPOS_E_ILLEGAL;
+    }
+    if (Property(kCapPresent, first) == 0 || Property(kCapPresent, second) == 0) {
+        *ext = 100002;
+        return OPOS_E_ILLEGAL;
+    }
+    if (Property(capability) == 0) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    const LONG paged = isTextStation(first) ? first : second;
+    if (m_pageMode[paged] && m_pageMode[paged]->IsPageMode()) {
+        *ext = OPOS_EX_WRONG_MODE;
+        return OPOS_E_ILLEGAL;
+    }
+    CStringEx bytes1, bytes2;
+    if (const LONG rc = convertData(Property(kBinaryConversion), data1, bytes1); rc != 0) {
+        *ext = 300002;
+        return rc;
+    }
+    if (const LONG rc = convertData(Property(kBinaryConversion), data2, bytes2); rc != 0) {
+        *ext = 300003;
+        return rc;
+    }
+    PTR_DATA_INFO a = record(first, second, PtrRotation::Normal, kTwoStationControl, kOptionsNormal);
+    PTR_DATA_INFO b = record(second, first, PtrRotation::Normal, kTwoStationControl, kOptionsNormal);
+    const CStringEx out1 = m_text->MakePrintData(bytes1, a);
+    const LONG m = Property(kLineWidth, first);
+    const LONG t = m_text->GetColumn();
+    if (m < t) {
+        *ext = 300002;
+        return OPOS_E_ILLEGAL;
+    }
+    const PTR_STATS_INFO stats1 = m_text->GetStatistics();
+    PTR_STATS_INFO stats2 = stats1;
+    CStringEx out;
+    if (bytes2.empty()) {
+        out = m_rcmd->GetCommand(kCmdTwoStations, first, 1);
+        out.Append(out1);
+        out.Append(m_rcmd->GetCommand(kCmdFeedLine, first));
+        out.Append(m_rcmd->GetCommand(kCmdTwoStations, first, 0));
+    } else {
+        const CStringEx out2 = m_text->MakePrintData(bytes2, b);
+        if (m_text->GetColumn() > Property(kLineWidth, second)) {
+            *ext = 300003;
+            return OPOS_E_ILLEGAL;
+        }
+        stats2 = m_text->GetStatistics();
+        const LONG unit = Property(kSingleWidth, first);
+        LONG spaces = 0;
+        if (unit != 0) {
+            spaces = (m - t) / unit;
+            if (Property(kWidthFactor, second) == 2) spaces = spaces * 2 + ((m - t) % unit ? 1 : 0);
+        }
+        out = out1;
+        out.insert(out.end(), static_cast<size_t>(std::max<LONG>(spaces, 0)), BYTE{0x20});
+        out.Append(out2);
+        if (!bytes1.empty() || !bytes2.empty()) out.Append(m_rcmd->GetCommand(kCmdFeedLine, first));
+    }
+    if (Property(kAsyncMode)) {
+        m_async->AddJob(out, a);
+    } else {
+        if (m_state && m_state->IsRecovering()) {
+            *ext = OPOS_EX_NOT_READY;
+            return OPOS_E_ILLEGAL;
+        }
+        if (const LONG rc = CheckPrinterReady(first, ext); rc != 0) return rc;
+        if (const LONG rc = CheckPrinterReady(second, ext); rc != 0) return rc;
+        if (Property(PIDX_State) != OPOS_S_IDLE) {
+            *ext = 0;
+            return OPOS_E_BUSY;
+        }
+        a.Control |= kLineFed;
+        if (const LONG rc = m_io->OutputCommand(out, a, ext); rc != 0) return rc;
+    }
+    AddPrintStatistics(first, stats1);
+    AddPrintStatistics(second, stats2);
+    return 0;
+}
 
-LONG CPtrCommonCtl::GetPrintRoute(LONG) { return 0; }
+LONG CPtrCommonCtl::RoutePaperCommand(const CStringEx& bytes, LONG* ext)
+{
+    const PTR_DATA_INFO r = record(0, -2, PtrRotation::Normal, kPaperControl, kOptionsNormal);
+    if (m_transaction[0] && m_transaction[0]->IsInTransaction()) {
+        m_transaction[0]->AddData(bytes, r);
+        return 0;
+    }
+    if (Property(kAsyncMode)) {
+        m_async->AddJob(bytes, r);
+        return 0;
+    }
+    if (const LONG rc = ReadyCheck(0, ext); rc != 0) return rc;
+    return m_io->OutputCommand(bytes, r, ext);
+}
+
+LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
+{
+    if (static_cast<uint32_t>(percentage) > 100) {
+        *ext = 300001;
+        return OPOS_E_ILLEGAL;
+    }
+    if (Property(kCapRecPresent, 0) == 0) {
+        *ext = 100002;
+        return OPOS_E_ILLEGAL;
+    }
+    if (Property(kCapRecPapercut, 0) == 0) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    if (m_pageMode[0] && m_pageMode[0]->IsPageMode()) {
+        *ext = OPOS_EX_WRONG_MODE;
+        return OPOS_E_ILLEGAL;
+    }
+    if (percentage == 0) return 0;
+    return RoutePaperCommand(m_rcmd->GetCommand(kCmdCut, 0, percentage), ext);
+}
+
+LONG CPtrCommonCtl::MarkFeed(LONG type, LONG* ext)
+{
+    if (Property(kCapRecPresent, 0) == 0) {
+        *ext = 100002;
+        return OPOS_E_ILLEGAL;
+    }
+    if (type != 1 && type != 2 && type != 4 && type != 8) {
+        *ext = 300001;
+        return OPOS_E_ILLEGAL;
+    }
+    if ((Property(kCapRecMarkFeed, 0) & type) == 0) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    return RoutePaperCommand(m_rcmd->GetCommand(kCmdMarkFeed, 0, type), ext);
+}
+
+LONG CPtrCommonCtl::ChangePrintSide(LONG side, LONG* ext)
+{
+    if (side < 1 || side > 3) {
+        *ext = 300001;
+        return OPOS_E_ILLEGAL;
+    }
+    if (Property(kCapSlpPresent, 1) == 0) {
+        *ext = 100002;
+        return OPOS_E_ILLEGAL;
+    }
+    if (Property(kCapSlpBothSides, 1) == 0) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    if ((m_state && m_state->IsState(kSlipStateTurning, 1) == 1) ||
+        (m_pageMode[1] && m_pageMode[1]->IsPageMode())) {
+        *ext = OPOS_EX_WRONG_MODE;
+        return OPOS_E_ILLEGAL;
+    }
+    const LONG current = Property(kSlpPrintSide, 1);
+    if (side == 3) {
+        if (current != 1 && current != 2) {
+            *ext = 0;
+            return OPOS_E_ILLEGAL;
+        }
+        side = current == 1 ? 2 : 1;
+    }
+    if (side == current) return 0;
+    if (const LONG rc = ReadyCheck(1, ext); rc != 0) return rc;
+    LONG rc = FlushSlipData(ext);
+    if (rc == 0) rc = SelectSlipFace(side, ext);
+    if (rc != 0) return rc;
+    CStringEx bytes = m_rcmd->GetCommand(kCmdRequest, 1);
+    if (side == 2) bytes.Append(m_rcmd->GetCommand(kCmdSideSecond, 1, 2));
+    bytes.Append(m_rcmd->GetCommand(kCmdSideTurn, 1));
+    const PTR_DATA_INFO r = record(1, -2, PtrRotation::Normal, kPaperControl, kOptionsSide);
+    m_io->PrepareReply(kReplySide, 1);
+    rc = m_io->OutputCommand(bytes, r, ext);
+    m_io->PrepareReply(0, 1);
+    if (rc == 0) rc = WaitForSideTurn(ext);
+    if (rc != 0) {
+        CountStatistics(kSideChangeFailedCount, 1);
+        return rc;
+    }
+    SetProperty(kSlpPrintSide, side, 1);
+    if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
+    CountStatistics(kSideChangedCount, 1);
+    return 0;
+}
+
+LONG CPtrCommonCtl::WaitForSideTurn(LONG* ext)
+{
+    // The turn-over shows as state 11 of the slip: up to 2 s for it to begin, 10 s for it to end.
+    const DWORD begin = GetTickCount();
+    while (m_state->IsState(kSlipStateTurning, 1) != 1 && GetTickCount() - begin < 2000) {
+        if (const LONG rc = m_state->CheckError(ext); rc != 0) return rc;
+        Sleep(20);
+    }
+    const DWORD turning = GetTickCount();
+    while (m_state->IsState(kSlipStateTurning, 1) == 1) {
+        if (const LONG rc = m_state->CheckError(ext); rc != 0) return rc;
+        if (GetTickCount() - turning >= 10000) {
+            *ext = OPOS_EX_OUTPUT_INCOMPLETE;
+            return OPOS_E_ILLEGAL;
+        }
+        Sleep(20);
+    }
+    return 0;
+}
+
+LONG CPtrCommonCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)
+{
+    if (const LONG rc = CheckStation(station, 6, ext); rc != 0) {
+        if (*ext == 300000) *ext = 300001;
+        return rc;
+    }
+    const LONG i = CPtrMisc::StationToIndex(station);
+    const LONG flags = rotation & (PtrRotation::BarcodeFlag | PtrRotation::BitmapFlag);
+    const LONG value = rotation & ~(PtrRotation::BarcodeFlag | PtrRotation::BitmapFlag);
+    auto noCapability = [&] {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    };
+    switch (value) {
+    case PtrRotation::Normal:
+        if (flags != 0) {
+            *ext = 300002;
+            return OPOS_E_ILLEGAL;
+        }
+        break;
+    case PtrRotation::Right90:
+        if (Property(kCapRecRight90, i) == 0) return noCapability();
+        break;
+    case PtrRotation::Left90:
+        if (Property(kCapRecLeft90, i) == 0) return noCapability();
+        break;
+    case PtrRotation::Rotate180:
+        if (Property(kCapRecRotate180, i) == 0) return noCapability();
+        break;
+    default: *ext = 300002; return OPOS_E_ILLEGAL;
+    }
+    if (const char16_t* token = RotationListToken(value)) {
+        if ((flags & PtrRotation::BarcodeFlag) &&
+            !RotationListHas(m_property->GetPropertyString(kBarcodeRotations, i, 1), token))
+            return noCapability();
+        if ((flags & PtrRotation::BitmapFlag) &&
+            !RotationListHas(m_property->GetPropertyString(kBitmapRotations, i, 1), token))
+            return noCapability();
+    }
+    if (m_pageMode[i] && m_pageMode[i]->IsPageMode()) {
+        *ext = OPOS_EX_WRONG_MODE;
+        return OPOS_E_ILLEGAL;
+    }
+    // The rotation part prints nothing sideways.
+    if (PtrRotation::isSideways(value)) return noCapability();
+    CPtrRotate* rotate = m_rotate[i];
+    if (!rotate) return noCapability();
+    if (value != rotate->GetRotation() && !rotate->IsEmpty())
+        if (const LONG rc = FlushRotatedData(i, ext); rc != 0) return rc;
+    rotate->SetRotation(rotation);
+    return 0;
+}
+
+LONG CPtrCommonCtl::TransactionPrint(LONG station, LONG control, LONG* ext)
+{
+    if (const LONG rc = CheckStation(station, 7, ext); rc != 0) {
+        if (*ext == 300000) *ext = 300001;
+        return rc;
+    }
+    if (control != kTransactionOpen && control != kTransactionClosed) {
+        *ext = 300002;
+        return OPOS_E_ILLEGAL;
+    }
+    if (Property(kCapTransaction) == 0) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    const LONG i = CPtrMisc::StationToIndex(station);
+    if (control == kTransactionClosed) return EndTransaction(i, ext);
+    if (m_transaction[i] && !m_transaction[i]->IsInTransaction()) {
+        m_transaction[i]->SetControl(kTransactionOpen);
+        if (m_journalTransaction[i]) m_journalTransaction[i]->SetControl(kTransactionOpen);
+    }
+    return 0;
+}
+
+LONG CPtrCommonCtl::EndTransaction(LONG i, LONG* ext)
+{
+    CPtrTransaction* transaction = m_transaction[i];
+    if (!transaction || !transaction->IsInTransaction()) return 0;
+    if (isTextStation(i) && m_rotate[i] && !m_rotate[i]->IsEmpty()) {
+        LONG ignored = 0;
+        FlushRotatedData(i, &ignored);
+    }
+    CPtrTransaction* journal = m_journalTransaction[i];
+    auto close = [&] {
+        transaction->SetControl(kTransactionClosed);
+        if (journal) journal->SetControl(kTransactionClosed);
+    };
+    CStringEx out;
+    if (transaction->GetData(out) != 0 || out.empty()) {
+        close();
+        if (m_io)
+            if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
+        return 0;
+    }
+    CStringEx out2;
+    PTR_STATS_INFO stats;
+    if (journal) {
+        journal->GetData(out2);
+        journal->GetStatistics(stats);
+    }
+    const PTR_DATA_INFO r = record(i, -2, PtrRotation::Normal, kTransactionControl, kOptionsNormal,
+                                   journal ? journal->GetMax() : 0);
+    const bool sharing = JournalSharing();
+    if (Property(kAsyncMode)) {
+        if (sharing)
+            m_async->AddJobWithJournal(out, r, out2, r, stats);
+        else
+            m_async->AddJob(out, r);
+    } else {
+        if (const LONG rc = ReadyCheck(i, ext); rc != 0) return rc;
+        RefreshSharedSettings();
+        if (const LONG rc = m_io->OutputCommand(out, r, ext); rc != 0) return rc;
+        if (sharing && i == 0) m_io->StoreJournal(out2, r, stats);
+    }
+    close();
+    if (isTextStation(i) && m_rotate[i] && !m_rotate[i]->IsEmpty()) {
+        const LONG rotation = m_rotate[i]->GetRotation();
+        m_rotate[i]->SetRotation(PtrRotation::Normal);
+        m_rotate[i]->SetRotation(rotation);
+    }
+    return 0;
+}
+
+LONG CPtrCommonCtl::PageModePrint(LONG control, LONG* ext)
+{
+    const LONG station = Property(kPageModeStation);
+    if (station != 2 && station != 4) {
+        *ext = OPOS_EX_WRONG_MODE;
+        return OPOS_E_ILLEGAL;
+    }
+    const LONG i = CPtrMisc::StationToIndex(station);
+    if (Property(kCapRecPageMode, i) == 0) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    if (m_rotate[i] && m_rotate[i]->GetRotation() != PtrRotation::Normal) {
+        *ext = OPOS_EX_WRONG_MODE;
+        return OPOS_E_ILLEGAL;
+    }
+    CPtrPageMode* page = m_pageMode[i];
+    const bool inPageMode = page && page->IsPageMode();
+    switch (control) {
+    case 1:
+        // The page-mode part composes no page.
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    case 2:
+    case 3:
+        if (!inPageMode) {
+            *ext = OPOS_EX_WRONG_MODE;
+            return OPOS_E_ILLEGAL;
+        }
+        if (const LONG rc = OutputPage(i, ext); rc != 0) return rc;
+        return page->PageModePrint(control);
+    case 4:
+        if (!inPageMode) {
+            *ext = OPOS_EX_WRONG_MODE;
+            return OPOS_E_ILLEGAL;
+        }
+        return page->PageModePrint(control);
+    default: *ext = 300001; return OPOS_E_EXTENDED;
+    }
+}
+
+LONG CPtrCommonCtl::ClearPrintArea(LONG* ext)
+{
+    const LONG station = Property(kPageModeStation);
+    if (station != 2 && station != 4) {
+        *ext = OPOS_EX_WRONG_MODE;
+        return OPOS_E_ILLEGAL;
+    }
+    if (CPtrPageMode* page = m_pageMode[CPtrMisc::StationToIndex(station)]) page->ClearPrintArea();
+    return 0;
+}
+
+LONG CPtrCommonCtl::DrawRuledLine(LONG station, const std::string&, LONG, LONG, LONG, LONG, LONG* ext)
+{
+    if (const LONG rc = CheckStation(station, 6, ext); rc != 0) {
+        if (*ext == 300000) *ext = 300001;
+        return rc;
+    }
+    *ext = OPOS_EX_NO_CAPABILITY;
+    return OPOS_E_ILLEGAL;
+}
+
+LONG CPtrCommonCtl::GetPrintRoute(LONG i)
+{
+    if (!isTextStation(i)) return 0;
+    if (m_pageMode[i] && m_pageMode[i]->IsPageMode()) return 2;
+    if (m_rotate[i] && m_rotate[i]->IsSideways() && m_rotate[i]->IsBitmapRotation()) return 3;
+    if (m_transaction[i] && m_transaction[i]->IsInTransaction()) return 4;
+    return Property(kAsyncMode) ? 1 : 0;
+}
+
+LONG CPtrCommonCtl::SwitchSlipLed(LONG on, LONG* ext)
+{
+    LONG option = 0;
+    if (!(Property(kLayoutBits, 1) & 0x20000) || !m_options ||
+        m_options->GetOption(kOptionLedControl, &option) != 0 || option != 1)
+        return 0;
+    const PTR_DATA_INFO r = record(on ? -2 : -1, -2, PtrRotation::Normal, kPaperControl, kOptionsNormal);
+    return m_io->OutputCommand(m_rcmd->GetCommand(kCmdSlipLed, 1, on), r, ext);
+}
+
+LONG CPtrCommonCtl::TurnSlipLedOn(LONG* ext) { return SwitchSlipLed(1, ext); }
+
+LONG CPtrCommonCtl::TurnSlipLedOff(LONG* ext) { return SwitchSlipLed(0, ext); }
+
+LONG CPtrCommonCtl::FeedOutSlip(LONG* ext)
+{
+    const PTR_DATA_INFO r = record(-1, -2, PtrRotation::Normal, kPaperControl, kOptionsFormFeed);
+    m_io->PrepareReply(kReplySlipOut, 1);
+    const LONG rc = m_io->OutputCommand(m_rcmd->GetCommand(kCmdSlipFormFeed, 0), r, ext);
+    m_io->PrepareReply(0, 1);
+    return rc;
+}
 
 }   // namespace posprinter

@@ -1,0 +1,133 @@
+// The text part composing receipts with the real property store and command builder. Goals: a
+// 4 KB receipt under 1 ms per call; 16 KB and 64 KB inputs in linear time (time per KB within
+// 1.5 times the 4 KB case); bytes allocated per call at most 4 times the output's size.
+#include "platform/registry/Registry.h"
+#include "platform/testing/PlatformTesting.h"
+#include "posprinter/parts/CPtrCommonProperty.h"
+#include "posprinter/parts/CPtrCommonRcmd.h"
+#include "posprinter/parts/CPtrText.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace {
+
+std::atomic<size_t> g_allocated{0};
+
+}   // namespace
+
+// Every allocation of the program is counted; the composition runs on the benchmark's thread.
+void* operator new(size_t n)
+{
+    g_allocated.fetch_add(n, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+// The replaced operator new takes its memory from malloc, so free is its match.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace posprinter;
+
+const char16_t kDeviceKeyPath[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Receipt1";
+
+// A receipt printer as its store reads it from the registry, with a font and the character sizes.
+struct Printer {
+    plat::testing::MachineRoot root{"text-bench"};
+    CSoProperty base;
+    std::unique_ptr<CPtrCommonProperty> store;
+    CPtrBaseProperty* storePtr = nullptr;
+    std::unique_ptr<CPtrCommonRcmd> rcmd;
+    CPtrCommonRcmd* rcmdPtr = nullptr;
+    std::unique_ptr<CPtrText> text;
+
+    Printer()
+    {
+        plat::resetRegistry();
+        plat::regSetString(HKEY_LOCAL_MACHINE, kDeviceKeyPath, u"Port", u"SIM");
+        store = std::make_unique<CPtrCommonProperty>(&base);
+        store->ReadRegistrySettings(u"POSPrinter\\Receipt1");
+        struct Value {
+            LONG id, value;
+        };
+        static constexpr Value kReceipt[] = {
+            {0x100000, 12}, {0x100003, 24}, {8507, 1},     {8508, 1},      {8526, 1},      {0x40026, 0x72},
+            {0x40424, 1},   {0x40025, 0},   {0x40027, 96}, {0x10000B, 12}, {0x10000C, 24},
+        };
+        for (const Value& v : kReceipt) store->SetPropertyNumber(v.id, v.value, 0, 1);
+        storePtr = store.get();
+        rcmd = std::make_unique<CPtrCommonRcmd>(&storePtr);
+        rcmdPtr = rcmd.get();
+        text = std::make_unique<CPtrText>(&storePtr, &rcmdPtr, nullptr, nullptr);
+    }
+};
+
+// About 4 KB: 44 lines of text and three feeds of three lines; a centred bold double-size title,
+// items with underlined, struck and bold parts, and a cut.
+std::string receipt(int number)
+{
+    std::string r = "\x1b|cA\x1b|bC\x1b|2CRECEIPT " + std::to_string(number) + "\x1b|N\n";
+    r += "\x1b|cA12 Harbour Street, Unit 4\n\x1b|3lF";
+    char line[160];
+    for (int i = 0; i < 40; ++i) {
+        const char* style = i % 4 == 0 ? "\x1b|2uC" : i % 4 == 1 ? "\x1b|2stC" : i % 4 == 2 ? "\x1b|bC" : "";
+        std::snprintf(line, sizeof line, "%sItem %02d %-44s\x1b|N%3d x %6d.%02d   \x1b|bC%7d.%02d\x1b|N\n",
+                      style, i, "goods of the day", i % 7 + 1, i * 3 % 100, i % 100, i * 17 % 1000,
+                      i * 7 % 100);
+        r += line;
+    }
+    r += "\x1b|3lF\x1b|cA\x1b|bCTOTAL        1234.56\x1b|N\n\x1b|cAThank you\n\x1b|3lF\x1b|100P";
+    return r;
+}
+
+// One receipt per 4 KB.
+std::string data(size_t kilobytes)
+{
+    std::string d;
+    for (size_t n = 1; n <= kilobytes / 4; ++n) d += receipt(static_cast<int>(n));
+    return d;
+}
+
+void composeReceipts(benchmark::State& state)
+{
+    Printer printer;
+    const std::string s = data(static_cast<size_t>(state.range(0)));
+    const CStringEx input(s.data(), static_cast<int>(s.size()));
+    size_t outputBytes = 0;
+    size_t allocated = 0;
+    for (auto _ : state) {
+        PTR_DATA_INFO info;
+        info.Station = 0;
+        info.Control = 0x10000000;
+        const size_t before = g_allocated.load(std::memory_order_relaxed);
+        CStringEx out = printer.text->MakePrintData(input, info);
+        allocated = g_allocated.load(std::memory_order_relaxed) - before;
+        outputBytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    const double kb = static_cast<double>(input.size()) / 1024.0;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input.size()));
+    state.counters["input_bytes"] = static_cast<double>(input.size());
+    state.counters["output_bytes"] = static_cast<double>(outputBytes);
+    state.counters["allocated_bytes"] = static_cast<double>(allocated);
+    state.counters["allocated_per_output"] =
+        static_cast<double>(allocated) / static_cast<double>(outputBytes);
+    state.counters["time_per_KB"] =
+        benchmark::Counter(kb, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(composeReceipts)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+}   // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,466 @@
+// The print methods of the control on the device core's double: which route each call takes (an
+// open transaction, the asynchronous queue, the port directly, immediately) with the output
+// records it builds, and the methods' checks and results.
+#include "outside/IoCoreA/include/IoCoreDouble.h"
+#include "platform/base/Path.h"
+#include "platform/opos/OposConstants.h"
+#include "platform/registry/Registry.h"
+#include "posprinter/CPtrMisc.h"
+#include "posprinter/control/CPtrCommonCtl.h"
+#include "posprinter/parts/CPtrAsync.h"
+#include "posprinter/parts/CPtrCommonRcmd.h"
+#include "posprinter/parts/CPtrIO.h"
+#include "posprinter/parts/CPtrTransaction.h"
+#include "posprinter/tests/PropertyDouble.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace posprinter::testing {
+namespace {
+
+using namespace plat::opos;
+
+// What reached a route: its name, the bytes and the record.
+struct Output {
+    std::string route;   // "port", "queue", "queue+journal"
+    CStringEx bytes;
+    PTR_DATA_INFO info;
+};
+
+struct Log {
+    std::vector<Output> outputs;
+    std::vector<LONG> holds;
+    std::vector<LONG> replies;   // PrepareReply kinds
+    std::vector<std::pair<LONG, PTR_STATS_INFO>> statistics;
+    LONG portResult = 0, portExt = 0;
+};
+
+class RecordingIO : public CPtrIO {
+public:
+    RecordingIO(Log& log, CPtrBaseProperty** p, CPtrCommonState** s, CPtrCommonRcmd** r, CPtrOptions* o,
+                COposEvent* e, IEJPtrStoreAccessPtr** st)
+        : CPtrIO(p, s, r, o, e, st), m_log(log)
+    {}
+    LONG OutputCommand(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext) override
+    {
+        m_log.outputs.push_back({"port", data, info});
+        *ext = m_log.portExt;
+        return m_log.portResult;
+    }
+    void PrepareReply(LONG kind, LONG) override { m_log.replies.push_back(kind); }
+
+private:
+    Log& m_log;
+};
+
+class RecordingAsync : public CPtrAsync {
+public:
+    RecordingAsync(Log& log, CPtrBaseProperty** p, CPtrIO** io, COposEvent* e, IEJPtrShareAccessPtr** sh,
+                   CPtrCommonState** st)
+        : CPtrAsync(p, io, e, sh, st), m_log(log)
+    {}
+    void AddJob(const CStringEx& data, const PTR_DATA_INFO& info) override
+    {
+        m_log.outputs.push_back({"queue", data, info});
+    }
+    void AddJobWithJournal(const CStringEx& data, const PTR_DATA_INFO& info, const CStringEx&,
+                           const PTR_DATA_INFO&, const PTR_STATS_INFO&) override
+    {
+        m_log.outputs.push_back({"queue+journal", data, info});
+    }
+    LONG Hold(BOOL on) override
+    {
+        m_log.holds.push_back(on);
+        return 0;
+    }
+
+private:
+    Log& m_log;
+};
+
+class DoubleFactory : public CPtrCommonInstanceFactory {
+public:
+    explicit DoubleFactory(Log& log) : m_log(log) {}
+    CPtrBaseProperty* CreateProperty(CSoProperty*) override { return new PropertyDouble(); }
+    CPtrIO* CreateIO(CPtrBaseProperty** p, CPtrCommonState** s, CPtrCommonRcmd** r, CPtrOptions* o,
+                     COposEvent* e, IEJPtrStoreAccessPtr** st) override
+    {
+        return new RecordingIO(m_log, p, s, r, o, e, st);
+    }
+    CPtrAsync* CreateAsync(CPtrBaseProperty** p, CPtrIO** io, COposEvent* e, IEJPtrShareAccessPtr** sh,
+                           CPtrCommonState** st) override
+    {
+        return new RecordingAsync(m_log, p, io, e, sh, st);
+    }
+
+private:
+    Log& m_log;
+};
+
+// The control over the double, with the station check and the ready check of the control's
+// structure as they behave: the ready check answers what the test sets.
+class PrintControl : public CPtrCommonCtl {
+public:
+    PrintControl(CSoProperty* property, COposEvent* events, Log& log)
+        : CPtrCommonCtl(nullptr, property, events), m_log(log), m_doubleFactory(log)
+    {}
+    ~PrintControl() override { ExitClass(); }
+    CPtrBaseInstanceFactory* CreateInstanceFactory() override { return &m_doubleFactory; }
+    void ReleaseInstanceFactory() override { m_factory = nullptr; }
+    LONG CheckStation(LONG station, LONG mask, LONG* ext) override
+    {
+        if ((station != 1 && station != 2 && station != 4) || !(station & mask)) {
+            *ext = 300000;
+            return OPOS_E_ILLEGAL;
+        }
+        static constexpr LONG kPresent[] = {8527, 8544, 8513};
+        if (Property(kPresent[CPtrMisc::StationToIndex(station)], CPtrMisc::StationToIndex(station)) == 0) {
+            *ext = 100002;
+            return OPOS_E_ILLEGAL;
+        }
+        return 0;
+    }
+    LONG CheckPrinterReady(LONG, LONG* ext) override
+    {
+        *ext = readyExt;
+        return readyResult;
+    }
+    void AddPrintStatistics(LONG i, const PTR_STATS_INFO& stats) override
+    {
+        m_log.statistics.push_back({i, stats});
+    }
+    void Set(LONG id, LONG value, LONG station = -1) { m_property->SetPropertyNumber(id, value, station, 1); }
+    void SetText(LONG id, const std::u16string& value, LONG station)
+    {
+        m_property->SetPropertyString(id, value, station, 1);
+    }
+    CPtrTransaction* Transaction(LONG i) const { return m_transaction[static_cast<size_t>(i)]; }
+    CPtrText* Text() const { return m_text; }
+
+    LONG readyResult = 0, readyExt = 0;
+
+private:
+    Log& m_log;
+    DoubleFactory m_doubleFactory;
+};
+
+class PrintMethodsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/posprinter-print-XXXXXX";
+        m_root = ::mkdtemp(tmpl);
+        ::setenv("POSSUITE_ROOT", m_root.c_str(), 1);
+        plat::resetMachineRoot();
+        plat::resetRegistry();
+        iocore::fake::FakePrinter::resetAll();
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE,
+                                     u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1", u"Port",
+                                     u"TCP:127.0.0.1:9"),
+                  ERROR_SUCCESS);
+        m_control = std::make_unique<PrintControl>(&m_soProperty, &m_events, m_log);
+        LONG ext = 0;
+        ASSERT_EQ(m_control->InitClass(u"POSPrinter\\Printer1", &ext), OPOS_SUCCESS);
+        PrintControl& c = *m_control;
+        c.Set(PIDX_State, OPOS_S_IDLE);
+        c.Set(8549, 1);   // CapTransaction
+        for (LONG s = 0; s <= 2; ++s) {
+            c.Set(8513, 1, s);
+            c.Set(0x40004, 512, s);
+            c.Set(0x100000, 12, s);
+            c.Set(0x4002D, 0x2, s);
+            c.Set(8011, 512, s);
+        }
+        c.Set(8527, 1, 0);
+        c.Set(8544, 1, 1);
+        c.Set(8526, 1, 0);
+        c.Set(0x40026, 0x12, 0);
+    }
+    void TearDown() override
+    {
+        m_control.reset();
+        iocore::fake::FakePrinter::resetAll();
+        plat::removeTree(m_root);
+    }
+    CStringEx command(LONG id, LONG station, LONG p1 = -1)
+    {
+        return m_control->CommandBuilder()->GetCommand(id, station, p1);
+    }
+    static bool contains(const CStringEx& bytes, const char* text) { return bytes.FindString(text) >= 0; }
+
+    std::string m_root;
+    CSoProperty m_soProperty;
+    COposEvent m_events{nullptr};
+    Log m_log;
+    std::unique_ptr<PrintControl> m_control;
+};
+
+TEST_F(PrintMethodsTest, EachPrintNormalTakesItsRoute)
+{
+    struct Row {
+        const char* name;
+        LONG async, transaction, immediate;
+        const char* route;
+        LONG options;
+        const char* why;
+    };
+    const Row rows[] = {
+        /*0*/ {"synchronous", 0, 0, 0, "port", 801, "no transaction, AsyncMode 0: straight to the port"},
+        /*1*/ {"asynchronous", 1, 0, 0, "queue", 801, "AsyncMode 1: queued"},
+        /*2*/ {"transaction", 1, 1, 0, "port", 801, "an open transaction collects; its end prints"},
+        /*3*/ {"immediate", 1, 0, 1, "port", 4641, "PrintImmediate goes to the port whatever AsyncMode says"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << r.why);
+        m_log = Log{};
+        m_control->Set(8001, r.async);
+        LONG ext = 0;
+        if (r.transaction) {
+            ASSERT_EQ(m_control->TransactionPrint(2, 11, &ext), 0);
+        }
+        const LONG rc = r.immediate ? m_control->PrintImmediate(2, "ab\n", &ext)
+                                    : m_control->PrintNormal(2, "ab\n", &ext);
+        EXPECT_EQ(rc, 0);
+        if (r.transaction) {
+            EXPECT_TRUE(m_log.outputs.empty()) << "collected, not sent";
+            EXPECT_EQ(m_control->TransactionPrint(2, 12, &ext), 0);
+            m_control->Set(8001, 0);
+            EXPECT_EQ(m_control->TransactionPrint(2, 12, &ext), 0) << "a closed transaction prints nothing";
+        }
+        ASSERT_EQ(m_log.outputs.size(), 1u);
+        const Output& o = m_log.outputs[0];
+        EXPECT_EQ(o.route, std::string(r.transaction ? "queue" : r.route));
+        EXPECT_TRUE(contains(o.bytes, "ab"));
+        EXPECT_EQ(o.info.Station, 0);
+        EXPECT_EQ(o.info.SecondStation, -2);
+        EXPECT_EQ(o.info.Rotation, 1);
+        EXPECT_EQ(o.info.OutputId, -1);
+        EXPECT_EQ(o.info.Options, r.options);
+        // The text part leaves the fresh-line flag after the closing line feed; a transaction's
+        // output carries its own control value.
+        EXPECT_EQ(o.info.Control, r.transaction ? 262 : 0x2);
+        EXPECT_EQ(m_log.holds, r.immediate ? (std::vector<LONG>{1, 0}) : std::vector<LONG>());
+        ASSERT_EQ(m_log.statistics.size(), 1u);
+        EXPECT_EQ(m_log.statistics[0].first, 0);
+        EXPECT_EQ(m_log.statistics[0].second.Characters, 2);
+    }
+}
+
+TEST_F(PrintMethodsTest, AOneLineSlipEndsItsLineOrRefusesAWideOne)
+{
+    m_control->Set(0x4002A, 0x80, 1);   // one-line slip without full-slip support
+    LONG ext = 0;
+    m_control->Set(8011, 60, 1);   // dots; six characters of 12 dots need 72
+    EXPECT_EQ(m_control->PrintNormal(4, "abcdef", &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 300002);
+    EXPECT_TRUE(m_log.outputs.empty());
+    m_control->Set(8011, 72, 1);
+    ext = 0;
+    EXPECT_EQ(m_control->PrintNormal(4, "abcdef", &ext), 0);
+    ASSERT_EQ(m_log.outputs.size(), 1u);
+    const Output& o = m_log.outputs[0];
+    EXPECT_EQ(o.info.Station, 1);
+    EXPECT_TRUE(o.info.Control & 0x2) << "a line feed closed the output";
+    EXPECT_TRUE(o.info.Control & 0x10) << "one-line mode";
+    EXPECT_EQ(o.bytes.back(), command(28, 1).back());
+}
+
+TEST_F(PrintMethodsTest, PrintTwoNormal)
+{
+    m_control->Set(8503, 1);   // receipt and slip together
+    LONG ext = 0;
+    EXPECT_EQ(m_control->PrintTwoNormal(0x8006, "\x1b|cAab", "", &ext), 0);
+    ASSERT_EQ(m_log.outputs.size(), 1u);
+    const Output& o = m_log.outputs[0];
+    EXPECT_EQ(CStringEx(o.bytes.data(), static_cast<int>(command(101, 0, 1).size())), command(101, 0, 1));
+    EXPECT_TRUE(contains(o.bytes, "ab"));
+    EXPECT_FALSE(contains(o.bytes, "\x1b\x61")) << "no alignment on two stations";
+    CStringEx tail = command(28, 0);
+    tail.Append(command(101, 0, 0));
+    EXPECT_EQ(CStringEx(o.bytes.data() + o.bytes.size() - tail.size(), static_cast<int>(tail.size())), tail);
+    EXPECT_EQ(o.info.Station, 0);
+    EXPECT_EQ(o.info.SecondStation, 1);
+    EXPECT_TRUE(o.info.Control & 0x2);
+    ASSERT_EQ(m_log.statistics.size(), 2u);
+    EXPECT_EQ(m_log.statistics[0].first, 0);
+    EXPECT_EQ(m_log.statistics[1].first, 1);
+    EXPECT_EQ(m_log.statistics[1].second, m_log.statistics[0].second);
+
+    struct Row {
+        LONG stations;
+        LONG rc, ext;
+        const char* why;
+    };
+    m_control->Set(8513, 0, 2);
+    m_control->Set(8501, 1);
+    const Row rows[] = {
+        {7, OPOS_E_ILLEGAL, 300001, "no such pair"},
+        {0x8003, OPOS_E_ILLEGAL, 100002, "the journal is missing"},
+        {3, OPOS_E_ILLEGAL, 100002, "the journal is missing"},
+        {5, OPOS_E_ILLEGAL, 100002, "the journal is missing"},
+    };
+    for (const Row& r : rows) {
+        ext = 0;
+        EXPECT_EQ(m_control->PrintTwoNormal(r.stations, "a", "b", &ext), r.rc) << r.why;
+        EXPECT_EQ(ext, r.ext) << r.why;
+    }
+    m_control->Set(8503, 0);
+    EXPECT_EQ(m_control->PrintTwoNormal(6, "a", "b", &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
+}
+
+TEST_F(PrintMethodsTest, ChecksOfThePaperAndModeMethods)
+{
+    m_control->Set(8554, 0x3);    // mark feed types 1 and 2
+    m_control->Set(8555, 1, 1);   // both slip sides
+    m_control->Set(8042, 1, 1);   // printing on side 1
+    m_control->Set(8049, 2);      // page mode on the receipt
+    m_control->Set(8560, 1, 0);
+    struct Row {
+        const char* call;
+        std::function<LONG(PrintControl&, LONG*)> method;
+        LONG rc, ext;
+        size_t outputs;
+    };
+    const Row rows[] = {
+        /*0*/ {"CutPaper(0)", [](PrintControl& c, LONG* e) { return c.CutPaper(0, e); }, 0, 0, 0},
+        /*1*/
+        {"CutPaper(101)", [](PrintControl& c, LONG* e) { return c.CutPaper(101, e); }, OPOS_E_ILLEGAL, 300001,
+         0},
+        /*2*/
+        {"CutPaper(-1)", [](PrintControl& c, LONG* e) { return c.CutPaper(-1, e); }, OPOS_E_ILLEGAL, 300001,
+         0},
+        /*3*/ {"CutPaper(100)", [](PrintControl& c, LONG* e) { return c.CutPaper(100, e); }, 0, 0, 1},
+        /*4*/
+        {"MarkFeed(3)", [](PrintControl& c, LONG* e) { return c.MarkFeed(3, e); }, OPOS_E_ILLEGAL, 300001, 0},
+        /*5*/
+        {"MarkFeed(4)", [](PrintControl& c, LONG* e) { return c.MarkFeed(4, e); }, OPOS_E_ILLEGAL,
+         OPOS_EX_NO_CAPABILITY, 0},
+        /*6*/
+        {"ChangePrintSide(1)", [](PrintControl& c, LONG* e) { return c.ChangePrintSide(1, e); }, 0, 0, 0},
+        /*7*/
+        {"ChangePrintSide(4)", [](PrintControl& c, LONG* e) { return c.ChangePrintSide(4, e); },
+         OPOS_E_ILLEGAL, 300001, 0},
+        /*8*/
+        {"PageModePrint(5)", [](PrintControl& c, LONG* e) { return c.PageModePrint(5, e); }, OPOS_E_EXTENDED,
+         300001, 0},
+        /*9*/
+        {"PageModePrint(2)", [](PrintControl& c, LONG* e) { return c.PageModePrint(2, e); }, OPOS_E_ILLEGAL,
+         OPOS_EX_WRONG_MODE, 0},
+        /*10*/
+        {"RotatePrint(2, 1 + 0x1000)", [](PrintControl& c, LONG* e) { return c.RotatePrint(2, 0x1001, e); },
+         OPOS_E_ILLEGAL, 300002, 0},
+        /*11*/
+        {"RotatePrint(1, 1)", [](PrintControl& c, LONG* e) { return c.RotatePrint(1, 1, e); }, OPOS_E_ILLEGAL,
+         300001, 0},
+        /*12*/
+        {"TransactionPrint(2, 13)", [](PrintControl& c, LONG* e) { return c.TransactionPrint(2, 13, e); },
+         OPOS_E_ILLEGAL, 300002, 0},
+        /*13*/
+        {"DrawRuledLine(2)",
+         [](PrintControl& c, LONG* e) { return c.DrawRuledLine(2, "0,10", 1, 1, 1, 1, e); }, OPOS_E_ILLEGAL,
+         OPOS_EX_NO_CAPABILITY, 0},
+        /*14*/
+        {"ValidateData(2, ESC|zz)", [](PrintControl& c, LONG* e) { return c.ValidateData(2, "\x1b|zz", e); },
+         OPOS_E_ILLEGAL, 0, 0},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << r.call);
+        m_log = Log{};
+        LONG ext = 0;
+        EXPECT_EQ(r.method(*m_control, &ext), r.rc);
+        EXPECT_EQ(ext, r.ext);
+        EXPECT_EQ(m_log.outputs.size(), r.outputs);
+    }
+    m_log = Log{};
+    LONG ext = 0;
+    ASSERT_EQ(m_control->CutPaper(100, &ext), 0);
+    ASSERT_EQ(m_log.outputs.size(), 1u);
+    EXPECT_EQ(m_log.outputs[0].bytes, command(92, 0, 100));
+    EXPECT_EQ(m_log.outputs[0].info.Control, 6);
+    EXPECT_EQ(m_log.outputs[0].info.Options, 801);
+}
+
+TEST_F(PrintMethodsTest, TransactionsKeepTheirDataUntilTheyPrint)
+{
+    LONG ext = 0;
+    ASSERT_EQ(m_control->TransactionPrint(2, 11, &ext), 0);
+    ASSERT_EQ(m_control->PrintNormal(2, "first\n", &ext), 0);
+    ASSERT_EQ(m_control->TransactionPrint(2, 11, &ext), 0) << "a second begin keeps the data";
+    ASSERT_EQ(m_control->PrintNormal(2, "second\n", &ext), 0);
+    EXPECT_TRUE(m_log.outputs.empty());
+    // A printer that is not ready leaves the transaction open.
+    m_control->readyResult = OPOS_E_EXTENDED;
+    m_control->readyExt = OPOS_EPTR_REC_EMPTY;
+    EXPECT_EQ(m_control->TransactionPrint(2, 12, &ext), OPOS_E_EXTENDED);
+    EXPECT_EQ(ext, OPOS_EPTR_REC_EMPTY);
+    EXPECT_TRUE(m_control->Transaction(0)->IsInTransaction());
+    // A failed output too.
+    m_control->readyResult = 0;
+    m_log.portResult = OPOS_E_OFFLINE;
+    ext = 0;
+    EXPECT_EQ(m_control->TransactionPrint(2, 12, &ext), OPOS_E_OFFLINE);
+    EXPECT_TRUE(m_control->Transaction(0)->IsInTransaction());
+    m_log = Log{};
+    ext = 0;
+    EXPECT_EQ(m_control->TransactionPrint(2, 12, &ext), 0);
+    ASSERT_EQ(m_log.outputs.size(), 1u);
+    EXPECT_TRUE(contains(m_log.outputs[0].bytes, "first"));
+    EXPECT_TRUE(contains(m_log.outputs[0].bytes, "second"));
+    EXPECT_EQ(m_log.outputs[0].info.Control, 262);
+    EXPECT_FALSE(m_control->Transaction(0)->IsInTransaction());
+}
+
+TEST_F(PrintMethodsTest, PrintImmediateReleasesTheQueueAfterAFailedOutput)
+{
+    m_log.portResult = OPOS_E_FAILURE;
+    LONG ext = 0;
+    EXPECT_EQ(m_control->PrintImmediate(2, "ab", &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_OUTPUT_INCOMPLETE);
+    EXPECT_EQ(m_log.holds, (std::vector<LONG>{1, 0}));
+    EXPECT_TRUE(m_log.statistics.empty());
+    // Results of the port that pass unchanged.
+    for (LONG rc : {OPOS_E_BUSY, OPOS_E_EXTENDED}) {
+        m_log = Log{};
+        m_log.portResult = rc;
+        m_log.portExt = 1234;
+        ext = 0;
+        EXPECT_EQ(m_control->PrintImmediate(2, "ab", &ext), rc);
+        EXPECT_EQ(ext, 1234);
+    }
+    m_log = Log{};
+    m_log.portResult = OPOS_E_ILLEGAL;
+    m_log.portExt = OPOS_EX_WRONG_MODE;
+    EXPECT_EQ(m_control->PrintImmediate(2, "ab", &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+}
+
+TEST_F(PrintMethodsTest, AsynchronousPrintingDoesNotWaitForAnOfflinePrinter)
+{
+    m_control->Set(8001, 1);
+    m_control->readyResult = OPOS_E_OFFLINE;
+    LONG ext = 0;
+    EXPECT_EQ(m_control->PrintNormal(2, "ab\n", &ext), 0);
+    EXPECT_EQ(ext, 0);
+    ASSERT_EQ(m_log.outputs.size(), 1u);
+    EXPECT_EQ(m_log.outputs[0].route, "queue");
+    // Synchronous printing reports it at once.
+    m_control->Set(8001, 0);
+    m_control->readyExt = 0;
+    EXPECT_EQ(m_control->PrintNormal(2, "ab\n", &ext), OPOS_E_OFFLINE);
+    EXPECT_EQ(m_log.outputs.size(), 1u);
+    // And a busy printer answers 113.
+    m_control->readyResult = 0;
+    m_control->Set(PIDX_State, OPOS_S_BUSY);
+    EXPECT_EQ(m_control->PrintNormal(2, "ab\n", &ext), OPOS_E_BUSY);
+}
+
+}   // namespace
+}   // namespace posprinter::testing
