@@ -68,7 +68,55 @@ Geometry geometryOf(ImgBlock& img)
     return g;
 }
 
+// The read-only steps look at the rows only.
 Geometry geometryOf(const ImgBlock& img) { return geometryOf(const_cast<ImgBlock&>(img)); }
+
+const ImgToneTables& identityTables()
+{
+    static const ImgToneTables t = [] {
+        ImgToneTables i{};
+        for (auto& c : i)
+            for (int v = 0; v < 256; ++v) c[static_cast<std::size_t>(v)] = static_cast<BYTE>(v);
+        return i;
+    }();
+    return t;
+}
+
+// Which values each channel holds (one store per byte).
+void valuesSeen(const Geometry& g, bool seen[3][256])
+{
+    for (std::size_t y = 0; y < g.height; ++y) {
+        const BYTE* row = g.rows + g.stride * y;
+        for (std::size_t x = 0; x < g.width; ++x) {
+            seen[0][row[3 * x]] = true;
+            seen[1][row[3 * x + 1]] = true;
+            seen[2][row[3 * x + 2]] = true;
+        }
+    }
+}
+
+// The level stretch of one channel from its least and greatest value: 0 and 255 stay, a channel
+// of one value becomes 0.
+std::array<BYTE, 256> stretchTable(const bool seen[256])
+{
+    int lo = 0, hi = 255;
+    while (lo < 255 && !seen[lo]) ++lo;
+    while (hi > 0 && !seen[hi]) --hi;
+    std::array<BYTE, 256> table{};
+    const float scale = hi > lo ? 255.0f / static_cast<float>(hi - lo) : 0.0f;
+    for (int v = 0; v < 256; ++v) {
+        BYTE& out = table[static_cast<std::size_t>(v)];
+        if (v == 0 || v == 255) {
+            out = static_cast<BYTE>(v);
+        } else if (hi <= lo) {
+            out = 0;
+        } else {
+            const float t = static_cast<float>(v - lo) * scale;
+            out = t > 255.0f ? 255 : t < 0.0f ? 0 : static_cast<BYTE>(t);
+        }
+    }
+    return table;
+}
 
 bool validWorking(const ImgBlock& img)
 {
@@ -105,38 +153,54 @@ BYTE inkGreen(LONG ink) { return ink == 65280 ? 255 : 0; }
 BYTE inkRed(LONG ink) { return ink == 255 ? 255 : 0; }
 int inkDarkness(LONG ink) { return (38 * inkRed(ink) + 75 * inkGreen(ink) + 14 * inkBlue(ink)) >> 7; }
 
-// One channel of the error diffusion onto levels 0, step, 2 step, ... 255 (step 255 or 85): the
-// chosen level of every pixel, one byte each, rows in storage order.
-void diffuseChannel(const Geometry& g, std::size_t channel, int levels, std::vector<BYTE>& out)
+// The nearest of the levels 0, 255 (two) or 0, 85, 170, 255 (four) to a value: for whole numbers
+// the midpoints never tie.
+template <int Levels> inline int nearestLevel(int value)
 {
-    const int step = 255 / (levels - 1);
-    const std::size_t w = g.width;
-    std::vector<int> rows[3] = {std::vector<int>(w + 4), std::vector<int>(w + 4), std::vector<int>(w + 4)};
+    if constexpr (Levels == 2) {
+        return value >= 128 ? 1 : 0;
+    } else {
+        return (value >= 43) + (value >= 128) + (value >= 213);
+    }
+}
+
+// One channel of the error diffusion: the chosen level of every pixel, one byte each, rows in
+// storage order. The kernel's weights are gathered rather than scattered: the errors of the last
+// five pixels stay in registers, the current row's share rides in two accumulators, and each of
+// the two rows below gets one completed sum per pixel.
+template <int Levels>
+void diffuseChannel(const Geometry& g, std::size_t channel, const std::array<BYTE, 256>& tone,
+                    std::vector<BYTE>& out)
+{
+    constexpr int step = 255 / (Levels - 1);
+    const std::ptrdiff_t w = static_cast<std::ptrdiff_t>(g.width);
+    std::vector<int> rows[3] = {std::vector<int>(g.width + 4), std::vector<int>(g.width + 4),
+                                std::vector<int>(g.width + 4)};
     int* cur = rows[0].data() + 2;
     int* next = rows[1].data() + 2;
     int* after = rows[2].data() + 2;
     for (std::size_t y = 0; y < g.height; ++y) {
         const BYTE* src = g.rows + g.stride * y + channel;
-        BYTE* dst = out.data() + w * y;
-        for (std::size_t x = 0; x < w; ++x) {
-            const int value = src[3 * x] + cur[x] / 48;
-            // The nearest level: for integer values the midpoints never tie.
-            int level = (2 * value + step) / (2 * step);
-            level = std::clamp(level, 0, levels - 1);
-            dst[x] = static_cast<BYTE>(level);
-            const int e = value - level * step;
-            cur[x + 1] += 7 * e;
-            cur[x + 2] += 5 * e;
-            next[x - 2] += 3 * e;
-            next[x - 1] += 5 * e;
-            next[x] += 7 * e;
-            next[x + 1] += 5 * e;
-            next[x + 2] += 3 * e;
-            after[x - 2] += e;
-            after[x - 1] += 3 * e;
-            after[x] += 5 * e;
-            after[x + 1] += 3 * e;
-            after[x + 2] += e;
+        BYTE* dst = out.data() + g.width * y;
+        int e0 = 0, e1 = 0, e2 = 0, e3 = 0;   // errors of pixels x-4 .. x-1
+        int a1 = 0, a2 = 0;                   // this row's share for pixels x and x+1
+        for (std::ptrdiff_t x = 0; x < w + 2; ++x) {
+            int e = 0;
+            if (x < w) {
+                const int value = tone[src[3 * x]] + (cur[x] + a1) / 48;
+                const int level = nearestLevel<Levels>(value);
+                dst[x] = static_cast<BYTE>(level);
+                e = value - level * step;
+            }
+            a1 = a2 + 7 * e;
+            a2 = 5 * e;
+            // Pixel x-2 of the rows below has all its shares now: pixels x-4 .. x.
+            next[x - 2] += 3 * e0 + 5 * e1 + 7 * e2 + 5 * e3 + 3 * e;
+            after[x - 2] += e0 + 3 * e1 + 5 * e2 + 3 * e3 + e;
+            e0 = e1;
+            e1 = e2;
+            e2 = e3;
+            e3 = e;
         }
         // The rows move up; the new last row starts clear.
         std::fill(cur - 2, cur + w + 2, 0);
@@ -227,12 +291,27 @@ ImgBlock ImgResize(const ImgBlock& working, LONG width, LONG height)
     return out;
 }
 
+ImgToneTables ImgBuildToneTables(const ImgBlock& working, LONG brightness)
+{
+    // The gamma table is monotone, so the least and greatest values after it are the gamma of
+    // those before: one look at the picture gives both steps as one table per channel.
+    const auto gamma = ImgBuildGammaTable(brightness);
+    bool seen[3][256] = {};
+    valuesSeen(geometryOf(working), seen);
+    ImgToneTables tables{};
+    for (std::size_t c = 0; c < 3; ++c) {
+        bool after[256] = {};
+        for (int v = 0; v < 256; ++v)
+            if (seen[c][v]) after[gamma[static_cast<std::size_t>(v)]] = true;
+        const auto stretch = stretchTable(after);
+        for (std::size_t v = 0; v < 256; ++v) tables[c][v] = stretch[gamma[v]];
+    }
+    return tables;
+}
+
 void ImgBrightness(ImgBlock& working, LONG level)
 {
     const auto table = ImgBuildGammaTable(level);
-    bool identity = true;
-    for (int i = 0; i < 256; ++i) identity = identity && table[i] == i;
-    if (identity) return;
     const Geometry g = geometryOf(working);
     for (std::size_t y = 0; y < g.height; ++y) {
         BYTE* row = g.rows + g.stride * y;
@@ -243,54 +322,38 @@ void ImgBrightness(ImgBlock& working, LONG level)
 void ImgStretchLevels(ImgBlock& working)
 {
     const Geometry g = geometryOf(working);
-    int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
-    for (std::size_t y = 0; y < g.height; ++y) {
-        const BYTE* row = g.rows + g.stride * y;
-        for (std::size_t x = 0; x < g.width; ++x)
-            for (int c = 0; c < 3; ++c) {
-                lo[c] = std::min<int>(lo[c], row[3 * x + c]);
-                hi[c] = std::max<int>(hi[c], row[3 * x + c]);
-            }
-    }
-    // Per channel a table; 0 and 255 stay, a channel of one value becomes 0.
-    BYTE table[3][256];
-    for (int c = 0; c < 3; ++c) {
-        const float scale = hi[c] > lo[c] ? 255.0f / static_cast<float>(hi[c] - lo[c]) : 0.0f;
-        for (int v = 0; v < 256; ++v) {
-            if (v == 0 || v == 255) {
-                table[c][v] = static_cast<BYTE>(v);
-                continue;
-            }
-            if (hi[c] == lo[c]) {
-                table[c][v] = 0;
-                continue;
-            }
-            const float t = static_cast<float>(v - lo[c]) * scale;
-            table[c][v] = t > 255.0f ? 255 : t < 0.0f ? 0 : static_cast<BYTE>(t);
-        }
-    }
+    bool seen[3][256] = {};
+    valuesSeen(g, seen);
+    const std::array<BYTE, 256> table[3] = {stretchTable(seen[0]), stretchTable(seen[1]),
+                                            stretchTable(seen[2])};
     for (std::size_t y = 0; y < g.height; ++y) {
         BYTE* row = g.rows + g.stride * y;
-        for (std::size_t x = 0; x < g.width; ++x)
-            for (int c = 0; c < 3; ++c) row[3 * x + c] = table[c][row[3 * x + c]];
+        for (std::size_t x = 0; x < g.width; ++x) {
+            row[3 * x] = table[0][row[3 * x]];
+            row[3 * x + 1] = table[1][row[3 * x + 1]];
+            row[3 * x + 2] = table[2][row[3 * x + 2]];
+        }
     }
 }
 
-std::vector<BYTE> ImgToGray16(const ImgBlock& working)
+std::vector<BYTE> ImgToGray16(const ImgBlock& working, const ImgToneTables* tones)
 {
+    const ImgToneTables& t = tones ? *tones : identityTables();
     const Geometry g = geometryOf(working);
     std::vector<BYTE> out(g.width * g.height);
     for (std::size_t y = 0; y < g.height; ++y) {
         const BYTE* row = g.rows + g.stride * y;
         BYTE* dst = out.data() + g.width * y;
         for (std::size_t x = 0; x < g.width; ++x)
-            dst[x] = static_cast<BYTE>((14 * row[3 * x] + 75 * row[3 * x + 1] + 38 * row[3 * x + 2]) >> 11);
+            dst[x] = static_cast<BYTE>(
+                (14 * t[0][row[3 * x]] + 75 * t[1][row[3 * x + 1]] + 38 * t[2][row[3 * x + 2]]) >> 11);
     }
     return out;
 }
 
-std::vector<BYTE> ImgOrderedDither(const ImgBlock& working)
+std::vector<BYTE> ImgOrderedDither(const ImgBlock& working, const ImgToneTables* tones)
 {
+    const ImgToneTables& t = tones ? *tones : identityTables();
     static constexpr int kMatrix[4][4] = {
         {0, 128, 32, 160}, {192, 64, 224, 96}, {48, 176, 16, 144}, {240, 112, 208, 80}};
     const Geometry g = geometryOf(working);
@@ -301,16 +364,17 @@ std::vector<BYTE> ImgOrderedDither(const ImgBlock& working)
         for (std::size_t x = 0; x < g.width; ++x) {
             const int d = kMatrix[y % 4][x % 4] - 128;
             auto two = [](int v) -> unsigned { return v < 0 ? 0 : v > 255 ? 1 : (v >> 7) & 1; };
-            const int red = row[3 * x + 2] + (d >> 2);
+            const int red = t[2][row[3 * x + 2]] + (d >> 2);
             const unsigned r = red < 0 ? 0 : red > 255 ? 3 : (red >> 6) & 3;
-            dst[x] = cubeIndex(two(row[3 * x] + (d >> 1)), two(row[3 * x + 1] + (d >> 1)), r);
+            dst[x] = cubeIndex(two(t[0][row[3 * x]] + (d >> 1)), two(t[1][row[3 * x + 1]] + (d >> 1)), r);
         }
     }
     return out;
 }
 
-std::vector<BYTE> ImgMapNearestColor(const ImgBlock& working)
+std::vector<BYTE> ImgMapNearestColor(const ImgBlock& working, const ImgToneTables* tones)
 {
+    const ImgToneTables& t = tones ? *tones : identityTables();
     const Geometry g = geometryOf(working);
     const std::size_t n = g.width * g.height;
     // The cube is the product of its channels' levels and the squared distance is a sum over the
@@ -318,9 +382,9 @@ std::vector<BYTE> ImgMapNearestColor(const ImgBlock& working)
     // diffuse independently, side by side.
     std::vector<BYTE> blue(n), green(n), red(n);
     {
-        std::jthread b([&] { diffuseChannel(g, 0, 2, blue); });
-        std::jthread gr([&] { diffuseChannel(g, 1, 2, green); });
-        diffuseChannel(g, 2, 4, red);
+        std::jthread b([&] { diffuseChannel<2>(g, 0, t[0], blue); });
+        std::jthread gr([&] { diffuseChannel<2>(g, 1, t[1], green); });
+        diffuseChannel<4>(g, 2, t[2], red);
     }
     for (std::size_t i = 0; i < n; ++i) blue[i] = cubeIndex(blue[i], green[i], red[i]);
     return blue;
@@ -392,16 +456,18 @@ ImgBlock ImgReduceColors(const std::vector<BYTE>& values, LONG width, LONG heigh
     return out;
 }
 
-std::optional<ImgBlock> ImgConvertWorking(ImgBlock working, const ImgConvertParams& p)
+std::optional<ImgBlock> ImgConvertWorking(const ImgBlock& loaded, const ImgConvertParams& p)
 {
-    if (!ImgCheckParams(p) || !validWorking(working)) return std::nullopt;
-    if (ImgWidth(working) != p.width || ImgHeight(working) != p.height)
-        working = ImgResize(working, p.width, p.height);
-    ImgBrightness(working, p.brightness);
-    ImgStretchLevels(working);
-    const std::vector<BYTE> values = p.method == 0 ? ImgToGray16(working)
-        : p.method == 1                            ? ImgOrderedDither(working)
-                                                   : ImgMapNearestColor(working);
+    if (!ImgCheckParams(p) || !validWorking(loaded)) return std::nullopt;
+    ImgBlock resized;
+    if (ImgWidth(loaded) != p.width || ImgHeight(loaded) != p.height)
+        resized = ImgResize(loaded, p.width, p.height);
+    const ImgBlock& working = resized.empty() ? loaded : resized;
+    // Brightness and the level stretch as tables the method reads the pixels through.
+    const ImgToneTables tones = ImgBuildToneTables(working, p.brightness);
+    const std::vector<BYTE> values = p.method == 0 ? ImgToGray16(working, &tones)
+        : p.method == 1                            ? ImgOrderedDither(working, &tones)
+                                                   : ImgMapNearestColor(working, &tones);
     return ImgReduceColors(values, p.width, p.height, p);
 }
 
@@ -410,7 +476,7 @@ std::optional<ImgBlock> ImgConvertFileToDib(std::string fileName, const ImgConve
     if (fileName.empty() || !ImgCheckParams(p)) return std::nullopt;
     auto working = ImgLoadFile(fileName);
     if (!working) return std::nullopt;
-    return ImgConvertWorking(std::move(*working), p);
+    return ImgConvertWorking(*working, p);
 }
 
 std::optional<ImgBlock> ImgConvertMemory(const BYTE* data, std::size_t size, const ImgConvertParams& p)
@@ -418,7 +484,7 @@ std::optional<ImgBlock> ImgConvertMemory(const BYTE* data, std::size_t size, con
     if (!ImgCheckParams(p)) return std::nullopt;
     auto working = ImgLoadMemory(data, size);
     if (!working) return std::nullopt;
-    return ImgConvertWorking(std::move(*working), p);
+    return ImgConvertWorking(*working, p);
 }
 
 }   // namespace posprinter

@@ -30,8 +30,13 @@ struct ImgConvertParams {
 
 std::optional<ImgBlock> ImgConvertFileToDib(std::string fileName, const ImgConvertParams& params);
 std::optional<ImgBlock> ImgConvertMemory(const BYTE* data, std::size_t size, const ImgConvertParams& params);
-// The road after loading, on a working image.
-std::optional<ImgBlock> ImgConvertWorking(ImgBlock working, const ImgConvertParams& params);
+// The road after loading, on a working image (left as it is).
+std::optional<ImgBlock> ImgConvertWorking(const ImgBlock& working, const ImgConvertParams& params);
+
+// Per channel (blue, green, red) what a pixel value becomes after the brightness and the level
+// stretch: the methods read the pixels through them.
+using ImgToneTables = std::array<std::array<BYTE, 256>, 3>;
+ImgToneTables ImgBuildToneTables(const ImgBlock& working, LONG brightness);
 
 // The steps, for whoever needs one of them alone.
 bool ImgCheckParams(const ImgConvertParams& params);
@@ -41,9 +46,9 @@ ImgBlock ImgResize(const ImgBlock& working, LONG width, LONG height);
 void ImgBrightness(ImgBlock& working, LONG level);
 void ImgStretchLevels(ImgBlock& working);
 // One value 0..15 per pixel, rows bottom-up, width values each.
-std::vector<BYTE> ImgToGray16(const ImgBlock& working);
-std::vector<BYTE> ImgOrderedDither(const ImgBlock& working);
-std::vector<BYTE> ImgMapNearestColor(const ImgBlock& working);
+std::vector<BYTE> ImgToGray16(const ImgBlock& working, const ImgToneTables* tones = nullptr);
+std::vector<BYTE> ImgOrderedDither(const ImgBlock& working, const ImgToneTables* tones = nullptr);
+std::vector<BYTE> ImgMapNearestColor(const ImgBlock& working, const ImgToneTables* tones = nullptr);
 ImgBlock ImgReduceColors(const std::vector<BYTE>& values, LONG width, LONG height,
                          const ImgConvertParams& params);
 

@@ -1,0 +1,97 @@
+#include "posprinter/image/ImgRaster.h"
+
+#include "platform/opos/OposConstants.h"
+#include "posprinter/image/ImgConvert.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace posprinter {
+
+using namespace plat::opos;
+
+ImgPrintSize ImgCalcPrintSize(LONG imageWidth, LONG imageHeight, LONG w, LONG dx, LONG dy, LONG rx, LONG ry)
+{
+    const std::int64_t W = imageWidth & 0xFFFF, H = imageHeight & 0xFFFF;
+    ImgPrintSize s;
+    s.targetWidth = static_cast<LONG>(W);
+    s.targetHeight = static_cast<LONG>(H);
+    if (rx == 0 || ry == 0 || dx == 0 || dy == 0 || W == 0) return s;
+    if (w == kImgAsIs) {
+        s.width = static_cast<LONG>(W * dx / rx);
+        s.height = static_cast<LONG>(H * dy / ry);
+        return s;
+    }
+    std::int64_t height = std::max<std::int64_t>((H * w / W) * dy / dx, 1);
+    // A head coarser than the picture's resolution still takes one dot per pixel.
+    const std::int64_t sx = std::max<std::int64_t>(dx / rx, 1), sy = std::max<std::int64_t>(dx / ry, 1);
+    const std::int64_t tw = std::max<std::int64_t>(w / sx, 1), th = std::max<std::int64_t>(height / sy, 1);
+    std::int64_t width = w;
+    if (sx * tw < width) width = sx * tw;
+    if (sy * th < height) height = sy * th;
+    s.width = static_cast<LONG>(width);
+    s.height = static_cast<LONG>(height);
+    s.targetWidth = static_cast<LONG>(tw);
+    s.targetHeight = static_cast<LONG>(th);
+    return s;
+}
+
+std::optional<ImgRasterResult> ImgToRaster(const BYTE* data, std::size_t size, bool jpeg,
+                                           const ImgRasterSettings& in, LONG* extended)
+{
+    LONG scratch = 0;
+    LONG& ext = extended ? *extended : scratch;
+    ext = 0;
+    auto working = jpeg ? ImgDecodeJpeg(data, size) : ImgLoadMemory(data, size);
+    if (!working) {
+        ext = OPOS_EPTR_BADFORMAT;
+        return std::nullopt;
+    }
+    ImgRasterResult out;
+    out.size = ImgCalcPrintSize(ImgWidth(*working), ImgHeight(*working), in.requestedWidth, in.dx, in.dy,
+                                in.rx, in.ry);
+    const LONG tw = out.size.targetWidth, th = out.size.targetHeight;
+    const bool scaled = tw != ImgWidth(*working) || th != ImgHeight(*working);
+    if (scaled && std::int64_t{tw} * th > kImgMaxPrintPixels) {
+        ext = OPOS_EPTR_TOOBIG;
+        return std::nullopt;
+    }
+    CPtrTransBitmap bitmap;
+    long loadExtended = 0;
+    const bool oneBit = !jpeg && size > 29 && data[28] == 1 && data[29] == 0;
+    if (in.halftone == 3 || oneBit) {
+        // Scaling only: the picture as it is, stretched by the converter.
+        if (bitmap.SetBitmap(CStringEx(data, static_cast<int>(size)), static_cast<long>(size),
+                             loadExtended) != OPOS_SUCCESS) {
+            ext = static_cast<LONG>(loadExtended);
+            return std::nullopt;
+        }
+        bitmap.StretchData(tw, th, 0);
+    } else {
+        const LONG black = 0;
+        ImgConvertParams p;
+        p.width = tw;
+        p.height = th;
+        p.inkCount = 1;
+        p.inks = &black;
+        p.method = in.printSpeed ? 0 : in.halftone == 1 ? 2 : in.halftone == 2 ? 0 : 1;
+        p.brightness = in.brightness >= 1 && in.brightness <= 5 ? in.brightness : 3;
+        p.levelCount = 2;
+        auto converted = ImgConvertWorking(*working, p);
+        if (!converted) {
+            ext = OPOS_EPTR_BADFORMAT;
+            return std::nullopt;
+        }
+        const long length = static_cast<long>(converted->size());
+        if (bitmap.SetBitmap(CStringEx(converted->data(), static_cast<int>(converted->size())), length,
+                             loadExtended) != OPOS_SUCCESS) {
+            ext = static_cast<LONG>(loadExtended);
+            return std::nullopt;
+        }
+    }
+    out.widthDots = bitmap.GetWidth();
+    bitmap.TransToRaster(out.blocks, std::max<LONG>(in.rowsPerBlock, 1), -1);
+    return out;
+}
+
+}   // namespace posprinter
