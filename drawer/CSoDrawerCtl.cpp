@@ -1,6 +1,8 @@
 #include "drawer/CSoDrawerCtl.h"
 
+#include "drawer/DrawerTiming.h"
 #include "drawer/ServiceIdentity.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
@@ -500,7 +502,13 @@ LONG CSoDrawerCtl::WaitForDrawerClose(LONG beepTimeout, LONG beepFrequency, LONG
         StoreResult(OPOS_E_ILLEGAL, bad);
         return traced(OPOS_E_ILLEGAL);
     }
-    return traced(m_port.WaitDrawerClose(beepTimeout, beepFrequency, beepDuration, beepDelay));
+    LONG r = m_port.WaitDrawerClose(beepTimeout, beepFrequency, beepDuration, beepDelay);
+    // The monitor announces the close it woke on too: DrawerOpened read after this call says closed.
+    if (r == OPOS_SUCCESS && m_capStatus) {
+        const std::uint64_t deadline = plat::clock().nowMs() + timing::kMonitorCatchUpMs;
+        while (m_drawerOpened != 0 && plat::clock().nowMs() < deadline) Sleep(timing::kMonitorPollMs);
+    }
+    return traced(r);
 }
 
 LONG CSoDrawerCtl::GetOpenResult()

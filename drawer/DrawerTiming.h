@@ -15,6 +15,7 @@ constexpr DWORD kDrawerOpenWaitMs = 5000;   // the drawer's open level after a k
 constexpr DWORD kPortReleaseMs = 1000;      // the holder's answer to a release request
 constexpr DWORD kPreparationMs = 60000;     // the device preparation's first run
 constexpr DWORD kPowerSettleMs = 500;       // a power event before a recovery status request
+constexpr DWORD kMonitorCatchUpMs = 500;    // the monitor's announcement of a close a wait saw
 constexpr DWORD kReleasePollMs = 10;
 constexpr DWORD kActivePollMs = 50;
 constexpr DWORD kDrawerPollMs = 100;

@@ -150,7 +150,7 @@ int CPortRelay::Init(CSoDrawerCtl* owner, CCommonProperty* property)
     LONG ext = 0;
     if (m_port.InitPort(m_deviceKey.c_str(), CSoPort::ModeDrawer, &owner->m_callbacks, &ext) != 0) return 0;
     m_portStarted = true;
-    if (m_port.Enable(kEnableAll) != 0) return 0;
+    // The core's port delivers callbacks and writes only while claimed: it is enabled at each claim.
     LONG kind = 0;
     if (m_port.GetProperty(CSoPort::PropPortKind, &kind) != 0) return 0;
     switch (kind) {
@@ -225,6 +225,7 @@ LONG CPortRelay::NextOutputId()
 void CPortRelay::TakePort(bool announce)
 {
     if (m_portHeld) return;
+    m_port.Enable(kEnableAll);
     ReleaseSemaphore(m_shared[ConnectionCount], 1, nullptr);
     ResetEvent(m_shared[PortNotUsed]);
     m_portHeld = true;
