@@ -369,10 +369,14 @@ LONG CPortRelay::EnableDevice(LONG& extended)
         extended = OPOS_EX_NOT_READY;
         return OPOS_E_ILLEGAL;
     }
-    if (WaitForSingleObject(m_preparationDone, timing::kPreparationMs) != WAIT_OBJECT_0) {
+    LONG checked = 0, checkedExtended = OPOS_EX_NOT_READY;
+    if (WaitForSingleObject(m_preparationDone, timing::kPreparationMs) == WAIT_OBJECT_0)
+        checked = m_preparation->GetLastResult(m_groupKind, &checkedExtended);
+    // A device check that failed (or never ran) leaves no monitor watching the drawer.
+    if (checked != 1) {
         m_preparation->Stop(m_groupKind);
         m_preparationStarted = false;
-        extended = OPOS_EX_NOT_READY;
+        extended = checkedExtended ? checkedExtended : OPOS_EX_NOT_READY;
         return OPOS_E_ILLEGAL;
     }
     return OPOS_SUCCESS;
@@ -471,6 +475,8 @@ LONG CPortRelay::RequestStatus(LONG& extended)
 {
     if (m_statusLength == 0) return 1;
     if (!PortHeld()) return 0;
+    // Recovering: output the port held back after a failed send goes out again.
+    if (signalled(m_shared[RecoveryNeeded])) m_port.SetProperty(CSoPort::PropResumeOutput, 0);
     ResetEvent(m_shared[AsbReceived]);
     const LONG id = NextOutputId();
     LONG r = m_port.Output(m_status.data(), m_statusLength, id, CSoPort::OutReply);

@@ -113,6 +113,8 @@ DWORD CStatusMonitor::Run()
     for (;;) {
         const HANDLE gate[2] = {m_stop, m_run};
         if (WaitForMultipleObjects(2, gate, FALSE, INFINITE) == WAIT_OBJECT_0) break;
+        std::unique_lock work(m_work);
+        if (!signalled(m_run)) continue;
         if (CycleRequested()) {
             m_watched[WatchRequest] = m_request;
             LONG ok = ServicePort();
@@ -128,8 +130,11 @@ DWORD CStatusMonitor::Run()
         HANDLE watched[WatchCount + 1];
         for (int i = 0; i < WatchCount; ++i) watched[i] = m_watched[i];
         watched[WatchCount] = m_wake;
+        work.unlock();
         const DWORD w = WaitForMultipleObjects(WatchCount + 1, watched, FALSE, INFINITE);
         if (signalled(m_stop)) break;
+        work.lock();
+        if (!signalled(m_run)) continue;
         switch (static_cast<int>(w - WAIT_OBJECT_0)) {
         case WatchDrawer: UpdateDrawer(); break;
         case WatchPortA:
@@ -141,6 +146,7 @@ DWORD CStatusMonitor::Run()
         case WatchPowerB: UpdatePower(PowerUpdate::Monitor); break;
         default: break;
         }
+        work.unlock();
         Sleep(timing::kMonitorPollMs);
     }
     SetEvent(m_threadEnded);
@@ -338,6 +344,10 @@ void CStatusMonitor::Disable()
 {
     ResetEvent(m_run);
     SetEvent(m_request);
+    // The thread's work in progress ends before the state is put back.
+    {
+        std::lock_guard work(m_work);
+    }
     m_cycleResult = 0;
     m_owner->m_port.ReleasePort();
     if (m_owner->m_state) m_owner->m_state->Release();

@@ -6,6 +6,7 @@
 #include "outside/IoCoreB/include/SoBase.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace drawer {
 
@@ -63,6 +64,8 @@ private:
     HANDLE m_port[PortCount] = {};
     std::atomic<HANDLE> m_watched[WatchCount] = {};
     std::atomic<LONG> m_lastExtended{0};
+    // Held by the thread through each piece of work, so that Disable finds it between two.
+    std::mutex m_work;
 };
 
 }   // namespace drawer
