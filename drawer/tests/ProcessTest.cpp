@@ -208,4 +208,44 @@ TEST_F(DrawerProcess, KicksTheDrawerOfTheSimulatedPrinterAndWatchesItClose)
     EXPECT_EQ(kicks, 2) << logText;
 }
 
+// Both dialogs through oposctl on the offscreen presentation: pictured, then closed through their
+// close box (the interactive check health is then cancelled); headless each is cancelled and said.
+TEST_F(DrawerProcess, DialogsArePicturedOrCancelled)
+{
+    Devsim devsim;
+    ASSERT_TRUE(devsim.start(at("out"), {}));
+    importDrawer(devsim.port);
+    const std::string shots = at("shots");
+    ASSERT_TRUE(plat::createDirectories(shots, 0700));
+    const std::vector<std::string> pictures = {
+        "QT_QPA_PLATFORM=offscreen", "POSSUITE_SCREENSHOT_DIR=" + shots, "POSSUITE_QUIT_AFTER_SHOT=1"};
+    std::vector<std::string> lines;
+    ASSERT_EQ(oposctl({"CashDrawer", "D1", "claim", "1000", "enable", "call", "CheckHealth", "3", "get",
+                       "CheckHealthText", "call", "DirectIO", "-88127", "@1", "@s:", "close"},
+                      lines, pictures),
+              0);
+    EXPECT_TRUE(contains(lines, "call CheckHealth rc=0 ext=0"));
+    EXPECT_TRUE(contains(lines, "get CheckHealthText value=\"Interactive HCheck:Canceled\""));
+    EXPECT_TRUE(contains(lines, "call DirectIO rc=0 ext=0 arg2=1 arg3=\"\""));
+    std::vector<std::string> names;
+    for (const auto& n : plat::listDirectory(shots)) names.push_back(n);
+    bool health = false, settings = false;
+    for (const auto& n : names) {
+        health = health || n.rfind("Cash_Drawer___Check_Health_Interactive-", 0) == 0;
+        settings = settings || n.rfind("Cash_Drawer_Settings-", 0) == 0;
+    }
+    std::string all;
+    for (const auto& n : names) all += n + "\n";
+    EXPECT_TRUE(health) << all;
+    EXPECT_TRUE(settings) << all;
+
+    ASSERT_EQ(oposctl({"CashDrawer", "D1", "claim", "1000", "enable", "call", "CheckHealth", "3", "call",
+                       "DirectIO", "-88127", "@1", "@s:", "close"},
+                      lines, {"POSSUITE_UI=headless"}),
+              0);
+    EXPECT_TRUE(contains(lines, "dialog \"Cash Drawer   Check Health Interactive\" cancelled"));
+    EXPECT_TRUE(contains(lines, "dialog \"Cash Drawer Settings\" cancelled"));
+    EXPECT_TRUE(contains(lines, "call CheckHealth rc=0 ext=0"));
+}
+
 }   // namespace
