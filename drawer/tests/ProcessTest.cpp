@@ -1,6 +1,9 @@
 // The drawer service as an installation uses it: registered with regsvr, its logical device set up
 // with reg import, driven by oposctl against the devsim program on loopback (each a process).
+#include "drawer/CSoDrawerCtl.h"
 #include "platform/base/Process.h"
+#include "platform/com/Runtime.h"
+#include "platform/opos/OposConstants.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
 #include "platform/registry/Registry.h"
@@ -246,6 +249,65 @@ TEST_F(DrawerProcess, DialogsArePicturedOrCancelled)
     EXPECT_TRUE(contains(lines, "dialog \"Cash Drawer   Check Health Interactive\" cancelled"));
     EXPECT_TRUE(contains(lines, "dialog \"Cash Drawer Settings\" cancelled"));
     EXPECT_TRUE(contains(lines, "call CheckHealth rc=0 ext=0"));
+}
+
+class Sink : public plat::com::DispatchObject {
+public:
+    Sink() : DispatchObject(dispatchMap(), this) {}
+    void SOStatusUpdate(LONG) {}
+    static std::span<const plat::com::DispatchEntry> dispatchMap()
+    {
+        static const plat::com::DispatchEntry table[] = {POS_DISP_FUNCTION(Sink, SOStatusUpdate, 5)};
+        return table;
+    }
+};
+
+// Two processes on one drawer: A (the peer) enabled without a claim, its monitor holding the port;
+// B (this test) claims through the release request, A's kick is refused while B holds the claim,
+// and gets the port back through the release request once B released it.
+TEST_F(DrawerProcess, TwoProcessesShareThePrintersPort)
+{
+    using namespace plat::opos;
+    Devsim devsim;
+    ASSERT_TRUE(devsim.start(at("out"), {"--drawer-close-ms", "200"}));
+    importDrawer(devsim.port);
+    HANDLE kick = CreateEventW(nullptr, FALSE, FALSE, u"drawer-peer-kick");
+    HANDLE end = CreateEventW(nullptr, TRUE, FALSE, u"drawer-peer-end");
+    plat::ProcessOptions o;
+    o.captureOutput = true;
+    HANDLE peer = plat::startProcess(kBin + "/tests/drawer_peer", {}, o);
+    ASSERT_NE(peer, nullptr);
+    auto peerSaid = [&](const std::string& line) {
+        return plat::testing::eventually(
+            [&] { return plat::processOutput(peer).find(line + "\n") != std::string::npos; }, 20000);
+    };
+    EXPECT_TRUE(peerSaid("enabled rc=0 ext=0")) << plat::processOutput(peer);
+
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    auto* sink = new Sink();
+    auto* so = new drawer::CSoDrawerCtl();
+    ASSERT_EQ(so->OpenService("CashDrawer", "D1", sink), OPOS_SUCCESS);
+    EXPECT_EQ(so->Claim(1000), OPOS_SUCCESS) << so->GetPropertyNumber(PIDX_ResultCodeExtended);
+    so->SetPropertyNumber(PIDX_DeviceEnabled, 1);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_ResultCode), OPOS_SUCCESS);
+    EXPECT_EQ(so->OpenDrawer(), OPOS_SUCCESS) << so->GetPropertyNumber(PIDX_ResultCodeExtended);
+
+    SetEvent(kick);
+    EXPECT_TRUE(peerSaid("kick rc=102 ext=0")) << plat::processOutput(peer);
+    EXPECT_EQ(so->OposRelease(), OPOS_SUCCESS);
+    SetEvent(kick);
+    EXPECT_TRUE(peerSaid("kick rc=0 ext=0")) << plat::processOutput(peer);
+
+    SetEvent(end);
+    EXPECT_TRUE(peerSaid("closed"));
+    WaitForSingleObject(peer, 10000);
+    CloseHandle(peer);
+    so->Close();
+    so->Release();
+    sink->Release();
+    CoUninitialize();
+    CloseHandle(kick);
+    CloseHandle(end);
 }
 
 }   // namespace

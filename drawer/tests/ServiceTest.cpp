@@ -534,4 +534,23 @@ TEST_F(Service, EnablingWithTheDrawerOpenAnnouncesItEvenWhenKnown)
     EXPECT_TRUE(plat::testing::eventually([&] { return m_sink->statuses() == std::vector<LONG>{1, 1}; }));
 }
 
+// A holder that does not answer the release request (it holds the claim): the second claim gets the
+// time-out less the 1000 ms spent waiting for the port, and the claim ends as held elsewhere.
+TEST_F(Service, AClaimAgainstAHolderThatDoesNotAnswerUsesTheTimeOutLessOneSecond)
+{
+    printer();
+    ASSERT_EQ(open(), OPOS_SUCCESS);
+    ASSERT_EQ(so->Claim(1000), OPOS_SUCCESS);
+    auto* other = new drawer::CSoDrawerCtl();
+    ASSERT_EQ(other->OpenService("CashDrawer", "D1", m_sink), OPOS_SUCCESS);
+    const std::uint64_t start = plat::clock().nowMs();
+    EXPECT_EQ(other->Claim(3000), OPOS_E_TIMEOUT);
+    const std::uint64_t spent = plat::clock().nowMs() - start;
+    // 3000 ms for the first claim, 1000 for the release request, 2000 for the second claim.
+    EXPECT_GE(spent, 6000u);
+    EXPECT_LT(spent, 6800u);
+    EXPECT_EQ(other->GetPropertyNumber(PIDX_ResultCodeExtended), 0);
+    other->Release();
+}
+
 }   // namespace
