@@ -1,7 +1,9 @@
 // The drawer service as an installation uses it: registered with regsvr, its logical device set up
 // with reg import, driven by oposctl against the devsim program on loopback (each a process).
 #include "drawer/CSoDrawerCtl.h"
+#include "platform/base/Module.h"
 #include "platform/base/Process.h"
+#include "platform/com/Registration.h"
 #include "platform/com/Runtime.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/base/Strings.h"
@@ -249,6 +251,24 @@ TEST_F(DrawerProcess, DialogsArePicturedOrCancelled)
     EXPECT_TRUE(contains(lines, "dialog \"Cash Drawer   Check Health Interactive\" cancelled"));
     EXPECT_TRUE(contains(lines, "dialog \"Cash Drawer Settings\" cancelled"));
     EXPECT_TRUE(contains(lines, "call CheckHealth rc=0 ext=0"));
+}
+
+TEST_F(DrawerProcess, RegistrationRecordsTheClassAndReportsAFailure)
+{
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(u"SOTALVO.CashDrawer.200", &clsid), S_OK);
+    EXPECT_EQ(plat::com::registeredServerPath(clsid), std::optional<std::string>(kModule));
+    HMODULE m = plat::loadModule(kModule);
+    ASSERT_NE(m, nullptr) << plat::lastModuleError();
+    using EntryFn = HRESULT (*)();
+    auto reg = plat::symbol<EntryFn>(m, "DllRegisterServer");
+    ASSERT_NE(reg, nullptr);
+    // A registration the registry refuses is reported as the failure it is.
+    plat::setRegistryIdentity({"somebody-else", {}, false});
+    EXPECT_EQ(reg(), SELFREG_E_CLASS);
+    plat::resetRegistryIdentity();
+    EXPECT_EQ(reg(), S_OK);
+    FreeLibrary(m);
 }
 
 class Sink : public plat::com::DispatchObject {

@@ -553,4 +553,58 @@ TEST_F(Service, AClaimAgainstAHolderThatDoesNotAnswerUsesTheTimeOutLessOneSecond
     other->Release();
 }
 
+// The dispatch interface: twenty methods, ids by position, with their argument counts.
+TEST(DrawerDispatch, TwentyMethodsByPosition)
+{
+    struct Row {
+        const char* name;
+        UINT args;
+    };
+    const Row rows[] = {{"OpenService", 3},
+                        {"Close", 0},
+                        {"Claim", 1},
+                        {"Release", 0},
+                        {"CheckHealth", 1},
+                        {"DirectIO", 3},
+                        {"GetPropertyNumber", 1},
+                        {"GetPropertyString", 1},
+                        {"SetPropertyNumber", 2},
+                        {"SetPropertyString", 2},
+                        {"COFreezeEvents", 1},
+                        {"OpenDrawer", 0},
+                        {"WaitForDrawerClose", 4},
+                        {"GetOpenResult", 0},
+                        {"CloseService", 0},
+                        {"ResetStatistics", 1},
+                        {"RetrieveStatistics", 1},
+                        {"UpdateStatistics", 1},
+                        {"CompareFirmwareVersion", 2},
+                        {"UpdateFirmware", 1}};
+    const auto table = drawer::CSoDrawerCtl::dispatchMap();
+    ASSERT_EQ(table.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const auto* e = plat::com::findDispatchEntry(table, plat::toUtf16(rows[i].name));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->id, static_cast<DISPID>(i + 1));
+        EXPECT_EQ(e->argCount, rows[i].args);
+    }
+}
+
+// The device preparation that never runs (the printer stays off): the enable ends after 60 s.
+TEST_F(Service, EnableEndsWhenThePreparationNeverRuns)
+{
+    printer();
+    ASSERT_EQ(open(), OPOS_SUCCESS);
+    ASSERT_EQ(so->Claim(1000), OPOS_SUCCESS);
+    iocore::fake::setStateItem(4, -1, 1);   // power off: the preparation waits
+    const std::uint64_t start = plat::clock().nowMs();
+    EXPECT_EQ(enable(), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), OPOS_EX_NOT_READY);
+    EXPECT_GE(plat::clock().nowMs() - start, 60000u);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_DeviceEnabled), 0);
+    iocore::fake::clearStateItems();
+    EXPECT_EQ(enable(), OPOS_SUCCESS) << ext();
+}
+
 }   // namespace
