@@ -22,7 +22,6 @@ constexpr LONG PIDXCdr_CapStatusMultiDrawerDetect = 1502;
 constexpr LONG kDirectIOSettings = -88127;
 constexpr LONG kDirectIOForcedKick = 1;
 constexpr LONG kOpenKind = 18, kOpenOption = 1;
-constexpr LONG kPowerUnknown = 2000;
 constexpr LONG kShortestBeepFrequency = 37, kLongestBeepFrequency = 32767;
 constexpr char kErrorText[] = "[Error]";
 
