@@ -1,6 +1,7 @@
 #include "drawer/DrawerDialogs.h"
 
 #include "drawer/CSoDrawerCtl.h"
+#include "drawer/DrawerTiming.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/ui/Resources.h"
 
@@ -93,7 +94,7 @@ void CCheckHealthInteractive::OnOK()
 LONG CSoDrawerCtl::InternalCheckHealth()
 {
     LONG result = OPOS_E_ILLEGAL, ext = 0;
-    if (m_port.ClaimPort(ext, ClaimWait::Yes, 1000, ClaimPrepare::Yes) == PortClaim::Held) {
+    if (m_port.ClaimPort(ext, ClaimWait::Yes, timing::kPortReleaseMs, ClaimPrepare::Yes) == PortClaim::Held) {
         result = m_state->CheckError(&ext);
         if (!m_settings.m_extendedResultInfo) ext = 0;
         if (result == OPOS_SUCCESS) {

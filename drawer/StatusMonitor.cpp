@@ -160,7 +160,11 @@ LONG CStatusMonitor::ServicePort()
     LONG result = 1;
     if (signalled(m_port[ReleaseRequest]) && !claimed()) {
         port.ReleasePort();
-        while (signalled(m_port[ReleaseRequest]) && !claimed()) Sleep(timing::kReleasePollMs);
+        // A requester that went away without ending its request must not keep the thread here.
+        const std::uint64_t deadline = plat::clock().nowMs() + timing::kReleaseRequestMs;
+        while (signalled(m_port[ReleaseRequest]) && !claimed() && !signalled(m_stop) &&
+               plat::clock().nowMs() < deadline)
+            Sleep(timing::kReleasePollMs);
         Sleep(timing::kReleasePollMs);
     }
     bool yielded = false;
@@ -316,7 +320,9 @@ LONG CStatusMonitor::Handshake()
     m_cycleResult = 0;
     SetEvent(m_request);
     SetEvent(m_run);
-    while (signalled(m_request) && signalled(m_run)) Sleep(timing::kMonitorPollMs);
+    const std::uint64_t deadline = plat::clock().nowMs() + timing::kMonitorCycleMs;
+    while (signalled(m_request) && signalled(m_run) && plat::clock().nowMs() < deadline)
+        Sleep(timing::kMonitorPollMs);
     return m_cycleResult;
 }
 
