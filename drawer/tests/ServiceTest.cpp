@@ -4,6 +4,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Sync.h"
+#include "platform/base/Trace.h"
 #include "platform/com/Bstr.h"
 
 #include <cstring>
@@ -605,6 +606,35 @@ TEST_F(Service, EnableEndsWhenThePreparationNeverRuns)
     EXPECT_EQ(so->GetPropertyNumber(PIDX_DeviceEnabled), 0);
     iocore::fake::clearStateItems();
     EXPECT_EQ(enable(), OPOS_SUCCESS) << ext();
+}
+
+void collectTrace(std::string_view line, void* context)
+{
+    static_cast<std::vector<std::string>*>(context)->emplace_back(line);
+}
+
+// With the device's Trace value each call is a line with its arguments, then its result; property
+// reads carry their names.
+TEST_F(Service, TraceLinesNameTheCallsAndTheirArguments)
+{
+    std::vector<std::string> lines;
+    plat::setTraceEnabled(true);
+    plat::setTraceSink(collectTrace, &lines);
+    printer();
+    ASSERT_EQ(open({{u"Trace", DWORD{1}}}), OPOS_SUCCESS);
+    so->Claim(-2);
+    LONG data = 0;
+    so->DirectIO(-88127, &data, nullptr);
+    so->GetPropertyNumber(1001);
+    so->GetPropertyNumber(4711);
+    so->Close();
+    plat::setTraceSink(nullptr, nullptr);
+    plat::setTraceEnabled(false);
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    for (const char* part : {"Claim(-2)", "result 106 extended 300001", "DirectIO(-88127, 0, null)",
+                             "get DrawerOpened = 0", "get Unknown Property = 0", "Close()"})
+        EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << all;
 }
 
 }   // namespace
