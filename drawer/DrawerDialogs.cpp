@@ -188,11 +188,12 @@ BOOL CDrawerSettings::OnInitDialog()
         OnPin2();
     }
     CheckDlgButton(IDC_UNIQUE_STATUS, m_settings->m_uniqueStatus ? BST_CHECKED : BST_UNCHECKED);
-    // Probing changes the record; it is put back from the box below.
-    const LONG kept = m_settings->m_uniqueStatus;
+    // Probing changes the record (the drawer input too); it is put back, then set from the box.
+    const LONG kept = m_settings->m_uniqueStatus, keptDrawerB = m_settings->m_drawerB;
     if (m_settings->SetUniqueStatus(1) == 0 || m_settings->SetUniqueStatus(0) == 1)
         enable(*this, IDC_UNIQUE_STATUS, FALSE);
     m_settings->m_uniqueStatus = kept;
+    m_settings->m_drawerB = keptDrawerB;
     m_settings->SetUniqueStatus(IsDlgButtonChecked(IDC_UNIQUE_STATUS) == BST_CHECKED ? 1 : 0);
     return TRUE;
 }

@@ -129,6 +129,15 @@ TEST_F(Dialogs, ControlsFollowTheSettings)
     }
 }
 
+// Looking at the dialog changes nothing: its probe of the unique status leaves the drawer input.
+TEST_F(Dialogs, CancelLeavesTheRecordAsItWas)
+{
+    settings({{u"DualDevice", DWORD{1}}, {u"ConnectorPinNo", DWORD{5}}}, u"COM3",
+             [&](HWND d) { user::click(item(d, IDCANCEL)); });
+    EXPECT_EQ(so->m_settings.m_drawerB, 0);
+    EXPECT_EQ(so->m_settings.m_uniqueStatus, 0);
+}
+
 TEST_F(Dialogs, OkWritesTheSettingsAndAFailedSaveIsReported)
 {
     LONG r = settings({}, u"COM1", [&](HWND d) {
