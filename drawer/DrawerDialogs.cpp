@@ -168,7 +168,7 @@ BOOL CDrawerSettings::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetDlgItemInt(IDC_PULSE_TIME, static_cast<UINT>(m_settings->m_pulseOnTime), FALSE);
-    if (auto* edit = static_cast<CEdit*>(GetDlgItem(IDC_PULSE_TIME))) edit->LimitText(kPulseDigits);
+    ::SendMessageW(::GetDlgItem(m_hWnd, IDC_PULSE_TIME), EM_SETLIMITTEXT, kPulseDigits, 0);
     if (m_settings->m_statusBit == 0) {
         enable(*this, IDC_PHASE_HIGH, FALSE);
         enable(*this, IDC_PHASE_LOW, FALSE);
