@@ -188,7 +188,7 @@ char32_t nationalChar(std::uint8_t set, std::uint8_t b)
 void kanjiOn(Impl& s, const std::uint8_t*, size_t) { s.kanjiMode = true; }
 void kanjiOff(Impl& s, const std::uint8_t*, size_t) { s.kanjiMode = false; }
 void kanjiCodeSystem(Impl& s, const std::uint8_t* c, size_t) { s.shiftJis = c[2] == 1 || c[2] == '1'; }
-void pulse(Impl& s, const std::uint8_t*, size_t) { ++s.drawerPulses; }
+void pulse(Impl& s, const std::uint8_t* c, size_t) { s.kickDrawer(c[2]); }
 void buzzer(Impl& s, const std::uint8_t*, size_t) { ++s.buzzerPulses; }
 void selectDevice(Impl& s, const std::uint8_t* c, size_t) { s.selected = c[2] & 1; }
 void paperStatus(Impl& s, const std::uint8_t*, size_t) { s.send({s.transmitStatus(1)}); }
@@ -356,7 +356,7 @@ void realTimeRequest(Impl& s, const std::uint8_t* c, size_t len)
 {
     switch (c[2]) {
     case 1:   // pulse: m, t
-        ++s.drawerPulses;
+        s.kickDrawer(c[3]);
         break;
     case 2:   // power off
         s.addLog("-- power off request ignored");

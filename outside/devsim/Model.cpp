@@ -165,10 +165,12 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
     Reader r{root.get<picojson::object>(), err};
     int dpi = m.dpi, dots = m.printableDots, modelId = 0, typeId = 0, rom = 0, id4 = 0;
     long restart = m.restartMs;
+    std::string drawerLevel = "high";
     bool ok = r.text("maker", m.maker, true) && r.text("modelName", m.modelName, true) &&
         r.text("typeName", m.typeName, false) && r.text("serialNumber", m.serialNumber, true) &&
         r.text("firmware", m.firmware, true) && r.text("languageFont", m.languageFont, false) &&
-        r.text("interface", m.interfaceKind, false)
+        r.text("interface", m.interfaceKind, false) &&
+        r.text("drawerOpenLevel", drawerLevel, false)
         // Identity bytes travel in replies whose bits 4 and 7 must stay clear.
         && r.number("modelId", modelId, 0, 0x6F) && r.number("typeId", typeId, 0, 0x6F) &&
         r.number("romVersionId", rom, 0, 0x6F) && r.number("id4", id4, 0, 255) &&
@@ -179,6 +181,9 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
         r.numberTable("memorySwitches", m.memorySwitches, 255) &&
         r.numberTable("customizeValues", m.customizeValues, 65535) && r.settings(m.settings);
     if (!ok) return fail(err);
+    if (drawerLevel != "high" && drawerLevel != "low")
+        return fail("drawerOpenLevel must be \"high\" or \"low\"");
+    m.drawerOpenHigh = drawerLevel == "high";
     if ((modelId & 0x90) || (typeId & 0x90) || (rom & 0x90))
         return fail("identity bytes must have bits 4 and 7 clear");
     m.modelId = static_cast<std::uint8_t>(modelId);

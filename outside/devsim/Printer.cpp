@@ -102,7 +102,7 @@ void Printer::Impl::sendText(std::uint8_t header, const std::string& text)
 std::array<std::uint8_t, 4> Printer::Impl::asbBytes() const
 {
     std::array<std::uint8_t, 4> b{0x10, 0x00, 0x00, 0x00};
-    if (drawerHigh) b[0] |= 0x04;
+    if (drawerLevel(0)) b[0] |= 0x04;
     if (!isOnline()) b[0] |= 0x08;
     if (coverOpen) b[0] |= 0x20;
     if (feedButton) b[0] |= 0x40;
@@ -111,7 +111,35 @@ std::array<std::uint8_t, 4> Printer::Impl::asbBytes() const
     if (error == PrinterError::AutoRecoverable) b[1] |= 0x40;
     if (paper == Paper::NearEnd) b[2] |= 0x03;
     if (paper == Paper::Empty) b[2] |= 0x0F;
+    if (drawerLevel(1)) b[3] |= 0x40;
     return b;
+}
+
+void Printer::Impl::kickDrawer(std::uint8_t m)
+{
+    ++drawerPulses;
+    const size_t d = m & 1;
+    if (options.drawerCloseMs) {
+        drawerCloseAt[d] = plat::clock().nowMs() + options.drawerCloseMs;
+        timerCv.notify_all();
+    }
+    if (!drawerOpen[d]) {
+        drawerOpen[d] = true;
+        stateChanged();
+    }
+}
+
+void Printer::Impl::closeDueDrawers()
+{
+    const std::uint64_t now = plat::clock().nowMs();
+    for (size_t d = 0; d < drawerOpen.size(); ++d) {
+        if (!drawerCloseAt[d] || now < drawerCloseAt[d]) continue;
+        drawerCloseAt[d] = 0;
+        if (drawerOpen[d]) {
+            drawerOpen[d] = false;
+            stateChanged();
+        }
+    }
 }
 
 void Printer::Impl::stateChanged()
@@ -120,7 +148,7 @@ void Printer::Impl::stateChanged()
     std::array<std::uint8_t, 4> now = asbBytes();
     // Each GS a bit watches one group of status bits; a change in a watched group sends all four.
     static const std::array<std::array<std::uint8_t, 4>, 4> groups{{
-        {0x04, 0x00, 0x00, 0x00},   // bit 0: drawer
+        {0x04, 0x00, 0x00, 0x40},   // bit 0: drawers
         {0x68, 0x00, 0x00, 0x00},   // bit 1: online/offline, cover, feed button
         {0x00, 0x6C, 0x00, 0x00},   // bit 2: errors
         {0x00, 0x00, 0x0F, 0x00},   // bit 3: paper sensors
@@ -256,7 +284,7 @@ std::uint8_t Printer::Impl::realTimeStatus(int n) const
     std::uint8_t b = 0x12;
     switch (n) {
     case 1:
-        if (drawerHigh) b |= 0x04;
+        if (drawerLevel(0)) b |= 0x04;
         if (!isOnline()) b |= 0x08;
         if (feedButton) b |= 0x40;
         break;
@@ -291,7 +319,7 @@ std::uint8_t Printer::Impl::transmitStatus(int n) const
         return b;
     }
     case 2:
-    case '2': return drawerHigh ? 0x01 : 0x00;
+    case '2': return drawerLevel(0) ? 0x01 : 0x00;
     default: return 0;
     }
 }
@@ -353,6 +381,17 @@ std::unique_ptr<Printer> Printer::create(Model model, const Options& options, st
     s->timer = std::thread([s] {
         std::unique_lock<std::mutex> lock(s->mutex);
         while (!s->stopping) {
+            s->closeDueDrawers();
+            if (!s->pendingSignals.empty()) {
+                auto sig = s->takeSignals();
+                lock.unlock();
+                s->deliver(std::move(sig));
+                lock.lock();
+                continue;
+            }
+            std::uint64_t drawerDue = plat::kNever;
+            for (std::uint64_t at : s->drawerCloseAt)
+                if (at) drawerDue = std::min(drawerDue, at);
             if (s->restarting) {
                 if (plat::clock().nowMs() >= s->backAtMs) {
                     s->comeBackIfDue();
@@ -362,7 +401,9 @@ std::unique_ptr<Printer> Printer::create(Model model, const Options& options, st
                     lock.lock();
                     continue;
                 }
-                plat::clock().waitUntil(s->timerCv, lock, s->backAtMs);
+                plat::clock().waitUntil(s->timerCv, lock, std::min(s->backAtMs, drawerDue));
+            } else if (drawerDue != plat::kNever) {
+                plat::clock().waitUntil(s->timerCv, lock, drawerDue);
             } else {
                 s->timerCv.wait(lock);
             }
@@ -525,7 +566,25 @@ Paper Printer::paper() const
     return m_impl->paper;
 }
 void Printer::setCoverOpen(bool open) { setState(*m_impl, m_impl->coverOpen, open); }
-void Printer::setDrawerOpen(bool open) { setState(*m_impl, m_impl->drawerHigh, open); }
+void Printer::setDrawerOpen(int drawer, bool open)
+{
+    if (drawer != 1 && drawer != 2) return;
+    Impl& s = *m_impl;
+    runLocked(s, [&](auto&) {
+        const size_t d = static_cast<size_t>(drawer - 1);
+        s.drawerCloseAt[d] = 0;
+        if (s.drawerOpen[d] != open) {
+            s.drawerOpen[d] = open;
+            s.stateChanged();
+        }
+    });
+}
+
+bool Printer::drawerOpen(int drawer) const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return (drawer == 1 || drawer == 2) && m_impl->drawerOpen[static_cast<size_t>(drawer - 1)];
+}
 void Printer::setError(PrinterError e) { setState(*m_impl, m_impl->error, e); }
 void Printer::setOffline(bool offline) { setState(*m_impl, m_impl->offline, offline); }
 void Printer::setFeedButton(bool pressed) { setState(*m_impl, m_impl->feedButton, pressed); }
@@ -609,7 +668,9 @@ void Printer::factoryReset()
         s.skip = 0;
         ResetEvent(s.dataEvent.get());
         s.paper = Paper::Present;
-        s.coverOpen = s.drawerHigh = s.offline = s.feedButton = false;
+        s.coverOpen = s.offline = s.feedButton = false;
+        s.drawerOpen = {};
+        s.drawerCloseAt = {};
         s.error = PrinterError::None;
         s.restarting = false;
         s.backAtMs = 0;

@@ -55,8 +55,9 @@ struct Model {
     std::vector<std::string> capabilities;   // names, see README.md
     std::vector<std::string> fonts;          // "A", "B", ...
     std::vector<int> codePages;
-    std::string interfaceKind;   // "USB", "NET", "SERIAL", ...
-    DWORD restartMs = 3000;      // how long a restart takes the printer away
+    std::string interfaceKind;    // "USB", "NET", "SERIAL", ...
+    DWORD restartMs = 3000;       // how long a restart takes the printer away
+    bool drawerOpenHigh = true;   // the drawers' sensor level while open ("drawerOpenLevel")
     // Initial live values.
     std::map<int, std::uint8_t> memorySwitches;
     std::map<int, std::uint32_t> customizeValues;
@@ -138,6 +139,9 @@ struct Options {
     // The pass phrase of the password envelope the firmware opens (settings applies carry the
     // administrator password sealed with it). Empty: the firmware's own.
     std::string envelopePassPhrase;
+    // A kicked drawer closes by itself this long after the kick (platform clock); 0: it stays open
+    // until setDrawerOpen closes it.
+    DWORD drawerCloseMs = 0;
 };
 
 class Printer {
@@ -189,7 +193,11 @@ public:
     void setPaper(Paper p);
     Paper paper() const;
     void setCoverOpen(bool open);
-    void setDrawerOpen(bool open);   // drawer kick-out connector pin 3 level
+    // Drawer 1 hangs on kick pin 2 (its sensor is status byte 1 bit 0x04), drawer 2 on pin 5 (status
+    // byte 4 bit 0x40); a sensor reads the model's open level while its drawer is open.
+    void setDrawerOpen(int drawer, bool open);
+    void setDrawerOpen(bool open) { setDrawerOpen(1, open); }
+    bool drawerOpen(int drawer) const;
     void setError(PrinterError e);
     void setOffline(bool offline);   // e.g. feed button held
     void setFeedButton(bool pressed);

@@ -35,7 +35,8 @@ struct Printer::Impl {
     // Live state.
     Paper paper = Paper::Present;
     bool coverOpen = false;
-    bool drawerHigh = false;
+    std::array<bool, 2> drawerOpen{};               // drawers 1 and 2
+    std::array<std::uint64_t, 2> drawerCloseAt{};   // when a kicked drawer closes by itself (0: never)
     bool offline = false;
     bool feedButton = false;
     PrinterError error = PrinterError::None;
@@ -111,6 +112,14 @@ struct Printer::Impl {
     void sendText(std::uint8_t header, const std::string& text);   // header, text, NUL
     void stateChanged();
     std::array<std::uint8_t, 4> asbBytes() const;
+    // The sensor level of drawer 0 or 1 (drawers 1 and 2).
+    bool drawerLevel(int index) const
+    {
+        return drawerOpen[static_cast<size_t>(index)] == model.drawerOpenHigh;
+    }
+    // A kick on pin 2 (m = 0) or pin 5 (m = 1) opens that drawer.
+    void kickDrawer(std::uint8_t m);
+    void closeDueDrawers();
     void addLog(const std::string& line);
     void endPage();
     void captureReceipt(const std::uint8_t* p, size_t n);

@@ -2,6 +2,9 @@
 //   devsim --list-models
 //   devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]
 //          [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES] [--pass-phrase-file FILE]
+//          [--drawer-close-ms N]
+// A person opens and closes the drawers by typing "drawer 1 open", "drawer 2 close" ... on the
+// standard input.
 #include "outside/devsim/NetAgent.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
@@ -16,7 +19,10 @@
 #include <cstring>
 #include <optional>
 #include <pthread.h>
+#include <iostream>
+#include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -29,7 +35,7 @@ int usage()
                  "       devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] "
                  "[--models DIR]\n"
                  "              [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES]\n"
-                 "              [--pass-phrase-file FILE]\n");
+                 "              [--pass-phrase-file FILE] [--drawer-close-ms N]\n");
     return 2;
 }
 
@@ -77,13 +83,34 @@ bool splitListen(const std::string& listen, std::string& host, long& port)
     return true;
 }
 
+// "drawer N open" or "drawer N close" lines from a person; anything else is named and skipped. The
+// end of the input ends nothing: devsim runs until it is stopped.
+void readDrawerCommands(devsim::Printer* printer)
+{
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::istringstream words(line);
+        std::string what, action;
+        int drawer = 0;
+        if (!(words >> what)) continue;
+        if (what == "drawer" && (words >> drawer >> action) && (drawer == 1 || drawer == 2) &&
+            (action == "open" || action == "close")) {
+            printer->setDrawerOpen(drawer, action == "open");
+            std::printf("devsim drawer %d %s\n", drawer, action == "open" ? "open" : "closed");
+        } else {
+            std::fprintf(stderr, "devsim: unknown input \"%s\" (drawer 1|2 open|close)\n", line.c_str());
+        }
+        std::fflush(stdout);
+    }
+}
+
 }   // namespace
 
 int main(int argc, char** argv)
 {
     bool list = false, pty = false;
     std::string model, listen, out, models, udp, journal, passPhraseFile;
-    std::optional<std::string> idle, logLimit;
+    std::optional<std::string> idle, logLimit, drawerClose;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& into) {
@@ -113,6 +140,8 @@ int main(int argc, char** argv)
             if (!value(logLimit.emplace())) return usage();
         } else if (a == "--pass-phrase-file") {
             if (!value(passPhraseFile)) return usage();
+        } else if (a == "--drawer-close-ms") {
+            if (!value(drawerClose.emplace())) return usage();
         } else {
             std::fprintf(stderr, "devsim: unknown argument \"%s\"\n", a.c_str());
             return usage();
@@ -140,6 +169,14 @@ int main(int argc, char** argv)
                      logLimit->c_str());
         return 2;
     }
+
+    size_t closeMs = 0;
+    if (drawerClose && (!parseCount(*drawerClose, closeMs) || closeMs > 24 * 3600 * 1000)) {
+        std::fprintf(stderr, "devsim: --drawer-close-ms wants milliseconds (0 for never), got \"%s\"\n",
+                     drawerClose->c_str());
+        return 2;
+    }
+    opt.drawerCloseMs = static_cast<DWORD>(closeMs);
 
     std::string host;
     long port = 0;
@@ -203,6 +240,8 @@ int main(int argc, char** argv)
     if (agent) std::printf("devsim udp %s:3289\n", udp.c_str());
     if (terminal) std::printf("devsim pty %s\n", terminal->slavePath().c_str());
     std::fflush(stdout);
+
+    std::thread(readDrawerCommands, printer.get()).detach();
 
     int sig = 0;
     sigwait(&sigs, &sig);

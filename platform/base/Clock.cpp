@@ -1,4 +1,5 @@
 #include "platform/base/Clock.h"
+#include "platform/base/Trace.h"
 
 #include <algorithm>
 #include <atomic>
@@ -254,5 +255,12 @@ DWORD GetTickCount() { return static_cast<DWORD>(plat::clock().nowMs() & 0xFFFFF
 ULONGLONG GetTickCount64() { return plat::clock().nowMs(); }
 
 void Sleep(DWORD ms) { plat::sleepMs(ms); }
+
+BOOL Beep(DWORD frequency, DWORD durationMs)
+{
+    plat::tracef("Beep %u Hz, %u ms", static_cast<unsigned>(frequency), static_cast<unsigned>(durationMs));
+    plat::sleepMs(durationMs);
+    return TRUE;
+}
 
 DWORD timeGetTime() { return GetTickCount(); }

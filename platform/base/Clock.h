@@ -97,6 +97,9 @@ std::uint64_t deadlineAfter(DWORD timeoutMs);
 DWORD GetTickCount();
 ULONGLONG GetTickCount64();
 void Sleep(DWORD ms);
+// The system beep: there is no speaker, so a trace line stands for the tone, which lasts its
+// duration on the platform clock.
+BOOL Beep(DWORD frequency, DWORD durationMs);
 
 // The multimedia timer some engines time their waits with; the same clock and wrap as GetTickCount.
 DWORD timeGetTime();

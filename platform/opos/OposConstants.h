@@ -43,9 +43,10 @@ constexpr LONG OPOS_EPTR_SLP_CARTRIDGE_EMPTY = 215;
 constexpr LONG OPOS_EPTR_SLP_HEAD_CLEANING = 216;
 
 // The service objects' own extended codes, with OPOS_E_ILLEGAL or OPOS_E_FAILURE.
-constexpr LONG OPOS_EX_PRINTER_OFF = 10002;     // printer off or unreachable, or the port refused
-constexpr LONG OPOS_EX_WRONG_PRINTER = 10003;   // another printer than expected, or a wrong device set-up
-constexpr LONG OPOS_EX_OUT_OF_RANGE = 10005;    // a value out of range, or a port text no core knows
+constexpr LONG OPOS_EX_PRINTER_OFF = 10002;        // printer off or unreachable, or the port refused
+constexpr LONG OPOS_EX_WRONG_PRINTER = 10003;      // another printer than expected, or a wrong device set-up
+constexpr LONG OPOS_EX_UNKNOWN_PROPERTY = 10004;   // no property of that index
+constexpr LONG OPOS_EX_OUT_OF_RANGE = 10005;       // a value out of range, or a port text no core knows
 constexpr LONG OPOS_EX_NOT_SUPPORTED = 10006;
 constexpr LONG OPOS_EX_NO_REPLY = 10007;   // no reply in time, or an unusable one
 constexpr LONG OPOS_EX_NO_CAPABILITY = 10009;

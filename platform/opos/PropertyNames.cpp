@@ -151,8 +151,12 @@ constexpr const char* kPrinterStrings[] = {
     "RecBitmapRotationList", "SlpBitmapRotationList", "PageModeArea",           "PageModePrintArea",
 };
 
+constexpr const char* kDrawer[] = {"DrawerOpened"};
+constexpr const char* kDrawerCaps[] = {"CapStatus", "CapStatusMultiDrawerDetect"};
+
 const Range kCommonRanges[] = {{1, kCommon}, {501, kCommonCaps}, {1000001, kCommonStrings}};
 const Range kPrinterRanges[] = {{8001, kPrinter}, {8501, kPrinterCaps}, {1008001, kPrinterStrings}};
+const Range kDrawerRanges[] = {{1001, kDrawer}, {1501, kDrawerCaps}};
 
 template <typename Fn> bool forEachRange(std::string_view category, Fn fn)
 {
@@ -160,6 +164,9 @@ template <typename Fn> bool forEachRange(std::string_view category, Fn fn)
         if (fn(r)) return true;
     if (plat::equalsNoCase(category, "POSPrinter"))
         for (const auto& r : kPrinterRanges)
+            if (fn(r)) return true;
+    if (plat::equalsNoCase(category, "CashDrawer"))
+        for (const auto& r : kDrawerRanges)
             if (fn(r)) return true;
     return false;
 }

@@ -1,5 +1,5 @@
 // Property names a person types for the property indexes of the common properties and, for the
-// "POSPrinter" category, the printer's.
+// "POSPrinter" and "CashDrawer" categories, the printer's and the drawer's.
 #pragma once
 
 #include "platform/base/Types.h"

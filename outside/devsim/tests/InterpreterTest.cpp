@@ -1,6 +1,7 @@
 // Command bytes in, reply bytes and effects out, for the commands the suite sends.
 #include "outside/devsim/Printer.h"
 #include "outside/testing/OutsideTesting.h"
+#include "platform/base/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -268,3 +269,81 @@ TEST(DevsimInterpreter, SmallerLimitsFromOptions)
 }
 
 }   // namespace
+
+namespace {
+
+// Kicks open one of the two drawers; each stays open until closed. Rows: the kick, the status
+// answered after it (GS a watching the drawers: byte 1 bit 0x04 drawer 1, byte 4 bit 0x40 drawer 2).
+struct KickRow {
+    const char* what;
+    Bytes kick;
+    Bytes status;
+    int drawer;
+};
+const KickRow kKicks[] = {
+    /* 0*/ {"ESC p pin 2", b({0x1B, 0x70, 0, 100, 255}), b({0x14, 0, 0, 0}), 1},
+    /* 1*/ {"ESC p pin 5", b({0x1B, 0x70, 1, 100, 255}), b({0x10, 0, 0, 0x40}), 2},
+    /* 2*/ {"DLE DC4 1 pin 2", b({0x10, 0x14, 1, 0, 3}), b({0x14, 0, 0, 0}), 1},
+    /* 3*/ {"DLE DC4 1 pin 5", b({0x10, 0x14, 1, 1, 3}), b({0x10, 0, 0, 0x40}), 2},
+};
+
+}   // namespace
+
+TEST(DevsimInterpreter, KicksOpenADrawerUntilItIsClosed)
+{
+    for (const KickRow& row : kKicks) {
+        SCOPED_TRACE(row.what);
+        auto p = makePrinter();
+        ASSERT_TRUE(p);
+        Bytes watch = b({0x1D, 0x61, 0x01});
+        p->receive(watch.data(), watch.size());
+        EXPECT_EQ(drain(*p), b({0x10, 0, 0, 0}));
+        p->receive(row.kick.data(), row.kick.size());
+        EXPECT_EQ(drain(*p), row.status);
+        EXPECT_TRUE(p->drawerOpen(row.drawer));
+        EXPECT_FALSE(p->drawerOpen(3 - row.drawer));
+        EXPECT_EQ(p->drawerPulses(), 1u);
+        p->receive(row.kick.data(), row.kick.size());   // open already: counted, nothing changes
+        EXPECT_EQ(drain(*p), Bytes{});
+        EXPECT_EQ(p->drawerPulses(), 2u);
+        p->setDrawerOpen(row.drawer, false);
+        EXPECT_EQ(drain(*p), b({0x10, 0, 0, 0}));
+    }
+}
+
+TEST(DevsimInterpreter, KickedDrawerClosesAfterTheConfiguredTime)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    devsim::Options o;
+    o.drawerCloseMs = 1500;
+    auto p = makePrinter(o);
+    ASSERT_TRUE(p);
+    Bytes in = b({0x1D, 0x61, 0x01, 0x1B, 0x70, 0, 100, 255});
+    p->receive(in.data(), in.size());
+    EXPECT_EQ(drain(*p), b({0x10, 0, 0, 0, 0x14, 0, 0, 0}));
+    clock.advance(1499);
+    EXPECT_TRUE(p->drawerOpen(1));
+    clock.advance(1);
+    EXPECT_TRUE(outtest::eventually([&] { return !p->drawerOpen(1); }, 5000));
+    EXPECT_TRUE(outtest::eventually([&] { return p->pending() == 4; }, 5000));
+    EXPECT_EQ(drain(*p), b({0x10, 0, 0, 0}));
+}
+
+TEST(DevsimInterpreter, DrawerSensorLevelFollowsTheModel)
+{
+    devsim::Options o;
+    o.modelsFolder = POS_BIN_DIR "/devsim-models";
+    std::string error;
+    auto model = devsim::loadModelFile(POS_BIN_DIR "/devsim-models/RC80T.json", &error);
+    ASSERT_TRUE(model) << error;
+    model->drawerOpenHigh = false;
+    auto p = devsim::Printer::create(*model, o, &error);
+    ASSERT_TRUE(p) << error;
+    // Closed drawers read high with a low open level; DLE EOT 1 and GS r 2 read drawer 1's sensor.
+    Bytes ask = b({0x10, 0x04, 1, 0x1D, 0x72, 2, 0x1D, 0x61, 0x01});
+    p->receive(ask.data(), ask.size());
+    EXPECT_EQ(drain(*p), b({0x16, 0x01, 0x14, 0, 0, 0x40}));
+    p->setDrawerOpen(2, true);
+    EXPECT_EQ(drain(*p), b({0x14, 0, 0, 0}));
+}

@@ -318,3 +318,40 @@ TEST(DevsimProgram, RefusesBadIdleTimeout)
 }
 
 }   // namespace
+
+// A person's "drawer 1 open" on the standard input opens drawer 1; the end of the input ends
+// nothing. A kick opens a drawer that closes by itself after --drawer-close-ms.
+TEST(DevsimProgram, DrawersFromTheInputAndClosedAfterAKick)
+{
+    TempDir dir;
+    const std::string input = dir.path + "/input.txt";
+    ASSERT_TRUE(plat::writeFileAtomic(input, "drawer 1 open\nsomething else\n"));
+    Running devsim;
+    plat::ProcessOptions o;
+    o.captureOutput = true;
+    devsim.process = plat::startProcess(
+        "/bin/sh",
+        {"-c", "exec \"$0\" --model RC80T --listen 127.0.0.1:0 --out \"$1\" --drawer-close-ms 200 < \"$2\"",
+         kProgram, dir.path, input},
+        o);
+    ASSERT_NE(devsim.process, nullptr);
+    std::string said;
+    ASSERT_TRUE(outtest::eventually(
+        [&] {
+            said = plat::processOutput(devsim.process);
+            return said.find("devsim drawer 1 open\n") != std::string::npos;
+        },
+        5000))
+        << said;
+    EXPECT_NE(said.find("unknown input \"something else\""), std::string::npos) << said;
+    const std::string marker = "listening on 127.0.0.1:";
+    ASSERT_NE(said.find(marker), std::string::npos);
+    int fd = connectTo(std::atoi(said.c_str() + said.find(marker) + marker.size()));
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(exchange(fd, {0x10, 0x04, 1}, 1), Bytes{0x16});
+    // Drawer 1 stays as the person left it; drawer 2, kicked open, closes by itself.
+    EXPECT_EQ(exchange(fd, {0x1D, 0x61, 0x01}, 4), (Bytes{0x14, 0, 0, 0}));
+    EXPECT_EQ(exchange(fd, {0x1B, 0x70, 1, 10, 40}, 4), (Bytes{0x14, 0, 0, 0x40}));
+    EXPECT_EQ(exchange(fd, {}, 4), (Bytes{0x14, 0, 0, 0}));
+    close(fd);
+}

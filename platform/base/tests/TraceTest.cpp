@@ -1,9 +1,11 @@
 #include "platform/base/Trace.h"
+#include "platform/base/Clock.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -73,3 +75,16 @@ TEST_F(TraceTest, DefaultSinkIsStderr)
 }
 
 }   // namespace
+
+// There is no speaker: a beep is a trace line, and it lasts its duration on the platform clock.
+TEST_F(TraceTest, BeepIsALineAndTakesItsTimeOnTheClock)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scope(clock);
+    std::thread beeper([] { Beep(800, 100); });
+    ASSERT_TRUE(clock.waitForSleepers(1));
+    clock.advance(100);
+    beeper.join();
+    ASSERT_EQ(m_lines.size(), 1u);
+    EXPECT_EQ(m_lines[0], "Beep 800 Hz, 100 ms");
+}

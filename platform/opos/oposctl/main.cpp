@@ -25,13 +25,23 @@
 //   event SOError rc=N ext=N locus=N response=N
 //   event SOOutputComplete id=N
 //   event SOStatusUpdate status=N
+//   dialog "CAPTION" cancelled               (headless: a service object's modal dialog, cancelled once shown)
 // Strings are printed in UTF-8 between quotes, with \" \\ and \xNN for control characters.
+// Dialogs a service object shows appear on a display (or in pictures with POSSUITE_SCREENSHOT_DIR),
+// as PosUtility's do; without either each is cancelled as soon as it is shown, so a script never
+// waits for a person.
 // Exit codes: 0 every action ran, 1 the device did not open, 2 bad arguments, 3 a call could not be
 // made (unknown method, wrong arguments).
+#ifdef POS_WITH_UI_QT
+#include "platform/ui-qt/UiQt.h"
+#endif
+
 #include "platform/base/Strings.h"
 #include "platform/com/Runtime.h"
 #include "platform/opos/OposControl.h"
 #include "platform/opos/PropertyNames.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/Window.h"
 
 #include <cctype>
 #include <cstdio>
@@ -334,6 +344,13 @@ int runActions(ControlObject& control, const std::string& category, const std::v
 
 }   // namespace
 
+// Nobody sees a dialog: it is cancelled as a person would, and said.
+void cancelDialog(HWND dialog)
+{
+    say("dialog " + quoteText(plat::win::windowText(dialog)) + " cancelled");
+    SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -341,6 +358,17 @@ int main(int argc, char** argv)
     const std::string category = args[0], name = args[1];
 
     if (int bad = checkActions(category, args)) return bad;
+
+#ifdef POS_WITH_UI_QT
+    plat::uiqt::Attachment screen(argc, argv);
+    const bool nobodySees = screen.mode() == plat::uiqt::Mode::Headless;
+#else
+    const bool nobodySees = true;
+#endif
+    if (nobodySees) {
+        plat::ui::setModalHandler(cancelDialog);
+        plat::ui::reportMessageBoxesTo(plat::ui::reportMessageBoxToStandardError);
+    }
 
     if (FAILED(CoInitialize(nullptr))) {
         std::fprintf(stderr, "oposctl: the component runtime did not start\n");
@@ -364,5 +392,6 @@ int main(int argc, char** argv)
     }
     CoFreeUnusedLibraries();
     CoUninitialize();
+    if (nobodySees) plat::ui::setModalHandler(nullptr);
     return exitCode;
 }

@@ -223,6 +223,10 @@ TEST(OposNames, PropertyNamesAndIndexes)
         /* 7 */ {"LineDisplay", "8005", 8005, "8005"},
         /* 8 */ {"CashDrawer", "0x10", 16, "16"},
         /* 9 */ {"CashDrawer", "NoSuchProperty", -1, ""},
+        /*10 */ {"CashDrawer", "DrawerOpened", 1001, "DrawerOpened"},
+        /*11 */ {"CashDrawer", "capstatus", 1501, "CapStatus"},
+        /*12 */ {"CashDrawer", "CapStatusMultiDrawerDetect", 1502, "CapStatusMultiDrawerDetect"},
+        /*13 */ {"POSPrinter", "DrawerOpened", -1, ""},   // the drawer's names only for drawers
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         auto index = propertyIndex(rows[i].category, rows[i].name);

@@ -1,0 +1,333 @@
+// The drawer service as an installation uses it: registered with regsvr, its logical device set up
+// with reg import, driven by oposctl against the devsim program on loopback (each a process).
+#include "drawer/CSoDrawerCtl.h"
+#include "platform/base/Module.h"
+#include "platform/base/Process.h"
+#include "platform/com/Registration.h"
+#include "platform/com/Runtime.h"
+#include "platform/opos/OposConstants.h"
+#include "platform/base/Strings.h"
+#include "platform/base/Sync.h"
+#include "platform/registry/Registry.h"
+#include "testing/SuiteTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kBin = POS_BIN_DIR;
+const std::string kModule = kBin + "/DrawerServiceB.so";
+
+// devsim until the test ends, stopped as a person stops it.
+struct Devsim {
+    HANDLE process = nullptr;
+    int port = 0;
+    std::string out;
+    ~Devsim() { stop(); }
+    bool start(const std::string& folder, const std::vector<std::string>& more)
+    {
+        out = folder;
+        plat::ProcessOptions o;
+        o.captureOutput = true;
+        std::vector<std::string> args = {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", folder};
+        args.insert(args.end(), more.begin(), more.end());
+        process = plat::startProcess(kBin + "/devsim", args, o);
+        if (!process) return false;
+        const std::string marker = "listening on 127.0.0.1:";
+        return plat::testing::eventually([&] {
+            std::string text = plat::processOutput(process);
+            size_t at = text.find(marker);
+            if (at == std::string::npos || text.find('\n', at) == std::string::npos) return false;
+            port = std::atoi(text.c_str() + at + marker.size());
+            return true;
+        });
+    }
+    void stop()
+    {
+        if (!process) return;
+        kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
+        if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
+        CloseHandle(process);
+        process = nullptr;
+    }
+    std::vector<std::string> log() const
+    {
+        std::vector<std::string> lines;
+        std::string text = plat::readFile(out + "/commands.log").value_or("");
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            lines.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        return lines;
+    }
+};
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+class DrawerProcess : public plat::testing::MachineRootTest {
+protected:
+    void SetUp() override
+    {
+        MachineRootTest::SetUp();
+        plat::resetRegistry();
+        std::string out;
+        auto rc = plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &out);
+        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
+    }
+    void TearDown() override
+    {
+        plat::resetRegistry();
+        MachineRootTest::TearDown();
+    }
+    void importDrawer(int port, const std::string& more = "")
+    {
+        const std::string text =
+            "Windows Registry Editor Version 5.00\r\n\r\n"
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\CashDrawer\\D1]\r\n"
+            "@=\"SOTALVO.CashDrawer.200\"\r\n"
+            "\"Port\"=\"TCP:127.0.0.1:" +
+            std::to_string(port) +
+            "\"\r\n"
+            "\"PulseOnTime\"=dword:000000c8\r\n"
+            "\"ConnectorPinNo\"=dword:00000002\r\n"
+            "\"OpenStatusPhase\"=dword:00000001\r\n"
+            "\"CapASB\"=dword:00000001\r\n"
+            "\"CapRealtimeKick\"=dword:00000000\r\n"
+            "\"PulseUNITTime\"=dword:00000002\r\n" +
+            more;
+        const std::string file = at("drawer.reg");
+        ASSERT_TRUE(plat::writeFileAtomic(file, text));
+        std::string out;
+        auto rc = plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out);
+        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
+        plat::resetRegistry();
+    }
+    int oposctl(const std::vector<std::string>& args, std::vector<std::string>& lines,
+                const std::vector<std::string>& environment = {})
+    {
+        std::string out;
+        plat::ProcessOptions options;
+        options.captureOutput = true;
+        options.extraEnvironment = environment;
+        auto code = plat::runProcess(kBin + "/oposctl", args, 60000, &out, options);
+        lines = splitLines(out);
+        return code ? static_cast<int>(*code) : -1;
+    }
+};
+
+bool contains(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// Where a line stands, or -1.
+int indexOf(const std::vector<std::string>& lines, const std::string& line, int from = 0)
+{
+    for (size_t i = static_cast<size_t>(from); i < lines.size(); ++i)
+        if (lines[i] == line) return static_cast<int>(i);
+    return -1;
+}
+
+TEST_F(DrawerProcess, KicksTheDrawerOfTheSimulatedPrinterAndWatchesItClose)
+{
+    Devsim devsim;
+    ASSERT_TRUE(devsim.start(at("out"), {"--drawer-close-ms", "1500"}));
+    importDrawer(devsim.port);
+    std::vector<std::string> lines;
+    int rc = oposctl({"CashDrawer",
+                      "D1",
+                      "claim",
+                      "1000",
+                      "enable",
+                      "call",
+                      "OpenDrawer",
+                      "call",
+                      "WaitForDrawerClose",
+                      "5000",
+                      "800",
+                      "100",
+                      "100",
+                      "get",
+                      "DrawerOpened",
+                      "call",
+                      "CheckHealth",
+                      "2",
+                      "get",
+                      "CheckHealthText",
+                      "release",
+                      "close"},
+                     lines, {"POSSUITE_UI=headless"});
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    ASSERT_EQ(rc, 0) << all;
+    for (const char* line :
+         {"open rc=0 ext=0 openresult=0", "claim rc=0 ext=0", "enable rc=0 ext=0",
+          "call OpenDrawer rc=0 ext=0", "call WaitForDrawerClose rc=0 ext=0", "get DrawerOpened value=0",
+          "call CheckHealth rc=0 ext=0", "get CheckHealthText value=\"External HCheck:Complete\"",
+          "release rc=0 ext=0", "close rc=0 ext=0"})
+        EXPECT_TRUE(contains(lines, line)) << line << "\n" << all;
+    // The drawer's state as the application hears it (events arrive on their own thread): closed
+    // after the enable, open at the kick, closed again when the printer closed it.
+    std::vector<std::string> statuses;
+    const int enabled = indexOf(lines, "enable rc=0 ext=0");
+    int firstOpen = -1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("event SOStatusUpdate ", 0) != 0) continue;
+        statuses.push_back(lines[i].substr(21));
+        if (firstOpen < 0 && lines[i] == "event SOStatusUpdate status=1") firstOpen = static_cast<int>(i);
+    }
+    ASSERT_GE(statuses.size(), 3u) << all;
+    EXPECT_EQ(std::vector<std::string>(statuses.begin(), statuses.begin() + 3),
+              (std::vector<std::string>{"status=0", "status=1", "status=0"}))
+        << all;
+    EXPECT_GT(firstOpen, enabled) << all;
+
+    devsim.stop();
+    const auto log = devsim.log();
+    std::string logText;
+    for (const auto& l : log) logText += l + "\n";
+    // Each kick: select the printer, pulse on pin 2 for 100 units of 2 ms (off FF), ask for the
+    // automatic status of every item.
+    int kicks = 0;
+    for (size_t i = 0; i + 2 < log.size(); ++i)
+        if (log[i] == "ESC = 01" && log[i + 1] == "ESC p 00 64 FF" && log[i + 2] == "GS a FF") ++kicks;
+    EXPECT_EQ(kicks, 2) << logText;
+}
+
+// Both dialogs through oposctl on the offscreen presentation: pictured, then closed through their
+// close box (the interactive check health is then cancelled); headless each is cancelled and said.
+TEST_F(DrawerProcess, DialogsArePicturedOrCancelled)
+{
+    Devsim devsim;
+    ASSERT_TRUE(devsim.start(at("out"), {}));
+    importDrawer(devsim.port);
+    const std::string shots = at("shots");
+    ASSERT_TRUE(plat::createDirectories(shots, 0700));
+    const std::vector<std::string> pictures = {
+        "QT_QPA_PLATFORM=offscreen", "POSSUITE_SCREENSHOT_DIR=" + shots, "POSSUITE_QUIT_AFTER_SHOT=1"};
+    std::vector<std::string> lines;
+    ASSERT_EQ(oposctl({"CashDrawer", "D1", "claim", "1000", "enable", "call", "CheckHealth", "3", "get",
+                       "CheckHealthText", "call", "DirectIO", "-88127", "@1", "@s:", "close"},
+                      lines, pictures),
+              0);
+    EXPECT_TRUE(contains(lines, "call CheckHealth rc=0 ext=0"));
+    EXPECT_TRUE(contains(lines, "get CheckHealthText value=\"Interactive HCheck:Canceled\""));
+    EXPECT_TRUE(contains(lines, "call DirectIO rc=0 ext=0 arg2=1 arg3=\"\""));
+    std::vector<std::string> names;
+    for (const auto& n : plat::listDirectory(shots)) names.push_back(n);
+    bool health = false, settings = false;
+    for (const auto& n : names) {
+        health = health || n.rfind("Cash_Drawer___Check_Health_Interactive-", 0) == 0;
+        settings = settings || n.rfind("Cash_Drawer_Settings-", 0) == 0;
+    }
+    std::string all;
+    for (const auto& n : names) all += n + "\n";
+    EXPECT_TRUE(health) << all;
+    EXPECT_TRUE(settings) << all;
+
+    ASSERT_EQ(oposctl({"CashDrawer", "D1", "claim", "1000", "enable", "call", "CheckHealth", "3", "call",
+                       "DirectIO", "-88127", "@1", "@s:", "close"},
+                      lines, {"POSSUITE_UI=headless"}),
+              0);
+    EXPECT_TRUE(contains(lines, "dialog \"Cash Drawer   Check Health Interactive\" cancelled"));
+    EXPECT_TRUE(contains(lines, "dialog \"Cash Drawer Settings\" cancelled"));
+    EXPECT_TRUE(contains(lines, "call CheckHealth rc=0 ext=0"));
+}
+
+TEST_F(DrawerProcess, RegistrationRecordsTheClassAndReportsAFailure)
+{
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(u"SOTALVO.CashDrawer.200", &clsid), S_OK);
+    EXPECT_EQ(plat::com::registeredServerPath(clsid), std::optional<std::string>(kModule));
+    HMODULE m = plat::loadModule(kModule);
+    ASSERT_NE(m, nullptr) << plat::lastModuleError();
+    using EntryFn = HRESULT (*)();
+    auto reg = plat::symbol<EntryFn>(m, "DllRegisterServer");
+    ASSERT_NE(reg, nullptr);
+    // A registration the registry refuses is reported as the failure it is.
+    plat::setRegistryIdentity({"somebody-else", {}, false});
+    EXPECT_EQ(reg(), SELFREG_E_CLASS);
+    plat::resetRegistryIdentity();
+    EXPECT_EQ(reg(), S_OK);
+    FreeLibrary(m);
+}
+
+class Sink : public plat::com::DispatchObject {
+public:
+    Sink() : DispatchObject(dispatchMap(), this) {}
+    void SOStatusUpdate(LONG) {}
+    static std::span<const plat::com::DispatchEntry> dispatchMap()
+    {
+        static const plat::com::DispatchEntry table[] = {POS_DISP_FUNCTION(Sink, SOStatusUpdate, 5)};
+        return table;
+    }
+};
+
+// Two processes on one drawer: A (the peer) enabled without a claim, its monitor holding the port;
+// B (this test) claims through the release request, A's kick is refused while B holds the claim,
+// and gets the port back through the release request once B released it.
+TEST_F(DrawerProcess, TwoProcessesShareThePrintersPort)
+{
+    using namespace plat::opos;
+    Devsim devsim;
+    ASSERT_TRUE(devsim.start(at("out"), {"--drawer-close-ms", "200"}));
+    importDrawer(devsim.port);
+    HANDLE kick = CreateEventW(nullptr, FALSE, FALSE, u"drawer-peer-kick");
+    HANDLE end = CreateEventW(nullptr, TRUE, FALSE, u"drawer-peer-end");
+    plat::ProcessOptions o;
+    o.captureOutput = true;
+    HANDLE peer = plat::startProcess(kBin + "/tests/drawer_peer", {}, o);
+    ASSERT_NE(peer, nullptr);
+    auto peerSaid = [&](const std::string& line) {
+        return plat::testing::eventually(
+            [&] { return plat::processOutput(peer).find(line + "\n") != std::string::npos; }, 20000);
+    };
+    EXPECT_TRUE(peerSaid("enabled rc=0 ext=0")) << plat::processOutput(peer);
+
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    auto* sink = new Sink();
+    auto* so = new drawer::CSoDrawerCtl();
+    ASSERT_EQ(so->OpenService("CashDrawer", "D1", sink), OPOS_SUCCESS);
+    EXPECT_EQ(so->Claim(1000), OPOS_SUCCESS) << so->GetPropertyNumber(PIDX_ResultCodeExtended);
+    so->SetPropertyNumber(PIDX_DeviceEnabled, 1);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_ResultCode), OPOS_SUCCESS);
+    EXPECT_EQ(so->OpenDrawer(), OPOS_SUCCESS) << so->GetPropertyNumber(PIDX_ResultCodeExtended);
+
+    SetEvent(kick);
+    EXPECT_TRUE(peerSaid("kick rc=102 ext=0")) << plat::processOutput(peer);
+    EXPECT_EQ(so->OposRelease(), OPOS_SUCCESS);
+    SetEvent(kick);
+    EXPECT_TRUE(peerSaid("kick rc=0 ext=0")) << plat::processOutput(peer);
+
+    SetEvent(end);
+    EXPECT_TRUE(peerSaid("closed"));
+    WaitForSingleObject(peer, 10000);
+    CloseHandle(peer);
+    so->Close();
+    so->Release();
+    sink->Release();
+    CoUninitialize();
+    CloseHandle(kick);
+    CloseHandle(end);
+}
+
+}   // namespace
