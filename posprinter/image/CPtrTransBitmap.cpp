@@ -1,4 +1,5 @@
 #include "posprinter/image/CPtrTransBitmap.h"
+#include "posprinter/image/LittleEndian.h"
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter/image/ImgLoad.h"
@@ -16,17 +17,7 @@ using namespace plat::opos;
 
 namespace {
 
-std::uint32_t u32(const BYTE* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
-std::uint16_t u16(const BYTE* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-void put32(BYTE* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(v >> (8 * i));
-}
-void put16(BYTE* p, std::uint16_t v)
-{
-    p[0] = static_cast<BYTE>(v);
-    p[1] = static_cast<BYTE>(v >> 8);
-}
+using namespace le;
 
 constexpr std::size_t kFileHeader = 14;
 constexpr std::uint32_t kCoreHeader = 12;
@@ -134,10 +125,8 @@ bool targetFits(long width, long height)
         kImgMaxFileBytes;
 }
 
-}   // namespace
-
 // What the conversions read of the loaded image.
-struct CPtrTransBitmap::Geometry {
+struct Geometry {
     long width = 0;
     long rows = 0;   // stored rows; 0 for a top-down image (no bit data)
     unsigned bits = 0;
@@ -169,6 +158,64 @@ struct CPtrTransBitmap::Geometry {
             static_cast<std::uint32_t>(colour);
     }
 };
+
+Geometry geometryOf(const CStringEx& info, const CStringEx& bits)
+{
+    Geometry g;
+    Fields f;
+    if (!readFields(info, f) || bits.empty() || f.height <= 0) return g;
+    g.width = static_cast<long>(f.width);
+    g.rows = static_cast<long>(f.height);
+    g.bits = f.bits;
+    g.stride = bits.size() / static_cast<std::size_t>(f.height);
+    g.data = bits.data();
+    const std::size_t rgb = f.core ? 3 : 4;
+    for (std::size_t i = 0; i < tableEntries(f); ++i) g.table.push_back(info.data() + f.headerSize + rgb * i);
+    if (g.bits == 1 && g.table.size() >= 2) g.oneBitPrints = weight(g.table[0]) >= weight(g.table[1]);
+    return g;
+}
+
+// Column bands of 8 x a rows from the top, column after column; dot(index) says whether a pixel
+// of that palette index is a dot.
+template <class Dot>
+void columnBands(std::vector<CStringEx>& rows, const Geometry& g, long a, long columns, int fullLastBand,
+                 Dot dot)
+{
+    const long n = columns > 0 ? columns : g.width;
+    const long inside = std::min(g.width, n);
+    const long bandRows = 8 * a;
+    for (long top = 0; top < g.rows; top += bandRows) {
+        const long left = g.rows - top;
+        const bool full = left > bandRows;
+        const long count = full ? bandRows : left;
+        const long c = (full || fullLastBand) ? a : (count + 7) / 8;
+        CStringEx band;
+        band.assign(static_cast<std::size_t>(c * n), 0);
+        for (long r = 0; r < count; ++r) {
+            const BYTE* row = g.rowFromTop(top + r);
+            const BYTE bit = static_cast<BYTE>(0x80 >> (r % 8));
+            for (long x = 0; x < inside; ++x)
+                if (dot(g.index(row, x))) band[static_cast<std::size_t>(x * c + r / 8)] |= bit;
+        }
+        rows.push_back(std::move(band));
+    }
+}
+
+// Raster blocks of at most k rows from the top; fill(row, out) sets one row's bytes.
+template <class Fill> void rasterBlocks(std::vector<CStringEx>& rows, const Geometry& g, long k, Fill fill)
+{
+    const std::size_t rowBytes = static_cast<std::size_t>((g.width + 7) / 8);
+    for (long top = 0; top < g.rows; top += k) {
+        const long count = std::min(k, g.rows - top);
+        CStringEx block;
+        block.assign(rowBytes * static_cast<std::size_t>(count), 0);
+        for (long r = 0; r < count; ++r)
+            fill(g.rowFromTop(top + r), block.data() + rowBytes * static_cast<std::size_t>(r));
+        rows.push_back(std::move(block));
+    }
+}
+
+}   // namespace
 
 CPtrBaseGradation::~CPtrBaseGradation() = default;
 
@@ -322,126 +369,59 @@ long CPtrTransBitmap::GetColorTable(char* table)
     return static_cast<long>(bytes);
 }
 
-CPtrTransBitmap::Geometry CPtrTransBitmap::geometry() const
-{
-    Geometry g;
-    Fields f;
-    if (!readFields(m_info, f) || m_bitData.empty() || f.height <= 0) return g;
-    g.width = static_cast<long>(f.width);
-    g.rows = static_cast<long>(f.height);
-    g.bits = f.bits;
-    g.stride = m_bitData.size() / static_cast<std::size_t>(f.height);
-    g.data = m_bitData.data();
-    const std::size_t rgb = f.core ? 3 : 4;
-    for (std::size_t i = 0; i < tableEntries(f); ++i)
-        g.table.push_back(m_info.data() + f.headerSize + rgb * i);
-    if (g.bits == 1 && g.table.size() >= 2) g.oneBitPrints = weight(g.table[0]) >= weight(g.table[1]);
-    return g;
-}
-
 // ------------------------------------------------------------------ conversions
 
 long CPtrTransBitmap::TransToColumnMono(std::vector<CStringEx>& rows, long a, long columns, int fullLastBand)
 {
-    const Geometry g = geometry();
+    const Geometry g = geometryOf(m_info, m_bitData);
     if (g.bits != 1 && g.bits != 4 && g.bits != 8) return OPOS_SUCCESS;
-    const long n = std::max(columns, 0L) ? columns : g.width;
-    const long inside = std::min(g.width, n);
-    const long bandRows = 8 * a;
-    for (long top = 0; top < g.rows; top += bandRows) {
-        const long left = g.rows - top;
-        const bool full = left > bandRows;
-        const long count = full ? bandRows : left;
-        const long c = (full || fullLastBand) ? a : (count + 7) / 8;
-        CStringEx band;
-        band.assign(static_cast<std::size_t>(c * n), 0);
-        for (long r = 0; r < count; ++r) {
-            const BYTE* row = g.rowFromTop(top + r);
-            const BYTE bit = static_cast<BYTE>(0x80 >> (r % 8));
-            for (long x = 0; x < inside; ++x)
-                if (g.prints(g.index(row, x))) band[static_cast<std::size_t>(x * c + r / 8)] |= bit;
-        }
-        rows.push_back(std::move(band));
-    }
+    columnBands(rows, g, a, columns, fullLastBand, [&](unsigned i) { return g.prints(i); });
     return OPOS_SUCCESS;
 }
 
 long CPtrTransBitmap::TransToColumnColor(std::vector<CStringEx>& rows, long a, long columns, int fullLastBand,
                                          long colour)
 {
-    const Geometry g = geometry();
+    const Geometry g = geometryOf(m_info, m_bitData);
     if (g.bits != 4 && g.bits != 8) return OPOS_E_ILLEGAL;
-    const long n = columns > 0 ? columns : g.width;
-    const long inside = std::min(g.width, n);
-    const long bandRows = 8 * a;
-    for (long top = 0; top < g.rows; top += bandRows) {
-        const long left = g.rows - top;
-        const bool full = left > bandRows;
-        const long count = full ? bandRows : left;
-        const long c = (full || fullLastBand) ? a : (count + 7) / 8;
-        CStringEx band;
-        band.assign(static_cast<std::size_t>(c * n), 0);
-        for (long r = 0; r < count; ++r) {
-            const BYTE* row = g.rowFromTop(top + r);
-            const BYTE bit = static_cast<BYTE>(0x80 >> (r % 8));
-            for (long x = 0; x < inside; ++x)
-                if (g.matches(g.index(row, x), colour)) band[static_cast<std::size_t>(x * c + r / 8)] |= bit;
-        }
-        rows.push_back(std::move(band));
-    }
+    columnBands(rows, g, a, columns, fullLastBand, [&](unsigned i) { return g.matches(i, colour); });
     return OPOS_SUCCESS;
 }
 
 long CPtrTransBitmap::TransToRasterMono(std::vector<CStringEx>& rows, long k)
 {
-    const Geometry g = geometry();
+    const Geometry g = geometryOf(m_info, m_bitData);
     if (g.bits != 1 && g.bits != 4 && g.bits != 8) return OPOS_E_ILLEGAL;
     const std::size_t rowBytes = static_cast<std::size_t>((g.width + 7) / 8);
     const BYTE edge = (g.width % 8) ? static_cast<BYTE>(0xFF << (8 - g.width % 8)) : 0xFF;
-    for (long top = 0; top < g.rows; top += k) {
-        const long count = std::min(k, g.rows - top);
-        CStringEx block;
-        block.assign(rowBytes * static_cast<std::size_t>(count), 0);
-        for (long r = 0; r < count; ++r) {
-            const BYTE* row = g.rowFromTop(top + r);
-            BYTE* out = block.data() + rowBytes * static_cast<std::size_t>(r);
-            if (g.bits == 1) {
-                std::memcpy(out, row, rowBytes);
-                if (!g.oneBitPrints) {
-                    for (std::size_t i = 0; i < rowBytes; ++i) out[i] = static_cast<BYTE>(~out[i]);
-                    out[rowBytes - 1] &= edge;
-                }
-                continue;
+    rasterBlocks(rows, g, k, [&](const BYTE* row, BYTE* out) {
+        if (g.bits == 1) {
+            // Byte for byte; when the 0 bits print, inverted without the row fill.
+            std::memcpy(out, row, rowBytes);
+            if (!g.oneBitPrints) {
+                for (std::size_t i = 0; i < rowBytes; ++i) out[i] = static_cast<BYTE>(~out[i]);
+                out[rowBytes - 1] &= edge;
             }
-            for (long x = 0; x < g.width; ++x)
-                if (g.prints(g.index(row, x))) out[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+            return;
         }
-        rows.push_back(std::move(block));
-    }
+        for (long x = 0; x < g.width; ++x)
+            if (g.prints(g.index(row, x))) out[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+    });
     return OPOS_SUCCESS;
 }
 
 long CPtrTransBitmap::TransToRasterColor(std::vector<CStringEx>& rows, long k, long colour)
 {
-    const Geometry g = geometry();
+    const Geometry g = geometryOf(m_info, m_bitData);
     if (g.bits != 4 && g.bits != 8) return OPOS_E_ILLEGAL;
-    const std::size_t rowBytes = static_cast<std::size_t>((g.width + 7) / 8);
     // Pixels count up to the end of the last output byte (the row fill there takes part), as long
     // as they lie in the stored row.
     const long perRow = static_cast<long>(g.stride) * (g.bits == 4 ? 2 : 1);
-    const long pixels = std::min(static_cast<long>(8 * rowBytes), perRow);
-    for (long top = 0; top < g.rows; top += k) {
-        const long count = std::min(k, g.rows - top);
-        CStringEx block;
-        block.assign(rowBytes * static_cast<std::size_t>(count), 0);
-        for (long r = 0; r < count; ++r) {
-            const BYTE* row = g.rowFromTop(top + r);
-            BYTE* out = block.data() + rowBytes * static_cast<std::size_t>(r);
-            for (long x = 0; x < pixels; ++x)
-                if (g.matches(g.index(row, x), colour)) out[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
-        }
-        rows.push_back(std::move(block));
-    }
+    const long pixels = std::min(8 * ((g.width + 7) / 8), perRow);
+    rasterBlocks(rows, g, k, [&](const BYTE* row, BYTE* out) {
+        for (long x = 0; x < pixels; ++x)
+            if (g.matches(g.index(row, x), colour)) out[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+    });
     return OPOS_SUCCESS;
 }
 

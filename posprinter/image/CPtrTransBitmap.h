@@ -71,8 +71,6 @@ protected:
     long TransToRasterColor(std::vector<CStringEx>& rows, long rowsPerBlock, long colour);
 
 private:
-    struct Geometry;
-    Geometry geometry() const;
     long stretch(long width, long height, int halftone, bool withTable);
 
     CStringEx m_fileHeader;

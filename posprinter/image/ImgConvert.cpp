@@ -1,4 +1,5 @@
 #include "posprinter/image/ImgConvert.h"
+#include "posprinter/image/LittleEndian.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,15 +11,7 @@ namespace posprinter {
 
 namespace {
 
-void put32(BYTE* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(v >> (8 * i));
-}
-void put16(BYTE* p, std::uint16_t v)
-{
-    p[0] = static_cast<BYTE>(v);
-    p[1] = static_cast<BYTE>(v >> 8);
-}
+using namespace le;
 
 // Levels of the cube per channel: blue and green 0/1 (0, 255), red 0..3 (0, 85, 170, 255).
 constexpr std::array<ImgCubeColour, 16> kCube = {{

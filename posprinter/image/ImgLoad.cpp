@@ -1,4 +1,5 @@
 #include "posprinter/image/ImgLoad.h"
+#include "posprinter/image/LittleEndian.h"
 
 #include "platform/base/Path.h"
 
@@ -15,17 +16,7 @@ namespace posprinter {
 
 namespace {
 
-std::uint32_t u32(const BYTE* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
-std::uint16_t u16(const BYTE* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-void put32(BYTE* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(v >> (8 * i));
-}
-void put16(BYTE* p, std::uint16_t v)
-{
-    p[0] = static_cast<BYTE>(v);
-    p[1] = static_cast<BYTE>(v >> 8);
-}
+using namespace le;
 
 // A zero-filled working image of the given size; the type and reserved words from `source`.
 ImgBlock newWorking(std::uint32_t width, std::uint32_t height, const BYTE* source)
