@@ -250,6 +250,9 @@ public:
     // The image bookkeeping the set-up steps keep in step with the printer (none: no image is
     // kept); not owned.
     void SetStoredImages(StoredImages* images) { m_storedImages = images; }
+    // Where the set-up steps read the printer's identity: the information part unless another
+    // source is given here (not owned).
+    void SetPrinterInfo(CPtrBaseInfo* info) { m_printerInfo = info; }
 
     // The longest an enabling waits for the device preparation.
     static constexpr DWORD kPreparationWaitMs = 120000;
@@ -264,6 +267,7 @@ protected:
     bool LoadFirmwareLibrary();
     // The set-up steps over the present parts.
     DeviceSetup Setup() const;
+    CPtrBaseInfo* PrinterInfo() const;
     // Waits on the platform clock; on the recovery thread the wait also ends when it is asked to
     // stop (false then).
     bool PauseUnlessStopped(DWORD ms);
@@ -318,6 +322,7 @@ protected:
     CPtrBaseInstanceFactory* m_factory = nullptr;
 
     StoredImages* m_storedImages = nullptr;
+    CPtrBaseInfo* m_printerInfo = nullptr;
     // The firmware notice is shown once per claim.
     bool m_firmwareNoticeShown = false;
     // The recovery thread, started by the state part's thread and joined by Release.

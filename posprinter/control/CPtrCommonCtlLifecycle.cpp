@@ -97,7 +97,7 @@ DeviceSetup CPtrCommonCtl::Setup() const
     p.io = m_io;
     p.state = m_state;
     p.statistics = m_statistics;
-    p.info = dynamic_cast<CPtrBaseInfo*>(m_info);
+    p.info = PrinterInfo();
     p.images = m_storedImages;
     std::string group;
     if (deviceString(m_deviceName, "GroupID", group)) p.groupId = plat::toUtf16(group);
@@ -107,6 +107,11 @@ DeviceSetup CPtrCommonCtl::Setup() const
     p.dropInput = m_dropInput;
     p.ownerThread = m_ownerThread;
     return DeviceSetup(std::move(p));
+}
+
+CPtrBaseInfo* CPtrCommonCtl::PrinterInfo() const
+{
+    return m_printerInfo ? m_printerInfo : dynamic_cast<CPtrBaseInfo*>(m_info);
 }
 
 bool CPtrCommonCtl::PauseUnlessStopped(DWORD ms)
@@ -295,8 +300,8 @@ LONG CPtrCommonCtl::StartDevicePreparation(LONG* ext)
     // The printer is off: the preparation is refused.
     if (GetPowerState() == 2 || !m_preparation || !m_preparationParts) return OPOS_E_NOHARDWARE;
     CPtrDevicePreparationParts& parts = *m_preparationParts;
-    parts.SetParts(m_state, m_statistics, m_property, m_options, m_rcmd, dynamic_cast<CPtrBaseInfo*>(m_info),
-                   m_storedImages, m_io, m_async, m_registeredBitmaps);
+    parts.SetParts(m_state, m_statistics, m_property, m_options, m_rcmd, PrinterInfo(), m_storedImages, m_io,
+                   m_async, m_registeredBitmaps);
     parts.SetMessagePump(m_pumpLow, m_pumpHigh, m_dropInput, m_ownerThread);
     parts.SetDeviceName(m_deviceName);
     ResetEvent(m_preparationDone.get());
