@@ -126,7 +126,11 @@ TEST_F(DeviceSetupTest, RepliesAndTheirReadings)
          OPOS_EX_NO_REPLY, "a reply too short for its fifth byte is unusable"},
         {/* 6 */ __LINE__, "custom value 7", std::string("\x37\x27\x37\x30\x31", 5) + nul, OPOS_SUCCESS, 0,
          "'7' reply with a fifth byte '1': present and enabled"},
-        {/* 7 */ __LINE__, "printer info", std::string("\x5F\x31\x32", 3) + nul, OPOS_E_ILLEGAL,
+        {/* 7 */ __LINE__, "nv free", std::string("\x37\x21", 2) + "1234" + nul, OPOS_SUCCESS, 0,
+         "the number from the third byte on"},
+        {/* 8 */ __LINE__, "nv free", std::string("\x37\x21", 2) + "123456789" + nul, OPOS_E_ILLEGAL, 0,
+         "a reply of eleven bytes or more is not believed: 106 with 0"},
+        {/* 9 */ __LINE__, "printer info", std::string("\x5F\x31\x32", 3) + nul, OPOS_E_ILLEGAL,
          OPOS_EX_NO_REPLY, "a value reply without its four digits"},
     };
     for (const Row& row : rows) {
@@ -142,12 +146,16 @@ TEST_F(DeviceSetupTest, RepliesAndTheirReadings)
             if (what == "key list") return s.QueryNvKeyList(0, keys, &ext);
             if (what == "paper width") return s.ReadPaperWidth(&out, &ext);
             if (what == "custom value 7") return s.ReadCustomValue7(Exclusive::No, &ext);
+            if (what == "nv free") return s.QueryNvFreeSpace(0, &out, &ext);
             return s.QueryPrinterInfo(&out, &ext);
         });
         EXPECT_EQ(r, row.result);
         EXPECT_EQ(ext, row.ext);
         if (what == "paper width" && r == OPOS_SUCCESS) {
             EXPECT_EQ(out, 1);
+        }
+        if (what == "nv free" && r == OPOS_SUCCESS) {
+            EXPECT_EQ(out, 1234);
         }
         if (what == "custom value 7" && r == OPOS_SUCCESS) {
             EXPECT_EQ(property.GetPropertyNumber(setupid::CustomValue7Present, -1, 1), 1);
