@@ -569,7 +569,9 @@ LONG DeviceSetup::ReadCustomValue7(Exclusive exclusive, LONG* ext)
         const LONG r =
             Query(request, kQueryRecord, CPtrIO::KindHeader, exclusive, Buffer::Header, reply, ext);
         if (r != OPOS_SUCCESS) return r;
-        if (!reply.empty() && reply.size() < 5) {
+        // A reply too short for its third byte, or a '7' reply without its fifth, is unusable;
+        // another reply leaves the feature off.
+        if (!reply.empty() && (reply.size() < 3 || (reply[2] == '7' && reply.size() < 5))) {
             *ext = OPOS_EX_NO_REPLY;
             return OPOS_E_ILLEGAL;
         }

@@ -126,11 +126,13 @@ TEST_F(DeviceSetupTest, RepliesAndTheirReadings)
          OPOS_EX_NO_REPLY, "a reply too short for its fifth byte is unusable"},
         {/* 6 */ __LINE__, "custom value 7", std::string("\x37\x27\x37\x30\x31", 5) + nul, OPOS_SUCCESS, 0,
          "'7' reply with a fifth byte '1': present and enabled"},
-        {/* 7 */ __LINE__, "nv free", std::string("\x37\x21", 2) + "1234" + nul, OPOS_SUCCESS, 0,
+        {/* 7 */ __LINE__, "custom value 7", std::string("\x37\x27\x36", 3) + nul, OPOS_SUCCESS, 0,
+         "a reply of another kind is no error: the feature stays off"},
+        {/* 8 */ __LINE__, "nv free", std::string("\x37\x21", 2) + "1234" + nul, OPOS_SUCCESS, 0,
          "the number from the third byte on"},
-        {/* 8 */ __LINE__, "nv free", std::string("\x37\x21", 2) + "123456789" + nul, OPOS_E_ILLEGAL, 0,
+        {/* 9 */ __LINE__, "nv free", std::string("\x37\x21", 2) + "123456789" + nul, OPOS_E_ILLEGAL, 0,
          "a reply of eleven bytes or more is not believed: 106 with 0"},
-        {/* 9 */ __LINE__, "printer info", std::string("\x5F\x31\x32", 3) + nul, OPOS_E_ILLEGAL,
+        {/* 10 */ __LINE__, "printer info", std::string("\x5F\x31\x32", 3) + nul, OPOS_E_ILLEGAL,
          OPOS_EX_NO_REPLY, "a value reply without its four digits"},
     };
     for (const Row& row : rows) {
@@ -158,8 +160,9 @@ TEST_F(DeviceSetupTest, RepliesAndTheirReadings)
             EXPECT_EQ(out, 1234);
         }
         if (what == "custom value 7" && r == OPOS_SUCCESS) {
-            EXPECT_EQ(property.GetPropertyNumber(setupid::CustomValue7Present, -1, 1), 1);
-            EXPECT_EQ(property.GetPropertyNumber(setupid::MultilingualEnabled, -1, 1), 1);
+            const LONG on = row.reply[2] == '7' ? 1 : 0;
+            EXPECT_EQ(property.GetPropertyNumber(setupid::CustomValue7Present, -1, 1), on);
+            EXPECT_EQ(property.GetPropertyNumber(setupid::MultilingualEnabled, -1, 1), on);
         }
         if (row.reply.empty()) {
             EXPECT_GE(ms, DeviceSetup::kReplyWaitMs);
