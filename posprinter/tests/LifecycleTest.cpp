@@ -211,6 +211,67 @@ TEST_F(LifecycleTest, OpenChecksTheKitKeyTheInternalVersionAndThePumpRange)
     }
 }
 
+TEST_F(LifecycleTest, PortsThatReportPowerByThemselves)
+{
+    struct Row {
+        int line;
+        const char16_t *port, *physical, *group;
+        LONG result;
+        const char* source;
+    };
+    const Row rows[] = {
+        {/* 0 */ __LINE__, u"NET", nullptr, u"Ptrs_E", 1, "a network port"},
+        {/* 1 */ __LINE__, u"WIRELESS1", nullptr, u"Ptrs_E", 1, "a wireless port"},
+        {/* 2 */ __LINE__, u"USB001NET", nullptr, u"Ptrs_E", 0, "USB in the name wins over NET"},
+        {/* 3 */ __LINE__, u"COM1", nullptr, u"Ptrs_E", 0, "a serial port outside a _B group"},
+        {/* 4 */ __LINE__, u"QVPORT1", u"COM2", u"Ptrs_B", 1,
+         "QVPORT: the physical serial port in a _B group"},
+        {/* 5 */ __LINE__, u"QVPORT1", u"NET", nullptr, 0, "QVPORT without a GroupID"},
+        {/* 6 */ __LINE__, u"net", nullptr, u"Ptrs_E", 0, "names compare with case"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kDeviceKeyPath, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+        RegDeleteValueW(key, u"PhysicalPort");
+        RegDeleteValueW(key, u"GroupID");
+        RegCloseKey(key);
+        LifecycleControl& c = Make(1);
+        SetDeviceText(u"Port", row.port);
+        if (row.physical) SetDeviceText(u"PhysicalPort", row.physical);
+        if (row.group) SetDeviceText(u"GroupID", row.group);
+        EXPECT_EQ(c.IsAutoPowerPort(), row.result);
+        control.reset();
+    }
+}
+
+TEST_F(LifecycleTest, PowerStateFromThePortsPowerState)
+{
+    struct Row {
+        int line;
+        LONG port, capPowerReporting, powerState;
+        const char* source;
+    };
+    const Row rows[] = {
+        {/* 0 */ __LINE__, 0, 2, 2001, "online"},
+        {/* 1 */ __LINE__, 1, 2, 2003, "offline"},
+        {/* 2 */ __LINE__, 2, 2, 2002, "off"},
+        {/* 3 */ __LINE__, 3, 2, 2004, "off-offline"},
+        {/* 4 */ __LINE__, -1, 2, 2000, "unknown"},
+        {/* 5 */ __LINE__, 1, 1, 2004, "one-state reporting: offline"},
+        {/* 6 */ __LINE__, 2, 1, 2004, "one-state reporting: off"},
+        {/* 7 */ __LINE__, 7, 2, 1234, "others leave it"},
+    };
+    LifecycleControl& c = Make(1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        c.Put(PIDX_CapPowerReporting, row.capPowerReporting);
+        c.Put(PIDX_PowerState, 1234);
+        c.UpdatePowerState(row.port);
+        EXPECT_EQ(c.Get(PIDX_PowerState), row.powerState);
+    }
+}
+
 TEST_F(LifecycleTest, ClaimResults)
 {
     LifecycleControl& c = Make(1);
