@@ -127,6 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     p.receive(status, sizeof status);
     check(p.transmit(reply, sizeof reply, 0) == 1 || before.held > 0 || before.toDiscard > 0);
     drain(p);
+    // The request may have completed a held command, a restart among them: it ends on the clock.
+    r.clock.advance(1000);
+    drain(p);
     // Once the host has gone, the next one is answered whatever came before.
     p.endConnection();
     p.receive(status, sizeof status);

@@ -8,7 +8,6 @@
 #include "posshared/COposRegistry.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -24,8 +23,6 @@ namespace {
 constexpr LONG kMustBeReady = kMustBeOpen | kMustBeClaimed | kMustBeEnabled;
 // Statistics.
 constexpr LONG kCommunicationErrorCount = 0x20001, kFormInsertionCount = 0x20003, kPaperCutCount = 0x20009;
-
-std::atomic<CReDovCtl::ControlMaker> g_controlMaker{nullptr};
 
 // Values as the tracer's variable arguments take them.
 inline LONG traceValue(LONG v) { return v; }
@@ -265,7 +262,10 @@ const plat::com::DispatchEntry kTable[] = {
 
 std::span<const plat::com::DispatchEntry> CReDovCtl::dispatchMap() { return kTable; }
 
-void CReDovCtl::SetControlMaker(ControlMaker maker) { g_controlMaker.store(maker); }
+bool CReDovCtl::OverrideControlClass(std::string_view className, ControlMaker maker)
+{
+    return posprinter::OverrideControlClass(className, maker);
+}
 
 CReDovCtl::CReDovCtl() : CSoBase(dispatchMap(), this) {}
 
@@ -413,11 +413,13 @@ LONG CReDovCtl::CreateControl(const std::u16string& deviceName, LONG* ext)
 {
     *ext = 0;
     std::u16string folder;
-    if (GetSoPath(folder) != 0) return OPOS_E_NOEXIST;
-    ControlMaker maker = g_controlMaker.load();
-    if (!maker) return OPOS_E_NOSERVICE;   // no model family knows this device name
-    CPtrBaseCtl* made = maker(this, m_property, m_events, deviceName);
-    if (!made) return OPOS_E_NOSERVICE;   // a control stored before stays with its owner
+    if (QueryServiceFolder(folder) != 0) return OPOS_E_NOEXIST;
+    const CascadeStep* family = SelectFamily(deviceName);
+    if (!family) return OPOS_E_NOSERVICE;   // no model family serves this device name
+    CPtrBaseCtl* made = family->createCtl(this, m_property, m_events, deviceName);
+    // No object (a family this module does not build): a control stored before stays in use and
+    // with the caller that holds it.
+    if (!made) return OPOS_E_NOSERVICE;
     m_control = made;
     if (m_adapterFlag == 1) m_control->SetAdapterFlag();
     if (IsUnicodeInvalidated() != 0) m_unicodeFlag = 0;

@@ -7,11 +7,13 @@
 
 #include "outside/IoCoreA/include/SoBase.h"
 #include "platform/base/Sync.h"
+#include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/PtrBaseInterfaces.h"
 
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace posprinter {
 
@@ -79,6 +81,9 @@ public:
     LONG CreateControl(const std::u16string& deviceName, LONG* ext);
     LONG IsUnicodeInvalidated();
 
+    // The service object's folder from the device core; non-zero when it cannot tell.
+    virtual LONG QueryServiceFolder(std::u16string& folder) { return GetSoPath(folder); }
+
     // The OPOS property name for the trace, "Unknown Property" for other indexes.
     static const char* GetPropertyName(LONG index);
     // PrintMemoryBitmap's data in the trace: "DataSize=%d Data =" and at most the first 128 bytes.
@@ -86,11 +91,9 @@ public:
     // ServiceObjectVersion from the version text: "001014001" gives 1014001.
     static LONG VersionFromText(const char* text);
 
-    // Builds the model control for a device name (model-family selection, or a test). Null: no family,
-    // the selection answers as for an unknown device name.
-    using ControlMaker = CPtrBaseCtl* (*)(CSoBase* service, CSoProperty* property, COposEvent* events,
-                                          const std::u16string& deviceName);
-    static void SetControlMaker(ControlMaker maker);
+    // Replaces the maker of one control class of the model-family selection (a test build's control
+    // in place of a family's); a null maker restores the class's own. False for an unknown class.
+    static bool OverrideControlClass(std::string_view className, ControlMaker maker);
 
     CPtrBaseCtl* control() const { return m_control; }
     plat::CriticalSection& lock() { return m_lock; }

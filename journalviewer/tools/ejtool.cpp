@@ -2,8 +2,14 @@
 //   ejtool startup SECTION              the printer profile, port record and link code
 //   ejtool list SECTION FIRST LAST      the receipts of the days FIRST..LAST (YYYYMMDD), one a line:
 //                                       number, date, time, coupons, path (tab-separated)
+//   ejtool render SECTION FILE          draws a capture file for the section's printer with the
+//                                       renderer of the program folder: tmp.bmp and tmp.txt in
+//                                       the data folder, their paths on stdout
 #include "journalviewer/JournalStore.h"
+#include "journalviewer/ReceiptRender.h"
 #include "journalviewer/StartUp.h"
+#include "platform/base/Path.h"
+#include "platform/window/Window.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,12 +22,16 @@ namespace {
 using namespace journalviewer;
 
 constexpr int kMaxSelectionDays = 366;
+// A receipt is drawn in well under this; a renderer that stops calling back is given up on.
+constexpr DWORD kRenderIdleMs = 30000;
+constexpr const char* kRendererName = "ReceiptRenderLib.so";
 
 int usage()
 {
     std::fprintf(stderr,
                  "usage: ejtool startup SECTION\n"
-                 "       ejtool list SECTION FIRST LAST   (days as YYYYMMDD, at most 366 days)\n");
+                 "       ejtool list SECTION FIRST LAST   (days as YYYYMMDD, at most 366 days)\n"
+                 "       ejtool render SECTION FILE\n");
     return 2;
 }
 
@@ -103,11 +113,69 @@ int list(const char* section, const char* firstText, const char* lastText)
     return 0;
 }
 
+// The renderer's font family from the configured font type.
+std::int32_t fontLanguageOf(const std::string& fontType)
+{
+    if (fontType == "KANJI JAPANESE") return 1;
+    if (fontType == "TAIWAN BIG-5") return 2;
+    if (fontType == "CHINA GB2312") return 3;
+    if (fontType == "CHINA GB18030") return 4;
+    if (fontType == "KOREA C-5601C") return 5;
+    return 0;
+}
+
+int render(const char* section, const char* file)
+{
+    auto receipt = plat::readFile(file);
+    if (!receipt) {
+        std::fprintf(stderr, "ejtool: cannot read the capture file \"%s\"\n", file);
+        return 1;
+    }
+    StartUp s;
+    s.ReadParserSettings(section);
+    const auto& p = s.profile();
+    const std::string program = plat::programFolder();
+    CReceiptRenderLib renderer(program, dataFolder());
+    renderer.model = p.model;
+    renderer.profile.fontLanguage = fontLanguageOf(p.fontType);
+    renderer.profile.is203Dpi = p.dpi == "203";
+    renderer.profile.isPaper58 = p.paperWidth == "58";
+    renderer.bind(plat::joinPath(program, kRendererName));
+    if (!renderer.bound()) {
+        std::fprintf(stderr, "ejtool: no renderer %s in %s\n", kRendererName, program.c_str());
+        return 1;
+    }
+    bool done = false, pictured = false;
+    renderer.showRenderedPicture = [&](const std::string&) { done = pictured = true; };
+    renderer.renderedNothing = [&] { done = true; };
+    CReceiptRenderLibData data(program);
+    data.reset();
+    data.receipt().assign(receipt->begin(), receipt->end());
+    renderer.render(data);
+    // The picture is finished by the renderer's ready callbacks, which come as messages.
+    while (!done) {
+        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, kRenderIdleMs, QS_ALLINPUT) != WAIT_OBJECT_0) {
+            std::fprintf(stderr, "ejtool: the renderer stopped after %d of %zu bytes\n", data.fedBytes,
+                         data.receipt().size());
+            return 1;
+        }
+        MSG msg;
+        while (!done && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    }
+    if (!pictured) {
+        std::printf("no picture\n");
+        return 0;
+    }
+    std::printf("picture: %s\ntext: %s\n", renderer.bmpPath().c_str(), renderer.textPath().c_str());
+    return 0;
+}
+
 }   // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "startup") == 0) return startup(argv[2]);
     if (argc == 5 && std::strcmp(argv[1], "list") == 0) return list(argv[2], argv[3], argv[4]);
+    if (argc == 4 && std::strcmp(argv[1], "render") == 0) return render(argv[2], argv[3]);
     return usage();
 }

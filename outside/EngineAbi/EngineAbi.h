@@ -101,6 +101,20 @@ public:
     virtual int TransmitStatus(INT_PTR n, INT_PTR outByte) = 0;   // 4: GS r n
 };
 
+// The host's device-information manager (engine type 1) as a library of the device maker meets
+// it when the host hands it over (the backup library's option 7): the host's own manager object,
+// whose first operations are these. Its parser is the engine's JSON object.
+class IHostDeviceInfo {
+public:
+    virtual ~IHostDeviceInfo() = default;
+    virtual int RegisterCallback(EngineCallback callback, void* context) = 0;
+    virtual int UnregisterCallback() = 0;
+    virtual int GetJOSNParser(int kind, IJsonParser** parser) = 0;
+    virtual int Load() = 0;
+    virtual void Unload() = 0;
+    virtual bool IsLoad() = 0;
+};
+
 }   // namespace engineabi
 
 // The entry points a stand-in exports by plain name.

@@ -1,7 +1,5 @@
 #include "outside/IoCoreA/include/ShareInfo.h"
 
-#include <map>
-
 CEJTransactionData::CEJTransactionData() = default;
 CEJTransactionData::~CEJTransactionData() = default;
 CEJTransactionData::CEJTransactionData(const CEJTransactionData&) = default;
@@ -18,88 +16,24 @@ LONG CEJTransactionData::GetStatistics(LONG id) const
 
 IEJPtrShareInfo::IEJPtrShareInfo(const std::u16string& name) : m_name(name) {}
 IEJPtrShareInfo::~IEJPtrShareInfo() = default;
-void IEJPtrShareInfo::SetSetupMark(LONG on)
-{
-    std::lock_guard<std::mutex> l(m_mutex);
-    m_setup += on ? 1 : (m_setup > 0 ? -1 : 0);
-}
-void IEJPtrShareInfo::SetClaimedMark(LONG on)
-{
-    std::lock_guard<std::mutex> l(m_mutex);
-    m_claimed = on ? 1 : 0;
-}
-LONG IEJPtrShareInfo::GetClaimedMark() const
-{
-    std::lock_guard<std::mutex> l(m_mutex);
-    return m_claimed;
-}
-LONG IEJPtrShareInfo::IsSetupBusy() const
-{
-    std::lock_guard<std::mutex> l(m_mutex);
-    return m_setup > 0 ? 1 : 0;
-}
-void IEJPtrShareInfo::NotifySettingsChanged()
-{
-    std::lock_guard<std::mutex> l(m_mutex);
-    m_changed = 1;
-}
-LONG IEJPtrShareInfo::TakeSettingsChanged()
-{
-    std::lock_guard<std::mutex> l(m_mutex);
-    LONG c = m_changed;
-    m_changed = 0;
-    return c;
-}
-LONG IEJPtrShareInfo::GetFlags() const
-{
-    std::lock_guard<std::mutex> l(m_mutex);
-    return m_flags;
-}
-void IEJPtrShareInfo::SetFlags(LONG flags)
-{
-    std::lock_guard<std::mutex> l(m_mutex);
-    m_flags = flags;
-}
+void IEJPtrShareInfo::SetSetupMark(LONG on) { m_marks.setSetup(on); }
+void IEJPtrShareInfo::SetClaimedMark(LONG on) { m_marks.setClaimed(on); }
+LONG IEJPtrShareInfo::GetClaimedMark() const { return m_marks.claimed(); }
+LONG IEJPtrShareInfo::IsSetupBusy() const { return m_marks.setupBusy(); }
+void IEJPtrShareInfo::NotifySettingsChanged() { m_marks.notifyChanged(); }
+LONG IEJPtrShareInfo::TakeSettingsChanged() { return m_marks.takeChanged(); }
+LONG IEJPtrShareInfo::GetFlags() const { return m_marks.flags(); }
+void IEJPtrShareInfo::SetFlags(LONG flags) { m_marks.setFlags(flags); }
 
 IEJPtrStoreQueue::IEJPtrStoreQueue(const std::u16string& name) : m_name(name) {}
 IEJPtrStoreQueue::~IEJPtrStoreQueue() = default;
-void IEJPtrStoreQueue::Push(const CEJTransactionData& record)
-{
-    std::lock_guard<std::mutex> l(m_mutex);
-    if (m_records.size() >= kLimit) m_records.pop_front();
-    m_records.push_back(record);
-}
-bool IEJPtrStoreQueue::Pop(CEJTransactionData& record)
-{
-    std::lock_guard<std::mutex> l(m_mutex);
-    if (m_records.empty()) return false;
-    record = std::move(m_records.front());
-    m_records.pop_front();
-    return true;
-}
-size_t IEJPtrStoreQueue::Size() const
-{
-    std::lock_guard<std::mutex> l(m_mutex);
-    return m_records.size();
-}
+void IEJPtrStoreQueue::Push(const CEJTransactionData& record) { m_records.push(record); }
+bool IEJPtrStoreQueue::Pop(CEJTransactionData& record) { return m_records.pop(record); }
+size_t IEJPtrStoreQueue::Size() const { return m_records.size(); }
 
 namespace {
-std::mutex g_mutex;
-// Weak, so that a share goes when its last holder released it.
-std::map<std::u16string, std::weak_ptr<IEJPtrShareInfo>> g_shares;
-std::map<std::u16string, std::weak_ptr<IEJPtrStoreQueue>> g_queues;
-
-template <typename T>
-std::shared_ptr<T> find(std::map<std::u16string, std::weak_ptr<T>>& map, const std::u16string& name)
-{
-    std::lock_guard<std::mutex> l(g_mutex);
-    auto p = map[name].lock();
-    if (!p) {
-        p = std::make_shared<T>(name);
-        map[name] = p;
-    }
-    return p;
-}
+iocore::NameRegistry<IEJPtrShareInfo> g_shares;
+iocore::NameRegistry<IEJPtrStoreQueue> g_queues;
 }   // namespace
 
 CShareInfoFactory::CShareInfoFactory() = default;
@@ -109,13 +43,13 @@ CShareInfoFactory& CShareInfoFactory::operator=(const CShareInfoFactory&) = defa
 
 IEJPtrShareAccessPtr* CShareInfoFactory::CreateEJPtrShareInfoPtr(const std::u16string& shareName)
 {
-    if (shareName.empty()) return nullptr;
-    return new IEJPtrShareAccessPtr(find(g_shares, shareName));
+    auto share = g_shares.find(shareName);
+    return share ? new IEJPtrShareAccessPtr(std::move(share)) : nullptr;
 }
 void CShareInfoFactory::ReleaseEJPtrShareInfoPtr(IEJPtrShareAccessPtr* share) { delete share; }
 IEJPtrStoreAccessPtr* CShareInfoFactory::CreateEJPtrStoreQueuePtr(const std::u16string& shareName)
 {
-    if (shareName.empty()) return nullptr;
-    return new IEJPtrStoreAccessPtr(find(g_queues, shareName));
+    auto queue = g_queues.find(shareName);
+    return queue ? new IEJPtrStoreAccessPtr(std::move(queue)) : nullptr;
 }
 void CShareInfoFactory::ReleaseEJPtrStoreQueuePtr(IEJPtrStoreAccessPtr* queue) { delete queue; }

@@ -425,37 +425,60 @@ void testPageCommand(Impl& s, const std::uint8_t* c, size_t len)
     ++s.cuts;
 }
 
+namespace {
+
+// One graphics function of GS ( L or GS 8 L: d holds the bytes after fn.
+void graphicsFunction(Impl& s, const char* command, std::uint8_t fn, const std::uint8_t* d, size_t n)
+{
+    auto& g = s.devices;
+    if (fn == 0x32 || fn == '2') {
+        if (g.storedGraphic.empty()) return;
+        s.page.raster(g.storedGraphic.data(), (g.storedWidth + 7) / 8, g.storedHeight, g.storedXMul,
+                      g.storedYMul);
+        return;
+    }
+    if (fn == 0x70 && n >= 8) {
+        const int x = static_cast<int>(le16(d + 4)), y = static_cast<int>(le16(d + 6));
+        const size_t need = size_t((x + 7) / 8) * size_t(y);
+        if (x == 0 || y == 0 || n - 8 < need) {
+            ++s.unknown;
+            s.addLog(std::string("-- ") + command + ": raster shorter than declared");
+            return;
+        }
+        // A multi-tone raster (a = 0x34) comes one plane a command; the plane of the highest
+        // bit (c = 0x34) holds the dots of levels 8 and above, the ones that print black.
+        if (d[0] == 0x34 && d[3] != 0x34) return;
+        g.storedGraphic.assign(d + 8, d + 8 + need);
+        g.storedWidth = x;
+        g.storedHeight = y;
+        g.storedXMul = d[1] == 2 ? 2 : 1;
+        g.storedYMul = d[2] == 2 ? 2 : 1;
+        return;
+    }
+    if (nvGraphicsFunction(s, fn, d, n)) return;
+    ++s.unknown;
+    s.addLog(std::string("-- ") + command + ": function not simulated");
+}
+
+}   // namespace
+
 void graphicsCommand(Impl& s, const std::uint8_t* c, size_t len)
 {
-    auto& d = s.devices;
     if (len < 7 || c[5] != 0x30) {
         ++s.unknown;
         return;
     }
-    const std::uint8_t fn = c[6];
-    if (fn == 0x32 || fn == '2') {
-        if (d.storedGraphic.empty()) return;
-        s.page.raster(d.storedGraphic.data(), (d.storedWidth + 7) / 8, d.storedHeight, d.storedXMul,
-                      d.storedYMul);
+    graphicsFunction(s, "GS ( L", c[6], c + 7, len - 7);
+}
+
+void largeGraphicsCommand(Impl& s, const std::uint8_t* c, size_t len)
+{
+    // GS 8 L p1 p2 p3 p4 m fn data
+    if (len < 9 || c[7] != 0x30) {
+        ++s.unknown;
         return;
     }
-    if (fn == 0x70 && len >= 15) {
-        const int x = static_cast<int>(le16(c + 11)), y = static_cast<int>(le16(c + 13));
-        const size_t need = size_t((x + 7) / 8) * size_t(y);
-        if (x == 0 || y == 0 || len - 15 < need) {
-            ++s.unknown;
-            s.addLog("-- GS ( L: raster shorter than declared");
-            return;
-        }
-        d.storedGraphic.assign(c + 15, c + 15 + need);
-        d.storedWidth = x;
-        d.storedHeight = y;
-        d.storedXMul = c[8] == 2 ? 2 : 1;
-        d.storedYMul = c[9] == 2 ? 2 : 1;
-        return;
-    }
-    ++s.unknown;
-    s.addLog("-- GS ( L: function not simulated");
+    graphicsFunction(s, "GS 8 L", c[8], c + 9, len - 9);
 }
 
 void barcodeModule(Impl& s, const std::uint8_t* c, size_t) { s.devices.barcodeModule = c[2]; }

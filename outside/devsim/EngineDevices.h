@@ -51,6 +51,13 @@ struct EngineDevices {
     std::vector<std::uint8_t> storedGraphic;
     int storedWidth = 0, storedHeight = 0, storedXMul = 1, storedYMul = 1;
     int barcodeModule = 3, barcodeHeight = 162;
+
+    // Graphics kept under two key codes (NvGraphics.cpp): one level a dot, 0 white to 15 black.
+    struct NvGraphic {
+        int width = 0, height = 0, tones = 2;
+        std::vector<std::uint8_t> levels;
+    };
+    std::map<std::pair<std::uint8_t, std::uint8_t>, NvGraphic> nvGraphics;
 };
 
 }   // namespace detail
@@ -65,9 +72,15 @@ void restartRequest(Printer::Impl& s, const std::uint8_t* c, size_t len);       
 void statusWithParameter(Printer::Impl& s, const std::uint8_t* c, size_t len);     // DLE EOT 0 / 0x12
 void testPageCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);         // GS ( A
 void graphicsCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);         // GS ( L
-void barcodeModule(Printer::Impl& s, const std::uint8_t* c, size_t len);           // GS w
-void barcodeHeight(Printer::Impl& s, const std::uint8_t* c, size_t len);           // GS h
-void barcodeCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);          // GS k
+void largeGraphicsCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);    // GS 8 L
+// The key-code functions of GS ( L / GS 8 L (define 0x43, list 0x40, delete 0x41 / 0x42, print
+// 0x45); false for another function. d: the bytes after fn.
+bool nvGraphicsFunction(Printer::Impl& s, std::uint8_t fn, const std::uint8_t* d, size_t n);
+// The reply body of the settings exchange's graphic read-back, or empty when no such graphic.
+std::string nvGraphicJson(const Printer::Impl& s, std::uint8_t keyCode1, std::uint8_t keyCode2);
+void barcodeModule(Printer::Impl& s, const std::uint8_t* c, size_t len);    // GS w
+void barcodeHeight(Printer::Impl& s, const std::uint8_t* c, size_t len);    // GS h
+void barcodeCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);   // GS k
 // ACK (0x06): the next waiting reply block goes out.
 void acknowledge(Printer::Impl& s);
 // While the display is selected every byte but the real-time commands goes to it: the length of

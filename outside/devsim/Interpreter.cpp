@@ -155,7 +155,10 @@ void codeTable(Impl& s, const std::uint8_t* c, size_t)
     static const std::pair<int, UINT> tables[] = {{0, 437}, {2, 850},   {3, 860},  {4, 863},
                                                   {5, 865}, {16, 1252}, {17, 866}, {19, 858}};
     for (auto [n, page] : tables)
-        if (n == c[2] && plat::isCodePageSupported(page)) s.codePage = page;
+        if (n == c[2] && plat::isCodePageSupported(page)) {
+            s.codePage = page;
+            s.codeTable = c[2];
+        }
 }
 // ESC R n: the ISO 646 national variants of the twelve positions below.
 constexpr std::uint8_t kNationalPositions[12] = {0x23, 0x24, 0x40, 0x5B, 0x5C, 0x5D,
@@ -182,6 +185,9 @@ char32_t nationalChar(std::uint8_t set, std::uint8_t b)
         if (kNationalPositions[i] == b) return kCharSets[set][i];
     return b;
 }
+void kanjiOn(Impl& s, const std::uint8_t*, size_t) { s.kanjiMode = true; }
+void kanjiOff(Impl& s, const std::uint8_t*, size_t) { s.kanjiMode = false; }
+void kanjiCodeSystem(Impl& s, const std::uint8_t* c, size_t) { s.shiftJis = c[2] == 1 || c[2] == '1'; }
 void pulse(Impl& s, const std::uint8_t*, size_t) { ++s.drawerPulses; }
 void buzzer(Impl& s, const std::uint8_t*, size_t) { ++s.buzzerPulses; }
 void selectDevice(Impl& s, const std::uint8_t* c, size_t) { s.selected = c[2] & 1; }
@@ -453,7 +459,7 @@ const Command kCommands[] = {
     {{GS, 'P'}, 2, "GS P", 2, nullptr, nullptr},
     {{GS, 'k'}, 2, "GS k", -1, lenBarcode, barcodeCommand},
     {{GS, '*'}, 2, "GS *", -1, lenDownloadImage, nullptr},
-    {{GS, '8', 'L'}, 3, "GS 8 L", -1, lenGraphics, nullptr},
+    {{GS, '8', 'L'}, 3, "GS 8 L", -1, lenGraphics, largeGraphicsCommand},
     {{GS, '(', 'E'}, 3, "GS ( E", -1, lenParen, userSetting},
     {{GS, '(', 'H'}, 3, "GS ( H", -1, lenParen, processId},
     {{GS, '(', 'y'}, 3, "GS ( y", -1, lenParen, settingsExchangeCommand},
@@ -465,9 +471,9 @@ const Command kCommands[] = {
     {{GS, '('}, 2, "GS (", -1, lenParen, unknownSubcommand},
     // FS
     {{FS, 'p'}, 2, "FS p", 2, nullptr, nullptr},
-    {{FS, '.'}, 2, "FS .", 0, nullptr, nullptr},
-    {{FS, '&'}, 2, "FS &", 0, nullptr, nullptr},
-    {{FS, 'C'}, 2, "FS C", 1, nullptr, nullptr},
+    {{FS, '.'}, 2, "FS .", 0, nullptr, kanjiOff},
+    {{FS, '&'}, 2, "FS &", 0, nullptr, kanjiOn},
+    {{FS, 'C'}, 2, "FS C", 1, nullptr, kanjiCodeSystem},
     {{FS, '(', 'P'}, 3, "FS ( P", -1, lenParen, peripheralCommand},
     {{FS, '(', 'E'}, 3, "FS ( E", -1, lenParen, receiptEnhanceCommand},
     {{FS, '('}, 2, "FS (", -1, lenParen, nullptr},
@@ -563,6 +569,64 @@ char32_t Printer::Impl::highChar(std::uint8_t b)
     return highChars[b - 0x80];
 }
 
+// Kanji mode (FS &): two-byte characters, JIS X 0208 row and cell (FS C 0) or Shift_JIS (FS C 1),
+// in cells twice as wide; under Shift_JIS other bytes stay single characters. A first byte at the
+// end of what arrived waits for its second; one before a control byte is dropped.
+size_t Printer::Impl::kanjiText(const std::uint8_t* p, size_t run, bool mayContinue)
+{
+    auto isLead = [&](std::uint8_t b) {
+        return shiftJis ? (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF) : b >= 0x21 && b <= 0x7E;
+    };
+    auto isTrail = [&](std::uint8_t b) {
+        return shiftJis ? b >= 0x40 && b <= 0xFC && b != 0x7F : b >= 0x21 && b <= 0x7E;
+    };
+    detail::TextStyle single = style;
+    single.emphasized = single.emphasized || doubleStrike;
+    detail::TextStyle wide = single;
+    wide.widthMul = std::min(single.widthMul * 2, 8);
+    size_t i = 0;
+    while (i < run) {
+        const std::uint8_t b = p[i];
+        if (!isLead(b)) {
+            page.addChar(b < 0x80 ? nationalChar(charSet, b) : highChar(b), single, lineSpacing,
+                         PrintedChar{codeTable, charSet, b});
+            ++i;
+            continue;
+        }
+        if (i + 1 == run) {
+            if (mayContinue) break;
+            ++i;
+            continue;
+        }
+        const std::uint8_t t = p[i + 1];
+        i += 2;
+        if (!isTrail(t)) continue;
+        std::uint32_t jis = std::uint32_t{b} << 8 | t;
+        std::string sjis{static_cast<char>(b), static_cast<char>(t)};
+        if (shiftJis) {
+            std::uint32_t lead = b >= 0xE0 ? b - 0x40u : b;
+            std::uint32_t row = (lead - 0x81) * 2 + 0x21, cell;
+            if (t >= 0x9F) {
+                ++row;
+                cell = t - 0x7Eu;
+            } else {
+                cell = t - (t >= 0x80 ? 0x20u : 0x1Fu);
+            }
+            jis = row << 8 | cell;
+        } else {
+            std::uint32_t lead = ((b - 0x21u) >> 1) + 0x81,
+                          trail = b & 1 ? t + 0x1Fu + (t >= 0x60) : t + 0x7Eu;
+            if (lead >= 0xA0) lead += 0x40;
+            sjis = {static_cast<char>(lead), static_cast<char>(trail)};
+        }
+        std::u16string u = plat::decode(932, sjis);
+        page.addChar(u.empty() ? U'?' : u[0], wide, lineSpacing, PrintedChar{codeTable, charSet, jis, 1});
+    }
+    if (i == 0) return 0;
+    addLog(quoted(p, i));
+    return i;
+}
+
 size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
 {
     std::uint8_t b = p[0];
@@ -571,11 +635,13 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
         size_t run = 1;
         while (run < n && p[run] >= 0x20) ++run;
         if (!selected) return run;
+        if (kanjiMode) return kanjiText(p, run, run == n);
         addLog(quoted(p, run));
         detail::TextStyle st = style;
         st.emphasized = st.emphasized || doubleStrike;
         for (size_t i = 0; i < run; ++i)
-            page.addChar(p[i] < 0x80 ? nationalChar(charSet, p[i]) : highChar(p[i]), st, lineSpacing);
+            page.addChar(p[i] < 0x80 ? nationalChar(charSet, p[i]) : highChar(p[i]), st, lineSpacing,
+                         PrintedChar{codeTable, charSet, p[i]});
         return run;
     }
     if (b == 0x00) {
@@ -597,7 +663,7 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
         switch (b) {
         case LF:
             addLog("LF");
-            page.printLine(lineSpacing);
+            page.printLine(lineSpacing, true);
             break;
         case HT:
             addLog("HT");

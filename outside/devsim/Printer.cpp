@@ -20,6 +20,8 @@ Printer::Impl::Impl(Model m, Options o)
     if (!model.paperWidthsMm.empty()) paperWidthMm = model.paperWidthsMm.front();
     if (options.restartMs == 0) options.restartMs = model.restartMs;
     lastAsb = asbBytes();
+    page.setBandObserver(options.bandObserver);
+    page.setDrawGlyphs(options.drawGlyphs);
 }
 
 bool Printer::Impl::away() const { return restarting && plat::clock().nowMs() < backAtMs; }
@@ -68,7 +70,10 @@ void Printer::Impl::resetInterpreter()
     doubleStrike = false;
     lineSpacing = 30;
     codePage = 437;
+    codeTable = 0;
     charSet = 0;
+    kanjiMode = false;
+    shiftJis = false;
     page.clearLine();
     page.setAlignment(0);
     page.setLeftMargin(0);

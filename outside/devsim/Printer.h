@@ -69,6 +69,26 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error =
 
 enum class Paper { Present, NearEnd, Empty };
 
+// A character as the host selected it: kind 0 its byte under the ESC t table and the ESC R set;
+// kind 1 a Kanji-mode character, code its JIS X 0208 row (high byte) and cell.
+struct PrintedChar {
+    int codeTable = 0;
+    int charSet = 0;
+    std::uint32_t code = 0;
+    int kind = 0;
+};
+
+// What went onto the paper in one step, for a renderer in the same process: a text line (LF, a
+// full line, a feed that printed the line buffer) with its characters, or rows of a picture or a
+// feed. rows of `page` from `top` on hold it (the page is the one being printed, 1 = black).
+struct PrintedBand {
+    bool textLine = false;
+    std::vector<PrintedChar> chars;
+    const Bitmap* page = nullptr;
+    int top = 0;
+    int rows = 0;
+};
+
 // Error states the status bytes report.
 enum class PrinterError { None, AutoCutter, Unrecoverable, AutoRecoverable };
 
@@ -110,6 +130,14 @@ struct Options {
     size_t maxCommandBytes = (size_t{1} << 20) + 64;
     // A page longer than this many dot rows is cut short (16384: about two metres at 203 dpi).
     int maxPageRows = 16384;
+    // Called for each band as it is printed, under the printer's lock: it must not call the
+    // printer. Empty: none.
+    std::function<void(const PrintedBand&)> bandObserver;
+    // false: characters take their cells but print no dots (a renderer without its font).
+    bool drawGlyphs = true;
+    // The pass phrase of the password envelope the firmware opens (settings applies carry the
+    // administrator password sealed with it). Empty: the firmware's own.
+    std::string envelopePassPhrase;
 };
 
 class Printer {

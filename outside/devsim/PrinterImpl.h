@@ -58,7 +58,10 @@ struct Printer::Impl {
     bool doubleStrike = false;
     int lineSpacing = 30;
     UINT codePage = 437;
+    std::uint8_t codeTable = 0;              // ESC t n that selected codePage
     std::uint8_t charSet = 0;                // ESC R: 0 USA .. 9 Norway
+    bool kanjiMode = false;                  // FS & .. FS .
+    bool shiftJis = false;                   // FS C 1 (0: JIS row and cell)
     std::array<char32_t, 128> highChars{};   // bytes 0x80-0xFF in highCharsPage
     UINT highCharsPage = 0;
     detail::PageComposer page;
@@ -115,6 +118,8 @@ struct Printer::Impl {
     void interpret();
     // A printable byte of 0x80 or more in the selected code page.
     char32_t highChar(std::uint8_t b);
+    // A text run in Kanji mode: the bytes taken (0: a first byte waits for its second).
+    size_t kanjiText(const std::uint8_t* p, size_t run, bool mayContinue);
     // One command at p (n bytes available): its length, or 0 when more bytes are needed.
     size_t interpretOne(const std::uint8_t* p, size_t n);
 

@@ -227,10 +227,11 @@ PageComposer::PageComposer(int width, int maxRows)
 
 void PageComposer::setLeftMargin(int dots) { m_leftMargin = std::clamp(dots, 0, m_width - 8); }
 
-void PageComposer::addChar(char32_t cp, const TextStyle& style, int lineFeed)
+void PageComposer::addChar(char32_t cp, const TextStyle& style, int lineFeed, const PrintedChar& source)
 {
     if (m_y >= m_maxRows) return;   // the page is full: nothing more reaches it
-    Glyph g{renderChar(cp, style)};
+    Glyph g{renderChar(cp, style), source, true};
+    if (!m_drawGlyphs) std::fill(g.bits.dots.begin(), g.bits.dots.end(), 0);
     int spacing = m_charSpacing * std::clamp(style.widthMul, 1, 8);
     if (spacing > 0) {
         Bitmap wide;
@@ -290,9 +291,23 @@ void PageComposer::blit(const Bitmap& src, int x0, int y0)
     }
 }
 
-void PageComposer::printLine(int feedDots)
+void PageComposer::observe(bool textLine, std::vector<PrintedChar> chars, int top)
+{
+    if (!m_observer) return;
+    PrintedBand band{textLine, std::move(chars), &m_page, top, std::min(m_y, m_page.height) - top};
+    if (band.rows < 0) band.rows = 0;
+    m_observer(band);
+}
+
+void PageComposer::printLine(int feedDots, bool lineFeed)
 {
     int advance = std::max(feedDots, 0);
+    const int top = m_y;
+    const bool textLine = lineFeed || !m_line.empty();
+    std::vector<PrintedChar> chars;
+    if (m_observer)
+        for (const Glyph& g : m_line)
+            if (g.isChar) chars.push_back(g.source);
     if (!m_line.empty()) {
         int h = 0;
         for (const Glyph& g : m_line) h = std::max(h, g.bits.height);
@@ -310,6 +325,10 @@ void PageComposer::printLine(int feedDots)
         clearLine();
     }
     m_y = std::min(m_y + advance, m_maxRows);
+    if (m_observer) {
+        ensureRows(m_y);
+        observe(textLine, std::move(chars), top);
+    }
 }
 
 void PageComposer::raster(const std::uint8_t* data, int bytesPerRow, int rows, int xMul, int yMul)
@@ -334,10 +353,20 @@ void PageComposer::raster(const std::uint8_t* data, int bytesPerRow, int rows, i
                     if (x < m_width) m_page.dots[static_cast<size_t>(m_y + r * yMul + dy) * m_width + x] = 1;
                 }
         }
+    const int top = m_y;
     m_y = std::min(m_y + rows * yMul, m_maxRows);
+    observe(false, {}, top);
 }
 
-void PageComposer::feed(int dots) { m_y = std::min(m_y + std::max(dots, 0), m_maxRows); }
+void PageComposer::feed(int dots)
+{
+    const int top = m_y;
+    m_y = std::min(m_y + std::max(dots, 0), m_maxRows);
+    if (m_observer && m_y > top) {
+        ensureRows(m_y);
+        observe(false, {}, top);
+    }
+}
 
 void PageComposer::discard()
 {

@@ -3,6 +3,7 @@
 
 #include "outside/devsim/Printer.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,11 +45,18 @@ public:
     int alignment() const { return m_align; }
     void setCharSpacing(int dots) { m_charSpacing = dots; }
 
-    // Adds a character to the line buffer; a full line prints first (with lineFeed).
-    void addChar(char32_t cp, const TextStyle& style, int lineFeed);
+    // Adds a character to the line buffer; a full line prints first (with lineFeed). source: the
+    // byte and the tables that chose it, for the band observer.
+    void addChar(char32_t cp, const TextStyle& style, int lineFeed, const PrintedChar& source = {});
     void addTab(const TextStyle& style);
-    // Prints the line buffer and feeds: at least its height, at least feedDots.
-    void printLine(int feedDots);
+    // Prints the line buffer and feeds: at least its height, at least feedDots. A line feed is a
+    // text line also when the buffer is empty.
+    void printLine(int feedDots, bool lineFeed = false);
+    void setBandObserver(std::function<void(const PrintedBand&)> observer)
+    {
+        m_observer = std::move(observer);
+    }
+    void setDrawGlyphs(bool draw) { m_drawGlyphs = draw; }
     bool lineEmpty() const { return m_line.empty(); }
     // Raster image: rows of bytesPerRow bytes, bit 7 leftmost; scaled by xMul, yMul.
     void raster(const std::uint8_t* data, int bytesPerRow, int rows, int xMul, int yMul);
@@ -68,7 +76,10 @@ public:
 private:
     struct Glyph {
         Bitmap bits;
+        PrintedChar source;
+        bool isChar = false;
     };
+    void observe(bool textLine, std::vector<PrintedChar> chars, int top);
     void ensureRows(int rows);
     void blit(const Bitmap& src, int x, int y);
     int areaWidth() const { return m_width - m_leftMargin; }
@@ -82,6 +93,8 @@ private:
     int m_lineWidth = 0;
     Bitmap m_page;
     int m_y = 0;
+    std::function<void(const PrintedBand&)> m_observer;
+    bool m_drawGlyphs = true;
 };
 
 }   // namespace devsim::detail

@@ -1,10 +1,14 @@
 // The printer side of the settings exchange. The printer keeps its exchange state in hidden keys of
 // its settings tree ("~..."), which the tree it sends never shows.
 #include "outside/devsim/SettingsExchange.h"
+#include "outside/devsim/EngineDevices.h"
 #include "outside/devsim/PrinterImpl.h"
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <picojson.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include <cstdio>
@@ -20,6 +24,10 @@ const char* const kBusyKey = "~exchange/busy";
 const char* const kFormattingKey = "~exchange/formatting";
 const char* const kStagedKey = "~exchange/staged";
 const char* const kBlockPrefix = "~block/";
+const char* const kPasswordAuthKey = "Setting/NwDevInfo/PasswordAuth";
+const char* const kAdminIdKey = "Setting/NwDevInfo/AdminId";
+const char* const kRequestPasswordKey = "Setting/NwCSAuth/Password";
+const char* const kFirmwarePassPhrase = "pQ7rVb0Kx3MwZt5NhY9aLc2GfE8dJu4SoW6iTk1Bn0o=";
 
 enum Fn : std::uint8_t {
     State = 0x01,
@@ -31,6 +39,7 @@ enum Fn : std::uint8_t {
     GetBlock = 0x21,
     DeleteBlock = 0x22,
     BlockInfo = 0x23,
+    ReadGraphic = 0x30,
 };
 
 bool isHidden(const std::string& path) { return !path.empty() && path[0] == '~'; }
@@ -172,11 +181,89 @@ std::string takeStaged(Impl& s)
     return t;
 }
 
+std::optional<std::string> fromBase64(const std::string& text)
+{
+    if (text.empty() || text.size() % 4 || text.size() > 4096) return std::nullopt;
+    std::string out(text.size() / 4 * 3, '\0');
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+    if (n < 0) return std::nullopt;
+    const size_t pads = text.size() - text.find_last_not_of('=') - 1;
+    if (pads > 2) return std::nullopt;
+    out.resize(size_t(n) - pads);
+    return out;
+}
+
+// Opens the salted envelope: "Salted__", 8 salt bytes, AES-256-CBC with key and IV by MD5
+// derivation (count 1) and PKCS#7 padding.
+std::optional<std::string> openEnvelope(const std::string& passPhrase, const std::string& envelope)
+{
+    if (envelope.size() < 32 || (envelope.size() - 16) % 16 || envelope.compare(0, 8, "Salted__") != 0)
+        return std::nullopt;
+    unsigned char key[32], iv[16];
+    const auto* salt = reinterpret_cast<const unsigned char*>(envelope.data() + 8);
+    if (EVP_BytesToKey(EVP_aes_256_cbc(), EVP_md5(), salt,
+                       reinterpret_cast<const unsigned char*>(passPhrase.data()), int(passPhrase.size()), 1,
+                       key, iv) != 32)
+        return std::nullopt;
+    std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX*)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    std::string out(envelope.size(), '\0');
+    int n1 = 0, n2 = 0;
+    const bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key, iv) == 1 &&
+        EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &n1,
+                          reinterpret_cast<const unsigned char*>(envelope.data() + 16),
+                          int(envelope.size() - 16)) == 1 &&
+        EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + n1, &n2) == 1;
+    OPENSSL_cleanse(key, sizeof key);
+    OPENSSL_cleanse(iv, sizeof iv);
+    if (!ok) return std::nullopt;
+    out.resize(size_t(n1 + n2));
+    return out;
+}
+
+std::string sha256Hex(const std::string& text)
+{
+    unsigned char d[32];
+    unsigned len = 0;
+    if (EVP_Digest(text.data(), text.size(), d, &len, EVP_sha256(), nullptr) != 1 || len != 32) return {};
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : d) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    return hex;
+}
+
+// While the printer asks for a password, a request must carry one whose digest is AdminId.
+bool passwordAccepted(const Impl& s, const std::map<std::string, std::string>& values)
+{
+    if (hidden(s, kPasswordAuthKey) != "Enable") return true;
+    auto it = values.find(kRequestPasswordKey);
+    if (it == values.end()) return false;
+    const std::string& phrase = s.options.envelopePassPhrase.empty() ? std::string(kFirmwarePassPhrase)
+                                                                     : s.options.envelopePassPhrase;
+    auto envelope = fromBase64(it->second);
+    auto password = envelope ? openEnvelope(phrase, *envelope) : std::nullopt;
+    if (!password || password->empty()) return false;
+    const std::string adminId = hidden(s, kAdminIdKey);
+    const bool match = !adminId.empty() && sha256Hex(*password) == adminId;
+    OPENSSL_cleanse(password->data(), password->size());
+    return match;
+}
+
 void apply(Impl& s)
 {
     if (busy(s)) return reply(s, 'B');
     std::map<std::string, std::string> values;
     if (!flattenJson(takeStaged(s), values)) return reply(s, 'E');
+    const bool accepted = passwordAccepted(s, values);
+    // The password is checked, never kept.
+    values.erase(kRequestPasswordKey);
+    if (!accepted) {
+        s.addLog("-- settings refused: administrator password missing or wrong");
+        return reply(s, 'E');
+    }
     bool restart = false, reconnect = false;
     int applied = 0;
     for (const auto& [path, value] : values) {
@@ -294,6 +381,12 @@ void settingsExchangeCommand(Impl& s, const std::uint8_t* c, size_t len)
         if (busy(s)) return reply(s, 'B');
         return reply(s, '0', settingsToJson(withIdentity(s)));
     case Stage: return stage(s, d, n);
+    case ReadGraphic: {
+        // kc1 kc2: the graphic's tones, size and one hex digit of level (0 white to F black) a dot.
+        if (n < 2) return reply(s, 'E');
+        std::string json = nvGraphicJson(s, d[0], d[1]);
+        return json.empty() ? reply(s, 'N') : reply(s, '0', json);
+    }
     case Apply: return apply(s);
     case Restart: return s.beginRestart(0);
     case SetBlock: {

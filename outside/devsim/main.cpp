@@ -1,7 +1,7 @@
 // devsim: one simulated printer on loopback TCP (and optionally a pseudo-terminal).
 //   devsim --list-models
 //   devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]
-//          [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES]
+//          [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES] [--pass-phrase-file FILE]
 #include "outside/devsim/NetAgent.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
@@ -28,7 +28,8 @@ int usage()
                  "usage: devsim --list-models [--models DIR]\n"
                  "       devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] "
                  "[--models DIR]\n"
-                 "              [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES]\n");
+                 "              [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES]\n"
+                 "              [--pass-phrase-file FILE]\n");
     return 2;
 }
 
@@ -81,7 +82,7 @@ bool splitListen(const std::string& listen, std::string& host, long& port)
 int main(int argc, char** argv)
 {
     bool list = false, pty = false;
-    std::string model, listen, out, models, udp, journal;
+    std::string model, listen, out, models, udp, journal, passPhraseFile;
     std::optional<std::string> idle, logLimit;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -110,6 +111,8 @@ int main(int argc, char** argv)
             if (!value(idle.emplace())) return usage();
         } else if (a == "--log-limit") {
             if (!value(logLimit.emplace())) return usage();
+        } else if (a == "--pass-phrase-file") {
+            if (!value(passPhraseFile)) return usage();
         } else {
             std::fprintf(stderr, "devsim: unknown argument \"%s\"\n", a.c_str());
             return usage();
@@ -153,6 +156,15 @@ int main(int argc, char** argv)
     opt.modelsFolder = models;
     opt.outFolder = out;
     opt.journalRoot = journal;
+    if (!passPhraseFile.empty()) {
+        // From a file, so that the phrase never shows in a process list; its first line.
+        auto text = plat::readFile(passPhraseFile);
+        if (!text) {
+            std::fprintf(stderr, "devsim: cannot read the pass-phrase file %s\n", passPhraseFile.c_str());
+            return 2;
+        }
+        opt.envelopePassPhrase = text->substr(0, text->find_first_of("\r\n"));
+    }
     std::string error;
     auto printer = devsim::Printer::create(model, opt, &error);
     if (!printer) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <openssl/evp.h>
+#include <openssl/crypto.h>
 #include <openssl/rand.h>
 
 namespace plat::crypto {
@@ -60,6 +61,11 @@ bool randomBytes(void* out, std::size_t size)
     if (size == 0) return true;
     if (!out || size > (1u << 30)) return false;
     return RAND_bytes(static_cast<unsigned char*>(out), static_cast<int>(size)) == 1;
+}
+
+void wipe(void* data, std::size_t size)
+{
+    if (data && size) OPENSSL_cleanse(data, size);
 }
 
 std::string toHex(const std::uint8_t* data, std::size_t size)

@@ -30,6 +30,9 @@ std::optional<Bytes> aes256CbcDecrypt(const std::uint8_t* key, const std::uint8_
 // From the system's cryptographic generator.
 bool randomBytes(void* out, std::size_t size);
 
+// Clears memory that held a secret; never optimised away.
+void wipe(void* data, std::size_t size);
+
 std::string toHex(const std::uint8_t* data, std::size_t size);   // lower case
 template <std::size_t N> std::string toHex(const std::array<std::uint8_t, N>& a)
 {

@@ -29,6 +29,9 @@ constexpr LONG OPOS_EPTR_COVER_OPEN = 201;
 constexpr LONG OPOS_EPTR_JRN_EMPTY = 202;
 constexpr LONG OPOS_EPTR_REC_EMPTY = 203;
 constexpr LONG OPOS_EPTR_SLP_EMPTY = 204;
+constexpr LONG OPOS_EPTR_SLP_FORM = 205;
+constexpr LONG OPOS_EPTR_TOOBIG = 206;
+constexpr LONG OPOS_EPTR_BADFORMAT = 207;
 constexpr LONG OPOS_EPTR_JRN_CARTRIDGE_REMOVED = 208;
 constexpr LONG OPOS_EPTR_JRN_CARTRIDGE_EMPTY = 209;
 constexpr LONG OPOS_EPTR_JRN_HEAD_CLEANING = 210;
@@ -60,6 +63,12 @@ constexpr LONG OPOS_EX_CUTTER = 100004;
 constexpr LONG OPOS_EX_MECHANICAL = 100005;
 constexpr LONG OPOS_EX_AUTO_RECOVERABLE = 100006;
 constexpr LONG OPOS_EX_LABEL_STATUS = 100008;   // the label status could not be read
+// Printer conditions behind an error event, and a refused change.
+constexpr LONG OPOS_EX_SIDEWAYS = 100007;      // not while sideways printing is in force
+constexpr LONG OPOS_EX_BUTTON_WAIT = 100009;   // waiting for the panel button
+constexpr LONG OPOS_EX_LABEL_JAM = 100010;
+constexpr LONG OPOS_EX_LABEL_AND_BUTTON_WAIT = 100011;
+constexpr LONG OPOS_EX_FIRMWARE_DOWNLOAD = 10030;   // a firmware download failed
 // A bad argument: OPOS_EX_BAD_ARGUMENT plus its position (from 1), or a bad name's in a list.
 constexpr LONG OPOS_EX_BAD_ARGUMENT = 300000;
 constexpr LONG badArgument(LONG position) { return OPOS_EX_BAD_ARGUMENT + position; }
@@ -112,6 +121,8 @@ constexpr LONG PIDX_ServiceObjectDescription = 1000004;
 constexpr LONG PIDX_PTR = 8000;
 constexpr LONG PIDXPtr_FlagWhenIdle = PIDX_PTR + 5;
 constexpr LONG PTR_SUE_IDLE = 1001;
+constexpr LONG PTR_EL_RECOVERABLE = 2;
+constexpr LONG PTR_EL_FATAL = 3;
 
 constexpr bool isStringProperty(LONG index) { return index >= PIDX_STRING; }
 

@@ -111,7 +111,8 @@ PassEnv POSSUITE_ROOT
 CONF
 /usr/sbin/cupsd -f -c "$work/cupsd.conf" -s "$work/cups-files.conf" >"$work/cupsd.out" 2>&1 &
 pids+=($!)
-wait_for 60 "cupsd to answer on $CUPS_SERVER" /usr/bin/lpstat -r
+# lpstat -r succeeds either way; only its text tells that the scheduler answers.
+wait_for 60 "cupsd to answer on $CUPS_SERVER" sh -c '/usr/bin/lpstat -r | grep -qx "scheduler is running"'
 
 # ---- the queue and the job
 /usr/sbin/lpadmin -p Q -E -v portmonitor:/QVBTH001 || fail "lpadmin could not make the queue"

@@ -1,63 +1,411 @@
-// The control's operations for properties, state checks and error events: the ones this service does not offer
-// answer 106 with 10006 and send nothing.
+// The control's answers to the application's property calls: per id, the state a call needs, the
+// station whose value is meant, and whether the value is the property part's or the printer
+// state's. Also the state checks every method uses and the small station helpers.
 #include "posprinter/control/CPtrCommonCtl.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter/parts/CPtrBaseSetting.h"
+#include "posprinter/parts/CPtrCommonStateRealtime.h"
+#include "posprinter/parts/CPtrIO.h"
+#include "posprinter/parts/CPtrRotate.h"
+#include "posprinter/parts/PtrPropertyIds.h"
+
+#include <span>
 
 namespace posprinter {
 
 using namespace plat::opos;
 
-LONG CPtrCommonCtl::ClearOutput(LONG* ext) { return NotSupported(ext); }
+namespace {
 
-LONG CPtrCommonCtl::GetPropertyNumber(LONG) { return 0; }
+constexpr LONG kReceipt = 0, kSlip = 1, kJournal = 2, kDevice = -1, kCommon = -2;
+constexpr LONG kOpen = kMustBeOpen, kOpenClaimed = kMustBeOpen | kMustBeClaimed,
+               kReady = kMustBeOpen | kMustBeClaimed | kMustBeEnabled;
+constexpr LONG kApplication = 0, kInternal = 1;
 
-std::u16string CPtrCommonCtl::GetPropertyString(LONG) { return {}; }
+constexpr LONG kPowerStateUnknown = 2000;
+constexpr LONG kCartridgeUnknown = 0x10000000;
+constexpr LONG kPortClaimState = 6;
+constexpr LONG kCharacterSetStale =
+    0x103F9;   // 1: a character-set change makes every station's settings stale
+constexpr LONG kCodePageSet = 0x20001;
+constexpr LONG kCharacterSetList = 1008001;
+constexpr LONG kPageModePrintArea = 1008012;
 
-void CPtrCommonCtl::SetPropertyNumber(LONG, LONG) {}
+// Property ids the routing names.
+enum : LONG {
+    kCoverOpen = 8003,
+    kJrnEmpty = 8006,
+    kJrnLetterQuality = 8007,
+    kJrnNearEnd = 8012,
+    kRecEmpty = 8014,
+    kRecLetterQuality = 8015,
+    kRecNearEnd = 8021,
+    kSlpEmpty = 8024,
+    kSlpLetterQuality = 8025,
+    kSlpNearEnd = 8032,
+    kRotateSpecial = 8036,
+    kCartridgeNotify = 8037,
+    kJrnCartridgeState = 8038,
+    kRecCartridgeState = 8040,
+    kSlpCartridgeState = 8043,
+    kCapRecBarCode = 8516,
+    kCapSlpBarCode = 8533,
+    kCapSlpEmptySensor = 8539,
+    kCapSlpNearEndSensor = 8543,
+};
 
-void CPtrCommonCtl::SetPropertyString(LONG, const std::u16string&) {}
+// How a number is read.
+enum class Read {
+    Common,         // the property part at the common level
+    Station,        // the property part at the row's station
+    StationIfCap,   // 0 without the row's capability, else the property part at the row's station
+    StateItem,      // the printer state's item at the row's station is 1 (after the row's sensor, if any)
+    PowerState,
+    Cartridge,
+};
 
-void CPtrCommonCtl::CopyProperties(CPtrBaseProperty*) {}
+struct NumberRead {
+    LONG first, last;
+    LONG check;   // CheckState flags; 0: none
+    Read how;
+    LONG station = kCommon;
+    LONG item = 0;   // state item
+    LONG gate = 0;   // capability or sensor property that must be non-zero
+};
 
-void CPtrCommonCtl::SetErrorResponse(LONG) {}
+const NumberRead kNumberReads[] = {
+    {1, 1, kOpen, Read::Common},
+    {3, 3, kOpenClaimed, Read::Common},
+    {4, 5, kOpen, Read::Common},
+    {6, 9, 0, Read::Common},
+    {11, 11, kOpen, Read::Common},
+    {13, 13, kOpen, Read::Common},
+    {14, 14, kOpen, Read::PowerState},
+    {501, 505, kOpen, Read::Common},
+    {8001, 8001, kOpen, Read::Common},
+    {8002, 8002, kReady, Read::Common},
+    {kCoverOpen, kCoverOpen, kReady, Read::StateItem, kReceipt, 10},
+    {8004, 8005, kOpen, Read::Common},
+    {kJrnEmpty, kJrnEmpty, kReady, Read::StateItem, kJournal, 11},
+    {8007, 8011, kReady, Read::StationIfCap, kJournal, 0, pid::CapJrnPresent},
+    {kJrnNearEnd, kJrnNearEnd, kReady, Read::StateItem, kJournal, 12},
+    {8013, 8013, kOpen, Read::Common},
+    {kRecEmpty, kRecEmpty, kReady, Read::StateItem, kReceipt, 11},
+    {8015, 8020, kReady, Read::StationIfCap, kReceipt, 0, pid::CapRecPresent},
+    {kRecNearEnd, kRecNearEnd, kReady, Read::StateItem, kReceipt, 12},
+    {8022, 8023, kReady, Read::StationIfCap, kReceipt, 0, pid::CapRecPresent},
+    {kSlpEmpty, kSlpEmpty, kReady, Read::StateItem, kSlip, 38, kCapSlpEmptySensor},
+    {8025, 8031, kReady, Read::StationIfCap, kSlip, 0, pid::CapSlpPresent},
+    {kSlpNearEnd, kSlpNearEnd, kReady, Read::StateItem, kSlip, 12, kCapSlpNearEndSensor},
+    {8033, 8034, kReady, Read::StationIfCap, kSlip, 0, pid::CapSlpPresent},
+    {8035, 8037, kOpen, Read::Common},
+    {kJrnCartridgeState, kJrnCartridgeState, 0, Read::Cartridge, kJournal},
+    {8039, 8039, kReady, Read::Station, kJournal},
+    {kRecCartridgeState, kRecCartridgeState, 0, Read::Cartridge, kReceipt},
+    {8041, 8041, kReady, Read::Station, kReceipt},
+    {8042, 8042, kReady, Read::Station, kSlip},
+    {kSlpCartridgeState, kSlpCartridgeState, 0, Read::Cartridge, kSlip},
+    {8044, 8044, kReady, Read::Station, kSlip},
+    {8045, 8050, kOpen, Read::Common},
+    {8501, 8504, kOpen, Read::Common},
+    {8505, 8514, kOpen, Read::Station, kJournal},
+    {8515, 8531, kOpen, Read::Station, kReceipt},
+    {8532, 8547, kOpen, Read::Station, kSlip},
+    {8548, 8549, kOpen, Read::Common},
+    {8550, 8551, kOpen, Read::Station, kJournal},
+    {8552, 8554, kOpen, Read::Station, kReceipt},
+    {8555, 8557, kOpen, Read::Station, kSlip},
+    {8558, 8559, kOpen, Read::Common},
+    {8560, 8560, kOpen, Read::Station, kReceipt},
+    {8561, 8561, kOpen, Read::Station, kSlip},
+    {8562, 8562, kOpen, Read::Station, kReceipt},
+    {8563, 8563, kOpen, Read::Station, kSlip},
+};
 
-LONG CPtrCommonCtl::GetRealtimeStatus(LONG* ext) { return NotSupported(ext); }
+// How a number is written.
+enum class Write {
+    DeviceEnabled,
+    Nothing,           // FreezeEvents: the service object's own
+    Application,       // an application write at the row's station
+    NotWhileEnabled,   // refused with 106 while enabled, else an application write
+    CharacterSet,
+    FlagWhenIdle,
+    LetterQuality,
+    RotateSpecial,
+};
 
-void CPtrCommonCtl::PrepareErrorEvent(LONG, LONG, LONG) {}
+struct NumberWrite {
+    LONG first, last;
+    LONG check;
+    Write how;
+    LONG station = kReceipt;
+};
 
-LONG CPtrCommonCtl::CheckState(LONG) { return OPOS_E_ILLEGAL; }
+const NumberWrite kNumberWrites[] = {
+    {3, 3, kOpenClaimed, Write::DeviceEnabled},
+    {4, 4, 0, Write::Nothing},
+    {11, 11, kOpen, Write::Application},
+    {13, 13, kOpen, Write::NotWhileEnabled},
+    {8001, 8001, kOpen, Write::Application},
+    {8002, 8002, kReady, Write::CharacterSet},
+    {8005, 8005, kOpen, Write::FlagWhenIdle},
+    {kJrnLetterQuality, kJrnLetterQuality, kReady, Write::LetterQuality},
+    {8008, 8010, kReady, Write::Application, kJournal},
+    {8013, 8013, kOpen, Write::Application},
+    {kRecLetterQuality, kRecLetterQuality, kReady, Write::LetterQuality},
+    {8016, 8018, kReady, Write::Application, kReceipt},
+    {kSlpLetterQuality, kSlpLetterQuality, kReady, Write::LetterQuality},
+    {8026, 8027, kReady, Write::Application, kSlip},
+    {8029, 8029, kReady, Write::Application, kSlip},
+    {kRotateSpecial, kRotateSpecial, kOpen, Write::RotateSpecial},
+    {kCartridgeNotify, kCartridgeNotify, kOpen, Write::NotWhileEnabled},
+    {8039, 8039, kReady, Write::Application, kJournal},
+    {8041, 8041, kReady, Write::Application, kReceipt},
+    {8044, 8044, kReady, Write::Application, kSlip},
+    {8045, 8045, kOpen, Write::Application},
+    {8047, 8050, kOpen, Write::Application, kCommon},
+};
 
-LONG CPtrCommonCtl::CheckUnicodeFunction() { return 0; }
+struct StringRead {
+    LONG first, last;
+    LONG station;
+};
 
-LONG CPtrCommonCtl::CheckStation(LONG, LONG, LONG* ext) { return NotSupported(ext); }
+const StringRead kStringReads[] = {
+    {1000001, 1000004, kCommon},  {1008001, 1008001, kCommon}, {1008002, 1008002, kJournal},
+    {1008003, 1008003, kReceipt}, {1008004, 1008004, kSlip},   {1008005, 1008006, kCommon},
+    {1008007, 1008007, kReceipt}, {1008008, 1008008, kSlip},   {1008009, 1008009, kReceipt},
+    {1008010, 1008010, kSlip},    {1008011, 1008012, kCommon},
+};
 
-void CPtrCommonCtl::SetLetterQuality(LONG, LONG) {}
+constexpr LONG kEventStatusUpdate = 16;
 
-void CPtrCommonCtl::QueueOposEvent(LONG, LONG, LONG, LONG, const std::u16string&) {}
+// ResultCode and ResultCodeExtended of a refused write, extended first.
+void setResult(CPtrBaseProperty* p, LONG rc, LONG ext)
+{
+    if (!p) return;
+    p->SetPropertyNumber(PIDX_ResultCodeExtended, ext, kDevice, kInternal);
+    p->SetPropertyNumber(PIDX_ResultCode, rc, kDevice, kInternal);
+}
 
-LONG CPtrCommonCtl::SelectCodePageCharacterSet(LONG, LONG* ext) { return NotSupported(ext); }
+template <typename Row> const Row* findRow(std::span<const Row> rows, LONG id)
+{
+    for (const Row& r : rows)
+        if (id >= r.first && id <= r.last) return &r;
+    return nullptr;
+}
 
-LONG CPtrCommonCtl::IsSharedJournalBusy() { return 0; }
+// The cartridge state items in the order they are tested, and what each means.
+struct CartridgeItem {
+    LONG item, state;
+};
+constexpr CartridgeItem kCartridgeItems[] = {{28, 0}, {29, 1}, {26, 2}, {30, 8}, {27, 4}};
 
-LONG CPtrCommonCtl::CheckPrinterReady(LONG, LONG* ext) { return NotSupported(ext); }
+}   // namespace
 
-LONG CPtrCommonCtl::GetCurrentStation() { return 0; }
+LONG CPtrCommonCtl::CheckState(LONG flags)
+{
+    if ((flags & kMustBeClaimed) && Property(PIDX_Claimed, kCommon) == 0) {
+        LONG code = OPOS_E_NOTCLAIMED;
+        if (m_io) m_io->GetPortProperty(kPortClaimState, &code);
+        // The port claimed for this object counts while the claim's set-up runs.
+        if (code != OPOS_SUCCESS) return code;
+    }
+    if ((flags & kMustBeEnabled) && Property(PIDX_DeviceEnabled, kCommon) == 0) return OPOS_E_DISABLED;
+    return OPOS_SUCCESS;
+}
 
-void CPtrCommonCtl::InitDefaultOptions() {}
+LONG CPtrCommonCtl::GetPropertyNumber(LONG index)
+{
+    const NumberRead* row = findRow<NumberRead>(kNumberReads, index);
+    if (!row || !m_property) return 0;
+    if (row->check && CheckState(row->check) != OPOS_SUCCESS) return 0;
+    switch (row->how) {
+    case Read::Common: return m_property->GetPropertyNumber(index, kCommon, kApplication);
+    case Read::Station: return m_property->GetPropertyNumber(index, row->station, kApplication);
+    case Read::StationIfCap:
+        if (Property(row->gate, row->station) == 0) return 0;
+        return m_property->GetPropertyNumber(index, row->station, kApplication);
+    case Read::StateItem:
+        if (row->gate && Property(row->gate, row->station) == 0) return 0;
+        return m_state && m_state->IsState(row->item, row->station) == 1 ? 1 : 0;
+    case Read::PowerState:
+        if (Property(PIDX_PowerNotify, kCommon) == 1 && Property(PIDX_DeviceEnabled, kCommon) != 0)
+            return m_property->GetPropertyNumber(PIDX_PowerState, kDevice, kInternal);
+        return kPowerStateUnknown;
+    case Read::Cartridge: {
+        if (CheckState(kReady) != OPOS_SUCCESS || Property(kCartridgeNotify, kCommon) == 0 || !m_state)
+            return kCartridgeUnknown;
+        for (const CartridgeItem& c : kCartridgeItems)
+            if (m_state->IsState(c.item, row->station) == 1) return c.state;
+        return kCartridgeUnknown;
+    }
+    }
+    return 0;
+}
 
-void CPtrCommonCtl::ApplyDefaultRecLineChars() {}
+std::u16string CPtrCommonCtl::GetPropertyString(LONG index)
+{
+    const StringRead* row = findRow<StringRead>(kStringReads, index);
+    if (!row || !m_property || CheckState(kOpen) != OPOS_SUCCESS) return u"[Error]";
+    return m_property->GetPropertyString(index, row->station, kApplication);
+}
 
-void CPtrCommonCtl::ApplyDefaultRecLineSpacing() {}
+void CPtrCommonCtl::SetPropertyNumber(LONG index, LONG value)
+{
+    const NumberWrite* row = findRow<NumberWrite>(kNumberWrites, index);
+    if (!row || !m_property) return setResult(m_property, OPOS_E_ILLEGAL, 0);
+    if (row->check) {
+        const LONG rc = CheckState(row->check);
+        if (rc != OPOS_SUCCESS) return setResult(m_property, rc, 0);
+    }
+    switch (row->how) {
+    case Write::DeviceEnabled: return SetDeviceEnabled(value);
+    case Write::Nothing: return;
+    case Write::Application: return m_property->SetPropertyNumber(index, value, row->station, kApplication);
+    case Write::NotWhileEnabled:
+        if (Property(PIDX_DeviceEnabled, kCommon) != 0) return setResult(m_property, OPOS_E_ILLEGAL, 0);
+        return m_property->SetPropertyNumber(index, value, row->station, kApplication);
+    case Write::CharacterSet:
+        m_property->SetPropertyNumber(index, value, row->station, kApplication);
+        if (Property(kCharacterSetStale) == 1 && m_io) {
+            if (CPtrBaseSetting* s = m_io->GetSetting()) s->InvalidateAll();
+        }
+        return;
+    case Write::FlagWhenIdle:
+        m_property->SetPropertyNumber(index, value, row->station, kApplication);
+        if (value != 0 && Property(PIDX_State, kCommon) == OPOS_S_IDLE)
+            QueueOposEvent(kEventStatusUpdate, PTR_SUE_IDLE, 0, 0, u"");
+        return;
+    case Write::LetterQuality: return SetLetterQuality(index, value);
+    case Write::RotateSpecial: {
+        const bool barcodes =
+            (Property(pid::CapRecPresent, kReceipt) && Property(kCapRecBarCode, kReceipt)) ||
+            (Property(pid::CapSlpPresent, kSlip) && Property(kCapSlpBarCode, kSlip));
+        if (!barcodes) return setResult(m_property, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+        return m_property->SetPropertyNumber(index, value, row->station, kApplication);
+    }
+    }
+}
 
-void CPtrCommonCtl::ApplyDefaultSlpLineChars() {}
+void CPtrCommonCtl::SetPropertyString(LONG index, const std::u16string& value)
+{
+    if (index != kPageModePrintArea || !m_property) {
+        // Every other text is read-only.
+        SetProperty(PIDX_ResultCode, OPOS_E_ILLEGAL);
+        SetProperty(PIDX_ResultCodeExtended, 0);
+        return;
+    }
+    const LONG rc = CheckState(kOpen);
+    if (rc != OPOS_SUCCESS) return setResult(m_property, rc, 0);
+    m_property->SetPropertyString(index, value, kCommon, kApplication);
+}
 
-void CPtrCommonCtl::ApplyDefaultSlpLineSpacing() {}
+void CPtrCommonCtl::SetLetterQuality(LONG id, LONG value)
+{
+    const LONG station = id == kJrnLetterQuality ? kJournal : id == kRecLetterQuality ? kReceipt : kSlip;
+    if (station != kJournal) {
+        CPtrRotate* rotate = m_rotate[static_cast<size_t>(station)];
+        if (rotate && rotate->IsSideways()) {
+            // Sideways printing keeps its quality: the change is refused, not applied.
+            SetProperty(PIDX_ResultCode, OPOS_E_ILLEGAL);
+            SetProperty(PIDX_ResultCodeExtended, OPOS_EX_SIDEWAYS);
+            return;
+        }
+    }
+    if (m_property) m_property->SetPropertyNumber(id, value, station, kApplication);
+}
 
-void CPtrCommonCtl::ApplyDefaultSlpBackLineChars() {}
+void CPtrCommonCtl::CopyProperties(CPtrBaseProperty* from)
+{
+    if (!from || !m_property) return;
+    for (LONG id : {PIDX_BinaryConversion, PIDX_FreezeEvents, PIDX_PowerNotify, LONG{8001},
+                    PIDXPtr_FlagWhenIdle, LONG{8013}, LONG{kRotateSpecial}})
+        m_property->SetPropertyNumber(id, from->GetPropertyNumber(id, kReceipt, kInternal), kReceipt,
+                                      kInternal);
+}
 
-void CPtrCommonCtl::ApplyDefaultSlpBackLineSpacing() {}
+LONG CPtrCommonCtl::CheckUnicodeFunction() { return m_property ? m_property->GetUnicodeFunction() : 0; }
 
-void CPtrCommonCtl::ApplyDefaultCharacterSet() {}
+LONG CPtrCommonCtl::GetRealtimeStatus(LONG* ext)
+{
+    CPtrCommonStateRealtime realtime(&m_property, &m_rcmd, &m_io);
+    return realtime.GetRealtimeStatus(ext);
+}
+
+LONG CPtrCommonCtl::CheckStation(LONG station, LONG allowedMask, LONG* ext)
+{
+    *ext = 0;
+    LONG cap = 0, index = 0;
+    switch (station) {
+    case 1: cap = pid::CapJrnPresent, index = kJournal; break;
+    case 2: cap = pid::CapRecPresent, index = kReceipt; break;
+    case 4: cap = pid::CapSlpPresent, index = kSlip; break;
+    default: break;
+    }
+    if (cap == 0 || (station & allowedMask) == 0) {
+        *ext = OPOS_EX_BAD_ARGUMENT;
+        return OPOS_E_ILLEGAL;
+    }
+    if (Property(cap, index) == 0) {
+        *ext = OPOS_EX_NO_STATION;
+        return OPOS_E_ILLEGAL;
+    }
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrCommonCtl::CheckPrinterReady(LONG station, LONG* ext)
+{
+    *ext = 0;
+    if (!m_state || m_state->IsInitialized() == 1) return OPOS_SUCCESS;
+    LONG rc = m_state->CheckError(ext);
+    if (rc != OPOS_SUCCESS) return rc;
+    rc = m_state->CheckCondition(station, 0, 0, 0, ext);
+    if (rc != OPOS_SUCCESS) return rc;
+    *ext = OPOS_EX_NOT_READY;
+    return OPOS_E_ILLEGAL;
+}
+
+LONG CPtrCommonCtl::GetCurrentStation()
+{
+    if (m_io) {
+        SettingValues current{};
+        CPtrBaseSetting* s = m_io->GetSetting();
+        if (s && s->GetSentSettings(&current) == OPOS_SUCCESS) return current.Station;
+    }
+    if (Property(pid::CapRecPresent, kReceipt)) return kReceipt;
+    if (Property(pid::CapSlpPresent, kSlip)) return kSlip;
+    if (Property(pid::CapJrnPresent, kJournal)) return kJournal;
+    // A printer without stations: the receipt, as output goes there by default.
+    return kReceipt;
+}
+
+LONG CPtrCommonCtl::SelectCodePageCharacterSet(LONG value, LONG* ext)
+{
+    *ext = 0;
+    const char16_t* page = nullptr;
+    if (value >= 20 && value <= 26) page = u"874";
+    if (value == 30 || value == 31) page = u"1258";
+    if (!page) {
+        *ext = badArgument(2);
+        return OPOS_E_ILLEGAL;
+    }
+    const std::u16string list =
+        m_property ? m_property->GetPropertyString(kCharacterSetList, kDevice, kInternal) : std::u16string();
+    bool listed = false;
+    for (size_t start = 0; start <= list.size();) {
+        size_t end = list.find(u',', start);
+        if (end == std::u16string::npos) end = list.size();
+        listed = listed || list.compare(start, end - start, page) == 0;
+        start = end + 1;
+    }
+    if (!listed) {
+        *ext = OPOS_EX_NOT_SUPPORTED;
+        return OPOS_E_ILLEGAL;
+    }
+    SetProperty(kCodePageSet, value);
+    return OPOS_SUCCESS;
+}
 
 }   // namespace posprinter

@@ -1,6 +1,6 @@
 #include "posprinter/parts/CPtrC47Property.h"
 
-#include "posprinter/parts/CPtrStCommonProperty.h"
+#include "posprinter/station/CPtrC47StReceiptProperty.h"
 
 namespace posprinter {
 
@@ -18,6 +18,11 @@ std::u16string CPtrC47Property::GetPropertyString(LONG id, LONG station, LONG in
 
 LONG CPtrC47Property::InitProperties(const std::u16string& deviceName)
 {
+    if (StationMissing(0)) {
+        std::unique_ptr<CPtrStCommonProperty> receipt(new (std::nothrow) CPtrC47StReceiptProperty(0));
+        if (!receipt) return 0;
+        SetStation(0, std::move(receipt));
+    }
     if (!CPtrCommonProperty::InitProperties(deviceName)) return 0;
     struct Value {
         LONG id;
@@ -47,7 +52,7 @@ std::u16string CPtrC47Mode42CProperty::GetPropertyString(LONG id, LONG station, 
 LONG CPtrC47Mode42CProperty::InitProperties(const std::u16string& deviceName)
 {
     if (StationMissing(0)) {
-        std::unique_ptr<CPtrStCommonProperty> receipt(new (std::nothrow) CPtrC47Mode42CStReceiptProperty());
+        std::unique_ptr<CPtrStCommonProperty> receipt(new (std::nothrow) CPtrC47Mode42CStReceiptProperty(0));
         if (!receipt) return 0;
         SetStation(0, std::move(receipt));
     }

@@ -1,6 +1,6 @@
 // The compact family's property class (C47) and its 42-column mode. The family class sets the
-// family's initial values in place of the common ones, for every compact model. The 42-column mode
-// gives the receipt its own station object.
+// family's initial values in place of the common ones, for every compact model, and gives the
+// receipt the family's station object; the 42-column mode gives it the 42-column one.
 #pragma once
 
 #include "posprinter/parts/CPtrCommonProperty.h"

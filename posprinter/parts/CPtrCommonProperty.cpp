@@ -3,7 +3,7 @@
 #include "platform/base/Sync.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrMisc.h"
-#include "posprinter/parts/CPtrStCommonProperty.h"
+#include "posprinter/station/CPtrStCommonProperty.h"
 
 #include <algorithm>
 
@@ -348,6 +348,15 @@ void CPtrCommonProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LO
     refuse(0);
 }
 
+LONG CPtrCommonProperty::SetStationNumber(LONG id, LONG value, LONG station)
+{
+    std::lock_guard guard(m_lock);
+    CPtrStCommonProperty* st = StationFor(station);
+    if (!st) return OPOS_E_ILLEGAL;
+    LONG e = 0;
+    return st->SetPropertyNumber(id, value, &e, 1, m_mapMode);
+}
+
 // State is the service's own; the State event is signalled while the device is neither closed nor
 // idle.
 void CPtrCommonProperty::setState(LONG value, LONG internal)
@@ -622,7 +631,7 @@ LONG CPtrCommonProperty::GetLineAdjustValue(LONG id)
 void CPtrCommonProperty::RefreshStationValues()
 {
     for (auto& s : m_stations)
-        if (s) s->RecomputeValues();
+        if (s) s->UpdateDerivedValues();
 }
 
 LONG CPtrCommonProperty::ReloadCustomValues(const std::u16string& deviceName)
@@ -655,7 +664,7 @@ LONG CPtrCommonProperty::HasBarcodeStation()
 LONG CPtrCommonProperty::IsExtendedFontCharacterSet(LONG characterSet, LONG index)
 {
     CPtrStCommonProperty* st = Station(index);
-    return m_externalFonts == 0 || !st ? 0 : st->IsExFontCharacterSet(characterSet);
+    return m_externalFonts == 0 || !st ? 0 : st->IsExFontCodePage(characterSet);
 }
 
 LONG CPtrCommonProperty::MapExtendedFontCharacterSet(LONG characterSet, LONG index)
@@ -667,7 +676,7 @@ LONG CPtrCommonProperty::MapExtendedFontCharacterSet(LONG characterSet, LONG ind
 LONG CPtrCommonProperty::QueryStationExtendedFonts(LONG index)
 {
     CPtrStCommonProperty* st = Station(index);
-    return m_externalFonts == 0 || !st ? 0 : (st->HasSpecialFonts() ? 1 : 0);
+    return m_externalFonts == 0 || !st ? 0 : (st->HasRegisteredFonts() ? 1 : 0);
 }
 
 LONG CPtrCommonProperty::RejectUnsupported(LONG, LONG* extended)

@@ -78,6 +78,11 @@ public:
 
     static LONG IsPortServiceInstalled();
 
+    // An internal set of a station value that hands the station's result back (SetPropertyNumber
+    // records none for internal sets): 106 when a paper selection (0x40004) was refused. An index
+    // that names no station gives 106.
+    LONG SetStationNumber(LONG id, LONG value, LONG station);
+
     CSoProperty* Base() const { return m_base; }
     // The station object of index 0..2 (null before InitProperties), for model classes and tests.
     CPtrStCommonProperty* Station(LONG index) const;

@@ -4,7 +4,7 @@
 #include "platform/base/Sync.h"
 #include "posprinter/CPtrMisc.h"
 #include "posprinter/parts/CPtrCommonProperty.h"
-#include "posprinter/parts/CPtrStCommonProperty.h"
+#include "posprinter/station/CPtrStCommonProperty.h"
 #include "posprinter/parts/ServiceManagerQuery.h"
 #include "posshared/COposRegistry.h"
 
@@ -102,9 +102,9 @@ LONG CPtrCommonProperty::InitProperties(const std::u16string& deviceName)
         if (!st) return 0;
         SetStation(i, std::move(st));
     }
-    for (auto& s : m_stations) s->Initialize(deviceName);
+    for (auto& s : m_stations) s->Initialise(deviceName);
     if (m_externalFonts == 1 && m_multilingual == 0)
-        for (auto& s : m_stations) s->LoadExternalFonts(deviceName, m_externalFontCount);
+        for (auto& s : m_stations) s->SetupExFonts(deviceName, m_externalFontCount);
     return 1;
 }
 
@@ -296,7 +296,7 @@ void CPtrCommonProperty::MergeStationCharacterSetLists()
     LONG counts[3] = {0, 0, 0};
     for (LONG i = 0; i < 3; ++i) {
         CPtrStCommonProperty* st = Station(i);
-        const std::u16string text = st ? st->GetCharacterSetListText(m_characterSetList) : std::u16string();
+        const std::u16string text = st ? st->MakeCharacterSetList(m_characterSetList) : std::u16string();
         if (!text.empty()) counts[i] = ParseNumberListAlloc(text, lists[i]);
     }
     const LONG extra = m_capCharacterSetDevice == 11 ? 1 : 0;
@@ -378,7 +378,7 @@ void CPtrCommonProperty::ApplyExtendedFontCharacterSet()
 {
     LONG cs = -1;
     for (LONG i = 0; i < 3 && cs == -1; ++i)
-        if (CPtrStCommonProperty* st = Station(i)) cs = st->GetExFontCodePage();
+        if (CPtrStCommonProperty* st = Station(i)) cs = st->GetFontCodePage();
     if (cs == -1) return;
     SetCharacterSet(cs, 0);
 }

@@ -7,7 +7,7 @@
 #include "posprinter/CPtrOptions.h"
 #include "posprinter/parts/CPtrAsyncProcessID.h"
 #include "posprinter/parts/CPtrCommonRcmd.h"
-#include "posprinter/parts/CPtrNoSetting.h"
+#include "posprinter/parts/CPtrSetting.h"
 #include "posprinter/parts/PtrPropertyIds.h"
 
 #include <algorithm>
@@ -80,7 +80,7 @@ CPtrIO::~CPtrIO() { CPtrIO::Close(); }
 
 // ---- helpers
 
-CPtrBaseSetting* CPtrIO::CreateSetting() { return new CPtrNoSetting; }
+CPtrBaseSetting* CPtrIO::CreateSetting() { return new CPtrSetting(m_propertyHolder, m_rcmdHolder); }
 
 CPtrInputData* CPtrIO::CreateInputData() { return new CPtrInputData; }
 

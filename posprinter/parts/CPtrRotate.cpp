@@ -1,6 +1,7 @@
 #include "posprinter/parts/CPtrRotate.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter/parts/CPtrSetting.h"
 
 namespace posprinter {
 
@@ -12,6 +13,14 @@ CPtrRotate::CPtrRotate(LONG station, CPtrBaseProperty** propertyHolder, CPtrComm
 {}
 
 CPtrRotate::~CPtrRotate() = default;
+
+CPtrBaseSetting* CPtrRotate::CreateSetting() { return new CPtrSetting(m_propertyHolder, m_rcmdHolder); }
+
+CPtrBaseSetting* CPtrRotate::GetSetting()
+{
+    if (!m_setting) m_setting.reset(CreateSetting());
+    return m_setting.get();
+}
 
 void CPtrRotate::SetRotation(LONG rotation)
 {

@@ -6,7 +6,10 @@
 #include "outside/IoCoreA/include/PtrCommonState.h"
 #include "posprinter/PtrBaseInterfaces.h"
 #include "posprinter/parts/CPtrBaseRotate.h"
+#include "posprinter/parts/CPtrBaseSetting.h"
 #include "posprinter/parts/PartHolders.h"
+
+#include <memory>
 
 namespace posprinter {
 
@@ -37,12 +40,17 @@ public:
     LONG GetJobDummySize() override { return m_jobDummySize; }
     LONG GetDataDummySize() override { return 0; }
 
+    // The setting part of the rotated sequences; families return their own class.
+    virtual CPtrBaseSetting* CreateSetting();
+    CPtrBaseSetting* GetSetting();
+
     LONG Station() const { return m_station; }
     CPtrBaseProperty** PropertyHolder() const { return m_propertyHolder; }
     CPtrCommonRcmd** RcmdHolder() const { return m_rcmdHolder; }
     CPtrText** TextHolder() const { return m_textHolder; }
 
 private:
+    std::unique_ptr<CPtrBaseSetting> m_setting;
     LONG m_station;
     CPtrBaseProperty** m_propertyHolder;
     CPtrCommonRcmd** m_rcmdHolder;

@@ -2,7 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter/parts/CPtrCommonRcmd.h"
-#include "posprinter/parts/CPtrNoSetting.h"
+#include "posprinter/parts/CPtrSetting.h"
 
 namespace posprinter {
 
@@ -18,7 +18,7 @@ CPtrTransaction::CPtrTransaction(LONG station, CPtrBaseProperty** propertyHolder
 
 CPtrTransaction::~CPtrTransaction() = default;
 
-CPtrBaseSetting* CPtrTransaction::CreateSetting() { return new CPtrNoSetting; }
+CPtrBaseSetting* CPtrTransaction::CreateSetting() { return new CPtrSetting(m_propertyHolder, m_rcmdHolder); }
 
 CPtrBaseSetting* CPtrTransaction::GetSetting()
 {

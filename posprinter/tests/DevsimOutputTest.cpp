@@ -1,5 +1,6 @@
-// The printer control's port part and real-time status with the real device core, against the
-// simulated printer served on loopback; the logical device comes from the registry tool.
+// The printer control's parts with the real device core, against the
+// simulated printer served on loopback (output, real-time status, the printer information); the
+// logical device comes from the registry tool.
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
 #include "platform/base/Clock.h"
@@ -10,6 +11,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/control/CPtrCommonCtl.h"
+#include "posprinter/parts/CPtrCommonInfo.h"
 #include "posprinter/parts/CPtrCommonStateRealtime.h"
 #include "posprinter/parts/CPtrIO.h"
 #include "posprinter/parts/PtrPropertyIds.h"
@@ -52,7 +54,10 @@ protected:
         const std::string reg =
             plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Sim1]\r\n"
-                         "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n",
+                         "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
+                         // A receipt with its paper-empty sensor, through the station overrides.
+                         "\"Custom\"=dword:00000001\r\n"
+                         "\"RecCapability\"=dword:00002080\r\n",
                          server->port());
         const std::string file = at("sim1.reg");
         ASSERT_TRUE(plat::writeFileAtomic(file, reg));
@@ -137,6 +142,30 @@ TEST_F(DevsimOutputTest, RealtimeStatusFollowsThePrinter)
         LONG ext = -1;
         EXPECT_EQ(realtime.GetRealtimeStatus(&ext), row.result);
         EXPECT_EQ(ext, row.ext);
+    }
+}
+
+TEST_F(DevsimOutputTest, PrinterInformationFromThePrinter)
+{
+    // The RC80T model file: model id 32, type id 2, ROM version 6, GS I 4 0; its texts.
+    property->SetPropertyNumber(CPtrCommonInfo::kInfoRequests, 2, -1, 1);
+    // No automatic status is asked for here: the requests go out without a status first.
+    property->SetPropertyNumber(pid::StatusRequests, 0, -1, 1);
+    CPtrCommonInfo info(control->PropertyHolder(), control->RcmdHolder(), io);
+    LONG ext = -1;
+    ASSERT_EQ(info.ReadPrinterInfo(&ext), OPOS_SUCCESS);
+    EXPECT_EQ(ext, 0);
+    const LONG numbers[] = {32, 0, 1, 0, 0, 0, 6, 0};
+    for (LONG n = 1; n <= 8; ++n) {
+        LONG v = -99;
+        EXPECT_EQ(info.GetInfoNumber(n, &v), OPOS_SUCCESS) << n;
+        EXPECT_EQ(v, numbers[n - 1]) << n;
+    }
+    const char* texts[] = {"2.04 TLV", "TALVO", "RC-80T", "T8A0012345", "", "0"};
+    for (LONG t = 9; t <= 14; ++t) {
+        std::string text = "untouched";
+        EXPECT_EQ(info.GetInfoString(t, text), OPOS_SUCCESS) << t;
+        EXPECT_EQ(text, texts[t - 9]) << t;
     }
 }
 

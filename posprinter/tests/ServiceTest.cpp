@@ -42,15 +42,15 @@ protected:
         script().reset();
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"", u"SOTALVO.POSPrinter.140"),
                   ERROR_SUCCESS);
-        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"RC-80T"), ERROR_SUCCESS);
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"QV-C47II"), ERROR_SUCCESS);
         setDword(u"ClaimSetup", 0);
-        CReDovCtl::SetControlMaker(&posprinter::testing::makeTestControl);
+        CReDovCtl::OverrideControlClass("CPtrC472AnkCtl", &posprinter::testing::makeTestControl);
         so = new CReDovCtl();
     }
     void TearDown() override
     {
         if (so) so->Release();
-        CReDovCtl::SetControlMaker(nullptr);
+        CReDovCtl::OverrideControlClass("CPtrC472AnkCtl", nullptr);
         stopTrace();
         plat::resetRegistry();
         MachineRootTest::TearDown();
@@ -317,15 +317,12 @@ TEST_F(Service, OpenServiceResults)
     } cases[] = {
         /* 0 */ {"success", [] {}, 0, 0, 0},
         /* 1 */
-        {"no DeviceName",
-         [] {
-             plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"");
-             RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"x");
-         },
-         0, 0, 0},
-        /* 2 */
-        {"no model family", [] { CReDovCtl::SetControlMaker(nullptr); }, OPOS_E_NOSERVICE, 0,
+        {"empty DeviceName: no family",
+         [] { plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u""); }, OPOS_E_NOSERVICE, 0,
          OPOS_OR_FAILEDOPEN},
+        /* 2 */
+        {"no model family", [] { CReDovCtl::OverrideControlClass("CPtrC472AnkCtl", nullptr); },
+         OPOS_E_NOSERVICE, 0, OPOS_OR_FAILEDOPEN},
         /* 3 */
         {"no control made", [] { script().makeControl = false; }, OPOS_E_NOSERVICE, 0, OPOS_OR_FAILEDOPEN},
         /* 4 */
@@ -350,7 +347,8 @@ TEST_F(Service, OpenServiceResults)
     for (size_t i = 0; i < std::size(cases); ++i) {
         so->Release();
         script().reset();
-        CReDovCtl::SetControlMaker(&posprinter::testing::makeTestControl);
+        CReDovCtl::OverrideControlClass("CPtrC472AnkCtl", &posprinter::testing::makeTestControl);
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"QV-C47II"), ERROR_SUCCESS);
         so = new CReDovCtl();
         cases[i].arrange();
         EXPECT_EQ(open(), cases[i].rc) << cases[i].what;
@@ -372,9 +370,9 @@ TEST_F(Service, OpenServiceEdges)
     EXPECT_EQ(so->GetPropertyNumber(7), 0);
 
     // Open twice: success, with ResultCodeExtended OPOS_E_ILLEGAL.
-    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"RC-80T"), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"QV-C47II"), ERROR_SUCCESS);
     EXPECT_EQ(open(), 0);
-    EXPECT_EQ(calls().front(), "make RC-80T");
+    EXPECT_EQ(calls().front(), "make QV-C47II");
     clearLog();
     EXPECT_EQ(open(), 0);
     EXPECT_EQ(rc(), 0);
@@ -405,7 +403,7 @@ TEST_F(Service, UnicodeAndAdapterFlags)
     setDword(u"ClaimSetup", 1);
     ASSERT_EQ(open(), 0);
     EXPECT_EQ(calls(),
-              (std::vector<std::string>{"make RC-80T", "SetAdapterFlag", "SetUnicodeMode 1",
+              (std::vector<std::string>{"make QV-C47II", "SetAdapterFlag", "SetUnicodeMode 1",
                                         "InitClass POSPrinter\\Dev1", "Open", "EnableSetupFlag"}));
     so->Close();
     setDword(u"InvalidateUnicode", 1);
@@ -547,7 +545,7 @@ TEST_F(Service, ClaimSetupSequence)
          },
          0,
          0,
-         {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make RC-80T", "#2 SetUnicodeMode 0",
+         {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make QV-C47II", "#2 SetUnicodeMode 0",
           "#2 InitClass POSPrinter\\Dev1", "#2 CopyProperties old", "~", "#2 Claim 1000",
           "#2 InitializeDevice", "#2 VerifyDevice", "#2 SetupDevice", "#2 LeaveClaimSetup", "#2 AfterClaim"}},
         /*11 */
@@ -558,7 +556,7 @@ TEST_F(Service, ClaimSetupSequence)
          },
          OPOS_E_ILLEGAL,
          OPOS_EX_NO_CAPABILITY,
-         {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make RC-80T", "#2 SetUnicodeMode 0",
+         {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make QV-C47II", "#2 SetUnicodeMode 0",
           "#2 InitClass POSPrinter\\Dev1", "~", "#2 Release", "#2 CountStatistics 0x20001 1",
           "#2 LeaveClaimSetup"}},
         /*12 */
@@ -569,13 +567,13 @@ TEST_F(Service, ClaimSetupSequence)
          },
          OPOS_E_ILLEGAL,
          0,
-         {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make RC-80T", "Release",
+         {"InitializeDevice", "CheckDeviceSettings", "VerifyDevice", "make QV-C47II", "Release",
           "CountStatistics 0x20001 1", "LeaveClaimSetup"}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         so->Release();
         script().reset();
-        CReDovCtl::SetControlMaker(&posprinter::testing::makeTestControl);
+        CReDovCtl::OverrideControlClass("CPtrC472AnkCtl", &posprinter::testing::makeTestControl);
         so = new CReDovCtl();
         ASSERT_EQ(open(), 0) << cases[i].what;
         cases[i].arrange();

@@ -82,6 +82,8 @@ CQVUtilHost::CQVUtilHost(HostParts parts) : m_parts(std::move(parts))
 
 CQVUtilHost::~CQVUtilHost()
 {
+    // The run's administrator password (sealed) goes with the host.
+    explicit_bzero(m_info.szAdminPassword, sizeof m_info.szAdminPassword);
     ReleaseHostManagers();
     if (m_singleInstanceMutex) CloseHandle(m_singleInstanceMutex);
     if (m_commLockReady) DeleteCriticalSection(&m_commLock);

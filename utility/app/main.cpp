@@ -1,6 +1,8 @@
 // PosUtility: the class library's application object in front of the utility's own.
 #include "utility/app/QVUtilHost.h"
+#include "utility/frame/FileSaveMode.h"
 #include "utility/frame/FrameHost.h"
+#include "utility/frame/MainFrame.h"
 
 #include "platform/ui/App.h"
 #include "platform/ui/MessageBox.h"
@@ -21,7 +23,12 @@ bool g_nobodySees = true;
 HostParts utilityParts()
 {
     HostParts parts;
-    parts.mainFrame = std::make_unique<CMainFrameHost>();
+    FrameContext frame;
+    // The settings-file run modes save through the backup library.
+    frame.saveSettingsFile = [](CWnd* mainFrame) {
+        SaveSettingsFileWithBackupLibrary(static_cast<CMainFrame*>(mainFrame));
+    };
+    parts.mainFrame = std::make_unique<CMainFrameHost>(std::move(frame));
     return parts;
 }
 }   // namespace

@@ -45,6 +45,7 @@ public:
     void SetMenuSize(int width, int height);
 
     CUtilExpandMenuView* MenuTree() const;
+    const MenuItemList* Items() const { return m_pItems; }
     CUtilStatusView* StatusPane() const;
     CUtilBatchSaveView* BatchSaveView() const;
     CWnd* PagePane() const;

@@ -130,6 +130,29 @@ HBITMAP indicatorPicture(UINT id)
     return plat::gdi::createBitmap(*dib);
 }
 
+// Picture 144, the pane's logo: a receipt leaving a printer, in the colours of the pane's line.
+HBITMAP logoPicture()
+{
+    constexpr int kWidth = 48, kHeight = 32;
+    auto dib = plat::gdi::makeDib(kWidth, kHeight, 24, true);
+    if (!dib) return nullptr;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            COLORREF c = RGB(255, 255, 255);
+            const bool body = y >= 14 && y < 28 && x >= 4 && x < 44;
+            const bool paper = y >= 2 && y < 16 && x >= 14 && x < 34;
+            const bool printed = paper && x >= 17 && x < 31 && (y == 5 || y == 8 || y == 11);
+            if (body)
+                c = RGB(0x10, 0x21, 0x8B);
+            else if (printed)
+                c = RGB(64, 64, 64);
+            else if (paper)
+                c = RGB(230, 230, 230);
+            dib->setPixel(x, y, c);
+        }
+    return plat::gdi::createBitmap(*dib);
+}
+
 int numberFrom(std::u16string_view text)
 {
     int n = 0;
@@ -280,7 +303,12 @@ void CUtilStatusView::OnInitialUpdate()
         broker->GetInterface(reqif::ModelInfo, reinterpret_cast<void**>(&m_pModelInfo));
     }
     RegisterPrinterInfoData();
-    if (CWnd* logo = GetDlgItem(static_cast<int>(IDC_STATUS_LOGO))) logo->ShowWindow(SW_HIDE);
+    if (CWnd* logo = GetDlgItem(static_cast<int>(IDC_STATUS_LOGO))) {
+        HBITMAP old = reinterpret_cast<HBITMAP>(
+            logo->SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logoPicture())));
+        if (old) DeleteObject(old);
+        logo->ShowWindow(SW_HIDE);
+    }
     if (CWnd* line = GetDlgItem(static_cast<int>(IDC_STATUS_PRINTER))) {
         RECT r;
         line->GetWindowRect(&r);
@@ -589,6 +617,11 @@ void CUtilStatusView::OnDestroy()
 {
     // The embedded controller's view is a child of this pane: it goes before the pane's children.
     m_pInfoCtrl.reset();
+    // The pictures the pane made are its own.
+    for (UINT id : {IDC_STATUS_LOGO, IDC_STATUS_INDICATOR})
+        if (CWnd* w = GetDlgItem(static_cast<int>(id)))
+            if (HBITMAP b = reinterpret_cast<HBITMAP>(w->SendMessage(STM_SETIMAGE, IMAGE_BITMAP, 0)))
+                DeleteObject(b);
     CFormView::OnDestroy();
 }
 

@@ -4,10 +4,9 @@
 #pragma once
 
 #include "outside/IoCoreA/include/IoCoreExport.h"
+#include "outside/IoCoreCommon/JournalShare.h"
 
-#include <deque>
 #include <memory>
-#include <mutex>
 
 // One journal record: the command bytes as printed and what they counted.
 class IOCORE_EXPORT CEJTransactionData {
@@ -49,12 +48,8 @@ public:
     void SetFlags(LONG flags);
 
 private:
-    mutable std::mutex m_mutex;
     std::u16string m_name;
-    LONG m_setup = 0;
-    LONG m_claimed = 0;
-    LONG m_changed = 0;
-    LONG m_flags = 0;
+    iocore::ShareMarks m_marks;
 };
 
 class IOCORE_EXPORT IEJPtrStoreQueue {
@@ -68,9 +63,8 @@ public:
     size_t Size() const;
 
 private:
-    mutable std::mutex m_mutex;
     std::u16string m_name;
-    std::deque<CEJTransactionData> m_records;
+    iocore::BoundedQueue<CEJTransactionData, kLimit> m_records;
 };
 
 using IEJPtrShareAccessPtr = std::shared_ptr<IEJPtrShareInfo>;

@@ -4,10 +4,9 @@
 #pragma once
 
 #include "outside/IoCoreB/include/IoCoreBExport.h"
+#include "outside/IoCoreCommon/JournalShare.h"
 
-#include <deque>
 #include <memory>
-#include <mutex>
 
 namespace iocoreb {
 
@@ -51,12 +50,8 @@ public:
     void SetFlags(LONG flags);
 
 private:
-    mutable std::mutex m_mutex;
     std::u16string m_name;
-    LONG m_setup = 0;
-    LONG m_claimed = 0;
-    LONG m_changed = 0;
-    LONG m_flags = 0;
+    iocore::ShareMarks m_marks;
 };
 
 class IOCOREB_EXPORT IEJPtrStoreQueue {
@@ -70,9 +65,8 @@ public:
     size_t Size() const;
 
 private:
-    mutable std::mutex m_mutex;
     std::u16string m_name;
-    std::deque<CEJTransactionData> m_records;
+    iocore::BoundedQueue<CEJTransactionData, kLimit> m_records;
 };
 
 using IEJPtrShareAccessPtr = std::shared_ptr<IEJPtrShareInfo>;

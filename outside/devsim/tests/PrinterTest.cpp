@@ -122,6 +122,124 @@ TEST(DevsimPrinter, TextBecomesThePictureOfTheFont)
     }
 }
 
+// A renderer in the same process hears each band: the text lines with their bytes and tables,
+// the feeds and pictures, together covering the page row for row.
+TEST(DevsimPrinter, BandsCoverThePageAndCarryTheirCharacters)
+{
+    std::vector<devsim::PrintedBand> bands;
+    std::vector<std::vector<std::uint8_t>> bandDots;
+    devsim::Options o = options();
+    o.bandObserver = [&](const devsim::PrintedBand& b) {
+        bands.push_back(b);
+        bands.back().page = nullptr;
+        auto from = b.page->dots.begin() + static_cast<long>(b.top) * b.page->width;
+        bandDots.emplace_back(from, from + static_cast<long>(b.rows) * b.page->width);
+    };
+    auto p = devsim::Printer::create("RC80T", o);
+    ASSERT_TRUE(p);
+    const std::uint8_t raster[] = {0x1D, 'v', '0', 0, 1, 0, 2, 0, 0xFF, 0xFF};
+    Bytes in = Bytes{0x1B, '@', 0x1B, 't', 2, 0x1B, 'R', 1} + bytes("A#\n\n") + Bytes{0x1B, 'J', 5} +
+        Bytes(raster, raster + sizeof raster) + bytes("B") + Bytes{0x1D, 'V', 0x00};
+    p->receive(in.data(), in.size());
+    auto pages = p->pages();
+    ASSERT_EQ(pages.size(), 1u);
+    struct Expect {
+        bool textLine;
+        size_t chars;
+        int rows;
+        const char* source;
+    } expected[] = {
+        /* 0 */ {true, 2, 30, "A# LF: a line of two characters, the line spacing high"},
+        /* 1 */ {true, 0, 30, "LF on an empty line is a text line too"},
+        /* 2 */ {false, 0, 5, "ESC J 5 on an empty line: a feed"},
+        /* 3 */ {false, 0, 2, "GS v 0: two picture rows"},
+        /* 4 */ {true, 1, 24, "the cut prints the pending B at its own height"},
+    };
+    ASSERT_EQ(bands.size(), std::size(expected));
+    int top = 0;
+    for (size_t i = 0; i < bands.size(); ++i) {
+        SCOPED_TRACE(expected[i].source);
+        EXPECT_EQ(bands[i].textLine, expected[i].textLine);
+        EXPECT_EQ(bands[i].chars.size(), expected[i].chars);
+        EXPECT_EQ(bands[i].rows, expected[i].rows);
+        EXPECT_EQ(bands[i].top, top);
+        for (int y = 0; y < bands[i].rows; ++y)
+            for (int x = 0; x < 576; ++x)
+                ASSERT_EQ(bandDots[i][static_cast<size_t>(y) * 576 + x], pages[0].picture.at(x, top + y))
+                    << "x " << x << " y " << y;
+        top += bands[i].rows;
+    }
+    EXPECT_EQ(top, pages[0].picture.height);
+    ASSERT_EQ(bands[0].chars.size(), 2u);
+    EXPECT_EQ(bands[0].chars[1].codeTable, 2);
+    EXPECT_EQ(bands[0].chars[1].charSet, 1);
+    EXPECT_EQ(bands[0].chars[1].code, '#');
+}
+
+// Kanji mode: two-byte characters in double-width cells, reported by their JIS X 0208 code,
+// from JIS or Shift_JIS bytes, also when a character arrives in two pieces.
+TEST(DevsimPrinter, KanjiModeCharactersAreReportedByTheirJisCode)
+{
+    struct Row {
+        std::vector<Bytes> pieces;
+        std::vector<std::pair<int, std::uint32_t>> chars;   // kind, code
+        int lineWidth;
+        const char* source;
+    } rows[] = {
+        /* 0 */ {{Bytes{0x1C, 'C', 0, 0x1C, '&', 0x30, 0x21, 0x1C, '.', 'A', '\n'}},
+                 {{1, 0x3021}, {0, 'A'}},
+                 24 + 12,
+                 "JIS row 0x30 cell 0x21, then ANK after FS ."},
+        /* 1 */
+        {{Bytes{0x1C, 'C', 1, 0x1C, '&', 0x88, 0x9F, 'B', '\n'}},
+         {{1, 0x3021}, {0, 'B'}},
+         24 + 12,
+         "Shift_JIS 0x889F is JIS 0x3021; B stays one byte"},
+        /* 2 */
+        {{Bytes{0x1C, 'C', 1, 0x1C, '&', 0xE0}, Bytes{0x40, '\n'}},
+         {{1, 0x5F21}},
+         24,
+         "Shift_JIS 0xE040 in two pieces: JIS 0x5F21"},
+        /* 3 */ {{Bytes{0x1C, '&', 0x30, '\n'}}, {}, 0, "a first byte before LF is dropped"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.source);
+        std::vector<devsim::PrintedBand> bands;
+        devsim::Options o = options();
+        o.bandObserver = [&](const devsim::PrintedBand& b) { bands.push_back(b); };
+        auto p = devsim::Printer::create("RC80T", o);
+        ASSERT_TRUE(p);
+        for (const Bytes& piece : r.pieces) p->receive(piece.data(), piece.size());
+        ASSERT_EQ(bands.size(), 1u);
+        std::vector<std::pair<int, std::uint32_t>> chars;
+        for (const auto& c : bands[0].chars) chars.emplace_back(c.kind, c.code);
+        EXPECT_EQ(chars, r.chars);
+        p->flushPage();
+        auto pages = p->pages();
+        ASSERT_EQ(pages.size(), 1u);
+        int right = -1;
+        for (int y = 0; y < pages[0].picture.height; ++y)
+            for (int x = 0; x < pages[0].picture.width; ++x)
+                if (pages[0].picture.at(x, y)) right = std::max(right, x);
+        EXPECT_LT(right, r.lineWidth) << "the characters' cells";
+    }
+}
+
+// Without its font a renderer gets the same layout and no dots for the characters.
+TEST(DevsimPrinter, WithoutGlyphsCharactersPrintNoDots)
+{
+    devsim::Options o = options();
+    o.drawGlyphs = false;
+    auto p = devsim::Printer::create("RC80T", o);
+    ASSERT_TRUE(p);
+    Bytes in = bytes("Hello\n") + Bytes{0x1D, 'V', 0x00};
+    p->receive(in.data(), in.size());
+    auto pages = p->pages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].picture.height, 30);
+    EXPECT_EQ(blackDots(pages[0].picture), 0);
+}
+
 TEST(DevsimPrinter, RasterImageAndPngFiles)
 {
     outtest::TempFolder folder("devsim-test");
@@ -377,6 +495,8 @@ TEST(DevsimModels, ListedAndValidated)
         ASSERT_TRUE(m) << error;
         EXPECT_EQ(m->maker, "TALVO") << n;
         EXPECT_EQ(m->printableDots % 8, 0) << n;
+        // The port library reads the autocutter from GS I 2's bit 1: it must tell what the model has.
+        EXPECT_EQ((m->typeId & 0x02) != 0, m->hasCapability("autocutter")) << n;
     }
     std::string error;
     EXPECT_FALSE(devsim::Printer::create("../RC80T", options(), &error));

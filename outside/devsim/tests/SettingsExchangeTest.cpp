@@ -4,6 +4,7 @@
 #include "outside/devsim/SettingsExchange.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <string>
 #include <vector>
@@ -88,6 +89,66 @@ TEST_F(Exchange, ApplyTakesSettingsButNotTheIdentity)
     }
     EXPECT_EQ(printer->setting("Setting/Buzzer/Select"), "1");
     EXPECT_EQ(printer->setting("PrinterSpec/Product/SerialNo"), "T8A0012345");
+}
+
+// The salted envelope of a password, in base64, as the pages send it.
+std::string sealedPassword(const std::string& password, const std::string& phrase)
+{
+    const unsigned char salt[8] = {9, 8, 7, 6, 5, 4, 3, 2};
+    unsigned char key[32], iv[16];
+    EVP_BytesToKey(EVP_aes_256_cbc(), EVP_md5(), salt, reinterpret_cast<const unsigned char*>(phrase.data()),
+                   int(phrase.size()), 1, key, iv);
+    std::string env = "Salted__" + std::string(reinterpret_cast<const char*>(salt), 8);
+    std::string cipher(password.size() + 32, '\0');
+    int n1 = 0, n2 = 0;
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key, iv);
+    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(cipher.data()), &n1,
+                      reinterpret_cast<const unsigned char*>(password.data()), int(password.size()));
+    EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(cipher.data()) + n1, &n2);
+    EVP_CIPHER_CTX_free(ctx);
+    env += cipher.substr(0, size_t(n1 + n2));
+    std::string b64(env.size() * 2, '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()),
+                                  reinterpret_cast<const unsigned char*>(env.data()), int(env.size()));
+    b64.resize(size_t(n));
+    return b64;
+}
+
+TEST_F(Exchange, ApplyWantsTheAdministratorPasswordWhileAsked)
+{
+    const std::string phrase = "pQ7rVb0Kx3MwZt5NhY9aLc2GfE8dJu4SoW6iTk1Bn0o=";
+    // SHA-256 of "secret".
+    const std::string adminId = "2bb80d537b1da3e38bd30361aa855686bde0eacd7162fef6a25fe97bf527a25b";
+    struct Row {
+        const char* what;
+        const char* auth;
+        std::string password;   // the request's key; empty: none
+        char reply;
+    };
+    const Row rows[] = {
+        /* 0 */ {"not asked, no password", "Disable", "", '0'},
+        /* 1 */ {"asked, no password", "Enable", "", 'E'},
+        /* 2 */ {"asked, right password", "Enable", sealedPassword("secret", phrase), '0'},
+        /* 3 */ {"asked, wrong password", "Enable", sealedPassword("Secret", phrase), 'E'},
+        /* 4 */ {"asked, other pass phrase", "Enable", sealedPassword("secret", phrase + "x"), 'E'},
+        /* 5 */ {"asked, not base64", "Enable", "%%%%", 'E'},
+        /* 6 */ {"not asked, a password", "Disable", sealedPassword("x", phrase), '0'},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        printer->setSetting("Setting/NwDevInfo/PasswordAuth", r.auth);
+        printer->setSetting("Setting/NwDevInfo/AdminId", adminId);
+        printer->setSetting("Setting/Buzzer/Time", "1");
+        std::string tree = R"({"Setting":{"Buzzer":{"Time":"9"})";
+        if (!r.password.empty()) tree += R"(,"NwCSAuth":{"Password":")" + r.password + "\"}";
+        tree += "}}";
+        ask(stage(0, tree));
+        EXPECT_EQ(status(command(0x11)), std::string("7y") + r.reply) << "row " << i << ": " << r.what;
+        EXPECT_EQ(printer->setting("Setting/Buzzer/Time"), r.reply == '0' ? "9" : "1") << "row " << i;
+        EXPECT_FALSE(printer->setting("Setting/NwCSAuth/Password")) << "row " << i << ": never stored";
+        EXPECT_EQ(ask(command(0x02)).find("NwCSAuth"), std::string::npos) << "row " << i;
+    }
 }
 
 TEST_F(Exchange, BlockNamesStayPlainNames)

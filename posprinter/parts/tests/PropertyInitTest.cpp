@@ -4,6 +4,7 @@
 #include "posprinter/parts/CPtrC47Property.h"
 #include "posprinter/parts/ServiceManagerQuery.h"
 #include "posprinter/parts/tests/StoreFixture.h"
+#include "posprinter/station/CPtrC47StReceiptProperty.h"
 
 #include <algorithm>
 #include <string>
@@ -192,19 +193,33 @@ TEST_F(StoreTest, ReplaceCharacterSetInList)
     EXPECT_EQ(rc(), 0) << "the new entry is in the array";
 }
 
+// Two registered fonts with code pages of their own: kind 64 on the receipt, kind 65 on the slip
+// (made present by "Custom"). Each station adds its code page to the list it is given.
 TEST_F(StoreTest, MergeStationLists)
 {
     const struct {
         LONG characterSet;
         const char16_t* merged;
     } rows[] = {
-        /* 0 */ {950, u"437,932,850,950"},
-        /* 1 */ {850, u"437,932,850"},
+        /* 0 */ {950,
+                 u"437,850,858,860,863,865,998,1000,2000,950"},   // CapCharacterSet 11 adds the current set
+        /* 1 */ {850, u"437,850,858,860,863,865,998,1000,2000"},
     };
+    regNumber(u"ExFontCount", 2);
+    regText(u"ExFontWidth", u"12,12");
+    regText(u"ExFontHeight", u"24,24");
+    regText(u"ExFontBaseLine", u"20,20");
+    regText(u"ExFontLineFeed", u"30,30");
+    regText(u"ExFontRegistered", u"64,65");
+    regText(u"ExFontCodePage", u"1000,2000");
+    regText(u"ExFontStation", u"2,4");
+    regNumber(u"Custom", 1);
+    regNumber(u"SlpCapability", 1u << 13);   // CapPresent
+    regNumber(u"SlpLfMax", 127);
     for (size_t i = 0; i < std::size(rows); ++i) {
-        CPtrCommonProperty& p = open();
-        p.Station(0)->SetCharacterSetListText(u"437,932");
-        p.Station(1)->SetCharacterSetListText(u"437,850");
+        CPtrCommonProperty& p = open<CPtrC47Property>();
+        EXPECT_EQ(p.GetPropertyString(1008001, -1, 0), u"437,850,858,860,863,865,998,1000,2000")
+            << "row " << i;
         p.SetPropertyNumber(8548, 11, -1, 1);
         if (rows[i].characterSet == 950)
             p.ReplaceMultiByteCodePage(950);
@@ -237,25 +252,25 @@ TEST_F(StoreTest, NumberLists)
 TEST_F(StoreTest, ExternalFonts)
 {
     regNumber(u"ExFontCount", 1);
-    m_base = std::make_unique<CSoProperty>();
-    m_store = std::make_unique<CPtrCommonProperty>(m_base.get());
-    CPtrCommonProperty& p = *m_store;
-    ASSERT_EQ(p.InitProperties(kDevice), 1);
-    p.Station(0)->SetExternalFonts({{1000, 64}});
-    p.Station(0)->SetCharacterSetListText(u"437,1000");
-    p.Station(0)->SetCurrentExternalFont(0);
-    p.ReadRegistrySettings(kDevice);
-    const auto& calls = p.Station(0)->Calls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "LoadExternalFonts"), calls.end());
-    EXPECT_EQ(p.GetPropertyString(1008001, -1, 0), u"437,1000");
+    regText(u"ExFontWidth", u"12");
+    regText(u"ExFontHeight", u"24");
+    regText(u"ExFontBaseLine", u"20");
+    regText(u"ExFontLineFeed", u"30");
+    regText(u"ExFontRegistered", u"64");
+    regText(u"ExFontCodePage", u"1000");
+    regText(u"ExFontStation", u"2");
+    CPtrCommonProperty& p = open<CPtrC47Property>();
+    EXPECT_EQ(p.Station(0)->ExFontCount(), 1);
+    EXPECT_EQ(p.GetPropertyString(1008001, -1, 0), u"437,850,858,860,863,865,998,1000");
     EXPECT_EQ(p.GetPropertyNumber(8002, -1, 0), 1000);
     EXPECT_EQ(rc(), 0);
     EXPECT_EQ(p.IsExtendedFontCharacterSet(1000, 0), 1);
     EXPECT_EQ(p.MapExtendedFontCharacterSet(1000, 0), 255);
-    EXPECT_EQ(p.IsExtendedFontCharacterSet(1000, 1), 0);
+    EXPECT_EQ(p.IsExtendedFontCharacterSet(1000, 1), 0) << "the slip is not present";
+    EXPECT_EQ(p.QueryStationExtendedFonts(0), 0) << "kind 64 lies over no built-in cell";
 
     p.SetPropertyNumber(0x203EC, 0, -1, 1);
-    EXPECT_EQ(p.GetPropertyString(1008001, -1, 0), u"437,1000");
+    EXPECT_EQ(p.GetPropertyString(1008001, -1, 0), u"437,850,858,860,863,865,998,1000");
     EXPECT_EQ(p.GetPropertyNumber(8002, -1, 0), 932);
     EXPECT_EQ(p.GetPropertyNumber(8548, -1, 0), 11);
 }
@@ -266,10 +281,11 @@ TEST_F(StoreTest, CompactFamilyValues)
     EXPECT_EQ(p.GetPropertyNumber(0x10001, -1, 1), 99);
     EXPECT_EQ(p.GetPropertyNumber(8548, -1, 1), 998);
     EXPECT_EQ(p.GetPropertyNumber(504, -1, 0), 1);
-    EXPECT_EQ(p.GetPropertyNumber(0x40004, 0, 1), 512);
+    EXPECT_NE(dynamic_cast<CPtrC47StReceiptProperty*>(p.Station(0)), nullptr);
+    EXPECT_EQ(p.GetPropertyNumber(0x40004, 0, 1), 576);
     CPtrCommonProperty& narrow = open<CPtrC47Mode42CProperty>();
     EXPECT_NE(dynamic_cast<CPtrC47Mode42CStReceiptProperty*>(narrow.Station(0)), nullptr);
-    EXPECT_EQ(narrow.GetPropertyNumber(0x40004, 0, 1), 504);
+    EXPECT_EQ(narrow.GetPropertyNumber(0x40004, 0, 1), 546);
     EXPECT_EQ(narrow.GetPropertyNumber(0x10001, -1, 1), 99);
 }
 

@@ -34,6 +34,7 @@ void cartridgeSensor(CPtrCommonProperty& p) { p.SetPropertyNumber(8550, 1, 2, 1)
 void mapCapable(CPtrCommonProperty& p) { p.SetPropertyNumber(8558, 1, -1, 1); }
 void chosenSet(CPtrCommonProperty& p) { p.SetPropertyNumber(0x20000, 5, -1, 1); }
 void receiptPageMode(CPtrCommonProperty& p) { p.SetPropertyNumber(8560, 1, 0, 1); }
+void receiptWithoutPageMode(CPtrCommonProperty& p) { p.SetPropertyNumber(8560, 0, 0, 1); }
 void enabled(CPtrCommonProperty& p) { p.SetPropertyNumber(3, 1, -1, 1); }
 void powerReporting(CPtrCommonProperty& p) { p.SetPropertyNumber(501, 1, -1, 1); }
 
@@ -77,7 +78,7 @@ const WriteRow kWrites[] = {
     /*24 */ {nullptr, 8049, 1, -1, 1, kUntouched, kUntouched, 8049, -1, 0, 0, "internal 1 ignored"},
     /*25 */ {nullptr, 8049, 4, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION, 8049, -1, 0, 0, "no slip"},
     /*26 */
-    {nullptr, 8049, 2, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, 8049, -1, 0, 0,
+    {receiptWithoutPageMode, 8049, 2, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, 8049, -1, 0, 0,
      "receipt without page mode"},
     /*27 */ {receiptPageMode, 8049, 2, -1, 0, 0, 0, 8049, -1, 0, 2, "receipt page mode"},
     /*28 */
@@ -98,14 +99,14 @@ const WriteRow kWrites[] = {
     {nullptr, 0x10001, 55, -1, 1, kUntouched, kUntouched, 0x10001, -1, 0, 0, "hidden from the application"},
     /*40 */
     {nullptr, 0x10001, 55, -1, 0, OPOS_E_ILLEGAL, 0, 0x10001, -1, 1, 37, "application cannot write it"},
-    /*41 */ {nullptr, 8016, 42, 0, 0, 0, 0, 8016, 0, 0, 42, "station value"},
+    /*41 */ {nullptr, 8016, 42, 0, 0, 0, 0, 8016, 0, 0, 48, "station value: the first list entry not below"},
     /*42 */ {nullptr, 8016, 42, 0, 0, 0, 0, 8016, -1, 0, 0, "not at the device level"},
     /*43 */ {rotationLists, 8036, 257, -1, 0, 0, 0, 8036, -1, 0, 257, "R90 in the receipt list"},
     /*44 */
     {rotationLists, 8036, 258, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, 8036, -1, 0, 1, "no left turn"},
     /*45 */
     {rotationLists, 8036, 2, -1, 0, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 8036, -1, 0, 1, "not a rotation"},
-    /*46 */ {nullptr, 8036, 258, -1, 1, kUntouched, kUntouched, 8036, -1, 0, 1, "internal: ignored"},
+    /*46 */ {rotationLists, 8036, 258, -1, 1, kUntouched, kUntouched, 8036, -1, 0, 1, "internal: ignored"},
     /*47 */ {nullptr, 0x203EC, 1, -1, 0, kUntouched, kUntouched, 0x203EC, -1, 0, 1, "multilingual switch"},
 };
 
@@ -163,7 +164,7 @@ TEST_F(StoreTest, InitialValues)
 // reading then puts the model's stations in their place.
 TEST_F(StoreTest, StationValuesBeforeInitialisation)
 {
-    CPtrCommonProperty p(m_base.get());
+    ReceiptStore p(m_base.get());
     EXPECT_EQ(p.GetPropertyNumber(8527, 0, 1), 0);
     p.SetPropertyNumber(0x4002A, 0x200, 1, 1);
     EXPECT_EQ(p.GetPropertyNumber(0x4002A, 1, 1), 0x200);
@@ -211,6 +212,8 @@ TEST_F(StoreTest, StateEventAcrossProcesses)
 TEST_F(StoreTest, HasBarcodeStationAndLineAdjust)
 {
     CPtrCommonProperty& p = open();
+    EXPECT_EQ(p.HasBarcodeStation(), 1);
+    p.SetPropertyNumber(8516, 0, 0, 1);
     EXPECT_EQ(p.HasBarcodeStation(), 0);
     p.SetPropertyNumber(8516, 1, 0, 1);
     EXPECT_EQ(p.HasBarcodeStation(), 1);

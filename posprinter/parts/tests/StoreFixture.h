@@ -1,9 +1,10 @@
-// A property store over a fresh machine root with the logical device "POSPrinter\Receipt1".
+// A property store over a fresh machine root with the logical device "POSPrinter\Receipt1". Its
+// receipt is a compact 80 mm, 203 dpi receipt table; slip and journal are absent.
 #pragma once
 
 #include "platform/registry/Registry.h"
 #include "posprinter/parts/CPtrCommonProperty.h"
-#include "posprinter/parts/CPtrStCommonProperty.h"
+#include "posprinter/station/CPtrC472StReceiptProperty.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,17 @@ namespace posprinter::testing {
 
 inline const char16_t kDeviceKeyPath[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Receipt1";
 inline const char16_t kDevice[] = u"POSPrinter\\Receipt1";
+
+// The common store with the receipt station of a compact printer in place.
+class ReceiptStore : public CPtrCommonProperty {
+public:
+    explicit ReceiptStore(CSoProperty* base) : CPtrCommonProperty(base) {}
+    LONG InitProperties(const std::u16string& deviceName) override
+    {
+        if (StationMissing(0)) SetStation(0, std::make_unique<CPtrC472StReceiptProperty>(0));
+        return CPtrCommonProperty::InitProperties(deviceName);
+    }
+};
 
 class StoreTest : public plat::testing::MachineRootTest {
 protected:
@@ -38,7 +50,7 @@ protected:
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kDeviceKeyPath, name, value), ERROR_SUCCESS);
     }
     // A store read from the registry as the control does it.
-    template <class Store = CPtrCommonProperty> CPtrCommonProperty& open(LONG unicode = 0)
+    template <class Store = ReceiptStore> CPtrCommonProperty& open(LONG unicode = 0)
     {
         m_store.reset();
         m_base = std::make_unique<CSoProperty>();

@@ -17,6 +17,7 @@
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
+#include "platform/gdi/Image.h"
 #include "testing/SuiteTesting.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/Afx.h"
@@ -79,7 +80,7 @@ protected:
     {
         MachineRootTest::SetUp();
         InitCommonControls();
-        m_printer = devsim::Printer::create("RC80T");
+        m_printer = makePrinter();
         ASSERT_TRUE(m_printer);
         std::string error;
         m_server = devsim::TcpServer::start(*m_printer, "127.0.0.1", 0, &error);
@@ -125,6 +126,8 @@ protected:
         setFrameContext(FrameContext{});
         MachineRootTest::TearDown();
     }
+
+    virtual std::unique_ptr<devsim::Printer> makePrinter() { return devsim::Printer::create("RC80T"); }
 
     CUtilStatusView* makePane()
     {
@@ -186,6 +189,60 @@ TEST_F(StatusPaneOnDevsim, ReadsThePrinterInformation)
     // The main frame passes the view's WM_STATUS_RELOAD on to the pane; here the test does.
     EXPECT_EQ(pane->OnStatusReload(), 0);
     EXPECT_EQ(pane->PrinterLine().find(u"Printer Name: RC-80T"), 0u);
+}
+
+TEST_F(StatusPaneOnDevsim, TheLogoIsDrawnAndHidden)
+{
+    CUtilStatusView* pane = makePane();
+    ASSERT_NE(pane, nullptr);
+    CWnd* logo = pane->GetDlgItem(static_cast<int>(IDC_STATUS_LOGO));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_FALSE(logo->GetStyle() & WS_VISIBLE);
+    auto picture = reinterpret_cast<HBITMAP>(logo->SendMessage(STM_GETIMAGE, IMAGE_BITMAP, 0));
+    ASSERT_NE(picture, nullptr);
+    BITMAP info{};
+    ASSERT_NE(GetObject(picture, sizeof info, &info), 0);
+    EXPECT_EQ(info.bmWidth, 48);
+    EXPECT_EQ(info.bmHeight, 32);
+    // A printer body in the pane's line colour with a receipt above it, on white.
+    const std::string file = at("logo.png");
+    ASSERT_TRUE(plat::gdi::savePng(picture, file));
+    auto pic = plat::gdi::loadPng(file);
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->pixel(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(pic->pixel(8, 20), 0x8B2110u);
+    EXPECT_EQ(pic->pixel(15, 3), 0xE6E6E6u);
+}
+
+// A printer whose name fills more than a text field of the printer-information block.
+class LongNamedPrinter : public StatusPaneOnDevsim {
+protected:
+    static std::string longName() { return "RC-80T " + std::string(83, 'N'); }   // 90 characters
+    std::unique_ptr<devsim::Printer> makePrinter() override
+    {
+        auto model =
+            devsim::loadModelFile(plat::joinPath(devsim::Printer::defaultModelsFolder(), "RC80T.json"));
+        if (!model) return nullptr;
+        model->modelName = longName();
+        return devsim::Printer::create(*model);
+    }
+};
+
+TEST_F(LongNamedPrinter, ANameOfNinetyCharactersIsCutToEightyNine)
+{
+    ASSERT_EQ(longName().size(), 90u);
+    CUtilStatusView* pane = makePane();
+    ASSERT_NE(pane, nullptr);
+    CPrinterSettingView* view = pane->PrinterInfoController()->View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->ReadAllPrinterSettings(nullptr), 1);
+    PrinterInfoBlock info{};
+    ASSERT_GE(m_store.GetData(kPrinterInfoBlockId, reinterpret_cast<BYTE*>(&info), sizeof info), 0);
+    const std::u16string cut = plat::toUtf16(longName().substr(0, 89));
+    EXPECT_EQ(std::u16string(info.productName), cut);
+    EXPECT_EQ(std::u16string(info.modelName), cut);
+    EXPECT_EQ(pane->OnStatusReload(), 0);
+    EXPECT_EQ(pane->PrinterLine(), u"Printer Name: " + cut);
 }
 
 using Setup = void (*)(devsim::Printer&);

@@ -1,0 +1,23 @@
+// Pictures reach the image-conversion unit from applications and files: BMP of every depth, the
+// run-length forms and JPEG must load or be refused, never misread.
+#include "posprinter/image/ImgLoad.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    for (auto image : {posprinter::ImgLoadMemory(data, size), posprinter::ImgDecodeJpeg(data, size)}) {
+        if (!image) continue;
+        // A working image is exactly its rows behind the plain header.
+        const auto width = static_cast<std::size_t>(posprinter::ImgWidth(*image));
+        const auto height = static_cast<std::size_t>(posprinter::ImgHeight(*image));
+        if (width == 0 || height == 0 ||
+            image->size() < posprinter::kImgHeaderBytes + posprinter::ImgRowBytes(width, 24) * height)
+            __builtin_trap();
+        volatile BYTE sink = 0;
+        for (std::size_t i = posprinter::kImgHeaderBytes; i < image->size(); i += 97)
+            sink = sink ^ (*image)[i];
+    }
+    return 0;
+}

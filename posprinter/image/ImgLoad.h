@@ -1,0 +1,45 @@
+// The loading half of the image-conversion unit: a picture from a file (BMP, run-length BMP,
+// JPEG) or from memory (a BMP file image) becomes the working image, a 24-bit bottom-up BMP file
+// image with the plain 54-byte header, owned by the caller.
+//
+// Every depth BMP allows uncompressed (1, 4, 8, 16, 24, 32 bits) and the run-length forms of 4 and
+// 8 bits are expanded; JPEG is decoded in memory. Input is outside data: every field is checked
+// against the bytes present, sides above 32768 pixels, files above 256 MiB and pictures whose
+// working image would pass 256 MiB are refused before anything is allocated, and a picture that cannot be read is no picture (nullopt), never a crash.
+#pragma once
+
+#include "platform/base/Types.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace posprinter {
+
+using ImgBlock = std::vector<BYTE>;
+
+constexpr LONG kImgMaxSide = 32768;
+constexpr std::size_t kImgMaxFileBytes = std::size_t{256} << 20;
+constexpr std::size_t kImgHeaderBytes = 54;
+
+// The road by extension: ".jpg" JPEG, ".bmp" and ".rle" BMP, anything else none. The extension (from
+// the last ".") is lower-cased in the caller's string.
+std::optional<ImgBlock> ImgLoadFile(std::string& name);
+// A BMP file image in memory.
+std::optional<ImgBlock> ImgLoadMemory(const BYTE* data, std::size_t size);
+// The whole file; nullopt for an empty name, a file that cannot be read or one above the limit.
+std::optional<ImgBlock> ImgReadFile(const std::string& name);
+// A JPEG file image decoded straight into the working image (grey pictures as grey pixels).
+std::optional<ImgBlock> ImgDecodeJpeg(const BYTE* data, std::size_t size);
+// A BMP file image expanded to the working image.
+std::optional<ImgBlock> ImgExpandTo24(ImgBlock source);
+
+// Row sizes of bottom-up DIBs: bytes of one row of `bits` per pixel, rounded up to 4.
+constexpr std::size_t ImgRowBytes(std::size_t width, unsigned bits) { return ((width * bits + 31) / 32) * 4; }
+
+// Width and height of a working image (offsets 18 and 22).
+LONG ImgWidth(const ImgBlock& image);
+LONG ImgHeight(const ImgBlock& image);
+
+}   // namespace posprinter

@@ -1,0 +1,83 @@
+// The two builds of the module side by side, each registered in a machine root of its own and
+// opened by oposctl: the test build serves "QV-C47II" with its control; the production build has
+// no family built, so every device name it selects fails to open.
+#include "platform/base/Path.h"
+#include "platform/base/Process.h"
+#include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
+#include "platform/registry/Registry.h"
+#include "testing/SuiteTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace plat::opos;
+
+namespace {
+
+const std::string kBin = POS_BIN_DIR;
+
+const char kDevices[] = "Windows Registry Editor Version 5.00\r\n"
+                        "\r\n"
+                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n"
+                        "\r\n"
+                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Compact]\r\n"
+                        "@=\"SOTALVO.POSPrinter.140\"\r\n"
+                        "\"DeviceName\"=\"QV-C47II\"\r\n"
+                        "\"Port\"=\"TCP:127.0.0.1:9\"\r\n"
+                        "\"InternalVersion\"=dword:001e8480\r\n"
+                        "\"ClaimSetup\"=dword:00000000\r\n"
+                        "\r\n"
+                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Impact]\r\n"
+                        "@=\"SOTALVO.POSPrinter.140\"\r\n"
+                        "\"DeviceName\"=\"QV-N576B\"\r\n"
+                        "\"Port\"=\"TCP:127.0.0.1:9\"\r\n"
+                        "\"InternalVersion\"=dword:001e8480\r\n";
+
+class FamilyModule : public plat::testing::MachineRootTest {
+protected:
+    void install(const std::string& module)
+    {
+        plat::resetRegistry();
+        std::string out;
+        auto rc = plat::runProcess(kBin + "/regsvr", {module}, 20000, &out);
+        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
+        const std::string file = at("devices.reg");
+        ASSERT_TRUE(plat::writeFileAtomic(file, kDevices));
+        rc = plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out);
+        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
+        plat::resetRegistry();
+    }
+    // The first line oposctl prints for an open of the device.
+    std::string openLine(const char* device)
+    {
+        std::string out;
+        plat::ProcessOptions options;
+        options.captureOutput = true;
+        plat::runProcess(kBin + "/oposctl", {"POSPrinter", device, "close"}, 20000, &out, options);
+        return out.substr(0, out.find('\n'));
+    }
+};
+
+TEST_F(FamilyModule, TestBuildServesItsDeviceName)
+{
+    install(kBin + "/tests/family/PrinterServiceA.so");
+    // The test control is selected and built: the open goes past the selection's 104.
+    EXPECT_EQ(openLine("Compact").rfind(plat::format("open rc=%d ", OPOS_E_NOSERVICE), 0), std::string::npos)
+        << openLine("Compact");
+    EXPECT_EQ(openLine("Impact"),
+              plat::format("open rc=%d ext=0 openresult=%d", OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN));
+}
+
+TEST_F(FamilyModule, ProductionBuildHasNoFamily)
+{
+    install(kBin + "/PrinterServiceA.so");
+    for (const char* device : {"Compact", "Impact"})
+        EXPECT_EQ(openLine(device),
+                  plat::format("open rc=%d ext=0 openresult=%d", OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN))
+            << device;
+}
+
+}   // namespace
