@@ -319,11 +319,12 @@ TEST_F(LifecycleTest, AnAdapterObjectClaimsAPrinterThatIsOff)
 TEST_F(LifecycleTest, TheClaimRoadSendsTheInitialAndTheSetupSequences)
 {
     // After 64 zero bytes: ESC = 1, DLE ENQ 2, ESC @ (the printer is in its normal state), ESC c 4
-    // and ESC c 3 (the model asks for no automatic status). The set-up: ESC = 1, GS L 0 0, the
-    // clear-on-error settings GS ( J (two) and GS ( H, then what the options and the device key add.
+    // and ESC c 3 (the model asks for no automatic status). The set-up: ESC = 1 (justification and
+    // margin build nothing for this station), the clear-on-error settings GS ( J (two) and GS ( H,
+    // then what the options and the device key add.
     const std::string initial = std::string(64, '\0') +
         str({0x1B, 0x3D, 0x01, 0x10, 0x05, 0x02, 0x1B, 0x40, 0x1B, 0x63, 0x34, 0xFC, 0x1B, 0x63, 0x33, 0x00});
-    const std::string head = str({0x1B, 0x3D, 0x01, 0x1D, 0x4C, 0x00, 0x00});
+    const std::string head = str({0x1B, 0x3D, 0x01});
     const std::string keep = str({0x1D, 0x28, 0x4A, 0x02, 0x00, 0x01, 0x00, 0x1D, 0x28, 0x4A, 0x02,
                                   0x00, 0x02, 0x00, 0x1D, 0x28, 0x48, 0x03, 0x00, 0x31, 0x30, 0x00});
     struct Row {
