@@ -438,7 +438,7 @@ LONG CPtrCommonCtl::WriteMemorySwitch(LONG* ext)
     CStringEx b = setup.Command(kCmdSelectPrinter);
     b.Append(setup.Command(kCmdMemorySwitchWrite));
     m_io->PrepareReply(7, 0);
-    LONG r = setup.Send(b, kSwitchWriteRecord, ext);
+    LONG r = setup.SendRestarting(b, kSwitchWriteRecord, ext);
     if (r == OPOS_SUCCESS)
         r = WaitForPrinterReady(setup.IsGroup(u"Ptrs_E") ? kSwitchWaitE : kSwitchWait, ext);
     m_io->PrepareReply(8, 0);

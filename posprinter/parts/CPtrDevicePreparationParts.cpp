@@ -11,6 +11,10 @@ using namespace plat::opos;
 namespace {
 
 constexpr DWORD kSettleMs = 50;
+constexpr LONG kCmdSelectPrinter = 49;
+constexpr LONG kCmdAsbEnable = 3;
+constexpr LONG kCmdAsbEnableExtended = 132;
+constexpr PTR_DATA_INFO kStatusRecord{-1, -2, 1, 0x208, -1, 0, 0x50, 0};
 
 }   // namespace
 
@@ -73,6 +77,15 @@ LONG CPtrDevicePreparationParts::Initialize(LONG* ext)
 {
     *ext = 0;
     if (!m_state || !m_io) return OPOS_E_ILLEGAL;
+    // A printer that has not sent its status yet is asked for it, as the claim-time initialisation
+    // asks.
+    if (WaitForSingleObject(m_state->GetActiveHandle(), 0) != WAIT_OBJECT_0) {
+        DeviceSetup setup = Setup();
+        CStringEx b = setup.Command(kCmdSelectPrinter);
+        b.Append(setup.Command(m_state->IsOfflineExecution() == 1 ? kCmdAsbEnableExtended : kCmdAsbEnable));
+        const LONG r = setup.Send(b, kStatusRecord, ext);
+        if (r != OPOS_SUCCESS) return r;
+    }
     if (WaitForSingleObject(m_state->GetActiveHandle(), kActiveWaitMs) != WAIT_OBJECT_0) {
         *ext = OPOS_EX_NO_REPLY;
         return OPOS_E_ILLEGAL;

@@ -127,6 +127,17 @@ LONG DeviceSetup::Send(const CStringEx& bytes, const PTR_DATA_INFO& info, LONG* 
     return m_p.io->OutputCommand(bytes, info, ext);
 }
 
+LONG DeviceSetup::SendRestarting(const CStringEx& bytes, const PTR_DATA_INFO& info, LONG* ext)
+{
+    const LONG r = Send(bytes, info, ext);
+    // The printer may go before the send is reported: it went because it was asked to.
+    if (r == OPOS_E_NOHARDWARE) {
+        *ext = 0;
+        return OPOS_SUCCESS;
+    }
+    return r;
+}
+
 LONG DeviceSetup::Query(const CStringEx& request, const PTR_DATA_INFO& info, LONG kind, Exclusive exclusive,
                         Buffer buffer, CStringEx& reply, LONG* ext)
 {
@@ -260,7 +271,7 @@ LONG DeviceSetup::WritePaperWidth(LONG width, LONG* changed, LONG* ext)
     CStringEx b = Command(cmd::SelectPrinter);
     b.Append(Command(cmd::PaperWidthSet, 0, wanted));
     m_p.io->PrepareReply(kExclusiveOn, 0);
-    const LONG r = Send(b, kSettingRecord, ext);
+    const LONG r = SendRestarting(b, kSettingRecord, ext);
     if (r != OPOS_SUCCESS) {
         m_p.io->PrepareReply(kExclusiveOff, 0);
         return r;
@@ -285,7 +296,7 @@ LONG DeviceSetup::WritePaperType(LONG currentType, LONG fixedType, SetupRoad roa
     CStringEx b = Command(cmd::SelectPrinter);
     b.Append(Command(cmd::PaperTypeSet, 0, wanted));
     m_p.io->PrepareReply(kExclusiveOn, 0);
-    LONG r = Send(b, kSettingRecord, ext);
+    LONG r = SendRestarting(b, kSettingRecord, ext);
     if (r == OPOS_SUCCESS)
         r = WaitForPrinterReady(IsGroup(u"Ptrs_E") ? kPaperTypeWaitE : kPaperTypeWait, road, nullptr, ext);
     m_p.io->PrepareReply(kExclusiveOff, 0);

@@ -164,6 +164,9 @@ public:
                Buffer buffer, CStringEx& reply, LONG* ext);
     // A send without a reply.
     LONG Send(const CStringEx& bytes, const PTR_DATA_INFO& info, LONG* ext);
+    // A setting that restarts the printer: the printer going away (107) while the send is awaited
+    // counts as sent.
+    LONG SendRestarting(const CStringEx& bytes, const PTR_DATA_INFO& info, LONG* ext);
     CStringEx Command(LONG id, LONG station = 0, LONG p1 = -1, LONG p2 = -1, LONG p3 = -1) const;
     LONG Property(LONG id, LONG station = -1) const;
     void SetProperty(LONG id, LONG value, LONG station = -1) const;
