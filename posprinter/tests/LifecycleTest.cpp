@@ -314,6 +314,9 @@ TEST_F(LifecycleTest, AnAdapterObjectClaimsAPrinterThatIsOff)
     ASSERT_EQ(control->Open("POSPrinter", "Printer1", nullptr), OPOS_SUCCESS);
     EXPECT_EQ(control->IsAdapterGroup(), 1);
     EXPECT_EQ(control->GetPowerState(), 3) << "any power state but online is 3 in the adapter group";
+    // So the claim does not give the port up; a printer the port cannot reach at all is refused by
+    // the port itself (111, which the claim answers as 106 with 10002).
+    EXPECT_EQ(Claim(*control), OPOS_SUCCESS);
 }
 
 TEST_F(LifecycleTest, TheClaimRoadSendsTheInitialAndTheSetupSequences)
