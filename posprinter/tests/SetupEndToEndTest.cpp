@@ -120,7 +120,11 @@ TEST_F(SetupEndToEnd, BothSetupRoadsClaimEnableAndRelease)
         const std::vector<std::string> expected = {
             "open rc=0 ext=0 openresult=0", "claim rc=0 ext=0",   "enable rc=0 ext=0",
             "get PowerState value=2000",    "release rc=0 ext=0", "close rc=0 ext=0"};
-        EXPECT_EQ(lines, expected) << joined(lines);
+        // Status updates of the enabling arrive on the event thread, between any two results.
+        std::vector<std::string> results;
+        for (const auto& l : lines)
+            if (!l.starts_with("event ")) results.push_back(l);
+        EXPECT_EQ(results, expected) << joined(lines);
         // The set-up sequence reached the printer: the margin and the clear-on-error settings
         // (PowerState stays 2000 without PowerNotify).
         EXPECT_GE(logged("GS L", mark), 1u) << joined(printer->commandLog());
