@@ -256,7 +256,15 @@ void CPtrCommonCtl::ExitClass()
         // Nothing was made without a factory; parts a model control placed are its own to free.
         return;
     }
-    // The worker uses the port part: it ends first.
+    // The recovery thread and the worker use the port part: they end first.
+    {
+        std::lock_guard<std::mutex> lock(m_recoveryLock);
+        if (m_recoveryThread) {
+            SetEvent(m_threadStop.get());
+            WaitForSingleObject(m_recoveryThread.get(), INFINITE);
+            m_recoveryThread.reset();
+        }
+    }
     if (m_async) m_async->Stop();
     if (m_io) m_io->Close();
     releasePart(m_io, [&](CPtrIO* p) { f->ReleaseIO(p); });

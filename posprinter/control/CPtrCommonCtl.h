@@ -16,9 +16,11 @@
 #include "platform/base/Sync.h"
 #include "posprinter/CPtrInstanceFactory.h"
 #include "posprinter/PtrBaseInterfaces.h"
+#include "posprinter/parts/DeviceSetup.h"
 #include "posprinter/parts/PtrRecords.h"
 
 #include <array>
+#include <mutex>
 #include <string>
 
 namespace posprinter {
@@ -198,8 +200,8 @@ public:
     virtual LONG GetCurrentStation();
     virtual LONG IsAutoPowerPort();
     virtual LONG QueryPrinterInfo(LONG* value, LONG* ext);
-    virtual LONG CheckCustomValue116(LONG* ext);
-    virtual LONG WritePaperType(LONG* ext);
+    virtual LONG CheckCustomValue116(LONG* answer, LONG* ext);
+    virtual LONG WritePaperType(LONG currentType, LONG* ext);
     virtual void OnRemovalHook();
     virtual LONG ReadCustomValue7(LONG* value, LONG* ext);
     virtual void ApplyCustomValue();
@@ -221,7 +223,7 @@ public:
     virtual LONG GetPowerState();
     virtual LONG IsAdapterGroup();
     virtual LONG GetOfflineStatus(LONG* data, BSTR* text, LONG* ext);
-    virtual LONG CheckOfflineExecution();
+    virtual LONG CheckOfflineExecution(LONG* ext);
     virtual LONG SetDirectIO2000Value(LONG* data, BSTR* text, LONG* ext);
     virtual LONG SetNetworkPortFlag(LONG* data, BSTR* text, LONG* ext);
     virtual LONG IsOption1052Set();
@@ -245,6 +247,15 @@ public:
     const std::u16string& DeviceName() const { return m_deviceName; }
     const std::u16string& GroupId() const { return m_groupId; }
     HMODULE FirmwareLibrary() const { return m_firmwareLibrary; }
+    // The image bookkeeping the set-up steps keep in step with the printer (none: no image is
+    // kept); not owned.
+    void SetStoredImages(StoredImages* images) { m_storedImages = images; }
+    // Where the set-up steps read the printer's identity: the information part unless another
+    // source is given here (not owned).
+    void SetPrinterInfo(CPtrBaseInfo* info) { m_printerInfo = info; }
+
+    // The longest an enabling waits for the device preparation.
+    static constexpr DWORD kPreparationWaitMs = 120000;
 
 protected:
     // 106 with 10006: the operation is not offered.
@@ -267,6 +278,12 @@ protected:
     LONG RoutePaperCommand(const CStringEx& bytes, LONG* ext);
     LONG WaitForSideTurn(LONG* ext);
     LONG SwitchSlipLed(LONG on, LONG* ext);
+    // The set-up steps over the present parts.
+    DeviceSetup Setup() const;
+    CPtrBaseInfo* PrinterInfo() const;
+    // Waits on the platform clock; on the recovery thread the wait also ends when it is asked to
+    // stop (false then).
+    bool PauseUnlessStopped(DWORD ms);
 
     LONG m_modelFlag = 0;
     LONG m_paperTypeFixed = 0;
@@ -316,6 +333,15 @@ protected:
     LONG m_settingsRead = 0;
     LONG m_unicodeMode = 0;
     CPtrBaseInstanceFactory* m_factory = nullptr;
+
+    StoredImages* m_storedImages = nullptr;
+    CPtrBaseInfo* m_printerInfo = nullptr;
+    // The firmware notice is shown once per claim.
+    bool m_firmwareNoticeShown = false;
+    // The recovery thread, started by the state part's thread and joined by Release.
+    std::mutex m_recoveryLock;
+    plat::UniqueHandle m_recoveryThread;
+    DWORD m_recoveryThreadId = 0;
 };
 
 }   // namespace posprinter

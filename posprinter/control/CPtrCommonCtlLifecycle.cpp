@@ -1,79 +1,687 @@
-// The control's operations for open, claim, enable, release, close, device set-up and the status thread: the ones this
-// service does not offer answer 106 with 10006 and send nothing.
+// The control's operations for open, claim, enable, release and close, the claim-time device set-up,
+// and the recovery thread that repeats the set-up after the printer came back.
 #include "posprinter/control/CPtrCommonCtl.h"
 
+#include "platform/base/Clock.h"
+#include "platform/base/Strings.h"
+#include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
+#include "platform/ui/MessageBox.h"
+#include "posprinter/CPtrMisc.h"
+#include "posprinter/parts/CPtrDevicePreparationParts.h"
+#include "posprinter/parts/PtrPropertyIds.h"
+#include "posshared/COposRegistry.h"
 
 namespace posprinter {
 
 using namespace plat::opos;
 
-LONG CPtrCommonCtl::Release(LONG* ext) { return NotSupported(ext); }
+namespace {
 
-LONG CPtrCommonCtl::Claim(LONG, LONG* ext) { return NotSupported(ext); }
+constexpr DWORD kRequiredInternalVersion = 2000000;
 
-LONG CPtrCommonCtl::Close() { return OPOS_E_ILLEGAL; }
+// PowerState values.
+constexpr LONG kPowerUnknown = 2000, kPowerOnline = 2001, kPowerOff = 2002, kPowerOffline = 2003,
+               kPowerOffOffline = 2004;
+constexpr LONG kOpenHook = 0x1000C;
+constexpr LONG kCommunicationErrorCount = 0x20001;
+constexpr LONG kStatusUpdate = 16;
+constexpr LONG kStateItemReady = 6;
 
-LONG CPtrCommonCtl::Open(const std::string&, const std::string&, IDispatch*) { return OPOS_E_ILLEGAL; }
+constexpr LONG kCmdSelectPrinter = 49;
+constexpr LONG kCmdInitialise = 0;
+constexpr LONG kCmdRecoverClearing = 96;
+constexpr LONG kCmdGsParenB = 4;
+constexpr LONG kCmdAsbEnable = 3;
+constexpr LONG kCmdAsbEnableExtended = 132;
+constexpr LONG kCmdPaperSensorsStop = 1;
+constexpr LONG kCmdPaperSensorsEnd = 2;
+constexpr LONG kCmdMemorySwitchRequest = 80;
+constexpr LONG kCmdMemorySwitchWrite = 82;
+constexpr LONG kCmdCustomValue12Request = 131;
+constexpr LONG kCmdClearBuffers = 109;
 
-LONG CPtrCommonCtl::CheckDeviceSettings(LONG* ext) { return NotSupported(ext); }
+constexpr PTR_DATA_INFO kInitialRecord{-1, -2, 1, 0x208, -1, 0, 0x50, 0};
+constexpr PTR_DATA_INFO kSwitchQueryRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
+constexpr PTR_DATA_INFO kSwitchWriteRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
+constexpr PTR_DATA_INFO kFlushRecord{-1, -2, 1, 0x208, -1, 0, 0x10, 0};
 
-LONG CPtrCommonCtl::InitializeDevice(LONG* ext) { return NotSupported(ext); }
+constexpr DWORD kActiveWaitMs = 5000;
+constexpr DWORD kSwitchWaitE = 30000, kSwitchWait = 10000;
+constexpr DWORD kReleasePollMs = 50;
+constexpr DWORD kRecoveryPollMs = 100;
+constexpr DWORD kStartSettleMs = 100;
+constexpr size_t kLeadingZeros = 64;
 
-LONG CPtrCommonCtl::VerifyDevice(LONG*, LONG* ext) { return NotSupported(ext); }
+constexpr DWORD kStoreNumber = 0x6007000E;
+constexpr char16_t kCustomValue12Name[] = u"QV.CustomValue.12";
 
-LONG CPtrCommonCtl::SetupDevice(LONG* ext) { return NotSupported(ext); }
+constexpr char16_t kFirmwareNewerText[] =
+    u"The firmware version is newer than the supported version.\nOperation should continue correctly "
+    u"however it is not guaranteed.\nThe message may be eliminated through Device Specific settings via the "
+    u"DeviceSetupTool utility.";
+constexpr char16_t kFirmwareOlderText[] =
+    u"The firmware version is too old. Device may not operate correctly.\nThe error may be eliminated "
+    u"through Device Specific settings via the DeviceSetupTool utility.";
 
-void CPtrCommonCtl::StartStatusThread() {}
+std::string narrow(std::u16string_view s) { return plat::encode(CP_ACP, s); }
 
-void CPtrCommonCtl::EnterClaimSetup() {}
+bool isSet(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 
-void CPtrCommonCtl::LeaveClaimSetup() {}
+// A value of the device's key below "\ServiceOPOS".
+bool deviceString(const std::u16string& deviceKey, const char* name, std::string& value)
+{
+    posshared::COposRegistry reg;
+    return reg.OpenKey("\\ServiceOPOS", narrow(deviceKey).c_str(), 0) == posshared::kRegOk &&
+        reg.QueryString(name, value) == posshared::kRegOk;
+}
 
-void CPtrCommonCtl::AfterClaim() {}
+DWORD deviceDword(const std::u16string& deviceKey, const char* name)
+{
+    posshared::COposRegistry reg;
+    DWORD v = 0;
+    if (reg.OpenKey("\\ServiceOPOS", narrow(deviceKey).c_str(), 0) != posshared::kRegOk ||
+        reg.QueryDword(name, &v) != posshared::kRegOk)
+        return 0;
+    return v;
+}
 
-void CPtrCommonCtl::AfterRelease() {}
+}   // namespace
 
-LONG CPtrCommonCtl::IsSetupBusy() { return 0; }
+DeviceSetup CPtrCommonCtl::Setup() const
+{
+    DeviceSetupParts p;
+    p.property = m_property;
+    p.options = m_options;
+    p.rcmd = m_rcmd;
+    p.io = m_io;
+    p.state = m_state;
+    p.statistics = m_statistics;
+    p.info = PrinterInfo();
+    p.images = m_storedImages;
+    std::string group;
+    if (deviceString(m_deviceName, "GroupID", group)) p.groupId = plat::toUtf16(group);
+    p.deviceKey = m_deviceName;
+    p.pumpLow = m_pumpLow;
+    p.pumpHigh = m_pumpHigh;
+    p.dropInput = m_dropInput;
+    p.ownerThread = m_ownerThread;
+    return DeviceSetup(std::move(p));
+}
 
-void CPtrCommonCtl::RunStatusThread() {}
+CPtrBaseInfo* CPtrCommonCtl::PrinterInfo() const
+{
+    return m_printerInfo ? m_printerInfo : dynamic_cast<CPtrBaseInfo*>(m_info);
+}
 
-void CPtrCommonCtl::UpdatePowerState(LONG) {}
+bool CPtrCommonCtl::PauseUnlessStopped(DWORD ms)
+{
+    if (GetCurrentThreadId() == m_recoveryThreadId && m_threadStop)
+        return WaitForSingleObject(m_threadStop.get(), ms) != WAIT_OBJECT_0;
+    CPtrMisc::SleepWithMessages(ms, static_cast<UINT>(m_pumpLow), static_cast<UINT>(m_pumpHigh), m_dropInput,
+                                m_ownerThread, TRUE, m_dropInput);
+    return true;
+}
 
-LONG CPtrCommonCtl::CheckMemorySwitch(LONG*, LONG* ext) { return NotSupported(ext); }
+// ---- open and close
 
-LONG CPtrCommonCtl::WriteMemorySwitch(LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDispatch*)
+{
+    {
+        posshared::COposRegistry kit;
+        if (kit.OpenKey("\\ServiceInfo", "TALVO OPOS RXK", 0) != posshared::kRegOk) return OPOS_E_NOEXIST;
+        DWORD range = 0;
+        if (kit.QueryDword("PeekRange", &range) == posshared::kRegOk) {
+            const LONG low = static_cast<LONG>(range & 0xFFFF), high = static_cast<LONG>(range >> 16);
+            if (high >= low) {
+                m_pumpLow = low;
+                m_pumpHigh = high;
+            }
+        }
+        DWORD drop = 0;
+        if (kit.QueryDword("RemoveKeyMessage", &drop) == posshared::kRegOk) m_dropInput = drop != 0 ? 1 : 0;
+    }
+    {
+        posshared::COposRegistry device;
+        DWORD version = 0;
+        if (device.OpenKey("\\ServiceOPOS\\POSPrinter", deviceName.c_str(), 0) != posshared::kRegOk ||
+            device.QueryDword("InternalVersion", &version) != posshared::kRegOk)
+            return OPOS_E_NOEXIST;
+        if (version != kRequiredInternalVersion) {
+            SetProperty(PIDX_ResultCodeExtended, OPOS_EX_IMAGE_NOT_FOUND);
+            return OPOS_E_NOSERVICE;
+        }
+    }
+    if (Property(setupid::Settings, 0) & 0x01) {
+        LONG index = 0;
+        if (m_options) m_options->GetOption(setupoption::PaperIndex, &index);
+        SetProperty(setupid::PaperWidthIndex, index == -1 ? 0 : index, 0);
+    }
+    if (Property(kOpenHook) == 1) OnOpenHook();
+    if (m_io) m_io->SetMessagePump(m_pumpLow, m_pumpHigh, m_dropInput);
+    InitDefaultOptions();
+    return OPOS_SUCCESS;
+}
 
-LONG CPtrCommonCtl::ReadPaperWidth(LONG*, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::Close()
+{
+    if (Property(PIDX_Claimed) != 0 || m_claimed) {
+        LONG ignored = 0;
+        Release(&ignored);
+    }
+    return OPOS_SUCCESS;
+}
 
-LONG CPtrCommonCtl::WritePaperWidth(LONG, LONG* ext) { return NotSupported(ext); }
+// ---- claim and release
 
-LONG CPtrCommonCtl::ShowFirmwareNewer() { return 0; }
+LONG CPtrCommonCtl::Claim(LONG timeout, LONG* ext)
+{
+    *ext = 0;
+    if (timeout < -1) {
+        *ext = badArgument(1);
+        return OPOS_E_ILLEGAL;
+    }
+    if (!m_io) return OPOS_E_ILLEGAL;
+    const LONG r = m_io->Claim(timeout);
+    if (r == OPOS_E_ILLEGAL) {
+        *ext = OPOS_EX_PORT_CLAIM_REFUSED;
+        return OPOS_E_ILLEGAL;
+    }
+    if (r == OPOS_E_FAILURE) {
+        *ext = OPOS_EX_PRINTER_OFF;
+        return OPOS_E_ILLEGAL;
+    }
+    if (r != OPOS_SUCCESS) return r;
+    if (GetPowerState() == 2) {
+        m_io->Release();
+        *ext = OPOS_EX_PRINTER_OFF;
+        return OPOS_E_ILLEGAL;
+    }
+    if (m_async) m_async->Start();
+    if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
+    m_firmwareNoticeShown = false;
+    m_claimed = 1;
+    return OPOS_SUCCESS;
+}
 
-LONG CPtrCommonCtl::ShowFirmwareOlder() { return 0; }
+LONG CPtrCommonCtl::Release(LONG* ext)
+{
+    *ext = 0;
+    SetEvent(m_releasing.get());
+    LONG r = ClearOutput(ext);
+    if (r != OPOS_SUCCESS) {
+        ResetEvent(m_releasing.get());
+        return r;
+    }
+    SetEvent(m_threadStop.get());
+    {
+        // Every wait of the recovery thread ends on the stop event: the join is short.
+        std::lock_guard<std::mutex> lock(m_recoveryLock);
+        if (m_recoveryThread) {
+            WaitForSingleObject(m_recoveryThread.get(), INFINITE);
+            m_recoveryThread.reset();
+            m_recoveryThreadId = 0;
+        }
+    }
+    while (isSet(m_firmwareBusy.get())) plat::sleepMs(kReleasePollMs);
+    if (m_events) m_events->RemoveAll(0);
+    if (m_async) m_async->Stop();
+    LONG ignored = 0;
+    if (m_state && m_state->IsState(14, 1) == 1)
+        CancelSlipWait(&ignored);
+    else if (!m_state || m_state->IsState(21, 1) != 1)
+        TurnSlipLedOff(&ignored);
+    if (m_claimSetup == 1) {
+        if (m_state) m_state->DisableInitialized();
+    } else if (m_prepared == 1) {
+        if (m_preparation) m_preparation->Stop(0);
+        m_prepared = 0;
+    }
+    SetProperty(PIDX_DeviceEnabled, 0);
+    SetProperty(PIDX_Claimed, 0);
+    if (!m_io) {
+        ResetEvent(m_releasing.get());
+        return OPOS_E_ILLEGAL;
+    }
+    if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
+    m_io->RemoveOutput(1, -1);
+    m_io->Release();
+    if (m_state) {
+        m_state->Release();
+        m_state->DisableInitialized();
+    }
+    ResetEvent(m_releasing.get());
+    if (m_claimSetup == 1 && m_statistics) m_statistics->ExitStatistics();
+    m_claimed = 0;
+    return OPOS_SUCCESS;
+}
 
-LONG CPtrCommonCtl::FlushPrinterBuffer(LONG* ext) { return NotSupported(ext); }
+// ---- enabling
 
-LONG CPtrCommonCtl::WaitForPrinterReady(DWORD, LONG* ext) { return NotSupported(ext); }
+void CPtrCommonCtl::SetDeviceEnabled(LONG value)
+{
+    const bool turningOn = value == 1 && Property(PIDX_DeviceEnabled) == 0;
+    const auto tail = [&] {
+        if (m_state) m_state->FireStatusUpdateAll();
+        if (Property(pid::FlagWhenIdle) == 1) QueueOposEvent(kStatusUpdate, PTR_SUE_IDLE, 0, 0, {});
+    };
+    if (m_claimSetup == 1) {
+        if (m_state) m_state->EnableInitialized();
+        if (m_property) m_property->SetPropertyNumber(PIDX_DeviceEnabled, value, -1, 0);
+        if (turningOn) {
+            UpdatePowerState(GetPowerState());
+            tail();
+        }
+        return;
+    }
+    LONG failed = OPOS_SUCCESS, failedExt = 0;
+    if (turningOn) {
+        if (!m_settingsRead) ReadDeviceSettingsOnce();
+        if (m_prepared == 0) {
+            failed = StartDevicePreparation(&failedExt);
+            if (failed == OPOS_SUCCESS) m_prepared = 1;
+        }
+        UpdatePowerState(GetPowerState());
+    }
+    const LONG enabled = failed == OPOS_SUCCESS ? value : 0;
+    if (m_property) m_property->SetPropertyNumber(PIDX_DeviceEnabled, enabled, -1, 0);
+    if (failed != OPOS_SUCCESS) {
+        SetProperty(PIDX_ResultCodeExtended, failedExt);
+        SetProperty(PIDX_ResultCode, failed);
+    }
+    if (m_state && m_state->IsInitialized() == 0) CountStatistics(kCommunicationErrorCount, 1);
+    if (!turningOn || failed != OPOS_SUCCESS) return;
+    tail();
+}
 
-void CPtrCommonCtl::SetDeviceEnabled(LONG) {}
+LONG CPtrCommonCtl::StartDevicePreparation(LONG* ext)
+{
+    *ext = 0;
+    // The printer is off: the preparation is refused.
+    if (GetPowerState() == 2 || !m_preparation || !m_preparationParts) return OPOS_E_NOHARDWARE;
+    CPtrDevicePreparationParts& parts = *m_preparationParts;
+    parts.SetParts(m_state, m_statistics, m_property, m_options, m_rcmd, PrinterInfo(), m_storedImages, m_io,
+                   m_async, m_registeredBitmaps);
+    parts.SetMessagePump(m_pumpLow, m_pumpHigh, m_dropInput, m_ownerThread);
+    parts.SetDeviceName(m_deviceName);
+    ResetEvent(m_preparationDone.get());
+    if (m_preparation->StartWithParts(0, m_preparationDone.get(), &parts, m_state) != OPOS_SUCCESS)
+        return OPOS_E_NOHARDWARE;
+    const DWORD w = CPtrMisc::WaitWithMessages(m_preparationDone.get(), kPreparationWaitMs,
+                                               static_cast<UINT>(m_pumpLow), static_cast<UINT>(m_pumpHigh),
+                                               m_dropInput, m_ownerThread, TRUE, m_dropInput);
+    if (w != WAIT_OBJECT_0) {
+        // The printer never became ready: the preparation ends with the enabling.
+        m_preparation->Stop(0);
+        return OPOS_E_NOHARDWARE;
+    }
+    const LONG r = m_preparation->GetLastResult(ext);
+    if (r != OPOS_SUCCESS) {
+        m_preparation->Stop(0);
+        return r;
+    }
+    return OPOS_SUCCESS;
+}
 
-LONG CPtrCommonCtl::StartDevicePreparation(LONG* ext) { return NotSupported(ext); }
+// ---- the claim-time set-up
 
-LONG CPtrCommonCtl::IsAutoPowerPort() { return 0; }
+LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
+{
+    *ext = 0;
+    LONG r = CheckOfflineExecution(ext);
+    if (r != OPOS_SUCCESS) return r;
+    DeviceSetup setup = Setup();
+    CStringEx b(char(0), static_cast<int>(kLeadingZeros));
+    b.Append(setup.Command(kCmdSelectPrinter));
+    b.Append(setup.Command(kCmdRecoverClearing));
+    if (m_state && m_state->IsState(kStateItemReady, 0) == 1) b.Append(setup.Command(kCmdInitialise));
+    if (Property(setupid::StatusRequests) & 0x1000) b.Append(setup.Command(kCmdGsParenB));
+    const bool offline = m_state && m_state->IsOfflineExecution() == 1;
+    b.Append(setup.Command(offline ? kCmdAsbEnableExtended : kCmdAsbEnable));
+    b.Append(setup.Command(kCmdPaperSensorsStop));
+    b.Append(setup.Command(kCmdPaperSensorsEnd));
+    r = setup.Send(b, kInitialRecord, ext);
+    if (r != OPOS_SUCCESS) return r;
+    if ((Property(setupid::StatusRequests) & 0x01) && m_state) {
+        HANDLE active = m_state->GetActiveHandle();
+        DWORD w = WAIT_TIMEOUT;
+        if (GetCurrentThreadId() == m_recoveryThreadId) {
+            HANDLE both[] = {active, m_threadStop.get()};
+            w = WaitForMultipleObjects(2, both, FALSE, kActiveWaitMs);
+        } else {
+            w = CPtrMisc::WaitWithMessages(active, kActiveWaitMs, static_cast<UINT>(m_pumpLow),
+                                           static_cast<UINT>(m_pumpHigh), m_dropInput, m_ownerThread, TRUE,
+                                           m_dropInput);
+        }
+        if (w != WAIT_OBJECT_0) {
+            *ext = OPOS_EX_NO_REPLY;
+            return OPOS_E_ILLEGAL;
+        }
+    }
+    if ((r = SyncNvImageList(ext)) != OPOS_SUCCESS) return r;
+    if ((r = ResendDownloadImages(0, ext)) != OPOS_SUCCESS) return r;
+    if ((r = ResendDownloadImages(1, ext)) != OPOS_SUCCESS) return r;
+    PauseUnlessStopped(50);
+    return OPOS_SUCCESS;
+}
 
-LONG CPtrCommonCtl::WritePaperType(LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::CheckOfflineExecution(LONG* ext)
+{
+    *ext = 0;
+    if (deviceDword(m_deviceName, "OfflineExecutionDevice") == 0) return OPOS_SUCCESS;
+    DeviceSetup setup = Setup();
+    CStringEx request = setup.Command(kCmdSelectPrinter);
+    request.Append(setup.Command(kCmdCustomValue12Request));
+    CStringEx reply;
+    const LONG r = setup.Query(request, kInitialRecord, CPtrIO::KindHeader, Exclusive::No,
+                               DeviceSetup::Buffer::Header, reply, ext);
+    if (r != OPOS_SUCCESS) return r;
+    // Without a sixth byte nothing is known: nothing is published.
+    if (reply.size() <= 5) return OPOS_SUCCESS;
+    if (reply[5] == '1' && m_state) m_state->EnableOfflineExecutionSetting();
+    LONG v = reply[5];
+    DWORD returned = 0;
+    if (m_io->IOCtl(kStoreNumber, kCustomValue12Name, sizeof kCustomValue12Name, &v, sizeof v, &returned) !=
+        0)
+        return OPOS_E_FAILURE;
+    return OPOS_SUCCESS;
+}
 
-void CPtrCommonCtl::ApplyCustomValue() {}
+LONG CPtrCommonCtl::CheckDeviceSettings(LONG* ext)
+{
+    *ext = 0;
+    LONG ok = 0;
+    LONG r = CheckMemorySwitch(&ok, ext);
+    if (r != OPOS_SUCCESS) return r;
+    bool restarted = false;
+    if (ok == 0) {
+        if ((r = WriteMemorySwitch(ext)) != OPOS_SUCCESS) return r;
+        restarted = *ext != 0;
+    }
+    LONG width = -1;
+    if ((r = ReadPaperWidth(&width, ext)) != OPOS_SUCCESS) return r;
+    if ((r = WritePaperWidth(width, ext)) != OPOS_SUCCESS) return r;
+    restarted = restarted || *ext != 0;
+    // The restart mark survives the value query: the service object initialises again on it.
+    LONG valueExt = 0, value = 0;
+    if ((r = ReadCustomValue7(&value, &valueExt)) != OPOS_SUCCESS) {
+        *ext = valueExt;
+        return r;
+    }
+    ApplyCustomValue();
+    *ext = restarted ? 1 : 0;
+    return OPOS_SUCCESS;
+}
 
-void CPtrCommonCtl::ApplyGroupSharing() {}
+LONG CPtrCommonCtl::CheckMemorySwitch(LONG* ok, LONG* ext)
+{
+    *ext = 0;
+    *ok = 0;
+    if (Property(setupid::MemorySwitch) == 0) return OPOS_SUCCESS;
+    DeviceSetup setup = Setup();
+    CStringEx request = setup.Command(kCmdSelectPrinter);
+    request.Append(setup.Command(kCmdMemorySwitchRequest));
+    CStringEx reply;
+    const LONG r = setup.Query(request, kSwitchQueryRecord, CPtrIO::KindHeader, Exclusive::Yes,
+                               DeviceSetup::Buffer::Header, reply, ext);
+    if (r != OPOS_SUCCESS) return r;
+    if (reply.size() <= 9) return OPOS_E_ILLEGAL;
+    *ok = reply[9] != '0' ? 1 : 0;
+    return OPOS_SUCCESS;
+}
 
-void CPtrCommonCtl::UpdateCapPowerReporting() {}
+LONG CPtrCommonCtl::WriteMemorySwitch(LONG* ext)
+{
+    *ext = 0;
+    if (Property(setupid::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;
+    DeviceSetup setup = Setup();
+    CStringEx b = setup.Command(kCmdSelectPrinter);
+    b.Append(setup.Command(kCmdMemorySwitchWrite));
+    m_io->PrepareReply(7, 0);
+    LONG r = setup.SendRestarting(b, kSwitchWriteRecord, ext);
+    if (r == OPOS_SUCCESS)
+        r = WaitForPrinterReady(setup.IsGroup(u"Ptrs_E") ? kSwitchWaitE : kSwitchWait, ext);
+    m_io->PrepareReply(8, 0);
+    return r;
+}
 
-LONG CPtrCommonCtl::GetPowerState() { return 0; }
+LONG CPtrCommonCtl::ReadPaperWidth(LONG* width, LONG* ext) { return Setup().ReadPaperWidth(width, ext); }
 
-LONG CPtrCommonCtl::IsAdapterGroup() { return 0; }
+LONG CPtrCommonCtl::WritePaperWidth(LONG width, LONG* ext)
+{
+    LONG changed = 0;
+    const LONG r = Setup().WritePaperWidth(width, &changed, ext);
+    if (r == OPOS_SUCCESS) *ext = changed;
+    return r;
+}
 
-LONG CPtrCommonCtl::CheckOfflineExecution() { return 0; }
+LONG CPtrCommonCtl::WritePaperType(LONG currentType, LONG* ext)
+{
+    LONG changed = 0;
+    const LONG r = Setup().WritePaperType(currentType, m_paperTypeFixed, SetupRoad::Claim, &changed, ext);
+    if (r == OPOS_SUCCESS) *ext = changed;
+    return r;
+}
+
+LONG CPtrCommonCtl::WaitForPrinterReady(DWORD timeoutMs, LONG* ext)
+{
+    LONG ready = 0;
+    const LONG r = Setup().WaitForPrinterReady(timeoutMs, SetupRoad::Claim, &ready, ext);
+    if (r == OPOS_SUCCESS) *ext = 1;
+    return r;
+}
+
+LONG CPtrCommonCtl::VerifyDevice(LONG* model, LONG* ext)
+{
+    *model = -1;
+    FirmwareAge age = FirmwareAge::Supported;
+    const LONG r = Setup().VerifyDevice(&age, ext);
+    if (age != FirmwareAge::Supported && !m_firmwareNoticeShown) {
+        m_firmwareNoticeShown = true;
+        if (age == FirmwareAge::Newer)
+            ShowFirmwareNewer();
+        else
+            ShowFirmwareOlder();
+    }
+    return r;
+}
+
+LONG CPtrCommonCtl::ShowFirmwareNewer()
+{
+    LONG quiet = 0;
+    if (m_options) m_options->GetOption(setupoption::FirmVersion, &quiet);
+    if (quiet != 1) AfxMessageBox(kFirmwareNewerText, MB_OK | MB_ICONINFORMATION);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrCommonCtl::ShowFirmwareOlder()
+{
+    LONG quiet = 0;
+    if (m_options) m_options->GetOption(setupoption::FirmVersion, &quiet);
+    if (quiet == 1) return OPOS_SUCCESS;
+    AfxMessageBox(kFirmwareOlderText, MB_OK | MB_ICONWARNING);
+    return OPOS_E_ILLEGAL;
+}
+
+LONG CPtrCommonCtl::SetupDevice(LONG* ext)
+{
+    const LONG r = Setup().SendSetupSequence(ext);
+    if (r != OPOS_SUCCESS) return r;
+    if (m_state) {
+        m_state->SetState(5, 0);
+        m_state->EnableInitialized();
+    }
+    return OPOS_SUCCESS;
+}
+
+void CPtrCommonCtl::ApplyCustomValue()
+{
+    SetProperty(setupid::MultilingualAllowed, Property(setupid::CustomValue7Present));
+}
+
+// ---- the journal share
+
+void CPtrCommonCtl::EnterClaimSetup()
+{
+    if (m_journalShare && *m_journalShare) (*m_journalShare)->SetSetupMark(1);
+}
+
+void CPtrCommonCtl::LeaveClaimSetup()
+{
+    if (m_journalShare && *m_journalShare) (*m_journalShare)->SetSetupMark(0);
+}
+
+void CPtrCommonCtl::AfterClaim()
+{
+    SetProperty(setupid::SlipState, 0, 1);
+    if (m_journalShare && *m_journalShare) (*m_journalShare)->SetClaimedMark(1);
+}
+
+void CPtrCommonCtl::AfterRelease()
+{
+    if (m_journalShare && *m_journalShare) (*m_journalShare)->SetClaimedMark(0);
+}
+
+// Busy only for another object's set-up: this control's own mark is left out of the question.
+LONG CPtrCommonCtl::IsSetupBusy()
+{
+    if (!m_journalShare || !*m_journalShare) return 0;
+    IEJPtrShareInfo& share = **m_journalShare;
+    share.SetSetupMark(0);
+    const LONG busy = share.IsSetupBusy() & 0xFF;
+    share.SetSetupMark(1);
+    return busy;
+}
+
+// ---- power and groups
+
+void CPtrCommonCtl::UpdatePowerState(LONG state)
+{
+    LONG value = 0;
+    switch (state) {
+    case 0: value = kPowerOnline; break;
+    case 1: value = kPowerOffline; break;
+    case 2: value = kPowerOff; break;
+    case 3: value = kPowerOffOffline; break;
+    case -1: value = kPowerUnknown; break;
+    default: return;
+    }
+    if (Property(PIDX_CapPowerReporting) == 1 && (state == 1 || state == 2)) value = kPowerOffOffline;
+    SetProperty(PIDX_PowerState, value);
+}
+
+void CPtrCommonCtl::ApplyGroupSharing()
+{
+    if (!plat::equalsNoCase(m_groupId, u"Ptrs_S") && Property(setupid::ClearBufferOnError) == 1)
+        SetProperty(setupid::ClearBufferOnError, 0);
+    if (IsAdapterGroup()) SetProperty(setupid::ClearBufferOnError, 1);
+}
+
+void CPtrCommonCtl::UpdateCapPowerReporting()
+{
+    LONG kind = -1;
+    if (!m_io || m_io->GetPortProperty(3, &kind) != 0) return;
+    switch (kind) {
+    case 1: SetProperty(PIDX_CapPowerReporting, 1); break;
+    case 2: SetProperty(PIDX_CapPowerReporting, IsAdapterGroup() ? 1 : 2); break;
+    case -1: SetProperty(PIDX_CapPowerReporting, 0); break;
+    default: break;
+    }
+}
+
+LONG CPtrCommonCtl::GetPowerState()
+{
+    LONG state = -1;
+    if (m_io) m_io->GetPortProperty(2, &state);
+    if (state != 0 && IsAdapterGroup()) return 3;
+    return state;
+}
+
+LONG CPtrCommonCtl::IsAdapterGroup() { return plat::equalsNoCase(m_groupId, u"Ptrs_U") && m_adapter ? 1 : 0; }
+
+LONG CPtrCommonCtl::IsAutoPowerPort()
+{
+    std::string port;
+    if (!deviceString(m_deviceName, "Port", port)) return 0;
+    LONG groupMark = 0;
+    if (port.compare(0, 6, "QVPORT") == 0) {
+        std::string physical, group;
+        deviceString(m_deviceName, "PhysicalPort", physical);
+        if (!deviceString(m_deviceName, "GroupID", group)) return 0;
+        groupMark = group.find("_B") != std::string::npos ? 1 : 0;
+        port = physical;
+    }
+    const auto has = [&](const char* s) { return port.find(s) != std::string::npos; };
+    if (has("COM")) return groupMark;
+    return !has("LPT") && !has("USB") && (has("NET") || has("WIR")) ? 1 : 0;
+}
+
+// ---- the recovery thread
+
+void CPtrCommonCtl::StartStatusThread()
+{
+    std::lock_guard<std::mutex> lock(m_recoveryLock);
+    if (m_claimSetup != 1 || isSet(m_releasing.get()) || isSet(m_threadRunning.get()) ||
+        Property(PIDX_Claimed) == 0)
+        return;
+    if (m_recoveryThread) {
+        // The last run ended (thread-running is clear): collect it.
+        WaitForSingleObject(m_recoveryThread.get(), INFINITE);
+        m_recoveryThread.reset();
+    }
+    SetEvent(m_recovering.get());
+    ResetEvent(m_threadStop.get());
+    // Marked running before the thread starts, so that a second notice cannot start another.
+    SetEvent(m_threadRunning.get());
+    DWORD id = 0;
+    m_recoveryThread.reset(plat::startThread(
+        [this] {
+            RunStatusThread();
+            return DWORD{0};
+        },
+        0, &id));
+    m_recoveryThreadId = id;
+    plat::sleepMs(kStartSettleMs);
+}
+
+void CPtrCommonCtl::RunStatusThread()
+{
+    SetEvent(m_threadRunning.get());
+    if (m_state) m_state->EnableRecovering();
+    LONG failed = 0;
+    while (PauseUnlessStopped(kRecoveryPollMs)) {
+        LONG ext = 0;
+        if (failed != 0) {
+            failed = GetRealtimeStatus(&ext);
+            continue;
+        }
+        failed = FlushPrinterBuffer(&ext);
+        if (failed == 0) failed = InitializeDevice(&ext);
+        if (failed == 0) failed = SetupDevice(&ext);
+        if (failed == 0) {
+            if (m_io)
+                if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
+            break;
+        }
+    }
+    if (!m_state || m_state->IsState(21, 1) != 1) SetProperty(setupid::SlipState, 0, 1);
+    if (m_state) m_state->DisableRecovering();
+    ResetEvent(m_threadRunning.get());
+    ResetEvent(m_recovering.get());
+}
+
+LONG CPtrCommonCtl::FlushPrinterBuffer(LONG* ext)
+{
+    *ext = 0;
+    if (!m_io) return OPOS_SUCCESS;
+    const LONG n = m_io->GetDummySize();
+    if (n == 0) return OPOS_SUCCESS;
+    CStringEx b;
+    b.resize(static_cast<size_t>(n > 0 ? n : 0), 0);
+    b.Append(Setup().Command(kCmdClearBuffers));
+    const LONG r = m_io->OutputCommand(b, kFlushRecord, ext);
+    if (r == OPOS_SUCCESS) m_io->SetDummySize(0);
+    return r;
+}
 
 }   // namespace posprinter

@@ -1,5 +1,5 @@
-// The control's operations for the maintenance of stored images: the ones this service does not offer
-// answer 106 with 10006 and send nothing.
+// The control's operations that keep the images stored in the printer and the control's image lists
+// in step; the steps themselves are the set-up steps both set-up roads share.
 #include "posprinter/control/CPtrCommonCtl.h"
 
 #include "platform/opos/OposConstants.h"
@@ -8,16 +8,28 @@ namespace posprinter {
 
 using namespace plat::opos;
 
-LONG CPtrCommonCtl::RewriteNvImages(LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::RewriteNvImages(LONG* ext) { return Setup().RewriteNvImages(ext); }
 
-LONG CPtrCommonCtl::SyncNvImageList(LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::SyncNvImageList(LONG* ext) { return Setup().SyncNvImageList(ext); }
 
-LONG CPtrCommonCtl::ResendDownloadImages(LONG, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::ResendDownloadImages(LONG which, LONG* ext)
+{
+    return Setup().ResendDownloadImages(which, ext);
+}
 
-LONG CPtrCommonCtl::QueryDownloadFreeSpace(LONG, LONG*, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::QueryDownloadFreeSpace(LONG stationIndex, LONG* freeBytes, LONG* ext)
+{
+    return Setup().QueryDownloadFreeSpace(stationIndex, freeBytes, ext);
+}
 
-LONG CPtrCommonCtl::QueryNvKeyList(LONG, CStringEx&, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::QueryNvKeyList(LONG stationIndex, CStringEx& keys, LONG* ext)
+{
+    return Setup().QueryNvKeyList(stationIndex, keys, ext);
+}
 
-LONG CPtrCommonCtl::QueryNvFreeSpace(LONG, LONG*, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::QueryNvFreeSpace(LONG stationIndex, LONG* freeBytes, LONG* ext)
+{
+    return Setup().QueryNvFreeSpace(stationIndex, freeBytes, ext);
+}
 
 }   // namespace posprinter

@@ -1,0 +1,175 @@
+// The device set-up as an installation runs it: the test build of the module registered with regsvr,
+// logical devices imported with reg, the simulated RC-80T served on loopback, and the control-object
+// tool oposctl (a process of its own) claiming, enabling and releasing. Both set-up roads reach the
+// printer; a restart of the printer while the application waits for events is reported and the
+// recovery sends the set-up again.
+#include "outside/devsim/Printer.h"
+#include "outside/devsim/TcpServer.h"
+#include "platform/base/Path.h"
+#include "platform/base/Process.h"
+#include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
+#include "platform/registry/Registry.h"
+#include "testing/SuiteTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace plat::opos;
+
+namespace {
+
+const std::string kBin = POS_BIN_DIR;
+const std::string kFamilyModule = kBin + "/tests/family/PrinterServiceA.so";
+const std::string kModule = kBin + "/PrinterServiceA.so";
+
+class SetupEndToEnd : public plat::testing::MachineRootTest {
+protected:
+    void SetUp() override
+    {
+        MachineRootTest::SetUp();
+        plat::resetRegistry();
+        printer = devsim::Printer::create("RC80T");
+        ASSERT_TRUE(printer);
+        server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
+        ASSERT_TRUE(server);
+    }
+    void TearDown() override
+    {
+        server.reset();
+        printer.reset();
+        plat::resetRegistry();
+        MachineRootTest::TearDown();
+    }
+    // Registers a module and imports the logical devices: name, device name and ClaimSetup.
+    void Install(const std::string& module, const std::vector<std::pair<std::string, std::string>>& devices,
+                 DWORD claimSetup = 1)
+    {
+        std::string out;
+        auto rc = plat::runProcess(kBin + "/regsvr", {module}, 20000, &out);
+        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
+        std::string reg = "Windows Registry Editor Version 5.00\r\n\r\n"
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n";
+        for (const auto& [name, deviceName] : devices)
+            reg +=
+                plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
+                             "@=\"SOTALVO.POSPrinter.140\"\r\n"
+                             "\"DeviceName\"=\"%s\"\r\n"
+                             "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
+                             "\"GroupID\"=\"Ptrs_E\"\r\n"
+                             "\"InternalVersion\"=dword:001e8480\r\n"
+                             "\"ClaimSetup\"=dword:%08x\r\n\r\n",
+                             name.c_str(), deviceName.c_str(), server->port(), claimSetup);
+        const std::string file = at("devices.reg");
+        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
+        rc = plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out);
+        ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
+        plat::resetRegistry();
+    }
+    int oposctl(const std::vector<std::string>& args, std::vector<std::string>& lines,
+                DWORD timeoutMs = 60000)
+    {
+        std::string out;
+        plat::ProcessOptions options;
+        options.captureOutput = true;
+        auto code = plat::runProcess(kBin + "/oposctl", args, timeoutMs, &out, options);
+        lines.clear();
+        size_t start = 0;
+        while (start < out.size()) {
+            size_t end = out.find('\n', start);
+            if (end == std::string::npos) end = out.size();
+            lines.push_back(out.substr(start, end - start));
+            start = end + 1;
+        }
+        return code ? static_cast<int>(*code) : -1;
+    }
+    static std::string joined(const std::vector<std::string>& lines)
+    {
+        std::string s;
+        for (const auto& l : lines) s += l + "\n";
+        return s;
+    }
+    // How many lines of the printer's command log, from line `from` on, begin with head.
+    size_t logged(const std::string& head, size_t from = 0) const
+    {
+        const auto log = printer->commandLog();
+        if (from > log.size()) return 0;
+        return static_cast<size_t>(std::count_if(log.begin() + static_cast<std::ptrdiff_t>(from), log.end(),
+                                                 [&](const std::string& l) { return l.starts_with(head); }));
+    }
+
+    std::unique_ptr<devsim::Printer> printer;
+    std::unique_ptr<devsim::TcpServer> server;
+};
+
+TEST_F(SetupEndToEnd, BothSetupRoadsClaimEnableAndRelease)
+{
+    for (DWORD claimSetup : {1u, 0u}) {
+        SCOPED_TRACE(::testing::Message() << "ClaimSetup " << claimSetup);
+        const size_t mark = printer->commandLog().size();
+        Install(kFamilyModule, {{"Setup", "QV-C47II"}}, claimSetup);
+        std::vector<std::string> lines;
+        const int rc = oposctl(
+            {"POSPrinter", "Setup", "claim", "1000", "enable", "get", "PowerState", "release", "close"},
+            lines);
+        EXPECT_EQ(rc, 0) << joined(lines);
+        const std::vector<std::string> expected = {
+            "open rc=0 ext=0 openresult=0", "claim rc=0 ext=0",   "enable rc=0 ext=0",
+            "get PowerState value=2000",    "release rc=0 ext=0", "close rc=0 ext=0"};
+        // Status updates of the enabling arrive on the event thread, between any two results.
+        std::vector<std::string> results;
+        for (const auto& l : lines)
+            if (!l.starts_with("event ")) results.push_back(l);
+        EXPECT_EQ(results, expected) << joined(lines);
+        // The set-up sequence reached the printer: the margin and the clear-on-error settings
+        // (PowerState stays 2000 without PowerNotify).
+        EXPECT_GE(logged("GS L", mark), 1u) << joined(printer->commandLog());
+        EXPECT_GE(logged("GS ( 4A", mark), 2u) << joined(printer->commandLog());
+        EXPECT_GE(logged("GS ( H", mark), 1u) << joined(printer->commandLog());
+        // Only the claim road initialises at claim: DLE ENQ 2 after the zero bytes.
+        EXPECT_EQ(logged("DLE ENQ", mark) > 0, claimSetup == 1) << joined(printer->commandLog());
+    }
+}
+
+TEST_F(SetupEndToEnd, ARestartWhileWaitingIsReportedAndTheSetupIsSentAgain)
+{
+    Install(kFamilyModule, {{"Setup", "QV-C47II"}}, 1);
+    std::vector<std::string> lines;
+    int rc = -1;
+    std::thread app([&] {
+        rc = oposctl({"POSPrinter", "Setup", "claim", "1000", "set", "PowerNotify", "1", "enable",
+                      "wait-events", "9000", "release", "close"},
+                     lines);
+    });
+    // Once the printer is set up, it restarts.
+    for (int i = 0; i < 400 && logged("GS ( 4A") < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    const size_t before = logged("GS ( 4A");
+    ASSERT_GE(before, 2u) << joined(printer->commandLog());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    printer->requestRestart();
+    app.join();
+    EXPECT_EQ(rc, 0) << joined(lines);
+    const std::string out = joined(lines);
+    EXPECT_NE(out.find("event SOStatusUpdate status=2002"), std::string::npos) << out;
+    EXPECT_NE(out.find("event SOStatusUpdate status=2001"), std::string::npos) << out;
+    EXPECT_GT(logged("GS ( 4A"), before) << "the recovery sent the set-up again\n"
+                                         << joined(printer->commandLog());
+}
+
+TEST_F(SetupEndToEnd, AFamilyThatIsNotBuiltFailsToOpen)
+{
+    Install(kModule, {{"Unbuilt", "QV-N576B"}});
+    std::vector<std::string> lines;
+    EXPECT_EQ(oposctl({"POSPrinter", "Unbuilt", "claim", "1000", "release", "close"}, lines), 1)
+        << joined(lines);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], plat::format("open rc=%d ext=0 openresult=%d", OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN));
+    EXPECT_EQ(OPOS_OR_FAILEDOPEN, 306);
+}
+
+}   // namespace
