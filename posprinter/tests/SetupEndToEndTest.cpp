@@ -120,11 +120,19 @@ TEST_F(SetupEndToEnd, BothSetupRoadsClaimEnableAndRelease)
         const std::vector<std::string> expected = {
             "open rc=0 ext=0 openresult=0", "claim rc=0 ext=0",   "enable rc=0 ext=0",
             "get PowerState value=2000",    "release rc=0 ext=0", "close rc=0 ext=0"};
-        // Status updates of the enabling arrive on the event thread, between any two results.
+        // Status updates of the enabling arrive on the event thread, between any two results;
+        // the firmware notice (a message box, reported on a line of its own) belongs to the
+        // claim road, once per claim.
         std::vector<std::string> results;
-        for (const auto& l : lines)
-            if (!l.starts_with("event ")) results.push_back(l);
+        size_t notices = 0;
+        for (const auto& l : lines) {
+            if (l.find("The firmware version is") != std::string::npos)
+                ++notices;
+            else if (!l.starts_with("event "))
+                results.push_back(l);
+        }
         EXPECT_EQ(results, expected) << joined(lines);
+        EXPECT_EQ(notices, claimSetup == 1 ? 1u : 0u) << joined(lines);
         // The set-up sequence reached the printer: the margin and the clear-on-error settings
         // (PowerState stays 2000 without PowerNotify).
         EXPECT_GE(logged("GS L", mark), 1u) << joined(printer->commandLog());
