@@ -1,6 +1,8 @@
 // PosUtility: the class library's application object in front of the utility's own.
 #include "utility/app/QVUtilHost.h"
 #include "utility/frame/FrameHost.h"
+#include "utility/portutil/EmulatorSettings.h"
+#include "utility/select/PrinterSelectDlg.h"
 
 #include "platform/ui/App.h"
 #include "platform/ui/MessageBox.h"
@@ -66,5 +68,8 @@ int main(int argc, char** argv)
     // Nobody sees the boxes: what they say goes to standard error.
     plat::ui::reportMessageBoxesTo(plat::ui::reportMessageBoxToStandardError);
 #endif
+    // The selection lists the virtual COM and LPT ports of the machine.
+    prtsel::setVirtualPortCheck(
+        [](const std::u16string& port) { return CEmulatorSettings::IsVirtualPort(port.c_str()); });
     return plat::ui::runApplication(argc, argv);
 }
