@@ -109,14 +109,15 @@ protected:
 TEST_F(IpChange, AFixedAddressChangeMovesThePrinterAndSendsEveryMark)
 {
     struct Row {
-        std::uint8_t hardware;   // 0x20 and later: location and administrator in one write
-        const char* location;    // asked for
+        std::uint8_t hardware;      // 0x20 and later: location and administrator in one write
+        const char* location;       // asked for
         std::vector<int> between;   // the marks after 700 up to the verification
     };
     const Row rows[] = {
         /* 0 older: location written, 800, 900 */ {0x10, "Back office", {800, 900}},
         /* 1 newer, both equal: straight to the verification */ {0x20, "Front desk", {}},
-        /* 2 newer, location differs: one write and 30 s from 700 */ {0x20, "Back office", range(700, 5, 845)},
+        /* 2 newer, location differs: one write and 30 s from 700 */
+        {0x20, "Back office", range(700, 5, 845)},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(i);
