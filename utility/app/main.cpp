@@ -1,7 +1,9 @@
 // PosUtility: the class library's application object in front of the utility's own.
 #include "utility/app/QVUtilHost.h"
 #include "utility/frame/FrameHost.h"
+#include "utility/frame/PrinterSettingView.h"
 #include "utility/portutil/EmulatorSettings.h"
+#include "utility/portwrap/QVC.h"
 #include "utility/select/PrinterSelectDlg.h"
 
 #include "platform/ui/App.h"
@@ -68,6 +70,17 @@ int main(int argc, char** argv)
     // Nobody sees the boxes: what they say goes to standard error.
     plat::ui::reportMessageBoxesTo(plat::ui::reportMessageBoxToStandardError);
 #endif
+    // After every read of the printer's information the selected printer is bound to the command
+    // emulator's settings (switching its routing on when its journal or coupons want it); the
+    // information tells whether its printing goes through the emulator.
+    printerinfo::setRoutingCheck([](const PortEntry& entry) {
+        size_t n = 0;
+        while (n < QVC_TEXT && entry.szDeviceName[n]) ++n;
+        const std::u16string model(entry.szDeviceName, n);
+        CEmulatorSettings settings;
+        return settings.BindPrinter(theApp.PortLibrary(), model.c_str(), &entry) == 1 &&
+            settings.IsCommandMirrorRouted();
+    });
     // The selection lists the virtual COM and LPT ports of the machine.
     prtsel::setVirtualPortCheck(
         [](const std::u16string& port) { return CEmulatorSettings::IsVirtualPort(port.c_str()); });
