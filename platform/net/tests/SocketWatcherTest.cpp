@@ -50,7 +50,7 @@ TEST(SocketWatcher, AReadableSocketIsToldOnceUntilRearmed)
                                    PM_REMOVE);
                 return got;
             },
-            2000);
+            realMs);
         if (got && socketOut) *socketOut = msg.wParam;
         return got;
     };
