@@ -15,6 +15,9 @@
 
 namespace plat::wlan {
 
+// The namespace of the profile documents this platform stores.
+constexpr const char* kProfileNamespace = "urn:possuite:platform:wlan:profile:v1";
+
 // The service cannot be reached (no backend on this machine).
 constexpr DWORD ERROR_WLAN_SERVICE_MISSING = 1062;   // as ERROR_SERVICE_NOT_ACTIVE
 constexpr DWORD ERROR_WLAN_NOT_FOUND = 1168;         // as ERROR_NOT_FOUND
