@@ -208,7 +208,7 @@ TEST_F(IpAddressDialog, APrinterThatCannotBeReadGivesMessageFour)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     ASSERT_EQ(m_host.boxes.size(), 1u);
     EXPECT_EQ(m_host.boxes[0].kind, msgbox::kWarning);
-    EXPECT_EQ(m_host.boxes[0].text, u"The printer's network settings could not be read.");
+    EXPECT_EQ(m_host.boxes[0].text, u"Could not connect to the printer.");
     // One quick try of one second.
     EXPECT_EQ(m_agent->receivedCount(), 1u);
 }
