@@ -320,7 +320,7 @@ void CIpAddressDlg::RunWorker(IpChangeRequest r)
                                                               : CInputPasswordDlg::kRefusedSecondMode;
         // The prompt is the dialog's: it is shown by the dialog's own thread.
         if (::SendMessageW(m_hWnd, WM_IPCHANGE_ASK_PASSWORD, static_cast<WPARAM>(mode),
-                         reinterpret_cast<LPARAM>(&entered)) != 1) {
+                           reinterpret_cast<LPARAM>(&entered)) != 1) {
             result = -1;
             break;
         }
@@ -336,7 +336,8 @@ void CIpAddressDlg::RunWorker(IpChangeRequest r)
 bool CIpAddressDlg::ReadByMacFallback(IpChangeRequest& request)
 {
     char mac[13] = {};
-    if (FindMacByIp(m_address.c_str(), mac) != 1 || ReadPrinterByMac(mac, &request) != ipchange::kOk) return false;
+    if (FindMacByIp(m_address.c_str(), mac) != 1 || ReadPrinterByMac(mac, &request) != ipchange::kOk)
+        return false;
     std::memcpy(request.mac, mac, sizeof mac);
     request.reachedByMac = 1;
     return true;

@@ -110,7 +110,8 @@ TEST_F(SimpleAp, TheChosenNetworkIsJoinedAndTheRecordSaysSo)
     EXPECT_EQ(m_wlan.bConnectionChanged, 1);
     EXPECT_EQ(dlg.prompts, 0);
     ASSERT_EQ(m_backend.profilesWritten().size(), 1u);
-    EXPECT_NE(m_backend.profilesWritten()[0].find("<keyMaterial>CT-QV-AB12</keyMaterial>"), std::string::npos);
+    EXPECT_NE(m_backend.profilesWritten()[0].find("<keyMaterial>CT-QV-AB12</keyMaterial>"),
+              std::string::npos);
 }
 
 TEST_F(SimpleAp, ElevenFailedChecksAskForThePassPhraseAndCancelGivesMessageFour)
