@@ -104,6 +104,10 @@ struct NetAgent::Impl {
     std::vector<std::vector<std::uint8_t>> received;
     int forceSendValue = -1, snmpValue = -1;
     int mainSock = -1, broadcastSock = -1, snmpSock = -1;
+    std::uint32_t served = 0;   // the address mainSock is bound to
+    bool ipChanged = false;     // in the current session
+    bool restarting = false;
+    std::uint64_t restartEndsMs = 0;
     std::atomic<bool> stop{false};
     std::thread thread;
 
@@ -199,6 +203,30 @@ struct NetAgent::Impl {
         return r;
     }
 
+    // The interface is back: at the new fixed address (loopback, or inside the namespace), or,
+    // with DHCP, at its address or the one the test gives.
+    void endRestart()
+    {
+        restarting = false;
+        std::uint32_t next = served;
+        if (settings.addressMethod == 0x8000)
+            next = settings.address;
+        else if (settings.dhcpAddress)
+            next = settings.dhcpAddress;
+        in_addr na{next};
+        if (next == served || (options.netns.empty() && !isLoopbackAddress(inet_ntoa(na)))) {
+            if (settings.addressMethod != 0x8000) settings.address = served;
+            return;
+        }
+        std::string err;
+        int fd = openSocket(options.netns, next, kPort, &err);
+        if (fd < 0) return;
+        ::close(mainSock);
+        mainSock = fd;
+        served = next;
+        settings.address = next;
+    }
+
     void loop()
     {
         std::uint8_t buf[2048];
@@ -228,10 +256,23 @@ struct NetAgent::Impl {
                     if (socks[i] == snmpSock) {
                         r = answerSnmp(buf, static_cast<std::size_t>(got));
                         out = snmpSock;
-                    } else {
+                    } else if (!restarting) {
                         std::string name;
+                        const std::uint16_t method = settings.addressMethod;
+                        const std::uint32_t ip[3] = {settings.address, settings.mask, settings.gateway};
                         r = answer(buf, static_cast<std::size_t>(got), name);
                         if (!name.empty()) ++counts[name];
+                        if (name == "ipwrite" &&
+                            (method != settings.addressMethod || ip[0] != settings.address ||
+                             ip[1] != settings.mask || ip[2] != settings.gateway))
+                            ipChanged = true;
+                        if ((name == "apply" || name == "close") && ipChanged) {
+                            ipChanged = false;
+                            if (settings.ipRestartMs) {
+                                restarting = true;
+                                restartEndsMs = plat::clock().nowMs() + settings.ipRestartMs;
+                            }
+                        }
                     }
                     if (!r.empty())
                         pending.push_back(
@@ -240,6 +281,7 @@ struct NetAgent::Impl {
             }
             std::lock_guard<std::mutex> g(lock);
             std::uint64_t now = plat::clock().nowMs();
+            if (restarting && now >= restartEndsMs && pending.empty()) endRestart();
             for (auto it = pending.begin(); it != pending.end();) {
                 if (it->dueMs <= now) {
                     (void)sendto(it->sock, it->bytes.data(), it->bytes.size(), 0,
@@ -744,6 +786,7 @@ std::unique_ptr<NetAgent> NetAgent::start(const NetSettings& settings, const Opt
     impl->options = options;
     impl->mainSock = openSocket(options.netns, a.s_addr, kPort, &err);
     if (impl->mainSock < 0) return fail(err);
+    impl->served = a.s_addr;
     if (options.broadcast) {
         impl->broadcastSock = openSocket(options.netns, htonl(INADDR_BROADCAST), kPort, &err);
         if (impl->broadcastSock < 0) {
@@ -772,6 +815,18 @@ NetAgent::~NetAgent()
     if (m_impl->thread.joinable()) m_impl->thread.join();
     for (int s : {m_impl->mainSock, m_impl->broadcastSock, m_impl->snmpSock})
         if (s >= 0) ::close(s);
+}
+
+std::uint32_t NetAgent::servedAddress() const
+{
+    std::lock_guard<std::mutex> g(m_impl->lock);
+    return m_impl->served;
+}
+
+bool NetAgent::restarting() const
+{
+    std::lock_guard<std::mutex> g(m_impl->lock);
+    return m_impl->restarting;
 }
 
 NetSettings NetAgent::settings() const

@@ -55,6 +55,11 @@ struct NetSettings {
     std::uint32_t enterpriseNumber = 0;
     // Replies go out this long after the request, on the platform clock.
     std::uint32_t replyDelayMs = 0;
+    // After a session that changed the IP settings: silent this long on the platform clock (the
+    // interface restarts), then answering at the new fixed address (0: no restart, the address
+    // the agent serves stays). With the DHCP method it keeps its address, or takes dhcpAddress.
+    std::uint32_t ipRestartMs = 0;
+    std::uint32_t dhcpAddress = 0;
 };
 
 class NetAgent {
@@ -90,6 +95,9 @@ public:
     int lastForceSendValue() const;
     int lastSnmpValue() const;   // -1 before any accepted set
     bool sessionOpen() const;
+    // The address it answers at (network byte order), and whether an interface restart is on.
+    std::uint32_t servedAddress() const;
+    bool restarting() const;
 
 private:
     struct Impl;

@@ -605,19 +605,58 @@ BOOL SetCommTimeouts(HANDLE file, LPCOMMTIMEOUTS timeouts)
     return rc == ERROR_SUCCESS ? TRUE : FALSE;
 }
 
+namespace {
+
+// A DOS device name: its kind ("COM" or "LPT") and number, or 0.
+unsigned dosDeviceNumber(std::u16string_view name, std::u16string_view kind)
+{
+    if (name.size() < 4 || name.size() > 6 || !plat::equalsNoCase(name.substr(0, 3), kind)) return 0;
+    unsigned n = 0;
+    for (char16_t c : name.substr(3)) {
+        if (c < u'0' || c > u'9') return 0;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// Whether a device path reaches a device that is really there.
+bool deviceIsReal(const std::string& path)
+{
+    if (scopedDriver(path)) return true;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+    // A legacy serial node exists whether or not a line is behind it; the kernel's port type
+    // says which (0: none found).
+    const std::string base = path.substr(path.rfind('/') + 1);
+    if (base.rfind("ttyS", 0) == 0) {
+        auto type = plat::readFile("/sys/class/tty/" + base + "/type");
+        return type && std::atoi(type->c_str()) != 0;
+    }
+    return true;
+}
+
+}   // namespace
+
 DWORD QueryDosDeviceW(LPCWSTR name, LPWSTR target, DWORD chars)
 {
     if (!name || !target) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    const std::string path = serialPortPath(name);
-    if (path.empty()) {
+    std::u16string wide;
+    if (unsigned n = dosDeviceNumber(name, u"COM")) {
+        const std::string path = plat::dev::serialPortPath(name);
+        if (!path.empty() && deviceIsReal(path))
+            wide = u"\\Device\\Serial" + plat::toUtf16(std::to_string(n - 1));
+    } else if (unsigned p = dosDeviceNumber(name, u"LPT")) {
+        if (deviceIsReal("/dev/lp" + std::to_string(p - 1)))
+            wide = u"\\Device\\Parallel" + plat::toUtf16(std::to_string(p - 1));
+    }
+    if (wide.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return 0;
     }
-    const std::u16string wide = plat::toUtf16(path);
-    // The path, its NUL and the list's closing NUL.
+    // The target, its NUL and the list's closing NUL.
     if (wide.size() + 2 > chars) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;

@@ -63,7 +63,10 @@ BOOL DeviceIoControl(HANDLE device, DWORD code, LPVOID in, DWORD inBytes, LPVOID
                      LPDWORD returned, LPOVERLAPPED overlapped);
 BOOL FlushFileBuffers(HANDLE file);
 BOOL SetCommTimeouts(HANDLE file, LPCOMMTIMEOUTS timeouts);
-// "COMn": the device path it stands for, as CreateFileW opens it.
+// "COMn" and "LPTn": the device's target ("\Device\Serial<n-1>", "\Device\Parallel<n-1>") when
+// the path the name stands for (COMn as CreateFileW opens it, LPTn /dev/lp(n-1)) reaches a real
+// device: one a test serves, or a character device (a legacy serial line only when the kernel
+// found its hardware). ERROR_FILE_NOT_FOUND otherwise, so such a name counts as virtual.
 DWORD QueryDosDeviceW(LPCWSTR name, LPWSTR target, DWORD chars);
 #define CreateFile CreateFileW
 #define QueryDosDevice QueryDosDeviceW

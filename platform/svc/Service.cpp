@@ -1,5 +1,6 @@
 #include "platform/svc/Service.h"
 
+#include "platform/base/Clock.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -42,6 +44,41 @@ public:
 };
 
 std::mutex g_eventLock;
+
+// The emulated services of this process, by lower-cased name.
+struct Emulated {
+    plat::svc::ServiceScript script;
+    DWORD state = SERVICE_STOPPED;
+    std::uint64_t settlesAt = 0;   // of a pending phase
+    int starts = 0;
+    int stops = 0;
+};
+std::mutex g_emulatedLock;
+std::map<std::u16string, Emulated> g_emulated;
+
+std::u16string serviceKey(std::u16string_view name)
+{
+    std::u16string key;
+    for (char16_t c : name) key += (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    return key;
+}
+
+// Ends a pending phase whose time has come. Called under g_emulatedLock.
+void settle(Emulated& e)
+{
+    if (e.state != SERVICE_START_PENDING && e.state != SERVICE_STOP_PENDING) return;
+    const DWORD phase = e.state == SERVICE_START_PENDING ? e.script.startMs : e.script.stopMs;
+    if (phase == plat::svc::ServiceScript::kNeverSettles) return;
+    if (plat::clock().nowMs() >= e.settlesAt)
+        e.state = e.state == SERVICE_START_PENDING ? SERVICE_RUNNING : SERVICE_STOPPED;
+}
+
+void enterPhase(Emulated& e, DWORD pending, DWORD phaseMs)
+{
+    e.state = pending;
+    e.settlesAt = phaseMs == plat::svc::ServiceScript::kNeverSettles ? 0 : plat::clock().nowMs() + phaseMs;
+    settle(e);
+}
 
 }   // namespace
 
@@ -76,6 +113,15 @@ BOOL QueryServiceStatus(SC_HANDLE service, SERVICE_STATUS* status)
         return FALSE;
     }
     *status = SERVICE_STATUS{SERVICE_WIN32_OWN_PROCESS, SERVICE_STOPPED, 0, 0, 0, 0, 0};
+    {
+        std::lock_guard<std::mutex> guard(g_emulatedLock);
+        auto it = g_emulated.find(serviceKey(s->name));
+        if (it != g_emulated.end()) {
+            settle(it->second);
+            status->dwCurrentState = it->second.state;
+            return TRUE;
+        }
+    }
     auto text = plat::readFile(statusPath(s->name));
     if (!text) return TRUE;
     long pid = 0;
@@ -96,6 +142,73 @@ BOOL CloseServiceHandle(SC_HANDLE handle)
         return FALSE;
     }
     delete reinterpret_cast<ScHandle*>(handle);
+    return TRUE;
+}
+
+BOOL StartServiceW(SC_HANDLE service, DWORD, LPCWSTR*)
+{
+    auto* s = reinterpret_cast<ScHandle*>(service);
+    if (!s || s->manager) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> guard(g_emulatedLock);
+    auto it = g_emulated.find(serviceKey(s->name));
+    if (it == g_emulated.end()) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    Emulated& e = it->second;
+    ++e.starts;
+    settle(e);
+    if (e.state != SERVICE_STOPPED) {
+        SetLastError(ERROR_SERVICE_ALREADY_RUNNING);
+        return FALSE;
+    }
+    if (e.script.refuseStart) {
+        SetLastError(ERROR_SERVICE_REQUEST_TIMEOUT);
+        return FALSE;
+    }
+    enterPhase(e, SERVICE_START_PENDING, e.script.startMs);
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+BOOL ControlService(SC_HANDLE service, DWORD control, SERVICE_STATUS* status)
+{
+    auto* s = reinterpret_cast<ScHandle*>(service);
+    if (!s || s->manager || !status) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    std::unique_lock<std::mutex> guard(g_emulatedLock);
+    auto it = g_emulated.find(serviceKey(s->name));
+    if (it == g_emulated.end()) {
+        guard.unlock();
+        QueryServiceStatus(service, status);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    Emulated& e = it->second;
+    settle(e);
+    *status = SERVICE_STATUS{SERVICE_WIN32_OWN_PROCESS, e.state, 0, 0, 0, 0, 0};
+    if (control == SERVICE_CONTROL_INTERROGATE) return TRUE;
+    if (control != SERVICE_CONTROL_STOP) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    ++e.stops;
+    if (e.state == SERVICE_STOPPED) {
+        SetLastError(ERROR_SERVICE_NOT_ACTIVE);
+        return FALSE;
+    }
+    if (e.script.refuseStop || e.state != SERVICE_RUNNING) {
+        SetLastError(ERROR_SERVICE_CANNOT_ACCEPT_CTRL);
+        return FALSE;
+    }
+    enterPhase(e, SERVICE_STOP_PENDING, e.script.stopMs);
+    status->dwCurrentState = e.state;
+    SetLastError(ERROR_SUCCESS);
     return TRUE;
 }
 
@@ -182,6 +295,48 @@ void ServiceStatusReporter::set(DWORD state, DWORD checkPoint, DWORD waitHint)
                     format("%ld %u %u %u\n", static_cast<long>(::getpid()), static_cast<unsigned>(state),
                            static_cast<unsigned>(checkPoint), static_cast<unsigned>(waitHint)),
                     0600);
+}
+
+EmulatedService::EmulatedService(std::u16string_view name, const ServiceScript& script) : m_name(name)
+{
+    const std::u16string key = std::u16string(kServicesKey) + m_name;
+    if (!regKeyExists(HKEY_LOCAL_MACHINE, key)) registerService(m_name, u"");
+    std::lock_guard<std::mutex> guard(g_emulatedLock);
+    Emulated e;
+    e.script = script;
+    e.state = script.state;
+    if (e.state == SERVICE_START_PENDING || e.state == SERVICE_STOP_PENDING)
+        e.settlesAt = clock().nowMs() + (e.state == SERVICE_START_PENDING ? script.startMs : script.stopMs);
+    g_emulated[serviceKey(m_name)] = e;
+}
+
+EmulatedService::~EmulatedService()
+{
+    std::lock_guard<std::mutex> guard(g_emulatedLock);
+    g_emulated.erase(serviceKey(m_name));
+}
+
+DWORD EmulatedService::state() const
+{
+    std::lock_guard<std::mutex> guard(g_emulatedLock);
+    auto it = g_emulated.find(serviceKey(m_name));
+    if (it == g_emulated.end()) return SERVICE_STOPPED;
+    settle(it->second);
+    return it->second.state;
+}
+
+int EmulatedService::startRequests() const
+{
+    std::lock_guard<std::mutex> guard(g_emulatedLock);
+    auto it = g_emulated.find(serviceKey(m_name));
+    return it == g_emulated.end() ? 0 : it->second.starts;
+}
+
+int EmulatedService::stopRequests() const
+{
+    std::lock_guard<std::mutex> guard(g_emulatedLock);
+    auto it = g_emulated.find(serviceKey(m_name));
+    return it == g_emulated.end() ? 0 : it->second.stops;
 }
 
 }   // namespace plat::svc

@@ -3,6 +3,7 @@
 // main frame of the application object alone (no class-library frame: the shell command makes no
 // window); PosUtility gives its real main frame.
 #include "utility/app/HostParts.h"
+#include "utility/addport/WlanRoutines.h"
 #include "utility/app/QVUtilHost.h"
 #include "utility/connection/ConnectionManager.h"
 #include "utility/dialogs/Shell.h"
@@ -166,13 +167,23 @@ private:
     CConnectionManager m_manager;
 };
 
-// No wireless service on the machine.
-class BasicWlan final : public IHostWlan {
+// The machine's WLAN client (platform/wlan; on a machine without the service nothing is found
+// and nothing connects).
+class HostWlan final : public IHostWlan {
 public:
-    bool GetConnectedWlan(std::u16string&, std::u16string&, std::u16string&) override { return false; }
-    bool ConnectWlan(const std::u16string&, const std::u16string&, const std::u16string&) override
+    bool GetConnectedWlan(std::u16string& ssid, std::u16string& profile,
+                          std::u16string& interfaceGuid) override
     {
-        return false;
+        std::string narrowSsid, guid;
+        if (!::GetConnectedWlan(narrowSsid, profile, guid)) return false;
+        ssid = plat::toUtf16(narrowSsid);
+        interfaceGuid = plat::toUtf16(guid);
+        return true;
+    }
+    bool ConnectWlan(const std::u16string& ssid, const std::u16string& profile,
+                     const std::u16string& interfaceGuid) override
+    {
+        return ::ConnectWlan(plat::toUtf8(ssid), profile, plat::toUtf8(interfaceGuid), nullptr) == 0;
     }
 };
 
@@ -238,7 +249,7 @@ void completeHostParts(HostParts& p)
     if (!p.modelInfo) p.modelInfo = std::make_unique<CModelInfoManager>();
     if (!p.dataStore) p.dataStore = std::make_unique<DataStorePart>();
     if (!p.connection) p.connection = makeConnectionPart(p.programFolder);
-    if (!p.wlan) p.wlan = std::make_unique<BasicWlan>();
+    if (!p.wlan) p.wlan = std::make_unique<HostWlan>();
     if (!p.selection) p.selection = makePrinterSelection();
     if (!p.splash) p.splash = makeSplashPart();
     if (!p.mainFrame) p.mainFrame = std::make_unique<BasicMainFrame>();

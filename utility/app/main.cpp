@@ -3,6 +3,10 @@
 #include "utility/frame/FileSaveMode.h"
 #include "utility/frame/FrameHost.h"
 #include "utility/frame/MainFrame.h"
+#include "utility/frame/PrinterSettingView.h"
+#include "utility/portutil/EmulatorSettings.h"
+#include "utility/portwrap/QVC.h"
+#include "utility/select/PrinterSelectDlg.h"
 
 #include "platform/ui/App.h"
 #include "platform/ui/MessageBox.h"
@@ -73,5 +77,19 @@ int main(int argc, char** argv)
     // Nobody sees the boxes: what they say goes to standard error.
     plat::ui::reportMessageBoxesTo(plat::ui::reportMessageBoxToStandardError);
 #endif
+    // After every read of the printer's information the selected printer is bound to the command
+    // emulator's settings (switching its routing on when its journal or coupons want it); the
+    // information tells whether its printing goes through the emulator.
+    printerinfo::setRoutingCheck([](const PortEntry& entry) {
+        size_t n = 0;
+        while (n < QVC_TEXT && entry.szDeviceName[n]) ++n;
+        const std::u16string model(entry.szDeviceName, n);
+        CEmulatorSettings settings;
+        return settings.BindPrinter(theApp.PortLibrary(), model.c_str(), &entry) == 1 &&
+            settings.IsCommandMirrorRouted();
+    });
+    // The selection lists the virtual COM and LPT ports of the machine.
+    prtsel::setVirtualPortCheck(
+        [](const std::u16string& port) { return CEmulatorSettings::IsVirtualPort(port.c_str()); });
     return plat::ui::runApplication(argc, argv);
 }

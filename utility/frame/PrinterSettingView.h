@@ -20,8 +20,8 @@ constexpr int NotBound = -24;   // PrinterInfoLib (or GetPrinterInformation) mis
 constexpr DWORD kCapabilityDeviceInfo = 0x300;
 constexpr DWORD kDeviceInfoWaitMs = 120000;
 constexpr DWORD kDeviceInfoRetryMs = 1000;
-// The routing flag at offset 972: whether printing goes through the command emulator. Our
-// emulator settings are not part of this program; the seam answers 0 until a caller sets it.
+// The routing flag at offset 972: whether printing goes through the command emulator. The seam
+// answers 0 until a caller sets it (PosUtility sets the command emulator's settings).
 void setRoutingCheck(std::function<bool(const PortEntry& entry)> check);
 }   // namespace printerinfo
 

@@ -396,6 +396,16 @@ void NcfSetProgressControl(std::function<void(int)> progress)
     mod().progress = std::move(progress);
 }
 
+void NcfSendProgress(int position)
+{
+    std::function<void(int)> progress;
+    {
+        NCF_LOCK;
+        progress = mod().progress;
+    }
+    if (progress) progress(position);
+}
+
 void setSettingFile(const std::string& path)
 {
     NCF_LOCK;

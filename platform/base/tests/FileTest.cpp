@@ -60,11 +60,32 @@ TEST(File, ComNamesMapToSerialDevices)
         SCOPED_TRACE(i);
         EXPECT_EQ(plat::dev::serialPortPath(rows[i].name), rows[i].path);
     }
+}
+
+TEST(File, ADosDeviceHasATargetOnlyWhenItsDeviceIsThere)
+{
+    struct NoDriver final : plat::dev::Driver {
+        std::unique_ptr<plat::dev::Device> open(const std::string&, DWORD* error) override
+        {
+            *error = ERROR_FILE_NOT_FOUND;
+            return nullptr;
+        }
+    } driver;
+    plat::dev::ScopedDevice com3("/dev/ttyS2", driver);
+    plat::dev::ScopedDevice lpt2("/dev/lp1", driver);
     char16_t target[32];
-    EXPECT_EQ(QueryDosDeviceW(u"COM3", target, 32), 12u);
-    EXPECT_EQ(std::u16string(target), u"/dev/ttyS2");
+    EXPECT_EQ(QueryDosDeviceW(u"COM3", target, 32), 17u);
+    EXPECT_EQ(std::u16string(target), u"\\Device\\Serial2");
+    EXPECT_EQ(QueryDosDeviceW(u"LPT2", target, 32), 19u);
+    EXPECT_EQ(std::u16string(target), u"\\Device\\Parallel1");
     EXPECT_EQ(QueryDosDeviceW(u"COM3", target, 5), 0u);
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    // Names whose device is not there, or that name no device.
+    for (const char16_t* name : {u"COM200", u"LPT9", u"COM0", u"COMX", u"NUL"}) {
+        SCOPED_TRACE(plat::toUtf8(name));
+        EXPECT_EQ(QueryDosDeviceW(name, target, 32), 0u);
+        EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    }
 }
 
 TEST(File, APseudoTerminalIsRawAndTimedByItsTimeouts)
