@@ -2,22 +2,16 @@
 // object and the four module entries.
 #include "drawer/CSoDrawerCtl.h"
 #include "drawer/ServiceIdentity.h"
-#include "platform/base/Path.h"
 #include "platform/com/Registration.h"
-
-#include <new>
+#include "posshared/ServerModule.h"
 
 namespace {
 
-IUnknown* createDrawerCtl()
-{
-    auto* so = new (std::nothrow) drawer::CSoDrawerCtl();
-    return so ? static_cast<IDispatch*>(so) : nullptr;
-}
-
-const CSoRuntimeClass kDrawerClass = {"CSoDrawerCtl", &createDrawerCtl};
+const CSoRuntimeClass kDrawerClass = {"CSoDrawerCtl", &posshared::createServiceObject<drawer::CSoDrawerCtl>};
 COleObjectFactoryApart g_factory(drawer::kDrawerClassId, &kDrawerClass, FALSE, drawer::kDrawerProgId);
 const plat::com::ClassEntry kClasses[] = {{&drawer::kDrawerClassId, &g_factory}};
+const posshared::ServerIdentity kIdentity = {drawer::kDrawerClassId, drawer::kDrawerProgId,
+                                             drawer::kDescriptionResource};
 
 }   // namespace
 
@@ -28,21 +22,9 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* ppv)
 
 STDAPI DllCanUnloadNow() { return plat::com::ModuleLock::canUnloadNow(); }
 
-// A registration that did not happen is reported: the class could not be found later.
 STDAPI DllRegisterServer()
 {
-    plat::com::InprocServerEntry e;
-    e.clsid = drawer::kDrawerClassId;
-    e.progId = drawer::kDrawerProgId;
-    e.description = drawer::kDescriptionResource;
-    e.modulePath = plat::modulePath(reinterpret_cast<const void*>(&DllRegisterServer));
-    e.threadingModel = u"Apartment";
-    HRESULT hr = plat::com::registerInprocServer(e);
-    return SUCCEEDED(hr) ? S_OK : SELFREG_E_CLASS;
+    return posshared::registerServer(kIdentity, reinterpret_cast<const void*>(&DllRegisterServer));
 }
 
-STDAPI DllUnregisterServer()
-{
-    HRESULT hr = plat::com::unregisterInprocServer(drawer::kDrawerClassId, drawer::kDrawerProgId);
-    return SUCCEEDED(hr) ? S_OK : SELFREG_E_CLASS;
-}
+STDAPI DllUnregisterServer() { return posshared::unregisterServer(kIdentity); }

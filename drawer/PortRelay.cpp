@@ -527,6 +527,22 @@ LONG CPortRelay::AwaitKickSent(LONG outputId)
     return StoreResult(OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE);
 }
 
+LONG CPortRelay::BeginDrawerOperation(CheckConditions conditions, LONG& ext)
+{
+    if (ClaimPort(ext, ClaimWait::Yes, timing::kPortReleaseMs, ClaimPrepare::Yes) != PortClaim::Held)
+        return StoreResult(OPOS_E_ILLEGAL, ext);
+    CPtrCommonState* state = m_owner->m_state;
+    WaitActive();
+    LONG r = state->CheckError(&ext);
+    if (r != OPOS_SUCCESS) return ReportCheckFailure(r, ext, false);
+    if (conditions == CheckConditions::Yes) {
+        r = state->CheckCondition(state->IsOfflineExecution() ? 1002 : 10, &ext);
+        if (r != OPOS_SUCCESS) return ReportCheckFailure(r, ext, true);
+    }
+    if (m_optionB == 0 && !state->IsInitialized()) return StoreResult(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    return OPOS_SUCCESS;
+}
+
 LONG CPortRelay::KickDrawer()
 {
     if (IsClaimedElsewhere()) return StoreResult(OPOS_E_CLAIMED, 0);
@@ -535,17 +551,9 @@ LONG CPortRelay::KickDrawer()
         !signalled(m_shared[RecoveryNeeded]))
         return StoreResult(OPOS_SUCCESS, 0);
     LONG ext = 0;
-    if (ClaimPort(ext, ClaimWait::Yes, timing::kPortReleaseMs, ClaimPrepare::Yes) != PortClaim::Held)
-        return StoreResult(OPOS_E_ILLEGAL, ext);
-    CPtrCommonState* state = m_owner->m_state;
-    WaitActive();
-    LONG r = state->CheckError(&ext);
-    if (r != OPOS_SUCCESS) return ReportCheckFailure(r, ext, false);
-    if (!m_owner->m_settings.m_realtimeKick) {
-        r = state->CheckCondition(state->IsOfflineExecution() ? 1002 : 10, &ext);
-        if (r != OPOS_SUCCESS) return ReportCheckFailure(r, ext, true);
-    }
-    if (m_optionB == 0 && !state->IsInitialized()) return StoreResult(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    LONG r = BeginDrawerOperation(
+        m_owner->m_settings.m_realtimeKick ? CheckConditions::No : CheckConditions::Yes, ext);
+    if (r != OPOS_SUCCESS) return r;
     if (signalled(m_shared[RecoveryNeeded])) {
         if (RequestStatus(ext) != 1) return StoreResult(OPOS_E_ILLEGAL, ext);
         ResetEvent(m_shared[RecoveryNeeded]);
@@ -581,15 +589,8 @@ LONG CPortRelay::WaitDrawerClose(LONG beepTimeout, LONG frequency, LONG duration
 {
     if (IsClaimedElsewhere()) return StoreResult(OPOS_E_CLAIMED, 0);
     LONG ext = 0;
-    if (ClaimPort(ext, ClaimWait::Yes, timing::kPortReleaseMs, ClaimPrepare::Yes) != PortClaim::Held)
-        return StoreResult(OPOS_E_ILLEGAL, ext);
-    CPtrCommonState* state = m_owner->m_state;
-    WaitActive();
-    LONG r = state->CheckError(&ext);
-    if (r != OPOS_SUCCESS) return ReportCheckFailure(r, ext, false);
-    r = state->CheckCondition(state->IsOfflineExecution() ? 1002 : 10, &ext);
-    if (r != OPOS_SUCCESS) return ReportCheckFailure(r, ext, true);
-    if (m_optionB == 0 && !state->IsInitialized()) return StoreResult(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    LONG r = BeginDrawerOperation(CheckConditions::Yes, ext);
+    if (r != OPOS_SUCCESS) return r;
     if (signalled(m_shared[ClosedLevel]) || !m_statusCapable) return StoreResult(OPOS_SUCCESS, 0);
 
     const HANDLE watched[2] = {m_shared[ClosedLevel], m_shared[RecoveryNeeded]};
@@ -600,7 +601,7 @@ LONG CPortRelay::WaitDrawerClose(LONG beepTimeout, LONG frequency, LONG duration
                                    std::max<DWORD>(static_cast<DWORD>(delay), timing::kShortestBeepDelayMs));
     }
     if (w != WAIT_OBJECT_0 + 1) return StoreResult(OPOS_SUCCESS, 0);
-    r = state->CheckError(&ext);
+    r = m_owner->m_state->CheckError(&ext);
     if (r != OPOS_SUCCESS) return ReportCheckFailure(r, ext, false);
     return StoreResult(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
 }

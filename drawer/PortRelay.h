@@ -56,6 +56,8 @@ enum class PortClaim {
 // device up after the claim.
 enum class ClaimWait { No, Yes };
 enum class ClaimPrepare { No, Yes };
+// Whether a drawer operation checks the device's condition before it runs.
+enum class CheckConditions { No, Yes };
 
 class CPortRelay : public IDrawerPreparation {
 public:
@@ -121,6 +123,9 @@ private:
     LONG StoreResult(LONG result, LONG extended);
     LONG ReportCheckFailure(LONG result, LONG extended, bool map);
     bool Claimed() const;
+    // The start the drawer operations share: the port claimed, the device active, without error,
+    // in condition (when asked) and initialised. 0 to go on, or the stored failure.
+    LONG BeginDrawerOperation(CheckConditions conditions, LONG& ext);
     // Waits for the kick's send result: 0 to go on, or the stored failure.
     LONG AwaitKickSent(LONG outputId);
 

@@ -2,6 +2,7 @@
 // under two key codes (BmpFileToRaster, asked twice: first for the size, then for the bytes).
 #pragma once
 
+#include "outside/RasterToneLib/RasterToneLib.h"
 #include "platform/base/Types.h"
 
 #include <cstdint>
@@ -9,13 +10,7 @@
 
 namespace journalviewer {
 
-extern "C" {
-// (BMP path, tones 16 or 2, output or null, in: buffer size / out: bytes needed or written,
-//  parameter record of five values, mode) -> 0 on success.
-using BmpFileToRaster_t = std::int32_t (*)(const char16_t* bmpPath, std::int32_t tones, std::uint8_t* out,
-                                           std::int32_t* count, const std::int32_t* params,
-                                           std::int32_t mode);
-}
+using BmpFileToRaster_t = decltype(&::BmpFileToRaster);
 
 class CRasterToneLib {
 public:
@@ -30,7 +25,7 @@ public:
     bool convert(const std::u16string& bmpPath, const std::string& rasterPath, std::int32_t keyCode1,
                  std::int32_t keyCode2, std::int32_t tones);
 
-    static constexpr std::int32_t kRecordKind = 67;
+    static constexpr std::int32_t kRecordKind = RTL_FORM_DEFINE_BY_KEY;
     static constexpr std::int32_t kMode = 2;
     // Larger answers are not believed: a logo's commands stay far below this.
     static constexpr std::int32_t kMaxRasterBytes = 16 << 20;

@@ -4,6 +4,7 @@
 //
 //   drawer_peer        prints "enabled rc=N ext=N", then "kick rc=N ext=N" per kick, then "closed"
 #include "drawer/CSoDrawerCtl.h"
+#include "drawer/tests/StatusSink.h"
 #include "platform/base/Sync.h"
 #include "platform/com/Runtime.h"
 #include "platform/opos/OposConstants.h"
@@ -13,17 +14,6 @@
 using namespace plat::opos;
 
 namespace {
-
-class Sink : public plat::com::DispatchObject {
-public:
-    Sink() : DispatchObject(dispatchMap(), this) {}
-    void SOStatusUpdate(LONG) {}
-    static std::span<const plat::com::DispatchEntry> dispatchMap()
-    {
-        static const plat::com::DispatchEntry table[] = {POS_DISP_FUNCTION(Sink, SOStatusUpdate, 5)};
-        return table;
-    }
-};
 
 void say(const char* what, drawer::CSoDrawerCtl& so, LONG rc)
 {
@@ -38,7 +28,7 @@ int main()
     CoInitialize(nullptr);
     HANDLE kick = CreateEventW(nullptr, FALSE, FALSE, u"drawer-peer-kick");
     HANDLE end = CreateEventW(nullptr, TRUE, FALSE, u"drawer-peer-end");
-    auto* sink = new Sink();
+    auto* sink = new drawertest::StatusSink();
     auto* so = new drawer::CSoDrawerCtl();
     LONG rc = so->OpenService("CashDrawer", "D1", sink);
     if (rc == OPOS_SUCCESS) {

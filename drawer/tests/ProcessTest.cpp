@@ -1,6 +1,7 @@
 // The drawer service as an installation uses it: registered with regsvr, its logical device set up
 // with reg import, driven by oposctl against the devsim program on loopback (each a process).
 #include "drawer/CSoDrawerCtl.h"
+#include "drawer/tests/StatusSink.h"
 #include "platform/base/Module.h"
 #include "platform/base/Process.h"
 #include "platform/com/Registration.h"
@@ -22,6 +23,19 @@ namespace {
 
 const std::string kBin = POS_BIN_DIR;
 const std::string kModule = kBin + "/DrawerServiceB.so";
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
 
 // devsim until the test ends, stopped as a person stops it.
 struct Devsim {
@@ -57,31 +71,9 @@ struct Devsim {
     }
     std::vector<std::string> log() const
     {
-        std::vector<std::string> lines;
-        std::string text = plat::readFile(out + "/commands.log").value_or("");
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            lines.push_back(text.substr(start, end - start));
-            start = end + 1;
-        }
-        return lines;
+        return splitLines(plat::readFile(out + "/commands.log").value_or(""));
     }
 };
-
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
 
 class DrawerProcess : public plat::testing::MachineRootTest {
 protected:
@@ -271,17 +263,6 @@ TEST_F(DrawerProcess, RegistrationRecordsTheClassAndReportsAFailure)
     FreeLibrary(m);
 }
 
-class Sink : public plat::com::DispatchObject {
-public:
-    Sink() : DispatchObject(dispatchMap(), this) {}
-    void SOStatusUpdate(LONG) {}
-    static std::span<const plat::com::DispatchEntry> dispatchMap()
-    {
-        static const plat::com::DispatchEntry table[] = {POS_DISP_FUNCTION(Sink, SOStatusUpdate, 5)};
-        return table;
-    }
-};
-
 // Two processes on one drawer: A (the peer) enabled without a claim, its monitor holding the port;
 // B (this test) claims through the release request, A's kick is refused while B holds the claim,
 // and gets the port back through the release request once B released it.
@@ -304,7 +285,7 @@ TEST_F(DrawerProcess, TwoProcessesShareThePrintersPort)
     EXPECT_TRUE(peerSaid("enabled rc=0 ext=0")) << plat::processOutput(peer);
 
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
-    auto* sink = new Sink();
+    auto* sink = new drawertest::StatusSink();
     auto* so = new drawer::CSoDrawerCtl();
     ASSERT_EQ(so->OpenService("CashDrawer", "D1", sink), OPOS_SUCCESS);
     EXPECT_EQ(so->Claim(1000), OPOS_SUCCESS) << so->GetPropertyNumber(PIDX_ResultCodeExtended);

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -70,7 +71,25 @@ protected:
             if (e.path().extension() == ".bin") return e.path().string();
         return {};
     }
+    // An RC-80T on loopback behind the port WVNPRT012, and the parser section "NET" read for it.
+    void startNetPrinter()
+    {
+        devsim::Options o;
+        o.modelsFolder = POS_BIN_DIR "/devsim-models";
+        m_printer = devsim::Printer::create("RC80T", o);
+        ASSERT_TRUE(m_printer);
+        m_server = devsim::TcpServer::start(*m_printer, "127.0.0.1", 0);
+        ASSERT_TRUE(m_server);
+        ASSERT_TRUE(writePortList(
+            "[WVNPRT012]\nKind=NET\nTarget=tcp://127.0.0.1:" + std::to_string(m_server->port()) + "\n"));
+        ASSERT_TRUE(
+            writeText(parserSettingsFile(), "[NET]\nModel=RC-80T\nPort=WVNPRT012\nDPI=203\nPaperWidth=80\n"));
+        m_startUp.ReadParserSettings("NET");
+    }
     Installation m_install;
+    std::unique_ptr<devsim::Printer> m_printer;
+    std::unique_ptr<devsim::TcpServer> m_server;
+    StartUp m_startUp;
 };
 
 TEST_F(RenderOnDevsimTest, RenderingACaptureGivesTheSimulatorsPageAndItsLines)
@@ -121,33 +140,22 @@ TEST_F(RenderOnDevsimTest, PrintingACaptureThroughTheCommandLibraryGivesTheSameP
     const std::string file = capture(&page);
     ASSERT_FALSE(file.empty());
 
-    devsim::Options o;
-    o.modelsFolder = POS_BIN_DIR "/devsim-models";
-    auto printer = devsim::Printer::create("RC80T", o);
-    ASSERT_TRUE(printer);
-    auto server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
-    ASSERT_TRUE(server);
-    ASSERT_TRUE(writePortList(
-        "[WVNPRT012]\nKind=NET\nTarget=tcp://127.0.0.1:" + std::to_string(server->port()) + "\n"));
-    ASSERT_TRUE(
-        writeText(parserSettingsFile(), "[NET]\nModel=RC-80T\nPort=WVNPRT012\nDPI=203\nPaperWidth=80\n"));
-    StartUp startUp;
-    startUp.ReadParserSettings("NET");
+    ASSERT_NO_FATAL_FAILURE(startNetPrinter());
 
     CJournalCmdLib cmd;
     cmd.bind(POS_BIN_DIR "/JournalCmdLib.so");
     ASSERT_TRUE(cmd.bound());
-    cmd.setConnection(startUp.connection());
+    cmd.setConnection(m_startUp.connection());
     ASSERT_EQ(cmd.PrintFile(file), 1);
-    ASSERT_TRUE(plat::testing::eventually([&] { return printer->pages().size() == 1; }));
-    const devsim::Bitmap printed = printer->pages()[0].picture;
+    ASSERT_TRUE(plat::testing::eventually([&] { return m_printer->pages().size() == 1; }));
+    const devsim::Bitmap printed = m_printer->pages()[0].picture;
     ASSERT_EQ(printed.width, page.width);
     ASSERT_EQ(printed.height, page.height);
     EXPECT_TRUE(printed.dots == page.dots);
 
     auto module = plat::loadModule(POS_BIN_DIR "/JournalCmdLib.so");
     ASSERT_NE(module, nullptr);
-    const auto* record = reinterpret_cast<const QVCCC_PortRecord*>(&startUp.connection().port);
+    const auto* record = reinterpret_cast<const QVCCC_PortRecord*>(&m_startUp.connection().port);
     char info[4][QVCCC_INFO_TEXT] = {};
     ASSERT_EQ(plat::symbol<GetPrinterInfo_t>(module, "GetPrinterInfo")(record, info), 0);
     EXPECT_STREQ(info[0], "RC-80T");
@@ -173,21 +181,10 @@ TEST_F(RenderOnDevsimTest, PrintingACaptureThroughTheCommandLibraryGivesTheSameP
 // printed by key, listed and read back as a 16-tone BMP by the command library.
 TEST_F(RenderOnDevsimTest, ALogoThroughTheRasterLibraryIsStoredPrintedAndReadBackByKey)
 {
-    devsim::Options o;
-    o.modelsFolder = POS_BIN_DIR "/devsim-models";
-    auto printer = devsim::Printer::create("RC80T", o);
-    ASSERT_TRUE(printer);
-    auto server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
-    ASSERT_TRUE(server);
-    ASSERT_TRUE(writePortList(
-        "[WVNPRT012]\nKind=NET\nTarget=tcp://127.0.0.1:" + std::to_string(server->port()) + "\n"));
-    ASSERT_TRUE(
-        writeText(parserSettingsFile(), "[NET]\nModel=RC-80T\nPort=WVNPRT012\nDPI=203\nPaperWidth=80\n"));
-    StartUp startUp;
-    startUp.ReadParserSettings("NET");
+    ASSERT_NO_FATAL_FAILURE(startNetPrinter());
     CJournalCmdLib cmd;
     cmd.bind(POS_BIN_DIR "/JournalCmdLib.so");
-    cmd.setConnection(startUp.connection());
+    cmd.setConnection(m_startUp.connection());
 
     // 16 x 4: the left half black, the right half light grey (below level 8).
     auto logo = plat::gdi::makeDib(16, 4, 24);
@@ -207,8 +204,8 @@ TEST_F(RenderOnDevsimTest, ALogoThroughTheRasterLibraryIsStoredPrintedAndReadBac
                                       "1A\x01\x01\x1dV\x00",
                                       14)));
     ASSERT_EQ(cmd.PrintFile(printByKey), 1);
-    ASSERT_TRUE(plat::testing::eventually([&] { return printer->pages().size() == 1; }));
-    const devsim::Bitmap page = printer->pages()[0].picture;
+    ASSERT_TRUE(plat::testing::eventually([&] { return m_printer->pages().size() == 1; }));
+    const devsim::Bitmap page = m_printer->pages()[0].picture;
     ASSERT_EQ(page.height, 4);
     int wrong = 0;
     for (int y = 0; y < 4; ++y)
@@ -221,7 +218,7 @@ TEST_F(RenderOnDevsimTest, ALogoThroughTheRasterLibraryIsStoredPrintedAndReadBac
     EXPECT_EQ(cmd.keyCode(0), '1');
     EXPECT_EQ(cmd.keyCode(1), 'A');
     EXPECT_EQ(cmd.tone(0), 16);
-    auto back = plat::gdi::loadBmp(plat::joinPath(startUp.connection().graphicsFolder, "49_65.bmp"));
+    auto back = plat::gdi::loadBmp(plat::joinPath(m_startUp.connection().graphicsFolder, "49_65.bmp"));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->bitCount, 4);
     EXPECT_EQ(back->width, 16);

@@ -29,7 +29,8 @@ struct QVS_RuleRecord {
     std::int32_t offset;
 };
 // kind 0: a byte (code) under the ESC t table and the ESC R set; kind 1: a Kanji-mode character,
-// code its JIS X 0208 row (bits 8 to 15) and cell.
+// code its JIS X 0208 row (bits 8 to 15) and cell; kinds 2 to 5: a multibyte code of another page
+// (this renderer makes none, the viewer reads them).
 struct QVS_CharacterRecord {
     std::int32_t kind;
     std::int32_t codeTable;

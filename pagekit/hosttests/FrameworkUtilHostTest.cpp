@@ -3,12 +3,8 @@
 // upload command, whose bytes the printer stores.
 #include "pagekit/FrameworkUtil.h"
 
-#include "outside/EngineKit/tests/EngineTestSupport.h"
 #include "outside/devsim/SettingsExchange.h"
-#include "utility/engines/TypedManagerFactory.h"
-#include "utility/enginemgr/EngineManager.h"
-#include "utility/include/IEngineManagerFaces.h"
-#include "utility/portwrap/QVC.h"
+#include "pagekit/hosttests/EngineHost.h"
 
 #include "platform/base/Strings.h"
 
@@ -18,19 +14,9 @@ namespace {
 
 using namespace pagekit;
 
-class FrameworkUtilHost : public ::testing::Test {
+class FrameworkUtilHost : public ::testing::Test, protected hosttest::EngineHost {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sim.ready()) << sim.error();
-        ASSERT_TRUE(wrapper.IsLoaded());
-        engines.SetManagerFactory(&makeTypedManager);
-        engines.SetEngineFolder(plat::toUtf16(POS_BIN_DIR));
-        engines.SetEngineContext(wrapper.Ex());
-        void* face = nullptr;
-        ASSERT_EQ(engines.GetManager(enginetype::DeviceInfo, &face), 0);
-        info = static_cast<IDeviceInfoManager*>(face);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startEngines()); }
     void TearDown() override { engines.ReleaseManager(enginetype::DeviceInfo); }
     // Sends command bytes the way a page does, through the port, and takes the printer's reply.
     std::string send(const Bytes& command)
@@ -44,11 +30,6 @@ protected:
             reply += char(c);
         return reply;
     }
-
-    enginetest::SimulatedPrinter sim;
-    CQVCEx wrapper{POS_BIN_DIR};
-    CEngineManager engines;
-    IDeviceInfoManager* info = nullptr;
 };
 
 TEST_F(FrameworkUtilHost, KeysAndCertificateStatuses)

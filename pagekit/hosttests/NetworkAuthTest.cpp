@@ -7,11 +7,8 @@
 #include "pagekit/QVNetworkAuthFormView.h"
 #include "pagekit/tests/PageViewFixture.h"
 
-#include "outside/EngineKit/tests/EngineTestSupport.h"
 #include "outside/devsim/SettingsExchange.h"
-#include "utility/engines/TypedManagerFactory.h"
-#include "utility/enginemgr/EngineManager.h"
-#include "utility/portwrap/QVC.h"
+#include "pagekit/hosttests/EngineHost.h"
 
 #include "platform/base/Strings.h"
 #include "platform/base/Trace.h"
@@ -66,19 +63,13 @@ struct DialogScript {
 std::string g_traced;
 void captureTrace(std::string_view line, void*) { g_traced.append(line).append("\n"); }
 
-class NetworkAuth : public PageViewTest {
+class NetworkAuth : public PageViewTest, protected hosttest::EngineHost {
 protected:
     void SetUp() override
     {
         PageViewTest::SetUp();
-        ASSERT_TRUE(sim.ready()) << sim.error();
-        ASSERT_TRUE(wrapper.IsLoaded());
-        engines.SetManagerFactory(&makeTypedManager);
-        engines.SetEngineFolder(plat::toUtf16(POS_BIN_DIR));
-        engines.SetEngineContext(wrapper.Ex());
+        ASSERT_NO_FATAL_FAILURE(startEngines());
         void* face = nullptr;
-        ASSERT_EQ(engines.GetManager(enginetype::DeviceInfo, &face), 0);
-        info = static_cast<IDeviceInfoManager*>(face);
         ASSERT_EQ(engines.GetManager(enginetype::CustomizeValue, &face), 0);
         values = static_cast<ICustomizeValueManager*>(face);
         m_block.nAuthState = netauth::kUnknown;
@@ -154,10 +145,6 @@ protected:
         return v;
     }
 
-    enginetest::SimulatedPrinter sim;
-    CQVCEx wrapper{POS_BIN_DIR};
-    CEngineManager engines;
-    IDeviceInfoManager* info = nullptr;
     ICustomizeValueManager* values = nullptr;
     DialogScript dialog;
     int shown = 0;

@@ -5,12 +5,8 @@
 #include "utility/frame/BatchSaveView.h"
 #include "utility/frame/tests/FrameFixture.h"
 
-#include "outside/EngineKit/tests/EngineTestSupport.h"
 #include "pagekit/AuthenticationDlg.h"
-#include "utility/engines/TypedManagerFactory.h"
-#include "utility/enginemgr/EngineManager.h"
-#include "utility/include/IEngineManagerFaces.h"
-#include "utility/portwrap/QVC.h"
+#include "pagekit/hosttests/EngineHost.h"
 
 #include "platform/crypto/Crypto.h"
 #include "platform/ui/MessageBox.h"
@@ -33,24 +29,17 @@ public:
     CEngineManager* engines = nullptr;
 };
 
-class NetworkBatchSave : public frametest::FrameFixture {
+class NetworkBatchSave : public frametest::FrameFixture, protected hosttest::EngineHost {
 protected:
     void SetUp() override
     {
         FrameFixture::SetUp();
-        ASSERT_TRUE(sim.ready()) << sim.error();
-        ASSERT_TRUE(wrapper.IsLoaded());
+        ASSERT_NO_FATAL_FAILURE(startEngines());
         std::filesystem::copy_file(std::string(POS_BIN_DIR) + "/tests/netauthpages/NetworkTestPage.so",
                                    m_folder + "/NetworkTestPage.so");
-        engines.SetManagerFactory(&makeTypedManager);
-        engines.SetEngineFolder(plat::toUtf16(POS_BIN_DIR));
-        engines.SetEngineContext(wrapper.Ex());
         m_net.engines = &engines;
         m_net.store = &m_store;
         m_net.localize.folder = m_broker.localize.folder;
-        void* face = nullptr;
-        ASSERT_EQ(engines.GetManager(enginetype::DeviceInfo, &face), 0);
-        info = static_cast<IDeviceInfoManager*>(face);
         sim.printer().setSetting("Setting/NwDevInfo/PasswordAuth", "Enable");
         sim.printer().setSetting("Setting/NwDevInfo/AdminId",
                                  plat::crypto::toHex(*plat::crypto::sha256("secret")));
@@ -85,11 +74,7 @@ protected:
         return m_host->Frame();
     }
 
-    enginetest::SimulatedPrinter sim;
-    CQVCEx wrapper{POS_BIN_DIR};
-    CEngineManager engines;
     EngineBroker m_net;
-    IDeviceInfoManager* info = nullptr;
     int dialogs = 0;
 };
 

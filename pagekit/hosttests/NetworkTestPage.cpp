@@ -6,6 +6,7 @@
 #include "pagekit/FrameworkUtil.h"
 #include "pagekit/QVNetworkAuthFormView.h"
 #include "platform/ui/Resources.h"
+#include "utility/frame/tests/TestPageTemplate.h"
 #include "utility/include/PageContract.h"
 
 namespace {
@@ -15,13 +16,7 @@ constexpr UINT kDialogId = 141;
 
 plat::ui::DialogTemplate viewTemplate()
 {
-    plat::ui::DialogTemplate t;
-    t.id = kDialogId;
-    t.cx = 200;
-    t.cy = 100;
-    t.style = WS_CHILD;
-    t.items = {{1001, plat::ui::ControlKind::Static, u"Network test page", 4, 4, 100, 10}};
-    return t;
+    return frametest::testPageTemplate(kDialogId, u"Network test page");
 }
 const plat::ui::ResourceRegistration kResources(plat::ui::thisModule(), {viewTemplate()});
 

@@ -1,19 +1,15 @@
 // PosUtility as a person starts it on a simulated printer (port WVNPRT1 of the port list), on the
 // offscreen presentation: the main frame's picture shows the status pane with the printer read
 // from the printer, and the printer received the status request and the settings read.
-#include "outside/devsim/Printer.h"
-#include "outside/devsim/TcpServer.h"
-
 #include "platform/base/Path.h"
-#include "platform/base/Process.h"
 #include "platform/gdi/Image.h"
+#include "utility/frame/tests/UtilityOnDevsim.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -30,28 +26,12 @@ int darkPixels(const plat::gdi::Dib& pic, int top, int bottom, int right)
 
 TEST(FrameOnDevsimShot, StatusPaneShowsThePrinter)
 {
-    char tmpl[] = "/tmp/frameondevsim-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string base = tmpl;
-    const std::string shots = base + "/shots", root = base + "/root";
-    std::filesystem::create_directories(shots);
-    std::filesystem::create_directories(root + "/ProgramData/PortCommLib");
-    std::filesystem::permissions(root, std::filesystem::perms::owner_all);
-
-    auto printer = devsim::Printer::create("RC80T");
-    ASSERT_TRUE(printer);
-    std::string error;
-    auto server = devsim::TcpServer::start(*printer, "127.0.0.1", 0, &error);
-    ASSERT_TRUE(server) << error;
-    std::ofstream(root + "/ProgramData/PortCommLib/ports.ini")
-        << "[WVNPRT1]\nKind=NET\nTarget=tcp://127.0.0.1:" << server->port() << "\n";
-
-    plat::ProcessOptions opts;
-    opts.extraEnvironment = {"POSSUITE_ROOT=" + root, "QT_QPA_PLATFORM=offscreen", "POSSUITE_UI=offscreen",
-                             "POSSUITE_SCREENSHOT_DIR=" + shots, "POSSUITE_QUIT_AFTER_SHOT=1"};
+    frametest::UtilityOnDevsim run("frameondevsim");
+    ASSERT_NO_FATAL_FAILURE(run.makePrinter());
+    ASSERT_NO_FATAL_FAILURE(run.listen());
     std::string out;
-    auto code = plat::runProcess(std::string(POS_BIN_DIR) + "/PosUtility", {"/pWVNPRT1"}, 60000, &out, opts);
-    ASSERT_TRUE(code) << "PosUtility did not end\n" << out;
+    ASSERT_NO_FATAL_FAILURE(run.runUtility({"/pWVNPRT1"}, out));
+    const std::string& shots = run.shots;
 
     std::string picture;
     for (const auto& e : std::filesystem::directory_iterator(shots))
@@ -80,7 +60,7 @@ TEST(FrameOnDevsimShot, StatusPaneShowsThePrinter)
     EXPECT_EQ(splashPic->width, 796);   // CSplashWnd's size
     EXPECT_EQ(splashPic->height, 523);
 
-    const auto log = printer->commandLog();
+    const auto log = run.printer->commandLog();
     auto has = [&](const std::string& prefix) {
         return std::any_of(log.begin(), log.end(),
                            [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
@@ -88,8 +68,6 @@ TEST(FrameOnDevsimShot, StatusPaneShowsThePrinter)
     EXPECT_TRUE(has("DLE DC4 07 01"));   // the status request of the pane
     EXPECT_TRUE(has("GS ( y"));          // the printer's settings read
     EXPECT_TRUE(has("GS I 43"));         // its name
-    server.reset();
-    std::filesystem::remove_all(base);
 }
 
 }   // namespace

@@ -4,6 +4,7 @@
 #include "utility/frame/tests/SamplePage.h"
 
 #include "pagekit/FormViewCtrl.h"
+#include "utility/frame/tests/TestPageTemplate.h"
 #include "utility/include/PageContract.h"
 
 #include <cstdio>
@@ -39,16 +40,7 @@ constexpr UINT kDialogId = 101;
 #endif
 constexpr DWORD kDependId = 0x10010;
 
-plat::ui::DialogTemplate viewTemplate()
-{
-    plat::ui::DialogTemplate t;
-    t.id = kDialogId;
-    t.cx = 200;
-    t.cy = 100;
-    t.style = WS_CHILD;
-    t.items = {{1001, plat::ui::ControlKind::Static, u"Sample page", 4, 4, 100, 10}};
-    return t;
-}
+plat::ui::DialogTemplate viewTemplate() { return frametest::testPageTemplate(kDialogId, u"Sample page"); }
 
 class SampleView : public CPageView {
 public:

@@ -5,6 +5,7 @@
 #include "pagekit/FormViewCtrl.h"
 #include "pagekit/QVJSONFormView.h"
 #include "utility/include/IEngineManagerFaces.h"
+#include "utility/frame/tests/TestPageTemplate.h"
 #include "utility/include/PageContract.h"
 
 #include <cstdio>
@@ -30,16 +31,7 @@ constexpr UINT kDialogId = 110;
 constexpr const char* kDefaultKey = "Setting/Buzzer/Select";
 #endif
 
-plat::ui::DialogTemplate viewTemplate()
-{
-    plat::ui::DialogTemplate t;
-    t.id = kDialogId;
-    t.cx = 200;
-    t.cy = 100;
-    t.style = WS_CHILD;
-    t.items = {{1001, plat::ui::ControlKind::Static, u"Printer setting", 4, 4, 100, 10}};
-    return t;
-}
+plat::ui::DialogTemplate viewTemplate() { return frametest::testPageTemplate(kDialogId, u"Printer setting"); }
 
 // Progress of the page's own write: kept, then passed on to the runner's dialog.
 void recordStep(int position, CEngineCommCtrl* runner)
