@@ -2,6 +2,8 @@
 // and the recovery thread that repeats the set-up after the printer came back.
 #include "posprinter/control/CPtrCommonCtl.h"
 
+#include "posprinter/control/OpenSettings.h"
+
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Thread.h"
@@ -17,8 +19,6 @@ namespace posprinter {
 using namespace plat::opos;
 
 namespace {
-
-constexpr DWORD kRequiredInternalVersion = 2000000;
 
 // PowerState values.
 constexpr LONG kPowerUnknown = 2000, kPowerOnline = 2001, kPowerOff = 2002, kPowerOffline = 2003,
@@ -127,31 +127,19 @@ bool CPtrCommonCtl::PauseUnlessStopped(DWORD ms)
 
 LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDispatch*)
 {
-    {
-        posshared::COposRegistry kit;
-        if (kit.OpenKey("\\ServiceInfo", "TALVO OPOS RXK", 0) != posshared::kRegOk) return OPOS_E_NOEXIST;
-        DWORD range = 0;
-        if (kit.QueryDword("PeekRange", &range) == posshared::kRegOk) {
-            const LONG low = static_cast<LONG>(range & 0xFFFF), high = static_cast<LONG>(range >> 16);
-            if (high >= low) {
-                m_pumpLow = low;
-                m_pumpHigh = high;
-            }
-        }
-        DWORD drop = 0;
-        if (kit.QueryDword("RemoveKeyMessage", &drop) == posshared::kRegOk) m_dropInput = drop != 0 ? 1 : 0;
+    OpenSettings settings;
+    settings.pumpLow = m_pumpLow;
+    settings.pumpHigh = m_pumpHigh;
+    settings.dropInput = m_dropInput;
+    LONG ext = 0;
+    const LONG rc = ReadOpenSettings(deviceName, settings, &ext);
+    if (rc != OPOS_SUCCESS) {
+        if (ext) SetProperty(PIDX_ResultCodeExtended, ext);
+        return rc;
     }
-    {
-        posshared::COposRegistry device;
-        DWORD version = 0;
-        if (device.OpenKey("\\ServiceOPOS\\POSPrinter", deviceName.c_str(), 0) != posshared::kRegOk ||
-            device.QueryDword("InternalVersion", &version) != posshared::kRegOk)
-            return OPOS_E_NOEXIST;
-        if (version != kRequiredInternalVersion) {
-            SetProperty(PIDX_ResultCodeExtended, OPOS_EX_IMAGE_NOT_FOUND);
-            return OPOS_E_NOSERVICE;
-        }
-    }
+    m_pumpLow = settings.pumpLow;
+    m_pumpHigh = settings.pumpHigh;
+    m_dropInput = settings.dropInput;
     if (Property(setupid::Settings, 0) & 0x01) {
         LONG index = 0;
         if (m_options) m_options->GetOption(setupoption::PaperIndex, &index);
