@@ -34,10 +34,12 @@ size_t lenGraphics(const std::uint8_t* p, size_t n)
     if (n < 7) return kNeedMore;
     return 7 + (p[3] | (size_t{p[4]} << 8) | (size_t{p[5]} << 16) | (size_t{p[6]} << 24));
 }
+// Bytes a column of ESC * m: 8-dot (m 0, 1), 24-dot (32, 33) and 48-dot (80, 81) bands.
+size_t bitImageColumnBytes(std::uint8_t m) { return m == 32 || m == 33 ? 3 : m == 80 || m == 81 ? 6 : 1; }
 size_t lenBitImage(const std::uint8_t* p, size_t n)
 {
     if (n < 5) return kNeedMore;
-    return 5 + le16(p + 3) * ((p[2] == 32 || p[2] == 33) ? 3 : 1);
+    return 5 + le16(p + 3) * bitImageColumnBytes(p[2]);
 }
 size_t lenDownloadImage(const std::uint8_t* p, size_t n)
 {
@@ -211,6 +213,25 @@ void reverse(Impl& s, const std::uint8_t* c, size_t) { s.style.reverse = c[2] & 
 void leftMargin(Impl& s, const std::uint8_t* c, size_t)
 {
     s.page.setLeftMargin(static_cast<int>(le16(c + 2)));
+}
+
+// One dot a column and a dot row a bit, bit 7 at the top of each column byte.
+void bitImage(Impl& s, const std::uint8_t* c, size_t len)
+{
+    const size_t per = bitImageColumnBytes(c[2]);
+    const int columns = static_cast<int>(le16(c + 3));
+    if (columns == 0 || len < 5 + per * columns) return;
+    Bitmap bits;
+    bits.width = columns;
+    bits.height = static_cast<int>(8 * per);
+    bits.dots.assign(static_cast<size_t>(bits.width) * bits.height, 0);
+    for (int x = 0; x < columns; ++x)
+        for (size_t k = 0; k < per; ++k) {
+            const std::uint8_t b = c[5 + x * per + k];
+            for (int bit = 0; bit < 8; ++bit)
+                if (b & (0x80 >> bit)) bits.dots[(k * 8 + bit) * bits.width + x] = 1;
+        }
+    s.page.addImage(std::move(bits));
 }
 
 void raster(Impl& s, const std::uint8_t* c, size_t len)
@@ -433,7 +454,7 @@ const Command kCommands[] = {
     {{ESC, 'c', '3'}, 3, "ESC c 3", 1, nullptr, nullptr},
     {{ESC, 'c', '4'}, 3, "ESC c 4", 1, nullptr, nullptr},
     {{ESC, 'c', '5'}, 3, "ESC c 5", 1, nullptr, nullptr},
-    {{ESC, '*'}, 2, "ESC *", -1, lenBitImage, nullptr},
+    {{ESC, '*'}, 2, "ESC *", -1, lenBitImage, bitImage},
     {{ESC, 'D'}, 2, "ESC D", -1, lenTabs, nullptr},
     {{ESC, '&'}, 2, "ESC &", -1, lenUserChars, nullptr},
     {{ESC, '(', 'A'}, 3, "ESC ( A", -1, lenParen, buzzer},

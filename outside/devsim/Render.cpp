@@ -249,6 +249,27 @@ void PageComposer::addChar(char32_t cp, const TextStyle& style, int lineFeed, co
     m_line.push_back(std::move(g));
 }
 
+void PageComposer::addImage(Bitmap bits)
+{
+    if (m_y >= m_maxRows) return;
+    const int room = areaWidth() - m_lineWidth;
+    if (room <= 0 || bits.width <= 0 || bits.height <= 0) return;
+    if (bits.width > room) {
+        Bitmap cut;
+        cut.width = room;
+        cut.height = bits.height;
+        cut.dots.resize(static_cast<size_t>(room) * bits.height);
+        for (int y = 0; y < bits.height; ++y)
+            std::copy_n(bits.dots.begin() + static_cast<long>(y) * bits.width, room,
+                        cut.dots.begin() + static_cast<long>(y) * room);
+        bits = std::move(cut);
+    }
+    m_lineWidth += bits.width;
+    Glyph g;
+    g.bits = std::move(bits);
+    m_line.push_back(std::move(g));
+}
+
 void PageComposer::addTab(const TextStyle& style)
 {
     int stop = 8 * cellWidth(style.fontB);

@@ -58,6 +58,9 @@ public:
     }
     void setDrawGlyphs(bool draw) { m_drawGlyphs = draw; }
     bool lineEmpty() const { return m_line.empty(); }
+    // A bit image in the line buffer: printed with the line, the line at least its height. Dots
+    // beyond the printable area are dropped.
+    void addImage(Bitmap bits);
     // Raster image: rows of bytesPerRow bytes, bit 7 leftmost; scaled by xMul, yMul.
     void raster(const std::uint8_t* data, int bytesPerRow, int rows, int xMul, int yMul);
     void feed(int dots);

@@ -270,6 +270,30 @@ TEST(DevsimPrinter, RasterImageAndPngFiles)
     p.reset();
 }
 
+TEST(DevsimPrinter, BitImageBandsPrintWithTheirFeeds)
+{
+    auto p = devsim::Printer::create("RC80T", options());
+    ASSERT_TRUE(p);
+    // 24-dot band: column 0 its top and bottom dot, column 1 all; 8-dot band: top and bottom of
+    // column 0; 48-dot band: top and bottom of column 0. Each fed by its own height.
+    const Bytes in =
+        Bytes{0x1B, '@', 0x1B, '*', 0x21, 2, 0, 0x80, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0x1B, 'J', 24} +
+        Bytes{0x1B, '*', 0x00, 1, 0, 0x81, 0x1B, 'J', 8} +
+        Bytes{0x1B, '*', 0x51, 1, 0, 0x80, 0, 0, 0, 0, 0x01, 0x1B, 'J', 48} + Bytes{0x1D, 'V', 0x00};
+    p->receive(in.data(), in.size());
+    auto pages = p->pages();
+    ASSERT_EQ(pages.size(), 1u);
+    const devsim::Bitmap& pic = pages[0].picture;
+    ASSERT_EQ(pic.height, 80);
+    for (int y = 0; y < 80; ++y) {
+        const bool col0 = y == 0 || y == 23 || y == 24 || y == 31 || y == 32 || y == 79;
+        EXPECT_EQ(pic.at(0, y), col0) << y;
+        EXPECT_EQ(pic.at(1, y), y < 24) << y;
+    }
+    EXPECT_EQ(blackDots(pic), 6 + 24);
+    EXPECT_EQ(p->unknownCommands(), 0u);
+}
+
 TEST(DevsimPrinter, CommandLogStopsAtItsLimitWithALastLine)
 {
     outtest::TempFolder folder("devsim-test");
