@@ -462,9 +462,14 @@ void CPtrStCommonProperty::ApplyTable(const Table& table)
         }
     }
     m_initialised = true;
-    for (const NumberRow& n : table.numbers) AssignNumber(n.id, n.value);
-    for (const TextRow& t : table.texts) AssignString(t.id, t.text);
-    for (const PaperRow& p : table.papers) {
+    ApplyValues(table);
+}
+
+void CPtrStCommonProperty::ApplyValues(const Table& rows)
+{
+    for (const NumberRow& n : rows.numbers) AssignNumber(n.id, n.value);
+    for (const TextRow& t : rows.texts) AssignString(t.id, t.text);
+    for (const PaperRow& p : rows.papers) {
         if (p.index < 0 || p.index >= kPaperRecords) continue;
         m_papers[p.index] = {p.millimetres, p.dots, p.lineCharsList};
     }
@@ -473,6 +478,13 @@ void CPtrStCommonProperty::ApplyTable(const Table& table)
 void CPtrStCommonProperty::AppendFont(const FontCell& single, const FontCell& dual)
 {
     m_fonts.push_back(std::make_unique<CPtrFont>(single, dual));
+}
+
+void CPtrStCommonProperty::InsertFont(size_t index, const FontCell& single, const FontCell& dual)
+{
+    index = std::min(index, m_fonts.size());
+    m_fonts.insert(m_fonts.begin() + static_cast<std::ptrdiff_t>(index),
+                   std::make_unique<CPtrFont>(single, dual));
 }
 
 void CPtrStCommonProperty::ClearFonts()
