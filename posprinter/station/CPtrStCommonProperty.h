@@ -164,6 +164,8 @@ protected:
     LONG FontIndexOfKind(LONG kind, LONG fallback) const;
     void ClearFonts();
     void AppendFont(const FontCell& single, const FontCell& dual);
+    // The cell at a position of FontList for a change of its metrics (null past its end).
+    CPtrFont* MutableFont(size_t index) { return index < m_fonts.size() ? m_fonts[index].get() : nullptr; }
     // Puts a cell at a position of FontList (at its end when the position is past it).
     void InsertFont(size_t index, const FontCell& single, const FontCell& dual);
     // The steps of a paper selection around the line width and list; fonts are the caller's.
