@@ -139,6 +139,8 @@ LONG refuseRange(LONG* extended)
 
 }   // namespace
 
+const CPtrStCommonProperty::Table& mobile::F25IIReceiptTable() { return rows(kF25IITable); }
+
 // ---- The paper values and the special font ----
 
 template <class Base>

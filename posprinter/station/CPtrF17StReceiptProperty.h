@@ -21,6 +21,9 @@ constexpr LONG PaperWidthTenths = 0x8001A;   // tenths of a millimetre
 constexpr LONG SpecialFontPageMode = 0x8001B;
 constexpr LONG SpecialFontSwitch = 0x10014;   // non-zero: on
 
+// The F25II receipt table, which the F47 table is told against.
+const CPtrStCommonProperty::Table& F25IIReceiptTable();
+
 }   // namespace mobile
 
 // The paper values and the special font over a station class.

@@ -546,6 +546,35 @@ LONG CPtrStCommonProperty::SetLineChars(LONG value, LONG* extended, LONG raw)
     }
 }
 
+LONG CPtrStCommonProperty::SetLineCharsByKind(LONG value, LONG* extended, LONG raw)
+{
+    if (extended) *extended = 0;
+    if (!raw && slot(sCapPresent) == 0) return refuse(extended, OPOS_EX_NO_STATION);
+    if (value < 1) return refuse(extended, OPOS_EX_OUT_OF_RANGE);
+    LONG position = 0;
+    bool found = false;
+    for (;; ++position) {
+        const LONG entry = LineCharsEntry(position);
+        if (entry < 0) break;
+        if (entry >= value) {
+            slot(sLineChars) = entry;
+            found = true;
+            break;
+        }
+    }
+    for (size_t i = 0; i < m_fonts.size(); ++i) {
+        FontCell a{};
+        m_fonts[i]->GetMetrics(&a, nullptr);
+        if (a[kFontKind] == position) {
+            Runtime(stid::FontIndex) = static_cast<LONG>(i);
+            break;
+        }
+    }
+    if (!found) return refuse(extended, OPOS_EX_OUT_OF_RANGE);
+    ApplyFontChange();
+    return OPOS_SUCCESS;
+}
+
 LONG CPtrStCommonProperty::SetLineHeight(LONG value, LONG* extended, LONG raw, LONG mapMode)
 {
     if (extended) *extended = 0;

@@ -168,6 +168,9 @@ protected:
     CPtrFont* MutableFont(size_t index) { return index < m_fonts.size() ? m_fonts[index].get() : nullptr; }
     // Puts a cell at a position of FontList (at its end when the position is past it).
     void InsertFont(size_t index, const FontCell& single, const FontCell& dual);
+    // The characters-per-line rule of the stations whose list entries belong to font kinds: the
+    // first entry of at least the value, and the first cell of the entry's position as its kind.
+    LONG SetLineCharsByKind(LONG value, LONG* extended, LONG raw);
     // The steps of a paper selection around the line width and list; fonts are the caller's.
     bool PaperSelectable(LONG index) const;
     void TakePaperWidth(LONG index);

@@ -348,40 +348,7 @@ LONG CPtrY8k5StReceiptProperty::InitValues()
 
 LONG CPtrY8k5StReceiptProperty::SetLineChars(LONG value, LONG* extended, LONG raw)
 {
-    if (extended) *extended = 0;
-    if (!raw && Number(CapPresent) == 0) {
-        if (extended) *extended = OPOS_EX_NO_STATION;
-        return OPOS_E_ILLEGAL;
-    }
-    if (value < 1) {
-        if (extended) *extended = OPOS_EX_OUT_OF_RANGE;
-        return OPOS_E_ILLEGAL;
-    }
-    LONG position = 0;
-    bool found = false;
-    for (;; ++position) {
-        const LONG entry = LineCharsEntry(position);
-        if (entry < 0) break;
-        if (entry >= value) {
-            AssignNumber(LineChars, entry);
-            found = true;
-            break;
-        }
-    }
-    for (size_t i = 0; i < FontCount(); ++i) {
-        FontCell a{};
-        Font(i)->GetMetrics(&a, nullptr);
-        if (a[kFontKind] == position) {
-            AssignNumber(FontIndex, static_cast<LONG>(i));
-            break;
-        }
-    }
-    if (!found) {
-        if (extended) *extended = OPOS_EX_OUT_OF_RANGE;
-        return OPOS_E_ILLEGAL;
-    }
-    ApplyFontChange();
-    return OPOS_SUCCESS;
+    return SetLineCharsByKind(value, extended, raw);
 }
 
 LONG CPtrY3kStReceiptProperty::InitValues()

@@ -1,7 +1,8 @@
-// The receipt stations of the mobile and label printers: every class against its table, the
+// The receipt stations of the mobile and label printers and of the F47: every class against its table, the
 // paper-width rules, and the special font.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/station/CPtrF17StReceiptProperty.h"
+#include "posprinter/station/CPtrF47StReceiptProperty.h"
 #include "posprinter/station/tests/TableExpect.h"
 
 #include <functional>
@@ -332,6 +333,109 @@ TEST_F(StationTest, MobileZeroWidthCellFromCustom)
     EXPECT_EQ(text(st, RecLineCharsList), u"32,0,0");
     EXPECT_EQ(raw(st, LineChars), 0);
     EXPECT_EQ(st.SpecialFontChars(1), 0);
+}
+
+}   // namespace
+
+// ---- The F47 receipt: the F25II table on 384 dots with one font in two heights ----
+
+namespace {
+
+// 42 characters of the 9 x 24 cell, 103 dots (4 lines) to the cutter, (384 - 21) / 30 + 1 = 13
+// sideways lines of 2400 / 9 = 266.
+TableExpect f47()
+{
+    TableExpect e = f25II();
+    e.cells = {cellOf(12, 24, 0), cellOf(10, 24, 1), cellOf(9, 24, 2), cellOf(8, 16, 3), cellOf(9, 17, -2)};
+    e.setAll({LineWidth, LineWidthMax, PageAreaX}, 384)
+        .setAll({PageMax, PageAreaY}, 2400)
+        .set({{FontIndex, 2},
+              {CapRecPapercut, 0},
+              {Cutter, 0},
+              {HeadToCutter, 103},
+              {Paper, 0x10},
+              {0x8000F, 0},
+              {CPtrF47StReceiptProperty::kPaperTypeId, '0'},
+              {LineChars, 42},
+              {RecLinesToPaperCut, 4},
+              {SidewaysMaxLines, 13},
+              {SidewaysMaxChars, 266}});
+    e.lineCharsList = u"32,38,42,48";
+    e.papers[0] = u"57.5[mm] : 384[dot] : 32,38,42,48";
+    e.papers[1] = u"";
+    return e;
+}
+
+const Row kF47Rows[] = {
+    /* 0 */ {"F47", make<CPtrF47StReceiptProperty>(), f47, "the F25II table with the F47 values"},
+};
+
+class F47TableTest : public StationTest, public ::testing::WithParamInterface<Row> {};
+
+TEST_P(F47TableTest, AgainstItsTable)
+{
+    const Row& row = GetParam();
+    SCOPED_TRACE(row.source);
+    auto st = row.make();
+    EXPECT_EQ(st->InitValues(), 1);
+    st->Initialise(kStationDevice);
+    expectTable(*st, row.expect());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllClasses, F47TableTest, ::testing::ValuesIn(kF47Rows),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             return std::string(info.param.name);
+                         });
+
+LONG lineHeight(CPtrStCommonProperty& st, LONG value, LONG mapMode = 1)
+{
+    LONG ext = -1;
+    return st.SetPropertyNumber(LineHeight, value, &ext, 0, mapMode);
+}
+
+TEST_F(StationTest, F47TwoHeights)
+{
+    CPtrF47StReceiptProperty st(0);
+    st.Initialise(kStationDevice);
+    EXPECT_EQ(lineHeight(st, 17), OPOS_SUCCESS);
+    EXPECT_EQ(raw(st, FontIndex), 4);
+    EXPECT_EQ(raw(st, LineHeight), 17);
+    EXPECT_EQ(lineHeight(st, 24), OPOS_SUCCESS);
+    EXPECT_EQ(raw(st, FontIndex), 2);
+    EXPECT_EQ(raw(st, LineHeight), 24);
+    // 213 hundredths of a millimetre are 17 dots at 203 dpi.
+    EXPECT_EQ(lineHeight(st, 213, 4), OPOS_SUCCESS);
+    EXPECT_EQ(raw(st, FontIndex), 4);
+
+    // The paper width keeps the characters of the kind in use, whichever height.
+    LONG ext = 0;
+    EXPECT_EQ(st.SetPropertyNumber(CPtrF47StReceiptProperty::kPaperWidthTenthsId, 580, &ext, 1, 1),
+              OPOS_SUCCESS);
+    EXPECT_EQ(text(st, RecLineCharsList), u"32,38,42,48");
+    EXPECT_EQ(raw(st, LineChars), 42);
+
+    // 40 characters: the 9 x 24 cell, never its 9 x 17 form.
+    EXPECT_EQ(st.SetPropertyNumber(LineChars, 40, &ext, 0, 1), OPOS_SUCCESS);
+    EXPECT_EQ(raw(st, LineChars), 42);
+    EXPECT_EQ(raw(st, FontIndex), 2);
+    // The 12 x 24 font has no second height.
+    EXPECT_EQ(st.SetPropertyNumber(LineChars, 32, &ext, 0, 1), OPOS_SUCCESS);
+    EXPECT_EQ(lineHeight(st, 17), OPOS_SUCCESS);
+    EXPECT_EQ(raw(st, FontIndex), 0);
+    EXPECT_EQ(raw(st, LineHeight), 24);
+    EXPECT_EQ(st.SetPropertyNumber(LineChars, 49, &ext, 0, 1), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_OUT_OF_RANGE);
+
+    // A paper kind without a width changes nothing.
+    EXPECT_EQ(st.SetPropertyNumber(CPtrF47StReceiptProperty::kPaperTypeId, '1', &ext, 0, 1), OPOS_E_ILLEGAL);
+    EXPECT_EQ(st.SetPropertyNumber(CPtrF47StReceiptProperty::kPaperTypeId, '1', &ext, 1, 1), OPOS_SUCCESS);
+    EXPECT_EQ(st.SetPropertyNumber(CPtrF47StReceiptProperty::kPaperWidthTenthsId, 580, &ext, 1, 1),
+              OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_OUT_OF_RANGE);
+    EXPECT_EQ(raw(st, LineWidth), 384);
+    EXPECT_EQ(text(st, RecLineCharsList), u"32,38,42,48");
+    EXPECT_EQ(st.SetPropertyNumber(CPtrF47StReceiptProperty::kPaperWidthId, 580, &ext, 1, 1), OPOS_SUCCESS);
+    EXPECT_EQ(raw(st, LineWidth), 384);
 }
 
 }   // namespace
