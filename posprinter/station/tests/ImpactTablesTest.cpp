@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 using namespace posprinter;
 using namespace posprinter::testing;
@@ -185,6 +186,9 @@ struct Row {
     Marks marks;
     const char* source;
 };
+
+// Failures name the row.
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 TableExpect with(TableExpect e, std::initializer_list<std::pair<const LONG, LONG>> rows)
 {

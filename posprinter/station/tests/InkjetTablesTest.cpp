@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 using namespace posprinter;
 using namespace posprinter::testing;
@@ -105,6 +106,9 @@ struct Row {
     std::function<TableExpect()> expect;
     const char* source;
 };
+
+// Failures name the row.
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 const Row kRows[] = {
     /* 0 */ {"G9444Receipt", make<CPtrG9444StReceiptProperty>(0), receipt, "the receipt column"},

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 using namespace posprinter;
 using namespace posprinter::testing;
@@ -48,6 +49,9 @@ struct Row {
     std::function<std::unique_ptr<LinerFree>()> make;
     const char* source;
 };
+
+// Failures name the row.
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 const Row kRows[] = {
     /* 0 */ {"LinerFree", [] { return std::make_unique<LinerFree>(0); }, "the liner-free table"},

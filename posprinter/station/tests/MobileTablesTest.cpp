@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 using namespace posprinter;
 using namespace posprinter::testing;
@@ -128,6 +129,9 @@ struct Row {
     std::function<TableExpect()> expect;
     const char* source;
 };
+
+// Failures name the row.
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 const Row kRows[] = {
     /* 0 */ {"F17", make<CPtrF17StReceiptProperty>(), f17, "the F17 row"},

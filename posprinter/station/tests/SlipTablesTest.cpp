@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 using namespace posprinter;
 using namespace posprinter::testing;
@@ -258,6 +259,9 @@ struct Row {
     std::function<TableExpect()> expect;
     const char* source;
 };
+
+// Failures name the row.
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 const Row kRows[] = {
     /* 0 */ {"Y8kReceipt", make<CPtrY8kStReceiptProperty>(0), [] { return y8kReceipt(0x13, 831, 0x11); },

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 using namespace posprinter;
 using namespace posprinter::testing;
@@ -98,6 +99,9 @@ struct Row {
     std::function<TableExpect()> expect;
     const char* source;
 };
+
+// Failures name the row.
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 const Row kRows[] = {
     /* 0 */ {"C49", make<CPtrC49StReceiptProperty>(), table180, "the 180 dpi table"},

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 using namespace posprinter;
 using namespace posprinter::testing;
@@ -56,6 +57,9 @@ struct Row {
     std::function<TableExpect()> expect;
     const char* source;
 };
+
+// Failures name the row.
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 const Row kRows[] = {
     /* 0 */ {"V13", [] { return std::make_unique<V13>(0); }, v13, "the wide label table"},
