@@ -462,9 +462,14 @@ void CPtrStCommonProperty::ApplyTable(const Table& table)
         }
     }
     m_initialised = true;
-    for (const NumberRow& n : table.numbers) AssignNumber(n.id, n.value);
-    for (const TextRow& t : table.texts) AssignString(t.id, t.text);
-    for (const PaperRow& p : table.papers) {
+    ApplyValues(table);
+}
+
+void CPtrStCommonProperty::ApplyValues(const Table& rows)
+{
+    for (const NumberRow& n : rows.numbers) AssignNumber(n.id, n.value);
+    for (const TextRow& t : rows.texts) AssignString(t.id, t.text);
+    for (const PaperRow& p : rows.papers) {
         if (p.index < 0 || p.index >= kPaperRecords) continue;
         m_papers[p.index] = {p.millimetres, p.dots, p.lineCharsList};
     }
@@ -473,6 +478,13 @@ void CPtrStCommonProperty::ApplyTable(const Table& table)
 void CPtrStCommonProperty::AppendFont(const FontCell& single, const FontCell& dual)
 {
     m_fonts.push_back(std::make_unique<CPtrFont>(single, dual));
+}
+
+void CPtrStCommonProperty::InsertFont(size_t index, const FontCell& single, const FontCell& dual)
+{
+    index = std::min(index, m_fonts.size());
+    m_fonts.insert(m_fonts.begin() + static_cast<std::ptrdiff_t>(index),
+                   std::make_unique<CPtrFont>(single, dual));
 }
 
 void CPtrStCommonProperty::ClearFonts()
@@ -532,6 +544,35 @@ LONG CPtrStCommonProperty::SetLineChars(LONG value, LONG* extended, LONG raw)
             return OPOS_SUCCESS;
         }
     }
+}
+
+LONG CPtrStCommonProperty::SetLineCharsByKind(LONG value, LONG* extended, LONG raw)
+{
+    if (extended) *extended = 0;
+    if (!raw && slot(sCapPresent) == 0) return refuse(extended, OPOS_EX_NO_STATION);
+    if (value < 1) return refuse(extended, OPOS_EX_OUT_OF_RANGE);
+    LONG position = 0;
+    bool found = false;
+    for (;; ++position) {
+        const LONG entry = LineCharsEntry(position);
+        if (entry < 0) break;
+        if (entry >= value) {
+            slot(sLineChars) = entry;
+            found = true;
+            break;
+        }
+    }
+    for (size_t i = 0; i < m_fonts.size(); ++i) {
+        FontCell a{};
+        m_fonts[i]->GetMetrics(&a, nullptr);
+        if (a[kFontKind] == position) {
+            Runtime(stid::FontIndex) = static_cast<LONG>(i);
+            break;
+        }
+    }
+    if (!found) return refuse(extended, OPOS_EX_OUT_OF_RANGE);
+    ApplyFontChange();
+    return OPOS_SUCCESS;
 }
 
 LONG CPtrStCommonProperty::SetLineHeight(LONG value, LONG* extended, LONG raw, LONG mapMode)

@@ -149,6 +149,9 @@ protected:
     // are missing), sets Initialised and assigns every value. FontList is emptied first, so a
     // table applied again gives the same cells.
     void ApplyTable(const Table& table);
+    // An adjustment after a table: assigns the numbers, texts and paper records of the rows and
+    // leaves FontList as it is (the rows' cells are not read).
+    void ApplyValues(const Table& rows);
     // Stores a value by id as it stands: no check, no paper selection, no derived values.
     void AssignNumber(LONG id, LONG value);
     void AssignString(LONG id, const std::u16string& text);
@@ -161,6 +164,13 @@ protected:
     LONG FontIndexOfKind(LONG kind, LONG fallback) const;
     void ClearFonts();
     void AppendFont(const FontCell& single, const FontCell& dual);
+    // The cell at a position of FontList for a change of its metrics (null past its end).
+    CPtrFont* MutableFont(size_t index) { return index < m_fonts.size() ? m_fonts[index].get() : nullptr; }
+    // Puts a cell at a position of FontList (at its end when the position is past it).
+    void InsertFont(size_t index, const FontCell& single, const FontCell& dual);
+    // The characters-per-line rule of the stations whose list entries belong to font kinds: the
+    // first entry of at least the value, and the first cell of the entry's position as its kind.
+    LONG SetLineCharsByKind(LONG value, LONG* extended, LONG raw);
     // The steps of a paper selection around the line width and list; fonts are the caller's.
     bool PaperSelectable(LONG index) const;
     void TakePaperWidth(LONG index);

@@ -1,0 +1,37 @@
+// The receipt stations of the C13 models (C13, C132, C13KP) and of the Pocket1 mobile printer,
+// whose paper selection also chooses the cell that belongs to the paper.
+#pragma once
+
+#include "posprinter/station/CPtrStCommonProperty.h"
+
+namespace posprinter {
+
+class CPtrC13StReceiptProperty : public CPtrStCommonProperty {
+public:
+    explicit CPtrC13StReceiptProperty(LONG station) : CPtrStCommonProperty(station) {}
+    LONG InitValues() override;
+};
+
+class CPtrC132StReceiptProperty : public CPtrStCommonProperty {
+public:
+    explicit CPtrC132StReceiptProperty(LONG station) : CPtrStCommonProperty(station) {}
+    LONG InitValues() override;
+};
+
+class CPtrC13KPStReceiptProperty : public CPtrStCommonProperty {
+public:
+    explicit CPtrC13KPStReceiptProperty(LONG station) : CPtrStCommonProperty(station) {}
+    LONG InitValues() override;
+};
+
+// Starts on the 58 mm paper with the 10 x 24 cell. Record 0 selects the first cell, record 1 the
+// second; the head-to-cutter distance may be set by any caller.
+class CPtrPocket1StReceiptProperty : public CPtrStCommonProperty {
+public:
+    explicit CPtrPocket1StReceiptProperty(LONG station) : CPtrStCommonProperty(station) {}
+    LONG SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode) override;
+    LONG InitValues() override;
+    LONG SelectPaper(LONG index) override;
+};
+
+}   // namespace posprinter
