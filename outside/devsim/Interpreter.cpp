@@ -214,6 +214,10 @@ void leftMargin(Impl& s, const std::uint8_t* c, size_t)
 {
     s.page.setLeftMargin(static_cast<int>(le16(c + 2)));
 }
+void absolutePosition(Impl& s, const std::uint8_t* c, size_t)
+{
+    s.page.moveTo(static_cast<int>(le16(c + 2)));
+}
 
 // One dot a column and a dot row a bit, bit 7 at the top of each column byte.
 void bitImage(Impl& s, const std::uint8_t* c, size_t len)
@@ -443,7 +447,7 @@ const Command kCommands[] = {
     {{ESC, '%'}, 2, "ESC %", 1, nullptr, nullptr},
     {{ESC, '?'}, 2, "ESC ?", 1, nullptr, nullptr},
     {{ESC, 'e'}, 2, "ESC e", 1, nullptr, nullptr},
-    {{ESC, '$'}, 2, "ESC $", 2, nullptr, nullptr},
+    {{ESC, '$'}, 2, "ESC $", 2, nullptr, absolutePosition},
     {{ESC, '\\'}, 2, "ESC \\", 2, nullptr, nullptr},
     {{ESC, 'i'}, 2, "ESC i", 0, nullptr, cut},
     {{ESC, 'm'}, 2, "ESC m", 0, nullptr, cut},

@@ -283,6 +283,17 @@ void PageComposer::addTab(const TextStyle& style)
     m_line.push_back(std::move(g));
 }
 
+void PageComposer::moveTo(int dots)
+{
+    if (dots <= m_lineWidth || dots > areaWidth()) return;
+    Glyph g;
+    g.bits.width = dots - m_lineWidth;
+    g.bits.height = 1;
+    g.bits.dots.assign(static_cast<size_t>(g.bits.width), 0);
+    m_lineWidth = dots;
+    m_line.push_back(std::move(g));
+}
+
 void PageComposer::ensureRows(int rows)
 {
     rows = std::min(rows, m_maxRows);

@@ -49,6 +49,9 @@ public:
     // byte and the tables that chose it, for the band observer.
     void addChar(char32_t cp, const TextStyle& style, int lineFeed, const PrintedChar& source = {});
     void addTab(const TextStyle& style);
+    // ESC $: the next character stands `dots` from the left margin. Only forward moves are made
+    // (a position left of what the line already holds, or beyond the printable area, is ignored).
+    void moveTo(int dots);
     // Prints the line buffer and feeds: at least its height, at least feedDots. A line feed is a
     // text line also when the buffer is empty.
     void printLine(int feedDots, bool lineFeed = false);

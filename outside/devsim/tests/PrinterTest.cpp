@@ -294,6 +294,26 @@ TEST(DevsimPrinter, BitImageBandsPrintWithTheirFeeds)
     EXPECT_EQ(p->unknownCommands(), 0u);
 }
 
+TEST(DevsimPrinter, AbsolutePositionMovesTheNextCharacterForward)
+{
+    auto p = devsim::Printer::create("RC80T", options());
+    ASSERT_TRUE(p);
+    // "A", then B at 100 dots; a position back to 10 is not taken, so C follows B.
+    const Bytes in = Bytes{'A', 0x1B, '$', 100, 0, 'B', 0x1B, '$', 10, 0, 'C', 0x0A, 0x1D, 'V', 0x00};
+    p->receive(in.data(), in.size());
+    auto pages = p->pages();
+    ASSERT_EQ(pages.size(), 1u);
+    const devsim::Bitmap& pic = pages[0].picture;
+    const devsim::Bitmap want = devsim::renderTextLine("BC");
+    bool same = true;
+    for (int y = 0; y < want.height; ++y)
+        for (int x = 0; x < want.width; ++x) same = same && (pic.at(100 + x, y) != 0) == (want.at(x, y) != 0);
+    EXPECT_TRUE(same);
+    for (int y = 0; y < want.height; ++y)
+        for (int x = 20; x < 100; ++x) EXPECT_EQ(pic.at(x, y), 0) << x << "," << y;
+    EXPECT_EQ(p->unknownCommands(), 0u);
+}
+
 TEST(DevsimPrinter, CommandLogStopsAtItsLimitWithALastLine)
 {
     outtest::TempFolder folder("devsim-test");

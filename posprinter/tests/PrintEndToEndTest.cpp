@@ -1,0 +1,100 @@
+// A receipt printed as an application prints it: the test build of the module on the simulated
+// RC-80T, oposctl printing a centred bold title, a double-wide line, a feed and a cut. The page
+// holds the lines the printer's own font draws, where the print data puts them; the character
+// settings go to the printer once for unchanged properties. With the paper out, an asynchronous
+// print ends in an error event, and the clear response empties the queue.
+#include "posprinter/tests/DevsimInstallation.h"
+
+#include "platform/opos/OposConstants.h"
+
+#include <cstdlib>
+#include <thread>
+
+using namespace plat::opos;
+using posprinter::testing::kFamilyModule;
+
+namespace {
+
+using PrintEndToEnd = posprinter::testing::DevsimInstallation;
+
+// The row at which `line` stands on the page at column x, or -1.
+int rowOf(const devsim::Bitmap& page, const devsim::Bitmap& line, int x, int from = 0)
+{
+    if (x < 0 || x + line.width > page.width) return -1;
+    for (int top = from; top + line.height <= page.height; ++top) {
+        bool same = true;
+        for (int y = 0; y < line.height && same; ++y)
+            for (int i = 0; i < line.width && same; ++i)
+                same = (page.at(x + i, top + y) != 0) == (line.at(i, y) != 0);
+        if (same) return top;
+    }
+    return -1;
+}
+
+TEST_F(PrintEndToEnd, AReceiptWithTitleDoubleWidthFeedAndCut)
+{
+    Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
+    const size_t mark = printer->commandLog().size();
+    std::vector<std::string> lines;
+    const int rc = oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "call", "PrintNormal", "2",
+                            "s:\\e|cA\\e|bCTOTAL\\n\\e|N\\e|2CBIG\\n\\e|N\\e|3lFItem 1\\n", "call",
+                            "PrintNormal", "2", "s:Item 2\\n", "call", "CutPaper", "100", "release", "close"},
+                           lines);
+    ASSERT_EQ(rc, 0) << joined(lines);
+    for (const auto& l : lines)
+        if (l.starts_with("call ")) {
+            EXPECT_NE(l.find("rc=0"), std::string::npos) << l;
+        }
+    const auto pages = printer->pages();
+    ASSERT_EQ(pages.size(), 1u) << joined(printer->commandLog());
+    const devsim::Bitmap& page = pages[0].picture;
+    if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+        devsim::writePng(page, std::string(dir) + "/receipt.png");
+    const devsim::Bitmap title = devsim::renderTextLine("TOTAL", 1, 1, true);
+    const devsim::Bitmap big = devsim::renderTextLine("BIG", 2, 1);
+    const devsim::Bitmap item1 = devsim::renderTextLine("Item 1");
+    const devsim::Bitmap item2 = devsim::renderTextLine("Item 2");
+    const int t = rowOf(page, title, (page.width - title.width) / 2);
+    ASSERT_GE(t, 0) << "the bold title, centred\n" << joined(printer->commandLog());
+    const int b = rowOf(page, big, 0, t + title.height);
+    ASSERT_GT(b, t) << "the double-wide line below it, at the left";
+    const int i1 = rowOf(page, item1, 0, b + big.height);
+    ASSERT_GT(i1, b);
+    const int i2 = rowOf(page, item2, 0, i1 + item1.height);
+    ASSERT_GT(i2, i1);
+    EXPECT_GE(i1 - b, big.height + 3 * item1.height) << "three lines fed before the first item";
+    // The character settings went out before the first line; the second print brought none.
+    size_t spacing = 0;
+    const auto log = printer->commandLog();
+    for (size_t i = mark; i < log.size(); ++i) spacing += log[i].starts_with("ESC 3") ? 1 : 0;
+    EXPECT_EQ(spacing, 1u) << joined(log);
+}
+
+TEST_F(PrintEndToEnd, PaperOutWhilePrintingAsynchronously)
+{
+    Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
+    std::vector<std::string> lines;
+    int rc = -1;
+    std::thread app([&] {
+        rc = oposctl(
+            {"POSPrinter", "Receipt",        "claim",       "1000",        "enable", "set",  "AsyncMode",
+             "1",          "error-response", "12",          "wait-events", "1500",   "call", "PrintNormal",
+             "2",          "s:Item\\n",      "wait-events", "8000",        "3",      "get",  "ErrorString",
+             "release",    "close"},
+            lines);
+    });
+    // Once the printer is set up, its paper runs out.
+    for (int i = 0; i < 400 && logged("GS ( 4A") < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    printer->setPaper(devsim::Paper::Empty);
+    app.join();
+    EXPECT_EQ(rc, 0) << joined(lines);
+    const std::string out = joined(lines);
+    EXPECT_NE(out.find("call PrintNormal rc=0"), std::string::npos) << out;
+    EXPECT_NE(out.find("event SOError rc=114 ext=203"), std::string::npos) << out;
+    EXPECT_NE(out.find("get ErrorString value=\"Receipt station is out of paper.\""), std::string::npos)
+        << out;
+    EXPECT_TRUE(printer->pages().empty()) << "the cleared job printed nothing";
+}
+
+}   // namespace
