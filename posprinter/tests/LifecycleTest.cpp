@@ -392,9 +392,15 @@ TEST_F(LifecycleTest, TheEnableRoadRunsTheSameSetupSequenceOnThePreparationThrea
     });
     EXPECT_EQ(r, OPOS_SUCCESS);
     EXPECT_EQ(c.Get(PIDX_DeviceEnabled), 1);
-    const auto w = fake->writes();
-    ASSERT_EQ(w.size(), 1u) << "the set-up sequence only";
-    EXPECT_EQ(w[0], setup) << "one sequence for both roads";
+    // The status may reach the state part only after the preparation looked for it: the request
+    // for automatic status (ESC = 1, GS a) is then sent first.
+    std::vector<std::string> w;
+    for (const auto& write : fake->writes())
+        if (!write.starts_with(str({0x1B, 0x3D, 0x01, 0x1D, 0x61}))) w.push_back(write);
+    EXPECT_EQ(w.size(), 1u) << "the set-up sequence only";
+    if (!w.empty()) {
+        EXPECT_EQ(w[0], setup) << "one sequence for both roads";
+    }
     Drive([&] { return c.Release(&ext); });
 }
 
