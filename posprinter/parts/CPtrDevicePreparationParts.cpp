@@ -81,10 +81,15 @@ LONG CPtrDevicePreparationParts::Initialize(LONG* ext)
     // asks.
     if (WaitForSingleObject(m_state->GetActiveHandle(), 0) != WAIT_OBJECT_0) {
         DeviceSetup setup = Setup();
-        CStringEx b = setup.Command(kCmdSelectPrinter);
-        b.Append(setup.Command(m_state->IsOfflineExecution() == 1 ? kCmdAsbEnableExtended : kCmdAsbEnable));
-        const LONG r = setup.Send(b, kStatusRecord, ext);
-        if (r != OPOS_SUCCESS) return r;
+        const CStringEx asb =
+            setup.Command(m_state->IsOfflineExecution() == 1 ? kCmdAsbEnableExtended : kCmdAsbEnable);
+        // A printer without automatic status is not asked (the printer selection alone says nothing).
+        if (!asb.empty()) {
+            CStringEx b = setup.Command(kCmdSelectPrinter);
+            b.Append(asb);
+            const LONG r = setup.Send(b, kStatusRecord, ext);
+            if (r != OPOS_SUCCESS) return r;
+        }
     }
     if (WaitForSingleObject(m_state->GetActiveHandle(), kActiveWaitMs) != WAIT_OBJECT_0) {
         *ext = OPOS_EX_NO_REPLY;
