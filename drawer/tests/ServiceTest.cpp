@@ -482,10 +482,13 @@ TEST_F(Service, PowerIsAnnouncedAsTheReportingKindSaysAndOnlyWhenAskedFor)
     EXPECT_TRUE(plat::testing::eventually([&] { return so->GetPropertyNumber(PIDX_PowerState) == 2001; }));
     p->setReachable(false);
     EXPECT_TRUE(plat::testing::eventually([&] { return so->GetPropertyNumber(PIDX_PowerState) == 2004; }));
-    auto s = m_sink->statuses();
-    EXPECT_NE(std::find(s.begin(), s.end(), 2001), s.end());
-    EXPECT_NE(std::find(s.begin(), s.end(), 2004), s.end());
-    EXPECT_EQ(std::find(s.begin(), s.end(), 2002), s.end());
+    // The events reach the application on the event thread, after the property changed.
+    auto announced = [&](LONG status) {
+        const auto s = m_sink->statuses();
+        return std::find(s.begin(), s.end(), status) != s.end();
+    };
+    EXPECT_TRUE(plat::testing::eventually([&] { return announced(2001) && announced(2004); }));
+    EXPECT_FALSE(announced(2002));
     p->setReachable(true);
     EXPECT_TRUE(plat::testing::eventually([&] { return so->GetPropertyNumber(PIDX_PowerState) == 2001; }));
 

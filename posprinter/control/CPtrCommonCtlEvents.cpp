@@ -122,7 +122,11 @@ LONG CPtrCommonCtl::ClearOutput(LONG* ext)
         if (p) p->PageModePrint(kLeavePageMode);
     if (m_events) m_events->RemoveAll(kEventError);
     if (m_async) m_async->ClearJobs();
-    if (m_io) m_io->RemoveOutput(kRemoveAllOutput, -1);
+    if (m_io) {
+        m_io->RemoveOutput(kRemoveAllOutput, -1);
+        // Outputs dropped from the port may carry settings already recorded as sent.
+        m_io->GetSetting()->InvalidateAll();
+    }
     LONG data = 0, recoverExt = 0;
     BSTR text = nullptr;
     RecoverFromError(&data, &text, &recoverExt);   // what is left to recover is the next call's

@@ -70,6 +70,57 @@ TEST_F(PrintEndToEnd, AReceiptWithTitleDoubleWidthFeedAndCut)
     EXPECT_EQ(spacing, 1u) << joined(log);
 }
 
+// The printer's command log from `from` on, cut at each printed text line: the commands before
+// the first, between the first and the second, and so on.
+std::vector<std::vector<std::string>> beforeEachText(const std::vector<std::string>& log, size_t from)
+{
+    std::vector<std::vector<std::string>> parts(1);
+    for (size_t i = from; i < log.size(); ++i) {
+        if (log[i].starts_with("TEXT "))
+            parts.emplace_back();
+        else
+            parts.back().push_back(log[i]);
+    }
+    return parts;
+}
+
+size_t count(const std::vector<std::string>& part, const std::string& head)
+{
+    return static_cast<size_t>(
+        std::count_if(part.begin(), part.end(), [&](const std::string& l) { return l.starts_with(head); }));
+}
+
+TEST_F(PrintEndToEnd, SettingsGoOutOnceAndAgainWhenTheyChangeOrTheOutputWasCleared)
+{
+    Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
+    const size_t mark = printer->commandLog().size();
+    std::vector<std::string> lines;
+    const int rc =
+        oposctl({"POSPrinter",  "Receipt", "claim",          "1000",        "enable",      "call",
+                 "PrintNormal", "2",       "s:A\\n",         "call",        "PrintNormal", "2",
+                 "s:B\\n",      "set",     "RecLineSpacing", "40",          "call",        "PrintNormal",
+                 "2",           "s:C\\n",  "call",           "ClearOutput", "call",        "PrintNormal",
+                 "2",           "s:D\\n",  "release",        "close"},
+                lines);
+    ASSERT_EQ(rc, 0) << joined(lines);
+    const auto log = printer->commandLog();
+    const auto parts = beforeEachText(log, mark);
+    ASSERT_GE(parts.size(), 5u) << joined(log);
+    // Before A the whole set: code table, upside-down, spacing; before B nothing of it.
+    EXPECT_GE(count(parts[0], "ESC t"), 1u) << joined(parts[0]);
+    EXPECT_GE(count(parts[0], "ESC {"), 1u) << joined(parts[0]);
+    EXPECT_GE(count(parts[0], "ESC 3"), 1u) << joined(parts[0]);
+    EXPECT_EQ(count(parts[1], "ESC 3") + count(parts[1], "ESC t") + count(parts[1], "ESC {"), 0u)
+        << joined(parts[1]);
+    // A new line spacing: only the spacing goes before C.
+    EXPECT_EQ(count(parts[2], "ESC 3"), 1u) << joined(parts[2]);
+    EXPECT_EQ(count(parts[2], "ESC t") + count(parts[2], "ESC {") + count(parts[2], "ESC R"), 0u)
+        << joined(parts[2]);
+    // After ClearOutput nothing is known of the printer: the whole set again before D.
+    EXPECT_GE(count(parts[3], "ESC t"), 1u) << joined(parts[3]);
+    EXPECT_GE(count(parts[3], "ESC 3"), 1u) << joined(parts[3]);
+}
+
 TEST_F(PrintEndToEnd, PaperOutWhilePrintingAsynchronously)
 {
     Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
