@@ -121,6 +121,35 @@ TEST_F(PrintEndToEnd, SettingsGoOutOnceAndAgainWhenTheyChangeOrTheOutputWasClear
     EXPECT_GE(count(parts[3], "ESC 3"), 1u) << joined(parts[3]);
 }
 
+TEST_F(PrintEndToEnd, AfterARestartTheSettingsGoOutAgain)
+{
+    Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
+    const size_t mark = printer->commandLog().size();
+    std::vector<std::string> lines;
+    int rc = -1;
+    std::thread app([&] {
+        rc = oposctl({"POSPrinter", "Receipt",     "claim",       "1000",   "set",     "PowerNotify", "1",
+                      "enable",     "call",        "PrintNormal", "2",      "s:A\\n",  "wait-events", "9000",
+                      "call",       "PrintNormal", "2",           "s:B\\n", "release", "close"},
+                     lines);
+    });
+    // Once A is printed, the printer restarts; the recovery sets it up again before B.
+    auto printed = [&](const char* text) {
+        const auto log = printer->commandLog();
+        return std::any_of(log.begin() + static_cast<std::ptrdiff_t>(std::min(mark, log.size())), log.end(),
+                           [&](const std::string& l) { return l == std::string("TEXT \"") + text + "\""; });
+    };
+    for (int i = 0; i < 400 && !printed("A"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(printed("A")) << joined(printer->commandLog());
+    printer->requestRestart();
+    app.join();
+    ASSERT_EQ(rc, 0) << joined(lines);
+    const auto parts = beforeEachText(printer->commandLog(), mark);
+    ASSERT_GE(parts.size(), 3u) << joined(printer->commandLog());
+    EXPECT_GE(count(parts[1], "ESC t"), 1u) << "the whole set before B\n" << joined(parts[1]);
+    EXPECT_GE(count(parts[1], "ESC 3"), 1u) << joined(parts[1]);
+}
+
 TEST_F(PrintEndToEnd, PaperOutWhilePrintingAsynchronously)
 {
     Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
