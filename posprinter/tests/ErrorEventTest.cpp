@@ -168,9 +168,14 @@ TEST_F(ErrorEvent, RetrySendsTheJobAgain)
     EXPECT_EQ(e.values[0], OPOS_E_ILLEGAL) << e.describe();
     EXPECT_EQ(e.values[1], OPOS_EX_OUTPUT_INCOMPLETE) << e.describe();
     EXPECT_EQ(e.values[2], OPOS_EL_OUTPUT) << e.describe();
+    // The handler reads the properties while the event is delivered: it may finish after the
+    // event was recorded.
+    ASSERT_TRUE(plat::testing::eventually([&] {
+        std::lock_guard lock(m_mutex);
+        return !seen.empty();
+    }));
     {
         std::lock_guard lock(m_mutex);
-        ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen[0].station, 2);   // the receipt's station code
         EXPECT_EQ(seen[0].level, PTR_EL_RECOVERABLE);
         EXPECT_EQ(seen[0].text, u"Operation could not be completed within the timeout period.");
