@@ -25,6 +25,9 @@ function(pos_library name)
     add_library(${name} SHARED ${A_SOURCES})
     set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET default C_VISIBILITY_PRESET default
                           VISIBILITY_INLINES_HIDDEN OFF BUILD_RPATH "$ORIGIN")
+    # The platform's libraries hold process-wide objects (window and named-object registries)
+    # that live until the process ends: a module that brought one in never unloads it.
+    target_link_options(${name} PRIVATE -Wl,-z,nodelete)
     if(NOT POS_FUZZ)
       target_link_options(${name} PRIVATE -Wl,--no-undefined)
     endif()

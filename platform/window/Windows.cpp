@@ -18,7 +18,11 @@ POS_PROCESS_WIDE Registry& registry()
 
 std::shared_ptr<WindowData> find(HWND hwnd)
 {
-    if (!hwnd) return nullptr;
+    // The placement pseudo handles (HWND_TOP 0, HWND_BOTTOM 1, HWND_TOPMOST -1, HWND_NOTOPMOST -2)
+    // are no windows; asking for them must not make the registry (the class library's static
+    // window objects holding them ask while their library unloads).
+    const auto value = reinterpret_cast<std::intptr_t>(hwnd);
+    if (value >= -2 && value <= 1) return nullptr;
     auto& r = registry();
     std::lock_guard lk(r.m);
     auto it = r.windows.find(reinterpret_cast<std::uintptr_t>(hwnd));

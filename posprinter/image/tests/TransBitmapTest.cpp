@@ -53,8 +53,10 @@ TEST(TransBitmap, LoadsAndRefuses)
     EXPECT_EQ(t.GetWidth(), 2);
     EXPECT_EQ(t.GetHeight(), 2);
     EXPECT_EQ(t.GetBitCount(), 1);
-    EXPECT_EQ(t.GetInfo()->bmiHeader.biWidth, 2);
-    EXPECT_EQ(t.GetFileHeader()->bfOffBits, 62u);
+    const LONG infoWidth = t.GetInfo()->bmiHeader.biWidth;
+    EXPECT_EQ(infoWidth, 2);
+    const DWORD offset = t.GetFileHeader()->bfOffBits;   // a packed field: read by value
+    EXPECT_EQ(offset, 62u);
 
     Bytes ba = good;
     ba[1] = 'A';
@@ -293,7 +295,8 @@ TEST(TransBitmap, ScalingAndTurning)
     EXPECT_EQ(big[0], 0xFF) << "blue repeated";
     EXPECT_EQ(big[3], 0xFF);
     EXPECT_EQ(big[8], 0xFF) << "red repeated";
-    EXPECT_EQ(t.GetFileHeader()->bfSize, 24u + 54u);
+    const DWORD fileSize = t.GetFileHeader()->bfSize;
+    EXPECT_EQ(fileSize, 24u + 54u);
 
     // A half turn: (x, y) goes to (w - 1 - x, h - 1 - y); a quarter turn swaps the sides.
     ASSERT_EQ(load(t, bmp(2, 1, 24, 0, {}, {0xFF, 0, 0, 0, 0, 0xFF, 0, 0})), OPOS_SUCCESS);

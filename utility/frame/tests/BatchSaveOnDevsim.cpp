@@ -92,6 +92,10 @@ protected:
     }
     void TearDown() override
     {
+        // A frame still shown goes as the program's end takes it: destroyed, its views with it.
+        if (m_frameHost && m_frameHost->HasMainFrame() && m_frame && m_frame->m_hWnd)
+            m_frame->DestroyWindow();
+        plat::win::pumpUntilIdle();
         if (m_host) m_host->Shutdown();
         m_host.reset();
         plat::win::pumpUntilIdle();
