@@ -426,7 +426,9 @@ TEST_F(MonitorTest, StartDocPortChoosesTheDeviceByNameAndPath)
 
 TEST_F(MonitorTest, WritePortOnEachKindOfDevice)
 {
-    plat::ScaledClock fast(100.0);
+    // Fast enough for the time-outs, slow enough that the simulated printer takes a 64 KiB write
+    // within the pending write's grace, also in the sanitizer build.
+    plat::ScaledClock fast(20.0);
     plat::ScopedClock clockScope(fast);
     FakeDriver printerClass(FakeDriver::Kind::PrinterClass, *m_printer);
     FakeDriver vendorClass(FakeDriver::Kind::VendorClass, *m_printer);
