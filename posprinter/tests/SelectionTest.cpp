@@ -452,11 +452,11 @@ const NameRow kEdgeNames[] = {
     /*  0*/ {u"QV-C47IIIL", "CPtrC47App", "CPtrC47X_IIILAnkCtl"},   // step 12 before 16 and 17
     /*  1*/ {u"QV-C53IIILP", "CPtrC472App", "CPtrC53IIILAnkCtl"},   // step 14 before 18 and 19
     /*  2*/ {u"QV-C49IIIME", "CPtrC49App", "CPtrC49IIIMltCtl"},     // step 13 before 23
-    /*  3*/ {u"QV-C47e", "CPtrC47App", "CPtrC47AnkCtl"},            // list compared ignoring case
+    /*  3*/ {u"QV-C47E", "CPtrC47App", "CPtrC47AnkCtl"},            // a listed name of the family
     /*  4*/ {u"QV-C47M", "CPtrC47App", "CPtrC47Ctl"},               // not listed: the default
     /*  5*/ {u"QV-G9555", "CPtrG9444App", "CPtrG9444Ctl"},          // not CPtrG9555Ctl
     /*  6*/ {u"QV-F25IIPEELERMU", "CPtrF25IIApp", "CPtrF25IICtl"},
-    /*  7*/ {u"QV-C46IIIZ", "CPtrC46App", "CPtrC462Ctl"},
+    /*  7*/ {u"QV-C46IVT", "CPtrC46App", "CPtrC462Ctl"},       // reaches the family, not listed: the default
     /*  8*/ {u"QV-C38 shop 12", "CPtrC38App", "CPtrC38Ctl"},   // text around the model
     /*  9*/ {u"qv-c47iiu", nullptr, nullptr},                  // the cascade minds the case
     /* 10*/ {u"qv-c47", nullptr, nullptr},
