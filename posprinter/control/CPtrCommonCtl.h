@@ -272,6 +272,10 @@ protected:
     bool JournalSharing() const;
     // The station settings are sent again when another party of the journal share changed them.
     void RefreshSharedSettings();
+    // The station check of a print method with the station as its first argument (a bad station
+    // is a bad argument 1), and the conversion of its data argument at `position`.
+    LONG CheckStationArgument(LONG station, LONG allowed, LONG* ext);
+    LONG ConvertDataArgument(const std::string& data, LONG position, CStringEx& out, LONG* ext);
     // Not recovering, ready, and idle.
     LONG ReadyCheck(LONG stationIndex, LONG* ext);
     // A cut or mark feed of the receipt: into the open transaction, the queue, or the port.

@@ -80,17 +80,25 @@ LONG convertData(LONG conversion, const std::string& data, CStringEx& out)
 
 }   // namespace
 
+LONG CPtrCommonCtl::CheckStationArgument(LONG station, LONG allowed, LONG* ext)
+{
+    const LONG rc = CheckStation(station, allowed, ext);
+    if (rc != 0 && *ext == OPOS_EX_BAD_ARGUMENT) *ext = badArgument(1);
+    return rc;
+}
+
+LONG CPtrCommonCtl::ConvertDataArgument(const std::string& data, LONG position, CStringEx& out, LONG* ext)
+{
+    const LONG rc = convertData(Property(kBinaryConversion), data, out);
+    if (rc != 0) *ext = badArgument(position);
+    return rc;
+}
+
 LONG CPtrCommonCtl::ValidateData(LONG station, const std::string& data, LONG* ext)
 {
-    if (const LONG rc = CheckStation(station, 7, ext); rc != 0) {
-        if (*ext == 300000) *ext = 300001;
-        return rc;
-    }
+    if (const LONG rc = CheckStationArgument(station, 7, ext); rc != 0) return rc;
     CStringEx bytes;
-    if (const LONG rc = convertData(Property(kBinaryConversion), data, bytes); rc != 0) {
-        *ext = 300002;
-        return rc;
-    }
+    if (const LONG rc = ConvertDataArgument(data, 2, bytes, ext); rc != 0) return rc;
     const LONG i = CPtrMisc::StationToIndex(station);
     const LONG pageMode = isTextStation(i) && m_pageMode[i] && m_pageMode[i]->IsPageMode() ? 1 : 0;
     return m_text ? m_text->ValidatePrintData(i, bytes, pageMode) : OPOS_E_ILLEGAL;
@@ -98,15 +106,9 @@ LONG CPtrCommonCtl::ValidateData(LONG station, const std::string& data, LONG* ex
 
 LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
 {
-    if (const LONG rc = CheckStation(station, 7, ext); rc != 0) {
-        if (*ext == 300000) *ext = 300001;
-        return rc;
-    }
+    if (const LONG rc = CheckStationArgument(station, 7, ext); rc != 0) return rc;
     CStringEx bytes;
-    if (const LONG rc = convertData(Property(kBinaryConversion), data, bytes); rc != 0) {
-        *ext = 300002;
-        return rc;
-    }
+    if (const LONG rc = ConvertDataArgument(data, 2, bytes, ext); rc != 0) return rc;
     const LONG i = CPtrMisc::StationToIndex(station);
     if (isTextStation(i)) {
         if (CPtrRotate* rotate = m_rotate[i]; rotate && rotate->IsSideways()) {
@@ -272,15 +274,9 @@ LONG CPtrCommonCtl::OutputSync(LONG i, const CStringEx& data, LONG* ext)
 
 LONG CPtrCommonCtl::PrintImmediate(LONG station, const std::string& data, LONG* ext)
 {
-    if (const LONG rc = CheckStation(station, 7, ext); rc != 0) {
-        if (*ext == 300000) *ext = 300001;
-        return rc;
-    }
+    if (const LONG rc = CheckStationArgument(station, 7, ext); rc != 0) return rc;
     CStringEx bytes;
-    if (const LONG rc = convertData(Property(kBinaryConversion), data, bytes); rc != 0) {
-        *ext = 300002;
-        return rc;
-    }
+    if (const LONG rc = ConvertDataArgument(data, 2, bytes, ext); rc != 0) return rc;
     const LONG i = CPtrMisc::StationToIndex(station);
     const bool sharing = JournalSharing();
     const bool oneLine = Property(kCapSlpFullslip, i) == 0 && (Property(kSettingBits, i) & 0x80);
@@ -356,14 +352,8 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
         return OPOS_E_ILLEGAL;
     }
     CStringEx bytes1, bytes2;
-    if (const LONG rc = convertData(Property(kBinaryConversion), data1, bytes1); rc != 0) {
-        *ext = 300002;
-        return rc;
-    }
-    if (const LONG rc = convertData(Property(kBinaryConversion), data2, bytes2); rc != 0) {
-        *ext = 300003;
-        return rc;
-    }
+    if (const LONG rc = ConvertDataArgument(data1, 2, bytes1, ext); rc != 0) return rc;
+    if (const LONG rc = ConvertDataArgument(data2, 3, bytes2, ext); rc != 0) return rc;
     PTR_DATA_INFO a = record(first, second, PtrRotation::Normal, kTwoStationControl, kOptionsNormal);
     PTR_DATA_INFO b = record(second, first, PtrRotation::Normal, kTwoStationControl, kOptionsNormal);
     const CStringEx out1 = m_text->MakePrintData(bytes1, a);
@@ -546,10 +536,7 @@ LONG CPtrCommonCtl::WaitForSideTurn(LONG* ext)
 
 LONG CPtrCommonCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)
 {
-    if (const LONG rc = CheckStation(station, 6, ext); rc != 0) {
-        if (*ext == 300000) *ext = 300001;
-        return rc;
-    }
+    if (const LONG rc = CheckStationArgument(station, 6, ext); rc != 0) return rc;
     const LONG i = CPtrMisc::StationToIndex(station);
     const LONG flags = rotation & (PtrRotation::BarcodeFlag | PtrRotation::BitmapFlag);
     const LONG value = rotation & ~(PtrRotation::BarcodeFlag | PtrRotation::BitmapFlag);
@@ -599,10 +586,7 @@ LONG CPtrCommonCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)
 
 LONG CPtrCommonCtl::TransactionPrint(LONG station, LONG control, LONG* ext)
 {
-    if (const LONG rc = CheckStation(station, 7, ext); rc != 0) {
-        if (*ext == 300000) *ext = 300001;
-        return rc;
-    }
+    if (const LONG rc = CheckStationArgument(station, 7, ext); rc != 0) return rc;
     if (control != kTransactionOpen && control != kTransactionClosed) {
         *ext = 300002;
         return OPOS_E_ILLEGAL;
@@ -723,10 +707,7 @@ LONG CPtrCommonCtl::ClearPrintArea(LONG* ext)
 
 LONG CPtrCommonCtl::DrawRuledLine(LONG station, const std::string&, LONG, LONG, LONG, LONG, LONG* ext)
 {
-    if (const LONG rc = CheckStation(station, 6, ext); rc != 0) {
-        if (*ext == 300000) *ext = 300001;
-        return rc;
-    }
+    if (const LONG rc = CheckStationArgument(station, 6, ext); rc != 0) return rc;
     *ext = OPOS_EX_NO_CAPABILITY;
     return OPOS_E_ILLEGAL;
 }
