@@ -203,7 +203,11 @@ int CIPAddress12View::CheckAccess()
 
 void CIPAddress12View::MarkHostModified()
 {
-    if (HWND host = HostWindow()) ::SendMessageW(host, WM_BATCH_SET_MODIFIED, 0, IsNetworkPort() ? 1 : 0);
+    // Flag 1: the address the host talks to may change with this save. The batch-save band keeps
+    // that flag in its second set, which wParam 1 names.
+    const bool network = IsNetworkPort();
+    if (HWND host = HostWindow())
+        ::SendMessageW(host, WM_BATCH_SET_MODIFIED, network ? 1 : 0, network ? 1 : 0);
 }
 
 int CIPAddress12View::ReportWriteError(int result)

@@ -135,8 +135,8 @@ public:
             *reinterpret_cast<int*>(w) = 0;
             return 1;
         });
-        on(WM_BATCH_SET_MODIFIED, [this](WPARAM, LPARAM l) -> LRESULT {
-            modified.push_back(static_cast<int>(l));
+        on(WM_BATCH_SET_MODIFIED, [this](WPARAM w, LPARAM l) -> LRESULT {
+            modified.push_back(static_cast<int>(w * 10 + l));
             return 1;
         });
         on(WM_CLOSE, [this](WPARAM, LPARAM) -> LRESULT {
@@ -148,7 +148,7 @@ public:
     pvtest::FixedCommandLine commandLine;
     Engines engines;
     ModelNames models;
-    std::vector<int> modified;
+    std::vector<int> modified;   // wParam * 10 + lParam
     int closes = 0;
 };
 
@@ -346,7 +346,7 @@ TEST_F(IpAddressPage, OverTheNetworkEveryStoreAsksFirst)
     EXPECT_EQ(m_ctrl->CallFunction(pagefn::SaveIfChanged, 0), 1);
     EXPECT_EQ(held()["Setting/TcpIpCfg/IpV4/Sm"], "255.255.0.0");
     EXPECT_EQ(m_host.box.texts.size(), 2u);
-    EXPECT_EQ(m_host.modified, (std::vector<int>{1}));
+    EXPECT_EQ(m_host.modified, (std::vector<int>{11}));
 }
 
 TEST_F(IpAddressPage, WithoutThePrintKeyTheBoxIsHiddenAndNeverWritten)
