@@ -407,11 +407,17 @@ ImgBlock ImgReduceColors(const std::vector<BYTE>& values, LONG width, LONG heigh
         out[55] = inkGreen(ink);
         out[56] = inkRed(ink);
         out[58] = out[59] = out[60] = 255;
+        // Eight pixels to a byte without a branch per pixel: dithered pictures are noise.
         for (std::size_t y = 0; y < h; ++y) {
             const BYTE* v = values.data() + w * y;
             BYTE* dst = out.data() + 62 + stride * y;
-            for (std::size_t x = 0; x < w; ++x)
-                if (v[x] >= kThreshold) dst[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+            for (std::size_t x = 0; x < w; x += 8) {
+                const std::size_t n = std::min<std::size_t>(8, w - x);
+                unsigned bits = 0;
+                for (std::size_t k = 0; k < 8; ++k)
+                    bits = (bits << 1) | static_cast<unsigned>(k < n && v[x + k] >= kThreshold);
+                dst[x / 8] = static_cast<BYTE>(bits);
+            }
         }
         return out;
     }
@@ -444,7 +450,8 @@ ImgBlock ImgReduceColors(const std::vector<BYTE>& values, LONG width, LONG heigh
     for (std::size_t y = 0; y < h; ++y) {
         const BYTE* v = values.data() + w * y;
         BYTE* dst = out.data() + offset + stride * y;
-        for (std::size_t x = 0; x < w; ++x) dst[x] = v[x] < lowBound ? 0 : v[x] < highBound ? 1 : 2;
+        for (std::size_t x = 0; x < w; ++x)
+            dst[x] = static_cast<BYTE>((v[x] >= lowBound) + (v[x] >= highBound));
     }
     return out;
 }
