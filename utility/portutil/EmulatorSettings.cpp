@@ -96,8 +96,10 @@ CEmulatorSettings::CEmulatorSettings(const char16_t* couponFolder)
     const std::string mirror = plat::joinPath(talvo, "CommandMirror");
     plat::createDirectories(mirror);
     m_parserIni = plat::joinPath(mirror, "RCMDParser.ini");
-    if (couponFolder && *couponFolder) {
-        const std::string coupon = plat::fromWindowsPath(plat::toUtf8(couponFolder));
+    // The coupon folder is the host's work folder, an absolute path; anything else would put the
+    // file wherever the program happens to run.
+    const std::string coupon = couponFolder ? plat::toUtf8(couponFolder) : std::string();
+    if (plat::isAbsolutePath(coupon)) {
         plat::createDirectories(coupon);
         m_couponIni = plat::joinPath(coupon, "QVUCOUPON.INI");
     }
