@@ -157,7 +157,9 @@ bool CSimpleAp::Scan()
     const int printersOnly = IsDlgButtonChecked(IDC_AP_PRINTERS_ONLY) == BST_CHECKED ? 1 : 0;
     const int result = ScanWlanNetworks(m_rows, printersOnly);
     for (size_t i = 0; i < m_rows.size(); ++i) {
-        const int at = list->InsertItem(static_cast<int>(i), plat::toUtf16(m_rows[i].ssid).c_str());
+        // The row's picture is its signal strength (the four signal bitmaps, by quality).
+        const int at = list->InsertItem(LVIF_TEXT | LVIF_IMAGE, static_cast<int>(i),
+                                        plat::toUtf16(m_rows[i].ssid).c_str(), 0, 0, m_rows[i].image(), 0);
         list->SetItemText(at, 1, m_rows[i].connected.c_str());
         list->SetItemText(at, 2, m_rows[i].profileName.c_str());
         list->SetItemText(at, 3, plat::toUtf16(m_rows[i].interfaceGuid).c_str());
