@@ -1,7 +1,7 @@
 // addportshots: the IP-address dialog filled from a simulated printer's agent on a loopback
-// address of its own, and the Add Port dialog on its network page with that printer found (the
-// search goes from one loopback address to the agent's), for the presentation's pictures
-// (POSSUITE_SCREENSHOT_DIR).
+// address of its own, the Add Port dialog on its network page with that printer found (the
+// search goes from one loopback address to the agent's), and the simple access point's list on a
+// scripted WLAN client, for the presentation's pictures (POSSUITE_SCREENSHOT_DIR).
 #include "platform/ui-qt/UiQt.h"
 
 #include "outside/devsim/NetAgent.h"
@@ -9,8 +9,10 @@
 #include "platform/base/Strings.h"
 #include "platform/net/Net.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/wlan/Wlan.h"
 #include "utility/addport/AddPortDlg.h"
 #include "utility/addport/IpAddressDlg.h"
+#include "utility/addport/SimpleApDlg.h"
 #include "utility/connection/ConnectionManager.h"
 #include "utility/include/IAppInfo.h"
 #include "utility/include/IConnectionManager.h"
@@ -151,6 +153,20 @@ int main(int argc, char** argv)
     });
     addPort.DoModal();
     plat::ui::setModalHandler(nullptr);
+    // The simple access point's list with its signal pictures, on a scripted WLAN client.
+    plat::wlan::ScriptedBackend wlan;
+    const char* guid = "{6B1C2A10-0000-4000-8000-00000000A001}";
+    wlan.interfaceList = {{guid, u"Adapter"}};
+    wlan.networkList = {{guid, {"TALVO_Printer", 95, true, false, u""}},
+                        {guid, {"DIRECT-QV-AB12", 60, true, false, u""}},
+                        {guid, {"Shop", 30, true, false, u"Shop"}},
+                        {guid, {"Office", 10, true, false, u""}}};
+    plat::wlan::ScopedBackend installed(wlan);
+    CSimpleAp simpleAp;
+    simpleAp.m_pBroker = &host;
+    simpleAp.m_pMessageBox = &host;
+    simpleAp.m_caption = u"Simple AP";
+    simpleAp.DoModal();
     std::printf("addportshots: %d pictures (%s)\n", plat::uiqt::screenshotsSaved(),
                 plat::uiqt::modeName(screen.mode()));
     return 0;

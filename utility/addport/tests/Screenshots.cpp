@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(AddPortPictures, TheIpAddressDialogFilledFromThePrinterAndAddPortOnItsNetworkPage)
+TEST(AddPortPictures, TheIpAddressDialogAddPortOnItsNetworkPageAndTheSimpleAccessPoint)
 {
     suitetest::TempFolder temp("addportshots");
     const std::string shots = temp.at("shots");
@@ -24,7 +24,7 @@ TEST(AddPortPictures, TheIpAddressDialogFilledFromThePrinterAndAddPortOnItsNetwo
     auto code = plat::runProcess(std::string(POS_BIN_DIR) + "/addportshots", {}, 60000, &output, options);
     ASSERT_TRUE(code) << output;
     EXPECT_EQ(*code, 0u) << output;
-    for (const char* prefix : {"Change_IP_Address-", "Add_Port-"}) {
+    for (const char* prefix : {"Change_IP_Address-", "Add_Port-", "Simple_AP-"}) {
         SCOPED_TRACE(prefix);
         std::string found;
         for (const auto& e : std::filesystem::directory_iterator(shots))
