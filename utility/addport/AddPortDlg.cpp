@@ -171,10 +171,10 @@ void CAddPortDlg::EnableTestAndOk(bool on)
 BOOL CAddPortDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (!m_caption.empty()) SetWindowText(m_caption.c_str());
     if (auto* localize = brokerFace<ILocalizeManager>(m_pBroker, reqif::Localize))
         localize->Load(kSection, &m_lang);
     ApplyCaptions(m_lang, m_hWnd);
+    // The opener's text (its button's) stands above the language file's caption.
     if (!m_caption.empty()) SetWindowText(m_caption.c_str());
     m_pConnection = brokerFace<IConnectionManager>(m_pBroker, reqif::ConnectionManager);
     m_network->m_pBroker = m_pBroker;
