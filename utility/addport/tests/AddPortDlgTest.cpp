@@ -145,6 +145,22 @@ TEST_F(AddPortDialog, TheChosenPortIsCheckedAndItsPrinterMustBeAModelTheDatabase
     }
 }
 
+TEST_F(AddPortDialog, TheRealConnectionManagerTestsASimulatedPrinter)
+{
+    ASSERT_TRUE(suitetest::writePortList("[ABC]\nKind=USB\nTarget=sim://RC80T\n"));
+    ports("2");
+    m_host->connectionFace = m_real.get();
+    CAddPortDlg dlg;
+    prepare(dlg);
+    plat::ui::setModalHandler([&](HWND d) {
+        user::click(find::control(d, IDOK));
+        if (IsWindowVisible(d)) user::click(find::control(d, IDCANCEL));
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK) << (m_host->boxes.empty() ? "" : plat::toUtf8(m_host->boxes[0].text));
+    EXPECT_EQ(field(dlg.m_result.szPortName), u"ABC");
+    EXPECT_EQ(field(dlg.m_result.szDeviceName), u"RC-80T") << "the name the printer answered the test with";
+}
+
 TEST_F(AddPortDialog, ASearchThatFindsNothingSaysSo)
 {
     ports("2");

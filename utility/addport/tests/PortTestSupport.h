@@ -140,7 +140,7 @@ public:
         case reqif::MessageBox: *out = static_cast<IMessageBox*>(this); return 0;
         case reqif::AppInfo: *out = static_cast<IAppInfo*>(&appInfo); return 0;
         case reqif::ModelInfo: *out = static_cast<IModelInfoManager*>(&models); return 0;
-        case reqif::ConnectionManager: *out = static_cast<IConnectionManager*>(&connection); return 0;
+        case reqif::ConnectionManager: *out = connectionFace; return 0;
         default: return -1;
         }
     }
@@ -161,6 +161,7 @@ public:
     AppInfo appInfo;
     CModelInfoManager models;
     Connection connection;
+    IConnectionManager* connectionFace = &connection;   // the double, or the real manager
     std::vector<Box> boxes;
 
 private:
