@@ -6,6 +6,7 @@
 
 #include "utility/addport/tests/PortTestSupport.h"
 
+#include "platform/base/Clock.h"
 #include "platform/registry/Registry.h"
 
 #include <filesystem>
@@ -249,6 +250,47 @@ TEST_F(PortPages, TheNetworkPageOffersItsButtonsBySimpleAp)
         EXPECT_EQ(field(record.szInterface), u"NET");
         page.DestroyWindow();
     }
+}
+
+// The network page with the two dialogs it opens recorded instead of shown.
+class RecordingNetworkPage : public CPortSettingsNetwork {
+public:
+    std::vector<std::pair<std::u16string, std::string>> ipDialogs;
+    std::vector<std::u16string> accessPointDialogs;
+
+protected:
+    void RunIpAddressDialog(const std::u16string& caption, const std::string& address) override
+    {
+        ipDialogs.emplace_back(caption, address);
+    }
+    void RunSimpleApDialog(const std::u16string& caption) override { accessPointDialogs.push_back(caption); }
+};
+
+TEST_F(PortPages, TheNetworkPagesButtonsOpenTheirDialogsAndSearchAgain)
+{
+    plat::ScaledClock fast{100.0};   // the pause after the access point
+    plat::ScopedClock scope{fast};
+    m_host->appInfo.values[{u"Port_Network", u"SimpleAP"}] = u"1";
+    RecordingNetworkPage page;
+    open(page);
+    SendDlgItemMessageW(page.m_hWnd, IDC_NET_ADDRESS, IPM_SETADDRESS, 0, MAKEIPADDRESS(10, 1, 2, 3));
+    SendDlgItemMessageW(page.m_hWnd, IDC_NET_FOUND, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"10.9.9.9"));
+    plat::ui::user::click(plat::ui::find::control(page.m_hWnd, IDC_CHANGE_IP));
+    ASSERT_EQ(page.ipDialogs.size(), 1u);
+    EXPECT_EQ(page.ipDialogs[0].first, u"Change IP...") << "the button's own text is the caption";
+    EXPECT_EQ(page.ipDialogs[0].second, "10.1.2.3");
+    EXPECT_EQ(SendDlgItemMessageW(page.m_hWnd, IDC_NET_FOUND, LB_GETCOUNT, 0, 0), 0) << "searched again";
+    plat::ui::user::click(plat::ui::find::control(page.m_hWnd, IDC_SIMPLE_AP));
+    ASSERT_EQ(page.accessPointDialogs.size(), 1u);
+    EXPECT_EQ(page.accessPointDialogs[0], u"Simple AP...");
+    EXPECT_EQ(page.SearchSocketCount(), 1u);
+    // Choosing a found address puts it into the address control.
+    SendDlgItemMessageW(page.m_hWnd, IDC_NET_FOUND, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"10.9.9.9"));
+    plat::ui::user::chooseItem(plat::ui::find::control(page.m_hWnd, IDC_NET_FOUND), 0);
+    PortEntry record{};
+    page.GetSelectedPort(&record);
+    EXPECT_EQ(field(record.szPortName), u"10.9.9.9");
+    page.DestroyWindow();
 }
 
 TEST(NetworkSearchAnswers, OnlyAnswersToTheListQueryFromQualifyingPrintersCount)
