@@ -11,7 +11,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QIcon>
 #include <QListWidget>
+#include <QPixmap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -32,6 +34,7 @@
 #include "platform/base/Thread.h"
 #include "platform/gdi/Image.h"
 #include "platform/ui/Afx.h"
+#include "platform/ui/ImageList.h"
 
 #include <optional>
 
@@ -77,6 +80,23 @@ QColor colourOf(COLORREF c)
 }   // namespace
 
 QImage Host::surfaceImage(HWND hwnd) { return imageOfBitmap(plat::ui::paintSurface(hwnd)); }
+
+// A picture of an image list, its mask colour transparent.
+QImage imageOfPicture(const plat::gdi::Dib& dib, COLORREF mask)
+{
+    QImage img(dib.width, dib.height, QImage::Format_ARGB32);
+    for (int y = 0; y < dib.height; ++y) {
+        auto* out = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < dib.width; ++x) {
+            const COLORREF c = dib.pixel(x, y) & 0xFFFFFFu;
+            out[x] = mask != CLR_NONE && c == (mask & 0xFFFFFFu)
+                ? qRgba(0, 0, 0, 0)
+                : qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                       static_cast<int>((c >> 16) & 0xFF));
+        }
+    }
+    return img;
+}
 
 QImage imageOfBitmap(HBITMAP bitmap)
 {
@@ -681,6 +701,12 @@ public:
                 q->setText(c,
                            c < static_cast<int>(it.texts.size()) ? toQt(it.texts[static_cast<size_t>(c)])
                                                                  : QString());
+            COLORREF mask = CLR_NONE;
+            const plat::gdi::Dib* picture = s->smallImages && it.image >= 0
+                ? plat::ui::imageListPicture(s->smallImages, it.image, &mask)
+                : nullptr;
+            if (picture) t->setIconSize(QSize(picture->width, picture->height));
+            q->setIcon(0, picture ? QIcon(QPixmap::fromImage(imageOfPicture(*picture, mask))) : QIcon());
             if (checks) {
                 q->setFlags(q->flags() | Qt::ItemIsUserCheckable);
                 q->setCheckState(0, s->checked(i) ? Qt::Checked : Qt::Unchecked);

@@ -23,6 +23,10 @@
 #define ANIMATE_CLASSW u"SysAnimate32"
 #define WC_DIALOGW u"#32770"
 
+// An image list (ImageList.h).
+struct IMAGELIST_;
+using HIMAGELIST = IMAGELIST_*;
+
 constexpr COLORREF CLR_NONE = 0xFFFFFFFFu;
 constexpr COLORREF CLR_DEFAULT = 0xFF000000u;
 
@@ -208,7 +212,7 @@ constexpr DWORD LVS_EX_FULLROWSELECT = 0x20;
 constexpr DWORD LVS_EX_DOUBLEBUFFER = 0x10000;
 constexpr UINT LVM_FIRST = 0x1000;
 constexpr UINT LVM_SETBKCOLOR = LVM_FIRST + 1;
-constexpr UINT LVM_SETIMAGELIST = LVM_FIRST + 3;
+constexpr UINT LVM_SETIMAGELIST = LVM_FIRST + 3;   // wParam LVSIL_*, lParam the HIMAGELIST (ImageList.h)
 constexpr UINT LVM_GETITEMCOUNT = LVM_FIRST + 4;
 constexpr UINT LVM_DELETEITEM = LVM_FIRST + 8;
 constexpr UINT LVM_DELETEALLITEMS = LVM_FIRST + 9;

@@ -106,6 +106,7 @@ struct ListViewState {
     DWORD extendedStyle = 0;
     COLORREF backColor = CLR_DEFAULT;
     COLORREF textColor = CLR_DEFAULT;
+    HIMAGELIST smallImages = nullptr;   // the rows' pictures, by their image index
     bool checked(int item) const
     {
         return item >= 0 && item < static_cast<int>(items.size()) &&

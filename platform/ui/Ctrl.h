@@ -242,6 +242,12 @@ public:
 class CListCtrl : public CWnd {
 public:
     POS_CONTROL_CREATE(WC_LISTVIEWW)
+    // The previous list; the control draws the list's pictures but never owns it.
+    HIMAGELIST SetImageList(HIMAGELIST list, int kind)
+    {
+        return reinterpret_cast<HIMAGELIST>(
+            SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(list)));
+    }
     int InsertColumn(int col, const LVCOLUMNW* column)
     {
         return static_cast<int>(

@@ -3,6 +3,7 @@
 #include "pagekit/LangBinding.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
+#include "platform/gdi/Image.h"
 #include "platform/ui/Resources.h"
 #include "utility/addport/IpAddressDlg.h"
 #include "utility/include/IAppInfo.h"
@@ -47,6 +48,25 @@ DialogTemplate simpleAp()
     for (int id = IDC_AP_STEP_FIRST; id <= IDC_AP_STEP_LAST; ++id)
         t.items.push_back(DialogItem{id, ControlKind::Static, u"", 0, 0, 1, 1, 0, WS_VISIBLE});
     return t;
+}
+
+constexpr COLORREF kTransparent = RGB(255, 0, 255);
+
+// Signal picture `level` (0 weakest): four rising bars, level + 1 of them filled.
+HBITMAP signalPicture(int level)
+{
+    constexpr int size = kSignalPictureSize, bars = kSignalPictures, barWidth = 6, gap = 2;
+    auto dib = plat::gdi::makeDib(size, size, 24, true);
+    if (!dib) return nullptr;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) dib->setPixel(x, y, kTransparent);
+    for (int bar = 0; bar < bars; ++bar) {
+        const int left = 2 + bar * (barWidth + gap), height = 8 + bar * 7;
+        const COLORREF fill = bar <= level ? RGB(0, 120, 215) : RGB(200, 200, 200);
+        for (int y = size - 2 - height; y < size - 2; ++y)
+            for (int x = left; x < left + barWidth; ++x) dib->setPixel(x, y, fill);
+    }
+    return plat::gdi::createBitmap(*dib);
 }
 
 }   // namespace
@@ -142,6 +162,14 @@ BOOL CSimpleAp::OnInitDialog()
     list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
     list->InsertColumn(0, u"SSID", LVCFMT_LEFT, 246);
     for (int c = 1; c <= 3; ++c) list->InsertColumn(c, u"", LVCFMT_LEFT, 0);
+    if (m_images.Create(kSignalPictureSize, kSignalPictureSize, ILC_COLOR32 | ILC_MASK, kSignalPictures, 0)) {
+        for (int level = 0; level < kSignalPictures; ++level) {
+            HBITMAP picture = signalPicture(level);
+            m_images.Add(picture, kTransparent);
+            if (picture) DeleteObject(picture);
+        }
+        list->SetImageList(m_images.GetSafeHandle(), LVSIL_SMALL);
+    }
     if (!Scan()) {
         Show(msgbox::kWarning, Message(5));
         EndDialog(IDCANCEL);
@@ -157,7 +185,9 @@ bool CSimpleAp::Scan()
     const int printersOnly = IsDlgButtonChecked(IDC_AP_PRINTERS_ONLY) == BST_CHECKED ? 1 : 0;
     const int result = ScanWlanNetworks(m_rows, printersOnly);
     for (size_t i = 0; i < m_rows.size(); ++i) {
-        const int at = list->InsertItem(static_cast<int>(i), plat::toUtf16(m_rows[i].ssid).c_str());
+        // The row's picture is its signal strength (the four signal bitmaps, by quality).
+        const int at = list->InsertItem(LVIF_TEXT | LVIF_IMAGE, static_cast<int>(i),
+                                        plat::toUtf16(m_rows[i].ssid).c_str(), 0, 0, m_rows[i].image(), 0);
         list->SetItemText(at, 1, m_rows[i].connected.c_str());
         list->SetItemText(at, 2, m_rows[i].profileName.c_str());
         list->SetItemText(at, 3, plat::toUtf16(m_rows[i].interfaceGuid).c_str());

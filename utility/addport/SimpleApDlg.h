@@ -4,6 +4,7 @@
 
 #include "pagekit/LangResMgr.h"
 #include "platform/ui/Afx.h"
+#include "platform/ui/ImageList.h"
 #include "utility/addport/WlanRoutines.h"
 
 #include <string>
@@ -20,6 +21,9 @@ constexpr int IDC_AP_LIST = 1002, IDC_AP_SEARCH = 1013, IDC_AP_PRINTERS_ONLY = 1
               IDC_AP_INTRO = 1105;
 // The connection checks after a connect request.
 constexpr int kConnectChecks = 11;
+// The rows' signal pictures (bitmaps 6111 to 6114, weakest first), 32 x 32, magenta transparent.
+constexpr UINT IDB_SIGNAL_FIRST = 6111;
+constexpr int kSignalPictures = 4, kSignalPictureSize = 32;
 constexpr DWORD kConnectCheckMs = 500;
 void RegisterSimpleApDialog();
 // The instruction text from the intro and the twelve step texts, in one of the two layouts.
@@ -43,6 +47,7 @@ public:
     CLangResMgr m_lang;
     std::vector<wlanroutines::Row> m_rows;
     CListCtrl m_list;
+    CImageList m_images;
 
 protected:
     virtual bool AskPassPhrase(std::u16string& text);

@@ -7,6 +7,7 @@
 #include "utility/app/QVUtilHost.h"
 #include "utility/connection/ConnectionManager.h"
 #include "utility/dialogs/Shell.h"
+#include "utility/portutil/EmulatorSettings.h"
 #include "utility/select/PrinterSelection.h"
 
 #include "pagekit/LangResMgr.h"
@@ -213,13 +214,17 @@ public:
     bool HasMainFrame() override { return false; }
 };
 
-class BasicCoupon final : public IHostCoupon {
+// The command-mirror settings of the common work folder: its coupon file tells the coupon add-on
+// that the utility runs.
+class EmulatorCoupon final : public IHostCoupon {
 public:
     void SetExecute(const std::u16string& dataFolder, bool running) override
     {
-        if (dataFolder.empty() || !plat::directoryExists(plat::toUtf8(dataFolder))) return;
-        const std::u16string file = plat::toUtf16(plat::joinPath(plat::toUtf8(dataFolder), "QVUCOUPON.INI"));
-        WritePrivateProfileStringW(u"Coupon", u"Execute", running ? u"1" : u"0", file.c_str());
+        if (dataFolder.empty()) return;
+        CEmulatorSettings settings(dataFolder.c_str());
+        if (settings.CouponIniPath().empty()) return;
+        WritePrivateProfileStringW(u"Coupon", u"Execute", running ? u"1" : u"0",
+                                   plat::toUtf16(settings.CouponIniPath()).c_str());
     }
 };
 
@@ -253,7 +258,7 @@ void completeHostParts(HostParts& p)
     if (!p.selection) p.selection = makePrinterSelection();
     if (!p.splash) p.splash = makeSplashPart();
     if (!p.mainFrame) p.mainFrame = std::make_unique<BasicMainFrame>();
-    if (!p.coupon) p.coupon = std::make_unique<BasicCoupon>();
+    if (!p.coupon) p.coupon = std::make_unique<EmulatorCoupon>();
     if (!p.isAdministrator) p.isAdministrator = &IsRunningAsAdministrator;
     if (!p.managerFactory) p.managerFactory = &makeTypedManager;
 }

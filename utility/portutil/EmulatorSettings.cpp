@@ -11,9 +11,8 @@
 #include "platform/base/Trace.h"
 #include "platform/registry/Registry.h"
 #include "platform/svc/Service.h"
+#include "utility/portutil/ToolPath.h"
 #include "utility/portwrap/QVC.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -89,20 +88,6 @@ bool isToolPortName(const std::u16string& name)
     return true;
 }
 
-// A program the suite may run: a regular file inside the program-files folder that neither group
-// nor others may write.
-bool isTrustedTool(const std::string& path)
-{
-    const std::string folder = plat::knownFolder(plat::KnownFolder::ProgramFiles) + "/";
-    char* real = ::realpath(path.c_str(), nullptr);
-    char* realFolder = ::realpath(folder.c_str(), nullptr);
-    bool ok = real && realFolder && std::string(real).rfind(std::string(realFolder) + "/", 0) == 0;
-    std::free(real);
-    std::free(realFolder);
-    struct stat st {};
-    return ok && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 022) == 0;
-}
-
 }   // namespace
 
 CEmulatorSettings::CEmulatorSettings(const char16_t* couponFolder)
@@ -111,8 +96,10 @@ CEmulatorSettings::CEmulatorSettings(const char16_t* couponFolder)
     const std::string mirror = plat::joinPath(talvo, "CommandMirror");
     plat::createDirectories(mirror);
     m_parserIni = plat::joinPath(mirror, "RCMDParser.ini");
-    if (couponFolder && *couponFolder) {
-        const std::string coupon = plat::fromWindowsPath(plat::toUtf8(couponFolder));
+    // The coupon folder is the host's work folder, an absolute path; anything else would put the
+    // file wherever the program happens to run.
+    const std::string coupon = couponFolder ? plat::toUtf8(couponFolder) : std::string();
+    if (plat::isAbsolutePath(coupon)) {
         plat::createDirectories(coupon);
         m_couponIni = plat::joinPath(coupon, "QVUCOUPON.INI");
     }
@@ -242,7 +229,7 @@ bool CEmulatorSettings::RouteThroughVirtualPortTool()
 {
     // The tool takes only a plain COM name, and runs only from where the suite installs it.
     if (m_virtualComPort.empty() || !isToolPortName(m_virtualComPort)) return false;
-    if (!isTrustedTool(m_toolPath)) {
+    if (!portutil::IsTrustedToolPath(m_toolPath)) {
         plat::trace("virtual-port tool refused: " + m_toolPath);
         return false;
     }
@@ -409,11 +396,7 @@ bool CEmulatorSettings::GetLinkHubInstallInfo(int& version, std::u16string& fold
     folder.clear();
     const std::u16string code = setting(u"LinkHub", u"UninstallProductCode");
     // A product code names one key: no separator or anything else that would reach another.
-    if (code.empty() || code.size() > 64 || !std::all_of(code.begin(), code.end(), [](char16_t c) {
-            return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
-                c == u'{' || c == u'}' || c == u'-' || c == u'_' || c == u'.';
-        }))
-        return false;
+    if (!portutil::IsProductCode(code)) return false;
     const std::u16string key = kUninstall + code;
     plat::RegView view = plat::RegView::Bits32;
     if (!plat::regKeyExists(HKEY_LOCAL_MACHINE, key, view)) view = plat::RegView::Bits64;

@@ -1,5 +1,6 @@
 #include "utility/select/PrinterSelection.h"
 
+#include "utility/addport/AddPortDlg.h"
 #include "utility/enginemgr/EngineManager.h"
 #include "utility/include/IConnectionManager.h"
 #include "utility/include/IRequestApp.h"
@@ -24,6 +25,16 @@ public:
         host.deviceInfo = TypedDeviceInfo(context);
         m_dialog.SetHost(host);
         m_dialog.SetAppInfo(block);
+        m_dialog.SetAddPortRunner([this, host](const std::u16string& caption, PortEntry& record) {
+            CAddPortDlg dialog(&m_dialog);
+            dialog.m_pBroker = host.broker;
+            dialog.m_pMessageBox = host.messageBox;
+            dialog.m_pWlan = host.wlan;
+            dialog.m_caption = caption;
+            const INT_PTR result = dialog.DoModal();
+            if (result == IDOK) record = dialog.m_result;
+            return result;
+        });
     }
     SharedAppInfo& Block() override { return m_dialog.AppInfo(); }
     void SetDriverFilter(const std::u16string& driverName) override { m_dialog.SetDriverFilter(driverName); }

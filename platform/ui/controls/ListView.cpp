@@ -318,7 +318,13 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case LVM_SETTEXTBKCOLOR:
     case LVM_ENSUREVISIBLE: return TRUE;
     case LVM_REDRAWITEMS: InvalidateRect(hwnd, nullptr, TRUE); return TRUE;
-    case LVM_SETIMAGELIST: return 0;
+    case LVM_SETIMAGELIST: {
+        if (wp != 1) return 0;   // the report view draws the small pictures only
+        HIMAGELIST old = s->smallImages;
+        s->smallImages = reinterpret_cast<HIMAGELIST>(lp);
+        changed(hwnd);
+        return reinterpret_cast<LRESULT>(old);
+    }
     case WM_PAINT: listViewPaint(hwnd, s); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: return notifyFocus(hwnd, msg);

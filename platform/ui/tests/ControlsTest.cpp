@@ -1,3 +1,4 @@
+#include "platform/ui/ImageList.h"
 #include "platform/ui/Afx.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +189,42 @@ TEST_F(ControlsTest, ListViewColumnsAreReadSetAndInsertedByIndex)
     EXPECT_EQ(list.GetItemText(0, 2), u"mm/s");
     EXPECT_EQ(list.GetItemText(0, 1), u"");
     list.Detach();
+}
+
+TEST_F(ControlsTest, ListViewRowsTakeTheirPicturesFromASmallImageList)
+{
+    CImageList images;
+    ASSERT_TRUE(images.Create(32, 32, ILC_COLOR32 | ILC_MASK, 4, 0));
+    auto picture = [](int size, COLORREF c) {
+        auto dib = plat::gdi::makeDib(size, size, 24);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) dib->setPixel(x, y, x < 2 ? RGB(255, 0, 255) : c);
+        return plat::gdi::createBitmap(*dib);
+    };
+    HBITMAP fits = picture(32, RGB(0, 128, 0)), small = picture(16, RGB(0, 128, 0));
+    EXPECT_EQ(images.Add(fits, RGB(255, 0, 255)), 0);
+    EXPECT_EQ(images.Add(small, RGB(255, 0, 255)), -1) << "a picture of another size";
+    EXPECT_EQ(images.Add(nullptr, RGB(255, 0, 255)), -1);
+    DeleteObject(fits);   // the list keeps its own copy
+    DeleteObject(small);
+    COLORREF mask = 0;
+    const plat::gdi::Dib* kept = plat::ui::imageListPicture(images.GetSafeHandle(), 0, &mask);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(mask, RGB(255, 0, 255));
+    EXPECT_EQ(kept->pixel(5, 5), RGB(0, 128, 0));
+    EXPECT_FALSE(plat::ui::imageListPicture(images.GetSafeHandle(), 1, &mask));
+
+    HWND h = make(WC_LISTVIEWW, LVS_REPORT, 2002);
+    CListCtrl list;
+    list.Attach(h);
+    EXPECT_EQ(list.SetImageList(images.GetSafeHandle(), LVSIL_SMALL), nullptr);
+    EXPECT_EQ(listViewState(h)->smallImages, images.GetSafeHandle());
+    EXPECT_EQ(list.SetImageList(nullptr, LVSIL_SMALL), images.GetSafeHandle());
+    list.Detach();
+
+    HIMAGELIST gone = images.GetSafeHandle();
+    images.DeleteImageList();
+    EXPECT_EQ(ImageList_GetImageCount(gone), 0) << "a destroyed list is no list";
 }
 
 TEST_F(ControlsTest, ListViewSelectionCanBeRefusedByTheParent)

@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(AddPortPictures, TheIpAddressDialogFilledFromThePrinter)
+TEST(AddPortPictures, TheIpAddressDialogAddPortOnItsNetworkPageAndTheSimpleAccessPoint)
 {
     suitetest::TempFolder temp("addportshots");
     const std::string shots = temp.at("shots");
@@ -24,18 +24,21 @@ TEST(AddPortPictures, TheIpAddressDialogFilledFromThePrinter)
     auto code = plat::runProcess(std::string(POS_BIN_DIR) + "/addportshots", {}, 60000, &output, options);
     ASSERT_TRUE(code) << output;
     EXPECT_EQ(*code, 0u) << output;
-    std::string found;
-    for (const auto& e : std::filesystem::directory_iterator(shots))
-        if (e.path().filename().string().rfind("Change_IP_Address-", 0) == 0) found = e.path().string();
-    ASSERT_FALSE(found.empty()) << output;
-    auto image = plat::gdi::loadPng(found);
-    ASSERT_TRUE(image) << found;
-    EXPECT_GT(image->width, 300);
-    std::set<COLORREF> colours;
-    for (int y = 0; y < image->height; y += 2)
-        for (int x = 0; x < image->width; x += 2) colours.insert(image->pixel(x, y));
-    EXPECT_GT(colours.size(), 2u) << found << " is blank";
-    std::printf("picture: %s\n", found.c_str());
+    for (const char* prefix : {"Change_IP_Address-", "Add_Port-", "Simple_AP-"}) {
+        SCOPED_TRACE(prefix);
+        std::string found;
+        for (const auto& e : std::filesystem::directory_iterator(shots))
+            if (e.path().filename().string().rfind(prefix, 0) == 0) found = e.path().string();
+        ASSERT_FALSE(found.empty()) << output;
+        auto image = plat::gdi::loadPng(found);
+        ASSERT_TRUE(image) << found;
+        EXPECT_GT(image->width, 300);
+        std::set<COLORREF> colours;
+        for (int y = 0; y < image->height; y += 2)
+            for (int x = 0; x < image->width; x += 2) colours.insert(image->pixel(x, y));
+        EXPECT_GT(colours.size(), 2u) << found << " is blank";
+        std::printf("picture: %s\n", found.c_str());
+    }
 }
 
 }   // namespace

@@ -13,6 +13,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/testing/PlatformTesting.h"
+#include "platform/ui/ControlState.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserInput.h"
 
@@ -97,6 +98,16 @@ TEST_F(SimpleAp, TheChosenNetworkIsJoinedAndTheRecordSaysSo)
     prepare(dlg);
     plat::ui::setModalHandler([&](HWND d) {
         EXPECT_EQ(dlg.m_list.GetItemCount(), 2);
+        ASSERT_EQ(ImageList_GetImageCount(dlg.m_images.GetSafeHandle()), addport::kSignalPictures);
+        EXPECT_EQ(plat::ui::listViewState(dlg.m_list.m_hWnd)->smallImages, dlg.m_images.GetSafeHandle());
+        // Each row's signal picture: quality / 25, 4 counted as 3 (90 gives 3, 60 gives 2).
+        for (int row : {0, 1}) {
+            LVITEMW item{};
+            item.mask = LVIF_IMAGE;
+            item.iItem = row;
+            ASSERT_TRUE(dlg.m_list.GetItem(&item));
+            EXPECT_EQ(item.iImage, row == 0 ? 3 : 2) << "row " << row;
+        }
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDOK)));
         user::tick(plat::ui::find::control(d, addport::IDC_AP_PRINTERS_ONLY), true);
         user::click(plat::ui::find::control(d, addport::IDC_AP_SEARCH));

@@ -130,6 +130,30 @@ TEST_F(EmulatorSettingsTest, SectionsComeFromTheInterfaceKind)
         EXPECT_FALSE(CEmulatorSettings::IsTcpPortPath(path));
 }
 
+TEST_F(EmulatorSettingsTest, TheCouponFileLivesInTheWorkFolderItIsGiven)
+{
+    const std::string work = plat::joinPath(plat::machineRoot(), "ProgramData/QVUTL");
+    struct Row {
+        std::u16string folder;
+        std::string file;
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0 */ {plat::toUtf16(work), plat::joinPath(work, "QVUCOUPON.INI"),
+                 "the host's absolute work folder"},
+        /* 1 */ {u"QVUTL\\Data", "", "a relative name would follow the current folder: none"},
+        /* 2 */ {u"", "", "no folder: no coupon file"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i) + ": " + rows[i].source);
+        CEmulatorSettings settings(rows[i].folder.c_str());
+        EXPECT_EQ(settings.CouponIniPath(), rows[i].file);
+        if (!rows[i].file.empty()) {
+            EXPECT_TRUE(plat::directoryExists(work));
+        }
+    }
+}
+
 TEST_F(EmulatorSettingsTest, AnotherModelInTheParserFileGetsNoRouting)
 {
     QVC unbound("/nonexistent");
