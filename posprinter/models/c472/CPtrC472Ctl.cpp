@@ -42,7 +42,6 @@ constexpr DWORD kActiveWaitMs = 5000, kBufferClearWaitMs = 5000, kPollMs = 50;
 
 constexpr LONG kPaperTwoColour = 1;
 constexpr LONG kTwoColourBit = 0x2;
-constexpr LONG kPaperState = 0x80003;
 
 constexpr LONG kEventError = 4;
 // PrepareReply kinds that hold and free the port for this object's requests.
@@ -232,8 +231,9 @@ void CPtrC472Ctl::ApplyPaperType(LONG paperType)
     const bool two = paperType == kPaperTwoColour;
     for (const PaperTypeValue& v : kPaperTypeValues)
         SetProperty(v.id, two ? v.twoColour : v.singleColour, v.station);
-    const LONG paper = Property(kPaperState);
-    SetProperty(kPaperState, two ? (paper | kTwoColourBit) : (paper & ~kTwoColourBit));
+    // The paper mode is the receipt station's value (the station tables hold it).
+    const LONG paper = Property(stid::PaperMode, 0);
+    SetProperty(stid::PaperMode, two ? (paper | kTwoColourBit) : (paper & ~kTwoColourBit), 0);
     if (m_property) m_property->RefreshStationValues();
 }
 
