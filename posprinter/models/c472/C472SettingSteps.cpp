@@ -1,7 +1,9 @@
 #include "posprinter/models/c472/C472SettingSteps.h"
 
 #include "outside/IoCoreA/include/SoPort.h"
+#include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter/parts/CPtrCommonProperty.h"
 
 namespace posprinter {
 
@@ -53,7 +55,7 @@ LONG C472QueryPaperSetting(DeviceSetup& setup, CStringEx& reply, LONG* ext)
     return settingRequest(setup, kCmdPaperSettingRequest, reply, ext);
 }
 
-LONG C472ReadPaperWidth(DeviceSetup& setup, CPtrIO* io, LONG* width, LONG* ext)
+LONG C472ReadPaperWidth(DeviceSetup& setup, CPtrBaseProperty* property, CPtrIO* io, LONG* width, LONG* ext)
 {
     *width = -1;
     *ext = 0;
@@ -62,7 +64,13 @@ LONG C472ReadPaperWidth(DeviceSetup& setup, CPtrIO* io, LONG* width, LONG* ext)
     const LONG r = C472QueryPaperSetting(setup, reply, ext);
     if (r != OPOS_SUCCESS) return r;
     *width = reply[1] == '1' ? 1 : 0;
-    setup.SetProperty(setupid::PaperWidthIndex, *width, 0);
+    // A paper record the receipt refuses leaves the table's paper.
+    auto* store = dynamic_cast<CPtrCommonProperty*>(property);
+    if (store && store->SetStationNumber(setupid::PaperWidthIndex, *width, 0) != OPOS_SUCCESS)
+        plat::tracef("C472 paper width: paper record %ld refused by the receipt station; it keeps its paper",
+                     static_cast<long>(*width));
+    else if (!store)
+        setup.SetProperty(setupid::PaperWidthIndex, *width, 0);
     if (io) {
         const char16_t value = static_cast<char16_t>(reply[1]);
         io->IOCtl(CSoPort::IoSetText, kC472PaperWidthKey, sizeof kC472PaperWidthKey,

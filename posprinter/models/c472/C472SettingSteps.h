@@ -20,7 +20,8 @@ LONG C472ReadSettingSwitch(DeviceSetup& setup, LONG* on, LONG* ext);
 // GS I p and its reply (exactly three bytes).
 LONG C472QueryPaperSetting(DeviceSetup& setup, CStringEx& reply, LONG* ext);
 // width: 1 for 58 mm, 0 for 80 mm, -1 when the receipt reads no paper width. Selects the receipt's
-// paper record of that index and stores the reply byte under kC472PaperWidthKey.
-LONG C472ReadPaperWidth(DeviceSetup& setup, CPtrIO* io, LONG* width, LONG* ext);
+// paper record of that index in property (a record the receipt refuses leaves the table's paper)
+// and stores the reply byte under kC472PaperWidthKey.
+LONG C472ReadPaperWidth(DeviceSetup& setup, CPtrBaseProperty* property, CPtrIO* io, LONG* width, LONG* ext);
 
 }   // namespace posprinter

@@ -5,12 +5,12 @@
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrMisc.h"
+#include "posprinter/models/c472/CPtrC472DevicePreparationParts.h"
 #include "posprinter/models/c472/CPtrC472IO.h"
 #include "posprinter/models/c472/CPtrC472Rcmd.h"
 #include "posprinter/models/c472/CPtrC472Rotate.h"
 #include "posprinter/models/c472/C472SettingSteps.h"
 #include "posprinter/parts/PtrPropertyIds.h"
-#include "posprinter/station/StationIds.h"
 #include "posshared/COposRegistry.h"
 
 #include <new>
@@ -40,9 +40,6 @@ constexpr LONG kStateItemReady = 6;
 constexpr LONG kStateMechanicalError = 0, kStateCutterError = 1;
 constexpr DWORD kActiveWaitMs = 5000, kBufferClearWaitMs = 5000, kPollMs = 50;
 
-constexpr LONG kPaperTwoColour = 1;
-constexpr LONG kTwoColourBit = 0x2;
-
 constexpr LONG kEventError = 4;
 // PrepareReply kinds that hold and free the port for this object's requests.
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
@@ -51,16 +48,6 @@ constexpr LONG kLeavePageMode = 3;
 constexpr LONG kRemoveAllOutput = 1;
 
 constexpr LONG kInfoModelId = 1, kInfoItem8 = 8, kInfoMaker = 10, kInfoFont = 13;
-
-// Receipt values by paper type.
-struct PaperTypeValue {
-    LONG id, station, twoColour, singleColour;
-};
-constexpr PaperTypeValue kPaperTypeValues[] = {
-    {stid::Cap2Color, 0, 1, 0},      {stid::CapColor, 0, 3, 1},          {stid::PageMax, 0, 831, 1662},
-    {stid::Bitmap, 0, 1914, 1658},   {stid::RasterBandX, 0, 2048, 2048}, {stid::RasterBandY, 0, 256, 256},
-    {stid::PageAreaY, 0, 831, 1662},
-};
 
 std::string trimRight(std::string s)
 {
@@ -223,18 +210,12 @@ LONG CPtrC472Ctl::WriteMemorySwitch(LONG* ext)
 LONG CPtrC472Ctl::ReadPaperWidth(LONG* width, LONG* ext)
 {
     DeviceSetup setup = Setup();
-    return C472ReadPaperWidth(setup, m_io, width, ext);
+    return C472ReadPaperWidth(setup, m_property, m_io, width, ext);
 }
 
 void CPtrC472Ctl::ApplyPaperType(LONG paperType)
 {
-    const bool two = paperType == kPaperTwoColour;
-    for (const PaperTypeValue& v : kPaperTypeValues)
-        SetProperty(v.id, two ? v.twoColour : v.singleColour, v.station);
-    // The paper mode is the receipt station's value (the station tables hold it).
-    const LONG paper = Property(stid::PaperMode, 0);
-    SetProperty(stid::PaperMode, two ? (paper | kTwoColourBit) : (paper & ~kTwoColourBit), 0);
-    if (m_property) m_property->RefreshStationValues();
+    if (m_property) ApplyC472PaperType(*m_property, paperType);
 }
 
 LONG CPtrC472Ctl::VerifyIdentity(LONG* last, LONG* ext)
