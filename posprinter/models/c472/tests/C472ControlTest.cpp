@@ -217,7 +217,8 @@ TEST_F(C472ControlTest, TheLeafTable)
         EXPECT_EQ(step->family, &kC472Family);
         std::unique_ptr<CPtrBaseCtl> made(step->createCtl(nullptr, &soProperty, &events, row.deviceName));
         ASSERT_NE(made, nullptr);
-        EXPECT_EQ(typeid(*made), row.control);
+        const CPtrBaseCtl& control = *made;
+        EXPECT_EQ(typeid(control), row.control);
     }
 }
 
