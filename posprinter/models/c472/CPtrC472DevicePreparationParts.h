@@ -29,9 +29,6 @@ public:
     // or any other (single-colour).
     void ApplyPaperType(LONG paperType);
 
-    // The key under which the paper-width reply byte goes to the device information.
-    static constexpr char16_t kPaperWidthKey[] = u"QV.PrinterID.112";
-
 protected:
     // Reads the printer information and checks item 8, the maker text (only with checkMaker and
     // device-information kind 2) and the model id: 0, the read's error, or 106 with 10003.
@@ -67,7 +64,7 @@ public:
 };
 
 // The receipt values of a C472 printer for its paper type (1 two-colour, else single-colour),
-// then the stations' derived values again; the control and the parts share it.
+// then the stations' derived values again.
 void ApplyC472PaperType(CPtrBaseProperty& property, LONG paperType);
 
 }   // namespace posprinter
