@@ -156,10 +156,10 @@ void CPtrC472DevicePreparationParts::ApplyPaperType(LONG paperType)
     if (m_property) ApplyC472PaperType(*m_property, paperType);
 }
 
-LONG CPtrC472DevicePreparationParts::CheckIdentity(bool checkMaker, LONG* last, LONG* ext)
+LONG CPtrC472DevicePreparationParts::CheckIdentity(MakerCheck maker, LONG* last, LONG* ext)
 {
     *last = OPOS_SUCCESS;
-    if (!m_info) return OPOS_E_ILLEGAL;
+    if (!m_info || !m_property) return OPOS_E_ILLEGAL;
     LONG r = m_info->ReadPrinterInfo(ext);
     if (r != OPOS_SUCCESS) return r;
     LONG bad = 0;
@@ -167,9 +167,9 @@ LONG CPtrC472DevicePreparationParts::CheckIdentity(bool checkMaker, LONG* last, 
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
-    std::string maker;
-    if (checkMaker && Setup().Property(setupid::InfoKind) == 2 &&
-        m_info->GetInfoString(kItemMaker, maker) == OPOS_SUCCESS && maker != kMaker) {
+    std::string text;
+    if (maker == MakerCheck::Yes && Setup().Property(setupid::InfoKind) == 2 &&
+        m_info->GetInfoString(kItemMaker, text) == OPOS_SUCCESS && text != kMaker) {
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
@@ -189,7 +189,7 @@ LONG CPtrC472DevicePreparationParts::VerifyDevice(LONG* modelIndex, LONG* ext)
     DeviceSetup setup = Setup();
     if (setup.Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
     LONG last = OPOS_SUCCESS;
-    const LONG r = CheckIdentity(false, &last, ext);
+    const LONG r = CheckIdentity(MakerCheck::No, &last, ext);
     if (r != OPOS_SUCCESS) return r;
     if (setup.Property(setupid::CapCharacterSet) == 11) {
         std::string font;
@@ -223,7 +223,7 @@ LONG CPtrC472DevicePreparationParts::VerifyMultilingual(LONG* modelIndex, LONG* 
     DeviceSetup setup = Setup();
     if (setup.Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
     LONG last = OPOS_SUCCESS;
-    const LONG r = CheckIdentity(true, &last, ext);
+    const LONG r = CheckIdentity(MakerCheck::Yes, &last, ext);
     if (r != OPOS_SUCCESS) return r;
     std::string name;
     last = m_info->GetInfoString(kItemModelName, name);

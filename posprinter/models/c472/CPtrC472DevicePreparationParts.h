@@ -30,10 +30,12 @@ public:
     void ApplyPaperType(LONG paperType);
 
 protected:
-    // Reads the printer information and checks item 8, the maker text (only with checkMaker and
+    // Whether the identity check compares the maker text the printer reports.
+    enum class MakerCheck { No, Yes };
+    // Reads the printer information and checks item 8, the maker text (MakerCheck::Yes with
     // device-information kind 2) and the model id: 0, the read's error, or 106 with 10003.
     // *last is the result of the model id's read.
-    LONG CheckIdentity(bool checkMaker, LONG* last, LONG* ext);
+    LONG CheckIdentity(MakerCheck maker, LONG* last, LONG* ext);
     // The multilingual classes' steps.
     LONG AdjustMultilingual(LONG* changed, LONG* ext);
     LONG VerifyMultilingual(LONG* modelIndex, LONG* ext);
