@@ -1,5 +1,7 @@
 #include "posprinter/models/c472/CPtrC472DevicePreparationParts.h"
 
+#include "posprinter/models/c472/C472SettingSteps.h"
+
 #include "outside/IoCoreA/include/SoPort.h"
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
@@ -12,12 +14,6 @@ namespace posprinter {
 using namespace plat::opos;
 
 namespace {
-
-constexpr LONG kCmdSelectPrinter = 49;
-constexpr LONG kCmdPaperWidthRequest = 79;   // GS I p in the family's builder
-// The port part's expected kind for an information reply ('_' ... NUL).
-constexpr LONG kInfoReply = 2;
-constexpr PTR_DATA_INFO kRequestRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
 
 constexpr LONG kCapRec2Color = 8515;
 constexpr LONG kCapRecColor = 8553;
@@ -136,17 +132,9 @@ LONG CPtrC472DevicePreparationParts::ReadPaperWidth(LONG* widthFlag, LONG* ext)
     *ext = 0;
     DeviceSetup setup = Setup();
     if (!(setup.Property(setupid::Settings, 0) & 0x01)) return OPOS_SUCCESS;
-    CStringEx request = setup.Command(kCmdSelectPrinter);
-    request.Append(setup.Command(kCmdPaperWidthRequest));
     CStringEx reply;
-    const LONG r = setup.Query(request, kRequestRecord, kInfoReply, Exclusive::No,
-                               DeviceSetup::Buffer::Counted, reply, ext);
+    const LONG r = C472QueryPaperSetting(setup, reply, ext);
     if (r != OPOS_SUCCESS) return r;
-    // '_', the width digit and the NUL; anything else is no answer to the request.
-    if (reply.size() != 3) {
-        *ext = OPOS_EX_NO_REPLY;
-        return OPOS_E_ILLEGAL;
-    }
     *widthFlag = reply[1] == '1' ? 1 : 0;
     auto* store = dynamic_cast<CPtrCommonProperty*>(m_property);
     if (store && store->SetStationNumber(setupid::PaperWidthIndex, *widthFlag, 0) != OPOS_SUCCESS)
@@ -157,7 +145,7 @@ LONG CPtrC472DevicePreparationParts::ReadPaperWidth(LONG* widthFlag, LONG* ext)
         m_property->SetPropertyNumber(setupid::PaperWidthIndex, *widthFlag, 0, 1);
     if (m_io) {
         char16_t text[2] = {static_cast<char16_t>(reply[1]), 0};
-        m_io->IOCtl(CSoPort::IoSetText, kPaperWidthKey, sizeof kPaperWidthKey, text, sizeof(char16_t),
+        m_io->IOCtl(CSoPort::IoSetText, kC472PaperWidthKey, sizeof kC472PaperWidthKey, text, sizeof(char16_t),
                     nullptr);
     }
     return OPOS_SUCCESS;
@@ -168,10 +156,10 @@ void CPtrC472DevicePreparationParts::ApplyPaperType(LONG paperType)
     if (m_property) ApplyC472PaperType(*m_property, paperType);
 }
 
-LONG CPtrC472DevicePreparationParts::CheckIdentity(bool checkMaker, LONG* last, LONG* ext)
+LONG CPtrC472DevicePreparationParts::CheckIdentity(MakerCheck maker, LONG* last, LONG* ext)
 {
     *last = OPOS_SUCCESS;
-    if (!m_info) return OPOS_E_ILLEGAL;
+    if (!m_info || !m_property) return OPOS_E_ILLEGAL;
     LONG r = m_info->ReadPrinterInfo(ext);
     if (r != OPOS_SUCCESS) return r;
     LONG bad = 0;
@@ -179,9 +167,9 @@ LONG CPtrC472DevicePreparationParts::CheckIdentity(bool checkMaker, LONG* last, 
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
-    std::string maker;
-    if (checkMaker && Setup().Property(setupid::InfoKind) == 2 &&
-        m_info->GetInfoString(kItemMaker, maker) == OPOS_SUCCESS && maker != kMaker) {
+    std::string text;
+    if (maker == MakerCheck::Yes && Setup().Property(setupid::InfoKind) == 2 &&
+        m_info->GetInfoString(kItemMaker, text) == OPOS_SUCCESS && text != kMaker) {
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
@@ -201,7 +189,7 @@ LONG CPtrC472DevicePreparationParts::VerifyDevice(LONG* modelIndex, LONG* ext)
     DeviceSetup setup = Setup();
     if (setup.Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
     LONG last = OPOS_SUCCESS;
-    const LONG r = CheckIdentity(false, &last, ext);
+    const LONG r = CheckIdentity(MakerCheck::No, &last, ext);
     if (r != OPOS_SUCCESS) return r;
     if (setup.Property(setupid::CapCharacterSet) == 11) {
         std::string font;
@@ -235,7 +223,7 @@ LONG CPtrC472DevicePreparationParts::VerifyMultilingual(LONG* modelIndex, LONG* 
     DeviceSetup setup = Setup();
     if (setup.Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
     LONG last = OPOS_SUCCESS;
-    const LONG r = CheckIdentity(true, &last, ext);
+    const LONG r = CheckIdentity(MakerCheck::Yes, &last, ext);
     if (r != OPOS_SUCCESS) return r;
     std::string name;
     last = m_info->GetInfoString(kItemModelName, name);

@@ -29,14 +29,13 @@ public:
     // or any other (single-colour).
     void ApplyPaperType(LONG paperType);
 
-    // The key under which the paper-width reply byte goes to the device information.
-    static constexpr char16_t kPaperWidthKey[] = u"QV.PrinterID.112";
-
 protected:
-    // Reads the printer information and checks item 8, the maker text (only with checkMaker and
+    // Whether the identity check compares the maker text the printer reports.
+    enum class MakerCheck { No, Yes };
+    // Reads the printer information and checks item 8, the maker text (MakerCheck::Yes with
     // device-information kind 2) and the model id: 0, the read's error, or 106 with 10003.
     // *last is the result of the model id's read.
-    LONG CheckIdentity(bool checkMaker, LONG* last, LONG* ext);
+    LONG CheckIdentity(MakerCheck maker, LONG* last, LONG* ext);
     // The multilingual classes' steps.
     LONG AdjustMultilingual(LONG* changed, LONG* ext);
     LONG VerifyMultilingual(LONG* modelIndex, LONG* ext);
@@ -67,7 +66,7 @@ public:
 };
 
 // The receipt values of a C472 printer for its paper type (1 two-colour, else single-colour),
-// then the stations' derived values again; the control and the parts share it.
+// then the stations' derived values again.
 void ApplyC472PaperType(CPtrBaseProperty& property, LONG paperType);
 
 }   // namespace posprinter

@@ -3,7 +3,9 @@
 // the font-name tables of the single-byte and the multilingual classes.
 #include "outside/IoCoreA/include/SoPort.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/c472/C472SettingSteps.h"
 #include "posprinter/models/c472/CPtrC472DevicePreparationParts.h"
+#include "posprinter/models/c472/CPtrC472Rcmd.h"
 #include "posprinter/parts/tests/IoFixture.h"
 
 #include <map>
@@ -19,13 +21,6 @@ std::string core(const CStringEx& s) { return std::string(s.begin(), s.end()); }
 
 const CStringEx kSelect = bytes({0x1B, 0x3D, 0x01});
 const CStringEx kPaperWidthRequest = bytes({0x1D, 0x49, 0x70});
-
-// The family's paper-width request in place of the common builder's.
-class PaperWidthRcmd : public CPtrCommonRcmd {
-public:
-    using CPtrCommonRcmd::CPtrCommonRcmd;
-    void MakeUserSettingCommand(CStringEx& out, LONG) override { out = kPaperWidthRequest; }
-};
 
 // The store double, recording the code page and the character-set re-application it is given.
 class RecordingProperty : public NamedProperty {
@@ -76,7 +71,7 @@ protected:
         OutputFixture::SetUp();
         propertyPtr = &recording;
         io = OpenIO();
-        familyRcmd = std::make_unique<PaperWidthRcmd>(&propertyPtr);
+        familyRcmd = std::make_unique<CPtrC472Rcmd>(&propertyPtr);
         recording.SetPropertyNumber(setupid::Settings, 0x01, 0, 1);
         recording.SetPropertyNumber(setupid::ModelId, 99, -1, 1);
     }
@@ -92,14 +87,14 @@ protected:
     {
         char16_t text[8] = {};
         DWORD returned = 0;
-        io->IOCtl(CSoPort::IoGetText, CPtrC472DevicePreparationParts::kPaperWidthKey,
-                  sizeof CPtrC472DevicePreparationParts::kPaperWidthKey, text, sizeof text, &returned);
+        io->IOCtl(CSoPort::IoGetText, kC472PaperWidthKey, sizeof kC472PaperWidthKey, text, sizeof text,
+                  &returned);
         return std::u16string(text, returned / sizeof(char16_t));
     }
 
     RecordingProperty recording;
     InfoDouble info;
-    std::unique_ptr<PaperWidthRcmd> familyRcmd;
+    std::unique_ptr<CPtrC472Rcmd> familyRcmd;
     std::unique_ptr<TestIO> io;
 };
 

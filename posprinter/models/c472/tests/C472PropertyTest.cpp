@@ -113,10 +113,13 @@ TEST_F(C472PropertyTest, EveryClassItsStationCharacterSetsAndVersion)
         const Row& row = rows[i];
         SCOPED_TRACE(::testing::Message() << "row " << i << " " << row.name << ": " << row.source);
         CPtrCommonProperty& p = row.open(*this, row.unicode);
-        ASSERT_NE(p.Station(0), nullptr);
-        EXPECT_EQ(typeid(*p.Station(0)), row.receipt);
-        EXPECT_EQ(typeid(*p.Station(1)), typeid(CPtrStCommonProperty));
-        EXPECT_EQ(typeid(*p.Station(2)), typeid(CPtrStCommonProperty));
+        const CPtrStCommonProperty* receipt = p.Station(0);
+        const CPtrStCommonProperty* slip = p.Station(1);
+        const CPtrStCommonProperty* journal = p.Station(2);
+        ASSERT_TRUE(receipt && slip && journal);
+        EXPECT_EQ(typeid(*receipt), row.receipt);
+        EXPECT_EQ(typeid(*slip), typeid(CPtrStCommonProperty));
+        EXPECT_EQ(typeid(*journal), typeid(CPtrStCommonProperty));
         EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 0), row.characterSet);
         EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 1), row.capInternal);
         EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 0), row.capReported);
