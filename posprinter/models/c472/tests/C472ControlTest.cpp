@@ -9,6 +9,8 @@
 #include "platform/ui/MessageBox.h"
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/models/c472/C472SettingSteps.h"
+#include "posprinter/models/c472/CPtrC472DevicePreparationParts.h"
+#include "posprinter/models/c472/CPtrC472Property.h"
 #include "posprinter/models/c472/CPtrC532MltCtl.h"
 #include "posprinter/parts/tests/IoFixture.h"
 #include "posprinter/parts/PtrPropertyIds.h"
@@ -137,14 +139,14 @@ protected:
         LONG result = 0, ext = 0;
         std::uint64_t tookMs = 0;
     };
-    Claimed ClaimSetup(CPtrC472Ctl& c)
+    Claimed ClaimSetup(CPtrC472Ctl& c, bool status = true)
     {
         Claimed out;
         LONG ext = 0;
         auto [claimed, ms0] = Drive([&] { return c.Claim(1000, &ext); });
         EXPECT_EQ(claimed, OPOS_SUCCESS);
         // The printer's automatic status: the state is ready.
-        fake->emitData(str({0x10, 0x00, 0x00, 0x00}));
+        if (status) fake->emitData(str({0x10, 0x00, 0x00, 0x00}));
         EXPECT_TRUE(plat::testing::eventually([&] { return c.StatePart()->IsInitialized() >= 0; }, 2000));
         fake->clearWrites();
         const auto step = [&](const char* name, LONG r) {
@@ -190,24 +192,33 @@ TEST_F(C472ControlTest, TheLeafTable)
         int line;
         const char16_t* deviceName;
         const std::type_info& control;
+        const std::type_info& property;
         const char* source;
     };
     const Row rows[] = {
-        {/* 0 */ __LINE__, u"QV-C47II", typeid(CPtrC472AnkCtl), "group 1"},
-        {/* 1 */ __LINE__, u"QV-C47IIE", typeid(CPtrC472AnkCtl), "group 1, interface variant"},
-        {/* 2 */ __LINE__, u"QV-C47II-42CB", typeid(CPtrC472Mode42CAnkCtl), "group 2"},
-        {/* 3 */ __LINE__, u"QV-C53IIM", typeid(CPtrC532MltCtl), "group 3"},
-        {/* 4 */ __LINE__, u"QV-C53IIM-42CP", typeid(CPtrC532Mode42CMltCtl), "group 4"},
-        {/* 5 */ __LINE__, u"QV-C53IIU", typeid(CPtrC532AnkCtl), "group 5"},
-        {/* 6 */ __LINE__, u"QV-C53II-42C", typeid(CPtrC532Mode42CAnkCtl), "group 6"},
-        {/* 7 */ __LINE__, u"QV-C53IIILE", typeid(CPtrC53IIILAnkCtl), "group 7"},
-        {/* 8 */ __LINE__, u"QV-C47IIIB", typeid(CPtrC473AnkCtl), "group 8"},
-        {/* 9 */ __LINE__, u"QV-C47III-42CU", typeid(CPtrC473Mode42CAnkCtl), "group 9"},
-        {/* 10 */ __LINE__, u"QV-C53IIIP", typeid(CPtrC533AnkCtl), "group 10"},
-        {/* 11 */ __LINE__, u"QV-C53III-42CE", typeid(CPtrC533Mode42CAnkCtl), "group 11"},
-        {/* 12 */ __LINE__, u"QV-C53IIIMB", typeid(CPtrC533MltCtl), "group 12"},
-        {/* 13 */ __LINE__, u"QV-C53IIIM-42C", typeid(CPtrC533Mode42CMltCtl), "group 13"},
-        {/* 14 */ __LINE__, u"QV-C47IIM", typeid(CPtrC472Ctl),
+        {/* 0 */ __LINE__, u"QV-C47II", typeid(CPtrC472AnkCtl), typeid(CPtrC472AnkProperty), "group 1"},
+        {/* 1 */ __LINE__, u"QV-C47IIE", typeid(CPtrC472AnkCtl), typeid(CPtrC472AnkProperty),
+         "group 1, interface variant"},
+        {/* 2 */ __LINE__, u"QV-C47II-42CB", typeid(CPtrC472Mode42CAnkCtl),
+         typeid(CPtrC472Mode42CAnkProperty), "group 2"},
+        {/* 3 */ __LINE__, u"QV-C53IIM", typeid(CPtrC532MltCtl), typeid(CPtrC532MltProperty), "group 3"},
+        {/* 4 */ __LINE__, u"QV-C53IIM-42CP", typeid(CPtrC532Mode42CMltCtl),
+         typeid(CPtrC532Mode42CMltProperty), "group 4"},
+        {/* 5 */ __LINE__, u"QV-C53IIU", typeid(CPtrC532AnkCtl), typeid(CPtrC532AnkProperty), "group 5"},
+        {/* 6 */ __LINE__, u"QV-C53II-42C", typeid(CPtrC532Mode42CAnkCtl), typeid(CPtrC532Mode42CAnkProperty),
+         "group 6"},
+        {/* 7 */ __LINE__, u"QV-C53IIILE", typeid(CPtrC53IIILAnkCtl), typeid(CPtrC53IIILAnkProperty),
+         "group 7"},
+        {/* 8 */ __LINE__, u"QV-C47IIIB", typeid(CPtrC473AnkCtl), typeid(CPtrC473AnkProperty), "group 8"},
+        {/* 9 */ __LINE__, u"QV-C47III-42CU", typeid(CPtrC473Mode42CAnkCtl),
+         typeid(CPtrC473Mode42CAnkProperty), "group 9"},
+        {/* 10 */ __LINE__, u"QV-C53IIIP", typeid(CPtrC533AnkCtl), typeid(CPtrC533AnkProperty), "group 10"},
+        {/* 11 */ __LINE__, u"QV-C53III-42CE", typeid(CPtrC533Mode42CAnkCtl),
+         typeid(CPtrC533Mode42CAnkProperty), "group 11"},
+        {/* 12 */ __LINE__, u"QV-C53IIIMB", typeid(CPtrC533MltCtl), typeid(CPtrC533MltProperty), "group 12"},
+        {/* 13 */ __LINE__, u"QV-C53IIIM-42C", typeid(CPtrC533Mode42CMltCtl),
+         typeid(CPtrC533Mode42CMltProperty), "group 13"},
+        {/* 14 */ __LINE__, u"QV-C47IIM", typeid(CPtrC472Ctl), typeid(CPtrC472Property),
          "reaches the family, no group: the family control"},
     };
     for (const Row& row : rows) {
@@ -219,6 +230,10 @@ TEST_F(C472ControlTest, TheLeafTable)
         ASSERT_NE(made, nullptr);
         const CPtrBaseCtl& control = *made;
         EXPECT_EQ(typeid(control), row.control);
+        LONG ext = 0;
+        ASSERT_EQ(made->InitClass(u"POSPrinter\\Printer1", &ext), OPOS_SUCCESS);
+        const CPtrBaseProperty& property = *made->GetProperty();
+        EXPECT_EQ(typeid(property), row.property);
     }
 }
 
@@ -381,6 +396,44 @@ TEST_F(C472ControlTest, AFortyTwoColumnLeafSetsItsMotionUnitsAfterEachInitialisa
     EXPECT_EQ(w[2], kNotifyRequest);
     LONG ext = 0;
     Drive([&] { return c.Release(&ext); });
+}
+
+TEST_F(C472ControlTest, AFailedInitialisationSendsNoMotionUnits)
+{
+    CPtrC472Mode42CAnkCtl& c = Make<CPtrC472Mode42CAnkCtl>();
+    // No automatic status: the printer never gets ready.
+    const Claimed claimed = ClaimSetup(c, false);
+    EXPECT_EQ(claimed.failedStep, "InitializeDevice");
+    EXPECT_EQ(claimed.result, OPOS_E_ILLEGAL);
+    EXPECT_EQ(claimed.ext, OPOS_EX_NO_REPLY);
+    for (const std::string& w : fake->writes()) EXPECT_FALSE(w.ends_with(kMotionUnits));
+    LONG ext = 0;
+    Drive([&] { return c.Release(&ext); });
+}
+
+TEST(C472PartSets, EachControlsPreparationParts)
+{
+    struct Row {
+        int line;
+        const C472PartClasses& parts;
+        const std::type_info& preparation;
+        const char* source;
+    };
+    const Row rows[] = {
+        {/* 0 */ __LINE__, c472parts::kC472Ank, typeid(CPtrC472DevicePreparationParts), "single-byte"},
+        {/* 1 */ __LINE__, c472parts::kC472Mode42CAnk, typeid(CPtrC472DevicePreparationParts),
+         "42-column single-byte: the family's parts"},
+        {/* 2 */ __LINE__, c472parts::kC532Mlt, typeid(CPtrC532MltDevicePreparationParts), "multilingual"},
+        {/* 3 */ __LINE__, c472parts::kC533Mode42CMlt, typeid(CPtrC532Mode42CMltDevicePreparationParts),
+         "42-column multilingual: its own parts"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        std::unique_ptr<CPtrDevicePreparationParts> made(row.parts.makePreparationParts());
+        ASSERT_NE(made, nullptr);
+        const CPtrDevicePreparationParts& parts = *made;
+        EXPECT_EQ(typeid(parts), row.preparation);
+    }
 }
 
 TEST_F(C472ControlTest, APaperTypeSetsTheReceiptsColoursAndSizes)
