@@ -3,10 +3,11 @@
 // answers as for a device it does not serve. Tests replace single classes through
 // OverrideControlClass.
 #include "posprinter/CPtrFamilyApps.h"
+#include "posprinter/models/c472/CPtrC532MltCtl.h"
 
-#include <array>
 #include <map>
 #include <mutex>
+#include <new>
 #include <string>
 
 namespace posprinter {
@@ -18,7 +19,28 @@ struct BuiltClass {
     ControlMaker make;
 };
 
-constexpr std::array<BuiltClass, 0> kBuiltClasses{};
+template <class Control>
+CPtrBaseCtl* make(CSoBase* service, CSoProperty* property, COposEvent* events, const std::u16string&)
+{
+    return new (std::nothrow) Control(service, property, events);
+}
+
+constexpr BuiltClass kBuiltClasses[] = {
+    {"CPtrC472Ctl", &make<CPtrC472Ctl>},
+    {"CPtrC472AnkCtl", &make<CPtrC472AnkCtl>},
+    {"CPtrC473AnkCtl", &make<CPtrC473AnkCtl>},
+    {"CPtrC532AnkCtl", &make<CPtrC532AnkCtl>},
+    {"CPtrC533AnkCtl", &make<CPtrC533AnkCtl>},
+    {"CPtrC53IIILAnkCtl", &make<CPtrC53IIILAnkCtl>},
+    {"CPtrC532MltCtl", &make<CPtrC532MltCtl>},
+    {"CPtrC533MltCtl", &make<CPtrC533MltCtl>},
+    {"CPtrC472Mode42CAnkCtl", &make<CPtrC472Mode42CAnkCtl>},
+    {"CPtrC473Mode42CAnkCtl", &make<CPtrC473Mode42CAnkCtl>},
+    {"CPtrC532Mode42CAnkCtl", &make<CPtrC532Mode42CAnkCtl>},
+    {"CPtrC533Mode42CAnkCtl", &make<CPtrC533Mode42CAnkCtl>},
+    {"CPtrC532Mode42CMltCtl", &make<CPtrC532Mode42CMltCtl>},
+    {"CPtrC533Mode42CMltCtl", &make<CPtrC533Mode42CMltCtl>},
+};
 
 struct Overrides {
     std::mutex mutex;

@@ -364,6 +364,49 @@ void userSetting(Impl& s, const std::uint8_t* c, size_t len)
     }
 }
 
+// FS | 0x7F m fn a b 0 0: the compact models' setting mode, m the low byte of the model id. fn 1
+// (FE 80) enters it; fn 2 (FD 01) leaves it and restarts the printer with the new record.
+void settingSwitch(Impl& s, const std::uint8_t* c, size_t)
+{
+    const std::uint8_t* d = c + 2;
+    const bool ours =
+        d[0] == 0x7F && d[1] == static_cast<std::uint8_t>(s.model.modelId & 0xFF) && d[5] == 0 && d[6] == 0;
+    if (ours && d[2] == 0x01 && d[3] == 0xFE && d[4] == 0x80) {
+        s.settingMode = true;
+        s.addLog("-- setting mode");
+        return;
+    }
+    if (ours && d[2] == 0x02 && d[3] == 0xFD && d[4] == 0x01) {
+        if (!s.settingMode) {
+            s.addLog("-- ignored outside the setting mode");
+            return;
+        }
+        s.settingMode = false;
+        s.beginRestart(0);
+        return;
+    }
+    ++s.unknown;
+    s.addLog("-- FS |: form not simulated");
+}
+
+// GS ( C 6 0 0 1 0x80 0x23 0x34 r: the setting record of the compact models, in the setting mode:
+// power-on notification on, and the paper loaded, 80 mm for 'B', 58 mm for 'C'.
+void settingRecord(Impl& s, const std::uint8_t* c, size_t len)
+{
+    static constexpr std::uint8_t kRecord[] = {0x00, 0x01, 0x80, 0x23, 0x34};
+    if (len == 11 && std::memcmp(c + 5, kRecord, sizeof kRecord) == 0 && (c[10] == 'B' || c[10] == 'C')) {
+        if (!s.settingMode) {
+            s.addLog("-- ignored outside the setting mode");
+            return;
+        }
+        s.settings["Setting/PowerOnNotify"].value = "1";
+        s.paperWidthMm = c[10] == 'B' ? 80 : 58;
+        return;
+    }
+    ++s.unknown;
+    s.addLog("-- GS ( C: record not simulated");
+}
+
 void processId(Impl& s, const std::uint8_t* c, size_t len)
 {
     // GS ( H 6 0 0x30 0x30 d1..d4: answered once everything before it has printed.
@@ -493,12 +536,14 @@ const Command kCommands[] = {
     {{GS, '(', 'A'}, 3, "GS ( A", -1, lenParen, testPageCommand},
     {{GS, '(', 'z'}, 3, "GS ( z", -1, lenParen, nullptr},
     {{GS, '(', 'k'}, 3, "GS ( k", -1, lenParen, nullptr},
+    {{GS, '(', 'C'}, 3, "GS ( C", -1, lenParen, settingRecord},
     {{GS, '('}, 2, "GS (", -1, lenParen, unknownSubcommand},
     // FS
     {{FS, 'p'}, 2, "FS p", 2, nullptr, nullptr},
     {{FS, '.'}, 2, "FS .", 0, nullptr, kanjiOff},
     {{FS, '&'}, 2, "FS &", 0, nullptr, kanjiOn},
     {{FS, 'C'}, 2, "FS C", 1, nullptr, kanjiCodeSystem},
+    {{FS, '|'}, 2, "FS |", 7, nullptr, settingSwitch},
     {{FS, '(', 'P'}, 3, "FS ( P", -1, lenParen, peripheralCommand},
     {{FS, '(', 'E'}, 3, "FS ( E", -1, lenParen, receiptEnhanceCommand},
     {{FS, '('}, 2, "FS (", -1, lenParen, nullptr},

@@ -196,6 +196,8 @@ public:
     virtual void SetDeviceEnabled(LONG value);
     virtual LONG StartDevicePreparation(LONG* ext);
     virtual void OnOpenHook();
+    // Open's paper selection by OptionPaperIndex, when the receipt reads its paper width at claim.
+    void SelectConfiguredPaper();
     virtual LONG CheckPrinterReady(LONG station, LONG* ext);
     virtual LONG GetCurrentStation();
     virtual LONG IsAutoPowerPort();

@@ -7,9 +7,11 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Thread.h"
+#include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/ui/MessageBox.h"
 #include "posprinter/CPtrMisc.h"
+#include "posprinter/parts/CPtrCommonProperty.h"
 #include "posprinter/parts/CPtrDevicePreparationParts.h"
 #include "posprinter/parts/PtrPropertyIds.h"
 #include "posshared/COposRegistry.h"
@@ -140,15 +142,29 @@ LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDis
     m_pumpLow = settings.pumpLow;
     m_pumpHigh = settings.pumpHigh;
     m_dropInput = settings.dropInput;
-    if (Property(setupid::Settings, 0) & 0x01) {
-        LONG index = 0;
-        if (m_options) m_options->GetOption(setupoption::PaperIndex, &index);
-        SetProperty(setupid::PaperWidthIndex, index == -1 ? 0 : index, 0);
-    }
+    if (Property(setupid::Settings, 0) & 0x01) SelectConfiguredPaper();
     if (Property(kOpenHook) == 1) OnOpenHook();
     if (m_io) m_io->SetMessagePump(m_pumpLow, m_pumpHigh, m_dropInput);
     InitDefaultOptions();
     return OPOS_SUCCESS;
+}
+
+// The paper record the device's OptionPaperIndex names (-1 counts as 0). A record the station
+// refuses leaves the table's paper in force: the open goes on with it, and the trace says so.
+void CPtrCommonCtl::SelectConfiguredPaper()
+{
+    LONG index = 0;
+    if (m_options) m_options->GetOption(setupoption::PaperIndex, &index);
+    if (index == -1) index = 0;
+    auto* store = dynamic_cast<CPtrCommonProperty*>(m_property);
+    if (!store) {
+        SetProperty(setupid::PaperWidthIndex, index, 0);
+        return;
+    }
+    if (store->SetStationNumber(setupid::PaperWidthIndex, index, 0) != OPOS_SUCCESS)
+        plat::tracef(
+            "Open: OptionPaperIndex %ld refused by the receipt station; it keeps its paper (%ld dots)",
+            static_cast<long>(index), static_cast<long>(Property(setupid::PaperWidthIndex, 0)));
 }
 
 LONG CPtrCommonCtl::Close()

@@ -110,6 +110,11 @@ protected:
     // Whether InitProperties still has to make the station (missing, or only made on demand).
     bool StationMissing(LONG index) const;
     std::recursive_mutex& Lock() { return m_lock; }
+    // A model's character sets, for model classes' InitProperties: the list (its array follows
+    // it) and CapCharacterSet as the application reads it (the service's own value is 8548,
+    // written internally).
+    void SetModelCharacterSetList(const std::u16string& list);
+    void SetReportedCapCharacterSet(LONG value) { m_capCharacterSetReported = value; }
 
 private:
     // How SetPropertyNumber writes one id; the table of them is sorted by id.

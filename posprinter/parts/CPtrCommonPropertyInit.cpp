@@ -159,6 +159,12 @@ void CPtrCommonProperty::rebuildCharacterSetArray()
     ParseNumberListAlloc(m_characterSetList, m_characterSetArray);
 }
 
+void CPtrCommonProperty::SetModelCharacterSetList(const std::u16string& list)
+{
+    m_characterSetList = list;
+    rebuildCharacterSetArray();
+}
+
 void CPtrCommonProperty::ReadCapabilities(const std::u16string& deviceName)
 {
     COposRegistry reg;

@@ -8,6 +8,8 @@
 #include "posprinter/control/CPtrCommonCtl.h"
 #include "posprinter/parts/PtrPropertyIds.h"
 #include "posprinter/parts/tests/IoFixture.h"
+#include "posprinter/station/CPtrC472StReceiptProperty.h"
+#include "platform/base/Trace.h"
 
 #include <string>
 #include <vector>
@@ -209,6 +211,72 @@ TEST_F(LifecycleTest, OpenChecksTheKitKeyTheInternalVersionAndThePumpRange)
         EXPECT_EQ(c.PumpLow(), row.low);
         EXPECT_EQ(c.PumpHigh(), row.high);
     }
+}
+
+// A store whose receipt is the compact 203 dpi table (80 and 58 mm records), in place before the
+// common InitClass makes the other parts.
+class CompactReceiptStore : public CPtrCommonProperty {
+public:
+    using CPtrCommonProperty::CPtrCommonProperty;
+    LONG InitProperties(const std::u16string& deviceName) override
+    {
+        if (StationMissing(0)) SetStation(0, std::make_unique<CPtrC472StReceiptProperty>(0));
+        return CPtrCommonProperty::InitProperties(deviceName);
+    }
+};
+class CompactReceiptControl : public LifecycleControl {
+public:
+    using LifecycleControl::LifecycleControl;
+    LONG InitClass(const std::u16string& deviceName, LONG* ext) override
+    {
+        if (!m_property) {
+            auto* store = new CompactReceiptStore(m_propertyTemplate);
+            store->ReadRegistrySettings(deviceName);
+            m_property = store;
+        }
+        return LifecycleControl::InitClass(deviceName, ext);
+    }
+};
+
+// With the paper width read at claim, Open selects OptionPaperIndex's record; one the receipt
+// refuses leaves the table's paper in force, says so in the trace, and the open goes on.
+TEST_F(LifecycleTest, OpenKeepsTheTablesPaperWhenTheConfiguredOneIsRefused)
+{
+    struct Row {
+        DWORD index;
+        LONG dots;   // the receipt's line width after the open
+        bool refused;
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0*/ {1, 420, false, "record 1: 58 mm"},
+        /* 1*/ {7, 576, true, "a record the table does not have: 80 mm stays"},
+        /* 2*/ {0xFFFFFFFF, 576, false, "-1 counts as 0"},
+    };
+    std::vector<std::string> traced;
+    plat::setTraceEnabled(true);
+    plat::setTraceSink(
+        [](std::string_view line, void* v) { static_cast<std::vector<std::string>*>(v)->emplace_back(line); },
+        &traced);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
+        SetDeviceValue(u"OptionPaperIndex", row.index);
+        traced.clear();
+        CompactReceiptControl c(&soProperty, &events);
+        LONG ext = 0;
+        ASSERT_EQ(c.InitClass(u"POSPrinter\\Printer1", &ext), OPOS_SUCCESS);
+        c.Put(setupid::Settings, 0x01, 0);
+        ASSERT_EQ(c.Get(setupid::PaperWidthIndex, 0), 576);
+        EXPECT_EQ(c.Open("POSPrinter", "Printer1", nullptr), OPOS_SUCCESS);
+        EXPECT_EQ(c.Get(setupid::PaperWidthIndex, 0), row.dots);
+        const bool said = std::any_of(traced.begin(), traced.end(), [](const std::string& l) {
+            return l.find("OptionPaperIndex") != std::string::npos;
+        });
+        EXPECT_EQ(said, row.refused);
+    }
+    plat::setTraceSink(nullptr, nullptr);
+    plat::setTraceEnabled(false);
 }
 
 TEST_F(LifecycleTest, PortsThatReportPowerByThemselves)

@@ -402,6 +402,67 @@ TEST(DevsimPrinter, SettingThatNeedsRestartTakesThePrinterAway)
     p->removeListener(id);
 }
 
+// The compact models' setting write: FS | enters and leaves the setting mode (with the low byte
+// of the model id), GS ( C carries the record; GS I q and GS I p read it back.
+TEST(DevsimPrinter, CompactSettingRecordTurnsNotificationOnAndLoadsThePaper)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    auto p = devsim::Printer::create("QV-C47II", options());
+    ASSERT_TRUE(p);
+    auto ask = [&](std::uint8_t n) {
+        const std::uint8_t q[] = {0x1D, 0x49, n};
+        p->receive(q, sizeof q);
+        std::uint8_t buf[8];
+        const size_t got = p->transmit(buf, sizeof buf, 0);
+        return Bytes(buf, buf + got);
+    };
+    const Bytes enter = {0x1C, 0x7C, 0x7F, 0x63, 0x01, 0xFE, 0x80, 0x00, 0x00};
+    const Bytes leave = {0x1C, 0x7C, 0x7F, 0x63, 0x02, 0xFD, 0x01, 0x00, 0x00};
+    auto record = [](std::uint8_t r) {
+        return Bytes{0x1D, 0x28, 0x43, 0x06, 0x00, 0x00, 0x01, 0x80, 0x23, 0x34, r};
+    };
+    auto send = [&](const Bytes& b) { p->receive(b.data(), b.size()); };
+
+    EXPECT_EQ(ask(0x71), (Bytes{'_', '0', 0})) << "the model file's Setting/PowerOnNotify";
+    EXPECT_EQ(ask(0x70), (Bytes{'_', '0', 0})) << "80 mm loaded first";
+    send(record('C'));
+    EXPECT_EQ(p->setting("Setting/PowerOnNotify"), "0")
+        << "a record outside the setting mode changes nothing";
+    send(leave);
+    EXPECT_EQ(p->restarts(), 0u) << "leaving without entering does not restart";
+
+    send(enter + record('C') + leave + Bytes{0x1D, 0x49, 0x71});
+    EXPECT_EQ(p->restarts(), 1u);
+    EXPECT_FALSE(p->present());
+    clock.advance(1500);
+    ASSERT_TRUE(p->present()) << "restartMs of the model file";
+    EXPECT_EQ(ask(0x71), (Bytes{'_', '1', 0}));
+    EXPECT_EQ(ask(0x70), (Bytes{'_', '1', 0})) << "'C' loads 58 mm";
+    send(enter + record('B') + leave);
+    clock.advance(1500);
+    EXPECT_EQ(ask(0x70), (Bytes{'_', '0', 0})) << "'B' loads 80 mm";
+    EXPECT_EQ(p->unknownCommands(), 0u);
+
+    struct Row {
+        Bytes in;
+        const char* source;
+    };
+    const Row kOther[] = {
+        /* 0*/ {{0x1C, 0x7C, 0x7F, 0x20, 0x01, 0xFE, 0x80, 0x00, 0x00}, "another model's id byte"},
+        /* 1*/ {{0x1C, 0x7C, 0x00, 0x63, 0x01, 0xFE, 0x80, 0x00, 0x00}, "not 0x7F"},
+        /* 2*/ {{0x1C, 0x7C, 0x7F, 0x63, 0x03, 0xFE, 0x80, 0x00, 0x00}, "another function"},
+        /* 3*/ {{0x1D, 0x28, 0x43, 0x02, 0x00, 0x00, 0x02}, "another GS ( C record"},
+    };
+    for (size_t i = 0; i < std::size(kOther); ++i) {
+        const unsigned before = p->unknownCommands();
+        send(enter + kOther[i].in);
+        EXPECT_EQ(p->unknownCommands(), before + 1) << "row " << i << ": " << kOther[i].source;
+    }
+    EXPECT_EQ(p->restarts(), 2u) << "no other form restarts";
+    EXPECT_EQ(ask(0x01), (Bytes{99})) << "still answering";
+}
+
 TEST(DevsimPrinter, TransmitWaitsOnTheClock)
 {
     plat::ManualClock clock;

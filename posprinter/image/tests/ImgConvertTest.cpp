@@ -123,6 +123,83 @@ TEST(ImgConvert, DitherMethods)
     EXPECT_LT(dark, 64 * 64 * 6 / 10);
 }
 
+// The 12-tap error diffusion in its plain form: each pixel's error scattered onto the
+// two pixels right of it and the five below it in each of the next two rows (weights in 1/48),
+// the sum divided once; levels per channel as the cube has them.
+std::vector<BYTE> scatteredDiffusion(const ImgBlock& img, const ImgToneTables& tones)
+{
+    const int w = static_cast<int>(ImgWidth(img)), h = static_cast<int>(ImgHeight(img));
+    const std::size_t stride = ImgRowBytes(static_cast<std::size_t>(w), 24);
+    std::vector<int> levels[3];
+    for (int c = 0; c < 3; ++c) {
+        const int count = c == 2 ? 4 : 2, step = 255 / (count - 1);
+        std::vector<int> acc(static_cast<std::size_t>((w + 4) * (h + 2)), 0);
+        auto at = [&](int x, int y) -> int& { return acc[static_cast<std::size_t>(y * (w + 4) + x + 2)]; };
+        levels[c].resize(static_cast<std::size_t>(w * h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const BYTE v = img[54 + stride * static_cast<std::size_t>(y) +
+                                   3 * static_cast<std::size_t>(x) + static_cast<std::size_t>(c)];
+                const int value = tones[static_cast<std::size_t>(c)][v] + at(x, y) / 48;
+                const int level =
+                    count == 2 ? (value >= 128 ? 1 : 0) : (value >= 43) + (value >= 128) + (value >= 213);
+                levels[c][static_cast<std::size_t>(y * w + x)] = level;
+                const int e = value - level * step;
+                if (x + 1 < w) at(x + 1, y) += 7 * e;
+                if (x + 2 < w) at(x + 2, y) += 5 * e;
+                static constexpr int kBelow[2][5] = {{3, 5, 7, 5, 3}, {1, 3, 5, 3, 1}};
+                for (int r = 0; r < 2; ++r)
+                    for (int d = -2; d <= 2; ++d)
+                        if (x + d >= 0 && x + d < w) at(x + d, y + 1 + r) += kBelow[r][d + 2] * e;
+            }
+    }
+    std::vector<BYTE> out(static_cast<std::size_t>(w * h));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto& cube = ImgCube();
+        for (BYTE k = 0; k < 16; ++k)
+            if (cube[k].blue == levels[0][i] * 255 && cube[k].green == levels[1][i] * 255 &&
+                cube[k].red == levels[2][i] * 85)
+                out[i] = k;
+    }
+    return out;
+}
+
+TEST(ImgConvert, DiffusionGivesTheKernelsResult)
+{
+    struct Row {
+        int w, h;
+        LONG brightness;   // 0: no tone tables
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0*/ {517, 131, 0, "a picture of odd sides"},
+        /* 1*/ {517, 131, 1, "with the gamma of brightness 1"},
+        /* 2*/ {1, 50, 0, "one column: the right neighbours are outside"},
+        /* 3*/ {3, 1, 5, "one row"},
+        /* 4*/ {130, 2, 0, "two rows"},
+        /* 5*/ {64, 9, 3, "brightness 3"},
+    };
+    std::uint32_t seed = 12345;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
+        std::vector<std::uint32_t> px(static_cast<std::size_t>(row.w * row.h));
+        for (auto& p : px) {
+            seed = seed * 1664525u + 1013904223u;
+            p = seed >> 8;
+        }
+        const ImgBlock img = working(row.w, row.h, px);
+        ImgToneTables identity;
+        for (auto& t : identity)
+            for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = static_cast<BYTE>(v);
+        const ImgToneTables tones = row.brightness ? ImgBuildToneTables(img, row.brightness) : identity;
+        for (int repeat = 0; repeat < 3; ++repeat)
+            EXPECT_EQ(ImgMapNearestColor(img, row.brightness ? &tones : nullptr),
+                      scatteredDiffusion(img, tones))
+                << "repeat " << repeat;
+    }
+}
+
 TEST(ImgConvert, TwoInksPalette)
 {
     const ImgBlock img = working(1, 1, {0x000000});

@@ -71,13 +71,13 @@ TEST_F(FamilyModule, TestBuildServesItsDeviceName)
               plat::format("open rc=%d ext=0 openresult=%d", OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN));
 }
 
-TEST_F(FamilyModule, ProductionBuildHasNoFamily)
+TEST_F(FamilyModule, ProductionBuildServesTheC472FamilyOnly)
 {
     install(kBin + "/PrinterServiceA.so");
-    for (const char* device : {"Compact", "Impact"})
-        EXPECT_EQ(openLine(device),
-                  plat::format("open rc=%d ext=0 openresult=%d", OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN))
-            << device;
+    EXPECT_EQ(openLine("Compact").rfind(plat::format("open rc=%d ", OPOS_E_NOSERVICE), 0), std::string::npos)
+        << openLine("Compact");
+    EXPECT_EQ(openLine("Impact"),
+              plat::format("open rc=%d ext=0 openresult=%d", OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN));
 }
 
 }   // namespace

@@ -1,0 +1,133 @@
+#include "posprinter/models/c472/CPtrC532MltCtl.h"
+
+#include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
+
+namespace posprinter {
+
+using namespace plat::opos;
+
+namespace {
+
+constexpr LONG kOptionMultilingualFont = 1001;
+constexpr LONG kInfoModelName = 9, kInfoFont = 13;
+constexpr LONG kCapKanji = 11;
+
+// What a font name selects: the multi-byte code page (0: unchanged), the GB18030 flag (-1:
+// unchanged) and the single-byte mode. Compared exactly, in this order.
+struct FontRow {
+    const char* name;
+    LONG codePage;
+    LONG gb18030;
+    LONG singleByte;
+};
+constexpr FontRow kFonts[] = {
+    {"KANJI JAPANESE", 932, -1, 0}, {"CHINA GB2312", 936, 0, 0}, {"CHINA GB18030", 936, 1, 0},
+    {"TAIWAN BIG-5", 950, -1, 0},   {"THAI 3 PASS", 874, -1, 0}, {"THAI 1 PASS", 0, -1, 1},
+};
+constexpr FontRow kOtherFont{"", 932, -1, 0};
+
+std::string trimRight(std::string s)
+{
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+}   // namespace
+
+template <class Base> std::u16string C472Multilingual<Base>::FontOptionText() const
+{
+    std::u16string font;
+    if (this->m_options) this->m_options->GetOptionString(kOptionMultilingualFont, font);
+    return font;
+}
+
+template <class Base> LONG C472Multilingual<Base>::InitClass(const std::u16string& deviceKey, LONG* ext)
+{
+    const LONG r = Base::InitClass(deviceKey, ext);
+    if (this->m_options && this->m_property) {
+        const std::u16string font = FontOptionText();
+        this->m_property->SetPropertyString(c472mlt::FontName, font.empty() ? kDefaultFont : font, -1, 1);
+    }
+    return r;
+}
+
+template <class Base> void C472Multilingual<Base>::SelectMultilingualCodePage(const std::string& fontName)
+{
+    const FontRow* row = &kOtherFont;
+    for (const FontRow& f : kFonts)
+        if (fontName == f.name) {
+            row = &f;
+            break;
+        }
+    if (row->gb18030 != -1) this->SetProperty(c472mlt::Gb18030, row->gb18030);
+    this->SetProperty(c472mlt::SingleByteMode, row->singleByte);
+    if (row->codePage != 0 && this->m_property) this->m_property->ReplaceMultiByteCodePage(row->codePage);
+}
+
+template <class Base> void C472Multilingual<Base>::OnOpenHook()
+{
+    if (this->Property(c472mlt::FontOption) != 1) return;
+    const std::string font = plat::encode(CP_ACP, FontOptionText());
+    if (font == "THAI 3 PASS" || font == "VIETNAMESE" || font == "THAI 1 PASS") {
+        this->SetProperty(c472mlt::ThaiOnePass, font == "THAI 1 PASS" ? 1 : 0);
+        this->SetProperty(c472mlt::SingleByteMode, 1);
+        return;
+    }
+    SelectMultilingualCodePage(font);
+}
+
+template <class Base> LONG C472Multilingual<Base>::VerifyDevice(LONG* model, LONG* ext)
+{
+    *model = -1;
+    *ext = 0;
+    if (this->Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    LONG last = OPOS_SUCCESS;
+    const LONG r = this->VerifyIdentity(&last, ext);
+    if (r != OPOS_SUCCESS) return r;
+    CPtrBaseInfo& info = *this->PrinterInfo();
+    std::string modelName;
+    last = info.GetInfoString(kInfoModelName, modelName);
+    if (modelName.find("-A") != std::string::npos) {
+        this->SetProperty(c472mlt::SingleByteMode, 1);
+    } else if (this->Property(setupid::CapCharacterSet) == kCapKanji) {
+        std::string font;
+        last = info.GetInfoString(kInfoFont, font);
+        if (last == OPOS_SUCCESS) SelectMultilingualCodePage(trimRight(font));
+    }
+    if (this->Property(c472mlt::ReapplyCharacterSet) != 0) {
+        if (this->m_property) this->m_property->ApplyExtendedFontCharacterSet();
+    } else {
+        this->ApplyDefaultCharacterSet();
+    }
+    return last;
+}
+
+template <class Base> LONG C472Multilingual<Base>::CheckDeviceSettings(LONG* ext)
+{
+    *ext = 0;
+    LONG changed = 0, on = 0;
+    LONG r = this->CheckMemorySwitch(&on, ext);
+    if (r != OPOS_SUCCESS) return r;
+    if (on == 0) {
+        if ((r = this->WriteMemorySwitch(ext)) != OPOS_SUCCESS) return r;
+        changed = *ext;
+    }
+    LONG width = -1;
+    if ((r = this->ReadPaperWidth(&width, ext)) != OPOS_SUCCESS) return r;
+    LONG value = 0;
+    if ((r = this->ReadCustomValue7(&value, ext)) != OPOS_SUCCESS) return r;
+    this->ApplyCustomValue();
+    *ext = changed;
+    return OPOS_SUCCESS;
+}
+
+template <class Base> LONG C472Multilingual<Base>::IsAutoPowerPort()
+{
+    return C472PulseAllowed(this->m_deviceName) ? 1 : 0;
+}
+
+template class C472Multilingual<CPtrC472Ctl>;
+template class C472Multilingual<CPtrC472Mode42CCtl>;
+
+}   // namespace posprinter
