@@ -26,6 +26,7 @@ constexpr LONG kAsyncMode = 8001;
 constexpr LONG kRotateSpecial = 8036;
 constexpr LONG kCapRecBarCode = 8516;
 constexpr LONG kBarcodeRotations = 1008007;
+constexpr LONG kPageModeDescriptor = 8046, kPageModeDirection = 8048;
 constexpr LONG kDpiX = 0x40000;
 constexpr LONG kStandAlone = 0x80006;
 constexpr LONG kGraphicControl = 6, kOptionsNormal = 801;
@@ -79,13 +80,14 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
     if (const LONG rc = CheckStationArgument(station, 6, ext); rc != 0) return rc;
     const LONG i = CPtrMisc::StationToIndex(station);
     symbology = RenumberSymbology(symbology);
-    if (CPtrPageMode* page = m_pageMode[i]; page && page->IsPageMode())
+    if (CPtrPageMode* page = i == 0 || i == 1 ? m_pageMode[static_cast<size_t>(i)] : nullptr;
+        page && page->IsPageMode())
         return PrintBarCodeInPageMode(i, data, symbology, height, width, alignment, textPosition, ext);
     if (Property(kCapRecBarCode, i) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
-    CPtrRotate* rotate = m_rotate[i];
+    CPtrRotate* rotate = i == 0 || i == 1 ? m_rotate[static_cast<size_t>(i)] : nullptr;
     LONG rotation = PtrRotation::Normal;
     if (rotate && rotate->IsBarcodeRotation()) {
         rotation = rotate->GetRotation();
@@ -160,11 +162,57 @@ LONG CPtrCommonCtl::PrintBitmapInPageMode(LONG, const std::string&, LONG, LONG, 
     return NotSupported(ext);
 }
 
-LONG CPtrCommonCtl::CheckPageBarcodeRotation(LONG, LONG* ext) { return NotSupported(ext); }
-
-LONG CPtrCommonCtl::PrintBarCodeInPageMode(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG, LONG* ext)
+LONG CPtrCommonCtl::CheckPageBarcodeRotation(LONG i, LONG* ext)
 {
-    return NotSupported(ext);
+    CPtrPageMode* page = i == 0 || i == 1 ? m_pageMode[static_cast<size_t>(i)] : nullptr;
+    if (!page || !page->IsPageMode()) return 0;
+    const LONG descriptor = Property(kPageModeDescriptor, i);
+    const LONG direction = Property(kPageModeDirection, i);
+    if (!(descriptor & 0x02) || (direction != 1 && !(descriptor & 0x08))) {
+        *ext = OPOS_EX_NOT_SUPPORTED;
+        return OPOS_E_ILLEGAL;
+    }
+    // The directions as rotations: 2 left 90, 3 180, 4 right 90.
+    static constexpr LONG kByDirection[] = {0, PtrRotation::Normal, PtrRotation::Left90,
+                                            PtrRotation::Rotate180, PtrRotation::Right90};
+    if (direction >= 2 && direction <= 4) {
+        const std::u16string list = m_property ? m_property->GetPropertyString(kBarcodeRotations, i, 1) : u"";
+        if (!listHas(list, rotationToken(kByDirection[direction]))) {
+            *ext = OPOS_EX_NO_CAPABILITY;
+            return OPOS_E_ILLEGAL;
+        }
+    }
+    return 0;
+}
+
+LONG CPtrCommonCtl::PrintBarCodeInPageMode(LONG i, const std::string& data, LONG symbology, LONG height,
+                                           LONG width, LONG alignment, LONG textPosition, LONG* ext)
+{
+    if (const LONG rc = CheckPageBarcodeRotation(i, ext); rc != 0) return rc;
+    const LONG direction = Property(kPageModeDirection, i);
+    CStringEx bytes;
+    if (const LONG rc = ConvertDataArgument(data, 2, bytes, ext); rc != 0) return rc;
+    std::unique_ptr<CPtrBaseBarcode> builder =
+        CreateBarcodeBuilder(symbology, Property(kDpiX, i), &m_property, &m_rcmd, m_options);
+    if (!builder) return NotSupported(ext);
+    if (const LONG rc = builder->PrepareData(i, symbology, bytes, ext); rc != 0) return rc;
+    CStringEx out;
+    if (const LONG rc = builder->BuildBarcode(out, height, width, alignment, textPosition, direction, ext, 1);
+        rc != 0)
+        return rc;
+    builder.reset();
+    // The two-dimensional symbols print no text in a page.
+    const bool twoD =
+        (symbology >= 201 && symbology <= 203) || symbology == 206 || (symbology >= 501 && symbology <= 505);
+    const LONG text = textPosition != -11 && !twoD ? 1 : 0;
+    CPtrPageMode* page = m_pageMode[static_cast<size_t>(i)];
+    // A symbol the page cannot take is dropped; the method still succeeds.
+    if (page->AddBarcode(out, width, height, alignment, text) != 0) return 0;
+    PTR_STATS_INFO stats;
+    ComputeGraphicStatistics(i, 1, width, height, text, &stats);
+    AddGraphicStatistics(i, 1, stats);
+    page->AddStatistics(stats);
+    return 0;
 }
 
 LONG CPtrCommonCtl::PrintMemoryBitmapInPageMode(LONG, const std::string&, LONG, LONG, LONG, LONG* ext)

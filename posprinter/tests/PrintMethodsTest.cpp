@@ -6,6 +6,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/CPtrMisc.h"
+#include "posprinter/barcode/BarcodeImageLibrary.h"
 #include "posprinter/control/CPtrCommonCtl.h"
 #include "posprinter/parts/CPtrAsync.h"
 #include "posprinter/parts/CPtrCommonRcmd.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -460,6 +462,90 @@ TEST_F(PrintMethodsTest, AsynchronousPrintingDoesNotWaitForAnOfflinePrinter)
     m_control->readyResult = 0;
     m_control->Set(PIDX_State, OPOS_S_BUSY);
     EXPECT_EQ(m_control->PrintNormal(2, "ab\n", &ext), OPOS_E_BUSY);
+}
+
+// PrintBarCode: the builder its symbology chooses, the whole-token rotation check, the routes with
+// the graphic record. The symbol-image library is the tests' scripted one.
+TEST_F(PrintMethodsTest, PrintBarCodeChoosesItsBuilderAndTakesTheRoutes)
+{
+    barcodelib::SetFolderForTesting(std::string(POS_BIN_DIR) + "/tests/fakebarcode");
+    PrintControl& c = *m_control;
+    c.Set(8516, 1, 0);   // CapRecBarCode
+    c.Set(0x4000C, 0x3FF7, 0);
+    c.Set(0x40000, 180, 0);
+    c.Set(0x40001, 180, 0);
+    c.Set(8020, 512, 0);
+    c.Set(0x4000D, 1600, 0);
+    c.Set(8013, 1);
+    c.SetText(1008007, u"0,R90", 0);
+    c.Set(8036, 1, 0);
+    struct Row {
+        int line;   // where the expectation comes from
+        LONG symbology;
+        const char* data;
+        LONG rc, ext;
+        std::vector<BYTE> marker;   // bytes the output holds
+    };
+    const Row rows[] = {
+        {__LINE__, 101, "01234567890", 0, 0, {0x1D, 0x6B, 0x41, 11}},
+        {__LINE__, 204, "HELLO", 0, 0, {0x1D, 0x28, 0x6B, 4, 0, 0x31, 0x41, 0x32, 0}},   // 204 builds 505
+        {__LINE__, 133, "0123456789012", 0, 0, {0x33, 0x50, 0x30, 0x49}},                // 509
+        {__LINE__, 134, "(01)12345678901231", 0, 0, {0x33, 0x50, 0x30, 0x4C}},           // 510
+        {__LINE__, 101, "ABC", 106, 300002, {}},
+        {__LINE__, 999, "1", 106, 300003, {}},
+    };
+    for (const Row& r : rows) {
+        m_log = Log{};
+        LONG ext = 0;
+        EXPECT_EQ(c.PrintBarCode(2, r.data, r.symbology, 100, 300, -1, -11, &ext), r.rc)
+            << "row at line " << r.line;
+        EXPECT_EQ(ext, r.ext) << "row at line " << r.line;
+        if (r.rc != 0) {
+            EXPECT_TRUE(m_log.outputs.empty()) << "row at line " << r.line;
+            continue;
+        }
+        ASSERT_EQ(m_log.outputs.size(), 1u) << "row at line " << r.line;
+        const Output& o = m_log.outputs[0];
+        EXPECT_EQ(o.route, "port") << "row at line " << r.line;
+        EXPECT_NE(std::search(o.bytes.begin(), o.bytes.end(), r.marker.begin(), r.marker.end()),
+                  o.bytes.end())
+            << "row at line " << r.line;
+        EXPECT_EQ(o.info.Control, 6);
+        EXPECT_EQ(o.info.Options, 801);
+        EXPECT_EQ(o.info.Rotation, 1);
+        EXPECT_EQ(o.info.DummySize, 0);
+    }
+
+    // RotateSpecial: whole tokens of the rotation list, so "R90" does not admit left 90, nor "0"
+    // a half turn.
+    LONG ext = 0;
+    for (LONG rotation : {258L, 259L}) {
+        c.Set(8036, rotation, 0);
+        EXPECT_EQ(c.PrintBarCode(2, "01234567890", 101, 100, 300, -1, -11, &ext), OPOS_E_ILLEGAL) << rotation;
+        EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY) << rotation;
+    }
+    c.Set(8036, 1, 0);
+    c.Set(8516, 0, 0);
+    EXPECT_EQ(c.PrintBarCode(2, "01234567890", 101, 100, 300, -1, -11, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
+    c.Set(8516, 1, 0);
+    EXPECT_EQ(c.PrintBarCode(1, "01234567890", 101, 100, 300, -1, -11, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 300001) << "a journal barcode is a bad station";
+
+    // The queue and an open transaction take it too.
+    m_log = Log{};
+    c.Set(8001, 1);
+    ASSERT_EQ(c.PrintBarCode(2, "01234567890", 101, 100, 300, -1, -11, &ext), 0);
+    ASSERT_EQ(m_log.outputs.size(), 1u);
+    EXPECT_EQ(m_log.outputs[0].route, "queue");
+    m_log = Log{};
+    ASSERT_EQ(c.TransactionPrint(2, 11, &ext), 0);
+    ASSERT_EQ(c.PrintBarCode(2, "01234567890", 101, 100, 300, -1, -11, &ext), 0);
+    EXPECT_TRUE(m_log.outputs.empty()) << "collected";
+    ASSERT_EQ(c.TransactionPrint(2, 12, &ext), 0);
+    ASSERT_EQ(m_log.outputs.size(), 1u);
+    EXPECT_NE(m_log.outputs[0].bytes.FindString("01234567890"), -1);
+    barcodelib::SetFolderForTesting({});
 }
 
 }   // namespace
