@@ -8,7 +8,10 @@
 #include "posprinter/CPtrMisc.h"
 #include "posprinter/barcode/BarcodeImageLibrary.h"
 #include "posprinter/control/CPtrCommonCtl.h"
+#include "posprinter/bitmap/CPtrBmpLine.h"
 #include "posprinter/parts/CPtrAsync.h"
+#include "posprinter/parts/CPtrBitmapCreator.h"
+#include "posprinter/parts/CPtrRegisteredBmpList.h"
 #include "posprinter/parts/CPtrCommonRcmd.h"
 #include "posprinter/parts/CPtrIO.h"
 #include "posprinter/parts/CPtrTransaction.h"
@@ -546,6 +549,179 @@ TEST_F(PrintMethodsTest, PrintBarCodeChoosesItsBuilderAndTakesTheRoutes)
     ASSERT_EQ(m_log.outputs.size(), 1u);
     EXPECT_NE(m_log.outputs[0].bytes.FindString("01234567890"), -1);
     barcodelib::SetFolderForTesting({});
+}
+
+// A 1-bit BMP file of w x h pixels, every other column black.
+std::string bmpFile(const std::string& path, int w, int h)
+{
+    const int stride = ((w + 31) / 32) * 4;
+    std::string b(static_cast<size_t>(62 + stride * h), '\0');
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int k = 0; k < 4; ++k) b[at + static_cast<size_t>(k)] = static_cast<char>(v >> (8 * k));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<uint32_t>(b.size()));
+    put32(10, 62);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(w));
+    put32(22, static_cast<uint32_t>(h));
+    b[26] = 1;
+    b[28] = 1;
+    b[54] = b[55] = b[56] = static_cast<char>(0xFF);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; x += 2)
+            b[static_cast<size_t>(62 + y * stride + x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+    plat::writeFileAtomic(path, b);
+    return path;
+}
+
+// SetBitmap's and the memory bitmap's argument checks; a BMP printed by the line bitmap takes the
+// routes with the bitmap record; a station whose flags name a class this service has not, and a
+// picture that is no BMP, print nothing.
+TEST_F(PrintMethodsTest, BitmapMethodsCheckTheirArgumentsAndPrintLineBitmaps)
+{
+    PrintControl& c = *m_control;
+    c.Set(8517, 1, 0);   // CapRecBitmap
+    c.Set(0x4000E, 0x01, 0);
+    for (LONG id : {0x40000, 0x40001, 0x40002, 0x40003}) c.Set(id, 180, 0);
+    c.Set(8020, 512, 0);
+    c.Set(8013, 1);
+    c.Set(11, 1);   // BinaryConversion: nibbles
+    const std::string file = bmpFile(m_root + "/logo.bmp", 64, 24);
+    const std::string png = m_root + "/logo.png";
+    plat::writeFileAtomic(png, std::string("\x89PNG\r\n\x1a\n", 8));
+    LONG ext = 0;
+    struct Row {
+        int line;   // where the expectation comes from
+        LONG number, station;
+        std::string file;
+        LONG rc, ext;
+    };
+    const Row rows[] = {
+        {__LINE__, 0, 2, file, 106, 300001}, {__LINE__, 21, 2, file, 106, 300001},
+        {__LINE__, 1, 1, file, 106, 300002},   // the journal
+        {__LINE__, 3, 2, "", 0, 0},            // nothing registered: still 0
+        {__LINE__, 1, 2, png, 114, 207},     {__LINE__, 1, 2, file, 0, 0},
+    };
+    for (const Row& r : rows) {
+        ext = 0;
+        EXPECT_EQ(c.SetBitmap(r.number, r.station, r.file, -11, -1, &ext), r.rc) << "row at line " << r.line;
+        EXPECT_EQ(ext, r.ext) << "row at line " << r.line;
+    }
+    EXPECT_TRUE(m_log.outputs.empty()) << "registering sends nothing";
+
+    EXPECT_EQ(c.PrintMemoryBitmap(2, "424=", 2, -11, -1, &ext), OPOS_E_EXTENDED);
+    EXPECT_EQ(ext, OPOS_EPTR_BADFORMAT);
+    c.Set(11, 0);
+    EXPECT_EQ(c.PrintMemoryBitmap(2, "BM", 1, -11, -1, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 300002);
+    c.Set(11, 1);
+    EXPECT_EQ(c.PrintBitmap(2, png, -11, -1, &ext), OPOS_E_EXTENDED);
+    EXPECT_EQ(ext, OPOS_EPTR_BADFORMAT);
+    EXPECT_TRUE(m_log.outputs.empty());
+
+    struct Route {
+        int line;
+        LONG async, transaction;
+        const char* route;
+    };
+    const Route routes[] = {{__LINE__, 0, 0, "port"}, {__LINE__, 1, 0, "queue"}, {__LINE__, 0, 1, "port"}};
+    for (const Route& r : routes) {
+        m_log = Log{};
+        c.Set(8001, r.async);
+        if (r.transaction) {
+            ASSERT_EQ(c.TransactionPrint(2, 11, &ext), 0);
+        }
+        ASSERT_EQ(c.PrintBitmap(2, file, -11, -1, &ext), 0) << "row at line " << r.line << " ext " << ext;
+        if (r.transaction) {
+            EXPECT_TRUE(m_log.outputs.empty()) << "row at line " << r.line;
+            ASSERT_EQ(c.TransactionPrint(2, 12, &ext), 0);
+        }
+        ASSERT_EQ(m_log.outputs.size(), 1u) << "row at line " << r.line;
+        const Output& o = m_log.outputs[0];
+        EXPECT_EQ(o.route, r.route) << "row at line " << r.line;
+        EXPECT_NE(o.bytes.FindString("\x1B*"), -1) << "ESC * bands, row at line " << r.line;
+        if (!r.transaction) {
+            EXPECT_EQ(o.info.Control, 2054) << "row at line " << r.line;
+            EXPECT_EQ(o.info.Options, 801);
+        }
+    }
+
+    // Flags that name the raster class, which this service has not: no object, 111, nothing sent.
+    m_log = Log{};
+    c.Set(8001, 0);
+    c.Set(0x4000E, 0x02, 0);
+    EXPECT_EQ(c.PrintBitmap(2, file, -11, -1, &ext), OPOS_E_FAILURE);
+    EXPECT_TRUE(m_log.outputs.empty());
+}
+
+TEST(BitmapCreator, RecognisesImagesAndChoosesTheLineBitmap)
+{
+    PropertyDouble store;
+    CPtrBaseProperty* holder = &store;
+    CPtrCommonRcmd rcmd(&holder);
+    CPtrCommonRcmd* rcmdHolder = &rcmd;
+    CPtrBitmapCreator creator(&holder, &rcmdHolder, nullptr);
+    struct Row {
+        int line;   // the signatures
+        LONG conversion;
+        std::string data;
+        LONG kind;
+    };
+    const Row rows[] = {
+        {__LINE__, 0, "BMxx", kImageBmp},         {__LINE__, 1, "424=0000", kImageBmp},
+        {__LINE__, 0, "424=", kImageNone},   // the nibble text is no BMP as bytes
+        {__LINE__, 2, "066077000000", kImageBmp}, {__LINE__, 0, "\xFF\xD8xx", kImageJpeg},
+        {__LINE__, 1, "47494638", kImageGif},     {__LINE__, 2, "137080078071", kImagePng},
+        {__LINE__, 0, "B", kImageNone},
+    };
+    for (const Row& r : rows) {
+        store.SetPropertyNumber(11, r.conversion, -1, 1);
+        EXPECT_EQ(creator.GetMemoryImageType(r.data), r.kind) << "row at line " << r.line;
+    }
+    EXPECT_EQ(creator.GetImageType("/nonexistent/file.bmp"), kImageNone);
+    struct Choice {
+        int line;   // the class table, the classes of this build
+        LONG flags;
+        bool line_;
+    };
+    const Choice choices[] = {
+        {__LINE__, 0x01, true},  {__LINE__, 0x81, true},  {__LINE__, 0x22, false},
+        {__LINE__, 0x02, false}, {__LINE__, 0x04, false}, {__LINE__, 0x00, false},
+    };
+    for (const Choice& c : choices) {
+        store.SetPropertyNumber(0x4000E, c.flags, 0, 1);
+        std::unique_ptr<CPtrBaseBmp> b(creator.CreatePrintBitmap(0));
+        EXPECT_EQ(b != nullptr, c.line_) << "row at line " << c.line;
+    }
+}
+
+TEST(RegisteredBitmaps, StoreReplacesAndFreesItsBitmaps)
+{
+    int alive = 0;
+    struct Counted : CPtrBmpLine {
+        Counted(int& n) : CPtrBmpLine(0, nullptr, nullptr, nullptr), count(n) { ++count; }
+        ~Counted() override { --count; }
+        int& count;
+    };
+    {
+        CPtrRegisteredBmpList list;
+        list.StoreBitmap(0, 1, new Counted(alive));
+        list.StoreBitmap(0, 1, new Counted(alive));
+        EXPECT_EQ(alive, 1) << "the replaced one is freed";
+        list.StoreBitmap(1, 21, new Counted(alive));
+        EXPECT_EQ(alive, 1) << "a number outside 1..20 keeps nothing";
+        EXPECT_NE(list.GetBitmap(0, 1), nullptr);
+        EXPECT_EQ(list.GetBitmap(2, 1), nullptr);
+        LONG size = 7;
+        EXPECT_EQ(list.CheckDownloadArea(0, 1, size), 1);
+        EXPECT_EQ(size, 0);
+        list.StoreBitmap(1, 20, new Counted(alive));
+        list.RemoveBitmap(0, 1);
+        EXPECT_EQ(alive, 1);
+    }
+    EXPECT_EQ(alive, 0) << "the list frees what it holds";
 }
 
 }   // namespace
