@@ -43,8 +43,9 @@ protected:
         std::string out;
         plat::ProcessOptions options;
         options.captureOutput = true;
-        plat::runProcess(kReader, args, 30000, &out, options);
+        const auto code = plat::runProcess(kReader, args, 30000, &out, options);
         std::vector<std::string> found;
+        lastOutput = (code ? "exit " + std::to_string(*code) : std::string("no exit")) + "\n" + out;
         std::istringstream in(out);
         std::string line, text;
         while (std::getline(in, line)) {
@@ -59,6 +60,7 @@ protected:
         }
         return found;
     }
+    std::string lastOutput;   // the reader's whole answer, for failure messages
     static std::string all(const std::vector<std::string>& v)
     {
         std::string s;
@@ -105,40 +107,63 @@ TEST_F(BarcodeEndToEnd, EverySymbologyReadsBack)
 {
     struct Row {
         int line;   // where the expectation comes from: the symbology and the reader's name of it
-        std::string symbology, data, height, width, format, text;
+        std::string device, symbology, data, height, width, format, text;
     };
+    // "C47III": the QV-C47III's symbols (Barcode 0x1FF7) on the QV-C47II control of the test
+    // module, set through the station's custom values.
     const Row rows[] = {
-        {__LINE__, "101", "01234567890", "80", "300", "UPC-A", "012345678905"},
-        {__LINE__, "103", "1234567", "80", "300", "EAN-8", "12345670"},
-        {__LINE__, "104", "490123456789", "80", "300", "EAN-13", "4901234567894"},
-        {__LINE__, "108", "CODE39 TEST", "80", "500", "Code39", "CODE39 TEST"},
-        {__LINE__, "106", "12345678", "80", "300", "ITF", "12345678"},
-        {__LINE__, "107", "A40156B", "80", "300", "Codabar", "40156"},
-        {__LINE__, "110", "{BHello 42", "80", "400", "Code128", "Hello 42"},
-        {__LINE__, "201", "PDF417 FROM THE SERVICE", "100", "400", "PDF417", "PDF417 FROM THE SERVICE"},
-        {__LINE__, "204", "https://example.com/q?a=1", "200", "200", "QRCode", "https://example.com/q?a=1"},
+        {__LINE__, "C47II", "101", "01234567890", "80", "300", "UPC-A", "012345678905"},
+        {__LINE__, "C47II", "102", "0123456", "80", "300", "UPC-E", "01234565"},
+        {__LINE__, "C47II", "103", "1234567", "80", "300", "EAN-8", "12345670"},
+        {__LINE__, "C47II", "104", "490123456789", "80", "300", "EAN-13", "4901234567894"},
+        {__LINE__, "C47II", "106", "12345678", "80", "300", "ITF", "12345678"},
+        {__LINE__, "C47II", "107", "A40156B", "80", "300", "Codabar",
+         "40156"},   // read without start and stop
+        {__LINE__, "C47II", "108", "CODE39 TEST", "80", "500", "Code39", "CODE39 TEST"},
+        {__LINE__, "C47II", "109", "CODE93", "80", "400", "Code93", "CODE93"},
+        {__LINE__, "C47II", "110", "{BHello 42", "80", "400", "Code128", "Hello 42"},
+        {__LINE__, "C47II", "120", "(01)04912345123459", "80", "500", "Code128", "0104912345123459"},
+        {__LINE__, "C47II", "131", "0123456789012", "80", "300", "DataBar", "01234567890128"},
+        {__LINE__, "C47II", "132", "(01)12345678901231(10)ABC123", "80", "500", "DataBarExpanded",
+         "(01)12345678901231(10)ABC123"},
+        {__LINE__, "C47II", "201", "PDF417 FROM THE SERVICE", "100", "400", "PDF417",
+         "PDF417 FROM THE SERVICE"},
+        {__LINE__, "C47II", "204", "https://example.com/q?a=1", "200", "200", "QRCode",
+         "https://example.com/q?a=1"},
+        {__LINE__, "C47II", "502", "MAXICODE TEST", "200", "200", "MaxiCode", "MAXICODE TEST"},
+        {__LINE__, "C47III", "203", "DATA MATRIX", "200", "200", "DataMatrix", "DATA MATRIX"},
+        {__LINE__, "C47III", "206", "AZTEC CODE", "200", "200", "Aztec", "AZTEC CODE"},
     };
-    Install(kFamilyModule, {{"C47II", "QV-C47II"}}, 1);
-    std::vector<std::string> args = {"POSPrinter", "C47II", "claim", "1000", "enable"};
-    for (const Row& r : rows) {
-        for (const char* a : {"call", "PrintBarCode", "2"}) args.push_back(a);
-        args.push_back("s:" + r.data);
-        for (const std::string& a : {r.symbology, r.height, r.width, std::string("-2"), std::string("-11")})
-            args.push_back(a);
-        for (const char* a : {"call", "CutPaper", "90"}) args.push_back(a);
-    }
-    args.push_back("release");
-    args.push_back("close");
-    std::vector<std::string> lines;
-    ASSERT_EQ(oposctl(args, lines), 0) << joined(lines);
-    const auto pages = printer->pages();
-    ASSERT_EQ(pages.size(), std::size(rows)) << joined(lines) << joined(printer->commandLog());
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        const Row& r = rows[i];
-        const auto found = read(savePage(pages[i].picture, "symbol-" + r.symbology));
-        EXPECT_NE(all(found).find(r.format + " " + r.text), std::string::npos)
-            << "row at line " << r.line << ": " << all(found) << "\n"
-            << joined(lines);
+    Install(kFamilyModule, {{"C47II", "QV-C47II"}, {"C47III", "QV-C47II"}}, 1);
+    const std::u16string key = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\C47III";
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, key, u"Custom", 1), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, key, u"RecBarcode", 0x1FF7), ERROR_SUCCESS);
+    plat::resetRegistry();
+    size_t page = 0;
+    for (const std::string device : {"C47II", "C47III"}) {
+        std::vector<std::string> args = {"POSPrinter", device, "claim", "1000", "enable"};
+        std::vector<const Row*> mine;
+        for (const Row& r : rows) {
+            if (r.device != device) continue;
+            mine.push_back(&r);
+            for (const char* a : {"call", "PrintBarCode", "2"}) args.push_back(a);
+            args.push_back("s:" + r.data);
+            for (const std::string& a :
+                 {r.symbology, r.height, r.width, std::string("-2"), std::string("-11")})
+                args.push_back(a);
+            for (const char* a : {"call", "CutPaper", "90"}) args.push_back(a);
+        }
+        args.push_back("release");
+        args.push_back("close");
+        std::vector<std::string> lines;
+        ASSERT_EQ(oposctl(args, lines), 0) << joined(lines);
+        const auto pages = printer->pages();
+        ASSERT_EQ(pages.size(), page + mine.size()) << joined(lines) << joined(printer->commandLog());
+        for (const Row* r : mine) {
+            const auto found = read(savePage(pages[page++].picture, "symbol-" + r->symbology));
+            EXPECT_NE(all(found).find(r->format + " " + r->text), std::string::npos)
+                << "row at line " << r->line << ": " << all(found) << "\n" << lastOutput;
+        }
     }
 }
 
