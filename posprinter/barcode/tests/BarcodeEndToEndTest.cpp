@@ -3,10 +3,16 @@
 // PrintBarCode, devsim drawing the symbols, and ZXingReader reading them back from the pages.
 #include "posprinter/tests/DevsimInstallation.h"
 
+#include "outside/BarcodeImageLib/SymbolEncoder.h"
+
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 
+#include <zint.h>
+
 #include <cstdlib>
+#include <algorithm>
+#include <functional>
 #include <sstream>
 
 using posprinter::testing::kFamilyModule;
@@ -162,8 +168,100 @@ TEST_F(BarcodeEndToEnd, EverySymbologyReadsBack)
         for (const Row* r : mine) {
             const auto found = read(savePage(pages[page++].picture, "symbol-" + r->symbology));
             EXPECT_NE(all(found).find(r->format + " " + r->text), std::string::npos)
-                << "row at line " << r->line << ": " << all(found) << "\n" << lastOutput;
+                << "row at line " << r->line << ": " << all(found) << "\n"
+                << lastOutput;
         }
+    }
+}
+
+// The black dots of a picture cut to their bounding box.
+bil::Picture trimmed(int width, int height, const std::function<bool(int, int)>& black)
+{
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (black(x, y)) {
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    bil::Picture out;
+    if (x1 < 0) return out;
+    out.width = x1 - x0 + 1;
+    out.height = y1 - y0 + 1;
+    out.dots.resize(static_cast<size_t>(out.width) * out.height);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            out.dots[static_cast<size_t>(y) * out.width + x] = black(x0 + x, y0 + y) ? 1 : 0;
+    return out;
+}
+
+// The symbols the reader does not take (GS1 DataBar Limited and the stacked forms; composite
+// components) compared dot for dot with libzint's own symbol for the same data, at the module
+// size and layout that match.
+TEST_F(BarcodeEndToEnd, SymbolsTheReaderCannotTakeMatchLibzintModuleForModule)
+{
+    struct Row {
+        int line;   // where the expectation comes from
+        std::string symbology, data;
+        int zint;
+        std::string primary, component;
+        bool gs1;
+    };
+    const std::string composite = std::to_string((201 << 16) | 104);
+    const Row rows[] = {
+        {__LINE__, "507", "0123456789012", BARCODE_DBAR_LTD, "", "", false},
+        {__LINE__, "508", "0123456789012", BARCODE_DBAR_STK, "", "", false},
+        {__LINE__, "133", "0123456789012", BARCODE_DBAR_OMNSTK, "", "", false},                 // read as 509
+        {__LINE__, "134", "(01)12345678901231(10)ABC123", BARCODE_DBAR_EXPSTK, "", "", true},   // 510
+        {__LINE__, composite, "(21)A12345678\\|331234567890", BARCODE_EANX_CC, "331234567890",
+         "(21)A12345678", false},
+    };
+    Install(kFamilyModule, {{"C47II", "QV-C47II"}}, 1);
+    std::vector<std::string> args = {"POSPrinter", "C47II", "claim", "1000", "enable"};
+    for (const Row& r : rows) {
+        for (const char* a : {"call", "PrintBarCode", "2"}) args.push_back(a);
+        args.push_back("s:" + r.data);
+        for (const std::string& a :
+             {r.symbology, std::string("100"), std::string("400"), std::string("-2"), std::string("-11")})
+            args.push_back(a);
+        for (const char* a : {"call", "CutPaper", "90"}) args.push_back(a);
+    }
+    args.push_back("release");
+    args.push_back("close");
+    std::vector<std::string> lines;
+    ASSERT_EQ(oposctl(args, lines), 0) << joined(lines);
+    for (const auto& l : lines)
+        if (l.starts_with("call ")) {
+            EXPECT_NE(l.find("rc=0"), std::string::npos) << l;
+        }
+    const auto pages = printer->pages();
+    ASSERT_EQ(pages.size(), std::size(rows)) << joined(lines) << joined(printer->commandLog());
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        const devsim::Bitmap& page = pages[i].picture;
+        savePage(page, "module-" + std::to_string(i));
+        const bil::Picture printed =
+            trimmed(page.width, page.height, [&](int x, int y) { return page.at(x, y) != 0; });
+        bool same = false;
+        for (int module = 1; module <= 8 && !same; ++module)
+            for (int segments = 0; segments <= 10 && !same; ++segments) {
+                bil::Request q;
+                q.symbology = r.zint;
+                q.gs1 = r.gs1;
+                q.moduleDots = module;
+                q.data = r.component.empty() ? r.data : r.component;
+                q.primary = r.primary;
+                if (r.zint == BARCODE_DBAR_EXPSTK) q.option2 = segments;
+                if (r.zint == BARCODE_DBAR_LTD) q.barHeightDots = module * 10;
+                bil::Picture p;
+                if (!bil::draw(q, p)) continue;
+                const bil::Picture expected =
+                    trimmed(p.width, p.height, [&](int x, int y) { return p.at(x, y) != 0; });
+                same = expected.width == printed.width && expected.height == printed.height &&
+                    expected.dots == printed.dots;
+            }
+        EXPECT_TRUE(same) << "row at line " << r.line << ": the printed symbol is libzint's for " << r.data
+                          << "\n"
+                          << joined(printer->commandLog());
     }
 }
 
