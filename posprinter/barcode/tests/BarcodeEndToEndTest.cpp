@@ -174,6 +174,32 @@ TEST_F(BarcodeEndToEnd, EverySymbologyReadsBack)
     }
 }
 
+// The QV-C47II prints bitmaps by a method whose class this service does not have: PrintBitmap
+// gives 111 and the printer receives nothing.
+TEST_F(BarcodeEndToEnd, ABitmapWithoutItsPrintClassFailsAndSendsNothing)
+{
+    Install(kFamilyModule, {{"C47II", "QV-C47II"}}, 1);
+    std::string bmp(62 + 4 * 8, '\0');
+    bmp[0] = 'B', bmp[1] = 'M', bmp[2] = static_cast<char>(bmp.size()), bmp[10] = 62, bmp[14] = 40,
+    bmp[18] = 32, bmp[22] = 8, bmp[26] = 1, bmp[28] = 1;
+    const std::string file = at("logo.bmp");
+    ASSERT_TRUE(plat::writeFileAtomic(file, bmp));
+    const size_t mark = printer->commandLog().size();
+    std::vector<std::string> lines;
+    ASSERT_EQ(oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "PrintBitmap", "2",
+                       "s:" + file, "-11", "-1", "release", "close"},
+                      lines),
+              0)
+        << joined(lines);
+    bool failed = false;
+    for (const auto& l : lines)
+        failed = failed || (l.starts_with("call PrintBitmap") && l.find("rc=111") != std::string::npos);
+    EXPECT_TRUE(failed) << joined(lines);
+    EXPECT_TRUE(printer->pages().empty());
+    const auto log = printer->commandLog();
+    for (size_t i = mark; i < log.size(); ++i) EXPECT_FALSE(log[i].starts_with("ESC *")) << log[i];
+}
+
 // The black dots of a picture cut to their bounding box.
 bil::Picture trimmed(int width, int height, const std::function<bool(int, int)>& black)
 {

@@ -7,6 +7,8 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Module.h"
+#include "platform/base/Path.h"
+#include "platform/base/Process.h"
 #include "platform/base/Sync.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
@@ -835,6 +837,30 @@ TEST_F(Builders, DataBarStackedAndComposite)
     data = text("ABC" + sep + "0123456789012");
     ASSERT_EQ(renumbered->PrepareData(0, (201 << 16) | 133, data, &ext), 0);
     EXPECT_EQ(renumbered->CompositeCode(), (201 << 16) | 509);
+}
+
+// The QR image from the real library, as the image composition gets it, is a symbol a reader
+// takes.
+TEST_F(Builders, QrImageFromTheLibraryDecodes)
+{
+    const std::string reader = "/usr/bin/ZXingReader";
+    if (!plat::fileExists(reader)) GTEST_SKIP() << "ZXingReader is not installed (zxing-cpp-tools)";
+    barcodelib::SetFolderForTesting(POS_BIN_DIR);
+    auto qr = make<CPtrBarcodeQR>();
+    CStringEx data = text("IMAGE 42");
+    LONG ext = 0;
+    ASSERT_EQ(qr->PrepareData(0, 505, data, &ext), 0);
+    std::vector<BYTE> block;
+    LONG size = 0, spacing = 0, h = 200, w = 200;
+    ASSERT_EQ(qr->BuildBarcodeImage(block, size, spacing, h, w, -1, -11, 1, &ext), 0) << ext;
+    const std::string file = at("qr.bmp");
+    ASSERT_TRUE(plat::writeFileAtomic(file, std::string(block.begin(), block.end())));
+    std::string out;
+    plat::ProcessOptions options;
+    options.captureOutput = true;
+    plat::runProcess(reader, {"-ispure", file}, 30000, &out, options);
+    EXPECT_NE(out.find("Text:       \"IMAGE 42\""), std::string::npos) << out;
+    EXPECT_NE(out.find("QRCode"), std::string::npos) << out;
 }
 
 // ---- the barcode mutex across processes
