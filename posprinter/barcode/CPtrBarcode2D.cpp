@@ -333,9 +333,7 @@ LONG CPtrBarcodeQR::BuildPageModeBarcode(CStringEx& out, LONG& height, LONG& wid
     if (const LONG rc = CheckPageMode(height, width, alignment, direction, ext); rc != 0) return rc;
     CStringEx module, hri, position;
     if (const LONG rc = MeasurePageModeSymbol(width, direction, module, ext); rc != 0) return rc;
-    const bool across = direction == 1 || direction == 3;
     if (width > P(kPageAcross, m_station) || width > P(kPageAlong, m_station)) return refuse(ext, 0);
-    (void)across;
     if (const LONG rc = MakeHriCommand(textPosition, hri, ext); rc != 0) return rc;
     MakePageHorizontalPosition(width, alignment, direction, position, ext);
     out = Cmd(kCmdPageVertical, m_station, P(kPageModeVerticalPosition, m_station));
@@ -476,9 +474,8 @@ LONG CPtrBarcodePDF::MakeHeightCommand(CStringEx& out, LONG*)
 }
 
 LONG CPtrBarcodePDF::Layout(LONG& width, LONG limit, LONG across, LONG along, bool inclusive, CStringEx& out,
-                            LONG* ext, LONG allocationFailure)
+                            LONG* ext)
 {
-    (void)allocationFailure;
     MakeBarcodeParam p;
     p.word[0] = 201;
     p.word[5] = width;
@@ -515,7 +512,7 @@ LONG CPtrBarcodePDF::MeasureSymbol(LONG& width, LONG rotation, CStringEx& out, L
     LONG limit = P(kRecLineWidth, m_station), other = P(kPageMax, m_station);
     if (sideways(rotation)) std::swap(limit, other);
     if (width < 1 || width > limit) return refuse(ext, kBadWidth);
-    return Layout(width, limit, limit, other, false, out, ext, 0);
+    return Layout(width, limit, limit, other, false, out, ext);
 }
 
 LONG CPtrBarcodePDF::MeasurePageModeSymbol(LONG& width, LONG direction, CStringEx& out, LONG* ext)
@@ -531,7 +528,7 @@ LONG CPtrBarcodePDF::MeasurePageModeSymbol(LONG& width, LONG direction, CStringE
         along = P(kAreaWidth, m_station);
     }
     if (width < 1 || width > limit) return refuse(ext, kBadWidth);
-    return Layout(width, limit, across, along, true, out, ext, 0);
+    return Layout(width, limit, across, along, true, out, ext);
 }
 
 LONG CPtrBarcodePDF::SecondCall(LONG width, LONG height, LONG& symbolWidth, LONG& symbolHeight)

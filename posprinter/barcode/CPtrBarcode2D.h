@@ -89,8 +89,7 @@ public:
 
 private:
     // The layout call and the module choice shared by both measurements.
-    LONG Layout(LONG& width, LONG limit, LONG across, LONG along, bool inclusive, CStringEx& out, LONG* ext,
-                LONG allocationFailure);
+    LONG Layout(LONG& width, LONG limit, LONG across, LONG along, bool inclusive, CStringEx& out, LONG* ext);
     LONG SecondCall(LONG width, LONG height, LONG& symbolWidth, LONG& symbolHeight);
     CStringEx SymbolCommands(const CStringEx& moduleAndColumns) const;
 

@@ -14,6 +14,7 @@
 #include "posprinter/parts/CPtrRegisteredBmpList.h"
 #include "posprinter/parts/CPtrCommonRcmd.h"
 #include "posprinter/parts/CPtrIO.h"
+#include "posprinter/parts/CPtrPageMode.h"
 #include "posprinter/parts/CPtrTransaction.h"
 #include "posprinter/tests/PropertyDouble.h"
 
@@ -43,6 +44,8 @@ struct Log {
     std::vector<LONG> replies;   // PrepareReply kinds
     std::vector<std::pair<LONG, PTR_STATS_INFO>> statistics;
     LONG portResult = 0, portExt = 0;
+    bool pageMode = false;                 // the receipt's page part is in page mode
+    std::vector<CStringEx> pageBarcodes;   // what it took
 };
 
 class RecordingIO : public CPtrIO {
@@ -88,6 +91,24 @@ private:
     Log& m_log;
 };
 
+// A page part whose page mode a test switches on; it keeps the barcodes it takes.
+class RecordingPage : public CPtrPageMode {
+public:
+    RecordingPage(Log& log, LONG station, CPtrBaseProperty** p, CPtrCommonRcmd** r, CPtrText** t)
+        : CPtrPageMode(station, p, r, t), m_log(log), m_station(station)
+    {}
+    LONG IsPageMode() override { return m_station == 0 && m_log.pageMode ? 1 : 0; }
+    LONG AddBarcode(const CStringEx& symbol, LONG, LONG, LONG, LONG) override
+    {
+        m_log.pageBarcodes.push_back(symbol);
+        return 0;
+    }
+
+private:
+    Log& m_log;
+    LONG m_station;
+};
+
 class DoubleFactory : public CPtrCommonInstanceFactory {
 public:
     explicit DoubleFactory(Log& log) : m_log(log) {}
@@ -101,6 +122,11 @@ public:
                            CPtrCommonState** st) override
     {
         return new RecordingAsync(m_log, p, io, e, sh, st);
+    }
+    CPtrPageMode* CreatePageMode(LONG station, CPtrBaseProperty** p, CPtrCommonRcmd** r,
+                                 CPtrText** t) override
+    {
+        return new RecordingPage(m_log, station, p, r, t);
     }
 
 private:
@@ -722,6 +748,42 @@ TEST(RegisteredBitmaps, StoreReplacesAndFreesItsBitmaps)
         EXPECT_EQ(alive, 1);
     }
     EXPECT_EQ(alive, 0) << "the list frees what it holds";
+}
+
+// In page mode a barcode needs the page's barcode bit, a turned one also the rotated-barcode bit,
+// and its direction in the station's list; it goes into the page.
+TEST_F(PrintMethodsTest, PageModeBarcodesCheckTheDescriptorAndTheDirection)
+{
+    PrintControl& c = *m_control;
+    c.Set(8516, 1, 0);
+    c.Set(0x4000C, 0x3FF7, 0);
+    for (LONG id : {0x40000, 0x40001}) c.Set(id, 180, 0);
+    c.Set(8013, 1);
+    for (LONG id : {0x4002E, 0x4002F, 0x8000C, 0x8000D}) c.Set(id, 500, 0);
+    c.SetText(1008007, u"0,R90,L90", 0);
+    m_log.pageMode = true;
+    struct Row {
+        int line;   // where the expectation comes from
+        LONG descriptor, direction, rc, ext;
+    };
+    const Row rows[] = {
+        {__LINE__, 0x01, 1, 106, 10006},   // no barcodes in the page
+        {__LINE__, 0x02, 3, 106, 10006},   // turned without the rotated-barcode bit
+        {__LINE__, 0x0A, 3, 106, 10009},   // 180 is not in the list
+        {__LINE__, 0x0A, 2, 0, 0},         // left 90 is
+        {__LINE__, 0x02, 1, 0, 0},
+    };
+    for (const Row& r : rows) {
+        c.Set(8046, r.descriptor, 0);
+        c.Set(8048, r.direction, 0);
+        m_log.pageBarcodes.clear();
+        LONG ext = 0;
+        EXPECT_EQ(c.PrintBarCode(2, "01234567890", 101, 50, 300, -1, -11, &ext), r.rc)
+            << "row at line " << r.line;
+        EXPECT_EQ(ext, r.ext) << "row at line " << r.line;
+        EXPECT_EQ(m_log.pageBarcodes.size(), r.rc == 0 ? 1u : 0u) << "row at line " << r.line;
+        EXPECT_TRUE(m_log.outputs.empty()) << "row at line " << r.line;
+    }
 }
 
 }   // namespace
