@@ -121,6 +121,7 @@ bool draw(const Request& request, Picture& out, std::string* error)
     out.height = s->bitmap_height;
     out.dots.assign(static_cast<size_t>(out.width) * out.height, 0);
     for (size_t i = 0; i < out.dots.size(); ++i) out.dots[i] = s->bitmap[i * 3] < 128 ? 1 : 0;
+    out.text = reinterpret_cast<const char*>(s->text);
     return true;
 }
 

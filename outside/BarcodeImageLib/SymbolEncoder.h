@@ -14,6 +14,7 @@ namespace bil {
 struct Picture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> dots;
+    std::string text;   // the human-readable text libzint gives the symbol (EAN and UPC: with check digit)
     std::uint8_t at(int x, int y) const { return dots[static_cast<size_t>(y) * width + x]; }
 };
 

@@ -81,7 +81,10 @@ void drawAndPrint(Impl& s, const char* command, const bil::Request& r, const std
         s.addLog(std::string("-- ") + command + ": data cannot encode (" + why + ")");
         return;
     }
-    printPicture(s, withHri(s, p, hri));
+    // EAN and UPC print their check digit in the text as well.
+    const bool eanUpc =
+        r.symbology == BARCODE_EANX || r.symbology == BARCODE_UPCA || r.symbology == BARCODE_UPCE;
+    printPicture(s, withHri(s, p, eanUpc && !hri.empty() && !p.text.empty() ? p.text : hri));
 }
 
 // Code 128 data of the printer's form ("{A", "{B", "{C" code sets, two-byte functions, set C
