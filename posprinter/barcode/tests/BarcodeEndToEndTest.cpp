@@ -174,6 +174,29 @@ TEST_F(BarcodeEndToEnd, EverySymbologyReadsBack)
     }
 }
 
+// A barcode inside print data (ESC|#R) takes the same builder as PrintBarCode.
+TEST_F(BarcodeEndToEnd, ABarcodeEscapeInPrintDataReadsBack)
+{
+    Install(kFamilyModule, {{"C47II", "QV-C47II"}}, 1);
+    const std::string attached = "s104h80w300a-2t-13d490123456789e";
+    std::vector<std::string> lines;
+    ASSERT_EQ(oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "PrintNormal", "2",
+                       "s:TOTAL\\n\\e|" + std::to_string(attached.size()) + "R" + attached + "\\n", "call",
+                       "CutPaper", "90", "release", "close"},
+                      lines),
+              0)
+        << joined(lines);
+    for (const auto& l : lines)
+        if (l.starts_with("call ")) {
+            EXPECT_NE(l.find("rc=0"), std::string::npos) << l;
+        }
+    const auto pages = printer->pages();
+    ASSERT_EQ(pages.size(), 1u) << joined(printer->commandLog());
+    const auto found = read(savePage(pages[0].picture, "escape"));
+    EXPECT_NE(all(found).find("EAN-13 4901234567894"), std::string::npos)
+        << lastOutput << joined(printer->commandLog());
+}
+
 // The QV-C47II prints bitmaps by a method whose class this service does not have: PrintBitmap
 // gives 111 and the printer receives nothing.
 TEST_F(BarcodeEndToEnd, ABitmapWithoutItsPrintClassFailsAndSendsNothing)
