@@ -385,16 +385,27 @@ LONG CPtrBarcodeQR::BuildBarcodeImage(std::vector<BYTE>& block, LONG& size, LONG
     if (const long rc = bitmap.SetBitmap(bmp, static_cast<long>(bmp.size()), extended); rc != 0)
         return refuse(ext, extended, rc);
     if (const long rc = bitmap.StretchData(width, height, 0); rc != 0) return refuse(ext, 0, OPOS_E_FAILURE);
-    const BITMAPFILEHEADER header = *bitmap.GetFileHeader();
-    if (header.bfOffBits < 14 || header.bfSize < header.bfOffBits) return refuse(ext, 0, OPOS_E_FAILURE);
+    const BITMAPFILEHEADER* fileHeader = bitmap.GetFileHeader();
+    if (!fileHeader) return refuse(ext, 0, OPOS_E_FAILURE);
+    const BITMAPFILEHEADER header = *fileHeader;
+    constexpr DWORD kLargestFile = 256u << 20;
+    if (header.bfOffBits < 14 || header.bfSize < header.bfOffBits || header.bfSize > kLargestFile)
+        return refuse(ext, 0, OPOS_E_FAILURE);
     std::vector<BYTE> out(header.bfSize, 0);
     std::memcpy(out.data(), &header.bfType, 2);
     std::memcpy(out.data() + 2, &header.bfSize, 4);
     std::memcpy(out.data() + 6, &header.bfReserved1, 2);
     std::memcpy(out.data() + 8, &header.bfReserved2, 2);
     std::memcpy(out.data() + 10, &header.bfOffBits, 4);
+    // The information part as the converter holds it (header and colour table), never more than
+    // the room before the pixels.
     const BITMAPINFO* info = bitmap.GetInfo();
-    std::memcpy(out.data() + 14, info, header.bfOffBits - 14);
+    if (!info) return refuse(ext, 0, OPOS_E_FAILURE);
+    const BITMAPINFOHEADER& ih = info->bmiHeader;
+    size_t colours = std::min<size_t>(ih.biClrUsed, 256);
+    if (colours == 0 && ih.biBitCount <= 8) colours = size_t{1} << ih.biBitCount;
+    const size_t infoLength = std::max<size_t>(sizeof(BITMAPINFO), ih.biSize + 4 * colours);
+    std::memcpy(out.data() + 14, info, std::min<size_t>(infoLength, header.bfOffBits - 14));
     const CStringEx bits = bitmap.GetBitData();
     std::memcpy(out.data() + header.bfOffBits, bits.data(),
                 std::min<size_t>(bits.size(), header.bfSize - header.bfOffBits));
