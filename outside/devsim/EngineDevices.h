@@ -78,8 +78,8 @@ void largeGraphicsCommand(Printer::Impl& s, const std::uint8_t* c, size_t len); 
 bool nvGraphicsFunction(Printer::Impl& s, std::uint8_t fn, const std::uint8_t* d, size_t n);
 // The reply body of the settings exchange's graphic read-back, or empty when no such graphic.
 std::string nvGraphicJson(const Printer::Impl& s, std::uint8_t keyCode1, std::uint8_t keyCode2);
-void barcodeModule(Printer::Impl& s, const std::uint8_t* c, size_t len);    // GS w
-void barcodeHeight(Printer::Impl& s, const std::uint8_t* c, size_t len);    // GS h
+void barcodeModule(Printer::Impl& s, const std::uint8_t* c, size_t len);   // GS w
+void barcodeHeight(Printer::Impl& s, const std::uint8_t* c, size_t len);   // GS h
 // ACK (0x06): the next waiting reply block goes out.
 void acknowledge(Printer::Impl& s);
 // While the display is selected every byte but the real-time commands goes to it: the length of
