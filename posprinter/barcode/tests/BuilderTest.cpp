@@ -249,6 +249,31 @@ TEST_F(Builders, MakeBarcodeImageCallsTheLibraryCodeOfEachSymbology)
     }
 }
 
+TEST_F(Builders, WithoutTheLibraryAMeasurementFails)
+{
+    // A folder without the library (a long path: no length limit cuts it).
+    const std::string folder = at(std::string(200, 'x') + "/" + std::string(100, 'y'));
+    ASSERT_TRUE(plat::createDirectories(folder));
+    barcodelib::SetFolderForTesting(folder);
+    Frame frame(&holder, &rcmdHolder, options.get());
+    MakeBarcodeParam p;
+    p.word[0] = 101;   // even a symbology without a maker needs the library
+    p.data = "01234567890";
+    p.word[2] = 11;
+    BarcodeImageResult r;
+    EXPECT_EQ(frame.MakeBarcodeImage(p, &r), 0);
+    auto linear = make<CPtrBarcode>();
+    CStringEx data = text("0112345678901231");
+    LONG ext = 0, h = 80, w = 300;
+    ASSERT_EQ(linear->PrepareData(0, 120, data, &ext), 0);
+    CStringEx out;
+    EXPECT_EQ(linear->BuildBarcode(out, h, w, -1, -11, 1, &ext, 0), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 0) << "a failed GS1-128 measurement";
+    barcodelib::SetFolderForTesting(kFakeFolder);
+    EXPECT_EQ(barcodelib::Folder(), kFakeFolder);
+    EXPECT_EQ(frame.MakeBarcodeImage(p, &r), 1);
+}
+
 TEST_F(Builders, ModuleScaleRules)
 {
     Frame frame(&holder, &rcmdHolder, options.get());
