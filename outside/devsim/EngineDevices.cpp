@@ -1,8 +1,6 @@
 #include "outside/devsim/EngineDevices.h"
 #include "outside/devsim/PrinterImpl.h"
 
-#include <zint.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -163,37 +161,6 @@ void enhancementReply(Impl& s, std::uint8_t selector)
         }
     }
     s.sendText(0x37, "H" + data);
-}
-
-// ---- barcode ----
-
-void drawCode39(Impl& s, const std::uint8_t* text, size_t n)
-{
-    zint_symbol* symbol = ZBarcode_Create();
-    if (!symbol) return;
-    symbol->symbology = BARCODE_CODE39;
-    if (ZBarcode_Encode(symbol, text, static_cast<int>(n)) >= ZINT_ERROR || symbol->width <= 0) {
-        s.addLog("-- GS k: data CODE39 cannot encode");
-        ++s.unknown;
-        ZBarcode_Delete(symbol);
-        return;
-    }
-    const int module = std::clamp(s.devices.barcodeModule, 1, 6);
-    const int width = symbol->width * module;
-    const int height = std::clamp(s.devices.barcodeHeight, 1, 255);
-    const int bytesPerRow = (width + 7) / 8;
-    Bytes row(static_cast<size_t>(bytesPerRow), 0);
-    for (int m = 0; m < symbol->width; ++m) {
-        if (!(symbol->encoded_data[0][m / 8] & (1 << (m % 8)))) continue;
-        for (int k = 0; k < module; ++k) {
-            const int x = m * module + k;
-            row[static_cast<size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
-        }
-    }
-    Bytes image;
-    for (int r = 0; r < height; ++r) image.insert(image.end(), row.begin(), row.end());
-    s.page.raster(image.data(), bytesPerRow, height, 1, 1);
-    ZBarcode_Delete(symbol);
 }
 
 template <typename F> void withPrinter(Printer& printer, F&& f)
@@ -483,15 +450,6 @@ void largeGraphicsCommand(Impl& s, const std::uint8_t* c, size_t len)
 
 void barcodeModule(Impl& s, const std::uint8_t* c, size_t) { s.devices.barcodeModule = c[2]; }
 void barcodeHeight(Impl& s, const std::uint8_t* c, size_t) { s.devices.barcodeHeight = c[2]; }
-
-void barcodeCommand(Impl& s, const std::uint8_t* c, size_t len)
-{
-    // GS k 4 d1 .. dk NUL: CODE39.
-    if (c[2] == 4 && len >= 4) {
-        drawCode39(s, c + 3, len - 4);
-        return;
-    }
-}
 
 void scanPeripheral(Printer& printer, const std::vector<std::uint8_t>& data)
 {

@@ -1,7 +1,7 @@
 // What the command engines of the suite meet behind the printer: a scanner on the peripheral-device
 // port (FS ( P), a customer display (ESC = 2 ... ESC = 1, US commands), the receipt-enhancement
 // settings (FS ( E), the real-time requests and status queries the engines send, the printer's own
-// test page (GS ( A), stored raster graphics (GS ( L) and CODE39 barcodes (GS k 4).
+// test page (GS ( A) and stored raster graphics (GS ( L); barcodes are Barcodes.cpp's.
 #pragma once
 
 #include "outside/devsim/Printer.h"
@@ -78,9 +78,8 @@ void largeGraphicsCommand(Printer::Impl& s, const std::uint8_t* c, size_t len); 
 bool nvGraphicsFunction(Printer::Impl& s, std::uint8_t fn, const std::uint8_t* d, size_t n);
 // The reply body of the settings exchange's graphic read-back, or empty when no such graphic.
 std::string nvGraphicJson(const Printer::Impl& s, std::uint8_t keyCode1, std::uint8_t keyCode2);
-void barcodeModule(Printer::Impl& s, const std::uint8_t* c, size_t len);    // GS w
-void barcodeHeight(Printer::Impl& s, const std::uint8_t* c, size_t len);    // GS h
-void barcodeCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);   // GS k
+void barcodeModule(Printer::Impl& s, const std::uint8_t* c, size_t len);   // GS w
+void barcodeHeight(Printer::Impl& s, const std::uint8_t* c, size_t len);   // GS h
 // ACK (0x06): the next waiting reply block goes out.
 void acknowledge(Printer::Impl& s);
 // While the display is selected every byte but the real-time commands goes to it: the length of

@@ -64,6 +64,9 @@ void Printer::Impl::resetInterpreter()
     selected = true;
     devices.displaySelected = false;
     devices.scannerNotices = false;
+    devices.barcodeModule = 3;
+    devices.barcodeHeight = 162;
+    symbols = detail::SymbolState{};
     asbMask = 0;
     settingMode = false;
     style = detail::TextStyle{};

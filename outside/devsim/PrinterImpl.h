@@ -2,6 +2,7 @@
 // interpreter (Interpreter.cpp). Every member is guarded by `mutex` unless noted.
 #pragma once
 
+#include "outside/devsim/Barcodes.h"
 #include "outside/devsim/EngineDevices.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/Render.h"
@@ -66,6 +67,7 @@ struct Printer::Impl {
     std::array<char32_t, 128> highChars{};   // bytes 0x80-0xFF in highCharsPage
     UINT highCharsPage = 0;
     detail::PageComposer page;
+    detail::SymbolState symbols;     // GS k, GS ( k (Barcodes.cpp)
     detail::EngineDevices devices;   // scanner, customer display, receipt enhancement, ...
 
     // A finished page as 1-bit rows (eight dots a byte, leftmost in the high bit): a page of

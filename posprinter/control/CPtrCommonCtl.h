@@ -25,6 +25,8 @@
 
 namespace posprinter {
 
+class CPtrBaseBmp;
+
 class CPtrCommonCtl : public CPtrBaseCtl, public CPtrStateOwner {
 public:
     // The name of the firmware library beside the service module.
@@ -280,6 +282,14 @@ protected:
     LONG ConvertDataArgument(const std::string& data, LONG position, CStringEx& out, LONG* ext);
     // Not recovering, ready, and idle.
     LONG ReadyCheck(LONG stationIndex, LONG* ext);
+    // A bitmap's or barcode's bytes into an open transaction, the asynchronous queue or the port,
+    // with their statistics (kind 0 bitmap, 1 barcode).
+    LONG RouteGraphic(LONG stationIndex, const CStringEx& bytes, const PTR_DATA_INFO& info, LONG kind,
+                      const PTR_STATS_INFO& stats, LONG* ext);
+    // A loaded bitmap printed upright or turned: its rows for the rotation, then the routes.
+    LONG PrintBitmapObject(LONG stationIndex, CPtrBaseBmp& bitmap, LONG rotation, LONG* ext);
+    // A loaded bitmap into the page; reportRefusal gives the page's refusal back instead of 0.
+    LONG AddPageBitmap(LONG stationIndex, CPtrBaseBmp& bitmap, LONG alignment, LONG* ext, bool reportRefusal);
     // A cut or mark feed of the receipt: into the open transaction, the queue, or the port.
     LONG RoutePaperCommand(const CStringEx& bytes, LONG* ext);
     LONG WaitForSideTurn(LONG* ext);

@@ -1,57 +1,467 @@
-// The control's operations for the bitmap and barcode methods: the ones this service does not offer
-// answer 106 with 10006 and send nothing.
+// The control's operations for the bitmap and barcode methods. PrintBarCode builds the symbol with
+// the builder of its symbology and routes the bytes like the text: into the sideways rotation
+// buffer, an open transaction, the asynchronous queue or straight to the port. The operations
+// this service does not offer answer 106 with 10006 and send nothing.
 #include "posprinter/control/CPtrCommonCtl.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter/CPtrMisc.h"
+#include "posprinter/CPtrOptions.h"
+#include "posprinter/barcode/CPtrBaseBarcode.h"
+#include "posprinter/bitmap/CPtrBaseBmp.h"
+#include "posprinter/parts/CPtrBitmapCreator.h"
+#include "posprinter/parts/CPtrRegisteredBmpList.h"
+#include "posprinter/parts/CPtrAsync.h"
+#include "posprinter/parts/CPtrIO.h"
+#include "posprinter/parts/CPtrPageMode.h"
+#include "posprinter/parts/CPtrRotate.h"
+#include "posprinter/parts/CPtrTransaction.h"
+#include "posprinter/parts/PtrRecords.h"
+
+#include <string>
 
 namespace posprinter {
 
 using namespace plat::opos;
 
-LONG CPtrCommonCtl::SetLogo(LONG, const std::string&, LONG* ext) { return NotSupported(ext); }
+namespace {
 
-LONG CPtrCommonCtl::SetBitmap(LONG, LONG, const std::string&, LONG, LONG, LONG* ext)
+constexpr LONG kAsyncMode = 8001;
+constexpr LONG kRotateSpecial = 8036;
+constexpr LONG kCapRecBarCode = 8516;
+constexpr LONG kBarcodeRotations = 1008007, kBitmapRotations = 1008009;
+constexpr LONG kCapRecBitmap = 8517;
+constexpr LONG kBinaryConversion = 11;
+constexpr LONG kBitmapMethods = 0x4000E;
+constexpr LONG kRotatedBitmaps = 0x203ED;
+constexpr LONG kOptionBmpNvram = 13;
+constexpr LONG kBitmapEvent = 110;
+constexpr LONG kPageModeDescriptor = 8046, kPageModeDirection = 8048;
+constexpr LONG kDpiX = 0x40000;
+constexpr LONG kStandAlone = 0x80006;
+constexpr LONG kGraphicControl = 6, kOptionsNormal = 801;
+
+// Whether a rotation list ("0,R90,L90,180" ...) holds the entry, compared as a whole token.
+bool listHas(const std::u16string& list, std::u16string_view token)
 {
-    return NotSupported(ext);
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(u',', start);
+        if (end == std::u16string::npos) end = list.size();
+        std::u16string_view item(list.data() + start, end - start);
+        while (!item.empty() && item.front() == u' ') item.remove_prefix(1);
+        while (!item.empty() && item.back() == u' ') item.remove_suffix(1);
+        if (item == token) return true;
+        start = end + 1;
+    }
+    return false;
 }
 
-LONG CPtrCommonCtl::PrintBitmap(LONG, const std::string&, LONG, LONG, LONG* ext) { return NotSupported(ext); }
-
-LONG CPtrCommonCtl::PrintMemoryBitmap(LONG, const std::string&, LONG, LONG, LONG, LONG* ext)
+std::u16string_view rotationToken(LONG rotation)
 {
-    return NotSupported(ext);
+    switch (rotation) {
+    case PtrRotation::Right90: return u"R90";
+    case PtrRotation::Left90: return u"L90";
+    case PtrRotation::Rotate180: return u"180";
+    default: return {};
+    }
 }
 
-LONG CPtrCommonCtl::PrintBarCode(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG, LONG* ext)
+PTR_DATA_INFO graphicRecord(LONG station, LONG rotation, LONG control, LONG dummy = 0)
 {
-    return NotSupported(ext);
+    PTR_DATA_INFO r;
+    r.Station = station;
+    r.SecondStation = -2;
+    r.Rotation = rotation;
+    r.Control = control;
+    r.OutputId = -1;
+    r.Reserved = 0;
+    r.Options = kOptionsNormal;
+    r.DummySize = dummy;
+    return r;
 }
 
-LONG CPtrCommonCtl::PrintBitmapInPageMode(LONG, const std::string&, LONG, LONG, LONG* ext)
+// The record's control value of a bitmap by its print method.
+LONG bitmapControl(LONG method)
 {
-    return NotSupported(ext);
+    if (method & 0x20) return 1030;
+    if (method & 0x07) return 2054;
+    return kGraphicControl;
 }
 
-LONG CPtrCommonCtl::CheckPageBarcodeRotation(LONG, LONG* ext) { return NotSupported(ext); }
+}   // namespace
 
-LONG CPtrCommonCtl::PrintBarCodeInPageMode(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG, LONG* ext)
+LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height,
+                                 LONG width, LONG alignment, LONG textPosition, LONG* ext)
 {
-    return NotSupported(ext);
+    const LONG text = textPosition != -11 ? 1 : 0;
+    if (const LONG rc = CheckStationArgument(station, 6, ext); rc != 0) return rc;
+    const LONG i = CPtrMisc::StationToIndex(station);
+    symbology = RenumberSymbology(symbology);
+    if (CPtrPageMode* page = i == 0 || i == 1 ? m_pageMode[static_cast<size_t>(i)] : nullptr;
+        page && page->IsPageMode())
+        return PrintBarCodeInPageMode(i, data, symbology, height, width, alignment, textPosition, ext);
+    if (Property(kCapRecBarCode, i) == 0) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    CPtrRotate* rotate = i == 0 || i == 1 ? m_rotate[static_cast<size_t>(i)] : nullptr;
+    LONG rotation = PtrRotation::Normal;
+    if (rotate && rotate->IsBarcodeRotation()) {
+        rotation = rotate->GetRotation();
+        SetProperty(kStandAlone, 0, i);
+    } else {
+        rotation = Property(kRotateSpecial, i);
+        SetProperty(kStandAlone, 1, i);
+    }
+    if (const std::u16string_view token = rotationToken(rotation); !token.empty()) {
+        const std::u16string list = m_property ? m_property->GetPropertyString(kBarcodeRotations, i, 1) : u"";
+        if (!listHas(list, token)) {
+            *ext = OPOS_EX_NO_CAPABILITY;
+            return OPOS_E_ILLEGAL;
+        }
+    }
+    CStringEx bytes;
+    if (const LONG rc = ConvertDataArgument(data, 2, bytes, ext); rc != 0) return rc;
+    std::unique_ptr<CPtrBaseBarcode> builder =
+        CreateBarcodeBuilder(symbology, Property(kDpiX, i), &m_property, &m_rcmd, m_options);
+    if (!builder) return NotSupported(ext);
+    if (const LONG rc = builder->PrepareData(i, symbology, bytes, ext); rc != 0) return rc;
+    CStringEx out;
+    if (const LONG rc = builder->BuildBarcode(out, height, width, alignment, textPosition, rotation, ext, 0);
+        rc != 0)
+        return rc;
+    builder.reset();
+    PTR_STATS_INFO stats;
+    ComputeGraphicStatistics(i, 1, width, height, text, &stats);
+    if (rotate && rotate->IsSideways() && rotate->IsBarcodeRotation()) {
+        rotate->AddBarcode(out, width);
+        AddGraphicStatistics(i, 1, stats);
+        rotate->AddStatistics(stats);
+        return 0;
+    }
+    const PTR_DATA_INFO r =
+        graphicRecord(i, rotation == PtrRotation::Rotate180 ? PtrRotation::Rotate180 : PtrRotation::Normal,
+                      kGraphicControl);
+    return RouteGraphic(i, out, r, 1, stats, ext);
 }
 
-LONG CPtrCommonCtl::PrintMemoryBitmapInPageMode(LONG, const std::string&, LONG, LONG, LONG, LONG* ext)
+LONG CPtrCommonCtl::RouteGraphic(LONG i, const CStringEx& out, const PTR_DATA_INFO& r, LONG kind,
+                                 const PTR_STATS_INFO& stats, LONG* ext)
 {
-    return NotSupported(ext);
+    const bool sharing = JournalSharing();
+    if (m_transaction[static_cast<size_t>(i)] && m_transaction[static_cast<size_t>(i)]->IsInTransaction()) {
+        m_transaction[static_cast<size_t>(i)]->AddData(out, r);
+        AddGraphicStatistics(i, kind, stats);
+        if (CPtrTransaction* journal = m_journalTransaction[static_cast<size_t>(i)]) {
+            journal->AddData(out, r);
+            journal->AddStatistics(stats);
+            journal->SetMax(r.DummySize);
+        }
+        return 0;
+    }
+    if (Property(kAsyncMode)) {
+        if (sharing)
+            m_async->AddJobWithJournal(out, r, out, r, stats);
+        else
+            m_async->AddJob(out, r);
+        AddGraphicStatistics(i, kind, stats);
+        return 0;
+    }
+    if (const LONG rc = ReadyCheck(i, ext); rc != 0) return rc;
+    RefreshSharedSettings();
+    if (const LONG rc = m_io->OutputCommand(out, r, ext); rc != 0) return rc;
+    AddGraphicStatistics(i, kind, stats);
+    if (sharing && i == 0) m_io->StoreJournal(out, r, stats);
+    return 0;
 }
 
-LONG CPtrCommonCtl::CheckMemoryBitmapArgs(LONG, const std::string&, LONG, LONG, LONG, LONG* ext)
+LONG CPtrCommonCtl::CheckPageBarcodeRotation(LONG i, LONG* ext)
 {
-    return NotSupported(ext);
+    CPtrPageMode* page = i == 0 || i == 1 ? m_pageMode[static_cast<size_t>(i)] : nullptr;
+    if (!page || !page->IsPageMode()) return 0;
+    const LONG descriptor = Property(kPageModeDescriptor, i);
+    const LONG direction = Property(kPageModeDirection, i);
+    if (!(descriptor & 0x02) || (direction != 1 && !(descriptor & 0x08))) {
+        *ext = OPOS_EX_NOT_SUPPORTED;
+        return OPOS_E_ILLEGAL;
+    }
+    // The directions as rotations: 2 left 90, 3 180, 4 right 90.
+    static constexpr LONG kByDirection[] = {0, PtrRotation::Normal, PtrRotation::Left90,
+                                            PtrRotation::Rotate180, PtrRotation::Right90};
+    if (direction >= 2 && direction <= 4) {
+        const std::u16string list = m_property ? m_property->GetPropertyString(kBarcodeRotations, i, 1) : u"";
+        if (!listHas(list, rotationToken(kByDirection[direction]))) {
+            *ext = OPOS_EX_NO_CAPABILITY;
+            return OPOS_E_ILLEGAL;
+        }
+    }
+    return 0;
 }
 
-LONG CPtrCommonCtl::CheckBitmapRotation(LONG, LONG, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::PrintBarCodeInPageMode(LONG i, const std::string& data, LONG symbology, LONG height,
+                                           LONG width, LONG alignment, LONG textPosition, LONG* ext)
+{
+    if (const LONG rc = CheckPageBarcodeRotation(i, ext); rc != 0) return rc;
+    const LONG direction = Property(kPageModeDirection, i);
+    CStringEx bytes;
+    if (const LONG rc = ConvertDataArgument(data, 2, bytes, ext); rc != 0) return rc;
+    std::unique_ptr<CPtrBaseBarcode> builder =
+        CreateBarcodeBuilder(symbology, Property(kDpiX, i), &m_property, &m_rcmd, m_options);
+    if (!builder) return NotSupported(ext);
+    if (const LONG rc = builder->PrepareData(i, symbology, bytes, ext); rc != 0) return rc;
+    CStringEx out;
+    if (const LONG rc = builder->BuildBarcode(out, height, width, alignment, textPosition, direction, ext, 1);
+        rc != 0)
+        return rc;
+    builder.reset();
+    // The two-dimensional symbols print no text in a page.
+    const bool twoD =
+        (symbology >= 201 && symbology <= 203) || symbology == 206 || (symbology >= 501 && symbology <= 505);
+    const LONG text = textPosition != -11 && !twoD ? 1 : 0;
+    CPtrPageMode* page = m_pageMode[static_cast<size_t>(i)];
+    // A symbol the page cannot take is dropped; the method still succeeds.
+    if (page->AddBarcode(out, width, height, alignment, text) != 0) return 0;
+    PTR_STATS_INFO stats;
+    ComputeGraphicStatistics(i, 1, width, height, text, &stats);
+    AddGraphicStatistics(i, 1, stats);
+    page->AddStatistics(stats);
+    return 0;
+}
 
-LONG CPtrCommonCtl::CheckPageBitmapRotation(LONG, LONG, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::SetLogo(LONG location, const std::string& data, LONG* ext)
+{
+    if (location != 1 && location != 2) {
+        *ext = badArgument(1);
+        return OPOS_E_ILLEGAL;
+    }
+    CStringEx bytes;
+    if (const LONG rc = ConvertDataArgument(data, 2, bytes, ext); rc != 0) return rc;
+    return m_text ? m_text->SetLogoData(location, bytes, ext) : OPOS_E_FAILURE;
+}
+
+LONG CPtrCommonCtl::SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width,
+                              LONG alignment, LONG* ext)
+{
+    if (number < 1 || number > CPtrRegisteredBmpList::kCount) {
+        *ext = badArgument(1);
+        return OPOS_E_ILLEGAL;
+    }
+    if (const LONG rc = CheckStation(station, 6, ext); rc != 0) {
+        if (*ext == OPOS_EX_BAD_ARGUMENT) *ext = badArgument(2);
+        return rc;
+    }
+    const LONG i = CPtrMisc::StationToIndex(station);
+    if (Property(kCapRecBitmap, i) == 0) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    if (IsSharedJournalBusy()) {
+        *ext = 0;
+        return OPOS_E_BUSY;
+    }
+    if (!m_registeredBitmaps || !m_bitmapCreator) return OPOS_E_FAILURE;
+    if (fileName.empty()) {
+        m_registeredBitmaps->RemoveBitmap(i, number);
+        return 0;
+    }
+    const LONG flags = Property(kBitmapMethods, i);
+    LONG nvOption = 0;
+    if (m_options) m_options->GetOption(kOptionBmpNvram, &nvOption);
+    // The NV images need the NV bookkeeping, which this service does not keep: nothing changes.
+    if ((flags & 0x10) && (flags & 0x20) && nvOption == 1) return NotSupported(ext);
+    CPtrBaseBmp* made = nullptr;
+    LONG extended = 0;
+    const LONG rc =
+        m_bitmapCreator->CreateFromFile(made, extended, i, fileName, width, alignment, 0, 0, 0, 0);
+    std::unique_ptr<CPtrBaseBmp> bitmap(made);
+    if (rc != 0 || !bitmap) {
+        // The creator counts its arguments from the file name.
+        *ext = extended >= 300001 && extended <= 300004 ? extended + 1 : extended;
+        return rc != 0 ? rc : OPOS_E_FAILURE;
+    }
+    bitmap->SetBitmapNumber(number);
+    m_registeredBitmaps->StoreBitmap(i, number, bitmap.release());
+    QueueOposEvent(COposEvent::DirectIO, kBitmapEvent, 1, 0, u"");
+    return 0;
+}
+
+LONG CPtrCommonCtl::CheckBitmapRotation(LONG i, LONG rotation, LONG* ext)
+{
+    const std::u16string_view token = rotationToken(rotation);
+    if (token.empty()) return 0;
+    const std::u16string list = m_property ? m_property->GetPropertyString(kBitmapRotations, i, 1) : u"";
+    if (listHas(list, token)) return 0;
+    *ext = OPOS_EX_WRONG_MODE;
+    return OPOS_E_ILLEGAL;
+}
+
+LONG CPtrCommonCtl::CheckPageBitmapRotation(LONG i, LONG direction, LONG* ext)
+{
+    static constexpr LONG kByDirection[] = {0, PtrRotation::Normal, PtrRotation::Left90,
+                                            PtrRotation::Rotate180, PtrRotation::Right90};
+    if (direction < 2 || direction > 4) return 0;
+    return CheckBitmapRotation(i, kByDirection[direction], ext);
+}
+
+LONG CPtrCommonCtl::PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment,
+                                LONG* ext)
+{
+    if (const LONG rc = CheckStationArgument(station, 6, ext); rc != 0) return rc;
+    const LONG i = CPtrMisc::StationToIndex(station);
+    if (CPtrPageMode* page = m_pageMode[static_cast<size_t>(i)]; page && page->IsPageMode())
+        return PrintBitmapInPageMode(i, fileName, width, alignment, ext);
+    if (Property(kCapRecBitmap, i) == 0) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    CPtrRotate* rotate = m_rotate[static_cast<size_t>(i)];
+    if (Property(kRotatedBitmaps) == 1 && rotate && rotate->IsSideways()) {
+        *ext = OPOS_EX_WRONG_MODE;
+        return OPOS_E_ILLEGAL;
+    }
+    if (!m_bitmapCreator) return OPOS_E_FAILURE;
+    CPtrBaseBmp* made = nullptr;
+    LONG extended = 0;
+    const LONG rc =
+        m_bitmapCreator->CreateFromFile(made, extended, i, fileName, width, alignment, 0, 0, 0, 0);
+    std::unique_ptr<CPtrBaseBmp> bitmap(made);
+    if (rc != 0) {
+        *ext = extended;
+        return rc;
+    }
+    if (!bitmap) return OPOS_E_FAILURE;
+    const LONG g = rotate && rotate->IsBitmapRotation() ? rotate->GetRotation() : PtrRotation::Normal;
+    return PrintBitmapObject(i, *bitmap, g, ext);
+}
+
+LONG CPtrCommonCtl::PrintBitmapObject(LONG i, CPtrBaseBmp& bitmap, LONG rotation, LONG* ext)
+{
+    if (const LONG rc = CheckBitmapRotation(i, rotation, ext); rc != 0) return rc;
+    CStringEx rows;
+    if (const LONG rc = bitmap.MakePrintData(rows, kBmpLeft, rotation, 0); rc != 0) return rc;
+    const LONG w = bitmap.GetPrintWidth(), h = bitmap.GetPrintHeight(), method = bitmap.GetPrintMethod();
+    PTR_STATS_INFO stats;
+    ComputeGraphicStatistics(i, 0, w, h, 0, &stats);
+    CPtrRotate* rotate = m_rotate[static_cast<size_t>(i)];
+    if (rotate && rotate->IsSideways() && rotate->IsBitmapRotation()) {
+        rotate->AddBitmap(rows, w);
+        AddGraphicStatistics(i, 0, stats);
+        rotate->AddStatistics(stats);
+        return 0;
+    }
+    const bool upsideDown = rotate && rotate->IsBitmapRotation() && rotation == PtrRotation::Rotate180;
+    const PTR_DATA_INFO r =
+        graphicRecord(i, upsideDown ? PtrRotation::Rotate180 : PtrRotation::Normal, bitmapControl(method));
+    return RouteGraphic(i, rows, r, 0, stats, ext);
+}
+
+LONG CPtrCommonCtl::CheckMemoryBitmapArgs(LONG station, const std::string&, LONG type, LONG, LONG, LONG* ext)
+{
+    if (const LONG rc = CheckStationArgument(station, 6, ext); rc != 0) return rc;
+    if (type != 1) {
+        *ext = OPOS_EPTR_BADFORMAT;
+        return OPOS_E_EXTENDED;
+    }
+    if (Property(kCapRecBitmap, CPtrMisc::StationToIndex(station)) == 0) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    // The picture's bytes cannot be carried without a conversion from text.
+    if (Property(kBinaryConversion) == 0) {
+        *ext = badArgument(2);
+        return OPOS_E_ILLEGAL;
+    }
+    return 0;
+}
+
+LONG CPtrCommonCtl::PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width,
+                                      LONG alignment, LONG* ext)
+{
+    if (const LONG rc = CheckMemoryBitmapArgs(station, data, type, width, alignment, ext); rc != 0) return rc;
+    const LONG i = CPtrMisc::StationToIndex(station);
+    if (CPtrPageMode* page = m_pageMode[static_cast<size_t>(i)]; page && page->IsPageMode())
+        return PrintMemoryBitmapInPageMode(i, data, type, width, alignment, ext);
+    CPtrRotate* rotate = m_rotate[static_cast<size_t>(i)];
+    const LONG h = rotate && rotate->IsBitmapRotation() ? rotate->GetRotation() : PtrRotation::Normal;
+    if (const LONG rc = CheckBitmapRotation(i, h, ext); rc != 0) return rc;
+    if (!m_bitmapCreator) return OPOS_E_FAILURE;
+    CPtrBaseBmp* made = nullptr;
+    LONG extended = 0;
+    const LONG rc = m_bitmapCreator->CreateFromMemory(made, extended, i, data, type, width, alignment, 0);
+    std::unique_ptr<CPtrBaseBmp> bitmap(made);
+    if (rc != 0) {
+        *ext = extended;
+        return rc;
+    }
+    if (!bitmap) return OPOS_E_FAILURE;
+    return PrintBitmapObject(i, *bitmap, h, ext);
+}
+
+LONG CPtrCommonCtl::PrintBitmapInPageMode(LONG i, const std::string& fileName, LONG width, LONG alignment,
+                                          LONG* ext)
+{
+    if (!(Property(kPageModeDescriptor, i) & 0x01)) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    if (Property(kRotatedBitmaps) == 1) {
+        *ext = OPOS_EX_WRONG_MODE;
+        return OPOS_E_ILLEGAL;
+    }
+    if (!m_bitmapCreator) return OPOS_E_FAILURE;
+    CPtrBaseBmp* made = nullptr;
+    LONG extended = 0;
+    const LONG rc =
+        m_bitmapCreator->CreateFromFile(made, extended, i, fileName, width, alignment, 0, 0, 0, 0);
+    std::unique_ptr<CPtrBaseBmp> bitmap(made);
+    if (rc != 0) {
+        *ext = extended;
+        return rc;
+    }
+    if (!bitmap) return OPOS_E_FAILURE;
+    return AddPageBitmap(i, *bitmap, alignment, ext, false);
+}
+
+LONG CPtrCommonCtl::PrintMemoryBitmapInPageMode(LONG i, const std::string& data, LONG type, LONG width,
+                                                LONG alignment, LONG* ext)
+{
+    if (!(Property(kPageModeDescriptor, i) & 0x01)) {
+        *ext = OPOS_EX_NO_CAPABILITY;
+        return OPOS_E_ILLEGAL;
+    }
+    if (const LONG rc = CheckPageBitmapRotation(i, Property(kPageModeDirection, i), ext); rc != 0) return rc;
+    if (!m_bitmapCreator) return OPOS_E_FAILURE;
+    CPtrBaseBmp* made = nullptr;
+    LONG extended = 0;
+    const LONG rc = m_bitmapCreator->CreateFromMemory(made, extended, i, data, type, width, alignment, 0);
+    std::unique_ptr<CPtrBaseBmp> bitmap(made);
+    if (rc != 0) {
+        *ext = extended;
+        return rc;
+    }
+    if (!bitmap) return OPOS_E_FAILURE;
+    return AddPageBitmap(i, *bitmap, alignment, ext, true);
+}
+
+LONG CPtrCommonCtl::AddPageBitmap(LONG i, CPtrBaseBmp& bitmap, LONG alignment, LONG* ext, bool reportRefusal)
+{
+    const LONG direction = Property(kPageModeDirection, i);
+    if (!reportRefusal)
+        if (const LONG rc = CheckPageBitmapRotation(i, direction, ext); rc != 0) return rc;
+    CStringEx rows;
+    // A picture the page cannot take (too wide) is dropped.
+    if (bitmap.MakePrintData(rows, alignment, direction, 1) != 0) return 0;
+    CPtrPageMode* page = m_pageMode[static_cast<size_t>(i)];
+    if (!page || !page->IsPageMode()) return 0;
+    const LONG w = bitmap.GetPrintWidth(), h = bitmap.GetPrintHeight();
+    if (const LONG rc = page->AddBitmap(rows, w, h, alignment); rc != 0) return reportRefusal ? rc : 0;
+    PTR_STATS_INFO stats;
+    ComputeGraphicStatistics(i, 0, w, h, 0, &stats);
+    AddGraphicStatistics(i, 0, stats);
+    page->AddStatistics(stats);
+    return 0;
+}
 
 LONG CPtrCommonCtl::ReuseNvImage(LONG, LONG, const std::string&, LONG, LONG* ext)
 {

@@ -1,6 +1,46 @@
 #include "posprinter/parts/CPtrBitmapCreator.h"
 
+#include "platform/base/File.h"
+#include "platform/opos/OposConstants.h"
+#include "posprinter/CPtrOptions.h"
+#include "posprinter/bitmap/CPtrBmpLine.h"
+
+#include <cstring>
+#include <fstream>
+
 namespace posprinter {
+
+using namespace plat::opos;
+
+namespace {
+
+constexpr LONG kBinaryConversion = 11;
+constexpr LONG kBitmapMethods = 0x4000E;
+constexpr LONG kOptionBmpRaster = 12;
+
+// The signatures of the four kinds, as bytes and as the text of BinaryConversion 1 (nibbles) and 2
+// (decimal).
+struct Signature {
+    LONG kind;
+    const char* bytes;
+    size_t length;
+    const char* nibble;
+    const char* decimal;
+};
+constexpr Signature kSignatures[] = {
+    {kImageBmp, "BM", 2, "424=", "066077"},
+    {kImageJpeg, "\xFF\xD8", 2, "?\?=8", "255216"},
+    {kImageGif, "GIF8", 4, "47494638", "071073070056"},
+    {kImagePng, "\x89PNG", 4, "89504>47", "137080078071"},
+};
+
+LONG refuseImage(LONG& ext)
+{
+    ext = OPOS_EPTR_BADFORMAT;
+    return OPOS_E_EXTENDED;
+}
+
+}   // namespace
 
 CPtrBitmapCreator::CPtrBitmapCreator(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
                                      CPtrOptions* options)
@@ -8,5 +48,117 @@ CPtrBitmapCreator::CPtrBitmapCreator(CPtrBaseProperty** propertyHolder, CPtrComm
 {}
 
 CPtrBitmapCreator::~CPtrBitmapCreator() = default;
+
+LONG CPtrBitmapCreator::P(LONG id, LONG station) const
+{
+    CPtrBaseProperty* store = m_propertyHolder ? *m_propertyHolder : nullptr;
+    return store ? store->GetPropertyNumber(id, station, 1) : 0;
+}
+
+LONG CPtrBitmapCreator::GetImageType(const std::string& fileName)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    char head[4] = {};
+    if (!in || !in.read(head, 4)) {
+        if (!in.eof()) return kImageNone;
+    }
+    const size_t got = static_cast<size_t>(in.gcount());
+    for (const Signature& s : kSignatures)
+        if (got >= s.length && std::memcmp(head, s.bytes, s.length) == 0) return s.kind;
+    return kImageNone;
+}
+
+LONG CPtrBitmapCreator::GetMemoryImageType(const std::string& data)
+{
+    const LONG conversion = P(kBinaryConversion, -1);
+    const size_t take = 4 * static_cast<size_t>(conversion >= 0 && conversion <= 2 ? conversion + 1 : 1);
+    const std::string head = data.substr(0, take);
+    for (const Signature& s : kSignatures) {
+        std::string sig;
+        if (conversion == 1)
+            sig = s.nibble;
+        else if (conversion == 2)
+            sig = s.decimal;
+        else
+            sig.assign(s.bytes, s.length);
+        if (head.compare(0, sig.size(), sig) == 0 && head.size() >= sig.size()) return s.kind;
+    }
+    return kImageNone;
+}
+
+CPtrBaseBmp* CPtrBitmapCreator::CreatePrintBitmap(LONG station)
+{
+    const LONG flags = P(kBitmapMethods, station);
+    LONG raster = 0;
+    if (m_options) m_options->GetOption(kOptionBmpRaster, &raster);
+    bool line = false;
+    if (flags & 0x20)
+        line = false;   // the graphics classes
+    else if (flags & 0x80)
+        line = raster != 1;   // option 12 chooses the raster class without page mode
+    else if (flags & 0x02)
+        line = false;   // the raster class
+    else if (flags & 0x04)
+        line = false;   // the variable class
+    else
+        line = (flags & 0x01) != 0;
+    if (!line) return nullptr;
+    return new CPtrBmpLine(station, m_propertyHolder, m_rcmdHolder, m_options);
+}
+
+LONG CPtrBitmapCreator::CreatePrintFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station,
+                                            const std::string& fileName, LONG alignment, LONG width,
+                                            LONG speed)
+{
+    out = CreatePrintBitmap(station);
+    if (!out) {
+        ext = 0;
+        return OPOS_E_FAILURE;
+    }
+    const LONG rc = out->PrintBitmap(fileName, alignment, width, ext, speed);
+    if (rc != 0) {
+        delete out;
+        out = nullptr;
+    }
+    return rc;
+}
+
+LONG CPtrBitmapCreator::CreatePrintFromMemory(CPtrBaseBmp*& out, LONG& ext, LONG station,
+                                              const std::string& data, LONG type, LONG alignment, LONG width,
+                                              LONG speed)
+{
+    out = CreatePrintBitmap(station);
+    if (!out) {
+        ext = 0;
+        return OPOS_E_FAILURE;
+    }
+    const LONG rc = out->PrintMemoryBitmap(data, type, alignment, width, ext, speed);
+    if (rc != 0) {
+        delete out;
+        out = nullptr;
+    }
+    return rc;
+}
+
+LONG CPtrBitmapCreator::CreateFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station,
+                                       const std::string& fileName, LONG width, LONG alignment, LONG, LONG,
+                                       LONG, LONG speed)
+{
+    ext = 0;
+    if (GetImageType(fileName) != kImageBmp) return refuseImage(ext);
+    // The download and NV classes are not part of this build: the picture prints through the
+    // printing method.
+    if (out) return 0;
+    return CreatePrintFromFile(out, ext, station, fileName, alignment, width, speed);
+}
+
+LONG CPtrBitmapCreator::CreateFromMemory(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& data,
+                                         LONG type, LONG width, LONG alignment, LONG speed)
+{
+    ext = 0;
+    if (GetMemoryImageType(data) != kImageBmp) return refuseImage(ext);
+    if (out) return 0;
+    return CreatePrintFromMemory(out, ext, station, data, type, alignment, width, speed);
+}
 
 }   // namespace posprinter

@@ -1,5 +1,9 @@
-// The bitmap creator, as the part factory makes it: it keeps the holders and parts it is given and
-// offers them to the parts that use it.
+// The bitmap factory of one device: it recognises an image's kind (from a file or from OPOS data),
+// chooses from the station's bitmap-method flags (0x4000E) the printable-bitmap class that prints
+// it, constructs the object and loads the image into it. The caller owns what it receives.
+//
+// The classes of this build: the line bitmap (ESC * bands). A choice that names another class
+// makes no object, which the caller reports as 111.
 #pragma once
 
 #include "outside/IoCoreA/include/PtrCommonState.h"
@@ -8,7 +12,14 @@
 #include "posprinter/PtrBaseInterfaces.h"
 #include "posprinter/parts/PartHolders.h"
 
+#include <string>
+
 namespace posprinter {
+
+class CPtrBaseBmp;
+
+// Image kinds of GetImageType and GetMemoryImageType.
+enum : LONG { kImageNone = 0, kImageBmp = 1, kImageJpeg = 2, kImageGif = 3, kImagePng = 4 };
 
 class CPtrBitmapCreator {
 public:
@@ -17,11 +28,31 @@ public:
     CPtrBitmapCreator(const CPtrBitmapCreator&) = delete;
     CPtrBitmapCreator& operator=(const CPtrBitmapCreator&) = delete;
 
+    // out must be null on entry. 114 with 207 for an image that is not a BMP; 111 when the station
+    // offers no class for it; otherwise the load's result.
+    virtual LONG CreateFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& fileName,
+                                LONG width, LONG alignment, LONG freeDownload, LONG freeNv, LONG nvKey,
+                                LONG speed);
+    virtual LONG CreateFromMemory(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& data,
+                                  LONG type, LONG width, LONG alignment, LONG speed);
+    virtual LONG CreatePrintFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& fileName,
+                                     LONG alignment, LONG width, LONG speed);
+    virtual LONG CreatePrintFromMemory(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& data,
+                                       LONG type, LONG alignment, LONG width, LONG speed);
+    // The printing-method object for the station, unloaded, or null when its flags name a class
+    // this build does not have.
+    virtual CPtrBaseBmp* CreatePrintBitmap(LONG station);
+    virtual LONG GetImageType(const std::string& fileName);
+    // data: the application's string before BinaryConversion (property 11) turned it into bytes.
+    virtual LONG GetMemoryImageType(const std::string& data);
+
     CPtrBaseProperty** PropertyHolder() const { return m_propertyHolder; }
     CPtrCommonRcmd** RcmdHolder() const { return m_rcmdHolder; }
     CPtrOptions* Options() const { return m_options; }
 
 private:
+    LONG P(LONG id, LONG station) const;
+
     CPtrBaseProperty** m_propertyHolder;
     CPtrCommonRcmd** m_rcmdHolder;
     CPtrOptions* m_options;

@@ -1,9 +1,65 @@
 #include "posprinter/parts/CPtrRegisteredBmpList.h"
 
+#include "posprinter/bitmap/CPtrBaseBmp.h"
+
 namespace posprinter {
 
-CPtrRegisteredBmpList::CPtrRegisteredBmpList() {}
+CPtrRegisteredBmpList::CPtrRegisteredBmpList() = default;
 
-CPtrRegisteredBmpList::~CPtrRegisteredBmpList() = default;
+CPtrRegisteredBmpList::~CPtrRegisteredBmpList() { ClearAll(); }
+
+std::unique_ptr<CPtrBaseBmp>* CPtrRegisteredBmpList::Place(LONG station, LONG number)
+{
+    if (station < 0 || station > 1 || number < 1 || number > kCount) return nullptr;
+    return &m_bitmaps[static_cast<size_t>(station)][static_cast<size_t>(number - 1)];
+}
+
+CPtrBaseBmp* CPtrRegisteredBmpList::GetBitmap(LONG station, LONG number)
+{
+    std::unique_ptr<CPtrBaseBmp>* p = Place(station, number);
+    return p ? p->get() : nullptr;
+}
+
+void CPtrRegisteredBmpList::RemoveBitmap(LONG station, LONG number)
+{
+    if (std::unique_ptr<CPtrBaseBmp>* p = Place(station, number)) p->reset();
+}
+
+void CPtrRegisteredBmpList::StoreBitmap(LONG station, LONG number, CPtrBaseBmp* bitmap)
+{
+    std::unique_ptr<CPtrBaseBmp> owned(bitmap);
+    if (std::unique_ptr<CPtrBaseBmp>* p = Place(station, number)) *p = std::move(owned);
+}
+
+LONG CPtrRegisteredBmpList::CheckDownloadArea(LONG station, LONG number, LONG& size)
+{
+    size = 0;
+    for (LONG n = 1; n <= kCount; ++n) {
+        CPtrBaseBmp* b = GetBitmap(station, n);
+        if (!b || !(b->GetPrintMethod() & kBmpMethodDownload)) continue;
+        if (n != number) return 0;
+        CStringEx define;
+        b->GetDefineData(define);
+        size = static_cast<LONG>(define.size()) - 3;
+        return 1;
+    }
+    return 1;
+}
+
+void CPtrRegisteredBmpList::RemoveNVBitmaps(LONG key)
+{
+    // The NV bitmaps carry their key in their NV interface; without NV bitmaps in this build only
+    // the removal of all of them applies.
+    if (key != -1) return;
+    for (auto& station : m_bitmaps)
+        for (auto& b : station)
+            if (b && (b->GetPrintMethod() & kBmpMethodNv)) b.reset();
+}
+
+void CPtrRegisteredBmpList::ClearAll()
+{
+    for (LONG s = 0; s <= 1; ++s)
+        for (LONG n = 1; n <= kCount; ++n) RemoveBitmap(s, n);
+}
 
 }   // namespace posprinter

@@ -1,6 +1,8 @@
 // Registered bitmaps and escape barcodes inside print data.
 #include "posprinter/parts/CPtrText.h"
 
+#include "posprinter/barcode/CPtrBaseBarcode.h"
+
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 
@@ -106,10 +108,37 @@ LONG CPtrText::ParseBarcodeParameters(ByteSpan text, PTR_BARCODE_ESCAPE_INFO& in
     return 0;
 }
 
-std::unique_ptr<CPtrEscapeBarcode> CPtrText::CreateBarcode(LONG, LONG)
+namespace {
+
+// A barcode builder as the escape drives it.
+class EscapeBarcode : public CPtrEscapeBarcode {
+public:
+    explicit EscapeBarcode(std::unique_ptr<CPtrBaseBarcode> builder) : m_builder(std::move(builder)) {}
+    LONG CheckData(LONG station, LONG symbology, CStringEx& data, LONG* ext) override
+    {
+        return m_builder->PrepareData(station, RenumberSymbology(symbology), data, ext);
+    }
+    LONG Build(LONG, const PTR_BARCODE_ESCAPE_INFO& info, LONG& width, LONG rotation, CStringEx& out,
+               LONG pageMode) override
+    {
+        LONG height = info.Height, ext = 0;
+        return m_builder->BuildBarcode(out, height, width, info.Alignment, info.TextPosition, rotation, &ext,
+                                       pageMode);
+    }
+
+private:
+    std::unique_ptr<CPtrBaseBarcode> m_builder;
+};
+
+}   // namespace
+
+std::unique_ptr<CPtrEscapeBarcode> CPtrText::CreateBarcode(LONG station, LONG symbology)
 {
-    // The builders of the symbologies register with the model families.
-    return nullptr;
+    std::unique_ptr<CPtrBaseBarcode> builder =
+        CreateBarcodeBuilder(RenumberSymbology(symbology), P(tpv::HDots, station), m_propertyHolder,
+                             m_rcmdHolder, m_optionsHolder ? *m_optionsHolder : nullptr);
+    if (!builder) return nullptr;
+    return std::make_unique<EscapeBarcode>(std::move(builder));
 }
 
 void CPtrText::CountBarcode(LONG width, LONG height, LONG station)

@@ -6,15 +6,21 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/CPtrMisc.h"
+#include "posprinter/barcode/BarcodeImageLibrary.h"
 #include "posprinter/control/CPtrCommonCtl.h"
+#include "posprinter/bitmap/CPtrBmpLine.h"
 #include "posprinter/parts/CPtrAsync.h"
+#include "posprinter/parts/CPtrBitmapCreator.h"
+#include "posprinter/parts/CPtrRegisteredBmpList.h"
 #include "posprinter/parts/CPtrCommonRcmd.h"
 #include "posprinter/parts/CPtrIO.h"
+#include "posprinter/parts/CPtrPageMode.h"
 #include "posprinter/parts/CPtrTransaction.h"
 #include "posprinter/tests/PropertyDouble.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -38,6 +44,8 @@ struct Log {
     std::vector<LONG> replies;   // PrepareReply kinds
     std::vector<std::pair<LONG, PTR_STATS_INFO>> statistics;
     LONG portResult = 0, portExt = 0;
+    bool pageMode = false;                 // the receipt's page part is in page mode
+    std::vector<CStringEx> pageBarcodes;   // what it took
 };
 
 class RecordingIO : public CPtrIO {
@@ -83,6 +91,24 @@ private:
     Log& m_log;
 };
 
+// A page part whose page mode a test switches on; it keeps the barcodes it takes.
+class RecordingPage : public CPtrPageMode {
+public:
+    RecordingPage(Log& log, LONG station, CPtrBaseProperty** p, CPtrCommonRcmd** r, CPtrText** t)
+        : CPtrPageMode(station, p, r, t), m_log(log), m_station(station)
+    {}
+    LONG IsPageMode() override { return m_station == 0 && m_log.pageMode ? 1 : 0; }
+    LONG AddBarcode(const CStringEx& symbol, LONG, LONG, LONG, LONG) override
+    {
+        m_log.pageBarcodes.push_back(symbol);
+        return 0;
+    }
+
+private:
+    Log& m_log;
+    LONG m_station;
+};
+
 class DoubleFactory : public CPtrCommonInstanceFactory {
 public:
     explicit DoubleFactory(Log& log) : m_log(log) {}
@@ -96,6 +122,11 @@ public:
                            CPtrCommonState** st) override
     {
         return new RecordingAsync(m_log, p, io, e, sh, st);
+    }
+    CPtrPageMode* CreatePageMode(LONG station, CPtrBaseProperty** p, CPtrCommonRcmd** r,
+                                 CPtrText** t) override
+    {
+        return new RecordingPage(m_log, station, p, r, t);
     }
 
 private:
@@ -460,6 +491,299 @@ TEST_F(PrintMethodsTest, AsynchronousPrintingDoesNotWaitForAnOfflinePrinter)
     m_control->readyResult = 0;
     m_control->Set(PIDX_State, OPOS_S_BUSY);
     EXPECT_EQ(m_control->PrintNormal(2, "ab\n", &ext), OPOS_E_BUSY);
+}
+
+// PrintBarCode: the builder its symbology chooses, the whole-token rotation check, the routes with
+// the graphic record. The symbol-image library is the tests' scripted one.
+TEST_F(PrintMethodsTest, PrintBarCodeChoosesItsBuilderAndTakesTheRoutes)
+{
+    barcodelib::SetFolderForTesting(std::string(POS_BIN_DIR) + "/tests/fakebarcode");
+    PrintControl& c = *m_control;
+    c.Set(8516, 1, 0);   // CapRecBarCode
+    c.Set(0x4000C, 0x3FF7, 0);
+    c.Set(0x40000, 180, 0);
+    c.Set(0x40001, 180, 0);
+    c.Set(8020, 512, 0);
+    c.Set(0x4000D, 1600, 0);
+    c.Set(8013, 1);
+    c.SetText(1008007, u"0,R90", 0);
+    c.Set(8036, 1, 0);
+    struct Row {
+        int line;   // where the expectation comes from
+        LONG symbology;
+        const char* data;
+        LONG rc, ext;
+        std::vector<BYTE> marker;   // bytes the output holds
+    };
+    const Row rows[] = {
+        {__LINE__, 101, "01234567890", 0, 0, {0x1D, 0x6B, 0x41, 11}},
+        {__LINE__, 204, "HELLO", 0, 0, {0x1D, 0x28, 0x6B, 4, 0, 0x31, 0x41, 0x32, 0}},   // 204 builds 505
+        {__LINE__, 133, "0123456789012", 0, 0, {0x33, 0x50, 0x30, 0x49}},                // 509
+        {__LINE__, 134, "(01)12345678901231", 0, 0, {0x33, 0x50, 0x30, 0x4C}},           // 510
+        {__LINE__, 101, "ABC", 106, 300002, {}},
+        {__LINE__, 999, "1", 106, 300003, {}},
+    };
+    for (const Row& r : rows) {
+        m_log = Log{};
+        LONG ext = 0;
+        EXPECT_EQ(c.PrintBarCode(2, r.data, r.symbology, 100, 300, -1, -11, &ext), r.rc)
+            << "row at line " << r.line;
+        EXPECT_EQ(ext, r.ext) << "row at line " << r.line;
+        if (r.rc != 0) {
+            EXPECT_TRUE(m_log.outputs.empty()) << "row at line " << r.line;
+            continue;
+        }
+        ASSERT_EQ(m_log.outputs.size(), 1u) << "row at line " << r.line;
+        const Output& o = m_log.outputs[0];
+        EXPECT_EQ(o.route, "port") << "row at line " << r.line;
+        EXPECT_NE(std::search(o.bytes.begin(), o.bytes.end(), r.marker.begin(), r.marker.end()),
+                  o.bytes.end())
+            << "row at line " << r.line;
+        EXPECT_EQ(o.info.Control, 6);
+        EXPECT_EQ(o.info.Options, 801);
+        EXPECT_EQ(o.info.Rotation, 1);
+        EXPECT_EQ(o.info.DummySize, 0);
+    }
+
+    // RotateSpecial: whole tokens of the rotation list, so "R90" does not admit left 90, nor "0"
+    // a half turn.
+    LONG ext = 0;
+    for (LONG rotation : {258L, 259L}) {
+        c.Set(8036, rotation, 0);
+        EXPECT_EQ(c.PrintBarCode(2, "01234567890", 101, 100, 300, -1, -11, &ext), OPOS_E_ILLEGAL) << rotation;
+        EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY) << rotation;
+    }
+    c.Set(8036, 1, 0);
+    c.Set(8516, 0, 0);
+    EXPECT_EQ(c.PrintBarCode(2, "01234567890", 101, 100, 300, -1, -11, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
+    c.Set(8516, 1, 0);
+    EXPECT_EQ(c.PrintBarCode(1, "01234567890", 101, 100, 300, -1, -11, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 300001) << "a journal barcode is a bad station";
+
+    // The queue and an open transaction take it too.
+    m_log = Log{};
+    c.Set(8001, 1);
+    ASSERT_EQ(c.PrintBarCode(2, "01234567890", 101, 100, 300, -1, -11, &ext), 0);
+    ASSERT_EQ(m_log.outputs.size(), 1u);
+    EXPECT_EQ(m_log.outputs[0].route, "queue");
+    m_log = Log{};
+    ASSERT_EQ(c.TransactionPrint(2, 11, &ext), 0);
+    ASSERT_EQ(c.PrintBarCode(2, "01234567890", 101, 100, 300, -1, -11, &ext), 0);
+    EXPECT_TRUE(m_log.outputs.empty()) << "collected";
+    ASSERT_EQ(c.TransactionPrint(2, 12, &ext), 0);
+    ASSERT_EQ(m_log.outputs.size(), 1u);
+    EXPECT_NE(m_log.outputs[0].bytes.FindString("01234567890"), -1);
+    barcodelib::SetFolderForTesting({});
+}
+
+// A 1-bit BMP file of w x h pixels, every other column black.
+std::string bmpFile(const std::string& path, int w, int h)
+{
+    const int stride = ((w + 31) / 32) * 4;
+    std::string b(static_cast<size_t>(62 + stride * h), '\0');
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int k = 0; k < 4; ++k) b[at + static_cast<size_t>(k)] = static_cast<char>(v >> (8 * k));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<uint32_t>(b.size()));
+    put32(10, 62);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(w));
+    put32(22, static_cast<uint32_t>(h));
+    b[26] = 1;
+    b[28] = 1;
+    b[54] = b[55] = b[56] = static_cast<char>(0xFF);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; x += 2)
+            b[static_cast<size_t>(62 + y * stride + x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+    plat::writeFileAtomic(path, b);
+    return path;
+}
+
+// SetBitmap's and the memory bitmap's argument checks; a BMP printed by the line bitmap takes the
+// routes with the bitmap record; a station whose flags name a class this service has not, and a
+// picture that is no BMP, print nothing.
+TEST_F(PrintMethodsTest, BitmapMethodsCheckTheirArgumentsAndPrintLineBitmaps)
+{
+    PrintControl& c = *m_control;
+    c.Set(8517, 1, 0);   // CapRecBitmap
+    c.Set(0x4000E, 0x01, 0);
+    for (LONG id : {0x40000, 0x40001, 0x40002, 0x40003}) c.Set(id, 180, 0);
+    c.Set(8020, 512, 0);
+    c.Set(8013, 1);
+    c.Set(11, 1);   // BinaryConversion: nibbles
+    const std::string file = bmpFile(m_root + "/logo.bmp", 64, 24);
+    const std::string png = m_root + "/logo.png";
+    plat::writeFileAtomic(png, std::string("\x89PNG\r\n\x1a\n", 8));
+    LONG ext = 0;
+    struct Row {
+        int line;   // where the expectation comes from
+        LONG number, station;
+        std::string file;
+        LONG rc, ext;
+    };
+    const Row rows[] = {
+        {__LINE__, 0, 2, file, 106, 300001}, {__LINE__, 21, 2, file, 106, 300001},
+        {__LINE__, 1, 1, file, 106, 300002},   // the journal
+        {__LINE__, 3, 2, "", 0, 0},            // nothing registered: still 0
+        {__LINE__, 1, 2, png, 114, 207},     {__LINE__, 1, 2, file, 0, 0},
+    };
+    for (const Row& r : rows) {
+        ext = 0;
+        EXPECT_EQ(c.SetBitmap(r.number, r.station, r.file, -11, -1, &ext), r.rc) << "row at line " << r.line;
+        EXPECT_EQ(ext, r.ext) << "row at line " << r.line;
+    }
+    EXPECT_TRUE(m_log.outputs.empty()) << "registering sends nothing";
+
+    EXPECT_EQ(c.PrintMemoryBitmap(2, "424=", 2, -11, -1, &ext), OPOS_E_EXTENDED);
+    EXPECT_EQ(ext, OPOS_EPTR_BADFORMAT);
+    c.Set(11, 0);
+    EXPECT_EQ(c.PrintMemoryBitmap(2, "BM", 1, -11, -1, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 300002);
+    c.Set(11, 1);
+    EXPECT_EQ(c.PrintBitmap(2, png, -11, -1, &ext), OPOS_E_EXTENDED);
+    EXPECT_EQ(ext, OPOS_EPTR_BADFORMAT);
+    EXPECT_TRUE(m_log.outputs.empty());
+
+    struct Route {
+        int line;
+        LONG async, transaction;
+        const char* route;
+    };
+    const Route routes[] = {{__LINE__, 0, 0, "port"}, {__LINE__, 1, 0, "queue"}, {__LINE__, 0, 1, "port"}};
+    for (const Route& r : routes) {
+        m_log = Log{};
+        c.Set(8001, r.async);
+        if (r.transaction) {
+            ASSERT_EQ(c.TransactionPrint(2, 11, &ext), 0);
+        }
+        ASSERT_EQ(c.PrintBitmap(2, file, -11, -1, &ext), 0) << "row at line " << r.line << " ext " << ext;
+        if (r.transaction) {
+            EXPECT_TRUE(m_log.outputs.empty()) << "row at line " << r.line;
+            ASSERT_EQ(c.TransactionPrint(2, 12, &ext), 0);
+        }
+        ASSERT_EQ(m_log.outputs.size(), 1u) << "row at line " << r.line;
+        const Output& o = m_log.outputs[0];
+        EXPECT_EQ(o.route, r.route) << "row at line " << r.line;
+        EXPECT_NE(o.bytes.FindString("\x1B*"), -1) << "ESC * bands, row at line " << r.line;
+        if (!r.transaction) {
+            EXPECT_EQ(o.info.Control, 2054) << "row at line " << r.line;
+            EXPECT_EQ(o.info.Options, 801);
+        }
+    }
+
+    // Flags that name the raster class, which this service has not: no object, 111, nothing sent.
+    m_log = Log{};
+    c.Set(8001, 0);
+    c.Set(0x4000E, 0x02, 0);
+    EXPECT_EQ(c.PrintBitmap(2, file, -11, -1, &ext), OPOS_E_FAILURE);
+    EXPECT_TRUE(m_log.outputs.empty());
+}
+
+TEST(BitmapCreator, RecognisesImagesAndChoosesTheLineBitmap)
+{
+    PropertyDouble store;
+    CPtrBaseProperty* holder = &store;
+    CPtrCommonRcmd rcmd(&holder);
+    CPtrCommonRcmd* rcmdHolder = &rcmd;
+    CPtrBitmapCreator creator(&holder, &rcmdHolder, nullptr);
+    struct Row {
+        int line;   // the signatures
+        LONG conversion;
+        std::string data;
+        LONG kind;
+    };
+    const Row rows[] = {
+        {__LINE__, 0, "BMxx", kImageBmp},         {__LINE__, 1, "424=0000", kImageBmp},
+        {__LINE__, 0, "424=", kImageNone},   // the nibble text is no BMP as bytes
+        {__LINE__, 2, "066077000000", kImageBmp}, {__LINE__, 0, "\xFF\xD8xx", kImageJpeg},
+        {__LINE__, 1, "47494638", kImageGif},     {__LINE__, 2, "137080078071", kImagePng},
+        {__LINE__, 0, "B", kImageNone},
+    };
+    for (const Row& r : rows) {
+        store.SetPropertyNumber(11, r.conversion, -1, 1);
+        EXPECT_EQ(creator.GetMemoryImageType(r.data), r.kind) << "row at line " << r.line;
+    }
+    EXPECT_EQ(creator.GetImageType("/nonexistent/file.bmp"), kImageNone);
+    struct Choice {
+        int line;   // the class table, the classes of this build
+        LONG flags;
+        bool line_;
+    };
+    const Choice choices[] = {
+        {__LINE__, 0x01, true},  {__LINE__, 0x81, true},  {__LINE__, 0x22, false},
+        {__LINE__, 0x02, false}, {__LINE__, 0x04, false}, {__LINE__, 0x00, false},
+    };
+    for (const Choice& c : choices) {
+        store.SetPropertyNumber(0x4000E, c.flags, 0, 1);
+        std::unique_ptr<CPtrBaseBmp> b(creator.CreatePrintBitmap(0));
+        EXPECT_EQ(b != nullptr, c.line_) << "row at line " << c.line;
+    }
+}
+
+TEST(RegisteredBitmaps, StoreReplacesAndFreesItsBitmaps)
+{
+    int alive = 0;
+    struct Counted : CPtrBmpLine {
+        Counted(int& n) : CPtrBmpLine(0, nullptr, nullptr, nullptr), count(n) { ++count; }
+        ~Counted() override { --count; }
+        int& count;
+    };
+    {
+        CPtrRegisteredBmpList list;
+        list.StoreBitmap(0, 1, new Counted(alive));
+        list.StoreBitmap(0, 1, new Counted(alive));
+        EXPECT_EQ(alive, 1) << "the replaced one is freed";
+        list.StoreBitmap(1, 21, new Counted(alive));
+        EXPECT_EQ(alive, 1) << "a number outside 1..20 keeps nothing";
+        EXPECT_NE(list.GetBitmap(0, 1), nullptr);
+        EXPECT_EQ(list.GetBitmap(2, 1), nullptr);
+        LONG size = 7;
+        EXPECT_EQ(list.CheckDownloadArea(0, 1, size), 1);
+        EXPECT_EQ(size, 0);
+        list.StoreBitmap(1, 20, new Counted(alive));
+        list.RemoveBitmap(0, 1);
+        EXPECT_EQ(alive, 1);
+    }
+    EXPECT_EQ(alive, 0) << "the list frees what it holds";
+}
+
+// In page mode a barcode needs the page's barcode bit, a turned one also the rotated-barcode bit,
+// and its direction in the station's list; it goes into the page.
+TEST_F(PrintMethodsTest, PageModeBarcodesCheckTheDescriptorAndTheDirection)
+{
+    PrintControl& c = *m_control;
+    c.Set(8516, 1, 0);
+    c.Set(0x4000C, 0x3FF7, 0);
+    for (LONG id : {0x40000, 0x40001}) c.Set(id, 180, 0);
+    c.Set(8013, 1);
+    for (LONG id : {0x4002E, 0x4002F, 0x8000C, 0x8000D}) c.Set(id, 500, 0);
+    c.SetText(1008007, u"0,R90,L90", 0);
+    m_log.pageMode = true;
+    struct Row {
+        int line;   // where the expectation comes from
+        LONG descriptor, direction, rc, ext;
+    };
+    const Row rows[] = {
+        {__LINE__, 0x01, 1, 106, 10006},   // no barcodes in the page
+        {__LINE__, 0x02, 3, 106, 10006},   // turned without the rotated-barcode bit
+        {__LINE__, 0x0A, 3, 106, 10009},   // 180 is not in the list
+        {__LINE__, 0x0A, 2, 0, 0},         // left 90 is
+        {__LINE__, 0x02, 1, 0, 0},
+    };
+    for (const Row& r : rows) {
+        c.Set(8046, r.descriptor, 0);
+        c.Set(8048, r.direction, 0);
+        m_log.pageBarcodes.clear();
+        LONG ext = 0;
+        EXPECT_EQ(c.PrintBarCode(2, "01234567890", 101, 50, 300, -1, -11, &ext), r.rc)
+            << "row at line " << r.line;
+        EXPECT_EQ(ext, r.ext) << "row at line " << r.line;
+        EXPECT_EQ(m_log.pageBarcodes.size(), r.rc == 0 ? 1u : 0u) << "row at line " << r.line;
+        EXPECT_TRUE(m_log.outputs.empty()) << "row at line " << r.line;
+    }
 }
 
 }   // namespace

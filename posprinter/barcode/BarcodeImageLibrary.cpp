@@ -1,0 +1,59 @@
+#include "posprinter/barcode/BarcodeImageLibrary.h"
+
+#include "platform/base/Module.h"
+#include "platform/base/Path.h"
+
+#include <map>
+#include <mutex>
+
+namespace posprinter::barcodelib {
+
+namespace {
+
+constexpr const char* kLibrary = "BarcodeImageLib.dll";
+
+std::mutex& lock()
+{
+    static std::mutex m;
+    return m;
+}
+std::string& testFolder()
+{
+    static std::string f;
+    return f;
+}
+
+}   // namespace
+
+std::string Folder()
+{
+    std::lock_guard<std::mutex> l(lock());
+    if (!testFolder().empty()) return testFolder();
+    return plat::moduleFolder(reinterpret_cast<const void*>(&Entry));
+}
+
+void SetFolderForTesting(const std::string& folder)
+{
+    std::lock_guard<std::mutex> l(lock());
+    testFolder() = folder;
+}
+
+MakeBarcodeFn Entry()
+{
+    const std::string folder = Folder();
+    std::lock_guard<std::mutex> l(lock());
+    // One load per folder for the life of the process.
+    static std::map<std::string, MakeBarcodeFn> loaded;
+    if (auto it = loaded.find(folder); it != loaded.end()) return it->second;
+    HMODULE m = plat::loadModuleFromFolder(folder, kLibrary);
+    if (!m) return nullptr;
+    auto fn = plat::symbol<MakeBarcodeFn>(m, "MakeBarcode");
+    if (!fn) {
+        FreeLibrary(m);
+        return nullptr;
+    }
+    loaded.emplace(folder, fn);
+    return fn;
+}
+
+}   // namespace posprinter::barcodelib
