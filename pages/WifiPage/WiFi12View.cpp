@@ -131,6 +131,12 @@ void CWiFi12View::OnInitialUpdate()
     CQVJSONFormView::OnInitialUpdate();
     ApplyCaptions(m_pageTexts, m_hWnd);
     FillComboBoxes(m_pageTexts, m_hWnd);
+    // These lists hold what the printer offers, filled from the band table; the language file's
+    // items name the values.
+    for (CComboBox* box : {static_cast<CComboBox*>(&m_cmbBand), static_cast<CComboBox*>(&m_cmbMode),
+                           static_cast<CComboBox*>(&m_cmbStandard), static_cast<CComboBox*>(&m_cmbChannel),
+                           static_cast<CComboBox*>(&m_cmbSecurity)})
+        box->ResetContent();
 
     // Models whose module is fixed show no band choice.
     const std::string builtIn = ModelValue("Support/Wi-Fi/Dongle/Built-in");
@@ -491,6 +497,9 @@ void CWiFi12View::ShowSettings()
             }
         m_cmbBand.SetCurSel(select);
     }
+    // With the built-in chip the band's position is the chip mode; the lists follow the band shown.
+    if (HasBand(3) && m_current.chipMode >= 0 && m_current.chipMode < m_cmbBand.GetCount())
+        m_cmbBand.SetCurSel(m_current.chipMode);
     m_nCurrentBand = m_cmbBand.GetCurSel();
     FillModes();
     if (!m_bands.empty()) {
@@ -508,7 +517,6 @@ void CWiFi12View::ShowSettings()
         ApplyRoamingRule();
     }
     for (ISecurityMode* f : m_forms) f->ShowSettings();
-    if (HasBand(3)) m_cmbBand.SetCurSel(m_current.chipMode);
 }
 
 // ---- the user's changes ----
