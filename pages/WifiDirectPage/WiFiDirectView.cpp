@@ -112,7 +112,7 @@ BOOL CExIPCtrlWiFiDirect::IsInputValid()
 
 // ---- the view ----
 
-CWiFiDirectView::CWiFiDirectView() : CQVNetworkAuthFormView(ViewTemplate(), kSection)
+CWiFiDirectView::CWiFiDirectView() : CQVNetworkAuthFormView(ViewTemplate(), std::u16string(kPage.section))
 {
     onCommand(IDC_ENABLE, [this] { ApplyEnableRule(); });
     onCommandRange(IDC_AUTOMATIC, IDC_MANUAL, BN_CLICKED, [this](UINT) { ApplyAddressRule(); });
@@ -335,7 +335,7 @@ void CWiFiDirectView::OnActivatePage()
 
 // ---- the controller ----
 
-CWiFiDirectViewCtrl::CWiFiDirectViewCtrl() : CFormViewCtrl(kPluginId) {}
+CWiFiDirectViewCtrl::CWiFiDirectViewCtrl() : pagekit::CLaterPageCtrl(kPage) {}
 
 void CWiFiDirectViewCtrl::CreateViews() { AddView(MakeView()); }
 

@@ -5,16 +5,15 @@
 
 #include "pagekit/ExEdit.h"
 #include "pagekit/ExIPAddressCtrl.h"
-#include "pagekit/FormViewCtrl.h"
+#include "pagekit/LaterPages.h"
 #include "pagekit/QVNetworkAuthFormView.h"
 
 #include <array>
 #include <string>
 
 namespace wifidirect {
-constexpr DWORD kPluginId = 0x100D4;
-constexpr UINT IDD_VIEW = 101;
-inline constexpr char16_t kSection[] = u"QVN_WIFI_DIRECT";
+inline constexpr const pagekit::LaterPage& kPage = pagekit::laterPage("WifiDirectPage");
+constexpr UINT IDD_VIEW = kPage.dialogId;
 
 enum : int {
     IDC_STATUS_LABEL = 1001,
@@ -107,7 +106,7 @@ private:
     bool m_bFirstUpdateDone = false;
 };
 
-class CWiFiDirectViewCtrl : public CFormViewCtrl {
+class CWiFiDirectViewCtrl : public pagekit::CLaterPageCtrl {
 public:
     CWiFiDirectViewCtrl();
     int CallFunction(int code, INT_PTR data) override;

@@ -67,6 +67,12 @@ CSecurityModeKeyForm::CSecurityModeKeyForm(const plat::ui::DialogTemplate& dialo
     : CDialog(dialog, parent), m_keyId(keyId)
 {}
 
+CSecurityModeKeyForm::~CSecurityModeKeyForm()
+{
+    wipe(m_key);
+    wipe(m_baseline);
+}
+
 void CSecurityModeKeyForm::DoDataExchange(CDataExchange* dx)
 {
     CDialog::DoDataExchange(dx);
@@ -133,6 +139,7 @@ void CSecurityModeKeyForm::CollectSettings()
 
 int CSecurityModeKeyForm::CommitSettings()
 {
+    wipe(m_baseline);
     m_baseline = m_key;
     return 1;
 }

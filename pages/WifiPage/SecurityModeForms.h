@@ -62,6 +62,7 @@ public:
 class CSecurityModeKeyForm : public CDialog, public ISecurityMode {
 public:
     CSecurityModeKeyForm(const plat::ui::DialogTemplate& dialog, CWnd* parent, int keyId);
+    ~CSecurityModeKeyForm() override;
 
     int LoadSettings() override;
     int BuildRequest(int kind) override;

@@ -32,6 +32,9 @@ constexpr int kNoPage = -8000;
 constexpr int kConfirmFirstId = 100;
 constexpr int kLostFirstId = 110;
 constexpr int kModelNameChars = 260;
+inline constexpr char16_t kConfirmDefault[] =
+    u"Changing these settings can end the connection to the printer over the network.\n"
+    u"Do you want to continue?\n";
 
 // Texts of one id upwards, each followed by `end`, up to the first missing id.
 std::u16string joinedMessages(const CLangResMgr& texts, int first, const std::u16string& end)
@@ -148,8 +151,19 @@ void CWiFi12View::OnInitialUpdate()
     m_edtSsid.SetInputFlags(kExEditPrintable);
     m_cmbSsid.LimitText(kSsidBoxLimit);
     CreateForms();
+    // Roaming shows once the printer's data says it has it.
+    for (int id : {IDC_ROAMING, IDC_SENSITIVITY_LABEL, IDC_SENSITIVITY, IDC_ROAMING_GROUP})
+        GetDlgItem(id)->ShowWindow(SW_HIDE);
     BuildBandTable();
 
+    if (RunMode() == runmode::Reserved4) {
+        LoadSettings();
+        ShowSettings();
+    }
+}
+
+void CWiFi12View::SetUpRoaming()
+{
     m_bRoamingSupported = pagekit::HasDeviceJsonValue(m_pDeviceInfo, kRoamingKey);
     for (int id : {IDC_ROAMING, IDC_SENSITIVITY_LABEL, IDC_SENSITIVITY, IDC_ROAMING_GROUP})
         GetDlgItem(id)->ShowWindow(m_bRoamingSupported ? SW_SHOW : SW_HIDE);
@@ -157,10 +171,6 @@ void CWiFi12View::OnInitialUpdate()
         m_chkRoaming.SetCheck(BST_UNCHECKED);
         m_cmbSensitivity.SetCurSel(0);
         ApplyRoamingRule();
-    }
-    if (RunMode() == runmode::Reserved4) {
-        LoadSettings();
-        ShowSettings();
     }
 }
 
@@ -270,6 +280,7 @@ void CWiFi12View::BuildBandTable()
         m_bands.push_back(std::move(band));
     }
     FillBandCombo();
+    SetUpRoaming();
 }
 
 std::vector<int> CWiFi12View::ModeList(int band) const
@@ -649,7 +660,8 @@ int CWiFi12View::BuildRequest(int kind)
 int CWiFi12View::CheckAccess()
 {
     if (SharedAppInfo* info = SharedInfo(); info && info->nInterfaceType == iftype::Net) {
-        const std::u16string text = joinedMessages(m_commonTexts, kConfirmFirstId, u"\n");
+        std::u16string text = joinedMessages(m_commonTexts, kConfirmFirstId, u"\n");
+        if (text.empty()) text = kConfirmDefault;
         IMessageBox* box = GetMessageBox();
         if (!box || box->Show(m_hWnd, msgbox::kQuestionYesNo, text, nullptr) != IDYES)
             return jsonview::NothingToWrite;
@@ -697,9 +709,12 @@ void CWiFi12View::OnActivatePage()
 
 void CWiFi12View::MarkHostModified()
 {
+    // Over the network the printer's address may change with this save: the batch-save band
+    // keeps that flag in its second set, which wParam 1 names.
     SharedAppInfo* info = SharedInfo();
-    const LPARAM flag = info && info->nInterfaceType == iftype::Net ? kAddressMayChange : 0;
-    if (HWND host = HostWindow()) ::SendMessageW(host, WM_BATCH_SET_MODIFIED, 0, flag);
+    const bool network = info && info->nInterfaceType == iftype::Net;
+    if (HWND host = HostWindow())
+        ::SendMessageW(host, WM_BATCH_SET_MODIFIED, network ? 1 : 0, network ? kAddressMayChange : 0);
 }
 
 int CWiFi12View::ReportWriteError(int result)

@@ -144,6 +144,7 @@ private:
 
     // The band table, once, from the printer's data (or the model database in run mode 4).
     void BuildBandTable();
+    void SetUpRoaming();
     bool ReadBandFlags();
     std::string ModelValue(const char* path) const;
     std::string SpecOr(const char* key, const char* otherwise) const;
