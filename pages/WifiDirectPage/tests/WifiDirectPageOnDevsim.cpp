@@ -227,4 +227,30 @@ TEST(WifiDirectPageModule, PluginInfo)
     FreeLibrary(module);
 }
 
+// A printer without Wi-Fi Direct: the device-information double gives no parser.
+using WifiDirectWithoutData = PageViewTest;
+
+TEST_F(WifiDirectWithoutData, ThePageIsNotOfferedOutsideRunModesFourAndSeven)
+{
+    const std::u16string lang = plat::toUtf16(std::string(POS_BIN_DIR) + "/LANG");
+    std::copy(lang.begin(), lang.end(), m_block.szLangFolder);
+    struct Row {
+        int mode;
+        int check;
+    };
+    const Row rows[] = {
+        /* 0 */ {runmode::Normal, pageresult::NotListed},   // 6.105: unsupported gives -8000
+        /* 1 */ {runmode::Reserved4, 1},                    // 6.105: run modes 4 and 7 pass
+        /* 2 */ {runmode::FileCert, 1},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        m_host.commandLine.mode = rows[i].mode;
+        CWiFiDirectView* v = makeView<CWiFiDirectView>([] { return new CWiFiDirectView; });
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->CheckPage(), rows[i].check) << "row " << i;
+        EXPECT_FALSE(v->Current().supported) << "row " << i;
+        EXPECT_EQ(v->BuildRequest(1), kEngineNone) << "row " << i << ": the parser's answer, nothing written";
+    }
+}
+
 }   // namespace

@@ -403,4 +403,31 @@ TEST_F(WifiPageOnDevsim, EnterpriseTypeWritesNoKey)
     EXPECT_EQ(v->ActiveForm(), nullptr);
 }
 
+TEST_F(WifiPageOnDevsim, OverTheNetworkAStoreAsksAndALostPrinterClosesTheUtility)
+{
+    m_block.nInterfaceType = iftype::Net;
+    WifiView* v = open();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(user::replaceText(control(v, IDC_SSID), u"BackOffice"));
+    m_host.box.calls.clear();
+    // The host's box answers OK, not Yes: nothing is stored.
+    EXPECT_EQ(v->StoreSettings(), jsonview::NothingToWrite);
+    ASSERT_EQ(m_host.box.calls.size(), 1u);
+    EXPECT_EQ(m_host.box.calls[0].kind, msgbox::kQuestionYesNo);
+    EXPECT_EQ(m_host.box.calls[0].text,
+              u"Changing these settings can end the connection to the printer over the network.\n"
+              u"Do you want to continue?\n");
+    EXPECT_FALSE(m_host.modified);
+
+    // A write after which the printer is not reached again: the model's name, then the end.
+    m_host.box.calls.clear();
+    EXPECT_EQ(v->ReportWriteError(pageview::NoAnswer), 1);
+    ASSERT_EQ(m_host.box.calls.size(), 1u);
+    EXPECT_EQ(m_host.box.calls[0].kind, msgbox::kWarning);
+    EXPECT_EQ(m_host.box.calls[0].text.rfind(u"The printer (RC-80T) could not be reached again", 0), 0u)
+        << plat::toUtf8(m_host.box.calls[0].text);
+    plat::win::pumpUntilIdle();   // the close is posted to the host
+    EXPECT_EQ(m_host.closes, 1);
+}
+
 }   // namespace
