@@ -119,8 +119,11 @@ int CIPAddress12View::BuildRequest(int kind)
     if (!m_pDeviceInfo || m_pDeviceInfo->GetJOSNParser(kind, &parser) != pagekit::util::Ok || !parser)
         return 1;
     const pagekit::JsonParserRef out(parser);
-    out.SetText(key("Acquiring_Select"), selectText(m_current.acquiring, "Auto", "Manual"));
-    out.SetText(key("Apipa_Select"), selectText(m_current.apipa, "Enable", "Disable"));
+    // A choice the printer did not name stays out of the request: the page would guess it.
+    if (m_current.acquiring != -1)
+        out.SetText(key("Acquiring_Select"), selectText(m_current.acquiring, "Auto", "Manual"));
+    if (m_current.apipa != -1)
+        out.SetText(key("Apipa_Select"), selectText(m_current.apipa, "Enable", "Disable"));
     if (m_current.print != -1)
         out.SetText(key("IpAddlessPrint_Select"), selectText(m_current.print, "Enable", "Disable"));
     // An automatic address leaves the fixed one as the printer has it.
@@ -154,8 +157,12 @@ void CIPAddress12View::ShowSettings()
 void CIPAddress12View::CollectSettings()
 {
     if (!m_hWnd) return;
-    m_current.acquiring = IsDlgButtonChecked(IDC_AUTOMATIC) == BST_CHECKED ? 1 : 0;
-    m_current.apipa = IsDlgButtonChecked(IDC_APIPA) == BST_CHECKED ? 1 : 0;
+    // A value the printer did not name is shown as "Manual" and an empty APIPA box; it stays
+    // unknown until the person changes that control.
+    const bool automatic = IsDlgButtonChecked(IDC_AUTOMATIC) == BST_CHECKED;
+    m_current.acquiring = automatic ? 1 : m_current.acquiring == -1 ? -1 : 0;
+    const bool apipa = IsDlgButtonChecked(IDC_APIPA) == BST_CHECKED;
+    m_current.apipa = apipa ? 1 : m_current.apipa == -1 ? -1 : 0;
     if (m_current.print != -1) m_current.print = IsDlgButtonChecked(IDC_PRINT) == BST_CHECKED ? 1 : 0;
     auto textOf = [this](int id) {
         CString text;

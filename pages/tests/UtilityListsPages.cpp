@@ -1,13 +1,20 @@
-// PosUtility as a person starts it on a simulated printer (port WVNPRT1), on the offscreen
-// presentation: the menu tree of the normal run mode lists the network pages, as the picture of
-// the main frame shows.
+// PosUtility as a person starts it on the devsim program (port WVNPRT1, its UDP agent on a
+// loopback address of its own), both as processes, on the offscreen presentation: the menu tree of
+// the normal run mode lists the network pages and the first is shown, as the picture of the main
+// frame shows.
+#include "platform/base/Process.h"
+#include "platform/base/Sync.h"
 #include "platform/gdi/Image.h"
 #include "utility/frame/tests/UtilityOnDevsim.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -22,11 +29,50 @@ int darkPixels(const plat::gdi::Dib& pic, int left, int top, int right, int bott
     return n;
 }
 
+// The devsim program until the test ends, stopped as a person stops it.
+struct DevsimProcess {
+    HANDLE process = nullptr;
+    int port = 0;
+    bool start(const std::string& out, const std::string& udp)
+    {
+        plat::ProcessOptions o;
+        o.captureOutput = true;
+        process = plat::startProcess(
+            std::string(POS_BIN_DIR) + "/devsim",
+            {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", out, "--udp", udp}, o);
+        if (!process) return false;
+        const std::string marker = "listening on 127.0.0.1:";
+        for (int i = 0; i < 250; ++i) {
+            const std::string text = plat::processOutput(process);
+            const size_t at = text.find(marker);
+            if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
+                port = std::atoi(text.c_str() + at + marker.size());
+                return port > 0;
+            }
+            if (WaitForSingleObject(process, 20) == WAIT_OBJECT_0) return false;
+        }
+        return false;
+    }
+    ~DevsimProcess()
+    {
+        if (!process) return;
+        kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
+        if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
+        CloseHandle(process);
+    }
+};
+
 TEST(UtilityListsPages, TheMenuTreeNamesTheNetworkPages)
 {
     frametest::UtilityOnDevsim run("utilitylistspages");
-    ASSERT_NO_FATAL_FAILURE(run.makePrinter());
-    ASSERT_NO_FATAL_FAILURE(run.listen());
+    const unsigned pid = static_cast<unsigned>(getpid());
+    const std::string udp =
+        "127." + std::to_string(30 + pid % 200) + "." + std::to_string((pid / 200) % 250) + ".77";
+    std::filesystem::create_directories(run.base + "/devsim");
+    DevsimProcess devsim;
+    ASSERT_TRUE(devsim.start(run.base + "/devsim", udp)) << plat::processOutput(devsim.process);
+    std::ofstream(run.root + "/ProgramData/PortCommLib/ports.ini")
+        << "[WVNPRT1]\nKind=NET\nTarget=tcp://127.0.0.1:" << devsim.port << "\n";
     std::string out;
     ASSERT_NO_FATAL_FAILURE(run.runUtility({"/pWVNPRT1"}, out));
 
@@ -43,9 +89,10 @@ TEST(UtilityListsPages, TheMenuTreeNamesTheNetworkPages)
     auto pic = plat::gdi::loadPng(picture);
     ASSERT_TRUE(pic);
     // The menu tree (left, below the status pane): the heading's text, and the first page's line
-    // below it, selected (a tree without pages is white).
+    // below it, selected (a tree without pages is white); the page pane shows that page.
     EXPECT_GT(darkPixels(*pic, 20, 67, 120, 78), 30) << picture;
     EXPECT_GT(darkPixels(*pic, 2, 79, 198, 91), 1500) << picture;
+    EXPECT_GT(darkPixels(*pic, 220, 90, 640, 260), 400) << picture;
 }
 
 }   // namespace

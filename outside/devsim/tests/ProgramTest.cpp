@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -355,3 +356,46 @@ TEST(DevsimProgram, DrawersFromTheInputAndClosedAfterAKick)
     EXPECT_EQ(exchange(fd, {}, 4), (Bytes{0x14, 0, 0, 0}));
     close(fd);
 }
+
+namespace {
+
+// With --udp the agent answers the model's IPv4 settings: the tree and the agent are one state.
+TEST(DevsimProgram, AgentAnswersTheTreesAddressSettings)
+{
+    TempDir dir;
+    const unsigned pid = static_cast<unsigned>(getpid());
+    const std::string address =
+        "127." + std::to_string(60 + pid % 150) + "." + std::to_string((pid / 150) % 250) + ".7";
+    Running devsim;
+    ASSERT_TRUE(startDevsim(devsim, dir.path, {"--udp", address}));
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(3289);
+    inet_pton(AF_INET, address.c_str(), &to.sin_addr);
+    // The agent's IP query: "TALVO", 'Q', command 0 0 0 0x10, no data.
+    Bytes query(14, 0);
+    std::memcpy(query.data(), "TALVO", 5);
+    query[5] = 'Q';
+    query[9] = 0x10;
+    Bytes reply;
+    for (int i = 0; i < 20 && reply.empty(); ++i) {
+        sendto(fd, query.data(), query.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 250) != 1) continue;
+        reply.resize(256);
+        const ssize_t n = recv(fd, reply.data(), reply.size(), 0);
+        reply.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    }
+    close(fd);
+    ASSERT_GE(reply.size(), 35u);
+    EXPECT_EQ(Bytes(reply.begin() + 21, reply.begin() + 23), (Bytes{0x80, 0x00}));   // fixed ("Manual")
+    in_addr served{};
+    inet_pton(AF_INET, address.c_str(), &served);
+    EXPECT_EQ(0, std::memcmp(reply.data() + 23, &served, 4));
+    EXPECT_EQ(Bytes(reply.begin() + 27, reply.begin() + 31), (Bytes{255, 255, 255, 0}));
+    EXPECT_EQ(Bytes(reply.begin() + 31, reply.begin() + 35), (Bytes{0, 0, 0, 0}));
+    EXPECT_EQ(devsim.stop(), 0u);
+}
+
+}   // namespace

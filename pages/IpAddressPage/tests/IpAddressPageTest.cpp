@@ -352,17 +352,35 @@ TEST_F(IpAddressPage, OverTheNetworkEveryStoreAsksFirst)
 TEST_F(IpAddressPage, WithoutThePrintKeyTheBoxIsHiddenAndNeverWritten)
 {
     held().erase("Setting/TcpIpCfg/IpV4/IpAddlessPrint_Select");
-    held()["Setting/TcpIpCfg/IpV4/Apipa_Select"] = "Sometimes";
     ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_FALSE(::IsWindowVisible(item(IDC_PRINT)));
-    EXPECT_EQ(m_view->Current().apipa, -1);
-    EXPECT_FALSE(checked(IDC_APIPA));
     EXPECT_EQ(requestKeys(), (std::vector<std::string>{"Acquiring_Select", "Apipa_Select"}));
-    EXPECT_EQ(request()["Setting/TcpIpCfg/IpV4/Apipa_Select"], "");   // not a word of the key: written empty
     ASSERT_TRUE(plat::ui::user::click(item(IDC_APIPA)));
     EXPECT_EQ(m_view->HasChanges(), 1);
     EXPECT_EQ(requestKeys(), (std::vector<std::string>{"Acquiring_Select", "Apipa_Select"}));
-    EXPECT_EQ(request()["Setting/TcpIpCfg/IpV4/Apipa_Select"], "Enable");
+    EXPECT_EQ(request()["Setting/TcpIpCfg/IpV4/Apipa_Select"], "Disable");
+}
+
+TEST_F(IpAddressPage, ChoicesThePrinterDidNotNameAreNeitherGuessedNorWritten)
+{
+    held()[kAcquiringKey] = "auto";   // not a word of the key
+    held()["Setting/TcpIpCfg/IpV4/Apipa_Select"] = "Sometimes";
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_EQ(m_view->Current().acquiring, -1);
+    EXPECT_EQ(m_view->Current().apipa, -1);
+    EXPECT_TRUE(checked(IDC_MANUAL));
+    EXPECT_FALSE(checked(IDC_APIPA));
+    EXPECT_EQ(m_view->HasChanges(), 0);
+    EXPECT_EQ(m_ctrl->CallFunction(pagefn::SaveIfChanged, 0), 1);
+    EXPECT_TRUE(m_host.modified.empty());
+    // The batch request leaves both out; the addresses go as read.
+    EXPECT_EQ(requestKeys(), (std::vector<std::string>{"Gw", "Ip", "IpAddlessPrint_Select", "Sm"}));
+
+    // Once the person chooses, the choice counts and is written.
+    ASSERT_TRUE(plat::ui::user::click(item(IDC_AUTOMATIC)));
+    EXPECT_EQ(m_view->HasChanges(), 1);
+    EXPECT_EQ(requestKeys(), (std::vector<std::string>{"Acquiring_Select", "IpAddlessPrint_Select"}));
+    EXPECT_EQ(request()[kAcquiringKey], "Auto");
 }
 
 TEST_F(IpAddressPage, PageCheckAndTheHeldDataOfRunMode4)
