@@ -59,7 +59,7 @@ public:
                     RunnerCopy copy = RunnerCopy::Page);
     ~CCommonFormView() override = default;
 
-    virtual int ApplySettings() { return 1; }
+    int ApplySettings() override { return 1; }
     virtual int GetApplyTiming(PageTiming* timing);
     int SetPluginDataOf(DWORD id0, BYTE* data, DWORD size);
     int SetPluginData(BYTE* data, DWORD size);

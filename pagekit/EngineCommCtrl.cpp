@@ -60,22 +60,34 @@ void CEngineCommCtrl::OnCommStep(int position, CEngineCommCtrl* r)
 
 int CEngineCommCtrl::Execute(CommRequest request)
 {
-    CFormViewCtrl* ctrl = request.pView ? request.pView->GetController() : nullptr;
+    const WPARAM dialogParam = m_copy == RunnerCopy::Page ? 0 : request.dialogParam;
+    const int mode = m_copy == RunnerCopy::Page ? 1 : m_copy == RunnerCopy::FiscalPage ? 2 : request.nMode;
+    const int delay = m_copy == RunnerCopy::FiscalPage ? kOwnerShowDelayMs : 1;
+    return Run(request.pView, dialogParam, request.jobParam, mode, delay, true);
+}
+
+int CEngineCommCtrl::Execute(CPageView* view, CWnd* owner, LPARAM jobParam, int, int, int checkStatus)
+{
+    return Run(view, reinterpret_cast<WPARAM>(owner), jobParam, 1, kOwnerShowDelayMs, checkStatus == 1);
+}
+
+int CEngineCommCtrl::Run(CPageView* view, WPARAM dialogParam, LPARAM jobParam, int mode, int delay,
+                         bool checkStatus)
+{
+    CFormViewCtrl* ctrl = view ? view->GetController() : nullptr;
     CWnd* hostWnd = ctrl ? ctrl->GetHostWnd() : nullptr;
     if (!hostWnd || !hostWnd->m_hWnd) return runner::NotAvailable;
     const HWND host = hostWnd->m_hWnd;
 
-    int state = 0;
-    SendMessageW(host, WM_STATUS_QUERY, reinterpret_cast<WPARAM>(&state), 0);
-    if (!runner::stateAllowsRequest(state)) return runner::PrinterBusy;
+    if (checkStatus) {
+        int state = 0;
+        SendMessageW(host, WM_STATUS_QUERY, reinterpret_cast<WPARAM>(&state), 0);
+        if (!runner::stateAllowsRequest(state)) return runner::PrinterBusy;
+    }
 
     SharedAppInfo* block = ctrl->GetSharedInfo();
     CRITICAL_SECTION* lock = block ? block->pCommLock : nullptr;
     if (lock) EnterCriticalSection(lock);
-
-    const WPARAM dialogParam = m_copy == RunnerCopy::Page ? 0 : request.dialogParam;
-    const int mode = m_copy == RunnerCopy::Page ? 1 : m_copy == RunnerCopy::FiscalPage ? 2 : request.nMode;
-    const int delay = m_copy == RunnerCopy::FiscalPage ? 500 : 1;
 
     m_hDialog = reinterpret_cast<HWND>(SendMessageW(host, WM_COMM_BEGIN, dialogParam, 0));
     if (!m_hDialog) {
@@ -84,13 +96,12 @@ int CEngineCommCtrl::Execute(CommRequest request)
     }
 
     CommRunBlock run{&m_hThread, &m_hStepEvent, mode, delay};
-    m_hThread = m_pThreadProc
-        ? CreateWorker(m_pThreadProc, reinterpret_cast<void*>(request.jobParam), &m_dwThreadId)
-        : nullptr;
+    m_hThread = m_pThreadProc ? CreateWorker(m_pThreadProc, reinterpret_cast<void*>(jobParam), &m_dwThreadId)
+                              : nullptr;
     if (!m_hThread) {
         // The host's dialog is prepared: let it go again (it ends at once without a worker), so
         // that the next request finds none in place.
-        SendMessageW(host, WM_COMM_RUN, reinterpret_cast<WPARAM>(&run), request.jobParam);
+        SendMessageW(host, WM_COMM_RUN, reinterpret_cast<WPARAM>(&run), jobParam);
         m_hDialog = nullptr;
         if (lock) LeaveCriticalSection(lock);
         return runner::NotAvailable;
@@ -109,7 +120,7 @@ int CEngineCommCtrl::Execute(CommRequest request)
     HANDLE worker = m_hThread;
     if (previous == static_cast<DWORD>(-1)) m_hThread = nullptr;   // it never ran: nothing to wait for
 
-    SendMessageW(host, WM_COMM_RUN, reinterpret_cast<WPARAM>(&run), request.jobParam);
+    SendMessageW(host, WM_COMM_RUN, reinterpret_cast<WPARAM>(&run), jobParam);
 
     int result = runner::ResumeFailed;
     // The host's dialog returns when the worker has ended; one that could not run leaves the

@@ -8,6 +8,7 @@
 #include "platform/window/Messages.h"
 
 class CPageView;
+class CWnd;
 class CEngineCommCtrl;
 
 struct CommRequest {
@@ -47,6 +48,10 @@ public:
     CEngineCommCtrl& operator=(const CEngineCommCtrl&) = delete;
 
     int Execute(CommRequest request);
+    // The owner form: the communication dialog belongs to owner (null: the main frame), the
+    // printer's state is asked only when checkStatus is 1, and the host shows its dialog once the
+    // job has run for kOwnerShowDelayMs. The two words in between are not used.
+    int Execute(CPageView* view, CWnd* owner, LPARAM jobParam, int unused1, int unused2, int checkStatus);
     // Progress from a job: to the dialog, then the step event.
     static void OnCommStep(int position, CEngineCommCtrl* runner);
 
@@ -59,6 +64,7 @@ public:
 
     // How long the runner keeps the lock for a worker that outlives the host's dialog.
     static constexpr DWORD kWorkerEndWaitMs = 30 * 60 * 1000;
+    static constexpr int kOwnerShowDelayMs = 500;
 
 protected:
     // Seams of the worker's start, for tests of the failure paths.
@@ -66,5 +72,8 @@ protected:
     virtual DWORD ResumeWorker(HANDLE thread) { return ResumeThread(thread); }
 
 private:
+    int Run(CPageView* view, WPARAM dialogParam, LPARAM jobParam, int mode, int showDelayMs,
+            bool checkStatus);
+
     RunnerCopy m_copy;
 };

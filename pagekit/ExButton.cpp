@@ -68,3 +68,22 @@ void CExButton::DrawItem(LPDRAWITEMSTRUCT item)
         drawFocusFrame(dc, &inner);
     }
 }
+
+void CExButton::FitToText()
+{
+    if (!m_hWnd) return;
+    CString caption;
+    GetWindowText(caption);
+    RECT rc{};
+    GetWindowRect(&rc);
+    if (CWnd* parent = GetParent()) parent->ScreenToClient(&rc);
+    HDC dc = ::GetDC(m_hWnd);
+    if (!dc) return;
+    RECT text = rc;
+    DrawTextW(dc, caption.GetString(), caption.GetLength(), &text, DT_CALCRECT);
+    RECT client{};
+    GetClientRect(&client);
+    if (client.bottom - client.top != 0)
+        MoveWindow(rc.left, rc.top, text.right - text.left, text.bottom - text.top, TRUE);
+    ::ReleaseDC(m_hWnd, dc);
+}

@@ -6,6 +6,9 @@
 class CExButton : public CButton {
 public:
     void DrawItem(LPDRAWITEMSTRUCT item) override;
+    // Sizes the button to its caption as its own device context measures it, keeping its left and
+    // top; a button whose client area has no height is left as it is.
+    void FitToText();
 
     const COLORREF m_clrCaption = RGB(0, 0, 0);
     const COLORREF m_clrCaptionDisabled = RGB(131, 131, 131);

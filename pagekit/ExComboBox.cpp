@@ -60,3 +60,16 @@ void CExComboBox::OnMouseMove(UINT, POINT point)
     relayed.lParam = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
     m_pToolTip->SendMessage(kToolTipRelayEvent, 0, reinterpret_cast<LPARAM>(&relayed));
 }
+
+int SelectComboItemByData(CComboBox* box, DWORD_PTR value)
+{
+    if (!box || !box->m_hWnd) return -1;
+    box->SetCurSel(-1);
+    const int n = box->GetCount();
+    for (int i = 0; i < n; ++i)
+        if (box->GetItemData(i) == value) {
+            box->SetCurSel(i);
+            return i;
+        }
+    return -1;
+}

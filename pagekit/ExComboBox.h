@@ -9,6 +9,10 @@
 // The relay request an attached tool tip receives: lParam points to the MSG of the mouse move.
 constexpr UINT kToolTipRelayEvent = WM_USER + 7;
 
+// Selects the first item of the combo box that carries value and returns its index; -1, with no
+// item selected, when none does (or for a null box).
+int SelectComboItemByData(CComboBox* box, DWORD_PTR value);
+
 class CExComboBox : public CComboBox {
 public:
     CExComboBox();

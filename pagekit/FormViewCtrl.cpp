@@ -1,6 +1,7 @@
 #include "pagekit/FormViewCtrl.h"
 
 #include "utility/include/HostMessages.h"
+#include "utility/include/ICommandLineInfo.h"
 #include "utility/include/IMessageBox.h"
 #include "utility/include/IRequestApp.h"
 #include "utility/include/SharedAppInfo.h"
@@ -149,6 +150,41 @@ int CFormViewCtrl::FocusPage(CPageView* view)
 int CFormViewCtrl::LeavePage(CPageView* view)
 {
     if (!view) return 0;
+    return m_leaveForm == LeaveForm::SaveQuestion ? LeaveWithSaveQuestion(view)
+                                                  : LeaveWithRefusalQuestion(view);
+}
+
+int CFormViewCtrl::LeaveWithSaveQuestion(CPageView* view)
+{
+    bool changed = false;
+    for (CPageView* v : m_views)
+        if (v && v->HasChanges() == 1) {
+            changed = true;
+            break;
+        }
+    if (changed) {
+        const int mode = m_pCommandLine ? m_pCommandLine->GetMode() : 0;
+        const bool fileMode = mode == 4 || mode == 6 || mode == 7;
+        std::u16string text;
+        if (LookupLangText(m_commonTexts.m_mapMsg,
+                           fileMode ? pagectl::kSaveQuestionFileText : pagectl::kSaveQuestionText,
+                           &text) != 0)
+            text = pagectl::kSaveQuestionDefault;
+        IMessageBox* box = view->GetMessageBox();
+        // Without a box to ask, nothing is written and the page stays.
+        if (!box) return pagectl::LeaveRefused;
+        if (box->Show(view->m_hWnd, msgbox::kQuestionYesNo, text, nullptr) == IDYES) {
+            const int written = fileMode ? view->StoreSettings() : view->ApplySettings();
+            if (written != 1) return pagectl::LeaveRefused;
+        }
+    }
+    view->EnableWindow(FALSE);
+    view->ShowWindow(SW_HIDE);
+    return 0;
+}
+
+int CFormViewCtrl::LeaveWithRefusalQuestion(CPageView* view)
+{
     bool allow = true;
     for (CPageView* v : m_views)
         if (v && !v->CanLeavePage()) {

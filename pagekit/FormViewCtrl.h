@@ -25,6 +25,23 @@ constexpr int NullRecord = -6;
 constexpr int NoFunction = pageresult::NoFunction;
 }   // namespace pagectl
 
+// How a controller answers a request to leave its page.
+enum class LeaveForm {
+    // A view whose input is not valid asks whether to leave anyway ("PLUGIN_COMMON" messages from
+    // 100); changed settings are stored into the host's data.
+    RefusalQuestion,
+    // Changed settings make the controller ask whether to write them to the printer ("PLUGIN_COMMON"
+    // message 0, or 2 in the settings-file run modes 4, 6 and 7, where Yes stores instead).
+    SaveQuestion,
+};
+
+namespace pagectl {
+constexpr int kSaveQuestionText = 0;
+constexpr int kSaveQuestionFileText = 2;
+inline constexpr char16_t kSaveQuestionDefault[] =
+    u"Do you want to save your changes to the settings to the printer?";
+}   // namespace pagectl
+
 class CFormViewCtrl {
 public:
     explicit CFormViewCtrl(DWORD id0);
@@ -50,6 +67,7 @@ public:
     int ShowPage(CPageView* view);
     int FocusPage(CPageView* view);
     int LeavePage(CPageView* view);
+    LeaveForm GetLeaveForm() const { return m_leaveForm; }
 
     // What the entry points read.
     int ReadPrinterSettings();
@@ -69,6 +87,10 @@ public:
 
 protected:
     void AddView(CPageView* view) { m_views.push_back(view); }
+    // Chosen by the page's controller in its constructor; the refusal question unless it says.
+    void SetLeaveForm(LeaveForm form) { m_leaveForm = form; }
+    int LeaveWithRefusalQuestion(CPageView* view);
+    int LeaveWithSaveQuestion(CPageView* view);
 
     int m_bPageInitialized = 0;
     CWnd* m_pParentWnd = nullptr;
@@ -84,6 +106,7 @@ protected:
     int m_bViewsCreated = 0;
     CLangResMgr m_commonTexts;
     ICommandLineInfo* m_pCommandLine = nullptr;
+    LeaveForm m_leaveForm = LeaveForm::RefusalQuestion;
 };
 
 namespace pagekit {

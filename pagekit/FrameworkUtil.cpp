@@ -410,4 +410,14 @@ void ParseRangeSpec(const std::string& text, int& first, int& second)
 
 void SplitSpecList(const std::string& text, std::vector<std::string>& out) { SplitText(text, ',', out); }
 
+void ParseRangeText(const std::string& text, int* first, int* second, int* third)
+{
+    if (!first || !second) return;
+    ParseRangeSpec(text, *first, *second);
+    if (!third) return;
+    const std::size_t comma = text.find(',');
+    const std::size_t next = comma == std::string::npos ? comma : text.find(',', comma + 1);
+    if (next != std::string::npos) *third = ReadDecimal(text.substr(next + 1));
+}
+
 }   // namespace pagekit

@@ -123,6 +123,10 @@ int BuildFileUploadCommand(IDeviceInfoManager* manager, const std::string& path,
 bool EncryptTextWithBuiltInPassPhrase(const std::string& text, Bytes& out);
 void ParseRangeSpec(const std::string& text, int& first, int& second);
 void SplitSpecList(const std::string& text, std::vector<std::string>& out);
+// "minimum,maximum[,step]": first and second become 0 first (nothing happens unless both are
+// given); a text without "," leaves them 0; third, when given, is set only when a second ","
+// follows. Each number reads as a C decimal conversion (no digits: 0).
+void ParseRangeText(const std::string& text, int* first, int* second, int* third = nullptr);
 
 // The upload record handed to the engine's command 51: category, item and sealed data, each as
 // pointer and length (texts counting their terminator).

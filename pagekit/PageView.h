@@ -20,6 +20,8 @@ public:
     virtual bool CanLeavePage() { return true; }
     virtual int CheckMenuState() { return 0; }
     virtual int StoreSettings() { return 1; }
+    // The page's own write to the printer (the save question's Yes outside the file run modes).
+    virtual int ApplySettings() { return 1; }
     virtual void OnActivatePage();
 
     void SetController(CFormViewCtrl* ctrl) { m_pController = ctrl; }

@@ -106,6 +106,8 @@ struct NetAgent::Impl {
     int mainSock = -1, broadcastSock = -1, snmpSock = -1;
     std::uint32_t served = 0;   // the address mainSock is bound to
     bool ipChanged = false;     // in the current session
+    std::mutex listenerLock;    // held while the IP listener runs, never with `lock`
+    std::function<void(const NetSettings&)> ipListener;
     bool restarting = false;
     std::uint64_t restartEndsMs = 0;
     std::atomic<bool> stop{false};
@@ -203,6 +205,14 @@ struct NetAgent::Impl {
         return r;
     }
 
+    // After the IP settings changed: the interface restarts when the settings say so.
+    void beginIpRestart()
+    {
+        if (!settings.ipRestartMs) return;
+        restarting = true;
+        restartEndsMs = plat::clock().nowMs() + settings.ipRestartMs;
+    }
+
     // The interface is back: at the new fixed address (loopback, or inside the namespace), or,
     // with DHCP, at its address or the one the test gives.
     void endRestart()
@@ -248,35 +258,42 @@ struct NetAgent::Impl {
                     ssize_t got =
                         recvfrom(socks[i], buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fl);
                     if (got <= 0) continue;
-                    std::lock_guard<std::mutex> g(lock);
-                    received.emplace_back(buf, buf + got);
-                    if (silent) continue;
-                    std::vector<std::uint8_t> r;
-                    int out = mainSock;
-                    if (socks[i] == snmpSock) {
-                        r = answerSnmp(buf, static_cast<std::size_t>(got));
-                        out = snmpSock;
-                    } else if (!restarting) {
-                        std::string name;
-                        const std::uint16_t method = settings.addressMethod;
-                        const std::uint32_t ip[3] = {settings.address, settings.mask, settings.gateway};
-                        r = answer(buf, static_cast<std::size_t>(got), name);
-                        if (!name.empty()) ++counts[name];
-                        if (name == "ipwrite" &&
-                            (method != settings.addressMethod || ip[0] != settings.address ||
-                             ip[1] != settings.mask || ip[2] != settings.gateway))
-                            ipChanged = true;
-                        if ((name == "apply" || name == "close") && ipChanged) {
-                            ipChanged = false;
-                            if (settings.ipRestartMs) {
-                                restarting = true;
-                                restartEndsMs = plat::clock().nowMs() + settings.ipRestartMs;
+                    bool tellIp = false;
+                    NetSettings told;
+                    {
+                        std::lock_guard<std::mutex> g(lock);
+                        received.emplace_back(buf, buf + got);
+                        if (silent) continue;
+                        std::vector<std::uint8_t> r;
+                        int out = mainSock;
+                        if (socks[i] == snmpSock) {
+                            r = answerSnmp(buf, static_cast<std::size_t>(got));
+                            out = snmpSock;
+                        } else if (!restarting) {
+                            std::string name;
+                            const std::uint16_t method = settings.addressMethod;
+                            const std::uint32_t ip[3] = {settings.address, settings.mask, settings.gateway};
+                            r = answer(buf, static_cast<std::size_t>(got), name);
+                            if (!name.empty()) ++counts[name];
+                            if (name == "ipwrite" &&
+                                (method != settings.addressMethod || ip[0] != settings.address ||
+                                 ip[1] != settings.mask || ip[2] != settings.gateway))
+                                ipChanged = true;
+                            if ((name == "apply" || name == "close") && ipChanged) {
+                                ipChanged = false;
+                                beginIpRestart();
+                                tellIp = true;
                             }
                         }
+                        if (!r.empty())
+                            pending.push_back(
+                                {plat::clock().nowMs() + settings.replyDelayMs, out, from, std::move(r)});
+                        if (tellIp) told = settings;
                     }
-                    if (!r.empty())
-                        pending.push_back(
-                            {plat::clock().nowMs() + settings.replyDelayMs, out, from, std::move(r)});
+                    if (tellIp) {
+                        std::lock_guard<std::mutex> l(listenerLock);
+                        if (ipListener) ipListener(told);
+                    }
                 }
             }
             std::lock_guard<std::mutex> g(lock);
@@ -827,6 +844,26 @@ bool NetAgent::restarting() const
 {
     std::lock_guard<std::mutex> g(m_impl->lock);
     return m_impl->restarting;
+}
+
+void NetAgent::setIpSettings(std::uint16_t method, std::uint32_t address, std::uint32_t mask,
+                             std::uint32_t gateway)
+{
+    std::lock_guard<std::mutex> g(m_impl->lock);
+    NetSettings& s = m_impl->settings;
+    if (s.addressMethod == method && s.address == address && s.mask == mask && s.gateway == gateway) return;
+    const bool moved = s.addressMethod != method || s.address != address;
+    s.addressMethod = method;
+    s.address = address;
+    s.mask = mask;
+    s.gateway = gateway;
+    if (moved) m_impl->beginIpRestart();
+}
+
+void NetAgent::setIpListener(std::function<void(const NetSettings&)> listener)
+{
+    std::lock_guard<std::mutex> l(m_impl->listenerLock);
+    m_impl->ipListener = std::move(listener);
 }
 
 NetSettings NetAgent::settings() const

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,10 +100,43 @@ public:
     std::uint32_t servedAddress() const;
     bool restarting() const;
 
+    // The IP settings (address method, address, mask, gateway; network byte order) as a settings
+    // change on the printer's side brings them: taken as a session that wrote them would be
+    // (a changed fixed address restarts the interface when ipRestartMs says so).
+    void setIpSettings(std::uint16_t method, std::uint32_t address, std::uint32_t mask,
+                       std::uint32_t gateway);
+    // Told, on the agent's thread and without its lock, of the settings after a session that
+    // changed the IP settings ended; null stops it (returns once a call in progress is done).
+    void setIpListener(std::function<void(const NetSettings&)> listener);
+
 private:
     struct Impl;
     explicit NetAgent(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> m_impl;
+};
+
+class Printer;
+
+// The printer's settings tree and its agent as one state: the tree's "Setting/TcpIpCfg/IpV4/"
+// keys (Acquiring_Select "Auto" for DHCP, "Manual" for a fixed address; Ip, Sm, Gw dotted) and
+// the agent's IP settings. At the start the agent's served address becomes the tree's Ip and the
+// tree's method, mask and gateway the agent's. Then a settings change of the printer (an apply)
+// changes what the agent answers, and an IP write through the agent changes the tree. The link
+// goes before the printer and the agent.
+class NetLink {
+public:
+    NetLink(Printer& printer, NetAgent& agent);
+    ~NetLink();
+    NetLink(const NetLink&) = delete;
+    NetLink& operator=(const NetLink&) = delete;
+
+private:
+    void treeToAgent();
+    void agentToTree(const NetSettings& s);
+
+    Printer& m_printer;
+    NetAgent& m_agent;
+    int m_listener = 0;
 };
 
 }   // namespace devsim

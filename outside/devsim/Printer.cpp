@@ -617,6 +617,7 @@ void Printer::setSetting(const std::string& path, const std::string& value)
         bool changed = v.value != value;
         v.value = value;
         m_impl->addLog("-- setting " + path);
+        if (changed) m_impl->pendingSignals.push_back(Signal::SettingsChanged);
         if (changed && v.needsRestart && !m_impl->away()) m_impl->beginRestart(0);
     });
 }

@@ -101,10 +101,11 @@ struct Page {
 
 // What a listener hears.
 enum class Signal {
-    DataAvailable,   // transmit() has bytes now
-    WentAway,        // a restart began: the connection is gone
-    CameBack,        // the printer is there again after a restart
-    StateChanged,    // paper, cover, drawer, error or online state changed
+    DataAvailable,     // transmit() has bytes now
+    WentAway,          // a restart began: the connection is gone
+    CameBack,          // the printer is there again after a restart
+    StateChanged,      // paper, cover, drawer, error or online state changed
+    SettingsChanged,   // a value of the settings tree changed (an apply, or setSetting)
 };
 
 struct Options {

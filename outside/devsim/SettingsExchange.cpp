@@ -264,12 +264,13 @@ void apply(Impl& s)
         s.addLog("-- settings refused: administrator password missing or wrong");
         return reply(s, 'E');
     }
-    bool restart = false, reconnect = false;
+    bool restart = false, reconnect = false, changed = false;
     int applied = 0;
     for (const auto& [path, value] : values) {
         if (isHidden(path) || path.rfind("PrinterSpec/", 0) == 0) continue;   // read-only parts
         SettingValue& v = s.settings[path];
         if (v.value != value) {
+            changed = true;
             if (v.needsRestart) restart = true;
             if (path.rfind("Setting/NwDevInfo/", 0) == 0) reconnect = true;
         }
@@ -277,6 +278,7 @@ void apply(Impl& s)
         ++applied;
         s.addLog("-- setting " + path);
     }
+    if (changed) s.pendingSignals.push_back(Signal::SettingsChanged);
     picojson::object r;
     r["applied"] = picojson::value(static_cast<double>(applied));
     r["restart"] = picojson::value(restart);

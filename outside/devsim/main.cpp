@@ -224,6 +224,7 @@ int main(int argc, char** argv)
     }
     // The network side answers the configuration protocol on UDP port 3289 of that address.
     std::unique_ptr<devsim::NetAgent> agent;
+    std::unique_ptr<devsim::NetLink> link;
     if (!udp.empty()) {
         devsim::NetSettings net;
         net.serialNumber = printer->model().serialNumber;
@@ -234,6 +235,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "devsim: %s\n", error.c_str());
             return 1;
         }
+        // The tree's IPv4 keys and the agent's IP settings are one state from here on.
+        link = std::make_unique<devsim::NetLink>(*printer, *agent);
     }
     std::string shown = host.find(':') != std::string::npos ? "[" + host + "]" : host;
     std::printf("devsim %s listening on %s:%d\n", model.c_str(), shown.c_str(), server->port());
@@ -245,6 +248,7 @@ int main(int argc, char** argv)
 
     int sig = 0;
     sigwait(&sigs, &sig);
+    link.reset();
     agent.reset();
     terminal.reset();
     server.reset();

@@ -1,4 +1,5 @@
 #include "outside/devsim/NetAgent.h"
+#include "outside/devsim/Printer.h"
 
 #include "platform/crypto/Crypto.h"
 
@@ -83,6 +84,64 @@ protected:
     sockaddr_in m_to{};
     int m_fd = -1;
 };
+
+// The printer's IPv4 keys and the agent's IP settings as one state, both ways.
+TEST_F(Agent, LinkedToThePrinterTree)
+{
+    auto printer = devsim::Printer::create("RC80T");
+    ASSERT_TRUE(printer);
+    auto inet = [](const char* text) {
+        in_addr a{};
+        inet_pton(AF_INET, text, &a);
+        return a.s_addr;
+    };
+    auto tree = [&](const char* name) {
+        return printer->setting(std::string("Setting/TcpIpCfg/IpV4/") + name).value_or("?");
+    };
+    devsim::NetLink link(*printer, *m_agent);
+    // At the start: the served address into the tree, the model's mask, gateway and method out of it.
+    char served[INET_ADDRSTRLEN];
+    in_addr sa{m_agent->servedAddress()};
+    inet_ntop(AF_INET, &sa, served, sizeof served);
+    EXPECT_EQ(tree("Ip"), served);
+    EXPECT_EQ(m_agent->settings().mask, inet("255.255.255.0"));
+    EXPECT_EQ(m_agent->settings().gateway, inet("0.0.0.0"));
+    EXPECT_EQ(m_agent->settings().addressMethod, 0x8000);
+
+    // A settings change of the printer: what the agent answers.
+    printer->setSetting("Setting/TcpIpCfg/IpV4/Sm", "255.255.0.0");
+    printer->setSetting("Setting/TcpIpCfg/IpV4/Gw", "127.0.0.254");
+    EXPECT_EQ(m_agent->settings().mask, inet("255.255.0.0"));
+    EXPECT_EQ(m_agent->settings().gateway, inet("127.0.0.254"));
+    Bytes ip = ask(request('Q', {0, 0, 0, 0x10}, 14));
+    ASSERT_GE(ip.size(), 35u);
+    std::uint32_t mask = 0;
+    std::memcpy(&mask, ip.data() + 27, 4);
+    EXPECT_EQ(mask, inet("255.255.0.0"));
+    printer->setSetting("Setting/TcpIpCfg/IpV4/Acquiring_Select", "Auto");
+    EXPECT_EQ(m_agent->settings().addressMethod, 4);
+
+    // An IP write through the agent, in an authenticated session: the tree, once the session is applied.
+    std::string hash = plat::crypto::toHex(*plat::crypto::md5("abc00:11:22:33:44:55"));
+    ASSERT_EQ(status(ask(control(0xF0, hash))), 0);
+    Bytes write = request('S', {0, 0, 0, 0x10}, 35);
+    write[14] = 1;
+    const std::uint8_t mac[6] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
+    std::memcpy(write.data() + 15, mac, 6);
+    write[21] = 0x80;
+    write[22] = 0x00;
+    const std::uint32_t address = m_agent->servedAddress(), newMask = inet("255.0.0.0"), gw = inet("0.0.0.0");
+    std::memcpy(write.data() + 23, &address, 4);
+    std::memcpy(write.data() + 27, &newMask, 4);
+    std::memcpy(write.data() + 31, &gw, 4);
+    EXPECT_EQ(status(ask(write)), 0);
+    EXPECT_EQ(tree("Sm"), "255.255.0.0");   // not before the apply
+    EXPECT_EQ(status(ask(control(0x01, hash))), 0);
+    EXPECT_EQ(tree("Sm"), "255.0.0.0");
+    EXPECT_EQ(tree("Gw"), "0.0.0.0");
+    EXPECT_EQ(tree("Acquiring_Select"), "Manual");
+    EXPECT_EQ(tree("Ip"), served);
+}
 
 TEST(AgentStart, ServesOnlyLoopbackOutsideATestNamespace)
 {
