@@ -1,0 +1,212 @@
+// The utility as a user starts it on a simulated RC-80T on loopback, with the setting pages of
+// the build: an installation of its own (the build's data files, engines and page modules), the
+// printer behind a TCP server as port WVNPRT1, and its UDP agent on a loopback address of its
+// own, linked to the printer's settings tree. The real start-up runs in this process; a page is
+// chosen through the menu tree as a person chooses it. Waits run on a clock ten times faster than
+// real time.
+#pragma once
+
+#include "utility/app/QVUtilHost.h"
+#include "utility/frame/BatchSaveView.h"
+#include "utility/frame/ExpandMenuView.h"
+#include "utility/frame/FrameHost.h"
+#include "utility/frame/MainFrame.h"
+#include "utility/frame/UtilBatchSaveView.h"
+#include "utility/frame/UtilStatusView.h"
+#include "utility/include/HostMessages.h"
+
+#include "outside/devsim/NetAgent.h"
+#include "outside/devsim/Printer.h"
+#include "outside/devsim/TcpServer.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Path.h"
+#include "platform/base/Strings.h"
+#include "platform/net/Net.h"
+#include "platform/ui/Afx.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UserInput.h"
+#include "platform/window/Window.h"
+#include "testing/SuiteTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pagestest {
+
+class PagesOnDevsim : public ::testing::Test {
+protected:
+    // The page modules the menu files name; those the build has are installed.
+    static constexpr const char* kPages[] = {"IpAddressPage.so", "WifiPage.so", "WifiDirectPage.so"};
+
+    void SetUp() override
+    {
+        m_install.emplace("pagesondevsim");
+        for (const char* f :
+             {"AppInfo.ini", "SETTING.INI", "LANG/0409.DAT", "MENUITEM.DAT", "MENUITEM_REMOTE.DAT",
+              "ModelInfo_RC-80.json", "ModelInfo_RC-80T.json", "ModelInfo_RC-Series.json"})
+            ASSERT_TRUE(m_install->copyFromBin(f));
+        for (const char* f :
+             {"PortCommLib.so", "DeviceSpecEngine.so", "TuningValueEngine.so", "PrinterInfoLib.so"})
+            ASSERT_TRUE(m_install->copyFromBin(f, 0755));
+        for (const char* f : kPages) {
+            if (!plat::fileExists(plat::joinPath(POS_BIN_DIR, f))) continue;
+            ASSERT_TRUE(m_install->copyFromBin(f, 0755));
+        }
+
+        m_printer = devsim::Printer::create("RC80T");
+        ASSERT_TRUE(m_printer);
+        std::string error;
+        m_server = devsim::TcpServer::start(*m_printer, "127.0.0.1", 0, &error);
+        ASSERT_TRUE(m_server) << error;
+        devsim::NetAgent::Options o;
+        devsim::NetSettings net;
+        net.serialNumber = m_printer->model().serialNumber;
+        for (int i = 0; i < 5 && !m_agent; ++i) {
+            o.address = freshLoopback(i);
+            m_agent = devsim::NetAgent::start(net, o, &error);
+        }
+        ASSERT_TRUE(m_agent) << error;
+        m_agentAddress = o.address;
+        m_link.emplace(*m_printer, *m_agent);
+        ASSERT_TRUE(suitetest::writePortList(
+            "[WVNPRT1]\nKind=NET\nTarget=tcp://127.0.0.1:" + std::to_string(m_server->port()) + "\n"));
+        InitCommonControls();
+        plat::ui::answerMessageBoxesByDefault();
+        plat::ui::clearMessageBoxes();
+    }
+    void TearDown() override
+    {
+        if (m_frameHost && m_frameHost->HasMainFrame() && m_frame && m_frame->m_hWnd)
+            m_frame->DestroyWindow();
+        plat::win::pumpUntilIdle();
+        if (m_host) m_host->Shutdown();
+        m_host.reset();
+        plat::win::pumpUntilIdle();
+        m_link.reset();
+        m_agent.reset();
+        m_server.reset();
+        m_printer.reset();
+        plat::ui::answerMessageBoxesByDefault();
+        plat::ui::clearMessageBoxes();
+        m_install.reset();
+    }
+
+    // A loopback address of this process's own (127.x.y.z).
+    static std::string freshLoopback(int attempt)
+    {
+        const unsigned pid = static_cast<unsigned>(getpid());
+        return "127." + std::to_string(40 + pid % 200) + "." + std::to_string((pid / 200) % 250) + "." +
+            std::to_string(10 + attempt);
+    }
+
+    // The utility started on port WVNPRT1, its frame shown and the printer read.
+    void start()
+    {
+        HostParts parts;
+        parts.programFolder = m_install->program();
+        parts.isAdministrator = [] { return true; };
+        parts.mainFrame = std::make_unique<CMainFrameHost>();
+        m_host = std::make_unique<CQVUtilHost>(std::move(parts));
+        m_frameHost = static_cast<CMainFrameHost*>(m_host->MainFrame());
+        m_frameHost->Attach(m_host.get(), &m_host->Info(),
+                            [h = m_host.get()] { return h->ConnectionResult(); });
+        ASSERT_TRUE(m_host->Startup({u"/pWVNPRT1"}));
+        ASSERT_TRUE(m_frameHost->HasMainFrame());
+        m_frame = m_frameHost->Frame();
+        m_band = m_frame->BatchSaveView();
+        ASSERT_NE(m_band, nullptr);
+        ASSERT_TRUE(waitForState(0));
+    }
+
+    // The names of the pages the menu tree lists, in its order.
+    std::vector<std::u16string> listedPages() const
+    {
+        std::vector<std::u16string> names;
+        for (const auto& item : m_frame->MenuTree()->ShownItems())
+            if (!item->GetDllName().empty()) names.push_back(item->m_strName);
+        return names;
+    }
+
+    // Chooses the page of a module in the menu tree as a person does; its view, or null.
+    CWnd* selectPage(const std::u16string& dllName)
+    {
+        CUtilExpandMenuView* tree = m_frame->MenuTree();
+        const auto& items = tree->ShownItems();
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i]->GetDllName() != dllName) continue;
+            EXPECT_TRUE(plat::ui::user::selectTreeItem(tree->m_hWnd, tree->TreeItemOf(static_cast<int>(i))));
+            plat::win::pumpUntilIdle();
+            if (tree->ShownIndex() != static_cast<int>(i)) return nullptr;
+            return items[i]->m_proc.m_pGetActiveView ? items[i]->m_proc.m_pGetActiveView() : nullptr;
+        }
+        return nullptr;
+    }
+
+    // Pumps until the status pane shows the state (bounded in real time).
+    bool waitForState(int state)
+    {
+        return pumpUntil([&] {
+            CUtilStatusView* pane = m_frame ? m_frame->StatusPane() : nullptr;
+            return pane && pane->m_nState == state;
+        });
+    }
+    static bool pumpUntil(const std::function<bool()>& done, int realSeconds = 10)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(realSeconds);
+        while (std::chrono::steady_clock::now() < limit) {
+            plat::win::pumpUntilIdle();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
+    // Presses the batch-save button as a user does; every box it raised, Yes/No questions answered
+    // Yes and the others by their default button.
+    std::vector<plat::ui::MessageBoxRecord> pressBatchSave()
+    {
+        std::vector<plat::ui::MessageBoxRecord> boxes;
+        plat::ui::answerMessageBoxesBy([&](const plat::ui::MessageBoxRecord& box) {
+            boxes.push_back(box);
+            boxes.back().answer =
+                (box.type & MB_TYPEMASK) == MB_YESNO ? IDYES : plat::ui::defaultAnswer(box.type);
+            return boxes.back().answer;
+        });
+        HWND button = ::GetDlgItem(m_band->m_hWnd, static_cast<int>(IDC_BATCH_SAVE_BUTTON));
+        EXPECT_TRUE(plat::ui::user::click(button));
+        plat::win::pumpUntilIdle();
+        plat::ui::answerMessageBoxesByDefault();
+        return boxes;
+    }
+
+    std::uint32_t agentAddress() const
+    {
+        std::uint32_t a = 0;
+        plat::net::parseIPv4(m_agentAddress, &a);
+        return a;
+    }
+
+    plat::ScaledClock m_clock{10.0};
+    plat::ScopedClock m_scopedClock{m_clock};
+    std::optional<suitetest::Installation> m_install;
+    std::unique_ptr<devsim::Printer> m_printer;
+    std::unique_ptr<devsim::TcpServer> m_server;
+    std::unique_ptr<devsim::NetAgent> m_agent;
+    std::optional<devsim::NetLink> m_link;
+    std::string m_agentAddress;
+    std::unique_ptr<CQVUtilHost> m_host;
+    CMainFrameHost* m_frameHost = nullptr;
+    CMainFrame* m_frame = nullptr;
+    CUtilBatchSaveView* m_band = nullptr;
+};
+
+}   // namespace pagestest
