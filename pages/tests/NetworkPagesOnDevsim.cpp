@@ -1,4 +1,4 @@
-// The timeout, Ethernet, automatic-connection and Bonjour pages in the real utility on the
+// The timeout, Ethernet, automatic-connection, Bonjour and proxy pages in the real utility on the
 // simulated printer, on the offscreen presentation: each chosen through the menu tree shows the
 // printer's values and is pictured with the main frame; a changed timeout and link mode go out
 // with the batch save into the printer's tree.
@@ -7,6 +7,7 @@
 #include "pages/AutoConnectPage/AutoConnectionView.h"
 #include "pages/BonjourPage/Bonjour12View.h"
 #include "pages/EthernetPage/EthernetView.h"
+#include "pages/ProxyPage/ProxyInfoView.h"
 #include "pages/TimeoutPage/TimeoutView.h"
 
 #include "platform/gdi/Image.h"
@@ -80,11 +81,12 @@ protected:
     void SetUp() override
     {
         PagesOnDevsim::SetUp();
-        for (const char* f : {"TimeoutPage.so", "EthernetPage.so", "AutoConnectPage.so", "BonjourPage.so"})
+        for (const char* f :
+             {"TimeoutPage.so", "EthernetPage.so", "AutoConnectPage.so", "BonjourPage.so", "ProxyPage.so"})
             ASSERT_TRUE(m_install->copyFromBin(f, 0755));
     }
     // The page chosen, pictured with its texts in the page pane; its window.
-    HWND choose(const std::u16string& dll, const char* what)
+    HWND choose(const std::u16string& dll, const char* what, int minimumText = 200)
     {
         CWnd* view = selectPage(dll);
         EXPECT_NE(view, nullptr) << what;
@@ -95,7 +97,7 @@ protected:
         if (const char* keep = std::getenv("POSSUITE_KEEP_SHOTS"); keep && !picture.empty())
             std::filesystem::copy(picture, std::string(keep) + "/" + what + ".png",
                                   std::filesystem::copy_options::overwrite_existing);
-        EXPECT_GT(pagePaneText(picture), 200) << what << " " << picture;
+        EXPECT_GT(pagePaneText(picture), minimumText) << what << " " << picture;
         return view->m_hWnd;
     }
     static std::u16string text(HWND page, int id) { return plat::win::windowText(::GetDlgItem(page, id)); }
@@ -106,8 +108,9 @@ TEST_F(NetworkPagesOnDevsim, EachPageShowsThePrinterAndTheBatchSaveSendsItsChang
 {
     ASSERT_NO_FATAL_FAILURE(start());
     const std::vector<std::u16string> pages = listedPages();
-    for (const char16_t* name : {u"Bonjour", u"Timeout", u"Ethernet", u"Automatic Connection"})
-        EXPECT_NE(std::find(pages.begin(), pages.end(), name), pages.end()) << plat::toUtf8(name) << " of " << pages.size();
+    for (const char16_t* name : {u"Proxy", u"Bonjour", u"Timeout", u"Ethernet", u"Automatic Connection"})
+        EXPECT_NE(std::find(pages.begin(), pages.end(), name), pages.end())
+            << plat::toUtf8(name) << " of " << pages.size();
 
     HWND page = choose(u"TimeoutPage.dll", "timeout");
     ASSERT_NE(page, nullptr);
@@ -138,6 +141,21 @@ TEST_F(NetworkPagesOnDevsim, EachPageShowsThePrinterAndTheBatchSaveSendsItsChang
     EXPECT_EQ(text(page, bonjourpage::IDC_PRINTER_NAME), u"TALVO RC-80T");
     EXPECT_EQ(text(page, bonjourpage::IDC_LOCATION), u"Counter 1");
     EXPECT_EQ(text(page, bonjourpage::IDC_WIDE_AREA), u"Disable");
+
+    page = choose(u"ProxyPage.dll", "proxy", 80);   // switched off: grey texts
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(checked(page, proxypage::IDC_USE_PROXY));   // no URL: no proxy
+    EXPECT_EQ(text(page, proxypage::IDC_PORT), u"8080");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, proxypage::IDC_SERVICES)));
+    const HWND services = ::GetDlgItem(page, proxypage::IDC_SERVICES);
+    EXPECT_EQ(::SendMessageW(services, LVM_GETITEMCOUNT, 0, 0), 6);   // all six services are present
+    char16_t cell[64] = {};
+    LVITEMW it{};
+    it.iSubItem = 1;
+    it.pszText = cell;
+    it.cchTextMax = 64;
+    ::SendMessageW(services, LVM_GETITEMTEXTW, 2, reinterpret_cast<LPARAM>(&it));
+    EXPECT_EQ(std::u16string(cell), u"Use");   // status notification
 
     // The batch save sends what the timeout and Ethernet pages stored when they were left.
     const auto boxes = pressBatchSave();
