@@ -1,4 +1,4 @@
-// The timeout, Ethernet, automatic-connection, Bonjour and proxy pages in the real utility on the
+// The timeout, Ethernet, automatic-connection, Bonjour, proxy and DNS pages in the real utility on the
 // simulated printer, on the offscreen presentation: each chosen through the menu tree shows the
 // printer's values and is pictured with the main frame; a changed timeout and link mode go out
 // with the batch save into the printer's tree.
@@ -6,6 +6,7 @@
 
 #include "pages/AutoConnectPage/AutoConnectionView.h"
 #include "pages/BonjourPage/Bonjour12View.h"
+#include "pages/DnsPage/DN12SView.h"
 #include "pages/EthernetPage/EthernetView.h"
 #include "pages/ProxyPage/ProxyInfoView.h"
 #include "pages/TimeoutPage/TimeoutView.h"
@@ -81,8 +82,8 @@ protected:
     void SetUp() override
     {
         PagesOnDevsim::SetUp();
-        for (const char* f :
-             {"TimeoutPage.so", "EthernetPage.so", "AutoConnectPage.so", "BonjourPage.so", "ProxyPage.so"})
+        for (const char* f : {"TimeoutPage.so", "EthernetPage.so", "AutoConnectPage.so", "BonjourPage.so",
+                              "ProxyPage.so", "DnsPage.so"})
             ASSERT_TRUE(m_install->copyFromBin(f, 0755));
     }
     // The page chosen, pictured with its texts in the page pane; its window.
@@ -108,7 +109,8 @@ TEST_F(NetworkPagesOnDevsim, EachPageShowsThePrinterAndTheBatchSaveSendsItsChang
 {
     ASSERT_NO_FATAL_FAILURE(start());
     const std::vector<std::u16string> pages = listedPages();
-    for (const char16_t* name : {u"Proxy", u"Bonjour", u"Timeout", u"Ethernet", u"Automatic Connection"})
+    for (const char16_t* name :
+         {u"DNS", u"Proxy", u"Bonjour", u"Timeout", u"Ethernet", u"Automatic Connection"})
         EXPECT_NE(std::find(pages.begin(), pages.end(), name), pages.end())
             << plat::toUtf8(name) << " of " << pages.size();
 
@@ -156,6 +158,14 @@ TEST_F(NetworkPagesOnDevsim, EachPageShowsThePrinterAndTheBatchSaveSendsItsChang
     it.cchTextMax = 64;
     ::SendMessageW(services, LVM_GETITEMTEXTW, 2, reinterpret_cast<LPARAM>(&it));
     EXPECT_EQ(std::u16string(cell), u"Use");   // status notification
+
+    page = choose(u"DnsPage.dll", "dns");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(checked(page, dnspage::IDC_SERVER_MANUAL));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, dnspage::IDC_SERVER_AUTO)));   // a fixed address
+    EXPECT_EQ(text(page, dnspage::IDC_SERVER1), u"192.0.2.53");
+    EXPECT_EQ(text(page, dnspage::IDC_DOMAIN), u"shop.example");
+    EXPECT_EQ(text(page, dnspage::IDC_HOST), u"RC80T-SIM00001");
 
     // The batch save sends what the timeout and Ethernet pages stored when they were left.
     const auto boxes = pressBatchSave();
