@@ -25,7 +25,8 @@ using namespace backuprestore;
 constexpr int kRunModeFileCert = 7;   // no printer: the held data is what there is
 constexpr DWORD kMaxTree = 64u << 20;
 const char* const kSecretKeys[] = {"Setting/NwDevInfo/OldPassword", "Setting/NwDevInfo/NewPassword",
-                                   "Setting/NwCSAuth/Password"};
+                                   "Setting/NwCSAuth/Password", "Setting/WifiCfg/WpaPsk/Key",
+                                   "Setting/WifiCfg/WiFiDirect/Password"};
 
 void eraseKey(picojson::object& root, const std::string& path)
 {

@@ -127,13 +127,15 @@ struct Reader {
                 const auto& o = e.get<picojson::object>();
                 auto val = o.find("value");
                 auto rs = o.find("restart");
+                auto sl = o.find("sealed");
                 if (val == o.end() || !val->second.is<std::string>() ||
-                    (rs != o.end() && !rs->second.is<bool>())) {
+                    (rs != o.end() && !rs->second.is<bool>()) || (sl != o.end() && !sl->second.is<bool>())) {
                     error = "\"settings\": bad entry \"" + k + "\"";
                     return false;
                 }
                 sv.value = val->second.get<std::string>();
                 sv.needsRestart = rs != o.end() && rs->second.get<bool>();
+                sv.sealed = sl != o.end() && sl->second.get<bool>();
             } else {
                 error = "\"settings\": bad entry \"" + k + "\"";
                 return false;

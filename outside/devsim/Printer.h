@@ -33,6 +33,8 @@ struct Bitmap {
 struct SettingValue {
     std::string value;
     bool needsRestart = false;   // writing it restarts the printer
+    // Kept plain; exchanged with hosts as a salted envelope (base64) under the pass phrase.
+    bool sealed = false;
 };
 
 // The identity and abilities of a model, as read from its model file (format: README.md).

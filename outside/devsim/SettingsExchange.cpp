@@ -6,6 +6,7 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 #include <picojson.h>
 
 #include <memory>
@@ -221,6 +222,53 @@ std::optional<std::string> openEnvelope(const std::string& passPhrase, const std
     return out;
 }
 
+// Seals a text as the hosts' envelope: "Salted__", 8 random salt bytes, AES-256-CBC with key and IV
+// by MD5 derivation (count 1), PKCS#7 padding.
+std::optional<std::string> sealEnvelope(const std::string& passPhrase, const std::string& plain)
+{
+    unsigned char salt[8], key[32], iv[16];
+    if (RAND_bytes(salt, sizeof salt) != 1 ||
+        EVP_BytesToKey(EVP_aes_256_cbc(), EVP_md5(), salt,
+                       reinterpret_cast<const unsigned char*>(passPhrase.data()), int(passPhrase.size()), 1,
+                       key, iv) != 32)
+        return std::nullopt;
+    std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX*)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    std::string out = "Salted__" + std::string(reinterpret_cast<const char*>(salt), sizeof salt);
+    std::string body(plain.size() + 16, '\0');
+    int n1 = 0, n2 = 0;
+    const bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key, iv) == 1 &&
+        EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(body.data()), &n1,
+                          reinterpret_cast<const unsigned char*>(plain.data()), int(plain.size())) == 1 &&
+        EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(body.data()) + n1, &n2) == 1;
+    OPENSSL_cleanse(key, sizeof key);
+    OPENSSL_cleanse(iv, sizeof iv);
+    if (!ok) return std::nullopt;
+    body.resize(size_t(n1 + n2));
+    return out + body;
+}
+
+std::string toBase64(const std::string& bytes)
+{
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
+    out.resize(n > 0 ? size_t(n) : 0);
+    return out;
+}
+
+const std::string& passPhraseOf(const Impl& s)
+{
+    static const std::string firmware(kFirmwarePassPhrase);
+    return s.options.envelopePassPhrase.empty() ? firmware : s.options.envelopePassPhrase;
+}
+
+// A sealed key as a host sends it: the base64 text of an envelope that opens to the plain value.
+std::optional<std::string> openSealed(const Impl& s, const std::string& text)
+{
+    auto envelope = fromBase64(text);
+    return envelope ? openEnvelope(passPhraseOf(s), *envelope) : std::nullopt;
+}
+
 std::string sha256Hex(const std::string& text)
 {
     unsigned char d[32];
@@ -241,10 +289,7 @@ bool passwordAccepted(const Impl& s, const std::map<std::string, std::string>& v
     if (hidden(s, kPasswordAuthKey) != "Enable") return true;
     auto it = values.find(kRequestPasswordKey);
     if (it == values.end()) return false;
-    const std::string& phrase = s.options.envelopePassPhrase.empty() ? std::string(kFirmwarePassPhrase)
-                                                                     : s.options.envelopePassPhrase;
-    auto envelope = fromBase64(it->second);
-    auto password = envelope ? openEnvelope(phrase, *envelope) : std::nullopt;
+    auto password = openSealed(s, it->second);
     if (!password || password->empty()) return false;
     const std::string adminId = hidden(s, kAdminIdKey);
     const bool match = !adminId.empty() && sha256Hex(*password) == adminId;
@@ -269,12 +314,21 @@ void apply(Impl& s)
     for (const auto& [path, value] : values) {
         if (isHidden(path) || path.rfind("PrinterSpec/", 0) == 0) continue;   // read-only parts
         SettingValue& v = s.settings[path];
-        if (v.value != value) {
+        std::string plain = value;
+        if (v.sealed && !value.empty()) {
+            auto opened = openSealed(s, value);
+            if (!opened) {
+                s.addLog("-- setting " + path + " refused: not sealed with the pass phrase");
+                continue;
+            }
+            plain = std::move(*opened);
+        }
+        if (v.value != plain) {
             changed = true;
             if (v.needsRestart) restart = true;
             if (path.rfind("Setting/NwDevInfo/", 0) == 0) reconnect = true;
         }
-        v.value = value;
+        v.value = std::move(plain);
         ++applied;
         s.addLog("-- setting " + path);
     }
@@ -344,6 +398,12 @@ std::map<std::string, SettingValue> withIdentity(const Impl& s)
     };
     for (const auto& [path, value] : identity)
         if (!t.count(path)) t[path].value = value;
+    // Sealed keys leave the printer only as envelopes.
+    for (auto& [path, v] : t)
+        if (v.sealed && !v.value.empty()) {
+            auto sealed = sealEnvelope(passPhraseOf(s), v.value);
+            v.value = sealed ? toBase64(*sealed) : std::string();
+        }
     return t;
 }
 

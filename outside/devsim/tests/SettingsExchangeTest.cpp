@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,55 @@ TEST_F(Exchange, ApplyWantsTheAdministratorPasswordWhileAsked)
         EXPECT_FALSE(printer->setting("Setting/NwCSAuth/Password")) << "row " << i << ": never stored";
         EXPECT_EQ(ask(command(0x02)).find("NwCSAuth"), std::string::npos) << "row " << i;
     }
+}
+
+// The value of a key in a tree reply ("...\"Key\":\"value\"...").
+std::string valueIn(const std::string& tree, const std::string& name)
+{
+    const std::string head = "\"" + name + "\":\"";
+    const size_t at = tree.find(head);
+    if (at == std::string::npos) return {};
+    const size_t from = at + head.size();
+    return tree.substr(from, tree.find('"', from) - from);
+}
+
+TEST_F(Exchange, SealedKeysTravelAsEnvelopes)
+{
+    const std::string phrase = "pQ7rVb0Kx3MwZt5NhY9aLc2GfE8dJu4SoW6iTk1Bn0o=";
+    const char* keyPath = "Setting/WifiCfg/WpaPsk/Key";
+    ASSERT_EQ(printer->setting(keyPath), "till-4-shop-floor");
+    const std::string first = ask(command(0x02)), second = ask(command(0x02));
+    EXPECT_EQ(first.find("till-4-shop-floor"), std::string::npos);
+    EXPECT_EQ(valueIn(first, "Key").rfind("U2FsdGVkX1", 0), 0u) << "base64 of \"Salted__\"";
+    EXPECT_EQ(valueIn(first, "Password").rfind("U2FsdGVkX1", 0), 0u) << "the Wi-Fi Direct pass phrase";
+    EXPECT_NE(valueIn(first, "Key"), valueIn(second, "Key")) << "a fresh salt every read";
+    EXPECT_EQ(valueIn(first, "Ssid"), "ShopFloor") << "other keys stay plain";
+
+    struct Row {
+        const char* what;
+        std::string sent;
+        std::string kept;
+    };
+    const Row rows[] = {
+        /* 0 */ {"an envelope is opened", sealedPassword("new-key-2026", phrase), "new-key-2026"},
+        /* 1 */ {"plain text is refused", "plain-key-text", "new-key-2026"},
+        /* 2 */ {"another pass phrase is refused", sealedPassword("other-key", phrase + "x"), "new-key-2026"},
+        /* 3 */ {"empty stays empty", "", ""},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        printer->setSetting("Setting/Buzzer/Time", "1");
+        ask(stage(0,
+                  R"({"Setting":{"Buzzer":{"Time":"9"},"WifiCfg":{"WpaPsk":{"Key":")" + r.sent + "\"}}}}"));
+        EXPECT_EQ(status(command(0x11)), "7y0") << "row " << i << ": " << r.what;
+        EXPECT_EQ(printer->setting(keyPath), r.kept) << "row " << i << ": " << r.what;
+        EXPECT_EQ(printer->setting("Setting/Buzzer/Time"), "9")
+            << "row " << i << ": the other keys are taken";
+    }
+    const auto log = printer->commandLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(),
+                         std::string("-- setting ") + keyPath + " refused: not sealed with the pass phrase"),
+              2);
 }
 
 TEST_F(Exchange, BlockNamesStayPlainNames)
