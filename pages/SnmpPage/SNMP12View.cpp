@@ -33,7 +33,7 @@ plat::ui::DialogTemplate Template()
         DialogItem{IDC_RO, ControlKind::Edit, u"", 110, 50, 170, 12, kEdit},
         DialogItem{IDC_RW_LABEL, ControlKind::Static, u"Read/write", 16, 66, 90, 8},
         DialogItem{IDC_RW, ControlKind::Edit, u"", 110, 64, 170, 12, kEdit},
-        DialogItem{IDC_WELLKNOWN_LABEL, ControlKind::Static, u"Well-known community name", 16, 82, 90, 8},
+        DialogItem{IDC_WELLKNOWN_LABEL, ControlKind::Static, u"Well-known community", 16, 82, 94, 8},
         DialogItem{IDC_WELLKNOWN, ControlKind::ComboBox, u"", 110, 80, 120, 60, kCombo},
         DialogItem{IDC_TRAPS, ControlKind::ListView, u"", 7, 102, 230, 48,
                    LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP},

@@ -1,7 +1,7 @@
-// The timeout, Ethernet, automatic-connection, Bonjour, proxy and DNS pages in the real utility on the
-// simulated printer, on the offscreen presentation: each chosen through the menu tree shows the
+// The timeout, Ethernet, automatic-connection, Bonjour, proxy, DNS and SNMP pages in the real
+// utility on the simulated printer, on the offscreen presentation: each chosen through the menu tree shows the
 // printer's values and is pictured with the main frame; a changed timeout and link mode go out
-// with the batch save into the printer's tree.
+// with the batch save into the printer's tree, and a new SNMP community reaches the agent.
 #include "pages/tests/PagesOnDevsim.h"
 
 #include "pages/AutoConnectPage/AutoConnectionView.h"
@@ -9,7 +9,11 @@
 #include "pages/DnsPage/DN12SView.h"
 #include "pages/EthernetPage/EthernetView.h"
 #include "pages/ProxyPage/ProxyInfoView.h"
+#include "pages/SnmpPage/SNMP12View.h"
 #include "pages/TimeoutPage/TimeoutView.h"
+
+#include "utility/netconfig/NetConfigApi.h"
+#include "utility/netconfig/NetConfigInternal.h"
 
 #include "platform/gdi/Image.h"
 #include "platform/testing/PlatformTesting.h"
@@ -179,6 +183,89 @@ TEST_F(NetworkPagesOnDevsim, EachPageShowsThePrinterAndTheBatchSaveSendsItsChang
               std::optional<std::string>("TALVO RC-80T"));
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text, u"The settings were saved.");
+}
+
+}   // namespace
+
+namespace {
+
+// The SNMP page on a printer whose agent also answers the self-test SNMP set (port 161).
+class SnmpOnDevsim : public NetworkPagesOnDevsim {
+protected:
+    static constexpr std::uint32_t kEnterprise = 1234;
+    void SetUp() override
+    {
+        NetworkPagesOnDevsim::SetUp();
+        ASSERT_TRUE(m_install->copyFromBin("SnmpPage.so", 0755));
+        m_link.reset();
+        m_agent.reset();
+        devsim::NetSettings net;
+        net.serialNumber = m_printer->model().serialNumber;
+        net.enterpriseNumber = kEnterprise;
+        devsim::NetAgent::Options o;
+        o.snmp = true;
+        std::string error;
+        for (int i = 0; i < 5 && !m_agent; ++i) {
+            o.address = freshLoopback(i + 5);
+            m_agent = devsim::NetAgent::start(net, o, &error);
+        }
+        if (!m_agent) GTEST_SKIP() << "port 161 cannot be bound here: " << error;
+        m_agentAddress = o.address;
+        m_link.emplace(*m_printer, *m_agent);
+        m_settingFile = m_install->program() + "/SNMP-SETTING.INI";
+    }
+    // The self-test set with this community; whether the agent accepted it.
+    bool selfTest(const std::string& community)
+    {
+        const std::string ini = "[NetworkConfig]\nSnmpCommunity=" + community +
+            "\nEnterpriseNumber=" + std::to_string(kEnterprise) + "\n";
+        if (!plat::writeFileAtomic(m_settingFile, ini)) return false;
+        ncf::setSettingFile(m_settingFile);
+        const std::size_t before = m_agent->acceptedSnmpSets();
+        NCFSetMaxRetry(1);
+        NCFSelfTest(agentAddress(), 5);
+        return m_agent->acceptedSnmpSets() == before + 1;
+    }
+    std::string m_settingFile;
+};
+
+TEST_F(SnmpOnDevsim, ANewCommunityReachesTheAgentAndSnmpOffIsNotAnswered)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    HWND page = choose(u"SnmpPage.dll", "snmp");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(checked(page, snmppage::IDC_V2));
+    EXPECT_FALSE(checked(page, snmppage::IDC_V1));
+    EXPECT_EQ(text(page, snmppage::IDC_RW), u"qorte");   // sealed by the printer, opened by the page
+    EXPECT_EQ(text(page, snmppage::IDC_USER), u"operator");
+    ::SetFocus(::GetDlgItem(page, snmppage::IDC_RW));
+    plat::ui::user::replaceText(::GetDlgItem(page, snmppage::IDC_RW), u"shop-rw");
+    ASSERT_NE(selectPage(u"TimeoutPage.dll"), nullptr);   // leaving stores the page
+
+    auto boxes = pressBatchSave();
+    ASSERT_TRUE(pumpUntil([&] {
+        return m_printer->setting("Setting/SnmpCfg/CommunityName/ReadWrite") ==
+            std::optional<std::string>("shop-rw");
+    }));
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, u"The settings were saved.");
+
+    ASSERT_EQ(NCFStartup(), 0);
+    EXPECT_TRUE(selfTest("shop-rw"));
+    EXPECT_FALSE(selfTest("qorte"));
+
+    // SNMP v2 off (v1 is off already): no set is answered.
+    page = choose(u"SnmpPage.dll", "snmp-off");
+    ASSERT_NE(page, nullptr);
+    plat::ui::user::click(::GetDlgItem(page, snmppage::IDC_V2));
+    ASSERT_NE(selectPage(u"TimeoutPage.dll"), nullptr);
+    boxes = pressBatchSave();
+    ASSERT_TRUE(pumpUntil([&] {
+        return m_printer->setting("Setting/SnmpCfg/SnmpV2_Select") == std::optional<std::string>("Disable");
+    }));
+    EXPECT_FALSE(selfTest("shop-rw"));
+    EXPECT_FALSE(selfTest("qorte"));
+    NCFCleanup();
 }
 
 }   // namespace
