@@ -6,6 +6,8 @@
 #include "utility/include/IEngineManagerFaces.h"
 #include "utility/include/SharedAppInfo.h"
 
+#include "platform/crypto/Crypto.h"
+
 #include <string>
 
 using namespace snmppage;
@@ -137,7 +139,18 @@ CSNMP12View::CSNMP12View() : CNetworkPageView(Template(), std::u16string(kPage.s
     });
 }
 
-CSNMP12View::~CSNMP12View() = default;
+CSNMP12View::~CSNMP12View()
+{
+    // The record's secrets go with the page.
+    for (SnmpSettings* r : {&m_current, &m_saved}) {
+        for (std::string* text : {&r->readOnlyCommunity, &r->readWriteCommunity, &r->contextName})
+            plat::crypto::wipe(text->data(), text->size());
+        for (SnmpTrapEntry& t : r->traps) plat::crypto::wipe(t.community.data(), t.community.size());
+        for (SnmpV3User& u : r->users)
+            for (std::string* text : {&u.userName, &u.authPassword, &u.encPassword})
+                plat::crypto::wipe(text->data(), text->size());
+    }
+}
 
 void CSNMP12View::OnInitialUpdate()
 {
