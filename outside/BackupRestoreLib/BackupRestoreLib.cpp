@@ -24,9 +24,28 @@ using namespace backuprestore;
 
 constexpr int kRunModeFileCert = 7;   // no printer: the held data is what there is
 constexpr DWORD kMaxTree = 64u << 20;
-const char* const kSecretKeys[] = {"Setting/NwDevInfo/OldPassword", "Setting/NwDevInfo/NewPassword",
-                                   "Setting/NwCSAuth/Password", "Setting/WifiCfg/WpaPsk/Key",
-                                   "Setting/WifiCfg/WiFiDirect/Password"};
+const char* const kSecretKeys[] = {"Setting/NwDevInfo/OldPassword",
+                                   "Setting/NwDevInfo/NewPassword",
+                                   "Setting/NwCSAuth/Password",
+                                   "Setting/WifiCfg/WpaPsk/Key",
+                                   "Setting/WifiCfg/WiFiDirect/Password",
+                                   "Setting/SnmpCfg/CommunityName/ReadOnly",
+                                   "Setting/SnmpCfg/CommunityName/ReadWrite",
+                                   "Setting/SnmpV3Cfg/ContextName",
+                                   "Setting/ProxyInfo/ID",
+                                   "Setting/ProxyInfo/Password"};
+// Secrets of numbered entries: prefix, the entry's number from 1, suffix.
+struct IndexedSecret {
+    const char* prefix;
+    const char* suffix;
+};
+const IndexedSecret kIndexedSecretKeys[] = {
+    {"Setting/SnmpCfg/IPTrap_", "/Community"},
+    {"Setting/SnmpV3Cfg/User_", "/UserName"},
+    {"Setting/SnmpV3Cfg/User_", "/Authentication_Password"},
+    {"Setting/SnmpV3Cfg/User_", "/Encryption_Password"},
+};
+constexpr int kMaxIndexedEntries = 64;
 
 void eraseKey(picojson::object& root, const std::string& path)
 {
@@ -130,6 +149,9 @@ public:
         picojson::value tree;
         if (!picojson::parse(tree, text).empty() || !tree.is<picojson::object>()) return kBadArgument;
         for (const char* key : kSecretKeys) eraseKey(tree.get<picojson::object>(), key);
+        for (const IndexedSecret& key : kIndexedSecretKeys)
+            for (int n = 1; n <= kMaxIndexedEntries; ++n)
+                eraseKey(tree.get<picojson::object>(), key.prefix + std::to_string(n) + key.suffix);
         m_tree = tree.serialize();
         return kOk;
     }

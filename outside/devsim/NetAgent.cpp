@@ -103,6 +103,7 @@ struct NetAgent::Impl {
     std::map<std::string, std::size_t> counts;
     std::vector<std::vector<std::uint8_t>> received;
     int forceSendValue = -1, snmpValue = -1;
+    std::size_t snmpAccepted = 0;
     int mainSock = -1, broadcastSock = -1, snmpSock = -1;
     std::uint32_t served = 0;   // the address mainSock is bound to
     bool ipChanged = false;     // in the current session
@@ -179,6 +180,7 @@ struct NetAgent::Impl {
     {
         std::string name = "snmp";
         ++counts[name];
+        if (!settings.snmpAnswered) return {};
         if (len < 10 || q[0] != 0x30 || q[2] != 0x02 || q[3] != 0x01 || q[5] != 0x04) return {};
         std::size_t clen = q[6];
         if (7 + clen > len ||
@@ -200,6 +202,7 @@ struct NetAgent::Impl {
             }
         if (!found || ent != settings.enterpriseNumber) return {};
         snmpValue = q[len - 1];
+        ++snmpAccepted;
         std::vector<std::uint8_t> r(q, q + len);
         r[7 + clen] = 0xA2;   // GetResponse
         return r;
@@ -858,6 +861,19 @@ void NetAgent::setIpSettings(std::uint16_t method, std::uint32_t address, std::u
     s.mask = mask;
     s.gateway = gateway;
     if (moved) m_impl->beginIpRestart();
+}
+
+void NetAgent::setSnmpSettings(bool answered, const std::string& community)
+{
+    std::lock_guard<std::mutex> g(m_impl->lock);
+    m_impl->settings.snmpAnswered = answered;
+    m_impl->settings.snmpCommunity = community;
+}
+
+std::size_t NetAgent::acceptedSnmpSets() const
+{
+    std::lock_guard<std::mutex> g(m_impl->lock);
+    return m_impl->snmpAccepted;
 }
 
 void NetAgent::setIpListener(std::function<void(const NetSettings&)> listener)

@@ -53,6 +53,8 @@ struct NetSettings {
     std::array<std::uint8_t, 164> block03{};   // reply bytes 20-183
 
     std::string snmpCommunity = "qorte";
+    // The self-test set is answered only while SNMP v1 or v2 is on.
+    bool snmpAnswered = true;
     std::uint32_t enterpriseNumber = 0;
     // Replies go out this long after the request, on the platform clock.
     std::uint32_t replyDelayMs = 0;
@@ -95,6 +97,7 @@ public:
     std::size_t count(const std::string& request) const;   // requests of that name answered or not
     int lastForceSendValue() const;
     int lastSnmpValue() const;   // -1 before any accepted set
+    std::size_t acceptedSnmpSets() const;
     bool sessionOpen() const;
     // The address it answers at (network byte order), and whether an interface restart is on.
     std::uint32_t servedAddress() const;
@@ -108,6 +111,8 @@ public:
     // Told, on the agent's thread and without its lock, of the settings after a session that
     // changed the IP settings ended; null stops it (returns once a call in progress is done).
     void setIpListener(std::function<void(const NetSettings&)> listener);
+    // The SNMP agent's community of the self-test set and whether it answers at all.
+    void setSnmpSettings(bool answered, const std::string& community);
 
 private:
     struct Impl;
@@ -121,8 +126,11 @@ class Printer;
 // keys (Acquiring_Select "Auto" for DHCP, "Manual" for a fixed address; Ip, Sm, Gw dotted) and
 // the agent's IP settings. At the start the agent's served address becomes the tree's Ip and the
 // tree's method, mask and gateway the agent's. Then a settings change of the printer (an apply)
-// changes what the agent answers, and an IP write through the agent changes the tree. The link
-// goes before the printer and the agent.
+// changes what the agent answers, and an IP write through the agent changes the tree. The SNMP
+// part goes one way: the tree's read/write community ("Setting/SnmpCfg/CommunityName/ReadWrite")
+// is the community the agent's SNMP set takes, and it is answered only while
+// "Setting/SnmpCfg/SnmpV1_Select" or "SnmpV2_Select" is "Enable" (a tree without these keys
+// keeps the agent's own). The link goes before the printer and the agent.
 class NetLink {
 public:
     NetLink(Printer& printer, NetAgent& agent);

@@ -60,6 +60,12 @@ void NetLink::treeToAgent()
     const std::uint32_t mask = parse(m_printer.setting(key("Sm"))).value_or(now.mask);
     const std::uint32_t gateway = parse(m_printer.setting(key("Gw"))).value_or(now.gateway);
     m_agent.setIpSettings(method, address, mask, gateway);
+
+    const auto v1 = m_printer.setting("Setting/SnmpCfg/SnmpV1_Select");
+    const auto v2 = m_printer.setting("Setting/SnmpCfg/SnmpV2_Select");
+    if (!v1 && !v2) return;
+    const auto community = m_printer.setting("Setting/SnmpCfg/CommunityName/ReadWrite");
+    m_agent.setSnmpSettings(v1 == "Enable" || v2 == "Enable", community.value_or(now.snmpCommunity));
 }
 
 void NetLink::agentToTree(const NetSettings& s)

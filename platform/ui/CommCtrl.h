@@ -231,6 +231,8 @@ constexpr UINT LVM_SORTITEMS = LVM_FIRST + 48;
 constexpr UINT LVM_GETSELECTEDCOUNT = LVM_FIRST + 50;
 constexpr UINT LVM_SETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 54;
 constexpr UINT LVM_GETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 55;
+constexpr UINT LVM_GETSUBITEMRECT = LVM_FIRST + 56;
+constexpr UINT LVM_SUBITEMHITTEST = LVM_FIRST + 57;
 constexpr UINT LVM_GETITEMW = LVM_FIRST + 75;
 constexpr UINT LVM_SETITEMW = LVM_FIRST + 76;
 constexpr UINT LVM_INSERTITEMW = LVM_FIRST + 77;
@@ -251,6 +253,19 @@ constexpr UINT LVIS_CUT = 0x4;
 constexpr UINT LVIS_DROPHILITED = 0x8;
 constexpr UINT LVIS_STATEIMAGEMASK = 0xF000;
 constexpr UINT INDEXTOSTATEIMAGEMASK(UINT i) { return i << 12; }
+// Rectangle kinds of LVM_GETSUBITEMRECT and hit-test results of LVM_SUBITEMHITTEST.
+constexpr int LVIR_BOUNDS = 0;
+constexpr int LVIR_LABEL = 2;
+constexpr UINT LVHT_NOWHERE = 0x1;
+constexpr UINT LVHT_ONITEMLABEL = 0x4;
+constexpr UINT LVHT_ONITEM = 0xE;
+struct LVHITTESTINFO {
+    POINT pt;
+    UINT flags;
+    int iItem;
+    int iSubItem;
+    int iGroup;
+};
 constexpr UINT LVNI_ALL = 0x0;
 constexpr UINT LVNI_FOCUSED = 0x1;
 constexpr UINT LVNI_SELECTED = 0x2;
@@ -333,6 +348,11 @@ constexpr UINT LVN_DELETEALLITEMS = LVN_FIRST - 4;
 constexpr UINT LVN_COLUMNCLICK = LVN_FIRST - 8;
 constexpr UINT LVN_ITEMACTIVATE = LVN_FIRST - 14;
 constexpr UINT LVN_KEYDOWN = LVN_FIRST - 55;
+constexpr UINT LVN_BEGINSCROLL = LVN_FIRST - 80;
+constexpr UINT LVN_ENDSCROLL = LVN_FIRST - 81;
+// Header notifications, sent by a list view's header to the list view's parent.
+constexpr UINT HDN_FIRST = 0u - 300u;
+constexpr UINT HDN_BEGINTRACKW = HDN_FIRST - 26;
 
 // ---- Tree views ----
 struct _TREEITEM;

@@ -384,6 +384,18 @@ public:
     }
     BOOL GetCheck(int index) const { return ((GetItemState(index, LVIS_STATEIMAGEMASK) >> 12) - 1) == 1; }
     int GetItemCount() const { return static_cast<int>(SendMessage(LVM_GETITEMCOUNT)); }
+    // The rectangle of a sub item in client coordinates (kind LVIR_BOUNDS or LVIR_LABEL).
+    BOOL GetSubItemRect(int item, int subItem, int kind, RECT& rect) const
+    {
+        rect = RECT{kind, subItem, 0, 0};
+        return static_cast<BOOL>(
+            SendMessage(LVM_GETSUBITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&rect)));
+    }
+    // The row under info->pt (-1 when none), with the column in info->iSubItem.
+    int SubItemHitTest(LVHITTESTINFO* info) const
+    {
+        return static_cast<int>(SendMessage(LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(info)));
+    }
     BOOL DeleteItem(int index)
     {
         return static_cast<BOOL>(SendMessage(LVM_DELETEITEM, static_cast<WPARAM>(index)));

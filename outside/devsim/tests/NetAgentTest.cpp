@@ -143,6 +143,80 @@ TEST_F(Agent, LinkedToThePrinterTree)
     EXPECT_EQ(tree("Ip"), served);
 }
 
+// The self-test SNMP set on port 161 while the agent is linked to the printer's tree: answered
+// for the tree's read/write community only, and not at all while SNMP v1 and v2 are off.
+TEST(AgentSnmp, TakesTheTreesReadWriteCommunityWhileV1OrV2IsOn)
+{
+    auto printer = devsim::Printer::create("RC80T");
+    ASSERT_TRUE(printer);
+    devsim::NetSettings s;
+    s.enterpriseNumber = 1234;
+    devsim::NetAgent::Options o;
+    o.snmp = true;
+    std::unique_ptr<devsim::NetAgent> agent;
+    std::string error;
+    for (int i = 0; i < 5 && !agent; ++i) {
+        o.address = freshLoopback();
+        agent = devsim::NetAgent::start(s, o, &error);
+    }
+    ASSERT_TRUE(agent) << error;
+    devsim::NetLink link(*printer, *agent);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(161);
+    inet_pton(AF_INET, o.address.c_str(), &to.sin_addr);
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    // A SetRequest of one integer under 1.3.6.1.4.1.1234; true when a response came back.
+    auto set = [&](const std::string& community) {
+        const Bytes oid = {0x2B, 0x06, 0x01, 0x04, 0x01, 0x89, 0x52, 0x01};
+        Bytes bind = {0x06, static_cast<std::uint8_t>(oid.size())};
+        bind.insert(bind.end(), oid.begin(), oid.end());
+        bind.insert(bind.end(), {0x02, 0x01, 0x05});
+        Bytes list = {0x30, static_cast<std::uint8_t>(bind.size() + 2), 0x30,
+                      static_cast<std::uint8_t>(bind.size())};
+        list.insert(list.end(), bind.begin(), bind.end());
+        Bytes pdu = {0x02, 0x01, 0x01, 0x02, 0x01, 0x00, 0x02, 0x01, 0x00};
+        pdu.insert(pdu.end(), list.begin(), list.end());
+        Bytes body = {0x02, 0x01, 0x01, 0x04, static_cast<std::uint8_t>(community.size())};
+        body.insert(body.end(), community.begin(), community.end());
+        body.insert(body.end(), {0xA3, static_cast<std::uint8_t>(pdu.size())});
+        body.insert(body.end(), pdu.begin(), pdu.end());
+        Bytes q = {0x30, static_cast<std::uint8_t>(body.size())};
+        q.insert(q.end(), body.begin(), body.end());
+        sendto(fd, q.data(), q.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 300) != 1) return false;
+        Bytes r(512);
+        return recv(fd, r.data(), r.size(), 0) > 0;
+    };
+    const struct {
+        const char* v1;
+        const char* v2;
+        const char* readWrite;
+        const char* community;
+        bool answered;
+    } rows[] = {
+        /* 0: the model (v2 on, "qorte") */ {nullptr, nullptr, nullptr, "qorte", true},
+        /* 1: the read-only community */ {nullptr, nullptr, nullptr, "public", false},
+        /* 2: a new read/write community */ {nullptr, nullptr, "shop-rw", "shop-rw", true},
+        /* 3: and the old one */ {nullptr, nullptr, nullptr, "qorte", false},
+        /* 4: v1 only */ {"Enable", "Disable", nullptr, "shop-rw", true},
+        /* 5: both off */ {"Disable", "Disable", nullptr, "shop-rw", false},
+    };
+    std::size_t accepted = 0;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        if (rows[i].v1) printer->setSetting("Setting/SnmpCfg/SnmpV1_Select", rows[i].v1);
+        if (rows[i].v2) printer->setSetting("Setting/SnmpCfg/SnmpV2_Select", rows[i].v2);
+        if (rows[i].readWrite)
+            printer->setSetting("Setting/SnmpCfg/CommunityName/ReadWrite", rows[i].readWrite);
+        EXPECT_EQ(set(rows[i].community), rows[i].answered) << "row " << i;
+        if (rows[i].answered) ++accepted;
+        EXPECT_EQ(agent->acceptedSnmpSets(), accepted) << "row " << i;
+    }
+    EXPECT_EQ(agent->lastSnmpValue(), 5);
+    close(fd);
+}
+
 TEST(AgentStart, ServesOnlyLoopbackOutsideATestNamespace)
 {
     devsim::NetAgent::Options o;

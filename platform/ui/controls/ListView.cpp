@@ -247,6 +247,54 @@ std::optional<LRESULT> listItemMessage(HWND hwnd, ListViewState* s, UINT msg, WP
     }
 }
 
+// Rows lie below the heading (one row high while there are columns and it is not switched off);
+// columns side by side in their order of insertion.
+LONG firstRowTop(HWND hwnd, const ListViewState* s)
+{
+    return s->columns.empty() || (styleOf(hwnd) & LVS_NOCOLUMNHEADER) ? 0 : metrics::kRowHeight;
+}
+
+// The sub-item rectangle of LVM_GETSUBITEMRECT: rect->top the column, rect->left the kind.
+LRESULT subItemRect(HWND hwnd, const ListViewState* s, int item, RECT* rect)
+{
+    if (!rect || item < 0 || item >= static_cast<int>(s->items.size())) return FALSE;
+    const int column = rect->top;
+    if (column < 0 || column >= static_cast<int>(s->columns.size())) return FALSE;
+    LONG left = 0;
+    for (int k = 0; k < column; ++k) left += s->columns[static_cast<size_t>(k)].width;
+    const LONG top = firstRowTop(hwnd, s) + item * metrics::kRowHeight;
+    LONG right = left + s->columns[static_cast<size_t>(column)].width;
+    // The bounds of column 0 are those of the whole row.
+    if (column == 0 && rect->left == LVIR_BOUNDS)
+        for (size_t k = 1; k < s->columns.size(); ++k) right += s->columns[k].width;
+    *rect = RECT{left, top, right, top + metrics::kRowHeight};
+    return TRUE;
+}
+
+LRESULT subItemHitTest(HWND hwnd, const ListViewState* s, LVHITTESTINFO* info)
+{
+    if (!info) return -1;
+    info->iItem = -1;
+    info->iSubItem = 0;
+    info->flags = LVHT_NOWHERE;
+    const LONG top = firstRowTop(hwnd, s);
+    if (info->pt.y < top || info->pt.x < 0) return -1;
+    const LONG row = (info->pt.y - top) / metrics::kRowHeight;
+    if (row >= static_cast<LONG>(s->items.size())) return -1;
+    LONG left = 0;
+    for (size_t k = 0; k < s->columns.size(); ++k) {
+        const LONG right = left + s->columns[k].width;
+        if (info->pt.x < right) {
+            info->iItem = static_cast<int>(row);
+            info->iSubItem = static_cast<int>(k);
+            info->flags = LVHT_ONITEMLABEL;
+            return row;
+        }
+        left = right;
+    }
+    return -1;
+}
+
 }   // namespace
 
 LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
@@ -325,6 +373,9 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         changed(hwnd);
         return reinterpret_cast<LRESULT>(old);
     }
+    case LVM_GETSUBITEMRECT:
+        return subItemRect(hwnd, s, static_cast<int>(static_cast<INT_PTR>(wp)), reinterpret_cast<RECT*>(lp));
+    case LVM_SUBITEMHITTEST: return subItemHitTest(hwnd, s, reinterpret_cast<LVHITTESTINFO*>(lp));
     case WM_PAINT: listViewPaint(hwnd, s); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: return notifyFocus(hwnd, msg);

@@ -227,6 +227,43 @@ TEST_F(ControlsTest, ListViewRowsTakeTheirPicturesFromASmallImageList)
     EXPECT_EQ(ImageList_GetImageCount(gone), 0) << "a destroyed list is no list";
 }
 
+TEST_F(ControlsTest, ListViewCellsLieBelowTheHeadingInColumnOrder)
+{
+    HWND h = make(WC_LISTVIEWW, LVS_REPORT, 2002);
+    CListCtrl list;
+    list.Attach(h);
+    list.InsertColumn(0, u"Name", LVCFMT_LEFT, 80);
+    list.InsertColumn(1, u"Value", LVCFMT_LEFT, 50);
+    for (int i = 0; i < 2; ++i) list.InsertItem(i, u"x");
+    constexpr LONG kRow = plat::ui::metrics::kRowHeight;
+    RECT r{};
+    ASSERT_TRUE(list.GetSubItemRect(1, 1, LVIR_LABEL, r));
+    EXPECT_EQ(r.left, 80);
+    EXPECT_EQ(r.right, 130);
+    EXPECT_EQ(r.top, kRow * 2);   // the heading, then row 0
+    EXPECT_EQ(r.bottom, kRow * 3);
+    ASSERT_TRUE(list.GetSubItemRect(0, 0, LVIR_BOUNDS, r));
+    EXPECT_EQ(r.right, 130);   // the whole row
+    EXPECT_FALSE(list.GetSubItemRect(2, 0, LVIR_BOUNDS, r));
+    EXPECT_FALSE(list.GetSubItemRect(0, 2, LVIR_BOUNDS, r));
+    struct Row {
+        POINT pt;
+        int item, subItem;
+    } rows[] = {{{85, kRow + 1}, 0, 1},
+                {{79, kRow * 2 + 3}, 1, 0},
+                {{10, 3}, -1, 0},
+                {{131, kRow + 1}, -1, 0},
+                {{10, kRow * 3}, -1, 0}};
+    for (const auto& row : rows) {
+        LVHITTESTINFO info{};
+        info.pt = row.pt;
+        EXPECT_EQ(list.SubItemHitTest(&info), row.item) << row.pt.x << "," << row.pt.y;
+        EXPECT_EQ(info.iItem, row.item);
+        EXPECT_EQ(info.iSubItem, row.subItem);
+    }
+    list.Detach();
+}
+
 TEST_F(ControlsTest, ListViewSelectionCanBeRefusedByTheParent)
 {
     HWND h = make(WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL, 2001);

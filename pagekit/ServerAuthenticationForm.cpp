@@ -1,0 +1,224 @@
+#include "pagekit/ServerAuthenticationForm.h"
+
+#include "pagekit/FrameworkUtil.h"
+#include "pagekit/LangBinding.h"
+#include "pagekit/QVNetworkAuthFormView.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/ui/Resources.h"
+
+namespace serverauth {
+
+using plat::ui::ControlKind;
+using plat::ui::DialogItem;
+
+plat::ui::DialogTemplate Template()
+{
+    plat::ui::DialogTemplate t;
+    t.id = IDD_SERVER_AUTHENTICATION;
+    t.caption = u"";
+    t.fontName = u"MS Shell Dlg";
+    t.pointSize = 8;
+    t.cx = 230;
+    t.cy = 36;
+    t.style = WS_CHILD | DS_CONTROL | DS_SETFONT;
+    t.items = {
+        DialogItem{IDC_SA_ID_LABEL, ControlKind::Static, u"ID:", 0, 3, 70, 10, 0},
+        DialogItem{IDC_SA_ID, ControlKind::Edit, u"", 75, 1, 150, 13,
+                   WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+        DialogItem{IDC_SA_PASSWORD_LABEL, ControlKind::Static, u"Password:", 0, 21, 70, 10, 0},
+        DialogItem{IDC_SA_PASSWORD, ControlKind::Edit, u"", 75, 19, 150, 13,
+                   WS_BORDER | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL},
+    };
+    return t;
+}
+
+}   // namespace serverauth
+
+namespace {
+
+// Each module that links the form carries its template.
+const plat::ui::ResourceRegistration kResources(plat::ui::thisModule(), {serverauth::Template()});
+
+void wipe(std::string& text)
+{
+    plat::crypto::wipe(text.data(), text.size());
+    text.clear();
+}
+
+std::string editText(const CWnd& edit)
+{
+    if (!edit.m_hWnd) return {};
+    CString t;
+    edit.GetWindowText(t);
+    std::u16string wide(t);
+    std::string text = pagekit::WideToUtf8(wide);
+    plat::crypto::wipe(wide.data(), wide.size() * sizeof(char16_t));
+    return text;
+}
+
+}   // namespace
+
+CEditSAText::CEditSAText()
+{
+    m_dwInputMask = kExEditPrintable | kExEditCtrlA | kExEditCtrlC | kExEditCtrlX | kExEditCtrlV;
+    m_nMinLength = 0;
+    m_nMaxLength = serverauth::kMaxLength;
+}
+
+BOOL CEditSAText::IsCharRejected(UINT ch, UINT, UINT)
+{
+    if (ch == 8 || ch == 17) return FALSE;
+    const bool allowed = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+        ch == '-' || ch == '.' || ch == '_';
+    return !allowed;
+}
+
+CServerAuthenticationForm::CServerAuthenticationForm()
+    : CDialog(serverauth::IDD_SERVER_AUTHENTICATION, nullptr)
+{}
+
+CServerAuthenticationForm::~CServerAuthenticationForm()
+{
+    wipe(m_id);
+    wipe(m_password);
+    wipe(m_savedId);
+    wipe(m_savedPassword);
+}
+
+BOOL CServerAuthenticationForm::CreateForm(CWnd* parent)
+{
+    plat::ui::ModuleStateScope state(plat::ui::thisModule());
+    return Create(serverauth::IDD_SERVER_AUTHENTICATION, parent);
+}
+
+void CServerAuthenticationForm::DoDataExchange(CDataExchange* dx)
+{
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, serverauth::IDC_SA_ID, m_edtId);
+    DDX_Control(dx, serverauth::IDC_SA_PASSWORD, m_edtPassword);
+}
+
+BOOL CServerAuthenticationForm::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_edtId.SetLengthLimit(0, serverauth::kMaxLength);
+    m_edtPassword.SetLengthLimit(0, serverauth::kMaxLength);
+    return TRUE;
+}
+
+void CServerAuthenticationForm::Init(const std::u16string& langFolder, int langId,
+                                     IDeviceInfoManager* manager)
+{
+    m_pDeviceInfo = manager;
+    if (m_lang.Open(langFolder, langId, kEnglishLangId) > 0) m_lang.LoadSection(serverauth::kSection);
+    if (m_hWnd) {
+        ApplyCaptions(m_lang, m_hWnd);
+        ShowWindow(SW_SHOW);
+    }
+}
+
+void CServerAuthenticationForm::MoveTo(int x, int y)
+{
+    if (!m_hWnd) return;
+    SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void CServerAuthenticationForm::SetKeys(const std::string& idKey, const std::string& passwordKey)
+{
+    m_idKey = idKey;
+    m_passwordKey = passwordKey;
+}
+
+void CServerAuthenticationForm::Enable(bool enabled)
+{
+    if (!m_hWnd) return;
+    for (int id : {serverauth::IDC_SA_ID_LABEL, serverauth::IDC_SA_ID, serverauth::IDC_SA_PASSWORD_LABEL,
+                   serverauth::IDC_SA_PASSWORD})
+        if (HWND child = ::GetDlgItem(m_hWnd, id)) ::EnableWindow(child, enabled ? TRUE : FALSE);
+}
+
+int CServerAuthenticationForm::ReadSealed(const std::string& key, std::string& out) const
+{
+    wipe(out);
+    std::string sealed;
+    const int r = pagekit::GetDeviceJsonText(m_pDeviceInfo, key, sealed);
+    if (r != pagekit::util::Ok || sealed.empty()) return r;
+    pagekit::Bytes envelope;
+    // A value that does not open reads as an empty text.
+    if (pagekit::Base64Decode(sealed, envelope)) pagekit::DecryptToText(envelope, out);
+    return r;
+}
+
+int CServerAuthenticationForm::LoadSettings()
+{
+    ReadSealed(m_idKey, m_id);
+    ReadSealed(m_passwordKey, m_password);
+    return 1;
+}
+
+int CServerAuthenticationForm::BuildRequest(int parserKind)
+{
+    if (!m_pDeviceInfo) return pagekit::util::NoParser;
+    for (const auto* pair : {&m_idKey, &m_passwordKey}) {
+        const std::string& text = pair == &m_idKey ? m_id : m_password;
+        // An empty text has no envelope: it is written empty.
+        std::string sealed = text.empty() ? std::string() : EncryptPasswordText(text);
+        if (!text.empty() && sealed.empty()) return pagekit::util::SealFailed;
+        const int r = pagekit::SetDeviceJsonText(m_pDeviceInfo, parserKind, *pair, sealed);
+        if (r != pagekit::util::Ok) return r;
+    }
+    return 1;
+}
+
+void CServerAuthenticationForm::ShowSettings()
+{
+    if (!m_hWnd) return;
+    std::u16string id = pagekit::Utf8ToWide(m_id), password = pagekit::Utf8ToWide(m_password);
+    m_edtId.SetWindowText(id.c_str());
+    m_edtPassword.SetWindowText(password.c_str());
+    plat::crypto::wipe(password.data(), password.size() * sizeof(char16_t));
+}
+
+void CServerAuthenticationForm::CollectSettings()
+{
+    if (!m_hWnd) return;
+    wipe(m_id);
+    wipe(m_password);
+    m_id = editText(m_edtId);
+    m_password = editText(m_edtPassword);
+}
+
+int CServerAuthenticationForm::CommitSettings()
+{
+    MarkSaved();
+    return 1;
+}
+
+void CServerAuthenticationForm::MarkSaved()
+{
+    m_savedId = m_id;
+    m_savedPassword = m_password;
+}
+
+int CServerAuthenticationForm::IsModified()
+{
+    return m_id != m_savedId || m_password != m_savedPassword ? 1 : 0;
+}
+
+bool CServerAuthenticationForm::LengthOk(const std::string& text)
+{
+    return text.size() <= static_cast<size_t>(serverauth::kMaxLength);
+}
+
+bool CServerAuthenticationForm::IsValid()
+{
+    if (!m_id.empty() && !LengthOk(m_id)) return false;
+    if (m_password.empty()) return true;
+    return LengthOk(m_password) && !m_id.empty();
+}
+
+void CServerAuthenticationForm::SetTexts(const std::string& id, const std::string& password)
+{
+    m_id = id;
+    m_password = password;
+}

@@ -1,0 +1,34 @@
+// What the one-view network pages share beside the framework's network view: the host's run mode,
+// the model's capability keys, single keys of the printer's data, and the enabling and showing of
+// groups of controls.
+#pragma once
+
+#include "pagekit/QVNetworkAuthFormView.h"
+
+#include <initializer_list>
+#include <string>
+
+namespace netpages {
+
+class CNetworkPageView : public CQVNetworkAuthFormView {
+public:
+    using CQVNetworkAuthFormView::CQVNetworkAuthFormView;
+
+    // Re-acquires the engine managers and writes the request (kind 1), as code 16 asks.
+    virtual int BackupSettings(INT_PTR ignored);
+
+protected:
+    int RunMode() const;
+    // Whether the model database of the current model holds the key ("Support/FW12").
+    bool ModelHas(const char* key) const;
+    // The text of a key of the printer's data as held (kind 0); false when it cannot be read.
+    bool ReadHeld(const std::string& key, std::string& text) const;
+    // 1 when the key can be read from the printer's data (or in run mode 4), else -8000.
+    int CheckKeyReadable(const char* key) const;
+    void EnableItems(std::initializer_list<int> ids, bool enabled);
+    void ShowItems(std::initializer_list<int> ids, bool shown);
+    bool IsChecked(int id) const;
+    void SetChecked(int id, bool checked);
+};
+
+}   // namespace netpages

@@ -1,0 +1,194 @@
+// A host for the network pages' unit tests: the printer's data as two key maps (the data held and
+// the request being built), the English language file of the build, a model database that may
+// hold "Support/FW12", a recording message box, and the page loaded and shown as the host does.
+#pragma once
+
+#include "pagekit/QVNetworkAuthFormView.h"
+#include "pagekit/tests/PageViewFixture.h"
+#include "utility/include/IModelInfo.h"
+#include "utility/include/PageContract.h"
+
+#include "platform/base/Path.h"
+#include "platform/base/Strings.h"
+#include "platform/ui/UserInput.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pagehost {
+
+class MapParser : public IDeviceJsonParser {
+public:
+    int Reserved1() override { return 0; }
+    int Reserved2() override { return 0; }
+    int Reserved3() override { return 0; }
+    int ReadKey(const char* key, DWORD n, char* buffer, DWORD size, DWORD* needed) override
+    {
+        auto it = values.find(std::string(key, n));
+        if (it == values.end()) return -5003;
+        *needed = DWORD(it->second.size() + 1);
+        if (!buffer || size < *needed) return -5001;
+        std::memcpy(buffer, it->second.c_str(), *needed);
+        return 1;
+    }
+    int Reserved5() override { return 0; }
+    int Reserved6() override { return 0; }
+    int WriteKey(const char* key, DWORD n, const char* v, DWORD vn) override
+    {
+        auto it = values.find(std::string(key, n));
+        if (it == values.end()) return -5003;
+        if (refused.count(it->first)) return -5000;
+        it->second.assign(v, vn);
+        return 1;
+    }
+    int AddKey(const char* key, DWORD n, const char* v, DWORD vn) override
+    {
+        const std::string k(key, n);
+        if (refused.count(k)) return -5000;
+        values[k].assign(v, vn);
+        return 1;
+    }
+    std::map<std::string, std::string> values;
+    std::set<std::string> refused;   // writes of these keys fail
+};
+
+class SettingsData : public pvtest::DeviceInfoDouble {
+public:
+    explicit SettingsData(std::vector<std::string>& log) : DeviceInfoDouble(log) { loaded = true; }
+    int GetJOSNParser(int kind, IDeviceJsonParser** parser) override
+    {
+        if (kind != 0 && kind != 1) return -5000;
+        *parser = kind == 0 ? &held : &request;
+        return 1;
+    }
+    MapParser held, request;
+};
+
+class Engines : public IEngineManager {
+public:
+    Engines() : info(log), values(log) {}
+    int GetManager(int type, void** out) override
+    {
+        if (type == enginetype::DeviceInfo) *out = static_cast<IDeviceInfoManager*>(&info);
+        if (type == enginetype::CustomizeValue) *out = static_cast<ICustomizeValueManager*>(&values);
+        return 0;
+    }
+    int ReleaseManager(int) override { return 0; }
+    std::vector<std::string> log;
+    SettingsData info;
+    pvtest::CustomizeValueDouble values;
+};
+
+class Models : public IModelInfoManager {
+public:
+    bool GetByPathA(const char* path, char* value, DWORD size, char*, DWORD) override
+    {
+        if (!path || std::string(path) != "Support/FW12" || !fw12 || size < 2) return false;
+        std::strcpy(value, "0");
+        return true;
+    }
+    bool GetInt(DWORD, int*, char*, DWORD) override { return false; }
+    bool GetStringW(DWORD, char16_t*, DWORD, char16_t*, DWORD) override { return false; }
+    bool GetStringA(DWORD, char*, DWORD, char*, DWORD) override { return false; }
+    bool IsSupported(DWORD) override { return false; }
+    bool Exists(const char* path) override { return path && fw12 && std::string(path) == "Support/FW12"; }
+    bool Load(const std::u16string&) override { return true; }
+    bool IsModelAvailable(const char16_t*) override { return true; }
+    bool GetByPath(const std::string&, std::string&, std::string*) override { return false; }
+    bool GetById(DWORD, std::string&, std::string*) override { return false; }
+    void SetFolder(const std::u16string&) override {}
+    bool LoadFile(const std::string&) override { return true; }
+    bool GetModelList(std::vector<std::string>&) override { return false; }
+    bool fw12 = true;
+};
+
+class Host : public CWnd {
+public:
+    Host()
+    {
+        on(WM_REQUEST_INTERFACE, [this](WPARAM type, LPARAM out) -> LRESULT {
+            void** p = reinterpret_cast<void**>(out);
+            if (type == reqif::MessageBox) *p = static_cast<IMessageBox*>(&box);
+            if (type == reqif::CommandLine) *p = static_cast<ICommandLineInfo*>(&commandLine);
+            if (type == reqif::EngineManager) *p = static_cast<IEngineManager*>(&engines);
+            if (type == reqif::ModelInfo || type == reqif::ModelInfoAlias)
+                *p = static_cast<IModelInfoManager*>(&models);
+            return 0;
+        });
+        on(WM_STATUS_QUERY, [](WPARAM w, LPARAM) -> LRESULT {
+            *reinterpret_cast<int*>(w) = 0;
+            return 1;
+        });
+        on(WM_BATCH_SET_MODIFIED, [](WPARAM, LPARAM) -> LRESULT { return 1; });
+    }
+    pvtest::RecordingBox box;
+    pvtest::FixedCommandLine commandLine;
+    Engines engines;
+    Models models;
+};
+
+// The page of controller Ctrl, loaded and shown as the host does.
+template <typename Ctrl, typename View> class PageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitCommonControls();
+        std::memset(&m_block, 0, sizeof m_block);
+        m_block.nLangId = 0x409;
+        m_block.nInterfaceType = iftype::Usb;
+        m_block.nAuthState = netauth::kNotAsked;
+        const std::u16string lang = plat::toUtf16(plat::joinPath(POS_BIN_DIR, "LANG"));
+        std::copy(lang.begin(), lang.end(), m_block.szLangFolder);
+        ASSERT_TRUE(m_host.CreateEx(0, nullptr, u"host", WS_OVERLAPPED, RECT{0, 0, 700, 500}, nullptr, 0));
+        ASSERT_TRUE(m_pane.CreateEx(0, nullptr, u"pane", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 600, 400},
+                                    nullptr, 0));
+    }
+    void TearDown() override
+    {
+        m_ctrl.reset();
+        m_pane.DestroyWindow();
+        m_host.DestroyWindow();
+    }
+    std::map<std::string, std::string>& held() { return m_host.engines.info.held.values; }
+    std::map<std::string, std::string>& request() { return m_host.engines.info.request.values; }
+
+    void start()
+    {
+        m_ctrl = std::make_unique<Ctrl>();
+        ASSERT_EQ(m_ctrl->Initialize(&m_host, &m_pane, &m_block), 0);
+        m_view = m_ctrl->GetView();
+        ASSERT_NE(m_view, nullptr);
+        ASSERT_EQ(m_ctrl->ReadPrinterSettings(), 1);
+        ASSERT_EQ(m_ctrl->ShowPage(m_view), 1);
+    }
+    HWND item(int id) const { return ::GetDlgItem(m_view->m_hWnd, id); }
+    std::u16string text(int id) const { return plat::win::windowText(item(id)); }
+    bool checked(int id) const { return ::IsDlgButtonChecked(m_view->m_hWnd, id) == BST_CHECKED; }
+    bool enabled(int id) const { return ::IsWindowEnabled(item(id)); }
+    bool visible(int id) const { return ::IsWindowVisible(item(id)); }
+    // The request after the host's build step: its keys and values (the password key aside).
+    std::map<std::string, std::string> built(int expected = 1)
+    {
+        request().clear();
+        EXPECT_EQ(m_ctrl->CallFunction(pagefn::BatchBuild, 1), expected);
+        auto r = request();
+        r.erase(netauth::kRequestPasswordKey);
+        return r;
+    }
+    // The host's store step of the shown page (code 50): what leaving it would store.
+    int store() { return m_ctrl->CallFunction(pagefn::SaveIfChanged, 0); }
+
+    Host m_host;
+    CWnd m_pane;
+    SharedAppInfo m_block;
+    std::unique_ptr<Ctrl> m_ctrl;
+    View* m_view = nullptr;
+};
+
+}   // namespace pagehost
