@@ -223,7 +223,10 @@ protected:
         ncf::setSettingFile(m_settingFile);
         const std::size_t before = m_agent->acceptedSnmpSets();
         NCFSetMaxRetry(1);
+        // A refused set is never answered: wait two seconds of the test clock, not the default.
+        NCFSetMaxTimeout(2);
         NCFSelfTest(agentAddress(), 5);
+        NCFSetMaxTimeout(0);
         return m_agent->acceptedSnmpSets() == before + 1;
     }
     std::string m_settingFile;
