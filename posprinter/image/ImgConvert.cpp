@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <atomic>
 #include <thread>
 
 namespace posprinter {
@@ -157,15 +158,57 @@ template <int Levels> inline int nearestLevel(int value)
     }
 }
 
+// The value of that level (0, 255 or 0, 85, 170, 255), summed from masks side by side.
+template <int Levels> inline int quantised(int value)
+{
+    if constexpr (Levels == 2) {
+        return -static_cast<int>(value >= 128) & 255;
+    } else {
+        return (-static_cast<int>(value >= 43) & 85) + (-static_cast<int>(value >= 128) & 85) +
+            (-static_cast<int>(value >= 213) & 85);
+    }
+}
+
 // One channel of the error diffusion: the chosen level of every pixel, one byte each, rows in
 // storage order. The kernel's weights are gathered rather than scattered: the errors of the last
 // five pixels stay in registers, the current row's share rides in two accumulators, and each of
 // the two rows below gets one completed sum per pixel.
+// How many rows of a channel are finished, for a reader that takes rows as they come. The
+// writer publishes every kRowsPerPublish rows and wakes the reader only when it sleeps.
+class RowProgress {
+public:
+    static constexpr int kRowsPerPublish = 16;
+
+    void publish(int rows)
+    {
+        // Sequentially consistent with the sleeper count: a reader going to sleep either sees
+        // this store or is seen here.
+        m_rows.store(rows);
+        if (m_sleepers.load() > 0) m_rows.notify_all();
+    }
+    // Waits until at least `rows` rows are finished; returns how many are.
+    int waitFor(int rows)
+    {
+        int done = m_rows.load(std::memory_order_acquire);
+        for (unsigned spins = 0; done < rows && spins < 1000; ++spins)
+            done = m_rows.load(std::memory_order_acquire);
+        if (done < rows) {
+            m_sleepers.fetch_add(1);
+            for (done = m_rows.load(); done < rows; done = m_rows.load()) m_rows.wait(done);
+            m_sleepers.fetch_sub(1);
+        }
+        return done;
+    }
+
+private:
+    std::atomic<int> m_rows{0};
+    std::atomic<int> m_sleepers{0};
+};
+
 template <int Levels>
 void diffuseChannel(const Geometry& g, std::size_t channel, const std::array<BYTE, 256>& tone,
-                    std::vector<BYTE>& out)
+                    std::vector<BYTE>& out, RowProgress& progress)
 {
-    constexpr int step = 255 / (Levels - 1);
     const std::ptrdiff_t w = static_cast<std::ptrdiff_t>(g.width);
     std::vector<int> rows[3] = {std::vector<int>(g.width + 4), std::vector<int>(g.width + 4),
                                 std::vector<int>(g.width + 4)};
@@ -176,31 +219,136 @@ void diffuseChannel(const Geometry& g, std::size_t channel, const std::array<BYT
         const BYTE* src = g.rows + g.stride * y + channel;
         BYTE* dst = out.data() + g.width * y;
         int e0 = 0, e1 = 0, e2 = 0, e3 = 0;   // errors of pixels x-4 .. x-1
-        int a1 = 0, a2 = 0;                   // this row's share for pixels x and x+1
-        for (std::ptrdiff_t x = 0; x < w + 2; ++x) {
-            int e = 0;
-            if (x < w) {
-                const int value = tone[src[3 * x]] + (cur[x] + a1) / 48;
-                const int level = nearestLevel<Levels>(value);
-                dst[x] = static_cast<BYTE>(level);
-                e = value - level * step;
-            }
-            a1 = a2 + 7 * e;
-            a2 = 5 * e;
-            // Pixel x-2 of the rows below has all its shares now: pixels x-4 .. x.
+        // Pixel x-2 of the rows below has all this row's shares once pixel x is done (or lies
+        // beyond the row): pixels x-4 .. x.
+        auto shareBelow = [&](std::ptrdiff_t x, int e) {
             next[x - 2] += 3 * e0 + 5 * e1 + 7 * e2 + 5 * e3 + 3 * e;
             after[x - 2] += e0 + 3 * e1 + 5 * e2 + 3 * e3 + e;
             e0 = e1;
             e1 = e2;
             e2 = e3;
             e3 = e;
+        };
+        for (std::ptrdiff_t x = 0; x < w; ++x) {
+            // This row's share is 5 e(x-2) + 7 e(x-1); the part that does not wait for e(x-1)
+            // is summed first, so the chain from one pixel to the next stays short.
+            const int early = cur[x] + 5 * e2;
+            const int value = tone[src[3 * x]] + (early + 7 * e3) / 48;
+            dst[x] = static_cast<BYTE>(nearestLevel<Levels>(value));
+            shareBelow(x, value - quantised<Levels>(value));
         }
+        shareBelow(w, 0);
+        shareBelow(w + 1, 0);
         // The rows move up; the new last row starts clear.
         std::fill(cur - 2, cur + w + 2, 0);
         std::swap(cur, next);
         std::swap(next, after);
+        if ((y + 1) % RowProgress::kRowsPerPublish == 0) progress.publish(static_cast<int>(y + 1));
+    }
+    progress.publish(static_cast<int>(g.height));
+}
+
+// The error diffusion onto the cube: the cube is the product of its channels' levels and the
+// squared distance is a sum over the channels, so the nearest colour is the nearest level of each
+// channel, and the three channels diffuse independently, side by side. Each row's cube indices go
+// to `sink` (row pointer, row number) in storage order as soon as all three channels have it, so
+// whatever consumes the rows runs beside the diffusion.
+template <class Sink> void diffuseToCube(const Geometry& g, const ImgToneTables& t, Sink&& sink)
+{
+    const std::size_t n = g.width * g.height;
+    std::vector<BYTE> blue(n), green(n), red(n), cube(g.width);
+    RowProgress pb, pg, pr;
+    std::jthread tb([&] { diffuseChannel<2>(g, 0, t[0], blue, pb); });
+    std::jthread tg([&] { diffuseChannel<2>(g, 1, t[1], green, pg); });
+    std::jthread tr([&] { diffuseChannel<4>(g, 2, t[2], red, pr); });
+    const int height = static_cast<int>(g.height);
+    int ready = 0;
+    for (int y = 0; y < height; ++y) {
+        if (y >= ready) {
+            const int wanted = std::min(y + RowProgress::kRowsPerPublish, height);
+            ready = std::min({pr.waitFor(wanted), pb.waitFor(wanted), pg.waitFor(wanted)});
+        }
+        const std::size_t at = g.width * static_cast<std::size_t>(y);
+        for (std::size_t x = 0; x < g.width; ++x)
+            cube[x] = cubeIndex(blue[at + x], green[at + x], red[at + x]);
+        sink(cube.data(), static_cast<std::size_t>(y));
     }
 }
+
+// A picture of reduced colours (one ink: 1 bit, two: 8 bits and three entries) written a row at a
+// time.
+class ColourReducer {
+public:
+    static constexpr int kThreshold = 8;
+
+    ColourReducer(LONG width, LONG height, const ImgConvertParams& p)
+        : m_width(static_cast<std::size_t>(width)), m_oneInk(p.inkCount == 1)
+    {
+        const std::size_t h = static_cast<std::size_t>(height);
+        const std::size_t entries = m_oneInk ? 2 : static_cast<std::size_t>(p.inkCount) + 1;
+        m_offset = 54 + 4 * (m_oneInk ? 2 : entries);
+        m_stride = ImgRowBytes(m_width, m_oneInk ? 1 : 8);
+        m_out.assign(m_offset + m_stride * h, 0);
+        BYTE* out = m_out.data();
+        out[0] = 'B';
+        out[1] = 'M';
+        put32(out + 2, static_cast<std::uint32_t>(m_out.size()));
+        put32(out + 10, static_cast<std::uint32_t>(m_offset));
+        put32(out + 14, 40);
+        put32(out + 18, static_cast<std::uint32_t>(width));
+        put32(out + 22, static_cast<std::uint32_t>(height));
+        put16(out + 26, 1);
+        put16(out + 28, m_oneInk ? 1 : 8);
+        put32(out + 34, static_cast<std::uint32_t>(m_stride * h));
+        put32(out + 46, static_cast<std::uint32_t>(entries));
+        put32(out + 50, static_cast<std::uint32_t>(entries));
+        if (m_oneInk) {
+            const LONG ink = p.inks[0];
+            out[54] = inkBlue(ink);
+            out[55] = inkGreen(ink);
+            out[56] = inkRed(ink);
+            out[58] = out[59] = out[60] = 255;
+            return;
+        }
+        LONG darker = p.inks[0], other = p.inks[1];
+        if (inkDarkness(other) < inkDarkness(darker)) std::swap(darker, other);
+        const LONG palette[2] = {darker, other};
+        for (int i = 0; i < 2; ++i) {
+            out[54 + 4 * i] = inkBlue(palette[i]);
+            out[55 + 4 * i] = inkGreen(palette[i]);
+            out[56 + 4 * i] = inkRed(palette[i]);
+        }
+        out[62] = out[63] = out[64] = 255;
+    }
+
+    void row(const BYTE* v, std::size_t y)
+    {
+        BYTE* dst = m_out.data() + m_offset + m_stride * y;
+        const std::size_t w = m_width;
+        if (m_oneInk) {
+            // Eight pixels to a byte without a branch per pixel: dithered pictures are noise.
+            for (std::size_t x = 0; x < w; x += 8) {
+                const std::size_t n = std::min<std::size_t>(8, w - x);
+                unsigned bits = 0;
+                for (std::size_t k = 0; k < 8; ++k)
+                    bits = (bits << 1) | static_cast<unsigned>(k < n && v[x + k] >= kThreshold);
+                dst[x / 8] = static_cast<BYTE>(bits);
+            }
+            return;
+        }
+        constexpr int lowBound = 2 * (kThreshold / 3), highBound = kThreshold + (15 - kThreshold) / 3;
+        for (std::size_t x = 0; x < w; ++x)
+            dst[x] = static_cast<BYTE>((v[x] >= lowBound) + (v[x] >= highBound));
+    }
+
+    ImgBlock take() { return std::move(m_out); }
+
+private:
+    const std::size_t m_width;
+    const bool m_oneInk;
+    std::size_t m_offset = 0, m_stride = 0;
+    ImgBlock m_out;
+};
 
 }   // namespace
 
@@ -367,93 +515,20 @@ std::vector<BYTE> ImgOrderedDither(const ImgBlock& working, const ImgToneTables*
 
 std::vector<BYTE> ImgMapNearestColor(const ImgBlock& working, const ImgToneTables* tones)
 {
-    const ImgToneTables& t = tones ? *tones : identityTables();
     const Geometry g = geometryOf(working);
-    const std::size_t n = g.width * g.height;
-    // The cube is the product of its channels' levels and the squared distance is a sum over the
-    // channels, so the nearest colour is the nearest level of each channel: the three channels
-    // diffuse independently, side by side.
-    std::vector<BYTE> blue(n), green(n), red(n);
-    {
-        std::jthread b([&] { diffuseChannel<2>(g, 0, t[0], blue); });
-        std::jthread gr([&] { diffuseChannel<2>(g, 1, t[1], green); });
-        diffuseChannel<4>(g, 2, t[2], red);
-    }
-    for (std::size_t i = 0; i < n; ++i) blue[i] = cubeIndex(blue[i], green[i], red[i]);
-    return blue;
+    std::vector<BYTE> out(g.width * g.height);
+    diffuseToCube(g, tones ? *tones : identityTables(), [&](const BYTE* row, std::size_t y) {
+        std::copy_n(row, g.width, out.data() + g.width * y);
+    });
+    return out;
 }
 
 ImgBlock ImgReduceColors(const std::vector<BYTE>& values, LONG width, LONG height, const ImgConvertParams& p)
 {
-    const std::size_t w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
-    constexpr int kThreshold = 8;
-    if (p.inkCount == 1) {
-        const std::size_t stride = ImgRowBytes(w, 1);
-        ImgBlock out(62 + stride * h, 0);
-        out[0] = 'B';
-        out[1] = 'M';
-        put32(out.data() + 2, static_cast<std::uint32_t>(out.size()));
-        put32(out.data() + 10, 62);
-        put32(out.data() + 14, 40);
-        put32(out.data() + 18, static_cast<std::uint32_t>(width));
-        put32(out.data() + 22, static_cast<std::uint32_t>(height));
-        put16(out.data() + 26, 1);
-        put16(out.data() + 28, 1);
-        put32(out.data() + 34, static_cast<std::uint32_t>(stride * h));
-        put32(out.data() + 46, 2);
-        put32(out.data() + 50, 2);
-        const LONG ink = p.inks[0];
-        out[54] = inkBlue(ink);
-        out[55] = inkGreen(ink);
-        out[56] = inkRed(ink);
-        out[58] = out[59] = out[60] = 255;
-        // Eight pixels to a byte without a branch per pixel: dithered pictures are noise.
-        for (std::size_t y = 0; y < h; ++y) {
-            const BYTE* v = values.data() + w * y;
-            BYTE* dst = out.data() + 62 + stride * y;
-            for (std::size_t x = 0; x < w; x += 8) {
-                const std::size_t n = std::min<std::size_t>(8, w - x);
-                unsigned bits = 0;
-                for (std::size_t k = 0; k < 8; ++k)
-                    bits = (bits << 1) | static_cast<unsigned>(k < n && v[x + k] >= kThreshold);
-                dst[x / 8] = static_cast<BYTE>(bits);
-            }
-        }
-        return out;
-    }
-    const std::size_t entries = static_cast<std::size_t>(p.inkCount) + 1;
-    const std::size_t offset = 54 + 4 * entries;
-    const std::size_t stride = ImgRowBytes(w, 8);
-    ImgBlock out(offset + stride * h, 0);
-    out[0] = 'B';
-    out[1] = 'M';
-    put32(out.data() + 2, static_cast<std::uint32_t>(out.size()));
-    put32(out.data() + 10, static_cast<std::uint32_t>(offset));
-    put32(out.data() + 14, 40);
-    put32(out.data() + 18, static_cast<std::uint32_t>(width));
-    put32(out.data() + 22, static_cast<std::uint32_t>(height));
-    put16(out.data() + 26, 1);
-    put16(out.data() + 28, 8);
-    put32(out.data() + 34, static_cast<std::uint32_t>(stride * h));
-    put32(out.data() + 46, static_cast<std::uint32_t>(entries));
-    put32(out.data() + 50, static_cast<std::uint32_t>(entries));
-    LONG darker = p.inks[0], other = p.inks[1];
-    if (inkDarkness(other) < inkDarkness(darker)) std::swap(darker, other);
-    const LONG palette[2] = {darker, other};
-    for (int i = 0; i < 2; ++i) {
-        out[54 + 4 * i] = inkBlue(palette[i]);
-        out[55 + 4 * i] = inkGreen(palette[i]);
-        out[56 + 4 * i] = inkRed(palette[i]);
-    }
-    out[62] = out[63] = out[64] = 255;
-    const int lowBound = 2 * (kThreshold / 3), highBound = kThreshold + (15 - kThreshold) / 3;
-    for (std::size_t y = 0; y < h; ++y) {
-        const BYTE* v = values.data() + w * y;
-        BYTE* dst = out.data() + offset + stride * y;
-        for (std::size_t x = 0; x < w; ++x)
-            dst[x] = static_cast<BYTE>((v[x] >= lowBound) + (v[x] >= highBound));
-    }
-    return out;
+    ColourReducer reducer(width, height, p);
+    const std::size_t w = static_cast<std::size_t>(width);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) reducer.row(values.data() + w * y, y);
+    return reducer.take();
 }
 
 std::optional<ImgBlock> ImgConvertWorking(const ImgBlock& loaded, const ImgConvertParams& p)
@@ -465,9 +540,15 @@ std::optional<ImgBlock> ImgConvertWorking(const ImgBlock& loaded, const ImgConve
     const ImgBlock& working = resized.empty() ? loaded : resized;
     // Brightness and the level stretch as tables the method reads the pixels through.
     const ImgToneTables tones = ImgBuildToneTables(working, p.brightness);
-    const std::vector<BYTE> values = p.method == 0 ? ImgToGray16(working, &tones)
-        : p.method == 1                            ? ImgOrderedDither(working, &tones)
-                                                   : ImgMapNearestColor(working, &tones);
+    if (p.method == 2) {
+        // The reduction takes the diffused rows as they come.
+        ColourReducer reducer(p.width, p.height, p);
+        diffuseToCube(geometryOf(working), tones,
+                      [&](const BYTE* row, std::size_t y) { reducer.row(row, y); });
+        return reducer.take();
+    }
+    const std::vector<BYTE> values =
+        p.method == 0 ? ImgToGray16(working, &tones) : ImgOrderedDither(working, &tones);
     return ImgReduceColors(values, p.width, p.height, p);
 }
 
