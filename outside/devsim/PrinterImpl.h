@@ -4,6 +4,7 @@
 
 #include "outside/devsim/EngineDevices.h"
 #include "outside/devsim/Printer.h"
+#include "outside/devsim/PageMode.h"
 #include "outside/devsim/Render.h"
 
 #include "platform/base/Sync.h"
@@ -66,6 +67,7 @@ struct Printer::Impl {
     std::array<char32_t, 128> highChars{};   // bytes 0x80-0xFF in highCharsPage
     UINT highCharsPage = 0;
     detail::PageComposer page;
+    detail::PageMode pageMode;       // ESC L .. FF
     detail::EngineDevices devices;   // scanner, customer display, receipt enhancement, ...
 
     // A finished page as 1-bit rows (eight dots a byte, leftmost in the high bit): a page of
@@ -129,6 +131,9 @@ struct Printer::Impl {
     char32_t highChar(std::uint8_t b);
     // A text run in Kanji mode: the bytes taken (0: a first byte waits for its second).
     size_t kanjiText(const std::uint8_t* p, size_t run, bool mayContinue);
+    // Page-mode positions in motion units, as dots across (x) or along (y) the paper.
+    int motionToDotsX(int units) const;
+    int motionToDotsY(int units) const;
     // One command at p (n bytes available): its length, or 0 when more bytes are needed.
     size_t interpretOne(const std::uint8_t* p, size_t n);
 
