@@ -278,6 +278,10 @@ protected:
     LONG ConvertDataArgument(const std::string& data, LONG position, CStringEx& out, LONG* ext);
     // Not recovering, ready, and idle.
     LONG ReadyCheck(LONG stationIndex, LONG* ext);
+    // What a rotation or page-mode part collected, printed as one job: into the open
+    // transaction, the queue, or the port.
+    LONG SendCollected(LONG stationIndex, const CStringEx& bytes, const PTR_STATS_INFO& stats, LONG dummySize,
+                       LONG* ext);
     // A cut or mark feed of the receipt: into the open transaction, the queue, or the port.
     LONG RoutePaperCommand(const CStringEx& bytes, LONG* ext);
     LONG WaitForSideTurn(LONG* ext);

@@ -26,8 +26,6 @@ LONG CPtrCommonCtl::SetCode128Type(LONG*, BSTR*, LONG* ext) { return NotSupporte
 
 LONG CPtrCommonCtl::SetDirectIO180Value(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
 
-LONG CPtrCommonCtl::OutputPage(LONG, LONG* ext) { return NotSupported(ext); }
-
 LONG CPtrCommonCtl::DeleteDownloadImages(LONG, LONG* ext) { return NotSupported(ext); }
 
 LONG CPtrCommonCtl::DeleteNvImage(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }

@@ -673,9 +673,11 @@ LONG CPtrCommonCtl::PageModePrint(LONG control, LONG* ext)
     const bool inPageMode = page && page->IsPageMode();
     switch (control) {
     case 1:
-        // The page-mode part composes no page.
-        *ext = OPOS_EX_NO_CAPABILITY;
-        return OPOS_E_ILLEGAL;
+        if (!page) {
+            *ext = OPOS_EX_NO_CAPABILITY;
+            return OPOS_E_ILLEGAL;
+        }
+        return page->PageModePrint(control);
     case 2:
     case 3:
         if (!inPageMode) {

@@ -462,5 +462,55 @@ TEST_F(PrintMethodsTest, AsynchronousPrintingDoesNotWaitForAnOfflinePrinter)
     EXPECT_EQ(m_control->PrintNormal(2, "ab\n", &ext), OPOS_E_BUSY);
 }
 
+TEST_F(PrintMethodsTest, APageCollectsPrintNormalAndPrintsAsOneJob)
+{
+    PrintControl& c = *m_control;
+    c.Set(8049, 2);   // PageModeStation: the receipt
+    c.Set(8560, 1, 0);
+    c.Set(8048, 1, 0);
+    c.Set(0x8000C, 200, 0);
+    c.Set(0x8000D, 100, 0);
+    c.Set(0x4000D, 1000, 0);
+    LONG ext = 0;
+    ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.PrintNormal(2, "AB", &ext), OPOS_SUCCESS);
+    EXPECT_TRUE(m_log.outputs.empty()) << "the page collects";
+    EXPECT_EQ(c.CutPaper(100, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+
+    ext = 0;
+    EXPECT_EQ(c.PageModePrint(2, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.PageModePrint(2, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(m_log.outputs.size(), 2u);
+    const Output& page = m_log.outputs[0];
+    EXPECT_EQ(page.route, "port");
+    EXPECT_TRUE(contains(page.bytes, "AB"));
+    EXPECT_EQ(page.bytes.front(), 0x1B);   // select page mode
+    EXPECT_EQ(page.bytes.back(), 0x0C);    // print the page
+    EXPECT_EQ(page.info.Control, 0x106);
+    EXPECT_EQ(page.info.Options, 0x321);
+    EXPECT_EQ(page.info.Station, 0);
+    EXPECT_EQ(m_log.outputs[1].bytes, page.bytes) << "2 keeps the page";
+
+    // In a transaction the page joins it; 3 leaves page mode.
+    EXPECT_EQ(c.TransactionPrint(2, 11, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.PageModePrint(3, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(m_log.outputs.size(), 2u);
+    EXPECT_FALSE(c.Transaction(0)->IsEmpty());
+    EXPECT_EQ(c.PageModePrint(4, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+
+    // Asynchronously the page is queued.
+    c.Set(8001, 1);
+    ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS);
+    c.PrintNormal(2, "CD", &ext);
+    EXPECT_EQ(c.TransactionPrint(2, 12, &ext), OPOS_SUCCESS);
+    const size_t before = m_log.outputs.size();
+    EXPECT_EQ(c.PageModePrint(3, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(m_log.outputs.size(), before + 1);
+    EXPECT_EQ(m_log.outputs.back().route, "queue");
+    EXPECT_TRUE(contains(m_log.outputs.back().bytes, "CD"));
+}
+
 }   // namespace
 }   // namespace posprinter::testing
