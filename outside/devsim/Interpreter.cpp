@@ -295,7 +295,7 @@ void raster(Impl& s, const std::uint8_t* c, size_t len)
             if (c[8 + static_cast<size_t>(r / yMul) * x + bx / 8] & (0x80 >> (bx % 8)))
                 bits.dots[static_cast<size_t>(r) * bits.width + col] = 1;
         }
-    s.pageMode.draw(bits, s.lineSpacing);
+    s.pageMode.draw(bits, bits.height, s.lineSpacing);
 }
 
 void autoStatus(Impl& s, const std::uint8_t* c, size_t)
@@ -719,9 +719,10 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
         detail::TextStyle st = style;
         st.emphasized = st.emphasized || doubleStrike;
         if (pageMode.active()) {
+            const int above = detail::cellAscent(st.fontB) * st.heightMul;
             for (size_t i = 0; i < run; ++i)
                 pageMode.draw(
-                    detail::renderChar(p[i] < 0x80 ? nationalChar(charSet, p[i]) : highChar(p[i]), st),
+                    detail::renderChar(p[i] < 0x80 ? nationalChar(charSet, p[i]) : highChar(p[i]), st), above,
                     lineSpacing);
             return run;
         }

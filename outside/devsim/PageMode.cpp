@@ -4,6 +4,8 @@
 
 namespace devsim::detail {
 
+int cellAscent(bool fontB) { return fontB ? 16 : 21; }
+
 void PageMode::begin()
 {
     m_active = true;
@@ -69,11 +71,11 @@ bool PageMode::toPaper(int u, int v, int& px, int& py) const
     return true;
 }
 
-void PageMode::draw(const Bitmap& bits, int lineSpacing)
+void PageMode::draw(const Bitmap& bits, int above, int lineSpacing)
 {
     if (bits.width <= 0 || bits.height <= 0) return;
     if (m_x > 0 && m_x + bits.width > extentAlong()) feed(lineSpacing);
-    const int top = m_y - bits.height + 1;
+    const int top = m_y - above + 1;
     for (int gy = 0; gy < bits.height; ++gy)
         for (int gx = 0; gx < bits.width; ++gx) {
             if (!bits.at(gx, gy)) continue;

@@ -11,6 +11,10 @@
 
 namespace devsim::detail {
 
+// Rows of a character cell at 1x from its top to the row that stands on a page-mode baseline:
+// Font A 21, Font B 16 (the row below the glyphs' baseline).
+int cellAscent(bool fontB);
+
 class PageMode {
 public:
     // The page area: the printable width, and at most maxRows rows.
@@ -33,9 +37,10 @@ public:
     void feed(int dots);
     // CAN: the print area becomes blank.
     void clearArea();
-    // A character or image whose bottom row lies on the baseline; the position moves past it, and
-    // to the next line (by lineSpacing) first when it would leave the area.
-    void draw(const Bitmap& bits, int lineSpacing);
+    // A character or image whose row `above` - 1 lies on the baseline (rows 0 to above - 1 stand
+    // above it and on it); the position moves past it, and to the next line (by lineSpacing) first
+    // when it would leave the area.
+    void draw(const Bitmap& bits, int above, int lineSpacing);
     // FF: the page from its top to the lowest print area used; page mode ends.
     Bitmap take();
 

@@ -59,17 +59,19 @@ Bytes operator+(Bytes a, const Bytes& b)
     return a;
 }
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
-Bytes area(int x, int y, int w, int h)
+// The RC-80T's motion units: 203 across the paper, 406 along it (two a dot).
+Bytes le(int v) { return {static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>(v >> 8)}; }
+Bytes area(int x, int y, int w, int h) { return Bytes{0x1B, 'W'} + le(x) + le(2 * y) + le(w) + le(2 * h); }
+bool alongPaper(int direction) { return direction == 0 || direction == 2; }
+// ESC $ (along the direction) and GS $ (across it), in dots.
+Bytes horizontal(int dots, int direction = 0)
 {
-    auto lo = [](int v) { return static_cast<std::uint8_t>(v & 0xFF); };
-    auto hi = [](int v) { return static_cast<std::uint8_t>(v >> 8); };
-    return {0x1B, 'W', lo(x), hi(x), lo(y), hi(y), lo(w), hi(w), lo(h), hi(h)};
+    return Bytes{0x1B, '$'} + le(alongPaper(direction) ? dots : 2 * dots);
 }
-Bytes horizontal(int n)
+Bytes vertical(int dots, int direction = 0)
 {
-    return {0x1B, '$', static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8)};
+    return Bytes{0x1D, '$'} + le(alongPaper(direction) ? 2 * dots : dots);
 }
-Bytes vertical(int n) { return {0x1D, '$', static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8)}; }
 
 devsim::Bitmap printPage(const Bytes& job)
 {
@@ -94,7 +96,7 @@ TEST(DevsimPageMode, TextIsDrawnInEachDirection)
         int x0, y0;   // where the turned reference lies on the page
         const char* source;
     };
-    // The cell's bottom row lies on the baseline (GS $ 23: rows 0 to 23 across the direction).
+    // The cell's row 20 lies on the baseline (GS $ 20: rows 0 to 23 across the direction).
     const Row rows[] = {
         {0, 0, kAt, 0, "left to right from the area's top left"},
         {1, 1, 0, kH - kAt - ab.width, "bottom to top from the bottom left"},
@@ -103,8 +105,8 @@ TEST(DevsimPageMode, TextIsDrawnInEachDirection)
     };
     for (const Row& r : rows) {
         const Bytes job = Bytes{0x1B, 'L'} + area(0, 0, kW, kH) +
-            Bytes{0x1B, 'T', static_cast<std::uint8_t>(r.direction)} + vertical(23) + horizontal(kAt) +
-            text("AB") + Bytes{0x0C};
+            Bytes{0x1B, 'T', static_cast<std::uint8_t>(r.direction)} + vertical(20, r.direction) +
+            horizontal(kAt, r.direction) + text("AB") + Bytes{0x0C};
         const devsim::Bitmap page = printPage(job);
         EXPECT_EQ(page.height, kH) << "row " << r.n;
         EXPECT_EQ(differences(page, turned(ab, r.direction), r.x0, r.y0), 0)
@@ -115,9 +117,9 @@ TEST(DevsimPageMode, TextIsDrawnInEachDirection)
 TEST(DevsimPageMode, FeedsMoveTheBaselineAndCanClearsTheArea)
 {
     const devsim::Bitmap a = devsim::renderTextLine("A"), b = devsim::renderTextLine("B");
-    // A on the first line; LF (30 dots) and ESC J 40 put B at the start of the line 70 dots lower.
-    const Bytes job = Bytes{0x1B, 'L'} + area(0, 0, 200, 120) + vertical(23) + horizontal(50) + text("A") +
-        Bytes{0x0A} + Bytes{0x1B, 'J', 40} + text("B") + Bytes{0x0C};
+    // A on the first line; LF (30 dots) and ESC J 80 (40 dots) put B at the start of the line 70 dots lower.
+    const Bytes job = Bytes{0x1B, 'L'} + area(0, 0, 200, 120) + vertical(20) + horizontal(50) + text("A") +
+        Bytes{0x0A} + Bytes{0x1B, 'J', 80} + text("B") + Bytes{0x0C};
     devsim::Bitmap page = printPage(job);
     devsim::Bitmap both;
     both.width = 62;
@@ -130,8 +132,8 @@ TEST(DevsimPageMode, FeedsMoveTheBaselineAndCanClearsTheArea)
         }
     EXPECT_EQ(differences(page, both, 0, 0), 0);
 
-    const Bytes cleared = Bytes{0x1B, 'L'} + area(0, 0, 200, 120) + vertical(23) + text("A") +
-        area(0, 0, 200, 60) + Bytes{0x18} + area(0, 0, 200, 120) + vertical(23) + horizontal(100) +
+    const Bytes cleared = Bytes{0x1B, 'L'} + area(0, 0, 200, 120) + vertical(20) + text("A") +
+        area(0, 0, 200, 60) + Bytes{0x18} + area(0, 0, 200, 120) + vertical(20) + horizontal(100) +
         text("B") + Bytes{0x0C};
     EXPECT_EQ(differences(printPage(cleared), b, 100, 0), 0) << "CAN erased A";
 }
@@ -141,7 +143,7 @@ TEST(DevsimPageMode, RasterImagesAreDrawnInTheDirection)
     // 16 x 2 dots: the left byte black on the first row only.
     const Bytes raster = {0x1D, 'v', '0', 0, 2, 0, 2, 0, 0xFF, 0x00, 0x00, 0x00};
     const Bytes job =
-        Bytes{0x1B, 'L'} + area(0, 0, 100, 50) + Bytes{0x1B, 'T', 1} + vertical(1) + raster + Bytes{0x0C};
+        Bytes{0x1B, 'L'} + area(0, 0, 100, 50) + Bytes{0x1B, 'T', 1} + vertical(1, 1) + raster + Bytes{0x0C};
     devsim::Bitmap image;
     image.width = 16;
     image.height = 2;
