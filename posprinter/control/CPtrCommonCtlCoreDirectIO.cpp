@@ -10,8 +10,6 @@ using namespace plat::opos;
 
 LONG CPtrCommonCtl::RecoverFromError(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
 
-LONG CPtrCommonCtl::FlushRotatedData(LONG, LONG* ext) { return NotSupported(ext); }
-
 LONG CPtrCommonCtl::ShowSetupSheet(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
 
 LONG CPtrCommonCtl::SendRawData(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }

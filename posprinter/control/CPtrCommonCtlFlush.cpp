@@ -3,6 +3,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/control/CPtrCommonCtl.h"
 #include "posprinter/parts/CPtrPageMode.h"
+#include "posprinter/parts/CPtrRotate.h"
 #include "posprinter/parts/CPtrTransaction.h"
 
 namespace posprinter {
@@ -48,6 +49,17 @@ LONG CPtrCommonCtl::SendCollected(LONG i, const CStringEx& bytes, const PTR_STAT
     else
         m_async->AddJob(bytes, r);
     return 0;
+}
+
+LONG CPtrCommonCtl::FlushRotatedData(LONG i, LONG* ext)
+{
+    CPtrRotate* rotate = i == 0 || i == 1 ? m_rotate[i] : nullptr;
+    if (!rotate || rotate->IsEmpty()) return 0;
+    CStringEx bytes;
+    if (rotate->Flush(bytes) != 0 || bytes.empty()) return 0;
+    PTR_STATS_INFO stats;
+    rotate->GetStatistics(stats);
+    return SendCollected(i, bytes, stats, rotate->GetJobDummySize(), ext);
 }
 
 LONG CPtrCommonCtl::OutputPage(LONG i, LONG* ext)

@@ -574,8 +574,6 @@ LONG CPtrCommonCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }
-    // The rotation part prints nothing sideways.
-    if (PtrRotation::isSideways(value)) return noCapability();
     CPtrRotate* rotate = m_rotate[i];
     if (!rotate) return noCapability();
     if (value != rotate->GetRotation() && !rotate->IsEmpty())

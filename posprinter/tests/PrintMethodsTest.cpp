@@ -512,5 +512,37 @@ TEST_F(PrintMethodsTest, APageCollectsPrintNormalAndPrintsAsOneJob)
     EXPECT_TRUE(contains(m_log.outputs.back().bytes, "CD"));
 }
 
+TEST_F(PrintMethodsTest, ASidewaysBlockPrintsWhenTheRotationChanges)
+{
+    PrintControl& c = *m_control;
+    c.Set(8528, 1, 0);   // CapRecRight90
+    for (LONG id : {0x40000, 0x40001, 0x40002, 0x40003}) c.Set(id, 180, 0);
+    c.Set(0x4000D, 300, 0);
+    c.Set(0x100001, 24, 0);
+    c.Set(0x40029, 20, 0);
+    c.Set(8010, 30, 0);
+    LONG ext = 0;
+    ASSERT_EQ(c.RotatePrint(2, 257, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.PrintNormal(2, "AB\n", &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.PrintNormal(2, "CD\n", &ext), OPOS_SUCCESS);
+    EXPECT_TRUE(m_log.outputs.empty()) << "a sideways receipt collects";
+    EXPECT_EQ(c.RotatePrint(2, 257, &ext), OPOS_SUCCESS);
+    EXPECT_TRUE(m_log.outputs.empty()) << "the same rotation keeps the block";
+    EXPECT_EQ(c.PageModePrint(1, &ext), OPOS_E_ILLEGAL) << "no page while sideways";
+
+    ext = 0;
+    ASSERT_EQ(c.RotatePrint(2, 1, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(m_log.outputs.size(), 1u);
+    const Output& block = m_log.outputs[0];
+    EXPECT_EQ(block.route, "port");
+    EXPECT_TRUE(contains(block.bytes, "AB") && contains(block.bytes, "CD"));
+    EXPECT_EQ(block.bytes.back(), 0x0C);
+    EXPECT_EQ(block.info.Control, 0x106);
+    EXPECT_EQ(block.info.Options, 0x321);
+    EXPECT_EQ(c.PrintNormal(2, "EF\n", &ext), OPOS_SUCCESS);
+    ASSERT_EQ(m_log.outputs.size(), 2u);
+    EXPECT_FALSE(contains(m_log.outputs[1].bytes, "AB")) << "the printed block is gone";
+}
+
 }   // namespace
 }   // namespace posprinter::testing
