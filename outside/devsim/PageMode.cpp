@@ -6,6 +6,11 @@ namespace devsim::detail {
 
 int cellAscent(bool fontB) { return fontB ? 16 : 21; }
 
+namespace {
+// Before GS $ the baseline is where a Font A character at 1x stands with its top on the area's top.
+int startBaseline() { return cellAscent(false) - 1; }
+}   // namespace
+
 void PageMode::begin()
 {
     m_active = true;
@@ -15,7 +20,7 @@ void PageMode::begin()
     m_areaHeight = m_maxRows;
     m_direction = 0;
     m_x = 0;
-    m_y = 0;
+    m_y = startBaseline();
     m_bottom = 0;
     m_page = Bitmap{};
     m_page.width = m_width;
@@ -34,7 +39,7 @@ void PageMode::setPrintArea(int x, int y, int width, int height)
     m_areaWidth = width;
     m_areaHeight = height;
     m_x = 0;
-    m_y = 0;
+    m_y = startBaseline();
     m_bottom = std::max(m_bottom, y + height);
 }
 
@@ -43,7 +48,7 @@ void PageMode::setDirection(int direction)
     if (direction < 0 || direction > 3) return;
     m_direction = direction;
     m_x = 0;
-    m_y = 0;
+    m_y = startBaseline();
 }
 
 void PageMode::feed(int dots)
