@@ -285,6 +285,12 @@ protected:
     // A cut or mark feed of the receipt: into the open transaction, the queue, or the port.
     LONG RoutePaperCommand(const CStringEx& bytes, LONG* ext);
     LONG WaitForSideTurn(LONG* ext);
+    // The checks the four slip methods share; kSlipNothingToDo when the printer takes no slips in
+    // (the method then answers 0 and sends nothing).
+    static constexpr LONG kSlipNothingToDo = -1;
+    LONG SlipEntryChecks(LONG timeout, bool begin, LONG* ext);
+    LONG SlipReadyChecks(LONG* ext);
+    bool SlipItem(LONG item) const;
     LONG SwitchSlipLed(LONG on, LONG* ext);
     // The set-up steps over the present parts.
     DeviceSetup Setup() const;

@@ -2,6 +2,7 @@
 // open transaction, the asynchronous queue, the port directly, immediately) with the output
 // records it builds, and the methods' checks and results.
 #include "outside/IoCoreA/include/IoCoreDouble.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
@@ -37,7 +38,9 @@ struct Log {
     std::vector<LONG> holds;
     std::vector<LONG> replies;   // PrepareReply kinds
     std::vector<std::pair<LONG, PTR_STATS_INFO>> statistics;
+    std::vector<std::pair<LONG, LONG>> counts;   // CountStatistics calls
     LONG portResult = 0, portExt = 0;
+    CStringEx faceReply;   // the header reply the printer gives to a face query; empty: none
 };
 
 class RecordingIO : public CPtrIO {
@@ -53,6 +56,13 @@ public:
         return m_log.portResult;
     }
     void PrepareReply(LONG kind, LONG) override { m_log.replies.push_back(kind); }
+    LONG WaitForReply(DWORD) override { return m_log.faceReply.empty() ? WAIT_TIMEOUT : 0; }
+    void GetReplies(CStringEx& counted, CStringEx& header, CStringEx& other) override
+    {
+        counted.clear();
+        other.clear();
+        header = m_log.faceReply;
+    }
 
 private:
     Log& m_log;
@@ -134,7 +144,17 @@ public:
     {
         m_log.statistics.push_back({i, stats});
     }
+    void CountStatistics(LONG id, LONG value) override { m_log.counts.push_back({id, value}); }
     void Set(LONG id, LONG value, LONG station = -1) { m_property->SetPropertyNumber(id, value, station, 1); }
+    LONG Get(LONG id, LONG station = -1) const { return Property(id, station); }
+    // The printer state as after a set-up.
+    void MakeStateReady()
+    {
+        m_state->InitInstance();
+        m_state->EnableInitialized();
+        // An automatic status of an idle printer: online, covers shut, paper in.
+        m_state->SetState(1, std::string("\x10\x00\x00\x00", 4));
+    }
     void SetText(LONG id, const std::u16string& value, LONG station)
     {
         m_property->SetPropertyString(id, value, station, 1);
@@ -542,6 +562,181 @@ TEST_F(PrintMethodsTest, ASidewaysBlockPrintsWhenTheRotationChanges)
     EXPECT_EQ(c.PrintNormal(2, "EF\n", &ext), OPOS_SUCCESS);
     ASSERT_EQ(m_log.outputs.size(), 2u);
     EXPECT_FALSE(contains(m_log.outputs[1].bytes, "AB")) << "the printed block is gone";
+}
+
+// The slip methods on the double's state items. Rows of what each method answers come from the
+// slip's state table: item 11 form in the path, 16 insertion possible, 17 inserted, 19 removed,
+// 21 present, 23 in the path at removal, 38 empty.
+class SlipTest : public PrintMethodsTest {
+protected:
+    void SetUp() override
+    {
+        PrintMethodsTest::SetUp();
+        m_control->Set(8544, 1, 1);   // CapSlpPresent
+        m_control->Set(0x10002, 0x01);
+        m_control->MakeStateReady();
+        iocore::fake::clearStateItems();
+    }
+    void TearDown() override
+    {
+        iocore::fake::clearStateItems();
+        PrintMethodsTest::TearDown();
+    }
+    plat::ScaledClock m_fast{1000.0};
+    plat::ScopedClock m_scoped{m_fast};
+};
+
+TEST_F(SlipTest, WithoutSlipInsertionTheMethodsDoNothing)
+{
+    m_control->Set(0x10002, 0);
+    PrintControl& c = *m_control;
+    LONG ext = 0;
+    EXPECT_EQ(c.BeginInsertion(1000, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.EndInsertion(&ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.BeginRemoval(1000, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.EndRemoval(&ext), OPOS_SUCCESS);
+    EXPECT_TRUE(m_log.outputs.empty());
+    EXPECT_EQ(c.BeginInsertion(-2, &ext), OPOS_E_ILLEGAL) << "the timeout is checked first";
+    EXPECT_EQ(ext, 300001);
+}
+
+TEST_F(SlipTest, InsertionAndRemoval)
+{
+    struct Row {
+        int n;
+        std::vector<std::pair<LONG, LONG>> items;   // slip state items set
+        std::function<LONG(PrintControl&, LONG*)> method;
+        LONG rc, ext;
+        const char* source;
+    };
+    const Row rows[] = {
+        {0,
+         {},
+         [](PrintControl& c, LONG* e) { return c.BeginInsertion(100, e); },
+         OPOS_E_ILLEGAL,
+         OPOS_EX_WRONG_MODE,
+         "no insertion possible"},
+        {1,
+         {{16, 1}, {17, 1}},
+         [](PrintControl& c, LONG* e) { return c.BeginInsertion(100, e); },
+         OPOS_SUCCESS,
+         0,
+         "the form is in"},
+        {2,
+         {{16, 1}},
+         [](PrintControl& c, LONG* e) { return c.BeginInsertion(100, e); },
+         OPOS_E_TIMEOUT,
+         0,
+         "no form within the timeout"},
+        {3,
+         {{21, 1}},
+         [](PrintControl& c, LONG* e) { return c.EndInsertion(e); },
+         OPOS_E_ILLEGAL,
+         OPOS_EX_WRONG_MODE,
+         "a slip is already present"},
+        {4,
+         {},
+         [](PrintControl& c, LONG* e) { return c.EndInsertion(e); },
+         OPOS_E_ILLEGAL,
+         OPOS_EX_WRONG_MODE,
+         "no form in the path"},
+        {5,
+         {{11, 1}},
+         [](PrintControl& c, LONG* e) { return c.EndInsertion(e); },
+         OPOS_E_EXTENDED,
+         OPOS_EPTR_SLP_EMPTY,
+         "nothing inserted"},
+        {6,
+         {{23, 1}, {38, 1}, {19, 1}},
+         [](PrintControl& c, LONG* e) { return c.EndRemoval(e); },
+         OPOS_E_EXTENDED,
+         OPOS_EPTR_SLP_FORM,
+         "the form is still in the path"},
+        {7,
+         {{38, 0}, {19, 1}},
+         [](PrintControl& c, LONG* e) { return c.EndRemoval(e); },
+         OPOS_E_EXTENDED,
+         OPOS_EPTR_SLP_FORM,
+         "the slip is not empty"},
+        {8,
+         {{38, 1}, {19, 1}},
+         [](PrintControl& c, LONG* e) { return c.EndRemoval(e); },
+         OPOS_SUCCESS,
+         0,
+         "removed"},
+        {9,
+         {{38, 1}},
+         [](PrintControl& c, LONG* e) { return c.EndRemoval(e); },
+         OPOS_E_ILLEGAL,
+         OPOS_EX_WRONG_MODE,
+         "not removed yet"},
+        {10,
+         {{19, 1}},
+         [](PrintControl& c, LONG* e) { return c.BeginRemoval(100, e); },
+         OPOS_E_ILLEGAL,
+         OPOS_EX_WRONG_MODE,
+         "no slip to remove"},
+        {11,
+         {{21, 1}},
+         [](PrintControl& c, LONG* e) { return c.BeginRemoval(100, e); },
+         OPOS_E_TIMEOUT,
+         0,
+         "fed out, not taken within the timeout"},
+    };
+    for (const Row& r : rows) {
+        for (LONG item : {11, 14, 16, 17, 19, 21, 22, 23, 38, 39}) iocore::fake::setStateItem(item, 1, 0);
+        for (auto [item, value] : r.items) iocore::fake::setStateItem(item, 1, value);
+        m_control->Set(0x80009, 0, 1);
+        LONG ext = 0;
+        EXPECT_EQ(r.method(*m_control, &ext), r.rc) << "row " << r.n << ": " << r.source;
+        EXPECT_EQ(ext, r.ext) << "row " << r.n << ": " << r.source;
+    }
+    EXPECT_EQ(m_control->Get(0x80009, 1), 1) << "a removal still waited for keeps the slip mode";
+}
+
+TEST_F(SlipTest, TheFaceReplyDecidesTheSide)
+{
+    PrintControl& c = *m_control;
+    struct Row {
+        int n;
+        LONG face;
+        std::string reply;
+        LONG rc, ext;
+        size_t outputs;
+        const char* source;
+    };
+    const Row rows[] = {
+        {0, 1, std::string("_+65\0", 5), OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, 2,
+         "65 is the second face: turned back with 70 2"},
+        {1, 1, std::string("_+72\0", 5), OPOS_SUCCESS, 0, 1, "72: the first face"},
+        {2, 2, std::string("_+65\0", 5), OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, 1, "face 2 is not turned back"},
+        {3, 1, std::string("_-72\0", 5), OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, 2, "no '+'"},
+        {4, 1, "", OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, 2, "no reply"},
+    };
+    for (const Row& r : rows) {
+        m_log = Log{};
+        m_log.faceReply = CStringEx(r.reply.data(), static_cast<int>(r.reply.size()));
+        for (LONG item : {11, 22}) iocore::fake::setStateItem(item, 1, 0);
+        LONG ext = 0;
+        EXPECT_EQ(c.SelectSlipFace(r.face, &ext), r.rc) << "row " << r.n << ": " << r.source;
+        EXPECT_EQ(ext, r.ext) << "row " << r.n;
+        ASSERT_EQ(m_log.outputs.size(), r.outputs) << "row " << r.n;
+        if (r.outputs == 2) {
+            EXPECT_EQ(m_log.outputs[1].bytes, command(70, 1, 2)) << "row " << r.n;
+        }
+    }
+}
+
+TEST_F(SlipTest, ChangingToTheOtherSideCountsTheChange)
+{
+    PrintControl& c = *m_control;
+    c.Set(8555, 1, 1);   // both sides
+    c.Set(8042, 1, 1);   // on side 1
+    m_log.faceReply = CStringEx("_+80\0", 5);
+    LONG ext = 0;
+    EXPECT_EQ(c.ChangePrintSide(3, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.Get(8042, 1), 2);
+    EXPECT_EQ(m_log.counts, (std::vector<std::pair<LONG, LONG>>{{0x2000C, 1}}));
 }
 
 }   // namespace
