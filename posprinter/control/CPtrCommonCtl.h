@@ -285,6 +285,10 @@ protected:
     // A cut or mark feed of the receipt: into the open transaction, the queue, or the port.
     LONG RoutePaperCommand(const CStringEx& bytes, LONG* ext);
     LONG WaitForSideTurn(LONG* ext);
+    // The select command and the bytes, sent after the ready check for the station.
+    LONG SendWithRequest(const CStringEx& command, const PTR_DATA_INFO& info, LONG station, LONG* ext);
+    // DirectIO 112; not replaced by model controls.
+    LONG PrintNvGraphicsByKey(LONG* data, BSTR* text, LONG* ext);
     // The checks the four slip methods share; kSlipNothingToDo when the printer takes no slips in
     // (the method then answers 0 and sends nothing).
     static constexpr LONG kSlipNothingToDo = -1;

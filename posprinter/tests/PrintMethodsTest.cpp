@@ -4,6 +4,7 @@
 #include "outside/IoCoreA/include/IoCoreDouble.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
+#include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/CPtrMisc.h"
@@ -41,6 +42,10 @@ struct Log {
     std::vector<std::pair<LONG, LONG>> counts;   // CountStatistics calls
     LONG portResult = 0, portExt = 0;
     CStringEx faceReply;   // the header reply the printer gives to a face query; empty: none
+    CStringEx countedReply;
+    std::vector<DWORD> waits;                      // WaitForReply limits
+    std::vector<std::pair<LONG, LONG>> portSets;   // SetPortProperty calls
+    LONG portSetResult = 0;
 };
 
 class RecordingIO : public CPtrIO {
@@ -56,12 +61,21 @@ public:
         return m_log.portResult;
     }
     void PrepareReply(LONG kind, LONG) override { m_log.replies.push_back(kind); }
-    LONG WaitForReply(DWORD) override { return m_log.faceReply.empty() ? WAIT_TIMEOUT : 0; }
+    LONG WaitForReply(DWORD ms) override
+    {
+        m_log.waits.push_back(ms);
+        return m_log.faceReply.empty() && m_log.countedReply.empty() ? WAIT_TIMEOUT : 0;
+    }
     void GetReplies(CStringEx& counted, CStringEx& header, CStringEx& other) override
     {
-        counted.clear();
+        counted = m_log.countedReply;
         other.clear();
         header = m_log.faceReply;
+    }
+    LONG SetPortProperty(LONG id, LONG value) override
+    {
+        m_log.portSets.push_back({id, value});
+        return m_log.portSetResult;
     }
 
 private:
@@ -737,6 +751,111 @@ TEST_F(SlipTest, ChangingToTheOtherSideCountsTheChange)
     EXPECT_EQ(c.ChangePrintSide(3, &ext), OPOS_SUCCESS);
     EXPECT_EQ(c.Get(8042, 1), 2);
     EXPECT_EQ(m_log.counts, (std::vector<std::pair<LONG, LONG>>{{0x2000C, 1}}));
+}
+
+// DirectIO: one row per command number with its checks, on the claimed and enabled control.
+TEST_F(SlipTest, DirectIoCommands)
+{
+    PrintControl& c = *m_control;
+    c.Set(PIDX_Claimed, 1, -2);
+    c.Set(PIDX_DeviceEnabled, 1, -2);
+    c.Set(0x10008, 1);   // maintenance counters
+    c.Set(0x10003, 1);   // completion requests
+    c.Set(0x103FC, 1);   // buzzer
+    c.Set(8517, 1, 0);   // CapRecBitmap
+    struct Row {
+        int n;
+        LONG command, data;
+        std::string text;
+        std::function<void(Log&)> arrange;
+        LONG rc, ext;
+        size_t outputs;
+        const char* source;
+    };
+    const auto none = [](Log&) {};
+    const Row rows[] = {
+        {0, 131, 9, "", none, OPOS_E_ILLEGAL, 300002, 0, "counter below 10"},
+        {1, 131, 199, "", none, OPOS_E_ILLEGAL, 300002, 0, "counter above 198"},
+        {2, 131, 20, "", [](Log& l) { l.countedReply = CStringEx("_1234\0", 6); }, OPOS_SUCCESS, 0, 1,
+         "the printer's counter in the string"},
+        {3, 131, 20, "", none, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE, 1, "no reply"},
+        {4, 150, 50, "", none, OPOS_E_TIMEOUT, 0, 1, "no completion within at least 200 ms"},
+        {5, 150, 0, "", none, OPOS_E_ILLEGAL, 300002, 0, "no time limit"},
+        {6, 1500, 1, "3,50", none, OPOS_E_ILLEGAL, 300003, 0, "interval below 100"},
+        {7, 1500, 6, "3,500", none, OPOS_E_ILLEGAL, 300002, 0, "no pattern 6"},
+        {8, -88127, 0, "", none, OPOS_SUCCESS, 0, 0, "the sheet exists: data 1"},
+        {9, 110, 3, "", none, OPOS_E_ILLEGAL, 300002, 0, "no method 3"},
+        {10, 116, 8837, "", none, OPOS_E_ILLEGAL, 300002, 0, "key above 8836"},
+        {11, 300, 0, "", none, OPOS_SUCCESS, 0, 0, "no error to recover from: nothing sent"},
+        {12, 200, 0, "", none, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, 0, "not offered"},
+        {13, 4711, 0, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "unknown number"},
+        {14, 10002, 0, "", none, OPOS_SUCCESS, 0, 0, "no operation"},
+    };
+    c.Set(0x10002, 0x01);
+    for (LONG item : {0, 1}) iocore::fake::setStateItem(item, 0, 0);
+    for (const Row& r : rows) {
+        m_log = Log{};
+        r.arrange(m_log);
+        LONG data = r.data, ext = 0;
+        const std::u16string wide(r.text.begin(), r.text.end());
+        BSTR text = SysAllocString(wide.c_str());
+        EXPECT_EQ(c.DirectIO(r.command, &data, &text, &ext), r.rc) << "row " << r.n << ": " << r.source;
+        EXPECT_EQ(ext, r.ext) << "row " << r.n << ": " << r.source;
+        EXPECT_EQ(m_log.outputs.size(), r.outputs) << "row " << r.n << ": " << r.source;
+        if (r.n == 2) {
+            EXPECT_EQ(std::u16string(text), u"1234");
+        }
+        if (r.n == 4) {
+            ASSERT_EQ(m_log.waits.size(), 1u);
+            EXPECT_GE(m_log.waits[0], 200u);
+        }
+        if (r.n == 8) {
+            EXPECT_EQ(data, 1);
+        }
+        SysFreeString(text);
+    }
+}
+
+TEST_F(SlipTest, OpenDrawerPulsesAtMost510Ms)
+{
+    PrintControl& c = *m_control;
+    c.Set(PIDX_Claimed, 1, -2);
+    c.Set(PIDX_DeviceEnabled, 1, -2);
+    LONG data = 1000, ext = 0;
+    BSTR text = nullptr;
+    EXPECT_EQ(c.DirectIO(1001, &data, &text, &ext), OPOS_E_ILLEGAL)
+        << "a TCP port is no network port by name";
+    EXPECT_EQ(ext, OPOS_EX_NOT_SUPPORTED);
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE,
+                                 u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1", u"Port",
+                                 u"NET:127.0.0.1"),
+              ERROR_SUCCESS);
+    struct Row {
+        int n;
+        LONG portAnswer;
+        LONG rc;
+        size_t outputs;
+        const char* source;
+    };
+    const Row rows[] = {
+        {0, 0, OPOS_SUCCESS, 1, "the service sends the pulse"},
+        {1, 1, OPOS_SUCCESS, 0, "the port pulsed the drawer itself"},
+        {2, 5, OPOS_E_FAILURE, 0, "the port failed: reported, not hidden"},
+    };
+    for (const Row& r : rows) {
+        m_log = Log{};
+        m_log.portSetResult = r.portAnswer;
+        data = 1000;
+        ext = 0;
+        EXPECT_EQ(c.DirectIO(1001, &data, &text, &ext), r.rc) << "row " << r.n << ": " << r.source;
+        ASSERT_EQ(m_log.portSets, (std::vector<std::pair<LONG, LONG>>{{8, 510}})) << "row " << r.n;
+        ASSERT_EQ(m_log.outputs.size(), r.outputs) << "row " << r.n;
+        if (r.outputs == 1) {
+            CPtrCommonRcmd* rcmd = c.CommandBuilder();
+            EXPECT_EQ(m_log.outputs[0].bytes,
+                      rcmd->GetCommand(49, -2) + rcmd->GetCommand(113, -2, 1, 510, 510));
+        }
+    }
 }
 
 }   // namespace
