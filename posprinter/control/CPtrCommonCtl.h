@@ -106,7 +106,11 @@ public:
     LONG CheckUnicodeFunction() override;
 
     // The control's own operations, in slot order.
-    virtual LONG PrintCheckPage(LONG stationIndex, LONG* ext);
+    virtual LONG PrintCheckPage(LONG stationIndex, LONG level, LONG* ext);
+    // The station the health check tests and prints on.
+    LONG CheckHealthStation();
+    // The capabilities, readiness and journal share that the statistics methods need.
+    LONG StatisticsChecks(bool update, LONG* ext);
     virtual void RunStatusThread();
     virtual void RunFirmwareUpdate();
     virtual void RunDeviceRestart();

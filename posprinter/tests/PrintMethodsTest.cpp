@@ -40,6 +40,7 @@ struct Log {
     std::vector<LONG> replies;   // PrepareReply kinds
     std::vector<std::pair<LONG, PTR_STATS_INFO>> statistics;
     std::vector<std::pair<LONG, LONG>> counts;   // CountStatistics calls
+    std::vector<std::pair<LONG, LONG>> events;   // queued events: type and first value
     LONG portResult = 0, portExt = 0;
     CStringEx faceReply;   // the header reply the printer gives to a face query; empty: none
     CStringEx countedReply;
@@ -159,8 +160,14 @@ public:
         m_log.statistics.push_back({i, stats});
     }
     void CountStatistics(LONG id, LONG value) override { m_log.counts.push_back({id, value}); }
+    void QueueOposEvent(LONG type, LONG value1, LONG, LONG, const std::u16string&) override
+    {
+        m_log.events.push_back({type, value1});
+    }
+    std::u16string Text(LONG id) const { return m_property->GetPropertyString(id, -1, 1); }
     void Set(LONG id, LONG value, LONG station = -1) { m_property->SetPropertyNumber(id, value, station, 1); }
     LONG Get(LONG id, LONG station = -1) const { return Property(id, station); }
+    CPtrCommonState* State() const { return m_state; }
     // The printer state as after a set-up.
     void MakeStateReady()
     {
@@ -856,6 +863,75 @@ TEST_F(SlipTest, OpenDrawerPulsesAtMost510Ms)
                       rcmd->GetCommand(49, -2) + rcmd->GetCommand(113, -2, 1, 510, 510));
         }
     }
+}
+
+TEST_F(SlipTest, CheckHealthLevels)
+{
+    PrintControl& c = *m_control;
+    c.Set(8527, 1, 0);
+    LONG ext = 0;
+    // The cover open: the internal check reports it and says it is complete.
+    c.MakeStateReady();
+    iocore::fake::clearStateItems();
+    c.State()->SetState(1, std::string("\x30\x00\x00\x00", 4));
+    LONG coverExt = 0;
+    const LONG cover = c.State()->CheckCondition(-2, 0, 0, 0, &coverExt);
+    ASSERT_NE(cover, 0);
+    EXPECT_EQ(c.CheckHealth(1, &ext), cover);
+    EXPECT_EQ(ext, coverExt);
+    EXPECT_EQ(c.Text(PIDX_CheckHealthText), u"Internal HCheck: Complete");
+
+    c.Set(PIDX_ServiceObjectVersion, 1014000);
+    m_log = Log{};
+    EXPECT_EQ(c.CheckHealth(2, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(m_log.outputs.size(), 1u);
+    EXPECT_TRUE(contains(m_log.outputs[0].bytes, "External HCheck !!"));
+    EXPECT_TRUE(contains(m_log.outputs[0].bytes, "TALVO OPOS RXK"));
+    EXPECT_TRUE(contains(m_log.outputs[0].bytes, "ServiceObjectVersion = 1014000"));
+    EXPECT_EQ(c.Text(PIDX_CheckHealthText), u"External HCheck: Complete");
+
+    EXPECT_EQ(c.CheckHealth(4, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 300001);
+    EXPECT_EQ(c.CheckHealth(3, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
+    c.Set(PIDX_State, OPOS_S_BUSY);
+    EXPECT_EQ(c.CheckHealth(1, &ext), OPOS_E_BUSY);
+}
+
+TEST_F(SlipTest, FirmwareResultsAndStatistics)
+{
+    PrintControl& c = *m_control;
+    struct Row {
+        int n;
+        LONG result, extended;
+        std::vector<std::pair<LONG, LONG>> events;
+        const char* source;
+    };
+    // 4: error event, 16: status update.
+    const Row rows[] = {
+        {0, 0, 0, {{16, 2200}}, "updated"},
+        {1, 111, 10030, {{4, 111}, {16, 2204}}, "the library failed"},
+        {2, 114, 281, {{4, 114}, {16, 2201}}, "a file for another model"},
+        {3, 106, 10002, {{4, 106}, {16, 2204}}, "printer off"},
+        {4, 106, 10007, {{4, 106}, {16, 2205}}, "no reply"},
+        {5, 106, 10010, {{4, 106}, {16, 2201}}, "refused"},
+        {6, 107, 0, {{4, 107}, {16, 2205}}, "any other"},
+    };
+    for (const Row& r : rows) {
+        m_log = Log{};
+        c.ReportFirmwareResult(r.result, r.extended);
+        EXPECT_EQ(m_log.events, r.events) << "row " << r.n << ": " << r.source;
+    }
+
+    c.Set(502, 1);
+    BSTR text = SysAllocString(u"kept");
+    LONG ext = 0;
+    EXPECT_NE(c.RetrieveStatistics(&text, &ext), OPOS_SUCCESS) << "no statistics part";
+    EXPECT_EQ(std::u16string(text), u"kept");
+    SysFreeString(text);
+    c.Set(502, 0);
+    EXPECT_EQ(c.ResetStatistics("", &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
 }
 
 }   // namespace
