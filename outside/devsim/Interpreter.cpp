@@ -203,7 +203,12 @@ void kanjiOn(Impl& s, const std::uint8_t*, size_t) { s.kanjiMode = true; }
 void kanjiOff(Impl& s, const std::uint8_t*, size_t) { s.kanjiMode = false; }
 void kanjiCodeSystem(Impl& s, const std::uint8_t* c, size_t) { s.shiftJis = c[2] == 1 || c[2] == '1'; }
 void pulse(Impl& s, const std::uint8_t* c, size_t) { s.kickDrawer(c[2]); }
-void buzzer(Impl& s, const std::uint8_t*, size_t) { ++s.buzzerPulses; }
+void buzzer(Impl& s, const std::uint8_t* c, size_t len)
+{
+    ++s.buzzerPulses;
+    // Function 0x61 (pattern, count) answers once the pattern has sounded.
+    if (len >= 6 && c[5] == 0x61) s.send({0x37, 0x54, 0x30, 0x00});
+}
 void selectDevice(Impl& s, const std::uint8_t* c, size_t) { s.selected = c[2] & 1; }
 void paperStatus(Impl& s, const std::uint8_t*, size_t) { s.send({s.transmitStatus(1)}); }
 void cut(Impl& s, const std::uint8_t* c, size_t len)
