@@ -1,0 +1,63 @@
+// The external health check as an application runs it: the test build of the module on the
+// simulated RC-80T, oposctl asking CheckHealth 2. The printed page shows the kit's name and the
+// version line in the printer's own font.
+#include "posprinter/tests/DevsimInstallation.h"
+
+#include <cstdlib>
+
+using posprinter::testing::kFamilyModule;
+
+namespace {
+
+using HealthEndToEnd = posprinter::testing::DevsimInstallation;
+
+// Whether `line` stands on the page at the left edge somewhere.
+bool printedAtLeft(const devsim::Bitmap& page, const devsim::Bitmap& line)
+{
+    if (line.width > page.width) return false;
+    for (int top = 0; top + line.height <= page.height; ++top) {
+        bool same = true;
+        for (int y = 0; y < line.height && same; ++y)
+            for (int x = 0; x < line.width && same; ++x)
+                same = (page.at(x, top + y) != 0) == (line.at(x, y) != 0);
+        if (same) return true;
+    }
+    return false;
+}
+
+TEST_F(HealthEndToEnd, TheExternalCheckPrintsTheKitAndTheVersion)
+{
+    Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
+    std::vector<std::string> lines;
+    const int rc =
+        oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "get", "ServiceObjectVersion", "call",
+                 "CheckHealth", "2", "get", "CheckHealthText", "call", "CutPaper", "100", "release", "close"},
+                lines);
+    ASSERT_EQ(rc, 0) << joined(lines);
+    std::string version;
+    for (const auto& l : lines) {
+        if (l.starts_with("call ")) {
+            EXPECT_NE(l.find("rc=0"), std::string::npos) << l;
+        }
+        if (l.find("ServiceObjectVersion") != std::string::npos && l.find('=') != std::string::npos)
+            version = l.substr(l.rfind('=') + 1);
+    }
+    while (!version.empty() && (version.back() == ' ' || version.back() == '\r')) version.pop_back();
+    while (!version.empty() && version.front() == ' ') version.erase(version.begin());
+    ASSERT_FALSE(version.empty()) << joined(lines);
+    EXPECT_NE(joined(lines).find("External HCheck: Complete"), std::string::npos) << joined(lines);
+    const auto pages = printer->pages();
+    ASSERT_EQ(pages.size(), 1u) << joined(printer->commandLog());
+    const devsim::Bitmap& page = pages[0].picture;
+    if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+        devsim::writePng(page, std::string(dir) + "/check-health.png");
+    EXPECT_TRUE(printedAtLeft(page, devsim::renderTextLine("TALVO OPOS RXK")))
+        << joined(printer->commandLog());
+    EXPECT_TRUE(printedAtLeft(page, devsim::renderTextLine("DeviceName = QV-C47II")))
+        << joined(printer->commandLog());
+    EXPECT_TRUE(printedAtLeft(page, devsim::renderTextLine("ServiceObjectVersion = " + version)))
+        << version << "\n"
+        << joined(printer->commandLog());
+}
+
+}   // namespace
