@@ -101,14 +101,17 @@ void CPtrRotate::PlaceCharacters(ByteSpan run, PtrTextAttributes& attr, bool tha
     }
     LONG sw = P(tpv::SingleWidth), sh = P(lv::SingleHeight), sk = P(lv::SingleKind);
     const LONG dw = P(tpv::DoubleWidth), dh = P(lv::DoubleHeight), dk = P(lv::DoubleKind);
+    bool charsChanged = false;
     if (!fsl && sk == 2) {
+        // The single-byte cell of a kind-2 font is read as the station prints one character a line.
         store->SetPropertyNumber(lv::LineChars, 1, m_station, 1);
+        charsChanged = true;
         sw = P(tpv::SingleWidth);
         sh = P(lv::SingleHeight);
         sk = P(lv::SingleKind);
     }
     if (fsl) store->SetPropertyNumber(tpv::Font, font, m_station, 1);
-    if (fsl || sk != P(lv::SingleKind)) store->SetPropertyNumber(lv::LineChars, chars, m_station, 1);
+    if (fsl || charsChanged) store->SetPropertyNumber(lv::LineChars, chars, m_station, 1);
     LONG ascent = P(lv::Ascent);
     if (thai) {
         sh = m_thai->IsActive() ? P(lv::ThaiHeight) : P(lv::SingleHeight);
