@@ -9,6 +9,7 @@
 #include "platform/registry/Registry.h"
 #include "posprinter/CPtrMisc.h"
 #include "posprinter/control/CPtrCommonCtl.h"
+#include "posprinter/control/CPtrUpdateProgress.h"
 #include "posprinter/parts/CPtrAsync.h"
 #include "posprinter/parts/CPtrCommonRcmd.h"
 #include "posprinter/parts/CPtrIO.h"
@@ -932,6 +933,31 @@ TEST_F(SlipTest, FirmwareResultsAndStatistics)
     c.Set(502, 0);
     EXPECT_EQ(c.ResetStatistics("", &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
+}
+
+TEST(UpdateProgress, ReportsEachNewTenthOnceWhileEnabled)
+{
+    struct Row {
+        int n;
+        std::vector<LONG> perMille;
+        bool enabled;
+        std::vector<LONG> queued;
+        const char* source;
+    };
+    const Row rows[] = {
+        {0, {0, 5, 1000}, true, {}, "the start, below a tenth and the end are not reported"},
+        {1, {100}, true, {2110}, "a tenth"},
+        {2, {950}, true, {2190}, "nine tenths"},
+        {3, {100, 150, 120, 300}, true, {2110, 2130}, "each step once, never back"},
+        {4, {500}, false, {}, "not while disabled"},
+    };
+    for (const Row& r : rows) {
+        std::vector<LONG> queued;
+        CPtrUpdateProgress progress([&](LONG status) { queued.push_back(status); },
+                                    [&] { return r.enabled; });
+        for (LONG v : r.perMille) progress.SetProgress(v);
+        EXPECT_EQ(queued, r.queued) << "row " << r.n << ": " << r.source;
+    }
 }
 
 }   // namespace
