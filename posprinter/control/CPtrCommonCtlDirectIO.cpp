@@ -25,8 +25,8 @@ constexpr LONG kCounters = 0x10008, kCompletionKind = 0x10003, kBuzzer = 0x103FC
 
 // Command ids of the DirectIO commands.
 namespace dc {
-constexpr LONG Request = 49, ReadCounter = 93, ResetCounter = 94, Completion = 99, InternationalSet = 103,
-               PanelButtons = 106, DrawerPulse = 113, Buzzer = 125;
+constexpr LONG Request = 49, ReadCounter = 93, ResetCounter = 94, Completion = 99, PanelButtons = 106,
+               DrawerPulse = 113, Buzzer = 125;
 }   // namespace dc
 
 // Reply kinds the commands wait for.

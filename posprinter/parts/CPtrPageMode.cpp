@@ -23,7 +23,7 @@ constexpr LONG kCancel = 4;
 namespace pv {
 constexpr LONG AreaX = 0x8000A, AreaY = 0x8000B, AreaWidth = 0x8000C, AreaHeight = 0x8000D, Form = 0x8000E;
 constexpr LONG PageWidth = 0x4002E, PageHeight = 0x4002F;
-constexpr LONG Horizontal = 8047, Direction = 8048, Vertical = 8050, LineSpacing = 8010, Quality = 8015;
+constexpr LONG Horizontal = 8047, Vertical = 8050, LineSpacing = 8010, Quality = 8015;
 constexpr LONG HalfHeight = 0x80002, Ascent = 0x40029, BarcodeTextHeight = 0x10000A;
 }   // namespace pv
 
