@@ -14,6 +14,8 @@ using namespace plat::opos;
 
 namespace {
 
+// The station the builder makes device commands for (it builds nothing for "no station").
+constexpr LONG kDeviceCommands = 0;
 constexpr LONG kCapRecBitmap = 8517, kCapSlpBitmap = 8534, kCapRecBarCode = 8516, kCapSlpPresent = 8544;
 constexpr LONG kImageBits = 0x4000E;
 constexpr LONG kOptionBmpDownload = 11, kOptionBmpRaster = 12, kOptionCode128Type = 23;
@@ -46,8 +48,8 @@ LONG CPtrCommonCtl::RecoverFromError(LONG*, BSTR*, LONG* ext)
         giveBack();
         return 0;
     }
-    CStringEx bytes = m_rcmd->GetCommand(49, -2);
-    bytes.Append(m_rcmd->GetCommand(Property(0x10004) == 1 ? 109 : 96, -2));
+    CStringEx bytes = m_rcmd->GetCommand(49, kDeviceCommands);
+    bytes.Append(m_rcmd->GetCommand(Property(0x10004) == 1 ? 109 : 96, kDeviceCommands));
     CPtrBaseSetting* setting = m_io->GetSetting();
     LONG station = setting ? setting->GetSelectedStation() : -2;
     if (station == -2) station = -1;

@@ -19,6 +19,8 @@ using namespace plat::opos;
 
 namespace {
 
+// The station the builder makes device commands for (it builds nothing for "no station").
+constexpr LONG kDeviceCommands = 0;
 constexpr LONG kBinaryConversion = 11;
 constexpr LONG kAsyncMode = 8001;
 constexpr LONG kCounters = 0x10008, kCompletionKind = 0x10003, kBuzzer = 0x103FC;
@@ -129,7 +131,7 @@ LONG CPtrCommonCtl::PrintNvGraphicsByKey(LONG*, BSTR*, LONG* ext) { return NotSu
 LONG CPtrCommonCtl::SendWithRequest(const CStringEx& command, const PTR_DATA_INFO& info, LONG station,
                                     LONG* ext)
 {
-    CStringEx bytes = m_rcmd->GetCommand(dc::Request, -2);
+    CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
     bytes.Append(command);
     if (const LONG rc = ReadyCheck(station, ext); rc != 0) return rc;
     return m_io->OutputCommand(bytes, info, ext);
@@ -163,7 +165,8 @@ LONG CPtrCommonCtl::ResetMaintenanceCounter(LONG* data, BSTR*, LONG* ext)
     const LONG counter = data ? *data : 0;
     if (counter < 10 || counter > 70) return fail(ext, OPOS_E_ILLEGAL, 300002);
     if (Property(kCounters) == 0) return NotSupported(ext);
-    return SendWithRequest(m_rcmd->GetCommand(dc::ResetCounter, -2, counter), record(-2, 8, 800), -2, ext);
+    return SendWithRequest(m_rcmd->GetCommand(dc::ResetCounter, kDeviceCommands, counter), record(-2, 8, 800),
+                           -2, ext);
 }
 
 LONG CPtrCommonCtl::ReadMaintenanceCounter(LONG* data, BSTR* text, LONG* ext)
@@ -173,8 +176,8 @@ LONG CPtrCommonCtl::ReadMaintenanceCounter(LONG* data, BSTR* text, LONG* ext)
     if (counter < 10 || counter > 198) return fail(ext, OPOS_E_ILLEGAL, 300002);
     if (Property(kCounters) == 0) return NotSupported(ext);
     if (const LONG rc = ReadyCheck(-2, ext); rc != 0) return rc;
-    CStringEx bytes = m_rcmd->GetCommand(dc::Request, -2);
-    bytes.Append(m_rcmd->GetCommand(dc::ReadCounter, -2, counter));
+    CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
+    bytes.Append(m_rcmd->GetCommand(dc::ReadCounter, kDeviceCommands, counter));
     m_io->PrepareReply(kReplyCounter, 1);
     if (const LONG rc = m_io->OutputCommand(bytes, record(-2, 8, 848), ext); rc != 0) {
         m_io->PrepareReply(0, 1);
@@ -204,8 +207,8 @@ LONG CPtrCommonCtl::WaitOutputComplete(LONG* data, BSTR*, LONG* ext)
     if (limit <= 0) return fail(ext, OPOS_E_ILLEGAL, 300002);
     if (Property(kCompletionKind) == 0) return NotSupported(ext);
     if (const LONG rc = ReadyCheck(-2, ext); rc != 0) return rc;
-    CStringEx bytes = m_rcmd->GetCommand(dc::Request, -2);
-    bytes.Append(m_rcmd->GetCommand(dc::Completion, -2));
+    CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
+    bytes.Append(m_rcmd->GetCommand(dc::Completion, kDeviceCommands));
     m_io->PrepareReply(kReplyCompletion, 1);
     if (const LONG rc = m_io->OutputCommand(bytes, record(-2, 8, 784), ext); rc != 0) {
         m_io->PrepareReply(0, 1);
@@ -221,8 +224,8 @@ LONG CPtrCommonCtl::WaitOutputComplete(LONG* data, BSTR*, LONG* ext)
 LONG CPtrCommonCtl::EnablePanelButtons(LONG* data, BSTR*, LONG* ext)
 {
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
-    return SendWithRequest(m_rcmd->GetCommand(dc::PanelButtons, -2, data ? *data : 0), record(-2, 8, 800), -2,
-                           ext);
+    return SendWithRequest(m_rcmd->GetCommand(dc::PanelButtons, kDeviceCommands, data ? *data : 0),
+                           record(-2, 8, 800), -2, ext);
 }
 
 // The port may pulse the drawer itself (port property 8 answering 1); 0 means the service sends
@@ -238,8 +241,8 @@ LONG CPtrCommonCtl::OpenDrawer(LONG* data, BSTR*, LONG* ext)
     const LONG port = m_io->SetPortProperty(kPortDrawerPulse, pulse);
     if (port == kPortPulsed) return 0;
     if (port != 0) return fail(ext, OPOS_E_FAILURE, 0);
-    CStringEx bytes = m_rcmd->GetCommand(dc::Request, -2);
-    bytes.Append(m_rcmd->GetCommand(dc::DrawerPulse, -2, 1, pulse, pulse));
+    CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
+    bytes.Append(m_rcmd->GetCommand(dc::DrawerPulse, kDeviceCommands, 1, pulse, pulse));
     return m_io->OutputCommand(bytes, record(-2, 8, 800), ext);
 }
 
@@ -271,7 +274,7 @@ LONG CPtrCommonCtl::SoundBuzzer(LONG* data, BSTR* text, LONG* ext)
     const DWORD wait = static_cast<DWORD>(
         std::min<long long>(sounding + std::max<long long>(sounding / 10, 1000), 0x7FFFFFFF));
     if (Property(kAsyncMode)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    CStringEx bytes = m_rcmd->GetCommand(dc::Request, -2);
+    CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
     bytes.Append(buzzer);
     m_io->PrepareReply(kReplyBuzzer, 1);
     if (const LONG rc = m_io->OutputCommand(bytes, record(-1, 520, 784), ext); rc != 0) {

@@ -1,10 +1,12 @@
-// The external health check as an application runs it: the test build of the module on the
-// simulated RC-80T, oposctl asking CheckHealth 2. The printed page shows the kit's name and the
-// version line in the printer's own font.
+// The external health check and a DirectIO drawer pulse as an application runs them: the test
+// build of the module on the simulated RC-80T, oposctl asking CheckHealth 2 (the printed page shows
+// the kit's name and the version line in the printer's own font) and DirectIO 1001 on a network
+// port (the printer counts one pulse, at most 510 ms long).
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include <cstdlib>
 
+using posprinter::testing::kBin;
 using posprinter::testing::kFamilyModule;
 
 namespace {
@@ -58,6 +60,32 @@ TEST_F(HealthEndToEnd, TheExternalCheckPrintsTheKitAndTheVersion)
     EXPECT_TRUE(printedAtLeft(page, devsim::renderTextLine("ServiceObjectVersion = " + version)))
         << version << "\n"
         << joined(printer->commandLog());
+}
+
+TEST_F(HealthEndToEnd, ADrawerPulseOnANetworkPortIsAtMost510Ms)
+{
+    Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
+    // The same printer reached as a network port: "NET" with its address and port.
+    const std::string reg =
+        plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
+                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Receipt]\r\n"
+                     "\"Port\"=\"NET\"\r\n\"IPAddress\"=\"127.0.0.1\"\r\n\"TcpPort\"=dword:%08x\r\n\r\n",
+                     server->port());
+    const std::string file = at("net.reg");
+    ASSERT_TRUE(plat::writeFileAtomic(file, reg));
+    std::string out;
+    ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out), std::optional<DWORD>(0)) << out;
+    const size_t mark = printer->commandLog().size();
+    const unsigned before = printer->drawerPulses();
+    std::vector<std::string> lines;
+    const int rc = oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "call", "DirectIO", "1001",
+                            "@1000", "@s:", "release", "close"},
+                           lines);
+    ASSERT_EQ(rc, 0) << joined(lines);
+    EXPECT_NE(joined(lines).find("call DirectIO rc=0"), std::string::npos) << joined(lines);
+    EXPECT_EQ(printer->drawerPulses(), before + 1) << joined(printer->commandLog());
+    // 1000 ms is taken as 510: 255 steps of 2 ms on and off.
+    EXPECT_EQ(logged("ESC p 01 FF FF", mark), 1u) << joined(printer->commandLog());
 }
 
 }   // namespace

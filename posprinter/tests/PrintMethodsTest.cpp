@@ -859,9 +859,9 @@ TEST_F(SlipTest, OpenDrawerPulsesAtMost510Ms)
         ASSERT_EQ(m_log.portSets, (std::vector<std::pair<LONG, LONG>>{{8, 510}})) << "row " << r.n;
         ASSERT_EQ(m_log.outputs.size(), r.outputs) << "row " << r.n;
         if (r.outputs == 1) {
-            CPtrCommonRcmd* rcmd = c.CommandBuilder();
-            EXPECT_EQ(m_log.outputs[0].bytes,
-                      rcmd->GetCommand(49, -2) + rcmd->GetCommand(113, -2, 1, 510, 510));
+            // Select the printer, then ESC p on pin 5 with 255 steps of 2 ms on and off.
+            const std::string pulse("\x1b\x3d\x01\x1b\x70\x01\xff\xff", 8);
+            EXPECT_EQ(m_log.outputs[0].bytes, CStringEx(pulse.data(), static_cast<int>(pulse.size())));
         }
     }
 }
