@@ -1,8 +1,11 @@
 // The external health check and a DirectIO drawer pulse as an application runs them: the test
 // build of the module on the simulated RC-80T, oposctl asking CheckHealth 2 (the printed page shows
 // the kit's name and the version line in the printer's own font) and DirectIO 1001 on a network
-// port (the printer counts one pulse, at most 510 ms long).
+// port (the printer counts one pulse, at most 510 ms long); DirectIO 131 reads the printer's
+// maintenance counter.
 #include "posprinter/tests/DevsimInstallation.h"
+
+#include "outside/devsim/SettingsExchange.h"
 
 #include <cstdlib>
 
@@ -86,6 +89,19 @@ TEST_F(HealthEndToEnd, ADrawerPulseOnANetworkPortIsAtMost510Ms)
     EXPECT_EQ(printer->drawerPulses(), before + 1) << joined(printer->commandLog());
     // 1000 ms is taken as 510: 255 steps of 2 ms on and off.
     EXPECT_EQ(logged("ESC p 01 FF FF", mark), 1u) << joined(printer->commandLog());
+}
+
+TEST_F(HealthEndToEnd, AMaintenanceCounterIsReadFromThePrinter)
+{
+    Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
+    devsim::setMaintenanceCounter(*printer, 20, 4321);
+    std::vector<std::string> lines;
+    const int rc = oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "call", "DirectIO", "131",
+                            "@20", "@s:", "release", "close"},
+                           lines);
+    ASSERT_EQ(rc, 0) << joined(lines);
+    EXPECT_NE(joined(lines).find("call DirectIO rc=0 ext=0 arg2=20 arg3=\"4321\""), std::string::npos)
+        << joined(lines) << joined(printer->commandLog());
 }
 
 }   // namespace
