@@ -130,7 +130,19 @@ void initialize(Impl& s, const std::uint8_t*, size_t)
 }
 
 void lineFeeds(Impl& s, const std::uint8_t* c, size_t) { s.page.printLine(c[2] * s.lineSpacing); }
-void dotFeed(Impl& s, const std::uint8_t* c, size_t) { s.page.printLine(c[2]); }
+// Page mode: along the paper for directions 0 and 2, across it for 1 and 3.
+int pageFeedDots(Impl& s, int units)
+{
+    const int d = s.pageMode.direction();
+    return d == 0 || d == 2 ? s.motionToDotsY(units) : s.motionToDotsX(units);
+}
+void dotFeed(Impl& s, const std::uint8_t* c, size_t)
+{
+    if (s.pageMode.active())
+        s.pageMode.feed(pageFeedDots(s, c[2]));
+    else
+        s.page.printLine(c[2]);
+}
 void emphasis(Impl& s, const std::uint8_t* c, size_t) { s.style.emphasized = c[2] & 1; }
 void doubleStrike(Impl& s, const std::uint8_t* c, size_t) { s.doubleStrike = c[2] & 1; }
 void underline(Impl& s, const std::uint8_t* c, size_t)
@@ -191,7 +203,12 @@ void kanjiOn(Impl& s, const std::uint8_t*, size_t) { s.kanjiMode = true; }
 void kanjiOff(Impl& s, const std::uint8_t*, size_t) { s.kanjiMode = false; }
 void kanjiCodeSystem(Impl& s, const std::uint8_t* c, size_t) { s.shiftJis = c[2] == 1 || c[2] == '1'; }
 void pulse(Impl& s, const std::uint8_t* c, size_t) { s.kickDrawer(c[2]); }
-void buzzer(Impl& s, const std::uint8_t*, size_t) { ++s.buzzerPulses; }
+void buzzer(Impl& s, const std::uint8_t* c, size_t len)
+{
+    ++s.buzzerPulses;
+    // Function 0x61 (pattern, count) answers once the pattern has sounded.
+    if (len >= 6 && c[5] == 0x61) s.send({0x37, 0x54, 0x30, 0x00});
+}
 void selectDevice(Impl& s, const std::uint8_t* c, size_t) { s.selected = c[2] & 1; }
 void paperStatus(Impl& s, const std::uint8_t*, size_t) { s.send({s.transmitStatus(1)}); }
 void cut(Impl& s, const std::uint8_t* c, size_t len)
@@ -216,7 +233,35 @@ void leftMargin(Impl& s, const std::uint8_t* c, size_t)
 }
 void absolutePosition(Impl& s, const std::uint8_t* c, size_t)
 {
-    s.page.moveTo(static_cast<int>(le16(c + 2)));
+    const int units = static_cast<int>(le16(c + 2));
+    if (!s.pageMode.active()) return s.page.moveTo(units);
+    const int d = s.pageMode.direction();
+    s.pageMode.setHorizontal(d == 0 || d == 2 ? s.motionToDotsX(units) : s.motionToDotsY(units));
+}
+
+// Page mode (PageMode.h). FS L is taken as ESC L.
+void selectPageMode(Impl& s, const std::uint8_t*, size_t)
+{
+    if (!s.page.lineEmpty()) s.page.printLine(0);
+    s.pageMode.begin();
+}
+void printArea(Impl& s, const std::uint8_t* c, size_t)
+{
+    if (!s.pageMode.active()) return;
+    s.pageMode.setPrintArea(
+        s.motionToDotsX(static_cast<int>(le16(c + 2))), s.motionToDotsY(static_cast<int>(le16(c + 4))),
+        s.motionToDotsX(static_cast<int>(le16(c + 6))), s.motionToDotsY(static_cast<int>(le16(c + 8))));
+}
+void printDirection(Impl& s, const std::uint8_t* c, size_t)
+{
+    if (s.pageMode.active()) s.pageMode.setDirection(c[2] >= '0' ? c[2] - '0' : c[2]);
+}
+void verticalPosition(Impl& s, const std::uint8_t* c, size_t)
+{
+    if (!s.pageMode.active()) return;
+    const int units = static_cast<int>(le16(c + 2));
+    const int d = s.pageMode.direction();
+    s.pageMode.setVertical(d == 0 || d == 2 ? s.motionToDotsY(units) : s.motionToDotsX(units));
 }
 
 // One dot a column and a dot row a bit, bit 7 at the top of each column byte.
@@ -243,7 +288,19 @@ void raster(Impl& s, const std::uint8_t* c, size_t len)
     int m = c[3] >= '0' ? c[3] - '0' : c[3];
     int x = static_cast<int>(le16(c + 4)), y = static_cast<int>(le16(c + 6));
     if (len < 8 + size_t(x) * y || x == 0 || y == 0) return;
-    s.page.raster(c + 8, x, y, (m & 1) ? 2 : 1, (m & 2) ? 2 : 1);
+    const int xMul = (m & 1) ? 2 : 1, yMul = (m & 2) ? 2 : 1;
+    if (!s.pageMode.active()) return s.page.raster(c + 8, x, y, xMul, yMul);
+    Bitmap bits;
+    bits.width = x * 8 * xMul;
+    bits.height = y * yMul;
+    bits.dots.assign(static_cast<size_t>(bits.width) * bits.height, 0);
+    for (int r = 0; r < bits.height; ++r)
+        for (int col = 0; col < bits.width; ++col) {
+            const int bx = col / xMul;
+            if (c[8 + static_cast<size_t>(r / yMul) * x + bx / 8] & (0x80 >> (bx % 8)))
+                bits.dots[static_cast<size_t>(r) * bits.width + col] = 1;
+        }
+    s.pageMode.draw(bits, bits.height, s.lineSpacing);
 }
 
 void autoStatus(Impl& s, const std::uint8_t* c, size_t)
@@ -494,10 +551,10 @@ const Command kCommands[] = {
     {{ESC, '\\'}, 2, "ESC \\", 2, nullptr, nullptr},
     {{ESC, 'i'}, 2, "ESC i", 0, nullptr, cut},
     {{ESC, 'm'}, 2, "ESC m", 0, nullptr, cut},
-    {{ESC, 'L'}, 2, "ESC L", 0, nullptr, nullptr},
+    {{ESC, 'L'}, 2, "ESC L", 0, nullptr, selectPageMode},
     {{ESC, 'S'}, 2, "ESC S", 0, nullptr, nullptr},
-    {{ESC, 'T'}, 2, "ESC T", 1, nullptr, nullptr},
-    {{ESC, 'W'}, 2, "ESC W", 8, nullptr, nullptr},
+    {{ESC, 'T'}, 2, "ESC T", 1, nullptr, printDirection},
+    {{ESC, 'W'}, 2, "ESC W", 8, nullptr, printArea},
     {{ESC, 'c', '3'}, 3, "ESC c 3", 1, nullptr, nullptr},
     {{ESC, 'c', '4'}, 3, "ESC c 4", 1, nullptr, nullptr},
     {{ESC, 'c', '5'}, 3, "ESC c 5", 1, nullptr, nullptr},
@@ -508,6 +565,7 @@ const Command kCommands[] = {
     {{ESC, '('}, 2, "ESC (", -1, lenParen, unknownSubcommand},
     // GS
     {{GS, '!'}, 2, "GS !", 1, nullptr, charSize},
+    {{GS, '$'}, 2, "GS $", 2, nullptr, verticalPosition},
     {{GS, 'V'}, 2, "GS V", -1, lenCut, cut},
     {{GS, 'v', '0'}, 3, "GS v 0", -1, lenRaster, raster},
     {{GS, 'a'}, 2, "GS a", 1, nullptr, autoStatus},
@@ -540,6 +598,7 @@ const Command kCommands[] = {
     {{GS, '('}, 2, "GS (", -1, lenParen, unknownSubcommand},
     // FS
     {{FS, 'p'}, 2, "FS p", 2, nullptr, nullptr},
+    {{FS, 'L'}, 2, "FS L", 0, nullptr, selectPageMode},
     {{FS, '.'}, 2, "FS .", 0, nullptr, kanjiOff},
     {{FS, '&'}, 2, "FS &", 0, nullptr, kanjiOn},
     {{FS, 'C'}, 2, "FS C", 1, nullptr, kanjiCodeSystem},
@@ -705,10 +764,18 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
         size_t run = 1;
         while (run < n && p[run] >= 0x20) ++run;
         if (!selected) return run;
-        if (kanjiMode) return kanjiText(p, run, run == n);
+        if (kanjiMode && !pageMode.active()) return kanjiText(p, run, run == n);
         addLog(quoted(p, run));
         detail::TextStyle st = style;
         st.emphasized = st.emphasized || doubleStrike;
+        if (pageMode.active()) {
+            const int above = detail::cellAscent(st.fontB) * st.heightMul;
+            for (size_t i = 0; i < run; ++i)
+                pageMode.draw(
+                    detail::renderChar(p[i] < 0x80 ? nationalChar(charSet, p[i]) : highChar(p[i]), st), above,
+                    lineSpacing);
+            return run;
+        }
         for (size_t i = 0; i < run; ++i)
             page.addChar(p[i] < 0x80 ? nationalChar(charSet, p[i]) : highChar(p[i]), st, lineSpacing,
                          PrintedChar{codeTable, charSet, p[i]});
@@ -733,15 +800,27 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
         switch (b) {
         case LF:
             addLog("LF");
-            page.printLine(lineSpacing, true);
+            if (pageMode.active())
+                pageMode.feed(lineSpacing);
+            else
+                page.printLine(lineSpacing, true);
             break;
         case HT:
             addLog("HT");
             page.addTab(style);
             break;
         case CR: break;
-        case FF: addLog("FF"); break;
-        case CAN: addLog("CAN"); break;
+        case FF:
+            addLog("FF");
+            if (pageMode.active()) {
+                page.addImage(pageMode.take());
+                page.printLine(0);
+            }
+            break;
+        case CAN:
+            addLog("CAN");
+            if (pageMode.active()) pageMode.clearArea();
+            break;
         case 0x06: acknowledge(*this); break;
         default: {
             ++unknown;

@@ -167,6 +167,7 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
     Reader r{root.get<picojson::object>(), err};
     int dpi = m.dpi, dots = m.printableDots, modelId = 0, typeId = 0, rom = 0, id4 = 0;
     long restart = m.restartMs;
+    std::vector<int> motion;
     std::string drawerLevel = "high";
     bool ok = r.text("maker", m.maker, true) && r.text("modelName", m.modelName, true) &&
         r.text("typeName", m.typeName, false) && r.text("serialNumber", m.serialNumber, true) &&
@@ -181,11 +182,18 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
         r.texts("stations", m.stations) && r.texts("capabilities", m.capabilities) &&
         r.texts("fonts", m.fonts) && r.numbers("codePages", m.codePages) &&
         r.numberTable("memorySwitches", m.memorySwitches, 255) &&
-        r.numberTable("customizeValues", m.customizeValues, 65535) && r.settings(m.settings);
+        r.numberTable("customizeValues", m.customizeValues, 65535) && r.settings(m.settings) &&
+        r.numbers("motionUnits", motion);
     if (!ok) return fail(err);
     if (drawerLevel != "high" && drawerLevel != "low")
         return fail("drawerOpenLevel must be \"high\" or \"low\"");
     m.drawerOpenHigh = drawerLevel == "high";
+    if (!motion.empty()) {
+        if (motion.size() != 2 || motion[0] < 1 || motion[1] < 1 || motion[0] > 4800 || motion[1] > 4800)
+            return fail("motionUnits must be two numbers from 1 to 4800");
+        m.motionX = motion[0];
+        m.motionY = motion[1];
+    }
     if ((modelId & 0x90) || (typeId & 0x90) || (rom & 0x90))
         return fail("identity bytes must have bits 4 and 7 clear");
     m.modelId = static_cast<std::uint8_t>(modelId);

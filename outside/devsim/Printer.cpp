@@ -11,8 +11,14 @@
 
 namespace devsim {
 
+namespace {
+// The page of page mode is at most this many rows long (about 51 cm at 203 dpi).
+constexpr int kPageModeRows = 4096;
+}   // namespace
+
 Printer::Impl::Impl(Model m, Options o)
-    : model(std::move(m)), options(std::move(o)), page(model.printableDots, options.maxPageRows)
+    : model(std::move(m)), options(std::move(o)), page(model.printableDots, options.maxPageRows),
+      pageMode(model.printableDots, std::min(options.maxPageRows, kPageModeRows))
 {
     settings = model.settings;
     memorySwitches = model.memorySwitches;
@@ -81,6 +87,19 @@ void Printer::Impl::resetInterpreter()
     page.setAlignment(0);
     page.setLeftMargin(0);
     page.setCharSpacing(0);
+    pageMode.cancel();
+}
+
+int Printer::Impl::motionToDotsX(int units) const
+{
+    return model.motionX > 0 ? static_cast<int>(static_cast<long long>(units) * model.dpi / model.motionX)
+                             : units;
+}
+
+int Printer::Impl::motionToDotsY(int units) const
+{
+    return model.motionY > 0 ? static_cast<int>(static_cast<long long>(units) * model.dpi / model.motionY)
+                             : units;
 }
 
 void Printer::Impl::send(const std::uint8_t* p, size_t n)

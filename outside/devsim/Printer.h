@@ -52,6 +52,8 @@ struct Model {
     std::string languageFont;        // GS I 0x45 reply text
     int dpi = 203;
     int printableDots = 576;   // dots per line at the widest paper
+    // Motion units of page-mode positions, per inch across and along the paper (0: dots).
+    int motionX = 0, motionY = 0;
     std::vector<int> paperWidthsMm;
     std::vector<std::string> stations;       // "receipt", ...
     std::vector<std::string> capabilities;   // names, see README.md

@@ -5,6 +5,7 @@
 #include "outside/devsim/Barcodes.h"
 #include "outside/devsim/EngineDevices.h"
 #include "outside/devsim/Printer.h"
+#include "outside/devsim/PageMode.h"
 #include "outside/devsim/Render.h"
 
 #include "platform/base/Sync.h"
@@ -68,6 +69,7 @@ struct Printer::Impl {
     UINT highCharsPage = 0;
     detail::PageComposer page;
     detail::SymbolState symbols;     // GS k, GS ( k (Barcodes.cpp)
+    detail::PageMode pageMode;       // ESC L .. FF
     detail::EngineDevices devices;   // scanner, customer display, receipt enhancement, ...
 
     // A finished page as 1-bit rows (eight dots a byte, leftmost in the high bit): a page of
@@ -131,6 +133,9 @@ struct Printer::Impl {
     char32_t highChar(std::uint8_t b);
     // A text run in Kanji mode: the bytes taken (0: a first byte waits for its second).
     size_t kanjiText(const std::uint8_t* p, size_t run, bool mayContinue);
+    // Page-mode positions in motion units, as dots across (x) or along (y) the paper.
+    int motionToDotsX(int units) const;
+    int motionToDotsY(int units) const;
     // One command at p (n bytes available): its length, or 0 when more bytes are needed.
     size_t interpretOne(const std::uint8_t* p, size_t n);
 

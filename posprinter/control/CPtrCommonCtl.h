@@ -108,7 +108,11 @@ public:
     LONG CheckUnicodeFunction() override;
 
     // The control's own operations, in slot order.
-    virtual LONG PrintCheckPage(LONG stationIndex, LONG* ext);
+    virtual LONG PrintCheckPage(LONG stationIndex, LONG level, LONG* ext);
+    // The station the health check tests and prints on.
+    LONG CheckHealthStation();
+    // The capabilities, readiness and journal share that the statistics methods need.
+    LONG StatisticsChecks(bool update, LONG* ext);
     virtual void RunStatusThread();
     virtual void RunFirmwareUpdate();
     virtual void RunDeviceRestart();
@@ -290,9 +294,23 @@ protected:
     LONG PrintBitmapObject(LONG stationIndex, CPtrBaseBmp& bitmap, LONG rotation, LONG* ext);
     // A loaded bitmap into the page; reportRefusal gives the page's refusal back instead of 0.
     LONG AddPageBitmap(LONG stationIndex, CPtrBaseBmp& bitmap, LONG alignment, LONG* ext, bool reportRefusal);
+    // What a rotation or page-mode part collected, printed as one job: into the open
+    // transaction, the queue, or the port.
+    LONG SendCollected(LONG stationIndex, const CStringEx& bytes, const PTR_STATS_INFO& stats, LONG dummySize,
+                       LONG* ext);
     // A cut or mark feed of the receipt: into the open transaction, the queue, or the port.
     LONG RoutePaperCommand(const CStringEx& bytes, LONG* ext);
     LONG WaitForSideTurn(LONG* ext);
+    // The select command and the bytes, sent after the ready check for the station.
+    LONG SendWithRequest(const CStringEx& command, const PTR_DATA_INFO& info, LONG station, LONG* ext);
+    // DirectIO 112; not replaced by model controls.
+    LONG PrintNvGraphicsByKey(LONG* data, BSTR* text, LONG* ext);
+    // The checks the four slip methods share; kSlipNothingToDo when the printer takes no slips in
+    // (the method then answers 0 and sends nothing).
+    static constexpr LONG kSlipNothingToDo = -1;
+    LONG SlipEntryChecks(LONG timeout, bool begin, LONG* ext);
+    LONG SlipReadyChecks(LONG* ext);
+    bool SlipItem(LONG item) const;
     LONG SwitchSlipLed(LONG on, LONG* ext);
     // The set-up steps over the present parts.
     DeviceSetup Setup() const;

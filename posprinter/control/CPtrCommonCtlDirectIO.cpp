@@ -1,33 +1,302 @@
-// The control's operations for the DirectIO commands: the ones this service does not offer
-// answer 106 with 10006 and send nothing.
+// The control's DirectIO commands: one table row per command number and one operation per row,
+// so that model controls replace single commands. Commands that talk to the printer put the
+// select command in front of their bytes; those that wait for a reply bound the wait.
 #include "posprinter/control/CPtrCommonCtl.h"
 
+#include "platform/base/Clock.h"
+#include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter/CPtrMisc.h"
+#include "posprinter/parts/CPtrCommonRcmd.h"
+#include "posprinter/parts/CPtrIO.h"
+
+#include <algorithm>
+#include <string>
 
 namespace posprinter {
 
 using namespace plat::opos;
 
-LONG CPtrCommonCtl::DirectIO(LONG, LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
+namespace {
 
-LONG CPtrCommonCtl::SendDirectData(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
+// The station the builder makes device commands for (it builds nothing for "no station").
+constexpr LONG kDeviceCommands = 0;
+constexpr LONG kBinaryConversion = 11;
+constexpr LONG kAsyncMode = 8001;
+constexpr LONG kCounters = 0x10008, kCompletionKind = 0x10003, kBuzzer = 0x103FC;
+
+// Command ids of the DirectIO commands.
+namespace dc {
+constexpr LONG Request = 49, ReadCounter = 93, ResetCounter = 94, Completion = 99, PanelButtons = 106,
+               DrawerPulse = 113, Buzzer = 125;
+}   // namespace dc
+
+// Reply kinds the commands wait for.
+constexpr LONG kReplyCounter = 2, kReplyCompletion = 5, kReplyBuzzer = 6;
+
+constexpr LONG kReplyWaitMs = 5000;
+constexpr LONG kShortestCompletionWaitMs = 200;
+constexpr LONG kLongestPulseMs = 510;
+// Port property 8 pulses the drawer through the port; 1: the port did it, 0: the service sends.
+constexpr LONG kPortDrawerPulse = 8;
+constexpr LONG kPortPulsed = 1;
+
+PTR_DATA_INFO record(LONG station, LONG control, LONG options)
+{
+    PTR_DATA_INFO r;
+    r.Station = station;
+    r.SecondStation = -2;
+    r.Rotation = 1;
+    r.Control = control;
+    r.OutputId = -1;
+    r.Options = options;
+    return r;
+}
+
+LONG fail(LONG* ext, LONG rc, LONG extended)
+{
+    *ext = extended;
+    return rc;
+}
+
+// The buzzer's text is exactly "count,interval": count 1 to 255, interval 100 to 60000 ms.
+bool parseBuzzerText(const std::string& text, LONG& count, LONG& interval)
+{
+    auto number = [](const std::string& s, LONG lo, LONG hi, LONG& value) {
+        if (s.empty() || s.size() > 5 ||
+            !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        value = std::stol(s);
+        return value >= lo && value <= hi;
+    };
+    const size_t comma = text.find(',');
+    return comma != std::string::npos && number(text.substr(0, comma), 1, 255, count) &&
+        number(text.substr(comma + 1), 100, 60000, interval);
+}
+
+using Handler = LONG (CPtrCommonCtl::*)(LONG*, BSTR*, LONG*);
+struct DirectIoRow {
+    LONG command;
+    const char* name;
+    Handler handler;   // null: answers 106 with 10009
+};
+
+}   // namespace
+
+// ---- the table
+
+LONG CPtrCommonCtl::DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext)
+{
+    static const DirectIoRow kCommands[] = {
+        {-88127, "show the setup sheet", &CPtrCommonCtl::ShowSetupSheet},
+        {100, "send raw data", &CPtrCommonCtl::SendRawData},
+        {101, "send direct data", &CPtrCommonCtl::SendDirectData},
+        {110, "bitmap method", &CPtrCommonCtl::SetBitmapMethod},
+        {111, "print NV bit image", &CPtrCommonCtl::PrintNvBitImage},
+        {112, "print NV graphics by key", &CPtrCommonCtl::PrintNvGraphicsByKey},
+        {116, "delete NV image", &CPtrCommonCtl::DeleteNvImage},
+        {120, "slip full mode", &CPtrCommonCtl::SetSlipFullMode},
+        {121, "reject slip command", &CPtrCommonCtl::RejectSlipCommand},
+        {130, "reset maintenance counter", &CPtrCommonCtl::ResetMaintenanceCounter},
+        {131, "read maintenance counter", &CPtrCommonCtl::ReadMaintenanceCounter},
+        {140, "international set", &CPtrCommonCtl::SelectInternationalSet},
+        {150, "wait for output", &CPtrCommonCtl::WaitOutputComplete},
+        {160, "panel buttons", &CPtrCommonCtl::EnablePanelButtons},
+        {180, "page-mode form", &CPtrCommonCtl::SetDirectIO180Value},
+        {200, "not offered", nullptr},
+        {300, "recover from error", &CPtrCommonCtl::RecoverFromError},
+        {301, "network port flag", &CPtrCommonCtl::SetNetworkPortFlag},
+        {800, "Code 128 type", &CPtrCommonCtl::SetCode128Type},
+        {1001, "open drawer", &CPtrCommonCtl::OpenDrawer},
+        {1400, "multilingual font", &CPtrCommonCtl::SetMultilingualFontMode},
+        {1500, "sound buzzer", &CPtrCommonCtl::SoundBuzzer},
+        {1600, "value 1600", &CPtrCommonCtl::SetDirectIO1600Value},
+        {1700, "value 1700", &CPtrCommonCtl::SetDirectIO1700Value},
+        {1900, "offline status", &CPtrCommonCtl::GetOfflineStatus},
+        {2000, "value 2000", &CPtrCommonCtl::SetDirectIO2000Value},
+    };
+    *ext = 0;
+    if (command == 10002) return OPOS_SUCCESS;
+    for (const DirectIoRow& row : kCommands)
+        if (row.command == command)
+            return row.handler ? (this->*row.handler)(data, text, ext)
+                               : fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    return NotSupported(ext);
+}
+
+LONG CPtrCommonCtl::PrintNvGraphicsByKey(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
+
+// ---- helpers of the commands
+
+LONG CPtrCommonCtl::SendWithRequest(const CStringEx& command, const PTR_DATA_INFO& info, LONG station,
+                                    LONG* ext)
+{
+    CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
+    bytes.Append(command);
+    if (const LONG rc = ReadyCheck(station, ext); rc != 0) return rc;
+    return m_io->OutputCommand(bytes, info, ext);
+}
+
+// ---- the commands
+
+LONG CPtrCommonCtl::SendDirectData(LONG*, BSTR* text, LONG* ext)
+{
+    if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
+    LONG port = 0;
+    if (m_io->GetPortProperty(7, &port) != 0 || port == 0) return NotSupported(ext);
+    CStringEx bytes;
+    if (CPtrMisc::ConvertBstrToData(kBinaryConversion, text ? *text : nullptr, bytes) != 0)
+        return fail(ext, OPOS_E_ILLEGAL, 300003);
+    if (bytes.empty()) return 0;
+    if (m_state->IsRecovering() || !m_state->IsInitialized())
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    m_io->MarkDirectIO();
+    // The application's bytes go to the printer as they are, and only to it.
+    const LONG rc = m_io->OutputCommand(bytes, record(-2, 0x10000000, 4112), ext);
+    if (rc != 0) m_io->ClearDirectIO();
+    return rc;
+}
 
 LONG CPtrCommonCtl::PrintNvBitImage(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
 
-LONG CPtrCommonCtl::ResetMaintenanceCounter(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::ResetMaintenanceCounter(LONG* data, BSTR*, LONG* ext)
+{
+    if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
+    const LONG counter = data ? *data : 0;
+    if (counter < 10 || counter > 70) return fail(ext, OPOS_E_ILLEGAL, 300002);
+    if (Property(kCounters) == 0) return NotSupported(ext);
+    return SendWithRequest(m_rcmd->GetCommand(dc::ResetCounter, kDeviceCommands, counter), record(-2, 8, 800),
+                           -2, ext);
+}
 
-LONG CPtrCommonCtl::ReadMaintenanceCounter(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::ReadMaintenanceCounter(LONG* data, BSTR* text, LONG* ext)
+{
+    if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
+    const LONG counter = data ? *data : 0;
+    if (counter < 10 || counter > 198) return fail(ext, OPOS_E_ILLEGAL, 300002);
+    if (Property(kCounters) == 0) return NotSupported(ext);
+    if (const LONG rc = ReadyCheck(-2, ext); rc != 0) return rc;
+    CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
+    bytes.Append(m_rcmd->GetCommand(dc::ReadCounter, kDeviceCommands, counter));
+    m_io->PrepareReply(kReplyCounter, 1);
+    if (const LONG rc = m_io->OutputCommand(bytes, record(-2, 8, 848), ext); rc != 0) {
+        m_io->PrepareReply(0, 1);
+        return rc;
+    }
+    if (m_io->WaitForReply(kReplyWaitMs) != 0) {
+        m_io->PrepareReply(0, 1);
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE);
+    }
+    CStringEx counted, header, other;
+    m_io->GetReplies(counted, header, other);
+    if (text) {
+        std::u16string value;
+        for (size_t i = 1; i < counted.size() && counted[i] != 0; ++i) value.push_back(counted[i]);
+        SysFreeString(*text);
+        *text = SysAllocString(value.c_str());
+    }
+    return 0;
+}
 
 LONG CPtrCommonCtl::SelectInternationalSet(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
 
-LONG CPtrCommonCtl::WaitOutputComplete(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::WaitOutputComplete(LONG* data, BSTR*, LONG* ext)
+{
+    if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
+    const LONG limit = data ? *data : 0;
+    if (limit <= 0) return fail(ext, OPOS_E_ILLEGAL, 300002);
+    if (Property(kCompletionKind) == 0) return NotSupported(ext);
+    if (const LONG rc = ReadyCheck(-2, ext); rc != 0) return rc;
+    CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
+    bytes.Append(m_rcmd->GetCommand(dc::Completion, kDeviceCommands));
+    m_io->PrepareReply(kReplyCompletion, 1);
+    if (const LONG rc = m_io->OutputCommand(bytes, record(-2, 8, 784), ext); rc != 0) {
+        m_io->PrepareReply(0, 1);
+        return rc;
+    }
+    if (m_io->WaitForReply(static_cast<DWORD>(std::max(limit, kShortestCompletionWaitMs))) != 0) {
+        m_io->PrepareReply(0, 1);
+        return fail(ext, OPOS_E_TIMEOUT, 0);
+    }
+    return 0;
+}
 
-LONG CPtrCommonCtl::EnablePanelButtons(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::EnablePanelButtons(LONG* data, BSTR*, LONG* ext)
+{
+    if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
+    return SendWithRequest(m_rcmd->GetCommand(dc::PanelButtons, kDeviceCommands, data ? *data : 0),
+                           record(-2, 8, 800), -2, ext);
+}
 
-LONG CPtrCommonCtl::OpenDrawer(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
+// The port may pulse the drawer itself (port property 8 answering 1); 0 means the service sends
+// the pulse, and any other answer is the port's failure, reported as such.
+LONG CPtrCommonCtl::OpenDrawer(LONG* data, BSTR*, LONG* ext)
+{
+    if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
+    if (!IsAutoPowerPort()) return NotSupported(ext);
+    LONG pulse = data ? *data : 0;
+    if (pulse < 0) return fail(ext, OPOS_E_ILLEGAL, 300002);
+    pulse = std::min(pulse, kLongestPulseMs);
+    if (const LONG rc = ReadyCheck(-2, ext); rc != 0) return rc;
+    const LONG port = m_io->SetPortProperty(kPortDrawerPulse, pulse);
+    if (port == kPortPulsed) return 0;
+    if (port != 0) return fail(ext, OPOS_E_FAILURE, 0);
+    CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
+    bytes.Append(m_rcmd->GetCommand(dc::DrawerPulse, kDeviceCommands, 1, pulse, pulse));
+    return m_io->OutputCommand(bytes, record(-2, 8, 800), ext);
+}
 
-LONG CPtrCommonCtl::SoundBuzzer(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::BuildBuzzerCommand(LONG pattern, LONG, CStringEx& out, LONG* ext)
+{
+    LONG count = 0, interval = 0;
+    if (!parseBuzzerText(std::string(out.begin(), out.end()), count, interval))
+        return fail(ext, OPOS_E_ILLEGAL, 300003);
+    out = m_rcmd->GetCommand(dc::Buzzer, 0, pattern, count, interval / 100 * 100);
+    return 0;
+}
 
-LONG CPtrCommonCtl::BuildBuzzerCommand(LONG, LONG, CStringEx&, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::SoundBuzzer(LONG* data, BSTR* text, LONG* ext)
+{
+    if (Property(kBuzzer) == 0) return NotSupported(ext);
+    if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
+    if (!m_state->IsInitialized()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    const LONG pattern = data ? *data : 0;
+    if (!((pattern >= 1 && pattern <= 5) || pattern == 100 || pattern == 101))
+        return fail(ext, OPOS_E_ILLEGAL, 300002);
+    CStringEx buzzer;
+    if (CPtrMisc::ConvertBstrToData(kBinaryConversion, text ? *text : nullptr, buzzer) != 0)
+        return fail(ext, OPOS_E_ILLEGAL, 300003);
+    LONG count = 0, interval = 0;
+    parseBuzzerText(std::string(buzzer.begin(), buzzer.end()), count, interval);
+    if (const LONG rc = BuildBuzzerCommand(pattern, count, buzzer, ext); rc != 0) return rc;
+    // The pattern's sound time for each repetition, and a tenth of it or a second more.
+    const long long sounding = static_cast<long long>(m_property->GetSoundPatternLength(pattern)) * count;
+    const DWORD wait = static_cast<DWORD>(
+        std::min<long long>(sounding + std::max<long long>(sounding / 10, 1000), 0x7FFFFFFF));
+    if (Property(kAsyncMode)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
+    bytes.Append(buzzer);
+    m_io->PrepareReply(kReplyBuzzer, 1);
+    if (const LONG rc = m_io->OutputCommand(bytes, record(-1, 520, 784), ext); rc != 0) {
+        m_io->PrepareReply(0, 1);
+        return rc;
+    }
+    // The printer answers 37 54 30 once the pattern has sounded.
+    const DWORD start = GetTickCount();
+    bool answered = false;
+    while (!answered && GetTickCount() - start < wait) {
+        if (m_state->IsState(4, 0) == 1) {
+            m_io->PrepareReply(0, 1);
+            return fail(ext, OPOS_E_NOHARDWARE, 0);
+        }
+        CStringEx counted, header, other;
+        m_io->GetReplies(counted, header, other);
+        for (size_t i = 0; i + 2 < header.size(); ++i)
+            if (header[i] == 0x37 && header[i + 1] == 0x54 && header[i + 2] == 0x30) answered = true;
+        if (!answered) PauseUnlessStopped(100);
+    }
+    m_io->PrepareReply(0, 1);
+    return answered ? 0 : fail(ext, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE);
+}
 
 }   // namespace posprinter

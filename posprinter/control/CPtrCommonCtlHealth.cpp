@@ -1,29 +1,138 @@
-// The control's operations for check health, statistics and firmware: the ones this service does not offer
-// answer 106 with 10006 and send nothing.
+// The control's check health, statistics methods and counters, and the firmware operations: the
+// firmware compare and update are not offered (106 with 10006, nothing sent).
 #include "posprinter/control/CPtrCommonCtl.h"
 
+#include "platform/base/Strings.h"
+#include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter/parts/CPtrIO.h"
+#include "posshared/COposRegistry.h"
+#include "posprinter/parts/CPtrText.h"
 #include "posprinter/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
 using namespace plat::opos;
 
-LONG CPtrCommonCtl::CheckHealth(LONG, LONG* ext) { return NotSupported(ext); }
+namespace {
 
-LONG CPtrCommonCtl::ResetStatistics(const std::string&, LONG* ext) { return NotSupported(ext); }
+constexpr LONG kCapStatisticsReporting = 502, kCapUpdateStatistics = 503;
+constexpr LONG kCapSlpFullslip = 8540, kSettingBits = 0x4002A;
+constexpr LONG kEventError = 4, kEventStatusUpdate = 16;
 
-LONG CPtrCommonCtl::RetrieveStatistics(BSTR*, LONG* ext) { return NotSupported(ext); }
+// CheckHealth levels.
+constexpr LONG kInternal = 1, kExternal = 2, kInteractive = 3;
 
-LONG CPtrCommonCtl::UpdateStatistics(const std::string&, LONG* ext) { return NotSupported(ext); }
+LONG fail(LONG* ext, LONG rc, LONG extended)
+{
+    *ext = extended;
+    return rc;
+}
+
+}   // namespace
+
+LONG CPtrCommonCtl::CheckHealthStation()
+{
+    CPtrBaseSetting* setting = m_io ? m_io->GetSetting() : nullptr;
+    const LONG current = setting ? setting->GetSelectedStation() : -2;
+    if (current >= 0 && current <= 2) return current;
+    return m_state && m_state->IsState(21, 1) == 1 ? 1 : 0;
+}
+
+LONG CPtrCommonCtl::CheckHealth(LONG level, LONG* ext)
+{
+    *ext = 0;
+    if (level < kInternal || level > kInteractive) return fail(ext, OPOS_E_ILLEGAL, 300001);
+    if (Property(PIDX_State) != OPOS_S_IDLE) return OPOS_E_BUSY;
+    const LONG station = CheckHealthStation();
+    if (level == kInternal) {
+        LONG rc = m_state->CheckError(ext);
+        if (rc == 0) {
+            rc = m_state->CheckCondition(m_state->IsOfflineExecution() ? station : -2, 0, 0, 0, ext);
+            if (rc == 0 && (m_state->IsState(8, 0) == 1 || m_state->IsState(7, 0) == 1))
+                rc = fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+        }
+        m_property->SetPropertyString(PIDX_CheckHealthText, u"Internal HCheck: Complete", -1, 1);
+        return rc;
+    }
+    if (level == kExternal) {
+        const LONG rc = PrintCheckPage(station, kExternal, ext);
+        m_property->SetPropertyString(PIDX_CheckHealthText, u"External HCheck: Complete", -1, 1);
+        return rc;
+    }
+    // The interactive check shows its own dialog, which this service does not offer.
+    return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+}
+
+LONG CPtrCommonCtl::RunInteractiveCheck(LONG, LONG* ext) { return NotSupported(ext); }
+
+LONG CPtrCommonCtl::PrintCheckPage(LONG station, LONG level, LONG* ext)
+{
+    std::string page = level == kExternal ? "External HCheck !!" : "Interactive HCheck !!";
+    page += "\nTALVO OPOS RXK\n";
+    page += "ServiceObjectVersion = " + std::to_string(Property(PIDX_ServiceObjectVersion)) + "\n";
+    std::string name = plat::toUtf8(m_property->GetPropertyString(PIDX_DeviceName, -2, 1));
+    if (name.empty()) {
+        // The device core answers DeviceName itself; the store may not hold it.
+        posshared::COposRegistry reg;
+        if (reg.OpenKey("\\ServiceOPOS", plat::encode(CP_ACP, m_deviceName).c_str(), 0) == posshared::kRegOk)
+            reg.QueryString("DeviceName", name);
+    }
+    page += "DeviceName = " + name;
+    if (station == 1 && Property(kCapSlpFullslip, 1) == 0 && Property(kSettingBits, 1) == 0x80)
+        page += "\nDeviceName = " + name + "\n";
+    page += "\x1b|2lF";
+    PTR_DATA_INFO r;
+    r.Station = station;
+    r.SecondStation = -2;
+    r.Rotation = 1;
+    r.Control = 6;
+    r.OutputId = -1;
+    r.Options = 0x321;
+    const CStringEx bytes = m_text->MakePrintData(CStringEx(page.data(), static_cast<int>(page.size())), r);
+    if (const LONG rc = m_io->OutputCommand(bytes, r, ext); rc != 0) return rc;
+    AddPrintStatistics(station, m_text->GetStatistics());
+    return 0;
+}
+
+LONG CPtrCommonCtl::StatisticsChecks(bool update, LONG* ext)
+{
+    if (Property(kCapStatisticsReporting) == 0 || (update && Property(kCapUpdateStatistics) == 0))
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (const LONG rc = CheckPrinterReady(-2, ext); rc != 0) return rc;
+    if (IsSharedJournalBusy()) return fail(ext, OPOS_E_BUSY, 0);
+    if (!m_statistics) return fail(ext, OPOS_E_FAILURE, 0);
+    return 0;
+}
+
+LONG CPtrCommonCtl::ResetStatistics(const std::string& names, LONG* ext)
+{
+    if (const LONG rc = StatisticsChecks(true, ext); rc != 0) return rc;
+    return m_statistics->ResetStatistics(plat::toUtf16(names), ext);
+}
+
+LONG CPtrCommonCtl::RetrieveStatistics(BSTR* buffer, LONG* ext)
+{
+    if (const LONG rc = StatisticsChecks(false, ext); rc != 0) return rc;
+    std::u16string text = buffer && *buffer ? std::u16string(*buffer) : std::u16string();
+    const LONG rc = m_statistics->RetrieveStatistics(text, ext);
+    // A failure leaves the caller's string as it was.
+    if (rc == 0 && buffer) {
+        SysFreeString(*buffer);
+        *buffer = SysAllocString(text.c_str());
+    }
+    return rc;
+}
+
+LONG CPtrCommonCtl::UpdateStatistics(const std::string& settings, LONG* ext)
+{
+    if (const LONG rc = StatisticsChecks(true, ext); rc != 0) return rc;
+    return m_statistics->UpdateStatistics(plat::toUtf16(settings), ext);
+}
 
 LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string&, LONG*, LONG* ext) { return NotSupported(ext); }
 
 LONG CPtrCommonCtl::UpdateFirmware(const std::string&, LONG* ext) { return NotSupported(ext); }
-
-LONG CPtrCommonCtl::RunInteractiveCheck(LONG, LONG* ext) { return NotSupported(ext); }
-
-LONG CPtrCommonCtl::PrintCheckPage(LONG, LONG* ext) { return NotSupported(ext); }
 
 void CPtrCommonCtl::RunFirmwareUpdate() {}
 
@@ -33,7 +142,29 @@ LONG CPtrCommonCtl::ReinitializeDevice(LONG* ext) { return NotSupported(ext); }
 
 LONG CPtrCommonCtl::PrepareFirmwareUpdate(const std::string&, LONG* ext) { return NotSupported(ext); }
 
-void CPtrCommonCtl::ReportFirmwareResult(LONG, LONG) {}
+// The error event and status update a firmware operation's result gives.
+void CPtrCommonCtl::ReportFirmwareResult(LONG result, LONG extended)
+{
+    struct Row {
+        LONG result, extended, status;
+    };
+    static constexpr Row kRows[] = {
+        {OPOS_E_FAILURE, 10030, 2204},
+        {OPOS_E_EXTENDED, 281, 2201},
+        {OPOS_E_ILLEGAL, 10002, 2204},
+        {OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, 2205},
+        {OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, 2201},
+    };
+    if (result == 0) {
+        QueueOposEvent(kEventStatusUpdate, 2200, 0, 0, u"");
+        return;
+    }
+    LONG status = 2205;
+    for (const Row& r : kRows)
+        if (r.result == result && r.extended == extended) status = r.status;
+    QueueOposEvent(kEventError, result, extended, 0, u"");
+    QueueOposEvent(kEventStatusUpdate, status, 0, 0, u"");
+}
 
 // The counters. A record's values go to the statistics of the station they were printed on.
 namespace {

@@ -574,8 +574,6 @@ LONG CPtrCommonCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }
-    // The rotation part prints nothing sideways.
-    if (PtrRotation::isSideways(value)) return noCapability();
     CPtrRotate* rotate = m_rotate[i];
     if (!rotate) return noCapability();
     if (value != rotate->GetRotation() && !rotate->IsEmpty())
@@ -673,9 +671,11 @@ LONG CPtrCommonCtl::PageModePrint(LONG control, LONG* ext)
     const bool inPageMode = page && page->IsPageMode();
     switch (control) {
     case 1:
-        // The page-mode part composes no page.
-        *ext = OPOS_EX_NO_CAPABILITY;
-        return OPOS_E_ILLEGAL;
+        if (!page) {
+            *ext = OPOS_EX_NO_CAPABILITY;
+            return OPOS_E_ILLEGAL;
+        }
+        return page->PageModePrint(control);
     case 2:
     case 3:
         if (!inPageMode) {

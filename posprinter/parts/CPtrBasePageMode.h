@@ -16,7 +16,8 @@ public:
     virtual LONG AddBitmap(const CStringEx& image, LONG width, LONG height, LONG alignment) = 0;
     virtual LONG AddBarcode(const CStringEx& symbol, LONG width, LONG height, LONG alignment,
                             LONG textBelow) = 0;
-    // The PageModePrint control: 1 enters page mode, 3 and 4 leave it; other values come back.
+    // The PageModePrint control: 1 enters page mode and starts the page, 3 and 4 leave it and
+    // empty the page, other values change nothing. The control prints the page first.
     virtual LONG PageModePrint(LONG control) = 0;
     virtual LONG PrintPage(CStringEx& out) = 0;
     virtual LONG ClearPrintArea() = 0;

@@ -2,13 +2,16 @@
 // open transaction, the asynchronous queue, the port directly, immediately) with the output
 // records it builds, and the methods' checks and results.
 #include "outside/IoCoreA/include/IoCoreDouble.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Path.h"
+#include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/CPtrMisc.h"
 #include "posprinter/barcode/BarcodeImageLibrary.h"
 #include "posprinter/control/CPtrCommonCtl.h"
 #include "posprinter/bitmap/CPtrBmpLine.h"
+#include "posprinter/control/CPtrUpdateProgress.h"
 #include "posprinter/parts/CPtrAsync.h"
 #include "posprinter/parts/CPtrBitmapCreator.h"
 #include "posprinter/parts/CPtrRegisteredBmpList.h"
@@ -43,9 +46,16 @@ struct Log {
     std::vector<LONG> holds;
     std::vector<LONG> replies;   // PrepareReply kinds
     std::vector<std::pair<LONG, PTR_STATS_INFO>> statistics;
+    std::vector<std::pair<LONG, LONG>> counts;   // CountStatistics calls
+    std::vector<std::pair<LONG, LONG>> events;   // queued events: type and first value
     LONG portResult = 0, portExt = 0;
     bool pageMode = false;                 // the receipt's page part is in page mode
     std::vector<CStringEx> pageBarcodes;   // what it took
+    CStringEx faceReply;   // the header reply the printer gives to a face query; empty: none
+    CStringEx countedReply;
+    std::vector<DWORD> waits;                      // WaitForReply limits
+    std::vector<std::pair<LONG, LONG>> portSets;   // SetPortProperty calls
+    LONG portSetResult = 0;
 };
 
 class RecordingIO : public CPtrIO {
@@ -61,6 +71,22 @@ public:
         return m_log.portResult;
     }
     void PrepareReply(LONG kind, LONG) override { m_log.replies.push_back(kind); }
+    LONG WaitForReply(DWORD ms) override
+    {
+        m_log.waits.push_back(ms);
+        return m_log.faceReply.empty() && m_log.countedReply.empty() ? WAIT_TIMEOUT : 0;
+    }
+    void GetReplies(CStringEx& counted, CStringEx& header, CStringEx& other) override
+    {
+        counted = m_log.countedReply;
+        other.clear();
+        header = m_log.faceReply;
+    }
+    LONG SetPortProperty(LONG id, LONG value) override
+    {
+        m_log.portSets.push_back({id, value});
+        return m_log.portSetResult;
+    }
 
 private:
     Log& m_log;
@@ -165,7 +191,23 @@ public:
     {
         m_log.statistics.push_back({i, stats});
     }
+    void CountStatistics(LONG id, LONG value) override { m_log.counts.push_back({id, value}); }
+    void QueueOposEvent(LONG type, LONG value1, LONG, LONG, const std::u16string&) override
+    {
+        m_log.events.push_back({type, value1});
+    }
+    std::u16string Text(LONG id) const { return m_property->GetPropertyString(id, -1, 1); }
     void Set(LONG id, LONG value, LONG station = -1) { m_property->SetPropertyNumber(id, value, station, 1); }
+    LONG Get(LONG id, LONG station = -1) const { return Property(id, station); }
+    CPtrCommonState* State() const { return m_state; }
+    // The printer state as after a set-up.
+    void MakeStateReady()
+    {
+        m_state->InitInstance();
+        m_state->EnableInitialized();
+        // An automatic status of an idle printer: online, covers shut, paper in.
+        m_state->SetState(1, std::string("\x10\x00\x00\x00", 4));
+    }
     void SetText(LONG id, const std::u16string& value, LONG station)
     {
         m_property->SetPropertyString(id, value, station, 1);
@@ -783,6 +825,459 @@ TEST_F(PrintMethodsTest, PageModeBarcodesCheckTheDescriptorAndTheDirection)
         EXPECT_EQ(ext, r.ext) << "row at line " << r.line;
         EXPECT_EQ(m_log.pageBarcodes.size(), r.rc == 0 ? 1u : 0u) << "row at line " << r.line;
         EXPECT_TRUE(m_log.outputs.empty()) << "row at line " << r.line;
+TEST_F(PrintMethodsTest, APageCollectsPrintNormalAndPrintsAsOneJob)
+{
+    PrintControl& c = *m_control;
+    c.Set(8049, 2);   // PageModeStation: the receipt
+    c.Set(8560, 1, 0);
+    c.Set(8048, 1, 0);
+    c.Set(0x8000C, 200, 0);
+    c.Set(0x8000D, 100, 0);
+    c.Set(0x4000D, 1000, 0);
+    LONG ext = 0;
+    ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.PrintNormal(2, "AB", &ext), OPOS_SUCCESS);
+    EXPECT_TRUE(m_log.outputs.empty()) << "the page collects";
+    EXPECT_EQ(c.CutPaper(100, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+
+    ext = 0;
+    EXPECT_EQ(c.PageModePrint(2, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.PageModePrint(2, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(m_log.outputs.size(), 2u);
+    const Output& page = m_log.outputs[0];
+    EXPECT_EQ(page.route, "port");
+    EXPECT_TRUE(contains(page.bytes, "AB"));
+    EXPECT_EQ(page.bytes.front(), 0x1B);   // select page mode
+    EXPECT_EQ(page.bytes.back(), 0x0C);    // print the page
+    EXPECT_EQ(page.info.Control, 0x106);
+    EXPECT_EQ(page.info.Options, 0x321);
+    EXPECT_EQ(page.info.Station, 0);
+    EXPECT_EQ(m_log.outputs[1].bytes, page.bytes) << "2 keeps the page";
+
+    // In a transaction the page joins it; 3 leaves page mode.
+    EXPECT_EQ(c.TransactionPrint(2, 11, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.PageModePrint(3, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(m_log.outputs.size(), 2u);
+    EXPECT_FALSE(c.Transaction(0)->IsEmpty());
+    EXPECT_EQ(c.PageModePrint(4, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+
+    // Asynchronously the page is queued.
+    c.Set(8001, 1);
+    ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS);
+    c.PrintNormal(2, "CD", &ext);
+    EXPECT_EQ(c.TransactionPrint(2, 12, &ext), OPOS_SUCCESS);
+    const size_t before = m_log.outputs.size();
+    EXPECT_EQ(c.PageModePrint(3, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(m_log.outputs.size(), before + 1);
+    EXPECT_EQ(m_log.outputs.back().route, "queue");
+    EXPECT_TRUE(contains(m_log.outputs.back().bytes, "CD"));
+}
+
+TEST_F(PrintMethodsTest, ASidewaysBlockPrintsWhenTheRotationChanges)
+{
+    PrintControl& c = *m_control;
+    c.Set(8528, 1, 0);   // CapRecRight90
+    for (LONG id : {0x40000, 0x40001, 0x40002, 0x40003}) c.Set(id, 180, 0);
+    c.Set(0x4000D, 300, 0);
+    c.Set(0x100001, 24, 0);
+    c.Set(0x40029, 20, 0);
+    c.Set(8010, 30, 0);
+    LONG ext = 0;
+    ASSERT_EQ(c.RotatePrint(2, 257, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.PrintNormal(2, "AB\n", &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.PrintNormal(2, "CD\n", &ext), OPOS_SUCCESS);
+    EXPECT_TRUE(m_log.outputs.empty()) << "a sideways receipt collects";
+    EXPECT_EQ(c.RotatePrint(2, 257, &ext), OPOS_SUCCESS);
+    EXPECT_TRUE(m_log.outputs.empty()) << "the same rotation keeps the block";
+    EXPECT_EQ(c.PageModePrint(1, &ext), OPOS_E_ILLEGAL) << "no page while sideways";
+
+    ext = 0;
+    ASSERT_EQ(c.RotatePrint(2, 1, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(m_log.outputs.size(), 1u);
+    const Output& block = m_log.outputs[0];
+    EXPECT_EQ(block.route, "port");
+    EXPECT_TRUE(contains(block.bytes, "AB") && contains(block.bytes, "CD"));
+    EXPECT_EQ(block.bytes.back(), 0x0C);
+    EXPECT_EQ(block.info.Control, 0x106);
+    EXPECT_EQ(block.info.Options, 0x321);
+    EXPECT_EQ(c.PrintNormal(2, "EF\n", &ext), OPOS_SUCCESS);
+    ASSERT_EQ(m_log.outputs.size(), 2u);
+    EXPECT_FALSE(contains(m_log.outputs[1].bytes, "AB")) << "the printed block is gone";
+}
+
+// The slip methods on the double's state items. Rows of what each method answers come from the
+// slip's state table: item 11 form in the path, 16 insertion possible, 17 inserted, 19 removed,
+// 21 present, 23 in the path at removal, 38 empty.
+class SlipTest : public PrintMethodsTest {
+protected:
+    void SetUp() override
+    {
+        PrintMethodsTest::SetUp();
+        m_control->Set(8544, 1, 1);   // CapSlpPresent
+        m_control->Set(0x10002, 0x01);
+        m_control->MakeStateReady();
+        iocore::fake::clearStateItems();
+    }
+    void TearDown() override
+    {
+        iocore::fake::clearStateItems();
+        PrintMethodsTest::TearDown();
+    }
+    plat::ScaledClock m_fast{1000.0};
+    plat::ScopedClock m_scoped{m_fast};
+};
+
+TEST_F(SlipTest, WithoutSlipInsertionTheMethodsDoNothing)
+{
+    m_control->Set(0x10002, 0);
+    PrintControl& c = *m_control;
+    LONG ext = 0;
+    EXPECT_EQ(c.BeginInsertion(1000, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.EndInsertion(&ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.BeginRemoval(1000, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.EndRemoval(&ext), OPOS_SUCCESS);
+    EXPECT_TRUE(m_log.outputs.empty());
+    EXPECT_EQ(c.BeginInsertion(-2, &ext), OPOS_E_ILLEGAL) << "the timeout is checked first";
+    EXPECT_EQ(ext, 300001);
+}
+
+TEST_F(SlipTest, InsertionAndRemoval)
+{
+    struct Row {
+        int n;
+        std::vector<std::pair<LONG, LONG>> items;   // slip state items set
+        std::function<LONG(PrintControl&, LONG*)> method;
+        LONG rc, ext;
+        const char* source;
+    };
+    const Row rows[] = {
+        {0,
+         {},
+         [](PrintControl& c, LONG* e) { return c.BeginInsertion(100, e); },
+         OPOS_E_ILLEGAL,
+         OPOS_EX_WRONG_MODE,
+         "no insertion possible"},
+        {1,
+         {{16, 1}, {17, 1}},
+         [](PrintControl& c, LONG* e) { return c.BeginInsertion(100, e); },
+         OPOS_SUCCESS,
+         0,
+         "the form is in"},
+        {2,
+         {{16, 1}},
+         [](PrintControl& c, LONG* e) { return c.BeginInsertion(100, e); },
+         OPOS_E_TIMEOUT,
+         0,
+         "no form within the timeout"},
+        {3,
+         {{21, 1}},
+         [](PrintControl& c, LONG* e) { return c.EndInsertion(e); },
+         OPOS_E_ILLEGAL,
+         OPOS_EX_WRONG_MODE,
+         "a slip is already present"},
+        {4,
+         {},
+         [](PrintControl& c, LONG* e) { return c.EndInsertion(e); },
+         OPOS_E_ILLEGAL,
+         OPOS_EX_WRONG_MODE,
+         "no form in the path"},
+        {5,
+         {{11, 1}},
+         [](PrintControl& c, LONG* e) { return c.EndInsertion(e); },
+         OPOS_E_EXTENDED,
+         OPOS_EPTR_SLP_EMPTY,
+         "nothing inserted"},
+        {6,
+         {{23, 1}, {38, 1}, {19, 1}},
+         [](PrintControl& c, LONG* e) { return c.EndRemoval(e); },
+         OPOS_E_EXTENDED,
+         OPOS_EPTR_SLP_FORM,
+         "the form is still in the path"},
+        {7,
+         {{38, 0}, {19, 1}},
+         [](PrintControl& c, LONG* e) { return c.EndRemoval(e); },
+         OPOS_E_EXTENDED,
+         OPOS_EPTR_SLP_FORM,
+         "the slip is not empty"},
+        {8,
+         {{38, 1}, {19, 1}},
+         [](PrintControl& c, LONG* e) { return c.EndRemoval(e); },
+         OPOS_SUCCESS,
+         0,
+         "removed"},
+        {9,
+         {{38, 1}},
+         [](PrintControl& c, LONG* e) { return c.EndRemoval(e); },
+         OPOS_E_ILLEGAL,
+         OPOS_EX_WRONG_MODE,
+         "not removed yet"},
+        {10,
+         {{19, 1}},
+         [](PrintControl& c, LONG* e) { return c.BeginRemoval(100, e); },
+         OPOS_E_ILLEGAL,
+         OPOS_EX_WRONG_MODE,
+         "no slip to remove"},
+        {11,
+         {{21, 1}},
+         [](PrintControl& c, LONG* e) { return c.BeginRemoval(100, e); },
+         OPOS_E_TIMEOUT,
+         0,
+         "fed out, not taken within the timeout"},
+    };
+    for (const Row& r : rows) {
+        for (LONG item : {11, 14, 16, 17, 19, 21, 22, 23, 38, 39}) iocore::fake::setStateItem(item, 1, 0);
+        for (auto [item, value] : r.items) iocore::fake::setStateItem(item, 1, value);
+        m_control->Set(0x80009, 0, 1);
+        LONG ext = 0;
+        EXPECT_EQ(r.method(*m_control, &ext), r.rc) << "row " << r.n << ": " << r.source;
+        EXPECT_EQ(ext, r.ext) << "row " << r.n << ": " << r.source;
+    }
+    EXPECT_EQ(m_control->Get(0x80009, 1), 1) << "a removal still waited for keeps the slip mode";
+}
+
+TEST_F(SlipTest, TheFaceReplyDecidesTheSide)
+{
+    PrintControl& c = *m_control;
+    struct Row {
+        int n;
+        LONG face;
+        std::string reply;
+        LONG rc, ext;
+        size_t outputs;
+        const char* source;
+    };
+    const Row rows[] = {
+        {0, 1, std::string("_+65\0", 5), OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, 2,
+         "65 is the second face: turned back with 70 2"},
+        {1, 1, std::string("_+72\0", 5), OPOS_SUCCESS, 0, 1, "72: the first face"},
+        {2, 2, std::string("_+65\0", 5), OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, 1, "face 2 is not turned back"},
+        {3, 1, std::string("_-72\0", 5), OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, 2, "no '+'"},
+        {4, 1, "", OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, 2, "no reply"},
+    };
+    for (const Row& r : rows) {
+        m_log = Log{};
+        m_log.faceReply = CStringEx(r.reply.data(), static_cast<int>(r.reply.size()));
+        for (LONG item : {11, 22}) iocore::fake::setStateItem(item, 1, 0);
+        LONG ext = 0;
+        EXPECT_EQ(c.SelectSlipFace(r.face, &ext), r.rc) << "row " << r.n << ": " << r.source;
+        EXPECT_EQ(ext, r.ext) << "row " << r.n;
+        ASSERT_EQ(m_log.outputs.size(), r.outputs) << "row " << r.n;
+        if (r.outputs == 2) {
+            EXPECT_EQ(m_log.outputs[1].bytes, command(70, 1, 2)) << "row " << r.n;
+        }
+    }
+}
+
+TEST_F(SlipTest, ChangingToTheOtherSideCountsTheChange)
+{
+    PrintControl& c = *m_control;
+    c.Set(8555, 1, 1);   // both sides
+    c.Set(8042, 1, 1);   // on side 1
+    m_log.faceReply = CStringEx("_+80\0", 5);
+    LONG ext = 0;
+    EXPECT_EQ(c.ChangePrintSide(3, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.Get(8042, 1), 2);
+    EXPECT_EQ(m_log.counts, (std::vector<std::pair<LONG, LONG>>{{0x2000C, 1}}));
+}
+
+// DirectIO: one row per command number with its checks, on the claimed and enabled control.
+TEST_F(SlipTest, DirectIoCommands)
+{
+    PrintControl& c = *m_control;
+    c.Set(PIDX_Claimed, 1, -2);
+    c.Set(PIDX_DeviceEnabled, 1, -2);
+    c.Set(0x10008, 1);   // maintenance counters
+    c.Set(0x10003, 1);   // completion requests
+    c.Set(0x103FC, 1);   // buzzer
+    c.Set(8517, 1, 0);   // CapRecBitmap
+    struct Row {
+        int n;
+        LONG command, data;
+        std::string text;
+        std::function<void(Log&)> arrange;
+        LONG rc, ext;
+        size_t outputs;
+        const char* source;
+    };
+    const auto none = [](Log&) {};
+    const Row rows[] = {
+        {0, 131, 9, "", none, OPOS_E_ILLEGAL, 300002, 0, "counter below 10"},
+        {1, 131, 199, "", none, OPOS_E_ILLEGAL, 300002, 0, "counter above 198"},
+        {2, 131, 20, "", [](Log& l) { l.countedReply = CStringEx("_1234\0", 6); }, OPOS_SUCCESS, 0, 1,
+         "the printer's counter in the string"},
+        {3, 131, 20, "", none, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE, 1, "no reply"},
+        {4, 150, 50, "", none, OPOS_E_TIMEOUT, 0, 1, "no completion within at least 200 ms"},
+        {5, 150, 0, "", none, OPOS_E_ILLEGAL, 300002, 0, "no time limit"},
+        {6, 1500, 1, "3,50", none, OPOS_E_ILLEGAL, 300003, 0, "interval below 100"},
+        {7, 1500, 6, "3,500", none, OPOS_E_ILLEGAL, 300002, 0, "no pattern 6"},
+        {8, -88127, 0, "", none, OPOS_SUCCESS, 0, 0, "the sheet exists: data 1"},
+        {9, 110, 3, "", none, OPOS_E_ILLEGAL, 300002, 0, "no method 3"},
+        {10, 116, 8837, "", none, OPOS_E_ILLEGAL, 300002, 0, "key above 8836"},
+        {11, 300, 0, "", none, OPOS_SUCCESS, 0, 0, "no error to recover from: nothing sent"},
+        {12, 200, 0, "", none, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, 0, "not offered"},
+        {13, 4711, 0, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "unknown number"},
+        {14, 10002, 0, "", none, OPOS_SUCCESS, 0, 0, "no operation"},
+    };
+    c.Set(0x10002, 0x01);
+    for (LONG item : {0, 1}) iocore::fake::setStateItem(item, 0, 0);
+    for (const Row& r : rows) {
+        m_log = Log{};
+        r.arrange(m_log);
+        LONG data = r.data, ext = 0;
+        const std::u16string wide(r.text.begin(), r.text.end());
+        BSTR text = SysAllocString(wide.c_str());
+        EXPECT_EQ(c.DirectIO(r.command, &data, &text, &ext), r.rc) << "row " << r.n << ": " << r.source;
+        EXPECT_EQ(ext, r.ext) << "row " << r.n << ": " << r.source;
+        EXPECT_EQ(m_log.outputs.size(), r.outputs) << "row " << r.n << ": " << r.source;
+        if (r.n == 2) {
+            EXPECT_EQ(std::u16string(text), u"1234");
+        }
+        if (r.n == 4) {
+            ASSERT_EQ(m_log.waits.size(), 1u);
+            EXPECT_GE(m_log.waits[0], 200u);
+        }
+        if (r.n == 8) {
+            EXPECT_EQ(data, 1);
+        }
+        SysFreeString(text);
+    }
+}
+
+TEST_F(SlipTest, OpenDrawerPulsesAtMost510Ms)
+{
+    PrintControl& c = *m_control;
+    c.Set(PIDX_Claimed, 1, -2);
+    c.Set(PIDX_DeviceEnabled, 1, -2);
+    LONG data = 1000, ext = 0;
+    BSTR text = nullptr;
+    EXPECT_EQ(c.DirectIO(1001, &data, &text, &ext), OPOS_E_ILLEGAL)
+        << "a TCP port is no network port by name";
+    EXPECT_EQ(ext, OPOS_EX_NOT_SUPPORTED);
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE,
+                                 u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1", u"Port",
+                                 u"NET:127.0.0.1"),
+              ERROR_SUCCESS);
+    struct Row {
+        int n;
+        LONG portAnswer;
+        LONG rc;
+        size_t outputs;
+        const char* source;
+    };
+    const Row rows[] = {
+        {0, 0, OPOS_SUCCESS, 1, "the service sends the pulse"},
+        {1, 1, OPOS_SUCCESS, 0, "the port pulsed the drawer itself"},
+        {2, 5, OPOS_E_FAILURE, 0, "the port failed: reported, not hidden"},
+    };
+    for (const Row& r : rows) {
+        m_log = Log{};
+        m_log.portSetResult = r.portAnswer;
+        data = 1000;
+        ext = 0;
+        EXPECT_EQ(c.DirectIO(1001, &data, &text, &ext), r.rc) << "row " << r.n << ": " << r.source;
+        ASSERT_EQ(m_log.portSets, (std::vector<std::pair<LONG, LONG>>{{8, 510}})) << "row " << r.n;
+        ASSERT_EQ(m_log.outputs.size(), r.outputs) << "row " << r.n;
+        if (r.outputs == 1) {
+            // Select the printer, then ESC p on pin 5 with 255 steps of 2 ms on and off.
+            const std::string pulse("\x1b\x3d\x01\x1b\x70\x01\xff\xff", 8);
+            EXPECT_EQ(m_log.outputs[0].bytes, CStringEx(pulse.data(), static_cast<int>(pulse.size())));
+        }
+    }
+}
+
+TEST_F(SlipTest, CheckHealthLevels)
+{
+    PrintControl& c = *m_control;
+    c.Set(8527, 1, 0);
+    LONG ext = 0;
+    // The cover open: the internal check reports it and says it is complete.
+    c.MakeStateReady();
+    iocore::fake::clearStateItems();
+    c.State()->SetState(1, std::string("\x30\x00\x00\x00", 4));
+    LONG coverExt = 0;
+    const LONG cover = c.State()->CheckCondition(-2, 0, 0, 0, &coverExt);
+    ASSERT_NE(cover, 0);
+    EXPECT_EQ(c.CheckHealth(1, &ext), cover);
+    EXPECT_EQ(ext, coverExt);
+    EXPECT_EQ(c.Text(PIDX_CheckHealthText), u"Internal HCheck: Complete");
+
+    c.Set(PIDX_ServiceObjectVersion, 1014000);
+    m_log = Log{};
+    EXPECT_EQ(c.CheckHealth(2, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(m_log.outputs.size(), 1u);
+    EXPECT_TRUE(contains(m_log.outputs[0].bytes, "External HCheck !!"));
+    EXPECT_TRUE(contains(m_log.outputs[0].bytes, "TALVO OPOS RXK"));
+    EXPECT_TRUE(contains(m_log.outputs[0].bytes, "ServiceObjectVersion = 1014000"));
+    EXPECT_EQ(c.Text(PIDX_CheckHealthText), u"External HCheck: Complete");
+
+    EXPECT_EQ(c.CheckHealth(4, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 300001);
+    EXPECT_EQ(c.CheckHealth(3, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
+    c.Set(PIDX_State, OPOS_S_BUSY);
+    EXPECT_EQ(c.CheckHealth(1, &ext), OPOS_E_BUSY);
+}
+
+TEST_F(SlipTest, FirmwareResultsAndStatistics)
+{
+    PrintControl& c = *m_control;
+    struct Row {
+        int n;
+        LONG result, extended;
+        std::vector<std::pair<LONG, LONG>> events;
+        const char* source;
+    };
+    // 4: error event, 16: status update.
+    const Row rows[] = {
+        {0, 0, 0, {{16, 2200}}, "updated"},
+        {1, 111, 10030, {{4, 111}, {16, 2204}}, "the library failed"},
+        {2, 114, 281, {{4, 114}, {16, 2201}}, "a file for another model"},
+        {3, 106, 10002, {{4, 106}, {16, 2204}}, "printer off"},
+        {4, 106, 10007, {{4, 106}, {16, 2205}}, "no reply"},
+        {5, 106, 10010, {{4, 106}, {16, 2201}}, "refused"},
+        {6, 107, 0, {{4, 107}, {16, 2205}}, "any other"},
+    };
+    for (const Row& r : rows) {
+        m_log = Log{};
+        c.ReportFirmwareResult(r.result, r.extended);
+        EXPECT_EQ(m_log.events, r.events) << "row " << r.n << ": " << r.source;
+    }
+
+    c.Set(502, 1);
+    BSTR text = SysAllocString(u"kept");
+    LONG ext = 0;
+    EXPECT_NE(c.RetrieveStatistics(&text, &ext), OPOS_SUCCESS) << "no statistics part";
+    EXPECT_EQ(std::u16string(text), u"kept");
+    SysFreeString(text);
+    c.Set(502, 0);
+    EXPECT_EQ(c.ResetStatistics("", &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
+}
+
+TEST(UpdateProgress, ReportsEachNewTenthOnceWhileEnabled)
+{
+    struct Row {
+        int n;
+        std::vector<LONG> perMille;
+        bool enabled;
+        std::vector<LONG> queued;
+        const char* source;
+    };
+    const Row rows[] = {
+        {0, {0, 5, 1000}, true, {}, "the start, below a tenth and the end are not reported"},
+        {1, {100}, true, {2110}, "a tenth"},
+        {2, {950}, true, {2190}, "nine tenths"},
+        {3, {100, 150, 120, 300}, true, {2110, 2130}, "each step once, never back"},
+        {4, {500}, false, {}, "not while disabled"},
+    };
+    for (const Row& r : rows) {
+        std::vector<LONG> queued;
+        CPtrUpdateProgress progress([&](LONG status) { queued.push_back(status); },
+                                    [&] { return r.enabled; });
+        for (LONG v : r.perMille) progress.SetProgress(v);
+        EXPECT_EQ(queued, r.queued) << "row " << r.n << ": " << r.source;
     }
 }
 

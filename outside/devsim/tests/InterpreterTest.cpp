@@ -218,6 +218,19 @@ TEST(DevsimInterpreter, EffectsAndLog)
     EXPECT_EQ(log, expected);
 }
 
+TEST(DevsimInterpreter, TheBuzzerPatternAnswersWhenSounded)
+{
+    auto p = makePrinter();
+    ASSERT_TRUE(p);
+    Bytes pattern = b({0x1B, 0x28, 0x41, 3, 0, 0x61, 1, 2});
+    p->receive(pattern.data(), pattern.size());
+    EXPECT_EQ(drain(*p), b({0x37, 0x54, 0x30, 0x00}));
+    Bytes other = b({0x1B, 0x28, 0x41, 4, 0, 0x30, 0x31, 3, 2});
+    p->receive(other.data(), other.size());
+    EXPECT_EQ(drain(*p), Bytes{}) << "other functions answer nothing";
+    EXPECT_EQ(p->buzzerPulses(), 2u);
+}
+
 // Oversized and endless input is discarded without being kept.
 TEST(DevsimInterpreter, HugeCommandIsSkippedAsItArrives)
 {

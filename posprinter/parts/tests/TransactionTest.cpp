@@ -145,8 +145,7 @@ TEST(OutputBases, StatisticsSumRotationFlagsAndThreadEntry)
         const char* source;
     };
     const RotationRow rotations[] = {
-        {/* 0 */ __LINE__, 0x2000 + 257, 1, 0, 1, 0,
-         "bitmap flag held; this service prints nothing sideways, so 257 is not taken"},
+        {/* 0 */ __LINE__, 0x2000 + 257, 257, 1, 1, 0, "bitmap flag held, right 90 taken"},
         {/* 1 */ __LINE__, 0x1000 + 259, 259, 0, 0, 1, "barcode flag held, upside down stored"},
         {/* 2 */ __LINE__, 1, 1, 0, 0, 0, "normal"},
     };
@@ -158,12 +157,17 @@ TEST(OutputBases, StatisticsSumRotationFlagsAndThreadEntry)
         EXPECT_EQ(rotate.IsSideways(), row.sideways);
         EXPECT_EQ(rotate.IsBitmapRotation(), row.bitmap);
         EXPECT_EQ(rotate.IsBarcodeRotation(), row.barcode);
-        EXPECT_EQ(rotate.AddPrintData(text("x")), OPOS_E_ILLEGAL);
+        if (!row.sideways) {
+            EXPECT_EQ(rotate.AddPrintData(text("x")), OPOS_E_ILLEGAL) << "not sideways";
+        }
     }
+    // A page without a print area takes data and adds nothing.
     CPtrPageMode page(0, &propertyPtr, nullptr, nullptr);
-    EXPECT_EQ(page.PageModePrint(1), OPOS_E_ILLEGAL);
-    EXPECT_EQ(page.IsPageMode(), 0);
-    EXPECT_EQ(page.AddPrintData(text("x")), OPOS_E_ILLEGAL);
+    EXPECT_EQ(page.AddPrintData(text("x")), OPOS_E_ILLEGAL) << "not in page mode";
+    EXPECT_EQ(page.PageModePrint(1), OPOS_SUCCESS);
+    EXPECT_EQ(page.IsPageMode(), 1);
+    EXPECT_EQ(page.AddPrintData(text("x")), OPOS_SUCCESS);
+    EXPECT_TRUE(page.PageBuffer().empty());
 
     EXPECT_EQ(AsyncThreadEntry(nullptr), 1u) << "a null worker";
 }

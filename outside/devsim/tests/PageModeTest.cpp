@@ -1,0 +1,166 @@
+// Page mode: text and raster images drawn into the print area in each direction, CAN, the moves
+// of ESC $, GS $, ESC J and LF, and the page printed upright by FF.
+#include "outside/devsim/Printer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+devsim::Options options()
+{
+    devsim::Options o;
+    o.modelsFolder = POS_BIN_DIR "/devsim-models";
+    return o;
+}
+
+// The reference turned for a print direction: 0 as it is, 1 a quarter turn to the left, 2 half a
+// turn, 3 a quarter turn to the right.
+devsim::Bitmap turned(const devsim::Bitmap& b, int direction)
+{
+    devsim::Bitmap t;
+    const bool sideways = direction == 1 || direction == 3;
+    t.width = sideways ? b.height : b.width;
+    t.height = sideways ? b.width : b.height;
+    t.dots.assign(static_cast<size_t>(t.width) * t.height, 0);
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x) {
+            int sx = x, sy = y;
+            switch (direction) {
+            case 1: sx = b.width - 1 - y, sy = x; break;
+            case 2: sx = b.width - 1 - x, sy = b.height - 1 - y; break;
+            case 3: sx = y, sy = b.height - 1 - x; break;
+            default: break;
+            }
+            t.dots[static_cast<size_t>(y) * t.width + x] = b.at(sx, sy);
+        }
+    return t;
+}
+
+// Mismatching dots inside the reference placed at (x0, y0) plus black dots outside it.
+int differences(const devsim::Bitmap& page, const devsim::Bitmap& ref, int x0, int y0)
+{
+    int n = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) {
+            const bool inside = x >= x0 && x < x0 + ref.width && y >= y0 && y < y0 + ref.height;
+            n += inside ? (page.at(x, y) != 0) != (ref.at(x - x0, y - y0) != 0) : page.at(x, y) != 0;
+        }
+    return n;
+}
+
+Bytes operator+(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+// The RC-80T's motion units: 203 across the paper, 406 along it (two a dot).
+Bytes le(int v) { return {static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>(v >> 8)}; }
+Bytes area(int x, int y, int w, int h) { return Bytes{0x1B, 'W'} + le(x) + le(2 * y) + le(w) + le(2 * h); }
+bool alongPaper(int direction) { return direction == 0 || direction == 2; }
+// ESC $ (along the direction) and GS $ (across it), in dots.
+Bytes horizontal(int dots, int direction = 0)
+{
+    return Bytes{0x1B, '$'} + le(alongPaper(direction) ? dots : 2 * dots);
+}
+Bytes vertical(int dots, int direction = 0)
+{
+    return Bytes{0x1D, '$'} + le(alongPaper(direction) ? 2 * dots : dots);
+}
+
+devsim::Bitmap printPage(const Bytes& job)
+{
+    auto p = devsim::Printer::create("RC80T", options());
+    EXPECT_TRUE(p);
+    if (!p) return {};
+    const Bytes all = job + Bytes{0x1D, 'V', 0x00};
+    p->receive(all.data(), all.size());
+    EXPECT_EQ(p->unknownCommands(), 0u);
+    auto pages = p->pages();
+    EXPECT_EQ(pages.size(), 1u);
+    return pages.empty() ? devsim::Bitmap{} : pages[0].picture;
+}
+
+TEST(DevsimPageMode, TextIsDrawnInEachDirection)
+{
+    const devsim::Bitmap ab = devsim::renderTextLine("AB");
+    constexpr int kW = 200, kH = 100, kAt = 10;
+    struct Row {
+        int n;
+        int direction;
+        int x0, y0;   // where the turned reference lies on the page
+        const char* source;
+    };
+    // The cell's row 20 lies on the baseline (GS $ 20: rows 0 to 23 across the direction).
+    const Row rows[] = {
+        {0, 0, kAt, 0, "left to right from the area's top left"},
+        {1, 1, 0, kH - kAt - ab.width, "bottom to top from the bottom left"},
+        {2, 2, kW - kAt - ab.width, kH - ab.height, "right to left, upside down, from the bottom right"},
+        {3, 3, kW - ab.height, kAt, "top to bottom from the top right"},
+    };
+    for (const Row& r : rows) {
+        const Bytes job = Bytes{0x1B, 'L'} + area(0, 0, kW, kH) +
+            Bytes{0x1B, 'T', static_cast<std::uint8_t>(r.direction)} + vertical(20, r.direction) +
+            horizontal(kAt, r.direction) + text("AB") + Bytes{0x0C};
+        const devsim::Bitmap page = printPage(job);
+        EXPECT_EQ(page.height, kH) << "row " << r.n;
+        EXPECT_EQ(differences(page, turned(ab, r.direction), r.x0, r.y0), 0)
+            << "row " << r.n << ": " << r.source;
+    }
+}
+
+TEST(DevsimPageMode, FeedsMoveTheBaselineAndCanClearsTheArea)
+{
+    const devsim::Bitmap a = devsim::renderTextLine("A"), b = devsim::renderTextLine("B");
+    // A on the first line; LF (30 dots) and ESC J 80 (40 dots) put B at the start of the line 70 dots lower.
+    const Bytes job = Bytes{0x1B, 'L'} + area(0, 0, 200, 120) + vertical(20) + horizontal(50) + text("A") +
+        Bytes{0x0A} + Bytes{0x1B, 'J', 80} + text("B") + Bytes{0x0C};
+    devsim::Bitmap page = printPage(job);
+    devsim::Bitmap both;
+    both.width = 62;
+    both.height = 94;
+    both.dots.assign(static_cast<size_t>(both.width) * both.height, 0);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 12; ++x) {
+            both.dots[static_cast<size_t>(y) * both.width + 50 + x] = a.at(x, y);
+            both.dots[static_cast<size_t>(y + 70) * both.width + x] = b.at(x, y);
+        }
+    EXPECT_EQ(differences(page, both, 0, 0), 0);
+
+    const Bytes cleared = Bytes{0x1B, 'L'} + area(0, 0, 200, 120) + vertical(20) + text("A") +
+        area(0, 0, 200, 60) + Bytes{0x18} + area(0, 0, 200, 120) + vertical(20) + horizontal(100) +
+        text("B") + Bytes{0x0C};
+    EXPECT_EQ(differences(printPage(cleared), b, 100, 0), 0) << "CAN erased A";
+}
+
+TEST(DevsimPageMode, RasterImagesAreDrawnInTheDirection)
+{
+    // 16 x 2 dots: the left byte black on the first row only.
+    const Bytes raster = {0x1D, 'v', '0', 0, 2, 0, 2, 0, 0xFF, 0x00, 0x00, 0x00};
+    const Bytes job =
+        Bytes{0x1B, 'L'} + area(0, 0, 100, 50) + Bytes{0x1B, 'T', 1} + vertical(1, 1) + raster + Bytes{0x0C};
+    devsim::Bitmap image;
+    image.width = 16;
+    image.height = 2;
+    image.dots.assign(32, 0);
+    for (int x = 0; x < 8; ++x) image.dots[static_cast<size_t>(x)] = 1;
+    EXPECT_EQ(differences(printPage(job), turned(image, 1), 0, 50 - 16), 0);
+}
+
+TEST(DevsimPageMode, ResetLeavesPageModeWithoutPrinting)
+{
+    auto p = devsim::Printer::create("RC80T", options());
+    ASSERT_TRUE(p);
+    const Bytes job = Bytes{0x1B, 'L'} + text("A") + Bytes{0x1B, '@'} + text("B\n") + Bytes{0x1D, 'V', 0x00};
+    p->receive(job.data(), job.size());
+    auto pages = p->pages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(differences(pages[0].picture, devsim::renderTextLine("B"), 0, 0), 0);
+}
+
+}   // namespace

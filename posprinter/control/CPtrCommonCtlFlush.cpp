@@ -1,0 +1,77 @@
+// Printing what the rotation and page-mode parts collected: one job with the part's statistics
+// and dummy size, routed as every print method's output is.
+#include "platform/opos/OposConstants.h"
+#include "posprinter/control/CPtrCommonCtl.h"
+#include "posprinter/parts/CPtrPageMode.h"
+#include "posprinter/parts/CPtrRotate.h"
+#include "posprinter/parts/CPtrTransaction.h"
+
+namespace posprinter {
+
+using namespace plat::opos;
+
+namespace {
+constexpr LONG kAsyncMode = 8001;
+constexpr LONG kCollectedControl = 0x106;
+constexpr LONG kCollectedOptions = 0x321;
+}   // namespace
+
+LONG CPtrCommonCtl::SendCollected(LONG i, const CStringEx& bytes, const PTR_STATS_INFO& stats, LONG dummySize,
+                                  LONG* ext)
+{
+    PTR_DATA_INFO r;
+    r.Station = i;
+    r.SecondStation = -2;
+    r.Rotation = 1;
+    r.Control = kCollectedControl;
+    r.OutputId = -1;
+    r.Options = kCollectedOptions;
+    r.DummySize = dummySize;
+    if (CPtrTransaction* transaction = m_transaction[i]; transaction && transaction->IsInTransaction()) {
+        transaction->AddData(bytes, r);
+        if (CPtrTransaction* journal = m_journalTransaction[i]) {
+            journal->AddData(bytes, r);
+            journal->SetMax(dummySize);
+            journal->AddStatistics(stats);
+        }
+        return 0;
+    }
+    const bool sharing = JournalSharing();
+    if (Property(kAsyncMode) == 0) {
+        if (const LONG rc = ReadyCheck(i, ext); rc != 0) return rc;
+        RefreshSharedSettings();
+        const LONG rc = m_io->OutputCommand(bytes, r, ext);
+        if (rc == 0 && sharing && i == 0) m_io->StoreJournal(bytes, r, stats);
+        return rc;
+    }
+    if (sharing)
+        m_async->AddJobWithJournal(bytes, r, bytes, r, stats);
+    else
+        m_async->AddJob(bytes, r);
+    return 0;
+}
+
+LONG CPtrCommonCtl::FlushRotatedData(LONG i, LONG* ext)
+{
+    CPtrRotate* rotate = i == 0 || i == 1 ? m_rotate[i] : nullptr;
+    if (!rotate || rotate->IsEmpty()) return 0;
+    CStringEx bytes;
+    if (rotate->Flush(bytes) != 0 || bytes.empty()) return 0;
+    PTR_STATS_INFO stats;
+    rotate->GetStatistics(stats);
+    return SendCollected(i, bytes, stats, rotate->GetJobDummySize(), ext);
+}
+
+LONG CPtrCommonCtl::OutputPage(LONG i, LONG* ext)
+{
+    CPtrPageMode* page = i == 0 || i == 1 ? m_pageMode[i] : nullptr;
+    if (!page || !page->IsPageMode()) return 0;
+    CStringEx bytes;
+    page->PrintPage(bytes);
+    if (bytes.empty()) return 0;
+    PTR_STATS_INFO stats;
+    page->GetStatistics(stats);
+    return SendCollected(i, bytes, stats, page->GetJobDummySize(), ext);
+}
+
+}   // namespace posprinter

@@ -1,0 +1,28 @@
+// The progress object the control hands to the firmware library: the library reports per mille,
+// the control queues a status update 2100 + n for each new step of ten (n 10 to 90) while the
+// device is enabled; the start (0) and the end (100) are never reported from here.
+#pragma once
+
+#include "outside/FirmwareLib2/FirmwareLib2.h"
+
+#include <functional>
+
+namespace posprinter {
+
+class CPtrUpdateProgress : public CSetProgressBase {
+public:
+    // queue: a status update to the application; enabled: whether the device is enabled.
+    CPtrUpdateProgress(std::function<void(LONG status)> queue, std::function<bool()> enabled)
+        : m_queue(std::move(queue)), m_enabled(std::move(enabled))
+    {}
+    void SetProgress(LONG perMille) override;
+    LONG LastStep() const { return m_last; }
+
+private:
+    static constexpr LONG kStep = 10;
+    std::function<void(LONG)> m_queue;
+    std::function<bool()> m_enabled;
+    LONG m_last = 0;
+};
+
+}   // namespace posprinter

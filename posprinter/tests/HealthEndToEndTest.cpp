@@ -1,0 +1,107 @@
+// The external health check and a DirectIO drawer pulse as an application runs them: the test
+// build of the module on the simulated RC-80T, oposctl asking CheckHealth 2 (the printed page shows
+// the kit's name and the version line in the printer's own font) and DirectIO 1001 on a network
+// port (the printer counts one pulse, at most 510 ms long); DirectIO 131 reads the printer's
+// maintenance counter.
+#include "posprinter/tests/DevsimInstallation.h"
+
+#include "outside/devsim/SettingsExchange.h"
+
+#include <cstdlib>
+
+using posprinter::testing::kBin;
+using posprinter::testing::kFamilyModule;
+
+namespace {
+
+using HealthEndToEnd = posprinter::testing::DevsimInstallation;
+
+// Whether `line` stands on the page at the left edge somewhere.
+bool printedAtLeft(const devsim::Bitmap& page, const devsim::Bitmap& line)
+{
+    if (line.width > page.width) return false;
+    for (int top = 0; top + line.height <= page.height; ++top) {
+        bool same = true;
+        for (int y = 0; y < line.height && same; ++y)
+            for (int x = 0; x < line.width && same; ++x)
+                same = (page.at(x, top + y) != 0) == (line.at(x, y) != 0);
+        if (same) return true;
+    }
+    return false;
+}
+
+TEST_F(HealthEndToEnd, TheExternalCheckPrintsTheKitAndTheVersion)
+{
+    Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
+    std::vector<std::string> lines;
+    const int rc =
+        oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "get", "ServiceObjectVersion", "call",
+                 "CheckHealth", "2", "get", "CheckHealthText", "call", "CutPaper", "100", "release", "close"},
+                lines);
+    ASSERT_EQ(rc, 0) << joined(lines);
+    std::string version;
+    for (const auto& l : lines) {
+        if (l.starts_with("call ")) {
+            EXPECT_NE(l.find("rc=0"), std::string::npos) << l;
+        }
+        if (l.find("ServiceObjectVersion") != std::string::npos && l.find('=') != std::string::npos)
+            version = l.substr(l.rfind('=') + 1);
+    }
+    while (!version.empty() && (version.back() == ' ' || version.back() == '\r')) version.pop_back();
+    while (!version.empty() && version.front() == ' ') version.erase(version.begin());
+    ASSERT_FALSE(version.empty()) << joined(lines);
+    EXPECT_NE(joined(lines).find("External HCheck: Complete"), std::string::npos) << joined(lines);
+    const auto pages = printer->pages();
+    ASSERT_EQ(pages.size(), 1u) << joined(printer->commandLog());
+    const devsim::Bitmap& page = pages[0].picture;
+    if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+        devsim::writePng(page, std::string(dir) + "/check-health.png");
+    EXPECT_TRUE(printedAtLeft(page, devsim::renderTextLine("TALVO OPOS RXK")))
+        << joined(printer->commandLog());
+    EXPECT_TRUE(printedAtLeft(page, devsim::renderTextLine("DeviceName = QV-C47II")))
+        << joined(printer->commandLog());
+    EXPECT_TRUE(printedAtLeft(page, devsim::renderTextLine("ServiceObjectVersion = " + version)))
+        << version << "\n"
+        << joined(printer->commandLog());
+}
+
+TEST_F(HealthEndToEnd, ADrawerPulseOnANetworkPortIsAtMost510Ms)
+{
+    Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
+    // The same printer reached as a network port: "NET" with its address and port.
+    const std::string reg =
+        plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
+                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Receipt]\r\n"
+                     "\"Port\"=\"NET\"\r\n\"IPAddress\"=\"127.0.0.1\"\r\n\"TcpPort\"=dword:%08x\r\n\r\n",
+                     server->port());
+    const std::string file = at("net.reg");
+    ASSERT_TRUE(plat::writeFileAtomic(file, reg));
+    std::string out;
+    ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out), std::optional<DWORD>(0)) << out;
+    const size_t mark = printer->commandLog().size();
+    const unsigned before = printer->drawerPulses();
+    std::vector<std::string> lines;
+    const int rc = oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "call", "DirectIO", "1001",
+                            "@1000", "@s:", "release", "close"},
+                           lines);
+    ASSERT_EQ(rc, 0) << joined(lines);
+    EXPECT_NE(joined(lines).find("call DirectIO rc=0"), std::string::npos) << joined(lines);
+    EXPECT_EQ(printer->drawerPulses(), before + 1) << joined(printer->commandLog());
+    // 1000 ms is taken as 510: 255 steps of 2 ms on and off.
+    EXPECT_EQ(logged("ESC p 01 FF FF", mark), 1u) << joined(printer->commandLog());
+}
+
+TEST_F(HealthEndToEnd, AMaintenanceCounterIsReadFromThePrinter)
+{
+    Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
+    devsim::setMaintenanceCounter(*printer, 20, 4321);
+    std::vector<std::string> lines;
+    const int rc = oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "call", "DirectIO", "131",
+                            "@20", "@s:", "release", "close"},
+                           lines);
+    ASSERT_EQ(rc, 0) << joined(lines);
+    EXPECT_NE(joined(lines).find("call DirectIO rc=0 ext=0 arg2=20 arg3=\"4321\""), std::string::npos)
+        << joined(lines) << joined(printer->commandLog());
+}
+
+}   // namespace
