@@ -51,7 +51,7 @@ struct Log {
     LONG portResult = 0, portExt = 0;
     bool pageMode = false;                 // the receipt's page part is in page mode
     std::vector<CStringEx> pageBarcodes;   // what it took
-    CStringEx faceReply;   // the header reply the printer gives to a face query; empty: none
+    CStringEx faceReply;                   // the header reply the printer gives to a face query; empty: none
     CStringEx countedReply;
     std::vector<DWORD> waits;                      // WaitForReply limits
     std::vector<std::pair<LONG, LONG>> portSets;   // SetPortProperty calls
@@ -117,20 +117,23 @@ private:
     Log& m_log;
 };
 
-// A page part whose page mode a test switches on; it keeps the barcodes it takes.
+// The page part; a test may force the receipt's into page mode, and the forced page keeps the
+// barcodes it takes.
 class RecordingPage : public CPtrPageMode {
 public:
     RecordingPage(Log& log, LONG station, CPtrBaseProperty** p, CPtrCommonRcmd** r, CPtrText** t)
         : CPtrPageMode(station, p, r, t), m_log(log), m_station(station)
     {}
-    LONG IsPageMode() override { return m_station == 0 && m_log.pageMode ? 1 : 0; }
-    LONG AddBarcode(const CStringEx& symbol, LONG, LONG, LONG, LONG) override
+    LONG IsPageMode() override { return forced() ? 1 : CPtrPageMode::IsPageMode(); }
+    LONG AddBarcode(const CStringEx& symbol, LONG width, LONG height, LONG alignment, LONG textBelow) override
     {
+        if (!forced()) return CPtrPageMode::AddBarcode(symbol, width, height, alignment, textBelow);
         m_log.pageBarcodes.push_back(symbol);
         return 0;
     }
 
 private:
+    bool forced() const { return m_station == 0 && m_log.pageMode; }
     Log& m_log;
     LONG m_station;
 };
@@ -825,6 +828,9 @@ TEST_F(PrintMethodsTest, PageModeBarcodesCheckTheDescriptorAndTheDirection)
         EXPECT_EQ(ext, r.ext) << "row at line " << r.line;
         EXPECT_EQ(m_log.pageBarcodes.size(), r.rc == 0 ? 1u : 0u) << "row at line " << r.line;
         EXPECT_TRUE(m_log.outputs.empty()) << "row at line " << r.line;
+    }
+}
+
 TEST_F(PrintMethodsTest, APageCollectsPrintNormalAndPrintsAsOneJob)
 {
     PrintControl& c = *m_control;
