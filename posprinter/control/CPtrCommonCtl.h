@@ -318,6 +318,10 @@ protected:
     // Waits on the platform clock; on the recovery thread the wait also ends when it is asked to
     // stop (false then).
     bool PauseUnlessStopped(DWORD ms);
+    // The initialisation string (printer select, recovery, initialise when ready, the status
+    // requests, automatic status, paper sensors), behind 64 NULs when asked, then the wait for the
+    // printer's active state, the NV image list and the resent downloaded images.
+    LONG SendInitialisation(bool leadingZeros, LONG* ext);
 
     LONG m_modelFlag = 0;
     LONG m_paperTypeFixed = 0;

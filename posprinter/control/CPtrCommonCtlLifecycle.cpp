@@ -332,10 +332,17 @@ LONG CPtrCommonCtl::StartDevicePreparation(LONG* ext)
 LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
 {
     *ext = 0;
-    LONG r = CheckOfflineExecution(ext);
+    const LONG r = CheckOfflineExecution(ext);
     if (r != OPOS_SUCCESS) return r;
+    return SendInitialisation(true, ext);
+}
+
+LONG CPtrCommonCtl::SendInitialisation(bool leadingZeros, LONG* ext)
+{
+    *ext = 0;
     DeviceSetup setup = Setup();
-    CStringEx b(char(0), static_cast<int>(kLeadingZeros));
+    CStringEx b;
+    if (leadingZeros) b = CStringEx(char(0), static_cast<int>(kLeadingZeros));
     b.Append(setup.Command(kCmdSelectPrinter));
     b.Append(setup.Command(kCmdRecoverClearing));
     if (m_state && m_state->IsState(kStateItemReady, 0) == 1) b.Append(setup.Command(kCmdInitialise));
@@ -344,7 +351,7 @@ LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
     b.Append(setup.Command(offline ? kCmdAsbEnableExtended : kCmdAsbEnable));
     b.Append(setup.Command(kCmdPaperSensorsStop));
     b.Append(setup.Command(kCmdPaperSensorsEnd));
-    r = setup.Send(b, kInitialRecord, ext);
+    LONG r = setup.Send(b, kInitialRecord, ext);
     if (r != OPOS_SUCCESS) return r;
     if ((Property(setupid::StatusRequests) & 0x01) && m_state) {
         HANDLE active = m_state->GetActiveHandle();

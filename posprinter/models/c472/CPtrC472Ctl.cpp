@@ -22,11 +22,6 @@ using namespace plat::opos;
 namespace {
 
 namespace c472cmd {
-constexpr LONG Initialise = 0;
-constexpr LONG PaperSensorsStop = 1;
-constexpr LONG PaperSensorsEnd = 2;
-constexpr LONG AsbEnable = 3;
-constexpr LONG GsParenB = 4;
 constexpr LONG SelectPrinter = 49;
 constexpr LONG MemorySwitchWrite = 82;
 constexpr LONG RecoverClearing = 96;
@@ -36,9 +31,8 @@ constexpr LONG ClearBuffers = 109;
 constexpr PTR_DATA_INFO kInitialRecord{-1, -2, 1, 0x208, -1, 0, 0x50, 0};
 constexpr PTR_DATA_INFO kSettingWriteRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
 
-constexpr LONG kStateItemReady = 6;
 constexpr LONG kStateMechanicalError = 0, kStateCutterError = 1;
-constexpr DWORD kActiveWaitMs = 5000, kBufferClearWaitMs = 5000, kPollMs = 50;
+constexpr DWORD kBufferClearWaitMs = 5000, kPollMs = 50;
 
 constexpr LONG kEventError = 4;
 // PrepareReply kinds that hold and free the port for this object's requests.
@@ -122,38 +116,8 @@ DWORD CPtrC472Ctl::RestartWaitMs() const
 
 LONG CPtrC472Ctl::InitializeDevice(LONG* ext)
 {
-    *ext = 0;
-    DeviceSetup setup = Setup();
-    CStringEx b = setup.Command(c472cmd::SelectPrinter);
-    b.Append(setup.Command(c472cmd::RecoverClearing));
-    if (m_state && m_state->IsState(kStateItemReady, 0) == 1) b.Append(setup.Command(c472cmd::Initialise));
-    if (Property(setupid::StatusRequests) & 0x1000) b.Append(setup.Command(c472cmd::GsParenB));
-    b.Append(setup.Command(c472cmd::AsbEnable));
-    b.Append(setup.Command(c472cmd::PaperSensorsStop));
-    b.Append(setup.Command(c472cmd::PaperSensorsEnd));
-    LONG r = setup.Send(b, kInitialRecord, ext);
-    if (r != OPOS_SUCCESS) return r;
-    if ((Property(setupid::StatusRequests) & 0x01) && m_state) {
-        HANDLE active = m_state->GetActiveHandle();
-        DWORD w = WAIT_TIMEOUT;
-        if (GetCurrentThreadId() == m_recoveryThreadId) {
-            HANDLE both[] = {active, m_threadStop.get()};
-            w = WaitForMultipleObjects(2, both, FALSE, kActiveWaitMs);
-        } else {
-            w = CPtrMisc::WaitWithMessages(active, kActiveWaitMs, static_cast<UINT>(m_pumpLow),
-                                           static_cast<UINT>(m_pumpHigh), m_dropInput, m_ownerThread, TRUE,
-                                           m_dropInput);
-        }
-        if (w != WAIT_OBJECT_0) {
-            *ext = OPOS_EX_NO_REPLY;
-            return OPOS_E_ILLEGAL;
-        }
-    }
-    if ((r = SyncNvImageList(ext)) != OPOS_SUCCESS) return r;
-    if ((r = ResendDownloadImages(0, ext)) != OPOS_SUCCESS) return r;
-    if ((r = ResendDownloadImages(1, ext)) != OPOS_SUCCESS) return r;
-    PauseUnlessStopped(50);
-    return OPOS_SUCCESS;
+    // The compact models know no offline execution and take the string without leading NULs.
+    return SendInitialisation(false, ext);
 }
 
 LONG CPtrC472Ctl::CheckDeviceSettings(LONG* ext)
