@@ -322,6 +322,9 @@ protected:
     // requests, automatic status, paper sensors), behind 64 NULs when asked, then the wait for the
     // printer's active state, the NV image list and the resent downloaded images.
     LONG SendInitialisation(bool leadingZeros, LONG* ext);
+    // Everything not yet printed dropped: transactions and rotations ended, page mode left, error
+    // events, queued jobs and the port's outputs removed, the station settings marked stale.
+    void DropPendingOutput();
 
     LONG m_modelFlag = 0;
     LONG m_paperTypeFixed = 0;

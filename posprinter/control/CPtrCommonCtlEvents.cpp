@@ -108,10 +108,8 @@ LONG CPtrCommonCtl::IsSharedJournalBusy()
     return m_ejState && WaitForSingleObject(m_ejState.get(), 0) == WAIT_OBJECT_0 ? 1 : 0;
 }
 
-LONG CPtrCommonCtl::ClearOutput(LONG* ext)
+void CPtrCommonCtl::DropPendingOutput()
 {
-    *ext = 0;
-    if (IsSharedJournalBusy()) return OPOS_E_BUSY;
     for (size_t s = 0; s < m_transaction.size(); ++s) {
         if (m_transaction[s]) m_transaction[s]->SetControl(kTransactionNormal);
         if (m_journalTransaction[s]) m_journalTransaction[s]->SetControl(kTransactionNormal);
@@ -127,6 +125,13 @@ LONG CPtrCommonCtl::ClearOutput(LONG* ext)
         // Outputs dropped from the port may carry settings already recorded as sent.
         m_io->GetSetting()->InvalidateAll();
     }
+}
+
+LONG CPtrCommonCtl::ClearOutput(LONG* ext)
+{
+    *ext = 0;
+    if (IsSharedJournalBusy()) return OPOS_E_BUSY;
+    DropPendingOutput();
     LONG data = 0, recoverExt = 0;
     BSTR text = nullptr;
     RecoverFromError(&data, &text, &recoverExt);   // what is left to recover is the next call's

@@ -34,11 +34,8 @@ constexpr PTR_DATA_INFO kSettingWriteRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
 constexpr LONG kStateMechanicalError = 0, kStateCutterError = 1;
 constexpr DWORD kBufferClearWaitMs = 5000, kPollMs = 50;
 
-constexpr LONG kEventError = 4;
 // PrepareReply kinds that hold and free the port for this object's requests.
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
-constexpr LONG kTransactionNormal = 12;
-constexpr LONG kLeavePageMode = 3;
 constexpr LONG kRemoveAllOutput = 1;
 
 constexpr LONG kInfoModelId = 1, kInfoItem8 = 8, kInfoMaker = 10, kInfoFont = 13;
@@ -254,21 +251,7 @@ LONG CPtrC472Ctl::ClearPrinterBuffer(LONG* ext)
 
 LONG CPtrC472Ctl::ClearOutputQueues(LONG*)
 {
-    for (size_t s = 0; s < m_transaction.size(); ++s) {
-        if (m_transaction[s]) m_transaction[s]->SetControl(kTransactionNormal);
-        if (m_journalTransaction[s]) m_journalTransaction[s]->SetControl(kTransactionNormal);
-    }
-    for (CPtrRotate* r : m_rotate)
-        if (r) r->SetRotation(PtrRotation::Normal);
-    for (CPtrPageMode* p : m_pageMode)
-        if (p) p->PageModePrint(kLeavePageMode);
-    if (m_events) m_events->RemoveAll(kEventError);
-    if (m_async) m_async->ClearJobs();
-    if (m_io) {
-        m_io->RemoveOutput(kRemoveAllOutput, -1);
-        // Outputs dropped from the port may carry settings already recorded as sent.
-        m_io->GetSetting()->InvalidateAll();
-    }
+    DropPendingOutput();
     LONG ignored = 0;
     ClearPrinterBuffer(&ignored);
     return OPOS_SUCCESS;
