@@ -1,6 +1,7 @@
 // An installation of printer service A on the simulated printer, as a person makes one: the module
-// registered with regsvr, logical devices imported with reg, the simulated RC-80T served on
-// loopback, and the control-object tool oposctl run as a process of its own.
+// registered with regsvr, logical devices imported with reg, the simulated printer (the RC-80T
+// unless the fixture names another devsim model) served on loopback, and the control-object tool
+// oposctl run as a process of its own.
 #pragma once
 
 #include "outside/devsim/Printer.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace posprinter::testing {
@@ -25,12 +27,14 @@ const std::string kModule = kBin + "/PrinterServiceA.so";
 
 class DevsimInstallation : public plat::testing::MachineRootTest {
 public:
+    // model: the devsim model served, as `devsim --model` names it.
+    explicit DevsimInstallation(std::string model = "RC80T") : model_(std::move(model)) {}
     void SetUp() override
     {
         MachineRootTest::SetUp();
         plat::resetRegistry();
-        printer = devsim::Printer::create("RC80T");
-        ASSERT_TRUE(printer);
+        printer = devsim::Printer::create(model_);
+        ASSERT_TRUE(printer) << model_;
         server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
         ASSERT_TRUE(server);
     }
@@ -100,6 +104,9 @@ public:
 
     std::unique_ptr<devsim::Printer> printer;
     std::unique_ptr<devsim::TcpServer> server;
+
+private:
+    std::string model_;
 };
 
 }   // namespace posprinter::testing

@@ -1,6 +1,7 @@
-// Barcodes printed as an application prints them: the test build of the module (its QV-C47II
-// fits the simulated RC-80T) with the symbol-image library beside it, oposctl calling
-// PrintBarCode, devsim drawing the symbols, and ZXingReader reading them back from the pages.
+// Barcodes printed as an application prints them: a module with the symbol-image library beside
+// it, oposctl calling PrintBarCode, devsim drawing the symbols, and ZXingReader reading them back
+// from the pages. Every test runs on two installations: the production module on devsim's
+// QV-C47II, and the test build of the module, whose QV-C47II fits the simulated RC-80T.
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include "outside/BarcodeImageLib/SymbolEncoder.h"
@@ -10,19 +11,51 @@
 
 #include <zint.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
-
-using posprinter::testing::kFamilyModule;
 
 namespace {
 
 const std::string kReader = "/usr/bin/ZXingReader";
 
-class BarcodeEndToEnd : public posprinter::testing::DevsimInstallation {
+// Where the symbols are printed: the module, the devsim model serving it, and how the logical
+// device "C47III" gets the QV-C47III's symbols (Barcode 0x1FF7).
+struct Setup {
+    const char* name;
+    std::string module;
+    std::string model;
+    std::string c47iii;    // DeviceName of "C47III"
+    bool customC47iii;     // its symbols come from the station's "Custom" values
+    std::string setting;   // how the printer's setting write begins in devsim's log
+};
+
+const Setup kSetups[] = {
+    // The QV-C47III's property class gives it 0x1FF7; devsim's QV-C47II has its model ID. The
+    // first claim finds the power-on notification off and writes the setting record.
+    {"Production", posprinter::testing::kModule, "QV-C47II", "QV-C47III", false, "GS ( C"},
+    // The test module's QV-C47II control, given the QV-C47III's symbols through "Custom"; its
+    // first claim enters the RC-80T's user-setting mode.
+    {"TestFamily", posprinter::testing::kFamilyModule, "RC80T", "QV-C47II", true, "GS ( E 03 00 01"},
+};
+
+void PrintTo(const Setup& setup, std::ostream* os) { *os << setup.name; }
+
+class BarcodeEndToEnd : public posprinter::testing::DevsimInstallation,
+                        public ::testing::WithParamInterface<Setup> {
+public:
+    BarcodeEndToEnd() : DevsimInstallation(GetParam().model) {}
+
 protected:
+    void InstallC47II() { Install(GetParam().module, {{"C47II", "QV-C47II"}}, 1); }
+    // The claims of a test went to one devsim: the first wrote the setting and waited for the
+    // restart, the others found it done.
+    void ExpectOneSettingWrite() const
+    {
+        EXPECT_EQ(logged(GetParam().setting), 1u) << joined(printer->commandLog());
+        EXPECT_EQ(logged("-- restart"), 1u) << joined(printer->commandLog());
+    }
     // The page with a white margin around it, as a scanner sees paper.
     std::string savePage(const devsim::Bitmap& page, const std::string& name)
     {
@@ -80,9 +113,9 @@ protected:
     }
 };
 
-TEST_F(BarcodeEndToEnd, Ean13AndQrCodeReadBackFromTheirPages)
+TEST_P(BarcodeEndToEnd, Ean13AndQrCodeReadBackFromTheirPages)
 {
-    Install(kFamilyModule, {{"C47II", "QV-C47II"}}, 1);
+    InstallC47II();
     std::vector<std::string> lines;
     const int rc = oposctl({"POSPrinter",   "C47II",  "claim",
                             "1000",         "enable", "call",
@@ -107,16 +140,16 @@ TEST_F(BarcodeEndToEnd, Ean13AndQrCodeReadBackFromTheirPages)
     EXPECT_NE(all(first).find("EAN-13 4901234567894"), std::string::npos) << all(first);
     const auto second = read(savePage(pages[1].picture, "qrcode"));
     EXPECT_NE(all(second).find("QRCode HELLO 123"), std::string::npos) << all(second);
+    ExpectOneSettingWrite();
 }
 
-TEST_F(BarcodeEndToEnd, EverySymbologyReadsBack)
+TEST_P(BarcodeEndToEnd, EverySymbologyReadsBack)
 {
     struct Row {
         int line;   // where the expectation comes from: the symbology and the reader's name of it
         std::string device, symbology, data, height, width, format, text;
     };
-    // "C47III": the QV-C47III's symbols (Barcode 0x1FF7) on the QV-C47II control of the test
-    // module, set through the station's custom values.
+    // "C47III": a device with the QV-C47III's symbols (Barcode 0x1FF7); see kSetups.
     const Row rows[] = {
         {__LINE__, "C47II", "101", "01234567890", "80", "300", "UPC-A", "012345678905"},
         {__LINE__, "C47II", "102", "0123456", "80", "300", "UPC-E", "01234565"},
@@ -140,11 +173,13 @@ TEST_F(BarcodeEndToEnd, EverySymbologyReadsBack)
         {__LINE__, "C47III", "203", "DATA MATRIX", "200", "200", "DataMatrix", "DATA MATRIX"},
         {__LINE__, "C47III", "206", "AZTEC CODE", "200", "200", "Aztec", "AZTEC CODE"},
     };
-    Install(kFamilyModule, {{"C47II", "QV-C47II"}, {"C47III", "QV-C47II"}}, 1);
-    const std::u16string key = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\C47III";
-    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, key, u"Custom", 1), ERROR_SUCCESS);
-    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, key, u"RecBarcode", 0x1FF7), ERROR_SUCCESS);
-    plat::resetRegistry();
+    Install(GetParam().module, {{"C47II", "QV-C47II"}, {"C47III", GetParam().c47iii}}, 1);
+    if (GetParam().customC47iii) {
+        const std::u16string key = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\C47III";
+        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, key, u"Custom", 1), ERROR_SUCCESS);
+        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, key, u"RecBarcode", 0x1FF7), ERROR_SUCCESS);
+        plat::resetRegistry();
+    }
     size_t page = 0;
     for (const std::string device : {"C47II", "C47III"}) {
         std::vector<std::string> args = {"POSPrinter", device, "claim", "1000", "enable"};
@@ -172,12 +207,37 @@ TEST_F(BarcodeEndToEnd, EverySymbologyReadsBack)
                 << lastOutput;
         }
     }
+    ExpectOneSettingWrite();
+}
+
+// Data Matrix and Aztec are the QV-C47III's (Barcode 0x1FF7): the QV-C47II's station (0x7F7)
+// refuses them and the printer receives no symbol.
+TEST_P(BarcodeEndToEnd, TheQvC47IIRefusesTheQvC47IIISymbols)
+{
+    InstallC47II();
+    std::vector<std::string> lines;
+    ASSERT_EQ(
+        oposctl({"POSPrinter", "C47II",         "claim",   "1000",         "enable", "call", "PrintBarCode",
+                 "2",          "s:DATA MATRIX", "203",     "200",          "200",    "-2",   "-11",
+                 "call",       "PrintBarCode",  "2",       "s:AZTEC CODE", "206",    "200",  "200",
+                 "-2",         "-11",           "release", "close"},
+                lines),
+        0)
+        << joined(lines);
+    size_t refused = 0;
+    for (const auto& l : lines)
+        if (l.starts_with("call PrintBarCode")) {
+            ++refused;
+            EXPECT_NE(l.find("rc=106 ext=10006"), std::string::npos) << l;
+        }
+    EXPECT_EQ(refused, 2u) << joined(lines);
+    EXPECT_EQ(logged("GS ( k"), 0u) << joined(printer->commandLog());
 }
 
 // A barcode inside print data (ESC|#R) takes the same builder as PrintBarCode.
-TEST_F(BarcodeEndToEnd, ABarcodeEscapeInPrintDataReadsBack)
+TEST_P(BarcodeEndToEnd, ABarcodeEscapeInPrintDataReadsBack)
 {
-    Install(kFamilyModule, {{"C47II", "QV-C47II"}}, 1);
+    InstallC47II();
     const std::string attached = "s104h80w300a-2t-13d490123456789e";
     std::vector<std::string> lines;
     ASSERT_EQ(oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "PrintNormal", "2",
@@ -199,9 +259,9 @@ TEST_F(BarcodeEndToEnd, ABarcodeEscapeInPrintDataReadsBack)
 
 // The QV-C47II prints bitmaps by a method whose class this service does not have: PrintBitmap
 // gives 111 and the printer receives nothing.
-TEST_F(BarcodeEndToEnd, ABitmapWithoutItsPrintClassFailsAndSendsNothing)
+TEST_P(BarcodeEndToEnd, ABitmapWithoutItsPrintClassFailsAndSendsNothing)
 {
-    Install(kFamilyModule, {{"C47II", "QV-C47II"}}, 1);
+    InstallC47II();
     std::string bmp(62 + 4 * 8, '\0');
     bmp[0] = 'B', bmp[1] = 'M', bmp[2] = static_cast<char>(bmp.size()), bmp[10] = 62, bmp[14] = 40,
     bmp[18] = 32, bmp[22] = 8, bmp[26] = 1, bmp[28] = 1;
@@ -246,7 +306,7 @@ bil::Picture trimmed(int width, int height, const std::function<bool(int, int)>&
 // The symbols the reader does not take (GS1 DataBar Limited and the stacked forms; composite
 // components) compared dot for dot with libzint's own symbol for the same data, at the module
 // size and layout that match.
-TEST_F(BarcodeEndToEnd, SymbolsTheReaderCannotTakeMatchLibzintModuleForModule)
+TEST_P(BarcodeEndToEnd, SymbolsTheReaderCannotTakeMatchLibzintModuleForModule)
 {
     struct Row {
         int line;   // where the expectation comes from
@@ -264,7 +324,7 @@ TEST_F(BarcodeEndToEnd, SymbolsTheReaderCannotTakeMatchLibzintModuleForModule)
         {__LINE__, composite, "(21)A12345678\\|331234567890", BARCODE_EANX_CC, "331234567890",
          "(21)A12345678", false},
     };
-    Install(kFamilyModule, {{"C47II", "QV-C47II"}}, 1);
+    InstallC47II();
     std::vector<std::string> args = {"POSPrinter", "C47II", "claim", "1000", "enable"};
     for (const Row& r : rows) {
         for (const char* a : {"call", "PrintBarCode", "2"}) args.push_back(a);
@@ -313,5 +373,10 @@ TEST_F(BarcodeEndToEnd, SymbolsTheReaderCannotTakeMatchLibzintModuleForModule)
                           << joined(printer->commandLog());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Installations, BarcodeEndToEnd, ::testing::ValuesIn(kSetups),
+                         [](const ::testing::TestParamInfo<Setup>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }   // namespace
