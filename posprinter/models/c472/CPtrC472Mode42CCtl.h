@@ -6,9 +6,9 @@
 
 namespace posprinter {
 
-class CPtrC472Mode42CCtl : public C472Leaf<CPtrC472Ctl, c472parts::kMode42C> {
+class CPtrC472Mode42CCtl : public CompactLeaf<CPtrC472Ctl, c472parts::kMode42C> {
 public:
-    using C472Leaf::C472Leaf;
+    using CompactLeaf::CompactLeaf;
     ~CPtrC472Mode42CCtl() override;
 
     LONG InitializeDevice(LONG* ext) override;
@@ -17,25 +17,25 @@ public:
     virtual LONG SetMotionUnits(LONG* ext);
 };
 
-class CPtrC472Mode42CAnkCtl : public C472Leaf<CPtrC472Mode42CCtl, c472parts::kC472Mode42CAnk> {
+class CPtrC472Mode42CAnkCtl : public CompactLeaf<CPtrC472Mode42CCtl, c472parts::kC472Mode42CAnk> {
 public:
-    using C472Leaf::C472Leaf;
+    using CompactLeaf::CompactLeaf;
 };
 
-class CPtrC473Mode42CAnkCtl : public C472Leaf<CPtrC472Mode42CAnkCtl, c472parts::kC473Mode42CAnk> {
+class CPtrC473Mode42CAnkCtl : public CompactLeaf<CPtrC472Mode42CAnkCtl, c472parts::kC473Mode42CAnk> {
 public:
-    using C472Leaf::C472Leaf;
+    using CompactLeaf::CompactLeaf;
 };
 
-class CPtrC532Mode42CAnkCtl : public C472Leaf<CPtrC472Mode42CCtl, c472parts::kC532Mode42CAnk> {
+class CPtrC532Mode42CAnkCtl : public CompactLeaf<CPtrC472Mode42CCtl, c472parts::kC532Mode42CAnk> {
 public:
-    using C472Leaf::C472Leaf;
+    using CompactLeaf::CompactLeaf;
     LONG IsAutoPowerPort() override;
 };
 
-class CPtrC533Mode42CAnkCtl : public C472Leaf<CPtrC532Mode42CAnkCtl, c472parts::kC533Mode42CAnk> {
+class CPtrC533Mode42CAnkCtl : public CompactLeaf<CPtrC532Mode42CAnkCtl, c472parts::kC533Mode42CAnk> {
 public:
-    using C472Leaf::C472Leaf;
+    using CompactLeaf::CompactLeaf;
 };
 
 }   // namespace posprinter

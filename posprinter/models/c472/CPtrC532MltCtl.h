@@ -38,25 +38,25 @@ private:
     std::u16string FontOptionText() const;
 };
 
-class CPtrC532MltCtl : public C472Leaf<C472Multilingual<CPtrC472Ctl>, c472parts::kC532Mlt> {
+class CPtrC532MltCtl : public CompactLeaf<C472Multilingual<CPtrC472Ctl>, c472parts::kC532Mlt> {
 public:
-    using C472Leaf::C472Leaf;
+    using CompactLeaf::CompactLeaf;
 };
 
-class CPtrC533MltCtl : public C472Leaf<CPtrC532MltCtl, c472parts::kC533Mlt> {
+class CPtrC533MltCtl : public CompactLeaf<CPtrC532MltCtl, c472parts::kC533Mlt> {
 public:
-    using C472Leaf::C472Leaf;
+    using CompactLeaf::CompactLeaf;
 };
 
 class CPtrC532Mode42CMltCtl
-    : public C472Leaf<C472Multilingual<CPtrC472Mode42CCtl>, c472parts::kC532Mode42CMlt> {
+    : public CompactLeaf<C472Multilingual<CPtrC472Mode42CCtl>, c472parts::kC532Mode42CMlt> {
 public:
-    using C472Leaf::C472Leaf;
+    using CompactLeaf::CompactLeaf;
 };
 
-class CPtrC533Mode42CMltCtl : public C472Leaf<CPtrC532Mode42CMltCtl, c472parts::kC533Mode42CMlt> {
+class CPtrC533Mode42CMltCtl : public CompactLeaf<CPtrC532Mode42CMltCtl, c472parts::kC533Mode42CMlt> {
 public:
-    using C472Leaf::C472Leaf;
+    using CompactLeaf::CompactLeaf;
 };
 
 extern template class C472Multilingual<CPtrC472Ctl>;
