@@ -3,18 +3,14 @@
 #pragma once
 
 #include "posprinter/models/c472/CPtrC472Ctl.h"
+#include "posprinter/models/compact/CompactMode42C.h"
 
 namespace posprinter {
 
-class CPtrC472Mode42CCtl : public CompactLeaf<CPtrC472Ctl, c472parts::kMode42C> {
+class CPtrC472Mode42CCtl : public CompactLeaf<CompactMode42C<CPtrC472Ctl>, c472parts::kMode42C> {
 public:
     using CompactLeaf::CompactLeaf;
     ~CPtrC472Mode42CCtl() override;
-
-    LONG InitializeDevice(LONG* ext) override;
-
-    // GS P 203 203: motion units of 1/203 inch both ways.
-    virtual LONG SetMotionUnits(LONG* ext);
 };
 
 class CPtrC472Mode42CAnkCtl : public CompactLeaf<CPtrC472Mode42CCtl, c472parts::kC472Mode42CAnk> {

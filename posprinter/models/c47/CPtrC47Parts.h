@@ -1,0 +1,45 @@
+// The C47 family's parts: the compact families' command builder and port part, the common rotation
+// part, and the C472 family's device-preparation steps, each under the family's own type.
+#pragma once
+
+#include "posprinter/models/c472/CPtrC472DevicePreparationParts.h"
+#include "posprinter/models/compact/CPtrCompactIO.h"
+#include "posprinter/models/compact/CPtrCompactRcmd.h"
+#include "posprinter/parts/CPtrRotate.h"
+
+namespace posprinter {
+
+class CPtrC47Rcmd : public CPtrCompactRcmd {
+public:
+    using CPtrCompactRcmd::CPtrCompactRcmd;
+    ~CPtrC47Rcmd() override;
+};
+
+class CPtrC47IO : public CPtrCompactIO {
+public:
+    using CPtrCompactIO::CPtrCompactIO;
+    ~CPtrC47IO() override;
+};
+
+class CPtrC47Rotate : public CPtrRotate {
+public:
+    using CPtrRotate::CPtrRotate;
+    ~CPtrC47Rotate() override;
+};
+
+// The 42-column controls print rotated through this type.
+class CPtrC47Mode42CRotate : public CPtrC47Rotate {
+public:
+    using CPtrC47Rotate::CPtrC47Rotate;
+    ~CPtrC47Mode42CRotate() override;
+};
+
+// After the device core has re-initialised a shared printer: the paper width and type again and
+// the model check (no maker check), as the C472 family's parts.
+class CPtrC47DevicePreparationParts : public CPtrC472DevicePreparationParts {
+public:
+    CPtrC47DevicePreparationParts() = default;
+    ~CPtrC47DevicePreparationParts() override;
+};
+
+}   // namespace posprinter
