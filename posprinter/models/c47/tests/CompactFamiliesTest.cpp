@@ -414,6 +414,57 @@ TEST_F(CompactFamiliesTest, TheClaimBytesInOrder)
     }
 }
 
+// The families' shared rules on a QV-C47: without a station that reads its paper width the
+// setting record is the 80 mm one, written without asking; an unanswered paper-type read is 10003.
+TEST_F(CompactFamiliesTest, TheSharedRules)
+{
+    struct Row {
+        LONG paper;   // the receipt's 0x4002A
+        std::string notifyReply;
+        std::vector<std::string> writes;   // "" : no check of the writes
+        std::string failedStep;
+        LONG result, ext;
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0 */ {16,
+                 kReplyOff,
+                 {kInitialise, kNotifyRequest, kSelect + settingRecord(0x63, 'B'), kInitialise},
+                 "",
+                 OPOS_SUCCESS,
+                 0,
+                 "Paper 16 (QV-C47X/IIIL, QV-C61IIIM tables): no GS I p, record B, no width read"},
+        /* 1 */
+        {0x201,
+         kReplyOn,
+         {},
+         "CheckDeviceSettings",
+         OPOS_E_ILLEGAL,
+         OPOS_EX_WRONG_PRINTER,
+         "paper-type read without a reply: 10003, not 10007"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
+        iocore::fake::setStateItem(6, -1, 1);
+        iocore::fake::setStateItem(5, -1, 1);
+        CPtrC47AnkCtl& c = Make<CPtrC47AnkCtl>();
+        c.GetProperty()->SetPropertyNumber(0x4002A, row.paper, 0, 1);
+        fake->script(str({0x1D, 0x49, 0x71}), row.notifyReply, true);
+        fake->script(str({0x1D, 0x49, 0x70}), kReplyOff, true);
+        LONG result = 0, ext = 0;
+        EXPECT_EQ(ClaimSetup(c, &result, &ext), row.failedStep);
+        EXPECT_EQ(result, row.result);
+        EXPECT_EQ(ext, row.ext);
+        if (!row.writes.empty()) {
+            const auto w = fake->writes();
+            ASSERT_EQ(w.size(), row.writes.size() + 1) << "then the set-up sequence";
+            for (size_t k = 0; k < row.writes.size(); ++k) EXPECT_EQ(w[k], row.writes[k]) << "write " << k;
+        }
+        Reset();
+    }
+}
+
 // A model other than the family's fails the check with 10003.
 TEST_F(CompactFamiliesTest, AnotherModelIsRefused)
 {
