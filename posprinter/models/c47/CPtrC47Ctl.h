@@ -7,13 +7,15 @@
 
 #include "posprinter/models/compact/CPtrCompactCtl.h"
 #include "posprinter/models/compact/CompactMode42C.h"
+#include "posprinter/models/compact/CompactMultilingual.h"
 
 namespace posprinter {
 
 // One part set per control class of the family.
 namespace c47parts {
 extern const CompactFamily kFamilyClasses;
-extern const CompactPartClasses kFamily, kC47Ank, kC47X_IIILAnk, kMode42C, kC47Mode42CAnk;
+extern const CompactPartClasses kFamily, kC47Ank, kC47X_IIILAnk, kC53Mlt, kC53XMlt, kC61IIIMlt, kC47X_IIILMlt,
+    kMode42C, kC47Mode42CAnk, kC53Mode42CMlt;
 }   // namespace c47parts
 
 class CPtrC47Ctl : public CPtrCompactCtl {
@@ -47,5 +49,38 @@ class CPtrC47Mode42CAnkCtl : public CompactLeaf<CPtrC47Mode42CCtl, c47parts::kC4
 public:
     using CompactLeaf::CompactLeaf;
 };
+
+// The multilingual leaves (QV-C53M, QV-C53XM, QV-C61IIIM, QV-C47IIILM, QV-C53M-42C): the compact
+// multilingual operations with the common drawer-pulse rule.
+template <class Base> using C47Multilingual = CompactMultilingual<Base, MultilingualPulse::Common>;
+
+class CPtrC53MltCtl : public CompactLeaf<C47Multilingual<CPtrC47Ctl>, c47parts::kC53Mlt> {
+public:
+    using CompactLeaf::CompactLeaf;
+};
+
+class CPtrC53XMltCtl : public CompactLeaf<CPtrC53MltCtl, c47parts::kC53XMlt> {
+public:
+    using CompactLeaf::CompactLeaf;
+};
+
+class CPtrC61IIIMltCtl : public CompactLeaf<CPtrC53MltCtl, c47parts::kC61IIIMlt> {
+public:
+    using CompactLeaf::CompactLeaf;
+};
+
+class CPtrC47X_IIILMltCtl : public CompactLeaf<CPtrC53MltCtl, c47parts::kC47X_IIILMlt> {
+public:
+    using CompactLeaf::CompactLeaf;
+};
+
+class CPtrC53Mode42CMltCtl
+    : public CompactLeaf<C47Multilingual<CPtrC47Mode42CCtl>, c47parts::kC53Mode42CMlt> {
+public:
+    using CompactLeaf::CompactLeaf;
+};
+
+extern template class CompactMultilingual<CPtrC47Ctl, MultilingualPulse::Common>;
+extern template class CompactMultilingual<CPtrC47Mode42CCtl, MultilingualPulse::Common>;
 
 }   // namespace posprinter

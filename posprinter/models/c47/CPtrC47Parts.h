@@ -42,4 +42,30 @@ public:
     ~CPtrC47DevicePreparationParts() override;
 };
 
+// The multilingual leaves' parts: the paper width and the Thai pass mode, and the multilingual
+// identity check with the font-name table.
+class CPtrC53MltDevicePreparationParts : public CPtrC47DevicePreparationParts {
+public:
+    CPtrC53MltDevicePreparationParts() = default;
+    ~CPtrC53MltDevicePreparationParts() override;
+    using CPtrC47DevicePreparationParts::VerifyDevice;
+    LONG AdjustDeviceSettings(LONG* changed, LONG* ext) override { return AdjustMultilingual(changed, ext); }
+    LONG VerifyDevice(LONG* modelIndex, LONG* ext) override { return VerifyMultilingual(modelIndex, ext); }
+};
+
+class CPtrC47Mode42CDevicePreparationParts : public CPtrC47DevicePreparationParts {
+public:
+    CPtrC47Mode42CDevicePreparationParts() = default;
+    ~CPtrC47Mode42CDevicePreparationParts() override;
+};
+
+class CPtrC53Mode42CMltDevicePreparationParts : public CPtrC47Mode42CDevicePreparationParts {
+public:
+    CPtrC53Mode42CMltDevicePreparationParts() = default;
+    ~CPtrC53Mode42CMltDevicePreparationParts() override;
+    using CPtrC47Mode42CDevicePreparationParts::VerifyDevice;
+    LONG AdjustDeviceSettings(LONG* changed, LONG* ext) override { return AdjustMultilingual(changed, ext); }
+    LONG VerifyDevice(LONG* modelIndex, LONG* ext) override { return VerifyMultilingual(modelIndex, ext); }
+};
+
 }   // namespace posprinter

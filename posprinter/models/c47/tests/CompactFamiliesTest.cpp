@@ -10,6 +10,7 @@
 #include "posprinter/models/c47/CPtrC47Ctl.h"
 #include "posprinter/models/c47/CPtrC47Parts.h"
 #include "posprinter/models/c47/CPtrC47Property.h"
+#include "posprinter/models/c472/CPtrC532MltCtl.h"
 #include "posprinter/models/kx362/CPtrKX362Ctl.h"
 #include "posprinter/models/kx362/CPtrKX362Parts.h"
 #include "posprinter/parts/PtrPropertyIds.h"
@@ -211,6 +212,51 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
                             99,
                             false,
                             false};
+    const Classes c53Mlt{typeid(CPtrC53MltCtl),
+                         typeid(CPtrC53MltProperty),
+                         typeid(CPtrC47Rotate),
+                         typeid(CPtrC53MltDevicePreparationParts),
+                         typeid(CPtrC47Rcmd),
+                         typeid(CPtrC47IO),
+                         100,
+                         true,
+                         true};
+    const Classes c53Mode42CMlt{typeid(CPtrC53Mode42CMltCtl),
+                                typeid(CPtrC53Mode42CMltProperty),
+                                typeid(CPtrC47Mode42CRotate),
+                                typeid(CPtrC53Mode42CMltDevicePreparationParts),
+                                typeid(CPtrC47Rcmd),
+                                typeid(CPtrC47IO),
+                                100,
+                                true,
+                                true};
+    const Classes c53XMlt{typeid(CPtrC53XMltCtl),
+                          typeid(CPtrC53XMltProperty),
+                          typeid(CPtrC47Rotate),
+                          typeid(CPtrC53MltDevicePreparationParts),
+                          typeid(CPtrC47Rcmd),
+                          typeid(CPtrC47IO),
+                          100,
+                          true,
+                          true};
+    const Classes c61Mlt{typeid(CPtrC61IIIMltCtl),
+                         typeid(CPtrC61IIIMltProperty),
+                         typeid(CPtrC47Rotate),
+                         typeid(CPtrC53MltDevicePreparationParts),
+                         typeid(CPtrC47Rcmd),
+                         typeid(CPtrC47IO),
+                         153,
+                         true,
+                         true};
+    const Classes c47XIIILMlt{typeid(CPtrC47X_IIILMltCtl),
+                              typeid(CPtrC47X_IIILMltProperty),
+                              typeid(CPtrC47Rotate),
+                              typeid(CPtrC53MltDevicePreparationParts),
+                              typeid(CPtrC47Rcmd),
+                              typeid(CPtrC47IO),
+                              99,
+                              true,
+                              true};
     const Classes kx362Ank{typeid(CPtrKX362AnkCtl),
                            typeid(CPtrKX362AnkProperty),
                            typeid(CPtrKX362Rotate),
@@ -251,22 +297,30 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
         /* 4 */ {u"Qv-C47-42c", c47Mode42C, "group 2, any case"},
         /* 5 */ {u"QV-C47-42CE", c47Mode42C, "group 2"},
         /* 6 */ {u"QV-C47X", c47XIIIL, "group 7"},
-        /* 7 */ {u"QV-C47XP", c47XIIIL, "group 7"},
-        /* 8 */ {u"QV-C47XU", c47XIIIL, "group 7"},
-        /* 9 */ {u"QV-C47XE", c47XIIIL, "group 7"},
-        /* 10 */ {u"QV-C47IIIL", c47XIIIL, "group 7"},
-        /* 11 */ {u"QV-C47IIILP", c47XIIIL, "group 7 (edge case)"},
-        /* 12 */ {u"QV-C47IIILU", c47XIIIL, "group 7"},
-        /* 13 */ {u"qv-c47iiile", c47XIIIL, "group 7, any case"},
-        /* 14 */ {u"QV-C47M", c47Family, "reaches the family, no group"},
-        /* 15 */ {u"QV-C47XM", c47Family, "reaches the family, no group"},
-        /* 16 */ {u"KX-362U", kx362Ank, "KX362 group 1"},
-        /* 17 */ {u"kx-362", kx362Ank, "group 1, any case"},
-        /* 18 */ {u"KX-362E", kx362Ank, "group 1"},
-        /* 19 */ {u"KX-362-42CU", kx362Mode42C, "group 2"},
-        /* 20 */ {u"KX-362-42C", kx362Mode42C, "group 2"},
-        /* 21 */ {u"kX-362-42cE", kx362Mode42C, "group 2, any case (edge case)"},
-        /* 22 */ {u"KX-362X", kx362Family, "reaches the family, no group"},
+        /* 7 */ {u"QV-C53M", c53Mlt, "group 3"},
+        /* 8 */ {u"qv-c53pm", c53Mlt, "group 3, any case"},
+        /* 9 */ {u"QV-C53M-42CP", c53Mode42CMlt, "group 4"},
+        /* 10 */ {u"QV-C53XME", c53XMlt, "group 5"},
+        /* 11 */ {u"QV-C61IIIM", c61Mlt, "group 6: model 153"},
+        /* 12 */ {u"QV-C61IIIPM", c61Mlt, "group 6"},
+        /* 13 */ {u"QV-C47IIILM", c47XIIILMlt, "group 8: model 99 over its base's 100"},
+        /* 14 */ {u"QV-C47IIILMU", c47XIIILMlt, "group 8 (edge case)"},
+        /* 15 */ {u"QV-C47XP", c47XIIIL, "group 7"},
+        /* 16 */ {u"QV-C47XU", c47XIIIL, "group 7"},
+        /* 17 */ {u"QV-C47XE", c47XIIIL, "group 7"},
+        /* 18 */ {u"QV-C47IIIL", c47XIIIL, "group 7"},
+        /* 19 */ {u"QV-C47IIILP", c47XIIIL, "group 7 (edge case)"},
+        /* 20 */ {u"QV-C47IIILU", c47XIIIL, "group 7"},
+        /* 21 */ {u"qv-c47iiile", c47XIIIL, "group 7, any case"},
+        /* 22 */ {u"QV-C47M", c47Family, "reaches the family, no group"},
+        /* 23 */ {u"QV-C47XM", c47Family, "reaches the family, no group"},
+        /* 24 */ {u"KX-362U", kx362Ank, "KX362 group 1"},
+        /* 25 */ {u"kx-362", kx362Ank, "group 1, any case"},
+        /* 26 */ {u"KX-362E", kx362Ank, "group 1"},
+        /* 27 */ {u"KX-362-42CU", kx362Mode42C, "group 2"},
+        /* 28 */ {u"KX-362-42C", kx362Mode42C, "group 2"},
+        /* 29 */ {u"kX-362-42cE", kx362Mode42C, "group 2, any case (edge case)"},
+        /* 30 */ {u"KX-362X", kx362Family, "reaches the family, no group"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
@@ -461,6 +515,39 @@ TEST_F(CompactFamiliesTest, TheSharedRules)
             ASSERT_EQ(w.size(), row.writes.size() + 1) << "then the set-up sequence";
             for (size_t k = 0; k < row.writes.size(); ++k) EXPECT_EQ(w[k], row.writes[k]) << "write " << k;
         }
+        Reset();
+    }
+}
+
+// The multilingual leaves: the font name without OptionMultilingualFont, the font list of
+// QV-C61IIIM, and the drawer pulse by the common rule where the C472 leaf allows any port.
+TEST_F(CompactFamiliesTest, TheMultilingualLeaves)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1",
+                            0, KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
+    const char16_t port[] = u"COM1";
+    RegSetValueExW(key, u"Port", 0, REG_SZ, reinterpret_cast<const BYTE*>(port), sizeof port);
+    RegCloseKey(key);
+    {
+        CPtrC53MltCtl& c = Make<CPtrC53MltCtl>();
+        EXPECT_EQ(c.GetProperty()->GetPropertyString(compactmlt::FontName, 0, 1), u"CHINA GB18030");
+        EXPECT_EQ(c.IsAutoPowerPort(), 0) << "COM1 without a \"_B\" group: the common rule refuses";
+        Reset();
+    }
+    {
+        CPtrC61IIIMltCtl& c = Make<CPtrC61IIIMltCtl>();
+        EXPECT_EQ(c.GetProperty()->GetPropertyString(compactmlt::FontName, 1, 1), u"CHINA GB18030");
+        EXPECT_EQ(c.GetProperty()->GetPropertyString(0x800001, -1, 1),
+                  u"CHINA GB18030,VIETNAMESE,THAI 3 PASS,THAI 1 PASS");
+        c.SelectMultilingualCodePage("TAIWAN BIG-5");
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(compactmlt::SingleByteMode, -1, 1), 0);
+        Reset();
+    }
+    {
+        CPtrC532MltCtl& c = Make<CPtrC532MltCtl>();
+        EXPECT_EQ(c.IsAutoPowerPort(), 1) << "the C472 multilingual leaf pulses on any configured port";
         Reset();
     }
 }
