@@ -2,6 +2,7 @@
 // part, and the C472 family's device-preparation steps, each under the family's own type.
 #pragma once
 
+#include "platform/opos/OposConstants.h"
 #include "posprinter/models/c472/CPtrC472DevicePreparationParts.h"
 #include "posprinter/models/compact/CPtrCompactIO.h"
 #include "posprinter/models/compact/CPtrCompactRcmd.h"
@@ -35,11 +36,16 @@ public:
 };
 
 // After the device core has re-initialised a shared printer: the paper width and type again and
-// the model check (no maker check), as the C472 family's parts.
+// the model check (no maker check), as the C472 family's parts; an unanswered paper-type read
+// gives 10003.
 class CPtrC47DevicePreparationParts : public CPtrC472DevicePreparationParts {
 public:
     CPtrC47DevicePreparationParts() = default;
     ~CPtrC47DevicePreparationParts() override;
+
+protected:
+    // An unanswered paper-type read: the printer is not the configured one.
+    LONG PaperTypeNoReplyExt() const override { return plat::opos::OPOS_EX_WRONG_PRINTER; }
 };
 
 // The multilingual leaves' parts: the paper width and the Thai pass mode, and the multilingual

@@ -59,6 +59,7 @@ constexpr LONG kCommonVersion = 1013500;
 class FixedInfo : public CPtrBaseInfo {
 public:
     LONG model = 99;
+    std::string maker = "TALVO", font;
     LONG ReadPrinterInfo(LONG* ext) override
     {
         *ext = 0;
@@ -66,7 +67,7 @@ public:
     }
     LONG GetInfoString(LONG type, std::string& text) override
     {
-        text = type == 10 ? "TALVO" : std::string();
+        text = type == 10 ? maker : type == 13 ? font : std::string();
         return 0;
     }
     LONG GetInfoNumber(LONG type, LONG* value) override
@@ -564,6 +565,82 @@ TEST_F(CompactFamiliesTest, AnotherModelIsRefused)
     info.model = 162;
     EXPECT_EQ(c.VerifyDevice(&model, &ext), OPOS_SUCCESS);
     EXPECT_EQ(model, -1);
+}
+
+// The device-preparation parts of both families after the core's re-initialisation: the paper
+// width, an unanswered paper-type read (10003), the kanji code page with 0x1000A 73, another maker
+// with the right model passed, and no request without the width bit.
+class CompactPreparationTest : public OutputFixture {
+protected:
+    class Store : public NamedProperty {
+    public:
+        void ReplaceMultiByteCodePage(LONG codePage) override { replaced = codePage; }
+        LONG replaced = 0;
+    };
+    void SetUp() override
+    {
+        OutputFixture::SetUp();
+        propertyPtr = &store;
+        io = OpenIO();
+        rcmd = std::make_unique<CPtrC47Rcmd>(&propertyPtr);
+        store.SetPropertyNumber(0x4002A, 0x01, 0, 1);
+        store.SetPropertyNumber(kModelId, 99, -1, 1);
+        store.SetPropertyNumber(0x10000, 2, -1, 1);
+    }
+    template <class Parts> std::unique_ptr<Parts> Make()
+    {
+        auto parts = std::make_unique<Parts>();
+        parts->SetParts(state.get(), nullptr, &store, options.get(), rcmd.get(), &info, nullptr, io.get(),
+                        nullptr, nullptr);
+        parts->SetDeviceName(u"POSPrinter\\Printer1");
+        return parts;
+    }
+    Store store;
+    FixedInfo info;
+    std::unique_ptr<CPtrC47Rcmd> rcmd;
+    std::unique_ptr<TestIO> io;
+};
+
+TEST_F(CompactPreparationTest, TheStepsAfterReinitialisation)
+{
+    const std::string nul(1, '\0');
+    for (bool kx362 : {false, true}) {
+        SCOPED_TRACE(kx362 ? "CPtrKX362DevicePreparationParts" : "CPtrC47DevicePreparationParts");
+        std::unique_ptr<CPtrC47DevicePreparationParts> parts;
+        if (kx362)
+            parts = Make<CPtrKX362DevicePreparationParts>();
+        else
+            parts = Make<CPtrC47DevicePreparationParts>();
+        // The paper width without the width bit: nothing asked.
+        store.SetPropertyNumber(0x4002A, 0x00, 0, 1);
+        fake->clearWrites();
+        LONG width = 5, ext = -1;
+        EXPECT_EQ(parts->ReadPaperWidth(&width, &ext), OPOS_SUCCESS);
+        EXPECT_EQ(width, -1);
+        EXPECT_TRUE(fake->writes().empty());
+        // The paper-type read without a reply.
+        store.SetPropertyNumber(0x4002A, 0x201, 0, 1);
+        fake->script(str({0x1D, 0x49, 0x70}), "_0" + nul, true);
+        LONG changed = 0;
+        auto [r, ms] = Drive([&] { return parts->AdjustDeviceSettings(&changed, &ext); });
+        EXPECT_EQ(r, OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, OPOS_EX_WRONG_PRINTER) << "not 10007";
+        // A kanji printer of another maker with the right model.
+        store.SetPropertyNumber(8548, 11, -1, 1);
+        store.SetPropertyNumber(0x1000A, 0, -1, 1);
+        info.model = 99;
+        info.maker = "OTHER";
+        info.font = "KANJI JAPANESE  ";
+        store.replaced = 0;
+        LONG model = 0;
+        EXPECT_EQ(parts->VerifyDevice(&model, &ext), OPOS_SUCCESS) << "the parts do not check the maker";
+        EXPECT_EQ(store.replaced, 932);
+        EXPECT_EQ(store.GetPropertyNumber(0x1000A, -1, 1), 73);
+        info.model = 98;
+        EXPECT_EQ(parts->VerifyDevice(&model, &ext), OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, OPOS_EX_WRONG_PRINTER);
+        store.SetPropertyNumber(8548, 998, -1, 1);
+    }
 }
 
 }   // namespace
