@@ -3,7 +3,9 @@
 // answers as for a device it does not serve. Tests replace single classes through
 // OverrideControlClass.
 #include "posprinter/CPtrFamilyApps.h"
+#include "posprinter/models/c47/CPtrC47Ctl.h"
 #include "posprinter/models/c472/CPtrC532MltCtl.h"
+#include "posprinter/models/kx362/CPtrKX362Ctl.h"
 
 #include <map>
 #include <mutex>
@@ -40,6 +42,18 @@ constexpr BuiltClass kBuiltClasses[] = {
     {"CPtrC533Mode42CAnkCtl", &make<CPtrC533Mode42CAnkCtl>},
     {"CPtrC532Mode42CMltCtl", &make<CPtrC532Mode42CMltCtl>},
     {"CPtrC533Mode42CMltCtl", &make<CPtrC533Mode42CMltCtl>},
+    {"CPtrC47Ctl", &make<CPtrC47Ctl>},
+    {"CPtrC47AnkCtl", &make<CPtrC47AnkCtl>},
+    {"CPtrC47X_IIILAnkCtl", &make<CPtrC47X_IIILAnkCtl>},
+    {"CPtrC47Mode42CAnkCtl", &make<CPtrC47Mode42CAnkCtl>},
+    {"CPtrC53MltCtl", &make<CPtrC53MltCtl>},
+    {"CPtrC53XMltCtl", &make<CPtrC53XMltCtl>},
+    {"CPtrC61IIIMltCtl", &make<CPtrC61IIIMltCtl>},
+    {"CPtrC47X_IIILMltCtl", &make<CPtrC47X_IIILMltCtl>},
+    {"CPtrC53Mode42CMltCtl", &make<CPtrC53Mode42CMltCtl>},
+    {"CPtrKX362Ctl", &make<CPtrKX362Ctl>},
+    {"CPtrKX362AnkCtl", &make<CPtrKX362AnkCtl>},
+    {"CPtrKX362Mode42CAnkCtl", &make<CPtrKX362Mode42CAnkCtl>},
 };
 
 struct Overrides {

@@ -332,7 +332,8 @@ void identity(Impl& s, const std::uint8_t* c, size_t)
     bool narrow = s.paperWidthMm <= 58;
     switch (c[2]) {
     case 1:
-    case '1': s.send({m.modelId}); break;
+    // 1: the id is read through GS I 0x24.
+    case '1': s.send({static_cast<std::uint8_t>(m.modelId & 0x90 ? 1 : m.modelId)}); break;
     case 2:
     case '2': s.send({m.typeId}); break;
     case 3:

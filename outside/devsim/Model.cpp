@@ -174,8 +174,9 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
         r.text("firmware", m.firmware, true) && r.text("languageFont", m.languageFont, false) &&
         r.text("interface", m.interfaceKind, false) &&
         r.text("drawerOpenLevel", drawerLevel, false)
-        // Identity bytes travel in replies whose bits 4 and 7 must stay clear.
-        && r.number("modelId", modelId, 0, 0x6F) && r.number("typeId", typeId, 0, 0x6F) &&
+        // Identity bytes travel in replies whose bits 4 and 7 must stay clear; a model id with
+        // them set is answered through the extended model-id request.
+        && r.number("modelId", modelId, 0, 255) && r.number("typeId", typeId, 0, 0x6F) &&
         r.number("romVersionId", rom, 0, 0x6F) && r.number("id4", id4, 0, 255) &&
         r.number("dpi", dpi, 100, 600) && r.number("printableDots", dots, 64, 4096) &&
         r.number("restartMs", restart, 0, 600000) && r.numbers("paperWidthsMm", m.paperWidthsMm) &&
@@ -194,8 +195,7 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
         m.motionX = motion[0];
         m.motionY = motion[1];
     }
-    if ((modelId & 0x90) || (typeId & 0x90) || (rom & 0x90))
-        return fail("identity bytes must have bits 4 and 7 clear");
+    if ((typeId & 0x90) || (rom & 0x90)) return fail("identity bytes must have bits 4 and 7 clear");
     m.modelId = static_cast<std::uint8_t>(modelId);
     m.typeId = static_cast<std::uint8_t>(typeId);
     m.romVersionId = static_cast<std::uint8_t>(rom);

@@ -320,8 +320,8 @@ protected:
     bool PauseUnlessStopped(DWORD ms);
     // The initialisation string (printer select, recovery, initialise when ready, the status
     // requests, automatic status, paper sensors), behind 64 NULs when asked, then the wait for the
-    // printer's active state, the NV image list and the resent downloaded images.
-    LONG SendInitialisation(bool leadingZeros, LONG* ext);
+    // printer's active state, the NV image list and, when asked, the resent downloaded images.
+    LONG SendInitialisation(bool leadingZeros, bool resendDownloadImages, LONG* ext);
     // Everything not yet printed dropped: transactions and rotations ended, page mode left, error
     // events, queued jobs and the port's outputs removed, the station settings marked stale.
     void DropPendingOutput();

@@ -334,10 +334,10 @@ LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
     *ext = 0;
     const LONG r = CheckOfflineExecution(ext);
     if (r != OPOS_SUCCESS) return r;
-    return SendInitialisation(true, ext);
+    return SendInitialisation(true, true, ext);
 }
 
-LONG CPtrCommonCtl::SendInitialisation(bool leadingZeros, LONG* ext)
+LONG CPtrCommonCtl::SendInitialisation(bool leadingZeros, bool resendDownloadImages, LONG* ext)
 {
     *ext = 0;
     DeviceSetup setup = Setup();
@@ -370,8 +370,10 @@ LONG CPtrCommonCtl::SendInitialisation(bool leadingZeros, LONG* ext)
         }
     }
     if ((r = SyncNvImageList(ext)) != OPOS_SUCCESS) return r;
-    if ((r = ResendDownloadImages(0, ext)) != OPOS_SUCCESS) return r;
-    if ((r = ResendDownloadImages(1, ext)) != OPOS_SUCCESS) return r;
+    if (resendDownloadImages) {
+        if ((r = ResendDownloadImages(0, ext)) != OPOS_SUCCESS) return r;
+        if ((r = ResendDownloadImages(1, ext)) != OPOS_SUCCESS) return r;
+    }
     PauseUnlessStopped(50);
     return OPOS_SUCCESS;
 }

@@ -148,6 +148,22 @@ TEST(DevsimInterpreter, RepliesAndCounts)
     }
 }
 
+// A model id that GS I 1 cannot carry (bit 4 or 7 set): GS I 1 answers 1, GS I 0x24 the id.
+TEST(DevsimInterpreter, AnExtendedModelId)
+{
+    devsim::Options o;
+    o.modelsFolder = POS_BIN_DIR "/devsim-models";
+    std::string error;
+    auto p = devsim::Printer::create("KX-362", o, &error);
+    ASSERT_TRUE(p) << error;
+    drain(*p);
+    const Bytes id = b({0x1D, 0x49, 1}), extended = b({0x1D, 0x49, 0x24});
+    p->receive(id.data(), id.size());
+    EXPECT_EQ(drain(*p), b({1}));
+    p->receive(extended.data(), extended.size());
+    EXPECT_EQ(drain(*p), s("=$162") + b({0}));
+}
+
 // The detailed offline causes of DLE DC4 7 4: 0x40 each until set; bit 6 always set.
 TEST(DevsimInterpreter, OfflineDetailBytes)
 {

@@ -614,7 +614,7 @@ TEST(DevsimModels, ListedAndValidated)
         /* 0*/ {"{", "syntax"},
         /* 1*/ {"{\"maker\":\"TALVO\"}", "missing \"modelName\""},
         /* 2*/
-        {"{\"maker\":\"T\",\"modelName\":\"M\",\"serialNumber\":\"S\",\"firmware\":\"F\",\"modelId\":144}",
+        {"{\"maker\":\"T\",\"modelName\":\"M\",\"serialNumber\":\"S\",\"firmware\":\"F\",\"modelId\":256}",
          "\"modelId\" must be a whole number"},
         /* 3*/
         {"{\"maker\":\"T\",\"modelName\":\"M\",\"serialNumber\":\"S\",\"firmware\":\"F\",\"settings\":{\"A\":"

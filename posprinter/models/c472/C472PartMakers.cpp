@@ -1,26 +1,26 @@
 #include "posprinter/models/c472/C472PartMakers.h"
 
 #include "posprinter/models/c472/CPtrC472DevicePreparationParts.h"
+#include "posprinter/models/c472/CPtrC472IO.h"
 #include "posprinter/models/c472/CPtrC472Property.h"
-
-#include <new>
+#include "posprinter/models/c472/CPtrC472Rcmd.h"
+#include "posprinter/models/c472/CPtrC472Rotate.h"
 
 namespace posprinter {
 
 namespace {
 
-template <class P> CPtrBaseProperty* property(CSoProperty* base)
-{
-    return base ? new (std::nothrow) P(base) : nullptr;
-}
-
-template <class P> CPtrDevicePreparationParts* parts() { return new (std::nothrow) P; }
+using compactmake::parts;
+using compactmake::property;
 
 constexpr auto kSingleByteParts = &parts<CPtrC472DevicePreparationParts>;
 
 }   // namespace
 
 namespace c472parts {
+
+const CompactFamily kFamilyClasses{&compactmake::rcmd<CPtrC472Rcmd>, &compactmake::io<CPtrC472IO>,
+                                   &compactmake::rotate<CPtrC472Rotate, CPtrC472Mode42CRotate>, true, 0};
 
 const C472PartClasses kFamily{&property<CPtrC472Property>, kSingleByteParts, C472Rotation::Normal};
 const C472PartClasses kC472Ank{&property<CPtrC472AnkProperty>, kSingleByteParts, C472Rotation::Normal};

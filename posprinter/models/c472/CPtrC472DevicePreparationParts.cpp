@@ -114,7 +114,10 @@ LONG CPtrC472DevicePreparationParts::AdjustDeviceSettings(LONG* changed, LONG* e
     if (r != OPOS_SUCCESS) return r;
     LONG paperType = -1;
     r = CheckCustomValue(&paperType, ext);
-    if (r != OPOS_SUCCESS) return r;
+    if (r != OPOS_SUCCESS) {
+        if (*ext == OPOS_EX_NO_REPLY && PaperTypeNoReplyExt() != 0) *ext = PaperTypeNoReplyExt();
+        return r;
+    }
     r = SetPaperType(paperType, changed, ext);
     if (r != OPOS_SUCCESS) return r;
     LONG applied = 0;

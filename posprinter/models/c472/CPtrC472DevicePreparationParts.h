@@ -30,6 +30,8 @@ public:
     void ApplyPaperType(LONG paperType);
 
 protected:
+    // The extended code of a paper-type read the printer does not answer (0: the read's own).
+    virtual LONG PaperTypeNoReplyExt() const { return 0; }
     // Whether the identity check compares the maker text the printer reports.
     enum class MakerCheck { No, Yes };
     // Reads the printer information and checks item 8, the maker text (MakerCheck::Yes with

@@ -3,39 +3,35 @@
 #pragma once
 
 #include "posprinter/models/c472/CPtrC472Ctl.h"
+#include "posprinter/models/compact/CompactMode42C.h"
 
 namespace posprinter {
 
-class CPtrC472Mode42CCtl : public C472Leaf<CPtrC472Ctl, c472parts::kMode42C> {
+class CPtrC472Mode42CCtl : public CompactLeaf<CompactMode42C<CPtrC472Ctl>, c472parts::kMode42C> {
 public:
-    using C472Leaf::C472Leaf;
+    using CompactLeaf::CompactLeaf;
     ~CPtrC472Mode42CCtl() override;
-
-    LONG InitializeDevice(LONG* ext) override;
-
-    // GS P 203 203: motion units of 1/203 inch both ways.
-    virtual LONG SetMotionUnits(LONG* ext);
 };
 
-class CPtrC472Mode42CAnkCtl : public C472Leaf<CPtrC472Mode42CCtl, c472parts::kC472Mode42CAnk> {
+class CPtrC472Mode42CAnkCtl : public CompactLeaf<CPtrC472Mode42CCtl, c472parts::kC472Mode42CAnk> {
 public:
-    using C472Leaf::C472Leaf;
+    using CompactLeaf::CompactLeaf;
 };
 
-class CPtrC473Mode42CAnkCtl : public C472Leaf<CPtrC472Mode42CAnkCtl, c472parts::kC473Mode42CAnk> {
+class CPtrC473Mode42CAnkCtl : public CompactLeaf<CPtrC472Mode42CAnkCtl, c472parts::kC473Mode42CAnk> {
 public:
-    using C472Leaf::C472Leaf;
+    using CompactLeaf::CompactLeaf;
 };
 
-class CPtrC532Mode42CAnkCtl : public C472Leaf<CPtrC472Mode42CCtl, c472parts::kC532Mode42CAnk> {
+class CPtrC532Mode42CAnkCtl : public CompactLeaf<CPtrC472Mode42CCtl, c472parts::kC532Mode42CAnk> {
 public:
-    using C472Leaf::C472Leaf;
+    using CompactLeaf::CompactLeaf;
     LONG IsAutoPowerPort() override;
 };
 
-class CPtrC533Mode42CAnkCtl : public C472Leaf<CPtrC532Mode42CAnkCtl, c472parts::kC533Mode42CAnk> {
+class CPtrC533Mode42CAnkCtl : public CompactLeaf<CPtrC532Mode42CAnkCtl, c472parts::kC533Mode42CAnk> {
 public:
-    using C472Leaf::C472Leaf;
+    using CompactLeaf::CompactLeaf;
 };
 
 }   // namespace posprinter

@@ -1,48 +1,23 @@
-// The property classes of the C472 family. The family class gives every C472 control the family's
-// device values and the family's receipt station; each leaf class adds its model's receipt station
-// and its character sets: the single-byte set (with or without Unicode), or the multilingual set
-// with its lists for the single-byte multilingual mode and Thai one-pass printing. The slip and
-// journal stations are always plain station objects.
-//
-// Every getter runs under the store's lock (a recursive one, so the common getter takes it again).
+// The property classes of the C472 family, on the compact property base. The family class gives
+// every C472 control the family's device values and the family's receipt station; each leaf class
+// adds its model's receipt station and its character sets: the single-byte set (with or without
+// Unicode), or the multilingual set with its lists for the single-byte multilingual mode and Thai
+// one-pass printing.
 #pragma once
 
-#include "posprinter/parts/CPtrCommonProperty.h"
-#include "posprinter/station/CPtrStCommonProperty.h"
-
-#include <new>
+#include "posprinter/models/compact/CPtrCompactProperty.h"
 
 namespace posprinter {
 
-class CPtrC472Property : public CPtrCommonProperty {
+class CPtrC472Property : public CPtrCompactProperty {
 public:
-    explicit CPtrC472Property(CSoProperty* base) : CPtrCommonProperty(base) {}
+    explicit CPtrC472Property(CSoProperty* base) : CPtrCompactProperty(base) {}
     ~CPtrC472Property() override = default;
 
-    LONG GetPropertyNumber(LONG id, LONG station, LONG internal) override;
-    std::u16string GetPropertyString(LONG id, LONG station, LONG internal) override;
     LONG InitProperties(const std::u16string& deviceName) override;
 
 protected:
-    // The ServiceObjectDescription text of the class.
-    virtual const char16_t* Description() const;
-    // The lowest ServiceObjectVersion the class reports (0: the common value as it is).
-    virtual LONG LowestVersion() const { return 0; }
-    // Whether the class answers the multilingual font name (0x203EB) for every station index.
-    virtual bool AnswersFontName() const { return false; }
-    // Puts the receipt station of the given class in place unless the store holds one already;
-    // false when it cannot be made.
-    template <class Station> bool CreateReceipt()
-    {
-        if (!StationMissing(0)) return true;
-        std::unique_ptr<CPtrStCommonProperty> receipt(new (std::nothrow) Station(0));
-        if (!receipt) return false;
-        SetStation(0, std::move(receipt));
-        return true;
-    }
-    // The character sets of the single-byte models and of the multilingual ones.
-    void SetSingleByteSet();
-    void SetMultilingualSet();
+    const char16_t* Description() const override;
 };
 
 class CPtrC472AnkProperty : public CPtrC472Property {

@@ -1,45 +1,17 @@
-// The C472 family's command builder: the common builder with the family's setting requests and
-// writes (GS I p, GS I q, the setting-record write) and its line-start command.
+// The C472 family's command builder: the compact families' one.
 #pragma once
 
-#include "posprinter/parts/CPtrCommonRcmd.h"
-
-#include <array>
+#include "posprinter/models/compact/CPtrCompactRcmd.h"
 
 namespace posprinter {
 
-// The framing of the setting-record write: the enter and the leave code of the printer's setting
-// mode (function byte, its check byte, parameter byte). The printer restarts after the leave code.
-struct C472SettingModeCodes {
-    std::array<BYTE, 3> enter;
-    std::array<BYTE, 3> leave;
-};
-inline constexpr C472SettingModeCodes kC472SettingModeCodes{{0x01, 0xFE, 0x80}, {0x02, 0xFD, 0x01}};
+// The framing of the setting-record write, under the family's name.
+inline constexpr const CompactSettingModeCodes& kC472SettingModeCodes = kCompactSettingModeCodes;
 
-class CPtrC472Rcmd : public CPtrCommonRcmd {
+class CPtrC472Rcmd : public CPtrCompactRcmd {
 public:
-    explicit CPtrC472Rcmd(CPtrBaseProperty** propertyHolder) : CPtrCommonRcmd(propertyHolder) {}
+    using CPtrCompactRcmd::CPtrCompactRcmd;
     ~CPtrC472Rcmd() override;
-
-    // The record bytes of the setting-record write: 'B' 80 mm paper, 'C' 58 mm.
-    static constexpr BYTE kRecord80mm = 0x42, kRecord58mm = 0x43;
-    // Index of the record byte in the whole write.
-    static constexpr size_t kRecordIndex = 19;
-
-    // 79: GS I p, the paper-width setting, when a station reads its paper width.
-    void MakeUserSettingCommand(CStringEx& out, LONG p1) override;
-    // 80: GS I q, the power-on notification setting, when the model has one.
-    void MakeMemorySwitchRequest(CStringEx& out, LONG p1, LONG p2) override;
-    // 81: the setting-record write for paper index p1 (0 80 mm, 1 58 mm).
-    void MakeMemorySwitchSet(CStringEx& out, LONG p1, LONG p2) override;
-    // 82: the setting-record write for a paper width of p1 mm (58, else 80).
-    void MakeMemorySwitchSet2(CStringEx& out, LONG p1) override;
-    // 110: ESC J 0, or GS T n when the model starts lines with GS T.
-    void MakeLineStart(CStringEx& out, LONG p1, LONG p2) override;
-
-private:
-    // Enter, the setting command with its record byte, leave.
-    void MakeSettingRecordWrite(CStringEx& out, BYTE record);
 };
 
 }   // namespace posprinter

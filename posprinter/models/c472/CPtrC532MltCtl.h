@@ -1,65 +1,43 @@
 // The multilingual controls of the C472 family (QV-C53IIM, QV-C53IIIM and their 42-column forms):
 // one two-byte code page, or a Thai or Vietnamese font, chosen by OptionMultilingualFont and by what
-// the printer reports. The four classes share the operations of C472Multilingual.
+// the printer reports. The four classes share the compact families' multilingual operations, with
+// the drawer pulse allowed on any configured port.
 #pragma once
 
 #include "posprinter/models/c472/CPtrC472Mode42CCtl.h"
+#include "posprinter/models/compact/CompactMultilingual.h"
 
 #include <string>
 
 namespace posprinter {
 
-// Device values of the multilingual font.
-namespace c472mlt {
-constexpr LONG FontOption = 0x1000D;   // 1: OptionMultilingualFont applies
-constexpr LONG ThaiOnePass = 0x103F9;
-constexpr LONG ReapplyCharacterSet = 0x103FB;
-constexpr LONG FontName = 0x203EB;         // text
-constexpr LONG SingleByteMode = 0x203EC;   // Thai or Vietnamese font in place of the code page
-constexpr LONG Gb18030 = 0x80012;
-}   // namespace c472mlt
+// Device values of the multilingual font, under the family's name.
+namespace c472mlt = compactmlt;
 
-template <class Base> class C472Multilingual : public Base {
+template <class Base> using C472Multilingual = CompactMultilingual<Base, MultilingualPulse::AnyPort>;
+
+class CPtrC532MltCtl : public CompactLeaf<C472Multilingual<CPtrC472Ctl>, c472parts::kC532Mlt> {
 public:
-    using Base::Base;
-
-    // The font name when OptionMultilingualFont is empty.
-    static constexpr const char16_t* kDefaultFont = u"CHINA GB18030";
-
-    LONG CheckDeviceSettings(LONG* ext) override;
-    LONG InitClass(const std::u16string& deviceKey, LONG* ext) override;
-    LONG VerifyDevice(LONG* model, LONG* ext) override;
-    // SetupMultilingualFont: the option's font at open.
-    void OnOpenHook() override;
-    LONG IsAutoPowerPort() override;
-    void SelectMultilingualCodePage(const std::string& fontName) override;
-
-private:
-    std::u16string FontOptionText() const;
+    using CompactLeaf::CompactLeaf;
 };
 
-class CPtrC532MltCtl : public C472Leaf<C472Multilingual<CPtrC472Ctl>, c472parts::kC532Mlt> {
+class CPtrC533MltCtl : public CompactLeaf<CPtrC532MltCtl, c472parts::kC533Mlt> {
 public:
-    using C472Leaf::C472Leaf;
-};
-
-class CPtrC533MltCtl : public C472Leaf<CPtrC532MltCtl, c472parts::kC533Mlt> {
-public:
-    using C472Leaf::C472Leaf;
+    using CompactLeaf::CompactLeaf;
 };
 
 class CPtrC532Mode42CMltCtl
-    : public C472Leaf<C472Multilingual<CPtrC472Mode42CCtl>, c472parts::kC532Mode42CMlt> {
+    : public CompactLeaf<C472Multilingual<CPtrC472Mode42CCtl>, c472parts::kC532Mode42CMlt> {
 public:
-    using C472Leaf::C472Leaf;
+    using CompactLeaf::CompactLeaf;
 };
 
-class CPtrC533Mode42CMltCtl : public C472Leaf<CPtrC532Mode42CMltCtl, c472parts::kC533Mode42CMlt> {
+class CPtrC533Mode42CMltCtl : public CompactLeaf<CPtrC532Mode42CMltCtl, c472parts::kC533Mode42CMlt> {
 public:
-    using C472Leaf::C472Leaf;
+    using CompactLeaf::CompactLeaf;
 };
 
-extern template class C472Multilingual<CPtrC472Ctl>;
-extern template class C472Multilingual<CPtrC472Mode42CCtl>;
+extern template class CompactMultilingual<CPtrC472Ctl, MultilingualPulse::AnyPort>;
+extern template class CompactMultilingual<CPtrC472Mode42CCtl, MultilingualPulse::AnyPort>;
 
 }   // namespace posprinter

@@ -1,4 +1,4 @@
-#include "posprinter/models/c472/CPtrC472Rcmd.h"
+#include "posprinter/models/compact/CPtrCompactRcmd.h"
 
 namespace posprinter {
 
@@ -22,40 +22,40 @@ void addSettingMode(CStringEx& out, BYTE model, const std::array<BYTE, 3>& code)
 
 }   // namespace
 
-CPtrC472Rcmd::~CPtrC472Rcmd() = default;
+CPtrCompactRcmd::~CPtrCompactRcmd() = default;
 
-void CPtrC472Rcmd::MakeSettingRecordWrite(CStringEx& out, BYTE record)
+void CPtrCompactRcmd::MakeSettingRecordWrite(CStringEx& out, BYTE record)
 {
     const BYTE model = static_cast<BYTE>(P(kModelId, -1) & 0xFF);
     out.clear();
-    addSettingMode(out, model, kC472SettingModeCodes.enter);
+    addSettingMode(out, model, kCompactSettingModeCodes.enter);
     add(out, {0x1D, 0x28, 0x43, 0x06, 0x00, 0x00, 0x01, 0x80, 0x23, 0x34, record});
-    addSettingMode(out, model, kC472SettingModeCodes.leave);
+    addSettingMode(out, model, kCompactSettingModeCodes.leave);
 }
 
-void CPtrC472Rcmd::MakeUserSettingCommand(CStringEx& out, LONG)
+void CPtrCompactRcmd::MakeUserSettingCommand(CStringEx& out, LONG)
 {
     if (AnyStationHasSetting(kPaperWidthSetting)) set(out, {0x1D, 0x49, 0x70});
 }
 
-void CPtrC472Rcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
+void CPtrCompactRcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
 {
     if (P(kPowerOnNotify, -1) != 0) set(out, {0x1D, 0x49, 0x71});
 }
 
-void CPtrC472Rcmd::MakeMemorySwitchSet(CStringEx& out, LONG p1, LONG)
+void CPtrCompactRcmd::MakeMemorySwitchSet(CStringEx& out, LONG p1, LONG)
 {
     if (!AnyStationHasSetting(kPaperWidthSetting) || (p1 != 0 && p1 != 1)) return;
     MakeSettingRecordWrite(out, p1 == 1 ? kRecord58mm : kRecord80mm);
 }
 
-void CPtrC472Rcmd::MakeMemorySwitchSet2(CStringEx& out, LONG p1)
+void CPtrCompactRcmd::MakeMemorySwitchSet2(CStringEx& out, LONG p1)
 {
     if (P(kPowerOnNotify, -1) == 0) return;
     MakeSettingRecordWrite(out, p1 == kPaper58mm ? kRecord58mm : kRecord80mm);
 }
 
-void CPtrC472Rcmd::MakeLineStart(CStringEx& out, LONG p1, LONG)
+void CPtrCompactRcmd::MakeLineStart(CStringEx& out, LONG p1, LONG)
 {
     if (P(kLineStartForm, -1) == 0)
         set(out, {0x1B, 0x4A, 0x00});

@@ -1,4 +1,4 @@
-#include "posprinter/models/c472/CPtrC472IO.h"
+#include "posprinter/models/compact/CPtrCompactIO.h"
 
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
@@ -20,15 +20,15 @@ std::uint64_t nowMs() { return plat::clock().nowMs(); }
 
 }   // namespace
 
-CPtrC472IO::~CPtrC472IO() = default;
+CPtrCompactIO::~CPtrCompactIO() = default;
 
-DWORD CPtrC472IO::SendLimitMs(LONG length)
+DWORD CPtrCompactIO::SendLimitMs(LONG length)
 {
     const long long wanted = static_cast<long long>(std::max<LONG>(length, 0)) * 10 + 1000;
     return static_cast<DWORD>(std::clamp<long long>(wanted, kSendLimitMinMs, kSendLimitMaxMs));
 }
 
-void CPtrC472IO::SendEvent(LONG kind, LONG value1, LONG outputId, LONG value2)
+void CPtrCompactIO::SendEvent(LONG kind, LONG value1, LONG outputId, LONG value2)
 {
     if (kind == kSendProcessing) {
         // The id first: a sender that sees the deadline sees the output it belongs to.
@@ -39,14 +39,14 @@ void CPtrC472IO::SendEvent(LONG kind, LONG value1, LONG outputId, LONG value2)
     CPtrIO::SendEvent(kind, value1, outputId, value2);
 }
 
-LONG CPtrC472IO::OutputWithOptions(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext)
+LONG CPtrCompactIO::OutputWithOptions(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext)
 {
     *ext = 0;
     m_processingDeadline = kNoDeadline;
     return CPtrIO::OutputWithOptions(data, info, ext);
 }
 
-LONG CPtrC472IO::ConditionResult(LONG r, LONG* ext, const PTR_DATA_INFO& info)
+LONG CPtrCompactIO::ConditionResult(LONG r, LONG* ext, const PTR_DATA_INFO& info)
 {
     if (*ext == 0) {
         Pause(500);
@@ -64,7 +64,7 @@ LONG CPtrC472IO::ConditionResult(LONG r, LONG* ext, const PTR_DATA_INFO& info)
     return OPOS_E_ILLEGAL;
 }
 
-LONG CPtrC472IO::EndOfWait(LONG* ext, const PTR_DATA_INFO& info)
+LONG CPtrCompactIO::EndOfWait(LONG* ext, const PTR_DATA_INFO& info)
 {
     Pause(500);
     if (info.Options & PtrOption::CheckError) {
@@ -79,7 +79,7 @@ LONG CPtrC472IO::EndOfWait(LONG* ext, const PTR_DATA_INFO& info)
     return OPOS_E_ILLEGAL;
 }
 
-LONG CPtrC472IO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
+LONG CPtrCompactIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
 {
     *ext = 0;
     if (!(info.Options & PtrOption::WaitAny)) return OPOS_SUCCESS;
@@ -115,7 +115,7 @@ LONG CPtrC472IO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
     return EndOfWait(ext, info);
 }
 
-void CPtrC472IO::OnReceiveData(const CStringEx& reply)
+void CPtrCompactIO::OnReceiveData(const CStringEx& reply)
 {
     if (reply.size() > 2) {
         if (reply[1] == kReplyAnswer && m_waitKind == KindHeader) {

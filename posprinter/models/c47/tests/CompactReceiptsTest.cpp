@@ -1,0 +1,145 @@
+// The receipts of the C47 and KX362 families as a person prints them: the production module
+// registered with regsvr, the logical devices "C47", "C47-42C" and "KX362" imported with reg, the
+// simulated printer started as the devsim program, and oposctl printing two lines and cutting
+// twice. The first claim writes the setting record with the family's model byte; the second
+// writes nothing.
+#include "posprinter/tests/DevsimInstallation.h"
+
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+using posprinter::testing::kBin;
+using posprinter::testing::kModule;
+
+// The devsim program on loopback until the test ends, stopped as a person stops it.
+struct DevsimProgram {
+    HANDLE process = nullptr;
+    int port = 0;
+    ~DevsimProgram()
+    {
+        if (!process) return;
+        kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
+        if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
+        CloseHandle(process);
+    }
+    bool start(const std::string& model, const std::string& out)
+    {
+        plat::ProcessOptions o;
+        o.captureOutput = true;
+        process = plat::startProcess(kBin + "/devsim",
+                                     {"--model", model, "--listen", "127.0.0.1:0", "--out", out}, o);
+        if (!process) return false;
+        // It prints its port once it listens.
+        const std::string marker = "listening on 127.0.0.1:";
+        for (int i = 0; i < 250; ++i) {
+            const std::string text = plat::processOutput(process);
+            const size_t at = text.find(marker);
+            if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
+                port = std::atoi(text.c_str() + at + marker.size());
+                return port > 0;
+            }
+            if (WaitForSingleObject(process, 20) == WAIT_OBJECT_0) return false;
+        }
+        return false;
+    }
+};
+
+// The row at which `line` stands on the page at the left margin, from row `from` on; -1 when not.
+int rowOf(const devsim::Bitmap& page, const devsim::Bitmap& line, int from = 0)
+{
+    if (line.width > page.width) return -1;
+    for (int top = from; top + line.height <= page.height; ++top) {
+        bool same = true;
+        for (int y = 0; y < line.height && same; ++y)
+            for (int x = 0; x < line.width && same; ++x)
+                same = (page.at(x, top + y) != 0) == (line.at(x, y) != 0);
+        if (same) return top;
+    }
+    return -1;
+}
+
+size_t count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+using CompactReceipts = posprinter::testing::DevsimInstallation;
+
+TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
+{
+    struct Row {
+        const char* logical;
+        const char* deviceName;
+        const char* model;       // devsim's model file
+        const char* enterCode;   // the setting mode's enter command with the model byte
+        size_t motionUnits;      // GS P 203 203 in both runs (two claims in the first)
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0 */ {"C47", "QV-C47", "QV-C47", "FS | 7F 63 01 FE 80 00 00", 0, "the C47 single-byte leaf"},
+        /* 1 */
+        {"C47-42C", "QV-C47-42C", "QV-C47", "FS | 7F 63 01 FE 80 00 00", 3,
+         "42 columns: GS P after each initialisation"},
+        /* 2 */
+        {"KX362", "KX-362", "KX-362", "FS | 7F A2 01 FE 80 00 00", 0,
+         "model 162 through GS I 1 = 1 and GS I 0x24; the byte is its low one"},
+    };
+    std::string text;
+    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
+        plat::testing::TempFolder out("compact-receipt");
+        DevsimProgram devsim;
+        ASSERT_TRUE(devsim.start(row.model, out.path()));
+        const std::string reg =
+            plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
+                         "@=\"SOTALVO.POSPrinter.140\"\r\n"
+                         "\"DeviceName\"=\"%s\"\r\n"
+                         "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
+                         "\"InternalVersion\"=dword:001e8480\r\n\r\n",
+                         row.logical, row.deviceName, devsim.port);
+        const std::string file = at(std::string(row.logical) + ".reg");
+        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
+        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &text), std::optional<DWORD>(0))
+            << text;
+        const std::vector<std::string> receipt = {
+            "POSPrinter",  row.logical, "claim",
+            "1000",        "enable",    "call",
+            "PrintNormal", "2",         "Receipt line 1\\nTOTAL 12.34\\n",
+            "call",        "CutPaper",  "90",
+            "release",     "close"};
+        const std::string log = out.path() + "/commands.log";
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(::testing::Message() << "run " << run);
+            std::vector<std::string> lines;
+            ASSERT_EQ(oposctl(receipt, lines, 120000), 0) << joined(lines);
+            size_t results = 0;
+            for (const std::string& l : lines) {
+                if (l.find(" rc=") == std::string::npos) continue;
+                ++results;
+                EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
+            }
+            EXPECT_EQ(results, 7u) << joined(lines);
+            const std::string commands = plat::readFile(log).value_or("");
+            EXPECT_EQ(count(commands, row.enterCode), 1u) << "the setting record once, in the first run";
+            EXPECT_EQ(count(commands, "-- restart"), 1u) << commands;
+            if (run == 2) {
+                EXPECT_EQ(count(commands, "GS P CB CB"), row.motionUnits) << commands;
+            }
+            const auto page = devsim::readPng(out.path() + plat::format("/page-%04d.png", run));
+            ASSERT_TRUE(page) << "one page per cut\n" << commands;
+            const int first = rowOf(*page, devsim::renderTextLine("Receipt line 1"));
+            ASSERT_GE(first, 0) << commands;
+            EXPECT_GT(rowOf(*page, devsim::renderTextLine("TOTAL 12.34"), first + 1), first);
+        }
+    }
+}
+
+}   // namespace

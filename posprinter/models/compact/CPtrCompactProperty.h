@@ -1,0 +1,57 @@
+// The property base that the compact families (C472, C47, KX362) share: the families' device
+// values over the family's receipt station, the single-byte and the multilingual character sets,
+// and the answers a class states by overriding one member (its description, its lowest
+// ServiceObjectVersion, whether it answers the multilingual font name for every station index).
+// The slip and journal stations are always plain station objects.
+//
+// Every getter runs under the store's lock (a recursive one, so the common getter takes it again).
+#pragma once
+
+#include "posprinter/parts/CPtrCommonProperty.h"
+#include "posprinter/station/CPtrStCommonProperty.h"
+
+#include <new>
+
+namespace posprinter {
+
+class CPtrCompactProperty : public CPtrCommonProperty {
+public:
+    explicit CPtrCompactProperty(CSoProperty* base) : CPtrCommonProperty(base) {}
+    ~CPtrCompactProperty() override = default;
+
+    LONG GetPropertyNumber(LONG id, LONG station, LONG internal) override;
+    std::u16string GetPropertyString(LONG id, LONG station, LONG internal) override;
+
+    // The multilingual font list of the multilingual models.
+    static constexpr const char16_t* kMultilingualFonts =
+        u"CHINA GB18030,TAIWAN BIG-5,VIETNAMESE,THAI 3 PASS,THAI 1 PASS";
+
+protected:
+    // The ServiceObjectDescription text of the class; null: the common value.
+    virtual const char16_t* Description() const { return nullptr; }
+    // The lowest ServiceObjectVersion the class reports (0: the common value as it is).
+    virtual LONG LowestVersion() const { return 0; }
+    // Whether the class answers the multilingual font name (0x203EB) for every station index.
+    virtual bool AnswersFontName() const { return false; }
+    // Puts the receipt station of the given class in place unless the store holds one already;
+    // false when it cannot be made.
+    template <class Station> bool CreateReceipt()
+    {
+        if (!StationMissing(0)) return true;
+        std::unique_ptr<CPtrStCommonProperty> receipt(new (std::nothrow) Station(0));
+        if (!receipt) return false;
+        SetStation(0, std::move(receipt));
+        return true;
+    }
+    // The common InitProperties with the receipt in place, then the families' values (model id
+    // modelId); 0 when it fails.
+    LONG InitFamilyValues(const std::u16string& deviceName, LONG modelId);
+    // The character sets of the single-byte models and of the multilingual ones (model id
+    // modelId, the given multilingual font list).
+    void SetSingleByteSet();
+    void SetMultilingualSet(LONG modelId = kMultilingualModelId, const char16_t* fonts = kMultilingualFonts);
+
+    static constexpr LONG kFamilyModelId = 99, kMultilingualModelId = 100;
+};
+
+}   // namespace posprinter

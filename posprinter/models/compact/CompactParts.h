@@ -1,0 +1,74 @@
+// What sets one compact family and one of its controls apart. A control class names its part set
+// (property class, device-preparation parts, receipt rotation form); its family names the family's
+// builder, port part and rotation classes and the few rules in which the families' claim-time
+// steps differ. The compact control's part factory builds from both.
+#pragma once
+
+#include "outside/IoCoreA/include/SoBase.h"
+#include "posprinter/CPtrInstanceFactory.h"
+#include "posprinter/parts/CPtrDevicePreparationParts.h"
+#include "posprinter/parts/CPtrIO.h"
+#include "posprinter/parts/CPtrRotate.h"
+
+#include <new>
+
+namespace posprinter {
+
+enum class CompactRotation { Normal, Mode42C };
+
+struct CompactPartClasses {
+    CPtrBaseProperty* (*makeProperty)(CSoProperty* base);
+    CPtrDevicePreparationParts* (*makePreparationParts)();
+    CompactRotation rotation;
+};
+
+struct CompactFamily {
+    CPtrCommonRcmd* (*makeRcmd)(CPtrBaseProperty** property);
+    CPtrIO* (*makeIO)(CPtrBaseProperty** property, CPtrCommonState** state, CPtrCommonRcmd** rcmd,
+                      CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store);
+    // The receipt's rotation part of the given form.
+    CPtrRotate* (*makeRotate)(CompactRotation form, LONG station, CPtrBaseProperty** property,
+                              CPtrCommonRcmd** rcmd, CPtrText** text);
+    // Whether the claim-time initialisation sends the registered download bitmaps again.
+    bool resendDownloadImages;
+    // The extended code of a paper-type read that the printer does not answer (0: the read's own).
+    LONG paperTypeNoReplyExt;
+};
+
+// Makers for the tables of part classes.
+namespace compactmake {
+
+template <class P> CPtrBaseProperty* property(CSoProperty* base)
+{
+    return base ? new (std::nothrow) P(base) : nullptr;
+}
+
+template <class P> CPtrDevicePreparationParts* parts() { return new (std::nothrow) P; }
+
+template <class R> CPtrCommonRcmd* rcmd(CPtrBaseProperty** property)
+{
+    return property && *property ? new (std::nothrow) R(property) : nullptr;
+}
+
+template <class IO>
+CPtrIO* io(CPtrBaseProperty** property, CPtrCommonState** state, CPtrCommonRcmd** rcmd, CPtrOptions* options,
+           COposEvent* events, IEJPtrStoreAccessPtr** store)
+{
+    if (!property || !*property || !state || !*state || !rcmd || !*rcmd || !options || !events || !store ||
+        !*store)
+        return nullptr;
+    return new (std::nothrow) IO(property, state, rcmd, options, events, store);
+}
+
+template <class Normal, class Mode42C>
+CPtrRotate* rotate(CompactRotation form, LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                   CPtrText** text)
+{
+    if (!property || !*property || !rcmd || !*rcmd || !text || !*text) return nullptr;
+    if (form == CompactRotation::Mode42C) return new (std::nothrow) Mode42C(station, property, rcmd, text);
+    return new (std::nothrow) Normal(station, property, rcmd, text);
+}
+
+}   // namespace compactmake
+
+}   // namespace posprinter
