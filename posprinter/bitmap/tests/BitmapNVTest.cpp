@@ -6,7 +6,11 @@
 #include "posprinter/bitmap/tests/BitmapFixture.h"
 #include "posprinter/image/ImgRaster.h"
 #include "posprinter/image/tests/BmpBuilder.h"
+#include "posprinter/CPtrOptions.h"
+#include "posprinter/bitmap/CPtrBmpLine.h"
+#include "posprinter/parts/CPtrBitmapCreator.h"
 #include "posprinter/parts/CPtrCommonRcmd.h"
+#include "posprinter/parts/CPtrRegisteredBmpList.h"
 #include "posprinter/station/StationIds.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +178,70 @@ TEST_F(BitmapNVTest, StoredImagePrintSequence)
         ASSERT_EQ(b.MakePrintData(out, row.after, row.rotation, 0), OPOS_SUCCESS);
         EXPECT_EQ(out, row.expected);
     }
+}
+
+// The factory's NV choice: the class by the station's flags, the free memory the definition must
+// stay below, and what follows when it does not.
+TEST_F(BitmapNVTest, FactoryNvChoice)
+{
+    const std::string file = write("logo.bmp", oneBit(16, 2, 0x0F));
+    CPtrOptions deviceOptions(u"POSPrinter\\Dev1", &m_propertyPtr);
+    CPtrBitmapCreator creator(&m_propertyPtr, &m_rcmdPtr, &deviceOptions);
+    // The raster definition: delete (11), define header (17), "1" and 4 bytes.
+    const LONG define = 11 + 17 + 1 + 4;
+    struct Row {
+        const char* what;
+        LONG flags, freeNv;
+        LONG rc, method;   // method 0: no object
+    } rows[] = {
+        {"1 raster NV", 0x36, 10000, OPOS_SUCCESS, 0x32},
+        {"2 column NV", 0x34, 10000, OPOS_SUCCESS, 0x34},
+        {"3 one byte more than the definition", 0x36, define + 1, OPOS_SUCCESS, 0x32},
+        {"4 exactly the definition: not kept, the graphics print class is not built", 0x36, define,
+         OPOS_E_FAILURE, 0},
+        {"5 no free NV memory: the print class", 0x36, 0, OPOS_E_FAILURE, 0},
+        {"6 no NV flag: the line bitmap", 0x01, 10000, OPOS_SUCCESS, kBmpMethodLine},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        values.set[{stid::Bitmap, 0}] = row.flags;
+        CPtrBaseBmp* out = nullptr;
+        LONG ext = -5;
+        EXPECT_EQ(creator.CreateFromFile(out, ext, 0, file, kBmpAsIs, kBmpLeft, 0, row.freeNv, 95, 0),
+                  row.rc);
+        std::unique_ptr<CPtrBaseBmp> owned(out);
+        ASSERT_EQ(out != nullptr, row.method != 0);
+        if (out) {
+            EXPECT_EQ(out->GetPrintMethod(), row.method);
+        }
+    }
+    values.set[{stid::Bitmap, 0}] = 0x31;   // NV without raster or column form
+    EXPECT_EQ(std::unique_ptr<CPtrBaseBmp>(creator.CreateNVBitmap(0)), nullptr);
+}
+
+TEST_F(BitmapNVTest, RegisteredNvBitmapsGoByKey)
+{
+    NvImageRecord r;
+    r.method = kNvMethodRaster;
+    r.printData = cmd(67, 5);
+    CPtrRegisteredBmpList list;
+    for (LONG key : {5, 6}) {
+        r.key = key;
+        list.StoreBitmap(0, key, new CPtrBmpRasterGraphicsNV(r, &m_propertyPtr, &m_rcmdPtr, &options));
+    }
+    r.key = 5;
+    list.StoreBitmap(1, 1, new CPtrBmpColumnGraphicsNV(r, &m_propertyPtr, &m_rcmdPtr, &options));
+    list.StoreBitmap(0, 7, new CPtrBmpLine(0, &m_propertyPtr, &m_rcmdPtr, &options));
+    list.RemoveNVBitmaps(5);
+    EXPECT_EQ(list.GetBitmap(0, 5), nullptr);
+    EXPECT_EQ(list.GetBitmap(1, 1), nullptr);
+    EXPECT_NE(list.GetBitmap(0, 6), nullptr);
+    list.RemoveNVBitmaps(-1);
+    EXPECT_EQ(list.GetBitmap(0, 6), nullptr);
+    EXPECT_NE(list.GetBitmap(0, 7), nullptr);
+    LONG size = -1;
+    EXPECT_EQ(list.CheckDownloadArea(0, 3, size), 1);   // no downloaded bitmap
+    EXPECT_EQ(size, 0);
 }
 
 }   // namespace
