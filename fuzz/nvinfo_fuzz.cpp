@@ -22,11 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string again = SerialiseNvi(c.date, c.records);
         check(again.size() <= bytes.size());
         check(bytes.compare(0, again.size(), again) == 0);
-        static posprinter::testing::StationValues values = [] {
-            posprinter::testing::StationValues v;
-            for (LONG s = 0; s <= 2; ++s) v.set[{0x4000E, s}] = 0x36;
-            return v;
-        }();
+        static posprinter::testing::StationValues values;
+        for (LONG s = 0; s <= 2; ++s) values.set[{0x4000E, s}] = 0x36;
         CPtrBaseProperty* property = &values;
         CPtrCommonRcmd rcmd(&property);
         for (const NvImageRecord& r : c.records)
