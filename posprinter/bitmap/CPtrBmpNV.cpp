@@ -23,6 +23,7 @@ constexpr LONG kOptionSecondary = 17;
 constexpr LONG kPageExtentAcross = 0x8000C;
 constexpr LONG kPageExtentAlong = 0x8000D;
 constexpr LONG kWhite = 0xFFFFFF;
+constexpr LONG kRecLetterQuality = 8015;
 
 bool isNamedAlignment(LONG a) { return a == kBmpLeft || a == kBmpCenter || a == kBmpRight; }
 LONG bytesFor(LONG dots) { return (dots + 7) / 8; }
@@ -332,6 +333,38 @@ LONG CPtrBmpRasterGraphicsNV::CheckWidth(LONG printWidth, LONG imageWidth, LONG 
     extended = OPOS_EPTR_TOOBIG;
     return OPOS_E_EXTENDED;
 }
+
+CPtrBmpSharingNV::CPtrBmpSharingNV(LONG station, CPtrBaseProperty** propertyHolder,
+                                   CPtrCommonRcmd** rcmdHolder, CPtrBaseOptions* options)
+    : CPtrBmpNV(station, propertyHolder, rcmdHolder, options)
+{
+    const LONG flags = property(stid::Bitmap);
+    m_printMethod = kBmpMethodNv | kBmpMethodGraphics |
+        ((flags & kBmpMethodRaster)       ? kBmpMethodRaster
+             : (flags & kBmpMethodColumn) ? kBmpMethodColumn
+                                          : 0);
+}
+
+CPtrBmpSharingNV::~CPtrBmpSharingNV() = default;
+
+LONG CPtrBmpSharingNV::SetSharedImage(const std::string& fileName, LONG alignment, LONG, LONG, LONG, LONG key,
+                                      LONG height, LONG width, LONG& extended, LONG printSpeed)
+{
+    extended = 0;
+    Clear();
+    m_fileName = fileName;
+    m_alignment = alignment;
+    m_key = key;
+    m_printHeight = height;
+    m_printWidth = width;
+    m_fine = property(kRecLetterQuality) != 0 ? 1 : 0;
+    SetPrintSpeed(printSpeed);
+    m_loaded = 1;
+    MakeRows();
+    return OPOS_SUCCESS;
+}
+
+void CPtrBmpSharingNV::MakeRows() { m_printData = command(67, m_key); }
 
 void CPtrBmpRasterGraphicsNV::MakeRows()
 {

@@ -142,4 +142,27 @@ protected:
     void MakeRows() override;
 };
 
+class CPtrBaseBmpSharingNV {
+public:
+    virtual ~CPtrBaseBmpSharingNV() = default;
+    virtual LONG SetSharedImage(const std::string& fileName, LONG alignment, LONG bitmapNumber, LONG kc1,
+                                LONG kc2, LONG key, LONG height, LONG width, LONG& extended,
+                                LONG printSpeed) = 0;
+};
+
+// An NV graphic another program stored under a known key: only printed, never defined. The
+// number and key codes given are not used; the key number names the graphic.
+class CPtrBmpSharingNV : public CPtrBaseBmpSharingNV, public CPtrBmpNV {
+public:
+    CPtrBmpSharingNV(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
+                     CPtrBaseOptions* options);
+    ~CPtrBmpSharingNV() override;
+
+    LONG SetSharedImage(const std::string& fileName, LONG alignment, LONG bitmapNumber, LONG kc1, LONG kc2,
+                        LONG key, LONG height, LONG width, LONG& extended, LONG printSpeed) override;
+
+protected:
+    void MakeRows() override;
+};
+
 }   // namespace posprinter

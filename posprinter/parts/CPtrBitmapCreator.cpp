@@ -119,6 +119,35 @@ LONG CPtrBitmapCreator::CreateNVFromFile(CPtrBaseBmp*& out, LONG& ext, LONG stat
     return OPOS_SUCCESS;
 }
 
+CPtrBaseBmp* CPtrBitmapCreator::CreateSharingNVBitmap(LONG station)
+{
+    if (!(P(kBitmapMethods, station) & 0x10)) return nullptr;
+    return new (std::nothrow) CPtrBmpSharingNV(station, m_propertyHolder, m_rcmdHolder, m_options);
+}
+
+LONG CPtrBitmapCreator::CreateSharingNVFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station,
+                                                const std::string& fileName, LONG alignment,
+                                                PTR_SHARING_NVIMAGE record, LONG speed)
+{
+    ext = 0;
+    std::unique_ptr<CPtrBaseBmp> made(CreateSharingNVBitmap(station));
+    auto* shared = dynamic_cast<CPtrBaseBmpSharingNV*>(made.get());
+    if (!shared) return OPOS_E_FAILURE;
+    const LONG rc = shared->SetSharedImage(fileName, alignment, record.number, record.kc1, record.kc2,
+                                           record.key, record.height, record.width, ext, speed);
+    if (rc == OPOS_SUCCESS) out = made.release();
+    return rc;
+}
+
+LONG CPtrBitmapCreator::CreateSharedNV(CPtrBaseBmp*& out, LONG& ext, LONG station,
+                                       const std::string& fileName, LONG alignment,
+                                       PTR_SHARING_NVIMAGE record, LONG speed)
+{
+    ext = 0;
+    if (out || !(P(kBitmapMethods, station) & 0x10)) return OPOS_SUCCESS;
+    return CreateSharingNVFromFile(out, ext, station, fileName, alignment, record, speed);
+}
+
 CPtrBaseBmp* CPtrBitmapCreator::CreatePrintBitmap(LONG station)
 {
     const LONG flags = P(kBitmapMethods, station);

@@ -10,6 +10,7 @@
 #include "outside/IoCoreA/include/ShareInfo.h"
 #include "outside/IoCoreA/include/SoBase.h"
 #include "posprinter/PtrBaseInterfaces.h"
+#include "posprinter/parts/CPtrNVInfo.h"
 #include "posprinter/parts/PartHolders.h"
 
 #include <string>
@@ -46,6 +47,14 @@ public:
     // The unloaded objects of each method, or null when the station's flags name a class this build
     // does not have.
     virtual CPtrBaseBmp* CreateNVBitmap(LONG station);
+    // The NV graphic of the sharing table's record: made when out is null and the station keeps NV
+    // graphics (flag 0x10), otherwise 0 without an object.
+    virtual LONG CreateSharedNV(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& fileName,
+                                LONG alignment, PTR_SHARING_NVIMAGE record, LONG speed);
+    virtual LONG CreateSharingNVFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station,
+                                         const std::string& fileName, LONG alignment,
+                                         PTR_SHARING_NVIMAGE record, LONG speed);
+    virtual CPtrBaseBmp* CreateSharingNVBitmap(LONG station);
     virtual CPtrBaseBmp* CreatePrintBitmap(LONG station);
     virtual LONG GetImageType(const std::string& fileName);
     // data: the application's string before BinaryConversion (property 11) turned it into bytes.

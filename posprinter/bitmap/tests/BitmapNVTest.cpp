@@ -219,6 +219,31 @@ TEST_F(BitmapNVTest, FactoryNvChoice)
     EXPECT_EQ(std::unique_ptr<CPtrBaseBmp>(creator.CreateNVBitmap(0)), nullptr);
 }
 
+TEST_F(BitmapNVTest, SharedNvGraphicPrintsItsKeyOnly)
+{
+    CPtrOptions deviceOptions(u"POSPrinter\\Dev1", &m_propertyPtr);
+    CPtrBitmapCreator creator(&m_propertyPtr, &m_rcmdPtr, &deviceOptions);
+    PTR_SHARING_NVIMAGE record{1, 32, 33, 1, 100, 200};
+    CPtrBaseBmp* out = nullptr;
+    LONG ext = -5;
+    ASSERT_EQ(creator.CreateSharedNV(out, ext, 0, "LOGO.bmp", kBmpCenter, record, 0), OPOS_SUCCESS);
+    std::unique_ptr<CPtrBaseBmp> shared(out);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(ext, 0);
+    EXPECT_EQ(out->GetPrintMethod(), 0x32);   // flags 0x36: raster
+    EXPECT_EQ(out->GetPrintWidth(), 200);
+    EXPECT_EQ(out->GetPrintHeight(), 100);
+    CStringEx define, print;
+    EXPECT_EQ(out->GetDefineData(define), OPOS_SUCCESS);
+    EXPECT_TRUE(define.empty());
+    ASSERT_EQ(out->MakePrintData(print, kBmpCenter, kBmpRotateNormal, 0), OPOS_SUCCESS);
+    EXPECT_EQ(print, cmd(51) + cmd(24, kBmpCenter) + cmd(25, 0) + cmd(67, 1));
+    values.set[{stid::Bitmap, 0}] = 0x01;   // no NV graphics: no object, nothing wrong
+    CPtrBaseBmp* none = nullptr;
+    EXPECT_EQ(creator.CreateSharedNV(none, ext, 0, "LOGO.bmp", kBmpCenter, record, 0), OPOS_SUCCESS);
+    EXPECT_EQ(none, nullptr);
+}
+
 TEST_F(BitmapNVTest, RegisteredNvBitmapsGoByKey)
 {
     NvImageRecord r;
