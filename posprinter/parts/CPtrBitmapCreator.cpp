@@ -4,8 +4,12 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrOptions.h"
 #include "posprinter/bitmap/CPtrBmpLine.h"
+#include "posprinter/bitmap/CPtrBmpNV.h"
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <fstream>
 
 namespace posprinter {
@@ -86,6 +90,64 @@ LONG CPtrBitmapCreator::GetMemoryImageType(const std::string& data)
     return kImageNone;
 }
 
+CPtrBaseBmp* CPtrBitmapCreator::CreateNVBitmap(LONG station)
+{
+    const LONG flags = P(kBitmapMethods, station);
+    if (flags & 0x02)
+        return new (std::nothrow) CPtrBmpRasterGraphicsNV(station, m_propertyHolder, m_rcmdHolder, m_options);
+    if (flags & 0x04)
+        return new (std::nothrow) CPtrBmpColumnGraphicsNV(station, m_propertyHolder, m_rcmdHolder, m_options);
+    return nullptr;
+}
+
+LONG CPtrBitmapCreator::CreateNVFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station,
+                                         const std::string& fileName, LONG alignment, LONG width, LONG freeNv,
+                                         LONG nvKey, LONG speed)
+{
+    ext = 0;
+    std::unique_ptr<CPtrBaseBmp> made(CreateNVBitmap(station));
+    auto* nv = dynamic_cast<CPtrBaseBmpNV*>(made.get());
+    if (!nv) return OPOS_E_FAILURE;
+    LONG rc = nv->LoadWithKey(fileName, alignment, width, freeNv, nvKey, ext, speed);
+    if (rc != OPOS_SUCCESS) return rc;
+    CStringEx define;
+    rc = made->GetDefineData(define);
+    if (rc != OPOS_SUCCESS) return rc;
+    // A definition that fills the free memory or more is not stored: the picture goes another way.
+    if (static_cast<std::int64_t>(define.size()) >= freeNv) return OPOS_SUCCESS;
+    out = made.release();
+    return OPOS_SUCCESS;
+}
+
+CPtrBaseBmp* CPtrBitmapCreator::CreateSharingNVBitmap(LONG station)
+{
+    if (!(P(kBitmapMethods, station) & 0x10)) return nullptr;
+    return new (std::nothrow) CPtrBmpSharingNV(station, m_propertyHolder, m_rcmdHolder, m_options);
+}
+
+LONG CPtrBitmapCreator::CreateSharingNVFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station,
+                                                const std::string& fileName, LONG alignment,
+                                                PTR_SHARING_NVIMAGE record, LONG speed)
+{
+    ext = 0;
+    std::unique_ptr<CPtrBaseBmp> made(CreateSharingNVBitmap(station));
+    auto* shared = dynamic_cast<CPtrBaseBmpSharingNV*>(made.get());
+    if (!shared) return OPOS_E_FAILURE;
+    const LONG rc = shared->SetSharedImage(fileName, alignment, record.number, record.kc1, record.kc2,
+                                           record.key, record.height, record.width, ext, speed);
+    if (rc == OPOS_SUCCESS) out = made.release();
+    return rc;
+}
+
+LONG CPtrBitmapCreator::CreateSharedNV(CPtrBaseBmp*& out, LONG& ext, LONG station,
+                                       const std::string& fileName, LONG alignment,
+                                       PTR_SHARING_NVIMAGE record, LONG speed)
+{
+    ext = 0;
+    if (out || !(P(kBitmapMethods, station) & 0x10)) return OPOS_SUCCESS;
+    return CreateSharingNVFromFile(out, ext, station, fileName, alignment, record, speed);
+}
+
 CPtrBaseBmp* CPtrBitmapCreator::CreatePrintBitmap(LONG station)
 {
     const LONG flags = P(kBitmapMethods, station);
@@ -141,14 +203,19 @@ LONG CPtrBitmapCreator::CreatePrintFromMemory(CPtrBaseBmp*& out, LONG& ext, LONG
 }
 
 LONG CPtrBitmapCreator::CreateFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station,
-                                       const std::string& fileName, LONG width, LONG alignment, LONG, LONG,
-                                       LONG, LONG speed)
+                                       const std::string& fileName, LONG width, LONG alignment, LONG,
+                                       LONG freeNv, LONG nvKey, LONG speed)
 {
     ext = 0;
     if (GetImageType(fileName) != kImageBmp) return refuseImage(ext);
-    // The download and NV classes are not part of this build: the picture prints through the
-    // printing method.
     if (out) return 0;
+    const LONG flags = P(kBitmapMethods, station);
+    // A picture that cannot be stored in the printer prints from the service object instead. The
+    // downloaded bitmaps are not part of this build.
+    if ((flags & 0x10) && freeNv != 0) {
+        CreateNVFromFile(out, ext, station, fileName, alignment, width, freeNv, nvKey, speed);
+        if (out) return 0;
+    }
     return CreatePrintFromFile(out, ext, station, fileName, alignment, width, speed);
 }
 

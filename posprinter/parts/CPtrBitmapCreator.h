@@ -2,14 +2,15 @@
 // chooses from the station's bitmap-method flags (0x4000E) the printable-bitmap class that prints
 // it, constructs the object and loads the image into it. The caller owns what it receives.
 //
-// The classes of this build: the line bitmap (ESC * bands). A choice that names another class
-// makes no object, which the caller reports as 111.
+// The classes of this build: the line bitmap (ESC * bands) and the NV graphics in raster and column
+// form. A choice that names another class makes no object, which the caller reports as 111.
 #pragma once
 
 #include "outside/IoCoreA/include/PtrCommonState.h"
 #include "outside/IoCoreA/include/ShareInfo.h"
 #include "outside/IoCoreA/include/SoBase.h"
 #include "posprinter/PtrBaseInterfaces.h"
+#include "posprinter/parts/CPtrNVInfo.h"
 #include "posprinter/parts/PartHolders.h"
 
 #include <string>
@@ -39,8 +40,21 @@ public:
                                      LONG alignment, LONG width, LONG speed);
     virtual LONG CreatePrintFromMemory(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& data,
                                        LONG type, LONG alignment, LONG width, LONG speed);
-    // The printing-method object for the station, unloaded, or null when its flags name a class
-    // this build does not have.
+    // An NV bitmap loaded under nvKey. It is not kept (out null, the load's result 0) when its
+    // definition needs freeNv bytes or more.
+    virtual LONG CreateNVFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& fileName,
+                                  LONG alignment, LONG width, LONG freeNv, LONG nvKey, LONG speed);
+    // The unloaded objects of each method, or null when the station's flags name a class this build
+    // does not have.
+    virtual CPtrBaseBmp* CreateNVBitmap(LONG station);
+    // The NV graphic of the sharing table's record: made when out is null and the station keeps NV
+    // graphics (flag 0x10), otherwise 0 without an object.
+    virtual LONG CreateSharedNV(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& fileName,
+                                LONG alignment, PTR_SHARING_NVIMAGE record, LONG speed);
+    virtual LONG CreateSharingNVFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station,
+                                         const std::string& fileName, LONG alignment,
+                                         PTR_SHARING_NVIMAGE record, LONG speed);
+    virtual CPtrBaseBmp* CreateSharingNVBitmap(LONG station);
     virtual CPtrBaseBmp* CreatePrintBitmap(LONG station);
     virtual LONG GetImageType(const std::string& fileName);
     // data: the application's string before BinaryConversion (property 11) turned it into bytes.

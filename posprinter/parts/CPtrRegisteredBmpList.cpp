@@ -1,6 +1,7 @@
 #include "posprinter/parts/CPtrRegisteredBmpList.h"
 
 #include "posprinter/bitmap/CPtrBaseBmp.h"
+#include "posprinter/bitmap/CPtrBmpNV.h"
 
 namespace posprinter {
 
@@ -48,12 +49,12 @@ LONG CPtrRegisteredBmpList::CheckDownloadArea(LONG station, LONG number, LONG& s
 
 void CPtrRegisteredBmpList::RemoveNVBitmaps(LONG key)
 {
-    // The NV bitmaps carry their key in their NV interface; without NV bitmaps in this build only
-    // the removal of all of them applies.
-    if (key != -1) return;
     for (auto& station : m_bitmaps)
-        for (auto& b : station)
-            if (b && (b->GetPrintMethod() & kBmpMethodNv)) b.reset();
+        for (auto& b : station) {
+            if (!b || !(b->GetPrintMethod() & kBmpMethodNv)) continue;
+            auto* nv = dynamic_cast<CPtrBaseBmpNV*>(b.get());
+            if (key == -1 || (nv && nv->GetKey() == key)) b.reset();
+        }
 }
 
 void CPtrRegisteredBmpList::ClearAll()
