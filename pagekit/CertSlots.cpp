@@ -13,12 +13,14 @@ namespace pagekit {
 using plat::crypto::CertError;
 using plat::crypto::SecretBytes;
 
-int ReadCertFile(const std::string& path, SecretBytes& out)
+int ReadCertFile(const std::string& path, SecretBytes& out, CertError* why)
 {
     out.clear();
+    if (why) *why = CertError::Empty;
     UtilFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     struct stat st {};
     if (file.fd() < 0 || ::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return util::NoParser;
+    if (why && std::size_t(st.st_size) > plat::crypto::kMaxCertInput) *why = CertError::TooLarge;
     if (st.st_size <= 0 || std::size_t(st.st_size) > plat::crypto::kMaxCertInput) return util::NoParser;
     SecretBytes data;
     std::uint8_t chunk[4096];
@@ -30,7 +32,9 @@ int ReadCertFile(const std::string& path, SecretBytes& out)
         if (data.size() > plat::crypto::kMaxCertInput) break;
     }
     plat::crypto::wipe(chunk, sizeof chunk);
+    if (why && data.size() > plat::crypto::kMaxCertInput) *why = CertError::TooLarge;
     if (data.empty() || data.size() > plat::crypto::kMaxCertInput) return util::NoParser;
+    if (why) *why = CertError::None;
     out = std::move(data);
     return util::Ok;
 }
@@ -52,7 +56,7 @@ CertError CheckBytes(CertFileRole role, const SecretBytes& bytes, std::string_vi
         CertificateList certs = readCertificates(certBytes.data(), certBytes.size());
         if (certs.error != CertError::None) return certs.error;
         return keyMatchesCertificate(key.key, certs.certificates.front()) ? CertError::None
-                                                                          : CertError::IncompletePkcs12;
+                                                                          : CertError::KeyMismatch;
     }
     }
     return CertError::NotCertificate;
@@ -65,7 +69,7 @@ int CheckCertFile(CertFileRole role, const std::string& path, std::string_view p
 {
     SecretBytes bytes;
     CertError error = CertError::Empty;
-    if (ReadCertFile(path, bytes) == util::Ok) error = CheckBytes(role, bytes, password, certPath);
+    if (ReadCertFile(path, bytes, &error) == util::Ok) error = CheckBytes(role, bytes, password, certPath);
     if (why) *why = error;
     return error == CertError::None ? util::Ok : util::NoParser;
 }

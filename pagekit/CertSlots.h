@@ -30,8 +30,10 @@ constexpr std::size_t kMaxPasswordBytes = 32;
 
 enum class CertFileRole { Certificate, Pkcs12, PrivateKey };
 
-// Reads a regular file (no link followed) of 1 byte to 1 MiB; util::NoParser when it cannot.
-int ReadCertFile(const std::string& path, plat::crypto::SecretBytes& out);
+// Reads a regular file (no link followed) of 1 byte to 1 MiB; util::NoParser when it cannot
+// (the reason: Empty, or TooLarge).
+int ReadCertFile(const std::string& path, plat::crypto::SecretBytes& out,
+                 plat::crypto::CertError* why = nullptr);
 // Checks a file for its role: a certificate file, a PKCS#12 file that opens with the password
 // and holds a matching certificate and key, or a private key that belongs to the first
 // certificate of certPath when one is given. util::Ok or util::NoParser, with the reason.

@@ -85,6 +85,7 @@ const char* certErrorText(CertError error)
     case CertError::NotPkcs12: return "the file is no PKCS#12 file";
     case CertError::WrongPassword: return "the password does not open the PKCS#12 file";
     case CertError::IncompletePkcs12: return "the PKCS#12 file holds no matching certificate and key";
+    case CertError::KeyMismatch: return "the private key does not belong to the certificate";
     }
     return "unknown";
 }

@@ -53,6 +53,7 @@ enum class CertError {
     NotPkcs12,
     WrongPassword,      // the PKCS#12 MAC does not check with the password given
     IncompletePkcs12,   // no certificate or no key inside, or the key does not belong to it
+    KeyMismatch,        // a key that does not belong to its certificate
 };
 const char* certErrorText(CertError error);
 
