@@ -200,7 +200,7 @@ TEST_F(CertItems, BadItemsAreRefusedAndChangeNothing)
         EXPECT_EQ(item("OwnCertIpsecCaCert1Pem"), "<none>") << "row " << i;
         EXPECT_EQ(item("OwnCertIpsecClientCertKeyPem"), "<none>") << "row " << i;
         EXPECT_EQ(item("OwnCertIpsecClientCertPem"), file("client.pem")) << "row " << i;
-        EXPECT_EQ(status("CACert1", "Status"), "<none>") << "row " << i;
+        EXPECT_EQ(status("CACert1", "Status"), "No Certificate") << "row " << i;
     }
     // A key without a stored certificate has nothing to belong to.
     ASSERT_EQ(remove("OwnCertIpsecClientCertPem"), '0');
