@@ -1,10 +1,12 @@
 // The IPsec settings record against settings data held in a map: what a load reads, what a store
 // writes (and leaves out), equality and completeness.
+#include "outside/devsim/Printer.h"
 #include "pages/IpsecPage/IpsecSettings.h"
 #include "utility/include/IEngineManagerFaces.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -378,6 +380,56 @@ TEST(IpsecCompleteness, IkeSides)
     EXPECT_FALSE(IsIpsecRuleComplete(r)) << "tunnel without gateway";
     r.remoteGateway = "10.0.0.9";
     EXPECT_TRUE(IsIpsecRuleComplete(r));
+}
+
+}   // namespace
+
+namespace {
+
+// The simulated printer's own settings, read key by key.
+class PrinterParser : public MapParser {
+public:
+    explicit PrinterParser(const devsim::Printer& printer) : m_printer(printer) {}
+    int ReadKey(const char* key, DWORD n, char* buffer, DWORD size, DWORD* needed) override
+    {
+        auto value = m_printer.setting(std::string(key, n));
+        if (!value) return -5003;
+        *needed = DWORD(value->size() + 1);
+        if (!buffer || size < *needed) return -5001;
+        std::memcpy(buffer, value->c_str(), *needed);
+        return 1;
+    }
+
+private:
+    const devsim::Printer& m_printer;
+};
+
+TEST(IpsecOnDevsim, TheModelsSettingsRead)
+{
+    devsim::Options o;
+    o.modelsFolder = POS_BIN_DIR "/devsim-models";
+    auto printer = devsim::Printer::create("RC80T", o);
+    ASSERT_TRUE(printer);
+    PrinterParser parser(*printer);
+    IpsecSettings record;
+    LoadIpsecSettings(pagekit::JsonParserRef(&parser), record);
+    EXPECT_EQ(record.found, 1);
+    EXPECT_EQ(record.enabled, 0);
+    ASSERT_EQ(record.groupPolicies.size(), 10u);
+    EXPECT_EQ(record.groupPolicies[9].enabled, 0);
+    EXPECT_EQ(record.groupPolicies[9].accessControl, 0);
+    const IpsecRuleSettings& r = record.defaultPolicy.rules;
+    EXPECT_EQ(r.ikeVersion, 1);
+    ASSERT_EQ(r.ikeV2.sides.size(), 2u);
+    EXPECT_EQ(r.ikeV2.sides[0].preSharedKey.view(), "rc80t-ipsec-key");
+    EXPECT_EQ(r.ikeV2.sides[0].id.view(), "printer.rc80t.test");
+    EXPECT_EQ(r.ikeV2.sides[1].id.view(), "host.rc80t.test");
+    EXPECT_TRUE(IsIpsecRuleComplete(r));
+    EXPECT_EQ(r.ikeV2.algorithms.offeredEncryption, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(r.ikeV2.algorithms.offeredKeyExchange.size(), 10u);
+    EXPECT_EQ(std::count(r.ikeV2.algorithms.offeredKeyExchange.begin(),
+                         r.ikeV2.algorithms.offeredKeyExchange.end(), -1),
+              0);
 }
 
 }   // namespace
