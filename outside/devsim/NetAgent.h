@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,10 @@ public:
     // Told, on the agent's thread and without its lock, of the settings after a session that
     // changed the IP settings ended; null stops it (returns once a call in progress is done).
     void setIpListener(std::function<void(const NetSettings&)> listener);
+    // Asked, on the agent's thread and without its lock, before a datagram is answered: the
+    // sender's address (network byte order) and the local port; false leaves it unanswered
+    // (it still counts as received). Null admits everything.
+    void setRequestFilter(std::function<bool(std::uint32_t, std::uint16_t)> filter);
 
 private:
     struct Impl;
@@ -123,6 +128,14 @@ class Printer;
 // tree's method, mask and gateway the agent's. Then a settings change of the printer (an apply)
 // changes what the agent answers, and an IP write through the agent changes the tree. The link
 // goes before the printer and the agent.
+// The printer's IP filter for UDP: while "Setting/IpsecCfg/Ipsec_Select" is "Enable", the first
+// enabled group policy whose remote address and prefix hold the sender (a port-number policy only
+// with the transport "UDP" or "Any") decides, else the default policy: "Refuse Access" refuses,
+// "Permit Access" and "IPsec" admit. `setting` reads a key of the printer's tree.
+bool ipsecAdmitsUdp(const std::function<std::optional<std::string>(const std::string&)>& setting,
+                    std::uint32_t sender);
+
+// Joins the agent to a printer's tree: the IPv4 keys both ways, and the IP filter.
 class NetLink {
 public:
     NetLink(Printer& printer, NetAgent& agent);
