@@ -157,8 +157,7 @@ TEST_F(CertSlots, FilesAreCheckedForTheirRole)
         /* 3 */ {CertFileRole::Certificate, "missing.pem", "", "", CertError::Empty, "no such file"},
         /* 4 */ {CertFileRole::PrivateKey, "client.key", "", "client.pem", CertError::None, "its own key"},
         /* 5 */
-        {CertFileRole::PrivateKey, "foreign.key", "", "client.pem", CertError::KeyMismatch,
-         "foreign key"},
+        {CertFileRole::PrivateKey, "foreign.key", "", "client.pem", CertError::KeyMismatch, "foreign key"},
         /* 6 */
         {CertFileRole::PrivateKey, "enc.key", "", "client.pem", CertError::EncryptedKey, "encrypted key"},
         /* 7 */ {CertFileRole::Pkcs12, "plain.p12", "hello", "", CertError::None, "PKCS#12"},

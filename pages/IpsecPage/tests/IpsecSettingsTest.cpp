@@ -410,6 +410,12 @@ TEST(IpsecOnDevsim, TheModelsSettingsRead)
     o.modelsFolder = POS_BIN_DIR "/devsim-models";
     auto printer = devsim::Printer::create("RC80T", o);
     ASSERT_TRUE(printer);
+    // Sealed with the firmware pass phrase, as a printer keeps them.
+    const std::string D = P + "DefaultPolicy/Ikev2/";
+    printer->setSetting(D + "Local/PreSharedKey", "U2FsdGVkX18BAgMEBQYHCBxkVyuY3KPFXgpnYgxOxno=");
+    printer->setSetting(D + "Local/Id", "U2FsdGVkX18BAgMEBQYHCFPcvI2RAAV+CHP3//HhYxHn6b0Rkp6mmG1HYTy7rmdT");
+    printer->setSetting(D + "Remote/PreSharedKey", "U2FsdGVkX18BAgMEBQYHCBxkVyuY3KPFXgpnYgxOxno=");
+    printer->setSetting(D + "Remote/Id", "U2FsdGVkX18BAgMEBQYHCB47aKioFrxE8gUQ2RZdU0c=");
     PrinterParser parser(*printer);
     IpsecSettings record;
     LoadIpsecSettings(pagekit::JsonParserRef(&parser), record);

@@ -47,7 +47,9 @@ public:
             " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign");
         run(cd + "openssl req" + ec + "-keyout client.key -out client.csr -subj '/CN=printer.test/O=Suite'");
         run(cd + "printf 'basicConstraints=CA:FALSE\\nkeyUsage=digitalSignature\\n' > client.ext");
-        run(cd + "openssl x509 -req -extfile client.ext -in client.csr -CA ca.pem -CAkey ca.key -set_serial 0x1234ABCD -days 30" +
+        run(cd +
+            "openssl x509 -req -extfile client.ext -in client.csr -CA ca.pem -CAkey ca.key -set_serial "
+            "0x1234ABCD -days 30" +
             " -out client.pem");
         run(cd + "openssl x509 -in client.pem -outform DER -out client.der");
         run(cd + "openssl pkey -in client.key -outform DER -out client.key.der");
