@@ -109,6 +109,8 @@ struct NetAgent::Impl {
     bool ipChanged = false;     // in the current session
     std::mutex listenerLock;    // held while the IP listener runs, never with `lock`
     std::function<void(const NetSettings&)> ipListener;
+    std::mutex filterLock;   // held while the request filter runs, never with `lock`
+    std::function<bool(std::uint32_t, std::uint16_t)> requestFilter;
     bool restarting = false;
     std::uint64_t restartEndsMs = 0;
     std::atomic<bool> stop{false};
@@ -261,12 +263,19 @@ struct NetAgent::Impl {
                     ssize_t got =
                         recvfrom(socks[i], buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fl);
                     if (got <= 0) continue;
+                    bool admitted = true;
+                    {
+                        std::lock_guard<std::mutex> f(filterLock);
+                        if (requestFilter)
+                            admitted =
+                                requestFilter(from.sin_addr.s_addr, socks[i] == snmpSock ? kSnmpPort : kPort);
+                    }
                     bool tellIp = false;
                     NetSettings told;
                     {
                         std::lock_guard<std::mutex> g(lock);
                         received.emplace_back(buf, buf + got);
-                        if (silent) continue;
+                        if (silent || !admitted) continue;
                         std::vector<std::uint8_t> r;
                         int out = mainSock;
                         if (socks[i] == snmpSock) {
@@ -880,6 +889,12 @@ void NetAgent::setIpListener(std::function<void(const NetSettings&)> listener)
 {
     std::lock_guard<std::mutex> l(m_impl->listenerLock);
     m_impl->ipListener = std::move(listener);
+}
+
+void NetAgent::setRequestFilter(std::function<bool(std::uint32_t, std::uint16_t)> filter)
+{
+    std::lock_guard<std::mutex> f(m_impl->filterLock);
+    m_impl->requestFilter = std::move(filter);
 }
 
 NetSettings NetAgent::settings() const

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,10 @@ public:
     void setIpListener(std::function<void(const NetSettings&)> listener);
     // The SNMP agent's community of the self-test set and whether it answers at all.
     void setSnmpSettings(bool answered, const std::string& community);
+    // Asked, on the agent's thread and without its lock, before a datagram is answered: the
+    // sender's address (network byte order) and the local port; false leaves it unanswered
+    // (it still counts as received). Null admits everything.
+    void setRequestFilter(std::function<bool(std::uint32_t, std::uint16_t)> filter);
 
 private:
     struct Impl;
@@ -122,6 +127,13 @@ private:
 
 class Printer;
 
+// The printer's IP filter for UDP: while "Setting/IpsecCfg/Ipsec_Select" is "Enable", the first
+// enabled group policy whose remote address and prefix hold the sender (a port-number policy only
+// with the transport "UDP" or "Any") decides, else the default policy: "Refuse Access" refuses,
+// "Permit Access" and "IPsec" admit. `setting` reads a key of the printer's tree.
+bool ipsecAdmitsUdp(const std::function<std::optional<std::string>(const std::string&)>& setting,
+                    std::uint32_t sender);
+
 // The printer's settings tree and its agent as one state: the tree's "Setting/TcpIpCfg/IpV4/"
 // keys (Acquiring_Select "Auto" for DHCP, "Manual" for a fixed address; Ip, Sm, Gw dotted) and
 // the agent's IP settings. At the start the agent's served address becomes the tree's Ip and the
@@ -130,7 +142,8 @@ class Printer;
 // part goes one way: the tree's read/write community ("Setting/SnmpCfg/CommunityName/ReadWrite")
 // is the community the agent's SNMP set takes, and it is answered only while
 // "Setting/SnmpCfg/SnmpV1_Select" or "SnmpV2_Select" is "Enable" (a tree without these keys
-// keeps the agent's own). The link goes before the printer and the agent.
+// keeps the agent's own). The agent answers only what the IP filter admits. The link goes before
+// the printer and the agent.
 class NetLink {
 public:
     NetLink(Printer& printer, NetAgent& agent);

@@ -1,6 +1,7 @@
 // The printer side of the settings exchange. The printer keeps its exchange state in hidden keys of
 // its settings tree ("~..."), which the tree it sends never shows.
 #include "outside/devsim/SettingsExchange.h"
+#include "outside/devsim/CertItems.h"
 #include "outside/devsim/EngineDevices.h"
 #include "outside/devsim/PrinterImpl.h"
 
@@ -269,6 +270,27 @@ std::optional<std::string> openSealed(const Impl& s, const std::string& text)
     return envelope ? openEnvelope(passPhraseOf(s), *envelope) : std::nullopt;
 }
 
+std::string toHexText(const std::string& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    return hex;
+}
+
+std::string fromHexText(const std::string& hex)
+{
+    std::string out;
+    out.reserve(hex.size() / 2);
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return out;
+}
+
 std::string sha256Hex(const std::string& text)
 {
     unsigned char d[32];
@@ -375,6 +397,53 @@ bool isHex(const std::string& t)
     return true;
 }
 
+const char* const kNetworkCategory = "Network";
+
+std::optional<std::string> openStoredItem(const Impl& s, const std::string& item)
+{
+    auto it = s.settings.find(std::string(kBlockPrefix) + kNetworkCategory + "/" + item);
+    if (it == s.settings.end()) return std::nullopt;
+    return openEnvelope(passPhraseOf(s), fromHexText(it->second.value));
+}
+
+// A certificate item is opened and checked before it is kept; a PKCS#12 item is kept as its
+// certificate and key items. Every item stays sealed as it arrived or sealed afresh.
+bool storeCertItem(Impl& s, const CertItemName& name, const std::string& hex)
+{
+    std::optional<std::string> plain = openEnvelope(passPhraseOf(s), fromHexText(hex));
+    CertItemOutcome outcome;
+    if (plain)
+        outcome =
+            acceptCertItem(name, *plain, [&](const std::string& item) { return openStoredItem(s, item); });
+    if (plain) OPENSSL_cleanse(plain->data(), plain->size());
+    if (!outcome.accepted) {
+        s.addLog("-- certificate item refused: " + name.item(name.form));
+        return false;
+    }
+    std::vector<std::pair<std::string, std::string>> sealed;
+    for (auto& [item, content] : outcome.items) {
+        std::optional<std::string> envelope;
+        if (item != name.item(name.form)) envelope = sealEnvelope(passPhraseOf(s), content);
+        OPENSSL_cleanse(content.data(), content.size());
+        if (item != name.item(name.form) && !envelope) return false;
+        sealed.emplace_back(item, envelope ? toHexText(*envelope) : hex);
+    }
+    for (const auto& [item, value] : sealed)
+        s.settings[std::string(kBlockPrefix) + kNetworkCategory + "/" + item].value = value;
+    for (const auto& [key, value] : outcome.statusKeys) s.settings[key].value = value;
+    return true;
+}
+
+// A certificate that goes takes its status with it.
+void clearCertStatus(Impl& s, const std::string& blockKey)
+{
+    const std::string prefix = std::string(kBlockPrefix) + kNetworkCategory + "/";
+    if (blockKey.rfind(prefix, 0) != 0) return;
+    auto name = parseCertItem(blockKey.substr(prefix.size()));
+    if (!name || name->form != "Pem") return;
+    for (const auto& [key, value] : clearedCertStatus(*name)) s.settings[key].value = value;
+}
+
 // Counter totals: counter 50 counts the cuts the printer made beside what was stored.
 std::uint64_t counterTotal(const Impl& s, int number)
 {
@@ -456,6 +525,8 @@ void settingsExchangeCommand(Impl& s, const std::uint8_t* c, size_t len)
         if (!parseObject(takeStaged(s), o)) return reply(s, 'E');
         std::string cat = field(o, "category"), item = field(o, "item"), data = field(o, "data");
         if (!safeName(cat) || !safeName(item) || !isHex(data)) return reply(s, 'E');
+        if (cat == kNetworkCategory)
+            if (auto name = parseCertItem(item)) return reply(s, storeCertItem(s, *name, data) ? '0' : 'E');
         s.settings[kBlockPrefix + cat + "/" + item].value = data;
         return reply(s, '0');
     }
@@ -471,7 +542,9 @@ void settingsExchangeCommand(Impl& s, const std::uint8_t* c, size_t len)
     case DeleteBlock: {
         std::string key = blockKey(d, n);
         if (key.empty()) return reply(s, 'E');
-        return reply(s, s.settings.erase(key) ? '0' : 'N');
+        if (!s.settings.erase(key)) return reply(s, 'N');
+        clearCertStatus(s, key);
+        return reply(s, '0');
     }
     case BlockInfo: return reply(s, '0', blockInfo(s));
     default: ++s.unknown; s.addLog("-- GS ( y: function not simulated");

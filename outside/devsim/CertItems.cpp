@@ -1,0 +1,105 @@
+#include "outside/devsim/CertItems.h"
+
+#include "platform/crypto/Certificate.h"
+
+#include <regex>
+
+namespace devsim {
+
+namespace {
+
+const char* const kDetailKeys[] = {"Subject",
+                                   "Issuer",
+                                   "Version",
+                                   "SerialNumber",
+                                   "SignatureAlgorithm",
+                                   "NotBefore",
+                                   "NotAfter",
+                                   "SubjectPublicKeyInfo",
+                                   "Fingerprint",
+                                   "KeyUsage",
+                                   "CtrlSpec"};
+
+std::map<std::string, std::string> statusOf(const CertItemName& name, const plat::crypto::Certificate& cert)
+{
+    const plat::crypto::CertDetails d = cert.details();
+    const std::string p = name.statusPrefix();
+    return {{p + "Status", "Unused"},
+            {p + "Subject", d.subject},
+            {p + "Issuer", d.issuer},
+            {p + "Version", d.version},
+            {p + "SerialNumber", d.serialNumber},
+            {p + "SignatureAlgorithm", d.signatureAlgorithm},
+            {p + "NotBefore", d.notBefore},
+            {p + "NotAfter", d.notAfter},
+            {p + "SubjectPublicKeyInfo", d.subjectPublicKeyInfo},
+            {p + "Fingerprint", d.fingerprint},
+            {p + "KeyUsage", d.keyUsage},
+            {p + "CtrlSpec", ""}};
+}
+
+}   // namespace
+
+std::string CertItemName::statusPrefix() const
+{
+    const std::string s = slot == "CaCert1" ? "CACert1" : slot == "CaCert2" ? "CACert2" : slot;
+    return "Setting/CertSts/OwnCert/" + family + "/" + s + "/";
+}
+
+std::optional<CertItemName> parseCertItem(const std::string& item)
+{
+    static const std::regex pattern(
+        "OwnCert(Ipsec|SslTls|IEEE802dot1X)(ClientCert|ServerCert|CaCert1|CaCert2)"
+        "(Pkcs12|Pem|KeyPem)");
+    std::smatch m;
+    if (!std::regex_match(item, m, pattern)) return std::nullopt;
+    CertItemName n{m[1], m[2], m[3]};
+    // CA certificates come as certificates only.
+    if (n.slot.rfind("CaCert", 0) == 0 && n.form != "Pem") return std::nullopt;
+    return n;
+}
+
+CertItemOutcome acceptCertItem(const CertItemName& name, const std::string& plain,
+                               const std::function<std::optional<std::string>(const std::string&)>& stored)
+{
+    using namespace plat::crypto;
+    CertItemOutcome out;
+    if (name.form == "Pkcs12") {
+        // The password's bytes padded with zeros to 32, then the file.
+        constexpr std::size_t block = 32;
+        if (plain.size() <= block) return out;
+        const std::string_view head(plain.data(), block);
+        const std::string_view password = head.substr(0, head.find('\0'));
+        Pkcs12Content p12 = openPkcs12(plain.data() + block, plain.size() - block, password);
+        if (p12.error != CertError::None) return out;
+        const SecretBytes key = p12.key.pem();
+        out.items.emplace_back(name.item("Pem"), p12.certificate.pem());
+        out.items.emplace_back(name.item("KeyPem"), std::string(key.view()));
+        out.statusKeys = statusOf(name, p12.certificate);
+    } else if (name.form == "Pem") {
+        CertificateList list = readCertificates(plain.data(), plain.size());
+        if (list.error != CertError::None) return out;
+        out.items.emplace_back(name.item("Pem"), plain);
+        out.statusKeys = statusOf(name, list.certificates.front());
+    } else {
+        KeyResult key = readPrivateKey(plain.data(), plain.size());
+        const std::optional<std::string> certText = stored(name.item("Pem"));
+        if (key.error != CertError::None || !certText) return out;
+        CertificateList cert = readCertificates(certText->data(), certText->size());
+        if (cert.error != CertError::None || !keyMatchesCertificate(key.key, cert.certificates.front()))
+            return out;
+        out.items.emplace_back(name.item("KeyPem"), plain);
+    }
+    out.accepted = true;
+    return out;
+}
+
+std::map<std::string, std::string> clearedCertStatus(const CertItemName& name)
+{
+    const std::string p = name.statusPrefix();
+    std::map<std::string, std::string> keys{{p + "Status", "No Certificate"}};
+    for (const char* k : kDetailKeys) keys[p + k] = "";
+    return keys;
+}
+
+}   // namespace devsim

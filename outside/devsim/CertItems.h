@@ -1,0 +1,38 @@
+// The certificate items of the "Network" block category: the printer opens each one, checks it
+// (a certificate, a key that belongs to the stored certificate, a PKCS#12 file with the password
+// in front of it) and reports what it holds under its status keys.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace devsim {
+
+// "OwnCert<Family><Slot><Form>": family "Ipsec", "SslTls" or "IEEE802dot1X"; slot "ClientCert",
+// "ServerCert", "CaCert1" or "CaCert2"; form "Pkcs12", "Pem" or "KeyPem".
+struct CertItemName {
+    std::string family, slot, form;
+    std::string item(const std::string& form) const { return "OwnCert" + family + slot + form; }
+    // "Setting/CertSts/OwnCert/<Family>/<ClientCert|ServerCert|CACert1|CACert2>/".
+    std::string statusPrefix() const;
+};
+std::optional<CertItemName> parseCertItem(const std::string& item);
+
+struct CertItemOutcome {
+    bool accepted = false;
+    std::vector<std::pair<std::string, std::string>> items;   // item and its plain content to keep
+    std::map<std::string, std::string> statusKeys;
+};
+
+// What storing the opened content of a certificate item does. `stored` opens an item the printer
+// already keeps (the certificate a key must belong to).
+CertItemOutcome acceptCertItem(const CertItemName& name, const std::string& plain,
+                               const std::function<std::optional<std::string>(const std::string&)>& stored);
+// The status keys after a certificate item went: "No Certificate" and empty details.
+std::map<std::string, std::string> clearedCertStatus(const CertItemName& name);
+
+}   // namespace devsim

@@ -1,0 +1,210 @@
+// The printer's certificate items (GS ( y fn 0x20 to 0x22 with the category "Network"): opened,
+// checked, unpacked and reported under the status keys; refused ones change nothing.
+#include "outside/devsim/Printer.h"
+#include "outside/devsim/SettingsExchange.h"
+#include "platform/crypto/tests/TestCertFiles.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+const std::string kPhrase = "pQ7rVb0Kx3MwZt5NhY9aLc2GfE8dJu4SoW6iTk1Bn0o=";
+
+Bytes command(std::uint8_t fn, const std::string& data = {})
+{
+    size_t k = data.size() + 1;
+    std::string all = std::string("\x1D(y") + static_cast<char>(k & 0xFF) + static_cast<char>(k >> 8) +
+        static_cast<char>(fn) + data;
+    return Bytes(all.begin(), all.end());
+}
+
+Bytes stage(std::uint32_t offset, const std::string& text)
+{
+    std::string d;
+    for (int i = 0; i < 4; ++i) d += static_cast<char>((offset >> (8 * i)) & 0xFF);
+    return command(0x10, d + text);
+}
+
+std::string envelope(const std::string& plain, const std::string& phrase = kPhrase)
+{
+    const unsigned char salt[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    unsigned char key[32], iv[16];
+    EVP_BytesToKey(EVP_aes_256_cbc(), EVP_md5(), salt, reinterpret_cast<const unsigned char*>(phrase.data()),
+                   int(phrase.size()), 1, key, iv);
+    std::string cipher(plain.size() + 32, '\0');
+    int n1 = 0, n2 = 0;
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key, iv);
+    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(cipher.data()), &n1,
+                      reinterpret_cast<const unsigned char*>(plain.data()), int(plain.size()));
+    EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(cipher.data()) + n1, &n2);
+    EVP_CIPHER_CTX_free(ctx);
+    return "Salted__" + std::string(reinterpret_cast<const char*>(salt), 8) +
+        cipher.substr(0, size_t(n1 + n2));
+}
+
+std::string open(const std::string& sealed)
+{
+    unsigned char key[32], iv[16];
+    if (sealed.size() < 32) return "<short>";
+    EVP_BytesToKey(EVP_aes_256_cbc(), EVP_md5(), reinterpret_cast<const unsigned char*>(sealed.data() + 8),
+                   reinterpret_cast<const unsigned char*>(kPhrase.data()), int(kPhrase.size()), 1, key, iv);
+    std::string out(sealed.size(), '\0');
+    int n1 = 0, n2 = 0;
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key, iv);
+    EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n1,
+                      reinterpret_cast<const unsigned char*>(sealed.data() + 16), int(sealed.size() - 16));
+    const bool ok = EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + n1, &n2) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    return ok ? out.substr(0, size_t(n1 + n2)) : "<unopened>";
+}
+
+std::string hex(const std::string& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string h;
+    for (unsigned char c : bytes) {
+        h += digits[c >> 4];
+        h += digits[c & 15];
+    }
+    return h;
+}
+
+std::string text(const std::vector<std::uint8_t>& b) { return std::string(b.begin(), b.end()); }
+
+class CertItems : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_files = new certtest::TestCertFiles; }
+    static void TearDownTestSuite()
+    {
+        delete s_files;
+        s_files = nullptr;
+    }
+    void SetUp() override
+    {
+        devsim::Options o;
+        o.modelsFolder = POS_BIN_DIR "/devsim-models";
+        printer = devsim::Printer::create("RC80T", o);
+        ASSERT_TRUE(printer);
+    }
+    std::string ask(const Bytes& b)
+    {
+        printer->receive(b.data(), b.size());
+        std::string reply;
+        std::uint8_t c = 0;
+        while (printer->pending() && printer->transmit(&c, 1, 0) == 1) {
+            if (c == 0) break;
+            reply += static_cast<char>(c);
+        }
+        return reply;
+    }
+    // Sends one item sealed as the pages seal it; the reply's status letter.
+    char store(const std::string& item, const std::string& plain, const std::string& phrase = kPhrase)
+    {
+        ask(stage(0,
+                  R"({"category":"Network","item":")" + item + R"(","data":")" +
+                      hex(envelope(plain, phrase)) + "\"}"));
+        return ask(command(0x20)).substr(0, 3).back();
+    }
+    char remove(const std::string& item)
+    {
+        return ask(command(0x22, R"({"category":"Network","item":")" + item + "\"}")).substr(0, 3).back();
+    }
+    std::string item(const std::string& name) const
+    {
+        auto b = devsim::blockData(*printer, "Network", name);
+        return b ? open(*b) : "<none>";
+    }
+    std::string status(const std::string& slot, const std::string& key) const
+    {
+        return printer->setting("Setting/CertSts/OwnCert/Ipsec/" + slot + "/" + key).value_or("<none>");
+    }
+    static std::string file(const std::string& name) { return text(s_files->file(name)); }
+
+    static certtest::TestCertFiles* s_files;
+    std::unique_ptr<devsim::Printer> printer;
+};
+certtest::TestCertFiles* CertItems::s_files = nullptr;
+
+TEST_F(CertItems, CertificateAndKeyAreCheckedAndReported)
+{
+    ASSERT_EQ(store("OwnCertIpsecClientCertPem", file("client.pem")), '0');
+    ASSERT_EQ(store("OwnCertIpsecClientCertKeyPem", file("client.key")), '0');
+    ASSERT_EQ(store("OwnCertIpsecCaCert1Pem", file("ca.pem")), '0');
+    EXPECT_EQ(item("OwnCertIpsecClientCertPem"), file("client.pem"));
+    EXPECT_EQ(item("OwnCertIpsecClientCertKeyPem"), file("client.key"));
+    EXPECT_EQ(status("ClientCert", "Status"), "Unused");
+    EXPECT_EQ(status("ClientCert", "Subject"), "O=Suite,CN=printer.test");
+    EXPECT_EQ(status("ClientCert", "Issuer"), "O=Suite\\, Test,CN=Test CA");
+    EXPECT_EQ(status("ClientCert", "SerialNumber"), "1234ABCD");
+    EXPECT_EQ(status("CACert1", "Subject"), "O=Suite\\, Test,CN=Test CA");
+    EXPECT_EQ(status("ClientCert", "NotAfter").size(), 19u);   // "YYYY-MM-DD hh:mm:ss"
+    const std::string fingerprint =
+        certtest::run("openssl x509 -noout -fingerprint -sha256 -in " + s_files->path("client.pem"));
+    EXPECT_EQ("sha256 Fingerprint=" + status("ClientCert", "Fingerprint") + "\n", fingerprint);
+
+    // Deleting the certificate resets its status; a second delete finds nothing.
+    EXPECT_EQ(remove("OwnCertIpsecClientCertPem"), '0');
+    EXPECT_EQ(status("ClientCert", "Status"), "No Certificate");
+    EXPECT_EQ(status("ClientCert", "Subject"), "");
+    EXPECT_EQ(remove("OwnCertIpsecClientCertPem"), 'N');
+    EXPECT_EQ(status("CACert1", "Status"), "Unused");
+}
+
+TEST_F(CertItems, Pkcs12IsUnpackedIntoCertificateAndKey)
+{
+    for (const char* p12 : {"plain.p12", "legacy.p12"}) {
+        const std::string sent = std::string("hello") + std::string(27, '\0') + file(p12);
+        ASSERT_EQ(store("OwnCertIpsecClientCertPkcs12", sent), '0') << p12;
+        EXPECT_EQ(item("OwnCertIpsecClientCertPem"), file("client.pem")) << p12;
+        EXPECT_EQ(item("OwnCertIpsecClientCertKeyPem").rfind("-----BEGIN PRIVATE KEY-----", 0), 0u) << p12;
+        EXPECT_EQ(item("OwnCertIpsecClientCertPkcs12"), "<none>") << p12 << ": the password is not kept";
+        EXPECT_EQ(status("ClientCert", "Subject"), "O=Suite,CN=printer.test") << p12;
+    }
+}
+
+TEST_F(CertItems, BadItemsAreRefusedAndChangeNothing)
+{
+    ASSERT_EQ(store("OwnCertIpsecClientCertPem", file("client.pem")), '0');
+    const std::string der = file("client.der");
+    struct Row {
+        const char* item;
+        std::string plain;
+        std::string phrase;
+        const char* why;
+    };
+    const Row rows[] = {
+        /* 0 */ {"OwnCertIpsecCaCert1Pem", "just text\n", kPhrase, "text"},
+        /* 1 */ {"OwnCertIpsecCaCert1Pem", der.substr(0, der.size() - 10), kPhrase, "truncated DER"},
+        /* 2 */ {"OwnCertIpsecCaCert1Pem", file("ca.pem") + "garbage", kPhrase, "PEM with trailing garbage"},
+        /* 3 */ {"OwnCertIpsecCaCert1Pem", "", kPhrase, "empty"},
+        /* 4 */ {"OwnCertIpsecClientCertKeyPem", file("enc.key"), kPhrase, "encrypted key"},
+        /* 5 */ {"OwnCertIpsecClientCertKeyPem", file("foreign.key"), kPhrase, "foreign key"},
+        /* 6 */
+        {"OwnCertIpsecClientCertPkcs12", "hellO" + std::string(27, '\0') + file("plain.p12"), kPhrase,
+         "wrong PKCS#12 password"},
+        /* 7 */ {"OwnCertIpsecClientCertPkcs12", file("plain.p12"), kPhrase, "no password block"},
+        /* 8 */ {"OwnCertIpsecCaCert1Pem", file("ca.pem"), kPhrase + "x", "another pass phrase"},
+        /* 9 */ {"OwnCertIpsecCaCert1Pkcs12", file("ca.pem"), kPhrase, "no such certificate item"},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const char expected = i == 9 ? '0' : 'E';   // an item of another name is kept as sent
+        EXPECT_EQ(store(rows[i].item, rows[i].plain, rows[i].phrase), expected)
+            << "row " << i << " " << rows[i].why;
+        EXPECT_EQ(item("OwnCertIpsecCaCert1Pem"), "<none>") << "row " << i;
+        EXPECT_EQ(item("OwnCertIpsecClientCertKeyPem"), "<none>") << "row " << i;
+        EXPECT_EQ(item("OwnCertIpsecClientCertPem"), file("client.pem")) << "row " << i;
+        EXPECT_EQ(status("CACert1", "Status"), "No Certificate") << "row " << i;
+    }
+    // A key without a stored certificate has nothing to belong to.
+    ASSERT_EQ(remove("OwnCertIpsecClientCertPem"), '0');
+    EXPECT_EQ(store("OwnCertIpsecClientCertKeyPem", file("client.key")), 'E');
+}
+
+}   // namespace
