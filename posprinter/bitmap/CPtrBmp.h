@@ -86,6 +86,9 @@ protected:
     // ConvertImageFile for any converter.
     LONG convertFileInto(CPtrTransBitmap& converter, const std::string& fileName, LONG targetWidth,
                          LONG targetHeight, LONG printSpeed);
+    // CalcPrintSize at the fine (letter-quality) or the fast image resolutions.
+    void calcPrintSizeAt(bool fine, LONG imageWidth, LONG imageHeight, LONG& width, LONG& height,
+                         LONG& targetWidth, LONG& targetHeight);
     // The alignment test with `illegal` as the extended code of a value below -3.
     LONG alignmentTest(LONG alignment, LONG illegal, LONG& extended);
 

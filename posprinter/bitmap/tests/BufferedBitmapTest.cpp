@@ -4,6 +4,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/testing/PlatformTesting.h"
 #include "posprinter/bitmap/CPtrBmpBuffered.h"
+#include "posprinter/bitmap/CPtrBmpGradation.h"
 #include "posprinter/bitmap/tests/BitmapFixture.h"
 #include "posprinter/image/tests/BmpBuilder.h"
 #include "posprinter/parts/CPtrCommonRcmd.h"
@@ -632,6 +633,82 @@ TEST_F(BufferedBitmapTest, UnloadedBitmapsPrintNothing)
     EXPECT_EQ(make<CPtrBmpRasterNotPage>()->GetPrintMethod(), 0x02);
     EXPECT_EQ(make<CPtrBmpColumnGraphics>()->GetPrintMethod(), 0x24);
     EXPECT_EQ(make<CPtrBmpRasterGraphics>()->GetPrintMethod(), 0x22);
+}
+
+// A tone converter that keeps what it is given and answers as scripted.
+class ScriptedTones : public CPtrBaseGradation {
+public:
+    long result = OPOS_SUCCESS;
+    CStringEx bytes = CStringEx("TONES", 5);
+    std::vector<CStringEx> images;
+    long Convert(CStringEx& out, CStringEx image, long length) override
+    {
+        images.push_back(image.Left(static_cast<int>(length)));
+        if (result == OPOS_SUCCESS) out = bytes;
+        return result;
+    }
+};
+
+// The station's values, counting every write.
+class CountingValues : public StationValues {
+public:
+    int writes = 0;
+    void SetPropertyNumber(LONG, LONG, LONG, LONG) override { ++writes; }
+};
+
+TEST_F(BufferedBitmapTest, MultiToneBitmapsHandTheWholePictureToTheToneConverter)
+{
+    CountingValues counting;
+    counting.set = values.set;
+    CPtrBaseProperty* holder = &counting;
+    // Fine 203 dpi, fast 101 dpi, the station not in letter quality: the size follows the fine one.
+    counting.set[{stid::DpiX, 0}] = counting.set[{stid::DpiY, 0}] = 203;
+    counting.set[{stid::DBmpQualityDpiX, 0}] = counting.set[{stid::DBmpQualityDpiY, 0}] = 203;
+    counting.set[{stid::DBmpSpeedDpiX, 0}] = counting.set[{stid::DBmpSpeedDpiY, 0}] = 101;
+    counting.set[{8007, 0}] = counting.set[{stid::LetterQuality, 0}] = 0;
+    const std::string colour = at("colour.bmp"), mono = at("mono.bmp");
+    auto write = [](const std::string& path, const Bytes& b) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
+    };
+    write(colour, bmp(100, 50, 24, 0, {}, Bytes(ImgRowBytes(100, 24) * 50, 0x40)));
+    write(mono, picture(100, 50, [](LONG, LONG) { return true; }));
+
+    ScriptedTones tones;
+    LONG ext = 0;
+    {
+        CPtrBmpGradation b(0, &holder, &m_rcmdPtr, &options, &tones);
+        EXPECT_EQ(b.PrintToneBitmap(mono, kBmpLeft, kBmpAsIs, ext, kBmpRotateNormal, 0), OPOS_E_EXTENDED);
+        EXPECT_EQ(ext, OPOS_EPTR_BADFORMAT);
+        EXPECT_TRUE(tones.images.empty());
+
+        EXPECT_EQ(b.PrintToneBitmap(colour, kBmpLeft, kBmpAsIs, ext, kBmpRotateNormal, 0), OPOS_SUCCESS);
+        ASSERT_EQ(tones.images.size(), 1u);
+        EXPECT_EQ(tones.images[0].Left(2), CStringEx("BM", 2));
+        EXPECT_EQ(tones.images[0][28], 24);
+        EXPECT_EQ(b.GetPrintWidth(), 100);
+        EXPECT_EQ(b.GetPrintHeight(), 50);
+        CStringEx out;
+        EXPECT_EQ(b.MakePrintData(out, kBmpLeft, kBmpRotateNormal, 0), OPOS_SUCCESS);
+        EXPECT_EQ(out, cat({cmd(51), cmd(24, -1), cmd(25, 0), tones.bytes}));
+    }
+    {
+        // Turned at load: a left picture starts with right justification, after the station.
+        CPtrBmpGradation b(0, &holder, &m_rcmdPtr, &options, &tones);
+        EXPECT_EQ(b.PrintToneBitmap(colour, kBmpLeft, kBmpAsIs, ext, kBmpRotate180, 0), OPOS_SUCCESS);
+        CStringEx out;
+        EXPECT_EQ(b.MakePrintData(out, kBmpLeft, kBmpRotate180, 0), OPOS_SUCCESS);
+        EXPECT_EQ(out, cat({cmd(51), cmd(24, -3), cmd(25, 0), tones.bytes, cmd(24, -1), cmd(25, 0)}));
+    }
+    {
+        // The converter fails: the load fails and nothing prints.
+        tones.result = OPOS_E_ILLEGAL;
+        CPtrBmpGradation b(0, &holder, &m_rcmdPtr, &options, &tones);
+        EXPECT_EQ(b.PrintToneBitmap(colour, kBmpLeft, kBmpAsIs, ext, kBmpRotateNormal, 0), OPOS_E_FAILURE);
+        CStringEx out;
+        EXPECT_EQ(b.MakePrintData(out, kBmpLeft, kBmpRotateNormal, 0), OPOS_E_ILLEGAL);
+        EXPECT_TRUE(out.empty());
+    }
+    EXPECT_EQ(counting.writes, 0) << "the station's letter quality is never set to reach the fine size";
 }
 
 }   // namespace
