@@ -1,4 +1,6 @@
 #include "outside/devsim/EngineDevices.h"
+
+#include "outside/devsim/BufferedGraphics.h"
 #include "outside/devsim/PrinterImpl.h"
 
 #include <algorithm>
@@ -398,6 +400,7 @@ namespace {
 void graphicsFunction(Impl& s, const char* command, std::uint8_t fn, const std::uint8_t* d, size_t n)
 {
     auto& g = s.devices;
+    if (bufferedGraphicsFunction(s, command, fn, d, n)) return;
     if (fn == 0x32 || fn == '2') {
         if (g.storedGraphic.empty()) return;
         s.page.raster(g.storedGraphic.data(), (g.storedWidth + 7) / 8, g.storedHeight, g.storedXMul,

@@ -52,6 +52,15 @@ struct EngineDevices {
     int storedWidth = 0, storedHeight = 0, storedXMul = 1, storedYMul = 1;
     int barcodeModule = 3, barcodeHeight = 162;
 
+    // The print buffer of GS 8 L functions 0x70 / 0x71 (BufferedGraphics.cpp): the planes stored,
+    // ORed as raster rows, and how many planes of colour 1 and 2 were stored.
+    struct PrintBuffer {
+        int width = 0, height = 0, xMul = 1, yMul = 1;
+        std::vector<std::uint8_t> dots;
+    };
+    PrintBuffer printBuffer;
+    std::array<unsigned, 2> bufferedPlanes{};
+
     // Graphics kept under two key codes (NvGraphics.cpp): one level a dot, 0 white to 15 black.
     struct NvGraphic {
         int width = 0, height = 0, tones = 2;

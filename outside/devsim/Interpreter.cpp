@@ -1,4 +1,5 @@
 // The command interpreter: one table row per command of the printer's command language.
+#include "outside/devsim/BufferedGraphics.h"
 #include "outside/devsim/EngineDevices.h"
 #include "outside/devsim/PrinterImpl.h"
 #include "outside/devsim/SettingsExchange.h"
@@ -569,6 +570,7 @@ const Command kCommands[] = {
     {{GS, '$'}, 2, "GS $", 2, nullptr, verticalPosition},
     {{GS, 'V'}, 2, "GS V", -1, lenCut, cut},
     {{GS, 'v', '0'}, 3, "GS v 0", -1, lenRaster, raster},
+    {{GS, 'Q', '0'}, 3, "GS Q 0", -1, lenVariableBitImage, variableBitImage},
     {{GS, 'a'}, 2, "GS a", 1, nullptr, autoStatus},
     {{GS, 'I'}, 2, "GS I", 1, nullptr, identity},
     {{GS, 'r'}, 2, "GS r", 1, nullptr, transmitStatus},

@@ -140,6 +140,12 @@ void CPtrBmp::CalcPrintSize(LONG imageWidth, LONG imageHeight, LONG& width, LONG
                             LONG& targetHeight)
 {
     const bool fine = property(kLetterQuality) != 0 || deviceProperty(kFineOverride) == 1;
+    calcPrintSizeAt(fine, imageWidth, imageHeight, width, height, targetWidth, targetHeight);
+}
+
+void CPtrBmp::calcPrintSizeAt(bool fine, LONG imageWidth, LONG imageHeight, LONG& width, LONG& height,
+                              LONG& targetWidth, LONG& targetHeight)
+{
     const bool line = m_printMethod == kBmpMethodLine;
     const LONG rx = property(line ? (fine ? stid::BmpQualityDpiX : stid::BmpSpeedDpiX)
                                   : (fine ? stid::DBmpQualityDpiX : stid::DBmpSpeedDpiX));

@@ -86,6 +86,9 @@ protected:
     // ConvertImageFile for any converter.
     LONG convertFileInto(CPtrTransBitmap& converter, const std::string& fileName, LONG targetWidth,
                          LONG targetHeight, LONG printSpeed);
+    // CalcPrintSize at the fine (letter-quality) or the fast image resolutions.
+    void calcPrintSizeAt(bool fine, LONG imageWidth, LONG imageHeight, LONG& width, LONG& height,
+                         LONG& targetWidth, LONG& targetHeight);
     // The alignment test with `illegal` as the extended code of a value below -3.
     LONG alignmentTest(LONG alignment, LONG illegal, LONG& extended);
 
@@ -135,6 +138,30 @@ protected:
     virtual LONG ConvertImageFileInto(const std::string& fileName, LONG targetWidth, LONG targetHeight,
                                       CPtrTransBitmap& converter, LONG printSpeed);
     virtual void MakeBufferedRows(std::vector<CStringEx>& rows, CPtrTransBitmap& converter) = 0;
+
+    // A load that made no band leaves the object unloaded and fails (111): such a picture would
+    // never print.
+    LONG refuseWithoutRows(LONG rc);
+
+    // The print data of the stored bands. bandValue is the station value giving the band height
+    // in image dots (band-command form); the raster form (GS v 0 blocks) takes its block height
+    // from the station's raster values.
+    enum class Form { Bands, Raster };
+    LONG bufferedPrintData(CStringEx& out, LONG alignmentAfter, LONG rotation, Form form, LONG bandValue);
+    LONG bufferedPageData(CStringEx& out, LONG position, LONG direction, Form form, LONG bandValue);
+    // The rows, each after its feed (command 30 with `selector`) and `position`, for the sideways
+    // and page-mode frames.
+    void bufferedFeeds(CStringEx& out, Form form, LONG bandValue, LONG selector, const CStringEx& position);
+
+    // The band builders: column bands of `band` / 8 bytes a column, or raster blocks of `band`
+    // rows, for each colour of `colours` (-1: every printing pixel) a plane; `wrap` makes a band's
+    // command from its planes' data and its height in dots. Both lists get one element per band,
+    // or none when the converter gives no bands or the planes differ in their count.
+    using BandWrap = std::function<CStringEx(const std::vector<const CStringEx*>& planes, LONG height)>;
+    void columnBands(std::vector<CStringEx>& rows, CPtrTransBitmap& converter, LONG band,
+                     const std::vector<long>& colours, const BandWrap& wrap);
+    void rasterBands(std::vector<CStringEx>& rows, CPtrTransBitmap& converter, LONG band,
+                     const std::vector<long>& colours, const BandWrap& wrap);
 
     std::vector<CStringEx> m_rotatedRows;
 };

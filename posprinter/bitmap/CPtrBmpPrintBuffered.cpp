@@ -74,17 +74,17 @@ CStringEx BmpHalfTurnPixels(const CStringEx& pixels, LONG width, LONG rows, LONG
 LONG CPtrBmpPrintBuffered::PrintBitmap(const std::string& fileName, LONG alignment, LONG width,
                                        LONG& extended, LONG printSpeed)
 {
-    return loadFile(
+    return refuseWithoutRows(loadFile(
         fileName, alignment, width, extended, printSpeed,
         [&](LONG tw, LONG th) { return ConvertImageFileInto(fileName, tw, th, m_converter, printSpeed); },
-        [this] { MakeBufferedRows(m_rows, m_converter); });
+        [this] { MakeBufferedRows(m_rows, m_converter); }));
 }
 
 LONG CPtrBmpPrintBuffered::PrintMemoryBitmap(const std::string& data, LONG, LONG alignment, LONG width,
                                              LONG& extended, LONG printSpeed)
 {
-    return loadMemory(data, alignment, width, extended, printSpeed, true,
-                      [this] { MakeBufferedRows(m_rows, m_converter); });
+    return refuseWithoutRows(loadMemory(data, alignment, width, extended, printSpeed, true,
+                                        [this] { MakeBufferedRows(m_rows, m_converter); }));
 }
 
 LONG CPtrBmpPrintBuffered::ConvertImageFileInto(const std::string& fileName, LONG targetWidth,

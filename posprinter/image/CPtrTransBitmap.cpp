@@ -5,6 +5,7 @@
 #include "posprinter/image/ImgLoad.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -175,27 +176,94 @@ Geometry geometryOf(const CStringEx& info, const CStringEx& bits)
     return g;
 }
 
+// The dots of every palette index (256 entries whatever the depth).
+template <class Dot> std::array<bool, 256> dotTable(Dot dot)
+{
+    std::array<bool, 256> t{};
+    for (unsigned i = 0; i < 256; ++i) t[i] = dot(i);
+    return t;
+}
+
+// The first `count` pixels of a row as packed dots by their indexes, eight to a byte without
+// branches on the pixels (photographs have no runs to predict).
+void packIndexed(const Geometry& g, const BYTE* row, long count, const std::array<bool, 256>& dots, BYTE* out)
+{
+    for (long x0 = 0; x0 < count; x0 += 8) {
+        const long end = std::min(count, x0 + 8);
+        unsigned v = 0;
+        if (g.bits == 8)
+            for (long x = x0; x < end; ++x) v = v << 1 | unsigned{dots[row[x]]};
+        else
+            for (long x = x0; x < end; ++x) v = v << 1 | unsigned{dots[g.index(row, x)]};
+        out[x0 / 8] = static_cast<BYTE>(v << (x0 + 8 - end));
+    }
+}
+
+// One picture row as packed dots, the leftmost in the high bit: the first `inside` pixels, the rest
+// of out left 0 (out holds (inside + 7) / 8 zeroed bytes).
+void packRow(const Geometry& g, const BYTE* row, long inside, const std::array<bool, 256>& dots, BYTE* out)
+{
+    const std::size_t bytes = static_cast<std::size_t>((inside + 7) / 8);
+    if (g.bits == 1 && dots[0] != dots[1]) {
+        std::memcpy(out, row, bytes);
+        if (dots[0])
+            for (std::size_t i = 0; i < bytes; ++i) out[i] = static_cast<BYTE>(~out[i]);
+        if (inside % 8) out[bytes - 1] &= static_cast<BYTE>(0xFF << (8 - inside % 8));
+        return;
+    }
+    packIndexed(g, row, inside, dots, out);
+}
+
+// b[j] bit 7 - i := a[i] bit 7 - j: eight packed rows to eight column bytes.
+void transpose8(const BYTE* a, std::size_t step, BYTE* b)
+{
+    std::uint64_t x = 0;
+    for (int i = 0; i < 8; ++i) x = x << 8 | a[static_cast<std::size_t>(i) * step];
+    std::uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
+    x = x ^ t ^ (t << 7);
+    t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
+    x = x ^ t ^ (t << 14);
+    t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
+    x = x ^ t ^ (t << 28);
+    for (int i = 7; i >= 0; --i) {
+        b[i] = static_cast<BYTE>(x);
+        x >>= 8;
+    }
+}
+
 // Column bands of 8 x a rows from the top, column after column; dot(index) says whether a pixel
-// of that palette index is a dot.
+// of that palette index is a dot. Eight rows at a time are packed and turned into column bytes.
 template <class Dot>
 void columnBands(std::vector<CStringEx>& rows, const Geometry& g, long a, long columns, int fullLastBand,
                  Dot dot)
 {
+    const std::array<bool, 256> dots = dotTable(dot);
     const long n = columns > 0 ? columns : g.width;
     const long inside = std::min(g.width, n);
+    const std::size_t packed = static_cast<std::size_t>((inside + 7) / 8);
+    std::vector<BYTE> group(8 * packed);
     const long bandRows = 8 * a;
     for (long top = 0; top < g.rows; top += bandRows) {
         const long left = g.rows - top;
         const bool full = left > bandRows;
         const long count = full ? bandRows : left;
         const long c = (full || fullLastBand) ? a : (count + 7) / 8;
+        const std::size_t cs = static_cast<std::size_t>(c);
         CStringEx band;
-        band.assign(static_cast<std::size_t>(c * n), 0);
-        for (long r = 0; r < count; ++r) {
-            const BYTE* row = g.rowFromTop(top + r);
-            const BYTE bit = static_cast<BYTE>(0x80 >> (r % 8));
-            for (long x = 0; x < inside; ++x)
-                if (dot(g.index(row, x))) band[static_cast<std::size_t>(x * c + r / 8)] |= bit;
+        band.assign(cs * static_cast<std::size_t>(n), 0);
+        for (long r0 = 0; r0 < count; r0 += 8) {
+            std::fill(group.begin(), group.end(), 0);
+            for (long r = r0; r < std::min(count, r0 + 8); ++r)
+                packRow(g, g.rowFromTop(top + r), inside, dots,
+                        &group[static_cast<std::size_t>(r - r0) * packed]);
+            const std::size_t at = static_cast<std::size_t>(r0 / 8);
+            BYTE out[8];
+            for (std::size_t xb = 0; xb < packed; ++xb) {
+                transpose8(&group[xb], packed, out);
+                const std::size_t x0 = 8 * xb;
+                const std::size_t xn = std::min<std::size_t>(8, static_cast<std::size_t>(inside) - x0);
+                for (std::size_t j = 0; j < xn; ++j) band[(x0 + j) * cs + at] = out[j];
+            }
         }
         rows.push_back(std::move(band));
     }
@@ -394,6 +462,7 @@ long CPtrTransBitmap::TransToRasterMono(std::vector<CStringEx>& rows, long k)
     if (g.bits != 1 && g.bits != 4 && g.bits != 8) return OPOS_E_ILLEGAL;
     const std::size_t rowBytes = static_cast<std::size_t>((g.width + 7) / 8);
     const BYTE edge = (g.width % 8) ? static_cast<BYTE>(0xFF << (8 - g.width % 8)) : 0xFF;
+    const std::array<bool, 256> dots = dotTable([&](unsigned i) { return g.prints(i); });
     rasterBlocks(rows, g, k, [&](const BYTE* row, BYTE* out) {
         if (g.bits == 1) {
             // Byte for byte; when the 0 bits print, inverted without the row fill.
@@ -404,8 +473,7 @@ long CPtrTransBitmap::TransToRasterMono(std::vector<CStringEx>& rows, long k)
             }
             return;
         }
-        for (long x = 0; x < g.width; ++x)
-            if (g.prints(g.index(row, x))) out[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+        packRow(g, row, g.width, dots, out);
     });
     return OPOS_SUCCESS;
 }
@@ -418,10 +486,8 @@ long CPtrTransBitmap::TransToRasterColor(std::vector<CStringEx>& rows, long k, l
     // as they lie in the stored row.
     const long perRow = static_cast<long>(g.stride) * (g.bits == 4 ? 2 : 1);
     const long pixels = std::min(8 * ((g.width + 7) / 8), perRow);
-    rasterBlocks(rows, g, k, [&](const BYTE* row, BYTE* out) {
-        for (long x = 0; x < pixels; ++x)
-            if (g.matches(g.index(row, x), colour)) out[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
-    });
+    const std::array<bool, 256> dots = dotTable([&](unsigned i) { return g.matches(i, colour); });
+    rasterBlocks(rows, g, k, [&](const BYTE* row, BYTE* out) { packIndexed(g, row, pixels, dots, out); });
     return OPOS_SUCCESS;
 }
 

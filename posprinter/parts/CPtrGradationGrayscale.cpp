@@ -1,11 +1,76 @@
 #include "posprinter/parts/CPtrGradationGrayscale.h"
 
+#include "outside/RasterToneLib/RasterToneLib.h"
+#include "platform/base/Module.h"
+#include "platform/base/Path.h"
+#include "platform/opos/OposConstants.h"
+#include "posprinter/station/StationIds.h"
+
+#include <sys/stat.h>
+#include <vector>
+
 namespace posprinter {
 
+using namespace plat::opos;
+
+namespace {
+
+constexpr const char* kLibraryName = "RasterToneLib.so";
+constexpr std::int32_t kTones = 16;
+constexpr std::int32_t kStoreAndPrint = 112;
+using ToneExport = decltype(&RasterToneLib);
+
+// A library that a group or other user could have replaced is not loaded.
+HMODULE loadTrusted(const std::string& folder)
+{
+    if (folder.empty()) return nullptr;
+    const std::string path = folder.back() == '/' ? folder + kLibraryName : folder + "/" + kLibraryName;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & (S_IWGRP | S_IWOTH)))
+        return nullptr;
+    return plat::loadModuleFromFolder(folder, kLibraryName);
+}
+
+}   // namespace
+
 CPtrGradationGrayscale::CPtrGradationGrayscale(CPtrBaseProperty** propertyHolder)
-    : m_propertyHolder(propertyHolder)
+    : CPtrGradationGrayscale(propertyHolder, plat::moduleFolder(reinterpret_cast<const void*>(&loadTrusted)))
 {}
 
-CPtrGradationGrayscale::~CPtrGradationGrayscale() = default;
+CPtrGradationGrayscale::CPtrGradationGrayscale(CPtrBaseProperty** propertyHolder, const std::string& folder)
+    : m_library(loadTrusted(folder)), m_propertyHolder(propertyHolder)
+{}
+
+CPtrGradationGrayscale::~CPtrGradationGrayscale()
+{
+    if (m_library) FreeLibrary(m_library);
+}
+
+CPtrC132GradationGrayscale::~CPtrC132GradationGrayscale() = default;
+
+long CPtrGradationGrayscale::Convert(CStringEx& out, CStringEx image, long length)
+{
+    if (!m_library) return OPOS_E_ILLEGAL;
+    const auto convert = plat::symbol<ToneExport>(m_library, "RasterToneLib");
+    if (!convert) return OPOS_E_FAILURE;
+    if (length < 0 || static_cast<std::size_t>(length) > image.size()) return OPOS_E_FAILURE;
+
+    CPtrBaseProperty* p = m_propertyHolder ? *m_propertyHolder : nullptr;
+    const std::int32_t mode = p && p->GetPropertyNumber(stid::DpiX, 0, 1) == 203 ? 2 : 0;
+    const std::array<std::int32_t, 4> params{kStoreAndPrint, 1, 1, ReservedParameter()};
+    const auto bytes = static_cast<std::int32_t>(length);
+
+    std::int32_t n = 0;
+    if (convert(image.data(), bytes, kTones, nullptr, &n, params.data(), mode) != 0 || n < 1 ||
+        n > kMaxOutput)
+        return OPOS_E_FAILURE;
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(n));
+    std::int32_t written = n;
+    if (convert(image.data(), bytes, kTones, buffer.data(), &written, params.data(), mode) != 0 ||
+        written < 1 || written > n)
+        return OPOS_E_FAILURE;
+    out = CStringEx(buffer.data(), written);
+    return OPOS_SUCCESS;
+}
 
 }   // namespace posprinter
