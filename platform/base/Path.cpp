@@ -1,6 +1,7 @@
 // Paths, the machine root and its folders, and files.
 #include "platform/base/Path.h"
 
+#include "platform/base/Memory.h"
 #include "platform/base/Module.h"
 #include "platform/base/Strings.h"
 
@@ -474,11 +475,14 @@ std::optional<std::string> readFile(std::string_view p)
         SetLastError(ERROR_ACCESS_DENIED);
         return std::nullopt;
     }
+    // Read straight into the result, sized as the file is now; one that grows meanwhile is
+    // read to its end.
     std::string out;
-    out.reserve(static_cast<size_t>(st.st_size));
-    char buffer[65536];
+    resizeLarge(out, static_cast<size_t>(st.st_size));
+    size_t got = 0;
     for (;;) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (got == out.size()) out.resize(out.size() + 65536);
+        ssize_t n = read(fd, out.data() + got, out.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             SetLastError(win32ErrorFromErrno(errno));
@@ -486,9 +490,10 @@ std::optional<std::string> readFile(std::string_view p)
             return std::nullopt;
         }
         if (n == 0) break;
-        out.append(buffer, static_cast<size_t>(n));
+        got += static_cast<size_t>(n);
     }
     close(fd);
+    out.resize(got);
     return out;
 }
 

@@ -1,6 +1,8 @@
 #include "posprinter/image/ImgConvert.h"
 #include "posprinter/image/LittleEndian.h"
 
+#include "platform/base/Memory.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -256,7 +258,8 @@ void diffuseChannel(const Geometry& g, std::size_t channel, const std::array<BYT
 template <class Sink> void diffuseToCube(const Geometry& g, const ImgToneTables& t, Sink&& sink)
 {
     const std::size_t n = g.width * g.height;
-    std::vector<BYTE> blue(n), green(n), red(n), cube(g.width);
+    std::vector<BYTE> blue, green, red, cube(g.width);
+    for (std::vector<BYTE>* plane : {&blue, &green, &red}) plat::resizeLarge(*plane, n);
     RowProgress pb, pg, pr;
     std::jthread tb([&] { diffuseChannel<2>(g, 0, t[0], blue, pb); });
     std::jthread tg([&] { diffuseChannel<2>(g, 1, t[1], green, pg); });
@@ -288,7 +291,7 @@ public:
         const std::size_t entries = m_oneInk ? 2 : static_cast<std::size_t>(p.inkCount) + 1;
         m_offset = 54 + 4 * (m_oneInk ? 2 : entries);
         m_stride = ImgRowBytes(m_width, m_oneInk ? 1 : 8);
-        m_out.assign(m_offset + m_stride * h, 0);
+        plat::resizeLarge(m_out, m_offset + m_stride * h);
         BYTE* out = m_out.data();
         out[0] = 'B';
         out[1] = 'M';

@@ -1,6 +1,7 @@
 #include "posprinter/image/ImgLoad.h"
 #include "posprinter/image/LittleEndian.h"
 
+#include "platform/base/Memory.h"
 #include "platform/base/Path.h"
 
 #include <jpeglib.h>
@@ -22,7 +23,8 @@ using namespace le;
 ImgBlock newWorking(std::uint32_t width, std::uint32_t height, const BYTE* source)
 {
     const std::size_t image = ImgRowBytes(width, 24) * height;
-    ImgBlock out(kImgHeaderBytes + image, 0);
+    ImgBlock out;
+    plat::resizeLarge(out, kImgHeaderBytes + image);
     if (source) {
         std::memcpy(out.data(), source, 2);
         std::memcpy(out.data() + 6, source + 6, 4);
