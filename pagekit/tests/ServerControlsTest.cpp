@@ -4,6 +4,7 @@
 #include "pagekit/FrameworkUtil.h"
 #include "pagekit/NetworkEdits.h"
 #include "pagekit/ServerAuthenticationForm.h"
+#include "pagekit/tests/PageViewFixture.h"
 
 #include "platform/ui/Afx.h"
 #include "utility/include/IEngineManagerFaces.h"
@@ -22,65 +23,6 @@ using plat::ui::DialogItem;
 namespace {
 
 enum : int { IDC_EDIT = 1001, IDC_ADDRESS = 1002 };
-
-class MapParser : public IDeviceJsonParser {
-public:
-    int Reserved1() override { return 0; }
-    int Reserved2() override { return 0; }
-    int Reserved3() override { return 0; }
-    int ReadKey(const char* key, DWORD n, char* buffer, DWORD size, DWORD* needed) override
-    {
-        auto it = values.find(std::string(key, n));
-        if (it == values.end()) return -5003;
-        *needed = static_cast<DWORD>(it->second.size() + 1);
-        if (!buffer || size < *needed) return -5001;
-        std::memcpy(buffer, it->second.c_str(), *needed);
-        return 1;
-    }
-    int Reserved5() override { return 0; }
-    int Reserved6() override { return 0; }
-    int WriteKey(const char* key, DWORD n, const char* v, DWORD vn) override
-    {
-        auto it = values.find(std::string(key, n));
-        if (it == values.end()) return -5003;
-        it->second.assign(v, vn);
-        return 1;
-    }
-    int AddKey(const char* key, DWORD n, const char* v, DWORD vn) override
-    {
-        values[std::string(key, n)].assign(v, vn);
-        return 1;
-    }
-    std::map<std::string, std::string> values;
-};
-
-class DeviceInfo : public IDeviceInfoManager {
-public:
-    int RegisterCallback(EngineCallback, void*) override { return 0; }
-    int UnregisterCallback() override { return 0; }
-    int GetJOSNParser(int kind, IDeviceJsonParser** p) override
-    {
-        *p = kind == 0 ? &data : &request;
-        return 1;
-    }
-    int Load() override { return 1; }
-    void Unload() override {}
-    bool IsLoad() override { return true; }
-    int GetCommand(int, int, const void*, DWORD, BYTE*, DWORD*) override { return 0; }
-    int ModeIn() override { return 1; }
-    int ModeOut() override { return 1; }
-    int SetDeviceInfo(int) override { return 1; }
-    int GetValueLength(const char*, DWORD*) override { return 0; }
-    int GetValueAsInt(const char*, int*) override { return 0; }
-    int GetValue(const char*, char*, DWORD) override { return 0; }
-    int SetBlockData(const char*, const char*, const BYTE*, DWORD, int) override { return 0; }
-    int GetBlockData(const char*, const char*, BYTE*, DWORD, DWORD*, int) override { return 0; }
-    int DeleteBlockData(const char*, const char*) override { return 0; }
-    int GetBlockDataInfo(IDeviceJsonParser**) override { return 0; }
-    void SetLoadFlag(BYTE) override {}
-    int SetValue(const char*, const char*, int) override { return 0; }
-    MapParser data, request;
-};
 
 std::string seal(const std::string& text)
 {
@@ -229,14 +171,15 @@ protected:
     }
     static constexpr const char* kIdKey = "Setting/ProxyInfo/Id";
     static constexpr const char* kPasswordKey = "Setting/ProxyInfo/Password";
-    DeviceInfo m_info;
+    std::vector<std::string> m_log;
+    pvtest::KeyMapDeviceInfo m_info{m_log};
     CServerAuthenticationForm m_form;
 };
 
 TEST_F(AuthForm, KeysAreReadOpenedAndWrittenSealed)
 {
-    m_info.data.values[kIdKey] = seal("proxy-user");
-    m_info.data.values[kPasswordKey] = "not an envelope";
+    m_info.held.values[kIdKey] = seal("proxy-user");
+    m_info.held.values[kPasswordKey] = "not an envelope";
     ASSERT_EQ(m_form.LoadSettings(), 1);
     EXPECT_EQ(m_form.GetId(), "proxy-user");
     EXPECT_EQ(m_form.GetPassword(), "");   // what does not open reads as empty

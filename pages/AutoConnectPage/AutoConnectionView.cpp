@@ -12,11 +12,7 @@ plat::ui::DialogTemplate Template()
 {
     using plat::ui::ControlKind;
     using plat::ui::DialogItem;
-    plat::ui::DialogTemplate t;
-    t.id = IDD_AUTO_CONNECTION;
-    t.cx = 300;
-    t.cy = 170;
-    t.style = WS_CHILD | DS_SETFONT;
+    plat::ui::DialogTemplate t = netpages::pageTemplate(IDD_AUTO_CONNECTION, 170);
     t.items = {
         DialogItem{IDC_FRAME, ControlKind::GroupBox, u"Auto Connection", 7, 7, 286, 52},
         DialogItem{IDC_ENABLE, ControlKind::RadioButton, u"Enable", 16, 22, 120, 10, WS_GROUP | WS_TABSTOP},

@@ -15,11 +15,7 @@ plat::ui::DialogTemplate Template()
 {
     using plat::ui::ControlKind;
     using plat::ui::DialogItem;
-    plat::ui::DialogTemplate t;
-    t.id = IDD_BONJOUR;
-    t.cx = 300;
-    t.cy = 170;
-    t.style = WS_CHILD | DS_SETFONT;
+    plat::ui::DialogTemplate t = netpages::pageTemplate(IDD_BONJOUR, 170);
     constexpr DWORD kReadOnly = WS_BORDER | ES_READONLY | ES_AUTOHSCROLL;
     t.items = {
         DialogItem{IDC_ENABLE, ControlKind::CheckBox, u"Enable Bonjour", 16, 12, 200, 10, WS_TABSTOP},

@@ -13,11 +13,7 @@ plat::ui::DialogTemplate Template()
 {
     using plat::ui::ControlKind;
     using plat::ui::DialogItem;
-    plat::ui::DialogTemplate t;
-    t.id = IDD_DNS;
-    t.cx = 300;
-    t.cy = 210;
-    t.style = WS_CHILD | DS_SETFONT;
+    plat::ui::DialogTemplate t = netpages::pageTemplate(IDD_DNS, 210);
     t.items = {
         DialogItem{IDC_SERVER_FRAME, ControlKind::GroupBox, u"DNS Server Settings", 7, 7, 286, 64},
         DialogItem{IDC_SERVER_AUTO, ControlKind::RadioButton, u"Automatic", 16, 20, 100, 10,

@@ -26,11 +26,7 @@ plat::ui::DialogTemplate Template()
 {
     using plat::ui::ControlKind;
     using plat::ui::DialogItem;
-    plat::ui::DialogTemplate t;
-    t.id = IDD_ETHERNET;
-    t.cx = 300;
-    t.cy = 170;
-    t.style = WS_CHILD | DS_SETFONT;
+    plat::ui::DialogTemplate t = netpages::pageTemplate(IDD_ETHERNET, 170);
     t.items = {
         DialogItem{IDC_LINK_FRAME, ControlKind::GroupBox, u"Network cable communication standards", 7, 7, 286,
                    70},

@@ -14,11 +14,7 @@ plat::ui::DialogTemplate Template()
 {
     using plat::ui::ControlKind;
     using plat::ui::DialogItem;
-    plat::ui::DialogTemplate t;
-    t.id = IDD_PROXY_INFO;
-    t.cx = 300;
-    t.cy = 210;
-    t.style = WS_CHILD | DS_SETFONT;
+    plat::ui::DialogTemplate t = netpages::pageTemplate(IDD_PROXY_INFO, 210);
     // The server-authentication form sits at (39, 96) pixels, between the hint and the port.
     t.items = {
         DialogItem{IDC_USE_PROXY, ControlKind::CheckBox, u"Use a proxy server", 7, 7, 200, 10, WS_TABSTOP},

@@ -18,11 +18,7 @@ plat::ui::DialogTemplate Template()
 {
     using plat::ui::ControlKind;
     using plat::ui::DialogItem;
-    plat::ui::DialogTemplate t;
-    t.id = IDD_SNMP;
-    t.cx = 300;
-    t.cy = 300;
-    t.style = WS_CHILD | DS_SETFONT;
+    plat::ui::DialogTemplate t = netpages::pageTemplate(IDD_SNMP, 300);
     constexpr DWORD kEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
     constexpr DWORD kCombo = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
     t.items = {

@@ -14,11 +14,7 @@ plat::ui::DialogTemplate Template()
 {
     using plat::ui::ControlKind;
     using plat::ui::DialogItem;
-    plat::ui::DialogTemplate t;
-    t.id = IDD_TIMEOUT;
-    t.cx = 300;
-    t.cy = 170;
-    t.style = WS_CHILD | DS_SETFONT;
+    plat::ui::DialogTemplate t = netpages::pageTemplate(IDD_TIMEOUT, 170);
     constexpr DWORD kSpin = UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
     constexpr DWORD kNumber = WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL;
     t.items = {

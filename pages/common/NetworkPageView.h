@@ -1,14 +1,28 @@
-// What the one-view network pages share beside the framework's network view: the host's run mode,
-// the model's capability keys, single keys of the printer's data, and the enabling and showing of
-// groups of controls.
+// What the one-view network pages share beside the framework's network view: their dialog's frame,
+// the host's run mode, the model's capability keys, single keys of the printer's data, and the
+// enabling and showing of groups of controls.
 #pragma once
 
 #include "pagekit/QVNetworkAuthFormView.h"
+
+#include "platform/ui/Resources.h"
 
 #include <initializer_list>
 #include <string>
 
 namespace netpages {
+
+// The dialog of a one-view network page, its controls to be added: a child of the page pane, 300
+// dialog units wide and `height` high, in the dialog font.
+inline plat::ui::DialogTemplate pageTemplate(UINT id, int height)
+{
+    plat::ui::DialogTemplate t;
+    t.id = id;
+    t.cx = 300;
+    t.cy = height;
+    t.style = WS_CHILD | DS_SETFONT;
+    return t;
+}
 
 class CNetworkPageView : public CQVNetworkAuthFormView {
 public:

@@ -3,7 +3,7 @@
 // printer behind a TCP server as port WVNPRT1, and its UDP agent on a loopback address of its
 // own, linked to the printer's settings tree. The real start-up runs in this process; a page is
 // chosen through the menu tree as a person chooses it. Waits run on a clock ten times faster than
-// real time.
+// real time. The tests on the offscreen presentation picture the main frame.
 #pragma once
 
 #include "utility/app/QVUtilHost.h"
@@ -13,6 +13,7 @@
 #include "utility/frame/MainFrame.h"
 #include "utility/frame/UtilBatchSaveView.h"
 #include "utility/frame/UtilStatusView.h"
+#include "utility/frame/tests/UtilityOnDevsim.h"
 #include "utility/include/HostMessages.h"
 
 #include "outside/devsim/NetAgent.h"
@@ -22,9 +23,12 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
+#include "platform/gdi/Image.h"
 #include "platform/net/Net.h"
 #include "platform/ui/Afx.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/testing/PlatformTesting.h"
+#include "platform/ui-qt/UiQt.h"
 #include "platform/ui/UserInput.h"
 #include "platform/window/Window.h"
 #include "testing/SuiteTesting.h"
@@ -34,6 +38,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,7 +48,79 @@
 
 namespace pagestest {
 
-class PagesOnDevsim : public ::testing::Test {
+// One offscreen presentation for a test program, its pictures in a temporary folder of its own
+// (copied to POSSUITE_KEEP_SHOTS=<folder> at the end). Register it once per program:
+// `auto* g_presentation = pagestest::Presentation::add("wifipagesshots", "pages_WifiPagesOnDevsim");`
+class Presentation : public ::testing::Environment {
+public:
+    Presentation(std::string shotsFolder, std::string programName)
+        : m_shotsFolder(std::move(shotsFolder)), m_programName(std::move(programName))
+    {}
+    static Presentation* add(std::string shotsFolder, std::string programName)
+    {
+        return static_cast<Presentation*>(::testing::AddGlobalTestEnvironment(
+            new Presentation(std::move(shotsFolder), std::move(programName))));
+    }
+    void SetUp() override
+    {
+        shots.emplace(m_shotsFolder);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("POSSUITE_UI", "offscreen", 1);
+        ::setenv("POSSUITE_SCREENSHOT_DIR", shots->path().c_str(), 1);
+        m_argv[0] = m_programName.data();
+        attachment.emplace(m_argc, m_argv);
+    }
+    void TearDown() override
+    {
+        attachment.reset();
+        if (const char* keep = std::getenv("POSSUITE_KEEP_SHOTS"))
+            std::filesystem::copy(shots->path(), keep,
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+        shots.reset();
+    }
+
+    // The newest picture of the main frame, once the presentation had idle moments to take it.
+    std::string latestFramePicture() const
+    {
+        const int before = plat::uiqt::screenshotsSaved();
+        for (int i = 0; i < 200 && plat::uiqt::screenshotsSaved() == before; ++i) {
+            plat::uiqt::processPending();
+            plat::win::pumpingSleep(GetCurrentThreadId(), 50, 0, 0);
+        }
+        std::string newest;
+        for (const auto& e : std::filesystem::directory_iterator(shots->path())) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("RC-80T_Utility", 0) == 0 && e.path().string() > newest)
+                newest = e.path().string();
+        }
+        return newest;
+    }
+
+    std::optional<plat::testing::TempFolder> shots;
+    std::optional<plat::uiqt::Attachment> attachment;
+
+private:
+    std::string m_shotsFolder;
+    std::string m_programName;
+    int m_argc = 1;
+    char* m_argv[2] = {nullptr, nullptr};
+};
+
+// Dark pixels (text) of a picture in the box from (left, top) to before (right, bottom); -1 when
+// the picture cannot be read.
+inline int darkPixels(const std::string& picture, int left, int top, int right, int bottom)
+{
+    auto pic = plat::gdi::loadPng(picture);
+    if (!pic) return -1;
+    int dark = 0;
+    for (int y = top; y < bottom && y < pic->height; ++y)
+        for (int x = left; x < right && x < pic->width; ++x)
+            if ((pic->pixel(x, y) & 0xFF) < 0x80) ++dark;
+    return dark;
+}
+
+class PagesOnDevsim : public frametest::UtilityInProcess {
 protected:
     // The page modules the menu files name; those the build has are installed.
     static constexpr const char* kPages[] = {"IpAddressPage.so", "WifiPage.so", "WifiDirectPage.so"};
@@ -85,12 +163,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_frameHost && m_frameHost->HasMainFrame() && m_frame && m_frame->m_hWnd)
-            m_frame->DestroyWindow();
-        plat::win::pumpUntilIdle();
-        if (m_host) m_host->Shutdown();
-        m_host.reset();
-        plat::win::pumpUntilIdle();
+        endUtility();
         m_link.reset();
         m_agent.reset();
         m_server.reset();
@@ -111,19 +184,7 @@ protected:
     // The utility started on port WVNPRT1, its frame shown and the printer read.
     void start()
     {
-        HostParts parts;
-        parts.programFolder = m_install->program();
-        parts.isAdministrator = [] { return true; };
-        parts.mainFrame = std::make_unique<CMainFrameHost>();
-        m_host = std::make_unique<CQVUtilHost>(std::move(parts));
-        m_frameHost = static_cast<CMainFrameHost*>(m_host->MainFrame());
-        m_frameHost->Attach(m_host.get(), &m_host->Info(),
-                            [h = m_host.get()] { return h->ConnectionResult(); });
-        ASSERT_TRUE(m_host->Startup({u"/pWVNPRT1"}));
-        ASSERT_TRUE(m_frameHost->HasMainFrame());
-        m_frame = m_frameHost->Frame();
-        m_band = m_frame->BatchSaveView();
-        ASSERT_NE(m_band, nullptr);
+        ASSERT_NO_FATAL_FAILURE(startUtility(m_install->program()));
         ASSERT_TRUE(waitForState(0));
     }
 
@@ -151,25 +212,6 @@ protected:
         return nullptr;
     }
 
-    // Pumps until the status pane shows the state (bounded in real time).
-    bool waitForState(int state)
-    {
-        return pumpUntil([&] {
-            CUtilStatusView* pane = m_frame ? m_frame->StatusPane() : nullptr;
-            return pane && pane->m_nState == state;
-        });
-    }
-    static bool pumpUntil(const std::function<bool()>& done, int realSeconds = 10)
-    {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(realSeconds);
-        while (std::chrono::steady_clock::now() < limit) {
-            plat::win::pumpUntilIdle();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
-
     // Presses the batch-save button as a user does; every box it raised, Yes/No questions answered
     // Yes and the others by their default button.
     std::vector<plat::ui::MessageBoxRecord> pressBatchSave()
@@ -195,18 +237,12 @@ protected:
         return a;
     }
 
-    plat::ScaledClock m_clock{10.0};
-    plat::ScopedClock m_scopedClock{m_clock};
     std::optional<suitetest::Installation> m_install;
     std::unique_ptr<devsim::Printer> m_printer;
     std::unique_ptr<devsim::TcpServer> m_server;
     std::unique_ptr<devsim::NetAgent> m_agent;
     std::optional<devsim::NetLink> m_link;
     std::string m_agentAddress;
-    std::unique_ptr<CQVUtilHost> m_host;
-    CMainFrameHost* m_frameHost = nullptr;
-    CMainFrame* m_frame = nullptr;
-    CUtilBatchSaveView* m_band = nullptr;
 };
 
 }   // namespace pagestest

@@ -6,71 +6,18 @@
 #include "pages/WifiDirectPage/WiFiDirectView.h"
 #include "pages/WifiPage/WiFi12View.h"
 
-#include "platform/gdi/Image.h"
-#include "platform/testing/PlatformTesting.h"
-#include "platform/ui-qt/UiQt.h"
-
 #include <cstdlib>
 #include <filesystem>
 
 namespace {
 
-// One offscreen presentation for the program, its pictures in a folder of its own.
-class Presentation : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        shots.emplace("wifipagesshots");
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("POSSUITE_UI", "offscreen", 1);
-        ::setenv("POSSUITE_SCREENSHOT_DIR", shots->path().c_str(), 1);
-        static int argc = 1;
-        static char name[] = "pages_WifiPagesOnDevsim";
-        static char* argv[] = {name, nullptr};
-        attachment.emplace(argc, argv);
-    }
-    void TearDown() override
-    {
-        attachment.reset();
-        if (const char* keep = std::getenv("POSSUITE_KEEP_SHOTS"))
-            std::filesystem::copy(shots->path(), keep,
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
-        shots.reset();
-    }
-    std::optional<plat::testing::TempFolder> shots;
-    std::optional<plat::uiqt::Attachment> attachment;
-};
-Presentation* g_presentation =
-    static_cast<Presentation*>(::testing::AddGlobalTestEnvironment(new Presentation));
+pagestest::Presentation* g_presentation =
+    pagestest::Presentation::add("wifipagesshots", "pages_WifiPagesOnDevsim");
 
-// The newest picture of the main frame, once the presentation had idle moments to take it.
-std::string latestFramePicture()
-{
-    const int before = plat::uiqt::screenshotsSaved();
-    for (int i = 0; i < 200 && plat::uiqt::screenshotsSaved() == before; ++i) {
-        plat::uiqt::processPending();
-        plat::win::pumpingSleep(GetCurrentThreadId(), 50, 0, 0);
-    }
-    std::string newest;
-    for (const auto& e : std::filesystem::directory_iterator(g_presentation->shots->path())) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind("RC-80T_Utility", 0) == 0 && e.path().string() > newest) newest = e.path().string();
-    }
-    return newest;
-}
+std::string latestFramePicture() { return g_presentation->latestFramePicture(); }
 
 // Dark pixels (text) in the page pane of a picture of the main frame.
-int pageTextPixels(const std::string& picture)
-{
-    auto pic = plat::gdi::loadPng(picture);
-    if (!pic) return -1;
-    int dark = 0;
-    for (int y = 90; y < 420 && y < pic->height; ++y)
-        for (int x = 220; x < 760 && x < pic->width; ++x)
-            if ((pic->pixel(x, y) & 0xFF) < 0x80) ++dark;
-    return dark;
-}
+int pageTextPixels(const std::string& picture) { return pagestest::darkPixels(picture, 220, 90, 760, 420); }
 
 std::u16string listText(HWND list, int row, int column)
 {

@@ -1,6 +1,7 @@
 // A host for the network pages' unit tests: the printer's data as two key maps (the data held and
 // the request being built), the English language file of the build, a model database that may
-// hold "Support/FW12", a recording message box, and the page loaded and shown as the host does.
+// hold "Support/FW12" and name the model, a recording message box, a host window that records the
+// marks of changed input and its close requests, and the page loaded and shown as the host does.
 #pragma once
 
 #include "pagekit/QVNetworkAuthFormView.h"
@@ -17,58 +18,10 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace pagehost {
-
-class MapParser : public IDeviceJsonParser {
-public:
-    int Reserved1() override { return 0; }
-    int Reserved2() override { return 0; }
-    int Reserved3() override { return 0; }
-    int ReadKey(const char* key, DWORD n, char* buffer, DWORD size, DWORD* needed) override
-    {
-        auto it = values.find(std::string(key, n));
-        if (it == values.end()) return -5003;
-        *needed = DWORD(it->second.size() + 1);
-        if (!buffer || size < *needed) return -5001;
-        std::memcpy(buffer, it->second.c_str(), *needed);
-        return 1;
-    }
-    int Reserved5() override { return 0; }
-    int Reserved6() override { return 0; }
-    int WriteKey(const char* key, DWORD n, const char* v, DWORD vn) override
-    {
-        auto it = values.find(std::string(key, n));
-        if (it == values.end()) return -5003;
-        if (refused.count(it->first)) return -5000;
-        it->second.assign(v, vn);
-        return 1;
-    }
-    int AddKey(const char* key, DWORD n, const char* v, DWORD vn) override
-    {
-        const std::string k(key, n);
-        if (refused.count(k)) return -5000;
-        values[k].assign(v, vn);
-        return 1;
-    }
-    std::map<std::string, std::string> values;
-    std::set<std::string> refused;   // writes of these keys fail
-};
-
-class SettingsData : public pvtest::DeviceInfoDouble {
-public:
-    explicit SettingsData(std::vector<std::string>& log) : DeviceInfoDouble(log) { loaded = true; }
-    int GetJOSNParser(int kind, IDeviceJsonParser** parser) override
-    {
-        if (kind != 0 && kind != 1) return -5000;
-        *parser = kind == 0 ? &held : &request;
-        return 1;
-    }
-    MapParser held, request;
-};
 
 class Engines : public IEngineManager {
 public:
@@ -81,7 +34,7 @@ public:
     }
     int ReleaseManager(int) override { return 0; }
     std::vector<std::string> log;
-    SettingsData info;
+    pvtest::KeyMapDeviceInfo info;
     pvtest::CustomizeValueDouble values;
 };
 
@@ -94,7 +47,13 @@ public:
         return true;
     }
     bool GetInt(DWORD, int*, char*, DWORD) override { return false; }
-    bool GetStringW(DWORD, char16_t*, DWORD, char16_t*, DWORD) override { return false; }
+    bool GetStringW(DWORD key, char16_t* value, DWORD size, char16_t*, DWORD) override
+    {
+        if (key != modelkey::ModelName || modelName.empty() || size <= modelName.size()) return false;
+        std::copy(modelName.begin(), modelName.end(), value);
+        value[modelName.size()] = 0;
+        return true;
+    }
     bool GetStringA(DWORD, char*, DWORD, char*, DWORD) override { return false; }
     bool IsSupported(DWORD) override { return false; }
     bool Exists(const char* path) override { return path && fw12 && std::string(path) == "Support/FW12"; }
@@ -106,6 +65,7 @@ public:
     bool LoadFile(const std::string&) override { return true; }
     bool GetModelList(std::vector<std::string>&) override { return false; }
     bool fw12 = true;
+    std::u16string modelName;   // empty: the model has no name
 };
 
 class Host : public CWnd {
@@ -125,12 +85,21 @@ public:
             *reinterpret_cast<int*>(w) = 0;
             return 1;
         });
-        on(WM_BATCH_SET_MODIFIED, [](WPARAM, LPARAM) -> LRESULT { return 1; });
+        on(WM_BATCH_SET_MODIFIED, [this](WPARAM w, LPARAM l) -> LRESULT {
+            modified.push_back(static_cast<int>(w * 10 + l));
+            return 1;
+        });
+        on(WM_CLOSE, [this](WPARAM, LPARAM) -> LRESULT {
+            ++closes;
+            return 0;
+        });
     }
     pvtest::RecordingBox box;
     pvtest::FixedCommandLine commandLine;
     Engines engines;
     Models models;
+    std::vector<int> modified;   // wParam * 10 + lParam
+    int closes = 0;
 };
 
 // The page of controller Ctrl, loaded and shown as the host does.
@@ -162,7 +131,7 @@ protected:
     {
         m_ctrl = std::make_unique<Ctrl>();
         ASSERT_EQ(m_ctrl->Initialize(&m_host, &m_pane, &m_block), 0);
-        m_view = m_ctrl->GetView();
+        m_view = dynamic_cast<View*>(m_ctrl->ActiveView());
         ASSERT_NE(m_view, nullptr);
         ASSERT_EQ(m_ctrl->ReadPrinterSettings(), 1);
         ASSERT_EQ(m_ctrl->ShowPage(m_view), 1);

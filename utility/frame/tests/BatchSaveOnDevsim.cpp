@@ -10,6 +10,7 @@
 #include "utility/frame/UtilBatchSaveView.h"
 #include "utility/frame/UtilStatusView.h"
 #include "utility/frame/tests/SettingsPage.h"
+#include "utility/frame/tests/UtilityOnDevsim.h"
 #include "utility/include/HostMessages.h"
 
 #include "outside/devsim/Printer.h"
@@ -62,7 +63,7 @@ const std::string kModeIn = "GS ( E 03 00 01 49 4E";
 const std::string kModeOut = "GS ( E 04 00 02 4F 55 54";
 const std::string kApply = "GS ( y 01 00 11";
 
-class BatchSaveOnDevsim : public ::testing::Test {
+class BatchSaveOnDevsim : public frametest::UtilityInProcess {
 protected:
     void SetUp() override
     {
@@ -92,13 +93,7 @@ protected:
     }
     void TearDown() override
     {
-        // A frame still shown goes as the program's end takes it: destroyed, its views with it.
-        if (m_frameHost && m_frameHost->HasMainFrame() && m_frame && m_frame->m_hWnd)
-            m_frame->DestroyWindow();
-        plat::win::pumpUntilIdle();
-        if (m_host) m_host->Shutdown();
-        m_host.reset();
-        plat::win::pumpUntilIdle();
+        endUtility();
         m_server.reset();
         m_printer.reset();
         plat::ui::clearMessageBoxes();
@@ -116,19 +111,7 @@ protected:
     // The utility started on port WVNPRT1, its frame shown, the printer read.
     void start()
     {
-        HostParts parts;
-        parts.programFolder = m_install->program();
-        parts.isAdministrator = [] { return true; };
-        parts.mainFrame = std::make_unique<CMainFrameHost>();
-        m_host = std::make_unique<CQVUtilHost>(std::move(parts));
-        m_frameHost = static_cast<CMainFrameHost*>(m_host->MainFrame());
-        m_frameHost->Attach(m_host.get(), &m_host->Info(),
-                            [h = m_host.get()] { return h->ConnectionResult(); });
-        ASSERT_TRUE(m_host->Startup({u"/pWVNPRT1"}));
-        ASSERT_TRUE(m_frameHost->HasMainFrame());
-        m_frame = m_frameHost->Frame();
-        m_band = m_frame->BatchSaveView();
-        ASSERT_NE(m_band, nullptr);
+        ASSERT_NO_FATAL_FAILURE(startUtility(m_install->program()));
         for (const auto& item : m_frame->MenuTree()->ShownItems()) {
             auto probe = plat::symbol<SettingsPageProbeFn>(item->m_proc.Module(), kSettingsPageProbe);
             if (probe) m_pages.push_back(probe());
@@ -139,18 +122,6 @@ protected:
         ASSERT_TRUE(waitForState(0));
     }
 
-    // Pumps until the status pane shows the state (bounded in real time).
-    bool waitForState(int state)
-    {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < limit) {
-            plat::win::pumpUntilIdle();
-            CUtilStatusView* pane = m_frame ? m_frame->StatusPane() : nullptr;
-            if (pane && pane->m_nState == state) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
     // Pumps until the frame's window is gone (bounded in real time).
     static bool waitForClose(HWND frame)
     {
@@ -194,15 +165,9 @@ protected:
         return boxes;
     }
 
-    plat::ScaledClock m_clock{10.0};
-    plat::ScopedClock m_scopedClock{m_clock};
     std::optional<suitetest::Installation> m_install;
     std::unique_ptr<devsim::Printer> m_printer;
     std::unique_ptr<devsim::TcpServer> m_server;
-    std::unique_ptr<CQVUtilHost> m_host;
-    CMainFrameHost* m_frameHost = nullptr;
-    CMainFrame* m_frame = nullptr;
-    CUtilBatchSaveView* m_band = nullptr;
     std::vector<SettingsPageProbe*> m_pages;
     SettingsPageWriteFn m_writeA = nullptr;
     std::vector<std::string> m_atReport;

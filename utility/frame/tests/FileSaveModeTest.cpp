@@ -2,6 +2,8 @@
 // order, and the results of a missing library and of a library that makes no job.
 #include "utility/frame/FileSaveMode.h"
 
+#include "pagekit/tests/PageViewFixture.h"
+
 #include "utility/include/ICommandLineInfo.h"
 #include "utility/include/IEngineManagerFaces.h"
 #include "utility/include/IModelInfo.h"
@@ -23,63 +25,18 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class MapParser : public IDeviceJsonParser {
+// The printer's data as a key map; the settings-file save is given no request to build.
+class DeviceInfo : public pvtest::KeyMapDeviceInfo {
 public:
-    int Reserved1() override { return 0; }
-    int Reserved2() override { return 0; }
-    int Reserved3() override { return 0; }
-    int ReadKey(const char* key, DWORD n, char* buffer, DWORD size, DWORD* needed) override
-    {
-        auto it = values.find(std::string(key, n));
-        if (it == values.end()) return -5003;
-        *needed = DWORD(it->second.size() + 1);
-        if (!buffer || size < *needed) return -5001;
-        std::memcpy(buffer, it->second.c_str(), *needed);
-        return 1;
-    }
-    int Reserved5() override { return 0; }
-    int Reserved6() override { return 0; }
-    int WriteKey(const char* key, DWORD n, const char* v, DWORD vn) override
-    {
-        auto it = values.find(std::string(key, n));
-        if (it == values.end()) return -5003;
-        it->second.assign(v, vn);
-        return 1;
-    }
-    int AddKey(const char* key, DWORD n, const char* v, DWORD vn) override
-    {
-        values[std::string(key, n)].assign(v, vn);
-        return 1;
-    }
-    std::map<std::string, std::string> values;
-};
-
-class DeviceInfo : public IDeviceInfoManager {
-public:
-    int RegisterCallback(EngineCallback, void*) override { return 0; }
-    int UnregisterCallback() override { return 0; }
+    DeviceInfo() : KeyMapDeviceInfo(m_log) {}
     int GetJOSNParser(int kind, IDeviceJsonParser** p) override
     {
-        *p = kind == 0 ? &data : nullptr;
+        *p = kind == 0 ? &held : nullptr;
         return kind == 0 ? 1 : -5000;
     }
-    int Load() override { return 1; }
-    void Unload() override {}
-    bool IsLoad() override { return true; }
-    int GetCommand(int, int, const void*, DWORD, BYTE*, DWORD*) override { return 0; }
-    int ModeIn() override { return 1; }
-    int ModeOut() override { return 1; }
-    int SetDeviceInfo(int) override { return 1; }
-    int GetValueLength(const char*, DWORD*) override { return 0; }
-    int GetValueAsInt(const char*, int*) override { return 0; }
-    int GetValue(const char*, char*, DWORD) override { return 0; }
-    int SetBlockData(const char*, const char*, const BYTE*, DWORD, int) override { return 0; }
-    int GetBlockData(const char*, const char*, BYTE*, DWORD, DWORD*, int) override { return 0; }
-    int DeleteBlockData(const char*, const char*) override { return 0; }
-    int GetBlockDataInfo(IDeviceJsonParser**) override { return 0; }
-    void SetLoadFlag(BYTE) override {}
-    int SetValue(const char*, const char*, int) override { return 0; }
-    MapParser data;
+
+private:
+    std::vector<std::string> m_log;
 };
 
 class Models : public IModelInfo {
@@ -187,11 +144,11 @@ TEST_F(FileSaveModeTest, OptionsInOrder)
 TEST_F(FileSaveModeTest, ResultsAndTheProductName)
 {
     EXPECT_EQ(run(runmode::File), 0);
-    EXPECT_TRUE(info.data.values.empty()) << "without /n the data is untouched";
+    EXPECT_TRUE(info.held.values.empty()) << "without /n the data is untouched";
 
     cl.modelName = u"RC-58M";
     EXPECT_EQ(run(runmode::File), 0);
-    EXPECT_EQ(info.data.values["PrinterSpec/Product/ProductName"], "RC-58M");
+    EXPECT_EQ(info.held.values["PrinterSpec/Product/ProductName"], "RC-58M");
 
     ASSERT_TRUE(plat::writeFileAtomic(m_folder.at("answers"), "collect -64\n"));
     EXPECT_EQ(run(runmode::File), -64) << "the library's code; no file written";
@@ -206,9 +163,9 @@ TEST_F(FileSaveModeTest, ResultsAndTheProductName)
     EXPECT_EQ(calls(), (Lines{"Create", "CreateJob 255", "Release"}));
 
     std::remove(m_folder.at("BackupRestoreLib.so").c_str());
-    info.data.values.clear();
+    info.held.values.clear();
     EXPECT_EQ(run(runmode::File), -5002);
-    EXPECT_TRUE(info.data.values.empty()) << "the /n text is not written";
+    EXPECT_TRUE(info.held.values.empty()) << "the /n text is not written";
 }
 
 }   // namespace

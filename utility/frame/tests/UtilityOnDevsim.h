@@ -1,19 +1,33 @@
 // PosUtility as a person starts it on a simulated RC-80T on loopback (port WVNPRT1 of the port
 // list), in a machine root of its own below a temporary folder, on the offscreen presentation
-// with its pictures saved into `shots`.
+// with its pictures saved into `shots`; or started in this process by the real host on a program
+// folder of the test's own, its waits on a clock ten times faster than real time.
 #pragma once
+
+#include "utility/app/QVUtilHost.h"
+#include "utility/frame/BatchSaveView.h"
+#include "utility/frame/ExpandMenuView.h"
+#include "utility/frame/FrameHost.h"
+#include "utility/frame/MainFrame.h"
+#include "utility/frame/UtilBatchSaveView.h"
+#include "utility/frame/UtilStatusView.h"
 
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Process.h"
+#include "platform/window/Window.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace frametest {
@@ -56,6 +70,66 @@ struct UtilityOnDevsim {
     const std::string base, shots, root;
     std::unique_ptr<devsim::Printer> printer;
     std::unique_ptr<devsim::TcpServer> server;
+};
+
+// The utility started in this process as the program starts it: the real host with its main
+// frame, on a program folder the fixture fills.
+class UtilityInProcess : public ::testing::Test {
+protected:
+    // The utility of `programFolder` started on port WVNPRT1 and its frame shown.
+    void startUtility(const std::string& programFolder)
+    {
+        HostParts parts;
+        parts.programFolder = programFolder;
+        parts.isAdministrator = [] { return true; };
+        parts.mainFrame = std::make_unique<CMainFrameHost>();
+        m_host = std::make_unique<CQVUtilHost>(std::move(parts));
+        m_frameHost = static_cast<CMainFrameHost*>(m_host->MainFrame());
+        m_frameHost->Attach(m_host.get(), &m_host->Info(),
+                            [h = m_host.get()] { return h->ConnectionResult(); });
+        ASSERT_TRUE(m_host->Startup({u"/pWVNPRT1"}));
+        ASSERT_TRUE(m_frameHost->HasMainFrame());
+        m_frame = m_frameHost->Frame();
+        m_band = m_frame->BatchSaveView();
+        ASSERT_NE(m_band, nullptr);
+    }
+    // A frame still shown goes as the program's end takes it: destroyed, its views with it; then
+    // the host ends.
+    void endUtility()
+    {
+        if (m_frameHost && m_frameHost->HasMainFrame() && m_frame && m_frame->m_hWnd)
+            m_frame->DestroyWindow();
+        plat::win::pumpUntilIdle();
+        if (m_host) m_host->Shutdown();
+        m_host.reset();
+        plat::win::pumpUntilIdle();
+    }
+
+    // Pumps until the status pane shows the state (bounded in real time).
+    bool waitForState(int state)
+    {
+        return pumpUntil([&] {
+            CUtilStatusView* pane = m_frame ? m_frame->StatusPane() : nullptr;
+            return pane && pane->m_nState == state;
+        });
+    }
+    static bool pumpUntil(const std::function<bool()>& done, int realSeconds = 10)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(realSeconds);
+        while (std::chrono::steady_clock::now() < limit) {
+            plat::win::pumpUntilIdle();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
+    plat::ScaledClock m_clock{10.0};
+    plat::ScopedClock m_scopedClock{m_clock};
+    std::unique_ptr<CQVUtilHost> m_host;
+    CMainFrameHost* m_frameHost = nullptr;
+    CMainFrame* m_frame = nullptr;
+    CUtilBatchSaveView* m_band = nullptr;
 };
 
 }   // namespace frametest
