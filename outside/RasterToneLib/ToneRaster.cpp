@@ -67,8 +67,7 @@ void ditherRows(const Picture& p, int y0, int n, std::int32_t levels, std::uint8
 {
     const std::size_t rowBytes = (static_cast<std::size_t>(p.width) + 7) / 8;
     const int top = levels - 1;
-    // Darkness in sixteenths against each matrix entry, per grey: the quantising and the rule
-    // folded into one table for every grey and matrix column.
+    // Each grey quantised once: 16 (levels - 1 - q), set against M (levels - 1) at each dot.
     std::uint16_t darkness[256];
     for (int g = 0; g < 256; ++g) {
         const int q = (g * top * 2 + 255) / 510;   // nearest of the levels, 0 black

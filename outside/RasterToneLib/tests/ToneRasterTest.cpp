@@ -44,7 +44,7 @@ void put16(Bytes& b, std::size_t at, std::uint32_t v)
     b[at] = static_cast<BYTE>(v);
     b[at + 1] = static_cast<BYTE>(v >> 8);
 }
-// Block k's data: the rows after its 17-byte store command.
+// The bytes of one block: its 17-byte store command, the rows, the 9-byte print.
 std::size_t blockSize(int width, int rows)
 {
     return 17 + static_cast<std::size_t>((width + 7) / 8 * rows) + 9;
