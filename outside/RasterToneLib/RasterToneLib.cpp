@@ -1,6 +1,8 @@
-// Pictures read with the platform's bounded BMP reader; each pixel's level is its darkness in
-// sixteen steps.
+// BmpFileToRaster reads pictures with the platform's bounded BMP reader; each pixel's level is its
+// darkness in sixteen steps. RasterToneLib is the dithering conversion of ToneRaster.cpp.
 #include "outside/RasterToneLib/RasterToneLib.h"
+
+#include "outside/RasterToneLib/ToneRaster.h"
 
 #include "platform/base/Strings.h"
 #include "platform/gdi/Gdi.h"
@@ -144,13 +146,9 @@ RTL_API std::int32_t BmpFileToRaster(const char16_t* bmpPath, std::int32_t tones
     return deliver(bytes, error, out, count);
 }
 
-RTL_API std::int32_t RasterToneLib(const std::uint8_t* image, std::int32_t length, std::int32_t tones,
-                                   std::uint8_t* out, std::int32_t* outLength, const std::int32_t* params,
+RTL_API std::int32_t RasterToneLib(const std::uint8_t* image, std::int32_t length, std::int32_t levels,
+                                   std::uint8_t* out, std::int32_t* outLen, const std::int32_t* params,
                                    std::int32_t mode)
 {
-    if (!image || length <= 0 || !outLength) return RTL_ERR_ARGUMENT;
-    std::int32_t error = RTL_OK;
-    auto bytes =
-        convert(plat::gdi::parseBmp({image, static_cast<size_t>(length)}), tones, params, mode, &error);
-    return deliver(bytes, error, out, outLength);
+    return rastertone::toneRaster(image, length, levels, out, outLen, params, mode);
 }

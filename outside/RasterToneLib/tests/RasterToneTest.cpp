@@ -1,6 +1,6 @@
-// The raster library through dlopen: the two-call protocol, the command bytes, and what the
+// The viewer's export through dlopen: the two-call protocol, the command bytes, and what the
 // simulated printer makes of them: graphics defined, listed, read back, printed and deleted by
-// key, and the store-and-print form.
+// key, and the store-and-print form. The services' export has ToneRasterTest.cpp.
 #include "outside/RasterToneLib/RasterToneLib.h"
 #include "outside/devsim/Printer.h"
 #include "outside/testing/OutsideTesting.h"
@@ -18,7 +18,6 @@ namespace {
 using outtest::Bytes;
 
 using BmpFileToRaster_t = decltype(&BmpFileToRaster);
-using RasterToneLib_t = decltype(&RasterToneLib);
 
 constexpr int kW = 20, kH = 6;
 
@@ -38,13 +37,11 @@ protected:
         m_module = plat::loadModule(POS_BIN_DIR "/RasterToneLib.so");
         ASSERT_NE(m_module, nullptr);
         m_fromFile = plat::symbol<BmpFileToRaster_t>(m_module, "BmpFileToRaster");
-        m_fromImage = plat::symbol<RasterToneLib_t>(m_module, "RasterToneLib");
-        ASSERT_TRUE(m_fromFile && m_fromImage);
+        ASSERT_TRUE(m_fromFile);
         auto dib = plat::gdi::makeDib(kW, kH, 24);
         ASSERT_TRUE(dib);
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) dib->setPixel(x, y, colourOf(levelAt(x, y)));
-        m_image = plat::gdi::encodeBmp(*dib);
         m_path = plat::joinPath(plat::machineRoot(), "logo.bmp");
         ASSERT_TRUE(plat::gdi::saveBmp(*dib, m_path));
         devsim::Options o;
@@ -94,8 +91,6 @@ protected:
 
     HMODULE m_module = nullptr;
     BmpFileToRaster_t m_fromFile = nullptr;
-    RasterToneLib_t m_fromImage = nullptr;
-    std::vector<BYTE> m_image;
     std::string m_path;
     std::unique_ptr<devsim::Printer> m_printer;
 };
@@ -111,36 +106,36 @@ TEST_F(RasterToneTest, TwoCallsGiveTheSizeThenTheBytes)
     struct Row {
         std::int32_t tones;
         const std::int32_t* params;
-        const std::vector<BYTE>* image;
         std::int32_t room;   // -1: ask for the size
         std::int32_t result, count;
         const char* source;
     } rows[] = {
-        /* 0 */ {2, byKey, &m_image, -1, RTL_OK, need2, "null output: the size"},
-        /* 1 */ {16, byKey, &m_image, -1, RTL_OK, need16, "16 tones: four planes"},
-        /* 2 */ {16, byKey, &m_image, need16, RTL_OK, need16, "a buffer of that size is filled"},
-        /* 3 */ {16, byKey, &m_image, need16 - 1, RTL_ERR_SHORT, need16 - 1, "short: nothing written"},
+        /* 0 */ {2, byKey, -1, RTL_OK, need2, "null output: the size"},
+        /* 1 */ {16, byKey, -1, RTL_OK, need16, "16 tones: four planes"},
+        /* 2 */ {16, byKey, need16, RTL_OK, need16, "a buffer of that size is filled"},
+        /* 3 */ {16, byKey, need16 - 1, RTL_ERR_SHORT, need16 - 1, "short: nothing written"},
         /* 4 */
-        {16, store, &m_image, -1, RTL_OK, 4 * (9 + 8 + 3 * kH) + 7, "store and print: a command a plane"},
-        /* 5 */ {4, byKey, &m_image, -1, RTL_ERR_ARGUMENT, 0, "tones other than 2 and 16"},
-        /* 6 */ {2, badKey, &m_image, -1, RTL_ERR_ARGUMENT, 0, "a key code below 0x20"},
-        /* 7 */ {2, unknownForm, &m_image, -1, RTL_ERR_ARGUMENT, 0, "an unknown form"},
+        {16, store, -1, RTL_OK, 4 * (9 + 8 + 3 * kH) + 7, "store and print: a command a plane"},
+        /* 5 */ {4, byKey, -1, RTL_ERR_ARGUMENT, 0, "tones other than 2 and 16"},
+        /* 6 */ {2, badKey, -1, RTL_ERR_ARGUMENT, 0, "a key code below 0x20"},
+        /* 7 */ {2, unknownForm, -1, RTL_ERR_ARGUMENT, 0, "an unknown form"},
     };
+    const std::u16string path = plat::toUtf16(m_path);
     for (const auto& r : rows) {
         SCOPED_TRACE(r.source);
         std::int32_t count = r.room < 0 ? 0 : r.room;
         Bytes out(static_cast<size_t>(std::max(r.room, 0)), 0xEE);
-        EXPECT_EQ(m_fromImage(r.image->data(), static_cast<std::int32_t>(r.image->size()), r.tones,
-                              r.room < 0 ? nullptr : out.data(), &count, r.params, 2),
+        EXPECT_EQ(m_fromFile(path.c_str(), r.tones, r.room < 0 ? nullptr : out.data(), &count, r.params, 2),
                   r.result);
         EXPECT_EQ(count, r.count);
         if (r.result != RTL_OK) {
             EXPECT_EQ(std::count(out.begin(), out.end(), 0xEE), static_cast<long>(out.size()));
         }
     }
-    const Bytes bad = {'B', 'M', 1, 2, 3};
+    const std::string badPath = plat::joinPath(plat::machineRoot(), "bad.bmp");
+    ASSERT_TRUE(outtest::writeText(badPath, "BM\x01\x02\x03"));
     std::int32_t count = 0;
-    EXPECT_EQ(m_fromImage(bad.data(), 5, 2, nullptr, &count, byKey, 2), RTL_ERR_IMAGE);
+    EXPECT_EQ(m_fromFile(plat::toUtf16(badPath).c_str(), 2, nullptr, &count, byKey, 2), RTL_ERR_IMAGE);
     const std::u16string missing = u"/nonexistent.bmp";
     EXPECT_EQ(m_fromFile(missing.c_str(), 2, nullptr, &count, byKey, 2), RTL_ERR_IMAGE);
 
@@ -184,12 +179,8 @@ TEST_F(RasterToneTest, TheSimulatorKeepsListsPrintsAndDeletesGraphicsByKey)
     EXPECT_EQ(exchange(list), std::string("7r\0", 3));
 
     const std::int32_t store[4] = {RTL_FORM_STORE_AND_PRINT, 1, 1, 0};
-    Bytes stored(static_cast<size_t>(16 << 10));
-    std::int32_t count = static_cast<std::int32_t>(stored.size());
-    ASSERT_EQ(m_fromImage(m_image.data(), static_cast<std::int32_t>(m_image.size()), 16, stored.data(),
-                          &count, store, 0),
-              RTL_OK);
-    stored.resize(static_cast<size_t>(count));
+    const Bytes stored = fromFile(16, store);
+    ASSERT_FALSE(stored.empty());
     send(stored);
     expectLevelDots(printedPage(), "store and print in 16 tones");
 }
