@@ -6,6 +6,7 @@
 #include "posprinter/models/c472/CPtrC472DevicePreparationParts.h"
 #include "posprinter/models/compact/CPtrCompactIO.h"
 #include "posprinter/models/compact/CPtrCompactRcmd.h"
+#include "posprinter/models/compact/CompactMode42CRotate.h"
 #include "posprinter/parts/CPtrRotate.h"
 
 namespace posprinter {
@@ -28,10 +29,10 @@ public:
     ~CPtrC47Rotate() override;
 };
 
-// The 42-column controls print rotated through this type.
-class CPtrC47Mode42CRotate : public CPtrC47Rotate {
+// The 42-column controls' rotation part: the compact families' 42-column output.
+class CPtrC47Mode42CRotate : public CompactMode42CRotate<CPtrC47Rotate> {
 public:
-    using CPtrC47Rotate::CPtrC47Rotate;
+    using CompactMode42CRotate::CompactMode42CRotate;
     ~CPtrC47Mode42CRotate() override;
 };
 

@@ -1,7 +1,8 @@
-// The C472 family's receipt rotation parts: the common rotation part under the family's names. The
-// 42-column controls print rotated through the 42-column type.
+// The C472 family's receipt rotation parts: the common rotation part under the family's name, and
+// the 42-column controls' part with the compact families' 42-column output.
 #pragma once
 
+#include "posprinter/models/compact/CompactMode42CRotate.h"
 #include "posprinter/parts/CPtrRotate.h"
 
 namespace posprinter {
@@ -12,9 +13,9 @@ public:
     ~CPtrC472Rotate() override;
 };
 
-class CPtrC472Mode42CRotate : public CPtrRotate {
+class CPtrC472Mode42CRotate : public CompactMode42CRotate<CPtrC472Rotate> {
 public:
-    using CPtrRotate::CPtrRotate;
+    using CompactMode42CRotate::CompactMode42CRotate;
     ~CPtrC472Mode42CRotate() override;
 };
 

@@ -24,9 +24,10 @@ public:
     ~CPtrKX362Rotate() override;
 };
 
-class CPtrKX362Mode42CRotate : public CPtrKX362Rotate {
+// The 42-column controls' rotation part: the compact families' 42-column output.
+class CPtrKX362Mode42CRotate : public CompactMode42CRotate<CPtrKX362Rotate> {
 public:
-    using CPtrKX362Rotate::CPtrKX362Rotate;
+    using CompactMode42CRotate::CompactMode42CRotate;
     ~CPtrKX362Mode42CRotate() override;
 };
 

@@ -10,9 +10,12 @@
 #include "posprinter/models/c47/CPtrC47Ctl.h"
 #include "posprinter/models/c47/CPtrC47Parts.h"
 #include "posprinter/models/c47/CPtrC47Property.h"
+#include "posprinter/models/c472/CPtrC472Mode42CCtl.h"
+#include "posprinter/models/c472/CPtrC472Rotate.h"
 #include "posprinter/models/c472/CPtrC532MltCtl.h"
 #include "posprinter/models/kx362/CPtrKX362Ctl.h"
 #include "posprinter/models/kx362/CPtrKX362Parts.h"
+#include "posprinter/parts/CPtrText.h"
 #include "posprinter/parts/PtrPropertyIds.h"
 #include "posprinter/parts/tests/IoFixture.h"
 
@@ -366,6 +369,73 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
         const std::u16string description = property.GetPropertyString(kServiceObjectDescription, -1, 0);
         const bool ownDescription = description.starts_with(u"TALVO POS Printer OPOS Service Object");
         EXPECT_EQ(ownDescription, row.classes.ownDescription) << plat::toUtf8(description);
+    }
+}
+
+// A sideways block on the 42-column leaves of the three compact families, with the leaf's own
+// station values and command builder: the frame as long as the longest line, then GS $ with the
+// start one dot above the ascent (motion units of 1/203 inch on 203 dots per inch).
+TEST_F(CompactFamiliesTest, TheFortyTwoColumnSidewaysBlock)
+{
+    enum class Leaf { C472, C47, KX362 };
+    struct Row {
+        LONG ascent;   // station value 0x40029
+        std::string data;
+        LONG barcodeWidth;   // a barcode of this width instead of text when >= 0
+        LONG result;
+        std::string start;   // after the frame; "-" for no bytes at all
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0 */ {21, "AB\n", -1, OPOS_SUCCESS, str({0x1D, 0x24, 0x14, 0x00}),
+                 "V 21: 20 units after the frame"},
+        /* 1 */ {1, "AB\n", -1, OPOS_SUCCESS, "", "V 1: no start"},
+        /* 2 */ {300, "AB\n", -1, OPOS_SUCCESS, str({0x1D, 0x24, 0x2B, 0x01}), "V 300: nH carries 299 / 256"},
+        /* 3 */ {21, "", -1, OPOS_E_ILLEGAL, "-", "nothing collected: 106"},
+        /* 4 */ {21, "", 0, OPOS_SUCCESS, "-", "a longest line of 0: success without bytes"},
+    };
+    constexpr LONG kRight90 = 257, kAscent = 0x40029;
+    for (Leaf leaf : {Leaf::C472, Leaf::C47, Leaf::KX362}) {
+        SCOPED_TRACE(leaf == Leaf::C472 ? "QV-C47II-42C" : leaf == Leaf::C47 ? "QV-C47-42C" : "KX-362-42C");
+        CPtrCompactCtl* c = nullptr;
+        info.model = leaf == Leaf::KX362 ? 162 : 99;
+        if (leaf == Leaf::C472) c = &Make<CPtrC472Mode42CAnkCtl>();
+        if (leaf == Leaf::C47) c = &Make<CPtrC47Mode42CAnkCtl>();
+        if (leaf == Leaf::KX362) c = &Make<CPtrKX362Mode42CAnkCtl>();
+        CPtrBaseProperty* property = c->GetProperty();
+        CPtrCommonRcmd* rcmd = c->CommandBuilder();
+        CPtrText text(&property, &rcmd, nullptr, nullptr);
+        CPtrText* textHolder = &text;
+        std::unique_ptr<CPtrBaseInstanceFactory> factory(c->CreateInstanceFactory());
+        ASSERT_EQ(property->GetPropertyNumber(0x40000, 0, 1), 203) << "dots per inch";
+        ASSERT_EQ(property->GetPropertyNumber(0x40002, 0, 1), 203) << "motion units";
+        for (size_t i = 0; i < std::size(rows); ++i) {
+            const Row& row = rows[i];
+            SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
+            property->SetPropertyNumber(kAscent, row.ascent, 0, 1);
+            std::unique_ptr<CPtrRotate> rotate(factory->CreateRotate(0, &property, &rcmd, &textHolder));
+            ASSERT_NE(rotate, nullptr);
+            rotate->SetRotation(kRight90);
+            if (!row.data.empty()) {
+                EXPECT_EQ(rotate->AddPrintData(CStringEx(row.data.data(), static_cast<int>(row.data.size()))),
+                          OPOS_SUCCESS);
+            }
+            if (row.barcodeWidth >= 0) {
+                EXPECT_EQ(rotate->AddBarcode(CStringEx("bar", 3), row.barcodeWidth), OPOS_SUCCESS);
+            }
+            CStringEx out("stale", 5);
+            EXPECT_EQ(rotate->Flush(out), row.result);
+            if (row.start == "-") {
+                EXPECT_TRUE(out.empty());
+                continue;
+            }
+            const CStringEx expected = rcmd->GetCommand(41, 0, kRight90, rotate->LongestLine()) +
+                CStringEx(row.start.data(), static_cast<int>(row.start.size())) + rotate->Prefix() +
+                rotate->Block() + rcmd->GetCommand(42, 0);
+            EXPECT_GT(rotate->LongestLine(), 0);
+            EXPECT_EQ(std::string(out.begin(), out.end()), std::string(expected.begin(), expected.end()));
+        }
+        Reset();
     }
 }
 

@@ -5,6 +5,7 @@
 // writes nothing.
 #include "posprinter/tests/DevsimInstallation.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 
@@ -140,6 +141,77 @@ TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
             EXPECT_GT(rowOf(*page, devsim::renderTextLine("TOTAL 12.34"), first + 1), first);
         }
     }
+}
+
+// A block turned right on the KX-362's 42-column leaf: the frame, the start one dot above the
+// ascent, the text, print page; the page holds ink and the printer saw the start position.
+TEST_F(CompactReceipts, ABlockRotatedRightOnTheFortyTwoColumnLeaf)
+{
+    std::string text;
+    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+    plat::testing::TempFolder out("compact-rotated");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start("KX-362", out.path()));
+    const std::string reg =
+        plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
+                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
+                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\KX362-42C]\r\n"
+                     "@=\"SOTALVO.POSPrinter.140\"\r\n"
+                     "\"DeviceName\"=\"KX-362-42C\"\r\n"
+                     "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
+                     "\"InternalVersion\"=dword:001e8480\r\n\r\n",
+                     devsim.port);
+    const std::string file = at("KX362-42C.reg");
+    ASSERT_TRUE(plat::writeFileAtomic(file, reg));
+    ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &text), std::optional<DWORD>(0))
+        << text;
+    std::vector<std::string> lines;
+    ASSERT_EQ(
+        oposctl({"POSPrinter", "KX362-42C", "claim",       "1000", "enable",    "call", "RotatePrint", "2",
+                 "257",        "call",      "PrintNormal", "2",    "TURNED\\n", "call", "RotatePrint", "2",
+                 "1",          "call",      "CutPaper",    "90",   "release",   "close"},
+                lines, 120000),
+        0)
+        << joined(lines);
+    size_t results = 0;
+    for (const std::string& l : lines) {
+        if (l.find(" rc=") == std::string::npos) continue;
+        ++results;
+        EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
+    }
+    EXPECT_EQ(results, 9u) << joined(lines);
+    const std::string commands = plat::readFile(out.path() + "/commands.log").value_or("");
+    EXPECT_EQ(count(commands, "GS $ 14 00"), 1u) << commands;
+    const auto page = devsim::readPng(out.path() + "/page-0001.png");
+    ASSERT_TRUE(page) << commands;
+    if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+        devsim::writePng(*page, std::string(dir) + "/kx362-42c-rotated-right.png");
+    // The line runs down the paper at its right edge, in the printer's own font turned right.
+    const devsim::Bitmap line = devsim::renderTextLine("TURNED");
+    devsim::Bitmap turned;
+    turned.width = line.height;
+    turned.height = line.width;
+    turned.dots.assign(static_cast<size_t>(turned.width) * turned.height, 0);
+    for (int y = 0; y < turned.height; ++y)
+        for (int x = 0; x < turned.width; ++x)
+            turned.dots[static_cast<size_t>(y) * turned.width + x] = line.at(y, line.height - 1 - x);
+    int foundX = -1, foundY = -1;
+    for (int x0 = page->width - turned.width; x0 >= page->width - 64 && foundX < 0; --x0)
+        for (int y0 = 0; y0 + turned.height <= std::min(page->height, 64 + turned.height) && foundX < 0;
+             ++y0) {
+            bool same = true;
+            for (int y = 0; y < turned.height && same; ++y)
+                for (int x = 0; x < turned.width && same; ++x)
+                    same = (page->at(x0 + x, y0 + y) != 0) == (turned.at(x, y) != 0);
+            if (same) {
+                foundX = x0;
+                foundY = y0;
+            }
+        }
+    ASSERT_GE(foundX, 0) << commands;
+    EXPECT_EQ(foundY, 0) << "the frame starts at the page's top";
+    // The start of 20 motion units moves the line in from the paper's edge.
+    EXPECT_GE(page->width - turned.width - foundX, 20) << foundX;
 }
 
 }   // namespace
