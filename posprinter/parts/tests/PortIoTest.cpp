@@ -143,7 +143,7 @@ TEST_F(PortIoTest, WaitsAreBoundedAndGiveTheirResults)
          OPOS_EX_OUTPUT_INCOMPLETE,
          180000,
          186000,
-         1000,
+         250,
          "20000 bytes wait at most 180000 ms"},
         {/* 2 */ __LINE__,
          3,
