@@ -18,6 +18,8 @@ using Impl = Printer::Impl;
 
 unsigned le16At(const std::uint8_t* p) { return p[0] | (unsigned{p[1]} << 8); }
 
+}   // namespace
+
 // Column data (columns of ceil(height / 8) bytes, the top dot in the high bit) ORed into raster
 // rows of (width + 7) / 8 bytes.
 void columnsIntoRows(const std::uint8_t* d, int width, int height, std::vector<std::uint8_t>& rows)
@@ -29,8 +31,6 @@ void columnsIntoRows(const std::uint8_t* d, int width, int height, std::vector<s
                 rows[static_cast<size_t>(y) * stride + static_cast<size_t>(x / 8)] |=
                     static_cast<std::uint8_t>(0x80 >> (x % 8));
 }
-
-}   // namespace
 
 bool bufferedGraphicsFunction(Impl& s, const char* command, std::uint8_t fn, const std::uint8_t* d, size_t n)
 {

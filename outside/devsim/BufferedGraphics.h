@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace devsim {
 
@@ -14,5 +15,8 @@ bool bufferedGraphicsFunction(Printer::Impl& s, const char* command, std::uint8_
                               size_t n);
 size_t lenVariableBitImage(const std::uint8_t* p, size_t n);
 void variableBitImage(Printer::Impl& s, const std::uint8_t* c, size_t len);   // GS Q 0
+// Column data (columns of (height + 7) / 8 bytes, the top dot in the high bit) ORed into raster
+// rows of (width + 7) / 8 bytes.
+void columnsIntoRows(const std::uint8_t* d, int width, int height, std::vector<std::uint8_t>& rows);
 
 }   // namespace devsim

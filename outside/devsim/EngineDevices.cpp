@@ -225,6 +225,11 @@ void acknowledge(Impl& s)
 {
     auto& d = s.devices;
     s.addLog("ACK");
+    if (!d.keyListBlocks.empty()) {
+        sendBytes(s, d.keyListBlocks.front());
+        d.keyListBlocks.pop_front();
+        return;
+    }
     if (d.blocksAfterAck.empty()) return;
     sendBytes(s, d.blocksAfterAck.front());
     d.blocksAfterAck.pop_front();

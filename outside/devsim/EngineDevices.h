@@ -61,12 +61,24 @@ struct EngineDevices {
     PrintBuffer printBuffer;
     std::array<unsigned, 2> bufferedPlanes{};
 
-    // Graphics kept under two key codes (NvGraphics.cpp): one level a dot, 0 white to 15 black.
+    // Graphics kept under two key codes (NvGraphics.cpp): one level a dot, 0 white to 15 black;
+    // bytes is the definition data they take of their memory. NV graphics survive restarts; the
+    // download area (its graphics and the GS * image) is emptied by a restart and ESC @.
     struct NvGraphic {
         int width = 0, height = 0, tones = 2;
         std::vector<std::uint8_t> levels;
+        size_t bytes = 0;
     };
     std::map<std::pair<std::uint8_t, std::uint8_t>, NvGraphic> nvGraphics;
+    std::map<std::pair<std::uint8_t, std::uint8_t>, NvGraphic> downloadGraphics;
+    // The GS * image as raster rows of (width + 7) / 8 bytes (width 0: none).
+    struct DownloadImage {
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> rows;
+    };
+    DownloadImage downloadImage;
+    // Key list blocks still to send, one per ACK; a CAN drops them.
+    std::deque<std::vector<std::uint8_t>> keyListBlocks;
 };
 
 }   // namespace detail
@@ -82,9 +94,16 @@ void statusWithParameter(Printer::Impl& s, const std::uint8_t* c, size_t len);  
 void testPageCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);         // GS ( A
 void graphicsCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);         // GS ( L
 void largeGraphicsCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);    // GS 8 L
-// The key-code functions of GS ( L / GS 8 L (define 0x43, list 0x40, delete 0x41 / 0x42, print
-// 0x45); false for another function. d: the bytes after fn.
+// The key-code functions of GS ( L / GS 8 L: NV define 0x43 / 0x44, list 0x40, delete 0x41 /
+// 0x42, print 0x45, free room 0x33; download define 0x53 / 0x54, delete 0x51 / 0x52, print 0x55,
+// free room 0x34. false for another function. d: the bytes after fn.
 bool nvGraphicsFunction(Printer::Impl& s, std::uint8_t fn, const std::uint8_t* d, size_t n);
+void defineDownloadImage(Printer::Impl& s, const std::uint8_t* c, size_t len);   // GS * x y
+void printDownloadImage(Printer::Impl& s, const std::uint8_t* c, size_t len);    // GS / m
+// CAN: the key list blocks still waiting are dropped.
+void cancelKeyList(Printer::Impl& s);
+// ESC @ and a restart: the download area is emptied.
+void clearDownloadArea(Printer::Impl& s);
 // The reply body of the settings exchange's graphic read-back, or empty when no such graphic.
 std::string nvGraphicJson(const Printer::Impl& s, std::uint8_t keyCode1, std::uint8_t keyCode2);
 void barcodeModule(Printer::Impl& s, const std::uint8_t* c, size_t len);   // GS w

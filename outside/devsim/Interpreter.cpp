@@ -584,10 +584,10 @@ const Command kCommands[] = {
     {{GS, 'f'}, 2, "GS f", 1, nullptr, barcodeHriFont},
     {{GS, 'j'}, 2, "GS j", 1, nullptr, nullptr},
     {{GS, 'T'}, 2, "GS T", 1, nullptr, nullptr},
-    {{GS, '/'}, 2, "GS /", 1, nullptr, nullptr},
+    {{GS, '/'}, 2, "GS /", 1, nullptr, printDownloadImage},
     {{GS, 'P'}, 2, "GS P", 2, nullptr, nullptr},
     {{GS, 'k'}, 2, "GS k", -1, lenBarcode, barcodePrint},
-    {{GS, '*'}, 2, "GS *", -1, lenDownloadImage, nullptr},
+    {{GS, '*'}, 2, "GS *", -1, lenDownloadImage, defineDownloadImage},
     {{GS, '8', 'L'}, 3, "GS 8 L", -1, lenGraphics, largeGraphicsCommand},
     {{GS, '(', 'E'}, 3, "GS ( E", -1, lenParen, userSetting},
     {{GS, '(', 'H'}, 3, "GS ( H", -1, lenParen, processId},
@@ -822,6 +822,7 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
             break;
         case CAN:
             addLog("CAN");
+            cancelKeyList(*this);
             if (pageMode.active()) pageMode.clearArea();
             break;
         case 0x06: acknowledge(*this); break;

@@ -168,12 +168,15 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
     int dpi = m.dpi, dots = m.printableDots, modelId = 0, typeId = 0, rom = 0, id4 = 0;
     long restart = m.restartMs;
     std::vector<int> motion;
-    std::string drawerLevel = "high";
+    std::string drawerLevel = "high", keyList = "plain";
+    double nvBytes = static_cast<double>(m.nvGraphicsBytes),
+           downloadBytes = static_cast<double>(m.downloadGraphicsBytes);
     bool ok = r.text("maker", m.maker, true) && r.text("modelName", m.modelName, true) &&
         r.text("typeName", m.typeName, false) && r.text("serialNumber", m.serialNumber, true) &&
         r.text("firmware", m.firmware, true) && r.text("languageFont", m.languageFont, false) &&
-        r.text("interface", m.interfaceKind, false) &&
-        r.text("drawerOpenLevel", drawerLevel, false)
+        r.text("interface", m.interfaceKind, false) && r.text("drawerOpenLevel", drawerLevel, false) &&
+        r.text("nvKeyList", keyList, false) && r.number("nvGraphicsBytes", nvBytes, 0, 1 << 30) &&
+        r.number("downloadGraphicsBytes", downloadBytes, 0, 1 << 30)
         // Identity bytes travel in replies whose bits 4 and 7 must stay clear; a model id with
         // them set is answered through the extended model-id request.
         && r.number("modelId", modelId, 0, 255) && r.number("typeId", typeId, 0, 0x6F) &&
@@ -189,6 +192,10 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
     if (drawerLevel != "high" && drawerLevel != "low")
         return fail("drawerOpenLevel must be \"high\" or \"low\"");
     m.drawerOpenHigh = drawerLevel == "high";
+    if (keyList != "plain" && keyList != "blocks") return fail("nvKeyList must be \"plain\" or \"blocks\"");
+    m.nvKeyListBlocks = keyList == "blocks";
+    m.nvGraphicsBytes = static_cast<size_t>(nvBytes);
+    m.downloadGraphicsBytes = static_cast<size_t>(downloadBytes);
     if (!motion.empty()) {
         if (motion.size() != 2 || motion[0] < 1 || motion[1] < 1 || motion[0] > 4800 || motion[1] > 4800)
             return fail("motionUnits must be two numbers from 1 to 4800");

@@ -59,6 +59,7 @@ void Printer::Impl::beginRestart(DWORD ms)
     skip = 0;
     ResetEvent(dataEvent.get());
     page.clearLine();
+    clearDownloadArea(*this);
     addLog("-- restart (" + std::to_string(ms) + " ms)");
     pendingSignals.push_back(Signal::WentAway);
     timerCv.notify_all();
@@ -72,6 +73,7 @@ void Printer::Impl::resetInterpreter()
     devices.scannerNotices = false;
     devices.barcodeModule = 3;
     devices.barcodeHeight = 162;
+    clearDownloadArea(*this);
     symbols = detail::SymbolState{};
     asbMask = 0;
     settingMode = false;

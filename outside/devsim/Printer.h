@@ -62,6 +62,13 @@ struct Model {
     std::string interfaceKind;    // "USB", "NET", "SERIAL", ...
     DWORD restartMs = 3000;       // how long a restart takes the printer away
     bool drawerOpenHigh = true;   // the drawers' sensor level while open ("drawerOpenLevel")
+    // Graphics memories, in bytes of definition data: NV graphics (kept across restarts) and the
+    // download area (emptied by a restart and ESC @).
+    size_t nvGraphicsBytes = size_t{16} << 20;
+    size_t downloadGraphicsBytes = size_t{128} << 10;
+    // The key list request answers in blocks (37 70, 0x41 more / 0x40 last, pairs, NUL; the next
+    // after an ACK) rather than in one reply (37 72, pairs, NUL) ("nvKeyList": "blocks").
+    bool nvKeyListBlocks = false;
     // Initial live values.
     std::map<int, std::uint8_t> memorySwitches;
     std::map<int, std::uint32_t> customizeValues;
@@ -243,6 +250,15 @@ public:
     unsigned cuts() const;
     unsigned drawerPulses() const;
     unsigned buzzerPulses() const;
+
+    // Graphics kept in NV memory: their key code pairs in order, and one defined from a picture
+    // (1 = black) as GS 8 L function 0x43 defines it (one plane): false when the key codes are not
+    // 0x20 to 0x7E, the picture is empty or larger than 8192 dots a side, or the memory lacks room.
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> nvGraphicsKeys() const;
+    bool defineNvGraphic(std::uint8_t keyCode1, std::uint8_t keyCode2, const Bitmap& picture);
+    // Free bytes of NV graphics memory and of the download area, as the requests answer them.
+    size_t nvGraphicsFree() const;
+    size_t downloadGraphicsFree() const;
 
     struct Impl;   // inside devsim only
     // Runs f on the state under the printer's lock, then delivers what it raised (devsim's own
