@@ -812,7 +812,8 @@ TEST(BitmapCreator, ChoosesTheClassOfTheStationsMethods)
         store.SetPropertyNumber(0x4000E, c.flags, 0, 1);
         options.option12 = c.option12;
         std::unique_ptr<CPtrBaseBmp> b(creator.CreatePrintBitmap(0));
-        const std::type_index made = b ? std::type_index(typeid(*b)) : none;
+        const CPtrBaseBmp* object = b.get();
+        const std::type_index made = object ? std::type_index(typeid(*object)) : none;
         EXPECT_EQ(made, c.made) << "row at line " << c.line;
     }
 
@@ -827,8 +828,8 @@ TEST(BitmapCreator, ChoosesTheClassOfTheStationsMethods)
         store.SetPropertyNumber(0x103FD, t.value, 0, 1);
         std::unique_ptr<CPtrBaseBmp> b(creator.CreateGradationBitmap(0));
         EXPECT_EQ(b != nullptr, t.made) << "row at line " << t.line;
-        if (b) {
-            EXPECT_EQ(std::type_index(typeid(*b)), std::type_index(typeid(CPtrBmpGradation)));
+        if (const CPtrBaseBmp* object = b.get()) {
+            EXPECT_EQ(std::type_index(typeid(*object)), std::type_index(typeid(CPtrBmpGradation)));
         }
     }
 }
