@@ -3,6 +3,8 @@
 #include "platform/base/File.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrOptions.h"
+#include "posprinter/bitmap/CPtrBmpBuffered.h"
+#include "posprinter/bitmap/CPtrBmpGradation.h"
 #include "posprinter/bitmap/CPtrBmpLine.h"
 #include "posprinter/bitmap/CPtrBmpNV.h"
 
@@ -21,6 +23,17 @@ namespace {
 constexpr LONG kBinaryConversion = 11;
 constexpr LONG kBitmapMethods = 0x4000E;
 constexpr LONG kOptionBmpRaster = 12;
+constexpr LONG kToneMethods = 0x103FD;
+
+// Deletes a made object whose load failed, leaving out null; the load's result stays.
+LONG keepLoaded(CPtrBaseBmp*& out, LONG rc)
+{
+    if (rc != OPOS_SUCCESS) {
+        delete out;
+        out = nullptr;
+    }
+    return rc;
+}
 
 // The signatures of the four kinds, as bytes and as the text of BinaryConversion 1 (nibbles) and 2
 // (decimal).
@@ -47,11 +60,20 @@ LONG refuseImage(LONG& ext)
 }   // namespace
 
 CPtrBitmapCreator::CPtrBitmapCreator(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
-                                     CPtrOptions* options)
+                                     CPtrBaseOptions* options)
     : m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_options(options)
 {}
 
-CPtrBitmapCreator::~CPtrBitmapCreator() = default;
+CPtrBitmapCreator::~CPtrBitmapCreator() { delete m_gradation; }
+
+void CPtrBitmapCreator::SetGradation(CPtrBaseGradation* gradation)
+{
+    if (gradation == m_gradation) return;
+    delete m_gradation;
+    m_gradation = gradation;
+}
+
+CPtrBaseGradation* CPtrBitmapCreator::GetGradation() { return m_gradation; }
 
 LONG CPtrBitmapCreator::P(LONG id, LONG station) const
 {
@@ -151,21 +173,59 @@ LONG CPtrBitmapCreator::CreateSharedNV(CPtrBaseBmp*& out, LONG& ext, LONG statio
 CPtrBaseBmp* CPtrBitmapCreator::CreatePrintBitmap(LONG station)
 {
     const LONG flags = P(kBitmapMethods, station);
-    LONG raster = 0;
-    if (m_options) m_options->GetOption(kOptionBmpRaster, &raster);
-    bool line = false;
-    if (flags & 0x20)
-        line = false;   // the graphics classes
-    else if (flags & 0x80)
-        line = raster != 1;   // option 12 chooses the raster class without page mode
-    else if (flags & 0x02)
-        line = false;   // the raster class
-    else if (flags & 0x04)
-        line = false;   // the variable class
-    else
-        line = (flags & 0x01) != 0;
-    if (!line) return nullptr;
-    return new CPtrBmpLine(station, m_propertyHolder, m_rcmdHolder, m_options);
+    if (flags & kBmpMethodGraphics) {
+        if (flags & kBmpMethodRaster)
+            return new (std::nothrow)
+                CPtrBmpRasterGraphics(station, m_propertyHolder, m_rcmdHolder, m_options);
+        if (flags & kBmpMethodColumn)
+            return new (std::nothrow)
+                CPtrBmpColumnGraphics(station, m_propertyHolder, m_rcmdHolder, m_options);
+        return nullptr;
+    }
+    if (flags & 0x80) {
+        LONG raster = 0;
+        if (m_options) m_options->GetOption(kOptionBmpRaster, &raster);
+        if (raster == 1)
+            return new (std::nothrow)
+                CPtrBmpRasterNotPage(station, m_propertyHolder, m_rcmdHolder, m_options);
+        return new (std::nothrow) CPtrBmpLine(station, m_propertyHolder, m_rcmdHolder, m_options);
+    }
+    if (flags & kBmpMethodRaster)
+        return new (std::nothrow) CPtrBmpRaster(station, m_propertyHolder, m_rcmdHolder, m_options);
+    if (flags & kBmpMethodColumn)
+        return new (std::nothrow) CPtrBmpVariable(station, m_propertyHolder, m_rcmdHolder, m_options);
+    if (flags & kBmpMethodLine)
+        return new (std::nothrow) CPtrBmpLine(station, m_propertyHolder, m_rcmdHolder, m_options);
+    return nullptr;
+}
+
+CPtrBaseBmp* CPtrBitmapCreator::CreateGradationBitmap(LONG station)
+{
+    if (!(P(kToneMethods, station) & 0x01)) return nullptr;
+    return new (std::nothrow)
+        CPtrBmpGradation(station, m_propertyHolder, m_rcmdHolder, m_options, m_gradation);
+}
+
+LONG CPtrBitmapCreator::CreateToneBitmapFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station,
+                                                 const std::string& fileName, LONG alignment, LONG width,
+                                                 LONG rotation, LONG speed)
+{
+    out = CreateGradationBitmap(station);
+    if (!out) {
+        ext = 0;
+        return OPOS_E_FAILURE;
+    }
+    return keepLoaded(out, out->PrintToneBitmap(fileName, alignment, width, ext, rotation, speed));
+}
+
+LONG CPtrBitmapCreator::CreateToneFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station,
+                                           const std::string& fileName, LONG width, LONG alignment,
+                                           LONG rotation, LONG speed)
+{
+    ext = 0;
+    if (GetImageType(fileName) != kImageBmp) return refuseImage(ext);
+    if (out) return 0;
+    return CreateToneBitmapFromFile(out, ext, station, fileName, alignment, width, rotation, speed);
 }
 
 LONG CPtrBitmapCreator::CreatePrintFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station,
@@ -177,12 +237,7 @@ LONG CPtrBitmapCreator::CreatePrintFromFile(CPtrBaseBmp*& out, LONG& ext, LONG s
         ext = 0;
         return OPOS_E_FAILURE;
     }
-    const LONG rc = out->PrintBitmap(fileName, alignment, width, ext, speed);
-    if (rc != 0) {
-        delete out;
-        out = nullptr;
-    }
-    return rc;
+    return keepLoaded(out, out->PrintBitmap(fileName, alignment, width, ext, speed));
 }
 
 LONG CPtrBitmapCreator::CreatePrintFromMemory(CPtrBaseBmp*& out, LONG& ext, LONG station,
@@ -194,12 +249,7 @@ LONG CPtrBitmapCreator::CreatePrintFromMemory(CPtrBaseBmp*& out, LONG& ext, LONG
         ext = 0;
         return OPOS_E_FAILURE;
     }
-    const LONG rc = out->PrintMemoryBitmap(data, type, alignment, width, ext, speed);
-    if (rc != 0) {
-        delete out;
-        out = nullptr;
-    }
-    return rc;
+    return keepLoaded(out, out->PrintMemoryBitmap(data, type, alignment, width, ext, speed));
 }
 
 LONG CPtrBitmapCreator::CreateFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station,

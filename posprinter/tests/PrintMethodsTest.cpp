@@ -6,10 +6,13 @@
 #include "platform/base/Path.h"
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
+#include "platform/testing/PlatformTesting.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/CPtrMisc.h"
 #include "posprinter/barcode/BarcodeImageLibrary.h"
 #include "posprinter/control/CPtrCommonCtl.h"
+#include "posprinter/bitmap/CPtrBmpBuffered.h"
+#include "posprinter/bitmap/CPtrBmpGradation.h"
 #include "posprinter/bitmap/CPtrBmpLine.h"
 #include "posprinter/control/CPtrUpdateProgress.h"
 #include "posprinter/parts/CPtrAsync.h"
@@ -19,6 +22,7 @@
 #include "posprinter/parts/CPtrIO.h"
 #include "posprinter/parts/CPtrPageMode.h"
 #include "posprinter/parts/CPtrTransaction.h"
+#include "posprinter/image/tests/BmpBuilder.h"
 #include "posprinter/tests/PropertyDouble.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +30,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <typeindex>
 #include <string>
 #include <vector>
 
@@ -719,15 +725,15 @@ TEST_F(PrintMethodsTest, BitmapMethodsCheckTheirArgumentsAndPrintLineBitmaps)
         }
     }
 
-    // Flags that name the raster class, which this service has not: no object, 111, nothing sent.
+    // Graphics flags with neither raster nor column name no class: no object, 111, nothing sent.
     m_log = Log{};
     c.Set(8001, 0);
-    c.Set(0x4000E, 0x02, 0);
+    c.Set(0x4000E, 0x21, 0);
     EXPECT_EQ(c.PrintBitmap(2, file, -11, -1, &ext), OPOS_E_FAILURE);
     EXPECT_TRUE(m_log.outputs.empty());
 }
 
-TEST(BitmapCreator, RecognisesImagesAndChoosesTheLineBitmap)
+TEST(BitmapCreator, RecognisesImages)
 {
     PropertyDouble store;
     CPtrBaseProperty* holder = &store;
@@ -752,20 +758,134 @@ TEST(BitmapCreator, RecognisesImagesAndChoosesTheLineBitmap)
         EXPECT_EQ(creator.GetMemoryImageType(r.data), r.kind) << "row at line " << r.line;
     }
     EXPECT_EQ(creator.GetImageType("/nonexistent/file.bmp"), kImageNone);
+}
+
+// Option 12 alone, as the factory reads it.
+class RasterOption : public CPtrBaseOptions {
+public:
+    LONG option12 = 0;
+    LONG GetOptionString(LONG, std::u16string&) override { return 0; }
+    LONG GetOption(LONG id, LONG* value) override
+    {
+        *value = id == 12 ? option12 : 0;
+        return 0;
+    }
+    LONG SetOptionString(LONG, const std::u16string&, LONG) override { return 0; }
+    LONG SetOption(LONG, LONG, LONG) override { return 0; }
+    LONG GetOptionLabel(LONG, std::u16string&) override { return 0; }
+    LONG ShowSetupDialog() override { return 0; }
+};
+
+// The factory's class table: the station's bitmap-method flags (0x4000E) and option 12 choose the
+// printing class; bit 0x01 of the station's multi-tone value (0x103FD) the multi-tone class.
+TEST(BitmapCreator, ChoosesTheClassOfTheStationsMethods)
+{
+    PropertyDouble store;
+    CPtrBaseProperty* holder = &store;
+    CPtrCommonRcmd rcmd(&holder);
+    CPtrCommonRcmd* rcmdHolder = &rcmd;
+    RasterOption options;
+    CPtrBitmapCreator creator(&holder, &rcmdHolder, &options);
+    const std::type_index none = typeid(void);
     struct Choice {
-        int line;   // the class table, the classes of this build
-        LONG flags;
-        bool line_;
+        int line;   // the print-bitmap rows of the factory's choice table
+        LONG flags, option12;
+        std::type_index made;
     };
     const Choice choices[] = {
-        {__LINE__, 0x01, true},  {__LINE__, 0x81, true},  {__LINE__, 0x22, false},
-        {__LINE__, 0x02, false}, {__LINE__, 0x04, false}, {__LINE__, 0x00, false},
+        {__LINE__, 0x22, 0, typeid(CPtrBmpRasterGraphics)},
+        {__LINE__, 0x27A, 0, typeid(CPtrBmpRasterGraphics)},   // the QV-C47II's receipt station
+        {__LINE__, 0x26, 0, typeid(CPtrBmpRasterGraphics)},    // raster before column
+        {__LINE__, 0x24, 0, typeid(CPtrBmpColumnGraphics)},
+        {__LINE__, 0x21, 0, none},                            // graphics without raster or column
+        {__LINE__, 0xA2, 1, typeid(CPtrBmpRasterGraphics)},   // graphics before 0x80
+        {__LINE__, 0x81, 1, typeid(CPtrBmpRasterNotPage)},
+        {__LINE__, 0x80, 0, typeid(CPtrBmpLine)},
+        {__LINE__, 0x82, 2, typeid(CPtrBmpLine)},   // only option 12 = 1 chooses raster
+        {__LINE__, 0x07, 0, typeid(CPtrBmpRaster)},
+        {__LINE__, 0x05, 1, typeid(CPtrBmpVariable)},
+        {__LINE__, 0x01, 1, typeid(CPtrBmpLine)},
+        {__LINE__, 0x18, 0, none},   // download and NV print no picture of their own
+        {__LINE__, 0x00, 0, none},
     };
     for (const Choice& c : choices) {
         store.SetPropertyNumber(0x4000E, c.flags, 0, 1);
+        options.option12 = c.option12;
         std::unique_ptr<CPtrBaseBmp> b(creator.CreatePrintBitmap(0));
-        EXPECT_EQ(b != nullptr, c.line_) << "row at line " << c.line;
+        const CPtrBaseBmp* object = b.get();
+        const std::type_index made = object ? std::type_index(typeid(*object)) : none;
+        EXPECT_EQ(made, c.made) << "row at line " << c.line;
     }
+
+    struct Tone {
+        int line;   // the multi-tone row: bit 0x01 of 0x103FD alone counts
+        LONG value;
+        bool made;
+    };
+    const Tone tones[] = {
+        {__LINE__, 1, true}, {__LINE__, 3, true}, {__LINE__, 2, false}, {__LINE__, 0, false}};
+    for (const Tone& t : tones) {
+        store.SetPropertyNumber(0x103FD, t.value, 0, 1);
+        std::unique_ptr<CPtrBaseBmp> b(creator.CreateGradationBitmap(0));
+        EXPECT_EQ(b != nullptr, t.made) << "row at line " << t.line;
+        if (const CPtrBaseBmp* object = b.get()) {
+            EXPECT_EQ(std::type_index(typeid(*object)), std::type_index(typeid(CPtrBmpGradation)));
+        }
+    }
+}
+
+// Multi-tone pictures from a file: a picture that is not a BMP is refused, a station without
+// multi-tone printing makes nothing, a failed load leaves nothing; the factory owns its converter.
+TEST(BitmapCreator, ToneFromFileRefusesAndOwnsItsConverter)
+{
+    plat::testing::TempFolder folder("tone-factory");
+    PropertyDouble store;
+    CPtrBaseProperty* holder = &store;
+    CPtrCommonRcmd rcmd(&holder);
+    CPtrCommonRcmd* rcmdHolder = &rcmd;
+    RasterOption options;
+    int alive = 0;
+    struct Counted : CPtrBaseGradation {
+        explicit Counted(int& n) : count(n) { ++count; }
+        ~Counted() override { --count; }
+        long Convert(CStringEx&, CStringEx, long) override { return OPOS_E_FAILURE; }
+        int& count;
+    };
+    const std::string png = folder.path() + "/p.png", mono = folder.path() + "/m.bmp";
+    ASSERT_TRUE(plat::writeFileAtomic(png, "\x89PNG...."));
+    const auto image = bmp(8, 8, 1, 0, {0, 0xFFFFFF}, std::vector<BYTE>(4 * 8, 0x0F));
+    ASSERT_TRUE(plat::writeFileAtomic(mono, std::string(image.begin(), image.end())));
+    {
+        CPtrBitmapCreator creator(&holder, &rcmdHolder, &options);
+        creator.SetGradation(new Counted(alive));
+        creator.SetGradation(new Counted(alive));
+        EXPECT_EQ(alive, 1) << "the converter held before is deleted";
+        ASSERT_NE(creator.GetGradation(), nullptr);
+
+        struct Row {
+            int line;   // the factory's failure table; a 1-bit picture is no multi-tone picture
+            const std::string& file;
+            LONG tone, result, extended;
+        };
+        const Row rows[] = {
+            {__LINE__, png, 1, OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT},
+            {__LINE__, mono, 0, OPOS_E_FAILURE, 0},
+            {__LINE__, mono, 1, OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT},
+        };
+        for (const Row& r : rows) {
+            store.SetPropertyNumber(0x103FD, r.tone, 0, 1);
+            CPtrBaseBmp* out = nullptr;
+            LONG ext = -1;
+            EXPECT_EQ(
+                creator.CreateToneFromFile(out, ext, 0, r.file, kBmpAsIs, kBmpLeft, kBmpRotateNormal, 0),
+                r.result)
+                << "row at line " << r.line;
+            EXPECT_EQ(ext, r.extended) << "row at line " << r.line;
+            EXPECT_EQ(out, nullptr) << "row at line " << r.line;
+            delete out;
+        }
+    }
+    EXPECT_EQ(alive, 0) << "the factory deletes its converter";
 }
 
 TEST(RegisteredBitmaps, StoreReplacesAndFreesItsBitmaps)

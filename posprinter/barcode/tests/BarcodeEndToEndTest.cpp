@@ -257,30 +257,50 @@ TEST_P(BarcodeEndToEnd, ABarcodeEscapeInPrintDataReadsBack)
         << lastOutput << joined(printer->commandLog());
 }
 
-// The QV-C47II prints bitmaps by a method whose class this service does not have: PrintBitmap
-// gives 111 and the printer receives nothing.
-TEST_P(BarcodeEndToEnd, ABitmapWithoutItsPrintClassFailsAndSendsNothing)
+// The QV-C47II prints bitmaps through the print-buffered class its station's flags choose: a
+// black 32x8 picture gives rc=0 and one solid black block on the page, 32x8 dots or a whole
+// multiple of them.
+TEST_P(BarcodeEndToEnd, ABitmapPrintsThroughItsPrintClass)
 {
     InstallC47II();
     std::string bmp(62 + 4 * 8, '\0');
     bmp[0] = 'B', bmp[1] = 'M', bmp[2] = static_cast<char>(bmp.size()), bmp[10] = 62, bmp[14] = 40,
     bmp[18] = 32, bmp[22] = 8, bmp[26] = 1, bmp[28] = 1;
+    bmp[58] = bmp[59] = bmp[60] = '\xFF';   // colour 0 black, colour 1 white: every dot black
     const std::string file = at("logo.bmp");
     ASSERT_TRUE(plat::writeFileAtomic(file, bmp));
     const size_t mark = printer->commandLog().size();
     std::vector<std::string> lines;
     ASSERT_EQ(oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "PrintBitmap", "2",
-                       "s:" + file, "-11", "-1", "release", "close"},
+                       "s:" + file, "-11", "-1", "call", "CutPaper", "90", "release", "close"},
                       lines),
               0)
         << joined(lines);
-    bool failed = false;
     for (const auto& l : lines)
-        failed = failed || (l.starts_with("call PrintBitmap") && l.find("rc=111") != std::string::npos);
-    EXPECT_TRUE(failed) << joined(lines);
-    EXPECT_TRUE(printer->pages().empty());
-    const auto log = printer->commandLog();
-    for (size_t i = mark; i < log.size(); ++i) EXPECT_FALSE(log[i].starts_with("ESC *")) << log[i];
+        if (l.starts_with("call ")) {
+            EXPECT_NE(l.find("rc=0"), std::string::npos) << l;
+        }
+    const auto pages = printer->pages();
+    ASSERT_EQ(pages.size(), 1u) << joined(printer->commandLog());
+    const devsim::Bitmap& page = pages[0].picture;
+    int x0 = page.width, y0 = page.height, x1 = -1, y1 = -1;
+    long black = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (page.at(x, y)) {
+                ++black;
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    ASSERT_GT(black, 0) << joined(printer->commandLog());
+    const int width = x1 - x0 + 1, height = y1 - y0 + 1;
+    EXPECT_EQ(black, static_cast<long>(width) * height) << "a solid block";
+    EXPECT_EQ(width % 32, 0) << width;
+    EXPECT_EQ(height % 8, 0) << height;
+    // The QV-C47II's receipt station (Bitmap 0x27A) stores the plane in the print buffer and
+    // prints it: one block for 8 rows.
+    if (GetParam().model == "QV-C47II") {
+        EXPECT_EQ(logged("GS 8 L", mark), 2u) << joined(printer->commandLog());
+    }
 }
 
 // The black dots of a picture cut to their bounding box.

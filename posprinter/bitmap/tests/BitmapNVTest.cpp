@@ -197,9 +197,9 @@ TEST_F(BitmapNVTest, FactoryNvChoice)
         {"1 raster NV", 0x36, 10000, OPOS_SUCCESS, 0x32},
         {"2 column NV", 0x34, 10000, OPOS_SUCCESS, 0x34},
         {"3 one byte more than the definition", 0x36, define + 1, OPOS_SUCCESS, 0x32},
-        {"4 exactly the definition: not kept, the graphics print class is not built", 0x36, define,
-         OPOS_E_FAILURE, 0},
-        {"5 no free NV memory: the print class", 0x36, 0, OPOS_E_FAILURE, 0},
+        {"4 exactly the definition: not kept, the raster graphics print it", 0x36, define, OPOS_SUCCESS,
+         0x22},
+        {"5 no free NV memory: the raster graphics", 0x36, 0, OPOS_SUCCESS, 0x22},
         {"6 no NV flag: the line bitmap", 0x01, 10000, OPOS_SUCCESS, kBmpMethodLine},
     };
     for (const Row& row : rows) {
