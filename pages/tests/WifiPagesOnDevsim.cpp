@@ -70,7 +70,7 @@ TEST_F(WifiPagesOnDevsim, EachPageShowsThePrinter)
     EXPECT_FALSE(::IsWindowVisible(wifi->m_hWnd));
     EXPECT_EQ(::IsDlgButtonChecked(page, wifidirect::IDC_ENABLE), static_cast<UINT>(BST_CHECKED));
     EXPECT_EQ(::IsDlgButtonChecked(page, wifidirect::IDC_AUTOMATIC), static_cast<UINT>(BST_CHECKED));
-    EXPECT_EQ(text(wifidirect::IDC_SSID), u"80T1") << "the part after \"DIRECT-QV-\"";
+    EXPECT_EQ(text(wifidirect::IDC_SSID), u"2A3B") << "the part after \"DIRECT-QV-\"";
     EXPECT_EQ(text(wifidirect::IDC_ADDRESS), u"192.168.223.1");
     HWND list = ::GetDlgItem(page, wifidirect::IDC_STATUS_LIST);
     ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), wifidirect::kStatusRows);

@@ -456,7 +456,8 @@ const NameRow kEdgeNames[] = {
     /*  4*/ {u"QV-C47M", "CPtrC47App", "CPtrC47Ctl"},               // not listed: the default
     /*  5*/ {u"QV-G9555", "CPtrG9444App", "CPtrG9444Ctl"},          // not CPtrG9555Ctl
     /*  6*/ {u"QV-F25IIPEELERMU", "CPtrF25IIApp", "CPtrF25IICtl"},
-    /*  7*/ {u"QV-C46IVT", "CPtrC46App", "CPtrC462Ctl"},       // reaches the family, not listed: the default
+    /*  7*/
+    {u"QV-C46IV till 2", "CPtrC46App", "CPtrC462Ctl"},         // reaches the family, not listed: the default
     /*  8*/ {u"QV-C38 shop 12", "CPtrC38App", "CPtrC38Ctl"},   // text around the model
     /*  9*/ {u"qv-c47iiu", nullptr, nullptr},                  // the cascade minds the case
     /* 10*/ {u"qv-c47", nullptr, nullptr},
@@ -613,7 +614,7 @@ TEST_F(CreateControl, Answers)
         /* 2 */ {u"", false, OPOS_E_NOEXIST, false, "folder check before the cascade"},
         /* 3 */ {u"", true, OPOS_E_NOSERVICE, false, "empty name matches no step"},
         /* 4 */ {u"qv-c47", true, OPOS_E_NOSERVICE, false, "cascade is case-sensitive"},
-        /* 5 */ {u"QV-C46IVT", true, OPOS_E_NOSERVICE, false, "default class CPtrC462Ctl has no maker"},
+        /* 5 */ {u"QV-C46IV till 2", true, OPOS_E_NOSERVICE, false, "default class CPtrC462Ctl has no maker"},
         /* 6 */ {u"QV-N576B", true, OPOS_E_NOSERVICE, false, "family not built: no object"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {

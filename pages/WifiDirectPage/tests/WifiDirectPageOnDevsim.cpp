@@ -120,10 +120,10 @@ TEST_F(WifiDirectPageOnDevsim, SsidPartAfterThePrefix)
     const Row rows[] = {
         /* 0 */ {
             "the prefix and four characters show the four, written back with the prefix (edge case of 6.105)",
-            "DIRECT-QV-80T1", u"80T1", u"X", u"80T1X", "DIRECT-QV-80T1X"},
+            "DIRECT-QV-2A3B", u"2A3B", u"X", u"2A3BX", "DIRECT-QV-2A3BX"},
         /* 1 */
-        {"an SSID maximum of 32 allows 22 after the prefix (edge case of 6.105)", "DIRECT-QV-80T1", u"80T1",
-         u"abcdefghijklmnopqrstuvwxyz", u"80T1abcdefghijklmnopqr", "DIRECT-QV-80T1abcdefghijklmnopqr"},
+        {"an SSID maximum of 32 allows 22 after the prefix (edge case of 6.105)", "DIRECT-QV-2A3B", u"2A3B",
+         u"abcdefghijklmnopqrstuvwxyz", u"2A3Babcdefghijklmnopqr", "DIRECT-QV-2A3Babcdefghijklmnopqr"},
         /* 2 */
         {"a printer SSID without the prefix is shown whole (mended: the cut was of any ten characters)",
          "ShopDirect", u"ShopDirect", u"", u"ShopDirect", "DIRECT-QV-ShopDirect"},
@@ -138,7 +138,7 @@ TEST_F(WifiDirectPageOnDevsim, SsidPartAfterThePrefix)
         EXPECT_EQ(plat::win::windowText(ssid), r.kept) << "row " << i << ": " << r.what;
         EXPECT_EQ(build(v), r.written) << "row " << i << ": " << r.what;
     }
-    sim.printer().setSetting(kSetting + "Ssid", "DIRECT-QV-80T1");
+    sim.printer().setSetting(kSetting + "Ssid", "DIRECT-QV-2A3B");
 }
 
 TEST_F(WifiDirectPageOnDevsim, ManualAddressRule)

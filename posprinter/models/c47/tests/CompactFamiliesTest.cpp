@@ -324,7 +324,7 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
         /* 27 */ {u"KX-362-42CU", kx362Mode42C, "group 2"},
         /* 28 */ {u"KX-362-42C", kx362Mode42C, "group 2"},
         /* 29 */ {u"kX-362-42cE", kx362Mode42C, "group 2, any case (edge case)"},
-        /* 30 */ {u"KX-362X", kx362Family, "reaches the family, no group"},
+        /* 30 */ {u"KX-362 till 3", kx362Family, "reaches the family, no group"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
