@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -24,6 +27,61 @@ namespace posprinter::testing {
 const std::string kBin = POS_BIN_DIR;
 const std::string kFamilyModule = kBin + "/tests/family/PrinterServiceA.so";
 const std::string kModule = kBin + "/PrinterServiceA.so";
+
+// The devsim program on loopback until the test ends, stopped as a person stops it.
+struct DevsimProgram {
+    HANDLE process = nullptr;
+    int port = 0;
+    ~DevsimProgram()
+    {
+        if (!process) return;
+        kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
+        if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
+        CloseHandle(process);
+    }
+    bool start(const std::string& model, const std::string& out)
+    {
+        plat::ProcessOptions o;
+        o.captureOutput = true;
+        process = plat::startProcess(kBin + "/devsim",
+                                     {"--model", model, "--listen", "127.0.0.1:0", "--out", out}, o);
+        if (!process) return false;
+        // It prints its port once it listens.
+        const std::string marker = "listening on 127.0.0.1:";
+        for (int i = 0; i < 250; ++i) {
+            const std::string text = plat::processOutput(process);
+            const size_t at = text.find(marker);
+            if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
+                port = std::atoi(text.c_str() + at + marker.size());
+                return port > 0;
+            }
+            if (WaitForSingleObject(process, 20) == WAIT_OBJECT_0) return false;
+        }
+        return false;
+    }
+};
+
+// The row at which `line` stands on the page at column x, from row `from` on; -1 when not.
+inline int pageRowOf(const devsim::Bitmap& page, const devsim::Bitmap& line, int x = 0, int from = 0)
+{
+    if (x < 0 || x + line.width > page.width) return -1;
+    for (int top = from; top + line.height <= page.height; ++top) {
+        bool same = true;
+        for (int y = 0; y < line.height && same; ++y)
+            for (int i = 0; i < line.width && same; ++i)
+                same = (page.at(x + i, top + y) != 0) == (line.at(i, y) != 0);
+        if (same) return top;
+    }
+    return -1;
+}
+
+// How often `what` stands in `text`.
+inline size_t occurrences(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
 
 class DevsimInstallation : public plat::testing::MachineRootTest {
 public:

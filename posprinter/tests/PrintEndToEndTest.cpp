@@ -16,20 +16,7 @@ using posprinter::testing::kFamilyModule;
 namespace {
 
 using PrintEndToEnd = posprinter::testing::DevsimInstallation;
-
-// The row at which `line` stands on the page at column x, or -1.
-int rowOf(const devsim::Bitmap& page, const devsim::Bitmap& line, int x, int from = 0)
-{
-    if (x < 0 || x + line.width > page.width) return -1;
-    for (int top = from; top + line.height <= page.height; ++top) {
-        bool same = true;
-        for (int y = 0; y < line.height && same; ++y)
-            for (int i = 0; i < line.width && same; ++i)
-                same = (page.at(x + i, top + y) != 0) == (line.at(i, y) != 0);
-        if (same) return top;
-    }
-    return -1;
-}
+using posprinter::testing::pageRowOf;
 
 TEST_F(PrintEndToEnd, AReceiptWithTitleDoubleWidthFeedAndCut)
 {
@@ -54,13 +41,13 @@ TEST_F(PrintEndToEnd, AReceiptWithTitleDoubleWidthFeedAndCut)
     const devsim::Bitmap big = devsim::renderTextLine("BIG", 2, 1);
     const devsim::Bitmap item1 = devsim::renderTextLine("Item 1");
     const devsim::Bitmap item2 = devsim::renderTextLine("Item 2");
-    const int t = rowOf(page, title, (page.width - title.width) / 2);
+    const int t = pageRowOf(page, title, (page.width - title.width) / 2);
     ASSERT_GE(t, 0) << "the bold title, centred\n" << joined(printer->commandLog());
-    const int b = rowOf(page, big, 0, t + title.height);
+    const int b = pageRowOf(page, big, 0, t + title.height);
     ASSERT_GT(b, t) << "the double-wide line below it, at the left";
-    const int i1 = rowOf(page, item1, 0, b + big.height);
+    const int i1 = pageRowOf(page, item1, 0, b + big.height);
     ASSERT_GT(i1, b);
-    const int i2 = rowOf(page, item2, 0, i1 + item1.height);
+    const int i2 = pageRowOf(page, item2, 0, i1 + item1.height);
     ASSERT_GT(i2, i1);
     EXPECT_GE(i1 - b, big.height + 3 * item1.height) << "three lines fed before the first item";
     // The character settings went out before the first line; the second print brought none.

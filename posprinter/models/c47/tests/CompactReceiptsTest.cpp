@@ -6,67 +6,15 @@
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include <algorithm>
-#include <csignal>
-#include <cstdlib>
 
 namespace {
 
 using posprinter::testing::kBin;
 using posprinter::testing::kModule;
 
-// The devsim program on loopback until the test ends, stopped as a person stops it.
-struct DevsimProgram {
-    HANDLE process = nullptr;
-    int port = 0;
-    ~DevsimProgram()
-    {
-        if (!process) return;
-        kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
-        if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
-        CloseHandle(process);
-    }
-    bool start(const std::string& model, const std::string& out)
-    {
-        plat::ProcessOptions o;
-        o.captureOutput = true;
-        process = plat::startProcess(kBin + "/devsim",
-                                     {"--model", model, "--listen", "127.0.0.1:0", "--out", out}, o);
-        if (!process) return false;
-        // It prints its port once it listens.
-        const std::string marker = "listening on 127.0.0.1:";
-        for (int i = 0; i < 250; ++i) {
-            const std::string text = plat::processOutput(process);
-            const size_t at = text.find(marker);
-            if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
-                port = std::atoi(text.c_str() + at + marker.size());
-                return port > 0;
-            }
-            if (WaitForSingleObject(process, 20) == WAIT_OBJECT_0) return false;
-        }
-        return false;
-    }
-};
-
-// The row at which `line` stands on the page at the left margin, from row `from` on; -1 when not.
-int rowOf(const devsim::Bitmap& page, const devsim::Bitmap& line, int from = 0)
-{
-    if (line.width > page.width) return -1;
-    for (int top = from; top + line.height <= page.height; ++top) {
-        bool same = true;
-        for (int y = 0; y < line.height && same; ++y)
-            for (int x = 0; x < line.width && same; ++x)
-                same = (page.at(x, top + y) != 0) == (line.at(x, y) != 0);
-        if (same) return top;
-    }
-    return -1;
-}
-
-size_t count(const std::string& text, const std::string& what)
-{
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
+using posprinter::testing::DevsimProgram;
+using posprinter::testing::occurrences;
+using posprinter::testing::pageRowOf;
 
 using CompactReceipts = posprinter::testing::DevsimInstallation;
 
@@ -129,16 +77,17 @@ TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
             }
             EXPECT_EQ(results, 7u) << joined(lines);
             const std::string commands = plat::readFile(log).value_or("");
-            EXPECT_EQ(count(commands, row.enterCode), 1u) << "the setting record once, in the first run";
-            EXPECT_EQ(count(commands, "-- restart"), 1u) << commands;
+            EXPECT_EQ(occurrences(commands, row.enterCode), 1u)
+                << "the setting record once, in the first run";
+            EXPECT_EQ(occurrences(commands, "-- restart"), 1u) << commands;
             if (run == 2) {
-                EXPECT_EQ(count(commands, "GS P CB CB"), row.motionUnits) << commands;
+                EXPECT_EQ(occurrences(commands, "GS P CB CB"), row.motionUnits) << commands;
             }
             const auto page = devsim::readPng(out.path() + plat::format("/page-%04d.png", run));
             ASSERT_TRUE(page) << "one page per cut\n" << commands;
-            const int first = rowOf(*page, devsim::renderTextLine("Receipt line 1"));
+            const int first = pageRowOf(*page, devsim::renderTextLine("Receipt line 1"));
             ASSERT_GE(first, 0) << commands;
-            EXPECT_GT(rowOf(*page, devsim::renderTextLine("TOTAL 12.34"), first + 1), first);
+            EXPECT_GT(pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34"), 0, first + 1), first);
         }
     }
 }
@@ -181,7 +130,7 @@ TEST_F(CompactReceipts, ABlockRotatedRightOnTheFortyTwoColumnLeaf)
     }
     EXPECT_EQ(results, 9u) << joined(lines);
     const std::string commands = plat::readFile(out.path() + "/commands.log").value_or("");
-    EXPECT_EQ(count(commands, "GS $ 14 00"), 1u) << commands;
+    EXPECT_EQ(occurrences(commands, "GS $ 14 00"), 1u) << commands;
     const auto page = devsim::readPng(out.path() + "/page-0001.png");
     ASSERT_TRUE(page) << commands;
     if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
