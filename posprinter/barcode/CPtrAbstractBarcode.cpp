@@ -4,9 +4,11 @@
 
 #include "platform/base/Sync.h"
 #include "platform/com/Bstr.h"
+#include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrOptions.h"
 #include "posprinter/barcode/BarcodeImageLibrary.h"
 #include "posprinter/parts/CPtrCommonRcmd.h"
+#include "posprinter/parts/PtrRecords.h"
 
 #include <cstring>
 
@@ -359,6 +361,43 @@ LONG RenumberSymbology(LONG symbology)
     case 204: return 505;
     default: return symbology;
     }
+}
+
+LONG CPtrAbstractBarcode::MakeLineAlignment(LONG station, LONG alignment, CStringEx& before, CStringEx& after,
+                                            LONG width, LONG rotation, LONG* ext) const
+{
+    constexpr LONG kRecLineWidth = 8020, kLayoutBits = 0x4002D;
+    constexpr LONG kCmdJustify = 24, kCmdLeftMargin = 25, kCmdSelectStation = 51;
+    before.clear();
+    after.clear();
+    if (PtrRotation::isSideways(rotation)) return 0;
+    const LONG layout = P(kLayoutBits, station);
+    const auto refuse = [ext] {
+        *ext = plat::opos::OPOS_EX_NOT_SUPPORTED;
+        return plat::opos::OPOS_E_ILLEGAL;
+    };
+    if (alignment > 0) {
+        if (!(layout & 0x1)) return refuse();
+        if (P(kRecLineWidth, station) < alignment + width) {
+            if (layout & 0x2) {
+                before = Cmd(kCmdJustify, station, -3);
+                after = Cmd(kCmdJustify, station, -1);
+            }
+        } else {
+            before = Cmd(kCmdLeftMargin, station, alignment);
+            after = Cmd(kCmdLeftMargin, station, 0);
+        }
+    } else if (alignment == -2 || alignment == -3) {
+        if (!(layout & 0x2)) return refuse();
+        before = Cmd(kCmdJustify, station, alignment);
+        after = Cmd(kCmdJustify, station, -1);
+    }
+    if (!before.empty()) {
+        CStringEx framed = Cmd(kCmdSelectStation, station);
+        framed.insert(framed.end(), after.begin(), after.end());
+        after = framed;
+    }
+    return 0;
 }
 
 }   // namespace posprinter

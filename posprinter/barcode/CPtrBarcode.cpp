@@ -180,32 +180,7 @@ LONG CPtrBarcode::MakeHriCommand(CStringEx& out, LONG textPosition, LONG* ext)
 LONG CPtrBarcode::MakeAlignmentCommands(LONG alignment, CStringEx& pre, CStringEx& post, LONG width,
                                         LONG rotation, LONG* ext)
 {
-    pre.clear();
-    post.clear();
-    if (sideways(rotation)) return 0;
-    const LONG layout = P(kLayoutBits, m_station);
-    if (alignment > 0) {
-        if (!(layout & 0x1)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
-        if (P(kRecLineWidth, m_station) < alignment + width) {
-            if (layout & 0x2) {
-                pre = Cmd(kCmdJustify, m_station, -3);
-                post = Cmd(kCmdJustify, m_station, -1);
-            }
-        } else {
-            pre = Cmd(kCmdLeftMargin, m_station, alignment);
-            post = Cmd(kCmdLeftMargin, m_station, 0);
-        }
-    } else if (alignment == -2 || alignment == -3) {
-        if (!(layout & 0x2)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
-        pre = Cmd(kCmdJustify, m_station, alignment);
-        post = Cmd(kCmdJustify, m_station, -1);
-    }
-    if (!pre.empty()) {
-        CStringEx p = Cmd(kCmdSelectStation, m_station, -1);
-        append(p, post);
-        post = p;
-    }
-    return 0;
+    return MakeLineAlignment(m_station, alignment, pre, post, width, rotation, ext);
 }
 
 LONG CPtrBarcode::SelectModuleWidth(CStringEx& out, LONG& width, const std::vector<LONG>& table, LONG maximum,

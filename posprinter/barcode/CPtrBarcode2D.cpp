@@ -114,32 +114,7 @@ LONG CPtrSymbolBarcode::CheckPageMode(LONG height, LONG& width, LONG alignment, 
 LONG CPtrSymbolBarcode::MakeAlignmentCommands(LONG alignment, CStringEx& before, CStringEx& after, LONG width,
                                               LONG rotation, LONG* ext)
 {
-    before.clear();
-    after.clear();
-    if (sideways(rotation)) return 0;
-    const LONG layout = P(kLayoutBits, m_station);
-    if (alignment > 0) {
-        if (!(layout & 0x1)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
-        if (P(kRecLineWidth, m_station) < alignment + width) {
-            if (layout & 0x2) {
-                before = Cmd(kCmdJustify, m_station, -3);
-                after = Cmd(kCmdJustify, m_station, -1);
-            }
-        } else {
-            before = Cmd(kCmdLeftMargin, m_station, alignment);
-            after = Cmd(kCmdLeftMargin, m_station, 0);
-        }
-    } else if (alignment == -2 || alignment == -3) {
-        if (!(layout & 0x2)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
-        before = Cmd(kCmdJustify, m_station, alignment);
-        after = Cmd(kCmdJustify, m_station, -1);
-    }
-    if (!before.empty()) {
-        CStringEx a = Cmd(kCmdSelectStation, m_station);
-        append(a, after);
-        after = a;
-    }
-    return 0;
+    return MakeLineAlignment(m_station, alignment, before, after, width, rotation, ext);
 }
 
 LONG CPtrSymbolBarcode::MakeHriCommand(LONG textPosition, CStringEx& out, LONG* ext)

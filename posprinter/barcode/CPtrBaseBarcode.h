@@ -76,6 +76,12 @@ protected:
     LONG P(LONG id, LONG station) const;
     CStringEx Cmd(LONG id, LONG station, LONG p1 = -1, LONG p2 = -1, LONG p3 = -1, LONG p4 = -1) const;
     LONG Option(LONG id) const;
+    // The commands before and after an upright symbol on `station` for an alignment: a left
+    // margin, or justification where the margin and the symbol overrun the line or the alignment
+    // asks for it, the one before framed by the station's selection; nothing sideways. A layout
+    // the station lacks gives 106 with OPOS_EX_NOT_SUPPORTED.
+    LONG MakeLineAlignment(LONG station, LONG alignment, CStringEx& before, CStringEx& after, LONG width,
+                           LONG rotation, LONG* ext) const;
 
     CPtrBaseProperty** m_propertyHolder;
     CPtrCommonRcmd** m_rcmdHolder;
