@@ -461,7 +461,12 @@ bool removeTree(std::string_view p)
     return ok;
 }
 
-std::optional<std::string> readFile(std::string_view p)
+namespace {
+
+// Reads the whole file straight into a buffer sized as the file is now, one byte more so the read
+// that meets the end needs no growth (growing would copy the whole buffer); one that grows
+// meanwhile is read to its end.
+template <class Buffer> std::optional<Buffer> readWholeFile(std::string_view p)
 {
     // O_NONBLOCK: a FIFO in place of a file must not hang the reader.
     int fd = open(std::string(p).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -475,10 +480,8 @@ std::optional<std::string> readFile(std::string_view p)
         SetLastError(ERROR_ACCESS_DENIED);
         return std::nullopt;
     }
-    // Read straight into the result, sized as the file is now; one that grows meanwhile is
-    // read to its end.
-    std::string out;
-    resizeLarge(out, static_cast<size_t>(st.st_size));
+    Buffer out;
+    resizeLarge(out, static_cast<size_t>(st.st_size) + 1);
     size_t got = 0;
     for (;;) {
         if (got == out.size()) out.resize(out.size() + 65536);
@@ -495,6 +498,15 @@ std::optional<std::string> readFile(std::string_view p)
     close(fd);
     out.resize(got);
     return out;
+}
+
+}   // namespace
+
+std::optional<std::string> readFile(std::string_view p) { return readWholeFile<std::string>(p); }
+
+std::optional<std::vector<std::uint8_t>> readFileBytes(std::string_view p)
+{
+    return readWholeFile<std::vector<std::uint8_t>>(p);
 }
 
 bool writeFileAtomic(std::string_view p, std::string_view bytes, unsigned mode)

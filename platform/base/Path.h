@@ -71,6 +71,7 @@ bool createDirectories(std::string_view p, unsigned mode = 0755);
 bool removeFile(std::string_view p);
 bool removeTree(std::string_view p);
 std::optional<std::string> readFile(std::string_view p);   // bytes
+std::optional<std::vector<std::uint8_t>> readFileBytes(std::string_view p);
 // Writes the whole file atomically (a temporary beside it, fsync, rename). An existing file keeps
 // its mode (mode is for a new one); the world-write bit is never set; a link in place of the file
 // is replaced, not written through. Returns false on error with errno-based last-error set; the

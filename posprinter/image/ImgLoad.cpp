@@ -376,9 +376,9 @@ std::optional<ImgBlock> ImgReadFile(const std::string& name)
     if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
         static_cast<std::uint64_t>(st.st_size) > kImgMaxFileBytes)
         return std::nullopt;
-    auto bytes = plat::readFile(name);
+    auto bytes = plat::readFileBytes(name);
     if (!bytes || bytes->size() > kImgMaxFileBytes) return std::nullopt;
-    return ImgBlock(bytes->begin(), bytes->end());
+    return bytes;
 }
 
 namespace {

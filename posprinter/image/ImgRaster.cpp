@@ -36,13 +36,26 @@ ImgPrintSize ImgCalcPrintSize(LONG imageWidth, LONG imageHeight, LONG w, LONG dx
     return s;
 }
 
-std::optional<ImgRasterResult> ImgToRaster(const BYTE* data, std::size_t size, bool jpeg,
-                                           const ImgRasterSettings& in, LONG* extended)
+namespace {
+
+// The road itself. `owned`, when given, holds the bytes at data and may be taken over by the
+// loading instead of copied.
+std::optional<ImgRasterResult> toRaster(const BYTE* data, std::size_t size, ImgBlock* owned, bool jpeg,
+                                        const ImgRasterSettings& in, LONG* extended)
 {
     LONG scratch = 0;
     LONG& ext = extended ? *extended : scratch;
     ext = 0;
-    auto working = jpeg ? ImgDecodeJpeg(data, size) : ImgLoadMemory(data, size);
+    const bool oneBit = !jpeg && data && size > 29 && data[28] == 1 && data[29] == 0;
+    // The file itself is needed again only when the picture is printed as it is.
+    const bool asItIs = in.halftone == 3 || oneBit;
+    std::optional<ImgBlock> working;
+    if (jpeg)
+        working = ImgDecodeJpeg(data, size);
+    else if (owned && !asItIs && size <= kImgMaxFileBytes)
+        working = ImgExpandTo24(std::move(*owned));
+    else
+        working = ImgLoadMemory(data, size);
     if (!working) {
         ext = OPOS_EPTR_BADFORMAT;
         return std::nullopt;
@@ -58,8 +71,7 @@ std::optional<ImgRasterResult> ImgToRaster(const BYTE* data, std::size_t size, b
     }
     CPtrTransBitmap bitmap;
     long loadExtended = 0;
-    const bool oneBit = !jpeg && size > 29 && data[28] == 1 && data[29] == 0;
-    if (in.halftone == 3 || oneBit) {
+    if (asItIs) {
         // Scaling only: the picture as it is, stretched by the converter.
         if (bitmap.SetBitmap(CStringEx(data, static_cast<int>(size)), static_cast<long>(size),
                              loadExtended) != OPOS_SUCCESS) {
@@ -92,6 +104,20 @@ std::optional<ImgRasterResult> ImgToRaster(const BYTE* data, std::size_t size, b
     out.widthDots = bitmap.GetWidth();
     bitmap.TransToRaster(out.blocks, std::max<LONG>(in.rowsPerBlock, 1), -1);
     return out;
+}
+
+}   // namespace
+
+std::optional<ImgRasterResult> ImgToRaster(const BYTE* data, std::size_t size, bool jpeg,
+                                           const ImgRasterSettings& settings, LONG* extended)
+{
+    return toRaster(data, size, nullptr, jpeg, settings, extended);
+}
+
+std::optional<ImgRasterResult> ImgToRaster(ImgBlock file, bool jpeg, const ImgRasterSettings& settings,
+                                           LONG* extended)
+{
+    return toRaster(file.data(), file.size(), &file, jpeg, settings, extended);
 }
 
 }   // namespace posprinter

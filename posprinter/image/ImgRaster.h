@@ -51,5 +51,8 @@ struct ImgRasterResult {
 // *extended 206 for a picture larger than the limit, 207 for bytes that are no picture.
 std::optional<ImgRasterResult> ImgToRaster(const BYTE* data, std::size_t size, bool jpeg,
                                            const ImgRasterSettings& settings, LONG* extended);
+// The same for a file image the caller hands over (no copy of it is made).
+std::optional<ImgRasterResult> ImgToRaster(ImgBlock file, bool jpeg, const ImgRasterSettings& settings,
+                                           LONG* extended);
 
 }   // namespace posprinter

@@ -1,9 +1,11 @@
 #include "platform/base/Path.h"
+#include "platform/base/Memory.h"
 #include "platform/base/Strings.h"
 #include "platform/testing/PlatformTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <set>
@@ -375,6 +377,47 @@ TEST_F(Files, TempFilesAreNewPrivateAndUnpredictable)
     EXPECT_FALSE(plat::createTempFile("../escape").has_value());
     EXPECT_FALSE(plat::createTempFile("a", "/b").has_value());
     EXPECT_FALSE(plat::createTempFolder("a/b").has_value());
+}
+
+TEST_F(Files, WholeFileReadsGiveEveryByteAtAnySize)
+{
+    // Sizes around the large-page rounding of the read buffer: empty, small, just under, at and
+    // just over 2 MiB and a few pages more.
+    const std::size_t mib2 = std::size_t{2} << 20;
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65536}, mib2 - 65, mib2 - 64,
+                             mib2 - 1, mib2, mib2 + 1, 3 * mib2 + 12345}) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 131 + i / 4096);
+        const std::string p = at("whole.bin");
+        ASSERT_TRUE(plat::writeFileAtomic(p, bytes)) << size;
+        EXPECT_EQ(plat::readFile(p).value_or("?"), bytes) << size;
+        auto asBytes = plat::readFileBytes(p);
+        ASSERT_TRUE(asBytes.has_value()) << size;
+        EXPECT_EQ(std::string(asBytes->begin(), asBytes->end()), bytes) << size;
+    }
+    EXPECT_FALSE(plat::readFileBytes(at("missing.bin")).has_value());
+    EXPECT_FALSE(plat::readFileBytes(m_root).has_value());   // a folder is no file
+}
+
+TEST(LargeBuffers, CapacityFillsWholeLargePagesAndNeverShrinks)
+{
+    const std::size_t mib2 = std::size_t{2} << 20;
+    // Below one large page the size itself; above, the rounded size less the allocation's slack.
+    for (std::size_t n :
+         {std::size_t{0}, std::size_t{100}, mib2 - 1, mib2, mib2 + 1, 5 * mib2 - 64, 5 * mib2 - 63}) {
+        const std::size_t c = plat::largePageCapacity(n);
+        EXPECT_GE(c, n) << n;
+        if (n < mib2)
+            EXPECT_EQ(c, n) << n;
+        else
+            EXPECT_EQ((c + 64) % mib2, 0u) << n;
+        EXPECT_LT(c - n, mib2) << n;
+    }
+    std::vector<unsigned char> buffer;
+    plat::resizeLarge(buffer, 3 * mib2);
+    EXPECT_EQ(buffer.size(), 3 * mib2);
+    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](unsigned char b) { return b == 0; }));
+    plat::adviseLargePages(nullptr, 4 * mib2);   // nothing to advise: no effect, no fault
 }
 
 TEST_F(Files, AtomicWriteReplacesContentKeepsModeAndLeavesNoTemporary)

@@ -5,7 +5,6 @@
 // blocks of at most the station's raster rows, each behind its raster-image command. Any picture
 // converts: the line width and position are not checked.
 #include "outside/IoCoreA/include/PtrCommonState.h"
-#include "platform/base/Path.h"
 #include "posprinter/image/ImgRaster.h"
 #include "posprinter/parts/CPtrCommonRcmd.h"
 #include "posprinter/station/CPtrC472StReceiptProperty.h"
@@ -16,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -115,7 +115,7 @@ int main(int argc, char** argv)
     settings.ry = value(fast ? stid::DBmpSpeedDpiY : stid::DBmpQualityDpiY);
     settings.rowsPerBlock = value(stid::BmpRasterY);
 
-    auto bytes = plat::readFile(in);
+    auto bytes = ImgReadFile(in);
     if (!bytes) {
         std::fprintf(stderr, "imgraster: cannot read %s\n", in.c_str());
         return 1;
@@ -124,8 +124,7 @@ int main(int argc, char** argv)
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const bool jpeg = ext == ".jpg" || ext == ".jpeg";
     LONG extended = 0;
-    auto result =
-        ImgToRaster(reinterpret_cast<const BYTE*>(bytes->data()), bytes->size(), jpeg, settings, &extended);
+    auto result = ImgToRaster(std::move(*bytes), jpeg, settings, &extended);
     if (!result) {
         std::fprintf(stderr, "imgraster: %s: %s (%ld)\n", in.c_str(),
                      extended == 206 ? "the scaled picture is too large"
