@@ -16,7 +16,29 @@ using posprinter::testing::DevsimProgram;
 using posprinter::testing::occurrences;
 using posprinter::testing::pageRowOf;
 
-using CompactReceipts = posprinter::testing::DevsimInstallation;
+class CompactReceipts : public posprinter::testing::DevsimInstallation {
+protected:
+    // Imports the logical device `logical` for `deviceName` with the given port values (lines of
+    // the .reg file).
+    void Import(const std::string& logical, const std::string& deviceName, const std::string& portValues)
+    {
+        const std::string reg =
+            plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
+                         "@=\"SOTALVO.POSPrinter.140\"\r\n"
+                         "\"DeviceName\"=\"%s\"\r\n"
+                         "%s"
+                         "\"InternalVersion\"=dword:001e8480\r\n\r\n",
+                         logical.c_str(), deviceName.c_str(), portValues.c_str());
+        const std::string file = at(logical + ".reg");
+        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
+        std::string text;
+        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &text), std::optional<DWORD>(0))
+            << text;
+    }
+    static std::string TcpPort(int port) { return plat::format("\"Port\"=\"TCP:127.0.0.1:%d\"\r\n", port); }
+};
 
 TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
 {
@@ -45,19 +67,7 @@ TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
         plat::testing::TempFolder out("compact-receipt");
         DevsimProgram devsim;
         ASSERT_TRUE(devsim.start(row.model, out.path()));
-        const std::string reg =
-            plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
-                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
-                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
-                         "@=\"SOTALVO.POSPrinter.140\"\r\n"
-                         "\"DeviceName\"=\"%s\"\r\n"
-                         "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
-                         "\"InternalVersion\"=dword:001e8480\r\n\r\n",
-                         row.logical, row.deviceName, devsim.port);
-        const std::string file = at(std::string(row.logical) + ".reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &text), std::optional<DWORD>(0))
-            << text;
+        Import(row.logical, row.deviceName, TcpPort(devsim.port));
         const std::vector<std::string> receipt = {
             "POSPrinter",  row.logical, "claim",
             "1000",        "enable",    "call",
@@ -101,19 +111,7 @@ TEST_F(CompactReceipts, ABlockRotatedRightOnTheFortyTwoColumnLeaf)
     plat::testing::TempFolder out("compact-rotated");
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.start("KX-362", out.path()));
-    const std::string reg =
-        plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
-                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
-                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\KX362-42C]\r\n"
-                     "@=\"SOTALVO.POSPrinter.140\"\r\n"
-                     "\"DeviceName\"=\"KX-362-42C\"\r\n"
-                     "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
-                     "\"InternalVersion\"=dword:001e8480\r\n\r\n",
-                     devsim.port);
-    const std::string file = at("KX362-42C.reg");
-    ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-    ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &text), std::optional<DWORD>(0))
-        << text;
+    Import("KX362-42C", "KX-362-42C", TcpPort(devsim.port));
     std::vector<std::string> lines;
     ASSERT_EQ(
         oposctl({"POSPrinter", "KX362-42C", "claim",       "1000", "enable",    "call", "RotatePrint", "2",
@@ -161,6 +159,29 @@ TEST_F(CompactReceipts, ABlockRotatedRightOnTheFortyTwoColumnLeaf)
     EXPECT_EQ(foundY, 0) << "the frame starts at the page's top";
     // The start of 20 motion units moves the line in from the paper's edge.
     EXPECT_GE(page->width - turned.width - foundX, 20) << foundX;
+}
+
+// DirectIO 1001 on a C47 printer reached as a network port: the common drawer-pulse rule lets it
+// through and the printer counts one kick of the longest pulse (1000 ms asked, 510 ms sent).
+TEST_F(CompactReceipts, ADrawerPulseOnANetworkPort)
+{
+    std::string text;
+    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+    plat::testing::TempFolder out("compact-pulse");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start("QV-C47", out.path()));
+    Import("C47", "QV-C47",
+           plat::format("\"Port\"=\"NET\"\r\n\"IPAddress\"=\"127.0.0.1\"\r\n\"TcpPort\"=dword:%08x\r\n",
+                        devsim.port));
+    std::vector<std::string> lines;
+    ASSERT_EQ(oposctl({"POSPrinter", "C47", "claim", "1000", "enable", "call", "DirectIO", "1001", "@1000",
+                       "@s:", "release", "close"},
+                      lines, 120000),
+              0)
+        << joined(lines);
+    EXPECT_NE(joined(lines).find("call DirectIO rc=0"), std::string::npos) << joined(lines);
+    const std::string commands = plat::readFile(out.path() + "/commands.log").value_or("");
+    EXPECT_EQ(occurrences(commands, "ESC p 01 FF FF"), 1u) << commands;
 }
 
 }   // namespace
