@@ -6,6 +6,7 @@
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace {
 
@@ -58,6 +59,12 @@ TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
         /* 2 */
         {"KX362", "KX-362", "KX-362", "FS | 7F A2 01 FE 80 00 00", 0,
          "model 162 through GS I 1 = 1 and GS I 0x24; the byte is its low one"},
+        // The 180 dpi families: model 110 through GS I 0x24 as well.
+        /* 3 */
+        {"C49", "QV-C49", "QV-C49", "FS | 7F 6E 01 FE 80 00 00", 0, "the C49 single-byte leaf, 512 dots"},
+        /* 4 */
+        {"C25Base", "QV-C25Base", "QV-C25Base", "FS | 7F 6E 01 FE 80 00 00", 0,
+         "the C25Base single-byte leaf: the common setting write"},
     };
     std::string text;
     ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
@@ -182,6 +189,82 @@ TEST_F(CompactReceipts, ADrawerPulseOnANetworkPort)
     EXPECT_NE(joined(lines).find("call DirectIO rc=0"), std::string::npos) << joined(lines);
     const std::string commands = plat::readFile(out.path() + "/commands.log").value_or("");
     EXPECT_EQ(occurrences(commands, "ESC p 01 FF FF"), 1u) << commands;
+}
+
+// Barcodes on a QV-C49 as an application prints them: Code 39 through the family's own builder
+// and QR Code as an image read back by ZXingReader from devsim's pages; Data Matrix, which the
+// printer's barcode command lacks, is refused with 10006 and sends nothing.
+TEST_F(CompactReceipts, TheC49PrintsTheSymbolsItsCommandTakes)
+{
+    const std::string reader = "/usr/bin/ZXingReader";
+    if (!plat::fileExists(reader)) GTEST_SKIP() << "ZXingReader is not installed (zxing-cpp-tools)";
+    std::string text;
+    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+    plat::testing::TempFolder out("c49-barcodes");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start("QV-C49", out.path()));
+    Import("C49", "QV-C49", TcpPort(devsim.port));
+    std::vector<std::string> lines;
+    ASSERT_EQ(oposctl({"POSPrinter",   "C49", "claim",         "1000",     "enable", "call",
+                       "PrintBarCode", "2",   "s:CODE39 TEST", "108",      "80",     "500",
+                       "-2",           "-11", "call",          "CutPaper", "90",     "call",
+                       "PrintBarCode", "2",   "s:HELLO 123",   "204",      "200",    "200",
+                       "-2",           "-11", "call",          "CutPaper", "90",     "call",
+                       "PrintBarCode", "2",   "s:DATA MATRIX", "203",      "200",    "200",
+                       "-2",           "-11", "release",       "close"},
+                      lines, 120000),
+              0)
+        << joined(lines);
+    std::vector<std::string> calls;
+    for (const std::string& l : lines)
+        if (l.starts_with("call ")) calls.push_back(l);
+    ASSERT_EQ(calls.size(), 5u) << joined(lines);
+    for (size_t k = 0; k < 4; ++k) EXPECT_NE(calls[k].find(" rc=0 "), std::string::npos) << calls[k];
+    EXPECT_NE(calls[4].find("rc=106 ext=10006"), std::string::npos) << calls[4];
+    const std::string commands = plat::readFile(out.path() + "/commands.log").value_or("");
+    // Nothing follows the second cut but the release.
+    const size_t lastCut = commands.rfind("GS V");
+    ASSERT_NE(lastCut, std::string::npos) << commands;
+    EXPECT_EQ(commands.find("GS ( k", lastCut), std::string::npos) << commands;
+    EXPECT_EQ(commands.find("GS k", lastCut), std::string::npos) << commands;
+    EXPECT_FALSE(plat::fileExists(out.path() + "/page-0003.png")) << commands;
+    const std::pair<const char*, const char*> expected[] = {{"page-0001", "Code39 CODE39 TEST"},
+                                                            {"page-0002", "QRCode HELLO 123"}};
+    for (const auto& [name, symbol] : expected) {
+        SCOPED_TRACE(name);
+        const auto page = devsim::readPng(out.path() + "/" + name + ".png");
+        ASSERT_TRUE(page) << commands;
+        // The page with a white margin, as a scanner sees paper.
+        const int m = 32;
+        devsim::Bitmap padded;
+        padded.width = page->width + 2 * m;
+        padded.height = page->height + 2 * m;
+        padded.dots.assign(static_cast<size_t>(padded.width) * padded.height, 0);
+        for (int y = 0; y < page->height; ++y)
+            for (int x = 0; x < page->width; ++x)
+                padded.dots[static_cast<size_t>(y + m) * padded.width + x + m] = page->at(x, y);
+        const std::string png = at(std::string("c49-") + name + ".png");
+        devsim::writePng(padded, png);
+        if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+            devsim::writePng(padded, std::string(dir) + "/c49-" + name + ".png");
+        std::string read;
+        plat::ProcessOptions options;
+        options.captureOutput = true;
+        plat::runProcess(reader, {png}, 30000, &read, options);
+        std::istringstream in(read);
+        std::string line, value, found;
+        while (std::getline(in, line)) {
+            if (line.starts_with("Text:")) {
+                const size_t a = line.find('"'), b = line.rfind('"');
+                value = a != std::string::npos && b > a ? line.substr(a + 1, b - a - 1) : "";
+            } else if (line.starts_with("Format:")) {
+                std::string format = line.substr(7);
+                format.erase(0, format.find_first_not_of(' '));
+                found += "[" + format + " " + value + "]";
+            }
+        }
+        EXPECT_NE(found.find(std::string("[") + symbol + "]"), std::string::npos) << read;
+    }
 }
 
 }   // namespace
