@@ -429,6 +429,8 @@ TEST_F(C49C25FamiliesTest, EachNameGetsItsClasses)
         }
         if (row.classes.fonts) {
             EXPECT_EQ(property.GetPropertyString(kFontList, -1, 1), row.classes.fonts);
+            EXPECT_EQ(property.GetPropertyString(compactmlt::FontName, 0, 1), u"CHINA GB18030")
+                << "no OptionMultilingualFont";
         }
         property.SetPropertyNumber(kServiceObjectVersion, kCommonVersion, -1, 1);
         EXPECT_EQ(property.GetPropertyNumber(kServiceObjectVersion, -1, 0),
@@ -500,6 +502,7 @@ TEST_F(C49C25FamiliesTest, TheClaimBytesInOrder)
         std::string paperReply;
         std::vector<std::string> writes;   // before the set-up sequence
         const char* source;
+        LONG notify = 1;   // 0x10007
     };
     const Row rows[] = {
         /* 0 */ {Leaf::C49,
@@ -532,6 +535,9 @@ TEST_F(C49C25FamiliesTest, TheClaimBytesInOrder)
          kReplyOn,
          {kInitialise, kNotifyRequest, kSelect + settingRecord(0x01, 'B'), kInitialise},
          "QV-C25M: W(01, B), no width asked"},
+        /* 6 */
+        {Leaf::C25Base, kReplyOff, {kInitialise}, "0x10007 at 0: nothing asked or written", 0},
+        /* 7 */ {Leaf::C49, kReplyOff, {kInitialise}, "0x10007 at 0: nothing asked or written", 0},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
@@ -546,11 +552,15 @@ TEST_F(C49C25FamiliesTest, TheClaimBytesInOrder)
         if (row.leaf == Leaf::C49Mode42C) c = &Make<CPtrC49IIMode42CMltCtl>();
         if (row.leaf == Leaf::C25Base) c = &Make<CPtrC25BaseAnkCtl>();
         if (row.leaf == Leaf::C25M) c = &Make<CPtrC25MltCtl>();
+        c->GetProperty()->SetPropertyNumber(0x10007, row.notify, -1, 1);
         fake->script(str({0x1D, 0x49, 0x71}), kReplyOff, true);
         fake->script(str({0x1D, 0x49, 0x70}), row.paperReply, true);
         LONG result = 0, ext = 0;
         EXPECT_EQ(ClaimSetup(*c, &result, &ext), "") << result << " / " << ext;
         const auto w = fake->writes();
+        for (size_t k = row.writes.size(); k < w.size(); ++k)
+            EXPECT_EQ(w[k].find(str({0x1D, 0x49, 0x71})), std::string::npos)
+                << "no second GS I q, write " << k;
         ASSERT_GE(w.size(), row.writes.size()) << "then the set-up sequence";
         for (size_t k = 0; k < row.writes.size(); ++k) {
             // The motion units go out after the station's settings.
