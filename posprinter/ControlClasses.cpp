@@ -3,8 +3,10 @@
 // answers as for a device it does not serve. Tests replace single classes through
 // OverrideControlClass.
 #include "posprinter/CPtrFamilyApps.h"
+#include "posprinter/models/c25/CPtrC25Ctl.h"
 #include "posprinter/models/c47/CPtrC47Ctl.h"
 #include "posprinter/models/c472/CPtrC532MltCtl.h"
+#include "posprinter/models/c49/CPtrC49Ctl.h"
 #include "posprinter/models/kx362/CPtrKX362Ctl.h"
 
 #include <map>
@@ -54,6 +56,18 @@ constexpr BuiltClass kBuiltClasses[] = {
     {"CPtrKX362Ctl", &make<CPtrKX362Ctl>},
     {"CPtrKX362AnkCtl", &make<CPtrKX362AnkCtl>},
     {"CPtrKX362Mode42CAnkCtl", &make<CPtrKX362Mode42CAnkCtl>},
+    // The C49 and C25 families.
+    {"CPtrC49Ctl", &make<CPtrC49Ctl>},
+    {"CPtrC49AnkCtl", &make<CPtrC49AnkCtl>},
+    {"CPtrC49MltCtl", &make<CPtrC49MltCtl>},
+    {"CPtrC49IIMltCtl", &make<CPtrC49IIMltCtl>},
+    {"CPtrC49IIIMltCtl", &make<CPtrC49IIIMltCtl>},
+    {"CPtrC49IIMode42CMltCtl", &make<CPtrC49IIMode42CMltCtl>},
+    {"CPtrC25BaseCtl", &make<CPtrC25BaseCtl>},
+    {"CPtrC25BaseAnkCtl", &make<CPtrC25BaseAnkCtl>},
+    {"CPtrC25BaseMltCtl", &make<CPtrC25BaseMltCtl>},
+    {"CPtrC25MltCtl", &make<CPtrC25MltCtl>},
+    {"CPtrC25Mode42CMltCtl", &make<CPtrC25Mode42CMltCtl>},
 };
 
 struct Overrides {

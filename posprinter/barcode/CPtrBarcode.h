@@ -55,6 +55,9 @@ protected:
     // of its first entry.
     virtual std::vector<LONG> WidthTable(LONG& base) const;
     std::vector<LONG> StandardTable() const;
+    // OptionCode128Compact as the data check reads it (1 to 4 turn Code 128 into parsed Code 128
+    // and choose its code sets); 0 for a check that leaves the data as given.
+    virtual LONG Code128Compaction() const;
     // Whether the data ends with a NUL byte for these Barcode flags.
     virtual bool NulAfterData(LONG flags) const { return flags == 1; }
     // The larger-module test: the next entry against the widest symbol.

@@ -135,13 +135,15 @@ void CPtrBarcode::AutoSelectCode128Sets(CStringEx& data, LONG& length)
     length = static_cast<LONG>(out.size());
 }
 
+LONG CPtrBarcode::Code128Compaction() const { return Option(kOptionCompact); }
+
 LONG CPtrBarcode::PrepareData(LONG station, LONG symbology, CStringEx& data, LONG* ext)
 {
     *ext = 0;
     m_prepared = 0;
     if (data.empty()) return refuse(ext, kBadData);
     const LONG flags = P(kBarcodeFlags, station);
-    const LONG compact = Option(kOptionCompact);
+    const LONG compact = Code128Compaction();
     if (symbology == 110 && compact >= 1 && compact <= 4) symbology = 123;
     if (notOffered(symbology)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
     const size_t n = data.size();

@@ -20,12 +20,14 @@
 #include "posprinter/parts/PtrRecords.h"
 
 #include <array>
+#include <memory>
 #include <mutex>
 #include <string>
 
 namespace posprinter {
 
 class CPtrBaseBmp;
+class CPtrBaseBarcode;
 
 class CPtrCommonCtl : public CPtrBaseCtl, public CPtrStateOwner {
 public:
@@ -169,6 +171,10 @@ public:
     virtual LONG PrintBarCodeInPageMode(LONG stationIndex, const std::string& data, LONG symbology,
                                         LONG height, LONG width, LONG alignment, LONG textPosition,
                                         LONG* ext);
+    // The builder PrintBarCode and PrintBarCodeInPageMode use for a (renumbered) symbology on the
+    // station of that index; null when the service has none. A family whose printers take other
+    // symbols or data than the common builders replaces the choice here.
+    virtual std::unique_ptr<CPtrBaseBarcode> MakeBarcodeBuilder(LONG symbology, LONG stationIndex);
     virtual LONG ReinitializeDevice(LONG* ext);
     virtual LONG PrepareFirmwareUpdate(const std::string& fileName, LONG* ext);
     virtual void ReportFirmwareResult(LONG result, LONG extended);

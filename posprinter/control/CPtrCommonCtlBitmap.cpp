@@ -111,7 +111,8 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
         rotation = rotate->GetRotation();
         SetProperty(kStandAlone, 0, i);
     } else {
-        rotation = Property(kRotateSpecial, i);
+        // RotateSpecial is the device's value; the stations keep none.
+        rotation = Property(kRotateSpecial);
         SetProperty(kStandAlone, 1, i);
     }
     if (const std::u16string_view token = rotationToken(rotation); !token.empty()) {
@@ -123,8 +124,7 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
     }
     CStringEx bytes;
     if (const LONG rc = ConvertDataArgument(data, 2, bytes, ext); rc != 0) return rc;
-    std::unique_ptr<CPtrBaseBarcode> builder =
-        CreateBarcodeBuilder(symbology, Property(kDpiX, i), &m_property, &m_rcmd, m_options);
+    std::unique_ptr<CPtrBaseBarcode> builder = MakeBarcodeBuilder(symbology, i);
     if (!builder) return NotSupported(ext);
     if (const LONG rc = builder->PrepareData(i, symbology, bytes, ext); rc != 0) return rc;
     CStringEx out;
@@ -144,6 +144,11 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
         graphicRecord(i, rotation == PtrRotation::Rotate180 ? PtrRotation::Rotate180 : PtrRotation::Normal,
                       kGraphicControl);
     return RouteGraphic(i, out, r, 1, stats, ext);
+}
+
+std::unique_ptr<CPtrBaseBarcode> CPtrCommonCtl::MakeBarcodeBuilder(LONG symbology, LONG i)
+{
+    return CreateBarcodeBuilder(symbology, Property(kDpiX, i), &m_property, &m_rcmd, m_options);
 }
 
 LONG CPtrCommonCtl::RouteGraphic(LONG i, const CStringEx& out, const PTR_DATA_INFO& r, LONG kind,
@@ -206,8 +211,7 @@ LONG CPtrCommonCtl::PrintBarCodeInPageMode(LONG i, const std::string& data, LONG
     const LONG direction = Property(kPageModeDirection, i);
     CStringEx bytes;
     if (const LONG rc = ConvertDataArgument(data, 2, bytes, ext); rc != 0) return rc;
-    std::unique_ptr<CPtrBaseBarcode> builder =
-        CreateBarcodeBuilder(symbology, Property(kDpiX, i), &m_property, &m_rcmd, m_options);
+    std::unique_ptr<CPtrBaseBarcode> builder = MakeBarcodeBuilder(symbology, i);
     if (!builder) return NotSupported(ext);
     if (const LONG rc = builder->PrepareData(i, symbology, bytes, ext); rc != 0) return rc;
     CStringEx out;

@@ -558,7 +558,7 @@ TEST_F(PrintMethodsTest, PrintBarCodeChoosesItsBuilderAndTakesTheRoutes)
     c.Set(0x4000D, 1600, 0);
     c.Set(8013, 1);
     c.SetText(1008007, u"0,R90", 0);
-    c.Set(8036, 1, 0);
+    c.Set(8036, 1);
     struct Row {
         int line;   // where the expectation comes from
         LONG symbology;
@@ -600,11 +600,11 @@ TEST_F(PrintMethodsTest, PrintBarCodeChoosesItsBuilderAndTakesTheRoutes)
     // a half turn.
     LONG ext = 0;
     for (LONG rotation : {258L, 259L}) {
-        c.Set(8036, rotation, 0);
+        c.Set(8036, rotation);
         EXPECT_EQ(c.PrintBarCode(2, "01234567890", 101, 100, 300, -1, -11, &ext), OPOS_E_ILLEGAL) << rotation;
         EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY) << rotation;
     }
-    c.Set(8036, 1, 0);
+    c.Set(8036, 1);
     c.Set(8516, 0, 0);
     EXPECT_EQ(c.PrintBarCode(2, "01234567890", 101, 100, 300, -1, -11, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);

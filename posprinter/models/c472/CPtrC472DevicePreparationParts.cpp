@@ -219,7 +219,7 @@ LONG CPtrC472DevicePreparationParts::AdjustMultilingual(LONG* changed, LONG* ext
     return OPOS_SUCCESS;
 }
 
-LONG CPtrC472DevicePreparationParts::VerifyMultilingual(LONG* modelIndex, LONG* ext)
+LONG CPtrC472DevicePreparationParts::VerifyMultilingual(LONG* modelIndex, LONG* ext, FontCharacterSet fontSet)
 {
     *modelIndex = -1;
     *ext = 0;
@@ -244,7 +244,7 @@ LONG CPtrC472DevicePreparationParts::VerifyMultilingual(LONG* modelIndex, LONG* 
         }
     }
     if (setup.Property(kReapplyCharacterSet) != 0) {
-        m_property->ApplyExtendedFontCharacterSet();
+        if (fontSet == FontCharacterSet::Reapplied) m_property->ApplyExtendedFontCharacterSet();
     } else {
         const LONG set = setup.Option(kOptionDefaultCharacterSet);
         if (set != -1) m_property->SetPropertyNumber(kCharacterSet, set, 0, 0);

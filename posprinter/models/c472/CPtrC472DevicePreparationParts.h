@@ -38,9 +38,12 @@ protected:
     // device-information kind 2) and the model id: 0, the read's error, or 106 with 10003.
     // *last is the result of the model id's read.
     LONG CheckIdentity(MakerCheck maker, LONG* last, LONG* ext);
-    // The multilingual classes' steps.
+    // The multilingual classes' steps. fontSet: whether stations with an extended font (0x103FB)
+    // take the font's character set again at the end of the identity check.
+    enum class FontCharacterSet { Reapplied, Kept };
     LONG AdjustMultilingual(LONG* changed, LONG* ext);
-    LONG VerifyMultilingual(LONG* modelIndex, LONG* ext);
+    LONG VerifyMultilingual(LONG* modelIndex, LONG* ext,
+                            FontCharacterSet fontSet = FontCharacterSet::Reapplied);
 };
 
 class CPtrC472Mode42CDevicePreparationParts : public CPtrC472DevicePreparationParts {

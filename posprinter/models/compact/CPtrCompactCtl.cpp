@@ -53,7 +53,10 @@ public:
     {}
 
     CPtrBaseProperty* CreateProperty(CSoProperty* base) override { return m_parts.makeProperty(base); }
-    CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override { return m_family.makeRcmd(property); }
+    CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override
+    {
+        return m_parts.makeRcmd ? m_parts.makeRcmd(property) : m_family.makeRcmd(property);
+    }
     CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrCommonState** state, CPtrCommonRcmd** rcmd,
                      CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store) override
     {
@@ -118,6 +121,10 @@ LONG CPtrCompactCtl::CheckDeviceSettings(LONG* ext)
     if (on == 0) {
         if ((r = WriteMemorySwitch(ext)) != OPOS_SUCCESS) return r;
         changed = *ext;
+    }
+    if (Family().settings == CompactSettings::NotifyOnly) {
+        *ext = changed;
+        return OPOS_SUCCESS;
     }
     LONG width = -1;
     if ((r = ReadPaperWidth(&width, ext)) != OPOS_SUCCESS) return r;

@@ -70,6 +70,13 @@ constexpr char16_t kInternational[] = u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16
 
 }   // namespace
 
+const CompactCharacterSetLists CPtrCompactProperty::k203DpiLists{kSingleByteList, kSingleByteUnicodeList,
+                                                                 kMultiByteList, kInternational};
+const CompactCharacterSetLists CPtrCompactProperty::k180DpiLists{
+    u"255,437,850,852,858,860,863,865,866,998,999,1252",
+    u"255,437,850,852,858,860,863,865,866,997,998,999,1252",
+    u"255,437,850,852,858,860,863,865,866,932,998,999,1252", u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15"};
+
 LONG CPtrCompactProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
@@ -100,40 +107,41 @@ LONG CPtrCompactProperty::InitFamilyValues(const std::u16string& deviceName, LON
     return 1;
 }
 
-void CPtrCompactProperty::SetSingleByteSet()
+void CPtrCompactProperty::SetSingleByteSet(const CompactCharacterSetLists& lists)
 {
     const LONG unicode = GetUnicodeFunction();
     if (unicode == 1) {
-        SetModelCharacterSetList(kSingleByteUnicodeList);
+        SetModelCharacterSetList(lists.singleByteUnicode);
         SetPropertyNumber(kCharacterSet, 997, -1, 1);
         SetReportedCapCharacterSet(997);
     } else {
-        SetModelCharacterSetList(kSingleByteList);
+        SetModelCharacterSetList(lists.singleByte);
         SetReportedCapCharacterSet(998);
     }
-    SetPropertyString(kInternationalList, kInternational, -1, 1);
+    SetPropertyString(kInternationalList, lists.international, -1, 1);
     SetPropertyNumber(kCapMapCharacterSet, unicode != 0 ? 1 : 0, -1, 1);
 }
 
-void CPtrCompactProperty::SetMultilingualSet(LONG modelId, const char16_t* fonts)
+void CPtrCompactProperty::SetMultilingualSet(LONG modelId, const char16_t* fonts,
+                                             const CompactCharacterSetLists& lists)
 {
     const LONG unicode = GetUnicodeFunction();
     SetPropertyNumber(kModelId, modelId, -1, 1);
-    SetModelCharacterSetList(kMultiByteList);
+    SetModelCharacterSetList(lists.multiByte);
     SetPropertyNumber(kCharacterSet, 932, -1, 1);
     SetPropertyNumber(kCapCharacterSet, 11, -1, 1);
     SetPropertyNumber(kUnderlineForm, 3, -1, 1);
     SetReportedCapCharacterSet(unicode == 1 ? 997 : 11);
-    m_lists.normal = kMultiByteList;
-    m_lists.normalExternal = kMultiByteList;
+    m_lists.normal = lists.multiByte;
+    m_lists.normalExternal = lists.multiByte;
     m_lists.multilingual = unicode == 1 ? u"120,121,126,130,131,437,997" : u"120,121,126,130,131,437";
     m_lists.thai = u"437,874";
-    m_lists.normalInternational = kInternational;
+    m_lists.normalInternational = lists.international;
     m_lists.multilingualInternational = u"0,16";
     SetPropertyNumber(kMultilingualFontSetup, 1, -1, 1);
     SetPropertyNumber(kMultilingualFont, 1, -1, 1);
     SetPropertyString(kMultilingualFontItems, fonts, -1, 1);
-    SetPropertyString(kInternationalList, kInternational, -1, 1);
+    SetPropertyString(kInternationalList, lists.international, -1, 1);
     // Thai three-pass line geometry by the receipt's font mode (0x80000 0 and 1).
     static constexpr LONG kThaiLines[2][4] = {{36, 15, 24, 7}, {27, 12, 17, 6}};
     for (int r = 0; r < 2; ++r)

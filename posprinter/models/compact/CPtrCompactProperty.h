@@ -14,6 +14,15 @@
 
 namespace posprinter {
 
+// The character-set lists of a family: CharacterSetList of the single-byte models without and with
+// Unicode, that of the multilingual models, and the international character-set list.
+struct CompactCharacterSetLists {
+    const char16_t* singleByte;
+    const char16_t* singleByteUnicode;
+    const char16_t* multiByte;
+    const char16_t* international;
+};
+
 class CPtrCompactProperty : public CPtrCommonProperty {
 public:
     explicit CPtrCompactProperty(CSoProperty* base) : CPtrCommonProperty(base) {}
@@ -48,8 +57,12 @@ protected:
     LONG InitFamilyValues(const std::u16string& deviceName, LONG modelId);
     // The character sets of the single-byte models and of the multilingual ones (model id
     // modelId, the given multilingual font list).
-    void SetSingleByteSet();
-    void SetMultilingualSet(LONG modelId = kMultilingualModelId, const char16_t* fonts = kMultilingualFonts);
+    void SetSingleByteSet(const CompactCharacterSetLists& lists = k203DpiLists);
+    void SetMultilingualSet(LONG modelId = kMultilingualModelId, const char16_t* fonts = kMultilingualFonts,
+                            const CompactCharacterSetLists& lists = k203DpiLists);
+
+    // The lists of the 203 dpi families and the shorter ones of the 180 dpi families.
+    static const CompactCharacterSetLists k203DpiLists, k180DpiLists;
 
     static constexpr LONG kFamilyModelId = 99, kMultilingualModelId = 100;
 };

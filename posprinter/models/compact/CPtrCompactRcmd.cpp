@@ -24,9 +24,11 @@ void addSettingMode(CStringEx& out, BYTE model, const std::array<BYTE, 3>& code)
 
 CPtrCompactRcmd::~CPtrCompactRcmd() = default;
 
+BYTE CPtrCompactRcmd::SettingModelByte() const { return static_cast<BYTE>(P(kModelId, -1) & 0xFF); }
+
 void CPtrCompactRcmd::MakeSettingRecordWrite(CStringEx& out, BYTE record)
 {
-    const BYTE model = static_cast<BYTE>(P(kModelId, -1) & 0xFF);
+    const BYTE model = SettingModelByte();
     out.clear();
     addSettingMode(out, model, kCompactSettingModeCodes.enter);
     add(out, {0x1D, 0x28, 0x43, 0x06, 0x00, 0x00, 0x01, 0x80, 0x23, 0x34, record});

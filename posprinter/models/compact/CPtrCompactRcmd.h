@@ -37,7 +37,9 @@ public:
     // 110: ESC J 0, or GS T n when the model starts lines with GS T.
     void MakeLineStart(CStringEx& out, LONG p1, LONG p2) override;
 
-private:
+protected:
+    // The model byte of the setting mode's enter and leave codes: the model id's low byte.
+    virtual BYTE SettingModelByte() const;
     // Enter, the setting command with its record byte, leave.
     void MakeSettingRecordWrite(CStringEx& out, BYTE record);
 };

@@ -103,7 +103,8 @@ LONG CompactMultilingual<Base, Pulse>::VerifyDevice(LONG* model, LONG* ext)
         if (last == OPOS_SUCCESS) SelectMultilingualCodePage(trimRight(font));
     }
     if (this->Property(compactmlt::ReapplyCharacterSet) != 0) {
-        if (this->m_property) this->m_property->ApplyExtendedFontCharacterSet();
+        if (this->m_property && this->Family().reappliesFontCharacterSet)
+            this->m_property->ApplyExtendedFontCharacterSet();
     } else {
         this->ApplyDefaultCharacterSet();
     }
@@ -122,7 +123,9 @@ LONG CompactMultilingual<Base, Pulse>::CheckDeviceSettings(LONG* ext)
         changed = *ext;
     }
     LONG width = -1;
-    if ((r = this->ReadPaperWidth(&width, ext)) != OPOS_SUCCESS) return r;
+    if (this->Family().settings != CompactSettings::NotifyOnly &&
+        (r = this->ReadPaperWidth(&width, ext)) != OPOS_SUCCESS)
+        return r;
     LONG value = 0;
     if ((r = this->ReadCustomValue7(&value, ext)) != OPOS_SUCCESS) return r;
     this->ApplyCustomValue();

@@ -16,10 +16,16 @@ namespace posprinter {
 
 enum class CompactRotation { Normal, Mode42C };
 
+// What the claim's settings step adjusts: the power-on notification, the paper width and the paper
+// type (with the Thai pass mode on the multilingual controls), or the notification alone.
+enum class CompactSettings { NotifyWidthAndType, NotifyOnly };
+
 struct CompactPartClasses {
     CPtrBaseProperty* (*makeProperty)(CSoProperty* base);
     CPtrDevicePreparationParts* (*makePreparationParts)();
     CompactRotation rotation;
+    // The control's own command builder; null: the family's.
+    CPtrCommonRcmd* (*makeRcmd)(CPtrBaseProperty** property) = nullptr;
 };
 
 struct CompactFamily {
@@ -33,6 +39,10 @@ struct CompactFamily {
     bool resendDownloadImages;
     // The extended code of a paper-type read that the printer does not answer (0: the read's own).
     LONG paperTypeNoReplyExt;
+    CompactSettings settings = CompactSettings::NotifyWidthAndType;
+    // Whether a multilingual control whose stations use an extended font (0x103FB) takes the
+    // font's character set again after the identity check.
+    bool reappliesFontCharacterSet = true;
 };
 
 // Makers for the tables of part classes.

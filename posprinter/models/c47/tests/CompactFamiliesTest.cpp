@@ -57,6 +57,23 @@ const std::string kReplyOn = str({0x5F, '1', 0x00});
 
 constexpr LONG kServiceObjectVersion = 8, kServiceObjectDescription = 1000004, kModelId = 0x10001;
 constexpr LONG kCommonVersion = 1013500;
+constexpr LONG kCharacterSet = 8002, kCapCharacterSet = 8548;
+
+// Which character sets a property class starts with.
+enum class CharacterSets { Family, SingleByte, Multilingual };
+struct StartingSets {
+    LONG characterSet, capCharacterSet;   // as the application reads them
+};
+StartingSets startingSets(CharacterSets sets, LONG unicode)
+{
+    switch (sets) {
+    case CharacterSets::SingleByte: return unicode ? StartingSets{997, 997} : StartingSets{437, 998};
+    case CharacterSets::Multilingual: return {932, unicode ? 997 : 11};
+    case CharacterSets::Family: break;
+    }
+    // The family classes set no CapCharacterSet for the application: the store's own 10.
+    return {437, 10};
+}
 
 // The printer's identity as the information part would read it.
 class FixedInfo : public CPtrBaseInfo {
@@ -179,6 +196,7 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
         LONG modelId;
         bool leaf;             // at least version 1014001
         bool ownDescription;   // a fixed ServiceObjectDescription
+        CharacterSets sets;
     };
     const Classes c47Ank{typeid(CPtrC47AnkCtl),
                          typeid(CPtrC47AnkProperty),
@@ -188,7 +206,8 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
                          typeid(CPtrC47IO),
                          99,
                          true,
-                         true};
+                         true,
+                         CharacterSets::SingleByte};
     const Classes c47Mode42C{typeid(CPtrC47Mode42CAnkCtl),
                              typeid(CPtrC47Mode42CAnkProperty),
                              typeid(CPtrC47Mode42CRotate),
@@ -197,7 +216,8 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
                              typeid(CPtrC47IO),
                              99,
                              true,
-                             true};
+                             true,
+                             CharacterSets::SingleByte};
     const Classes c47XIIIL{typeid(CPtrC47X_IIILAnkCtl),
                            typeid(CPtrC47X_IIILAnkProperty),
                            typeid(CPtrC47Rotate),
@@ -206,7 +226,8 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
                            typeid(CPtrC47IO),
                            99,
                            true,
-                           true};
+                           true,
+                           CharacterSets::SingleByte};
     const Classes c47Family{typeid(CPtrC47Ctl),
                             typeid(CPtrC47Property),
                             typeid(CPtrC47Rotate),
@@ -215,7 +236,8 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
                             typeid(CPtrC47IO),
                             99,
                             false,
-                            false};
+                            false,
+                            CharacterSets::Family};
     const Classes c53Mlt{typeid(CPtrC53MltCtl),
                          typeid(CPtrC53MltProperty),
                          typeid(CPtrC47Rotate),
@@ -224,7 +246,8 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
                          typeid(CPtrC47IO),
                          100,
                          true,
-                         true};
+                         true,
+                         CharacterSets::Multilingual};
     const Classes c53Mode42CMlt{typeid(CPtrC53Mode42CMltCtl),
                                 typeid(CPtrC53Mode42CMltProperty),
                                 typeid(CPtrC47Mode42CRotate),
@@ -233,7 +256,8 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
                                 typeid(CPtrC47IO),
                                 100,
                                 true,
-                                true};
+                                true,
+                                CharacterSets::Multilingual};
     const Classes c53XMlt{typeid(CPtrC53XMltCtl),
                           typeid(CPtrC53XMltProperty),
                           typeid(CPtrC47Rotate),
@@ -242,7 +266,8 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
                           typeid(CPtrC47IO),
                           100,
                           true,
-                          true};
+                          true,
+                          CharacterSets::Multilingual};
     const Classes c61Mlt{typeid(CPtrC61IIIMltCtl),
                          typeid(CPtrC61IIIMltProperty),
                          typeid(CPtrC47Rotate),
@@ -251,7 +276,8 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
                          typeid(CPtrC47IO),
                          153,
                          true,
-                         true};
+                         true,
+                         CharacterSets::Multilingual};
     const Classes c47XIIILMlt{typeid(CPtrC47X_IIILMltCtl),
                               typeid(CPtrC47X_IIILMltProperty),
                               typeid(CPtrC47Rotate),
@@ -260,7 +286,8 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
                               typeid(CPtrC47IO),
                               99,
                               true,
-                              true};
+                              true,
+                              CharacterSets::Multilingual};
     const Classes kx362Ank{typeid(CPtrKX362AnkCtl),
                            typeid(CPtrKX362AnkProperty),
                            typeid(CPtrKX362Rotate),
@@ -269,7 +296,8 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
                            typeid(CPtrKX362IO),
                            162,
                            true,
-                           true};
+                           true,
+                           CharacterSets::SingleByte};
     const Classes kx362Mode42C{typeid(CPtrKX362Mode42CAnkCtl),
                                typeid(CPtrKX362Mode42CAnkProperty),
                                typeid(CPtrKX362Mode42CRotate),
@@ -278,7 +306,8 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
                                typeid(CPtrKX362IO),
                                162,
                                true,
-                               true};
+                               true,
+                               CharacterSets::SingleByte};
     const Classes kx362Family{typeid(CPtrKX362Ctl),
                               typeid(CPtrKX362Property),
                               typeid(CPtrKX362Rotate),
@@ -287,7 +316,8 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
                               typeid(CPtrKX362IO),
                               162,
                               false,
-                              true};
+                              true,
+                              CharacterSets::Family};
     struct Row {
         const char16_t* deviceName;
         const Classes& classes;
@@ -326,9 +356,11 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
         /* 29 */ {u"kX-362-42cE", kx362Mode42C, "group 2, any case (edge case)"},
         /* 30 */ {u"KX-362 till 3", kx362Family, "reaches the family, no group"},
     };
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        const Row& row = rows[i];
-        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
+    for (size_t i = 0; i < std::size(rows) * 2; ++i) {
+        const Row& row = rows[i / 2];
+        const LONG unicode = static_cast<LONG>(i % 2);
+        SCOPED_TRACE(::testing::Message()
+                     << "row " << i / 2 << ", Unicode " << unicode << ": " << row.source);
         // The cascade compares exactly; the family's groups ignore case.
         std::u16string upper = row.deviceName;
         for (char16_t& ch : upper)
@@ -340,9 +372,13 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
         const CPtrBaseCtl& ctl = *made;
         EXPECT_EQ(typeid(ctl), row.classes.control);
         LONG ext = 0;
+        made->SetUnicodeMode(unicode);
         ASSERT_EQ(made->InitClass(u"POSPrinter\\Printer1", &ext), OPOS_SUCCESS);
         CPtrBaseProperty& property = *made->GetProperty();
         EXPECT_EQ(typeid(property), row.classes.property);
+        const StartingSets sets = startingSets(row.classes.sets, unicode);
+        EXPECT_EQ(property.GetPropertyNumber(kCharacterSet, -1, 0), sets.characterSet);
+        EXPECT_EQ(property.GetPropertyNumber(kCapCharacterSet, -1, 0), sets.capCharacterSet);
         auto* compact = dynamic_cast<CPtrCompactCtl*>(made.get());
         ASSERT_NE(compact, nullptr);
         const CPtrCommonRcmd& rcmd = *compact->CommandBuilder();

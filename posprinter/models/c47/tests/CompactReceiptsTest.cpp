@@ -6,6 +6,7 @@
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace {
 
@@ -16,7 +17,29 @@ using posprinter::testing::DevsimProgram;
 using posprinter::testing::occurrences;
 using posprinter::testing::pageRowOf;
 
-using CompactReceipts = posprinter::testing::DevsimInstallation;
+class CompactReceipts : public posprinter::testing::DevsimInstallation {
+protected:
+    // Imports the logical device `logical` for `deviceName` with the given port values (lines of
+    // the .reg file).
+    void Import(const std::string& logical, const std::string& deviceName, const std::string& portValues)
+    {
+        const std::string reg =
+            plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
+                         "@=\"SOTALVO.POSPrinter.140\"\r\n"
+                         "\"DeviceName\"=\"%s\"\r\n"
+                         "%s"
+                         "\"InternalVersion\"=dword:001e8480\r\n\r\n",
+                         logical.c_str(), deviceName.c_str(), portValues.c_str());
+        const std::string file = at(logical + ".reg");
+        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
+        std::string text;
+        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &text), std::optional<DWORD>(0))
+            << text;
+    }
+    static std::string TcpPort(int port) { return plat::format("\"Port\"=\"TCP:127.0.0.1:%d\"\r\n", port); }
+};
 
 TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
 {
@@ -36,6 +59,12 @@ TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
         /* 2 */
         {"KX362", "KX-362", "KX-362", "FS | 7F A2 01 FE 80 00 00", 0,
          "model 162 through GS I 1 = 1 and GS I 0x24; the byte is its low one"},
+        // The 180 dpi families: model 110 through GS I 0x24 as well.
+        /* 3 */
+        {"C49", "QV-C49", "QV-C49", "FS | 7F 6E 01 FE 80 00 00", 0, "the C49 single-byte leaf, 512 dots"},
+        /* 4 */
+        {"C25Base", "QV-C25Base", "QV-C25Base", "FS | 7F 6E 01 FE 80 00 00", 0,
+         "the C25Base single-byte leaf: the common setting write"},
     };
     std::string text;
     ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
@@ -45,19 +74,7 @@ TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
         plat::testing::TempFolder out("compact-receipt");
         DevsimProgram devsim;
         ASSERT_TRUE(devsim.start(row.model, out.path()));
-        const std::string reg =
-            plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
-                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
-                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
-                         "@=\"SOTALVO.POSPrinter.140\"\r\n"
-                         "\"DeviceName\"=\"%s\"\r\n"
-                         "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
-                         "\"InternalVersion\"=dword:001e8480\r\n\r\n",
-                         row.logical, row.deviceName, devsim.port);
-        const std::string file = at(std::string(row.logical) + ".reg");
-        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &text), std::optional<DWORD>(0))
-            << text;
+        Import(row.logical, row.deviceName, TcpPort(devsim.port));
         const std::vector<std::string> receipt = {
             "POSPrinter",  row.logical, "claim",
             "1000",        "enable",    "call",
@@ -101,19 +118,7 @@ TEST_F(CompactReceipts, ABlockRotatedRightOnTheFortyTwoColumnLeaf)
     plat::testing::TempFolder out("compact-rotated");
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.start("KX-362", out.path()));
-    const std::string reg =
-        plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
-                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
-                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\KX362-42C]\r\n"
-                     "@=\"SOTALVO.POSPrinter.140\"\r\n"
-                     "\"DeviceName\"=\"KX-362-42C\"\r\n"
-                     "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
-                     "\"InternalVersion\"=dword:001e8480\r\n\r\n",
-                     devsim.port);
-    const std::string file = at("KX362-42C.reg");
-    ASSERT_TRUE(plat::writeFileAtomic(file, reg));
-    ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &text), std::optional<DWORD>(0))
-        << text;
+    Import("KX362-42C", "KX-362-42C", TcpPort(devsim.port));
     std::vector<std::string> lines;
     ASSERT_EQ(
         oposctl({"POSPrinter", "KX362-42C", "claim",       "1000", "enable",    "call", "RotatePrint", "2",
@@ -161,6 +166,105 @@ TEST_F(CompactReceipts, ABlockRotatedRightOnTheFortyTwoColumnLeaf)
     EXPECT_EQ(foundY, 0) << "the frame starts at the page's top";
     // The start of 20 motion units moves the line in from the paper's edge.
     EXPECT_GE(page->width - turned.width - foundX, 20) << foundX;
+}
+
+// DirectIO 1001 on a C47 printer reached as a network port: the common drawer-pulse rule lets it
+// through and the printer counts one kick of the longest pulse (1000 ms asked, 510 ms sent).
+TEST_F(CompactReceipts, ADrawerPulseOnANetworkPort)
+{
+    std::string text;
+    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+    plat::testing::TempFolder out("compact-pulse");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start("QV-C47", out.path()));
+    Import("C47", "QV-C47",
+           plat::format("\"Port\"=\"NET\"\r\n\"IPAddress\"=\"127.0.0.1\"\r\n\"TcpPort\"=dword:%08x\r\n",
+                        devsim.port));
+    std::vector<std::string> lines;
+    ASSERT_EQ(oposctl({"POSPrinter", "C47", "claim", "1000", "enable", "call", "DirectIO", "1001", "@1000",
+                       "@s:", "release", "close"},
+                      lines, 120000),
+              0)
+        << joined(lines);
+    EXPECT_NE(joined(lines).find("call DirectIO rc=0"), std::string::npos) << joined(lines);
+    const std::string commands = plat::readFile(out.path() + "/commands.log").value_or("");
+    EXPECT_EQ(occurrences(commands, "ESC p 01 FF FF"), 1u) << commands;
+}
+
+// Barcodes on a QV-C49 as an application prints them: Code 39 through the family's own builder
+// and QR Code as an image read back by ZXingReader from devsim's pages; Data Matrix, which the
+// printer's barcode command lacks, is refused with 10006 and sends nothing.
+TEST_F(CompactReceipts, TheC49PrintsTheSymbolsItsCommandTakes)
+{
+    const std::string reader = "/usr/bin/ZXingReader";
+    if (!plat::fileExists(reader)) GTEST_SKIP() << "ZXingReader is not installed (zxing-cpp-tools)";
+    std::string text;
+    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+    plat::testing::TempFolder out("c49-barcodes");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start("QV-C49", out.path()));
+    Import("C49", "QV-C49", TcpPort(devsim.port));
+    std::vector<std::string> lines;
+    ASSERT_EQ(oposctl({"POSPrinter",   "C49", "claim",         "1000",     "enable", "call",
+                       "PrintBarCode", "2",   "s:CODE39 TEST", "108",      "80",     "500",
+                       "-2",           "-11", "call",          "CutPaper", "90",     "call",
+                       "PrintBarCode", "2",   "s:HELLO 123",   "204",      "200",    "200",
+                       "-2",           "-11", "call",          "CutPaper", "90",     "call",
+                       "PrintBarCode", "2",   "s:DATA MATRIX", "203",      "200",    "200",
+                       "-2",           "-11", "release",       "close"},
+                      lines, 120000),
+              0)
+        << joined(lines);
+    std::vector<std::string> calls;
+    for (const std::string& l : lines)
+        if (l.starts_with("call ")) calls.push_back(l);
+    ASSERT_EQ(calls.size(), 5u) << joined(lines);
+    for (size_t k = 0; k < 4; ++k) EXPECT_NE(calls[k].find(" rc=0 "), std::string::npos) << calls[k];
+    EXPECT_NE(calls[4].find("rc=106 ext=10006"), std::string::npos) << calls[4];
+    const std::string commands = plat::readFile(out.path() + "/commands.log").value_or("");
+    // Nothing follows the second cut but the release.
+    const size_t lastCut = commands.rfind("GS V");
+    ASSERT_NE(lastCut, std::string::npos) << commands;
+    EXPECT_EQ(commands.find("GS ( k", lastCut), std::string::npos) << commands;
+    EXPECT_EQ(commands.find("GS k", lastCut), std::string::npos) << commands;
+    EXPECT_FALSE(plat::fileExists(out.path() + "/page-0003.png")) << commands;
+    const std::pair<const char*, const char*> expected[] = {{"page-0001", "Code39 CODE39 TEST"},
+                                                            {"page-0002", "QRCode HELLO 123"}};
+    for (const auto& [name, symbol] : expected) {
+        SCOPED_TRACE(name);
+        const auto page = devsim::readPng(out.path() + "/" + name + ".png");
+        ASSERT_TRUE(page) << commands;
+        // The page with a white margin, as a scanner sees paper.
+        const int m = 32;
+        devsim::Bitmap padded;
+        padded.width = page->width + 2 * m;
+        padded.height = page->height + 2 * m;
+        padded.dots.assign(static_cast<size_t>(padded.width) * padded.height, 0);
+        for (int y = 0; y < page->height; ++y)
+            for (int x = 0; x < page->width; ++x)
+                padded.dots[static_cast<size_t>(y + m) * padded.width + x + m] = page->at(x, y);
+        const std::string png = at(std::string("c49-") + name + ".png");
+        devsim::writePng(padded, png);
+        if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+            devsim::writePng(padded, std::string(dir) + "/c49-" + name + ".png");
+        std::string read;
+        plat::ProcessOptions options;
+        options.captureOutput = true;
+        plat::runProcess(reader, {png}, 30000, &read, options);
+        std::istringstream in(read);
+        std::string line, value, found;
+        while (std::getline(in, line)) {
+            if (line.starts_with("Text:")) {
+                const size_t a = line.find('"'), b = line.rfind('"');
+                value = a != std::string::npos && b > a ? line.substr(a + 1, b - a - 1) : "";
+            } else if (line.starts_with("Format:")) {
+                std::string format = line.substr(7);
+                format.erase(0, format.find_first_not_of(' '));
+                found += "[" + format + " " + value + "]";
+            }
+        }
+        EXPECT_NE(found.find(std::string("[") + symbol + "]"), std::string::npos) << read;
+    }
 }
 
 }   // namespace
