@@ -123,6 +123,8 @@ TEST_F(HealthEndToEnd, DirectIoCommandsReachThePrinter)
     const std::string square =
         std::string("\x1d\x28\x4c\x13\x00\x30\x43\x30\x41\x31\x01\x08\x00\x08\x00\x31", 16) +
         std::string(8, '\xff');
+    // The same square as NV bit image 1: FS q with one image of 1 x 1 bytes.
+    const std::string bitImage = std::string("\x1c\x71\x01\x01\x00\x01\x00", 7) + std::string(8, '\xff');
     const LONG keyA1 = (0x41 << 16) | 0x31;
     const LONG keyNumberA1 = (0x41 - 32) * 94 + (0x31 - 32);
     struct Row {
@@ -139,6 +141,9 @@ TEST_F(HealthEndToEnd, DirectIoCommandsReachThePrinter)
         {2, "116", std::to_string(keyNumberA1), "", "call DirectIO rc=0 ext=0", "9.125 DeleteNvImage"},
         {3, "140", "3", "", "call DirectIO rc=0 ext=0", "9.132 140: a set of the printer's list"},
         {4, "140", "99", "", "call DirectIO rc=106 ext=300002", "9.132 140: no such set"},
+        {5, "100", "0", nibbles(bitImage), "call DirectIO rc=0 ext=0", "9.125 SendRawData: FS q"},
+        {6, "111", "1", nibbles("-2"), "call DirectIO rc=0 ext=0", "9.132 edge: 111 centres the image"},
+        {7, "111", "2", nibbles("0"), "call DirectIO rc=0 ext=0", "9.132 111: the printer has no image 2"},
     };
     std::vector<std::string> args = {"POSPrinter", "Receipt",          "claim", "1000", "enable",
                                      "set",        "BinaryConversion", "1"};
@@ -164,6 +169,24 @@ TEST_F(HealthEndToEnd, DirectIoCommandsReachThePrinter)
                                                                  << joined(printer->commandLog());
     // 140's own ESC R, and the one of the next output's station settings, which keep the set.
     EXPECT_EQ(logged("ESC R 03", mark), 2u) << joined(printer->commandLog());
+    EXPECT_EQ(logged("-- FS p: no NV bit image 2", mark), 1u) << joined(printer->commandLog());
+    const auto pages = printer->pages();
+    ASSERT_EQ(pages.size(), 1u) << joined(printer->commandLog());
+    const devsim::Bitmap& page = pages[0].picture;
+    if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+        devsim::writePng(page, std::string(dir) + "/directio-nv-bit-image.png");
+    int left = page.width, right = -1, top = page.height, bottom = -1;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (page.at(x, y) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, left) << "nothing printed\n" << joined(printer->commandLog());
+    EXPECT_EQ(right - left, bottom - top) << "a square";
+    EXPECT_NEAR((left + right) / 2, page.width / 2, 4) << "centred\n" << joined(printer->commandLog());
 }
 
 }   // namespace
