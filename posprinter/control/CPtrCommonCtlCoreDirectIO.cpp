@@ -47,7 +47,7 @@ constexpr LONG kSelectPrinter = 49, kDeleteDownloadGraphics = 62, kDeleteNvGraph
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 // Slip state items: waiting for insertion, ejecting; the offline item of a station.
 constexpr LONG kSlipWaitingInsertion = 36, kSlipEjecting = 37, kOfflineItem = 9;
-// Port property 1000: the port is a network port, which keeps its connection for the service.
+// Port property 1000: the flag DirectIO 301 sets on a network port.
 constexpr LONG kPortNetworkFlag = 1000;
 // Output records of raw data and of an NV deletion.
 constexpr LONG kRawControl = 0x10000000, kRawOptions = 0x310;
@@ -200,8 +200,6 @@ LONG CPtrCommonCtl::SetDirectIO2000Value(LONG* data, BSTR*, LONG* ext)
     return 0;
 }
 
-// ---- raw data, slip and page-mode switches
-
 LONG CPtrCommonCtl::SendRawData(LONG*, BSTR* text, LONG* ext)
 {
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
@@ -237,7 +235,6 @@ LONG CPtrCommonCtl::SetSlipFullMode(LONG* data, BSTR*, LONG* ext)
         (m_transaction[kSlip] && m_transaction[kSlip]->IsInTransaction()) ||
         (m_pageMode[kSlip] && m_pageMode[kSlip]->IsPageMode());
     if (busy) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    // Full-slip mode is the printer's default form; 1 asks for the validation form.
     SetProperty(kCapSlpFullslip, n == 0 ? 1 : 0, kSlip);
     return 0;
 }
@@ -325,8 +322,6 @@ LONG CPtrCommonCtl::SetNetworkPortFlag(LONG*, BSTR*, LONG* ext)
         return NotSupported(ext);
     return m_io->SetPortProperty(kPortNetworkFlag, 1) == 0 ? 0 : fail(ext, OPOS_E_FAILURE, 0);
 }
-
-// ---- stored images
 
 LONG CPtrCommonCtl::DeleteNvImage(LONG* data, BSTR*, LONG* ext)
 {
