@@ -134,16 +134,15 @@ TEST_F(HealthEndToEnd, DirectIoCommandsReachThePrinter)
         const char* source;
     };
     const Row rows[] = {
-        {0, "100", "0", nibbles(square), "call DirectIO rc=0 ext=0",
-         "9.125 SendRawData: the bytes as they are"},
+        {0, "100", "0", nibbles(square), "call DirectIO rc=0 ext=0", "SendRawData: the bytes as they are"},
         {1, "112", std::to_string(keyA1), nibbles("-2"), "call DirectIO rc=106 ext=10006",
-         "9.132 112: the RC-80T's receipt has no NV print by key (0x4000E bit 0x400)"},
-        {2, "116", std::to_string(keyNumberA1), "", "call DirectIO rc=0 ext=0", "9.125 DeleteNvImage"},
-        {3, "140", "3", "", "call DirectIO rc=0 ext=0", "9.132 140: a set of the printer's list"},
-        {4, "140", "99", "", "call DirectIO rc=106 ext=300002", "9.132 140: no such set"},
-        {5, "100", "0", nibbles(bitImage), "call DirectIO rc=0 ext=0", "9.125 SendRawData: FS q"},
-        {6, "111", "1", nibbles("-2"), "call DirectIO rc=0 ext=0", "9.132 edge: 111 centres the image"},
-        {7, "111", "2", nibbles("0"), "call DirectIO rc=0 ext=0", "9.132 111: the printer has no image 2"},
+         "112: the RC-80T's receipt has no NV print by key (0x4000E bit 0x400)"},
+        {2, "116", std::to_string(keyNumberA1), "", "call DirectIO rc=0 ext=0", "DeleteNvImage"},
+        {3, "140", "3", "", "call DirectIO rc=0 ext=0", "140: a set of the printer's list"},
+        {4, "140", "99", "", "call DirectIO rc=106 ext=300002", "140: no such set"},
+        {5, "100", "0", nibbles(bitImage), "call DirectIO rc=0 ext=0", "SendRawData: FS q"},
+        {6, "111", "1", nibbles("-2"), "call DirectIO rc=0 ext=0", "111 centres the image"},
+        {7, "111", "2", nibbles("0"), "call DirectIO rc=0 ext=0", "111: the printer has no image 2"},
     };
     std::vector<std::string> args = {"POSPrinter", "Receipt",          "claim", "1000", "enable",
                                      "set",        "BinaryConversion", "1"};

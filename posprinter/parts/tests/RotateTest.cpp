@@ -179,8 +179,8 @@ TEST_F(RotateTest, AThaiBlockStartsBelowTheThaiAscent)
         return b(std::string("\x1d\x24") + static_cast<char>(units & 0xFF) + static_cast<char>(units >> 8));
     };
     const Row rows[] = {
-        {0, 28, start(28 * 360 / 203), "10.121 FlushThai: GS $ of 0x4041E x 0x40002 / 0x40000"},
-        {1, kAscent, CStringEx(), "10.121 FlushThai: a Thai ascent no taller than 0x40029 moves nothing"},
+        {0, 28, start(28 * 360 / 203), "FlushThai: GS $ of 0x4041E x 0x40002 / 0x40000"},
+        {1, kAscent, CStringEx(), "FlushThai: a Thai ascent no taller than 0x40029 moves nothing"},
     };
     for (const Row& r : rows) {
         value(0x4041E, r.thaiAscent);
