@@ -77,6 +77,8 @@ struct EngineDevices {
         std::vector<std::uint8_t> rows;
     };
     DownloadImage downloadImage;
+    // The NV bit images of FS q, numbered from 1, in the same form; kept across restarts.
+    std::vector<DownloadImage> nvBitImages;
     // Key list blocks still to send, one per ACK; a CAN drops them.
     std::deque<std::vector<std::uint8_t>> keyListBlocks;
 };
@@ -100,6 +102,10 @@ void largeGraphicsCommand(Printer::Impl& s, const std::uint8_t* c, size_t len); 
 bool nvGraphicsFunction(Printer::Impl& s, std::uint8_t fn, const std::uint8_t* d, size_t n);
 void defineDownloadImage(Printer::Impl& s, const std::uint8_t* c, size_t len);   // GS * x y
 void printDownloadImage(Printer::Impl& s, const std::uint8_t* c, size_t len);    // GS / m
+// FS q n [xL xH yL yH columns]...: the length of the whole command, or 0 while bytes are missing.
+size_t lenNvBitImages(const std::uint8_t* p, size_t n);
+void defineNvBitImages(Printer::Impl& s, const std::uint8_t* c, size_t len);   // FS q
+void printNvBitImage(Printer::Impl& s, const std::uint8_t* c, size_t len);     // FS p n m
 // CAN: the key list blocks still waiting are dropped.
 void cancelKeyList(Printer::Impl& s);
 // ESC @ and a restart: the download area is emptied.

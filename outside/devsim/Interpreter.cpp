@@ -600,7 +600,8 @@ const Command kCommands[] = {
     {{GS, '(', 'C'}, 3, "GS ( C", -1, lenParen, settingRecord},
     {{GS, '('}, 2, "GS (", -1, lenParen, unknownSubcommand},
     // FS
-    {{FS, 'p'}, 2, "FS p", 2, nullptr, nullptr},
+    {{FS, 'p'}, 2, "FS p", 2, nullptr, printNvBitImage},
+    {{FS, 'q'}, 2, "FS q", -1, lenNvBitImages, defineNvBitImages},
     {{FS, 'L'}, 2, "FS L", 0, nullptr, selectPageMode},
     {{FS, '.'}, 2, "FS .", 0, nullptr, kanjiOff},
     {{FS, '&'}, 2, "FS &", 0, nullptr, kanjiOn},

@@ -5,7 +5,8 @@
 // level 8). Each memory holds the model's bytes of definition data; a definition beyond its free
 // room is refused and the graphic it would replace stays. Graphics are listed, deleted and printed
 // by key, and the free room is answered in decimal. The settings exchange reads a graphic back
-// (nvGraphicJson).
+// (nvGraphicJson). The older NV bit images (FS q, printed by number with FS p) are a list of their
+// own, replaced whole by each definition.
 #include "outside/devsim/BufferedGraphics.h"
 #include "outside/devsim/EngineDevices.h"
 #include "outside/devsim/PrinterImpl.h"
@@ -32,6 +33,8 @@ constexpr int kMaxLevel = 15, kBlackFrom = 8;
 constexpr int kMaxSide = 8192;
 // GS * x y: x bytes across (8 dots each), y bytes down; at most 1536 bytes in all, 48 down.
 constexpr int kImageMaxBytes = 1536, kImageMaxDown = 48;
+// FS q: x bytes across 1 to 1023, y bytes down 1 to 288.
+constexpr size_t kNvBitImageMaxAcross = 1023, kNvBitImageMaxDown = 288;
 
 size_t le16(const std::uint8_t* p) { return p[0] + (size_t{p[1]} << 8); }
 bool isKeyCode(std::uint8_t k) { return k >= 0x20 && k <= 0x7E; }
@@ -272,6 +275,61 @@ void printDownloadImage(Impl& s, const std::uint8_t* c, size_t)
         s.addLog(image.width == 0 ? "-- GS /: no image defined, nothing printed" : "-- GS /: no such mode");
         return;
     }
+    s.page.raster(image.rows.data(), (image.width + 7) / 8, image.height, (m & 1) ? 2 : 1, (m & 2) ? 2 : 1);
+}
+
+size_t lenNvBitImages(const std::uint8_t* p, size_t n)
+{
+    // FS q n, then per image xL xH yL yH and x * 8 columns of y bytes. An image outside the limits
+    // ends the command after its header, so that a bad count never waits for bytes.
+    if (n < 3) return 0;
+    size_t pos = 3;
+    for (int image = 0; image < p[2]; ++image) {
+        if (pos + 4 > n) return 0;
+        const size_t x = le16(p + pos), y = le16(p + pos + 2);
+        pos += 4;
+        if (x == 0 || y == 0 || x > kNvBitImageMaxAcross || y > kNvBitImageMaxDown) return pos;
+        pos += x * y * 8;
+    }
+    return pos <= n ? pos : 0;
+}
+
+void defineNvBitImages(Impl& s, const std::uint8_t* c, size_t len)
+{
+    std::vector<detail::EngineDevices::DownloadImage> images;
+    size_t pos = 3;
+    for (int image = 0; image < c[2]; ++image) {
+        const size_t x = pos + 4 <= len ? le16(c + pos) : 0, y = pos + 4 <= len ? le16(c + pos + 2) : 0;
+        pos += 4;
+        if (x == 0 || y == 0 || x > kNvBitImageMaxAcross || y > kNvBitImageMaxDown || pos + x * y * 8 > len) {
+            ++s.unknown;
+            s.addLog("-- FS q: image " + std::to_string(image + 1) +
+                     " outside 1..1023 x 1..288 bytes, nothing kept");
+            return;
+        }
+        detail::EngineDevices::DownloadImage i;
+        i.width = static_cast<int>(x * 8);
+        i.height = static_cast<int>(y * 8);
+        i.rows.assign(x * static_cast<size_t>(i.height), 0);
+        columnsIntoRows(c + pos, i.width, i.height, i.rows);
+        pos += x * y * 8;
+        images.push_back(std::move(i));
+    }
+    s.devices.nvBitImages = std::move(images);
+    s.addLog("-- FS q: " + std::to_string(s.devices.nvBitImages.size()) + " NV bit images kept");
+}
+
+void printNvBitImage(Impl& s, const std::uint8_t* c, size_t)
+{
+    // FS p n m: m (0 to 3 or '0' to '3') bit 0 doubles across, bit 1 along.
+    const int m = c[3] >= '0' ? c[3] - '0' : c[3];
+    const auto& images = s.devices.nvBitImages;
+    if (c[2] < 1 || c[2] > images.size() || m < 0 || m > 3) {
+        ++s.unknown;
+        s.addLog("-- FS p: no NV bit image " + std::to_string(c[2]) + " or no such mode, nothing printed");
+        return;
+    }
+    const auto& image = images[c[2] - 1u];
     s.page.raster(image.rows.data(), (image.width + 7) / 8, image.height, (m & 1) ? 2 : 1, (m & 2) ? 2 : 1);
 }
 

@@ -309,8 +309,18 @@ protected:
     LONG WaitForSideTurn(LONG* ext);
     // The select command and the bytes, sent after the ready check for the station.
     LONG SendWithRequest(const CStringEx& command, const PTR_DATA_INFO& info, LONG station, LONG* ext);
+    // A DirectIO string as bytes, converted by the BinaryConversion in force.
+    LONG ConvertDirectIoText(BSTR* text, CStringEx& out) const;
     // DirectIO 112; not replaced by model controls.
     LONG PrintNvGraphicsByKey(LONG* data, BSTR* text, LONG* ext);
+    // DirectIO 111 and 112: the image bytes of the current station between the bytes of the
+    // alignment the text names.
+    LONG PrintNvImage(LONG i, const CStringEx& image, BSTR* text, LONG* ext);
+    LONG NvPrintMode(LONG i) const;
+    // The station NV images are kept for: the current one, else the first present.
+    LONG NvStation();
+    // The NV deletion of one key (-1: all) sent with the port held, counted as an NV write.
+    LONG SendNvDeletion(LONG i, LONG key, const PTR_DATA_INFO& info, LONG* ext);
     // The checks the four slip methods share; kSlipNothingToDo when the printer takes no slips in
     // (the method then answers 0 and sends nothing).
     static constexpr LONG kSlipNothingToDo = -1;

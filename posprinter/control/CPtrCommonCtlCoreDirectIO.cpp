@@ -1,12 +1,22 @@
-// The control's operations for the core DirectIO handlers and the flushing of collected print data: the ones this
-// service does not offer answer 106 with 10006 and send nothing.
+// The control's core DirectIO handlers: raw data, error recovery, the switches for bitmaps,
+// barcodes, fonts, the slip and page mode, the NV image deletion and the offline status.
 #include "posprinter/control/CPtrCommonCtl.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter/CPtrMisc.h"
 #include "posprinter/CPtrOptions.h"
 #include "posprinter/parts/CPtrCommonRcmd.h"
 #include "posprinter/parts/CPtrIO.h"
+#include "posprinter/parts/CPtrNVInfo.h"
+#include "posprinter/parts/CPtrPageMode.h"
+#include "posprinter/parts/CPtrRegisteredBmpList.h"
+#include "posprinter/parts/CPtrRotate.h"
+#include "posprinter/parts/CPtrTransaction.h"
+#include "posshared/COposRegistry.h"
+
+#include <string>
 
 namespace posprinter {
 
@@ -16,10 +26,52 @@ namespace {
 
 // The station the builder makes device commands for (it builds nothing for "no station").
 constexpr LONG kDeviceCommands = 0;
+constexpr LONG kReceipt = 0, kSlip = 1, kJournal = 2;
+// The OPOS station codes PageModeStation holds.
+constexpr LONG kOposReceipt = 2, kOposSlip = 4;
 constexpr LONG kCapRecBitmap = 8517, kCapSlpBitmap = 8534, kCapRecBarCode = 8516, kCapSlpPresent = 8544;
+constexpr LONG kCapRecPresent = 8527, kCapSlpFullslip = 8540, kPageModeStation = 8049;
 constexpr LONG kImageBits = 0x4000E;
+constexpr LONG kSlipFeatures = 0x4002A;
+// The page-mode form switch: the station's feature value and the value DirectIO 180 sets.
+constexpr LONG kPageFormFeature = 0x40030, kPageForm = 0x8000E;
+constexpr LONG kSlip1700Feature = 0x103FE, kSlip1700Value = 0x203EE;
+constexpr LONG kMultilingualFont = 0x103F8, kMultilingualFontSet = 0x103F9, kMultilingualFontMode = 0x203EA;
 constexpr LONG kOptionBmpDownload = 11, kOptionBmpRaster = 12, kOptionCode128Type = 23;
 constexpr LONG kLastNvKey = 8836;
+constexpr LONG kNvramWriteCount = 0x20008;
+// Command ids.
+constexpr LONG kSelectPrinter = 49, kDeleteDownloadGraphics = 62, kDeleteNvGraphics = 66,
+               kRealtimeStatusRequest = 100;
+// PrepareReply's port claims for a command the printer must take whole.
+constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
+// Slip state items: waiting for insertion, ejecting; the offline item of a station.
+constexpr LONG kSlipWaitingInsertion = 36, kSlipEjecting = 37, kOfflineItem = 9;
+// Port property 1000: the flag DirectIO 301 sets on a network port.
+constexpr LONG kPortNetworkFlag = 1000;
+// Output records of raw data and of an NV deletion.
+constexpr LONG kRawControl = 0x10000000, kRawOptions = 0x310;
+constexpr LONG kNvDeleteControl = 0x208, kNvDeleteOptions = 0x350;
+
+PTR_DATA_INFO record(LONG station, LONG control, LONG options)
+{
+    PTR_DATA_INFO r;
+    r.Station = station;
+    r.SecondStation = -2;
+    r.Rotation = 1;
+    r.Control = control;
+    r.OutputId = -1;
+    r.Options = options;
+    return r;
+}
+
+// A value of the device's key below "\ServiceOPOS".
+bool deviceString(const std::u16string& deviceKey, const char* name, std::string& value)
+{
+    posshared::COposRegistry reg;
+    return reg.OpenKey("\\ServiceOPOS", plat::encode(CP_ACP, deviceKey).c_str(), 0) == posshared::kRegOk &&
+        reg.QueryString(name, value) == posshared::kRegOk;
+}
 
 LONG fail(LONG* ext, LONG rc, LONG extended)
 {
@@ -126,14 +178,6 @@ LONG CPtrCommonCtl::RejectSlipCommand(LONG* data, BSTR*, LONG* ext)
     return fail(ext, OPOS_E_ILLEGAL, Property(kCapSlpPresent, 1) ? OPOS_EX_NO_CAPABILITY : 100002);
 }
 
-// The key is checked before the printer is asked; deleting itself needs the NV part.
-LONG CPtrCommonCtl::DeleteNvImage(LONG* data, BSTR*, LONG* ext)
-{
-    const LONG key = value(data);
-    if (key != -1 && (key < 0 || key > kLastNvKey)) return fail(ext, OPOS_E_ILLEGAL, 300002);
-    return NotSupported(ext);
-}
-
 LONG CPtrCommonCtl::SetDirectIO1600Value(LONG* data, BSTR*, LONG* ext)
 {
     const LONG f = Property(0x103FD);
@@ -156,24 +200,187 @@ LONG CPtrCommonCtl::SetDirectIO2000Value(LONG* data, BSTR*, LONG* ext)
     return 0;
 }
 
-LONG CPtrCommonCtl::SendRawData(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::SendRawData(LONG*, BSTR* text, LONG* ext)
+{
+    if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
+    CStringEx bytes;
+    if (ConvertDirectIoText(text, bytes) != 0) return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
+    if (bytes.empty()) return 0;
+    if (m_state && m_state->IsRecovering()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (const LONG rc = CheckPrinterReady(-2, ext); rc != 0) return rc;
+    if (Property(PIDX_State) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);
+    RefreshSharedSettings();
+    const PTR_DATA_INFO info = record(-2, kRawControl, kRawOptions);
+    m_io->MarkDirectIO();
+    if (const LONG rc = m_io->OutputCommand(bytes, info, ext); rc != 0) {
+        m_io->ClearDirectIO();
+        return rc;
+    }
+    if (JournalSharing() && GetCurrentStation() == kReceipt)
+        m_io->StoreJournal(bytes, info, PTR_STATS_INFO{});
+    return 0;
+}
 
-LONG CPtrCommonCtl::SetSlipFullMode(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::SetSlipFullMode(LONG* data, BSTR*, LONG* ext)
+{
+    if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
+    const LONG n = value(data);
+    if (n != 0 && n != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
+    const LONG features = Property(kSlipFeatures, kSlip);
+    if (!(features & 0x20) || !(features & 0xC0)) return NotSupported(ext);
+    const bool busy = (m_state &&
+                       (m_state->IsState(kSlipWaitingInsertion, kSlip) == 1 ||
+                        m_state->IsState(kSlipEjecting, kSlip) == 1)) ||
+        (m_rotate[kSlip] && m_rotate[kSlip]->IsSideways()) ||
+        (m_transaction[kSlip] && m_transaction[kSlip]->IsInTransaction()) ||
+        (m_pageMode[kSlip] && m_pageMode[kSlip]->IsPageMode());
+    if (busy) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    SetProperty(kCapSlpFullslip, n == 0 ? 1 : 0, kSlip);
+    return 0;
+}
 
-LONG CPtrCommonCtl::SetDirectIO180Value(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::SetDirectIO180Value(LONG* data, BSTR*, LONG* ext)
+{
+    const LONG n = value(data);
+    if (n != 0 && n != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
+    LONG i = 0;
+    switch (Property(kPageModeStation)) {
+    case kOposReceipt: i = kReceipt; break;
+    case kOposSlip:
+        if (Property(kCapSlpFullslip, kSlip) == 0) return NotSupported(ext);
+        i = kSlip;
+        break;
+    default: return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    }
+    if (Property(kPageFormFeature, i) == 0) return NotSupported(ext);
+    if (m_pageMode[i] && m_pageMode[i]->IsPageMode()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    SetProperty(kPageForm, n, i);
+    return 0;
+}
 
-LONG CPtrCommonCtl::DeleteDownloadImages(LONG, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::SetDirectIO1700Value(LONG* data, BSTR*, LONG* ext)
+{
+    if (Property(kCapSlpPresent, kSlip) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION);
+    if (Property(kSlip1700Feature, kSlip) == 0) return NotSupported(ext);
+    if (m_rotate[kSlip] && m_rotate[kSlip]->IsSideways())
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    const LONG n = value(data);
+    if (n != 0 && n != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
+    SetProperty(kSlip1700Value, n, kSlip);
+    return 0;
+}
 
-LONG CPtrCommonCtl::DeleteNvGraphics(LONG, LONG, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::SetMultilingualFontMode(LONG* data, BSTR*, LONG* ext)
+{
+    const LONG n = value(data);
+    if (n != 0 && n != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
+    if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
+    if (!m_state || !m_state->IsInitialized()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (Property(kMultilingualFont) == 0 || Property(kMultilingualFontSet) == 0) return NotSupported(ext);
+    SetProperty(kMultilingualFontMode, n);
+    // The next output sends every station's character settings again, in the new font mode.
+    if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
+    return 0;
+}
 
-LONG CPtrCommonCtl::SetMultilingualFontMode(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
+// 0 neither station offline, 1 the receipt, 2 the slip, 3 both; 4 a mechanical or cutter error;
+// 5 not known.
+LONG CPtrCommonCtl::GetOfflineStatus(LONG* data, BSTR*, LONG* ext)
+{
+    if (!data) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
+    if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
+    if (!m_state || !m_state->IsInitialized()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (m_state->IsOfflineExecution() != 1) return NotSupported(ext);
+    LONG errorExt = 0;
+    const LONG error = m_state->CheckError(&errorExt);
+    if (error == OPOS_SUCCESS) {
+        // The stations' offline items are known only when the printer answers its real-time
+        // status request while offline.
+        const CStringEx request = m_rcmd->GetCommand(kRealtimeStatusRequest, kDeviceCommands, 0);
+        if (m_state->IsOfflineExecutionCommand(CoreBytes(request.begin(), request.end())) == 1) {
+            const bool receipt = m_state->IsState(kOfflineItem, kReceipt) == 1;
+            const bool slip = m_state->IsState(kOfflineItem, kSlip) == 1;
+            *data = (receipt ? 1 : 0) | (slip ? 2 : 0);
+        } else {
+            *data = 5;
+        }
+    } else {
+        const bool machine = errorExt == OPOS_EX_CUTTER || errorExt == OPOS_EX_MECHANICAL;
+        *data = error != OPOS_E_NOHARDWARE && machine ? 4 : 5;
+    }
+    return 0;
+}
 
-LONG CPtrCommonCtl::SetDirectIO1700Value(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::SetNetworkPortFlag(LONG*, BSTR*, LONG* ext)
+{
+    if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
+    std::string port;
+    bool readable = deviceString(m_deviceName, "Port", port);
+    if (readable && port.compare(0, 6, "QVPORT") == 0)
+        readable = deviceString(m_deviceName, "PhysicalPort", port);
+    if (!readable || (port.find("NET") == std::string::npos && port.find("WIR") == std::string::npos))
+        return NotSupported(ext);
+    return m_io->SetPortProperty(kPortNetworkFlag, 1) == 0 ? 0 : fail(ext, OPOS_E_FAILURE, 0);
+}
 
-LONG CPtrCommonCtl::GetOfflineStatus(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::DeleteNvImage(LONG* data, BSTR*, LONG* ext)
+{
+    const LONG i = NvStation();
+    if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
+    if (!(Property(kImageBits, i) & 0x10)) return NotSupported(ext);
+    const LONG key = value(data);
+    const LONG rc = DeleteNvGraphics(i, key, ext);
+    if (rc != 0) return rc;
+    if (m_nvInfo) m_nvInfo->RemoveImages(key);
+    if (m_registeredBitmaps) m_registeredBitmaps->RemoveNVBitmaps(key);
+    return 0;
+}
 
-LONG CPtrCommonCtl::SetNetworkPortFlag(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::DeleteNvGraphics(LONG i, LONG key, LONG* ext)
+{
+    if (key != -1 && (key < 0 || key > kLastNvKey)) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
+    if (m_state && m_state->IsRecovering()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (const LONG rc = CheckPrinterReady(i, ext); rc != 0) return rc;
+    return SendNvDeletion(i, key, record(-2, kNvDeleteControl, kNvDeleteOptions), ext);
+}
 
-LONG CPtrCommonCtl::DeleteNvGraphicsDirect(LONG, LONG, LONG* ext) { return NotSupported(ext); }
+// As DeleteNvGraphics, for the set-up steps: no recovery or readiness test, and no station
+// settings in front.
+LONG CPtrCommonCtl::DeleteNvGraphicsDirect(LONG i, LONG key, LONG* ext)
+{
+    if (key != -1 && (key < 0 || key > kLastNvKey)) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
+    PTR_DATA_INFO info = record(-2, kNvDeleteControl, kNvDeleteOptions);
+    info.Station = -1;
+    return SendNvDeletion(i, key, info, ext);
+}
+
+LONG CPtrCommonCtl::SendNvDeletion(LONG i, LONG key, const PTR_DATA_INFO& info, LONG* ext)
+{
+    CStringEx bytes = m_rcmd->GetCommand(kSelectPrinter, kDeviceCommands);
+    bytes.Append(m_rcmd->GetCommand(kDeleteNvGraphics, i, key));
+    m_io->PrepareReply(kExclusiveOn, 0);
+    const LONG rc = m_io->OutputCommand(bytes, info, ext);
+    m_io->PrepareReply(kExclusiveOff, 0);
+    if (rc == 0) CountStatistics(kNvramWriteCount, 1);
+    return rc;
+}
+
+LONG CPtrCommonCtl::DeleteDownloadImages(LONG i, LONG* ext)
+{
+    const CStringEx bytes = m_rcmd->GetCommand(kDeleteDownloadGraphics, i, i == kReceipt ? 1 : 2);
+    m_io->PrepareReply(kExclusiveOn, 0);
+    const LONG rc = m_io->OutputCommand(bytes, record(-2, 6, 0x321), ext);
+    m_io->PrepareReply(kExclusiveOff, 0);
+    return rc;
+}
+
+LONG CPtrCommonCtl::NvStation()
+{
+    const LONG i = GetCurrentStation();
+    if (i != -1) return i;
+    if (Property(kCapRecPresent, kReceipt)) return kReceipt;
+    if (Property(kCapSlpPresent, kSlip)) return kSlip;
+    return kJournal;
+}
 
 }   // namespace posprinter

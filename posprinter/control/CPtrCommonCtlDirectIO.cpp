@@ -21,14 +21,20 @@ namespace {
 
 // The station the builder makes device commands for (it builds nothing for "no station").
 constexpr LONG kDeviceCommands = 0;
-constexpr LONG kBinaryConversion = 11;
+constexpr LONG kBinaryConversion = PIDX_BinaryConversion;
 constexpr LONG kAsyncMode = 8001;
 constexpr LONG kCounters = 0x10008, kCompletionKind = 0x10003, kBuzzer = 0x103FC;
+constexpr LONG kInternationalSet = 0x20000;
+constexpr LONG kImageBits = 0x4000E, kNvBitImages = 0x200, kNvGraphicsByKey = 0x400;
+constexpr LONG kHighQuality = 0x10402, kLetterQuality = 8015;
+// Alignments of the NV image commands' text: justifications, or a left margin above 0.
+constexpr LONG kLeft = -1, kCentre = -2, kRight = -3;
 
 // Command ids of the DirectIO commands.
 namespace dc {
-constexpr LONG Request = 49, ReadCounter = 93, ResetCounter = 94, Completion = 99, PanelButtons = 106,
-               DrawerPulse = 113, Buzzer = 125;
+constexpr LONG Justification = 24, LeftMargin = 25, Request = 49, SettingStation = 51, PrintNvBitImage = 57,
+               PrintNvGraphics = 64, ReadCounter = 93, ResetCounter = 94, Completion = 99,
+               InternationalSet = 103, PanelButtons = 106, DrawerPulse = 113, Buzzer = 125;
 }   // namespace dc
 
 // Reply kinds the commands wait for.
@@ -72,6 +78,21 @@ bool parseBuzzerText(const std::string& text, LONG& count, LONG& interval)
     const size_t comma = text.find(',');
     return comma != std::string::npos && number(text.substr(0, comma), 1, 255, count) &&
         number(text.substr(comma + 1), 100, 60000, interval);
+}
+
+// The alignment text is a decimal number; anything else counts as 0 (left).
+LONG alignmentValue(const std::string& text)
+{
+    size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) i = 1;
+    if (i == text.size() || text.size() - i > 9) return 0;
+    LONG v = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return 0;
+        v = v * 10 + (text[i] - '0');
+    }
+    return negative ? -v : v;
 }
 
 using Handler = LONG (CPtrCommonCtl::*)(LONG*, BSTR*, LONG*);
@@ -124,8 +145,6 @@ LONG CPtrCommonCtl::DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext)
     return NotSupported(ext);
 }
 
-LONG CPtrCommonCtl::PrintNvGraphicsByKey(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
-
 // ---- helpers of the commands
 
 LONG CPtrCommonCtl::SendWithRequest(const CStringEx& command, const PTR_DATA_INFO& info, LONG station,
@@ -137,6 +156,12 @@ LONG CPtrCommonCtl::SendWithRequest(const CStringEx& command, const PTR_DATA_INF
     return m_io->OutputCommand(bytes, info, ext);
 }
 
+// The string of a command, converted as the application's BinaryConversion says.
+LONG CPtrCommonCtl::ConvertDirectIoText(BSTR* text, CStringEx& out) const
+{
+    return CPtrMisc::ConvertBstrToData(Property(kBinaryConversion), text ? *text : nullptr, out);
+}
+
 // ---- the commands
 
 LONG CPtrCommonCtl::SendDirectData(LONG*, BSTR* text, LONG* ext)
@@ -145,8 +170,7 @@ LONG CPtrCommonCtl::SendDirectData(LONG*, BSTR* text, LONG* ext)
     LONG port = 0;
     if (m_io->GetPortProperty(7, &port) != 0 || port == 0) return NotSupported(ext);
     CStringEx bytes;
-    if (CPtrMisc::ConvertBstrToData(kBinaryConversion, text ? *text : nullptr, bytes) != 0)
-        return fail(ext, OPOS_E_ILLEGAL, 300003);
+    if (ConvertDirectIoText(text, bytes) != 0) return fail(ext, OPOS_E_ILLEGAL, 300003);
     if (bytes.empty()) return 0;
     if (m_state->IsRecovering() || !m_state->IsInitialized())
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
@@ -157,7 +181,58 @@ LONG CPtrCommonCtl::SendDirectData(LONG*, BSTR* text, LONG* ext)
     return rc;
 }
 
-LONG CPtrCommonCtl::PrintNvBitImage(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::PrintNvBitImage(LONG* data, BSTR* text, LONG* ext)
+{
+    const LONG i = NvStation();
+    if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
+    if (!(Property(kImageBits, i) & kNvBitImages)) return NotSupported(ext);
+    const LONG number = data ? *data : 0;
+    if (number < 1 || number > 255) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
+    return PrintNvImage(i, m_rcmd->GetCommand(dc::PrintNvBitImage, i, number, NvPrintMode(i)), text, ext);
+}
+
+LONG CPtrCommonCtl::PrintNvGraphicsByKey(LONG* data, BSTR* text, LONG* ext)
+{
+    const LONG i = NvStation();
+    if (!(Property(kImageBits, i) & kNvGraphicsByKey)) return NotSupported(ext);
+    if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
+    const LONG key = data ? *data : 0;
+    const auto printable = [](LONG b) { return b >= 32 && b <= 126; };
+    if ((key & ~0xFF00FF) != 0 || !printable((key >> 16) & 0xFF) || !printable(key & 0xFF))
+        return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
+    return PrintNvImage(i, m_rcmd->GetCommand(dc::PrintNvGraphics, i, key, NvPrintMode(i)), text, ext);
+}
+
+LONG CPtrCommonCtl::PrintNvImage(LONG i, const CStringEx& image, BSTR* text, LONG* ext)
+{
+    CStringEx alignmentText;
+    if (ConvertDirectIoText(text, alignmentText) != 0) return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
+    const LONG v = alignmentValue(std::string(alignmentText.begin(), alignmentText.end()));
+    // Centre and right justify the image alone; a margin is taken back after it.
+    const bool justified = v == kCentre || v == kRight;
+    CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
+    bytes.Append(m_rcmd->GetCommand(dc::SettingStation, i, -2));
+    bytes.Append(m_rcmd->GetCommand(dc::Justification, i, justified ? v : kLeft));
+    bytes.Append(m_rcmd->GetCommand(dc::LeftMargin, i, v > 0 || v < kRight ? v : 0));
+    bytes.Append(image);
+    if (justified)
+        bytes.Append(m_rcmd->GetCommand(dc::Justification, i, kLeft));
+    else if (v > 0 || v < kRight)
+        bytes.Append(m_rcmd->GetCommand(dc::LeftMargin, i, 0));
+    const PTR_DATA_INFO info = record(i, 6, 800);
+    if (const LONG rc = ReadyCheck(i, ext); rc != 0) return rc;
+    RefreshSharedSettings();
+    if (const LONG rc = m_io->OutputCommand(bytes, info, ext); rc != 0) return rc;
+    if (JournalSharing() && i == 0) m_io->StoreJournal(bytes, info, PTR_STATS_INFO{});
+    return 0;
+}
+
+// The print mode of a stored image: the high-quality mode when the printer is set to it, else
+// the station's letter quality.
+LONG CPtrCommonCtl::NvPrintMode(LONG i) const
+{
+    return Property(kHighQuality) == 1 ? 1 : Property(kLetterQuality, i);
+}
 
 LONG CPtrCommonCtl::ResetMaintenanceCounter(LONG* data, BSTR*, LONG* ext)
 {
@@ -198,7 +273,19 @@ LONG CPtrCommonCtl::ReadMaintenanceCounter(LONG* data, BSTR* text, LONG* ext)
     return 0;
 }
 
-LONG CPtrCommonCtl::SelectInternationalSet(LONG*, BSTR*, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::SelectInternationalSet(LONG* data, BSTR*, LONG* ext)
+{
+    if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
+    const LONG set = data ? *data : 0;
+    if (!m_property || m_property->IsInternationalSetAvailable(set) == 0)
+        return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
+    if (const LONG rc = SendWithRequest(m_rcmd->GetCommand(dc::InternationalSet, kDeviceCommands, set),
+                                        record(-2, 8, 800), -2, ext);
+        rc != 0)
+        return rc;
+    SetProperty(kInternationalSet, set);
+    return 0;
+}
 
 LONG CPtrCommonCtl::WaitOutputComplete(LONG* data, BSTR*, LONG* ext)
 {
@@ -264,8 +351,7 @@ LONG CPtrCommonCtl::SoundBuzzer(LONG* data, BSTR* text, LONG* ext)
     if (!((pattern >= 1 && pattern <= 5) || pattern == 100 || pattern == 101))
         return fail(ext, OPOS_E_ILLEGAL, 300002);
     CStringEx buzzer;
-    if (CPtrMisc::ConvertBstrToData(kBinaryConversion, text ? *text : nullptr, buzzer) != 0)
-        return fail(ext, OPOS_E_ILLEGAL, 300003);
+    if (ConvertDirectIoText(text, buzzer) != 0) return fail(ext, OPOS_E_ILLEGAL, 300003);
     LONG count = 0, interval = 0;
     parseBuzzerText(std::string(buzzer.begin(), buzzer.end()), count, interval);
     if (const LONG rc = BuildBuzzerCommand(pattern, count, buzzer, ext); rc != 0) return rc;

@@ -2,7 +2,8 @@
 // build of the module on the simulated RC-80T, oposctl asking CheckHealth 2 (the printed page shows
 // the kit's name and the version line in the printer's own font) and DirectIO 1001 on a network
 // port (the printer counts one pulse, at most 510 ms long); DirectIO 131 reads the printer's
-// maintenance counter.
+// maintenance counter; the DirectIO commands that send printer bytes, one after another in one
+// session.
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include "outside/devsim/SettingsExchange.h"
@@ -102,6 +103,89 @@ TEST_F(HealthEndToEnd, AMaintenanceCounterIsReadFromThePrinter)
     ASSERT_EQ(rc, 0) << joined(lines);
     EXPECT_NE(joined(lines).find("call DirectIO rc=0 ext=0 arg2=20 arg3=\"4321\""), std::string::npos)
         << joined(lines) << joined(printer->commandLog());
+}
+
+// BinaryConversion 1: every byte as two characters 0x30 + its nibbles.
+std::string nibbles(const std::string& bytes)
+{
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += static_cast<char>(0x30 + (b >> 4));
+        out += static_cast<char>(0x30 + (b & 0x0F));
+    }
+    return out;
+}
+
+TEST_F(HealthEndToEnd, DirectIoCommandsReachThePrinter)
+{
+    Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
+    // An 8 x 8 black square stored under the key "A1": GS ( L function 67, one plane.
+    const std::string square =
+        std::string("\x1d\x28\x4c\x13\x00\x30\x43\x30\x41\x31\x01\x08\x00\x08\x00\x31", 16) +
+        std::string(8, '\xff');
+    // The same square as NV bit image 1: FS q with one image of 1 x 1 bytes.
+    const std::string bitImage = std::string("\x1c\x71\x01\x01\x00\x01\x00", 7) + std::string(8, '\xff');
+    const LONG keyA1 = (0x41 << 16) | 0x31;
+    const LONG keyNumberA1 = (0x41 - 32) * 94 + (0x31 - 32);
+    struct Row {
+        int n;
+        std::string command, data, text;
+        std::string answer;
+        const char* source;
+    };
+    const Row rows[] = {
+        {0, "100", "0", nibbles(square), "call DirectIO rc=0 ext=0", "SendRawData: the bytes as they are"},
+        {1, "112", std::to_string(keyA1), nibbles("-2"), "call DirectIO rc=106 ext=10006",
+         "112: the RC-80T's receipt has no NV print by key (0x4000E bit 0x400)"},
+        {2, "116", std::to_string(keyNumberA1), "", "call DirectIO rc=0 ext=0", "DeleteNvImage"},
+        {3, "140", "3", "", "call DirectIO rc=0 ext=0", "140: a set of the printer's list"},
+        {4, "140", "99", "", "call DirectIO rc=106 ext=300002", "140: no such set"},
+        {5, "100", "0", nibbles(bitImage), "call DirectIO rc=0 ext=0", "SendRawData: FS q"},
+        {6, "111", "1", nibbles("-2"), "call DirectIO rc=0 ext=0", "111 centres the image"},
+        {7, "111", "2", nibbles("0"), "call DirectIO rc=0 ext=0", "111: the printer has no image 2"},
+    };
+    std::vector<std::string> args = {"POSPrinter", "Receipt",          "claim", "1000", "enable",
+                                     "set",        "BinaryConversion", "1"};
+    for (const Row& r : rows) {
+        args.insert(args.end(), {"call", "DirectIO", r.command, "@" + r.data, "@s:" + r.text});
+    }
+    args.insert(args.end(), {"call", "CutPaper", "100", "release", "close"});
+    const size_t mark = printer->commandLog().size();
+    std::vector<std::string> lines;
+    ASSERT_EQ(oposctl(args, lines), 0) << joined(lines);
+    std::vector<std::string> answers;
+    for (const auto& l : lines)
+        if (l.starts_with("call DirectIO")) answers.push_back(l);
+    ASSERT_EQ(answers.size(), std::size(rows)) << joined(lines);
+    for (const Row& r : rows) {
+        EXPECT_TRUE(answers[static_cast<size_t>(r.n)].starts_with(r.answer))
+            << "row " << r.n << ": " << r.source << "\n"
+            << joined(lines) << joined(printer->commandLog());
+    }
+    EXPECT_TRUE(printer->nvGraphicsKeys().empty()) << "116 deleted what 100 stored\n"
+                                                   << joined(printer->commandLog());
+    EXPECT_EQ(logged("-- NV graphics: defined 41 31", mark), 1u) << "100's bytes arrived unchanged\n"
+                                                                 << joined(printer->commandLog());
+    // 140's own ESC R, and the one of the next output's station settings, which keep the set.
+    EXPECT_EQ(logged("ESC R 03", mark), 2u) << joined(printer->commandLog());
+    EXPECT_EQ(logged("-- FS p: no NV bit image 2", mark), 1u) << joined(printer->commandLog());
+    const auto pages = printer->pages();
+    ASSERT_EQ(pages.size(), 1u) << joined(printer->commandLog());
+    const devsim::Bitmap& page = pages[0].picture;
+    if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+        devsim::writePng(page, std::string(dir) + "/directio-nv-bit-image.png");
+    int left = page.width, right = -1, top = page.height, bottom = -1;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (page.at(x, y) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, left) << "nothing printed\n" << joined(printer->commandLog());
+    EXPECT_EQ(right - left, bottom - top) << "a square";
+    EXPECT_NEAR((left + right) / 2, page.width / 2, 4) << "centred\n" << joined(printer->commandLog());
 }
 
 }   // namespace

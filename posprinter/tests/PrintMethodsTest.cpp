@@ -1218,6 +1218,8 @@ TEST_F(SlipTest, DirectIoCommands)
     c.Set(0x10003, 1);   // completion requests
     c.Set(0x103FC, 1);   // buzzer
     c.Set(8517, 1, 0);   // CapRecBitmap
+    // setup prepares the printer beyond the common values below; check looks at what the command
+    // sent or changed.
     struct Row {
         int n;
         LONG command, data;
@@ -1226,8 +1228,63 @@ TEST_F(SlipTest, DirectIoCommands)
         LONG rc, ext;
         size_t outputs;
         const char* source;
+        std::function<void(PrintControl&)> setup = nullptr;
+        std::function<void(PrintControl&, const Log&, LONG data)> check = nullptr;
     };
     const auto none = [](Log&) {};
+    const auto cmd = [&c](LONG id, LONG station, LONG p1 = -1, LONG p2 = -1) {
+        return c.CommandBuilder()->GetCommand(id, station, p1, p2);
+    };
+    // The select command, the setting station and the justification and margin around an NV image.
+    const auto nvImage = [&](const CStringEx& image, LONG justify, LONG margin, const CStringEx& after) {
+        CStringEx b = cmd(49, 0);
+        b.Append(cmd(51, 0, -2));
+        b.Append(cmd(24, 0, justify));
+        b.Append(cmd(25, 0, margin));
+        b.Append(image);
+        b.Append(after);
+        return b;
+    };
+    const auto sent = [](const CStringEx& bytes) {
+        return [bytes](PrintControl&, const Log& l, LONG) {
+            ASSERT_FALSE(l.outputs.empty());
+            EXPECT_EQ(l.outputs[0].bytes, bytes);
+        };
+    };
+    const auto portIs = [](const char16_t* port) {
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE,
+                                     u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1", u"Port",
+                                     port),
+                  ERROR_SUCCESS);
+    };
+    const LONG keyA1 = (0x41 << 16) | 0x31;
+    static_cast<PropertyDouble*>(c.GetProperty())->AddInternationalSet(3);
+    // What the rows below take as the printer unless they say otherwise.
+    const auto common = [&] {
+        c.Set(PIDX_State, OPOS_S_IDLE);
+        c.Set(PIDX_DeviceEnabled, 1, -2);
+        c.Set(PIDX_BinaryConversion, 0);
+        c.Set(0x4000E, 0x630, 0);   // NV graphics, NV bit images, NV graphics by key
+        c.Set(0x4002D, 0x3, 0);     // justification and left margin
+        c.Set(0x40000, 203, 0);
+        c.Set(0x40002, 203, 0);
+        c.Set(0x4002A, 0xA0, 1);   // the slip's full and validation forms
+        c.Set(8544, 1, 1);
+        c.Set(8540, 1, 1);
+        c.Set(8049, 2);   // PageModeStation: the receipt
+        c.Set(0x40030, 1, 0);
+        c.Set(0x103F8, 1);
+        c.Set(0x103F9, 1);
+        c.Set(0x103FE, 1, 1);
+        for (LONG item : {9, 36, 37}) iocore::fake::setStateItem(item, -1, -2);
+        c.State()->SetState(1, std::string("\x10\x00\x00\x00", 4));
+        portIs(u"TCP:127.0.0.1:9");
+    };
+    // The expected bytes are built on these values.
+    common();
+    ASSERT_FALSE(cmd(25, 0, 24).empty());
+    ASSERT_FALSE(cmd(57, 0, 1, 0).empty());
+    ASSERT_FALSE(cmd(64, 0, keyA1, 0).empty());
     const Row rows[] = {
         {0, 131, 9, "", none, OPOS_E_ILLEGAL, 300002, 0, "counter below 10"},
         {1, 131, 199, "", none, OPOS_E_ILLEGAL, 300002, 0, "counter above 198"},
@@ -1245,11 +1302,128 @@ TEST_F(SlipTest, DirectIoCommands)
         {12, 200, 0, "", none, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, 0, "not offered"},
         {13, 4711, 0, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "unknown number"},
         {14, 10002, 0, "", none, OPOS_SUCCESS, 0, 0, "no operation"},
+        {15, 100, 0, "AB", none, OPOS_SUCCESS, 0, 1, "SendRawData: the bytes with its record", nullptr,
+         [](PrintControl&, const Log& l, LONG) {
+             ASSERT_EQ(l.outputs.size(), 1u);
+             EXPECT_EQ(l.outputs[0].bytes, CStringEx("AB", 2));
+             EXPECT_EQ(l.outputs[0].info.Control, 0x10000000);
+             EXPECT_EQ(l.outputs[0].info.Options, 0x310);
+         }},
+        {16, 100, 0, "", none, OPOS_SUCCESS, 0, 0, "SendRawData: no bytes, nothing sent"},
+        {17, 100, 0, "AB", none, OPOS_E_BUSY, 0, 0, "SendRawData: State not idle",
+         [](PrintControl& c) { c.Set(PIDX_State, OPOS_S_BUSY); }},
+        {18, 100, 0, "4142", none, OPOS_SUCCESS, 0, 1, "BinaryConversion 1: two nibble characters a byte",
+         [](PrintControl& c) { c.Set(PIDX_BinaryConversion, 1); }, sent(CStringEx("AB", 2))},
+        {19, 100, 0, "4x", none, OPOS_E_ILLEGAL, 300003, 0, "SendRawData: the string does not convert",
+         [](PrintControl& c) { c.Set(PIDX_BinaryConversion, 1); }},
+        {20, 111, 1, "-2", none, OPOS_SUCCESS, 0, 1, "centred, left justification again after",
+         nullptr, sent(nvImage(cmd(57, 0, 1, 0), -2, 0, cmd(24, 0, -1)))},
+        {21, 111, 1, "0", none, OPOS_SUCCESS, 0, 1, "0 sends no restoring bytes", nullptr,
+         sent(nvImage(cmd(57, 0, 1, 0), -1, 0, CStringEx()))},
+        {22, 111, 1, "24", none, OPOS_SUCCESS, 0, 1, "alignment table: a margin, taken back after", nullptr,
+         sent(nvImage(cmd(57, 0, 1, 0), -1, 24, cmd(25, 0, 0)))},
+        {23, 111, 256, "0", none, OPOS_E_ILLEGAL, 300002, 0, "111: image number above 255"},
+        {24, 111, 1, "0", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "111: no NV bit images (0x200)",
+         [](PrintControl& c) { c.Set(0x4000E, 0x430, 0); }},
+        {25, 112, keyA1, "-3", none, OPOS_SUCCESS, 0, 1, "112: command 64 with the key code, right", nullptr,
+         sent(nvImage(cmd(64, 0, keyA1, 0), -3, 0, cmd(24, 0, -1)))},
+        {26, 112, 0x41001F, "0", none, OPOS_E_ILLEGAL, 300002, 0, "112: second key byte below 32"},
+        {27, 112, keyA1, "0", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0,
+         "112: the 0x400 flag is tested before the state", [](PrintControl& c) {
+             c.Set(0x4000E, 0x230, 0);
+             c.Set(PIDX_DeviceEnabled, 0, -2);
+         }},
+        {28, 116, -1, "", none, OPOS_SUCCESS, 0, 1, "116 with -1 is one NV write", nullptr,
+         [&](PrintControl&, const Log& l, LONG) {
+             CStringEx b = cmd(49, 0);
+             b.Append(cmd(66, 0, -1));
+             ASSERT_EQ(l.outputs.size(), 1u);
+             EXPECT_EQ(l.outputs[0].bytes, b);
+             EXPECT_EQ(l.outputs[0].info.Options, 0x350);
+             EXPECT_EQ(l.replies, (std::vector<LONG>{7, 8})) << "the port is held for the deletion";
+             EXPECT_EQ(l.counts, (std::vector<std::pair<LONG, LONG>>{{0x20008, 1}}));
+         }},
+        {29, 116, -1, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "DeleteNvImage: no bit 0x10",
+         [](PrintControl& c) { c.Set(0x4000E, 0x600, 0); }},
+        {30, 116, 5, "", [](Log& l) { l.portResult = OPOS_E_FAILURE; }, OPOS_E_FAILURE, 0, 1,
+         "a failed deletion is no NV write", nullptr,
+         [](PrintControl&, const Log& l, LONG) { EXPECT_TRUE(l.counts.empty()); }},
+        {31, 120, 1, "", none, OPOS_SUCCESS, 0, 0, "SetSlipFullMode: 1 clears CapSlpFullslip", nullptr,
+         [](PrintControl& c, const Log&, LONG) { EXPECT_EQ(c.Get(8540, 1), 0); }},
+        {32, 120, 0, "", none, OPOS_SUCCESS, 0, 0, "SetSlipFullMode: 0 sets it", nullptr,
+         [](PrintControl& c, const Log&, LONG) { EXPECT_EQ(c.Get(8540, 1), 1); }},
+        {33, 120, 2, "", none, OPOS_E_ILLEGAL, 300002, 0, "SetSlipFullMode: only 0 and 1"},
+        {34, 120, 1, "", none, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, 0, "waiting for a slip (item 36)",
+         [](PrintControl&) { iocore::fake::setStateItem(36, 1, 1); }},
+        {35, 120, 1, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "0x4002A without a bit of 0xC0",
+         [](PrintControl& c) { c.Set(0x4002A, 0x20, 1); }},
+        {36, 140, 3, "", none, OPOS_SUCCESS, 0, 1, "140: command 103, the set kept", nullptr,
+         [&](PrintControl& c, const Log& l, LONG) {
+             CStringEx b = cmd(49, 0);
+             b.Append(cmd(103, 0, 3));
+             ASSERT_EQ(l.outputs.size(), 1u);
+             EXPECT_EQ(l.outputs[0].bytes, b);
+             EXPECT_EQ(c.Get(0x20000), 3);
+         }},
+        {37, 140, 4, "", none, OPOS_E_ILLEGAL, 300002, 0, "140: a set the printer does not have"},
+        {38, 180, 1, "", none, OPOS_SUCCESS, 0, 0, "180: the receipt's 0x8000E", nullptr,
+         [](PrintControl& c, const Log&, LONG) { EXPECT_EQ(c.Get(0x8000E, 0), 1); }},
+        {39, 180, 2, "", none, OPOS_E_ILLEGAL, 300002, 0, "180: only 0 and 1"},
+        {40, 180, 1, "", none, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, 0, "180: PageModeStation journal",
+         [](PrintControl& c) { c.Set(8049, 1); }},
+        {41, 180, 1, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "180: slip without full slip",
+         [](PrintControl& c) {
+             c.Set(8049, 4);
+             c.Set(8540, 0, 1);
+         }},
+        {42, 180, 1, "", [](Log& l) { l.pageMode = true; }, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, 0,
+         "180: not while in page mode"},
+        {43, 301, 0, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "301: a TCP port has no NET"},
+        {44, 301, 0, "", none, OPOS_SUCCESS, 0, 0, "301: NET port, port property 1000 := 1",
+         [&](PrintControl&) { portIs(u"NET:127.0.0.1"); },
+         [](PrintControl&, const Log& l, LONG) {
+             EXPECT_EQ(l.portSets, (std::vector<std::pair<LONG, LONG>>{{1000, 1}}));
+         }},
+        {45, 301, 0, "", [](Log& l) { l.portSetResult = 5; }, OPOS_E_FAILURE, 0, 0,
+         "301: the port refuses the flag", [&](PrintControl&) { portIs(u"WIRELESS"); }},
+        {46, 301, 0, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "301: the names are case-sensitive",
+         [&](PrintControl&) { portIs(u"net:127.0.0.1"); }},
+        {47, 1400, 1, "", none, OPOS_SUCCESS, 0, 0, "1400: 0x203EA := 1", nullptr,
+         [](PrintControl& c, const Log&, LONG) { EXPECT_EQ(c.Get(0x203EA), 1); }},
+        {48, 1400, 1, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "1400: 0x103F9 not set",
+         [](PrintControl& c) { c.Set(0x103F9, 0); }},
+        {49, 1400, 2, "", none, OPOS_E_ILLEGAL, 300002, 0, "1400: only 0 and 1"},
+        {50, 1700, 1, "", none, OPOS_SUCCESS, 0, 0, "1700: the slip's 0x203EE := 1", nullptr,
+         [](PrintControl& c, const Log&, LONG) { EXPECT_EQ(c.Get(0x203EE, 1), 1); }},
+        {51, 1700, 1, "", none, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION, 0, "1700: no slip",
+         [](PrintControl& c) { c.Set(8544, 0, 1); }},
+        {52, 1700, 1, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "1700: slip 0x103FE not set",
+         [](PrintControl& c) { c.Set(0x103FE, 0, 1); }},
+        {53, 1700, 3, "", none, OPOS_E_ILLEGAL, 300002, 0, "1700: only 0 and 1"},
+        {54, 1900, 0, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "1900: no offline execution"},
+        // From here on the printer executes offline.
+        {55, 1900, -1, "", none, OPOS_SUCCESS, 0, 0, "1900: the receipt offline",
+         [](PrintControl& c) {
+             c.State()->EnableOfflineExecutionSetting();
+             iocore::fake::setStateItem(9, 0, 1);
+         },
+         [](PrintControl&, const Log&, LONG data) { EXPECT_EQ(data, 1); }},
+        {56, 1900, -1, "", none, OPOS_SUCCESS, 0, 0, "1900: both stations offline",
+         [](PrintControl&) {
+             iocore::fake::setStateItem(9, 0, 1);
+             iocore::fake::setStateItem(9, 1, 1);
+         },
+         [](PrintControl&, const Log&, LONG data) { EXPECT_EQ(data, 3); }},
+        {57, 1900, -1, "", none, OPOS_SUCCESS, 0, 0, "1900: a mechanical error",
+         [](PrintControl& c) { c.State()->SetState(1, std::string("\x10\x04\x00\x00", 4)); },
+         [](PrintControl&, const Log&, LONG data) { EXPECT_EQ(data, 4); }},
     };
     c.Set(0x10002, 0x01);
     for (LONG item : {0, 1}) iocore::fake::setStateItem(item, 0, 0);
     for (const Row& r : rows) {
         m_log = Log{};
+        common();
+        if (r.setup) r.setup(c);
         r.arrange(m_log);
         LONG data = r.data, ext = 0;
         const std::u16string wide(r.text.begin(), r.text.end());
@@ -1266,6 +1440,10 @@ TEST_F(SlipTest, DirectIoCommands)
         }
         if (r.n == 8) {
             EXPECT_EQ(data, 1);
+        }
+        if (r.check) {
+            SCOPED_TRACE(::testing::Message() << "row " << r.n << ": " << r.source);
+            r.check(c, m_log, data);
         }
         SysFreeString(text);
     }

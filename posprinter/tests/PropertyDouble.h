@@ -6,6 +6,7 @@
 #include "platform/opos/OposConstants.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -36,7 +37,7 @@ public:
     void RefreshStationValues() override {}
     LONG ReloadCustomValues(const std::u16string&) override { return 0; }
     std::u16string GetDeviceName() override { return {}; }
-    LONG IsInternationalSetAvailable(LONG) override { return 0; }
+    LONG IsInternationalSetAvailable(LONG n) override { return m_internationalSets.count(n) ? 1 : 0; }
     LONG HasBarcodeStation() override { return 0; }
     LONG IsExtendedFontCharacterSet(LONG, LONG) override { return 0; }
     LONG MapExtendedFontCharacterSet(LONG, LONG) override { return 0; }
@@ -52,10 +53,14 @@ public:
     LONG GetUnicodeFunction() override { return 0; }
     LONG GetPortServiceInstalled() override { return 0; }
 
+    // The international character sets the printer is said to have (none unless a test adds them).
+    void AddInternationalSet(LONG n) { m_internationalSets.insert(n); }
+
 private:
     static LONG level(LONG station) { return station >= 0 && station <= 2 ? station : -1; }
     std::map<std::pair<LONG, LONG>, LONG> m_numbers;
     std::map<std::pair<LONG, LONG>, std::u16string> m_strings;
+    std::set<LONG> m_internationalSets;
 };
 
 }   // namespace posprinter::testing

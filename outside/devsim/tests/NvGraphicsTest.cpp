@@ -159,6 +159,10 @@ TEST(DevsimNvGraphics, EachCommandPrintsAsDocumented)
     auto gsvDiag = [&](std::uint8_t m) {
         return Bytes{0x1D, 0x76, 0x30, m, 0x01, 0x00, 0x08, 0x00} + diagonal;
     };
+    // FS q: two NV bit images of 1 x 1 bytes, the diagonal and a full square.
+    const Bytes fsq = Bytes{0x1C, 0x71, 2, 1, 0, 1, 0} + Bytes(image.begin() + 4, image.end()) +
+        Bytes{1, 0, 1, 0} + Bytes(8, 0xFF);
+    const Bytes square = Bytes{0x1D, 0x76, 0x30, 0x00, 0x01, 0x00, 0x08, 0x00} + Bytes(8, 0xFF);
     const Bytes nv = define(kNvRaster, 'K', ' ', 16, 2, {kRaster16x2});
     const Bytes dl = define(kDlRaster, 0x30, 0x31, 16, 2, {kRaster16x2});
     struct Row {
@@ -217,6 +221,21 @@ TEST(DevsimNvGraphics, EachCommandPrintsAsDocumented)
          {},
          2},
         /*20 */ {"GS / without an image", Bytes{0x1D, 0x2F, 0}, {}, 1},
+        /*21 */ {"FS p 1 0: the first NV bit image", fsq + Bytes{0x1C, 0x70, 1, 0}, gsvDiag(0), 0},
+        /*22 */
+        {"FS p 2 '3': the second, doubled both ways", fsq + Bytes{0x1C, 0x70, 2, '3'},
+         Bytes{0x1D, 0x76, 0x30, 0x03, 0x01, 0x00, 0x08, 0x00} + Bytes(8, 0xFF), 0},
+        /*23 */ {"FS p 3: no third image", fsq + Bytes{0x1C, 0x70, 3, 0}, {}, 1},
+        /*24 */
+        {"FS q replaces the images kept",
+         fsq + Bytes{0x1C, 0x71, 1, 1, 0, 1, 0} + Bytes(8, 0xFF) + Bytes{0x1C, 0x70, 1, 0} +
+             Bytes{0x1C, 0x70, 2, 0},
+         square, 1},
+        /*25 */
+        {"FS q of 289 bytes down: nothing kept",
+         Bytes{0x1C, 0x71, 1, 1, 0, 0x21, 0x01} + Bytes{0x1C, 0x70, 1, 0},
+         {},
+         2},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];

@@ -54,10 +54,11 @@ protected:
     }
     CStringEx pageStart() { return c(44, 0, kX, kY, kWidth, kHeight) + c(47, 0, 2) + b(" "); }
     // The state commands of the first PrintNormal of a page.
-    CStringEx firstState(LONG vertical = 0)
+    CStringEx firstState(LONG vertical = 0, LONG characterSet = 437)
     {
-        return c(104, 0, 0) + c(95, 0, 0) + c(102, 0, 437) + c(35, 0, 0) + c(44, 0, kX, kY, kWidth, kHeight) +
-            c(47, 0, 1) + c(46, 0, std::min(kHeight, kAscent + vertical - 1));
+        return c(104, 0, 0) + c(95, 0, 0) + c(102, 0, characterSet) + c(35, 0, 0) +
+            c(44, 0, kX, kY, kWidth, kHeight) + c(47, 0, 1) +
+            c(46, 0, std::min(kHeight, kAscent + vertical - 1));
     }
     // What the normal escape closing every PrintNormal leaves.
     CStringEx normalEnd(PtrTextAttributes attr = {})
@@ -290,6 +291,83 @@ TEST_F(PageModeTest, LinesBelowTheAreaAreClipped)
         c(44, 0, kX, kY, kWidth, 60) + c(47, 0, 1) + c(46, 0, kAscent - 1) + c(45, 0, 0) + b("A") +
         feed(kSpacing) + b("B") + feed(kSpacing) + normalEnd();
     EXPECT_EQ(show(page), show(expected)) << "baselines 20 and 50 fit 60 dots; 80 and every later one do not";
+}
+
+// Code page 874 text: with the Thai adjustment active (one-pass Thai off) the lines take the Thai
+// cell height, ascent and line spacing, and an ESC J lifts the baseline for the upper marks; in the
+// multilingual font mode the same cells take the ordinary cell and line spacing. Both go through
+// table 121 and count a base character with its marks as one cell.
+TEST_F(PageModeTest, ThaiAndMultilingualLines)
+{
+    constexpr LONG kThaiAscent = 28, kThaiHeight = 36;
+    // Thai line spacing: 8018 + 0x4041F - 8017 = 30 + 36 - 24, below the 0x40006 limit.
+    constexpr LONG kThaiSpacing = 42;
+    // The upper extra 0x4041E less the ascent 0x40029.
+    constexpr LONG kLift = kThaiAscent - kAscent;
+    value(8002, 874, kDeviceLevel);
+    value(0x10401, 0, kDeviceLevel);
+    value(0x4041E, kThaiAscent);
+    value(0x4041F, kThaiHeight);
+    value(0x40006, 255);
+    const std::string cell = "\xA1\xE8";   // a consonant with a tone mark above: one cell
+    std::string twentyCells, twentyOne;
+    for (int i = 0; i < 20; ++i) twentyCells += cell;
+    twentyOne = twentyCells + cell;
+    CStringEx size;
+    PTR_DATA_INFO info = job();
+    PtrTextAttributes tall;
+    m_text->SetCharacterScale(size, info, tall, 1, 2);
+    struct Row {
+        int n;
+        LONG multilingual;
+        std::string data;
+        CStringEx body;
+        PtrTextAttributes attr;
+        const char* source;
+    };
+    const Row rows[] = {
+        {0,
+         0,
+         cell + "B",
+         feed(kLift) + c(45, 0, 0) + b(cell + "B") + feed(kThaiSpacing - kLift),
+         {},
+         "Thai: the lift after the pre-feed, taken off the closing feed"},
+        {1, 0, "\x1b|2vC\xA1",
+         feed(kThaiAscent) + feed(2 * kThaiAscent - kThaiAscent - kAscent) + c(45, 0, 0) + size + b("\xA1") +
+             feed(kThaiSpacing + (kThaiHeight - kThaiAscent) - (2 * kThaiAscent - kThaiAscent - kAscent)),
+         tall, "Thai at vertical scale 2: the upper extra doubles, the descent term stays"},
+        {2,
+         0,
+         twentyOne,
+         feed(kLift) + c(45, 0, 0) + b(twentyCells) + feed(kThaiSpacing - kLift) + feed(kLift) + b(cell) +
+             feed(kThaiSpacing - kLift),
+         {},
+         "Thai: 20 cells of 12 dots fill 240, the 21st wraps and lifts again"},
+        {3,
+         0,
+         "\x80",
+         feed(kLift) + c(45, 0, 0) + b(" ") + feed(kThaiSpacing - kLift),
+         {},
+         "table 121 lacks 874's euro sign: a space"},
+        {4,
+         1,
+         cell + "\x80",
+         c(45, 0, 0) + b(cell + " ") + feed(kSpacing),
+         {},
+         "multilingual: table 121, the ordinary line spacing, no lift"},
+        {5,
+         1,
+         twentyOne,
+         c(45, 0, 0) + b(twentyCells) + feed(kSpacing) + b(cell) + feed(kSpacing),
+         {},
+         "multilingual: a cell with its mark is one character wide"},
+    };
+    for (const Row& r : rows) {
+        value(0x203EA, r.multilingual, kDeviceLevel);
+        m_page->PageModePrint(4);
+        EXPECT_EQ(show(printed(r.data)), show(firstState(0, 874) + r.body + normalEnd(r.attr)))
+            << "row " << r.n << ": " << r.source;
+    }
 }
 
 }   // namespace

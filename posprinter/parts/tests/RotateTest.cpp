@@ -160,5 +160,40 @@ TEST_F(RotateTest, ObjectsAndFrames)
     EXPECT_EQ(show(out), show(c(41, 0, kRight, 24) + start + wide.Prefix() + wide.Block() + c(42, 0)));
 }
 
+// A sideways Thai block starts below the Thai ascent when that is taller than the ordinary one,
+// in motion units multiplied before dividing (360 / 203 would truncate to 1).
+TEST_F(RotateTest, AThaiBlockStartsBelowTheThaiAscent)
+{
+    value(8002, 874, kDeviceLevel);
+    value(0x10401, 0, kDeviceLevel);
+    value(0x203EA, 0, kDeviceLevel);
+    value(0x40002, 360);
+    value(0x40000, 203);
+    struct Row {
+        int n;
+        LONG thaiAscent;
+        CStringEx start;
+        const char* source;
+    };
+    const auto start = [](LONG units) {
+        return b(std::string("\x1d\x24") + static_cast<char>(units & 0xFF) + static_cast<char>(units >> 8));
+    };
+    const Row rows[] = {
+        {0, 28, start(28 * 360 / 203), "FlushThai: GS $ of 0x4041E x 0x40002 / 0x40000"},
+        {1, kAscent, CStringEx(), "FlushThai: a Thai ascent no taller than 0x40029 moves nothing"},
+    };
+    for (const Row& r : rows) {
+        value(0x4041E, r.thaiAscent);
+        CPtrRotate thai(0, &m_storePtr, &m_rcmdPtr, &m_textPtr);
+        thai.SetRotation(kRight);
+        ASSERT_EQ(thai.AddPrintData(b("\xA1\xE8\xA1")), OPOS_SUCCESS) << "row " << r.n;
+        CStringEx out;
+        ASSERT_EQ(thai.Flush(out), OPOS_SUCCESS) << "row " << r.n;
+        // Two cells of 12 dots: the frame is 24 dots long.
+        EXPECT_EQ(show(out), show(c(41, 0, kRight, 24) + r.start + thai.Prefix() + thai.Block() + c(42, 0)))
+            << "row " << r.n << ": " << r.source;
+    }
+}
+
 }   // namespace
 }   // namespace posprinter::testing
