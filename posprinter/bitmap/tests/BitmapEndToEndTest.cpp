@@ -7,6 +7,8 @@
 #include "posprinter/image/tests/BmpBuilder.h"
 #include "posprinter/tests/DevsimInstallation.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -439,6 +441,63 @@ TEST_F(QvC47IIBitmap, MultiTonePrintingPrintsTheToneLibrarysDither)
         for (int x = 0; x < width; ++x)
             wrong += (page.at(x, (*box)[1] + y) != 0) != want[size_t(y) * width + x];
     EXPECT_EQ(wrong, 0);
+}
+
+// A copy of the module in a folder of its own: without the tone library beside it, or with one
+// that the group may write, a multi-tone PrintBitmap fails with 111 and sends no picture.
+TEST_F(QvC47IIBitmap, MultiTonePrintingNeedsASafeToneLibraryBesideTheModule)
+{
+    const int width = 64, height = 32;
+    const Bytes image = colourPicture(width, height);
+    const std::string file = at("COLOUR.bmp");
+    ASSERT_TRUE(plat::writeFileAtomic(file, std::string(image.begin(), image.end())));
+    struct Row {
+        int line;   // the converter's loading rule
+        const char* folder;
+        int libraryMode;   // 0: no library beside the module
+    };
+    const Row rows[] = {
+        {__LINE__, "alone", 0},
+        {__LINE__, "writable", 0664},
+    };
+    for (const Row& r : rows) {
+        const std::string folder = at(r.folder);
+        const std::string module = folder + "/PrinterServiceA.so";
+        ASSERT_TRUE(outtest::copyFile(kModule, module, 0755)) << "row at line " << r.line;
+        if (r.libraryMode) {
+            const std::string library = folder + "/RasterToneLib.so";
+            ASSERT_TRUE(outtest::copyFile(kBin + "/RasterToneLib.so", library, 0755));
+            ASSERT_EQ(::chmod(library.c_str(), static_cast<mode_t>(r.libraryMode)), 0);
+        }
+        Install(module, {{"C47II", "QV-C47II"}}, 1);
+        const std::string options = at("tone.reg");
+        ASSERT_TRUE(plat::writeFileAtomic(
+            options,
+            "Windows Registry Editor Version 5.00\r\n\r\n"
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\C47II]\r\n"
+            "\"OptionBitmapGradation\"=dword:00000001\r\n"
+            "\"OptionBitmapPrintingType\"=dword:00000001\r\n\r\n"));
+        std::string out;
+        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", options}, 20000, &out), std::optional<DWORD>(0))
+            << out;
+        const size_t mark = printer->commandLog().size();
+        std::vector<std::string> lines;
+        ASSERT_EQ(oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "PrintBitmap", "2",
+                           "s:" + file, "-11", "-1", "release", "close"},
+                          lines),
+                  0)
+            << joined(lines);
+        const auto call = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.starts_with("call PrintBitmap");
+        });
+        ASSERT_NE(call, lines.end()) << "row at line " << r.line << ": " << joined(lines);
+        EXPECT_NE(call->find("rc=111"), std::string::npos) << "row at line " << r.line << ": " << *call;
+        const auto log = printer->commandLog();
+        EXPECT_EQ(std::count_if(log.begin() + static_cast<long>(mark), log.end(),
+                                [](const std::string& l) { return l.starts_with("GS 8 L"); }),
+                  0)
+            << "row at line " << r.line;
+    }
 }
 
 }   // namespace
