@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <sstream>
 
 namespace {
 
@@ -234,8 +235,8 @@ int guardedBytes(const devsim::Bitmap& pixels)
 
 // The same picture upright, after RotatePrint 2 0x2103 (a half turn, right-justified as the turn
 // mirrors the left alignment) and, a shorter one, after RotatePrint 2 0x2101 (a quarter turn to the
-// right in a sideways block, which devsim draws in page mode): each page imgraster's picture
-// turned. The pictures are such that the real-time guard changes none of their bands, upright or
+// right in a sideways block, which devsim draws in page mode) and in a page printed bottom to top:
+// each page imgraster's picture turned. The pictures are such that the real-time guard changes none of their bands, upright or
 // turned, so the turns must match dot for dot.
 TEST_F(QvC47IIBitmap, RotatedBitmapsPrintThePictureTurned)
 {
@@ -245,26 +246,20 @@ TEST_F(QvC47IIBitmap, RotatedBitmapsPrintThePictureTurned)
     ASSERT_TRUE(plat::writeFileAtomic(file, std::string(image.begin(), image.end())));
     ASSERT_TRUE(plat::writeFileAtomic(shortFile, std::string(shortImage.begin(), shortImage.end())));
     std::vector<std::string> lines;
-    ASSERT_EQ(oposctl({"POSPrinter",  "C47II",       "claim",
-                       "1000",        "enable",      "call",
-                       "PrintBitmap", "2",           "s:" + file,
-                       "-11",         "-1",          "call",
-                       "CutPaper",    "90",          "call",
-                       "RotatePrint", "2",           "0x2103",
-                       "call",        "PrintBitmap", "2",
-                       "s:" + file,   "-11",         "-1",
-                       "call",        "RotatePrint", "2",
-                       "1",           "call",        "CutPaper",
-                       "90",          "call",        "RotatePrint",
-                       "2",           "0x2101",      "call",
-                       "PrintBitmap", "2",           "s:" + shortFile,
-                       "-11",         "-1",          "call",
-                       "RotatePrint", "2",           "1",
-                       "call",        "CutPaper",    "90",
-                       "release",     "close"},
-                      lines),
-              0)
-        << joined(lines);
+    // The session's words; s:PIC and s:SHORT name the two files.
+    std::vector<std::string> args;
+    std::istringstream words(
+        "POSPrinter C47II claim 1000 enable "
+        "call PrintBitmap 2 s:PIC -11 -1 call CutPaper 90 "
+        "call RotatePrint 2 0x2103 call PrintBitmap 2 s:PIC -11 -1 call RotatePrint 2 1 call CutPaper 90 "
+        "call RotatePrint 2 0x2101 call PrintBitmap 2 s:SHORT -11 -1 call RotatePrint 2 1 call CutPaper 90 "
+        "set MapMode 1 set PageModeStation 2 call PageModePrint 1 set PageModePrintArea 0,0,576,600 "
+        "set PageModePrintDirection 2 call PrintBitmap 2 s:SHORT -11 -1 call PageModePrint 2 call "
+        "PageModePrint 4 "
+        "call CutPaper 90 release close");
+    for (std::string word; words >> word;)
+        args.push_back(word == "s:PIC" ? "s:" + file : word == "s:SHORT" ? "s:" + shortFile : word);
+    ASSERT_EQ(oposctl(args, lines), 0) << joined(lines);
     for (const auto& l : lines)
         if (l.starts_with("call ")) {
             EXPECT_NE(l.find("rc=0"), std::string::npos) << l;
@@ -276,7 +271,7 @@ TEST_F(QvC47IIBitmap, RotatedBitmapsPrintThePictureTurned)
               0)
         << "devsim knows every command from the first plane on: " << joined(log);
     const auto pages = printer->pages();
-    ASSERT_EQ(pages.size(), 3u) << joined(log);
+    ASSERT_EQ(pages.size(), 4u) << joined(log);
 
     auto upright = [&](const std::string& path) {
         const std::optional<std::string> commands = imgraster(path);
@@ -288,7 +283,7 @@ TEST_F(QvC47IIBitmap, RotatedBitmapsPrintThePictureTurned)
         return box ? cut(*want, *box) : devsim::Bitmap{};
     };
     const devsim::Bitmap tall = upright(file), low = upright(shortFile);
-    const int w = tall.width, h = tall.height, lowHeight = low.height;
+    const int w = tall.width, h = tall.height, lowWidth = low.width, lowHeight = low.height;
     struct Row {
         int line;   // the rotations' pictures
         size_t page;
@@ -306,6 +301,12 @@ TEST_F(QvC47IIBitmap, RotatedBitmapsPrintThePictureTurned)
          turned(low, true,
                 [&](int x, int y) {
                     return std::pair{y, lowHeight - 1 - x};
+                })},
+        // A page printed bottom to top: the picture turned left, (x, y) of the result is (w - 1 - y, x).
+        {__LINE__, 3,
+         turned(low, true,
+                [&](int x, int y) {
+                    return std::pair{lowWidth - 1 - y, x};
                 })},
     };
     for (const Row& r : rows) {
