@@ -2,7 +2,8 @@
 // planes) and 0x71 (column planes) store one plane each ('1' first colour, '2' second colour; both
 // print black on the one-ink page), function 0x02 (or 0x32 when planes are stored) prints the
 // buffer and empties it; GS Q 0 prints column bands at once. Pictures go where GS v 0 puts its
-// raster: at the current justification and left margin, scaled by the command's factors.
+// raster: at the current justification and left margin, scaled by the command's factors; in page
+// mode at the position, in the page's direction, standing on the baseline.
 #include "outside/devsim/BufferedGraphics.h"
 
 #include "outside/devsim/EngineDevices.h"
@@ -17,6 +18,23 @@ namespace {
 using Impl = Printer::Impl;
 
 unsigned le16At(const std::uint8_t* p) { return p[0] | (unsigned{p[1]} << 8); }
+
+// Raster rows of bytesPerRow bytes placed as GS v 0 places its raster.
+void placeRaster(Impl& s, const std::uint8_t* rows, int bytesPerRow, int height, int xMul, int yMul)
+{
+    if (!s.pageMode.active()) return s.page.raster(rows, bytesPerRow, height, xMul, yMul);
+    Bitmap bits;
+    bits.width = bytesPerRow * 8 * xMul;
+    bits.height = height * yMul;
+    bits.dots.assign(static_cast<size_t>(bits.width) * bits.height, 0);
+    for (int r = 0; r < bits.height; ++r)
+        for (int col = 0; col < bits.width; ++col) {
+            const int bx = col / xMul;
+            if (rows[static_cast<size_t>(r / yMul) * bytesPerRow + bx / 8] & (0x80 >> (bx % 8)))
+                bits.dots[static_cast<size_t>(r) * bits.width + col] = 1;
+        }
+    s.pageMode.draw(bits, bits.height, s.lineSpacing);
+}
 
 }   // namespace
 
@@ -37,8 +55,8 @@ bool bufferedGraphicsFunction(Impl& s, const char* command, std::uint8_t fn, con
     auto& buffer = s.devices.printBuffer;
     if (fn == 0x02 || (fn == 0x32 && !buffer.dots.empty())) {
         if (!buffer.dots.empty())
-            s.page.raster(buffer.dots.data(), (buffer.width + 7) / 8, buffer.height, buffer.xMul,
-                          buffer.yMul);
+            placeRaster(s, buffer.dots.data(), (buffer.width + 7) / 8, buffer.height, buffer.xMul,
+                        buffer.yMul);
         buffer = {};
         return true;
     }
@@ -84,7 +102,7 @@ void variableBitImage(Impl& s, const std::uint8_t* c, size_t len)
     if (width == 0 || bytes == 0 || len < 8 + size_t(width) * size_t(bytes)) return;
     std::vector<std::uint8_t> rows(size_t((width + 7) / 8) * size_t(8 * bytes), 0);
     columnsIntoRows(c + 8, width, 8 * bytes, rows);
-    s.page.raster(rows.data(), (width + 7) / 8, 8 * bytes, (m & 1) ? 2 : 1, (m & 2) ? 2 : 1);
+    placeRaster(s, rows.data(), (width + 7) / 8, 8 * bytes, (m & 1) ? 2 : 1, (m & 2) ? 2 : 1);
 }
 
 }   // namespace devsim

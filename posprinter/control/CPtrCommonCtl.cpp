@@ -178,7 +178,12 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     }
     if (!m_bitmapCreator && !(m_bitmapCreator = f.CreateBitmapCreator(&m_property, &m_rcmd, m_options)))
         return OPOS_E_ILLEGAL;
-    if (!m_grayscale && !(m_grayscale = f.CreateGradationGrayscale(&m_property))) return OPOS_E_ILLEGAL;
+    // The multi-tone converter belongs to the bitmap factory, which deletes it with itself.
+    if (!m_bitmapCreator->GetGradation()) {
+        CPtrGradationGrayscale* gradation = f.CreateGradationGrayscale(&m_property);
+        if (!gradation) return OPOS_E_ILLEGAL;
+        m_bitmapCreator->SetGradation(gradation);
+    }
     if (!m_nvInfo && !(m_nvInfo = f.CreateNVInfo(deviceKey, &m_property, &m_rcmd, m_options)))
         return OPOS_E_ILLEGAL;
     if (!m_registeredBitmaps && !(m_registeredBitmaps = f.CreateRegisteredBmpList())) return OPOS_E_ILLEGAL;
@@ -272,7 +277,6 @@ void CPtrCommonCtl::ExitClass()
     releasePart(m_text, [&](CPtrText* p) { f->ReleaseText(p); });
     releasePart(m_state, [&](CPtrCommonState* p) { f->ReleaseState(p); });
     releasePart(m_info, [&](CPtrCommonInfo* p) { f->ReleaseInfo(p); });
-    releasePart(m_grayscale, [&](CPtrGradationGrayscale* p) { f->ReleaseGradationGrayscale(p); });
     releasePart(m_bitmapCreator, [&](CPtrBitmapCreator* p) { f->ReleaseBitmapCreator(p); });
     releasePart(m_nvInfo, [&](CPtrNVInfo* p) { f->ReleaseNVInfo(p); });
     releasePart(m_registeredBitmaps, [&](CPtrRegisteredBmpList* p) { f->ReleaseRegisteredBmpList(p); });

@@ -354,7 +354,6 @@ protected:
     CPtrIO* m_io = nullptr;
     CSoBase* m_service;
     CPtrBitmapCreator* m_bitmapCreator = nullptr;
-    CPtrGradationGrayscale* m_grayscale = nullptr;
     CPtrRegisteredBmpList* m_registeredBitmaps = nullptr;
     CPtrNVInfo* m_nvInfo = nullptr;
     std::array<CPtrRotate*, 2> m_rotate{};

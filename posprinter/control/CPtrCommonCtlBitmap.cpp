@@ -325,17 +325,22 @@ LONG CPtrCommonCtl::PrintBitmap(LONG station, const std::string& fileName, LONG 
         return OPOS_E_ILLEGAL;
     }
     if (!m_bitmapCreator) return OPOS_E_FAILURE;
+    LONG g = rotate && rotate->IsBitmapRotation() ? rotate->GetRotation() : PtrRotation::Normal;
+    // Multi-tone receipt pictures are turned at load by the station's rotation, and their print
+    // data is built for that same rotation (it mirrors the alignment of a half-turned picture).
+    const bool tone = i == 0 && Property(kRotatedBitmaps) == 1;
+    if (tone && rotate) g = rotate->GetRotation();
     CPtrBaseBmp* made = nullptr;
     LONG extended = 0;
-    const LONG rc =
-        m_bitmapCreator->CreateFromFile(made, extended, i, fileName, width, alignment, 0, 0, 0, 0);
+    const LONG rc = tone
+        ? m_bitmapCreator->CreateToneFromFile(made, extended, i, fileName, width, alignment, g, 0)
+        : m_bitmapCreator->CreateFromFile(made, extended, i, fileName, width, alignment, 0, 0, 0, 0);
     std::unique_ptr<CPtrBaseBmp> bitmap(made);
     if (rc != 0) {
         *ext = extended;
         return rc;
     }
     if (!bitmap) return OPOS_E_FAILURE;
-    const LONG g = rotate && rotate->IsBitmapRotation() ? rotate->GetRotation() : PtrRotation::Normal;
     return PrintBitmapObject(i, *bitmap, g, ext);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/control/CPtrCommonCtl.h"
+#include "posprinter/parts/CPtrBitmapCreator.h"
 #include "posprinter/parts/PtrPropertyIds.h"
 #include "posprinter/tests/PropertyDouble.h"
 
@@ -147,12 +148,21 @@ public:
     }
     CPtrIO* Port() const { return m_io; }
 
+    using CPtrCommonCtl::m_bitmapCreator;
     using CPtrCommonCtl::m_property;
 
 private:
     RecordingFactory* m_recorder;
     bool m_ownPort;
 };
+
+// What goes back through the factory's releasers: all but the multi-tone converter, which the
+// bitmap factory owns and deletes with itself.
+std::vector<std::string> releasable(std::vector<std::string> v)
+{
+    v.erase(std::remove(v.begin(), v.end(), "GradationGrayscale"), v.end());
+    return v;
+}
 
 std::vector<std::string> sorted(std::vector<std::string> v)
 {
@@ -213,13 +223,17 @@ TEST_F(ControlStructureTest, InitClassBuildsThePartsInOrderAndExitClassReleasesT
         EXPECT_EQ(p->GetPropertyNumber(PIDX_CapUpdateFirmware, -1, 1), 0);
         EXPECT_EQ(control.FirmwareLibrary(), nullptr);
         EXPECT_EQ(control.PortPart()->Async(), control.AsyncPart());
+        ASSERT_NE(control.m_bitmapCreator, nullptr);
+        EXPECT_NE(dynamic_cast<CPtrGradationGrayscale*>(control.m_bitmapCreator->GetGradation()), nullptr)
+            << "the converter goes to the bitmap factory";
         control.ExitClass();
-        EXPECT_EQ(sorted(factory.released), sorted(kOrder));
+        EXPECT_EQ(sorted(factory.released), sorted(releasable(kOrder)));
         control.ExitClass();
-        EXPECT_EQ(factory.released.size(), kOrder.size()) << "a second ExitClass releases nothing";
+        EXPECT_EQ(factory.released.size(), releasable(kOrder).size())
+            << "a second ExitClass releases nothing";
         EXPECT_EQ(control.GetProperty(), nullptr);
     }
-    EXPECT_EQ(factory.released.size(), kOrder.size()) << "nor does the destructor";
+    EXPECT_EQ(factory.released.size(), releasable(kOrder).size()) << "nor does the destructor";
 }
 
 TEST_F(ControlStructureTest, ANullFromEachCreatorStopsInitClass)
@@ -239,7 +253,7 @@ TEST_F(ControlStructureTest, ANullFromEachCreatorStopsInitClass)
             << "made in order up to it";
         control.ExitClass();
         control.ExitClass();
-        EXPECT_EQ(sorted(factory.released), sorted(factory.created));
+        EXPECT_EQ(sorted(factory.released), sorted(releasable(factory.created)));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 #include "platform/com/Bstr.h"
+#include "platform/gdi/Image.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/testing/PlatformTesting.h"
 #include "platform/registry/Registry.h"
@@ -32,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <typeindex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,8 @@ struct Log {
     std::vector<DWORD> waits;                      // WaitForReply limits
     std::vector<std::pair<LONG, LONG>> portSets;   // SetPortProperty calls
     LONG portSetResult = 0;
+    std::vector<CStringEx> toneImages;   // what the multi-tone converter was handed
+    LONG toneResult = 0;
 };
 
 class RecordingIO : public CPtrIO {
@@ -144,6 +148,21 @@ private:
     LONG m_station;
 };
 
+// The multi-tone converter: records the images and answers "TONE" for each.
+class RecordingTone : public CPtrGradationGrayscale {
+public:
+    RecordingTone(Log& log, CPtrBaseProperty** p) : CPtrGradationGrayscale(p), m_log(log) {}
+    long Convert(CStringEx& out, CStringEx image, long length) override
+    {
+        m_log.toneImages.push_back(CStringEx(image.data(), static_cast<int>(length)));
+        if (m_log.toneResult == 0) out = CStringEx("TONE", 4);
+        return m_log.toneResult;
+    }
+
+private:
+    Log& m_log;
+};
+
 class DoubleFactory : public CPtrCommonInstanceFactory {
 public:
     explicit DoubleFactory(Log& log) : m_log(log) {}
@@ -162,6 +181,10 @@ public:
                                  CPtrText** t) override
     {
         return new RecordingPage(m_log, station, p, r, t);
+    }
+    CPtrGradationGrayscale* CreateGradationGrayscale(CPtrBaseProperty** p) override
+    {
+        return new RecordingTone(m_log, p);
     }
 
 private:
@@ -731,6 +754,110 @@ TEST_F(PrintMethodsTest, BitmapMethodsCheckTheirArgumentsAndPrintLineBitmaps)
     c.Set(0x4000E, 0x21, 0);
     EXPECT_EQ(c.PrintBitmap(2, file, -11, -1, &ext), OPOS_E_FAILURE);
     EXPECT_TRUE(m_log.outputs.empty());
+}
+
+// A 24-bit picture whose left column is black, the rest white.
+std::string colourFile(const std::string& path, int w, int h)
+{
+    const size_t stride = (static_cast<size_t>(w) * 3 + 3) / 4 * 4;
+    std::vector<BYTE> pixels(stride * h, 0xFF);
+    for (int y = 0; y < h; ++y) pixels[stride * y] = pixels[stride * y + 1] = pixels[stride * y + 2] = 0;
+    const auto image = bmp(w, h, 24, 0, {}, pixels);
+    plat::writeFileAtomic(path, std::string(image.begin(), image.end()));
+    return path;
+}
+
+// While multi-tone printing is on (0x203ED), the receipt's PrintBitmap goes through the factory's
+// converter: a 24-bit picture turned by the station's rotation, the converter's bytes as the
+// print data; other pictures, other stations and a failing converter do not print that way.
+TEST_F(PrintMethodsTest, MultiTonePicturesGoThroughTheFactorysConverter)
+{
+    PrintControl& c = *m_control;
+    for (LONG s : {0, 1}) {
+        for (LONG id : {0x40000, 0x40001, 0x40002, 0x40003}) c.Set(id, 180, s);
+        c.Set(8020, 512, s);
+        c.Set(8517, 1, s);         // CapRecBitmap
+        c.Set(0x4000E, 0x01, s);   // line bit images otherwise
+        c.Set(0x4002D, 0x03, s);
+        c.Set(0x103FD, 1, s);   // the station prints multi-tone pictures
+    }
+    c.Set(8013, 1);
+    c.Set(8529, 1, 0);   // CapRecRotate180
+    c.SetText(1008009, u"0,180", 0);
+    const std::string colour = colourFile(m_root + "/colour.bmp", 16, 8);
+    const std::string mono = bmpFile(m_root + "/mono.bmp", 16, 8);
+    struct Row {
+        int line;   // where the expectation comes from: PrintBitmap's steps and the multi-tone bitmap
+        LONG tone, station, rotation, toneResult;
+        const std::string& file;
+        LONG rc, ext;
+        size_t images;   // calls of the converter
+        bool turned;     // the converter got the picture turned by a half turn
+        bool prints;
+        LONG justify;   // the justification after ESC c 1
+        LONG recordRotation;
+    };
+    const Row rows[] = {
+        {__LINE__, 1, 2, 1, 0, colour, 0, 0, 1, false, true, -1, PtrRotation::Normal},
+        {__LINE__, 1, 2, 0x2103, 0, colour, 0, 0, 1, true, true, -3, PtrRotation::Rotate180},   // mirrored
+        {__LINE__, 1, 2, 0x103, 0, colour, 0, 0, 1, true, true, -3, PtrRotation::Normal},
+        {__LINE__, 1, 2, 1, 0, mono, OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT, 0, false, false, 0, 0},
+        {__LINE__, 1, 2, 1, OPOS_E_FAILURE, colour, OPOS_E_FAILURE, 0, 1, false, false, 0, 0},
+        // Multi-tone printing off: the line bitmap, which takes no 24-bit picture.
+        {__LINE__, 0, 2, 1, 0, colour, OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT, 0, false, false, 0, 0},
+        {__LINE__, 1, 4, 1, 0, mono, 0, 0, 0, false, true, 0,
+         PtrRotation::Normal},   // the slip: the plain road
+    };
+    for (const Row& r : rows) {
+        m_log = Log{};
+        m_log.toneResult = r.toneResult;
+        c.Set(0x203ED, r.tone);
+        LONG ext = 0;
+        ASSERT_EQ(c.RotatePrint(2, PtrRotation::Normal, &ext), 0);
+        if (r.rotation != PtrRotation::Normal) {
+            ASSERT_EQ(c.RotatePrint(2, r.rotation, &ext), 0) << ext;
+        }
+        ext = -1;
+        EXPECT_EQ(c.PrintBitmap(r.station, r.file, -11, -1, &ext), r.rc) << "row at line " << r.line;
+        EXPECT_EQ(ext, r.ext) << "row at line " << r.line;
+        ASSERT_EQ(m_log.toneImages.size(), r.images) << "row at line " << r.line;
+        if (r.images) {
+            const CStringEx& image = m_log.toneImages[0];
+            const auto dib = plat::gdi::parseBmp(std::span<const BYTE>(image.data(), image.size()));
+            ASSERT_TRUE(dib) << "row at line " << r.line;
+            EXPECT_EQ(dib->bitCount, 24);
+            const bool leftBlack = (dib->pixel(0, 0) & 0xFFFFFF) == 0;
+            const bool rightBlack = (dib->pixel(dib->width - 1, 0) & 0xFFFFFF) == 0;
+            EXPECT_EQ(leftBlack, !r.turned) << "row at line " << r.line;
+            EXPECT_EQ(rightBlack, r.turned) << "row at line " << r.line;
+        }
+        if (!r.prints) {
+            EXPECT_TRUE(m_log.outputs.empty()) << "row at line " << r.line;
+            continue;
+        }
+        ASSERT_EQ(m_log.outputs.size(), 1u) << "row at line " << r.line;
+        const Output& o = m_log.outputs[0];
+        EXPECT_EQ(o.info.Rotation, r.recordRotation) << "row at line " << r.line;
+        if (r.images) {
+            EXPECT_TRUE(contains(o.bytes, "TONE")) << "row at line " << r.line;
+            CStringEx head = command(51, 0);
+            head.Append(command(24, 0, r.justify));
+            head.Append(command(25, 0, 0));
+            EXPECT_EQ(CStringEx(o.bytes.data(), static_cast<int>(std::min(o.bytes.size(), head.size()))),
+                      head)
+                << "row at line " << r.line;
+            EXPECT_EQ(o.info.Control, 6) << "row at line " << r.line;
+        }
+    }
+    // Sideways, multi-tone pictures are refused before anything is made.
+    m_log = Log{};
+    c.Set(0x203ED, 1);
+    c.Set(8528, 1, 0);   // CapRecRight90
+    LONG ext = 0;
+    ASSERT_EQ(c.RotatePrint(2, PtrRotation::Right90, &ext), 0);
+    EXPECT_EQ(c.PrintBitmap(2, colour, -11, -1, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    EXPECT_TRUE(m_log.toneImages.empty() && m_log.outputs.empty());
 }
 
 TEST(BitmapCreator, RecognisesImages)

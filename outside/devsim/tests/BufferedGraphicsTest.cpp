@@ -106,4 +106,43 @@ TEST(DevsimBufferedGraphics, ColumnPlanesAndVariableBitImagesDrawAsTheRaster)
             EXPECT_EQ(variable.at(x, y), x < 3 && y < 10 && (x + y) % 3 == 0) << x << "," << y;
 }
 
+// In page mode the buffer's picture and the variable bit image are drawn where GS v 0 draws the
+// same raster: at the position, turned with the page's direction.
+TEST(DevsimBufferedGraphics, PageModeDrawsThePictureInThePagesDirection)
+{
+    // 16 x 12: an L of the left column and the bottom row, and a dot at the top right.
+    Bytes rows(2 * 12, 0), columns(16 * 2, 0);
+    auto dot = [&](int x, int y) {
+        rows[static_cast<size_t>(y) * 2 + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        columns[static_cast<size_t>(x) * 2 + y / 8] |= static_cast<std::uint8_t>(0x80 >> (y % 8));
+    };
+    for (int y = 0; y < 12; ++y) dot(0, y);
+    for (int x = 0; x < 16; ++x) dot(x, 11);
+    dot(15, 0);
+    const Bytes gsv{0x1D, 0x76, 0x30, 0x00, 0x02, 0x00, 0x0C, 0x00};
+    // GS Q 0 takes whole bytes a column: it draws the same picture 16 rows high, four of them blank.
+    const Bytes gsq{0x1D, 0x51, 0x30, 0x00, 0x10, 0x00, 0x02, 0x00};
+    Bytes rows16 = rows;
+    rows16.resize(2 * 16, 0);
+    const Bytes gsv16{0x1D, 0x76, 0x30, 0x00, 0x02, 0x00, 0x10, 0x00};
+    for (std::uint8_t direction = 0; direction < 4; ++direction) {
+        // ESC L, ESC W 0 0 200 100, ESC T n, ESC J 40 (the baseline lower), ESC $ 30, the picture, FF.
+        const Bytes start{0x1B, 0x4C, 0x1B, 0x57,      0,    0,    0,  0,    200,  0,  100,
+                          0,    0x1B, 0x54, direction, 0x1B, 0x4A, 40, 0x1B, 0x24, 30, 0};
+        const devsim::Bitmap expected = printed(join({start, gsv, rows, {0x0C}}));
+        const devsim::Bitmap buffered =
+            printed(join({start, store(0x70, '1', 16, 12, rows), kPrint, {0x0C}}));
+        const devsim::Bitmap fromColumns =
+            printed(join({start, store(0x71, '1', 16, 12, columns), kPrint, {0x0C}}));
+        EXPECT_EQ(buffered.dots, expected.dots) << "direction " << int{direction};
+        EXPECT_EQ(fromColumns.dots, expected.dots) << "direction " << int{direction};
+        const devsim::Bitmap expected16 = printed(join({start, gsv16, rows16, {0x0C}}));
+        const devsim::Bitmap variable = printed(join({start, gsq, columns, {0x0C}}));
+        EXPECT_EQ(variable.dots, expected16.dots) << "direction " << int{direction};
+        long black = 0;
+        for (std::uint8_t d : expected.dots) black += d;
+        EXPECT_EQ(black, 12 + 15 + 1) << "direction " << int{direction};
+    }
+}
+
 }   // namespace
