@@ -1,8 +1,11 @@
 #include "outside/FirmwareLib2/FirmwareFile.h"
 
 #include <array>
-#include <cstdio>
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace firmwarelib {
 
@@ -88,23 +91,33 @@ std::optional<FirmwareFile> parseFirmwareFile(std::string_view bytes, std::strin
 
 std::optional<FirmwareFile> readFirmwareFile(const std::string& path, std::string* why)
 {
-    std::FILE* fp = std::fopen(path.c_str(), "rb");
-    if (!fp) return fail(why, "cannot be opened");
+    // Not blocking on the open: a named pipe or device is refused, not waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(why, "cannot be opened");
     struct stat st {};
-    std::string bytes;
-    bool ok = fstat(fileno(fp), &st) == 0 && S_ISREG(st.st_mode);
-    if (ok && static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
-        std::fclose(fp);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(why, "not a regular file");
+    }
+    if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
+        ::close(fd);
         return fail(why, "larger than 16 MiB");
     }
-    if (ok) {
-        // One byte more than allowed tells a file that grew while being read.
-        bytes.resize(kMaxFileBytes + 1);
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), fp));
-        ok = !std::ferror(fp);
+    // One byte more than allowed tells a file that grew while being read.
+    std::string bytes(kMaxFileBytes + 1, '\0');
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return fail(why, "cannot be read");
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
     }
-    std::fclose(fp);
-    if (!ok) return fail(why, "not a readable regular file");
+    ::close(fd);
+    bytes.resize(got);
     return parseFirmwareFile(bytes, why);
 }
 

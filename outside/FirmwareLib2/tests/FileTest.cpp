@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 using namespace firmwarelib;
 
 namespace {
@@ -87,6 +89,10 @@ TEST(FirmwareFileTest, ReadsFilesOfAtMost16MiB)
     EXPECT_EQ(why, "larger than 16 MiB");
     EXPECT_FALSE(readFirmwareFile(plat::joinPath(root.path(), "missing.fw"), &why));
     EXPECT_FALSE(readFirmwareFile(root.path(), &why)) << "a folder";
+    const std::string fifo = plat::joinPath(root.path(), "pipe.fw");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(readFirmwareFile(fifo, &why)) << "a named pipe is refused, not waited on";
+    EXPECT_EQ(why, "not a regular file");
 }
 
 TEST(FirmwareFileTest, VersionNumbers)
