@@ -41,6 +41,15 @@ constexpr LONG OPOS_EPTR_REC_HEAD_CLEANING = 213;
 constexpr LONG OPOS_EPTR_SLP_CARTRIDGE_REMOVED = 214;
 constexpr LONG OPOS_EPTR_SLP_CARTRIDGE_EMPTY = 215;
 constexpr LONG OPOS_EPTR_SLP_HEAD_CLEANING = 216;
+// A firmware file that is not for the connected device or not in its format.
+constexpr LONG OPOS_EFIRMWARE_BAD_FILE = 281;
+
+// CompareFirmwareVersion results: the file's firmware against the device's.
+constexpr LONG OPOS_CFV_FIRMWARE_OLDER = 1;
+constexpr LONG OPOS_CFV_FIRMWARE_SAME = 2;
+constexpr LONG OPOS_CFV_FIRMWARE_NEWER = 3;
+constexpr LONG OPOS_CFV_FIRMWARE_DIFFERENT = 4;
+constexpr LONG OPOS_CFV_FIRMWARE_UNKNOWN = 5;
 
 // The service objects' own extended codes, with OPOS_E_ILLEGAL or OPOS_E_FAILURE.
 constexpr LONG OPOS_EX_PRINTER_OFF = 10002;        // printer off or unreachable, or the port refused
