@@ -6,11 +6,11 @@
 
 #include "outside/IoCoreA/include/PtrInputData.h"
 #include "outside/IoCoreA/include/SoPort.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -23,7 +23,8 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kClaimMs = 1000;
-constexpr auto kReplyWait = std::chrono::seconds(10);
+// Replies and send reports are waited for on the platform clock.
+constexpr DWORD kReplyWaitMs = 10000;
 // Image bytes per load command (the command's length field holds 16 bits).
 constexpr size_t kBlockBytes = 32768;
 constexpr BYTE kInfoReply = 4, kHeaderReply = 6;   // the core's reply kinds '_' and '7'
@@ -71,15 +72,14 @@ public:
         }
         if (!send(bytes)) return std::nullopt;
         std::unique_lock<std::mutex> l(m_mutex);
-        const auto until = std::chrono::steady_clock::now() + kReplyWait;
+        const std::uint64_t until = plat::deadlineAfter(kReplyWaitMs);
         for (;;) {
             while (!m_replies.empty()) {
                 CoreBytes r = std::move(m_replies.front());
                 m_replies.pop_front();
                 if (!r.empty() && static_cast<BYTE>(r[0]) == kind) return r.substr(1);
             }
-            if (m_cv.wait_until(l, until) == std::cv_status::timeout && m_replies.empty())
-                return std::nullopt;
+            if (!plat::clock().waitUntil(m_cv, l, until) && m_replies.empty()) return std::nullopt;
         }
     }
 
@@ -95,7 +95,10 @@ public:
         if (!send(bytes)) return false;
         const LONG id = m_id;
         std::unique_lock<std::mutex> l(m_mutex);
-        return m_cv.wait_for(l, kReplyWait, [&] { return m_sent >= id || m_sendFailed; }) && !m_sendFailed;
+        const std::uint64_t until = plat::deadlineAfter(kReplyWaitMs);
+        while (m_sent < id && !m_sendFailed)
+            if (!plat::clock().waitUntil(m_cv, l, until)) break;
+        return m_sent >= id && !m_sendFailed;
     }
 
     void SendEvent(LONG kind, LONG, LONG outputId, LONG) override
@@ -124,7 +127,7 @@ private:
     LONG m_sent = 0;
     bool m_sendFailed = false;
     std::mutex m_mutex;
-    std::condition_variable m_cv;
+    std::condition_variable_any m_cv;
     CPtrInputData m_classifier;
     std::deque<CoreBytes> m_replies;
 };
