@@ -134,6 +134,15 @@ constexpr LONG PTR_SUE_IDLE = 1001;
 constexpr LONG PTR_EL_RECOVERABLE = 2;
 constexpr LONG PTR_EL_FATAL = 3;
 
+// Status updates of a firmware update: progress 2100 + n (n the tenths as 10 .. 90), then its end.
+constexpr LONG OPOS_SUE_UF_PROGRESS = 2100;
+constexpr LONG OPOS_SUE_UF_COMPLETE = 2200;
+constexpr LONG OPOS_SUE_UF_FAILED_DEV_OK = 2201;
+constexpr LONG OPOS_SUE_UF_FAILED_DEV_UNRECOVERABLE = 2202;
+constexpr LONG OPOS_SUE_UF_FAILED_DEV_NEEDS_FIRMWARE = 2203;
+constexpr LONG OPOS_SUE_UF_FAILED_DEV_UNKNOWN = 2204;
+constexpr LONG OPOS_SUE_UF_COMPLETE_DEV_NOT_RESTORED = 2205;
+
 constexpr bool isStringProperty(LONG index) { return index >= PIDX_STRING; }
 
 // States.
