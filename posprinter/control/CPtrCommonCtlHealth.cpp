@@ -17,7 +17,6 @@ namespace {
 
 constexpr LONG kCapStatisticsReporting = 502, kCapUpdateStatistics = 503;
 constexpr LONG kCapSlpFullslip = 8540, kSettingBits = 0x4002A;
-constexpr LONG kEventError = 4, kEventStatusUpdate = 16;
 
 // CheckHealth levels.
 constexpr LONG kInternal = 1, kExternal = 2, kInteractive = 3;
