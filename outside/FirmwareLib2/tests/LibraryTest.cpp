@@ -7,6 +7,7 @@
 #include "outside/devsim/TcpServer.h"
 #include "outside/testing/OutsideTesting.h"
 
+#include "platform/base/Clock.h"
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
@@ -15,7 +16,15 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 using namespace plat::opos;
@@ -39,6 +48,44 @@ public:
 private:
     std::mutex m_mutex;
     std::vector<LONG> m_values;
+};
+
+// A printer on loopback that takes every byte and never answers.
+class SilentPrinter {
+public:
+    SilentPrinter()
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_listen, 4) != 0 ||
+            ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+            return;
+        m_port = ntohs(a.sin_port);
+        m_thread = std::thread([this] {
+            for (;;) {
+                const int c = ::accept(m_listen, nullptr, nullptr);
+                if (c < 0) return;
+                char buffer[4096];
+                while (::read(c, buffer, sizeof buffer) > 0) {}
+                ::close(c);
+            }
+        });
+    }
+    ~SilentPrinter()
+    {
+        ::shutdown(m_listen, SHUT_RDWR);
+        ::close(m_listen);
+        if (m_thread.joinable()) m_thread.join();
+    }
+    int port() const { return m_port; }
+
+private:
+    int m_listen = -1;
+    int m_port = 0;
+    std::thread m_thread;
 };
 
 class FirmwareLibrary : public ::testing::Test {
@@ -173,6 +220,49 @@ TEST_F(FirmwareLibrary, UpdateFailures)
     EXPECT_EQ(m_init(&m_progress, nullptr, u"Sim1"), OPOS_E_ILLEGAL);
     EXPECT_EQ(m_init(&m_progress, &o, u""), OPOS_E_ILLEGAL);
     EXPECT_EQ(o, nullptr);
+}
+
+}   // namespace
+
+namespace {
+
+// The reply wait runs on the platform clock: a printer that never answers costs the test no real
+// ten seconds.
+TEST(FirmwareLibraryClock, APrinterThatNeverAnswersGivesNoReplyAfterTenSecondsOnTheClock)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    outtest::MachineRoot root{"firmwarelib-clock"};
+    plat::resetRegistry();
+    SilentPrinter silent;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Silent1",
+                              0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::u16string port = plat::toUtf16("TCP:127.0.0.1:" + std::to_string(silent.port()));
+    RegSetValueExW(key, u"Port", 0, REG_SZ, reinterpret_cast<const BYTE*>(port.c_str()),
+                   static_cast<DWORD>((port.size() + 1) * 2));
+    RegCloseKey(key);
+    const std::string path = plat::joinPath(root.path(), "c.fw");
+    ASSERT_TRUE(plat::writeFileAtomic(path, firmwarelib::buildFirmwareFile({"RC-80T", "2.10 TLV", "x"})));
+    HMODULE module = LoadLibraryA(POS_BIN_DIR "/FirmwareLib2.so");
+    ASSERT_TRUE(module);
+    auto init = reinterpret_cast<InitFirmwareFunction>(GetProcAddress(module, "InitFirmware"));
+    ASSERT_TRUE(init);
+    CFirmwareObject* made = nullptr;
+    ASSERT_EQ(init(nullptr, &made, u"Silent1"), OPOS_SUCCESS);
+    std::unique_ptr<CFirmwareObject> object(made);
+
+    const std::uint64_t start = clock.nowMs();
+    const std::u16string fw = plat::toUtf16(path);
+    LONG result = -1, ext = 0;
+    auto done = std::async(std::launch::async, [&] { return object->Compare(fw.c_str(), &result, &ext); });
+    while (done.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        if (clock.sleepers() > 0) clock.advance(500);
+    EXPECT_EQ(done.get(), OPOS_E_FAILURE);
+    EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
+    EXPECT_EQ(result, -1);
+    EXPECT_GE(clock.nowMs() - start, 10000u);
 }
 
 }   // namespace
