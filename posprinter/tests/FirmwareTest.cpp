@@ -387,6 +387,45 @@ TEST_F(FirmwareTest, AnUpdateReportsItsProgressAndItsEndAsEvents)
     }
 }
 
+// Claiming the printer again after it was given up: the port's refusals become the codes the
+// firmware table knows.
+TEST_F(FirmwareTest, TheReinitialisationClaimsThePortAgain)
+{
+    struct Row {
+        int n;
+        bool reachable, heldElsewhere;
+        LONG rc, ext;
+        const char* source;
+    };
+    const Row rows[] = {
+        {0, true, false, OPOS_SUCCESS, 0, "claimed and set up"},
+        {1, false, false, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, "the printer cannot be reached: 106/10002"},
+        {2, true, true, OPOS_E_ILLEGAL, OPOS_EX_PORT_CLAIM_REFUSED, "another object holds it: 106/10016"},
+    };
+    for (const Row& r : rows) {
+        FirmwareControl& c = Make(Library(kFake, "lib" + std::to_string(r.n)));
+        LONG ext = -1;
+        EXPECT_EQ(c.PrepareFirmwareUpdate(&ext), OPOS_SUCCESS) << "row " << r.n;
+        EXPECT_FALSE(c.PortClaimed()) << "row " << r.n << ": given up for the library";
+        fake->setReachable(r.reachable);
+        CPortEvents sink;
+        CSoPort other;
+        if (r.heldElsewhere) {
+            LONG otherExt = 0;
+            ASSERT_EQ(other.InitPort(u"Printer1", 1, &sink, &otherExt), OPOS_SUCCESS);
+            ASSERT_EQ(Drive([&] { return other.Claim(0); }).first, OPOS_SUCCESS);
+        }
+        EXPECT_EQ(Drive([&] { return c.ReinitializeDevice(&ext); }).first, r.rc)
+            << "row " << r.n << ": " << r.source;
+        EXPECT_EQ(ext, r.ext) << "row " << r.n;
+        EXPECT_EQ(c.PortClaimed(), r.rc == OPOS_SUCCESS) << "row " << r.n;
+        if (r.heldElsewhere) other.Release();
+        other.ExitPort();
+        fake->setReachable(true);
+        control.reset();
+    }
+}
+
 // After the load the printer restarts: the update thread claims and initialises it again every
 // 100 ms, and gives up at the bound.
 TEST_F(FirmwareTest, TheRetryAfterAnUpdateEndsWhenThePrinterIsBackOrAtTheBound)
