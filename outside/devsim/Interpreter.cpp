@@ -1,6 +1,7 @@
 // The command interpreter: one table row per command of the printer's command language.
 #include "outside/devsim/BufferedGraphics.h"
 #include "outside/devsim/EngineDevices.h"
+#include "outside/devsim/Firmware.h"
 #include "outside/devsim/PrinterImpl.h"
 #include "outside/devsim/SettingsExchange.h"
 
@@ -609,6 +610,7 @@ const Command kCommands[] = {
     {{FS, '|'}, 2, "FS |", 7, nullptr, settingSwitch},
     {{FS, '(', 'P'}, 3, "FS ( P", -1, lenParen, peripheralCommand},
     {{FS, '(', 'E'}, 3, "FS ( E", -1, lenParen, receiptEnhanceCommand},
+    {{FS, '(', 'f'}, 3, "FS ( f", -1, lenParen, firmwareLoadCommand},
     {{FS, '('}, 2, "FS (", -1, lenParen, nullptr},
     // DLE: real-time commands
     {{DLE, EOT}, 2, "DLE EOT", -1, lenRealTimeStatus, realTimeStatus, true},

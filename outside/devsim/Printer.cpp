@@ -1,5 +1,6 @@
 // The live printer: state, the byte queues to and from the host, listeners, restarts, pages.
 #include "outside/devsim/PrinterImpl.h"
+#include "outside/devsim/Firmware.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
@@ -52,6 +53,7 @@ void Printer::Impl::beginRestart(DWORD ms)
     if (ms == 0) ms = options.restartMs;
     ++restarts;
     restarting = true;
+    takeLoadedFirmware(*this);
     backAtMs = plat::clock().nowMs() + ms;
     // What was on its way is lost with the connection.
     out.clear();
@@ -702,6 +704,11 @@ void Printer::factoryReset()
         s.restarts = 0;
         s.paperWidthMm = s.model.paperWidthsMm.empty() ? 80 : s.model.paperWidthsMm.front();
         s.settings = s.model.settings;
+        s.firmwareLoading = false;
+        s.firmwareExpected = 0;
+        s.firmwareImage.clear();
+        s.firmwareText.clear();
+        s.firmwarePending.clear();
         s.memorySwitches = s.model.memorySwitches;
         s.customizeValues = s.model.customizeValues;
         s.resetInterpreter();

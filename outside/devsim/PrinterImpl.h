@@ -72,6 +72,12 @@ struct Printer::Impl {
     detail::PageMode pageMode;       // ESC L .. FF
     detail::EngineDevices devices;   // scanner, customer display, receipt enhancement, ...
 
+    // The firmware load (Firmware.cpp): the image so far, its size and firmware text, and a
+    // loaded firmware text that the next restart takes.
+    bool firmwareLoading = false;
+    size_t firmwareExpected = 0;
+    std::string firmwareImage, firmwareText, firmwarePending;
+
     // A finished page as 1-bit rows (eight dots a byte, leftmost in the high bit): a page of
     // 576 x 16384 dots keeps 1.2 MB instead of 9.4 MB.
     struct PackedPage {

@@ -41,6 +41,15 @@ constexpr LONG OPOS_EPTR_REC_HEAD_CLEANING = 213;
 constexpr LONG OPOS_EPTR_SLP_CARTRIDGE_REMOVED = 214;
 constexpr LONG OPOS_EPTR_SLP_CARTRIDGE_EMPTY = 215;
 constexpr LONG OPOS_EPTR_SLP_HEAD_CLEANING = 216;
+// A firmware file that is not for the connected device or not in its format.
+constexpr LONG OPOS_EFIRMWARE_BAD_FILE = 281;
+
+// CompareFirmwareVersion results: the file's firmware against the device's.
+constexpr LONG OPOS_CFV_FIRMWARE_OLDER = 1;
+constexpr LONG OPOS_CFV_FIRMWARE_SAME = 2;
+constexpr LONG OPOS_CFV_FIRMWARE_NEWER = 3;
+constexpr LONG OPOS_CFV_FIRMWARE_DIFFERENT = 4;
+constexpr LONG OPOS_CFV_FIRMWARE_UNKNOWN = 5;
 
 // The service objects' own extended codes, with OPOS_E_ILLEGAL or OPOS_E_FAILURE.
 constexpr LONG OPOS_EX_PRINTER_OFF = 10002;        // printer off or unreachable, or the port refused
@@ -124,6 +133,15 @@ constexpr LONG PIDXPtr_FlagWhenIdle = PIDX_PTR + 5;
 constexpr LONG PTR_SUE_IDLE = 1001;
 constexpr LONG PTR_EL_RECOVERABLE = 2;
 constexpr LONG PTR_EL_FATAL = 3;
+
+// Status updates of a firmware update: progress 2100 + n (n the tenths as 10 .. 90), then its end.
+constexpr LONG OPOS_SUE_UF_PROGRESS = 2100;
+constexpr LONG OPOS_SUE_UF_COMPLETE = 2200;
+constexpr LONG OPOS_SUE_UF_FAILED_DEV_OK = 2201;
+constexpr LONG OPOS_SUE_UF_FAILED_DEV_UNRECOVERABLE = 2202;
+constexpr LONG OPOS_SUE_UF_FAILED_DEV_NEEDS_FIRMWARE = 2203;
+constexpr LONG OPOS_SUE_UF_FAILED_DEV_UNKNOWN = 2204;
+constexpr LONG OPOS_SUE_UF_COMPLETE_DEV_NOT_RESTORED = 2205;
 
 constexpr bool isStringProperty(LONG index) { return index >= PIDX_STRING; }
 

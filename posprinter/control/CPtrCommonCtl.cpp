@@ -1,14 +1,11 @@
 #include "posprinter/control/CPtrCommonCtl.h"
 
 #include "platform/base/Module.h"
-#include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/parts/PtrPropertyIds.h"
 #include "posshared/COposRegistry.h"
-
-#include <filesystem>
 
 namespace posprinter {
 
@@ -23,17 +20,6 @@ constexpr LONG kOptionLogFile = 1000;
 constexpr LONG kOption1052 = 1052;
 
 std::string narrow(std::u16string_view s) { return plat::encode(CP_ACP, s); }
-
-// A library in the service's own folder counts only when nobody but its owner can change it.
-bool isTrustedFile(const std::string& path)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    if (ec || !fs::is_regular_file(st)) return false;
-    const fs::perms p = st.permissions();
-    return (p & (fs::perms::group_write | fs::perms::others_write)) == fs::perms::none;
-}
 
 template <typename T, typename Release> void releasePart(T*& part, Release release)
 {
@@ -122,18 +108,6 @@ void CPtrCommonCtl::DeleteUnitedBitmap() {}
 
 // No joined bitmap is ever prepared in this system.
 LONG CPtrCommonCtl::WriteUnitedBitmap(const std::string&, LONG* ext) { return NotSupported(ext); }
-
-bool CPtrCommonCtl::LoadFirmwareLibrary()
-{
-    // The library is found beside this service's own module only: the device key never names the
-    // folder code is loaded from.
-    const std::string folder =
-        plat::moduleFolder(reinterpret_cast<const void*>(&CPtrCommonCtl::NotSupported));
-    if (folder.empty() || folder[0] != '/' || !isTrustedFile(plat::joinPath(folder, kFirmwareLibrary)))
-        return false;
-    m_firmwareLibrary = plat::loadModuleFromFolder(folder, kFirmwareLibrary);
-    return m_firmwareLibrary && GetProcAddress(m_firmwareLibrary, "InitFirmware") != nullptr;
-}
 
 LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
 {
@@ -269,6 +243,10 @@ void CPtrCommonCtl::ExitClass()
             WaitForSingleObject(m_recoveryThread.get(), INFINITE);
             m_recoveryThread.reset();
         }
+    }
+    if (m_firmwareThread) {
+        SetEvent(m_threadStop.get());
+        JoinFirmwareThread();
     }
     if (m_async) m_async->Stop();
     if (m_io) m_io->Close();

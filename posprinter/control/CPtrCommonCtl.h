@@ -24,10 +24,13 @@
 #include <mutex>
 #include <string>
 
+class CFirmwareObject;
+
 namespace posprinter {
 
 class CPtrBaseBmp;
 class CPtrBaseBarcode;
+class CPtrUpdateProgress;
 
 class CPtrCommonCtl : public CPtrBaseCtl, public CPtrStateOwner {
 public:
@@ -176,7 +179,7 @@ public:
     // symbols or data than the common builders replaces the choice here.
     virtual std::unique_ptr<CPtrBaseBarcode> MakeBarcodeBuilder(LONG symbology, LONG stationIndex);
     virtual LONG ReinitializeDevice(LONG* ext);
-    virtual LONG PrepareFirmwareUpdate(const std::string& fileName, LONG* ext);
+    virtual LONG PrepareFirmwareUpdate(LONG* ext);
     virtual void ReportFirmwareResult(LONG result, LONG extended);
     virtual LONG WriteUnitedBitmap(const std::string& fileName, LONG* ext);
     virtual LONG ComputeGraphicStatistics(LONG stationIndex, LONG barcode, LONG width, LONG height, LONG hri,
@@ -268,8 +271,16 @@ public:
     // source is given here (not owned).
     void SetPrinterInfo(CPtrBaseInfo* info) { m_printerInfo = info; }
 
+    // Where the firmware library is looked for: the folder of the module holding this control unless
+    // another is given here before InitClass.
+    void SetModuleFolder(const std::string& folder) { m_moduleFolder = folder; }
+
     // The longest an enabling waits for the device preparation.
     static constexpr DWORD kPreparationWaitMs = 120000;
+    // The firmware threads try to claim and initialise the printer again this often, and give up
+    // after the bound.
+    static constexpr DWORD kFirmwareRetryMs = 100;
+    static constexpr DWORD kFirmwareRetryBoundMs = 5 * 60 * 1000;
 
 protected:
     // 106 with 10006: the operation is not offered.
@@ -279,6 +290,17 @@ protected:
     // Loads the firmware library beside the service module and checks it can start; false clears
     // the firmware capabilities.
     bool LoadFirmwareLibrary();
+    // A firmware object of the loaded library reporting to progress (none: nothing reported); 0, or
+    // 111 when the library has no entry or the entry fails.
+    LONG StartFirmwareObject(CFirmwareObject** object, CPtrUpdateProgress* progress = nullptr);
+    // The file, readiness, idle and port checks both firmware operations make before the printer
+    // is given up; on a failure the device preparation and the statistics port are resumed.
+    LONG CheckFirmwareStart(const std::string& fileName, LONG* ext);
+    void ResumeAfterFirmware();
+    void MarkSettingsStale();
+    // The firmware thread on body, after the last one ended; the firmware-busy event goes with it.
+    void StartFirmwareThread(void (CPtrCommonCtl::*body)());
+    void JoinFirmwareThread();
     // Helpers of the print routes. The line-end rule of a one-line slip output: 106 with the given
     // extended code when the line is wider than the station, else a closing line feed.
     LONG ApplyLineEnd(LONG stationIndex, CStringEx& out, PTR_DATA_INFO& info, CStringEx* journal,
@@ -370,6 +392,8 @@ protected:
     HMODULE m_firmwareLibrary = nullptr;
     std::u16string m_firmwareFile;
     plat::UniqueHandle m_firmwareBusy;
+    plat::UniqueHandle m_firmwareThread;
+    std::string m_moduleFolder;
     LONG m_claimed = 0;
     std::array<CPtrTransaction*, 3> m_journalTransaction{};
     plat::UniqueHandle m_ejState;

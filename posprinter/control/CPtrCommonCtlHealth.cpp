@@ -1,5 +1,4 @@
-// The control's check health, statistics methods and counters, and the firmware operations: the
-// firmware compare and update are not offered (106 with 10006, nothing sent).
+// The control's check health, statistics methods and counters.
 #include "posprinter/control/CPtrCommonCtl.h"
 
 #include "platform/base/Strings.h"
@@ -18,7 +17,6 @@ namespace {
 
 constexpr LONG kCapStatisticsReporting = 502, kCapUpdateStatistics = 503;
 constexpr LONG kCapSlpFullslip = 8540, kSettingBits = 0x4002A;
-constexpr LONG kEventError = 4, kEventStatusUpdate = 16;
 
 // CheckHealth levels.
 constexpr LONG kInternal = 1, kExternal = 2, kInteractive = 3;
@@ -128,42 +126,6 @@ LONG CPtrCommonCtl::UpdateStatistics(const std::string& settings, LONG* ext)
 {
     if (const LONG rc = StatisticsChecks(true, ext); rc != 0) return rc;
     return m_statistics->UpdateStatistics(plat::toUtf16(settings), ext);
-}
-
-LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string&, LONG*, LONG* ext) { return NotSupported(ext); }
-
-LONG CPtrCommonCtl::UpdateFirmware(const std::string&, LONG* ext) { return NotSupported(ext); }
-
-void CPtrCommonCtl::RunFirmwareUpdate() {}
-
-void CPtrCommonCtl::RunDeviceRestart() {}
-
-LONG CPtrCommonCtl::ReinitializeDevice(LONG* ext) { return NotSupported(ext); }
-
-LONG CPtrCommonCtl::PrepareFirmwareUpdate(const std::string&, LONG* ext) { return NotSupported(ext); }
-
-// The error event and status update a firmware operation's result gives.
-void CPtrCommonCtl::ReportFirmwareResult(LONG result, LONG extended)
-{
-    struct Row {
-        LONG result, extended, status;
-    };
-    static constexpr Row kRows[] = {
-        {OPOS_E_FAILURE, 10030, 2204},
-        {OPOS_E_EXTENDED, 281, 2201},
-        {OPOS_E_ILLEGAL, 10002, 2204},
-        {OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, 2205},
-        {OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, 2201},
-    };
-    if (result == 0) {
-        QueueOposEvent(kEventStatusUpdate, 2200, 0, 0, u"");
-        return;
-    }
-    LONG status = 2205;
-    for (const Row& r : kRows)
-        if (r.result == result && r.extended == extended) status = r.status;
-    QueueOposEvent(kEventError, result, extended, 0, u"");
-    QueueOposEvent(kEventStatusUpdate, status, 0, 0, u"");
 }
 
 // The counters. A record's values go to the statistics of the station they were printed on.

@@ -2,11 +2,10 @@
 
 #include "outside/RasterToneLib/RasterToneLib.h"
 #include "platform/base/Module.h"
-#include "platform/base/Path.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter/parts/TrustedLibrary.h"
 #include "posprinter/station/StationIds.h"
 
-#include <sys/stat.h>
 #include <vector>
 
 namespace posprinter {
@@ -20,25 +19,14 @@ constexpr std::int32_t kTones = 16;
 constexpr std::int32_t kStoreAndPrint = 112;
 using ToneExport = decltype(&RasterToneLib);
 
-// A library that a group or other user could have replaced is not loaded.
-HMODULE loadTrusted(const std::string& folder)
-{
-    if (folder.empty()) return nullptr;
-    const std::string path = folder.back() == '/' ? folder + kLibraryName : folder + "/" + kLibraryName;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & (S_IWGRP | S_IWOTH)))
-        return nullptr;
-    return plat::loadModuleFromFolder(folder, kLibraryName);
-}
-
 }   // namespace
 
 CPtrGradationGrayscale::CPtrGradationGrayscale(CPtrBaseProperty** propertyHolder)
-    : CPtrGradationGrayscale(propertyHolder, plat::moduleFolder(reinterpret_cast<const void*>(&loadTrusted)))
+    : CPtrGradationGrayscale(propertyHolder, ServiceModuleFolder())
 {}
 
 CPtrGradationGrayscale::CPtrGradationGrayscale(CPtrBaseProperty** propertyHolder, const std::string& folder)
-    : m_library(loadTrusted(folder)), m_propertyHolder(propertyHolder)
+    : m_library(LoadTrustedLibrary(folder, kLibraryName)), m_propertyHolder(propertyHolder)
 {}
 
 CPtrGradationGrayscale::~CPtrGradationGrayscale()

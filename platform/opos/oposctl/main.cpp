@@ -6,6 +6,8 @@
 //   claim TIMEOUT          enable          disable          release          close
 //   call METHOD ARG...     get PROPERTY    set PROPERTY VALUE
 //   wait-events MS [N]     waits MS milliseconds, or until N events have arrived since the open
+//   wait-status MS S...    waits at most MS milliseconds until a status update with one of the
+//                          values S has arrived since the open
 //   error-response N       the response SOError hands back from now on (11 retry, 12 clear, 13 continue)
 // A call argument is a long ("5", "-1", "0x1B"), a string ("s:TEXT", or any text that is no number),
 // "@N" a long by reference, "@s:TEXT" a string by reference, "null" a null object. Strings take the
@@ -20,6 +22,7 @@
 //   call METHOD hresult=0x80020006 (DISP_E_UNKNOWNNAME)
 //   get NAME value=1                         (or value="text")
 //   wait-events events=1                     (events received since the open)
+//   wait-status status=N                     (the first awaited status; status=none when none came)
 //   event SOData status=N
 //   event SODirectIO number=N data=N string="text"
 //   event SOError rc=N ext=N locus=N response=N
@@ -36,6 +39,7 @@
 #include "platform/ui-qt/UiQt.h"
 #endif
 
+#include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/com/Runtime.h"
 #include "platform/opos/OposControl.h"
@@ -158,8 +162,9 @@ CallValue parseArg(const std::string& a)
 
 bool isAction(const std::string& a)
 {
-    static const char* const kActions[] = {"claim", "enable", "disable", "release",     "close",
-                                           "call",  "get",    "set",     "wait-events", "error-response"};
+    static const char* const kActions[] = {"claim",       "enable",      "disable",       "release",
+                                           "close",       "call",        "get",           "set",
+                                           "wait-events", "wait-status", "error-response"};
     for (const char* k : kActions)
         if (a == k) return true;
     return false;
@@ -171,7 +176,8 @@ int usage(const char* why)
     std::fprintf(stderr,
                  "usage: oposctl CATEGORY LOGICALNAME ACTION...\n"
                  "  actions: claim TIMEOUT | enable | disable | release | close | call METHOD ARG... |\n"
-                 "           get PROPERTY | set PROPERTY VALUE | wait-events MS [N] | error-response N\n");
+                 "           get PROPERTY | set PROPERTY VALUE | wait-events MS [N] | wait-status MS S... |\n"
+                 "           error-response N\n");
     return 2;
 }
 
@@ -211,6 +217,13 @@ int checkActions(const std::string& category, const std::vector<std::string>& ar
                 return usage("wait-events needs a time in milliseconds");
             i += 2;
             if (i < args.size() && parseLong(args[i], n)) ++i;
+        } else if (a == "wait-status") {
+            if (i + 1 >= args.size() || !parseLong(args[i + 1], n) || n < 0)
+                return usage("wait-status needs a time in milliseconds");
+            i += 2;
+            const size_t first = i;
+            while (i < args.size() && parseLong(args[i], n)) ++i;
+            if (i == first) return usage("wait-status needs at least one status value");
         } else if (a == "call") {
             if (i + 1 >= args.size()) return usage("call needs a method name");
             i += 2;
@@ -293,6 +306,34 @@ int runCall(ControlObject& control, const std::vector<std::string>& args, size_t
     return exitCode;
 }
 
+// "wait-status MS S..." at args[i]: the first status update since the open with one of the values.
+void runWaitStatus(ControlObject& control, const std::vector<std::string>& args, size_t& i)
+{
+    LONG ms = 0;
+    parseLong(args[i + 1], ms);
+    i += 2;
+    std::vector<LONG> wanted;
+    for (LONG v = 0; i < args.size() && parseLong(args[i], v); ++i) wanted.push_back(v);
+    const std::uint64_t deadline = plat::deadlineAfter(static_cast<DWORD>(ms));
+    size_t seen = 0;
+    for (;;) {
+        const std::vector<OposEvent> events = control.events();
+        for (; seen < events.size(); ++seen) {
+            const OposEvent& e = events[seen];
+            if (e.kind != OposEvent::Kind::StatusUpdate) continue;
+            for (LONG w : wanted)
+                if (e.values[0] == w) {
+                    say(plat::format("wait-status status=%d", w));
+                    return;
+                }
+        }
+        const std::uint64_t now = plat::clock().nowMs();
+        if (now >= deadline) break;
+        control.waitForEvents(seen + 1, static_cast<DWORD>(deadline - now));
+    }
+    say("wait-status status=none");
+}
+
 // Runs the actions from args[2] on in order until one fails: 0, or that action's exit code.
 int runActions(ControlObject& control, const std::string& category, const std::vector<std::string>& args)
 {
@@ -335,6 +376,8 @@ int runActions(ControlObject& control, const std::string& category, const std::v
             if (i < args.size() && parseLong(args[i], more)) ++i;
             size_t want = more >= 0 ? static_cast<size_t>(more) : static_cast<size_t>(-1);
             say(plat::format("wait-events events=%zu", control.waitForEvents(want, static_cast<DWORD>(n))));
+        } else if (a == "wait-status") {
+            runWaitStatus(control, args, i);
         } else if (a == "call") {
             exitCode = runCall(control, args, i);
         }

@@ -299,6 +299,18 @@ TEST_F(OposTest, OposctlPrintsResultsAndEvents)
          2,
          {"oposctl: unknown property \"NoSuchProp\" for the category TestDevice"}},
         /*13 */ {{"TestDevice", "Test1", "get"}, 2, {"oposctl: get needs a property name or index"}},
+        /*14 */
+        {{"TestDevice", "Test1", "claim", "1000", "enable", "wait-status", "5000", "2200", "1001", "release"},
+         0,
+         {"enable rc=0 ext=0", "wait-status status=1001", "release rc=0 ext=0"}},
+        /*15 */
+        {{"TestDevice", "Test1", "wait-status", "50", "1001", "close"},
+         0,
+         {"wait-status status=none", "close rc=0 ext=0"}},
+        /*16 */
+        {{"TestDevice", "Test1", "wait-status", "50", "close"},
+         2,
+         {"oposctl: wait-status needs at least one status value"}},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         std::vector<std::string> lines;

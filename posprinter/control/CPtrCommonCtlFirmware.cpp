@@ -1,0 +1,361 @@
+// The control's firmware operations over the firmware library beside the service module: the
+// compare and the update, the release of the printer for the library and its re-initialisation
+// afterwards, and the two threads that re-initialise it (after an update, and after a compare
+// whose re-initialisation failed). The firmware-busy event is set for the whole of an operation,
+// its thread included; the retries of both threads end on the thread-stop event or at
+// kFirmwareRetryBoundMs on the platform clock.
+#include "posprinter/control/CPtrCommonCtl.h"
+
+#include "outside/FirmwareLib2/FirmwareLib2.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Module.h"
+#include "platform/base/Strings.h"
+#include "platform/base/Thread.h"
+#include "platform/opos/OposConstants.h"
+#include "posprinter/control/CPtrUpdateProgress.h"
+#include "posprinter/parts/CPtrIO.h"
+#include "posprinter/parts/TrustedLibrary.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace posprinter {
+
+using namespace plat::opos;
+
+namespace {
+
+constexpr LONG kEventError = 4, kEventStatusUpdate = 16;
+constexpr LONG kAllCategories = -1;
+constexpr LONG kReceipt = 0;
+// Receipt state items: power offline and off-offline.
+constexpr LONG kItemOffline = 7, kItemOffOffline = 8;
+// The port-part reply kinds that turn unsolicited DirectIO data off and on again.
+constexpr LONG kDirectIOOff = 102, kDirectIOOn = 103;
+constexpr LONG kClaimMs = 1000;
+constexpr DWORD kThreadSettleMs = 100;
+constexpr DWORD kRecoveryStopMs = 50;
+
+bool isSet(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
+
+LONG fail(LONG* ext, LONG rc, LONG extended)
+{
+    *ext = extended;
+    return rc;
+}
+
+// The file opens for reading as a regular file (a device or pipe never blocks the open).
+bool readableFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular;
+}
+
+// Resets the firmware-busy event when the operation ends, unless a thread took it over.
+class BusyMark {
+public:
+    explicit BusyMark(HANDLE event) : m_event(event) { SetEvent(m_event); }
+    ~BusyMark()
+    {
+        if (!m_handedOn) ResetEvent(m_event);
+    }
+    BusyMark(const BusyMark&) = delete;
+    BusyMark& operator=(const BusyMark&) = delete;
+    void handOn() { m_handedOn = true; }
+
+private:
+    HANDLE m_event;
+    bool m_handedOn = false;
+};
+
+}   // namespace
+
+// ---- the library
+
+bool CPtrCommonCtl::LoadFirmwareLibrary()
+{
+    // The device key never names the folder code is loaded from.
+    const std::string folder = m_moduleFolder.empty() ? ServiceModuleFolder() : m_moduleFolder;
+    m_firmwareLibrary = LoadTrustedLibrary(folder, kFirmwareLibrary);
+    if (!m_firmwareLibrary) return false;
+    // A library that cannot make its object offers neither operation.
+    CFirmwareObject* object = nullptr;
+    const LONG r = StartFirmwareObject(&object);
+    delete object;
+    return r == OPOS_SUCCESS;
+}
+
+LONG CPtrCommonCtl::StartFirmwareObject(CFirmwareObject** object, CPtrUpdateProgress* progress)
+{
+    *object = nullptr;
+    const auto init = plat::symbol<InitFirmwareFunction>(m_firmwareLibrary, "InitFirmware");
+    if (!init) return OPOS_E_FAILURE;
+    CPtrUpdateProgress quiet([](LONG) {}, [] { return false; });
+    const LONG r = init(progress ? progress : &quiet, object, m_deviceName.c_str());
+    if (r == OPOS_SUCCESS && *object) return OPOS_SUCCESS;
+    delete *object;
+    *object = nullptr;
+    return OPOS_E_FAILURE;
+}
+
+// ---- the checks both operations share
+
+LONG CPtrCommonCtl::CheckFirmwareStart(const std::string& fileName, LONG* ext)
+{
+    if (!readableFile(fileName)) return fail(ext, OPOS_E_NOEXIST, 0);
+    if (!m_state) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (const LONG r = m_state->CheckError(ext); r != OPOS_SUCCESS) return r;
+    if (const LONG r = m_state->CheckCondition(-2, 0, 0, 0, ext); r != OPOS_SUCCESS) return r;
+    if (m_state->IsState(kItemOffOffline, kReceipt) == 1 || m_state->IsState(kItemOffline, kReceipt) == 1 ||
+        !m_state->IsInitialized())
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (Property(PIDX_State) != OPOS_S_IDLE || IsSharedJournalBusy()) return fail(ext, OPOS_E_BUSY, 0);
+    if (m_claimSetup != 1 && m_preparation) m_preparation->Suspend(kAllCategories);
+    if (m_statistics) m_statistics->PortClose();
+    LONG mode = 0;
+    if (!m_io || m_io->GetPortProperty(CSoPort::PropFirmwareMode, &mode) != OPOS_SUCCESS || mode != 1) {
+        ResumeAfterFirmware();
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    }
+    return OPOS_SUCCESS;
+}
+
+void CPtrCommonCtl::ResumeAfterFirmware()
+{
+    if (m_claimSetup != 1 && m_preparation) m_preparation->Resume(kAllCategories);
+    if (m_statistics) m_statistics->PortOpen();
+}
+
+void CPtrCommonCtl::MarkSettingsStale()
+{
+    if (m_io)
+        if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
+}
+
+// ---- the operations
+
+LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string& fileName, LONG* result, LONG* ext)
+{
+    *ext = 0;
+    if (isSet(m_firmwareBusy.get())) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    BusyMark busy(m_firmwareBusy.get());
+    if (!Property(PIDX_CapCompareFirmwareVersion)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (!m_firmwareLibrary) return fail(ext, OPOS_E_FAILURE, 0);
+    if (const LONG r = CheckFirmwareStart(fileName, ext); r != OPOS_SUCCESS) return r;
+    LONG prepareExt = 0;
+    PrepareFirmwareUpdate(&prepareExt);
+    m_io->SetPortProperty(CSoPort::PropOutputBlocked, 1);
+
+    CFirmwareObject* object = nullptr;
+    if (StartFirmwareObject(&object) != OPOS_SUCCESS) {
+        // The printer was given up for the library: it is claimed again on a thread of its own.
+        busy.handOn();
+        StartFirmwareThread(&CPtrCommonCtl::RunDeviceRestart);
+        return fail(ext, OPOS_E_FAILURE, 0);
+    }
+    LONG value = 0;
+    const std::u16string file = plat::decode(CP_ACP, fileName);
+    const LONG r = object->Compare(file.c_str(), &value, ext);
+    delete object;
+    if (r == OPOS_SUCCESS && result) *result = value;
+
+    LONG reinitExt = 0;
+    if (const LONG r2 = ReinitializeDevice(&reinitExt); r2 != OPOS_SUCCESS) {
+        busy.handOn();
+        StartFirmwareThread(&CPtrCommonCtl::RunDeviceRestart);
+        *ext = reinitExt;
+        return r2;
+    }
+    MarkSettingsStale();
+    ResumeAfterFirmware();
+    return r;
+}
+
+LONG CPtrCommonCtl::UpdateFirmware(const std::string& fileName, LONG* ext)
+{
+    *ext = 0;
+    if (isSet(m_firmwareBusy.get())) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    BusyMark busy(m_firmwareBusy.get());
+    if (!Property(PIDX_CapUpdateFirmware)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (const LONG r = CheckFirmwareStart(fileName, ext); r != OPOS_SUCCESS) return r;
+    const LONG r = PrepareFirmwareUpdate(ext);
+    m_io->SetPortProperty(CSoPort::PropOutputBlocked, 1);
+    m_firmwareFile = plat::decode(CP_ACP, fileName);
+    busy.handOn();
+    StartFirmwareThread(&CPtrCommonCtl::RunFirmwareUpdate);
+    return r;
+}
+
+void CPtrCommonCtl::StartFirmwareThread(void (CPtrCommonCtl::*body)())
+{
+    JoinFirmwareThread();
+    ResetEvent(m_threadStop.get());
+    m_firmwareThread.reset(plat::startThread(
+        [this, body] {
+            (this->*body)();
+            return DWORD{0};
+        },
+        0, nullptr));
+    if (!m_firmwareThread) ResetEvent(m_firmwareBusy.get());
+    plat::sleepMs(kThreadSettleMs);
+}
+
+void CPtrCommonCtl::JoinFirmwareThread()
+{
+    if (!m_firmwareThread) return;
+    WaitForSingleObject(m_firmwareThread.get(), INFINITE);
+    m_firmwareThread.reset();
+}
+
+// ---- the threads
+
+void CPtrCommonCtl::RunFirmwareUpdate()
+{
+    bool failed = false;
+    {
+        CPtrUpdateProgress progress(
+            [this](LONG status) { QueueOposEvent(kEventStatusUpdate, status, 0, 0, u""); },
+            [this] { return Property(PIDX_DeviceEnabled) != 0; });
+        CFirmwareObject* object = nullptr;
+        // A library without its entry fails as one whose entry fails: the printer is claimed again
+        // all the same.
+        if (!m_firmwareLibrary || StartFirmwareObject(&object, &progress) != OPOS_SUCCESS) {
+            ReportFirmwareResult(OPOS_E_FAILURE, 0);
+            failed = true;
+        } else {
+            LONG ext = 0;
+            const LONG r = object->Update(m_firmwareFile.c_str(), &ext);
+            delete object;
+            if (r != OPOS_SUCCESS) {
+                ReportFirmwareResult(r, ext);
+                failed = true;
+            }
+        }
+    }
+    // The printer restarts with its new firmware: it fails to answer for a while, so only the
+    // bound makes a re-initialisation failure the update's result.
+    const std::uint64_t bound = plat::deadlineAfter(kFirmwareRetryBoundMs);
+    while (WaitForSingleObject(m_threadStop.get(), kFirmwareRetryMs) == WAIT_TIMEOUT) {
+        LONG ext = 0;
+        if (ReinitializeDevice(&ext) == OPOS_SUCCESS) {
+            MarkSettingsStale();
+            ResumeAfterFirmware();
+            if (!failed) QueueOposEvent(kEventStatusUpdate, OPOS_SUE_UF_COMPLETE, 0, 0, u"");
+            break;
+        }
+        if (plat::clock().nowMs() >= bound) {
+            if (!failed) ReportFirmwareResult(OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF);
+            break;
+        }
+    }
+    ResetEvent(m_firmwareBusy.get());
+}
+
+void CPtrCommonCtl::RunDeviceRestart()
+{
+    if (m_claimSetup != 1 && m_preparation) m_preparation->Resume(kAllCategories);
+    const std::uint64_t bound = plat::deadlineAfter(kFirmwareRetryBoundMs);
+    while (WaitForSingleObject(m_threadStop.get(), kFirmwareRetryMs) == WAIT_TIMEOUT) {
+        LONG ext = 0;
+        if (ReinitializeDevice(&ext) == OPOS_SUCCESS) {
+            MarkSettingsStale();
+            if (m_statistics) m_statistics->PortOpen();
+            break;
+        }
+        if (plat::clock().nowMs() >= bound) break;
+    }
+    ResetEvent(m_firmwareBusy.get());
+}
+
+// ---- giving the printer up and claiming it again
+
+LONG CPtrCommonCtl::PrepareFirmwareUpdate(LONG* ext)
+{
+    *ext = 0;
+    SetEvent(m_threadStop.get());
+    if (m_state && (m_state->IsRecovering() || !m_state->IsInitialized())) plat::sleepMs(kRecoveryStopMs);
+    {
+        // The recovery thread uses the port part, which is given up below.
+        std::lock_guard<std::mutex> lock(m_recoveryLock);
+        if (m_recoveryThread) {
+            WaitForSingleObject(m_recoveryThread.get(), INFINITE);
+            m_recoveryThread.reset();
+            m_recoveryThreadId = 0;
+        }
+    }
+    if (m_events) m_events->RemoveAll(0);
+    if (!m_io) return OPOS_E_ILLEGAL;
+    MarkSettingsStale();
+    m_io->RemoveOutput(1, -1);
+    const LONG r = m_io->Release();
+    if (m_state) m_state->Release();
+    m_claimed = 0;
+    m_io->PrepareReply(kDirectIOOff, 1);
+    return r;
+}
+
+LONG CPtrCommonCtl::ReinitializeDevice(LONG* ext)
+{
+    *ext = 0;
+    if (!m_io) return OPOS_E_ILLEGAL;
+    if (m_claimed == 0) {
+        const LONG r = m_io->Claim(kClaimMs);
+        if (r == OPOS_E_ILLEGAL) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_PORT_CLAIM_REFUSED);
+        if (r == OPOS_E_FAILURE) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF);
+        if (r != OPOS_SUCCESS) return r;
+        m_claimed = 1;
+    }
+    m_io->SetPortProperty(CSoPort::PropOutputBlocked, 0);
+    if (const LONG r = GetRealtimeStatus(ext); r != OPOS_SUCCESS) return r;
+    LONG r = InitializeDevice(ext);
+    if (r == OPOS_SUCCESS) {
+        if (const LONG s = CheckDeviceSettings(ext); s != OPOS_SUCCESS) return s;
+        // The settings restarted the printer: it is initialised once more.
+        if (*ext != 0) r = InitializeDevice(ext);
+    }
+    if (r != OPOS_SUCCESS) {
+        LONG value = 0;
+        const LONG status = GetRealtimeStatus(&value);
+        if (status != OPOS_SUCCESS && value != OPOS_EX_OUTPUT_INCOMPLETE && value != OPOS_EX_NOT_READY)
+            return fail(ext, status, value);
+        return r;
+    }
+    LONG model = -1;
+    if (const LONG v = VerifyDevice(&model, ext); v != OPOS_SUCCESS) return v;
+    if (const LONG v = SetupDevice(ext); v != OPOS_SUCCESS) return v;
+    if (const LONG v = ResendDownloadImages(0, ext); v != OPOS_SUCCESS) return v;
+    if (const LONG v = ResendDownloadImages(1, ext); v != OPOS_SUCCESS) return v;
+    m_io->PrepareReply(kDirectIOOn, 1);
+    return OPOS_SUCCESS;
+}
+
+// The error event and status update a firmware operation's result gives.
+void CPtrCommonCtl::ReportFirmwareResult(LONG result, LONG extended)
+{
+    struct Row {
+        LONG result, extended, status;
+    };
+    static constexpr Row kRows[] = {
+        {OPOS_E_FAILURE, OPOS_EX_FIRMWARE_DOWNLOAD, OPOS_SUE_UF_FAILED_DEV_UNKNOWN},
+        {OPOS_E_EXTENDED, OPOS_EFIRMWARE_BAD_FILE, OPOS_SUE_UF_FAILED_DEV_OK},
+        {OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, OPOS_SUE_UF_FAILED_DEV_UNKNOWN},
+        {OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, OPOS_SUE_UF_COMPLETE_DEV_NOT_RESTORED},
+        {OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, OPOS_SUE_UF_FAILED_DEV_OK},
+    };
+    if (result == OPOS_SUCCESS) {
+        QueueOposEvent(kEventStatusUpdate, OPOS_SUE_UF_COMPLETE, 0, 0, u"");
+        return;
+    }
+    LONG status = OPOS_SUE_UF_COMPLETE_DEV_NOT_RESTORED;
+    for (const Row& r : kRows)
+        if (r.result == result && r.extended == extended) status = r.status;
+    QueueOposEvent(kEventError, result, extended, 0, u"");
+    QueueOposEvent(kEventStatusUpdate, status, 0, 0, u"");
+}
+
+}   // namespace posprinter
