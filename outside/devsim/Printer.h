@@ -49,7 +49,9 @@ struct Model {
     std::uint8_t typeId = 0;         // GS I 2
     std::uint8_t romVersionId = 0;   // GS I 3
     std::uint8_t id4 = 0;            // GS I 4
-    std::string languageFont;        // GS I 0x45 reply text
+    // The model byte the setting mode's FS | commands carry (the model id's low byte by default).
+    std::uint8_t settingModelByte = 0;
+    std::string languageFont;   // GS I 0x45 reply text
     int dpi = 203;
     int printableDots = 576;   // dots per line at the widest paper
     // Motion units of page-mode positions, per inch across and along the paper (0: dots).
