@@ -6,6 +6,10 @@
 #include "posprinter/models/c47/CPtrC47Ctl.h"
 #include "posprinter/models/c472/CPtrC532MltCtl.h"
 #include "posprinter/models/kx362/CPtrKX362Ctl.h"
+// The C362, C465 and Pocket1 families.
+#include "posprinter/models/c362/CPtrC362Ctl.h"
+#include "posprinter/models/c465/CPtrC465Ctl.h"
+#include "posprinter/models/pocket1/CPtrPocket1Ctl.h"
 
 #include <map>
 #include <mutex>
@@ -54,6 +58,16 @@ constexpr BuiltClass kBuiltClasses[] = {
     {"CPtrKX362Ctl", &make<CPtrKX362Ctl>},
     {"CPtrKX362AnkCtl", &make<CPtrKX362AnkCtl>},
     {"CPtrKX362Mode42CAnkCtl", &make<CPtrKX362Mode42CAnkCtl>},
+    // The C362, C465 and Pocket1 families.
+    {"CPtrC362Ctl", &make<CPtrC362Ctl>},
+    {"CPtrC362AnkCtl", &make<CPtrC362AnkCtl>},
+    {"CPtrC362MltCtl", &make<CPtrC362MltCtl>},
+    {"CPtrC465Ctl", &make<CPtrC465Ctl>},
+    {"CPtrC465AnkCtl", &make<CPtrC465AnkCtl>},
+    {"CPtrC465MltCtl", &make<CPtrC465MltCtl>},
+    {"CPtrPocket1Ctl", &make<CPtrPocket1Ctl>},
+    {"CPtrPocket1AnkCtl", &make<CPtrPocket1AnkCtl>},
+    {"CPtrPocket1MltCtl", &make<CPtrPocket1MltCtl>},
 };
 
 struct Overrides {
