@@ -994,6 +994,14 @@ TEST_F(CompactFamiliesTest, C362C465AndPocket1CharacterSets)
         EXPECT_EQ(property.GetPropertyNumber(8548, -1, 0), row.capCharacterSet);
         const std::string list = plat::toUtf8(property.GetPropertyString(1008001, -1, 0));
         EXPECT_EQ(list.find(",997,") != std::string::npos, row.listHas997) << list;
+        if (row.leaf == 3) {
+            // The Thai three-pass geometry of Pocket1's third receipt font.
+            property.SetPropertyNumber(0x80000, 2, 0, 1);
+            EXPECT_EQ(property.GetPropertyNumber(0x4041F, 0, 1), 35);
+            EXPECT_EQ(property.GetPropertyNumber(0x40421, 0, 1), 17);
+            property.SetPropertyNumber(0x80000, 0, 0, 1);
+            EXPECT_EQ(property.GetPropertyNumber(0x4041E, 0, 1), 36);
+        }
     }
 }
 
