@@ -1183,6 +1183,47 @@ TEST_F(CompactFamiliesTest, C362C465AndPocket1ClaimRules)
     DeleteDeviceValue(u"GroupID");
 }
 
+// Which initialisation resends the registered download bitmaps: Pocket1's, for the receipt and
+// then the slip; not C362's or C465's.
+template <class Ctl> class CountingResends : public Ctl {
+public:
+    using Ctl::Ctl;
+    LONG ResendDownloadImages(LONG which, LONG* ext) override
+    {
+        stations.push_back(which);
+        *ext = 0;
+        return OPOS_SUCCESS;
+    }
+    std::vector<LONG> stations;
+};
+
+TEST_F(CompactFamiliesTest, C362C465AndPocket1Resends)
+{
+    SetDeviceDword(u"DeviceID", 154);
+    // Notification on: one initialisation per claim.
+    const auto resends = [&](auto& c, LONG model) {
+        info.model = model;
+        fake->script(str({0x1D, 0x49, 0x71}), kReplyOn, true);
+        fake->script(str({0x1D, 0x49, 0x70}), kReplyOff, true);
+        LONG result = 0, ext = 0;
+        EXPECT_EQ(ClaimSetup(c, &result, &ext), "") << result << " / " << ext;
+        return c.stations;
+    };
+    iocore::fake::setStateItem(6, -1, 1);
+    EXPECT_EQ(resends(Make<CountingResends<CPtrPocket1AnkCtl>>(), 154), (std::vector<LONG>{0, 1}))
+        << "QV-q35";
+    Reset();
+    iocore::fake::setStateItem(6, -1, 1);
+    EXPECT_EQ(resends(Make<CountingResends<CPtrPocket1MltCtl>>(), 154), (std::vector<LONG>{0, 1}))
+        << "QV-q35M";
+    Reset();
+    iocore::fake::setStateItem(6, -1, 1);
+    EXPECT_TRUE(resends(Make<CountingResends<CPtrC362AnkCtl>>(), 160).empty()) << "QV-C362";
+    Reset();
+    iocore::fake::setStateItem(6, -1, 1);
+    EXPECT_TRUE(resends(Make<CountingResends<CPtrC465MltCtl>>(), 32).empty()) << "QV-C46VM";
+}
+
 // Pocket1's open: the five registry values into the device and receipt values.
 TEST_F(CompactFamiliesTest, Pocket1TakesItsRegistryValuesAtOpen)
 {
