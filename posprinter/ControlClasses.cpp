@@ -8,6 +8,10 @@
 #include "posprinter/models/c472/CPtrC532MltCtl.h"
 #include "posprinter/models/c49/CPtrC49Ctl.h"
 #include "posprinter/models/kx362/CPtrKX362Ctl.h"
+// The C362, C465 and Pocket1 families.
+#include "posprinter/models/c362/CPtrC362Ctl.h"
+#include "posprinter/models/c465/CPtrC465Ctl.h"
+#include "posprinter/models/pocket1/CPtrPocket1Ctl.h"
 
 #include <map>
 #include <mutex>
@@ -68,6 +72,16 @@ constexpr BuiltClass kBuiltClasses[] = {
     {"CPtrC25BaseMltCtl", &make<CPtrC25BaseMltCtl>},
     {"CPtrC25MltCtl", &make<CPtrC25MltCtl>},
     {"CPtrC25Mode42CMltCtl", &make<CPtrC25Mode42CMltCtl>},
+    // The C362, C465 and Pocket1 families.
+    {"CPtrC362Ctl", &make<CPtrC362Ctl>},
+    {"CPtrC362AnkCtl", &make<CPtrC362AnkCtl>},
+    {"CPtrC362MltCtl", &make<CPtrC362MltCtl>},
+    {"CPtrC465Ctl", &make<CPtrC465Ctl>},
+    {"CPtrC465AnkCtl", &make<CPtrC465AnkCtl>},
+    {"CPtrC465MltCtl", &make<CPtrC465MltCtl>},
+    {"CPtrPocket1Ctl", &make<CPtrPocket1Ctl>},
+    {"CPtrPocket1AnkCtl", &make<CPtrPocket1AnkCtl>},
+    {"CPtrPocket1MltCtl", &make<CPtrPocket1MltCtl>},
 };
 
 struct Overrides {

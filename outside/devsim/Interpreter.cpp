@@ -424,13 +424,13 @@ void userSetting(Impl& s, const std::uint8_t* c, size_t len)
     }
 }
 
-// FS | 0x7F m fn a b 0 0: the compact models' setting mode, m the low byte of the model id. fn 1
+// FS | 0x7F m fn a b 0 0: the compact models' setting mode, m the model's setting byte (by default
+// the low byte of the model id). fn 1
 // (FE 80) enters it; fn 2 (FD 01) leaves it and restarts the printer with the new record.
 void settingSwitch(Impl& s, const std::uint8_t* c, size_t)
 {
     const std::uint8_t* d = c + 2;
-    const bool ours =
-        d[0] == 0x7F && d[1] == static_cast<std::uint8_t>(s.model.modelId & 0xFF) && d[5] == 0 && d[6] == 0;
+    const bool ours = d[0] == 0x7F && d[1] == s.model.settingModelByte && d[5] == 0 && d[6] == 0;
     if (ours && d[2] == 0x01 && d[3] == 0xFE && d[4] == 0x80) {
         s.settingMode = true;
         s.addLog("-- setting mode");

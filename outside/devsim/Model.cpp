@@ -165,7 +165,7 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
     Model m;
     m.name = plat::stem(path);
     Reader r{root.get<picojson::object>(), err};
-    int dpi = m.dpi, dots = m.printableDots, modelId = 0, typeId = 0, rom = 0, id4 = 0;
+    int dpi = m.dpi, dots = m.printableDots, modelId = 0, typeId = 0, rom = 0, id4 = 0, settingByte = -1;
     long restart = m.restartMs;
     std::vector<int> motion;
     std::string drawerLevel = "high", keyList = "plain";
@@ -181,11 +181,11 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
         // them set is answered through the extended model-id request.
         && r.number("modelId", modelId, 0, 255) && r.number("typeId", typeId, 0, 0x6F) &&
         r.number("romVersionId", rom, 0, 0x6F) && r.number("id4", id4, 0, 255) &&
-        r.number("dpi", dpi, 100, 600) && r.number("printableDots", dots, 64, 4096) &&
-        r.number("restartMs", restart, 0, 600000) && r.numbers("paperWidthsMm", m.paperWidthsMm) &&
-        r.texts("stations", m.stations) && r.texts("capabilities", m.capabilities) &&
-        r.texts("fonts", m.fonts) && r.numbers("codePages", m.codePages) &&
-        r.numberTable("memorySwitches", m.memorySwitches, 255) &&
+        r.number("settingModelByte", settingByte, 0, 255) && r.number("dpi", dpi, 100, 600) &&
+        r.number("printableDots", dots, 64, 4096) && r.number("restartMs", restart, 0, 600000) &&
+        r.numbers("paperWidthsMm", m.paperWidthsMm) && r.texts("stations", m.stations) &&
+        r.texts("capabilities", m.capabilities) && r.texts("fonts", m.fonts) &&
+        r.numbers("codePages", m.codePages) && r.numberTable("memorySwitches", m.memorySwitches, 255) &&
         r.numberTable("customizeValues", m.customizeValues, 65535) && r.settings(m.settings) &&
         r.numbers("motionUnits", motion);
     if (!ok) return fail(err);
@@ -204,6 +204,7 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
     }
     if ((typeId & 0x90) || (rom & 0x90)) return fail("identity bytes must have bits 4 and 7 clear");
     m.modelId = static_cast<std::uint8_t>(modelId);
+    m.settingModelByte = static_cast<std::uint8_t>(settingByte >= 0 ? settingByte : modelId & 0xFF);
     m.typeId = static_cast<std::uint8_t>(typeId);
     m.romVersionId = static_cast<std::uint8_t>(rom);
     m.id4 = static_cast<std::uint8_t>(id4);

@@ -49,7 +49,9 @@ struct Model {
     std::uint8_t typeId = 0;         // GS I 2
     std::uint8_t romVersionId = 0;   // GS I 3
     std::uint8_t id4 = 0;            // GS I 4
-    std::string languageFont;        // GS I 0x45 reply text
+    // The model byte the setting mode's FS | commands carry (the model id's low byte by default).
+    std::uint8_t settingModelByte = 0;
+    std::string languageFont;   // GS I 0x45 reply text
     int dpi = 203;
     int printableDots = 576;   // dots per line at the widest paper
     // Motion units of page-mode positions, per inch across and along the paper (0: dots).
@@ -270,10 +272,11 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// UTF-8 text in Font A (12x24 dot cells at 1x), drawn with the simulator's own font the way the
-// printer prints it: widthMul/heightMul are the GS ! multipliers. The bitmap is exactly one line
-// high and as wide as its characters.
-Bitmap renderTextLine(const std::string& text, int widthMul = 1, int heightMul = 1, bool emphasized = false);
+// UTF-8 text in Font A (12x24 dot cells at 1x; Font B with fontB), drawn with the simulator's own
+// font the way the printer prints it: widthMul/heightMul are the GS ! multipliers. The bitmap is
+// exactly one line high and as wide as its characters.
+Bitmap renderTextLine(const std::string& text, int widthMul = 1, int heightMul = 1, bool emphasized = false,
+                      bool fontB = false);
 
 // Writes a bitmap as a 1-bit PNG (atomically, mode 0644). false on error.
 bool writePng(const Bitmap& bitmap, const std::string& path);

@@ -425,16 +425,17 @@ Bitmap PageComposer::take()
 
 namespace devsim {
 
-Bitmap renderTextLine(const std::string& text, int widthMul, int heightMul, bool emphasized)
+Bitmap renderTextLine(const std::string& text, int widthMul, int heightMul, bool emphasized, bool fontB)
 {
     detail::TextStyle st;
     st.widthMul = widthMul;
     st.heightMul = heightMul;
     st.emphasized = emphasized;
+    st.fontB = fontB;
     std::u32string cps = detail::decodeUtf8(text);
     Bitmap out;
-    out.width = static_cast<int>(cps.size()) * detail::cellWidth(false) * std::clamp(widthMul, 1, 8);
-    out.height = detail::cellHeight(false) * std::clamp(heightMul, 1, 8);
+    out.width = static_cast<int>(cps.size()) * detail::cellWidth(fontB) * std::clamp(widthMul, 1, 8);
+    out.height = detail::cellHeight(fontB) * std::clamp(heightMul, 1, 8);
     out.dots.assign(static_cast<size_t>(out.width) * out.height, 0);
     int x0 = 0;
     for (char32_t cp : cps) {

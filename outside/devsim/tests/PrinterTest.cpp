@@ -463,6 +463,29 @@ TEST(DevsimPrinter, CompactSettingRecordTurnsNotificationOnAndLoadsThePaper)
     EXPECT_EQ(ask(0x01), (Bytes{99})) << "still answering";
 }
 
+// A model whose setting mode takes its own byte (QV-q35: 1, where its model id 154 has low byte
+// 0x9A): only that byte enters the mode.
+TEST(DevsimPrinter, TheSettingModeTakesTheModelsSettingByte)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    auto p = devsim::Printer::create("QV-q35", options());
+    ASSERT_TRUE(p);
+    const auto mode = [](std::uint8_t m, std::uint8_t fn) {
+        return fn == 1 ? Bytes{0x1C, 0x7C, 0x7F, m, 0x01, 0xFE, 0x80, 0x00, 0x00}
+                       : Bytes{0x1C, 0x7C, 0x7F, m, 0x02, 0xFD, 0x01, 0x00, 0x00};
+    };
+    const Bytes record = {0x1D, 0x28, 0x43, 0x06, 0x00, 0x00, 0x01, 0x80, 0x23, 0x34, 'B'};
+    const auto send = [&](const Bytes& b) { p->receive(b.data(), b.size()); };
+    send(mode(0x9A, 1) + record + mode(0x9A, 2));
+    EXPECT_EQ(p->restarts(), 0u) << "the model id's low byte is not this model's";
+    EXPECT_EQ(p->setting("Setting/PowerOnNotify"), "0");
+    send(mode(0x01, 1) + record + mode(0x01, 2));
+    EXPECT_EQ(p->restarts(), 1u);
+    clock.advance(1500);
+    EXPECT_EQ(p->setting("Setting/PowerOnNotify"), "1");
+}
+
 TEST(DevsimPrinter, TransmitWaitsOnTheClock)
 {
     plat::ManualClock clock;
@@ -599,7 +622,10 @@ TEST(DevsimModels, ListedAndValidated)
         auto m = devsim::loadModelFile(POS_BIN_DIR "/devsim-models/" + n + ".json", &error);
         ASSERT_TRUE(m) << error;
         EXPECT_EQ(m->maker, "TALVO") << n;
-        EXPECT_EQ(m->printableDots % 8, 0) << n;
+        // Lines of whole bytes, but for the QV-q35's 420 dots (its receipt station has that width).
+        if (n != "QV-q35") {
+            EXPECT_EQ(m->printableDots % 8, 0) << n;
+        }
         // The port library reads the autocutter from GS I 2's bit 1: it must tell what the model has.
         EXPECT_EQ((m->typeId & 0x02) != 0, m->hasCapability("autocutter")) << n;
     }

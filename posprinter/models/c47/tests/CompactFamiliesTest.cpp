@@ -15,6 +15,13 @@
 #include "posprinter/models/c472/CPtrC532MltCtl.h"
 #include "posprinter/models/kx362/CPtrKX362Ctl.h"
 #include "posprinter/models/kx362/CPtrKX362Parts.h"
+// The C362, C465 and Pocket1 families.
+#include "posprinter/models/c362/CPtrC362Ctl.h"
+#include "posprinter/models/c362/CPtrC362Parts.h"
+#include "posprinter/models/c465/CPtrC465Ctl.h"
+#include "posprinter/models/c465/CPtrC465Parts.h"
+#include "posprinter/models/pocket1/CPtrPocket1Ctl.h"
+#include "posprinter/models/pocket1/CPtrPocket1Parts.h"
 #include "posprinter/parts/CPtrText.h"
 #include "posprinter/parts/PtrPropertyIds.h"
 #include "posprinter/parts/tests/IoFixture.h"
@@ -142,7 +149,7 @@ protected:
     }
 
     // The claim-time set-up as the service object runs it; the failing step's name, or "".
-    std::string ClaimSetup(CPtrCompactCtl& c, LONG* result, LONG* ext)
+    std::string ClaimSetup(CPtrCommonCtl& c, LONG* result, LONG* ext)
     {
         *result = 0;
         *ext = 0;
@@ -185,7 +192,7 @@ protected:
 
     CSoProperty soProperty;
     FixedInfo info;
-    std::unique_ptr<CPtrCompactCtl> control;
+    std::unique_ptr<CPtrCommonCtl> control;
 };
 
 // Every device name of both families in mixed case, and names that reach a family but no group.
@@ -746,6 +753,766 @@ TEST_F(CompactPreparationTest, TheStepsAfterReinitialisation)
         EXPECT_EQ(parts->VerifyDevice(&model, &ext), OPOS_E_ILLEGAL);
         EXPECT_EQ(ext, OPOS_EX_WRONG_PRINTER);
         store.SetPropertyNumber(8548, 998, -1, 1);
+    }
+}
+
+// ---- The C362, C465 and Pocket1 families.
+
+// Values of the logical device Printer1.
+void SetDeviceDword(const char16_t* name, DWORD value)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1",
+                            0, KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+}
+
+void SetDeviceText(const char16_t* name, const std::u16string& text)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1",
+                            0, KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)));
+    RegCloseKey(key);
+}
+
+void DeleteDeviceValue(const char16_t* name)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1",
+                            0, KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
+    RegDeleteValueW(key, name);
+    RegCloseKey(key);
+}
+
+// Every device name of the three families in mixed case, and names that reach a family but no
+// group: the classes of the control and its parts, and the property defaults.
+TEST_F(CompactFamiliesTest, C362C465AndPocket1NamesGetTheirClasses)
+{
+    struct Classes {
+        const std::type_info &control, &property, &rotate, &parts, &rcmd, &io;
+        LONG modelId;
+        LONG lowestVersion;      // 0: the common version is reported as it is
+        bool ownDescription;     // a fixed ServiceObjectDescription
+        LONG characterSet;       // after InitClass, Unicode off
+        const char16_t* fonts;   // the multilingual font list; null: not checked
+    };
+    const Classes c362Ank{typeid(CPtrC362AnkCtl),
+                          typeid(CPtrC362AnkProperty),
+                          typeid(CPtrC362Rotate),
+                          typeid(CPtrC362DevicePreparationParts),
+                          typeid(CPtrC362Rcmd),
+                          typeid(CPtrC362IO),
+                          160,
+                          1014001,
+                          true,
+                          437,
+                          nullptr};
+    const Classes c362Mlt{typeid(CPtrC362MltCtl),
+                          typeid(CPtrC362MltProperty),
+                          typeid(CPtrC362Rotate),
+                          typeid(CPtrC362MltDevicePreparationParts),
+                          typeid(CPtrC362Rcmd),
+                          typeid(CPtrC362IO),
+                          160,
+                          1014001,
+                          true,
+                          932,
+                          u"CHINA GB18030"};
+    const Classes c362Family{typeid(CPtrC362Ctl),
+                             typeid(CPtrC362Property),
+                             typeid(CPtrC362Rotate),
+                             typeid(CPtrC362DevicePreparationParts),
+                             typeid(CPtrC362Rcmd),
+                             typeid(CPtrC362IO),
+                             160,
+                             0,
+                             false,
+                             437,
+                             nullptr};
+    const Classes c465Ank{typeid(CPtrC465AnkCtl),
+                          typeid(CPtrC465AnkProperty),
+                          typeid(CPtrRotate),
+                          typeid(CPtrC465DevicePreparationParts),
+                          typeid(CPtrC465Rcmd),
+                          typeid(CPtrC465IO),
+                          32,
+                          1014001,
+                          true,
+                          437,
+                          nullptr};
+    const Classes c465Mlt{typeid(CPtrC465MltCtl),
+                          typeid(CPtrC465MltProperty),
+                          typeid(CPtrRotate),
+                          typeid(CPtrC465MltDevicePreparationParts),
+                          typeid(CPtrC465Rcmd),
+                          typeid(CPtrC465IO),
+                          32,
+                          1014001,
+                          true,
+                          932,
+                          CPtrCompactProperty::kMultilingualFonts};
+    const Classes c465Family{typeid(CPtrC465Ctl),
+                             typeid(CPtrC465Property),
+                             typeid(CPtrRotate),
+                             typeid(CPtrC465DevicePreparationParts),
+                             typeid(CPtrC465Rcmd),
+                             typeid(CPtrC465IO),
+                             32,
+                             0,
+                             false,
+                             437,
+                             nullptr};
+    const Classes pocket1Ank{typeid(CPtrPocket1AnkCtl),
+                             typeid(CPtrPocket1AnkProperty),
+                             typeid(CPtrRotate),
+                             typeid(CPtrPocket1DevicePreparationParts),
+                             typeid(CPtrPocket1Rcmd),
+                             typeid(CPtrPocket1IO),
+                             154,
+                             1014002,
+                             true,
+                             437,
+                             nullptr};
+    const Classes pocket1Mlt{typeid(CPtrPocket1MltCtl),
+                             typeid(CPtrPocket1MltProperty),
+                             typeid(CPtrRotate),
+                             typeid(CPtrPocket1MltDevicePreparationParts),
+                             typeid(CPtrPocket1Rcmd),
+                             typeid(CPtrPocket1IO),
+                             154,
+                             1014002,
+                             true,
+                             932,
+                             CPtrCompactProperty::kMultilingualFonts};
+    const Classes pocket1Family{typeid(CPtrPocket1Ctl),
+                                typeid(CPtrPocket1Property),
+                                typeid(CPtrRotate),
+                                typeid(CPtrPocket1DevicePreparationParts),
+                                typeid(CPtrPocket1Rcmd),
+                                typeid(CPtrPocket1IO),
+                                154,
+                                1014002,
+                                true,
+                                437,
+                                nullptr};
+    struct Row {
+        const char16_t* deviceName;
+        const Classes& classes;
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0 */ {u"QV-C362", c362Ank, "C362 Ank group"},
+        /* 1 */ {u"qv-c362p", c362Ank, "Ank group, any case"},
+        /* 2 */ {u"QV-C362U", c362Ank, "Ank group"},
+        /* 3 */ {u"QV-C362E", c362Ank, "Ank group"},
+        /* 4 */ {u"QV-C362M", c362Mlt, "Mlt group: CHINA GB18030 alone"},
+        /* 5 */ {u"qv-C362pm", c362Mlt, "Mlt group, any case (edge case)"},
+        /* 6 */ {u"QV-C362MU", c362Mlt, "Mlt group"},
+        /* 7 */ {u"QV-C362ME", c362Mlt, "Mlt group"},
+        /* 8 */ {u"QV-C362X", c362Family, "reaches the family, no group: common version"},
+        /* 9 */ {u"QV-C46V", c465Ank, "C465 Ank group"},
+        /* 10 */ {u"QV-C46VP", c465Ank, "Ank group"},
+        /* 11 */ {u"qv-c46vu", c465Ank, "Ank group, any case"},
+        /* 12 */ {u"QV-C46VB", c465Ank, "Ank group"},
+        /* 13 */ {u"QV-C46VE", c465Ank, "Ank group"},
+        /* 14 */ {u"QV-C46VM", c465Mlt, "Mlt group"},
+        /* 15 */ {u"QV-C46VPM", c465Mlt, "Mlt group"},
+        /* 16 */ {u"qv-c46vmu", c465Mlt, "Mlt group in lower case (edge case)"},
+        /* 17 */ {u"QV-C46VMB", c465Mlt, "Mlt group"},
+        /* 18 */ {u"QV-C46VME", c465Mlt, "Mlt group"},
+        /* 19 */ {u"QV-C46VX", c465Family, "reaches the family, no group (edge case)"},
+        /* 20 */ {u"QV-q35", pocket1Ank, "Pocket1 Ank group"},
+        /* 21 */ {u"QV-q35U", pocket1Ank, "Ank group"},
+        /* 22 */ {u"QV-Q35P", pocket1Ank, "Ank group, any case"},
+        /* 23 */ {u"QV-q35B", pocket1Ank, "Ank group"},
+        /* 24 */ {u"QV-q35E", pocket1Ank, "Ank group"},
+        /* 25 */ {u"qv-q35m", pocket1Mlt, "Mlt group in lower case (edge case)"},
+        /* 26 */ {u"QV-q35MU", pocket1Mlt, "Mlt group"},
+        /* 27 */ {u"QV-q35MP", pocket1Mlt, "Mlt group"},
+        /* 28 */ {u"QV-q35MB", pocket1Mlt, "Mlt group"},
+        /* 29 */ {u"QV-q35ME", pocket1Mlt, "Mlt group"},
+        /* 30 */ {u"QV-q35X", pocket1Family, "reaches the family, no group: 1014002 still (edge case)"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
+        // The cascade compares its test strings exactly: the names as the cascade's own spelling.
+        const auto lower = [](std::u16string t) {
+            for (char16_t& ch : t)
+                if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
+            return t;
+        };
+        std::u16string cascadeName = row.deviceName;
+        for (const std::u16string head : {u"QV-C362", u"QV-C46V", u"QV-q35"})
+            if (lower(cascadeName.substr(0, head.size())) == lower(head))
+                cascadeName.replace(0, head.size(), head);
+        const CascadeStep* step = SelectFamily(cascadeName);
+        ASSERT_NE(step, nullptr);
+        std::unique_ptr<CPtrBaseCtl> made(step->createCtl(nullptr, &soProperty, &events, row.deviceName));
+        ASSERT_NE(made, nullptr) << "the class has a maker";
+        const CPtrBaseCtl& ctl = *made;
+        EXPECT_EQ(typeid(ctl), row.classes.control);
+        LONG ext = 0;
+        ASSERT_EQ(made->InitClass(u"POSPrinter\\Printer1", &ext), OPOS_SUCCESS);
+        CPtrBaseProperty& property = *made->GetProperty();
+        EXPECT_EQ(typeid(property), row.classes.property);
+        auto* common = dynamic_cast<CPtrCommonCtl*>(made.get());
+        ASSERT_NE(common, nullptr);
+        const CPtrCommonRcmd& rcmd = *common->CommandBuilder();
+        EXPECT_EQ(typeid(rcmd), row.classes.rcmd);
+        const CPtrIO& io = *common->PortPart();
+        EXPECT_EQ(typeid(io), row.classes.io);
+        std::unique_ptr<CPtrBaseInstanceFactory> factory(common->CreateInstanceFactory());
+        CPtrCommonRcmd* rcmdHolder = common->CommandBuilder();
+        CPtrBaseProperty* propertyHolder = &property;
+        CPtrText* text = reinterpret_cast<CPtrText*>(&property);   // only tested for null
+        std::unique_ptr<CPtrRotate> rotate(factory->CreateRotate(0, &propertyHolder, &rcmdHolder, &text));
+        ASSERT_NE(rotate, nullptr);
+        const CPtrRotate& r = *rotate;
+        EXPECT_EQ(typeid(r), row.classes.rotate);
+        std::unique_ptr<CPtrDevicePreparationParts> parts(factory->CreateDevicePreparationParts());
+        ASSERT_NE(parts, nullptr);
+        const CPtrDevicePreparationParts& p = *parts;
+        EXPECT_EQ(typeid(p), row.classes.parts);
+
+        EXPECT_EQ(property.GetPropertyNumber(kModelId, -1, 1), row.classes.modelId);
+        EXPECT_EQ(property.GetPropertyNumber(8002, -1, 1), row.classes.characterSet);
+        if (row.classes.fonts) {
+            EXPECT_EQ(property.GetPropertyString(0x800001, -1, 1), row.classes.fonts);
+        }
+        property.SetPropertyNumber(kServiceObjectVersion, kCommonVersion, -1, 1);
+        EXPECT_EQ(property.GetPropertyNumber(kServiceObjectVersion, -1, 0),
+                  row.classes.lowestVersion ? row.classes.lowestVersion : kCommonVersion);
+        const std::u16string description = property.GetPropertyString(kServiceObjectDescription, -1, 0);
+        const bool ownDescription = description.starts_with(u"TALVO POS Printer OPOS Service Object");
+        EXPECT_EQ(ownDescription, row.classes.ownDescription) << plat::toUtf8(description);
+    }
+}
+
+// The character sets the leaves report with the Unicode function off and on.
+TEST_F(CompactFamiliesTest, C362C465AndPocket1CharacterSets)
+{
+    struct Row {
+        int leaf;   // 0 C362 Ank, 1 C465 Mlt, 2 Pocket1 Ank, 3 Pocket1 Mlt
+        LONG unicode;
+        LONG characterSet, capCharacterSet;
+        bool listHas997;
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0 */ {0, 0, 437, 998, false, "single-byte, Unicode off: 998, no 997 in the list"},
+        /* 1 */ {0, 1, 997, 997, true, "single-byte, Unicode on: 997"},
+        /* 2 */ {1, 0, 932, 11, false, "multilingual, Unicode off: kanji"},
+        /* 3 */ {1, 1, 932, 997, false, "multilingual, Unicode on: 997 reported"},
+        /* 4 */ {2, 0, 437, 998, false, "Pocket1 single-byte"},
+        /* 5 */ {2, 1, 997, 997, true, "Pocket1 single-byte, Unicode on"},
+        /* 6 */ {3, 0, 932, 11, false, "Pocket1 multilingual"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
+        std::unique_ptr<CPtrCommonCtl> c;
+        if (row.leaf == 0) c = std::make_unique<CPtrC362AnkCtl>(nullptr, &soProperty, &events);
+        if (row.leaf == 1) c = std::make_unique<CPtrC465MltCtl>(nullptr, &soProperty, &events);
+        if (row.leaf == 2) c = std::make_unique<CPtrPocket1AnkCtl>(nullptr, &soProperty, &events);
+        if (row.leaf == 3) c = std::make_unique<CPtrPocket1MltCtl>(nullptr, &soProperty, &events);
+        c->SetUnicodeMode(row.unicode);
+        LONG ext = 0;
+        ASSERT_EQ(c->InitClass(u"POSPrinter\\Printer1", &ext), OPOS_SUCCESS);
+        CPtrBaseProperty& property = *c->GetProperty();
+        EXPECT_EQ(property.GetPropertyNumber(8002, -1, 1), row.characterSet);
+        EXPECT_EQ(property.GetPropertyNumber(8548, -1, 0), row.capCharacterSet);
+        const std::string list = plat::toUtf8(property.GetPropertyString(1008001, -1, 0));
+        EXPECT_EQ(list.find(",997,") != std::string::npos, row.listHas997) << list;
+        if (row.leaf == 3) {
+            // The Thai three-pass geometry of Pocket1's third receipt font.
+            property.SetPropertyNumber(0x80000, 2, 0, 1);
+            EXPECT_EQ(property.GetPropertyNumber(0x4041F, 0, 1), 35);
+            EXPECT_EQ(property.GetPropertyNumber(0x40421, 0, 1), 17);
+            property.SetPropertyNumber(0x80000, 0, 0, 1);
+            EXPECT_EQ(property.GetPropertyNumber(0x4041E, 0, 1), 36);
+        }
+    }
+}
+
+// Notification off: the claim's bytes in order on the three families.
+TEST_F(CompactFamiliesTest, C362C465AndPocket1ClaimBytes)
+{
+    const std::string kThaiRequest = kSelect + str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x07});
+    enum class Leaf { C362, C465, C465Mlt, Pocket1, Pocket1Mlt };
+    struct Row {
+        Leaf leaf;
+        std::string paperReply;
+        DWORD thaiOption;                  // OptionThai1PassDevice
+        std::vector<std::string> writes;   // before the set-up sequence; "T..." a Thai request
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0 */ {Leaf::C362,
+                 kReplyOn,
+                 0,
+                 {kInitialise, kNotifyRequest, kSelect + settingRecord(0xA0, 'B'), kInitialise},
+                 "QV-C362: the common write, W(A0, B) whatever the paper, no width read"},
+        /* 1 */
+        {Leaf::C465,
+         kReplyOff,
+         0,
+         {kInitialise, kNotifyRequest, kPaperRequest, kSelect + settingRecord(0x20, 'B'), kPaperRequest,
+          kInitialise},
+         "QV-C46V 80 mm: GS I p before the record, m 0x20, the width again"},
+        /* 2 */
+        {Leaf::C465,
+         kReplyOn,
+         0,
+         {kInitialise, kNotifyRequest, kPaperRequest, kSelect + settingRecord(0x20, 'C'), kPaperRequest,
+          kInitialise},
+         "QV-C46V 58 mm: record C"},
+        /* 3 */
+        {Leaf::C465,
+         kReplyOff,
+         1,
+         {kInitialise, kNotifyRequest, kPaperRequest, kSelect + settingRecord(0x20, 'B'), kPaperRequest, "T",
+          kInitialise},
+         "QV-C46V with option 1052: the Thai request after the width"},
+        /* 4 */
+        {Leaf::C465Mlt,
+         kReplyOff,
+         0,
+         {kInitialise, kNotifyRequest, kPaperRequest, kSelect + settingRecord(0x20, 'B'), kPaperRequest,
+          kInitialise},
+         "QV-C46VM: the paper steps too, no Thai request without the option"},
+        /* 5 */
+        {Leaf::Pocket1,
+         kReplyOn,
+         0,
+         {kInitialise, kPaperRequest, kNotifyRequest, kPaperRequest,
+          kSelect +
+              str({0x1C, 0x7C, 0x7F, 0x01, 0x01, 0xFE, 0x80, 0x00, 0x00, 0x1D, 0x28, 0x43, 0x06, 0x00, 0x00,
+                   0x01, 0x80, 0x23, 0x34, 'C',  0x1C, 0x7C, 0x7F, 0x01, 0x02, 0xFD, 0x01, 0x00, 0x00}),
+          kInitialise},
+         "QV-q35: the width first, then GS I q, GS I p, W(01, C)"},
+        /* 6 */
+        {Leaf::Pocket1Mlt,
+         kReplyOff,
+         1,
+         {kInitialise, kPaperRequest, kNotifyRequest, kPaperRequest, kSelect + settingRecord(0x01, 'B'), "T",
+          kInitialise},
+         "QV-q35M with option 1052: the Thai request after the write"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
+        iocore::fake::setStateItem(6, -1, 1);
+        iocore::fake::setStateItem(5, -1, 1);   // back after the restart
+        SetDeviceDword(u"OptionThai1PassDevice", row.thaiOption);
+        SetDeviceDword(u"DeviceID", 154);
+        CPtrCommonCtl* c = nullptr;
+        info.model = row.leaf == Leaf::C362                             ? 160
+            : row.leaf == Leaf::Pocket1 || row.leaf == Leaf::Pocket1Mlt ? 154
+                                                                        : 32;
+        if (row.leaf == Leaf::C362) c = &Make<CPtrC362AnkCtl>();
+        if (row.leaf == Leaf::C465) c = &Make<CPtrC465AnkCtl>();
+        if (row.leaf == Leaf::C465Mlt) c = &Make<CPtrC465MltCtl>();
+        if (row.leaf == Leaf::Pocket1) c = &Make<CPtrPocket1AnkCtl>();
+        if (row.leaf == Leaf::Pocket1Mlt) c = &Make<CPtrPocket1MltCtl>();
+        if (row.leaf == Leaf::C465Mlt || row.leaf == Leaf::Pocket1Mlt) info.font = "CHINA GB18030";
+        fake->script(str({0x1D, 0x49, 0x71}), kReplyOff, true);
+        fake->script(str({0x1D, 0x49, 0x70}), row.paperReply, true);
+        fake->script(str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x07}),
+                     std::string("\x37\x27\x37\x30\x31", 5) + '\0', true);
+        LONG result = 0, ext = 0;
+        EXPECT_EQ(ClaimSetup(*c, &result, &ext), "") << result << " / " << ext;
+        const auto w = fake->writes();
+        ASSERT_EQ(w.size(), row.writes.size() + 1) << "then the set-up sequence";
+        for (size_t k = 0; k < row.writes.size(); ++k) {
+            if (row.writes[k] == "T")
+                EXPECT_TRUE(w[k].starts_with(kThaiRequest)) << "write " << k;
+            else
+                EXPECT_EQ(w[k], row.writes[k]) << "write " << k;
+        }
+        info.font.clear();
+        Reset();
+    }
+    DeleteDeviceValue(u"OptionThai1PassDevice");
+}
+
+// The claim's failures and flags: Pocket1's reply rule and model id, the restart wait by GroupID,
+// the changed flag of the multilingual leaves after their Thai steps.
+TEST_F(CompactFamiliesTest, C362C465AndPocket1ClaimRules)
+{
+    enum class Leaf { C362, C465Mlt, Pocket1, Pocket1Mlt };
+    struct Row {
+        Leaf leaf;
+        std::string paperReply;
+        bool deviceId;            // DeviceID 154 in the registry
+        const char16_t* group;    // GroupID; null: none
+        bool comesBack;           // the printer reports again after the restart
+        std::string failedStep;   // "": the claim goes through
+        LONG result, ext;
+        std::uint64_t atLeastMs;   // the claim set-up lasted at least this long on the clock
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0 */ {Leaf::Pocket1, str({0x5F, '1'}), true, nullptr, true, "CheckDeviceSettings", OPOS_E_ILLEGAL,
+                 OPOS_EX_NO_REPLY, 0, "a 2-byte GS I p reply is no reply: 10007"},
+        /* 1 */
+        {Leaf::Pocket1, kReplyOn, false, nullptr, true, "VerifyDevice", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER,
+         0, "no DeviceID: model 0 against the printer's 154"},
+        /* 2 */
+        {Leaf::Pocket1, kReplyOn, true, u"Ptrs_E", false, "CheckDeviceSettings", OPOS_E_ILLEGAL,
+         OPOS_EX_NOT_READY, 30000, "GroupID Ptrs_E: the restart awaited 30000 ms"},
+        /* 3 */
+        {Leaf::C362, kReplyOff, true, u"Ptrs_E", false, "CheckDeviceSettings", OPOS_E_ILLEGAL,
+         OPOS_EX_NOT_READY, 30000, "the common write on QV-C362: 30000 ms as well"},
+        /* 4 */
+        {Leaf::C362, kReplyOff, true, nullptr, false, "CheckDeviceSettings", OPOS_E_ILLEGAL,
+         OPOS_EX_NOT_READY, 10000, "no GroupID: 10000 ms"},
+        /* 5 */
+        {Leaf::C465Mlt, kReplyOff, true, nullptr, true, "", OPOS_SUCCESS, 0, 0,
+         "QV-C46VM: changed 1 after the Thai steps: the second initialisation ran"},
+        /* 6 */
+        {Leaf::Pocket1Mlt, kReplyOff, true, nullptr, true, "", OPOS_SUCCESS, 0, 0,
+         "QV-q35M: changed 1 after the Thai steps: the second initialisation ran"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
+        iocore::fake::setStateItem(6, -1, 1);
+        iocore::fake::setStateItem(5, -1, row.comesBack ? 1 : 0);
+        if (row.deviceId)
+            SetDeviceDword(u"DeviceID", 154);
+        else
+            DeleteDeviceValue(u"DeviceID");
+        if (row.group)
+            SetDeviceText(u"GroupID", row.group);
+        else
+            DeleteDeviceValue(u"GroupID");
+        CPtrCommonCtl* c = nullptr;
+        info.model = row.leaf == Leaf::C362 ? 160 : row.leaf == Leaf::C465Mlt ? 32 : 154;
+        if (row.leaf == Leaf::C362) c = &Make<CPtrC362AnkCtl>();
+        if (row.leaf == Leaf::C465Mlt) c = &Make<CPtrC465MltCtl>();
+        if (row.leaf == Leaf::Pocket1) c = &Make<CPtrPocket1AnkCtl>();
+        if (row.leaf == Leaf::Pocket1Mlt) c = &Make<CPtrPocket1MltCtl>();
+        fake->script(str({0x1D, 0x49, 0x71}), kReplyOff, true);
+        fake->script(str({0x1D, 0x49, 0x70}), row.paperReply, true);
+        const std::uint64_t start = clock.nowMs();
+        LONG result = 0, ext = 0;
+        EXPECT_EQ(ClaimSetup(*c, &result, &ext), row.failedStep);
+        EXPECT_EQ(result, row.result);
+        EXPECT_EQ(ext, row.ext);
+        if (row.atLeastMs) {
+            EXPECT_GE(clock.nowMs() - start, row.atLeastMs);
+            EXPECT_LT(clock.nowMs() - start, row.atLeastMs + 5000);
+        }
+        if (row.failedStep.empty()) {
+            const auto w = fake->writes();
+            EXPECT_EQ(std::count(w.begin(), w.end(), kInitialise), 2) << "initialised again after the write";
+        }
+        Reset();
+    }
+    DeleteDeviceValue(u"GroupID");
+}
+
+// Which initialisation resends the registered download bitmaps: Pocket1's, for the receipt and
+// then the slip; not C362's or C465's.
+template <class Ctl> class CountingResends : public Ctl {
+public:
+    using Ctl::Ctl;
+    LONG ResendDownloadImages(LONG which, LONG* ext) override
+    {
+        stations.push_back(which);
+        *ext = 0;
+        return OPOS_SUCCESS;
+    }
+    std::vector<LONG> stations;
+};
+
+TEST_F(CompactFamiliesTest, C362C465AndPocket1Resends)
+{
+    SetDeviceDword(u"DeviceID", 154);
+    // Notification on: one initialisation per claim.
+    const auto resends = [&](auto& c, LONG model) {
+        info.model = model;
+        fake->script(str({0x1D, 0x49, 0x71}), kReplyOn, true);
+        fake->script(str({0x1D, 0x49, 0x70}), kReplyOff, true);
+        LONG result = 0, ext = 0;
+        EXPECT_EQ(ClaimSetup(c, &result, &ext), "") << result << " / " << ext;
+        return c.stations;
+    };
+    iocore::fake::setStateItem(6, -1, 1);
+    EXPECT_EQ(resends(Make<CountingResends<CPtrPocket1AnkCtl>>(), 154), (std::vector<LONG>{0, 1}))
+        << "QV-q35";
+    Reset();
+    iocore::fake::setStateItem(6, -1, 1);
+    EXPECT_EQ(resends(Make<CountingResends<CPtrPocket1MltCtl>>(), 154), (std::vector<LONG>{0, 1}))
+        << "QV-q35M";
+    Reset();
+    iocore::fake::setStateItem(6, -1, 1);
+    EXPECT_TRUE(resends(Make<CountingResends<CPtrC362AnkCtl>>(), 160).empty()) << "QV-C362";
+    Reset();
+    iocore::fake::setStateItem(6, -1, 1);
+    EXPECT_TRUE(resends(Make<CountingResends<CPtrC465MltCtl>>(), 32).empty()) << "QV-C46VM";
+}
+
+// Pocket1's open: the five registry values into the device and receipt values.
+TEST_F(CompactFamiliesTest, Pocket1TakesItsRegistryValuesAtOpen)
+{
+    struct Row {
+        std::vector<std::pair<const char16_t*, DWORD>> values;
+        LONG modelId, nearEnd, headToCutter;
+        LONG lineWidth;   // of the paper record OptionPaperIndex selects
+        LONG paper;
+        const char* source;
+    };
+    constexpr LONG kTableHeadToCutter = 115;
+    const Row rows[] = {
+        /* 0 */ {{},
+                 0,
+                 0,
+                 kTableHeadToCutter,
+                 576,
+                 16,
+                 "nothing set: model 0, the table's distance kept (not 0), record 0, paper 16"},
+        /* 1 */
+        {{{u"DeviceID", 154},
+          {u"OptionNearEndSensorInstallation", 1},
+          {u"DistanceBetweenHeadCutter", 120},
+          {u"OptionPaperIndex", 1},
+          {u"OptionEnablePaperTab", 1}},
+         154,
+         1,
+         120,
+         420,
+         17,
+         "every value set: record 1 of 420 dots, paper tab 17"},
+        /* 2 */
+        {{{u"DeviceID", 77}, {u"OptionNearEndSensorInstallation", 0}},
+         77,
+         0,
+         kTableHeadToCutter,
+         576,
+         16,
+         "DeviceID overrides the class's 154"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
+        for (const char16_t* name :
+             {u"DeviceID", u"OptionNearEndSensorInstallation", u"DistanceBetweenHeadCutter",
+              u"OptionPaperIndex", u"OptionEnablePaperTab"})
+            DeleteDeviceValue(name);
+        for (const auto& [name, value] : row.values) SetDeviceDword(name, value);
+        CPtrPocket1AnkCtl& c = Make<CPtrPocket1AnkCtl>();
+        CPtrBaseProperty& p = *c.GetProperty();
+        EXPECT_EQ(p.GetPropertyNumber(kModelId, -1, 1), row.modelId);
+        EXPECT_EQ(p.GetPropertyNumber(8525, 0, 1), row.nearEnd);
+        EXPECT_EQ(p.GetPropertyNumber(0x40027, 0, 1), row.headToCutter);
+        EXPECT_EQ(p.GetPropertyNumber(0x40004, 0, 1), row.lineWidth);
+        EXPECT_EQ(p.GetPropertyNumber(0x4002A, 0, 1), row.paper);
+        Reset();
+    }
+}
+
+// The drawer pulse of every C465 control: any configured port but a "QVPORT" one without its
+// PhysicalPort.
+TEST_F(CompactFamiliesTest, C465PulseRule)
+{
+    struct Row {
+        const char16_t* port;
+        const char16_t* physical;   // null: no PhysicalPort value
+        LONG allowed;
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0 */ {u"QVPORT1", nullptr, 0, "the maker's virtual port alone"},
+        /* 1 */ {u"QVPORT1", u"COM3", 1, "with a PhysicalPort"},
+        /* 2 */ {u"COM1", nullptr, 1, "a serial port directly"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
+        SetDeviceText(u"Port", row.port);
+        if (row.physical)
+            SetDeviceText(u"PhysicalPort", row.physical);
+        else
+            DeleteDeviceValue(u"PhysicalPort");
+        EXPECT_EQ(Make<CPtrC465AnkCtl>().IsAutoPowerPort(), row.allowed) << "single-byte leaf";
+        Reset();
+        EXPECT_EQ(Make<CPtrC465MltCtl>().IsAutoPowerPort(), row.allowed) << "multilingual leaf";
+        Reset();
+    }
+}
+
+// The builders of the three families: the setting writes with their model bytes, C465's colour
+// selection, Pocket1's font select and its output-keeping requests.
+TEST(CompactFamilyRcmdTest, C362C465AndPocket1Builders)
+{
+    enum class Builder { C362, C465, Pocket1 };
+    struct Row {
+        Builder builder;
+        LONG id, p1;
+        LONG notify;                                // 0x10007
+        LONG cap2Color, twoByte, fontAlternative;   // 8505, 0x10006, 0x203EA
+        std::string expected;                       // after a call on an output holding "old"
+        const char* source;
+    };
+    const std::string old = "old";
+    const Row rows[] = {
+        /* 0 */ {Builder::C362, 82, 58, 1, 0, 1, 0, settingRecord(0xA0, 'C'), "C362 58 mm: C at 19, m A0"},
+        /* 1 */
+        {Builder::C362, 82, -1, 1, 0, 1, 0, settingRecord(0xA0, 'B'), "-1 as the common write passes it"},
+        /* 2 */ {Builder::C362, 82, 58, 0, 0, 1, 0, "", "0x10007 0: nothing"},
+        /* 3 */ {Builder::C362, 110, 1, 1, 0, 1, 0, str({0x1B, 0x4A, 0x00}), "0x10005 0: ESC J 0"},
+        /* 4 */ {Builder::C465, 82, 58, 1, 0, 1, 0, settingRecord(0x20, 'C'), "C465 58 mm: m 0x20"},
+        /* 5 */ {Builder::C465, 82, 80, 1, 0, 1, 0, settingRecord(0x20, 'B'), "80 mm"},
+        /* 6 */
+        {Builder::C465, 39, 1, 1, 1, 1, 0, str({0x1D, 0x28, 0x4E, 0x02, 0x00, 0x30, 0x32}), "second colour"},
+        /* 7 */
+        {Builder::C465, 39, 0, 1, 1, 1, 0, str({0x1D, 0x28, 0x4E, 0x02, 0x00, 0x30, 0x31}), "first colour"},
+        /* 8 */ {Builder::C465, 39, 2, 1, 1, 1, 0, "", "another colour: nothing"},
+        /* 9 */ {Builder::C465, 39, 1, 1, 0, 1, 0, "", "without Cap2Color: nothing"},
+        /* 10 */ {Builder::C465, 110, 0, 1, 0, 1, 0, str({0x1B, 0x4A, 0x00}), "ESC J 0"},
+        /* 11 */
+        {Builder::Pocket1, 35, 2, 1, 0, 2, 0,
+         str({0x1B, 0x4D, 0x02, 0x1C, 0x28, 0x41, 0x02, 0x00, 0x30, 0x01}), "font 2 with two-byte commands"},
+        /* 12 */
+        {Builder::Pocket1, 35, 0, 1, 0, 2, 0,
+         str({0x1B, 0x4D, 0x00, 0x1C, 0x28, 0x41, 0x02, 0x00, 0x30, 0x00}), "font 0 with two-byte commands"},
+        /* 13 */
+        {Builder::Pocket1, 35, 2, 1, 0, 1, 1, str({0x1B, 0x4D, 0x62}), "font 2 with 0x203EA 1: 0x62"},
+        /* 14 */ {Builder::Pocket1, 35, 1, 1, 0, 1, 0, str({0x1B, 0x4D, 0x01}), "font 1 plain"},
+        /* 15 */ {Builder::Pocket1, 35, 3, 1, 0, 1, 0, "", "font 3: nothing, the output emptied"},
+        /* 16 */ {Builder::Pocket1, 79, 0, 1, 0, 1, 0, str({0x1D, 0x49, 0x70}), "GS I p always"},
+        /* 17 */ {Builder::Pocket1, 82, 'P', 1, 0, 1, 0, settingRecord(0x01, 'B'), "'P': record B, m 01"},
+        /* 18 */ {Builder::Pocket1, 82, ':', 1, 0, 1, 0, settingRecord(0x01, 'C'), "':': record C"},
+        /* 19 */ {Builder::Pocket1, 82, 'A', 1, 0, 1, 0, "old", "another kind keeps the output"},
+        /* 20 */ {Builder::Pocket1, 80, 0, 0, 0, 1, 0, "old", "0x10007 0: GS I q not built, output kept"},
+        /* 21 */ {Builder::Pocket1, 80, 0, 1, 0, 1, 0, str({0x1D, 0x49, 0x71}), "GS I q"},
+        /* 22 */ {Builder::Pocket1, 110, 1, 1, 0, 1, 0, str({0x1B, 0x4A, 0x00}), "ESC J 0 always"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
+        PropertyDouble property;
+        CPtrBaseProperty* holder = &property;
+        property.SetPropertyNumber(0x4002A, 0x1, 0, 1);
+        property.SetPropertyNumber(0x10007, row.notify, -1, 1);
+        property.SetPropertyNumber(0x10005, 0, -1, 1);
+        property.SetPropertyNumber(8505, row.cap2Color, 0, 1);
+        property.SetPropertyNumber(0x10006, row.twoByte, -1, 1);
+        property.SetPropertyNumber(0x203EA, row.fontAlternative, -1, 1);
+        std::unique_ptr<CPtrCommonRcmd> rcmd;
+        if (row.builder == Builder::C362) {
+            property.SetPropertyNumber(kModelId, 160, -1, 1);
+            rcmd = std::make_unique<CPtrC362Rcmd>(&holder);
+        } else if (row.builder == Builder::C465) {
+            property.SetPropertyNumber(kModelId, 32, -1, 1);
+            rcmd = std::make_unique<CPtrC465Rcmd>(&holder);
+        } else {
+            property.SetPropertyNumber(kModelId, 154, -1, 1);
+            rcmd = std::make_unique<CPtrPocket1Rcmd>(&holder);
+        }
+        CStringEx out(old.data(), static_cast<int>(old.size()));
+        switch (row.id) {
+        case 35: rcmd->MakeFontSelect(out, 0, row.p1, -1); break;
+        case 39: rcmd->MakePrintColor(out, 0, row.p1, -1); break;
+        case 79: rcmd->MakeUserSettingCommand(out, row.p1); break;
+        case 80: rcmd->MakeMemorySwitchRequest(out, row.p1, -1); break;
+        case 82:
+            // The compact builders build into a fresh output, as GetCommand hands it.
+            if (row.builder != Builder::Pocket1) out.clear();
+            rcmd->MakeMemorySwitchSet2(out, row.p1);
+            break;
+        case 110: rcmd->MakeLineStart(out, row.p1, -1); break;
+        }
+        EXPECT_EQ(std::string(out.begin(), out.end()), row.expected);
+    }
+}
+
+// The device-preparation parts of the three families after the core's re-initialisation.
+TEST_F(CompactPreparationTest, C362C465AndPocket1Parts)
+{
+    const std::string nul(1, '\0');
+    {
+        SCOPED_TRACE("CPtrC362MltDevicePreparationParts: the paper width only");
+        auto parts = Make<CPtrC362MltDevicePreparationParts>();
+        store.SetPropertyNumber(0x4002A, 0x201, 0, 1);
+        fake->script(str({0x1D, 0x49, 0x70}), "_1" + nul);
+        fake->clearWrites();
+        LONG changed = 5, ext = -1;
+        auto [r, ms] = Drive([&] { return parts->AdjustDeviceSettings(&changed, &ext); });
+        EXPECT_EQ(r, OPOS_SUCCESS);
+        EXPECT_EQ(changed, 0);
+        ASSERT_EQ(fake->writes().size(), 1u) << "no paper-type or Thai request";
+        EXPECT_EQ(fake->writes()[0], kPaperRequest);
+        EXPECT_EQ(store.GetPropertyNumber(0x40004, 0, 1), 1);
+    }
+    {
+        SCOPED_TRACE("CPtrC465DevicePreparationParts: an unanswered paper-type read is 10003");
+        auto parts = Make<CPtrC465DevicePreparationParts>();
+        store.SetPropertyNumber(0x4002A, 0x201, 0, 1);
+        fake->script(str({0x1D, 0x49, 0x70}), "_0" + nul);
+        LONG changed = 0, ext = 0;
+        auto [r, ms] = Drive([&] { return parts->AdjustDeviceSettings(&changed, &ext); });
+        EXPECT_EQ(r, OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, OPOS_EX_WRONG_PRINTER);
+    }
+    auto pocket1Rcmd = std::make_unique<CPtrPocket1Rcmd>(&propertyPtr);
+    const auto makePocket1 = [&](auto* made) {
+        made->SetParts(state.get(), nullptr, &store, options.get(), pocket1Rcmd.get(), &info, nullptr,
+                       io.get(), nullptr, nullptr);
+        made->SetDeviceName(u"POSPrinter\\Printer1");
+    };
+    {
+        SCOPED_TRACE("CPtrPocket1DevicePreparationParts: the width bit, the reply rule, option 1034");
+        CPtrPocket1DevicePreparationParts parts;
+        makePocket1(&parts);
+        store.SetPropertyNumber(0x4002A, 0x10, 0, 1);
+        store.SetPropertyNumber(0x40004, 0, 0, 1);
+        fake->clearWrites();
+        LONG width = 5, ext = -1;
+        EXPECT_EQ(parts.ReadPaperWidth(&width, &ext), OPOS_SUCCESS);
+        EXPECT_EQ(width, -1);
+        EXPECT_TRUE(fake->writes().empty()) << "without bit 0x1 nothing is sent";
+        store.SetPropertyNumber(0x4002A, 0x11, 0, 1);
+        fake->script(str({0x1D, 0x49, 0x70}), "_1");
+        auto [r1, ms1] = Drive([&] { return parts.ReadPaperWidth(&width, &ext); });
+        EXPECT_EQ(r1, OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, OPOS_EX_NO_REPLY) << "two bytes are no reply in the parts too";
+        EXPECT_EQ(store.GetPropertyNumber(0x40004, 0, 1), 0) << "unchanged";
+        options->SetOption(1034, 32, 0);
+        fake->script(str({0x1D, 0x49, 0x70}), "_1" + nul);
+        auto [r2, ms2] = Drive([&] { return parts.SetupDevice(&ext); });
+        EXPECT_EQ(r2, OPOS_SUCCESS);
+        EXPECT_EQ(store.GetPropertyNumber(0x40004, 0, 1), 1);
+        EXPECT_EQ(store.GetPropertyNumber(8016, 0, 1), 32) << "OptionDefaultRecLineChars";
+    }
+    {
+        SCOPED_TRACE("CPtrPocket1MltDevicePreparationParts: the printer's font");
+        CPtrPocket1MltDevicePreparationParts parts;
+        makePocket1(&parts);
+        store.SetPropertyNumber(8548, 11, -1, 1);
+        store.SetPropertyNumber(0x80012, 0, -1, 1);
+        info.font = "CHINA GB18030 ";
+        store.replaced = 0;
+        LONG ext = 0;
+        EXPECT_EQ(parts.VerifyDevice(&ext), OPOS_SUCCESS);
+        EXPECT_EQ(store.replaced, 936);
+        EXPECT_EQ(store.GetPropertyNumber(0x80012, -1, 1), 1);
+        info.font = "THAI 1 PASS";
+        store.replaced = 0;
+        EXPECT_EQ(parts.VerifyDevice(&ext), OPOS_SUCCESS);
+        EXPECT_EQ(store.replaced, 0) << "the code page stays";
+        EXPECT_EQ(store.GetPropertyNumber(0x203EC, -1, 1), 1);
+        info.maker = "OTHER";
+        EXPECT_EQ(parts.VerifyDevice(&ext), OPOS_E_ILLEGAL) << "these parts check the maker";
+        EXPECT_EQ(ext, OPOS_EX_WRONG_PRINTER);
     }
 }
 

@@ -1,8 +1,8 @@
-// The receipts of the C47 and KX362 families as a person prints them: the production module
-// registered with regsvr, the logical devices "C47", "C47-42C" and "KX362" imported with reg, the
-// simulated printer started as the devsim program, and oposctl printing two lines and cutting
-// twice. The first claim writes the setting record with the family's model byte; the second
-// writes nothing.
+// The receipts of the compact families as a person prints them: the production module registered
+// with regsvr, the logical devices ("C47", "C47-42C", "KX362", and "C362", "C46V", "Q35" of the
+// C362, C465 and Pocket1 families) imported with reg, the simulated printer started as the devsim
+// program, and oposctl printing two lines and cutting twice. The first claim writes the setting
+// record with the family's model byte; the second writes nothing.
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include <algorithm>
@@ -50,6 +50,8 @@ TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
         const char* enterCode;   // the setting mode's enter command with the model byte
         size_t motionUnits;      // GS P 203 203 in both runs (two claims in the first)
         const char* source;
+        const char* moreValues = "";   // further values of the logical device, .reg lines
+        bool fontB = false;            // the receipt prints in the printer's Font B
     };
     const Row rows[] = {
         /* 0 */ {"C47", "QV-C47", "QV-C47", "FS | 7F 63 01 FE 80 00 00", 0, "the C47 single-byte leaf"},
@@ -65,6 +67,14 @@ TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
         /* 4 */
         {"C25Base", "QV-C25Base", "QV-C25Base", "FS | 7F 6E 01 FE 80 00 00", 0,
          "the C25Base single-byte leaf: the common setting write"},
+        // The C362, C465 and Pocket1 families.
+        /* 5 */
+        {"C362", "QV-C362", "QV-C362", "FS | 7F A0 01 FE 80 00 00", 0, "model 160: the common write, m 0xA0"},
+        /* 6 */ {"C46V", "QV-C46V", "QV-C46V", "FS | 7F 20 01 FE 80 00 00", 0, "model 32 at 180 dpi: m 0x20"},
+        /* 7 */
+        {"Q35", "QV-q35", "QV-q35", "FS | 7F 01 01 FE 80 00 00", 0,
+         "model 154 from DeviceID, the setting byte 1 (58 mm loaded)", "\"DeviceID\"=dword:0000009a\r\n",
+         true},
     };
     std::string text;
     ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
@@ -74,7 +84,7 @@ TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
         plat::testing::TempFolder out("compact-receipt");
         DevsimProgram devsim;
         ASSERT_TRUE(devsim.start(row.model, out.path()));
-        Import(row.logical, row.deviceName, TcpPort(devsim.port));
+        Import(row.logical, row.deviceName, TcpPort(devsim.port) + row.moreValues);
         const std::vector<std::string> receipt = {
             "POSPrinter",  row.logical, "claim",
             "1000",        "enable",    "call",
@@ -102,9 +112,12 @@ TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
             }
             const auto page = devsim::readPng(out.path() + plat::format("/page-%04d.png", run));
             ASSERT_TRUE(page) << "one page per cut\n" << commands;
-            const int first = pageRowOf(*page, devsim::renderTextLine("Receipt line 1"));
+            const int first =
+                pageRowOf(*page, devsim::renderTextLine("Receipt line 1", 1, 1, false, row.fontB));
             ASSERT_GE(first, 0) << commands;
-            EXPECT_GT(pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34"), 0, first + 1), first);
+            EXPECT_GT(
+                pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34", 1, 1, false, row.fontB), 0, first + 1),
+                first);
         }
     }
 }
