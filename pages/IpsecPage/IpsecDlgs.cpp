@@ -168,6 +168,7 @@ BOOL CIKEAuthMethodFragment::OnInitDialog()
     FillComboBoxesOf(m_texts, m_hWnd, IDC_AM_METHOD);
     m_keyFragment = std::make_unique<CIKEPreSharedKeyFragment>(m_texts, m_side, m_kind, m_owner, this);
     createFragment(*m_keyFragment, *this, IDD_PRESHARED_KEY, IDC_AM_PLACE);
+    show(*this, IDC_AM_PLACE, false);
     SelectValue(m_method, m_side.method);
     m_keyFragment->ShowWindow(ComboValue(m_method) == 0 ? SW_SHOW : SW_HIDE);
     m_owner->NotifyValidity(1);
@@ -225,10 +226,20 @@ BOOL CIKEDlg::OnInitDialog()
         createFragment(*m_remote, *this, IDD_AUTH_METHOD, IDC_IKE_PLACE_REMOTE);
         m_remote->ShowWindow(SW_SHOW);
     }
+    // A value the printer did not report keeps the language file's items and shows no choice.
     const AlgorithmSettings& a = m_ike.algorithms;
-    FillOfferedCombo(m_encryption, m_texts, IDC_IKE_ENCRYPTION, a.offeredEncryption, a.encryption);
-    FillOfferedCombo(m_authentication, m_texts, IDC_IKE_AUTH, a.offeredAuthentication, a.authentication);
-    FillOfferedCombo(m_keyExchange, m_texts, IDC_IKE_KEYX, a.offeredKeyExchange, a.keyExchange);
+    auto fill = [this](CExComboBox& box, int id, const std::vector<int>& offered, int value) {
+        if (value < 0)
+            FillComboBoxesOf(m_texts, m_hWnd, id);
+        else
+            FillOfferedCombo(box, m_texts, id, offered, value);
+    };
+    fill(m_encryption, IDC_IKE_ENCRYPTION, a.offeredEncryption, a.encryption);
+    fill(m_authentication, IDC_IKE_AUTH, a.offeredAuthentication, a.authentication);
+    fill(m_keyExchange, IDC_IKE_KEYX, a.offeredKeyExchange, a.keyExchange);
+    // The fragments cover their placeholders.
+    show(*this, IDC_IKE_PLACE_LOCAL, false);
+    show(*this, IDC_IKE_PLACE_REMOTE, false);
     NotifyValidity(1);
     return TRUE;
 }

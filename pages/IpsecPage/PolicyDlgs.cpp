@@ -343,7 +343,9 @@ void CGroupPolicyDlg::OnClickedEnablePolicy()
 void CGroupPolicyDlg::OnSelchangeRemoteAddress()
 {
     const bool address = ComboValue(m_remoteType) != 0 && checked(*this, IDC_GP_ENABLE);
-    for (int id : {IDC_GP_REMOTE_GROUP, IDC_GP_REMOTE_IP, IDC_GP_PREFIX}) enable(*this, id, address);
+    for (int id :
+         {IDC_GP_REMOTE_GROUP, IDC_GP_REMOTE_IP_LABEL, IDC_GP_REMOTE_IP, IDC_GP_PREFIX_LABEL, IDC_GP_PREFIX})
+        enable(*this, id, address);
     NotifyValidity(1);
 }
 
