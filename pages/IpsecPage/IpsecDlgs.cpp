@@ -375,8 +375,17 @@ void CIPSecDlg::OnSelchangeSecurityProtocol()
     const AlgorithmSettings& a = protocol == 1 ? m_rules.ah : m_rules.esp;
     show(*this, IDC_IS_ENCRYPTION_LABEL, protocol != 1);
     show(*this, IDC_IS_ENCRYPTION, protocol != 1);
-    FillOfferedCombo(m_encryption, m_texts, IDC_IS_ENCRYPTION, a.offeredEncryption, a.encryption);
-    FillOfferedCombo(m_authentication, m_texts, IDC_IS_AUTH, a.offeredAuthentication, a.authentication);
+    // Nothing offered for a value not reported: the language file's items, no choice shown.
+    auto fill = [this](CExComboBox& box, int id, const std::vector<int>& offered, int value) {
+        if (offered.empty() && value < 0) {
+            box.ResetContent();
+            FillComboBoxesOf(m_texts, m_hWnd, id);
+        } else {
+            FillOfferedCombo(box, m_texts, id, offered, value);
+        }
+    };
+    fill(m_encryption, IDC_IS_ENCRYPTION, a.offeredEncryption, a.encryption);
+    fill(m_authentication, IDC_IS_AUTH, a.offeredAuthentication, a.authentication);
     EnableOk(IsSelectedRuleComplete());
 }
 

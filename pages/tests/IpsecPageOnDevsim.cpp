@@ -1,15 +1,19 @@
 // The IPsec page in the real utility on the simulated printer, on the offscreen presentation:
 // chosen through the menu tree it shows the printer's values and its certificate fragment, its
 // dialogs are pictured as they open from their buttons, and switching IPsec on goes out with the
-// batch save into the printer's tree.
+// batch save into the printer's tree, as does a group policy with IKEv2 pre-shared keys and FQDN
+// IDs (key and IDs sealed, none of them in a trace or in devsim's log).
 #include "pages/tests/PagesOnDevsim.h"
 
 #include "pages/IpsecPage/IpsecTemplates.h"
 #include "pagekit/CertDialogs.h"
 #include "pagekit/CertFragment.h"
+#include "pagekit/FrameworkUtil.h"
+#include "platform/base/Trace.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 
 namespace {
 
@@ -131,6 +135,129 @@ TEST_F(IpsecPageOnDevsim, ShowsThePrinterItsDialogsAndSavesTheSwitch)
     }));
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text, u"The settings were saved.");
+}
+
+// The two authentication-method fragments of the IKE dialog, local first.
+std::vector<HWND> ikeSides(HWND ike)
+{
+    std::vector<HWND> sides;
+    for (HWND c = ::GetWindow(ike, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        if (::GetDlgItem(c, IDC_AM_METHOD)) sides.push_back(c);
+    return sides;
+}
+
+// The typed text of one IKE side: the pre-shared key and an FQDN ID.
+void fillSide(HWND side, const char16_t* key, const char16_t* id)
+{
+    user::chooseItemText(find::control(side, IDC_AM_METHOD), u"Pre-Shared Key");
+    user::typeText(find::control(side, IDC_PSK), key);
+    user::chooseItemText(find::control(side, IDC_PSK_IDTYPE), u"FQDN");
+    user::typeText(find::control(side, IDC_PSK_ID), id);
+}
+
+// The text of a key of devsim's tree opened as the page seals it; empty when it does not open.
+std::string opened(const std::optional<std::string>& stored)
+{
+    pagekit::Bytes sealed;
+    std::string plain;
+    if (!stored || !pagekit::Base64Decode(*stored, sealed) || !pagekit::DecryptToText(sealed, plain))
+        return {};
+    return plain;
+}
+
+TEST_F(IpsecPageOnDevsim, AGroupPolicyWithIkev2PreSharedKeysReachesThePrinterSealed)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    CWnd* view = selectPage(u"IpsecPage.dll");
+    ASSERT_NE(view, nullptr);
+    HWND page = view->m_hWnd;
+    user::click(::GetDlgItem(page, IDC_ENABLE));
+    user::clickListItem(::GetDlgItem(page, IDC_GROUP_LIST), 0);
+    bool ikeOk = false, ipsecOk = false, policyOk = false;
+    plat::ui::setModalHandler([&](HWND policy) {
+        user::click(find::control(policy, IDC_GP_ENABLE));
+        user::chooseItemText(find::control(policy, IDC_AC_COMBO), u"IPsec");
+        user::chooseItemText(find::control(policy, IDC_GP_METHOD), u"Port Number");
+        user::chooseItemText(find::control(policy, IDC_PN_TRANSPORT), u"UDP");
+        plat::ui::setModalHandler([&](HWND ipsec) {
+            user::chooseItemText(find::control(ipsec, IDC_IS_IKE_VERSION), u"IKEv2");
+            user::chooseItemText(find::control(ipsec, IDC_IS_ENCAPSULATION), u"Transport Mode");
+            user::chooseItemText(find::control(ipsec, IDC_IS_PROTOCOL), u"ESP");
+            user::chooseItemText(find::control(ipsec, IDC_IS_ENCRYPTION), u"AES-CBC-256");
+            user::chooseItemText(find::control(ipsec, IDC_IS_AUTH), u"SHA-256");
+            plat::ui::setModalHandler([&](HWND ike) {
+                plat::ui::setModalHandler(nullptr);
+                const std::vector<HWND> sides = ikeSides(ike);
+                ASSERT_EQ(sides.size(), 2u);
+                fillSide(sides[0], u"shared-secret-1", u"printer.example");
+                EXPECT_FALSE(::IsWindowEnabled(find::control(ike, IDOK))) << "the remote side is empty";
+                fillSide(sides[1], u"shared-secret-1", u"host.example");
+                user::chooseItemText(find::control(ike, IDC_IKE_ENCRYPTION), u"AES-CBC-128");
+                user::chooseItemText(find::control(ike, IDC_IKE_AUTH), u"SHA-256");
+                user::chooseItemText(find::control(ike, IDC_IKE_KEYX), u"DH Group14");
+                ikeOk = ::IsWindowEnabled(find::control(ike, IDOK));
+                user::click(find::control(ike, ikeOk ? IDOK : IDCANCEL));
+            });
+            user::click(find::control(ipsec, IDC_IS_DETAILS));
+            ipsecOk = ::IsWindowEnabled(find::control(ipsec, IDOK));
+            user::click(find::control(ipsec, ipsecOk ? IDOK : IDCANCEL));
+        });
+        user::click(find::control(policy, IDC_AC_SETTINGS));
+        policyOk = ::IsWindowEnabled(find::control(policy, IDOK));
+        user::click(find::control(policy, policyOk ? IDOK : IDCANCEL));
+    });
+    user::click(::GetDlgItem(page, IDC_GROUP_EDIT));
+    ASSERT_TRUE(ikeOk && ipsecOk && policyOk) << ikeOk << ipsecOk << policyOk;
+
+    ASSERT_NE(selectPage(u"IpAddressPage.dll"), nullptr);
+    // What the batch save traces: none of the secrets in the clear.
+    struct Traced {
+        std::mutex lock;
+        std::vector<std::string> lines;
+    } traced;
+    plat::setTraceEnabled(true);
+    plat::setTraceSink(
+        [](std::string_view line, void* to) {
+            auto* t = static_cast<Traced*>(to);
+            std::lock_guard hold(t->lock);
+            t->lines.emplace_back(line);
+        },
+        &traced);
+    const auto boxes = pressBatchSave();
+    const std::string p = "Setting/IpsecCfg/Policy_1/";
+    ASSERT_TRUE(pumpUntil(
+        [&] { return m_printer->setting(p + "Policy_Select") == std::optional<std::string>("Enable"); }));
+    const std::pair<std::string, std::string> rows[] = {
+        {"Setting/IpsecCfg/Ipsec_Select", "Enable"},
+        {p + "AccessControl_Select", "IPsec"},
+        {p + "IkeVersion_Select", "IKEv2"},
+        {p + "Ikev2/Local/AuthenticationMethod_Select", "Pre-Shared Key"},
+        {p + "Ikev2/Local/IdType_Select", "FQDN"},
+        {p + "Ikev2/Remote/IdType_Select", "FQDN"},
+        {p + "Ikev2/AlgorithmIke/IkeV2KeyExchange_Select", "DH Group14"},
+        {p + "AlgorithmEsp/EspEncryption_Select", "AES-CBC-256"},
+        {p + "MethodOfChoosingPort_Select", "Port Number"},
+        {p + "TransportProtocol_Select", "UDP"},
+    };
+    for (const auto& [key, value] : rows)
+        EXPECT_EQ(m_printer->setting(key), std::optional<std::string>(value)) << key;
+    // The key and the IDs arrived sealed: stored as envelopes that open to what was typed.
+    EXPECT_NE(m_printer->setting(p + "Ikev2/Local/PreSharedKey"),
+              std::optional<std::string>("shared-secret-1"));
+    EXPECT_EQ(opened(m_printer->setting(p + "Ikev2/Local/PreSharedKey")), "shared-secret-1");
+    EXPECT_EQ(opened(m_printer->setting(p + "Ikev2/Local/Id")), "printer.example");
+    EXPECT_EQ(opened(m_printer->setting(p + "Ikev2/Remote/Id")), "host.example");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, u"The settings were saved.");
+    plat::setTraceSink(nullptr, nullptr);
+    plat::setTraceEnabled(false);
+    std::vector<std::string> lines = traced.lines;
+    const std::vector<std::string> devsimLog = m_printer->commandLog();
+    lines.insert(lines.end(), devsimLog.begin(), devsimLog.end());
+    EXPECT_FALSE(devsimLog.empty());
+    for (const std::string& line : lines)
+        for (const char* secret : {"shared-secret-1", "printer.example", "host.example"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
 }   // namespace
