@@ -2,8 +2,10 @@
 // chosen through the menu tree it shows the printer's values and its certificate fragment, its
 // dialogs are pictured as they open from their buttons, and switching IPsec on goes out with the
 // batch save into the printer's tree, as does a group policy with IKEv2 pre-shared keys and FQDN
-// IDs (key and IDs sealed, none of them in a trace or in devsim's log).
+// IDs (key and IDs sealed, none of them in a trace or in devsim's log); imported certificates
+// are stored by the save and shown again with the details openssl reads from them.
 #include "pages/tests/PagesOnDevsim.h"
+#include "platform/crypto/tests/TestCertFiles.h"
 
 #include "pages/IpsecPage/IpsecTemplates.h"
 #include "pagekit/CertDialogs.h"
@@ -258,6 +260,72 @@ TEST_F(IpsecPageOnDevsim, AGroupPolicyWithIkev2PreSharedKeysReachesThePrinterSea
     for (const std::string& line : lines)
         for (const char* secret : {"shared-secret-1", "printer.example", "host.example"})
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
+}
+
+TEST_F(IpsecPageOnDevsim, ImportedCertificatesAreStoredAndShownAfterTheSave)
+{
+    certtest::TestCertFiles files;
+    ASSERT_NO_FATAL_FAILURE(start());
+    CWnd* view = selectPage(u"IpsecPage.dll");
+    ASSERT_NE(view, nullptr);
+    HWND page = view->m_hWnd;
+    std::vector<std::string> chosen = {files.path("client.pem"), files.path("client.key"),
+                                       files.path("ca.pem")};
+    plat::ui::answerFileDialogsBy([&](const plat::ui::FileDialogRequest&) -> std::optional<std::u16string> {
+        if (chosen.empty()) return std::nullopt;
+        const std::u16string next = plat::toUtf16(chosen.front());
+        chosen.erase(chosen.begin());
+        return next;
+    });
+    plat::ui::setModalHandler([](HWND d) {
+        plat::ui::setModalHandler(nullptr);
+        user::chooseItemText(find::control(d, certui::IDC_IMPORT_KIND), u"PEM/DER");
+        for (int id :
+             {certui::IDC_IMPORT_CERT_BROWSE, certui::IDC_IMPORT_KEY_BROWSE, certui::IDC_IMPORT_CA1_BROWSE})
+            user::click(find::control(d, id));
+        HWND ok = find::control(d, certui::IDC_IMPORT_OK);
+        user::click(::IsWindowEnabled(ok) ? ok : find::control(d, IDCANCEL));
+    });
+    user::click(find::control(page, certui::IDC_FRAGMENT_IMPORT));
+    plat::ui::answerFileDialogsBy(nullptr);
+    HWND rows = find::control(page, certui::IDC_FRAGMENT_LIST);
+    EXPECT_EQ(listText(rows, 0, 1), u"Import pending");
+    EXPECT_EQ(listText(rows, 1, 1), u"Import pending");
+
+    ASSERT_NE(selectPage(u"IpAddressPage.dll"), nullptr);
+    const auto boxes = pressBatchSave();
+    const std::string sts = "Setting/CertSts/OwnCert/Ipsec/";
+    ASSERT_TRUE(pumpUntil([&] {
+        return m_printer->setting(sts + "ClientCert/Status") == std::optional<std::string>("Unused");
+    }));
+    EXPECT_EQ(m_printer->setting(sts + "CACert1/Status"), std::optional<std::string>("Unused"));
+    EXPECT_EQ(m_printer->setting(sts + "CACert2/Status"), std::optional<std::string>("No Certificate"));
+
+    // Shown again: the printer's states, and the details as openssl tells them.
+    view = selectPage(u"IpsecPage.dll");
+    ASSERT_NE(view, nullptr);
+    rows = find::control(view->m_hWnd, certui::IDC_FRAGMENT_LIST);
+    EXPECT_EQ(listText(rows, 0, 1), u"Unused");
+    EXPECT_EQ(listText(rows, 1, 1), u"Unused");
+    std::string subject =
+        certtest::run("openssl x509 -noout -subject -nameopt RFC2253 -in " + files.path("client.pem"));
+    subject = subject.substr(subject.find('=') + 1);
+    while (!subject.empty() && (subject.back() == '\n' || subject.back() == ' ')) subject.pop_back();
+    std::u16string shownSubject;
+    plat::ui::setModalHandler([&](HWND d) {
+        plat::ui::setModalHandler(nullptr);
+        shownSubject = plat::win::windowText(find::control(d, certui::IDC_INFO_SUBJECT));
+        user::click(find::control(d, IDOK));
+    });
+    NMITEMACTIVATE click{};
+    click.hdr.hwndFrom = rows;
+    click.hdr.idFrom = certui::IDC_FRAGMENT_LIST;
+    click.hdr.code = NM_DBLCLK;
+    click.iItem = 0;
+    ::SendMessageW(::GetParent(rows), WM_NOTIFY, certui::IDC_FRAGMENT_LIST, reinterpret_cast<LPARAM>(&click));
+    EXPECT_EQ(pagekit::WideToUtf8(shownSubject), subject);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, u"The settings were saved.");
 }
 
 }   // namespace
