@@ -3,9 +3,11 @@
 // dialogs are pictured as they open from their buttons, and switching IPsec on goes out with the
 // batch save into the printer's tree, as does a group policy with IKEv2 pre-shared keys and FQDN
 // IDs (key and IDs sealed, none of them in a trace or in devsim's log); imported certificates
-// are stored by the save and shown again with the details openssl reads from them.
+// are stored by the save and shown again with the details openssl reads from them; a group
+// policy refusing access silences the agent's UDP answers until it permits again.
 #include "pages/tests/PagesOnDevsim.h"
 #include "platform/crypto/tests/TestCertFiles.h"
+#include "utility/netconfig/NetConfigApi.h"
 
 #include "pages/IpsecPage/IpsecTemplates.h"
 #include "pagekit/CertDialogs.h"
@@ -326,6 +328,57 @@ TEST_F(IpsecPageOnDevsim, ImportedCertificatesAreStoredAndShownAfterTheSave)
     EXPECT_EQ(pagekit::WideToUtf8(shownSubject), subject);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text, u"The settings were saved.");
+}
+
+TEST_F(IpsecPageOnDevsim, AGroupPolicyRefusingUdpSilencesTheAgentUntilItPermits)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_EQ(NCFStartup(), 0);
+    const std::int32_t retries = NCFGetMaxRetry();
+    NCFSetMaxRetry(1);
+    // A refused request is never answered: two seconds of the test clock, not the default.
+    NCFSetMaxTimeout(2);
+    auto answered = [this] {
+        NCFIpSettings ip{};
+        NCFWirelessSettings w{};
+        return NCFGetSettingsByIP(agentAddress(), &ip, &w) == 0;
+    };
+    EXPECT_TRUE(answered()) << "IPsec off";
+    // Group policy 1 on for every address, its access control as given; then the batch save.
+    auto save = [this](const char16_t* access) {
+        CWnd* view = selectPage(u"IpsecPage.dll");
+        ASSERT_NE(view, nullptr);
+        HWND page = view->m_hWnd;
+        if (::IsDlgButtonChecked(page, IDC_ENABLE) != BST_CHECKED)
+            user::click(::GetDlgItem(page, IDC_ENABLE));
+        user::clickListItem(::GetDlgItem(page, IDC_GROUP_LIST), 0);
+        plat::ui::setModalHandler([access](HWND policy) {
+            plat::ui::setModalHandler(nullptr);
+            if (::IsDlgButtonChecked(policy, IDC_GP_ENABLE) != BST_CHECKED)
+                user::click(find::control(policy, IDC_GP_ENABLE));
+            user::chooseItemText(find::control(policy, IDC_AC_COMBO), access);
+            user::chooseItemText(find::control(policy, IDC_GP_REMOTE_TYPE), u"Any addresses");
+            user::chooseItemText(find::control(policy, IDC_GP_METHOD), u"Port Number");
+            user::chooseItemText(find::control(policy, IDC_PN_TRANSPORT), u"Any");
+            HWND ok = find::control(policy, IDOK);
+            user::click(::IsWindowEnabled(ok) ? ok : find::control(policy, IDCANCEL));
+        });
+        user::click(::GetDlgItem(page, IDC_GROUP_EDIT));
+        ASSERT_NE(selectPage(u"IpAddressPage.dll"), nullptr);
+        pressBatchSave();
+    };
+    const std::string key = "Setting/IpsecCfg/Policy_1/AccessControl_Select";
+    ASSERT_NO_FATAL_FAILURE(save(u"Refuse Access"));
+    ASSERT_TRUE(
+        pumpUntil([&] { return m_printer->setting(key) == std::optional<std::string>("Refuse Access"); }));
+    EXPECT_FALSE(answered()) << "refused by group policy 1";
+    ASSERT_NO_FATAL_FAILURE(save(u"Permit Access"));
+    ASSERT_TRUE(
+        pumpUntil([&] { return m_printer->setting(key) == std::optional<std::string>("Permit Access"); }));
+    EXPECT_TRUE(answered()) << "permitted again";
+    NCFSetMaxTimeout(0);
+    NCFSetMaxRetry(retries);
+    NCFCleanup();
 }
 
 }   // namespace
