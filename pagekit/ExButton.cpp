@@ -57,10 +57,10 @@ void CExButton::DrawItem(LPDRAWITEMSTRUCT item)
 
     const std::u16string text = item->hwndItem ? plat::win::windowText(item->hwndItem) : std::u16string();
     const int oldMode = SetBkMode(dc, TRANSPARENT);
-    const COLORREF oldColour = SetTextColor(dc, caption);
+    const COLORREF oldColour = ::SetTextColor(dc, caption);
     RECT textRect = rc;
     DrawTextW(dc, text.c_str(), -1, &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    SetTextColor(dc, oldColour);
+    ::SetTextColor(dc, oldColour);
     SetBkMode(dc, oldMode);
 
     if (focus) {
@@ -86,4 +86,11 @@ void CExButton::FitToText()
     if (client.bottom - client.top != 0)
         MoveWindow(rc.left, rc.top, text.right - text.left, text.bottom - text.top, TRUE);
     ::ReleaseDC(m_hWnd, dc);
+}
+
+void CExButton::SetTextColor(COLORREF colour)
+{
+    if (colour == m_clrCaption) return;
+    m_clrCaption = colour;
+    if (m_hWnd) Invalidate();
 }

@@ -9,8 +9,12 @@ public:
     // Sizes the button to its caption as its own device context measures it, keeping its left and
     // top; a button whose client area has no height is left as it is.
     void FitToText();
+    // The caption's colour while enabled (black, or red for a setting that is not complete); the
+    // button is redrawn when it changes.
+    void SetTextColor(COLORREF colour);
+    COLORREF GetTextColor() const { return m_clrCaption; }
 
-    const COLORREF m_clrCaption = RGB(0, 0, 0);
+    COLORREF m_clrCaption = RGB(0, 0, 0);
     const COLORREF m_clrCaptionDisabled = RGB(131, 131, 131);
     const COLORREF m_clrFace = RGB(225, 225, 225);
     const COLORREF m_clrFaceDisabled = RGB(204, 204, 204);

@@ -2,6 +2,7 @@
 
 #include "platform/crypto/Certificate.h"
 
+#include <cstdlib>
 #include <regex>
 
 namespace devsim {
@@ -99,6 +100,42 @@ std::map<std::string, std::string> clearedCertStatus(const CertItemName& name)
     const std::string p = name.statusPrefix();
     std::map<std::string, std::string> keys{{p + "Status", "No Certificate"}};
     for (const char* k : kDetailKeys) keys[p + k] = "";
+    return keys;
+}
+
+std::map<std::string, std::string>
+ipsecCertificateUse(const std::function<std::string(const std::string&)>& setting)
+{
+    const std::string cfg = "Setting/IpsecCfg/";
+    // A policy authenticates by certificate when it is in use, its access control is IPsec and a
+    // side of its IKE version says so.
+    auto byCertificate = [&](const std::string& policy) {
+        if (setting(policy + "AccessControl_Select") != "IPsec") return false;
+        const std::string version = setting(policy + "IkeVersion_Select");
+        const std::vector<std::string> sides = version == "IKEv1" ? std::vector<std::string>{"Ikev1/"}
+            : version == "IKEv2" ? std::vector<std::string>{"Ikev2/Local/", "Ikev2/Remote/"}
+                                 : std::vector<std::string>{};
+        for (const std::string& side : sides)
+            if (setting(policy + side + "AuthenticationMethod_Select") == "Certificate") return true;
+        return false;
+    };
+    bool used = false;
+    if (setting(cfg + "Ipsec_Select") == "Enable") {
+        used = byCertificate(cfg + "DefaultPolicy/");
+        const std::string spec = setting(cfg + "PolicyIndex_IntSpec");
+        const auto comma = spec.find(',');
+        const int count = comma == std::string::npos ? 0 : std::atoi(spec.c_str() + comma + 1);
+        for (int n = 1; n <= count && n <= 100 && !used; ++n) {
+            const std::string policy = cfg + "Policy_" + std::to_string(n) + "/";
+            used = setting(policy + "Policy_Select") == "Enable" && byCertificate(policy);
+        }
+    }
+    std::map<std::string, std::string> keys;
+    for (const char* slot : {"ClientCert", "CACert1", "CACert2"}) {
+        const std::string key = "Setting/CertSts/OwnCert/Ipsec/" + std::string(slot) + "/Status";
+        const std::string now = setting(key);
+        if (now == "Unused" || now == "Used") keys[key] = used ? "Used" : "Unused";
+    }
     return keys;
 }
 

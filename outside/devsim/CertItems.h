@@ -34,5 +34,10 @@ CertItemOutcome acceptCertItem(const CertItemName& name, const std::string& plai
                                const std::function<std::optional<std::string>(const std::string&)>& stored);
 // The status keys after a certificate item went: "No Certificate" and empty details.
 std::map<std::string, std::string> clearedCertStatus(const CertItemName& name);
+// The IPsec certificates' "Status" keys as the settings use them: "Used" while IPsec is on and a
+// policy in use authenticates a side of its chosen IKE version by certificate, else "Unused";
+// slots without a certificate keep "No Certificate". `setting` reads a key ("" when missing).
+std::map<std::string, std::string>
+ipsecCertificateUse(const std::function<std::string(const std::string&)>& setting);
 
 }   // namespace devsim

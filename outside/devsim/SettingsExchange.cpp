@@ -319,6 +319,16 @@ bool passwordAccepted(const Impl& s, const std::map<std::string, std::string>& v
     return match;
 }
 
+// The IPsec certificates are "Used" while the settings use them.
+void markIpsecCertificateUse(Impl& s)
+{
+    const auto keys = ipsecCertificateUse([&s](const std::string& key) {
+        const auto it = s.settings.find(key);
+        return it == s.settings.end() ? std::string() : it->second.value;
+    });
+    for (const auto& [key, value] : keys) s.settings[key].value = value;
+}
+
 void apply(Impl& s)
 {
     if (busy(s)) return reply(s, 'B');
@@ -354,6 +364,7 @@ void apply(Impl& s)
         ++applied;
         s.addLog("-- setting " + path);
     }
+    markIpsecCertificateUse(s);
     if (changed) s.pendingSignals.push_back(Signal::SettingsChanged);
     picojson::object r;
     r["applied"] = picojson::value(static_cast<double>(applied));
@@ -431,6 +442,7 @@ bool storeCertItem(Impl& s, const CertItemName& name, const std::string& hex)
     for (const auto& [item, value] : sealed)
         s.settings[std::string(kBlockPrefix) + kNetworkCategory + "/" + item].value = value;
     for (const auto& [key, value] : outcome.statusKeys) s.settings[key].value = value;
+    markIpsecCertificateUse(s);
     return true;
 }
 

@@ -22,7 +22,22 @@ constexpr int BatchRefresh = 48;    // argument: the batch result so far
 constexpr int Activate = 49;        // result ignored
 constexpr int SaveIfChanged = 50;   // result returned to the sender of WM_ACTIVE_PAGE_SAVE
 constexpr int BatchStep51 = 51;
+// The certificate pages' codes: backup, the command bytes built so far (argument a
+// CertCommandBuffer), the builders' step reset, the next import or export command (argument a
+// DWORD* for the bytes held), and a code the pages answer with 1.
+constexpr int Backup = 16;
+constexpr int TakeCertCommands = 18;
+constexpr int ResetCertSteps = 19;
+constexpr int NextCertImportCommand = 25;
+constexpr int NextCertExportCommand = 26;
+constexpr int CertNoOp = 27;
 }   // namespace pagefn
+
+// The argument of pagefn::TakeCertCommands.
+struct CertCommandBuffer {
+    void* buffer;
+    DWORD capacity;
+};
 
 namespace pageresult {
 constexpr int Done = 1;

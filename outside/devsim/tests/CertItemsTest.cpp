@@ -1,5 +1,6 @@
 // The printer's certificate items (GS ( y fn 0x20 to 0x22 with the category "Network"): opened,
 // checked, unpacked and reported under the status keys; refused ones change nothing.
+#include "outside/devsim/CertItems.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/SettingsExchange.h"
 #include "platform/crypto/tests/TestCertFiles.h"
@@ -205,6 +206,68 @@ TEST_F(CertItems, BadItemsAreRefusedAndChangeNothing)
     // A key without a stored certificate has nothing to belong to.
     ASSERT_EQ(remove("OwnCertIpsecClientCertPem"), '0');
     EXPECT_EQ(store("OwnCertIpsecClientCertKeyPem", file("client.key")), 'E');
+}
+
+}   // namespace
+
+namespace {
+
+// The IPsec certificates' status follows what the settings use.
+TEST(IpsecCertificateUse, UsedWhileAPolicyInUseAuthenticatesByCertificate)
+{
+    const std::string cfg = "Setting/IpsecCfg/", dp = cfg + "DefaultPolicy/", p1 = cfg + "Policy_1/";
+    const std::string client = "Setting/CertSts/OwnCert/Ipsec/ClientCert/Status";
+    const std::string ca1 = "Setting/CertSts/OwnCert/Ipsec/CACert1/Status";
+    const std::map<std::string, std::string> base = {
+        {cfg + "Ipsec_Select", "Enable"},
+        {cfg + "PolicyIndex_IntSpec", "1,10"},
+        {dp + "AccessControl_Select", "IPsec"},
+        {dp + "IkeVersion_Select", "IKEv2"},
+        {dp + "Ikev2/Remote/AuthenticationMethod_Select", "Certificate"},
+        {p1 + "Policy_Select", "Enable"},
+        {p1 + "AccessControl_Select", "Permit Access"},
+        {p1 + "IkeVersion_Select", "IKEv1"},
+        {p1 + "Ikev1/AuthenticationMethod_Select", "Certificate"},
+        {client, "Unused"},
+        {ca1, "No Certificate"},
+    };
+    struct Row {
+        std::map<std::string, std::string> change;
+        const char* client;
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0 */ {{}, "Used", "the default policy's remote IKEv2 side"},
+        /* 1 */ {{{cfg + "Ipsec_Select", "Disable"}}, "Unused", "IPsec off"},
+        /* 2 */
+        {{{dp + "IkeVersion_Select", "IKEv1"}},
+         "Unused",
+         "the certificate side is not of the chosen version"},
+        /* 3 */ {{{dp + "AccessControl_Select", "Permit Access"}}, "Unused", "a policy without IPsec"},
+        /* 4 */
+        {{{dp + "AccessControl_Select", "Refuse Access"}, {p1 + "AccessControl_Select", "IPsec"}},
+         "Used",
+         "an enabled group policy"},
+        /* 5 */
+        {{{dp + "AccessControl_Select", "Refuse Access"},
+          {p1 + "AccessControl_Select", "IPsec"},
+          {p1 + "Policy_Select", "Disable"}},
+         "Unused",
+         "a disabled group policy"},
+        /* 6 */ {{{client, "Used"}, {cfg + "Ipsec_Select", "Disable"}}, "Unused", "Used goes back to Unused"},
+    };
+    for (const Row& r : rows) {
+        std::map<std::string, std::string> settings = base;
+        for (const auto& [k, v] : r.change) settings[k] = v;
+        const auto keys = devsim::ipsecCertificateUse([&](const std::string& k) {
+            const auto it = settings.find(k);
+            return it == settings.end() ? std::string() : it->second;
+        });
+        const int n = int(&r - rows);
+        ASSERT_EQ(keys.count(client), 1u) << "row " << n;
+        EXPECT_EQ(keys.at(client), r.client) << "row " << n << ": " << r.source;
+        EXPECT_EQ(keys.count(ca1), 0u) << "row " << n << ": a slot without a certificate keeps its status";
+    }
 }
 
 }   // namespace
