@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+class CPropertySheet;
+class CPropertyPage;
+
 namespace posprinter {
 
 class CPtrOptions : public CPtrBaseOptions {
@@ -32,6 +35,8 @@ public:
 
     virtual LONG GetOptionName(LONG id, std::u16string& name);
     virtual void CreateSetupPages();
+    // The page object of a kind (null for a kind this service has no page for).
+    virtual std::unique_ptr<CPropertyPage> CreateSetupPage(SetupPageKind kind);
     virtual void DestroySetupPages();
     virtual void ReadPropertyOptions();
     virtual void ReadPaperLayoutOption();
@@ -44,6 +49,7 @@ public:
 
     // The pages CreateSetupPages put on the sheet, in order (empty while no dialog is built).
     const std::vector<SetupPageKind>& SetupPageKinds() const { return m_shownPages; }
+    CPropertySheet* SetupSheet() const { return m_sheet.get(); }
     const std::u16string& DeviceKey() const { return m_deviceKey; }
 
     static constexpr int kNumbered = 34;
@@ -61,8 +67,9 @@ protected:
     CPtrBaseProperty** m_propertyHolder;
     std::array<LONG, kNumbered> m_options;
     std::vector<std::u16string> m_strings;
-    std::unique_ptr<SetupSheet> m_sheet;
-    std::vector<std::unique_ptr<SetupPage>> m_pages;
+    // The sheet and one page object per kind while the dialog is built (the pages not added too).
+    std::unique_ptr<CPropertySheet> m_sheet;
+    std::vector<std::unique_ptr<CPropertyPage>> m_pages;
     std::vector<SetupPageKind> m_shownPages;
     std::array<LONG, kNamedLast - kNamedFirst + 1> m_named;
     std::u16string m_keycodeBitmaps;

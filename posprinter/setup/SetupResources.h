@@ -1,0 +1,107 @@
+// The resources of the setup sheet and the interactive check-health dialog: dialog templates,
+// control ids and string resources of PrinterServiceA.so.
+#pragma once
+
+#include "platform/base/Types.h"
+
+#include <string>
+
+namespace posprinter::setup {
+
+// Dialog templates.
+enum : UINT {
+    IDD_GENERAL = 102,
+    IDD_SLIP = 103,
+    IDD_BITMAP = 104,
+    IDD_OPTIONS = 105,
+    IDD_STATUS_LOG = 106,
+    IDD_PAPER = 107,
+    IDD_COLOR_BITMAP = 109,
+    IDD_DEFAULT_VALUE = 110,
+    IDD_PRINTING_PROPERTIES = 112,
+    IDD_CHECKHEALTH_INTERACTIVE = 25000,
+};
+
+// String resources.
+enum : UINT {
+    IDS_SHEET_CAPTION = 1,
+    IDS_REGISTRY_KEY_NOT_FOUND = 2,
+    IDS_REGISTRY_VALUE_NOT_FOUND = 3,
+    IDS_REGISTRY_VALUE_INVALID = 4,
+    IDS_OUT_OF_RESOURCES = 5,
+    IDS_BAD_EXE_FORMAT = 6,
+    IDS_FILE_NOT_FOUND = 7,
+    IDS_PATH_NOT_FOUND = 8,
+    IDS_INVALID_FILE_PATH = 9,
+    IDS_PAPER_NORMAL = 10,
+    IDS_PAPER_TWO_COLOR = 11,
+    IDS_PAPER_LABEL = 12,
+    IDS_PAPER_THICK = 13,
+    IDS_HCHECK_CANCELED = 14,
+    IDS_HCHECK_COMPLETE = 15,
+    IDS_SETTINGS_NOT_SAVED = 20,
+    IDS_PAPER_TACKPAD = 5000,
+    IDS_GRADATION_NORMAL = 5001,
+    IDS_GRADATION_MULTI_TONE = 5002,
+    IDS_INSTALL_UTILITY = 5003,
+    IDS_SLIP_PAPER_NORMAL = 5004,
+    IDS_SLIP_PAPER_COPY = 5005,
+};
+
+// Control ids (one template's ids may repeat in another).
+enum : int {
+    IDC_PANEL = 3000,
+    IDC_SEND_SYNC = 3001,
+    IDC_ERROR_CODES = 3002,
+    IDC_REVERSE_REMOVE = 3003,
+    IDC_LED_CONTROL = 3004,
+    IDC_REMOVE_LEN = 3005,
+    IDC_INSERT_TIME = 3006,
+    IDC_LOGOTOOL = 3007,
+    IDC_OPTION1 = 3008,
+    IDC_OPTION2 = 3009,
+    IDC_OPTION3 = 3010,
+    IDC_PRINT_TIMEOUT = 3011,
+    IDC_LOG_OFFLINE = 3014,
+    IDC_LOG_ERROR = 3015,
+    IDC_LOG_FILE = 3016,
+    IDC_LOG_MAX = 3017,
+    IDC_LOG_BROWSE = 3018,
+    IDC_BMP_DOWNLOAD = 3019,
+    IDC_BMP_RASTER = 3020,
+    IDC_PAPER_WIDTH = 3021,
+    IDC_FIRM_VERSION = 3022,
+    IDC_PAPER_TYPE = 3024,
+    IDC_HALFTONE = 3024,
+    IDC_REC_LINE_CHARS = 3024,
+    IDC_PRIMARY = 3025,
+    IDC_SLP_LINE_CHARS = 3025,
+    IDC_SLP2_LINE_CHARS = 3026,
+    IDC_BRIGHTNESS = 3028,
+    IDC_SECONDARY = 3032,
+    IDC_BMP_NVRAM = 3035,
+    IDC_REC_SPACING = 3040,
+    IDC_SLP_SPACING = 3041,
+    IDC_REC_CHARS_LABEL = 3042,
+    IDC_REC_SPACING_LABEL = 3043,
+    IDC_SLP_CHARS_LABEL = 3044,
+    IDC_SLP_SPACING_LABEL = 3045,
+    IDC_SLP2_SPACING = 3046,
+    IDC_GRADATION = 11000,
+    IDC_CHARACTER_SET_LABEL = 11000,
+    IDC_GRADATION_LABEL = 11001,
+    IDC_CHARACTER_SET = 11001,
+    IDC_GRADATION_GROUP = 11002,
+    IDC_FACE_GROUP = 11004,
+    IDC_BACK_GROUP = 11005,
+    IDC_HC_RECEIPT = 25000,
+    IDC_HC_JOURNAL = 25001,
+    IDC_HC_SLIP = 25002,
+    IDC_HC_RESULT = 25006,
+    IDC_HC_START = 25007,
+};
+
+// A string resource of the module (empty when it has none).
+std::u16string loadText(UINT id);
+
+}   // namespace posprinter::setup
