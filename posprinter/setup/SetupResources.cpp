@@ -10,7 +10,7 @@ using plat::ui::DialogTemplate;
 
 namespace {
 
-constexpr int kPageWidth = 252, kPageHeight = 150;
+constexpr int kPageWidth = 330, kPageHeight = 150;
 
 DialogTemplate page(UINT id, const char16_t* caption, std::vector<DialogItem> items)
 {
