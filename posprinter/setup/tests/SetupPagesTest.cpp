@@ -1,0 +1,335 @@
+// The pages of the setup sheet headless, on the real property store with the C472 receipt station
+// and the options of a fresh machine root: each page driven as a person would (plat::ui::user),
+// OK or Apply, and what the device key then holds.
+#include "platform/base/Path.h"
+#include "platform/base/Strings.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/Afx.h"
+#include "posprinter/CPtrOptions.h"
+#include "posprinter/parts/tests/StoreFixture.h"
+#include "posprinter/setup/CPtrBitmapPage.h"
+#include "posprinter/setup/CPtrColorBitmapPage.h"
+#include "posprinter/setup/CPtrGeneralPage.h"
+#include "posprinter/setup/CPtrLogPage.h"
+#include "posprinter/setup/SetupResources.h"
+
+#include <sys/stat.h>
+
+#include <functional>
+
+using namespace posprinter;
+using namespace posprinter::setup;
+using namespace posprinter::testing;
+namespace user = plat::ui::user;
+
+namespace {
+
+class SetupPages : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        plat::ui::answerMessageBoxesByDefault();
+        plat::ui::clearMessageBoxes();
+        regText(u"DeviceName", u"QV-C47II");
+    }
+    void TearDown() override
+    {
+        plat::ui::setModalHandler(nullptr);
+        plat::resetRegistryIdentity();
+        StoreTest::TearDown();
+    }
+    // Shows one page in a sheet of its own and drives it; the sheet's result.
+    INT_PTR run(CPropertyPage& page, const std::function<void(HWND sheet)>& drive)
+    {
+        CPropertySheet sheet(u"Device Specific Settings");
+        sheet.AddPage(&page);
+        plat::ui::setModalHandler([&](HWND h) {
+            drive(h);
+            if (IsWindow(h)) user::click(GetDlgItem(h, IDCANCEL));
+        });
+        return sheet.DoModal();
+    }
+    static void dropValue(const char16_t* name)
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kDeviceKeyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+            return;
+        RegDeleteValueW(key, name);
+        RegCloseKey(key);
+    }
+    static void press(HWND sheet, int id) { user::click(GetDlgItem(sheet, id)); }
+    static HWND item(CPropertyPage& page, int id) { return GetDlgItem(page.m_hWnd, id); }
+    std::optional<DWORD> stored(const char16_t* name)
+    {
+        return plat::regGetDword(HKEY_LOCAL_MACHINE, kDeviceKeyPath, name);
+    }
+    CPtrCommonProperty& device()
+    {
+        if (!m_store) open();
+        m_holder = m_store.get();
+        return *m_store;
+    }
+    std::unique_ptr<CPtrOptions> options()
+    {
+        device();
+        return std::make_unique<CPtrOptions>(kDevice, &m_holder);
+    }
+
+    CPtrBaseProperty* m_holder = nullptr;
+};
+
+TEST_F(SetupPages, GeneralPage)
+{
+    struct Row {
+        LONG homogenized, infoKind;
+        const char16_t* typed;   // null: the timeout stays as shown
+        bool closes;
+        std::optional<DWORD> error, timeout, firm;
+        const char* source;
+    } rows[] = {
+        /* 0 */ {0, 1, nullptr, true, 0u, 45u, 0u, "timeout absent: 45 shown and stored"},
+        /* 1 */
+        {0, 1, u"4", false, std::nullopt, std::nullopt, std::nullopt, "below 5: range message, nothing"},
+        /* 2 */ {0, 1, u"301", false, std::nullopt, std::nullopt, std::nullopt, "above 300: range message"},
+        /* 3 */ {1, 1, u"300", true, std::nullopt, 300u, 0u, "0x10004 1: error codes greyed, not written"},
+        /* 4 */ {0, 3, u"5", true, 0u, 5u, std::nullopt, "information kind 3: firmware check greyed"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
+        dropValue(u"OptionError");
+        dropValue(u"OptionPrintTimeout");
+        dropValue(u"OptionFirmVersion");
+        plat::ui::clearMessageBoxes();
+        CPtrCommonProperty& d = device();
+        d.SetPropertyNumber(0x10004, rows[i].homogenized, -1, 1);
+        d.SetPropertyNumber(0x10000, rows[i].infoKind, -1, 1);
+        auto o = options();
+        CPtrGeneralPage page(&m_holder, o.get());
+        bool closed = false;
+        run(page, [&](HWND sheet) {
+            EXPECT_EQ(plat::win::windowText(item(page, IDC_PRINT_TIMEOUT)), u"45");
+            EXPECT_EQ(IsWindowEnabled(item(page, IDC_ERROR_CODES)) != 0, rows[i].homogenized == 0);
+            if (rows[i].typed) user::replaceText(item(page, IDC_PRINT_TIMEOUT), rows[i].typed);
+            press(sheet, IDOK);
+            closed = !IsWindow(sheet) || plat::ui::messageBoxes().empty();
+        });
+        EXPECT_EQ(closed, rows[i].closes);
+        EXPECT_EQ(plat::ui::messageBoxes().size(), rows[i].closes ? 0u : 1u);
+        EXPECT_EQ(stored(u"OptionError"), rows[i].error);
+        EXPECT_EQ(stored(u"OptionPrintTimeout"), rows[i].timeout);
+        EXPECT_EQ(stored(u"OptionFirmVersion"), rows[i].firm);
+    }
+}
+
+TEST_F(SetupPages, ARefusedWriteIsSaidOnceAndTheSheetStays)
+{
+    auto o = options();
+    CPtrGeneralPage page(&m_holder, o.get());
+    plat::setRegistryIdentity({"somebody-else", {}, false});
+    bool stayed = false;
+    run(page, [&](HWND sheet) {
+        press(sheet, IDOK);
+        stayed = IsWindow(sheet) && IsWindowVisible(sheet);
+    });
+    plat::resetRegistryIdentity();
+    EXPECT_TRUE(stayed);
+    const auto boxes = plat::ui::messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, loadText(IDS_SETTINGS_NOT_SAVED));
+    EXPECT_EQ(stored(u"OptionPanel"), std::nullopt);
+}
+
+TEST_F(SetupPages, StatusLogPath)
+{
+    struct Row {
+        const char16_t* temporaryDir;   // null: absent
+        const char16_t* typed;          // null: the shown path stays
+        bool tickError;
+        const char16_t* shown;
+        bool accepted;
+        const char* source;
+    } rows[] = {
+        /* 0 */ {nullptr, nullptr, false, u"C:\\POSPrinter.log", true, "no TemporaryDir: the drive root"},
+        /* 1 */ {u"C:\\Temp", nullptr, true, u"C:\\Temp\\POSPrinter.log", true, "TemporaryDir C:\\Temp"},
+        /* 2 */ {u"/tmp", nullptr, false, u"C:\\POSPrinter.log", true, "a Linux folder is no drive path"},
+        /* 3 */ {nullptr, u"C:\\\\Temp\\a.log", true, u"C:\\POSPrinter.log", false, "doubled backslash"},
+        /* 4 */ {nullptr, u"C:\\Temp\\", true, u"C:\\POSPrinter.log", false, "trailing backslash"},
+        /* 5 */
+        {nullptr, u"C:\\\\Temp\\a.log", false, u"C:\\POSPrinter.log", false,
+         "boxes unchecked: still checked"},
+        /* 6 */
+        {nullptr, u"C:\\Temp\\a b.log", true, u"C:\\POSPrinter.log", false, "the file name must be safe"},
+    };
+    const char16_t kKitKey[] = u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0";
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
+        plat::regDeleteTree(HKEY_LOCAL_MACHINE, kKitKey);
+        if (rows[i].temporaryDir)
+            plat::regSetString(HKEY_LOCAL_MACHINE, kKitKey, u"TemporaryDir", rows[i].temporaryDir);
+        dropValue(u"OptionLogFile");
+        dropValue(u"OptionLogType");
+        plat::ui::clearMessageBoxes();
+        auto o = options();
+        CPtrLogPage page(o.get());
+        run(page, [&](HWND sheet) {
+            EXPECT_EQ(plat::win::windowText(item(page, IDC_LOG_FILE)), rows[i].shown);
+            EXPECT_FALSE(IsWindowEnabled(item(page, IDC_LOG_FILE)));
+            if (rows[i].tickError) user::tick(item(page, IDC_LOG_ERROR), true);
+            if (rows[i].typed) SetWindowTextW(item(page, IDC_LOG_FILE), rows[i].typed);
+            press(sheet, IDOK);
+        });
+        const auto boxes = plat::ui::messageBoxes();
+        if (rows[i].accepted) {
+            EXPECT_TRUE(boxes.empty());
+            const std::u16string want = rows[i].typed ? rows[i].typed : rows[i].shown;
+            EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, kDeviceKeyPath, u"OptionLogFile"), want);
+            EXPECT_EQ(stored(u"OptionLogType"), rows[i].tickError ? 1u : 0u);
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, u"The file path is invalid.");
+            EXPECT_EQ(stored(u"OptionLogType"), std::nullopt);
+        }
+    }
+}
+
+TEST_F(SetupPages, ColorValues)
+{
+    struct Row {
+        DWORD stored;
+        const char16_t* primaryShown;
+        const char16_t* choose;
+        DWORD written;
+        const char* source;
+    } rows[] = {
+        /* 0 */ {0, u"Black", u"Red", 255, "black 0; red 255"},
+        /* 1 */ {255, u"Red", u"Green", 65280, "green 0xFF00"},
+        /* 2 */ {65280, u"Green", u"Blue", 16711680, "blue 0xFF0000"},
+        /* 3 */ {16711680, u"Blue", u"Black", 0, "black 0"},
+        /* 4 */ {16777215, u"Black", u"Black", 0, "none is no primary colour: shown as black"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
+        regNumber(u"OptionBmpPraimary", rows[i].stored);
+        auto o = options();
+        CPtrColorBitmapPage page(&m_holder, o.get());
+        run(page, [&](HWND sheet) {
+            EXPECT_EQ(plat::win::windowText(item(page, IDC_PRIMARY)), rows[i].primaryShown);
+            user::chooseItemText(item(page, IDC_PRIMARY), rows[i].choose);
+            press(sheet, IDOK);
+        });
+        EXPECT_EQ(stored(u"OptionBmpPraimary"), rows[i].written);
+        EXPECT_EQ(stored(u"OptionBmpBrightness"), 3u);
+    }
+}
+
+// The logo tool's starts, read back from the stand-in's record.
+class LogoToolStart : public SetupPages {
+protected:
+    void SetUp() override
+    {
+        SetupPages::SetUp();
+        m_tools = std::make_unique<plat::testing::TempFolder>("logotool");
+        const std::string program = plat::readFile(std::string(POS_BIN_DIR) + "/LogoTool").value_or("");
+        ASSERT_FALSE(program.empty());
+        m_tool = m_tools->path() + "/LogoTool";
+        ASSERT_TRUE(plat::writeFileAtomic(m_tool, program, 0755));
+        device().SetPropertyNumber(0x10009, 262144, -1, 1);
+        device().SetPropertyNumber(0x10001, 99, -1, 1);
+    }
+    // Presses the button; the record's new line ("" when nothing started) and the messages.
+    std::string press(std::vector<std::u16string>& messages)
+    {
+        plat::ui::clearMessageBoxes();
+        const std::string log =
+            plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData), "LogoTool/starts.log");
+        const std::string before = plat::readFile(log).value_or("");
+        auto o = options();
+        CPtrBitmapPage page(kDevice, &m_holder, o.get(), m_tools->path());
+        run(page, [&](HWND) { page.StartLogoTool(); });
+        std::string after;
+        for (int i = 0; i < 200 && (after = plat::readFile(log).value_or("")) == before; ++i)
+            if (!plat::ui::messageBoxes().empty())
+                break;
+            else
+                Sleep(10);
+        messages.clear();
+        for (const auto& b : plat::ui::messageBoxes()) messages.push_back(b.text);
+        if (after.size() <= before.size()) return "";
+        std::string line = after.substr(before.size());
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        return line;
+    }
+
+    std::unique_ptr<plat::testing::TempFolder> m_tools;
+    std::string m_tool;
+};
+
+TEST_F(LogoToolStart, ArgumentVectors)
+{
+    // The by-path program below ProgramFiles.
+    const std::string below = plat::joinPath(plat::knownFolder(plat::KnownFolder::ProgramFiles), "TALVO");
+    plat::createDirectories(below);
+    ASSERT_TRUE(plat::writeFileAtomic(below + "/LogoTool", plat::readFile(m_tool).value_or(""), 0755));
+    struct Row {
+        const char16_t* toolPath;   // null: by port
+        const char16_t* port;
+        bool serial, parity;
+        const char* started;       // "" nothing
+        const char16_t* message;   // null: none
+        const char* source;
+    } rows[] = {
+        /* 0 */ {u"\\TALVO\\LogoTool.exe", u"WVNPRT003", false, false, "-mL -pWVNPRT003 -dOPOS", nullptr,
+                 "the spooler port number 3 again after -p"},
+        /* 1 */
+        {u"\\TALVO\\LogoTool.exe", u"WVNPRT", false, false, "-mL -pWVNPRT000 -dOPOS", nullptr,
+         "six characters: port number 000"},
+        /* 2 */
+        {u"\\TALVO\\LogoTool.exe", u"COM1", false, false, "", u"The file path is invalid.",
+         "four characters"},
+        /* 3 */
+        {u"\\..\\LogoTool", u"WVNPRT003", false, false, "", u"The file path is invalid.",
+         "leaves ProgramFiles"},
+        /* 4 */
+        {u"\\TALVO\\Missing.exe", u"WVNPRT003", false, false, "",
+         u"Please install the specific utility for each device.", "no such program"},
+        /* 5 */
+        {nullptr, u"com2", true, true, "262144 99 QV-C47II COM2 9600 8 0 1 0", nullptr,
+         "upper-case port and the five serial values"},
+        /* 6 */ {nullptr, u"com2", true, false, "", u"Registry value not found.", "Parity missing"},
+        /* 7 */ {nullptr, u"USB001", false, false, "262144 99 QV-C47II USB001", nullptr, "a USB port"},
+        /* 8 */ {nullptr, u"XYZ1", false, false, "", u"Registry value invalid.", "unknown prefix"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
+        for (const char16_t* v :
+             {u"LogoToolPath", u"Baudrate", u"BitLength", u"Parity", u"Stop", u"HandShake"})
+            dropValue(v);
+        if (rows[i].toolPath) regText(u"LogoToolPath", rows[i].toolPath);
+        regText(u"Port", rows[i].port);
+        if (rows[i].serial) {
+            regNumber(u"Baudrate", 9600);
+            regNumber(u"BitLength", 8);
+            if (rows[i].parity) regNumber(u"Parity", 0);
+            regNumber(u"Stop", 1);
+            regNumber(u"HandShake", 0);
+        }
+        std::vector<std::u16string> messages;
+        EXPECT_EQ(press(messages), rows[i].started);
+        if (rows[i].message)
+            EXPECT_EQ(messages, std::vector<std::u16string>{rows[i].message});
+        else
+            EXPECT_TRUE(messages.empty());
+    }
+}
+
+TEST_F(LogoToolStart, AToolOthersMayWriteIsNotStarted)
+{
+    regText(u"Port", u"USB001");
+    ASSERT_EQ(::chmod(m_tool.c_str(), 0775), 0);
+    std::vector<std::u16string> messages;
+    EXPECT_EQ(press(messages), "");
+    EXPECT_EQ(messages, std::vector<std::u16string>{u"The specified file was not found."});
+}
+
+}   // namespace
