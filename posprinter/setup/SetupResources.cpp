@@ -171,6 +171,8 @@ const plat::ui::ResourceRegistration
                    {IDS_PAPER_THICK, u"Thick"},
                    {IDS_HCHECK_CANCELED, u"Interactive HCheck: Canceled"},
                    {IDS_HCHECK_COMPLETE, u"Interactive HCheck: Complete"},
+                   {IDS_INSERT_SLIP, u"Please insert a slip."},
+                   {IDS_REMOVE_SLIP, u"Please remove the slip."},
                    {IDS_SETTINGS_NOT_SAVED,
                     u"The settings could not be saved: the device's registry key cannot be written "
                     u"(administrator rights "

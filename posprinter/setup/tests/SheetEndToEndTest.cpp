@@ -2,6 +2,8 @@
 // logical device "C47II" imported with reg, the devsim program as a QV-C47II, and oposctl calling
 // DirectIO -88127. Offscreen the sheet is pictured with its tabs and the key stays as it was;
 // headless with "dialogs ok" OK writes the General page's values and nothing of the other pages.
+// CheckHealth 3 shows the interactive dialog; closed without Start it reports success and
+// "Interactive HCheck: Canceled".
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include "platform/registry/Registry.h"
@@ -37,6 +39,19 @@ protected:
         ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &text), std::optional<DWORD>(0))
             << text;
         plat::resetRegistry();
+    }
+    // Runs oposctl offscreen with pictures in dir.
+    int pictured(const std::string& dir, const std::vector<std::string>& args,
+                 std::vector<std::string>& lines)
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("POSSUITE_SCREENSHOT_DIR", dir.c_str(), 1);
+        setenv("POSSUITE_QUIT_AFTER_SHOT", "1", 1);
+        const int rc = oposctl(args, lines, 120000);
+        unsetenv("QT_QPA_PLATFORM");
+        unsetenv("POSSUITE_SCREENSHOT_DIR");
+        unsetenv("POSSUITE_QUIT_AFTER_SHOT");
+        return rc;
     }
     // The device key as reg exports it.
     std::string exported()
@@ -80,7 +95,7 @@ TEST_F(SheetEndToEnd, OffscreenTheSheetIsPicturedAndTheKeyStays)
             EXPECT_NE(l.find("rc=0 ext=0 arg2=1"), std::string::npos) << l;
         }
     EXPECT_EQ(calls, 2u) << joined(lines);
-    EXPECT_TRUE(plat::fileExists(dir + "/Device_Specific_Settings-001.png")) << joined(lines);
+    EXPECT_TRUE(plat::fileExists(shots.path() + "/Device_Specific_Settings-001.png")) << joined(lines);
     EXPECT_EQ(exported(), before);
 }
 
@@ -117,6 +132,28 @@ TEST_F(SheetEndToEnd, OkWritesTheGeneralPageOnly)
     for (size_t i = 0; i < std::size(rows); ++i)
         EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, kKey, rows[i].name), rows[i].value)
             << "row " << i << ": " << rows[i].source;
+}
+
+TEST_F(SheetEndToEnd, TheInteractiveCheckClosedWithoutStart)
+{
+    plat::testing::TempFolder out("sheet-devsim");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start("QV-C47II", out.path()));
+    InstallC47II(devsim.port);
+    const std::vector<std::string> check = {"POSPrinter", "C47II",       "claim", "1000", "enable",
+                                            "call",       "CheckHealth", "3",     "get",  "CheckHealthText",
+                                            "release",    "close"};
+    plat::testing::TempFolder shots("health-shots");
+    std::vector<std::string> lines;
+    for (bool offscreen : {false, true}) {
+        SCOPED_TRACE(offscreen ? "offscreen" : "headless");
+        ASSERT_EQ(offscreen ? pictured(shots.path(), check, lines) : oposctl(check, lines, 120000), 0)
+            << joined(lines);
+        const std::string text = joined(lines);
+        EXPECT_NE(text.find("call CheckHealth rc=0 ext=0"), std::string::npos) << text;
+        EXPECT_NE(text.find("value=\"Interactive HCheck: Canceled\""), std::string::npos) << text;
+    }
+    EXPECT_TRUE(plat::fileExists(shots.path() + "/POS_Printer_Check_Health_Interactive-001.png"));
 }
 
 }   // namespace
