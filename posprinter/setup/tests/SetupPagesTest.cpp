@@ -9,8 +9,10 @@
 #include "posprinter/parts/tests/StoreFixture.h"
 #include "posprinter/setup/CPtrBitmapPage.h"
 #include "posprinter/setup/CPtrColorBitmapPage.h"
+#include "posprinter/setup/CPtrDefaultProperty.h"
 #include "posprinter/setup/CPtrGeneralPage.h"
 #include "posprinter/setup/CPtrLogPage.h"
+#include "posprinter/setup/CPtrPaperWidthPage.h"
 #include "posprinter/setup/SetupResources.h"
 
 #include <sys/stat.h>
@@ -220,6 +222,105 @@ TEST_F(SetupPages, ColorValues)
         });
         EXPECT_EQ(stored(u"OptionBmpPraimary"), rows[i].written);
         EXPECT_EQ(stored(u"OptionBmpBrightness"), 3u);
+    }
+}
+
+TEST_F(SetupPages, PaperPage)
+{
+    // The C472 receipt: Paper 0x11 (narrow width, normal paper), two paper records.
+    struct Row {
+        std::optional<DWORD> index, type, invariable;
+        LONG paper;   // 0: the station's own
+        const char16_t* widthShown;
+        bool typeEnabled;
+        std::optional<DWORD> indexStored, typeStored;
+        const char* source;
+    } rows[] = {
+        /* 0 */ {std::nullopt, std::nullopt, std::nullopt, 0, u"79.5[mm] : 576[dot] : 48,64", true, 0u, 0u,
+                 "absent: the first record and the first type"},
+        /* 1 */
+        {7u, std::nullopt, std::nullopt, 0, u"57.5[mm] : 420[dot] : 35,46", true, 1u, 0u,
+         "index 7 of two: the last"},
+        /* 2 */
+        {std::nullopt, 2u, std::nullopt, 0, u"79.5[mm] : 576[dot] : 48,64", true, 0u, 0u,
+         "type 2 without label bits: none shown, OK stores the first entry's code"},
+        /* 3 */
+        {std::nullopt, 2u, 2u, 0, u"79.5[mm] : 576[dot] : 48,64", false, 0u, 2u,
+         "invariable 2: the type is greyed and keeps its value"},
+        /* 4 */
+        {std::nullopt, std::nullopt, std::nullopt, 0x211, u"79.5[mm] : 576[dot] : 48,64", true, 0u, 0u,
+         "two-colour paper offered after normal"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
+        for (const char16_t* v : {u"OptionPaperIndex", u"OptionPaperType", u"OptionPaperInvariable"})
+            dropValue(v);
+        if (rows[i].index) regNumber(u"OptionPaperIndex", *rows[i].index);
+        if (rows[i].type) regNumber(u"OptionPaperType", *rows[i].type);
+        if (rows[i].invariable) regNumber(u"OptionPaperInvariable", *rows[i].invariable);
+        m_store.reset();
+        if (rows[i].paper) device().SetPropertyNumber(0x4002A, rows[i].paper, 0, 1);
+        auto o = options();
+        CPtrPaperWidthPage page(&m_holder, o.get());
+        run(page, [&](HWND sheet) {
+            EXPECT_EQ(plat::win::windowText(item(page, IDC_PAPER_WIDTH)), rows[i].widthShown);
+            EXPECT_EQ(IsWindowEnabled(item(page, IDC_PAPER_TYPE)) != 0, rows[i].typeEnabled);
+            if (rows[i].paper == 0x211) {
+                EXPECT_EQ(SendMessageW(item(page, IDC_PAPER_TYPE), CB_GETCOUNT, 0, 0), 2);
+            }
+            press(sheet, IDOK);
+        });
+        EXPECT_EQ(stored(u"OptionPaperIndex"), rows[i].indexStored);
+        EXPECT_EQ(stored(u"OptionPaperType"), rows[i].typeStored);
+    }
+}
+
+TEST_F(SetupPages, AChosenWidthStaysOnTheDeviceAfterCancel)
+{
+    auto o = options();
+    CPtrPaperWidthPage page(&m_holder, o.get());
+    run(page, [&](HWND sheet) {
+        user::chooseItem(item(page, IDC_PAPER_WIDTH), 1);
+        press(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(stored(u"OptionPaperIndex"), std::nullopt);
+    EXPECT_EQ(device().GetPropertyNumber(8020, 0, 1), 420);   // RecLineWidth of the 58 mm record
+}
+
+TEST_F(SetupPages, PrintingPropertiesSpacing)
+{
+    struct Row {
+        const char16_t* typed;
+        LONG lfMin, lfMax;
+        const char16_t* shown;
+        const char* source;
+    } rows[] = {
+        /* 0 */ {u"10", -1, 255, u"24", "LfMin -1: the 24-dot line height is the lower limit"},
+        /* 1 */ {u"500", -1, 255, u"255", "above LfMax"},
+        /* 2 */ {u"40", 30, 255, u"40", "within the limits"},
+        /* 3 */ {u"20", 30, 255, u"30", "below LfMin"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
+        m_store.reset();
+        CPtrCommonProperty& d = device();
+        d.SetPropertyNumber(0x40005, rows[i].lfMin, 0, 1);
+        d.SetPropertyNumber(0x40006, rows[i].lfMax, 0, 1);
+        ASSERT_EQ(d.GetPropertyNumber(8017, 0, 1), 24);
+        auto o = options();
+        CPtrDefaultProperty page(&m_holder, o.get());
+        run(page, [&](HWND sheet) {
+            user::replaceText(item(page, IDC_REC_SPACING), rows[i].typed);
+            SetFocus(item(page, IDC_CHARACTER_SET));
+            EXPECT_EQ(plat::win::windowText(item(page, IDC_REC_SPACING)), rows[i].shown);
+            press(sheet, IDOK);
+        });
+        const std::u16string shown = rows[i].shown;
+        EXPECT_EQ(stored(u"OptionDefaultRecLineSpacing"), static_cast<DWORD>(std::stoi(plat::toUtf8(shown))));
+        EXPECT_EQ(stored(u"OptionDefaultRecLineChars"), static_cast<DWORD>(d.GetPropertyNumber(8016, 0, 1)));
+        EXPECT_EQ(stored(u"OptionDefaultRecFontIndex"), 0u);
+        EXPECT_EQ(stored(u"OptionDefaultCharacterSet"), static_cast<DWORD>(d.GetPropertyNumber(8002, -1, 1)));
+        EXPECT_EQ(stored(u"OptionDefaultSlpLineChars"), std::nullopt);
     }
 }
 
