@@ -6,10 +6,12 @@
 #include "posprinter/setup/CPtrBitmapPage.h"
 #include "posprinter/setup/CPtrColorBitmapPage.h"
 #include "posprinter/setup/CPtrDefaultProperty.h"
+#include "posprinter/setup/CPtrDefaultValuePage.h"
 #include "posprinter/setup/CPtrGeneralPage.h"
 #include "posprinter/setup/CPtrLogPage.h"
 #include "posprinter/setup/CPtrOptionPage.h"
 #include "posprinter/setup/CPtrPaperWidthPage.h"
+#include "posprinter/setup/CPtrSlipPage.h"
 #include "posprinter/setup/SetupResources.h"
 
 #include <cstdlib>
@@ -326,8 +328,9 @@ std::unique_ptr<CPropertyPage> CPtrOptions::CreateSetupPage(SetupPageKind kind)
     case SetupPageKind::Log: return std::make_unique<CPtrLogPage>(this);
     case SetupPageKind::Option: return std::make_unique<CPtrOptionPage>(this);
     case SetupPageKind::DefaultProperty: return std::make_unique<CPtrDefaultProperty>(holder, this);
-    case SetupPageKind::Slip:
-    case SetupPageKind::DefaultValue: break;
+    case SetupPageKind::Slip: return std::make_unique<CPtrSlipPage>(holder, this);
+    case SetupPageKind::DefaultValue:
+        return std::make_unique<CPtrDefaultValuePage>(m_deviceKey, holder, this);
     }
     return nullptr;
 }

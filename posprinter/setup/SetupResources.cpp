@@ -126,6 +126,35 @@ DialogTemplate printingProperties()
                  list(IDC_CHARACTER_SET, 124, 110, 60)});
 }
 
+DialogTemplate slip()
+{
+    DialogItem interval = label(u"Insertion interval time [ms]", 10, 100, 110);
+    interval.notStyle = WS_VISIBLE;
+    DialogItem intervalEdit = edit(IDC_INSERT_TIME, 124, 98, 40);
+    intervalEdit.notStyle = WS_VISIBLE;
+    return page(IDD_SLIP, u"Slip",
+                {label(u"Removal feed length [line]", 10, 12, 110), edit(IDC_REMOVE_LEN, 124, 10, 40),
+                 check(IDC_REVERSE_REMOVE, u"Reverse feed removal", 10, 30, 200),
+                 check(IDC_LED_CONTROL, u"Blink LED with BeginInsertion", 10, 46, 200),
+                 check(IDC_ENDORSE_FONT, u"EndorseMultiFont", 10, 62, 200),
+                 label(u"Paper Type", 10, 82, 60, IDC_SLIP_PAPER_LABEL),
+                 list(IDC_SLIP_PAPER_TYPE, 124, 80, 80), interval, intervalEdit});
+}
+
+DialogTemplate defaultValue()
+{
+    return page(IDD_DEFAULT_VALUE, u"Default Value",
+                {label(u"Multilingual font", 10, 10, 110), list(IDC_MULTILINGUAL_FONT, 124, 8, 120),
+                 label(u"Slip font size type", 10, 26, 110), list(IDC_SLP_FONT_SIZE, 124, 24, 120),
+                 label(u"Receipt font size type", 10, 42, 110), list(IDC_REC_FONT_SIZE, 124, 40, 120),
+                 label(u"Receipt paper layout type", 10, 58, 110), list(IDC_REC_PAPER_LAYOUT, 124, 56, 120),
+                 check(IDC_PEELER, u"Peeler installation", 10, 76, 150),
+                 check(IDC_ENDORSEMENT, u"Endorsement installation", 10, 90, 150),
+                 check(IDC_AUTO_CUTTER, u"Auto cutter installation", 10, 104, 150),
+                 check(IDC_OCRB_FONT, u"OCR-B font installation", 10, 118, 150),
+                 check(IDC_N124_COMPATIBLE, u"N124 compatible ", 10, 132, 150)});
+}
+
 DialogTemplate checkHealthInteractive()
 {
     DialogTemplate t;
@@ -153,8 +182,8 @@ DialogTemplate checkHealthInteractive()
 
 const plat::ui::ResourceRegistration
     kResources(plat::ui::thisModule(),
-               {general(), options(), paper(), bitmap(), colorBitmap(), statusLog(), printingProperties(),
-                checkHealthInteractive()},
+               {general(), options(), paper(), slip(), bitmap(), colorBitmap(), statusLog(), defaultValue(),
+                printingProperties(), checkHealthInteractive()},
                {
                    {IDS_SHEET_CAPTION, u"Device Specific Settings"},
                    {IDS_REGISTRY_KEY_NOT_FOUND, u"Registry key not found."},

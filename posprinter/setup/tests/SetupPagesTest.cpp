@@ -10,9 +10,12 @@
 #include "posprinter/setup/CPtrBitmapPage.h"
 #include "posprinter/setup/CPtrColorBitmapPage.h"
 #include "posprinter/setup/CPtrDefaultProperty.h"
+#include "posprinter/setup/CPtrDefaultValuePage.h"
 #include "posprinter/setup/CPtrGeneralPage.h"
 #include "posprinter/setup/CPtrLogPage.h"
 #include "posprinter/setup/CPtrPaperWidthPage.h"
+#include "posprinter/setup/CPtrSlipPage.h"
+#include "posprinter/tests/PropertyDouble.h"
 #include "posprinter/setup/SetupResources.h"
 
 #include <sys/stat.h>
@@ -322,6 +325,127 @@ TEST_F(SetupPages, PrintingPropertiesSpacing)
         EXPECT_EQ(stored(u"OptionDefaultCharacterSet"), static_cast<DWORD>(d.GetPropertyNumber(8002, -1, 1)));
         EXPECT_EQ(stored(u"OptionDefaultSlpLineChars"), std::nullopt);
     }
+}
+
+// Pages of stations and switches the C472 lacks, over a property double: the slip station's
+// values, the selectable hardware and the multilingual fonts.
+class DoublePages : public SetupPages {
+protected:
+    class Device : public PropertyDouble {
+    public:
+        void ReplaceMultiByteCodePage(LONG codePage) override { codePages.push_back(codePage); }
+        std::vector<LONG> codePages;
+    };
+    std::unique_ptr<CPtrOptions> doubleOptions()
+    {
+        m_holder = &m_double;
+        return std::make_unique<CPtrOptions>(kDevice, &m_holder);
+    }
+    Device m_double;
+};
+
+TEST_F(DoublePages, SlipPage)
+{
+    struct Row {
+        LONG limit;
+        const char16_t* typed;   // null: the shown length stays
+        std::optional<DWORD> multiFont, paperType;
+        bool closes;
+        std::optional<DWORD> lengthStored, fontStored, paperStored;
+        const char* source;
+    } rows[] = {
+        /* 0 */ {0, nullptr, std::nullopt, std::nullopt, true, std::nullopt, std::nullopt, std::nullopt,
+                 "Else 0: the length is greyed and not written"},
+        /* 1 */
+        {10, u"11", std::nullopt, std::nullopt, false, std::nullopt, std::nullopt, std::nullopt,
+         "above the limit 10: range message"},
+        /* 2 */
+        {10, u"10", std::nullopt, 5u, true, 10u, std::nullopt, 2u, "paper type 5: Copy selected, 2 stored"},
+        /* 3 */
+        {10, nullptr, 1u, std::nullopt, true, 0u, 0u, std::nullopt, "EndorseMultiFont set: the box writes"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
+        for (const char16_t* v :
+             {u"OptionRemoveLen", u"OptionEndorseMultiFont", u"OptionEndorseFont", u"OptionSlipPaperType"})
+            dropValue(v);
+        if (rows[i].multiFont) regNumber(u"OptionEndorseMultiFont", *rows[i].multiFont);
+        if (rows[i].paperType) regNumber(u"OptionSlipPaperType", *rows[i].paperType);
+        m_double.SetPropertyNumber(0x4002C, rows[i].limit, 1, 1);
+        plat::ui::clearMessageBoxes();
+        auto o = doubleOptions();
+        CPtrSlipPage page(&m_holder, o.get());
+        run(page, [&](HWND sheet) {
+            EXPECT_EQ(IsWindowEnabled(item(page, IDC_REMOVE_LEN)) != 0, rows[i].limit > 0);
+            EXPECT_EQ(IsWindowVisible(item(page, IDC_ENDORSE_FONT)) != 0, rows[i].multiFont.has_value());
+            if (rows[i].paperType) {
+                EXPECT_EQ(plat::win::windowText(item(page, IDC_SLIP_PAPER_TYPE)), u"Copy");
+            }
+            if (rows[i].typed) user::replaceText(item(page, IDC_REMOVE_LEN), rows[i].typed);
+            press(sheet, IDOK);
+        });
+        EXPECT_EQ(plat::ui::messageBoxes().size(), rows[i].closes ? 0u : 1u);
+        EXPECT_EQ(stored(u"OptionRemoveLen"), rows[i].lengthStored);
+        EXPECT_EQ(stored(u"OptionEndorseFont"), rows[i].fontStored);
+        EXPECT_EQ(stored(u"OptionSlipPaperType"), rows[i].paperStored);
+    }
+}
+
+TEST_F(DoublePages, DefaultValuePage)
+{
+    m_double.SetPropertyNumber(0x1000D, 1, -1, 1);
+    m_double.SetPropertyString(0x800001, u"KANJI JAPANESE,CHINA GB2312,THAI 1 PASS", -1, 1);
+    m_double.SetPropertyNumber(0x40031, 1, 0, 1);
+    m_double.SetPropertyString(0x400001, u"0:Standard,1:Increased", 0, 1);
+    m_double.SetPropertyNumber(0x40035, 1, 0, 1);
+    regNumber(u"OptionRecFontSizeType", 1);
+    regNumber(u"OptionN124Compatible", 7);
+
+    // Shown and cancelled: nothing is written.
+    auto o = doubleOptions();
+    {
+        CPtrDefaultValuePage page(kDevice, &m_holder, o.get());
+        run(page, [&](HWND sheet) {
+            EXPECT_EQ(plat::win::windowText(item(page, IDC_MULTILINGUAL_FONT)), u"KANJI JAPANESE");
+            EXPECT_EQ(plat::win::windowText(item(page, IDC_REC_FONT_SIZE)), u"1:Increased");
+            EXPECT_FALSE(IsWindowEnabled(item(page, IDC_N124_COMPATIBLE)));
+            press(sheet, IDCANCEL);
+        });
+    }
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, kDeviceKeyPath, u"OptionMultilingualFont"),
+              std::nullopt);
+    EXPECT_EQ(stored(u"OptionAutoCutterInstallation"), std::nullopt);
+
+    // THAI 1 PASS switches the open device at once, once; OK writes what is shown.
+    o = doubleOptions();
+    CPtrDefaultValuePage page(kDevice, &m_holder, o.get());
+    run(page, [&](HWND sheet) {
+        user::chooseItemText(item(page, IDC_MULTILINGUAL_FONT), u"THAI 1 PASS");
+        user::chooseItemText(item(page, IDC_MULTILINGUAL_FONT), u"THAI 1 PASS");
+        user::tick(item(page, IDC_AUTO_CUTTER), true);
+        press(sheet, IDOK);
+    });
+    EXPECT_EQ(m_double.GetPropertyNumber(0x103F9, -1, 1), 1);
+    EXPECT_EQ(m_double.GetPropertyNumber(0x203EC, -1, 1), 1);
+    EXPECT_EQ(m_double.codePages, std::vector<LONG>{874});
+    EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, kDeviceKeyPath, u"OptionMultilingualFont"),
+              std::u16string(u"THAI 1 PASS"));
+    EXPECT_EQ(stored(u"OptionRecFontSizeType"), 1u);
+    EXPECT_EQ(stored(u"OptionAutoCutterInstallation"), 1u);
+    EXPECT_EQ(stored(u"OptionN124Compatible"), 7u);   // greyed: keeps its value
+    EXPECT_EQ(stored(u"OptionSlpFontSizeType"), std::nullopt);
+}
+
+TEST_F(DoublePages, AnEmptyListWritesNoOption)
+{
+    // Printing Properties with a receipt whose lists are empty, and Color Bitmap without halftone.
+    m_double.SetPropertyNumber(8527, 1, 0, 1);
+    auto o = doubleOptions();
+    CPtrDefaultProperty page(&m_holder, o.get());
+    run(page, [&](HWND sheet) { press(sheet, IDOK); });
+    EXPECT_EQ(stored(u"OptionDefaultRecLineChars"), std::nullopt);
+    EXPECT_EQ(stored(u"OptionDefaultRecFontIndex"), std::nullopt);
+    EXPECT_EQ(stored(u"OptionDefaultCharacterSet"), std::nullopt);
 }
 
 // The logo tool's starts, read back from the stand-in's record.
