@@ -331,6 +331,7 @@ std::unique_ptr<CPropertyPage> CPtrOptions::CreateSetupPage(SetupPageKind kind)
     case SetupPageKind::Slip: return std::make_unique<CPtrSlipPage>(holder, this);
     case SetupPageKind::DefaultValue:
         return std::make_unique<CPtrDefaultValuePage>(m_deviceKey, holder, this);
+    default: break;   // the families' own pages
     }
     return nullptr;
 }
@@ -372,7 +373,36 @@ void CPtrOptions::DestroySetupPages()
 {
     m_sheet.reset();
     m_pages.clear();
+    m_familyPages.clear();
     m_shownPages.clear();
+}
+
+void CPtrOptions::AppendSetupPage(SetupPageKind kind, std::unique_ptr<CPropertyPage> page)
+{
+    if (!m_sheet || !page) return;
+    m_sheet->AddPage(page.get());
+    m_familyPages.push_back(std::move(page));
+    m_shownPages.push_back(kind);
+}
+
+LONG CPtrOptions::ReadFamilyOption(const char* name, LONG fallback)
+{
+    COposRegistry reg;
+    DWORD v = 0;
+    if (reg.OpenKey("\\ServiceOPOS", narrow(m_deviceKey).c_str(), 0) != posshared::kRegOk ||
+        reg.QueryDword(name, &v) != posshared::kRegOk)
+        return fallback;
+    return static_cast<LONG>(v);
+}
+
+LONG CPtrOptions::WriteFamilyOption(const char* name, LONG& slot, LONG value, LONG persist)
+{
+    COposRegistry reg;
+    if (reg.OpenKey("\\ServiceOPOS", narrow(m_deviceKey).c_str(), 1) != posshared::kRegOk)
+        return OPOS_E_ILLEGAL;
+    slot = value;
+    if (persist && reg.SetDword(name, static_cast<DWORD>(value)) != posshared::kRegOk) return OPOS_E_ILLEGAL;
+    return 0;
 }
 
 LONG CPtrOptions::ShowSetupDialog()

@@ -5,15 +5,19 @@
 namespace posprinter {
 
 enum class SetupPageKind {
-    General,          // CPtrGeneralPage
-    PaperWidth,       // CPtrPaperWidthPage
-    Slip,             // CPtrSlipPage
-    Bitmap,           // CPtrBitmapPage
-    ColorBitmap,      // CPtrColorBitmapPage
-    Log,              // CPtrLogPage
-    Option,           // CPtrOptionPage
-    DefaultValue,     // CPtrDefaultValuePage
-    DefaultProperty   // CPtrDefaultProperty
+    General,           // CPtrGeneralPage
+    PaperWidth,        // CPtrPaperWidthPage
+    Slip,              // CPtrSlipPage
+    Bitmap,            // CPtrBitmapPage
+    ColorBitmap,       // CPtrColorBitmapPage
+    Log,               // CPtrLogPage
+    Option,            // CPtrOptionPage
+    DefaultValue,      // CPtrDefaultValuePage
+    DefaultProperty,   // CPtrDefaultProperty (CPtrF47PrintingPropertiesPage for the F47 family)
+    // Pages a model family appends after the common ones.
+    GBMode,                    // CPtrN613GBModePage
+    MultiByteCharacterPrint,   // CPtrN613MultiByteCharacterPrintPage
+    SpecialFont                // CPtrF17LabelUserFontPage, CPtrF25IILabelUserFontPage
 };
 
 }   // namespace posprinter

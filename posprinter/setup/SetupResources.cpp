@@ -155,6 +155,27 @@ DialogTemplate defaultValue()
                  check(IDC_N124_COMPATIBLE, u"N124 compatible ", 10, 132, 150)});
 }
 
+DialogTemplate gbMode()
+{
+    return page(IDD_GB_MODE, u"GB Mode", {label(u"GB Mode", 10, 12, 60), list(IDC_GB_MODE, 74, 10, 140)});
+}
+
+DialogTemplate multiBytePrint()
+{
+    return page(
+        IDD_MULTI_BYTE_PRINT, u"Multi-byte Character Print",
+        {check(IDC_AVOID_MULTI_BYTE, u"Avoid setting printing method of multi-byte character", 10, 10, 220,
+               20, BS_MULTILINE),
+         DialogItem{IDC_UNIDIRECTIONAL, ControlKind::RadioButton, u"Unidirectional Print", 20, 36, 150, 10,
+                    WS_GROUP},
+         DialogItem{IDC_BIDIRECTIONAL, ControlKind::RadioButton, u"Bi-directional Print", 20, 52, 150, 10}});
+}
+
+DialogTemplate specialFont()
+{
+    return page(IDD_SPECIAL_FONT, u"Special Font", {check(IDC_SPECIAL_FONT, u"Special Font", 10, 10, 150)});
+}
+
 DialogTemplate checkHealthInteractive()
 {
     DialogTemplate t;
@@ -183,7 +204,7 @@ DialogTemplate checkHealthInteractive()
 const plat::ui::ResourceRegistration
     kResources(plat::ui::thisModule(),
                {general(), options(), paper(), slip(), bitmap(), colorBitmap(), statusLog(), defaultValue(),
-                printingProperties(), checkHealthInteractive()},
+                printingProperties(), gbMode(), multiBytePrint(), specialFont(), checkHealthInteractive()},
                {
                    {IDS_SHEET_CAPTION, u"Device Specific Settings"},
                    {IDS_REGISTRY_KEY_NOT_FOUND, u"Registry key not found."},
@@ -212,6 +233,8 @@ const plat::ui::ResourceRegistration
                    {IDS_INSTALL_UTILITY, u"Please install the specific utility for each device."},
                    {IDS_SLIP_PAPER_NORMAL, u"Normal"},
                    {IDS_SLIP_PAPER_COPY, u"Copy"},
+                   {IDS_GB18030_MODE, u"GB18030 mode"},
+                   {IDS_GB2312_MODE, u"Compatible GB2312 mode"},
                });
 
 }   // namespace

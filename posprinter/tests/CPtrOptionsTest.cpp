@@ -265,6 +265,8 @@ TEST_F(Options, SetupPages)
          -1,
          {K::General, K::Log, K::DefaultValue, K::DefaultProperty}},
         /* 9 */ {{{0x1000C, {-1, 2}}}, false, -1, {K::General}},
+        /* 10 */ {{{0x4002A, {0, 0x11}}}, false, 3, {K::General}},   // width and type both fixed
+        /* 11 */ {{{0x4002A, {0, 0x11}}}, false, -1, {K::General, K::PaperWidth}},
     };
     // The sheet is cancelled as soon as it shows.
     plat::ui::setModalHandler([](HWND sheet) { plat::ui::user::click(GetDlgItem(sheet, IDCANCEL)); });

@@ -6,6 +6,9 @@
 #include "platform/registry/Registry.h"
 #include "platform/ui/Afx.h"
 #include "posprinter/CPtrOptions.h"
+#include "posprinter/models/f17/CPtrF17LabelOptions.h"
+#include "posprinter/models/f25ii/CPtrF25IILabelOptions.h"
+#include "posprinter/models/n613/CPtrN613Options.h"
 #include "posprinter/parts/tests/StoreFixture.h"
 #include "posprinter/setup/CPtrBitmapPage.h"
 #include "posprinter/setup/CPtrColorBitmapPage.h"
@@ -13,6 +16,7 @@
 #include "posprinter/setup/CPtrDefaultValuePage.h"
 #include "posprinter/setup/CPtrGeneralPage.h"
 #include "posprinter/setup/CPtrLogPage.h"
+#include "posprinter/setup/CPtrModelPages.h"
 #include "posprinter/setup/CPtrPaperWidthPage.h"
 #include "posprinter/setup/CPtrSlipPage.h"
 #include "posprinter/tests/PropertyDouble.h"
@@ -446,6 +450,101 @@ TEST_F(DoublePages, AnEmptyListWritesNoOption)
     EXPECT_EQ(stored(u"OptionDefaultRecLineChars"), std::nullopt);
     EXPECT_EQ(stored(u"OptionDefaultRecFontIndex"), std::nullopt);
     EXPECT_EQ(stored(u"OptionDefaultCharacterSet"), std::nullopt);
+}
+
+TEST_F(DoublePages, ModelFamiliesExtendTheSheet)
+{
+    using K = SetupPageKind;
+    using Make = std::function<std::unique_ptr<CPtrOptions>(CPtrBaseProperty**)>;
+    auto maker = [](auto tag) -> Make {
+        using T = decltype(tag);
+        return [](CPtrBaseProperty** h) { return std::make_unique<T>(kDevice, h); };
+    };
+    struct Row {
+        Make make;
+        LONG capCharacterSet;
+        std::vector<K> pages;
+        const char* source;
+    } rows[] = {
+        /* 0 */ {maker(CPtrN613MltOptions(kDevice, nullptr)), 11, {K::General, K::GBMode}, "Kanji: GB Mode"},
+        /* 1 */ {maker(CPtrN613MltOptions(kDevice, nullptr)), 10, {K::General}, "not Kanji: no GB Mode"},
+        /* 2 */
+        {maker(CPtrN613MltBMOptions(kDevice, nullptr)),
+         11,
+         {K::General, K::GBMode, K::MultiByteCharacterPrint},
+         "black-mark variant: then the multi-byte page"},
+        /* 3 */ {maker(CPtrF17LabelOptions(kDevice, nullptr)), 0, {K::General, K::SpecialFont}, "always"},
+        /* 4 */ {maker(CPtrF25IILabelOptions(kDevice, nullptr)), 0, {K::General, K::SpecialFont}, "always"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
+        m_double.SetPropertyNumber(8548, rows[i].capCharacterSet, -1, 1);
+        m_holder = &m_double;
+        auto o = rows[i].make(&m_holder);
+        o->CreateSetupPages();
+        EXPECT_EQ(o->SetupPageKinds(), rows[i].pages);
+        EXPECT_EQ(o->SetupSheet()->GetPageCount(), static_cast<int>(rows[i].pages.size()));
+        o->DestroySetupPages();
+    }
+}
+
+TEST_F(DoublePages, GBModeAndMultiBytePages)
+{
+    m_double.SetPropertyNumber(8548, 11, -1, 1);
+    struct Row {
+        std::optional<DWORD> gbMode;
+        const char16_t* shown;
+        DWORD stored;
+        const char* source;
+    } rows[] = {
+        /* 0 */ {std::nullopt, u"GB18030 mode", 1, "absent: GB18030, OK stores 1"},
+        /* 1 */ {5u, u"", 1, "5: nothing selected, OK stores the first code"},
+        /* 2 */ {2u, u"Compatible GB2312 mode", 2, "2 kept"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
+        dropValue(u"OptionGBMode");
+        if (rows[i].gbMode) regNumber(u"OptionGBMode", *rows[i].gbMode);
+        m_holder = &m_double;
+        CPtrN613MltOptions o(kDevice, &m_holder);
+        CPtrN613GBModePage page(&m_holder, &o);
+        run(page, [&](HWND sheet) {
+            EXPECT_EQ(plat::win::windowText(item(page, IDC_GB_MODE)), rows[i].shown);
+            press(sheet, IDOK);
+        });
+        EXPECT_EQ(stored(u"OptionGBMode"), rows[i].stored);
+    }
+
+    // Both multi-byte options absent: avoid checked, unidirectional checked but greyed.
+    m_holder = &m_double;
+    CPtrN613MltBMOptions o(kDevice, &m_holder);
+    CPtrN613MultiByteCharacterPrintPage page(&m_holder, &o);
+    run(page, [&](HWND sheet) {
+        EXPECT_TRUE(plat::ui::buttonState(item(page, IDC_AVOID_MULTI_BYTE))->check == BST_CHECKED);
+        EXPECT_FALSE(IsWindowEnabled(item(page, IDC_UNIDIRECTIONAL)));
+        user::tick(item(page, IDC_AVOID_MULTI_BYTE), false);
+        EXPECT_TRUE(IsWindowEnabled(item(page, IDC_BIDIRECTIONAL)));
+        user::click(item(page, IDC_BIDIRECTIONAL));
+        press(sheet, IDOK);
+    });
+    EXPECT_EQ(stored(u"OptionDontSetMultiCharPrint"), 0u);
+    EXPECT_EQ(stored(u"OptionMultiCharPrintSetting"), 1u);
+    // Told to set the direction, the options set the receipt's multi-byte direction at construction.
+    CPtrN613MltBMOptions again(kDevice, &m_holder);
+    EXPECT_EQ(m_double.GetPropertyNumber(0x80011, 0, 1), 1);
+}
+
+TEST_F(DoublePages, SpecialFontPage)
+{
+    m_holder = &m_double;
+    CPtrF17LabelOptions o(kDevice, &m_holder);
+    CPtrF17LabelUserFontPage page(&m_holder, &o);
+    run(page, [&](HWND sheet) {
+        user::tick(item(page, IDC_SPECIAL_FONT), true);
+        press(sheet, IDOK);
+    });
+    EXPECT_EQ(stored(u"OptionUserFont"), 1u);
+    EXPECT_EQ(m_double.GetPropertyNumber(0x10013, -1, 1), 1);
 }
 
 // The logo tool's starts, read back from the stand-in's record.
