@@ -176,6 +176,17 @@ DialogTemplate specialFont()
     return page(IDD_SPECIAL_FONT, u"Special Font", {check(IDC_SPECIAL_FONT, u"Special Font", 10, 10, 150)});
 }
 
+DialogTemplate f47PrintingProperties()
+{
+    return page(IDD_F47_PRINTING_PROPERTIES, u"Printing Properties",
+                {label(u"Receipt Characters per Line (Font Size)", 10, 12, 150, IDC_F47_CHARS_LABEL),
+                 list(IDC_F47_LINE_CHARS, 164, 10, 80),
+                 label(u"Receipt Line Spacing [dots]", 10, 32, 150, IDC_F47_SPACING_LABEL),
+                 edit(IDC_F47_SPACING, 164, 30, 40, ES_NUMBER),
+                 label(u"CharacterSet [CodePage Number]", 10, 52, 150, IDC_F47_CHARACTER_SET_LABEL),
+                 list(IDC_F47_CHARACTER_SET, 164, 50, 80)});
+}
+
 DialogTemplate checkHealthInteractive()
 {
     DialogTemplate t;
@@ -204,7 +215,8 @@ DialogTemplate checkHealthInteractive()
 const plat::ui::ResourceRegistration
     kResources(plat::ui::thisModule(),
                {general(), options(), paper(), slip(), bitmap(), colorBitmap(), statusLog(), defaultValue(),
-                printingProperties(), gbMode(), multiBytePrint(), specialFont(), checkHealthInteractive()},
+                printingProperties(), gbMode(), multiBytePrint(), specialFont(), f47PrintingProperties(),
+                checkHealthInteractive()},
                {
                    {IDS_SHEET_CAPTION, u"Device Specific Settings"},
                    {IDS_REGISTRY_KEY_NOT_FOUND, u"Registry key not found."},

@@ -8,12 +8,14 @@
 #include "posprinter/CPtrOptions.h"
 #include "posprinter/models/f17/CPtrF17LabelOptions.h"
 #include "posprinter/models/f25ii/CPtrF25IILabelOptions.h"
+#include "posprinter/models/f47/CPtrF47Options.h"
 #include "posprinter/models/n613/CPtrN613Options.h"
 #include "posprinter/parts/tests/StoreFixture.h"
 #include "posprinter/setup/CPtrBitmapPage.h"
 #include "posprinter/setup/CPtrColorBitmapPage.h"
 #include "posprinter/setup/CPtrDefaultProperty.h"
 #include "posprinter/setup/CPtrDefaultValuePage.h"
+#include "posprinter/setup/CPtrF47PrintingPropertiesPage.h"
 #include "posprinter/setup/CPtrGeneralPage.h"
 #include "posprinter/setup/CPtrLogPage.h"
 #include "posprinter/setup/CPtrModelPages.h"
@@ -545,6 +547,38 @@ TEST_F(DoublePages, SpecialFontPage)
     });
     EXPECT_EQ(stored(u"OptionUserFont"), 1u);
     EXPECT_EQ(m_double.GetPropertyNumber(0x10013, -1, 1), 1);
+}
+
+TEST_F(DoublePages, F47PrintingPropertiesInTheCommonPlace)
+{
+    m_double.SetPropertyNumber(8527, 1, 0, 1);
+    m_double.SetPropertyNumber(0x40005, -1, 0, 1);
+    m_double.SetPropertyNumber(0x40006, 255, 0, 1);
+    m_double.SetPropertyNumber(8017, 24, 0, 1);
+    m_double.SetPropertyNumber(8016, 42, 0, 1);
+    regNumber(u"OptionDefaultRecFontIndex", 9);
+    m_holder = &m_double;
+    CPtrF47Options o(kDevice, &m_holder);
+    o.CreateSetupPages();
+    ASSERT_EQ(o.SetupPageKinds(),
+              (std::vector<SetupPageKind>{SetupPageKind::General, SetupPageKind::DefaultProperty}));
+    EXPECT_NE(dynamic_cast<CPtrF47PrintingPropertiesPage*>(o.SetupSheet()->GetPage(1)), nullptr);
+    o.DestroySetupPages();
+
+    CPtrF47PrintingPropertiesPage page(&m_holder, &o);
+    run(page, [&](HWND sheet) {
+        // 1038 9 matches no entry: the page starts on "42(9x24)".
+        EXPECT_EQ(plat::win::windowText(item(page, IDC_F47_LINE_CHARS)), u"42(9x24)");
+        user::chooseItemText(item(page, IDC_F47_LINE_CHARS), u"42(9x17)");
+        user::replaceText(item(page, IDC_F47_SPACING), u"10");
+        SetFocus(item(page, IDC_F47_CHARACTER_SET));
+        EXPECT_EQ(plat::win::windowText(item(page, IDC_F47_SPACING)), u"17");
+        press(sheet, IDOK);
+    });
+    EXPECT_EQ(m_double.GetPropertyNumber(8017, 0, 1), 17);   // the 17-dot line stays set
+    EXPECT_EQ(stored(u"OptionDefaultRecLineChars"), 42u);
+    EXPECT_EQ(stored(u"OptionDefaultRecFontIndex"), 4u);
+    EXPECT_EQ(stored(u"OptionDefaultRecLineSpacing"), 17u);
 }
 
 // The logo tool's starts, read back from the stand-in's record.
