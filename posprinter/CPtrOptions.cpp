@@ -2,6 +2,17 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "platform/ui/Afx.h"
+#include "posprinter/setup/CPtrBitmapPage.h"
+#include "posprinter/setup/CPtrColorBitmapPage.h"
+#include "posprinter/setup/CPtrDefaultProperty.h"
+#include "posprinter/setup/CPtrDefaultValuePage.h"
+#include "posprinter/setup/CPtrGeneralPage.h"
+#include "posprinter/setup/CPtrLogPage.h"
+#include "posprinter/setup/CPtrOptionPage.h"
+#include "posprinter/setup/CPtrPaperWidthPage.h"
+#include "posprinter/setup/CPtrSlipPage.h"
+#include "posprinter/setup/SetupResources.h"
 
 #include <cstdlib>
 
@@ -272,7 +283,8 @@ LONG CPtrOptions::SetOption(LONG id, LONG value, LONG persist)
     }
     if (settableNamed(id)) {
         named(id) = value;
-        if (persist) reg.SetDword(namedOption(id).name, static_cast<DWORD>(value));
+        if (persist && reg.SetDword(namedOption(id).name, static_cast<DWORD>(value)) != posshared::kRegOk)
+            return OPOS_E_ILLEGAL;
     }
     return 0;
 }
@@ -305,18 +317,37 @@ LONG CPtrOptions::GetOptionLabel(LONG id, std::u16string& text)
     return 0;
 }
 
+std::unique_ptr<CPropertyPage> CPtrOptions::CreateSetupPage(SetupPageKind kind)
+{
+    CPtrBaseProperty** holder = m_propertyHolder;
+    switch (kind) {
+    case SetupPageKind::General: return std::make_unique<CPtrGeneralPage>(holder, this);
+    case SetupPageKind::PaperWidth: return std::make_unique<CPtrPaperWidthPage>(holder, this);
+    case SetupPageKind::Bitmap: return std::make_unique<CPtrBitmapPage>(m_deviceKey, holder, this);
+    case SetupPageKind::ColorBitmap: return std::make_unique<CPtrColorBitmapPage>(holder, this);
+    case SetupPageKind::Log: return std::make_unique<CPtrLogPage>(this);
+    case SetupPageKind::Option: return std::make_unique<CPtrOptionPage>(this);
+    case SetupPageKind::DefaultProperty: return std::make_unique<CPtrDefaultProperty>(holder, this);
+    case SetupPageKind::Slip: return std::make_unique<CPtrSlipPage>(holder, this);
+    case SetupPageKind::DefaultValue:
+        return std::make_unique<CPtrDefaultValuePage>(m_deviceKey, holder, this);
+    default: break;   // the families' own pages
+    }
+    return nullptr;
+}
+
 void CPtrOptions::CreateSetupPages()
 {
     DestroySetupPages();
-    m_sheet = std::make_unique<SetupSheet>(u"Device Specific Settings");
+    m_sheet = std::make_unique<CPropertySheet>(setup::loadText(setup::IDS_SHEET_CAPTION).c_str());
     for (SetupPageKind k :
          {SetupPageKind::General, SetupPageKind::PaperWidth, SetupPageKind::Slip, SetupPageKind::Bitmap,
           SetupPageKind::ColorBitmap, SetupPageKind::Log, SetupPageKind::Option, SetupPageKind::DefaultValue,
           SetupPageKind::DefaultProperty})
-        m_pages.push_back(std::make_unique<SetupPage>(k, m_deviceKey, m_propertyHolder, this));
+        m_pages.push_back(CreateSetupPage(k));
     auto add = [&](SetupPageKind k) {
-        m_sheet->AddPage(m_pages[static_cast<size_t>(k)].get());
         m_shownPages.push_back(k);
+        if (CPropertyPage* page = m_pages[static_cast<size_t>(k)].get()) m_sheet->AddPage(page);
     };
 
     add(SetupPageKind::General);
@@ -342,11 +373,41 @@ void CPtrOptions::DestroySetupPages()
 {
     m_sheet.reset();
     m_pages.clear();
+    m_familyPages.clear();
     m_shownPages.clear();
+}
+
+void CPtrOptions::AppendSetupPage(SetupPageKind kind, std::unique_ptr<CPropertyPage> page)
+{
+    if (!m_sheet || !page) return;
+    m_sheet->AddPage(page.get());
+    m_familyPages.push_back(std::move(page));
+    m_shownPages.push_back(kind);
+}
+
+LONG CPtrOptions::ReadFamilyOption(const char* name, LONG fallback)
+{
+    COposRegistry reg;
+    DWORD v = 0;
+    if (reg.OpenKey("\\ServiceOPOS", narrow(m_deviceKey).c_str(), 0) != posshared::kRegOk ||
+        reg.QueryDword(name, &v) != posshared::kRegOk)
+        return fallback;
+    return static_cast<LONG>(v);
+}
+
+LONG CPtrOptions::WriteFamilyOption(const char* name, LONG& slot, LONG value, LONG persist)
+{
+    COposRegistry reg;
+    if (reg.OpenKey("\\ServiceOPOS", narrow(m_deviceKey).c_str(), 1) != posshared::kRegOk)
+        return OPOS_E_ILLEGAL;
+    slot = value;
+    if (persist && reg.SetDword(name, static_cast<DWORD>(value)) != posshared::kRegOk) return OPOS_E_ILLEGAL;
+    return 0;
 }
 
 LONG CPtrOptions::ShowSetupDialog()
 {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     CreateSetupPages();
     m_sheet->DoModal();
     DestroySetupPages();

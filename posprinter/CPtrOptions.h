@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+class CPropertySheet;
+class CPropertyPage;
+
 namespace posprinter {
 
 class CPtrOptions : public CPtrBaseOptions {
@@ -32,6 +35,8 @@ public:
 
     virtual LONG GetOptionName(LONG id, std::u16string& name);
     virtual void CreateSetupPages();
+    // The page object of a kind (null for a kind this service has no page for).
+    virtual std::unique_ptr<CPropertyPage> CreateSetupPage(SetupPageKind kind);
     virtual void DestroySetupPages();
     virtual void ReadPropertyOptions();
     virtual void ReadPaperLayoutOption();
@@ -44,6 +49,7 @@ public:
 
     // The pages CreateSetupPages put on the sheet, in order (empty while no dialog is built).
     const std::vector<SetupPageKind>& SetupPageKinds() const { return m_shownPages; }
+    CPropertySheet* SetupSheet() const { return m_sheet.get(); }
     const std::u16string& DeviceKey() const { return m_deviceKey; }
 
     static constexpr int kNumbered = 34;
@@ -51,6 +57,16 @@ public:
     static constexpr LONG kNamedLast = 1059;
 
 protected:
+    // A family option kept in the device key under its name: its value at construction, fallback
+    // when absent.
+    LONG ReadFamilyOption(const char* name, LONG fallback);
+    // Sets a family option (in memory, and in the key with persist): 0, or 106 when the key is not
+    // writable (nothing changes then).
+    LONG WriteFamilyOption(const char* name, LONG& slot, LONG value, LONG persist);
+    // Appends a family's page after the common composition (kept until DestroySetupPages).
+    void AppendSetupPage(SetupPageKind kind, std::unique_ptr<CPropertyPage> page);
+    CPtrBaseProperty** PropertyHolder() const { return m_propertyHolder; }
+
     LONG property(LONG id, LONG station);
     std::u16string propertyText(LONG id, LONG station);
     // Reads one named option (ids 1034 to 1059) from the open device key, with its default.
@@ -61,8 +77,10 @@ protected:
     CPtrBaseProperty** m_propertyHolder;
     std::array<LONG, kNumbered> m_options;
     std::vector<std::u16string> m_strings;
-    std::unique_ptr<SetupSheet> m_sheet;
-    std::vector<std::unique_ptr<SetupPage>> m_pages;
+    // The sheet and one page object per kind while the dialog is built (the pages not added too).
+    std::unique_ptr<CPropertySheet> m_sheet;
+    std::vector<std::unique_ptr<CPropertyPage>> m_pages;
+    std::vector<std::unique_ptr<CPropertyPage>> m_familyPages;
     std::vector<SetupPageKind> m_shownPages;
     std::array<LONG, kNamedLast - kNamedFirst + 1> m_named;
     std::u16string m_keycodeBitmaps;

@@ -8,6 +8,8 @@
 #include "posshared/COposRegistry.h"
 #include "posprinter/parts/CPtrText.h"
 #include "posprinter/parts/PtrPropertyIds.h"
+#include "posprinter/setup/CPtrCHInteractive.h"
+#include "posprinter/setup/SetupResources.h"
 
 namespace posprinter {
 
@@ -58,11 +60,29 @@ LONG CPtrCommonCtl::CheckHealth(LONG level, LONG* ext)
         m_property->SetPropertyString(PIDX_CheckHealthText, u"External HCheck: Complete", -1, 1);
         return rc;
     }
-    // The interactive check shows its own dialog, which this service does not offer.
-    return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    CPtrCHInteractive dialog;
+    dialog.SetControl(this);
+    dialog.SetProperty(m_property);
+    dialog.DoModal();
+    *ext = m_property->GetPropertyNumber(PIDX_ResultCodeExtended, -1, 1);
+    return m_property->GetPropertyNumber(PIDX_ResultCode, -1, 1);
 }
 
-LONG CPtrCommonCtl::RunInteractiveCheck(LONG, LONG* ext) { return NotSupported(ext); }
+LONG CPtrCommonCtl::RunInteractiveCheck(LONG station, LONG* ext)
+{
+    *ext = 0;
+    // The slip is inserted for the check and removed after it, as the user confirms.
+    auto ask = [](UINT text) {
+        return MessageBoxW(nullptr, setup::loadText(text).c_str(), u"", MB_OKCANCEL) == IDOK;
+    };
+    if (station == 1 && !ask(setup::IDS_INSERT_SLIP)) return 0;
+    LONG rc = m_state->CheckError(ext);
+    if (rc == 0) rc = m_state->CheckCondition(m_state->IsOfflineExecution() ? station : -2, 0, 0, 0, ext);
+    if (rc == 0) rc = PrintCheckPage(station, kInteractive, ext);
+    if (station == 1) ask(setup::IDS_REMOVE_SLIP);
+    return rc;
+}
 
 LONG CPtrCommonCtl::PrintCheckPage(LONG station, LONG level, LONG* ext)
 {

@@ -4,6 +4,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
+#include "platform/ui/Afx.h"
 #include "posprinter/CPtrOptions.h"
 #include "posprinter/tests/PropertyDouble.h"
 #include "testing/SuiteTesting.h"
@@ -264,7 +265,11 @@ TEST_F(Options, SetupPages)
          -1,
          {K::General, K::Log, K::DefaultValue, K::DefaultProperty}},
         /* 9 */ {{{0x1000C, {-1, 2}}}, false, -1, {K::General}},
+        /* 10 */ {{{0x4002A, {0, 0x11}}}, false, 3, {K::General}},   // width and type both fixed
+        /* 11 */ {{{0x4002A, {0, 0x11}}}, false, -1, {K::General, K::PaperWidth}},
     };
+    // The sheet is cancelled as soon as it shows.
+    plat::ui::setModalHandler([](HWND sheet) { plat::ui::user::click(GetDlgItem(sheet, IDCANCEL)); });
     for (size_t i = 0; i < std::size(cases); ++i) {
         posprinter::testing::PropertyDouble store;
         CPtrBaseProperty* holder = &store;
@@ -281,6 +286,7 @@ TEST_F(Options, SetupPages)
         EXPECT_TRUE(o.SetupPageKinds().empty());
         EXPECT_EQ(o.ShowSetupDialog(), 0);
     }
+    plat::ui::setModalHandler(nullptr);
 }
 
 }   // namespace

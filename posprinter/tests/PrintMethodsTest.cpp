@@ -7,6 +7,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/gdi/Image.h"
 #include "platform/opos/OposConstants.h"
+#include "platform/ui/Afx.h"
 #include "platform/testing/PlatformTesting.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/CPtrMisc.h"
@@ -1645,8 +1646,26 @@ TEST_F(SlipTest, CheckHealthLevels)
 
     EXPECT_EQ(c.CheckHealth(4, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 300001);
-    EXPECT_EQ(c.CheckHealth(3, &ext), OPOS_E_ILLEGAL);
-    EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
+    // The interactive check: its dialog closed without Start, then Start with the cover open.
+    c.State()->SetState(1, std::string("\x30\x00\x00\x00", 4));
+    for (bool start : {false, true}) {
+        std::u16string shown;
+        plat::ui::setModalHandler([&](HWND dialog) {
+            if (start) {
+                plat::ui::user::click(GetDlgItem(dialog, 25007));
+                shown = plat::win::windowText(GetDlgItem(dialog, 25006));
+            }
+            plat::ui::user::click(GetDlgItem(dialog, IDOK));
+        });
+        EXPECT_EQ(c.CheckHealth(3, &ext), start ? cover : OPOS_SUCCESS);
+        EXPECT_EQ(ext, start ? coverExt : 0);
+        EXPECT_EQ(c.Text(PIDX_CheckHealthText),
+                  start ? u"Interactive HCheck: Complete" : u"Interactive HCheck: Canceled");
+        if (start) {
+            EXPECT_EQ(shown, u"OPOS_E_EXTENDED, OPOS_EPTR_COVER_OPEN");
+        }
+    }
+    plat::ui::setModalHandler(nullptr);
     c.Set(PIDX_State, OPOS_S_BUSY);
     EXPECT_EQ(c.CheckHealth(1, &ext), OPOS_E_BUSY);
 }

@@ -9,6 +9,8 @@
 //   wait-status MS S...    waits at most MS milliseconds until a status update with one of the
 //                          values S has arrived since the open
 //   error-response N       the response SOError hands back from now on (11 retry, 12 clear, 13 continue)
+//   dialogs ok|cancel      how a modal dialog nobody sees is answered from now on: ok presses OK (a
+//                          property sheet's OK, a dialog's IDOK), cancel (the default) presses Cancel
 // A call argument is a long ("5", "-1", "0x1B"), a string ("s:TEXT", or any text that is no number),
 // "@N" a long by reference, "@s:TEXT" a string by reference, "null" a null object. Strings take the
 // escapes \\ \n \r \t \e \xNN. PROPERTY is a property name (common ones, and the printer's for the
@@ -29,6 +31,8 @@
 //   event SOOutputComplete id=N
 //   event SOStatusUpdate status=N
 //   dialog "CAPTION" cancelled               (headless: a service object's modal dialog, cancelled once shown)
+//   dialog "CAPTION" ok                      (headless after "dialogs ok": OK pressed; a dialog that
+//                                             stays open after OK is then cancelled and said so)
 // Strings are printed in UTF-8 between quotes, with \" \\ and \xNN for control characters.
 // Dialogs a service object shows appear on a display (or in pictures with POSSUITE_SCREENSHOT_DIR),
 // as PosUtility's do; without either each is cancelled as soon as it is shown, so a script never
@@ -47,6 +51,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Window.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +67,8 @@ using namespace plat::opos;
 namespace {
 
 std::mutex g_out;
+// What a dialog nobody sees is answered with ("dialogs ok|cancel").
+std::atomic<bool> g_pressOk{false};
 
 void say(const std::string& line)
 {
@@ -162,9 +169,9 @@ CallValue parseArg(const std::string& a)
 
 bool isAction(const std::string& a)
 {
-    static const char* const kActions[] = {"claim",       "enable",      "disable",       "release",
-                                           "close",       "call",        "get",           "set",
-                                           "wait-events", "wait-status", "error-response"};
+    static const char* const kActions[] = {
+        "claim", "enable", "disable",     "release",     "close",          "call",
+        "get",   "set",    "wait-events", "wait-status", "error-response", "dialogs"};
     for (const char* k : kActions)
         if (a == k) return true;
     return false;
@@ -177,7 +184,7 @@ int usage(const char* why)
                  "usage: oposctl CATEGORY LOGICALNAME ACTION...\n"
                  "  actions: claim TIMEOUT | enable | disable | release | close | call METHOD ARG... |\n"
                  "           get PROPERTY | set PROPERTY VALUE | wait-events MS [N] | wait-status MS S... |\n"
-                 "           error-response N\n");
+                 "           error-response N | dialogs ok|cancel\n");
     return 2;
 }
 
@@ -201,6 +208,10 @@ int checkActions(const std::string& category, const std::vector<std::string>& ar
         if (a == "claim" || a == "error-response") {
             if (i + 1 >= args.size() || !parseLong(args[i + 1], n))
                 return usage((a + " needs a number").c_str());
+            i += 2;
+        } else if (a == "dialogs") {
+            if (i + 1 >= args.size() || (args[i + 1] != "ok" && args[i + 1] != "cancel"))
+                return usage("dialogs needs ok or cancel");
             i += 2;
         } else if (a == "get") {
             if (i + 1 >= args.size()) return usage("get needs a property name or index");
@@ -359,6 +370,9 @@ int runActions(ControlObject& control, const std::string& category, const std::v
             parseLong(args[i + 1], n);
             control.setErrorResponse(n);
             i += 2;
+        } else if (a == "dialogs") {
+            g_pressOk = args[i + 1] == "ok";
+            i += 2;
         } else if (a == "get") {
             LONG index = *propertyIndex(category, args[i + 1]);
             std::string label = "get " + propertyName(category, index);
@@ -387,10 +401,19 @@ int runActions(ControlObject& control, const std::string& category, const std::v
 
 }   // namespace
 
-// Nobody sees a dialog: it is cancelled as a person would, and said.
-void cancelDialog(HWND dialog)
+// Nobody sees a dialog: it is answered as a person would (Cancel, or OK after "dialogs ok"), and
+// said. A dialog that answers OK with a message box stays open: it is then cancelled, so that
+// nothing waits for a person.
+void answerDialog(HWND dialog)
 {
-    say("dialog " + quoteText(plat::win::windowText(dialog)) + " cancelled");
+    const std::string caption = quoteText(plat::win::windowText(dialog));
+    if (g_pressOk) {
+        say("dialog " + caption + " ok");
+        const size_t boxes = plat::ui::messageBoxes().size();
+        SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+        if (!IsWindow(dialog) || plat::ui::messageBoxes().size() == boxes) return;
+    }
+    say("dialog " + caption + " cancelled");
     SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 
@@ -409,7 +432,7 @@ int main(int argc, char** argv)
     const bool nobodySees = true;
 #endif
     if (nobodySees) {
-        plat::ui::setModalHandler(cancelDialog);
+        plat::ui::setModalHandler(answerDialog);
         plat::ui::reportMessageBoxesTo(plat::ui::reportMessageBoxToStandardError);
     }
 

@@ -1,0 +1,25 @@
+// The options of the F17 label models: the special font (35 OptionUserFont) and its size (36
+// OptionUserFontSize); the setup sheet always gets the Special Font page.
+#pragma once
+
+#include "posprinter/CPtrOptions.h"
+
+namespace posprinter {
+
+class CPtrF17LabelOptions : public CPtrOptions {
+public:
+    CPtrF17LabelOptions(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder);
+    LONG GetOption(LONG id, LONG* value) override;
+    LONG SetOption(LONG id, LONG value, LONG persist) override;
+    LONG GetOptionName(LONG id, std::u16string& name) override;
+    void CreateSetupPages() override;
+
+protected:
+    virtual std::unique_ptr<CPropertyPage> CreateUserFontPage();
+
+private:
+    LONG m_userFont;
+    LONG m_userFontSize;
+};
+
+}   // namespace posprinter

@@ -1,0 +1,159 @@
+// The setup sheet as an installer opens it: the production module registered with regsvr, the
+// logical device "C47II" imported with reg, the devsim program as a QV-C47II, and oposctl calling
+// DirectIO -88127. Offscreen the sheet is pictured with its tabs and the key stays as it was;
+// headless with "dialogs ok" OK writes the General page's values and nothing of the other pages.
+// CheckHealth 3 shows the interactive dialog; closed without Start it reports success and
+// "Interactive HCheck: Canceled".
+#include "posprinter/tests/DevsimInstallation.h"
+
+#include "platform/registry/Registry.h"
+
+#include <cstdlib>
+
+namespace {
+
+using posprinter::testing::DevsimProgram;
+using posprinter::testing::kBin;
+using posprinter::testing::kModule;
+
+const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\C47II";
+
+class SheetEndToEnd : public posprinter::testing::DevsimInstallation {
+protected:
+    void InstallC47II(int port)
+    {
+        std::string text;
+        ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0))
+            << text;
+        const std::string reg =
+            plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\C47II]\r\n"
+                         "@=\"SOTALVO.POSPrinter.140\"\r\n"
+                         "\"DeviceName\"=\"QV-C47II\"\r\n"
+                         "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
+                         "\"InternalVersion\"=dword:001e8480\r\n\r\n",
+                         port);
+        const std::string file = at("C47II.reg");
+        ASSERT_TRUE(plat::writeFileAtomic(file, reg));
+        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &text), std::optional<DWORD>(0))
+            << text;
+        plat::resetRegistry();
+    }
+    // Runs oposctl offscreen with pictures in dir.
+    int pictured(const std::string& dir, const std::vector<std::string>& args,
+                 std::vector<std::string>& lines)
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("POSSUITE_SCREENSHOT_DIR", dir.c_str(), 1);
+        setenv("POSSUITE_QUIT_AFTER_SHOT", "1", 1);
+        const int rc = oposctl(args, lines, 120000);
+        unsetenv("QT_QPA_PLATFORM");
+        unsetenv("POSSUITE_SCREENSHOT_DIR");
+        unsetenv("POSSUITE_QUIT_AFTER_SHOT");
+        return rc;
+    }
+    // The device key as reg exports it.
+    std::string exported()
+    {
+        const std::string file = at("key.reg");
+        std::string text;
+        plat::runProcess(kBin + "/reg",
+                         {"export", plat::toUtf8(std::u16string(u"HKEY_LOCAL_MACHINE\\") + kKey), file},
+                         20000, &text);
+        return plat::readFile(file).value_or("");
+    }
+};
+
+TEST_F(SheetEndToEnd, OffscreenTheSheetIsPicturedAndTheKeyStays)
+{
+    plat::testing::TempFolder out("sheet-devsim");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start("QV-C47II", out.path()));
+    InstallC47II(devsim.port);
+    const std::string before = exported();
+
+    plat::testing::TempFolder shots("sheet-shots");
+    const char* keep = std::getenv("POSSUITE_SCREENSHOT_DIR");
+    const std::string dir = keep ? std::string(keep) : shots.path();
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("POSSUITE_SCREENSHOT_DIR", dir.c_str(), 1);
+    setenv("POSSUITE_QUIT_AFTER_SHOT", "1", 1);
+    std::vector<std::string> lines;
+    const int rc = oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "DirectIO", "-88127",
+                            "@0", "@s:", "call", "DirectIO", "-88127", "@1", "@s:", "release", "close"},
+                           lines, 120000);
+    unsetenv("QT_QPA_PLATFORM");
+    unsetenv("POSSUITE_SCREENSHOT_DIR");
+    unsetenv("POSSUITE_QUIT_AFTER_SHOT");
+    if (keep) setenv("POSSUITE_SCREENSHOT_DIR", keep, 1);
+    ASSERT_EQ(rc, 0) << joined(lines);
+    size_t calls = 0;
+    for (const std::string& l : lines)
+        if (l.starts_with("call DirectIO")) {
+            ++calls;
+            EXPECT_NE(l.find("rc=0 ext=0 arg2=1"), std::string::npos) << l;
+        }
+    EXPECT_EQ(calls, 2u) << joined(lines);
+    EXPECT_TRUE(plat::fileExists(shots.path() + "/Device_Specific_Settings-001.png")) << joined(lines);
+    EXPECT_EQ(exported(), before);
+}
+
+TEST_F(SheetEndToEnd, OkWritesTheGeneralPageOnly)
+{
+    plat::testing::TempFolder out("sheet-devsim");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start("QV-C47II", out.path()));
+    InstallC47II(devsim.port);
+    std::vector<std::string> lines;
+    ASSERT_EQ(
+        oposctl({"POSPrinter", "C47II", "dialogs", "ok", "call", "DirectIO", "-88127", "@1", "@s:", "close"},
+                lines, 120000),
+        0)
+        << joined(lines);
+    EXPECT_NE(joined(lines).find("dialog \"Device Specific Settings\" ok"), std::string::npos)
+        << joined(lines);
+    plat::resetRegistry();
+    struct Row {
+        const char16_t* name;
+        std::optional<DWORD> value;
+        const char* source;
+    } rows[] = {
+        /* 0 */ {u"OptionPanel", 0u, "box unchecked"},
+        /* 1 */ {u"OptionSendSync", 0u, "box unchecked"},
+        /* 2 */ {u"OptionPrintTimeout", 45u, "absent: shown and stored as 45"},
+        /* 3 */ {u"OptionFirmVersion", 0u, "box enabled and unchecked"},
+        /* 4 */ {u"OptionError", std::nullopt, "greyed by 0x10004 1: not written"},
+        /* 5 */ {u"OptionPaperIndex", std::nullopt, "the Paper page was never shown"},
+        /* 6 */ {u"OptionBmpHalftone", std::nullopt, "the Color Bitmap page was never shown"},
+        /* 7 */ {u"OptionLogType", std::nullopt, "the Status Log page was never shown"},
+        /* 8 */ {u"OptionDefaultCharacterSet", std::nullopt, "the Printing Properties page was never shown"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, kKey, rows[i].name), rows[i].value)
+            << "row " << i << ": " << rows[i].source;
+}
+
+TEST_F(SheetEndToEnd, TheInteractiveCheckClosedWithoutStart)
+{
+    plat::testing::TempFolder out("sheet-devsim");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start("QV-C47II", out.path()));
+    InstallC47II(devsim.port);
+    const std::vector<std::string> check = {"POSPrinter", "C47II",       "claim", "1000", "enable",
+                                            "call",       "CheckHealth", "3",     "get",  "CheckHealthText",
+                                            "release",    "close"};
+    plat::testing::TempFolder shots("health-shots");
+    std::vector<std::string> lines;
+    for (bool offscreen : {false, true}) {
+        SCOPED_TRACE(offscreen ? "offscreen" : "headless");
+        ASSERT_EQ(offscreen ? pictured(shots.path(), check, lines) : oposctl(check, lines, 120000), 0)
+            << joined(lines);
+        const std::string text = joined(lines);
+        EXPECT_NE(text.find("call CheckHealth rc=0 ext=0"), std::string::npos) << text;
+        EXPECT_NE(text.find("value=\"Interactive HCheck: Canceled\""), std::string::npos) << text;
+    }
+    EXPECT_TRUE(plat::fileExists(shots.path() + "/POS_Printer_Check_Health_Interactive-001.png"));
+}
+
+}   // namespace
