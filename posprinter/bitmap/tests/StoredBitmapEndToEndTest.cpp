@@ -150,9 +150,26 @@ TEST_F(StoredBitmaps, AnNvImageIsDefinedOnceAndReusedByTheNextRun)
     EXPECT_EQ(printer->nvGraphicsKeys().size(), 1u);
     ExpectCentredLogo(200, 100, 2);
 
-    // The next run finds the picture in the bookkeeping: the same key, nothing defined.
+    // The next run finds the picture in the bookkeeping: the same key, nothing defined. Forty
+    // graphics of another program below its key make the claim's key list come in two blocks, the
+    // second after an ACK; the key must be found in them.
+    devsim::Bitmap small;
+    small.width = small.height = 8;
+    small.dots.assign(64, 1);
+    for (std::uint8_t kc2 = 0x20, defined = 0; defined < 40; ++kc2)
+        if (0x20 != 32 + r.key / 94 || kc2 != 32 + r.key % 94) {
+            ASSERT_TRUE(printer->defineNvGraphic(0x20, kc2, small));
+            ++defined;
+        }
     const size_t mark = printer->commandLog().size(), pages = printer->pages().size();
     EXPECT_EQ(Run(), event);
+    const auto log = printer->commandLog();
+    const auto request =
+        std::find_if(log.begin() + static_cast<std::ptrdiff_t>(mark), log.end(),
+                     [](const std::string& l) { return l.starts_with("GS ( L 04 00 30 40 4B 43"); });
+    ASSERT_NE(request, log.end());
+    const auto cancel = std::find(request, log.end(), "CAN");
+    EXPECT_EQ(std::count(request, cancel, "ACK"), 1);
     EXPECT_EQ(logHas("NV graphics: defined", mark), 0u) << joined(printer->commandLog());
     EXPECT_EQ(logHas(" 30 45 ", mark), 1u);
     ASSERT_EQ(printer->pages().size(), pages + 1);
