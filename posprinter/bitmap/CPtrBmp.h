@@ -91,6 +91,12 @@ protected:
                          LONG& targetWidth, LONG& targetHeight);
     // The alignment test with `illegal` as the extended code of a value below -3.
     LONG alignmentTest(LONG alignment, LONG illegal, LONG& extended);
+    // The print of a graphic the printer keeps (NV or download memory) by its print command:
+    // alignment and margin around it, the print speed, the station selection; sideways only the
+    // feed that makes room for it. A half turn is not applied: the graphic prints as defined.
+    LONG storedPrintData(CStringEx& out, const CStringEx& printData, LONG alignmentAfter, LONG rotation);
+    // The same in a page: the feed, the absolute position by alignment, the print command.
+    LONG storedPageData(CStringEx& out, const CStringEx& printData, LONG position, LONG direction);
 
     LONG property(LONG id) const;         // of the bitmap's station
     LONG deviceProperty(LONG id) const;   // station -1

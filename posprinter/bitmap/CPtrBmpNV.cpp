@@ -1,7 +1,6 @@
 #include "posprinter/bitmap/CPtrBmpNV.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter/CPtrMisc.h"
 #include "posprinter/parts/CPtrCommonRcmd.h"
 #include "posprinter/station/StationIds.h"
 
@@ -16,16 +15,11 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kMapMode = 8013;
-constexpr LONG kPageHorizontalPosition = 8047;
 constexpr LONG kOptionPrimary = 16;
 constexpr LONG kOptionSecondary = 17;
-constexpr LONG kPageExtentAcross = 0x8000C;
-constexpr LONG kPageExtentAlong = 0x8000D;
 constexpr LONG kWhite = 0xFFFFFF;
 constexpr LONG kRecLetterQuality = 8015;
 
-bool isNamedAlignment(LONG a) { return a == kBmpLeft || a == kBmpCenter || a == kBmpRight; }
 LONG bytesFor(LONG dots) { return (dots + 7) / 8; }
 
 // 100-ns intervals since 1601 of a file's last write.
@@ -117,51 +111,12 @@ LONG CPtrBmpNV::MakePrintData(CStringEx& out, LONG alignmentAfter, LONG rotation
     out.clear();
     if (!m_loaded || m_printData.empty()) return OPOS_E_ILLEGAL;
     if (pageMode == 1) return MakePageModeData(out, alignmentAfter, rotation);
-
-    const LONG a = m_alignment;
-    const CStringEx prefix =
-        isNamedAlignment(a) ? command(24, a) + command(25, 0) : command(24, kBmpLeft) + command(25, a);
-    CStringEx suffix;
-    if (alignmentAfter != a) {
-        if (isNamedAlignment(alignmentAfter)) suffix = command(24, alignmentAfter);
-        suffix.Append(command(25, 0));
-    }
-    if (rotation == kBmpRotateRight90 || rotation == kBmpRotateLeft90) {
-        const LONG baseLine = property(stid::BaseLine), height = GetPrintHeight();
-        if (baseLine < height) out = command(30, height - baseLine, 0);
-        out.Append(m_printData);
-        return OPOS_SUCCESS;
-    }
-    out = prefix + m_printData + suffix;
-    if (const LONG speed = GetPrintSpeed(); speed != 0) out = command(114, speed) + out + command(114, 0);
-    out = command(51) + out;
-    return OPOS_SUCCESS;
+    return storedPrintData(out, m_printData, alignmentAfter, rotation);
 }
 
 LONG CPtrBmpNV::MakePageModeData(CStringEx& out, LONG position, LONG direction)
 {
-    out.clear();
-    if (LONG rc = CheckPageArea(position, direction)) return rc;
-    const bool across = direction == 1 || direction == 3;
-    const LONG dpi = property(across ? stid::DpiY : stid::DpiX);
-    const LONG extent = property(across ? kPageExtentAcross : kPageExtentAlong);
-    const LONG feedMode = across ? 1 : 0;
-    LONG x = position;
-    if (m_alignment == kBmpCenter)
-        x = (extent - m_printWidth) / 2;
-    else if (m_alignment == kBmpRight)
-        x = extent - m_printWidth;
-    else if (m_alignment == kBmpLeft)
-        x = position < 0 ? property(kPageHorizontalPosition) : position;
-    else if (m_alignment >= 0)
-        x = CPtrMisc::UnitsToDots(m_alignment, deviceProperty(kMapMode), dpi);
-    else
-        return OPOS_E_FAILURE;
-    const LONG baseLine = property(stid::BaseLine), height = GetPrintHeight();
-    if (baseLine < height) out = command(30, height - baseLine, feedMode);
-    out.Append(command(45, x));
-    out.Append(m_printData);
-    return OPOS_SUCCESS;
+    return storedPageData(out, m_printData, position, direction);
 }
 
 NvImageRecord CPtrBmpNV::Record()
@@ -206,28 +161,29 @@ void CPtrBmpNV::Assign(const NvImageRecord& r)
 
 LONG CPtrBmpNV::checkedCapacity() { return m_converter.GetBitCount() > 1 ? m_capacity / 2 : m_capacity; }
 
-void CPtrBmpNV::planeColours(bool secondColourAllowed, LONG& colour1, LONG& colour2) const
+void GraphicsPlaneColours(LONG primary, LONG secondary, bool secondColourAllowed, LONG& colour1,
+                          LONG& colour2)
 {
-    colour1 = option(kOptionPrimary);
+    colour1 = primary;
     if (colour1 != 0 && colour1 != 0x0000FF && colour1 != 0x00FF00 && colour1 != 0xFF0000) colour1 = 0;
-    colour2 = option(kOptionSecondary);
+    colour2 = secondary;
     if (colour2 != 0 && colour2 != 0x0000FF && colour2 != 0x00FF00 && colour2 != 0xFF0000 &&
         colour2 != kWhite)
         colour2 = 0x0000FF;
     if (!secondColourAllowed || colour2 == colour1) colour2 = kWhite;
 }
 
-bool CPtrBmpNV::convertPlanes(bool raster, LONG blockHeight, LONG colour1, LONG& colour2, CStringEx& plane1,
-                              CStringEx& plane2)
+bool ConvertGraphicsPlanes(CPtrTransBitmap& converter, bool raster, LONG blockHeight, LONG colour1,
+                           LONG& colour2, CStringEx& plane1, CStringEx& plane2)
 {
-    const LONG bits = m_converter.GetBitCount();
+    const LONG bits = converter.GetBitCount();
     const bool perColour = bits == 4 || bits == 8;
     auto one = [&](LONG colour, CStringEx& plane) {
         std::vector<CStringEx> bands;
         if (raster)
-            m_converter.TransToRaster(bands, blockHeight, colour);
+            converter.TransToRaster(bands, blockHeight, colour);
         else
-            m_converter.TransToColumn(bands, blockHeight / 8, 0, 0, colour);
+            converter.TransToColumn(bands, blockHeight / 8, 0, 0, colour);
         if (bands.size() != 1) return false;
         plane = bands.front();
         return true;
@@ -239,6 +195,18 @@ bool CPtrBmpNV::convertPlanes(bool raster, LONG blockHeight, LONG colour1, LONG&
     }
     if (!one(colour1, plane1)) return false;
     return colour2 == kWhite || one(colour2, plane2);
+}
+
+void CPtrBmpNV::planeColours(bool secondColourAllowed, LONG& colour1, LONG& colour2) const
+{
+    GraphicsPlaneColours(option(kOptionPrimary), option(kOptionSecondary), secondColourAllowed, colour1,
+                         colour2);
+}
+
+bool CPtrBmpNV::convertPlanes(bool raster, LONG blockHeight, LONG colour1, LONG& colour2, CStringEx& plane1,
+                              CStringEx& plane2)
+{
+    return ConvertGraphicsPlanes(m_converter, raster, blockHeight, colour1, colour2, plane1, plane2);
 }
 
 void CPtrBmpNV::buildDefinition(bool raster, LONG blockHeight, bool secondColourAllowed)

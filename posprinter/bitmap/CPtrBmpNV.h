@@ -19,6 +19,15 @@ namespace posprinter {
 LONG NvChecksum(const CStringEx& bytes);
 LONG NvChecksum(const BYTE* bytes, std::size_t size);
 
+// The inks of the graphics classes (NV and download): colour 1 from option 16, colour 2 from
+// option 17 (0xFFFFFF when there is one plane), each brought to a value the printer knows.
+void GraphicsPlaneColours(LONG primary, LONG secondary, bool secondColourAllowed, LONG& colour1,
+                          LONG& colour2);
+// The planes as one band each; false when the conversion does not give exactly that. colour2
+// becomes 0xFFFFFF for a two-tone picture (one plane).
+bool ConvertGraphicsPlanes(CPtrTransBitmap& converter, bool raster, LONG blockHeight, LONG colour1,
+                           LONG& colour2, CStringEx& plane1, CStringEx& plane2);
+
 constexpr LONG kNvKeyLast = 8836;
 constexpr LONG kNvMethodColumn = 0x34;
 constexpr LONG kNvMethodRaster = 0x32;

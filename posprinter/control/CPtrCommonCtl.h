@@ -16,6 +16,7 @@
 #include "platform/base/Sync.h"
 #include "posprinter/CPtrInstanceFactory.h"
 #include "posprinter/PtrBaseInterfaces.h"
+#include "posprinter/parts/BookkeptImages.h"
 #include "posprinter/parts/DeviceSetup.h"
 #include "posprinter/parts/PtrRecords.h"
 
@@ -352,6 +353,17 @@ protected:
     LONG SwitchSlipLed(LONG on, LONG* ext);
     // The set-up steps over the present parts.
     DeviceSetup Setup() const;
+    // The images the set-up steps keep in step: those a test gave, else the control's own
+    // bookkeeping.
+    StoredImages* StoredImagesPart() const;
+    // SetBitmap's roads: the NV images (the shared ones, one already stored, a new definition)
+    // and the download area; a definition goes to the printer with the queue held and the port
+    // its own.
+    LONG SetNvBitmap(LONG number, LONG stationIndex, const std::string& fileName, LONG width, LONG alignment,
+                     LONG* ext);
+    LONG DownloadRoom(LONG number, LONG stationIndex, LONG flags, LONG* room, LONG* ext);
+    LONG SendStoredDefinition(LONG stationIndex, const CStringEx& bytes, LONG control, LONG* ext);
+    LONG RegisterBitmap(LONG number, LONG stationIndex, CPtrBaseBmp* bitmap, LONG* ext);
     CPtrBaseInfo* PrinterInfo() const;
     // Waits on the platform clock; on the recovery thread the wait also ends when it is asked to
     // stop (false then).
@@ -415,6 +427,7 @@ protected:
     CPtrBaseInstanceFactory* m_factory = nullptr;
 
     StoredImages* m_storedImages = nullptr;
+    mutable BookkeptImages m_bookkeptImages{m_nvInfo, m_registeredBitmaps};
     CPtrBaseInfo* m_printerInfo = nullptr;
     // The firmware notice is shown once per claim.
     bool m_firmwareNoticeShown = false;

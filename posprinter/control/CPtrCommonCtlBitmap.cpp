@@ -2,14 +2,19 @@
 // the builder of its symbology and routes the bytes like the text: into the sideways rotation
 // buffer, an open transaction, the asynchronous queue or straight to the port. The operations
 // this service does not offer answer 106 with 10006 and send nothing.
+// SetBitmap keeps a registered bitmap where the station offers: as NV graphics (defined once and
+// found again by the NV bookkeeping), in the download area, or in the service object.
 #include "posprinter/control/CPtrCommonCtl.h"
 
+#include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrMisc.h"
 #include "posprinter/CPtrOptions.h"
 #include "posprinter/barcode/CPtrBaseBarcode.h"
 #include "posprinter/bitmap/CPtrBaseBmp.h"
+#include "posprinter/bitmap/CPtrBmpNV.h"
 #include "posprinter/parts/CPtrBitmapCreator.h"
+#include "posprinter/parts/CPtrNVInfo.h"
 #include "posprinter/parts/CPtrRegisteredBmpList.h"
 #include "posprinter/parts/CPtrAsync.h"
 #include "posprinter/parts/CPtrIO.h"
@@ -40,6 +45,13 @@ constexpr LONG kPageModeDescriptor = 8046, kPageModeDirection = 8048;
 constexpr LONG kDpiX = 0x40000;
 constexpr LONG kStandAlone = 0x80006;
 constexpr LONG kGraphicControl = 6, kOptionsNormal = 801;
+constexpr LONG kDownloadControl = 8;
+constexpr LONG kNvCapacity = 0x10009;
+constexpr LONG kDownloadMemorySize = 0x40024;
+constexpr LONG kStatNvImagesWritten = 0x20008;
+constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
+// The data of SetBitmap's DirectIO event: where the registered bitmap lives.
+constexpr LONG kRegisteredInMemory = 1, kRegisteredDownload = 2, kRegisteredNv = 3;
 
 // Whether a rotation list ("0,R90,L90,180" ...) holds the entry, compared as a whole token.
 bool listHas(const std::u16string& list, std::u16string_view token)
@@ -79,6 +91,16 @@ PTR_DATA_INFO graphicRecord(LONG station, LONG rotation, LONG control, LONG dumm
     r.Options = kOptionsNormal;
     r.DummySize = dummy;
     return r;
+}
+
+// The creator counts its arguments from the file name; SetBitmap's come after the number.
+LONG renumbered(LONG extended) { return extended >= 300001 && extended <= 300004 ? extended + 1 : extended; }
+
+// Whether the station's download area is free or held by `number` (held: the room its
+// definition takes, 0 when none holds it).
+bool heldDownload(CPtrRegisteredBmpList& list, LONG i, LONG number, LONG& held)
+{
+    return list.CheckDownloadArea(i, number, held) == 1;
 }
 
 // The record's control value of a bitmap by its print method.
@@ -265,28 +287,176 @@ LONG CPtrCommonCtl::SetBitmap(LONG number, LONG station, const std::string& file
         return OPOS_E_BUSY;
     }
     if (!m_registeredBitmaps || !m_bitmapCreator) return OPOS_E_FAILURE;
+    const LONG flags = Property(kBitmapMethods, i);
     if (fileName.empty()) {
+        LONG held = 0;
+        if ((flags & kBmpMethodDownload) && heldDownload(*m_registeredBitmaps, i, number, held) &&
+            held != 0) {
+            LONG ignored = 0;
+            DeleteDownloadImages(i, &ignored);
+        }
         m_registeredBitmaps->RemoveBitmap(i, number);
         return 0;
     }
-    const LONG flags = Property(kBitmapMethods, i);
     LONG nvOption = 0;
     if (m_options) m_options->GetOption(kOptionBmpNvram, &nvOption);
-    // The NV images need the NV bookkeeping, which this service does not keep: nothing changes.
-    if ((flags & 0x10) && (flags & 0x20) && nvOption == 1) return NotSupported(ext);
+    if ((flags & kBmpMethodNv) && (flags & kBmpMethodGraphics) && nvOption == 1 && m_nvInfo)
+        return SetNvBitmap(number, i, fileName, width, alignment, ext);
+    LONG room = 0;
+    if (const LONG rc = DownloadRoom(number, i, flags, &room, ext); rc != 0) return rc;
     CPtrBaseBmp* made = nullptr;
     LONG extended = 0;
     const LONG rc =
-        m_bitmapCreator->CreateFromFile(made, extended, i, fileName, width, alignment, 0, 0, 0, 0);
+        m_bitmapCreator->CreateFromFile(made, extended, i, fileName, width, alignment, room, 0, 0, 0);
     std::unique_ptr<CPtrBaseBmp> bitmap(made);
     if (rc != 0 || !bitmap) {
-        // The creator counts its arguments from the file name.
-        *ext = extended >= 300001 && extended <= 300004 ? extended + 1 : extended;
+        *ext = renumbered(extended);
         return rc != 0 ? rc : OPOS_E_FAILURE;
     }
     bitmap->SetBitmapNumber(number);
-    m_registeredBitmaps->StoreBitmap(i, number, bitmap.release());
-    QueueOposEvent(COposEvent::DirectIO, kBitmapEvent, 1, 0, u"");
+    return RegisterBitmap(number, i, bitmap.release(), ext);
+}
+
+LONG CPtrCommonCtl::SetNvBitmap(LONG number, LONG i, const std::string& fileName, LONG width, LONG alignment,
+                                LONG* ext)
+{
+    if (m_nvInfo->IsSharingListLoaded() && m_nvInfo->IsSharedBitmapNumber(number))
+        return ReuseNvImage(number, i, fileName, alignment, ext);
+    const LONG flags = Property(kBitmapMethods, i);
+    // With every key in use no NV image can be added: the picture goes the download or the print
+    // way.
+    const LONG key = m_nvInfo->CreateKey();
+    LONG freeNv = 0;
+    if (key >= 0) {
+        // A picture the printer already keeps as it would be stored now is registered by its key;
+        // nothing is sent.
+        CPtrBaseBmp* made = nullptr;
+        LONG extended = 0;
+        const LONG rc = m_bitmapCreator->CreateFromFile(made, extended, i, fileName, width, alignment, 0,
+                                                        Property(kNvCapacity), key, 0);
+        std::unique_ptr<CPtrBaseBmp> trial(made);
+        if (rc != 0 || !trial) {
+            *ext = renumbered(extended);
+            return rc != 0 ? rc : OPOS_E_FAILURE;
+        }
+        if (CPtrBaseBmp* same = m_nvInfo->FindSameImage(trial.get())) {
+            same->SetBitmapNumber(number);
+            return RegisterBitmap(number, i, same, ext);
+        }
+        trial.reset();
+        if (const LONG r = QueryNvFreeSpace(i, &freeNv, ext); r != 0) return r;
+    }
+    // The image this name, station and number replace: the room of its definition counts as free,
+    // unless another number of the station prints the same stored image.
+    LONG replacedKey = -1;
+    for (LONG n = 0, count = m_nvInfo->GetImageCount(); key >= 0 && n < count; ++n) {
+        CPtrBaseBmp* listed = m_nvInfo->GetImage(n);
+        auto* nv = dynamic_cast<CPtrBaseBmpNV*>(listed);
+        if (!nv || nv->GetStation() != i || listed->GetBitmapNumber() != number ||
+            !plat::equalsNoCase(plat::toUtf16(nv->GetFileName()), plat::toUtf16(fileName)))
+            continue;
+        bool shared = false;
+        for (LONG other = 1; other <= CPtrRegisteredBmpList::kCount && !shared; ++other) {
+            auto* registered = dynamic_cast<CPtrBaseBmpNV*>(m_registeredBitmaps->GetBitmap(i, other));
+            shared = other != number && registered && registered->GetKey() == nv->GetKey();
+        }
+        if (shared) break;
+        CStringEx define;
+        listed->GetDefineData(define);
+        replacedKey = nv->GetKey();
+        freeNv += static_cast<LONG>(define.size());
+        break;
+    }
+    LONG room = 0;
+    if (const LONG rc = DownloadRoom(number, i, flags, &room, ext); rc != 0) return rc;
+    CPtrBaseBmp* made = nullptr;
+    LONG extended = 0;
+    const LONG rc = m_bitmapCreator->CreateFromFile(made, extended, i, fileName, width, alignment, room,
+                                                    key >= 0 ? freeNv : 0, key, 0);
+    std::unique_ptr<CPtrBaseBmp> bitmap(made);
+    if (rc != 0 || !bitmap) {
+        *ext = renumbered(extended);
+        return rc != 0 ? rc : OPOS_E_FAILURE;
+    }
+    bitmap->SetBitmapNumber(number);
+    if (!(bitmap->GetPrintMethod() & kBmpMethodNv)) return RegisterBitmap(number, i, bitmap.release(), ext);
+
+    if (replacedKey >= 0) {
+        if (const LONG r = Setup().DeleteNvImages(i, replacedKey, ext); r != 0) return r;
+        m_nvInfo->RemoveImages(replacedKey);
+        m_registeredBitmaps->RemoveNVBitmaps(replacedKey);
+    }
+    CStringEx define;
+    if (const LONG r = bitmap->GetDefineData(define); r != 0) return r;
+    if (const LONG r = SendStoredDefinition(i, define, kGraphicControl, ext); r != 0) return r;
+    CountStatistics(kStatNvImagesWritten, 1);
+    // The bookkeeping keeps the defined image; the registration gets a copy of its own, so no
+    // object is in both lists.
+    CPtrBaseBmp* defined = bitmap.release();
+    m_nvInfo->AddImage(i, defined);
+    CPtrBaseBmp* copy = m_nvInfo->FindSameImage(defined);
+    if (!copy) return OPOS_E_FAILURE;
+    copy->SetBitmapNumber(number);
+    return RegisterBitmap(number, i, copy, ext);
+}
+
+LONG CPtrCommonCtl::DownloadRoom(LONG number, LONG i, LONG flags, LONG* room, LONG* ext)
+{
+    *room = 0;
+    LONG held = 0;
+    if (!(flags & kBmpMethodDownload) || !heldDownload(*m_registeredBitmaps, i, number, held)) return 0;
+    if (flags & 0x40 || !(flags & kBmpMethodGraphics)) {
+        *room = Property(kDownloadMemorySize, i);
+        return 0;
+    }
+    LONG free = 0;
+    if (const LONG rc = QueryDownloadFreeSpace(i, &free, ext); rc != 0) return rc;
+    *room = free + held;
+    return 0;
+}
+
+LONG CPtrCommonCtl::SendStoredDefinition(LONG i, const CStringEx& bytes, LONG control, LONG* ext)
+{
+    if (m_state && m_state->IsRecovering()) {
+        *ext = OPOS_EX_NOT_READY;
+        return OPOS_E_ILLEGAL;
+    }
+    if (const LONG rc = CheckPrinterReady(i, ext); rc != 0) return rc;
+    if (!m_io) return OPOS_E_FAILURE;
+    // No queued job may come between the definition's bytes.
+    if (m_async) m_async->Hold(TRUE);
+    m_io->PrepareReply(kExclusiveOn, 0);
+    const LONG rc = m_io->OutputCommand(bytes, graphicRecord(-2, PtrRotation::Normal, control), ext);
+    m_io->PrepareReply(kExclusiveOff, 0);
+    if (m_async) m_async->Hold(FALSE);
+    return rc;
+}
+
+LONG CPtrCommonCtl::RegisterBitmap(LONG number, LONG i, CPtrBaseBmp* bitmap, LONG* ext)
+{
+    std::unique_ptr<CPtrBaseBmp> owned(bitmap);
+    const LONG kind = owned->GetPrintMethod();
+    if ((kind & kBmpMethodDownload) && !(kind & kBmpMethodNv)) {
+        CStringEx define;
+        if (const LONG rc = owned->GetDefineData(define); rc != 0) return rc;
+        const LONG control = (kind & kBmpMethodGraphics) ? kGraphicControl : kDownloadControl;
+        if (const LONG rc = SendStoredDefinition(i, define, control, ext); rc != 0) return rc;
+    }
+    // A number that held the station's downloaded image and now gets another kind frees the area.
+    LONG held = 0;
+    if (!(kind & kBmpMethodDownload) && heldDownload(*m_registeredBitmaps, i, number, held) && held != 0)
+        if (const LONG rc = DeleteDownloadImages(i, ext); rc != 0) return rc;
+    std::u16string text;
+    LONG data = kRegisteredInMemory;
+    if (kind & kBmpMethodNv) {
+        data = kRegisteredNv;
+        if (auto* nv = dynamic_cast<CPtrBaseBmpNV*>(owned.get()))
+            text = plat::toUtf16(std::to_string(nv->GetKey()));
+    } else if (kind & kBmpMethodDownload) {
+        data = kRegisteredDownload;
+    }
+    m_registeredBitmaps->StoreBitmap(i, number, owned.release());
+    QueueOposEvent(COposEvent::DirectIO, kBitmapEvent, data, 0, text);
     return 0;
 }
 
@@ -472,9 +642,27 @@ LONG CPtrCommonCtl::AddPageBitmap(LONG i, CPtrBaseBmp& bitmap, LONG alignment, L
     return 0;
 }
 
-LONG CPtrCommonCtl::ReuseNvImage(LONG, LONG, const std::string&, LONG, LONG* ext)
+LONG CPtrCommonCtl::ReuseNvImage(LONG number, LONG i, const std::string& fileName, LONG alignment, LONG* ext)
 {
-    return NotSupported(ext);
+    PTR_SHARING_NVIMAGE record;
+    if (!m_nvInfo || !m_nvInfo->IsSharingListLoaded() || m_nvInfo->GetSharingImage(number, record) != 0) {
+        *ext = OPOS_EX_IMAGE_NOT_FOUND;
+        return OPOS_E_ILLEGAL;
+    }
+    if (!m_bitmapCreator || !m_registeredBitmaps) return OPOS_E_FAILURE;
+    CPtrBaseBmp* made = nullptr;
+    LONG extended = 0;
+    const LONG rc = m_bitmapCreator->CreateSharedNV(made, extended, i, fileName, alignment, record, 0);
+    std::unique_ptr<CPtrBaseBmp> bitmap(made);
+    if (rc != 0 || !bitmap) {
+        *ext = renumbered(extended);
+        return rc != 0 ? rc : OPOS_E_FAILURE;
+    }
+    bitmap->SetBitmapNumber(number);
+    m_registeredBitmaps->StoreBitmap(i, number, bitmap.release());
+    QueueOposEvent(COposEvent::DirectIO, kBitmapEvent, kRegisteredNv, 0,
+                   plat::toUtf16(std::to_string(record.key)));
+    return 0;
 }
 
 }   // namespace posprinter

@@ -90,6 +90,11 @@ DWORD deviceDword(const std::u16string& deviceKey, const char* name)
 
 }   // namespace
 
+StoredImages* CPtrCommonCtl::StoredImagesPart() const
+{
+    return m_storedImages ? m_storedImages : &m_bookkeptImages;
+}
+
 DeviceSetup CPtrCommonCtl::Setup() const
 {
     DeviceSetupParts p;
@@ -100,7 +105,7 @@ DeviceSetup CPtrCommonCtl::Setup() const
     p.state = m_state;
     p.statistics = m_statistics;
     p.info = PrinterInfo();
-    p.images = m_storedImages;
+    p.images = StoredImagesPart();
     std::string group;
     if (deviceString(m_deviceName, "GroupID", group)) p.groupId = plat::toUtf16(group);
     p.deviceKey = m_deviceName;
@@ -304,8 +309,8 @@ LONG CPtrCommonCtl::StartDevicePreparation(LONG* ext)
     // The printer is off: the preparation is refused.
     if (GetPowerState() == 2 || !m_preparation || !m_preparationParts) return OPOS_E_NOHARDWARE;
     CPtrDevicePreparationParts& parts = *m_preparationParts;
-    parts.SetParts(m_state, m_statistics, m_property, m_options, m_rcmd, PrinterInfo(), m_storedImages, m_io,
-                   m_async, m_registeredBitmaps);
+    parts.SetParts(m_state, m_statistics, m_property, m_options, m_rcmd, PrinterInfo(), StoredImagesPart(),
+                   m_io, m_async, m_registeredBitmaps);
     parts.SetMessagePump(m_pumpLow, m_pumpHigh, m_dropInput, m_ownerThread);
     parts.SetDeviceName(m_deviceName);
     ResetEvent(m_preparationDone.get());

@@ -4,6 +4,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrOptions.h"
 #include "posprinter/bitmap/CPtrBmpBuffered.h"
+#include "posprinter/bitmap/CPtrBmpDownload.h"
 #include "posprinter/bitmap/CPtrBmpGradation.h"
 #include "posprinter/bitmap/CPtrBmpLine.h"
 #include "posprinter/bitmap/CPtrBmpNV.h"
@@ -141,6 +142,34 @@ LONG CPtrBitmapCreator::CreateNVFromFile(CPtrBaseBmp*& out, LONG& ext, LONG stat
     return OPOS_SUCCESS;
 }
 
+CPtrBaseBmp* CPtrBitmapCreator::CreateDownloadBitmap(LONG station)
+{
+    const LONG flags = P(kBitmapMethods, station);
+    if ((flags & 0x40) || !(flags & kBmpMethodGraphics))
+        return new (std::nothrow) CPtrBmpDownload(station, m_propertyHolder, m_rcmdHolder, m_options);
+    if (flags & kBmpMethodRaster)
+        return new (std::nothrow) CPtrBmpRasterGraphicsD(station, m_propertyHolder, m_rcmdHolder, m_options);
+    if (flags & kBmpMethodColumn)
+        return new (std::nothrow) CPtrBmpColumnGraphicsD(station, m_propertyHolder, m_rcmdHolder, m_options);
+    return nullptr;
+}
+
+LONG CPtrBitmapCreator::CreateDownloadFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station,
+                                               const std::string& fileName, LONG alignment, LONG width,
+                                               LONG freeDownload, LONG speed)
+{
+    ext = 0;
+    std::unique_ptr<CPtrBaseBmp> made(CreateDownloadBitmap(station));
+    auto* download = dynamic_cast<CPtrBaseBmpDownload*>(made.get());
+    if (!download) return OPOS_E_FAILURE;
+    LONG rc = download->LoadWithCapacity(fileName, alignment, width, freeDownload, ext, speed);
+    if (rc != OPOS_SUCCESS) return rc;
+    CStringEx define;
+    if ((rc = made->GetDefineData(define)) != OPOS_SUCCESS) return rc;
+    out = made.release();
+    return OPOS_SUCCESS;
+}
+
 CPtrBaseBmp* CPtrBitmapCreator::CreateSharingNVBitmap(LONG station)
 {
     if (!(P(kBitmapMethods, station) & 0x10)) return nullptr;
@@ -253,17 +282,20 @@ LONG CPtrBitmapCreator::CreatePrintFromMemory(CPtrBaseBmp*& out, LONG& ext, LONG
 }
 
 LONG CPtrBitmapCreator::CreateFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station,
-                                       const std::string& fileName, LONG width, LONG alignment, LONG,
-                                       LONG freeNv, LONG nvKey, LONG speed)
+                                       const std::string& fileName, LONG width, LONG alignment,
+                                       LONG freeDownload, LONG freeNv, LONG nvKey, LONG speed)
 {
     ext = 0;
     if (GetImageType(fileName) != kImageBmp) return refuseImage(ext);
     if (out) return 0;
     const LONG flags = P(kBitmapMethods, station);
-    // A picture that cannot be stored in the printer prints from the service object instead. The
-    // downloaded bitmaps are not part of this build.
-    if ((flags & 0x10) && freeNv != 0) {
+    // A picture that cannot be stored in the printer prints from the service object instead.
+    if ((flags & kBmpMethodNv) && freeNv != 0) {
         CreateNVFromFile(out, ext, station, fileName, alignment, width, freeNv, nvKey, speed);
+        if (out) return 0;
+    }
+    if ((flags & kBmpMethodDownload) && freeDownload != 0) {
+        CreateDownloadFromFile(out, ext, station, fileName, alignment, width, freeDownload, speed);
         if (out) return 0;
     }
     return CreatePrintFromFile(out, ext, station, fileName, alignment, width, speed);

@@ -3,8 +3,9 @@
 // it, constructs the object and loads the image into it. The caller owns what it receives.
 //
 // The classes of this build: the line bitmap (ESC * bands), the print-buffered classes (GS Q 0,
-// GS v 0, GS 8 L), the multi-tone bitmap and the NV graphics in raster and column form. A choice
-// that names another class makes no object, which the caller reports as 111.
+// GS v 0, GS 8 L), the multi-tone bitmap, the NV graphics in raster and column form and the
+// downloaded bitmaps (the bit image, download graphics in raster and column form). A choice that
+// names another class makes no object, which the caller reports as 111.
 #pragma once
 
 #include "outside/IoCoreA/include/PtrCommonState.h"
@@ -54,9 +55,15 @@ public:
     // definition needs freeNv bytes or more.
     virtual LONG CreateNVFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& fileName,
                                   LONG alignment, LONG width, LONG freeNv, LONG nvKey, LONG speed);
+    // A downloaded bitmap loaded against freeDownload bytes of the download area; deleted (out
+    // null) when the load or its definition fails.
+    virtual LONG CreateDownloadFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station,
+                                        const std::string& fileName, LONG alignment, LONG width,
+                                        LONG freeDownload, LONG speed);
     // The unloaded objects of each method, or null when the station's flags name a class this build
     // does not have.
     virtual CPtrBaseBmp* CreateNVBitmap(LONG station);
+    virtual CPtrBaseBmp* CreateDownloadBitmap(LONG station);
     // The NV graphic of the sharing table's record: made when out is null and the station keeps NV
     // graphics (flag 0x10), otherwise 0 without an object.
     virtual LONG CreateSharedNV(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& fileName,

@@ -892,7 +892,10 @@ void CPtrIO::OnReceiveData(const CStringEx& reply)
         }
         break;
     case 0x2B:
-    case 0x31:
+    case 0x30:   // the free NV memory
+    case 0x31:   // the free download area
+    case 0x70:   // a block of the NV key list
+    case 0x72:   // the NV key list in one reply
         if (m_waitKind == KindHeader) {
             CountReply();
             return;

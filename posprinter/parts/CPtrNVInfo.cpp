@@ -197,33 +197,38 @@ bool IsValidNvRecord(const NvImageRecord& r, CPtrCommonRcmd& rcmd)
     if (r.width < 1 || r.height < 1 || r.width > 65523 || r.height > 65523) return false;
     const bool raster = r.method == kNvMethodRaster;
     if (!raster && r.method != kNvMethodColumn) return false;
-    const std::size_t plane = raster ? std::size_t((r.width + 7) / 8) * std::size_t(r.height)
-                                     : std::size_t((r.height + 7) / 8) * std::size_t(r.width);
     const CStringEx erase = raster ? rcmd.GetCommand(66, r.station, r.key) : CStringEx();
     if (raster && erase.empty()) return false;
+    // The graphic's size is the definition's own (the record's width and height are the printed
+    // size, which the print resolution may make larger): the header is rebuilt from it.
+    constexpr std::size_t kHeaderBytes = 17, kPlanesAt = 12, kWidthAt = 13, kHeightAt = 15;
     const std::size_t define = r.defineData.size();
-    for (LONG planes = 1; planes <= 2; ++planes) {
-        const CStringEx header = rcmd.GetCommand(65, r.station, r.key, planes, r.width, r.height);
-        if (header.empty()) return false;
-        const std::size_t start = erase.size() + header.size();
-        if (define != start + planes * (1 + plane)) continue;
-        if (r.defineData.Mid(0, static_cast<int>(erase.size())) != erase ||
-            r.defineData.Mid(static_cast<int>(erase.size()), static_cast<int>(header.size())) != header)
-            return false;
-        const BYTE* p1 = r.defineData.data() + start;
-        if (p1[0] != '1' || NvChecksum(p1 + 1, plane) != r.checksum1) return false;
-        if (planes == 1 && r.checksum2 != 0) return false;
-        if (planes == 2) {
-            const BYTE* p2 = p1 + 1 + plane;
-            if (p2[0] != '2' || NvChecksum(p2 + 1, plane) != r.checksum2) return false;
-        }
-        const CStringEx& pd = r.printData;
-        static const BYTE kPrintHead[] = {0x1D, 0x28, 0x4C, 0x06, 0x00, 0x30, 0x45};
-        return pd.size() == 11 && std::equal(kPrintHead, kPrintHead + 7, pd.data()) &&
-            pd[7] == 32 + r.key / 94 && pd[8] == 32 + r.key % 94 && (pd[9] == 1 || pd[9] == 2) &&
-            (pd[10] == 1 || pd[10] == 2);
+    if (define < erase.size() + kHeaderBytes) return false;
+    const BYTE* head = r.defineData.data() + erase.size();
+    const LONG planes = head[kPlanesAt];
+    const LONG w = head[kWidthAt] | (head[kWidthAt + 1] << 8),
+               h = head[kHeightAt] | (head[kHeightAt + 1] << 8);
+    if (planes < 1 || planes > 2 || w < 1 || h < 1) return false;
+    const std::size_t plane =
+        raster ? std::size_t((w + 7) / 8) * std::size_t(h) : std::size_t((h + 7) / 8) * std::size_t(w);
+    const CStringEx header = rcmd.GetCommand(65, r.station, r.key, planes, w, h);
+    if (header.size() != kHeaderBytes) return false;
+    const std::size_t start = erase.size() + header.size();
+    if (define != start + static_cast<std::size_t>(planes) * (1 + plane)) return false;
+    if (r.defineData.Mid(0, static_cast<int>(erase.size())) != erase ||
+        r.defineData.Mid(static_cast<int>(erase.size()), static_cast<int>(header.size())) != header)
+        return false;
+    const BYTE* p1 = r.defineData.data() + start;
+    if (p1[0] != '1' || NvChecksum(p1 + 1, plane) != r.checksum1) return false;
+    if (planes == 1 && r.checksum2 != 0) return false;
+    if (planes == 2) {
+        const BYTE* p2 = p1 + 1 + plane;
+        if (p2[0] != '2' || NvChecksum(p2 + 1, plane) != r.checksum2) return false;
     }
-    return false;
+    const CStringEx& pd = r.printData;
+    static const BYTE kPrintHead[] = {0x1D, 0x28, 0x4C, 0x06, 0x00, 0x30, 0x45};
+    return pd.size() == 11 && std::equal(kPrintHead, kPrintHead + 7, pd.data()) && pd[7] == 32 + r.key / 94 &&
+        pd[8] == 32 + r.key % 94 && (pd[9] == 1 || pd[9] == 2) && (pd[10] == 1 || pd[10] == 2);
 }
 
 std::vector<PTR_SHARING_NVIMAGE> ParseSharingTable(std::u16string_view text)

@@ -2,6 +2,8 @@
 #include "posprinter/parts/CPtrText.h"
 
 #include "posprinter/barcode/CPtrBaseBarcode.h"
+#include "posprinter/bitmap/CPtrBaseBmp.h"
+#include "posprinter/parts/CPtrRegisteredBmpList.h"
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
@@ -24,7 +26,7 @@ void CPtrText::PlaceImage(CStringEx& out, PTR_DATA_INFO& info, const CStringEx& 
     out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
-LONG CPtrText::PrintRegisteredBitmap(CStringEx&, PTR_DATA_INFO& info, LONG number, LONG&)
+LONG CPtrText::PrintRegisteredBitmap(CStringEx& out, PTR_DATA_INFO& info, LONG number, LONG&)
 {
     info.Reserved = 0;
     const LONG s = info.Station;
@@ -34,6 +36,12 @@ LONG CPtrText::PrintRegisteredBitmap(CStringEx&, PTR_DATA_INFO& info, LONG numbe
     if (const char16_t* token = RotationListToken(info.Rotation))
         if (!RotationListHas(PS(tpv::BitmapRotations, s), token)) return OPOS_E_ILLEGAL;
     // No image is registered under the number: nothing is printed.
+    CPtrBaseBmp* bitmap = m_bitmaps ? m_bitmaps->GetBitmap(s, number) : nullptr;
+    if (!bitmap) return 0;
+    // The image's print leaves the line at the left, as the text expects it.
+    CStringEx bytes;
+    if (bitmap->MakePrintData(bytes, kBmpLeft, info.Rotation, 0) != 0 || bytes.empty()) return 0;
+    PlaceImage(out, info, bytes, bitmap->GetPrintWidth());
     return 0;
 }
 

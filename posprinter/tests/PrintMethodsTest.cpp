@@ -16,9 +16,11 @@
 #include "posprinter/bitmap/CPtrBmpBuffered.h"
 #include "posprinter/bitmap/CPtrBmpGradation.h"
 #include "posprinter/bitmap/CPtrBmpLine.h"
+#include "posprinter/bitmap/CPtrBmpNV.h"
 #include "posprinter/control/CPtrUpdateProgress.h"
 #include "posprinter/parts/CPtrAsync.h"
 #include "posprinter/parts/CPtrBitmapCreator.h"
+#include "posprinter/parts/CPtrNVInfo.h"
 #include "posprinter/parts/CPtrRegisteredBmpList.h"
 #include "posprinter/parts/CPtrCommonRcmd.h"
 #include "posprinter/parts/CPtrIO.h"
@@ -55,8 +57,9 @@ struct Log {
     std::vector<LONG> holds;
     std::vector<LONG> replies;   // PrepareReply kinds
     std::vector<std::pair<LONG, PTR_STATS_INFO>> statistics;
-    std::vector<std::pair<LONG, LONG>> counts;   // CountStatistics calls
-    std::vector<std::pair<LONG, LONG>> events;   // queued events: type and first value
+    std::vector<std::pair<LONG, LONG>> counts;                   // CountStatistics calls
+    std::vector<std::pair<LONG, LONG>> events;                   // queued events: type and first value
+    std::vector<std::pair<LONG, std::u16string>> eventDetails;   // and their second value and text
     LONG portResult = 0, portExt = 0;
     bool pageMode = false;                 // the receipt's page part is in page mode
     std::vector<CStringEx> pageBarcodes;   // what it took
@@ -225,10 +228,13 @@ public:
         m_log.statistics.push_back({i, stats});
     }
     void CountStatistics(LONG id, LONG value) override { m_log.counts.push_back({id, value}); }
-    void QueueOposEvent(LONG type, LONG value1, LONG, LONG, const std::u16string&) override
+    void QueueOposEvent(LONG type, LONG value1, LONG value2, LONG, const std::u16string& text) override
     {
         m_log.events.push_back({type, value1});
+        m_log.eventDetails.push_back({value2, text});
     }
+    CPtrNVInfo* NvInfo() const { return m_nvInfo; }
+    CPtrRegisteredBmpList* Registered() const { return m_registeredBitmaps; }
     std::u16string Text(LONG id) const { return m_property->GetPropertyString(id, -1, 1); }
     void Set(LONG id, LONG value, LONG station = -1) { m_property->SetPropertyNumber(id, value, station, 1); }
     LONG Get(LONG id, LONG station = -1) const { return Property(id, station); }
@@ -859,6 +865,116 @@ TEST_F(PrintMethodsTest, MultiTonePicturesGoThroughTheFactorysConverter)
     EXPECT_EQ(c.PrintBitmap(2, colour, -11, -1, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
     EXPECT_TRUE(m_log.toneImages.empty() && m_log.outputs.empty());
+}
+
+// SetBitmap's NV road on a station keeping raster NV graphics: a picture is defined once under a
+// key and found again by the bookkeeping; the bookkeeping and the registrations never share an
+// object; a replaced image is deleted first unless another number prints it; with every key in use
+// the picture goes the download way.
+TEST_F(PrintMethodsTest, SetBitmapDefinesAnNvImageOnceAndFindsItAgain)
+{
+    PrintControl& c = *m_control;
+    c.Set(8517, 1, 0);
+    c.Set(0x4000E, 0x32, 0);
+    c.Set(0x4001A, 576, 0);
+    c.Set(0x4001B, 400, 0);
+    c.Set(8013, 1);
+    c.Set(0x10009, 262144);   // the NV memory of the device
+    c.OptionsPart()->SetOption(13, 1, 0);
+    m_log.faceReply = CStringEx("\x37\x30"
+                                "100000",
+                                8);   // the free NV memory
+    const std::string logo = m_root + "/logo.bmp", other = m_root + "/other.bmp";
+    bmpFile(logo, 64, 24);
+    bmpFile(other, 32, 24);
+    auto isDefine = [](const Output& o) {
+        return o.info.Station == -2 && o.info.Control == 6 && o.info.Options == 801;
+    };
+    auto isDelete = [](const Output& o) { return o.info.Control == 0x208 && o.info.Options == 0x310; };
+    struct Row {
+        int line;
+        LONG number;
+        std::string file;
+        int rewriteWidth;   // the file is written anew with this width first (0: kept)
+        size_t defines, deletes;
+        LONG listed;
+        int keyOfRow;   // the key is that of the row with this index (-1: a new one)
+    };
+    const Row rows[] = {
+        {__LINE__, 1, logo, 0, 1, 0, 1, -1},
+        {__LINE__, 1, logo, 0, 0, 0, 1, 0},     // the same picture: found, nothing sent
+        {__LINE__, 2, logo, 0, 0, 0, 1, 0},     // under another number too
+        {__LINE__, 1, logo, 48, 1, 0, 2, -1},   // changed, but number 2 prints the old one: kept
+        {__LINE__, 3, other, 0, 1, 0, 3, -1},
+        {__LINE__, 3, other, 40, 1, 1, 3, -1},   // changed: the old one deleted first
+    };
+    std::vector<std::u16string> keys;
+    for (const Row& r : rows) {
+        if (r.rewriteWidth) bmpFile(r.file, r.rewriteWidth, 24);
+        m_log.outputs.clear();
+        m_log.eventDetails.clear();
+        LONG ext = -1;
+        ASSERT_EQ(c.SetBitmap(r.number, 2, r.file, -11, -2, &ext), 0)
+            << "row at line " << r.line << " ext " << ext;
+        EXPECT_EQ(static_cast<size_t>(std::count_if(m_log.outputs.begin(), m_log.outputs.end(), isDefine)),
+                  r.defines)
+            << "row at line " << r.line;
+        EXPECT_EQ(static_cast<size_t>(std::count_if(m_log.outputs.begin(), m_log.outputs.end(), isDelete)),
+                  r.deletes)
+            << "row at line " << r.line;
+        EXPECT_EQ(c.NvInfo()->GetImageCount(), r.listed) << "row at line " << r.line;
+        ASSERT_EQ(m_log.eventDetails.size(), 1u) << "row at line " << r.line;
+        EXPECT_EQ(m_log.eventDetails[0].first, 3) << "row at line " << r.line;
+        const std::u16string key = m_log.eventDetails[0].second;
+        if (r.keyOfRow >= 0) {
+            EXPECT_EQ(key, keys[static_cast<size_t>(r.keyOfRow)]) << "row at line " << r.line;
+        } else {
+            EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0) << "row at line " << r.line;
+        }
+        keys.push_back(key);
+        CPtrBaseBmp* registered = c.Registered()->GetBitmap(0, r.number);
+        ASSERT_NE(registered, nullptr) << "row at line " << r.line;
+        auto* nv = dynamic_cast<CPtrBaseBmpNV*>(registered);
+        ASSERT_NE(nv, nullptr) << "row at line " << r.line;
+        EXPECT_EQ(plat::toUtf16(std::to_string(nv->GetKey())), key) << "row at line " << r.line;
+        for (LONG i = 0; i < c.NvInfo()->GetImageCount(); ++i)
+            EXPECT_NE(c.NvInfo()->GetImage(i), registered) << "row at line " << r.line;
+    }
+
+    // The free memory cannot be read: the failure is the result, nothing is registered.
+    m_log.faceReply.clear();
+    bmpFile(m_root + "/third.bmp", 16, 8);
+    LONG ext = 0;
+    EXPECT_NE(c.SetBitmap(4, 2, m_root + "/third.bmp", -11, -2, &ext), 0);
+    EXPECT_EQ(c.Registered()->GetBitmap(0, 4), nullptr);
+
+    // Every key in use: no key, so the picture goes the download way (the free room answered as
+    // for NV).
+    NvImageRecord record;
+    record.method = kNvMethodRaster;
+    for (LONG key = 0; key <= kNvKeyLast; ++key) {
+        record.key = key;
+        c.NvInfo()->AddImage(0,
+                             new CPtrBmpRasterGraphicsNV(record, c.NvInfo()->PropertyHolder(),
+                                                         c.NvInfo()->RcmdHolder(), c.NvInfo()->Options()));
+    }
+    ASSERT_EQ(c.NvInfo()->CreateKey(), -1);
+    const LONG listed = c.NvInfo()->GetImageCount();
+    c.Set(0x4000E, 0x3A, 0);
+    c.Set(0x40018, 576, 0);
+    c.Set(0x40019, 400, 0);
+    m_log.faceReply = CStringEx("\x37\x31"
+                                "100000",
+                                8);
+    m_log.outputs.clear();
+    m_log.eventDetails.clear();
+    ASSERT_EQ(c.SetBitmap(4, 2, m_root + "/third.bmp", -11, -2, &ext), 0) << ext;
+    EXPECT_EQ(std::count_if(m_log.outputs.begin(), m_log.outputs.end(), isDefine), 1);
+    EXPECT_EQ(c.NvInfo()->GetImageCount(), listed);
+    ASSERT_EQ(m_log.eventDetails.size(), 1u);
+    EXPECT_EQ(m_log.eventDetails[0].first, 2);
+    ASSERT_NE(c.Registered()->GetBitmap(0, 4), nullptr);
+    EXPECT_EQ(c.Registered()->GetBitmap(0, 4)->GetPrintMethod(), 0x2A);
 }
 
 TEST(BitmapCreator, RecognisesImages)

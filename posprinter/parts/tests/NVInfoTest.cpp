@@ -201,6 +201,13 @@ TEST_F(NVInfoTest, ReadingRules)
     badPrint.printData = m_rcmd.GetCommand(67, 0, 8);
     NvImageRecord badStation = r2;
     badStation.station = 3;
+    // Printed at the speed resolution: twice the graphic's size across and along.
+    NvImageRecord doubled = r1;
+    doubled.width = 32;
+    doubled.height = 4;
+    // A header declaring more rows than its plane holds.
+    NvImageRecord tall = r1;
+    tall.defineData[tall.defineData.size() - 4 - 1 - 2] = 3;
     struct Row {
         const char* what;   // and where the expectation comes from
         std::string file;
@@ -221,6 +228,8 @@ TEST_F(NVInfoTest, ReadingRules)
          g_today, 0},
         {"10 print data of another key: nothing", SerialiseNvi(g_today, {r1, badPrint}), -1, g_today, 0},
         {"11 station 3: nothing", SerialiseNvi(g_today, {r1, badStation}), -1, g_today, 0},
+        {"12 printed larger than the graphic: read", SerialiseNvi(g_today, {doubled}), -1, g_today, 1},
+        {"13 header and plane disagree: nothing", SerialiseNvi(g_today, {tall}), -1, g_today, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
