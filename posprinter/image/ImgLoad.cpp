@@ -400,7 +400,8 @@ bool decodeJpegInto(const BYTE* data, std::size_t size, ImgBlock* const out, std
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
     const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
-    info.out_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    // Colour comes out in the working image's own order, straight into its rows.
+    info.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_calc_output_dimensions(&info);
     if (!sideFits(info.output_width) || !sideFits(info.output_height) ||
         !workingFits(info.output_width, info.output_height) || info.output_components != (grey ? 1 : 3)) {
@@ -409,20 +410,17 @@ bool decodeJpegInto(const BYTE* data, std::size_t size, ImgBlock* const out, std
     }
     jpeg_start_decompress(&info);
     *out = newWorking(info.output_width, info.output_height, nullptr);
-    line->resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components));
+    if (grey) line->resize(info.output_width);
     const std::size_t stride = ImgRowBytes(info.output_width, 24);
-    const std::size_t components = static_cast<std::size_t>(info.output_components);
     while (info.output_scanline < info.output_height) {
         const std::size_t y = info.output_height - 1 - info.output_scanline;
-        JSAMPROW row = line->data();
-        if (jpeg_read_scanlines(&info, &row, 1) != 1) break;
         BYTE* dst = out->data() + kImgHeaderBytes + stride * y;
+        JSAMPROW row = grey ? line->data() : dst;
+        if (jpeg_read_scanlines(&info, &row, 1) != 1) break;
+        if (!grey) continue;
         const BYTE* src = line->data();
-        for (std::size_t x = 0; x < info.output_width; ++x, src += components) {
-            dst[3 * x] = src[grey ? 0 : 2];
-            dst[3 * x + 1] = src[grey ? 0 : 1];
-            dst[3 * x + 2] = src[0];
-        }
+        for (std::size_t x = 0; x < info.output_width; ++x)
+            dst[3 * x] = dst[3 * x + 1] = dst[3 * x + 2] = src[x];
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
