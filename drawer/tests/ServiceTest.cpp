@@ -491,6 +491,12 @@ TEST_F(Service, PowerIsAnnouncedAsTheReportingKindSaysAndOnlyWhenAskedFor)
     EXPECT_FALSE(announced(2002));
     p->setReachable(true);
     EXPECT_TRUE(plat::testing::eventually([&] { return so->GetPropertyNumber(PIDX_PowerState) == 2001; }));
+    // Its announcement too, before the sink is cleared below: a late one would look like an
+    // announcement made with PowerNotify 0.
+    EXPECT_TRUE(plat::testing::eventually([&] {
+        const auto s = m_sink->statuses();
+        return std::count(s.begin(), s.end(), 2001) >= 2;
+    }));
 
     // PowerNotify 0: nothing is announced and PowerState stays unknown.
     so->SetPropertyNumber(PIDX_DeviceEnabled, 0);

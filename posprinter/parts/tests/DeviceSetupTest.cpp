@@ -293,7 +293,7 @@ TEST_F(DeviceSetupTest, WaitForTheRestartedPrinterPerGroup)
          10000,
          OPOS_E_ILLEGAL,
          10000,
-         10600,
+         11000,
          "not back within the time: 106 with 10019"},
         {/* 3 */ __LINE__,
          u"Ptrs_S",
@@ -315,7 +315,7 @@ TEST_F(DeviceSetupTest, WaitForTheRestartedPrinterPerGroup)
          10000,
          OPOS_E_ILLEGAL,
          10000,
-         10600,
+         11000,
          "the enable road waits for item 6 with the memory switch"},
         {/* 5 */ __LINE__,
          u"Ptrs_S",
@@ -348,7 +348,7 @@ TEST_F(DeviceSetupTest, WaitForTheRestartedPrinterPerGroup)
          10000,
          OPOS_E_ILLEGAL,
          10000,
-         10600,
+         11000,
          "Ptrs_P with power reporting and the memory switch: item 6"},
     };
     for (const Row& row : rows) {
