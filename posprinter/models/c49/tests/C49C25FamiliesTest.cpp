@@ -258,9 +258,7 @@ TEST_F(C49C25FamiliesTest, EachNameGetsItsClasses)
         const LONG unicode = static_cast<LONG>(i % 2);
         SCOPED_TRACE(::testing::Message()
                      << "row " << i / 2 << ", Unicode " << unicode << ": " << row.source);
-        std::u16string upper = row.deviceName;
-        for (char16_t& ch : upper)
-            if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - u'a' + u'A');
+        const std::u16string upper = upperAscii(row.deviceName);
         std::unique_ptr<CPtrBaseCtl> made =
             MakeFromCascade(upper, row.deviceName, row.classes.control, unicode);
         ASSERT_NE(made, nullptr);

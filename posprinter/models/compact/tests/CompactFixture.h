@@ -47,6 +47,14 @@ inline std::string settingRecord(int m, int r)
                 0x01, 0x80, 0x23, 0x34, r,    0x1C, 0x7C, 0x7F, m,    0x02, 0xFD, 0x01, 0x00, 0x00});
 }
 
+// name with its ASCII letters in upper case, as the family cascade reads device names.
+inline std::u16string upperAscii(std::u16string name)
+{
+    for (char16_t& ch : name)
+        if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - u'a' + u'A');
+    return name;
+}
+
 // Information replies: '_', the setting byte, NUL.
 inline const std::string kReplyOff = str({0x5F, '0', 0x00});
 inline const std::string kReplyOn = str({0x5F, '1', 0x00});
