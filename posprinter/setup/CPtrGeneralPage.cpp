@@ -17,7 +17,7 @@ constexpr int kTimeoutMin = 5, kTimeoutMax = 300, kTimeoutDefault = 45;
 }   // namespace
 
 CPtrGeneralPage::CPtrGeneralPage(CPtrBaseProperty** propertyHolder, CPtrBaseOptions* options)
-    : CPropertyPage(IDD_GENERAL), m_device(propertyHolder), m_options(options), m_writes(options)
+    : OptionsPage(IDD_GENERAL, propertyHolder, options)
 {
     for (int id : {IDC_PANEL, IDC_SEND_SYNC, IDC_ERROR_CODES, IDC_FIRM_VERSION})
         onCommand(id, [this] { SetModified(); });

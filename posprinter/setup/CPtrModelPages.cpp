@@ -20,7 +20,7 @@ constexpr LONG kGB18030 = 1, kGB2312 = 2;
 // ---- GB Mode
 
 CPtrN613GBModePage::CPtrN613GBModePage(CPtrBaseProperty** propertyHolder, CPtrBaseOptions* options)
-    : CPropertyPage(IDD_GB_MODE), m_device(propertyHolder), m_options(options), m_writes(options)
+    : OptionsPage(IDD_GB_MODE, propertyHolder, options)
 {
     onCommand(IDC_GB_MODE, CBN_SELCHANGE, [this] { SetModified(); });
 }
@@ -55,7 +55,7 @@ void CPtrN613GBModePage::OnOK()
 
 CPtrN613MultiByteCharacterPrintPage::CPtrN613MultiByteCharacterPrintPage(CPtrBaseProperty** propertyHolder,
                                                                          CPtrBaseOptions* options)
-    : CPropertyPage(IDD_MULTI_BYTE_PRINT), m_device(propertyHolder), m_options(options), m_writes(options)
+    : OptionsPage(IDD_MULTI_BYTE_PRINT, propertyHolder, options)
 {
     onCommand(IDC_AVOID_MULTI_BYTE, [this] { OnClickAvoid(); });
     for (int id : {IDC_UNIDIRECTIONAL, IDC_BIDIRECTIONAL}) onCommand(id, [this] { SetModified(); });
@@ -105,7 +105,7 @@ void CPtrN613MultiByteCharacterPrintPage::OnOK()
 
 CPtrF17LabelUserFontPage::CPtrF17LabelUserFontPage(CPtrBaseProperty** propertyHolder,
                                                    CPtrBaseOptions* options)
-    : CPropertyPage(IDD_SPECIAL_FONT), m_device(propertyHolder), m_options(options), m_writes(options)
+    : OptionsPage(IDD_SPECIAL_FONT, propertyHolder, options)
 {
     onCommand(IDC_SPECIAL_FONT, [this] { SetModified(); });
 }

@@ -7,46 +7,31 @@
 
 namespace posprinter {
 
-class CPtrN613GBModePage : public CPropertyPage {
+class CPtrN613GBModePage : public setup::OptionsPage {
 public:
     CPtrN613GBModePage(CPtrBaseProperty** propertyHolder, CPtrBaseOptions* options);
     BOOL OnInitDialog() override;
     void OnOK() override;
-    BOOL OnApply() override { return setup::applyPage(*this, m_writes, m_device); }
 
 private:
-    setup::DeviceValues m_device;
-    CPtrBaseOptions* m_options;
-    setup::OptionWrites m_writes;
     std::vector<LONG> m_codes;
 };
 
-class CPtrN613MultiByteCharacterPrintPage : public CPropertyPage {
+class CPtrN613MultiByteCharacterPrintPage : public setup::OptionsPage {
 public:
     CPtrN613MultiByteCharacterPrintPage(CPtrBaseProperty** propertyHolder, CPtrBaseOptions* options);
     BOOL OnInitDialog() override;
     void OnOK() override;
-    BOOL OnApply() override { return setup::applyPage(*this, m_writes, m_device); }
 
 private:
     void OnClickAvoid();
-
-    setup::DeviceValues m_device;
-    CPtrBaseOptions* m_options;
-    setup::OptionWrites m_writes;
 };
 
-class CPtrF17LabelUserFontPage : public CPropertyPage {
+class CPtrF17LabelUserFontPage : public setup::OptionsPage {
 public:
     CPtrF17LabelUserFontPage(CPtrBaseProperty** propertyHolder, CPtrBaseOptions* options);
     BOOL OnInitDialog() override;
     void OnOK() override;
-    BOOL OnApply() override { return setup::applyPage(*this, m_writes, m_device); }
-
-private:
-    setup::DeviceValues m_device;
-    CPtrBaseOptions* m_options;
-    setup::OptionWrites m_writes;
 };
 
 class CPtrF25IILabelUserFontPage : public CPtrF17LabelUserFontPage {

@@ -19,7 +19,7 @@ constexpr LONG kPaperNormal = 1, kPaperCopy = 2;
 }   // namespace
 
 CPtrSlipPage::CPtrSlipPage(CPtrBaseProperty** propertyHolder, CPtrBaseOptions* options)
-    : CPropertyPage(IDD_SLIP), m_device(propertyHolder), m_options(options), m_writes(options)
+    : OptionsPage(IDD_SLIP, propertyHolder, options)
 {
     m_removeLimit = m_device.number(stid::Else, kSlip);
     for (int id : {IDC_REVERSE_REMOVE, IDC_LED_CONTROL, IDC_ENDORSE_FONT})

@@ -6,18 +6,14 @@
 
 namespace posprinter {
 
-class CPtrSlipPage : public CPropertyPage {
+class CPtrSlipPage : public setup::OptionsPage {
 public:
     CPtrSlipPage(CPtrBaseProperty** propertyHolder, CPtrBaseOptions* options);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     void OnOK() override;
-    BOOL OnApply() override { return setup::applyPage(*this, m_writes, m_device); }
 
 private:
-    setup::DeviceValues m_device;
-    CPtrBaseOptions* m_options;
-    setup::OptionWrites m_writes;
     int m_removeLength = 0;
     int m_removeLimit = 0;
 };

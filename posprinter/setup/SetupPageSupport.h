@@ -73,6 +73,22 @@ private:
 // DeviceName) and answers FALSE, so that the sheet stays open on the page.
 BOOL applyPage(CPropertyPage& page, OptionWrites& writes, const DeviceValues& device);
 
+// A page that edits options: the device's values through the property holder, the options, and the
+// writes of its OK, which its Apply makes (applyPage).
+class OptionsPage : public CPropertyPage {
+public:
+    BOOL OnApply() override { return applyPage(*this, m_writes, m_device); }
+
+protected:
+    OptionsPage(UINT templateId, CPtrBaseProperty** propertyHolder, CPtrBaseOptions* options)
+        : CPropertyPage(templateId), m_device(propertyHolder), m_options(options), m_writes(options)
+    {}
+
+    DeviceValues m_device;
+    CPtrBaseOptions* m_options;
+    OptionWrites m_writes;
+};
+
 // A message box of a page: one OK button, the DeviceName as caption.
 void showMessage(CWnd& page, const DeviceValues& device, UINT textId);
 

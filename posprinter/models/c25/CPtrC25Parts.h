@@ -63,17 +63,10 @@ public:
     ~CPtrC25BaseDevicePreparationParts() override;
 };
 
-class CPtrC25BaseMltDevicePreparationParts : public CPtrC25BaseDevicePreparationParts {
+class CPtrC25BaseMltDevicePreparationParts : public C49MultilingualSteps<CPtrC25BaseDevicePreparationParts> {
 public:
     CPtrC25BaseMltDevicePreparationParts() = default;
     ~CPtrC25BaseMltDevicePreparationParts() override;
-    using CPtrC25BaseDevicePreparationParts::VerifyDevice;
-
-    LONG AdjustDeviceSettings(LONG* changed, LONG* ext) override { return AdjustThaiPassMode(changed, ext); }
-    LONG VerifyDevice(LONG* modelIndex, LONG* ext) override
-    {
-        return VerifyMultilingualFont(modelIndex, ext);
-    }
 };
 
 }   // namespace posprinter

@@ -61,27 +61,19 @@ public:
     static constexpr LONG kModelId = 160;
 };
 
-template <class Base> class C362LeafProperty : public Base {
-public:
-    using Base::Base;
-
-protected:
-    LONG LowestVersion() const override { return 1014001; }
-    const char16_t* Description() const override
-    {
-        return u"TALVO POS Printer OPOS Service Object - QV-C362 series";
-    }
-};
+// The leaves' own description.
+inline constexpr char16_t kC362Description[] = u"TALVO POS Printer OPOS Service Object - QV-C362 series";
+template <class Base> using C362LeafProperty = CompactLeafProperty<Base, kC362Description>;
 
 class CPtrC362AnkProperty : public C362LeafProperty<CPtrC362Property> {
 public:
-    using C362LeafProperty::C362LeafProperty;
+    using CompactLeafProperty::CompactLeafProperty;
     LONG InitProperties(const std::u16string& deviceName) override;
 };
 
 class CPtrC362MltProperty : public C362LeafProperty<CPtrC362Property> {
 public:
-    using C362LeafProperty::C362LeafProperty;
+    using CompactLeafProperty::CompactLeafProperty;
     LONG InitProperties(const std::u16string& deviceName) override;
 
     // The one multilingual font of the family.

@@ -59,27 +59,19 @@ public:
     static constexpr LONG kModelId = 32;
 };
 
-template <class Base> class C465LeafProperty : public Base {
-public:
-    using Base::Base;
-
-protected:
-    LONG LowestVersion() const override { return 1014001; }
-    const char16_t* Description() const override
-    {
-        return u"TALVO POS Printer OPOS Service Object - QV-C46V series";
-    }
-};
+// The leaves' own description.
+inline constexpr char16_t kC465Description[] = u"TALVO POS Printer OPOS Service Object - QV-C46V series";
+template <class Base> using C465LeafProperty = CompactLeafProperty<Base, kC465Description>;
 
 class CPtrC465AnkProperty : public C465LeafProperty<CPtrC465Property> {
 public:
-    using C465LeafProperty::C465LeafProperty;
+    using CompactLeafProperty::CompactLeafProperty;
     LONG InitProperties(const std::u16string& deviceName) override;
 };
 
 class CPtrC465MltProperty : public C465LeafProperty<CPtrC465Property> {
 public:
-    using C465LeafProperty::C465LeafProperty;
+    using CompactLeafProperty::CompactLeafProperty;
     LONG InitProperties(const std::u16string& deviceName) override;
 
 protected:

@@ -17,22 +17,14 @@ public:
     LONG InitProperties(const std::u16string& deviceName) override;
 };
 
-// The leaves' reported version and description.
-template <class Base> class C47LeafProperty : public Base {
-public:
-    using Base::Base;
-
-protected:
-    LONG LowestVersion() const override { return 1014001; }
-    const char16_t* Description() const override
-    {
-        return u"TALVO POS Printer OPOS Service Object - QV-C47 / QV-C53 series";
-    }
-};
+// The leaves' own description.
+inline constexpr char16_t kC47Description[] =
+    u"TALVO POS Printer OPOS Service Object - QV-C47 / QV-C53 series";
+template <class Base> using C47LeafProperty = CompactLeafProperty<Base, kC47Description>;
 
 class CPtrC47AnkProperty : public C47LeafProperty<CPtrC47Property> {
 public:
-    using C47LeafProperty::C47LeafProperty;
+    using CompactLeafProperty::CompactLeafProperty;
     LONG InitProperties(const std::u16string& deviceName) override;
 };
 
@@ -48,7 +40,7 @@ protected:
 
 class CPtrC53MltProperty : public C47LeafProperty<CPtrC47Property> {
 public:
-    using C47LeafProperty::C47LeafProperty;
+    using CompactLeafProperty::CompactLeafProperty;
     LONG InitProperties(const std::u16string& deviceName) override;
 
 protected:
@@ -92,13 +84,13 @@ public:
 
 class CPtrC47Mode42CAnkProperty : public C47LeafProperty<CPtrC47Mode42CProperty> {
 public:
-    using C47LeafProperty::C47LeafProperty;
+    using CompactLeafProperty::CompactLeafProperty;
     LONG InitProperties(const std::u16string& deviceName) override;
 };
 
 class CPtrC53Mode42CMltProperty : public C47LeafProperty<CPtrC47Mode42CProperty> {
 public:
-    using C47LeafProperty::C47LeafProperty;
+    using CompactLeafProperty::CompactLeafProperty;
     LONG InitProperties(const std::u16string& deviceName) override;
 
 protected:

@@ -70,17 +70,26 @@ protected:
     LONG VerifyMultilingualFont(LONG* modelIndex, LONG* ext);
 };
 
-class CPtrC49MltDevicePreparationParts : public CPtrC49DevicePreparationParts {
+// The multilingual steps over the preparation parts Base (a CPtrC49DevicePreparationParts): the
+// Thai pass mode, and the identity check with the printer's font name.
+template <class Base> class C49MultilingualSteps : public Base {
+public:
+    using Base::VerifyDevice;
+
+    LONG AdjustDeviceSettings(LONG* changed, LONG* ext) override
+    {
+        return this->AdjustThaiPassMode(changed, ext);
+    }
+    LONG VerifyDevice(LONG* modelIndex, LONG* ext) override
+    {
+        return this->VerifyMultilingualFont(modelIndex, ext);
+    }
+};
+
+class CPtrC49MltDevicePreparationParts : public C49MultilingualSteps<CPtrC49DevicePreparationParts> {
 public:
     CPtrC49MltDevicePreparationParts() = default;
     ~CPtrC49MltDevicePreparationParts() override;
-    using CPtrC49DevicePreparationParts::VerifyDevice;
-
-    LONG AdjustDeviceSettings(LONG* changed, LONG* ext) override { return AdjustThaiPassMode(changed, ext); }
-    LONG VerifyDevice(LONG* modelIndex, LONG* ext) override
-    {
-        return VerifyMultilingualFont(modelIndex, ext);
-    }
 };
 
 }   // namespace posprinter

@@ -67,4 +67,15 @@ protected:
     static constexpr LONG kFamilyModelId = 99, kMultilingualModelId = 100;
 };
 
+// A leaf class of a family over Base: at least ServiceObjectVersion 1014001 and the family's own
+// ServiceObjectDescription Text.
+template <class Base, const char16_t* Text> class CompactLeafProperty : public Base {
+public:
+    using Base::Base;
+
+protected:
+    LONG LowestVersion() const override { return 1014001; }
+    const char16_t* Description() const override { return Text; }
+};
+
 }   // namespace posprinter

@@ -15,6 +15,7 @@
 #include "posprinter/models/c472/CPtrC532MltCtl.h"
 #include "posprinter/models/kx362/CPtrKX362Ctl.h"
 #include "posprinter/models/kx362/CPtrKX362Parts.h"
+#include "posprinter/models/compact/tests/CompactFixture.h"
 // The C362, C465 and Pocket1 families.
 #include "posprinter/models/c362/CPtrC362Ctl.h"
 #include "posprinter/models/c362/CPtrC362Parts.h"
@@ -37,30 +38,6 @@ namespace posprinter::testing {
 namespace {
 
 using namespace plat::opos;
-
-std::string str(std::initializer_list<int> list)
-{
-    std::string s;
-    for (int b : list) s.push_back(static_cast<char>(b));
-    return s;
-}
-
-const std::string kSelect = str({0x1B, 0x3D, 0x01});
-// ESC = 1, DLE ENQ 2, ESC @ (item 6), GS a FF, ESC c 4 FC, ESC c 3 0.
-const std::string kInitialise = kSelect +
-    str({0x10, 0x05, 0x02, 0x1B, 0x40, 0x1D, 0x61, 0xFF, 0x1B, 0x63, 0x34, 0xFC, 0x1B, 0x63, 0x33, 0x00});
-const std::string kNotifyRequest = kSelect + str({0x1D, 0x49, 0x71});
-const std::string kPaperRequest = kSelect + str({0x1D, 0x49, 0x70});
-const std::string kMotionUnits = kSelect + str({0x1D, 0x50, 0xCB, 0xCB});
-// FS | 0x7F m <enter> 00 00, GS ( C ... r, FS | 0x7F m <leave> 00 00
-std::string settingRecord(int m, int r)
-{
-    return str({0x1C, 0x7C, 0x7F, m,    0x01, 0xFE, 0x80, 0x00, 0x00, 0x1D, 0x28, 0x43, 0x06, 0x00, 0x00,
-                0x01, 0x80, 0x23, 0x34, r,    0x1C, 0x7C, 0x7F, m,    0x02, 0xFD, 0x01, 0x00, 0x00});
-}
-
-const std::string kReplyOff = str({0x5F, '0', 0x00});
-const std::string kReplyOn = str({0x5F, '1', 0x00});
 
 constexpr LONG kServiceObjectVersion = 8, kServiceObjectDescription = 1000004, kModelId = 0x10001;
 constexpr LONG kCommonVersion = 1013500;
@@ -105,95 +82,7 @@ public:
     LONG ReadExtendedInfo(LONG*) override { return 0; }
 };
 
-class CompactFamiliesTest : public OutputFixture {
-protected:
-    void SetUp() override
-    {
-        OutputFixture::SetUp();
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
-                                  0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        RegCloseKey(key);
-        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE,
-                                u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1", 0,
-                                KEY_ALL_ACCESS, &key),
-                  ERROR_SUCCESS);
-        const DWORD version = 2000000;
-        RegSetValueExW(key, u"InternalVersion", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&version),
-                       sizeof version);
-        RegCloseKey(key);
-        plat::ui::answerMessageBoxesByDefault();
-    }
-    void TearDown() override
-    {
-        control.reset();
-        iocore::fake::clearStateItems();
-        OutputFixture::TearDown();
-    }
-
-    // A control of class Ctl on Printer1, built and opened, reading its identity from info.
-    template <class Ctl> Ctl& Make()
-    {
-        auto c = std::make_unique<Ctl>(nullptr, &soProperty, &events);
-        LONG ext = 0;
-        EXPECT_EQ(c->InitClass(u"POSPrinter\\Printer1", &ext), OPOS_SUCCESS);
-        EXPECT_EQ(c->Open("POSPrinter", "Printer1", nullptr), OPOS_SUCCESS);
-        c->SetPrinterInfo(&info);
-        c->EnableSetupFlag();
-        // The fake printer answers no completion request.
-        c->GetProperty()->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);
-        Ctl& made = *c;
-        control = std::move(c);
-        return made;
-    }
-
-    // The claim-time set-up as the service object runs it; the failing step's name, or "".
-    std::string ClaimSetup(CPtrCommonCtl& c, LONG* result, LONG* ext)
-    {
-        *result = 0;
-        *ext = 0;
-        auto [claimed, ms0] = Drive([&] { return c.Claim(1000, ext); });
-        EXPECT_EQ(claimed, OPOS_SUCCESS);
-        fake->emitData(str({0x10, 0x00, 0x00, 0x00}));
-        EXPECT_TRUE(plat::testing::eventually([&] { return c.StatePart()->IsInitialized() >= 0; }, 2000));
-        fake->clearWrites();
-        std::string failed;
-        const auto step = [&](const char* name, LONG r) {
-            if (r != OPOS_SUCCESS && failed.empty()) {
-                failed = name;
-                *result = r;
-            }
-            return r == OPOS_SUCCESS;
-        };
-        Drive([&] {
-            LONG model = -1;
-            if (!step("InitializeDevice", c.InitializeDevice(ext))) return 1;
-            if (!step("CheckDeviceSettings", c.CheckDeviceSettings(ext))) return 1;
-            if (*ext != 0 && !step("InitializeDevice again", c.InitializeDevice(ext))) return 1;
-            if (!step("VerifyDevice", c.VerifyDevice(&model, ext))) return 1;
-            step("SetupDevice", c.SetupDevice(ext));
-            return 0;
-        });
-        return failed;
-    }
-    void Reset()
-    {
-        if (control) {
-            LONG ext = 0;
-            Drive([&] { return control->Release(&ext); });
-        }
-        control.reset();
-        iocore::fake::clearStateItems();
-        fake->clearWrites();
-        iocore::fake::FakePrinter::resetAll();
-        fake = iocore::fake::FakePrinter::get(u"Printer1");
-    }
-
-    CSoProperty soProperty;
-    FixedInfo info;
-    std::unique_ptr<CPtrCommonCtl> control;
-};
+using CompactFamiliesTest = CompactClaimFixture<FixedInfo, CPtrCommonCtl>;
 
 // Every device name of both families in mixed case, and names that reach a family but no group.
 TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
@@ -369,18 +258,10 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
         SCOPED_TRACE(::testing::Message()
                      << "row " << i / 2 << ", Unicode " << unicode << ": " << row.source);
         // The cascade compares exactly; the family's groups ignore case.
-        std::u16string upper = row.deviceName;
-        for (char16_t& ch : upper)
-            if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - u'a' + u'A');
-        const CascadeStep* step = SelectFamily(upper);
-        ASSERT_NE(step, nullptr);
-        std::unique_ptr<CPtrBaseCtl> made(step->createCtl(nullptr, &soProperty, &events, row.deviceName));
-        ASSERT_NE(made, nullptr) << "the class has a maker";
-        const CPtrBaseCtl& ctl = *made;
-        EXPECT_EQ(typeid(ctl), row.classes.control);
-        LONG ext = 0;
-        made->SetUnicodeMode(unicode);
-        ASSERT_EQ(made->InitClass(u"POSPrinter\\Printer1", &ext), OPOS_SUCCESS);
+        const std::u16string upper = upperAscii(row.deviceName);
+        std::unique_ptr<CPtrBaseCtl> made =
+            MakeFromCascade(upper, row.deviceName, row.classes.control, unicode);
+        ASSERT_NE(made, nullptr);
         CPtrBaseProperty& property = *made->GetProperty();
         EXPECT_EQ(typeid(property), row.classes.property);
         const StartingSets sets = startingSets(row.classes.sets, unicode);
@@ -388,22 +269,8 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
         EXPECT_EQ(property.GetPropertyNumber(kCapCharacterSet, -1, 0), sets.capCharacterSet);
         auto* compact = dynamic_cast<CPtrCompactCtl*>(made.get());
         ASSERT_NE(compact, nullptr);
-        const CPtrCommonRcmd& rcmd = *compact->CommandBuilder();
-        EXPECT_EQ(typeid(rcmd), row.classes.rcmd);
-        const CPtrIO& io = *compact->PortPart();
-        EXPECT_EQ(typeid(io), row.classes.io);
-        std::unique_ptr<CPtrBaseInstanceFactory> factory(compact->CreateInstanceFactory());
-        CPtrCommonRcmd* rcmdHolder = compact->CommandBuilder();
-        CPtrBaseProperty* propertyHolder = &property;
-        CPtrText* text = reinterpret_cast<CPtrText*>(&property);   // only tested for null
-        std::unique_ptr<CPtrRotate> rotate(factory->CreateRotate(0, &propertyHolder, &rcmdHolder, &text));
-        ASSERT_NE(rotate, nullptr);
-        const CPtrRotate& r = *rotate;
-        EXPECT_EQ(typeid(r), row.classes.rotate);
-        std::unique_ptr<CPtrDevicePreparationParts> parts(factory->CreateDevicePreparationParts());
-        ASSERT_NE(parts, nullptr);
-        const CPtrDevicePreparationParts& p = *parts;
-        EXPECT_EQ(typeid(p), row.classes.parts);
+        ExpectParts(*compact, property, row.classes.rcmd, row.classes.io, row.classes.rotate,
+                    row.classes.parts);
 
         EXPECT_EQ(property.GetPropertyNumber(kModelId, -1, 1), row.classes.modelId);
         property.SetPropertyNumber(kServiceObjectVersion, kCommonVersion, -1, 1);
@@ -952,34 +819,15 @@ TEST_F(CompactFamiliesTest, C362C465AndPocket1NamesGetTheirClasses)
         for (const std::u16string head : {u"QV-C362", u"QV-C46V", u"QV-q35"})
             if (lower(cascadeName.substr(0, head.size())) == lower(head))
                 cascadeName.replace(0, head.size(), head);
-        const CascadeStep* step = SelectFamily(cascadeName);
-        ASSERT_NE(step, nullptr);
-        std::unique_ptr<CPtrBaseCtl> made(step->createCtl(nullptr, &soProperty, &events, row.deviceName));
-        ASSERT_NE(made, nullptr) << "the class has a maker";
-        const CPtrBaseCtl& ctl = *made;
-        EXPECT_EQ(typeid(ctl), row.classes.control);
-        LONG ext = 0;
-        ASSERT_EQ(made->InitClass(u"POSPrinter\\Printer1", &ext), OPOS_SUCCESS);
+        std::unique_ptr<CPtrBaseCtl> made =
+            MakeFromCascade(cascadeName, row.deviceName, row.classes.control, 0);
+        ASSERT_NE(made, nullptr);
         CPtrBaseProperty& property = *made->GetProperty();
         EXPECT_EQ(typeid(property), row.classes.property);
         auto* common = dynamic_cast<CPtrCommonCtl*>(made.get());
         ASSERT_NE(common, nullptr);
-        const CPtrCommonRcmd& rcmd = *common->CommandBuilder();
-        EXPECT_EQ(typeid(rcmd), row.classes.rcmd);
-        const CPtrIO& io = *common->PortPart();
-        EXPECT_EQ(typeid(io), row.classes.io);
-        std::unique_ptr<CPtrBaseInstanceFactory> factory(common->CreateInstanceFactory());
-        CPtrCommonRcmd* rcmdHolder = common->CommandBuilder();
-        CPtrBaseProperty* propertyHolder = &property;
-        CPtrText* text = reinterpret_cast<CPtrText*>(&property);   // only tested for null
-        std::unique_ptr<CPtrRotate> rotate(factory->CreateRotate(0, &propertyHolder, &rcmdHolder, &text));
-        ASSERT_NE(rotate, nullptr);
-        const CPtrRotate& r = *rotate;
-        EXPECT_EQ(typeid(r), row.classes.rotate);
-        std::unique_ptr<CPtrDevicePreparationParts> parts(factory->CreateDevicePreparationParts());
-        ASSERT_NE(parts, nullptr);
-        const CPtrDevicePreparationParts& p = *parts;
-        EXPECT_EQ(typeid(p), row.classes.parts);
+        ExpectParts(*common, property, row.classes.rcmd, row.classes.io, row.classes.rotate,
+                    row.classes.parts);
 
         EXPECT_EQ(property.GetPropertyNumber(kModelId, -1, 1), row.classes.modelId);
         EXPECT_EQ(property.GetPropertyNumber(8002, -1, 1), row.classes.characterSet);

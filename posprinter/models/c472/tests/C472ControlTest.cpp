@@ -12,6 +12,7 @@
 #include "posprinter/models/c472/CPtrC472DevicePreparationParts.h"
 #include "posprinter/models/c472/CPtrC472Property.h"
 #include "posprinter/models/c472/CPtrC532MltCtl.h"
+#include "posprinter/models/compact/tests/CompactFixture.h"
 #include "posprinter/parts/tests/IoFixture.h"
 #include "posprinter/parts/PtrPropertyIds.h"
 #include "posprinter/station/StationIds.h"
@@ -28,30 +29,7 @@ namespace {
 
 using namespace plat::opos;
 
-std::string str(std::initializer_list<int> list)
-{
-    std::string s;
-    for (int b : list) s.push_back(static_cast<char>(b));
-    return s;
-}
-
-const std::string kSelect = str({0x1B, 0x3D, 0x01});
-// ESC = 1, DLE ENQ 2, ESC @ (item 6), GS a FF, ESC c 4 FC, ESC c 3 0.
-const std::string kInitialise = kSelect +
-    str({0x10, 0x05, 0x02, 0x1B, 0x40, 0x1D, 0x61, 0xFF, 0x1B, 0x63, 0x34, 0xFC, 0x1B, 0x63, 0x33, 0x00});
-const std::string kNotifyRequest = kSelect + str({0x1D, 0x49, 0x71});
-const std::string kPaperRequest = kSelect + str({0x1D, 0x49, 0x70});
-std::string settingWrite(int record)
-{
-    return kSelect +
-        str({0x1C, 0x7C, 0x7F, 0x63, 0x01,   0xFE, 0x80, 0x00, 0x00, 0x1D, 0x28, 0x43, 0x06, 0x00, 0x00,
-             0x01, 0x80, 0x23, 0x34, record, 0x1C, 0x7C, 0x7F, 0x63, 0x02, 0xFD, 0x01, 0x00, 0x00});
-}
-const std::string kMotionUnits = kSelect + str({0x1D, 0x50, 0xCB, 0xCB});
-
-// Information replies: '_', the setting byte, NUL.
-const std::string kReplyOff = str({0x5F, '0', 0x00});
-const std::string kReplyOn = str({0x5F, '1', 0x00});
+std::string settingWrite(int record) { return kSelect + settingRecord(0x63, record); }
 
 // The printer's identity as the information part would read it.
 class FixedInfo : public CPtrBaseInfo {
@@ -78,25 +56,8 @@ public:
     std::map<LONG, int> stringReads;
 };
 
-class C472ControlTest : public OutputFixture {
+class C472ControlTest : public CompactClaimFixture<FixedInfo, CPtrC472Ctl> {
 protected:
-    void SetUp() override
-    {
-        OutputFixture::SetUp();
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
-                                  0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        RegCloseKey(key);
-        SetDeviceValue(u"InternalVersion", 2000000);
-        plat::ui::answerMessageBoxesByDefault();
-    }
-    void TearDown() override
-    {
-        control.reset();
-        iocore::fake::clearStateItems();
-        OutputFixture::TearDown();
-    }
     void SetDeviceValue(const std::u16string& name, DWORD value)
     {
         HKEY key = nullptr;
@@ -116,21 +77,6 @@ protected:
         RegCloseKey(key);
     }
 
-    // A control of class Ctl on Printer1, built and opened, reading its identity from info.
-    template <class Ctl> Ctl& Make()
-    {
-        auto c = std::make_unique<Ctl>(nullptr, &soProperty, &events);
-        LONG ext = 0;
-        EXPECT_EQ(c->InitClass(u"POSPrinter\\Printer1", &ext), OPOS_SUCCESS);
-        EXPECT_EQ(c->Open("POSPrinter", "Printer1", nullptr), OPOS_SUCCESS);
-        c->SetPrinterInfo(&info);
-        c->EnableSetupFlag();
-        // The fake printer answers no completion request.
-        c->GetProperty()->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);
-        Ctl& made = *c;
-        control = std::move(c);
-        return made;
-    }
     LONG Get(LONG id, LONG station = -1) { return control->GetProperty()->GetPropertyNumber(id, station, 1); }
 
     // The claim and its set-up as the service object runs them; which step failed, and how.
@@ -142,31 +88,12 @@ protected:
     Claimed ClaimSetup(CPtrC472Ctl& c, bool status = true)
     {
         Claimed out;
-        LONG ext = 0;
-        auto [claimed, ms0] = Drive([&] { return c.Claim(1000, &ext); });
-        EXPECT_EQ(claimed, OPOS_SUCCESS);
-        // The printer's automatic status: the state is ready.
-        if (status) fake->emitData(str({0x10, 0x00, 0x00, 0x00}));
-        EXPECT_TRUE(plat::testing::eventually([&] { return c.StatePart()->IsInitialized() >= 0; }, 2000));
-        fake->clearWrites();
-        const auto step = [&](const char* name, LONG r) {
-            if (r != OPOS_SUCCESS && out.failedStep.empty()) {
-                out.failedStep = name;
-                out.result = r;
-                out.ext = ext;
-            }
-            return r == OPOS_SUCCESS;
-        };
-        auto [r, ms] = Drive([&] {
-            LONG model = -1;
-            if (!step("InitializeDevice", c.InitializeDevice(&ext))) return 1;
-            if (!step("CheckDeviceSettings", c.CheckDeviceSettings(&ext))) return 1;
-            if (ext != 0 && !step("InitializeDevice again", c.InitializeDevice(&ext))) return 1;
-            if (!step("VerifyDevice", c.VerifyDevice(&model, &ext))) return 1;
-            step("SetupDevice", c.SetupDevice(&ext));
-            return 0;
-        });
-        out.tookMs = ms;
+        LONG result = 0, ext = 0;
+        out.failedStep = CompactClaimFixture::ClaimSetup(c, &result, &ext, &out.tookMs, status);
+        if (!out.failedStep.empty()) {
+            out.result = result;
+            out.ext = ext;
+        }
         return out;
     }
     std::u16string StoredPaperWidth()
@@ -178,12 +105,6 @@ protected:
             return u"(none)";
         return std::u16string(value, returned / 2);
     }
-
-    static constexpr const char16_t* kDeviceKeyPath =
-        u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1";
-    CSoProperty soProperty;
-    FixedInfo info;
-    std::unique_ptr<CPtrC472Ctl> control;
 };
 
 TEST_F(C472ControlTest, TheLeafTable)
