@@ -28,8 +28,6 @@ const Colour kPrimaries[] = {{u"Black", kBlack}, {u"Red", kRed}, {u"Green", kGre
 const Colour kSecondaries[] = {
     {u"Black", kBlack}, {u"Red", kRed}, {u"Green", kGreen}, {u"Blue", kBlue}, {u"None", kNone}};
 
-CSliderCtrl* slider(CWnd& page) { return static_cast<CSliderCtrl*>(page.GetDlgItem(IDC_BRIGHTNESS)); }
-
 }   // namespace
 
 CPtrColorBitmapPage::CPtrColorBitmapPage(CPtrBaseProperty** propertyHolder, CPtrBaseOptions* options)
@@ -63,7 +61,8 @@ BOOL CPtrColorBitmapPage::OnInitDialog()
     m_options->GetOption(kOptionGradation, &gradation);
     m_options->GetOption(kOptionPrintingType, &printingType);
 
-    CSliderCtrl* s = slider(*this);
+    setup::ControlView<CSliderCtrl> view(*this, IDC_BRIGHTNESS);
+    CSliderCtrl* s = view.get();
     if (s) {
         s->SetRange(kBrightnessMin, kBrightnessMax);
         s->SetPos(brightness >= kBrightnessMin && brightness <= kBrightnessMax ? brightness
@@ -108,8 +107,10 @@ void CPtrColorBitmapPage::OnSelchangeHalftone()
     SetModified();
     const bool extract = selectedIndex(*this, IDC_HALFTONE) == kExtract;
     enableItem(*this, IDC_BRIGHTNESS, !extract);
-    if (extract)
-        if (CSliderCtrl* s = slider(*this)) s->SetPos(kBrightnessDefault);
+    if (extract) {
+        setup::ControlView<CSliderCtrl> view(*this, IDC_BRIGHTNESS);
+        if (CSliderCtrl* s = view.get()) s->SetPos(kBrightnessDefault);
+    }
 }
 
 void CPtrColorBitmapPage::OnOK()
@@ -117,7 +118,8 @@ void CPtrColorBitmapPage::OnOK()
     // A list without a selection leaves its option as it is.
     if (const int method = selectedIndex(*this, IDC_HALFTONE); method >= 0)
         m_writes.number(kOptionHalftone, method);
-    if (CSliderCtrl* s = slider(*this)) m_writes.number(kOptionBrightness, s->GetPos());
+    setup::ControlView<CSliderCtrl> view(*this, IDC_BRIGHTNESS);
+    if (CSliderCtrl* s = view.get()) m_writes.number(kOptionBrightness, s->GetPos());
     const LONG primary = selectedValue(*this, IDC_PRIMARY);
     m_writes.number(kOptionPrimary,
                     primary == kRed || primary == kGreen || primary == kBlue ? primary : kBlack);

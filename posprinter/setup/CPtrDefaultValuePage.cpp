@@ -135,7 +135,8 @@ BOOL CPtrDefaultValuePage::OnInitDialog()
 void CPtrDefaultValuePage::OnSelchangeMultilingualFont()
 {
     SetModified();
-    CComboBox* list = static_cast<CComboBox*>(GetDlgItem(IDC_MULTILINGUAL_FONT));
+    setup::ControlView<CComboBox> view(*this, IDC_MULTILINGUAL_FONT);
+    CComboBox* list = view.get();
     const int index = list ? list->GetCurSel() : -1;
     if (index < 0) return;
     CString chosen;
@@ -160,7 +161,8 @@ void CPtrDefaultValuePage::OnOK()
 {
     // An enabled list without a selection (its source list was empty) writes nothing.
     if (itemEnabled(*this, IDC_MULTILINGUAL_FONT) && selectedIndex(*this, IDC_MULTILINGUAL_FONT) >= 0) {
-        CComboBox* list = static_cast<CComboBox*>(GetDlgItem(IDC_MULTILINGUAL_FONT));
+        setup::ControlView<CComboBox> view(*this, IDC_MULTILINGUAL_FONT);
+        CComboBox* list = view.get();
         CString name;
         list->GetLBText(list->GetCurSel(), name);
         m_writes.text(kOptionMultilingualFont, std::u16string(name.GetString()));

@@ -9,12 +9,6 @@
 
 namespace posprinter::setup {
 
-namespace {
-
-CComboBox* comboOf(const CWnd& page, int id) { return static_cast<CComboBox*>(page.GetDlgItem(id)); }
-
-}   // namespace
-
 void enableItem(CWnd& page, int id, bool enabled)
 {
     if (CWnd* w = page.GetDlgItem(id)) w->EnableWindow(enabled ? TRUE : FALSE);
@@ -43,12 +37,14 @@ bool itemChecked(const CWnd& page, int id) { return page.IsDlgButtonChecked(id) 
 
 void clearList(CWnd& page, int id)
 {
-    if (CComboBox* c = comboOf(page, id)) c->ResetContent();
+    ControlView<CComboBox> view(page, id);
+    if (CComboBox* c = view.get()) c->ResetContent();
 }
 
 int addListEntry(CWnd& page, int id, const std::u16string& text, LONG value)
 {
-    CComboBox* c = comboOf(page, id);
+    ControlView<CComboBox> view(page, id);
+    CComboBox* c = view.get();
     if (!c) return -1;
     const int index = c->AddString(text.c_str());
     if (index >= 0) c->SetItemData(index, static_cast<DWORD_PTR>(static_cast<ULONG>(value)));
@@ -57,24 +53,28 @@ int addListEntry(CWnd& page, int id, const std::u16string& text, LONG value)
 
 int listCount(const CWnd& page, int id)
 {
-    CComboBox* c = comboOf(page, id);
+    ControlView<CComboBox> view(page, id);
+    CComboBox* c = view.get();
     return c ? c->GetCount() : 0;
 }
 
 int selectedIndex(const CWnd& page, int id)
 {
-    CComboBox* c = comboOf(page, id);
+    ControlView<CComboBox> view(page, id);
+    CComboBox* c = view.get();
     return c ? c->GetCurSel() : -1;
 }
 
 void selectIndex(CWnd& page, int id, int index)
 {
-    if (CComboBox* c = comboOf(page, id)) c->SetCurSel(index);
+    ControlView<CComboBox> view(page, id);
+    if (CComboBox* c = view.get()) c->SetCurSel(index);
 }
 
 LONG selectedValue(const CWnd& page, int id)
 {
-    CComboBox* c = comboOf(page, id);
+    ControlView<CComboBox> view(page, id);
+    CComboBox* c = view.get();
     const int index = c ? c->GetCurSel() : -1;
     if (index < 0) return -1;
     return static_cast<LONG>(static_cast<ULONG>(c->GetItemData(index)));
@@ -82,7 +82,8 @@ LONG selectedValue(const CWnd& page, int id)
 
 bool selectValue(CWnd& page, int id, LONG value)
 {
-    CComboBox* c = comboOf(page, id);
+    ControlView<CComboBox> view(page, id);
+    CComboBox* c = view.get();
     if (!c) return false;
     for (int i = 0; i < c->GetCount(); ++i)
         if (static_cast<LONG>(static_cast<ULONG>(c->GetItemData(i))) == value) {

@@ -15,6 +15,23 @@ class CPtrBaseOptions;
 
 namespace setup {
 
+// A page's control seen for a moment through the wrapper class of its kind, whatever object stands
+// for the window: the wrapper only sends the window messages and leaves it as it is.
+template <class Control> class ControlView {
+public:
+    ControlView(const CWnd& page, int id)
+    {
+        if (CWnd* w = page.GetDlgItem(id)) m_control.m_hWnd = w->GetSafeHwnd();
+    }
+    ~ControlView() { m_control.m_hWnd = nullptr; }
+    ControlView(const ControlView&) = delete;
+    ControlView& operator=(const ControlView&) = delete;
+    Control* get() { return m_control.m_hWnd ? &m_control : nullptr; }
+
+private:
+    Control m_control;
+};
+
 // ---- controls of a page (each does nothing when the control is missing)
 void enableItem(CWnd& page, int id, bool enabled);
 // Disabled and hidden.
