@@ -87,10 +87,12 @@ public:
         m_list.push_back(std::move(m));
         SetEvent(m_hasEntries);
     }
+    // A message that failed goes back in front; if the queue filled up meanwhile, it is the
+    // oldest and the bound drops it, as push would have.
     void pushFront(std::unique_ptr<QueuedMessage> m)
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        m_list.push_front(std::move(m));
+        if (m_list.size() < kLogQueueBound) m_list.push_front(std::move(m));
         SetEvent(m_hasEntries);
     }
     std::unique_ptr<QueuedMessage> pop()

@@ -91,7 +91,8 @@ TEST_F(LogClientTest, WhileTheServiceIsAwayTheBoundDropsTheOldestAndOrderHolds)
     LogClientStop();
     const auto m = s->messages();
     ASSERT_EQ(m.size(), 4000u);
-    // The first message failed while the service was away and still comes first; m0 was dropped.
+    // m0 failed while the service was away; once the bound is reached it is the oldest and is
+    // dropped, whether it sat in the queue or was out on a try.
     for (size_t i = 0; i < m.size(); ++i)
         if (m[i].text != plat::formatW(u"m%d", static_cast<int>(i + 1)))
             FAIL() << "message " << i << " out of order";
