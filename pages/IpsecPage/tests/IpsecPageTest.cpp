@@ -1,9 +1,12 @@
 // The IPsec page against a host double: the page and its lists from the printer's data, the
 // enable rule and the red mark of an incomplete policy, the host's function codes, the policy
-// dialogs (a copy committed only by the outermost OK), and the port-list and IKE ID checks.
+// dialogs (a copy committed only by the outermost OK), the service lists of twelve and eight
+// services, ID-type switching in the IKE dialog, and the port-list and IKE ID checks.
 #include "pages/IpsecPage/IPSecView.h"
 
 #include "pages/common/testing/PageHost.h"
+
+#include <functional>
 
 using namespace ipsecpage;
 
@@ -307,6 +310,184 @@ TEST(IpsecIkeId, Texts)
         EXPECT_EQ(CEditIkeId::IsIdText(r.text, r.idType), r.valid)
             << "row " << int(&r - rows) << ": " << r.source;
     EXPECT_FALSE(CEditIkeId::IsIdText(std::u16string(64, u'a') + u".b", 3)) << "a label of 64 characters";
+}
+
+// The policy and IKE dialogs run by themselves on the English texts of the page.
+class IpsecDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitCommonControls();
+        ASSERT_NE(
+            m_texts.Open(plat::toUtf16(std::string(POS_BIN_DIR) + "/LANG"), kEnglishLangId, kEnglishLangId),
+            -1);
+        m_texts.LoadSection(u"QVN_IPSEC");
+    }
+    void TearDown() override { plat::ui::setModalHandler(nullptr); }
+    // Runs the dialog modally; drive works it and ends it.
+    template <typename Dialog> INT_PTR run(Dialog& d, const std::function<void(HWND)>& drive)
+    {
+        plat::ui::setModalHandler([&](HWND dialog) {
+            plat::ui::setModalHandler(nullptr);
+            drive(dialog);
+        });
+        return d.DoModal();
+    }
+    CLangResMgr m_texts;
+};
+
+TEST_F(IpsecDialogs, ServiceListsOfTwelveAndEightServices)
+{
+    struct Row {
+        int offered;
+        int storedBits;
+        bool all;       // 3304 clicked
+        int clicks;     // rows whose check is clicked, from the first on
+        int listed;     // rows listed
+        bool counter;   // 3303 shown
+        int checked;    // rows shown checked
+        std::u16string count;
+        bool ok;
+        int bits;   // stored at OK (-2: OK disabled)
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0 */ {12, 0, false, 11, 12, true, 10, u"10/10", true, 0x7FE,
+                 "12 services: the counter shows, the eleventh check is refused"},
+        /* 1 */ {8, 0, false, 8, 8, false, 8, u"8/10", true, 0x1FE, "8 services: the counter is hidden"},
+        /* 2 */
+        {12, 0, true, 0, 12, true, 10, u"10/10", true, 1,
+         "all services: only ten rows show checked, the bits are 1"},
+        /* 3 */
+        {12, 1, true, 0, 12, true, 0, u"0/10", false, -2,
+         "all services stored, then cleared: every row unchecked, no selection"},
+        /* 4 */ {-1, 0, false, 1, 12, true, 1, u"1/10", true, 0x2, "nothing reported: every service offered"},
+    };
+    for (const Row& r : rows) {
+        const int n = int(&r - rows);
+        GroupPolicySettings policy;
+        policy.index = 1;
+        policy.enabled = 1;
+        policy.accessControl = 0;
+        policy.localAddress = 0;
+        policy.prefixLength = 0;
+        policy.ports.method = 0;
+        policy.ports.serviceBits = r.storedBits;
+        policy.ports.offeredServices = r.offered;
+        CGroupPolicyDlg d(policy, m_texts, nullptr);
+        const INT_PTR result = run(d, [&](HWND dialog) {
+            CCPServiceNameFragment* s = d.Services();
+            ASSERT_NE(s, nullptr);
+            HWND list = s->m_list.m_hWnd;
+            ASSERT_EQ(s->m_list.GetItemCount(), r.listed) << "row " << n;
+            EXPECT_EQ(pagekit::WideToUtf8(s->m_list.GetItemText(r.listed - 1, 0).str()),
+                      r.listed == 12 ? "Device Discovery" : "HTTPS (Remote)")
+                << "row " << n;
+            if (r.all) user::click(find::control(s->m_hWnd, IDC_SN_ALL));
+            for (int i = 0; i < r.clicks; ++i) user::toggleListCheck(list, i);
+            int shown = 0;
+            for (int i = 0; i < s->m_list.GetItemCount(); ++i) shown += s->m_list.GetCheck(i) ? 1 : 0;
+            EXPECT_EQ(shown, r.checked) << "row " << n << ": " << r.source;
+            EXPECT_EQ(::IsWindowVisible(find::control(s->m_hWnd, IDC_SN_COUNTER)) != FALSE, r.counter)
+                << "row " << n;
+            EXPECT_EQ(plat::win::windowText(find::control(s->m_hWnd, IDC_SN_COUNTER)), r.count)
+                << "row " << n;
+            HWND ok = find::control(dialog, IDOK);
+            EXPECT_EQ(::IsWindowEnabled(ok) != FALSE, r.ok) << "row " << n << ": " << r.source;
+            press(dialog, IDOK);
+        });
+        EXPECT_EQ(result, r.ok ? IDOK : IDCANCEL) << "row " << n;
+        EXPECT_EQ(policy.ports.serviceBits, r.ok ? r.bits : r.storedBits) << "row " << n << ": " << r.source;
+    }
+}
+
+TEST_F(IpsecDialogs, IdTypeSwitchingInTheIkeDialog)
+{
+    // IKEv2, the remote side signs in by certificate; the local side's pre-shared key is typed, then
+    // its ID text and type; OK follows the ID check of the type shown.
+    struct Row {
+        const char16_t* idType;
+        const char16_t* typed;   // into 3206; null: an address into 3207
+        const char* address;
+        bool textShown;   // 3206 shown (else 3207)
+        bool ok;
+        int storedType;
+        const char* storedId;
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0 */ {u"FQDN", u"printer.example", nullptr, true, true, 3, "printer.example", "FQDN"},
+        /* 1 */
+        {u"Distinguished Name", u"printer.example", nullptr, true, false, -1, "",
+         "the same text as a distinguished name lacks \"=\""},
+        /* 2 */
+        {u"Distinguished Name", u"CN=printer", nullptr, true, true, 1, "CN=printer", "distinguished name"},
+        /* 3 */
+        {u"Email Address", u"printer.example", nullptr, true, false, -1, "", "an email address lacks \"@\""},
+        /* 4 */ {u"Email Address", u"ops@example", nullptr, true, true, 4, "ops@example", "email address"},
+        /* 5 */ {u"Arbitrary String", u"1 printer", nullptr, true, true, 0, "1 printer", "arbitrary string"},
+        /* 6 */ {u"IP Address", nullptr, "0.0.0.0", false, false, -1, "", "IP address 0.0.0.0"},
+        /* 7 */ {u"IP Address", nullptr, "192.0.2.7", false, true, 2, "192.0.2.7", "IP address"},
+        /* 8 */ {u"FQDN", u"1printer", nullptr, true, false, -1, "", "FQDN with a leading digit"},
+    };
+    for (const Row& r : rows) {
+        const int n = int(&r - rows);
+        IkeSettings ike;
+        ike.kind = 2;
+        ike.sides.resize(2);
+        ike.sides[1].method = 1;
+        CIKEDlg d(ike, 2, m_texts, nullptr);
+        run(d, [&](HWND dialog) {
+            CIKEPreSharedKeyFragment* key = d.Side(0)->KeyFragment();
+            user::chooseItemText(d.Side(0)->m_method.m_hWnd, u"Pre-Shared Key");
+            user::typeText(key->m_key.m_hWnd, u"shared-secret-1");
+            // Typed first under another type, then switched: the check follows the switch.
+            user::chooseItemText(key->m_idType.m_hWnd, u"Arbitrary String");
+            if (r.typed) user::typeText(key->m_id.m_hWnd, r.typed);
+            user::chooseItemText(key->m_idType.m_hWnd, r.idType);
+            if (r.address)
+                for (int f = 0; f < 4; ++f) {
+                    std::string dotted = r.address;
+                    for (int skip = 0; skip < f; ++skip) dotted = dotted.substr(dotted.find('.') + 1);
+                    user::setIpField(key->m_idAddress.m_hWnd, f,
+                                     plat::toUtf16(dotted.substr(0, dotted.find('.'))));
+                }
+            EXPECT_EQ(::IsWindowVisible(key->m_id.m_hWnd) != FALSE, r.textShown) << "row " << n;
+            EXPECT_EQ(::IsWindowVisible(key->m_idAddress.m_hWnd) != FALSE, !r.textShown) << "row " << n;
+            HWND ok = find::control(dialog, IDOK);
+            EXPECT_EQ(::IsWindowEnabled(ok) != FALSE, r.ok) << "row " << n << ": " << r.source;
+            press(dialog, IDOK);
+        });
+        EXPECT_EQ(ike.sides[0].idType, r.storedType) << "row " << n;
+        EXPECT_EQ(std::string(ike.sides[0].id.view()), r.storedId) << "row " << n;
+        EXPECT_EQ(ike.sides[0].method, r.ok ? 0 : -1) << "row " << n;
+    }
+}
+
+TEST_F(IpsecDialogs, Ikev1ShowsOneSideWithTheKeyAlone)
+{
+    IkeSettings ike;
+    ike.kind = 1;
+    CIKEDlg d(ike, 1, m_texts, nullptr);
+    run(d, [&](HWND dialog) {
+        EXPECT_EQ(plat::win::windowText(dialog), u"IKEv1");
+        EXPECT_EQ(plat::win::windowText(find::control(dialog, IDC_IKE_LOCAL_GROUP)), u"");
+        EXPECT_FALSE(::IsWindowVisible(find::control(dialog, IDC_IKE_REMOTE_GROUP)));
+        EXPECT_EQ(d.Side(1), nullptr);
+        CIKEPreSharedKeyFragment* key = d.Side(0)->KeyFragment();
+        user::chooseItemText(d.Side(0)->m_method.m_hWnd, u"Pre-Shared Key");
+        EXPECT_FALSE(::IsWindowVisible(key->m_idType.m_hWnd));
+        EXPECT_FALSE(::IsWindowVisible(key->m_id.m_hWnd));
+        EXPECT_FALSE(::IsWindowVisible(key->m_idAddress.m_hWnd));
+        EXPECT_FALSE(::IsWindowEnabled(find::control(dialog, IDOK))) << "no key yet";
+        user::typeText(key->m_key.m_hWnd, u"k");
+        EXPECT_TRUE(::IsWindowEnabled(find::control(dialog, IDOK))) << "the key alone";
+        user::click(find::control(dialog, IDOK));
+    });
+    ASSERT_EQ(ike.sides.size(), 1u);
+    EXPECT_EQ(ike.sides[0].method, 0);
+    EXPECT_EQ(std::string(ike.sides[0].preSharedKey.view()), "k");
+    EXPECT_EQ(ike.sides[0].idType, -1) << "IKEv1 has no ID";
 }
 
 }   // namespace
