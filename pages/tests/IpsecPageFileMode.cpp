@@ -1,0 +1,54 @@
+// PosUtility as a person starts it to make a certificate settings file (run mode 7, no printer),
+// on the offscreen presentation: the menu tree lists the IPsec page alone and the page shows only
+// its certificate fragment, where the IPsec frame is, as the picture of the main frame shows.
+#include "platform/gdi/Image.h"
+#include "utility/frame/tests/UtilityOnDevsim.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Pixels clearly darker than the background in a rectangle of the picture: text and lines.
+int darkPixels(const plat::gdi::Dib& pic, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int y = top; y < bottom && y < pic.height; ++y)
+        for (int x = left; x < right && x < pic.width; ++x)
+            if ((pic.pixel(x, y) & 0xFF) < 0x80) ++n;
+    return n;
+}
+
+TEST(IpsecPageFileMode, ShowsOnlyTheCertificateFragment)
+{
+    frametest::UtilityOnDevsim run("ipsecpagefilemode");
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(run.runUtility({"/mFCERT" + run.base + "/cert.dat", "/nMRC-80T"}, out));
+
+    std::string picture;
+    for (const auto& e : std::filesystem::directory_iterator(run.shots)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("RC-80T_Utility", 0) == 0 && e.path().string() > picture) picture = e.path().string();
+    }
+    ASSERT_FALSE(picture.empty()) << "no picture of the main frame\n" << out;
+    if (const char* keep = std::getenv("POSSUITE_KEEP_SHOTS"))
+        std::filesystem::copy(picture, std::string(keep) + "/ipsec-page-file-mode.png",
+                              std::filesystem::copy_options::overwrite_existing);
+    auto pic = plat::gdi::loadPng(picture);
+    ASSERT_TRUE(pic);
+    // The menu tree: the heading and the page's line below it, selected, and nothing further.
+    EXPECT_GT(darkPixels(*pic, 2, 79, 198, 91), 1500) << picture;
+    EXPECT_EQ(darkPixels(*pic, 10, 92, 190, 560), 0) << picture;
+    // The fragment at the top left of the page pane: its caption, the three rows, its buttons.
+    EXPECT_GT(darkPixels(*pic, 205, 68, 300, 82), 100) << picture;
+    EXPECT_GT(darkPixels(*pic, 215, 104, 430, 140), 600) << picture;
+    EXPECT_GT(darkPixels(*pic, 590, 178, 680, 200), 40) << picture;
+    // Nothing else of the page: no switch, no policy lists below or beside it.
+    EXPECT_EQ(darkPixels(*pic, 210, 210, 920, 570), 0) << picture;
+    EXPECT_EQ(darkPixels(*pic, 780, 66, 920, 570), 0) << picture;
+}
+
+}   // namespace
