@@ -3,7 +3,8 @@
 // function codes are stored alike by a fresh printer and verify against the exported CA
 // certificate; Delete and the batch save remove every item; a file changed on disk after the
 // import dialog's OK is refused at the upload with nothing sent; a legacy PKCS#12 file arrives as
-// certificate and key; bad files are refused in the import dialog and leave nothing pending.
+// certificate and key, whose details the page shows as openssl reads them; bad files are refused
+// in the import dialog and leave nothing pending.
 #include "pages/tests/PagesOnDevsim.h"
 #include "platform/crypto/tests/TestCertFiles.h"
 
@@ -149,6 +150,40 @@ protected:
                 return item->m_proc.m_pCallFunction(code, data);
         ADD_FAILURE() << "the IPsec page is not bound";
         return 0;
+    }
+    // What the detail dialog of a row shows: subject, issuer, not before, not after.
+    std::vector<std::string> details(HWND page, int row)
+    {
+        std::vector<std::string> shown;
+        plat::ui::setModalHandler([&](HWND d) {
+            plat::ui::setModalHandler(nullptr);
+            for (int id : {IDC_INFO_SUBJECT, IDC_INFO_ISSUER, IDC_INFO_NOT_BEFORE, IDC_INFO_NOT_AFTER})
+                shown.push_back(pagekit::WideToUtf8(plat::win::windowText(find::control(d, id))));
+            user::click(find::control(d, IDOK));
+        });
+        NMITEMACTIVATE click{};
+        click.hdr.hwndFrom = rows(page);
+        click.hdr.idFrom = IDC_FRAGMENT_LIST;
+        click.hdr.code = NM_DBLCLK;
+        click.iItem = row;
+        ::SendMessageW(::GetParent(rows(page)), WM_NOTIFY, IDC_FRAGMENT_LIST,
+                       reinterpret_cast<LPARAM>(&click));
+        plat::ui::setModalHandler(nullptr);
+        return shown;
+    }
+    // The same four as openssl reads them from a certificate file.
+    static std::vector<std::string> opensslDetails(const std::string& certificate)
+    {
+        std::vector<std::string> told;
+        const std::string x509 = "openssl x509 -noout -nameopt RFC2253 -dateopt iso_8601 -in " + certificate;
+        for (const char* what : {" -subject", " -issuer", " -startdate", " -enddate"}) {
+            std::string line = certtest::run(x509 + what);
+            line = line.substr(line.find('=') + 1);
+            while (!line.empty() && (line.back() == '\n' || line.back() == 'Z' || line.back() == ' '))
+                line.pop_back();
+            told.push_back(line);
+        }
+        return told;
     }
     std::string status(const std::string& slot) const
     {
@@ -296,6 +331,7 @@ TEST_F(IpsecCertificatesOnDevsim, ALegacyPkcs12FileArrivesAsCertificateAndKey)
     page = showPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(listText(rows(page), 0, 1), u"Unused");
+    EXPECT_EQ(details(page, 0), opensslDetails(path("client.pem")));
 }
 
 TEST_F(IpsecCertificatesOnDevsim, BadFilesAreRefusedInTheDialogAndNothingIsPending)
