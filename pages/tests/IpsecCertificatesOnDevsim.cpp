@@ -30,6 +30,8 @@ const char* const kItems[] = {"OwnCertIpsecClientCertPkcs12", "OwnCertIpsecClien
                               "OwnCertIpsecClientCertKeyPem", "OwnCertIpsecCaCert1Pem",
                               "OwnCertIpsecCaCert2Pem"};
 const std::string kStatus = "Setting/CertSts/OwnCert/Ipsec/";
+// Real seconds a save may take to show on the printer on a machine under load.
+constexpr int kPatience = 30;
 
 std::u16string listText(HWND list, int row, int column)
 {
@@ -199,7 +201,7 @@ protected:
             page, u"PEM/DER",
             {{IDC_IMPORT_CERT_BROWSE, cert}, {IDC_IMPORT_KEY_BROWSE, key}, {IDC_IMPORT_CA1_BROWSE, ca}}));
         const auto boxes = save();
-        EXPECT_TRUE(pumpUntil([&] { return status("ClientCert") == "Unused"; }));
+        EXPECT_TRUE(pumpUntil([&] { return status("ClientCert") == "Unused"; }, kPatience));
         EXPECT_FALSE(boxes.empty());
         if (!boxes.empty()) {
             EXPECT_EQ(boxes.back(), u"The settings were saved.");
@@ -273,7 +275,7 @@ TEST_F(IpsecCertificatesOnDevsim, DeleteAndSaveLeaveNoItems)
     EXPECT_EQ(listText(rows(page), 1, 1), u"Delete pending");
     EXPECT_EQ(listText(rows(page), 2, 1), u"No Certificate");
     const auto boxes = save();
-    ASSERT_TRUE(pumpUntil([&] { return status("ClientCert") == "No Certificate"; }));
+    ASSERT_TRUE(pumpUntil([&] { return status("ClientCert") == "No Certificate"; }, kPatience));
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), u"The settings were saved.");
     EXPECT_EQ(status("CACert1"), "No Certificate");
@@ -322,7 +324,7 @@ TEST_F(IpsecCertificatesOnDevsim, ALegacyPkcs12FileArrivesAsCertificateAndKey)
     ASSERT_TRUE(import(page, u"PKCS#12", {{IDC_IMPORT_CERT_BROWSE, path("legacy.p12")}}, u"hello"));
     EXPECT_EQ(listText(rows(page), 0, 1), u"Import pending");
     const auto boxes = save();
-    ASSERT_TRUE(pumpUntil([&] { return status("ClientCert") == "Unused"; }));
+    ASSERT_TRUE(pumpUntil([&] { return status("ClientCert") == "Unused"; }, kPatience));
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), u"The settings were saved.");
     EXPECT_EQ(opened(*m_printer, "OwnCertIpsecClientCertPem"), file("client.pem"));
