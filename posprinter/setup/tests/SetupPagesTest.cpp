@@ -995,6 +995,30 @@ TEST_F(DoublePages, F47PrintingPropertiesInTheCommonPlace)
     EXPECT_EQ(stored(u"OptionDefaultRecLineSpacing"), 17u);
 }
 
+TEST_F(DoublePages, TheLogoToolButtonNeedsStoredImages)
+{
+    struct Row {
+        LONG receipt, slip;   // Bitmap of each station
+        bool enabled;
+        const char* source;
+    } rows[] = {
+        /* 0 */ {0x18, 0x18, false, "neither 0x200 nor 0x400 on both stations: greyed"},
+        /* 1 */ {0x200, 0, true, "0x200 on the receipt"},
+        /* 2 */ {0x10, 0x400, true, "0x400 on the slip"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
+        m_double.SetPropertyNumber(0x4000E, rows[i].receipt, 0, 1);
+        m_double.SetPropertyNumber(0x4000E, rows[i].slip, 1, 1);
+        auto o = doubleOptions();
+        CPtrBitmapPage page(kDevice, &m_holder, o.get(), plat::machineRoot());
+        run(page, [&](HWND sheet) {
+            EXPECT_EQ(IsWindowEnabled(item(page, IDC_LOGOTOOL)) != 0, rows[i].enabled);
+            press(sheet, IDCANCEL);
+        });
+    }
+}
+
 TEST_F(DoublePages, InteractiveCheckOnASlipOnlyPrinter)
 {
     m_double.SetPropertyNumber(8544, 1, 1, 1);
