@@ -14,6 +14,7 @@
 #include "posprinter/setup/CPtrSlipPage.h"
 #include "posprinter/setup/SetupResources.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace posprinter {
@@ -383,6 +384,18 @@ void CPtrOptions::AppendSetupPage(SetupPageKind kind, std::unique_ptr<CPropertyP
     m_sheet->AddPage(page.get());
     m_familyPages.push_back(std::move(page));
     m_shownPages.push_back(kind);
+}
+
+void CPtrOptions::RemoveSetupPage(SetupPageKind kind)
+{
+    const auto index = static_cast<size_t>(kind);
+    if (!m_sheet || index >= m_pages.size()) return;
+    const auto shown = std::find(m_shownPages.begin(), m_shownPages.end(), kind);
+    if (shown != m_shownPages.end()) {
+        if (m_pages[index]) m_sheet->RemovePage(m_pages[index].get());
+        m_shownPages.erase(shown);
+    }
+    m_pages[index].reset();
 }
 
 LONG CPtrOptions::ReadFamilyOption(const char* name, LONG fallback)

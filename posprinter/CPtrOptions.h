@@ -65,6 +65,8 @@ protected:
     LONG WriteFamilyOption(const char* name, LONG& slot, LONG value, LONG persist);
     // Appends a family's page after the common composition (kept until DestroySetupPages).
     void AppendSetupPage(SetupPageKind kind, std::unique_ptr<CPropertyPage> page);
+    // Takes a common page off the sheet when it was added and destroys its object.
+    void RemoveSetupPage(SetupPageKind kind);
     CPtrBaseProperty** PropertyHolder() const { return m_propertyHolder; }
 
     LONG property(LONG id, LONG station);

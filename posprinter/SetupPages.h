@@ -17,7 +17,11 @@ enum class SetupPageKind {
     // Pages a model family appends after the common ones.
     GBMode,                    // CPtrN613GBModePage
     MultiByteCharacterPrint,   // CPtrN613MultiByteCharacterPrintPage
-    SpecialFont                // CPtrF17LabelUserFontPage, CPtrF25IILabelUserFontPage
+    SpecialFont,               // CPtrF17LabelUserFontPage, CPtrF25IILabelUserFontPage
+    V13Paper,                  // CPtrV13PaperPage
+    // The liner-free family's pages in the place of the common Options and Paper pages.
+    V13LinerFreeOption,       // CPtrV13LinerFreeOptionPage
+    V13LinerFreePaperWidth,   // CPtrV13LinerFreePaperWidthPage
 };
 
 }   // namespace posprinter

@@ -1,14 +1,19 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QUrl>
 
 #include "platform/ui-qt/Presenter.h"
 #include "platform/ui-qt/RuntimeFolder.h"
 #include "platform/ui-qt/UiQt.h"
 
+#include "platform/base/Path.h"
 #include "platform/base/Thread.h"
+#include "platform/ui/MessageBox.h"
 
 #include <cstdlib>
 #include <memory>
@@ -161,14 +166,51 @@ QString qtFilter(const std::u16string& filter)
     return out.join(QStringLiteral(";;"));
 }
 
-std::optional<std::u16string> askFile(const plat::ui::FileDialogRequest& r)
+// Sets a file dialog up as asked. In the machine-drive view it opens in the folder the drive path
+// names (the root when that is missing), keeps to the machine root and says which drive path it
+// shows.
+void dressFileDialog(QFileDialog& d, const plat::ui::FileDialogRequest& r)
 {
-    if (!onPresenterThread()) return std::nullopt;
-    QFileDialog d(nullptr, toQt(r.title), toQt(r.initialFolder), qtFilter(r.filter));
+    d.setWindowTitle(toQt(r.title.empty() ? (r.open ? u"Open" : u"Save As") : r.title));
+    if (!r.filter.empty()) d.setNameFilter(qtFilter(r.filter));
     d.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     d.setFileMode(r.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!r.defaultExtension.empty()) d.setDefaultSuffix(toQt(r.defaultExtension));
+    if (!r.machineDrive) {
+        if (!r.initialFolder.empty()) d.setDirectory(toQt(r.initialFolder));
+        if (!r.fileName.empty()) d.selectFile(toQt(r.fileName));
+        return;
+    }
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    const QString root = QString::fromStdString(plat::machineRoot());
+    std::string start = plat::ui::machinePathOfDrive(r.initialFolder).value_or(plat::machineRoot());
+    if (!plat::directoryExists(start)) start = plat::machineRoot();
+    d.setSidebarUrls({QUrl::fromLocalFile(root)});
+    auto showDrive = [&d, root](const QString& folder) {
+        const auto drive = plat::ui::drivePathOfMachine(folder.toStdString());
+        if (!drive) {
+            d.setDirectory(root);
+            return;
+        }
+        d.setLabelText(QFileDialog::LookIn, toQt(*drive));
+    };
+    QObject::connect(&d, &QFileDialog::directoryEntered, &d, showDrive);
+    d.setDirectory(QString::fromStdString(start));
+    showDrive(QString::fromStdString(start));
+    // The folder shows as its drive path only: the list of host folders goes, and the one place of
+    // the side bar, the machine root, is named C:.
+    if (auto* lookIn = d.findChild<QComboBox*>(QStringLiteral("lookInCombo"))) lookIn->hide();
+    if (auto* places = d.findChild<QListView*>(QStringLiteral("sidebar")))
+        if (QAbstractItemModel* m = places->model(); m && m->rowCount() > 0)
+            m->setData(m->index(0, 0), QStringLiteral("C:"), Qt::DisplayRole);
     if (!r.fileName.empty()) d.selectFile(toQt(r.fileName));
+}
+
+std::optional<std::u16string> askFile(const plat::ui::FileDialogRequest& r)
+{
+    if (!onPresenterThread()) return std::nullopt;
+    QFileDialog d;
+    dressFileDialog(d, r);
     bool done = false;
     QObject::connect(&d, &QDialog::finished, &d, [&](int) {
         done = true;
@@ -179,6 +221,20 @@ std::optional<std::u16string> askFile(const plat::ui::FileDialogRequest& r)
     runUntil([&] { return done || !d.isVisible(); });
     if (d.result() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
     return fromQt(d.selectedFiles().front());
+}
+
+// A file dialog nobody is there to answer: pictured as it would show, then cancelled.
+std::optional<std::u16string> pictureUnseenFile(const plat::ui::FileDialogRequest& r)
+{
+    if (!onPresenterThread() || !state().presenter->takesPictures()) return std::nullopt;
+    QFileDialog d;
+    dressFileDialog(d, r);
+    d.resize(640, 400);
+    d.show();
+    QApplication::processEvents();
+    state().presenter->savePicture(d.grab().toImage(), fromQt(d.windowTitle()));
+    d.hide();
+    return std::nullopt;
 }
 
 }   // namespace
@@ -235,6 +291,7 @@ Mode attach(int& argc, char** argv)
         plat::ui::answerFileDialogsBy(askFile);
     } else {
         plat::ui::reportMessageBoxesTo(reportUnseenBox);
+        if (s.presenter->takesPictures()) plat::ui::answerFileDialogsBy(pictureUnseenFile);
     }
     plat::win::setEventPump(s.presenter.get(), GetCurrentThreadId());
     plat::ui::setPresentation(s.presenter.get());
@@ -246,7 +303,10 @@ void detach()
 {
     auto& s = state();
     if (!s.attached) return;
-    if (!s.asksPerson) plat::ui::reportMessageBoxesTo(nullptr);
+    if (!s.asksPerson) {
+        plat::ui::reportMessageBoxesTo(nullptr);
+        if (s.presenter && s.presenter->takesPictures()) plat::ui::answerFileDialogsBy(nullptr);
+    }
     if (s.presenter) {
         plat::ui::setPresentation(nullptr);
         plat::win::setEventPump(nullptr, 0);

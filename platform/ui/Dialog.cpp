@@ -1,6 +1,9 @@
 #include "platform/ui/Dialog.h"
 
 #include "platform/ui/App.h"
+#include "platform/ui/MessageBox.h"
+
+#include "platform/base/Strings.h"
 
 #include <algorithm>
 #include <mutex>
@@ -646,8 +649,12 @@ INT_PTR CFileDialog::DoModal()
     r.filter = m_filter.str();
     r.initialFolder = m_ofn.lpstrInitialDir ? m_ofn.lpstrInitialDir : u"";
     r.flags = m_ofn.Flags;
+    r.machineDrive = m_machineDrive;
     auto answer = plat::ui::askFileDialog(r);
     if (!answer) return IDCANCEL;
+    const bool drivePath = answer->size() >= 2 && (*answer)[1] == u':';
+    if (m_machineDrive && !drivePath)
+        if (auto onDrive = plat::ui::drivePathOfMachine(plat::toUtf8(*answer))) answer = std::move(onDrive);
     m_path = CString(*answer);
     if (m_ofn.lpstrFile && m_ofn.nMaxFile > 0) {
         size_t n = std::min<size_t>(answer->size(), m_ofn.nMaxFile - 1);

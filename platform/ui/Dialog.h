@@ -193,6 +193,10 @@ public:
                 CWnd* parent = nullptr);
     // Asks the file-dialog policy (platform/ui/MessageBox.h): IDOK with a path, or IDCANCEL.
     INT_PTR DoModal() override;
+    // Shows the emulated machine with its root as drive C:, takes the initial folder in that form
+    // ("C:\Temp") and answers such paths: a chosen file below the root as "C:\Temp\a.log"; one
+    // outside it stays as chosen (no drive path).
+    void UseMachineDrive() { m_machineDrive = true; }
     CString GetPathName() const { return m_path; }
     CString GetFileName() const;
     CString GetFileExt() const;
@@ -202,6 +206,7 @@ public:
 
 private:
     bool m_open;
+    bool m_machineDrive = false;
     CString m_defaultExtension;
     CString m_fileName;
     CString m_filter;

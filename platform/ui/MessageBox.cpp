@@ -3,9 +3,11 @@
 #include "platform/ui/Resources.h"
 #include "platform/window/Window.h"
 
+#include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <deque>
 #include <mutex>
 
@@ -141,6 +143,48 @@ std::optional<std::u16string> askFileDialog(const FileDialogRequest& request)
         answer = p.fileAnswer;
     }
     return answer ? answer(request) : std::nullopt;
+}
+
+std::optional<std::string> machinePathOfDrive(std::u16string_view drivePath)
+{
+    if (drivePath.size() < 2 || (drivePath[0] != u'C' && drivePath[0] != u'c') || drivePath[1] != u':')
+        return std::nullopt;
+    std::string path = plat::machineRoot();
+    std::u16string_view rest = drivePath.substr(2);
+    while (!rest.empty()) {
+        const size_t cut = rest.find(u'\\');
+        const std::u16string_view part = rest.substr(0, cut);
+        rest = cut == std::u16string_view::npos ? std::u16string_view() : rest.substr(cut + 1);
+        if (part.empty()) continue;
+        if (part == u"." || part == u".." || part.find(u'/') != std::u16string_view::npos)
+            return std::nullopt;
+        path = plat::joinPath(path, plat::toUtf8(part));
+    }
+    return path;
+}
+
+std::optional<std::u16string> drivePathOfMachine(std::string_view path)
+{
+    namespace fs = std::filesystem;
+    const fs::path given(path);
+    if (!given.is_absolute()) return std::nullopt;
+    std::error_code error;
+    const fs::path root = fs::weakly_canonical(fs::path(plat::machineRoot()), error);
+    if (error) return std::nullopt;
+    const fs::path full = fs::weakly_canonical(given, error);
+    if (error) return std::nullopt;
+    const fs::path below = full.lexically_relative(root);
+    if (below.empty() || *below.begin() == "..") return std::nullopt;
+    std::u16string drive = u"C:";
+    for (const fs::path& part : below) {
+        if (part == ".") continue;
+        const std::u16string name = plat::toUtf16(part.string());
+        if (name.empty() || name.find(u'\\') != std::u16string::npos) return std::nullopt;
+        drive += u'\\';
+        drive += name;
+    }
+    if (drive.size() == 2) drive += u'\\';
+    return drive;
 }
 
 void setModalHandler(ModalHandler handler)

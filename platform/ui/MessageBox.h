@@ -84,11 +84,21 @@ struct FileDialogRequest {
     std::u16string filter;   // "Text (*.txt)|*.txt||" as the class library takes it
     std::u16string initialFolder;
     DWORD flags = 0;
+    // The emulated machine's view: the folder and the answer are drive paths ("C:\Temp"), drive C:
+    // being the machine root.
+    bool machineDrive = false;
 };
 // The chosen path, or nothing for Cancel.
 using FileDialogAnswer = std::function<std::optional<std::u16string>(const FileDialogRequest&)>;
 void answerFileDialogsBy(FileDialogAnswer callback);
 std::optional<std::u16string> askFileDialog(const FileDialogRequest& request);
+
+// Drive C: of the emulated machine is its root. The machine path of a drive path ("C:\Temp\a.log",
+// "C:", "c:\"): nullopt for another drive, a path without a drive, or a "." or ".." component.
+std::optional<std::string> machinePathOfDrive(std::u16string_view drivePath);
+// The drive path of a path at or below the machine root (the root itself "C:\"); nullopt outside
+// it, for a relative path, or for a name holding a backslash.
+std::optional<std::u16string> drivePathOfMachine(std::string_view path);
 
 // Called on the dialog's thread when a modal dialog (or property sheet) has been initialised and
 // shown, before its loop runs: a test drives the dialog here, a presentation may show it. Ending the

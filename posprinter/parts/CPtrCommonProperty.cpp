@@ -685,6 +685,12 @@ LONG CPtrCommonProperty::RejectUnsupported(LONG, LONG* extended)
     return OPOS_E_ILLEGAL;
 }
 
+LONG CPtrCommonProperty::SelectEndorseFont(LONG, LONG* extended)
+{
+    if (extended) *extended = OPOS_EX_NOT_SUPPORTED;
+    return OPOS_E_ILLEGAL;
+}
+
 void CPtrCommonProperty::SetUnicodeFunction(LONG flag) { m_unicode = flag; }
 LONG CPtrCommonProperty::GetUnicodeFunction() { return m_unicode; }
 LONG CPtrCommonProperty::GetPortServiceInstalled() { return m_portServiceInstalled; }

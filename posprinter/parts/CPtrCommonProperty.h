@@ -75,6 +75,9 @@ public:
                                   const std::vector<LONG>& source, LONG sourceCount);
     virtual void ReadSoundPatterns(const std::u16string& deviceName);
     virtual LONG ReplaceCharacterSetInList(LONG oldSet, LONG newSet);
+    // Switches the slip's endorsement font on the open device (on: the endorsement set). The common
+    // store has none to switch: 106 with extended 10006; slip families forward it to their slip.
+    virtual LONG SelectEndorseFont(LONG on, LONG* extended);
 
     static LONG IsPortServiceInstalled();
 

@@ -92,8 +92,15 @@ void CPtrLogPage::OnClickLogType()
 
 void CPtrLogPage::OnBrowse()
 {
-    CFileDialog dialog(TRUE, u"log", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+    // The dialog opens in the folder of the path shown and answers in its drive form.
+    const std::u16string shown = itemText(*this, IDC_LOG_FILE);
+    const size_t slash = shown.rfind(u'\\');
+    const std::u16string folder = slash == std::u16string::npos ? std::u16string() : shown.substr(0, slash);
+    const std::u16string name = slash == std::u16string::npos ? shown : shown.substr(slash + 1);
+    CFileDialog dialog(TRUE, u"log", name.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                        u"LOG (*.log)|*.log|All Files (*.*)|*.*||", this);
+    dialog.UseMachineDrive();
+    if (!folder.empty()) dialog.m_ofn.lpstrInitialDir = folder.c_str();
     if (dialog.DoModal() != IDOK) return;
     const std::u16string chosen(dialog.GetPathName().GetString());
     if (!IsValidLogPath(chosen)) {

@@ -20,12 +20,7 @@ constexpr LONG kTwoColorBitmap = 0x100, kTwoColorHead = 3;
 constexpr LONG kFixedWidth = 0x1, kFixedType = 0x2;
 
 // The paper types a receipt's Paper bits offer, in the order shown.
-struct PaperType {
-    LONG mask;
-    UINT text;
-    LONG code;
-};
-const PaperType kPaperTypes[] = {
+const CPtrPaperWidthPage::PaperType kPaperTypes[] = {
     {0x800, IDS_PAPER_TACKPAD, 4}, {0x10, IDS_PAPER_NORMAL, 0}, {0x200, IDS_PAPER_TWO_COLOR, 1},
     {0x102, IDS_PAPER_LABEL, 2},   {0x400, IDS_PAPER_THICK, 3},
 };
@@ -33,7 +28,13 @@ const PaperType kPaperTypes[] = {
 }   // namespace
 
 CPtrPaperWidthPage::CPtrPaperWidthPage(CPtrBaseProperty** propertyHolder, CPtrBaseOptions* options)
-    : CPropertyPage(IDD_PAPER), m_device(propertyHolder), m_options(options), m_writes(options)
+    : CPtrPaperWidthPage(IDD_PAPER, kPaperTypes, propertyHolder, options)
+{}
+
+CPtrPaperWidthPage::CPtrPaperWidthPage(UINT templateId, std::span<const PaperType> types,
+                                       CPtrBaseProperty** propertyHolder, CPtrBaseOptions* options)
+    : CPropertyPage(templateId), m_device(propertyHolder), m_options(options), m_writes(options),
+      m_types(types)
 {
     onCommand(IDC_PAPER_WIDTH, CBN_SELCHANGE, [this] { OnSelchangePaperWidth(); });
     onCommand(IDC_PAPER_TYPE, CBN_SELCHANGE, [this] { SetModified(); });
@@ -66,24 +67,29 @@ BOOL CPtrPaperWidthPage::OnInitDialog()
     else
         FillPaperWidthList();
 
+    FillPaperTypeList(paper, fixed != -1 && (fixed & kFixedType));
+    return TRUE;
+}
+
+void CPtrPaperWidthPage::FillPaperTypeList(LONG paper, bool fixed)
+{
     clearList(*this, IDC_PAPER_TYPE);
     m_typeCodes.clear();
-    for (const PaperType& t : kPaperTypes)
+    for (const PaperType& t : m_types)
         if ((paper & t.mask) == t.mask) {
             addListEntry(*this, IDC_PAPER_TYPE, loadText(t.text), t.code);
             m_typeCodes.push_back(t.code);
         }
-    if (m_typeCodes.empty() || (fixed != -1 && (fixed & kFixedType))) {
+    if (m_typeCodes.empty() || fixed) {
         enableItem(*this, IDC_PAPER_TYPE, false);
-    } else {
-        LONG type = -1;
-        m_options->GetOption(kOptionPaperType, &type);
-        if (type == -1)
-            selectIndex(*this, IDC_PAPER_TYPE, 0);
-        else
-            selectValue(*this, IDC_PAPER_TYPE, type);
+        return;
     }
-    return TRUE;
+    LONG type = -1;
+    m_options->GetOption(kOptionPaperType, &type);
+    if (type == -1)
+        selectIndex(*this, IDC_PAPER_TYPE, 0);
+    else
+        selectValue(*this, IDC_PAPER_TYPE, type);
 }
 
 BOOL CPtrPaperWidthPage::OnSetActive()
@@ -106,6 +112,11 @@ void CPtrPaperWidthPage::OnOK()
 {
     if (itemEnabled(*this, IDC_PAPER_WIDTH))
         m_writes.number(kOptionPaperIndex, std::max(0, selectedIndex(*this, IDC_PAPER_WIDTH)));
+    WritePaperType();
+}
+
+void CPtrPaperWidthPage::WritePaperType()
+{
     if (!itemEnabled(*this, IDC_PAPER_TYPE)) return;
     const int index = std::max(0, selectedIndex(*this, IDC_PAPER_TYPE));
     if (index >= static_cast<int>(m_typeCodes.size())) return;

@@ -1,6 +1,7 @@
 #include "posprinter/setup/CPtrSlipPage.h"
 
 #include "posprinter/PtrBaseInterfaces.h"
+#include "posprinter/parts/CPtrCommonProperty.h"
 #include "posprinter/setup/SetupResources.h"
 #include "posprinter/station/StationIds.h"
 
@@ -22,8 +23,8 @@ CPtrSlipPage::CPtrSlipPage(CPtrBaseProperty** propertyHolder, CPtrBaseOptions* o
     : OptionsPage(IDD_SLIP, propertyHolder, options)
 {
     m_removeLimit = m_device.number(stid::Else, kSlip);
-    for (int id : {IDC_REVERSE_REMOVE, IDC_LED_CONTROL, IDC_ENDORSE_FONT})
-        onCommand(id, [this] { SetModified(); });
+    for (int id : {IDC_REVERSE_REMOVE, IDC_LED_CONTROL}) onCommand(id, [this] { SetModified(); });
+    onCommand(IDC_ENDORSE_FONT, [this] { OnClickEndorseFont(); });
     onCommand(IDC_REMOVE_LEN, EN_CHANGE, [this] { SetModified(); });
     onCommand(IDC_SLIP_PAPER_TYPE, CBN_SELCHANGE, [this] { SetModified(); });
 }
@@ -63,6 +64,18 @@ BOOL CPtrSlipPage::OnInitDialog()
     }
     SetModified(FALSE);
     return TRUE;
+}
+
+void CPtrSlipPage::OnClickEndorseFont()
+{
+    // The open device's slip takes the chosen font set at once; a family without two sets refuses,
+    // and the option is still what OK writes.
+    if (auto* store = dynamic_cast<CPtrCommonProperty*>(m_device.object())) {
+        const bool on = !itemEnabled(*this, IDC_ENDORSE_FONT) || itemChecked(*this, IDC_ENDORSE_FONT);
+        LONG extended = 0;
+        store->SelectEndorseFont(on ? 1 : 0, &extended);
+    }
+    SetModified();
 }
 
 void CPtrSlipPage::DoDataExchange(CDataExchange* dx)

@@ -14,6 +14,8 @@ public:
     void OnOK() override;
 
 private:
+    void OnClickEndorseFont();
+
     int m_removeLength = 0;
     int m_removeLimit = 0;
 };

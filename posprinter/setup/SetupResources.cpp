@@ -187,6 +187,37 @@ DialogTemplate f47PrintingProperties()
                  list(IDC_F47_CHARACTER_SET, 164, 50, 80)});
 }
 
+DialogTemplate v13Paper()
+{
+    return page(IDD_V13_PAPER, u"Paper",
+                {label(u"Paper Type", 10, 10, 200), list(IDC_PAPER_TYPE, 10, 22, 120),
+                 label(u"Paper Width[mm]", 10, 46, 120), edit(IDC_V13_PAPER_WIDTH, 10, 58, 40, ES_NUMBER)});
+}
+
+DialogTemplate linerFreeOptions()
+{
+    // The group binds by template order (0 Default ... 4 44 characters); the page shows it the other
+    // way up.
+    auto radio = [](int id, const char16_t* text, int y, DWORD style = 0) {
+        return DialogItem{id, ControlKind::RadioButton, text, 20, y, 160, 10, style};
+    };
+    return page(IDD_V13_LINER_FREE_OPTIONS, u"Options",
+                {group(u"Characters per line", 6, 4, 200, 92),
+                 radio(IDC_COLUMN_DEFAULT, u"Default", 80, WS_GROUP),
+                 radio(IDC_COLUMN_AUTOSCALING, u"AutoScaling mode", 64),
+                 radio(IDC_COLUMN_30, u"30 characters per line", 48),
+                 radio(IDC_COLUMN_42, u"42 characters per line", 32),
+                 radio(IDC_COLUMN_44, u"44 characters per line", 16)});
+}
+
+DialogTemplate linerFreePaper()
+{
+    return page(IDD_V13_LINER_FREE_PAPER, u"Paper",
+                {label(u"Paper Type", 10, 10, 200), list(IDC_PAPER_TYPE, 10, 22, 120),
+                 label(u"Paper Width[mm] : LineWidth[dot]", 10, 46, 230),
+                 list(IDC_PAPER_WIDTH, 10, 58, 230)});
+}
+
 DialogTemplate checkHealthInteractive()
 {
     DialogTemplate t;
@@ -216,7 +247,7 @@ const plat::ui::ResourceRegistration
     kResources(plat::ui::thisModule(),
                {general(), options(), paper(), slip(), bitmap(), colorBitmap(), statusLog(), defaultValue(),
                 printingProperties(), gbMode(), multiBytePrint(), specialFont(), f47PrintingProperties(),
-                checkHealthInteractive()},
+                v13Paper(), linerFreeOptions(), linerFreePaper(), checkHealthInteractive()},
                {
                    {IDS_SHEET_CAPTION, u"Device Specific Settings"},
                    {IDS_REGISTRY_KEY_NOT_FOUND, u"Registry key not found."},
@@ -245,6 +276,14 @@ const plat::ui::ResourceRegistration
                    {IDS_INSTALL_UTILITY, u"Please install the specific utility for each device."},
                    {IDS_SLIP_PAPER_NORMAL, u"Normal"},
                    {IDS_SLIP_PAPER_COPY, u"Copy"},
+                   {IDS_V13_PAPER_NORMAL, u"Normal"},
+                   {IDS_V13_PAPER_TWO_COLOR, u"2 Color Thermal"},
+                   {IDS_V13_PAPER_LABEL, u"Label"},
+                   {IDS_V13_PAPER_THICK, u"Thick"},
+                   {IDS_LINER_FREE_PAPER_NORMAL, u"Normal"},
+                   {IDS_LINER_FREE_PAPER_TWO_COLOR, u"2 Color Thermal"},
+                   {IDS_LINER_FREE_PAPER_LABEL, u"Label"},
+                   {IDS_LINER_FREE_PAPER_THICK, u"Thick"},
                    {IDS_GB18030_MODE, u"GB18030 mode"},
                    {IDS_GB2312_MODE, u"Compatible GB2312 mode"},
                });

@@ -1,5 +1,7 @@
 #include "platform/ui/Afx.h"
 
+#include "platform/base/Path.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -138,6 +140,79 @@ TEST_F(MessageBoxTest, FileDialogsAnswerByPolicyAndCancelWithoutOne)
     EXPECT_EQ(save.GetFileTitle(), u"SETTING");
     EXPECT_EQ(save.GetFolderPath(), u"/tmp/setup");
     EXPECT_EQ(std::u16string(path), u"/tmp/setup/SETTING.INI");
+}
+
+TEST_F(MessageBoxTest, TheMachineRootIsDriveC)
+{
+    const std::string root = plat::machineRoot();
+    struct Row {
+        std::u16string drive;
+        std::optional<std::string> machine;   // below the root
+        const char* source;
+    } toMachine[] = {
+        /* 0 */ {u"C:", "", "the drive is the root"},
+        /* 1 */ {u"C:\\Temp\\POSPrinter.log", "/Temp/POSPrinter.log", "a file below it"},
+        /* 2 */ {u"c:\\Temp\\", "/Temp", "any letter case, a trailing backslash"},
+        /* 3 */ {u"D:\\Temp", std::nullopt, "another drive"},
+        /* 4 */ {u"C:\\..\\etc", std::nullopt, "no way above the root"},
+        /* 5 */ {u"\\Temp", std::nullopt, "no drive"},
+        /* 6 */ {u"C:\\a/b", std::nullopt, "a slash would be a folder of its own"},
+    };
+    for (size_t i = 0; i < std::size(toMachine); ++i) {
+        SCOPED_TRACE(::testing::Message() << "drive row " << i << ": " << toMachine[i].source);
+        const auto got = machinePathOfDrive(toMachine[i].drive);
+        if (toMachine[i].machine)
+            EXPECT_EQ(got, root + *toMachine[i].machine);
+        else
+            EXPECT_EQ(got, std::nullopt);
+    }
+    struct Back {
+        std::string path;
+        std::optional<std::u16string> drive;
+        const char* source;
+    } toDrive[] = {
+        /* 0 */ {root, u"C:\\", "the root"},
+        /* 1 */ {root + "/Temp/POSPrinter.log", u"C:\\Temp\\POSPrinter.log", "a file below it"},
+        /* 2 */ {root + "/Temp/../x.log", u"C:\\x.log", "dot-dot inside the root"},
+        /* 3 */ {root + "/../x.log", std::nullopt, "dot-dot out of it"},
+        /* 4 */ {root + "x/a.log", std::nullopt, "a sibling whose name begins like the root's"},
+        /* 5 */ {"/etc/passwd", std::nullopt, "elsewhere"},
+        /* 6 */ {"Temp/a.log", std::nullopt, "relative"},
+        /* 7 */ {root + "/a\\b.log", std::nullopt, "a backslash in a name"},
+    };
+    for (size_t i = 0; i < std::size(toDrive); ++i) {
+        SCOPED_TRACE(::testing::Message() << "path row " << i << ": " << toDrive[i].source);
+        EXPECT_EQ(drivePathOfMachine(toDrive[i].path), toDrive[i].drive);
+    }
+}
+
+TEST_F(MessageBoxTest, AMachineDriveDialogAnswersDrivePaths)
+{
+    const std::string root = plat::machineRoot();
+    struct Row {
+        std::u16string answer;
+        std::u16string path;
+        const char* source;
+    } rows[] = {
+        /* 0 */ {plat::toUtf16(root + "/Temp/POSPrinter.log"), u"C:\\Temp\\POSPrinter.log", "below the root"},
+        /* 1 */ {u"C:\\Logs\\a.log", u"C:\\Logs\\a.log", "already a drive path"},
+        /* 2 */ {u"/etc/a.log", u"/etc/a.log", "outside the root: as chosen, no drive path"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
+        FileDialogRequest asked;
+        answerFileDialogsBy([&](const FileDialogRequest& r) -> std::optional<std::u16string> {
+            asked = r;
+            return rows[i].answer;
+        });
+        CFileDialog d(TRUE, u"log", u"POSPrinter.log");
+        d.UseMachineDrive();
+        d.m_ofn.lpstrInitialDir = u"C:\\Temp";
+        ASSERT_EQ(d.DoModal(), IDOK);
+        EXPECT_TRUE(asked.machineDrive);
+        EXPECT_EQ(asked.initialFolder, u"C:\\Temp");
+        EXPECT_EQ(d.GetPathName(), rows[i].path);
+    }
 }
 
 }   // namespace

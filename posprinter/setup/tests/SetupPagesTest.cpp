@@ -10,8 +10,10 @@
 #include "posprinter/models/f25ii/CPtrF25IILabelOptions.h"
 #include "posprinter/models/f47/CPtrF47Options.h"
 #include "posprinter/models/n613/CPtrN613Options.h"
+#include "posprinter/models/v13/CPtrV13Options.h"
 #include "posprinter/parts/tests/StoreFixture.h"
 #include "posprinter/setup/CPtrBitmapPage.h"
+#include "posprinter/setup/CPtrCHInteractive.h"
 #include "posprinter/setup/CPtrColorBitmapPage.h"
 #include "posprinter/setup/CPtrDefaultProperty.h"
 #include "posprinter/setup/CPtrDefaultValuePage.h"
@@ -19,10 +21,13 @@
 #include "posprinter/setup/CPtrGeneralPage.h"
 #include "posprinter/setup/CPtrLogPage.h"
 #include "posprinter/setup/CPtrModelPages.h"
+#include "posprinter/setup/CPtrOptionPage.h"
 #include "posprinter/setup/CPtrPaperWidthPage.h"
 #include "posprinter/setup/CPtrSlipPage.h"
-#include "posprinter/tests/PropertyDouble.h"
+#include "posprinter/setup/CPtrV13Pages.h"
+#include "posprinter/station/CPtrV13StReceiptProperty.h"
 #include "posprinter/setup/SetupResources.h"
+#include "posprinter/tests/PropertyDouble.h"
 
 #include <sys/stat.h>
 
@@ -204,6 +209,97 @@ TEST_F(SetupPages, StatusLogPath)
     }
 }
 
+TEST_F(SetupPages, StatusLogBrowseSeesTheMachineAsDriveC)
+{
+    const std::string root = plat::machineRoot();
+    struct Row {
+        std::u16string answer;   // what the person picked
+        const char16_t* shown;   // the edit afterwards
+        bool message;
+        const char* source;
+    } rows[] = {
+        /* 0 */ {plat::toUtf16(root + "/Temp/POSPrinter.log"), u"C:\\Temp\\POSPrinter.log", false,
+                 "a file below the machine root is taken as its drive path"},
+        /* 1 */ {u"C:\\Logs\\status.log", u"C:\\Logs\\status.log", false, "a drive path as it is"},
+        /* 2 */ {u"/var/log/status.log", u"C:\\POSPrinter.log", true, "outside the machine: message 9"},
+        /* 3 */ {plat::toUtf16(root + "/Temp/a b.log"), u"C:\\POSPrinter.log", true, "no safe file name"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
+        plat::ui::clearMessageBoxes();
+        plat::ui::FileDialogRequest asked;
+        plat::ui::answerFileDialogsBy(
+            [&](const plat::ui::FileDialogRequest& r) -> std::optional<std::u16string> {
+                asked = r;
+                return rows[i].answer;
+            });
+        auto o = options();
+        CPtrLogPage page(o.get());
+        run(page, [&](HWND sheet) {
+            press(page.m_hWnd, IDC_LOG_BROWSE);
+            EXPECT_EQ(plat::win::windowText(item(page, IDC_LOG_FILE)), rows[i].shown);
+            press(sheet, IDCANCEL);
+        });
+        plat::ui::answerFileDialogsBy(nullptr);
+        // The dialog opens on the folder of the path shown, in the machine's drive view.
+        EXPECT_TRUE(asked.machineDrive);
+        EXPECT_EQ(asked.initialFolder, u"C:");
+        EXPECT_EQ(asked.fileName, u"POSPrinter.log");
+        const auto boxes = plat::ui::messageBoxes();
+        ASSERT_EQ(boxes.size(), rows[i].message ? 1u : 0u);
+        if (rows[i].message) {
+            EXPECT_EQ(boxes[0].text, u"The file path is invalid.");
+        }
+    }
+}
+
+TEST_F(SetupPages, OptionsPageBoxes)
+{
+    struct Row {
+        const char16_t* names[3];   // null: absent
+        std::optional<DWORD> values[3];
+        bool shown[3];
+        std::optional<DWORD> written[3];
+        const char* source;
+    } rows[] = {
+        /* 0 */ {{u"Cutter", u"", u"Buzzer"},
+                 {1u, 1u, 0u},
+                 {true, false, true},
+                 {1u, 1u, 0u},
+                 "OptionName2 empty: the second box is hidden and Option2 not written"},
+        /* 1 */
+        {{u"Cutter", u"Buzzer", nullptr},
+         {0u, std::nullopt, 5u},
+         {true, true, false},
+         {0u, 1u, 5u},
+         "Option2 absent reads -1 and shows checked; OK writes 1"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
+        const char16_t* const nameKeys[] = {u"OptionName1", u"OptionName2", u"OptionName3"};
+        const char16_t* const valueKeys[] = {u"Option1", u"Option2", u"Option3"};
+        for (int k = 0; k < 3; ++k) {
+            dropValue(nameKeys[k]);
+            dropValue(valueKeys[k]);
+            if (rows[i].names[k]) regText(nameKeys[k], rows[i].names[k]);
+            if (rows[i].values[k]) regNumber(valueKeys[k], *rows[i].values[k]);
+        }
+        auto o = options();
+        CPtrOptionPage page(o.get());
+        const int boxes[] = {IDC_OPTION1, IDC_OPTION2, IDC_OPTION3};
+        run(page, [&](HWND sheet) {
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(IsWindowVisible(item(page, boxes[k])) != 0, rows[i].shown[k]) << "box " << k;
+                if (rows[i].shown[k]) {
+                    EXPECT_EQ(plat::win::windowText(item(page, boxes[k])), rows[i].names[k]);
+                }
+            }
+            press(sheet, IDOK);
+        });
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(stored(valueKeys[k]), rows[i].written[k]) << "option " << k + 1;
+    }
+}
+
 TEST_F(SetupPages, ColorValues)
 {
     struct Row {
@@ -330,6 +426,141 @@ TEST_F(SetupPages, PrintingPropertiesSpacing)
         EXPECT_EQ(stored(u"OptionDefaultRecFontIndex"), 0u);
         EXPECT_EQ(stored(u"OptionDefaultCharacterSet"), static_cast<DWORD>(d.GetPropertyNumber(8002, -1, 1)));
         EXPECT_EQ(stored(u"OptionDefaultSlpLineChars"), std::nullopt);
+    }
+}
+
+TEST_F(SetupPages, ARefusedWriteInTheWholeSheetIsSaidOnce)
+{
+    // Three pages shown, each with options to write: the first refusal keeps the sheet on its page.
+    auto o = options();
+    o->CreateSetupPages();
+    CPropertySheet* sheet = o->SetupSheet();
+    ASSERT_GE(sheet->GetPageCount(), 3);
+    plat::setRegistryIdentity({"somebody-else", {}, false});
+    bool stayed = false;
+    plat::ui::setModalHandler([&](HWND h) {
+        sheet->SetActivePage(1);
+        sheet->SetActivePage(2);
+        press(h, IDOK);
+        stayed = IsWindow(h) && IsWindowVisible(h);
+        if (IsWindow(h)) press(h, IDCANCEL);
+    });
+    sheet->DoModal();
+    plat::resetRegistryIdentity();
+    o->DestroySetupPages();
+    EXPECT_TRUE(stayed);
+    const auto boxes = plat::ui::messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, loadText(IDS_SETTINGS_NOT_SAVED));
+    EXPECT_EQ(stored(u"OptionPanel"), std::nullopt);
+}
+
+// The slip's endorsement font switch, on a store that says what it was asked.
+class EndorseStore : public ReceiptStore {
+public:
+    using ReceiptStore::ReceiptStore;
+    LONG SelectEndorseFont(LONG on, LONG* extended) override
+    {
+        asked.push_back(on);
+        return ReceiptStore::SelectEndorseFont(on, extended);
+    }
+    std::vector<LONG> asked;
+};
+
+TEST_F(SetupPages, TheEndorsementFontBoxSwitchesTheOpenDevice)
+{
+    // The common store has no second font set to switch to.
+    LONG extended = 0;
+    EXPECT_EQ(device().SelectEndorseFont(1, &extended), plat::opos::OPOS_E_ILLEGAL);
+    EXPECT_EQ(extended, plat::opos::OPOS_EX_NOT_SUPPORTED);
+
+    regNumber(u"OptionEndorseMultiFont", 1);
+    open<EndorseStore>();
+    auto& store = dynamic_cast<EndorseStore&>(device());
+    auto o = options();
+    {
+        CPtrSlipPage page(&m_holder, o.get());
+        run(page, [&](HWND sheet) {
+            ASSERT_TRUE(IsWindowVisible(item(page, IDC_ENDORSE_FONT)));
+            user::tick(item(page, IDC_ENDORSE_FONT), true);
+            user::tick(item(page, IDC_ENDORSE_FONT), false);
+            press(sheet, IDCANCEL);
+        });
+    }
+    // At once, and not undone by Cancel, which writes nothing.
+    EXPECT_EQ(store.asked, (std::vector<LONG>{1, 0}));
+    EXPECT_EQ(stored(u"OptionEndorseFont"), std::nullopt);
+
+    CPtrSlipPage page(&m_holder, o.get());
+    run(page, [&](HWND sheet) {
+        user::tick(item(page, IDC_ENDORSE_FONT), true);
+        press(sheet, IDOK);
+    });
+    EXPECT_EQ(store.asked, (std::vector<LONG>{1, 0, 1}));
+    EXPECT_EQ(stored(u"OptionEndorseFont"), 1u);
+}
+
+// The wide label receipt: the real station, whose paper width is free between 38 and 80 mm.
+class WideLabelStore : public CPtrCommonProperty {
+public:
+    using CPtrCommonProperty::CPtrCommonProperty;
+    LONG InitProperties(const std::u16string& deviceName) override
+    {
+        if (StationMissing(0)) SetStation(0, std::make_unique<CPtrV13StReceiptProperty>(0));
+        return CPtrCommonProperty::InitProperties(deviceName);
+    }
+};
+
+TEST_F(SetupPages, WideLabelPaperWidth)
+{
+    constexpr LONG kRecLineWidth = 8020;
+    struct Row {
+        std::optional<DWORD> width;
+        LONG paper;              // 0: the station's own (0x16: free width, normal paper)
+        const char16_t* typed;   // null: the shown width stays
+        const char16_t* shown;
+        bool closes;
+        std::optional<DWORD> widthStored, typeStored;
+        LONG lineWidth;   // RecLineWidth after the page, 0: not looked at
+        const char* source;
+    } rows[] = {
+        /* 0 */ {std::nullopt, 0, nullptr, u"80", true, 80u, 0u, 0, "absent: PaperWidthDefaultMm"},
+        /* 1 */ {100u, 0, nullptr, u"80", true, 80u, 0u, 0, "above the maximum: shown as the maximum"},
+        /* 2 */ {20u, 0, nullptr, u"38", true, 38u, 0u, 0, "below the minimum: shown as the minimum"},
+        /* 3 */
+        {std::nullopt, 0, u"58", u"80", true, 58u, 0u, (58 - 38) * 8 + 256,
+         "typed: the open device's line width follows at once"},
+        /* 4 */
+        {std::nullopt, 0, u"90", u"80", false, std::nullopt, std::nullopt, 0, "above 80: the range message"},
+        /* 5 */
+        {std::nullopt, 0x2, nullptr, u"80", true, std::nullopt, std::nullopt, 0,
+         "without bit 0x4 the width is greyed, without types the list too"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
+        for (const char16_t* v : {u"OptionPaperWidth", u"OptionPaperType"}) dropValue(v);
+        if (rows[i].width) regNumber(u"OptionPaperWidth", *rows[i].width);
+        plat::ui::clearMessageBoxes();
+        open<WideLabelStore>();
+        if (rows[i].paper) device().SetPropertyNumber(0x4002A, rows[i].paper, 0, 1);
+        m_holder = m_store.get();
+        CPtrV13Options o(kDevice, &m_holder);
+        CPtrV13PaperPage page(&m_holder, &o);
+        run(page, [&](HWND sheet) {
+            EXPECT_EQ(plat::win::windowText(item(page, IDC_V13_PAPER_WIDTH)), rows[i].shown);
+            EXPECT_EQ(IsWindowEnabled(item(page, IDC_V13_PAPER_WIDTH)) != 0, rows[i].paper == 0);
+            if (rows[i].paper == 0) {
+                EXPECT_EQ(plat::win::windowText(item(page, IDC_PAPER_TYPE)), u"Normal");
+            }
+            if (rows[i].typed) user::replaceText(item(page, IDC_V13_PAPER_WIDTH), rows[i].typed);
+            press(sheet, IDOK);
+        });
+        EXPECT_EQ(plat::ui::messageBoxes().size(), rows[i].closes ? 0u : 1u);
+        EXPECT_EQ(stored(u"OptionPaperWidth"), rows[i].widthStored);
+        EXPECT_EQ(stored(u"OptionPaperType"), rows[i].typeStored);
+        if (rows[i].lineWidth) {
+            EXPECT_EQ(device().GetPropertyNumber(kRecLineWidth, 0, 1), rows[i].lineWidth);
+        }
     }
 }
 
@@ -490,6 +721,189 @@ TEST_F(DoublePages, ModelFamiliesExtendTheSheet)
     }
 }
 
+TEST_F(DoublePages, Side2OptionsWithoutTwoSides)
+{
+    // One slip side: its values are stored for the back side too, whose controls are not shown.
+    m_double.SetPropertyNumber(8544, 1, 1, 1);
+    m_double.SetPropertyNumber(8555, 0, 1, 1);
+    m_double.SetPropertyString(1008004, u"40,50", 1, 1);
+    m_double.SetPropertyNumber(8026, 50, 1, 1);
+    m_double.SetPropertyNumber(8029, 30, 1, 1);
+    m_double.SetPropertyNumber(0x40005, 20, 1, 1);
+    m_double.SetPropertyNumber(0x40006, 60, 1, 1);
+    auto o = doubleOptions();
+    CPtrDefaultProperty page(&m_holder, o.get());
+    run(page, [&](HWND sheet) {
+        for (int id : {IDC_FACE_GROUP, IDC_BACK_GROUP, IDC_SLP2_LINE_CHARS, IDC_SLP2_SPACING})
+            EXPECT_FALSE(IsWindowVisible(item(page, id))) << "control " << id;
+        EXPECT_TRUE(IsWindowVisible(item(page, IDC_SLP_LINE_CHARS)));
+        EXPECT_EQ(plat::win::windowText(item(page, IDC_SLP_LINE_CHARS)), u"50");
+        press(sheet, IDOK);
+    });
+    EXPECT_EQ(stored(u"OptionDefaultSlpLineChars"), 50u);
+    EXPECT_EQ(stored(u"OptionDefaultSlpLineSpacing"), 30u);
+    EXPECT_EQ(stored(u"OptionDefaultSlpFontIndex"), 1u);
+    EXPECT_EQ(stored(u"OptionDefaultSlpLineCharsSide2"), 50u);
+    EXPECT_EQ(stored(u"OptionDefaultSlpLineSpacingSide2"), 30u);
+    EXPECT_EQ(stored(u"OptionDefaultSlpFontIndexSide2"), 1u);
+    EXPECT_EQ(m_double.GetPropertyNumber(8042, 1, 1), 0);   // SlpPrintSide never set
+}
+
+TEST_F(DoublePages, WideLabelAndLinerFreeSheets)
+{
+    using K = SetupPageKind;
+    struct Row {
+        bool linerFree;
+        LONG paper;
+        bool option1;
+        std::vector<K> pages;
+        const char* source;
+    } rows[] = {
+        /* 0 */
+        {false,
+         0x16,
+         true,
+         {K::General, K::Option, K::DefaultProperty, K::V13Paper},
+         "Paper bit 0x4: the wide label page after the common ones"},
+        /* 1 */
+        {false,
+         0x11,
+         false,
+         {K::General, K::PaperWidth, K::DefaultProperty},
+         "without bit 0x4: none of its own"},
+        /* 2 */
+        {true,
+         0x11,
+         true,
+         {K::General, K::V13LinerFreeOption, K::V13LinerFreePaperWidth},
+         "liner-free: Options and Paper replaced, Printing Properties removed"},
+        /* 3 */
+        {true,
+         0,
+         false,
+         {K::General, K::V13LinerFreeOption, K::V13LinerFreePaperWidth},
+         "liner-free: its pages also where the common ones were not added"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
+        dropValue(u"Option1");
+        if (rows[i].option1) regNumber(u"Option1", 0);
+        m_double.SetPropertyNumber(8527, 1, 0, 1);
+        m_double.SetPropertyNumber(0x4002A, rows[i].paper, 0, 1);
+        m_holder = &m_double;
+        std::unique_ptr<CPtrOptions> o;
+        if (rows[i].linerFree)
+            o = std::make_unique<CPtrV13LinerFreeOptions>(kDevice, &m_holder);
+        else
+            o = std::make_unique<CPtrV13Options>(kDevice, &m_holder);
+        o->CreateSetupPages();
+        EXPECT_EQ(o->SetupPageKinds(), rows[i].pages);
+        CPropertySheet* sheet = o->SetupSheet();
+        ASSERT_EQ(sheet->GetPageCount(), static_cast<int>(rows[i].pages.size()));
+        if (rows[i].linerFree) {
+            EXPECT_NE(dynamic_cast<CPtrV13LinerFreeOptionPage*>(sheet->GetPage(1)), nullptr);
+            EXPECT_NE(dynamic_cast<CPtrV13LinerFreePaperWidthPage*>(sheet->GetPage(2)), nullptr);
+        }
+        o->DestroySetupPages();
+    }
+}
+
+TEST_F(DoublePages, LinerFreeColumnMode)
+{
+    struct Row {
+        std::optional<DWORD> columnMode, option1, option2, paperIndex;
+        LONG mode, index;
+        const char* source;
+    } rows[] = {
+        /* 0 */ {std::nullopt, 1u, std::nullopt, 0u, 4, 0, "Option1 1 with paper index 0: mode 4"},
+        /* 1 */ {std::nullopt, 1u, 1u, 1u, 1, 2, "paper index 1 and Option2 1: mode 1, the index reads 2"},
+        /* 2 */ {std::nullopt, 0u, 1u, 1u, 1, 2, "paper index 1: Option1's value does not matter"},
+        /* 3 */ {std::nullopt, 0u, std::nullopt, 0u, 0, 0, "Option1 0 with index 0: mode 0"},
+        /* 4 */ {7u, 1u, std::nullopt, 0u, 0, 0, "OptionColumnMode above 4: 0"},
+        /* 5 */ {3u, 1u, 1u, 1u, 3, 1, "OptionColumnMode present: the older values are not read"},
+        /* 6 */ {std::nullopt, std::nullopt, 1u, 1u, 0, 1, "none of them: 0"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
+        const std::pair<const char16_t*, std::optional<DWORD>> values[] = {
+            {u"OptionColumnMode", rows[i].columnMode},
+            {u"Option1", rows[i].option1},
+            {u"Option2", rows[i].option2},
+            {u"OptionPaperIndex", rows[i].paperIndex}};
+        for (const auto& [name, value] : values) {
+            dropValue(name);
+            if (value) regNumber(name, *value);
+        }
+        m_holder = &m_double;
+        CPtrV13LinerFreeOptions o(kDevice, &m_holder);
+        LONG mode = -1, index = -1;
+        o.GetOption(38, &mode);
+        o.GetOption(5, &index);
+        EXPECT_EQ(mode, rows[i].mode);
+        EXPECT_EQ(index, rows[i].index);
+        EXPECT_EQ(stored(u"OptionPaperIndex"), rows[i].paperIndex);   // the key keeps its value
+    }
+}
+
+TEST_F(DoublePages, LinerFreeOptionsPage)
+{
+    regNumber(u"OptionColumnMode", 2);
+    m_holder = &m_double;
+    CPtrV13LinerFreeOptions o(kDevice, &m_holder);
+    CPtrV13LinerFreeOptionPage page(&o);
+    run(page, [&](HWND sheet) {
+        EXPECT_EQ(plat::ui::buttonState(item(page, IDC_COLUMN_30))->check, BST_CHECKED);
+        // Shown the other way up: "44 characters per line" at the top.
+        RECT top{}, bottom{};
+        GetWindowRect(item(page, IDC_COLUMN_44), &top);
+        GetWindowRect(item(page, IDC_COLUMN_DEFAULT), &bottom);
+        EXPECT_LT(top.top, bottom.top);
+        user::click(item(page, IDC_COLUMN_44));
+        press(sheet, IDOK);
+    });
+    EXPECT_EQ(stored(u"OptionColumnMode"), 4u);
+}
+
+TEST_F(DoublePages, LinerFreePaperPage)
+{
+    struct Row {
+        std::optional<DWORD> index;
+        const char16_t* shown;
+        int choose;   // -1: nothing chosen
+        DWORD indexStored;
+        const char* source;
+    } rows[] = {
+        /* 0 */ {std::nullopt, u"80.0[mm] : 552[dot] or 576[dot]", -1, 0, "absent: the first record"},
+        /* 1 */ {1u, u"58.0[mm] : 400[dot] or 420[dot]", -1, 1, "index 1"},
+        /* 2 */ {7u, u"", -1, 0, "index 7: no upper bound, nothing selected, OK stores 0"},
+        /* 3 */ {std::nullopt, u"80.0[mm] : 552[dot] or 576[dot]", 2, 2, "40 mm chosen"},
+    };
+    // Paper: narrow width, normal paper and Tackpad, which this page does not offer.
+    m_double.SetPropertyNumber(0x4002A, 0x811, 0, 1);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
+        dropValue(u"OptionPaperIndex");
+        dropValue(u"OptionPaperType");
+        if (rows[i].index) regNumber(u"OptionPaperIndex", *rows[i].index);
+        m_double.SetPropertyNumber(0x40004, -1, 0, 1);
+        m_holder = &m_double;
+        CPtrV13LinerFreeOptions o(kDevice, &m_holder);
+        CPtrV13LinerFreePaperWidthPage page(&m_holder, &o);
+        run(page, [&](HWND sheet) {
+            EXPECT_EQ(SendMessageW(item(page, IDC_PAPER_WIDTH), CB_GETCOUNT, 0, 0), 3);
+            EXPECT_EQ(plat::win::windowText(item(page, IDC_PAPER_WIDTH)), rows[i].shown);
+            EXPECT_EQ(SendMessageW(item(page, IDC_PAPER_TYPE), CB_GETCOUNT, 0, 0), 1);
+            EXPECT_EQ(plat::win::windowText(item(page, IDC_PAPER_TYPE)), u"Normal");
+            if (rows[i].choose >= 0) user::chooseItem(item(page, IDC_PAPER_WIDTH), rows[i].choose);
+            press(sheet, IDOK);
+        });
+        EXPECT_EQ(stored(u"OptionPaperIndex"), rows[i].indexStored);
+        EXPECT_EQ(stored(u"OptionPaperType"), 0u);
+        // A chosen width selects that paper record on the open device at once.
+        EXPECT_EQ(m_double.GetPropertyNumber(0x40004, 0, 1), rows[i].choose >= 0 ? rows[i].choose : -1);
+    }
+}
+
 TEST_F(DoublePages, GBModeAndMultiBytePages)
 {
     m_double.SetPropertyNumber(8548, 11, -1, 1);
@@ -579,6 +993,63 @@ TEST_F(DoublePages, F47PrintingPropertiesInTheCommonPlace)
     EXPECT_EQ(stored(u"OptionDefaultRecLineChars"), 42u);
     EXPECT_EQ(stored(u"OptionDefaultRecFontIndex"), 4u);
     EXPECT_EQ(stored(u"OptionDefaultRecLineSpacing"), 17u);
+}
+
+TEST_F(DoublePages, TheLogoToolButtonNeedsStoredImages)
+{
+    struct Row {
+        LONG receipt, slip;   // Bitmap of each station
+        bool enabled;
+        const char* source;
+    } rows[] = {
+        /* 0 */ {0x18, 0x18, false, "neither 0x200 nor 0x400 on both stations: greyed"},
+        /* 1 */ {0x200, 0, true, "0x200 on the receipt"},
+        /* 2 */ {0x10, 0x400, true, "0x400 on the slip"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
+        m_double.SetPropertyNumber(0x4000E, rows[i].receipt, 0, 1);
+        m_double.SetPropertyNumber(0x4000E, rows[i].slip, 1, 1);
+        auto o = doubleOptions();
+        CPtrBitmapPage page(kDevice, &m_holder, o.get(), plat::machineRoot());
+        run(page, [&](HWND sheet) {
+            EXPECT_EQ(IsWindowEnabled(item(page, IDC_LOGOTOOL)) != 0, rows[i].enabled);
+            press(sheet, IDCANCEL);
+        });
+    }
+}
+
+TEST_F(DoublePages, InteractiveCheckOnASlipOnlyPrinter)
+{
+    m_double.SetPropertyNumber(8544, 1, 1, 1);
+    CPtrCHInteractive dialog;
+    dialog.SetProperty(&m_double);
+    plat::ui::setModalHandler([&](HWND h) {
+        EXPECT_EQ(plat::ui::buttonState(GetDlgItem(h, IDC_HC_SLIP))->check, BST_CHECKED);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDC_HC_RECEIPT)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDC_HC_JOURNAL)));
+        user::click(GetDlgItem(h, IDOK));
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(m_double.GetPropertyString(plat::opos::PIDX_CheckHealthText, -1, 1),
+              u"Interactive HCheck: Canceled");
+}
+
+TEST(InteractiveCheckText, ResultNamesAndExtendedCodes)
+{
+    struct Row {
+        LONG result, extended;
+        const char16_t* text;
+    } rows[] = {
+        /* 0 */ {0, 0, u"OPOS_SUCCESS"},
+        /* 1 */ {114, 201, u"OPOS_E_EXTENDED, OPOS_EPTR_COVER_OPEN"},
+        /* 2 */ {114, 100006, u"OPOS_E_EXTENDED, OPOS_EPTR_AUTORECOVERABLE"},
+        /* 3 */ {106, 10019, u"OPOS_E_ILLEGAL, 10019 (0x00002723)"},   // outside the table
+        /* 4 */ {114, -1, u"OPOS_E_EXTENDED, -1 (0xffffffff)"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(CPtrCHInteractive::ResultText(rows[i].result, rows[i].extended), rows[i].text)
+            << "row " << i;
 }
 
 // The logo tool's starts, read back from the stand-in's record.
