@@ -33,7 +33,10 @@ const char* const kSecretKeys[] = {"Setting/NwDevInfo/OldPassword",
                                    "Setting/SnmpCfg/CommunityName/ReadWrite",
                                    "Setting/SnmpV3Cfg/ContextName",
                                    "Setting/ProxyInfo/ID",
-                                   "Setting/ProxyInfo/Password"};
+                                   "Setting/ProxyInfo/Password",
+                                   "Setting/IEEE802dot1XCfg/Eap/ClientAuth/UserId",
+                                   "Setting/IEEE802dot1XCfg/Eap/ClientAuth/Password",
+                                   "Setting/IEEE802dot1XCfg/Eap/ServerAuth/ServerId"};
 // Secrets of numbered entries: prefix, the entry's number from 1, suffix.
 struct IndexedSecret {
     const char* prefix;

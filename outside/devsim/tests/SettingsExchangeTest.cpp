@@ -170,7 +170,10 @@ TEST_F(Exchange, SealedKeysTravelAsEnvelopes)
     const std::string first = ask(command(0x02)), second = ask(command(0x02));
     EXPECT_EQ(first.find("till-4-shop-floor"), std::string::npos);
     EXPECT_EQ(valueIn(first, "Key").rfind("U2FsdGVkX1", 0), 0u) << "base64 of \"Salted__\"";
-    EXPECT_EQ(valueIn(first, "Password").rfind("U2FsdGVkX1", 0), 0u) << "the Wi-Fi Direct pass phrase";
+    EXPECT_EQ(valueIn(first.substr(first.find("\"WiFiDirect\"")), "Password").rfind("U2FsdGVkX1", 0), 0u)
+        << "the Wi-Fi Direct pass phrase";
+    EXPECT_EQ(valueIn(first, "UserId").rfind("U2FsdGVkX1", 0), 0u) << "the IEEE 802.1X user ID";
+    EXPECT_EQ(first.find("rc80t-till"), std::string::npos);
     EXPECT_NE(valueIn(first, "Key"), valueIn(second, "Key")) << "a fresh salt every read";
     EXPECT_EQ(valueIn(first, "Ssid"), "ShopFloor") << "other keys stay plain";
 

@@ -1,0 +1,353 @@
+#include "pages/Ieee8021xPage/IEEE8021XView.h"
+
+#include "pagekit/FrameworkUtil.h"
+#include "pagekit/LangBinding.h"
+#include "pagekit/QVJSONFormView.h"
+#include "platform/crypto/Crypto.h"
+#include "utility/include/HostMessages.h"
+#include "utility/include/IEngineManagerFaces.h"
+#include "utility/include/IRequestApp.h"
+#include "utility/include/PageContract.h"
+#include "utility/include/SharedAppInfo.h"
+
+using namespace ieee8021xpage;
+
+namespace {
+
+constexpr int kFragmentCertKind = 7;   // run mode 6: the statuses under the bare prefixes
+constexpr int kMethodFragmentOnly = 100;
+
+IDeviceJsonParser* settingsData(IDeviceInfoManager* info, int kind)
+{
+    IDeviceJsonParser* parser = nullptr;
+    if (!info || info->GetJOSNParser(kind, &parser) != pagekit::util::Ok) return nullptr;
+    return parser;
+}
+
+// The value of the chosen item; -1 while nothing is chosen.
+int chosenValue(const CComboBox& box)
+{
+    if (!box.m_hWnd) return -1;
+    const int at = box.GetCurSel();
+    return at < 0 ? -1 : static_cast<int>(box.GetItemData(at));
+}
+
+void choose(CComboBox& box, int value)
+{
+    if (box.m_hWnd) SelectComboItemByData(&box, static_cast<DWORD_PTR>(value));
+}
+
+int textLength(const CWnd& edit) { return edit.m_hWnd ? edit.GetWindowTextLength() : 0; }
+
+std::string typedText(const CWnd& edit)
+{
+    CString t;
+    edit.GetWindowText(t);
+    return pagekit::WideToUtf8(std::u16string(t.GetString()));
+}
+
+SecretBytes typedSecret(const CWnd& edit)
+{
+    CString t;
+    edit.GetWindowText(t);
+    std::string utf8 = pagekit::WideToUtf8(std::u16string(t.GetString()));
+    if (t.GetLength() > 0) plat::crypto::wipe(t.GetBuffer(), std::size_t(t.GetLength()) * sizeof(char16_t));
+    SecretBytes out(utf8);
+    plat::crypto::wipe(utf8.data(), utf8.size());
+    return out;
+}
+
+void showSecret(CWnd& edit, const SealedText& value)
+{
+    std::u16string wide =
+        value.known ? pagekit::Utf8ToWide(std::string(value.text.view())) : std::u16string();
+    edit.SetWindowText(wide.c_str());
+    plat::crypto::wipe(wide.data(), wide.size() * sizeof(char16_t));
+}
+
+// A sealed value that did not open stays unknown until the person types into its edit.
+void collectSecret(const CEdit& edit, SealedText& value)
+{
+    if (!value.known && !edit.GetModify()) return;
+    value.text = typedSecret(edit);
+    value.known = true;
+}
+
+}   // namespace
+
+CIEEE8021XView::CIEEE8021XView() : CNetworkPageView(PageTemplate(), std::u16string(kPage.section))
+{
+    onCommand(IDC_WIRED, CBN_SELCHANGE, [this] { OnSelchangeWiredLan(); });
+    onCommand(IDC_METHOD, CBN_SELCHANGE, [this] { OnSelchangeAuthMethod(); });
+}
+
+CIEEE8021XView::~CIEEE8021XView()
+{
+    for (pagekit::CertEntry& c : m_certificates) pagekit::WipeText(c.pkcs12Password);
+}
+
+void CIEEE8021XView::OnInitialUpdate()
+{
+    if (m_bReady) return;
+    m_bReady = true;
+    CNetworkPageView::OnInitialUpdate();
+    m_wired.SubclassDlgItem(IDC_WIRED, this);
+    m_method.SubclassDlgItem(IDC_METHOD, this);
+    m_validation.SubclassDlgItem(IDC_VALIDATION, this);
+    m_strength.SubclassDlgItem(IDC_STRENGTH, this);
+    m_userId.SubclassDlgItem(IDC_USER_ID, this);
+    m_password.SubclassDlgItem(IDC_PASSWORD, this);
+    m_anonymousName.SubclassDlgItem(IDC_ANONYMOUS, this);
+    m_serverId.SubclassDlgItem(IDC_SERVER_ID, this);
+    ApplyCaptions(m_pageTexts, m_hWnd);
+    SetListColumns(m_pageTexts, m_hWnd);
+    LoadSettings();
+    if (RunMode() == runmode::FileCert) {
+        HideSettingControls();
+    } else {
+        FillComboBoxes(m_pageTexts, m_hWnd);
+        for (CExEdit* e : {&m_userId, &m_password}) {
+            e->SetInputFlags(kExEditPrintable);
+            e->SetLengthLimit(1, kMaxTextLength);
+        }
+        for (CExEdit* e : {&m_anonymousName, &m_serverId}) {
+            e->SetInputFlags(kExEditPrintable);
+            e->SetLengthLimit(0, kMaxTextLength);
+        }
+    }
+    CreateCertificateFragment();
+}
+
+void CIEEE8021XView::HideSettingControls()
+{
+    ShowItems({IDC_WIRED_LABEL, IDC_WIRED, IDC_METHOD_LABEL, IDC_METHOD, IDC_STRENGTH_LABEL, IDC_STRENGTH,
+               IDC_CLIENT_GROUP, IDC_USER_ID_LABEL, IDC_USER_ID, IDC_PASSWORD_LABEL, IDC_PASSWORD,
+               IDC_ANONYMOUS_LABEL, IDC_ANONYMOUS, IDC_CERT_GROUP, IDC_SERVER_GROUP, IDC_VALIDATION_LABEL,
+               IDC_VALIDATION, IDC_SERVER_ID_LABEL, IDC_SERVER_ID},
+              false);
+}
+
+void CIEEE8021XView::CreateCertificateFragment()
+{
+    const bool fileCert = RunMode() == runmode::FileCert;
+    m_fragment = std::make_unique<CCASignedCertificateFragment>(fileCert ? certui::IDD_FRAGMENT
+                                                                         : certui::IDD_FRAGMENT_SMALL);
+    CString caption;
+    if (CWnd* group = GetDlgItem(IDC_CERT_GROUP)) group->GetWindowText(caption);
+    RECT place{};
+    if (CWnd* p = GetDlgItem(fileCert ? IDC_FRAGMENT_PLACE : IDC_CERT_GROUP)) {
+        p->GetWindowRect(&place);
+        ScreenToClient(&place);
+    }
+    IRequestApp* request = nullptr;
+    if (HWND host = HostWindow())
+        ::SendMessageW(host, WM_REQUEST_INTERFACE, reqif::Broker, reinterpret_cast<LPARAM>(&request));
+    if (m_certificates.size() < 3) m_certificates.resize(3);
+    const SharedAppInfo* block = SharedInfo();
+    const std::u16string captionText(caption.GetString());
+    const pagekit::CertItemNames names = pagekit::CertItemNamesFor("IEEE802dot1X");
+    const bool made = request || !block
+        ? m_fragment->Initialize(this, captionText, request, &m_certificates, names)
+        : m_fragment->InitializeFromFolder(this, captionText, std::u16string(block->szLangFolder),
+                                           block->nLangId, &m_certificates, names);
+    if (!made) return;
+    RECT own{};
+    m_fragment->GetWindowRect(&own);
+    m_fragment->MoveWindow(place.left, place.top, own.right - own.left, own.bottom - own.top, TRUE);
+    m_fragment->ShowWindow(SW_SHOW);
+}
+
+void CIEEE8021XView::ReadCertificates(const pagekit::JsonParserRef& data)
+{
+    if (m_certificates.size() < 3) m_certificates.resize(3);
+    for (pagekit::CertEntry& c : m_certificates) pagekit::CCertSlotSet::ClearChoice(c);
+    data.ReadCertStatuses(RunMode() == runmode::File ? kFragmentCertKind : pagekit::certkind::Ieee8021x,
+                          m_certificates);
+}
+
+int CIEEE8021XView::LoadSettings()
+{
+    IDeviceJsonParser* parser = settingsData(m_pDeviceInfo, 0);
+    if (parser) m_found = LoadIeee8021xSettings(pagekit::JsonParserRef(parser), m_current);
+    m_saved = m_current;
+    m_savedFound = m_found;
+    if (m_certificates.empty() || m_reloadCertificates) {
+        if (parser) ReadCertificates(pagekit::JsonParserRef(parser));
+        m_reloadCertificates = false;
+        if (m_fragment) m_fragment->RefreshRows();
+    }
+    return 1;
+}
+
+int CIEEE8021XView::BuildRequest(int kind)
+{
+    PutPasswordIntoRequest();
+    IDeviceJsonParser* parser = settingsData(m_pDeviceInfo, kind);
+    if (parser && m_found) StoreIeee8021xSettings(m_current, pagekit::JsonParserRef(parser));
+    return 1;
+}
+
+void CIEEE8021XView::ShowSettings()
+{
+    if (!m_hWnd) return;
+    const EapSettings& e = m_current.eap;
+    choose(m_wired, m_current.wired);
+    choose(m_method, e.method);
+    showSecret(m_userId, e.userId);
+    showSecret(m_password, e.password);
+    m_anonymousName.SetWindowText(pagekit::Utf8ToWide(e.anonymousName).c_str());
+    choose(m_validation, e.certificateValidation);
+    showSecret(m_serverId, e.serverId);
+    choose(m_strength, e.strength);
+}
+
+void CIEEE8021XView::CollectSettings()
+{
+    if (!m_hWnd || RunMode() == runmode::FileCert) return;
+    auto take = [](const CComboBox& box, int& field) {
+        if (const int v = chosenValue(box); v >= 0) field = v;
+    };
+    take(m_wired, m_current.wired);
+    if (!EapInUse(m_current.wired, m_current.wifiEnterprise)) return;
+    EapSettings& e = m_current.eap;
+    take(m_method, e.method);
+    collectSecret(m_userId, e.userId);
+    if (MethodSendsPassword(e.method)) collectSecret(m_password, e.password);
+    if (MethodSendsAnonymousName(e.method)) e.anonymousName = typedText(m_anonymousName);
+    take(m_validation, e.certificateValidation);
+    collectSecret(m_serverId, e.serverId);
+    take(m_strength, e.strength);
+}
+
+int CIEEE8021XView::CommitSettings()
+{
+    m_saved = m_current;
+    m_savedFound = m_found;
+    return 1;
+}
+
+int CIEEE8021XView::IsModified()
+{
+    CollectSettings();
+    if (IsIeee8021xModified(m_current, m_saved)) return 1;
+    return m_fragment ? m_fragment->HasChanges() : 0;
+}
+
+bool CIEEE8021XView::IsValid()
+{
+    if (!m_hWnd || RunMode() == runmode::FileCert) return true;
+    EapInput in;
+    in.wired = chosenValue(m_wired) >= 0 ? chosenValue(m_wired) : m_current.wired;
+    in.method = chosenValue(m_method) >= 0 ? chosenValue(m_method) : m_current.eap.method;
+    in.userIdLength = std::size_t(textLength(m_userId));
+    in.passwordLength = std::size_t(textLength(m_password));
+    in.anonymousNameLength = std::size_t(textLength(m_anonymousName));
+    in.userIdUnknown = !m_current.eap.userId.known && !m_userId.GetModify();
+    return IsEapInputValid(in, m_current.wifiEnterprise);
+}
+
+int CIEEE8021XView::FinishBatchSave(INT_PTR result)
+{
+    const int mode = RunMode();
+    if (result == 1 && (mode == runmode::Reserved4 || mode == runmode::FileCert) && !m_certificates.empty())
+        if (IDeviceJsonParser* parser = settingsData(m_pDeviceInfo, 0))
+            pagekit::JsonParserRef(parser).WriteCertStatuses(pagekit::certkind::Ieee8021x, m_certificates);
+    LoadSettings();
+    return 1;
+}
+
+void CIEEE8021XView::OnActivatePage()
+{
+    CNetworkPageView::OnActivatePage();
+    m_saved = m_current;
+    m_savedFound = m_found;
+    OnSelchangeWiredLan();
+    if (m_fragment) m_fragment->RefreshRows();
+}
+
+int CIEEE8021XView::CheckPageData()
+{
+    const int mode = RunMode();
+    if (mode == runmode::Reserved4 || mode == runmode::FileCert) return pageresult::Done;
+    return m_found ? pageresult::Done : pageresult::NotListed;
+}
+
+void CIEEE8021XView::EnableFragment(bool listAndImport, bool deleteToo)
+{
+    if (!m_fragment || !m_fragment->m_hWnd) return;
+    for (int id : {certui::IDC_FRAGMENT_LIST, certui::IDC_FRAGMENT_IMPORT})
+        if (CWnd* c = m_fragment->GetDlgItem(id)) c->EnableWindow(listAndImport);
+    if (!deleteToo) return;
+    for (int id : {certui::IDC_FRAGMENT_GROUP, certui::IDC_FRAGMENT_DELETE})
+        if (CWnd* c = m_fragment->GetDlgItem(id)) c->EnableWindow(listAndImport);
+}
+
+void CIEEE8021XView::OnSelchangeWiredLan()
+{
+    if (!m_hWnd) return;
+    if (RunMode() == runmode::FileCert) return EnableFragment(true, false);
+    const bool on = EapInUse(chosenValue(m_wired), m_current.wifiEnterprise);
+    EnableItems({IDC_METHOD_LABEL, IDC_METHOD, IDC_STRENGTH_LABEL, IDC_STRENGTH, IDC_CLIENT_GROUP,
+                 IDC_USER_ID_LABEL, IDC_USER_ID, IDC_PASSWORD_LABEL, IDC_PASSWORD, IDC_ANONYMOUS_LABEL,
+                 IDC_ANONYMOUS, IDC_SERVER_GROUP, IDC_VALIDATION_LABEL, IDC_VALIDATION, IDC_SERVER_ID_LABEL,
+                 IDC_SERVER_ID, IDC_CERT_GROUP},
+                on);
+    if (on) UpdateAuthMethodControls(chosenValue(m_method));
+}
+
+void CIEEE8021XView::OnSelchangeAuthMethod()
+{
+    if (RunMode() == runmode::FileCert) return EnableFragment(true, false);
+    UpdateAuthMethodControls(chosenValue(m_method));
+}
+
+void CIEEE8021XView::UpdateAuthMethodControls(int method)
+{
+    if (method == kMethodFragmentOnly) return EnableFragment(true, false);
+    const bool known = method >= eap::Tls && method <= eap::Ttls;
+    EnableItems({IDC_PASSWORD_LABEL, IDC_PASSWORD}, MethodSendsPassword(method));
+    EnableItems({IDC_ANONYMOUS_LABEL, IDC_ANONYMOUS}, MethodSendsAnonymousName(method));
+    if (known) m_password.SetLengthLimit(MethodSendsPassword(method) ? 1 : 0, kMaxTextLength);
+    if (method == eap::Tls) EnableItems({IDC_CERT_GROUP}, true);
+    // No method chosen yet leaves the certificates as they are; a value the list cannot hold
+    // closes them.
+    if (!known && method != -1) EnableFragment(false, true);
+}
+
+int CIEEE8021XViewCtrl::CallFunction(int code, INT_PTR data)
+{
+    CIEEE8021XView* v = GetView();
+    if (!v) return code == pagefn::ListCheck ? pageresult::NotListed : pageresult::NoFunction;
+    CCASignedCertificateFragment* f = v->Fragment();
+    switch (code) {
+    case pagefn::ListCheck: return v->CheckPageData();
+    case pagefn::Backup: return v->BackupSettings(data);
+    case pagefn::TakeCertCommands: {
+        const auto* pair = reinterpret_cast<const CertCommandBuffer*>(data);
+        if (!pair || !pair->buffer) return pageresult::InvalidInput;
+        return f ? f->TakeCommandBytes(pair->buffer, pair->capacity) : pagekit::certslot::NothingLeft;
+    }
+    case pagefn::ResetCertSteps:
+        if (f) f->ResetSteps();
+        return 1;
+    case pagefn::NextCertImportCommand:
+        return f ? f->BuildNextImportCommand(v->DeviceInfo(), reinterpret_cast<DWORD*>(data))
+                 : pagekit::certslot::NothingLeft;
+    case pagefn::NextCertExportCommand:
+        return f ? f->BuildNextExportCommand(v->DeviceInfo(), reinterpret_cast<DWORD*>(data))
+                 : pagekit::certslot::NothingLeft;
+    case pagefn::CertNoOp:
+    case pagefn::TakesPartInBatch: return 1;
+    case pagefn::BatchBuild: {
+        const int r = v->BuildBatchRequest();
+        v->SetReloadCertificates();
+        return r;
+    }
+    case pagefn::BatchStep36: return f ? f->UploadPending(v->DeviceInfo()) : 1;
+    case pagefn::BatchStep37: return f ? f->DeletePending(v->DeviceInfo()) : 1;
+    case pagefn::BatchRefresh: v->FinishBatchSave(data); return 1;
+    case pagefn::Activate: v->OnActivatePage(); return 1;
+    case pagefn::SaveIfChanged: return v->CheckAndStore();
+    default: return pageresult::NoFunction;
+    }
+}
