@@ -1,6 +1,7 @@
 // PosUtility as a person starts it to make a certificate settings file (run mode 7, no printer),
-// on the offscreen presentation: the menu tree lists the IPsec page alone and the page shows only
-// its certificate fragment, where the IPsec frame is, as the picture of the main frame shows.
+// on the offscreen presentation: the menu tree lists the IPsec page first with the other
+// certificate pages, and the page shows only its certificate fragment, where the IPsec frame is,
+// as the picture of the main frame shows.
 #include "platform/gdi/Image.h"
 #include "utility/frame/tests/UtilityOnDevsim.h"
 
@@ -39,9 +40,10 @@ TEST(IpsecPageFileMode, ShowsOnlyTheCertificateFragment)
                               std::filesystem::copy_options::overwrite_existing);
     auto pic = plat::gdi::loadPng(picture);
     ASSERT_TRUE(pic);
-    // The menu tree: the heading and the page's line below it, selected, and nothing further.
+    // The menu tree: the heading and the page's line below it, selected; the lines of the other
+    // certificate pages follow it (at most three), and nothing further.
     EXPECT_GT(darkPixels(*pic, 2, 79, 198, 91), 1500) << picture;
-    EXPECT_EQ(darkPixels(*pic, 10, 92, 190, 560), 0) << picture;
+    EXPECT_EQ(darkPixels(*pic, 10, 140, 190, 560), 0) << picture;
     // The fragment at the top left of the page pane: its caption, the three rows, its buttons.
     EXPECT_GT(darkPixels(*pic, 205, 68, 300, 82), 100) << picture;
     EXPECT_GT(darkPixels(*pic, 215, 104, 430, 140), 600) << picture;
