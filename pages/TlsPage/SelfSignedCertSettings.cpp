@@ -1,0 +1,3 @@
+#include "pages/TlsPage/SelfSignedCertSettings.h"
+
+namespace tlspage {}   // namespace tlspage
