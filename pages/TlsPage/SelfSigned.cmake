@@ -11,3 +11,11 @@ pos_test(pages_SelfSignedCertDlgTest SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/Sel
 if(POS_SANITIZE OR POS_FUZZ)
   target_compile_options(tlspage_selfsigned PRIVATE -fno-sanitize=vptr)
 endif()
+# The dialog in pictures.
+if(TARGET platform_ui_qt)
+  pos_program(selfsignedshots SOURCES ${CMAKE_CURRENT_LIST_DIR}/SelfSignedCertShots.cpp
+              LINKS tlspage_selfsigned pagekit platform_ui_qt)
+  pos_test(pages_SelfSignedCertPicture SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/SelfSignedCertPicture.cpp
+           LINKS platform_gdi platform_base)
+  add_dependencies(pages_SelfSignedCertPicture selfsignedshots)
+endif()
