@@ -344,6 +344,31 @@ TEST_F(SelfSignedRenewal, ApplyWithRenewalKeysMakesTheCertificate)
     EXPECT_EQ(item("SelfSignedCertPem"), second);
 }
 
+// Every key size text the printer offers names its key and hash.
+TEST_F(SelfSignedRenewal, EveryKeySizeMakesItsKeyAndHash)
+{
+    const struct {
+        const char* keySize;
+        const char* publicKey;
+        const char* signature;
+    } rows[] = {
+        /* 0 */ {"RSA 1024bit - SHA-1", "rsaEncryption 1024 bit", "sha1WithRSAEncryption"},
+        /* 1 */ {"RSA 2048bit - SHA-256", "rsaEncryption 2048 bit", "sha256WithRSAEncryption"},
+        /* 2 */ {"RSA 3072bit - SHA-256", "rsaEncryption 3072 bit", "sha256WithRSAEncryption"},
+        /* 3 */ {"EC 256bit - SHA-256", "id-ecPublicKey 256 bit", "ecdsa-with-SHA256"},
+        /* 4 */ {"RSA 4096bit - SHA-384", "rsaEncryption 4096 bit", "sha384WithRSAEncryption"},
+        /* 5 */ {"EC 384bit - SHA-384", "id-ecPublicKey 384 bit", "ecdsa-with-SHA384"},
+        /* 6 */ {"EC 521bit - SHA-512", "id-ecPublicKey 521 bit", "ecdsa-with-SHA512"},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        ASSERT_EQ(apply(renewal(rows[i].keySize, "printer1", "2026-12-19 00:00:00", "1")), '0')
+            << "row " << i;
+        EXPECT_EQ(setting(kSelfSignedStatus + "SubjectPublicKeyInfo"), rows[i].publicKey) << "row " << i;
+        EXPECT_EQ(setting(kSelfSignedStatus + "SignatureAlgorithm"), rows[i].signature) << "row " << i;
+        EXPECT_EQ(setting(kRenewal + "KeySize"), rows[i].keySize) << "row " << i;
+    }
+}
+
 TEST_F(SelfSignedRenewal, RequestsItCannotMakeAreRefusedWhole)
 {
     struct Row {
