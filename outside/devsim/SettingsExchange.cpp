@@ -352,7 +352,9 @@ bool carriesRenewal(const std::map<std::string, std::string>& values)
 bool storeSelfSigned(Impl& s, SelfSignedOutcome& made)
 {
     auto cert = sealEnvelope(passPhraseOf(s), made.certificatePem);
-    auto key = sealEnvelope(passPhraseOf(s), std::string(made.keyPem.view()));
+    std::string keyText(made.keyPem.view());
+    auto key = sealEnvelope(passPhraseOf(s), keyText);
+    OPENSSL_cleanse(keyText.data(), keyText.size());
     made.keyPem.clear();
     if (!cert || !key) return false;
     const std::string prefix = std::string(kBlockPrefix) + kNetworkCategory + "/";
