@@ -112,4 +112,75 @@ TEST_F(TlsPageOnDevsim, ShowsThePrintersSettings)
     EXPECT_GT(pagestest::darkPixels(frame, 220, 90, 900, 700), 600) << frame;
 }
 
+// The printer's CA-signed server certificate: imported from files openssl made, kept unused
+// with the self-signed certificate chosen, marked for deletion and restored, then presented.
+TEST_F(TlsPageOnDevsim, ACaSignedCertificateIsImportedDeletedRestoredAndPresented)
+{
+    certtest::TestCertFiles files;
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(open());
+    std::vector<std::string> chosen = {files.path("client.pem"), files.path("client.key"), files.path("ca.pem")};
+    plat::ui::answerFileDialogsBy([&](const plat::ui::FileDialogRequest&) -> std::optional<std::u16string> {
+        if (chosen.empty()) return std::nullopt;
+        const std::u16string next = plat::toUtf16(chosen.front());
+        chosen.erase(chosen.begin());
+        return next;
+    });
+    plat::ui::setModalHandler([](HWND d) {
+        plat::ui::setModalHandler(nullptr);
+        user::chooseItemText(find::control(d, certui::IDC_IMPORT_KIND), u"PEM/DER");
+        for (int id : {certui::IDC_IMPORT_CERT_BROWSE, certui::IDC_IMPORT_KEY_BROWSE, certui::IDC_IMPORT_CA1_BROWSE})
+            user::click(find::control(d, id));
+        HWND ok = find::control(d, certui::IDC_IMPORT_OK);
+        user::click(::IsWindowEnabled(ok) ? ok : find::control(d, IDCANCEL));
+    });
+    user::click(fragmentControl(certui::IDC_FRAGMENT_IMPORT));
+    plat::ui::answerFileDialogsBy(nullptr);
+    EXPECT_EQ(listText(fragmentControl(certui::IDC_FRAGMENT_LIST), 0, 1), u"Import pending");
+    EXPECT_TRUE(::IsWindowEnabled(control(IDC_SERVER_CERT)));
+    EXPECT_EQ(selected(control(IDC_SERVER_CERT)), u"CA-signed Certificate") << "the import selects it";
+
+    // Stored with the self-signed certificate still presented: the new one is unused.
+    ASSERT_TRUE(user::chooseItemText(control(IDC_SERVER_CERT), u"Self-signed Certificate"));
+    ASSERT_NE(selectPage(u"IpAddressPage.dll"), nullptr);
+    auto boxes = pressBatchSave();
+    const std::string status = "Setting/CertSts/OwnCert/SslTls/ServerCert/Status";
+    ASSERT_TRUE(pumpUntil([&] { return m_printer->setting(status) == std::optional<std::string>("Unused"); }));
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, u"The settings were saved.");
+    EXPECT_EQ(m_printer->setting("Setting/CertSts/OwnCert/SslTls/CACert1/Status"), std::optional<std::string>("Unused"));
+
+    ASSERT_NO_FATAL_FAILURE(open());
+    HWND rows = fragmentControl(certui::IDC_FRAGMENT_LIST);
+    HWND del = fragmentControl(certui::IDC_FRAGMENT_DELETE);
+    EXPECT_EQ(listText(rows, 0, 1), u"Unused");
+    EXPECT_EQ(selected(control(IDC_SERVER_CERT)), u"Self-signed Certificate");
+    EXPECT_TRUE(::IsWindowEnabled(control(IDC_SERVER_CERT)));
+    ASSERT_TRUE(::IsWindowEnabled(del));
+    user::click(del);
+    EXPECT_EQ(listText(rows, 0, 1), u"Delete pending");
+    EXPECT_FALSE(::IsWindowEnabled(control(IDC_SERVER_CERT))) << "marked for deletion";
+    EXPECT_EQ(selected(control(IDC_SERVER_CERT)), u"Self-signed Certificate");
+    user::click(del);
+    EXPECT_EQ(listText(rows, 0, 1), u"Unused");
+    EXPECT_TRUE(::IsWindowEnabled(control(IDC_SERVER_CERT))) << "the mark withdrawn";
+    EXPECT_EQ(selected(control(IDC_SERVER_CERT)), u"CA-signed Certificate");
+    const std::string picture = g_presentation->latestFramePicture();
+    ASSERT_FALSE(picture.empty());
+    keep(picture, "tls-page-ca-signed.png");
+
+    // Presented: the printer uses it, and a certificate in use cannot be deleted.
+    ASSERT_NE(selectPage(u"IpAddressPage.dll"), nullptr);
+    boxes = pressBatchSave();
+    ASSERT_TRUE(pumpUntil([&] { return m_printer->setting(status) == std::optional<std::string>("Used"); }));
+    EXPECT_EQ(m_printer->setting("Setting/SslTlsCfg/ServerCert"), std::optional<std::string>("CASignedCert"));
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, u"The settings were saved.");
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(listText(fragmentControl(certui::IDC_FRAGMENT_LIST), 0, 1), u"Used");
+    EXPECT_FALSE(::IsWindowEnabled(fragmentControl(certui::IDC_FRAGMENT_DELETE)));
+    EXPECT_EQ(selected(control(IDC_SERVER_CERT)), u"CA-signed Certificate");
+    EXPECT_TRUE(::IsWindowEnabled(control(IDC_SERVER_CERT)));
+}
+
 }   // namespace
