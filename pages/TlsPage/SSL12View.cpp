@@ -160,9 +160,10 @@ void CSSL12View::FillSummary()
     m_summary.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     SelfSignedSummaryValues v;
     v.keySize = m_current.selfSigned.keySize;
-    v.commonName = m_current.selfSigned.commonNames;
+    v.commonName = m_current.selfSigned.commonName;
+    v.organisation = m_current.selfSigned.organization;
     v.notBefore = m_current.selfSigned.notBefore;
-    v.validityYears = m_current.selfSigned.validityYears;
+    v.validityYears = m_current.selfSigned.validityPeriod;
     const SummaryRows rows = BuildSummaryRows(m_pageTexts, v);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         m_summary.InsertItem(int(i), rows[i].first.c_str());
@@ -213,6 +214,7 @@ int CSSL12View::LoadSettings()
 {
     IDeviceJsonParser* parser = settingsData(m_pDeviceInfo, 0);
     m_current.loaded = parser && LoadTlsSettings(pagekit::JsonParserRef(parser), m_current.tls);
+    if (m_current.loaded) LoadSelfSignedSettings(pagekit::JsonParserRef(parser), m_current.selfSigned);
     m_redirectClicked = false;
     m_kept = m_current;
     if (m_certificates.empty() || m_reloadCertificates) {
@@ -227,14 +229,20 @@ int CSSL12View::BuildRequest(int kind)
 {
     PutPasswordIntoRequest();
     IDeviceJsonParser* parser = settingsData(m_pDeviceInfo, kind);
-    if (parser && m_current.loaded) StoreTlsSettings(m_current.tls, pagekit::JsonParserRef(parser));
+    if (!parser || !m_current.loaded) return 1;
+    StoreTlsSettings(m_current.tls, pagekit::JsonParserRef(parser));
+    StoreSelfSignedSettings(m_current.selfSigned, pagekit::JsonParserRef(parser));
     return 1;
 }
 
 int CSSL12View::BuildBatchRequest()
 {
+    const bool renewal = m_current.loaded && m_current.selfSigned.renewalRequested;
     const int r = CNetworkPageView::BuildBatchRequest();
-    if (r == 1) m_current.loaded = false;
+    if (r == 1) {
+        m_renewalSent = renewal;
+        m_current.loaded = false;
+    }
     return r;
 }
 
@@ -284,7 +292,7 @@ int CSSL12View::IsModified()
 {
     CollectSettings();
     if (!SameTlsSettings(m_current.tls, m_kept.tls)) return 1;
-    if (!(m_current.selfSigned == m_kept.selfSigned)) return 1;
+    if (!SameSelfSignedSettings(m_current.selfSigned, m_kept.selfSigned)) return 1;
     return m_fragment ? m_fragment->HasChanges() : 0;
 }
 
@@ -294,6 +302,12 @@ int CSSL12View::FinishBatchSave(INT_PTR result)
     if (result == 1 && (mode == runmode::Reserved4 || mode == runmode::FileCert) && !m_certificates.empty())
         if (IDeviceJsonParser* parser = settingsData(m_pDeviceInfo, 0))
             pagekit::JsonParserRef(parser).WriteCertStatuses(pagekit::certkind::SslTls, m_certificates);
+    // A renewal the write carried is done once it succeeded, so later saves make no new one.
+    if (m_renewalSent) {
+        FinishSelfSignedRenewal(m_current.selfSigned, int(result));
+        FinishSelfSignedRenewal(m_kept.selfSigned, int(result));
+    }
+    m_renewalSent = false;
     LoadSettings();
     return 1;
 }
@@ -340,6 +354,7 @@ void CSSL12View::OnClickedEditSelfSigned()
 {
     if (!runSelfSignedDialog) return;
     if (runSelfSignedDialog(*this, m_current.selfSigned) != IDOK) return;
+    if (m_current.selfSigned.renewalRequested) selectData(m_serverCert, kSelfSigned);
     FillSummary();
 }
 

@@ -96,6 +96,7 @@ private:
     tlspage::CSelfSignedExport m_export;
     bool m_reloadCertificates = false;
     bool m_redirectClicked = false;   // the redirect box was clicked since the last read
+    bool m_renewalSent = false;       // the last batch write carried a renewal
     bool m_bReady = false;
 };
 

@@ -19,7 +19,8 @@ using namespace tlspage;
 namespace user = plat::ui::user;
 namespace find = plat::ui::find;
 
-pagestest::Presentation* g_presentation = pagestest::Presentation::add("tlspageshots", "pages_TlsPageOnDevsim");
+pagestest::Presentation* g_presentation =
+    pagestest::Presentation::add("tlspageshots", "pages_TlsPageOnDevsim");
 
 std::u16string listText(HWND list, int row, int column)
 {
@@ -119,7 +120,8 @@ TEST_F(TlsPageOnDevsim, ACaSignedCertificateIsImportedDeletedRestoredAndPresente
     certtest::TestCertFiles files;
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(open());
-    std::vector<std::string> chosen = {files.path("client.pem"), files.path("client.key"), files.path("ca.pem")};
+    std::vector<std::string> chosen = {files.path("client.pem"), files.path("client.key"),
+                                       files.path("ca.pem")};
     plat::ui::answerFileDialogsBy([&](const plat::ui::FileDialogRequest&) -> std::optional<std::u16string> {
         if (chosen.empty()) return std::nullopt;
         const std::u16string next = plat::toUtf16(chosen.front());
@@ -129,7 +131,8 @@ TEST_F(TlsPageOnDevsim, ACaSignedCertificateIsImportedDeletedRestoredAndPresente
     plat::ui::setModalHandler([](HWND d) {
         plat::ui::setModalHandler(nullptr);
         user::chooseItemText(find::control(d, certui::IDC_IMPORT_KIND), u"PEM/DER");
-        for (int id : {certui::IDC_IMPORT_CERT_BROWSE, certui::IDC_IMPORT_KEY_BROWSE, certui::IDC_IMPORT_CA1_BROWSE})
+        for (int id :
+             {certui::IDC_IMPORT_CERT_BROWSE, certui::IDC_IMPORT_KEY_BROWSE, certui::IDC_IMPORT_CA1_BROWSE})
             user::click(find::control(d, id));
         HWND ok = find::control(d, certui::IDC_IMPORT_OK);
         user::click(::IsWindowEnabled(ok) ? ok : find::control(d, IDCANCEL));
@@ -145,10 +148,12 @@ TEST_F(TlsPageOnDevsim, ACaSignedCertificateIsImportedDeletedRestoredAndPresente
     ASSERT_NE(selectPage(u"IpAddressPage.dll"), nullptr);
     auto boxes = pressBatchSave();
     const std::string status = "Setting/CertSts/OwnCert/SslTls/ServerCert/Status";
-    ASSERT_TRUE(pumpUntil([&] { return m_printer->setting(status) == std::optional<std::string>("Unused"); }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return m_printer->setting(status) == std::optional<std::string>("Unused"); }));
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text, u"The settings were saved.");
-    EXPECT_EQ(m_printer->setting("Setting/CertSts/OwnCert/SslTls/CACert1/Status"), std::optional<std::string>("Unused"));
+    EXPECT_EQ(m_printer->setting("Setting/CertSts/OwnCert/SslTls/CACert1/Status"),
+              std::optional<std::string>("Unused"));
 
     ASSERT_NO_FATAL_FAILURE(open());
     HWND rows = fragmentControl(certui::IDC_FRAGMENT_LIST);
