@@ -353,7 +353,10 @@ void CSSL12View::OnDeleted()
 void CSSL12View::OnClickedEditSelfSigned()
 {
     if (!runSelfSignedDialog) return;
-    if (runSelfSignedDialog(*this, m_current.selfSigned) != IDOK) return;
+    // The dialog works on a copy that only OK brings back.
+    SelfSignedCertSettings edited = m_current.selfSigned;
+    if (runSelfSignedDialog(*this, edited) != IDOK) return;
+    m_current.selfSigned = edited;
     if (m_current.selfSigned.renewalRequested) selectData(m_serverCert, kSelfSigned);
     FillSummary();
 }

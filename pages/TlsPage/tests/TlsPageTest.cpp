@@ -262,4 +262,59 @@ TEST_F(TlsPage, FunctionCodes)
     }
 }
 
+// The renewal the self-signed certificate's dialog asks for goes out with the next batch write
+// and ends with it when it succeeds, so the save after it sends no renewal keys.
+TEST_F(TlsPage, ARenewalGoesOutOnceAndEndsWithASuccessfulWrite)
+{
+    const std::string u = "Setting/CertCfg/SelfSignedCertUpdate/";
+    held()[kCfg + "ServerCert"] = "CASignedCert";
+    held()[kSts + "ServerCert/Status"] = "Unused";
+    held()[u + "KeySize"] = "RSA 2048bit - SHA-256";
+    held()[u + "Organization"] = "TALVO";
+    start();
+    EXPECT_EQ(cell(0, 1), u"RSA 2048bit - SHA-256");
+    EXPECT_EQ(cell(2, 1), u"TALVO");
+    int shown = 0;
+    m_view->runSelfSignedDialog = [&](CSSL12View&, SelfSignedCertSettings& r) -> INT_PTR {
+        ++shown;
+        r.renewalRequested = true;
+        r.keySize = 3;
+        r.commonName = "printer1,10.0.0.5";
+        r.notBefore = "2027-02-03 00:00:00";
+        r.validityPeriod = 3;
+        return IDOK;
+    };
+    user::click(item(IDC_EDIT_SELF_SIGNED));
+    ASSERT_EQ(shown, 1);
+    EXPECT_EQ(selected(IDC_SERVER_CERT), u"Self-signed Certificate")
+        << "a renewal presents the new certificate";
+    EXPECT_EQ(cell(0, 1), u"EC 256bit - SHA-256");
+    EXPECT_EQ(cell(1, 1), u"printer1,10.0.0.5");
+    EXPECT_EQ(cell(4, 1), u"3 year(s)");
+    EXPECT_EQ(m_view->IsModified(), 1);
+    EXPECT_EQ(store(), 1);
+    auto r = built();
+    EXPECT_EQ(r[kCfg + "ServerCert"], "SelfSignedCert");
+    EXPECT_EQ(r[u + "KeySize"], "EC 256bit - SHA-256");
+    EXPECT_EQ(r[u + "CommonName"], "printer1,10.0.0.5");
+    EXPECT_EQ(r[u + "NotBefore"], "2027-02-03 00:00:00");
+    EXPECT_EQ(r[u + "ValidityPreiod"], "3");
+    EXPECT_EQ(r.count(u + "Organization"), 0u);
+
+    m_ctrl->CallFunction(pagefn::BatchRefresh, -5000);
+    EXPECT_EQ(built().count(u + "KeySize"), 1u) << "a failed write keeps the request";
+    m_ctrl->CallFunction(pagefn::BatchRefresh, 1);
+    EXPECT_EQ(built().count(u + "KeySize"), 0u) << "the request ended with the write that carried it";
+    m_ctrl->CallFunction(pagefn::BatchRefresh, 1);
+    EXPECT_EQ(m_view->IsModified(), 0);
+
+    // Cancel changes nothing.
+    m_view->runSelfSignedDialog = [](CSSL12View&, SelfSignedCertSettings& r) -> INT_PTR {
+        r.renewalRequested = true;
+        return IDCANCEL;
+    };
+    user::click(item(IDC_EDIT_SELF_SIGNED));
+    EXPECT_EQ(m_view->IsModified(), 0);
+}
+
 }   // namespace
