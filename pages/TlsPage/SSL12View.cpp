@@ -1,5 +1,7 @@
 #include "pages/TlsPage/SSL12View.h"
 
+#include "pages/TlsPage/SelfSignedCertDlg.h"
+
 #include "pagekit/ExComboBox.h"
 #include "pagekit/FrameworkUtil.h"
 #include "pagekit/LangBinding.h"
@@ -54,6 +56,11 @@ CSSL12View::CSSL12View() : CNetworkPageView(PageTemplate(), std::u16string(kPage
 {
     onCommand(IDC_EDIT_SELF_SIGNED, [this] { OnClickedEditSelfSigned(); });
     onCommand(IDC_REDIRECT_BOX, [this] { m_redirectClicked = true; });
+    runSelfSignedDialog = [](CSSL12View& view, SelfSignedCertSettings& record) -> INT_PTR {
+        CSelfSignedCertificateDlg dlg(record, view.PageTexts(), settingsData(view.DeviceInfo(), 0),
+                                      view.GetMessageBox(), &view);
+        return dlg.DoModal();
+    };
 }
 
 CSSL12View::~CSSL12View()

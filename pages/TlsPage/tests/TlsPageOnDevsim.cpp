@@ -6,6 +6,7 @@
 #include "pages/tests/PagesOnDevsim.h"
 #include "platform/crypto/tests/TestCertFiles.h"
 
+#include "pages/TlsPage/SelfSignedCertDlg.h"
 #include "pages/TlsPage/TlsTemplates.h"
 #include "pagekit/CertDialogs.h"
 #include "pagekit/CertFragment.h"
@@ -40,6 +41,21 @@ std::u16string selected(HWND combo)
     char16_t buffer[128] = {};
     SendMessageW(combo, CB_GETLBTEXT, WPARAM(sel), reinterpret_cast<LPARAM>(buffer));
     return buffer;
+}
+
+// The newest picture whose name begins with prefix, after the presentation had idle moments.
+std::string pictureOf(const std::string& prefix)
+{
+    std::string newest;
+    for (int i = 0; i < 100 && newest.empty(); ++i) {
+        plat::uiqt::processPending();
+        plat::win::pumpingSleep(GetCurrentThreadId(), 50, 0, 0);
+        for (const auto& e : std::filesystem::directory_iterator(g_presentation->shots->path())) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind(prefix, 0) == 0 && e.path().string() > newest) newest = e.path().string();
+        }
+    }
+    return newest;
 }
 
 void keep(const std::string& picture, const std::string& name)
@@ -111,6 +127,25 @@ TEST_F(TlsPageOnDevsim, ShowsThePrintersSettings)
     ASSERT_FALSE(frame.empty());
     keep(frame, "tls-page.png");
     EXPECT_GT(pagestest::darkPixels(frame, 220, 90, 900, 700), 600) << frame;
+
+    // Edit opens the self-signed certificate dialog on the printer's values, pictured.
+    std::string dialogPicture;
+    std::u16string names, organization;
+    plat::ui::setModalHandler([&](HWND dialog) {
+        plat::ui::setModalHandler(nullptr);
+        dialogPicture = pictureOf("Self-signed_Certificate");
+        names = plat::win::windowText(find::control(dialog, IDC_SSC_NAME));
+        organization = plat::win::windowText(find::control(dialog, IDC_SSC_ORG));
+        user::click(find::control(dialog, IDCANCEL));
+    });
+    user::click(control(IDC_EDIT_SELF_SIGNED));
+    ASSERT_FALSE(dialogPicture.empty());
+    keep(dialogPicture, "tls-self-signed-dialog.png");
+    EXPECT_GT(pagestest::darkPixels(dialogPicture, 0, 0, 2000, 2000), 200) << dialogPicture;
+    EXPECT_EQ(names, u"RUKNA2A3B4A,TALVO2A3B4A.local," + plat::toUtf16(m_agentAddress))
+        << "no stored names: the default from the MAC and IPv4 address";
+    EXPECT_EQ(organization, u"TALVO");
+    EXPECT_EQ(listText(summary, 0, 1), u"RSA 2048bit - SHA-256") << "Cancel keeps the record";
 }
 
 // The printer's CA-signed server certificate: imported from files openssl made, kept unused
