@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -221,6 +222,111 @@ TEST_F(TlsPageOnDevsim, ACaSignedCertificateIsImportedDeletedRestoredAndPresente
     EXPECT_FALSE(::IsWindowEnabled(fragmentControl(certui::IDC_FRAGMENT_DELETE)));
     EXPECT_EQ(selected(control(IDC_SERVER_CERT)), u"CA-signed Certificate");
     EXPECT_TRUE(::IsWindowEnabled(control(IDC_SERVER_CERT)));
+}
+
+// The printer's self-signed certificate as devsim keeps it, opened: a PEM text, or empty.
+std::string keptItem(const devsim::Printer& printer, const std::string& item)
+{
+    const std::optional<std::string> hex = printer.setting("~block/Network/" + item);
+    if (!hex || hex->size() % 2) return {};
+    pagekit::Bytes sealed, plain;
+    for (std::size_t i = 0; i < hex->size(); i += 2)
+        sealed.push_back(std::uint8_t(std::stoi(hex->substr(i, 2), nullptr, 16)));
+    if (!pagekit::DecryptWithBuiltInPassPhrase(sealed, plain)) return {};
+    return std::string(plain.begin(), plain.end());
+}
+
+// A renewal asked for in the dialog: the save makes the printer a new certificate as chosen,
+// the page's export hands it and its key out sealed, and the next save asks for no other.
+TEST_F(TlsPageOnDevsim, ARenewalMakesTheCertificateTheExportCarriesItAndTheNextSaveLeavesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(open());
+    bool ok = false;
+    plat::ui::setModalHandler([&](HWND d) {
+        plat::ui::setModalHandler(nullptr);
+        user::click(find::control(d, IDC_SSC_UPDATE));
+        EXPECT_TRUE(user::chooseItemText(find::control(d, IDC_SSC_KEY), u"EC 256bit - SHA-256"));
+        HWND names = find::control(d, IDC_SSC_NAME);
+        ::SetWindowTextW(names, u"");
+        user::typeText(names, u"printer1,10.0.0.5");
+        SYSTEMTIME day{};
+        day.wYear = 2026;
+        day.wMonth = 12;
+        day.wDay = 19;
+        EXPECT_TRUE(user::pickDate(find::control(d, IDC_SSC_DATE), day));
+        for (int i = 0; i < 7; ++i) user::spin(find::control(d, IDC_SSC_VALIDITY_SPIN), -1);
+        HWND okButton = find::control(d, IDOK);
+        ok = ::IsWindowEnabled(okButton);
+        user::click(ok ? okButton : find::control(d, IDCANCEL));
+    });
+    user::click(control(IDC_EDIT_SELF_SIGNED));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(selected(control(IDC_SERVER_CERT)), u"Self-signed Certificate");
+    HWND summary = control(IDC_SUMMARY);
+    EXPECT_EQ(listText(summary, 0, 1), u"EC 256bit - SHA-256");
+    EXPECT_EQ(listText(summary, 1, 1), u"printer1,10.0.0.5");
+    EXPECT_EQ(listText(summary, 3, 1), u"2026-12-19 00:00:00");
+    EXPECT_EQ(listText(summary, 4, 1), u"3 year(s)");
+
+    ASSERT_NE(selectPage(u"IpAddressPage.dll"), nullptr);
+    auto boxes = pressBatchSave();
+    const std::string status = "Setting/CertSts/SelfSignedCert/Status";
+    ASSERT_TRUE(pumpUntil([&] { return m_printer->setting(status) == std::optional<std::string>("Used"); }));
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, u"The settings were saved.");
+    const std::string pem = keptItem(*m_printer, "SelfSignedCertPem");
+    const std::string keyPem = keptItem(*m_printer, "SelfSignedCertKeyPem");
+    ASSERT_NE(pem.find("BEGIN CERTIFICATE"), std::string::npos);
+    ASSERT_NE(keyPem.find("PRIVATE KEY"), std::string::npos);
+    plat::testing::TempFolder folder("tlsrenewal");
+    std::ofstream(folder.at("cert.pem")) << pem;
+    std::ofstream(folder.at("key.pem")) << keyPem;
+    const std::string text = certtest::run("openssl x509 -noout -text -in " + folder.at("cert.pem"));
+    for (const char* part :
+         {"prime256v1", "ecdsa-with-SHA256", "CN = printer1", "DNS:printer1", "IP Address:10.0.0.5",
+          "Not Before: Dec 19 00:00:00 2026 GMT", "Not After : Dec 19 00:00:00 2029 GMT"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    EXPECT_NE(certtest::run("openssl verify -CAfile " + folder.at("cert.pem") + " " + folder.at("cert.pem"))
+                  .find(": OK"),
+              std::string::npos);
+    EXPECT_EQ(certtest::run("openssl pkey -pubout -in " + folder.at("key.pem")),
+              certtest::run("openssl x509 -noout -pubkey -in " + folder.at("cert.pem")));
+
+    // The export: 19, then 26 until nothing is left, then 18 hands the commands out.
+    CMenuItem* page = nullptr;
+    for (const auto& item : m_frame->MenuTree()->ShownItems())
+        if (item && item->GetDllName() == u"TlsPage.dll") page = item.get();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->CallFunction(pagefn::ResetCertSteps, 0), 1);
+    DWORD held = 0;
+    int steps = 0, r = 1;
+    for (; steps < 10 && (r = page->CallFunction(pagefn::NextCertExportCommand, INT_PTR(&held))) == 1;
+         ++steps) {}
+    EXPECT_EQ(r, -6000);
+    EXPECT_EQ(steps, 4) << "the certificate, the fragment's two empty CA steps, the key";
+    EXPECT_GT(held, 0u);
+    std::vector<char> bytes(held);
+    CertCommandBuffer small{bytes.data(), held - 1};
+    EXPECT_EQ(page->CallFunction(pagefn::TakeCertCommands, INT_PTR(&small)), -5001);
+    CertCommandBuffer whole{bytes.data(), held};
+    ASSERT_EQ(page->CallFunction(pagefn::TakeCertCommands, INT_PTR(&whole)), 1);
+    const std::string commands(bytes.begin(), bytes.end());
+    EXPECT_NE(commands.find("SelfSignedCertPem"), std::string::npos);
+    EXPECT_NE(commands.find("SelfSignedCertKeyPem"), std::string::npos);
+    EXPECT_EQ(commands.find("PRIVATE KEY"), std::string::npos) << "the key travels sealed";
+    EXPECT_EQ(page->CallFunction(pagefn::TakeCertCommands, INT_PTR(&whole)), -6000) << "handed out once";
+
+    // The next save carries no renewal: the certificate stays.
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(user::chooseItemText(control(IDC_STRENGTH), u"256bit"));
+    ASSERT_NE(selectPage(u"IpAddressPage.dll"), nullptr);
+    boxes = pressBatchSave();
+    ASSERT_TRUE(pumpUntil([&] {
+        return m_printer->setting("Setting/SslTlsCfg/EncryptionStrengthBit_Select") ==
+            std::optional<std::string>("256bit");
+    }));
+    EXPECT_EQ(keptItem(*m_printer, "SelfSignedCertPem"), pem) << "no second certificate";
 }
 
 }   // namespace
