@@ -93,9 +93,11 @@ TEST(UtilityListsPages, TheMenuTreeNamesTheNetworkPages)
     EXPECT_GT(darkPixels(*pic, 20, 67, 120, 78), 30) << picture;
     EXPECT_GT(darkPixels(*pic, 2, 79, 198, 91), 1500) << picture;
     EXPECT_GT(darkPixels(*pic, 220, 90, 640, 260), 400) << picture;
-    // The IPsec page's line, the last one the menu file lists (rows of 12 pixels), and nothing below.
+    // The IPsec page's line and the SSL/TLS page's below it, the last one the menu file lists
+    // (rows of 12 pixels), and nothing below.
     EXPECT_GT(darkPixels(*pic, 40, 199, 198, 210), 150) << picture;
-    EXPECT_EQ(darkPixels(*pic, 40, 211, 198, 222), 0) << picture;
+    EXPECT_GT(darkPixels(*pic, 40, 211, 198, 222), 60) << picture;
+    EXPECT_EQ(darkPixels(*pic, 40, 223, 198, 234), 0) << picture;
 }
 
 }   // namespace
