@@ -1,7 +1,11 @@
 #include "outside/devsim/CertItems.h"
 
 #include "platform/crypto/Certificate.h"
+#include "platform/crypto/SelfSignedCertificate.h"
 
+#include <arpa/inet.h>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 
@@ -21,10 +25,9 @@ const char* const kDetailKeys[] = {"Subject",
                                    "KeyUsage",
                                    "CtrlSpec"};
 
-std::map<std::string, std::string> statusOf(const CertItemName& name, const plat::crypto::Certificate& cert)
+std::map<std::string, std::string> statusOf(const std::string& p, const plat::crypto::Certificate& cert)
 {
     const plat::crypto::CertDetails d = cert.details();
-    const std::string p = name.statusPrefix();
     return {{p + "Status", "Unused"},
             {p + "Subject", d.subject},
             {p + "Issuer", d.issuer},
@@ -76,12 +79,12 @@ CertItemOutcome acceptCertItem(const CertItemName& name, const std::string& plai
         const SecretBytes key = p12.key.pem();
         out.items.emplace_back(name.item("Pem"), p12.certificate.pem());
         out.items.emplace_back(name.item("KeyPem"), std::string(key.view()));
-        out.statusKeys = statusOf(name, p12.certificate);
+        out.statusKeys = statusOf(name.statusPrefix(), p12.certificate);
     } else if (name.form == "Pem") {
         CertificateList list = readCertificates(plain.data(), plain.size());
         if (list.error != CertError::None) return out;
         out.items.emplace_back(name.item("Pem"), plain);
-        out.statusKeys = statusOf(name, list.certificates.front());
+        out.statusKeys = statusOf(name.statusPrefix(), list.certificates.front());
     } else {
         KeyResult key = readPrivateKey(plain.data(), plain.size());
         const std::optional<std::string> certText = stored(name.item("Pem"));
@@ -135,6 +138,155 @@ ipsecCertificateUse(const std::function<std::string(const std::string&)>& settin
         const std::string key = "Setting/CertSts/OwnCert/Ipsec/" + std::string(slot) + "/Status";
         const std::string now = setting(key);
         if (now == "Unused" || now == "Used") keys[key] = used ? "Used" : "Unused";
+    }
+    return keys;
+}
+
+const char* const kSelfSignedUpdatePrefix = "Setting/CertCfg/SelfSignedCertUpdate/";
+const char* const kSelfSignedRenewalKeys[4] = {"KeySize", "CommonName", "NotBefore", "ValidityPreiod"};
+
+namespace {
+
+const std::string kSelfSignedStatusPrefix = "Setting/CertSts/SelfSignedCert/";
+
+struct KeyChoice {
+    const char* text;
+    plat::crypto::KeyKind kind;
+    int bits;
+    plat::crypto::SignatureHash hash;
+};
+const KeyChoice kKeyChoices[] = {
+    {"RSA 1024bit - SHA-1", plat::crypto::KeyKind::Rsa, 1024, plat::crypto::SignatureHash::Sha1},
+    {"RSA 2048bit - SHA-256", plat::crypto::KeyKind::Rsa, 2048, plat::crypto::SignatureHash::Sha256},
+    {"RSA 3072bit - SHA-256", plat::crypto::KeyKind::Rsa, 3072, plat::crypto::SignatureHash::Sha256},
+    {"EC 256bit - SHA-256", plat::crypto::KeyKind::Ec, 256, plat::crypto::SignatureHash::Sha256},
+    {"RSA 4096bit - SHA-384", plat::crypto::KeyKind::Rsa, 4096, plat::crypto::SignatureHash::Sha384},
+    {"EC 384bit - SHA-384", plat::crypto::KeyKind::Ec, 384, plat::crypto::SignatureHash::Sha384},
+    {"EC 521bit - SHA-512", plat::crypto::KeyKind::Ec, 521, plat::crypto::SignatureHash::Sha512},
+};
+
+// "YYYY-MM-DD hh:mm:ss" exactly.
+bool parseDateTime(const std::string& text, plat::crypto::UtcTime& t)
+{
+    int used = 0;
+    return text.size() == 19 &&
+        std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &t.year, &t.month, &t.day, &t.hour, &t.minute,
+                    &t.second, &used) == 6 &&
+        used == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':' &&
+        text[16] == ':';
+}
+
+// A host name: letters, digits, "-" and ".", a letter first, a letter or digit last, labels of 1
+// to 63.
+bool hostName(const std::string& name)
+{
+    if (name.empty() || !std::isalpha(static_cast<unsigned char>(name.front())) ||
+        !std::isalnum(static_cast<unsigned char>(name.back())))
+        return false;
+    std::size_t label = 0;
+    for (char c : name) {
+        if (c == '.') {
+            if (label == 0 || label > 63) return false;
+            label = 0;
+        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '-') {
+            ++label;
+        } else {
+            return false;
+        }
+    }
+    return label <= 63 || name.find('.') == std::string::npos;
+}
+
+}   // namespace
+
+SelfSignedOutcome makeSelfSignedCert(const std::function<std::string(const std::string&)>& setting)
+{
+    using namespace plat::crypto;
+    const std::string cfg = kSelfSignedUpdatePrefix;
+    SelfSignedOutcome out;
+    SelfSignedRequest request;
+    const std::string keySize = setting(cfg + "KeySize");
+    const KeyChoice* choice = nullptr;
+    for (const KeyChoice& c : kKeyChoices)
+        if (keySize == c.text) choice = &c;
+    if (!choice) {
+        out.refusal = "unknown key size \"" + keySize + "\"";
+        return out;
+    }
+    request.kind = choice->kind;
+    request.bits = choice->bits;
+    request.hash = choice->hash;
+
+    const std::string names = setting(cfg + "CommonName");
+    int minLength = 1, maxLength = 255;
+    std::sscanf(setting(cfg + "CommonName_LenSpec").c_str(), "%d,%d", &minLength, &maxLength);
+    if (int(names.size()) < minLength || int(names.size()) > maxLength) {
+        out.refusal = "common names outside their length";
+        return out;
+    }
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = names.find(',', start);
+        const std::string name =
+            names.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        unsigned char octets[4];
+        if (inet_pton(AF_INET, name.c_str(), octets) == 1)
+            request.ipAddresses.push_back(name);
+        else if (hostName(name))
+            request.dnsNames.push_back(name);
+        else {
+            out.refusal = "\"" + name + "\" is neither a host name nor an IPv4 address";
+            return out;
+        }
+        if (request.commonName.empty()) request.commonName = name;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+
+    const std::string notBefore = setting(cfg + "NotBefore");
+    const std::string range = setting(cfg + "NotBefore_DateSpec");
+    const std::size_t comma = range.find(',');
+    const bool inRange = comma == std::string::npos ||
+        (notBefore >= range.substr(0, comma) && notBefore <= range.substr(comma + 1));
+    if (!parseDateTime(notBefore, request.notBefore) || !inRange) {
+        out.refusal = "bad start of validity \"" + notBefore + "\"";
+        return out;
+    }
+    const std::string years = setting(cfg + "ValidityPreiod");
+    char* end = nullptr;
+    request.validityYears = int(std::strtol(years.c_str(), &end, 10));
+    if (years.empty() || *end || request.validityYears < 1 || request.validityYears > 10) {
+        out.refusal = "bad validity period \"" + years + "\"";
+        return out;
+    }
+
+    SelfSignedCertificate made = makeSelfSignedCertificate(request);
+    if (made.error != MakeCertError::None) {
+        out.refusal = makeCertErrorText(made.error);
+        return out;
+    }
+    out.certificatePem = made.certificate.pem();
+    out.keyPem = made.key.pem();
+    out.statusKeys = statusOf(kSelfSignedStatusPrefix, made.certificate);
+    if (out.certificatePem.empty() || out.keyPem.empty())
+        out.refusal = "the certificate could not be written";
+    return out;
+}
+
+std::map<std::string, std::string>
+tlsCertificateUse(const std::function<std::string(const std::string&)>& setting)
+{
+    const std::string serverCert = setting("Setting/SslTlsCfg/ServerCert");
+    const std::pair<std::string, bool> slots[] = {
+        {kSelfSignedStatusPrefix, serverCert == "SelfSignedCert"},
+        {"Setting/CertSts/OwnCert/SslTls/ServerCert/", serverCert == "CASignedCert"},
+        {"Setting/CertSts/OwnCert/SslTls/CACert1/", serverCert == "CASignedCert"},
+        {"Setting/CertSts/OwnCert/SslTls/CACert2/", serverCert == "CASignedCert"},
+    };
+    std::map<std::string, std::string> keys;
+    for (const auto& [prefix, used] : slots) {
+        const std::string now = setting(prefix + "Status");
+        if (now == "Unused" || now == "Used") keys[prefix + "Status"] = used ? "Used" : "Unused";
     }
     return keys;
 }

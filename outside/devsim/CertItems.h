@@ -3,6 +3,8 @@
 // in front of it) and reports what it holds under its status keys.
 #pragma once
 
+#include "platform/crypto/Certificate.h"
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -39,5 +41,28 @@ std::map<std::string, std::string> clearedCertStatus(const CertItemName& name);
 // slots without a certificate keep "No Certificate". `setting` reads a key ("" when missing).
 std::map<std::string, std::string>
 ipsecCertificateUse(const std::function<std::string(const std::string&)>& setting);
+
+// The self-signed certificate the printer makes for its secure server when a settings apply
+// carries a key of "Setting/CertCfg/SelfSignedCertUpdate/": the key and hash "KeySize" names,
+// the first name of "CommonName" as CN and every name as a DNS or IP alternative name, from
+// "NotBefore" for "ValidityPreiod" years. `setting` reads a key as it stands once the apply is
+// taken ("" when missing). Refused (with the reason) for a key size it does not know, names
+// outside "CommonName_LenSpec" or not made of host names and IPv4 addresses, a date that is not
+// "YYYY-MM-DD hh:mm:ss" or is outside "NotBefore_DateSpec", or a validity outside 1 to 10.
+struct SelfSignedOutcome {
+    std::string refusal;   // empty when made
+    std::string certificatePem;
+    plat::crypto::SecretBytes keyPem;
+    std::map<std::string, std::string> statusKeys;   // "Setting/CertSts/SelfSignedCert/..."
+};
+extern const char* const kSelfSignedUpdatePrefix;     // "Setting/CertCfg/SelfSignedCertUpdate/"
+extern const char* const kSelfSignedRenewalKeys[4];   // KeySize, CommonName, NotBefore, ValidityPreiod
+SelfSignedOutcome makeSelfSignedCert(const std::function<std::string(const std::string&)>& setting);
+// The TLS certificates' "Status" keys as "Setting/SslTlsCfg/ServerCert" uses them: the
+// self-signed one is "Used" while it is "SelfSignedCert", the CA-signed one and its CA
+// certificates while it is "CASignedCert"; the others "Unused". Slots without a certificate keep
+// "No Certificate".
+std::map<std::string, std::string>
+tlsCertificateUse(const std::function<std::string(const std::string&)>& setting);
 
 }   // namespace devsim

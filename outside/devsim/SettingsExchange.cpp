@@ -26,6 +26,7 @@ const char* const kBusyKey = "~exchange/busy";
 const char* const kFormattingKey = "~exchange/formatting";
 const char* const kStagedKey = "~exchange/staged";
 const char* const kBlockPrefix = "~block/";
+const char* const kNetworkCategory = "Network";
 const char* const kPasswordAuthKey = "Setting/NwDevInfo/PasswordAuth";
 const char* const kAdminIdKey = "Setting/NwDevInfo/AdminId";
 const char* const kRequestPasswordKey = "Setting/NwCSAuth/Password";
@@ -329,6 +330,40 @@ void markIpsecCertificateUse(Impl& s)
     for (const auto& [key, value] : keys) s.settings[key].value = value;
 }
 
+// The TLS certificates are "Used" while the server presents them.
+void markTlsCertificateUse(Impl& s)
+{
+    const auto keys = tlsCertificateUse([&s](const std::string& key) {
+        const auto it = s.settings.find(key);
+        return it == s.settings.end() ? std::string() : it->second.value;
+    });
+    for (const auto& [key, value] : keys) s.settings[key].value = value;
+}
+
+bool carriesRenewal(const std::map<std::string, std::string>& values)
+{
+    for (const char* key : kSelfSignedRenewalKeys)
+        if (values.count(kSelfSignedUpdatePrefix + std::string(key))) return true;
+    return false;
+}
+
+// The certificate and its key are kept sealed as "Network" items, as the printer's other
+// certificates are.
+bool storeSelfSigned(Impl& s, SelfSignedOutcome& made)
+{
+    auto cert = sealEnvelope(passPhraseOf(s), made.certificatePem);
+    std::string keyText(made.keyPem.view());
+    auto key = sealEnvelope(passPhraseOf(s), keyText);
+    OPENSSL_cleanse(keyText.data(), keyText.size());
+    made.keyPem.clear();
+    if (!cert || !key) return false;
+    const std::string prefix = std::string(kBlockPrefix) + kNetworkCategory + "/";
+    s.settings[prefix + "SelfSignedCertPem"].value = toHexText(*cert);
+    s.settings[prefix + "SelfSignedCertKeyPem"].value = toHexText(*key);
+    for (const auto& [k, value] : made.statusKeys) s.settings[k].value = value;
+    return true;
+}
+
 void apply(Impl& s)
 {
     if (busy(s)) return reply(s, 'B');
@@ -340,6 +375,20 @@ void apply(Impl& s)
     if (!accepted) {
         s.addLog("-- settings refused: administrator password missing or wrong");
         return reply(s, 'E');
+    }
+    // A renewal is made from the values as they will stand, before anything is taken, so a
+    // request that cannot be made changes nothing.
+    std::optional<SelfSignedOutcome> renewal;
+    if (carriesRenewal(values)) {
+        renewal = makeSelfSignedCert([&](const std::string& key) {
+            if (auto it = values.find(key); it != values.end()) return it->second;
+            const auto it = s.settings.find(key);
+            return it == s.settings.end() ? std::string() : it->second.value;
+        });
+        if (!renewal->refusal.empty()) {
+            s.addLog("-- settings refused: self-signed certificate not made: " + renewal->refusal);
+            return reply(s, 'E');
+        }
     }
     bool restart = false, reconnect = false, changed = false;
     int applied = 0;
@@ -364,7 +413,13 @@ void apply(Impl& s)
         ++applied;
         s.addLog("-- setting " + path);
     }
+    if (renewal) {
+        if (!storeSelfSigned(s, *renewal)) return reply(s, 'E');
+        s.addLog("-- self-signed certificate made");
+        changed = true;
+    }
     markIpsecCertificateUse(s);
+    markTlsCertificateUse(s);
     if (changed) s.pendingSignals.push_back(Signal::SettingsChanged);
     picojson::object r;
     r["applied"] = picojson::value(static_cast<double>(applied));
@@ -408,8 +463,6 @@ bool isHex(const std::string& t)
     return true;
 }
 
-const char* const kNetworkCategory = "Network";
-
 std::optional<std::string> openStoredItem(const Impl& s, const std::string& item)
 {
     auto it = s.settings.find(std::string(kBlockPrefix) + kNetworkCategory + "/" + item);
@@ -443,6 +496,7 @@ bool storeCertItem(Impl& s, const CertItemName& name, const std::string& hex)
         s.settings[std::string(kBlockPrefix) + kNetworkCategory + "/" + item].value = value;
     for (const auto& [key, value] : outcome.statusKeys) s.settings[key].value = value;
     markIpsecCertificateUse(s);
+    markTlsCertificateUse(s);
     return true;
 }
 

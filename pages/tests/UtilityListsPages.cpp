@@ -93,11 +93,12 @@ TEST(UtilityListsPages, TheMenuTreeNamesTheNetworkPages)
     EXPECT_GT(darkPixels(*pic, 20, 67, 120, 78), 30) << picture;
     EXPECT_GT(darkPixels(*pic, 2, 79, 198, 91), 1500) << picture;
     EXPECT_GT(darkPixels(*pic, 220, 90, 640, 260), 400) << picture;
-    // The IPsec page's line, then the IEEE 802.1X page's, the last one the menu file lists (rows of
-    // 12 pixels), and nothing below.
+    // The IPsec page's line, then the SSL/TLS page's and the IEEE 802.1X page's, the last one the
+    // menu file lists (rows of 12 pixels), and nothing below.
     EXPECT_GT(darkPixels(*pic, 40, 199, 198, 210), 150) << picture;
-    EXPECT_GT(darkPixels(*pic, 40, 211, 198, 222), 80) << picture;
-    EXPECT_EQ(darkPixels(*pic, 40, 223, 198, 234), 0) << picture;
+    EXPECT_GT(darkPixels(*pic, 40, 211, 198, 222), 60) << picture;
+    EXPECT_GT(darkPixels(*pic, 40, 223, 198, 234), 80) << picture;
+    EXPECT_EQ(darkPixels(*pic, 40, 235, 198, 246), 0) << picture;
 }
 
 }   // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <fstream>
+#include <map>
 
 #include <string>
 #include <vector>
@@ -268,6 +270,166 @@ TEST(IpsecCertificateUse, UsedWhileAPolicyInUseAuthenticatesByCertificate)
         EXPECT_EQ(keys.at(client), r.client) << "row " << n << ": " << r.source;
         EXPECT_EQ(keys.count(ca1), 0u) << "row " << n << ": a slot without a certificate keeps its status";
     }
+}
+
+}   // namespace
+
+namespace {
+
+const std::string kRenewal = "Setting/CertCfg/SelfSignedCertUpdate/";
+const std::string kSelfSignedStatus = "Setting/CertSts/SelfSignedCert/";
+
+// A settings apply that carries renewal keys makes the printer's self-signed certificate.
+class SelfSignedRenewal : public CertItems {
+protected:
+    // Applies the keys given as one request; the reply's status letter.
+    char apply(const std::map<std::string, std::string>& keys)
+    {
+        // The request goes as the nested tree the pages send.
+        std::map<std::string, devsim::SettingValue> tree;
+        for (const auto& [path, value] : keys) tree[path].value = value;
+        ask(stage(0, devsim::settingsToJson(tree)));
+        return ask(command(0x11)).substr(0, 3).back();
+    }
+    std::map<std::string, std::string> renewal(const std::string& keySize, const std::string& names,
+                                               const std::string& notBefore, const std::string& years)
+    {
+        return {{kRenewal + "KeySize", keySize},
+                {kRenewal + "CommonName", names},
+                {kRenewal + "NotBefore", notBefore},
+                {kRenewal + "ValidityPreiod", years}};
+    }
+    std::string setting(const std::string& key) const { return printer->setting(key).value_or("<none>"); }
+};
+
+TEST_F(SelfSignedRenewal, ApplyWithRenewalKeysMakesTheCertificate)
+{
+    ASSERT_EQ(apply(renewal("EC 256bit - SHA-256", "printer1,10.0.0.5", "2026-12-19 00:00:00", "3")), '0');
+    const std::string cert = item("SelfSignedCertPem"), key = item("SelfSignedCertKeyPem");
+    ASSERT_EQ(cert.rfind("-----BEGIN CERTIFICATE-----", 0), 0u) << cert;
+    ASSERT_EQ(key.rfind("-----BEGIN PRIVATE KEY-----", 0), 0u) << "the key is kept sealed and opens";
+    const auto stored = devsim::blockData(*printer, "Network", "SelfSignedCertKeyPem");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->find("PRIVATE KEY"), std::string::npos) << "kept only as an envelope";
+
+    plat::testing::TempFolder folder("selfsigned");
+    const std::string certPath = folder.at("cert.pem"), keyPath = folder.at("key.pem");
+    std::ofstream(certPath) << cert;
+    std::ofstream(keyPath) << key;
+    const std::string text = certtest::run("openssl x509 -noout -text -in " + certPath);
+    for (const char* expected : {"NIST CURVE: P-256", "ecdsa-with-SHA256", "Subject: CN = printer1",
+                                 "DNS:printer1, IP Address:10.0.0.5", "Not Before: Dec 19 00:00:00 2026 GMT",
+                                 "Not After : Dec 19 00:00:00 2029 GMT"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " not in\n" << text;
+    EXPECT_NE(certtest::run("openssl verify -CAfile " + certPath + " " + certPath).find(": OK"),
+              std::string::npos);
+    EXPECT_EQ(certtest::run("openssl pkey -pubout -in " + keyPath),
+              certtest::run("openssl x509 -noout -pubkey -in " + certPath));
+
+    // The details in the certificate status forms; the server presents it.
+    EXPECT_EQ(setting(kSelfSignedStatus + "Status"), "Used");
+    EXPECT_EQ(setting(kSelfSignedStatus + "Subject"), "CN=printer1");
+    EXPECT_EQ(setting(kSelfSignedStatus + "Issuer"), "CN=printer1");
+    EXPECT_EQ(setting(kSelfSignedStatus + "NotBefore"), "2026-12-19 00:00:00");
+    EXPECT_EQ(setting(kSelfSignedStatus + "NotAfter"), "2029-12-19 00:00:00");
+    EXPECT_EQ(setting(kSelfSignedStatus + "SerialNumber").size(), 32u);
+    EXPECT_EQ(setting(kRenewal + "CommonName"), "printer1,10.0.0.5");
+
+    // Each renewal makes a new key; an apply without renewal keys keeps the certificate.
+    ASSERT_EQ(apply(renewal("RSA 2048bit - SHA-256", "printer2", "2026-12-20 00:00:00", "1")), '0');
+    const std::string second = item("SelfSignedCertPem");
+    EXPECT_NE(second, cert);
+    EXPECT_EQ(setting(kSelfSignedStatus + "SubjectPublicKeyInfo"), "rsaEncryption 2048 bit");
+    ASSERT_EQ(apply({{"Setting/SslTlsCfg/RedirectHTTPS_Select", "Enable"}}), '0');
+    EXPECT_EQ(item("SelfSignedCertPem"), second);
+}
+
+// Every key size text the printer offers names its key and hash.
+TEST_F(SelfSignedRenewal, EveryKeySizeMakesItsKeyAndHash)
+{
+    const struct {
+        const char* keySize;
+        const char* publicKey;
+        const char* signature;
+    } rows[] = {
+        /* 0 */ {"RSA 1024bit - SHA-1", "rsaEncryption 1024 bit", "sha1WithRSAEncryption"},
+        /* 1 */ {"RSA 2048bit - SHA-256", "rsaEncryption 2048 bit", "sha256WithRSAEncryption"},
+        /* 2 */ {"RSA 3072bit - SHA-256", "rsaEncryption 3072 bit", "sha256WithRSAEncryption"},
+        /* 3 */ {"EC 256bit - SHA-256", "id-ecPublicKey 256 bit", "ecdsa-with-SHA256"},
+        /* 4 */ {"RSA 4096bit - SHA-384", "rsaEncryption 4096 bit", "sha384WithRSAEncryption"},
+        /* 5 */ {"EC 384bit - SHA-384", "id-ecPublicKey 384 bit", "ecdsa-with-SHA384"},
+        /* 6 */ {"EC 521bit - SHA-512", "id-ecPublicKey 521 bit", "ecdsa-with-SHA512"},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        ASSERT_EQ(apply(renewal(rows[i].keySize, "printer1", "2026-12-19 00:00:00", "1")), '0')
+            << "row " << i;
+        EXPECT_EQ(setting(kSelfSignedStatus + "SubjectPublicKeyInfo"), rows[i].publicKey) << "row " << i;
+        EXPECT_EQ(setting(kSelfSignedStatus + "SignatureAlgorithm"), rows[i].signature) << "row " << i;
+        EXPECT_EQ(setting(kRenewal + "KeySize"), rows[i].keySize) << "row " << i;
+    }
+}
+
+TEST_F(SelfSignedRenewal, RequestsItCannotMakeAreRefusedWhole)
+{
+    struct Row {
+        std::map<std::string, std::string> keys;
+        const char* source;
+    };
+    auto with = [this](const std::string& key, const std::string& value) {
+        auto keys = renewal("EC 256bit - SHA-256", "printer1,10.0.0.5", "2026-12-19 00:00:00", "3");
+        keys[kRenewal + key] = value;
+        return keys;
+    };
+    const Row rows[] = {
+        /*  0 */ {with("KeySize", "RSA 512bit - SHA-1"), "not one of the key size texts"},
+        /*  1 */ {with("KeySize", ""), "an unknown key size is written empty"},
+        /*  2 */ {with("NotBefore", "2026-13-01 00:00:00"), "no month 13"},
+        /*  3 */ {with("NotBefore", "2026-12-19"), "the date-time form"},
+        /*  4 */ {with("NotBefore", "1999-12-31 00:00:00"), "before NotBefore_DateSpec"},
+        /*  5 */ {with("NotBefore", "2038-01-01 00:00:00"), "after NotBefore_DateSpec"},
+        /*  6 */ {with("ValidityPreiod", "0"), "validity 1 to 10"},
+        /*  7 */ {with("ValidityPreiod", "11"), "validity 1 to 10"},
+        /*  8 */ {with("ValidityPreiod", "3y"), "a decimal number"},
+        /*  9 */ {with("CommonName", "1printer"), "a host name starts with a letter"},
+        /* 10 */ {with("CommonName", "printer1,"), "an empty last name"},
+        /* 11 */ {with("CommonName", ""), "CommonName_LenSpec 1,255"},
+        /* 12 */ {with("CommonName", "300.1.1.1"), "neither an address nor a host name"},
+        /* 13 */ {{{kRenewal + "KeySize", "EC 256bit - SHA-256"}}, "the model's empty common name"},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        auto keys = rows[i].keys;
+        keys["Setting/SslTlsCfg/RedirectHTTPS_Select"] = "Enable";
+        EXPECT_EQ(apply(keys), 'E') << "row " << i << " " << rows[i].source;
+        EXPECT_EQ(item("SelfSignedCertPem"), "<none>") << "row " << i;
+        EXPECT_EQ(setting(kSelfSignedStatus + "Status"), "No Certificate") << "row " << i;
+        EXPECT_EQ(setting("Setting/SslTlsCfg/RedirectHTTPS_Select"), "Disable")
+            << "row " << i << ": nothing taken";
+        EXPECT_EQ(setting(kRenewal + "KeySize"), "RSA 2048bit - SHA-256") << "row " << i;
+    }
+}
+
+TEST_F(SelfSignedRenewal, ServerCertChoosesWhichCertificateIsUsed)
+{
+    const std::string own = "Setting/CertSts/OwnCert/SslTls/ServerCert/Status";
+    const std::string ca1 = "Setting/CertSts/OwnCert/SslTls/CACert1/Status";
+    ASSERT_EQ(apply(renewal("EC 256bit - SHA-256", "printer1", "2026-12-19 00:00:00", "3")), '0');
+    ASSERT_EQ(store("OwnCertSslTlsServerCertPem", file("client.pem")), '0');
+    ASSERT_EQ(store("OwnCertSslTlsServerCertKeyPem", file("client.key")), '0');
+    EXPECT_EQ(setting(own), "Unused");
+    EXPECT_EQ(setting(ca1), "No Certificate");
+    EXPECT_EQ(setting(kSelfSignedStatus + "Status"), "Used");
+
+    ASSERT_EQ(apply({{"Setting/SslTlsCfg/ServerCert", "CASignedCert"}}), '0');
+    EXPECT_EQ(setting(own), "Used");
+    EXPECT_EQ(setting(ca1), "No Certificate") << "a slot without a certificate keeps its status";
+    EXPECT_EQ(setting(kSelfSignedStatus + "Status"), "Unused");
+    ASSERT_EQ(store("OwnCertSslTlsCaCert1Pem", file("ca.pem")), '0');
+    EXPECT_EQ(setting(ca1), "Used");
+
+    ASSERT_EQ(apply({{"Setting/SslTlsCfg/ServerCert", "SelfSignedCert"}}), '0');
+    EXPECT_EQ(setting(own), "Unused");
+    EXPECT_EQ(setting(ca1), "Unused");
+    EXPECT_EQ(setting(kSelfSignedStatus + "Status"), "Used");
 }
 
 }   // namespace
