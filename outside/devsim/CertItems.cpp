@@ -2,6 +2,7 @@
 
 #include "platform/crypto/Certificate.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 
@@ -21,11 +22,11 @@ const char* const kDetailKeys[] = {"Subject",
                                    "KeyUsage",
                                    "CtrlSpec"};
 
-std::map<std::string, std::string> statusOf(const CertItemName& name, const plat::crypto::Certificate& cert)
+std::map<std::string, std::string> statusOf(const std::string& p, const plat::crypto::Certificate& cert,
+                                            const char* status = "Unused")
 {
     const plat::crypto::CertDetails d = cert.details();
-    const std::string p = name.statusPrefix();
-    return {{p + "Status", "Unused"},
+    return {{p + "Status", status},
             {p + "Subject", d.subject},
             {p + "Issuer", d.issuer},
             {p + "Version", d.version},
@@ -38,6 +39,15 @@ std::map<std::string, std::string> statusOf(const CertItemName& name, const plat
             {p + "KeyUsage", d.keyUsage},
             {p + "CtrlSpec", ""}};
 }
+
+std::map<std::string, std::string> clearedStatus(const std::string& p)
+{
+    std::map<std::string, std::string> keys{{p + "Status", "No Certificate"}};
+    for (const char* k : kDetailKeys) keys[p + k] = "";
+    return keys;
+}
+
+std::string serverCertPrefix(int n) { return "Setting/CertSts/ServerCert_" + std::to_string(n) + "/"; }
 
 }   // namespace
 
@@ -60,6 +70,11 @@ std::optional<CertItemName> parseCertItem(const std::string& item)
     return n;
 }
 
+std::map<std::string, std::string> clearedCertStatus(const CertItemName& name)
+{
+    return clearedStatus(name.statusPrefix());
+}
+
 CertItemOutcome acceptCertItem(const CertItemName& name, const std::string& plain,
                                const std::function<std::optional<std::string>(const std::string&)>& stored)
 {
@@ -76,12 +91,12 @@ CertItemOutcome acceptCertItem(const CertItemName& name, const std::string& plai
         const SecretBytes key = p12.key.pem();
         out.items.emplace_back(name.item("Pem"), p12.certificate.pem());
         out.items.emplace_back(name.item("KeyPem"), std::string(key.view()));
-        out.statusKeys = statusOf(name, p12.certificate);
+        out.statusKeys = statusOf(name.statusPrefix(), p12.certificate);
     } else if (name.form == "Pem") {
         CertificateList list = readCertificates(plain.data(), plain.size());
         if (list.error != CertError::None) return out;
         out.items.emplace_back(name.item("Pem"), plain);
-        out.statusKeys = statusOf(name, list.certificates.front());
+        out.statusKeys = statusOf(name.statusPrefix(), list.certificates.front());
     } else {
         KeyResult key = readPrivateKey(plain.data(), plain.size());
         const std::optional<std::string> certText = stored(name.item("Pem"));
@@ -93,14 +108,6 @@ CertItemOutcome acceptCertItem(const CertItemName& name, const std::string& plai
     }
     out.accepted = true;
     return out;
-}
-
-std::map<std::string, std::string> clearedCertStatus(const CertItemName& name)
-{
-    const std::string p = name.statusPrefix();
-    std::map<std::string, std::string> keys{{p + "Status", "No Certificate"}};
-    for (const char* k : kDetailKeys) keys[p + k] = "";
-    return keys;
 }
 
 std::map<std::string, std::string>
@@ -137,6 +144,38 @@ ipsecCertificateUse(const std::function<std::string(const std::string&)>& settin
         if (now == "Unused" || now == "Used") keys[key] = used ? "Used" : "Unused";
     }
     return keys;
+}
+
+std::optional<int> parseServerCertItem(const std::string& item,
+                                       const std::function<std::string(const std::string&)>& setting)
+{
+    static const std::regex pattern("ServerCert([0-9]{1,9})Pem");
+    std::smatch m;
+    if (!std::regex_match(item, m, pattern)) return std::nullopt;
+    // The list's length as the page reads it: the second of two decimal numbers, at most 100.
+    static const std::regex spec(" *[0-9]+ *, *([0-9]{1,9}) *(,.*)?");
+    std::smatch c;
+    const std::string text = setting("Setting/CertSts/ServerCertIndex_IntSpec");
+    const int count = std::regex_match(text, c, spec) ? std::min(std::atoi(c[1].str().c_str()), 100) : 10;
+    const int n = std::atoi(m[1].str().c_str());
+    return n >= 1 && n <= count ? n : 0;
+}
+
+CertItemOutcome acceptServerCert(int n, const std::string& plain)
+{
+    using namespace plat::crypto;
+    CertItemOutcome out;
+    CertificateList list = readCertificates(plain.data(), plain.size());
+    if (n < 1 || list.error != CertError::None) return out;
+    out.items.emplace_back("ServerCert" + std::to_string(n) + "Pem", plain);
+    out.statusKeys = statusOf(serverCertPrefix(n), list.certificates.front(), "Used");
+    out.accepted = true;
+    return out;
+}
+
+std::map<std::string, std::string> clearedServerCertStatus(int n)
+{
+    return clearedStatus(serverCertPrefix(n));
 }
 
 }   // namespace devsim
