@@ -116,6 +116,7 @@ void CAutoCertUpdateView::ShowSettings()
     SplitTime(m_current.updateTime, hour, minute);
     if (CWnd* spin = GetDlgItem(IDC_HOUR_SPIN)) ::SendMessageW(spin->m_hWnd, UDM_SETPOS32, 0, hour);
     if (CWnd* spin = GetDlgItem(IDC_MINUTE_SPIN)) ::SendMessageW(spin->m_hWnd, UDM_SETPOS32, 0, minute);
+    m_shownTime = FormatTime(hour, minute);
     OnClickAutoUpdate();
 }
 
@@ -127,13 +128,12 @@ void CAutoCertUpdateView::CollectSettings()
     if (m_current.updateTimeSelect != -1 || m_timeSelectTouched)
         m_current.updateTimeSelect = IsChecked(IDC_TIME_SELECT) ? 1 : 0;
     if (IsChecked(IDC_TIME_SELECT)) {
+        // The time shown is the printer's until it is changed (a text that was no "hh:mm" is
+        // kept, a time it did not report stays unsent), or until the user ticks the box.
         const std::string typed =
             FormatTime(spinPosition(GetDlgItem(IDC_HOUR_SPIN)), spinPosition(GetDlgItem(IDC_MINUTE_SPIN)));
-        // A time shown from a text that was no "hh:mm" is kept until it is changed.
-        int hour = 0, minute = 0;
-        SplitTime(m_current.updateTime, hour, minute);
-        if (!m_current.timeKnown || typed != FormatTime(hour, minute)) {
-            m_current.updateTime = typed;
+        if (typed != m_shownTime || (!m_current.timeKnown && m_timeSelectTouched)) {
+            m_current.updateTime = m_shownTime = typed;
             m_current.timeKnown = true;
         }
     }

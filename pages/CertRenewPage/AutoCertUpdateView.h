@@ -10,6 +10,8 @@
 #include "pagekit/ExEdit.h"
 #include "pagekit/LaterPages.h"
 
+#include <string>
+
 namespace certrenewpage {
 constexpr UINT IDD_AUTO_CERT_UPDATE = 101;
 enum : int {
@@ -58,6 +60,7 @@ private:
 
     certrenewpage::AutoCertUpdateSettings m_current, m_saved;
     int m_printerAutoUpdate = 0;
+    std::string m_shownTime = certrenewpage::kDefaultTime;   // the time ShowSettings put into the controls
     bool m_autoTouched = false, m_timeSelectTouched = false;
     bool m_bReady = false;
 };

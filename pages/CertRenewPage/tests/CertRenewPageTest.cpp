@@ -83,6 +83,17 @@ TEST_F(CertRenewPage, UnknownTextsAndAMissingTimeAreNotWritten)
     EXPECT_EQ(store(), 1);
     EXPECT_EQ(built(), (Keys{{kValidityKey, "Enable"}, {kTimeSelectKey, "Enable"}, {kTimeKey, "00:00"}}))
         << "a time the user set is sent";
+    m_ctrl.reset();
+
+    held() = printer("Enable", "Enable", nullptr);
+    start();
+    EXPECT_TRUE(checked(IDC_TIME_SELECT));
+    EXPECT_EQ(store(), 1);
+    EXPECT_EQ(built(), (Keys{{kValidityKey, "Enable"}, {kTimeSelectKey, "Enable"}}))
+        << "the time shown for a missing one is not sent until it is changed";
+    setTime(6, 45);
+    EXPECT_EQ(store(), 1);
+    EXPECT_EQ(built()[kTimeKey], "06:45");
 }
 
 TEST_F(CertRenewPage, PageCheck)
@@ -140,7 +151,9 @@ TEST_F(CertRenewPage, Code38AnswersOnlyForSwitchingTheUpdateOn)
         // Shown again, the page reads its own stored change: still not the printer's.
         m_ctrl->CallFunction(pagefn::Activate, 0);
         EXPECT_EQ(checked(IDC_AUTO_UPDATE), r.tickOn) << "row " << n;
-        if (r.finish) EXPECT_EQ(m_ctrl->CallFunction(pagefn::BatchRefresh, r.finish), 1) << "row " << n;
+        if (r.finish) {
+            EXPECT_EQ(m_ctrl->CallFunction(pagefn::BatchRefresh, r.finish), 1) << "row " << n;
+        }
         EXPECT_EQ(renew(), r.expected) << "row " << n << ": " << r.source;
         m_ctrl.reset();
     }
