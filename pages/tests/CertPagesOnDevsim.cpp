@@ -206,6 +206,8 @@ TEST_F(CertPagesOnDevsim, SwitchingTheUpdateOnEndsTheUtilityAfterTheSave)
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text.rfind(u"The certificate settings were saved.", 0), 0u) << "MSG 120";
     endUtility();
+    // The save left the setting mode, which restarts the printer.
+    ASSERT_TRUE(pumpUntil([&] { return m_printer->present(); }));
 
     // Started again, the update is on: a save of a new time is reported and the utility stays.
     ASSERT_NO_FATAL_FAILURE(start());
