@@ -290,6 +290,59 @@ void JsonParserRef::WriteCertStatuses(int kind, const std::vector<CertEntry>& en
         SetText(prefix + names[i] + kCertFieldNames[0], CertStatusValueToText(entries[i].status.status));
 }
 
+namespace {
+
+// A decimal number with nothing around it but spaces.
+bool ReadWholeNumber(const std::string& text, int& value)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    if (first == std::string::npos) return false;
+    long long n = 0;
+    for (std::size_t i = first; i <= last; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        if (n < 1000000) n = n * 10 + (text[i] - '0');
+    }
+    value = int(n);
+    return true;
+}
+
+}   // namespace
+
+int ServerCertCount(const JsonParserRef& data)
+{
+    std::string text;
+    if (data.GetText(servercert::kCountKey, text) != util::Ok) return servercert::kDefaultCount;
+    std::vector<std::string> parts;
+    SplitText(text, ',', parts);
+    int first = 0, second = 0;
+    if (parts.size() < 2 || !ReadWholeNumber(parts[0], first) || !ReadWholeNumber(parts[1], second))
+        return servercert::kDefaultCount;
+    return std::min(second, servercert::kMaxCount);
+}
+
+void ReadServerCertCount(const JsonParserRef& data, std::vector<CertEntry>& entries)
+{
+    entries.resize(std::size_t(ServerCertCount(data)));
+}
+
+void ReadServerCertList(const JsonParserRef& data, std::vector<CertEntry>& entries)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int n = int(i) + 1;
+        data.ReadCertStatus(servercert::kStatusPrefix + std::to_string(n) + "/", entries[i].status);
+        entries[i].number = n;
+    }
+}
+
+void ReadCertListUnprefixed(const JsonParserRef& data, std::vector<CertEntry>& entries)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        data.ReadCertStatus("", entries[i].status);
+        entries[i].number = int(i) + 1;
+    }
+}
+
 UtilFile::~UtilFile()
 {
     if (m_fd >= 0) ::close(m_fd);

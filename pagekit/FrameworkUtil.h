@@ -94,6 +94,23 @@ private:
     IDeviceJsonParser* m_parser;
 };
 
+// The CA certificate page's numbered list of server certificates.
+namespace servercert {
+inline constexpr char kCountKey[] = "Setting/CertSts/ServerCertIndex_IntSpec";
+inline constexpr char kStatusPrefix[] = "Setting/CertSts/ServerCert_";   // + n + "/"
+constexpr int kDefaultCount = 10;
+constexpr int kMaxCount = 100;
+}   // namespace servercert
+// The number of slots "ServerCertIndex_IntSpec" gives: its second decimal number, at most 100;
+// servercert::kDefaultCount when the key cannot be read or does not hold two numbers.
+int ServerCertCount(const JsonParserRef& data);
+// Resizes the list to ServerCertCount.
+void ReadServerCertCount(const JsonParserRef& data, std::vector<CertEntry>& entries);
+// Entry n-1 from the status keys of "ServerCert_n/", numbered n.
+void ReadServerCertList(const JsonParserRef& data, std::vector<CertEntry>& entries);
+// Every entry from the unprefixed status keys (a settings file), numbered from 1.
+void ReadCertListUnprefixed(const JsonParserRef& data, std::vector<CertEntry>& entries);
+
 // An open file, closed with its holder.
 class UtilFile {
 public:

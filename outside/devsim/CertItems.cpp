@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <cctype>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 
@@ -25,10 +26,11 @@ const char* const kDetailKeys[] = {"Subject",
                                    "KeyUsage",
                                    "CtrlSpec"};
 
-std::map<std::string, std::string> statusOf(const std::string& p, const plat::crypto::Certificate& cert)
+std::map<std::string, std::string> statusOf(const std::string& p, const plat::crypto::Certificate& cert,
+                                            const char* status = "Unused")
 {
     const plat::crypto::CertDetails d = cert.details();
-    return {{p + "Status", "Unused"},
+    return {{p + "Status", status},
             {p + "Subject", d.subject},
             {p + "Issuer", d.issuer},
             {p + "Version", d.version},
@@ -41,6 +43,15 @@ std::map<std::string, std::string> statusOf(const std::string& p, const plat::cr
             {p + "KeyUsage", d.keyUsage},
             {p + "CtrlSpec", ""}};
 }
+
+std::map<std::string, std::string> clearedStatus(const std::string& p)
+{
+    std::map<std::string, std::string> keys{{p + "Status", "No Certificate"}};
+    for (const char* k : kDetailKeys) keys[p + k] = "";
+    return keys;
+}
+
+std::string serverCertPrefix(int n) { return "Setting/CertSts/ServerCert_" + std::to_string(n) + "/"; }
 
 }   // namespace
 
@@ -61,6 +72,11 @@ std::optional<CertItemName> parseCertItem(const std::string& item)
     // CA certificates come as certificates only.
     if (n.slot.rfind("CaCert", 0) == 0 && n.form != "Pem") return std::nullopt;
     return n;
+}
+
+std::map<std::string, std::string> clearedCertStatus(const CertItemName& name)
+{
+    return clearedStatus(name.statusPrefix());
 }
 
 CertItemOutcome acceptCertItem(const CertItemName& name, const std::string& plain,
@@ -96,14 +112,6 @@ CertItemOutcome acceptCertItem(const CertItemName& name, const std::string& plai
     }
     out.accepted = true;
     return out;
-}
-
-std::map<std::string, std::string> clearedCertStatus(const CertItemName& name)
-{
-    const std::string p = name.statusPrefix();
-    std::map<std::string, std::string> keys{{p + "Status", "No Certificate"}};
-    for (const char* k : kDetailKeys) keys[p + k] = "";
-    return keys;
 }
 
 std::map<std::string, std::string>
@@ -289,6 +297,38 @@ tlsCertificateUse(const std::function<std::string(const std::string&)>& setting)
         if (now == "Unused" || now == "Used") keys[prefix + "Status"] = used ? "Used" : "Unused";
     }
     return keys;
+}
+
+std::optional<int> parseServerCertItem(const std::string& item,
+                                       const std::function<std::string(const std::string&)>& setting)
+{
+    static const std::regex pattern("ServerCert([0-9]{1,9})Pem");
+    std::smatch m;
+    if (!std::regex_match(item, m, pattern)) return std::nullopt;
+    // The list's length as the page reads it: the second of two decimal numbers, at most 100.
+    static const std::regex spec(" *[0-9]+ *, *([0-9]{1,9}) *(,.*)?");
+    std::smatch c;
+    const std::string text = setting("Setting/CertSts/ServerCertIndex_IntSpec");
+    const int count = std::regex_match(text, c, spec) ? std::min(std::atoi(c[1].str().c_str()), 100) : 10;
+    const int n = std::atoi(m[1].str().c_str());
+    return n >= 1 && n <= count ? n : 0;
+}
+
+CertItemOutcome acceptServerCert(int n, const std::string& plain)
+{
+    using namespace plat::crypto;
+    CertItemOutcome out;
+    CertificateList list = readCertificates(plain.data(), plain.size());
+    if (n < 1 || list.error != CertError::None) return out;
+    out.items.emplace_back("ServerCert" + std::to_string(n) + "Pem", plain);
+    out.statusKeys = statusOf(serverCertPrefix(n), list.certificates.front(), "Used");
+    out.accepted = true;
+    return out;
+}
+
+std::map<std::string, std::string> clearedServerCertStatus(int n)
+{
+    return clearedStatus(serverCertPrefix(n));
 }
 
 }   // namespace devsim

@@ -65,4 +65,15 @@ SelfSignedOutcome makeSelfSignedCert(const std::function<std::string(const std::
 std::map<std::string, std::string>
 tlsCertificateUse(const std::function<std::string(const std::string&)>& setting);
 
+// "ServerCert<n>Pem": CA certificate n of the printer's numbered list, n from 1 to the second
+// number of "Setting/CertSts/ServerCertIndex_IntSpec" (10 without it, at most 100). Any other
+// number gives 0 (refused); a name of another form gives nothing. `setting` as above.
+std::optional<int> parseServerCertItem(const std::string& item,
+                                       const std::function<std::string(const std::string&)>& setting);
+// Storing CA certificate n: certificates only, kept as sent; its status "Used" with the details
+// under "Setting/CertSts/ServerCert_<n>/".
+CertItemOutcome acceptServerCert(int n, const std::string& plain);
+// The status keys of CA certificate n after it went.
+std::map<std::string, std::string> clearedServerCertStatus(int n);
+
 }   // namespace devsim

@@ -500,11 +500,38 @@ bool storeCertItem(Impl& s, const CertItemName& name, const std::string& hex)
     return true;
 }
 
+std::string settingOf(const Impl& s, const std::string& key)
+{
+    const auto it = s.settings.find(key);
+    return it == s.settings.end() ? std::string() : it->second.value;
+}
+
+// A CA certificate of the numbered list is kept as sent once it reads as certificates.
+bool storeServerCert(Impl& s, const std::string& item, int n, const std::string& hex)
+{
+    std::optional<std::string> plain = openEnvelope(passPhraseOf(s), fromHexText(hex));
+    CertItemOutcome outcome;
+    if (plain) outcome = acceptServerCert(n, *plain);
+    if (plain) OPENSSL_cleanse(plain->data(), plain->size());
+    for (auto& [name, content] : outcome.items) OPENSSL_cleanse(content.data(), content.size());
+    if (!outcome.accepted) {
+        s.addLog("-- certificate item refused: " + item);
+        return false;
+    }
+    s.settings[std::string(kBlockPrefix) + kNetworkCategory + "/" + item].value = hex;
+    for (const auto& [key, value] : outcome.statusKeys) s.settings[key].value = value;
+    return true;
+}
+
 // A certificate that goes takes its status with it.
 void clearCertStatus(Impl& s, const std::string& blockKey)
 {
     const std::string prefix = std::string(kBlockPrefix) + kNetworkCategory + "/";
     if (blockKey.rfind(prefix, 0) != 0) return;
+    const auto numbered = parseServerCertItem(blockKey.substr(prefix.size()),
+                                              [&s](const std::string& key) { return settingOf(s, key); });
+    if (numbered && *numbered > 0)
+        for (const auto& [key, value] : clearedServerCertStatus(*numbered)) s.settings[key].value = value;
     auto name = parseCertItem(blockKey.substr(prefix.size()));
     if (!name || name->form != "Pem") return;
     for (const auto& [key, value] : clearedCertStatus(*name)) s.settings[key].value = value;
@@ -591,8 +618,12 @@ void settingsExchangeCommand(Impl& s, const std::uint8_t* c, size_t len)
         if (!parseObject(takeStaged(s), o)) return reply(s, 'E');
         std::string cat = field(o, "category"), item = field(o, "item"), data = field(o, "data");
         if (!safeName(cat) || !safeName(item) || !isHex(data)) return reply(s, 'E');
-        if (cat == kNetworkCategory)
+        if (cat == kNetworkCategory) {
             if (auto name = parseCertItem(item)) return reply(s, storeCertItem(s, *name, data) ? '0' : 'E');
+            const auto numbered =
+                parseServerCertItem(item, [&s](const std::string& key) { return settingOf(s, key); });
+            if (numbered) return reply(s, storeServerCert(s, item, *numbered, data) ? '0' : 'E');
+        }
         s.settings[kBlockPrefix + cat + "/" + item].value = data;
         return reply(s, '0');
     }

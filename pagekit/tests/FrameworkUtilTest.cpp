@@ -61,6 +61,61 @@ TEST(FrameworkUtil, SplitAndTextValues)
     EXPECT_EQ(a, 2147483647) << "saturates";
 }
 
+TEST(FrameworkUtil, ServerCertList)
+{
+    struct Row {
+        const char* spec;   // nullptr: no key
+        std::size_t slots;
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0 */ {"1,5", 5, "the second number is the count"},
+        /* 1 */ {nullptr, 10, "no key: ten"},
+        /* 2 */ {"1,16", 16, "more than ten"},
+        /* 3 */ {"1,250", 100, "at most 100 slots"},
+        /* 4 */ {"5", 10, "fewer than two numbers counts as unreadable"},
+        /* 5 */ {"1,", 10, "an empty second number"},
+        /* 6 */ {"1,x", 10, "a second that is no number"},
+        /* 7 */ {"", 10, "an empty text"},
+        /* 8 */ {"1,3,1", 3, "a step after the two numbers"},
+        /* 9 */ {"1, 4", 4, "spaces around a number"},
+        /* 10 */ {"1,-3", 10, "a sign is no number"},
+    };
+    for (const Row& r : rows) {
+        const int n = int(&r - rows);
+        pvtest::MapParser parser;
+        if (r.spec) parser.values[servercert::kCountKey] = r.spec;
+        std::vector<CertEntry> entries(3);
+        ReadServerCertCount(JsonParserRef(&parser), entries);
+        EXPECT_EQ(entries.size(), r.slots) << "row " << n << ": " << r.source;
+    }
+
+    // Entry n-1 from "ServerCert_n/", numbered n; a settings file's unprefixed keys in every entry.
+    pvtest::MapParser parser;
+    parser.values["Setting/CertSts/ServerCert_2/Status"] = "Used";
+    parser.values["Setting/CertSts/ServerCert_2/Subject"] = "CN=Two";
+    parser.values["Setting/CertSts/ServerCert_3/Status"] = "Unused";
+    std::vector<CertEntry> entries(3);
+    ReadServerCertList(JsonParserRef(&parser), entries);
+    EXPECT_EQ(entries[0].number, 1);
+    EXPECT_EQ(entries[0].status.status, 0);
+    EXPECT_EQ(entries[1].number, 2);
+    EXPECT_EQ(entries[1].status.status, 2);
+    EXPECT_EQ(entries[1].status.statusAsRead, 2);
+    EXPECT_EQ(entries[1].status.subject, "CN=Two");
+    EXPECT_EQ(entries[2].status.status, 1);
+    parser.values["Status"] = "Unused";
+    parser.values["Issuer"] = "CN=File";
+    for (CertEntry& e : entries) e.number = 0;
+    ReadCertListUnprefixed(JsonParserRef(&parser), entries);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].number, int(i) + 1) << i;
+        EXPECT_EQ(entries[i].status.status, 1) << i;
+        EXPECT_EQ(entries[i].status.issuer, "CN=File") << i;
+        EXPECT_EQ(entries[i].status.subject, "") << i;
+    }
+}
+
 TEST(FrameworkUtil, Base64)
 {
     struct Row {

@@ -1,7 +1,7 @@
 // PosUtility as a person starts it on the devsim program (port WVNPRT1, its UDP agent on a
 // loopback address of its own), both as processes, on the offscreen presentation: the menu tree of
-// the normal run mode lists the network pages and the first is shown, as the picture of the main
-// frame shows.
+// the normal run mode lists the network pages (the certificate pages last) and the first is
+// shown, as the picture of the main frame shows.
 #include "platform/base/Process.h"
 #include "platform/base/Sync.h"
 #include "platform/gdi/Image.h"
@@ -93,12 +93,14 @@ TEST(UtilityListsPages, TheMenuTreeNamesTheNetworkPages)
     EXPECT_GT(darkPixels(*pic, 20, 67, 120, 78), 30) << picture;
     EXPECT_GT(darkPixels(*pic, 2, 79, 198, 91), 1500) << picture;
     EXPECT_GT(darkPixels(*pic, 220, 90, 640, 260), 400) << picture;
-    // The IPsec page's line, then the SSL/TLS page's and the IEEE 802.1X page's, the last one the
-    // menu file lists (rows of 12 pixels), and nothing below.
+    // The IPsec page's line, then the SSL/TLS, IEEE 802.1X, CA certificate and certificate renewal
+    // pages' lines, the last ones the menu file lists (rows of 12 pixels), and nothing below.
     EXPECT_GT(darkPixels(*pic, 40, 199, 198, 210), 150) << picture;
     EXPECT_GT(darkPixels(*pic, 40, 211, 198, 222), 60) << picture;
     EXPECT_GT(darkPixels(*pic, 40, 223, 198, 234), 80) << picture;
-    EXPECT_EQ(darkPixels(*pic, 40, 235, 198, 246), 0) << picture;
+    EXPECT_GT(darkPixels(*pic, 40, 235, 198, 246), 150) << picture;
+    EXPECT_GT(darkPixels(*pic, 40, 247, 198, 258), 150) << picture;
+    EXPECT_EQ(darkPixels(*pic, 40, 259, 198, 270), 0) << picture;
 }
 
 }   // namespace

@@ -432,4 +432,49 @@ TEST_F(SelfSignedRenewal, ServerCertChoosesWhichCertificateIsUsed)
     EXPECT_EQ(setting(kSelfSignedStatus + "Status"), "Used");
 }
 
+TEST_F(CertItems, NumberedCaCertificatesAreCheckedUsedAndCleared)
+{
+    auto server = [this](int n, const std::string& key) {
+        return printer->setting("Setting/CertSts/ServerCert_" + std::to_string(n) + "/" + key)
+            .value_or("<none>");
+    };
+    EXPECT_EQ(server(1, "Status"), "No Certificate");
+    EXPECT_EQ(printer->setting("Setting/CertSts/ServerCertIndex_IntSpec"),
+              std::optional<std::string>("1,10"));
+    struct Row {
+        const char* item;
+        std::string plain;
+        char reply;
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0 */ {"ServerCert1Pem", file("ca.pem"), '0', "a CA certificate in slot 1"},
+        /* 1 */ {"ServerCert10Pem", file("client.der"), '0', "DER, the last slot of \"1,10\""},
+        /* 2 */ {"ServerCert11Pem", file("ca.pem"), 'E', "beyond the list"},
+        /* 3 */ {"ServerCert0Pem", file("ca.pem"), 'E', "slots count from 1"},
+        /* 4 */ {"ServerCert2Pem", file("ca.key"), 'E', "certificates only"},
+        /* 5 */ {"ServerCert2Pem", file("plain.p12"), 'E', "no PKCS#12"},
+    };
+    for (const Row& r : rows) {
+        const int i = int(&r - rows);
+        EXPECT_EQ(store(r.item, r.plain), r.reply) << "row " << i << ": " << r.source;
+        EXPECT_EQ(item(r.item), r.reply == '0' ? r.plain : "<none>") << "row " << i;
+    }
+    EXPECT_EQ(server(1, "Status"), "Used");
+    EXPECT_EQ(server(1, "Subject"), "O=Suite\\, Test,CN=Test CA");
+    EXPECT_EQ(server(10, "Subject"), "O=Suite,CN=printer.test");
+    EXPECT_EQ(server(2, "Status"), "No Certificate");
+    EXPECT_EQ(server(11, "Status"), "<none>");
+
+    EXPECT_EQ(remove("ServerCert1Pem"), '0');
+    EXPECT_EQ(server(1, "Status"), "No Certificate");
+    EXPECT_EQ(server(1, "Subject"), "");
+    EXPECT_EQ(server(10, "Status"), "Used");
+
+    // The list is as long as the printer says.
+    printer->setSetting("Setting/CertSts/ServerCertIndex_IntSpec", "1,5");
+    EXPECT_EQ(store("ServerCert6Pem", file("ca.pem")), 'E');
+    EXPECT_EQ(store("ServerCert5Pem", file("ca.pem")), '0');
+}
+
 }   // namespace
