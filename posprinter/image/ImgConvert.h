@@ -32,6 +32,9 @@ std::optional<ImgBlock> ImgConvertFileToDib(std::string fileName, const ImgConve
 std::optional<ImgBlock> ImgConvertMemory(const BYTE* data, std::size_t size, const ImgConvertParams& params);
 // The road after loading, on a working image (left as it is).
 std::optional<ImgBlock> ImgConvertWorking(const ImgBlock& working, const ImgConvertParams& params);
+// The same on a working image's bytes wherever they lie (a plain 24-bit file image mapped, say).
+std::optional<ImgBlock> ImgConvertWorking(const BYTE* image, std::size_t size,
+                                          const ImgConvertParams& params);
 
 // Per channel (blue, green, red) what a pixel value becomes after the brightness and the level
 // stretch: the methods read the pixels through them.
