@@ -11,7 +11,10 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace posprinter {
 
@@ -262,12 +265,12 @@ bool ImgConvert24To24(const Source& s, ImgBlock& out)
 }
 
 // The fields of a BMP file image; nullopt when they do not describe a picture inside the bytes.
-std::optional<Source> readSource(const ImgBlock& file)
+std::optional<Source> readSource(const BYTE* file, std::size_t size)
 {
-    if (file.size() < kImgHeaderBytes) return std::nullopt;
+    if (size < kImgHeaderBytes) return std::nullopt;
     Source s;
-    s.file = file.data();
-    s.size = file.size();
+    s.file = file;
+    s.size = size;
     const std::uint32_t headerSize = u32(s.file + 14);
     // Headers shorter than 40 bytes keep their fields elsewhere: not a picture this reader knows.
     if (headerSize < 40 || headerSize > s.size - 14) return std::nullopt;
@@ -345,7 +348,7 @@ LONG ImgHeight(const ImgBlock& image)
 
 std::optional<ImgBlock> ImgExpandTo24(ImgBlock source)
 {
-    const auto s = readSource(source);
+    const auto s = readSource(source.data(), source.size());
     if (!s) return std::nullopt;
     if (isPlain24(*s, u32(source.data() + 14))) return source;
     ImgBlock out = newWorking(s->width, s->height, source.data());
@@ -379,6 +382,46 @@ std::optional<ImgBlock> ImgReadFile(const std::string& name)
     auto bytes = plat::readFileBytes(name);
     if (!bytes || bytes->size() > kImgMaxFileBytes) return std::nullopt;
     return bytes;
+}
+
+std::optional<ImgMappedFile> ImgMappedFile::map(const std::string& name)
+{
+    if (name.empty()) return std::nullopt;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    const BYTE* data = nullptr;
+    std::size_t size = 0;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+        static_cast<std::uint64_t>(st.st_size) <= kImgMaxFileBytes;
+    if (ok && st.st_size > 0) {
+        size = static_cast<std::size_t>(st.st_size);
+        // Every page mapped at once: the reader goes through all of them.
+        void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        ok = p != MAP_FAILED;
+        if (ok) data = static_cast<const BYTE*>(p);
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return ImgMappedFile(data, size);
+}
+
+ImgMappedFile::ImgMappedFile(ImgMappedFile&& other) noexcept : m_data(other.m_data), m_size(other.m_size)
+{
+    other.m_data = nullptr;
+    other.m_size = 0;
+}
+
+ImgMappedFile::~ImgMappedFile()
+{
+    if (m_data) ::munmap(const_cast<BYTE*>(m_data), m_size);
+}
+
+bool ImgIsPlainWorking(const BYTE* data, std::size_t size)
+{
+    if (!data || size < kImgHeaderBytes || size > kImgMaxFileBytes) return false;
+    const auto s = readSource(data, size);
+    return s && isPlain24(*s, u32(data + 14));
 }
 
 namespace {
