@@ -11,6 +11,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -22,12 +23,38 @@ namespace {
 
 using namespace le;
 
+// Fresh memory costs most where its pages are first touched, one page fault each. Above a few
+// megabytes several threads take the faults of their own parts at once before the buffer is
+// filled; where the system cannot do that, the filling takes them.
+void resizeTouched(ImgBlock& buffer, std::size_t n)
+{
+    constexpr std::size_t kPart = std::size_t{4} << 20;
+    buffer.reserve(plat::largePageCapacity(n));
+    plat::adviseLargePages(buffer.data(), buffer.capacity());
+    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(buffer.data()) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(buffer.data()) + n) & ~(page - 1);
+    const std::size_t parts = end > begin ? std::min<std::size_t>((end - begin) / kPart, 4) : 0;
+    if (parts >= 2) {
+        auto touch = [&](std::size_t i) {
+            const std::uintptr_t from = begin + ((end - begin) * i / parts & ~(page - 1));
+            const std::uintptr_t to =
+                i + 1 == parts ? end : begin + ((end - begin) * (i + 1) / parts & ~(page - 1));
+            (void)::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+        };
+        std::vector<std::jthread> others;
+        for (std::size_t i = 1; i < parts; ++i) others.emplace_back(touch, i);
+        touch(0);
+    }
+    buffer.resize(n);
+}
+
 // A zero-filled working image of the given size; the type and reserved words from `source`.
 ImgBlock newWorking(std::uint32_t width, std::uint32_t height, const BYTE* source)
 {
     const std::size_t image = ImgRowBytes(width, 24) * height;
     ImgBlock out;
-    plat::resizeLarge(out, kImgHeaderBytes + image);
+    resizeTouched(out, kImgHeaderBytes + image);
     if (source) {
         std::memcpy(out.data(), source, 2);
         std::memcpy(out.data() + 6, source + 6, 4);
