@@ -199,8 +199,8 @@ unsigned usableCpus()
     return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
-// How many threads share a pass over a picture: one for small pictures, where starting threads
-// costs more than it saves; at most four, past which waking cores costs more than it saves.
+// How many threads share a pass over a picture: one for each 256 Ki pixels (so one for small
+// pictures, where starting a thread costs more than it saves), no more than the CPUs, at most four.
 unsigned threadsFor(const Geometry& g)
 {
     constexpr std::size_t kPixelsPerThread = std::size_t{1} << 18;

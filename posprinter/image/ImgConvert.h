@@ -5,7 +5,8 @@
 //
 // Result: a whole BMP file image owned by the caller — 1 bit per pixel (entry 0 the ink, entry 1
 // white) for one ink, 8 bits with the darker ink, the other ink and white for two. No state
-// outlives a call; conversions may run side by side.
+// outlives a call; conversions may run side by side. A large picture is converted on a few
+// threads of the call's own, all finished when it returns.
 #pragma once
 
 #include "posprinter/image/ImgLoad.h"
