@@ -414,7 +414,8 @@ std::optional<ImgBlock> ImgReadFile(const std::string& name)
 std::optional<ImgMappedFile> ImgMappedFile::map(const std::string& name)
 {
     if (name.empty()) return std::nullopt;
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a named pipe or a device is refused below instead of waited on.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     const BYTE* data = nullptr;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -253,6 +254,9 @@ TEST(ImgLoad, MappedFilesAndPlainWorkingImages)
     EXPECT_EQ(empty->size(), 0u);
     EXPECT_FALSE(ImgMappedFile::map(folder.path() + "/none.bmp"));
     EXPECT_FALSE(ImgMappedFile::map(folder.path())) << "a folder";
+    const std::string pipe = folder.path() + "/pipe.bmp";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(ImgMappedFile::map(pipe)) << "a named pipe is refused, not waited on";
     EXPECT_FALSE(ImgMappedFile::map(""));
 
     // Plain: what the loading would hand back unchanged.
