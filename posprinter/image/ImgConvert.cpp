@@ -3,11 +3,14 @@
 
 #include "platform/base/Memory.h"
 
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <atomic>
+#include <functional>
 #include <thread>
 
 namespace posprinter {
@@ -49,23 +52,39 @@ constexpr std::array<BYTE, 16> cubeIndexTable()
 constexpr std::array<BYTE, 16> kCubeIndex = cubeIndexTable();
 BYTE cubeIndex(unsigned b, unsigned g, unsigned r) { return kCubeIndex[(b << 3) | (g << 2) | r]; }
 
+// With one ink the reduction prints the cube's colours 0..7 and leaves 8..15 white: white are
+// the colours with green and some red, and those with full red, whatever their blue.
+constexpr bool whiteForOneInk(unsigned green, unsigned red) { return (green && red >= 1) || red == 3; }
+constexpr bool whiteRuleHolds()
+{
+    for (unsigned b = 0; b < 2; ++b)
+        for (unsigned g = 0; g < 2; ++g)
+            for (unsigned r = 0; r < 4; ++r)
+                if ((kCubeIndex[(b << 3) | (g << 2) | r] >= 8) != whiteForOneInk(g, r)) return false;
+    return true;
+}
+static_assert(whiteRuleHolds());
+
+// The rows of a working image, wherever its bytes lie (its own block, a file mapped as it is).
 struct Geometry {
     std::size_t width = 0, height = 0, stride = 0;
-    BYTE* rows = nullptr;
+    const BYTE* rows = nullptr;
 };
 
-Geometry geometryOf(ImgBlock& img)
+Geometry geometryOf(const BYTE* image)
 {
     Geometry g;
-    g.width = static_cast<std::size_t>(ImgWidth(img));
-    g.height = static_cast<std::size_t>(ImgHeight(img));
+    g.width = u32(image + 18);
+    g.height = u32(image + 22);
     g.stride = ImgRowBytes(g.width, 24);
-    g.rows = img.data() + kImgHeaderBytes;
+    g.rows = image + kImgHeaderBytes;
     return g;
 }
 
-// The read-only steps look at the rows only.
-Geometry geometryOf(const ImgBlock& img) { return geometryOf(const_cast<ImgBlock&>(img)); }
+Geometry geometryOf(const ImgBlock& img) { return geometryOf(img.data()); }
+
+// The rows of a working image the step changes.
+BYTE* rowsOf(ImgBlock& img) { return img.data() + kImgHeaderBytes; }
 
 const ImgToneTables& identityTables()
 {
@@ -78,10 +97,10 @@ const ImgToneTables& identityTables()
     return t;
 }
 
-// Which values each channel holds (one store per byte).
-void valuesSeen(const Geometry& g, bool seen[3][256])
+// Which values each channel holds in rows [first, end) (one store per byte).
+void valuesSeen(const Geometry& g, std::size_t first, std::size_t end, bool seen[3][256])
 {
-    for (std::size_t y = 0; y < g.height; ++y) {
+    for (std::size_t y = first; y < end; ++y) {
         const BYTE* row = g.rows + g.stride * y;
         for (std::size_t x = 0; x < g.width; ++x) {
             seen[0][row[3 * x]] = true;
@@ -114,13 +133,12 @@ std::array<BYTE, 256> stretchTable(const bool seen[256])
     return table;
 }
 
-bool validWorking(const ImgBlock& img)
+bool validWorking(const BYTE* image, std::size_t size)
 {
-    if (img.size() < kImgHeaderBytes) return false;
-    const LONG w = ImgWidth(img), h = ImgHeight(img);
+    if (!image || size < kImgHeaderBytes) return false;
+    const LONG w = static_cast<LONG>(u32(image + 18)), h = static_cast<LONG>(u32(image + 22));
     return w > 0 && h > 0 &&
-        img.size() >=
-        kImgHeaderBytes + ImgRowBytes(static_cast<std::size_t>(w), 24) * static_cast<std::size_t>(h);
+        size >= kImgHeaderBytes + ImgRowBytes(static_cast<std::size_t>(w), 24) * static_cast<std::size_t>(h);
 }
 
 // 5000 ln q, rounded, for the primes up to 509.
@@ -171,47 +189,62 @@ template <int Levels> inline int quantised(int value)
     }
 }
 
-// One channel of the error diffusion: the chosen level of every pixel, one byte each, rows in
-// storage order. The kernel's weights are gathered rather than scattered: the errors of the last
-// five pixels stay in registers, the current row's share rides in two accumulators, and each of
-// the two rows below gets one completed sum per pixel.
-// How many rows of a channel are finished, for a reader that takes rows as they come. The
-// writer publishes every kRowsPerPublish rows and wakes the reader only when it sleeps.
-class RowProgress {
-public:
-    static constexpr int kRowsPerPublish = 16;
+// The CPUs this process may run on.
+unsigned usableCpus()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
 
-    void publish(int rows)
-    {
-        // Sequentially consistent with the sleeper count: a reader going to sleep either sees
-        // this store or is seen here.
-        m_rows.store(rows);
-        if (m_sleepers.load() > 0) m_rows.notify_all();
-    }
-    // Waits until at least `rows` rows are finished; returns how many are.
-    int waitFor(int rows)
-    {
-        int done = m_rows.load(std::memory_order_acquire);
-        for (unsigned spins = 0; done < rows && spins < 1000; ++spins)
-            done = m_rows.load(std::memory_order_acquire);
-        if (done < rows) {
-            m_sleepers.fetch_add(1);
-            for (done = m_rows.load(); done < rows; done = m_rows.load()) m_rows.wait(done);
-            m_sleepers.fetch_sub(1);
-        }
-        return done;
-    }
+// How many threads share a pass over a picture: one for each 256 Ki pixels (so one for small
+// pictures, where starting a thread costs more than it saves), no more than the CPUs, at most four.
+unsigned threadsFor(const Geometry& g)
+{
+    constexpr std::size_t kPixelsPerThread = std::size_t{1} << 18;
+    const std::size_t wanted = g.width * g.height / kPixelsPerThread;
+    return static_cast<unsigned>(std::clamp<std::size_t>(std::min<std::size_t>(wanted, usableCpus()), 1, 4));
+}
 
-private:
-    std::atomic<int> m_rows{0};
-    std::atomic<int> m_sleepers{0};
+// fn(i) for i in [0, n), each on a thread of its own, the first on the caller's.
+template <class Fn> void onThreads(unsigned n, Fn&& fn)
+{
+    std::vector<std::jthread> others;
+    others.reserve(n > 0 ? n - 1 : 0);
+    for (unsigned i = 1; i < n; ++i) others.emplace_back([&fn, i] { fn(i); });
+    fn(0u);
+}
+
+// fn(band, first, end) over n bands of rows of about one height, side by side.
+template <class Fn> void onRowBands(const Geometry& g, unsigned n, Fn&& fn)
+{
+    onThreads(n, [&](unsigned i) { fn(i, g.height * i / n, g.height * (i + 1) / n); });
+}
+
+// The levels of one channel's error diffusion, packed as 1-bit rows are (the first pixel in the
+// top bit, zeros after the last): one plane for two levels, a high and a low plane for four.
+struct LevelPlanes {
+    std::size_t rowBytes = 0;
+    std::vector<BYTE> high, low;
+
+    BYTE* highRow(std::size_t y) { return high.data() + rowBytes * y; }
+    BYTE* lowRow(std::size_t y) { return low.data() + rowBytes * y; }
 };
 
+// One channel of the error diffusion over the whole picture. The kernel's weights are gathered
+// rather than scattered: the errors of the last five pixels stay in registers, the current row's
+// share rides in two accumulators, and each of the two rows below gets one completed sum per
+// pixel.
 template <int Levels>
 void diffuseChannel(const Geometry& g, std::size_t channel, const std::array<BYTE, 256>& tone,
-                    std::vector<BYTE>& out, RowProgress& progress)
+                    LevelPlanes& out)
 {
     const std::ptrdiff_t w = static_cast<std::ptrdiff_t>(g.width);
+    out.rowBytes = (g.width + 7) / 8;
+    plat::resizeLarge(out.high, out.rowBytes * g.height);
+    if (Levels == 4) plat::resizeLarge(out.low, out.rowBytes * g.height);
     std::vector<int> rows[3] = {std::vector<int>(g.width + 4), std::vector<int>(g.width + 4),
                                 std::vector<int>(g.width + 4)};
     int* cur = rows[0].data() + 2;
@@ -219,7 +252,9 @@ void diffuseChannel(const Geometry& g, std::size_t channel, const std::array<BYT
     int* after = rows[2].data() + 2;
     for (std::size_t y = 0; y < g.height; ++y) {
         const BYTE* src = g.rows + g.stride * y + channel;
-        BYTE* dst = out.data() + g.width * y;
+        BYTE* high = out.highRow(y);
+        BYTE* low = Levels == 4 ? out.lowRow(y) : nullptr;
+        unsigned highBits = 0, lowBits = 0;
         int e0 = 0, e1 = 0, e2 = 0, e3 = 0;   // errors of pixels x-4 .. x-1
         // Pixel x-2 of the rows below has all this row's shares once pixel x is done (or lies
         // beyond the row): pixels x-4 .. x.
@@ -236,8 +271,19 @@ void diffuseChannel(const Geometry& g, std::size_t channel, const std::array<BYT
             // is summed first, so the chain from one pixel to the next stays short.
             const int early = cur[x] + 5 * e2;
             const int value = tone[src[3 * x]] + (early + 7 * e3) / 48;
-            dst[x] = static_cast<BYTE>(nearestLevel<Levels>(value));
+            const unsigned level = static_cast<unsigned>(nearestLevel<Levels>(value));
             shareBelow(x, value - quantised<Levels>(value));
+            highBits = (highBits << 1) | (Levels == 4 ? level >> 1 : level);
+            lowBits = (lowBits << 1) | (level & 1);
+            if ((x & 7) == 7) {
+                high[x >> 3] = static_cast<BYTE>(highBits);
+                if (Levels == 4) low[x >> 3] = static_cast<BYTE>(lowBits);
+            }
+        }
+        if (w & 7) {
+            const unsigned pad = 8 - static_cast<unsigned>(w & 7);
+            high[w >> 3] = static_cast<BYTE>(highBits << pad);
+            if (Levels == 4) low[w >> 3] = static_cast<BYTE>(lowBits << pad);
         }
         shareBelow(w, 0);
         shareBelow(w + 1, 0);
@@ -245,36 +291,54 @@ void diffuseChannel(const Geometry& g, std::size_t channel, const std::array<BYT
         std::fill(cur - 2, cur + w + 2, 0);
         std::swap(cur, next);
         std::swap(next, after);
-        if ((y + 1) % RowProgress::kRowsPerPublish == 0) progress.publish(static_cast<int>(y + 1));
     }
-    progress.publish(static_cast<int>(g.height));
 }
 
-// The error diffusion onto the cube: the cube is the product of its channels' levels and the
+// Pictures smaller than this diffuse their channels one after another: starting threads would
+// cost more than it saves.
+constexpr std::size_t kPixelsForThreads = std::size_t{1} << 18;
+
+// The error diffusion onto the cube. The cube is the product of its channels' levels and the
 // squared distance is a sum over the channels, so the nearest colour is the nearest level of each
-// channel, and the three channels diffuse independently, side by side. Each row's cube indices go
-// to `sink` (row pointer, row number) in storage order as soon as all three channels have it, so
-// whatever consumes the rows runs beside the diffusion.
+// channel, and the channels diffuse independently, side by side, each on a thread of its own
+// that never waits for another. `withBlue` false leaves the blue plane out, for a reduction that
+// does not look at it.
+struct CubePlanes {
+    LevelPlanes blue, green, red;
+};
+
+CubePlanes diffuseToPlanes(const Geometry& g, const ImgToneTables& t, bool withBlue)
+{
+    CubePlanes planes;
+    std::function<void()> channels[3] = {[&] { diffuseChannel<4>(g, 2, t[2], planes.red); },
+                                         [&] { diffuseChannel<2>(g, 1, t[1], planes.green); },
+                                         [&] { diffuseChannel<2>(g, 0, t[0], planes.blue); }};
+    const unsigned count = withBlue ? 3 : 2;
+    if (g.width * g.height < kPixelsForThreads || usableCpus() == 1) {
+        for (unsigned i = 0; i < count; ++i) channels[i]();
+    } else {
+        onThreads(count, [&](unsigned i) { channels[i](); });
+    }
+    return planes;
+}
+
+// The cube indices of all the picture, a row at a time in storage order to `sink` (row pointer,
+// row number).
 template <class Sink> void diffuseToCube(const Geometry& g, const ImgToneTables& t, Sink&& sink)
 {
-    const std::size_t n = g.width * g.height;
-    std::vector<BYTE> blue, green, red, cube(g.width);
-    for (std::vector<BYTE>* plane : {&blue, &green, &red}) plat::resizeLarge(*plane, n);
-    RowProgress pb, pg, pr;
-    std::jthread tb([&] { diffuseChannel<2>(g, 0, t[0], blue, pb); });
-    std::jthread tg([&] { diffuseChannel<2>(g, 1, t[1], green, pg); });
-    std::jthread tr([&] { diffuseChannel<4>(g, 2, t[2], red, pr); });
-    const int height = static_cast<int>(g.height);
-    int ready = 0;
-    for (int y = 0; y < height; ++y) {
-        if (y >= ready) {
-            const int wanted = std::min(y + RowProgress::kRowsPerPublish, height);
-            ready = std::min({pr.waitFor(wanted), pb.waitFor(wanted), pg.waitFor(wanted)});
+    CubePlanes planes = diffuseToPlanes(g, t, true);
+    std::vector<BYTE> cube(g.width);
+    for (std::size_t y = 0; y < g.height; ++y) {
+        const BYTE* b = planes.blue.highRow(y);
+        const BYTE* gr = planes.green.highRow(y);
+        const BYTE* rh = planes.red.highRow(y);
+        const BYTE* rl = planes.red.lowRow(y);
+        for (std::size_t x = 0; x < g.width; ++x) {
+            const unsigned shift = 7 - static_cast<unsigned>(x & 7), at = x >> 3;
+            cube[x] = cubeIndex((b[at] >> shift) & 1u, (gr[at] >> shift) & 1u,
+                                (((rh[at] >> shift) & 1u) << 1) | ((rl[at] >> shift) & 1u));
         }
-        const std::size_t at = g.width * static_cast<std::size_t>(y);
-        for (std::size_t x = 0; x < g.width; ++x)
-            cube[x] = cubeIndex(blue[at + x], green[at + x], red[at + x]);
-        sink(cube.data(), static_cast<std::size_t>(y));
+        sink(cube.data(), y);
     }
 }
 
@@ -344,6 +408,11 @@ public:
             dst[x] = static_cast<BYTE>((v[x] >= lowBound) + (v[x] >= highBound));
     }
 
+    bool oneInk() const { return m_oneInk; }
+    // The row of one ink's bits, to be written whole (the first pixel in the top bit; the bits
+    // after the last pixel stay 0).
+    BYTE* bitRow(std::size_t y) { return m_out.data() + m_offset + m_stride * y; }
+
     ImgBlock take() { return std::move(m_out); }
 
 private:
@@ -352,6 +421,149 @@ private:
     std::size_t m_offset = 0, m_stride = 0;
     ImgBlock m_out;
 };
+
+ImgBlock resizeWorking(const BYTE* image, LONG width, LONG height)
+{
+    const Geometry s = geometryOf(image);
+    const std::size_t w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
+    ImgBlock out(kImgHeaderBytes + ImgRowBytes(w, 24) * h, 0);
+    std::memcpy(out.data(), image, kImgHeaderBytes);
+    put32(out.data() + 18, static_cast<std::uint32_t>(width));
+    put32(out.data() + 22, static_cast<std::uint32_t>(height));
+    put32(out.data() + 2, static_cast<std::uint32_t>(out.size()));
+    put32(out.data() + 34, static_cast<std::uint32_t>(out.size() - kImgHeaderBytes));
+    const std::uint64_t xs = static_cast<std::uint64_t>(double(s.width) / double(w) * 65536.0);
+    const std::uint64_t ys = static_cast<std::uint64_t>(double(s.height) / double(h) * 65536.0);
+    const std::size_t dstStride = ImgRowBytes(w, 24);
+    for (std::size_t j = 0; j < h; ++j) {
+        std::size_t sy = std::min<std::size_t>((j * ys) >> 16, s.height - 1);
+        BYTE* dst = out.data() + kImgHeaderBytes + dstStride * j;
+        for (std::size_t i = 0; i < w; ++i) {
+            std::size_t sx = std::min<std::size_t>((i * xs) >> 16, s.width - 1);
+            std::size_t px = sx, py = sy;
+            if (sx < s.width - 1 && sy < s.height - 1) {
+                if (sx <= s.width / 2) px = sx + 1;
+                if (sy <= s.height / 2) py = sy + 1;
+            }
+            std::memcpy(dst + 3 * i, s.rows + s.stride * py + 3 * px, 3);
+        }
+    }
+    return out;
+}
+
+ImgToneTables toneTables(const Geometry& g, LONG brightness)
+{
+    // The gamma table is monotone, so the least and greatest values after it are the gamma of
+    // those before: one look at the picture gives both steps as one table per channel. Bands of
+    // rows are looked at side by side.
+    const auto gamma = ImgBuildGammaTable(brightness);
+    struct Seen {
+        bool values[3][256];
+    };
+    const unsigned bands = threadsFor(g);
+    std::vector<Seen> seenPerBand(bands, Seen{});
+    onRowBands(g, bands, [&](unsigned band, std::size_t first, std::size_t end) {
+        valuesSeen(g, first, end, seenPerBand[band].values);
+    });
+    ImgToneTables tables{};
+    for (std::size_t c = 0; c < 3; ++c) {
+        bool after[256] = {};
+        for (const Seen& seen : seenPerBand)
+            for (int v = 0; v < 256; ++v)
+                if (seen.values[c][v]) after[gamma[static_cast<std::size_t>(v)]] = true;
+        const auto stretch = stretchTable(after);
+        for (std::size_t v = 0; v < 256; ++v) tables[c][v] = stretch[gamma[v]];
+    }
+    return tables;
+}
+
+// Method 0's rows: 16 grey levels from the weighted channels.
+struct GreyRows {
+    GreyRows(const Geometry& geometry, const ImgToneTables& tones) : g(geometry), t(tones) {}
+    void operator()(std::size_t y, BYTE* dst) const
+    {
+        const BYTE* row = g.rows + g.stride * y;
+        for (std::size_t x = 0; x < g.width; ++x)
+            dst[x] = static_cast<BYTE>(
+                (14 * t[0][row[3 * x]] + 75 * t[1][row[3 * x + 1]] + 38 * t[2][row[3 * x + 2]]) >> 11);
+    }
+    const Geometry g;
+    const ImgToneTables& t;
+};
+
+// Method 1's rows: the 4 x 4 ordered dither of each channel onto its levels. For each place in the
+// matrix, a table per channel gives a value's level already in its place in the cube index's key.
+struct DitherRows {
+    DitherRows(const Geometry& geometry, const ImgToneTables& t) : g(geometry)
+    {
+        static constexpr int kMatrix[4][4] = {
+            {0, 128, 32, 160}, {192, 64, 224, 96}, {48, 176, 16, 144}, {240, 112, 208, 80}};
+        auto two = [](int v) -> unsigned { return v < 0 ? 0 : v > 255 ? 1 : (v >> 7) & 1; };
+        auto four = [](int v) -> unsigned { return v < 0 ? 0 : v > 255 ? 3 : (v >> 6) & 3; };
+        for (std::size_t i = 0; i < 16; ++i) {
+            const int d = kMatrix[i / 4][i % 4] - 128;
+            for (std::size_t v = 0; v < 256; ++v) {
+                keys[i][0][v] = static_cast<BYTE>(two(t[0][v] + (d >> 1)) << 3);
+                keys[i][1][v] = static_cast<BYTE>(two(t[1][v] + (d >> 1)) << 2);
+                keys[i][2][v] = static_cast<BYTE>(four(t[2][v] + (d >> 2)));
+            }
+        }
+    }
+    void operator()(std::size_t y, BYTE* dst) const
+    {
+        const BYTE* row = g.rows + g.stride * y;
+        const auto* phase = &keys[4 * (y % 4)];
+        for (std::size_t x = 0; x < g.width; ++x) {
+            const auto& k = phase[x % 4];
+            dst[x] = kCubeIndex[k[0][row[3 * x]] | k[1][row[3 * x + 1]] | k[2][row[3 * x + 2]]];
+        }
+    }
+    // One ink's row straight to bits: the blue level does not count (whiteForOneInk).
+    void bits(std::size_t y, BYTE* dst) const
+    {
+        static constexpr std::array<BYTE, 16> kWhite = [] {
+            std::array<BYTE, 16> w{};
+            for (unsigned k = 0; k < 16; ++k) w[k] = whiteForOneInk((k >> 2) & 1, k & 3) ? 1 : 0;
+            return w;
+        }();
+        const BYTE* row = g.rows + g.stride * y;
+        const auto* phase = &keys[4 * (y % 4)];
+        for (std::size_t x = 0; x < g.width; x += 8) {
+            const std::size_t n = std::min<std::size_t>(8, g.width - x);
+            unsigned out = 0;
+            for (std::size_t i = 0; i < 8; ++i) {
+                const auto& k = phase[i % 4];
+                const std::size_t at = 3 * (x + i);
+                out = (out << 1) | (i < n ? kWhite[k[1][row[at + 1]] | k[2][row[at + 2]]] : 0u);
+            }
+            dst[x / 8] = static_cast<BYTE>(out);
+        }
+    }
+
+    const Geometry g;
+    std::array<std::array<std::array<BYTE, 256>, 3>, 16> keys{};
+};
+
+// Each row a maker gives goes to `sink` (row pointer, row number), bands of rows side by side.
+template <class Rows, class Sink> void eachRow(const Geometry& g, const Rows& rows, Sink&& sink)
+{
+    onRowBands(g, threadsFor(g), [&](unsigned, std::size_t first, std::size_t end) {
+        std::vector<BYTE> row(g.width);
+        for (std::size_t y = first; y < end; ++y) {
+            rows(y, row.data());
+            sink(row.data(), y);
+        }
+    });
+}
+
+template <class Rows> std::vector<BYTE> allRows(const Geometry& g, const Rows& rows)
+{
+    std::vector<BYTE> out(g.width * g.height);
+    onRowBands(g, threadsFor(g), [&](unsigned, std::size_t first, std::size_t end) {
+        for (std::size_t y = first; y < end; ++y) rows(y, out.data() + g.width * y);
+    });
+    return out;
+}
 
 }   // namespace
 
@@ -408,57 +620,21 @@ std::array<BYTE, 256> ImgBuildGammaTable(LONG level)
 
 ImgBlock ImgResize(const ImgBlock& working, LONG width, LONG height)
 {
-    const Geometry s = geometryOf(working);
-    const std::size_t w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
-    ImgBlock out(kImgHeaderBytes + ImgRowBytes(w, 24) * h, 0);
-    std::memcpy(out.data(), working.data(), kImgHeaderBytes);
-    put32(out.data() + 18, static_cast<std::uint32_t>(width));
-    put32(out.data() + 22, static_cast<std::uint32_t>(height));
-    put32(out.data() + 2, static_cast<std::uint32_t>(out.size()));
-    put32(out.data() + 34, static_cast<std::uint32_t>(out.size() - kImgHeaderBytes));
-    const std::uint64_t xs = static_cast<std::uint64_t>(double(s.width) / double(w) * 65536.0);
-    const std::uint64_t ys = static_cast<std::uint64_t>(double(s.height) / double(h) * 65536.0);
-    const std::size_t dstStride = ImgRowBytes(w, 24);
-    for (std::size_t j = 0; j < h; ++j) {
-        std::size_t sy = std::min<std::size_t>((j * ys) >> 16, s.height - 1);
-        BYTE* dst = out.data() + kImgHeaderBytes + dstStride * j;
-        for (std::size_t i = 0; i < w; ++i) {
-            std::size_t sx = std::min<std::size_t>((i * xs) >> 16, s.width - 1);
-            std::size_t px = sx, py = sy;
-            if (sx < s.width - 1 && sy < s.height - 1) {
-                if (sx <= s.width / 2) px = sx + 1;
-                if (sy <= s.height / 2) py = sy + 1;
-            }
-            std::memcpy(dst + 3 * i, s.rows + s.stride * py + 3 * px, 3);
-        }
-    }
-    return out;
+    return resizeWorking(working.data(), width, height);
 }
 
 ImgToneTables ImgBuildToneTables(const ImgBlock& working, LONG brightness)
 {
-    // The gamma table is monotone, so the least and greatest values after it are the gamma of
-    // those before: one look at the picture gives both steps as one table per channel.
-    const auto gamma = ImgBuildGammaTable(brightness);
-    bool seen[3][256] = {};
-    valuesSeen(geometryOf(working), seen);
-    ImgToneTables tables{};
-    for (std::size_t c = 0; c < 3; ++c) {
-        bool after[256] = {};
-        for (int v = 0; v < 256; ++v)
-            if (seen[c][v]) after[gamma[static_cast<std::size_t>(v)]] = true;
-        const auto stretch = stretchTable(after);
-        for (std::size_t v = 0; v < 256; ++v) tables[c][v] = stretch[gamma[v]];
-    }
-    return tables;
+    return toneTables(geometryOf(working), brightness);
 }
 
 void ImgBrightness(ImgBlock& working, LONG level)
 {
     const auto table = ImgBuildGammaTable(level);
     const Geometry g = geometryOf(working);
+    BYTE* rows = rowsOf(working);
     for (std::size_t y = 0; y < g.height; ++y) {
-        BYTE* row = g.rows + g.stride * y;
+        BYTE* row = rows + g.stride * y;
         for (std::size_t i = 0; i < 3 * g.width; ++i) row[i] = table[row[i]];
     }
 }
@@ -467,11 +643,12 @@ void ImgStretchLevels(ImgBlock& working)
 {
     const Geometry g = geometryOf(working);
     bool seen[3][256] = {};
-    valuesSeen(g, seen);
+    valuesSeen(g, 0, g.height, seen);
     const std::array<BYTE, 256> table[3] = {stretchTable(seen[0]), stretchTable(seen[1]),
                                             stretchTable(seen[2])};
+    BYTE* rows = rowsOf(working);
     for (std::size_t y = 0; y < g.height; ++y) {
-        BYTE* row = g.rows + g.stride * y;
+        BYTE* row = rows + g.stride * y;
         for (std::size_t x = 0; x < g.width; ++x) {
             row[3 * x] = table[0][row[3 * x]];
             row[3 * x + 1] = table[1][row[3 * x + 1]];
@@ -482,38 +659,14 @@ void ImgStretchLevels(ImgBlock& working)
 
 std::vector<BYTE> ImgToGray16(const ImgBlock& working, const ImgToneTables* tones)
 {
-    const ImgToneTables& t = tones ? *tones : identityTables();
-    const Geometry g = geometryOf(working);
-    std::vector<BYTE> out(g.width * g.height);
-    for (std::size_t y = 0; y < g.height; ++y) {
-        const BYTE* row = g.rows + g.stride * y;
-        BYTE* dst = out.data() + g.width * y;
-        for (std::size_t x = 0; x < g.width; ++x)
-            dst[x] = static_cast<BYTE>(
-                (14 * t[0][row[3 * x]] + 75 * t[1][row[3 * x + 1]] + 38 * t[2][row[3 * x + 2]]) >> 11);
-    }
-    return out;
+    const GreyRows grey(geometryOf(working), tones ? *tones : identityTables());
+    return allRows(grey.g, grey);
 }
 
 std::vector<BYTE> ImgOrderedDither(const ImgBlock& working, const ImgToneTables* tones)
 {
-    const ImgToneTables& t = tones ? *tones : identityTables();
-    static constexpr int kMatrix[4][4] = {
-        {0, 128, 32, 160}, {192, 64, 224, 96}, {48, 176, 16, 144}, {240, 112, 208, 80}};
-    const Geometry g = geometryOf(working);
-    std::vector<BYTE> out(g.width * g.height);
-    for (std::size_t y = 0; y < g.height; ++y) {
-        const BYTE* row = g.rows + g.stride * y;
-        BYTE* dst = out.data() + g.width * y;
-        for (std::size_t x = 0; x < g.width; ++x) {
-            const int d = kMatrix[y % 4][x % 4] - 128;
-            auto two = [](int v) -> unsigned { return v < 0 ? 0 : v > 255 ? 1 : (v >> 7) & 1; };
-            const int red = t[2][row[3 * x + 2]] + (d >> 2);
-            const unsigned r = red < 0 ? 0 : red > 255 ? 3 : (red >> 6) & 3;
-            dst[x] = cubeIndex(two(t[0][row[3 * x]] + (d >> 1)), two(t[1][row[3 * x + 1]] + (d >> 1)), r);
-        }
-    }
-    return out;
+    const DitherRows dither(geometryOf(working), tones ? *tones : identityTables());
+    return allRows(dither.g, dither);
 }
 
 std::vector<BYTE> ImgMapNearestColor(const ImgBlock& working, const ImgToneTables* tones)
@@ -534,25 +687,46 @@ ImgBlock ImgReduceColors(const std::vector<BYTE>& values, LONG width, LONG heigh
     return reducer.take();
 }
 
+std::optional<ImgBlock> ImgConvertWorking(const BYTE* image, std::size_t size, const ImgConvertParams& p)
+{
+    if (!ImgCheckParams(p) || !validWorking(image, size)) return std::nullopt;
+    ImgBlock resized;
+    if (static_cast<LONG>(u32(image + 18)) != p.width || static_cast<LONG>(u32(image + 22)) != p.height)
+        resized = resizeWorking(image, p.width, p.height);
+    const Geometry g = geometryOf(resized.empty() ? image : resized.data());
+    // Brightness and the level stretch as tables the method reads the pixels through.
+    const ImgToneTables tones = toneTables(g, p.brightness);
+    // The reduction takes the rows as they come, on the threads that make them.
+    ColourReducer reducer(p.width, p.height, p);
+    if (p.method == 2 && reducer.oneInk()) {
+        // White or ink from the green and red levels alone, eight pixels at a time.
+        CubePlanes planes = diffuseToPlanes(g, tones, false);
+        for (std::size_t y = 0; y < g.height; ++y) {
+            const BYTE* gr = planes.green.highRow(y);
+            const BYTE* rh = planes.red.highRow(y);
+            const BYTE* rl = planes.red.lowRow(y);
+            BYTE* dst = reducer.bitRow(y);
+            for (std::size_t i = 0; i < planes.green.rowBytes; ++i)
+                dst[i] = static_cast<BYTE>((gr[i] & (rh[i] | rl[i])) | (rh[i] & rl[i]));
+        }
+    } else if (p.method == 1 && reducer.oneInk()) {
+        const DitherRows dither(g, tones);
+        onRowBands(g, threadsFor(g), [&](unsigned, std::size_t first, std::size_t end) {
+            for (std::size_t y = first; y < end; ++y) dither.bits(y, reducer.bitRow(y));
+        });
+    } else if (p.method == 2) {
+        diffuseToCube(g, tones, [&](const BYTE* row, std::size_t y) { reducer.row(row, y); });
+    } else if (p.method == 0) {
+        eachRow(g, GreyRows(g, tones), [&](const BYTE* row, std::size_t y) { reducer.row(row, y); });
+    } else {
+        eachRow(g, DitherRows(g, tones), [&](const BYTE* row, std::size_t y) { reducer.row(row, y); });
+    }
+    return reducer.take();
+}
+
 std::optional<ImgBlock> ImgConvertWorking(const ImgBlock& loaded, const ImgConvertParams& p)
 {
-    if (!ImgCheckParams(p) || !validWorking(loaded)) return std::nullopt;
-    ImgBlock resized;
-    if (ImgWidth(loaded) != p.width || ImgHeight(loaded) != p.height)
-        resized = ImgResize(loaded, p.width, p.height);
-    const ImgBlock& working = resized.empty() ? loaded : resized;
-    // Brightness and the level stretch as tables the method reads the pixels through.
-    const ImgToneTables tones = ImgBuildToneTables(working, p.brightness);
-    if (p.method == 2) {
-        // The reduction takes the diffused rows as they come.
-        ColourReducer reducer(p.width, p.height, p);
-        diffuseToCube(geometryOf(working), tones,
-                      [&](const BYTE* row, std::size_t y) { reducer.row(row, y); });
-        return reducer.take();
-    }
-    const std::vector<BYTE> values =
-        p.method == 0 ? ImgToGray16(working, &tones) : ImgOrderedDither(working, &tones);
-    return ImgReduceColors(values, p.width, p.height, p);
+    return ImgConvertWorking(loaded.data(), loaded.size(), p);
 }
 
 std::optional<ImgBlock> ImgConvertFileToDib(std::string fileName, const ImgConvertParams& p)

@@ -5,7 +5,8 @@
 //
 // Result: a whole BMP file image owned by the caller — 1 bit per pixel (entry 0 the ink, entry 1
 // white) for one ink, 8 bits with the darker ink, the other ink and white for two. No state
-// outlives a call; conversions may run side by side.
+// outlives a call; conversions may run side by side. A large picture is converted on a few
+// threads of the call's own, all finished when it returns.
 #pragma once
 
 #include "posprinter/image/ImgLoad.h"
@@ -32,6 +33,9 @@ std::optional<ImgBlock> ImgConvertFileToDib(std::string fileName, const ImgConve
 std::optional<ImgBlock> ImgConvertMemory(const BYTE* data, std::size_t size, const ImgConvertParams& params);
 // The road after loading, on a working image (left as it is).
 std::optional<ImgBlock> ImgConvertWorking(const ImgBlock& working, const ImgConvertParams& params);
+// The same on a working image's bytes wherever they lie (a plain 24-bit file image mapped, say).
+std::optional<ImgBlock> ImgConvertWorking(const BYTE* image, std::size_t size,
+                                          const ImgConvertParams& params);
 
 // Per channel (blue, green, red) what a pixel value becomes after the brightness and the level
 // stretch: the methods read the pixels through them.

@@ -11,7 +11,11 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <thread>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace posprinter {
 
@@ -19,12 +23,38 @@ namespace {
 
 using namespace le;
 
+// Fresh memory costs most where its pages are first touched, one page fault each. Above a few
+// megabytes several threads take the faults of their own parts at once before the buffer is
+// filled; where the system cannot do that, the filling takes them.
+void resizeTouched(ImgBlock& buffer, std::size_t n)
+{
+    constexpr std::size_t kPart = std::size_t{4} << 20;
+    buffer.reserve(plat::largePageCapacity(n));
+    plat::adviseLargePages(buffer.data(), buffer.capacity());
+    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(buffer.data()) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(buffer.data()) + n) & ~(page - 1);
+    const std::size_t parts = end > begin ? std::min<std::size_t>((end - begin) / kPart, 4) : 0;
+    if (parts >= 2) {
+        auto touch = [&](std::size_t i) {
+            const std::uintptr_t from = begin + ((end - begin) * i / parts & ~(page - 1));
+            const std::uintptr_t to =
+                i + 1 == parts ? end : begin + ((end - begin) * (i + 1) / parts & ~(page - 1));
+            (void)::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+        };
+        std::vector<std::jthread> others;
+        for (std::size_t i = 1; i < parts; ++i) others.emplace_back(touch, i);
+        touch(0);
+    }
+    buffer.resize(n);
+}
+
 // A zero-filled working image of the given size; the type and reserved words from `source`.
 ImgBlock newWorking(std::uint32_t width, std::uint32_t height, const BYTE* source)
 {
     const std::size_t image = ImgRowBytes(width, 24) * height;
     ImgBlock out;
-    plat::resizeLarge(out, kImgHeaderBytes + image);
+    resizeTouched(out, kImgHeaderBytes + image);
     if (source) {
         std::memcpy(out.data(), source, 2);
         std::memcpy(out.data() + 6, source + 6, 4);
@@ -262,12 +292,12 @@ bool ImgConvert24To24(const Source& s, ImgBlock& out)
 }
 
 // The fields of a BMP file image; nullopt when they do not describe a picture inside the bytes.
-std::optional<Source> readSource(const ImgBlock& file)
+std::optional<Source> readSource(const BYTE* file, std::size_t size)
 {
-    if (file.size() < kImgHeaderBytes) return std::nullopt;
+    if (size < kImgHeaderBytes) return std::nullopt;
     Source s;
-    s.file = file.data();
-    s.size = file.size();
+    s.file = file;
+    s.size = size;
     const std::uint32_t headerSize = u32(s.file + 14);
     // Headers shorter than 40 bytes keep their fields elsewhere: not a picture this reader knows.
     if (headerSize < 40 || headerSize > s.size - 14) return std::nullopt;
@@ -345,7 +375,7 @@ LONG ImgHeight(const ImgBlock& image)
 
 std::optional<ImgBlock> ImgExpandTo24(ImgBlock source)
 {
-    const auto s = readSource(source);
+    const auto s = readSource(source.data(), source.size());
     if (!s) return std::nullopt;
     if (isPlain24(*s, u32(source.data() + 14))) return source;
     ImgBlock out = newWorking(s->width, s->height, source.data());
@@ -379,6 +409,47 @@ std::optional<ImgBlock> ImgReadFile(const std::string& name)
     auto bytes = plat::readFileBytes(name);
     if (!bytes || bytes->size() > kImgMaxFileBytes) return std::nullopt;
     return bytes;
+}
+
+std::optional<ImgMappedFile> ImgMappedFile::map(const std::string& name)
+{
+    if (name.empty()) return std::nullopt;
+    // Not blocking: a named pipe or a device is refused below instead of waited on.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    const BYTE* data = nullptr;
+    std::size_t size = 0;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+        static_cast<std::uint64_t>(st.st_size) <= kImgMaxFileBytes;
+    if (ok && st.st_size > 0) {
+        size = static_cast<std::size_t>(st.st_size);
+        // Every page mapped at once: the reader goes through all of them.
+        void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        ok = p != MAP_FAILED;
+        if (ok) data = static_cast<const BYTE*>(p);
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return ImgMappedFile(data, size);
+}
+
+ImgMappedFile::ImgMappedFile(ImgMappedFile&& other) noexcept : m_data(other.m_data), m_size(other.m_size)
+{
+    other.m_data = nullptr;
+    other.m_size = 0;
+}
+
+ImgMappedFile::~ImgMappedFile()
+{
+    if (m_data) ::munmap(const_cast<BYTE*>(m_data), m_size);
+}
+
+bool ImgIsPlainWorking(const BYTE* data, std::size_t size)
+{
+    if (!data || size < kImgHeaderBytes || size > kImgMaxFileBytes) return false;
+    const auto s = readSource(data, size);
+    return s && isPlain24(*s, u32(data + 14));
 }
 
 namespace {

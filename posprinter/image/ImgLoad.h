@@ -30,6 +30,27 @@ std::optional<ImgBlock> ImgLoadFile(std::string& name);
 std::optional<ImgBlock> ImgLoadMemory(const BYTE* data, std::size_t size);
 // The whole file; nullopt for an empty name, a file that cannot be read or one above the limit.
 std::optional<ImgBlock> ImgReadFile(const std::string& name);
+// A whole file mapped read-only, for a reader that only looks at it: its bytes come from the
+// system's file cache without being copied into fresh memory. Whoever maps a file that another
+// process may shorten meanwhile must expect SIGBUS on reading the part that went.
+class ImgMappedFile {
+public:
+    // nullopt for an empty name, a file that cannot be read or mapped, or one above the limit.
+    static std::optional<ImgMappedFile> map(const std::string& name);
+    ImgMappedFile(ImgMappedFile&& other) noexcept;
+    ImgMappedFile& operator=(ImgMappedFile&&) = delete;
+    ~ImgMappedFile();
+    const BYTE* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+
+private:
+    ImgMappedFile(const BYTE* data, std::size_t size) : m_data(data), m_size(size) {}
+    const BYTE* m_data = nullptr;
+    std::size_t m_size = 0;
+};
+// Whether a BMP file image is a working image as it is (24 bits, bottom-up, the plain header, the
+// pixels right behind it), so the conversion can read it where it lies.
+bool ImgIsPlainWorking(const BYTE* data, std::size_t size);
 // A JPEG file image decoded straight into the working image (grey pictures as grey pixels).
 std::optional<ImgBlock> ImgDecodeJpeg(const BYTE* data, std::size_t size);
 // A BMP file image expanded to the working image.

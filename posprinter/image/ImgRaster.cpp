@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter/image/ImgConvert.h"
+#include "posprinter/image/LittleEndian.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -49,22 +50,27 @@ std::optional<ImgRasterResult> toRaster(const BYTE* data, std::size_t size, ImgB
     const bool oneBit = !jpeg && data && size > 29 && data[28] == 1 && data[29] == 0;
     // The file itself is needed again only when the picture is printed as it is.
     const bool asItIs = in.halftone == 3 || oneBit;
+    // A plain 24-bit file image is a working image as it is: it is read where it lies.
+    const bool inPlace = !jpeg && !asItIs && ImgIsPlainWorking(data, size);
     std::optional<ImgBlock> working;
     if (jpeg)
         working = ImgDecodeJpeg(data, size);
-    else if (owned && !asItIs && size <= kImgMaxFileBytes)
+    else if (!inPlace && owned && !asItIs && size <= kImgMaxFileBytes)
         working = ImgExpandTo24(std::move(*owned));
-    else
+    else if (!inPlace)
         working = ImgLoadMemory(data, size);
-    if (!working) {
+    if (!inPlace && !working) {
         ext = OPOS_EPTR_BADFORMAT;
         return std::nullopt;
     }
+    const BYTE* image = inPlace ? data : working->data();
+    const std::size_t imageSize = inPlace ? size : working->size();
     ImgRasterResult out;
-    out.size = ImgCalcPrintSize(ImgWidth(*working), ImgHeight(*working), in.requestedWidth, in.dx, in.dy,
-                                in.rx, in.ry);
+    const LONG width = static_cast<LONG>(le::u32(image + 18)),
+               height = static_cast<LONG>(le::u32(image + 22));
+    out.size = ImgCalcPrintSize(width, height, in.requestedWidth, in.dx, in.dy, in.rx, in.ry);
     const LONG tw = out.size.targetWidth, th = out.size.targetHeight;
-    const bool scaled = tw != ImgWidth(*working) || th != ImgHeight(*working);
+    const bool scaled = tw != width || th != height;
     if (scaled && std::int64_t{tw} * th > kImgMaxPrintPixels) {
         ext = OPOS_EPTR_TOOBIG;
         return std::nullopt;
@@ -89,14 +95,16 @@ std::optional<ImgRasterResult> toRaster(const BYTE* data, std::size_t size, ImgB
         p.method = in.printSpeed ? 0 : in.halftone == 1 ? 2 : in.halftone == 2 ? 0 : 1;
         p.brightness = in.brightness >= 1 && in.brightness <= 5 ? in.brightness : 3;
         p.levelCount = 2;
-        auto converted = ImgConvertWorking(*working, p);
+        auto converted = ImgConvertWorking(image, imageSize, p);
         if (!converted) {
             ext = OPOS_EPTR_BADFORMAT;
             return std::nullopt;
         }
         const long length = static_cast<long>(converted->size());
-        if (bitmap.SetBitmap(CStringEx(converted->data(), static_cast<int>(converted->size())), length,
-                             loadExtended) != OPOS_SUCCESS) {
+        // The converted picture is handed to the converter, not copied.
+        CStringEx bytes;
+        static_cast<ImgBlock&>(bytes) = std::move(*converted);
+        if (bitmap.SetBitmap(std::move(bytes), length, loadExtended) != OPOS_SUCCESS) {
             ext = static_cast<LONG>(loadExtended);
             return std::nullopt;
         }

@@ -10,12 +10,15 @@
 #include "posprinter/station/CPtrC472StReceiptProperty.h"
 #include "posprinter/station/StationIds.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +66,21 @@ int usage()
 {
     std::fprintf(stderr, "usage: imgraster [--width DOTS] [--halftone N] [--brightness N] [--fast] IN OUT\n");
     return 2;
+}
+
+void shortenedFile(int)
+{
+    static constexpr char kText[] = "imgraster: the picture file was shortened while it was read\n";
+    (void)!::write(STDERR_FILENO, kText, sizeof kText - 1);
+    ::_exit(1);
+}
+
+void installShortenedFileHandler()
+{
+    struct sigaction action {};
+    action.sa_handler = shortenedFile;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGBUS, &action, nullptr);
 }
 
 bool number(const char* text, long* out)
@@ -115,7 +133,10 @@ int main(int argc, char** argv)
     settings.ry = value(fast ? stid::DBmpSpeedDpiY : stid::DBmpQualityDpiY);
     settings.rowsPerBlock = value(stid::BmpRasterY);
 
-    auto bytes = ImgReadFile(in);
+    // The picture is read where the file cache holds it. Should another process shorten the file
+    // while it is read, the missing pages raise SIGBUS: that ends the run with a message.
+    installShortenedFileHandler();
+    auto bytes = ImgMappedFile::map(in);
     if (!bytes) {
         std::fprintf(stderr, "imgraster: cannot read %s\n", in.c_str());
         return 1;
@@ -124,7 +145,7 @@ int main(int argc, char** argv)
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const bool jpeg = ext == ".jpg" || ext == ".jpeg";
     LONG extended = 0;
-    auto result = ImgToRaster(std::move(*bytes), jpeg, settings, &extended);
+    auto result = ImgToRaster(bytes->data(), bytes->size(), jpeg, settings, &extended);
     if (!result) {
         std::fprintf(stderr, "imgraster: %s: %s (%ld)\n", in.c_str(),
                      extended == 206 ? "the scaled picture is too large"

@@ -178,6 +178,7 @@ TEST(ImgConvert, DiffusionGivesTheKernelsResult)
         /* 3*/ {3, 1, 5, "one row"},
         /* 4*/ {130, 2, 0, "two rows"},
         /* 5*/ {64, 9, 3, "brightness 3"},
+        /* 6*/ {2015, 160, 2, "large enough for a thread per channel"},
     };
     std::uint32_t seed = 12345;
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -197,6 +198,49 @@ TEST(ImgConvert, DiffusionGivesTheKernelsResult)
             EXPECT_EQ(ImgMapNearestColor(img, row.brightness ? &tones : nullptr),
                       scatteredDiffusion(img, tones))
                 << "repeat " << repeat;
+    }
+}
+
+// The conversion makes and reduces rows in one go, and with one ink it reads only the channels
+// that can change a pixel: its result is the one the steps give one after another.
+TEST(ImgConvert, ConversionGivesTheStepsResult)
+{
+    struct Row {
+        int w, h;
+        LONG brightness;
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0*/ {517, 131, 3, "odd sides, one thread"},
+        /* 1*/ {2015, 300, 1, "bands of rows and channels on threads"},
+        /* 2*/ {9, 700, 5, "narrower than a byte and a half"},
+        /* 3*/ {1, 1, 2, "one pixel"},
+    };
+    const LONG oneInk[] = {0};
+    const LONG twoInks[] = {255, 0};
+    std::uint32_t seed = 777;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        std::vector<std::uint32_t> px(static_cast<std::size_t>(row.w * row.h));
+        for (auto& p : px) {
+            seed = seed * 1664525u + 1013904223u;
+            p = seed >> 8;
+        }
+        const ImgBlock img = working(row.w, row.h, px);
+        const ImgToneTables tones = ImgBuildToneTables(img, row.brightness);
+        for (LONG method = 0; method <= 2; ++method)
+            for (LONG inks = 1; inks <= 2; ++inks) {
+                SCOPED_TRACE(::testing::Message() << "row " << i << " (" << row.source << "), method "
+                                                  << method << ", " << inks << " inks");
+                const ImgConvertParams p{row.w,  row.h,          inks, inks == 1 ? oneInk : twoInks,
+                                         method, row.brightness, 2,    0};
+                const std::vector<BYTE> values = method == 0 ? ImgToGray16(img, &tones)
+                    : method == 1                            ? ImgOrderedDither(img, &tones)
+                                                             : ImgMapNearestColor(img, &tones);
+                const auto got = ImgConvertWorking(img, p);
+                ASSERT_TRUE(got);
+                EXPECT_EQ(*got, ImgReduceColors(values, row.w, row.h, p));
+            }
     }
 }
 

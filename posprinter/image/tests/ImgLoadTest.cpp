@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -228,6 +229,51 @@ TEST(ImgLoad, JpegFromFilesByExtension)
     Bytes broken(colour.begin(), colour.begin() + static_cast<std::ptrdiff_t>(colour.size() / 3));
     broken[2] ^= 0xFF;
     EXPECT_FALSE(ImgDecodeJpeg(broken.data(), broken.size()));
+}
+
+TEST(ImgLoad, MappedFilesAndPlainWorkingImages)
+{
+    plat::testing::TempFolder folder("imgmap");
+    const Bytes picture = bmp(3, 2, 24, 0, {}, Bytes(24, 7));
+    const std::string name = folder.path() + "/pic.bmp";
+    std::ofstream(name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(picture.data()), static_cast<std::streamsize>(picture.size()));
+    {
+        auto mapped = ImgMappedFile::map(name);
+        ASSERT_TRUE(mapped);
+        ASSERT_EQ(mapped->size(), picture.size());
+        EXPECT_TRUE(std::equal(picture.begin(), picture.end(), mapped->data()));
+        const ImgMappedFile moved(std::move(*mapped));
+        EXPECT_EQ(moved.size(), picture.size());
+        EXPECT_EQ(mapped->data(), nullptr) << "the moved-from mapping gives its pages up";
+    }
+    const std::string emptyName = folder.path() + "/empty.bmp";
+    std::ofstream(emptyName, std::ios::binary).flush();
+    auto empty = ImgMappedFile::map(emptyName);
+    ASSERT_TRUE(empty) << "an empty file maps to no bytes";
+    EXPECT_EQ(empty->size(), 0u);
+    EXPECT_FALSE(ImgMappedFile::map(folder.path() + "/none.bmp"));
+    EXPECT_FALSE(ImgMappedFile::map(folder.path())) << "a folder";
+    const std::string pipe = folder.path() + "/pipe.bmp";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(ImgMappedFile::map(pipe)) << "a named pipe is refused, not waited on";
+    EXPECT_FALSE(ImgMappedFile::map(""));
+
+    // Plain: what the loading would hand back unchanged.
+    EXPECT_TRUE(ImgIsPlainWorking(picture.data(), picture.size()));
+    Bytes withTail = picture;
+    withTail.push_back(0);
+    EXPECT_TRUE(ImgIsPlainWorking(withTail.data(), withTail.size())) << "bytes after the rows";
+    const std::pair<const char*, Bytes> notPlain[] = {
+        {"a row short", Bytes(picture.begin(), picture.end() - 1)},
+        {"top-down", bmp(3, -2, 24, 0, {}, Bytes(24, 7))},
+        {"32 bits", bmp(3, 2, 32, 0, {}, Bytes(24, 7))},
+        {"8 bits", bmp(3, 2, 8, 0, std::vector<std::uint32_t>(256, 0), Bytes(8, 0))},
+        {"header only", Bytes(picture.begin(), picture.begin() + 54)},
+    };
+    for (const auto& [what, bytes] : notPlain)
+        EXPECT_FALSE(ImgIsPlainWorking(bytes.data(), bytes.size())) << what;
+    EXPECT_FALSE(ImgIsPlainWorking(nullptr, 0));
 }
 
 }   // namespace
