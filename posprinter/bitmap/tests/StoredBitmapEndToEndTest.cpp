@@ -215,6 +215,53 @@ TEST_F(StoredBitmaps, WithoutNvImagesTheBitImageIsDownloaded)
     EXPECT_TRUE(blackBox(pages.back().picture));
 }
 
+// The download area is emptied by a restart: after a restart while the device is enabled (asked
+// for by the application's raw DLE DC4 restart request) the recovery sends the bit image again,
+// and the escape printed afterwards still prints it.
+TEST_F(StoredBitmaps, TheBitImageIsSentAgainAfterARestartWhileEnabled)
+{
+    InstallWith(false);
+    std::string restart;
+    for (const unsigned char b : std::string("\x10\x14\x14\x00\x00\x01\x08", 7)) {
+        restart += static_cast<char>(0x30 + (b >> 4));
+        restart += static_cast<char>(0x30 + (b & 0x0F));
+    }
+    const size_t mark = printer->commandLog().size();
+    std::vector<std::string> lines;
+    ASSERT_EQ(oposctl({"POSPrinter", "C47II",       "claim",  "1000",      "set",
+                       "PowerNotify", "1",          "enable", "call",      "SetBitmap",
+                       "1",          "2",           "s:" + picture, "-11", "-2",
+                       "set",        "BinaryConversion", "1", "call",      "DirectIO",
+                       "100",        "@0",          "@s:" + restart, "set", "BinaryConversion",
+                       "0",          "wait-events", "9000",   "call",      "PrintNormal",
+                       "2",          "\\e|1B\\n", "call",  "CutPaper",  "90",
+                       "release",    "close"},
+                      lines),
+              0)
+        << joined(lines);
+    // The restart takes the printer away before it can confirm the raw data: that call may fail.
+    for (const auto& l : lines) {
+        if (l.starts_with("call ") && !l.starts_with("call DirectIO")) {
+            EXPECT_NE(l.find("rc=0"), std::string::npos) << joined(lines);
+        }
+    }
+    const auto log = printer->commandLog();
+    size_t restarted = 0, downloads = 0, lastDownload = 0, prints = 0, print = 0;
+    for (size_t i = mark; i < log.size(); ++i) {
+        if (log[i].starts_with("DLE DC4 14")) restarted = i;
+        if (log[i].starts_with("GS *")) ++downloads, lastDownload = i;
+        if (log[i].starts_with("GS /")) ++prints, print = i;
+    }
+    ASSERT_GT(restarted, 0u) << joined(log);
+    EXPECT_EQ(downloads, 2u) << joined(log);
+    EXPECT_GT(lastDownload, restarted) << "sent again after the restart\n" << joined(log);
+    EXPECT_EQ(prints, 1u) << joined(log);
+    EXPECT_GT(print, lastDownload) << joined(log);
+    const auto pages = printer->pages();
+    ASSERT_FALSE(pages.empty());
+    EXPECT_TRUE(blackBox(pages.back().picture));
+}
+
 // A number of the sharing table prints the graphic another program stored under its key codes;
 // nothing is defined.
 TEST_F(StoredBitmaps, ASharedNumberPrintsTheGraphicStoredByAnotherProgram)
