@@ -210,9 +210,7 @@ TEST_F(StoredBitmaps, WithoutNvImagesTheBitImageIsDownloaded)
     EXPECT_EQ(logHas("GS /"), 1u);
     EXPECT_EQ(logHas("NV graphics: defined"), 0u);
     EXPECT_TRUE(Records().empty());
-    const auto pages = printer->pages();
-    ASSERT_FALSE(pages.empty());
-    EXPECT_TRUE(blackBox(pages.back().picture));
+    ExpectCentredLogo(200, 100, 2);
 }
 
 // The download area is emptied by a restart: after a restart while the device is enabled (asked
@@ -257,9 +255,7 @@ TEST_F(StoredBitmaps, TheBitImageIsSentAgainAfterARestartWhileEnabled)
     EXPECT_GT(lastDownload, restarted) << "sent again after the restart\n" << joined(log);
     EXPECT_EQ(prints, 1u) << joined(log);
     EXPECT_GT(print, lastDownload) << joined(log);
-    const auto pages = printer->pages();
-    ASSERT_FALSE(pages.empty());
-    EXPECT_TRUE(blackBox(pages.back().picture));
+    ExpectCentredLogo(200, 100, 2);
 }
 
 // A number of the sharing table prints the graphic another program stored under its key codes;
