@@ -34,9 +34,9 @@
 //   dialog "CAPTION" ok                      (headless after "dialogs ok": OK pressed; a dialog that
 //                                             stays open after OK is then cancelled and said so)
 // Strings are printed in UTF-8 between quotes, with \" \\ and \xNN for control characters.
-// Dialogs a service object shows appear on a display (or in pictures with POSSUITE_SCREENSHOT_DIR),
-// as PosUtility's do; without either each is cancelled as soon as it is shown, so a script never
-// waits for a person.
+// Dialogs a service object shows appear on a display, or in pictures with POSSUITE_SCREENSHOT_DIR
+// (each closed through its close box once pictured), as PosUtility's do; without either each is
+// cancelled as soon as it is shown, so a script never waits for a person.
 // Exit codes: 0 every action ran, 1 the device did not open, 2 bad arguments, 3 a call could not be
 // made (unknown method, wrong arguments).
 #ifdef POS_WITH_UI_QT
@@ -426,6 +426,11 @@ int main(int argc, char** argv)
     if (int bad = checkActions(category, args)) return bad;
 
 #ifdef POS_WITH_UI_QT
+    // Pictures without a display: nobody can answer a dialog there, so each is closed once pictured
+    // (a run that asks for pictures never waits for a person).
+    if (plat::uiqt::chooseMode(plat::uiqt::currentEnvironment()) == plat::uiqt::Mode::Offscreen &&
+        !std::getenv("POSSUITE_QUIT_AFTER_SHOT"))
+        setenv("POSSUITE_QUIT_AFTER_SHOT", "1", 1);
     plat::uiqt::Attachment screen(argc, argv);
     const bool nobodySees = screen.mode() == plat::uiqt::Mode::Headless;
 #else

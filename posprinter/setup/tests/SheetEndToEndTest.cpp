@@ -20,6 +20,21 @@ const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\C47II
 
 class SheetEndToEnd : public posprinter::testing::DevsimInstallation {
 protected:
+    // The headless runs must not take the pictures a developer asked for with
+    // POSSUITE_SCREENSHOT_DIR (they would go offscreen and close their dialogs unanswered); the
+    // pictured runs put theirs there.
+    SheetEndToEnd()
+    {
+        if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR")) m_askedShots = dir;
+        unsetenv("POSSUITE_SCREENSHOT_DIR");
+    }
+    ~SheetEndToEnd() override
+    {
+        if (!m_askedShots.empty()) setenv("POSSUITE_SCREENSHOT_DIR", m_askedShots.c_str(), 1);
+    }
+    // Where the pictures go: the folder asked for, else `own`.
+    std::string shotsIn(const std::string& own) const { return m_askedShots.empty() ? own : m_askedShots; }
+
     void InstallC47II(int port)
     {
         std::string text;
@@ -63,6 +78,8 @@ protected:
                          20000, &text);
         return plat::readFile(file).value_or("");
     }
+
+    std::string m_askedShots;
 };
 
 TEST_F(SheetEndToEnd, OffscreenTheSheetIsPicturedAndTheKeyStays)
@@ -74,19 +91,12 @@ TEST_F(SheetEndToEnd, OffscreenTheSheetIsPicturedAndTheKeyStays)
     const std::string before = exported();
 
     plat::testing::TempFolder shots("sheet-shots");
-    const char* keep = std::getenv("POSSUITE_SCREENSHOT_DIR");
-    const std::string dir = keep ? std::string(keep) : shots.path();
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("POSSUITE_SCREENSHOT_DIR", dir.c_str(), 1);
-    setenv("POSSUITE_QUIT_AFTER_SHOT", "1", 1);
+    const std::string dir = shotsIn(shots.path());
     std::vector<std::string> lines;
-    const int rc = oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "DirectIO", "-88127",
-                            "@0", "@s:", "call", "DirectIO", "-88127", "@1", "@s:", "release", "close"},
-                           lines, 120000);
-    unsetenv("QT_QPA_PLATFORM");
-    unsetenv("POSSUITE_SCREENSHOT_DIR");
-    unsetenv("POSSUITE_QUIT_AFTER_SHOT");
-    if (keep) setenv("POSSUITE_SCREENSHOT_DIR", keep, 1);
+    const int rc = pictured(dir,
+                            {"POSPrinter", "C47II", "claim", "1000", "enable", "call", "DirectIO", "-88127", "@0",
+                             "@s:", "call", "DirectIO", "-88127", "@1", "@s:", "release", "close"},
+                            lines);
     ASSERT_EQ(rc, 0) << joined(lines);
     size_t calls = 0;
     for (const std::string& l : lines)
@@ -95,7 +105,7 @@ TEST_F(SheetEndToEnd, OffscreenTheSheetIsPicturedAndTheKeyStays)
             EXPECT_NE(l.find("rc=0 ext=0 arg2=1"), std::string::npos) << l;
         }
     EXPECT_EQ(calls, 2u) << joined(lines);
-    EXPECT_TRUE(plat::fileExists(shots.path() + "/Device_Specific_Settings-001.png")) << joined(lines);
+    EXPECT_TRUE(plat::fileExists(dir + "/Device_Specific_Settings-001.png")) << joined(lines);
     EXPECT_EQ(exported(), before);
 }
 
@@ -144,16 +154,17 @@ TEST_F(SheetEndToEnd, TheInteractiveCheckClosedWithoutStart)
                                             "call",       "CheckHealth", "3",     "get",  "CheckHealthText",
                                             "release",    "close"};
     plat::testing::TempFolder shots("health-shots");
+    const std::string dir = shotsIn(shots.path());
     std::vector<std::string> lines;
     for (bool offscreen : {false, true}) {
         SCOPED_TRACE(offscreen ? "offscreen" : "headless");
-        ASSERT_EQ(offscreen ? pictured(shots.path(), check, lines) : oposctl(check, lines, 120000), 0)
+        ASSERT_EQ(offscreen ? pictured(dir, check, lines) : oposctl(check, lines, 120000), 0)
             << joined(lines);
         const std::string text = joined(lines);
         EXPECT_NE(text.find("call CheckHealth rc=0 ext=0"), std::string::npos) << text;
         EXPECT_NE(text.find("value=\"Interactive HCheck: Canceled\""), std::string::npos) << text;
     }
-    EXPECT_TRUE(plat::fileExists(shots.path() + "/POS_Printer_Check_Health_Interactive-001.png"));
+    EXPECT_TRUE(plat::fileExists(dir + "/POS_Printer_Check_Health_Interactive-001.png"));
 }
 
 }   // namespace
