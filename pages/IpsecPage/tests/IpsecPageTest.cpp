@@ -131,6 +131,39 @@ TEST_F(IpsecPage, FunctionCodes)
         << "nothing built yet";
 }
 
+// The batch codes: 32 answers 100 when the administrator refuses (the dialog cancelled) and still
+// marks the certificates for a re-read, which 48 then does; 48 after a failed write leaves the
+// certificate statuses of the file mode unwritten, after a good one it writes them.
+TEST_F(IpsecPage, BatchCodesAfterARefusalAndAFailure)
+{
+    const std::string clientStatus = "Setting/CertSts/OwnCert/Ipsec/ClientCert/Status";
+    held()["Setting/NwDevInfo/PasswordAuth"] = "Enable";
+    m_block.nAuthState = netauth::kUnknown;
+    start();
+    int asked = 0;
+    plat::ui::setModalHandler([&](HWND dialog) {
+        ++asked;
+        SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    const int built = m_ctrl->CallFunction(pagefn::BatchBuild, 1);
+    plat::ui::setModalHandler(nullptr);
+    EXPECT_EQ(built, jsonview::NothingToWrite);
+    EXPECT_EQ(asked, 1);
+    held()[clientStatus] = "Used";
+    EXPECT_EQ(m_ctrl->CallFunction(pagefn::BatchRefresh, 0), 1);
+    EXPECT_EQ(pagekit::WideToUtf8(m_view->Fragment().m_list.GetItemText(0, 1).str()), "Used")
+        << "the certificates were read again";
+    m_ctrl.reset();
+
+    held() = printer();
+    m_host.commandLine.mode = runmode::FileCert;
+    start();
+    EXPECT_EQ(m_ctrl->CallFunction(pagefn::BatchRefresh, 0), 1);
+    EXPECT_EQ(held().count(clientStatus), 0u) << "no statuses after a failed write";
+    EXPECT_EQ(m_ctrl->CallFunction(pagefn::BatchRefresh, 1), 1);
+    EXPECT_EQ(held().count(clientStatus), 1u) << "statuses after a good one";
+}
+
 TEST_F(IpsecPage, IncompletePolicyInUseRefusesTheStore)
 {
     start();
