@@ -321,7 +321,8 @@ protected:
                       const PTR_STATS_INFO& stats, LONG* ext);
     // A loaded bitmap printed upright or turned: its rows for the rotation, then the routes.
     LONG PrintBitmapObject(LONG stationIndex, CPtrBaseBmp& bitmap, LONG rotation, LONG* ext);
-    // A loaded bitmap into the page; reportRefusal gives the page's refusal back instead of 0.
+    // A loaded bitmap into the page; one the print area cannot take is 114 with 206. reportRefusal
+    // gives the page's other refusals back instead of 0.
     LONG AddPageBitmap(LONG stationIndex, CPtrBaseBmp& bitmap, LONG alignment, LONG* ext, bool reportRefusal);
     // What a rotation or page-mode part collected, printed as one job: into the open
     // transaction, the queue, or the port.

@@ -628,13 +628,22 @@ LONG CPtrCommonCtl::AddPageBitmap(LONG i, CPtrBaseBmp& bitmap, LONG alignment, L
     const LONG direction = Property(kPageModeDirection, i);
     if (!reportRefusal)
         if (const LONG rc = CheckPageBitmapRotation(i, direction, ext); rc != 0) return rc;
+    // A picture the print area cannot take is too big, as a picture wider than the line is outside
+    // page mode: the application learns that the page lacks it. Nothing goes into the page.
+    const auto tooBig = [ext] {
+        *ext = OPOS_EPTR_TOOBIG;
+        return OPOS_E_EXTENDED;
+    };
     CStringEx rows;
-    // A picture the page cannot take (too wide) is dropped.
-    if (bitmap.MakePrintData(rows, alignment, direction, 1) != 0) return 0;
+    if (const LONG rc = bitmap.MakePrintData(rows, alignment, direction, 1); rc != 0)
+        return rc == OPOS_EPTR_TOOBIG ? tooBig() : 0;
     CPtrPageMode* page = m_pageMode[static_cast<size_t>(i)];
     if (!page || !page->IsPageMode()) return 0;
     const LONG w = bitmap.GetPrintWidth(), h = bitmap.GetPrintHeight();
-    if (const LONG rc = page->AddBitmap(rows, w, h, alignment); rc != 0) return reportRefusal ? rc : 0;
+    if (const LONG rc = page->AddBitmap(rows, w, h, alignment); rc != 0) {
+        if (rc == OPOS_EPTR_TOOBIG) return tooBig();
+        return reportRefusal ? rc : 0;
+    }
     PTR_STATS_INFO stats;
     ComputeGraphicStatistics(i, 0, w, h, 0, &stats);
     AddGraphicStatistics(i, 0, stats);

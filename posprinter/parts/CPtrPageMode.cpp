@@ -220,21 +220,21 @@ CStringEx CPtrPageMode::BuildHorizontalPosition(LONG width, LONG alignment)
 LONG CPtrPageMode::FitTest(LONG width, LONG height, LONG alignment) const
 {
     const LONG w = WidthExtent();
-    if (height > HeightExtent() - P(pv::Vertical)) return OPOS_E_FAILURE;
+    if (height > HeightExtent() - P(pv::Vertical)) return OPOS_EPTR_TOOBIG;
     switch (alignment) {
     case -2:
     case -3:
-        if (width > w) return OPOS_E_FAILURE;
+        if (width > w) return OPOS_EPTR_TOOBIG;
         break;
     case -1:
-        if (P(pv::Horizontal) + width > w) return OPOS_E_FAILURE;
+        if (P(pv::Horizontal) + width > w) return OPOS_EPTR_TOOBIG;
         break;
     default:
         // An explicit position is in MapMode units, as BuildHorizontalPosition takes it.
         if (alignment > 0) {
             const LONG d = FeedAxis() ? P(tpv::HDots) : P(tpv::VDots);
             if (width + CPtrMisc::UnitsToDots(alignment, DeviceValue(tpv::MapMode), d) > w)
-                return OPOS_E_FAILURE;
+                return OPOS_EPTR_TOOBIG;
         }
         break;
     }

@@ -100,7 +100,7 @@ protected:
     bool FsLVariant() const { return P(0x8000E) == 1; }
     CPtrText* Text() const;
     CPtrRuledLine* Ruled() const;
-    // The bytes that place an object of the given height and width, or 206.
+    // 0 when an object of the given width and height fits the print area where it goes, else 206.
     LONG FitTest(LONG width, LONG height, LONG alignment) const;
     // The pending strike-through line merged into the line and begun again.
     void MergeRuledLine();

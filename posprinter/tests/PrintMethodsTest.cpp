@@ -252,6 +252,7 @@ public:
         m_property->SetPropertyString(id, value, station, 1);
     }
     CPtrTransaction* Transaction(LONG i) const { return m_transaction[static_cast<size_t>(i)]; }
+    CPtrPageMode* Page(LONG i) const { return m_pageMode[static_cast<size_t>(i)]; }
     CPtrText* Text() const { return m_text; }
 
     LONG readyResult = 0, readyExt = 0;
@@ -761,6 +762,69 @@ TEST_F(PrintMethodsTest, BitmapMethodsCheckTheirArgumentsAndPrintLineBitmaps)
     c.Set(0x4000E, 0x21, 0);
     EXPECT_EQ(c.PrintBitmap(2, file, -11, -1, &ext), OPOS_E_FAILURE);
     EXPECT_TRUE(m_log.outputs.empty());
+}
+
+// In page mode a bitmap goes into the page when the print area takes it; one dot taller than the
+// area, or than what the vertical position leaves of it, is too big (114 with 206) and the page
+// stays as it was, from a file and from memory alike.
+TEST_F(PrintMethodsTest, APageTakesTheBitmapsItsAreaHolds)
+{
+    PrintControl& c = *m_control;
+    c.Set(8517, 1, 0);   // CapRecBitmap
+    c.Set(0x4000E, 0x01, 0);
+    for (LONG id : {0x40000, 0x40001, 0x40002, 0x40003}) c.Set(id, 180, 0);
+    c.Set(8013, 1);   // MapMode: dots
+    c.Set(11, 1);     // BinaryConversion: nibbles
+    c.Set(8049, 2);   // PageModeStation: the receipt
+    c.Set(8560, 1, 0);
+    c.Set(8046, 0x01, 0);   // PageModeDescriptor: bitmaps
+    c.Set(8048, 1, 0);      // left to right
+    c.Set(0x8000C, 200, 0);
+    c.Set(0x8000D, 100, 0);
+    c.Set(0x4000D, 1000, 0);
+    const auto nibbles = [](const std::string& bytes) {
+        std::string out;
+        for (char ch : bytes) {
+            const auto b = static_cast<unsigned char>(ch);
+            out += static_cast<char>(0x30 + (b >> 4));
+            out += static_cast<char>(0x30 + (b & 0x0F));
+        }
+        return out;
+    };
+    struct Row {
+        int line;
+        LONG height, vertical;   // the picture's dots, PageModeVerticalPosition
+        bool memory;             // PrintMemoryBitmap, else PrintBitmap
+        LONG rc, ext;
+    };
+    const Row rows[] = {
+        {__LINE__, 100, 0, false, OPOS_SUCCESS, 0},                     // the area's height fits
+        {__LINE__, 101, 0, false, OPOS_E_EXTENDED, OPOS_EPTR_TOOBIG},   // one dot taller
+        {__LINE__, 80, 20, false, OPOS_SUCCESS, 0},                     // what the position leaves
+        {__LINE__, 81, 20, false, OPOS_E_EXTENDED, OPOS_EPTR_TOOBIG},   // one dot more
+        {__LINE__, 100, 0, true, OPOS_SUCCESS, 0},
+        {__LINE__, 101, 0, true, OPOS_E_EXTENDED, OPOS_EPTR_TOOBIG},
+        {__LINE__, 81, 20, true, OPOS_E_EXTENDED, OPOS_EPTR_TOOBIG},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << r.line);
+        LONG ext = 0;
+        ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS);
+        c.Set(8050, r.vertical, 0);
+        const CStringEx before = c.Page(0)->PageBuffer();
+        const std::string file = bmpFile(m_root + "/page.bmp", 64, static_cast<int>(r.height));
+        ext = 0;
+        if (r.memory) {
+            const std::string data = nibbles(plat::readFile(file).value_or(""));
+            EXPECT_EQ(c.PrintMemoryBitmap(2, data, 1, -11, -1, &ext), r.rc);
+        } else {
+            EXPECT_EQ(c.PrintBitmap(2, file, -11, -1, &ext), r.rc);
+        }
+        EXPECT_EQ(ext, r.ext);
+        EXPECT_EQ(c.Page(0)->PageBuffer().size() > before.size(), r.rc == OPOS_SUCCESS);
+        ASSERT_EQ(c.PageModePrint(4, &ext), OPOS_SUCCESS);
+    }
+    EXPECT_TRUE(m_log.outputs.empty()) << "nothing printed";
 }
 
 // A 24-bit picture whose left column is black, the rest white.

@@ -160,17 +160,17 @@ TEST_F(PageModeTest, ObjectsFitTheArea)
     // H = area height (directions 1, 3) or width (2, 4); W the other extent.
     const Row rows[] = {
         {0, 1, 8, kHeight - 40, -1, 0, OPOS_SUCCESS, "height H - vertical position fits"},
-        {1, 1, 8, kHeight - 40 + 1, -1, 0, OPOS_E_FAILURE, "one dot more does not"},
+        {1, 1, 8, kHeight - 40 + 1, -1, 0, OPOS_EPTR_TOOBIG, "one dot more does not"},
         {2, 1, kWidth - 16, 8, -1, 0, OPOS_SUCCESS, "left: horizontal position + width = W"},
-        {3, 1, kWidth - 15, 8, -1, 0, OPOS_E_FAILURE, "left: one dot beyond W"},
+        {3, 1, kWidth - 15, 8, -1, 0, OPOS_EPTR_TOOBIG, "left: one dot beyond W"},
         {4, 1, kWidth, 8, -2, 0, OPOS_SUCCESS, "centre: the whole width"},
-        {5, 1, kWidth + 1, 8, -3, 0, OPOS_E_FAILURE, "right: wider than W"},
+        {5, 1, kWidth + 1, 8, -3, 0, OPOS_EPTR_TOOBIG, "right: wider than W"},
         {6, 1, kWidth - 100, 8, 100, 0, OPOS_SUCCESS, "a position in dots (MapMode dots) plus the width"},
-        {7, 1, kWidth - 99, 8, 100, 0, OPOS_E_FAILURE, "a position one dot too far"},
+        {7, 1, kWidth - 99, 8, 100, 0, OPOS_EPTR_TOOBIG, "a position one dot too far"},
         {8, 1, 8, kHeight - 40 - 18, -1, 1, OPOS_SUCCESS, "barcode text adds its cell height + 2"},
-        {9, 1, 8, kHeight - 40 - 17, -1, 1, OPOS_E_FAILURE, "barcode text one dot more"},
+        {9, 1, 8, kHeight - 40 - 17, -1, 1, OPOS_EPTR_TOOBIG, "barcode text one dot more"},
         {10, 2, kHeight - 16, 8, -1, 0, OPOS_SUCCESS, "direction 2: W is the area's height"},
-        {11, 2, 8, kWidth - 40 + 1, -1, 0, OPOS_E_FAILURE, "direction 2: H is the area's width"},
+        {11, 2, 8, kWidth - 40 + 1, -1, 0, OPOS_EPTR_TOOBIG, "direction 2: H is the area's width"},
     };
     for (const Row& r : rows) {
         value(8048, r.direction);

@@ -3,6 +3,7 @@
 #include "posprinter/parts/tests/IoFixture.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/c465/CPtrC465Parts.h"
 #include "posprinter/parts/CPtrAsync.h"
 #include "posprinter/parts/CPtrPocket1IO.h"
 #include "posprinter/parts/PtrPropertyIds.h"
@@ -291,6 +292,13 @@ public:
     std::vector<LONG> ids;
 };
 
+// The C465 family's port part, with a look at its completion event.
+class C465ProbeIO : public CPtrC465IO {
+public:
+    using CPtrC465IO::CPtrC465IO;
+    bool CompletionSignalled() { return Polled(m_completion.get()); }
+};
+
 TEST_F(PortIoTest, ReceivedRepliesGoWhereTheyAreAwaited)
 {
     struct Row {
@@ -305,6 +313,7 @@ TEST_F(PortIoTest, ReceivedRepliesGoWhereTheyAreAwaited)
         std::vector<LONG> ids;   // process ids handed to the asynchronous part
         bool completion;
         const char* source;
+        bool c465 = false;   // on the C465 family's port part
     };
     const CStringEx info = cat({text("_AB"), bytes({0})});
     const CStringEx pid0123 = cat({bytes({0x37, 0x22}), text("0123"), bytes({0})});
@@ -432,25 +441,59 @@ TEST_F(PortIoTest, ReceivedRepliesGoWhereTheyAreAwaited)
          {},
          false,
          "header reply 0x20: nothing"},
+        {/* 12 */ __LINE__,
+         5,
+         false,
+         false,
+         false,
+         pid0123,
+         true,
+         0,
+         {0x123},
+         true,
+         "the C465 port part: 0x22 counted for kind 5 and the process id set",
+         true},
+        {/* 13 */ __LINE__,
+         0,
+         false,
+         false,
+         false,
+         pidFFFF,
+         false,
+         0,
+         {0xFFFF},
+         true,
+         "the C465 port part unawaited: the process id all the same",
+         true},
     };
     property.SetPropertyNumber(pid::CompletionRequest, 3, -1, 1);
     options->SetOption(1050, 1000, 0);
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
-        auto io = OpenIO();
-        IdRecorder async;
-        io->SetAsync(&async);
-        events.Take();
-        if (row.window) io->MarkDirectIO();
-        if (row.directIOOff) io->PrepareReply(102, 0);
-        if (row.notify) io->NotifyEvent(201, nullptr, 0);
-        io->PrepareReply(row.waitKind, 1);
-        io->DataEvent(row.received.data(), static_cast<LONG>(row.received.size()));
-        EXPECT_EQ(io->WaitForReply(0) == 0, row.replied);
-        EXPECT_EQ(events.Take().size(), row.directIO);
-        EXPECT_EQ(async.ids, row.ids);
-        EXPECT_EQ(io->CompletionSignalled(), row.completion);
-        io->Close();
+        const auto run = [&](auto& io) {
+            IdRecorder async;
+            io.SetAsync(&async);
+            events.Take();
+            if (row.window) io.MarkDirectIO();
+            if (row.directIOOff) io.PrepareReply(102, 0);
+            if (row.notify) io.NotifyEvent(201, nullptr, 0);
+            io.PrepareReply(row.waitKind, 1);
+            io.DataEvent(row.received.data(), static_cast<LONG>(row.received.size()));
+            EXPECT_EQ(io.WaitForReply(0) == 0, row.replied);
+            EXPECT_EQ(events.Take().size(), row.directIO);
+            EXPECT_EQ(async.ids, row.ids);
+            EXPECT_EQ(io.CompletionSignalled(), row.completion);
+            io.Close();
+        };
+        if (row.c465) {
+            C465ProbeIO io(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &store);
+            LONG ext = 0;
+            ASSERT_EQ(io.Open(u"Printer1", &ext), 0);
+            ASSERT_EQ(io.Claim(1000), 0);
+            run(io);
+        } else {
+            run(*OpenIO());
+        }
     }
 }
 

@@ -166,6 +166,18 @@ TEST_F(StationTest, Pocket1PaperSelectsItsCell)
     EXPECT_EQ(raw(st, LineChars), 42);
     EXPECT_EQ(cellWidth(st), 10);
     EXPECT_EQ(raw(st, LineHeight), 24);   // the height of the cell in use
+
+    // RecLineChars 46 on the narrow paper takes the third cell; the wide paper and the narrow one
+    // again bring back 42 characters with the 10 x 24 cell.
+    EXPECT_EQ(st.SetPropertyNumber(LineChars, 46, &ext, 0, 1), OPOS_SUCCESS);
+    EXPECT_EQ(raw(st, FontIndex), 2);
+    EXPECT_EQ(cellWidth(st), 9);
+    EXPECT_EQ(setRaw(st, LineWidthMax, 0), OPOS_SUCCESS);
+    EXPECT_EQ(raw(st, LineChars), 48);
+    EXPECT_EQ(setRaw(st, LineWidthMax, 1), OPOS_SUCCESS);
+    EXPECT_EQ(raw(st, FontIndex), 1);
+    EXPECT_EQ(raw(st, LineChars), 42);
+    EXPECT_EQ(cellWidth(st), 10);
     EXPECT_EQ(setRaw(st, LineWidthMax, 2), OPOS_E_ILLEGAL);
 }
 

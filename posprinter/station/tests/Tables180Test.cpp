@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <utility>
 
 using namespace posprinter;
 using namespace posprinter::testing;
@@ -133,6 +134,28 @@ INSTANTIATE_TEST_SUITE_P(AllClasses, Tables180Test, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) {
                              return std::string(info.param.name);
                          });
+
+// The adjustments apply after their base's whole table: the 203 dpi adjustment of the first
+// multilingual class sets BasePitchY 203, and the second generation sets 406 over it.
+TEST_F(StationTest, Tables180AdjustmentsFollowTheirBase)
+{
+    const std::pair<const char*, std::function<std::unique_ptr<CPtrC49MltStReceiptProperty>()>> classes[] = {
+        {"C49IIMlt", [] { return std::make_unique<CPtrC49IIMltStReceiptProperty>(0); }},
+        {"C49IIIMlt", [] { return std::make_unique<CPtrC49IIIMltStReceiptProperty>(0); }},
+    };
+    for (const auto& [name, makeStation] : classes) {
+        SCOPED_TRACE(name);
+        auto st = makeStation();
+        st->Initialise(kStationDevice);
+        // The first multilingual class's steps alone, then the class's whole chain again.
+        st->CPtrC49MltStReceiptProperty::InitValues();
+        EXPECT_EQ(raw(*st, BasePitchY), 203) << "after the 203 dpi adjustment";
+        EXPECT_EQ(raw(*st, HeadToCutter), 124);
+        st->InitValues();
+        EXPECT_EQ(raw(*st, BasePitchY), 406) << "after the second generation's values";
+        EXPECT_EQ(raw(*st, HeadToCutter), 100);
+    }
+}
 
 // The 42-column classes of these models keep their cells: the only paper is the one in use, and
 // the narrow record they lack is refused.

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -63,7 +65,7 @@ StartingSets startingSets(CharacterSets sets, LONG unicode)
 class FixedInfo : public CPtrBaseInfo {
 public:
     LONG model = 99;
-    std::string maker = "TALVO", font;
+    std::string maker = "TALVO", modelName, font;
     LONG ReadPrinterInfo(LONG* ext) override
     {
         *ext = 0;
@@ -71,7 +73,8 @@ public:
     }
     LONG GetInfoString(LONG type, std::string& text) override
     {
-        text = type == 10 ? maker : type == 13 ? font : std::string();
+        text = type == 10 ? maker : type == 9 ? modelName : type == 13 ? font : std::string();
+        ++stringReads[type];
         return 0;
     }
     LONG GetInfoNumber(LONG type, LONG* value) override
@@ -80,7 +83,40 @@ public:
         return 0;
     }
     LONG ReadExtendedInfo(LONG*) override { return 0; }
+    std::map<LONG, int> stringReads;
 };
+
+// Values of the logical device Printer1.
+void SetDeviceDword(const char16_t* name, DWORD value)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1",
+                            0, KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+}
+
+void SetDeviceText(const char16_t* name, const std::u16string& text)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1",
+                            0, KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)));
+    RegCloseKey(key);
+}
+
+void DeleteDeviceValue(const char16_t* name)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1",
+                            0, KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
+    RegDeleteValueW(key, name);
+    RegCloseKey(key);
+}
 
 using CompactFamiliesTest = CompactClaimFixture<FixedInfo, CPtrCommonCtl>;
 
@@ -387,15 +423,21 @@ TEST(CompactFamilyRcmdTest, SettingWrites)
         }
 }
 
-// Notification off: the claim's bytes in order, the setting record with the family's model byte.
+// Notification off: the claim's bytes in order, the setting record with the family's model byte;
+// the multilingual leaves without the paper-type step, their Thai request only with option 1052;
+// no motion units after an initialisation that failed.
 TEST_F(CompactFamiliesTest, TheClaimBytesInOrder)
 {
-    enum class Leaf { C47, C47Mode42C, KX362 };
+    const std::string kThaiRequest = kSelect + str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x07});
+    enum class Leaf { C47, C47Mode42C, KX362, C53Mlt, C61IIIMlt };
     struct Row {
         Leaf leaf;
         std::string paperReply;
-        std::vector<std::string> writes;   // before the set-up sequence
+        std::vector<std::string> writes;   // before the set-up sequence; "T..." a Thai request
         const char* source;
+        DWORD thaiOption = 0;   // OptionThai1PassDevice
+        LONG paper = -1;        // the receipt's 0x4002A; -1: the table's
+        bool ready = true;      // the printer reports its status after the claim
     };
     const Row rows[] = {
         /* 0 */ {Leaf::C47,
@@ -421,32 +463,78 @@ TEST_F(CompactFamiliesTest, TheClaimBytesInOrder)
          {kInitialise, kNotifyRequest, kPaperRequest, kSelect + settingRecord(0xA2, 'C'), kPaperRequest,
           kInitialise},
          "KX-362 58 mm: record C, the width kept"},
+        /* 4 */
+        {.leaf = Leaf::C53Mlt,
+         .paperReply = kReplyOff,
+         .writes = {kInitialise, kNotifyRequest, kPaperRequest, kSelect + settingRecord(0x64, 'B'),
+                    kPaperRequest, kInitialise},
+         .source = "QV-C53M with the paper-type bit: W(64, B), no paper-type read, no Thai request",
+         .paper = 0x201},
+        /* 5 */
+        {.leaf = Leaf::C53Mlt,
+         .paperReply = kReplyOn,
+         .writes = {kInitialise, kNotifyRequest, kPaperRequest, kSelect + settingRecord(0x64, 'C'),
+                    kPaperRequest, "T", kInitialise},
+         .source = "QV-C53M 58 mm with option 1052: the Thai request after the width",
+         .thaiOption = 1},
+        /* 6 */
+        {.leaf = Leaf::C61IIIMlt,
+         .paperReply = kReplyOn,
+         .writes = {kInitialise, kNotifyRequest, kSelect + settingRecord(0x99, 'B'), kInitialise},
+         .source = "QV-C61IIIM (Paper 16): W(99, B) unasked, no GS I p"},
+        /* 7 */
+        {.leaf = Leaf::C47Mode42C,
+         .paperReply = kReplyOff,
+         .writes = {kInitialise},
+         .source = "QV-C47-42C never ready: the initialisation fails, no GS P",
+         .ready = false},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
         iocore::fake::setStateItem(6, -1, 1);
         iocore::fake::setStateItem(5, -1, 1);   // back after the restart
+        SetDeviceDword(u"OptionThai1PassDevice", row.thaiOption);
         CPtrCompactCtl* c = nullptr;
-        info.model = row.leaf == Leaf::KX362 ? 162 : 99;
+        info.model = row.leaf == Leaf::KX362 ? 162
+            : row.leaf == Leaf::C53Mlt       ? 100
+            : row.leaf == Leaf::C61IIIMlt    ? 153
+                                             : 99;
+        info.font = row.leaf == Leaf::C53Mlt || row.leaf == Leaf::C61IIIMlt ? "CHINA GB18030" : "";
         if (row.leaf == Leaf::C47) c = &Make<CPtrC47AnkCtl>();
         if (row.leaf == Leaf::C47Mode42C) c = &Make<CPtrC47Mode42CAnkCtl>();
         if (row.leaf == Leaf::KX362) c = &Make<CPtrKX362AnkCtl>();
+        if (row.leaf == Leaf::C53Mlt) c = &Make<CPtrC53MltCtl>();
+        if (row.leaf == Leaf::C61IIIMlt) c = &Make<CPtrC61IIIMltCtl>();
+        if (row.paper != -1) c->GetProperty()->SetPropertyNumber(0x4002A, row.paper, 0, 1);
         fake->script(str({0x1D, 0x49, 0x71}), kReplyOff, true);
         fake->script(str({0x1D, 0x49, 0x70}), row.paperReply, true);
+        fake->script(str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x07}),
+                     std::string("\x37\x27\x37\x30\x31", 5) + '\0', true);
         LONG result = 0, ext = 0;
-        EXPECT_EQ(ClaimSetup(*c, &result, &ext), "") << result << " / " << ext;
+        if (row.ready) {
+            EXPECT_EQ(ClaimSetup(*c, &result, &ext), "") << result << " / " << ext;
+        } else {
+            EXPECT_EQ(ClaimSetup(*c, &result, &ext, nullptr, false), "InitializeDevice");
+            EXPECT_EQ(result, OPOS_E_ILLEGAL);
+            EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
+        }
         const auto w = fake->writes();
-        ASSERT_EQ(w.size(), row.writes.size() + 1) << "then the set-up sequence";
+        // A claim that went through ends with the set-up sequence.
+        ASSERT_EQ(w.size(), row.writes.size() + (row.ready ? 1 : 0));
         for (size_t k = 0; k < row.writes.size(); ++k) {
             // The motion units go out after the station's settings.
             if (row.writes[k] == kMotionUnits)
                 EXPECT_TRUE(w[k].ends_with(kMotionUnits)) << "write " << k;
+            else if (row.writes[k] == "T")
+                EXPECT_TRUE(w[k].starts_with(kThaiRequest)) << "write " << k;
             else
                 EXPECT_EQ(w[k], row.writes[k]) << "write " << k;
         }
+        info.font.clear();
         Reset();
     }
+    DeleteDeviceValue(u"OptionThai1PassDevice");
 }
 
 // The families' shared rules on a QV-C47: without a station that reads its paper width the
@@ -524,6 +612,8 @@ TEST_F(CompactFamiliesTest, TheMultilingualLeaves)
                   u"CHINA GB18030,VIETNAMESE,THAI 3 PASS,THAI 1 PASS");
         c.SelectMultilingualCodePage("TAIWAN BIG-5");
         EXPECT_EQ(c.GetProperty()->GetPropertyNumber(compactmlt::SingleByteMode, -1, 1), 0);
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(kCharacterSet, -1, 0), 950)
+            << "a name missing from its font list still selects its code page";
         Reset();
     }
     {
@@ -531,6 +621,96 @@ TEST_F(CompactFamiliesTest, TheMultilingualLeaves)
         EXPECT_EQ(c.IsAutoPowerPort(), 1) << "the C472 multilingual leaf pulses on any configured port";
         Reset();
     }
+    // DirectIO 1001 of 1000 ms on COM1 after a claim: the longest pulse, 510 ms, or the refusal.
+    enum class Leaf { C53Mlt, C532Mlt };
+    struct PulseRow {
+        Leaf leaf;
+        LONG rc, ext;
+        std::vector<std::string> writes;
+        const char* source;
+    };
+    const PulseRow pulseRows[] = {
+        /* 0 */ {Leaf::C53Mlt, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, {}, "QV-C53M: refused, nothing sent"},
+        /* 1 */
+        {Leaf::C532Mlt,
+         OPOS_SUCCESS,
+         0,
+         {kSelect + str({0x1B, 0x70, 0x01, 0xFF, 0xFF})},
+         "QV-C53IIM: ESC p on pin 2 with 255 steps on and off"},
+    };
+    for (size_t i = 0; i < std::size(pulseRows); ++i) {
+        const PulseRow& row = pulseRows[i];
+        SCOPED_TRACE(::testing::Message() << "pulse row " << i << ": " << row.source);
+        iocore::fake::setStateItem(6, -1, 1);
+        info.model = 100;   // both multilingual sets
+        info.font = "CHINA GB18030";
+        CPtrCommonCtl* c = nullptr;
+        if (row.leaf == Leaf::C53Mlt) c = &Make<CPtrC53MltCtl>();
+        if (row.leaf == Leaf::C532Mlt) c = &Make<CPtrC532MltCtl>();
+        fake->script(str({0x1D, 0x49, 0x71}), kReplyOn, true);
+        fake->script(str({0x1D, 0x49, 0x70}), kReplyOff, true);
+        LONG result = 0, ext = 0;
+        ASSERT_EQ(ClaimSetup(*c, &result, &ext), "") << result << " / " << ext;
+        c->GetProperty()->SetPropertyNumber(PIDX_DeviceEnabled, 1, -1, 1);
+        fake->clearWrites();
+        LONG data = 1000;
+        BSTR text = nullptr;
+        ext = -1;
+        auto [rc, ms] = Drive([&] { return c->DirectIO(1001, &data, &text, &ext); });
+        EXPECT_EQ(rc, row.rc);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(fake->writes(), row.writes);
+        info.font.clear();
+        Reset();
+    }
+}
+
+// What the printer reports to the C47 multilingual leaves at the identity check: a model name
+// with "-A" sets the single-byte mode and skips the font read; otherwise the font (trailing blanks
+// cut) selects the code page, and "THAI 1 PASS" only the single-byte mode, whose character set is
+// the default 437.
+TEST_F(CompactFamiliesTest, TheMultilingualLeavesReadThePrinter)
+{
+    enum class Leaf { C53Mlt, C61IIIMlt, C53Mode42CMlt };
+    struct Row {
+        const char* modelName;
+        const char* font;
+        LONG characterSet, singleByte;
+        int fontReads;
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0 */ {"QV-C53M", "TAIWAN BIG-5  ", 950, 0, 1, "Big-5: 950"},
+        /* 1 */ {"QV-C53M", "CHINA GB18030", 936, 0, 1, "GB18030: 936"},
+        /* 2 */ {"QV-C53M", "THAI 1 PASS", 437, 1, 1, "Thai one-pass: the single-byte mode and its 437"},
+        /* 3 */ {"QV-C53M-A", "TAIWAN BIG-5", 437, 1, 0, "-A: the single-byte mode, no font read"},
+    };
+    for (Leaf leaf : {Leaf::C53Mlt, Leaf::C61IIIMlt, Leaf::C53Mode42CMlt})
+        for (size_t i = 0; i < std::size(rows); ++i) {
+            const Row& row = rows[i];
+            SCOPED_TRACE(::testing::Message() << (leaf == Leaf::C53Mlt          ? "QV-C53M"
+                                                      : leaf == Leaf::C61IIIMlt ? "QV-C61IIIM"
+                                                                                : "QV-C53M-42C")
+                                              << " row " << i << ": " << row.source);
+            CPtrCommonCtl* c = nullptr;
+            info.model = leaf == Leaf::C61IIIMlt ? 153 : 100;
+            if (leaf == Leaf::C53Mlt) c = &Make<CPtrC53MltCtl>();
+            if (leaf == Leaf::C61IIIMlt) c = &Make<CPtrC61IIIMltCtl>();
+            if (leaf == Leaf::C53Mode42CMlt) c = &Make<CPtrC53Mode42CMltCtl>();
+            info.modelName = row.modelName;
+            info.font = row.font;
+            info.stringReads.clear();
+            CPtrBaseProperty& p = *c->GetProperty();
+            LONG model = 0, ext = -1;
+            EXPECT_EQ(c->VerifyDevice(&model, &ext), OPOS_SUCCESS);
+            EXPECT_EQ(ext, 0);
+            EXPECT_EQ(p.GetPropertyNumber(compactmlt::SingleByteMode, -1, 1), row.singleByte);
+            EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 0), row.characterSet);
+            EXPECT_EQ(info.stringReads[13], row.fontReads);
+            Reset();
+        }
+    info.modelName.clear();
+    info.font.clear();
 }
 
 // A model other than the family's fails the check with 10003.
@@ -624,38 +804,6 @@ TEST_F(CompactPreparationTest, TheStepsAfterReinitialisation)
 }
 
 // ---- The C362, C465 and Pocket1 families.
-
-// Values of the logical device Printer1.
-void SetDeviceDword(const char16_t* name, DWORD value)
-{
-    HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1",
-                            0, KEY_ALL_ACCESS, &key),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    RegCloseKey(key);
-}
-
-void SetDeviceText(const char16_t* name, const std::u16string& text)
-{
-    HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1",
-                            0, KEY_ALL_ACCESS, &key),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                   static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)));
-    RegCloseKey(key);
-}
-
-void DeleteDeviceValue(const char16_t* name)
-{
-    HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1",
-                            0, KEY_ALL_ACCESS, &key),
-              ERROR_SUCCESS);
-    RegDeleteValueW(key, name);
-    RegCloseKey(key);
-}
 
 // Every device name of the three families in mixed case, and names that reach a family but no
 // group: the classes of the control and its parts, and the property defaults.
@@ -1067,8 +1215,9 @@ TEST_F(CompactFamiliesTest, C362C465AndPocket1ClaimRules)
     DeleteDeviceValue(u"GroupID");
 }
 
-// Which initialisation resends the registered download bitmaps: Pocket1's, for the receipt and
-// then the slip; not C362's or C465's.
+// Which initialisation resends the registered download bitmaps: each of Pocket1's, for the receipt
+// and then the slip; none of C47's, KX362's, C362's or C465's. With the notification off the
+// claim writes the setting record and initialises twice.
 template <class Ctl> class CountingResends : public Ctl {
 public:
     using Ctl::Ctl;
@@ -1081,31 +1230,56 @@ public:
     std::vector<LONG> stations;
 };
 
-TEST_F(CompactFamiliesTest, C362C465AndPocket1Resends)
+TEST_F(CompactFamiliesTest, WhichInitialisationResends)
 {
+    enum class Leaf { C47, KX362, C362, C465Mlt, Pocket1, Pocket1Mlt };
+    struct Row {
+        Leaf leaf;
+        bool notifyOn;
+        std::vector<LONG> stations;   // of the resends, in order
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0 */ {Leaf::Pocket1, true, {0, 1}, "QV-q35: one initialisation"},
+        /* 1 */ {Leaf::Pocket1Mlt, true, {0, 1}, "QV-q35M"},
+        /* 2 */ {Leaf::Pocket1, false, {0, 1, 0, 1}, "QV-q35 initialised again after the write: again"},
+        /* 3 */ {Leaf::C362, true, {}, "QV-C362"},
+        /* 4 */ {Leaf::C465Mlt, true, {}, "QV-C46VM"},
+        /* 5 */ {Leaf::C47, false, {}, "QV-C47: neither initialisation"},
+        /* 6 */ {Leaf::KX362, false, {}, "KX-362: neither initialisation"},
+    };
     SetDeviceDword(u"DeviceID", 154);
-    // Notification on: one initialisation per claim.
-    const auto resends = [&](auto& c, LONG model) {
-        info.model = model;
-        fake->script(str({0x1D, 0x49, 0x71}), kReplyOn, true);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
+        iocore::fake::setStateItem(6, -1, 1);
+        iocore::fake::setStateItem(5, -1, 1);   // back after the restart
+        info.model = row.leaf == Leaf::C47 ? 99
+            : row.leaf == Leaf::KX362      ? 162
+            : row.leaf == Leaf::C362       ? 160
+            : row.leaf == Leaf::C465Mlt    ? 32
+                                           : 154;
+        CPtrCommonCtl* c = nullptr;
+        const std::vector<LONG>* stations = nullptr;
+        const auto make = [&](auto& made) {
+            c = &made;
+            stations = &made.stations;
+        };
+        if (row.leaf == Leaf::C47) make(Make<CountingResends<CPtrC47AnkCtl>>());
+        if (row.leaf == Leaf::KX362) make(Make<CountingResends<CPtrKX362AnkCtl>>());
+        if (row.leaf == Leaf::C362) make(Make<CountingResends<CPtrC362AnkCtl>>());
+        if (row.leaf == Leaf::C465Mlt) make(Make<CountingResends<CPtrC465MltCtl>>());
+        if (row.leaf == Leaf::Pocket1) make(Make<CountingResends<CPtrPocket1AnkCtl>>());
+        if (row.leaf == Leaf::Pocket1Mlt) make(Make<CountingResends<CPtrPocket1MltCtl>>());
+        fake->script(str({0x1D, 0x49, 0x71}), row.notifyOn ? kReplyOn : kReplyOff, true);
         fake->script(str({0x1D, 0x49, 0x70}), kReplyOff, true);
         LONG result = 0, ext = 0;
-        EXPECT_EQ(ClaimSetup(c, &result, &ext), "") << result << " / " << ext;
-        return c.stations;
-    };
-    iocore::fake::setStateItem(6, -1, 1);
-    EXPECT_EQ(resends(Make<CountingResends<CPtrPocket1AnkCtl>>(), 154), (std::vector<LONG>{0, 1}))
-        << "QV-q35";
-    Reset();
-    iocore::fake::setStateItem(6, -1, 1);
-    EXPECT_EQ(resends(Make<CountingResends<CPtrPocket1MltCtl>>(), 154), (std::vector<LONG>{0, 1}))
-        << "QV-q35M";
-    Reset();
-    iocore::fake::setStateItem(6, -1, 1);
-    EXPECT_TRUE(resends(Make<CountingResends<CPtrC362AnkCtl>>(), 160).empty()) << "QV-C362";
-    Reset();
-    iocore::fake::setStateItem(6, -1, 1);
-    EXPECT_TRUE(resends(Make<CountingResends<CPtrC465MltCtl>>(), 32).empty()) << "QV-C46VM";
+        EXPECT_EQ(ClaimSetup(*c, &result, &ext), "") << result << " / " << ext;
+        const auto w = fake->writes();
+        EXPECT_EQ(std::count(w.begin(), w.end(), kInitialise), row.notifyOn ? 1 : 2);
+        EXPECT_EQ(*stations, row.stations);
+        Reset();
+    }
 }
 
 // Pocket1's open: the five registry values into the device and receipt values.
