@@ -2,6 +2,7 @@
 
 #include "pagekit/FrameworkUtil.h"
 #include "utility/include/ICommandLineInfo.h"
+#include "utility/include/IEngineManagerFaces.h"
 #include "utility/include/IModelInfo.h"
 #include "utility/include/PageContract.h"
 #include "utility/include/SharedAppInfo.h"
@@ -25,6 +26,13 @@ bool CNetworkPageView::ModelHas(const char* key) const
 bool CNetworkPageView::ReadHeld(const std::string& key, std::string& text) const
 {
     return pagekit::GetDeviceJsonText(m_pDeviceInfo, key, text) == pagekit::util::Ok;
+}
+
+IDeviceJsonParser* CNetworkPageView::SettingsParser(int kind) const
+{
+    IDeviceJsonParser* parser = nullptr;
+    if (!m_pDeviceInfo || m_pDeviceInfo->GetJOSNParser(kind, &parser) != pagekit::util::Ok) return nullptr;
+    return parser;
 }
 
 int CNetworkPageView::CheckKeyReadable(const char* key) const

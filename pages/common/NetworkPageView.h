@@ -1,6 +1,6 @@
 // What the one-view network pages share beside the framework's network view: their dialog's frame,
-// the host's run mode, the model's capability keys, single keys of the printer's data, and the
-// enabling and showing of groups of controls.
+// the host's run mode, the model's capability keys, single keys and the parsers of the printer's
+// data, and the enabling and showing of groups of controls.
 #pragma once
 
 #include "pagekit/QVNetworkAuthFormView.h"
@@ -9,6 +9,8 @@
 
 #include <initializer_list>
 #include <string>
+
+class IDeviceJsonParser;
 
 namespace netpages {
 
@@ -37,6 +39,8 @@ protected:
     bool ModelHas(const char* key) const;
     // The text of a key of the printer's data as held (kind 0); false when it cannot be read.
     bool ReadHeld(const std::string& key, std::string& text) const;
+    // The printer's data of a kind (0 as held, 1 the request being built); null when it cannot be had.
+    IDeviceJsonParser* SettingsParser(int kind) const;
     // 1 when the key can be read from the printer's data (or in run mode 4), else -8000.
     int CheckKeyReadable(const char* key) const;
     void EnableItems(std::initializer_list<int> ids, bool enabled);
