@@ -61,4 +61,24 @@ void CNetworkPageView::SetChecked(int id, bool checked)
     if (m_hWnd) CheckDlgButton(id, checked ? BST_CHECKED : BST_UNCHECKED);
 }
 
+void CNetworkPageView::BindUpDown(int spinId, CExEdit& edit, int minimum, int maximum)
+{
+    edit.SetRange(minimum, maximum);
+    if (CWnd* spin = GetDlgItem(spinId)) {
+        ::SendMessageW(spin->m_hWnd, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit.m_hWnd), 0);
+        ::SendMessageW(spin->m_hWnd, UDM_SETRANGE32, static_cast<WPARAM>(minimum), maximum);
+    }
+}
+
+void CNetworkPageView::SetUpDownPosition(int spinId, int position)
+{
+    if (CWnd* spin = GetDlgItem(spinId)) ::SendMessageW(spin->m_hWnd, UDM_SETPOS32, 0, position);
+}
+
+int CNetworkPageView::UpDownPosition(int spinId, int otherwise) const
+{
+    CWnd* spin = GetDlgItem(spinId);
+    return spin ? static_cast<int>(::SendMessageW(spin->m_hWnd, UDM_GETPOS32, 0, 0)) : otherwise;
+}
+
 }   // namespace netpages

@@ -1,8 +1,9 @@
 // What the one-view network pages share beside the framework's network view: their dialog's frame,
 // the host's run mode, the model's capability keys, single keys and the parsers of the printer's
-// data, and the enabling and showing of groups of controls.
+// data, the enabling and showing of groups of controls, and up-down controls over number edits.
 #pragma once
 
+#include "pagekit/ExEdit.h"
 #include "pagekit/QVNetworkAuthFormView.h"
 
 #include "platform/ui/Resources.h"
@@ -47,6 +48,12 @@ protected:
     void ShowItems(std::initializer_list<int> ids, bool shown);
     bool IsChecked(int id) const;
     void SetChecked(int id, bool checked);
+    // The edit takes numbers from minimum to maximum, and the up-down control spinId steps it
+    // within them.
+    void BindUpDown(int spinId, CExEdit& edit, int minimum, int maximum);
+    void SetUpDownPosition(int spinId, int position);
+    // The up-down control's position; otherwise when the page lacks the control.
+    int UpDownPosition(int spinId, int otherwise) const;
 };
 
 }   // namespace netpages
