@@ -15,8 +15,7 @@ plat::ui::DialogTemplate Template()
     using plat::ui::ControlKind;
     using plat::ui::DialogItem;
     plat::ui::DialogTemplate t = netpages::pageTemplate(IDD_AUTO_CERT_UPDATE, 150);
-    constexpr DWORD kNumber = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER;
-    constexpr DWORD kSpin = UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
+    using namespace netpages::style;
     t.items = {
         DialogItem{IDC_AUTO_UPDATE, ControlKind::CheckBox, u"Automatic Update of CA-signed certificates", 12,
                    10, 270, 10, WS_TABSTOP},

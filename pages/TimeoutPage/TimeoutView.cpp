@@ -15,8 +15,7 @@ plat::ui::DialogTemplate Template()
     using plat::ui::ControlKind;
     using plat::ui::DialogItem;
     plat::ui::DialogTemplate t = netpages::pageTemplate(IDD_TIMEOUT, 170);
-    constexpr DWORD kSpin = UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
-    constexpr DWORD kNumber = WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL;
+    using namespace netpages::style;
     t.items = {
         DialogItem{IDC_LPR, ControlKind::CheckBox, u"LPR", 16, 12, 200, 10, WS_TABSTOP},
         DialogItem{IDC_LPR_LABEL, ControlKind::Static, u"Timeout", 28, 30, 60, 8},

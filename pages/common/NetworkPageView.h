@@ -3,6 +3,8 @@
 // data, the enabling and showing of groups of controls, and up-down controls over number edits.
 #pragma once
 
+#include "pages/common/ControlStyles.h"
+
 #include "pagekit/ExEdit.h"
 #include "pagekit/QVNetworkAuthFormView.h"
 
