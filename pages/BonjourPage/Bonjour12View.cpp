@@ -16,7 +16,7 @@ plat::ui::DialogTemplate Template()
     using plat::ui::ControlKind;
     using plat::ui::DialogItem;
     plat::ui::DialogTemplate t = netpages::pageTemplate(IDD_BONJOUR, 170);
-    constexpr DWORD kReadOnly = WS_BORDER | ES_READONLY | ES_AUTOHSCROLL;
+    using namespace netpages::style;
     t.items = {
         DialogItem{IDC_ENABLE, ControlKind::CheckBox, u"Enable Bonjour", 16, 12, 200, 10, WS_TABSTOP},
         DialogItem{IDC_NAME_LABEL, ControlKind::Static, u"Bonjour name", 28, 32, 90, 8},

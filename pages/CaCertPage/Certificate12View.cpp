@@ -22,7 +22,7 @@ plat::ui::DialogTemplate Template()
     plat::ui::DialogTemplate t = netpages::pageTemplate(IDD_CA_CERTIFICATE, 250);
     t.cx = 392;
     constexpr DWORD kList = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP;
-    constexpr DWORD kReadOnly = WS_BORDER | ES_READONLY | ES_AUTOHSCROLL;
+    using namespace netpages::style;
     t.items = {
         DialogItem{IDC_HEADING, ControlKind::Static, u"_CA Certificate_", 8, 6, 300, 8},
         DialogItem{IDC_LIST, ControlKind::ListView, u"", 8, 18, 316, 120, kList},

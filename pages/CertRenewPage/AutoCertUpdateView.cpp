@@ -15,8 +15,7 @@ plat::ui::DialogTemplate Template()
     using plat::ui::ControlKind;
     using plat::ui::DialogItem;
     plat::ui::DialogTemplate t = netpages::pageTemplate(IDD_AUTO_CERT_UPDATE, 150);
-    constexpr DWORD kNumber = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER;
-    constexpr DWORD kSpin = UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
+    using namespace netpages::style;
     t.items = {
         DialogItem{IDC_AUTO_UPDATE, ControlKind::CheckBox, u"Automatic Update of CA-signed certificates", 12,
                    10, 270, 10, WS_TABSTOP},
@@ -34,12 +33,6 @@ plat::ui::DialogTemplate Template()
 }
 
 }   // namespace certrenewpage
-
-namespace {
-
-int spinPosition(CWnd* spin) { return spin ? int(::SendMessageW(spin->m_hWnd, UDM_GETPOS32, 0, 0)) : 0; }
-
-}   // namespace
 
 CAutoCertUpdateView::CAutoCertUpdateView() : CNetworkPageView(Template(), std::u16string(kPage.section))
 {
@@ -72,11 +65,7 @@ void CAutoCertUpdateView::OnInitialUpdate()
     for (const auto& n : numbers) {
         n.edit.SetInputFlags(kExEditDigits);
         n.edit.SetLengthLimit(0, 2);
-        n.edit.SetRange(0, n.maximum);
-        if (CWnd* spin = GetDlgItem(n.spin)) {
-            ::SendMessageW(spin->m_hWnd, UDM_SETBUDDY, reinterpret_cast<WPARAM>(n.edit.m_hWnd), 0);
-            ::SendMessageW(spin->m_hWnd, UDM_SETRANGE32, 0, n.maximum);
-        }
+        BindUpDown(n.spin, n.edit, 0, n.maximum);
     }
     EnableTimeControls(false);
     EnableItems({IDC_TIME_SELECT}, false);
@@ -114,8 +103,8 @@ void CAutoCertUpdateView::ShowSettings()
     SetChecked(IDC_TIME_SELECT, m_current.updateTimeSelect == 1);
     int hour = 0, minute = 0;
     SplitTime(m_current.updateTime, hour, minute);
-    if (CWnd* spin = GetDlgItem(IDC_HOUR_SPIN)) ::SendMessageW(spin->m_hWnd, UDM_SETPOS32, 0, hour);
-    if (CWnd* spin = GetDlgItem(IDC_MINUTE_SPIN)) ::SendMessageW(spin->m_hWnd, UDM_SETPOS32, 0, minute);
+    SetUpDownPosition(IDC_HOUR_SPIN, hour);
+    SetUpDownPosition(IDC_MINUTE_SPIN, minute);
     m_shownTime = FormatTime(hour, minute);
     OnClickAutoUpdate();
 }
@@ -131,7 +120,7 @@ void CAutoCertUpdateView::CollectSettings()
         // The time shown is the printer's until it is changed (a text that was no "hh:mm" is
         // kept, a time it did not report stays unsent), or until the user ticks the box.
         const std::string typed =
-            FormatTime(spinPosition(GetDlgItem(IDC_HOUR_SPIN)), spinPosition(GetDlgItem(IDC_MINUTE_SPIN)));
+            FormatTime(UpDownPosition(IDC_HOUR_SPIN, 0), UpDownPosition(IDC_MINUTE_SPIN, 0));
         if (typed != m_shownTime || (!m_current.timeKnown && m_timeSelectTouched)) {
             m_current.updateTime = m_shownTime = typed;
             m_current.timeKnown = true;
@@ -199,16 +188,7 @@ void CAutoCertUpdateView::OnClickUpdateTime()
 int CAutoCertUpdateViewCtrl::CallFunction(int code, INT_PTR data)
 {
     CAutoCertUpdateView* v = GetView();
-    if (!v) return code == pagefn::ListCheck ? pageresult::NotListed : pageresult::NoFunction;
-    switch (code) {
-    case pagefn::ListCheck: return v->CheckPageData();
-    case pagefn::Backup: return v->BackupSettings(data);
-    case pagefn::CertRenew: return v->GetAutoUpdate();
-    case pagefn::BatchRefresh: return v->FinishBatchSave(data);
-    case pagefn::Activate: v->OnActivatePage(); return 1;
-    default: break;
-    }
-    int answer = 0;
-    if (CQVJSONFormView::AnswerBatchCode(v, code, &answer)) return answer;
-    return pageresult::NoFunction;
+    if (v && code == pagefn::CertRenew) return v->GetAutoUpdate();
+    if (v && code == pagefn::BatchRefresh) return v->FinishBatchSave(data);
+    return COneViewPageCtrl::CallFunction(code, data);
 }

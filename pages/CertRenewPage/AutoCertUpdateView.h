@@ -6,6 +6,7 @@
 
 #include "pages/CertRenewPage/AutoCertUpdateSettings.h"
 #include "pages/common/NetworkPageView.h"
+#include "pages/common/OneViewPageCtrl.h"
 
 #include "pagekit/ExEdit.h"
 #include "pagekit/LaterPages.h"
@@ -65,14 +66,9 @@ private:
     bool m_bReady = false;
 };
 
-class CAutoCertUpdateViewCtrl : public pagekit::CLaterPageCtrl {
+// The one-view controller with code 38 and the page's own answer to 48.
+class CAutoCertUpdateViewCtrl : public netpages::COneViewPageCtrl<CAutoCertUpdateView> {
 public:
-    CAutoCertUpdateViewCtrl() : CLaterPageCtrl(certrenewpage::kPage) {}
-    CAutoCertUpdateView* GetView() const { return dynamic_cast<CAutoCertUpdateView*>(ActiveView()); }
-    void CreateViews() override { AddView(new CAutoCertUpdateView); }
-    void OnPageShown() override
-    {
-        if (CAutoCertUpdateView* v = GetView()) v->OnActivatePage();
-    }
+    CAutoCertUpdateViewCtrl() : COneViewPageCtrl(certrenewpage::kPage) {}
     int CallFunction(int code, INT_PTR data) override;
 };

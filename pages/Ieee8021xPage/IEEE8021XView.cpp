@@ -2,11 +2,7 @@
 
 #include "pagekit/FrameworkUtil.h"
 #include "pagekit/LangBinding.h"
-#include "pagekit/QVJSONFormView.h"
 #include "platform/crypto/Crypto.h"
-#include "utility/include/HostMessages.h"
-#include "utility/include/IEngineManagerFaces.h"
-#include "utility/include/IRequestApp.h"
 #include "utility/include/PageContract.h"
 #include "utility/include/SharedAppInfo.h"
 
@@ -14,15 +10,8 @@ using namespace ieee8021xpage;
 
 namespace {
 
-constexpr int kFragmentCertKind = 7;   // run mode 6: the statuses under the bare prefixes
+constexpr int kFileCertKind = 7;
 constexpr int kMethodFragmentOnly = 100;
-
-IDeviceJsonParser* settingsData(IDeviceInfoManager* info, int kind)
-{
-    IDeviceJsonParser* parser = nullptr;
-    if (!info || info->GetJOSNParser(kind, &parser) != pagekit::util::Ok) return nullptr;
-    return parser;
-}
 
 // The value of the chosen item; -1 while nothing is chosen.
 int chosenValue(const CComboBox& box)
@@ -75,22 +64,19 @@ void collectSecret(const CEdit& edit, SealedText& value)
 
 }   // namespace
 
-CIEEE8021XView::CIEEE8021XView() : CNetworkPageView(PageTemplate(), std::u16string(kPage.section))
+CIEEE8021XView::CIEEE8021XView()
+    : CCertificatePageView(PageTemplate(), std::u16string(kPage.section),
+                           {"IEEE802dot1X", pagekit::certkind::Ieee8021x, kFileCertKind})
 {
     onCommand(IDC_WIRED, CBN_SELCHANGE, [this] { OnSelchangeWiredLan(); });
     onCommand(IDC_METHOD, CBN_SELCHANGE, [this] { OnSelchangeAuthMethod(); });
-}
-
-CIEEE8021XView::~CIEEE8021XView()
-{
-    for (pagekit::CertEntry& c : m_certificates) pagekit::WipeText(c.pkcs12Password);
 }
 
 void CIEEE8021XView::OnInitialUpdate()
 {
     if (m_bReady) return;
     m_bReady = true;
-    CNetworkPageView::OnInitialUpdate();
+    CCertificatePageView::OnInitialUpdate();
     m_wired.SubclassDlgItem(IDC_WIRED, this);
     m_method.SubclassDlgItem(IDC_METHOD, this);
     m_validation.SubclassDlgItem(IDC_VALIDATION, this);
@@ -115,7 +101,9 @@ void CIEEE8021XView::OnInitialUpdate()
             e->SetLengthLimit(0, kMaxTextLength);
         }
     }
-    CreateCertificateFragment();
+    const bool fileCert = RunMode() == runmode::FileCert;
+    MakeFragment(fileCert ? certui::IDD_FRAGMENT : certui::IDD_FRAGMENT_SMALL);
+    PlaceFragment(IDC_CERT_GROUP, fileCert ? IDC_FRAGMENT_PLACE : IDC_CERT_GROUP);
 }
 
 void CIEEE8021XView::HideSettingControls()
@@ -127,62 +115,20 @@ void CIEEE8021XView::HideSettingControls()
               false);
 }
 
-void CIEEE8021XView::CreateCertificateFragment()
-{
-    const bool fileCert = RunMode() == runmode::FileCert;
-    m_fragment = std::make_unique<CCASignedCertificateFragment>(fileCert ? certui::IDD_FRAGMENT
-                                                                         : certui::IDD_FRAGMENT_SMALL);
-    CString caption;
-    if (CWnd* group = GetDlgItem(IDC_CERT_GROUP)) group->GetWindowText(caption);
-    RECT place{};
-    if (CWnd* p = GetDlgItem(fileCert ? IDC_FRAGMENT_PLACE : IDC_CERT_GROUP)) {
-        p->GetWindowRect(&place);
-        ScreenToClient(&place);
-    }
-    IRequestApp* request = nullptr;
-    if (HWND host = HostWindow())
-        ::SendMessageW(host, WM_REQUEST_INTERFACE, reqif::Broker, reinterpret_cast<LPARAM>(&request));
-    if (m_certificates.size() < 3) m_certificates.resize(3);
-    const SharedAppInfo* block = SharedInfo();
-    const std::u16string captionText(caption.GetString());
-    const pagekit::CertItemNames names = pagekit::CertItemNamesFor("IEEE802dot1X");
-    const bool made = request || !block
-        ? m_fragment->Initialize(this, captionText, request, &m_certificates, names)
-        : m_fragment->InitializeFromFolder(this, captionText, std::u16string(block->szLangFolder),
-                                           block->nLangId, &m_certificates, names);
-    if (!made) return;
-    RECT own{};
-    m_fragment->GetWindowRect(&own);
-    m_fragment->MoveWindow(place.left, place.top, own.right - own.left, own.bottom - own.top, TRUE);
-    m_fragment->ShowWindow(SW_SHOW);
-}
-
-void CIEEE8021XView::ReadCertificates(const pagekit::JsonParserRef& data)
-{
-    if (m_certificates.size() < 3) m_certificates.resize(3);
-    for (pagekit::CertEntry& c : m_certificates) pagekit::CCertSlotSet::ClearChoice(c);
-    data.ReadCertStatuses(RunMode() == runmode::File ? kFragmentCertKind : pagekit::certkind::Ieee8021x,
-                          m_certificates);
-}
-
 int CIEEE8021XView::LoadSettings()
 {
-    IDeviceJsonParser* parser = settingsData(m_pDeviceInfo, 0);
+    IDeviceJsonParser* parser = SettingsParser(0);
     if (parser) m_found = LoadIeee8021xSettings(pagekit::JsonParserRef(parser), m_current);
     m_saved = m_current;
     m_savedFound = m_found;
-    if (m_certificates.empty() || m_reloadCertificates) {
-        if (parser) ReadCertificates(pagekit::JsonParserRef(parser));
-        m_reloadCertificates = false;
-        if (m_fragment) m_fragment->RefreshRows();
-    }
+    LoadCertificates(parser);
     return 1;
 }
 
 int CIEEE8021XView::BuildRequest(int kind)
 {
     PutPasswordIntoRequest();
-    IDeviceJsonParser* parser = settingsData(m_pDeviceInfo, kind);
+    IDeviceJsonParser* parser = SettingsParser(kind);
     if (parser && m_found) StoreIeee8021xSettings(m_current, pagekit::JsonParserRef(parser));
     return 1;
 }
@@ -230,7 +176,7 @@ int CIEEE8021XView::IsModified()
 {
     CollectSettings();
     if (IsIeee8021xModified(m_current, m_saved)) return 1;
-    return m_fragment ? m_fragment->HasChanges() : 0;
+    return FragmentChanges();
 }
 
 bool CIEEE8021XView::IsValid()
@@ -248,28 +194,18 @@ bool CIEEE8021XView::IsValid()
 
 int CIEEE8021XView::FinishBatchSave(INT_PTR result)
 {
-    const int mode = RunMode();
-    if (result == 1 && (mode == runmode::Reserved4 || mode == runmode::FileCert) && !m_certificates.empty())
-        if (IDeviceJsonParser* parser = settingsData(m_pDeviceInfo, 0))
-            pagekit::JsonParserRef(parser).WriteCertStatuses(pagekit::certkind::Ieee8021x, m_certificates);
+    StoreCertificateStatuses(result);
     LoadSettings();
     return 1;
 }
 
 void CIEEE8021XView::OnActivatePage()
 {
-    CNetworkPageView::OnActivatePage();
+    CCertificatePageView::OnActivatePage();
     m_saved = m_current;
     m_savedFound = m_found;
     OnSelchangeWiredLan();
-    if (m_fragment) m_fragment->RefreshRows();
-}
-
-int CIEEE8021XView::CheckPageData()
-{
-    const int mode = RunMode();
-    if (mode == runmode::Reserved4 || mode == runmode::FileCert) return pageresult::Done;
-    return m_found ? pageresult::Done : pageresult::NotListed;
+    RefreshFragment();
 }
 
 void CIEEE8021XView::EnableFragment(bool listAndImport, bool deleteToo)
@@ -312,42 +248,4 @@ void CIEEE8021XView::UpdateAuthMethodControls(int method)
     // No method chosen yet leaves the certificates as they are; a value the list cannot hold
     // closes them.
     if (!known && method != -1) EnableFragment(false, true);
-}
-
-int CIEEE8021XViewCtrl::CallFunction(int code, INT_PTR data)
-{
-    CIEEE8021XView* v = GetView();
-    if (!v) return code == pagefn::ListCheck ? pageresult::NotListed : pageresult::NoFunction;
-    CCASignedCertificateFragment* f = v->Fragment();
-    switch (code) {
-    case pagefn::ListCheck: return v->CheckPageData();
-    case pagefn::Backup: return v->BackupSettings(data);
-    case pagefn::TakeCertCommands: {
-        const auto* pair = reinterpret_cast<const CertCommandBuffer*>(data);
-        if (!pair || !pair->buffer) return pageresult::InvalidInput;
-        return f ? f->TakeCommandBytes(pair->buffer, pair->capacity) : pagekit::certslot::NothingLeft;
-    }
-    case pagefn::ResetCertSteps:
-        if (f) f->ResetSteps();
-        return 1;
-    case pagefn::NextCertImportCommand:
-        return f ? f->BuildNextImportCommand(v->DeviceInfo(), reinterpret_cast<DWORD*>(data))
-                 : pagekit::certslot::NothingLeft;
-    case pagefn::NextCertExportCommand:
-        return f ? f->BuildNextExportCommand(v->DeviceInfo(), reinterpret_cast<DWORD*>(data))
-                 : pagekit::certslot::NothingLeft;
-    case pagefn::CertNoOp:
-    case pagefn::TakesPartInBatch: return 1;
-    case pagefn::BatchBuild: {
-        const int r = v->BuildBatchRequest();
-        v->SetReloadCertificates();
-        return r;
-    }
-    case pagefn::BatchStep36: return f ? f->UploadPending(v->DeviceInfo()) : 1;
-    case pagefn::BatchStep37: return f ? f->DeletePending(v->DeviceInfo()) : 1;
-    case pagefn::BatchRefresh: v->FinishBatchSave(data); return 1;
-    case pagefn::Activate: v->OnActivatePage(); return 1;
-    case pagefn::SaveIfChanged: return v->CheckAndStore();
-    default: return pageresult::NoFunction;
-    }
 }

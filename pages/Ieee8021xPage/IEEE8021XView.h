@@ -8,15 +8,11 @@
 
 #include "pages/Ieee8021xPage/Ieee8021xSettings.h"
 #include "pages/Ieee8021xPage/Ieee8021xTemplates.h"
-#include "pages/common/NetworkPageView.h"
+#include "pages/common/CertificatePageView.h"
 
-#include "pagekit/CertFragment.h"
 #include "pagekit/ExComboBox.h"
 #include "pagekit/ExEdit.h"
 #include "pagekit/LaterPages.h"
-
-#include <memory>
-#include <vector>
 
 namespace ieee8021xpage {
 inline constexpr pagekit::LaterPage kPage{"Ieee8021xPage",
@@ -28,10 +24,9 @@ inline constexpr pagekit::LaterPage kPage{"Ieee8021xPage",
                                           pagekit::PageFlavour::Network};
 }   // namespace ieee8021xpage
 
-class CIEEE8021XView : public netpages::CNetworkPageView {
+class CIEEE8021XView : public netpages::CCertificatePageView {
 public:
     CIEEE8021XView();
-    ~CIEEE8021XView() override;
 
     void OnInitialUpdate() override;
     void OnActivatePage() override;
@@ -44,12 +39,10 @@ public:
     bool IsValid() override;
     int FinishBatchSave(INT_PTR result) override;
 
-    virtual int CheckPageData();
     void OnSelchangeWiredLan();
     void OnSelchangeAuthMethod();
     void UpdateAuthMethodControls(int method);
     void HideSettingControls();
-    void SetReloadCertificates() { m_reloadCertificates = true; }
 
     const ieee8021xpage::Ieee8021xSettings& Current() const { return m_current; }
     bool Found() const { return m_found; }
@@ -59,27 +52,18 @@ public:
     CExComboBox m_wired, m_method, m_validation, m_strength;
     CExEdit m_userId, m_password, m_anonymousName, m_serverId;
 
+protected:
+    bool SettingsFound() const override { return m_found; }
+
 private:
-    void CreateCertificateFragment();
-    void ReadCertificates(const pagekit::JsonParserRef& data);
     void EnableFragment(bool listAndImport, bool deleteToo);
 
     ieee8021xpage::Ieee8021xSettings m_current, m_saved;
     bool m_found = false, m_savedFound = false;
-    std::vector<pagekit::CertEntry> m_certificates;
-    bool m_reloadCertificates = false;
     bool m_bReady = false;
-    std::unique_ptr<CCASignedCertificateFragment> m_fragment;
 };
 
-class CIEEE8021XViewCtrl : public pagekit::CLaterPageCtrl {
+class CIEEE8021XViewCtrl : public netpages::CCertificatePageCtrl<CIEEE8021XView> {
 public:
-    CIEEE8021XViewCtrl() : CLaterPageCtrl(ieee8021xpage::kPage) {}
-    CIEEE8021XView* GetView() const { return dynamic_cast<CIEEE8021XView*>(ActiveView()); }
-    void CreateViews() override { AddView(new CIEEE8021XView); }
-    void OnPageShown() override
-    {
-        if (CIEEE8021XView* v = GetView()) v->OnActivatePage();
-    }
-    int CallFunction(int code, INT_PTR data) override;
+    CIEEE8021XViewCtrl() : CCertificatePageCtrl(ieee8021xpage::kPage) {}
 };

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "pagekit/FrameworkUtil.h"
+#include "pagekit/SettingTexts.h"
 #include "platform/crypto/Certificate.h"
 
 #include <cstddef>
@@ -86,9 +87,8 @@ struct EapInput {
 };
 bool IsEapInputValid(const EapInput& input, bool wifiEnterprise);
 
-// The sealed form of a text (base64 of the envelope under the built-in pass phrase) and back;
-// false when sealing fails or the stored text does not open.
-bool SealSecretText(const SecretBytes& text, std::string& out);
-bool OpenSecretText(const std::string& stored, SecretBytes& out);
+// The sealed form of a text (base64 of the envelope under the built-in pass phrase) and back.
+using pagekit::OpenSecretText;
+using pagekit::SealSecretText;
 
 }   // namespace ieee8021xpage

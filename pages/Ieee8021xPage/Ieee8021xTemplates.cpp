@@ -8,10 +8,7 @@ using plat::ui::ControlKind;
 using plat::ui::DialogItem;
 using plat::ui::DialogTemplate;
 
-namespace {
-constexpr DWORD kCombo = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-constexpr DWORD kEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-}   // namespace
+using namespace netpages::style;
 
 DialogTemplate PageTemplate()
 {

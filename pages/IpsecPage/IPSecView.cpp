@@ -2,10 +2,6 @@
 
 #include "pagekit/FrameworkUtil.h"
 #include "pagekit/LangBinding.h"
-#include "pagekit/QVJSONFormView.h"
-#include "utility/include/HostMessages.h"
-#include "utility/include/IEngineManagerFaces.h"
-#include "utility/include/IRequestApp.h"
 #include "utility/include/PageContract.h"
 #include "utility/include/SharedAppInfo.h"
 
@@ -18,17 +14,13 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr int kIpsec = 2;
 constexpr int kPolicyOffText = 1000;   // + enabled
 
-IDeviceJsonParser* settingsData(IDeviceInfoManager* info, int kind)
-{
-    IDeviceJsonParser* parser = nullptr;
-    if (!info || info->GetJOSNParser(kind, &parser) != pagekit::util::Ok) return nullptr;
-    return parser;
-}
-
 }   // namespace
 
-CIPSecView::CIPSecView() : CNetworkPageView(PageTemplate(), std::u16string(kPage.section))
+CIPSecView::CIPSecView()
+    : CCertificatePageView(PageTemplate(), std::u16string(kPage.section),
+                           {"Ipsec", kCertKindIpsec, kCertKindFile})
 {
+    MakeFragment(certui::IDD_FRAGMENT);
     onCommand(IDC_ENABLE, [this] { OnClickedEnable(); });
     onCommand(IDC_DEFAULT_EDIT, [this] { OnClickedEditDefaultPolicy(); });
     onCommand(IDC_GROUP_EDIT, [this] { OnClickedEditGroupPolicy(); });
@@ -42,16 +34,11 @@ CIPSecView::CIPSecView() : CNetworkPageView(PageTemplate(), std::u16string(kPage
     });
 }
 
-CIPSecView::~CIPSecView()
-{
-    for (pagekit::CertEntry& c : m_certificates) pagekit::WipeText(c.pkcs12Password);
-}
-
 void CIPSecView::OnInitialUpdate()
 {
     if (m_bReady) return;
     m_bReady = true;
-    CNetworkPageView::OnInitialUpdate();
+    CCertificatePageView::OnInitialUpdate();
     m_defaultList.SubclassDlgItem(IDC_DEFAULT_LIST, this);
     m_groupList.SubclassDlgItem(IDC_GROUP_LIST, this);
     m_defaultEdit.SubclassDlgItem(IDC_DEFAULT_EDIT, this);
@@ -69,62 +56,22 @@ void CIPSecView::OnInitialUpdate()
         FillGroupPolicyList();
         OnClickedEnable();
     }
-    CreateCertificateFragment();
-}
-
-void CIPSecView::CreateCertificateFragment()
-{
-    const int placeId = RunMode() == runmode::FileCert ? IDC_IPSEC_FRAME : IDC_CERT_GROUP;
-    CString caption;
-    if (CWnd* group = GetDlgItem(IDC_CERT_GROUP)) group->GetWindowText(caption);
-    RECT place{};
-    if (CWnd* p = GetDlgItem(placeId)) {
-        p->GetWindowRect(&place);
-        ScreenToClient(&place);
-    }
-    IRequestApp* request = nullptr;
-    if (HWND host = HostWindow())
-        ::SendMessageW(host, WM_REQUEST_INTERFACE, reqif::Broker, reinterpret_cast<LPARAM>(&request));
-    if (m_certificates.size() < 3) m_certificates.resize(3);
-    const SharedAppInfo* block = SharedInfo();
-    const std::u16string captionText(caption.GetString());
-    const bool made = request || !block
-        ? m_fragment.Initialize(this, captionText, request, &m_certificates,
-                                pagekit::CertItemNamesFor("Ipsec"))
-        : m_fragment.InitializeFromFolder(this, captionText, std::u16string(block->szLangFolder),
-                                          block->nLangId, &m_certificates,
-                                          pagekit::CertItemNamesFor("Ipsec"));
-    if (!made) return;
-    RECT own{};
-    m_fragment.GetWindowRect(&own);
-    m_fragment.MoveWindow(place.left, place.top, own.right - own.left, own.bottom - own.top, TRUE);
-    m_fragment.ShowWindow(SW_SHOW);
-}
-
-void CIPSecView::ReadCertificates(const pagekit::JsonParserRef& data)
-{
-    if (m_certificates.size() < 3) m_certificates.resize(3);
-    for (pagekit::CertEntry& c : m_certificates) pagekit::CCertSlotSet::ClearChoice(c);
-    data.ReadCertStatuses(RunMode() == runmode::File ? kCertKindFile : kCertKindIpsec, m_certificates);
+    PlaceFragment(IDC_CERT_GROUP, RunMode() == runmode::FileCert ? IDC_IPSEC_FRAME : IDC_CERT_GROUP);
 }
 
 int CIPSecView::LoadSettings()
 {
-    IDeviceJsonParser* parser = settingsData(m_pDeviceInfo, 0);
+    IDeviceJsonParser* parser = SettingsParser(0);
     if (parser) LoadIpsecSettings(pagekit::JsonParserRef(parser), m_current);
     m_saved = m_current;
-    if (m_certificates.empty() || m_reloadCertificates) {
-        if (parser) ReadCertificates(pagekit::JsonParserRef(parser));
-        m_reloadCertificates = false;
-        m_fragment.RefreshRows();
-    }
+    LoadCertificates(parser);
     return 1;
 }
 
 int CIPSecView::BuildRequest(int kind)
 {
     PutPasswordIntoRequest();
-    if (IDeviceJsonParser* parser = settingsData(m_pDeviceInfo, kind))
+    if (IDeviceJsonParser* parser = SettingsParser(kind))
         StoreIpsecSettings(m_current, pagekit::JsonParserRef(parser));
     return 1;
 }
@@ -151,7 +98,7 @@ int CIPSecView::IsModified()
 {
     CollectSettings();
     if (!(m_current == m_saved)) return 1;
-    return m_fragment.HasChanges();
+    return FragmentChanges();
 }
 
 bool CIPSecView::PolicyIncomplete(int accessControl, const IpsecRuleSettings& rules) const
@@ -171,26 +118,16 @@ bool CIPSecView::IsValid()
 
 int CIPSecView::FinishBatchSave(INT_PTR result)
 {
-    const int mode = RunMode();
-    if (result == 1 && (mode == runmode::Reserved4 || mode == runmode::FileCert) && !m_certificates.empty())
-        if (IDeviceJsonParser* parser = settingsData(m_pDeviceInfo, 0))
-            pagekit::JsonParserRef(parser).WriteCertStatuses(kCertKindIpsec, m_certificates);
+    StoreCertificateStatuses(result);
     LoadSettings();
     return 1;
 }
 
 void CIPSecView::OnActivatePage()
 {
-    CNetworkPageView::OnActivatePage();
+    CCertificatePageView::OnActivatePage();
     m_saved = m_current;
-    m_fragment.RefreshRows();
-}
-
-int CIPSecView::CheckPageData()
-{
-    const int mode = RunMode();
-    if (mode == runmode::Reserved4 || mode == runmode::FileCert) return pageresult::Done;
-    return m_current.found ? pageresult::Done : pageresult::NotListed;
+    RefreshFragment();
 }
 
 void CIPSecView::OnClickedEnable()
@@ -253,38 +190,4 @@ void CIPSecView::UpdateGroupPolicyRow(int row)
     if (g.enabled >= 0) LookupLangText(m_pageTexts.m_mapStr, kPolicyOffText + g.enabled, &state);
     m_groupList.SetItemText(row, 1, state.c_str());
     m_groupList.SetItemText(row, 2, m_pageTexts.GetComboText(IDC_AC_COMBO, g.accessControl).c_str());
-}
-
-int CIPSecViewCtrl::CallFunction(int code, INT_PTR data)
-{
-    CIPSecView* v = GetView();
-    if (!v) return code == pagefn::ListCheck ? pageresult::NotListed : pageresult::NoFunction;
-    CCASignedCertificateFragment& f = v->Fragment();
-    switch (code) {
-    case pagefn::ListCheck: return v->CheckPageData();
-    case pagefn::Backup: return v->BackupSettings(data);
-    case pagefn::TakeCertCommands: {
-        const auto* pair = reinterpret_cast<const CertCommandBuffer*>(data);
-        if (!pair || !pair->buffer) return pageresult::InvalidInput;
-        return f.TakeCommandBytes(pair->buffer, pair->capacity);
-    }
-    case pagefn::ResetCertSteps: f.ResetSteps(); return 1;
-    case pagefn::NextCertImportCommand:
-        return f.BuildNextImportCommand(v->DeviceInfo(), reinterpret_cast<DWORD*>(data));
-    case pagefn::NextCertExportCommand:
-        return f.BuildNextExportCommand(v->DeviceInfo(), reinterpret_cast<DWORD*>(data));
-    case pagefn::CertNoOp:
-    case pagefn::TakesPartInBatch: return 1;
-    case pagefn::BatchBuild: {
-        const int r = v->BuildBatchRequest();
-        v->SetReloadCertificates();
-        return r;
-    }
-    case pagefn::BatchStep36: return f.UploadPending(v->DeviceInfo());
-    case pagefn::BatchStep37: return f.DeletePending(v->DeviceInfo());
-    case pagefn::BatchRefresh: v->FinishBatchSave(data); return 1;
-    case pagefn::Activate: v->OnActivatePage(); return 1;
-    case pagefn::SaveIfChanged: return v->CheckAndStore();
-    default: return pageresult::NoFunction;
-    }
 }

@@ -7,15 +7,12 @@
 #include "pages/IpsecPage/IpsecSettings.h"
 #include "pages/IpsecPage/IpsecTemplates.h"
 #include "pages/IpsecPage/PolicyDlgs.h"
-#include "pages/common/NetworkPageView.h"
+#include "pages/common/CertificatePageView.h"
 
-#include "pagekit/CertFragment.h"
 #include "pagekit/ExButton.h"
 #include "pagekit/LaterPages.h"
 
 #include <functional>
-#include <memory>
-#include <vector>
 
 namespace ipsecpage {
 inline constexpr pagekit::LaterPage kPage{"IpsecPage",
@@ -25,14 +22,13 @@ inline constexpr pagekit::LaterPage kPage{"IpsecPage",
                                           u"QVN_IPSEC",
                                           LeaveForm::RefusalQuestion,
                                           pagekit::PageFlavour::Network};
-constexpr int kCertKindIpsec = 2;
+constexpr int kCertKindIpsec = pagekit::certkind::Ipsec;
 constexpr int kCertKindFile = 6;
 }   // namespace ipsecpage
 
-class CIPSecView : public netpages::CNetworkPageView {
+class CIPSecView : public netpages::CCertificatePageView {
 public:
     CIPSecView();
-    ~CIPSecView() override;
 
     void OnInitialUpdate() override;
     void OnActivatePage() override;
@@ -45,7 +41,6 @@ public:
     bool IsValid() override;
     int FinishBatchSave(INT_PTR result) override;
 
-    virtual int CheckPageData();
     void OnClickedEnable();
     void OnClickedEditDefaultPolicy();
     void OnClickedEditGroupPolicy();
@@ -53,11 +48,10 @@ public:
     void FillGroupPolicyList();
     void UpdateDefaultPolicyRow();
     void UpdateGroupPolicyRow(int row);
-    void SetReloadCertificates() { m_reloadCertificates = true; }
 
     const ipsecpage::IpsecSettings& Current() const { return m_current; }
-    const std::vector<pagekit::CertEntry>& Certificates() const { return m_certificates; }
-    CCASignedCertificateFragment& Fragment() { return m_fragment; }
+    // Made with the view, its window when the page is first shown.
+    CCASignedCertificateFragment& Fragment() { return *m_fragment; }
     // How the policy dialogs are run (tests drive them); by default modal.
     std::function<INT_PTR(CDefaultPolicyDlg&)> runDefaultPolicyDialog = [](CDefaultPolicyDlg& d) {
         return d.DoModal();
@@ -69,26 +63,17 @@ public:
     CListCtrl m_defaultList, m_groupList;
     CExButton m_defaultEdit;
 
+protected:
+    bool SettingsFound() const override { return m_current.found != 0; }
+
 private:
     bool PolicyIncomplete(int accessControl, const ipsecpage::IpsecRuleSettings& rules) const;
-    void CreateCertificateFragment();
-    void ReadCertificates(const pagekit::JsonParserRef& data);
 
     ipsecpage::IpsecSettings m_current, m_saved;
-    std::vector<pagekit::CertEntry> m_certificates;
-    bool m_reloadCertificates = false;
     bool m_bReady = false;
-    CCASignedCertificateFragment m_fragment{certui::IDD_FRAGMENT};
 };
 
-class CIPSecViewCtrl : public pagekit::CLaterPageCtrl {
+class CIPSecViewCtrl : public netpages::CCertificatePageCtrl<CIPSecView> {
 public:
-    CIPSecViewCtrl() : CLaterPageCtrl(ipsecpage::kPage) {}
-    CIPSecView* GetView() const { return dynamic_cast<CIPSecView*>(ActiveView()); }
-    void CreateViews() override { AddView(new CIPSecView); }
-    void OnPageShown() override
-    {
-        if (CIPSecView* v = GetView()) v->OnActivatePage();
-    }
-    int CallFunction(int code, INT_PTR data) override;
+    CIPSecViewCtrl() : CCertificatePageCtrl(ipsecpage::kPage) {}
 };

@@ -1,28 +1,16 @@
 #include "pages/IpsecPage/IpsecSettings.h"
 
-#include "platform/crypto/Crypto.h"
-
 #include <algorithm>
 #include <array>
 
 namespace ipsecpage {
 
-using pagekit::JsonParserRef;
+// JsonParserRef and the setting texts' helpers (SettingTexts.h).
+using namespace pagekit;
 
 namespace {
 
 const char* const kPagePath = "Setting/IpsecCfg/";
-
-template <std::size_t N> int indexOf(const std::array<const char*, N>& texts, const std::string& t)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        if (t == texts[i]) return int(i);
-    return -1;
-}
-template <std::size_t N> std::string textAt(const std::array<const char*, N>& texts, int v)
-{
-    return v >= 0 && std::size_t(v) < N ? texts[std::size_t(v)] : "";
-}
 
 const std::array<const char*, 3> kAccess{"Permit Access", "Refuse Access", "IPsec"};
 const std::array<const char*, 9> kLocal{"Any addresses",
@@ -83,22 +71,6 @@ int secondSpecNumber(const std::string& t)
     return leadingDecimal(parts[1]);
 }
 
-bool read(const JsonParserRef& data, const std::string& key, std::string& out)
-{
-    return data.GetText(key, out) == pagekit::util::Ok;
-}
-std::string text(const JsonParserRef& data, const std::string& key)
-{
-    std::string t;
-    data.GetText(key, t);
-    return t;
-}
-// Writes a vocabulary value; a value without a text is left out.
-void writeChoice(const JsonParserRef& data, const std::string& key, const std::string& t)
-{
-    if (!t.empty()) data.SetText(key, t);
-}
-
 const std::string ikeV1Side = "Ikev1/", ikeV2Local = "Ikev2/Local/", ikeV2Remote = "Ikev2/Remote/";
 const std::string ikeV1Algorithms = "Ikev1/AlgorithmIke/", ikeV2Algorithms = "Ikev2/AlgorithmIke/";
 
@@ -106,7 +78,7 @@ void loadOffered(const JsonParserRef& data, const std::string& kind, const char*
                  int (*toValue)(const std::string&), std::vector<int>& list)
 {
     if (!list.empty()) return;
-    const std::string spec = text(data, kPagePath + kind + name + "_SelectSpec");
+    const std::string spec = KeyText(data, kPagePath + kind + name + "_SelectSpec");
     if (spec.empty()) return;
     for (const std::string& piece : splitComma(spec)) list.push_back(toValue(piece));
 }
@@ -127,28 +99,28 @@ bool sideComplete(const IkeAuthSettings& s, int kind)
 
 const char* const kDefaultPolicyPath = "Setting/IpsecCfg/DefaultPolicy/";
 
-int AccessControlTextToValue(const std::string& t) { return indexOf(kAccess, t); }
-std::string AccessControlToText(int v) { return textAt(kAccess, v); }
-int LocalAddressTextToValue(const std::string& t) { return indexOf(kLocal, t); }
-std::string LocalAddressToText(int v) { return textAt(kLocal, v); }
-int PortMethodTextToValue(const std::string& t) { return indexOf(kPortMethod, t); }
-std::string PortMethodToText(int v) { return textAt(kPortMethod, v); }
-int TransportTextToValue(const std::string& t) { return indexOf(kTransport, t); }
-std::string TransportToText(int v) { return textAt(kTransport, v); }
-int IkeVersionTextToValue(const std::string& t) { return indexOf(kIkeVersion, t); }
-std::string IkeVersionToText(int v) { return textAt(kIkeVersion, v); }
-int EncapsulationTextToValue(const std::string& t) { return indexOf(kEncapsulation, t); }
-std::string EncapsulationToText(int v) { return textAt(kEncapsulation, v); }
-int SecurityProtocolTextToValue(const std::string& t) { return indexOf(kProtocol, t); }
-std::string SecurityProtocolToText(int v) { return textAt(kProtocol, v); }
-int AuthMethodTextToValue(const std::string& t) { return indexOf(kAuthMethod, t); }
-std::string AuthMethodToText(int v) { return textAt(kAuthMethod, v); }
-int IdTypeTextToValue(const std::string& t) { return indexOf(kIdType, t); }
-std::string IdTypeToText(int v) { return textAt(kIdType, v); }
-int EncryptionTextToValue(const std::string& t) { return indexOf(kEncryption, t); }
-std::string EncryptionToText(int v) { return textAt(kEncryption, v); }
-int HashTextToValue(const std::string& t) { return indexOf(kHash, t); }
-std::string HashToText(int v) { return textAt(kHash, v); }
+int AccessControlTextToValue(const std::string& t) { return WordIndex(kAccess, t); }
+std::string AccessControlToText(int v) { return WordAt(kAccess, v); }
+int LocalAddressTextToValue(const std::string& t) { return WordIndex(kLocal, t); }
+std::string LocalAddressToText(int v) { return WordAt(kLocal, v); }
+int PortMethodTextToValue(const std::string& t) { return WordIndex(kPortMethod, t); }
+std::string PortMethodToText(int v) { return WordAt(kPortMethod, v); }
+int TransportTextToValue(const std::string& t) { return WordIndex(kTransport, t); }
+std::string TransportToText(int v) { return WordAt(kTransport, v); }
+int IkeVersionTextToValue(const std::string& t) { return WordIndex(kIkeVersion, t); }
+std::string IkeVersionToText(int v) { return WordAt(kIkeVersion, v); }
+int EncapsulationTextToValue(const std::string& t) { return WordIndex(kEncapsulation, t); }
+std::string EncapsulationToText(int v) { return WordAt(kEncapsulation, v); }
+int SecurityProtocolTextToValue(const std::string& t) { return WordIndex(kProtocol, t); }
+std::string SecurityProtocolToText(int v) { return WordAt(kProtocol, v); }
+int AuthMethodTextToValue(const std::string& t) { return WordIndex(kAuthMethod, t); }
+std::string AuthMethodToText(int v) { return WordAt(kAuthMethod, v); }
+int IdTypeTextToValue(const std::string& t) { return WordIndex(kIdType, t); }
+std::string IdTypeToText(int v) { return WordAt(kIdType, v); }
+int EncryptionTextToValue(const std::string& t) { return WordIndex(kEncryption, t); }
+std::string EncryptionToText(int v) { return WordAt(kEncryption, v); }
+int HashTextToValue(const std::string& t) { return WordIndex(kHash, t); }
+std::string HashToText(int v) { return WordAt(kHash, v); }
 
 int KeyExchangeTextToValue(const std::string& t)
 {
@@ -174,29 +146,6 @@ std::string GroupPolicyPath(int index)
     return kPagePath + std::string("Policy_") + std::to_string(index) + "/";
 }
 
-bool SealSecretText(const SecretBytes& secret, std::string& out)
-{
-    out.clear();
-    pagekit::Bytes plain(secret.data(), secret.data() + secret.size()), sealed;
-    const bool ok =
-        pagekit::EncryptWithBuiltInPassPhrase(plain, sealed) && pagekit::Base64Encode(sealed, out);
-    plat::crypto::wipe(plain.data(), plain.size());
-    if (!ok) out.clear();
-    return ok;
-}
-
-bool OpenSecretText(const std::string& stored, SecretBytes& out)
-{
-    out.clear();
-    pagekit::Bytes sealed, plain;
-    if (stored.empty() || !pagekit::Base64Decode(stored, sealed) ||
-        !pagekit::DecryptWithBuiltInPassPhrase(sealed, plain))
-        return false;
-    out.assign(plain.data(), plain.size());
-    plat::crypto::wipe(plain.data(), plain.size());
-    return true;
-}
-
 // ---- reading ----
 
 void LoadAlgorithms(const JsonParserRef& data, const std::string& path, const std::string& kind,
@@ -213,7 +162,7 @@ void LoadAlgorithms(const JsonParserRef& data, const std::string& path, const st
                             {"KeyExchange", KeyExchangeTextToValue, &a.keyExchange, &a.offeredKeyExchange}};
     for (const Field& f : fields) {
         std::string t;
-        if (!read(data, path + kind + f.name + "_Select", t)) continue;
+        if (!ReadKeyText(data, path + kind + f.name + "_Select", t)) continue;
         *f.value = f.toValue(t);
         loadOffered(data, kind, f.name, f.toValue, *f.offered);
     }
@@ -221,18 +170,18 @@ void LoadAlgorithms(const JsonParserRef& data, const std::string& path, const st
 
 void LoadIkeAuth(const JsonParserRef& data, const std::string& s, IkeAuthSettings& side)
 {
-    side.method = AuthMethodTextToValue(text(data, s + "AuthenticationMethod_Select"));
-    side.preSharedKeyKnown = OpenSecretText(text(data, s + "PreSharedKey"), side.preSharedKey);
+    side.method = AuthMethodTextToValue(KeyText(data, s + "AuthenticationMethod_Select"));
+    side.preSharedKeyKnown = OpenSecretText(KeyText(data, s + "PreSharedKey"), side.preSharedKey);
     std::string idType;
-    if (read(data, s + "IdType_Select", idType)) {
+    if (ReadKeyText(data, s + "IdType_Select", idType)) {
         side.idType = IdTypeTextToValue(idType);
-        side.idKnown = OpenSecretText(text(data, s + "Id"), side.id);
+        side.idKnown = OpenSecretText(KeyText(data, s + "Id"), side.id);
     }
 }
 
 void LoadIpsecRules(const JsonParserRef& data, const std::string& p, IpsecRuleSettings& r)
 {
-    r.ikeVersion = IkeVersionTextToValue(text(data, p + "IkeVersion_Select"));
+    r.ikeVersion = IkeVersionTextToValue(KeyText(data, p + "IkeVersion_Select"));
     if (r.ikeV1.sides.empty()) {
         r.ikeV1.kind = 1;
         r.ikeV1.sides.resize(1);
@@ -246,9 +195,9 @@ void LoadIpsecRules(const JsonParserRef& data, const std::string& p, IpsecRuleSe
     LoadIkeAuth(data, p + ikeV2Local, r.ikeV2.sides[0]);
     LoadIkeAuth(data, p + ikeV2Remote, r.ikeV2.sides[1]);
     LoadAlgorithms(data, p + ikeV2Algorithms, "IkeV2", r.ikeV2.algorithms);
-    r.encapsulation = EncapsulationTextToValue(text(data, p + "EncapsulationMode_Select"));
-    r.remoteGateway = text(data, p + "RemoteGateway");
-    r.securityProtocol = SecurityProtocolTextToValue(text(data, p + "SecurityProtocol_Select"));
+    r.encapsulation = EncapsulationTextToValue(KeyText(data, p + "EncapsulationMode_Select"));
+    r.remoteGateway = KeyText(data, p + "RemoteGateway");
+    r.securityProtocol = SecurityProtocolTextToValue(KeyText(data, p + "SecurityProtocol_Select"));
     LoadAlgorithms(data, p + "AlgorithmEsp/", "Esp", r.esp);
     LoadAlgorithms(data, p + "AlgorithmAh/", "Ah", r.ah);
 }
@@ -256,39 +205,39 @@ void LoadIpsecRules(const JsonParserRef& data, const std::string& p, IpsecRuleSe
 void LoadGroupPolicy(const JsonParserRef& data, GroupPolicySettings& g)
 {
     const std::string p = GroupPolicyPath(g.index);
-    g.enabled = pagekit::EnableTextToValue(text(data, p + "Policy_Select"));
-    g.accessControl = AccessControlTextToValue(text(data, p + "AccessControl_Select"));
+    g.enabled = pagekit::EnableTextToValue(KeyText(data, p + "Policy_Select"));
+    g.accessControl = AccessControlTextToValue(KeyText(data, p + "AccessControl_Select"));
     LoadIpsecRules(data, p, g.rules);
-    g.localAddress = LocalAddressTextToValue(text(data, p + "LocalAddress_Select"));
-    const std::string remote = text(data, p + "RemoteAddress");
+    g.localAddress = LocalAddressTextToValue(KeyText(data, p + "LocalAddress_Select"));
+    const std::string remote = KeyText(data, p + "RemoteAddress");
     g.remoteAddress = remote;
     g.prefixLength = 0;
     if (const auto slash = remote.find('/'); slash != std::string::npos) {
         g.remoteAddress = remote.substr(0, slash);
         g.prefixLength = leadingDecimal(remote.substr(slash + 1));
     }
-    g.ports.method = PortMethodTextToValue(text(data, p + "MethodOfChoosingPort_Select"));
-    g.ports.serviceBits = leadingDecimal(text(data, p + "ServiceName"));
+    g.ports.method = PortMethodTextToValue(KeyText(data, p + "MethodOfChoosingPort_Select"));
+    g.ports.serviceBits = leadingDecimal(KeyText(data, p + "ServiceName"));
     std::string spec;
-    if (read(data, IpsecKeyPath("ServiceName_IntSpec"), spec))
+    if (ReadKeyText(data, IpsecKeyPath("ServiceName_IntSpec"), spec))
         g.ports.offeredServices = secondSpecNumber(spec);
-    g.ports.transport = TransportTextToValue(text(data, p + "TransportProtocol_Select"));
-    g.ports.localPorts = text(data, p + "Local_PortNumber");
-    g.ports.remotePorts = text(data, p + "Remote_PortNumber");
+    g.ports.transport = TransportTextToValue(KeyText(data, p + "TransportProtocol_Select"));
+    g.ports.localPorts = KeyText(data, p + "Local_PortNumber");
+    g.ports.remotePorts = KeyText(data, p + "Remote_PortNumber");
 }
 
 void LoadIpsecSettings(const JsonParserRef& data, IpsecSettings& record)
 {
     record.found = 0;
     std::string enabled;
-    if (!read(data, IpsecKeyPath("Ipsec_Select"), enabled)) return;
+    if (!ReadKeyText(data, IpsecKeyPath("Ipsec_Select"), enabled)) return;
     record.found = 1;
     record.enabled = pagekit::EnableTextToValue(enabled);
     record.defaultPolicy.accessControl =
-        AccessControlTextToValue(text(data, std::string(kDefaultPolicyPath) + "AccessControl_Select"));
+        AccessControlTextToValue(KeyText(data, std::string(kDefaultPolicyPath) + "AccessControl_Select"));
     LoadIpsecRules(data, kDefaultPolicyPath, record.defaultPolicy.rules);
     std::string spec;
-    if (record.groupPolicies.empty() && read(data, IpsecKeyPath("PolicyIndex_IntSpec"), spec)) {
+    if (record.groupPolicies.empty() && ReadKeyText(data, IpsecKeyPath("PolicyIndex_IntSpec"), spec)) {
         const int count = secondSpecNumber(spec);
         if (count > 0) record.groupPolicies.resize(std::size_t(std::min(count, kMaxGroupPolicies)));
     }
@@ -303,14 +252,14 @@ void LoadIpsecSettings(const JsonParserRef& data, IpsecSettings& record)
 void StoreAlgorithms(const AlgorithmSettings& a, const std::string& path, const std::string& kind,
                      const JsonParserRef& data)
 {
-    writeChoice(data, path + kind + "Encryption_Select", EncryptionToText(a.encryption));
-    writeChoice(data, path + kind + "Authentication_Select", HashToText(a.authentication));
-    writeChoice(data, path + kind + "KeyExchange_Select", KeyExchangeToText(a.keyExchange));
+    WriteChoiceText(data, path + kind + "Encryption_Select", EncryptionToText(a.encryption));
+    WriteChoiceText(data, path + kind + "Authentication_Select", HashToText(a.authentication));
+    WriteChoiceText(data, path + kind + "KeyExchange_Select", KeyExchangeToText(a.keyExchange));
 }
 
 void StoreIkeAuth(const IkeAuthSettings& side, const std::string& s, const JsonParserRef& data)
 {
-    writeChoice(data, s + "AuthenticationMethod_Select", AuthMethodToText(side.method));
+    WriteChoiceText(data, s + "AuthenticationMethod_Select", AuthMethodToText(side.method));
     if (side.method != 0) return;
     std::string sealed;
     if (side.preSharedKeyKnown && SealSecretText(side.preSharedKey, sealed))
@@ -323,7 +272,7 @@ void StoreIkeAuth(const IkeAuthSettings& side, const std::string& s, const JsonP
 
 void StoreIpsecRules(const IpsecRuleSettings& r, const std::string& p, const JsonParserRef& data)
 {
-    writeChoice(data, p + "IkeVersion_Select", IkeVersionToText(r.ikeVersion));
+    WriteChoiceText(data, p + "IkeVersion_Select", IkeVersionToText(r.ikeVersion));
     if (r.ikeVersion == 0 && !r.ikeV1.sides.empty()) {
         StoreIkeAuth(r.ikeV1.sides[0], p + ikeV1Side, data);
         StoreAlgorithms(r.ikeV1.algorithms, p + ikeV1Algorithms, "IkeV1", data);
@@ -332,9 +281,9 @@ void StoreIpsecRules(const IpsecRuleSettings& r, const std::string& p, const Jso
         StoreIkeAuth(r.ikeV2.sides[1], p + ikeV2Remote, data);
         StoreAlgorithms(r.ikeV2.algorithms, p + ikeV2Algorithms, "IkeV2", data);
     }
-    writeChoice(data, p + "EncapsulationMode_Select", EncapsulationToText(r.encapsulation));
+    WriteChoiceText(data, p + "EncapsulationMode_Select", EncapsulationToText(r.encapsulation));
     if (r.encapsulation == 1) data.SetText(p + "RemoteGateway", r.remoteGateway);
-    writeChoice(data, p + "SecurityProtocol_Select", SecurityProtocolToText(r.securityProtocol));
+    WriteChoiceText(data, p + "SecurityProtocol_Select", SecurityProtocolToText(r.securityProtocol));
     if (r.securityProtocol == 0) StoreAlgorithms(r.esp, p + "AlgorithmEsp/", "Esp", data);
     if (r.securityProtocol == 1) StoreAlgorithms(r.ah, p + "AlgorithmAh/", "Ah", data);
 }
@@ -342,19 +291,19 @@ void StoreIpsecRules(const IpsecRuleSettings& r, const std::string& p, const Jso
 void StoreGroupPolicy(const GroupPolicySettings& g, const JsonParserRef& data)
 {
     const std::string p = GroupPolicyPath(g.index);
-    writeChoice(data, p + "Policy_Select", pagekit::EnableValueToText(g.enabled));
+    WriteChoiceText(data, p + "Policy_Select", pagekit::EnableValueToText(g.enabled));
     if (g.enabled != 1) return;
-    writeChoice(data, p + "AccessControl_Select", AccessControlToText(g.accessControl));
+    WriteChoiceText(data, p + "AccessControl_Select", AccessControlToText(g.accessControl));
     if (g.accessControl == 2) StoreIpsecRules(g.rules, p, data);
-    writeChoice(data, p + "LocalAddress_Select", LocalAddressToText(g.localAddress));
+    WriteChoiceText(data, p + "LocalAddress_Select", LocalAddressToText(g.localAddress));
     data.SetText(p + "RemoteAddress",
                  g.prefixLength > 0 ? g.remoteAddress + "/" + std::to_string(g.prefixLength)
                                     : g.remoteAddress);
-    writeChoice(data, p + "MethodOfChoosingPort_Select", PortMethodToText(g.ports.method));
+    WriteChoiceText(data, p + "MethodOfChoosingPort_Select", PortMethodToText(g.ports.method));
     if (g.ports.method == 0) {
         if (g.ports.serviceBits >= 0) data.SetText(p + "ServiceName", std::to_string(g.ports.serviceBits));
     } else if (g.ports.method == 1) {
-        writeChoice(data, p + "TransportProtocol_Select", TransportToText(g.ports.transport));
+        WriteChoiceText(data, p + "TransportProtocol_Select", TransportToText(g.ports.transport));
         if (g.ports.transport == 1 || g.ports.transport == 2) {
             data.SetText(p + "Local_PortNumber", g.ports.localPorts);
             data.SetText(p + "Remote_PortNumber", g.ports.remotePorts);
@@ -365,11 +314,11 @@ void StoreGroupPolicy(const GroupPolicySettings& g, const JsonParserRef& data)
 void StoreIpsecSettings(const IpsecSettings& record, const JsonParserRef& data)
 {
     if (!record.found) return;
-    writeChoice(data, IpsecKeyPath("Ipsec_Select"), pagekit::EnableValueToText(record.enabled));
+    WriteChoiceText(data, IpsecKeyPath("Ipsec_Select"), pagekit::EnableValueToText(record.enabled));
     if (record.enabled != 1) return;
     const DefaultPolicySettings& d = record.defaultPolicy;
-    writeChoice(data, std::string(kDefaultPolicyPath) + "AccessControl_Select",
-                AccessControlToText(d.accessControl));
+    WriteChoiceText(data, std::string(kDefaultPolicyPath) + "AccessControl_Select",
+                    AccessControlToText(d.accessControl));
     if (d.accessControl == 2) StoreIpsecRules(d.rules, kDefaultPolicyPath, data);
     for (const GroupPolicySettings& g : record.groupPolicies) StoreGroupPolicy(g, data);
 }

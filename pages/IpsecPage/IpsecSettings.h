@@ -6,6 +6,7 @@
 #pragma once
 
 #include "pagekit/FrameworkUtil.h"
+#include "pagekit/SettingTexts.h"
 #include "platform/crypto/Certificate.h"
 
 #include <string>
@@ -138,9 +139,8 @@ void StoreAlgorithms(const AlgorithmSettings& algorithms, const std::string& pat
 bool IsIkeComplete(const IkeSettings& ike);
 bool IsIpsecRuleComplete(const IpsecRuleSettings& rules);
 
-// The sealed form of a pre-shared key or ID (base64 of the envelope) and back; false when the
-// stored text does not open.
-bool SealSecretText(const SecretBytes& text, std::string& out);
-bool OpenSecretText(const std::string& stored, SecretBytes& out);
+// The sealed form of a pre-shared key or ID (base64 of the envelope) and back.
+using pagekit::OpenSecretText;
+using pagekit::SealSecretText;
 
 }   // namespace ipsecpage

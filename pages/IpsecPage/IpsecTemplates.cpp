@@ -10,8 +10,7 @@ using plat::ui::DialogTemplate;
 
 namespace {
 
-constexpr DWORD kCombo = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-constexpr DWORD kEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+using namespace netpages::style;
 constexpr DWORD kList = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP;
 
 DialogTemplate modal(UINT id, int cx, int cy)

@@ -19,8 +19,7 @@ plat::ui::DialogTemplate Template()
     using plat::ui::ControlKind;
     using plat::ui::DialogItem;
     plat::ui::DialogTemplate t = netpages::pageTemplate(IDD_SNMP, 300);
-    constexpr DWORD kEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-    constexpr DWORD kCombo = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+    using namespace netpages::style;
     t.items = {
         DialogItem{IDC_V1, ControlKind::CheckBox, u"SNMP v1", 7, 7, 70, 10, WS_TABSTOP},
         DialogItem{IDC_V2, ControlKind::CheckBox, u"SNMP v2", 90, 7, 70, 10, WS_TABSTOP},

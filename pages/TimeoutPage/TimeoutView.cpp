@@ -15,8 +15,7 @@ plat::ui::DialogTemplate Template()
     using plat::ui::ControlKind;
     using plat::ui::DialogItem;
     plat::ui::DialogTemplate t = netpages::pageTemplate(IDD_TIMEOUT, 170);
-    constexpr DWORD kSpin = UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
-    constexpr DWORD kNumber = WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL;
+    using namespace netpages::style;
     t.items = {
         DialogItem{IDC_LPR, ControlKind::CheckBox, u"LPR", 16, 12, 200, 10, WS_TABSTOP},
         DialogItem{IDC_LPR_LABEL, ControlKind::Static, u"Timeout", 28, 30, 60, 8},
@@ -109,11 +108,7 @@ void CTimeoutView::OnInitialUpdate()
         if (!ReadHeld(std::string(kRows[p].key) + "_IntSpec", range)) range = kDefaultRange;
         int minimum = 0, maximum = 0;
         pagekit::ParseRangeText(range, &minimum, &maximum);
-        m_edits[p].SetRange(minimum + 1, maximum);
-        if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(kRows[p].spin))) {
-            ::SendMessageW(spin->m_hWnd, UDM_SETBUDDY, reinterpret_cast<WPARAM>(m_edits[p].m_hWnd), 0);
-            ::SendMessageW(spin->m_hWnd, UDM_SETRANGE32, static_cast<WPARAM>(minimum + 1), maximum);
-        }
+        BindUpDown(kRows[p].spin, m_edits[p], minimum + 1, maximum);
     }
 }
 
@@ -153,7 +148,7 @@ void CTimeoutView::ShowRow(int protocol)
     const int value = ValueOf(m_current, protocol);
     SetChecked(row.box, value > 0);
     if (value > 0) {
-        if (CWnd* spin = GetDlgItem(row.spin)) ::SendMessageW(spin->m_hWnd, UDM_SETPOS32, 0, value);
+        SetUpDownPosition(row.spin, value);
     } else if (value < 0) {
         m_edits[protocol].SetWindowText(u"");
     }
@@ -185,8 +180,7 @@ void CTimeoutView::CollectRow(int protocol)
         value = 0;
         return;
     }
-    CWnd* spin = GetDlgItem(row.spin);
-    value = spin ? static_cast<int>(::SendMessageW(spin->m_hWnd, UDM_GETPOS32, 0, 0)) : value;
+    value = UpDownPosition(row.spin, value);
 }
 
 void CTimeoutView::CollectSettings()

@@ -5,11 +5,8 @@
 #include "pagekit/ExComboBox.h"
 #include "pagekit/FrameworkUtil.h"
 #include "pagekit/LangBinding.h"
-#include "utility/include/HostMessages.h"
 #include "utility/include/IAppInfo.h"
-#include "utility/include/IEngineManagerFaces.h"
 #include "utility/include/IModelInfo.h"
-#include "utility/include/IRequestApp.h"
 #include "utility/include/PageContract.h"
 #include "utility/include/SharedAppInfo.h"
 
@@ -20,13 +17,6 @@ namespace {
 constexpr int kSelfSigned = 0;
 constexpr int kCaSigned = 1;
 constexpr std::size_t kModelNameChars = 64;
-
-IDeviceJsonParser* settingsData(IDeviceInfoManager* info, int kind)
-{
-    IDeviceJsonParser* parser = nullptr;
-    if (!info || info->GetJOSNParser(kind, &parser) != pagekit::util::Ok) return nullptr;
-    return parser;
-}
 
 // Selects the entry at a position; -1 (or a position the list lacks) selects none.
 void selectPosition(CComboBox& box, int position)
@@ -52,27 +42,24 @@ void takePosition(const CComboBox& box, int& value)
 
 }   // namespace
 
-CSSL12View::CSSL12View() : CNetworkPageView(PageTemplate(), std::u16string(kPage.section))
+CSSL12View::CSSL12View()
+    : CCertificatePageView(PageTemplate(), std::u16string(kPage.section),
+                           {"SslTls", pagekit::certkind::SslTls, kCertKindFile})
 {
     onCommand(IDC_EDIT_SELF_SIGNED, [this] { OnClickedEditSelfSigned(); });
     onCommand(IDC_REDIRECT_BOX, [this] { m_redirectClicked = true; });
     runSelfSignedDialog = [](CSSL12View& view, SelfSignedCertSettings& record) -> INT_PTR {
-        CSelfSignedCertificateDlg dlg(record, view.PageTexts(), settingsData(view.DeviceInfo(), 0),
-                                      view.GetMessageBox(), &view);
+        CSelfSignedCertificateDlg dlg(record, view.PageTexts(), view.SettingsParser(0), view.GetMessageBox(),
+                                      &view);
         return dlg.DoModal();
     };
-}
-
-CSSL12View::~CSSL12View()
-{
-    for (pagekit::CertEntry& c : m_certificates) pagekit::WipeText(c.pkcs12Password);
 }
 
 void CSSL12View::OnInitialUpdate()
 {
     if (m_bReady) return;
     m_bReady = true;
-    CNetworkPageView::OnInitialUpdate();
+    CCertificatePageView::OnInitialUpdate();
     m_serverCert.SubclassDlgItem(IDC_SERVER_CERT, this);
     m_strength.SubclassDlgItem(IDC_STRENGTH, this);
     m_version.SubclassDlgItem(IDC_VERSION, this);
@@ -115,8 +102,10 @@ void CSSL12View::OnInitialUpdate()
     }
     char hide[32] = {};
     if (m_pModelInfo) m_pModelInfo->GetByPathA(kNoteHideKey, hide, sizeof hide, nullptr, 0);
-    if (RunMode() != runmode::FileCert) ShowItems({IDC_NOTE}, !NoteLineHidden(ModelName(), hide));
-    CreateCertificateFragment();
+    const bool fileCert = RunMode() == runmode::FileCert;
+    if (!fileCert) ShowItems({IDC_NOTE}, !NoteLineHidden(ModelName(), hide));
+    MakeFragment(fileCert ? certui::IDD_FRAGMENT : certui::IDD_FRAGMENT_SMALL);
+    PlaceFragment(IDC_CA_SIGNED_GROUP, fileCert ? IDC_SERVER_FRAME : IDC_CA_SIGNED_GROUP, this);
 }
 
 std::u16string CSSL12View::ModelName() const
@@ -178,64 +167,21 @@ void CSSL12View::FillSummary()
     }
 }
 
-void CSSL12View::CreateCertificateFragment()
-{
-    const bool fileCert = RunMode() == runmode::FileCert;
-    m_fragment = std::make_unique<CCASignedCertificateFragment>(fileCert ? certui::IDD_FRAGMENT
-                                                                         : certui::IDD_FRAGMENT_SMALL);
-    CString caption;
-    if (CWnd* group = GetDlgItem(IDC_CA_SIGNED_GROUP)) group->GetWindowText(caption);
-    RECT place{};
-    if (CWnd* p = GetDlgItem(fileCert ? IDC_SERVER_FRAME : IDC_CA_SIGNED_GROUP)) {
-        p->GetWindowRect(&place);
-        ScreenToClient(&place);
-    }
-    IRequestApp* request = nullptr;
-    if (HWND host = HostWindow())
-        ::SendMessageW(host, WM_REQUEST_INTERFACE, reqif::Broker, reinterpret_cast<LPARAM>(&request));
-    if (m_certificates.size() < 3) m_certificates.resize(3);
-    const SharedAppInfo* block = SharedInfo();
-    const std::u16string captionText(caption.GetString());
-    const pagekit::CertItemNames names = pagekit::CertItemNamesFor("SslTls");
-    const bool made = request || !block
-        ? m_fragment->Initialize(this, captionText, request, &m_certificates, names)
-        : m_fragment->InitializeFromFolder(this, captionText, std::u16string(block->szLangFolder),
-                                           block->nLangId, &m_certificates, names);
-    if (!made) return;
-    RECT own{};
-    m_fragment->GetWindowRect(&own);
-    m_fragment->MoveWindow(place.left, place.top, own.right - own.left, own.bottom - own.top, TRUE);
-    m_fragment->SetListener(this);
-    m_fragment->ShowWindow(SW_SHOW);
-}
-
-void CSSL12View::ReadCertificates(const pagekit::JsonParserRef& data)
-{
-    if (m_certificates.size() < 3) m_certificates.resize(3);
-    for (pagekit::CertEntry& c : m_certificates) pagekit::CCertSlotSet::ClearChoice(c);
-    data.ReadCertStatuses(RunMode() == runmode::File ? kCertKindFile : pagekit::certkind::SslTls,
-                          m_certificates);
-}
-
 int CSSL12View::LoadSettings()
 {
-    IDeviceJsonParser* parser = settingsData(m_pDeviceInfo, 0);
+    IDeviceJsonParser* parser = SettingsParser(0);
     m_current.loaded = parser && LoadTlsSettings(pagekit::JsonParserRef(parser), m_current.tls);
     if (m_current.loaded) LoadSelfSignedSettings(pagekit::JsonParserRef(parser), m_current.selfSigned);
     m_redirectClicked = false;
     m_kept = m_current;
-    if (m_certificates.empty() || m_reloadCertificates) {
-        if (parser) ReadCertificates(pagekit::JsonParserRef(parser));
-        m_reloadCertificates = false;
-        if (m_fragment) m_fragment->RefreshRows();
-    }
+    LoadCertificates(parser);
     return 1;
 }
 
 int CSSL12View::BuildRequest(int kind)
 {
     PutPasswordIntoRequest();
-    IDeviceJsonParser* parser = settingsData(m_pDeviceInfo, kind);
+    IDeviceJsonParser* parser = SettingsParser(kind);
     if (!parser || !m_current.loaded) return 1;
     StoreTlsSettings(m_current.tls, pagekit::JsonParserRef(parser));
     StoreSelfSignedSettings(m_current.selfSigned, pagekit::JsonParserRef(parser));
@@ -300,15 +246,12 @@ int CSSL12View::IsModified()
     CollectSettings();
     if (!SameTlsSettings(m_current.tls, m_kept.tls)) return 1;
     if (!SameSelfSignedSettings(m_current.selfSigned, m_kept.selfSigned)) return 1;
-    return m_fragment ? m_fragment->HasChanges() : 0;
+    return FragmentChanges();
 }
 
 int CSSL12View::FinishBatchSave(INT_PTR result)
 {
-    const int mode = RunMode();
-    if (result == 1 && (mode == runmode::Reserved4 || mode == runmode::FileCert) && !m_certificates.empty())
-        if (IDeviceJsonParser* parser = settingsData(m_pDeviceInfo, 0))
-            pagekit::JsonParserRef(parser).WriteCertStatuses(pagekit::certkind::SslTls, m_certificates);
+    StoreCertificateStatuses(result);
     // A renewal the write carried is done once it succeeded, so later saves make no new one.
     if (m_renewalSent) {
         FinishSelfSignedRenewal(m_current.selfSigned, int(result));
@@ -321,17 +264,10 @@ int CSSL12View::FinishBatchSave(INT_PTR result)
 
 void CSSL12View::OnActivatePage()
 {
-    CNetworkPageView::OnActivatePage();
+    CCertificatePageView::OnActivatePage();
     m_kept = m_current;
     ApplyServerCertRule();
-    if (m_fragment) m_fragment->RefreshRows();
-}
-
-int CSSL12View::CheckPageData() const
-{
-    const int mode = RunMode();
-    if (mode == runmode::Reserved4 || mode == runmode::FileCert) return pageresult::Done;
-    return m_current.loaded ? pageresult::Done : pageresult::NotListed;
+    RefreshFragment();
 }
 
 void CSSL12View::ApplyServerCertRule()
@@ -370,66 +306,20 @@ void CSSL12View::OnClickedEditSelfSigned()
 
 int CSSL12View::TakeCommandBytes(void* buffer, DWORD capacity)
 {
-    const int r =
-        m_fragment ? m_fragment->TakeCommandBytes(buffer, capacity) : pagekit::certslot::NothingLeft;
+    const int r = CCertificatePageView::TakeCommandBytes(buffer, capacity);
     if (r != pagekit::certslot::NothingLeft) return r;
     return m_export.TakeCommandBytes(buffer, capacity);
 }
 
 void CSSL12View::ResetSteps()
 {
-    if (m_fragment) m_fragment->ResetSteps();
+    CCertificatePageView::ResetSteps();
     m_export.ResetSteps();
-}
-
-int CSSL12View::BuildNextImportCommand(DWORD* size)
-{
-    return m_fragment ? m_fragment->BuildNextImportCommand(m_pDeviceInfo, size)
-                      : pagekit::certslot::NothingLeft;
 }
 
 int CSSL12View::BuildNextExportCommand(DWORD* size)
 {
-    const int r =
-        m_fragment ? m_fragment->BuildNextExportCommand(m_pDeviceInfo, size) : pagekit::certslot::NothingLeft;
+    const int r = CCertificatePageView::BuildNextExportCommand(size);
     if (r != pagekit::certslot::NothingLeft) return r;
     return m_export.BuildNextCommand(m_pDeviceInfo, size);
-}
-
-int CSSL12View::UploadPending()
-{
-    return m_fragment ? m_fragment->UploadPending(m_pDeviceInfo) : pagekit::certslot::NothingLeft;
-}
-
-int CSSL12View::DeletePending() { return m_fragment ? m_fragment->DeletePending(m_pDeviceInfo) : 1; }
-
-int CSSL12ViewCtrl::CallFunction(int code, INT_PTR data)
-{
-    CSSL12View* v = GetView();
-    if (!v) return code == pagefn::ListCheck ? pageresult::NotListed : pageresult::NoFunction;
-    switch (code) {
-    case pagefn::ListCheck: return v->CheckPageData();
-    case pagefn::Backup: return v->BackupSettings(data);
-    case pagefn::TakeCertCommands: {
-        const auto* pair = reinterpret_cast<const CertCommandBuffer*>(data);
-        if (!pair || !pair->buffer) return pageresult::InvalidInput;
-        return v->TakeCommandBytes(pair->buffer, pair->capacity);
-    }
-    case pagefn::ResetCertSteps: v->ResetSteps(); return 1;
-    case pagefn::NextCertImportCommand: return v->BuildNextImportCommand(reinterpret_cast<DWORD*>(data));
-    case pagefn::NextCertExportCommand: return v->BuildNextExportCommand(reinterpret_cast<DWORD*>(data));
-    case pagefn::CertNoOp:
-    case pagefn::TakesPartInBatch: return 1;
-    case pagefn::BatchBuild: {
-        const int r = v->BuildBatchRequest();
-        v->SetReloadCertificates();
-        return r;
-    }
-    case pagefn::BatchStep36: return v->UploadPending();
-    case pagefn::BatchStep37: return v->DeletePending();
-    case pagefn::BatchRefresh: v->FinishBatchSave(data); return 1;
-    case pagefn::Activate: v->OnActivatePage(); return 1;
-    case pagefn::SaveIfChanged: return v->CheckAndStore();
-    default: return pageresult::NoFunction;
-    }
 }

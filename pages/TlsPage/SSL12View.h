@@ -10,14 +10,11 @@
 #include "pages/TlsPage/SelfSignedCertSettings.h"
 #include "pages/TlsPage/TlsSettings.h"
 #include "pages/TlsPage/TlsTemplates.h"
-#include "pages/common/NetworkPageView.h"
+#include "pages/common/CertificatePageView.h"
 
-#include "pagekit/CertFragment.h"
 #include "pagekit/LaterPages.h"
 
 #include <functional>
-#include <memory>
-#include <vector>
 
 namespace tlspage {
 inline constexpr pagekit::LaterPage kPage{"TlsPage",
@@ -38,10 +35,9 @@ struct TlsPageData {
 };
 }   // namespace tlspage
 
-class CSSL12View : public netpages::CNetworkPageView, public ICASignedCertificateFragment {
+class CSSL12View : public netpages::CCertificatePageView, public ICASignedCertificateFragment {
 public:
     CSSL12View();
-    ~CSSL12View() override;
 
     void OnInitialUpdate() override;
     void OnActivatePage() override;
@@ -59,22 +55,16 @@ public:
     void OnImported(INT_PTR result) override;
     void OnDeleted() override;
 
-    int CheckPageData() const;
     void OnClickedEditSelfSigned();
     void ApplyServerCertRule();
     void FillSummary();
-    void SetReloadCertificates() { m_reloadCertificates = true; }
 
-    // The host's certificate codes: the fragment's steps first, then the page's own.
-    int TakeCommandBytes(void* buffer, DWORD capacity);
-    void ResetSteps();
-    int BuildNextImportCommand(DWORD* size);
-    int BuildNextExportCommand(DWORD* size);
-    int UploadPending();
-    int DeletePending();
+    // The host's certificate codes: the fragment's steps first, then the page's own export.
+    int TakeCommandBytes(void* buffer, DWORD capacity) override;
+    void ResetSteps() override;
+    int BuildNextExportCommand(DWORD* size) override;
 
     const tlspage::TlsPageData& Current() const { return m_current; }
-    const std::vector<pagekit::CertEntry>& Certificates() const { return m_certificates; }
     CCASignedCertificateFragment* Fragment() { return m_fragment.get(); }
     // How the self-signed certificate dialog is run on the current record (tests drive it):
     // IDOK or IDCANCEL.
@@ -83,31 +73,22 @@ public:
     CComboBox m_serverCert, m_strength, m_version, m_redirect, m_tls10, m_tls11, m_tls12;
     CListCtrl m_summary;
 
+protected:
+    bool SettingsFound() const override { return m_current.loaded; }
+
 private:
     void ApplyLayout();
     void FillVersionEntries();
-    void CreateCertificateFragment();
-    void ReadCertificates(const pagekit::JsonParserRef& data);
     std::u16string ModelName() const;
 
     tlspage::TlsPageData m_current, m_kept;
-    std::vector<pagekit::CertEntry> m_certificates;
-    std::unique_ptr<CCASignedCertificateFragment> m_fragment;
     tlspage::CSelfSignedExport m_export;
-    bool m_reloadCertificates = false;
     bool m_redirectClicked = false;   // the redirect box was clicked since the last read
     bool m_renewalSent = false;       // the last batch write carried a renewal
     bool m_bReady = false;
 };
 
-class CSSL12ViewCtrl : public pagekit::CLaterPageCtrl {
+class CSSL12ViewCtrl : public netpages::CCertificatePageCtrl<CSSL12View> {
 public:
-    CSSL12ViewCtrl() : CLaterPageCtrl(tlspage::kPage) {}
-    CSSL12View* GetView() const { return dynamic_cast<CSSL12View*>(ActiveView()); }
-    void CreateViews() override { AddView(new CSSL12View); }
-    void OnPageShown() override
-    {
-        if (CSSL12View* v = GetView()) v->OnActivatePage();
-    }
-    int CallFunction(int code, INT_PTR data) override;
+    CSSL12ViewCtrl() : CCertificatePageCtrl(tlspage::kPage) {}
 };

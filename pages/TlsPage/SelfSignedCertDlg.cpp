@@ -1,5 +1,7 @@
 #include "pages/TlsPage/SelfSignedCertDlg.h"
 
+#include "pages/common/ControlStyles.h"
+
 #include "pagekit/LangBinding.h"
 
 #include <ctime>
@@ -13,9 +15,7 @@ namespace tlspage {
 
 DialogTemplate SelfSignedCertTemplate()
 {
-    constexpr DWORD kCombo = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-    constexpr DWORD kEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-    constexpr DWORD kSpin = UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
+    using namespace netpages::style;
     DialogTemplate t;
     t.id = IDD_SELF_SIGNED_CERT;
     t.caption = u"_Self-signed Certificate_";

@@ -9,7 +9,7 @@ using plat::ui::DialogItem;
 using plat::ui::DialogTemplate;
 
 namespace {
-constexpr DWORD kCombo = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+using namespace netpages::style;
 constexpr DWORD kList = LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER | WS_BORDER | WS_TABSTOP;
 }   // namespace
 

@@ -2,6 +2,7 @@
 
 #include "pagekit/FrameworkUtil.h"
 #include "utility/include/ICommandLineInfo.h"
+#include "utility/include/IEngineManagerFaces.h"
 #include "utility/include/IModelInfo.h"
 #include "utility/include/PageContract.h"
 #include "utility/include/SharedAppInfo.h"
@@ -25,6 +26,13 @@ bool CNetworkPageView::ModelHas(const char* key) const
 bool CNetworkPageView::ReadHeld(const std::string& key, std::string& text) const
 {
     return pagekit::GetDeviceJsonText(m_pDeviceInfo, key, text) == pagekit::util::Ok;
+}
+
+IDeviceJsonParser* CNetworkPageView::SettingsParser(int kind) const
+{
+    IDeviceJsonParser* parser = nullptr;
+    if (!m_pDeviceInfo || m_pDeviceInfo->GetJOSNParser(kind, &parser) != pagekit::util::Ok) return nullptr;
+    return parser;
 }
 
 int CNetworkPageView::CheckKeyReadable(const char* key) const
@@ -51,6 +59,26 @@ bool CNetworkPageView::IsChecked(int id) const { return m_hWnd && IsDlgButtonChe
 void CNetworkPageView::SetChecked(int id, bool checked)
 {
     if (m_hWnd) CheckDlgButton(id, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CNetworkPageView::BindUpDown(int spinId, CExEdit& edit, int minimum, int maximum)
+{
+    edit.SetRange(minimum, maximum);
+    if (CWnd* spin = GetDlgItem(spinId)) {
+        ::SendMessageW(spin->m_hWnd, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit.m_hWnd), 0);
+        ::SendMessageW(spin->m_hWnd, UDM_SETRANGE32, static_cast<WPARAM>(minimum), maximum);
+    }
+}
+
+void CNetworkPageView::SetUpDownPosition(int spinId, int position)
+{
+    if (CWnd* spin = GetDlgItem(spinId)) ::SendMessageW(spin->m_hWnd, UDM_SETPOS32, 0, position);
+}
+
+int CNetworkPageView::UpDownPosition(int spinId, int otherwise) const
+{
+    CWnd* spin = GetDlgItem(spinId);
+    return spin ? static_cast<int>(::SendMessageW(spin->m_hWnd, UDM_GETPOS32, 0, 0)) : otherwise;
 }
 
 }   // namespace netpages

@@ -8,35 +8,16 @@ namespace posprinter {
 namespace {
 
 constexpr LONG kUserFont = 35, kUserFontSize = 36;
+constexpr char kUserFontName[] = "OptionUserFont", kUserFontSizeName[] = "OptionUserFontSize";
 
 }   // namespace
 
 CPtrF17LabelOptions::CPtrF17LabelOptions(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder)
-    : CPtrOptions(deviceKey, propertyHolder), m_userFont(ReadFamilyOption("OptionUserFont", -1)),
-      m_userFontSize(ReadFamilyOption("OptionUserFontSize", -1))
-{}
-
-LONG CPtrF17LabelOptions::GetOption(LONG id, LONG* value)
+    : CPtrFamilyOptions(deviceKey, propertyHolder), m_userFont(ReadFamilyOption(kUserFontName, -1)),
+      m_userFontSize(ReadFamilyOption(kUserFontSizeName, -1))
 {
-    if (id != kUserFont && id != kUserFontSize) return CPtrOptions::GetOption(id, value);
-    if (value) *value = id == kUserFont ? m_userFont : m_userFontSize;
-    return 0;
-}
-
-LONG CPtrF17LabelOptions::SetOption(LONG id, LONG value, LONG persist)
-{
-    if (id == kUserFont) return WriteFamilyOption("OptionUserFont", m_userFont, value, persist);
-    if (id == kUserFontSize) return WriteFamilyOption("OptionUserFontSize", m_userFontSize, value, persist);
-    return CPtrOptions::SetOption(id, value, persist);
-}
-
-LONG CPtrF17LabelOptions::GetOptionName(LONG id, std::u16string& name)
-{
-    if (id == kUserFont || id == kUserFontSize) {
-        name = id == kUserFont ? u"OptionUserFont" : u"OptionUserFontSize";
-        return 0;
-    }
-    return CPtrOptions::GetOptionName(id, name);
+    AddFamilyOption(kUserFont, kUserFontName, m_userFont);
+    AddFamilyOption(kUserFontSize, kUserFontSizeName, m_userFontSize);
 }
 
 std::unique_ptr<CPropertyPage> CPtrF17LabelOptions::CreateUserFontPage()

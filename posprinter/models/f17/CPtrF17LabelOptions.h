@@ -2,16 +2,13 @@
 // OptionUserFontSize); the setup sheet always gets the Special Font page.
 #pragma once
 
-#include "posprinter/CPtrOptions.h"
+#include "posprinter/models/CPtrFamilyOptions.h"
 
 namespace posprinter {
 
-class CPtrF17LabelOptions : public CPtrOptions {
+class CPtrF17LabelOptions : public CPtrFamilyOptions {
 public:
     CPtrF17LabelOptions(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder);
-    LONG GetOption(LONG id, LONG* value) override;
-    LONG SetOption(LONG id, LONG value, LONG persist) override;
-    LONG GetOptionName(LONG id, std::u16string& name) override;
     void CreateSetupPages() override;
 
 protected:

@@ -3,16 +3,13 @@
 // OptionMultiCharPrintSetting). Each adds its page to the setup sheet of a Kanji printer.
 #pragma once
 
-#include "posprinter/CPtrOptions.h"
+#include "posprinter/models/CPtrFamilyOptions.h"
 
 namespace posprinter {
 
-class CPtrN613MltOptions : public CPtrOptions {
+class CPtrN613MltOptions : public CPtrFamilyOptions {
 public:
     CPtrN613MltOptions(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder);
-    LONG GetOption(LONG id, LONG* value) override;
-    LONG SetOption(LONG id, LONG value, LONG persist) override;
-    LONG GetOptionName(LONG id, std::u16string& name) override;
     void CreateSetupPages() override;
 
 protected:
@@ -26,9 +23,6 @@ private:
 class CPtrN613MltBMOptions : public CPtrN613MltOptions {
 public:
     CPtrN613MltBMOptions(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder);
-    LONG GetOption(LONG id, LONG* value) override;
-    LONG SetOption(LONG id, LONG value, LONG persist) override;
-    LONG GetOptionName(LONG id, std::u16string& name) override;
     void CreateSetupPages() override;
 
 private:

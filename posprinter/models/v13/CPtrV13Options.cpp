@@ -13,33 +13,17 @@ constexpr LONG kReceiptPaper = 0x4002A, kFreeWidth = 0x4;
 constexpr LONG kReceipt = 0;
 constexpr LONG kColumnModes = 5;
 constexpr LONG kAbsent = -1;
+constexpr char kPaperWidthName[] = "OptionPaperWidth";
+constexpr char kColumnModeName[] = "OptionColumnMode";
 
 }   // namespace
 
 // ---- wide label
 
 CPtrV13Options::CPtrV13Options(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder)
-    : CPtrOptions(deviceKey, propertyHolder), m_paperWidth(ReadFamilyOption("OptionPaperWidth", kAbsent))
-{}
-
-LONG CPtrV13Options::GetOption(LONG id, LONG* value)
+    : CPtrFamilyOptions(deviceKey, propertyHolder), m_paperWidth(ReadFamilyOption(kPaperWidthName, kAbsent))
 {
-    if (id != kOptionPaperWidth) return CPtrOptions::GetOption(id, value);
-    if (value) *value = m_paperWidth;
-    return 0;
-}
-
-LONG CPtrV13Options::SetOption(LONG id, LONG value, LONG persist)
-{
-    if (id != kOptionPaperWidth) return CPtrOptions::SetOption(id, value, persist);
-    return WriteFamilyOption("OptionPaperWidth", m_paperWidth, value, persist);
-}
-
-LONG CPtrV13Options::GetOptionName(LONG id, std::u16string& name)
-{
-    if (id != kOptionPaperWidth) return CPtrOptions::GetOptionName(id, name);
-    name = u"OptionPaperWidth";
-    return 0;
+    AddFamilyOption(kOptionPaperWidth, kPaperWidthName, m_paperWidth);
 }
 
 void CPtrV13Options::CreateSetupPages()
@@ -53,14 +37,16 @@ void CPtrV13Options::CreateSetupPages()
 
 CPtrV13LinerFreeOptions::CPtrV13LinerFreeOptions(const std::u16string& deviceKey,
                                                  CPtrBaseProperty** propertyHolder)
-    : CPtrOptions(deviceKey, propertyHolder), m_paperWidth(ReadFamilyOption("OptionPaperWidth", kAbsent))
+    : CPtrFamilyOptions(deviceKey, propertyHolder), m_paperWidth(ReadFamilyOption(kPaperWidthName, kAbsent))
 {
+    AddFamilyOption(kOptionPaperWidth, kPaperWidthName, m_paperWidth);
+    AddFamilyOption(kOptionColumnMode, kColumnModeName, m_columnMode);
     ReadColumnMode();
 }
 
 void CPtrV13LinerFreeOptions::ReadColumnMode()
 {
-    const LONG stored = ReadFamilyOption("OptionColumnMode", kAbsent);
+    const LONG stored = ReadFamilyOption(kColumnModeName, kAbsent);
     if (stored != kAbsent) {
         m_columnMode = static_cast<ULONG>(stored) < static_cast<ULONG>(kColumnModes) ? stored : 0;
         return;
@@ -77,28 +63,12 @@ void CPtrV13LinerFreeOptions::ReadColumnMode()
     }
 }
 
-LONG CPtrV13LinerFreeOptions::GetOption(LONG id, LONG* value)
-{
-    if (id != kOptionPaperWidth && id != kOptionColumnMode) return CPtrOptions::GetOption(id, value);
-    if (value) *value = id == kOptionPaperWidth ? m_paperWidth : m_columnMode;
-    return 0;
-}
-
-LONG CPtrV13LinerFreeOptions::SetOption(LONG id, LONG value, LONG persist)
-{
-    if (id == kOptionPaperWidth) return WriteFamilyOption("OptionPaperWidth", m_paperWidth, value, persist);
-    if (id == kOptionColumnMode) return WriteFamilyOption("OptionColumnMode", m_columnMode, value, persist);
-    return CPtrOptions::SetOption(id, value, persist);
-}
-
 LONG CPtrV13LinerFreeOptions::GetOptionName(LONG id, std::u16string& name)
 {
     switch (id) {
-    case kOptionPaperWidth: name = u"OptionPaperWidth"; return 0;
     case kOptionOldOption1: name = u"Option1"; return 0;
     case kOptionOldOption2: name = u"Option2"; return 0;
-    case kOptionColumnMode: name = u"OptionColumnMode"; return 0;
-    default: return CPtrOptions::GetOptionName(id, name);
+    default: return CPtrFamilyOptions::GetOptionName(id, name);
     }
 }
 

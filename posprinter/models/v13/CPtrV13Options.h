@@ -4,27 +4,23 @@
 // Printing Properties page).
 #pragma once
 
-#include "posprinter/CPtrOptions.h"
+#include "posprinter/models/CPtrFamilyOptions.h"
 
 namespace posprinter {
 
-class CPtrV13Options : public CPtrOptions {
+class CPtrV13Options : public CPtrFamilyOptions {
 public:
     CPtrV13Options(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder);
-    LONG GetOption(LONG id, LONG* value) override;
-    LONG SetOption(LONG id, LONG value, LONG persist) override;
-    LONG GetOptionName(LONG id, std::u16string& name) override;
     void CreateSetupPages() override;
 
 private:
     LONG m_paperWidth;
 };
 
-class CPtrV13LinerFreeOptions : public CPtrOptions {
+class CPtrV13LinerFreeOptions : public CPtrFamilyOptions {
 public:
     CPtrV13LinerFreeOptions(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder);
-    LONG GetOption(LONG id, LONG* value) override;
-    LONG SetOption(LONG id, LONG value, LONG persist) override;
+    // Names the older Option1 and Option2 (36 and 37) too.
     LONG GetOptionName(LONG id, std::u16string& name) override;
     void CreateSetupPages() override;
     // The column mode from OptionColumnMode (0 when above 4), else from the older Option1, Option2
