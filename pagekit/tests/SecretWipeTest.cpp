@@ -146,7 +146,9 @@ TEST(SecretWipe, ANetworkBlockReadLeavesNoEarlierPlainBytesBehind)
             ASSERT_EQ(ReadNetworkBlockData(&engine, "CertPkcs12_1", plain), 1);
             ASSERT_TRUE(holdsSecret(plain));
             EXPECT_EQ(ReadNetworkBlockData(&engine, r.then, plain), r.result);
-            if (r.result != 1) EXPECT_TRUE(plain.empty());
+            if (r.result != 1) {
+                EXPECT_TRUE(plain.empty());
+            }
             wipe(plain);
         }
         EXPECT_EQ(watch.unwiped(), 0);
