@@ -114,8 +114,6 @@ BOOL CCASignedCertificateFragment::OnInitDialog()
     SetDlgItemText(IDC_FRAGMENT_GROUP, m_caption.c_str());
     for (int i = 0; i < 3; ++i) m_list.InsertItem(i, RowName(i).c_str());
     RefreshRows();
-    if (m_slots && (*m_slots)[0].status.status == pagekit::certslot::NoCertificate)
-        if (CWnd* del = GetDlgItem(IDC_FRAGMENT_DELETE)) del->EnableWindow(FALSE);
     return TRUE;
 }
 
@@ -137,7 +135,6 @@ std::u16string CCASignedCertificateFragment::StateText(int state) const
 void CCASignedCertificateFragment::RefreshRows()
 {
     if (!m_slots || !m_list.m_hWnd) return;
-    bool inUse = false;
     for (int i = 0; i < 3 && i < m_list.GetItemCount(); ++i) {
         const pagekit::CertEntry& s = (*m_slots)[std::size_t(i)];
         const int state = s.status.status;
@@ -150,17 +147,30 @@ void CCASignedCertificateFragment::RefreshRows()
             detail = stateText;
         m_list.SetItemText(i, 2, detail.c_str());
         for (int column = 3; column <= 5; ++column) m_list.SetItemText(i, column, u"");
-        inUse = inUse || s.status.statusAsRead == pagekit::certslot::InUse;
     }
-    if (inUse)
-        if (CWnd* del = GetDlgItem(IDC_FRAGMENT_DELETE)) del->EnableWindow(FALSE);
+    UpdateDeleteButton();
 }
 
+// Delete follows the rows: it is there for the own certificate (registered or pending) and for
+// marks that a second Delete withdraws, never while the printer uses a certificate. A page that
+// has closed the fragment (Import disabled) keeps Delete closed too.
 void CCASignedCertificateFragment::UpdateDeleteButton()
 {
-    bool any = false;
-    for (int i = 0; i < 3; ++i) any = any || (*m_slots)[std::size_t(i)].status.status != 0;
-    if (CWnd* del = GetDlgItem(IDC_FRAGMENT_DELETE)) del->EnableWindow(any ? TRUE : FALSE);
+    CWnd* del = GetDlgItem(IDC_FRAGMENT_DELETE);
+    if (!del) return;
+    const CWnd* import = GetDlgItem(IDC_FRAGMENT_IMPORT);
+    if (import && !import->IsWindowEnabled()) {
+        del->EnableWindow(FALSE);
+        return;
+    }
+    bool inUse = false, marked = false;
+    for (int i = 0; i < 3; ++i) {
+        const pagekit::CertEntry& s = (*m_slots)[std::size_t(i)];
+        inUse = inUse || s.status.statusAsRead == pagekit::certslot::InUse;
+        marked = marked || s.status.status == pagekit::certslot::DeletePending;
+    }
+    const bool own = (*m_slots)[0].status.status != pagekit::certslot::NoCertificate;
+    del->EnableWindow(!inUse && (own || marked) ? TRUE : FALSE);
 }
 
 void CCASignedCertificateFragment::OnClickedImport()
@@ -168,10 +178,7 @@ void CCASignedCertificateFragment::OnClickedImport()
     if (!m_slots) return;
     CImportCASignedCertDlg dlg(*m_slots, m_caption, m_texts.GetFolder(), m_texts.GetLangId(), m_texts, this);
     const INT_PTR result = dlg.DoModal();
-    if (result == IDOK) {
-        if (CWnd* del = GetDlgItem(IDC_FRAGMENT_DELETE)) del->EnableWindow(TRUE);
-        RefreshRows();
-    }
+    if (result == IDOK) RefreshRows();
     if (m_listener) m_listener->OnImported(result);
 }
 
@@ -179,7 +186,6 @@ void CCASignedCertificateFragment::OnClickedDelete()
 {
     if (!m_set) return;
     m_set->ToggleDeleteMarks();
-    UpdateDeleteButton();
     RefreshRows();
     if (m_listener) m_listener->OnDeleted();
 }

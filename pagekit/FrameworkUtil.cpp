@@ -20,6 +20,15 @@ namespace {
 constexpr char kNetworkBlock[] = "Network";
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// Empties a buffer that may have held plain bytes, wiping all the room it holds (earlier contents
+// may sit beyond its size after a clear or a shrink).
+void WipeAndClear(Bytes& b)
+{
+    b.resize(b.capacity());
+    plat::crypto::wipe(b.data(), b.size());
+    b.clear();
+}
+
 // The two calls of the envelope: a size query, then the work into a buffer of that size.
 bool RunEnvelope(bool seal, const Bytes& in, Bytes& out)
 {
@@ -40,7 +49,7 @@ bool RunEnvelope(bool seal, const Bytes& in, Bytes& out)
     }
     result.resize(size);
     out.swap(result);
-    plat::crypto::wipe(result.data(), result.size());
+    WipeAndClear(result);
     return true;
 }
 
@@ -352,7 +361,8 @@ std::string NetworkBlockName() { return kNetworkBlock; }
 
 int ReadNetworkBlockData(IDeviceInfoManager* manager, const std::string& item, Bytes& out)
 {
-    out.clear();
+    // Whatever the buffer held (an earlier read's plain bytes) goes, whether this read succeeds or not.
+    WipeAndClear(out);
     if (!manager) return util::NoParser;
     Bytes buffer(util::kFirstBlockBuffer, 0);
     DWORD needed = 0;
@@ -379,6 +389,9 @@ int SealUploadData(const Bytes& data, const std::string& password, Bytes& out)
         // The printer finds its data after a 32-byte password block; a longer password would
         // move it.
         if (password.size() > util::kPasswordBlock) return util::NoParser;
+        // Room for the whole text at once: a buffer that grows would let go of one holding the
+        // password unwiped.
+        plain.reserve(util::kPasswordBlock + data.size());
         plain.assign(password.begin(), password.end());
         plain.resize(util::kPasswordBlock, 0);
     }
@@ -447,7 +460,10 @@ int BuildFileUploadCommand(IDeviceInfoManager* manager, const std::string& path,
 
 bool EncryptTextWithBuiltInPassPhrase(const std::string& text, Bytes& out)
 {
-    return EncryptWithBuiltInPassPhrase(Bytes(text.begin(), text.end()), out);
+    Bytes plain(text.begin(), text.end());
+    const bool sealed = EncryptWithBuiltInPassPhrase(plain, out);
+    plat::crypto::wipe(plain.data(), plain.size());
+    return sealed;
 }
 
 void ParseRangeSpec(const std::string& text, int& first, int& second)

@@ -149,6 +149,54 @@ TEST_F(CertFragment, RowsAndDeleteFollowTheSlots)
     }
 }
 
+// The page refreshes the rows after a reload or when it is shown again: Delete follows the rows
+// each time, whatever it was before.
+TEST_F(CertFragment, DeleteFollowsTheRowsAtEveryRefresh)
+{
+    struct Row {
+        int states[3];
+        int printer[3];
+        bool deleteEnabled;
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0 */ {{0, 0, 0}, {0, 0, 0}, false, "a reload that leaves no certificate"},
+        /* 1 */ {{1, 1, 0}, {1, 1, 0}, true, "a reload that brings the own certificate"},
+        /* 2 */ {{1, 0, 0}, {1, 0, 0}, true, "the own certificate no longer in use"},
+        /* 3 */ {{2, 1, 0}, {2, 1, 0}, false, "a certificate in use cannot be deleted"},
+        /* 4 */ {{1, 1, 0}, {1, 2, 0}, false, "a CA certificate in use"},
+        /* 5 */ {{0, 1, 0}, {0, 1, 0}, false, "a CA certificate alone, as on opening"},
+        /* 6 */ {{3, 0, 0}, {0, 0, 0}, true, "an own certificate waiting to be stored"},
+        /* 7 */ {{0, 4, 0}, {0, 1, 0}, true, "a mark that a second Delete withdraws"},
+    };
+    for (const Row& r : rows) {
+        const int n = int(&r - rows);
+        // Opened the other way round first.
+        if (r.deleteEnabled)
+            registered(0, 0, 0);
+        else
+            registered(1, 1, 0);
+        open();
+        ASSERT_EQ(deleteEnabled(), !r.deleteEnabled) << "row " << n;
+        for (int i = 0; i < 3; ++i) {
+            slots[std::size_t(i)].status.status = r.states[i];
+            slots[std::size_t(i)].status.statusAsRead = r.printer[i];
+        }
+        m_fragment->RefreshRows();
+        EXPECT_EQ(deleteEnabled(), r.deleteEnabled) << "row " << n << ": " << r.source;
+        EXPECT_EQ(cell(0, 1), narrow(m_fragment->StateText(r.states[0]))) << "row " << n;
+    }
+
+    // A page that closed the fragment (Import off, as for a method that uses no certificate)
+    // keeps Delete closed through a refresh.
+    registered(1, 1, 0);
+    open();
+    for (int id : {IDC_FRAGMENT_LIST, IDC_FRAGMENT_IMPORT, IDC_FRAGMENT_DELETE})
+        EnableWindow(find::control(m_fragment->m_hWnd, id), FALSE);
+    m_fragment->RefreshRows();
+    EXPECT_FALSE(deleteEnabled());
+}
+
 TEST_F(CertFragment, DeleteTwiceRestoresThePrinterStates)
 {
     registered(1, 1, 0);

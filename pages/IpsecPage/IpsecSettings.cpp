@@ -89,8 +89,10 @@ bool sameAlgorithms(const AlgorithmSettings& a, const AlgorithmSettings& b)
         a.keyExchange == b.keyExchange;
 }
 
+// A side whose method the printer did not report is not complete: the IKE dialog asks for it.
 bool sideComplete(const IkeAuthSettings& s, int kind)
 {
+    if (s.method < 0) return false;
     if (s.method != 0) return true;
     return !s.preSharedKey.empty() && (kind != 2 || !s.id.empty());
 }
@@ -385,6 +387,10 @@ bool IsIkeComplete(const IkeSettings& ike)
 
 bool IsIpsecRuleComplete(const IpsecRuleSettings& r)
 {
+    // ikeVersion 0 is IKEv1, 1 IKEv2; an IKE version or encapsulation the printer did not report
+    // leaves the rule incomplete (the IPsec dialog asks for both), never judged by the other branch.
+    if (r.ikeVersion != 0 && r.ikeVersion != 1) return false;
+    if (r.encapsulation != 0 && r.encapsulation != 1) return false;
     if (!IsIkeComplete(r.ikeVersion == 1 ? r.ikeV2 : r.ikeV1)) return false;
     return r.encapsulation != 1 || !r.remoteGateway.empty();
 }

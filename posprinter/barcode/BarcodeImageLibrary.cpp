@@ -2,6 +2,7 @@
 
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
+#include "posprinter/parts/TrustedLibrary.h"
 
 #include <map>
 #include <mutex>
@@ -10,7 +11,7 @@ namespace posprinter::barcodelib {
 
 namespace {
 
-constexpr const char* kLibrary = "BarcodeImageLib.dll";
+constexpr const char* kLibrary = "BarcodeImageLib.so";
 
 std::mutex& lock()
 {
@@ -42,10 +43,12 @@ MakeBarcodeFn Entry()
 {
     const std::string folder = Folder();
     std::lock_guard<std::mutex> l(lock());
-    // One load per folder for the life of the process.
+    // One load per folder for the life of the process. Like the other outside libraries, only a
+    // regular file that neither group nor others may write is loaded; a refused one counts as
+    // missing.
     static std::map<std::string, MakeBarcodeFn> loaded;
     if (auto it = loaded.find(folder); it != loaded.end()) return it->second;
-    HMODULE m = plat::loadModuleFromFolder(folder, kLibrary);
+    HMODULE m = LoadTrustedLibrary(folder, kLibrary);
     if (!m) return nullptr;
     auto fn = plat::symbol<MakeBarcodeFn>(m, "MakeBarcode");
     if (!fn) {

@@ -382,6 +382,55 @@ TEST(IpsecCompleteness, IkeSides)
     EXPECT_TRUE(IsIpsecRuleComplete(r));
 }
 
+// Values the printer did not report (-1) never make a rule complete, and each IKE version is
+// judged by its own settings (ikeVersion 0 IKEv1, 1 IKEv2).
+TEST(IpsecCompleteness, UnknownValuesAndTheChosenVersion)
+{
+    struct Row {
+        int ikeVersion, encapsulation;
+        const char* gateway;
+        bool v1Complete, v2Complete;
+        int v1Method, v2RemoteMethod;   // 0 pre-shared key, 1 certificate, -1 unknown
+        bool complete;
+        const char* why;
+    };
+    const Row rows[] = {
+        /* 0 */ {-1, 0, "", true, true, 0, 0, false, "IKE version unknown"},
+        /* 1 */ {-1, 0, "", true, false, 0, 0, false, "IKE version unknown, only IKEv1 complete"},
+        /* 2 */ {0, 0, "", true, false, 0, 0, true, "IKEv1 judged by its own settings"},
+        /* 3 */ {0, 0, "", false, true, 0, 0, false, "IKEv1 incomplete, IKEv2 complete"},
+        /* 4 */ {1, 0, "", false, true, 0, 0, true, "IKEv2 judged by its own settings"},
+        /* 5 */ {1, 0, "", true, false, 0, 0, false, "IKEv2 incomplete, IKEv1 complete"},
+        /* 6 */ {0, -1, "", true, true, 0, 0, false, "encapsulation unknown"},
+        /* 7 */ {0, -1, "10.0.0.9", true, true, 0, 0, false, "encapsulation unknown, with a gateway"},
+        /* 8 */ {0, 0, "", true, true, 0, 0, true, "transport needs no gateway"},
+        /* 9 */ {0, 0, "", false, true, -1, 0, false, "IKEv1 method unknown"},
+        /* 10 */ {1, 0, "", true, true, 0, -1, false, "IKEv2 remote method unknown"},
+        /* 11 */ {0, 0, "", false, true, 1, 0, true, "a certificate side needs no key"},
+        /* 12 */ {1, 0, "", true, false, 0, 1, true, "a certificate remote side needs no key or ID"},
+    };
+    const SecretBytes key(std::string_view("k")), id(std::string_view("id"));
+    for (const Row& r : rows) {
+        const int n = int(&r - rows);
+        IpsecRuleSettings rule;
+        rule.ikeVersion = r.ikeVersion;
+        rule.encapsulation = r.encapsulation;
+        rule.remoteGateway = r.gateway;
+        rule.ikeV1 = {1, {IkeAuthSettings{}}, {}};
+        rule.ikeV1.sides[0].method = r.v1Method;
+        if (r.v1Complete) rule.ikeV1.sides[0].preSharedKey = key;
+        rule.ikeV2 = {2, {IkeAuthSettings{}, IkeAuthSettings{}}, {}};
+        rule.ikeV2.sides[0].method = 0;
+        rule.ikeV2.sides[1].method = r.v2RemoteMethod;
+        for (IkeAuthSettings& side : rule.ikeV2.sides) {
+            side.preSharedKey = key;
+            side.id = id;
+        }
+        if (!r.v2Complete) rule.ikeV2.sides[1].id = SecretBytes();
+        EXPECT_EQ(IsIpsecRuleComplete(rule), r.complete) << "row " << n << ": " << r.why;
+    }
+}
+
 }   // namespace
 
 namespace {

@@ -19,10 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <initializer_list>
 #include <map>
@@ -272,6 +274,55 @@ TEST_F(Builders, WithoutTheLibraryAMeasurementFails)
     barcodelib::SetFolderForTesting(kFakeFolder);
     EXPECT_EQ(barcodelib::Folder(), kFakeFolder);
     EXPECT_EQ(frame.MakeBarcodeImage(p, &r), 1);
+}
+
+// The library is taken only where nobody but its owner may put other code in its place: a copy
+// that group or others may write, or a link to it, fails the measurement as a missing one does,
+// and the same copy is taken once its mode is mended (a refusal is not kept).
+TEST_F(Builders, AnUntrustedLibraryIsRefusedLikeAMissingOne)
+{
+    namespace fs = std::filesystem;
+    const std::string library = kFakeFolder + "/BarcodeImageLib.so";
+    const struct {
+        const char* name;
+        mode_t mode;   // 0: a link to the library instead of a copy
+    } rows[] = {
+        {"group-writable", 0775},
+        {"others-writable", 0757},
+        {"a link", 0},
+    };
+    MakeBarcodeParam p;   // a PDF417 symbol: the library is called
+    p.word[0] = 201;
+    p.data = "0123456789012";
+    p.word[2] = 13;
+    p.word[5] = 300;
+    p.word[7] = p.word[8] = 576;
+    p.word[18] = 1;
+    p.word[19] = 6;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string folder = at(r.name);
+        ASSERT_TRUE(plat::createDirectories(folder));
+        const std::string copy = folder + "/BarcodeImageLib.so";
+        if (r.mode) {
+            fs::copy_file(library, copy);
+            ASSERT_EQ(::chmod(copy.c_str(), r.mode), 0);
+        } else {
+            fs::create_symlink(library, copy);
+        }
+        barcodelib::SetFolderForTesting(folder);
+        EXPECT_EQ(barcodelib::Entry(), nullptr);
+        Frame frame(&holder, &rcmdHolder, options.get());
+        BarcodeImageResult result;
+        EXPECT_EQ(frame.MakeBarcodeImage(p, &result), 0);
+        if (r.mode) {
+            ASSERT_EQ(::chmod(copy.c_str(), 0755), 0);
+            EXPECT_NE(barcodelib::Entry(), nullptr) << "the mended copy";
+            EXPECT_EQ(frame.MakeBarcodeImage(p, &result), 1);
+            frame.ReleaseImage(result.image);
+        }
+    }
+    EXPECT_EQ(fake.calls(), 0) << "the scripted library beside the test was never reached";
 }
 
 TEST_F(Builders, ModuleScaleRules)
