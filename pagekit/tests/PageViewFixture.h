@@ -7,6 +7,7 @@
 #include "pagekit/CommonFormView.h"
 #include "pagekit/FormViewCtrl.h"
 #include "pagekit/QVJSONFormView.h"
+#include "pagekit/tests/MapParser.h"
 #include "utility/include/HostMessages.h"
 #include "utility/include/ICommandLineInfo.h"
 #include "utility/include/IEngineManagerFaces.h"
@@ -136,44 +137,6 @@ public:
     std::map<std::string, std::string> values;
     std::vector<std::string>& log;
     explicit DeviceInfoDouble(std::vector<std::string>& l) : log(l) {}
-};
-
-// Printer data as a key map, as the device-information engine's parsers hold it: a missing key
-// reads and writes as -5003, a buffer too small as -5001 (with the size needed); writes of the
-// keys in `refused` fail.
-class MapParser : public IDeviceJsonParser {
-public:
-    int Reserved1() override { return 0; }
-    int Reserved2() override { return 0; }
-    int Reserved3() override { return 0; }
-    int ReadKey(const char* key, DWORD n, char* buffer, DWORD size, DWORD* needed) override
-    {
-        auto it = values.find(std::string(key, n));
-        if (it == values.end()) return -5003;
-        *needed = DWORD(it->second.size() + 1);
-        if (!buffer || size < *needed) return -5001;
-        std::memcpy(buffer, it->second.c_str(), *needed);
-        return 1;
-    }
-    int Reserved5() override { return 0; }
-    int Reserved6() override { return 0; }
-    int WriteKey(const char* key, DWORD n, const char* v, DWORD vn) override
-    {
-        auto it = values.find(std::string(key, n));
-        if (it == values.end()) return -5003;
-        if (refused.count(it->first)) return -5000;
-        it->second.assign(v, vn);
-        return 1;
-    }
-    int AddKey(const char* key, DWORD n, const char* v, DWORD vn) override
-    {
-        const std::string k(key, n);
-        if (refused.count(k)) return -5000;
-        values[k].assign(v, vn);
-        return 1;
-    }
-    std::map<std::string, std::string> values;
-    std::set<std::string> refused;   // writes of these keys fail
 };
 
 // A device-information double, loaded, whose parsers are key maps: the data held (kind 0) and the

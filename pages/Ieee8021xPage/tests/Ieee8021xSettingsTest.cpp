@@ -2,11 +2,11 @@
 // sealed values opened, or unknown when they do not open), what a store writes and leaves out by
 // method, wired switch and Wi-Fi type, what counts as a change, and the input check.
 #include "pages/Ieee8021xPage/Ieee8021xSettings.h"
+#include "pagekit/tests/MapParser.h"
 #include "utility/include/IEngineManagerFaces.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -15,37 +15,7 @@ namespace {
 
 using namespace ieee8021xpage;
 using Keys = std::map<std::string, std::string>;
-
-class MapParser : public IDeviceJsonParser {
-public:
-    int Reserved1() override { return 0; }
-    int Reserved2() override { return 0; }
-    int Reserved3() override { return 0; }
-    int ReadKey(const char* key, DWORD n, char* buffer, DWORD size, DWORD* needed) override
-    {
-        auto it = values.find(std::string(key, n));
-        if (it == values.end()) return -5003;
-        *needed = DWORD(it->second.size() + 1);
-        if (!buffer || size < *needed) return -5001;
-        std::memcpy(buffer, it->second.c_str(), *needed);
-        return 1;
-    }
-    int Reserved5() override { return 0; }
-    int Reserved6() override { return 0; }
-    int WriteKey(const char* key, DWORD n, const char* v, DWORD vn) override
-    {
-        auto it = values.find(std::string(key, n));
-        if (it == values.end()) return -5003;
-        it->second.assign(v, vn);
-        return 1;
-    }
-    int AddKey(const char* key, DWORD n, const char* v, DWORD vn) override
-    {
-        values[std::string(key, n)].assign(v, vn);
-        return 1;
-    }
-    Keys values;
-};
+using pvtest::MapParser;
 
 const std::string P = "Setting/IEEE802dot1XCfg/";
 const std::string kMethodKey = P + "EapType_Select", kUserIdKey = P + "Eap/ClientAuth/UserId",
