@@ -22,6 +22,7 @@ namespace {
 namespace user = plat::ui::user;
 namespace find = plat::ui::find;
 using namespace certui;
+using pagestest::listText;
 
 pagestest::Presentation* g_presentation =
     pagestest::Presentation::add("ipseccertshots", "pages_IpsecCertificatesOnDevsim");
@@ -32,17 +33,6 @@ const char* const kItems[] = {"OwnCertIpsecClientCertPkcs12", "OwnCertIpsecClien
 const std::string kStatus = "Setting/CertSts/OwnCert/Ipsec/";
 // Real seconds a save may take to show on the printer on a machine under load.
 constexpr int kPatience = 30;
-
-std::u16string listText(HWND list, int row, int column)
-{
-    char16_t buffer[128] = {};
-    LVITEMW it{};
-    it.iSubItem = column;
-    it.cchTextMax = 128;
-    it.pszText = buffer;
-    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&it));
-    return buffer;
-}
 
 std::string text(const std::vector<std::uint8_t>& b) { return std::string(b.begin(), b.end()); }
 
