@@ -191,15 +191,7 @@ TEST_F(Ieee8021xPage, StoresEachCaseAsThePrinterNeedsIt)
 
 TEST_F(Ieee8021xPage, FunctionCodes)
 {
-    struct Row {
-        int mode;
-        bool keys;
-        int code;
-        INT_PTR data;
-        int expected;
-        const char* source;
-    };
-    const Row rows[] = {
+    const pagehost::FunctionCodeRow rows[] = {
         /* 0 */ {runmode::Normal, false, pagefn::ListCheck, 0, pageresult::NotListed,
                  "no wired key, run mode 0"},
         /* 1 */ {runmode::Reserved4, false, pagefn::ListCheck, 0, 1, "run mode 4 needs no keys"},
@@ -214,12 +206,7 @@ TEST_F(Ieee8021xPage, FunctionCodes)
         /* 9 */ {runmode::Normal, true, 99, 0, pageresult::NoFunction, "unknown code"},
         /* 10 */ {runmode::FileCert, true, pagefn::BatchStep37, 0, 1, "nothing marked for deletion"},
     };
-    for (const Row& r : rows) {
-        const int n = int(&r - rows);
-        held() = r.keys ? printer() : Keys{};
-        m_host.commandLine.mode = r.mode;
-        start();
-        EXPECT_EQ(m_ctrl->CallFunction(r.code, r.data), r.expected) << "row " << n << ": " << r.source;
+    ASSERT_NO_FATAL_FAILURE(callEach(rows, printer, [&](const pagehost::FunctionCodeRow& r, int n) {
         if (r.mode == runmode::FileCert) {
             // Only the fragment, the larger one at the hidden box's place; the settings controls
             // have no items and no input rules.
@@ -236,8 +223,7 @@ TEST_F(Ieee8021xPage, FunctionCodes)
             EXPECT_NEAR(fragment.right - fragment.left, 378 * 6 / 4, 1) << "row " << n << ": dialog 7000";
             EXPECT_TRUE(::IsWindowVisible(m_view->Fragment()->m_hWnd)) << "row " << n;
         }
-        m_ctrl.reset();
-    }
+    }));
     m_host.commandLine.mode = runmode::Normal;
     held() = printer();
     start();
