@@ -3,6 +3,7 @@
 // host's store and build steps write for each case of the page, and the host's function codes
 // with the run mode that shows only the certificate fragment.
 #include "pages/Ieee8021xPage/IEEE8021XView.h"
+#include "pages/Ieee8021xPage/tests/Ieee8021xTestKeys.h"
 
 #include "pages/common/testing/PageHost.h"
 
@@ -11,28 +12,7 @@ using namespace ieee8021xpage;
 namespace {
 
 namespace user = plat::ui::user;
-
-using Keys = std::map<std::string, std::string>;
-
-const std::string P = "Setting/IEEE802dot1XCfg/";
-const std::string kMethodKey = P + "EapType_Select", kUserIdKey = P + "Eap/ClientAuth/UserId",
-                  kPasswordKey = P + "Eap/ClientAuth/Password",
-                  kAnonymousKey = P + "Eap/ClientAuth/AnonymousName",
-                  kValidationKey = P + "Eap/ServerAuth/CertificateValidation_Select",
-                  kServerIdKey = P + "Eap/ServerAuth/ServerId",
-                  kStrengthKey = P + "Eap/EncryptionStrength_Select";
-
-std::string sealed(const std::string& text)
-{
-    std::string out;
-    EXPECT_TRUE(SealSecretText(SecretBytes(text), out));
-    return out;
-}
-std::string opened(const std::string& stored)
-{
-    SecretBytes s;
-    return OpenSecretText(stored, s) ? std::string(s.view()) : "<unopened>";
-}
+using namespace ieee8021xtest;
 
 Keys printer()
 {

@@ -2,6 +2,7 @@
 // sealed values opened, or unknown when they do not open), what a store writes and leaves out by
 // method, wired switch and Wi-Fi type, what counts as a change, and the input check.
 #include "pages/Ieee8021xPage/Ieee8021xSettings.h"
+#include "pages/Ieee8021xPage/tests/Ieee8021xTestKeys.h"
 #include "pagekit/tests/MapParser.h"
 #include "utility/include/IEngineManagerFaces.h"
 
@@ -14,28 +15,9 @@
 namespace {
 
 using namespace ieee8021xpage;
-using Keys = std::map<std::string, std::string>;
+using namespace ieee8021xtest;
 using pvtest::MapParser;
 
-const std::string P = "Setting/IEEE802dot1XCfg/";
-const std::string kMethodKey = P + "EapType_Select", kUserIdKey = P + "Eap/ClientAuth/UserId",
-                  kPasswordKey = P + "Eap/ClientAuth/Password",
-                  kAnonymousKey = P + "Eap/ClientAuth/AnonymousName",
-                  kValidationKey = P + "Eap/ServerAuth/CertificateValidation_Select",
-                  kServerIdKey = P + "Eap/ServerAuth/ServerId",
-                  kStrengthKey = P + "Eap/EncryptionStrength_Select";
-
-std::string sealed(const std::string& text)
-{
-    std::string out;
-    EXPECT_TRUE(SealSecretText(SecretBytes(text), out));
-    return out;
-}
-std::string opened(const std::string& stored)
-{
-    SecretBytes s;
-    return OpenSecretText(stored, s) ? std::string(s.view()) : "<unopened>";
-}
 SealedText typed(const std::string& text) { return SealedText{SecretBytes(text), true}; }
 
 // A record as the page holds it after the user chose PEAP-MSCHAPv2 with every field filled.
