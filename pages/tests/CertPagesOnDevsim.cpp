@@ -76,13 +76,7 @@ TEST_F(CertPagesOnDevsim, CaFilesReachThePrinterAndVerifyALeaf)
     EXPECT_GT(pagestest::darkPixels(frame, 220, 90, 900, 400), 600) << frame;
 
     // Slot 1 the suite's test CA, slot 3 a second one, each through the file dialog.
-    std::vector<std::string> chosen = {files.path("ca.pem"), other.at("ca2.pem")};
-    plat::ui::answerFileDialogsBy([&](const plat::ui::FileDialogRequest&) -> std::optional<std::u16string> {
-        if (chosen.empty()) return std::nullopt;
-        const std::u16string next = plat::toUtf16(chosen.front());
-        chosen.erase(chosen.begin());
-        return next;
-    });
+    pagestest::answerFileDialogsWith({files.path("ca.pem"), other.at("ca2.pem")});
     for (int row : {0, 2}) {
         user::clickListItem(rows, row);
         user::click(::GetDlgItem(page, cacertpage::IDC_IMPORT));

@@ -16,6 +16,8 @@
 #include "utility/frame/tests/UtilityOnDevsim.h"
 #include "utility/include/HostMessages.h"
 
+#include "pagekit/CertDialogs.h"
+
 #include "outside/devsim/NetAgent.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
@@ -41,9 +43,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <deque>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <initializer_list>
 #include <mutex>
 #include <optional>
@@ -194,6 +198,37 @@ private:
     std::vector<std::string> m_lines;
     bool m_capturing = true;
 };
+
+// File dialogs answered with these files in turn, then cancelled, until answerFileDialogsBy(nullptr).
+inline void answerFileDialogsWith(const std::vector<std::string>& files)
+{
+    auto left = std::make_shared<std::deque<std::string>>(files.begin(), files.end());
+    plat::ui::answerFileDialogsBy(
+        [left](const plat::ui::FileDialogRequest&) -> std::optional<std::u16string> {
+            if (left->empty()) return std::nullopt;
+            const std::u16string next = plat::toUtf16(left->front());
+            left->pop_front();
+            return next;
+        });
+}
+
+// The next modal dialog, the certificate import dialog, as a person imports PEM files: the kind
+// PEM/DER, Browse for the certificate, the key and the first CA certificate (each answered by the
+// file dialogs), then OK when it is enabled, else Cancel.
+inline void importPemOnNextDialog()
+{
+    namespace user = plat::ui::user;
+    namespace find = plat::ui::find;
+    plat::ui::setModalHandler([](HWND d) {
+        plat::ui::setModalHandler(nullptr);
+        user::chooseItemText(find::control(d, certui::IDC_IMPORT_KIND), u"PEM/DER");
+        for (int id :
+             {certui::IDC_IMPORT_CERT_BROWSE, certui::IDC_IMPORT_KEY_BROWSE, certui::IDC_IMPORT_CA1_BROWSE})
+            user::click(find::control(d, id));
+        HWND ok = find::control(d, certui::IDC_IMPORT_OK);
+        user::click(::IsWindowEnabled(ok) ? ok : find::control(d, IDCANCEL));
+    });
+}
 
 class PagesOnDevsim : public frametest::UtilityInProcess {
 protected:

@@ -114,23 +114,9 @@ TEST_F(TlsPageOnDevsim, ACaSignedCertificateIsImportedDeletedRestoredAndPresente
     certtest::TestCertFiles files;
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(open());
-    std::vector<std::string> chosen = {files.path("client.pem"), files.path("client.key"),
-                                       files.path("ca.pem")};
-    plat::ui::answerFileDialogsBy([&](const plat::ui::FileDialogRequest&) -> std::optional<std::u16string> {
-        if (chosen.empty()) return std::nullopt;
-        const std::u16string next = plat::toUtf16(chosen.front());
-        chosen.erase(chosen.begin());
-        return next;
-    });
-    plat::ui::setModalHandler([](HWND d) {
-        plat::ui::setModalHandler(nullptr);
-        user::chooseItemText(find::control(d, certui::IDC_IMPORT_KIND), u"PEM/DER");
-        for (int id :
-             {certui::IDC_IMPORT_CERT_BROWSE, certui::IDC_IMPORT_KEY_BROWSE, certui::IDC_IMPORT_CA1_BROWSE})
-            user::click(find::control(d, id));
-        HWND ok = find::control(d, certui::IDC_IMPORT_OK);
-        user::click(::IsWindowEnabled(ok) ? ok : find::control(d, IDCANCEL));
-    });
+    pagestest::answerFileDialogsWith(
+        {files.path("client.pem"), files.path("client.key"), files.path("ca.pem")});
+    pagestest::importPemOnNextDialog();
     user::click(fragmentControl(certui::IDC_FRAGMENT_IMPORT));
     plat::ui::answerFileDialogsBy(nullptr);
     EXPECT_EQ(listText(fragmentControl(certui::IDC_FRAGMENT_LIST), 0, 1), u"Import pending");
