@@ -107,11 +107,6 @@ TEST_F(Ieee8021xPage, StoresEachCaseAsThePrinterNeedsIt)
                       {kPasswordKey, "eap-pass-7"},  {kAnonymousKey, "outer-7"},
                       {kValidationKey, "Enable"},    {kServerIdKey, "radius.rc80t.test"},
                       {kStrengthKey, "High"}};
-    auto with = [](Keys k, const Keys& changes, std::initializer_list<std::string> gone = {}) {
-        for (const auto& [key, value] : changes) k[key] = value;
-        for (const std::string& key : gone) k.erase(key);
-        return k;
-    };
     // clang-format off
     const Row rows[] = {
         /* 0 */ {{{kWiredKey, "Disable"}, {kWifiEncryptionKey, "WPA2-Enterprise"}}, type(IDC_USER_ID, u"x"), 1, true,

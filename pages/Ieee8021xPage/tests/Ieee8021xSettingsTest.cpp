@@ -4,6 +4,7 @@
 #include "pages/Ieee8021xPage/Ieee8021xSettings.h"
 #include "pages/Ieee8021xPage/tests/Ieee8021xTestKeys.h"
 #include "pagekit/tests/MapParser.h"
+#include "pagekit/tests/Vocabulary.h"
 #include "utility/include/IEngineManagerFaces.h"
 
 #include <gtest/gtest.h>
@@ -37,13 +38,7 @@ Ieee8021xSettings filled(int wired, int method)
 
 TEST(Ieee8021xVocabulary, TextsAndValues)
 {
-    struct Row {
-        int (*toValue)(const std::string&);
-        std::string (*toText)(int);
-        const char* text;
-        int value;
-    };
-    const Row rows[] = {
+    const pvtest::VocabularyRow rows[] = {
         /* 0 */ {EapMethodTextToValue, EapMethodValueToText, "EAP-TLS", eap::Tls},
         /* 1 */ {EapMethodTextToValue, EapMethodValueToText, "PEAP-TLS", eap::PeapTls},
         /* 2 */ {EapMethodTextToValue, EapMethodValueToText, "PEAP-MSCHAPv2", eap::PeapMschapV2},
@@ -51,10 +46,7 @@ TEST(Ieee8021xVocabulary, TextsAndValues)
         /* 4 */ {StrengthTextToValue, StrengthValueToText, "Low", 0},
         /* 5 */ {StrengthTextToValue, StrengthValueToText, "High", 2},
     };
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        EXPECT_EQ(rows[i].toValue(rows[i].text), rows[i].value) << "row " << i;
-        EXPECT_EQ(rows[i].toText(rows[i].value), rows[i].text) << "row " << i;
-    }
+    pvtest::expectBothWays(rows);
     // Exact texts only: case, other methods, the empty text; -1 and values past the lists.
     for (const char* t : {"peap-mschapv2", "EAP-FAST", "EAP-MD5", ""})
         EXPECT_EQ(EapMethodTextToValue(t), -1) << t;
@@ -135,11 +127,6 @@ TEST(Ieee8021xStore, WritesWhatTheMethodSendsAndLeavesTheUnknownOut)
                          {kValidationKey, "Enable"},
                          {kServerIdKey, "radius.rc80t.test"},
                          {kStrengthKey, "High"}};
-    auto with = [](Keys k, const Keys& changes, std::initializer_list<std::string> gone = {}) {
-        for (const auto& [key, value] : changes) k[key] = value;
-        for (const std::string& key : gone) k.erase(key);
-        return k;
-    };
     const Row rows[] = {
         /* 0 */ {[](Ieee8021xSettings& r) { r.wifiEnterprise = true; }, std::nullopt, eapAll,
                  "\"Disable\" with an Enterprise Wi-Fi type: the EAP part is written"},

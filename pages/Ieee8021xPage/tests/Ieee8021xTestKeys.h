@@ -1,11 +1,13 @@
-// What the IEEE 802.1X tests share: the keys of the EAP part under Setting/IEEE802dot1XCfg/, and
-// a text sealed as the printer holds it and opened again by the page's own envelope.
+// What the IEEE 802.1X tests share: the keys of the EAP part under Setting/IEEE802dot1XCfg/, key
+// sets changed from a base, and a text sealed as the printer holds it and opened again by the
+// page's own envelope.
 #pragma once
 
 #include "pages/Ieee8021xPage/Ieee8021xSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -20,6 +22,14 @@ inline const std::string kMethodKey = P + "EapType_Select", kUserIdKey = P + "Ea
                          kValidationKey = P + "Eap/ServerAuth/CertificateValidation_Select",
                          kServerIdKey = P + "Eap/ServerAuth/ServerId",
                          kStrengthKey = P + "Eap/EncryptionStrength_Select";
+
+// Keys with changes made and some keys gone.
+inline Keys with(Keys keys, const Keys& changes, std::initializer_list<std::string> gone = {})
+{
+    for (const auto& [key, value] : changes) keys[key] = value;
+    for (const std::string& key : gone) keys.erase(key);
+    return keys;
+}
 
 inline std::string sealed(const std::string& text)
 {

@@ -2,6 +2,7 @@
 // writes (and leaves out), equality and completeness.
 #include "outside/devsim/Printer.h"
 #include "pagekit/tests/MapParser.h"
+#include "pagekit/tests/Vocabulary.h"
 #include "pages/IpsecPage/IpsecSettings.h"
 #include "utility/include/IEngineManagerFaces.h"
 
@@ -46,13 +47,7 @@ protected:
 
 TEST(IpsecVocabulary, TextsAndValues)
 {
-    struct Row {
-        int (*toValue)(const std::string&);
-        std::string (*toText)(int);
-        const char* text;
-        int value;
-    };
-    const Row rows[] = {
+    const pvtest::VocabularyRow rows[] = {
         /* 0 */ {AccessControlTextToValue, AccessControlToText, "Refuse Access", 1},
         /* 1 */ {LocalAddressTextToValue, LocalAddressToText, "IPv6 Stateless Address 3", 8},
         /* 2 */ {TransportTextToValue, TransportToText, "ICMPv6", 4},
@@ -64,10 +59,7 @@ TEST(IpsecVocabulary, TextsAndValues)
         /* 8 */ {KeyExchangeTextToValue, KeyExchangeToText, "DH Group30", 30},
         /* 9 */ {KeyExchangeTextToValue, KeyExchangeToText, "Any", 0},
     };
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        EXPECT_EQ(rows[i].toValue(rows[i].text), rows[i].value) << "row " << i;
-        EXPECT_EQ(rows[i].toText(rows[i].value), rows[i].text) << "row " << i;
-    }
+    pvtest::expectBothWays(rows);
     // Unknown texts and values: case, groups that do not exist, leading zeros, the empty text.
     for (const char* t : {"DH Group3", "DH Group31", "DH Group014", "DH Group", "dh group1", ""})
         EXPECT_EQ(KeyExchangeTextToValue(t), -1) << t;
