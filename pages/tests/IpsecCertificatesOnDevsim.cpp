@@ -52,12 +52,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_files = new certtest::TestCertFiles;
-        const std::string der = text(s_files->file("client.der"));
-        std::ofstream(s_files->path("text.pem")) << "not a certificate\n";
-        std::ofstream(s_files->path("truncated.der"), std::ios::binary) << der.substr(0, der.size() - 9);
-        std::ofstream(s_files->path("trailing.pem")) << text(s_files->file("ca.pem")) << "junk";
-        std::ofstream(s_files->path("empty.pem"));
-        std::ofstream(s_files->path("huge.pem")) << std::string((1u << 20) + 1, ' ');
+        s_files->addUnfitFiles("ca.pem");
     }
     static void TearDownTestSuite()
     {
