@@ -16,12 +16,11 @@
 #include "utility/frame/tests/UtilityOnDevsim.h"
 #include "utility/include/HostMessages.h"
 
-#include "pagekit/CertDialogs.h"
-
 #include "outside/devsim/NetAgent.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
 
+#include "pagekit/CertDialogs.h"
 #include "pagekit/tests/Pictures.h"
 
 #include "platform/base/Clock.h"
@@ -43,12 +42,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <deque>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
