@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 namespace {
 
@@ -17,13 +16,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_files = new certtest::TestCertFiles;
-        const std::string der = certtest::run("cat " + s_files->path("client.der"));
-        std::ofstream(s_files->path("text.pem")) << "not a certificate\n";
-        std::ofstream(s_files->path("truncated.der"), std::ios::binary) << der.substr(0, der.size() - 9);
-        std::ofstream(s_files->path("trailing.pem"))
-            << certtest::run("cat " + s_files->path("client.pem")) << "junk";
-        std::ofstream(s_files->path("empty.pem"));
-        std::ofstream(s_files->path("huge.pem")) << std::string((1u << 20) + 1, ' ');
+        s_files->addUnfitFiles("client.pem");
     }
     static void TearDownTestSuite()
     {

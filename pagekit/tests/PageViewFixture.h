@@ -4,9 +4,12 @@
 // thread answers what the view's worker sends it.
 #pragma once
 
+#include "pagekit/CertSlots.h"
 #include "pagekit/CommonFormView.h"
+#include "pagekit/FrameworkUtil.h"
 #include "pagekit/FormViewCtrl.h"
 #include "pagekit/QVJSONFormView.h"
+#include "pagekit/tests/MapParser.h"
 #include "utility/include/HostMessages.h"
 #include "utility/include/ICommandLineInfo.h"
 #include "utility/include/IEngineManagerFaces.h"
@@ -138,44 +141,6 @@ public:
     explicit DeviceInfoDouble(std::vector<std::string>& l) : log(l) {}
 };
 
-// Printer data as a key map, as the device-information engine's parsers hold it: a missing key
-// reads and writes as -5003, a buffer too small as -5001 (with the size needed); writes of the
-// keys in `refused` fail.
-class MapParser : public IDeviceJsonParser {
-public:
-    int Reserved1() override { return 0; }
-    int Reserved2() override { return 0; }
-    int Reserved3() override { return 0; }
-    int ReadKey(const char* key, DWORD n, char* buffer, DWORD size, DWORD* needed) override
-    {
-        auto it = values.find(std::string(key, n));
-        if (it == values.end()) return -5003;
-        *needed = DWORD(it->second.size() + 1);
-        if (!buffer || size < *needed) return -5001;
-        std::memcpy(buffer, it->second.c_str(), *needed);
-        return 1;
-    }
-    int Reserved5() override { return 0; }
-    int Reserved6() override { return 0; }
-    int WriteKey(const char* key, DWORD n, const char* v, DWORD vn) override
-    {
-        auto it = values.find(std::string(key, n));
-        if (it == values.end()) return -5003;
-        if (refused.count(it->first)) return -5000;
-        it->second.assign(v, vn);
-        return 1;
-    }
-    int AddKey(const char* key, DWORD n, const char* v, DWORD vn) override
-    {
-        const std::string k(key, n);
-        if (refused.count(k)) return -5000;
-        values[k].assign(v, vn);
-        return 1;
-    }
-    std::map<std::string, std::string> values;
-    std::set<std::string> refused;   // writes of these keys fail
-};
-
 // A device-information double, loaded, whose parsers are key maps: the data held (kind 0) and the
 // request being built (kind 1).
 class KeyMapDeviceInfo : public DeviceInfoDouble {
@@ -188,6 +153,82 @@ public:
         return 1;
     }
     MapParser held, request;
+};
+
+// The printer's "Network" block items as a device-information manager: upload commands are
+// "UP item\n" and the sealed bytes; every write and deletion is logged ("set key", "delete key");
+// the write of `failSet` fails once (-1008).
+class BlockStore : public IDeviceInfoManager {
+public:
+    int RegisterCallback(EngineCallback, void*) override { return 0; }
+    int UnregisterCallback() override { return 0; }
+    int GetJOSNParser(int, IDeviceJsonParser**) override { return -5002; }
+    int Load() override { return 1; }
+    void Unload() override {}
+    bool IsLoad() override { return true; }
+    int GetCommand(int command, int, const void* input, DWORD inputSize, BYTE* output, DWORD* size) override
+    {
+        if (command != pagekit::util::kUploadCommandId || inputSize != sizeof(pagekit::UploadRequest) ||
+            !size)
+            return -5000;
+        const auto* r = static_cast<const pagekit::UploadRequest*>(input);
+        std::string bytes = "UP " + std::string(r->item) + "\n";
+        bytes.append(reinterpret_cast<const char*>(r->data), r->dataLength);
+        if (!output || *size < bytes.size()) {
+            *size = DWORD(bytes.size());
+            return pagekit::util::NeedsSize;
+        }
+        std::memcpy(output, bytes.data(), bytes.size());
+        *size = DWORD(bytes.size());
+        return 1;
+    }
+    int ModeIn() override { return 1; }
+    int ModeOut() override { return 1; }
+    int SetDeviceInfo(int) override { return 1; }
+    int GetValueLength(const char*, DWORD*) override { return 0; }
+    int GetValueAsInt(const char*, int*) override { return 0; }
+    int GetValue(const char*, char*, DWORD) override { return 0; }
+    int SetBlockData(const char* name, const char* key, const BYTE* data, DWORD length, int) override
+    {
+        log.push_back(std::string("set ") + key);
+        if (std::string(name) != "Network") return -5000;
+        if (failSet == key) {
+            failSet.clear();
+            return -1008;
+        }
+        items[key] = pagekit::Bytes(data, data + length);
+        return 1;
+    }
+    int GetBlockData(const char*, const char* key, BYTE* buffer, DWORD size, DWORD* needed, int) override
+    {
+        auto it = items.find(key);
+        if (it == items.end()) return pagekit::certslot::NotFound;
+        *needed = DWORD(it->second.size());
+        if (size < it->second.size()) return pagekit::util::NeedsSize;
+        std::memcpy(buffer, it->second.data(), it->second.size());
+        return 1;
+    }
+    int DeleteBlockData(const char*, const char* key) override
+    {
+        log.push_back(std::string("delete ") + key);
+        return items.erase(key) ? 1 : pagekit::certslot::NotFound;
+    }
+    int GetBlockDataInfo(IDeviceJsonParser**) override { return -5002; }
+    void SetLoadFlag(BYTE) override {}
+    int SetValue(const char*, const char*, int) override { return 1; }
+
+    // An item opened with the built-in pass phrase; "<none>" when it is missing or does not open.
+    std::string plain(const std::string& key) const
+    {
+        pagekit::Bytes out;
+        auto it = items.find(key);
+        if (it == items.end() || !pagekit::DecryptWithBuiltInPassPhrase(it->second, out)) return "<none>";
+        return std::string(out.begin(), out.end());
+    }
+
+    std::map<std::string, pagekit::Bytes> items;
+    std::vector<std::string> log;
+    std::string failSet;
 };
 
 class CustomizeValueDouble : public ICustomizeValueManager {

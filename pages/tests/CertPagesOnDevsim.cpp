@@ -13,27 +13,15 @@
 #include "pagekit/FrameworkUtil.h"
 #include "utility/include/PageContract.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 namespace {
 
 namespace user = plat::ui::user;
+using pagestest::listText;
 
 pagestest::Presentation* g_presentation =
     pagestest::Presentation::add("certpagesshots", "pages_CertPagesOnDevsim");
-
-std::u16string listText(HWND list, int row, int column)
-{
-    char16_t buffer[256] = {};
-    LVITEMW it{};
-    it.iSubItem = column;
-    it.cchTextMax = 256;
-    it.pszText = buffer;
-    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&it));
-    return buffer;
-}
 
 // The block item as devsim keeps it, opened as the pages seal it; empty when it is not there.
 std::string openedItem(const devsim::Printer& printer, const std::string& item)
@@ -61,15 +49,6 @@ protected:
             if (item->GetDllName() == dllName) return &*item;
         return nullptr;
     }
-    // The frame's picture, kept as name when POSSUITE_KEEP_SHOTS asks for it.
-    std::string framePicture(const std::string& name)
-    {
-        const std::string frame = g_presentation->latestFramePicture();
-        if (const char* keep = std::getenv("POSSUITE_KEEP_SHOTS"); keep && !frame.empty())
-            std::filesystem::copy(frame, std::string(keep) + "/" + name,
-                                  std::filesystem::copy_options::overwrite_existing);
-        return frame;
-    }
 };
 
 TEST_F(CertPagesOnDevsim, CaFilesReachThePrinterAndVerifyALeaf)
@@ -92,18 +71,12 @@ TEST_F(CertPagesOnDevsim, CaFilesReachThePrinterAndVerifyALeaf)
         EXPECT_EQ(listText(rows, i, 0), u"CA Certificate " + plat::toUtf16(std::to_string(i + 1))) << i;
         EXPECT_EQ(listText(rows, i, 1), u"No Certificate") << i;
     }
-    const std::string frame = framePicture("ca-certificate-page.png");
+    const std::string frame = g_presentation->latestFramePicture("ca-certificate-page.png");
     ASSERT_FALSE(frame.empty());
     EXPECT_GT(pagestest::darkPixels(frame, 220, 90, 900, 400), 600) << frame;
 
     // Slot 1 the suite's test CA, slot 3 a second one, each through the file dialog.
-    std::vector<std::string> chosen = {files.path("ca.pem"), other.at("ca2.pem")};
-    plat::ui::answerFileDialogsBy([&](const plat::ui::FileDialogRequest&) -> std::optional<std::u16string> {
-        if (chosen.empty()) return std::nullopt;
-        const std::u16string next = plat::toUtf16(chosen.front());
-        chosen.erase(chosen.begin());
-        return next;
-    });
+    pagestest::answerFileDialogsWith({files.path("ca.pem"), other.at("ca2.pem")});
     for (int row : {0, 2}) {
         user::clickListItem(rows, row);
         user::click(::GetDlgItem(page, cacertpage::IDC_IMPORT));
@@ -152,7 +125,7 @@ TEST_F(CertPagesOnDevsim, CaFilesReachThePrinterAndVerifyALeaf)
     user::clickListItem(rows, 2);
     EXPECT_EQ(plat::win::windowText(::GetDlgItem(page, cacertpage::IDC_SUBJECT)), u"O=Suite,CN=Second CA");
     EXPECT_EQ(plat::win::windowText(::GetDlgItem(page, cacertpage::IDC_DETAILS)), u"CA Certificate 3");
-    framePicture("ca-certificate-page-saved.png");
+    g_presentation->latestFramePicture("ca-certificate-page-saved.png");
 
     // Export: the two used slots, then nothing; the bytes taken once.
     CMenuItem* ca = entry(u"CaCertPage.dll");
@@ -188,14 +161,14 @@ TEST_F(CertPagesOnDevsim, SwitchingTheUpdateOnEndsTheUtilityAfterTheSave)
     EXPECT_EQ(plat::win::windowText(::GetDlgItem(page, IDC_HOUR)), u"3");
     EXPECT_EQ(plat::win::windowText(::GetDlgItem(page, IDC_MINUTE)), u"30");
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, IDC_TIME_SELECT)));
-    ASSERT_FALSE(framePicture("cert-renewal-page.png").empty());
+    ASSERT_FALSE(g_presentation->latestFramePicture("cert-renewal-page.png").empty());
 
     user::click(::GetDlgItem(page, IDC_AUTO_UPDATE));
     user::click(::GetDlgItem(page, IDC_TIME_SELECT));
     ::SendMessageW(::GetDlgItem(page, IDC_HOUR_SPIN), UDM_SETPOS32, 0, 7);
     ::SendMessageW(::GetDlgItem(page, IDC_MINUTE_SPIN), UDM_SETPOS32, 0, 5);
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page, IDC_HOUR)));
-    ASSERT_FALSE(framePicture("cert-renewal-page-on.png").empty());
+    ASSERT_FALSE(g_presentation->latestFramePicture("cert-renewal-page-on.png").empty());
     ASSERT_NE(selectPage(u"IpAddressPage.dll"), nullptr);
     HWND frame = m_frame->m_hWnd;
     const auto boxes = pressBatchSave();

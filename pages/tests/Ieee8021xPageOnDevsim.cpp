@@ -7,33 +7,19 @@
 
 #include "pages/Ieee8021xPage/Ieee8021xTemplates.h"
 #include "pagekit/CertFragment.h"
-#include "platform/base/Trace.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <mutex>
 
 namespace {
 
 using namespace ieee8021xpage;
 namespace user = plat::ui::user;
 namespace find = plat::ui::find;
+using pagestest::chosenText;
+using pagestest::listText;
 
 pagestest::Presentation* g_presentation =
     pagestest::Presentation::add("ieee8021xpageshots", "pages_Ieee8021xPageOnDevsim");
 
 const std::string P = "Setting/IEEE802dot1XCfg/";
-
-std::u16string listText(HWND list, int row, int column)
-{
-    char16_t buffer[128] = {};
-    LVITEMW it{};
-    it.iSubItem = column;
-    it.cchTextMax = 128;
-    it.pszText = buffer;
-    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&it));
-    return buffer;
-}
 
 // The certificate fragment's list: a child dialog of the page holds it.
 HWND fragmentListOf(HWND page)
@@ -41,15 +27,6 @@ HWND fragmentListOf(HWND page)
     for (HWND c = ::GetWindow(page, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
         if (HWND list = ::GetDlgItem(c, certui::IDC_FRAGMENT_LIST)) return list;
     return nullptr;
-}
-
-std::u16string chosenText(HWND combo)
-{
-    const LRESULT at = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-    if (at < 0) return {};
-    char16_t buffer[128] = {};
-    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(buffer));
-    return buffer;
 }
 
 class Ieee8021xPageOnDevsim : public pagestest::PagesOnDevsim {
@@ -92,11 +69,8 @@ TEST_F(Ieee8021xPageOnDevsim, ShowsThePrinterWithTheOpenedUserId)
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page, IDC_USER_ID)));
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, IDC_PASSWORD)));
     plat::win::pumpUntilIdle();
-    const std::string frame = g_presentation->latestFramePicture();
+    const std::string frame = g_presentation->latestFramePicture("ieee8021x-page.png");
     ASSERT_FALSE(frame.empty());
-    if (const char* keep = std::getenv("POSSUITE_KEEP_SHOTS"))
-        std::filesystem::copy(frame, std::string(keep) + "/ieee8021x-page.png",
-                              std::filesystem::copy_options::overwrite_existing);
     EXPECT_GT(pagestest::darkPixels(frame, 220, 90, 900, 600), 600) << frame;
 }
 
@@ -115,25 +89,13 @@ TEST_F(Ieee8021xPageOnDevsim, PeapMschapV2ReachesThePrinterAndNoTraceHoldsItsSec
     user::typeText(::GetDlgItem(page, IDC_SERVER_ID), u"radius.rc80t.test");
     ASSERT_NE(selectPage(u"IpAddressPage.dll"), nullptr);   // leaving stores the page
 
-    struct Traced {
-        std::mutex lock;
-        std::vector<std::string> lines;
-    } traced;
-    plat::setTraceEnabled(true);
-    plat::setTraceSink(
-        [](std::string_view line, void* to) {
-            auto* t = static_cast<Traced*>(to);
-            std::lock_guard hold(t->lock);
-            t->lines.emplace_back(line);
-        },
-        &traced);
+    pagestest::TraceCapture traced;
     const auto boxes = pressBatchSave();
     ASSERT_TRUE(pumpUntil([&] {
         return m_printer->setting(P + "Eap/ClientAuth/Password") ==
             std::optional<std::string>("eap-secret-42");
     }));
-    plat::setTraceSink(nullptr, nullptr);
-    plat::setTraceEnabled(false);
+    traced.stop();
     // devsim keeps the sealed keys opened: its tree holds what was typed.
     const std::pair<std::string, std::string> rows[] = {
         {P + "IEEE802dot1X_WiredLan_Select", "Enable"},
@@ -150,13 +112,7 @@ TEST_F(Ieee8021xPageOnDevsim, PeapMschapV2ReachesThePrinterAndNoTraceHoldsItsSec
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text, u"The settings were saved.");
 
-    std::vector<std::string> lines = traced.lines;
-    const std::vector<std::string> devsimLog = m_printer->commandLog();
-    EXPECT_FALSE(devsimLog.empty());
-    lines.insert(lines.end(), devsimLog.begin(), devsimLog.end());
-    for (const std::string& line : lines)
-        for (const char* secret : {"till-802-user", "eap-secret-42", "outer-id-7", "radius.rc80t.test"})
-            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    expectNoSecretIn(traced, {"till-802-user", "eap-secret-42", "outer-id-7", "radius.rc80t.test"});
 
     // Shown again after the save: the values the printer now holds, the sealed ones opened.
     view = selectPage(u"Ieee8021xPage.dll");

@@ -22,6 +22,7 @@ namespace {
 namespace user = plat::ui::user;
 namespace find = plat::ui::find;
 using namespace certui;
+using pagestest::listText;
 
 pagestest::Presentation* g_presentation =
     pagestest::Presentation::add("ipseccertshots", "pages_IpsecCertificatesOnDevsim");
@@ -32,17 +33,6 @@ const char* const kItems[] = {"OwnCertIpsecClientCertPkcs12", "OwnCertIpsecClien
 const std::string kStatus = "Setting/CertSts/OwnCert/Ipsec/";
 // Real seconds a save may take to show on the printer on a machine under load.
 constexpr int kPatience = 30;
-
-std::u16string listText(HWND list, int row, int column)
-{
-    char16_t buffer[128] = {};
-    LVITEMW it{};
-    it.iSubItem = column;
-    it.cchTextMax = 128;
-    it.pszText = buffer;
-    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&it));
-    return buffer;
-}
 
 std::string text(const std::vector<std::uint8_t>& b) { return std::string(b.begin(), b.end()); }
 
@@ -62,12 +52,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_files = new certtest::TestCertFiles;
-        const std::string der = text(s_files->file("client.der"));
-        std::ofstream(s_files->path("text.pem")) << "not a certificate\n";
-        std::ofstream(s_files->path("truncated.der"), std::ios::binary) << der.substr(0, der.size() - 9);
-        std::ofstream(s_files->path("trailing.pem")) << text(s_files->file("ca.pem")) << "junk";
-        std::ofstream(s_files->path("empty.pem"));
-        std::ofstream(s_files->path("huge.pem")) << std::string((1u << 20) + 1, ' ');
+        s_files->addUnfitFiles("ca.pem");
     }
     static void TearDownTestSuite()
     {

@@ -2,26 +2,16 @@
 // on the offscreen presentation: the menu tree lists the IPsec page first with the other
 // certificate pages, and the page shows only its certificate fragment, where the IPsec frame is,
 // as the picture of the main frame shows.
-#include "platform/gdi/Image.h"
+#include "pagekit/tests/Pictures.h"
 #include "utility/frame/tests/UtilityOnDevsim.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
 
-// Pixels clearly darker than the background in a rectangle of the picture: text and lines.
-int darkPixels(const plat::gdi::Dib& pic, int left, int top, int right, int bottom)
-{
-    int n = 0;
-    for (int y = top; y < bottom && y < pic.height; ++y)
-        for (int x = left; x < right && x < pic.width; ++x)
-            if ((pic.pixel(x, y) & 0xFF) < 0x80) ++n;
-    return n;
-}
+using pvtest::darkPixels;
 
 TEST(IpsecPageFileMode, ShowsOnlyTheCertificateFragment)
 {
@@ -29,15 +19,9 @@ TEST(IpsecPageFileMode, ShowsOnlyTheCertificateFragment)
     std::string out;
     ASSERT_NO_FATAL_FAILURE(run.runUtility({"/mFCERT" + run.base + "/cert.dat", "/nMRC-80T"}, out));
 
-    std::string picture;
-    for (const auto& e : std::filesystem::directory_iterator(run.shots)) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind("RC-80T_Utility", 0) == 0 && e.path().string() > picture) picture = e.path().string();
-    }
+    const std::string picture = pvtest::newestPictureIn(run.shots, "RC-80T_Utility");
     ASSERT_FALSE(picture.empty()) << "no picture of the main frame\n" << out;
-    if (const char* keep = std::getenv("POSSUITE_KEEP_SHOTS"))
-        std::filesystem::copy(picture, std::string(keep) + "/ipsec-page-file-mode.png",
-                              std::filesystem::copy_options::overwrite_existing);
+    pvtest::keepPicture(picture, "ipsec-page-file-mode.png");
     auto pic = plat::gdi::loadPng(picture);
     ASSERT_TRUE(pic);
     // The menu tree: the heading and the page's line below it, selected; the lines of the other

@@ -13,50 +13,16 @@
 #include "pagekit/CertDialogs.h"
 #include "pagekit/CertFragment.h"
 #include "pagekit/FrameworkUtil.h"
-#include "platform/base/Trace.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <mutex>
 
 namespace {
 
 using namespace ipsecpage;
 namespace user = plat::ui::user;
 namespace find = plat::ui::find;
+using pagestest::listText;
 
 pagestest::Presentation* g_presentation =
     pagestest::Presentation::add("ipsecpageshots", "pages_IpsecPageOnDevsim");
-
-std::u16string listText(HWND list, int row, int column)
-{
-    char16_t buffer[128] = {};
-    LVITEMW it{};
-    it.iSubItem = column;
-    it.cchTextMax = 128;
-    it.pszText = buffer;
-    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&it));
-    return buffer;
-}
-
-// The newest picture whose name begins with prefix, after the presentation had idle moments.
-std::string pictureOf(const std::string& prefix)
-{
-    std::string newest;
-    for (int i = 0; i < 100 && newest.empty(); ++i) {
-        plat::uiqt::processPending();
-        plat::win::pumpingSleep(GetCurrentThreadId(), 50, 0, 0);
-        for (const auto& e : std::filesystem::directory_iterator(g_presentation->shots->path())) {
-            const std::string name = e.path().filename().string();
-            if (name.rfind(prefix, 0) == 0 && e.path().string() > newest) newest = e.path().string();
-        }
-    }
-    if (const char* keep = std::getenv("POSSUITE_KEEP_SHOTS"); keep && !newest.empty())
-        std::filesystem::copy(newest,
-                              std::string(keep) + "/" + std::filesystem::path(newest).filename().string(),
-                              std::filesystem::copy_options::overwrite_existing);
-    return newest;
-}
 
 class IpsecPageOnDevsim : public pagestest::PagesOnDevsim {
 protected:
@@ -70,9 +36,10 @@ protected:
     {
         plat::ui::setModalHandler([this, prefix, drive](HWND dialog) {
             plat::ui::setModalHandler(nullptr);
-            const std::string picture = pictureOf(prefix);
+            const std::string picture = g_presentation->latestPicture(prefix);
             EXPECT_FALSE(picture.empty()) << prefix;
             if (!picture.empty()) {
+                pagestest::keepPicture(picture);
                 EXPECT_GT(pagestest::darkPixels(picture, 0, 0, 2000, 2000), 200) << picture;
                 m_pictures.push_back(picture);
             }
@@ -103,11 +70,8 @@ TEST_F(IpsecPageOnDevsim, ShowsThePrinterItsDialogsAndSavesTheSwitch)
     ASSERT_NE(fragmentList, nullptr);
     EXPECT_EQ(listText(fragmentList, 0, 0), u"Certificate");
     EXPECT_EQ(listText(fragmentList, 0, 1), u"No Certificate");
-    const std::string frame = g_presentation->latestFramePicture();
+    const std::string frame = g_presentation->latestFramePicture("ipsec-page.png");
     ASSERT_FALSE(frame.empty());
-    if (const char* keep = std::getenv("POSSUITE_KEEP_SHOTS"))
-        std::filesystem::copy(frame, std::string(keep) + "/ipsec-page.png",
-                              std::filesystem::copy_options::overwrite_existing);
     EXPECT_GT(pagestest::darkPixels(frame, 220, 90, 900, 600), 600) << frame;
 
     // Each dialog from its button.
@@ -215,18 +179,7 @@ TEST_F(IpsecPageOnDevsim, AGroupPolicyWithIkev2PreSharedKeysReachesThePrinterSea
 
     ASSERT_NE(selectPage(u"IpAddressPage.dll"), nullptr);
     // What the batch save traces: none of the secrets in the clear.
-    struct Traced {
-        std::mutex lock;
-        std::vector<std::string> lines;
-    } traced;
-    plat::setTraceEnabled(true);
-    plat::setTraceSink(
-        [](std::string_view line, void* to) {
-            auto* t = static_cast<Traced*>(to);
-            std::lock_guard hold(t->lock);
-            t->lines.emplace_back(line);
-        },
-        &traced);
+    pagestest::TraceCapture traced;
     const auto boxes = pressBatchSave();
     const std::string p = "Setting/IpsecCfg/Policy_1/";
     ASSERT_TRUE(pumpUntil(
@@ -253,15 +206,8 @@ TEST_F(IpsecPageOnDevsim, AGroupPolicyWithIkev2PreSharedKeysReachesThePrinterSea
     EXPECT_EQ(opened(m_printer->setting(p + "Ikev2/Remote/Id")), "host.example");
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text, u"The settings were saved.");
-    plat::setTraceSink(nullptr, nullptr);
-    plat::setTraceEnabled(false);
-    std::vector<std::string> lines = traced.lines;
-    const std::vector<std::string> devsimLog = m_printer->commandLog();
-    lines.insert(lines.end(), devsimLog.begin(), devsimLog.end());
-    EXPECT_FALSE(devsimLog.empty());
-    for (const std::string& line : lines)
-        for (const char* secret : {"shared-secret-1", "printer.example", "host.example"})
-            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    traced.stop();
+    expectNoSecretIn(traced, {"shared-secret-1", "printer.example", "host.example"});
 }
 
 TEST_F(IpsecPageOnDevsim, ImportedCertificatesAreStoredAndShownAfterTheSave)
@@ -271,23 +217,9 @@ TEST_F(IpsecPageOnDevsim, ImportedCertificatesAreStoredAndShownAfterTheSave)
     CWnd* view = selectPage(u"IpsecPage.dll");
     ASSERT_NE(view, nullptr);
     HWND page = view->m_hWnd;
-    std::vector<std::string> chosen = {files.path("client.pem"), files.path("client.key"),
-                                       files.path("ca.pem")};
-    plat::ui::answerFileDialogsBy([&](const plat::ui::FileDialogRequest&) -> std::optional<std::u16string> {
-        if (chosen.empty()) return std::nullopt;
-        const std::u16string next = plat::toUtf16(chosen.front());
-        chosen.erase(chosen.begin());
-        return next;
-    });
-    plat::ui::setModalHandler([](HWND d) {
-        plat::ui::setModalHandler(nullptr);
-        user::chooseItemText(find::control(d, certui::IDC_IMPORT_KIND), u"PEM/DER");
-        for (int id :
-             {certui::IDC_IMPORT_CERT_BROWSE, certui::IDC_IMPORT_KEY_BROWSE, certui::IDC_IMPORT_CA1_BROWSE})
-            user::click(find::control(d, id));
-        HWND ok = find::control(d, certui::IDC_IMPORT_OK);
-        user::click(::IsWindowEnabled(ok) ? ok : find::control(d, IDCANCEL));
-    });
+    pagestest::answerFileDialogsWith(
+        {files.path("client.pem"), files.path("client.key"), files.path("ca.pem")});
+    pagestest::importPemOnNextDialog();
     user::click(find::control(page, certui::IDC_FRAGMENT_IMPORT));
     plat::ui::answerFileDialogsBy(nullptr);
     HWND rows = find::control(page, certui::IDC_FRAGMENT_LIST);

@@ -20,9 +20,13 @@
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
 
+#include "pagekit/CertDialogs.h"
+#include "pagekit/tests/Pictures.h"
+
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
+#include "platform/base/Trace.h"
 #include "platform/gdi/Image.h"
 #include "platform/net/Net.h"
 #include "platform/ui/Afx.h"
@@ -39,14 +43,20 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace pagestest {
+
+using pvtest::keepPicture;
 
 // One offscreen presentation for a test program, its pictures in a temporary folder of its own
 // (copied to POSSUITE_KEEP_SHOTS=<folder> at the end). Register it once per program:
@@ -88,11 +98,26 @@ public:
             plat::uiqt::processPending();
             plat::win::pumpingSleep(GetCurrentThreadId(), 50, 0, 0);
         }
+        return pvtest::newestPictureIn(shots->path(), "RC-80T_Utility");
+    }
+
+    // The same, kept as keptAs in POSSUITE_KEEP_SHOTS=<folder> when that is set.
+    std::string latestFramePicture(const std::string& keptAs) const
+    {
+        const std::string frame = latestFramePicture();
+        if (!frame.empty()) keepPicture(frame, keptAs);
+        return frame;
+    }
+
+    // The newest picture whose name begins with prefix, once the presentation had idle moments to
+    // take it (five seconds at the most); empty when there is none.
+    std::string latestPicture(const std::string& prefix) const
+    {
         std::string newest;
-        for (const auto& e : std::filesystem::directory_iterator(shots->path())) {
-            const std::string name = e.path().filename().string();
-            if (name.rfind("RC-80T_Utility", 0) == 0 && e.path().string() > newest)
-                newest = e.path().string();
+        for (int i = 0; i < 100 && newest.empty(); ++i) {
+            plat::uiqt::processPending();
+            plat::win::pumpingSleep(GetCurrentThreadId(), 50, 0, 0);
+            newest = pvtest::newestPictureIn(shots->path(), prefix);
         }
         return newest;
     }
@@ -112,12 +137,96 @@ private:
 inline int darkPixels(const std::string& picture, int left, int top, int right, int bottom)
 {
     auto pic = plat::gdi::loadPng(picture);
-    if (!pic) return -1;
-    int dark = 0;
-    for (int y = top; y < bottom && y < pic->height; ++y)
-        for (int x = left; x < right && x < pic->width; ++x)
-            if ((pic->pixel(x, y) & 0xFF) < 0x80) ++dark;
-    return dark;
+    return pic ? pvtest::darkPixels(*pic, left, top, right, bottom) : -1;
+}
+
+// The text of a cell of a report list.
+inline std::u16string listText(HWND list, int row, int column)
+{
+    char16_t buffer[256] = {};
+    LVITEMW it{};
+    it.iSubItem = column;
+    it.cchTextMax = 256;
+    it.pszText = buffer;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&it));
+    return buffer;
+}
+
+// The text of a combo box's chosen item; "<none>" while none is chosen.
+inline std::u16string chosenText(HWND combo)
+{
+    const LRESULT at = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    if (at < 0) return u"<none>";
+    char16_t buffer[128] = {};
+    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(buffer));
+    return buffer;
+}
+
+// The trace lines of every thread from its making until stop() (or its end), tracing on meanwhile.
+class TraceCapture {
+public:
+    TraceCapture()
+    {
+        plat::setTraceEnabled(true);
+        plat::setTraceSink(
+            [](std::string_view line, void* to) {
+                auto* self = static_cast<TraceCapture*>(to);
+                std::lock_guard hold(self->m_lock);
+                self->m_lines.emplace_back(line);
+            },
+            this);
+    }
+    ~TraceCapture() { stop(); }
+    TraceCapture(const TraceCapture&) = delete;
+    TraceCapture& operator=(const TraceCapture&) = delete;
+    void stop()
+    {
+        if (!m_capturing) return;
+        plat::setTraceSink(nullptr, nullptr);
+        plat::setTraceEnabled(false);
+        m_capturing = false;
+    }
+    std::vector<std::string> lines()
+    {
+        std::lock_guard hold(m_lock);
+        return m_lines;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::string> m_lines;
+    bool m_capturing = true;
+};
+
+// File dialogs answered with these files in turn, then cancelled, until answerFileDialogsBy(nullptr).
+inline void answerFileDialogsWith(const std::vector<std::string>& files)
+{
+    auto left = std::make_shared<std::deque<std::string>>(files.begin(), files.end());
+    plat::ui::answerFileDialogsBy(
+        [left](const plat::ui::FileDialogRequest&) -> std::optional<std::u16string> {
+            if (left->empty()) return std::nullopt;
+            const std::u16string next = plat::toUtf16(left->front());
+            left->pop_front();
+            return next;
+        });
+}
+
+// The next modal dialog, the certificate import dialog, as a person imports PEM files: the kind
+// PEM/DER, Browse for the certificate, the key and the first CA certificate (each answered by the
+// file dialogs), then OK when it is enabled, else Cancel.
+inline void importPemOnNextDialog()
+{
+    namespace user = plat::ui::user;
+    namespace find = plat::ui::find;
+    plat::ui::setModalHandler([](HWND d) {
+        plat::ui::setModalHandler(nullptr);
+        user::chooseItemText(find::control(d, certui::IDC_IMPORT_KIND), u"PEM/DER");
+        for (int id :
+             {certui::IDC_IMPORT_CERT_BROWSE, certui::IDC_IMPORT_KEY_BROWSE, certui::IDC_IMPORT_CA1_BROWSE})
+            user::click(find::control(d, id));
+        HWND ok = find::control(d, certui::IDC_IMPORT_OK);
+        user::click(::IsWindowEnabled(ok) ? ok : find::control(d, IDCANCEL));
+    });
 }
 
 class PagesOnDevsim : public frametest::UtilityInProcess {
@@ -228,6 +337,17 @@ protected:
         plat::win::pumpUntilIdle();
         plat::ui::answerMessageBoxesByDefault();
         return boxes;
+    }
+
+    // None of the secrets in a line of the trace nor in devsim's command log, which is not empty.
+    void expectNoSecretIn(TraceCapture& trace, std::initializer_list<const char*> secrets)
+    {
+        std::vector<std::string> lines = trace.lines();
+        const std::vector<std::string> devsimLog = m_printer->commandLog();
+        EXPECT_FALSE(devsimLog.empty());
+        lines.insert(lines.end(), devsimLog.begin(), devsimLog.end());
+        for (const std::string& line : lines)
+            for (const char* secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
 
     std::uint32_t agentAddress() const

@@ -4,7 +4,7 @@
 // shown, as the picture of the main frame shows.
 #include "platform/base/Process.h"
 #include "platform/base/Sync.h"
-#include "platform/gdi/Image.h"
+#include "pagekit/tests/Pictures.h"
 #include "utility/frame/tests/UtilityOnDevsim.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +19,7 @@
 
 namespace {
 
-// Pixels clearly darker than the background in a rectangle of the picture: text.
-int darkPixels(const plat::gdi::Dib& pic, int left, int top, int right, int bottom)
-{
-    int n = 0;
-    for (int y = top; y < bottom && y < pic.height; ++y)
-        for (int x = left; x < right && x < pic.width; ++x)
-            if ((pic.pixel(x, y) & 0xFF) < 0x80) ++n;
-    return n;
-}
+using pvtest::darkPixels;
 
 // The devsim program until the test ends, stopped as a person stops it.
 struct DevsimProcess {
@@ -76,16 +68,9 @@ TEST(UtilityListsPages, TheMenuTreeNamesTheNetworkPages)
     std::string out;
     ASSERT_NO_FATAL_FAILURE(run.runUtility({"/pWVNPRT1"}, out));
 
-    std::string picture;
-    for (const auto& e : std::filesystem::directory_iterator(run.shots)) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind("RC-80T_Utility_Ver.1.00-", 0) == 0 && e.path().string() > picture)
-            picture = e.path().string();
-    }
+    const std::string picture = pvtest::newestPictureIn(run.shots, "RC-80T_Utility_Ver.1.00-");
     ASSERT_FALSE(picture.empty()) << "no picture of the main frame\n" << out;
-    if (const char* keep = std::getenv("POSSUITE_KEEP_SHOTS"))
-        std::filesystem::copy(picture, std::string(keep) + "/utility-lists-pages.png",
-                              std::filesystem::copy_options::overwrite_existing);
+    pvtest::keepPicture(picture, "utility-lists-pages.png");
     auto pic = plat::gdi::loadPng(picture);
     ASSERT_TRUE(pic);
     // The menu tree (left, below the status pane): the heading's text, and the first page's line

@@ -6,9 +6,6 @@
 #include "pages/WifiDirectPage/WiFiDirectView.h"
 #include "pages/WifiPage/WiFi12View.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 namespace {
 
 pagestest::Presentation* g_presentation =
@@ -19,24 +16,8 @@ std::string latestFramePicture() { return g_presentation->latestFramePicture(); 
 // Dark pixels (text) in the page pane of a picture of the main frame.
 int pageTextPixels(const std::string& picture) { return pagestest::darkPixels(picture, 220, 90, 760, 420); }
 
-std::u16string listText(HWND list, int row, int column)
-{
-    char16_t buffer[128] = {};
-    LVITEMW it{};
-    it.iSubItem = column;
-    it.cchTextMax = 128;
-    it.pszText = buffer;
-    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&it));
-    return buffer;
-}
-
-void keepPicture(const std::string& picture, const char* name)
-{
-    if (const char* keep = std::getenv("POSSUITE_KEEP_SHOTS"))
-        std::filesystem::copy(picture, std::string(keep) + "/" + name,
-                              std::filesystem::copy_options::overwrite_existing);
-}
-
+using pagestest::keepPicture;
+using pagestest::listText;
 using WifiPagesOnDevsim = pagestest::PagesOnDevsim;
 
 TEST_F(WifiPagesOnDevsim, EachPageShowsThePrinter)

@@ -8,86 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
-#include <map>
 
 namespace {
 
 using namespace pagekit;
 using cacertpage::CCaCertList;
 using plat::crypto::CertError;
-
-// The printer's "Network" block items; upload commands are "UP item\n" and the sealed bytes.
-class BlockStore : public IDeviceInfoManager {
-public:
-    int RegisterCallback(EngineCallback, void*) override { return 0; }
-    int UnregisterCallback() override { return 0; }
-    int GetJOSNParser(int, IDeviceJsonParser**) override { return -5002; }
-    int Load() override { return 1; }
-    void Unload() override {}
-    bool IsLoad() override { return true; }
-    int GetCommand(int command, int, const void* input, DWORD inputSize, BYTE* output, DWORD* size) override
-    {
-        if (command != util::kUploadCommandId || inputSize != sizeof(UploadRequest) || !size) return -5000;
-        const auto* r = static_cast<const UploadRequest*>(input);
-        std::string bytes = "UP " + std::string(r->item) + "\n";
-        bytes.append(reinterpret_cast<const char*>(r->data), r->dataLength);
-        if (!output || *size < bytes.size()) {
-            *size = DWORD(bytes.size());
-            return util::NeedsSize;
-        }
-        std::memcpy(output, bytes.data(), bytes.size());
-        *size = DWORD(bytes.size());
-        return 1;
-    }
-    int ModeIn() override { return 1; }
-    int ModeOut() override { return 1; }
-    int SetDeviceInfo(int) override { return 1; }
-    int GetValueLength(const char*, DWORD*) override { return 0; }
-    int GetValueAsInt(const char*, int*) override { return 0; }
-    int GetValue(const char*, char*, DWORD) override { return 0; }
-    int SetBlockData(const char* name, const char* key, const BYTE* data, DWORD length, int) override
-    {
-        log.push_back(std::string("set ") + key);
-        if (std::string(name) != "Network") return -5000;
-        if (failSet == key) {
-            failSet.clear();
-            return -1008;
-        }
-        items[key] = Bytes(data, data + length);
-        return 1;
-    }
-    int GetBlockData(const char*, const char* key, BYTE* buffer, DWORD size, DWORD* needed, int) override
-    {
-        auto it = items.find(key);
-        if (it == items.end()) return certslot::NotFound;
-        *needed = DWORD(it->second.size());
-        if (size < it->second.size()) return util::NeedsSize;
-        std::memcpy(buffer, it->second.data(), it->second.size());
-        return 1;
-    }
-    int DeleteBlockData(const char*, const char* key) override
-    {
-        log.push_back(std::string("delete ") + key);
-        return items.erase(key) ? 1 : certslot::NotFound;
-    }
-    int GetBlockDataInfo(IDeviceJsonParser**) override { return -5002; }
-    void SetLoadFlag(BYTE) override {}
-    int SetValue(const char*, const char*, int) override { return 1; }
-
-    std::string plain(const std::string& key) const
-    {
-        Bytes out;
-        auto it = items.find(key);
-        if (it == items.end() || !DecryptWithBuiltInPassPhrase(it->second, out)) return "<none>";
-        return std::string(out.begin(), out.end());
-    }
-
-    std::map<std::string, Bytes> items;
-    std::vector<std::string> log;
-    std::string failSet;
-};
+using pvtest::BlockStore;
 
 std::string asText(const Bytes& b) { return std::string(b.begin(), b.end()); }
 

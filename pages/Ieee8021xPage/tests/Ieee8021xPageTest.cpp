@@ -3,6 +3,7 @@
 // host's store and build steps write for each case of the page, and the host's function codes
 // with the run mode that shows only the certificate fragment.
 #include "pages/Ieee8021xPage/IEEE8021XView.h"
+#include "pages/Ieee8021xPage/tests/Ieee8021xTestKeys.h"
 
 #include "pages/common/testing/PageHost.h"
 
@@ -11,28 +12,7 @@ using namespace ieee8021xpage;
 namespace {
 
 namespace user = plat::ui::user;
-
-using Keys = std::map<std::string, std::string>;
-
-const std::string P = "Setting/IEEE802dot1XCfg/";
-const std::string kMethodKey = P + "EapType_Select", kUserIdKey = P + "Eap/ClientAuth/UserId",
-                  kPasswordKey = P + "Eap/ClientAuth/Password",
-                  kAnonymousKey = P + "Eap/ClientAuth/AnonymousName",
-                  kValidationKey = P + "Eap/ServerAuth/CertificateValidation_Select",
-                  kServerIdKey = P + "Eap/ServerAuth/ServerId",
-                  kStrengthKey = P + "Eap/EncryptionStrength_Select";
-
-std::string sealed(const std::string& text)
-{
-    std::string out;
-    EXPECT_TRUE(SealSecretText(SecretBytes(text), out));
-    return out;
-}
-std::string opened(const std::string& stored)
-{
-    SecretBytes s;
-    return OpenSecretText(stored, s) ? std::string(s.view()) : "<unopened>";
-}
+using namespace ieee8021xtest;
 
 Keys printer()
 {
@@ -127,11 +107,6 @@ TEST_F(Ieee8021xPage, StoresEachCaseAsThePrinterNeedsIt)
                       {kPasswordKey, "eap-pass-7"},  {kAnonymousKey, "outer-7"},
                       {kValidationKey, "Enable"},    {kServerIdKey, "radius.rc80t.test"},
                       {kStrengthKey, "High"}};
-    auto with = [](Keys k, const Keys& changes, std::initializer_list<std::string> gone = {}) {
-        for (const auto& [key, value] : changes) k[key] = value;
-        for (const std::string& key : gone) k.erase(key);
-        return k;
-    };
     // clang-format off
     const Row rows[] = {
         /* 0 */ {{{kWiredKey, "Disable"}, {kWifiEncryptionKey, "WPA2-Enterprise"}}, type(IDC_USER_ID, u"x"), 1, true,
@@ -191,15 +166,7 @@ TEST_F(Ieee8021xPage, StoresEachCaseAsThePrinterNeedsIt)
 
 TEST_F(Ieee8021xPage, FunctionCodes)
 {
-    struct Row {
-        int mode;
-        bool keys;
-        int code;
-        INT_PTR data;
-        int expected;
-        const char* source;
-    };
-    const Row rows[] = {
+    const pagehost::FunctionCodeRow rows[] = {
         /* 0 */ {runmode::Normal, false, pagefn::ListCheck, 0, pageresult::NotListed,
                  "no wired key, run mode 0"},
         /* 1 */ {runmode::Reserved4, false, pagefn::ListCheck, 0, 1, "run mode 4 needs no keys"},
@@ -214,12 +181,7 @@ TEST_F(Ieee8021xPage, FunctionCodes)
         /* 9 */ {runmode::Normal, true, 99, 0, pageresult::NoFunction, "unknown code"},
         /* 10 */ {runmode::FileCert, true, pagefn::BatchStep37, 0, 1, "nothing marked for deletion"},
     };
-    for (const Row& r : rows) {
-        const int n = int(&r - rows);
-        held() = r.keys ? printer() : Keys{};
-        m_host.commandLine.mode = r.mode;
-        start();
-        EXPECT_EQ(m_ctrl->CallFunction(r.code, r.data), r.expected) << "row " << n << ": " << r.source;
+    ASSERT_NO_FATAL_FAILURE(callEach(rows, printer, [&](const pagehost::FunctionCodeRow& r, int n) {
         if (r.mode == runmode::FileCert) {
             // Only the fragment, the larger one at the hidden box's place; the settings controls
             // have no items and no input rules.
@@ -236,8 +198,7 @@ TEST_F(Ieee8021xPage, FunctionCodes)
             EXPECT_NEAR(fragment.right - fragment.left, 378 * 6 / 4, 1) << "row " << n << ": dialog 7000";
             EXPECT_TRUE(::IsWindowVisible(m_view->Fragment()->m_hWnd)) << "row " << n;
         }
-        m_ctrl.reset();
-    }
+    }));
     m_host.commandLine.mode = runmode::Normal;
     held() = printer();
     start();

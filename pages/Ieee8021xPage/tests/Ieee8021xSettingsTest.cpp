@@ -2,11 +2,13 @@
 // sealed values opened, or unknown when they do not open), what a store writes and leaves out by
 // method, wired switch and Wi-Fi type, what counts as a change, and the input check.
 #include "pages/Ieee8021xPage/Ieee8021xSettings.h"
+#include "pages/Ieee8021xPage/tests/Ieee8021xTestKeys.h"
+#include "pagekit/tests/MapParser.h"
+#include "pagekit/tests/Vocabulary.h"
 #include "utility/include/IEngineManagerFaces.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,58 +16,9 @@
 namespace {
 
 using namespace ieee8021xpage;
-using Keys = std::map<std::string, std::string>;
+using namespace ieee8021xtest;
+using pvtest::MapParser;
 
-class MapParser : public IDeviceJsonParser {
-public:
-    int Reserved1() override { return 0; }
-    int Reserved2() override { return 0; }
-    int Reserved3() override { return 0; }
-    int ReadKey(const char* key, DWORD n, char* buffer, DWORD size, DWORD* needed) override
-    {
-        auto it = values.find(std::string(key, n));
-        if (it == values.end()) return -5003;
-        *needed = DWORD(it->second.size() + 1);
-        if (!buffer || size < *needed) return -5001;
-        std::memcpy(buffer, it->second.c_str(), *needed);
-        return 1;
-    }
-    int Reserved5() override { return 0; }
-    int Reserved6() override { return 0; }
-    int WriteKey(const char* key, DWORD n, const char* v, DWORD vn) override
-    {
-        auto it = values.find(std::string(key, n));
-        if (it == values.end()) return -5003;
-        it->second.assign(v, vn);
-        return 1;
-    }
-    int AddKey(const char* key, DWORD n, const char* v, DWORD vn) override
-    {
-        values[std::string(key, n)].assign(v, vn);
-        return 1;
-    }
-    Keys values;
-};
-
-const std::string P = "Setting/IEEE802dot1XCfg/";
-const std::string kMethodKey = P + "EapType_Select", kUserIdKey = P + "Eap/ClientAuth/UserId",
-                  kPasswordKey = P + "Eap/ClientAuth/Password",
-                  kAnonymousKey = P + "Eap/ClientAuth/AnonymousName",
-                  kValidationKey = P + "Eap/ServerAuth/CertificateValidation_Select",
-                  kServerIdKey = P + "Eap/ServerAuth/ServerId",
-                  kStrengthKey = P + "Eap/EncryptionStrength_Select";
-
-std::string sealed(const std::string& text)
-{
-    std::string out;
-    EXPECT_TRUE(SealSecretText(SecretBytes(text), out));
-    return out;
-}
-std::string opened(const std::string& stored)
-{
-    SecretBytes s;
-    return OpenSecretText(stored, s) ? std::string(s.view()) : "<unopened>";
-}
 SealedText typed(const std::string& text) { return SealedText{SecretBytes(text), true}; }
 
 // A record as the page holds it after the user chose PEAP-MSCHAPv2 with every field filled.
@@ -85,13 +38,7 @@ Ieee8021xSettings filled(int wired, int method)
 
 TEST(Ieee8021xVocabulary, TextsAndValues)
 {
-    struct Row {
-        int (*toValue)(const std::string&);
-        std::string (*toText)(int);
-        const char* text;
-        int value;
-    };
-    const Row rows[] = {
+    const pvtest::VocabularyRow rows[] = {
         /* 0 */ {EapMethodTextToValue, EapMethodValueToText, "EAP-TLS", eap::Tls},
         /* 1 */ {EapMethodTextToValue, EapMethodValueToText, "PEAP-TLS", eap::PeapTls},
         /* 2 */ {EapMethodTextToValue, EapMethodValueToText, "PEAP-MSCHAPv2", eap::PeapMschapV2},
@@ -99,10 +46,7 @@ TEST(Ieee8021xVocabulary, TextsAndValues)
         /* 4 */ {StrengthTextToValue, StrengthValueToText, "Low", 0},
         /* 5 */ {StrengthTextToValue, StrengthValueToText, "High", 2},
     };
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        EXPECT_EQ(rows[i].toValue(rows[i].text), rows[i].value) << "row " << i;
-        EXPECT_EQ(rows[i].toText(rows[i].value), rows[i].text) << "row " << i;
-    }
+    pvtest::expectBothWays(rows);
     // Exact texts only: case, other methods, the empty text; -1 and values past the lists.
     for (const char* t : {"peap-mschapv2", "EAP-FAST", "EAP-MD5", ""})
         EXPECT_EQ(EapMethodTextToValue(t), -1) << t;
@@ -183,11 +127,6 @@ TEST(Ieee8021xStore, WritesWhatTheMethodSendsAndLeavesTheUnknownOut)
                          {kValidationKey, "Enable"},
                          {kServerIdKey, "radius.rc80t.test"},
                          {kStrengthKey, "High"}};
-    auto with = [](Keys k, const Keys& changes, std::initializer_list<std::string> gone = {}) {
-        for (const auto& [key, value] : changes) k[key] = value;
-        for (const std::string& key : gone) k.erase(key);
-        return k;
-    };
     const Row rows[] = {
         /* 0 */ {[](Ieee8021xSettings& r) { r.wifiEnterprise = true; }, std::nullopt, eapAll,
                  "\"Disable\" with an Enterprise Wi-Fi type: the EAP part is written"},

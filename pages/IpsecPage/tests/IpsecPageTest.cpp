@@ -84,15 +84,7 @@ TEST_F(IpsecPage, ListsAndRulesFromThePrinter)
 
 TEST_F(IpsecPage, FunctionCodes)
 {
-    struct Row {
-        int mode;
-        bool keys;
-        int code;
-        INT_PTR data;
-        int expected;
-        const char* source;
-    };
-    const Row rows[] = {
+    const pagehost::FunctionCodeRow rows[] = {
         /* 0 */ {runmode::Normal, false, pagefn::ListCheck, 0, pageresult::NotListed,
                  "no IPsec keys, run mode 0"},
         /* 1 */ {runmode::Reserved4, false, pagefn::ListCheck, 0, 1, "run mode 4 needs no keys"},
@@ -106,12 +98,7 @@ TEST_F(IpsecPage, FunctionCodes)
         /* 8 */ {runmode::Normal, true, 33, 0, pageresult::NoFunction, "codes the page lacks"},
         /* 9 */ {runmode::Normal, true, 99, 0, pageresult::NoFunction, "unknown code"},
     };
-    for (const Row& r : rows) {
-        const int n = int(&r - rows);
-        held() = r.keys ? printer() : std::map<std::string, std::string>{};
-        m_host.commandLine.mode = r.mode;
-        start();
-        EXPECT_EQ(m_ctrl->CallFunction(r.code, r.data), r.expected) << "row " << n << ": " << r.source;
+    ASSERT_NO_FATAL_FAILURE(callEach(rows, printer, [&](const pagehost::FunctionCodeRow& r, int n) {
         if (r.mode == runmode::FileCert) {
             EXPECT_FALSE(visible(IDC_ENABLE)) << "row " << n << ": only the fragment in run mode 7";
             RECT frame{}, fragment{};
@@ -120,8 +107,7 @@ TEST_F(IpsecPage, FunctionCodes)
             EXPECT_EQ(frame.left, fragment.left) << "row " << n;
             EXPECT_EQ(frame.top, fragment.top) << "row " << n;
         }
-        m_ctrl.reset();
-    }
+    }));
     held() = printer();
     start();
     char bytes[8];

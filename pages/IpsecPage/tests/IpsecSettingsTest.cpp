@@ -1,6 +1,8 @@
 // The IPsec settings record against settings data held in a map: what a load reads, what a store
 // writes (and leaves out), equality and completeness.
 #include "outside/devsim/Printer.h"
+#include "pagekit/tests/MapParser.h"
+#include "pagekit/tests/Vocabulary.h"
 #include "pages/IpsecPage/IpsecSettings.h"
 #include "utility/include/IEngineManagerFaces.h"
 
@@ -13,37 +15,7 @@
 namespace {
 
 using namespace ipsecpage;
-
-class MapParser : public IDeviceJsonParser {
-public:
-    int Reserved1() override { return 0; }
-    int Reserved2() override { return 0; }
-    int Reserved3() override { return 0; }
-    int ReadKey(const char* key, DWORD n, char* buffer, DWORD size, DWORD* needed) override
-    {
-        auto it = values.find(std::string(key, n));
-        if (it == values.end()) return -5003;
-        *needed = DWORD(it->second.size() + 1);
-        if (!buffer || size < *needed) return -5001;
-        std::memcpy(buffer, it->second.c_str(), *needed);
-        return 1;
-    }
-    int Reserved5() override { return 0; }
-    int Reserved6() override { return 0; }
-    int WriteKey(const char* key, DWORD n, const char* v, DWORD vn) override
-    {
-        auto it = values.find(std::string(key, n));
-        if (it == values.end()) return -5003;
-        it->second.assign(v, vn);
-        return 1;
-    }
-    int AddKey(const char* key, DWORD n, const char* v, DWORD vn) override
-    {
-        values[std::string(key, n)].assign(v, vn);
-        return 1;
-    }
-    std::map<std::string, std::string> values;
-};
+using pvtest::MapParser;
 
 const std::string P = "Setting/IpsecCfg/";
 const std::string P1 = P + "Policy_1/";
@@ -75,13 +47,7 @@ protected:
 
 TEST(IpsecVocabulary, TextsAndValues)
 {
-    struct Row {
-        int (*toValue)(const std::string&);
-        std::string (*toText)(int);
-        const char* text;
-        int value;
-    };
-    const Row rows[] = {
+    const pvtest::VocabularyRow rows[] = {
         /* 0 */ {AccessControlTextToValue, AccessControlToText, "Refuse Access", 1},
         /* 1 */ {LocalAddressTextToValue, LocalAddressToText, "IPv6 Stateless Address 3", 8},
         /* 2 */ {TransportTextToValue, TransportToText, "ICMPv6", 4},
@@ -93,10 +59,7 @@ TEST(IpsecVocabulary, TextsAndValues)
         /* 8 */ {KeyExchangeTextToValue, KeyExchangeToText, "DH Group30", 30},
         /* 9 */ {KeyExchangeTextToValue, KeyExchangeToText, "Any", 0},
     };
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        EXPECT_EQ(rows[i].toValue(rows[i].text), rows[i].value) << "row " << i;
-        EXPECT_EQ(rows[i].toText(rows[i].value), rows[i].text) << "row " << i;
-    }
+    pvtest::expectBothWays(rows);
     // Unknown texts and values: case, groups that do not exist, leading zeros, the empty text.
     for (const char* t : {"DH Group3", "DH Group31", "DH Group014", "DH Group", "dh group1", ""})
         EXPECT_EQ(KeyExchangeTextToValue(t), -1) << t;

@@ -2,6 +2,7 @@
 // the build: what it shows on opening, the renewal box and its notice, typing common names, and
 // what OK and Cancel leave in the record.
 #include "pages/TlsPage/SelfSignedCertDlg.h"
+#include "pages/TlsPage/tests/SelfSignedCertSample.h"
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
@@ -10,34 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 
 namespace {
 
 using namespace tlspage;
 namespace user = plat::ui::user;
-
-class MapParser : public IDeviceJsonParser {
-public:
-    int Reserved1() override { return 0; }
-    int Reserved2() override { return 0; }
-    int Reserved3() override { return 0; }
-    int ReadKey(const char* key, DWORD n, char* buffer, DWORD size, DWORD* needed) override
-    {
-        auto it = values.find(std::string(key, n));
-        if (it == values.end()) return -5003;
-        *needed = DWORD(it->second.size() + 1);
-        if (!buffer || size < *needed) return -5001;
-        std::memcpy(buffer, it->second.c_str(), *needed);
-        return 1;
-    }
-    int Reserved5() override { return 0; }
-    int Reserved6() override { return 0; }
-    int WriteKey(const char*, DWORD, const char*, DWORD) override { return -5000; }
-    int AddKey(const char*, DWORD, const char*, DWORD) override { return -5000; }
-    std::map<std::string, std::string> values;
-};
+using pvtest::MapParser;
 
 class RecordingBox : public IMessageBox {
 public:
@@ -57,13 +37,8 @@ protected:
         ASSERT_TRUE(m_parent.CreateEx(0, nullptr, u"page", WS_OVERLAPPED, RECT{0, 0, 600, 400}, nullptr, 0));
         ASSERT_GE(m_texts.Open(plat::toUtf16(plat::joinPath(POS_BIN_DIR, "LANG")), 0x409, 0x409), 0);
         m_texts.LoadSection(u"QVN_SSL12");
-        m_printer.values = {{"Setting/EthSts/MACAddress", "00:26:AB:12:34:56"},
-                            {"Setting/TcpIpCfg/IpV4/Ip", "10.0.0.5"}};
-        m_record.organization = "TALVO";
-        m_record.notBefore = "2026-01-01 00:00:00";
-        m_record.notBeforeRange = "2000-01-01 00:00:00,2037-12-31 23:59:59";
-        m_record.validityPeriod = 10;
-        m_record.commonNameMaxLength = 255;
+        tlstest::fillSamplePrinter(m_printer);
+        m_record = tlstest::sampleRecord();
     }
     void TearDown() override
     {

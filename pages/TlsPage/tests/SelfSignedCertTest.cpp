@@ -2,47 +2,17 @@
 // reads and a store writes, the default common names, which names and characters pass, the date
 // range and the OK step.
 #include "pages/TlsPage/SelfSignedCertSettings.h"
+#include "pagekit/tests/MapParser.h"
 #include "utility/include/IEngineManagerFaces.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 
 namespace {
 
 using namespace tlspage;
-
-class MapParser : public IDeviceJsonParser {
-public:
-    int Reserved1() override { return 0; }
-    int Reserved2() override { return 0; }
-    int Reserved3() override { return 0; }
-    int ReadKey(const char* key, DWORD n, char* buffer, DWORD size, DWORD* needed) override
-    {
-        auto it = values.find(std::string(key, n));
-        if (it == values.end()) return -5003;
-        *needed = DWORD(it->second.size() + 1);
-        if (!buffer || size < *needed) return -5001;
-        std::memcpy(buffer, it->second.c_str(), *needed);
-        return 1;
-    }
-    int Reserved5() override { return 0; }
-    int Reserved6() override { return 0; }
-    int WriteKey(const char* key, DWORD n, const char* v, DWORD vn) override
-    {
-        auto it = values.find(std::string(key, n));
-        if (it == values.end()) return -5003;
-        it->second.assign(v, vn);
-        return 1;
-    }
-    int AddKey(const char* key, DWORD n, const char* v, DWORD vn) override
-    {
-        values[std::string(key, n)].assign(v, vn);
-        return 1;
-    }
-    std::map<std::string, std::string> values;
-};
+using pvtest::MapParser;
 
 const std::string P = "Setting/CertCfg/SelfSignedCertUpdate/";
 

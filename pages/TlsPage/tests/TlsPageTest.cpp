@@ -210,15 +210,7 @@ TEST_F(TlsPage, NoteLineByModel)
 
 TEST_F(TlsPage, FunctionCodes)
 {
-    struct Row {
-        int mode;
-        bool keys;
-        int code;
-        INT_PTR data;
-        int expected;
-        const char* source;
-    };
-    const Row rows[] = {
+    const pagehost::FunctionCodeRow rows[] = {
         /* 0 */ {runmode::Normal, false, pagefn::ListCheck, 0, pageresult::NotListed,
                  "no ServerCert, run mode 0"},
         /* 1 */ {runmode::Reserved4, false, pagefn::ListCheck, 0, 1, "run mode 4 needs no keys"},
@@ -236,12 +228,7 @@ TEST_F(TlsPage, FunctionCodes)
         /* 12 */ {runmode::Normal, true, 33, 0, pageresult::NoFunction, "codes the page lacks"},
         /* 13 */ {runmode::Normal, true, 99, 0, pageresult::NoFunction, "unknown code"},
     };
-    for (const Row& r : rows) {
-        const int n = int(&r - rows);
-        held() = r.keys ? printer() : std::map<std::string, std::string>{};
-        m_host.commandLine.mode = r.mode;
-        start();
-        EXPECT_EQ(m_ctrl->CallFunction(r.code, r.data), r.expected) << "row " << n << ": " << r.source;
+    ASSERT_NO_FATAL_FAILURE(callEach(rows, printer, [&](const pagehost::FunctionCodeRow& r, int n) {
         if (r.mode == runmode::FileCert) {
             EXPECT_FALSE(visible(IDC_SERVER_CERT)) << "row " << n << ": only the fragment in run mode 7";
             EXPECT_FALSE(visible(IDC_NOTE)) << "row " << n;
@@ -258,8 +245,7 @@ TEST_F(TlsPage, FunctionCodes)
             EXPECT_EQ(group.left, fragment.left) << "row " << n;
             EXPECT_EQ(group.top, fragment.top) << "row " << n;
         }
-        m_ctrl.reset();
-    }
+    }));
 }
 
 // The renewal the self-signed certificate's dialog asks for goes out with the next batch write

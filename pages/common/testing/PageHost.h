@@ -16,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,17 @@ public:
     int closes = 0;
 };
 
+// A row of a table of the host's function codes: the run mode, whether the printer holds the
+// page's keys (else no data at all), the code with its argument, and its answer.
+struct FunctionCodeRow {
+    int mode;
+    bool keys;
+    int code;
+    INT_PTR data;
+    int expected;
+    const char* source;
+};
+
 // The page of controller Ctrl, loaded and shown as the host does.
 template <typename Ctrl, typename View> class PageTest : public ::testing::Test {
 protected:
@@ -152,6 +165,25 @@ protected:
     }
     // The host's store step of the shown page (code 50): what leaving it would store.
     int store() { return m_ctrl->CallFunction(pagefn::SaveIfChanged, 0); }
+
+    // Each row of a table of function codes on a page of its own: started in the row's run mode on
+    // keys() or on nothing, the code called and its answer compared, then shown(row, its index)
+    // while the page is still there. It stops at a fatal failure.
+    void callEach(std::span<const FunctionCodeRow> rows,
+                  const std::function<std::map<std::string, std::string>()>& keys,
+                  const std::function<void(const FunctionCodeRow&, int)>& shown = {})
+    {
+        for (const FunctionCodeRow& r : rows) {
+            const int n = int(&r - rows.data());
+            held() = r.keys ? keys() : std::map<std::string, std::string>{};
+            m_host.commandLine.mode = r.mode;
+            start();
+            EXPECT_EQ(m_ctrl->CallFunction(r.code, r.data), r.expected) << "row " << n << ": " << r.source;
+            if (shown) shown(r, n);
+            m_ctrl.reset();
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
 
     Host m_host;
     CWnd m_pane;

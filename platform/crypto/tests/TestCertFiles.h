@@ -65,6 +65,19 @@ public:
             "pass:hello");
         run(cd + "openssl pkcs12 -export -in ca.pem -nokeys -out nokey.p12 -passout pass:hello");
     }
+    // Files beside them that do not pass as certificates: "text.pem" (a line of text),
+    // "truncated.der" (client.der without its last 9 bytes), "trailing.pem" (the PEM file
+    // pemWithJunk followed by "junk"), "empty.pem" and "huge.pem" (1 MiB and one byte of spaces).
+    void addUnfitFiles(const std::string& pemWithJunk) const
+    {
+        const std::vector<std::uint8_t> der = file("client.der"), pem = file(pemWithJunk);
+        std::ofstream(path("text.pem")) << "not a certificate\n";
+        std::ofstream(path("truncated.der"), std::ios::binary)
+            << std::string(der.begin(), der.end()).substr(0, der.size() - 9);
+        std::ofstream(path("trailing.pem")) << std::string(pem.begin(), pem.end()) << "junk";
+        std::ofstream(path("empty.pem"));
+        std::ofstream(path("huge.pem")) << std::string((1u << 20) + 1, ' ');
+    }
     std::vector<std::uint8_t> file(const std::string& name) const { return readFile(path(name)); }
     std::string path(const std::string& name) const { return m_folder.at(name); }
 
