@@ -124,10 +124,10 @@ inline CoreBytes status(bool drawerHigh) { return bytes({drawerHigh ? 0x14 : 0x1
 const CoreBytes kStatusRequest = bytes({0x1B, 0x3D, 0x01, 0x1D, 0x61, 0xFF});
 
 // One drawer service object on the double's printer "COM1" (or another port), on a clock 50 times
-// faster than real time.
+// faster than real time (or `factor` times, for a test that measures a wait to less than a second).
 class DrawerTest : public plat::testing::MachineRootTest {
 protected:
-    DrawerTest() : m_clock(50.0), m_scope(m_clock) {}
+    explicit DrawerTest(double factor = 50.0) : m_clock(factor), m_scope(m_clock) {}
     void SetUp() override
     {
         MachineRootTest::SetUp();

@@ -32,6 +32,12 @@ bool wrote(const FakePrinter& p, const CoreBytes& what)
 // ---- the dispatch methods
 
 class Service : public DrawerTest {};
+// For a wait measured to within 800 ms of the test clock: at 50 times real time that slack would be
+// 16 real milliseconds, which a loaded machine overruns.
+class ServiceTimed : public DrawerTest {
+protected:
+    ServiceTimed() : DrawerTest(2.0) {}
+};
 
 struct EdgeRow {
     const char* what;
@@ -546,7 +552,7 @@ TEST_F(Service, EnablingWithTheDrawerOpenAnnouncesItEvenWhenKnown)
 
 // A holder that does not answer the release request (it holds the claim): the second claim gets the
 // time-out less the 1000 ms spent waiting for the port, and the claim ends as held elsewhere.
-TEST_F(Service, AClaimAgainstAHolderThatDoesNotAnswerUsesTheTimeOutLessOneSecond)
+TEST_F(ServiceTimed, AClaimAgainstAHolderThatDoesNotAnswerUsesTheTimeOutLessOneSecond)
 {
     printer();
     ASSERT_EQ(open(), OPOS_SUCCESS);

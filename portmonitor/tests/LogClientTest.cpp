@@ -147,7 +147,10 @@ TEST_F(LogClientTest, TheStateEventTellsWhetherTheServiceIsReady)
 
 TEST_F(LogClientTest, AFailedFirstStartIsTriedAgainTenSecondsLater)
 {
-    plat::ScaledClock fast(50.0);
+    // Five times real time: the service's start between the first two starts must stay well
+    // inside the ten seconds (at fifty times, 200 real milliseconds on a loaded machine were enough
+    // to make the second start late enough to try again).
+    plat::ScaledClock fast(5.0);
     plat::ScopedClock clockScope(fast);
     CLogLib log;
     log.Start();   // no service: nothing is started

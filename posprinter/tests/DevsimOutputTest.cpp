@@ -62,7 +62,9 @@ protected:
         const std::string file = at("sim1.reg");
         ASSERT_TRUE(plat::writeFileAtomic(file, reg));
         std::string out;
-        auto rc = plat::runProcess(std::string(POS_BIN_DIR) + "/reg", {"import", file}, 20000, &out,
+        // The bound is on the fixture's clock, four times faster than real time: 80 s are the 20
+        // real seconds the other tests give reg on a loaded machine.
+        auto rc = plat::runProcess(std::string(POS_BIN_DIR) + "/reg", {"import", file}, 80000, &out,
                                    {{}, {"POSSUITE_ROOT=" + m_root}, false});
         ASSERT_TRUE(rc.has_value());
         ASSERT_EQ(*rc, 0u) << out;

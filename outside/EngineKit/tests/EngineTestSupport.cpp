@@ -102,6 +102,7 @@ SimulatedPrinter::~SimulatedPrinter()
 void SimulatedPrinter::deviceState(DWORD state, void* context)
 {
     auto* self = static_cast<SimulatedPrinter*>(context);
+    self->m_libraryHasPrinter = state != 0;
     (state ? self->m_back : self->m_away)++;
 }
 
@@ -116,7 +117,7 @@ std::vector<std::string> SimulatedPrinter::logged(const std::string& prefix) con
 bool SimulatedPrinter::waitUntilBack(int realMs)
 {
     return outtest::eventually(
-        [&] { return m_printer->present() && m_back.load() >= m_away.load() && m_server->connected(); },
+        [&] { return m_printer->present() && m_libraryHasPrinter.load() && m_server->connected(); },
         realMs);
 }
 

@@ -68,7 +68,8 @@ public:
     int cameBack() const { return m_back.load(); }
     // Command log lines that begin with `prefix`.
     std::vector<std::string> logged(const std::string& prefix) const;
-    // Waits (in short real steps) until the printer is back after a restart.
+    // Waits (in short real steps) until the printer is back after a restart and the port library
+    // has its connection again (its last report says so), so that the next write goes out.
     bool waitUntilBack(int realMs = 5000);
 
 private:
@@ -81,6 +82,10 @@ private:
     bool m_ready = false;
     std::string m_error;
     std::atomic<int> m_away{0}, m_back{0};
+    // What the port library reported last: the port is open on a present printer once Open
+    // succeeded. The counts alone cannot tell it, since the news of the open may come before the
+    // test registered for it or after.
+    std::atomic<bool> m_libraryHasPrinter{true};
 };
 
 // An engine library of build/bin, opened by absolute path.

@@ -69,8 +69,9 @@ protected:
 
 TEST_F(WifiScan, WhatTheBoxGetsAndHowTheWaitEnds)
 {
-    // A clock a hundred times faster than real time: a 10-second wait takes 100 ms.
-    plat::ScaledClock clock(100.0);
+    // A clock ten times faster than real time: a 10-second wait takes one second, and a notice
+    // the backend's thread delivers late on a loaded machine still comes well inside it.
+    plat::ScaledClock clock(10.0);
     plat::ScopedClock useClock(clock);
     const ScriptedBackend::Scan quick{200, false, 0, 0};
     const Row rows[] = {
@@ -162,7 +163,11 @@ TEST_F(WifiScan, WhatTheBoxGetsAndHowTheWaitEnds)
         const std::uint64_t waited = clock.nowMs() - start;
         EXPECT_EQ(items(), r.after) << "row " << i << ": " << r.what;
         EXPECT_GE(waited, r.waitedMs) << "row " << i << ": " << r.what;
-        EXPECT_LT(waited, r.waitedMs + 5000) << "row " << i << ": " << r.what;
+        // A notice ends the wait before the bound; the silent scan ends at the bound, not long
+        // after it.
+        const std::uint64_t limit = r.waitedMs < wifiscan::kScanWaitMs ? wifiscan::kScanWaitMs
+                                                                      : 2 * wifiscan::kScanWaitMs;
+        EXPECT_LT(waited, limit) << "row " << i << ": " << r.what;
         EXPECT_FALSE(ScanPendingFlag().load()) << "row " << i;
     }
 }

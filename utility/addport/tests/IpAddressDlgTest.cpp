@@ -119,8 +119,10 @@ protected:
     }
 
     // The dialog's modal loop waits on the clock too: a fast clock rather than one moved whenever
-    // something sleeps, so that the worker's reply waits keep their length.
-    plat::ScaledClock m_fast{50.0};
+    // something sleeps, so that the worker's reply waits keep their length. Only twice real time:
+    // the quick look at start waits one second for the agent's answer, which must still come in
+    // time on a loaded machine (fifty times faster left it 20 ms).
+    plat::ScaledClock m_fast{2.0};
     plat::ScopedClock m_scope{m_fast};
     Host m_host;
     std::unique_ptr<NetAgent> m_agent;

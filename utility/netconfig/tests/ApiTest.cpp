@@ -445,8 +445,9 @@ TEST_F(Api, ByMacGoesByBroadcastToThatPrinterOnly)
     const std::uint8_t other[6] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x99};
     NCFSetMaxRetry(1);
     std::atomic<int> result{1};
+    // Counted before the call starts: its one request may reach the printer at once.
+    const std::size_t before = m_agent->count("nic");
     std::thread t([&] { result = NCFGetSettingsByMAC(other, 0, &ip, nullptr, nullptr); });
-    std::size_t before = m_agent->count("nic");
     ASSERT_TRUE(eventually([&] { return m_agent->count("nic") > before; }));
     ASSERT_TRUE(eventually([] { return ncf::counters().reads.load() > 0; }));
     letWaitersLook();
