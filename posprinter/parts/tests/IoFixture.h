@@ -17,17 +17,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/types.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <future>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -217,25 +212,18 @@ protected:
     // Runs fn on a thread and moves the manual clock by stepMs whenever fn sleeps on it and every
     // write of the last opened port part has its send report (so the port's own threads keep up);
     // returns fn's result and the clock time it took (each sleep costs at least one step). during runs
-    // once, when fn's output reached the printer. The port's threads sleep on the clock all the
-    // time, so the clock also waits while fn's thread is running or ready to run: on a loaded
-    // machine it would otherwise run ahead of fn by a step every few real milliseconds that fn is
-    // kept from running. A thread that stays busy for long (real seconds) no longer holds it.
+    // once, when fn's output reached the printer.
     std::pair<LONG, std::uint64_t> Drive(std::function<LONG()> fn, std::uint64_t stepMs = 20,
                                          std::function<void()> during = {})
     {
         const std::uint64_t start = clock.nowMs();
         std::uint64_t end = 0;
-        std::atomic<pid_t> worker{0};
         auto done = std::async(std::launch::async, [&] {
-            worker = ::gettid();
             const LONG r = fn();
             end = clock.nowMs();
             return r;
         });
         bool once = false;
-        bool busy = false;   // fn's thread runs, since busySince
-        auto busySince = std::chrono::steady_clock::now();
         const size_t writesBefore = fake->writes().size();
         const size_t reportsBefore = watched ? watched->sendReports.load() : 0;
         for (int i = 0; i < 2000000; ++i) {
@@ -246,12 +234,7 @@ protected:
             }
             const bool reported = !watched ||
                 watched->sendReports.load() - reportsBefore >= fake->writes().size() - writesBefore;
-            const auto now = std::chrono::steady_clock::now();
-            const bool running = worker.load() == 0 || threadRunnable(worker.load());
-            if (running && !busy) busySince = now;
-            busy = running;
-            const bool workerBusy = busy && now - busySince < kBusyHold;
-            if (reported && !workerBusy && clock.sleepers() > 0) {
+            if (reported && clock.sleepers() > 0) {
                 clock.advance(stepMs);
                 // One step per sleep: the sleeper leaves its wait before the clock moves again.
                 for (int j = 0; j < 20 && clock.sleepers() > 0; ++j)
@@ -261,17 +244,6 @@ protected:
         const LONG r = done.get();
         return {r, end - start};
     }
-
-    // Whether thread tid of this process is running or ready to run, rather than blocked.
-    static bool threadRunnable(pid_t tid)
-    {
-        std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const size_t name = line.rfind(')');
-        return name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'R';
-    }
-    static constexpr std::chrono::seconds kBusyHold{2};
 
     plat::ManualClock clock;
     plat::ScopedClock scoped{clock};
