@@ -86,6 +86,10 @@ TEST_F(LogClientTest, WhileTheServiceIsAwayTheBoundDropsTheOldestAndOrderHolds)
     s->pause();   // running, but not ready
     ASSERT_EQ(LogClientStart(), ERROR_SUCCESS);
     for (int i = 0; i <= 4000; ++i) LogClientPost(u"SPL", plat::formatW(u"m%d", i).c_str());
+    // The service comes back only after the sender has tried again with the queue full (forty
+    // retry intervals, a real second): m0, even if it was out on a try all through the posts, has
+    // failed by then instead of reaching the service that came back during its try.
+    plat::sleepMs(20000);
     ASSERT_TRUE(s->resume());
     ASSERT_TRUE(s->waitForMessages(4000, 60000));
     LogClientStop();
