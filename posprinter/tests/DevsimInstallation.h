@@ -83,6 +83,18 @@ inline size_t occurrences(const std::string& text, const std::string& what)
     return n;
 }
 
+// Bytes as DirectIO and the other string arguments take them with BinaryConversion 1: every byte
+// as two characters, 0x30 plus each of its nibbles.
+inline std::string nibbles(const std::string& bytes)
+{
+    std::string out;
+    for (const unsigned char b : bytes) {
+        out += static_cast<char>(0x30 + (b >> 4));
+        out += static_cast<char>(0x30 + (b & 0x0F));
+    }
+    return out;
+}
+
 class DevsimInstallation : public plat::testing::MachineRootTest {
 public:
     // model: the devsim model served, as `devsim --model` names it.

@@ -12,6 +12,7 @@
 
 using posprinter::testing::kBin;
 using posprinter::testing::kFamilyModule;
+using posprinter::testing::nibbles;
 
 namespace {
 
@@ -103,17 +104,6 @@ TEST_F(HealthEndToEnd, AMaintenanceCounterIsReadFromThePrinter)
     ASSERT_EQ(rc, 0) << joined(lines);
     EXPECT_NE(joined(lines).find("call DirectIO rc=0 ext=0 arg2=20 arg3=\"4321\""), std::string::npos)
         << joined(lines) << joined(printer->commandLog());
-}
-
-// BinaryConversion 1: every byte as two characters 0x30 + its nibbles.
-std::string nibbles(const std::string& bytes)
-{
-    std::string out;
-    for (unsigned char b : bytes) {
-        out += static_cast<char>(0x30 + (b >> 4));
-        out += static_cast<char>(0x30 + (b & 0x0F));
-    }
-    return out;
 }
 
 TEST_F(HealthEndToEnd, DirectIoCommandsReachThePrinter)

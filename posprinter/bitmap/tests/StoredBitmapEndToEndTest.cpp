@@ -219,21 +219,46 @@ TEST_F(StoredBitmaps, WithoutNvImagesTheBitImageIsDownloaded)
 TEST_F(StoredBitmaps, TheBitImageIsSentAgainAfterARestartWhileEnabled)
 {
     InstallWith(false);
-    std::string restart;
-    for (const unsigned char b : std::string("\x10\x14\x14\x00\x00\x01\x08", 7)) {
-        restart += static_cast<char>(0x30 + (b >> 4));
-        restart += static_cast<char>(0x30 + (b & 0x0F));
-    }
+    const std::string restart = posprinter::testing::nibbles(std::string("\x10\x14\x14\x00\x00\x01\x08", 7));
     const size_t mark = printer->commandLog().size();
     std::vector<std::string> lines;
-    ASSERT_EQ(oposctl({"POSPrinter", "C47II",       "claim",  "1000",      "set",
-                       "PowerNotify", "1",          "enable", "call",      "SetBitmap",
-                       "1",          "2",           "s:" + picture, "-11", "-2",
-                       "set",        "BinaryConversion", "1", "call",      "DirectIO",
-                       "100",        "@0",          "@s:" + restart, "set", "BinaryConversion",
-                       "0",          "wait-events", "9000",   "call",      "PrintNormal",
-                       "2",          "\\e|1B\\n", "call",  "CutPaper",  "90",
-                       "release",    "close"},
+    ASSERT_EQ(oposctl({"POSPrinter",
+                       "C47II",
+                       "claim",
+                       "1000",
+                       "set",
+                       "PowerNotify",
+                       "1",
+                       "enable",
+                       "call",
+                       "SetBitmap",
+                       "1",
+                       "2",
+                       "s:" + picture,
+                       "-11",
+                       "-2",
+                       "set",
+                       "BinaryConversion",
+                       "1",
+                       "call",
+                       "DirectIO",
+                       "100",
+                       "@0",
+                       "@s:" + restart,
+                       "set",
+                       "BinaryConversion",
+                       "0",
+                       "wait-events",
+                       "9000",
+                       "call",
+                       "PrintNormal",
+                       "2",
+                       "\\e|1B\\n",
+                       "call",
+                       "CutPaper",
+                       "90",
+                       "release",
+                       "close"},
                       lines),
               0)
         << joined(lines);
