@@ -12,10 +12,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -75,6 +77,16 @@ bool writeAll(int fd, const std::uint8_t* p, size_t n)
     return true;
 }
 
+// The first port of the system's range for ports chosen by the kernel (bind to port 0, the local
+// end of a connect).
+int ephemeralLow()
+{
+    int low = 32768, high = 60999;
+    std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+    if (!(range >> low >> high)) low = 32768;
+    return low;
+}
+
 }   // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -97,7 +109,23 @@ struct TcpServer::Impl {
 
     explicit Impl(Printer& p) : printer(p) {}
 
+    // A free port is taken below the kernel's own range: the listener is closed while the printer
+    // restarts, and a number the kernel hands out could meanwhile go to another program's listener
+    // (the host would reconnect to that one). Here only another such choice can meet it.
     bool openListener(std::string* error)
+    {
+        if (port != 0) return listenOn(port, error);
+        const int low = 10000, high = ephemeralLow() - 1;
+        if (high - low >= 1000) {
+            std::minstd_rand pick(std::random_device{}());
+            std::uniform_int_distribution<int> ports(low, high);
+            for (int i = 0; i < 64; ++i)
+                if (listenOn(ports(pick), nullptr)) return true;
+        }
+        return listenOn(0, error);
+    }
+
+    bool listenOn(int wanted, std::string* error)
     {
         int fd = socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) {
@@ -111,19 +139,19 @@ struct TcpServer::Impl {
             sockaddr_in6 sa{};
             sa.sin6_family = AF_INET6;
             sa.sin6_addr = in6addr_loopback;
-            sa.sin6_port = htons(static_cast<std::uint16_t>(port));
+            sa.sin6_port = htons(static_cast<std::uint16_t>(wanted));
             rc = bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
         } else {
             sockaddr_in sa{};
             sa.sin_family = AF_INET;
             inet_pton(AF_INET, address == "localhost" ? "127.0.0.1" : address.c_str(), &sa.sin_addr);
-            sa.sin_port = htons(static_cast<std::uint16_t>(port));
+            sa.sin_port = htons(static_cast<std::uint16_t>(wanted));
             rc = bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
         }
         if (rc != 0 || listen(fd, 4) != 0) {
             if (error)
                 *error =
-                    "cannot listen on " + address + ":" + std::to_string(port) + ": " + std::strerror(errno);
+                    "cannot listen on " + address + ":" + std::to_string(wanted) + ": " + std::strerror(errno);
             close(fd);
             return false;
         }

@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -570,6 +571,13 @@ TEST(DevsimServer, LoopbackServesAndFollowsRestarts)
     auto server = devsim::TcpServer::start(*p, "127.0.0.1", 0, &error);
     ASSERT_TRUE(server) << error;
     ASSERT_GT(server->port(), 0);
+    // The port is not one the kernel hands out itself: while the printer restarts, no other
+    // program's listener, and no connect's own end, can take it.
+    int low = 0, high = 0;
+    std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> low >> high;
+    if (low > 11000) {
+        EXPECT_LT(server->port(), low);
+    }
 
     int fd = connectTo(server->port());
     ASSERT_GE(fd, 0);
@@ -582,8 +590,8 @@ TEST(DevsimServer, LoopbackServesAndFollowsRestarts)
     close(fd);
     clock.advance(1000);
     // Back: the server listens again once it heard of the return.
-    // A connect made while the port is still closed can end at once (the kernel may even pair an
-    // ephemeral port with itself), so the host tries again, as a real one does.
+    // A connect made while the port is still closed is refused, so the host tries again, as a real
+    // one does.
     Bytes answer;
     for (int i = 0; i < 200 && answer.empty(); ++i) {
         int again = connectTo(server->port());
