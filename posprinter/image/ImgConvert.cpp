@@ -233,64 +233,148 @@ struct LevelPlanes {
     BYTE* lowRow(std::size_t y) { return low.data() + rowBytes * y; }
 };
 
-// One channel of the error diffusion over the whole picture. The kernel's weights are gathered
-// rather than scattered: the errors of the last five pixels stay in registers, the current row's
-// share rides in two accumulators, and each of the two rows below gets one completed sum per
-// pixel.
+// A value's nearest level and its error, as one entry: the error times four plus the level. The
+// errors of a channel never exceed half the gap between levels inside 0..255 (128 with two
+// levels), so the gathered share a pixel gets is within the same bound and values stay within
+// -128 .. 383; the table spans more.
+template <int Levels> struct LevelTable {
+    static constexpr int kLow = -512, kHigh = 767;
+    std::array<int, kHigh - kLow + 1> entries{};
+    LevelTable()
+    {
+        for (int v = kLow; v <= kHigh; ++v)
+            entries[static_cast<std::size_t>(v - kLow)] = (v - quantised<Levels>(v)) * 4 + nearestLevel<Levels>(v);
+    }
+    int operator()(int value) const { return entries[static_cast<std::size_t>(value - kLow)]; }
+};
+
+// One channel of the error diffusion over the whole picture. Each row keeps its pixels' errors,
+// and a pixel gathers its share from the two rows above out of theirs, a chunk of pixels at a
+// time; only this row's own share, 7 e(x-1) + 5 e(x-2), lies on the chain from one pixel to the
+// next, and the levels are packed into bits after the chunk.
+//
+// That chain is long against the rest of a pixel's work, so four rows go side by side, each two
+// chunks behind the one above it: in a step each row diffuses one chunk, from errors the rows
+// above finished in earlier steps, so their chains are independent and the processor overlaps
+// them. The result is the same as going row by row.
 template <int Levels>
 void diffuseChannel(const Geometry& g, std::size_t channel, const std::array<BYTE, 256>& tone,
                     LevelPlanes& out)
 {
+    constexpr std::ptrdiff_t kRows = 4, kChunk = 32, kLagChunks = 2;
+    static const LevelTable<Levels> levels;
     const std::ptrdiff_t w = static_cast<std::ptrdiff_t>(g.width);
+    const std::ptrdiff_t h = static_cast<std::ptrdiff_t>(g.height);
+    const std::ptrdiff_t chunks = (w + kChunk - 1) / kChunk;
     out.rowBytes = (g.width + 7) / 8;
     plat::resizeLarge(out.high, out.rowBytes * g.height);
     if (Levels == 4) plat::resizeLarge(out.low, out.rowBytes * g.height);
-    std::vector<int> rows[3] = {std::vector<int>(g.width + 4), std::vector<int>(g.width + 4),
-                                std::vector<int>(g.width + 4)};
-    int* cur = rows[0].data() + 2;
-    int* next = rows[1].data() + 2;
-    int* after = rows[2].data() + 2;
-    for (std::size_t y = 0; y < g.height; ++y) {
-        const BYTE* src = g.rows + g.stride * y + channel;
-        BYTE* high = out.highRow(y);
-        BYTE* low = Levels == 4 ? out.lowRow(y) : nullptr;
-        unsigned highBits = 0, lowBits = 0;
-        int e0 = 0, e1 = 0, e2 = 0, e3 = 0;   // errors of pixels x-4 .. x-1
-        // Pixel x-2 of the rows below has all this row's shares once pixel x is done (or lies
-        // beyond the row): pixels x-4 .. x.
-        auto shareBelow = [&](std::ptrdiff_t x, int e) {
-            next[x - 2] += 3 * e0 + 5 * e1 + 7 * e2 + 5 * e3 + 3 * e;
-            after[x - 2] += e0 + 3 * e1 + 5 * e2 + 3 * e3 + e;
-            e0 = e1;
-            e1 = e2;
-            e2 = e3;
-            e3 = e;
-        };
-        for (std::ptrdiff_t x = 0; x < w; ++x) {
-            // This row's share is 5 e(x-2) + 7 e(x-1); the part that does not wait for e(x-1)
-            // is summed first, so the chain from one pixel to the next stays short.
-            const int early = cur[x] + 5 * e2;
-            const int value = tone[src[3 * x]] + (early + 7 * e3) / 48;
-            const unsigned level = static_cast<unsigned>(nearestLevel<Levels>(value));
-            shareBelow(x, value - quantised<Levels>(value));
-            highBits = (highBits << 1) | (Levels == 4 ? level >> 1 : level);
-            lowBits = (lowBits << 1) | (level & 1);
-            if ((x & 7) == 7) {
-                high[x >> 3] = static_cast<BYTE>(highBits);
-                if (Levels == 4) low[x >> 3] = static_cast<BYTE>(lowBits);
+    // The errors of the rows under way and the two above them, each with two zeros either side
+    // (never written); the rows above the picture are zeros.
+    constexpr std::ptrdiff_t kRing = 8;
+    const std::size_t span = g.width + 4;
+    std::vector<int> errors(span * (kRing + 1), 0);
+    auto errorRow = [&](std::ptrdiff_t y) {
+        return errors.data() + 2 + span * static_cast<std::size_t>(y < 0 ? kRing : y % kRing);
+    };
+    struct Row {
+        const BYTE* src;
+        BYTE* high;
+        BYTE* low;
+        int* mine;
+        const int* up;
+        const int* up2;
+    };
+    Row rows[kRows];
+    // Per row and chunk: the shares from above, the errors (after those of the two pixels before
+    // the chunk) and the levels.
+    alignas(64) int above[kRows][kChunk];
+    alignas(64) int err[kRows][kChunk + 2];
+    alignas(64) BYTE level[kRows][kChunk];
+
+    auto gather = [&](std::ptrdiff_t i, std::ptrdiff_t x0, std::ptrdiff_t n) {
+        const int* up = rows[i].up + x0;
+        const int* up2 = rows[i].up2 + x0;
+        int* to = above[i];
+        for (std::ptrdiff_t j = 0; j < n; ++j)
+            to[j] = 3 * up[j - 2] + 5 * up[j - 1] + 7 * up[j] + 5 * up[j + 1] + 3 * up[j + 2] + up2[j - 2] +
+                3 * up2[j - 1] + 5 * up2[j] + 3 * up2[j + 1] + up2[j + 2];
+    };
+    // Pixel j of row i's chunk, its source at src; e1 holds the error of the pixel before.
+    auto pixel = [&](std::ptrdiff_t i, const BYTE* src, std::ptrdiff_t j, int& e1) {
+        // The part that does not wait for e(x-1) is summed first, so the chain stays short.
+        const int early = above[i][j] + 5 * err[i][j];
+        const int entry = levels(tone[src[3 * j]] + (early + 7 * e1) / 48);
+        e1 = entry >> 2;
+        err[i][j + 2] = e1;
+        level[i][j] = static_cast<BYTE>(entry & 3);
+    };
+    // After row i's chunk at x0 of n pixels: its errors to the row's, the last two kept for the
+    // next chunk, its levels packed (zeros after the row's last pixel).
+    auto finish = [&](std::ptrdiff_t i, std::ptrdiff_t x0, std::ptrdiff_t n) {
+        std::copy_n(err[i] + 2, n, rows[i].mine + x0);
+        if (n >= 2) {
+            err[i][0] = err[i][n];
+            err[i][1] = err[i][n + 1];
+        }
+        const BYTE* lv = level[i];
+        for (std::ptrdiff_t b = 0; b < (n + 7) / 8; ++b) {
+            unsigned high = 0, low = 0;
+            for (std::ptrdiff_t k = 0; k < 8; ++k) {
+                const unsigned v = b * 8 + k < n ? lv[b * 8 + k] : 0u;
+                high = (high << 1) | (Levels == 4 ? v >> 1 : v);
+                low = (low << 1) | (v & 1);
+            }
+            rows[i].high[(x0 >> 3) + b] = static_cast<BYTE>(high);
+            if (Levels == 4) rows[i].low[(x0 >> 3) + b] = static_cast<BYTE>(low);
+        }
+    };
+    for (std::ptrdiff_t first = 0; first < h; first += kRows) {
+        const std::ptrdiff_t count = std::min(kRows, h - first);
+        for (std::ptrdiff_t i = 0; i < count; ++i) {
+            const std::size_t y = static_cast<std::size_t>(first + i);
+            rows[i] = Row{g.rows + g.stride * y + channel,
+                          out.highRow(y),
+                          Levels == 4 ? out.lowRow(y) : nullptr,
+                          errorRow(first + i),
+                          errorRow(first + i - 1),
+                          errorRow(first + i - 2)};
+            err[i][0] = err[i][1] = 0;
+        }
+        // In step c row i diffuses its chunk c - 2i, which needs the row above up to two pixels
+        // into the next chunk: that row did it in step c - 1.
+        for (std::ptrdiff_t c = 0; c < chunks + kLagChunks * (count - 1); ++c) {
+            if (count == kRows && c >= kLagChunks * (kRows - 1) && c < chunks - 1) {
+                std::ptrdiff_t x0[kRows];
+                for (std::ptrdiff_t i = 0; i < kRows; ++i) {
+                    x0[i] = (c - kLagChunks * i) * kChunk;
+                    gather(i, x0[i], kChunk);
+                }
+                const BYTE* s0 = rows[0].src + 3 * x0[0];
+                const BYTE* s1 = rows[1].src + 3 * x0[1];
+                const BYTE* s2 = rows[2].src + 3 * x0[2];
+                const BYTE* s3 = rows[3].src + 3 * x0[3];
+                int e0 = err[0][1], e1 = err[1][1], e2 = err[2][1], e3 = err[3][1];
+                for (std::ptrdiff_t j = 0; j < kChunk; ++j) {
+                    pixel(0, s0, j, e0);
+                    pixel(1, s1, j, e1);
+                    pixel(2, s2, j, e2);
+                    pixel(3, s3, j, e3);
+                }
+                for (std::ptrdiff_t i = 0; i < kRows; ++i) finish(i, x0[i], kChunk);
+                continue;
+            }
+            for (std::ptrdiff_t i = 0; i < count; ++i) {
+                const std::ptrdiff_t chunk = c - kLagChunks * i;
+                if (chunk < 0 || chunk >= chunks) continue;
+                const std::ptrdiff_t x0 = chunk * kChunk, n = std::min(kChunk, w - x0);
+                gather(i, x0, n);
+                const BYTE* src = rows[i].src + 3 * x0;
+                int e1 = err[i][1];
+                for (std::ptrdiff_t j = 0; j < n; ++j) pixel(i, src, j, e1);
+                finish(i, x0, n);
             }
         }
-        if (w & 7) {
-            const unsigned pad = 8 - static_cast<unsigned>(w & 7);
-            high[w >> 3] = static_cast<BYTE>(highBits << pad);
-            if (Levels == 4) low[w >> 3] = static_cast<BYTE>(lowBits << pad);
-        }
-        shareBelow(w, 0);
-        shareBelow(w + 1, 0);
-        // The rows move up; the new last row starts clear.
-        std::fill(cur - 2, cur + w + 2, 0);
-        std::swap(cur, next);
-        std::swap(next, after);
     }
 }
 

@@ -179,6 +179,7 @@ TEST(ImgConvert, DiffusionGivesTheKernelsResult)
         /* 4*/ {130, 2, 0, "two rows"},
         /* 5*/ {64, 9, 3, "brightness 3"},
         /* 6*/ {2015, 160, 2, "large enough for a thread per channel"},
+        /* 7*/ {70, 4000, 0, "rows of two chunks and a part, four side by side"},
     };
     std::uint32_t seed = 12345;
     for (size_t i = 0; i < std::size(rows); ++i) {
