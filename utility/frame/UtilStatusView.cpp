@@ -409,23 +409,30 @@ int CUtilStatusView::StatusCallback(DWORD type, void* data, void* context)
     if (!view || !IsWindow(view->m_hWnd)) return 0;
     const HWND w = view->m_hWnd;
     switch (type) {
-    case QVC_STATUS_AUTOMATIC:
-        view->m_prevStatus = view->m_status;
-        view->m_status = {};
-        if (data) std::memcpy(view->m_status.data(), data, 4);
+    case QVC_STATUS_AUTOMATIC: {
+        std::array<BYTE, 4> report{};
+        if (data) std::memcpy(report.data(), data, 4);
+        {
+            std::lock_guard<std::mutex> lock(view->m_statusLock);
+            view->m_status = report;
+        }
         ::PostMessageW(w, WM_STATUS_CHANGED, static_cast<WPARAM>(-1), 0);
         break;
+    }
     case QVC_STATUS_AUXILIARY:
         view->m_second = data ? *static_cast<const DWORD*>(data) : 0;
         ::PostMessageW(w, WM_STATUS_NOP2, 0, 0);
         break;
-    case QVC_STATUS_GONE:
-        view->m_prevStatus = view->m_status;
-        view->m_status = {};
+    case QVC_STATUS_GONE: {
+        {
+            std::lock_guard<std::mutex> lock(view->m_statusLock);
+            view->m_status = {};
+        }
         ::PostMessageW(w, WM_STATUS_CHANGED, 16, 0);
         view->m_second = 0;
         ::PostMessageW(w, WM_STATUS_NOP2, 0, 0);
         break;
+    }
     default: break;
     }
     return 0;
@@ -475,12 +482,20 @@ void CUtilStatusView::ReadExtendedStatus(int* state, int* textId)
 int CUtilStatusView::OnStatusChanged(int reason)
 {
     if (!m_bMonitoring) return 1;
+    // The latest report against the one last evaluated (not against the report before it: two
+    // reports can come before the window gets to the first, and the change would be lost).
+    std::array<BYTE, 4> status;
+    {
+        std::lock_guard<std::mutex> lock(m_statusLock);
+        status = m_status;
+    }
     if (m_bForce)
         m_bForce = false;
-    else if (m_status == m_prevStatus)
+    else if (status == m_prevStatus)
         return 1;
+    m_prevStatus = status;
     const bool wasUnavailable = m_bUnavailable;
-    const BYTE b0 = m_status[0], b1 = m_status[1], b2 = m_status[2];
+    const BYTE b0 = status[0], b1 = status[1], b2 = status[2];
     int textId = 0;
     if (b0 != 0) {
         const statuspane::Decoded d = statuspane::DecodeStatus(b0, b1, b2);
@@ -559,6 +574,7 @@ int CUtilStatusView::OnStatusReady(int* state, bool* usable)
 {
     if (!usable) return 0;
     if (state) *state = m_nState;
+    std::lock_guard<std::mutex> lock(m_statusLock);
     *usable = m_nState != 16 && (m_status[0] & 0x08) == 0;
     return 0;
 }

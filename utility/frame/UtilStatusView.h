@@ -11,8 +11,10 @@
 #include "platform/ui/Frame.h"
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class QVC;
@@ -130,9 +132,12 @@ private:
     std::u16string m_strPrinter;
     std::u16string m_strPort;
     CLangResMgr m_texts;
+    // The latest report, written by the port library's thread; the one last evaluated, the
+    // window's own.
+    std::mutex m_statusLock;
     std::array<BYTE, 4> m_status{};
     std::array<BYTE, 4> m_prevStatus{};
-    DWORD m_second = 0;
+    std::atomic<DWORD> m_second{0};
     ICommandLineInfo* m_pCommandLine = nullptr;
     IModelInfoManager* m_pModelInfo = nullptr;
     int m_nShownState = -1;

@@ -374,6 +374,20 @@ TEST_F(StatusPaneOnDevsim, RestartAndEqualReports)
     ASSERT_TRUE(waitForState(0));
 }
 
+TEST_F(StatusPaneOnDevsim, TwoReportsBeforeTheWindowGetsToTheFirst)
+{
+    CUtilStatusView* pane = makePane();
+    ASSERT_NE(pane, nullptr);
+    pane->ResumeStatusReports();
+    ASSERT_TRUE(waitForState(0));
+    // An automatic report of the cutter's error and the answer to a status request, both in
+    // before the window handles the first: the change is shown, not taken for an equal report.
+    BYTE cutter[4] = {0x18, 0x08, 0x00, 0x00};
+    CUtilStatusView::StatusCallback(QVC_STATUS_AUTOMATIC, cutter, pane);
+    CUtilStatusView::StatusCallback(QVC_STATUS_AUTOMATIC, cutter, pane);
+    EXPECT_TRUE(waitForState(9));
+}
+
 TEST_F(StatusPaneOnDevsim, BackAfterARestartReadsAllSettingsAgain)
 {
     ModelBroker broker;
@@ -394,8 +408,8 @@ TEST_F(StatusPaneOnDevsim, BackAfterARestartReadsAllSettingsAgain)
     ASSERT_TRUE(waitForState(16));
     ASSERT_TRUE(waitForState(0));
     EXPECT_EQ(reads, 2);
-    // With the model's name the cutter's text names the printer. (The printer came back with its
-    // automatic status off: the state is asked for.)
+    // With the model's name the cutter's text names the printer. (The port library turned the
+    // automatic status on again when the printer came back; the state is asked for as well.)
     m_printer->setError(devsim::PrinterError::AutoCutter);
     pane->ResumeStatusReports();
     ASSERT_TRUE(waitForState(9));
