@@ -150,8 +150,8 @@ struct TcpServer::Impl {
         }
         if (rc != 0 || listen(fd, 4) != 0) {
             if (error)
-                *error =
-                    "cannot listen on " + address + ":" + std::to_string(wanted) + ": " + std::strerror(errno);
+                *error = "cannot listen on " + address + ":" + std::to_string(wanted) + ": " +
+                    std::strerror(errno);
             close(fd);
             return false;
         }

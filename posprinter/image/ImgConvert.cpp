@@ -243,7 +243,8 @@ template <int Levels> struct LevelTable {
     LevelTable()
     {
         for (int v = kLow; v <= kHigh; ++v)
-            entries[static_cast<std::size_t>(v - kLow)] = (v - quantised<Levels>(v)) * 4 + nearestLevel<Levels>(v);
+            entries[static_cast<std::size_t>(v - kLow)] =
+                (v - quantised<Levels>(v)) * 4 + nearestLevel<Levels>(v);
     }
     int operator()(int value) const { return entries[static_cast<std::size_t>(value - kLow)]; }
 };
