@@ -86,38 +86,6 @@ public:
     std::map<LONG, int> stringReads;
 };
 
-// Values of the logical device Printer1.
-void SetDeviceDword(const char16_t* name, DWORD value)
-{
-    HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1",
-                            0, KEY_ALL_ACCESS, &key),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    RegCloseKey(key);
-}
-
-void SetDeviceText(const char16_t* name, const std::u16string& text)
-{
-    HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1",
-                            0, KEY_ALL_ACCESS, &key),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                   static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)));
-    RegCloseKey(key);
-}
-
-void DeleteDeviceValue(const char16_t* name)
-{
-    HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1",
-                            0, KEY_ALL_ACCESS, &key),
-              ERROR_SUCCESS);
-    RegDeleteValueW(key, name);
-    RegCloseKey(key);
-}
-
 using CompactFamiliesTest = CompactClaimFixture<FixedInfo, CPtrCommonCtl>;
 
 // Every device name of both families in mixed case, and names that reach a family but no group.
@@ -494,7 +462,7 @@ TEST_F(CompactFamiliesTest, TheClaimBytesInOrder)
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
         iocore::fake::setStateItem(6, -1, 1);
         iocore::fake::setStateItem(5, -1, 1);   // back after the restart
-        SetDeviceDword(u"OptionThai1PassDevice", row.thaiOption);
+        SetDeviceValue(u"OptionThai1PassDevice", row.thaiOption);
         CPtrCompactCtl* c = nullptr;
         info.model = row.leaf == Leaf::KX362 ? 162
             : row.leaf == Leaf::C53Mlt       ? 100
@@ -1106,8 +1074,8 @@ TEST_F(CompactFamiliesTest, C362C465AndPocket1ClaimBytes)
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
         iocore::fake::setStateItem(6, -1, 1);
         iocore::fake::setStateItem(5, -1, 1);   // back after the restart
-        SetDeviceDword(u"OptionThai1PassDevice", row.thaiOption);
-        SetDeviceDword(u"DeviceID", 154);
+        SetDeviceValue(u"OptionThai1PassDevice", row.thaiOption);
+        SetDeviceValue(u"DeviceID", 154);
         CPtrCommonCtl* c = nullptr;
         info.model = row.leaf == Leaf::C362                             ? 160
             : row.leaf == Leaf::Pocket1 || row.leaf == Leaf::Pocket1Mlt ? 154
@@ -1182,13 +1150,10 @@ TEST_F(CompactFamiliesTest, C362C465AndPocket1ClaimRules)
         iocore::fake::setStateItem(6, -1, 1);
         iocore::fake::setStateItem(5, -1, row.comesBack ? 1 : 0);
         if (row.deviceId)
-            SetDeviceDword(u"DeviceID", 154);
+            SetDeviceValue(u"DeviceID", 154);
         else
             DeleteDeviceValue(u"DeviceID");
-        if (row.group)
-            SetDeviceText(u"GroupID", row.group);
-        else
-            DeleteDeviceValue(u"GroupID");
+        SetDeviceText(u"GroupID", row.group);
         CPtrCommonCtl* c = nullptr;
         info.model = row.leaf == Leaf::C362 ? 160 : row.leaf == Leaf::C465Mlt ? 32 : 154;
         if (row.leaf == Leaf::C362) c = &Make<CPtrC362AnkCtl>();
@@ -1248,7 +1213,7 @@ TEST_F(CompactFamiliesTest, WhichInitialisationResends)
         /* 5 */ {Leaf::C47, false, {}, "QV-C47: neither initialisation"},
         /* 6 */ {Leaf::KX362, false, {}, "KX-362: neither initialisation"},
     };
-    SetDeviceDword(u"DeviceID", 154);
+    SetDeviceValue(u"DeviceID", 154);
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
@@ -1329,7 +1294,7 @@ TEST_F(CompactFamiliesTest, Pocket1TakesItsRegistryValuesAtOpen)
              {u"DeviceID", u"OptionNearEndSensorInstallation", u"DistanceBetweenHeadCutter",
               u"OptionPaperIndex", u"OptionEnablePaperTab"})
             DeleteDeviceValue(name);
-        for (const auto& [name, value] : row.values) SetDeviceDword(name, value);
+        for (const auto& [name, value] : row.values) SetDeviceValue(name, value);
         CPtrPocket1AnkCtl& c = Make<CPtrPocket1AnkCtl>();
         CPtrBaseProperty& p = *c.GetProperty();
         EXPECT_EQ(p.GetPropertyNumber(kModelId, -1, 1), row.modelId);
@@ -1360,10 +1325,7 @@ TEST_F(CompactFamiliesTest, C465PulseRule)
         const Row& row = rows[i];
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
         SetDeviceText(u"Port", row.port);
-        if (row.physical)
-            SetDeviceText(u"PhysicalPort", row.physical);
-        else
-            DeleteDeviceValue(u"PhysicalPort");
+        SetDeviceText(u"PhysicalPort", row.physical);
         EXPECT_EQ(Make<CPtrC465AnkCtl>().IsAutoPowerPort(), row.allowed) << "single-byte leaf";
         Reset();
         EXPECT_EQ(Make<CPtrC465MltCtl>().IsAutoPowerPort(), row.allowed) << "multilingual leaf";

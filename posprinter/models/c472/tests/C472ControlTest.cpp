@@ -58,25 +58,6 @@ public:
 
 class C472ControlTest : public CompactClaimFixture<FixedInfo, CPtrC472Ctl> {
 protected:
-    void SetDeviceValue(const std::u16string& name, DWORD value)
-    {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kDeviceKeyPath, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
-        RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-        RegCloseKey(key);
-    }
-    void SetDeviceText(const std::u16string& name, const char16_t* text)
-    {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kDeviceKeyPath, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
-        if (text)
-            RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                           static_cast<DWORD>((std::char_traits<char16_t>::length(text) + 1) * 2));
-        else
-            RegDeleteValueW(key, name.c_str());
-        RegCloseKey(key);
-    }
-
     LONG Get(LONG id, LONG station = -1) { return control->GetProperty()->GetPropertyNumber(id, station, 1); }
 
     // The claim and its set-up as the service object runs them; which step failed, and how.

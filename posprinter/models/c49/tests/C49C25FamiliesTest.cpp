@@ -65,17 +65,6 @@ public:
     LONG ReadExtendedInfo(LONG*) override { return 0; }
 };
 
-void setDeviceString(const char16_t* name, const std::u16string& value)
-{
-    HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1",
-                            0, KEY_ALL_ACCESS, &key),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>((value.size() + 1) * 2));
-    RegCloseKey(key);
-}
-
 using C49C25FamiliesTest = CompactClaimFixture<FixedInfo, CPtrCompactCtl>;
 
 // Every device name of both families in mixed case, and names that reach a family but no group:
@@ -475,7 +464,7 @@ TEST_F(C49C25FamiliesTest, TheClaimFailures)
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
-        if (row.group) setDeviceString(u"GroupID", row.group);
+        if (row.group) SetDeviceText(u"GroupID", row.group);
         iocore::fake::setStateItem(6, -1, 1);
         if (row.back) iocore::fake::setStateItem(5, -1, 1);
         info.model = row.model;

@@ -202,6 +202,31 @@ protected:
 
     static constexpr const char16_t* kDeviceKeyPath =
         u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1";
+
+    // Values of the logical device Printer1; a null text removes the value.
+    void SetDeviceValue(const char16_t* name, DWORD value)
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kDeviceKeyPath, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+        RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+        RegCloseKey(key);
+    }
+    void SetDeviceText(const char16_t* name, const char16_t* text)
+    {
+        if (!text) return DeleteDeviceValue(name);
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kDeviceKeyPath, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                       static_cast<DWORD>((std::char_traits<char16_t>::length(text) + 1) * sizeof(char16_t)));
+        RegCloseKey(key);
+    }
+    void DeleteDeviceValue(const char16_t* name)
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kDeviceKeyPath, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+        RegDeleteValueW(key, name);
+        RegCloseKey(key);
+    }
     CSoProperty soProperty;
     Info info;
     std::unique_ptr<Control> control;
