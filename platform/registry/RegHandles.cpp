@@ -299,6 +299,31 @@ void retireHives()
     g_hives.clear();
 }
 
+}   // namespace plat::reg
+
+namespace plat {
+
+std::vector<RegDamage> registryDamage()
+{
+    const std::string folder = joinPath(machineRoot(), "registry") + "/";
+    std::vector<reg::Hive*> hives;
+    {
+        std::lock_guard<std::mutex> g(reg::g_mutex);
+        for (auto& [file, hive] : reg::g_hives)
+            if (file.compare(0, folder.size(), folder) == 0) hives.push_back(hive.get());
+    }
+    // Hives are never freed while the process runs (retired ones are kept), so no lock is needed
+    // past the list.
+    std::vector<RegDamage> out;
+    for (reg::Hive* h : hives)
+        if (auto d = h->damage()) out.push_back(std::move(*d));
+    return out;
+}
+
+}   // namespace plat
+
+namespace plat::reg {
+
 std::string hiveFilePath(HKEY root)
 {
     Target t;

@@ -26,6 +26,22 @@ constexpr size_t kTemporarySuffix = 6;
 
 void setBeforeReplaceHook(void (*hook)()) { g_beforeReplaceHook = hook; }
 
+}   // namespace plat::reg
+
+namespace plat {
+
+std::string describeRegistryDamage(const RegDamage& d)
+{
+    return "the hive file " + d.file + " is damaged (" + d.what + "); " +
+        (d.readable ? "what it still holds is read, and nothing is written to it"
+                    : "nothing in it can be read or written") +
+        " until it is repaired";
+}
+
+}   // namespace plat
+
+namespace plat::reg {
+
 Hive::Hive(std::string folder, const std::string& file, std::u16string rootName, mode_t mode)
     : m_folder(std::move(folder)), m_file(file), m_rootName(std::move(rootName)), m_mode(mode)
 {
@@ -95,11 +111,12 @@ LSTATUS Hive::refresh()
             m_root.name = m_rootName;
             m_id = FileId{};
             m_damage.clear();
+            m_unreadable = false;
             m_loaded = true;
         }
         return ERROR_SUCCESS;
     }
-    if (m_loaded && fileIdOf(st) == m_id) return ERROR_SUCCESS;
+    if (m_loaded && fileIdOf(st) == m_id) return m_unreadable ? ERROR_REGISTRY_CORRUPT : ERROR_SUCCESS;
     int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? refresh() : ERROR_REGISTRY_IO_FAILED;
     struct stat fst {};
@@ -116,19 +133,32 @@ LSTATUS Hive::refresh()
     RegNode root;
     root.name = m_rootName;
     HiveReadResult r = buildTree(text, root);
-    if (r.result.status != ERROR_SUCCESS) {
-        tracef("registry: %s: %s", m_path.c_str(), r.result.message.c_str());
-        m_loaded = false;
-        return ERROR_REGISTRY_CORRUPT;
+    // A file that does not parse is kept as loaded (empty) with its identity too, so that its
+    // damage is said once per change of the file rather than on every call.
+    m_unreadable = r.result.status != ERROR_SUCCESS;
+    if (m_unreadable) {
+        root = RegNode{};
+        root.name = m_rootName;
+        r.damage = r.result.message;
     }
-    if (!r.damage.empty())
-        tracef("registry: %s is damaged (%s); it is read as far as it goes and not written", m_path.c_str(),
-               r.damage.c_str());
     m_root = std::move(root);
     m_id = fileIdOf(fst);
     m_damage = std::move(r.damage);
     m_loaded = true;
-    return ERROR_SUCCESS;
+    if (auto d = damageLocked()) tracef("registry: %s", describeRegistryDamage(*d).c_str());
+    return m_unreadable ? ERROR_REGISTRY_CORRUPT : ERROR_SUCCESS;
+}
+
+std::optional<RegDamage> Hive::damage()
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    return damageLocked();
+}
+
+std::optional<RegDamage> Hive::damageLocked() const
+{
+    if (!m_loaded || m_damage.empty()) return std::nullopt;
+    return RegDamage{m_path, m_damage, !m_unreadable};
 }
 
 LSTATUS Hive::save()

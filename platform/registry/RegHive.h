@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace plat::reg {
@@ -20,13 +21,16 @@ public:
     const std::u16string& rootName() const { return m_rootName; }
 
     // fn(root) -> status, with the hive as it is on disk now. A damaged file is read as far as it
-    // goes.
+    // goes; one that does not parse gives ERROR_REGISTRY_CORRUPT.
     template <typename Fn> LSTATUS read(Fn&& fn)
     {
         std::lock_guard<std::mutex> g(m_mutex);
         if (LSTATUS st = refresh()) return st;
         return fn(m_root);
     }
+
+    // What the file's last load found wrong with it; nullopt when it was whole (or never read).
+    std::optional<RegDamage> damage();
 
     // fn(root, changed) -> status. Runs under the hive's file lock; a change is saved when fn
     // succeeds, and thrown away (the file is left as it was) when it fails. A damaged file is never
@@ -71,6 +75,7 @@ private:
     static void unlock(int lockFd);
     void removeStaleTemporaries();
     LSTATUS refresh();
+    std::optional<RegDamage> damageLocked() const;
     LSTATUS save();
 
     std::mutex m_mutex;
@@ -83,7 +88,8 @@ private:
     RegNode m_root;
     FileId m_id;
     bool m_loaded = false;
-    std::string m_damage;   // what the file lost, when it is damaged
+    std::string m_damage;        // what the file lost, when it is damaged
+    bool m_unreadable = false;   // damaged so that it does not parse: reads are refused too
 };
 
 }   // namespace plat::reg

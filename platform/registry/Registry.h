@@ -4,7 +4,7 @@
 // atomically under a file lock; every call re-reads a hive another process changed, so writes are
 // seen at once without a restart. A hive file damaged from outside (cut short) is read as far as it
 // goes and refuses every change with ERROR_REGISTRY_CORRUPT; one that does not parse refuses reads
-// too.
+// too. Either way the file is named (plat::registryDamage()), as reads alone would not tell.
 //
 // Hives: HKEY_LOCAL_MACHINE, HKEY_USERS, HKEY_CURRENT_USER (one file per user), and
 // HKEY_CLASSES_ROOT, which is HKLM\SOFTWARE\Classes under another name (machine-wide class
@@ -200,6 +200,20 @@ struct RegIdentity {
 RegIdentity registryIdentity();
 void setRegistryIdentity(const RegIdentity& identity);
 void resetRegistryIdentity();
+
+// A hive file of this machine root that was damaged when this process last read it: read as far
+// as it goes and refused for writing (readable), or refused for reading too.
+struct RegDamage {
+    std::string file;   // the hive file's path
+    std::string what;   // what it lost and where ("line 7: the value is cut short")
+    bool readable = true;
+};
+// Every such hive file. The registry says each one on the trace sink once per load of the file;
+// the tools print describeRegistryDamage() of each on standard error, since a read still succeeds
+// (or fails as "not found") without telling that the file it came from is damaged.
+std::vector<RegDamage> registryDamage();
+// One line for a person: "the hive file /.../HKLM.reg is damaged (line 7: ...); ...".
+std::string describeRegistryDamage(const RegDamage& damage);
 
 // Forgets every cached hive, as a new process would start. Not needed after a change of
 // POSSUITE_ROOT (hives are kept per machine root). Open handles stay valid and find their keys

@@ -378,10 +378,14 @@ bool MonitorHost::findOwner(const std::u16string& port, size_t* monitor, HANDLE*
 }
 
 DWORD MonitorHost::printJob(const std::u16string& printer, const std::u16string& port, DWORD jobId,
-                            const std::u16string& title, const JobReader& read, std::string* why)
+                            const std::u16string& title, const JobReader& read, std::string* why,
+                            std::uint64_t* written)
 {
     std::string scratch;
     if (!why) why = &scratch;
+    std::uint64_t taken = 0;
+    if (!written) written = &taken;
+    *written = 0;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (m_stopped) {
@@ -427,18 +431,19 @@ DWORD MonitorHost::printJob(const std::u16string& printer, const std::u16string&
         size_t sent = 0;
         DWORD idleSince = GetTickCount();
         while (sent < chunk.size()) {
-            DWORD written = 0;
+            DWORD took = 0;
             SetLastError(ERROR_SUCCESS);
             if (!t.pfnWritePort(h, reinterpret_cast<LPBYTE>(chunk.data() + sent),
-                                static_cast<DWORD>(chunk.size() - sent), &written)) {
+                                static_cast<DWORD>(chunk.size() - sent), &took)) {
                 error = GetLastError() ? GetLastError() : ERROR_GEN_FAILURE;
                 problem = format("WritePort failed (%u)", static_cast<unsigned>(error));
                 ok = false;
                 break;
             }
-            if (written > chunk.size() - sent) written = static_cast<DWORD>(chunk.size() - sent);
-            sent += written;
-            if (written) {
+            if (took > chunk.size() - sent) took = static_cast<DWORD>(chunk.size() - sent);
+            sent += took;
+            *written += took;
+            if (took) {
                 idleSince = GetTickCount();
             } else if (GetTickCount() - idleSince >= m_options.stallLimitMs) {
                 error = ERROR_TIMEOUT;

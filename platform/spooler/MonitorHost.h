@@ -11,6 +11,7 @@
 
 #include "platform/spooler/Monitor.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -59,10 +60,13 @@ public:
 
     // Prints one job on `port` through the monitor that owns it: OpenPort, StartDocPort, WritePort
     // until `read` has nothing more (it returns false on a read failure), EndDocPort, ClosePort.
-    // ERROR_SUCCESS when the job went out; the failure otherwise, with what failed in *why.
+    // ERROR_SUCCESS when the job went out; the failure otherwise, with what failed in *why. *written
+    // (when given) is what the port took, also of a job that failed part way: the printer may have
+    // printed that much.
     using JobReader = std::function<bool(std::string* chunk)>;
     DWORD printJob(const std::u16string& printer, const std::u16string& port, DWORD jobId,
-                   const std::u16string& title, const JobReader& read, std::string* why);
+                   const std::u16string& title, const JobReader& read, std::string* why,
+                   std::uint64_t* written = nullptr);
 
     // Shuts every monitor down (later calls fail with ERROR_INVALID_HANDLE). The destructor does it too.
     void shutdown();

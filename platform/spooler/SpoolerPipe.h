@@ -6,6 +6,7 @@
 #include "platform/base/Types.h"
 #include "platform/ipc/Pipe.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -20,11 +21,23 @@ inline constexpr std::uint32_t kMaxPayload = 1u << 20;
 enum class Kind : std::uint32_t {
     Ports = 1,   // -> Reply: the port names, one a line
     Xcv = 2,     // "COMMAND\0ARG" -> Reply: the monitor's status and its text output
-    Job = 3,     // "printer\0port\0job id\0title", then Data frames and End -> Reply
+    Job = 3,     // "printer\0port\0job id\0title", then Data frames and End -> JobReply
     Data = 4,
     End = 5,
-    Reply = 100,   // status (4 bytes, little-endian) then text
+    Reply = 100,      // status (4 bytes, little-endian) then text
+    JobReply = 101,   // JobReplyHead then text
 };
+
+// The answer to a job: its status and how much of it the port took, which the backend needs to
+// tell a job that never reached the printer from one cut off part way.
+struct JobReplyHead {
+    std::uint32_t status;     // 0: the monitor's result
+    std::uint32_t reserved;   // 4: 0
+    std::uint64_t written;    // 8: bytes the port took
+};
+static_assert(offsetof(JobReplyHead, status) == 0);
+static_assert(offsetof(JobReplyHead, written) == 8);
+static_assert(sizeof(JobReplyHead) == 16);
 
 struct Frame {
     Kind kind = Kind::Reply;
@@ -62,6 +75,26 @@ inline bool parseReply(const Frame& f, DWORD* status, std::string* text)
     if (f.kind != Kind::Reply || f.payload.size() < 4) return false;
     std::memcpy(status, f.payload.data(), 4);
     *text = f.payload.substr(4);
+    return true;
+}
+
+inline std::string jobReply(DWORD status, std::uint64_t written, std::string_view text)
+{
+    const JobReplyHead head{status, 0, written};
+    std::string out(sizeof head, '\0');
+    std::memcpy(out.data(), &head, sizeof head);
+    out.append(text);
+    return out;
+}
+
+inline bool parseJobReply(const Frame& f, DWORD* status, std::uint64_t* written, std::string* text)
+{
+    JobReplyHead head{};
+    if (f.kind != Kind::JobReply || f.payload.size() < sizeof head) return false;
+    std::memcpy(&head, f.payload.data(), sizeof head);
+    *status = head.status;
+    *written = head.written;
+    *text = f.payload.substr(sizeof head);
     return true;
 }
 

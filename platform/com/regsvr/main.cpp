@@ -11,6 +11,7 @@
 #include "platform/base/Strings.h"
 #include "platform/com/DispatchCall.h"
 #include "platform/com/Runtime.h"
+#include "platform/registry/Registry.h"
 
 #include <cstdio>
 #include <string>
@@ -99,6 +100,10 @@ int main(int argc, char** argv)
     HRESULT hr = fn();
     FreeLibrary(m);
     CoUninitialize();
+    // A registration that failed (or read nothing) on a damaged hive names the file, which the
+    // module's result code cannot.
+    for (const auto& d : plat::registryDamage())
+        std::fprintf(stderr, "regsvr: %s\n", plat::describeRegistryDamage(d).c_str());
     if (FAILED(hr)) {
         std::fprintf(stderr, "regsvr: %s in %s failed with %s\n", entry, path.c_str(),
                      plat::com::describeHresult(hr).c_str());

@@ -8,6 +8,7 @@
 #include "platform/com/DispatchCall.h"
 #include "platform/com/Registration.h"
 #include "platform/com/Runtime.h"
+#include "platform/registry/RegTesting.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/PlatformTesting.h"
 
@@ -342,6 +343,17 @@ TEST_F(ComTest, RegsvrReportsFailures)
         EXPECT_NE(out.find(rows[i].says), std::string::npos) << "row " << i << ": " << out;
     }
     EXPECT_FALSE(plat::com::registeredServerPath(kServerClsid));
+
+    // A machine hive cut short refuses the registration; regsvr names the file the module's code
+    // cannot.
+    const std::string hive = plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(plat::createDirectories(plat::parentPath(hive), 0755));
+    ASSERT_TRUE(plat::writeFileAtomic(hive,
+                                      "Windows Registry Editor Version 5.00\n;@sealed\n\n"
+                                      "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\"v\"=dword:0000"));
+    std::string out;
+    EXPECT_EQ(regsvr({kServer}, &out), 5) << out;
+    EXPECT_NE(out.find("regsvr: the hive file " + hive + " is damaged (line 5"), std::string::npos) << out;
 }
 
 TEST_F(ComTest, CallsByNameAndByIdWithEveryArgumentKind)

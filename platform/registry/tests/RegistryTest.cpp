@@ -2,6 +2,7 @@
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
+#include "platform/base/Trace.h"
 #include "platform/testing/PlatformTesting.h"
 #include "platform/registry/RegTesting.h"
 #include "platform/registry/Registry.h"
@@ -806,6 +807,106 @@ TEST_F(Registry, ACutHiveKeepsItsKeysAndIsNotWritten)
     EXPECT_EQ(runReg({"query", "HKLM\\SOFTWARE\\A"}, &out), 0);
     EXPECT_NE(out.find("text"), std::string::npos) << out;
     EXPECT_EQ(plat::readFile(hive).value_or(""), cases[0].text);
+}
+
+const char kWholeHive[] = "Windows Registry Editor Version 5.00\n;@sealed\n\n"
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"s\"=\"text\"\n\n;@end\n";
+// Sealed, cut inside the dword of line 8.
+const char kCutHive[] = "Windows Registry Editor Version 5.00\n;@sealed\n\n"
+                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"s\"=\"text\"\n\n"
+                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\B]\n\"Num\"=dword:12345";
+const char kUnreadableHive[] =
+    "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a\"=hex:zz\n";
+
+TEST_F(Registry, TheToolNamesADamagedHiveFile)
+{
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A", u"x", 1), ERROR_SUCCESS);
+    const std::string hive = plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE);
+    const std::string named = "the hive file " + hive + " is damaged";
+    struct Case {
+        const char* text;
+        std::vector<std::string> args;
+        int code;
+        const char* says;   // besides the file's name, when damaged
+    };
+    // Rows: a read shows what the file still holds and fails only for what is missing; every
+    // command on a damaged file names it on standard error.
+    const Case cases[] = {
+        /* 0 */ {kCutHive, {"query", "HKLM\\SOFTWARE\\A"}, 0, "text"},
+        /* 1 */ {kCutHive, {"query", "HKLM\\SOFTWARE\\B", "/v", "Num"}, 1, "'Num' was not found"},
+        /* 2 */ {kCutHive, {"query", "HKLM\\SOFTWARE\\B", "/v", "Num"}, 1, "line 8: the value is cut short"},
+        /* 3 */ {kCutHive, {"add", "HKLM\\SOFTWARE\\A", "/v", "w", "/d", "x"}, 1, "the hive file is damaged"},
+        /* 4 */ {kUnreadableHive, {"query", "HKLM\\SOFTWARE"}, 1, "nothing in it can be read"},
+        /* 5 */ {kWholeHive, {"query", "HKLM\\SOFTWARE\\A"}, 0, "text"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ASSERT_TRUE(plat::writeFileAtomic(hive, c.text)) << "row " << i;
+        std::string out;
+        EXPECT_EQ(runReg(c.args, &out), c.code) << "row " << i << ": " << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << "row " << i << ": " << out;
+        EXPECT_EQ(out.find(named) != std::string::npos, c.text != kWholeHive) << "row " << i << ": " << out;
+        EXPECT_EQ(plat::readFile(hive).value_or(""), c.text) << "row " << i;
+    }
+}
+
+TEST_F(Registry, ADamagedHiveIsSaidOncePerLoad)
+{
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A", u"x", 1), ERROR_SUCCESS);
+    // The registry's trace lines, for as long as the test runs.
+    struct Lines {
+        std::vector<std::string> seen;
+        Lines()
+        {
+            plat::setTraceEnabled(true);
+            plat::setTraceSink(&collect, this);
+        }
+        ~Lines()
+        {
+            plat::setTraceSink(nullptr, nullptr);
+            plat::setTraceEnabled(false);
+        }
+        static void collect(std::string_view line, void* self)
+        {
+            if (line.find("registry: ") == 0) static_cast<Lines*>(self)->seen.emplace_back(line);
+        }
+    } trace;
+    std::vector<std::string>& lines = trace.seen;
+    const std::string hive = plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE);
+    struct Case {
+        const char* text;   // nullptr: the file is removed
+        LSTATUS read;       // of SOFTWARE\A
+        bool damaged;
+        bool readable;
+    };
+    const Case cases[] = {
+        /* 0 */ {kCutHive, ERROR_SUCCESS, true, true},   // read as far as it goes
+        /* 1 */ {kUnreadableHive, ERROR_REGISTRY_CORRUPT, true, false},
+        /* 2 */ {kWholeHive, ERROR_SUCCESS, false, false},
+        /* 3 */ {nullptr, ERROR_FILE_NOT_FOUND, false, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        if (c.text)
+            ASSERT_TRUE(plat::writeFileAtomic(hive, c.text)) << "row " << i;
+        else
+            ASSERT_EQ(::unlink(hive.c_str()), 0) << "row " << i;
+        lines.clear();
+        for (int read = 0; read < 3; ++read) {
+            HKEY k = nullptr;
+            EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A", 0, KEY_READ, &k), c.read)
+                << "row " << i;
+            if (k) RegCloseKey(k);
+        }
+        const auto damage = plat::registryDamage();
+        ASSERT_EQ(damage.size(), c.damaged ? 1u : 0u) << "row " << i;
+        ASSERT_EQ(lines.size(), c.damaged ? 1u : 0u) << "row " << i;
+        if (!c.damaged) continue;
+        EXPECT_EQ(damage[0].file, hive) << "row " << i;
+        EXPECT_EQ(damage[0].readable, c.readable) << "row " << i;
+        EXPECT_NE(damage[0].what.find("line "), std::string::npos) << "row " << i << ": " << damage[0].what;
+        EXPECT_EQ(lines[0], "registry: " + plat::describeRegistryDamage(damage[0])) << "row " << i;
+    }
 }
 
 TEST_F(Registry, StaleTemporariesGoWhenTheHiveIsNextWritten)

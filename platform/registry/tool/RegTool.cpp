@@ -523,11 +523,23 @@ int main(int argc, char** argv)
     Options o;
     std::string error;
     if (!parseOptions(command, argc, argv, &o, &error)) return fail(error);
-    if (command == "query") return cmdQuery(o);
-    if (command == "add") return cmdAdd(o);
-    if (command == "delete") return cmdDelete(o);
-    if (command == "import") return cmdImport(o);
-    if (command == "export") return cmdExport(o);
-    std::fputs(kUsage, stderr);
-    return fail("unknown command '" + std::string(argv[1]) + "'");
+    int rc = 0;
+    if (command == "query")
+        rc = cmdQuery(o);
+    else if (command == "add")
+        rc = cmdAdd(o);
+    else if (command == "delete")
+        rc = cmdDelete(o);
+    else if (command == "import")
+        rc = cmdImport(o);
+    else if (command == "export")
+        rc = cmdExport(o);
+    else {
+        std::fputs(kUsage, stderr);
+        return fail("unknown command '" + std::string(argv[1]) + "'");
+    }
+    // What was shown (or not found) may come from a damaged hive: the person is told which file.
+    for (const auto& d : plat::registryDamage())
+        std::fprintf(stderr, "reg: WARNING: %s\n", plat::describeRegistryDamage(d).c_str());
+    return rc;
 }

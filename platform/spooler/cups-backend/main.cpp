@@ -2,12 +2,16 @@
 // the spooler service, which prints it through the port's monitor.
 //   portmonitor                                  list the ports (one "direct" line each)
 //   portmonitor JOB USER TITLE COPIES OPTIONS [FILE]
-// DEVICE_URI names the port and PRINTER the queue; the data is FILE or standard input. Ends with 0
-// when the job was sent, else 1 after an "ERROR:" line.
+// DEVICE_URI names the port and PRINTER the queue; the data is FILE or standard input. Ends with
+// CUPS_BACKEND_OK when the job was sent. A job cut off after the printer took part of it ends with
+// CUPS_BACKEND_HOLD, its byte count in the "INFO:" and "ERROR:" lines: CUPS keeps it held rather
+// than sending it again from the start, which would print its first part twice. Every other
+// failure ends with CUPS_BACKEND_FAILED after an "ERROR:" line (the queue's error policy applies).
 #include "platform/base/Strings.h"
 #include "platform/spooler/CupsBackend.h"
 #include "platform/spooler/SpoolerPipe.h"
 
+#include <cups/backend.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -31,20 +35,38 @@ constexpr size_t kChunk = 64 * 1024;
 int fail(const std::string& what)
 {
     std::fprintf(stderr, "ERROR: %s\n", what.c_str());
-    return 1;
+    return CUPS_BACKEND_FAILED;
+}
+
+// The exit of a job the spooler service answered.
+int endOfJob(const std::string& port, DWORD status, std::uint64_t written, const std::string& why)
+{
+    const std::string reason = why.empty() ? "error " + std::to_string(status) : why;
+    if (status == ERROR_SUCCESS) {
+        std::fprintf(stderr, "INFO: sent to %s\n", port.c_str());
+        return CUPS_BACKEND_OK;
+    }
+    if (written == 0) return fail("the job was not sent: " + reason);
+    const unsigned long long n = written;
+    std::fprintf(stderr, "INFO: %llu bytes sent to %s before the job was cut off\n", n, port.c_str());
+    std::fprintf(stderr,
+                 "ERROR: the job was cut off after %llu bytes reached the printer (%s); it is held, "
+                 "so that its first part does not print again\n",
+                 n, reason.c_str());
+    return CUPS_BACKEND_HOLD;
 }
 
 int listPorts()
 {
     DWORD error = 0;
     auto c = plat::ipc::connectPipe(sp::kName, 2000, &error);
-    if (!c) return 0;   // no spooler service: no devices to offer
+    if (!c) return CUPS_BACKEND_OK;   // no spooler service: no devices to offer
     sp::Frame answer;
     DWORD status = 0;
     std::string text;
     if (sp::send(*c, sp::Kind::Ports, "", kIoTimeoutMs) != ERROR_SUCCESS ||
         sp::receive(*c, &answer, kIoTimeoutMs) != ERROR_SUCCESS || !sp::parseReply(answer, &status, &text))
-        return 0;
+        return CUPS_BACKEND_OK;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -55,7 +77,7 @@ int listPorts()
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    return 0;
+    return CUPS_BACKEND_OK;
 }
 
 }   // namespace
@@ -94,11 +116,10 @@ int main(int argc, char** argv)
     sp::send(*c, sp::Kind::End, "", kIoTimeoutMs);
     sp::Frame answer;
     DWORD status = 0;
+    std::uint64_t written = 0;
     std::string why;
-    if (sp::receive(*c, &answer, kAnswerTimeoutMs) != ERROR_SUCCESS || !sp::parseReply(answer, &status, &why))
+    if (sp::receive(*c, &answer, kAnswerTimeoutMs) != ERROR_SUCCESS ||
+        !sp::parseJobReply(answer, &status, &written, &why))
         return fail("no answer from the spooler service");
-    if (status != ERROR_SUCCESS)
-        return fail("the job was not sent: " + (why.empty() ? "error " + std::to_string(status) : why));
-    std::fprintf(stderr, "INFO: sent to %s\n", port.c_str());
-    return 0;
+    return endOfJob(port, status, written, why);
 }

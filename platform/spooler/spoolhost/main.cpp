@@ -94,11 +94,12 @@ std::string runXcv(MonitorHost& host, const std::string& payload, const plat::ip
     return sp::reply(status, text);
 }
 
+// The JobReply frame of a job.
 std::string runJob(MonitorHost& host, plat::ipc::PipeConnection& c, const std::string& payload)
 {
     auto f = sp::fields(payload);
     if (f.size() < 4)
-        return sp::reply(ERROR_INVALID_PARAMETER, "a job needs printer, port, job id and title");
+        return sp::jobReply(ERROR_INVALID_PARAMETER, 0, "a job needs printer, port, job id and title");
     const DWORD jobId = static_cast<DWORD>(std::strtoul(f[2].c_str(), nullptr, 10));
     bool ended = false;
     auto read = [&](std::string* chunk) {
@@ -114,12 +115,13 @@ std::string runJob(MonitorHost& host, plat::ipc::PipeConnection& c, const std::s
         return true;
     };
     std::string why;
-    DWORD rc =
-        host.printJob(plat::toUtf16(f[0]), plat::toUtf16(f[1]), jobId, plat::toUtf16(f[3]), read, &why);
+    std::uint64_t written = 0;
+    DWORD rc = host.printJob(plat::toUtf16(f[0]), plat::toUtf16(f[1]), jobId, plat::toUtf16(f[3]), read, &why,
+                             &written);
     // Whatever the monitor did not take is read to the end, so the client hears the answer.
     std::string rest;
     while (!ended && read(&rest) && !ended) {}
-    return sp::reply(rc, why);
+    return sp::jobReply(rc, written, why);
 }
 
 void serveClient(MonitorHost* host, std::unique_ptr<plat::ipc::PipeConnection> c)
@@ -127,13 +129,17 @@ void serveClient(MonitorHost* host, std::unique_ptr<plat::ipc::PipeConnection> c
     sp::Frame request;
     if (sp::receive(*c, &request, kIoTimeoutMs) != ERROR_SUCCESS) return;
     std::string answer;
+    sp::Kind kind = sp::Kind::Reply;
     switch (request.kind) {
     case sp::Kind::Ports: answer = sp::reply(ERROR_SUCCESS, portsText()); break;
     case sp::Kind::Xcv: answer = runXcv(*host, request.payload, c->peer()); break;
-    case sp::Kind::Job: answer = runJob(*host, *c, request.payload); break;
+    case sp::Kind::Job:
+        answer = runJob(*host, *c, request.payload);
+        kind = sp::Kind::JobReply;
+        break;
     default: answer = sp::reply(ERROR_INVALID_FUNCTION, "unknown request"); break;
     }
-    sp::send(*c, sp::Kind::Reply, answer, kIoTimeoutMs);
+    sp::send(*c, kind, answer, kIoTimeoutMs);
 }
 
 int serve()

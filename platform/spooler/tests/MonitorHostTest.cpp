@@ -168,6 +168,48 @@ TEST_F(MonitorHostTest, AJobWhosePortTakesNothingFailsAfterTheStallLimit)
     EXPECT_GE(GetTickCount64() - before, 60000u);
 }
 
+TEST_F(MonitorHostTest, AJobCutOffPartWayTellsHowMuchThePortTook)
+{
+    struct Row {
+        const char* what;
+        DWORD takePerCall;
+        DWORD failAfter;   // 0xFFFFFFFF: never
+        DWORD result;
+        std::uint64_t written;
+        const char* why;
+    };
+    // Rows: the test monitor fails its WritePort with ERROR_NOT_READY once a document reached
+    // FailAfter bytes; the host counts what every WritePort took.
+    const Row rows[] = {
+        /* 0 */ {"cut off in the second write", 3, 5, ERROR_NOT_READY, 5, "WritePort failed (21)"},
+        /* 1 */ {"cut off before the first byte", 3, 0, ERROR_NOT_READY, 0, "WritePort failed (21)"},
+        /* 2 */ {"the whole job", 4, 0xFFFFFFFFu, ERROR_SUCCESS, 11, ""},
+    };
+    addPort(u"P1");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_host.reset();
+        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKey, u"TakePerCall", row.takePerCall),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKey, u"FailAfter", row.failAfter), ERROR_SUCCESS);
+        startHost();
+        std::vector<std::string> chunks{"hello ", "world", ""};
+        size_t next = 0;
+        std::string why;
+        std::uint64_t written = 99;
+        EXPECT_EQ(m_host->printJob(
+                      u"Q", u"P1", 3, u"",
+                      [&](std::string* chunk) {
+                          *chunk = chunks[next++];
+                          return true;
+                      },
+                      &why, &written),
+                  row.result);
+        EXPECT_EQ(written, row.written);
+        EXPECT_EQ(why, row.why);
+    }
+}
+
 TEST_F(MonitorHostTest, XcvGrantsTheAdministerRightOnlyToAdministrators)
 {
     startHost();

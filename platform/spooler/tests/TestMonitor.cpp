@@ -1,9 +1,11 @@
 // A small monitor for the host's tests: its ports are the value names of its key's "Ports";
-// WritePort takes at most the key's "TakePerCall" bytes per call (0: takes nothing); what its
-// ports received is kept for TestMonitorReceived.
+// WritePort takes at most the key's "TakePerCall" bytes per call (0: takes nothing) and fails with
+// ERROR_NOT_READY, as a printer that went away, once a document reached the key's "FailAfter"
+// bytes; what its ports received is kept for TestMonitorReceived.
 #include "platform/base/Clock.h"
 #include "platform/spooler/Winspool.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -21,6 +23,7 @@ struct Monitor {
     MONITORINIT* init = nullptr;
     std::vector<Port> ports;
     DWORD takePerCall = 0xFFFFFFFFu;
+    DWORD failAfter = 0xFFFFFFFFu;
 };
 
 std::mutex g_lock;
@@ -75,7 +78,13 @@ Monitor* g_monitor = nullptr;
 BOOL writePort(HANDLE port, LPBYTE data, DWORD bytes, LPDWORD written)
 {
     auto* p = reinterpret_cast<Port*>(port);
+    if (p->received.size() >= g_monitor->failAfter) {
+        *written = 0;
+        SetLastError(ERROR_NOT_READY);
+        return FALSE;
+    }
     DWORD take = bytes < g_monitor->takePerCall ? bytes : g_monitor->takePerCall;
+    take = std::min<DWORD>(take, g_monitor->failAfter - static_cast<DWORD>(p->received.size()));
     p->received.append(reinterpret_cast<const char*>(data), take);
     *written = take;
     if (take == 0) Sleep(1000);
@@ -155,6 +164,10 @@ extern "C" __attribute__((visibility("default"))) MONITOR2* InitializePrintMonit
     if (reg.fpQueryValue(init->hckRegistryRoot, u"TakePerCall", &type, reinterpret_cast<PBYTE>(&take), &size,
                          init->hSpooler) == ERROR_SUCCESS)
         m->takePerCall = take;
+    size = 4;
+    if (reg.fpQueryValue(init->hckRegistryRoot, u"FailAfter", &type, reinterpret_cast<PBYTE>(&m->failAfter),
+                         &size, init->hSpooler) != ERROR_SUCCESS)
+        m->failAfter = 0xFFFFFFFFu;
     g_monitor = m;
     *monitor = reinterpret_cast<HANDLE>(m);
     return &g_table;
