@@ -125,13 +125,12 @@ TEST_F(ProcessTest, HelpAndNoDisplayAnswerAtOnce)
         plat::ProcessOptions options;
         options.extraEnvironment = {"POSSUITE_ROOT=" + m_root, "LD_LIBRARY_PATH=" + binFolder()};
         for (const char* way : ways)
-            options.extraEnvironment.push_back(std::string(way) + "=" +
-                                               (rows[i].way && std::strcmp(way, rows[i].way) == 0
-                                                    ? rows[i].value
-                                                    : std::string()));
+            options.extraEnvironment.push_back(
+                std::string(way) + "=" +
+                (rows[i].way && std::strcmp(way, rows[i].way) == 0 ? rows[i].value : std::string()));
         std::string out;
-        auto code = plat::runProcess(plat::joinPath(m_program, "PosUtility"), rows[i].args, kBoundMs, &out,
-                                     options);
+        auto code =
+            plat::runProcess(plat::joinPath(m_program, "PosUtility"), rows[i].args, kBoundMs, &out, options);
         ASSERT_TRUE(code) << "still running after " << kBoundMs << " ms: " << out;
         EXPECT_EQ(*code, rows[i].exitCode) << out;
         EXPECT_NE(out.find(rows[i].says), std::string::npos) << out;
