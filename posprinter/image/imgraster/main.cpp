@@ -6,9 +6,10 @@
 // width and position are not checked, so a picture wider than the paper converts too.
 //
 // Exit codes: 0 converted; 1 a file that cannot be read or written, or bytes that are no picture;
-// 2 a command line outside its ranges (kNumbers) or a picture beyond the converter's limits (its
-// file or working-image bytes, the scaled pixels), said with the limit. OUT is written only after
-// the whole conversion succeeded.
+// 2 a command line outside its ranges (kNumbers) or a picture beyond a limit (its file or
+// working-image bytes, the scaled pixels, the station's raster block, a depth that scaling alone
+// cannot print), said with the range or limit. OUT is written only after the whole conversion
+// succeeded.
 #include "outside/IoCoreA/include/PtrCommonState.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/image/ImgRaster.h"
