@@ -19,5 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = posprinter::kImgHeaderBytes; i < image->size(); i += 97)
             sink = sink ^ (*image)[i];
     }
+    // The header alone declares sides within the limit, or none.
+    constexpr auto kMaxSide = static_cast<std::uint32_t>(posprinter::kImgMaxSide);
+    for (bool jpeg : {false, true})
+        if (auto sides = posprinter::ImgDeclaredSides(data, size, jpeg))
+            if (sides->width == 0 || sides->height == 0 || sides->width > kMaxSide ||
+                sides->height > kMaxSide)
+                __builtin_trap();
     return 0;
 }

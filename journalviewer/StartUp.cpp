@@ -156,6 +156,27 @@ LinkCode StartUp::linkCodeOf(std::string& sectionName) const
     return LinkCode::None;
 }
 
+bool hasParserSection(std::string_view section)
+{
+    const std::u16string file = plat::toUtf16(parserSettingsFile());
+    // A list cut short comes back as size - 2 characters: ask again with more room, up to a bound.
+    constexpr std::size_t kMaxNames = std::size_t{1} << 20;
+    std::u16string names;
+    for (std::size_t room = 4096; room <= kMaxNames; room *= 2) {
+        names.assign(room, u'\0');
+        const DWORD n = GetPrivateProfileSectionNamesW(names.data(), static_cast<DWORD>(room), file.c_str());
+        names.resize(n);
+        if (n + 2 < room) break;
+    }
+    const std::u16string wanted = plat::toUtf16(section);
+    for (std::size_t at = 0; at < names.size();) {
+        const std::size_t end = std::min(names.find(u'\0', at), names.size());
+        if (plat::equalsNoCase(std::u16string_view(names).substr(at, end - at), wanted)) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
 void StartUp::ReadParserSettings(std::string_view commandLine)
 {
     if (commandLine.empty()) return;

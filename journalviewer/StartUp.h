@@ -39,6 +39,8 @@ std::vector<std::string> sysfsUsbInterfaces(UsbClass cls);
 // The data folder, <CommonAppData>/TALVO/CommandMirror, and RCMDParser.ini in it.
 std::string dataFolder();
 std::string parserSettingsFile();
+// Whether RCMDParser.ini has the section (names without regard to case, as its values are read).
+bool hasParserSection(std::string_view section);
 bool isUsableModel(std::string_view model);
 
 // The port record's portName points into the object's profile, so the object is not copyable.

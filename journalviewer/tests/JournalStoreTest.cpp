@@ -160,6 +160,38 @@ TEST_F(JournalStoreTest, EjtoolListsTheSelection)
     EXPECT_EQ(out, "ejtool: \"20230229\" is not a day (YYYYMMDD)\n");
 }
 
+TEST_F(JournalStoreTest, EjtoolNamesAMissingSection)
+{
+    makeTree();
+    ASSERT_TRUE(writeText(parserSettingsFile(), "[COM3]\nModel=RC80T\n[Empty]\n"));
+    const std::string capture = plat::joinPath(dataFolder(), "capture.bin");
+    ASSERT_TRUE(writeText(capture, "receipt\n"));
+    const std::string usb = "\\\\?\\usb#vid_1234&pid_0202#SER42#{28d78fad-5a12-11d1-ae5b-0000f803a8c2}";
+    struct Row {
+        std::vector<std::string> args;
+        DWORD exitCode;
+        std::string says;   // part of the output
+    };
+    const std::string in = " in " + parserSettingsFile() + "\n";
+    const Row rows[] = {
+        /* 0 */ {{"startup", "COM4"}, 1, "ejtool: no section [COM4]" + in},
+        /* 1 */ {{"list", "LPT1", "20231231", "20240101"}, 1, "ejtool: no section [LPT1]" + in},
+        /* 2 */ {{"render", "NET", capture}, 1, "ejtool: no section [NET]" + in},
+        // a USB device path names its section by the serial number
+        /* 3 */ {{"startup", usb}, 1, "ejtool: no section [ser42]" + in},
+        // names without regard to case, and an empty section is there
+        /* 4 */ {{"startup", "com3"}, 0, "model: RC80T\n"},
+        /* 5 */ {{"startup", "EMPTY"}, 0, "model: QV-C47\n"},
+    };
+    const std::string ejtool = plat::joinPath(POS_BIN_DIR, "ejtool");
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        std::string out;
+        EXPECT_EQ(plat::runProcess(ejtool, rows[i].args, 10000, &out), rows[i].exitCode) << out;
+        EXPECT_NE(out.find(rows[i].says), std::string::npos) << out;
+    }
+}
+
 TEST(ReceiptTexts, DatesInEveryLanguageAndTimes)
 {
     struct Row {

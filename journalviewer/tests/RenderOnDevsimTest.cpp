@@ -8,6 +8,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
+#include "platform/base/Process.h"
 #include "platform/base/Strings.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Image.h"
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -23,6 +23,10 @@ namespace {
 
 using namespace journalviewer;
 using namespace suitetest;
+
+const std::string kEjtool = POS_BIN_DIR "/ejtool";
+// A bound for one ejtool run; a receipt is drawn in well under a second.
+constexpr DWORD kRunBoundMs = 60000;
 
 constexpr int kTopRows = 70, kMargin = 27;
 
@@ -82,8 +86,11 @@ protected:
         ASSERT_TRUE(m_server);
         ASSERT_TRUE(writePortList(
             "[WVNPRT012]\nKind=NET\nTarget=tcp://127.0.0.1:" + std::to_string(m_server->port()) + "\n"));
-        ASSERT_TRUE(
-            writeText(parserSettingsFile(), "[NET]\nModel=RC-80T\nPort=WVNPRT012\nDPI=203\nPaperWidth=80\n"));
+        // NET is the capturing printer; COM3, the one the captures are drawn for, is named with its
+        // model alone.
+        ASSERT_TRUE(writeText(parserSettingsFile(),
+                              "[NET]\nModel=RC-80T\nPort=WVNPRT012\nDPI=203\nPaperWidth=80\n"
+                              "[COM3]\nModel=QV-C47\n"));
         m_startUp.ReadParserSettings("NET");
     }
     Installation m_install;
@@ -100,11 +107,10 @@ TEST_F(RenderOnDevsimTest, RenderingACaptureGivesTheSimulatorsPageAndItsLines)
     ASSERT_EQ(plat::readFile(file).value_or(""), receiptBytes())
         << "the capture holds the receipt through its cut";
 
-    const std::string out = plat::joinPath(m_install.base(), "out.txt");
-    const std::string cmd = std::string(POS_BIN_DIR "/ejtool render COM3 '") + file + "' > '" + out + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << plat::readFile(out).value_or("");
+    std::string out;
+    ASSERT_EQ(plat::runProcess(kEjtool, {"render", "COM3", file}, kRunBoundMs, &out), 0u) << out;
     const std::string bmp = plat::joinPath(dataFolder(), "tmp.bmp");
-    EXPECT_NE(plat::readFile(out).value_or("").find("picture: " + bmp), std::string::npos);
+    EXPECT_NE(out.find("picture: " + bmp), std::string::npos) << out;
 
     auto dib = plat::gdi::loadBmp(bmp);
     ASSERT_TRUE(dib);
@@ -234,8 +240,8 @@ TEST_F(RenderOnDevsimTest, ACaptureLargerThanTheRenderersBufferIsDrawnWhole)
     ASSERT_TRUE(writeText(file,
                           std::string(3 << 19, '\0') + "first\n" + std::string(1 << 20, '\0') + "last\n" +
                               std::string("\x1dV\x00", 3)));
-    const std::string cmd = std::string(POS_BIN_DIR "/ejtool render COM3 '") + file + "' > /dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string out;
+    ASSERT_EQ(plat::runProcess(kEjtool, {"render", "COM3", file}, kRunBoundMs, &out), 0u) << out;
     auto text = plat::readFile(plat::joinPath(dataFolder(), "tmp.txt")).value_or("");
     EXPECT_EQ(text,
               std::string("\xFF\xFE"
@@ -255,8 +261,8 @@ TEST_F(RenderOnDevsimTest, KanjiOfAJapaneseReceiptReachTheText)
                   "[JP]\nModel=QV-C47\nPort=COM1\nFontType=KANJI JAPANESE\nDPI=203\nPaperWidth=80\n"));
     const std::string file = plat::joinPath(m_install.root(), "kanji.bin");
     ASSERT_TRUE(writeText(file, std::string("\x1c&\x88\x9f\xe0\x40\x1c.A\n\x1dV\x00", 13)));
-    const std::string cmd = std::string(POS_BIN_DIR "/ejtool render JP '") + file + "' > /dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string out;
+    ASSERT_EQ(plat::runProcess(kEjtool, {"render", "JP", file}, kRunBoundMs, &out), 0u) << out;
     auto text = plat::readFile(plat::joinPath(dataFolder(), "tmp.txt")).value_or("");
     std::u16string units;
     for (size_t i = 2; i + 1 < text.size(); i += 2)
@@ -267,10 +273,9 @@ TEST_F(RenderOnDevsimTest, KanjiOfAJapaneseReceiptReachTheText)
 
 TEST_F(RenderOnDevsimTest, AMissingCaptureOrRendererIsReported)
 {
-    const std::string out = plat::joinPath(m_install.base(), "err.txt");
-    const std::string cmd = std::string(POS_BIN_DIR "/ejtool render COM3 /nonexistent.bin 2> '") + out + "'";
-    EXPECT_NE(std::system(cmd.c_str()), 0);
-    EXPECT_NE(plat::readFile(out).value_or("").find("cannot read the capture file"), std::string::npos);
+    std::string out;
+    EXPECT_EQ(plat::runProcess(kEjtool, {"render", "COM3", "/nonexistent.bin"}, kRunBoundMs, &out), 1u);
+    EXPECT_NE(out.find("cannot read the capture file"), std::string::npos) << out;
 }
 
 }   // namespace

@@ -5,6 +5,9 @@
 //   ejtool render SECTION FILE          draws a capture file for the section's printer with the
 //                                       renderer of the program folder: tmp.bmp and tmp.txt in
 //                                       the data folder, their paths on stdout
+// SECTION names the printer's section of RCMDParser.ini (a USB device path names it by its serial
+// number); a section the file lacks ends the run with 1 and a message, since its values would
+// otherwise be read as the defaults of a printer nobody named.
 #include "journalviewer/JournalStore.h"
 #include "journalviewer/ReceiptRender.h"
 #include "journalviewer/StartUp.h"
@@ -25,6 +28,16 @@ constexpr int kMaxSelectionDays = 366;
 // A receipt is drawn in well under this; a renderer that stops calling back is given up on.
 constexpr DWORD kRenderIdleMs = 30000;
 constexpr const char* kRendererName = "ReceiptRenderLib.so";
+
+constexpr int kExitFailed = 1;
+
+bool sectionMissing(const char* commandLine)
+{
+    const std::string section = StartUp::sectionNameOf(commandLine);
+    if (hasParserSection(section)) return false;
+    std::fprintf(stderr, "ejtool: no section [%s] in %s\n", section.c_str(), parserSettingsFile().c_str());
+    return true;
+}
 
 int usage()
 {
@@ -74,6 +87,7 @@ long dayNumber(Date d)
 
 int startup(const char* section)
 {
+    if (sectionMissing(section)) return kExitFailed;
     StartUp s;
     s.ReadParserSettings(section);
     const auto& p = s.profile();
@@ -104,6 +118,7 @@ int list(const char* section, const char* firstText, const char* lastText)
                      days, kMaxSelectionDays);
         return 2;
     }
+    if (sectionMissing(section)) return kExitFailed;
     StartUp s;
     s.ReadParserSettings(section);
     JournalStore store(s.profile().model, languageOf(s.profile().fontType));
@@ -129,8 +144,9 @@ int render(const char* section, const char* file)
     auto receipt = plat::readFile(file);
     if (!receipt) {
         std::fprintf(stderr, "ejtool: cannot read the capture file \"%s\"\n", file);
-        return 1;
+        return kExitFailed;
     }
+    if (sectionMissing(section)) return kExitFailed;
     StartUp s;
     s.ReadParserSettings(section);
     const auto& p = s.profile();
@@ -143,7 +159,7 @@ int render(const char* section, const char* file)
     renderer.bind(plat::joinPath(program, kRendererName));
     if (!renderer.bound()) {
         std::fprintf(stderr, "ejtool: no renderer %s in %s\n", kRendererName, program.c_str());
-        return 1;
+        return kExitFailed;
     }
     bool done = false, pictured = false;
     renderer.showRenderedPicture = [&](const std::string&) { done = pictured = true; };
@@ -157,7 +173,7 @@ int render(const char* section, const char* file)
         if (MsgWaitForMultipleObjects(0, nullptr, FALSE, kRenderIdleMs, QS_ALLINPUT) != WAIT_OBJECT_0) {
             std::fprintf(stderr, "ejtool: the renderer stopped after %d of %zu bytes\n", data.fedBytes,
                          data.receipt().size());
-            return 1;
+            return kExitFailed;
         }
         MSG msg;
         while (!done && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);

@@ -1,5 +1,7 @@
 // DriverLogService: the printer driver's log service stand-in as a program. It serves the log
 // pipe until SIGTERM or SIGINT and prints every message it reads as one line "TAG TEXT".
+//   DriverLogService            serve
+//   DriverLogService --help     this usage (also -h); any other argument: the usage and exit 2
 #include "outside/DriverLogService/LogServiceFake.h"
 #include "platform/base/Strings.h"
 
@@ -7,9 +9,25 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
-int main()
+namespace {
+
+constexpr const char kUsage[] =
+    "usage: DriverLogService [--help]\n"
+    "Serves the driver's log pipe until SIGTERM or SIGINT; prints \"DriverLogService ready\" once it\n"
+    "serves, then every message it reads as one line \"TAG TEXT\".\n";
+
+}   // namespace
+
+int main(int argc, char** argv)
 {
+    if (argc > 1) {
+        const bool help =
+            argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
+        std::fputs(kUsage, help ? stdout : stderr);
+        return help ? 0 : 2;
+    }
     sigset_t sigs;
     sigemptyset(&sigs);
     sigaddset(&sigs, SIGINT);

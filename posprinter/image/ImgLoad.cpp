@@ -75,13 +75,6 @@ ImgBlock newWorking(std::uint32_t width, std::uint32_t height, const BYTE* sourc
 
 bool sideFits(std::int64_t side) { return side > 0 && side <= kImgMaxSide; }
 
-// The working image of these sides stays within the file limit (a small run-length or JPEG file
-// can describe a huge picture).
-bool workingFits(std::uint64_t width, std::uint64_t height)
-{
-    return ImgRowBytes(width, 24) * height <= kImgMaxFileBytes;
-}
-
 struct Rgb {
     BYTE b = 0, g = 0, r = 0;
 };
@@ -308,7 +301,7 @@ std::optional<Source> readSource(const BYTE* file, std::size_t size)
     s.width = static_cast<std::uint32_t>(width);
     s.topDown = height < 0;
     s.height = static_cast<std::uint32_t>(height < 0 ? -std::int64_t(height) : height);
-    if (!workingFits(s.width, s.height)) return std::nullopt;
+    if (!ImgWorkingFits(s.width, s.height)) return std::nullopt;
     s.bits = u16(s.file + 28);
     s.compression = u32(s.file + 30);
     s.dataOffset = u32(s.file + 10);
@@ -445,6 +438,11 @@ ImgMappedFile::~ImgMappedFile()
     if (m_data) ::munmap(const_cast<BYTE*>(m_data), m_size);
 }
 
+bool ImgWorkingFits(std::uint64_t width, std::uint64_t height)
+{
+    return ImgWorkingPixelBytes(width, height) <= kImgMaxFileBytes;
+}
+
 bool ImgIsPlainWorking(const BYTE* data, std::size_t size)
 {
     if (!data || size < kImgHeaderBytes || size > kImgMaxFileBytes) return false;
@@ -475,7 +473,7 @@ bool decodeJpegInto(const BYTE* data, std::size_t size, ImgBlock* const out, std
     info.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_calc_output_dimensions(&info);
     if (!sideFits(info.output_width) || !sideFits(info.output_height) ||
-        !workingFits(info.output_width, info.output_height) || info.output_components != (grey ? 1 : 3)) {
+        !ImgWorkingFits(info.output_width, info.output_height) || info.output_components != (grey ? 1 : 3)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -498,7 +496,48 @@ bool decodeJpegInto(const BYTE* data, std::size_t size, ImgBlock* const out, std
     return true;
 }
 
+// The header alone, in a frame of its own as above.
+bool readJpegSides(const BYTE* data, std::size_t size, ImgSides* const out)
+{
+    jpeg_decompress_struct info{};
+    JpegError error{};
+    info.err = jpeg_std_error(&error.pub);
+    error.pub.error_exit = jpegFail;
+    error.pub.output_message = jpegQuiet;
+    if (setjmp(error.back)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    jpeg_calc_output_dimensions(&info);
+    *out = ImgSides{info.output_width, info.output_height, 8u * static_cast<unsigned>(info.num_components)};
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
 }   // namespace
+
+std::optional<ImgSides> ImgDeclaredSides(const BYTE* data, std::size_t size, bool jpeg)
+{
+    if (!data || size == 0 || size > kImgMaxFileBytes) return std::nullopt;
+    ImgSides sides;
+    if (jpeg) {
+        if (!readJpegSides(data, size, &sides)) return std::nullopt;
+    } else if (size >= 26 && data[0] == 'B' && data[1] == 'M' && u32(data + 14) == 12) {
+        sides = ImgSides{u16(data + 18), u16(data + 20), u16(data + 24)};
+    } else if (size >= 30 && data[0] == 'B' && data[1] == 'M' && u32(data + 14) >= 40) {
+        const auto height = static_cast<std::int32_t>(u32(data + 22));
+        sides =
+            ImgSides{u32(data + 18), static_cast<std::uint32_t>(height < 0 ? -std::int64_t(height) : height),
+                     u16(data + 28)};
+    } else {
+        return std::nullopt;
+    }
+    if (!sideFits(sides.width) || !sideFits(sides.height)) return std::nullopt;
+    return sides;
+}
 
 std::optional<ImgBlock> ImgDecodeJpeg(const BYTE* data, std::size_t size)
 {

@@ -11,6 +11,7 @@
 #include "platform/base/Types.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,15 @@ private:
     const BYTE* m_data = nullptr;
     std::size_t m_size = 0;
 };
+// The sides and bits per pixel a BMP or JPEG file image declares, read from its header alone (for
+// JPEG, 8 bits per component), so that a caller can tell a picture too large for the working image
+// from bytes that are no picture. nullopt when the header declares no sides of 1 to kImgMaxSide.
+struct ImgSides {
+    std::uint32_t width = 0, height = 0;
+    unsigned bits = 0;
+};
+std::optional<ImgSides> ImgDeclaredSides(const BYTE* data, std::size_t size, bool jpeg);
+
 // Whether a BMP file image is a working image as it is (24 bits, bottom-up, the plain header, the
 // pixels right behind it), so the conversion can read it where it lies.
 bool ImgIsPlainWorking(const BYTE* data, std::size_t size);
@@ -58,6 +68,14 @@ std::optional<ImgBlock> ImgExpandTo24(ImgBlock source);
 
 // Row sizes of bottom-up DIBs: bytes of one row of `bits` per pixel, rounded up to 4.
 constexpr std::size_t ImgRowBytes(std::size_t width, unsigned bits) { return ((width * bits + 31) / 32) * 4; }
+
+// The pixel rows of a working image of these sides, and whether they stay within the file limit
+// (a small run-length or JPEG file can describe a huge picture).
+constexpr std::uint64_t ImgWorkingPixelBytes(std::uint64_t width, std::uint64_t height)
+{
+    return ImgRowBytes(width, 24) * height;
+}
+bool ImgWorkingFits(std::uint64_t width, std::uint64_t height);
 
 // Width and height of a working image (offsets 18 and 22).
 LONG ImgWidth(const ImgBlock& image);

@@ -33,8 +33,8 @@ ImgPrintSize ImgCalcPrintSize(LONG imageWidth, LONG imageHeight, LONG requestedW
 // What the conversion takes from the device options and the station.
 struct ImgRasterSettings {
     LONG requestedWidth = kImgAsIs;   // dots, or kImgAsIs
-    LONG halftone =
-        -1;   // option 14: absent (-1) or other 1 ordered dither, 1 diffusion, 2 grey, 3 scale only
+    // option 14: 1 error diffusion, 2 grey levels, 3 scaling only, any other ordered dither
+    LONG halftone = -1;
     LONG brightness = 3;   // option 15: 1..5, else 3
     LONG printSpeed = 0;   // non-zero forces the grey levels
     LONG dx = 203, dy = 203, rx = 203, ry = 203;
@@ -47,8 +47,13 @@ struct ImgRasterResult {
     std::vector<CStringEx> blocks;   // at most rowsPerBlock rows each
 };
 
+// Whether the road prints the picture as it is, scaled only (halftone 3, or a 1-bit picture):
+// then no working image is made, and only 1, 4 and 8 bits per pixel give raster rows.
+bool ImgPrintsAsItIs(const BYTE* data, std::size_t size, bool jpeg, const ImgRasterSettings& settings);
+
 // The road for a file image in memory (BMP of any depth, or JPEG when `jpeg`). nullopt with
-// *extended 206 for a picture larger than the limit, 207 for bytes that are no picture.
+// *extended 206 for a picture larger than the limit, 207 for bytes that are no picture or give no
+// raster rows.
 std::optional<ImgRasterResult> ImgToRaster(const BYTE* data, std::size_t size, bool jpeg,
                                            const ImgRasterSettings& settings, LONG* extended);
 // The same for a file image the caller hands over (no copy of it is made).

@@ -1,4 +1,5 @@
 // PosUtility: the class library's application object in front of the utility's own.
+#include "utility/app/LaunchChecks.h"
 #include "utility/app/QVUtilHost.h"
 #include "utility/frame/FileSaveMode.h"
 #include "utility/frame/FrameHost.h"
@@ -13,6 +14,7 @@
 #include "platform/window/Window.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #ifdef POS_WITH_UI_QT
@@ -20,6 +22,8 @@
 #endif
 
 namespace {
+constexpr int kExitNoDisplay = 2;
+
 // Without a presentation nobody could see or close the main frame.
 bool g_nobodySees = true;
 
@@ -70,6 +74,15 @@ CQVUtilApp theApp;
 
 int main(int argc, char** argv)
 {
+    // Both before anything that could wait: the printer selection would wait for a person.
+    if (launch::asksForHelp(std::vector<std::string>(argv + 1, argv + argc))) {
+        std::fputs(launch::usageText(), stdout);
+        return 0;
+    }
+    if (launch::nobodyCanSee()) {
+        std::fputs(launch::noDisplayText(), stderr);
+        return kExitNoDisplay;
+    }
 #ifdef POS_WITH_UI_QT
     plat::uiqt::Attachment screen(argc, argv);
     g_nobodySees = screen.mode() == plat::uiqt::Mode::Headless;

@@ -5,6 +5,8 @@
 //   spoolhost --ports              print the ports, one a line
 //   spoolhost --xcv COMMAND [ARG]  send an Xcv command to the first monitor; prints its text output
 //                                  and ends with 0 when the monitor answered 0
+// Every result number it prints carries its name beside it, e.g. "87 (ERROR_INVALID_PARAMETER)",
+// from one table (kResultNames); a number the table lacks is printed as it is.
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 #include "platform/registry/Registry.h"
@@ -19,6 +21,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
 
 using namespace plat::spooler;
@@ -31,6 +34,57 @@ constexpr DWORD kConnectTimeoutMs = 10000;
 constexpr DWORD kAcceptSliceMs = 200;
 
 std::atomic<bool> g_stop{false};
+
+// The results the monitor host, the monitors and the pipe give, by name.
+struct ResultName {
+    DWORD code;
+    const char* name;
+};
+#define POS_RESULT(name)                                                                                     \
+    ResultName { name, #name }
+constexpr ResultName kResultNames[] = {
+    POS_RESULT(ERROR_SUCCESS),
+    POS_RESULT(ERROR_INVALID_FUNCTION),
+    POS_RESULT(ERROR_FILE_NOT_FOUND),
+    POS_RESULT(ERROR_PATH_NOT_FOUND),
+    POS_RESULT(ERROR_ACCESS_DENIED),
+    POS_RESULT(ERROR_INVALID_HANDLE),
+    POS_RESULT(ERROR_NOT_ENOUGH_MEMORY),
+    POS_RESULT(ERROR_INVALID_DATA),
+    POS_RESULT(ERROR_NOT_READY),
+    POS_RESULT(ERROR_GEN_FAILURE),
+    POS_RESULT(ERROR_NOT_SUPPORTED),
+    POS_RESULT(ERROR_INVALID_PARAMETER),
+    POS_RESULT(ERROR_BROKEN_PIPE),
+    POS_RESULT(ERROR_SEM_TIMEOUT),
+    POS_RESULT(ERROR_INSUFFICIENT_BUFFER),
+    POS_RESULT(ERROR_INVALID_NAME),
+    POS_RESULT(ERROR_INVALID_LEVEL),
+    POS_RESULT(ERROR_BUSY),
+    POS_RESULT(ERROR_ALREADY_EXISTS),
+    POS_RESULT(ERROR_MORE_DATA),
+    POS_RESULT(ERROR_NO_MORE_ITEMS),
+    POS_RESULT(ERROR_OPERATION_ABORTED),
+    POS_RESULT(ERROR_IO_PENDING),
+    POS_RESULT(ERROR_NOT_FOUND),
+    POS_RESULT(ERROR_CANCELLED),
+    POS_RESULT(ERROR_TIMEOUT),
+    POS_RESULT(ERROR_UNKNOWN_PORT),
+    POS_RESULT(ERROR_INVALID_PRINTER_NAME),
+    POS_RESULT(ERROR_INVALID_DATATYPE),
+    POS_RESULT(ERROR_INVALID_PRINTER_STATE),
+    POS_RESULT(ERROR_SPOOL_FILE_NOT_FOUND),
+};
+#undef POS_RESULT
+
+// "87 (ERROR_INVALID_PARAMETER)"
+std::string resultText(DWORD code)
+{
+    std::string text = std::to_string(code);
+    for (const ResultName& r : kResultNames)
+        if (r.code == code) return text + " (" + r.name + ")";
+    return text;
+}
 
 void onSignal(int) { g_stop = true; }
 
@@ -159,8 +213,7 @@ int serve()
     DWORD error = 0;
     auto server = plat::ipc::PipeServer::create(sp::kName, &error);
     if (!server) {
-        std::fprintf(stderr, "spoolhost: cannot serve the spooler's pipe (%u)\n",
-                     static_cast<unsigned>(error));
+        std::fprintf(stderr, "spoolhost: cannot serve the spooler's pipe: %s\n", resultText(error).c_str());
         return 1;
     }
     std::printf("spoolhost ready, %zu monitor(s)\n", host->monitorNames().size());
@@ -181,7 +234,7 @@ int ask(sp::Kind kind, const std::string& payload)
     DWORD error = 0;
     auto c = plat::ipc::connectPipe(sp::kName, kConnectTimeoutMs, &error);
     if (!c) {
-        std::fprintf(stderr, "spoolhost: the spooler does not answer (%u)\n", static_cast<unsigned>(error));
+        std::fprintf(stderr, "spoolhost: the spooler does not answer: %s\n", resultText(error).c_str());
         return 1;
     }
     sp::Frame answer;
@@ -194,7 +247,7 @@ int ask(sp::Kind kind, const std::string& payload)
     }
     std::fputs(text.c_str(), stdout);
     if (status != ERROR_SUCCESS) {
-        std::fprintf(stderr, "spoolhost: the monitor answered %u\n", static_cast<unsigned>(status));
+        std::fprintf(stderr, "spoolhost: the monitor answered %s\n", resultText(status).c_str());
         return 1;
     }
     return 0;

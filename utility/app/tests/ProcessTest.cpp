@@ -91,6 +91,52 @@ TEST_F(ProcessTest, WithoutADisplayTheMessageBoxGoesToStandardError)
     }
 }
 
+TEST_F(ProcessTest, HelpAndNoDisplayAnswerAtOnce)
+{
+    // The program waits for nothing before it answers; the bound is generous only so that a loaded
+    // machine never fails a row: a row that waited for a person would not end at all.
+    constexpr DWORD kBoundMs = 60000;
+    // The ways to see the windows; a row sets one of them, the others are cleared.
+    const char* const ways[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "POSSUITE_UI",
+                                "POSSUITE_SCREENSHOT_DIR"};
+    struct Row {
+        const char* way;   // or null: none
+        std::string value;
+        std::vector<std::string> args;
+        DWORD exitCode;
+        const char* says;   // part of the output
+    };
+    const std::string shots = plat::joinPath(m_base, "shots");
+    const Row rows[] = {
+        // the launch checks: nobody could see the printer selection
+        /* 0 */ {nullptr, "", {}, 2, "QT_QPA_PLATFORM=offscreen and\nPOSSUITE_SCREENSHOT_DIR=FOLDER"},
+        /* 1 */ {nullptr, "", {"/mL"}, 2, "no display"},
+        // the command line is printed, with or without a display
+        /* 2 */ {nullptr, "", {"--help"}, 0, "  /pPORT     open the port PORT"},
+        /* 3 */ {nullptr, "", {"-h"}, 0, "  /mMODE     run mode"},
+        /* 4 */ {nullptr, "", {"/pCOM1", "/?"}, 0, "  /nMMODEL   "},
+        /* 5 */ {"QT_QPA_PLATFORM", "offscreen", {"--help"}, 0, "usage: PosUtility"},
+        // a way to see: the start-up runs (a port not in the list ends it with its box)
+        /* 6 */ {"QT_QPA_PLATFORM", "offscreen", {"/pNOPE"}, 1, "Cannot communicate with the printer."},
+        /* 7 */ {"POSSUITE_SCREENSHOT_DIR", shots, {"/pNOPE"}, 1, "Cannot communicate with the printer."},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        plat::ProcessOptions options;
+        options.extraEnvironment = {"POSSUITE_ROOT=" + m_root, "LD_LIBRARY_PATH=" + binFolder()};
+        for (const char* way : ways)
+            options.extraEnvironment.push_back(
+                std::string(way) + "=" +
+                (rows[i].way && std::strcmp(way, rows[i].way) == 0 ? rows[i].value : std::string()));
+        std::string out;
+        auto code =
+            plat::runProcess(plat::joinPath(m_program, "PosUtility"), rows[i].args, kBoundMs, &out, options);
+        ASSERT_TRUE(code) << "still running after " << kBoundMs << " ms: " << out;
+        EXPECT_EQ(*code, rows[i].exitCode) << out;
+        EXPECT_NE(out.find(rows[i].says), std::string::npos) << out;
+    }
+}
+
 TEST_F(ProcessTest, RunModeFiveReportsItsExitCode)
 {
     std::string out;
