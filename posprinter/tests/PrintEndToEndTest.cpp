@@ -7,6 +7,7 @@
 
 #include "platform/opos/OposConstants.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -14,6 +15,10 @@ using namespace plat::opos;
 using posprinter::testing::kFamilyModule;
 
 namespace {
+
+// How long the test waits for the application to get as far as it watches for: generous, since a
+// loaded machine makes a process slow; a wait ends as soon as the printer's log shows the step.
+constexpr DWORD kAppWaitMs = 120000;
 
 using PrintEndToEnd = posprinter::testing::DevsimInstallation;
 using posprinter::testing::pageRowOf;
@@ -121,15 +126,15 @@ TEST_F(PrintEndToEnd, AfterARestartTheSettingsGoOutAgain)
                      lines);
     });
     // Once A is printed, the printer restarts; the recovery sets it up again before B.
-    auto printed = [&](const char* text) {
-        const auto log = printer->commandLog();
-        return std::any_of(log.begin() + static_cast<std::ptrdiff_t>(std::min(mark, log.size())), log.end(),
-                           [&](const std::string& l) { return l == std::string("TEXT \"") + text + "\""; });
-    };
-    for (int i = 0; i < 400 && !printed("A"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    ASSERT_TRUE(printed("A")) << joined(printer->commandLog());
-    printer->requestRestart();
+    const bool printedA = printer->waitForLog(
+        [&](const std::vector<std::string>& log) {
+            return std::any_of(log.begin() + static_cast<std::ptrdiff_t>(std::min(mark, log.size())), log.end(),
+                               [](const std::string& l) { return l == "TEXT \"A\""; });
+        },
+        kAppWaitMs);
+    if (printedA) printer->requestRestart();
     app.join();
+    ASSERT_TRUE(printedA) << joined(lines) << joined(printer->commandLog());
     ASSERT_EQ(rc, 0) << joined(lines);
     const auto parts = beforeEachText(printer->commandLog(), mark);
     ASSERT_GE(parts.size(), 3u) << joined(printer->commandLog());
@@ -151,8 +156,13 @@ TEST_F(PrintEndToEnd, PaperOutWhilePrintingAsynchronously)
             lines);
     });
     // Once the printer is set up, its paper runs out.
-    for (int i = 0; i < 400 && logged("GS ( 4A") < 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    EXPECT_TRUE(printer->waitForLog(
+        [](const std::vector<std::string>& log) {
+            return std::count_if(log.begin(), log.end(),
+                                 [](const std::string& l) { return l.starts_with("GS ( 4A"); }) >= 2;
+        },
+        kAppWaitMs))
+        << joined(printer->commandLog());
     printer->setPaper(devsim::Paper::Empty);
     app.join();
     EXPECT_EQ(rc, 0) << joined(lines);
