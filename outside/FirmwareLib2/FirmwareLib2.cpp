@@ -28,6 +28,7 @@ constexpr DWORD kReplyWaitMs = 10000;
 // Image bytes per load command (the command's length field holds 16 bits).
 constexpr size_t kBlockBytes = 32768;
 constexpr BYTE kInfoReply = 4, kHeaderReply = 6;   // the core's reply kinds '_' and '7'
+constexpr LONG kPowerGone = 2;                      // the core's power report: the connection dropped
 
 std::string le32(std::uint32_t v)
 {
@@ -101,6 +102,24 @@ public:
         return m_sent >= id && !m_sendFailed;
     }
 
+    // Waits until the printer went away (it restarts: the connection drops); false when it was
+    // still there after the reply wait.
+    bool waitGone()
+    {
+        std::unique_lock<std::mutex> l(m_mutex);
+        const std::uint64_t until = plat::deadlineAfter(kReplyWaitMs);
+        while (!m_gone)
+            if (!plat::clock().waitUntil(m_cv, l, until)) break;
+        return m_gone;
+    }
+
+    void PowerEvent(LONG state) override
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        if (state == kPowerGone) m_gone = true;
+        plat::notifyAll(m_cv);
+    }
+
     void SendEvent(LONG kind, LONG, LONG outputId, LONG) override
     {
         std::lock_guard<std::mutex> l(m_mutex);
@@ -108,7 +127,7 @@ public:
             m_sent = std::max(m_sent, outputId);
         else if (kind != 100)
             m_sendFailed = true;
-        m_cv.notify_all();
+        plat::notifyAll(m_cv);
     }
 
     void DataEvent(const BYTE* data, LONG length) override
@@ -117,7 +136,7 @@ public:
         std::lock_guard<std::mutex> l(m_mutex);
         m_classifier.ClassifyData(data, length, pieces);
         for (auto& p : pieces) m_replies.push_back(std::move(p));
-        m_cv.notify_all();
+        plat::notifyAll(m_cv);
     }
 
 private:
@@ -126,6 +145,7 @@ private:
     LONG m_id = 0;
     LONG m_sent = 0;
     bool m_sendFailed = false;
+    bool m_gone = false;
     std::mutex m_mutex;
     std::condition_variable_any m_cv;
     CPtrInputData m_classifier;
@@ -212,7 +232,9 @@ public:
         }
         if (loadStatus(link.ask(loadCommand(0x03, le32(firmwarelib::crc32(image))), kHeaderReply)) != '0')
             return failed(extended, OPOS_E_FAILURE, OPOS_EX_FIRMWARE_DOWNLOAD);
-        if (!link.sendAll(loadCommand(0x04, {})))
+        // The update has ended once the printer restarts with the image: until it went away it
+        // still runs the old firmware and answers as before.
+        if (!link.sendAll(loadCommand(0x04, {})) || !link.waitGone())
             return failed(extended, OPOS_E_FAILURE, OPOS_EX_FIRMWARE_DOWNLOAD);
         report(1000);
         return OPOS_SUCCESS;

@@ -102,7 +102,7 @@ struct CSoPort::Impl : iocore::Connection::Receiver {
             stop = true;
             queue.clear();
         }
-        cv.notify_all();
+        plat::notifyAll(cv);
         plat::clock().wakeAll();
         if (writer.joinable()) writer.join();
         std::lock_guard<std::mutex> lock(mutex);
@@ -177,7 +177,7 @@ LONG CSoPort::Enable(LONG)
     if (!d.claimed) return OPOS_E_ILLEGAL;
     if (d.enabled) return OPOS_SUCCESS;
     d.enabled = true;
-    d.writer = std::thread([&d] { d.writeLoop(); });
+    d.writer = plat::spawnThread([&d] { d.writeLoop(); });
     d.connection->subscribe(&d);
     return OPOS_SUCCESS;
 }
@@ -206,7 +206,7 @@ LONG CSoPort::Output(const BYTE* data, LONG length, LONG outputId, LONG mode)
         else
             d.queue.push_back(std::move(job));
     }
-    d.cv.notify_all();
+    plat::notifyAll(d.cv);
     return OPOS_SUCCESS;
 }
 

@@ -153,8 +153,9 @@ Connection::~Connection()
         std::lock_guard<std::mutex> l(m_s->mutex);
         m_s->stop = true;
     }
-    m_s->cv.notify_all();
+    plat::notifyAll(m_s->cv);
     plat::clock().wakeAll();
+    m_s->link->interruptRead();
     if (m_s->reader.joinable()) {
         // The last holder may let go from within a callback: the thread then ends by itself.
         if (m_s->reader.get_id() == std::this_thread::get_id())
@@ -179,7 +180,7 @@ LONG Connection::open()
     if (r != OPOS_SUCCESS) return r;
     s.opened = true;
     s.power = 0;
-    s.reader = std::thread([st = m_s] { st->run(); });
+    s.reader = plat::spawnThread([st = m_s] { st->run(); });
     return OPOS_SUCCESS;
 }
 
@@ -220,7 +221,8 @@ void Connection::reconnect()
         std::lock_guard<std::mutex> l(m_s->mutex);
         m_s->reconnect = true;
     }
-    m_s->cv.notify_all();
+    plat::notifyAll(m_s->cv);
+    m_s->link->interruptRead();
 }
 
 LONG Connection::power() const { return m_s->power.load(); }

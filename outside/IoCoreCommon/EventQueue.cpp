@@ -33,7 +33,7 @@ struct EventQueue::Impl {
             if (deliver) deliver(e);
             lock.lock();
             delivering = false;
-            cv.notify_all();
+            plat::notifyAll(cv);
         }
     }
 };
@@ -52,9 +52,9 @@ void EventQueue::queue(QueuedEvent e)
         if (!m_d->accepting || m_d->stop) return;
         m_d->queue.push_back(std::move(e));
         // The thread holds the queue's data, so an event handler that ends the queue is safe.
-        if (!m_d->thread.joinable()) m_d->thread = std::thread([d = m_d] { d->run(); });
+        if (!m_d->thread.joinable()) m_d->thread = plat::spawnThread([d = m_d] { d->run(); });
     }
-    m_d->cv.notify_all();
+    plat::notifyAll(m_d->cv);
 }
 
 void EventQueue::removeIf(const std::function<bool(const QueuedEvent&)>& pred)
@@ -69,7 +69,7 @@ void EventQueue::freeze(bool on)
         std::lock_guard<std::mutex> lock(m_d->mutex);
         m_d->frozen = on;
     }
-    m_d->cv.notify_all();
+    plat::notifyAll(m_d->cv);
 }
 
 bool EventQueue::frozen() const
@@ -98,7 +98,7 @@ void EventQueue::stop()
         m_d->stop = true;
         m_d->queue.clear();
     }
-    m_d->cv.notify_all();
+    plat::notifyAll(m_d->cv);
     plat::clock().wakeAll();
     if (m_d->thread.joinable() && m_d->thread.get_id() != std::this_thread::get_id())
         m_d->thread.join();

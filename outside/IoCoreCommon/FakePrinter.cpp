@@ -3,6 +3,7 @@
 
 #include "outside/IoCoreCommon/StateHooks.h"
 
+#include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 
@@ -16,7 +17,7 @@ namespace iocore::fake {
 
 struct FakePrinter::State {
     mutable std::mutex mutex;
-    std::condition_variable cv;
+    std::condition_variable_any cv;
     std::u16string name;
     std::vector<std::string> writes;
     struct Script {
@@ -103,14 +104,14 @@ void FakePrinter::emitData(const std::string& bytes)
 {
     std::lock_guard<std::mutex> l(m_state->mutex);
     m_state->incoming += bytes;
-    m_state->cv.notify_all();
+    plat::notifyAll(m_state->cv);
 }
 void FakePrinter::setReachable(bool reachable)
 {
     std::lock_guard<std::mutex> l(m_state->mutex);
     if (m_state->reachable && !reachable) ++m_state->generation;
     m_state->reachable = reachable;
-    m_state->cv.notify_all();
+    plat::notifyAll(m_state->cv);
 }
 bool FakePrinter::reachable() const
 {
@@ -195,15 +196,18 @@ public:
             }
             ++i;
         }
-        m_s->cv.notify_all();
+        plat::notifyAll(m_s->cv);
         return true;
     }
     size_t read(BYTE* buf, size_t max, bool* lost) override
     {
         std::unique_lock<std::mutex> l(m_s->mutex);
         *lost = false;
-        m_s->cv.wait_for(l, std::chrono::milliseconds(20),
-                         [&] { return !m_s->incoming.empty() || m_generation != m_s->generation; });
+        // On the clock, so that a test's clock sees the reader wait for the printer; until bytes
+        // come, the line drops or the connection interrupts the read.
+        while (m_s->incoming.empty() && m_generation == m_s->generation && !m_interrupted)
+            plat::clock().waitUntil(m_s->cv, l, plat::kNever);
+        m_interrupted = false;
         if (!m_open || m_generation != m_s->generation) {
             *lost = true;
             return 0;
@@ -217,6 +221,12 @@ public:
     {
         std::lock_guard<std::mutex> l(m_s->mutex);
         return m_s->kind;
+    }
+    void interruptRead() override
+    {
+        std::lock_guard<std::mutex> l(m_s->mutex);
+        m_interrupted = true;
+        plat::notifyAll(m_s->cv);
     }
     std::string key() const override { return "fake:" + plat::toUtf8(plat::toLower(m_s->name)); }
     std::vector<LONG> sendKinds(bool written) override
@@ -237,6 +247,7 @@ public:
 private:
     std::shared_ptr<fake::FakePrinter::State> m_s;
     bool m_open = false;
+    bool m_interrupted = false;   // guarded by m_s->mutex
     unsigned m_generation = 0;
 };
 

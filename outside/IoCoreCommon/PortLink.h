@@ -20,6 +20,9 @@ public:
     virtual bool write(const BYTE* data, size_t n) = 0;
     // Waits a short while for bytes: the count, 0 for none yet. *lost: the connection went away.
     virtual size_t read(BYTE* buf, size_t max, bool* lost) = 0;
+    // Ends a read under way (or the next one) at once, so that its thread sees a stop or a
+    // reconnect request. Links whose reads end by themselves within a moment need nothing.
+    virtual void interruptRead() {}
     // 1 power reported by the line, 2 power reported by the connection, -1 none.
     virtual LONG kind() const = 0;
     // One text per physical printer: links with the same key share one connection, the claim lock

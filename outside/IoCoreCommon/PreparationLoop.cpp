@@ -92,7 +92,7 @@ PreparationLoop::~PreparationLoop()
         std::lock_guard<std::mutex> lock(m_d->mutex);
         m_d->stop = true;
     }
-    m_d->cv.notify_all();
+    plat::notifyAll(m_d->cv);
     plat::clock().wakeAll();
     if (m_d->thread.joinable()) {
         if (m_d->thread.get_id() == std::this_thread::get_id())
@@ -109,8 +109,8 @@ bool PreparationLoop::start(LONG id, Hooks hooks)
         if (e.id == id) return false;
     if (hooks.done) hooks.done = DuplicateHandle(hooks.done);
     m_d->entries.push_back({id, std::move(hooks)});
-    if (!m_d->thread.joinable()) m_d->thread = std::thread([d = m_d] { d->run(); });
-    m_d->cv.notify_all();
+    if (!m_d->thread.joinable()) m_d->thread = plat::spawnThread([d = m_d] { d->run(); });
+    plat::notifyAll(m_d->cv);
     return true;
 }
 
@@ -151,7 +151,7 @@ void PreparationLoop::resume(LONG id)
         for (Entry& e : m_d->entries)
             if (Impl::matches(e, id)) e.suspended = false;
     }
-    m_d->cv.notify_all();
+    plat::notifyAll(m_d->cv);
 }
 
 bool PreparationLoop::running(LONG id) const

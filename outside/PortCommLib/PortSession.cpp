@@ -128,7 +128,7 @@ void PortSession::close()
     }
     m_connected = false;
     std::lock_guard<std::mutex> l(m_mutex);
-    m_cv.notify_all();
+    plat::notifyAll(m_cv);
 }
 
 void PortSession::run()
@@ -205,7 +205,7 @@ void PortSession::dispatch(std::vector<Unit>& units)
                 std::lock_guard<std::mutex> l(m_mutex);
                 m_status = st;
                 ++m_statusCount;
-                m_cv.notify_all();
+                plat::notifyAll(m_cv);
             }
             if (m_quiet) break;
             std::lock_guard<std::recursive_mutex> d(cb.dispatch);
@@ -251,7 +251,7 @@ void PortSession::dispatch(std::vector<Unit>& units)
     }
     std::lock_guard<std::mutex> l(m_mutex);
     m_midBlock = m_splitter.midBlock();
-    m_cv.notify_all();
+    plat::notifyAll(m_cv);
 }
 
 void PortSession::lost()
@@ -267,7 +267,7 @@ void PortSession::lost()
         m_queue.clear();
         m_midBlock = false;
         m_status.reset();
-        m_cv.notify_all();
+        plat::notifyAll(m_cv);
     }
     if (m_quiet) return;
     auto& cb = callbacks();
@@ -294,7 +294,7 @@ void PortSession::cameBack()
     {
         std::lock_guard<std::mutex> l(m_mutex);
         m_connected = true;
-        m_cv.notify_all();
+        plat::notifyAll(m_cv);
     }
     reportAux();
     if (m_quiet) return;
@@ -391,7 +391,7 @@ DWORD PortSession::write(const std::uint8_t* buf, size_t len, DWORD* written, DW
     {
         std::lock_guard<std::mutex> g(m_writeGate);
         m_writing = false;
-        m_writeCv.notify_all();
+        plat::notifyAll(m_writeCv);
     }
     *written = static_cast<DWORD>(done);
     return r;

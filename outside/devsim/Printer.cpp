@@ -45,7 +45,7 @@ void Printer::Impl::comeBackIfDue()
     resetInterpreter();
     addLog("-- back after restart");
     pendingSignals.push_back(Signal::CameBack);
-    outCv.notify_all();
+    plat::notifyAll(outCv);
 }
 
 void Printer::Impl::beginRestart(DWORD ms)
@@ -64,8 +64,8 @@ void Printer::Impl::beginRestart(DWORD ms)
     clearDownloadArea(*this);
     addLog("-- restart (" + std::to_string(ms) + " ms)");
     pendingSignals.push_back(Signal::WentAway);
-    timerCv.notify_all();
-    outCv.notify_all();
+    plat::notifyAll(timerCv);
+    plat::notifyAll(outCv);
 }
 
 void Printer::Impl::resetInterpreter()
@@ -112,7 +112,7 @@ void Printer::Impl::send(const std::uint8_t* p, size_t n)
     bool wasEmpty = out.empty();
     out.insert(out.end(), p, p + n);
     SetEvent(dataEvent.get());
-    outCv.notify_all();
+    plat::notifyAll(outCv);
     if (wasEmpty) pendingSignals.push_back(Signal::DataAvailable);
 }
 
@@ -147,7 +147,7 @@ void Printer::Impl::kickDrawer(std::uint8_t m)
     const size_t d = m & 1;
     if (options.drawerCloseMs) {
         drawerCloseAt[d] = plat::clock().nowMs() + options.drawerCloseMs;
-        timerCv.notify_all();
+        plat::notifyAll(timerCv);
     }
     if (!drawerOpen[d]) {
         drawerOpen[d] = true;
@@ -196,6 +196,7 @@ void Printer::Impl::addLog(const std::string& line)
 {
     log.push_back(line);
     while (log.size() > std::max<size_t>(options.keepLogLines, 1)) log.pop_front();
+    plat::notifyAll(logCv);
     if (!logFile) return;
     size_t limit = options.logFileLimit;
     if (limit && logFileBytes + line.size() + 1 > limit) {
@@ -445,8 +446,8 @@ Printer::~Printer()
     {
         std::lock_guard<std::mutex> lock(m_impl->mutex);
         m_impl->stopping = true;
-        m_impl->timerCv.notify_all();
-        m_impl->outCv.notify_all();
+        plat::notifyAll(m_impl->timerCv);
+        plat::notifyAll(m_impl->outCv);
     }
     if (m_impl->timer.joinable()) m_impl->timer.join();
     if (m_impl->logFile) std::fclose(m_impl->logFile);
@@ -719,7 +720,7 @@ void Printer::factoryReset()
         s.log.clear();
         s.unknown = s.cuts = s.drawerPulses = s.buzzerPulses = 0;
         s.pendingSignals.push_back(Signal::StateChanged);
-        s.timerCv.notify_all();
+        plat::notifyAll(s.timerCv);
     });
 }
 
@@ -754,6 +755,18 @@ std::vector<std::string> Printer::commandLog() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     return {m_impl->log.begin(), m_impl->log.end()};
+}
+
+bool Printer::waitForLog(const std::function<bool(const std::vector<std::string>&)>& holds,
+                         DWORD timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_impl->mutex);
+    const std::uint64_t deadline = plat::deadlineAfter(timeoutMs);
+    for (;;) {
+        if (holds({m_impl->log.begin(), m_impl->log.end()})) return true;
+        if (!plat::clock().waitUntil(m_impl->logCv, lock, deadline)) break;
+    }
+    return holds({m_impl->log.begin(), m_impl->log.end()});
 }
 
 unsigned Printer::unknownCommands() const

@@ -248,6 +248,10 @@ public:
     Bitmap currentPage() const;
     void flushPage();   // ends the pending page as if cut
     std::vector<std::string> commandLog() const;
+    // Waits up to timeoutMs on the platform clock until holds(command log) is true, checked at each
+    // new line (a test that watches a program of its own print); whether it held. holds runs
+    // under the printer's lock: it only reads the lines.
+    bool waitForLog(const std::function<bool(const std::vector<std::string>&)>& holds, DWORD timeoutMs) const;
     unsigned unknownCommands() const;
     unsigned cuts() const;
     unsigned drawerPulses() const;

@@ -1,16 +1,20 @@
 // The one clock of the process. Every tick count, sleep, timed wait and time-out goes through it,
-// so that tests can replace it: a ManualClock that the test advances, or a ScaledClock that runs
-// fast. Waits blocked on the clock wake when a manual clock is advanced.
+// so that tests can replace it: a ManualClock that the test advances or that moves by itself while
+// every thread of the test waits on it, or a ScaledClock that runs fast. Waits blocked on the
+// clock wake when a manual clock is advanced.
 #pragma once
 
 #include "platform/base/Types.h"
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
 namespace plat {
+
+struct ManualClockState;
 
 class Clock {
 public:
@@ -28,6 +32,10 @@ public:
     // Wakes every waiter blocked in waitUntil so that it re-checks its deadline (a manual clock calls
     // it when advanced; objects may call it when they need all waits re-evaluated).
     virtual void wakeAll() = 0;
+
+    // Wakes the threads waiting on cv (as cv.notify_all()). A manual clock that moves by itself
+    // counts them as running from here on, until they wait again.
+    virtual void notify(std::condition_variable_any& cv) { cv.notify_all(); }
 };
 
 // The process-wide clock. Real (steady) unless a test installed another.
@@ -36,8 +44,44 @@ Clock& clock();
 // ownership and must uninstall before destroying it. Not for use while other threads wait.
 void installClock(Clock* clock);
 
-// A clock that only moves when advanced. Threads sleeping on it wake as soon as their deadline is
-// reached by advance().
+// Wakes every thread waiting on cv through the clock. A condition that is waited on with
+// Clock::waitUntil is notified through this, not with cv.notify_*: a manual clock that moves by
+// itself must know that the woken threads run before they are back in a wait.
+void notifyAll(std::condition_variable_any& cv);
+
+// A thread's part in a manual clock's runs (ManualClock::run): while every thread that holds one
+// waits on the clock, the run moves it. A thread that takes part hands a part to each thread it
+// starts through the platform (startThread, CreateThread, spawnThread in Thread.h), so the threads
+// of the code under test take part by themselves. Empty when the starting thread takes no part.
+class ClockPart {
+public:
+    ClockPart() = default;
+    ~ClockPart();
+    ClockPart(ClockPart&& other) noexcept;
+    ClockPart& operator=(ClockPart&& other) noexcept;
+    ClockPart(const ClockPart&) = delete;
+    ClockPart& operator=(const ClockPart&) = delete;
+
+    // Called by the thread that is about to start another: the new thread's part, counted as
+    // running from now on, so that no run moves the clock before the new thread had its turn.
+    static ClockPart forNewThread();
+    // Makes the calling thread the part's holder (the first thing the new thread does). The part
+    // ends with the object; that thread must end it.
+    void adopt();
+    explicit operator bool() const { return m_state != nullptr; }
+
+private:
+    friend class ManualClock;
+    explicit ClockPart(std::shared_ptr<ManualClockState> state);
+    void leave();
+
+    std::shared_ptr<ManualClockState> m_state;
+    ManualClockState* m_previous = nullptr;   // the holder's part before adopt()
+    bool m_adopted = false;
+};
+
+// A clock that only moves when advanced, or during run() when every thread that takes part waits
+// on it. Threads sleeping on it wake as soon as their deadline is reached.
 class ManualClock final : public Clock {
 public:
     explicit ManualClock(std::uint64_t startMs = 1000);
@@ -46,6 +90,7 @@ public:
     bool waitUntil(std::condition_variable_any& cv, std::unique_lock<std::mutex>& lock,
                    std::uint64_t deadlineMs) override;
     void wakeAll() override;
+    void notify(std::condition_variable_any& cv) override;
 
     void advance(std::uint64_t ms);
     void set(std::uint64_t nowMs);
@@ -56,9 +101,31 @@ public:
     // of real time passed. Returns whether the count was reached.
     bool waitForSleepers(int n, int timeoutRealMs = 5000) const;
 
+    // The calling thread takes part in the runs until the part ends (a test thread that starts
+    // the code under test, so that the threads that code starts take part).
+    [[nodiscard]] ClockPart takePart();
+
+    struct RunOptions {
+        // 0: the clock moves to the earliest deadline of the threads that take part; otherwise in
+        // whole steps of stepMs from its time, as far as needed to reach that deadline.
+        std::uint64_t stepMs = 0;
+        // Called on the calling thread each time every thread that takes part waits, before the
+        // clock moves; when it returns true the clock does not move this time. It must not wait
+        // on the clock.
+        std::function<bool()> onIdle;
+        // A hung run: when for this long (real time) no thread that takes part began or ended a
+        // wait, the process ends with what it knew of the run. Only a hang ends so.
+        int stallRealMs = 120000;
+    };
+    // Runs fn on a thread that takes part, moving the clock whenever every thread that takes part
+    // waits on it, and returns when fn has returned. The clock never moves while one of them runs:
+    // a thread blocked outside the clock (a socket, a lock, a join) counts as running. A calling
+    // thread that takes part counts as waiting meanwhile.
+    void run(const std::function<void()>& fn, const RunOptions& options);
+    void run(const std::function<void()>& fn) { run(fn, RunOptions{}); }
+
 private:
-    struct State;
-    std::unique_ptr<State> m_state;
+    std::shared_ptr<ManualClockState> m_state;
 };
 
 // A clock that runs `factor` times faster than real time.

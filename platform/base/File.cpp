@@ -350,7 +350,7 @@ public:
                 ov->InternalHigh = n;
                 op->ended = true;
             }
-            op->cv.notify_all();
+            notifyAll(op->cv);
             if (ov->hEvent) SetEvent(ov->hEvent);
         });
         if (done) *done = 0;
@@ -400,7 +400,7 @@ public:
             if (op->ended) continue;
             any = true;
             op->cancelled = true;
-            op->cv.notify_all();
+            notifyAll(op->cv);
             clock().wakeAll();
             op->cv.wait(guard, [&] { return op->ended; });
         }

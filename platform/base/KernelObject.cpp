@@ -1,5 +1,7 @@
 #include "platform/base/KernelObject.h"
 
+#include "platform/base/Clock.h"
+
 #include <algorithm>
 
 namespace plat {
@@ -8,7 +10,7 @@ void Waiter::wake()
 {
     std::lock_guard<std::mutex> g(mutex);
     woken = true;
-    cv.notify_all();
+    notifyAll(cv);
 }
 
 KernelObject::~KernelObject() = default;

@@ -55,6 +55,7 @@ public:
     DWORD exitCode = STILL_ACTIVE;
     int priority = THREAD_PRIORITY_NORMAL;
     pid_t tid = 0;   // the kernel's id, once running
+    ClockPart part;  // its part in a manual clock's runs, from its start (or resumption) on
 };
 
 thread_local ThreadObject* t_self = nullptr;
@@ -96,13 +97,16 @@ void* threadMain(void* arg)
     auto* t = static_cast<ThreadObject*>(arg);
     t_threadId = t->id;
     t_self = t;
+    ClockPart part;   // ends after the end is signalled, so that a joiner is seen woken first
     {
         std::unique_lock<std::mutex> lock(t->mutex);
         t->tid = gettid();
         if (t->priority != THREAD_PRIORITY_NORMAL) applyPriority(t->tid, t->priority);
         // Suspended until ResumeThread brings the count to zero; a suspended thread has no bound.
         t->resumed.wait(lock, [t] { return t->suspendCount == 0; });
+        part = std::move(t->part);
     }
+    part.adopt();
     DWORD code = 0;
     try {
         code = t->fn();
@@ -129,6 +133,8 @@ HANDLE start(std::function<DWORD()> fn, DWORD flags, SIZE_T stackSize, DWORD* th
     t->fn = std::move(fn);
     t->id = g_nextThreadId.fetch_add(1);
     t->suspendCount = (flags & CREATE_SUSPENDED) ? 1 : 0;
+    // A suspended thread takes no part until it is resumed: it waits outside the clock.
+    if (t->suspendCount == 0) t->part = ClockPart::forNewThread();
     t->addRef();   // the running thread's reference
 
     pthread_attr_t attr;
@@ -202,7 +208,10 @@ DWORD ResumeThread(HANDLE thread)
     }
     std::lock_guard<std::mutex> g(t->mutex);
     DWORD previous = t->suspendCount;
-    if (t->suspendCount > 0 && --t->suspendCount == 0) t->resumed.notify_all();
+    if (t->suspendCount > 0 && --t->suspendCount == 0) {
+        t->part = plat::ClockPart::forNewThread();
+        t->resumed.notify_all();
+    }
     return previous;
 }
 

@@ -2,10 +2,13 @@
 // A thread handle is signalled when the thread has ended.
 #pragma once
 
+#include "platform/base/Clock.h"
 #include "platform/base/Sync.h"
 #include "platform/base/Types.h"
 
 #include <functional>
+#include <thread>
+#include <utility>
 
 using LPTHREAD_START_ROUTINE = DWORD (*)(void* param);
 
@@ -40,5 +43,16 @@ HANDLE startThread(std::function<DWORD()> fn, DWORD flags = 0, DWORD* threadId =
 DWORD threadIdOf(HANDLE thread);
 // Names the calling thread in traces and debuggers.
 void setThreadName(const char* name);
+
+// A std::thread for code that keeps and joins its threads so; like startThread, it takes part in
+// a manual clock's runs when the starting thread does.
+template <class Fn> std::thread spawnThread(Fn fn)
+{
+    return std::thread([part = ClockPart::forNewThread(), fn = std::move(fn)]() mutable {
+        ClockPart mine = std::move(part);
+        mine.adopt();
+        fn();
+    });
+}
 
 }   // namespace plat

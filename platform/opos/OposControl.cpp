@@ -96,7 +96,7 @@ struct ControlObject::EventState {
             events.push_back(e);
             h = handler;
         }
-        arrived.notify_all();
+        plat::notifyAll(arrived);
         if (h) h(e);
     }
 };

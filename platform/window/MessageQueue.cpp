@@ -46,7 +46,7 @@ struct QueueHolder {
                 sm->result = 0;
                 sm->done = true;
             }
-            s->cv.notify_all();
+            plat::notifyAll(s->cv);
             s->release();
         }
         q->release();
@@ -126,7 +126,7 @@ void complete(const std::shared_ptr<SentMessage>& sm, LRESULT result)
         sm->result = result;
         sm->done = true;
     }
-    s->cv.notify_all();
+    plat::notifyAll(s->cv);
     if (auto* p = pumpFor(s->tid)) p->wake();
     s->release();
 }
@@ -290,7 +290,7 @@ bool ThreadQueue::isSignalled()
 
 void ThreadQueue::signal()
 {
-    cv.notify_all();
+    plat::notifyAll(cv);
     notifyWaiters();
     if (auto* p = pumpFor(tid)) p->wake();
 }

@@ -240,20 +240,25 @@ void CPtrCommonCtl::RunFirmwareUpdate()
     // The printer restarts with its new firmware: it fails to answer for a while, so only the
     // bound makes a re-initialisation failure the update's result.
     const std::uint64_t bound = plat::deadlineAfter(kFirmwareRetryBoundMs);
+    bool complete = false, gaveUp = false;
     while (WaitForSingleObject(m_threadStop.get(), kFirmwareRetryMs) == WAIT_TIMEOUT) {
         LONG ext = 0;
         if (ReinitializeDevice(&ext) == OPOS_SUCCESS) {
             MarkSettingsStale();
             ResumeAfterFirmware();
-            if (!failed) QueueOposEvent(kEventStatusUpdate, OPOS_SUE_UF_COMPLETE, 0, 0, u"");
+            complete = !failed;
             break;
         }
         if (plat::clock().nowMs() >= bound) {
-            if (!failed) ReportFirmwareResult(OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF);
+            gaveUp = !failed;
             break;
         }
     }
+    // The operation is over before the application hears of its end, so that a compare or a
+    // print it makes on that news is not refused as busy.
     ResetEvent(m_firmwareBusy.get());
+    if (complete) QueueOposEvent(kEventStatusUpdate, OPOS_SUE_UF_COMPLETE, 0, 0, u"");
+    if (gaveUp) ReportFirmwareResult(OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF);
 }
 
 void CPtrCommonCtl::RunDeviceRestart()

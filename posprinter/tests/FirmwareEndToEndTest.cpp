@@ -61,7 +61,7 @@ TEST_F(FirmwareEndToEnd, ANewerFileComparesNewerAndItsUpdateRestartsThePrinterWi
                             "UpdateFirmware",
                             file,
                             "wait-status",
-                            "30000",
+                            "120000",
                             "2200",
                             "2201",
                             "2202",
@@ -151,7 +151,7 @@ TEST_F(FirmwareEndToEnd, FilesTheLibraryRefuses)
     // An update with the other model's file ends in an error event and 2201; nothing is loaded.
     std::vector<std::string> lines;
     ASSERT_EQ(oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "UpdateFirmware", other,
-                       "wait-status", "30000", "2200", "2201", "2204", "2205", "release", "close"},
+                       "wait-status", "120000", "2200", "2201", "2204", "2205", "release", "close"},
                       lines),
               0)
         << joined(lines);

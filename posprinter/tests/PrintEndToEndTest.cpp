@@ -7,6 +7,7 @@
 
 #include "platform/opos/OposConstants.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -14,6 +15,10 @@ using namespace plat::opos;
 using posprinter::testing::kFamilyModule;
 
 namespace {
+
+// How long the test waits for the application to get as far as it watches for: generous, since a
+// loaded machine makes a process slow; a wait ends as soon as the printer's log shows the step.
+constexpr DWORD kAppWaitMs = 120000;
 
 using PrintEndToEnd = posprinter::testing::DevsimInstallation;
 using posprinter::testing::pageRowOf;
@@ -115,24 +120,27 @@ TEST_F(PrintEndToEnd, AfterARestartTheSettingsGoOutAgain)
     std::vector<std::string> lines;
     int rc = -1;
     std::thread app([&] {
-        rc = oposctl({"POSPrinter", "Receipt",     "claim",       "1000",   "set",     "PowerNotify", "1",
-                      "enable",     "call",        "PrintNormal", "2",      "s:A\\n",  "wait-events", "9000",
-                      "call",       "PrintNormal", "2",           "s:B\\n", "release", "close"},
+        rc = oposctl({"POSPrinter", "Receipt", "claim", "1000", "set", "PowerNotify", "1", "enable", "call",
+                      "PrintNormal", "2", "s:A\\n", "wait-events", "120000", "5", "wait-events", "3000",
+                      "call", "PrintNormal", "2", "s:B\\n", "release", "close"},
                      lines);
     });
-    // Once A is printed, the printer restarts; the recovery sets it up again before B.
-    auto printed = [&](const char* text) {
-        const auto log = printer->commandLog();
-        return std::any_of(log.begin() + static_cast<std::ptrdiff_t>(std::min(mark, log.size())), log.end(),
-                           [&](const std::string& l) { return l == std::string("TEXT \"") + text + "\""; });
-    };
-    for (int i = 0; i < 400 && !printed("A"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    ASSERT_TRUE(printed("A")) << joined(printer->commandLog());
-    printer->requestRestart();
+    // Once A is printed, the printer restarts; the recovery sets it up again before B. oposctl
+    // waits for the restart it sees: after the power, cover and paper reports of the enable, the
+    // printer's power goes off and comes back (five events). The recovery that follows tells the
+    // application nothing when it ends (prints meanwhile answer 106/10019): it gets a moment.
+    const bool printedA = printer->waitForLog(
+        [&](const std::vector<std::string>& log) {
+            return std::any_of(log.begin() + static_cast<std::ptrdiff_t>(std::min(mark, log.size())), log.end(),
+                               [](const std::string& l) { return l == "TEXT \"A\""; });
+        },
+        kAppWaitMs);
+    if (printedA) printer->requestRestart();
     app.join();
+    ASSERT_TRUE(printedA) << joined(lines) << joined(printer->commandLog());
     ASSERT_EQ(rc, 0) << joined(lines);
     const auto parts = beforeEachText(printer->commandLog(), mark);
-    ASSERT_GE(parts.size(), 3u) << joined(printer->commandLog());
+    ASSERT_GE(parts.size(), 3u) << joined(lines) << joined(printer->commandLog());
     EXPECT_GE(count(parts[1], "ESC t"), 1u) << "the whole set before B\n" << joined(parts[1]);
     EXPECT_GE(count(parts[1], "ESC 3"), 1u) << joined(parts[1]);
 }
@@ -143,20 +151,25 @@ TEST_F(PrintEndToEnd, PaperOutWhilePrintingAsynchronously)
     std::vector<std::string> lines;
     int rc = -1;
     std::thread app([&] {
-        rc = oposctl(
-            {"POSPrinter", "Receipt",        "claim",       "1000",        "enable", "set",  "AsyncMode",
-             "1",          "error-response", "12",          "wait-events", "1500",   "call", "PrintNormal",
-             "2",          "s:Item\\n",      "wait-events", "8000",        "3",      "get",  "ErrorString",
-             "release",    "close"},
-            lines);
+        // The print once the paper-out report came; its error event (the third) ends the wait.
+        rc = oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "set", "AsyncMode", "1",
+                      "error-response", "12", "wait-status", "120000", "24", "call", "PrintNormal", "2",
+                      "s:Item\\n", "wait-events", "120000", "3", "get", "ErrorString", "release", "close"},
+                     lines);
     });
     // Once the printer is set up, its paper runs out.
-    for (int i = 0; i < 400 && logged("GS ( 4A") < 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    EXPECT_TRUE(printer->waitForLog(
+        [](const std::vector<std::string>& log) {
+            return std::count_if(log.begin(), log.end(),
+                                 [](const std::string& l) { return l.starts_with("GS ( 4A"); }) >= 2;
+        },
+        kAppWaitMs))
+        << joined(printer->commandLog());
     printer->setPaper(devsim::Paper::Empty);
     app.join();
     EXPECT_EQ(rc, 0) << joined(lines);
     const std::string out = joined(lines);
+    EXPECT_NE(out.find("wait-status status=24"), std::string::npos) << out;
     EXPECT_NE(out.find("call PrintNormal rc=0"), std::string::npos) << out;
     EXPECT_NE(out.find("event SOError rc=114 ext=203"), std::string::npos) << out;
     EXPECT_NE(out.find("get ErrorString value=\"Receipt station is out of paper.\""), std::string::npos)

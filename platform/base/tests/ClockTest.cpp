@@ -1,10 +1,14 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Sync.h"
+#include "platform/base/Thread.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -131,6 +135,119 @@ TEST(Clock, WakeAllMakesSleepersRecheck)
     mc.advance(100);
     worker.join();
     EXPECT_TRUE(done.load());
+}
+
+// ---- runs: the clock moves while every thread that takes part waits on it
+
+TEST(ManualClockRun, MovesToTheEarliestDeadlineOrInWholeSteps)
+{
+    struct Row {
+        int n;
+        std::vector<DWORD> sleeps;   // fn's sleeps, one after the other
+        std::uint64_t stepMs;
+        std::uint64_t tookMs;
+        const char* source;
+    };
+    const Row rows[] = {
+        {0, {5000}, 0, 5000, "no step: straight to the deadline"},
+        {1, {5000}, 300, 5100, "a step: the first whole step that reaches it"},
+        {2, {10, 10, 10}, 20, 60, "each sleep costs at least one step"},
+        {3, {0, 250}, 0, 250, "a zero sleep costs nothing"},
+    };
+    for (const Row& r : rows) {
+        plat::ManualClock mc;
+        plat::ScopedClock scope(mc);
+        const std::uint64_t start = mc.nowMs();
+        plat::ManualClock::RunOptions options;
+        options.stepMs = r.stepMs;
+        mc.run(
+            [&] {
+                for (DWORD ms : r.sleeps) Sleep(ms);
+            },
+            options);
+        EXPECT_EQ(mc.nowMs() - start, r.tookMs) << "row " << r.n << ": " << r.source;
+    }
+}
+
+TEST(ManualClockRun, AThreadWokenByAnotherRunsBeforeTheClockMoves)
+{
+    // The waker goes to sleep right after it set the event; the woken thread's time-out must not
+    // come first, however late it gets to run. Many rounds, so that a loose count shows.
+    plat::ManualClock mc;
+    plat::ScopedClock scope(mc);
+    for (int round = 0; round < 200; ++round) {
+        HANDLE ev = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        DWORD result = 0xDEAD;
+        std::uint64_t wokenAt = 0, setAt = 0;
+        mc.run([&] {
+            HANDLE t = plat::startThread([&] {
+                result = WaitForSingleObject(ev, 1000);
+                wokenAt = mc.nowMs();
+                return DWORD{0};
+            });
+            Sleep(10);   // ends only once the thread waits too
+            setAt = mc.nowMs();
+            SetEvent(ev);
+            Sleep(5000);
+            WaitForSingleObject(t, INFINITE);
+            CloseHandle(t);
+        });
+        ASSERT_EQ(result, WAIT_OBJECT_0) << "round " << round;
+        EXPECT_EQ(wokenAt, setAt) << "round " << round;
+        CloseHandle(ev);
+    }
+}
+
+TEST(ManualClockRun, AThreadBlockedOutsideTheClockHoldsIt)
+{
+    plat::ManualClock mc;
+    plat::ScopedClock scope(mc);
+    std::promise<void> release;
+    std::uint64_t seenAfterRelease = 0, start = mc.nowMs();
+    // Not part of the run: lets the blocked thread go after a moment, in which a clock that
+    // moved regardless would have run ahead.
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release.set_value();
+    });
+    mc.run([&] {
+        std::thread blocked = plat::spawnThread([&] {
+            release.get_future().wait();
+            seenAfterRelease = mc.nowMs();
+        });
+        Sleep(1000);
+        blocked.join();
+    });
+    releaser.join();
+    EXPECT_EQ(seenAfterRelease, start) << "the clock moved while a thread of the run was blocked on a future";
+    EXPECT_EQ(mc.nowMs() - start, 1000u);
+}
+
+TEST(ManualClockRun, ThreadsOfATestThreadThatTakesPartTakePart)
+{
+    plat::ManualClock mc;
+    plat::ScopedClock scope(mc);
+    plat::ClockPart part = mc.takePart();
+    // Started before the run, as a fixture starts the code under test's threads.
+    HANDLE ev = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<DWORD> result{0xDEAD};
+    HANDLE worker = plat::startThread([&] {
+        result = WaitForSingleObject(ev, 3000);
+        return DWORD{0};
+    });
+    const std::uint64_t start = mc.nowMs();
+    std::uint64_t idleCalls = 0;
+    plat::ManualClock::RunOptions options;
+    options.onIdle = [&] { return ++idleCalls == 1; };
+    mc.run([&] { Sleep(2000); }, options);
+    EXPECT_EQ(mc.nowMs() - start, 2000u) << "the worker's later deadline does not pull the clock on";
+    EXPECT_GE(idleCalls, 2u) << "called while everyone waited; the first call kept the clock";
+    EXPECT_EQ(result.load(), 0xDEADu);
+    mc.run([&] { WaitForSingleObject(worker, INFINITE); });
+    EXPECT_EQ(result.load(), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(mc.nowMs() - start, 3000u);
+    CloseHandle(worker);
+    CloseHandle(ev);
 }
 
 }   // namespace

@@ -1,6 +1,7 @@
 // Shared by the tests of the output parts: a machine root of their own, the logical device
-// "Printer1" on the device core's double, a manual clock, a property store, the command builder,
-// options, a printer state, an event queue that records, and a setting part that tags its bytes.
+// "Printer1" on the device core's double, a manual clock in whose runs the test thread (and so
+// every thread it starts) takes part, a property store, the command builder, options, a printer
+// state, an event queue that records, and a setting part that tags its bytes.
 #pragma once
 
 #include "outside/IoCoreA/include/IoCoreDouble.h"
@@ -17,13 +18,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <future>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace posprinter::testing {
@@ -111,12 +108,6 @@ class TestIO : public CPtrIO {
 public:
     using CPtrIO::CPtrIO;
     CPtrBaseSetting* CreateSetting() override { return new TagSetting; }
-    void SendEvent(LONG kind, LONG value1, LONG outputId, LONG value2) override
-    {
-        CPtrIO::SendEvent(kind, value1, outputId, value2);
-        ++sendReports;
-    }
-    std::atomic<size_t> sendReports{0};
     TagSetting& Tags() { return *static_cast<TagSetting*>(GetSetting()); }
     bool CompletionSignalled() { return Polled(m_completion.get()); }
     void SignalBufferCleared() { SetEvent(m_bufferCleared.get()); }
@@ -205,49 +196,43 @@ protected:
         LONG ext = 0;
         EXPECT_EQ(io->Open(u"Printer1", &ext), 0);
         EXPECT_EQ(io->Claim(1000), 0);
-        watched = io.get();
         return io;
     }
 
-    // Runs fn on a thread and moves the manual clock by stepMs whenever fn sleeps on it and every
-    // write of the last opened port part has its send report (so the port's own threads keep up);
-    // returns fn's result and the clock time it took (each sleep costs at least one step). during runs
-    // once, when fn's output reached the printer.
+    // Runs fn on a thread of a run of the test clock, which moves in steps of stepMs only while
+    // every thread of the test waits on it: fn's, the port part's and the device core double's
+    // (they take part through the test thread). Returns fn's result and the clock time it took
+    // (each sleep costs at least one step). during runs once, when fn's output reached the
+    // printer and every thread waits.
     std::pair<LONG, std::uint64_t> Drive(std::function<LONG()> fn, std::uint64_t stepMs = 20,
                                          std::function<void()> during = {})
     {
         const std::uint64_t start = clock.nowMs();
-        std::uint64_t end = 0;
-        auto done = std::async(std::launch::async, [&] {
-            const LONG r = fn();
-            end = clock.nowMs();
-            return r;
-        });
+        std::uint64_t end = start;
+        LONG r = 0;
+        plat::ManualClock::RunOptions options;
+        options.stepMs = stepMs;
         bool once = false;
         const size_t writesBefore = fake->writes().size();
-        const size_t reportsBefore = watched ? watched->sendReports.load() : 0;
-        for (int i = 0; i < 2000000; ++i) {
-            if (done.wait_for(std::chrono::microseconds(100)) == std::future_status::ready) break;
-            if (during && !once && fake->writes().size() > writesBefore) {
+        if (during)
+            options.onIdle = [&] {
+                if (once || fake->writes().size() <= writesBefore) return false;
                 once = true;
                 during();
-            }
-            const bool reported = !watched ||
-                watched->sendReports.load() - reportsBefore >= fake->writes().size() - writesBefore;
-            if (reported && clock.sleepers() > 0) {
-                clock.advance(stepMs);
-                // One step per sleep: the sleeper leaves its wait before the clock moves again.
-                for (int j = 0; j < 20 && clock.sleepers() > 0; ++j)
-                    std::this_thread::sleep_for(std::chrono::microseconds(100));
-            }
-        }
-        const LONG r = done.get();
+                return true;
+            };
+        clock.run(
+            [&] {
+                r = fn();
+                end = clock.nowMs();
+            },
+            options);
         return {r, end - start};
     }
 
     plat::ManualClock clock;
     plat::ScopedClock scoped{clock};
-    TestIO* watched = nullptr;
+    plat::ClockPart part = clock.takePart();
     std::string m_root;
     std::shared_ptr<iocore::fake::FakePrinter> fake;
     NamedProperty property;
