@@ -5,6 +5,8 @@
 #pragma once
 
 #include "outside/IoCoreB/include/IoCoreBExport.h"
+#include "outside/IoCoreCommon/PortCodes.h"
+#include "outside/IoCoreCommon/faces/FaceExport.h"
 
 #include <memory>
 #include <string>
@@ -13,24 +15,7 @@ namespace iocoreb {
 
 class CSoBase;
 
-// The receiver of port callbacks; they arrive on the core's threads, with no core lock held.
-class IOCOREB_EXPORT CPortEvents {
-public:
-    virtual ~CPortEvents();
-    virtual void DataEvent(const BYTE* data, LONG length);
-    // 201 notification mode on, 202 off, 203 power notice.
-    virtual void NotifyEvent(LONG code, const BYTE* data, LONG length);
-    virtual void PortEvent(LONG code);
-    // 0 online, 1 offline, 2 off, 3 off and offline.
-    virtual void PowerEvent(LONG state);
-    // kind 0 sent, 1 failed, 2 removed, 100 accepted but not confirmed.
-    virtual void SendEvent(LONG kind, LONG value1, LONG outputId, LONG value2);
-};
-
-class IOCOREB_EXPORT CSoPortEvent : public CPortEvents {
-public:
-    ~CSoPortEvent() override;
-};
+#include "outside/IoCoreCommon/faces/PortEventsFace.h"
 
 class IOCOREB_EXPORT CSoPort {
 public:
@@ -43,23 +28,23 @@ public:
     enum : LONG { RemoveOutputAndInput = 1, RemoveOne = 2, RemoveOutput = 3 };
     // Property ids.
     enum : LONG {
-        PropPowerState = 2,
-        PropPortKind = 3,
-        PropResumeOutput = 4,
-        PropNotClaimedResult = 6,
-        PropImmediateVariant = 7,
-        PropDrawerPulse = 8,
-        PropFirmwareMode = 9,
-        PropOutputBlocked = 10,
-        PropNetworkReconnect = 1000,
+        PropPowerState = iocore::kPropPowerState,
+        PropPortKind = iocore::kPropPortKind,
+        PropResumeOutput = iocore::kPropResumeOutput,
+        PropNotClaimedResult = iocore::kPropClaimState,
+        PropImmediateVariant = iocore::kPropImmediateVariant,
+        PropDrawerPulse = iocore::kPropDrawerPulse,
+        PropFirmwareMode = iocore::kPropFirmwareMode,
+        PropOutputBlocked = iocore::kPropOutputBlocked,
+        PropNetworkReconnect = iocore::kPropNetworkReconnect,
     };
     // IOCtl codes: the named value store (numbers, UTF-16 texts) and the USB identification text.
     enum : DWORD {
-        IoSetNumber = 0x6007000E,
-        IoSetText = 0x6007000F,
-        IoGetNumber = 0x4007000A,
-        IoGetText = 0x4007000B,
-        IoUsbIdentification = 0x4007000C,
+        IoSetNumber = iocore::kIoSetNumber,
+        IoSetText = iocore::kIoSetText,
+        IoGetNumber = iocore::kIoGetNumber,
+        IoGetText = iocore::kIoGetText,
+        IoUsbIdentification = iocore::kIoUsbIdentification,
     };
 
     CSoPort();
