@@ -1,5 +1,6 @@
 // The numbers of a port object's face, alike in both cores: its property ids and the I/O control
-// codes of the printer's named value store. The cores' CSoPort enums name them.
+// codes of the printer's named value store. Each core's CSoPort brings them in (using enum) and
+// adds its own.
 #pragma once
 
 #include "platform/base/Types.h"
@@ -7,23 +8,22 @@
 namespace iocore {
 
 enum PortProperty : LONG {
-    kPropPowerState = 2,
-    kPropPortKind = 3,
-    kPropResumeOutput = 4,   // core B: output held after a failed send goes on
-    kPropClaimState = 6,
-    kPropImmediateVariant = 7,
-    kPropDrawerPulse = 8,
-    kPropFirmwareMode = 9,
-    kPropOutputBlocked = 10,
-    kPropNetworkReconnect = 1000,
+    PropPowerState = 2,
+    PropPortKind = 3,
+    PropImmediateVariant = 7,
+    PropDrawerPulse = 8,
+    PropFirmwareMode = 9,
+    PropOutputBlocked = 10,
+    PropNetworkReconnect = 1000,
 };
+// The claim's state while not claimed: core A's PropClaimState, core B's PropNotClaimedResult.
+constexpr LONG kClaimStateProperty = 6;
 
 enum PortControl : DWORD {
-    kIoSetNumber = 0x6007000E,
-    kIoSetText = 0x6007000F,
-    kIoGetNumber = 0x4007000A,
-    kIoGetText = 0x4007000B,
-    kIoUsbIdentification = 0x4007000C,   // core B
+    IoSetNumber = 0x6007000E,
+    IoSetText = 0x6007000F,
+    IoGetNumber = 0x4007000A,
+    IoGetText = 0x4007000B,
 };
 
 }   // namespace iocore

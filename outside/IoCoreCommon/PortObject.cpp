@@ -100,8 +100,8 @@ void PortObject::resume()
 LONG PortObject::property(LONG id, LONG* value) const
 {
     switch (id) {
-    case kPropPowerState: *value = claimed ? power.load() : -1; return OPOS_SUCCESS;
-    case kPropPortKind:
+    case PropPowerState: *value = claimed ? power.load() : -1; return OPOS_SUCCESS;
+    case PropPortKind:
         if (connection)
             *value = connection->kind();
         else if (link)
@@ -109,9 +109,9 @@ LONG PortObject::property(LONG id, LONG* value) const
         else
             return OPOS_E_ILLEGAL;
         return OPOS_SUCCESS;
-    case kPropImmediateVariant: *value = 0; return OPOS_SUCCESS;
-    case kPropDrawerPulse: *value = drawerPulse; return OPOS_SUCCESS;
-    case kPropOutputBlocked: *value = outputBlocked; return OPOS_SUCCESS;
+    case PropImmediateVariant: *value = 0; return OPOS_SUCCESS;
+    case PropDrawerPulse: *value = drawerPulse; return OPOS_SUCCESS;
+    case PropOutputBlocked: *value = outputBlocked; return OPOS_SUCCESS;
     default: return OPOS_E_ILLEGAL;
     }
 }
@@ -119,9 +119,9 @@ LONG PortObject::property(LONG id, LONG* value) const
 LONG PortObject::setProperty(LONG id, LONG value)
 {
     switch (id) {
-    case kPropDrawerPulse: drawerPulse = value; return OPOS_SUCCESS;
-    case kPropOutputBlocked: outputBlocked = value; return OPOS_SUCCESS;
-    case kPropNetworkReconnect:
+    case PropDrawerPulse: drawerPulse = value; return OPOS_SUCCESS;
+    case PropOutputBlocked: outputBlocked = value; return OPOS_SUCCESS;
+    case PropNetworkReconnect:
         if (connection) connection->reconnect();
         return OPOS_SUCCESS;
     default: return OPOS_E_ILLEGAL;

@@ -16,18 +16,18 @@ LONG valueStoreControl(const std::string& linkKey, TextUnit unit, DWORD code, co
     const size_t unitSize = unit == TextUnit::Utf16 ? 2 : 1;
     ValueStore store(linkKey);
     switch (code) {
-    case kIoSetNumber: {
+    case IoSetNumber: {
         if (!value || valueSize < 4) return ERROR_INVALID_PARAMETER;
         DWORD v = 0;
         std::memcpy(&v, value, 4);
         return store.setNumber(*key, v) ? 0 : ERROR_ACCESS_DENIED;
     }
-    case kIoSetText: {
+    case IoSetText: {
         if (!value && valueSize) return ERROR_INVALID_PARAMETER;
         std::string bytes(static_cast<const char*>(value), static_cast<size_t>(valueSize) * unitSize);
         return store.setBytes(*key, bytes) ? 0 : ERROR_ACCESS_DENIED;
     }
-    case kIoGetNumber: {
+    case IoGetNumber: {
         auto v = store.number(*key);
         if (!v) return ERROR_FILE_NOT_FOUND;
         if (!value || valueSize < 4) return ERROR_INSUFFICIENT_BUFFER;
@@ -35,7 +35,7 @@ LONG valueStoreControl(const std::string& linkKey, TextUnit unit, DWORD code, co
         if (returned) *returned = 4;
         return 0;
     }
-    case kIoGetText: {
+    case IoGetText: {
         auto b = store.bytes(*key);
         if (!b) return ERROR_FILE_NOT_FOUND;
         size_t units = b->size() / unitSize;

@@ -14,26 +14,14 @@
 
 class IOCORE_EXPORT CSoPort {
 public:
-    // Property ids of GetProperty / SetProperty.
-    enum : LONG {
-        PropPowerState = iocore::kPropPowerState,
-        PropPortKind = iocore::kPropPortKind,
-        PropClaimState = iocore::kPropClaimState,
-        PropImmediateVariant = iocore::kPropImmediateVariant,
-        PropDrawerPulse = iocore::kPropDrawerPulse,
-        PropFirmwareMode = iocore::kPropFirmwareMode,
-        PropOutputBlocked = iocore::kPropOutputBlocked,
-        PropNetworkReconnect = iocore::kPropNetworkReconnect,
-    };
+    // Property ids of GetProperty / SetProperty (PropPowerState, PropPortKind, PropImmediateVariant,
+    // PropDrawerPulse, PropFirmwareMode, PropOutputBlocked, PropNetworkReconnect) and the IOCtl codes
+    // of the named value store (IoSetNumber, IoSetText, IoGetNumber, IoGetText).
+    using enum iocore::PortProperty;
+    using enum iocore::PortControl;
+    enum : LONG { PropClaimState = iocore::kClaimStateProperty };
     // Output modes: 4 a reply is expected, +1 immediate (ahead of queued output).
     enum : LONG { ModeImmediate = 1, ModeReply = 4 };
-    // IOCtl codes of the named value store.
-    enum : DWORD {
-        IoSetNumber = iocore::kIoSetNumber,
-        IoSetText = iocore::kIoSetText,
-        IoGetNumber = iocore::kIoGetNumber,
-        IoGetText = iocore::kIoGetText
-    };
 
     CSoPort();
     virtual ~CSoPort();

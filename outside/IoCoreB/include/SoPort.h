@@ -26,26 +26,14 @@ public:
     enum : LONG { OutQueued = 0, OutImmediate = 1, OutRealtime = 3, OutReply = 4, OutReplyImmediate = 5 };
     // Remove kinds.
     enum : LONG { RemoveOutputAndInput = 1, RemoveOne = 2, RemoveOutput = 3 };
-    // Property ids.
-    enum : LONG {
-        PropPowerState = iocore::kPropPowerState,
-        PropPortKind = iocore::kPropPortKind,
-        PropResumeOutput = iocore::kPropResumeOutput,
-        PropNotClaimedResult = iocore::kPropClaimState,
-        PropImmediateVariant = iocore::kPropImmediateVariant,
-        PropDrawerPulse = iocore::kPropDrawerPulse,
-        PropFirmwareMode = iocore::kPropFirmwareMode,
-        PropOutputBlocked = iocore::kPropOutputBlocked,
-        PropNetworkReconnect = iocore::kPropNetworkReconnect,
-    };
-    // IOCtl codes: the named value store (numbers, UTF-16 texts) and the USB identification text.
-    enum : DWORD {
-        IoSetNumber = iocore::kIoSetNumber,
-        IoSetText = iocore::kIoSetText,
-        IoGetNumber = iocore::kIoGetNumber,
-        IoGetText = iocore::kIoGetText,
-        IoUsbIdentification = iocore::kIoUsbIdentification,
-    };
+    // Property ids (PropPowerState, PropPortKind, PropImmediateVariant, PropDrawerPulse,
+    // PropFirmwareMode, PropOutputBlocked, PropNetworkReconnect as core A, and these) and IOCtl codes
+    // (the named value store's IoSetNumber, IoSetText, IoGetNumber, IoGetText as core A, and the USB
+    // identification text).
+    using enum iocore::PortProperty;
+    using enum iocore::PortControl;
+    enum : LONG { PropResumeOutput = 4, PropNotClaimedResult = iocore::kClaimStateProperty };
+    enum : DWORD { IoUsbIdentification = 0x4007000C };
 
     CSoPort();
     virtual ~CSoPort();
