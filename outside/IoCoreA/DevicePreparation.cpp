@@ -1,10 +1,10 @@
 #include "outside/IoCoreA/include/DevicePreparation.h"
 
+#include "outside/IoCoreCommon/CountedRegistry.h"
 #include "outside/IoCoreCommon/PreparationLoop.h"
 
 #include "platform/opos/OposConstants.h"
 
-#include <map>
 #include <mutex>
 
 using namespace plat::opos;
@@ -13,41 +13,18 @@ CSetProgressBase::~CSetProgressBase() = default;
 CBaseDevicePreparationParts::~CBaseDevicePreparationParts() = default;
 CBaseDevicePreparation::~CBaseDevicePreparation() = default;
 
-CDevicePreparationParts::CDevicePreparationParts(LONG category) : m_category(category) {}
-CDevicePreparationParts::~CDevicePreparationParts() = default;
-CDevicePreparationParts::CDevicePreparationParts(const CDevicePreparationParts&) = default;
-CDevicePreparationParts& CDevicePreparationParts::operator=(const CDevicePreparationParts&) = default;
+#include "outside/IoCoreCommon/faces/PreparationPartsBodies.h"
 
-LONG CDevicePreparationParts::SetParameter(LONG id, void* value)
-{
-    if (id < 0 || id >= kParameters) return OPOS_E_ILLEGAL;
-    m_parameters[id] = value;
-    return OPOS_SUCCESS;
-}
-void* CDevicePreparationParts::GetParameter(LONG id) const
-{
-    return (id >= 0 && id < kParameters) ? m_parameters[id] : nullptr;
-}
 LONG CDevicePreparationParts::Initialize(LONG* extended)
 {
     if (extended) *extended = 0;
     return OPOS_SUCCESS;
 }
-LONG CDevicePreparationParts::Release(LONG* extended)
-{
-    if (extended) *extended = 0;
-    return OPOS_SUCCESS;
-}
-LONG CDevicePreparationParts::Recover(LONG* extended)
-{
-    if (extended) *extended = 0;
-    return OPOS_SUCCESS;
-}
+// -1 asks for every category.
 LONG CDevicePreparationParts::IsThisDeviceCategory(LONG category)
 {
     return category == -1 || category == m_category ? 1 : 0;
 }
-LONG CDevicePreparationParts::GetRecoveringDummyDataSize() { return 0; }
 
 struct CDevicePreparation::Data {
     iocore::PreparationLoop loop{"IoCoreA preparation"};
@@ -69,11 +46,7 @@ CDevicePreparation::CDevicePreparation(const std::u16string& deviceName)
 
 CDevicePreparation::~CDevicePreparation() { Stop(-1); }
 
-bool CDevicePreparation::IsDeviceReady(CPtrBaseState* state)
-{
-    if (!state) return true;
-    return state->IsState(4, 0) != 1 && state->IsState(7, 0) != 1 && state->IsState(8, 0) != 1;
-}
+bool CDevicePreparation::IsDeviceReady(CPtrBaseState* state) { return iocore::printerReady(state); }
 
 bool CDevicePreparation::NeedsRecovery(CPtrBaseState* state) { return state && state->IsState(5, 0) == 1; }
 
@@ -141,18 +114,7 @@ LONG CDevicePreparation::Initializations()
     return m_d->initializations;
 }
 
-namespace {
-struct Shared {
-    int users = 0;
-    std::unique_ptr<CDevicePreparation> object;
-};
-std::mutex g_mutex;
-std::map<std::u16string, Shared>& instances()
-{
-    static std::map<std::u16string, Shared> map;
-    return map;
-}
-}   // namespace
+using Preparations = iocore::CountedRegistry<std::u16string, CDevicePreparation>;
 
 CDevicePreparationFactory::CDevicePreparationFactory() = default;
 CDevicePreparationFactory::~CDevicePreparationFactory() = default;
@@ -162,23 +124,11 @@ CDevicePreparationFactory& CDevicePreparationFactory::operator=(const CDevicePre
 CDevicePreparation* CDevicePreparationFactory::CreateInstance(const std::u16string& deviceName)
 {
     if (deviceName.empty()) return nullptr;
-    std::lock_guard<std::mutex> lock(g_mutex);
-    Shared& s = instances()[deviceName];
-    if (!s.object) s.object = std::make_unique<CDevicePreparation>(deviceName);
-    ++s.users;
-    return s.object.get();
+    return Preparations::process().acquire(deviceName,
+                                           [&] { return std::make_unique<CDevicePreparation>(deviceName); });
 }
 
 void CDevicePreparationFactory::ReleaseInstance(const std::u16string& deviceName)
 {
-    std::unique_ptr<CDevicePreparation> gone;
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        auto it = instances().find(deviceName);
-        if (it == instances().end()) return;
-        if (--it->second.users > 0) return;
-        gone = std::move(it->second.object);
-        instances().erase(it);
-    }
-    // Stopped outside the lock: the thread's parts may create or release other devices.
+    Preparations::process().release(deviceName);
 }

@@ -406,11 +406,8 @@ LONG CPtrCommonState::CheckError(LONG* extended)
         return needsStatus ? (ext = OPOS_EX_NO_REPLY, OPOS_E_ILLEGAL) : OPOS_SUCCESS;
     }
     if (s.power == 2) return OPOS_E_NOHARDWARE;
-    if (s.unrecoverable) return ext = OPOS_EX_UNRECOVERABLE, OPOS_E_FAILURE;
-    if (s.mechanical) return ext = OPOS_EX_MECHANICAL, OPOS_E_FAILURE;
-    if (s.cutter) return ext = OPOS_EX_CUTTER, OPOS_E_FAILURE;
-    if (s.autoRecoverable && !s.cover) return ext = OPOS_EX_AUTO_RECOVERABLE, OPOS_E_FAILURE;
-    return OPOS_SUCCESS;
+    ext = iocore::errorOf(s);
+    return ext ? OPOS_E_FAILURE : OPOS_SUCCESS;
 }
 
 LONG CPtrCommonState::CheckCondition(LONG kind, LONG, LONG, LONG, LONG* extended)

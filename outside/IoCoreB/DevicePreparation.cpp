@@ -1,5 +1,6 @@
 #include "outside/IoCoreB/include/DevicePreparation.h"
 
+#include "outside/IoCoreCommon/CountedRegistry.h"
 #include "outside/IoCoreCommon/PortLink.h"
 #include "outside/IoCoreCommon/PreparationLoop.h"
 
@@ -23,42 +24,18 @@ constexpr LONG kEveryCategory = iocore::PreparationLoop::kEvery;
 
 // ---- parts
 
-CDevicePreparationParts::CDevicePreparationParts(LONG category) : m_category(category) {}
-CDevicePreparationParts::~CDevicePreparationParts() = default;
-CDevicePreparationParts::CDevicePreparationParts(const CDevicePreparationParts&) = default;
-CDevicePreparationParts& CDevicePreparationParts::operator=(const CDevicePreparationParts&) = default;
+#include "outside/IoCoreCommon/faces/PreparationPartsBodies.h"
 
-LONG CDevicePreparationParts::SetParameter(LONG id, void* value)
-{
-    if (id < 0 || id >= kParameters) return OPOS_E_ILLEGAL;
-    m_parameters[id] = value;
-    return OPOS_SUCCESS;
-}
 LONG CDevicePreparationParts::Initialize(LONG* extended)
 {
     if (extended) *extended = 0;
     return kInitialized;
 }
-LONG CDevicePreparationParts::Release(LONG* extended)
-{
-    if (extended) *extended = 0;
-    return OPOS_SUCCESS;
-}
-LONG CDevicePreparationParts::Recover(LONG* extended)
-{
-    if (extended) *extended = 0;
-    return OPOS_SUCCESS;
-}
 LONG CDevicePreparationParts::IsThisDeviceCategory(LONG category) { return category == m_category ? 1 : 0; }
-LONG CDevicePreparationParts::GetRecoveringDummyDataSize() { return 0; }
 LONG CDevicePreparationParts::SetDeviceInfo(DEVICE_INFO* info)
 {
     if (info) info->valid = 0;
     return OPOS_SUCCESS;
-}
-void* CDevicePreparationParts::GetParameter(LONG id) const
-{
-    return (id >= 0 && id < kParameters) ? m_parameters[id] : nullptr;
 }
 
 // ---- the preparation
@@ -87,11 +64,7 @@ CDevicePreparation::CDevicePreparation(const std::string& printerKey)
 
 CDevicePreparation::~CDevicePreparation() { Stop(kEveryCategory); }
 
-bool CDevicePreparation::IsDeviceReady(CPtrCommonState* state)
-{
-    if (!state) return true;
-    return state->IsState(4, 0) != 1 && state->IsState(7, 0) != 1 && state->IsState(8, 0) != 1;
-}
+bool CDevicePreparation::IsDeviceReady(CPtrCommonState* state) { return iocore::printerReady(state); }
 
 LONG CDevicePreparation::StartWithParts(LONG category, HANDLE doneEvent, CDevicePreparationParts* parts,
                                         CPtrCommonState* state)
@@ -160,18 +133,12 @@ void CDevicePreparation::SetPollInterval(DWORD ms) { m_d->loop.setPollInterval(m
 
 // ---- the factory
 
+using Preparations = iocore::CountedRegistry<std::string, CDevicePreparation>;
+
 namespace {
 
-struct Shared {
-    int users = 0;
-    std::unique_ptr<CDevicePreparation> object;
-};
+// The stand-alone preparations, one per device key, and the lock over them.
 std::mutex g_mutex;
-std::map<std::string, Shared>& shared()
-{
-    static std::map<std::string, Shared> map;
-    return map;
-}
 std::map<std::u16string, std::unique_ptr<CDevicePreparation>>& standAlone()
 {
     static std::map<std::u16string, std::unique_ptr<CDevicePreparation>> map;
@@ -197,26 +164,12 @@ CDevicePreparation* CDevicePreparationFactory::CreateInstance(const std::u16stri
 {
     if (deviceKey.empty()) return nullptr;
     std::string key = printerKeyOf(deviceKey);
-    std::lock_guard<std::mutex> lock(g_mutex);
-    Shared& s = shared()[key];
-    if (!s.object) s.object = std::make_unique<CDevicePreparation>(key);
-    ++s.users;
-    return s.object.get();
+    return Preparations::process().acquire(key, [&] { return std::make_unique<CDevicePreparation>(key); });
 }
 
 void CDevicePreparationFactory::ReleaseInstance(const std::u16string& deviceKey)
 {
-    std::string key = printerKeyOf(deviceKey);
-    std::unique_ptr<CDevicePreparation> gone;
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        auto it = shared().find(key);
-        if (it == shared().end()) return;
-        if (--it->second.users > 0) return;
-        gone = std::move(it->second.object);
-        shared().erase(it);
-    }
-    // Ended outside the lock: the parts may create or release other preparations.
+    Preparations::process().release(printerKeyOf(deviceKey));
 }
 
 CDevicePreparation* CDevicePreparationFactory::CreateInstanceForStandAlone(const std::u16string& deviceKey)

@@ -1,5 +1,7 @@
 #include "outside/IoCoreB/include/ProcessID.h"
 
+#include "outside/IoCoreCommon/CountedRegistry.h"
+
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 
@@ -66,18 +68,7 @@ size_t CDeviceProcessIDManager::Registered() const
     return m_ids.size();
 }
 
-namespace {
-struct Shared {
-    int users = 0;
-    std::unique_ptr<CDeviceProcessIDManager> manager;
-};
-std::mutex g_mutex;
-std::map<std::u16string, Shared>& managers()
-{
-    static std::map<std::u16string, Shared> map;
-    return map;
-}
-}   // namespace
+using Managers = iocore::CountedRegistry<std::u16string, CDeviceProcessIDManager>;
 
 CDeviceProcessIDManagerFactory::CDeviceProcessIDManagerFactory() = default;
 CDeviceProcessIDManagerFactory::~CDeviceProcessIDManagerFactory() = default;
@@ -85,21 +76,13 @@ CDeviceProcessIDManagerFactory::~CDeviceProcessIDManagerFactory() = default;
 CDeviceProcessIDManager* CDeviceProcessIDManagerFactory::CreateInstance(const std::u16string& deviceName)
 {
     if (deviceName.empty()) return nullptr;
-    std::lock_guard<std::mutex> l(g_mutex);
-    Shared& s = managers()[plat::toLower(deviceName)];
-    if (!s.manager) s.manager = std::make_unique<CDeviceProcessIDManager>();
-    ++s.users;
-    return s.manager.get();
+    return Managers::process().acquire(plat::toLower(deviceName),
+                                       [] { return std::make_unique<CDeviceProcessIDManager>(); });
 }
 
 void CDeviceProcessIDManagerFactory::ReleaseInstance(const std::u16string& deviceName)
 {
-    std::unique_ptr<CDeviceProcessIDManager> gone;
-    std::lock_guard<std::mutex> l(g_mutex);
-    auto it = managers().find(plat::toLower(deviceName));
-    if (it == managers().end() || --it->second.users > 0) return;
-    gone = std::move(it->second.manager);
-    managers().erase(it);
+    Managers::process().release(plat::toLower(deviceName));
 }
 
 }   // namespace iocoreb

@@ -248,15 +248,7 @@ LONG CPtrCommonState::CheckError(LONG* extended)
     }
     if (d.powerOff()) return OPOS_E_NOHARDWARE;
     if (!d.haveStatus) return OPOS_SUCCESS;
-    const iocore::AutoStatus& s = d.asb;
-    if (s.unrecoverable)
-        ext = OPOS_EX_UNRECOVERABLE;
-    else if (s.mechanical)
-        ext = OPOS_EX_MECHANICAL;
-    else if (s.cutter)
-        ext = OPOS_EX_CUTTER;
-    else if (s.autoRecoverable && !s.cover)
-        ext = OPOS_EX_AUTO_RECOVERABLE;
+    ext = iocore::errorOf(d.asb);
     return ext ? OPOS_E_FAILURE : OPOS_SUCCESS;
 }
 

@@ -2,14 +2,6 @@
 
 namespace iocoreb {
 
-CPtrInputData::CPtrInputData() = default;
-CPtrInputData::~CPtrInputData() = default;
-CPtrInputData::CPtrInputData(const CPtrInputData&) = default;
-CPtrInputData& CPtrInputData::operator=(const CPtrInputData&) = default;
-
-void CPtrInputData::ClassifyData(const BYTE* data, LONG length, std::vector<CoreBytes>& pieces)
-{
-    m_classifier.classify(data, length, pieces);
-}
+#include "outside/IoCoreCommon/faces/InputDataBodies.h"
 
 }   // namespace iocoreb

@@ -1,48 +1,34 @@
-// The port object of core B: configuration from the registry, the claim, this object's writer, the
-// port properties and the printer's named value store. The connection is the process's one per
-// printer (outside/IoCoreCommon).
+// The port object of core B: configuration from the registry, the claims of this process (one lock
+// per printer, one object per logical device), whom it reports to (a receiver or the service
+// object's PM slots), removal with reports, and its own port properties. The connection, the
+// writer and the value store are outside/IoCoreCommon's.
 #include "outside/IoCoreB/include/SoPort.h"
 
 #include "outside/IoCoreB/include/SoBase.h"
 
 #include "outside/IoCoreCommon/ClaimLock.h"
-#include "outside/IoCoreCommon/Connection.h"
-#include "outside/IoCoreCommon/CoreCodes.h"
-#include "outside/IoCoreCommon/ValueStore.h"
+#include "outside/IoCoreCommon/PortObject.h"
+#include "outside/IoCoreCommon/ValueControl.h"
 
-#include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
-#include "platform/base/Thread.h"
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 
-#include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <set>
-#include <thread>
 
 namespace iocoreb {
 
 using namespace plat::opos;
 
-CPortEvents::~CPortEvents() = default;
-void CPortEvents::DataEvent(const BYTE*, LONG) {}
-void CPortEvents::NotifyEvent(LONG, const BYTE*, LONG) {}
-void CPortEvents::PortEvent(LONG) {}
-void CPortEvents::PowerEvent(LONG) {}
-void CPortEvents::SendEvent(LONG, LONG, LONG, LONG) {}
-CSoPortEvent::~CSoPortEvent() = default;
+#include "outside/IoCoreCommon/faces/PortEventsBodies.h"
 
 namespace {
 
-// Send report kinds (0 sent and 100 accepted come from the connection).
-constexpr LONG kFailed = 1, kRemoved = 2;
+// The send report of output removed before it went (the others come from the connection).
+constexpr LONG kRemoved = 2;
 
 // The claims of this process: one lock per printer, held while any object of this core claims it;
 // a logical device is claimed by one object at a time.
@@ -91,31 +77,13 @@ LONG claimStateOf(const std::string& linkKey, const std::u16string& device)
     return probe.heldElsewhere() ? OPOS_E_CLAIMED : OPOS_E_NOTCLAIMED;
 }
 
-struct Job {
-    CoreBytes bytes;
-    LONG id;
-};
-
 }   // namespace
 
-struct CSoPort::Impl : iocore::Connection::Receiver {
-    std::optional<iocore::DeviceConfig> config;
-    std::u16string device;                    // "class\name", lower case
-    std::unique_ptr<iocore::PortLink> link;   // until the first claim
-    std::string linkKey;
-    std::shared_ptr<iocore::Connection> connection;   // while claimed
+struct CSoPort::Impl : iocore::PortObject {
+    Impl() : PortObject("IoCoreB writer", AfterFailedSend::Hold) {}
+    std::u16string device;   // "class\name", lower case
     CPortEvents* events = nullptr;
     CSoBase* service = nullptr;
-    bool claimed = false, enabled = false;
-    LONG drawerPulse = 0, outputBlocked = 0, exclusive = 0;
-    std::atomic<LONG> power{-1};
-
-    std::mutex mutex;   // the queue and the flags below
-    std::condition_variable_any cv;
-    std::deque<Job> queue;
-    bool stop = false;
-    bool held = false;   // a send failed: output waits for property 4
-    std::thread writer;
 
     void connectionData(const BYTE* data, size_t n) override
     {
@@ -127,60 +95,19 @@ struct CSoPort::Impl : iocore::Connection::Receiver {
     void connectionPower(LONG state) override
     {
         power = state;
-        reportPower(state);
-    }
-    void reportPower(LONG state)
-    {
         if (events)
             events->PowerEvent(state);
         else if (service)
             service->PMPowerEvent(state);
     }
-    void reportSend(LONG kind, LONG id)
+    bool takeClaim() override { return iocoreb::takeClaim(linkKey, device); }
+    void giveClaim() override { iocoreb::giveClaim(linkKey, device); }
+    void reportSend(LONG kind, LONG id) override
     {
         if (events)
             events->SendEvent(kind, 0, id, 0);
         else if (service)
             service->PMSendEvent(kind, 0, id, 0);
-    }
-
-    void writeLoop()
-    {
-        plat::setThreadName("IoCoreB writer");
-        for (;;) {
-            Job job;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                while (!stop && (queue.empty() || held))
-                    plat::clock().waitUntil(cv, lock, plat::deadlineAfter(1000));
-                if (stop) return;
-                job = std::move(queue.front());
-                queue.pop_front();
-            }
-            auto kinds = connection->write(reinterpret_cast<const BYTE*>(job.bytes.data()), job.bytes.size());
-            if (std::find(kinds.begin(), kinds.end(), kFailed) != kinds.end()) {
-                std::lock_guard<std::mutex> lock(mutex);
-                held = true;
-            }
-            for (LONG k : kinds) reportSend(k, job.id);
-        }
-    }
-
-    void stopWriter()
-    {
-        if (connection) connection->unsubscribe(this);
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            stop = true;
-            queue.clear();
-        }
-        plat::notifyAll(cv);
-        plat::clock().wakeAll();
-        if (writer.joinable()) writer.join();
-        std::lock_guard<std::mutex> lock(mutex);
-        stop = false;
-        held = false;
-        enabled = false;
     }
 
     LONG initPort(const char16_t* deviceKey, LONG mode, LONG* extended)
@@ -208,9 +135,7 @@ struct CSoPort::Impl : iocore::Connection::Receiver {
     }
 };
 
-CSoPort::CSoPort() : m_impl(std::make_unique<Impl>()) {}
-
-CSoPort::~CSoPort() { ExitPort(); }
+#include "outside/IoCoreCommon/faces/PortBodies.h"
 
 LONG CSoPort::InitPort(const char16_t* deviceKey, LONG mode, CPortEvents* events, LONG* extended)
 {
@@ -246,50 +171,8 @@ LONG CSoPort::Claim(LONG timeoutMs)
     Impl& d = *m_impl;
     if (!d.config) return OPOS_E_ILLEGAL;
     if (d.claimed) return OPOS_SUCCESS;
-    if (timeoutMs < 0 || timeoutMs > iocore::kLongestWaitMs) timeoutMs = iocore::kLongestWaitMs;
-    std::uint64_t deadline = plat::deadlineAfter(static_cast<DWORD>(timeoutMs));
-    while (!takeClaim(d.linkKey, d.device)) {
-        if (timeoutMs == 0) return OPOS_E_ILLEGAL;
-        std::uint64_t now = plat::clock().nowMs();
-        if (now >= deadline) return OPOS_E_TIMEOUT;
-        plat::sleepMs(static_cast<std::uint32_t>(std::min<std::uint64_t>(50, deadline - now)));
-    }
-    if (!d.link) {
-        LONG ext = 0;
-        d.link = iocore::makeLink(*d.config, &ext);
-    }
-    auto connection = iocore::Connection::acquire(std::move(d.link));
-    if (!connection || connection->open() != 0) {
-        giveClaim(d.linkKey, d.device);
-        return OPOS_E_FAILURE;
-    }
-    d.connection = std::move(connection);
-    d.power = d.connection->power();
-    d.claimed = true;
-    return OPOS_SUCCESS;
-}
-
-LONG CSoPort::Enable(LONG)
-{
-    Impl& d = *m_impl;
-    if (!d.claimed) return OPOS_E_ILLEGAL;
-    if (d.enabled) return OPOS_SUCCESS;
-    d.enabled = true;
-    d.writer = plat::spawnThread([&d] { d.writeLoop(); });
-    d.connection->subscribe(&d);
-    return OPOS_SUCCESS;
-}
-
-LONG CSoPort::Release()
-{
-    Impl& d = *m_impl;
-    if (!d.claimed) return OPOS_SUCCESS;
-    d.stopWriter();
-    d.connection.reset();
-    giveClaim(d.linkKey, d.device);
-    d.claimed = false;
-    d.power = -1;
-    return OPOS_SUCCESS;
+    // Held elsewhere: refused at once without a time-out, timed out after one.
+    return d.claim(timeoutMs, timeoutMs == 0 ? OPOS_E_ILLEGAL : OPOS_E_TIMEOUT);
 }
 
 LONG CSoPort::Output(const BYTE* data, LONG length, LONG outputId, LONG mode)
@@ -297,42 +180,19 @@ LONG CSoPort::Output(const BYTE* data, LONG length, LONG outputId, LONG mode)
     Impl& d = *m_impl;
     bool knownMode = mode == OutQueued || mode == OutImmediate || mode == OutRealtime || mode == OutReply ||
         mode == OutReplyImmediate;
-    if (!d.claimed || !d.enabled || d.outputBlocked || !knownMode || length < 0 || (!data && length > 0))
-        return OPOS_EX_WRONG_MODE;
-    Job job{CoreBytes(reinterpret_cast<const char*>(data), static_cast<size_t>(length)), outputId};
-    {
-        std::lock_guard<std::mutex> lock(d.mutex);
-        if (mode & OutImmediate)
-            d.queue.push_front(std::move(job));
-        else
-            d.queue.push_back(std::move(job));
-    }
-    plat::notifyAll(d.cv);
-    return OPOS_SUCCESS;
+    if (d.outputBlocked || !knownMode) return OPOS_EX_WRONG_MODE;
+    return d.queue(data, length, outputId, (mode & OutImmediate) != 0);
 }
 
 LONG CSoPort::Remove(LONG kind, LONG outputId)
 {
     Impl& d = *m_impl;
     if (kind < RemoveOutputAndInput || kind > RemoveOutput || (kind == RemoveOne && outputId == -1)) return 1;
-    std::vector<LONG> removed;
-    {
-        std::lock_guard<std::mutex> lock(d.mutex);
-        std::erase_if(d.queue, [&](const Job& j) {
-            bool hit = outputId == -1 || j.id == outputId;
-            if (hit) removed.push_back(j.id);
-            return hit;
-        });
-    }
+    std::vector<LONG> removed =
+        d.removeQueued([outputId](LONG id) { return outputId == -1 || id == outputId; });
     for (LONG id : removed) d.reportSend(kRemoved, id);
     // Input is handed over as it arrives; nothing of it waits here.
     return (outputId == -1 || !removed.empty()) ? 0 : 1;
-}
-
-LONG CSoPort::Exclusive(LONG on, LONG)
-{
-    m_impl->exclusive = on ? 1 : 0;
-    return OPOS_SUCCESS;
 }
 
 LONG CSoPort::GetProperty(LONG id, LONG* value)
@@ -340,44 +200,20 @@ LONG CSoPort::GetProperty(LONG id, LONG* value)
     if (!value) return OPOS_E_ILLEGAL;
     Impl& d = *m_impl;
     switch (id) {
-    case PropPowerState: *value = d.claimed ? d.power.load() : -1; return OPOS_SUCCESS;
-    case PropPortKind:
-        if (d.connection)
-            *value = d.connection->kind();
-        else if (d.link)
-            *value = d.link->kind();
-        else
-            return OPOS_E_ILLEGAL;
-        return OPOS_SUCCESS;
     case PropNotClaimedResult:
         if (!d.config) return OPOS_E_ILLEGAL;
         *value = d.claimed ? OPOS_SUCCESS : claimStateOf(d.linkKey, d.device);
         return OPOS_SUCCESS;
-    case PropImmediateVariant: *value = 0; return OPOS_SUCCESS;
-    case PropDrawerPulse: *value = d.drawerPulse; return OPOS_SUCCESS;
     case PropFirmwareMode: *value = d.config ? 1 : 0; return OPOS_SUCCESS;
-    case PropOutputBlocked: *value = d.outputBlocked; return OPOS_SUCCESS;
-    default: return OPOS_E_ILLEGAL;
+    default: return d.property(id, value);
     }
 }
 
 LONG CSoPort::SetProperty(LONG id, LONG value)
 {
-    Impl& d = *m_impl;
-    switch (id) {
-    case PropResumeOutput: {
-        std::lock_guard<std::mutex> lock(d.mutex);
-        d.held = false;
-    }
-        plat::notifyAll(d.cv);
-        return OPOS_SUCCESS;
-    case PropDrawerPulse: d.drawerPulse = value; return OPOS_SUCCESS;
-    case PropOutputBlocked: d.outputBlocked = value; return OPOS_SUCCESS;
-    case PropNetworkReconnect:
-        if (d.connection) d.connection->reconnect();
-        return OPOS_SUCCESS;
-    default: return OPOS_E_ILLEGAL;
-    }
+    if (id != PropResumeOutput) return m_impl->setProperty(id, value);
+    m_impl->resume();
+    return OPOS_SUCCESS;
 }
 
 LONG CSoPort::IOCtl(DWORD code, const void* input, DWORD inputSize, void* output, DWORD outputSize,
@@ -398,41 +234,9 @@ LONG CSoPort::IOCtl(DWORD code, const void* input, DWORD inputSize, void* output
         if (returned) *returned = static_cast<DWORD>(usb.size());
         return 0;
     }
-    auto key = iocore::ValueStore::nameOf(static_cast<const char16_t*>(input), inputSize);
-    if (!key) return ERROR_INVALID_PARAMETER;
-    iocore::ValueStore store(d.linkKey);
-    switch (code) {
-    case IoSetNumber: {
-        if (!output || outputSize < 4) return ERROR_INVALID_PARAMETER;
-        DWORD v = 0;
-        std::memcpy(&v, output, 4);
-        return store.setNumber(*key, v) ? 0 : ERROR_ACCESS_DENIED;
-    }
-    case IoSetText: {
-        if (!output && outputSize) return ERROR_INVALID_PARAMETER;
-        std::string bytes(static_cast<const char*>(output), static_cast<size_t>(outputSize) * 2);
-        return store.setBytes(*key, bytes) ? 0 : ERROR_ACCESS_DENIED;
-    }
-    case IoGetNumber: {
-        auto v = store.number(*key);
-        if (!v) return ERROR_FILE_NOT_FOUND;
-        if (!output || outputSize < 4) return ERROR_INSUFFICIENT_BUFFER;
-        std::memcpy(output, &*v, 4);
-        if (returned) *returned = 4;
-        return 0;
-    }
-    case IoGetText: {
-        auto b = store.bytes(*key);
-        if (!b) return ERROR_FILE_NOT_FOUND;
-        size_t chars = b->size() / 2;
-        if (returned) *returned = static_cast<DWORD>(chars);
-        if (!output || outputSize < chars) return ERROR_INSUFFICIENT_BUFFER;
-        std::memcpy(output, b->data(), chars * 2);
-        if (outputSize > chars) static_cast<char16_t*>(output)[chars] = u'\0';
-        return 0;
-    }
-    default: return ERROR_INVALID_FUNCTION;
-    }
+    return iocore::valueStoreControl(d.linkKey, iocore::TextUnit::Utf16, code,
+                                     static_cast<const char16_t*>(input), inputSize, output, outputSize,
+                                     returned);
 }
 
 }   // namespace iocoreb

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "platform/opos/OposConstants.h"
 
 #include <optional>
 #include <string>
@@ -30,5 +31,18 @@ struct AutoStatus {
     // record: the four status bytes (more are ignored); nullopt when shorter.
     static std::optional<AutoStatus> decode(const std::string& record);
 };
+
+// The extended code of the error an automatic status reports, in this order: unrecoverable,
+// mechanical, cutter, auto-recoverable (only with the cover closed); 0 for none. S is AutoStatus
+// or a core's own record of the same bits.
+template <typename S> LONG errorOf(const S& s)
+{
+    using namespace plat::opos;
+    if (s.unrecoverable) return OPOS_EX_UNRECOVERABLE;
+    if (s.mechanical) return OPOS_EX_MECHANICAL;
+    if (s.cutter) return OPOS_EX_CUTTER;
+    if (s.autoRecoverable && !s.cover) return OPOS_EX_AUTO_RECOVERABLE;
+    return 0;
+}
 
 }   // namespace iocore

@@ -1,6 +1,11 @@
 #include "outside/IoCoreCommon/ClaimLock.h"
 
+#include "outside/IoCoreCommon/CoreCodes.h"
+
+#include "platform/base/Clock.h"
 #include "platform/base/Path.h"
+
+#include <algorithm>
 
 #include <cctype>
 #include <fcntl.h>
@@ -8,6 +13,18 @@
 #include <unistd.h>
 
 namespace iocore {
+
+ClaimWait waitForClaim(const std::function<bool()>& take, LONG timeoutMs)
+{
+    if (timeoutMs < 0 || timeoutMs > kLongestWaitMs) timeoutMs = kLongestWaitMs;
+    std::uint64_t deadline = plat::deadlineAfter(static_cast<DWORD>(timeoutMs));
+    while (!take()) {
+        std::uint64_t now = plat::clock().nowMs();
+        if (now >= deadline) return ClaimWait::TimedOut;
+        plat::sleepMs(static_cast<std::uint32_t>(std::min<std::uint64_t>(50, deadline - now)));
+    }
+    return ClaimWait::Taken;
+}
 
 std::string fileNamePart(const std::string& linkKey)
 {

@@ -3,6 +3,7 @@
 #include "outside/IoCoreCommon/PortLink.h"
 
 #include "platform/base/Path.h"
+#include "platform/base/PortName.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 
@@ -193,21 +194,15 @@ private:
     DeviceConfig m_config;
 };
 
-// "COM3" is the third serial line.
+// "COM3" is the third serial line; a core knows 256 of them.
+constexpr plat::PortNumberLimit kSerialLines{plat::kAnyDigits, 256};
+
 std::optional<std::string> serialPath(const std::string& port)
 {
-    if (port.size() > 3 && plat::equalsNoCase(std::string_view(port).substr(0, 3), "COM")) {
-        int n = std::atoi(port.c_str() + 3);
-        if (n >= 1 && n <= 256) return "/dev/ttyS" + std::to_string(n - 1);
-        return std::nullopt;
-    }
+    if (unsigned n = plat::portNumber(port, plat::NumberedPort::Serial, kSerialLines))
+        return plat::portDevicePath(plat::NumberedPort::Serial, n);
     // Only device files directly named below /dev (pseudo-terminals below /dev/pts).
-    for (std::string_view folder : {"/dev/pts/", "/dev/"}) {
-        if (port.compare(0, folder.size(), folder) == 0) {
-            std::string rest = port.substr(folder.size());
-            if (plat::isSafeName(rest)) return port;
-        }
-    }
+    if (plat::isDeviceFile(port, plat::DeviceFolders::DevAndPts)) return port;
     return std::nullopt;
 }
 

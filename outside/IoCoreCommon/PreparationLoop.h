@@ -45,4 +45,12 @@ private:
     std::shared_ptr<Impl> m_d;
 };
 
+// Whether the printer can be prepared now: state items 4 (off), 7 (offline) and 8 (off and offline)
+// clear. Without a state object it can.
+template <typename State> bool printerReady(State* state)
+{
+    if (!state) return true;
+    return state->IsState(4, 0) != 1 && state->IsState(7, 0) != 1 && state->IsState(8, 0) != 1;
+}
+
 }   // namespace iocore

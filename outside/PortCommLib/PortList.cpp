@@ -1,6 +1,7 @@
 #include "outside/PortCommLib/PortList.h"
 
 #include "platform/base/Path.h"
+#include "platform/base/PortName.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Strings.h"
 
@@ -49,22 +50,10 @@ std::optional<Target> parseHostPort(std::string_view text)
 }
 
 // A device file below /dev whose every element is a safe name.
-bool isDevicePath(std::string_view p)
-{
-    if (!startsWith(p, "/dev/")) return false;
-    std::string_view rest = p.substr(5);
-    if (rest.empty()) return false;
-    size_t start = 0;
-    while (start <= rest.size()) {
-        size_t slash = rest.find('/', start);
-        std::string_view part =
-            rest.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (!plat::isSafeName(part)) return false;
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
-    return true;
-}
+bool isDevicePath(std::string_view p) { return plat::isDeviceFile(p, plat::DeviceFolders::AnyBelowDev); }
+
+// A port name carries at most five digits.
+constexpr plat::PortNumberLimit kNameNumberLimit{5, 99999};
 
 std::string narrow(std::u16string_view s) { return plat::toUtf8(s); }
 
@@ -156,23 +145,14 @@ std::optional<Target> targetFromName(std::u16string_view wname, PortKind kind)
     Target t;
     t.way = Target::Way::Device;
     t.kind = kind;
-    // The system's own names for the first ports.
-    auto numbered = [&](std::string_view prefix, std::string_view dev) -> bool {
-        if (name.size() <= prefix.size() ||
-            !plat::equalsNoCase(std::string_view(name).substr(0, prefix.size()), prefix))
-            return false;
-        std::string_view n = std::string_view(name).substr(prefix.size());
-        if (!allDigits(n) || std::stoi(std::string(n)) < 1) return false;
-        t.device = std::string(dev) + std::to_string(std::stoi(std::string(n)) - 1);
-        return true;
+    // The system's own names for the first ports, else a device of that name.
+    auto numbered = [&](plat::NumberedPort port) {
+        unsigned n = plat::portNumber(name, port, kNameNumberLimit);
+        return n ? plat::portDevicePath(port, n) : "/dev/" + name;
     };
     switch (kind) {
-    case PortKind::Serial:
-        if (!numbered("COM", "/dev/ttyS")) t.device = "/dev/" + name;
-        break;
-    case PortKind::Parallel:
-        if (!numbered("LPT", "/dev/lp")) t.device = "/dev/" + name;
-        break;
+    case PortKind::Serial: t.device = numbered(plat::NumberedPort::Serial); break;
+    case PortKind::Parallel: t.device = numbered(plat::NumberedPort::Parallel); break;
     case PortKind::Usb: t.device = "/dev/usb/" + name; break;
     case PortKind::Bluetooth: t.device = "/dev/" + name; break;
     case PortKind::Net: break;

@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/Path.h"
+#include "platform/base/PortName.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
 
@@ -32,6 +33,8 @@ namespace {
 std::mutex g_devicesLock;
 std::map<std::string, Driver*> g_devices;
 std::atomic<SerialPortMap> g_serialMap{nullptr};
+// The system's DOS device names carry at most three digits: "COM1" to "COM999".
+constexpr PortNumberLimit kDosPortLimit{3, 999};
 
 // The slice a device waits in the kernel before it looks at the clock and at cancellation again.
 constexpr int kPollSliceMs = 5;
@@ -226,20 +229,13 @@ void setSerialPortMap(SerialPortMap map) { g_serialMap.store(map); }
 
 std::string serialPortPath(std::u16string_view name)
 {
-    if (name.substr(0, 4) == u"\\\\.\\") name.remove_prefix(4);
-    if (!name.empty() && name.back() == u':') name.remove_suffix(1);
-    if (name.size() < 4 || name.size() > 6 || !equalsNoCase(name.substr(0, 3), u"COM")) return {};
-    unsigned n = 0;
-    for (char16_t c : name.substr(3)) {
-        if (c < u'0' || c > u'9') return {};
-        n = n * 10 + (c - u'0');
-    }
+    unsigned n = portNumber(dosDeviceName(name), NumberedPort::Serial, kDosPortLimit);
     if (n == 0) return {};
     if (SerialPortMap map = g_serialMap.load()) {
         std::string mapped = map(n);
         if (!mapped.empty()) return mapped;
     }
-    return "/dev/ttyS" + std::to_string(n - 1);
+    return portDevicePath(NumberedPort::Serial, n);
 }
 
 ScopedDevice::ScopedDevice(std::string path, Driver& driver) : m_path(std::move(path))
@@ -607,18 +603,6 @@ BOOL SetCommTimeouts(HANDLE file, LPCOMMTIMEOUTS timeouts)
 
 namespace {
 
-// A DOS device name: its kind ("COM" or "LPT") and number, or 0.
-unsigned dosDeviceNumber(std::u16string_view name, std::u16string_view kind)
-{
-    if (name.size() < 4 || name.size() > 6 || !plat::equalsNoCase(name.substr(0, 3), kind)) return 0;
-    unsigned n = 0;
-    for (char16_t c : name.substr(3)) {
-        if (c < u'0' || c > u'9') return 0;
-        n = n * 10 + (c - u'0');
-    }
-    return n;
-}
-
 // Whether a device path reaches a device that is really there.
 bool deviceIsReal(const std::string& path)
 {
@@ -644,12 +628,12 @@ DWORD QueryDosDeviceW(LPCWSTR name, LPWSTR target, DWORD chars)
         return 0;
     }
     std::u16string wide;
-    if (unsigned n = dosDeviceNumber(name, u"COM")) {
+    if (unsigned n = plat::portNumber(name, plat::NumberedPort::Serial, plat::dev::kDosPortLimit)) {
         const std::string path = plat::dev::serialPortPath(name);
         if (!path.empty() && deviceIsReal(path))
             wide = u"\\Device\\Serial" + plat::toUtf16(std::to_string(n - 1));
-    } else if (unsigned p = dosDeviceNumber(name, u"LPT")) {
-        if (deviceIsReal("/dev/lp" + std::to_string(p - 1)))
+    } else if (unsigned p = plat::portNumber(name, plat::NumberedPort::Parallel, plat::dev::kDosPortLimit)) {
+        if (deviceIsReal(plat::portDevicePath(plat::NumberedPort::Parallel, p)))
             wide = u"\\Device\\Parallel" + plat::toUtf16(std::to_string(p - 1));
     }
     if (wide.empty()) {

@@ -11,26 +11,14 @@
 //   9   '{' reply, up to and including NUL
 //   10  '&' reply, up to and including NUL
 //   255 a single byte outside any reply, or the bytes of a reply that broke off
-// An incomplete piece is kept for the next call; one left unfinished for 5 s is dropped.
+// An incomplete piece is kept for the next call; one left unfinished for 5 s is dropped. The class is
+// written once for both cores (outside/IoCoreCommon/faces/InputDataFace.h).
 #pragma once
 
 #include "outside/IoCoreA/include/IoCoreExport.h"
 #include "outside/IoCoreCommon/Classifier.h"
+#include "outside/IoCoreCommon/faces/FaceExport.h"
 
 #include <vector>
 
-class IOCORE_EXPORT CPtrInputData {
-public:
-    CPtrInputData();
-    virtual ~CPtrInputData();
-    CPtrInputData(const CPtrInputData&);
-    CPtrInputData& operator=(const CPtrInputData&);
-
-    virtual void ClassifyData(const BYTE* data, LONG length, std::vector<CoreBytes>& pieces);
-
-    // The kind a first byte starts (255 for none).
-    static int KindOf(BYTE first);
-
-private:
-    iocore::Classifier m_classifier;
-};
+#include "outside/IoCoreCommon/faces/InputDataFace.h"

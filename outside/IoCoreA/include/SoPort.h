@@ -4,52 +4,24 @@
 #pragma once
 
 #include "outside/IoCoreA/include/IoCoreExport.h"
+#include "outside/IoCoreCommon/PortCodes.h"
+#include "outside/IoCoreCommon/faces/FaceExport.h"
 
 #include <memory>
 #include <string>
 
-// The receiver of port callbacks. They arrive on the core's threads; DataEvent may call
-// CSoPort::Output again.
-class IOCORE_EXPORT CPortEvents {
-public:
-    virtual ~CPortEvents();
-    virtual void DataEvent(const BYTE* data, LONG length);
-    // 201 notification mode on, 202 off, 203 power notice; data/length carry what came with it.
-    virtual void NotifyEvent(LONG code, const BYTE* data, LONG length);
-    virtual void PortEvent(LONG code);
-    // 0 online, 1 offline, 2 off, 3 off-offline.
-    virtual void PowerEvent(LONG state);
-    // kind 0 sent, 2 ignored, 100 accepted (still travelling), any other failed.
-    virtual void SendEvent(LONG kind, LONG value1, LONG outputId, LONG value2);
-};
-
-class IOCORE_EXPORT CSoPortEvent : public CPortEvents {
-public:
-    ~CSoPortEvent() override;
-};
+#include "outside/IoCoreCommon/faces/PortEventsFace.h"
 
 class IOCORE_EXPORT CSoPort {
 public:
-    // Property ids of GetProperty / SetProperty.
-    enum : LONG {
-        PropPowerState = 2,
-        PropPortKind = 3,
-        PropClaimState = 6,
-        PropImmediateVariant = 7,
-        PropDrawerPulse = 8,
-        PropFirmwareMode = 9,
-        PropOutputBlocked = 10,
-        PropNetworkReconnect = 1000,
-    };
+    // Property ids of GetProperty / SetProperty (PropPowerState, PropPortKind, PropImmediateVariant,
+    // PropDrawerPulse, PropFirmwareMode, PropOutputBlocked, PropNetworkReconnect) and the IOCtl codes
+    // of the named value store (IoSetNumber, IoSetText, IoGetNumber, IoGetText).
+    using enum iocore::PortProperty;
+    using enum iocore::PortControl;
+    enum : LONG { PropClaimState = iocore::kClaimStateProperty };
     // Output modes: 4 a reply is expected, +1 immediate (ahead of queued output).
     enum : LONG { ModeImmediate = 1, ModeReply = 4 };
-    // IOCtl codes of the named value store.
-    enum : DWORD {
-        IoSetNumber = 0x6007000E,
-        IoSetText = 0x6007000F,
-        IoGetNumber = 0x4007000A,
-        IoGetText = 0x4007000B
-    };
 
     CSoPort();
     virtual ~CSoPort();

@@ -1,90 +1,17 @@
-// Journal sharing of core B between the service objects of one printer: the share information (set-up and
-// claimed marks, settings changes) and the queue of journal copies, both found by share name.
-// They live in this process; every object of one name sees the same share.
+// Journal sharing of core B between the service objects of one printer: CEJTransactionData,
+// IEJPtrShareInfo, IEJPtrStoreQueue and CShareInfoFactory, as device core A's
+// (outside/IoCoreCommon/faces/ShareInfoFace.h), in namespace iocoreb.
 #pragma once
 
 #include "outside/IoCoreB/include/IoCoreBExport.h"
 #include "outside/IoCoreCommon/JournalShare.h"
+#include "outside/IoCoreCommon/faces/FaceExport.h"
 
 #include <memory>
 
 namespace iocoreb {
 
-// One journal record: the command bytes as printed and what they counted.
-class IOCOREB_EXPORT CEJTransactionData {
-public:
-    CEJTransactionData();
-    virtual ~CEJTransactionData();
-    CEJTransactionData(const CEJTransactionData&);
-    CEJTransactionData& operator=(const CEJTransactionData&);
-
-    void SetCommand(const CoreBytes& bytes);
-    const CoreBytes& GetCommand() const { return m_command; }
-    void SetDummySize(LONG n) { m_dummySize = n; }
-    LONG GetDummySize() const { return m_dummySize; }
-    // Statistics carried with the record, by statistics id.
-    void SetStatistics(LONG id, LONG value);
-    LONG GetStatistics(LONG id) const;
-
-private:
-    CoreBytes m_command;
-    LONG m_dummySize = 0;
-    LONG m_stats[0x17] = {};
-};
-
-class IOCOREB_EXPORT IEJPtrShareInfo {
-public:
-    explicit IEJPtrShareInfo(const std::u16string& name);
-    virtual ~IEJPtrShareInfo();
-    const std::u16string& Name() const { return m_name; }
-    void SetSetupMark(LONG on);
-    void SetClaimedMark(LONG on);
-    LONG GetClaimedMark() const;
-    // Low byte 1 while some object of the share runs its claim-time set-up.
-    LONG IsSetupBusy() const;
-    // Another party changed the journal settings: reported once to each reader.
-    void NotifySettingsChanged();
-    LONG TakeSettingsChanged();
-    // Flags of the share (bit 0 journal copies wanted).
-    LONG GetFlags() const;
-    void SetFlags(LONG flags);
-
-private:
-    std::u16string m_name;
-    iocore::ShareMarks m_marks;
-};
-
-class IOCOREB_EXPORT IEJPtrStoreQueue {
-public:
-    explicit IEJPtrStoreQueue(const std::u16string& name);
-    virtual ~IEJPtrStoreQueue();
-    // At most kLimit records wait; the oldest goes first when full.
-    static constexpr size_t kLimit = 1000;
-    void Push(const CEJTransactionData& record);
-    bool Pop(CEJTransactionData& record);
-    size_t Size() const;
-
-private:
-    std::u16string m_name;
-    iocore::BoundedQueue<CEJTransactionData, kLimit> m_records;
-};
-
-using IEJPtrShareAccessPtr = std::shared_ptr<IEJPtrShareInfo>;
-using IEJPtrStoreAccessPtr = std::shared_ptr<IEJPtrStoreQueue>;
-
-class IOCOREB_EXPORT CShareInfoFactory {
-public:
-    CShareInfoFactory();
-    virtual ~CShareInfoFactory();
-    CShareInfoFactory(const CShareInfoFactory&);
-    CShareInfoFactory& operator=(const CShareInfoFactory&);
-
-    // Null for an empty name.
-    IEJPtrShareAccessPtr* CreateEJPtrShareInfoPtr(const std::u16string& shareName);
-    void ReleaseEJPtrShareInfoPtr(IEJPtrShareAccessPtr* share);
-    IEJPtrStoreAccessPtr* CreateEJPtrStoreQueuePtr(const std::u16string& shareName);
-    void ReleaseEJPtrStoreQueuePtr(IEJPtrStoreAccessPtr* queue);
-};
+#include "outside/IoCoreCommon/faces/ShareInfoFace.h"
 
 }   // namespace iocoreb
 

@@ -1,9 +1,11 @@
 // The OPOS service base of device core B: the common property object, the tracer, the event queue,
-// the base class of every service object, and the apartment class factory.
+// the base class of every service object, and the apartment class factory. The tracer, the queue
+// and the factory are device core A's (outside/IoCoreCommon/faces/ServiceBaseFace.h).
 #pragma once
 
 #include "outside/IoCoreB/include/IoCoreBExport.h"
 #include "outside/IoCoreCommon/TraceWriter.h"
+#include "outside/IoCoreCommon/faces/FaceExport.h"
 #include "platform/com/Automation.h"
 #include "platform/com/Unknown.h"
 
@@ -36,46 +38,7 @@ private:
     std::unique_ptr<Data> m_d;
 };
 
-class IOCOREB_EXPORT CSoTrace {
-public:
-    explicit CSoTrace(const std::u16string& deviceKey = u"");
-    virtual ~CSoTrace();
-    // typeCodes: one code per argument (0x03 long, 0x0E narrow string, 0x09 IDispatch*, 0x43 long*,
-    // 0x48 BSTR*), zero-terminated; kind 1 is a method call.
-    void TraceMethod(const char* name, int kind, const BYTE* typeCodes, ...);
-    void TraceResult(LONG result, LONG extended);
-    void TraceGetProp(const char* name, LONG value);
-    void TraceGetProp(const char* name, const std::u16string& value);
-    void TraceSetProp(const char* name, LONG value);
-    void TraceSetProp(const char* name, const std::u16string& value);
-
-private:
-    iocore::TraceWriter m_writer;
-};
-
-class CSoBase;
-
-// The event queue: delivered in order on its own thread to the service object's Fire* operations.
-class IOCOREB_EXPORT COposEvent {
-public:
-    enum : LONG { Data = 1, DirectIO = 2, Error = 4, OutputComplete = 8, StatusUpdate = 16 };
-    explicit COposEvent(CSoBase* target);
-    virtual ~COposEvent();
-    // For DirectIO the numbers are event number, data and unused; for error: code, extended, locus.
-    virtual void QueueEvent(LONG type, LONG n1, LONG n2, LONG n3, const std::u16string& text);
-    // type 0 drops every waiting event, otherwise the waiting events of that type.
-    virtual void RemoveAll(LONG type);
-    void Freeze(bool on);
-    bool IsFrozen() const;
-    size_t Pending() const;
-    // Not accepting (after OpenExit): queued and new events are dropped; the thread stays.
-    void SetAccepting(bool on);
-    void Stop();
-
-private:
-    struct Impl;
-    std::shared_ptr<Impl> m_d;
-};
+#include "outside/IoCoreCommon/faces/ServiceBaseFace.h"
 
 // Base of every service object of core B.
 class IOCOREB_EXPORT CSoBase : public plat::com::DispatchObject {
@@ -157,40 +120,6 @@ private:
     void Construct();
     // Made by Construct: the inline constructor must not need the core's hidden members.
     iocore::ControlLink* m_control = nullptr;
-};
-
-struct CSoRuntimeClass {
-    const char* className;
-    IUnknown* (*createObject)();
-};
-
-class IOCOREB_EXPORT COleObjectFactoryApart : public plat::com::ClassFactoryBase {
-public:
-    // Inline, so that the module lock counted is the service module's own.
-    COleObjectFactoryApart(const CLSID& clsid, const CSoRuntimeClass* runtimeClass, BOOL multipleInstance,
-                           const char16_t* progId)
-        : ClassFactoryBase(&plat::com::moduleLockCount()), m_clsid(clsid), m_class(runtimeClass),
-          m_multiple(multipleInstance), m_progId(progId ? progId : u"")
-    {
-        Register();
-    }
-    ~COleObjectFactoryApart();
-    const CLSID& ClassId() const { return m_clsid; }
-    const std::u16string& ProgId() const { return m_progId; }
-    static HRESULT GetClassObject(REFCLSID clsid, REFIID riid, void** ppv);
-    // Writes (or removes) the entries of the factories that live in the module of moduleAddress.
-    static HRESULT UpdateRegistryAll(bool registering, const void* moduleAddress);
-    bool MultipleInstance() const { return m_multiple != 0; }
-
-protected:
-    IUnknown* create() override;
-
-private:
-    void Register();
-    CLSID m_clsid;
-    const CSoRuntimeClass* m_class;
-    BOOL m_multiple;
-    std::u16string m_progId;
 };
 
 }   // namespace iocoreb

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "outside/IoCoreB/include/IoCoreBExport.h"
+#include "outside/IoCoreCommon/PortCodes.h"
+#include "outside/IoCoreCommon/faces/FaceExport.h"
 
 #include <memory>
 #include <string>
@@ -13,24 +15,7 @@ namespace iocoreb {
 
 class CSoBase;
 
-// The receiver of port callbacks; they arrive on the core's threads, with no core lock held.
-class IOCOREB_EXPORT CPortEvents {
-public:
-    virtual ~CPortEvents();
-    virtual void DataEvent(const BYTE* data, LONG length);
-    // 201 notification mode on, 202 off, 203 power notice.
-    virtual void NotifyEvent(LONG code, const BYTE* data, LONG length);
-    virtual void PortEvent(LONG code);
-    // 0 online, 1 offline, 2 off, 3 off and offline.
-    virtual void PowerEvent(LONG state);
-    // kind 0 sent, 1 failed, 2 removed, 100 accepted but not confirmed.
-    virtual void SendEvent(LONG kind, LONG value1, LONG outputId, LONG value2);
-};
-
-class IOCOREB_EXPORT CSoPortEvent : public CPortEvents {
-public:
-    ~CSoPortEvent() override;
-};
+#include "outside/IoCoreCommon/faces/PortEventsFace.h"
 
 class IOCOREB_EXPORT CSoPort {
 public:
@@ -41,26 +26,14 @@ public:
     enum : LONG { OutQueued = 0, OutImmediate = 1, OutRealtime = 3, OutReply = 4, OutReplyImmediate = 5 };
     // Remove kinds.
     enum : LONG { RemoveOutputAndInput = 1, RemoveOne = 2, RemoveOutput = 3 };
-    // Property ids.
-    enum : LONG {
-        PropPowerState = 2,
-        PropPortKind = 3,
-        PropResumeOutput = 4,
-        PropNotClaimedResult = 6,
-        PropImmediateVariant = 7,
-        PropDrawerPulse = 8,
-        PropFirmwareMode = 9,
-        PropOutputBlocked = 10,
-        PropNetworkReconnect = 1000,
-    };
-    // IOCtl codes: the named value store (numbers, UTF-16 texts) and the USB identification text.
-    enum : DWORD {
-        IoSetNumber = 0x6007000E,
-        IoSetText = 0x6007000F,
-        IoGetNumber = 0x4007000A,
-        IoGetText = 0x4007000B,
-        IoUsbIdentification = 0x4007000C,
-    };
+    // Property ids (PropPowerState, PropPortKind, PropImmediateVariant, PropDrawerPulse,
+    // PropFirmwareMode, PropOutputBlocked, PropNetworkReconnect as core A, and these) and IOCtl codes
+    // (the named value store's IoSetNumber, IoSetText, IoGetNumber, IoGetText as core A, and the USB
+    // identification text).
+    using enum iocore::PortProperty;
+    using enum iocore::PortControl;
+    enum : LONG { PropResumeOutput = 4, PropNotClaimedResult = iocore::kClaimStateProperty };
+    enum : DWORD { IoUsbIdentification = 0x4007000C };
 
     CSoPort();
     virtual ~CSoPort();

@@ -1,0 +1,171 @@
+#include "outside/IoCoreCommon/PortObject.h"
+
+#include "outside/IoCoreCommon/ClaimLock.h"
+#include "outside/IoCoreCommon/PortCodes.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Thread.h"
+#include "platform/opos/OposConstants.h"
+
+#include <algorithm>
+
+namespace iocore {
+
+using namespace plat::opos;
+
+namespace {
+constexpr LONG kFailed = 1;   // the send report of a write that did not go out
+}   // namespace
+
+PortObject::PortObject(const char* writerName, AfterFailedSend after)
+    : m_writerName(writerName), m_after(after)
+{}
+
+PortObject::~PortObject() { stopWriter(); }
+
+LONG PortObject::claim(LONG timeoutMs, LONG timedOut)
+{
+    if (waitForClaim([this] { return takeClaim(); }, timeoutMs) != ClaimWait::Taken) return timedOut;
+    if (!link) {
+        LONG ext = 0;
+        link = makeLink(*config, &ext);
+    }
+    auto c = Connection::acquire(std::move(link));
+    if (!c || c->open() != OPOS_SUCCESS) {
+        giveClaim();
+        return OPOS_E_FAILURE;
+    }
+    connection = std::move(c);
+    power = connection->power();
+    claimed = true;
+    return OPOS_SUCCESS;
+}
+
+LONG PortObject::enable()
+{
+    if (!claimed) return OPOS_E_ILLEGAL;
+    if (enabled) return OPOS_SUCCESS;
+    enabled = true;
+    m_writer = plat::spawnThread([this] { writeLoop(); });
+    connection->subscribe(this);
+    return OPOS_SUCCESS;
+}
+
+void PortObject::release()
+{
+    if (!claimed) return;
+    stopWriter();
+    connection.reset();
+    giveClaim();
+    claimed = false;
+    power = -1;
+}
+
+LONG PortObject::queue(const BYTE* data, LONG length, LONG outputId, bool ahead)
+{
+    if (!claimed || !enabled || length < 0 || (!data && length > 0)) return OPOS_EX_WRONG_MODE;
+    Job job{std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(length)), outputId};
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (ahead)
+            m_queue.push_front(std::move(job));
+        else
+            m_queue.push_back(std::move(job));
+    }
+    plat::notifyAll(m_cv);
+    return OPOS_SUCCESS;
+}
+
+std::vector<LONG> PortObject::removeQueued(const std::function<bool(LONG outputId)>& which)
+{
+    std::vector<LONG> removed;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::erase_if(m_queue, [&](const Job& j) {
+        bool hit = which(j.id);
+        if (hit) removed.push_back(j.id);
+        return hit;
+    });
+    return removed;
+}
+
+void PortObject::resume()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_held = false;
+    }
+    plat::notifyAll(m_cv);
+}
+
+LONG PortObject::property(LONG id, LONG* value) const
+{
+    switch (id) {
+    case PropPowerState: *value = claimed ? power.load() : -1; return OPOS_SUCCESS;
+    case PropPortKind:
+        if (connection)
+            *value = connection->kind();
+        else if (link)
+            *value = link->kind();
+        else
+            return OPOS_E_ILLEGAL;
+        return OPOS_SUCCESS;
+    case PropImmediateVariant: *value = 0; return OPOS_SUCCESS;
+    case PropDrawerPulse: *value = drawerPulse; return OPOS_SUCCESS;
+    case PropOutputBlocked: *value = outputBlocked; return OPOS_SUCCESS;
+    default: return OPOS_E_ILLEGAL;
+    }
+}
+
+LONG PortObject::setProperty(LONG id, LONG value)
+{
+    switch (id) {
+    case PropDrawerPulse: drawerPulse = value; return OPOS_SUCCESS;
+    case PropOutputBlocked: outputBlocked = value; return OPOS_SUCCESS;
+    case PropNetworkReconnect:
+        if (connection) connection->reconnect();
+        return OPOS_SUCCESS;
+    default: return OPOS_E_ILLEGAL;
+    }
+}
+
+void PortObject::writeLoop()
+{
+    plat::setThreadName(m_writerName);
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            while (!m_stop && (m_queue.empty() || m_held))
+                plat::clock().waitUntil(m_cv, lock, plat::deadlineAfter(1000));
+            if (m_stop) return;
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        auto kinds = connection->write(reinterpret_cast<const BYTE*>(job.bytes.data()), job.bytes.size());
+        if (m_after == AfterFailedSend::Hold &&
+            std::find(kinds.begin(), kinds.end(), kFailed) != kinds.end()) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_held = true;
+        }
+        for (LONG k : kinds) reportSend(k, job.id);
+    }
+}
+
+void PortObject::stopWriter()
+{
+    if (connection) connection->unsubscribe(this);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+        m_queue.clear();
+    }
+    plat::notifyAll(m_cv);
+    plat::clock().wakeAll();
+    if (m_writer.joinable()) m_writer.join();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stop = false;
+    m_held = false;
+    enabled = false;
+}
+
+}   // namespace iocore
