@@ -179,6 +179,15 @@ QVS_API std::int32_t QVS_Start(const char* fontFile, std::int32_t bufferSize)
     m.modelName = r.model;
     m.printableDots = r.width;
     m.paperWidthsMm = {r.width <= 432 ? 58 : 80};
+    // Feeds and line spacing count the motion units of the model's own file, where devsim has
+    // one, so that they come out as on that model's paper.
+    const std::string folder = devsim::Printer::defaultModelsFolder();
+    if (auto name = devsim::Printer::findModel(r.model, folder))
+        if (auto file = devsim::loadModelFile(plat::joinPath(folder, *name + ".json"))) {
+            m.dpi = file->dpi;
+            m.motionX = file->motionX;
+            m.motionY = file->motionY;
+        }
     m.stations = {"receipt"};
     m.restartMs = 1;
     devsim::Options o;

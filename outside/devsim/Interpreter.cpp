@@ -143,7 +143,7 @@ void dotFeed(Impl& s, const std::uint8_t* c, size_t)
     if (s.pageMode.active())
         s.pageMode.feed(pageFeedDots(s, c[2]));
     else
-        s.page.printLine(c[2]);
+        s.page.printLine(s.motionToDotsY(c[2]));
 }
 void emphasis(Impl& s, const std::uint8_t* c, size_t) { s.style.emphasized = c[2] & 1; }
 void doubleStrike(Impl& s, const std::uint8_t* c, size_t) { s.doubleStrike = c[2] & 1; }
@@ -164,8 +164,18 @@ void printMode(Impl& s, const std::uint8_t* c, size_t)
 }
 void selectFont(Impl& s, const std::uint8_t* c, size_t) { s.style.fontB = c[2] == 1 || c[2] == '1'; }
 void defaultSpacing(Impl& s, const std::uint8_t*, size_t) { s.lineSpacing = 30; }
-void lineSpacing(Impl& s, const std::uint8_t* c, size_t) { s.lineSpacing = c[2]; }
-void charSpacing(Impl& s, const std::uint8_t* c, size_t) { s.page.setCharSpacing(c[2]); }
+// Kept in dots as the motion units stand now: a later GS P leaves the spacing as it is.
+void lineSpacing(Impl& s, const std::uint8_t* c, size_t)
+{
+    s.lineSpacing = s.pageMode.active() ? pageFeedDots(s, c[2]) : s.motionToDotsY(c[2]);
+}
+void charSpacing(Impl& s, const std::uint8_t* c, size_t) { s.page.setCharSpacing(s.motionToDotsX(c[2])); }
+// GS P x y: the motion units per inch across and along the paper; 0 takes the model's.
+void motionUnits(Impl& s, const std::uint8_t* c, size_t)
+{
+    s.motionX = c[2] ? c[2] : s.model.motionX;
+    s.motionY = c[3] ? c[3] : s.model.motionY;
+}
 void codeTable(Impl& s, const std::uint8_t* c, size_t)
 {
     static const std::pair<int, UINT> tables[] = {{0, 437}, {2, 850},   {3, 860},  {4, 863},
@@ -231,12 +241,12 @@ void charSize(Impl& s, const std::uint8_t* c, size_t)
 void reverse(Impl& s, const std::uint8_t* c, size_t) { s.style.reverse = c[2] & 1; }
 void leftMargin(Impl& s, const std::uint8_t* c, size_t)
 {
-    s.page.setLeftMargin(static_cast<int>(le16(c + 2)));
+    s.page.setLeftMargin(s.motionToDotsX(static_cast<int>(le16(c + 2))));
 }
 void absolutePosition(Impl& s, const std::uint8_t* c, size_t)
 {
     const int units = static_cast<int>(le16(c + 2));
-    if (!s.pageMode.active()) return s.page.moveTo(units);
+    if (!s.pageMode.active()) return s.page.moveTo(s.motionToDotsX(units));
     const int d = s.pageMode.direction();
     s.pageMode.setHorizontal(d == 0 || d == 2 ? s.motionToDotsX(units) : s.motionToDotsY(units));
 }
@@ -586,7 +596,7 @@ const Command kCommands[] = {
     {{GS, 'j'}, 2, "GS j", 1, nullptr, nullptr},
     {{GS, 'T'}, 2, "GS T", 1, nullptr, nullptr},
     {{GS, '/'}, 2, "GS /", 1, nullptr, printDownloadImage},
-    {{GS, 'P'}, 2, "GS P", 2, nullptr, nullptr},
+    {{GS, 'P'}, 2, "GS P", 2, nullptr, motionUnits},
     {{GS, 'k'}, 2, "GS k", -1, lenBarcode, barcodePrint},
     {{GS, '*'}, 2, "GS *", -1, lenDownloadImage, defineDownloadImage},
     {{GS, '8', 'L'}, 3, "GS 8 L", -1, lenGraphics, largeGraphicsCommand},

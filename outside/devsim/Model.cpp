@@ -6,6 +6,7 @@
 #include <picojson.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace devsim {
@@ -231,6 +232,32 @@ std::string Printer::defaultModelsFolder()
     std::string above = plat::joinPath(plat::parentPath(plat::programFolder()), "devsim-models");
     if (plat::directoryExists(above)) return above;
     return beside;
+}
+
+namespace {
+
+// A model name as a person may write it: letter case and '-' do not count ("rc-80t" is RC80T).
+std::string modelKey(std::string_view name)
+{
+    std::string key;
+    for (char c : name)
+        if (c != '-') key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+}   // namespace
+
+std::optional<std::string> Printer::findModel(const std::string& name, const std::string& modelsFolder)
+{
+    const std::vector<std::string> names = listModels(modelsFolder);
+    if (std::find(names.begin(), names.end(), name) != names.end()) return name;
+    std::optional<std::string> found;
+    for (const std::string& n : names) {
+        if (modelKey(n) != modelKey(name)) continue;
+        if (found) return std::nullopt;   // two files answer to it: neither is meant more than the other
+        found = n;
+    }
+    return found;
 }
 
 std::vector<std::string> Printer::listModels(const std::string& modelsFolder)

@@ -15,6 +15,21 @@ namespace devsim {
 namespace {
 // The page of page mode is at most this many rows long (about 51 cm at 203 dpi).
 constexpr int kPageModeRows = 4096;
+
+// The highest N of the page-NNNN.png files in folder (0: none).
+unsigned highestPageNumber(const std::string& folder)
+{
+    unsigned highest = 0;
+    for (const std::string& f : plat::listDirectory(folder)) {
+        constexpr std::string_view head = "page-", tail = ".png";
+        if (f.size() < head.size() + 4 + tail.size() || !f.starts_with(head) || !f.ends_with(tail)) continue;
+        const std::string_view digits(f.data() + head.size(), f.size() - head.size() - tail.size());
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (digits.size() > 8 || !std::all_of(digits.begin(), digits.end(), digit)) continue;
+        highest = std::max(highest, static_cast<unsigned>(std::stoul(std::string(digits))));
+    }
+    return highest;
+}
 }   // namespace
 
 Printer::Impl::Impl(Model m, Options o)
@@ -22,6 +37,8 @@ Printer::Impl::Impl(Model m, Options o)
       pageMode(model.printableDots, std::min(options.maxPageRows, kPageModeRows))
 {
     settings = model.settings;
+    motionX = model.motionX;
+    motionY = model.motionY;
     memorySwitches = model.memorySwitches;
     customizeValues = model.customizeValues;
     if (!model.paperWidthsMm.empty()) paperWidthMm = model.paperWidthsMm.front();
@@ -82,6 +99,8 @@ void Printer::Impl::resetInterpreter()
     style = detail::TextStyle{};
     doubleStrike = false;
     lineSpacing = 30;
+    motionX = model.motionX;
+    motionY = model.motionY;
     codePage = 437;
     codeTable = 0;
     charSet = 0;
@@ -96,14 +115,12 @@ void Printer::Impl::resetInterpreter()
 
 int Printer::Impl::motionToDotsX(int units) const
 {
-    return model.motionX > 0 ? static_cast<int>(static_cast<long long>(units) * model.dpi / model.motionX)
-                             : units;
+    return motionX > 0 ? static_cast<int>(static_cast<long long>(units) * model.dpi / motionX) : units;
 }
 
 int Printer::Impl::motionToDotsY(int units) const
 {
-    return model.motionY > 0 ? static_cast<int>(static_cast<long long>(units) * model.dpi / model.motionY)
-                             : units;
+    return motionY > 0 ? static_cast<int>(static_cast<long long>(units) * model.dpi / motionY) : units;
 }
 
 void Printer::Impl::send(const std::uint8_t* p, size_t n)
@@ -251,15 +268,17 @@ Page Printer::Impl::PackedPage::unpack() const
 void Printer::Impl::endPage()
 {
     if (page.blank()) return;
+    ++pageNumber;
+    if (page.cutShort())
+        addLog("-- page " + std::to_string(pageNumber) + " cut short at " + std::to_string(page.maxRows()) +
+               " rows: what did not fit was not printed");
     if (options.keepPages == 0 && options.outFolder.empty()) {
         // Nowhere to go: counted only.
         page.discard();
-        ++pageNumber;
         return;
     }
     Bitmap picture = page.take();
     std::string pngPath;
-    ++pageNumber;
     if (!options.outFolder.empty()) {
         char name[32];
         std::snprintf(name, sizeof name, "page-%04u.png", pageNumber);
@@ -367,12 +386,13 @@ std::unique_ptr<Printer> Printer::create(const std::string& modelName, const Opt
                                          std::string* error)
 {
     std::string folder = options.modelsFolder.empty() ? defaultModelsFolder() : options.modelsFolder;
-    auto file = plat::safeChild(folder, modelName + ".json");
+    const std::optional<std::string> name = findModel(modelName, folder);
+    auto file = plat::safeChild(folder, name.value_or(modelName) + ".json");
     if (!file || modelName.empty()) {
         if (error) *error = "bad model name \"" + modelName + "\"";
         return nullptr;
     }
-    if (!plat::fileExists(*file)) {
+    if (!name || !plat::fileExists(*file)) {
         if (error) *error = "no model \"" + modelName + "\" in " + folder;
         return nullptr;
     }
@@ -397,7 +417,10 @@ std::unique_ptr<Printer> Printer::create(Model model, const Options& options, st
             if (error) *error = "cannot create " + impl->options.outFolder;
             return nullptr;
         }
-        impl->logFile = std::fopen(plat::joinPath(impl->options.outFolder, "commands.log").c_str(), "we");
+        // A folder that holds pages of an earlier run keeps them: this run numbers on after them
+        // and adds to their log.
+        impl->pageNumber = highestPageNumber(impl->options.outFolder);
+        impl->logFile = std::fopen(plat::joinPath(impl->options.outFolder, "commands.log").c_str(), "ae");
         if (!impl->logFile) {
             if (error) *error = "cannot write the command log in " + impl->options.outFolder;
             return nullptr;
@@ -716,7 +739,8 @@ void Printer::factoryReset()
         s.page = detail::PageComposer(s.model.printableDots, s.options.maxPageRows);
         s.lastAsb = s.asbBytes();
         s.pages.clear();
-        s.pageNumber = 0;
+        // Files stay: numbering goes on after them.
+        if (s.options.outFolder.empty()) s.pageNumber = 0;
         s.log.clear();
         s.unknown = s.cuts = s.drawerPulses = s.buzzerPulses = 0;
         s.pendingSignals.push_back(Signal::StateChanged);
@@ -767,6 +791,12 @@ bool Printer::waitForLog(const std::function<bool(const std::vector<std::string>
         if (!plat::clock().waitUntil(m_impl->logCv, lock, deadline)) break;
     }
     return holds({m_impl->log.begin(), m_impl->log.end()});
+}
+
+void Printer::addLogLine(const std::string& line)
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->addLog(line);
 }
 
 unsigned Printer::unknownCommands() const

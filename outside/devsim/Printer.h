@@ -124,7 +124,8 @@ enum class Signal {
 struct Options {
     // Folder of model files; empty: <program folder>/devsim-models.
     std::string modelsFolder;
-    // Folder that receives page-NNNN.png and commands.log; empty: keep everything in memory.
+    // Folder that receives page-NNNN.png and commands.log; empty: keep everything in memory. Pages
+    // are numbered on after the highest one there; the log is appended to.
     std::string outFolder;
     // Restart duration; 0 takes the model's.
     DWORD restartMs = 0;
@@ -168,6 +169,10 @@ public:
                                            std::string* error = nullptr);
     // Model names in the folder (empty: the default one), sorted.
     static std::vector<std::string> listModels(const std::string& modelsFolder = "");
+    // The model a name stands for, compared without letter case and without '-' ("rc-80t" finds
+    // RC80T); nullopt when none, or more than one, answers to it.
+    static std::optional<std::string> findModel(const std::string& name,
+                                                const std::string& modelsFolder = "");
     static std::string defaultModelsFolder();
 
     ~Printer();
@@ -252,6 +257,8 @@ public:
     // new line (a test that watches a program of its own print); whether it held. holds runs
     // under the printer's lock: it only reads the lines.
     bool waitForLog(const std::function<bool(const std::vector<std::string>&)>& holds, DWORD timeoutMs) const;
+    // Adds a line of the caller's to the command log (the program's start line).
+    void addLogLine(const std::string& line);
     unsigned unknownCommands() const;
     unsigned cuts() const;
     unsigned drawerPulses() const;

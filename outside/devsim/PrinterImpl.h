@@ -60,7 +60,9 @@ struct Printer::Impl {
     bool settingMode = false;   // GS ( E fn 1 .. fn 2
     detail::TextStyle style;
     bool doubleStrike = false;
-    int lineSpacing = 30;
+    int lineSpacing = 30;   // dots
+    // Motion units per inch across (x) and along (y) the paper (GS P; 0: dots).
+    int motionX = 0, motionY = 0;
     UINT codePage = 437;
     std::uint8_t codeTable = 0;              // ESC t n that selected codePage
     std::uint8_t charSet = 0;                // ESC R: 0 USA .. 9 Norway
@@ -140,7 +142,7 @@ struct Printer::Impl {
     char32_t highChar(std::uint8_t b);
     // A text run in Kanji mode: the bytes taken (0: a first byte waits for its second).
     size_t kanjiText(const std::uint8_t* p, size_t run, bool mayContinue);
-    // Page-mode positions in motion units, as dots across (x) or along (y) the paper.
+    // Distances in the motion units (GS P, or the model's), as dots across (x) or along (y) the paper.
     int motionToDotsX(int units) const;
     int motionToDotsY(int units) const;
     // One command at p (n bytes available): its length, or 0 when more bytes are needed.

@@ -229,7 +229,10 @@ void PageComposer::setLeftMargin(int dots) { m_leftMargin = std::clamp(dots, 0, 
 
 void PageComposer::addChar(char32_t cp, const TextStyle& style, int lineFeed, const PrintedChar& source)
 {
-    if (m_y >= m_maxRows) return;   // the page is full: nothing more reaches it
+    if (m_y >= m_maxRows) {   // the page is full: nothing more reaches it
+        m_cutShort = true;
+        return;
+    }
     Glyph g{renderChar(cp, style), source, true};
     if (!m_drawGlyphs) std::fill(g.bits.dots.begin(), g.bits.dots.end(), 0);
     int spacing = m_charSpacing * std::clamp(style.widthMul, 1, 8);
@@ -251,7 +254,10 @@ void PageComposer::addChar(char32_t cp, const TextStyle& style, int lineFeed, co
 
 void PageComposer::addImage(Bitmap bits)
 {
-    if (m_y >= m_maxRows) return;
+    if (m_y >= m_maxRows) {
+        m_cutShort = true;
+        return;
+    }
     const int room = areaWidth() - m_lineWidth;
     if (room <= 0 || bits.width <= 0 || bits.height <= 0) return;
     if (bits.width > room) {
@@ -356,7 +362,7 @@ void PageComposer::printLine(int feedDots, bool lineFeed)
         advance = std::max(advance, h);
         clearLine();
     }
-    m_y = std::min(m_y + advance, m_maxRows);
+    this->advance(advance);
     if (m_observer) {
         ensureRows(m_y);
         observe(textLine, std::move(chars), top);
@@ -386,22 +392,47 @@ void PageComposer::raster(const std::uint8_t* data, int bytesPerRow, int rows, i
                 }
         }
     const int top = m_y;
-    m_y = std::min(m_y + rows * yMul, m_maxRows);
+    advance(rows * yMul);
     observe(false, {}, top);
 }
 
 void PageComposer::feed(int dots)
 {
     const int top = m_y;
-    m_y = std::min(m_y + std::max(dots, 0), m_maxRows);
+    advance(std::max(dots, 0));
     if (m_observer && m_y > top) {
         ensureRows(m_y);
         observe(false, {}, top);
     }
 }
 
+void PageComposer::advance(int rows)
+{
+    if (rows > m_maxRows - m_y) m_cutShort = true;
+    m_y = std::min(m_y + rows, m_maxRows);
+}
+
+void PageComposer::drawCutMark()
+{
+    const int top = std::max(m_page.height - kCutMarkRows, 0);
+    std::fill(m_page.dots.begin() + static_cast<long>(top) * m_width, m_page.dots.end(), 1);
+    TextStyle style;
+    const std::u32string text = decodeUtf8("CUT SHORT AT " + std::to_string(m_maxRows) + " ROWS");
+    const int width = static_cast<int>(text.size()) * cellWidth(false);
+    int x = std::max((m_width - width) / 2, 0);
+    const int y0 = top + std::max((m_page.height - top - cellHeight(false)) / 2, 0);
+    for (char32_t cp : text) {
+        const Bitmap glyph = renderChar(cp, style);
+        for (int y = 0; y < glyph.height && y0 + y < m_page.height; ++y)
+            for (int gx = 0; gx < glyph.width && x + gx < m_width; ++gx)
+                if (glyph.at(gx, y)) m_page.dots[static_cast<size_t>(y0 + y) * m_width + x + gx] = 0;
+        x += glyph.width;
+    }
+}
+
 void PageComposer::discard()
 {
+    m_cutShort = false;
     clearLine();
     m_page.height = 0;
     m_page.dots.clear();
@@ -412,9 +443,11 @@ Bitmap PageComposer::take()
 {
     if (!m_line.empty()) printLine(0);
     ensureRows(std::max(m_y, 1));
+    m_page.height = std::max(m_y, 1);
+    m_page.dots.resize(static_cast<size_t>(m_page.width) * m_page.height);
+    if (m_cutShort) drawCutMark();
+    m_cutShort = false;
     Bitmap out = std::move(m_page);
-    out.height = std::max(m_y, 1);
-    out.dots.resize(static_cast<size_t>(out.width) * out.height);
     m_page = Bitmap{};
     m_page.width = m_width;
     m_y = 0;

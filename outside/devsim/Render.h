@@ -37,6 +37,8 @@ class PageComposer {
 public:
     // A page longer than maxRows dot rows is cut short (the default: about two metres at 203 dpi).
     static constexpr int kMaxRows = 16384;
+    // A page cut short ends in a black bar this high with "CUT SHORT AT <maxRows> ROWS" in white.
+    static constexpr int kCutMarkRows = 32;
 
     explicit PageComposer(int width, int maxRows = kMaxRows);
 
@@ -67,7 +69,10 @@ public:
     // Raster image: rows of bytesPerRow bytes, bit 7 leftmost; scaled by xMul, yMul.
     void raster(const std::uint8_t* data, int bytesPerRow, int rows, int xMul, int yMul);
     void feed(int dots);
-    // Ends the page; the line buffer is printed first.
+    // Whether something did not fit on the page (a line, a picture or a feed beyond maxRows).
+    bool cutShort() const { return m_cutShort; }
+    int maxRows() const { return m_maxRows; }
+    // Ends the page; the line buffer is printed first. A page cut short gets its mark.
     Bitmap take();
     // Ends the page without drawing it.
     void discard();
@@ -86,6 +91,9 @@ private:
         bool isChar = false;
     };
     void observe(bool textLine, std::vector<PrintedChar> chars, int top);
+    // Moves the print position on by rows, up to the limit; what goes beyond cuts the page short.
+    void advance(int rows);
+    void drawCutMark();
     void ensureRows(int rows);
     void blit(const Bitmap& src, int x, int y);
     int areaWidth() const { return m_width - m_leftMargin; }
@@ -99,6 +107,7 @@ private:
     int m_lineWidth = 0;
     Bitmap m_page;
     int m_y = 0;
+    bool m_cutShort = false;
     std::function<void(const PrintedBand&)> m_observer;
     bool m_drawGlyphs = true;
 };

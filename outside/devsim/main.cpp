@@ -3,6 +3,7 @@
 //   devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]
 //          [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES] [--pass-phrase-file FILE]
 //          [--drawer-close-ms N]
+//   devsim --help
 // A person opens and closes the drawers by typing "drawer 1 open", "drawer 2 close" ... on the
 // standard input.
 #include "outside/devsim/NetAgent.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <pthread.h>
 #include <iostream>
@@ -28,15 +30,30 @@ namespace {
 
 constexpr DWORD kDefaultIdleMs = 300000;   // --idle-timeout
 
+constexpr const char* kUsage =
+    "usage: devsim --list-models [--models DIR]\n"
+    "       devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]\n"
+    "              [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES]\n"
+    "              [--pass-phrase-file FILE] [--drawer-close-ms N]\n"
+    "       devsim --help\n"
+    "NAME without regard to case and '-' (rc80t, RC-80T); pages and commands.log of an earlier run\n"
+    "in DIR stay: pages are numbered on after them and the log is added to.\n";
+
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: devsim --list-models [--models DIR]\n"
-                 "       devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] "
-                 "[--models DIR]\n"
-                 "              [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES]\n"
-                 "              [--pass-phrase-file FILE] [--drawer-close-ms N]\n");
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+// The local time as "YYYY-MM-DD hh:mm:ss".
+std::string localTimeText()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
 }
 
 // A number of seconds (fractions allowed, 0 for none) as milliseconds; false when it is not one.
@@ -118,6 +135,10 @@ int main(int argc, char** argv)
             into = argv[++i];
             return true;
         };
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (a == "--list-models")
             list = true;
         else if (a == "--pty")
@@ -157,6 +178,16 @@ int main(int argc, char** argv)
         return 0;
     }
     if (model.empty() || listen.empty() || out.empty()) return usage();
+    if (auto found = devsim::Printer::findModel(model, models)) {
+        model = *found;
+    } else {
+        std::string folder = models.empty() ? devsim::Printer::defaultModelsFolder() : models;
+        std::fprintf(stderr, "devsim: unknown model \"%s\"; the models in %s:\n", model.c_str(),
+                     folder.c_str());
+        for (const std::string& n : devsim::Printer::listModels(models))
+            std::fprintf(stderr, "  %s\n", n.c_str());
+        return 2;
+    }
     DWORD idleMs = kDefaultIdleMs;
     if (idle && !parseSeconds(*idle, idleMs)) {
         std::fprintf(stderr, "devsim: --idle-timeout wants seconds (0 for none), got \"%s\"\n",
@@ -239,6 +270,9 @@ int main(int argc, char** argv)
         link = std::make_unique<devsim::NetLink>(*printer, *agent);
     }
     std::string shown = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+    // Where this run's part of an appended log begins.
+    printer->addLogLine("== devsim start: model " + model + ", listening on " + shown + ":" +
+                        std::to_string(server->port()) + ", " + localTimeText());
     std::printf("devsim %s listening on %s:%d\n", model.c_str(), shown.c_str(), server->port());
     if (agent) std::printf("devsim udp %s:3289\n", udp.c_str());
     if (terminal) std::printf("devsim pty %s\n", terminal->slavePath().c_str());

@@ -75,6 +75,14 @@ inline int pageRowOf(const devsim::Bitmap& page, const devsim::Bitmap& line, int
     return -1;
 }
 
+// The n of the last ESC 3 n in a command log before `until`; -1 when there is none.
+inline int lastLineSpacing(const std::string& log, size_t until = std::string::npos)
+{
+    const size_t at = log.rfind("\nESC 3 ", until);
+    if (at == std::string::npos || at + 10 > log.size()) return -1;
+    return static_cast<int>(std::strtol(log.substr(at + 7, 2).c_str(), nullptr, 16));
+}
+
 // How often `what` stands in `text`.
 inline size_t occurrences(const std::string& text, const std::string& what)
 {

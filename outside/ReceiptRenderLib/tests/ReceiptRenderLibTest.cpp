@@ -108,7 +108,8 @@ protected:
 TEST_F(ReceiptRenderLibTest, AReceiptComesAsCharactersBandsAndFeedsThenReady)
 {
     ASSERT_EQ(start(m_font, 1 << 20), 0);
-    const std::string receipt = {0x1B, 't', 2, 0x1B, 'R', 1, 'A', '#', '\n', 0x1B, 'J', 5};
+    // ESC J 10 feeds 10/406 inch, the QV-C47's vertical motion unit: 5 dots.
+    const std::string receipt = {0x1B, 't', 2, 0x1B, 'R', 1, 'A', '#', '\n', 0x1B, 'J', 10};
     EXPECT_EQ(write(receipt), 12);
     EXPECT_EQ(g_seen.events, "CCLFF") << "two characters, the line's band and feed, then a feed";
     EXPECT_EQ(g_seen.characters, "0/2/1/A 0/2/1/# ");

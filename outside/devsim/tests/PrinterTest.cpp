@@ -15,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -139,7 +140,7 @@ TEST(DevsimPrinter, BandsCoverThePageAndCarryTheirCharacters)
     auto p = devsim::Printer::create("RC80T", o);
     ASSERT_TRUE(p);
     const std::uint8_t raster[] = {0x1D, 'v', '0', 0, 1, 0, 2, 0, 0xFF, 0xFF};
-    Bytes in = Bytes{0x1B, '@', 0x1B, 't', 2, 0x1B, 'R', 1} + bytes("A#\n\n") + Bytes{0x1B, 'J', 5} +
+    Bytes in = Bytes{0x1B, '@', 0x1B, 't', 2, 0x1B, 'R', 1} + bytes("A#\n\n") + Bytes{0x1B, 'J', 10} +
         Bytes(raster, raster + sizeof raster) + bytes("B") + Bytes{0x1D, 'V', 0x00};
     p->receive(in.data(), in.size());
     auto pages = p->pages();
@@ -152,7 +153,7 @@ TEST(DevsimPrinter, BandsCoverThePageAndCarryTheirCharacters)
     } expected[] = {
         /* 0 */ {true, 2, 30, "A# LF: a line of two characters, the line spacing high"},
         /* 1 */ {true, 0, 30, "LF on an empty line is a text line too"},
-        /* 2 */ {false, 0, 5, "ESC J 5 on an empty line: a feed"},
+        /* 2 */ {false, 0, 5, "ESC J 10 on an empty line: a feed of 10/406 inch, 5 dots"},
         /* 3 */ {false, 0, 2, "GS v 0: two picture rows"},
         /* 4 */ {true, 1, 24, "the cut prints the pending B at its own height"},
     };
@@ -313,6 +314,124 @@ TEST(DevsimPrinter, AbsolutePositionMovesTheNextCharacterForward)
     for (int y = 0; y < want.height; ++y)
         for (int x = 20; x < 100; ++x) EXPECT_EQ(pic.at(x, y), 0) << x << "," << y;
     EXPECT_EQ(p->unknownCommands(), 0u);
+}
+
+// ESC 3 and ESC J move in the vertical motion unit (GS P, else the model's motionUnits, else a
+// dot); ESC $ in the horizontal one. Each row prints "A" and cuts: the page is as high as the
+// line spacing or feed it took in dots.
+TEST(DevsimPrinter, LineSpacingAndFeedsMoveInTheMotionUnits)
+{
+    struct Row {
+        const char* model;
+        Bytes in;
+        int pageHeight;
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0 */ {"RC80T", Bytes{0x1B, '3', 100} + bytes("A\n"), 50, "motionUnits 203 406: 100/406 inch"},
+        /* 1 */ {"RC80T", bytes("A") + Bytes{0x1B, 'J', 100}, 50, "ESC J in the same unit"},
+        /* 2 */
+        {"RC80T", Bytes{0x1D, 'P', 203, 203, 0x1B, '3', 50} + bytes("A\n"), 50, "GS P 203 203: 1/203 inch"},
+        /* 3 */
+        {"RC80T", Bytes{0x1B, '3', 100, 0x1D, 'P', 203, 203} + bytes("A\n"), 50,
+         "a spacing set before GS P keeps its dots"},
+        /* 4 */
+        {"RC80T", Bytes{0x1D, 'P', 203, 203, 0x1D, 'P', 0, 0, 0x1B, '3', 100} + bytes("A\n"), 50,
+         "GS P 0 0: the model's units"},
+        /* 5 */
+        {"RC80T", Bytes{0x1D, 'P', 203, 203, 0x1B, '@', 0x1B, '3', 100} + bytes("A\n"), 50,
+         "ESC @ takes the model's units again"},
+        /* 6 */ {"RC58M", Bytes{0x1B, '3', 50} + bytes("A\n"), 50, "no motionUnits: dots"},
+        /* 7 */ {"QV-C49", Bytes{0x1B, '3', 100} + bytes("A\n"), 50, "180 dpi, motionUnits 180 360"},
+        /* 8 */ {"QV-C47II", Bytes{0x1B, 'J', 60} + bytes("A\n"), 30 + 30, "203 406: 30 dots, then the line"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
+        auto p = devsim::Printer::create(rows[i].model, options());
+        ASSERT_TRUE(p);
+        const Bytes in = rows[i].in + Bytes{0x1D, 'V', 0x00};
+        p->receive(in.data(), in.size());
+        const auto pages = p->pages();
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(pages[0].picture.height, rows[i].pageHeight);
+        EXPECT_EQ(p->unknownCommands(), 0u);
+    }
+
+    // GS P 101 0: ESC $ 50 stands 50/101 inch, 100 dots, from the left.
+    auto p = devsim::Printer::create("RC80T", options());
+    ASSERT_TRUE(p);
+    const Bytes in = Bytes{0x1D, 'P', 101, 0, 0x1B, '$', 50, 0} + bytes("B\n") + Bytes{0x1D, 'V', 0x00};
+    p->receive(in.data(), in.size());
+    const auto pages = p->pages();
+    ASSERT_EQ(pages.size(), 1u);
+    const Compare c = compare(pages[0].picture, devsim::renderTextLine("B"), 100, 0);
+    EXPECT_EQ(c.mismatches, 0);
+    EXPECT_EQ(c.strayDots, 0);
+}
+
+// A page longer than the printer's limit ends at the limit; the log says so, and a black bar with
+// the limit in white takes the page's last rows. A page that fits has neither.
+TEST(DevsimPrinter, APageCutShortSaysSoInTheLogAndOnItsLastRows)
+{
+    outtest::TempFolder folder("devsim-test");
+    auto p = devsim::Printer::create("RC58M", options(folder.path()));
+    ASSERT_TRUE(p);
+    Bytes tooLong, fits;
+    for (int i = 0; i < 600; ++i) tooLong = tooLong + bytes("LINE\n");   // 600 x 30 rows
+    for (int i = 0; i < 10; ++i) fits = fits + bytes("LINE\n");
+    const Bytes in = tooLong + Bytes{0x1D, 'V', 0x00} + fits + Bytes{0x1D, 'V', 0x00};
+    p->receive(in.data(), in.size());
+    const auto pages = p->pages();
+    ASSERT_EQ(pages.size(), 2u);
+    const devsim::Bitmap& cut = pages[0].picture;
+    ASSERT_EQ(cut.height, 16384);
+    const std::string text = "CUT SHORT AT 16384 ROWS";
+    const devsim::Bitmap words = devsim::renderTextLine(text);
+    const int top = 16384 - 32, x0 = (cut.width - words.width) / 2, y0 = top + 4;
+    int wrong = 0;
+    for (int y = top; y < cut.height; ++y)
+        for (int x = 0; x < cut.width; ++x) {
+            const bool inWords = x >= x0 && x < x0 + words.width && y >= y0 && y < y0 + words.height;
+            wrong += cut.at(x, y) != (inWords ? !words.at(x - x0, y - y0) : 1);
+        }
+    EXPECT_EQ(wrong, 0) << "the bar and its words";
+    EXPECT_EQ(blackDots(pages[1].picture), 10 * blackDots(devsim::renderTextLine("LINE")))
+        << "the next page has no mark";
+    const auto back = devsim::readPng(pages[0].pngPath);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->dots, cut.dots) << "the file has the mark too";
+    const auto log = p->commandLog();
+    const auto said = [&](const std::string& line) {
+        return std::find(log.begin(), log.end(), line) != log.end();
+    };
+    EXPECT_TRUE(said("-- page 1 cut short at 16384 rows: what did not fit was not printed"));
+    EXPECT_FALSE(said("-- page 2 cut short at 16384 rows: what did not fit was not printed"));
+}
+
+// A folder that holds pages of an earlier run: this run's pages are numbered on after the highest
+// of them, and its log lines follow the old ones.
+TEST(DevsimPrinter, PagesAreNumberedOnAfterThoseInTheFolder)
+{
+    outtest::TempFolder folder("devsim-test");
+    const std::string out = folder.path();
+    for (const char* name : {"page-0002.png", "page-0010.png", "page-0011.txt", "page-12.png", "notes.png"})
+        ASSERT_TRUE(plat::writeFileAtomic(out + "/" + name, "old"));
+    ASSERT_TRUE(plat::writeFileAtomic(out + "/commands.log", "an earlier run\n"));
+    auto p = devsim::Printer::create("RC80T", options(out));
+    ASSERT_TRUE(p);
+    const Bytes in = bytes("new\n") + Bytes{0x1D, 'V', 0x00};
+    p->receive(in.data(), in.size());
+    const auto pages = p->pages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].pngPath, out + "/page-0011.png") << "after page-0010.png; other names do not count";
+    EXPECT_EQ(plat::readFile(out + "/page-0010.png"), std::optional<std::string>("old"));
+    p->factoryReset();
+    p->receive(in.data(), in.size());
+    ASSERT_EQ(p->pages().size(), 1u);
+    EXPECT_EQ(p->pages()[0].pngPath, out + "/page-0012.png") << "a reset keeps the files and the numbers";
+    p.reset();
+    const std::string log = plat::readFile(out + "/commands.log").value_or("");
+    EXPECT_EQ(log.rfind("an earlier run\nTEXT \"new\"\n", 0), 0u) << log;
 }
 
 TEST(DevsimPrinter, CommandLogStopsAtItsLimitWithALastLine)
@@ -637,6 +756,20 @@ TEST(DevsimModels, ListedAndValidated)
         // The port library reads the autocutter from GS I 2's bit 1: it must tell what the model has.
         EXPECT_EQ((m->typeId & 0x02) != 0, m->hasCapability("autocutter")) << n;
     }
+    // A person's spelling finds each model: letter case and '-' do not count, and no two models
+    // answer to one spelling.
+    for (const std::string& n : names) {
+        std::string loose;
+        for (char c : n)
+            if (c != '-') loose += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(devsim::Printer::findModel(loose, POS_BIN_DIR "/devsim-models"), n);
+    }
+    EXPECT_EQ(devsim::Printer::findModel("RC-80T", POS_BIN_DIR "/devsim-models"), "RC80T");
+    EXPECT_EQ(devsim::Printer::findModel("QVC47II", POS_BIN_DIR "/devsim-models"), "QV-C47II");
+    auto loose = devsim::Printer::create("rc-80t", options());
+    ASSERT_TRUE(loose);
+    EXPECT_EQ(loose->model().name, "RC80T");
+
     std::string error;
     EXPECT_FALSE(devsim::Printer::create("../RC80T", options(), &error));
     EXPECT_FALSE(devsim::Printer::create("NoSuchModel", options(), &error));

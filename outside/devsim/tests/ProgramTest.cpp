@@ -3,6 +3,7 @@
 #include "outside/testing/OutsideTesting.h"
 
 #include "platform/base/Process.h"
+#include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
 
 #include <gtest/gtest.h>
@@ -49,11 +50,12 @@ struct Running {
     }
 };
 
-bool startDevsim(Running& r, const std::string& out, const std::vector<std::string>& more = {})
+bool startDevsim(Running& r, const std::string& out, const std::vector<std::string>& more = {},
+                 const std::string& model = "RC80T")
 {
     plat::ProcessOptions o;
     o.captureOutput = true;
-    std::vector<std::string> args = {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", out};
+    std::vector<std::string> args = {"--model", model, "--listen", "127.0.0.1:0", "--out", out};
     args.insert(args.end(), more.begin(), more.end());
     r.process = plat::startProcess(kProgram, args, o);
     if (!r.process) return false;
@@ -141,6 +143,80 @@ TEST(DevsimProgram, ListsModels)
     ASSERT_TRUE(code);
     EXPECT_EQ(*code, 0u);
     EXPECT_NE(out.find("RC80T\n"), std::string::npos) << out;
+}
+
+TEST(DevsimProgram, HelpsAndFindsModelsAsAPersonWritesThem)
+{
+    std::string out;
+    ASSERT_EQ(plat::runProcess(kProgram, {"--help"}, 10000, &out), std::optional<DWORD>(0));
+    EXPECT_NE(out.find("usage: devsim --list-models"), std::string::npos) << out;
+
+    TempDir dir;
+    struct Row {
+        const char* given;
+        const char* model;   // the model file found; nullptr: none
+    };
+    const Row rows[] = {
+        /* 0 */ {"rc80t", "RC80T"},
+        /* 1 */ {"RC-80T", "RC80T"},
+        /* 2 */ {"qvc47ii", "QV-C47II"},
+        /* 3 */ {"RC80", nullptr},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].given);
+        if (!rows[i].model) {
+            auto code = plat::runProcess(
+                kProgram, {"--model", rows[i].given, "--listen", "127.0.0.1:0", "--out", dir.path}, 10000,
+                &out);
+            EXPECT_EQ(code, std::optional<DWORD>(2)) << out;
+            EXPECT_NE(out.find("unknown model \"RC80\""), std::string::npos) << out;
+            EXPECT_NE(out.find("\n  RC58M\n  RC80T\n"), std::string::npos) << "the list: " << out;
+            continue;
+        }
+        Running devsim;
+        ASSERT_TRUE(startDevsim(devsim, dir.path, {}, rows[i].given));
+        const std::string said = plat::processOutput(devsim.process);
+        EXPECT_NE(said.find(std::string("devsim ") + rows[i].model + " listening on"), std::string::npos)
+            << said;
+    }
+}
+
+// devsim started again on its folder numbers on after the pages there and adds to the log after a
+// line that marks where the new run begins.
+TEST(DevsimProgram, ASecondStartNumbersOnAndAddsToTheLog)
+{
+    TempDir dir;
+    const std::vector<std::string> lines = {"First run", "Second run"};
+    for (const std::string& line : lines) {
+        Running devsim;
+        ASSERT_TRUE(startDevsim(devsim, dir.path));
+        int fd = connectTo(devsim.port);
+        ASSERT_GE(fd, 0);
+        const Bytes receipt =
+            Bytes(line.begin(), line.end()) + Bytes{0x0A, 0x1D, 0x56, 0x00, 0x1D, 0x49, 0x01};
+        EXPECT_EQ(exchange(fd, receipt, 1), Bytes{32}) << "the receipt was taken";
+        close(fd);
+        EXPECT_EQ(devsim.stop(), 0u);
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string name = dir.path + plat::format("/page-%04zu.png", i + 1);
+        const auto page = devsim::readPng(name);
+        ASSERT_TRUE(page) << name;
+        const devsim::Bitmap want = devsim::renderTextLine(lines[i]);
+        int mismatches = 0;
+        for (int y = 0; y < want.height; ++y)
+            for (int x = 0; x < want.width; ++x) mismatches += page->at(x, y) != want.at(x, y);
+        EXPECT_EQ(mismatches, 0) << name;
+    }
+    EXPECT_FALSE(plat::fileExists(dir.path + "/page-0003.png"));
+    const std::string log = commandLog(dir.path);
+    const std::string start = "== devsim start: model RC80T, listening on 127.0.0.1:";
+    const size_t firstStart = log.find(start), secondStart = log.find(start, firstStart + 1);
+    ASSERT_EQ(firstStart, 0u) << log;
+    ASSERT_NE(secondStart, std::string::npos) << log;
+    EXPECT_EQ(log.find(start, secondStart + 1), std::string::npos) << log;
+    EXPECT_LT(log.find("TEXT \"First run\""), secondStart) << log;
+    EXPECT_GT(log.find("TEXT \"Second run\""), secondStart) << log;
 }
 
 TEST(DevsimProgram, RefusesWhatItMustNotServe)

@@ -14,6 +14,7 @@ using posprinter::testing::kBin;
 using posprinter::testing::kModule;
 
 using posprinter::testing::DevsimProgram;
+using posprinter::testing::lastLineSpacing;
 using posprinter::testing::occurrences;
 using posprinter::testing::pageRowOf;
 
@@ -49,30 +50,37 @@ TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
         const char* model;       // devsim's model file
         const char* enterCode;   // the setting mode's enter command with the model byte
         size_t motionUnits;      // GS P 203 203 in both runs (two claims in the first)
+        int dpi;                 // the head's dots per inch
+        int unitsPerInch;        // the vertical motion unit the printer has when ESC 3 arrives
         const char* source;
         const char* moreValues = "";   // further values of the logical device, .reg lines
         bool fontB = false;            // the receipt prints in the printer's Font B
     };
     const Row rows[] = {
-        /* 0 */ {"C47", "QV-C47", "QV-C47", "FS | 7F 63 01 FE 80 00 00", 0, "the C47 single-byte leaf"},
+        /* 0 */ {"C47", "QV-C47", "QV-C47", "FS | 7F 63 01 FE 80 00 00", 0, 203, 406,
+                 "the C47 single-byte leaf"},
         /* 1 */
-        {"C47-42C", "QV-C47-42C", "QV-C47", "FS | 7F 63 01 FE 80 00 00", 3,
-         "42 columns: GS P after each initialisation"},
+        {"C47-42C", "QV-C47-42C", "QV-C47", "FS | 7F 63 01 FE 80 00 00", 3, 203, 406,
+         "42 columns: GS P after each initialisation, which follows its ESC 3"},
         /* 2 */
-        {"KX362", "KX-362", "KX-362", "FS | 7F A2 01 FE 80 00 00", 0,
+        {"KX362", "KX-362", "KX-362", "FS | 7F A2 01 FE 80 00 00", 0, 203, 406,
          "model 162 through GS I 1 = 1 and GS I 0x24; the byte is its low one"},
         // The 180 dpi families: model 110 through GS I 0x24 as well.
         /* 3 */
-        {"C49", "QV-C49", "QV-C49", "FS | 7F 6E 01 FE 80 00 00", 0, "the C49 single-byte leaf, 512 dots"},
+        {"C49", "QV-C49", "QV-C49", "FS | 7F 6E 01 FE 80 00 00", 0, 180, 360,
+         "the C49 single-byte leaf, 512 dots"},
         /* 4 */
-        {"C25Base", "QV-C25Base", "QV-C25Base", "FS | 7F 6E 01 FE 80 00 00", 0,
+        {"C25Base", "QV-C25Base", "QV-C25Base", "FS | 7F 6E 01 FE 80 00 00", 0, 180, 360,
          "the C25Base single-byte leaf: the common setting write"},
         // The C362, C465 and Pocket1 families.
         /* 5 */
-        {"C362", "QV-C362", "QV-C362", "FS | 7F A0 01 FE 80 00 00", 0, "model 160: the common write, m 0xA0"},
-        /* 6 */ {"C46V", "QV-C46V", "QV-C46V", "FS | 7F 20 01 FE 80 00 00", 0, "model 32 at 180 dpi: m 0x20"},
+        {"C362", "QV-C362", "QV-C362", "FS | 7F A0 01 FE 80 00 00", 0, 203, 406,
+         "model 160: the common write, m 0xA0"},
+        /* 6 */
+        {"C46V", "QV-C46V", "QV-C46V", "FS | 7F 20 01 FE 80 00 00", 0, 180, 360,
+         "model 32 at 180 dpi: m 0x20"},
         /* 7 */
-        {"Q35", "QV-q35", "QV-q35", "FS | 7F 01 01 FE 80 00 00", 0,
+        {"Q35", "QV-q35", "QV-q35", "FS | 7F 01 01 FE 80 00 00", 0, 203, 406,
          "model 154 from DeviceID, the setting byte 1 (58 mm loaded)", "\"DeviceID\"=dword:0000009a\r\n",
          true},
     };
@@ -115,9 +123,14 @@ TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
             const int first =
                 pageRowOf(*page, devsim::renderTextLine("Receipt line 1", 1, 1, false, row.fontB));
             ASSERT_GE(first, 0) << commands;
-            EXPECT_GT(
-                pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34", 1, 1, false, row.fontB), 0, first + 1),
-                first);
+            // The lines stand as far apart as on paper: the spacing the service sent, in the
+            // printer's motion unit, as the head's dots; a line is at least as high as its text.
+            const int spacing = lastLineSpacing(commands, commands.rfind("TEXT \"Receipt line 1"));
+            ASSERT_GT(spacing, 0) << commands;
+            const devsim::Bitmap total = devsim::renderTextLine("TOTAL 12.34", 1, 1, false, row.fontB);
+            EXPECT_EQ(pageRowOf(*page, total, 0, first + 1) - first,
+                      std::max(spacing * row.dpi / row.unitsPerInch, total.height))
+                << commands;
         }
     }
 }

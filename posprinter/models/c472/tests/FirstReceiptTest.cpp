@@ -11,6 +11,7 @@ using posprinter::testing::kBin;
 using posprinter::testing::kModule;
 
 using posprinter::testing::DevsimProgram;
+using posprinter::testing::lastLineSpacing;
 using posprinter::testing::occurrences;
 using posprinter::testing::pageRowOf;
 
@@ -66,7 +67,13 @@ TEST_F(FirstReceipt, TwoLinesAndACutOnTheQvC47II)
         ASSERT_TRUE(page) << "one page per cut\n" << commands;
         const int first = pageRowOf(*page, devsim::renderTextLine("Receipt line 1"));
         ASSERT_GE(first, 0) << commands;
-        EXPECT_GT(pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34"), 0, first + 1), first);
+        // The lines stand as far apart as on paper: the spacing the service sent, in the
+        // family's 1/406 inch, as dots of the 203 dpi head.
+        const int spacing = lastLineSpacing(commands, commands.rfind("TEXT \"Receipt line 1"));
+        ASSERT_GT(spacing, 0) << commands;
+        EXPECT_EQ(pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34"), 0, first + 1) - first,
+                  spacing * 203 / 406)
+            << commands;
     }
 }
 
