@@ -5,6 +5,7 @@
 
 #include "platform/base/Types.h"
 #include "platform/com/Unknown.h"
+#include "platform/opos/OposConstants.h"
 #include "posshared/CStringEx.h"
 
 #include <string>
@@ -13,13 +14,13 @@ namespace posprinter {
 
 using posshared::CStringEx;
 
-// OPOS station codes.
-constexpr LONG kStationJournal = 1;
-constexpr LONG kStationReceipt = 2;
-constexpr LONG kStationSlip = 4;
-constexpr LONG kStationJournalReceipt = 0x8003;
-constexpr LONG kStationJournalSlip = 0x8005;
-constexpr LONG kStationReceiptSlip = 0x8006;
+// OPOS station codes, and the two-station codes of a pair.
+constexpr LONG kStationJournal = plat::opos::PTR_S_JOURNAL;
+constexpr LONG kStationReceipt = plat::opos::PTR_S_RECEIPT;
+constexpr LONG kStationSlip = plat::opos::PTR_S_SLIP;
+constexpr LONG kStationJournalReceipt = plat::opos::PTR_TWO_RECEIPT_JOURNAL;
+constexpr LONG kStationJournalSlip = plat::opos::PTR_TWO_SLIP_JOURNAL;
+constexpr LONG kStationReceiptSlip = plat::opos::PTR_TWO_SLIP_RECEIPT;
 // Station indexes.
 constexpr LONG kIndexReceipt = 0;
 constexpr LONG kIndexSlip = 1;

@@ -127,6 +127,73 @@ constexpr LONG PIDX_DeviceDescription = 1000002;
 constexpr LONG PIDX_DeviceName = 1000003;
 constexpr LONG PIDX_ServiceObjectDescription = 1000004;
 
+// Printer stations (the station argument of the print methods) and their masks; a two-station
+// print names its pair with PTR_TWO_STATIONS added.
+constexpr LONG PTR_S_JOURNAL = 1;
+constexpr LONG PTR_S_RECEIPT = 2;
+constexpr LONG PTR_S_SLIP = 4;
+constexpr LONG PTR_S_JOURNAL_RECEIPT = PTR_S_JOURNAL | PTR_S_RECEIPT;
+constexpr LONG PTR_S_JOURNAL_SLIP = PTR_S_JOURNAL | PTR_S_SLIP;
+constexpr LONG PTR_S_RECEIPT_SLIP = PTR_S_RECEIPT | PTR_S_SLIP;
+constexpr LONG PTR_S_ALL = PTR_S_JOURNAL | PTR_S_RECEIPT | PTR_S_SLIP;
+constexpr LONG PTR_TWO_STATIONS = 0x8000;
+constexpr LONG PTR_TWO_RECEIPT_JOURNAL = PTR_TWO_STATIONS + PTR_S_JOURNAL_RECEIPT;
+constexpr LONG PTR_TWO_SLIP_JOURNAL = PTR_TWO_STATIONS + PTR_S_JOURNAL_SLIP;
+constexpr LONG PTR_TWO_SLIP_RECEIPT = PTR_TWO_STATIONS + PTR_S_RECEIPT_SLIP;
+
+// Barcode symbologies (PrintBarCode's symbology argument). One-dimensional ones first.
+constexpr LONG PTR_BCS_UPCA = 101;
+constexpr LONG PTR_BCS_UPCE = 102;
+constexpr LONG PTR_BCS_EAN8 = 103;
+constexpr LONG PTR_BCS_EAN13 = 104;
+constexpr LONG PTR_BCS_TF = 105;   // standard two of five
+constexpr LONG PTR_BCS_ITF = 106;
+constexpr LONG PTR_BCS_Codabar = 107;
+constexpr LONG PTR_BCS_Code39 = 108;
+constexpr LONG PTR_BCS_Code93 = 109;
+constexpr LONG PTR_BCS_Code128 = 110;
+// 111 to 119: UPC and EAN with supplements.
+constexpr LONG PTR_BCS_UPCA_S = 111;
+constexpr LONG PTR_BCS_UPCE_S = 112;
+constexpr LONG PTR_BCS_UPCD1 = 113;
+constexpr LONG PTR_BCS_UPCD2 = 114;
+constexpr LONG PTR_BCS_UPCD3 = 115;
+constexpr LONG PTR_BCS_UPCD4 = 116;
+constexpr LONG PTR_BCS_UPCD5 = 117;
+constexpr LONG PTR_BCS_EAN8_S = 118;
+constexpr LONG PTR_BCS_EAN13_S = 119;
+constexpr LONG PTR_BCS_EAN128 = 120;   // GS1-128
+constexpr LONG PTR_BCS_OCRA = 121;
+constexpr LONG PTR_BCS_OCRB = 122;
+constexpr LONG PTR_BCS_Code128_Parsed = 123;
+constexpr LONG PTR_BCS_GS1DATABAR = 131;       // omnidirectional
+constexpr LONG PTR_BCS_GS1DATABAR_E = 132;     // expanded
+constexpr LONG PTR_BCS_GS1DATABAR_S = 133;     // stacked omnidirectional
+constexpr LONG PTR_BCS_GS1DATABAR_E_S = 134;   // expanded stacked
+// Two-dimensional symbologies.
+constexpr LONG PTR_BCS_PDF417 = 201;
+constexpr LONG PTR_BCS_MAXICODE = 202;   // mode 2, numeric postal code
+constexpr LONG PTR_BCS_DATAMATRIX = 203;
+constexpr LONG PTR_BCS_QRCODE = 204;
+constexpr LONG PTR_BCS_UQRCODE = 205;
+constexpr LONG PTR_BCS_AZTEC = 206;
+constexpr LONG PTR_BCS_UPDF417 = 207;
+// The printer's own symbologies, from PTR_BCS_OTHER up.
+constexpr LONG PTR_BCS_OTHER = 501;
+constexpr LONG PTR_BCS_MAXICODE_MODE3 = PTR_BCS_OTHER;        // alphanumeric postal code
+constexpr LONG PTR_BCS_MAXICODE_MODE45 = PTR_BCS_OTHER + 1;   // mode 4 or 5 by the data length
+constexpr LONG PTR_BCS_MAXICODE_MODE6 = PTR_BCS_OTHER + 2;
+constexpr LONG PTR_BCS_QRCODE_MODEL1 = PTR_BCS_OTHER + 3;
+constexpr LONG PTR_BCS_QRCODE_MODEL2 = PTR_BCS_OTHER + 4;
+constexpr LONG PTR_BCS_GS1DATABAR_T = PTR_BCS_OTHER + 5;      // truncated
+constexpr LONG PTR_BCS_GS1DATABAR_L = PTR_BCS_OTHER + 6;      // limited
+constexpr LONG PTR_BCS_GS1DATABAR_ST = PTR_BCS_OTHER + 7;     // stacked
+constexpr LONG PTR_BCS_GS1DATABAR_SO = PTR_BCS_OTHER + 8;     // stacked omnidirectional
+constexpr LONG PTR_BCS_GS1DATABAR_E_ST = PTR_BCS_OTHER + 9;   // expanded stacked
+// A composite symbol: PTR_BCS_COMPOSITE in the high 16 bits, its linear component's symbology in
+// the low 16.
+constexpr LONG PTR_BCS_COMPOSITE = PTR_BCS_PDF417;
+
 // Printer property indexes and status values the services name.
 constexpr LONG PIDX_PTR = 8000;
 constexpr LONG PIDXPtr_FlagWhenIdle = PIDX_PTR + 5;

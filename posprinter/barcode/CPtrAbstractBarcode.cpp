@@ -356,9 +356,9 @@ int CPtrAbstractBarcode::MakeDataMatrix(const MakeBarcodeParam& p, BarcodeImageR
 LONG RenumberSymbology(LONG symbology)
 {
     switch (symbology) {
-    case 133: return 509;
-    case 134: return 510;
-    case 204: return 505;
+    case plat::opos::PTR_BCS_GS1DATABAR_S: return plat::opos::PTR_BCS_GS1DATABAR_SO;
+    case plat::opos::PTR_BCS_GS1DATABAR_E_S: return plat::opos::PTR_BCS_GS1DATABAR_E_ST;
+    case plat::opos::PTR_BCS_QRCODE: return plat::opos::PTR_BCS_QRCODE_MODEL2;
     default: return symbology;
     }
 }

@@ -50,11 +50,14 @@ enum : LONG {
 };
 
 constexpr LONG kOptionMinimumSize = 1056, kOptionCompact = 1053, kOptionLargerModule = 1058;
-constexpr LONG kBadData = 300002, kBadSymbology = 300003, kBadHeight = 300004, kBadWidth = 300005,
-               kBadAlignment = 300006, kBadTextPosition = 300007;
 
 bool sideways(LONG r) { return r == PtrRotation::Right90 || r == PtrRotation::Left90; }
-bool measured(LONG s) { return s == 120 || s == 131 || s == 132 || s == 506 || s == 507; }
+// GS1-128 and the one-row GS1 DataBar symbols take their module width from a measurement.
+bool measured(LONG s)
+{
+    return s == PTR_BCS_EAN128 || s == PTR_BCS_GS1DATABAR || s == PTR_BCS_GS1DATABAR_E ||
+        s == PTR_BCS_GS1DATABAR_T || s == PTR_BCS_GS1DATABAR_L;
+}
 
 LONG refuse(LONG* ext, LONG code)
 {
@@ -205,8 +208,9 @@ LONG CPtrBarcode::BuildSymbolCommand(CStringEx& out, LONG& width, LONG maximum, 
     const std::vector<LONG> table = WidthTable(base);
     const LONG s = m_symbology;
     if (table.empty() && !measured(s)) {
-        const bool notOffered =
-            s == 105 || (s >= 111 && s <= 119) || s == 121 || s == 122 || s == 201 || s == 202 || s == 501;
+        const bool notOffered = s == PTR_BCS_TF || (s >= PTR_BCS_UPCA_S && s <= PTR_BCS_EAN13_S) ||
+            s == PTR_BCS_OCRA || s == PTR_BCS_OCRB || s == PTR_BCS_PDF417 || s == PTR_BCS_MAXICODE ||
+            s == PTR_BCS_MAXICODE_MODE3;
         return refuse(ext, notOffered ? OPOS_EX_NOT_SUPPORTED : kBadSymbology);
     }
     const CStringEx header = Cmd(kCmdType, m_station, s, static_cast<LONG>(m_data.size()));
@@ -259,7 +263,7 @@ LONG CPtrBarcode::Measure(CStringEx& module, LONG& width, LONG& height, LONG max
     if (!MakeBarcodeImage(p, &r)) return refuse(ext, 0);
     ReleaseImage(r.image);
     width = r.width;
-    if (m_symbology != 120) height = text ? r.height - 26 : r.height;
+    if (m_symbology != PTR_BCS_EAN128) height = text ? r.height - 26 : r.height;
     module = Cmd(kCmdModule, m_station, r.scale);
     return 0;
 }
@@ -332,7 +336,7 @@ LONG CPtrBarcode::BuildBarcode(CStringEx& out, LONG& height, LONG& width, LONG a
     CStringEx pre, post, hri, module, symbol;
     if (const LONG rc = MakeAlignmentCommands(alignment, pre, post, width, rotation, ext); rc != 0) return rc;
     if (const LONG rc = MakeHriCommand(hri, textPosition, ext); rc != 0) return rc;
-    if (m_symbology == 120) {
+    if (m_symbology == PTR_BCS_EAN128) {
         if (const LONG rc = MeasureGs1128(module, width, height, rotation, ext); rc != 0) return rc;
     } else if (measured(m_symbology)) {
         if (const LONG rc = MeasureDataBar(module, width, height, textPosition, rotation, ext); rc != 0)
@@ -423,7 +427,7 @@ LONG CPtrBarcode::BuildPageModeBarcode(CStringEx& out, LONG& height, LONG& width
     MakePageModeFeed(feed, height, direction, textPosition);
     if (const LONG rc = MakeHeightCommand(heightCmd, height, ext); rc != 0) return rc;
     if (const LONG rc = MakeHriCommand(hri, textPosition, ext); rc != 0) return rc;
-    if (m_symbology == 120) {
+    if (m_symbology == PTR_BCS_EAN128) {
         if (const LONG rc = MeasurePageModeGs1128(module, width, height, direction, ext); rc != 0) return rc;
     } else if (measured(m_symbology)) {
         if (const LONG rc = MeasurePageModeDataBar(module, width, height, textPosition, direction, ext);

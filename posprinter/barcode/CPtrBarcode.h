@@ -58,6 +58,8 @@ protected:
     // OptionCode128Compact as the data check reads it (1 to 4 turn Code 128 into parsed Code 128
     // and choose its code sets); 0 for a check that leaves the data as given.
     virtual LONG Code128Compaction() const;
+    // The Code 128 rules for Code 128 and Code 128 parsed: false for data they refuse.
+    bool PrepareCode128(LONG symbology, LONG compact, CStringEx& data, LONG& narrow);
     // Whether the data ends with a NUL byte for these Barcode flags.
     virtual bool NulAfterData(LONG flags) const { return flags == 1; }
     // The larger-module test: the next entry against the widest symbol.

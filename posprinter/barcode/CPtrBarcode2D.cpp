@@ -53,8 +53,6 @@ enum : LONG {
 };
 
 constexpr LONG kOptionMinimumSize = 1056, kOptionLargerModule = 1058;
-constexpr LONG kBadData = 300002, kBadHeight = 300004, kBadWidth = 300005, kBadAlignment = 300006,
-               kBadTextPosition = 300007;
 
 bool sideways(LONG r) { return PtrRotation::isSideways(r); }
 
@@ -70,7 +68,7 @@ void append(CStringEx& out, const CStringEx& more) { out.insert(out.end(), more.
 // refuses the data rather than sending it alone.
 LONG appendStored(CStringEx& out, const CStringEx& header, const CStringEx& data, LONG* ext)
 {
-    if (header.empty()) return refuse(ext, kBadData);
+    if (header.empty()) return refuse(ext, CPtrBaseBarcode::kBadData);
     append(out, header);
     append(out, data);
     return 0;

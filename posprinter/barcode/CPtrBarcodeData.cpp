@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 namespace posprinter {
@@ -16,7 +17,8 @@ namespace {
 
 constexpr LONG kBarcodeFlags = 0x4000C;
 constexpr LONG kOptionCode128Type = 23, kOptionCompact = 1053, kOptionGsReplace = 1059;
-constexpr LONG kBadData = 300002, kBadSymbology = 300003;
+// Bits of the station's Barcode flags.
+constexpr LONG kFlagExtended = 0x2, kFlagDataBar = 0x4, kFlagShortUpcE = 0x200, kFlagGs1128 = 0x400;
 
 bool digit(BYTE b) { return b >= '0' && b <= '9'; }
 bool allDigits(const CStringEx& d, size_t from = 0)
@@ -25,13 +27,6 @@ bool allDigits(const CStringEx& d, size_t from = 0)
 }
 bool code39(BYTE b) { return digit(b) || (b >= 'A' && b <= 'Z') || std::strchr(" $%+-./", b) != nullptr; }
 bool between(size_t n, size_t lo, size_t hi) { return n >= lo && n <= hi; }
-
-// Symbologies the linear builders never print: not offered on these printers.
-bool notOffered(LONG s)
-{
-    return s == 105 || (s >= 111 && s <= 119) || s == 121 || s == 122 || (s >= 201 && s <= 203) ||
-        (s >= 205 && s <= 207) || s == 501;
-}
 
 LONG refuse(LONG* ext, LONG code)
 {
@@ -61,6 +56,157 @@ bool dataBarExpandedOk(const CStringEx& d)
         if (d[i] == '{' && i + 1 < d.size() && std::strchr("()*1", d[i + 1]) != nullptr) ++i;
     }
     return true;
+}
+
+// The symbol characters the width tables count.
+struct Counts {
+    LONG narrow = 0;
+    LONG wide = 0;
+};
+
+bool upcA(const CStringEx& d, LONG, Counts&) { return (d.size() == 11 || d.size() == 12) && allDigits(d); }
+
+bool upcE(const CStringEx& d, LONG flags, Counts&)
+{
+    const size_t n = d.size();
+    const bool shortForm = (flags & kFlagShortUpcE) && between(n, 6, 8);
+    return (n == 11 || n == 12 || shortForm) && d[0] == '0' && allDigits(d);
+}
+
+bool ean8(const CStringEx& d, LONG, Counts&) { return (d.size() == 7 || d.size() == 8) && allDigits(d); }
+bool ean13(const CStringEx& d, LONG, Counts&) { return (d.size() == 12 || d.size() == 13) && allDigits(d); }
+
+bool itf(const CStringEx& d, LONG, Counts& c)
+{
+    c.narrow = static_cast<LONG>(d.size());
+    return between(d.size(), 2, 254) && d.size() % 2 == 0 && allDigits(d);
+}
+
+// Start and stop A-D; inside, the narrow group (digits, "$", "-") and the wide group ("+", ".",
+// "/", ":"), the start and stop counted as wide.
+bool codabar(const CStringEx& d, LONG, Counts& c)
+{
+    const size_t n = d.size();
+    auto startStop = [](BYTE b) { return b >= 'A' && b <= 'D'; };
+    if (!between(n, 2, 255) || !startStop(d[0]) || !startStop(d[n - 1])) return false;
+    c.wide = 2;
+    for (size_t i = 1; i + 1 < n; ++i) {
+        const BYTE b = d[i];
+        if (digit(b) || b == '$' || b == '-')
+            ++c.narrow;
+        else if (b == '+' || b == '.' || b == '/' || b == ':')
+            ++c.wide;
+        else
+            return false;
+    }
+    return true;
+}
+
+bool code39Data(const CStringEx& d, LONG, Counts& c)
+{
+    c.narrow = static_cast<LONG>(d.size());
+    return between(d.size(), 1, 255) && std::all_of(d.begin(), d.end(), code39);
+}
+
+bool ascii(const CStringEx& d)
+{
+    return std::none_of(d.begin(), d.end(), [](BYTE b) { return b >= 0x80; });
+}
+
+// A byte outside the Code 39 set takes two symbol characters.
+bool code93(const CStringEx& d, LONG, Counts& c)
+{
+    if (!between(d.size(), 1, 255) || !ascii(d)) return false;
+    for (BYTE b : d) c.narrow += code39(b) ? 1 : 2;
+    return true;
+}
+
+bool gs1128(const CStringEx& d, LONG, Counts&) { return between(d.size(), 2, 255) && ascii(d); }
+bool dataBar(const CStringEx& d, LONG, Counts&) { return d.size() == 13 && allDigits(d); }
+bool dataBarLimited(const CStringEx& d, LONG, Counts&)
+{
+    return d.size() == 13 && allDigits(d) && (d[0] == '0' || d[0] == '1');
+}
+bool dataBarExpanded(const CStringEx& d, LONG, Counts&) { return dataBarExpandedOk(d); }
+
+// Each GS byte becomes the two bytes "{1"; data that thereby outgrows the symbol command is bad
+// data here, not a missing symbol command later.
+bool replaceGs(CStringEx& data)
+{
+    CStringEx replaced;
+    for (BYTE b : data) {
+        if (b == 0x1D) {
+            replaced.push_back('{');
+            replaced.push_back('1');
+        } else {
+            replaced.push_back(b);
+        }
+    }
+    if (replaced.size() > 255) return false;
+    data = replaced;
+    return true;
+}
+
+enum class Conversion { None, Code128, GsReplace };
+
+// A symbology the linear builders take: the bit of the station's Barcode flags it needs
+// (kNeverOffered: not on these printers), the test of its data with the counts it keeps, and
+// the conversion after the test. Symbologies not listed are bad symbologies.
+struct SymbologyRule {
+    LONG symbology;
+    LONG flag;
+    bool (*accepts)(const CStringEx& data, LONG flags, Counts& counts);
+    Conversion conversion;
+};
+
+constexpr LONG kNeverOffered = -1;
+
+constexpr SymbologyRule kSymbologies[] = {
+    {PTR_BCS_UPCA, 0, upcA, Conversion::None},
+    {PTR_BCS_UPCE, 0, upcE, Conversion::None},
+    {PTR_BCS_EAN8, 0, ean8, Conversion::None},
+    {PTR_BCS_EAN13, 0, ean13, Conversion::None},
+    {PTR_BCS_TF, kNeverOffered, nullptr, Conversion::None},
+    {PTR_BCS_ITF, 0, itf, Conversion::None},
+    {PTR_BCS_Codabar, 0, codabar, Conversion::None},
+    {PTR_BCS_Code39, 0, code39Data, Conversion::None},
+    {PTR_BCS_Code93, kFlagExtended, code93, Conversion::None},
+    {PTR_BCS_Code128, kFlagExtended, nullptr, Conversion::Code128},
+    {PTR_BCS_UPCA_S, kNeverOffered, nullptr, Conversion::None},
+    {PTR_BCS_UPCE_S, kNeverOffered, nullptr, Conversion::None},
+    {PTR_BCS_UPCD1, kNeverOffered, nullptr, Conversion::None},
+    {PTR_BCS_UPCD2, kNeverOffered, nullptr, Conversion::None},
+    {PTR_BCS_UPCD3, kNeverOffered, nullptr, Conversion::None},
+    {PTR_BCS_UPCD4, kNeverOffered, nullptr, Conversion::None},
+    {PTR_BCS_UPCD5, kNeverOffered, nullptr, Conversion::None},
+    {PTR_BCS_EAN8_S, kNeverOffered, nullptr, Conversion::None},
+    {PTR_BCS_EAN13_S, kNeverOffered, nullptr, Conversion::None},
+    {PTR_BCS_EAN128, kFlagGs1128, gs1128, Conversion::GsReplace},
+    {PTR_BCS_OCRA, kNeverOffered, nullptr, Conversion::None},
+    {PTR_BCS_OCRB, kNeverOffered, nullptr, Conversion::None},
+    {PTR_BCS_Code128_Parsed, kFlagExtended, nullptr, Conversion::Code128},
+    {PTR_BCS_GS1DATABAR, kFlagDataBar, dataBar, Conversion::None},
+    {PTR_BCS_GS1DATABAR_E, kFlagDataBar, dataBarExpanded, Conversion::None},
+    {PTR_BCS_PDF417, kNeverOffered, nullptr, Conversion::None},
+    {PTR_BCS_MAXICODE, kNeverOffered, nullptr, Conversion::None},
+    {PTR_BCS_DATAMATRIX, kNeverOffered, nullptr, Conversion::None},
+    {PTR_BCS_UQRCODE, kNeverOffered, nullptr, Conversion::None},
+    {PTR_BCS_AZTEC, kNeverOffered, nullptr, Conversion::None},
+    {PTR_BCS_UPDF417, kNeverOffered, nullptr, Conversion::None},
+    {PTR_BCS_MAXICODE_MODE3, kNeverOffered, nullptr, Conversion::None},
+    {PTR_BCS_GS1DATABAR_T, kFlagDataBar, dataBar, Conversion::None},
+    {PTR_BCS_GS1DATABAR_L, kFlagDataBar, dataBarLimited, Conversion::None},
+};
+static_assert(std::is_sorted(std::begin(kSymbologies), std::end(kSymbologies),
+                             [](const SymbologyRule& a, const SymbologyRule& b) {
+                                 return a.symbology < b.symbology;
+                             }));
+
+const SymbologyRule* findSymbology(LONG symbology)
+{
+    const auto row = std::lower_bound(std::begin(kSymbologies), std::end(kSymbologies), symbology,
+                                      [](const SymbologyRule& r, LONG s) { return r.symbology < s; });
+    return row != std::end(kSymbologies) && row->symbology == symbology ? row : nullptr;
 }
 
 }   // namespace
@@ -137,6 +283,104 @@ void CPtrBarcode::AutoSelectCode128Sets(CStringEx& data, LONG& length)
 
 LONG CPtrBarcode::Code128Compaction() const { return Option(kOptionCompact); }
 
+// Code 128 and Code 128 parsed: the default code-set prefix, the code sets and functions, and
+// for parsed data the set-C digits as pairs. The data is changed in place, also when refused.
+bool CPtrBarcode::PrepareCode128(LONG symbology, LONG compact, CStringEx& data, LONG& narrow)
+{
+    if (symbology == PTR_BCS_Code128_Parsed && (compact == 3 || compact == 4)) {
+        LONG length = static_cast<LONG>(data.size());
+        AutoSelectCode128Sets(data, length);
+    }
+    const bool prefixed =
+        data.size() >= 2 && data[0] == '{' && (data[1] == 'A' || data[1] == 'B' || data[1] == 'C');
+    if (!prefixed) {
+        const LONG type = Option(kOptionCode128Type);
+        const char* prefix = type == 1 ? "{B" : type == 2 ? "{C" : "{A";
+        data.insert(data.begin(), prefix, prefix + 2);
+    }
+    if (!between(data.size(), 2, 255)) return false;
+    const bool parsed = symbology == PTR_BCS_Code128_Parsed;
+    char set = static_cast<char>(data[1]);
+    char shiftedFrom = 0;
+    narrow = 1;
+    CStringEx converted(data.data(), 2);
+    CStringEx digits;
+    auto flushDigits = [&]() {
+        if (digits.empty()) return;
+        const size_t before = converted.size();
+        DigitsToCodeC(digits, converted);
+        narrow += static_cast<LONG>(converted.size() - before);
+        digits.clear();
+    };
+    for (size_t i = 2; i < data.size(); ++i) {
+        const BYTE b = data[i];
+        const char current = set;
+        if (b == '{') {
+            if (i + 1 >= data.size()) return false;
+            const BYTE f = data[++i];
+            bool ok = false;
+            char next = set;
+            bool shift = false;
+            switch (current) {
+            case 'A':
+                ok = (f >= '1' && f <= '4') || f == 'S' || f == 'B' || f == 'C';
+                if (f == 'B' || f == 'C') next = static_cast<char>(f);
+                shift = f == 'S';
+                break;
+            case 'B':
+                ok = (f >= '1' && f <= '4') || f == '{' || f == 'S' || f == 'A' || f == 'C';
+                if (f == 'A' || f == 'C') next = static_cast<char>(f);
+                shift = f == 'S';
+                break;
+            default:
+                ok = f == '1' || f == 'A' || f == 'B';
+                if (f == 'A' || f == 'B') next = static_cast<char>(f);
+                break;
+            }
+            if (!ok) return false;
+            if (parsed) flushDigits();
+            ++narrow;
+            converted.push_back('{');
+            converted.push_back(f);
+            // A shift lasts for one character or function.
+            if (shiftedFrom) {
+                set = shiftedFrom;
+                shiftedFrom = 0;
+            }
+            if (shift) {
+                shiftedFrom = set;
+                set = set == 'A' ? 'B' : 'A';
+            } else if (next != current) {
+                set = next;
+            }
+            continue;
+        }
+        bool ok = false;
+        if (current == 'A')
+            ok = b <= 0x5F;
+        else if (current == 'B')
+            ok = b >= 0x20 && b <= 0x7F;
+        else
+            ok = parsed ? digit(b) : b <= 99;
+        if (!ok) return false;
+        if (current == 'C' && parsed) {
+            digits.push_back(b);
+        } else {
+            ++narrow;
+            converted.push_back(b);
+        }
+        if (shiftedFrom) {
+            set = shiftedFrom;
+            shiftedFrom = 0;
+        }
+    }
+    if (parsed) {
+        flushDigits();
+        data = converted;
+    }
+    return true;
+}
+
 LONG CPtrBarcode::PrepareData(LONG station, LONG symbology, CStringEx& data, LONG* ext)
 {
     *ext = 0;
@@ -144,191 +388,26 @@ LONG CPtrBarcode::PrepareData(LONG station, LONG symbology, CStringEx& data, LON
     if (data.empty()) return refuse(ext, kBadData);
     const LONG flags = P(kBarcodeFlags, station);
     const LONG compact = Code128Compaction();
-    if (symbology == 110 && compact >= 1 && compact <= 4) symbology = 123;
-    if (notOffered(symbology)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
-    const size_t n = data.size();
-    LONG narrow = 0, wide = 0;
-    switch (symbology) {
-    case 101:
-        if (!(n == 11 || n == 12) || !allDigits(data)) return refuse(ext, kBadData);
+    if (symbology == PTR_BCS_Code128 && compact >= 1 && compact <= 4) symbology = PTR_BCS_Code128_Parsed;
+    const SymbologyRule* row = findSymbology(symbology);
+    if (!row) return refuse(ext, kBadSymbology);
+    if (row->flag == kNeverOffered || (row->flag & flags) != row->flag)
+        return refuse(ext, OPOS_EX_NOT_SUPPORTED);
+    Counts counts;
+    if (row->accepts && !row->accepts(data, flags, counts)) return refuse(ext, kBadData);
+    switch (row->conversion) {
+    case Conversion::None: break;
+    case Conversion::Code128:
+        if (!PrepareCode128(symbology, compact, data, counts.narrow)) return refuse(ext, kBadData);
         break;
-    case 102: {
-        const bool shortForm = (flags & 0x200) && between(n, 6, 8);
-        if (!(n == 11 || n == 12 || shortForm) || data[0] != '0' || !allDigits(data))
-            return refuse(ext, kBadData);
+    case Conversion::GsReplace:
+        if (Option(kOptionGsReplace) == 1 && !replaceGs(data)) return refuse(ext, kBadData);
         break;
-    }
-    case 103:
-        if (!(n == 7 || n == 8) || !allDigits(data)) return refuse(ext, kBadData);
-        break;
-    case 104:
-        if (!(n == 12 || n == 13) || !allDigits(data)) return refuse(ext, kBadData);
-        break;
-    case 106:
-        if (!between(n, 2, 254) || n % 2 || !allDigits(data)) return refuse(ext, kBadData);
-        narrow = static_cast<LONG>(n);
-        break;
-    case 107: {
-        auto startStop = [](BYTE b) { return b >= 'A' && b <= 'D'; };
-        if (!between(n, 2, 255) || !startStop(data[0]) || !startStop(data[n - 1]))
-            return refuse(ext, kBadData);
-        wide = 2;
-        for (size_t i = 1; i + 1 < n; ++i) {
-            const BYTE b = data[i];
-            if (digit(b) || b == '$' || b == '-')
-                ++narrow;
-            else if (b == '+' || b == '.' || b == '/' || b == ':')
-                ++wide;
-            else
-                return refuse(ext, kBadData);
-        }
-        break;
-    }
-    case 108:
-        if (!between(n, 1, 255) || !std::all_of(data.begin(), data.end(), code39))
-            return refuse(ext, kBadData);
-        narrow = static_cast<LONG>(n);
-        break;
-    case 109:
-        if (!(flags & 0x2)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
-        if (!between(n, 1, 255) || std::any_of(data.begin(), data.end(), [](BYTE b) { return b >= 0x80; }))
-            return refuse(ext, kBadData);
-        for (BYTE b : data) narrow += code39(b) ? 1 : 2;
-        break;
-    case 110:
-    case 123: {
-        if (!(flags & 0x2)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
-        if (symbology == 123 && (compact == 3 || compact == 4)) {
-            LONG length = static_cast<LONG>(data.size());
-            AutoSelectCode128Sets(data, length);
-        }
-        const bool prefixed =
-            data.size() >= 2 && data[0] == '{' && (data[1] == 'A' || data[1] == 'B' || data[1] == 'C');
-        if (!prefixed) {
-            const LONG type = Option(kOptionCode128Type);
-            const char* prefix = type == 1 ? "{B" : type == 2 ? "{C" : "{A";
-            data.insert(data.begin(), prefix, prefix + 2);
-        }
-        if (!between(data.size(), 2, 255)) return refuse(ext, kBadData);
-        char set = static_cast<char>(data[1]);
-        char shiftedFrom = 0;
-        narrow = 1;
-        CStringEx converted(data.data(), 2);
-        CStringEx digits;
-        auto flushDigits = [&]() {
-            if (digits.empty()) return;
-            const size_t before = converted.size();
-            DigitsToCodeC(digits, converted);
-            narrow += static_cast<LONG>(converted.size() - before);
-            digits.clear();
-        };
-        for (size_t i = 2; i < data.size(); ++i) {
-            const BYTE b = data[i];
-            const char current = set;
-            if (b == '{') {
-                if (i + 1 >= data.size()) return refuse(ext, kBadData);
-                const BYTE f = data[++i];
-                bool ok = false;
-                char next = set;
-                bool shift = false;
-                switch (current) {
-                case 'A':
-                    ok = (f >= '1' && f <= '4') || f == 'S' || f == 'B' || f == 'C';
-                    if (f == 'B' || f == 'C') next = static_cast<char>(f);
-                    shift = f == 'S';
-                    break;
-                case 'B':
-                    ok = (f >= '1' && f <= '4') || f == '{' || f == 'S' || f == 'A' || f == 'C';
-                    if (f == 'A' || f == 'C') next = static_cast<char>(f);
-                    shift = f == 'S';
-                    break;
-                default:
-                    ok = f == '1' || f == 'A' || f == 'B';
-                    if (f == 'A' || f == 'B') next = static_cast<char>(f);
-                    break;
-                }
-                if (!ok) return refuse(ext, kBadData);
-                if (symbology == 123) flushDigits();
-                ++narrow;
-                converted.push_back('{');
-                converted.push_back(f);
-                // A shift lasts for one character or function.
-                if (shiftedFrom) {
-                    set = shiftedFrom;
-                    shiftedFrom = 0;
-                }
-                if (shift) {
-                    shiftedFrom = set;
-                    set = set == 'A' ? 'B' : 'A';
-                } else if (next != current) {
-                    set = next;
-                }
-                continue;
-            }
-            bool ok = false;
-            if (current == 'A')
-                ok = b <= 0x5F;
-            else if (current == 'B')
-                ok = b >= 0x20 && b <= 0x7F;
-            else
-                ok = symbology == 110 ? b <= 99 : digit(b);
-            if (!ok) return refuse(ext, kBadData);
-            if (current == 'C' && symbology == 123) {
-                digits.push_back(b);
-            } else {
-                ++narrow;
-                converted.push_back(b);
-            }
-            if (shiftedFrom) {
-                set = shiftedFrom;
-                shiftedFrom = 0;
-            }
-        }
-        if (symbology == 123) {
-            flushDigits();
-            data = converted;
-        }
-        break;
-    }
-    case 120:
-        if (!(flags & 0x400)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
-        if (!between(n, 2, 255) || std::any_of(data.begin(), data.end(), [](BYTE b) { return b >= 0x80; }))
-            return refuse(ext, kBadData);
-        if (Option(kOptionGsReplace) == 1) {
-            CStringEx replaced;
-            for (BYTE b : data) {
-                if (b == 0x1D) {
-                    replaced.push_back('{');
-                    replaced.push_back('1');
-                } else {
-                    replaced.push_back(b);
-                }
-            }
-            // Data the replacement makes longer than the symbol command takes is bad data here,
-            // not a missing symbol command later.
-            if (replaced.size() > 255) return refuse(ext, kBadData);
-            data = replaced;
-        }
-        break;
-    case 131:
-    case 506:
-        if (!(flags & 0x4)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
-        if (n != 13 || !allDigits(data)) return refuse(ext, kBadData);
-        break;
-    case 507:
-        if (!(flags & 0x4)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
-        if (n != 13 || !allDigits(data) || (data[0] != '0' && data[0] != '1')) return refuse(ext, kBadData);
-        break;
-    case 132:
-        if (!(flags & 0x4)) return refuse(ext, OPOS_EX_NOT_SUPPORTED);
-        if (!dataBarExpandedOk(data)) return refuse(ext, kBadData);
-        break;
-    default: return refuse(ext, kBadSymbology);
     }
     m_data = data;
     m_symbology = symbology;
-    m_narrow = narrow;
-    m_wide = wide;
+    m_narrow = counts.narrow;
+    m_wide = counts.wide;
     m_station = station;
     m_prepared = 1;
     return 0;

@@ -39,8 +39,6 @@ enum : LONG {
 };
 
 constexpr LONG kOptionMinimumSize = 1056, kOptionGsReplace = 1059;
-constexpr LONG kBadData = 300002, kBadHeight = 300004, kBadWidth = 300005, kBadAlignment = 300006,
-               kBadTextPosition = 300007;
 
 bool sideways(LONG r) { return PtrRotation::isSideways(r); }
 bool digit(BYTE b) { return b >= '0' && b <= '9'; }

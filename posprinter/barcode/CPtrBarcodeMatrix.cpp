@@ -39,7 +39,6 @@ enum : LONG {
 };
 
 constexpr LONG kOptionAztecErrorCorrection = 1054, kOptionAztecMode = 1055, kOptionMinimumSize = 1056;
-constexpr LONG kBadData = 300002, kBadHeight = 300004, kBadWidth = 300005, kBadAlignment = 300006;
 constexpr BYTE kGs = 0x1D;
 
 bool sideways(LONG r) { return PtrRotation::isSideways(r); }

@@ -4,15 +4,15 @@
 // command builder, the device options and the symbol-image service, which measures symbols
 // through the symbol-image library under the named barcode mutex.
 //
-// Results are OPOS codes (0, or 106 with an extended code through the last pointer): 300000 + n
-// names PrintBarCode's n-th argument (1 station, 2 data, 3 symbology, 4 height, 5 width, 6
-// alignment, 7 text position), 10006 a capability the station lacks, 10010 an operation not
-// available.
+// Results are OPOS codes (0, or 106 with an extended code through the last pointer): a bad
+// argument of PrintBarCode by its position (the kBad... codes below), 10006 a capability the
+// station lacks, 10010 an operation not available.
 #pragma once
 
 #include "outside/BarcodeImageLib/BarcodeImageLib.h"
 #include "outside/IoCoreA/include/PtrCommonState.h"
 #include "platform/com/Unknown.h"
+#include "platform/opos/OposConstants.h"
 #include "posprinter/PtrBaseInterfaces.h"
 
 #include <cstdint>
@@ -46,6 +46,15 @@ struct BarcodeImageResult {
 
 class CPtrBaseBarcode {
 public:
+    // The extended codes of PrintBarCode's arguments (1 station, 2 data, 3 symbology, 4 height,
+    // 5 width, 6 alignment, 7 text position) that a builder refuses.
+    static constexpr LONG kBadData = plat::opos::badArgument(2);
+    static constexpr LONG kBadSymbology = plat::opos::badArgument(3);
+    static constexpr LONG kBadHeight = plat::opos::badArgument(4);
+    static constexpr LONG kBadWidth = plat::opos::badArgument(5);
+    static constexpr LONG kBadAlignment = plat::opos::badArgument(6);
+    static constexpr LONG kBadTextPosition = plat::opos::badArgument(7);
+
     virtual ~CPtrBaseBarcode();
     virtual LONG PrepareData(LONG station, LONG symbology, CStringEx& data, LONG* ext) = 0;
     // height and width come in in MapMode units and go out in dots; rotation is the OPOS rotation,

@@ -302,10 +302,20 @@ protected:
     // The firmware thread on body, after the last one ended; the firmware-busy event goes with it.
     void StartFirmwareThread(void (CPtrCommonCtl::*body)());
     void JoinFirmwareThread();
-    // Helpers of the print routes. The line-end rule of a one-line slip output: 106 with the given
-    // extended code when the line is wider than the station, else a closing line feed.
-    LONG ApplyLineEnd(LONG stationIndex, CStringEx& out, PTR_DATA_INFO& info, CStringEx* journal,
-                      PTR_DATA_INFO* journalInfo, LONG badArgument, LONG* ext);
+    // Helpers of the print routes: a text output for a station and, when asked, its journal copy,
+    // made from the application's converted data.
+    struct TextJob;
+    enum class JournalCopy { No, Yes };
+    TextJob MakeTextJob(LONG stationIndex, const CStringEx& data, LONG rotation, LONG control, LONG options,
+                        JournalCopy journal);
+    // The line-end rule of a one-line output: 106 with a bad data argument when the line is wider
+    // than the station, else a closing line feed on the output and its journal copy.
+    LONG ApplyLineEnd(LONG stationIndex, TextJob& job, LONG* ext);
+    void AppendLineFeed(LONG stationIndex, TextJob& job);
+    // Whether the station's output ends each call with a line feed (one-line output, not a full slip).
+    bool OneLineOutput(LONG stationIndex) const;
+    // The station's rotation as text output takes it: upside down or upright.
+    LONG TextRotation(LONG stationIndex) const;
     bool JournalSharing() const;
     // The station settings are sent again when another party of the journal share changed them.
     void RefreshSharedSettings();

@@ -94,7 +94,10 @@ PTR_DATA_INFO graphicRecord(LONG station, LONG rotation, LONG control, LONG dumm
 }
 
 // The creator counts its arguments from the file name; SetBitmap's come after the number.
-LONG renumbered(LONG extended) { return extended >= 300001 && extended <= 300004 ? extended + 1 : extended; }
+LONG renumbered(LONG extended)
+{
+    return extended >= badArgument(1) && extended <= badArgument(4) ? extended + 1 : extended;
+}
 
 // Whether the station's download area is free or held by `number` (held: the room its
 // definition takes, 0 when none holds it).
@@ -117,7 +120,7 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
                                  LONG width, LONG alignment, LONG textPosition, LONG* ext)
 {
     const LONG text = textPosition != -11 ? 1 : 0;
-    if (const LONG rc = CheckStationArgument(station, 6, ext); rc != 0) return rc;
+    if (const LONG rc = CheckStationArgument(station, PTR_S_RECEIPT_SLIP, ext); rc != 0) return rc;
     const LONG i = CPtrMisc::StationToIndex(station);
     symbology = RenumberSymbology(symbology);
     if (CPtrPageMode* page = i == 0 || i == 1 ? m_pageMode[static_cast<size_t>(i)] : nullptr;
@@ -273,7 +276,7 @@ LONG CPtrCommonCtl::SetBitmap(LONG number, LONG station, const std::string& file
         *ext = badArgument(1);
         return OPOS_E_ILLEGAL;
     }
-    if (const LONG rc = CheckStation(station, 6, ext); rc != 0) {
+    if (const LONG rc = CheckStation(station, PTR_S_RECEIPT_SLIP, ext); rc != 0) {
         if (*ext == OPOS_EX_BAD_ARGUMENT) *ext = badArgument(2);
         return rc;
     }
@@ -481,7 +484,7 @@ LONG CPtrCommonCtl::CheckPageBitmapRotation(LONG i, LONG direction, LONG* ext)
 LONG CPtrCommonCtl::PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment,
                                 LONG* ext)
 {
-    if (const LONG rc = CheckStationArgument(station, 6, ext); rc != 0) return rc;
+    if (const LONG rc = CheckStationArgument(station, PTR_S_RECEIPT_SLIP, ext); rc != 0) return rc;
     const LONG i = CPtrMisc::StationToIndex(station);
     if (CPtrPageMode* page = m_pageMode[static_cast<size_t>(i)]; page && page->IsPageMode())
         return PrintBitmapInPageMode(i, fileName, width, alignment, ext);
@@ -537,7 +540,7 @@ LONG CPtrCommonCtl::PrintBitmapObject(LONG i, CPtrBaseBmp& bitmap, LONG rotation
 
 LONG CPtrCommonCtl::CheckMemoryBitmapArgs(LONG station, const std::string&, LONG type, LONG, LONG, LONG* ext)
 {
-    if (const LONG rc = CheckStationArgument(station, 6, ext); rc != 0) return rc;
+    if (const LONG rc = CheckStationArgument(station, PTR_S_RECEIPT_SLIP, ext); rc != 0) return rc;
     if (type != 1) {
         *ext = OPOS_EPTR_BADFORMAT;
         return OPOS_E_EXTENDED;

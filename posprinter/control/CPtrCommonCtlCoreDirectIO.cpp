@@ -150,7 +150,7 @@ LONG CPtrCommonCtl::SetBitmapMethod(LONG* data, BSTR*, LONG* ext)
     if (Property(kCapRecBitmap, 0) == 0 && Property(kCapSlpBitmap, 1) == 0)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     const LONG flags = value(data);
-    if (flags < 0 || flags > 2) return fail(ext, OPOS_E_ILLEGAL, 300002);
+    if (flags < 0 || flags > 2) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     const LONG bits = Property(kImageBits, 0) | Property(kImageBits, 1);
     if (((flags & 0x01) && !(bits & 0x08)) || ((flags & 0x02) && !(bits & 0x02))) return NotSupported(ext);
     if (m_options) {
@@ -165,7 +165,7 @@ LONG CPtrCommonCtl::SetCode128Type(LONG* data, BSTR*, LONG* ext)
     if (Property(kCapRecBarCode, 0) == 0 && Property(kCapRecBarCode, 1) == 0)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     const LONG n = value(data);
-    if (n < 0 || n > 2) return fail(ext, OPOS_E_ILLEGAL, 300002);
+    if (n < 0 || n > 2) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (m_options) m_options->SetOption(kOptionCode128Type, n, 0);
     return 0;
 }
@@ -174,7 +174,7 @@ LONG CPtrCommonCtl::RejectSlipCommand(LONG* data, BSTR*, LONG* ext)
 {
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     const LONG n = value(data);
-    if (n != 0 && n != 1) return fail(ext, OPOS_E_ILLEGAL, 300002);
+    if (n != 0 && n != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     return fail(ext, OPOS_E_ILLEGAL, Property(kCapSlpPresent, 1) ? OPOS_EX_NO_CAPABILITY : 100002);
 }
 
@@ -183,7 +183,7 @@ LONG CPtrCommonCtl::SetDirectIO1600Value(LONG* data, BSTR*, LONG* ext)
     const LONG f = Property(0x103FD);
     if (f == 0) return NotSupported(ext);
     const LONG n = value(data);
-    if (n != 0 && n != 1) return fail(ext, OPOS_E_ILLEGAL, 300002);
+    if (n != 0 && n != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (n == 1 && !(f & 0x01)) return NotSupported(ext);
     SetProperty(0x203ED, n);
     return 0;
@@ -195,7 +195,7 @@ LONG CPtrCommonCtl::SetDirectIO2000Value(LONG* data, BSTR*, LONG* ext)
     if (Property(0x10400) == 0) return NotSupported(ext);
     if (m_state && m_state->IsState(21, 1) == 1) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     const LONG n = value(data);
-    if (n != 1 && n != 2) return fail(ext, OPOS_E_ILLEGAL, 300002);
+    if (n != 1 && n != 2) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     SetProperty(0x80013, n);
     return 0;
 }

@@ -170,7 +170,7 @@ LONG CPtrCommonCtl::SendDirectData(LONG*, BSTR* text, LONG* ext)
     LONG port = 0;
     if (m_io->GetPortProperty(7, &port) != 0 || port == 0) return NotSupported(ext);
     CStringEx bytes;
-    if (ConvertDirectIoText(text, bytes) != 0) return fail(ext, OPOS_E_ILLEGAL, 300003);
+    if (ConvertDirectIoText(text, bytes) != 0) return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
     if (bytes.empty()) return 0;
     if (m_state->IsRecovering() || !m_state->IsInitialized())
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
@@ -238,7 +238,7 @@ LONG CPtrCommonCtl::ResetMaintenanceCounter(LONG* data, BSTR*, LONG* ext)
 {
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     const LONG counter = data ? *data : 0;
-    if (counter < 10 || counter > 70) return fail(ext, OPOS_E_ILLEGAL, 300002);
+    if (counter < 10 || counter > 70) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (Property(kCounters) == 0) return NotSupported(ext);
     return SendWithRequest(m_rcmd->GetCommand(dc::ResetCounter, kDeviceCommands, counter), record(-2, 8, 800),
                            -2, ext);
@@ -248,7 +248,7 @@ LONG CPtrCommonCtl::ReadMaintenanceCounter(LONG* data, BSTR* text, LONG* ext)
 {
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     const LONG counter = data ? *data : 0;
-    if (counter < 10 || counter > 198) return fail(ext, OPOS_E_ILLEGAL, 300002);
+    if (counter < 10 || counter > 198) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (Property(kCounters) == 0) return NotSupported(ext);
     if (const LONG rc = ReadyCheck(-2, ext); rc != 0) return rc;
     CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
@@ -291,7 +291,7 @@ LONG CPtrCommonCtl::WaitOutputComplete(LONG* data, BSTR*, LONG* ext)
 {
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     const LONG limit = data ? *data : 0;
-    if (limit <= 0) return fail(ext, OPOS_E_ILLEGAL, 300002);
+    if (limit <= 0) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (Property(kCompletionKind) == 0) return NotSupported(ext);
     if (const LONG rc = ReadyCheck(-2, ext); rc != 0) return rc;
     CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
@@ -322,7 +322,7 @@ LONG CPtrCommonCtl::OpenDrawer(LONG* data, BSTR*, LONG* ext)
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     if (!IsAutoPowerPort()) return NotSupported(ext);
     LONG pulse = data ? *data : 0;
-    if (pulse < 0) return fail(ext, OPOS_E_ILLEGAL, 300002);
+    if (pulse < 0) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     pulse = std::min(pulse, kLongestPulseMs);
     if (const LONG rc = ReadyCheck(-2, ext); rc != 0) return rc;
     const LONG port = m_io->SetPortProperty(kPortDrawerPulse, pulse);
@@ -337,7 +337,7 @@ LONG CPtrCommonCtl::BuildBuzzerCommand(LONG pattern, LONG, CStringEx& out, LONG*
 {
     LONG count = 0, interval = 0;
     if (!parseBuzzerText(std::string(out.begin(), out.end()), count, interval))
-        return fail(ext, OPOS_E_ILLEGAL, 300003);
+        return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
     out = m_rcmd->GetCommand(dc::Buzzer, 0, pattern, count, interval / 100 * 100);
     return 0;
 }
@@ -349,9 +349,9 @@ LONG CPtrCommonCtl::SoundBuzzer(LONG* data, BSTR* text, LONG* ext)
     if (!m_state->IsInitialized()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
     const LONG pattern = data ? *data : 0;
     if (!((pattern >= 1 && pattern <= 5) || pattern == 100 || pattern == 101))
-        return fail(ext, OPOS_E_ILLEGAL, 300002);
+        return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     CStringEx buzzer;
-    if (ConvertDirectIoText(text, buzzer) != 0) return fail(ext, OPOS_E_ILLEGAL, 300003);
+    if (ConvertDirectIoText(text, buzzer) != 0) return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
     LONG count = 0, interval = 0;
     parseBuzzerText(std::string(buzzer.begin(), buzzer.end()), count, interval);
     if (const LONG rc = BuildBuzzerCommand(pattern, count, buzzer, ext); rc != 0) return rc;

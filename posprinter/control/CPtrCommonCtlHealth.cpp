@@ -42,7 +42,7 @@ LONG CPtrCommonCtl::CheckHealthStation()
 LONG CPtrCommonCtl::CheckHealth(LONG level, LONG* ext)
 {
     *ext = 0;
-    if (level < kInternal || level > kInteractive) return fail(ext, OPOS_E_ILLEGAL, 300001);
+    if (level < kInternal || level > kInteractive) return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
     if (Property(PIDX_State) != OPOS_S_IDLE) return OPOS_E_BUSY;
     const LONG station = CheckHealthStation();
     if (level == kInternal) {

@@ -32,6 +32,7 @@ constexpr LONG kCapRecLeft90 = 8524, kCapRecPapercut = 8526, kCapRecPresent = 85
                kCapRecRotate180 = 8529, kCapSlpFullslip = 8540, kCapSlpPresent = 8544, kCapTransaction = 8549,
                kCapRecMarkFeed = 8554, kCapSlpBothSides = 8555, kCapRecPageMode = 8560;
 constexpr LONG kBarcodeRotations = 1008007, kBitmapRotations = 1008009;
+constexpr LONG kSettingOneLine = 0x80;   // of kSettingBits
 constexpr LONG kSettingBits = 0x4002A, kLayoutBits = 0x4002D, kSingleWidth = 0x100000,
                kWidthFactor = 0x100002;
 constexpr LONG kOptionLedControl = 10;
@@ -96,7 +97,7 @@ LONG CPtrCommonCtl::ConvertDataArgument(const std::string& data, LONG position, 
 
 LONG CPtrCommonCtl::ValidateData(LONG station, const std::string& data, LONG* ext)
 {
-    if (const LONG rc = CheckStationArgument(station, 7, ext); rc != 0) return rc;
+    if (const LONG rc = CheckStationArgument(station, PTR_S_ALL, ext); rc != 0) return rc;
     CStringEx bytes;
     if (const LONG rc = ConvertDataArgument(data, 2, bytes, ext); rc != 0) return rc;
     const LONG i = CPtrMisc::StationToIndex(station);
@@ -106,7 +107,7 @@ LONG CPtrCommonCtl::ValidateData(LONG station, const std::string& data, LONG* ex
 
 LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
 {
-    if (const LONG rc = CheckStationArgument(station, 7, ext); rc != 0) return rc;
+    if (const LONG rc = CheckStationArgument(station, PTR_S_ALL, ext); rc != 0) return rc;
     CStringEx bytes;
     if (const LONG rc = ConvertDataArgument(data, 2, bytes, ext); rc != 0) return rc;
     const LONG i = CPtrMisc::StationToIndex(station);
@@ -137,53 +138,72 @@ LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext
     return Property(kAsyncMode) ? OutputAsync(i, bytes, ext) : OutputSync(i, bytes, ext);
 }
 
-void CPtrCommonCtl::AddTransactionData(LONG i, const CStringEx& data)
+struct CPtrCommonCtl::TextJob {
+    CStringEx out, journal;
+    PTR_DATA_INFO info, journalInfo;
+    PTR_STATS_INFO stats, journalStats;
+};
+
+bool CPtrCommonCtl::OneLineOutput(LONG i) const
 {
-    const bool lineEnd = Property(kCapSlpFullslip, i) == 0 && (Property(kSettingBits, i) & 0x80);
-    const LONG rotation =
-        isTextStation(i) && m_rotate[i] && m_rotate[i]->GetRotation() == PtrRotation::Rotate180
-        ? PtrRotation::Rotate180
-        : PtrRotation::Normal;
-    PTR_DATA_INFO r = record(i, -2, rotation, kTextJob | (lineEnd ? kOneLine : 0), kOptionsNormal);
-    PTR_DATA_INFO r2 = r;
-    CStringEx out = m_text->MakePrintData(data, r);
-    const PTR_STATS_INFO stats1 = m_text->GetStatistics();
-    CStringEx out2 = m_text->MakeJournalData(data, r2);
-    const PTR_STATS_INFO stats2 = m_text->GetStatistics();
-    if (lineEnd) {
-        const CStringEx lf = m_rcmd->GetCommand(kCmdFeedLine, i);
-        out.Append(lf);
-        out2.Append(lf);
-        r.Control |= kLineFed;
-        r2.Control |= kLineFed;
-    }
-    m_transaction[i]->AddData(out, r);
-    if (CPtrTransaction* journal = m_journalTransaction[i]) {
-        journal->AddData(out2, r2);
-        journal->AddStatistics(stats2);
-        journal->SetMax(r2.DummySize);
-    }
-    AddPrintStatistics(i, stats1);
+    return Property(kCapSlpFullslip, i) == 0 && (Property(kSettingBits, i) & kSettingOneLine);
 }
 
-LONG CPtrCommonCtl::ApplyLineEnd(LONG i, CStringEx& out, PTR_DATA_INFO& r, CStringEx* out2, PTR_DATA_INFO* r2,
-                                 LONG badArgument, LONG* ext)
+LONG CPtrCommonCtl::TextRotation(LONG i) const
 {
-    if (Property(kCapSlpFullslip, i) != 0 || !(Property(kSettingBits, i) & 0x80)) return 0;
+    return isTextStation(i) && m_rotate[i] && m_rotate[i]->GetRotation() == PtrRotation::Rotate180
+        ? PtrRotation::Rotate180
+        : PtrRotation::Normal;
+}
+
+void CPtrCommonCtl::AddTransactionData(LONG i, const CStringEx& data)
+{
+    const bool lineEnd = OneLineOutput(i);
+    TextJob job = MakeTextJob(i, data, TextRotation(i), kTextJob | (lineEnd ? kOneLine : 0), kOptionsNormal,
+                              JournalCopy::Yes);
+    if (lineEnd) AppendLineFeed(i, job);
+    m_transaction[i]->AddData(job.out, job.info);
+    if (CPtrTransaction* journal = m_journalTransaction[i]) {
+        journal->AddData(job.journal, job.journalInfo);
+        journal->AddStatistics(job.journalStats);
+        journal->SetMax(job.journalInfo.DummySize);
+    }
+    AddPrintStatistics(i, job.stats);
+}
+
+CPtrCommonCtl::TextJob CPtrCommonCtl::MakeTextJob(LONG i, const CStringEx& data, LONG rotation, LONG control,
+                                                  LONG options, JournalCopy journal)
+{
+    TextJob job;
+    job.info = record(i, -2, rotation, control, options);
+    job.journalInfo = job.info;
+    job.out = m_text->MakePrintData(data, job.info);
+    job.stats = m_text->GetStatistics();
+    if (journal == JournalCopy::Yes) {
+        job.journal = m_text->MakeJournalData(data, job.journalInfo);
+        job.journalStats = m_text->GetStatistics();
+    }
+    return job;
+}
+
+void CPtrCommonCtl::AppendLineFeed(LONG i, TextJob& job)
+{
+    const CStringEx lf = m_rcmd->GetCommand(kCmdFeedLine, i);
+    job.out.Append(lf);
+    job.info.Control |= kLineFed;
+    job.journal.Append(lf);
+    job.journalInfo.Control |= kLineFed;
+}
+
+LONG CPtrCommonCtl::ApplyLineEnd(LONG i, TextJob& job, LONG* ext)
+{
+    if (!OneLineOutput(i)) return 0;
     const LONG w = m_text->GetColumn();
     if (Property(kLineWidth, i) < w) {
-        *ext = badArgument;
+        *ext = badArgument(2);
         return OPOS_E_ILLEGAL;
     }
-    if (w != 0) {
-        const CStringEx lf = m_rcmd->GetCommand(kCmdFeedLine, i);
-        out.Append(lf);
-        r.Control |= kLineFed;
-        if (out2 && r2) {
-            out2->Append(lf);
-            r2->Control |= kLineFed;
-        }
-    }
+    if (w != 0) AppendLineFeed(i, job);
     return 0;
 }
 
@@ -217,23 +237,15 @@ LONG CPtrCommonCtl::OutputAsync(LONG i, const CStringEx& data, LONG* ext)
 {
     const bool sharing = JournalSharing();
     const LONG rotation = isTextStation(i) && m_rotate[i] ? m_rotate[i]->GetRotation() : PtrRotation::Normal;
-    PTR_DATA_INFO r = record(i, -2, rotation, kTextJob | ((Property(kSettingBits, i) & 0x80) ? kOneLine : 0),
-                             kOptionsNormal);
-    PTR_DATA_INFO r2 = r;
-    CStringEx out = m_text->MakePrintData(data, r);
-    const PTR_STATS_INFO stats1 = m_text->GetStatistics();
-    CStringEx out2;
-    PTR_STATS_INFO stats2;
-    if (sharing) {
-        out2 = m_text->MakeJournalData(data, r2);
-        stats2 = m_text->GetStatistics();
-    }
-    if (const LONG rc = ApplyLineEnd(i, out, r, &out2, &r2, 300002, ext); rc != 0) return rc;
+    const LONG control = kTextJob | ((Property(kSettingBits, i) & kSettingOneLine) ? kOneLine : 0);
+    TextJob job =
+        MakeTextJob(i, data, rotation, control, kOptionsNormal, sharing ? JournalCopy::Yes : JournalCopy::No);
+    if (const LONG rc = ApplyLineEnd(i, job, ext); rc != 0) return rc;
     if (sharing)
-        m_async->AddJobWithJournal(out, r, out2, r2, stats2);
+        m_async->AddJobWithJournal(job.out, job.info, job.journal, job.journalInfo, job.journalStats);
     else
-        m_async->AddJob(out, r);
-    AddPrintStatistics(i, stats1);
+        m_async->AddJob(job.out, job.info);
+    AddPrintStatistics(i, job.stats);
     return 0;
 }
 
@@ -245,52 +257,30 @@ LONG CPtrCommonCtl::OutputSync(LONG i, const CStringEx& data, LONG* ext)
     }
     if (const LONG rc = CheckPrinterReady(i, ext); rc != 0) return rc;
     const bool sharing = JournalSharing();
-    const bool oneLine = Property(kCapSlpFullslip, i) == 0 && (Property(kSettingBits, i) & 0x80);
-    const LONG rotation =
-        isTextStation(i) && m_rotate[i] && m_rotate[i]->GetRotation() == PtrRotation::Rotate180
-        ? PtrRotation::Rotate180
-        : PtrRotation::Normal;
-    PTR_DATA_INFO r = record(i, -2, rotation, kTextJob | (oneLine ? kOneLine : 0), kOptionsNormal);
-    PTR_DATA_INFO r2 = r;
-    CStringEx out = m_text->MakePrintData(data, r);
-    const PTR_STATS_INFO stats1 = m_text->GetStatistics();
-    CStringEx out2;
-    PTR_STATS_INFO stats2;
-    if (sharing) {
-        out2 = m_text->MakeJournalData(data, r2);
-        stats2 = m_text->GetStatistics();
-    }
-    if (const LONG rc = ApplyLineEnd(i, out, r, &out2, &r2, 300002, ext); rc != 0) return rc;
+    TextJob job = MakeTextJob(i, data, TextRotation(i), kTextJob | (OneLineOutput(i) ? kOneLine : 0),
+                              kOptionsNormal, sharing ? JournalCopy::Yes : JournalCopy::No);
+    if (const LONG rc = ApplyLineEnd(i, job, ext); rc != 0) return rc;
     if (Property(PIDX_State) != OPOS_S_IDLE) {
         *ext = 0;
         return OPOS_E_BUSY;
     }
     RefreshSharedSettings();
-    if (const LONG rc = m_io->OutputCommand(out, r, ext); rc != 0) return rc;
-    if (sharing && i == 0) m_io->StoreJournal(out2, r2, stats2);
-    AddPrintStatistics(i, stats1);
+    if (const LONG rc = m_io->OutputCommand(job.out, job.info, ext); rc != 0) return rc;
+    if (sharing && i == kIndexReceipt) m_io->StoreJournal(job.journal, job.journalInfo, job.journalStats);
+    AddPrintStatistics(i, job.stats);
     return 0;
 }
 
 LONG CPtrCommonCtl::PrintImmediate(LONG station, const std::string& data, LONG* ext)
 {
-    if (const LONG rc = CheckStationArgument(station, 7, ext); rc != 0) return rc;
+    if (const LONG rc = CheckStationArgument(station, PTR_S_ALL, ext); rc != 0) return rc;
     CStringEx bytes;
     if (const LONG rc = ConvertDataArgument(data, 2, bytes, ext); rc != 0) return rc;
     const LONG i = CPtrMisc::StationToIndex(station);
     const bool sharing = JournalSharing();
-    const bool oneLine = Property(kCapSlpFullslip, i) == 0 && (Property(kSettingBits, i) & 0x80);
-    const LONG rotation =
-        isTextStation(i) && m_rotate[i] && m_rotate[i]->GetRotation() == PtrRotation::Rotate180
-        ? PtrRotation::Rotate180
-        : PtrRotation::Normal;
-    PTR_DATA_INFO r = record(i, -2, rotation, kTextJob | (oneLine ? kOneLine : 0), kOptionsImmediate);
-    PTR_DATA_INFO r2 = r;
-    CStringEx out = m_text->MakePrintData(bytes, r);
-    const PTR_STATS_INFO stats1 = m_text->GetStatistics();
-    CStringEx out2 = m_text->MakeJournalData(bytes, r2);
-    const PTR_STATS_INFO stats2 = m_text->GetStatistics();
-    if (const LONG rc = ApplyLineEnd(i, out, r, &out2, &r2, 300002, ext); rc != 0) return rc;
+    TextJob job = MakeTextJob(i, bytes, TextRotation(i), kTextJob | (OneLineOutput(i) ? kOneLine : 0),
+                              kOptionsImmediate, JournalCopy::Yes);
+    if (const LONG rc = ApplyLineEnd(i, job, ext); rc != 0) return rc;
     if (m_state)
         if (const LONG rc = m_state->CheckError(ext); rc != 0) return rc;
     if (m_state && m_state->IsRecovering()) {
@@ -301,7 +291,7 @@ LONG CPtrCommonCtl::PrintImmediate(LONG station, const std::string& data, LONG* 
     // The immediate data overtakes the queued jobs.
     if (m_async) m_async->Hold(TRUE);
     RefreshSharedSettings();
-    LONG rc = m_io->OutputCommand(out, r, ext);
+    LONG rc = m_io->OutputCommand(job.out, job.info, ext);
     if (rc == OPOS_E_ILLEGAL && *ext != OPOS_EX_WRONG_MODE) {
         *ext = OPOS_EX_OUTPUT_INCOMPLETE;
     } else if (rc != 0 && rc != OPOS_E_BUSY && rc != OPOS_E_EXTENDED && rc != OPOS_E_ILLEGAL) {
@@ -310,8 +300,8 @@ LONG CPtrCommonCtl::PrintImmediate(LONG station, const std::string& data, LONG* 
     }
     if (m_async) m_async->Hold(FALSE);
     if (rc != 0) return rc;
-    AddPrintStatistics(i, stats1);
-    if (sharing && i == 0) m_io->StoreJournal(out2, r2, stats2);
+    AddPrintStatistics(i, job.stats);
+    if (sharing && i == kIndexReceipt) m_io->StoreJournal(job.journal, job.journalInfo, job.journalStats);
     return 0;
 }
 
@@ -319,27 +309,29 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
                                    LONG* ext)
 {
     LONG first = 0, second = 0, capability = 0;
-    if (stations == 0x8003 || stations == 0x8005 || stations == 0x8006) stations &= 0x7FFF;
+    if (stations == PTR_TWO_RECEIPT_JOURNAL || stations == PTR_TWO_SLIP_JOURNAL ||
+        stations == PTR_TWO_SLIP_RECEIPT)
+        stations &= ~PTR_TWO_STATIONS;
     switch (stations) {
-    case 3:
+    case PTR_S_JOURNAL_RECEIPT:
         first = 0;
         second = 2;
         capability = kCapConcurrentJrnRec;
         break;
-    case 5:
+    case PTR_S_JOURNAL_SLIP:
         first = 2;
         second = 1;
         capability = kCapConcurrentJrnSlp;
         break;
-    case 6:
+    case PTR_S_RECEIPT_SLIP:
         first = 0;
         second = 1;
         capability = kCapConcurrentRecSlp;
         break;
-    default: *ext = 300001; return OPOS_E_ILLEGAL;
+    default: *ext = badArgument(1); return OPOS_E_ILLEGAL;
     }
     if (Property(kCapPresent, first) == 0 || Property(kCapPresent, second) == 0) {
-        *ext = 100002;
+        *ext = OPOS_EX_NO_STATION;
         return OPOS_E_ILLEGAL;
     }
     if (Property(capability) == 0) {
@@ -360,7 +352,7 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
     const LONG m = Property(kLineWidth, first);
     const LONG t = m_text->GetColumn();
     if (m < t) {
-        *ext = 300002;
+        *ext = badArgument(2);
         return OPOS_E_ILLEGAL;
     }
     const PTR_STATS_INFO stats1 = m_text->GetStatistics();
@@ -374,7 +366,7 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
     } else {
         const CStringEx out2 = m_text->MakePrintData(bytes2, b);
         if (m_text->GetColumn() > Property(kLineWidth, second)) {
-            *ext = 300003;
+            *ext = badArgument(3);
             return OPOS_E_ILLEGAL;
         }
         stats2 = m_text->GetStatistics();
@@ -428,11 +420,11 @@ LONG CPtrCommonCtl::RoutePaperCommand(const CStringEx& bytes, LONG* ext)
 LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
 {
     if (static_cast<uint32_t>(percentage) > 100) {
-        *ext = 300001;
+        *ext = badArgument(1);
         return OPOS_E_ILLEGAL;
     }
     if (Property(kCapRecPresent, 0) == 0) {
-        *ext = 100002;
+        *ext = OPOS_EX_NO_STATION;
         return OPOS_E_ILLEGAL;
     }
     if (Property(kCapRecPapercut, 0) == 0) {
@@ -450,11 +442,11 @@ LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
 LONG CPtrCommonCtl::MarkFeed(LONG type, LONG* ext)
 {
     if (Property(kCapRecPresent, 0) == 0) {
-        *ext = 100002;
+        *ext = OPOS_EX_NO_STATION;
         return OPOS_E_ILLEGAL;
     }
     if (type != 1 && type != 2 && type != 4 && type != 8) {
-        *ext = 300001;
+        *ext = badArgument(1);
         return OPOS_E_ILLEGAL;
     }
     if ((Property(kCapRecMarkFeed, 0) & type) == 0) {
@@ -467,11 +459,11 @@ LONG CPtrCommonCtl::MarkFeed(LONG type, LONG* ext)
 LONG CPtrCommonCtl::ChangePrintSide(LONG side, LONG* ext)
 {
     if (side < 1 || side > 3) {
-        *ext = 300001;
+        *ext = badArgument(1);
         return OPOS_E_ILLEGAL;
     }
     if (Property(kCapSlpPresent, 1) == 0) {
-        *ext = 100002;
+        *ext = OPOS_EX_NO_STATION;
         return OPOS_E_ILLEGAL;
     }
     if (Property(kCapSlpBothSides, 1) == 0) {
@@ -536,7 +528,7 @@ LONG CPtrCommonCtl::WaitForSideTurn(LONG* ext)
 
 LONG CPtrCommonCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)
 {
-    if (const LONG rc = CheckStationArgument(station, 6, ext); rc != 0) return rc;
+    if (const LONG rc = CheckStationArgument(station, PTR_S_RECEIPT_SLIP, ext); rc != 0) return rc;
     const LONG i = CPtrMisc::StationToIndex(station);
     const LONG flags = rotation & (PtrRotation::BarcodeFlag | PtrRotation::BitmapFlag);
     const LONG value = rotation & ~(PtrRotation::BarcodeFlag | PtrRotation::BitmapFlag);
@@ -547,7 +539,7 @@ LONG CPtrCommonCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)
     switch (value) {
     case PtrRotation::Normal:
         if (flags != 0) {
-            *ext = 300002;
+            *ext = badArgument(2);
             return OPOS_E_ILLEGAL;
         }
         break;
@@ -560,7 +552,7 @@ LONG CPtrCommonCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)
     case PtrRotation::Rotate180:
         if (Property(kCapRecRotate180, i) == 0) return noCapability();
         break;
-    default: *ext = 300002; return OPOS_E_ILLEGAL;
+    default: *ext = badArgument(2); return OPOS_E_ILLEGAL;
     }
     if (const char16_t* token = RotationListToken(value)) {
         if ((flags & PtrRotation::BarcodeFlag) &&
@@ -584,9 +576,9 @@ LONG CPtrCommonCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)
 
 LONG CPtrCommonCtl::TransactionPrint(LONG station, LONG control, LONG* ext)
 {
-    if (const LONG rc = CheckStationArgument(station, 7, ext); rc != 0) return rc;
+    if (const LONG rc = CheckStationArgument(station, PTR_S_ALL, ext); rc != 0) return rc;
     if (control != kTransactionOpen && control != kTransactionClosed) {
-        *ext = 300002;
+        *ext = badArgument(2);
         return OPOS_E_ILLEGAL;
     }
     if (Property(kCapTransaction) == 0) {
@@ -640,7 +632,7 @@ LONG CPtrCommonCtl::EndTransaction(LONG i, LONG* ext)
         if (const LONG rc = ReadyCheck(i, ext); rc != 0) return rc;
         RefreshSharedSettings();
         if (const LONG rc = m_io->OutputCommand(out, r, ext); rc != 0) return rc;
-        if (sharing && i == 0) m_io->StoreJournal(out2, r, stats);
+        if (sharing && i == kIndexReceipt) m_io->StoreJournal(out2, r, stats);
     }
     close();
     if (isTextStation(i) && m_rotate[i] && !m_rotate[i]->IsEmpty()) {
@@ -654,7 +646,7 @@ LONG CPtrCommonCtl::EndTransaction(LONG i, LONG* ext)
 LONG CPtrCommonCtl::PageModePrint(LONG control, LONG* ext)
 {
     const LONG station = Property(kPageModeStation);
-    if (station != 2 && station != 4) {
+    if (station != PTR_S_RECEIPT && station != PTR_S_SLIP) {
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }
@@ -690,14 +682,14 @@ LONG CPtrCommonCtl::PageModePrint(LONG control, LONG* ext)
             return OPOS_E_ILLEGAL;
         }
         return page->PageModePrint(control);
-    default: *ext = 300001; return OPOS_E_EXTENDED;
+    default: *ext = badArgument(1); return OPOS_E_EXTENDED;
     }
 }
 
 LONG CPtrCommonCtl::ClearPrintArea(LONG* ext)
 {
     const LONG station = Property(kPageModeStation);
-    if (station != 2 && station != 4) {
+    if (station != PTR_S_RECEIPT && station != PTR_S_SLIP) {
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }
@@ -707,7 +699,7 @@ LONG CPtrCommonCtl::ClearPrintArea(LONG* ext)
 
 LONG CPtrCommonCtl::DrawRuledLine(LONG station, const std::string&, LONG, LONG, LONG, LONG, LONG* ext)
 {
-    if (const LONG rc = CheckStationArgument(station, 6, ext); rc != 0) return rc;
+    if (const LONG rc = CheckStationArgument(station, PTR_S_RECEIPT_SLIP, ext); rc != 0) return rc;
     *ext = OPOS_EX_NO_CAPABILITY;
     return OPOS_E_ILLEGAL;
 }

@@ -339,9 +339,9 @@ LONG CPtrCommonCtl::CheckStation(LONG station, LONG allowedMask, LONG* ext)
     *ext = 0;
     LONG cap = 0, index = 0;
     switch (station) {
-    case 1: cap = pid::CapJrnPresent, index = kJournal; break;
-    case 2: cap = pid::CapRecPresent, index = kReceipt; break;
-    case 4: cap = pid::CapSlpPresent, index = kSlip; break;
+    case PTR_S_JOURNAL: cap = pid::CapJrnPresent, index = kJournal; break;
+    case PTR_S_RECEIPT: cap = pid::CapRecPresent, index = kReceipt; break;
+    case PTR_S_SLIP: cap = pid::CapSlpPresent, index = kSlip; break;
     default: break;
     }
     if (cap == 0 || (station & allowedMask) == 0) {

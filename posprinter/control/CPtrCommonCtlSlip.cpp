@@ -70,7 +70,7 @@ bool expired(DWORD start, LONG timeout)
 LONG CPtrCommonCtl::SlipEntryChecks(LONG timeout, bool begin, LONG* ext)
 {
     if (Property(kCapSlpPresent, kSlip) == 0) return fail(ext, OPOS_E_ILLEGAL, 100002);
-    if (begin && timeout < kForever) return fail(ext, OPOS_E_ILLEGAL, 300001);
+    if (begin && timeout < kForever) return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
     if (IsSharedJournalBusy()) return fail(ext, OPOS_E_BUSY, 0);
     if (!(Property(kSlipFunctions) & 0x01)) return kSlipNothingToDo;
     if (Property(PIDX_State) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);

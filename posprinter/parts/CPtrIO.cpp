@@ -342,37 +342,18 @@ bool CPtrIO::IsDirectIOWindow()
 
 LONG CPtrIO::OutputCommand(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext)
 {
-    LONG dummy = 0;
-    if (!ext) ext = &dummy;
-    std::lock_guard<plat::CriticalSection> io(m_ioLock);
-    *ext = 0;
-    if (HasEJStateHold()) return OPOS_E_BUSY;
-    CStringEx bytes = data;
-    PTR_DATA_INFO record = info;
-    PrepareOutput(bytes, record);
-    if (record.Station == kIndexSlip)
-        SetEvent(m_slipOutput.get());
-    else
-        ResetEvent(m_slipOutput.get());
-    LONG r = OutputWithOptions(bytes, record, ext);
-    if (r == OPOS_SUCCESS) r = WaitOutputEnd(static_cast<LONG>(bytes.size()), ext, record);
-    if (r != OPOS_SUCCESS) {
-        if (!(record.Control & PtrControl::Internal)) MarkPartialLine();
-        GetSetting()->InvalidateAll();
-        return r;
-    }
-    CommitSettings(record);
-    if (!(record.Control & PtrControl::Internal)) {
-        SetProperty(pid::ErrorLevel, 1);
-        if (CPtrBaseProperty* p = m_propertyHolder ? *m_propertyHolder : nullptr)
-            p->SetPropertyString(pid::ErrorString, u"", -1, 1);
-    }
-    return OPOS_SUCCESS;
+    return SendOutput(data, info, nullptr, ext);
 }
 
 LONG CPtrIO::OutputCommandEx(const CStringEx& data, const PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
                              const PRINTER_SETTINS& second, LONG* ext)
 {
+    const JobSettings job{first, second};
+    return SendOutput(data, info, &job, ext);
+}
+
+LONG CPtrIO::SendOutput(const CStringEx& data, const PTR_DATA_INFO& info, const JobSettings* job, LONG* ext)
+{
     LONG dummy = 0;
     if (!ext) ext = &dummy;
     std::lock_guard<plat::CriticalSection> io(m_ioLock);
@@ -380,7 +361,10 @@ LONG CPtrIO::OutputCommandEx(const CStringEx& data, const PTR_DATA_INFO& info, c
     if (HasEJStateHold()) return OPOS_E_BUSY;
     CStringEx bytes = data;
     PTR_DATA_INFO record = info;
-    PrepareOutputEx(bytes, record, first, second);
+    if (job)
+        PrepareOutputEx(bytes, record, job->first, job->second);
+    else
+        PrepareOutput(bytes, record);
     if (record.Station == kIndexSlip)
         SetEvent(m_slipOutput.get());
     else
@@ -392,7 +376,10 @@ LONG CPtrIO::OutputCommandEx(const CStringEx& data, const PTR_DATA_INFO& info, c
         GetSetting()->InvalidateAll();
         return r;
     }
-    CommitSettingsEx(record, first);
+    if (job)
+        CommitSettingsEx(record, job->first);
+    else
+        CommitSettings(record);
     if (!(record.Control & PtrControl::Internal)) {
         SetProperty(pid::ErrorLevel, 1);
         if (CPtrBaseProperty* p = m_propertyHolder ? *m_propertyHolder : nullptr)
@@ -401,45 +388,17 @@ LONG CPtrIO::OutputCommandEx(const CStringEx& data, const PTR_DATA_INFO& info, c
     return OPOS_SUCCESS;
 }
 
-void CPtrIO::PrepareOutput(CStringEx& data, PTR_DATA_INFO& info)
-{
-    CPtrBaseSetting* setting = GetSetting();
-    SettingValues snapshot;
-    const bool stale = setting->GetSentSettings(&snapshot) != OPOS_SUCCESS;
-    if (info.Station == -1) {
-        if (!stale) {
-            info.Station = snapshot.Station;
-        } else if (Property(pid::Claimed) == 1 && State() && State()->IsInitialized() == 1) {
-            if (Property(pid::CapRecPresent, kIndexReceipt))
-                info.Station = kIndexReceipt;
-            else if (Property(pid::CapSlpPresent, kIndexSlip))
-                info.Station = kIndexSlip;
-            else if (Property(pid::CapJrnPresent, kIndexJournal))
-                info.Station = kIndexJournal;
-        }
-    }
-    const LONG lineStart = (info.Control & PtrControl::AtLineStart) ? 1 : 0;
-    CStringEx front;
-    if (info.Options & PtrOption::Settings) {
-        front = Command(kCmdReplyPrefix);
-        if (info.SecondStation == -2) {
-            front.Append(setting->MakeSettingCommand(info.Station, info.Rotation, lineStart));
-        } else {
-            front.Append(setting->MakeSettingCommand(info.SecondStation, info.Rotation, lineStart));
-            front.Append(setting->MakeSettingCommand(info.Station, info.Rotation, lineStart));
-            front.Append(Command(kCmdTwoStations, info.Station, info.SecondStation));
-        }
-    } else if (lineStart && snapshot.LineStart) {
-        front = Command(kCmdReplyPrefix);
-        front.Append(Command(kCmdFeedLines, info.Station, 1));
-    }
-    data.insert(data.begin(), front.begin(), front.end());
-    AppendCompletionRequest(data, info);
-}
+void CPtrIO::PrepareOutput(CStringEx& data, PTR_DATA_INFO& info) { PrependSettings(data, info, nullptr); }
 
 void CPtrIO::PrepareOutputEx(CStringEx& data, PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
                              const PRINTER_SETTINS& second)
 {
+    const JobSettings job{first, second};
+    PrependSettings(data, info, &job);
+}
+
+void CPtrIO::PrependSettings(CStringEx& data, PTR_DATA_INFO& info, const JobSettings* job)
+{
     CPtrBaseSetting* setting = GetSetting();
     SettingValues snapshot;
     const bool stale = setting->GetSentSettings(&snapshot) != OPOS_SUCCESS;
@@ -456,19 +415,21 @@ void CPtrIO::PrepareOutputEx(CStringEx& data, PTR_DATA_INFO& info, const PRINTER
         }
     }
     const LONG lineStart = (info.Control & PtrControl::AtLineStart) ? 1 : 0;
-    auto forRecord = [&](LONG station, const PRINTER_SETTINS& s) {
-        return setting->MakeSettingCommandFor(station, s.Rotation, s.LineStart, s.CharacterSet,
-                                              s.LetterQuality, s.Font, s.HalfHeight, s.LineSpacing,
+    // A station's setting command from the property store, or from the job's own settings record.
+    auto settingFor = [&](LONG station, const PRINTER_SETTINS* s) {
+        if (!s) return setting->MakeSettingCommand(station, info.Rotation, lineStart);
+        return setting->MakeSettingCommandFor(station, s->Rotation, s->LineStart, s->CharacterSet,
+                                              s->LetterQuality, s->Font, s->HalfHeight, s->LineSpacing,
                                               lineStart);
     };
     CStringEx front;
     if (info.Options & PtrOption::Settings) {
         front = Command(kCmdReplyPrefix);
         if (info.SecondStation == -2) {
-            front.Append(forRecord(info.Station, first));
+            front.Append(settingFor(info.Station, job ? &job->first : nullptr));
         } else {
-            front.Append(forRecord(info.SecondStation, second));
-            front.Append(forRecord(info.Station, first));
+            front.Append(settingFor(info.SecondStation, job ? &job->second : nullptr));
+            front.Append(settingFor(info.Station, job ? &job->first : nullptr));
             front.Append(Command(kCmdTwoStations, info.Station, info.SecondStation));
         }
     } else if (lineStart && snapshot.LineStart) {
@@ -656,16 +617,19 @@ void CPtrIO::ClearAfterError()
     SendBufferClear();
 }
 
+bool CPtrIO::LinePendingAfter(const PTR_DATA_INFO& info)
+{
+    SettingValues before;
+    GetSetting()->GetSentSettings(&before);
+    if (info.Control & (PtrControl::KeepLine | PtrControl::SettingOnly))
+        return before.LineStart != 0 && !(info.Control & PtrControl::AtLineStart);
+    return !(info.Control & PtrControl::EndsLine);
+}
+
 void CPtrIO::CommitSettings(const PTR_DATA_INFO& info)
 {
     CPtrBaseSetting* setting = GetSetting();
-    SettingValues before;
-    setting->GetSentSettings(&before);
-    bool pending;
-    if (info.Control & (PtrControl::KeepLine | PtrControl::SettingOnly))
-        pending = before.LineStart != 0 && !(info.Control & PtrControl::AtLineStart);
-    else
-        pending = !(info.Control & PtrControl::EndsLine);
+    const bool pending = LinePendingAfter(info);
     PTR_DATA_INFO record = info;
     record.Control =
         pending ? (record.Control & ~PtrControl::EndsLine) : (record.Control | PtrControl::EndsLine);
@@ -681,13 +645,7 @@ void CPtrIO::CommitSettings(const PTR_DATA_INFO& info)
 void CPtrIO::CommitSettingsEx(const PTR_DATA_INFO& info, const PRINTER_SETTINS& first)
 {
     CPtrBaseSetting* setting = GetSetting();
-    SettingValues before;
-    setting->GetSentSettings(&before);
-    bool pending;
-    if (info.Control & (PtrControl::KeepLine | PtrControl::SettingOnly))
-        pending = before.LineStart != 0 && !(info.Control & PtrControl::AtLineStart);
-    else
-        pending = !(info.Control & PtrControl::EndsLine);
+    const bool pending = LinePendingAfter(info);
     if (info.SecondStation != -2) {
         setting->InvalidateAll();
     } else if (info.Options & PtrOption::Settings) {

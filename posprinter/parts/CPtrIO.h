@@ -113,6 +113,20 @@ public:
     CSoPort* Port() const { return m_port.get(); }
 
 protected:
+    // The settings records an asynchronous job took along when it was queued; without them the
+    // station settings come from the property store.
+    struct JobSettings {
+        const PRINTER_SETTINS& first;
+        const PRINTER_SETTINS& second;
+    };
+    // OutputCommand and OutputCommandEx: one send under the I/O lock, its wait and the settings
+    // it leaves recorded.
+    LONG SendOutput(const CStringEx& data, const PTR_DATA_INFO& info, const JobSettings* job, LONG* ext);
+    // PrepareOutput and PrepareOutputEx: the station settings in front of the data, then the
+    // completion request.
+    void PrependSettings(CStringEx& data, PTR_DATA_INFO& info, const JobSettings* job);
+    // CommitSettings and CommitSettingsEx: whether a partial line is pending after this output.
+    bool LinePendingAfter(const PTR_DATA_INFO& info);
     // Sleeps on the platform clock, pumping the application's messages when SetMessagePump asked.
     void Pause(DWORD ms);
     LONG Property(LONG id, LONG station = -1) const;

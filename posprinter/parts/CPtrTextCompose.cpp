@@ -98,7 +98,7 @@ LONG CPtrText::SetLogoData(LONG location, const CStringEx& data, LONG* ext)
 {
     std::lock_guard guard(m_lock);
     if (data.FindString("\033|tL") >= 0 || data.FindString("\033|bL") >= 0) {
-        if (ext) *ext = 300002;
+        if (ext) *ext = badArgument(2);
         return OPOS_E_ILLEGAL;
     }
     if (location == 1) m_topLogo = data;

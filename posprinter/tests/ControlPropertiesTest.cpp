@@ -584,10 +584,10 @@ TEST_F(ControlProperties, StationChecks)
         LONG station, mask, rc, ext;
     } rows[] = {
         /* 0 */ {2, 7, 0, 0},
-        /* 1 */ {4, 7, 106, 100002},   // no slip
-        /* 2 */ {2, 4, 106, 300000},   // not allowed here
-        /* 3 */ {3, 7, 106, 300000},   // two stations are no station code
-        /* 4 */ {0, 7, 106, 300000},
+        /* 1 */ {4, 7, 106, 100002},                 // no slip
+        /* 2 */ {2, 4, 106, OPOS_EX_BAD_ARGUMENT},   // not allowed here
+        /* 3 */ {3, 7, 106, OPOS_EX_BAD_ARGUMENT},   // two stations are no station code
+        /* 4 */ {0, 7, 106, OPOS_EX_BAD_ARGUMENT},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         LONG ext = -1;

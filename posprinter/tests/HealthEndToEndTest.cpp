@@ -7,6 +7,7 @@
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include "outside/devsim/SettingsExchange.h"
+#include "platform/opos/OposConstants.h"
 
 #include <cstdlib>
 
@@ -129,7 +130,8 @@ TEST_F(HealthEndToEnd, DirectIoCommandsReachThePrinter)
          "112: the RC-80T's receipt has no NV print by key (0x4000E bit 0x400)"},
         {2, "116", std::to_string(keyNumberA1), "", "call DirectIO rc=0 ext=0", "DeleteNvImage"},
         {3, "140", "3", "", "call DirectIO rc=0 ext=0", "140: a set of the printer's list"},
-        {4, "140", "99", "", "call DirectIO rc=106 ext=300002", "140: no such set"},
+        {4, "140", "99", "", "call DirectIO rc=106 ext=" + std::to_string(plat::opos::badArgument(2)),
+         "140: no such set"},
         {5, "100", "0", nibbles(bitImage), "call DirectIO rc=0 ext=0", "SendRawData: FS q"},
         {6, "111", "1", nibbles("-2"), "call DirectIO rc=0 ext=0", "111 centres the image"},
         {7, "111", "2", nibbles("0"), "call DirectIO rc=0 ext=0", "111: the printer has no image 2"},

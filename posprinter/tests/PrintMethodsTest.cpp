@@ -208,7 +208,7 @@ public:
     LONG CheckStation(LONG station, LONG mask, LONG* ext) override
     {
         if ((station != 1 && station != 2 && station != 4) || !(station & mask)) {
-            *ext = 300000;
+            *ext = OPOS_EX_BAD_ARGUMENT;
             return OPOS_E_ILLEGAL;
         }
         static constexpr LONG kPresent[] = {8527, 8544, 8513};
@@ -371,7 +371,7 @@ TEST_F(PrintMethodsTest, AOneLineSlipEndsItsLineOrRefusesAWideOne)
     LONG ext = 0;
     m_control->Set(8011, 60, 1);   // dots; six characters of 12 dots need 72
     EXPECT_EQ(m_control->PrintNormal(4, "abcdef", &ext), OPOS_E_ILLEGAL);
-    EXPECT_EQ(ext, 300002);
+    EXPECT_EQ(ext, badArgument(2));
     EXPECT_TRUE(m_log.outputs.empty());
     m_control->Set(8011, 72, 1);
     ext = 0;
@@ -413,7 +413,7 @@ TEST_F(PrintMethodsTest, PrintTwoNormal)
     m_control->Set(8513, 0, 2);
     m_control->Set(8501, 1);
     const Row rows[] = {
-        {7, OPOS_E_ILLEGAL, 300001, "no such pair"},
+        {7, OPOS_E_ILLEGAL, badArgument(1), "no such pair"},
         {0x8003, OPOS_E_ILLEGAL, 100002, "the journal is missing"},
         {3, OPOS_E_ILLEGAL, 100002, "the journal is missing"},
         {5, OPOS_E_ILLEGAL, 100002, "the journal is missing"},
@@ -444,14 +444,15 @@ TEST_F(PrintMethodsTest, ChecksOfThePaperAndModeMethods)
     const Row rows[] = {
         /*0*/ {"CutPaper(0)", [](PrintControl& c, LONG* e) { return c.CutPaper(0, e); }, 0, 0, 0},
         /*1*/
-        {"CutPaper(101)", [](PrintControl& c, LONG* e) { return c.CutPaper(101, e); }, OPOS_E_ILLEGAL, 300001,
-         0},
+        {"CutPaper(101)", [](PrintControl& c, LONG* e) { return c.CutPaper(101, e); }, OPOS_E_ILLEGAL,
+         badArgument(1), 0},
         /*2*/
-        {"CutPaper(-1)", [](PrintControl& c, LONG* e) { return c.CutPaper(-1, e); }, OPOS_E_ILLEGAL, 300001,
-         0},
+        {"CutPaper(-1)", [](PrintControl& c, LONG* e) { return c.CutPaper(-1, e); }, OPOS_E_ILLEGAL,
+         badArgument(1), 0},
         /*3*/ {"CutPaper(100)", [](PrintControl& c, LONG* e) { return c.CutPaper(100, e); }, 0, 0, 1},
         /*4*/
-        {"MarkFeed(3)", [](PrintControl& c, LONG* e) { return c.MarkFeed(3, e); }, OPOS_E_ILLEGAL, 300001, 0},
+        {"MarkFeed(3)", [](PrintControl& c, LONG* e) { return c.MarkFeed(3, e); }, OPOS_E_ILLEGAL,
+         badArgument(1), 0},
         /*5*/
         {"MarkFeed(4)", [](PrintControl& c, LONG* e) { return c.MarkFeed(4, e); }, OPOS_E_ILLEGAL,
          OPOS_EX_NO_CAPABILITY, 0},
@@ -459,22 +460,22 @@ TEST_F(PrintMethodsTest, ChecksOfThePaperAndModeMethods)
         {"ChangePrintSide(1)", [](PrintControl& c, LONG* e) { return c.ChangePrintSide(1, e); }, 0, 0, 0},
         /*7*/
         {"ChangePrintSide(4)", [](PrintControl& c, LONG* e) { return c.ChangePrintSide(4, e); },
-         OPOS_E_ILLEGAL, 300001, 0},
+         OPOS_E_ILLEGAL, badArgument(1), 0},
         /*8*/
         {"PageModePrint(5)", [](PrintControl& c, LONG* e) { return c.PageModePrint(5, e); }, OPOS_E_EXTENDED,
-         300001, 0},
+         badArgument(1), 0},
         /*9*/
         {"PageModePrint(2)", [](PrintControl& c, LONG* e) { return c.PageModePrint(2, e); }, OPOS_E_ILLEGAL,
          OPOS_EX_WRONG_MODE, 0},
         /*10*/
         {"RotatePrint(2, 1 + 0x1000)", [](PrintControl& c, LONG* e) { return c.RotatePrint(2, 0x1001, e); },
-         OPOS_E_ILLEGAL, 300002, 0},
+         OPOS_E_ILLEGAL, badArgument(2), 0},
         /*11*/
         {"RotatePrint(1, 1)", [](PrintControl& c, LONG* e) { return c.RotatePrint(1, 1, e); }, OPOS_E_ILLEGAL,
-         300001, 0},
+         badArgument(1), 0},
         /*12*/
         {"TransactionPrint(2, 13)", [](PrintControl& c, LONG* e) { return c.TransactionPrint(2, 13, e); },
-         OPOS_E_ILLEGAL, 300002, 0},
+         OPOS_E_ILLEGAL, badArgument(2), 0},
         /*13*/
         {"DrawRuledLine(2)",
          [](PrintControl& c, LONG* e) { return c.DrawRuledLine(2, "0,10", 1, 1, 1, 1, e); }, OPOS_E_ILLEGAL,
@@ -602,8 +603,8 @@ TEST_F(PrintMethodsTest, PrintBarCodeChoosesItsBuilderAndTakesTheRoutes)
         {__LINE__, 204, "HELLO", 0, 0, {0x1D, 0x28, 0x6B, 4, 0, 0x31, 0x41, 0x32, 0}},   // 204 builds 505
         {__LINE__, 133, "0123456789012", 0, 0, {0x33, 0x50, 0x30, 0x49}},                // 509
         {__LINE__, 134, "(01)12345678901231", 0, 0, {0x33, 0x50, 0x30, 0x4C}},           // 510
-        {__LINE__, 101, "ABC", 106, 300002, {}},
-        {__LINE__, 999, "1", 106, 300003, {}},
+        {__LINE__, 101, "ABC", 106, badArgument(2), {}},
+        {__LINE__, 999, "1", 106, badArgument(3), {}},
     };
     for (const Row& r : rows) {
         m_log = Log{};
@@ -641,7 +642,7 @@ TEST_F(PrintMethodsTest, PrintBarCodeChoosesItsBuilderAndTakesTheRoutes)
     EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
     c.Set(8516, 1, 0);
     EXPECT_EQ(c.PrintBarCode(1, "01234567890", 101, 100, 300, -1, -11, &ext), OPOS_E_ILLEGAL);
-    EXPECT_EQ(ext, 300001) << "a journal barcode is a bad station";
+    EXPECT_EQ(ext, badArgument(1)) << "a journal barcode is a bad station";
 
     // The queue and an open transaction take it too.
     m_log = Log{};
@@ -707,10 +708,12 @@ TEST_F(PrintMethodsTest, BitmapMethodsCheckTheirArgumentsAndPrintLineBitmaps)
         LONG rc, ext;
     };
     const Row rows[] = {
-        {__LINE__, 0, 2, file, 106, 300001}, {__LINE__, 21, 2, file, 106, 300001},
-        {__LINE__, 1, 1, file, 106, 300002},   // the journal
-        {__LINE__, 3, 2, "", 0, 0},            // nothing registered: still 0
-        {__LINE__, 1, 2, png, 114, 207},     {__LINE__, 1, 2, file, 0, 0},
+        {__LINE__, 0, 2, file, 106, badArgument(1)},
+        {__LINE__, 21, 2, file, 106, badArgument(1)},
+        {__LINE__, 1, 1, file, 106, badArgument(2)},   // the journal
+        {__LINE__, 3, 2, "", 0, 0},                    // nothing registered: still 0
+        {__LINE__, 1, 2, png, 114, 207},
+        {__LINE__, 1, 2, file, 0, 0},
     };
     for (const Row& r : rows) {
         ext = 0;
@@ -723,7 +726,7 @@ TEST_F(PrintMethodsTest, BitmapMethodsCheckTheirArgumentsAndPrintLineBitmaps)
     EXPECT_EQ(ext, OPOS_EPTR_BADFORMAT);
     c.Set(11, 0);
     EXPECT_EQ(c.PrintMemoryBitmap(2, "BM", 1, -11, -1, &ext), OPOS_E_ILLEGAL);
-    EXPECT_EQ(ext, 300002);
+    EXPECT_EQ(ext, badArgument(2));
     c.Set(11, 1);
     EXPECT_EQ(c.PrintBitmap(2, png, -11, -1, &ext), OPOS_E_EXTENDED);
     EXPECT_EQ(ext, OPOS_EPTR_BADFORMAT);
@@ -1374,7 +1377,7 @@ TEST_F(SlipTest, WithoutSlipInsertionTheMethodsDoNothing)
     EXPECT_EQ(c.EndRemoval(&ext), OPOS_SUCCESS);
     EXPECT_TRUE(m_log.outputs.empty());
     EXPECT_EQ(c.BeginInsertion(-2, &ext), OPOS_E_ILLEGAL) << "the timeout is checked first";
-    EXPECT_EQ(ext, 300001);
+    EXPECT_EQ(ext, badArgument(1));
 }
 
 TEST_F(SlipTest, InsertionAndRemoval)
@@ -1594,18 +1597,18 @@ TEST_F(SlipTest, DirectIoCommands)
     ASSERT_FALSE(cmd(57, 0, 1, 0).empty());
     ASSERT_FALSE(cmd(64, 0, keyA1, 0).empty());
     const Row rows[] = {
-        {0, 131, 9, "", none, OPOS_E_ILLEGAL, 300002, 0, "counter below 10"},
-        {1, 131, 199, "", none, OPOS_E_ILLEGAL, 300002, 0, "counter above 198"},
+        {0, 131, 9, "", none, OPOS_E_ILLEGAL, badArgument(2), 0, "counter below 10"},
+        {1, 131, 199, "", none, OPOS_E_ILLEGAL, badArgument(2), 0, "counter above 198"},
         {2, 131, 20, "", [](Log& l) { l.countedReply = CStringEx("_1234\0", 6); }, OPOS_SUCCESS, 0, 1,
          "the printer's counter in the string"},
         {3, 131, 20, "", none, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE, 1, "no reply"},
         {4, 150, 50, "", none, OPOS_E_TIMEOUT, 0, 1, "no completion within at least 200 ms"},
-        {5, 150, 0, "", none, OPOS_E_ILLEGAL, 300002, 0, "no time limit"},
-        {6, 1500, 1, "3,50", none, OPOS_E_ILLEGAL, 300003, 0, "interval below 100"},
-        {7, 1500, 6, "3,500", none, OPOS_E_ILLEGAL, 300002, 0, "no pattern 6"},
+        {5, 150, 0, "", none, OPOS_E_ILLEGAL, badArgument(2), 0, "no time limit"},
+        {6, 1500, 1, "3,50", none, OPOS_E_ILLEGAL, badArgument(3), 0, "interval below 100"},
+        {7, 1500, 6, "3,500", none, OPOS_E_ILLEGAL, badArgument(2), 0, "no pattern 6"},
         {8, -88127, 0, "", none, OPOS_SUCCESS, 0, 0, "the sheet exists: data 1"},
-        {9, 110, 3, "", none, OPOS_E_ILLEGAL, 300002, 0, "no method 3"},
-        {10, 116, 8837, "", none, OPOS_E_ILLEGAL, 300002, 0, "key above 8836"},
+        {9, 110, 3, "", none, OPOS_E_ILLEGAL, badArgument(2), 0, "no method 3"},
+        {10, 116, 8837, "", none, OPOS_E_ILLEGAL, badArgument(2), 0, "key above 8836"},
         {11, 300, 0, "", none, OPOS_SUCCESS, 0, 0, "no error to recover from: nothing sent"},
         {12, 200, 0, "", none, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, 0, "not offered"},
         {13, 4711, 0, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "unknown number"},
@@ -1622,7 +1625,7 @@ TEST_F(SlipTest, DirectIoCommands)
          [](PrintControl& c) { c.Set(PIDX_State, OPOS_S_BUSY); }},
         {18, 100, 0, "4142", none, OPOS_SUCCESS, 0, 1, "BinaryConversion 1: two nibble characters a byte",
          [](PrintControl& c) { c.Set(PIDX_BinaryConversion, 1); }, sent(CStringEx("AB", 2))},
-        {19, 100, 0, "4x", none, OPOS_E_ILLEGAL, 300003, 0, "SendRawData: the string does not convert",
+        {19, 100, 0, "4x", none, OPOS_E_ILLEGAL, badArgument(3), 0, "SendRawData: the string does not convert",
          [](PrintControl& c) { c.Set(PIDX_BinaryConversion, 1); }},
         {20, 111, 1, "-2", none, OPOS_SUCCESS, 0, 1, "centred, left justification again after",
          nullptr, sent(nvImage(cmd(57, 0, 1, 0), -2, 0, cmd(24, 0, -1)))},
@@ -1630,12 +1633,12 @@ TEST_F(SlipTest, DirectIoCommands)
          sent(nvImage(cmd(57, 0, 1, 0), -1, 0, CStringEx()))},
         {22, 111, 1, "24", none, OPOS_SUCCESS, 0, 1, "alignment table: a margin, taken back after", nullptr,
          sent(nvImage(cmd(57, 0, 1, 0), -1, 24, cmd(25, 0, 0)))},
-        {23, 111, 256, "0", none, OPOS_E_ILLEGAL, 300002, 0, "111: image number above 255"},
+        {23, 111, 256, "0", none, OPOS_E_ILLEGAL, badArgument(2), 0, "111: image number above 255"},
         {24, 111, 1, "0", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "111: no NV bit images (0x200)",
          [](PrintControl& c) { c.Set(0x4000E, 0x430, 0); }},
         {25, 112, keyA1, "-3", none, OPOS_SUCCESS, 0, 1, "112: command 64 with the key code, right", nullptr,
          sent(nvImage(cmd(64, 0, keyA1, 0), -3, 0, cmd(24, 0, -1)))},
-        {26, 112, 0x41001F, "0", none, OPOS_E_ILLEGAL, 300002, 0, "112: second key byte below 32"},
+        {26, 112, 0x41001F, "0", none, OPOS_E_ILLEGAL, badArgument(2), 0, "112: second key byte below 32"},
         {27, 112, keyA1, "0", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0,
          "112: the 0x400 flag is tested before the state", [](PrintControl& c) {
              c.Set(0x4000E, 0x230, 0);
@@ -1660,7 +1663,7 @@ TEST_F(SlipTest, DirectIoCommands)
          [](PrintControl& c, const Log&, LONG) { EXPECT_EQ(c.Get(8540, 1), 0); }},
         {32, 120, 0, "", none, OPOS_SUCCESS, 0, 0, "SetSlipFullMode: 0 sets it", nullptr,
          [](PrintControl& c, const Log&, LONG) { EXPECT_EQ(c.Get(8540, 1), 1); }},
-        {33, 120, 2, "", none, OPOS_E_ILLEGAL, 300002, 0, "SetSlipFullMode: only 0 and 1"},
+        {33, 120, 2, "", none, OPOS_E_ILLEGAL, badArgument(2), 0, "SetSlipFullMode: only 0 and 1"},
         {34, 120, 1, "", none, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, 0, "waiting for a slip (item 36)",
          [](PrintControl&) { iocore::fake::setStateItem(36, 1, 1); }},
         {35, 120, 1, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "0x4002A without a bit of 0xC0",
@@ -1673,10 +1676,10 @@ TEST_F(SlipTest, DirectIoCommands)
              EXPECT_EQ(l.outputs[0].bytes, b);
              EXPECT_EQ(c.Get(0x20000), 3);
          }},
-        {37, 140, 4, "", none, OPOS_E_ILLEGAL, 300002, 0, "140: a set the printer does not have"},
+        {37, 140, 4, "", none, OPOS_E_ILLEGAL, badArgument(2), 0, "140: a set the printer does not have"},
         {38, 180, 1, "", none, OPOS_SUCCESS, 0, 0, "180: the receipt's 0x8000E", nullptr,
          [](PrintControl& c, const Log&, LONG) { EXPECT_EQ(c.Get(0x8000E, 0), 1); }},
-        {39, 180, 2, "", none, OPOS_E_ILLEGAL, 300002, 0, "180: only 0 and 1"},
+        {39, 180, 2, "", none, OPOS_E_ILLEGAL, badArgument(2), 0, "180: only 0 and 1"},
         {40, 180, 1, "", none, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, 0, "180: PageModeStation journal",
          [](PrintControl& c) { c.Set(8049, 1); }},
         {41, 180, 1, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "180: slip without full slip",
@@ -1700,14 +1703,14 @@ TEST_F(SlipTest, DirectIoCommands)
          [](PrintControl& c, const Log&, LONG) { EXPECT_EQ(c.Get(0x203EA), 1); }},
         {48, 1400, 1, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "1400: 0x103F9 not set",
          [](PrintControl& c) { c.Set(0x103F9, 0); }},
-        {49, 1400, 2, "", none, OPOS_E_ILLEGAL, 300002, 0, "1400: only 0 and 1"},
+        {49, 1400, 2, "", none, OPOS_E_ILLEGAL, badArgument(2), 0, "1400: only 0 and 1"},
         {50, 1700, 1, "", none, OPOS_SUCCESS, 0, 0, "1700: the slip's 0x203EE := 1", nullptr,
          [](PrintControl& c, const Log&, LONG) { EXPECT_EQ(c.Get(0x203EE, 1), 1); }},
         {51, 1700, 1, "", none, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION, 0, "1700: no slip",
          [](PrintControl& c) { c.Set(8544, 0, 1); }},
         {52, 1700, 1, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "1700: slip 0x103FE not set",
          [](PrintControl& c) { c.Set(0x103FE, 0, 1); }},
-        {53, 1700, 3, "", none, OPOS_E_ILLEGAL, 300002, 0, "1700: only 0 and 1"},
+        {53, 1700, 3, "", none, OPOS_E_ILLEGAL, badArgument(2), 0, "1700: only 0 and 1"},
         {54, 1900, 0, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "1900: no offline execution"},
         // From here on the printer executes offline.
         {55, 1900, -1, "", none, OPOS_SUCCESS, 0, 0, "1900: the receipt offline",
@@ -1825,7 +1828,7 @@ TEST_F(SlipTest, CheckHealthLevels)
     EXPECT_EQ(c.Text(PIDX_CheckHealthText), u"External HCheck: Complete");
 
     EXPECT_EQ(c.CheckHealth(4, &ext), OPOS_E_ILLEGAL);
-    EXPECT_EQ(ext, 300001);
+    EXPECT_EQ(ext, badArgument(1));
     // The interactive check: its dialog closed without Start, then Start with the cover open.
     c.State()->SetState(1, std::string("\x30\x00\x00\x00", 4));
     for (bool start : {false, true}) {

@@ -28,7 +28,9 @@
 #include <future>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 
 using namespace posprinter;
 using namespace plat::opos;
@@ -413,12 +415,12 @@ TEST_F(Builders, LinearModuleWidthsAndRefusals)
         {__LINE__, 101, "01234567890", 80, 200, -1, -13, 1, 1, 0, 0, 3, 285},   // option 1058: module 3
         {__LINE__, 101, "01234567890", 80, 576, -1, -13, 1, 0, 0, 0, 6, 570},   // beyond the table: the last
         {__LINE__, 101, "01234567890", 80, 50, -1, -13, 1, 0, 0, 0, 2, 190},    // below: the first entry
-        {__LINE__, 101, "01234567890", 0, 200, -1, -13, 1, 0, 106, 300004, 0, 0},
-        {__LINE__, 101, "01234567890", 256, 200, -1, -13, 1, 0, 106, 300004, 0, 0},
-        {__LINE__, 101, "01234567890", 80, 0, -1, -13, 1, 0, 106, 300005, 0, 0},
-        {__LINE__, 101, "01234567890", 80, 600, -1, -13, 1, 0, 106, 300005, 0, 0},
-        {__LINE__, 101, "01234567890", 80, 200, -4, -13, 1, 0, 106, 300006, 0, 0},
-        {__LINE__, 101, "01234567890", 80, 200, -1, -14, 1, 0, 106, 300007, 0, 0},
+        {__LINE__, 101, "01234567890", 0, 200, -1, -13, 1, 0, 106, badArgument(4), 0, 0},
+        {__LINE__, 101, "01234567890", 256, 200, -1, -13, 1, 0, 106, badArgument(4), 0, 0},
+        {__LINE__, 101, "01234567890", 80, 0, -1, -13, 1, 0, 106, badArgument(5), 0, 0},
+        {__LINE__, 101, "01234567890", 80, 600, -1, -13, 1, 0, 106, badArgument(5), 0, 0},
+        {__LINE__, 101, "01234567890", 80, 200, -4, -13, 1, 0, 106, badArgument(6), 0, 0},
+        {__LINE__, 101, "01234567890", 80, 200, -1, -14, 1, 0, 106, badArgument(7), 0, 0},
     };
     for (const Row& r : rows) {
         option(1058, r.larger);
@@ -503,26 +505,26 @@ TEST_F(Builders, LinearDataRules)
         std::string prepared;   // when rc is 0 and not empty
     };
     const Row rows[] = {
-        {__LINE__, 0x3DF7, 102, "0123456", 106, 300002, ""},   // 7-digit UPC-E needs flag 0x200
+        {__LINE__, 0x3DF7, 102, "0123456", 106, badArgument(2), ""},   // 7-digit UPC-E needs flag 0x200
         {__LINE__, 0x3FF7, 102, "0123456", 0, 0, ""},
-        {__LINE__, 0x3FF7, 102, "1234567", 106, 300002, ""},
-        {__LINE__, 0x3FF7, 106, "12345", 106, 300002, ""},   // ITF: even length
-        {__LINE__, 0x3FF7, 107, "A123", 106, 300002, ""},    // Codabar: no stop
-        {__LINE__, 0x3FF7, 107, "A12B34A", 106, 300002, ""},
+        {__LINE__, 0x3FF7, 102, "1234567", 106, badArgument(2), ""},
+        {__LINE__, 0x3FF7, 106, "12345", 106, badArgument(2), ""},   // ITF: even length
+        {__LINE__, 0x3FF7, 107, "A123", 106, badArgument(2), ""},    // Codabar: no stop
+        {__LINE__, 0x3FF7, 107, "A12B34A", 106, badArgument(2), ""},
         {__LINE__, 0x3FF7, 107, "A12$+B", 0, 0, ""},
-        {__LINE__, 0x3FF7, 110, "{BAB{", 106, 300002, ""},    // a final '{'
-        {__LINE__, 0x3FF7, 110, "{BA{{B", 0, 0, "{BA{{B"},    // '{{' in set B
-        {__LINE__, 0x3FF7, 110, "{AA{{B", 106, 300002, ""},   // not in set A
-        {__LINE__, 0x3FF5, 110, "{BAB", 106, 10006, ""},      // Code 128 needs flag 0x2
+        {__LINE__, 0x3FF7, 110, "{BAB{", 106, badArgument(2), ""},    // a final '{'
+        {__LINE__, 0x3FF7, 110, "{BA{{B", 0, 0, "{BA{{B"},            // '{{' in set B
+        {__LINE__, 0x3FF7, 110, "{AA{{B", 106, badArgument(2), ""},   // not in set A
+        {__LINE__, 0x3FF5, 110, "{BAB", 106, 10006, ""},              // Code 128 needs flag 0x2
         {__LINE__, 0x3FF7, 105, "1", 106, 10006, ""},
-        {__LINE__, 0x3FF7, 133, "1", 106, 300003, ""},
-        {__LINE__, 0x3FF7, 101, "", 106, 300002, ""},
-        {__LINE__, 0x3FF7, 507, "2123456789012", 106, 300002, ""},   // Limited: first 0 or 1
-        {__LINE__, 0x3FF7, 131, "012345678901", 106, 300002, ""},
+        {__LINE__, 0x3FF7, 133, "1", 106, badArgument(3), ""},
+        {__LINE__, 0x3FF7, 101, "", 106, badArgument(2), ""},
+        {__LINE__, 0x3FF7, 507, "2123456789012", 106, badArgument(2), ""},   // Limited: first 0 or 1
+        {__LINE__, 0x3FF7, 131, "012345678901", 106, badArgument(2), ""},
         {__LINE__, 0x3FF7, 132, "(01)12345678901231", 0, 0, ""},
-        {__LINE__, 0x3FF7, 132, "(A1)1", 106, 300002, ""},
-        {__LINE__, 0x3FF7, 132, "01@", 106, 300002, ""},
-        {__LINE__, 0x3FF7, 132, "01#", 106, 300002, ""},
+        {__LINE__, 0x3FF7, 132, "(A1)1", 106, badArgument(2), ""},
+        {__LINE__, 0x3FF7, 132, "01@", 106, badArgument(2), ""},
+        {__LINE__, 0x3FF7, 132, "01#", 106, badArgument(2), ""},
         {__LINE__, 0x3FF7, 132, "01ab{", 0, 0, ""},
     };
     for (const Row& r : rows) {
@@ -534,6 +536,32 @@ TEST_F(Builders, LinearDataRules)
         EXPECT_EQ(ext, r.ext) << "row at line " << r.line;
         if (r.rc == 0 && !r.prepared.empty()) {
             EXPECT_EQ(data, text(r.prepared)) << "row at line " << r.line;
+        }
+    }
+}
+
+TEST_F(Builders, LinearSymbologyClasses)
+{
+    // The symbologies the linear data checks accept, and those they refuse as not offered; every
+    // other number is a bad symbology, also those the callers hand to other builders.
+    const std::set<LONG> accepted = {101, 102, 103, 104, 106, 107, 108, 109,
+                                     110, 120, 123, 131, 132, 506, 507};
+    const std::set<LONG> notOffered = {105, 111, 112, 113, 114, 115, 116, 117, 118, 119,
+                                       121, 122, 201, 202, 203, 205, 206, 207, 501};
+    set(0x4000C, 0x3FF7);
+    for (const auto& [from, to] : {std::pair<LONG, LONG>{0, 140}, {199, 210}, {499, 512}, {999, 1001}}) {
+        for (LONG s = from; s <= to; ++s) {
+            auto b = make<CPtrBarcode>();
+            CStringEx data = text("1");
+            LONG ext = 0;
+            const LONG rc = b->PrepareData(0, s, data, &ext);
+            if (accepted.count(s)) {
+                EXPECT_TRUE(ext != OPOS_EX_NOT_SUPPORTED && ext != badArgument(3)) << "symbology " << s;
+            } else {
+                EXPECT_EQ(rc, OPOS_E_ILLEGAL) << "symbology " << s;
+                EXPECT_EQ(ext, notOffered.count(s) ? OPOS_EX_NOT_SUPPORTED : badArgument(3))
+                    << "symbology " << s;
+            }
         }
     }
 }
@@ -585,7 +613,7 @@ TEST_F(Builders, Code128SetsAndConversion)
     for (int i = 0; i < 60; ++i) g[static_cast<size_t>(i) * 3] = 0x1D;
     CStringEx gd = text(g);
     EXPECT_EQ(gs1->PrepareData(0, 120, gd, &ext), OPOS_E_ILLEGAL);
-    EXPECT_EQ(ext, 300002);
+    EXPECT_EQ(ext, badArgument(2));
 }
 
 // ---- two-dimensional builders
@@ -629,10 +657,10 @@ TEST_F(Builders, QrCodeSequencesAndChecks)
     fake.reset();
     h = 0, w = 0;
     EXPECT_EQ(qr->BuildBarcode(out, h, w, -1, -11, 1, &ext, 0), OPOS_E_ILLEGAL);
-    EXPECT_EQ(ext, 300004) << "height first";
+    EXPECT_EQ(ext, badArgument(4)) << "height first";
     h = 200, w = 0;
     EXPECT_EQ(qr->BuildBarcode(out, h, w, -1, -11, 1, &ext, 0), OPOS_E_ILLEGAL);
-    EXPECT_EQ(ext, 300005);
+    EXPECT_EQ(ext, badArgument(5));
     EXPECT_EQ(fake.calls(), 0) << "no measurement before the checks";
 
     // Sideways inside a RotatePrint block: no page frame, the feed of its height after it.
@@ -663,7 +691,7 @@ TEST_F(Builders, QrCodeSequencesAndChecks)
     fake.answer(0, 354, 354);
     h = w = 576;
     EXPECT_EQ(big->BuildBarcode(out, h, w, -1, -11, 1, &ext, 0), OPOS_E_ILLEGAL);
-    EXPECT_EQ(ext, 300002);
+    EXPECT_EQ(ext, badArgument(2));
 }
 
 TEST_F(Builders, QrImageIsAWholeBmpFile)
@@ -727,7 +755,7 @@ TEST_F(Builders, Pdf417LargerModuleStrictlyInsideStandardExactInPageMode)
     EXPECT_EQ(w, 4 * 103);
     w = 400;
     EXPECT_EQ(page->MeasurePageModeSymbol(w, 5, module, &ext), OPOS_E_ILLEGAL);
-    EXPECT_EQ(ext, 300005) << "direction 5";
+    EXPECT_EQ(ext, badArgument(5)) << "direction 5";
 }
 
 TEST_F(Builders, MaxiCodeCarrierMessagesAndSizes)
@@ -745,15 +773,15 @@ TEST_F(Builders, MaxiCodeCarrierMessagesAndSizes)
         gs + "96";
     const Row rows[] = {
         {__LINE__, 202, "12345" + gs + "840" + gs + "001" + gs + "MESSAGE", 0, '2'},
-        {__LINE__, 202, "1234A" + gs + "840" + gs + "001" + gs + "MESSAGE", 300002, 0},
+        {__LINE__, 202, "1234A" + gs + "840" + gs + "001" + gs + "MESSAGE", badArgument(2), 0},
         {__LINE__, 501, "1234A" + gs + "840" + gs + "001" + gs + "MESSAGE", 0, '3'},
-        {__LINE__, 202, "12345", 300002, 0},
-        {__LINE__, 202, header + "1" + gs + "8" + gs, 300002, 0},   // 14 bytes with a header
+        {__LINE__, 202, "12345", badArgument(2), 0},
+        {__LINE__, 202, header + "1" + gs + "8" + gs, badArgument(2), 0},   // 14 bytes with a header
         {__LINE__, 202, "123" + gs + "840" + gs + "001" + gs, 0, '2'},
-        {__LINE__, 202, "123" + gs + "840" + gs, 300002, 0},
+        {__LINE__, 202, "123" + gs + "840" + gs, badArgument(2), 0},
         {__LINE__, 502, std::string(50, 'A'), 0, '5'},
         {__LINE__, 502, std::string(51, 'A'), 0, '4'},
-        {__LINE__, 502, std::string(81, 'A'), 300002, 0},
+        {__LINE__, 502, std::string(81, 'A'), badArgument(2), 0},
         {__LINE__, 503, "PROGRAM", 0, '6'},
     };
     for (const Row& r : rows) {
@@ -829,9 +857,9 @@ TEST_F(Builders, DataBarStackedAndComposite)
         LONG ext;
     };
     const Row rows[] = {
-        {__LINE__, 509, "2123456789012", 300002}, {__LINE__, 508, "2123456789012", 0},
-        {__LINE__, 510, "(01)12345678901231", 0}, {__LINE__, 510, "01123{1ABC", 0},
-        {__LINE__, 510, "01123{", 300002},
+        {__LINE__, 509, "2123456789012", badArgument(2)}, {__LINE__, 508, "2123456789012", 0},
+        {__LINE__, 510, "(01)12345678901231", 0},         {__LINE__, 510, "01123{1ABC", 0},
+        {__LINE__, 510, "01123{", badArgument(2)},
     };
     for (const Row& r : rows) {
         auto rss = make<CPtrBarcodeRSS>();
@@ -858,9 +886,9 @@ TEST_F(Builders, DataBarStackedAndComposite)
         LONG ext;
     };
     const Composite composites[] = {
-        {__LINE__, (201 << 16) | 104, "ABC123456789012", 300002},   // no separator
-        {__LINE__, (201 << 16) | 104, "ABC" + sep + "1234" + sep + "5", 300002},
-        {__LINE__, (201 << 16) | 104, "AB" + sep + "123456789012", 300002},   // 2 bytes
+        {__LINE__, (201 << 16) | 104, "ABC123456789012", badArgument(2)},   // no separator
+        {__LINE__, (201 << 16) | 104, "ABC" + sep + "1234" + sep + "5", badArgument(2)},
+        {__LINE__, (201 << 16) | 104, "AB" + sep + "123456789012", badArgument(2)},   // 2 bytes
         {__LINE__, (201 << 16) | 104, "ABC" + sep + "123456789012", 0},
         {__LINE__, (202 << 16) | 104, "ABC" + sep + "123456789012", 0},
     };

@@ -148,9 +148,10 @@ TEST_F(UniteDataTest, ThePictureIsCheckedBeforeItIsKept)
         std::function<void(UniteDataTest&)> change;
     };
     const Row rows[] = {
-        {__LINE__, picture, 0, kBmpLeft, 3, OPOS_E_ILLEGAL, 300003, nullptr},
-        {__LINE__, picture, 577, kBmpLeft, 3, OPOS_E_ILLEGAL, 300003, nullptr},   // wider than the paper
-        {__LINE__, picture, kBmpAsIs, -4, 3, OPOS_E_ILLEGAL, 300004, nullptr},
+        {__LINE__, picture, 0, kBmpLeft, 3, OPOS_E_ILLEGAL, badArgument(3), nullptr},
+        {__LINE__, picture, 577, kBmpLeft, 3, OPOS_E_ILLEGAL, badArgument(3),
+         nullptr},   // wider than the paper
+        {__LINE__, picture, kBmpAsIs, -4, 3, OPOS_E_ILLEGAL, badArgument(4), nullptr},
         {__LINE__, picture, kBmpAsIs, 10, 2, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED,
          nullptr},   // no margin command
         {__LINE__, picture, kBmpAsIs, kBmpCenter, 1, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, nullptr},
@@ -158,10 +159,10 @@ TEST_F(UniteDataTest, ThePictureIsCheckedBeforeItIsKept)
         {__LINE__, picture, kBmpAsIs, 0, 0, 0, 0, nullptr},                      // 0 and -1 need no command
         {__LINE__, at("missing.bmp"), kBmpAsIs, kBmpLeft, 3, 109, 0, nullptr},   // the loader's result
         {__LINE__, colour, kBmpAsIs, kBmpLeft, 3, OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT, nullptr},
-        {__LINE__, picture, kBmpAsIs, 377, 3, OPOS_E_ILLEGAL, 300004, nullptr},   // 377 + 200 > 576
+        {__LINE__, picture, kBmpAsIs, 377, 3, OPOS_E_ILLEGAL, badArgument(4), nullptr},   // 377 + 200 > 576
         {__LINE__, picture, kBmpAsIs, 376, 3, 0, 0, nullptr},
         // A resolution pair holding 0: the width stays -11, which the width check refuses.
-        {__LINE__, picture, kBmpAsIs, kBmpLeft, 3, OPOS_E_ILLEGAL, 300003,
+        {__LINE__, picture, kBmpAsIs, kBmpLeft, 3, OPOS_E_ILLEGAL, badArgument(3),
          [](UniteDataTest& t) { t.set(stid::DBmpSpeedDpiX, 0); }},
         // As-is at a coarser image resolution: 200 pixels print 400 dots; 300 would be 600.
         {__LINE__, picture, kBmpAsIs, kBmpLeft, 3, 0, 0,

@@ -9,8 +9,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kBadData = 300002, kBadSymbology = 300003;
-
 // What the printer's barcode command takes, what it lacks, and the symbol characters that the
 // width of a fixed-length symbol counts.
 enum class Offer { Printed, NotOffered, Unknown };

@@ -115,6 +115,82 @@ TEST_F(PortIoTest, OutputCommandWritesTheRecordsBytes)
     }
 }
 
+TEST_F(PortIoTest, OutputCommandExSendsAndRecordsTheJobsSettings)
+{
+    // A queued job carries its own settings records: they, not the present values, go in front and
+    // are what the setting part records afterwards.
+    PRINTER_SETTINS first, second;
+    first.Station = 0;
+    first.CharacterSet = 7;
+    second.Station = 2;
+    second.CharacterSet = 9;
+    struct Row {
+        int line;
+        PTR_DATA_INFO info;
+        CStringEx expected;
+        LONG recordedLineStart;   // -1: no settings recorded
+        bool stale;               // every station marked stale
+        const char* source;
+    };
+    const CStringEx twoStations = bytes({0x1B, 0x63, 0x30, 0x03});   // command 50, receipt and journal
+    const Row rows[] = {
+        {/* 0 */ __LINE__,
+         {0, -2, 1, 0x02, 7, 0, 0, 0},
+         kData,
+         0,
+         false,
+         "no options: the data alone; a line end records the first record, no partial line"},
+        {/* 1 */ __LINE__,
+         {0, -2, 1, 0x00, 7, 0, 0, 0},
+         kData,
+         -1,
+         false,
+         "no options and no line end: nothing recorded"},
+        {/* 2 */ __LINE__,
+         {0, -2, 1, 0x02, 7, 0, 0x01, 0},
+         cat({kPrefix, bytes({0xE3, 0, 7}), kData}),
+         0,
+         false,
+         "0x01: command 49, the first record's settings, the data"},
+        {/* 3 */ __LINE__,
+         {0, -2, 1, 0x00, 7, 0, 0x01, 0},
+         cat({kPrefix, bytes({0xE3, 0, 7}), kData}),
+         1,
+         false,
+         "0x01 without a line end: recorded with a partial line pending"},
+        {/* 4 */ __LINE__,
+         {0, 2, 1, 0x02, 7, 0, 0x01, 0},
+         cat({kPrefix, bytes({0xE3, 2, 9}), bytes({0xE3, 0, 7}), twoStations, kData}),
+         -1,
+         true,
+         "two stations: 49, the second record, the first, command 50; then every station stale"},
+    };
+    property.SetPropertyNumber(pid::CapRecPresent, 1, 0, 1);
+    property.SetPropertyNumber(pid::CapJrnPresent, 1, 2, 1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        fake->clearWrites();
+        auto io = OpenIO();
+        const int staleBefore = io->Tags().invalidated;
+        LONG ext = -1;
+        EXPECT_EQ(io->OutputCommandEx(kData, row.info, first, second, &ext), OPOS_SUCCESS);
+        EXPECT_EQ(ext, 0);
+        ASSERT_TRUE(fake->waitWrites(1));
+        EXPECT_EQ(fake->writes()[0], CoreBytes(row.expected.begin(), row.expected.end()));
+        const std::vector<SettingValues>& sent = io->Tags().sent;
+        if (row.recordedLineStart < 0) {
+            EXPECT_TRUE(sent.empty());
+        } else {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].Station, 0);
+            EXPECT_EQ(sent[0].CharacterSet, 7);
+            EXPECT_EQ(sent[0].LineStart, row.recordedLineStart);
+        }
+        EXPECT_EQ(io->Tags().invalidated > staleBefore, row.stale);
+        io->Close();
+    }
+}
+
 TEST_F(PortIoTest, WaitsAreBoundedAndGiveTheirResults)
 {
     const PTR_DATA_INFO waitSend{0, -2, 1, 0x02, 9, 0, 0x10, 0};

@@ -132,7 +132,7 @@ TEST_F(ComposeTest, LogosGoInFrontOfTheRemainingData)
     EXPECT_EQ(show(print("\x1b|tL\x1b|tLa\x1b|tL")), show(b("TTaT") + normalEnd()));
     EXPECT_EQ(m_text->GetLogoData(3), CStringEx());
     EXPECT_EQ(m_text->SetLogoData(2, b("a\033|tL"), &ext), OPOS_E_ILLEGAL);
-    EXPECT_EQ(ext, 300002);
+    EXPECT_EQ(ext, badArgument(2));
     EXPECT_EQ(m_text->GetLogoData(2), b("BOT"));
 }
 

@@ -502,23 +502,23 @@ TEST_F(C49C25FamiliesTest, TheBarcodeDataCheck)
     };
     const Row rows[] = {
         /* 0 */ {102, "01234567", 0x200, 0, 0, 0, "", 6, "UPC-E of 8 digits with flag 0x200"},
-        /* 1 */ {102, "01234567", 0, 0, 0, 300002, "", -1, "UPC-E of 8 digits without it"},
-        /* 2 */ {102, "11234567890", 0, 0, 0, 300002, "", -1, "UPC-E must begin with 0"},
+        /* 1 */ {102, "01234567", 0, 0, 0, badArgument(2), "", -1, "UPC-E of 8 digits without it"},
+        /* 2 */ {102, "11234567890", 0, 0, 0, badArgument(2), "", -1, "UPC-E must begin with 0"},
         /* 3 */ {101, "01234567890", 0, 0, 0, 0, "", 12, "UPC-A counts 12"},
         /* 4 */ {110, "123", 0x2, 1, 0, 0, "{B123", 4, "Code 128 of three digits, option 23 = 1: {B"},
         /* 5 */ {110, "123", 0, 1, 0, OPOS_EX_NOT_SUPPORTED, "", -1, "Code 128 needs flag 0x2"},
         /* 6 */
         {110, "12345678", 0x2, 2, 3, 0, "{C12345678", 9, "OptionCode128Compact ignored: stays Code 128"},
         /* 7 */ {123, "{C12345", 0x2, 0, 0, 0, "{C" + str({1, 23, 45}), 4, "parsed: 01 23 45"},
-        /* 8 */ {107, "A12B34B", 0, 0, 0, 300002, "", -1, "Codabar: a start letter inside"},
+        /* 8 */ {107, "A12B34B", 0, 0, 0, badArgument(2), "", -1, "Codabar: a start letter inside"},
         /* 9 */ {107, "A12-34B", 0, 0, 0, 0, "", -1, "Codabar: start and stop only at the ends"},
         /* 10 */
         {120, "(01)04912345123459", 0x400, 0, 0, OPOS_EX_NOT_SUPPORTED, "", -1, "GS1-128 not offered"},
         /* 11 */ {203, "DATA", 0, 0, 0, OPOS_EX_NOT_SUPPORTED, "", -1, "Data Matrix not offered"},
         /* 12 */ {206, "DATA", 0, 0, 0, OPOS_EX_NOT_SUPPORTED, "", -1, "Aztec not offered"},
         /* 13 */ {131, "0123456789012", 0x4, 0, 0, OPOS_EX_NOT_SUPPORTED, "", -1, "DataBar not offered"},
-        /* 14 */ {999, "1", 0, 0, 0, 300003, "", -1, "an unknown number"},
-        /* 15 */ {108, "", 0, 0, 0, 300002, "", -1, "empty data"},
+        /* 14 */ {999, "1", 0, 0, 0, badArgument(3), "", -1, "an unknown number"},
+        /* 15 */ {108, "", 0, 0, 0, badArgument(2), "", -1, "empty data"},
         /* 16 */ {108, "CODE 39", 0, 0, 0, 0, "", 7, "Code 39"},
     };
     for (int family = 0; family < 2; ++family)
