@@ -23,11 +23,12 @@ TEST_F(PrintEndToEnd, AReceiptWithTitleDoubleWidthFeedAndCut)
     Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
     const size_t mark = printer->commandLog().size();
     std::vector<std::string> lines;
-    const int rc = oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "call", "PrintNormal", "2",
-                            "s:\\e|cA\\e|bCTOTAL\\n\\e|N\\e|2CBIG\\n\\e|N\\e|3lFItem 1\\n", "call",
-                            "PrintNormal", "2", "s:Item 2\\n", "call", "CutPaper", "100", "release", "close"},
-                           lines);
-    ASSERT_EQ(rc, 0) << joined(lines);
+    const ::testing::AssertionResult ran =
+        oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "call", "PrintNormal", "2",
+                 "s:\\e|cA\\e|bCTOTAL\\n\\e|N\\e|2CBIG\\n\\e|N\\e|3lFItem 1\\n", "call", "PrintNormal", "2",
+                 "s:Item 2\\n", "call", "CutPaper", "100", "release", "close"},
+                lines);
+    ASSERT_TRUE(ran);
     for (const auto& l : lines)
         if (l.starts_with("call ")) {
             EXPECT_NE(l.find("rc=0"), std::string::npos) << l;
@@ -82,14 +83,14 @@ TEST_F(PrintEndToEnd, SettingsGoOutOnceAndAgainWhenTheyChangeOrTheOutputWasClear
     Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
     const size_t mark = printer->commandLog().size();
     std::vector<std::string> lines;
-    const int rc =
+    const ::testing::AssertionResult ran =
         oposctl({"POSPrinter",  "Receipt", "claim",          "1000",        "enable",      "call",
                  "PrintNormal", "2",       "s:A\\n",         "call",        "PrintNormal", "2",
                  "s:B\\n",      "set",     "RecLineSpacing", "40",          "call",        "PrintNormal",
                  "2",           "s:C\\n",  "call",           "ClearOutput", "call",        "PrintNormal",
                  "2",           "s:D\\n",  "release",        "close"},
                 lines);
-    ASSERT_EQ(rc, 0) << joined(lines);
+    ASSERT_TRUE(ran);
     const auto log = printer->commandLog();
     const auto parts = beforeEachText(log, mark);
     ASSERT_GE(parts.size(), 5u) << joined(log);
@@ -113,24 +114,16 @@ TEST_F(PrintEndToEnd, AfterARestartTheSettingsGoOutAgain)
     Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
     const size_t mark = printer->commandLog().size();
     std::vector<std::string> lines;
-    int rc = -1;
-    std::thread app([&] {
-        rc = oposctl({"POSPrinter", "Receipt",     "claim",       "1000",   "set",     "PowerNotify", "1",
+    auto app =
+        startOposctl({"POSPrinter", "Receipt",     "claim",       "1000",   "set",     "PowerNotify", "1",
                       "enable",     "call",        "PrintNormal", "2",      "s:A\\n",  "wait-events", "9000",
-                      "call",       "PrintNormal", "2",           "s:B\\n", "release", "close"},
-                     lines);
-    });
+                      "call",       "PrintNormal", "2",           "s:B\\n", "release", "close"});
+    ASSERT_TRUE(app.started());
     // Once A is printed, the printer restarts; the recovery sets it up again before B.
-    auto printed = [&](const char* text) {
-        const auto log = printer->commandLog();
-        return std::any_of(log.begin() + static_cast<std::ptrdiff_t>(std::min(mark, log.size())), log.end(),
-                           [&](const std::string& l) { return l == std::string("TEXT \"") + text + "\""; });
-    };
-    for (int i = 0; i < 400 && !printed("A"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    ASSERT_TRUE(printed("A")) << joined(printer->commandLog());
+    ASSERT_EQ(app.waitForLine("call PrintNormal "), "call PrintNormal rc=0 ext=0")
+        << joined(printer->commandLog());
     printer->requestRestart();
-    app.join();
-    ASSERT_EQ(rc, 0) << joined(lines);
+    ASSERT_TRUE(finish(app, lines));
     const auto parts = beforeEachText(printer->commandLog(), mark);
     ASSERT_GE(parts.size(), 3u) << joined(printer->commandLog());
     EXPECT_GE(count(parts[1], "ESC t"), 1u) << "the whole set before B\n" << joined(parts[1]);
@@ -141,9 +134,9 @@ TEST_F(PrintEndToEnd, PaperOutWhilePrintingAsynchronously)
 {
     Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
     std::vector<std::string> lines;
-    int rc = -1;
+    ::testing::AssertionResult ran = ::testing::AssertionFailure();
     std::thread app([&] {
-        rc = oposctl(
+        ran = oposctl(
             {"POSPrinter", "Receipt",        "claim",       "1000",        "enable", "set",  "AsyncMode",
              "1",          "error-response", "12",          "wait-events", "1500",   "call", "PrintNormal",
              "2",          "s:Item\\n",      "wait-events", "8000",        "3",      "get",  "ErrorString",
@@ -155,7 +148,7 @@ TEST_F(PrintEndToEnd, PaperOutWhilePrintingAsynchronously)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     printer->setPaper(devsim::Paper::Empty);
     app.join();
-    EXPECT_EQ(rc, 0) << joined(lines);
+    EXPECT_TRUE(ran);
     const std::string out = joined(lines);
     EXPECT_NE(out.find("call PrintNormal rc=0"), std::string::npos) << out;
     EXPECT_NE(out.find("event SOError rc=114 ext=203"), std::string::npos) << out;
