@@ -115,8 +115,9 @@ protected:
         plat::resetRegistry();
     }
     // Runs oposctl with its output lines into `lines`; every action answers 0.
-    ::testing::AssertionResult oposctl(const std::vector<std::string>& args, std::vector<std::string>& lines,
-                                       const std::vector<std::string>& environment = {})
+    [[nodiscard]] ::testing::AssertionResult oposctl(const std::vector<std::string>& args,
+                                                     std::vector<std::string>& lines,
+                                                     const std::vector<std::string>& environment = {})
     {
         plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, args, 60000, environment);
         lines = run.lines;

@@ -50,8 +50,8 @@ inline plat::ProcessOptions oposctlOptions(const std::vector<std::string>& envir
 }
 
 // The oposctl in `binFolder` with `args` and NAME=value pairs added to its environment.
-inline OposctlRun runOposctl(const std::string& binFolder, const std::vector<std::string>& args,
-                             DWORD timeoutMs, const std::vector<std::string>& environment = {})
+[[nodiscard]] inline OposctlRun runOposctl(const std::string& binFolder, const std::vector<std::string>& args,
+                                           DWORD timeoutMs, const std::vector<std::string>& environment = {})
 {
     std::string out;
     const auto code =
@@ -96,7 +96,7 @@ public:
         return found;
     }
     // Its end: the exit status and every line; -1 when it did not end within timeoutMs.
-    OposctlRun finish(DWORD timeoutMs)
+    [[nodiscard]] OposctlRun finish(DWORD timeoutMs)
     {
         OposctlRun run;
         if (!m_process) return run;
@@ -113,7 +113,7 @@ private:
 };
 
 // Success when oposctl ended with the expected status; otherwise what it ended with, and its output.
-inline ::testing::AssertionResult endedWith(const OposctlRun& run, OposctlExit expected)
+[[nodiscard]] inline ::testing::AssertionResult endedWith(const OposctlRun& run, OposctlExit expected)
 {
     if (run.status == static_cast<int>(expected)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "oposctl ended with " << run.status << ", expected "

@@ -145,8 +145,10 @@ public:
     }
     // Runs oposctl with its output lines into `lines`, and checks its exit status: every action
     // answered 0 unless the caller expects another status.
-    ::testing::AssertionResult oposctl(const std::vector<std::string>& args, std::vector<std::string>& lines,
-                                       OposctlExit expected = OposctlExit::Success, DWORD timeoutMs = 60000)
+    [[nodiscard]] ::testing::AssertionResult oposctl(const std::vector<std::string>& args,
+                                                     std::vector<std::string>& lines,
+                                                     OposctlExit expected = OposctlExit::Success,
+                                                     DWORD timeoutMs = 60000)
     {
         plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, args, timeoutMs);
         lines = run.lines;
@@ -155,8 +157,10 @@ public:
     // oposctl started for a test that does something to the printer while oposctl runs.
     plat::testing::OposctlProcess startOposctl(const std::vector<std::string>& args) { return {kBin, args}; }
     // Its end, with its output lines into `lines`, checked as oposctl() checks it.
-    ::testing::AssertionResult finish(plat::testing::OposctlProcess& app, std::vector<std::string>& lines,
-                                      OposctlExit expected = OposctlExit::Success, DWORD timeoutMs = 60000)
+    [[nodiscard]] ::testing::AssertionResult finish(plat::testing::OposctlProcess& app,
+                                                    std::vector<std::string>& lines,
+                                                    OposctlExit expected = OposctlExit::Success,
+                                                    DWORD timeoutMs = 60000)
     {
         plat::testing::OposctlRun run = app.finish(timeoutMs);
         lines = run.lines;

@@ -94,8 +94,9 @@ protected:
         MachineRootTest::TearDown();
     }
     // Runs oposctl with its output lines into `lines`, and checks its exit status.
-    ::testing::AssertionResult oposctl(const std::vector<std::string>& args, std::vector<std::string>& lines,
-                                       plat::testing::OposctlExit expected)
+    [[nodiscard]] ::testing::AssertionResult oposctl(const std::vector<std::string>& args,
+                                                     std::vector<std::string>& lines,
+                                                     plat::testing::OposctlExit expected)
     {
         plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, args, 20000);
         lines = run.lines;

@@ -20,6 +20,7 @@
 //
 // Output, one line each, in this form:
 //   open rc=0 ext=0 openresult=0
+//   open rc=109 (OPOS_E_NOEXIST) ext=0 openresult=302 (OPOS_OR_REGBADNAME)    (an open that failed)
 //   claim rc=0 ext=0                         (enable, disable, release, close, set NAME alike)
 //   claim rc=106 (OPOS_E_ILLEGAL) ext=10003 (OPOS_EX_WRONG_PRINTER) reason="..."
 //                                            (a failed step: the codes' names, and the reason the
@@ -44,7 +45,8 @@
 // cancelled as soon as it is shown, so a script never waits for a person.
 // Exit status (ExitStatus.h): 0 every action ran and answered 0, 1 the device did not open, 2 bad
 // arguments (nothing ran), 3 a call could not be made (unknown method, wrong arguments), 4 an action
-// answered a result code other than 0. 3 wins over 4; the actions after either still ran.
+// answered a result code other than 0 (get and the waits answer none). 3 wins over 4; the actions
+// after either still ran.
 #ifdef POS_WITH_UI_QT
 #include "platform/ui-qt/UiQt.h"
 #endif
@@ -215,7 +217,7 @@ constexpr char kHelp[] =
     "  oposctl POSPrinter Receipt claim 1000 enable \\\n"
     "      call PrintBitmap 2 s:/home/me/logo.bmp -11 -2 release close\n"
     "      (-11 the bitmap's own width, -2 centred)\n"
-    "  oposctl POSPrinter Receipt call DirectIO 1001 @1000 @s: close\n"
+    "  oposctl POSPrinter Receipt claim 1000 enable call DirectIO 1001 @1000 @s: release close\n"
     "\n"
     "Output: one line per action, \"claim rc=0 ext=0\"; a failed action's line names its codes and\n"
     "gives the reason the service traced for the failure, when it traced one:\n"
@@ -226,7 +228,7 @@ constexpr char kHelp[] =
     "  1  the device did not open (no action ran)\n"
     "  2  bad arguments (nothing ran)\n"
     "  3  a call could not be made (unknown method, wrong arguments)\n"
-    "  4  an action answered a result code other than 0\n"
+    "  4  an action answered a result code other than 0 (get and the waits answer none)\n"
     "  (3 wins over 4; the actions after either still ran)\n";
 
 int usage(const char* why)

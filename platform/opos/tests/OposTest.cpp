@@ -335,7 +335,7 @@ TEST_F(OposTest, OposctlPrintsResultsAndEvents)
           "      call PrintBarCode 2 s:4901234567894 104 80 300 -2 -13 release close",
           "      call PrintBitmap 2 s:/home/me/logo.bmp -11 -2 release close",
           "Exit status:", "  3  a call could not be made (unknown method, wrong arguments)",
-          "  4  an action answered a result code other than 0"}},
+          "  4  an action answered a result code other than 0 (get and the waits answer none)"}},
         /*12 */ {{"TestDevice", "Test1", "claim", "soon"}, OposctlExit::BadArguments, {}},
         /*13 */
         {{"TestDevice", "Test1", "get", "NoSuchProp"},

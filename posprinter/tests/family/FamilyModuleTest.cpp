@@ -66,7 +66,7 @@ protected:
 TEST_F(FamilyModule, TestBuildServesItsDeviceName)
 {
     install(kBin + "/tests/family/PrinterServiceA.so");
-    // The test control is selected and built: the open goes past the selection's 104.
+    // The test control is selected and built: the device opens.
     EXPECT_EQ(openLine("Compact", OposctlExit::Success), "open rc=0 ext=0 openresult=0");
     EXPECT_EQ(openLine("Impact", OposctlExit::NotOpened),
               plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=0 openresult=%d (OPOS_OR_FAILEDOPEN)",
