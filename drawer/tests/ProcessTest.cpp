@@ -10,6 +10,7 @@
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
 #include "platform/registry/Registry.h"
+#include "platform/testing/Oposctl.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -113,16 +114,14 @@ protected:
         ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
         plat::resetRegistry();
     }
-    int oposctl(const std::vector<std::string>& args, std::vector<std::string>& lines,
-                const std::vector<std::string>& environment = {})
+    // Runs oposctl with its output lines into `lines`; every action answers 0.
+    [[nodiscard]] ::testing::AssertionResult oposctl(const std::vector<std::string>& args,
+                                                     std::vector<std::string>& lines,
+                                                     const std::vector<std::string>& environment = {})
     {
-        std::string out;
-        plat::ProcessOptions options;
-        options.captureOutput = true;
-        options.extraEnvironment = environment;
-        auto code = plat::runProcess(kBin + "/oposctl", args, 60000, &out, options);
-        lines = splitLines(out);
-        return code ? static_cast<int>(*code) : -1;
+        plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, args, 60000, environment);
+        lines = run.lines;
+        return plat::testing::endedWith(run, plat::testing::OposctlExit::Success);
     }
 };
 
@@ -145,32 +144,32 @@ TEST_F(DrawerProcess, KicksTheDrawerOfTheSimulatedPrinterAndWatchesItClose)
     ASSERT_TRUE(devsim.start(at("out"), {"--drawer-close-ms", "1500"}));
     importDrawer(devsim.port);
     std::vector<std::string> lines;
-    int rc = oposctl({"CashDrawer",
-                      "D1",
-                      "claim",
-                      "1000",
-                      "enable",
-                      "call",
-                      "OpenDrawer",
-                      "call",
-                      "WaitForDrawerClose",
-                      "5000",
-                      "800",
-                      "100",
-                      "100",
-                      "get",
-                      "DrawerOpened",
-                      "call",
-                      "CheckHealth",
-                      "2",
-                      "get",
-                      "CheckHealthText",
-                      "release",
-                      "close"},
-                     lines, {"POSSUITE_UI=headless"});
+    const ::testing::AssertionResult ran = oposctl({"CashDrawer",
+                                                    "D1",
+                                                    "claim",
+                                                    "1000",
+                                                    "enable",
+                                                    "call",
+                                                    "OpenDrawer",
+                                                    "call",
+                                                    "WaitForDrawerClose",
+                                                    "5000",
+                                                    "800",
+                                                    "100",
+                                                    "100",
+                                                    "get",
+                                                    "DrawerOpened",
+                                                    "call",
+                                                    "CheckHealth",
+                                                    "2",
+                                                    "get",
+                                                    "CheckHealthText",
+                                                    "release",
+                                                    "close"},
+                                                   lines, {"POSSUITE_UI=headless"});
     std::string all;
     for (const auto& l : lines) all += l + "\n";
-    ASSERT_EQ(rc, 0) << all;
+    ASSERT_TRUE(ran);
     for (const char* line :
          {"open rc=0 ext=0 openresult=0", "claim rc=0 ext=0", "enable rc=0 ext=0",
           "call OpenDrawer rc=0 ext=0", "call WaitForDrawerClose rc=0 ext=0", "get DrawerOpened value=0",
@@ -217,10 +216,9 @@ TEST_F(DrawerProcess, DialogsArePicturedOrCancelled)
     const std::vector<std::string> pictures = {
         "QT_QPA_PLATFORM=offscreen", "POSSUITE_SCREENSHOT_DIR=" + shots, "POSSUITE_QUIT_AFTER_SHOT=1"};
     std::vector<std::string> lines;
-    ASSERT_EQ(oposctl({"CashDrawer", "D1", "claim", "1000", "enable", "call", "CheckHealth", "3", "get",
-                       "CheckHealthText", "call", "DirectIO", "-88127", "@1", "@s:", "close"},
-                      lines, pictures),
-              0);
+    ASSERT_TRUE(oposctl({"CashDrawer", "D1", "claim", "1000", "enable", "call", "CheckHealth", "3", "get",
+                         "CheckHealthText", "call", "DirectIO", "-88127", "@1", "@s:", "close"},
+                        lines, pictures));
     EXPECT_TRUE(contains(lines, "call CheckHealth rc=0 ext=0"));
     EXPECT_TRUE(contains(lines, "get CheckHealthText value=\"Interactive HCheck:Canceled\""));
     EXPECT_TRUE(contains(lines, "call DirectIO rc=0 ext=0 arg2=1 arg3=\"\""));
@@ -236,10 +234,9 @@ TEST_F(DrawerProcess, DialogsArePicturedOrCancelled)
     EXPECT_TRUE(health) << all;
     EXPECT_TRUE(settings) << all;
 
-    ASSERT_EQ(oposctl({"CashDrawer", "D1", "claim", "1000", "enable", "call", "CheckHealth", "3", "call",
-                       "DirectIO", "-88127", "@1", "@s:", "close"},
-                      lines, {"POSSUITE_UI=headless"}),
-              0);
+    ASSERT_TRUE(oposctl({"CashDrawer", "D1", "claim", "1000", "enable", "call", "CheckHealth", "3", "call",
+                         "DirectIO", "-88127", "@1", "@s:", "close"},
+                        lines, {"POSSUITE_UI=headless"}));
     EXPECT_TRUE(contains(lines, "dialog \"Cash Drawer   Check Health Interactive\" cancelled"));
     EXPECT_TRUE(contains(lines, "dialog \"Cash Drawer Settings\" cancelled"));
     EXPECT_TRUE(contains(lines, "call CheckHealth rc=0 ext=0"));

@@ -52,17 +52,23 @@ LONG CSoBase::OpenInit(const char* deviceClass, const char* logicalName, IDispat
     std::u16string cls = plat::toUtf16(deviceClass ? deviceClass : "");
     std::u16string name = plat::toUtf16(logicalName ? logicalName : "");
     if (cls.empty() || name.empty()) return kNoExist;
-    auto config = iocore::readDeviceConfig(cls + u"\\" + name);
-    if (!config) return kNoExist;
+    auto key = iocore::DeviceKey::open(cls + u"\\" + name);
+    if (!key) return kNoExist;
+    const iocore::DeviceConfig config = iocore::readDeviceConfig(*key);
     m_logicalName = name;
     m_deviceKey = cls + u"\\" + name;
-    m_traceSwitch = config->trace;
-    m_unicodeFlag = config->unicode;
-    m_adapterFlag = config->adapter;
-    m_setupFlag = config->claimSetup;
-    m_secondClaimFlag = config->secondClaim;
+    m_traceSwitch = config.trace;
+    m_unicodeFlag = config.unicode;
+    m_adapterFlag = config.adapter;
+    m_setupFlag = config.claimSetup;
+    m_secondClaimFlag = config.secondClaim;
     startTraceAndEvents(this, m_trace, m_events, m_deviceKey);
     m_control->set(control);
+    // The device's identity as the service reports it: its model name, and a description of it.
+    const std::u16string model = key->text(u"DeviceName").value_or(u"");
+    m_property->SetPropertyString(plat::opos::PIDX_DeviceName, model);
+    m_property->SetPropertyString(plat::opos::PIDX_DeviceDescription,
+                                  model.empty() ? u"TALVO " + cls : u"TALVO " + model + u" " + cls);
     return kSuccess;
 }
 

@@ -22,6 +22,26 @@ std::recursive_mutex g_sinkMutex;
 plat::TraceSink g_sink = nullptr;
 void* g_sinkContext = nullptr;
 
+thread_local std::string t_failureReason;
+
+__attribute__((format(printf, 1, 0))) std::string formatted(const char* fmt, va_list args)
+{
+    char small[512];
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(small, sizeof small, fmt, args);
+    std::string text;
+    if (n >= 0 && static_cast<size_t>(n) < sizeof small) {
+        text.assign(small, static_cast<size_t>(n));
+    } else if (n >= 0) {
+        text.assign(static_cast<size_t>(n) + 1, '\0');
+        std::vsnprintf(text.data(), text.size(), fmt, again);
+        text.resize(static_cast<size_t>(n));
+    }
+    va_end(again);
+    return text;
+}
+
 bool enabledByEnvironment()
 {
     const char* v = std::getenv("POSSUITE_TRACE");
@@ -98,22 +118,24 @@ void traceW(std::u16string_view line)
 void tracef(const char* fmt, ...)
 {
     if (!traceEnabled()) return;
-    char small[512];
     va_list args;
     va_start(args, fmt);
-    va_list again;
-    va_copy(again, args);
-    const int n = std::vsnprintf(small, sizeof small, fmt, args);
+    const std::string line = formatted(fmt, args);
     va_end(args);
-    if (n >= 0 && static_cast<size_t>(n) < sizeof small) {
-        trace(std::string_view(small, static_cast<size_t>(n)));
-    } else if (n >= 0) {
-        std::string big(static_cast<size_t>(n) + 1, '\0');
-        std::vsnprintf(big.data(), big.size(), fmt, again);
-        big.resize(static_cast<size_t>(n));
-        trace(big);
-    }
-    va_end(again);
+    trace(line);
 }
+
+void traceFailure(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    t_failureReason = formatted(fmt, args);
+    va_end(args);
+    trace(t_failureReason);
+}
+
+const std::string& failureReason() { return t_failureReason; }
+
+void clearFailureReason() { t_failureReason.clear(); }
 
 }   // namespace plat

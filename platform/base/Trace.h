@@ -1,9 +1,12 @@
 // The debug-output trace sink. The system's trace lines ("T CQVUtilApp::InitInstance in") go to
 // stderr when POSSUITE_TRACE is set (to anything but "0"); otherwise they cost one check.
+// A failure's reason is a trace line that is also kept for the thread, so that whoever made the
+// failed call can show it without tracing (oposctl prints it beside the result codes).
 #pragma once
 
 #include "platform/base/Types.h"
 
+#include <string>
 #include <string_view>
 
 void OutputDebugStringW(LPCWSTR text);
@@ -22,5 +25,12 @@ void trace(std::string_view line);
 void traceW(std::u16string_view line);
 // printf-style: plat::tracef("T %s in", "CQVUtilApp::InitInstance").
 void tracef(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Why the call being made on this thread fails: traced as tracef does, and kept as the thread's
+// failure reason, with tracing on or off.
+void traceFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The reason last given on this thread since clearFailureReason; empty when none.
+const std::string& failureReason();
+void clearFailureReason();
 
 }   // namespace plat

@@ -1,6 +1,7 @@
 // The numbers of the retail device interface that a control object and a service object agree on:
 // result codes, extended codes, open results, error responses and the common property indexes.
-// These are the only definitions of these numbers in the suite.
+// These are the only definitions of these numbers in the suite; CodeNames.cpp names the result,
+// extended and open-result codes for messages, each row beside its constant here.
 #pragma once
 
 #include "platform/base/Types.h"

@@ -5,7 +5,6 @@
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/parts/CPtrIO.h"
-#include "posshared/COposRegistry.h"
 #include "posprinter/parts/CPtrText.h"
 #include "posprinter/parts/PtrPropertyIds.h"
 #include "posprinter/setup/CPtrCHInteractive.h"
@@ -89,13 +88,7 @@ LONG CPtrCommonCtl::PrintCheckPage(LONG station, LONG level, LONG* ext)
     std::string page = level == kExternal ? "External HCheck !!" : "Interactive HCheck !!";
     page += "\nTALVO OPOS RXK\n";
     page += "ServiceObjectVersion = " + std::to_string(Property(PIDX_ServiceObjectVersion)) + "\n";
-    std::string name = plat::toUtf8(m_property->GetPropertyString(PIDX_DeviceName, -2, 1));
-    if (name.empty()) {
-        // The device core answers DeviceName itself; the store may not hold it.
-        posshared::COposRegistry reg;
-        if (reg.OpenKey("\\ServiceOPOS", plat::encode(CP_ACP, m_deviceName).c_str(), 0) == posshared::kRegOk)
-            reg.QueryString("DeviceName", name);
-    }
+    const std::string name = plat::toUtf8(m_property->GetPropertyString(PIDX_DeviceName, -2, 1));
     page += "DeviceName = " + name;
     if (station == 1 && Property(kCapSlpFullslip, 1) == 0 && Property(kSettingBits, 1) == 0x80)
         page += "\nDeviceName = " + name + "\n";

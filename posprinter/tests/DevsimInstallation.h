@@ -10,6 +10,7 @@
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
 #include "platform/registry/Registry.h"
+#include "platform/testing/Oposctl.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,8 @@ inline std::string nibbles(const std::string& bytes)
 
 class DevsimInstallation : public plat::testing::MachineRootTest {
 public:
+    using OposctlExit = plat::testing::OposctlExit;
+
     // model: the devsim model served, as `devsim --model` names it.
     explicit DevsimInstallation(std::string model = "RC80T") : model_(std::move(model)) {}
     void SetUp() override
@@ -148,22 +151,28 @@ public:
         ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
         plat::resetRegistry();
     }
-    int oposctl(const std::vector<std::string>& args, std::vector<std::string>& lines,
-                DWORD timeoutMs = 60000)
+    // Runs oposctl with its output lines into `lines`, and checks its exit status: every action
+    // answered 0 unless the caller expects another status.
+    [[nodiscard]] ::testing::AssertionResult oposctl(const std::vector<std::string>& args,
+                                                     std::vector<std::string>& lines,
+                                                     OposctlExit expected = OposctlExit::Success,
+                                                     DWORD timeoutMs = 60000)
     {
-        std::string out;
-        plat::ProcessOptions options;
-        options.captureOutput = true;
-        auto code = plat::runProcess(kBin + "/oposctl", args, timeoutMs, &out, options);
-        lines.clear();
-        size_t start = 0;
-        while (start < out.size()) {
-            size_t end = out.find('\n', start);
-            if (end == std::string::npos) end = out.size();
-            lines.push_back(out.substr(start, end - start));
-            start = end + 1;
-        }
-        return code ? static_cast<int>(*code) : -1;
+        plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, args, timeoutMs);
+        lines = run.lines;
+        return plat::testing::endedWith(run, expected);
+    }
+    // oposctl started for a test that does something to the printer while oposctl runs.
+    plat::testing::OposctlProcess startOposctl(const std::vector<std::string>& args) { return {kBin, args}; }
+    // Its end, with its output lines into `lines`, checked as oposctl() checks it.
+    [[nodiscard]] ::testing::AssertionResult finish(plat::testing::OposctlProcess& app,
+                                                    std::vector<std::string>& lines,
+                                                    OposctlExit expected = OposctlExit::Success,
+                                                    DWORD timeoutMs = 60000)
+    {
+        plat::testing::OposctlRun run = app.finish(timeoutMs);
+        lines = run.lines;
+        return plat::testing::endedWith(run, expected);
     }
     static std::string joined(const std::vector<std::string>& lines)
     {

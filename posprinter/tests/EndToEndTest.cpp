@@ -11,6 +11,7 @@
 #include "platform/com/Runtime.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
+#include "platform/testing/Oposctl.h"
 #include "testing/SuiteTesting.h"
 
 #include "posprinter/PtrBaseInterfaces.h"
@@ -92,21 +93,14 @@ protected:
         plat::resetRegistry();
         MachineRootTest::TearDown();
     }
-    int oposctl(const std::vector<std::string>& args, std::vector<std::string>& lines)
+    // Runs oposctl with its output lines into `lines`, and checks its exit status.
+    [[nodiscard]] ::testing::AssertionResult oposctl(const std::vector<std::string>& args,
+                                                     std::vector<std::string>& lines,
+                                                     plat::testing::OposctlExit expected)
     {
-        std::string out;
-        plat::ProcessOptions options;
-        options.captureOutput = true;
-        auto code = plat::runProcess(kBin + "/oposctl", args, 20000, &out, options);
-        lines.clear();
-        size_t start = 0;
-        while (start < out.size()) {
-            size_t end = out.find('\n', start);
-            if (end == std::string::npos) end = out.size();
-            lines.push_back(out.substr(start, end - start));
-            start = end + 1;
-        }
-        return code ? static_cast<int>(*code) : -1;
+        plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, args, 20000);
+        lines = run.lines;
+        return plat::testing::endedWith(run, expected);
     }
 };
 
@@ -123,21 +117,25 @@ TEST_F(EndToEnd, OpenFailuresThroughTheControlObject)
 {
     struct Case {
         const char* device;
-        LONG rc;
-        LONG openResult;
+        std::string openLine;
     } cases[] = {
-        /* 0 */ {"NoDeviceName", OPOS_E_NOEXIST, OPOS_OR_CONFIG},
-        /* 1 */ {"Unknown", OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN},   // no model family knows the name
+        /* 0 */ {"NoDeviceName",
+                 plat::format("open rc=%d (OPOS_E_NOEXIST) ext=0 openresult=%d (OPOS_OR_CONFIG)",
+                              OPOS_E_NOEXIST, OPOS_OR_CONFIG)},
+        // No model family knows the name.
+        /* 1 */
+        {"Unknown",
+         plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=0 openresult=%d (OPOS_OR_FAILEDOPEN)",
+                      OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN)},
     };
     for (const auto& c : cases) {
         std::vector<std::string> lines;
-        EXPECT_EQ(oposctl({"POSPrinter", c.device, "claim", "1000", "get", "ServiceObjectVersion", "release",
-                           "close"},
-                          lines),
-                  1)
+        EXPECT_TRUE(oposctl(
+            {"POSPrinter", c.device, "claim", "1000", "get", "ServiceObjectVersion", "release", "close"},
+            lines, plat::testing::OposctlExit::NotOpened))
             << c.device;
         ASSERT_FALSE(lines.empty()) << c.device;
-        EXPECT_EQ(lines[0], plat::format("open rc=%d ext=0 openresult=%d", c.rc, c.openResult)) << c.device;
+        EXPECT_EQ(lines[0], c.openLine) << c.device;
     }
 }
 

@@ -46,40 +46,40 @@ TEST_F(FirmwareEndToEnd, ANewerFileComparesNewerAndItsUpdateRestartsThePrinterWi
     // Four blocks of the library's 32 KiB: progress in tenths between the blocks.
     const std::string file = firmwareFile("new.fw", {"QV-C47II", "1.10 TLV", std::string(120000, '\x5A')});
     std::vector<std::string> lines;
-    const int rc = oposctl({"POSPrinter",
-                            "C47II",
-                            "claim",
-                            "1000",
-                            "enable",
-                            "get",
-                            "CapUpdateFirmware",
-                            "call",
-                            "CompareFirmwareVersion",
-                            file,
-                            "@0",
-                            "call",
-                            "UpdateFirmware",
-                            file,
-                            "wait-status",
-                            "120000",
-                            "2200",
-                            "2201",
-                            "2202",
-                            "2203",
-                            "2204",
-                            "2205",
-                            "call",
-                            "CompareFirmwareVersion",
-                            file,
-                            "@0",
-                            "call",
-                            "PrintNormal",
-                            "2",
-                            "s:after\\n",
-                            "release",
-                            "close"},
-                           lines);
-    ASSERT_EQ(rc, 0) << joined(lines);
+    const ::testing::AssertionResult ran = oposctl({"POSPrinter",
+                                                    "C47II",
+                                                    "claim",
+                                                    "1000",
+                                                    "enable",
+                                                    "get",
+                                                    "CapUpdateFirmware",
+                                                    "call",
+                                                    "CompareFirmwareVersion",
+                                                    file,
+                                                    "@0",
+                                                    "call",
+                                                    "UpdateFirmware",
+                                                    file,
+                                                    "wait-status",
+                                                    "120000",
+                                                    "2200",
+                                                    "2201",
+                                                    "2202",
+                                                    "2203",
+                                                    "2204",
+                                                    "2205",
+                                                    "call",
+                                                    "CompareFirmwareVersion",
+                                                    file,
+                                                    "@0",
+                                                    "call",
+                                                    "PrintNormal",
+                                                    "2",
+                                                    "s:after\\n",
+                                                    "release",
+                                                    "close"},
+                                                   lines);
+    ASSERT_TRUE(ran);
     const std::string all = joined(lines);
     EXPECT_EQ(lineOf(lines, "get CapUpdateFirmware"), "get CapUpdateFirmware value=1") << all;
     EXPECT_EQ(lineOf(lines, "call CompareFirmwareVersion"),
@@ -124,24 +124,26 @@ TEST_F(FirmwareEndToEnd, FilesTheLibraryRefuses)
     };
     const Row rows[] = {
         {0, other,
-         plat::format("call CompareFirmwareVersion rc=%d ext=%d arg2=-1", OPOS_E_EXTENDED,
-                      OPOS_EFIRMWARE_BAD_FILE),
+         plat::format(
+             "call CompareFirmwareVersion rc=%d (OPOS_E_EXTENDED) ext=%d (OPOS_EFIRMWARE_BAD_FILE) arg2=-1",
+             OPOS_E_EXTENDED, OPOS_EFIRMWARE_BAD_FILE),
          "a file for another model: 114/281"},
         {1, at("damaged.fw"),
-         plat::format("call CompareFirmwareVersion rc=%d ext=%d arg2=-1", OPOS_E_EXTENDED,
-                      OPOS_EFIRMWARE_BAD_FILE),
+         plat::format(
+             "call CompareFirmwareVersion rc=%d (OPOS_E_EXTENDED) ext=%d (OPOS_EFIRMWARE_BAD_FILE) arg2=-1",
+             OPOS_E_EXTENDED, OPOS_EFIRMWARE_BAD_FILE),
          "a wrong checksum: 114/281"},
-        {2, at("missing.fw"), plat::format("call CompareFirmwareVersion rc=%d ext=0 arg2=-1", OPOS_E_NOEXIST),
+        {2, at("missing.fw"),
+         plat::format("call CompareFirmwareVersion rc=%d (OPOS_E_NOEXIST) ext=0 arg2=-1", OPOS_E_NOEXIST),
          "no such file: 109"},
     };
     for (const Row& r : rows) {
         std::vector<std::string> lines;
-        ASSERT_EQ(oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "CompareFirmwareVersion",
-                           r.file, "@-1", "call", "PrintNormal", "2", "s:still\\n", "release", "close"},
-                          lines),
-                  0)
-            << "row " << r.n << "\n"
-            << joined(lines);
+        ASSERT_TRUE(
+            oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "CompareFirmwareVersion",
+                     r.file, "@-1", "call", "PrintNormal", "2", "s:still\\n", "release", "close"},
+                    lines, OposctlExit::StepFailed))
+            << "row " << r.n;
         EXPECT_EQ(lineOf(lines, "call CompareFirmwareVersion"), r.line) << "row " << r.n << ": " << r.source;
         EXPECT_EQ(lineOf(lines, "call PrintNormal"), "call PrintNormal rc=0 ext=0")
             << "row " << r.n << ": the printer is usable afterwards\n"
@@ -150,11 +152,9 @@ TEST_F(FirmwareEndToEnd, FilesTheLibraryRefuses)
 
     // An update with the other model's file ends in an error event and 2201; nothing is loaded.
     std::vector<std::string> lines;
-    ASSERT_EQ(oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "UpdateFirmware", other,
-                       "wait-status", "120000", "2200", "2201", "2204", "2205", "release", "close"},
-                      lines),
-              0)
-        << joined(lines);
+    ASSERT_TRUE(oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "UpdateFirmware", other,
+                         "wait-status", "120000", "2200", "2201", "2204", "2205", "release", "close"},
+                        lines));
     const std::string all = joined(lines);
     EXPECT_EQ(lineOf(lines, "wait-status"), "wait-status status=2201") << all;
     EXPECT_EQ(occurrences(
@@ -188,11 +188,9 @@ TEST_F(FirmwareEndToEnd, ALibraryOthersMayWriteIsNotLoaded)
     for (const Row& r : rows) {
         ASSERT_EQ(::chmod((folder + "/FirmwareLib2.so").c_str(), r.mode), 0);
         std::vector<std::string> lines;
-        ASSERT_EQ(oposctl({"POSPrinter", "C47II", "get", "CapUpdateFirmware", "get",
-                           "CapCompareFirmwareVersion", "close"},
-                          lines),
-                  0)
-            << joined(lines);
+        ASSERT_TRUE(oposctl(
+            {"POSPrinter", "C47II", "get", "CapUpdateFirmware", "get", "CapCompareFirmwareVersion", "close"},
+            lines));
         EXPECT_EQ(lineOf(lines, "get CapUpdateFirmware"),
                   plat::format("get CapUpdateFirmware value=%d", r.capability))
             << "row " << r.n << ": " << r.source;

@@ -1,6 +1,6 @@
 // The external health check and a DirectIO drawer pulse as an application runs them: the test
 // build of the module on the simulated RC-80T, oposctl asking CheckHealth 2 (the printed page shows
-// the kit's name and the version line in the printer's own font) and DirectIO 1001 on a network
+// the kit's name, the version line and the DeviceName the property reads, in the printer's own font) and DirectIO 1001 on a network
 // port (the printer counts one pulse, at most 510 ms long); DirectIO 131 reads the printer's
 // maintenance counter; the DirectIO commands that send printer bytes, one after another in one
 // session.
@@ -37,11 +37,34 @@ TEST_F(HealthEndToEnd, TheExternalCheckPrintsTheKitAndTheVersion)
 {
     Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
     std::vector<std::string> lines;
-    const int rc =
-        oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "get", "ServiceObjectVersion", "call",
-                 "CheckHealth", "2", "get", "CheckHealthText", "call", "CutPaper", "100", "release", "close"},
-                lines);
-    ASSERT_EQ(rc, 0) << joined(lines);
+    const ::testing::AssertionResult ran = oposctl({"POSPrinter",
+                                                    "Receipt",
+                                                    "claim",
+                                                    "1000",
+                                                    "enable",
+                                                    "get",
+                                                    "ServiceObjectVersion",
+                                                    "get",
+                                                    "DeviceName",
+                                                    "get",
+                                                    "DeviceDescription",
+                                                    "call",
+                                                    "CheckHealth",
+                                                    "2",
+                                                    "get",
+                                                    "CheckHealthText",
+                                                    "call",
+                                                    "CutPaper",
+                                                    "100",
+                                                    "release",
+                                                    "close"},
+                                                   lines);
+    ASSERT_TRUE(ran);
+    // The name the page prints is the one the property reads, the logical device's DeviceName.
+    const std::string out = joined(lines);
+    EXPECT_NE(out.find("get DeviceName value=\"QV-C47II\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("get DeviceDescription value=\"TALVO QV-C47II POSPrinter\"\n"), std::string::npos)
+        << out;
     std::string version;
     for (const auto& l : lines) {
         if (l.starts_with("call ")) {
@@ -84,10 +107,11 @@ TEST_F(HealthEndToEnd, ADrawerPulseOnANetworkPortIsAtMost510Ms)
     const size_t mark = printer->commandLog().size();
     const unsigned before = printer->drawerPulses();
     std::vector<std::string> lines;
-    const int rc = oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "call", "DirectIO", "1001",
-                            "@1000", "@s:", "release", "close"},
-                           lines);
-    ASSERT_EQ(rc, 0) << joined(lines);
+    const ::testing::AssertionResult ran =
+        oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "call", "DirectIO", "1001", "@1000",
+                 "@s:", "release", "close"},
+                lines);
+    ASSERT_TRUE(ran);
     EXPECT_NE(joined(lines).find("call DirectIO rc=0"), std::string::npos) << joined(lines);
     EXPECT_EQ(printer->drawerPulses(), before + 1) << joined(printer->commandLog());
     // 1000 ms is taken as 510: 255 steps of 2 ms on and off.
@@ -99,10 +123,11 @@ TEST_F(HealthEndToEnd, AMaintenanceCounterIsReadFromThePrinter)
     Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
     devsim::setMaintenanceCounter(*printer, 20, 4321);
     std::vector<std::string> lines;
-    const int rc = oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "call", "DirectIO", "131",
-                            "@20", "@s:", "release", "close"},
-                           lines);
-    ASSERT_EQ(rc, 0) << joined(lines);
+    const ::testing::AssertionResult ran =
+        oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "call", "DirectIO", "131", "@20",
+                 "@s:", "release", "close"},
+                lines);
+    ASSERT_TRUE(ran);
     EXPECT_NE(joined(lines).find("call DirectIO rc=0 ext=0 arg2=20 arg3=\"4321\""), std::string::npos)
         << joined(lines) << joined(printer->commandLog());
 }
@@ -126,11 +151,11 @@ TEST_F(HealthEndToEnd, DirectIoCommandsReachThePrinter)
     };
     const Row rows[] = {
         {0, "100", "0", nibbles(square), "call DirectIO rc=0 ext=0", "SendRawData: the bytes as they are"},
-        {1, "112", std::to_string(keyA1), nibbles("-2"), "call DirectIO rc=106 ext=10006",
+        {1, "112", std::to_string(keyA1), nibbles("-2"), "call DirectIO rc=106 (OPOS_E_ILLEGAL) ext=10006",
          "112: the RC-80T's receipt has no NV print by key (0x4000E bit 0x400)"},
         {2, "116", std::to_string(keyNumberA1), "", "call DirectIO rc=0 ext=0", "DeleteNvImage"},
         {3, "140", "3", "", "call DirectIO rc=0 ext=0", "140: a set of the printer's list"},
-        {4, "140", "99", "", "call DirectIO rc=106 ext=" + std::to_string(plat::opos::badArgument(2)),
+        {4, "140", "99", "", "call DirectIO rc=106 (OPOS_E_ILLEGAL) ext=" + std::to_string(plat::opos::badArgument(2)) + " (OPOS_EX_BAD_ARGUMENT+2)",
          "140: no such set"},
         {5, "100", "0", nibbles(bitImage), "call DirectIO rc=0 ext=0", "SendRawData: FS q"},
         {6, "111", "1", nibbles("-2"), "call DirectIO rc=0 ext=0", "111 centres the image"},
@@ -144,7 +169,8 @@ TEST_F(HealthEndToEnd, DirectIoCommandsReachThePrinter)
     args.insert(args.end(), {"call", "CutPaper", "100", "release", "close"});
     const size_t mark = printer->commandLog().size();
     std::vector<std::string> lines;
-    ASSERT_EQ(oposctl(args, lines), 0) << joined(lines);
+    // Rows 1 and 4 are refused.
+    ASSERT_TRUE(oposctl(args, lines, OposctlExit::StepFailed));
     std::vector<std::string> answers;
     for (const auto& l : lines)
         if (l.starts_with("call DirectIO")) answers.push_back(l);

@@ -28,11 +28,12 @@ TEST_F(PrintEndToEnd, AReceiptWithTitleDoubleWidthFeedAndCut)
     Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
     const size_t mark = printer->commandLog().size();
     std::vector<std::string> lines;
-    const int rc = oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "call", "PrintNormal", "2",
-                            "s:\\e|cA\\e|bCTOTAL\\n\\e|N\\e|2CBIG\\n\\e|N\\e|3lFItem 1\\n", "call",
-                            "PrintNormal", "2", "s:Item 2\\n", "call", "CutPaper", "100", "release", "close"},
-                           lines);
-    ASSERT_EQ(rc, 0) << joined(lines);
+    const ::testing::AssertionResult ran =
+        oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "call", "PrintNormal", "2",
+                 "s:\\e|cA\\e|bCTOTAL\\n\\e|N\\e|2CBIG\\n\\e|N\\e|3lFItem 1\\n", "call", "PrintNormal", "2",
+                 "s:Item 2\\n", "call", "CutPaper", "100", "release", "close"},
+                lines);
+    ASSERT_TRUE(ran);
     for (const auto& l : lines)
         if (l.starts_with("call ")) {
             EXPECT_NE(l.find("rc=0"), std::string::npos) << l;
@@ -87,14 +88,14 @@ TEST_F(PrintEndToEnd, SettingsGoOutOnceAndAgainWhenTheyChangeOrTheOutputWasClear
     Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
     const size_t mark = printer->commandLog().size();
     std::vector<std::string> lines;
-    const int rc =
+    const ::testing::AssertionResult ran =
         oposctl({"POSPrinter",  "Receipt", "claim",          "1000",        "enable",      "call",
                  "PrintNormal", "2",       "s:A\\n",         "call",        "PrintNormal", "2",
                  "s:B\\n",      "set",     "RecLineSpacing", "40",          "call",        "PrintNormal",
                  "2",           "s:C\\n",  "call",           "ClearOutput", "call",        "PrintNormal",
                  "2",           "s:D\\n",  "release",        "close"},
                 lines);
-    ASSERT_EQ(rc, 0) << joined(lines);
+    ASSERT_TRUE(ran);
     const auto log = printer->commandLog();
     const auto parts = beforeEachText(log, mark);
     ASSERT_GE(parts.size(), 5u) << joined(log);
@@ -118,27 +119,18 @@ TEST_F(PrintEndToEnd, AfterARestartTheSettingsGoOutAgain)
     Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
     const size_t mark = printer->commandLog().size();
     std::vector<std::string> lines;
-    int rc = -1;
-    std::thread app([&] {
-        rc = oposctl({"POSPrinter", "Receipt", "claim", "1000", "set", "PowerNotify", "1", "enable", "call",
-                      "PrintNormal", "2", "s:A\\n", "wait-events", "120000", "5", "wait-events", "3000",
-                      "call", "PrintNormal", "2", "s:B\\n", "release", "close"},
-                     lines);
-    });
+    auto app = startOposctl({"POSPrinter", "Receipt", "claim", "1000", "set", "PowerNotify", "1", "enable", "call",
+                             "PrintNormal", "2", "s:A\\n", "wait-events", "120000", "5", "wait-events", "3000",
+                             "call", "PrintNormal", "2", "s:B\\n", "release", "close"});
+    ASSERT_TRUE(app.started());
     // Once A is printed, the printer restarts; the recovery sets it up again before B. oposctl
     // waits for the restart it sees: after the power, cover and paper reports of the enable, the
     // printer's power goes off and comes back (five events). The recovery that follows tells the
     // application nothing when it ends (prints meanwhile answer 106/10019): it gets a moment.
-    const bool printedA = printer->waitForLog(
-        [&](const std::vector<std::string>& log) {
-            return std::any_of(log.begin() + static_cast<std::ptrdiff_t>(std::min(mark, log.size())), log.end(),
-                               [](const std::string& l) { return l == "TEXT \"A\""; });
-        },
-        kAppWaitMs);
-    if (printedA) printer->requestRestart();
-    app.join();
-    ASSERT_TRUE(printedA) << joined(lines) << joined(printer->commandLog());
-    ASSERT_EQ(rc, 0) << joined(lines);
+    ASSERT_EQ(app.waitForLine("call PrintNormal "), "call PrintNormal rc=0 ext=0")
+        << joined(printer->commandLog());
+    printer->requestRestart();
+    ASSERT_TRUE(finish(app, lines));
     const auto parts = beforeEachText(printer->commandLog(), mark);
     ASSERT_GE(parts.size(), 3u) << joined(lines) << joined(printer->commandLog());
     EXPECT_GE(count(parts[1], "ESC t"), 1u) << "the whole set before B\n" << joined(parts[1]);
@@ -149,13 +141,13 @@ TEST_F(PrintEndToEnd, PaperOutWhilePrintingAsynchronously)
 {
     Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
     std::vector<std::string> lines;
-    int rc = -1;
+    ::testing::AssertionResult ran = ::testing::AssertionFailure();
     std::thread app([&] {
         // The print once the paper-out report came; its error event (the third) ends the wait.
-        rc = oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "set", "AsyncMode", "1",
-                      "error-response", "12", "wait-status", "120000", "24", "call", "PrintNormal", "2",
-                      "s:Item\\n", "wait-events", "120000", "3", "get", "ErrorString", "release", "close"},
-                     lines);
+        ran = oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "set", "AsyncMode", "1",
+                       "error-response", "12", "wait-status", "120000", "24", "call", "PrintNormal", "2",
+                       "s:Item\\n", "wait-events", "120000", "3", "get", "ErrorString", "release", "close"},
+                      lines);
     });
     // Once the printer is set up, its paper runs out.
     EXPECT_TRUE(printer->waitForLog(
@@ -167,7 +159,7 @@ TEST_F(PrintEndToEnd, PaperOutWhilePrintingAsynchronously)
         << joined(printer->commandLog());
     printer->setPaper(devsim::Paper::Empty);
     app.join();
-    EXPECT_EQ(rc, 0) << joined(lines);
+    EXPECT_TRUE(ran);
     const std::string out = joined(lines);
     EXPECT_NE(out.find("wait-status status=24"), std::string::npos) << out;
     EXPECT_NE(out.find("call PrintNormal rc=0"), std::string::npos) << out;

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace plat::opos;
@@ -30,10 +29,10 @@ TEST_F(SetupEndToEnd, BothSetupRoadsClaimEnableAndRelease)
         const size_t mark = printer->commandLog().size();
         Install(kFamilyModule, {{"Setup", "QV-C47II"}}, claimSetup);
         std::vector<std::string> lines;
-        const int rc = oposctl(
+        const ::testing::AssertionResult ran = oposctl(
             {"POSPrinter", "Setup", "claim", "1000", "enable", "get", "PowerState", "release", "close"},
             lines);
-        EXPECT_EQ(rc, 0) << joined(lines);
+        EXPECT_TRUE(ran);
         const std::vector<std::string> expected = {
             "open rc=0 ext=0 openresult=0", "claim rc=0 ext=0",   "enable rc=0 ext=0",
             "get PowerState value=2000",    "release rc=0 ext=0", "close rc=0 ext=0"};
@@ -64,21 +63,16 @@ TEST_F(SetupEndToEnd, ARestartWhileWaitingIsReportedAndTheSetupIsSentAgain)
 {
     Install(kFamilyModule, {{"Setup", "QV-C47II"}}, 1);
     std::vector<std::string> lines;
-    int rc = -1;
-    std::thread app([&] {
-        rc = oposctl({"POSPrinter", "Setup", "claim", "1000", "set", "PowerNotify", "1", "enable",
-                      "wait-events", "9000", "release", "close"},
-                     lines);
-    });
-    // Once the printer is set up, it restarts.
-    for (int i = 0; i < 400 && logged("GS ( 4A") < 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    auto app = startOposctl({"POSPrinter", "Setup", "claim", "1000", "set", "PowerNotify", "1", "enable",
+                             "wait-events", "9000", "release", "close"});
+    ASSERT_TRUE(app.started());
+    // Once the printer is set up and enabled, it restarts.
+    ASSERT_EQ(app.waitForLine("enable "), "enable rc=0 ext=0");
+    plat::testing::eventually([&] { return logged("GS ( 4A") >= 2; });
     const size_t before = logged("GS ( 4A");
     ASSERT_GE(before, 2u) << joined(printer->commandLog());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     printer->requestRestart();
-    app.join();
-    EXPECT_EQ(rc, 0) << joined(lines);
+    EXPECT_TRUE(finish(app, lines));
     const std::string out = joined(lines);
     EXPECT_NE(out.find("event SOStatusUpdate status=2002"), std::string::npos) << out;
     EXPECT_NE(out.find("event SOStatusUpdate status=2001"), std::string::npos) << out;
@@ -90,10 +84,12 @@ TEST_F(SetupEndToEnd, AFamilyThatIsNotBuiltFailsToOpen)
 {
     Install(kModule, {{"Unbuilt", "QV-N576B"}});
     std::vector<std::string> lines;
-    EXPECT_EQ(oposctl({"POSPrinter", "Unbuilt", "claim", "1000", "release", "close"}, lines), 1)
-        << joined(lines);
+    EXPECT_TRUE(oposctl({"POSPrinter", "Unbuilt", "claim", "1000", "release", "close"}, lines,
+                        OposctlExit::NotOpened));
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], plat::format("open rc=%d ext=0 openresult=%d", OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN));
+    EXPECT_EQ(lines[0],
+              plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=0 openresult=%d (OPOS_OR_FAILEDOPEN)",
+                           OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN));
     EXPECT_EQ(OPOS_OR_FAILEDOPEN, 306);
 }
 

@@ -55,6 +55,24 @@ TEST_F(TraceTest, OffCostsNothingAndWritesNothing)
     EXPECT_TRUE(m_lines.empty());
 }
 
+// A failure's reason is kept for its own thread whether tracing is on or off, and traced only when on.
+TEST_F(TraceTest, FailureReasonIsKeptPerThread)
+{
+    plat::clearFailureReason();
+    plat::traceFailure("Pocket1 %s: no DeviceID", "Q35");
+    EXPECT_EQ(plat::failureReason(), "Pocket1 Q35: no DeviceID");
+    plat::setTraceEnabled(false);
+    const std::string longReason(700, 'r');
+    plat::traceFailure("%s", longReason.c_str());
+    EXPECT_EQ(plat::failureReason(), longReason);
+    std::string other = "unset";
+    std::thread([&] { other = plat::failureReason(); }).join();
+    EXPECT_EQ(other, "");
+    plat::clearFailureReason();
+    EXPECT_EQ(plat::failureReason(), "");
+    EXPECT_EQ(m_lines, std::vector<std::string>{"Pocket1 Q35: no DeviceID"});
+}
+
 TEST_F(TraceTest, DefaultSinkIsStderr)
 {
     plat::setTraceSink(nullptr, nullptr);

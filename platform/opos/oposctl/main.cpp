@@ -2,7 +2,8 @@
 //
 //   oposctl CATEGORY LOGICALNAME ACTION...
 //
-// Actions, run in order after the device is opened:
+// Actions, run in order after the device is opened; every action runs, whether or not one before it
+// failed, so that the "release close" of a script still runs after a failed print:
 //   claim TIMEOUT          enable          disable          release          close
 //   call METHOD ARG...     get PROPERTY    set PROPERTY VALUE
 //   wait-events MS [N]     waits MS milliseconds, or until N events have arrived since the open
@@ -14,11 +15,16 @@
 // A call argument is a long ("5", "-1", "0x1B"), a string ("s:TEXT", or any text that is no number),
 // "@N" a long by reference, "@s:TEXT" a string by reference, "null" a null object. Strings take the
 // escapes \\ \n \r \t \e \xNN. PROPERTY is a property name (common ones, and the printer's for the
-// POSPrinter category) or its index; indexes from 1000000 on are text properties.
+// POSPrinter category) or its index; indexes from 1000000 on are text properties. oposctl without
+// arguments prints all of this with examples.
 //
 // Output, one line each, in this form:
 //   open rc=0 ext=0 openresult=0
+//   open rc=109 (OPOS_E_NOEXIST) ext=0 openresult=302 (OPOS_OR_REGBADNAME)    (an open that failed)
 //   claim rc=0 ext=0                         (enable, disable, release, close, set NAME alike)
+//   claim rc=106 (OPOS_E_ILLEGAL) ext=10003 (OPOS_EX_WRONG_PRINTER) reason="..."
+//                                            (a failed step: the codes' names, and the reason the
+//                                             service gave for the failure when it gave one)
 //   call METHOD rc=0 ext=0 arg2=6 arg3="x"   (by-reference values after the call)
 //   call METHOD result="text" rc=0 ext=0     (a method that returns a string)
 //   call METHOD hresult=0x80020006 (DISP_E_UNKNOWNNAME)
@@ -37,16 +43,21 @@
 // Dialogs a service object shows appear on a display, or in pictures with POSSUITE_SCREENSHOT_DIR
 // (each closed through its close box once pictured), as PosUtility's do; without either each is
 // cancelled as soon as it is shown, so a script never waits for a person.
-// Exit codes: 0 every action ran, 1 the device did not open, 2 bad arguments, 3 a call could not be
-// made (unknown method, wrong arguments).
+// Exit status (ExitStatus.h): 0 every action ran and answered 0, 1 the device did not open, 2 bad
+// arguments (nothing ran), 3 a call could not be made (unknown method, wrong arguments), 4 an action
+// answered a result code other than 0 (get and the waits answer none). 3 wins over 4; the actions
+// after either still ran.
 #ifdef POS_WITH_UI_QT
 #include "platform/ui-qt/UiQt.h"
 #endif
 
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
+#include "platform/base/Trace.h"
 #include "platform/com/Runtime.h"
+#include "platform/opos/CodeNames.h"
 #include "platform/opos/OposControl.h"
+#include "platform/opos/oposctl/ExitStatus.h"
 #include "platform/opos/PropertyNames.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Window.h"
@@ -177,15 +188,56 @@ bool isAction(const std::string& a)
     return false;
 }
 
+constexpr char kSynopsis[] =
+    "usage: oposctl CATEGORY LOGICALNAME ACTION...\n"
+    "  actions: claim TIMEOUT | enable | disable | release | close | call METHOD ARG... |\n"
+    "           get PROPERTY | set PROPERTY VALUE | wait-events MS [N] | wait-status MS S... |\n"
+    "           error-response N | dialogs ok|cancel\n";
+
+constexpr char kHelp[] =
+    "Opens the logical device and runs the actions in order, one output line each. Every action\n"
+    "runs, whether or not one before it failed, so a script's \"release close\" still runs after a\n"
+    "failed print.\n"
+    "\n"
+    "Arguments of call:\n"
+    "  5  -1  0x1B      a number\n"
+    "  s:TEXT           a text; an argument that is no number is a text too (s:12 is the text 12)\n"
+    "  @N  @s:TEXT      a number or a text by reference: its value after the call is printed\n"
+    "  null             a null object\n"
+    "  Texts take the escapes \\\\ \\n (line feed) \\r \\t \\e (ESC) and \\xNN; quote them for the shell.\n"
+    "PROPERTY is a name (DeviceName, RecLineChars, ...) or an index.\n"
+    "\n"
+    "Examples:\n"
+    "  oposctl POSPrinter Receipt claim 1000 enable call PrintNormal 2 's:\\e|cATOTAL 12.34\\n' \\\n"
+    "      call CutPaper 90 release close\n"
+    "  oposctl POSPrinter Receipt claim 1000 enable \\\n"
+    "      call PrintBarCode 2 s:4901234567894 104 80 300 -2 -13 release close\n"
+    "      (station 2 the receipt, symbology 104 EAN-13, height 80, width 300, -2 centred,\n"
+    "      -13 its text below)\n"
+    "  oposctl POSPrinter Receipt claim 1000 enable \\\n"
+    "      call PrintBitmap 2 s:/home/me/logo.bmp -11 -2 release close\n"
+    "      (-11 the bitmap's own width, -2 centred)\n"
+    "  oposctl POSPrinter Receipt claim 1000 enable call DirectIO 1001 @1000 @s: release close\n"
+    "\n"
+    "Output: one line per action, \"claim rc=0 ext=0\"; a failed action's line names its codes and\n"
+    "gives the reason the service traced for the failure, when it traced one:\n"
+    "  claim rc=106 (OPOS_E_ILLEGAL) ext=10003 (OPOS_EX_WRONG_PRINTER) reason=\"...\"\n"
+    "\n"
+    "Exit status:\n"
+    "  0  every action ran and answered 0\n"
+    "  1  the device did not open (no action ran)\n"
+    "  2  bad arguments (nothing ran)\n"
+    "  3  a call could not be made (unknown method, wrong arguments)\n"
+    "  4  an action answered a result code other than 0 (get and the waits answer none)\n"
+    "  (3 wins over 4; the actions after either still ran)\n";
+
 int usage(const char* why)
 {
-    if (why) std::fprintf(stderr, "oposctl: %s\n", why);
-    std::fprintf(stderr,
-                 "usage: oposctl CATEGORY LOGICALNAME ACTION...\n"
-                 "  actions: claim TIMEOUT | enable | disable | release | close | call METHOD ARG... |\n"
-                 "           get PROPERTY | set PROPERTY VALUE | wait-events MS [N] | wait-status MS S... |\n"
-                 "           error-response N | dialogs ok|cancel\n");
-    return 2;
+    if (why)
+        std::fprintf(stderr, "oposctl: %s\n%s", why, kSynopsis);
+    else
+        std::fprintf(stderr, "%s\n%s", kSynopsis, kHelp);
+    return static_cast<int>(OposctlExit::BadArguments);
 }
 
 std::string unknownProperty(const std::string& category, const std::string& name)
@@ -193,9 +245,37 @@ std::string unknownProperty(const std::string& category, const std::string& name
     return "unknown property \"" + name + "\" for the category " + category;
 }
 
-std::string codes(ControlObject& c, LONG rc)
+// What went wrong in the actions run so far.
+struct Outcome {
+    bool callNotMade = false;
+    bool stepFailed = false;
+
+    int exitStatus() const
+    {
+        const OposctlExit e = callNotMade ? OposctlExit::CallNotMade
+            : stepFailed                  ? OposctlExit::StepFailed
+                                          : OposctlExit::Success;
+        return static_cast<int>(e);
+    }
+};
+
+std::string named(const std::string& name) { return name.empty() ? "" : " (" + name + ")"; }
+
+// The reason the service gave on this thread for the call just made, as a line's ending.
+std::string reason()
 {
-    return plat::format("rc=%d ext=%d", rc, c.resultCodeExtended());
+    const std::string& why = plat::failureReason();
+    return why.empty() ? "" : " reason=" + quoteText(plat::toUtf16(why));
+}
+
+// "rc=N ext=N" of an action; a failed one's names the codes, adds the service's reason and counts.
+std::string codes(ControlObject& c, LONG rc, Outcome& outcome)
+{
+    const LONG ext = c.resultCodeExtended();
+    if (rc == OPOS_SUCCESS) return plat::format("rc=%d ext=%d", rc, ext);
+    outcome.stepFailed = true;
+    return plat::format("rc=%d", rc) + named(resultCodeName(rc)) + plat::format(" ext=%d", ext) +
+        named(extendedCodeName(rc, ext)) + reason();
 }
 
 // Checks the whole action list before anything runs: 0, or the usage error's exit code.
@@ -246,30 +326,30 @@ int checkActions(const std::string& category, const std::vector<std::string>& ar
     return 0;
 }
 
-// "set PROPERTY VALUE" at args[i]: 0, or 3 when a number property gets no number.
-int runSet(ControlObject& control, const std::string& category, const std::vector<std::string>& args,
-           size_t& i)
+// "set PROPERTY VALUE" at args[i]; a number property that gets no number is a call not made.
+void runSet(ControlObject& control, const std::string& category, const std::vector<std::string>& args,
+            size_t& i, Outcome& outcome)
 {
     LONG index = *propertyIndex(category, args[i + 1]);
-    if (isStringProperty(index)) {
-        control.setPropertyString(index, unescape(args[i + 2]));
-    } else {
-        LONG value = 0;
-        if (!parseLong(args[i + 2], value)) {
-            std::fprintf(stderr, "oposctl: %s is a number property\n", args[i + 1].c_str());
-            return 3;
-        }
-        control.setPropertyNumber(index, value);
-    }
-    say("set " + propertyName(category, index) + " " + codes(control, control.resultCode()));
+    const std::string value = args[i + 2];
     i += 3;
-    return 0;
+    if (isStringProperty(index)) {
+        control.setPropertyString(index, unescape(value));
+    } else {
+        LONG number = 0;
+        if (!parseLong(value, number)) {
+            std::fprintf(stderr, "oposctl: %s is a number property\n", propertyName(category, index).c_str());
+            outcome.callNotMade = true;
+            return;
+        }
+        control.setPropertyNumber(index, number);
+    }
+    say("set " + propertyName(category, index) + " " + codes(control, control.resultCode(), outcome));
 }
 
-// "call METHOD ARG..." at args[i]: 0, or 3 when the call could not be made.
-int runCall(ControlObject& control, const std::vector<std::string>& args, size_t& i)
+// "call METHOD ARG..." at args[i].
+void runCall(ControlObject& control, const std::vector<std::string>& args, size_t& i, Outcome& outcome)
 {
-    int exitCode = 0;
     const std::string method = args[i + 1];
     i += 2;
     std::vector<std::unique_ptr<CallValue>> values;
@@ -295,14 +375,14 @@ int runCall(ControlObject& control, const std::vector<std::string>& args, size_t
     if (FAILED(hr)) {
         line += " hresult=" + plat::com::describeHresult(hr);
         if (hr == DISP_E_TYPEMISMATCH) line += plat::format(" arg=%u", argErr + 1);
-        exitCode = 3;
+        outcome.callNotMade = true;
     } else if (result.vt == VT_BSTR) {
         line += " result=" + quoteText(plat::com::bstrView(result.bstrVal)) + " " +
-            codes(control, control.resultCode());
+            codes(control, control.resultCode(), outcome);
     } else if (result.vt == VT_EMPTY) {
-        line += " " + codes(control, control.resultCode());
+        line += " " + codes(control, control.resultCode(), outcome);
     } else {
-        line += " " + codes(control, result.asLong());
+        line += " " + codes(control, result.asLong(), outcome);
     }
     if (SUCCEEDED(hr)) {
         for (size_t k = 0; k < values.size(); ++k) {
@@ -314,7 +394,6 @@ int runCall(ControlObject& control, const std::vector<std::string>& args, size_t
     }
     for (auto& v : values) SysFreeString(v->bstr);
     say(line);
-    return exitCode;
 }
 
 // "wait-status MS S..." at args[i]: the first status update since the open with one of the values.
@@ -345,26 +424,28 @@ void runWaitStatus(ControlObject& control, const std::vector<std::string>& args,
     say("wait-status status=none");
 }
 
-// Runs the actions from args[2] on in order until one fails: 0, or that action's exit code.
-int runActions(ControlObject& control, const std::string& category, const std::vector<std::string>& args)
+// Runs the actions from args[2] on in order, each whatever the ones before it answered.
+void runActions(ControlObject& control, const std::string& category, const std::vector<std::string>& args,
+                Outcome& outcome)
 {
-    int exitCode = 0;
-    for (size_t i = 2; exitCode == 0 && i < args.size();) {
+    for (size_t i = 2; i < args.size();) {
         const std::string a = args[i];
         LONG n = 0;
+        // A reason the service gives belongs to the action that is made now.
+        plat::clearFailureReason();
         if (a == "claim") {
             parseLong(args[i + 1], n);
-            say("claim " + codes(control, control.claim(n)));
+            say("claim " + codes(control, control.claim(n), outcome));
             i += 2;
         } else if (a == "enable" || a == "disable") {
-            say(a + " " + codes(control, control.setDeviceEnabled(a == "enable")));
+            say(a + " " + codes(control, control.setDeviceEnabled(a == "enable"), outcome));
             ++i;
         } else if (a == "release") {
-            say("release " + codes(control, control.release()));
+            say("release " + codes(control, control.release(), outcome));
             ++i;
         } else if (a == "close") {
-            LONG r = control.close();
-            say(plat::format("close rc=%d ext=0", r));
+            // Closed, the control has no extended code to read: ext is 0.
+            say("close " + codes(control, control.close(), outcome));
             ++i;
         } else if (a == "error-response") {
             parseLong(args[i + 1], n);
@@ -382,7 +463,7 @@ int runActions(ControlObject& control, const std::string& category, const std::v
                 say(label + plat::format(" value=%d", control.getPropertyNumber(index)));
             i += 2;
         } else if (a == "set") {
-            exitCode = runSet(control, category, args, i);
+            runSet(control, category, args, i, outcome);
         } else if (a == "wait-events") {
             parseLong(args[i + 1], n);
             i += 2;
@@ -393,10 +474,9 @@ int runActions(ControlObject& control, const std::string& category, const std::v
         } else if (a == "wait-status") {
             runWaitStatus(control, args, i);
         } else if (a == "call") {
-            exitCode = runCall(control, args, i);
+            runCall(control, args, i, outcome);
         }
     }
-    return exitCode;
 }
 
 }   // namespace
@@ -443,21 +523,28 @@ int main(int argc, char** argv)
 
     if (FAILED(CoInitialize(nullptr))) {
         std::fprintf(stderr, "oposctl: the component runtime did not start\n");
-        return 1;
+        return static_cast<int>(OposctlExit::NotOpened);
     }
     int exitCode = 0;
     {
         ControlObject control;
         control.setEventHandler([](const OposEvent& e) { say(e.describe()); });
+        plat::clearFailureReason();
         LONG rc = control.open(plat::toUtf16(category), plat::toUtf16(name));
-        say(plat::format("open rc=%d ext=%d openresult=%d", rc,
-                         control.isOpen() ? control.resultCodeExtended() : 0, control.openResult()));
-        if (rc != OPOS_SUCCESS) {
+        const LONG ext = control.isOpen() ? control.resultCodeExtended() : 0;
+        if (rc == OPOS_SUCCESS) {
+            say(plat::format("open rc=%d ext=%d openresult=%d", rc, ext, control.openResult()));
+            Outcome outcome;
+            runActions(control, category, args, outcome);
+            exitCode = outcome.exitStatus();
+        } else {
+            say(plat::format("open rc=%d", rc) + named(resultCodeName(rc)) + plat::format(" ext=%d", ext) +
+                named(extendedCodeName(rc, ext)) + plat::format(" openresult=%d", control.openResult()) +
+                named(openResultName(control.openResult())) + reason());
             if (!control.openError().empty())
                 std::fprintf(stderr, "oposctl: %s\n", control.openError().c_str());
-            exitCode = 1;
+            exitCode = static_cast<int>(OposctlExit::NotOpened);
         }
-        if (exitCode == 0) exitCode = runActions(control, category, args);
         // The control closes the device if the actions did not.
         control.setEventHandler(nullptr);
     }

@@ -1,13 +1,16 @@
 // The control object stand-in against a test service object: opening by logical name, the open
 // results of each way an open fails, calls with by-reference values, events fired back during a
-// call and from the service object's own thread, and the oposctl tool's output lines.
+// call and from the service object's own thread, the names of the codes, and the oposctl tool's
+// output lines and exit status.
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/com/Runtime.h"
+#include "platform/opos/CodeNames.h"
 #include "platform/opos/OposControl.h"
 #include "platform/opos/PropertyNames.h"
 #include "platform/registry/Registry.h"
+#include "platform/testing/Oposctl.h"
 #include "platform/testing/PlatformTesting.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 using namespace plat::opos;
 using plat::com::CallArg;
 using plat::com::Variant;
+using plat::testing::OposctlExit;
 
 namespace {
 
@@ -63,22 +67,10 @@ protected:
         MachineRootTest::TearDown();
     }
 
-    // Runs oposctl; its exit code and its output lines.
-    int oposctl(const std::vector<std::string>& args, std::vector<std::string>* lines)
+    // Runs oposctl; its exit status and its output lines.
+    plat::testing::OposctlRun oposctl(const std::vector<std::string>& args)
     {
-        std::string out;
-        plat::ProcessOptions options;
-        options.captureOutput = true;
-        auto code = plat::runProcess(kBin + "/oposctl", args, 20000, &out, options);
-        lines->clear();
-        size_t start = 0;
-        while (start < out.size()) {
-            size_t end = out.find('\n', start);
-            if (end == std::string::npos) end = out.size();
-            lines->push_back(out.substr(start, end - start));
-            start = end + 1;
-        }
-        return code ? static_cast<int>(*code) : -1;
+        return plat::testing::runOposctl(kBin, args, 20000);
     }
 };
 
@@ -86,13 +78,6 @@ protected:
 std::string errorEvent(LONG rc, LONG ext, LONG locus, LONG response)
 {
     return plat::format("event SOError rc=%d ext=%d locus=%d response=%d", rc, ext, locus, response);
-}
-
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string s;
-    for (const auto& l : lines) s += l + "\n";
-    return s;
 }
 
 }   // namespace
@@ -237,98 +222,164 @@ TEST(OposNames, PropertyNamesAndIndexes)
     }
 }
 
+TEST(OposNames, ResultExtendedAndOpenResultCodes)
+{
+    struct Row {
+        LONG rc, ext;
+        const char* rcName;
+        const char* extName;
+    };
+    const Row rows[] = {
+        /* 0 */ {OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER, "OPOS_E_ILLEGAL", "OPOS_EX_WRONG_PRINTER"},
+        /* 1 */ {OPOS_E_EXTENDED, OPOS_EPTR_REC_EMPTY, "OPOS_E_EXTENDED", "OPOS_EPTR_REC_EMPTY"},
+        /* 2 */ {OPOS_E_EXTENDED, OPOS_EFIRMWARE_BAD_FILE, "OPOS_E_EXTENDED", "OPOS_EFIRMWARE_BAD_FILE"},
+        // The printer's extended codes mean something with OPOS_E_EXTENDED only.
+        /* 3 */ {OPOS_E_FAILURE, OPOS_EPTR_REC_EMPTY, "OPOS_E_FAILURE", ""},
+        /* 4 */ {OPOS_E_ILLEGAL, badArgument(2), "OPOS_E_ILLEGAL", "OPOS_EX_BAD_ARGUMENT+2"},
+        /* 5 */
+        {OPOS_E_FAILURE, OPOS_EX_LABEL_AND_BUTTON_WAIT, "OPOS_E_FAILURE", "OPOS_EX_LABEL_AND_BUTTON_WAIT"},
+        /* 6 */ {OPOS_E_NOTCLAIMED, 0, "OPOS_E_NOTCLAIMED", ""},
+        /* 7 */ {OPOS_E_TIMEOUT, OPOS_EX_NO_STATION, "OPOS_E_TIMEOUT", "OPOS_EX_NO_STATION"},
+        /* 8 */ {42, 42, "", ""},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(resultCodeName(rows[i].rc), rows[i].rcName) << "row " << i;
+        EXPECT_EQ(extendedCodeName(rows[i].rc, rows[i].ext), rows[i].extName) << "row " << i;
+    }
+    // Every result code has its name.
+    for (LONG rc = OPOS_E_CLOSED; rc <= OPOS_E_EXTENDED; ++rc)
+        EXPECT_TRUE(resultCodeName(rc).starts_with("OPOS_E_")) << rc;
+    EXPECT_EQ(openResultName(OPOS_OR_CONFIG), "OPOS_OR_CONFIG");
+    EXPECT_EQ(openResultName(OPOS_OR_REGBADNAME), "OPOS_OR_REGBADNAME");
+    EXPECT_EQ(openResultName(0), "");
+}
+
 TEST_F(OposTest, OposctlPrintsResultsAndEvents)
 {
     struct Row {
         std::vector<std::string> args;
-        int exitCode;
+        OposctlExit exitStatus;
         // Expected in this order, other lines between them allowed; an event line may come anywhere,
         // as the service object fires from its own thread too.
         std::vector<std::string> lines;
     };
+    const std::string notClaimed = plat::format(
+        "release rc=%d (OPOS_E_ILLEGAL) ext=%d (OPOS_EX_NOT_CLAIMED) reason=\"release without a claim\"",
+        OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
     const std::vector<Row> rows = {
         /* 0 */ {{"TestDevice", "Test1", "claim", "1000", "enable", "wait-events", "5000", "1", "get",
                   "DeviceEnabled", "call", "DirectIO", "1", "@5", "@s:abc", "disable", "release", "close"},
-                 0,
+                 OposctlExit::Success,
                  {"open rc=0 ext=0 openresult=0", "claim rc=0 ext=0", "enable rc=0 ext=0",
                   "event SOStatusUpdate status=1001", "wait-events events=1", "get DeviceEnabled value=1",
                   "call DirectIO rc=0 ext=0 arg2=6 arg3=\"echo:abc\"", "disable rc=0 ext=0",
                   "release rc=0 ext=0", "close rc=0 ext=0"}},
+        // A response in the extended code of a call that answered 0 is no failure.
         /* 1 */
         {{"TestDevice", "Test1", "error-response", "12", "call", "DirectIO", "3", "@0", "@s:"},
-         0,
+         OposctlExit::Success,
          {errorEvent(OPOS_E_FAILURE, 42, OPOS_EL_OUTPUT, OPOS_ER_CLEAR),
           "call DirectIO rc=0 ext=12 arg2=0 arg3=\"\""}},
+        // A print that failed: its codes named, the actions after it run, the status says it.
         /* 2 */
-        {{"TestDevice", "Test1", "claim", "0", "call", "PrintNormal", "2", "s:x"},
-         0,
-         {plat::format("call PrintNormal rc=%d ext=0", OPOS_E_DISABLED)}},
+        {{"TestDevice", "Test1", "claim", "0", "call", "PrintNormal", "2", "s:x", "release", "close"},
+         OposctlExit::StepFailed,
+         {plat::format("call PrintNormal rc=%d (OPOS_E_DISABLED) ext=0", OPOS_E_DISABLED),
+          "release rc=0 ext=0", "close rc=0 ext=0"}},
         /* 3 */
         {{"TestDevice", "Test1", "get", "DeviceName", "set", "CheckHealthText", "a\\tb", "get", "1000001",
           "call", "GetPropertyString", "1000004"},
-         0,
+         OposctlExit::Success,
          {"get DeviceName value=\"Test1\"", "set CheckHealthText rc=0 ext=0",
           "get CheckHealthText value=\"a\\x09b\"",
           "call GetPropertyString result=\"Test service object\" rc=0 ext=0"}},
         /* 4 */
         {{"TestDevice", "Test1", "claim", "1000", "enable", "call", "PrintNormal", "2", "s:x", "wait-events",
           "5000", "2"},
-         0,
+         OposctlExit::Success,
          {"call PrintNormal rc=0 ext=0", "event SOOutputComplete id=1", "wait-events events=2"}},
         /* 5 */
         {{"TestDevice", "Missing", "claim", "0"},
-         1,
-         {plat::format("open rc=%d ext=0 openresult=%d", OPOS_E_NOEXIST, OPOS_OR_REGBADNAME)}},
+         OposctlExit::NotOpened,
+         {plat::format("open rc=%d (OPOS_E_NOEXIST) ext=0 openresult=%d (OPOS_OR_REGBADNAME)", OPOS_E_NOEXIST,
+                       OPOS_OR_REGBADNAME)}},
         /* 6 */
         {{"TestDevice", "Test1", "call", "NoSuchMethod", "close"},
-         3,
-         {"call NoSuchMethod hresult=0x80020006 (DISP_E_UNKNOWNNAME)"}},
+         OposctlExit::CallNotMade,
+         {"call NoSuchMethod hresult=0x80020006 (DISP_E_UNKNOWNNAME)", "close rc=0 ext=0"}},
         /* 7 */
         {{"TestDevice", "Test1", "call", "DirectIO", "1", "5", "s:x"},
-         3,
+         OposctlExit::CallNotMade,
          {"call DirectIO hresult=0x80020005 (DISP_E_TYPEMISMATCH) arg=2"}},
-        /* 8 */ {{"TestDevice", "Test1", "jump"}, 2, {}},
-        /* 9 */ {{"TestDevice"}, 2, {}},
-        /*10 */ {{"TestDevice", "Test1", "claim", "soon"}, 2, {}},
+        // The service's reason for a failure is on the failed action's line, and on no other.
+        /* 8 */
+        {{"TestDevice", "Test1", "release", "claim", "1000", "release", "close"},
+         OposctlExit::StepFailed,
+         {notClaimed, "claim rc=0 ext=0", "release rc=0 ext=0", "close rc=0 ext=0"}},
+        // A call not made wins over a failed action.
+        /* 9 */
+        {{"TestDevice", "Test1", "release", "set", "DeviceEnabled", "yes", "close"},
+         OposctlExit::CallNotMade,
+         {notClaimed, "oposctl: DeviceEnabled is a number property", "close rc=0 ext=0"}},
+        /*10 */ {{"TestDevice", "Test1", "jump"}, OposctlExit::BadArguments, {}},
+        // Without arguments: the syntax of the arguments, examples and the exit status.
         /*11 */
+        {{"TestDevice"},
+         OposctlExit::BadArguments,
+         {"usage: oposctl CATEGORY LOGICALNAME ACTION...",
+          "  @N  @s:TEXT      a number or a text by reference: "
+          "its value after the call is printed",
+          "  null             a null object",
+          "  Texts take the escapes \\\\ \\n (line feed) \\r \\t \\e (ESC) and \\xNN; quote them for the "
+          "shell.",
+          "      call PrintBarCode 2 s:4901234567894 104 80 300 -2 -13 release close",
+          "      call PrintBitmap 2 s:/home/me/logo.bmp -11 -2 release close",
+          "Exit status:", "  3  a call could not be made (unknown method, wrong arguments)",
+          "  4  an action answered a result code other than 0 (get and the waits answer none)"}},
+        /*12 */ {{"TestDevice", "Test1", "claim", "soon"}, OposctlExit::BadArguments, {}},
+        /*13 */
         {{"TestDevice", "Test1", "get", "NoSuchProp"},
-         2,
+         OposctlExit::BadArguments,
          {"oposctl: unknown property \"NoSuchProp\" for the category TestDevice"}},
-        /*12 */
-        {{"TestDevice", "Test1", "set", "NoSuchProp", "1"},
-         2,
-         {"oposctl: unknown property \"NoSuchProp\" for the category TestDevice"}},
-        /*13 */ {{"TestDevice", "Test1", "get"}, 2, {"oposctl: get needs a property name or index"}},
         /*14 */
-        {{"TestDevice", "Test1", "claim", "1000", "enable", "wait-status", "5000", "2200", "1001", "release"},
-         0,
-         {"enable rc=0 ext=0", "wait-status status=1001", "release rc=0 ext=0"}},
+        {{"TestDevice", "Test1", "set", "NoSuchProp", "1"},
+         OposctlExit::BadArguments,
+         {"oposctl: unknown property \"NoSuchProp\" for the category TestDevice"}},
         /*15 */
-        {{"TestDevice", "Test1", "wait-status", "50", "1001", "close"},
-         0,
-         {"wait-status status=none", "close rc=0 ext=0"}},
+        {{"TestDevice", "Test1", "get"},
+         OposctlExit::BadArguments,
+         {"oposctl: get needs a property name or index"}},
         /*16 */
+        {{"TestDevice", "Test1", "claim", "1000", "enable", "wait-status", "5000", "2200", "1001", "release"},
+         OposctlExit::Success,
+         {"enable rc=0 ext=0", "wait-status status=1001", "release rc=0 ext=0"}},
+        /*17 */
+        {{"TestDevice", "Test1", "wait-status", "50", "1001", "close"},
+         OposctlExit::Success,
+         {"wait-status status=none", "close rc=0 ext=0"}},
+        /*18 */
         {{"TestDevice", "Test1", "wait-status", "50", "close"},
-         2,
+         OposctlExit::BadArguments,
          {"oposctl: wait-status needs at least one status value"}},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
-        std::vector<std::string> lines;
-        EXPECT_EQ(oposctl(rows[i].args, &lines), rows[i].exitCode) << "row " << i << "\n" << joined(lines);
+        const plat::testing::OposctlRun run = oposctl(rows[i].args);
+        const std::vector<std::string>& lines = run.lines;
+        EXPECT_TRUE(plat::testing::endedWith(run, rows[i].exitStatus)) << "row " << i;
         size_t at = 0;
         for (const auto& want : rows[i].lines) {
             if (want.rfind("event ", 0) == 0) {
                 EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end())
                     << "row " << i << ": no line \"" << want << "\" in\n"
-                    << joined(lines);
+                    << run.text();
                 continue;
             }
-            while (at < lines.size() && lines[at].rfind(want, 0) != 0) ++at;
+            while (at < lines.size() && lines[at] != want) ++at;
             EXPECT_LT(at, lines.size()) << "row " << i << ": no line \"" << want << "\" in order in\n"
-                                        << joined(lines);
+                                        << run.text();
         }
-        if (rows[i].exitCode == 2) {
-            EXPECT_EQ(joined(lines).find("open rc="), std::string::npos)
+        if (rows[i].exitStatus == OposctlExit::BadArguments) {
+            EXPECT_EQ(run.text().find("open rc="), std::string::npos)
                 << "row " << i << ": usage errors run nothing";
         }
     }

@@ -3,6 +3,7 @@
 // from a thread of its own, as a real service object does. ProgID "OposTest.Device.1".
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
+#include "platform/base/Trace.h"
 #include "platform/com/Automation.h"
 #include "platform/com/DispatchCall.h"
 #include "platform/com/Registration.h"
@@ -54,7 +55,10 @@ public:
     }
     LONG ReleaseDevice()
     {
-        if (!m_claimed) return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
+        if (!m_claimed) {
+            plat::traceFailure("release without a claim");
+            return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
+        }
         m_claimed = m_enabled = false;
         return finish(OPOS_SUCCESS, 0);
     }

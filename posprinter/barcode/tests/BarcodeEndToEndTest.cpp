@@ -117,19 +117,19 @@ TEST_P(BarcodeEndToEnd, Ean13AndQrCodeReadBackFromTheirPages)
 {
     InstallC47II();
     std::vector<std::string> lines;
-    const int rc = oposctl({"POSPrinter",   "C47II",  "claim",
-                            "1000",         "enable", "call",
-                            "PrintBarCode", "2",      "s:4901234567894",
-                            "104",          "80",     "300",
-                            "-2",           "-13",    "call",
-                            "CutPaper",     "90",     "call",
-                            "PrintBarCode", "2",      "s:HELLO 123",
-                            "204",          "200",    "200",
-                            "-2",           "-11",    "call",
-                            "CutPaper",     "90",     "release",
-                            "close"},
-                           lines);
-    ASSERT_EQ(rc, 0) << joined(lines);
+    const ::testing::AssertionResult ran = oposctl({"POSPrinter",   "C47II",  "claim",
+                                                    "1000",         "enable", "call",
+                                                    "PrintBarCode", "2",      "s:4901234567894",
+                                                    "104",          "80",     "300",
+                                                    "-2",           "-13",    "call",
+                                                    "CutPaper",     "90",     "call",
+                                                    "PrintBarCode", "2",      "s:HELLO 123",
+                                                    "204",          "200",    "200",
+                                                    "-2",           "-11",    "call",
+                                                    "CutPaper",     "90",     "release",
+                                                    "close"},
+                                                   lines);
+    ASSERT_TRUE(ran);
     for (const auto& l : lines)
         if (l.starts_with("call ")) {
             EXPECT_NE(l.find("rc=0"), std::string::npos) << l << "\n" << joined(printer->commandLog());
@@ -197,7 +197,7 @@ TEST_P(BarcodeEndToEnd, EverySymbologyReadsBack)
         args.push_back("release");
         args.push_back("close");
         std::vector<std::string> lines;
-        ASSERT_EQ(oposctl(args, lines), 0) << joined(lines);
+        ASSERT_TRUE(oposctl(args, lines));
         const auto pages = printer->pages();
         ASSERT_EQ(pages.size(), page + mine.size()) << joined(lines) << joined(printer->commandLog());
         for (const Row* r : mine) {
@@ -216,19 +216,17 @@ TEST_P(BarcodeEndToEnd, TheQvC47IIRefusesTheQvC47IIISymbols)
 {
     InstallC47II();
     std::vector<std::string> lines;
-    ASSERT_EQ(
-        oposctl({"POSPrinter", "C47II",         "claim",   "1000",         "enable", "call", "PrintBarCode",
-                 "2",          "s:DATA MATRIX", "203",     "200",          "200",    "-2",   "-11",
-                 "call",       "PrintBarCode",  "2",       "s:AZTEC CODE", "206",    "200",  "200",
-                 "-2",         "-11",           "release", "close"},
-                lines),
-        0)
-        << joined(lines);
+    ASSERT_TRUE(oposctl(
+        {"POSPrinter", "C47II", "claim", "1000", "enable", "call",    "PrintBarCode", "2", "s:DATA MATRIX",
+         "203",        "200",   "200",   "-2",   "-11",    "call",    "PrintBarCode", "2", "s:AZTEC CODE",
+         "206",        "200",   "200",   "-2",   "-11",    "release", "close"},
+        lines, OposctlExit::StepFailed));
     size_t refused = 0;
     for (const auto& l : lines)
         if (l.starts_with("call PrintBarCode")) {
             ++refused;
-            EXPECT_NE(l.find("rc=106 ext=10006"), std::string::npos) << l;
+            EXPECT_NE(l.find("rc=106 (OPOS_E_ILLEGAL) ext=10006 (OPOS_EX_NOT_SUPPORTED)"), std::string::npos)
+                << l;
         }
     EXPECT_EQ(refused, 2u) << joined(lines);
     EXPECT_EQ(logged("GS ( k"), 0u) << joined(printer->commandLog());
@@ -240,12 +238,10 @@ TEST_P(BarcodeEndToEnd, ABarcodeEscapeInPrintDataReadsBack)
     InstallC47II();
     const std::string attached = "s104h80w300a-2t-13d490123456789e";
     std::vector<std::string> lines;
-    ASSERT_EQ(oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "PrintNormal", "2",
-                       "s:TOTAL\\n\\e|" + std::to_string(attached.size()) + "R" + attached + "\\n", "call",
-                       "CutPaper", "90", "release", "close"},
-                      lines),
-              0)
-        << joined(lines);
+    ASSERT_TRUE(oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "PrintNormal", "2",
+                         "s:TOTAL\\n\\e|" + std::to_string(attached.size()) + "R" + attached + "\\n", "call",
+                         "CutPaper", "90", "release", "close"},
+                        lines));
     for (const auto& l : lines)
         if (l.starts_with("call ")) {
             EXPECT_NE(l.find("rc=0"), std::string::npos) << l;
@@ -271,11 +267,9 @@ TEST_P(BarcodeEndToEnd, ABitmapPrintsThroughItsPrintClass)
     ASSERT_TRUE(plat::writeFileAtomic(file, bmp));
     const size_t mark = printer->commandLog().size();
     std::vector<std::string> lines;
-    ASSERT_EQ(oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "PrintBitmap", "2",
-                       "s:" + file, "-11", "-1", "call", "CutPaper", "90", "release", "close"},
-                      lines),
-              0)
-        << joined(lines);
+    ASSERT_TRUE(oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "PrintBitmap", "2",
+                         "s:" + file, "-11", "-1", "call", "CutPaper", "90", "release", "close"},
+                        lines));
     for (const auto& l : lines)
         if (l.starts_with("call ")) {
             EXPECT_NE(l.find("rc=0"), std::string::npos) << l;
@@ -357,7 +351,7 @@ TEST_P(BarcodeEndToEnd, SymbolsTheReaderCannotTakeMatchLibzintModuleForModule)
     args.push_back("release");
     args.push_back("close");
     std::vector<std::string> lines;
-    ASSERT_EQ(oposctl(args, lines), 0) << joined(lines);
+    ASSERT_TRUE(oposctl(args, lines));
     for (const auto& l : lines)
         if (l.starts_with("call ")) {
             EXPECT_NE(l.find("rc=0"), std::string::npos) << l;

@@ -131,11 +131,9 @@ TEST_F(QvC47IIBitmap, PrintBitmapPrintsTheRasterGraphicsCentred)
 
     const size_t mark = printer->commandLog().size();
     std::vector<std::string> lines;
-    ASSERT_EQ(oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "PrintBitmap", "2",
-                       "s:" + file, "-11", "-2", "call", "CutPaper", "90", "release", "close"},
-                      lines),
-              0)
-        << joined(lines);
+    ASSERT_TRUE(oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "PrintBitmap", "2",
+                         "s:" + file, "-11", "-2", "call", "CutPaper", "90", "release", "close"},
+                        lines));
     size_t calls = 0;
     for (const auto& l : lines)
         if (l.starts_with("call ")) {
@@ -259,7 +257,7 @@ TEST_F(QvC47IIBitmap, RotatedBitmapsPrintThePictureTurned)
         "call CutPaper 90 release close");
     for (std::string word; words >> word;)
         args.push_back(word == "s:PIC" ? "s:" + file : word == "s:SHORT" ? "s:" + shortFile : word);
-    ASSERT_EQ(oposctl(args, lines), 0) << joined(lines);
+    ASSERT_TRUE(oposctl(args, lines));
     for (const auto& l : lines)
         if (l.starts_with("call ")) {
             EXPECT_NE(l.find("rc=0"), std::string::npos) << l;
@@ -399,17 +397,17 @@ TEST_F(QvC47IIBitmap, MultiTonePrintingPrintsTheToneLibrarysDither)
 
     const size_t mark = printer->commandLog().size();
     std::vector<std::string> lines;
-    ASSERT_EQ(oposctl({"POSPrinter", "C47II", "claim",    "1000", "enable",      "call", "PrintBitmap", "2",
-                       "s:" + mono,  "-11",   "-1",       "call", "PrintBitmap", "2",    "s:" + file,   "-11",
-                       "-1",         "call",  "CutPaper", "90",   "release",     "close"},
-                      lines),
-              0)
-        << joined(lines);
+    ASSERT_TRUE(
+        oposctl({"POSPrinter", "C47II", "claim",    "1000", "enable",      "call", "PrintBitmap", "2",
+                 "s:" + mono,  "-11",   "-1",       "call", "PrintBitmap", "2",    "s:" + file,   "-11",
+                 "-1",         "call",  "CutPaper", "90",   "release",     "close"},
+                lines, OposctlExit::StepFailed));
     std::vector<std::string> calls;
     for (const auto& l : lines)
         if (l.starts_with("call ")) calls.push_back(l);
     ASSERT_EQ(calls.size(), 3u) << joined(lines);
-    EXPECT_NE(calls[0].find("rc=114 ext=207"), std::string::npos) << calls[0];
+    EXPECT_NE(calls[0].find("rc=114 (OPOS_E_EXTENDED) ext=207 (OPOS_EPTR_BADFORMAT)"), std::string::npos)
+        << calls[0];
     EXPECT_NE(calls[1].find("rc=0"), std::string::npos) << calls[1];
     const auto log = printer->commandLog();
     size_t stored = 0, printed = 0;
@@ -483,11 +481,10 @@ TEST_F(QvC47IIBitmap, MultiTonePrintingNeedsASafeToneLibraryBesideTheModule)
             << out;
         const size_t mark = printer->commandLog().size();
         std::vector<std::string> lines;
-        ASSERT_EQ(oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "PrintBitmap", "2",
-                           "s:" + file, "-11", "-1", "release", "close"},
-                          lines),
-                  0)
-            << joined(lines);
+        ASSERT_TRUE(oposctl({"POSPrinter", "C47II", "claim", "1000", "enable", "call", "PrintBitmap", "2",
+                             "s:" + file, "-11", "-1", "release", "close"},
+                            lines, OposctlExit::StepFailed))
+            << "row at line " << r.line;
         const auto call = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
             return l.starts_with("call PrintBitmap");
         });

@@ -84,13 +84,11 @@ protected:
     std::string Run()
     {
         std::vector<std::string> lines;
-        EXPECT_EQ(oposctl({"POSPrinter", "C47II",       "claim", "1000",         "enable", "call",
-                           "SetBitmap",  "1",           "2",     "s:" + picture, "-11",    "-2",
-                           "call",       "PrintNormal", "2",     "\\e|1B\\n",    "call",   "CutPaper",
-                           "90",         "release",     "close"},
-                          lines),
-                  0)
-            << joined(lines);
+        EXPECT_TRUE(oposctl({"POSPrinter", "C47II",       "claim", "1000",         "enable", "call",
+                             "SetBitmap",  "1",           "2",     "s:" + picture, "-11",    "-2",
+                             "call",       "PrintNormal", "2",     "\\e|1B\\n",    "call",   "CutPaper",
+                             "90",         "release",     "close"},
+                            lines));
         std::string event;
         for (const auto& l : lines) {
             if (l.starts_with("call ")) {
@@ -221,53 +219,58 @@ TEST_F(StoredBitmaps, TheBitImageIsSentAgainAfterARestartWhileEnabled)
     InstallWith(false);
     const std::string restart = posprinter::testing::nibbles(std::string("\x10\x14\x14\x00\x00\x01\x08", 7));
     const size_t mark = printer->commandLog().size();
-    std::vector<std::string> lines;
-    ASSERT_EQ(oposctl({"POSPrinter",
-                       "C47II",
-                       "claim",
-                       "1000",
-                       "set",
-                       "PowerNotify",
-                       "1",
-                       "enable",
-                       "call",
-                       "SetBitmap",
-                       "1",
-                       "2",
-                       "s:" + picture,
-                       "-11",
-                       "-2",
-                       "set",
-                       "BinaryConversion",
-                       "1",
-                       "call",
-                       "DirectIO",
-                       "100",
-                       "@0",
-                       "@s:" + restart,
-                       "set",
-                       "BinaryConversion",
-                       "0",
-                       "wait-events",
-                       "9000",
-                       "call",
-                       "PrintNormal",
-                       "2",
-                       "\\e|1B\\n",
-                       "call",
-                       "CutPaper",
-                       "90",
-                       "release",
-                       "close"},
-                      lines),
-              0)
-        << joined(lines);
-    // The restart takes the printer away before it can confirm the raw data: that call may fail.
+    const plat::testing::OposctlRun run = plat::testing::runOposctl(kBin,
+                                                                    {"POSPrinter",
+                                                                     "C47II",
+                                                                     "claim",
+                                                                     "1000",
+                                                                     "set",
+                                                                     "PowerNotify",
+                                                                     "1",
+                                                                     "enable",
+                                                                     "call",
+                                                                     "SetBitmap",
+                                                                     "1",
+                                                                     "2",
+                                                                     "s:" + picture,
+                                                                     "-11",
+                                                                     "-2",
+                                                                     "set",
+                                                                     "BinaryConversion",
+                                                                     "1",
+                                                                     "call",
+                                                                     "DirectIO",
+                                                                     "100",
+                                                                     "@0",
+                                                                     "@s:" + restart,
+                                                                     "set",
+                                                                     "BinaryConversion",
+                                                                     "0",
+                                                                     "wait-events",
+                                                                     "9000",
+                                                                     "call",
+                                                                     "PrintNormal",
+                                                                     "2",
+                                                                     "\\e|1B\\n",
+                                                                     "call",
+                                                                     "CutPaper",
+                                                                     "90",
+                                                                     "release",
+                                                                     "close"},
+                                                                    60000);
+    const std::vector<std::string>& lines = run.lines;
+    // The restart takes the printer away before it can confirm the raw data: that call may fail,
+    // and then it is the only action that did.
+    bool rawDataFailed = false;
     for (const auto& l : lines) {
-        if (l.starts_with("call ") && !l.starts_with("call DirectIO")) {
+        if (l.starts_with("call DirectIO")) {
+            rawDataFailed = l.find(" rc=0 ") == std::string::npos;
+        } else if (l.starts_with("call ")) {
             EXPECT_NE(l.find("rc=0"), std::string::npos) << joined(lines);
         }
     }
+    EXPECT_TRUE(
+        plat::testing::endedWith(run, rawDataFailed ? OposctlExit::StepFailed : OposctlExit::Success));
     const auto log = printer->commandLog();
     size_t restarted = 0, downloads = 0, lastDownload = 0, prints = 0, print = 0;
     for (size_t i = mark; i < log.size(); ++i) {

@@ -175,19 +175,33 @@ LONG CPtrPocket1Ctl::VerifyIdentity(LONG* last, LONG* ext)
     if (!info) return OPOS_E_ILLEGAL;
     LONG r = info->ReadPrinterInfo(ext);
     if (r != OPOS_SUCCESS) return r;
+    const std::string name = plat::toUtf8(m_deviceName);
     LONG number = 0;
     if (info->GetInfoNumber(kInfoItem8, &number) == OPOS_SUCCESS && number != 0) {
+        plat::traceFailure("Pocket1 %s: the printer reports information item 8 as %ld, not 0", name.c_str(),
+                           static_cast<long>(number));
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
     std::string maker;
     if (Property(setupid::InfoKind) == 2 && info->GetInfoString(kInfoMaker, maker) == OPOS_SUCCESS &&
         maker != kMakerText) {
+        plat::traceFailure("Pocket1 %s: the printer reports the maker \"%s\", not \"%s\"", name.c_str(),
+                           maker.c_str(), kMakerText);
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
     *last = info->GetInfoNumber(kInfoModelId, &number);
-    if (*last == OPOS_SUCCESS && number != Property(kModelId)) {
+    const LONG expected = Property(kModelId);
+    if (*last == OPOS_SUCCESS && number != expected) {
+        if (expected == 0)
+            plat::traceFailure(
+                "Pocket1 %s: the logical device has no DeviceID; the printer reports model id %ld",
+                name.c_str(), static_cast<long>(number));
+        else
+            plat::traceFailure(
+                "Pocket1 %s: the printer reports model id %ld, the logical device's DeviceID is %ld",
+                name.c_str(), static_cast<long>(number), static_cast<long>(expected));
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }

@@ -55,18 +55,18 @@ protected:
             << text;
         plat::resetRegistry();
     }
-    // Runs oposctl offscreen with pictures in dir.
-    int pictured(const std::string& dir, const std::vector<std::string>& args,
-                 std::vector<std::string>& lines)
+    // Runs oposctl offscreen with pictures in dir; every action answers 0.
+    ::testing::AssertionResult pictured(const std::string& dir, const std::vector<std::string>& args,
+                                        std::vector<std::string>& lines)
     {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("POSSUITE_SCREENSHOT_DIR", dir.c_str(), 1);
         setenv("POSSUITE_QUIT_AFTER_SHOT", "1", 1);
-        const int rc = oposctl(args, lines, 120000);
+        const ::testing::AssertionResult ran = oposctl(args, lines, OposctlExit::Success, 120000);
         unsetenv("QT_QPA_PLATFORM");
         unsetenv("POSSUITE_SCREENSHOT_DIR");
         unsetenv("POSSUITE_QUIT_AFTER_SHOT");
-        return rc;
+        return ran;
     }
     // The device key as reg exports it.
     std::string exported()
@@ -93,11 +93,12 @@ TEST_F(SheetEndToEnd, OffscreenTheSheetIsPicturedAndTheKeyStays)
     plat::testing::TempFolder shots("sheet-shots");
     const std::string dir = shotsIn(shots.path());
     std::vector<std::string> lines;
-    const int rc = pictured(dir,
-                            {"POSPrinter", "C47II", "claim", "1000", "enable", "call", "DirectIO", "-88127", "@0",
-                             "@s:", "call", "DirectIO", "-88127", "@1", "@s:", "release", "close"},
-                            lines);
-    ASSERT_EQ(rc, 0) << joined(lines);
+    const ::testing::AssertionResult ran =
+        pictured(dir,
+                 {"POSPrinter", "C47II", "claim", "1000", "enable", "call", "DirectIO", "-88127", "@0",
+                  "@s:", "call", "DirectIO", "-88127", "@1", "@s:", "release", "close"},
+                 lines);
+    ASSERT_TRUE(ran);
     size_t calls = 0;
     for (const std::string& l : lines)
         if (l.starts_with("call DirectIO")) {
@@ -116,11 +117,9 @@ TEST_F(SheetEndToEnd, OkWritesTheGeneralPageOnly)
     ASSERT_TRUE(devsim.start("QV-C47II", out.path()));
     InstallC47II(devsim.port);
     std::vector<std::string> lines;
-    ASSERT_EQ(
+    ASSERT_TRUE(
         oposctl({"POSPrinter", "C47II", "dialogs", "ok", "call", "DirectIO", "-88127", "@1", "@s:", "close"},
-                lines, 120000),
-        0)
-        << joined(lines);
+                lines, OposctlExit::Success, 120000));
     EXPECT_NE(joined(lines).find("dialog \"Device Specific Settings\" ok"), std::string::npos)
         << joined(lines);
     plat::resetRegistry();
@@ -158,8 +157,8 @@ TEST_F(SheetEndToEnd, TheInteractiveCheckClosedWithoutStart)
     std::vector<std::string> lines;
     for (bool offscreen : {false, true}) {
         SCOPED_TRACE(offscreen ? "offscreen" : "headless");
-        ASSERT_EQ(offscreen ? pictured(dir, check, lines) : oposctl(check, lines, 120000), 0)
-            << joined(lines);
+        ASSERT_TRUE(offscreen ? pictured(dir, check, lines)
+                              : oposctl(check, lines, OposctlExit::Success, 120000));
         const std::string text = joined(lines);
         EXPECT_NE(text.find("call CheckHealth rc=0 ext=0"), std::string::npos) << text;
         EXPECT_NE(text.find("value=\"Interactive HCheck: Canceled\""), std::string::npos) << text;

@@ -6,6 +6,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
+#include "platform/testing/Oposctl.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 using namespace plat::opos;
+using plat::testing::OposctlExit;
 
 namespace {
 
@@ -50,34 +52,34 @@ protected:
         ASSERT_EQ(rc, std::optional<DWORD>(0)) << out;
         plat::resetRegistry();
     }
-    // The first line oposctl prints for an open of the device.
-    std::string openLine(const char* device)
+    // The first line oposctl prints for an open and close of the device, once oposctl ended as
+    // expected.
+    std::string openLine(const char* device, OposctlExit expected)
     {
-        std::string out;
-        plat::ProcessOptions options;
-        options.captureOutput = true;
-        plat::runProcess(kBin + "/oposctl", {"POSPrinter", device, "close"}, 20000, &out, options);
-        return out.substr(0, out.find('\n'));
+        const plat::testing::OposctlRun run =
+            plat::testing::runOposctl(kBin, {"POSPrinter", device, "close"}, 20000);
+        EXPECT_TRUE(plat::testing::endedWith(run, expected)) << device;
+        return run.lines.empty() ? std::string() : run.lines[0];
     }
 };
 
 TEST_F(FamilyModule, TestBuildServesItsDeviceName)
 {
     install(kBin + "/tests/family/PrinterServiceA.so");
-    // The test control is selected and built: the open goes past the selection's 104.
-    EXPECT_EQ(openLine("Compact").rfind(plat::format("open rc=%d ", OPOS_E_NOSERVICE), 0), std::string::npos)
-        << openLine("Compact");
-    EXPECT_EQ(openLine("Impact"),
-              plat::format("open rc=%d ext=0 openresult=%d", OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN));
+    // The test control is selected and built: the device opens.
+    EXPECT_EQ(openLine("Compact", OposctlExit::Success), "open rc=0 ext=0 openresult=0");
+    EXPECT_EQ(openLine("Impact", OposctlExit::NotOpened),
+              plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=0 openresult=%d (OPOS_OR_FAILEDOPEN)",
+                           OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN));
 }
 
 TEST_F(FamilyModule, ProductionBuildServesTheC472FamilyOnly)
 {
     install(kBin + "/PrinterServiceA.so");
-    EXPECT_EQ(openLine("Compact").rfind(plat::format("open rc=%d ", OPOS_E_NOSERVICE), 0), std::string::npos)
-        << openLine("Compact");
-    EXPECT_EQ(openLine("Impact"),
-              plat::format("open rc=%d ext=0 openresult=%d", OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN));
+    EXPECT_EQ(openLine("Compact", OposctlExit::Success), "open rc=0 ext=0 openresult=0");
+    EXPECT_EQ(openLine("Impact", OposctlExit::NotOpened),
+              plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=0 openresult=%d (OPOS_OR_FAILEDOPEN)",
+                           OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN));
 }
 
 }   // namespace

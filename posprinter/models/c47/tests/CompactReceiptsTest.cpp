@@ -2,8 +2,11 @@
 // with regsvr, the logical devices ("C47", "C47-42C", "KX362", and "C362", "C46V", "Q35" of the
 // C362, C465 and Pocket1 families) imported with reg, the simulated printer started as the devsim
 // program, and oposctl printing two lines and cutting twice. The first claim writes the setting
-// record with the family's model byte; the second writes nothing.
+// record with the family's model byte; the second writes nothing. A Pocket1 device without its
+// DeviceID is refused at the claim, and oposctl says why.
 #include "posprinter/tests/DevsimInstallation.h"
+
+#include "platform/opos/OposConstants.h"
 
 #include <algorithm>
 #include <sstream>
@@ -103,7 +106,7 @@ TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE(::testing::Message() << "run " << run);
             std::vector<std::string> lines;
-            ASSERT_EQ(oposctl(receipt, lines, 120000), 0) << joined(lines);
+            ASSERT_TRUE(oposctl(receipt, lines, OposctlExit::Success, 120000));
             size_t results = 0;
             for (const std::string& l : lines) {
                 if (l.find(" rc=") == std::string::npos) continue;
@@ -135,6 +138,39 @@ TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
     }
 }
 
+// A QV-q35 whose logical device has no DeviceID: the claim is refused with 106 and 10003, and
+// oposctl names both and gives the service's reason on the claim's line, without any trace; the
+// actions after it still run, nothing is printed, and the status says that an action failed.
+TEST_F(CompactReceipts, APocket1DeviceWithoutDeviceIdIsRefusedAndSaysWhy)
+{
+    std::string text;
+    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+    plat::testing::TempFolder out("compact-no-device-id");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start("QV-q35", out.path()));
+    Import("Q35", "QV-q35", TcpPort(devsim.port));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(oposctl({"POSPrinter", "Q35", "claim", "1000", "enable", "call", "PrintNormal", "2",
+                         "NEVER\\n", "release", "close"},
+                        lines, OposctlExit::StepFailed, 120000));
+    const std::string claim = plat::format(
+        "claim rc=%d (OPOS_E_ILLEGAL) ext=%d (OPOS_EX_WRONG_PRINTER) reason=\"Pocket1 POSPrinter\\\\Q35: the "
+        "logical device has no DeviceID; the printer reports model id 154\"",
+        plat::opos::OPOS_E_ILLEGAL, plat::opos::OPOS_EX_WRONG_PRINTER);
+    ASSERT_EQ(std::count(lines.begin(), lines.end(), claim), 1) << joined(lines);
+    size_t calls = 0;
+    for (const std::string& l : lines) {
+        if (!l.starts_with("enable ") && !l.starts_with("call ") && !l.starts_with("release ")) continue;
+        ++calls;
+        EXPECT_EQ(l.find(" rc=0 "), std::string::npos) << "unclaimed, nothing else answers 0\n" << l;
+        EXPECT_EQ(l.find("reason="), std::string::npos) << "the reason is the claim's only\n" << l;
+    }
+    EXPECT_EQ(calls, 3u) << joined(lines);
+    EXPECT_EQ(lines.back(), "close rc=0 ext=0") << joined(lines);
+    const std::string commands = plat::readFile(out.path() + "/commands.log").value_or("");
+    EXPECT_EQ(commands.find("NEVER"), std::string::npos) << commands;
+}
+
 // A block turned right on the KX-362's 42-column leaf: the frame, the start one dot above the
 // ascent, the text, print page; the page holds ink and the printer saw the start position.
 TEST_F(CompactReceipts, ABlockRotatedRightOnTheFortyTwoColumnLeaf)
@@ -146,13 +182,11 @@ TEST_F(CompactReceipts, ABlockRotatedRightOnTheFortyTwoColumnLeaf)
     ASSERT_TRUE(devsim.start("KX-362", out.path()));
     Import("KX362-42C", "KX-362-42C", TcpPort(devsim.port));
     std::vector<std::string> lines;
-    ASSERT_EQ(
+    ASSERT_TRUE(
         oposctl({"POSPrinter", "KX362-42C", "claim",       "1000", "enable",    "call", "RotatePrint", "2",
                  "257",        "call",      "PrintNormal", "2",    "TURNED\\n", "call", "RotatePrint", "2",
                  "1",          "call",      "CutPaper",    "90",   "release",   "close"},
-                lines, 120000),
-        0)
-        << joined(lines);
+                lines, OposctlExit::Success, 120000));
     size_t results = 0;
     for (const std::string& l : lines) {
         if (l.find(" rc=") == std::string::npos) continue;
@@ -207,11 +241,9 @@ TEST_F(CompactReceipts, ADrawerPulseOnANetworkPort)
            plat::format("\"Port\"=\"NET\"\r\n\"IPAddress\"=\"127.0.0.1\"\r\n\"TcpPort\"=dword:%08x\r\n",
                         devsim.port));
     std::vector<std::string> lines;
-    ASSERT_EQ(oposctl({"POSPrinter", "C47", "claim", "1000", "enable", "call", "DirectIO", "1001", "@1000",
-                       "@s:", "release", "close"},
-                      lines, 120000),
-              0)
-        << joined(lines);
+    ASSERT_TRUE(oposctl({"POSPrinter", "C47", "claim", "1000", "enable", "call", "DirectIO", "1001", "@1000",
+                         "@s:", "release", "close"},
+                        lines, OposctlExit::Success, 120000));
     EXPECT_NE(joined(lines).find("call DirectIO rc=0"), std::string::npos) << joined(lines);
     const std::string commands = plat::readFile(out.path() + "/commands.log").value_or("");
     EXPECT_EQ(occurrences(commands, "ESC p 01 FF FF"), 1u) << commands;
@@ -231,22 +263,21 @@ TEST_F(CompactReceipts, TheC49PrintsTheSymbolsItsCommandTakes)
     ASSERT_TRUE(devsim.start("QV-C49", out.path()));
     Import("C49", "QV-C49", TcpPort(devsim.port));
     std::vector<std::string> lines;
-    ASSERT_EQ(oposctl({"POSPrinter",   "C49", "claim",         "1000",     "enable", "call",
-                       "PrintBarCode", "2",   "s:CODE39 TEST", "108",      "80",     "500",
-                       "-2",           "-11", "call",          "CutPaper", "90",     "call",
-                       "PrintBarCode", "2",   "s:HELLO 123",   "204",      "200",    "200",
-                       "-2",           "-11", "call",          "CutPaper", "90",     "call",
-                       "PrintBarCode", "2",   "s:DATA MATRIX", "203",      "200",    "200",
-                       "-2",           "-11", "release",       "close"},
-                      lines, 120000),
-              0)
-        << joined(lines);
+    ASSERT_TRUE(oposctl({"POSPrinter",   "C49", "claim",         "1000",     "enable", "call",
+                         "PrintBarCode", "2",   "s:CODE39 TEST", "108",      "80",     "500",
+                         "-2",           "-11", "call",          "CutPaper", "90",     "call",
+                         "PrintBarCode", "2",   "s:HELLO 123",   "204",      "200",    "200",
+                         "-2",           "-11", "call",          "CutPaper", "90",     "call",
+                         "PrintBarCode", "2",   "s:DATA MATRIX", "203",      "200",    "200",
+                         "-2",           "-11", "release",       "close"},
+                        lines, OposctlExit::StepFailed, 120000));
     std::vector<std::string> calls;
     for (const std::string& l : lines)
         if (l.starts_with("call ")) calls.push_back(l);
     ASSERT_EQ(calls.size(), 5u) << joined(lines);
     for (size_t k = 0; k < 4; ++k) EXPECT_NE(calls[k].find(" rc=0 "), std::string::npos) << calls[k];
-    EXPECT_NE(calls[4].find("rc=106 ext=10006"), std::string::npos) << calls[4];
+    EXPECT_NE(calls[4].find("rc=106 (OPOS_E_ILLEGAL) ext=10006 (OPOS_EX_NOT_SUPPORTED)"), std::string::npos)
+        << calls[4];
     const std::string commands = plat::readFile(out.path() + "/commands.log").value_or("");
     // Nothing follows the second cut but the release.
     const size_t lastCut = commands.rfind("GS V");

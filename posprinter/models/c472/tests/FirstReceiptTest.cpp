@@ -48,7 +48,7 @@ TEST_F(FirstReceipt, TwoLinesAndACutOnTheQvC47II)
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(::testing::Message() << "run " << run);
         std::vector<std::string> lines;
-        ASSERT_EQ(oposctl(receipt, lines, 120000), 0) << joined(lines);
+        ASSERT_TRUE(oposctl(receipt, lines, OposctlExit::Success, 120000));
         size_t results = 0;
         for (const std::string& l : lines) {
             if (l.find(" rc=") == std::string::npos) continue;
