@@ -6,6 +6,8 @@
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
+#include "posshared/DispatchRows.h"
+#include "posshared/PropertyTraceNames.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,63 +15,36 @@
 namespace drawer {
 
 using namespace plat::opos;
+using posshared::ServiceCall;
+using posshared::StatisticsRow;
 
 namespace {
 
 constexpr LONG PIDXCdr_DrawerOpened = 1001;
 constexpr LONG PIDXCdr_CapStatus = 1501;
 constexpr LONG PIDXCdr_CapStatusMultiDrawerDetect = 1502;
+
+// The drawer's rows of the dispatch table, after the common ones.
+enum Row : DISPID {
+    kOpenDrawerRow = posshared::kFirstOwnDispatchId,
+    kWaitForDrawerCloseRow,
+    kGetOpenResultRow,
+    kCloseServiceRow,
+    kStatisticsRows,
+};
+
 constexpr LONG kDirectIOSettings = -88127;
 constexpr LONG kDirectIOForcedKick = 1;
 constexpr LONG kOpenKind = 18, kOpenOption = 1;
 constexpr LONG kShortestBeepFrequency = 37, kLongestBeepFrequency = 32767;
 constexpr char kErrorText[] = "[Error]";
 
-// The trace type codes of the dispatch entries.
-constexpr BYTE kTypesNone[] = {0};
-constexpr BYTE kTypesOpen[] = {0x0E, 0x0E, 0x09, 0};
-constexpr BYTE kTypesLong[] = {0x03, 0};
-constexpr BYTE kTypesDirectIO[] = {0x03, 0x43, 0x48, 0};
-constexpr BYTE kTypesWait[] = {0x03, 0x03, 0x03, 0x03, 0};
-constexpr BYTE kTypesText[] = {0x0E, 0};
-constexpr BYTE kTypesTextRef[] = {0x48, 0};
-constexpr BYTE kTypesCompare[] = {0x0E, 0x43, 0};
+// The drawer's traces name neither the data nor the output properties.
+constexpr LONG kUnnamedProperties[] = {PIDX_DataEventEnabled, PIDX_OutputID, PIDX_AutoDisable,
+                                       PIDX_DataCount};
+constexpr posshared::PropertyTraceNames kTraceNames("CashDrawer", kUnnamedProperties);
 
-struct PropertyName {
-    LONG index;
-    const char* name;
-};
-constexpr PropertyName kPropertyNames[] = {
-    {PIDX_Claimed, "Claimed"},
-    {PIDX_DeviceEnabled, "DeviceEnabled"},
-    {PIDX_FreezeEvents, "FreezeEvents"},
-    {PIDX_ResultCode, "ResultCode"},
-    {PIDX_ResultCodeExtended, "ResultCodeExtended"},
-    {PIDX_ServiceObjectVersion, "ServiceObjectVersion"},
-    {PIDX_State, "State"},
-    {PIDX_BinaryConversion, "BinaryConversion"},
-    {PIDX_PowerNotify, "PowerNotify"},
-    {PIDX_PowerState, "PowerState"},
-    {PIDX_CapPowerReporting, "CapPowerReporting"},
-    {PIDX_CapStatisticsReporting, "CapStatisticsReporting"},
-    {PIDX_CapUpdateStatistics, "CapUpdateStatistics"},
-    {PIDX_CapCompareFirmwareVersion, "CapCompareFirmwareVersion"},
-    {PIDX_CapUpdateFirmware, "CapUpdateFirmware"},
-    {PIDXCdr_DrawerOpened, "DrawerOpened"},
-    {PIDXCdr_CapStatus, "CapStatus"},
-    {PIDXCdr_CapStatusMultiDrawerDetect, "CapStatusMultiDrawerDetect"},
-    {PIDX_CheckHealthText, "CheckHealthText"},
-    {PIDX_DeviceDescription, "DeviceDescription"},
-    {PIDX_DeviceName, "DeviceName"},
-    {PIDX_ServiceObjectDescription, "ServiceObjectDescription"},
-};
-
-const char* propertyName(LONG index)
-{
-    for (const PropertyName& p : kPropertyNames)
-        if (p.index == index) return p.name;
-    return "Unknown Property";
-}
+const char* propertyName(LONG index) { return kTraceNames.name(index); }
 
 // The numbers read from the property object while open.
 constexpr LONG kStoredNumbers[] = {PIDX_Claimed,    PIDX_DeviceEnabled,      PIDX_FreezeEvents,
@@ -77,30 +52,25 @@ constexpr LONG kStoredNumbers[] = {PIDX_Claimed,    PIDX_DeviceEnabled,      PID
                                    PIDX_State,      PIDX_BinaryConversion,   PIDX_PowerNotify,
                                    PIDX_PowerState, PIDX_CapPowerReporting};
 
-}   // namespace
+// The common rows, then the drawer's.
+constexpr auto kDrawerTable = posshared::serviceDispatchTable<CSoDrawerCtl>(
+    POS_DISP_FUNCTION(CSoDrawerCtl, OpenDrawer, kOpenDrawerRow),
+    POS_DISP_FUNCTION(CSoDrawerCtl, WaitForDrawerClose, kWaitForDrawerCloseRow),
+    POS_DISP_FUNCTION(CSoDrawerCtl, GetOpenResult, kGetOpenResultRow),
+    POS_DISP_FUNCTION(CSoDrawerCtl, CloseService, kCloseServiceRow),
+    posshared::statisticsDispatchRows<CSoDrawerCtl>(kStatisticsRows));
+static_assert(kDrawerTable.size() == 20 && posshared::idsByPosition(kDrawerTable));
 
-const plat::com::DispatchEntry kDrawerTable[] = {
-    POS_DISP_FUNCTION(CSoDrawerCtl, OpenService, 1),
-    POS_DISP_FUNCTION(CSoDrawerCtl, Close, 2),
-    POS_DISP_FUNCTION(CSoDrawerCtl, Claim, 3),
-    plat::com::method<CSoDrawerCtl, &CSoDrawerCtl::OposRelease>("Release", 4),
-    POS_DISP_FUNCTION(CSoDrawerCtl, CheckHealth, 5),
-    POS_DISP_FUNCTION(CSoDrawerCtl, DirectIO, 6),
-    POS_DISP_FUNCTION(CSoDrawerCtl, GetPropertyNumber, 7),
-    POS_DISP_FUNCTION(CSoDrawerCtl, GetPropertyString, 8),
-    POS_DISP_FUNCTION(CSoDrawerCtl, SetPropertyNumber, 9),
-    POS_DISP_FUNCTION(CSoDrawerCtl, SetPropertyString, 10),
-    POS_DISP_FUNCTION(CSoDrawerCtl, COFreezeEvents, 11),
-    POS_DISP_FUNCTION(CSoDrawerCtl, OpenDrawer, 12),
-    POS_DISP_FUNCTION(CSoDrawerCtl, WaitForDrawerClose, 13),
-    POS_DISP_FUNCTION(CSoDrawerCtl, GetOpenResult, 14),
-    POS_DISP_FUNCTION(CSoDrawerCtl, CloseService, 15),
-    POS_DISP_FUNCTION(CSoDrawerCtl, ResetStatistics, 16),
-    POS_DISP_FUNCTION(CSoDrawerCtl, RetrieveStatistics, 17),
-    POS_DISP_FUNCTION(CSoDrawerCtl, UpdateStatistics, 18),
-    POS_DISP_FUNCTION(CSoDrawerCtl, CompareFirmwareVersion, 19),
-    POS_DISP_FUNCTION(CSoDrawerCtl, UpdateFirmware, 20),
-};
+const plat::com::DispatchEntry& row(DISPID id) { return kDrawerTable[static_cast<size_t>(id) - 1]; }
+const plat::com::DispatchEntry& row(StatisticsRow offset) { return row(kStatisticsRows + offset); }
+
+LONG noCapability(LONG& extended)
+{
+    extended = OPOS_EX_NO_CAPABILITY;
+    return OPOS_E_ILLEGAL;
+}
+
+}   // namespace
 
 std::span<const plat::com::DispatchEntry> CSoDrawerCtl::dispatchMap() { return kDrawerTable; }
 
@@ -145,8 +115,7 @@ LONG CSoDrawerCtl::failOpen(LONG openResult, LONG result, LONG extended)
     m_port.Shutdown();
     OpenExit();
     m_openResult = openResult;
-    StoreResult(result, extended);
-    return traced(result);
+    return ServiceCall::finish(*this, result, extended);
 }
 
 LONG CSoDrawerCtl::OpenService(const char* deviceClass, const char* deviceName, IDispatch* control)
@@ -154,26 +123,23 @@ LONG CSoDrawerCtl::OpenService(const char* deviceClass, const char* deviceName, 
     std::lock_guard lock(m_lock);
     m_openResult = OPOS_OR_FAILEDOPEN;
     if (m_open) {
-        if (tracing()) m_trace->TraceMethod("OpenService", 1, kTypesOpen, deviceClass, deviceName, control);
+        ServiceCall::traceCall(*this, row(posshared::kOpenServiceRow), deviceClass, deviceName, control);
         m_openResult = OPOS_OR_ALREADYOPEN;
-        StoreResult(OPOS_E_ILLEGAL, 0);
-        return traced(OPOS_E_ILLEGAL);
+        return ServiceCall::finish(*this, OPOS_E_ILLEGAL, 0);
     }
     LONG r = OpenInit(deviceClass, deviceName, control, kOpenKind, kOpenOption);
-    if (tracing()) m_trace->TraceMethod("OpenService", 1, kTypesOpen, deviceClass, deviceName, control);
+    ServiceCall::traceCall(*this, row(posshared::kOpenServiceRow), deviceClass, deviceName, control);
     if (r != OPOS_SUCCESS) {
         LONG ext = m_property->GetNumber(PIDX_ResultCodeExtended);
         OpenExit();
         m_openResult = OPOS_OR_FAILEDOPEN;
-        StoreResult(r, ext);
-        return traced(r);
+        return ServiceCall::finish(*this, r, ext);
     }
     m_port.SetOptions(m_optionA, m_optionB, m_optionC);
     if (!m_settings.Load(DeviceKeyText())) {
         OpenExit();
         m_openResult = OPOS_OR_CONFIG;
-        StoreResult(OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER);
-        return traced(OPOS_E_ILLEGAL);
+        return ServiceCall::finish(*this, OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER);
     }
     m_capStatus = m_settings.m_statusBit;
     m_capStatusMultiDrawerDetect = m_settings.m_uniqueStatus;
@@ -209,17 +175,15 @@ LONG CSoDrawerCtl::OpenService(const char* deviceClass, const char* deviceName, 
     m_property->SetString(PIDX_ServiceObjectDescription, kDescriptionResource);
     m_property->SetNumber(PIDX_ServiceObjectVersion, std::atoi(kVersionResource));
     m_openResult = OPOS_SUCCESS;
-    StoreResult(OPOS_SUCCESS, 0);
-    return traced(OPOS_SUCCESS);
+    return ServiceCall::finish(*this, OPOS_SUCCESS, 0);
 }
 
 LONG CSoDrawerCtl::Close()
 {
     std::lock_guard lock(m_lock);
-    if (tracing()) m_trace->TraceMethod("Close", 1, kTypesNone);
+    ServiceCall::traceCall(*this, row(posshared::kCloseRow));
     if (!m_open) {
-        StoreResult(OPOS_E_CLOSED, 0);
-        return traced(OPOS_E_CLOSED);
+        return ServiceCall::finish(*this, OPOS_E_CLOSED, 0);
     }
     m_port.StopPreparation();
     if (m_property->GetNumber(PIDX_DeviceEnabled)) {
@@ -233,9 +197,8 @@ LONG CSoDrawerCtl::Close()
     delete m_statistics;
     m_statistics = nullptr;
     m_property->SetNumber(PIDX_State, OPOS_S_CLOSED);
-    StoreResult(OPOS_SUCCESS, 0);
     m_open = 0;
-    return traced(OPOS_SUCCESS);
+    return ServiceCall::finish(*this, OPOS_SUCCESS, 0);
 }
 
 LONG CSoDrawerCtl::CloseService()
@@ -244,90 +207,76 @@ LONG CSoDrawerCtl::CloseService()
     return Close();
 }
 
+LONG CSoDrawerCtl::stored(LONG result, LONG& extended)
+{
+    extended = m_property->GetNumber(PIDX_ResultCodeExtended);
+    return result;
+}
+
 LONG CSoDrawerCtl::Claim(LONG timeout)
 {
-    std::lock_guard lock(m_lock);
-    if (tracing()) m_trace->TraceMethod("Claim", 1, kTypesLong, timeout);
-    if (LONG r = CheckState(kMustBeOpen)) {
-        StoreResult(r, 0);
-        return traced(r);
-    }
-    if (timeout < -1) {
-        StoreResult(OPOS_E_ILLEGAL, badArgument(1));
-        return traced(OPOS_E_ILLEGAL);
-    }
-    if (m_property->GetNumber(PIDX_Claimed)) {
-        StoreResult(OPOS_SUCCESS, 0);
-        return traced(OPOS_SUCCESS);
-    }
-    LONG r = m_port.ClaimDevice(timeout);
-    if (r != OPOS_SUCCESS && r != OPOS_E_TIMEOUT && m_statistics)
-        m_statistics->SetValue(CDrawerStatistics::CommunicationErrorCount, 1);
-    return traced(r);
+    return ServiceCall::run(
+        *this, row(posshared::kClaimRow), kMustBeOpen,
+        [&](LONG& ext) {
+            if (timeout < -1) {
+                ext = badArgument(1);
+                return OPOS_E_ILLEGAL;
+            }
+            if (m_property->GetNumber(PIDX_Claimed)) return OPOS_SUCCESS;
+            LONG r = m_port.ClaimDevice(timeout);
+            if (r != OPOS_SUCCESS && r != OPOS_E_TIMEOUT && m_statistics)
+                m_statistics->SetValue(CDrawerStatistics::CommunicationErrorCount, 1);
+            return stored(r, ext);
+        },
+        timeout);
 }
 
 LONG CSoDrawerCtl::OposRelease()
 {
-    std::lock_guard lock(m_lock);
-    if (tracing()) m_trace->TraceMethod("Release", 1, kTypesNone);
-    if (LONG r = CheckState(kMustBeOpen)) {
-        StoreResult(r, 0);
-        return traced(r);
-    }
-    if (!m_property->GetNumber(PIDX_Claimed)) {
-        StoreResult(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
-        return traced(OPOS_E_ILLEGAL);
-    }
-    return traced(m_port.ReleaseDevice());
+    return ServiceCall::run(*this, row(posshared::kReleaseRow), kMustBeOpen, [&](LONG& ext) {
+        if (!m_property->GetNumber(PIDX_Claimed)) {
+            ext = OPOS_EX_NOT_CLAIMED;
+            return OPOS_E_ILLEGAL;
+        }
+        return stored(m_port.ReleaseDevice(), ext);
+    });
 }
 
 LONG CSoDrawerCtl::CheckHealth(LONG level)
 {
-    std::lock_guard lock(m_lock);
-    if (tracing()) m_trace->TraceMethod("CheckHealth", 1, kTypesLong, level);
-    if (LONG r = CheckState(kMustBeOpen | kMustBeEnabled)) {
-        StoreResult(r, 0);
-        return traced(r);
-    }
-    if (m_port.IsClaimedElsewhere() == OPOS_E_CLAIMED) {
-        StoreResult(OPOS_E_CLAIMED, 0);
-        return traced(OPOS_E_CLAIMED);
-    }
-    switch (level) {
-    case 1: return traced(InternalCheckHealth());
-    case 2: return traced(ExternalCheckHealth());
-    case 3: return traced(InteractiveCheckHealth());
-    default: StoreResult(OPOS_E_ILLEGAL, badArgument(1)); return traced(OPOS_E_ILLEGAL);
-    }
+    return ServiceCall::run(
+        *this, row(posshared::kCheckHealthRow), kMustBeOpen | kMustBeEnabled,
+        [&](LONG& ext) {
+            if (m_port.IsClaimedElsewhere() == OPOS_E_CLAIMED) return OPOS_E_CLAIMED;
+            switch (level) {
+            case 1: return stored(InternalCheckHealth(), ext);
+            case 2: return stored(ExternalCheckHealth(), ext);
+            case 3: return stored(InteractiveCheckHealth(), ext);
+            default: ext = badArgument(1); return OPOS_E_ILLEGAL;
+            }
+        },
+        level);
 }
 
 LONG CSoDrawerCtl::DirectIO(LONG command, LONG* data, BSTR* text)
 {
-    std::lock_guard lock(m_lock);
-    if (tracing()) m_trace->TraceMethod("DirectIO", 1, kTypesDirectIO, command, data, text);
-    if (LONG r = CheckState(kMustBeOpen)) {
-        StoreResult(r, 0);
-        return traced(r);
-    }
-    LONG result = OPOS_E_ILLEGAL, ext = 0;
-    if (command == kDirectIOSettings && data && *data == 0) {
-        *data = 1;
-        result = OPOS_SUCCESS;
-    } else if (command == kDirectIOSettings && data && *data == 1) {
-        result = ShowSettingsDialog(ext);
-    } else if (command == kDirectIOSettings) {
-        result = OPOS_E_ILLEGAL;
-    } else if (command == kDirectIOForcedKick) {
-        if (LONG r = CheckState(kMustBeEnabled)) {
-            StoreResult(r, 0);
-            return traced(r);
-        }
-        result = m_port.ForcedKick(ext);
-    } else {
-        ext = badArgument(1);
-    }
-    StoreResult(result, ext);
-    return traced(result);
+    return ServiceCall::run(
+        *this, row(posshared::kDirectIORow), kMustBeOpen,
+        [&](LONG& ext) {
+            if (command == kDirectIOSettings && data && *data == 0) {
+                *data = 1;
+                return OPOS_SUCCESS;
+            }
+            if (command == kDirectIOSettings && data && *data == 1) return ShowSettingsDialog(ext);
+            if (command == kDirectIOSettings) return OPOS_E_ILLEGAL;
+            if (command == kDirectIOForcedKick) {
+                if (LONG r = CheckState(kMustBeEnabled)) return r;
+                return m_port.ForcedKick(ext);
+            }
+            ext = badArgument(1);
+            return OPOS_E_ILLEGAL;
+        },
+        command, data, text);
 }
 
 LONG CSoDrawerCtl::GetPropertyNumber(LONG index)
@@ -416,8 +365,7 @@ void CSoDrawerCtl::SetPropertyNumber(LONG index, LONG number)
     std::lock_guard lock(m_lock);
     if (tracing()) m_trace->TraceSetProp(propertyName(index), number);
     if (LONG r = CheckState(kMustBeOpen)) {
-        StoreResult(r, 0);
-        traced(r);
+        ServiceCall::refuse(*this, r);
         return;
     }
     switch (index) {
@@ -468,46 +416,37 @@ LONG CSoDrawerCtl::COFreezeEvents(LONG freeze)
 
 LONG CSoDrawerCtl::OpenDrawer()
 {
-    std::lock_guard lock(m_lock);
-    if (tracing()) m_trace->TraceMethod("OpenDrawer", 1, kTypesNone);
-    if (LONG r = CheckState(kMustBeOpen | kMustBeEnabled)) {
-        StoreResult(r, 0);
-        return traced(r);
-    }
-    LONG r = m_port.KickDrawer();
-    if (m_statistics)
-        m_statistics->SetValue(r == OPOS_SUCCESS ? CDrawerStatistics::DrawerGoodOpenCount
-                                                 : CDrawerStatistics::DrawerFailedOpenCount,
-                               LONG{1});
-    return traced(r);
+    return ServiceCall::run(*this, row(kOpenDrawerRow), kMustBeOpen | kMustBeEnabled, [&](LONG& ext) {
+        LONG r = m_port.KickDrawer();
+        if (m_statistics)
+            m_statistics->SetValue(r == OPOS_SUCCESS ? CDrawerStatistics::DrawerGoodOpenCount
+                                                     : CDrawerStatistics::DrawerFailedOpenCount,
+                                   LONG{1});
+        return stored(r, ext);
+    });
 }
 
 LONG CSoDrawerCtl::WaitForDrawerClose(LONG beepTimeout, LONG beepFrequency, LONG beepDuration, LONG beepDelay)
 {
-    std::lock_guard lock(m_lock);
-    if (tracing())
-        m_trace->TraceMethod("WaitForDrawerClose", 1, kTypesWait, beepTimeout, beepFrequency, beepDuration,
-                             beepDelay);
-    if (LONG r = CheckState(kMustBeOpen | kMustBeEnabled)) {
-        StoreResult(r, 0);
-        return traced(r);
-    }
-    LONG bad = 0;
-    if (beepDelay < 0) bad = badArgument(4);
-    if (beepDuration < 0) bad = badArgument(3);
-    if (beepFrequency < kShortestBeepFrequency || beepFrequency > kLongestBeepFrequency) bad = badArgument(2);
-    if (beepTimeout < 0) bad = badArgument(1);
-    if (bad) {
-        StoreResult(OPOS_E_ILLEGAL, bad);
-        return traced(OPOS_E_ILLEGAL);
-    }
-    LONG r = m_port.WaitDrawerClose(beepTimeout, beepFrequency, beepDuration, beepDelay);
-    // The monitor announces the close it woke on too: DrawerOpened read after this call says closed.
-    if (r == OPOS_SUCCESS && m_capStatus) {
-        const std::uint64_t deadline = plat::clock().nowMs() + timing::kMonitorCatchUpMs;
-        while (m_drawerOpened != 0 && plat::clock().nowMs() < deadline) Sleep(timing::kMonitorPollMs);
-    }
-    return traced(r);
+    return ServiceCall::run(
+        *this, row(kWaitForDrawerCloseRow), kMustBeOpen | kMustBeEnabled,
+        [&](LONG& ext) {
+            // The first bad argument is the one reported.
+            if (beepDelay < 0) ext = badArgument(4);
+            if (beepDuration < 0) ext = badArgument(3);
+            if (beepFrequency < kShortestBeepFrequency || beepFrequency > kLongestBeepFrequency)
+                ext = badArgument(2);
+            if (beepTimeout < 0) ext = badArgument(1);
+            if (ext) return OPOS_E_ILLEGAL;
+            LONG r = m_port.WaitDrawerClose(beepTimeout, beepFrequency, beepDuration, beepDelay);
+            // The monitor announces the close it woke on too: DrawerOpened read after this call says closed.
+            if (r == OPOS_SUCCESS && m_capStatus) {
+                const std::uint64_t deadline = plat::clock().nowMs() + timing::kMonitorCatchUpMs;
+                while (m_drawerOpened != 0 && plat::clock().nowMs() < deadline) Sleep(timing::kMonitorPollMs);
+            }
+            return stored(r, ext);
+        },
+        beepTimeout, beepFrequency, beepDuration, beepDelay);
 }
 
 LONG CSoDrawerCtl::GetOpenResult()
@@ -518,72 +457,60 @@ LONG CSoDrawerCtl::GetOpenResult()
     return r;
 }
 
-LONG CSoDrawerCtl::statisticsCall(const char* name, const std::u16string& text, bool update)
+LONG CSoDrawerCtl::statisticsCall(StatisticsRow id, const std::u16string& text)
 {
-    if (tracing()) m_trace->TraceMethod(name, 1, kTypesText, plat::toUtf8(text).c_str());
-    if (LONG r = CheckState(kMustBeOpen | kMustBeEnabled)) {
-        StoreResult(r, 0);
-        return traced(r);
-    }
-    if (!m_capStatisticsReporting || !m_capUpdateStatistics || !m_statistics) {
-        StoreResult(OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
-        return traced(OPOS_E_ILLEGAL);
-    }
-    LONG ext = 0;
-    LONG r = update ? m_statistics->UpdateStatistics(text, &ext) : m_statistics->ResetStatistics(text, &ext);
-    StoreResult(r, ext);
-    return traced(r);
+    return ServiceCall::run(
+        *this, row(id), kMustBeOpen | kMustBeEnabled,
+        [&](LONG& ext) {
+            if (!m_capStatisticsReporting || !m_capUpdateStatistics || !m_statistics) {
+                ext = OPOS_EX_NO_CAPABILITY;
+                return OPOS_E_ILLEGAL;
+            }
+            return id == StatisticsRow::UpdateStatistics ? m_statistics->UpdateStatistics(text, &ext)
+                                                         : m_statistics->ResetStatistics(text, &ext);
+        },
+        plat::toUtf8(text));
 }
 
 LONG CSoDrawerCtl::ResetStatistics(const char* statistics)
 {
-    std::lock_guard lock(m_lock);
-    return statisticsCall("ResetStatistics", plat::toUtf16(statistics ? statistics : ""), false);
+    return statisticsCall(StatisticsRow::ResetStatistics, plat::toUtf16(statistics ? statistics : ""));
 }
 
 LONG CSoDrawerCtl::UpdateStatistics(const char* statistics)
 {
-    std::lock_guard lock(m_lock);
-    return statisticsCall("UpdateStatistics", plat::toUtf16(statistics ? statistics : ""), true);
+    return statisticsCall(StatisticsRow::UpdateStatistics, plat::toUtf16(statistics ? statistics : ""));
 }
 
 LONG CSoDrawerCtl::RetrieveStatistics(BSTR* statistics)
 {
-    std::lock_guard lock(m_lock);
-    if (tracing()) m_trace->TraceMethod("RetrieveStatistics", 1, kTypesTextRef, statistics);
-    if (LONG r = CheckState(kMustBeOpen | kMustBeEnabled)) {
-        StoreResult(r, 0);
-        return traced(r);
-    }
-    if (!m_capStatisticsReporting || !m_statistics || !statistics) {
-        StoreResult(OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
-        return traced(OPOS_E_ILLEGAL);
-    }
-    std::u16string text(plat::com::bstrView(*statistics));
-    LONG ext = 0;
-    LONG r = m_statistics->RetrieveStatistics(text, &ext);
-    SysFreeString(*statistics);
-    *statistics = plat::com::allocBstr(text);
-    StoreResult(r, ext);
-    return traced(r);
+    return ServiceCall::run(
+        *this, row(StatisticsRow::RetrieveStatistics), kMustBeOpen | kMustBeEnabled,
+        [&](LONG& ext) {
+            if (!m_capStatisticsReporting || !m_statistics || !statistics) {
+                ext = OPOS_EX_NO_CAPABILITY;
+                return OPOS_E_ILLEGAL;
+            }
+            std::u16string text(plat::com::bstrView(*statistics));
+            LONG r = m_statistics->RetrieveStatistics(text, &ext);
+            SysFreeString(*statistics);
+            *statistics = plat::com::allocBstr(text);
+            return r;
+        },
+        statistics);
 }
 
+// The drawer has no firmware to compare or update.
 LONG CSoDrawerCtl::CompareFirmwareVersion(const char* fileName, LONG* result)
 {
-    std::lock_guard lock(m_lock);
-    if (tracing()) m_trace->TraceMethod("CompareFirmwareVersion", 1, kTypesCompare, fileName, result);
-    LONG r = CheckState(kMustBeOpen | kMustBeEnabled);
-    StoreResult(r ? r : OPOS_E_ILLEGAL, r ? 0 : OPOS_EX_NO_CAPABILITY);
-    return traced(r ? r : OPOS_E_ILLEGAL);
+    return ServiceCall::run(*this, row(StatisticsRow::CompareFirmwareVersion), kMustBeOpen | kMustBeEnabled,
+                            noCapability, fileName, result);
 }
 
 LONG CSoDrawerCtl::UpdateFirmware(const char* fileName)
 {
-    std::lock_guard lock(m_lock);
-    if (tracing()) m_trace->TraceMethod("UpdateFirmware", 1, kTypesText, fileName);
-    LONG r = CheckState(kMustBeOpen | kMustBeEnabled);
-    StoreResult(r ? r : OPOS_E_ILLEGAL, r ? 0 : OPOS_EX_NO_CAPABILITY);
-    return traced(r ? r : OPOS_E_ILLEGAL);
+    return ServiceCall::run(*this, row(StatisticsRow::UpdateFirmware), kMustBeOpen | kMustBeEnabled,
+                            noCapability, fileName);
 }
 
 }   // namespace drawer

@@ -1,6 +1,7 @@
 // The OPOS CashDrawer service object: opens the drawer with a kick through the printer it hangs on
 // and reads its state from the printer's automatic status. Twenty dispatch methods, ids 1 to 20 by
-// position; every one takes the object's lock.
+// position, the common rows first; every one takes the object's lock, and every call but open,
+// close and the property calls goes through the service-object frame's call wrapper.
 #pragma once
 
 #include "drawer/CallbackHandler.h"
@@ -10,6 +11,8 @@
 #include "outside/IoCoreB/include/PtrCommonState.h"
 #include "outside/IoCoreB/include/PtrStatistics.h"
 #include "outside/IoCoreB/include/SoBase.h"
+#include "posshared/DispatchRows.h"
+#include "posshared/ServiceCall.h"
 
 #include <atomic>
 #include <mutex>
@@ -70,12 +73,24 @@ public:
     CDrawerStatistics* m_statistics = nullptr;
 
 private:
+    // The call wrapper's hooks.
+    friend struct posshared::ServiceCall;
+    static constexpr posshared::Refusal kRefusal = posshared::Refusal::Traced;
+    std::recursive_mutex& callLock() { return m_lock; }
+    CSoTrace* callTracer(const plat::com::DispatchEntry&) const { return tracing() ? m_trace : nullptr; }
+    CSoTrace* resultTracer() const { return tracing() ? m_trace : nullptr; }
+    LONG CheckCall(LONG flags) { return CheckState(flags); }
+
     bool tracing() const { return m_traceSwitch && m_trace; }
+    // Traces the result codes stored last.
     LONG traced(LONG result);
+    // A result whose codes the port or a dialog stored already: extended is the stored one.
+    LONG stored(LONG result, LONG& extended);
     LONG failOpen(LONG openResult, LONG result, LONG extended);
     void startStatistics();
     void setDeviceEnabled(LONG value);
-    LONG statisticsCall(const char* name, const std::u16string& text, bool update);
+    // ResetStatistics or UpdateStatistics, by their dispatch row.
+    LONG statisticsCall(posshared::StatisticsRow id, const std::u16string& text);
 };
 
 }   // namespace drawer

@@ -6,6 +6,8 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/ServiceIdentity.h"
 #include "posshared/COposRegistry.h"
+#include "posshared/DispatchRows.h"
+#include "posshared/PropertyTraceNames.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +17,8 @@
 namespace posprinter {
 
 using posshared::COposRegistry;
+using posshared::ServiceCall;
+using posshared::StatisticsRow;
 using namespace plat::opos;
 
 namespace {
@@ -24,161 +28,19 @@ constexpr LONG kMustBeReady = kMustBeOpen | kMustBeClaimed | kMustBeEnabled;
 // Statistics.
 constexpr LONG kCommunicationErrorCount = 0x20001, kFormInsertionCount = 0x20003, kPaperCutCount = 0x20009;
 
-// Values as the tracer's variable arguments take them.
-inline LONG traceValue(LONG v) { return v; }
-inline const char* traceValue(const std::string& s) { return s.c_str(); }
-inline IDispatch* traceValue(IDispatch* p) { return p; }
-inline LONG* traceValue(LONG* p) { return p; }
-inline BSTR* traceValue(BSTR* p) { return p; }
-
-struct NameRange {
-    LONG first;
-    std::initializer_list<const char*> names;
+// The printer's traces name every property of the table, three of them in their own spelling.
+constexpr posshared::PropertySpelling kOwnSpellings[] = {
+    {"SlpSidewaysMaxLines", "SlpSidewaysMAxLines"},
+    {"CapRecCartridgeSensor", "CapRecCarteidgeSensor"},
+    {"ServiceObjectDescription", "SeviceObjectDescription"},
 };
-const NameRange kPropertyNames[] = {
-    {1,
-     {"Claimed", "DataEventEnabled", "DeviceEnabled", "FreezeEvents", "OutputID", "ResultCode",
-      "ResultCodeExtended", "ServiceObjectVersion", "State", "AutoDisable", "BinaryConversion", "DataCount",
-      "PowerNotify", "PowerState"}},
-    {501,
-     {"CapPowerReporting", "CapStatisticsReporting", "CapUpdateStatistics", "CapCompareFirmwareVersion",
-      "CapUpdateFirmware"}},
-    {8001,
-     {"AsyncMode",
-      "CharacterSet",
-      "CoverOpen",
-      "ErrorStation",
-      "FlagWhenIdle",
-      "JrnEmpty",
-      "JrnLetterQuality",
-      "JrnLineChars",
-      "JrnLineHeight",
-      "JrnLineSpacing",
-      "JrnLineWidth",
-      "JrnNearEnd",
-      "MapMode",
-      "RecEmpty",
-      "RecLetterQuality",
-      "RecLineChars",
-      "RecLineHeight",
-      "RecLineSpacing",
-      "RecLinesToPaperCut",
-      "RecLineWidth",
-      "RecNearEnd",
-      "RecSidewaysMaxChars",
-      "RecSidewaysMaxLines",
-      "SlpEmpty",
-      "SlpLetterQuality",
-      "SlpLineChars",
-      "SlpLineHeight",
-      "SlpLinesNearEndToEnd",
-      "SlpLineSpacing",
-      "SlpLineWidth",
-      "SlpMaxLines",
-      "SlpNearEnd",
-      "SlpSidewaysMaxChars",
-      "SlpSidewaysMAxLines",
-      "ErrorLevel",
-      "RotateSpecial",
-      "CartridgeNotify",
-      "JrnCartridgeState",
-      "JrnCurrentCartridge",
-      "RecCartridgeState",
-      "RecCurrentCartridge",
-      "SlpPrintSide",
-      "SlpCartridgeState",
-      "SlpCurrentCartridge",
-      "MapCharacterSet",
-      "PageModeDescriptor",
-      "PageModeHorizontalPosition",
-      "PageModePrintDirection",
-      "PageModeStation",
-      "PageModeVerticalPosition"}},
-    {8501,
-     {"CapConcurrentJrnRec",
-      "CapConcurrentJrnSlp",
-      "CapConcurrentRecSlp",
-      "CapCoverSensor",
-      "CapJrn2Color",
-      "CapJrnBold",
-      "CapJrnDhigh",
-      "CapJrnDwide",
-      "CapJrnDwideDhigh",
-      "CapJrnEmptySensor",
-      "CapJrnItalic",
-      "CapJrnNearEndSensor",
-      "CapJrnPresent",
-      "CapJrnUnderline",
-      "CapRec2Color",
-      "CapRecBarCode",
-      "CapRecBitmap",
-      "CapRecBold",
-      "CapRecDhigh",
-      "CapRecDwide",
-      "CapRecDwideDhigh",
-      "CapRecEmptySensor",
-      "CapRecItalic",
-      "CapRecLeft90",
-      "CapRecNearEndSensor",
-      "CapRecPapercut",
-      "CapRecPresent",
-      "CapRecRight90",
-      "CapRecRotate180",
-      "CapRecStamp",
-      "CapRecUnderline",
-      "CapSlp2Color",
-      "CapSlpBarCode",
-      "CapSlpBitmap",
-      "CapSlpBold",
-      "CapSlpDhigh",
-      "CapSlpDwide",
-      "CapSlpDwideDhigh",
-      "CapSlpEmptySensor",
-      "CapSlpFullslip",
-      "CapSlpItalic",
-      "CapSlpLeft90",
-      "CapSlpNearEndSensor",
-      "CapSlpPresent",
-      "CapSlpRight90",
-      "CapSlpRotate180",
-      "CapSlpUnderline",
-      "CapCharacterSet",
-      "CapTransaction",
-      "CapJrnCartridgeSensor",
-      "CapJrnColor",
-      "CapRecCarteidgeSensor",
-      "CapRecColor",
-      "CapRecMarkFeed",
-      "CapSlpBothSidesPrint",
-      "CapSlpCartridgeSensor",
-      "CapSlpColor",
-      "CapMapCharacterSet",
-      "CapConcurrentPageMode",
-      "CapRecPageMode",
-      "CapSlpPageMode"}},
-    {1000001, {"CheckHealthText", "DeviceDescription", "DeviceName", "SeviceObjectDescription"}},
-    {1008001,
-     {"CharacterSetList", "JrnLineCharsList", "RecLineCharsList", "SlpLineCharsList", "ErrorString",
-      "FontTypefaceList", "RecBarCodeRotationList", "SlpBarCodeRotationList", "RecBitmapRotationList",
-      "SlpBitmapRotationList", "PageModeArea", "PageModePrintArea"}},
-};
+constexpr posshared::PropertyTraceNames kTraceNames("POSPrinter", {}, kOwnSpellings);
 
 std::string narrow(std::u16string_view s) { return plat::encode(CP_ACP, s); }
 
-// Rows of the dispatch table, by name, for the wrapper's trace.
-enum Row {
-    kOpenServiceRow = 1,
-    kCloseRow,
-    kClaimRow,
-    kReleaseRow,
-    kCheckHealthRow,
-    kDirectIORow,
-    kGetPropertyNumberRow,
-    kGetPropertyStringRow,
-    kSetPropertyNumberRow,
-    kSetPropertyStringRow,
-    kCOFreezeEventsRow,
-    kClearOutputRow,
+// The printer's rows of the dispatch table, after the common ones.
+enum Row : DISPID {
+    kClearOutputRow = posshared::kFirstOwnDispatchId,
     kPrintNormalRow,
     kPrintTwoNormalRow,
     kPrintImmediateRow,
@@ -200,63 +62,46 @@ enum Row {
     kReleaseDeviceRow,
     kClaimDeviceRow,
     kCloseServiceRow,
-    kResetStatisticsRow,
-    kRetrieveStatisticsRow,
-    kUpdateStatisticsRow,
-    kCompareFirmwareVersionRow,
-    kUpdateFirmwareRow,
-    kClearPrintAreaRow,
+    kStatisticsRows,
+    kClearPrintAreaRow = kStatisticsRows + posshared::kStatisticsDispatchRows,
     kPageModePrintRow,
     kPrintMemoryBitmapRow,
     kDrawRuledLineRow,
     kCheckUnicodeRow,
 };
 
-const plat::com::DispatchEntry kTable[] = {
-    POS_DISP_FUNCTION(CReDovCtl, OpenService, 1),
-    POS_DISP_FUNCTION(CReDovCtl, Close, 2),
-    POS_DISP_FUNCTION(CReDovCtl, Claim, 3),
-    plat::com::method<CReDovCtl, &CReDovCtl::OposRelease>("Release", 4),
-    POS_DISP_FUNCTION(CReDovCtl, CheckHealth, 5),
-    POS_DISP_FUNCTION(CReDovCtl, DirectIO, 6),
-    POS_DISP_FUNCTION(CReDovCtl, GetPropertyNumber, 7),
-    POS_DISP_FUNCTION(CReDovCtl, GetPropertyString, 8),
-    POS_DISP_FUNCTION(CReDovCtl, SetPropertyNumber, 9),
-    POS_DISP_FUNCTION(CReDovCtl, SetPropertyString, 10),
-    POS_DISP_FUNCTION(CReDovCtl, COFreezeEvents, 11),
-    POS_DISP_FUNCTION(CReDovCtl, ClearOutput, 12),
-    POS_DISP_FUNCTION(CReDovCtl, PrintNormal, 13),
-    POS_DISP_FUNCTION(CReDovCtl, PrintTwoNormal, 14),
-    POS_DISP_FUNCTION(CReDovCtl, PrintImmediate, 15),
-    POS_DISP_FUNCTION(CReDovCtl, BeginInsertion, 16),
-    POS_DISP_FUNCTION(CReDovCtl, EndInsertion, 17),
-    POS_DISP_FUNCTION(CReDovCtl, BeginRemoval, 18),
-    POS_DISP_FUNCTION(CReDovCtl, EndRemoval, 19),
-    POS_DISP_FUNCTION(CReDovCtl, CutPaper, 20),
-    POS_DISP_FUNCTION(CReDovCtl, RotatePrint, 21),
-    POS_DISP_FUNCTION(CReDovCtl, PrintBarCode, 22),
-    POS_DISP_FUNCTION(CReDovCtl, PrintBitmap, 23),
-    POS_DISP_FUNCTION(CReDovCtl, TransactionPrint, 24),
-    POS_DISP_FUNCTION(CReDovCtl, ValidateData, 25),
-    POS_DISP_FUNCTION(CReDovCtl, SetBitmap, 26),
-    POS_DISP_FUNCTION(CReDovCtl, SetLogo, 27),
-    POS_DISP_FUNCTION(CReDovCtl, GetOpenResult, 28),
-    POS_DISP_FUNCTION(CReDovCtl, MarkFeed, 29),
-    POS_DISP_FUNCTION(CReDovCtl, ChangePrintSide, 30),
-    POS_DISP_FUNCTION(CReDovCtl, ReleaseDevice, 31),
-    POS_DISP_FUNCTION(CReDovCtl, ClaimDevice, 32),
-    POS_DISP_FUNCTION(CReDovCtl, CloseService, 33),
-    POS_DISP_FUNCTION(CReDovCtl, ResetStatistics, 34),
-    POS_DISP_FUNCTION(CReDovCtl, RetrieveStatistics, 35),
-    POS_DISP_FUNCTION(CReDovCtl, UpdateStatistics, 36),
-    POS_DISP_FUNCTION(CReDovCtl, CompareFirmwareVersion, 37),
-    POS_DISP_FUNCTION(CReDovCtl, UpdateFirmware, 38),
-    POS_DISP_FUNCTION(CReDovCtl, ClearPrintArea, 39),
-    POS_DISP_FUNCTION(CReDovCtl, PageModePrint, 40),
-    POS_DISP_FUNCTION(CReDovCtl, PrintMemoryBitmap, 41),
-    POS_DISP_FUNCTION(CReDovCtl, DrawRuledLine, 42),
-    POS_DISP_FUNCTION(CReDovCtl, CheckTALVOUnicodeFunction, 43),
-};
+constexpr auto kTable = posshared::serviceDispatchTable<CReDovCtl>(
+    POS_DISP_FUNCTION(CReDovCtl, ClearOutput, kClearOutputRow),
+    POS_DISP_FUNCTION(CReDovCtl, PrintNormal, kPrintNormalRow),
+    POS_DISP_FUNCTION(CReDovCtl, PrintTwoNormal, kPrintTwoNormalRow),
+    POS_DISP_FUNCTION(CReDovCtl, PrintImmediate, kPrintImmediateRow),
+    POS_DISP_FUNCTION(CReDovCtl, BeginInsertion, kBeginInsertionRow),
+    POS_DISP_FUNCTION(CReDovCtl, EndInsertion, kEndInsertionRow),
+    POS_DISP_FUNCTION(CReDovCtl, BeginRemoval, kBeginRemovalRow),
+    POS_DISP_FUNCTION(CReDovCtl, EndRemoval, kEndRemovalRow),
+    POS_DISP_FUNCTION(CReDovCtl, CutPaper, kCutPaperRow),
+    POS_DISP_FUNCTION(CReDovCtl, RotatePrint, kRotatePrintRow),
+    POS_DISP_FUNCTION(CReDovCtl, PrintBarCode, kPrintBarCodeRow),
+    POS_DISP_FUNCTION(CReDovCtl, PrintBitmap, kPrintBitmapRow),
+    POS_DISP_FUNCTION(CReDovCtl, TransactionPrint, kTransactionPrintRow),
+    POS_DISP_FUNCTION(CReDovCtl, ValidateData, kValidateDataRow),
+    POS_DISP_FUNCTION(CReDovCtl, SetBitmap, kSetBitmapRow),
+    POS_DISP_FUNCTION(CReDovCtl, SetLogo, kSetLogoRow),
+    POS_DISP_FUNCTION(CReDovCtl, GetOpenResult, kGetOpenResultRow),
+    POS_DISP_FUNCTION(CReDovCtl, MarkFeed, kMarkFeedRow),
+    POS_DISP_FUNCTION(CReDovCtl, ChangePrintSide, kChangePrintSideRow),
+    POS_DISP_FUNCTION(CReDovCtl, ReleaseDevice, kReleaseDeviceRow),
+    POS_DISP_FUNCTION(CReDovCtl, ClaimDevice, kClaimDeviceRow),
+    POS_DISP_FUNCTION(CReDovCtl, CloseService, kCloseServiceRow),
+    posshared::statisticsDispatchRows<CReDovCtl>(kStatisticsRows),
+    POS_DISP_FUNCTION(CReDovCtl, ClearPrintArea, kClearPrintAreaRow),
+    POS_DISP_FUNCTION(CReDovCtl, PageModePrint, kPageModePrintRow),
+    POS_DISP_FUNCTION(CReDovCtl, PrintMemoryBitmap, kPrintMemoryBitmapRow),
+    POS_DISP_FUNCTION(CReDovCtl, DrawRuledLine, kDrawRuledLineRow),
+    POS_DISP_FUNCTION(CReDovCtl, CheckTALVOUnicodeFunction, kCheckUnicodeRow));
+static_assert(kTable.size() == 43 && posshared::idsByPosition(kTable));
+
+const plat::com::DispatchEntry& row(DISPID id) { return kTable[static_cast<size_t>(id) - 1]; }
 
 }   // namespace
 
@@ -276,14 +121,7 @@ CReDovCtl::~CReDovCtl()
     m_control = nullptr;
 }
 
-const char* CReDovCtl::GetPropertyName(LONG index)
-{
-    for (const NameRange& r : kPropertyNames) {
-        if (index >= r.first && index < r.first + static_cast<LONG>(r.names.size()))
-            return r.names.begin()[index - r.first];
-    }
-    return "Unknown Property";
-}
+const char* CReDovCtl::GetPropertyName(LONG index) { return kTraceNames.name(index); }
 
 std::string CReDovCtl::FormatTraceData(const std::string& data)
 {
@@ -302,50 +140,35 @@ void CReDovCtl::setNumber(LONG index, LONG value)
     if (m_property) m_property->SetPropertyNumber(index, value);
 }
 
-LONG CReDovCtl::finish(LONG rc, LONG ext)
+void CReDovCtl::StoreResult(LONG rc, LONG ext)
 {
-    if (tracing()) m_trace->TraceResult(rc, ext);
     setNumber(PIDX_ResultCode, rc);
     setNumber(PIDX_ResultCodeExtended, ext);
-    return rc;
 }
 
-LONG CReDovCtl::checkCall(LONG flags)
+CSoTrace* CReDovCtl::callTracer(const plat::com::DispatchEntry& entry) const
+{
+    if (!tracing()) return nullptr;
+    // PrintMemoryBitmap's call (with at most 128 bytes of its data) is traced only at trace
+    // level 1; its result whenever tracing is on.
+    if (entry.id == kPrintMemoryBitmapRow && m_traceSwitch != 1) return nullptr;
+    return m_trace;
+}
+
+LONG CReDovCtl::CheckCall(LONG flags)
 {
     LONG rc = CheckState(flags);
     if (rc == OPOS_SUCCESS && !m_control) rc = OPOS_E_CLOSED;
     return rc;
 }
 
-LONG CReDovCtl::refuse(LONG rc)
-{
-    setNumber(PIDX_ResultCodeExtended, 0);
-    setNumber(PIDX_ResultCode, rc);
-    return rc;
-}
+LONG CReDovCtl::finish(LONG rc, LONG ext) { return ServiceCall::finish(*this, rc, ext); }
 
-template <typename... A> void CReDovCtl::traceMethod(int row, const A&... args)
+// A wrapped call to the printer control: op(LONG* extended) is its operation.
+template <typename Op, typename... A> LONG CReDovCtl::wrapped(DISPID id, LONG flags, Op op, const A&... args)
 {
-    if (!tracing()) return;
-    // PrintMemoryBitmap's call (with at most 128 bytes of its data) is traced only at trace
-    // level 1; its result whenever tracing is on.
-    if (row == kPrintMemoryBitmapRow && m_traceSwitch != 1) return;
-    const plat::com::DispatchEntry& e = kTable[row - 1];
-    m_trace->TraceMethod(e.name, 1, e.argCount ? reinterpret_cast<const BYTE*>(e.argTypes) : nullptr,
-                         traceValue(args)...);
-}
-
-template <typename Fn, typename... A> LONG CReDovCtl::wrapped(int row, LONG flags, Fn call, const A&... args)
-{
-    std::lock_guard guard(m_lock);
-    traceMethod(row, args...);
-    LONG rc = checkCall(flags);
-    if (rc != OPOS_SUCCESS) return refuse(rc);
-    LONG ext = 0;
-    rc = call(&ext);
-    if (rc == OPOS_SUCCESS && row == kEndInsertionRow) m_control->CountStatistics(kFormInsertionCount, 1);
-    if (rc == OPOS_SUCCESS && row == kCutPaperRow) m_control->CountStatistics(kPaperCutCount, 1);
-    return finish(rc, ext);
+    return ServiceCall::run(
+        *this, row(id), flags, [&](LONG& ext) { return op(&ext); }, args...);
 }
 
 LONG CReDovCtl::CheckState(LONG flags)
@@ -364,7 +187,7 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
     std::lock_guard guard(m_lock);
     setNumber(PIDX_ResultCodeExtended, 0);
     if (CheckState(kMustBeOpen) == OPOS_SUCCESS) {
-        traceMethod(kOpenServiceRow, deviceClass, deviceName, control);
+        ServiceCall::traceCall(*this, row(posshared::kOpenServiceRow), deviceClass, deviceName, control);
         setNumber(PIDX_ResultCodeExtended, OPOS_E_ILLEGAL);
         setNumber(PIDX_ResultCode, OPOS_SUCCESS);
         return OPOS_SUCCESS;
@@ -375,7 +198,7 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
         return finish(OPOS_E_ILLEGAL, 0);
     }
     LONG rc = OpenInit(deviceClass.c_str(), deviceName.c_str(), control, 30, 0);
-    traceMethod(kOpenServiceRow, deviceClass, deviceName, control);
+    ServiceCall::traceCall(*this, row(posshared::kOpenServiceRow), deviceClass, deviceName, control);
     if (rc != OPOS_SUCCESS) return finish(rc, 0);
 
     std::string name;
@@ -437,10 +260,10 @@ LONG CReDovCtl::IsUnicodeInvalidated()
     return v == 1 ? 1 : 0;
 }
 
-LONG CReDovCtl::closeBody(const char* name)
+LONG CReDovCtl::closeBody(DISPID id)
 {
     std::lock_guard guard(m_lock);
-    if (tracing()) m_trace->TraceMethod(name, 1, nullptr);
+    ServiceCall::traceCall(*this, row(id));
     if (!m_open) return finish(OPOS_E_CLOSED, 0);
     if (m_control) m_control->Close();
     OpenExit();
@@ -451,8 +274,8 @@ LONG CReDovCtl::closeBody(const char* name)
     return OPOS_SUCCESS;
 }
 
-LONG CReDovCtl::Close() { return closeBody("Close"); }
-LONG CReDovCtl::CloseService() { return closeBody("CloseService"); }
+LONG CReDovCtl::Close() { return closeBody(posshared::kCloseRow); }
+LONG CReDovCtl::CloseService() { return closeBody(kCloseServiceRow); }
 
 // A failed set-up at claim is a failure only when the device core runs the set-up and this is not
 // a second claim; otherwise the device is merely not usable as configured.
@@ -493,15 +316,12 @@ LONG CReDovCtl::failureA(LONG ext)
 
 LONG CReDovCtl::failureB(LONG ext) { return abandonClaim(OPOS_E_ILLEGAL, ext); }
 
-LONG CReDovCtl::claimBody(LONG timeout, const char* name)
+LONG CReDovCtl::claimBody(LONG timeout, DISPID id)
 {
     std::lock_guard guard(m_lock);
-    if (tracing()) {
-        static const BYTE kLong[] = {0x03, 0};
-        m_trace->TraceMethod(name, 1, kLong, timeout);
-    }
-    LONG rc = checkCall(kMustBeOpen);
-    if (rc != OPOS_SUCCESS) return refuse(rc);
+    ServiceCall::traceCall(*this, row(id), timeout);
+    LONG rc = CheckCall(kMustBeOpen);
+    if (rc != OPOS_SUCCESS) return ServiceCall::refuse(*this, rc);
     if (m_property && m_property->GetPropertyNumber(PIDX_Claimed) != 0) return finish(OPOS_SUCCESS, 0);
 
     LONG ext = 0;
@@ -575,14 +395,14 @@ std::optional<LONG> CReDovCtl::claimOtherModel(LONG timeout, LONG* extOut)
     return std::nullopt;
 }
 
-LONG CReDovCtl::Claim(LONG timeout) { return claimBody(timeout, "Claim"); }
-LONG CReDovCtl::ClaimDevice(LONG timeout) { return claimBody(timeout, "ClaimDevice"); }
+LONG CReDovCtl::Claim(LONG timeout) { return claimBody(timeout, posshared::kClaimRow); }
+LONG CReDovCtl::ClaimDevice(LONG timeout) { return claimBody(timeout, kClaimDeviceRow); }
 
-LONG CReDovCtl::releaseBody(const char* name)
+LONG CReDovCtl::releaseBody(DISPID id)
 {
     std::lock_guard guard(m_lock);
-    if (tracing()) m_trace->TraceMethod(name, 1, nullptr);
-    LONG rc = checkCall(kMustBeOpen | kMustBeClaimed);
+    ServiceCall::traceCall(*this, row(id));
+    LONG rc = CheckCall(kMustBeOpen | kMustBeClaimed);
     if (rc == OPOS_E_NOTCLAIMED) return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
     if (rc != OPOS_SUCCESS) return finish(rc, 0);
     LONG ignored = 0;
@@ -591,8 +411,8 @@ LONG CReDovCtl::releaseBody(const char* name)
     return finish(OPOS_SUCCESS, 0);
 }
 
-LONG CReDovCtl::OposRelease() { return releaseBody("Release"); }
-LONG CReDovCtl::ReleaseDevice() { return releaseBody("ReleaseDevice"); }
+LONG CReDovCtl::OposRelease() { return releaseBody(posshared::kReleaseRow); }
+LONG CReDovCtl::ReleaseDevice() { return releaseBody(kReleaseDeviceRow); }
 
 LONG CReDovCtl::GetPropertyNumber(LONG index)
 {
@@ -691,13 +511,14 @@ LONG CReDovCtl::FireStatusUpdate(LONG status)
 LONG CReDovCtl::CheckHealth(LONG level)
 {
     return wrapped(
-        kCheckHealthRow, kMustBeReady, [&](LONG* e) { return m_control->CheckHealth(level, e); }, level);
+        posshared::kCheckHealthRow, kMustBeReady, [&](LONG* e) { return m_control->CheckHealth(level, e); },
+        level);
 }
 LONG CReDovCtl::DirectIO(LONG command, LONG* data, BSTR* text)
 {
     return wrapped(
-        kDirectIORow, kMustBeOpen, [&](LONG* e) { return m_control->DirectIO(command, data, text, e); },
-        command, data, text);
+        posshared::kDirectIORow, kMustBeOpen,
+        [&](LONG* e) { return m_control->DirectIO(command, data, text, e); }, command, data, text);
 }
 LONG CReDovCtl::ClearOutput()
 {
@@ -731,7 +552,11 @@ LONG CReDovCtl::BeginInsertion(LONG timeout)
 }
 LONG CReDovCtl::EndInsertion()
 {
-    return wrapped(kEndInsertionRow, kMustBeReady, [&](LONG* e) { return m_control->EndInsertion(e); });
+    return wrapped(kEndInsertionRow, kMustBeReady, [&](LONG* e) {
+        const LONG rc = m_control->EndInsertion(e);
+        if (rc == OPOS_SUCCESS) m_control->CountStatistics(kFormInsertionCount, 1);
+        return rc;
+    });
 }
 LONG CReDovCtl::BeginRemoval(LONG timeout)
 {
@@ -746,7 +571,13 @@ LONG CReDovCtl::EndRemoval()
 LONG CReDovCtl::CutPaper(LONG percentage)
 {
     return wrapped(
-        kCutPaperRow, kMustBeReady, [&](LONG* e) { return m_control->CutPaper(percentage, e); }, percentage);
+        kCutPaperRow, kMustBeReady,
+        [&](LONG* e) {
+            const LONG rc = m_control->CutPaper(percentage, e);
+            if (rc == OPOS_SUCCESS) m_control->CountStatistics(kPaperCutCount, 1);
+            return rc;
+        },
+        percentage);
 }
 LONG CReDovCtl::RotatePrint(LONG station, LONG rotation)
 {
@@ -811,32 +642,32 @@ LONG CReDovCtl::ChangePrintSide(LONG side)
 LONG CReDovCtl::ResetStatistics(const std::string& names)
 {
     return wrapped(
-        kResetStatisticsRow, kMustBeReady, [&](LONG* e) { return m_control->ResetStatistics(names, e); },
-        names);
+        kStatisticsRows + StatisticsRow::ResetStatistics, kMustBeReady,
+        [&](LONG* e) { return m_control->ResetStatistics(names, e); }, names);
 }
 LONG CReDovCtl::RetrieveStatistics(BSTR* buffer)
 {
     return wrapped(
-        kRetrieveStatisticsRow, kMustBeReady,
+        kStatisticsRows + StatisticsRow::RetrieveStatistics, kMustBeReady,
         [&](LONG* e) { return m_control->RetrieveStatistics(buffer, e); }, buffer);
 }
 LONG CReDovCtl::UpdateStatistics(const std::string& settings)
 {
     return wrapped(
-        kUpdateStatisticsRow, kMustBeReady, [&](LONG* e) { return m_control->UpdateStatistics(settings, e); },
-        settings);
+        kStatisticsRows + StatisticsRow::UpdateStatistics, kMustBeReady,
+        [&](LONG* e) { return m_control->UpdateStatistics(settings, e); }, settings);
 }
 LONG CReDovCtl::CompareFirmwareVersion(const std::string& fileName, LONG* result)
 {
     return wrapped(
-        kCompareFirmwareVersionRow, kMustBeReady,
+        kStatisticsRows + StatisticsRow::CompareFirmwareVersion, kMustBeReady,
         [&](LONG* e) { return m_control->CompareFirmwareVersion(fileName, result, e); }, fileName, result);
 }
 LONG CReDovCtl::UpdateFirmware(const std::string& fileName)
 {
     return wrapped(
-        kUpdateFirmwareRow, kMustBeReady, [&](LONG* e) { return m_control->UpdateFirmware(fileName, e); },
-        fileName);
+        kStatisticsRows + StatisticsRow::UpdateFirmware, kMustBeReady,
+        [&](LONG* e) { return m_control->UpdateFirmware(fileName, e); }, fileName);
 }
 LONG CReDovCtl::ClearPrintArea()
 {

@@ -1,14 +1,16 @@
 // The service object of the first printer service: an automation object whose 43 methods the OPOS
 // control object calls by name. It holds no printer knowledge: OpenService reads the logical
 // device's "DeviceName", has the model-family selection build the printer control, and from then on
-// every call goes through one wrapper (lock, trace, state check, the control's operation, result
-// codes) to that control. The OPOS plumbing comes from the device core's CSoBase.
+// every call goes through the service-object frame's call wrapper (lock, trace, state check, the
+// control's operation, result codes) to that control. The OPOS plumbing comes from the device
+// core's CSoBase.
 #pragma once
 
 #include "outside/IoCoreA/include/SoBase.h"
 #include "platform/base/Sync.h"
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/PtrBaseInterfaces.h"
+#include "posshared/ServiceCall.h"
 
 #include <optional>
 #include <span>
@@ -102,21 +104,26 @@ public:
     static constexpr int kSetupBusyPolls = 120;
 
 private:
-    template <typename Fn, typename... A> LONG wrapped(int row, LONG flags, Fn call, const A&... args);
-    template <typename... A> void traceMethod(int row, const A&... args);
-    LONG finish(LONG rc, LONG ext);
+    // The call wrapper's hooks; a call its state check refused traces no result.
+    friend struct posshared::ServiceCall;
+    static constexpr posshared::Refusal kRefusal = posshared::Refusal::Untraced;
+    plat::CriticalSection& callLock() { return m_lock; }
+    CSoTrace* callTracer(const plat::com::DispatchEntry& entry) const;
+    CSoTrace* resultTracer() const { return tracing() ? m_trace : nullptr; }
     // CheckState(flags), and OPOS_E_CLOSED when there is no control to call.
-    LONG checkCall(LONG flags);
-    // A call its state check refused: ResultCode rc, ResultCodeExtended 0, no result traced.
-    LONG refuse(LONG rc);
-    LONG claimBody(LONG timeout, const char* name);
+    LONG CheckCall(LONG flags);
+    void StoreResult(LONG rc, LONG ext);
+
+    template <typename Op, typename... A> LONG wrapped(DISPID id, LONG flags, Op op, const A&... args);
+    LONG finish(LONG rc, LONG ext);
+    LONG claimBody(LONG timeout, DISPID id);
     LONG claimSetup(LONG timeout, LONG ext);
     std::optional<LONG> claimOtherModel(LONG timeout, LONG* ext);
     LONG abandonClaim(LONG rc, LONG ext);
     void countClaimFailure(LONG rc, LONG ext);
     LONG MapClaimFailure(LONG ext) const;
-    LONG releaseBody(const char* name);
-    LONG closeBody(const char* name);
+    LONG releaseBody(DISPID id);
+    LONG closeBody(DISPID id);
     LONG failureA(LONG ext);
     LONG failureB(LONG ext);
     bool tracing() const { return m_traceSwitch != 0 && m_trace != nullptr; }

@@ -192,9 +192,9 @@ std::optional<LONG> propertyIndex(std::string_view category, std::string_view na
     return found;
 }
 
-std::string propertyName(std::string_view category, LONG index)
+const char* findPropertyName(std::string_view category, LONG index)
 {
-    std::string name = std::to_string(index);
+    const char* name = nullptr;
     forEachRange(category, [&](const Range& r) {
         if (index >= r.first && index < r.first + static_cast<LONG>(r.names.size())) {
             name = r.names[index - r.first];
@@ -203,6 +203,12 @@ std::string propertyName(std::string_view category, LONG index)
         return false;
     });
     return name;
+}
+
+std::string propertyName(std::string_view category, LONG index)
+{
+    const char* name = findPropertyName(category, index);
+    return name ? std::string(name) : std::to_string(index);
 }
 
 }   // namespace plat::opos

@@ -1,5 +1,6 @@
-// Property names a person types for the property indexes of the common properties and, for the
-// "POSPrinter" and "CashDrawer" categories, the printer's and the drawer's.
+// The OPOS property names by device class: the common properties' and, for the "POSPrinter" and
+// "CashDrawer" categories, the printer's and the drawer's. One table for the names a person types
+// and for the names the service objects' traces show.
 #pragma once
 
 #include "platform/base/Types.h"
@@ -14,5 +15,7 @@ namespace plat::opos {
 std::optional<LONG> propertyIndex(std::string_view category, std::string_view nameOrNumber);
 // The name of an index, or the index as decimal text when it has none.
 std::string propertyName(std::string_view category, LONG index);
+// The name of an index, or null when the category has none for it.
+const char* findPropertyName(std::string_view category, LONG index);
 
 }   // namespace plat::opos
