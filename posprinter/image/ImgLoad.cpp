@@ -452,9 +452,11 @@ bool ImgIsPlainWorking(const BYTE* data, std::size_t size)
 
 namespace {
 
-// The decoder's frame: whatever it changes after the jump point lives behind the two pointers,
-// which themselves never change.
-bool decodeJpegInto(const BYTE* data, std::size_t size, ImgBlock* const out, std::vector<BYTE>* const line)
+// Runs step on a decoder that has read data's header, in the frame the decoder's errors jump back
+// to: whatever step changes lives behind pointers, never in locals with destructors, which a jump
+// would skip.
+template <class Step>
+bool withJpegHeader(const BYTE* data, std::size_t size, Step step)
 {
     jpeg_decompress_struct info{};
     JpegError error{};
@@ -468,53 +470,48 @@ bool decodeJpegInto(const BYTE* data, std::size_t size, ImgBlock* const out, std
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
-    const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
-    // Colour comes out in the working image's own order, straight into its rows.
-    info.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
-    jpeg_calc_output_dimensions(&info);
-    if (!sideFits(info.output_width) || !sideFits(info.output_height) ||
-        !ImgWorkingFits(info.output_width, info.output_height) || info.output_components != (grey ? 1 : 3)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_start_decompress(&info);
-    *out = newWorking(info.output_width, info.output_height, nullptr);
-    if (grey) line->resize(info.output_width);
-    const std::size_t stride = ImgRowBytes(info.output_width, 24);
-    while (info.output_scanline < info.output_height) {
-        const std::size_t y = info.output_height - 1 - info.output_scanline;
-        BYTE* dst = out->data() + kImgHeaderBytes + stride * y;
-        JSAMPROW row = grey ? line->data() : dst;
-        if (jpeg_read_scanlines(&info, &row, 1) != 1) break;
-        if (!grey) continue;
-        const BYTE* src = line->data();
-        for (std::size_t x = 0; x < info.output_width; ++x)
-            dst[3 * x] = dst[3 * x + 1] = dst[3 * x + 2] = src[x];
-    }
-    jpeg_finish_decompress(&info);
+    const bool done = step(info);
     jpeg_destroy_decompress(&info);
-    return true;
+    return done;
 }
 
-// The header alone, in a frame of its own as above.
+bool decodeJpegInto(const BYTE* data, std::size_t size, ImgBlock* const out, std::vector<BYTE>* const line)
+{
+    return withJpegHeader(data, size, [out, line](jpeg_decompress_struct& info) {
+        const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
+        // Colour comes out in the working image's own order, straight into its rows.
+        info.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
+        jpeg_calc_output_dimensions(&info);
+        if (!sideFits(info.output_width) || !sideFits(info.output_height) ||
+            !ImgWorkingFits(info.output_width, info.output_height) || info.output_components != (grey ? 1 : 3))
+            return false;
+        jpeg_start_decompress(&info);
+        *out = newWorking(info.output_width, info.output_height, nullptr);
+        if (grey) line->resize(info.output_width);
+        const std::size_t stride = ImgRowBytes(info.output_width, 24);
+        while (info.output_scanline < info.output_height) {
+            const std::size_t y = info.output_height - 1 - info.output_scanline;
+            BYTE* dst = out->data() + kImgHeaderBytes + stride * y;
+            JSAMPROW row = grey ? line->data() : dst;
+            if (jpeg_read_scanlines(&info, &row, 1) != 1) break;
+            if (!grey) continue;
+            const BYTE* src = line->data();
+            for (std::size_t x = 0; x < info.output_width; ++x)
+                dst[3 * x] = dst[3 * x + 1] = dst[3 * x + 2] = src[x];
+        }
+        jpeg_finish_decompress(&info);
+        return true;
+    });
+}
+
+// The header alone.
 bool readJpegSides(const BYTE* data, std::size_t size, ImgSides* const out)
 {
-    jpeg_decompress_struct info{};
-    JpegError error{};
-    info.err = jpeg_std_error(&error.pub);
-    error.pub.error_exit = jpegFail;
-    error.pub.output_message = jpegQuiet;
-    if (setjmp(error.back)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-    jpeg_read_header(&info, TRUE);
-    jpeg_calc_output_dimensions(&info);
-    *out = ImgSides{info.output_width, info.output_height, 8u * static_cast<unsigned>(info.num_components)};
-    jpeg_destroy_decompress(&info);
-    return true;
+    return withJpegHeader(data, size, [out](jpeg_decompress_struct& info) {
+        jpeg_calc_output_dimensions(&info);
+        *out = ImgSides{info.output_width, info.output_height, 8u * static_cast<unsigned>(info.num_components)};
+        return true;
+    });
 }
 
 }   // namespace
