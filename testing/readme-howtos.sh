@@ -121,13 +121,14 @@ run imgraster
 grep -qx '384 x 120 pixels, printed 384 x 120 dots, 1 blocks' "$work/imgraster.out" || fail "imgraster said something else"
 wait_for 30 "the picture's page" test -s "$pages/page-0004.png"
 
-# ---- the device-name table: every name opens; RC-80T and RC-58M, named as not served, do not.
+# ---- the device-name table: every name opens; the names the README gives as not served do not.
+unserved="RC-80T RC-58M QV-Y3111 QV-V13 QV-F17 QV-C38 QV-C46III QV-C13 QV-N613"
 names=$(awk '/^### The device names the printer service serves/ { on = 1; next } on && /^#/ { exit } on && /^\| [^-]/' "$readme" |
     grep -o '`[^`]*`' | tr -d '`')
 [[ " ${names//$'\n'/ } " == *" QV-C47II "* ]] || fail "the device-name table does not list QV-C47II: $names"
 {
     echo 'Windows Registry Editor Version 5.00'
-    for n in $names RC-80T RC-58M; do
+    for n in $names $unserved; do
         printf '\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\N%s]\n' "$n"
         printf '@="SOTALVO.POSPrinter.140"\n"DeviceName"="%s"\n"Port"="TCP:127.0.0.1:%s"\n' "$n" "$port"
         printf '"InternalVersion"=dword:001e8480\n'
@@ -138,7 +139,7 @@ for n in $names; do
     "$bin/oposctl" POSPrinter "N$n" close >"$work/open.out" 2>&1 || fail "$n: oposctl failed: $(cat "$work/open.out")"
     grep -qx 'open rc=0 ext=0 openresult=0' "$work/open.out" || fail "$n does not open: $(cat "$work/open.out")"
 done
-for n in RC-80T RC-58M; do
+for n in $unserved; do
     "$bin/oposctl" POSPrinter "N$n" close >"$work/open.out" 2>&1
     grep -qx 'open rc=104 ext=0 openresult=306' "$work/open.out" || fail "$n: $(cat "$work/open.out")"
 done
