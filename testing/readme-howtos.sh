@@ -1,7 +1,8 @@
 #!/bin/bash
 # The README's how-tos, run as the README writes them: every ```sh NAME block of README.md, in a
 # folder laid out as the top of a tree after a build (build/bin is BIN_DIR, docs/ the tree's), in
-# one shell, as a reader runs them one after another. The one change made to the README's text:
+# one shell, as a reader runs them one after another; the machine root is the one the first block
+# exports, inside that folder (not the one CTest names). The one change made to the README's text:
 # devsim listens on a free port (port 0, read from its first line) instead of 9100, and that number
 # replaces 9100 in the blocks after it. The device-name table is checked by opening every name it
 # lists. The CUPS blocks are the steps of portmonitor/tests/cups-end-to-end.sh, which
@@ -54,10 +55,6 @@ every_step_ok() {
     ! grep -E ' rc=[^0]|rc=0[0-9]|hresult=|^event SOError' "$1" || fail "a step of $1 failed"
 }
 
-for tool in /usr/bin/ZXingReader; do
-    [ -x "$tool" ] || fail "$tool is missing (build.sh installs zxing-cpp-tools)"
-done
-
 work=$(mktemp -d "${TMPDIR:-/tmp}/possuite-howtos-XXXXXX") || exit 1
 sim=""
 cleanup() {
@@ -70,6 +67,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
+[ -x /usr/bin/ZXingReader ] || fail "/usr/bin/ZXingReader is missing (build.sh installs zxing-cpp-tools)"
 
 # Every block the README holds is run here or named as run elsewhere.
 here=(start-printer first-receipt barcode-bitmap drawer imgraster)
