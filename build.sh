@@ -2,6 +2,7 @@
 # The suite's single entry:
 #   ./build.sh test   install what is missing, configure, build, run every test
 #   ./build.sh run    build and start the main program
+#   ./build.sh pictures   the headless run's main window as docs/pictures/posutility-main.png
 # Less common:
 #   ./build.sh sanitize   the same tests built with AddressSanitizer and UBSan (build/asan)
 #   ./build.sh fuzz [SECONDS]   build the libFuzzer targets with clang and run each for SECONDS
@@ -54,6 +55,8 @@ usage: $0 COMMAND
   run [ARGS...]     build and start PosUtility: without ARGS on the simulated printer,
                     with ARGS as its command line; without a display its windows are
                     pictured into build/run-shots
+  pictures          the run without a display, its main window copied to
+                    docs/pictures/posutility-main.png (the README's picture)
   sanitize          the same tests built with AddressSanitizer and UBSan (build/asan)
   fuzz [SECONDS]    build the libFuzzer targets with clang and run each for SECONDS (20)
   clang             build the whole tree with clang (build/clang), to keep it warning-free
@@ -115,6 +118,20 @@ case "$cmd" in
   format)
     install_missing
     git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+    ;;
+  pictures)
+    # The run above without a display, so that its windows are pictured into build/run-shots.
+    env -u DISPLAY -u WAYLAND_DISPLAY -u POSSUITE_SCREENSHOT_DIR -u POSSUITE_QUIT_AFTER_SHOT "$top/build.sh" run
+    # The main window's picture is named by its caption (model and version) and its number.
+    shopt -s nullglob
+    shots=("$top"/build/run-shots/RC-80T_Utility_Ver.*-001.png)
+    if [ ${#shots[@]} -ne 1 ]; then
+      echo "the run made ${#shots[@]} pictures of the main window, not one:" >&2
+      ls "$top/build/run-shots" >&2 || true
+      exit 1
+    fi
+    cp -- "${shots[0]}" "$top/docs/pictures/posutility-main.png"
+    echo "docs/pictures/posutility-main.png from $(basename "${shots[0]}")"
     ;;
   run)
     install_missing
