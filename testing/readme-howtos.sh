@@ -139,7 +139,10 @@ for n in $names; do
     grep -qx 'open rc=0 ext=0 openresult=0' "$work/open.out" || fail "$n does not open: $(cat "$work/open.out")"
 done
 for n in $unserved; do
-    "$bin/oposctl" POSPrinter "N$n" close >"$work/open.out" 2>&1
-    grep -qx 'open rc=104 ext=0 openresult=306' "$work/open.out" || fail "$n: $(cat "$work/open.out")"
+    status=0
+    "$bin/oposctl" POSPrinter "N$n" close >"$work/open.out" 2>&1 || status=$?
+    [ "$status" -eq 1 ] || fail "$n: oposctl ended with $status, not 1 (not opened): $(cat "$work/open.out")"
+    grep -qx 'open rc=104 (OPOS_E_NOSERVICE) ext=0 openresult=306 (OPOS_OR_FAILEDOPEN)' "$work/open.out" ||
+        fail "$n: $(cat "$work/open.out")"
 done
 echo "readme-howtos: every how-to ran as written"
