@@ -5,8 +5,8 @@
 # exports, inside that folder (not the one CTest names). The one change made to the README's text:
 # devsim listens on a free port (port 0, read from its first line) instead of 9100, and that number
 # replaces 9100 in the blocks after it. The device-name table is checked by opening every name it
-# lists. The CUPS blocks are the steps of portmonitor/tests/cups-end-to-end.sh, which
-# portmonitor_CupsEndToEnd runs with a private cupsd; they are not run a second time here.
+# lists. The CUPS blocks run in one shell of their own, with the waits the README's text between
+# them says in words; the programs they start are ended on the way out.
 #   readme-howtos.sh BIN_DIR
 # Every wait is bounded; every process it starts is ended on the way out.
 set -u
@@ -58,12 +58,15 @@ every_step_ok() {
 work=$(mktemp -d "${TMPDIR:-/tmp}/possuite-howtos-XXXXXX") || exit 1
 sim=""
 cleanup() {
-    if [ -n "$sim" ]; then
-        kill "$sim" 2>/dev/null
-        for _ in $(seq 50); do kill -0 "$sim" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$sim" 2>/dev/null
-        wait "$sim" 2>/dev/null
-    fi
+    local pids=()
+    [ -n "$sim" ] && pids+=("$sim")
+    [ -s "$work/cups.pids" ] && mapfile -t -O "${#pids[@]}" pids <"$work/cups.pids"
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    for p in "${pids[@]}"; do
+        for _ in $(seq 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$p" 2>/dev/null
+    done
+    [ -n "$sim" ] && wait "$sim" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -71,10 +74,9 @@ trap 'exit 1' INT TERM
 [ -x /usr/bin/ZXingReader ] || fail "/usr/bin/ZXingReader is missing (build.sh installs zxing-cpp-tools)"
 
 # Every block the README holds is run here or named as run elsewhere.
-here=(start-printer first-receipt barcode-bitmap drawer imgraster)
-elsewhere=(cups-printer cups-services cups-daemon cups-job)
+here=(start-printer first-receipt barcode-bitmap drawer imgraster cups-printer cups-services cups-daemon cups-job)
 while read -r tag; do
-    [[ " ${here[*]} ${elsewhere[*]} " == *" $tag "* ]] || fail "README.md's \`\`\`sh $tag block is run by no test"
+    [[ " ${here[*]} " == *" $tag "* ]] || fail "README.md's \`\`\`sh $tag block is run by no test"
 done < <(sed -n 's/^```sh \(.*\)$/\1/p' "$readme")
 
 mkdir -p "$work/tree/build"
@@ -145,4 +147,41 @@ for n in $unserved; do
     grep -qx 'open rc=104 (OPOS_E_NOSERVICE) ext=0 openresult=306 (OPOS_OR_FAILEDOPEN)' "$work/open.out" ||
         fail "$n: $(cat "$work/open.out")"
 done
+
+# ---- a CUPS queue on the port monitor: the four blocks in one shell (they share its variables and
+# jobs), each followed by the wait the README describes; the shell's jobs are written down for the
+# way out whatever happens.
+for b in cups-printer cups-services cups-daemon cups-job; do
+    [ -n "$(block "$b")" ] || fail "README.md has no \`\`\`sh $b block"
+done
+cupsd=/usr/sbin/cupsd
+[ -x "$cupsd" ] && [ -x /usr/lib/cups/daemon/cups-exec ] || fail "cupsd is missing (build.sh installs cups-daemon)"
+# until_seen SECONDS WHAT COMMAND...: the README's "when ... shows ...", bounded.
+cat >"$work/cups.sh" <<'SCRIPT'
+trap 'jobs -p >"$HOWTO_WORK/cups.pids"' EXIT
+until_seen() {
+    local limit=$(($1 * 10)) what=$2 i=0
+    shift 2
+    until "$@" >/dev/null 2>&1; do
+        i=$((i + 1))
+        [ "$i" -ge "$limit" ] && { echo "gave up waiting for $what" >&2; exit 1; }
+        sleep 0.1
+    done
+}
+SCRIPT
+{
+    block cups-printer
+    echo 'until_seen 30 "devsim pty" grep -q "^devsim pty " build/try/cups/devsim.out'
+    block cups-services
+    echo 'until_seen 30 "spoolhost ready" grep -q "^spoolhost ready, 1 monitor" "$w/spoolhost.out"'
+    block cups-daemon
+    echo 'until_seen 60 "the scheduler" sh -c "lpstat -r | grep -qx \"scheduler is running\""'
+    block cups-job
+    echo 'until_seen 120 "the job to complete" sh -c "lpstat -W completed -o Receipt | grep -q ^Receipt-"'
+    echo 'until_seen 30 "the receipt'"'"'s page" test -s build/try/cups/out/page-0001.png'
+} >>"$work/cups.sh"
+(cd "$work/tree" && HOWTO_WORK=$work timeout 240 bash -e -o pipefail "$work/cups.sh") >"$work/cups.out" 2>&1 ||
+    fail "the CUPS how-to failed"
+grep -q 'Receipt 0001' "$work/tree/build/try/cups/out/commands.log" ||
+    fail "the CUPS job did not reach the printer: $(cat "$work/tree/build/try/cups/out/commands.log")"
 echo "readme-howtos: every how-to ran as written"
