@@ -4,7 +4,7 @@
 #include "posprinter/models/compact/c47/CPtrC47Property.h"
 #include "posprinter/parts/ServiceManagerQuery.h"
 #include "posprinter/parts/tests/StoreFixture.h"
-#include "posprinter/station/CPtrC47StReceiptProperty.h"
+#include "posprinter/models/compact/c47/CPtrC47StReceiptProperty.h"
 
 #include <algorithm>
 #include <string>

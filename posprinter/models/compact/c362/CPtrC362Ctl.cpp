@@ -2,7 +2,7 @@
 
 #include "posprinter/models/compact/c362/CPtrC362Parts.h"
 #include "posprinter/models/compact/common/CompactMultilingualImpl.h"
-#include "posprinter/station/CPtrC362StReceiptProperty.h"
+#include "posprinter/models/compact/c362/CPtrC362StReceiptProperty.h"
 
 namespace posprinter {
 

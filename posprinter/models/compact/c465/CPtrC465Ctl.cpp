@@ -2,7 +2,7 @@
 
 #include "posprinter/models/compact/c465/CPtrC465Parts.h"
 #include "posprinter/models/compact/common/CompactMultilingualImpl.h"
-#include "posprinter/station/CPtrC465StReceiptProperty.h"
+#include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
 
 namespace posprinter {
 

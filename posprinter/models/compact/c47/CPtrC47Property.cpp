@@ -1,6 +1,6 @@
 #include "posprinter/models/compact/c47/CPtrC47Property.h"
 
-#include "posprinter/station/CPtrC47StReceiptProperty.h"
+#include "posprinter/models/compact/c47/CPtrC47StReceiptProperty.h"
 
 namespace posprinter {
 

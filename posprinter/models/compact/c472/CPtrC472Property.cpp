@@ -1,6 +1,6 @@
 #include "posprinter/models/compact/c472/CPtrC472Property.h"
 
-#include "posprinter/station/CPtrC472StReceiptProperty.h"
+#include "posprinter/models/compact/c472/CPtrC472StReceiptProperty.h"
 
 namespace posprinter {
 

@@ -1,6 +1,6 @@
 #include "posprinter/models/compact/c49/CPtrC49Property.h"
 
-#include "posprinter/station/CPtrC49StReceiptProperty.h"
+#include "posprinter/models/compact/c49/CPtrC49StReceiptProperty.h"
 
 namespace posprinter {
 

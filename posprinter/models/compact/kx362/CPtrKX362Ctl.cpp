@@ -2,7 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/kx362/CPtrKX362Parts.h"
-#include "posprinter/station/CPtrKX362StReceiptProperty.h"
+#include "posprinter/models/compact/kx362/CPtrKX362StReceiptProperty.h"
 
 namespace posprinter {
 

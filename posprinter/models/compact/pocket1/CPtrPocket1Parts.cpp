@@ -5,7 +5,7 @@
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/parts/CPtrCommonProperty.h"
-#include "posprinter/station/CPtrC13StReceiptProperty.h"
+#include "posprinter/models/wide/c13/CPtrC13StReceiptProperty.h"
 #include "posshared/COposRegistry.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "posprinter/models/wide/v13/CPtrV13Options.h"
 
 #include "platform/ui/Afx.h"
-#include "posprinter/setup/CPtrV13Pages.h"
+#include "posprinter/models/wide/v13/CPtrV13Pages.h"
 
 namespace posprinter {
 

@@ -4,7 +4,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/c472/CPtrC472Property.h"
 #include "posprinter/parts/tests/StoreFixture.h"
-#include "posprinter/station/CPtrC472StReceiptProperty.h"
+#include "posprinter/models/compact/c472/CPtrC472StReceiptProperty.h"
 
 #include <functional>
 #include <typeinfo>

@@ -18,7 +18,7 @@
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
 #include "posprinter/parts/CPtrText.h"
 #include "posprinter/parts/PtrPropertyIds.h"
-#include "posprinter/station/CPtrC49StReceiptProperty.h"
+#include "posprinter/models/compact/c49/CPtrC49StReceiptProperty.h"
 
 #include <gtest/gtest.h>
 
