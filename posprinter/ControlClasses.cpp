@@ -3,15 +3,15 @@
 // answers as for a device it does not serve. Tests replace single classes through
 // OverrideControlClass.
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/models/c25/CPtrC25Ctl.h"
-#include "posprinter/models/c47/CPtrC47Ctl.h"
-#include "posprinter/models/c472/CPtrC532MltCtl.h"
-#include "posprinter/models/c49/CPtrC49Ctl.h"
-#include "posprinter/models/kx362/CPtrKX362Ctl.h"
+#include "posprinter/models/compact/c25/CPtrC25Ctl.h"
+#include "posprinter/models/compact/c47/CPtrC47Ctl.h"
+#include "posprinter/models/compact/c472/CPtrC532MltCtl.h"
+#include "posprinter/models/compact/c49/CPtrC49Ctl.h"
+#include "posprinter/models/compact/kx362/CPtrKX362Ctl.h"
 // The C362, C465 and Pocket1 families.
-#include "posprinter/models/c362/CPtrC362Ctl.h"
-#include "posprinter/models/c465/CPtrC465Ctl.h"
-#include "posprinter/models/pocket1/CPtrPocket1Ctl.h"
+#include "posprinter/models/compact/c362/CPtrC362Ctl.h"
+#include "posprinter/models/compact/c465/CPtrC465Ctl.h"
+#include "posprinter/models/compact/pocket1/CPtrPocket1Ctl.h"
 
 #include <map>
 #include <mutex>

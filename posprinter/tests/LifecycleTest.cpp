@@ -8,7 +8,7 @@
 #include "posprinter/control/CPtrCommonCtl.h"
 #include "posprinter/parts/PtrPropertyIds.h"
 #include "posprinter/parts/tests/IoFixture.h"
-#include "posprinter/station/CPtrC472StReceiptProperty.h"
+#include "posprinter/models/compact/c472/CPtrC472StReceiptProperty.h"
 #include "platform/base/Trace.h"
 
 #include <string>

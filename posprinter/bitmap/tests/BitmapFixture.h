@@ -5,7 +5,7 @@
 #include "outside/IoCoreA/include/PtrCommonState.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/PtrBaseInterfaces.h"
-#include "posprinter/station/CPtrC472StReceiptProperty.h"
+#include "posprinter/models/compact/c472/CPtrC472StReceiptProperty.h"
 
 #include <map>
 #include <utility>

@@ -8,7 +8,7 @@
 #include "posprinter/bitmap/tests/BitmapFixture.h"
 #include "posprinter/image/tests/BmpBuilder.h"
 #include "posprinter/parts/CPtrCommonRcmd.h"
-#include "posprinter/station/CPtrC472StReceiptProperty.h"
+#include "posprinter/models/compact/c472/CPtrC472StReceiptProperty.h"
 #include "posprinter/station/StationIds.h"
 #include "posshared/COposRegistry.h"
 

@@ -14,7 +14,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/image/ImgRaster.h"
 #include "posprinter/parts/CPtrCommonRcmd.h"
-#include "posprinter/station/CPtrC472StReceiptProperty.h"
+#include "posprinter/models/compact/c472/CPtrC472StReceiptProperty.h"
 #include "posprinter/station/StationIds.h"
 
 #include <csignal>

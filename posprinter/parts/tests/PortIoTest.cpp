@@ -3,7 +3,7 @@
 #include "posprinter/parts/tests/IoFixture.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/c465/CPtrC465Parts.h"
+#include "posprinter/models/compact/c465/CPtrC465Parts.h"
 #include "posprinter/parts/CPtrAsync.h"
 #include "posprinter/parts/CPtrPocket1IO.h"
 #include "posprinter/parts/PtrPropertyIds.h"

@@ -1,10 +1,10 @@
 // Property initialisation: model defaults, the device's registry values, custom overrides, sound
 // patterns, external fonts and the character-set lists.
 #include "platform/base/Sync.h"
-#include "posprinter/models/c47/CPtrC47Property.h"
+#include "posprinter/models/compact/c47/CPtrC47Property.h"
 #include "posprinter/parts/ServiceManagerQuery.h"
 #include "posprinter/parts/tests/StoreFixture.h"
-#include "posprinter/station/CPtrC47StReceiptProperty.h"
+#include "posprinter/models/compact/c47/CPtrC47StReceiptProperty.h"
 
 #include <algorithm>
 #include <string>

@@ -7,12 +7,12 @@
 
 #include "posprinter/parts/CPtrSetting.h"
 #include "posprinter/parts/CPtrTransaction.h"
-#include "posprinter/parts/settings/CPtrC38MltSetting.h"
-#include "posprinter/parts/settings/CPtrC464MltSetting.h"
-#include "posprinter/parts/settings/CPtrF47Setting.h"
-#include "posprinter/parts/settings/CPtrG9444Setting.h"
-#include "posprinter/parts/settings/CPtrN576Setting.h"
-#include "posprinter/parts/settings/CPtrY3kSetting.h"
+#include "posprinter/models/standard/c38/CPtrC38MltSetting.h"
+#include "posprinter/models/standard/common/CPtrC464MltSetting.h"
+#include "posprinter/models/mobile/f47/CPtrF47Setting.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Setting.h"
+#include "posprinter/models/impact/n576/CPtrN576Setting.h"
+#include "posprinter/models/slip/y3k/CPtrY3kSetting.h"
 
 #include <functional>
 #include <memory>

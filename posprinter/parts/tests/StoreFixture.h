@@ -4,7 +4,7 @@
 
 #include "platform/registry/Registry.h"
 #include "posprinter/parts/CPtrCommonProperty.h"
-#include "posprinter/station/CPtrC472StReceiptProperty.h"
+#include "posprinter/models/compact/c472/CPtrC472StReceiptProperty.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // place: application writes, internal writes routed to the station, and MapMode conversion.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/parts/tests/StoreFixture.h"
-#include "posprinter/station/CPtrC465StReceiptProperty.h"
-#include "posprinter/station/CPtrN613StReceiptProperty.h"
-#include "posprinter/station/CPtrV13StReceiptProperty.h"
+#include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
+#include "posprinter/models/impact/n613/CPtrN613StReceiptProperty.h"
+#include "posprinter/models/wide/v13/CPtrV13StReceiptProperty.h"
 
 using namespace posprinter;
 using namespace posprinter::testing;

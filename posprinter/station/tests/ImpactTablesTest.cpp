@@ -1,7 +1,7 @@
 // The receipt tables of the impact models (N576, N613, N613II) and the black-mark paper switch of
 // the N613 and N613II MltBM stations.
 #include "platform/opos/OposConstants.h"
-#include "posprinter/station/CPtrN613StReceiptProperty.h"
+#include "posprinter/models/impact/n613/CPtrN613StReceiptProperty.h"
 #include "posprinter/station/tests/TableExpect.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 // The receipt and slip stations of the inkjet printers: their tables, the two character pitches,
 // the receipt's page length per paper and the typeface values.
 #include "platform/opos/OposConstants.h"
-#include "posprinter/station/CPtrG9444StReceiptProperty.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444StReceiptProperty.h"
 #include "posprinter/station/tests/TableExpect.h"
 
 #include <functional>

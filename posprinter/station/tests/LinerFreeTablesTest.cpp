@@ -1,7 +1,7 @@
 // The liner-free receipt stations: their table and the layouts their column modes choose at each
 // paper selection.
 #include "platform/opos/OposConstants.h"
-#include "posprinter/station/CPtrV13LinerFreeStReceiptProperty.h"
+#include "posprinter/models/wide/v13/CPtrV13LinerFreeStReceiptProperty.h"
 #include "posprinter/station/tests/TableExpect.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 // The compact receipt stations: the values their tables derive, and the 42-column stations' font
 // swap when the paper width changes.
 #include "platform/opos/OposConstants.h"
-#include "posprinter/station/CPtrC472StReceiptProperty.h"
-#include "posprinter/station/CPtrC47StReceiptProperty.h"
-#include "posprinter/station/CPtrKX362StReceiptProperty.h"
+#include "posprinter/models/compact/c472/CPtrC472StReceiptProperty.h"
+#include "posprinter/models/compact/c47/CPtrC47StReceiptProperty.h"
+#include "posprinter/models/compact/kx362/CPtrKX362StReceiptProperty.h"
 #include "posprinter/station/tests/StationFixture.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 // The receipt tables of the 203 dpi compact models: every class against the reference table and
 // the values in which it differs.
-#include "posprinter/station/CPtrC362StReceiptProperty.h"
-#include "posprinter/station/CPtrC472StReceiptProperty.h"
-#include "posprinter/station/CPtrC47StReceiptProperty.h"
-#include "posprinter/station/CPtrKX362StReceiptProperty.h"
+#include "posprinter/models/compact/c362/CPtrC362StReceiptProperty.h"
+#include "posprinter/models/compact/c472/CPtrC472StReceiptProperty.h"
+#include "posprinter/models/compact/c47/CPtrC47StReceiptProperty.h"
+#include "posprinter/models/compact/kx362/CPtrKX362StReceiptProperty.h"
 #include "posprinter/station/tests/StationFixture.h"
 
 #include <functional>

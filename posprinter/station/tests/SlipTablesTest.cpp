@@ -3,7 +3,7 @@
 // characters-per-line rule and the endorsement font sets.
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/station/CPtrY8kStSlipProperty.h"
+#include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
 #include "posprinter/station/tests/TableExpect.h"
 
 #include <functional>

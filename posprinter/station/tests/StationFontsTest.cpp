@@ -1,7 +1,7 @@
 // Station fonts: cell metrics, the registered extra fonts of the device key, the "Custom"
 // overrides, and the code-page lists that follow from the fonts.
 #include "platform/opos/OposConstants.h"
-#include "posprinter/station/CPtrC472StReceiptProperty.h"
+#include "posprinter/models/compact/c472/CPtrC472StReceiptProperty.h"
 #include "posprinter/station/tests/StationFixture.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // paper and print-area texts, and the derived values. Each case starts from the compact 203 dpi
 // receipt table (576 dots, "48,64", 12 x 24 and 9 x 17 cells) and changes what it needs.
 #include "platform/opos/OposConstants.h"
-#include "posprinter/station/CPtrC472StReceiptProperty.h"
+#include "posprinter/models/compact/c472/CPtrC472StReceiptProperty.h"
 #include "posprinter/station/tests/StationFixture.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 // The wide label receipt station: its table, the paper width in millimetres and the line width in
 // dots.
 #include "platform/opos/OposConstants.h"
-#include "posprinter/station/CPtrV13StReceiptProperty.h"
+#include "posprinter/models/wide/v13/CPtrV13StReceiptProperty.h"
 #include "posprinter/station/tests/TableExpect.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/CPtrInstanceFactory.h"
 #include "posprinter/control/CPtrCommonCtl.h"
-#include "posprinter/models/c47/CPtrC47Property.h"
+#include "posprinter/models/compact/c47/CPtrC47Property.h"
 
 #include <new>
 

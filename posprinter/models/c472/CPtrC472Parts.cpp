@@ -1,9 +1,0 @@
-#include "posprinter/models/c472/CPtrC472IO.h"
-#include "posprinter/models/c472/CPtrC472Rcmd.h"
-
-namespace posprinter {
-
-CPtrC472Rcmd::~CPtrC472Rcmd() = default;
-CPtrC472IO::~CPtrC472IO() = default;
-
-}   // namespace posprinter

@@ -1,0 +1,24 @@
+#include "posprinter/models/compact/c362/CPtrC362StReceiptProperty.h"
+
+#include "posprinter/station/CompactReceiptTables.h"
+#include "posprinter/station/StationIds.h"
+
+namespace posprinter {
+
+using namespace compact203;
+
+LONG CPtrC362StReceiptProperty::InitValues()
+{
+    ApplyTable(ReceiptTable(Layout::Normal));
+    AssignNumber(stid::Paper, kPaperWithoutWidthRead);
+    return 1;
+}
+
+LONG CPtrC362MltStReceiptProperty::InitValues()
+{
+    const LONG result = CPtrC362StReceiptProperty::InitValues();
+    AssignNumber(stid::Bitmap, kBitmapWithExtraKinds);
+    return result;
+}
+
+}   // namespace posprinter

@@ -1,0 +1,14 @@
+// The C472 family's port part: the compact families' one.
+#pragma once
+
+#include "posprinter/models/compact/common/CPtrCompactIO.h"
+
+namespace posprinter {
+
+class CPtrC472IO : public CPtrCompactIO {
+public:
+    using CPtrCompactIO::CPtrCompactIO;
+    ~CPtrC472IO() override;
+};
+
+}   // namespace posprinter

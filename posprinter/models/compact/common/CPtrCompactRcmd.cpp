@@ -1,0 +1,68 @@
+#include "posprinter/models/compact/common/CPtrCompactRcmd.h"
+
+namespace posprinter {
+
+namespace {
+
+constexpr LONG kModelId = 0x10001;
+constexpr LONG kPowerOnNotify = 0x10007;
+constexpr LONG kLineStartForm = 0x10005;
+constexpr LONG kPaperWidthSetting = 0x1;
+
+constexpr LONG kPaper58mm = 58;
+
+void set(CStringEx& out, std::initializer_list<BYTE> bytes) { out.assign(bytes); }
+void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
+
+// FS | 0x7F m code 00 00
+void addSettingMode(CStringEx& out, BYTE model, const std::array<BYTE, 3>& code)
+{
+    add(out, {0x1C, 0x7C, 0x7F, model, code[0], code[1], code[2], 0x00, 0x00});
+}
+
+}   // namespace
+
+CPtrCompactRcmd::~CPtrCompactRcmd() = default;
+
+BYTE CPtrCompactRcmd::SettingModelByte() const { return static_cast<BYTE>(P(kModelId, -1) & 0xFF); }
+
+void CPtrCompactRcmd::MakeSettingRecordWrite(CStringEx& out, BYTE record)
+{
+    const BYTE model = SettingModelByte();
+    out.clear();
+    addSettingMode(out, model, kCompactSettingModeCodes.enter);
+    add(out, {0x1D, 0x28, 0x43, 0x06, 0x00, 0x00, 0x01, 0x80, 0x23, 0x34, record});
+    addSettingMode(out, model, kCompactSettingModeCodes.leave);
+}
+
+void CPtrCompactRcmd::MakeUserSettingCommand(CStringEx& out, LONG)
+{
+    if (AnyStationHasSetting(kPaperWidthSetting)) set(out, {0x1D, 0x49, 0x70});
+}
+
+void CPtrCompactRcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
+{
+    if (P(kPowerOnNotify, -1) != 0) set(out, {0x1D, 0x49, 0x71});
+}
+
+void CPtrCompactRcmd::MakeMemorySwitchSet(CStringEx& out, LONG p1, LONG)
+{
+    if (!AnyStationHasSetting(kPaperWidthSetting) || (p1 != 0 && p1 != 1)) return;
+    MakeSettingRecordWrite(out, p1 == 1 ? kRecord58mm : kRecord80mm);
+}
+
+void CPtrCompactRcmd::MakeMemorySwitchSet2(CStringEx& out, LONG p1)
+{
+    if (P(kPowerOnNotify, -1) == 0) return;
+    MakeSettingRecordWrite(out, p1 == kPaper58mm ? kRecord58mm : kRecord80mm);
+}
+
+void CPtrCompactRcmd::MakeLineStart(CStringEx& out, LONG p1, LONG)
+{
+    if (P(kLineStartForm, -1) == 0)
+        set(out, {0x1B, 0x4A, 0x00});
+    else
+        set(out, {0x1D, 0x54, static_cast<BYTE>(p1 != 0 ? 1 : 0)});
+}
+
+}   // namespace posprinter

@@ -1,0 +1,84 @@
+#include "posprinter/models/compact/common/CompactBarcode.h"
+
+#include "platform/opos/OposConstants.h"
+#include "posprinter/barcode/CPtrBarcode2D.h"
+
+namespace posprinter {
+
+using namespace plat::opos;
+
+namespace {
+
+// What the printer's barcode command takes, what it lacks, and the symbol characters that the
+// width of a fixed-length symbol counts.
+enum class Offer { Printed, NotOffered, Unknown };
+
+Offer offer(LONG s)
+{
+    if ((s >= 101 && s <= 104) || (s >= 106 && s <= 110) || s == 123) return Offer::Printed;
+    if (s == 105 || (s >= 111 && s <= 122) || s == 131 || s == 132 || (s >= 201 && s <= 203) ||
+        (s >= 205 && s <= 207) || s == 501 || s == 506 || s == 507)
+        return Offer::NotOffered;
+    return Offer::Unknown;
+}
+
+LONG fixedLength(LONG s)
+{
+    switch (s) {
+    case 101:
+    case 104: return 12;
+    case 102: return 6;
+    case 103: return 8;
+    default: return -1;
+    }
+}
+
+}   // namespace
+
+CPtrCompactBarcode::~CPtrCompactBarcode() = default;
+
+LONG CPtrCompactBarcode::PrepareData(LONG station, LONG symbology, CStringEx& data, LONG* ext)
+{
+    *ext = 0;
+    m_prepared = 0;
+    if (data.empty()) {
+        *ext = kBadData;
+        return OPOS_E_ILLEGAL;
+    }
+    switch (offer(symbology)) {
+    case Offer::NotOffered: *ext = OPOS_EX_NOT_SUPPORTED; return OPOS_E_ILLEGAL;
+    case Offer::Unknown: *ext = kBadSymbology; return OPOS_E_ILLEGAL;
+    case Offer::Printed: break;
+    }
+    const LONG r = CPtrBarcode::PrepareData(station, symbology, data, ext);
+    if (r == OPOS_SUCCESS && fixedLength(symbology) > 0) m_narrow = fixedLength(symbology);
+    return r;
+}
+
+std::unique_ptr<CPtrBaseBarcode> CreateCompactBarcodeBuilder(LONG symbology, LONG dpiX,
+                                                             CompactLinearMaker linear,
+                                                             CPtrBaseProperty** property,
+                                                             CPtrCommonRcmd** rcmd, CPtrOptions* options)
+{
+    switch (symbology) {
+    case 201: return std::make_unique<CPtrBarcodePDF>(property, rcmd, options);
+    case 202:
+    case 501:
+    case 502:
+    case 503: return std::make_unique<CPtrBarcodeMAXI>(property, rcmd, options);
+    case 504:
+    case 505: return std::make_unique<CPtrBarcodeQR>(property, rcmd, options);
+    case 133:
+    case 134:
+    case 508:
+    case 509:
+    case 510: return std::make_unique<CPtrBarcodeRSS>(property, rcmd, options);
+    default: break;
+    }
+    if ((symbology >> 16) == 201) return std::make_unique<CPtrBarcodeComposite>(property, rcmd, options);
+    if (dpiX >= 360) return std::make_unique<CPtrBarcode360>(property, rcmd, options);
+    if (dpiX >= 180) return linear(property, rcmd, options);
+    return std::make_unique<CPtrBarcode80>(property, rcmd, options);
+}
+
+}   // namespace posprinter

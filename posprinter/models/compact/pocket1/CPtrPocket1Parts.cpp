@@ -1,0 +1,352 @@
+#include "posprinter/models/compact/pocket1/CPtrPocket1Parts.h"
+
+#include "outside/IoCoreA/include/SoPort.h"
+#include "platform/base/Strings.h"
+#include "platform/base/Trace.h"
+#include "platform/opos/OposConstants.h"
+#include "posprinter/parts/CPtrCommonProperty.h"
+#include "posprinter/models/wide/c13/CPtrC13StReceiptProperty.h"
+#include "posshared/COposRegistry.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace posprinter {
+
+using namespace plat::opos;
+
+namespace {
+
+constexpr LONG kCmdSelectPrinter = 49;
+constexpr LONG kCmdPaperSettingRequest = 79;
+// PrepareReply's kind for information replies ('_' ... NUL).
+constexpr LONG kInformationReply = 2;
+constexpr size_t kShortestSettingReply = 3;
+constexpr PTR_DATA_INFO kRequestRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
+
+constexpr LONG kPaperWidthSetting = 0x1;
+constexpr LONG kOptionDefaultRecLineChars = 1034, kOptionDefaultCharacterSet = 1039;
+constexpr LONG kRecLineChars = 8016, kCharacterSet = 8002;
+
+constexpr LONG kModelId = 0x10001, kTwoByteCommands = 0x10006, kPowerOnNotify = 0x10007;
+constexpr LONG kFontAlternative = 0x203EA;
+constexpr LONG kReapplyCharacterSet = 0x103FB, kSingleByteMode = 0x203EC, kGb18030 = 0x80012;
+constexpr LONG kFontIndex = 0x80000;
+
+constexpr LONG kInfoItem8 = 8, kInfoModelId = 1, kInfoModelName = 9, kInfoMaker = 10, kInfoFont = 13;
+constexpr const char* kMakerText = "TALVO";
+
+// The five device values the options read from the device key.
+struct RegistryOption {
+    LONG id;
+    const char* name;
+};
+constexpr RegistryOption kRegistryOptions[] = {
+    {8525, "OptionNearEndSensorInstallation"},
+    {0x10001, "DeviceID"},
+    {0x40004, "OptionPaperIndex"},
+    {0x40027, "DistanceBetweenHeadCutter"},
+    {0x40032, "OptionEnablePaperTab"},
+};
+
+// What a printer's font name selects, compared exactly in this order (the code page 0: unchanged,
+// gb18030 -1: unchanged).
+struct FontRow {
+    const char* name;
+    LONG codePage, gb18030, singleByte;
+};
+constexpr FontRow kFonts[] = {
+    {"KANJI JAPANESE", 932, -1, 0}, {"CHINA GB2312", 936, 0, 0}, {"CHINA GB18030", 936, 1, 0},
+    {"TAIWAN BIG-5", 950, -1, 0},   {"THAI 3 PASS", 874, -1, 0}, {"THAI 1 PASS", 0, -1, 1},
+};
+constexpr FontRow kOtherFont{"", 932, -1, 0};
+
+void trimRight(std::string& s)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.pop_back();
+}
+
+void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
+
+}   // namespace
+
+// ---- the setting steps
+
+LONG pocket1::Request(DeviceSetup& setup, LONG command, CStringEx& reply, LONG* ext)
+{
+    *ext = 0;
+    CStringEx request = setup.Command(kCmdSelectPrinter);
+    request.Append(setup.Command(command));
+    const LONG r = setup.Query(request, kRequestRecord, kInformationReply, Exclusive::No,
+                               DeviceSetup::Buffer::Counted, reply, ext);
+    if (r != OPOS_SUCCESS) return r;
+    if (reply.size() < kShortestSettingReply) {
+        *ext = OPOS_EX_NO_REPLY;
+        return OPOS_E_ILLEGAL;
+    }
+    return OPOS_SUCCESS;
+}
+
+LONG pocket1::ReadPaperWidth(DeviceSetup& setup, CPtrBaseProperty* property, CPtrIO* io, LONG* width,
+                             LONG* ext)
+{
+    *width = -1;
+    CStringEx reply;
+    const LONG r = Request(setup, kCmdPaperSettingRequest, reply, ext);
+    if (r != OPOS_SUCCESS) return r;
+    *width = reply[1] == '1' ? 1 : 0;
+    auto* store = dynamic_cast<CPtrCommonProperty*>(property);
+    if (store && store->SetStationNumber(setupid::PaperWidthIndex, *width, 0) != OPOS_SUCCESS)
+        plat::tracef(
+            "Pocket1 paper width: paper record %ld refused by the receipt station; it keeps its paper",
+            static_cast<long>(*width));
+    else if (!store)
+        setup.SetProperty(setupid::PaperWidthIndex, *width, 0);
+    const LONG lineChars = setup.Option(kOptionDefaultRecLineChars);
+    if (lineChars != -1 && property) property->SetPropertyNumber(kRecLineChars, lineChars, 0, 0);
+    if (io) {
+        const char16_t value = static_cast<char16_t>(reply[1]);
+        io->IOCtl(CSoPort::IoSetText, kPaperWidthKey, sizeof kPaperWidthKey, const_cast<char16_t*>(&value),
+                  sizeof value, nullptr);
+    }
+    return OPOS_SUCCESS;
+}
+
+// ---- command builder
+
+CPtrPocket1Rcmd::~CPtrPocket1Rcmd() = default;
+
+void CPtrPocket1Rcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
+{
+    out.clear();
+    if (font < 0 || font > 2) return;
+    if (P(kTwoByteCommands, -1) == 2) {
+        static constexpr BYTE kSize[3] = {0, 1, 1};
+        add(out, {0x1B, 0x4D, static_cast<BYTE>(font), 0x1C, 0x28, 0x41, 0x02, 0x00, 0x30, kSize[font]});
+        return;
+    }
+    BYTE e = static_cast<BYTE>(font);
+    if (P(kFontAlternative, -1) == 1) e = font == 0 ? 0x61 : 0x62;
+    add(out, {0x1B, 0x4D, e});
+}
+
+void CPtrPocket1Rcmd::MakeUserSettingCommand(CStringEx& out, LONG) { out.assign({0x1D, 0x49, 0x70}); }
+
+void CPtrPocket1Rcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
+{
+    if (P(kPowerOnNotify, -1) != 0) out.assign({0x1D, 0x49, 0x71});
+}
+
+void CPtrPocket1Rcmd::MakeMemorySwitchSet2(CStringEx& out, LONG kind)
+{
+    if (P(kPowerOnNotify, -1) == 0 || (kind != kRecord80mm && kind != kRecord58mm)) return;
+    const BYTE record = kind == kRecord80mm ? 0x42 : 0x43;
+    out.assign({0x1C, 0x7C, 0x7F, 0x01, 0x01,   0xFE, 0x80, 0x00, 0x00, 0x1D, 0x28, 0x43, 0x06, 0x00, 0x00,
+                0x01, 0x80, 0x23, 0x34, record, 0x1C, 0x7C, 0x7F, 0x01, 0x02, 0xFD, 0x01, 0x00, 0x00});
+}
+
+void CPtrPocket1Rcmd::MakeLineStart(CStringEx& out, LONG, LONG) { out.assign({0x1B, 0x4A, 0x00}); }
+
+// ---- options
+
+CPtrPocket1Options::~CPtrPocket1Options() = default;
+
+LONG CPtrPocket1Options::GetOption(LONG id, LONG* value)
+{
+    for (const RegistryOption& o : kRegistryOptions) {
+        if (o.id != id) continue;
+        *value = 0;
+        posshared::COposRegistry reg;
+        if (reg.OpenKey("\\ServiceOPOS", plat::encode(CP_ACP, DeviceKey()).c_str(), 0) != posshared::kRegOk)
+            return OPOS_SUCCESS;
+        DWORD number = 0;
+        std::string text;
+        if (reg.QueryDword(o.name, &number) == posshared::kRegOk) {
+            *value = static_cast<LONG>(number);
+        } else if (reg.QueryString(o.name, text) == posshared::kRegOk) {
+            // A number written as text counts when it is one whole decimal number.
+            char* end = nullptr;
+            const long n = std::strtol(text.c_str(), &end, 10);
+            if (!text.empty() && end && *end == '\0') *value = static_cast<LONG>(n);
+        }
+        return OPOS_SUCCESS;
+    }
+    return CPtrOptions::GetOption(id, value);
+}
+
+// ---- device-preparation parts
+
+CPtrPocket1DevicePreparationParts::~CPtrPocket1DevicePreparationParts() = default;
+CPtrPocket1MltDevicePreparationParts::~CPtrPocket1MltDevicePreparationParts() = default;
+
+LONG CPtrPocket1DevicePreparationParts::SetupDevice(LONG* ext)
+{
+    *ext = 0;
+    LONG width = -1;
+    return ReadPaperWidth(&width, ext);
+}
+
+LONG CPtrPocket1DevicePreparationParts::ReadPaperWidth(LONG* widthFlag, LONG* ext)
+{
+    *widthFlag = -1;
+    *ext = 0;
+    DeviceSetup setup = Setup();
+    if (!(setup.Property(setupid::Settings, 0) & kPaperWidthSetting)) return OPOS_SUCCESS;
+    return pocket1::ReadPaperWidth(setup, m_property, m_io, widthFlag, ext);
+}
+
+LONG CPtrPocket1MltDevicePreparationParts::SetupDevice(LONG* ext)
+{
+    LONG r = CPtrPocket1DevicePreparationParts::SetupDevice(ext);
+    if (r != OPOS_SUCCESS) return r;
+    if ((r = ProbeThaiMode(ext)) != OPOS_SUCCESS) return r;
+    CopyThaiFlag();
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrPocket1MltDevicePreparationParts::VerifyDevice(LONG* ext)
+{
+    *ext = 0;
+    DeviceSetup setup = Setup();
+    if (setup.Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (!m_info || !m_property) return OPOS_E_ILLEGAL;
+    LONG r = m_info->ReadPrinterInfo(ext);
+    if (r != OPOS_SUCCESS) return r;
+    LONG number = 0;
+    std::string text;
+    const auto wrongPrinter = [&] {
+        *ext = OPOS_EX_WRONG_PRINTER;
+        return OPOS_E_ILLEGAL;
+    };
+    if (m_info->GetInfoNumber(kInfoItem8, &number) == OPOS_SUCCESS && number != 0) return wrongPrinter();
+    if (setup.Property(setupid::InfoKind) == 2 && m_info->GetInfoString(kInfoMaker, text) == OPOS_SUCCESS &&
+        text != kMakerText)
+        return wrongPrinter();
+    if (m_info->GetInfoNumber(kInfoModelId, &number) == OPOS_SUCCESS && number != setup.Property(kModelId))
+        return wrongPrinter();
+    LONG last = m_info->GetInfoString(kInfoModelName, text);
+    if (setup.Property(setupid::CapCharacterSet) == 11) {
+        std::string font;
+        last = m_info->GetInfoString(kInfoFont, font);
+        if (last == OPOS_SUCCESS) {
+            trimRight(font);
+            const FontRow* row = &kOtherFont;
+            for (const FontRow& f : kFonts)
+                if (font == f.name) row = &f;
+            if (row->gb18030 != -1) setup.SetProperty(kGb18030, row->gb18030);
+            setup.SetProperty(kSingleByteMode, row->singleByte);
+            if (row->codePage != 0) m_property->ReplaceMultiByteCodePage(row->codePage);
+        }
+    }
+    if (setup.Property(kReapplyCharacterSet) != 0) {
+        m_property->ApplyExtendedFontCharacterSet();
+    } else {
+        const LONG set = setup.Option(kOptionDefaultCharacterSet);
+        if (set != -1) m_property->SetPropertyNumber(kCharacterSet, set, 0, 0);
+    }
+    return last;
+}
+
+// ---- properties
+
+LONG CPtrPocket1Property::InitProperties(const std::u16string& deviceName)
+{
+    if (!CreateReceipt<CPtrPocket1StReceiptProperty>()) return 0;
+    if (!InitFamilyValues(deviceName, kModelId)) return 0;
+    SetPropertyNumber(0x1000A, 1, -1, 1);
+    SetPropertyNumber(0x1000B, 1, -1, 1);
+    return 1;
+}
+
+const char16_t* CPtrPocket1Property::Description() const
+{
+    return u"TALVO POS Printer OPOS Service Object - QV-q35 series";
+}
+
+LONG CPtrPocket1AnkProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CPtrPocket1Property::InitProperties(deviceName)) return 0;
+    SetSingleByteSet();
+    return 1;
+}
+
+LONG CPtrPocket1MltProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CPtrPocket1Property::InitProperties(deviceName)) return 0;
+    SetMultilingualSet(kModelId);
+    static constexpr LONG kThai[3][4] = {{36, 15, 24, 7}, {36, 15, 24, 7}, {28, 12, 17, 6}};
+    for (int f = 0; f < 3; ++f)
+        for (int w = 0; w < 4; ++w) m_thai[f][w] = kThai[f][w];
+    return 1;
+}
+
+LONG CPtrPocket1MltProperty::GetLineAdjustValue(LONG id)
+{
+    const LONG font = GetPropertyNumber(kFontIndex, 0, 1);
+    if (font < 0 || font > 2) return 0;
+    const LONG* r = m_thai[font];
+    switch (id) {
+    case 0x4041E: return r[0];
+    case 0x4041F: return r[1] + r[2] + r[3];
+    case 0x40420: return r[1];
+    case 0x40421: return r[2];
+    case 0x40422: return r[3];
+    default: return 0;
+    }
+}
+
+// ---- factories
+
+CPtrPocket1InstanceFactory::~CPtrPocket1InstanceFactory() = default;
+CPtrPocket1AnkInstanceFactory::~CPtrPocket1AnkInstanceFactory() = default;
+CPtrPocket1MltInstanceFactory::~CPtrPocket1MltInstanceFactory() = default;
+
+CPtrBaseProperty* CPtrPocket1InstanceFactory::CreateProperty(CSoProperty* base)
+{
+    return base ? new (std::nothrow) CPtrPocket1Property(base) : nullptr;
+}
+
+CPtrCommonRcmd* CPtrPocket1InstanceFactory::CreateRcmd(CPtrBaseProperty** property)
+{
+    return property && *property ? new (std::nothrow) CPtrPocket1Rcmd(property) : nullptr;
+}
+
+CPtrOptions* CPtrPocket1InstanceFactory::CreateOptions(const std::u16string& deviceKey,
+                                                       CPtrBaseProperty** property)
+{
+    if (deviceKey.empty() || !property || !*property) return nullptr;
+    return new (std::nothrow) CPtrPocket1Options(deviceKey, property);
+}
+
+CPtrIO* CPtrPocket1InstanceFactory::CreateIO(CPtrBaseProperty** property, CPtrCommonState** state,
+                                             CPtrCommonRcmd** rcmd, CPtrOptions* options, COposEvent* events,
+                                             IEJPtrStoreAccessPtr** store)
+{
+    if (!property || !*property || !state || !*state || !rcmd || !*rcmd || !options || !events || !store ||
+        !*store)
+        return nullptr;
+    return new (std::nothrow) CPtrPocket1IO(property, state, rcmd, options, events, store);
+}
+
+CPtrDevicePreparationParts* CPtrPocket1InstanceFactory::CreateDevicePreparationParts()
+{
+    return new (std::nothrow) CPtrPocket1DevicePreparationParts;
+}
+
+CPtrBaseProperty* CPtrPocket1AnkInstanceFactory::CreateProperty(CSoProperty* base)
+{
+    return base ? new (std::nothrow) CPtrPocket1AnkProperty(base) : nullptr;
+}
+
+CPtrBaseProperty* CPtrPocket1MltInstanceFactory::CreateProperty(CSoProperty* base)
+{
+    return base ? new (std::nothrow) CPtrPocket1MltProperty(base) : nullptr;
+}
+
+CPtrDevicePreparationParts* CPtrPocket1MltInstanceFactory::CreateDevicePreparationParts()
+{
+    return new (std::nothrow) CPtrPocket1MltDevicePreparationParts;
+}
+
+}   // namespace posprinter
