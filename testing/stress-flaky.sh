@@ -3,7 +3,9 @@
 # an idle machine shows:
 #   testing/stress-flaky.sh [BUILD_DIR] [RUNS] [TEST_REGEX]
 # BUILD_DIR defaults to build, RUNS to 20; TEST_REGEX to the tests that drive the test clock
-# through the port part's fixture and the process tests that wait for the printer's restart.
+# through a run of it (the port part's fixture, the engines' port double, the window, drawer,
+# select, wireless, process and emulator-settings tests) and the process tests that wait for the
+# printer's restart.
 # stress-ng (Debian's) is installed when missing, as build.sh installs packages; it is stopped
 # on every way out of the script.
 set -euo pipefail
@@ -11,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 build=${1:-build}
 runs=${2:-20}
-tests=${3:-'^posprinter_(parts_OutputTest|PrintEndToEndTest|FirmwareEndToEndTest|FirmwareTest|LifecycleTest|c47_CompactFamiliesTest|c472_PartsTest|c472_ControlTest|c472_PreparationTest|c49_C49C25FamiliesTest)$'}
+tests=${3:-'^(posprinter_(parts_OutputTest|PrintEndToEndTest|FirmwareEndToEndTest|FirmwareTest|LifecycleTest|c47_CompactFamiliesTest|c472_PartsTest|c472_ControlTest|c472_PreparationTest|c49_C49C25FamiliesTest|MiscTest)|engines_(FrameworkTest|CustDisplayTest|ImmediateCmdTest|PeripheralTest|ReceiptTuneTest|SelfTestTest)|window_MessageQueueTest|drawer_CallbackTest|select_PrinterSelectDlgTest|addport_WlanRoutinesTest|base_ProcessTest|portutil_EmulatorSettingsTest)$'}
 
 if ! command -v stress-ng >/dev/null 2>&1; then
   sudo=""

@@ -4,6 +4,7 @@
 #include "drawer/tests/DrawerFixture.h"
 
 #include "platform/base/Sync.h"
+#include "platform/base/Thread.h"
 
 #include <thread>
 
@@ -157,13 +158,21 @@ TEST_F(Callbacks, SendResultsKeepTheNewestSixteen)
     EXPECT_EQ(extended, 50);
     EXPECT_EQ(handler.QueuedResults(), 15u);
 
-    // A result that arrives while waiting ends the wait.
-    std::thread later([&] {
-        clock.waitForSleepers(1);
-        handler.SendEvent(1, 0, 40, 7);
+    // A result that arrives while waiting ends the wait, then and not at its time-out.
+    const std::uint64_t start = clock.nowMs();
+    int got = 0;
+    std::uint64_t endedAfter = 0;
+    clock.run([&] {
+        std::thread later = plat::spawnThread([&] {
+            Sleep(1000);
+            handler.SendEvent(1, 0, 40, 7);
+        });
+        got = handler.WaitSendResult(40, 5000, result, extended);
+        endedAfter = clock.nowMs() - start;
+        later.join();
     });
-    EXPECT_EQ(handler.WaitSendResult(40, 5000, result, extended), 1);
-    later.join();
+    EXPECT_EQ(got, 1);
+    EXPECT_EQ(endedAfter, 1000u);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(extended, 7);
 }

@@ -3,6 +3,7 @@
 #include "platform/base/KernelObject.h"
 #include "platform/base/Path.h"
 #include "platform/base/Sync.h"
+#include "platform/base/Thread.h"
 
 #include <cerrno>
 #include <csignal>
@@ -293,7 +294,8 @@ HANDLE startProcess(const std::string& absolutePath, const std::vector<std::stri
     auto* process = new detail::ProcessObject(pid, pidfd < 0 ? -1 : pidfd, pipeFds[0]);
     process->addRef();   // the monitor's reference
     try {
-        std::thread([process] {
+        // Takes part in a manual clock's run as its starter does: a program that runs holds the clock.
+        plat::spawnThread([process] {
             process->monitor();
             process->release();
         }).detach();

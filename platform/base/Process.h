@@ -1,5 +1,7 @@
 // Starting programs: an absolute path and an argument vector, never a shell or a search path.
-// The returned handle is signalled when the process has ended.
+// The returned handle is signalled when the process has ended. A program started by a thread that
+// takes part in a manual clock's run holds that clock until it has ended, as a thread of the run
+// blocked outside the clock does.
 #pragma once
 
 #include "platform/base/Types.h"

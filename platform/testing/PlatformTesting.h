@@ -1,5 +1,6 @@
-// What the platform's tests share: bounded waits for what other threads do, folders of their own
-// under the system's temporary folder, a fresh machine root per test, and byte builders.
+// What the platform's tests share: bounded waits for what other threads do, runs of a manual clock
+// that move it while every thread of the test waits on it, folders of their own under the
+// system's temporary folder, a fresh machine root per test, and byte builders.
 // The outside stand-ins' and the suite's test helpers build on this header.
 #pragma once
 
@@ -9,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -34,7 +38,9 @@ template <class P> bool eventually(P pred, int realMs = 5000)
 }
 
 // The same for a condition that waits on the test clock: every look (5 ms of real time apart)
-// moves `clock` by `stepMs`; false after `looks` looks.
+// moves `clock` by `stepMs`; false after `looks` looks. Only for code whose threads wait on real
+// sockets between clock waits, which would hold a run of the clock still (runInSteps,
+// RunningClock are the way for everything else).
 template <class P> bool eventuallyAdvancing(plat::ManualClock& clock, DWORD stepMs, P pred, int looks = 400)
 {
     for (int i = 0; i < looks; ++i) {
@@ -44,6 +50,57 @@ template <class P> bool eventuallyAdvancing(plat::ManualClock& clock, DWORD step
     }
     return pred();
 }
+
+// Runs fn in a run of clock (ManualClock::run) that moves in whole steps of stepMs.
+inline void runInSteps(plat::ManualClock& clock, std::uint64_t stepMs, const std::function<void()>& fn)
+{
+    plat::ManualClock::RunOptions options;
+    options.stepMs = stepMs;
+    clock.run(fn, options);
+}
+
+// Moves a manual clock by itself for as long as the object lives: the constructing thread (the
+// test thread) takes part in a run of it, and so does every thread it starts through the platform;
+// whenever all of them wait on the clock, the clock moves to the earliest deadline among them (or
+// in whole steps of stepMs towards it). A thread that blocks outside the clock holds it still.
+class RunningClock {
+public:
+    explicit RunningClock(plat::ManualClock& clock, std::uint64_t stepMs = 0)
+        : m_clock(clock), m_part(clock.takePart())
+    {
+        // A thread of its own, not of the run: it only hosts the run's thread, which waits until
+        // the object goes.
+        m_runner = std::thread([this, stepMs] {
+            plat::ManualClock::RunOptions options;
+            options.stepMs = stepMs;
+            m_clock.run(
+                [this] {
+                    std::unique_lock<std::mutex> lock(m_mutex);
+                    while (!m_stop) m_clock.waitUntil(m_stopped, lock, plat::kNever);
+                },
+                options);
+        });
+    }
+    ~RunningClock()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_clock.notify(m_stopped);
+        m_runner.join();
+    }
+    RunningClock(const RunningClock&) = delete;
+    RunningClock& operator=(const RunningClock&) = delete;
+
+private:
+    plat::ManualClock& m_clock;
+    plat::ClockPart m_part;
+    std::mutex m_mutex;
+    std::condition_variable_any m_stopped;
+    bool m_stop = false;
+    std::thread m_runner;
+};
 
 // The system's temporary folder: $TMPDIR, else /tmp. Never the machine root's Temp.
 inline std::string systemTempFolder()

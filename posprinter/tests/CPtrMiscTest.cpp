@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace posprinter;
@@ -204,16 +203,11 @@ TEST(PtrMisc, WaitsRunOnThePlatformClock)
     EXPECT_EQ(
         CPtrMisc::WaitWithMessages(event.get(), 5000, 1, 0xFFFF, TRUE, GetCurrentThreadId(), TRUE, FALSE),
         WAIT_OBJECT_0);
-    // A sleep with messages on the owner thread ends when the clock passes it.
+    // A sleep with messages on the owner thread ends when the clock passes it: in 20 ms slices,
+    // the first that ends past 100 ms is the last.
     const DWORD before = GetTickCount();
-    std::thread sleeper(
-        [&] { CPtrMisc::SleepWithMessages(100, 0, 0, TRUE, GetCurrentThreadId(), FALSE, FALSE); });
-    for (int i = 0; i < 50 && GetTickCount() - before <= 100; ++i) {
-        clock.waitForSleepers(1, 1000);
-        clock.advance(20);
-    }
-    sleeper.join();
-    EXPECT_GT(GetTickCount() - before, 100u);
+    clock.run([&] { CPtrMisc::SleepWithMessages(100, 0, 0, TRUE, GetCurrentThreadId(), FALSE, FALSE); });
+    EXPECT_EQ(GetTickCount() - before, 120u);
 }
 
 }   // namespace

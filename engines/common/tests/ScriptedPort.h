@@ -1,19 +1,17 @@
 // The engines' port double: a port wrapper whose reads follow a script, whose writes are recorded
-// (one entry per Write call), and a manual clock whose sleeps are run forward by a pump thread.
+// (one entry per Write call), and a manual clock that moves while the test waits on it.
 #pragma once
 
 #include "engines/common/Commands.h"
 #include "platform/base/Clock.h"
+#include "platform/testing/PlatformTesting.h"
 #include "utility/include/IQVComm.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace enginestest {
@@ -136,36 +134,17 @@ private:
     int m_handle = 0;
 };
 
-// A manual clock for the whole test, with a thread that moves it on in 10 ms steps whenever the
-// code under test sleeps on it.
+// A manual clock for the whole test that moves on in 10 ms steps whenever the test thread, and
+// every thread the code under test starts, waits on it.
 class PumpedClock {
 public:
-    PumpedClock() : m_scope(clock)
-    {
-        m_pump = std::thread([this] {
-            while (!m_stop.load()) {
-                if (!clock.waitForSleepers(1, 20)) continue;
-                clock.advance(10);
-                // Let a sleeper whose deadline came wake before moving on, so that sleeps do not
-                // overshoot by more than a step or so.
-                for (int i = 0; i < 20 && clock.sleepers() > 0; ++i)
-                    std::this_thread::sleep_for(std::chrono::microseconds(50));
-            }
-        });
-    }
-    ~PumpedClock()
-    {
-        m_stop = true;
-        m_pump.join();
-    }
     std::uint64_t now() const { return clock.nowMs(); }
 
     plat::ManualClock clock;
 
 private:
-    plat::ScopedClock m_scope;
-    std::atomic<bool> m_stop{false};
-    std::thread m_pump;
+    plat::ScopedClock m_scope{clock};
+    plat::testing::RunningClock m_running{clock, 10};
 };
 
 inline std::string hex(const Bytes& b)

@@ -198,6 +198,19 @@ TEST(ProcessTest, RunProcessKillsOnTimeout)
     EXPECT_FALSE(processWithArgsExists("/bin/sleep" + std::string(1, '\0') + seconds + std::string(1, '\0')));
 }
 
+TEST(ProcessTest, ARunningProgramHoldsAManualClocksRun)
+{
+    // The program runs for a moment of real time against a 1 ms time-out on the clock: a run
+    // moves the clock only once the program has ended, so the time-out never comes.
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    const std::uint64_t start = clock.nowMs();
+    std::optional<DWORD> result;
+    clock.run([&] { result = plat::runProcess("/bin/sleep", {"0.2"}, 1); });
+    EXPECT_EQ(result, std::optional<DWORD>(0));
+    EXPECT_EQ(clock.nowMs() - start, 0u);
+}
+
 TEST(ProcessTest, OutputIsCompleteAndNeedNotWaitForItsOtherWriters)
 {
     // More than a pipe holds: the output is read while the program runs.

@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Sync.h"
 #include "platform/base/Thread.h"
+#include "platform/testing/PlatformTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -122,16 +123,16 @@ TEST(MessageQueue, SendTimeoutExpiresOnTheClock)
     plat::ScopedClock scoped(clock);
     Log log;
     HWND h = makeWindow(&log);
-    std::atomic<bool> timedOut{false};
-    std::thread sender([&] {
+    bool timedOut = false;
+    const std::uint64_t start = clock.nowMs();
+    // The window's thread is in the run's call and never answers.
+    clock.run([&] {
         DWORD_PTR r = 99;
         timedOut = SendMessageTimeoutW(h, WM_APP, 1, 0, SMTO_NORMAL, 500, &r) == 0 &&
             GetLastError() == ERROR_TIMEOUT;
     });
-    ASSERT_TRUE(clock.waitForSleepers(1));
-    clock.advance(501);
-    sender.join();
     EXPECT_TRUE(timedOut);
+    EXPECT_EQ(clock.nowMs() - start, 500u);
     DestroyWindow(h);
     plat::win::pumpUntilIdle();
 }
@@ -168,12 +169,13 @@ TEST(MessageQueue, ModalLoopWakesForATimerWhileWaiting)
     Log log;
     HWND h = makeWindow(&log);
     SetTimer(h, 3, 1000, nullptr);
-    std::thread advancer([&] {
-        clock.waitForSleepers(1);
-        clock.advance(1000);
-    });
-    plat::win::runModalLoop([&] { return log.seen.empty(); }, h);
-    advancer.join();
+    const std::uint64_t start = clock.nowMs();
+    {
+        // The loop runs on the window's own thread, which the clock moves for once it waits.
+        plat::testing::RunningClock running(clock);
+        plat::win::runModalLoop([&] { return log.seen.empty(); }, h);
+    }
+    EXPECT_EQ(clock.nowMs() - start, 1000u);
     ASSERT_EQ(log.seen.size(), 1u);
     EXPECT_EQ(log.seen[0].first, WM_TIMER);
     DestroyWindow(h);
@@ -231,12 +233,14 @@ namespace {
 struct FakePump : plat::win::EventPump {
     std::mutex m;
     std::condition_variable cv;
+    std::condition_variable waiting;   // a wait began
     bool woken = false;
     int waits = 0;
     void waitForEvents(DWORD maxMs) override
     {
         std::unique_lock lk(m);
         ++waits;
+        waiting.notify_all();
         cv.wait_for(lk, std::chrono::milliseconds(maxMs), [&] { return woken; });
         woken = false;
     }
@@ -254,12 +258,9 @@ TEST(MessageQueue, WaitsRunTheInstalledEventPumpAndInputWakesIt)
     plat::win::setEventPump(&pump, GetCurrentThreadId());
     std::thread poster([&pump, tid = GetCurrentThreadId()] {
         // Post only once the owner waits inside the pump, so that the wake-up is what ends its wait.
-        for (int i = 0; i < 5000; ++i) {
-            {
-                std::lock_guard lk(pump.m);
-                if (pump.waits > 0) break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        {
+            std::unique_lock lk(pump.m);
+            pump.waiting.wait_for(lk, std::chrono::seconds(30), [&] { return pump.waits > 0; });
         }
         PostThreadMessageW(tid, WM_APP + 7, 0, 0);
     });

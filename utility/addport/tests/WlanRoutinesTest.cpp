@@ -129,13 +129,14 @@ TEST_F(WlanRoutines, AScanThatNeverReportsFailsAfterTenSeconds)
     m_backend.scanBehaviour = {ScriptedBackend::Scan::kNever, false, 0, 0};
     std::vector<wlanroutines::Row> rows;
     const std::uint64_t start = manual.nowMs();
-    auto scan = std::async(std::launch::async, [&] { return ScanWlanNetworks(rows, 0); });
-    ASSERT_TRUE(plat::testing::eventuallyAdvancing(
-        manual, 100, [&] { return scan.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-    EXPECT_EQ(scan.get(), -1);
+    int result = 0;
+    plat::testing::runInSteps(manual, 100, [&] { result = ScanWlanNetworks(rows, 0); });
+    EXPECT_EQ(result, -1);
     EXPECT_GE(manual.nowMs() - start, wlanroutines::kScanWaitMs);
     EXPECT_LE(manual.nowMs() - start, wlanroutines::kScanWaitMs + 1000);
-    // A failed scan reported by the service ends the wait too, and the list is still read.
+    // A failed scan reported by the service ends the wait too, and the list is still read. The
+    // double's service delivers the notice from a thread that looks in real steps, outside the
+    // clock, so the clock moves by looks here rather than in a run, which would not wait for it.
     m_backend.scanBehaviour = {0, true, 0x28001, 0};
     m_backend.networkList = {{kFirst, {"Shop", 70, true, false, u""}}};
     auto failed = std::async(std::launch::async, [&] { return ScanWlanNetworks(rows, 0); });

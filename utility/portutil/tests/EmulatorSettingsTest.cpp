@@ -16,7 +16,6 @@
 #include <sys/stat.h>
 
 #include <cstring>
-#include <future>
 #include <optional>
 
 namespace {
@@ -226,13 +225,10 @@ TEST_F(EmulatorSettingsTest, ServicesEndInTheWantedStateWithinTwentySeconds)
         SCOPED_TRACE(i);
         plat::svc::EmulatedService service(u"PosTestService", rows[i].script);
         const std::uint64_t start = manual.nowMs();
-        auto call = std::async(std::launch::async, [&] {
-            return CEmulatorSettings::ControlService(rows[i].mode, u"PosTestService");
-        });
-        ASSERT_TRUE(plat::testing::eventuallyAdvancing(manual, 250, [&] {
-            return call.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-        }));
-        EXPECT_EQ(call.get(), rows[i].result);
+        bool result = !rows[i].result;
+        plat::testing::runInSteps(
+            manual, 250, [&] { result = CEmulatorSettings::ControlService(rows[i].mode, u"PosTestService"); });
+        EXPECT_EQ(result, rows[i].result);
         EXPECT_GE(manual.nowMs() - start, rows[i].atLeastMs);
         EXPECT_LE(manual.nowMs() - start, 22000u);
     }
@@ -320,6 +316,7 @@ protected:
     {
         EmulatorSettingsTest::SetUp();
         m_manualScope.emplace(m_manual);
+        m_part.emplace(m_manual.takePart());
         ASSERT_TRUE(outtest::writePortList("[COM5]\nKind=COM\nTarget=sim://RC80T\nDeviceName=RC-80T\n"));
         m_qvc = std::make_unique<QVC>(POS_BIN_DIR);
         ASSERT_TRUE(m_qvc->IsLoaded());
@@ -329,6 +326,7 @@ protected:
         // The port's thread waits on the manual clock: it ends before the clock goes.
         if (m_qvc) m_qvc->Call(&QVCEntryPoints::Terminate);
         m_qvc.reset();
+        m_part.reset();
         m_manualScope.reset();
         EmulatorSettingsTest::TearDown();
     }
@@ -342,19 +340,20 @@ protected:
         DWORD status = 0;
         return m_qvc->GetStatus(&status) == QVC_SUCCESS;
     }
-    // BindPrinter on a worker while the clock moves; its result and the time it took.
+    // BindPrinter in a run of the clock (in steps of 250 ms), which the port's threads take part
+    // in; its result and the time it took.
     int bind(CEmulatorSettings& settings, const PortEntry& e, std::uint64_t* tookMs = nullptr)
     {
         const std::uint64_t start = m_manual.nowMs();
-        auto call =
-            std::async(std::launch::async, [&] { return settings.BindPrinter(m_qvc.get(), u"RC-80T", &e); });
-        EXPECT_TRUE(plat::testing::eventuallyAdvancing(
-            m_manual, 250,
-            [&] { return call.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 2000));
+        int result = 0;
+        plat::testing::runInSteps(m_manual, 250,
+                                  [&] { result = settings.BindPrinter(m_qvc.get(), u"RC-80T", &e); });
         if (tookMs) *tookMs = m_manual.nowMs() - start;
-        return call.get();
+        return result;
     }
     plat::ManualClock m_manual;
+    // Held from before the port library starts its threads, so that they take part in the runs.
+    std::optional<plat::ClockPart> m_part;
     std::optional<plat::ScopedClock> m_manualScope;
     std::unique_ptr<QVC> m_qvc;
 };

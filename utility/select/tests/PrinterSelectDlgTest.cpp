@@ -152,25 +152,16 @@ TEST(SelectReadTest, BusyReadGivesUpAfterTwoMinutes)
     std::vector<std::pair<std::uint64_t, int>> positions;   // (elapsed ms, position)
     int busyReports = 0;
     const std::uint64_t start = clock.nowMs();
-    std::atomic<bool> done{false};
-    // Each half-second wait is followed by a try: the clock moves on only after that try. The
-    // tries are counted while the reader sleeps, so the one before the first wait is among them.
-    std::thread driver([&] {
-        while (!done) {
-            if (!clock.waitForSleepers(1, 20)) continue;
-            const int seen = device.loads;
-            clock.advance(kBusyRetryMs);
-            while (!done && device.loads == seen) std::this_thread::yield();
-        }
+    int result = 0;
+    // The clock moves to the end of each half-second wait once the reader is in it.
+    clock.run([&] {
+        result = ReadDeviceInfo(device, [&](WPARAM kind, int position) {
+            if (kind == kProgressBusy)
+                ++busyReports;
+            else
+                positions.emplace_back(clock.nowMs() - start, position);
+        });
     });
-    const int result = ReadDeviceInfo(device, [&](WPARAM kind, int position) {
-        if (kind == kProgressBusy)
-            ++busyReports;
-        else
-            positions.emplace_back(clock.nowMs() - start, position);
-    });
-    done = true;
-    driver.join();
     EXPECT_EQ(result, kBusy);
     EXPECT_EQ(busyReports, 1);
     // The first try and one every half second up to 120 s.
