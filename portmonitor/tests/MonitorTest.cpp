@@ -427,8 +427,9 @@ TEST_F(MonitorTest, StartDocPortChoosesTheDeviceByNameAndPath)
 TEST_F(MonitorTest, WritePortOnEachKindOfDevice)
 {
     // Fast enough for the time-outs, slow enough that the simulated printer takes a 64 KiB write
-    // within the pending write's grace, also in the sanitizer build.
-    plat::ScaledClock fast(20.0);
+    // within the pending write's grace (a second of real time), also in the sanitizer build on a
+    // loaded machine.
+    plat::ScaledClock fast(5.0);
     plat::ScopedClock clockScope(fast);
     FakeDriver printerClass(FakeDriver::Kind::PrinterClass, *m_printer);
     FakeDriver vendorClass(FakeDriver::Kind::VendorClass, *m_printer);
