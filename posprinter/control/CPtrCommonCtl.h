@@ -1,7 +1,7 @@
 // The common printer control: one object per opened logical device, owned by the service object,
 // which sees it as a CPtrBaseCtl. It owns every printer part, builds them through a part factory in
 // InitClass and releases them in ExitClass, and implements the OPOS methods on top of them. Model
-// families derive from it (posprinter/models/<family>/), mark every replacement override and call
+// families derive from it (posprinter/models/<kind>/<family>/), mark every replacement override and call
 // CPtrCommonCtl::X for the common behaviour.
 //
 // The operations are in slot order: the 64 of CPtrBaseCtl, then the control's own. The service
