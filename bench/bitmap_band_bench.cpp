@@ -4,10 +4,10 @@
 // planes of an 8-bit picture, each with its half turn; MakePrintData upright and turned.
 // Goals: raster 1 ms, column 1.5 ms, two planes 4 ms, MakePrintData 0.2 ms.
 #include "platform/testing/PlatformTesting.h"
-#include "posprinter/bitmap/CPtrBmpBuffered.h"
-#include "posprinter/bitmap/tests/BitmapFixture.h"
-#include "posprinter/parts/CPtrCommonRcmd.h"
-#include "posprinter/station/StationIds.h"
+#include "printerkit/bitmap/CPtrBmpBuffered.h"
+#include "printerkit/bitmap/tests/BitmapFixture.h"
+#include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/station/StationIds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace posprinter;
+using namespace printerkit;
 
 constexpr int kWidth = 576, kHeight = 2000;
 
@@ -73,8 +73,8 @@ public:
 
 struct Station {
     plat::testing::MachineRoot root{"band-bench"};
-    posprinter::testing::StationValues values;
-    posprinter::testing::Options options;
+    printerkit::testing::StationValues values;
+    printerkit::testing::Options options;
     CPtrBaseProperty* propertyPtr = &values;
     std::unique_ptr<CPtrCommonRcmd> rcmd;
     CPtrCommonRcmd* rcmdPtr = nullptr;

@@ -2,8 +2,8 @@
 // 24-bit BMP and JPEG (made here with libjpeg) at 576 x 2000 and 2015 x 2015 pixels, with the
 // ordered dither (method 1) and the error diffusion (method 2). Goals at 2015 x 2015: 50 ms (BMP)
 // and 70 ms (JPEG); at 576 x 2000: 15 and 25 ms.
-#include "posprinter/image/ImgConvert.h"
-#include "posprinter/image/ImgRaster.h"
+#include "printerkit/image/ImgConvert.h"
+#include "printerkit/image/ImgRaster.h"
 
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
@@ -36,7 +36,7 @@ std::vector<BYTE> pixels(int w, int h)
 std::vector<BYTE> bmpOf(int w, int h)
 {
     const auto rgb = pixels(w, h);
-    const std::size_t stride = posprinter::ImgRowBytes(static_cast<std::size_t>(w), 24);
+    const std::size_t stride = printerkit::ImgRowBytes(static_cast<std::size_t>(w), 24);
     std::vector<BYTE> b(54 + stride * static_cast<std::size_t>(h), 0);
     auto put32 = [&](std::size_t at, std::uint32_t v) {
         for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<BYTE>(v >> (8 * i));
@@ -95,13 +95,13 @@ void run(benchmark::State& state, bool jpeg)
 {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     const auto file = jpeg ? jpegOf(w, h) : bmpOf(w, h);
-    posprinter::ImgRasterSettings s;
+    printerkit::ImgRasterSettings s;
     s.halftone = state.range(2) == 2 ? 1 : -1;
     s.rowsPerBlock = 2000;
     std::size_t bytes = 0;
     for (auto _ : state) {
         LONG ext = 0;
-        auto r = posprinter::ImgToRaster(file.data(), file.size(), jpeg, s, &ext);
+        auto r = printerkit::ImgToRaster(file.data(), file.size(), jpeg, s, &ext);
         if (!r) state.SkipWithError("conversion failed");
         bytes = 0;
         if (r)

@@ -3,9 +3,9 @@
 // 1.5 times the 4 KB case); bytes allocated per call at most 4 times the output's size.
 #include "platform/registry/Registry.h"
 #include "platform/testing/PlatformTesting.h"
-#include "posprinter/parts/CPtrCommonProperty.h"
-#include "posprinter/parts/CPtrCommonRcmd.h"
-#include "posprinter/parts/CPtrText.h"
+#include "printerkit/parts/CPtrCommonProperty.h"
+#include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/parts/CPtrText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +38,7 @@ void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
-using namespace posprinter;
+using namespace printerkit;
 
 const char16_t kDeviceKeyPath[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Receipt1";
 

@@ -1,6 +1,6 @@
 // Applications hand the printer service any file as a bitmap: the converter must split, check,
 // convert and scale it, or refuse it, without reading or writing outside what it holds.
-#include "posprinter/image/CPtrTransBitmap.h"
+#include "printerkit/image/CPtrTransBitmap.h"
 
 #include <cstddef>
 #include <cstdint>

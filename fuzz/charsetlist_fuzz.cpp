@@ -1,7 +1,7 @@
 // The printer property store's character-set list handling over list texts from the registry.
 #include "outside/IoCoreA/include/SoBase.h"
 #include "platform/base/Strings.h"
-#include "posprinter/parts/CPtrCommonProperty.h"
+#include "printerkit/parts/CPtrCommonProperty.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Pictures reach the image-conversion unit from applications and files: BMP of every depth, the
 // run-length forms and JPEG must load or be refused, never misread.
-#include "posprinter/image/ImgLoad.h"
+#include "printerkit/image/ImgLoad.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,15 +3,15 @@
 // it accepts, and the sharing table accepts only valid pieces.
 #include "fuzz/FuzzCheck.h"
 #include "platform/base/Strings.h"
-#include "posprinter/bitmap/tests/BitmapFixture.h"
-#include "posprinter/parts/CPtrCommonRcmd.h"
-#include "posprinter/parts/CPtrNVInfo.h"
+#include "printerkit/bitmap/tests/BitmapFixture.h"
+#include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/parts/CPtrNVInfo.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-using namespace posprinter;
+using namespace printerkit;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string again = SerialiseNvi(c.date, c.records);
         check(again.size() <= bytes.size());
         check(bytes.compare(0, again.size(), again) == 0);
-        static posprinter::testing::StationValues values;
+        static printerkit::testing::StationValues values;
         for (LONG s = 0; s <= 2; ++s) values.set[{0x4000E, s}] = 0x36;
         CPtrBaseProperty* property = &values;
         CPtrCommonRcmd rcmd(&property);

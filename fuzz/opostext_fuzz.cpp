@@ -1,6 +1,6 @@
 // The service objects' parsers of INI and registry text and of application data: typed values,
 // comments, hex byte lists, zero-separated name lists and BinaryConversion text.
-#include "posprinter/CPtrMisc.h"
+#include "printerkit/parts/CPtrMisc.h"
 #include "posshared/COposMisc.h"
 #include "posshared/COposRegistry.h"
 #include "posshared/CStringEx.h"

@@ -4,14 +4,14 @@
 // forward; the compositions and the validation end with a result of the vocabulary.
 #include "FuzzCheck.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/parts/CPtrCommonRcmd.h"
-#include "posprinter/parts/CPtrText.h"
-#include "posprinter/tests/PropertyDouble.h"
+#include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/parts/CPtrText.h"
+#include "printerkit/parts/tests/PropertyDouble.h"
 
 #include <cstddef>
 #include <cstdint>
 
-using namespace posprinter;
+using namespace printerkit;
 
 namespace {
 

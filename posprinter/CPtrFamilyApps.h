@@ -5,8 +5,9 @@
 // ControlClasses.cpp; a class without a maker (its family is not part of this module) makes nothing.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "outside/IoCoreA/include/SoBase.h"
-#include "posprinter/PtrBaseInterfaces.h"
+#include "printerkit/parts/PtrBaseInterfaces.h"
 
 #include <initializer_list>
 #include <span>

@@ -6,10 +6,11 @@
 // core's CSoBase.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "outside/IoCoreA/include/SoBase.h"
 #include "platform/base/Sync.h"
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/PtrBaseInterfaces.h"
+#include "printerkit/parts/PtrBaseInterfaces.h"
 #include "posshared/ServiceCall.h"
 
 #include <optional>

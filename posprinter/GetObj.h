@@ -2,8 +2,9 @@
 // initialised (its InitClass builds the parts). No module of the system calls it.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "outside/IoCoreA/include/SoBase.h"
-#include "posprinter/PtrBaseInterfaces.h"
+#include "printerkit/parts/PtrBaseInterfaces.h"
 
 namespace posprinter {
 

@@ -2,6 +2,7 @@
 // texts the module's string resources hold.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "platform/com/Guid.h"
 
 namespace posprinter {

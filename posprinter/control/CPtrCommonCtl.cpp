@@ -4,7 +4,7 @@
 #include "platform/base/Strings.h"
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/parts/PtrPropertyIds.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "posshared/COposRegistry.h"
 
 namespace posprinter {

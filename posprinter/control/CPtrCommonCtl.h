@@ -8,6 +8,7 @@
 // object serialises every call; the control's own threads coordinate through its events.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "outside/IoCoreA/include/DevicePreparation.h"
 #include "outside/IoCoreA/include/PtrCommonState.h"
 #include "outside/IoCoreA/include/PtrStatistics.h"
@@ -15,10 +16,10 @@
 #include "outside/IoCoreA/include/SoBase.h"
 #include "platform/base/Sync.h"
 #include "posprinter/CPtrInstanceFactory.h"
-#include "posprinter/PtrBaseInterfaces.h"
-#include "posprinter/parts/BookkeptImages.h"
-#include "posprinter/parts/DeviceSetup.h"
-#include "posprinter/parts/PtrRecords.h"
+#include "printerkit/parts/PtrBaseInterfaces.h"
+#include "printerkit/parts/BookkeptImages.h"
+#include "printerkit/parts/DeviceSetup.h"
+#include "printerkit/parts/PtrRecords.h"
 
 #include <array>
 #include <memory>
@@ -27,10 +28,13 @@
 
 class CFirmwareObject;
 
-namespace posprinter {
-
+namespace printerkit {
 class CPtrBaseBmp;
 class CPtrBaseBarcode;
+}   // namespace printerkit
+
+namespace posprinter {
+
 class CPtrUpdateProgress;
 
 class CPtrCommonCtl : public CPtrBaseCtl, public CPtrStateOwner {

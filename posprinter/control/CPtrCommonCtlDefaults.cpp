@@ -2,7 +2,7 @@
 // set, each from its option when the option is set and the station uses no extended fonts.
 #include "posprinter/control/CPtrCommonCtl.h"
 
-#include "posprinter/CPtrOptions.h"
+#include "printerkit/parts/CPtrOptions.h"
 
 namespace posprinter {
 

@@ -6,9 +6,9 @@
 #include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/CPtrMisc.h"
-#include "posprinter/parts/CPtrCommonRcmd.h"
-#include "posprinter/parts/CPtrIO.h"
+#include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/parts/CPtrIO.h"
 
 #include <algorithm>
 #include <string>

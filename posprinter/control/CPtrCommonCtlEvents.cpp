@@ -3,12 +3,12 @@
 #include "posprinter/control/CPtrCommonCtl.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter/parts/CPtrAsync.h"
-#include "posprinter/parts/CPtrIO.h"
-#include "posprinter/parts/CPtrPageMode.h"
-#include "posprinter/parts/CPtrRotate.h"
-#include "posprinter/parts/CPtrTransaction.h"
-#include "posprinter/parts/PtrPropertyIds.h"
+#include "printerkit/parts/CPtrAsync.h"
+#include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/CPtrPageMode.h"
+#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/parts/CPtrTransaction.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 

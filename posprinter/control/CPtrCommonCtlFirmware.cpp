@@ -13,8 +13,8 @@
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/control/CPtrUpdateProgress.h"
-#include "posprinter/parts/CPtrIO.h"
-#include "posprinter/parts/TrustedLibrary.h"
+#include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/TrustedLibrary.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -2,9 +2,9 @@
 // and dummy size, routed as every print method's output is.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/control/CPtrCommonCtl.h"
-#include "posprinter/parts/CPtrPageMode.h"
-#include "posprinter/parts/CPtrRotate.h"
-#include "posprinter/parts/CPtrTransaction.h"
+#include "printerkit/parts/CPtrPageMode.h"
+#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/parts/CPtrTransaction.h"
 
 namespace posprinter {
 

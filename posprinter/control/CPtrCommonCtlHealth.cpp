@@ -4,11 +4,11 @@
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/parts/CPtrIO.h"
-#include "posprinter/parts/CPtrText.h"
-#include "posprinter/parts/PtrPropertyIds.h"
-#include "posprinter/setup/CPtrCHInteractive.h"
-#include "posprinter/setup/SetupResources.h"
+#include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/CPtrText.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/setup/CPtrCHInteractive.h"
+#include "printerkit/setup/SetupResources.h"
 
 namespace posprinter {
 

@@ -10,10 +10,10 @@
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/ui/MessageBox.h"
-#include "posprinter/CPtrMisc.h"
-#include "posprinter/parts/CPtrCommonProperty.h"
-#include "posprinter/parts/CPtrDevicePreparationParts.h"
-#include "posprinter/parts/PtrPropertyIds.h"
+#include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/CPtrCommonProperty.h"
+#include "printerkit/parts/CPtrDevicePreparationParts.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "posshared/COposRegistry.h"
 
 namespace posprinter {

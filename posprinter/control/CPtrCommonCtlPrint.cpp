@@ -4,16 +4,16 @@
 
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/CPtrMisc.h"
-#include "posprinter/CPtrOptions.h"
-#include "posprinter/parts/CPtrAsync.h"
-#include "posprinter/parts/CPtrCommonRcmd.h"
-#include "posprinter/parts/CPtrIO.h"
-#include "posprinter/parts/CPtrPageMode.h"
-#include "posprinter/parts/CPtrRotate.h"
-#include "posprinter/parts/CPtrText.h"
-#include "posprinter/parts/CPtrTransaction.h"
-#include "posprinter/parts/PtrTextRecords.h"
+#include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/CPtrOptions.h"
+#include "printerkit/parts/CPtrAsync.h"
+#include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/CPtrPageMode.h"
+#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/parts/CPtrText.h"
+#include "printerkit/parts/CPtrTransaction.h"
+#include "printerkit/parts/PtrTextRecords.h"
 
 namespace posprinter {
 

@@ -4,11 +4,11 @@
 #include "posprinter/control/CPtrCommonCtl.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter/parts/CPtrBaseSetting.h"
-#include "posprinter/parts/CPtrCommonStateRealtime.h"
-#include "posprinter/parts/CPtrIO.h"
-#include "posprinter/parts/CPtrRotate.h"
-#include "posprinter/parts/PtrPropertyIds.h"
+#include "printerkit/parts/CPtrBaseSetting.h"
+#include "printerkit/parts/CPtrCommonStateRealtime.h"
+#include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <span>
 

@@ -5,9 +5,9 @@
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/control/CPtrCommonCtl.h"
-#include "posprinter/parts/CPtrIO.h"
-#include "posprinter/parts/CPtrRotate.h"
-#include "posprinter/parts/CPtrTransaction.h"
+#include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/parts/CPtrTransaction.h"
 
 #include <cctype>
 

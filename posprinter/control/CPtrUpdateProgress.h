@@ -3,6 +3,7 @@
 // device is enabled; the start (0) and the end (100) are never reported from here.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "outside/FirmwareLib2/FirmwareLib2.h"
 
 #include <functional>

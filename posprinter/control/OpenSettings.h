@@ -3,6 +3,7 @@
 // internal version.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "platform/base/Types.h"
 
 #include <string>

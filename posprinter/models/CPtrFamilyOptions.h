@@ -4,7 +4,8 @@
 // options.
 #pragma once
 
-#include "posprinter/CPtrOptions.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/parts/CPtrOptions.h"
 
 #include <vector>
 

@@ -4,12 +4,12 @@
 #include "outside/IoCoreA/include/IoCoreDouble.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/control/CPtrCommonCtl.h"
-#include "posprinter/parts/CPtrPageMode.h"
-#include "posprinter/parts/CPtrRotate.h"
-#include "posprinter/parts/CPtrTransaction.h"
-#include "posprinter/parts/PtrPropertyIds.h"
-#include "posprinter/parts/tests/IoFixture.h"
-#include "posprinter/tests/PropertyDouble.h"
+#include "printerkit/parts/CPtrPageMode.h"
+#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/parts/CPtrTransaction.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/parts/tests/IoFixture.h"
+#include "printerkit/parts/tests/PropertyDouble.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,8 @@
 #include <vector>
 
 namespace posprinter::testing {
+
+using namespace printerkit::testing;
 namespace {
 
 using namespace plat::opos;

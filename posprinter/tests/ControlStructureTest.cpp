@@ -6,9 +6,9 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/control/CPtrCommonCtl.h"
-#include "posprinter/parts/CPtrBitmapCreator.h"
-#include "posprinter/parts/PtrPropertyIds.h"
-#include "posprinter/tests/PropertyDouble.h"
+#include "printerkit/parts/CPtrBitmapCreator.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/parts/tests/PropertyDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,8 @@
 #include <vector>
 
 namespace posprinter::testing {
+
+using namespace printerkit::testing;
 namespace {
 
 using namespace plat::opos;

@@ -4,6 +4,7 @@
 // oposctl run as a process of its own.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
 #include "platform/base/Path.h"

@@ -11,10 +11,10 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "posprinter/control/CPtrCommonCtl.h"
-#include "posprinter/parts/CPtrCommonInfo.h"
-#include "posprinter/parts/CPtrCommonStateRealtime.h"
-#include "posprinter/parts/CPtrIO.h"
-#include "posprinter/parts/PtrPropertyIds.h"
+#include "printerkit/parts/CPtrCommonInfo.h"
+#include "printerkit/parts/CPtrCommonStateRealtime.h"
+#include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <gtest/gtest.h>
 

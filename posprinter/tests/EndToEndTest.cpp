@@ -14,7 +14,7 @@
 #include "platform/testing/Oposctl.h"
 #include "testing/SuiteTesting.h"
 
-#include "posprinter/PtrBaseInterfaces.h"
+#include "printerkit/parts/PtrBaseInterfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -48,16 +48,16 @@ void checkExports()
     HMODULE m = plat::loadModule(kModule);
     ASSERT_NE(m, nullptr) << plat::lastModuleError();
     for (const char* name : {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer",
-                             "DllUnregisterServer", "GetObj", "_ZTVN10posprinter11CPtrBaseCtlE",
-                             "_ZTVN10posprinter15CPtrBaseOptionsE", "_ZTVN10posprinter12CPtrBaseRcmdE",
-                             "_ZTVN10posprinter12CPtrBaseInfoE", "_ZTVN10posprinter21CPtrBaseStateRealtimeE"})
+                             "DllUnregisterServer", "GetObj", "_ZTVN10printerkit11CPtrBaseCtlE",
+                             "_ZTVN10printerkit15CPtrBaseOptionsE", "_ZTVN10printerkit12CPtrBaseRcmdE",
+                             "_ZTVN10printerkit12CPtrBaseInfoE", "_ZTVN10printerkit21CPtrBaseStateRealtimeE"})
         EXPECT_NE(GetProcAddress(m, name), nullptr) << name;
-    EXPECT_EQ(GetProcAddress(m, "_ZN10posprinter8CPtrMisc14StationToIndexEi"), nullptr);
-    using GetObjFn = posprinter::CPtrBaseCtl* (*)(void*, void*, void*);
+    EXPECT_EQ(GetProcAddress(m, "_ZN10printerkit8CPtrMisc14StationToIndexEi"), nullptr);
+    using GetObjFn = printerkit::CPtrBaseCtl* (*)(void*, void*, void*);
     auto getObj = plat::symbol<GetObjFn>(m, "GetObj");
     ASSERT_NE(getObj, nullptr);
     // A generic control, not yet initialised: it holds no parts.
-    posprinter::CPtrBaseCtl* control = getObj(nullptr, nullptr, nullptr);
+    printerkit::CPtrBaseCtl* control = getObj(nullptr, nullptr, nullptr);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->GetProperty(), nullptr);
     delete control;

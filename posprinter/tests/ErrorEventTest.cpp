@@ -12,10 +12,10 @@
 #include "platform/registry/Registry.h"
 #include "posprinter/CReDovCtl.h"
 #include "posprinter/control/CPtrCommonCtl.h"
-#include "posprinter/parts/CPtrAsync.h"
-#include "posprinter/parts/CPtrCommonProperty.h"
-#include "posprinter/parts/CPtrIO.h"
-#include "posprinter/parts/PtrPropertyIds.h"
+#include "printerkit/parts/CPtrAsync.h"
+#include "printerkit/parts/CPtrCommonProperty.h"
+#include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>

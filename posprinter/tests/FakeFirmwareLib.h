@@ -4,6 +4,7 @@
 // the test sets it before an operation and reads it once the operation has ended.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "outside/FirmwareLib2/FirmwareLib2.h"
 
 #include <string>

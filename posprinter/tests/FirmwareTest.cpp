@@ -9,9 +9,9 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrInstanceFactory.h"
 #include "posprinter/control/CPtrCommonCtl.h"
-#include "posprinter/parts/CPtrIO.h"
-#include "posprinter/parts/PtrPropertyIds.h"
-#include "posprinter/parts/tests/IoFixture.h"
+#include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/parts/tests/IoFixture.h"
 #include "posprinter/tests/FakeFirmwareLib.h"
 
 #include <sys/stat.h>
@@ -21,6 +21,8 @@
 #include <vector>
 
 namespace posprinter::testing {
+
+using namespace printerkit::testing;
 namespace {
 
 using namespace plat::opos;

@@ -6,8 +6,8 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/ui/MessageBox.h"
 #include "posprinter/control/CPtrCommonCtl.h"
-#include "posprinter/parts/PtrPropertyIds.h"
-#include "posprinter/parts/tests/IoFixture.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/parts/tests/IoFixture.h"
 #include "posprinter/models/compact/c472/CPtrC472StReceiptProperty.h"
 #include "platform/base/Trace.h"
 
@@ -15,6 +15,8 @@
 #include <vector>
 
 namespace posprinter::testing {
+
+using namespace printerkit::testing;
 namespace {
 
 using namespace plat::opos;

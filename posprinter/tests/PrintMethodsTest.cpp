@@ -10,24 +10,24 @@
 #include "platform/ui/Afx.h"
 #include "platform/testing/PlatformTesting.h"
 #include "platform/registry/Registry.h"
-#include "posprinter/CPtrMisc.h"
-#include "posprinter/barcode/BarcodeImageLibrary.h"
+#include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/barcode/BarcodeImageLibrary.h"
 #include "posprinter/control/CPtrCommonCtl.h"
-#include "posprinter/bitmap/CPtrBmpBuffered.h"
-#include "posprinter/bitmap/CPtrBmpGradation.h"
-#include "posprinter/bitmap/CPtrBmpLine.h"
-#include "posprinter/bitmap/CPtrBmpNV.h"
+#include "printerkit/bitmap/CPtrBmpBuffered.h"
+#include "printerkit/bitmap/CPtrBmpGradation.h"
+#include "printerkit/bitmap/CPtrBmpLine.h"
+#include "printerkit/bitmap/CPtrBmpNV.h"
 #include "posprinter/control/CPtrUpdateProgress.h"
-#include "posprinter/parts/CPtrAsync.h"
-#include "posprinter/parts/CPtrBitmapCreator.h"
-#include "posprinter/parts/CPtrNVInfo.h"
-#include "posprinter/parts/CPtrRegisteredBmpList.h"
-#include "posprinter/parts/CPtrCommonRcmd.h"
-#include "posprinter/parts/CPtrIO.h"
-#include "posprinter/parts/CPtrPageMode.h"
-#include "posprinter/parts/CPtrTransaction.h"
-#include "posprinter/image/tests/BmpBuilder.h"
-#include "posprinter/tests/PropertyDouble.h"
+#include "printerkit/parts/CPtrAsync.h"
+#include "printerkit/parts/CPtrBitmapCreator.h"
+#include "printerkit/parts/CPtrNVInfo.h"
+#include "printerkit/parts/CPtrRegisteredBmpList.h"
+#include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/CPtrPageMode.h"
+#include "printerkit/parts/CPtrTransaction.h"
+#include "printerkit/image/tests/BmpBuilder.h"
+#include "printerkit/parts/tests/PropertyDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +41,8 @@
 #include <vector>
 
 namespace posprinter::testing {
+
+using namespace printerkit::testing;
 namespace {
 
 using namespace plat::opos;

@@ -2,8 +2,9 @@
 // CheckState's flags and CountStatistics' values) and answers what the script says.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "outside/IoCoreA/include/SoBase.h"
-#include "posprinter/PtrBaseInterfaces.h"
+#include "printerkit/parts/PtrBaseInterfaces.h"
 
 #include <functional>
 #include <map>

@@ -4,6 +4,7 @@
 // the family's own type.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/compact/c49/CPtrC49Parts.h"
 
 namespace posprinter {

@@ -4,6 +4,7 @@
 // reports an unanswered paper-type read as 10003. No 42-column form.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactCtl.h"
 #include "posprinter/models/compact/common/CompactMultilingual.h"
 

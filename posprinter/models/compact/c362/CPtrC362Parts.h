@@ -4,12 +4,13 @@
 // the compact values with model id 160 over the family's receipt station.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/common/CPtrC472DevicePreparationParts.h"
 #include "posprinter/models/compact/common/CPtrCompactIO.h"
 #include "posprinter/models/compact/common/CPtrCompactProperty.h"
 #include "posprinter/models/compact/common/CPtrCompactRcmd.h"
-#include "posprinter/parts/CPtrRotate.h"
+#include "printerkit/parts/CPtrRotate.h"
 
 namespace posprinter {
 

@@ -1,7 +1,7 @@
 #include "posprinter/models/compact/c362/CPtrC362StReceiptProperty.h"
 
-#include "posprinter/station/CompactReceiptTables.h"
-#include "posprinter/station/StationIds.h"
+#include "printerkit/station/CompactReceiptTables.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 

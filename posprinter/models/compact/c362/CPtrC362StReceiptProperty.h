@@ -1,7 +1,8 @@
 // The receipt stations of the C362 family: the normal compact table without the paper-width read.
 #pragma once
 
-#include "posprinter/station/CPtrStCommonProperty.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/station/CPtrStCommonProperty.h"
 
 namespace posprinter {
 

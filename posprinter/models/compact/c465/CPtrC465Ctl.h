@@ -6,6 +6,7 @@
 // 42-column form.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactCtl.h"
 #include "posprinter/models/compact/common/CompactMultilingual.h"
 

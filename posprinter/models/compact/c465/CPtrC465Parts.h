@@ -4,6 +4,7 @@
 // compact values with model id 32 and firmware reference 100 over the family's receipt station.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/common/CPtrC472DevicePreparationParts.h"
 #include "posprinter/models/compact/common/CPtrCompactIO.h"

@@ -1,10 +1,10 @@
 #include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter/station/CompactReceiptTables.h"
-#include "posprinter/station/StationIds.h"
-#include "posprinter/station/StandardReceiptTables.h"
-#include "posprinter/station/TableEdits.h"
+#include "printerkit/station/CompactReceiptTables.h"
+#include "printerkit/station/StationIds.h"
+#include "printerkit/station/StandardReceiptTables.h"
+#include "printerkit/station/TableEdits.h"
 
 namespace posprinter {
 

@@ -3,7 +3,8 @@
 // multilingual C38 and C382 classes at 203 dpi.
 #pragma once
 
-#include "posprinter/station/CPtrStCommonProperty.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/station/CPtrStCommonProperty.h"
 
 namespace posprinter {
 

@@ -5,6 +5,7 @@
 // rule.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactCtl.h"
 #include "posprinter/models/compact/common/CompactMode42C.h"
 #include "posprinter/models/compact/common/CompactMultilingual.h"

@@ -2,12 +2,13 @@
 // part, and the C472 family's device-preparation steps, each under the family's own type.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/common/CPtrC472DevicePreparationParts.h"
 #include "posprinter/models/compact/common/CPtrCompactIO.h"
 #include "posprinter/models/compact/common/CPtrCompactRcmd.h"
 #include "posprinter/models/compact/common/CompactMode42CRotate.h"
-#include "posprinter/parts/CPtrRotate.h"
+#include "printerkit/parts/CPtrRotate.h"
 
 namespace posprinter {
 

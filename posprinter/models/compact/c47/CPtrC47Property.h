@@ -6,6 +6,7 @@
 // least version 1014001.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactProperty.h"
 
 namespace posprinter {

@@ -2,7 +2,8 @@
 // C61III, C47X-IIIL), with the 42-column stations.
 #pragma once
 
-#include "posprinter/station/CPtrMode42CStReceipt.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/station/CPtrMode42CStReceipt.h"
 
 namespace posprinter {
 

@@ -3,6 +3,7 @@
 // builds from it. kFamilyClasses holds the family's builder, port part and rotation classes.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CompactParts.h"
 
 namespace posprinter {

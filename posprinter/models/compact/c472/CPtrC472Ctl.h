@@ -3,6 +3,7 @@
 // family's part classes (C472PartMakers.h), which re-sends the registered download bitmaps at claim.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/compact/c472/C472PartMakers.h"
 #include "posprinter/models/compact/common/CPtrCompactCtl.h"
 

@@ -1,6 +1,7 @@
 // The C472 family's port part: the compact families' one.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactIO.h"
 
 namespace posprinter {

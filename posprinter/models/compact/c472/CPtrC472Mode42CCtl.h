@@ -2,6 +2,7 @@
 // units set after the family's claim-time initialisation.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/compact/c472/CPtrC472Ctl.h"
 #include "posprinter/models/compact/common/CompactMode42C.h"
 

@@ -5,6 +5,7 @@
 // one-pass printing.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactProperty.h"
 
 namespace posprinter {

@@ -1,6 +1,7 @@
 // The C472 family's command builder: the compact families' one.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactRcmd.h"
 
 namespace posprinter {

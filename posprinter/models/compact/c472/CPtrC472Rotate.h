@@ -2,8 +2,9 @@
 // the 42-column controls' part with the compact families' 42-column output.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CompactMode42CRotate.h"
-#include "posprinter/parts/CPtrRotate.h"
+#include "printerkit/parts/CPtrRotate.h"
 
 namespace posprinter {
 

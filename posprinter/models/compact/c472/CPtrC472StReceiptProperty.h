@@ -2,7 +2,8 @@
 // stations.
 #pragma once
 
-#include "posprinter/station/CPtrMode42CStReceipt.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/station/CPtrMode42CStReceipt.h"
 
 namespace posprinter {
 

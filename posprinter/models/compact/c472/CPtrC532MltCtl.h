@@ -4,6 +4,7 @@
 // the drawer pulse allowed on any configured port.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/compact/c472/CPtrC472Mode42CCtl.h"
 #include "posprinter/models/compact/common/CompactMultilingual.h"
 

@@ -6,6 +6,7 @@
 // leaves keep the common drawer-pulse rule.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactCtl.h"
 #include "posprinter/models/compact/common/CompactMode42C.h"
 #include "posprinter/models/compact/common/CompactMultilingual.h"

@@ -4,12 +4,13 @@
 // family's own type.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrC472DevicePreparationParts.h"
 #include "posprinter/models/compact/common/CPtrCompactIO.h"
 #include "posprinter/models/compact/common/CPtrCompactRcmd.h"
 #include "posprinter/models/compact/common/CompactBarcode.h"
 #include "posprinter/models/compact/common/CompactMode42CRotate.h"
-#include "posprinter/parts/CPtrRotate.h"
+#include "printerkit/parts/CPtrRotate.h"
 
 namespace posprinter {
 

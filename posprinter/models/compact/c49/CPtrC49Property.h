@@ -6,6 +6,7 @@
 // class its own description and at least version 1014001.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactProperty.h"
 
 namespace posprinter {

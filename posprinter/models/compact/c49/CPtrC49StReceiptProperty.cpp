@@ -1,8 +1,8 @@
 #include "posprinter/models/compact/c49/CPtrC49StReceiptProperty.h"
 
-#include "posprinter/station/CompactReceiptTables.h"
-#include "posprinter/station/StationIds.h"
-#include "posprinter/station/TableEdits.h"
+#include "printerkit/station/CompactReceiptTables.h"
+#include "printerkit/station/StationIds.h"
+#include "printerkit/station/TableEdits.h"
 
 namespace posprinter {
 

@@ -3,7 +3,8 @@
 // exactly the values of its C49 counterpart.
 #pragma once
 
-#include "posprinter/station/CPtrStCommonProperty.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/station/CPtrStCommonProperty.h"
 
 namespace posprinter {
 

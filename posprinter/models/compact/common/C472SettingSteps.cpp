@@ -3,7 +3,7 @@
 #include "outside/IoCoreA/include/SoPort.h"
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/parts/CPtrCommonProperty.h"
+#include "printerkit/parts/CPtrCommonProperty.h"
 
 namespace posprinter {
 

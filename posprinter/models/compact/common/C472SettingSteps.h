@@ -4,7 +4,8 @@
 // length is no answer (106 with 10007).
 #pragma once
 
-#include "posprinter/parts/DeviceSetup.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/parts/DeviceSetup.h"
 
 namespace posprinter {
 

@@ -5,7 +5,7 @@
 #include "outside/IoCoreA/include/SoPort.h"
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/parts/CPtrCommonProperty.h"
+#include "printerkit/parts/CPtrCommonProperty.h"
 
 #include <string>
 

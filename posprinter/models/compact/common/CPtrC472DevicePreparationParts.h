@@ -5,7 +5,8 @@
 // the code page by the printer's font name.
 #pragma once
 
-#include "posprinter/parts/CPtrDevicePreparationParts.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/parts/CPtrDevicePreparationParts.h"
 
 namespace posprinter {
 

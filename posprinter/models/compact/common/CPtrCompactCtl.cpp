@@ -4,10 +4,10 @@
 #include "platform/base/Strings.h"
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/CPtrMisc.h"
+#include "printerkit/parts/CPtrMisc.h"
 #include "posprinter/models/compact/common/C472SettingSteps.h"
 #include "posprinter/models/compact/common/CPtrC472DevicePreparationParts.h"
-#include "posprinter/parts/PtrPropertyIds.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "posshared/COposRegistry.h"
 
 #include <new>

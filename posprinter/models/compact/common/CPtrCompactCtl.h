@@ -9,6 +9,7 @@
 // common control.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/control/CPtrCommonCtl.h"
 #include "posprinter/models/compact/common/CompactParts.h"
 

@@ -7,7 +7,8 @@
 // sender's; they share the deadline and the last output id as atomics.
 #pragma once
 
-#include "posprinter/parts/CPtrIO.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/parts/CPtrIO.h"
 
 #include <atomic>
 #include <cstdint>

@@ -7,8 +7,9 @@
 // Every getter runs under the store's lock (a recursive one, so the common getter takes it again).
 #pragma once
 
-#include "posprinter/parts/CPtrCommonProperty.h"
-#include "posprinter/station/CPtrStCommonProperty.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/parts/CPtrCommonProperty.h"
+#include "printerkit/station/CPtrStCommonProperty.h"
 
 #include <new>
 

@@ -2,7 +2,8 @@
 // writes (GS I p, GS I q, the setting-record write) and its line-start command.
 #pragma once
 
-#include "posprinter/parts/CPtrCommonRcmd.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/parts/CPtrCommonRcmd.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "posprinter/models/compact/common/CompactBarcode.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter/barcode/CPtrBarcode2D.h"
+#include "printerkit/barcode/CPtrBarcode2D.h"
 
 namespace posprinter {
 

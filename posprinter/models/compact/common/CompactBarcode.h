@@ -5,7 +5,8 @@
 // builder, which refuses them with 10006.
 #pragma once
 
-#include "posprinter/barcode/CPtrBarcode.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/barcode/CPtrBarcode.h"
 
 #include <memory>
 

@@ -2,6 +2,7 @@
 // printer's motion units (GS P 203 203) when it succeeded.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/common/CPtrCompactCtl.h"
 

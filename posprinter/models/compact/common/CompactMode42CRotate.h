@@ -3,7 +3,8 @@
 // above the receipt's ascent (GS $ in motion units), then prefix, block and print page.
 #pragma once
 
-#include "posprinter/parts/CPtrRotate.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/parts/CPtrRotate.h"
 
 #include <type_traits>
 

@@ -4,6 +4,7 @@
 // (CompactMultilingualImpl.h) with its drawer-pulse rule.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactCtl.h"
 
 #include <string>

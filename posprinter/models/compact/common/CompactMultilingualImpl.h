@@ -2,6 +2,7 @@
 // the template for its family.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/common/CompactMultilingual.h"

@@ -4,11 +4,12 @@
 // steps differ. The compact control's part factory builds from both.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "outside/IoCoreA/include/SoBase.h"
 #include "posprinter/CPtrInstanceFactory.h"
-#include "posprinter/parts/CPtrDevicePreparationParts.h"
-#include "posprinter/parts/CPtrIO.h"
-#include "posprinter/parts/CPtrRotate.h"
+#include "printerkit/parts/CPtrDevicePreparationParts.h"
+#include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/CPtrRotate.h"
 
 #include <new>
 

@@ -3,6 +3,7 @@
 // paper-type read, the common drawer-pulse rule.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactCtl.h"
 #include "posprinter/models/compact/common/CompactMode42C.h"
 

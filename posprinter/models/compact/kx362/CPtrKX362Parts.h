@@ -1,6 +1,7 @@
 // The KX362 family's parts: the C47 family's, under the family's own types.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/compact/c47/CPtrC47Parts.h"
 #include "posprinter/models/compact/common/CPtrCompactProperty.h"
 

@@ -1,7 +1,8 @@
 // The receipt stations of the KX362 family, normal and 42-column.
 #pragma once
 
-#include "posprinter/station/CPtrMode42CStReceipt.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/station/CPtrMode42CStReceipt.h"
 
 namespace posprinter {
 

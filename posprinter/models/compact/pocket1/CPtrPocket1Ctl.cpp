@@ -4,7 +4,7 @@
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/pocket1/CPtrPocket1Parts.h"
-#include "posprinter/parts/PtrPropertyIds.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <new>
 

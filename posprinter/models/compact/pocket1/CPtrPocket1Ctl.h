@@ -9,6 +9,7 @@
 // and the claim fails with 10003 (said in the trace at open).
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/control/CPtrCommonCtl.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "platform/base/Strings.h"
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/parts/CPtrCommonProperty.h"
+#include "printerkit/parts/CPtrCommonProperty.h"
 #include "posprinter/models/wide/c13/CPtrC13StReceiptProperty.h"
 #include "posshared/COposRegistry.h"
 

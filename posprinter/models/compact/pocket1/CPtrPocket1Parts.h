@@ -8,12 +8,13 @@
 // claim-time steps and in the device-preparation parts alike.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/CPtrInstanceFactory.h"
-#include "posprinter/CPtrOptions.h"
+#include "printerkit/parts/CPtrOptions.h"
 #include "posprinter/models/compact/common/CPtrCompactProperty.h"
-#include "posprinter/parts/CPtrCommonRcmd.h"
-#include "posprinter/parts/CPtrDevicePreparationParts.h"
-#include "posprinter/parts/CPtrPocket1IO.h"
+#include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/parts/CPtrDevicePreparationParts.h"
+#include "posprinter/models/compact/pocket1/CPtrPocket1IO.h"
 
 namespace posprinter {
 

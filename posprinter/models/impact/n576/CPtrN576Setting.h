@@ -2,7 +2,8 @@
 // command, also where the rotation leaves the rest of the set empty.
 #pragma once
 
-#include "posprinter/parts/CPtrSetting.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/parts/CPtrSetting.h"
 
 namespace posprinter {
 

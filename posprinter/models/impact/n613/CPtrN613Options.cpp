@@ -2,7 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "platform/ui/Afx.h"
-#include "posprinter/setup/CPtrModelPages.h"
+#include "printerkit/setup/CPtrModelPages.h"
 
 namespace posprinter {
 

@@ -3,6 +3,7 @@
 // OptionMultiCharPrintSetting). Each adds its page to the setup sheet of a Kanji printer.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/CPtrFamilyOptions.h"
 
 namespace posprinter {

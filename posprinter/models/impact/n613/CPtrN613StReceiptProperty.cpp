@@ -1,8 +1,8 @@
 #include "posprinter/models/impact/n613/CPtrN613StReceiptProperty.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter/station/StationIds.h"
-#include "posprinter/station/TableEdits.h"
+#include "printerkit/station/StationIds.h"
+#include "printerkit/station/TableEdits.h"
 
 namespace posprinter {
 

@@ -4,7 +4,8 @@
 // the family sets the value 0x80011.
 #pragma once
 
-#include "posprinter/station/CPtrStCommonProperty.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/station/CPtrStCommonProperty.h"
 
 #include <array>
 #include <string>

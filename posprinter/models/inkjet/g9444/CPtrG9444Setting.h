@@ -3,7 +3,8 @@
 // and there is neither a Thai road nor the slip's paper type.
 #pragma once
 
-#include "posprinter/parts/CPtrSetting.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/parts/CPtrSetting.h"
 
 namespace posprinter {
 

@@ -1,9 +1,9 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444StReceiptProperty.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter/station/CompactReceiptTables.h"
-#include "posprinter/station/StationIds.h"
-#include "posprinter/station/TableEdits.h"
+#include "printerkit/station/CompactReceiptTables.h"
+#include "printerkit/station/StationIds.h"
+#include "printerkit/station/TableEdits.h"
 
 namespace posprinter {
 

@@ -3,7 +3,8 @@
 // values of the family's text and port parts.
 #pragma once
 
-#include "posprinter/station/CPtrStCommonProperty.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/station/CPtrStCommonProperty.h"
 
 #include <array>
 #include <string>

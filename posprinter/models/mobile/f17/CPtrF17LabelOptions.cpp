@@ -1,7 +1,7 @@
 #include "posprinter/models/mobile/f17/CPtrF17LabelOptions.h"
 
 #include "platform/ui/Afx.h"
-#include "posprinter/setup/CPtrModelPages.h"
+#include "printerkit/setup/CPtrModelPages.h"
 
 namespace posprinter {
 

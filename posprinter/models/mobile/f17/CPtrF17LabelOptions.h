@@ -2,6 +2,7 @@
 // OptionUserFontSize); the setup sheet always gets the Special Font page.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/CPtrFamilyOptions.h"
 
 namespace posprinter {

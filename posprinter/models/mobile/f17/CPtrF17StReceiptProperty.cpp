@@ -2,9 +2,9 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/station/CompactReceiptTables.h"
-#include "posprinter/station/StationIds.h"
-#include "posprinter/station/TableEdits.h"
+#include "printerkit/station/CompactReceiptTables.h"
+#include "printerkit/station/StationIds.h"
+#include "printerkit/station/TableEdits.h"
 
 #include <string>
 

@@ -4,7 +4,8 @@
 // a special (user-defined) font while the special character set is selected.
 #pragma once
 
-#include "posprinter/station/CPtrStCommonProperty.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/station/CPtrStCommonProperty.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "posprinter/models/mobile/f25ii/CPtrF25IILabelOptions.h"
 
 #include "platform/ui/Afx.h"
-#include "posprinter/setup/CPtrModelPages.h"
+#include "printerkit/setup/CPtrModelPages.h"
 
 namespace posprinter {
 

@@ -1,6 +1,7 @@
 // The options of the F25II label models: those of the F17 label models, with the F25II page.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelOptions.h"
 
 namespace posprinter {

@@ -2,7 +2,8 @@
 // common one (same position, same condition).
 #pragma once
 
-#include "posprinter/CPtrOptions.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/parts/CPtrOptions.h"
 
 namespace posprinter {
 

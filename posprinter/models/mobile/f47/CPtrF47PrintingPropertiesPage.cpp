@@ -2,9 +2,9 @@
 
 #include "platform/base/Strings.h"
 
-#include "posprinter/PtrBaseInterfaces.h"
-#include "posprinter/setup/SetupResources.h"
-#include "posprinter/station/StationIds.h"
+#include "printerkit/parts/PtrBaseInterfaces.h"
+#include "printerkit/setup/SetupResources.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 

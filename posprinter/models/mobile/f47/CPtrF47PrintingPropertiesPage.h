@@ -3,7 +3,8 @@
 // default character set.
 #pragma once
 
-#include "posprinter/setup/SetupPageSupport.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/setup/SetupPageSupport.h"
 
 namespace posprinter {
 

@@ -2,7 +2,8 @@
 // place, whether or not the font changed.
 #pragma once
 
-#include "posprinter/parts/CPtrSetting.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/parts/CPtrSetting.h"
 
 namespace posprinter {
 

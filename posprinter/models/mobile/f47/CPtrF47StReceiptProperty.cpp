@@ -2,10 +2,10 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/CPtrMisc.h"
+#include "printerkit/parts/CPtrMisc.h"
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
-#include "posprinter/station/StationIds.h"
-#include "posprinter/station/TableEdits.h"
+#include "printerkit/station/StationIds.h"
+#include "printerkit/station/TableEdits.h"
 
 #include <cstdlib>
 #include <string>

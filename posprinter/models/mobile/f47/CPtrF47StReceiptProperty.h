@@ -3,7 +3,8 @@
 // height.
 #pragma once
 
-#include "posprinter/station/CPtrStCommonProperty.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/station/CPtrStCommonProperty.h"
 
 namespace posprinter {
 

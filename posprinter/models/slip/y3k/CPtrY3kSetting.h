@@ -2,7 +2,8 @@
 // 70), also when printed sideways, and none carries the slip's paper type.
 #pragma once
 
-#include "posprinter/parts/CPtrSetting.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/parts/CPtrSetting.h"
 
 namespace posprinter {
 

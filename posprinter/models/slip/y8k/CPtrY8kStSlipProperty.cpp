@@ -1,9 +1,9 @@
 #include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter/station/CompactReceiptTables.h"
-#include "posprinter/station/StationIds.h"
-#include "posprinter/station/TableEdits.h"
+#include "printerkit/station/CompactReceiptTables.h"
+#include "printerkit/station/StationIds.h"
+#include "printerkit/station/TableEdits.h"
 
 namespace posprinter {
 

@@ -3,7 +3,8 @@
 // the Y3k slip with their normal and endorsement font sets.
 #pragma once
 
-#include "posprinter/station/CPtrStCommonProperty.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/station/CPtrStCommonProperty.h"
 
 namespace posprinter {
 

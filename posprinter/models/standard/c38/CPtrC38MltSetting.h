@@ -3,6 +3,7 @@
 // (and then the Thai value).
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/standard/common/CPtrC464MltSetting.h"
 
 namespace posprinter {

@@ -3,7 +3,8 @@
 // take the line spacing from the family's own Thai adjustment object.
 #pragma once
 
-#include "posprinter/parts/CPtrSetting.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/parts/CPtrSetting.h"
 
 #include <memory>
 

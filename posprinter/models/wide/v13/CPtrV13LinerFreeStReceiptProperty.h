@@ -2,7 +2,8 @@
 // each paper selection, the line width, the font cells and the characters-per-line list.
 #pragma once
 
-#include "posprinter/station/CPtrStCommonProperty.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/station/CPtrStCommonProperty.h"
 
 namespace posprinter {
 

@@ -4,6 +4,7 @@
 // Printing Properties page).
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "posprinter/models/CPtrFamilyOptions.h"
 
 namespace posprinter {

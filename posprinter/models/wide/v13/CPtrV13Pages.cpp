@@ -1,9 +1,9 @@
 #include "posprinter/models/wide/v13/CPtrV13Pages.h"
 
 #include "platform/base/Strings.h"
-#include "posprinter/PtrBaseInterfaces.h"
-#include "posprinter/setup/SetupResources.h"
-#include "posprinter/station/StationIds.h"
+#include "printerkit/parts/PtrBaseInterfaces.h"
+#include "printerkit/setup/SetupResources.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <charconv>

@@ -4,7 +4,8 @@
 // common ones.
 #pragma once
 
-#include "posprinter/setup/CPtrPaperWidthPage.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/setup/CPtrPaperWidthPage.h"
 
 namespace posprinter {
 

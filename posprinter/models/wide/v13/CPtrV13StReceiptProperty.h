@@ -2,7 +2,8 @@
 // (or the line width in dots) and the station recomputes its characters-per-line list.
 #pragma once
 
-#include "posprinter/station/CPtrStCommonProperty.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/station/CPtrStCommonProperty.h"
 
 namespace posprinter {
 

@@ -13,9 +13,9 @@
 #include "posprinter/models/compact/c472/CPtrC472Property.h"
 #include "posprinter/models/compact/c472/CPtrC532MltCtl.h"
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
-#include "posprinter/parts/tests/IoFixture.h"
-#include "posprinter/parts/PtrPropertyIds.h"
-#include "posprinter/station/StationIds.h"
+#include "printerkit/parts/tests/IoFixture.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,8 @@
 #include <vector>
 
 namespace posprinter::testing {
+
+using namespace printerkit::testing;
 namespace {
 
 using namespace plat::opos;

@@ -4,7 +4,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/c472/CPtrC472IO.h"
 #include "posprinter/models/compact/c472/CPtrC472Rcmd.h"
-#include "posprinter/parts/tests/IoFixture.h"
+#include "printerkit/parts/tests/IoFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include <vector>
 
 namespace posprinter::testing {
+
+using namespace printerkit::testing;
 namespace {
 
 using namespace plat::opos;

@@ -6,13 +6,15 @@
 #include "posprinter/models/compact/common/C472SettingSteps.h"
 #include "posprinter/models/compact/common/CPtrC472DevicePreparationParts.h"
 #include "posprinter/models/compact/c472/CPtrC472Rcmd.h"
-#include "posprinter/parts/tests/IoFixture.h"
+#include "printerkit/parts/tests/IoFixture.h"
 
 #include <map>
 #include <memory>
 #include <string>
 
 namespace posprinter::testing {
+
+using namespace printerkit::testing;
 namespace {
 
 using namespace plat::opos;

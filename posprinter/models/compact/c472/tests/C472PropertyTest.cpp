@@ -3,7 +3,7 @@
 // service version and description, and the multilingual lists the store switches between.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/c472/CPtrC472Property.h"
-#include "posprinter/parts/tests/StoreFixture.h"
+#include "printerkit/parts/tests/StoreFixture.h"
 #include "posprinter/models/compact/c472/CPtrC472StReceiptProperty.h"
 
 #include <functional>

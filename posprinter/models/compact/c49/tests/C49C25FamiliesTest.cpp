@@ -8,7 +8,7 @@
 #include "platform/testing/PlatformTesting.h"
 #include "platform/ui/MessageBox.h"
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/barcode/CPtrBarcode2D.h"
+#include "printerkit/barcode/CPtrBarcode2D.h"
 #include "posprinter/models/compact/c25/CPtrC25Ctl.h"
 #include "posprinter/models/compact/c25/CPtrC25Parts.h"
 #include "posprinter/models/compact/c25/CPtrC25Property.h"
@@ -16,8 +16,8 @@
 #include "posprinter/models/compact/c49/CPtrC49Parts.h"
 #include "posprinter/models/compact/c49/CPtrC49Property.h"
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
-#include "posprinter/parts/CPtrText.h"
-#include "posprinter/parts/PtrPropertyIds.h"
+#include "printerkit/parts/CPtrText.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "posprinter/models/compact/c49/CPtrC49StReceiptProperty.h"
 
 #include <gtest/gtest.h>

@@ -23,9 +23,9 @@
 #include "posprinter/models/compact/c465/CPtrC465Parts.h"
 #include "posprinter/models/compact/pocket1/CPtrPocket1Ctl.h"
 #include "posprinter/models/compact/pocket1/CPtrPocket1Parts.h"
-#include "posprinter/parts/CPtrText.h"
-#include "posprinter/parts/PtrPropertyIds.h"
-#include "posprinter/parts/tests/IoFixture.h"
+#include "printerkit/parts/CPtrText.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/parts/tests/IoFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +37,8 @@
 #include <vector>
 
 namespace posprinter::testing {
+
+using namespace printerkit::testing;
 namespace {
 
 using namespace plat::opos;

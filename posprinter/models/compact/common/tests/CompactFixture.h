@@ -3,6 +3,7 @@
 // claim-time set-up as the service object does and releases between rows.
 #pragma once
 
+#include "posprinter/KitNames.h"
 #include "outside/IoCoreA/include/IoCoreDouble.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/testing/PlatformTesting.h"
@@ -10,11 +11,11 @@
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/CPtrInstanceFactory.h"
 #include "posprinter/control/CPtrCommonCtl.h"
-#include "posprinter/parts/CPtrDevicePreparationParts.h"
-#include "posprinter/parts/CPtrRotate.h"
-#include "posprinter/parts/CPtrText.h"
-#include "posprinter/parts/PtrPropertyIds.h"
-#include "posprinter/parts/tests/IoFixture.h"
+#include "printerkit/parts/CPtrDevicePreparationParts.h"
+#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/parts/CPtrText.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/parts/tests/IoFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@
 #include <typeinfo>
 
 namespace posprinter::testing {
+
+using namespace printerkit::testing;
 
 inline std::string str(std::initializer_list<int> list)
 {

@@ -1,7 +1,0 @@
-#include "posprinter/parts/CPtrBaseIO.h"
-
-namespace posprinter {
-
-CPtrBaseIO::~CPtrBaseIO() = default;
-
-}   // namespace posprinter

@@ -1,7 +1,0 @@
-#include "posprinter/parts/CPtrBasePageMode.h"
-
-namespace posprinter {
-
-CPtrBasePageMode::~CPtrBasePageMode() = default;
-
-}   // namespace posprinter

@@ -1,7 +1,0 @@
-#include "posprinter/parts/CPtrBaseRotate.h"
-
-namespace posprinter {
-
-CPtrBaseRotate::~CPtrBaseRotate() = default;
-
-}   // namespace posprinter

@@ -1,7 +1,0 @@
-#include "posprinter/parts/CPtrBaseSetting.h"
-
-namespace posprinter {
-
-CPtrBaseSetting::~CPtrBaseSetting() = default;
-
-}   // namespace posprinter

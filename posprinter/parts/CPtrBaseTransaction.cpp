@@ -1,7 +1,0 @@
-#include "posprinter/parts/CPtrBaseTransaction.h"
-
-namespace posprinter {
-
-CPtrBaseTransaction::~CPtrBaseTransaction() = default;
-
-}   // namespace posprinter

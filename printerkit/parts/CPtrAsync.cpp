@@ -1,0 +1,275 @@
+#include "printerkit/parts/CPtrAsync.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Thread.h"
+#include "platform/opos/OposConstants.h"
+#include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+
+#include <limits>
+
+namespace printerkit {
+
+using namespace plat::opos;
+
+namespace {
+constexpr LONG kStatusIdle = 1001;
+constexpr DWORD kStartWaitMs = 3000;
+constexpr DWORD kHoldLimitMs = 60000;
+}   // namespace
+
+CPtrAsync::CPtrAsync(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder, COposEvent* events,
+                     IEJPtrShareAccessPtr** shareHolder, CPtrCommonState** stateHolder)
+    : m_propertyHolder(propertyHolder), m_ioHolder(ioHolder), m_events(events), m_shareHolder(shareHolder),
+      m_retry(plat::makeEvent(true, false)), m_clear(plat::makeEvent(true, false)),
+      m_alive(plat::makeEvent(true, false)), m_stop(plat::makeEvent(true, false)),
+      m_jobsPending(plat::makeEvent(true, false)), m_hold(plat::makeEvent(true, false)),
+      m_idle(plat::makeEvent(true, false)), m_stateHolder(stateHolder)
+{}
+
+CPtrAsync::~CPtrAsync() { CPtrAsync::Stop(); }
+
+LONG CPtrAsync::Property(LONG id, LONG station) const
+{
+    CPtrBaseProperty* p = m_propertyHolder ? *m_propertyHolder : nullptr;
+    return p ? p->GetPropertyNumber(id, station, 1) : 0;
+}
+
+void CPtrAsync::SetProperty(LONG id, LONG value)
+{
+    if (CPtrBaseProperty* p = m_propertyHolder ? *m_propertyHolder : nullptr)
+        p->SetPropertyNumber(id, value, -1, 1);
+}
+
+size_t CPtrAsync::JobCount()
+{
+    std::lock_guard<plat::CriticalSection> lock(m_lock);
+    return m_jobs.size();
+}
+
+LONG CPtrAsync::LastOutputId()
+{
+    std::lock_guard<plat::CriticalSection> lock(m_lock);
+    return m_lastId;
+}
+
+void CPtrAsync::Start()
+{
+    if (m_worker) return;
+    ResetEvent(m_alive.get());
+    ResetEvent(m_stop.get());
+    m_worker = plat::startThread([this] { return AsyncThreadEntry(static_cast<CPtrBaseAsync*>(this)); });
+    WaitForSingleObject(m_alive.get(), kStartWaitMs);
+}
+
+void CPtrAsync::Stop()
+{
+    if (!m_worker) return;
+    // Every wait of the worker ends on the stop event and every send it makes is bounded, so the
+    // join ends; the worker never outlives the part.
+    SetEvent(m_stop.get());
+    WaitForSingleObject(m_worker, INFINITE);
+    CloseHandle(m_worker);
+    m_worker = nullptr;
+}
+
+DWORD CPtrAsync::Run()
+{
+    SetEvent(m_alive.get());
+    while (!Polled(m_stop.get())) {
+        const HANDLE wake[2] = {m_jobsPending.get(), m_stop.get()};
+        if (WaitForMultipleObjects(2, wake, FALSE, INFINITE) != WAIT_OBJECT_0) break;
+        if (Polled(m_hold.get())) {
+            SetEvent(m_idle.get());
+            plat::sleepMs(50);
+            continue;
+        }
+        ResetEvent(m_idle.get());
+        CStringEx data;
+        PTR_DATA_INFO info;
+        PRINTER_SETTINS first, second;
+        if (PeekJob(0, &data, &info, &first, &second) != OPOS_SUCCESS) {
+            plat::sleepMs(50);
+            continue;
+        }
+        CPtrCommonState* state = State();
+        if (state && (state->IsRecovering() == 1 || state->IsInitialized() == 0)) {
+            plat::sleepMs(50);
+            continue;
+        }
+        CPtrIO* io = Io();
+        LONG ext = 0;
+        const LONG r = io ? io->OutputCommandEx(data, info, first, second, &ext) : OPOS_E_ILLEGAL;
+        if (r == OPOS_SUCCESS) {
+            m_errorPending = false;
+            QueueOposEvent(COposEvent::OutputComplete, info.OutputId, 0, 0);
+            RemoveJob(info.OutputId);
+            continue;
+        }
+        SetEvent(m_idle.get());
+        ResetEvent(m_retry.get());
+        ResetEvent(m_clear.get());
+        m_errorPending = true;
+        SetProperty(pid::State, OPOS_S_ERROR);
+        QueueOposEvent(COposEvent::Error, r, ext, CPtrMisc::IndexToStation(info.Station, info.SecondStation));
+        const DWORD answer = WaitForAnswer();
+        ResetEvent(m_idle.get());
+        if (answer == 1)
+            ClearJobs();
+        else if (answer != 0)
+            break;
+    }
+    ResetEvent(m_alive.get());
+    return 0;
+}
+
+DWORD CPtrAsync::WaitForAnswer()
+{
+    const HANDLE answers[3] = {m_retry.get(), m_clear.get(), m_stop.get()};
+    const DWORD r = WaitForMultipleObjects(3, answers, FALSE, INFINITE);
+    return r <= WAIT_OBJECT_0 + 2 ? r - WAIT_OBJECT_0 : 2;
+}
+
+void CPtrAsync::AddJob(const CStringEx& data, const PTR_DATA_INFO& info)
+{
+    std::lock_guard<plat::CriticalSection> lock(m_lock);
+    AddJobCore(data, info);
+}
+
+void CPtrAsync::AddJobWithJournal(const CStringEx& data, const PTR_DATA_INFO& info, const CStringEx& journal,
+                                  const PTR_DATA_INFO& journalInfo, const PTR_STATS_INFO& stats)
+{
+    std::lock_guard<plat::CriticalSection> lock(m_lock);
+    AddJobCore(data, info);
+    Job& job = m_jobs.back();
+    job.journal = 1;
+    job.journalData = journal;
+    job.journalInfo = journalInfo;
+    job.stats = stats;
+}
+
+void CPtrAsync::AddJobCore(const CStringEx& data, const PTR_DATA_INFO& info)
+{
+    Job job;
+    job.data = data;
+    m_lastId = m_lastId >= std::numeric_limits<LONG>::max() || m_lastId < 1 ? 1 : m_lastId + 1;
+    job.info = info;
+    job.info.OutputId = m_lastId;
+    const LONG characterSet = Property(pid::CharacterSet);
+    auto stationValues = [&](PRINTER_SETTINS& s, LONG station) {
+        s.LetterQuality = Property(pid::LetterQuality, station);
+        s.Font = Property(pid::Font, station);
+        s.HalfHeight = Property(pid::HalfHeight, station);
+        s.LineSpacing = Property(pid::LineSpacing, station);
+    };
+    job.first = PRINTER_SETTINS{info.Station, info.Rotation, 0, characterSet, 0, 0, 0, 0};
+    stationValues(job.first, info.Station);
+    job.second = PRINTER_SETTINS{info.SecondStation, 1, 0, characterSet, 0, 0, 0, 0};
+    if (info.SecondStation >= 0 && info.SecondStation <= 2) stationValues(job.second, info.SecondStation);
+    m_jobs.push_back(std::move(job));
+    SetEvent(m_jobsPending.get());
+    if (!m_errorPending) SetProperty(pid::State, OPOS_S_BUSY);
+    SetProperty(pid::OutputID, m_lastId);
+}
+
+LONG CPtrAsync::PeekJob(LONG index, CStringEx* data, PTR_DATA_INFO* info, PRINTER_SETTINS* first,
+                        PRINTER_SETTINS* second)
+{
+    std::lock_guard<plat::CriticalSection> lock(m_lock);
+    if (index < 0 || static_cast<size_t>(index) >= m_jobs.size()) return OPOS_E_ILLEGAL;
+    const Job& job = m_jobs[static_cast<size_t>(index)];
+    if (data) *data = job.data;
+    if (info) *info = job.info;
+    if (first) *first = job.first;
+    if (second) *second = job.second;
+    return OPOS_SUCCESS;
+}
+
+void CPtrAsync::OnQueueEmpty()
+{
+    ResetEvent(m_jobsPending.get());
+    SetProperty(pid::State, OPOS_S_IDLE);
+    if (Property(pid::FlagWhenIdle) != 0) {
+        SetProperty(pid::FlagWhenIdle, 0);
+        QueueOposEvent(COposEvent::StatusUpdate, kStatusIdle, 0, 0);
+    }
+    m_errorPending = false;
+}
+
+void CPtrAsync::RemoveJobAt(size_t index)
+{
+    m_jobs.erase(m_jobs.begin() + static_cast<std::ptrdiff_t>(index));
+    if (m_jobs.empty()) OnQueueEmpty();
+}
+
+void CPtrAsync::RemoveJob(LONG outputId)
+{
+    std::lock_guard<plat::CriticalSection> lock(m_lock);
+    for (size_t i = 0; i < m_jobs.size(); ++i)
+        if (m_jobs[i].info.OutputId == outputId) {
+            RemoveJobAt(i);
+            return;
+        }
+}
+
+void CPtrAsync::ClearJobs()
+{
+    {
+        std::lock_guard<plat::CriticalSection> lock(m_lock);
+        m_jobs.clear();
+        OnQueueEmpty();
+    }
+    SetEvent(m_clear.get());
+}
+
+void CPtrAsync::SetErrorResponse(LONG response)
+{
+    SetEvent(response == OPOS_ER_RETRY ? m_retry.get() : m_clear.get());
+}
+
+void CPtrAsync::OnProcessId(LONG) {}
+
+LONG CPtrAsync::Hold(BOOL on)
+{
+    if (!on) {
+        ResetEvent(m_hold.get());
+        return OPOS_SUCCESS;
+    }
+    SetEvent(m_hold.get());
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < kHoldLimitMs) {
+        if (!Polled(m_jobsPending.get()) || Polled(m_idle.get())) break;
+        plat::sleepMs(20);
+    }
+    return OPOS_SUCCESS;
+}
+
+void CPtrAsync::QueueOposEvent(LONG type, LONG n1, LONG n2, LONG n3)
+{
+    if (type == COposEvent::StatusUpdate && Property(pid::DeviceEnabled) == 0) return;
+    if (m_events) m_events->QueueEvent(type, n1, n2, n3, u"");
+}
+
+void CPtrAsync::JournalJob(LONG outputId)
+{
+    CStringEx data;
+    PTR_DATA_INFO info;
+    PTR_STATS_INFO stats;
+    {
+        std::lock_guard<plat::CriticalSection> lock(m_lock);
+        const Job* found = nullptr;
+        for (const Job& job : m_jobs)
+            if (job.info.OutputId == outputId && job.journal == 1) {
+                found = &job;
+                break;
+            }
+        if (!found || found->info.Station != kIndexReceipt) return;
+        data = found->journalData;
+        info = found->journalInfo;
+        stats = found->stats;
+    }
+    if (CPtrIO* io = Io()) io->StoreJournal(data, info, stats);
+}
+
+}   // namespace printerkit

@@ -1,0 +1,100 @@
+// Asynchronous output: jobs queued by the control are sent one after another by a worker thread
+// through the port part. A job is done when the port reports it sent; the worker then queues the
+// output-complete event. A failed job raises an error event and holds the queue until the
+// application answers (retry sends the same job again, clear drops every job). The part keeps the
+// OPOS State (busy while jobs wait, error while an error waits for its answer, idle when empty).
+//
+// Threads: the application adds, clears and answers; the worker sends. One lock guards the queue;
+// the worker never holds it while sending or waiting. The worker is owned: Stop ends and joins it.
+#pragma once
+
+#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "outside/IoCoreA/include/ShareInfo.h"
+#include "outside/IoCoreA/include/SoBase.h"
+#include "platform/base/Sync.h"
+#include "printerkit/parts/CPtrBaseAsync.h"
+#include "printerkit/parts/PartHolders.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace printerkit {
+
+class CPtrAsync : public CPtrBaseAsync {
+public:
+    CPtrAsync(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder, COposEvent* events,
+              IEJPtrShareAccessPtr** shareHolder, CPtrCommonState** stateHolder);
+    ~CPtrAsync() override;
+    CPtrAsync(const CPtrAsync&) = delete;
+    CPtrAsync& operator=(const CPtrAsync&) = delete;
+
+    void Start() override;
+    void Stop() override;
+    DWORD Run() override;
+    void AddJob(const CStringEx& data, const PTR_DATA_INFO& info) override;
+    void AddJobWithJournal(const CStringEx& data, const PTR_DATA_INFO& info, const CStringEx& journal,
+                           const PTR_DATA_INFO& journalInfo, const PTR_STATS_INFO& stats) override;
+    void ClearJobs() override;
+    void SetErrorResponse(LONG response) override;
+    void OnProcessId(LONG processId) override;
+    LONG Hold(BOOL on) override;
+    virtual LONG PeekJob(LONG index, CStringEx* data, PTR_DATA_INFO* info, PRINTER_SETTINS* first,
+                         PRINTER_SETTINS* second);
+    virtual void RemoveJob(LONG outputId);
+    virtual void QueueOposEvent(LONG type, LONG n1, LONG n2, LONG n3);
+    // Under the lock: appends the job's bytes, record (with a new output id) and settings.
+    virtual void AddJobCore(const CStringEx& data, const PTR_DATA_INFO& info);
+    virtual void JournalJob(LONG outputId);
+
+    size_t JobCount();
+    LONG LastOutputId();
+    bool IsRunning() const { return m_worker != nullptr; }
+
+    CPtrBaseProperty** PropertyHolder() const { return m_propertyHolder; }
+    CPtrIO** IoHolder() const { return m_ioHolder; }
+    COposEvent* Events() const { return m_events; }
+    IEJPtrShareAccessPtr** ShareHolder() const { return m_shareHolder; }
+    CPtrCommonState** StateHolder() const { return m_stateHolder; }
+
+protected:
+    // One queued output. The state word and the time stamp are the process-id variant's.
+    struct Job {
+        CStringEx data;
+        PTR_DATA_INFO info;
+        PRINTER_SETTINS first;
+        PRINTER_SETTINS second;
+        LONG journal = 0;
+        CStringEx journalData;
+        PTR_DATA_INFO journalInfo{0, 0, 0, 0, 0, 0, 0, 0};
+        PTR_STATS_INFO stats;
+        unsigned word = 0;
+        DWORD stamp = 0;
+    };
+
+    LONG Property(LONG id, LONG station = -1) const;
+    void SetProperty(LONG id, LONG value);
+    CPtrIO* Io() const { return m_ioHolder ? *m_ioHolder : nullptr; }
+    CPtrCommonState* State() const { return m_stateHolder ? *m_stateHolder : nullptr; }
+    // Under the lock: the queue became empty.
+    void OnQueueEmpty();
+    void RemoveJobAt(size_t index);
+    // Waits without limit for retry, clear or stop: 0, 1 or 2.
+    DWORD WaitForAnswer();
+    static bool Polled(HANDLE event) { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
+
+    plat::CriticalSection m_lock;
+    std::vector<Job> m_jobs;
+    LONG m_lastId = 0;
+    CPtrBaseProperty** m_propertyHolder;
+    CPtrIO** m_ioHolder;
+    COposEvent* m_events;
+    IEJPtrShareAccessPtr** m_shareHolder;
+    std::atomic<bool> m_errorPending{false};
+    plat::UniqueHandle m_retry, m_clear;
+    HANDLE m_worker = nullptr;
+    plat::UniqueHandle m_alive, m_stop, m_jobsPending, m_hold, m_idle;
+    CPtrCommonState** m_stateHolder;
+};
+
+}   // namespace printerkit

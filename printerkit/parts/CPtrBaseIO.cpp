@@ -1,0 +1,7 @@
+#include "printerkit/parts/CPtrBaseIO.h"
+
+namespace printerkit {
+
+CPtrBaseIO::~CPtrBaseIO() = default;
+
+}   // namespace printerkit

@@ -1,0 +1,7 @@
+#include "printerkit/parts/CPtrBasePageMode.h"
+
+namespace printerkit {
+
+CPtrBasePageMode::~CPtrBasePageMode() = default;
+
+}   // namespace printerkit

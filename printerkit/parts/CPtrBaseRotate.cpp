@@ -1,0 +1,7 @@
+#include "printerkit/parts/CPtrBaseRotate.h"
+
+namespace printerkit {
+
+CPtrBaseRotate::~CPtrBaseRotate() = default;
+
+}   // namespace printerkit

@@ -1,0 +1,7 @@
+#include "printerkit/parts/CPtrBaseSetting.h"
+
+namespace printerkit {
+
+CPtrBaseSetting::~CPtrBaseSetting() = default;
+
+}   // namespace printerkit

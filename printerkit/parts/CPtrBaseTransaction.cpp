@@ -1,0 +1,7 @@
+#include "printerkit/parts/CPtrBaseTransaction.h"
+
+namespace printerkit {
+
+CPtrBaseTransaction::~CPtrBaseTransaction() = default;
+
+}   // namespace printerkit

@@ -1,0 +1,99 @@
+// The bitmap factory of one device: it recognises an image's kind (from a file or from OPOS data),
+// chooses from the station's bitmap-method flags (0x4000E) the printable-bitmap class that prints
+// it, constructs the object and loads the image into it. The caller owns what it receives.
+//
+// The classes of this build: the line bitmap (ESC * bands), the print-buffered classes (GS Q 0,
+// GS v 0, GS 8 L), the multi-tone bitmap, the NV graphics in raster and column form and the
+// downloaded bitmaps (the bit image, download graphics in raster and column form). A choice that
+// names another class makes no object, which the caller reports as 111.
+#pragma once
+
+#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "outside/IoCoreA/include/ShareInfo.h"
+#include "outside/IoCoreA/include/SoBase.h"
+#include "printerkit/parts/PtrBaseInterfaces.h"
+#include "printerkit/parts/CPtrNVInfo.h"
+#include "printerkit/parts/PartHolders.h"
+
+#include <string>
+
+namespace printerkit {
+
+class CPtrBaseBmp;
+class CPtrBaseGradation;
+
+// Image kinds of GetImageType and GetMemoryImageType.
+enum : LONG { kImageNone = 0, kImageBmp = 1, kImageJpeg = 2, kImageGif = 3, kImagePng = 4 };
+
+class CPtrBitmapCreator {
+public:
+    CPtrBitmapCreator(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
+                      CPtrBaseOptions* options);
+    virtual ~CPtrBitmapCreator();
+    CPtrBitmapCreator(const CPtrBitmapCreator&) = delete;
+    CPtrBitmapCreator& operator=(const CPtrBitmapCreator&) = delete;
+
+    // out must be null on entry. 114 with 207 for an image that is not a BMP; 111 when the station
+    // offers no class for it; otherwise the load's result.
+    virtual LONG CreateFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& fileName,
+                                LONG width, LONG alignment, LONG freeDownload, LONG freeNv, LONG nvKey,
+                                LONG speed);
+    virtual LONG CreateFromMemory(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& data,
+                                  LONG type, LONG width, LONG alignment, LONG speed);
+    // A multi-tone picture: 114 with 207 for an image that is not a BMP; 111 when the station has
+    // no multi-tone printing; otherwise the load's result.
+    virtual LONG CreateToneFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& fileName,
+                                    LONG width, LONG alignment, LONG rotation, LONG speed);
+    // Takes ownership of the multi-tone converter, deleting the one held before.
+    virtual void SetGradation(CPtrBaseGradation* gradation);
+    virtual CPtrBaseGradation* GetGradation();
+    virtual LONG CreatePrintFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& fileName,
+                                     LONG alignment, LONG width, LONG speed);
+    virtual LONG CreatePrintFromMemory(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& data,
+                                       LONG type, LONG alignment, LONG width, LONG speed);
+    // An NV bitmap loaded under nvKey. It is not kept (out null, the load's result 0) when its
+    // definition needs freeNv bytes or more.
+    virtual LONG CreateNVFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& fileName,
+                                  LONG alignment, LONG width, LONG freeNv, LONG nvKey, LONG speed);
+    // A downloaded bitmap loaded against freeDownload bytes of the download area; deleted (out
+    // null) when the load or its definition fails.
+    virtual LONG CreateDownloadFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station,
+                                        const std::string& fileName, LONG alignment, LONG width,
+                                        LONG freeDownload, LONG speed);
+    // The unloaded objects of each method, or null when the station's flags name a class this build
+    // does not have.
+    virtual CPtrBaseBmp* CreateNVBitmap(LONG station);
+    virtual CPtrBaseBmp* CreateDownloadBitmap(LONG station);
+    // The NV graphic of the sharing table's record: made when out is null and the station keeps NV
+    // graphics (flag 0x10), otherwise 0 without an object.
+    virtual LONG CreateSharedNV(CPtrBaseBmp*& out, LONG& ext, LONG station, const std::string& fileName,
+                                LONG alignment, PTR_SHARING_NVIMAGE record, LONG speed);
+    virtual LONG CreateSharingNVFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station,
+                                         const std::string& fileName, LONG alignment,
+                                         PTR_SHARING_NVIMAGE record, LONG speed);
+    virtual CPtrBaseBmp* CreateSharingNVBitmap(LONG station);
+    virtual LONG CreateToneBitmapFromFile(CPtrBaseBmp*& out, LONG& ext, LONG station,
+                                          const std::string& fileName, LONG alignment, LONG width,
+                                          LONG rotation, LONG speed);
+    virtual CPtrBaseBmp* CreatePrintBitmap(LONG station);
+    // The multi-tone bitmap, borrowing the factory's converter, when bit 0x01 of the station's
+    // multi-tone value (0x103FD) is set.
+    virtual CPtrBaseBmp* CreateGradationBitmap(LONG station);
+    virtual LONG GetImageType(const std::string& fileName);
+    // data: the application's string before BinaryConversion (property 11) turned it into bytes.
+    virtual LONG GetMemoryImageType(const std::string& data);
+
+    CPtrBaseProperty** PropertyHolder() const { return m_propertyHolder; }
+    CPtrCommonRcmd** RcmdHolder() const { return m_rcmdHolder; }
+    CPtrBaseOptions* Options() const { return m_options; }
+
+private:
+    LONG P(LONG id, LONG station) const;
+
+    CPtrBaseProperty** m_propertyHolder;
+    CPtrCommonRcmd** m_rcmdHolder;
+    CPtrBaseOptions* m_options;
+    CPtrBaseGradation* m_gradation = nullptr;
+};
+
+}   // namespace printerkit

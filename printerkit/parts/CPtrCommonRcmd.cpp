@@ -1,0 +1,742 @@
+#include "printerkit/parts/CPtrCommonRcmd.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+
+namespace printerkit {
+
+namespace {
+
+void set(CStringEx& out, std::initializer_list<BYTE> bytes) { out.assign(bytes); }
+void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
+BYTE low(int64_t n) { return static_cast<BYTE>(n & 0xFF); }
+// nL nH: the low byte, then the low byte of n / 256 (truncated toward zero).
+void add16(CStringEx& out, int64_t n)
+{
+    out.push_back(low(n));
+    out.push_back(low(n / 256));
+}
+bool unsignedAbove(LONG n, uint32_t limit) { return static_cast<uint32_t>(n) > limit; }
+
+// value × numerator / denominator, multiplying first; false for a density of 0.
+bool scale(int64_t value, LONG numerator, LONG denominator, int64_t* out)
+{
+    if (denominator == 0) return false;
+    *out = value * numerator / denominator;
+    return true;
+}
+
+enum : LONG {
+    kHDots = 0x40000,
+    kVDots = 0x40001,
+    kHMotion = 0x40002,
+    kVMotion = 0x40003,
+    kPrintableWidth = 0x40004,
+    kSlipFeedValue = 0x40005,
+    kUnderlineLimit = 0x40008,
+    kReverseVideo = 0x4000A,
+    kPageModeLength = 0x4000D,
+    kQualityMethod = 0x40025,
+    kCutMethod = 0x40026,
+    kSettingBits = 0x4002A,
+    kSlipLines = 0x4002C,
+    kLayoutBits = 0x4002D,
+    kCounterBits = 0x80003,
+    kPageModeForm = 0x8000E,
+    kWidthLimit = 0x100006,
+    kHeightLimit = 0x100007,
+    kFontNumber = 0x100008,
+    kCapJrn2Color = 8505,
+    kCapBold = 8506,
+    kCapJrnPresent = 8513,
+    kCapRecPresent = 8527,
+    kCapRotate180 = 8529,
+    kCapStamp = 8530,
+    kCapSlpFullslip = 8540,
+    kCapSlpPresent = 8544,
+    kCapJrnColor = 8551,
+    kCapRecMarkFeed = 8554,
+    kCapSlpBothSides = 8555,
+    kPageModePrintDirection = 8048,
+    kCapConcurrentJrnRec = 8501,
+};
+
+}   // namespace
+
+using Build = void (*)(CPtrCommonRcmd&, CStringEx&, LONG, const LONG*);
+
+struct CPtrCommonRcmd::Command {
+    LONG id;
+    const char* name;   // what the bytes do
+    Build build;
+};
+
+// Every command id, in order (GetCommand looks ids up by halving). An id that is not here builds
+// nothing.
+constexpr CPtrCommonRcmd::Command CPtrCommonRcmd::kCommands[] = {
+    {0, "initialise (ESC @)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x1B, 0x40}); }},
+    {1, "paper sensors that stop printing (ESC c 4)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x1B, 0x63, 0x34, 0xFC}); }},
+    {2, "paper sensors that signal paper end (ESC c 3)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x1B, 0x63, 0x33, 0x00}); }},
+    {3, "ASB enable", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeAsbEnable(o, p[0]); }},
+    {4, "GS ( B", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsParenBCommand(o, p[0], p[1]); }},
+    {5, "barcode type", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeBarcodeType(o, s, p[0], p[1], p[2]); }},
+    {6, "barcode height", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeBarcodeHeight(o, s, p[0], p[1]); }},
+    {7, "barcode width", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeBarcodeWidth(o, s, p[0], p[1]); }},
+    {8, "HRI position", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeHriPosition(o, s, p[0], p[1]); }},
+    {9, "symbol store", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSymbolStore(o, s, p[0], p[1], p[2]); }},
+    {10, "symbol print", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSymbolPrint(o, s, p[0], p[1]); }},
+    {11, "symbol size request", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSymbolSizeRequest(o, s, p[0], p[1]); }},
+    {12, "symbol error correction", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSymbolErrorCorrection(o, s, p[0], p[1], p[2], p[3]); }},
+    {13, "symbol module size", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSymbolModuleSize(o, s, p[0], p[1], p[2]); }},
+    {14, "PDF417 module height", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePdf417ModuleHeight(o, s, p[0], p[1], p[2]); }},
+    {15, "PDF417 columns", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePdf417Columns(o, s, p[0], p[1], p[2]); }},
+    {16, "PDF417 rows", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePdf417Rows(o, s, p[0], p[1], p[2]); }},
+    {17, "PDF417 options", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePdf417Options(o, s, p[0], p[1], p[2]); }},
+    {18, "symbol model", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSymbolModel(o, s, p[0], p[1], p[2]); }},
+    {19, "symbol type H", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSymbolTypeH(o, s, p[0], p[1], p[2]); }},
+    {20, "data bar store", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDataBarStore(o, s, p[0], p[1], p[2]); }},
+    {21, "data bar print", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDataBarPrint(o, s, p[0]); }},
+    {22, "composite store", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCompositeStore(o, s, p[0], p[1], p[2]); }},
+    {23, "composite print", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCompositePrint(o, s, p[0]); }},
+    {24, "justification (ESC a)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) {
+         if (!(r.P(kLayoutBits, s) & 0x2))
+             return;
+         if (p[0] >= -3 && p[0] <= -1)
+             set(o, {0x1B, 0x61, static_cast<BYTE>(-1 - p[0])});
+     }},
+    {25, "left margin (GS L)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) {
+         int64_t n = 0;
+         if (!(r.P(kLayoutBits, s) & 0x1) || !scale(p[0], r.P(kHMotion, s), r.P(kHDots, s), &n))
+             return;
+         if (static_cast<uint32_t>(n) > 0xFFFF)
+             return;
+         set(o, {0x1D, 0x4C});
+         add16(o, n);
+     }},
+    {26, "print position", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintPosition(o, s, p[0], p[1], p[2], p[3], p[4]); }},
+    {27, "print and feed lines (ESC d)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG* p) {
+         if (p[0] < 0)
+             return;
+         LONG n = p[0];
+         while (n > 255) {
+             add(o, {0x1B, 0x64, 0xFF});
+             n -= 255;
+         }
+         add(o, {0x1B, 0x64, static_cast<BYTE>(n)});
+     }},
+    {28, "line feed (LF)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x0A}); }},
+    {29, "carriage return (CR)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x0D}); }},
+    {30, "feed dots", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeFeedDots(o, s, p[0], p[1], p[2]); }},
+    {31, "reverse feed lines", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeReverseFeedLines(o, s, p[0], p[1]); }},
+    {32, "line spacing", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeLineSpacing(o, s, p[0], p[1], p[2]); }},
+    {33, "reverse feed dots", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeReverseFeedDots(o, s, p[0], p[1], p[2]); }},
+    {34, "emphasised", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeEmphasized(o, s, p[0], p[1], p[2], p[3], p[4]); }},
+    {35, "font select", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeFontSelect(o, s, p[0], p[1]); }},
+    {36, "underline", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeUnderline(o, s, p[0], p[1], p[2], p[3], p[4]); }},
+    {37, "character size", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCharacterSize(o, s, p[0], p[1], p[2], p[3], p[4]); }},
+    {38, "reverse video (GS B)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) {
+         if (r.P(kReverseVideo, s) != 0)
+             set(o, {0x1D, 0x42, static_cast<BYTE>(p[0] != 0 ? 1 : 0)});
+     }},
+    {39, "print colour", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintColor(o, s, p[0], p[1]); }},
+    {40, "store last station", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.StoreLastStation(o, s, p[0], p[1]); }},
+    {41, "rotated page begin", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeRotatedPageBegin(o, s, p[0], p[1], p[2]); }},
+    {42, "print page (FF)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG*) {
+         if (r.P(kPageModeLength, s) != 0)
+             set(o, {0x0C});
+     }},
+    {43, "select page mode", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSelectPageMode(o, s, p[0]); }},
+    {44, "page area", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePageArea(o, s, p[0], p[1], p[2], p[3]); }},
+    {45, "absolute horizontal", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeAbsoluteHorizontal(o, s, p[0]); }},
+    {46, "absolute vertical", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeAbsoluteVertical(o, s, p[0]); }},
+    {47, "page direction", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePageDirection(o, s, p[0]); }},
+    {48, "cancel page data (CAN)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x18}); }},
+    {49, "select the printer (ESC =)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x1B, 0x3D, 0x01}); }},
+    {50, "select print station", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSelectPrintStation(o, s, p[0], p[1]); }},
+    {51, "select setting station", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSelectSettingStation(o, s, p[1]); }},
+    {52, "bit image", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeBitImage(o, s, p[0], p[1], p[2]); }},
+    {53, "define downloaded bit image", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDefineDownloadedBitImage(o, s, p[0], p[1], p[2]); }},
+    {54, "print downloaded bit image", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintDownloadedBitImage(o, s, p[0], p[1]); }},
+    {55, "raster bit image", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeRasterBitImage(o, s, p[0], p[1], p[2], p[3]); }},
+    {56, "variable bit image", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeVariableBitImage(o, s, p[0], p[1], p[2], p[3]); }},
+    {57, "print NV bit image", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintNvBitImage(o, s, p[0], p[1], p[2]); }},
+    {58, "store graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeStoreGraphics(o, s, p[0], p[1], p[2], p[3]); }},
+    {59, "print buffered graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintBufferedGraphics(o, s, p[0]); }},
+    {60, "define download graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDefineDownloadGraphics(o, s, p[0], p[1], p[2], p[3], p[4]); }},
+    {61, "print download graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintDownloadGraphics(o, s, p[0], p[1]); }},
+    {62, "delete download graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDeleteDownloadGraphics(o, s, p[0], p[1]); }},
+    {63, "graphics density", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeGraphicsDensity(o, s, p[0], p[1]); }},
+    {64, "print NV graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintNvGraphics(o, s, p[0], p[1], p[2]); }},
+    {65, "define NV graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDefineNvGraphics(o, s, p[0], p[1], p[2], p[3], p[4]); }},
+    {66, "delete NV graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDeleteNvGraphics(o, s, p[0], p[1]); }},
+    {67, "print NV graphics key", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintNvGraphicsKey(o, s, p[0], p[1]); }},
+    {68, "form feed", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeFormFeed(o, p[0]); }},
+    {69, "release the slip (ESC q)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x1B, 0x71}); }},
+    {70, "slip side", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeSlipSide(o, p[0], p[1]); }},
+    {71, "GS ( G", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsParenGTCommand(o, p[1]); }},
+    {72, "slip insertion wait (ESC f)", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) {
+         if (r.P(kCapSlpPresent, 1) == 0)
+             return;
+         const LONG n = p[0] / 100;
+         if (!unsignedAbove(n, 255))
+             set(o, {0x1B, 0x66, 0x00, static_cast<BYTE>(n)});
+     }},
+    {73, "ESC C", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeEscCCommand(o, p[0], p[1]); }},
+    {74, "ESC F", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeEscFCommand(o, p[0], p[1]); }},
+    {75, "GS s", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeGsSCommand(o, s, p[0], p[1]); }},
+    {76, "slip real-time request (DLE ENQ 3)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG*) {
+         if (r.P(kCapSlpPresent, s) != 0)
+             set(o, {0x10, 0x05, 0x03});
+     }},
+    {77, "GS r P", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsRPCommand(o, p[0]); }},
+    {78, "feed lines on station", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeFeedLinesOnStation(o, p[0]); }},
+    {79, "user setting command", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeUserSettingCommand(o, p[0]); }},
+    {80, "memory switch request", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeMemorySwitchRequest(o, p[0], p[1]); }},
+    {81, "memory switch set", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeMemorySwitchSet(o, p[0], p[1]); }},
+    {82, "memory switch set 2", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeMemorySwitchSet2(o, p[0]); }},
+    {83, "NV graphics free request", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeNvGraphicsFreeRequest(o, s, p[0]); }},
+    {84, "download graphics free request", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDownloadGraphicsFreeRequest(o, s, p[0]); }},
+    {85, "NV graphics key list request", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeNvGraphicsKeyListRequest(o, s, p[0]); }},
+    {86, "print page", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakePrintPage(o, p[0], p[1]); }},
+    {87, "counter print mode", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCounterPrintMode(o, s, p[0], p[1], p[2]); }},
+    {88, "counter mode B", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCounterModeB(o, s, p[0], p[1], p[2], p[3], p[4]); }},
+    {89, "counter print (GS c)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG*) {
+         if (r.P(kCounterBits, s) & 0x1)
+             set(o, {0x1D, 0x63});
+     }},
+    {90, "counter value (GS C 2)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) {
+         if (!(r.P(kCounterBits, s) & 0x1) || unsignedAbove(p[0], 0xFFFF))
+             return;
+         set(o, {0x1D, 0x43, 0x32});
+         add16(o, p[0]);
+     }},
+    {91, "fire the stamp (ESC o)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG*) {
+         if (r.P(kCapStamp, s) != 0)
+             set(o, {0x1B, 0x6F});
+     }},
+    {92, "cut", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeCut(o, p[0], p[1]); }},
+    {93, "maintenance counter request", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeMaintenanceCounterRequest(o, p[0], p[1]); }},
+    {94, "maintenance counter reset", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeMaintenanceCounterReset(o, p[0], p[1]); }},
+    {95, "print quality", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintQuality(o, s, p[0], p[1]); }},
+    {96, "recover, clearing the buffers (DLE ENQ 2)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x10, 0x05, 0x02}); }},
+    {97, "upside down", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeUpsideDown(o, s, p[0], p[1]); }},
+    {98, "printer ID request", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakePrinterIdRequest(o, p[0], p[1]); }},
+    {99, "process ID response", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeProcessIdResponse(o, p[0], p[1]); }},
+    {100, "real-time status request", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeRealtimeStatusRequest(o, p[0], p[1]); }},
+    {101, "concurrent journal and receipt (ESC z)", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) {
+         if (r.P(kCapConcurrentJrnRec, -1) != 0)
+             set(o, {0x1B, 0x7A, static_cast<BYTE>(p[0] != 0 ? 1 : 0)});
+     }},
+    {102, "character set", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCharacterSet(o, s, p[0], p[1]); }},
+    {103, "international set", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeInternationalSet(o, p[0], p[1]); }},
+    {104, "GS M", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeGsMCommand(o, s, p[0], p[1]); }},
+    {105, "horizontal tab (HT)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x09}); }},
+    {106, "panel buttons", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakePanelButtons(o, p[0], p[1]); }},
+    {107, "GS ( J", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsParenJCommand(o, p[0], p[1], p[2]); }},
+    {108, "GS ( H", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsParenHCommand(o, p[0], p[1]); }},
+    {109, "clear buffers", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeClearBuffers(o, p[0]); }},
+    {110, "line start", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeLineStart(o, p[0], p[1]); }},
+    {111, "ESC ( s", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeEscParenSCommand(o, p[0], p[1], p[2]); }},
+    {112, "GS ( H, second form", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsParenHAtCommand(o, p[0], p[1]); }},
+    {113, "drawer kick", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeDrawerKick(o, p[0], p[1], p[2]); }},
+    {114, "print speed", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakePrintSpeed(o, p[0], p[1]); }},
+    {115, "custom value request 7", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeCustomValueRequest7(o, p[0]); }},
+    {116, "custom value request", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeCustomValueRequest(o, p[0]); }},
+    {117, "custom value set", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeCustomValueSet(o, p[0], p[1]); }},
+    {118, "printer info request", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakePrinterInfoRequest(o, p[0]); }},
+    {125, "buzzer", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeBuzzer(o, p[0], p[1], p[2]); }},
+    {126, "test print", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeTestPrint(o, p[0]); }},
+    {128, "print mode", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintMode(o, s, p[0], p[1]); }},
+    {129, "GS ( z", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeGsParenZCommand(o, s, p[0], p[1]); }},
+    {131, "custom value request 12", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeCustomValueRequest12(o, p[0]); }},
+    {132, "ASB enable extended", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeAsbEnableEx(o, p[0]); }},
+    {133, "DLE DC4 function 18", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeDleDc4Fn18(o, p[0]); }},
+    {134, "GS E", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsECommand(o, p[0]); }},
+    {135, "feed and cut, form A", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeFeedAndCutA(o, p[0], p[1]); }},
+    {136, "aztec option", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeAztecOption(o, p[0], p[1]); }},
+    {139, "data matrix type", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeDataMatrixType(o, p[0], p[1], p[2]); }},
+};
+
+CPtrCommonRcmd::CPtrCommonRcmd(CPtrBaseProperty** propertyHolder) : m_propertyHolder(propertyHolder) {}
+CPtrCommonRcmd::~CPtrCommonRcmd() = default;
+
+CStringEx CPtrCommonRcmd::GetCommand(LONG id, LONG station)
+{
+    return GetCommand(id, station, -1, -1, -1, -1, -1);
+}
+
+CStringEx CPtrCommonRcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG p3, LONG p4, LONG p5)
+{
+    std::lock_guard guard(m_lock);
+    CStringEx out;
+    if (station < 0 || station > 2) return out;
+    const Command* command = findCommand(id);
+    if (!command) return out;
+    const LONG p[5] = {p1, p2, p3, p4, p5};
+    command->build(*this, out, station, p);
+    return out;
+}
+
+const CPtrCommonRcmd::Command* CPtrCommonRcmd::findCommand(LONG id)
+{
+    static_assert(std::is_sorted(std::begin(kCommands), std::end(kCommands),
+                                 [](const Command& a, const Command& b) { return a.id < b.id; }),
+                  "command ids must be in order for the lookup");
+    const auto end = std::end(kCommands);
+    const auto it =
+        std::lower_bound(std::begin(kCommands), end, id, [](const Command& c, LONG v) { return c.id < v; });
+    return it == end || it->id != id ? nullptr : it;
+}
+
+const char* CPtrCommonRcmd::CommandName(LONG id)
+{
+    const Command* command = findCommand(id);
+    return command ? command->name : nullptr;
+}
+
+LONG CPtrCommonRcmd::P(LONG id, LONG index) const
+{
+    CPtrBaseProperty* store = m_propertyHolder ? *m_propertyHolder : nullptr;
+    return store ? store->GetPropertyNumber(id, index, 1) : 0;
+}
+
+LONG CPtrCommonRcmd::DotsToMotion(LONG value, LONG axis, LONG s) const
+{
+    int64_t n = value;
+    if (axis == 0)
+        scale(value, P(kHMotion, s), P(kHDots, s), &n);
+    else if (axis == 1)
+        scale(value, P(kVMotion, s), P(kVDots, s), &n);
+    return static_cast<LONG>(n);
+}
+
+int CPtrCommonRcmd::StationCount() const
+{
+    return (P(kCapJrnPresent, 2) != 0) + (P(kCapRecPresent, 0) != 0) + (P(kCapSlpPresent, 1) != 0);
+}
+
+bool CPtrCommonRcmd::AnyStationHasSetting(LONG bit) const
+{
+    for (LONG index : {2, 0, 1})
+        if (P(kSettingBits, index) & bit) return true;
+    return false;
+}
+
+// ---- feeds and spacing
+
+void CPtrCommonRcmd::MakeFeedDots(CStringEx& out, LONG s, LONG amount, LONG axis, LONG)
+{
+    out.clear();
+    if (amount < 0) return;
+    LONG n = DotsToMotion(amount, axis, s);
+    if (n < 0) return;
+    while (n > 254) {
+        add(out, {0x1B, 0x4A, 0xFE});
+        n -= 254;
+    }
+    add(out, {0x1B, 0x4A, static_cast<BYTE>(n)});
+}
+
+void CPtrCommonRcmd::MakeReverseFeedDots(CStringEx& out, LONG s, LONG amount, LONG axis, LONG)
+{
+    out.clear();
+    if (amount < 0) return;
+    LONG n = DotsToMotion(amount, axis, s);
+    if (n < 0) return;
+    while (n > 255) {
+        add(out, {0x1B, 0x4B, 0xFF});
+        n -= 255;
+    }
+    add(out, {0x1B, 0x4B, static_cast<BYTE>(n)});
+}
+
+void CPtrCommonRcmd::MakeReverseFeedLines(CStringEx& out, LONG, LONG lines, LONG)
+{
+    out.clear();
+    if (lines >= 0) set(out, {0x1B, 0x65, static_cast<BYTE>(std::min<LONG>(lines, 255))});
+}
+
+void CPtrCommonRcmd::MakeLineSpacing(CStringEx& out, LONG s, LONG amount, LONG axis, LONG)
+{
+    out.clear();
+    if (amount < 0) return;
+    const LONG n = DotsToMotion(amount, axis, s);
+    if (n >= 0 && n <= 255) set(out, {0x1B, 0x33, static_cast<BYTE>(n)});
+}
+
+// ---- character attributes
+
+void CPtrCommonRcmd::MakeEmphasized(CStringEx& out, LONG s, LONG, LONG on, LONG, LONG, LONG)
+{
+    out.clear();
+    if (P(kCapBold, s) != 0) set(out, {0x1B, 0x45, static_cast<BYTE>(on != 0 ? 0x31 : 0x30)});
+}
+
+void CPtrCommonRcmd::MakeFontSelect(CStringEx& out, LONG s, LONG, LONG)
+{
+    out.clear();
+    const LONG m = P(0x203EA, -1);
+    const LONG f = P(kFontNumber, s);
+    if (f != 0 && f != 1) return;
+    if (m == 1)
+        set(out, {0x1B, 0x4D, static_cast<BYTE>(0x61 + f)});
+    else
+        set(out, {0x1B, 0x21, static_cast<BYTE>(f)});
+}
+
+void CPtrCommonRcmd::MakeUnderline(CStringEx& out, LONG s, LONG, LONG, LONG thickness, LONG, LONG)
+{
+    out.clear();
+    if (thickness < 0 || thickness > P(kUnderlineLimit, s)) return;
+    set(out, {0x1B, 0x2D, static_cast<BYTE>(thickness)});
+    const LONG kind = P(0x10006, -1);
+    if (kind == 2 || kind == 3) add(out, {0x1C, 0x2D, static_cast<BYTE>(thickness)});
+}
+
+void CPtrCommonRcmd::MakeCharacterSize(CStringEx& out, LONG s, LONG, LONG, LONG, LONG height, LONG width)
+{
+    out.clear();
+    if (height < 1 || height > P(kHeightLimit, s) || width < 1 || width > P(kWidthLimit, s)) return;
+    set(out, {0x1D, 0x21, static_cast<BYTE>((width - 1) * 16 + (height - 1))});
+}
+
+void CPtrCommonRcmd::MakePrintColor(CStringEx& out, LONG s, LONG colour, LONG)
+{
+    out.clear();
+    if (P(kCapJrn2Color, s) != 0 && (colour == 0 || colour == 1))
+        set(out, {0x1B, 0x72, static_cast<BYTE>(colour)});
+}
+
+void CPtrCommonRcmd::StoreLastStation(CStringEx& out, LONG s, LONG p1, LONG)
+{
+    out.clear();
+    if (!unsignedAbove(p1, 0xFFFFFF)) (void)P(kCapJrnColor, s);
+}
+
+void CPtrCommonRcmd::MakePrintMode(CStringEx& out, LONG s, LONG p1, LONG p2)
+{
+    out.clear();
+    if (s == 1 && P(0x103FE, 1) != 0) {
+        set(out, {0x1B, 0x21, static_cast<BYTE>(P(0x203EE, 1) == 1 ? 1 : 0)});
+        return;
+    }
+    MakeFontSelect(out, s, p1, p2);
+}
+
+// ---- positions and page mode
+
+void CPtrCommonRcmd::MakePrintPosition(CStringEx& out, LONG s, LONG mode, LONG direction, LONG rotation,
+                                       LONG value, LONG)
+{
+    out.clear();
+    const bool sideways = rotation == 257 || rotation == 258;
+    const LONG hd = P(kHDots, s), vd = P(kVDots, s), hm = P(kHMotion, s), vm = P(kVMotion, s);
+    const LONG a = sideways ? vd : hd, b = sideways ? vm : hm, c = sideways ? hd : vd, d = sideways ? hm : vm;
+    if (a == 0 || b == 0 || c == 0 || d == 0) return;
+    if (direction == 1 && !sideways) return;
+    if ((mode != 0 && mode != 1) || (direction != 0 && direction != 1)) return;
+    const int64_t n = direction == 0 ? int64_t{a} * value / b : int64_t{c} * value / d;
+    if (mode == 0) {
+        set(out, {static_cast<BYTE>(direction == 0 ? 0x1B : 0x1D), 0x24});
+        add16(out, n);
+        return;
+    }
+    if (n < -32768 || n > 32767) return;
+    // The printer's field is two's complement: -1 is FF FF.
+    const int64_t field = n < 0 ? n + 65536 : n;
+    set(out, {static_cast<BYTE>(direction == 0 ? 0x1B : 0x1D), 0x5C});
+    add16(out, field);
+}
+
+void CPtrCommonRcmd::MakeRotatedPageBegin(CStringEx& out, LONG s, LONG rotation, LONG length, LONG form)
+{
+    out.clear();
+    const LONG limit = P(kPageModeLength, s);
+    if (limit == 0 || (rotation != 257 && rotation != 258) || length <= 0) return;
+    length = std::min(length, limit);
+    int64_t dx = 0, dy = 0;
+    if (!scale(P(kPrintableWidth, s), P(kHMotion, s), P(kHDots, s), &dx) ||
+        !scale(length, P(kVMotion, s), P(kVDots, s), &dy))
+        return;
+    set(out, {static_cast<BYTE>(form == 1 ? 0x1C : 0x1B), 0x4C, 0x1B, 0x57, 0x00, 0x00, 0x00, 0x00});
+    add16(out, dx);
+    add16(out, dy);
+    add(out, {0x1B, 0x54, static_cast<BYTE>(rotation == 258 ? 0x31 : 0x33)});
+}
+
+void CPtrCommonRcmd::MakeSelectPageMode(CStringEx& out, LONG s, LONG form)
+{
+    out.clear();
+    const LONG v = form == -1 ? P(kPageModeForm, s) : form;
+    if (v == 0 || v == 1) set(out, {static_cast<BYTE>(v == 0 ? 0x1B : 0x1C), 0x4C});
+}
+
+// Dots become motion units by multiplying first: the densities need not divide each other.
+void CPtrCommonRcmd::MakePageArea(CStringEx& out, LONG s, LONG x, LONG y, LONG width, LONG height)
+{
+    out.clear();
+    int64_t v[4];
+    const LONG hm = P(kHMotion, s), hd = P(kHDots, s), vm = P(kVMotion, s), vd = P(kVDots, s);
+    if (!scale(x, hm, hd, &v[0]) || !scale(y, vm, vd, &v[1]) || !scale(width, hm, hd, &v[2]) ||
+        !scale(height, vm, vd, &v[3]))
+        return;
+    set(out, {0x1B, 0x57});
+    for (int64_t n : v) add16(out, n);
+}
+
+void CPtrCommonRcmd::MakeAbsoluteHorizontal(CStringEx& out, LONG s, LONG p1)
+{
+    out.clear();
+    const LONG d = P(kPageModePrintDirection, s);
+    int64_t n = 0;
+    bool ok = false;
+    if (d == 1 || d == 3)
+        ok = scale(p1, P(kHMotion, s), P(kHDots, s), &n);
+    else if (d == 2 || d == 4)
+        ok = scale(p1, P(kVMotion, s), P(kVDots, s), &n);
+    if (!ok) return;
+    set(out, {0x1B, 0x24});
+    add16(out, n);
+}
+
+void CPtrCommonRcmd::MakeAbsoluteVertical(CStringEx& out, LONG s, LONG p1)
+{
+    out.clear();
+    const LONG d = P(kPageModePrintDirection, s);
+    int64_t n = 0;
+    bool ok = false;
+    if (d == 1 || d == 3)
+        ok = scale(p1, P(kVMotion, s), P(kVDots, s), &n);
+    else if (d == 2 || d == 4)
+        ok = scale(p1, P(kHMotion, s), P(kHDots, s), &n);
+    if (!ok) return;
+    set(out, {0x1D, 0x24});
+    add16(out, n);
+}
+
+void CPtrCommonRcmd::MakePageDirection(CStringEx& out, LONG, LONG direction)
+{
+    out.clear();
+    if (direction >= 1 && direction <= 4) set(out, {0x1B, 0x54, static_cast<BYTE>(direction - 1)});
+}
+
+void CPtrCommonRcmd::MakePrintPage(CStringEx& out, LONG p1, LONG)
+{
+    out.clear();
+    if (!(P(kSettingBits, 0) & 0x2) || !(P(kCounterBits, 0) & 0x1) || P(kCapRecMarkFeed, 0) == 0) return;
+    if (p1 == 1)
+        set(out, {0x1D, 0x0C});
+    else if (p1 == 8)
+        set(out, {0x0C});
+}
+
+void CPtrCommonRcmd::MakeLineStart(CStringEx& out, LONG p1, LONG)
+{
+    if (P(0x10005, -1) != 0)
+        set(out, {0x1D, 0x54, static_cast<BYTE>(p1 == 0 ? 0 : 1)});
+    else
+        set(out, {0x1B, 0x64, 0x01});
+}
+
+// ---- paper, slip and stations
+
+void CPtrCommonRcmd::MakeSelectPrintStation(CStringEx& out, LONG s, LONG second, LONG)
+{
+    out.clear();
+    if (StationCount() <= 1) return;
+    const bool fullSlip = P(kCapSlpFullslip, 1) != 0;
+    BYTE n = 0;
+    switch (s) {
+    case 0: n = 2; break;
+    case 1: n = fullSlip ? 4 : 8; break;
+    case 2: n = 1; break;
+    default: return;
+    }
+    if (second == 0 || second == 2)
+        n |= 1;
+    else if (second == 1)
+        n |= fullSlip ? 4 : 8;
+    set(out, {0x1B, 0x63, 0x30, n});
+}
+
+void CPtrCommonRcmd::MakeSelectSettingStation(CStringEx& out, LONG s, LONG)
+{
+    out.clear();
+    if (StationCount() <= 1) return;
+    switch (s) {
+    case 0: set(out, {0x1B, 0x63, 0x31, 0x02}); break;
+    case 1: set(out, {0x1B, 0x63, 0x31, static_cast<BYTE>(P(kCapSlpFullslip, 1) != 0 ? 0x04 : 0x08)}); break;
+    case 2: set(out, {0x1B, 0x63, 0x31, 0x01}); break;
+    default: break;
+    }
+}
+
+void CPtrCommonRcmd::MakeFormFeed(CStringEx& out, LONG)
+{
+    out.clear();
+    if (P(kCapSlpPresent, 1) != 0) set(out, {0x0C});
+}
+
+void CPtrCommonRcmd::MakeSlipSide(CStringEx& out, LONG side, LONG)
+{
+    out.clear();
+    if (P(kCapSlpBothSides, 1) == 0) return;
+    if (side == 1)
+        set(out, {0x1D, 0x28, 0x47, 0x02, 0x00, 0x30, 0x04});
+    else if (side == 2)
+        set(out, {0x1D, 0x28, 0x47, 0x02, 0x00, 0x30, 0x44});
+}
+
+void CPtrCommonRcmd::MakeGsParenGTCommand(CStringEx& out, LONG)
+{
+    set(out, {0x1D, 0x28, 0x47, 0x02, 0x00, 0x54, 0x01});
+}
+
+void CPtrCommonRcmd::MakeEscCCommand(CStringEx& out, LONG p1, LONG)
+{
+    out.clear();
+    if (P(kCapSlpPresent, 1) != 0 && P(kSlipLines, 1) > 0 && !unsignedAbove(p1, 255))
+        set(out, {0x1B, 0x43, static_cast<BYTE>(p1)});
+}
+
+void CPtrCommonRcmd::MakeEscFCommand(CStringEx& out, LONG p1, LONG)
+{
+    out.clear();
+    if ((P(kLayoutBits, 1) & 0x10000) && (p1 == 0 || p1 == 1))
+        set(out, {0x1B, 0x46, static_cast<BYTE>(0x30 + p1)});
+}
+
+void CPtrCommonRcmd::MakeGsSCommand(CStringEx& out, LONG s, LONG p1, LONG)
+{
+    out.clear();
+    static constexpr BYTE kN[] = {0, 2, 1};
+    if ((P(kLayoutBits, s) & 0x20000) && p1 >= 0 && p1 <= 2) set(out, {0x1D, 0x73, 0x00, 0x00, kN[p1]});
+}
+
+void CPtrCommonRcmd::MakeGsRPCommand(CStringEx& out, LONG)
+{
+    out.clear();
+    if (P(kCapSlpPresent, 1) != 0) set(out, {0x1D, 0x72, 0x50});
+}
+
+void CPtrCommonRcmd::MakeFeedLinesOnStation(CStringEx& out, LONG)
+{
+    out.clear();
+    if (P(kCapSlpPresent, 1) == 0) return;
+    if (P(kCapJrnPresent, 2) != 0 || P(kCapRecPresent, 0) != 0)
+        set(out, {0x1B, 0x63, 0x30, static_cast<BYTE>(P(kCapSlpFullslip, 1) != 0 ? 0x04 : 0x08)});
+    else if (P(kSlipFeedValue, 1) == 0)
+        set(out, {0x1B, 0x64, 0x00});
+}
+
+void CPtrCommonRcmd::MakeCut(CStringEx& out, LONG percentage, LONG)
+{
+    out.clear();
+    const LONG f = P(kCutMethod, 0);
+    if (f == 0 || percentage == 0 || unsignedAbove(percentage, 100)) return;
+    if (f & 0x1)
+        set(out, {0x1B, static_cast<BYTE>(percentage >= 80 ? 0x69 : 0x6D)});
+    else if (f & 0x2)
+        set(out, {0x1D, 0x56, static_cast<BYTE>(percentage == 100 && (f & 0x10) ? 0x00 : 0x01)});
+}
+
+void CPtrCommonRcmd::MakePrintQuality(CStringEx& out, LONG s, LONG on, LONG)
+{
+    out.clear();
+    const BYTE v = on != 0 ? 1 : 0;
+    switch (P(kQualityMethod, s)) {
+    case 1: set(out, {0x1B, 0x55, v}); break;
+    case 3: set(out, {0x1D, 0x62, v}); break;
+    case 4:
+        set(out, {0x1B, 0x55, v, 0x1D, 0x45, static_cast<BYTE>(on != 0 ? 0x14 : 0x00), 0x1D, 0x62, v});
+        break;
+    default: break;
+    }
+}
+
+void CPtrCommonRcmd::MakeUpsideDown(CStringEx& out, LONG s, LONG rotation, LONG)
+{
+    out.clear();
+    if ((s == 0 || s == 1) && P(kCapRotate180, s) == 0) return;
+    if (rotation == 1)
+        set(out, {0x1B, 0x7B, 0x00});
+    else if (rotation == 259)
+        set(out, {0x1B, 0x7B, 0x01});
+}
+
+void CPtrCommonRcmd::MakeGsMCommand(CStringEx& out, LONG s, LONG p1, LONG)
+{
+    out.clear();
+    if (P(kLayoutBits, s) & 0x4) set(out, {0x1D, 0x4D, static_cast<BYTE>(p1 != 0 ? 1 : 0)});
+}
+
+void CPtrCommonRcmd::MakePanelButtons(CStringEx& out, LONG enabled, LONG)
+{
+    set(out, {0x1B, 0x63, 0x35, static_cast<BYTE>(enabled == 0 ? 1 : 0)});
+}
+
+void CPtrCommonRcmd::MakeFeedAndCutA(CStringEx& out, LONG, LONG) { set(out, {0x1D, 0x56, 0x41, 0x00}); }
+
+// ---- code pages
+
+void CPtrCommonRcmd::MakeInternationalSet(CStringEx& out, LONG p1, LONG)
+{
+    out.clear();
+    CPtrBaseProperty* store = m_propertyHolder ? *m_propertyHolder : nullptr;
+    if (store && store->IsInternationalSetAvailable(p1) == 1) set(out, {0x1B, 0x52, static_cast<BYTE>(p1)});
+}
+
+namespace {
+
+// Character set, code table, default international set, Kanji group.
+struct CodePageRow {
+    LONG characterSet;
+    BYTE table;
+    BYTE international;
+    char group;
+};
+
+constexpr CodePageRow kCodePages[] = {
+    {437, 0, 0, 'A'},    {998, 0, 0, 'A'},   {850, 2, 0, 'A'},   {860, 3, 0, 'A'},   {863, 4, 0, 'A'},
+    {865, 5, 0, 'A'},    {851, 11, 0, 'A'},  {853, 12, 0, 'A'},  {857, 13, 0, 'A'},  {737, 14, 0, 'A'},
+    {150, 15, 0, 'A'},   {999, 16, 0, 'A'},  {1252, 16, 0, 'A'}, {866, 17, 0, 'A'},  {852, 18, 0, 'A'},
+    {858, 19, 0, 'A'},   {120, 20, 0, 'A'},  {121, 21, 0, 'A'},  {126, 26, 0, 'A'},  {130, 30, 16, 'A'},
+    {131, 31, 16, 'A'},  {720, 32, 0, 'A'},  {775, 33, 0, 'A'},  {855, 34, 0, 'A'},  {861, 35, 0, 'A'},
+    {862, 36, 0, 'A'},   {864, 37, 17, 'A'}, {869, 38, 0, 'A'},  {151, 39, 0, 'A'},  {152, 40, 0, 'A'},
+    {1098, 41, 17, 'A'}, {153, 42, 0, 'A'},  {154, 43, 0, 'A'},  {1125, 44, 0, 'A'}, {1250, 45, 0, 'A'},
+    {1251, 46, 0, 'A'},  {1253, 47, 0, 'A'}, {1254, 48, 0, 'A'}, {1255, 49, 0, 'A'}, {1256, 50, 0, 'A'},
+    {1257, 51, 0, 'A'},  {155, 53, 0, 'A'},  {254, 254, 0, 'A'}, {255, 255, 0, 'A'}, {874, 21, 0, 'A'},
+    {1258, 52, 16, 'A'}, {932, 1, 8, 'B'},   {936, 0, 0, 'C'},   {950, 0, 0, 'C'},   {949, 0, 13, 'C'},
+};
+
+}   // namespace
+
+void CPtrCommonRcmd::MakeCharacterSet(CStringEx& out, LONG s, LONG characterSet, LONG)
+{
+    out.clear();
+    CPtrBaseProperty* store = m_propertyHolder ? *m_propertyHolder : nullptr;
+    const LONG c = P(0x10006, -1);
+    const LONG d = P(0x20001, -1);
+    LONG cs = characterSet;
+    if (store && store->IsExtendedFontCharacterSet(cs, s) != 0)
+        cs = store->MapExtendedFontCharacterSet(cs, s);
+    const auto it = std::find_if(std::begin(kCodePages), std::end(kCodePages),
+                                 [&](const CodePageRow& r) { return r.characterSet == cs; });
+    if (it == std::end(kCodePages)) return;
+    BYTE n = it->table;
+    if (cs == 874 && d >= 20 && d <= 26) n = static_cast<BYTE>(d);
+    if (cs == 1258 && (d == 30 || d == 31)) n = static_cast<BYTE>(d);
+    BYTE m = it->international;
+    const LONG chosen = P(0x20000, -1);
+    if (chosen != -1) m = low(chosen);
+    set(out, {0x1B, 0x74, n, 0x1B, 0x52, m});
+    if (c == 1) return;
+    switch (it->group) {
+    case 'A': add(out, {0x1C, 0x43, 0x00, 0x1C, 0x2E}); break;
+    case 'B': add(out, {0x1C, 0x43, 0x01}); break;
+    default: add(out, {0x1C, 0x26}); break;
+    }
+}
+
+}   // namespace printerkit

@@ -1,0 +1,184 @@
+// The port part: the one path between the printer control and the printer. It owns the device
+// core's port, puts the station settings in front of every output, sends under the I/O lock and
+// waits (bounded) for the send report and, where asked, for the printer's completion; it cuts
+// received bytes into replies, feeds the printer state, collects the replies a caller waits for,
+// and turns unsolicited bytes into DirectIO events.
+//
+// Threads: senders (application thread, asynchronous worker) hold the I/O lock for a whole send
+// and its wait, so outputs stay whole and in order; the port's callbacks take only the reply lock
+// and wake senders through events. The journal copy has a lock of its own.
+#pragma once
+
+#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "outside/IoCoreA/include/PtrInputData.h"
+#include "outside/IoCoreA/include/ShareInfo.h"
+#include "outside/IoCoreA/include/SoBase.h"
+#include "platform/base/Sync.h"
+#include "printerkit/parts/PtrBaseInterfaces.h"
+#include "printerkit/parts/CPtrBaseIO.h"
+#include "printerkit/parts/PartHolders.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+namespace printerkit {
+
+class CPtrIO : public CPtrBaseIO {
+public:
+    CPtrIO(CPtrBaseProperty** propertyHolder, CPtrCommonState** stateHolder, CPtrCommonRcmd** rcmdHolder,
+           CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** storeHolder);
+    ~CPtrIO() override;
+    CPtrIO(const CPtrIO&) = delete;
+    CPtrIO& operator=(const CPtrIO&) = delete;
+
+    // Reply kinds the classifier gives (first byte of each piece) and PrepareReply takes.
+    enum : LONG {
+        KindStatus = 1,
+        KindInk = 2,
+        KindExtended = 3,
+        KindInfo = 4,
+        KindPower = 5,
+        KindHeader = 6,
+        KindBlock = 7,
+        KindEqual = 8,
+        KindBrace = 9,
+        KindAmpersand = 10,
+        KindSingle = 255,
+    };
+    // Each reply buffer keeps at most this many bytes (the newest).
+    static constexpr size_t kReplyLimit = 64 * 1024;
+
+    void DataEvent(const BYTE* data, LONG length) override;
+    void NotifyEvent(LONG code, const BYTE* data, LONG length) override;
+    void PortEvent(LONG code) override;
+    void PowerEvent(LONG state) override;
+    void SendEvent(LONG kind, LONG value1, LONG outputId, LONG value2) override;
+
+    LONG Open(const std::u16string& deviceName, LONG* ext) override;
+    void Close() override;
+    void SetAsync(CPtrAsync* async) override;
+    LONG Claim(LONG timeoutMs) override;
+    LONG Release() override;
+    LONG OutputCommandEx(const CStringEx& data, const PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
+                         const PRINTER_SETTINS& second, LONG* ext) override;
+    LONG OutputCommand(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext) override;
+    LONG StoreJournal(const CStringEx& data, const PTR_DATA_INFO& info, const PTR_STATS_INFO& stats) override;
+    LONG RemoveOutput(LONG kind, LONG id) override;
+    LONG SetPortProperty(LONG id, LONG value) override;
+    LONG GetPortProperty(LONG id, LONG* value) override;
+    LONG WaitForReply(DWORD ms) override;
+    void PrepareReply(LONG kind, LONG count) override;
+    void GetReplies(CStringEx& counted, CStringEx& header, CStringEx& other) override;
+    CPtrBaseSetting* GetSetting() override;
+    void SetMessagePump(LONG first, LONG last, LONG dropInput) override;
+    LONG GetDummySize() override { return m_dummySize; }
+    void SetDummySize(LONG size) override { m_dummySize = size; }
+    LONG IOCtl(DWORD code, const char16_t* name, DWORD nameSize, void* value, DWORD valueSize,
+               DWORD* returned) override;
+    void MarkDirectIO() override;
+    void ClearDirectIO() override;
+    void DisablePowerOffSignal() override { m_powerOffQuiet = true; }
+    void AppendCompletionRequest(CStringEx& data, const PTR_DATA_INFO& info) override;
+    LONG WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info) override;
+    LONG WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info) override;
+    void OnOtherData(const CStringEx& reply) override;
+    void PrepareOutputEx(CStringEx& data, PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
+                         const PRINTER_SETTINS& second) override;
+    void PrepareOutput(CStringEx& data, PTR_DATA_INFO& info) override;
+    void PrependStationSetting(CStringEx& data, PTR_DATA_INFO& info) override;
+    void SetJournalStatistics(CEJTransactionData& record, const PTR_STATS_INFO& stats) override;
+    LONG OutputWithOptions(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext) override;
+    LONG WaitOutputEnd(LONG length, LONG* ext, const PTR_DATA_INFO& info) override;
+    void CommitSettingsEx(const PTR_DATA_INFO& info, const PRINTER_SETTINS& first) override;
+    void CommitSettings(const PTR_DATA_INFO& info) override;
+    void OnReceiveData(const CStringEx& reply) override;
+    void OnStatusData(const CStringEx& reply) override;
+    bool IsDirectIOWindow() override;
+    void ClearAfterError() override;
+    void OnOfflineStatus(const CStringEx& reply) override;
+
+    // The setting part this port part owns; families return their own class.
+    virtual CPtrBaseSetting* CreateSetting();
+    // The classifier Open creates; families with their own reply format return theirs.
+    virtual CPtrInputData* CreateInputData();
+
+    CPtrBaseProperty** PropertyHolder() const { return m_propertyHolder; }
+    CPtrCommonState** StateHolder() const { return m_stateHolder; }
+    CPtrCommonRcmd** RcmdHolder() const { return m_rcmdHolder; }
+    CPtrOptions* Options() const { return m_options; }
+    COposEvent* Events() const { return m_events; }
+    IEJPtrStoreAccessPtr** StoreHolder() const { return m_storeHolder; }
+    CPtrAsync* Async() const { return m_async; }
+    CSoPort* Port() const { return m_port.get(); }
+
+protected:
+    // The settings records an asynchronous job took along when it was queued; without them the
+    // station settings come from the property store.
+    struct JobSettings {
+        const PRINTER_SETTINS& first;
+        const PRINTER_SETTINS& second;
+    };
+    // OutputCommand and OutputCommandEx: one send under the I/O lock, its wait and the settings
+    // it leaves recorded.
+    LONG SendOutput(const CStringEx& data, const PTR_DATA_INFO& info, const JobSettings* job, LONG* ext);
+    // PrepareOutput and PrepareOutputEx: the station settings in front of the data, then the
+    // completion request.
+    void PrependSettings(CStringEx& data, PTR_DATA_INFO& info, const JobSettings* job);
+    // CommitSettings and CommitSettingsEx: whether a partial line is pending after this output.
+    bool LinePendingAfter(const PTR_DATA_INFO& info);
+    // Sleeps on the platform clock, pumping the application's messages when SetMessagePump asked.
+    void Pause(DWORD ms);
+    LONG Property(LONG id, LONG station = -1) const;
+    void SetProperty(LONG id, LONG value, LONG station = -1);
+    // An option value, -1 when not set.
+    LONG Option(LONG id) const;
+    CPtrCommonState* State() const { return m_stateHolder ? *m_stateHolder : nullptr; }
+    CStringEx Command(LONG id, LONG station = 0, LONG p1 = -1, LONG p2 = -1);
+    bool CompletionBySendSync() const;
+    LONG StateCheckError(LONG* ext);
+    LONG StateCheckCondition(LONG station, LONG* ext);
+    static bool Polled(HANDLE event);
+    // Under the reply lock: one more reply counted; the expected count ends the wait.
+    void CountReply();
+    void QueueDirectIO(const CStringEx& bytes);
+    // Appends to a reply buffer (or replaces its contents), keeping the newest kReplyLimit bytes.
+    static void Keep(CStringEx& buffer, const CStringEx& bytes, bool append);
+    // Drops what the printer holds in its buffers and sends the buffer-clear command at once,
+    // without the I/O lock (callbacks run it too) and without resetting a waiting sender's events.
+    void SendBufferClear();
+    void MarkPartialLine();
+    bool HasEJStateHold() const;
+
+    LONG m_dummySize = 0;
+    CPtrBaseProperty** m_propertyHolder;
+    CPtrCommonState** m_stateHolder;
+    CPtrCommonRcmd** m_rcmdHolder;
+    std::unique_ptr<CPtrBaseSetting> m_setting;
+    std::once_flag m_settingOnce;
+    COposEvent* m_events;
+    CPtrAsync* m_async = nullptr;
+    std::unique_ptr<CSoPort> m_port;
+    std::unique_ptr<CPtrInputData> m_inputData;
+    plat::UniqueHandle m_sendDone, m_sendFailed, m_bufferCleared, m_powerOff;
+    std::atomic<LONG> m_lastSendId{-1};
+    plat::UniqueHandle m_completion, m_reply;
+    LONG m_waitKind = 0;
+    LONG m_expected = 1;
+    LONG m_received = 0;
+    plat::UniqueHandle m_slipOutput, m_request101;
+    CPtrOptions* m_options;
+    CStringEx m_countedReplies, m_headerReplies, m_otherBytes;
+    plat::CriticalSection m_ioLock, m_replyLock, m_journalLock;
+    LONG m_pumpFirst = 0, m_pumpLast = 0, m_pumpDrop = 0;
+    DWORD m_mainThread;
+    LONG m_portBlocked = 0;
+    std::atomic<bool> m_directIOOff{false};
+    IEJPtrStoreAccessPtr** m_storeHolder;
+    plat::UniqueHandle m_ejState;
+    std::atomic<bool> m_portNotify{false};
+    std::atomic<DWORD> m_directIOMark{0};
+    std::atomic<bool> m_powerOffQuiet{false};
+};
+
+}   // namespace printerkit

@@ -1,0 +1,234 @@
+// The text part of the printer control: it cuts print data into text runs, controls and escape
+// sequences, and composes the command bytes of one station's print job, its journal copy and its
+// validation. It never talks to the port: every command comes from the command builder by id and
+// every capability from the property store. Model families replace single operations.
+//
+// Files by subject: CPtrTextTokens.cpp (tokenizer and dispatch), CPtrTextCompose.cpp (the
+// composition entries and the text runs), CPtrTextHandlers.cpp (the control handlers),
+// CPtrTextImages.cpp (registered bitmaps and escape barcodes), CPtrTextJustified.cpp (multi-byte
+// characters and the justified composition), CPtrTextThai.cpp (the Thai compositions).
+//
+// The composition entries and GetColumn take the part's lock; the other operations run under it
+// when called from them and take no lock when other parts call them.
+#pragma once
+
+#include "printerkit/parts/PtrBaseInterfaces.h"
+#include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/parts/CPtrRuledLine.h"
+#include "printerkit/parts/PartHolders.h"
+#include "printerkit/parts/PtrRecords.h"
+#include "printerkit/parts/PtrTextRecords.h"
+
+#include <memory>
+#include <mutex>
+
+namespace printerkit {
+
+class CPtrThaiAdjustmentStandard;
+
+// The fields of an escape barcode's parameter text.
+struct PTR_BARCODE_ESCAPE_INFO {
+    LONG Symbology = 0;
+    LONG Height = 0;
+    LONG Width = 0;
+    LONG Alignment = 0;
+    LONG TextPosition = 0;
+    CStringEx Data;
+};
+
+// What an escape barcode's builder does; the barcode builders derive from it.
+class CPtrEscapeBarcode {
+public:
+    virtual ~CPtrEscapeBarcode() = default;
+    // Checks the data for the station and symbology; may rewrite it.
+    virtual LONG CheckData(LONG station, LONG symbology, CStringEx& data, LONG* ext) = 0;
+    // Builds the bytes; width comes back as the printed width.
+    virtual LONG Build(LONG station, const PTR_BARCODE_ESCAPE_INFO& info, LONG& width, LONG rotation,
+                       CStringEx& out, LONG pageMode) = 0;
+};
+
+class CPtrText {
+public:
+    CPtrText(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrRegisteredBmpList* bitmaps,
+             CPtrOptions** optionsHolder);
+    virtual ~CPtrText();
+    CPtrText(const CPtrText&) = delete;
+    CPtrText& operator=(const CPtrText&) = delete;
+
+    // What other parts call.
+    virtual CStringEx MakePrintData(const CStringEx& data, PTR_DATA_INFO& info);
+    virtual CStringEx MakeJournalData(const CStringEx& data, PTR_DATA_INFO& info);
+    virtual LONG ValidatePrintData(LONG station, const CStringEx& data, LONG sideways);
+    virtual LONG SetLogoData(LONG location, const CStringEx& data, LONG* ext);
+    virtual CStringEx GetLogoData(LONG location);
+    // The column of the one-line mode, in the dots of the character widths.
+    virtual LONG GetColumn();
+    // Cuts the next token from data at pos (pos moves past it); the result is 0 or 106.
+    virtual LONG NextToken(const CStringEx& data, size_t& pos, PtrToken& token, LONG sideways);
+    virtual LONG DispatchControl(LONG code, LONG number, CStringEx& out, PTR_DATA_INFO& info,
+                                 PtrTextAttributes& attr, LONG& aux, ByteSpan attached, LONG pageMode);
+    virtual LONG ComposeLine(ByteSpan run, CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr);
+    virtual LONG IsLeadByte(BYTE b);
+    virtual LONG IsTrailByte(BYTE b);
+    virtual PTR_STATS_INFO GetStatistics();
+    virtual void ResetStatistics();
+    virtual LONG GetGb18030TrailLength(ByteSpan run, size_t position);
+    virtual CPtrRuledLine* GetRuledLine() { return m_ruled.get(); }
+
+    // Tokenizer.
+    virtual LONG ParseEscape(ByteSpan data, size_t index, LONG& code, LONG& number, LONG& length,
+                             LONG sideways);
+    virtual LONG IsJournalControl(LONG code);
+    virtual LONG IsLineBreakingControl(LONG code);
+
+    // Handlers.
+    virtual LONG DoCarriageReturn(CStringEx& out, PTR_DATA_INFO& info);
+    virtual LONG FeedLines(CStringEx& out, PTR_DATA_INFO& info, LONG n);
+    virtual LONG DoLineFeed(CStringEx& out, PTR_DATA_INFO& info);
+    virtual LONG DoTab(CStringEx& out, PTR_DATA_INFO& info);
+    virtual LONG SetNormal(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr);
+    virtual LONG FireStamp(CStringEx& out, PTR_DATA_INFO& info);
+    virtual LONG SetBold(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG on);
+    virtual LONG SetItalic(PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG on);
+    virtual LONG SetColor(CStringEx& out, PTR_DATA_INFO& info, LONG colour);
+    virtual LONG SetFullColor(CStringEx& out, PTR_DATA_INFO& info, LONG value);
+    virtual LONG SetCharacterScale(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG width,
+                                   LONG height);
+    virtual LONG SetAlignment(CStringEx& out, PTR_DATA_INFO& info, LONG alignment);
+    virtual LONG SetReverseVideo(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG on);
+    virtual LONG CutPaper(CStringEx& out, PTR_DATA_INFO& info, LONG percentage, bool fromStamp = false);
+    virtual LONG PrintRegisteredBitmap(CStringEx& out, PTR_DATA_INFO& info, LONG number, LONG& aux);
+    virtual LONG FeedAndCut(CStringEx& out, PTR_DATA_INFO& info);
+    virtual LONG FeedCutAndStamp(CStringEx& out, PTR_DATA_INFO& info, LONG percentage);
+    virtual LONG FeedUnits(CStringEx& out, PTR_DATA_INFO& info, LONG n);
+    virtual LONG FeedReverse(CStringEx& out, PTR_DATA_INFO& info, LONG n);
+    virtual LONG SetTypeface(LONG n);
+    virtual LONG SetUnderline(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG thickness);
+    virtual LONG SetShading(LONG n);
+    virtual LONG SetSubscript(LONG on);
+    virtual LONG SetSuperscript(LONG on);
+    virtual LONG PrintRegisteredBitmapPage(CStringEx& out, PTR_DATA_INFO& info, LONG number, LONG& aux);
+    virtual LONG SetNormalPage(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr);
+    virtual LONG PutEmbeddedData(CStringEx& out, PTR_DATA_INFO& info, ByteSpan attached);
+    virtual LONG PutPassThroughData(CStringEx& out, PTR_DATA_INFO& info, ByteSpan attached);
+    virtual LONG SetStrikeThrough(PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG on, LONG thickness);
+    virtual LONG MirrorNormal(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr);
+
+    // Escape barcodes.
+    virtual LONG PrintEscapeBarcode(CStringEx& out, PTR_DATA_INFO& info, ByteSpan attached);
+    virtual LONG CheckBarcodeStation(const PTR_DATA_INFO& info);
+    virtual LONG PrintEscapeBarcodePage(CStringEx& out, PTR_DATA_INFO& info, ByteSpan attached);
+    virtual LONG CheckBarcodeStationPage(const PTR_DATA_INFO& info);
+    virtual LONG ParseBarcodeParameters(ByteSpan text, PTR_BARCODE_ESCAPE_INFO& info);
+    virtual LONG IsBarcodeNumber(ByteSpan field);
+    // Null when no builder serves the symbology.
+    virtual std::unique_ptr<CPtrEscapeBarcode> CreateBarcode(LONG station, LONG symbology);
+    virtual void CountBarcode(LONG width, LONG height, LONG station);
+
+    // Multi-byte characters and the justified composition.
+    virtual LONG HandleControl(LONG code, LONG number, CStringEx& out, PTR_DATA_INFO& info,
+                               PtrTextAttributes& attr, LONG& aux, ByteSpan attached, LONG pageMode,
+                               PtrLineState& line);
+    virtual LONG ComposeLineEx(ByteSpan run, CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr,
+                               PtrLineState& line);
+    virtual void InitLineState(PtrLineState& line, const PTR_DATA_INFO& info);
+    virtual LONG GetSingleByteWidth(const PTR_DATA_INFO& info, const PtrTextAttributes& attr);
+    virtual LONG GetDoubleByteWidth(const PTR_DATA_INFO& info, const PtrTextAttributes& attr);
+    virtual LONG SetJustification(CStringEx& out, LONG alignment, PTR_DATA_INFO& info, PtrLineState& line);
+    virtual void FlushJustifiedLine(CStringEx& out, PTR_DATA_INFO& info, PtrLineState& line);
+    virtual LONG IsDoubleByteChar(ByteSpan pair);
+    virtual LONG GetAlignmentOffset(const PtrLineState& line);
+    virtual LONG UseJustifiedComposition(const CStringEx& data, const PTR_DATA_INFO& info);
+    virtual LONG ComposeLineGb18030(ByteSpan run, CStringEx& out, PTR_DATA_INFO& info,
+                                    PtrTextAttributes& attr);
+
+    // Thai.
+    virtual CStringEx MakeThaiPrintData(const CStringEx& data, PTR_DATA_INFO& info);
+    virtual CStringEx MakeThaiOnePassData(const CStringEx& data, PTR_DATA_INFO& info);
+    virtual CStringEx MakeFontCommand(LONG rotation, LONG station, LONG font);
+
+    CPtrBaseProperty** PropertyHolder() const { return m_propertyHolder; }
+    CPtrCommonRcmd** RcmdHolder() const { return m_rcmdHolder; }
+    CPtrRegisteredBmpList* Bitmaps() const { return m_bitmaps; }
+    CPtrOptions** OptionsHolder() const { return m_optionsHolder; }
+    CPtrThaiAdjustmentStandard* ThaiAdjustment() const { return m_thai.get(); }
+    LONG Alignment() const { return m_alignment; }
+
+protected:
+    // A value of the store with the internal flag; 0 without a store.
+    LONG P(LONG id, LONG station) const;
+    std::u16string PS(LONG id, LONG station) const;
+    // Appends the bytes of a command.
+    void Emit(CStringEx& out, LONG id, LONG station, LONG p1 = -1, LONG p2 = -1, LONG p3 = -1, LONG p4 = -1,
+              LONG p5 = -1) const;
+    // The station whose fonts the job prints with.
+    static LONG FontStation(const PTR_DATA_INFO& info);
+    // The merger's line appended and a new line begun, when it strikes through.
+    void FlushMerger(CStringEx& out, const PTR_DATA_INFO& info);
+    static void MarkLineFed(PTR_DATA_INFO& info);
+    static void SetLineFresh(PTR_DATA_INFO& info);
+    static bool OneLine(const PTR_DATA_INFO& info) { return (info.Control & txf::OneLine) != 0; }
+    // The job's start and end shared by the composition entries.
+    void BeginJob(const CStringEx& data, PTR_DATA_INFO& info, bool logos);
+    void EndJob(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, bool justified,
+                PtrLineState& line);
+    // The token loop shared by MakePrintData and the Thai entries; runs composes one text run.
+    enum class RunKind { Ordinary, ThaiAdjusted, ThaiOnePass };
+    CStringEx Compose(const CStringEx& data, PTR_DATA_INFO& info, RunKind runs);
+    // The multi-byte code page of the device's CharacterSet for the pair test, or 0.
+    LONG DoubleByteCodePage();
+    static bool IsLeadByteOf(LONG codePage, BYTE b);
+    static bool IsTrailByteOf(LONG codePage, BYTE b);
+    static LONG Gb18030Length(ByteSpan run, size_t position);
+    bool Gb18030Mode();
+    // Where the composition reads: the job's data, or a logo put in front of what remains of it.
+    // A logo is read in place (it holds no logo control), so logos never copy the data.
+    struct DataCursor {
+        const CStringEx* source;
+        size_t pos = 0;
+        const CStringEx* resume = nullptr;
+        size_t resumePos = 0;
+
+        explicit DataCursor(const CStringEx& data) : source(&data) {}
+        bool More()
+        {
+            while (pos >= source->size()) {
+                if (!resume) return false;
+                source = resume;
+                pos = resumePos;
+                resume = nullptr;
+            }
+            return true;
+        }
+        void PutInFront(const CStringEx& logo)
+        {
+            if (resume || logo.empty()) return;
+            resume = source;
+            resumePos = pos;
+            source = &logo;
+            pos = 0;
+        }
+    };
+    // The image's and barcode's shared tail: flags, line feed in front, the bytes, statistics.
+    void PlaceImage(CStringEx& out, PTR_DATA_INFO& info, const CStringEx& bytes, LONG width);
+    LONG Divide(LONG value, LONG id, LONG station) const;
+
+    PTR_STATS_INFO m_stats;
+    LONG m_lineCounted = 0;
+    std::recursive_mutex m_lock;
+    CPtrBaseProperty** m_propertyHolder;
+    CPtrCommonRcmd** m_rcmdHolder;
+    CPtrOptions** m_optionsHolder;
+    CPtrRegisteredBmpList* m_bitmaps;
+    LONG m_alignment = -1;
+    CStringEx m_topLogo;
+    CStringEx m_bottomLogo;
+    LONG m_column = 0;
+    std::unique_ptr<CPtrRuledLine> m_ruled;
+    std::unique_ptr<CPtrThaiAdjustmentStandard> m_thai;
+    LONG m_lineWidth = 0;
+    LONG m_linePosition = 0;
+    CStringEx m_mirror;   // scratch output of the mirrored handler calls
+};
+
+}   // namespace printerkit

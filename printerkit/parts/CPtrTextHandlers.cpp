@@ -1,0 +1,359 @@
+// The handlers of the print-data controls: feeds, attributes, alignment, cuts and the data sent
+// unchanged.
+#include "printerkit/parts/CPtrText.h"
+
+#include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
+#include "printerkit/parts/CPtrMisc.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace printerkit {
+
+using namespace plat::opos;
+
+LONG CPtrText::DoCarriageReturn(CStringEx& out, PTR_DATA_INFO& info)
+{
+    const LONG result = P(tpv::NoCarriageReturn, info.Station) != 0 ? OPOS_E_FAILURE : 0;
+    if (OneLine(info)) return result;
+    FlushMerger(out, info);
+    Emit(out, cmd::PrintFeed, info.Station, 0);
+    SetLineFresh(info);
+    return result;
+}
+
+LONG CPtrText::DoLineFeed(CStringEx& out, PTR_DATA_INFO& info)
+{
+    if (OneLine(info) || (P(tpv::Settings, info.Station) & 0x80)) return OPOS_E_FAILURE;
+    FlushMerger(out, info);
+    Emit(out, cmd::LineFeed, info.Station);
+    MarkLineFed(info);
+    m_stats.LineFeeds += 1;
+    return 0;
+}
+
+LONG CPtrText::FeedLines(CStringEx& out, PTR_DATA_INFO& info, LONG n)
+{
+    if (OneLine(info) || (P(tpv::Settings, info.Station) & 0x80)) return OPOS_E_FAILURE;
+    LONG result = 0;
+    if (n < 0) n = 1;
+    if (n > 9999) {
+        n = 9999;
+        result = OPOS_E_ILLEGAL;
+    }
+    FlushMerger(out, info);
+    Emit(out, cmd::PrintFeed, info.Station, n);
+    MarkLineFed(info);
+    m_stats.LineFeeds += n;
+    return result;
+}
+
+LONG CPtrText::DoTab(CStringEx& out, PTR_DATA_INFO& info)
+{
+    if (OneLine(info)) {
+        const std::string list = plat::toUtf8(PS(tpv::TabStops, info.Station));
+        const LONG need = CPtrMisc::ParseNumberList(list.c_str(), 0, nullptr);
+        std::vector<LONG> stops(static_cast<size_t>(std::max<LONG>(need, 1)));
+        CPtrMisc::ParseNumberList(list.c_str(), static_cast<LONG>(stops.size()), stops.data());
+        for (LONG stop : stops) {
+            if (stop == 0) break;
+            if (stop > m_column / 2) {
+                m_column = 2 * stop;
+                break;
+            }
+        }
+    }
+    CStringEx tab;
+    Emit(tab, cmd::Tab, info.Station);
+    out.insert(out.end(), tab.begin(), tab.end());
+    m_ruled->AppendText(2, ByteSpan(tab.data(), tab.size()));
+    info.Control &= ~(txf::Fresh | txf::NothingYet);
+    return 0;
+}
+
+CStringEx CPtrText::MakeFontCommand(LONG rotation, LONG station, LONG font)
+{
+    CStringEx out;
+    if (station == 1 && PtrRotation::isSideways(rotation) && P(tpv::SlipRotatedFont, 1) != 0)
+        Emit(out, cmd::RotatedFont, station, font);
+    else
+        Emit(out, cmd::Font, station, font);
+    return out;
+}
+
+LONG CPtrText::SetNormal(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr)
+{
+    const LONG s = info.Station;
+    const LONG font = P(tpv::Font, s);
+    const CStringEx f = MakeFontCommand(info.Rotation, s, font);
+    out.insert(out.end(), f.begin(), f.end());
+    if (attr.Reverse) {
+        Emit(out, cmd::Reverse, s, 0);
+        attr.Reverse = 0;
+    }
+    if (attr.Bold) {
+        Emit(out, cmd::Bold, s, font, 0, attr.Underline, attr.Height, attr.Width);
+        attr.Bold = 0;
+    }
+    attr.Italic = 0;
+    if (attr.Underline) {
+        Emit(out, cmd::Underline, s, font, attr.Bold, 0, attr.Height, attr.Width);
+        attr.Underline = 0;
+    }
+    if (attr.Width > 1 || attr.Height > 1) {
+        Emit(out, cmd::Size, s, font, attr.Bold, attr.Underline, 1, 1);
+        attr.Width = attr.Height = 1;
+    }
+    const bool sideways = PtrRotation::isSideways(info.Rotation);
+    if (m_alignment != -1) {
+        if (!sideways) Emit(out, cmd::Align, s, -1);
+        m_alignment = -1;
+    }
+    if (static_cast<uint32_t>(P(tpv::CapColor, s)) & 0x80000000u) Emit(out, cmd::FullColour, s, 0);
+    if (P(tpv::Cap2Color, s)) Emit(out, cmd::Colour, s, 0);
+    if ((P(tpv::Layout, s) & 0x1) && !sideways) Emit(out, cmd::LeftMargin, s, 0);
+    attr.Strike = 0;
+    return 0;
+}
+
+LONG CPtrText::SetNormalPage(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr)
+{
+    const LONG s = info.Station;
+    const LONG font = P(tpv::Font, s);
+    Emit(out, cmd::Font, s, font);
+    if (attr.Reverse) Emit(out, cmd::Reverse, s, 0);
+    if (attr.Bold) Emit(out, cmd::Bold, s, font, 0, attr.Underline, attr.Height, attr.Width);
+    if (attr.Underline) Emit(out, cmd::Underline, s, font, 0, 0, attr.Height, attr.Width);
+    if (attr.Width > 1 || attr.Height > 1) Emit(out, cmd::Size, s, font, 0, 0, 1, 1);
+    if (static_cast<uint32_t>(P(tpv::CapColor, s)) & 0x80000000u) Emit(out, cmd::FullColour, s, 0);
+    if (P(tpv::Cap2Color, s)) Emit(out, cmd::Colour, s, 0);
+    attr = PtrTextAttributes{};
+    return 0;
+}
+
+LONG CPtrText::MirrorNormal(CStringEx&, PTR_DATA_INFO& info, PtrTextAttributes& attr)
+{
+    // The glyph line returns to normal characters with the text.
+    if (!m_ruled->IsActive(2)) return 0;
+    m_mirror.clear();
+    PTR_DATA_INFO infoCopy = info;
+    PtrTextAttributes attrCopy = attr;
+    const LONG alignment = m_alignment;
+    SetNormal(m_mirror, infoCopy, attrCopy);
+    m_alignment = alignment;
+    m_ruled->AppendText(2, ByteSpan(m_mirror.data(), m_mirror.size()));
+    return 0;
+}
+
+LONG CPtrText::FireStamp(CStringEx& out, PTR_DATA_INFO& info)
+{
+    if (info.Station != 0 || P(tpv::CapStamp, 0) == 0) return OPOS_E_FAILURE;
+    Emit(out, cmd::Stamp, info.Station);
+    info.Control &= ~txf::NothingYet;
+    m_stats.Stamps += 1;
+    return 0;
+}
+
+LONG CPtrText::SetBold(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG on)
+{
+    const LONG s = info.Station;
+    if (P(tpv::CapBold, s) == 0) return OPOS_E_FAILURE;
+    Emit(out, cmd::Bold, s, P(tpv::Font, s), on, attr.Underline, attr.Height, attr.Width);
+    attr.Bold = on;
+    return 0;
+}
+
+LONG CPtrText::SetItalic(PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG on)
+{
+    if (P(tpv::CapItalic, info.Station) == 0) return OPOS_E_FAILURE;
+    attr.Italic = on;
+    return 0;
+}
+
+LONG CPtrText::SetColor(CStringEx& out, PTR_DATA_INFO& info, LONG colour)
+{
+    if (colour == -1) colour = 2;
+    const LONG s = info.Station;
+    if ((colour & P(tpv::CapColor, s)) == 0) return OPOS_E_ILLEGAL;
+    if (colour == 2) {
+        Emit(out, cmd::Colour, s, 1);
+        return 0;
+    }
+    static constexpr LONG kFirstColour[] = {1, 4, 8, 16, 32, 64, 256, 512, 1024};
+    if (std::find(std::begin(kFirstColour), std::end(kFirstColour), colour) == std::end(kFirstColour))
+        return OPOS_E_ILLEGAL;
+    Emit(out, cmd::Colour, s, 0);
+    return 0;
+}
+
+LONG CPtrText::SetFullColor(CStringEx& out, PTR_DATA_INFO& info, LONG value)
+{
+    if (!(static_cast<uint32_t>(P(tpv::CapColor, info.Station)) & 0x80000000u)) return OPOS_E_FAILURE;
+    Emit(out, cmd::FullColour, info.Station, value);
+    return 0;
+}
+
+LONG CPtrText::SetCharacterScale(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG width,
+                                 LONG height)
+{
+    return m_ruled->SetScale(out, width, height, info.Station, attr);
+}
+
+LONG CPtrText::SetAlignment(CStringEx& out, PTR_DATA_INFO& info, LONG alignment)
+{
+    const LONG s = info.Station;
+    if (!(P(tpv::Layout, s) & 0x2)) return OPOS_E_FAILURE;
+    if (info.SecondStation != -2) return 0;
+    Emit(out, cmd::CarriageReturn, s);
+    Emit(out, cmd::Align, s, alignment);
+    if (info.Control & (txf::Fresh | txf::NothingYet)) {
+        m_alignment = alignment;
+    } else if (P(tpv::NoCarriageReturn, s) == 0) {
+        SetLineFresh(info);
+        m_alignment = alignment;
+    }
+    return 0;
+}
+
+LONG CPtrText::SetReverseVideo(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG on)
+{
+    if (P(tpv::ReverseVideo, info.Station) == 0) return OPOS_E_FAILURE;
+    Emit(out, cmd::Reverse, info.Station, on);
+    attr.Reverse = on;
+    return 0;
+}
+
+LONG CPtrText::CutPaper(CStringEx& out, PTR_DATA_INFO& info, LONG percentage, bool fromStamp)
+{
+    if (P(tpv::CapPapercut, info.Station) == 0) return OPOS_E_FAILURE;
+    LONG result = 0;
+    const LONG kinds = P(tpv::CutKinds, info.Station);
+    LONG p = percentage;
+    if (p == -1 || p > 100) {
+        p = 100;
+        result = OPOS_E_ILLEGAL;
+    } else if (p < 0) {
+        return OPOS_E_ILLEGAL;
+    }
+    if ((p == 70 && !(kinds & 0x40)) || (p == 90 && !(kinds & 0x20)) || (p == 100 && !(kinds & 0x10)))
+        result = OPOS_E_ILLEGAL;
+    else if (p != 0 && p != 70 && p != 90 && p != 100)
+        result = OPOS_E_ILLEGAL;
+    if (!fromStamp) {
+        FlushMerger(out, info);
+        m_ruled->SetStartPosition(2, m_linePosition);
+    }
+    Emit(out, cmd::Cut, info.Station, p);
+    m_stats.Cuts += 1;
+    return result;
+}
+
+LONG CPtrText::FeedAndCut(CStringEx& out, PTR_DATA_INFO& info)
+{
+    const LONG s = info.Station;
+    FlushMerger(out, info);
+    Emit(out, cmd::FeedDots, s, 0, 1);
+    Emit(out, cmd::FeedAndCut, s, 0);
+    MarkLineFed(info);
+    m_stats.LineFeeds += Divide(P(tpv::FeedCutAmount, s), tpv::DotHeight, s);
+    return 0;
+}
+
+LONG CPtrText::FeedCutAndStamp(CStringEx& out, PTR_DATA_INFO& info, LONG percentage)
+{
+    const LONG s = info.Station;
+    if (P(tpv::CapPapercut, s) == 0 || P(tpv::CapStamp, s) == 0) return OPOS_E_FAILURE;
+    FlushMerger(out, info);
+    Emit(out, cmd::Stamp, s);
+    const LONG feed = P(tpv::RecLineHeight, s) + P(tpv::StampFeed, s);
+    Emit(out, cmd::FeedDots, s, feed, 1);
+    const LONG result = CutPaper(out, info, percentage, true);
+    SetLineFresh(info);
+    m_stats.LineFeeds += Divide(feed, tpv::DotHeight, s);
+    m_stats.Stamps += 1;
+    return result;
+}
+
+LONG CPtrText::FeedUnits(CStringEx& out, PTR_DATA_INFO& info, LONG n)
+{
+    const LONG s = info.Station;
+    if (OneLine(info)) return OPOS_E_FAILURE;
+    LONG result = 0;
+    if (n < 0) n = 1;
+    if (n > 999999999) {
+        n = 999999999;
+        result = OPOS_E_ILLEGAL;
+    }
+    const LONG vdpi = P(tpv::VDots, s);
+    LONG dots = CPtrMisc::UnitsToDots(n, P(tpv::MapMode, -1), vdpi);
+    // The longest feed: 50000 metric units (0.01 mm) in dots.
+    const LONG maximum = CPtrMisc::UnitsToDots(50000, kMapMetric, vdpi);
+    if (dots > maximum || dots < 0) {
+        dots = maximum;
+        result = OPOS_E_ILLEGAL;
+    }
+    FlushMerger(out, info);
+    Emit(out, cmd::FeedDots, s, dots, 1);
+    MarkLineFed(info);
+    return result;
+}
+
+LONG CPtrText::FeedReverse(CStringEx& out, PTR_DATA_INFO& info, LONG n)
+{
+    if (P(tpv::ReverseFeedCap, info.Station) == 0) return OPOS_E_FAILURE;
+    if (!OneLine(info) && n != 0) {
+        FlushMerger(out, info);
+        Emit(out, cmd::ReverseFeed, info.Station, n == -1 ? 1 : n);
+    }
+    MarkLineFed(info);
+    return 0;
+}
+
+LONG CPtrText::SetUnderline(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG thickness)
+{
+    const LONG s = info.Station;
+    const LONG maximum = P(tpv::UnderlineMax, s);
+    if (maximum == 0) return OPOS_E_FAILURE;
+    LONG result = 0;
+    LONG t = thickness == -1 ? 1 : thickness;
+    if (t < 1) t = 0;
+    if (t > maximum) {
+        t = maximum;
+        result = OPOS_E_ILLEGAL;
+    }
+    Emit(out, cmd::Underline, s, P(tpv::Font, s), attr.Bold, t, attr.Height, attr.Width);
+    attr.Underline = t;
+    return result;
+}
+
+LONG CPtrText::SetStrikeThrough(PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG on, LONG thickness)
+{
+    const LONG maximum = P(tpv::StrikeMax, info.Station);
+    if (maximum <= 0) return OPOS_E_FAILURE;
+    const LONG t = thickness == -1 ? 1 : thickness;
+    attr.Strike = on && std::min(t, maximum) > 0 ? 1 : 0;
+    return 0;
+}
+
+LONG CPtrText::PutEmbeddedData(CStringEx& out, PTR_DATA_INFO& info, ByteSpan attached)
+{
+    out.insert(out.end(), attached.begin(), attached.end());
+    info.Control &= ~(txf::NothingYet | txf::Fresh);
+    return 0;
+}
+
+LONG CPtrText::PutPassThroughData(CStringEx& out, PTR_DATA_INFO& info, ByteSpan attached)
+{
+    out.insert(out.end(), attached.begin(), attached.end());
+    m_ruled->PassThrough(attached);
+    info.Control &= ~txf::Fresh;
+    return 0;
+}
+
+LONG CPtrText::SetTypeface(LONG) { return OPOS_E_FAILURE; }
+LONG CPtrText::SetShading(LONG) { return OPOS_E_FAILURE; }
+LONG CPtrText::SetSubscript(LONG) { return OPOS_E_FAILURE; }
+LONG CPtrText::SetSuperscript(LONG) { return OPOS_E_FAILURE; }
+
+}   // namespace printerkit

@@ -1,0 +1,11 @@
+#include "printerkit/parts/PtrBaseInterfaces.h"
+
+namespace printerkit {
+
+CPtrBaseCtl::~CPtrBaseCtl() = default;
+CPtrBaseOptions::~CPtrBaseOptions() = default;
+CPtrBaseRcmd::~CPtrBaseRcmd() = default;
+CPtrBaseInfo::~CPtrBaseInfo() = default;
+CPtrBaseStateRealtime::~CPtrBaseStateRealtime() = default;
+
+}   // namespace printerkit

@@ -1,0 +1,43 @@
+// Property ids the output parts read and write (the store's numbering; station-level values are
+// read with the station index).
+#pragma once
+
+#include "platform/base/Types.h"
+
+namespace printerkit::pid {
+
+constexpr LONG Claimed = 1;
+constexpr LONG DeviceEnabled = 3;
+constexpr LONG OutputID = 5;
+constexpr LONG State = 9;
+constexpr LONG CapPowerReporting = 501;
+constexpr LONG CapStatisticsReporting = 502;
+constexpr LONG CapUpdateStatistics = 503;
+constexpr LONG CapCompareFirmwareVersion = 504;
+constexpr LONG CapUpdateFirmware = 505;
+constexpr LONG CharacterSet = 8002;
+constexpr LONG FlagWhenIdle = 8005;
+constexpr LONG LetterQuality = 8007;
+constexpr LONG LineSpacing = 8010;
+constexpr LONG RecLineWidth = 8020;
+constexpr LONG ErrorLevel = 8035;
+constexpr LONG CapCoverSensor = 8504;
+constexpr LONG CapJrnPresent = 8513;
+constexpr LONG CapRecPresent = 8527;
+constexpr LONG CapSlpFullslip = 8540;
+constexpr LONG CapSlpPresent = 8544;
+constexpr LONG CapCartridgeSensor = 8552;
+constexpr LONG CapColor = 8553;
+constexpr LONG ErrorString = 1008005;
+constexpr LONG StatusRequests = 0x10002;      // 0: the printer answers no status request
+constexpr LONG CompletionRequest = 0x10003;   // 0 none, 1 status, 2 ESC v, 3 process id
+constexpr LONG ClearBufferOnError = 0x10004;
+constexpr LONG LineDots = 0x40017;
+constexpr LONG Font = 0x80000;
+constexpr LONG HalfHeight = 0x80002;
+constexpr LONG DotWidth = 0x10000B;
+constexpr LONG DotHeight = 0x10000C;
+constexpr LONG HriHeight = 0x10000A;
+constexpr LONG WidthFactor = 0x100002;
+
+}   // namespace printerkit::pid

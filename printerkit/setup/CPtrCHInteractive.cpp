@@ -1,0 +1,89 @@
+#include "printerkit/setup/CPtrCHInteractive.h"
+
+#include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrBaseInterfaces.h"
+#include "printerkit/setup/SetupResources.h"
+#include "posshared/COposMisc.h"
+
+namespace printerkit {
+
+using namespace setup;
+using namespace plat::opos;
+
+namespace {
+
+constexpr LONG kCapJrnPresent = 8513, kCapRecPresent = 8527, kCapSlpPresent = 8544;
+constexpr LONG kReceipt = 0, kSlip = 1, kJournal = 2;
+
+struct ExtendedName {
+    LONG code;
+    const char* name;
+};
+const ExtendedName kExtendedNames[] = {
+    {201, "OPOS_EPTR_COVER_OPEN"},    {202, "OPOS_EPTR_JRN_EMPTY"},          {203, "OPOS_EPTR_REC_EMPTY"},
+    {204, "OPOS_EPTR_SLP_EMPTY"},     {100003, "OPOS_EPTR_UNRECOVERABLE"},   {100004, "OPOS_EPTR_CUTTER"},
+    {100005, "OPOS_EPTR_MECHANICAL"}, {100006, "OPOS_EPTR_AUTORECOVERABLE"},
+};
+
+}   // namespace
+
+CPtrCHInteractive::CPtrCHInteractive(CWnd* parent)
+    : CDialog(IDD_CHECKHEALTH_INTERACTIVE, parent), m_text(loadText(IDS_HCHECK_CANCELED))
+{
+    onCommand(IDC_HC_START, [this] { OnStart(); });
+}
+
+std::u16string CPtrCHInteractive::ResultText(LONG result, LONG extended)
+{
+    std::string text = posshared::COposMisc::GetResultCodeName(result);
+    if (extended != 0) {
+        const char* name = nullptr;
+        for (const ExtendedName& e : kExtendedNames)
+            if (e.code == extended) name = e.name;
+        text += name ? std::string(", ") + name
+                     : plat::format(", %ld (0x%.8lx)", static_cast<long>(extended),
+                                    static_cast<unsigned long>(static_cast<ULONG>(extended)));
+    }
+    return plat::toUtf16(text);
+}
+
+BOOL CPtrCHInteractive::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (!m_property) return TRUE;
+    const bool receipt = m_property->GetPropertyNumber(kCapRecPresent, kReceipt, 1) != 0;
+    const bool journal = m_property->GetPropertyNumber(kCapJrnPresent, kJournal, 1) != 0;
+    const bool slip = m_property->GetPropertyNumber(kCapSlpPresent, kSlip, 1) != 0;
+    enableItem(*this, IDC_HC_RECEIPT, receipt);
+    enableItem(*this, IDC_HC_JOURNAL, journal);
+    enableItem(*this, IDC_HC_SLIP, slip);
+    const int first = receipt ? IDC_HC_RECEIPT : journal ? IDC_HC_JOURNAL : slip ? IDC_HC_SLIP : 0;
+    if (first) CheckRadioButton(IDC_HC_RECEIPT, IDC_HC_SLIP, first);
+    return TRUE;
+}
+
+void CPtrCHInteractive::OnStart()
+{
+    if (!m_control) return;
+    const LONG station = itemChecked(*this, IDC_HC_RECEIPT) ? kReceipt
+        : itemChecked(*this, IDC_HC_JOURNAL)                ? kJournal
+        : itemChecked(*this, IDC_HC_SLIP)                   ? kSlip
+                                                            : kReceipt;
+    m_text = loadText(IDS_HCHECK_COMPLETE);
+    m_extended = 0;
+    m_result = m_control->RunInteractiveCheck(station, &m_extended);
+    setItemText(*this, IDC_HC_RESULT, ResultText(m_result, m_extended));
+}
+
+void CPtrCHInteractive::StoreResult()
+{
+    if (m_property) {
+        m_property->SetPropertyNumber(PIDX_ResultCode, m_result, -1, 1);
+        m_property->SetPropertyNumber(PIDX_ResultCodeExtended, m_extended, -1, 1);
+        m_property->SetPropertyString(PIDX_CheckHealthText, m_text, -1, 1);
+    }
+    EndDialog(IDOK);
+}
+
+}   // namespace printerkit

@@ -1,0 +1,179 @@
+#include "printerkit/setup/CPtrDefaultValuePage.h"
+
+#include "platform/base/Strings.h"
+#include "printerkit/parts/PtrBaseInterfaces.h"
+#include "printerkit/setup/SetupResources.h"
+
+#include <cstdlib>
+
+namespace printerkit {
+
+using namespace setup;
+
+namespace {
+
+constexpr LONG kOptionPeeler = 26, kOptionEndorsement = 27, kOptionAutoCutter = 28, kOptionRecFontSize = 29,
+               kOptionSlpFontSize = 30, kOptionRecPaperLayout = 31, kOptionOcrBFont = 32, kOptionN124 = 33,
+               kOptionMultilingualFont = 1001;
+constexpr LONG kReceipt = 0, kSlip = 1;
+constexpr LONG kMultilingualSelectable = 0x1000D, kOcrBSelectable = 0x1000E, kN124Selectable = 0x1000F;
+constexpr LONG kFontSizeSelectable = 0x40031, kPaperLayoutSelectable = 0x40032, kPeelerSelectable = 0x40033,
+               kEndorsementSelectable = 0x40034, kAutoCutterSelectable = 0x40035;
+constexpr LONG kFontSizeList = 0x400001, kPaperLayoutList = 0x400002, kMultilingualFonts = 0x800001;
+constexpr LONG kThaiOnePass = 0x103F9, kSingleByteMultilingual = 0x203EC, kThaiThreePassCodePage = 0x10401;
+
+// The code page and the two device switches of a multilingual font.
+struct FontSwitch {
+    LONG codePage;   // 0: Unicode (997) or 437
+    LONG thaiOnePass, singleByte;
+};
+
+FontSwitch fontSwitch(const std::u16string& name, bool thaiCodePage)
+{
+    struct Row {
+        const char16_t* name;
+        FontSwitch value;
+    };
+    static const Row kRows[] = {
+        {u"KANJI JAPANESE", {932, 0, 0}}, {u"CHINA GB2312", {936, 0, 0}}, {u"CHINA GB18030", {936, 0, 0}},
+        {u"KOREA C-5601C", {949, 0, 0}},  {u"TAIWAN BIG-5", {950, 0, 0}}, {u"VIETNAMESE", {0, 0, 1}},
+        {u"THAI 1 PASS", {874, 1, 1}},    {u"SOUTH ASIA", {0, 0, 1}},
+    };
+    if (name == u"THAI 3 PASS") return thaiCodePage ? FontSwitch{874, 0, 0} : FontSwitch{0, 0, 1};
+    for (const Row& r : kRows)
+        if (name == r.name) return r.value;
+    return {932, 0, 0};
+}
+
+struct Box {
+    int id;
+    LONG option;
+};
+const Box kBoxes[] = {{IDC_PEELER, kOptionPeeler},
+                      {IDC_ENDORSEMENT, kOptionEndorsement},
+                      {IDC_AUTO_CUTTER, kOptionAutoCutter},
+                      {IDC_OCRB_FONT, kOptionOcrBFont},
+                      {IDC_N124_COMPATIBLE, kOptionN124}};
+
+}   // namespace
+
+CPtrDefaultValuePage::CPtrDefaultValuePage(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder,
+                                           CPtrBaseOptions* options)
+    : CPropertyPage(IDD_DEFAULT_VALUE), m_deviceKey(deviceKey), m_device(propertyHolder), m_options(options),
+      m_writes(options)
+{
+    onCommand(IDC_MULTILINGUAL_FONT, CBN_SELCHANGE, [this] { OnSelchangeMultilingualFont(); });
+    for (int id : {IDC_REC_FONT_SIZE, IDC_SLP_FONT_SIZE, IDC_REC_PAPER_LAYOUT})
+        onCommand(id, CBN_SELCHANGE, [this] { SetModified(); });
+    for (const Box& b : kBoxes) onCommand(b.id, [this] { SetModified(); });
+}
+
+void CPtrDefaultValuePage::InitMultilingualFontList()
+{
+    std::u16string current;
+    m_options->GetOptionString(kOptionMultilingualFont, current);
+    const std::u16string list = m_device.text(kMultilingualFonts);
+    if (list.empty()) return;
+    int chosen = 0, index = 0;
+    for (const std::u16string& name : splitList(list)) {
+        addListEntry(*this, IDC_MULTILINGUAL_FONT, name, index);
+        if (name == current) chosen = index;
+        ++index;
+    }
+    selectIndex(*this, IDC_MULTILINGUAL_FONT, chosen);
+}
+
+void CPtrDefaultValuePage::InitTypeList(int listId, LONG station, LONG listProperty, LONG option)
+{
+    const std::u16string list = m_device.text(listProperty, station);
+    if (list.empty()) return;
+    LONG value = -1;
+    m_options->GetOption(option, &value);
+    const std::u16string number = plat::toUtf16(std::to_string(value));
+    int chosen = 0, index = 0;
+    for (const std::u16string& entry : splitList(list)) {
+        addListEntry(*this, listId, entry, std::strtol(plat::toUtf8(entry).c_str(), nullptr, 10));
+        if (entry.find(number) != std::u16string::npos) chosen = index;
+        ++index;
+    }
+    selectIndex(*this, listId, chosen);
+}
+
+BOOL CPtrDefaultValuePage::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    auto enable = [this](int id, bool on) { enableItem(*this, id, on); };
+    const bool fonts = m_device.number(kMultilingualSelectable) == 1;
+    enable(IDC_MULTILINGUAL_FONT, fonts);
+    if (fonts) InitMultilingualFontList();
+    const struct {
+        int id;
+        LONG station, selectable, list, option;
+    } lists[] = {
+        {IDC_SLP_FONT_SIZE, kSlip, kFontSizeSelectable, kFontSizeList, kOptionSlpFontSize},
+        {IDC_REC_FONT_SIZE, kReceipt, kFontSizeSelectable, kFontSizeList, kOptionRecFontSize},
+        {IDC_REC_PAPER_LAYOUT, kReceipt, kPaperLayoutSelectable, kPaperLayoutList, kOptionRecPaperLayout}};
+    for (const auto& l : lists) {
+        const bool on = m_device.number(l.selectable, l.station) == 1;
+        enable(l.id, on);
+        if (on) InitTypeList(l.id, l.station, l.list, l.option);
+    }
+    const bool selectable[] = {m_device.number(kPeelerSelectable, kReceipt) == 1,
+                               m_device.number(kEndorsementSelectable, kSlip) == 1,
+                               m_device.number(kAutoCutterSelectable, kReceipt) == 1,
+                               m_device.number(kOcrBSelectable) == 1, m_device.number(kN124Selectable) == 1};
+    for (size_t i = 0; i < std::size(kBoxes); ++i) {
+        LONG v = -1;
+        m_options->GetOption(kBoxes[i].option, &v);
+        checkItem(*this, kBoxes[i].id, v == 1);
+        enable(kBoxes[i].id, selectable[i]);
+    }
+    SetModified(FALSE);
+    return TRUE;
+}
+
+void CPtrDefaultValuePage::OnSelchangeMultilingualFont()
+{
+    SetModified();
+    setup::ControlView<CComboBox> view(*this, IDC_MULTILINGUAL_FONT);
+    CComboBox* list = view.get();
+    const int index = list ? list->GetCurSel() : -1;
+    if (index < 0) return;
+    CString chosen;
+    list->GetLBText(index, chosen);
+    const std::u16string name(chosen.GetString());
+    std::u16string current;
+    m_options->GetOptionString(kOptionMultilingualFont, current);
+    if (name == current) return;
+    const FontSwitch s = fontSwitch(name, m_device.number(kThaiThreePassCodePage) != 0);
+    m_device.setNumber(kThaiOnePass, s.thaiOnePass);
+    m_device.setNumber(kSingleByteMultilingual, s.singleByte);
+    LONG codePage = s.codePage;
+    if (codePage == 0) {
+        CPtrBaseProperty* p = m_device.object();
+        codePage = p && p->GetUnicodeFunction() == 1 ? 997 : 437;
+    }
+    if (CPtrBaseProperty* p = m_device.object()) p->ReplaceMultiByteCodePage(codePage);
+    m_options->SetOptionString(kOptionMultilingualFont, name, 0);
+}
+
+void CPtrDefaultValuePage::OnOK()
+{
+    // An enabled list without a selection (its source list was empty) writes nothing.
+    if (itemEnabled(*this, IDC_MULTILINGUAL_FONT) && selectedIndex(*this, IDC_MULTILINGUAL_FONT) >= 0) {
+        setup::ControlView<CComboBox> view(*this, IDC_MULTILINGUAL_FONT);
+        CComboBox* list = view.get();
+        CString name;
+        list->GetLBText(list->GetCurSel(), name);
+        m_writes.text(kOptionMultilingualFont, std::u16string(name.GetString()));
+    }
+    for (const auto& [id, option] :
+         {std::pair{IDC_REC_FONT_SIZE, kOptionRecFontSize}, std::pair{IDC_SLP_FONT_SIZE, kOptionSlpFontSize},
+          std::pair{IDC_REC_PAPER_LAYOUT, kOptionRecPaperLayout}})
+        if (itemEnabled(*this, id) && selectedIndex(*this, id) >= 0)
+            m_writes.number(option, selectedValue(*this, id));
+    for (const Box& b : kBoxes)
+        if (itemEnabled(*this, b.id)) m_writes.number(b.option, itemChecked(*this, b.id) ? 1 : 0);
+}
+
+}   // namespace printerkit

@@ -1,0 +1,155 @@
+// The ids a station property store answers, by name. Where OPOS has one id per station, the
+// receipt's stands for all three: every station object answers each of them with its own value.
+#pragma once
+
+#include "platform/base/Types.h"
+
+namespace printerkit::stid {
+
+// OPOS values (receipt ids unless the value exists on one station only).
+constexpr LONG LetterQuality = 8015;
+constexpr LONG LineChars = 8016;
+constexpr LONG LineHeight = 8017;
+constexpr LONG LineSpacing = 8018;
+constexpr LONG RecLinesToPaperCut = 8019;
+constexpr LONG LineWidth = 8020;
+constexpr LONG SidewaysMaxLines = 8023;
+constexpr LONG SidewaysMaxChars = 8022;
+constexpr LONG SlpLinesNearEndToEnd = 8028;
+constexpr LONG SlpMaxLines = 8031;
+constexpr LONG CurrentCartridge = 8041;
+constexpr LONG SlpPrintSide = 8042;
+constexpr LONG PageModeDescriptor = 8046;
+constexpr LONG PageModeHorizontalPosition = 8047;
+constexpr LONG PageModePrintDirection = 8048;
+constexpr LONG PageModeVerticalPosition = 8050;
+constexpr LONG Cap2Color = 8515;
+constexpr LONG CapBarCode = 8516;
+constexpr LONG CapBitmap = 8517;
+constexpr LONG CapBold = 8518;
+constexpr LONG CapDhigh = 8519;
+constexpr LONG CapDwide = 8520;
+constexpr LONG CapDwideDhigh = 8521;
+constexpr LONG CapEmptySensor = 8522;
+constexpr LONG CapItalic = 8523;
+constexpr LONG CapLeft90 = 8524;
+constexpr LONG CapNearEndSensor = 8525;
+constexpr LONG CapRecPapercut = 8526;
+constexpr LONG CapPresent = 8527;
+constexpr LONG CapRight90 = 8528;
+constexpr LONG CapRotate180 = 8529;
+constexpr LONG CapRecStamp = 8530;
+constexpr LONG CapUnderline = 8531;
+constexpr LONG CapSlpFullslip = 8540;
+constexpr LONG CapCartridgeSensor = 8552;
+constexpr LONG CapColor = 8553;
+constexpr LONG CapRecMarkFeed = 8554;
+constexpr LONG CapSlpBothSidesPrint = 8555;
+constexpr LONG CapPageMode = 8560;
+constexpr LONG CapRuledLine = 8562;
+
+// Maker station values.
+constexpr LONG DpiX = 0x40000;
+constexpr LONG DpiY = 0x40001;
+constexpr LONG BasePitchX = 0x40002;
+constexpr LONG BasePitchY = 0x40003;
+constexpr LONG LineWidthMax = 0x40004;   // an internal set selects the paper record of that index
+constexpr LONG LfMin = 0x40005;          // -1: the current LineHeight
+constexpr LONG LfMax = 0x40006;
+constexpr LONG LfDpi = 0x40007;
+constexpr LONG UnderlineMax = 0x40008;
+constexpr LONG ReverseFeedMax = 0x40009;
+constexpr LONG ReverseVideo = 0x4000A;
+constexpr LONG Shade = 0x4000B;
+constexpr LONG Barcode = 0x4000C;
+constexpr LONG PageMax = 0x4000D;
+constexpr LONG Bitmap = 0x4000E;
+constexpr LONG BmpDownloadX = 0x4000F;
+constexpr LONG BmpDownloadY = 0x40010;
+constexpr LONG BmpDownloadXY = 0x40011;
+constexpr LONG BmpRasterX = 0x40012;
+constexpr LONG BmpRasterY = 0x40013;
+constexpr LONG BmpVariableX = 0x40014;
+constexpr LONG BmpVariableY = 0x40015;
+constexpr LONG RasterBandX = 0x40016;
+constexpr LONG RasterBandY = 0x40017;
+constexpr LONG GraphicsDownloadX = 0x40018;
+constexpr LONG GraphicsDownloadY = 0x40019;
+constexpr LONG GraphicsNVX = 0x4001A;
+constexpr LONG GraphicsNVY = 0x4001B;
+constexpr LONG BmpQualityDpiX = 0x4001C;
+constexpr LONG BmpQualityDpiY = 0x4001D;
+constexpr LONG BmpSpeedDpiX = 0x4001E;
+constexpr LONG BmpSpeedDpiY = 0x4001F;
+constexpr LONG DBmpQualityDpiX = 0x40020;
+constexpr LONG DBmpQualityDpiY = 0x40021;
+constexpr LONG DBmpSpeedDpiX = 0x40022;
+constexpr LONG DBmpSpeedDpiY = 0x40023;
+constexpr LONG DownloadMemorySize = 0x40024;
+constexpr LONG Head = 0x40025;
+constexpr LONG Cutter = 0x40026;
+constexpr LONG HeadToCutter = 0x40027;
+constexpr LONG StampToCutter = 0x40028;
+constexpr LONG BaseLine = 0x40029;
+constexpr LONG Paper = 0x4002A;
+constexpr LONG ValidationPrintLen = 0x4002B;
+constexpr LONG Else = 0x4002C;
+constexpr LONG FunctionFlags = 0x4002D;
+constexpr LONG PageAreaX = 0x4002E;
+constexpr LONG PageAreaY = 0x4002F;
+constexpr LONG PageAreaSelectable = 0x40030;
+constexpr LONG FontSizeSelectable = 0x40031;
+constexpr LONG PaperLayoutSelectable = 0x40032;
+constexpr LONG PeelerSelectable = 0x40033;
+constexpr LONG EndorsementSelectable = 0x40034;
+constexpr LONG AutoCutterSelectable = 0x40035;
+
+// Run-time station values.
+constexpr LONG FontIndex = 0x80000;
+constexpr LONG StationSide = 0x80001;
+constexpr LONG HalfLineHeight = 0x80002;
+constexpr LONG PaperMode = 0x80003;
+constexpr LONG PrintAreaX = 0x8000A;
+constexpr LONG PrintAreaY = 0x8000B;
+constexpr LONG PrintAreaWidth = 0x8000C;
+constexpr LONG PrintAreaHeight = 0x8000D;
+constexpr LONG PageAreaIndex = 0x8000E;   // an internal set selects the page area
+
+// Single values outside the ranges.
+constexpr LONG SlipRotateFont = 66558;
+constexpr LONG EndorseMultiFont = 66559;
+constexpr LONG RotateFontIndex = 132078;
+constexpr LONG EndorseFont = 263203;
+constexpr LONG Value263204 = 263204;
+
+// Font metrics of the current cell (A single-byte, B double-byte record) and the default cells.
+constexpr LONG FontCellWidth = 0x100000;
+constexpr LONG FontCellHeight = 0x100001;
+constexpr LONG FontCharType = 0x100002;
+constexpr LONG FontDualCellWidth = 0x100003;
+constexpr LONG FontDualCellHeight = 0x100004;
+constexpr LONG FontDualCharType = 0x100005;
+constexpr LONG FontWidthMax = 0x100006;
+constexpr LONG FontHeightMax = 0x100007;
+constexpr LONG FontKind = 0x100008;
+constexpr LONG DefaultFontWidth = 0x100009;
+constexpr LONG DefaultFontHeight = 0x10000A;
+constexpr LONG DefaultFont2Width = 0x10000B;
+constexpr LONG DefaultFont2Height = 0x10000C;
+
+// Texts.
+constexpr LONG JrnLineCharsList = 1008002;
+constexpr LONG RecLineCharsList = 1008003;
+constexpr LONG SlpLineCharsList = 1008004;
+constexpr LONG RecBarCodeRotationList = 1008007;
+constexpr LONG SlpBarCodeRotationList = 1008008;
+constexpr LONG RecBitmapRotationList = 1008009;
+constexpr LONG SlpBitmapRotationList = 1008010;
+constexpr LONG PageModeArea = 1008011;
+constexpr LONG PageModePrintArea = 1008012;
+constexpr LONG PaperText = 0x200000;   // + the paper record's index
+constexpr LONG LengthStepList = 0x400000;
+constexpr LONG FontSizeList = 0x400001;
+constexpr LONG PaperLayoutList = 0x400002;
+
+}   // namespace printerkit::stid
