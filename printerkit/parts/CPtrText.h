@@ -12,6 +12,7 @@
 // when called from them and take no lock when other parts call them.
 #pragma once
 
+#include "printerkit/parts/CPtrBaseText.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrRuledLine.h"
@@ -47,33 +48,33 @@ public:
                        CStringEx& out, LONG pageMode) = 0;
 };
 
-class CPtrText {
+class CPtrText : public CPtrBaseText {
 public:
     CPtrText(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrRegisteredBmpList* bitmaps,
              CPtrOptions** optionsHolder);
-    virtual ~CPtrText();
+    ~CPtrText() override;
     CPtrText(const CPtrText&) = delete;
     CPtrText& operator=(const CPtrText&) = delete;
 
     // What other parts call.
-    virtual CStringEx MakePrintData(const CStringEx& data, PTR_DATA_INFO& info);
-    virtual CStringEx MakeJournalData(const CStringEx& data, PTR_DATA_INFO& info);
-    virtual LONG ValidatePrintData(LONG station, const CStringEx& data, LONG sideways);
-    virtual LONG SetLogoData(LONG location, const CStringEx& data, LONG* ext);
-    virtual CStringEx GetLogoData(LONG location);
+    CStringEx MakePrintData(const CStringEx& data, PTR_DATA_INFO& info) override;
+    CStringEx MakeJournalData(const CStringEx& data, PTR_DATA_INFO& info) override;
+    LONG ValidatePrintData(LONG station, const CStringEx& data, LONG sideways) override;
+    LONG SetLogoData(LONG location, const CStringEx& data, LONG* ext) override;
+    CStringEx GetLogoData(LONG location) override;
     // The column of the one-line mode, in the dots of the character widths.
-    virtual LONG GetColumn();
+    LONG GetColumn() override;
     // Cuts the next token from data at pos (pos moves past it); the result is 0 or 106.
-    virtual LONG NextToken(const CStringEx& data, size_t& pos, PtrToken& token, LONG sideways);
-    virtual LONG DispatchControl(LONG code, LONG number, CStringEx& out, PTR_DATA_INFO& info,
-                                 PtrTextAttributes& attr, LONG& aux, ByteSpan attached, LONG pageMode);
-    virtual LONG ComposeLine(ByteSpan run, CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr);
-    virtual LONG IsLeadByte(BYTE b);
-    virtual LONG IsTrailByte(BYTE b);
-    virtual PTR_STATS_INFO GetStatistics();
-    virtual void ResetStatistics();
-    virtual LONG GetGb18030TrailLength(ByteSpan run, size_t position);
-    virtual CPtrRuledLine* GetRuledLine() { return m_ruled.get(); }
+    LONG NextToken(const CStringEx& data, size_t& pos, PtrToken& token, LONG sideways) override;
+    LONG DispatchControl(LONG code, LONG number, CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr,
+                         LONG& aux, ByteSpan attached, LONG pageMode) override;
+    LONG ComposeLine(ByteSpan run, CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr) override;
+    LONG IsLeadByte(BYTE b) override;
+    LONG IsTrailByte(BYTE b) override;
+    PTR_STATS_INFO GetStatistics() override;
+    void ResetStatistics() override;
+    LONG GetGb18030TrailLength(ByteSpan run, size_t position) override;
+    CPtrRuledLine* GetRuledLine() override { return m_ruled.get(); }
 
     // Tokenizer.
     virtual LONG ParseEscape(ByteSpan data, size_t index, LONG& code, LONG& number, LONG& length,

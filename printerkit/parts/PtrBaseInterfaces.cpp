@@ -1,3 +1,4 @@
+#include "printerkit/parts/CPtrBaseText.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 
 namespace printerkit {
@@ -7,5 +8,6 @@ CPtrBaseOptions::~CPtrBaseOptions() = default;
 CPtrBaseRcmd::~CPtrBaseRcmd() = default;
 CPtrBaseInfo::~CPtrBaseInfo() = default;
 CPtrBaseStateRealtime::~CPtrBaseStateRealtime() = default;
+CPtrBaseText::~CPtrBaseText() = default;
 
 }   // namespace printerkit
