@@ -14,8 +14,6 @@
 
 namespace {
 
-
-
 // A picture with smooth gradients and some edges, as a photograph or a logo has.
 std::vector<BYTE> pixels(int w, int h)
 {

@@ -15,7 +15,7 @@ function(_pos_common target)
 endfunction()
 
 # The device core a deliverable links (the module's, or a double for tests) is the one the printer
-# kit's libraries run on: they link it after themselves (printerkit/CMakeLists.txt).
+# kit's libraries run on: they link it after themselves (printerkit/devcore/CMakeLists.txt).
 set(POS_DEVICE_CORES IoCoreA IoCoreA_double IoCoreB IoCoreB_double)
 function(_pos_devcore target)
   foreach(core ${POS_DEVICE_CORES})

@@ -6,7 +6,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrText.h"
-#include "printerkit/parts/tests/PropertyDouble.h"
+#include "printerkit/devcore/tests/PropertyDouble.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "posprinter/CPtrInstanceFactory.h"
 
+#include "posprinter/devcore/CoreA.h"
+
 #include <new>
 
 namespace posprinter {
@@ -39,7 +41,7 @@ CPtrCommonState* CPtrCommonInstanceFactory::CreateState(CPtrBaseProperty** prope
                                                         CPtrStateOwner* control)
 {
     if (empty(property) || !events || !control) return nullptr;
-    return new (std::nothrow) CPtrCommonState(property, events, control);
+    return devcore::MakeState(property, events, control);
 }
 
 CPtrBitmapCreator* CPtrCommonInstanceFactory::CreateBitmapCreator(CPtrBaseProperty** property,

@@ -9,6 +9,7 @@
 #include "posprinter/KitNames.h"
 #include "outside/IoCoreA/include/DevicePreparation.h"
 #include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseProperty.h"
 #include "outside/IoCoreA/include/PtrStatistics.h"
 #include "outside/IoCoreA/include/ShareInfo.h"
 #include "outside/IoCoreA/include/SoBase.h"

@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-CPtrBaseProperty::~CPtrBaseProperty() = default;
+CPtrStateProperty::~CPtrStateProperty() = default;
 CPtrStateOwner::~CPtrStateOwner() = default;
 CPtrBaseState::~CPtrBaseState() = default;
 
@@ -49,7 +49,7 @@ using Lock = std::lock_guard<plat::CriticalSection>;
 }   // namespace
 
 struct CPtrCommonState::Impl {
-    CPtrBaseProperty** holder;
+    CPtrStateProperty* property;
     COposEvent* events;
     CPtrStateOwner* owner;
     plat::CriticalSection lock;
@@ -68,10 +68,10 @@ bool slipEmpty(bool top, bool bottom) { return !(top && bottom); }
 
 }   // namespace
 
-CPtrCommonState::CPtrCommonState(CPtrBaseProperty** propertyHolder, COposEvent* events, CPtrStateOwner* owner)
+CPtrCommonState::CPtrCommonState(CPtrStateProperty* property, COposEvent* events, CPtrStateOwner* owner)
     : m_impl(std::make_unique<Impl>())
 {
-    m_impl->holder = propertyHolder;
+    m_impl->property = property;
     m_impl->events = events;
     m_impl->owner = owner;
 }
@@ -80,11 +80,15 @@ CPtrCommonState::~CPtrCommonState() = default;
 
 // ---- helpers
 
-CPtrBaseProperty* CPtrCommonState::Property() const { return m_impl->holder ? *m_impl->holder : nullptr; }
+CPtrStateProperty* CPtrCommonState::Property() const
+{
+    CPtrStateProperty* p = m_impl->property;
+    return p && p->IsBound() ? p : nullptr;
+}
 
 LONG CPtrCommonState::PropertyNumber(LONG id, LONG station) const
 {
-    CPtrBaseProperty* p = Property();
+    CPtrStateProperty* p = Property();
     return p ? p->GetPropertyNumber(id, station, 1) : 0;
 }
 
@@ -242,7 +246,7 @@ void CPtrCommonState::SetExtAsb(const CoreBytes& r)
 void CPtrCommonState::SetPower(LONG condition)
 {
     Status& s = m_status;
-    CPtrBaseProperty* p = Property();
+    CPtrStateProperty* p = Property();
     if (!p) {
         if (condition >= 0 && condition <= 4) {
             if (condition == 1 && !s.powerOffSeen) condition = 0;

@@ -18,9 +18,9 @@
 
 namespace {
 
-using printerkit::testing::Bytes;
 using posprinter::testing::kBin;
 using posprinter::testing::kModule;
+using printerkit::testing::Bytes;
 
 // A 4-bit picture with structure in both directions: bands of grey levels across (starting at
 // level `phase`), a diagonal.

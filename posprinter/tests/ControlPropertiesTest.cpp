@@ -4,12 +4,13 @@
 #include "outside/IoCoreA/include/IoCoreDouble.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/control/CPtrCommonCtl.h"
+#include "posprinter/devcore/CoreA.h"
 #include "printerkit/parts/CPtrPageMode.h"
 #include "printerkit/parts/CPtrRotate.h"
 #include "printerkit/parts/CPtrTransaction.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
-#include "printerkit/parts/tests/PropertyDouble.h"
+#include "printerkit/devcore/tests/PropertyDouble.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -154,7 +155,7 @@ protected:
         control = std::make_unique<PlacedControl>(&events);
         control->m_property = &property;
         control->m_io = &io;
-        state = std::make_unique<CPtrCommonState>(&propertyPtr, &events, control.get());
+        state.reset(devcore::MakeState(&propertyPtr, &events, control.get()));
         control->m_state = state.get();
         for (LONG s = 0; s < 2; ++s) {
             rotate[s] = std::make_unique<SidewaysRotate>(s, &propertyPtr, nullptr, nullptr);

@@ -8,7 +8,7 @@
 #include "posprinter/control/CPtrCommonCtl.h"
 #include "printerkit/parts/CPtrBitmapCreator.h"
 #include "printerkit/parts/PtrPropertyIds.h"
-#include "printerkit/parts/tests/PropertyDouble.h"
+#include "printerkit/devcore/tests/PropertyDouble.h"
 
 #include <gtest/gtest.h>
 

@@ -47,11 +47,11 @@ void checkExports()
 {
     HMODULE m = plat::loadModule(kModule);
     ASSERT_NE(m, nullptr) << plat::lastModuleError();
-    for (const char* name : {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer",
-                             "DllUnregisterServer", "GetObj", "_ZTVN10printerkit11CPtrBaseCtlE",
-                             "_ZTVN10printerkit15CPtrBaseOptionsE", "_ZTVN10printerkit12CPtrBaseRcmdE",
-                             "_ZTVN10printerkit12CPtrBaseInfoE", "_ZTVN10printerkit21CPtrBaseStateRealtimeE",
-                             "_ZTVN10printerkit12CPtrBaseTextE"})
+    for (const char* name :
+         {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer", "GetObj",
+          "_ZTVN10printerkit11CPtrBaseCtlE", "_ZTVN10printerkit15CPtrBaseOptionsE",
+          "_ZTVN10printerkit12CPtrBaseRcmdE", "_ZTVN10printerkit12CPtrBaseInfoE",
+          "_ZTVN10printerkit21CPtrBaseStateRealtimeE", "_ZTVN10printerkit12CPtrBaseTextE"})
         EXPECT_NE(GetProcAddress(m, name), nullptr) << name;
     EXPECT_EQ(GetProcAddress(m, "_ZN10printerkit8CPtrMisc14StationToIndexEi"), nullptr);
     using GetObjFn = printerkit::CPtrBaseCtl* (*)(void*, void*, void*);

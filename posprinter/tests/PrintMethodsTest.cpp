@@ -27,7 +27,7 @@
 #include "printerkit/parts/CPtrPageMode.h"
 #include "printerkit/parts/CPtrTransaction.h"
 #include "printerkit/image/tests/BmpBuilder.h"
-#include "printerkit/parts/tests/PropertyDouble.h"
+#include "printerkit/devcore/tests/PropertyDouble.h"
 
 #include <gtest/gtest.h>
 

@@ -27,7 +27,7 @@
 #include "posprinter/models/wide/v13/CPtrV13Pages.h"
 #include "posprinter/models/wide/v13/CPtrV13StReceiptProperty.h"
 #include "printerkit/setup/SetupResources.h"
-#include "printerkit/parts/tests/PropertyDouble.h"
+#include "printerkit/devcore/tests/PropertyDouble.h"
 
 #include <sys/stat.h>
 

@@ -15,9 +15,9 @@
 
 namespace {
 
-using printerkit::testing::Bytes;
 using posprinter::testing::kBin;
 using posprinter::testing::kModule;
+using printerkit::testing::Bytes;
 
 // A 1-bit picture of 200 x 100 with a frame and a diagonal: its black box is the whole picture.
 Bytes logo()

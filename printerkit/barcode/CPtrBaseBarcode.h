@@ -10,7 +10,7 @@
 #pragma once
 
 #include "outside/BarcodeImageLib/BarcodeImageLib.h"
-#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseProperty.h"
 #include "platform/com/Unknown.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseProperty.h"
 #include "outside/IoCoreA/include/ShareInfo.h"
 #include "outside/IoCoreA/include/SoBase.h"
 #include "platform/base/Sync.h"

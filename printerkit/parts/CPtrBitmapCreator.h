@@ -8,7 +8,7 @@
 // names another class makes no object, which the caller reports as 111.
 #pragma once
 
-#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseProperty.h"
 #include "outside/IoCoreA/include/ShareInfo.h"
 #include "outside/IoCoreA/include/SoBase.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"

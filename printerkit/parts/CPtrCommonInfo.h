@@ -12,7 +12,7 @@
 // part, which owns their buffers. The part has no lock of its own.
 #pragma once
 
-#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/PartHolders.h"
 #include "printerkit/parts/PtrRecords.h"

@@ -7,7 +7,7 @@
 // an argument a command does not use. Builder operations replace the output's contents.
 #pragma once
 
-#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 
 #include <mutex>

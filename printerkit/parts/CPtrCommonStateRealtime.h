@@ -3,7 +3,7 @@
 // thread; the request goes through the port part, which collects the reply.
 #pragma once
 
-#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/PartHolders.h"
 

@@ -8,7 +8,7 @@
 // than the buffer. out then stays as it was.
 #pragma once
 
-#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseProperty.h"
 #include "outside/IoCoreA/include/ShareInfo.h"
 #include "outside/IoCoreA/include/SoBase.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"

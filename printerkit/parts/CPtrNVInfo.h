@@ -15,7 +15,7 @@
 // key, D, define data, P, print data (each field 32-bit).
 #pragma once
 
-#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseProperty.h"
 #include "outside/IoCoreA/include/ShareInfo.h"
 #include "outside/IoCoreA/include/SoBase.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"

@@ -9,7 +9,7 @@
 // under the service object's lock.
 #pragma once
 
-#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/CPtrBasePageMode.h"
 #include "printerkit/parts/CPtrCharacterCode.h"

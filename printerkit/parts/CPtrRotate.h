@@ -8,7 +8,7 @@
 // Not thread-safe: the control calls it under the service object's lock.
 #pragma once
 
-#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/CPtrBaseRotate.h"
 #include "printerkit/parts/CPtrBaseSetting.h"

@@ -9,7 +9,7 @@
 // the hold of the operation that calls them. The lock is taken before the store's and builder's.
 #pragma once
 
-#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/parts/CPtrBaseSetting.h"
 #include "printerkit/parts/CPtrThaiPrintAdjustment.h"
 #include "printerkit/parts/PartHolders.h"

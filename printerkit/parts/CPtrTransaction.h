@@ -4,7 +4,7 @@
 // the port part's. Used under the control's serialisation (one caller at a time).
 #pragma once
 
-#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/CPtrBaseSetting.h"
 #include "printerkit/parts/CPtrBaseTransaction.h"

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseProperty.h"
 #include "outside/IoCoreA/include/PtrStatistics.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"

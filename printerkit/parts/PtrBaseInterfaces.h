@@ -8,16 +8,13 @@
 // hands them over; property texts and names are UTF-16.
 #pragma once
 
-#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/KitExport.h"
+#include "printerkit/devcore/CPtrBaseProperty.h"
 #include "platform/base/Types.h"
 #include "platform/com/Unknown.h"
 #include "posshared/CStringEx.h"
 
 #include <string>
-
-// The interface classes are exported from the service module (their tables of virtual operations
-// and special members), so that another module built with these declarations can derive from them.
-#define PRINTERKIT_EXPORT __attribute__((visibility("default")))
 
 namespace printerkit {
 

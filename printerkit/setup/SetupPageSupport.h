@@ -3,7 +3,7 @@
 // writes, so that a write the device key refuses is said once and keeps the sheet open.
 #pragma once
 
-#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseProperty.h"
 #include "platform/ui/Afx.h"
 
 #include <string>

@@ -8,31 +8,16 @@
 
 #include <memory>
 
-// The service object's property store, as the device core reads it. Declared here because the
-// core's classes take it; the service object implements it (operation order as the store's).
-class IOCORE_EXPORT CPtrBaseProperty {
+// What the state reads of the service object's property store: a face of the core's own, which
+// the service binds its store to. While IsBound() is false (the service holds no store yet) the
+// state runs unbound, with every station and sensor taken as present.
+class IOCORE_EXPORT CPtrStateProperty {
 public:
-    virtual ~CPtrBaseProperty();
-    virtual LONG ReadRegistrySettings(const std::u16string& deviceName) = 0;
+    virtual ~CPtrStateProperty();
+    virtual bool IsBound() = 0;
     virtual LONG GetPropertyNumber(LONG id, LONG station, LONG internal) = 0;
-    virtual std::u16string GetPropertyString(LONG id, LONG station, LONG internal) = 0;
+    // The power state the state derived (PowerState, station -1).
     virtual void SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal) = 0;
-    virtual void SetPropertyString(LONG id, const std::u16string& value, LONG station, LONG internal) = 0;
-    virtual void ReplaceMultiByteCodePage(LONG codePage) = 0;
-    virtual void RefreshStationValues() = 0;
-    virtual LONG ReloadCustomValues(const std::u16string& deviceName) = 0;
-    virtual std::u16string GetDeviceName() = 0;
-    virtual LONG IsInternationalSetAvailable(LONG n) = 0;
-    virtual LONG HasBarcodeStation() = 0;
-    virtual LONG IsExtendedFontCharacterSet(LONG characterSet, LONG index) = 0;
-    virtual LONG MapExtendedFontCharacterSet(LONG characterSet, LONG index) = 0;
-    virtual LONG QueryStationExtendedFonts(LONG index) = 0;
-    virtual LONG GetSoundPatternLength(LONG patternId) = 0;
-    virtual void ApplyExtendedFontCharacterSet() = 0;
-    virtual LONG RejectUnsupported(LONG ignored, LONG* extended) = 0;
-    virtual void SetUnicodeFunction(LONG flag) = 0;
-    virtual LONG GetUnicodeFunction() = 0;
-    virtual LONG GetPortServiceInstalled() = 0;
 };
 
 // What the state calls back on its owner (the printer control implements it).
@@ -78,9 +63,9 @@ public:
 
 class IOCORE_EXPORT CPtrCommonState : public CPtrBaseState {
 public:
-    // propertyHolder: the control's member holding the property store (read at each use; may hold
-    // null: the state then runs unbound, with every station and sensor taken as present).
-    CPtrCommonState(CPtrBaseProperty** propertyHolder, COposEvent* events, CPtrStateOwner* owner);
+    // property: the service's store as the state reads it (asked at each use; null or unbound: the
+    // state runs unbound).
+    CPtrCommonState(CPtrStateProperty* property, COposEvent* events, CPtrStateOwner* owner);
     ~CPtrCommonState() override;
     CPtrCommonState(const CPtrCommonState&) = delete;
     CPtrCommonState& operator=(const CPtrCommonState&) = delete;
@@ -166,7 +151,8 @@ protected:
     Status m_status;
 
     // Helpers for the handlers.
-    CPtrBaseProperty* Property() const;
+    // The store, null while unbound.
+    CPtrStateProperty* Property() const;
     LONG PropertyNumber(LONG id, LONG station = -1) const;
     bool HasCapability(LONG id, LONG station) const;
     bool HasStation(LONG station) const;

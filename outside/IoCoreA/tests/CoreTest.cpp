@@ -85,29 +85,12 @@ TEST(Classifier, StaleReplyIsDropped)
 }
 
 // A property store that answers from a table (internal reads), as the service object's does.
-class TableProperty : public CPtrBaseProperty {
+class TableProperty : public CPtrStateProperty {
 public:
     std::map<LONG, LONG> values;
-    LONG ReadRegistrySettings(const std::u16string&) override { return 0; }
+    bool IsBound() override { return true; }
     LONG GetPropertyNumber(LONG id, LONG, LONG) override { return values.count(id) ? values[id] : 0; }
-    std::u16string GetPropertyString(LONG, LONG, LONG) override { return {}; }
     void SetPropertyNumber(LONG id, LONG v, LONG, LONG) override { values[id] = v; }
-    void SetPropertyString(LONG, const std::u16string&, LONG, LONG) override {}
-    void ReplaceMultiByteCodePage(LONG) override {}
-    void RefreshStationValues() override {}
-    LONG ReloadCustomValues(const std::u16string&) override { return 0; }
-    std::u16string GetDeviceName() override { return u"PRINTER1"; }
-    LONG IsInternationalSetAvailable(LONG) override { return 0; }
-    LONG HasBarcodeStation() override { return 0; }
-    LONG IsExtendedFontCharacterSet(LONG, LONG) override { return 0; }
-    LONG MapExtendedFontCharacterSet(LONG, LONG) override { return 0; }
-    LONG QueryStationExtendedFonts(LONG) override { return 0; }
-    LONG GetSoundPatternLength(LONG) override { return 0; }
-    void ApplyExtendedFontCharacterSet() override {}
-    LONG RejectUnsupported(LONG, LONG* e) override { return *e = OPOS_EX_NOT_SUPPORTED, OPOS_E_ILLEGAL; }
-    void SetUnicodeFunction(LONG) override {}
-    LONG GetUnicodeFunction() override { return 0; }
-    LONG GetPortServiceInstalled() override { return 0; }
 };
 
 class Owner : public CPtrStateOwner {
@@ -151,8 +134,7 @@ TEST(State, ItemsFromAutomaticStatus)
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         TableProperty prop = receiptPrinter();
-        CPtrBaseProperty* holder = &prop;
-        CPtrCommonState state(&holder, nullptr, nullptr);
+        CPtrCommonState state(&prop, nullptr, nullptr);
         state.InitInstance();
         EXPECT_EQ(state.IsState(rows[i].item, rows[i].station), -1) << "row " << i << " before any status";
         CoreBytes r;
@@ -166,8 +148,7 @@ TEST(State, ItemsFromAutomaticStatus)
 TEST(State, ChecksFollowTheStatus)
 {
     TableProperty prop = receiptPrinter();
-    CPtrBaseProperty* holder = &prop;
-    CPtrCommonState state(&holder, nullptr, nullptr);
+    CPtrCommonState state(&prop, nullptr, nullptr);
     state.InitInstance();
     LONG ext = 0;
     EXPECT_EQ(state.CheckCondition(0, -1, 1003, 4, &ext), OPOS_E_ILLEGAL);
@@ -200,9 +181,8 @@ public:
 TEST(State, StatusUpdatesAtEnableAndOnChanges)
 {
     TableProperty prop = receiptPrinter();
-    CPtrBaseProperty* holder = &prop;
     RecordingQueue queue;
-    CPtrCommonState state(&holder, &queue, nullptr);
+    CPtrCommonState state(&prop, &queue, nullptr);
     state.InitInstance();
     state.FireStatusUpdateAll();
     EXPECT_TRUE(queue.statuses.empty()) << "the report waits for the first status";
@@ -220,10 +200,9 @@ TEST(State, PowerReportingOneFoldsOffAndOffline)
 {
     TableProperty prop = receiptPrinter();
     prop.values[501] = 1;
-    CPtrBaseProperty* holder = &prop;
     RecordingQueue queue;
     Owner owner;
-    CPtrCommonState state(&holder, &queue, &owner);
+    CPtrCommonState state(&prop, &queue, &owner);
     state.InitInstance();
     state.SetState(5, 2);
     state.SetState(5, 3);
@@ -320,9 +299,8 @@ TEST_F(DoubleTest, RestartIsSeenAsPowerOffThenBack)
     plat::ScopedClock use(clock);
     auto fake = FakePrinter::get(u"Printer1");
     TableProperty prop = receiptPrinter();
-    CPtrBaseProperty* holder = &prop;
     Owner owner;
-    CPtrCommonState state(&holder, nullptr, &owner);
+    CPtrCommonState state(&prop, nullptr, &owner);
     state.InitInstance();
     iotest::Receiver rx(&state);
     CSoPort port;

@@ -10,7 +10,7 @@
 // working-image bytes, the scaled pixels, the station's raster block, a depth that scaling alone
 // cannot print), said with the range or limit. OUT is written only after the whole conversion
 // succeeded.
-#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseProperty.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/image/ImgRaster.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"

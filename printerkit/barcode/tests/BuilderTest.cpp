@@ -15,7 +15,7 @@
 #include "platform/testing/PlatformTesting.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
-#include "printerkit/parts/tests/PropertyDouble.h"
+#include "printerkit/devcore/tests/PropertyDouble.h"
 
 #include <gtest/gtest.h>
 

@@ -223,8 +223,7 @@ TEST_F(BitmapDownloadTest, DefineAndPrintData)
         }
         ASSERT_EQ(b->MakePrintData(print, kBmpLeft, kBmpRotateNormal, 0), OPOS_SUCCESS);
         EXPECT_EQ(print,
-                  cmd(51, row.station) + cmd(24, row.station, kBmpLeft) + cmd(25, row.station, 0) +
-                      printed);
+                  cmd(51, row.station) + cmd(24, row.station, kBmpLeft) + cmd(25, row.station, 0) + printed);
         b->Clear();
         EXPECT_EQ(b->GetDefineData(define), OPOS_E_ILLEGAL);
         EXPECT_EQ(b->MakePrintData(print, kBmpLeft, kBmpRotateNormal, 0), OPOS_E_ILLEGAL);

@@ -2,7 +2,7 @@
 // values replaced, and device options from a map.
 #pragma once
 
-#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseProperty.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/station/tests/CompactReceipt.h"

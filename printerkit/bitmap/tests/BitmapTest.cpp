@@ -1,6 +1,6 @@
 // The printable bitmaps on the QV-C47II receipt station: the printed size, the load checks and their
 // codes, the conversion choice, and the line-bitmap rows and print data.
-#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseProperty.h"
 #include "platform/base/File.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/testing/PlatformTesting.h"

@@ -16,7 +16,7 @@
 #include "printerkit/bitmap/tests/BitmapFixture.h"
 #include "printerkit/image/tests/BmpBuilder.h"
 #include "printerkit/station/StationIds.h"
-#include "printerkit/parts/tests/PropertyDouble.h"
+#include "printerkit/devcore/tests/PropertyDouble.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/ui/Afx.h"
 #include "printerkit/parts/CPtrOptions.h"
-#include "printerkit/parts/tests/PropertyDouble.h"
+#include "printerkit/devcore/tests/PropertyDouble.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>

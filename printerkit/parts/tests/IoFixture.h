@@ -6,7 +6,9 @@
 
 #include "outside/IoCoreA/include/IoCoreDouble.h"
 #include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseProperty.h"
 #include "outside/IoCoreA/include/SoBase.h"
+#include "printerkit/devcore/StateBinding.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 #include "platform/registry/Registry.h"
@@ -14,7 +16,7 @@
 #include "printerkit/parts/CPtrBaseSetting.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrIO.h"
-#include "printerkit/parts/tests/PropertyDouble.h"
+#include "printerkit/devcore/tests/PropertyDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -177,7 +179,8 @@ protected:
         rcmdPtr = rcmd.get();
         options = std::make_unique<CPtrOptions>(u"POSPrinter\\Printer1", &propertyPtr);
         for (LONG id : {1, 2, 3}) options->SetOption(id, 0, 0);
-        state = std::make_unique<CPtrCommonState>(&propertyPtr, &events, nullptr);
+        state =
+            std::make_unique<BoundState<CPtrCommonState, CPtrStateProperty>>(&propertyPtr, &events, nullptr);
         state->InitInstance();
         state->EnableInitialized();
         statePtr = state.get();

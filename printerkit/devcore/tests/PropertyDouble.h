@@ -2,7 +2,7 @@
 // other than 0, 1 and 2 is the device level).
 #pragma once
 
-#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseProperty.h"
 #include "platform/opos/OposConstants.h"
 
 #include <map>

@@ -1,0 +1,7 @@
+#include "printerkit/devcore/CPtrBaseProperty.h"
+
+namespace printerkit {
+
+CPtrBaseProperty::~CPtrBaseProperty() = default;
+
+}   // namespace printerkit
