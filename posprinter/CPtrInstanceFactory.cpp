@@ -37,8 +37,8 @@ CPtrOptions* CPtrCommonInstanceFactory::CreateOptions(const std::u16string& devi
     return new (std::nothrow) CPtrOptions(deviceKey, property);
 }
 
-CPtrCommonState* CPtrCommonInstanceFactory::CreateState(CPtrBaseProperty** property, COposEvent* events,
-                                                        CPtrStateOwner* control)
+CPtrBaseState* CPtrCommonInstanceFactory::CreateState(CPtrBaseProperty** property, COposEvent* events,
+                                                      CPtrStateOwner* control)
 {
     if (empty(property) || !events || !control) return nullptr;
     return devcore::MakeState(property, events, control);
@@ -71,7 +71,7 @@ CPtrText* CPtrCommonInstanceFactory::CreateText(CPtrBaseProperty** property, CPt
     return new (std::nothrow) CPtrText(property, rcmd, bitmaps, options);
 }
 
-CPtrIO* CPtrCommonInstanceFactory::CreateIO(CPtrBaseProperty** property, CPtrCommonState** state,
+CPtrIO* CPtrCommonInstanceFactory::CreateIO(CPtrBaseProperty** property, CPtrBaseState** state,
                                             CPtrCommonRcmd** rcmd, CPtrOptions* options, COposEvent* events,
                                             IEJPtrStoreAccessPtr** store)
 {
@@ -103,7 +103,7 @@ CPtrTransaction* CPtrCommonInstanceFactory::CreateTransaction(LONG station, CPtr
 
 CPtrAsyncProcessID* CPtrCommonInstanceFactory::CreateAsyncProcessID(CPtrBaseProperty** property, CPtrIO** io,
                                                                     COposEvent* events, CPtrOptions* options,
-                                                                    CPtrCommonState** state,
+                                                                    CPtrBaseState** state,
                                                                     IEJPtrShareAccessPtr** share)
 {
     if (empty(property) || empty(io) || !events || !options || empty(state) || empty(share)) return nullptr;
@@ -112,7 +112,7 @@ CPtrAsyncProcessID* CPtrCommonInstanceFactory::CreateAsyncProcessID(CPtrBaseProp
 
 CPtrAsync* CPtrCommonInstanceFactory::CreateAsync(CPtrBaseProperty** property, CPtrIO** io,
                                                   COposEvent* events, IEJPtrShareAccessPtr** share,
-                                                  CPtrCommonState** state)
+                                                  CPtrBaseState** state)
 {
     if (empty(property) || empty(io) || !events || empty(share) || empty(state)) return nullptr;
     return new (std::nothrow) CPtrAsync(property, io, events, share, state);
@@ -149,7 +149,7 @@ void CPtrCommonInstanceFactory::ReleaseProperty(CPtrBaseProperty* p) { delete p;
 void CPtrCommonInstanceFactory::ReleaseShareInfoFactory(CShareInfoFactory* p) { delete p; }
 void CPtrCommonInstanceFactory::ReleaseRcmd(CPtrCommonRcmd* p) { delete p; }
 void CPtrCommonInstanceFactory::ReleaseOptions(CPtrOptions* p) { delete p; }
-void CPtrCommonInstanceFactory::ReleaseState(CPtrCommonState* p) { delete p; }
+void CPtrCommonInstanceFactory::ReleaseState(CPtrBaseState* p) { delete p; }
 void CPtrCommonInstanceFactory::ReleaseBitmapCreator(CPtrBitmapCreator* p) { delete p; }
 void CPtrCommonInstanceFactory::ReleaseNVInfo(CPtrNVInfo* p) { delete p; }
 void CPtrCommonInstanceFactory::ReleaseRegisteredBmpList(CPtrRegisteredBmpList* p) { delete p; }

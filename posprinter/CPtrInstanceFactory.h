@@ -9,6 +9,7 @@
 #include "posprinter/KitNames.h"
 #include "outside/IoCoreA/include/DevicePreparation.h"
 #include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "outside/IoCoreA/include/PtrStatistics.h"
 #include "outside/IoCoreA/include/ShareInfo.h"
@@ -42,8 +43,8 @@ public:
     virtual CShareInfoFactory* CreateShareInfoFactory() = 0;
     virtual CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) = 0;
     virtual CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) = 0;
-    virtual CPtrCommonState* CreateState(CPtrBaseProperty** property, COposEvent* events,
-                                         CPtrStateOwner* control) = 0;
+    virtual CPtrBaseState* CreateState(CPtrBaseProperty** property, COposEvent* events,
+                                       CPtrStateOwner* control) = 0;
     virtual CPtrBitmapCreator* CreateBitmapCreator(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
                                                    CPtrOptions* options) = 0;
     virtual CPtrNVInfo* CreateNVInfo(const std::u16string& deviceKey, CPtrBaseProperty** property,
@@ -51,7 +52,7 @@ public:
     virtual CPtrRegisteredBmpList* CreateRegisteredBmpList() = 0;
     virtual CPtrText* CreateText(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
                                  CPtrRegisteredBmpList* bitmaps, CPtrOptions** options) = 0;
-    virtual CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrCommonState** state, CPtrCommonRcmd** rcmd,
+    virtual CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd,
                              CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store) = 0;
     virtual CPtrCommonInfo* CreateInfo(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrIO* io) = 0;
     virtual CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
@@ -60,10 +61,9 @@ public:
                                                CPtrCommonRcmd** rcmd) = 0;
     virtual CPtrAsyncProcessID* CreateAsyncProcessID(CPtrBaseProperty** property, CPtrIO** io,
                                                      COposEvent* events, CPtrOptions* options,
-                                                     CPtrCommonState** state,
-                                                     IEJPtrShareAccessPtr** share) = 0;
+                                                     CPtrBaseState** state, IEJPtrShareAccessPtr** share) = 0;
     virtual CPtrAsync* CreateAsync(CPtrBaseProperty** property, CPtrIO** io, COposEvent* events,
-                                   IEJPtrShareAccessPtr** share, CPtrCommonState** state) = 0;
+                                   IEJPtrShareAccessPtr** share, CPtrBaseState** state) = 0;
     virtual CPtrStatistics* CreateStatistics(const std::u16string& deviceKey) = 0;
     virtual CPtrPageMode* CreatePageMode(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
                                          CPtrText** text) = 0;
@@ -75,7 +75,7 @@ public:
     virtual void ReleaseShareInfoFactory(CShareInfoFactory* p) = 0;
     virtual void ReleaseRcmd(CPtrCommonRcmd* p) = 0;
     virtual void ReleaseOptions(CPtrOptions* p) = 0;
-    virtual void ReleaseState(CPtrCommonState* p) = 0;
+    virtual void ReleaseState(CPtrBaseState* p) = 0;
     virtual void ReleaseBitmapCreator(CPtrBitmapCreator* p) = 0;
     virtual void ReleaseNVInfo(CPtrNVInfo* p) = 0;
     virtual void ReleaseRegisteredBmpList(CPtrRegisteredBmpList* p) = 0;
@@ -99,8 +99,8 @@ public:
     CShareInfoFactory* CreateShareInfoFactory() override;
     CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override;
     CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) override;
-    CPtrCommonState* CreateState(CPtrBaseProperty** property, COposEvent* events,
-                                 CPtrStateOwner* control) override;
+    CPtrBaseState* CreateState(CPtrBaseProperty** property, COposEvent* events,
+                               CPtrStateOwner* control) override;
     CPtrBitmapCreator* CreateBitmapCreator(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
                                            CPtrOptions* options) override;
     CPtrNVInfo* CreateNVInfo(const std::u16string& deviceKey, CPtrBaseProperty** property,
@@ -108,7 +108,7 @@ public:
     CPtrRegisteredBmpList* CreateRegisteredBmpList() override;
     CPtrText* CreateText(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrRegisteredBmpList* bitmaps,
                          CPtrOptions** options) override;
-    CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrCommonState** state, CPtrCommonRcmd** rcmd,
+    CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd,
                      CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store) override;
     CPtrCommonInfo* CreateInfo(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrIO* io) override;
     CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
@@ -116,10 +116,10 @@ public:
     CPtrTransaction* CreateTransaction(LONG station, CPtrBaseProperty** property,
                                        CPtrCommonRcmd** rcmd) override;
     CPtrAsyncProcessID* CreateAsyncProcessID(CPtrBaseProperty** property, CPtrIO** io, COposEvent* events,
-                                             CPtrOptions* options, CPtrCommonState** state,
+                                             CPtrOptions* options, CPtrBaseState** state,
                                              IEJPtrShareAccessPtr** share) override;
     CPtrAsync* CreateAsync(CPtrBaseProperty** property, CPtrIO** io, COposEvent* events,
-                           IEJPtrShareAccessPtr** share, CPtrCommonState** state) override;
+                           IEJPtrShareAccessPtr** share, CPtrBaseState** state) override;
     CPtrStatistics* CreateStatistics(const std::u16string& deviceKey) override;
     CPtrPageMode* CreatePageMode(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
                                  CPtrText** text) override;
@@ -131,7 +131,7 @@ public:
     void ReleaseShareInfoFactory(CShareInfoFactory* p) override;
     void ReleaseRcmd(CPtrCommonRcmd* p) override;
     void ReleaseOptions(CPtrOptions* p) override;
-    void ReleaseState(CPtrCommonState* p) override;
+    void ReleaseState(CPtrBaseState* p) override;
     void ReleaseBitmapCreator(CPtrBitmapCreator* p) override;
     void ReleaseNVInfo(CPtrNVInfo* p) override;
     void ReleaseRegisteredBmpList(CPtrRegisteredBmpList* p) override;

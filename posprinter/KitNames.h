@@ -1,9 +1,15 @@
 // The printer kit's classes are the service's own: the service's code names them as it names its
-// families' classes, which derive from them.
+// families' classes, which derive from them. The kit's faces of the device core go before the
+// core's classes of the same names wherever the service sees both.
 #pragma once
 
-namespace printerkit {}
+#include "printerkit/devcore/CPtrBaseProperty.h"
+#include "printerkit/devcore/CPtrBaseState.h"
 
 namespace posprinter {
 using namespace printerkit;
+using printerkit::CoreBytes;
+using printerkit::CPtrBaseProperty;
+using printerkit::CPtrBaseState;
+using printerkit::CPtrStateOwner;
 }   // namespace posprinter

@@ -253,7 +253,7 @@ void CPtrCommonCtl::ExitClass()
     releasePart(m_io, [&](CPtrIO* p) { f->ReleaseIO(p); });
     releasePart(m_rcmd, [&](CPtrCommonRcmd* p) { f->ReleaseRcmd(p); });
     releasePart(m_text, [&](CPtrText* p) { f->ReleaseText(p); });
-    releasePart(m_state, [&](CPtrCommonState* p) { f->ReleaseState(p); });
+    releasePart(m_state, [&](CPtrBaseState* p) { f->ReleaseState(p); });
     releasePart(m_info, [&](CPtrCommonInfo* p) { f->ReleaseInfo(p); });
     releasePart(m_bitmapCreator, [&](CPtrBitmapCreator* p) { f->ReleaseBitmapCreator(p); });
     releasePart(m_nvInfo, [&](CPtrNVInfo* p) { f->ReleaseNVInfo(p); });

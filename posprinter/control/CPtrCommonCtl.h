@@ -11,6 +11,7 @@
 #include "posprinter/KitNames.h"
 #include "outside/IoCoreA/include/DevicePreparation.h"
 #include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "outside/IoCoreA/include/PtrStatistics.h"
 #include "outside/IoCoreA/include/ShareInfo.h"
@@ -261,7 +262,7 @@ public:
     void SaveStatistics() override;
 
     // The parts, for model controls and tests.
-    CPtrCommonState* StatePart() const { return m_state; }
+    CPtrBaseState* StatePart() const { return m_state; }
     CPtrIO* PortPart() const { return m_io; }
     CPtrAsync* AsyncPart() const { return m_async; }
     CPtrOptions* OptionsPart() const { return m_options; }
@@ -395,7 +396,7 @@ protected:
     LONG m_modelFlag = 0;
     LONG m_paperTypeFixed = 0;
     CPtrBaseProperty* m_property = nullptr;
-    CPtrCommonState* m_state = nullptr;
+    CPtrBaseState* m_state = nullptr;
     CPtrCommonInfo* m_info = nullptr;
     COposEvent* m_events;
     CSoProperty* m_propertyTemplate;

@@ -3,6 +3,7 @@
 #include "posprinter/control/CPtrCommonCtl.h"
 
 #include "posprinter/control/OpenSettings.h"
+#include "posprinter/devcore/CoreA.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
@@ -314,7 +315,8 @@ LONG CPtrCommonCtl::StartDevicePreparation(LONG* ext)
     parts.SetMessagePump(m_pumpLow, m_pumpHigh, m_dropInput, m_ownerThread);
     parts.SetDeviceName(m_deviceName);
     ResetEvent(m_preparationDone.get());
-    if (m_preparation->StartWithParts(0, m_preparationDone.get(), &parts, m_state) != OPOS_SUCCESS)
+    if (m_preparation->StartWithParts(0, m_preparationDone.get(), &parts, devcore::CoreState(m_state)) !=
+        OPOS_SUCCESS)
         return OPOS_E_NOHARDWARE;
     const DWORD w = CPtrMisc::WaitWithMessages(m_preparationDone.get(), kPreparationWaitMs,
                                                static_cast<UINT>(m_pumpLow), static_cast<UINT>(m_pumpHigh),

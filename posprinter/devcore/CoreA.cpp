@@ -7,9 +7,17 @@
 
 namespace posprinter::devcore {
 
-CPtrCommonState* MakeState(CPtrBaseProperty** property, COposEvent* events, CPtrStateOwner* owner)
+namespace {
+
+using StateA = BoundState<::CPtrCommonState, ::CPtrStateProperty, ::CPtrStateOwner>;
+
+}   // namespace
+
+CPtrBaseState* MakeState(CPtrBaseProperty** property, COposEvent* events, CPtrStateOwner* owner)
 {
-    return new (std::nothrow) BoundState<::CPtrCommonState, ::CPtrStateProperty>(property, events, owner);
+    return new (std::nothrow) StateA(property, events, owner);
 }
+
+::CPtrBaseState* CoreState(CPtrBaseState* state) { return dynamic_cast<StateA*>(state); }
 
 }   // namespace posprinter::devcore

@@ -4,14 +4,17 @@
 
 #include "posprinter/KitNames.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
+#include "printerkit/devcore/CPtrBaseState.h"
 
 class COposEvent;
-class CPtrCommonState;
-class CPtrStateOwner;
+class CPtrBaseState;
 
 namespace posprinter::devcore {
 
-// The printer state of the core, reading the store through the control's holder.
-CPtrCommonState* MakeState(CPtrBaseProperty** property, COposEvent* events, CPtrStateOwner* owner);
+// The printer state of the core, reading the store through the control's holder and calling back
+// the control (owner, may be null).
+CPtrBaseState* MakeState(CPtrBaseProperty** property, COposEvent* events, CPtrStateOwner* owner);
+// The core's own face of a state MakeState made, for the core's device preparation.
+::CPtrBaseState* CoreState(CPtrBaseState* state);
 
 }   // namespace posprinter::devcore

@@ -196,7 +196,7 @@ protected:
     RecordingEvents events;
     ClaimIO io;
     std::unique_ptr<PlacedControl> control;
-    std::unique_ptr<CPtrCommonState> state;
+    std::unique_ptr<CPtrBaseState> state;
     std::unique_ptr<SidewaysRotate> rotate[2];
     std::unique_ptr<TestOptions> options;
 };

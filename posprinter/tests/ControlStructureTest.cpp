@@ -64,7 +64,7 @@ public:
     POS_RECORD_CREATE(ShareInfoFactory, CShareInfoFactory, (), ())
     POS_RECORD_CREATE(Rcmd, CPtrCommonRcmd, (CPtrBaseProperty * *a), (a))
     POS_RECORD_CREATE(Options, CPtrOptions, (const std::u16string& a, CPtrBaseProperty** b), (a, b))
-    POS_RECORD_CREATE(State, CPtrCommonState, (CPtrBaseProperty * *a, COposEvent* b, CPtrStateOwner* c),
+    POS_RECORD_CREATE(State, CPtrBaseState, (CPtrBaseProperty * *a, COposEvent* b, CPtrStateOwner* c),
                       (a, b, c))
     POS_RECORD_CREATE(BitmapCreator, CPtrBitmapCreator,
                       (CPtrBaseProperty * *a, CPtrCommonRcmd** b, CPtrOptions* c), (a, b, c))
@@ -77,7 +77,7 @@ public:
                       (CPtrBaseProperty * *a, CPtrCommonRcmd** b, CPtrRegisteredBmpList* c, CPtrOptions** d),
                       (a, b, c, d))
     POS_RECORD_CREATE(IO, CPtrIO,
-                      (CPtrBaseProperty * *a, CPtrCommonState** b, CPtrCommonRcmd** c, CPtrOptions* d,
+                      (CPtrBaseProperty * *a, CPtrBaseState** b, CPtrCommonRcmd** c, CPtrOptions* d,
                        COposEvent* e, IEJPtrStoreAccessPtr** g),
                       (a, b, c, d, e, g))
     POS_RECORD_CREATE(Info, CPtrCommonInfo, (CPtrBaseProperty * *a, CPtrCommonRcmd** b, CPtrIO* c), (a, b, c))
@@ -86,12 +86,12 @@ public:
     POS_RECORD_CREATE(Transaction, CPtrTransaction, (LONG a, CPtrBaseProperty** b, CPtrCommonRcmd** c),
                       (a, b, c))
     POS_RECORD_CREATE(AsyncProcessID, CPtrAsyncProcessID,
-                      (CPtrBaseProperty * *a, CPtrIO** b, COposEvent* c, CPtrOptions* d, CPtrCommonState** e,
+                      (CPtrBaseProperty * *a, CPtrIO** b, COposEvent* c, CPtrOptions* d, CPtrBaseState** e,
                        IEJPtrShareAccessPtr** g),
                       (a, b, c, d, e, g))
     POS_RECORD_CREATE(Async, CPtrAsync,
                       (CPtrBaseProperty * *a, CPtrIO** b, COposEvent* c, IEJPtrShareAccessPtr** d,
-                       CPtrCommonState** e),
+                       CPtrBaseState** e),
                       (a, b, c, d, e))
     POS_RECORD_CREATE(Statistics, CPtrStatistics, (const std::u16string& a), (a))
     POS_RECORD_CREATE(PageMode, CPtrPageMode,

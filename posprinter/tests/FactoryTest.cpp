@@ -15,7 +15,7 @@ using namespace posprinter;
 
 namespace {
 
-class Owner : public CPtrStateOwner {
+class Owner : public posprinter::CPtrStateOwner {
 public:
     void StartStatusThread() override {}
     void CountStatistics(LONG, LONG) override {}
@@ -62,7 +62,7 @@ protected:
     CPtrBaseProperty* m_property = nullptr;
     CPtrCommonRcmd* m_rcmd = nullptr;
     CPtrOptions* m_options = nullptr;
-    CPtrCommonState* m_state = nullptr;
+    posprinter::CPtrBaseState* m_state = nullptr;
     CPtrRegisteredBmpList* m_bitmaps = nullptr;
     CPtrText* m_text = nullptr;
     CPtrIO* m_io = nullptr;
@@ -123,7 +123,7 @@ TEST_F(Factory, RefusesMissingArguments)
     CPtrCommonRcmd* noRcmd = nullptr;
     CPtrText* noText = nullptr;
     CPtrIO* noIo = nullptr;
-    CPtrCommonState* noState = nullptr;
+    posprinter::CPtrBaseState* noState = nullptr;
     CPtrOptions* noOptions = nullptr;
     IEJPtrShareAccessPtr* noShare = nullptr;
     IEJPtrStoreAccessPtr* noStore = nullptr;

@@ -48,7 +48,7 @@ public:
 // A model with the firmware operations: both capabilities set before InitClass looks for the library.
 class FirmwareFactory : public CPtrCommonInstanceFactory {
 public:
-    CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrCommonState** state, CPtrCommonRcmd** rcmd,
+    CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd,
                      CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store) override
     {
         return new FirmwareIO(property, state, rcmd, options, events, store);

@@ -76,7 +76,7 @@ struct Log {
 
 class RecordingIO : public CPtrIO {
 public:
-    RecordingIO(Log& log, CPtrBaseProperty** p, CPtrCommonState** s, CPtrCommonRcmd** r, CPtrOptions* o,
+    RecordingIO(Log& log, CPtrBaseProperty** p, CPtrBaseState** s, CPtrCommonRcmd** r, CPtrOptions* o,
                 COposEvent* e, IEJPtrStoreAccessPtr** st)
         : CPtrIO(p, s, r, o, e, st), m_log(log)
     {}
@@ -111,7 +111,7 @@ private:
 class RecordingAsync : public CPtrAsync {
 public:
     RecordingAsync(Log& log, CPtrBaseProperty** p, CPtrIO** io, COposEvent* e, IEJPtrShareAccessPtr** sh,
-                   CPtrCommonState** st)
+                   CPtrBaseState** st)
         : CPtrAsync(p, io, e, sh, st), m_log(log)
     {}
     void AddJob(const CStringEx& data, const PTR_DATA_INFO& info) override
@@ -173,13 +173,13 @@ class DoubleFactory : public CPtrCommonInstanceFactory {
 public:
     explicit DoubleFactory(Log& log) : m_log(log) {}
     CPtrBaseProperty* CreateProperty(CSoProperty*) override { return new PropertyDouble(); }
-    CPtrIO* CreateIO(CPtrBaseProperty** p, CPtrCommonState** s, CPtrCommonRcmd** r, CPtrOptions* o,
+    CPtrIO* CreateIO(CPtrBaseProperty** p, CPtrBaseState** s, CPtrCommonRcmd** r, CPtrOptions* o,
                      COposEvent* e, IEJPtrStoreAccessPtr** st) override
     {
         return new RecordingIO(m_log, p, s, r, o, e, st);
     }
     CPtrAsync* CreateAsync(CPtrBaseProperty** p, CPtrIO** io, COposEvent* e, IEJPtrShareAccessPtr** sh,
-                           CPtrCommonState** st) override
+                           CPtrBaseState** st) override
     {
         return new RecordingAsync(m_log, p, io, e, sh, st);
     }
@@ -240,7 +240,7 @@ public:
     std::u16string Text(LONG id) const { return m_property->GetPropertyString(id, -1, 1); }
     void Set(LONG id, LONG value, LONG station = -1) { m_property->SetPropertyNumber(id, value, station, 1); }
     LONG Get(LONG id, LONG station = -1) const { return Property(id, station); }
-    CPtrCommonState* State() const { return m_state; }
+    CPtrBaseState* State() const { return m_state; }
     // The printer state as after a set-up.
     void MakeStateReady()
     {

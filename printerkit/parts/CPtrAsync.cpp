@@ -20,7 +20,7 @@ constexpr DWORD kHoldLimitMs = 60000;
 }   // namespace
 
 CPtrAsync::CPtrAsync(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder, COposEvent* events,
-                     IEJPtrShareAccessPtr** shareHolder, CPtrCommonState** stateHolder)
+                     IEJPtrShareAccessPtr** shareHolder, CPtrBaseState** stateHolder)
     : m_propertyHolder(propertyHolder), m_ioHolder(ioHolder), m_events(events), m_shareHolder(shareHolder),
       m_retry(plat::makeEvent(true, false)), m_clear(plat::makeEvent(true, false)),
       m_alive(plat::makeEvent(true, false)), m_stop(plat::makeEvent(true, false)),
@@ -93,7 +93,7 @@ DWORD CPtrAsync::Run()
             plat::sleepMs(50);
             continue;
         }
-        CPtrCommonState* state = State();
+        CPtrBaseState* state = State();
         if (state && (state->IsRecovering() == 1 || state->IsInitialized() == 0)) {
             plat::sleepMs(50);
             continue;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "outside/IoCoreA/include/ShareInfo.h"
 #include "outside/IoCoreA/include/SoBase.h"
@@ -25,7 +26,7 @@ namespace printerkit {
 class CPtrAsync : public CPtrBaseAsync {
 public:
     CPtrAsync(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder, COposEvent* events,
-              IEJPtrShareAccessPtr** shareHolder, CPtrCommonState** stateHolder);
+              IEJPtrShareAccessPtr** shareHolder, CPtrBaseState** stateHolder);
     ~CPtrAsync() override;
     CPtrAsync(const CPtrAsync&) = delete;
     CPtrAsync& operator=(const CPtrAsync&) = delete;
@@ -56,7 +57,7 @@ public:
     CPtrIO** IoHolder() const { return m_ioHolder; }
     COposEvent* Events() const { return m_events; }
     IEJPtrShareAccessPtr** ShareHolder() const { return m_shareHolder; }
-    CPtrCommonState** StateHolder() const { return m_stateHolder; }
+    CPtrBaseState** StateHolder() const { return m_stateHolder; }
 
 protected:
     // One queued output. The state word and the time stamp are the process-id variant's.
@@ -76,7 +77,7 @@ protected:
     LONG Property(LONG id, LONG station = -1) const;
     void SetProperty(LONG id, LONG value);
     CPtrIO* Io() const { return m_ioHolder ? *m_ioHolder : nullptr; }
-    CPtrCommonState* State() const { return m_stateHolder ? *m_stateHolder : nullptr; }
+    CPtrBaseState* State() const { return m_stateHolder ? *m_stateHolder : nullptr; }
     // Under the lock: the queue became empty.
     void OnQueueEmpty();
     void RemoveJobAt(size_t index);
@@ -95,7 +96,7 @@ protected:
     plat::UniqueHandle m_retry, m_clear;
     HANDLE m_worker = nullptr;
     plat::UniqueHandle m_alive, m_stop, m_jobsPending, m_hold, m_idle;
-    CPtrCommonState** m_stateHolder;
+    CPtrBaseState** m_stateHolder;
 };
 
 }   // namespace printerkit

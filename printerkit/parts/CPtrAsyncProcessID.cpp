@@ -21,8 +21,8 @@ constexpr LONG kProcessIdMask = 0xFFF;
 }   // namespace
 
 CPtrAsyncProcessID::CPtrAsyncProcessID(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder,
-                                       COposEvent* events, CPtrOptions* options,
-                                       CPtrCommonState** stateHolder, IEJPtrShareAccessPtr** shareHolder)
+                                       COposEvent* events, CPtrOptions* options, CPtrBaseState** stateHolder,
+                                       IEJPtrShareAccessPtr** shareHolder)
     : CPtrAsync(propertyHolder, ioHolder, events, shareHolder, stateHolder), m_options(options)
 {}
 
@@ -112,7 +112,7 @@ DWORD CPtrAsyncProcessID::Run()
             std::lock_guard<plat::CriticalSection> lock(m_lock);
             p = FirstWaiting();
         }
-        CPtrCommonState* state = State();
+        CPtrBaseState* state = State();
         const bool recovering = state && state->IsRecovering() == 1;
         if (p >= 2) {
             plat::sleepMs(50);
@@ -157,7 +157,7 @@ void CPtrAsyncProcessID::SendNextJob()
         plat::sleepMs(50);
         return;
     }
-    CPtrCommonState* state = State();
+    CPtrBaseState* state = State();
     LONG ext = 0;
     if (state) {
         LONG r = state->CheckError(&ext);
@@ -222,7 +222,7 @@ LONG CPtrAsyncProcessID::WaitJobCompletion()
         }
     }
     if (!found) return OPOS_SUCCESS;
-    CPtrCommonState* state = State();
+    CPtrBaseState* state = State();
     LONG ext = 0;
     if (state) {
         LONG r = state->CheckError(&ext);

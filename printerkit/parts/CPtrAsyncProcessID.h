@@ -12,8 +12,7 @@ namespace printerkit {
 class CPtrAsyncProcessID : public CPtrAsync {
 public:
     CPtrAsyncProcessID(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder, COposEvent* events,
-                       CPtrOptions* options, CPtrCommonState** stateHolder,
-                       IEJPtrShareAccessPtr** shareHolder);
+                       CPtrOptions* options, CPtrBaseState** stateHolder, IEJPtrShareAccessPtr** shareHolder);
     ~CPtrAsyncProcessID() override;
     CPtrAsyncProcessID(const CPtrAsyncProcessID&) = delete;
     CPtrAsyncProcessID& operator=(const CPtrAsyncProcessID&) = delete;

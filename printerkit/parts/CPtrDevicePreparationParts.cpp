@@ -22,7 +22,7 @@ constexpr PTR_DATA_INFO kStatusRecord{-1, -2, 1, 0x208, -1, 0, 0x50, 0};
 CPtrDevicePreparationParts::CPtrDevicePreparationParts() : CDevicePreparationParts(0) {}
 CPtrDevicePreparationParts::~CPtrDevicePreparationParts() = default;
 
-void CPtrDevicePreparationParts::SetParts(CPtrCommonState* state, CPtrStatistics* statistics,
+void CPtrDevicePreparationParts::SetParts(CPtrBaseState* state, CPtrStatistics* statistics,
                                           CPtrBaseProperty* property, CPtrOptions* options,
                                           CPtrCommonRcmd* rcmd, CPtrBaseInfo* info, StoredImages* images,
                                           CPtrIO* io, CPtrAsync* async, CPtrRegisteredBmpList* bitmaps)

@@ -28,7 +28,7 @@ public:
     LONG Recover(LONG* ext) override;
     LONG GetRecoveringDummyDataSize() override;
 
-    virtual void SetParts(CPtrCommonState* state, CPtrStatistics* statistics, CPtrBaseProperty* property,
+    virtual void SetParts(CPtrBaseState* state, CPtrStatistics* statistics, CPtrBaseProperty* property,
                           CPtrOptions* options, CPtrCommonRcmd* rcmd, CPtrBaseInfo* info,
                           StoredImages* images, CPtrIO* io, CPtrAsync* async, CPtrRegisteredBmpList* bitmaps);
     virtual void SetMessagePump(LONG low, LONG high, LONG dropInput, DWORD ownerThread);
@@ -59,7 +59,7 @@ protected:
     DeviceSetup Setup() const;
 
     std::u16string m_deviceKey;
-    CPtrCommonState* m_state = nullptr;
+    CPtrBaseState* m_state = nullptr;
     CPtrStatistics* m_statistics = nullptr;
     CPtrBaseProperty* m_property = nullptr;
     CPtrOptions* m_options = nullptr;

@@ -66,7 +66,7 @@ CStringEx fromCore(const CoreBytes& s) { return CStringEx(s.data(), static_cast<
 
 }   // namespace
 
-CPtrIO::CPtrIO(CPtrBaseProperty** propertyHolder, CPtrCommonState** stateHolder, CPtrCommonRcmd** rcmdHolder,
+CPtrIO::CPtrIO(CPtrBaseProperty** propertyHolder, CPtrBaseState** stateHolder, CPtrCommonRcmd** rcmdHolder,
                CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** storeHolder)
     : m_propertyHolder(propertyHolder), m_stateHolder(stateHolder), m_rcmdHolder(rcmdHolder),
       m_events(events), m_sendDone(plat::makeEvent(true, false)), m_sendFailed(plat::makeEvent(true, false)),
@@ -126,14 +126,14 @@ bool CPtrIO::CompletionBySendSync() const { return Option(kOptionSendSync) == 1;
 LONG CPtrIO::StateCheckError(LONG* ext)
 {
     *ext = 0;
-    CPtrCommonState* s = State();
+    CPtrBaseState* s = State();
     return s ? s->CheckError(ext) : OPOS_SUCCESS;
 }
 
 LONG CPtrIO::StateCheckCondition(LONG station, LONG* ext)
 {
     *ext = 0;
-    CPtrCommonState* s = State();
+    CPtrBaseState* s = State();
     return s ? s->CheckCondition(station, 0, 0, 0, ext) : OPOS_SUCCESS;
 }
 
@@ -593,7 +593,7 @@ LONG CPtrIO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
                 }
             }
         }
-        CPtrCommonState* s = State();
+        CPtrBaseState* s = State();
         if (s && (s->IsState(kItemSlipTopOnly, 1) == 1 || s->IsState(kItemSlipTop, 1) == 1)) {
             if (busy > 10) break;
             Pause(500);
@@ -608,7 +608,7 @@ LONG CPtrIO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
 
 void CPtrIO::ClearAfterError()
 {
-    CPtrCommonState* s = State();
+    CPtrBaseState* s = State();
     if (!s || !s->IsOfflineExecution() || s->IsInitialized() != 1 ||
         s->IsState(kItemBufferClearAwaited, 0) == 1)
         return;
@@ -703,7 +703,7 @@ void CPtrIO::DataEvent(const BYTE* data, LONG length)
     if (!m_inputData || !data || length <= 0) return;
     std::vector<CoreBytes> pieces;
     m_inputData->ClassifyData(data, length, pieces);
-    CPtrCommonState* state = State();
+    CPtrBaseState* state = State();
     for (const CoreBytes& piece : pieces) {
         if (piece.empty()) continue;
         const LONG kind = static_cast<BYTE>(piece[0]);
@@ -767,7 +767,7 @@ void CPtrIO::DataEvent(const BYTE* data, LONG length)
 
 void CPtrIO::OnStatusData(const CStringEx& reply)
 {
-    CPtrCommonState* state = State();
+    CPtrBaseState* state = State();
     if (!state) return;
     const bool paperEndBefore = state->IsState(kItemPaperEnd, 1) == 1;
     const bool atTopBefore = state->IsState(kItemSlipAtTop, 1) == 1;
@@ -782,7 +782,7 @@ void CPtrIO::OnStatusData(const CStringEx& reply)
 
 void CPtrIO::OnOfflineStatus(const CStringEx& reply)
 {
-    CPtrCommonState* state = State();
+    CPtrBaseState* state = State();
     if (!state) return;
     const bool receiptOfflineBefore = state->IsState(kItemOffline, 0) == 1;
     const bool slipOfflineBefore = state->IsState(kItemOffline, 1) == 1;
@@ -923,7 +923,7 @@ void CPtrIO::PowerEvent(LONG type)
 {
     if (Property(pid::CompletionRequest) == 3 && !CompletionBySendSync())
         if (auto* async = dynamic_cast<CPtrAsyncProcessID*>(m_async)) async->OnPower(type);
-    CPtrCommonState* state = State();
+    CPtrBaseState* state = State();
     switch (type) {
     case kPowerOnline:
         if (state) state->SetState(KindPower, 1);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "outside/IoCoreA/include/PtrInputData.h"
 #include "outside/IoCoreA/include/ShareInfo.h"
@@ -27,7 +28,7 @@ namespace printerkit {
 
 class CPtrIO : public CPtrBaseIO {
 public:
-    CPtrIO(CPtrBaseProperty** propertyHolder, CPtrCommonState** stateHolder, CPtrCommonRcmd** rcmdHolder,
+    CPtrIO(CPtrBaseProperty** propertyHolder, CPtrBaseState** stateHolder, CPtrCommonRcmd** rcmdHolder,
            CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** storeHolder);
     ~CPtrIO() override;
     CPtrIO(const CPtrIO&) = delete;
@@ -105,7 +106,7 @@ public:
     virtual CPtrInputData* CreateInputData();
 
     CPtrBaseProperty** PropertyHolder() const { return m_propertyHolder; }
-    CPtrCommonState** StateHolder() const { return m_stateHolder; }
+    CPtrBaseState** StateHolder() const { return m_stateHolder; }
     CPtrCommonRcmd** RcmdHolder() const { return m_rcmdHolder; }
     CPtrOptions* Options() const { return m_options; }
     COposEvent* Events() const { return m_events; }
@@ -134,7 +135,7 @@ protected:
     void SetProperty(LONG id, LONG value, LONG station = -1);
     // An option value, -1 when not set.
     LONG Option(LONG id) const;
-    CPtrCommonState* State() const { return m_stateHolder ? *m_stateHolder : nullptr; }
+    CPtrBaseState* State() const { return m_stateHolder ? *m_stateHolder : nullptr; }
     CStringEx Command(LONG id, LONG station = 0, LONG p1 = -1, LONG p2 = -1);
     bool CompletionBySendSync() const;
     LONG StateCheckError(LONG* ext);
@@ -153,7 +154,7 @@ protected:
 
     LONG m_dummySize = 0;
     CPtrBaseProperty** m_propertyHolder;
-    CPtrCommonState** m_stateHolder;
+    CPtrBaseState** m_stateHolder;
     CPtrCommonRcmd** m_rcmdHolder;
     std::unique_ptr<CPtrBaseSetting> m_setting;
     std::once_flag m_settingOnce;

@@ -8,7 +8,7 @@
 // printing.
 #pragma once
 
-#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "outside/IoCoreA/include/PtrStatistics.h"
 #include "printerkit/parts/CPtrOptions.h"
@@ -100,7 +100,7 @@ struct DeviceSetupParts {
     CPtrOptions* options = nullptr;
     CPtrCommonRcmd* rcmd = nullptr;
     CPtrIO* io = nullptr;
-    CPtrCommonState* state = nullptr;
+    CPtrBaseState* state = nullptr;
     CPtrStatistics* statistics = nullptr;
     CPtrBaseInfo* info = nullptr;     // null: the identity cannot be read
     StoredImages* images = nullptr;   // null: no image is kept

@@ -6,6 +6,7 @@
 
 #include "outside/IoCoreA/include/IoCoreDouble.h"
 #include "outside/IoCoreA/include/PtrCommonState.h"
+#include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "outside/IoCoreA/include/SoBase.h"
 #include "printerkit/devcore/StateBinding.h"
@@ -179,8 +180,8 @@ protected:
         rcmdPtr = rcmd.get();
         options = std::make_unique<CPtrOptions>(u"POSPrinter\\Printer1", &propertyPtr);
         for (LONG id : {1, 2, 3}) options->SetOption(id, 0, 0);
-        state =
-            std::make_unique<BoundState<CPtrCommonState, CPtrStateProperty>>(&propertyPtr, &events, nullptr);
+        state = std::make_unique<BoundState<::CPtrCommonState, ::CPtrStateProperty, ::CPtrStateOwner>>(
+            &propertyPtr, &events, nullptr);
         state->InitInstance();
         state->EnableInitialized();
         statePtr = state.get();
@@ -244,8 +245,8 @@ protected:
     CPtrCommonRcmd* rcmdPtr = nullptr;
     std::unique_ptr<CPtrOptions> options;
     RecordingEvents events;
-    std::unique_ptr<CPtrCommonState> state;
-    CPtrCommonState* statePtr = nullptr;
+    std::unique_ptr<CPtrBaseState> state;
+    CPtrBaseState* statePtr = nullptr;
     IEJPtrStoreAccessPtr storeQueue = std::make_shared<IEJPtrStoreQueue>(u"PRINTER1");
     IEJPtrStoreAccessPtr* store = &storeQueue;
 };

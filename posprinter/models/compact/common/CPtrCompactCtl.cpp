@@ -57,7 +57,7 @@ public:
     {
         return m_parts.makeRcmd ? m_parts.makeRcmd(property) : m_family.makeRcmd(property);
     }
-    CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrCommonState** state, CPtrCommonRcmd** rcmd,
+    CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd,
                      CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store) override
     {
         return m_family.makeIO(property, state, rcmd, options, events, store);

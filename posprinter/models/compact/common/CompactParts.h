@@ -31,7 +31,7 @@ struct CompactPartClasses {
 
 struct CompactFamily {
     CPtrCommonRcmd* (*makeRcmd)(CPtrBaseProperty** property);
-    CPtrIO* (*makeIO)(CPtrBaseProperty** property, CPtrCommonState** state, CPtrCommonRcmd** rcmd,
+    CPtrIO* (*makeIO)(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd,
                       CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store);
     // The receipt's rotation part of the given form.
     CPtrRotate* (*makeRotate)(CompactRotation form, LONG station, CPtrBaseProperty** property,
@@ -62,7 +62,7 @@ template <class R> CPtrCommonRcmd* rcmd(CPtrBaseProperty** property)
 }
 
 template <class IO>
-CPtrIO* io(CPtrBaseProperty** property, CPtrCommonState** state, CPtrCommonRcmd** rcmd, CPtrOptions* options,
+CPtrIO* io(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd, CPtrOptions* options,
            COposEvent* events, IEJPtrStoreAccessPtr** store)
 {
     if (!property || !*property || !state || !*state || !rcmd || !*rcmd || !options || !events || !store ||

@@ -319,7 +319,7 @@ CPtrOptions* CPtrPocket1InstanceFactory::CreateOptions(const std::u16string& dev
     return new (std::nothrow) CPtrPocket1Options(deviceKey, property);
 }
 
-CPtrIO* CPtrPocket1InstanceFactory::CreateIO(CPtrBaseProperty** property, CPtrCommonState** state,
+CPtrIO* CPtrPocket1InstanceFactory::CreateIO(CPtrBaseProperty** property, CPtrBaseState** state,
                                              CPtrCommonRcmd** rcmd, CPtrOptions* options, COposEvent* events,
                                              IEJPtrStoreAccessPtr** store)
 {

@@ -119,7 +119,7 @@ public:
     CPtrBaseProperty* CreateProperty(CSoProperty* base) override;
     CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override;
     CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) override;
-    CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrCommonState** state, CPtrCommonRcmd** rcmd,
+    CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd,
                      CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store) override;
     CPtrDevicePreparationParts* CreateDevicePreparationParts() override;
 };

@@ -1,0 +1,57 @@
+// The printer state as the parts and the control ask it (items, checks before output, the
+// initialised, recovering and offline marks), and what a core's state calls back on the control.
+// A device core's state answers it through BoundState (StateBinding.h). Operation order as the
+// core's state.
+#pragma once
+
+#include "platform/base/Types.h"
+#include "printerkit/KitExport.h"
+
+#include <string>
+
+namespace printerkit {
+
+// Bytes as the core passes them (a std::string used as bytes).
+using CoreBytes = std::string;
+
+class PRINTERKIT_EXPORT CPtrBaseState {
+public:
+    virtual ~CPtrBaseState();
+    virtual void InitInstance() = 0;
+    virtual void SetState(LONG kind, LONG value) = 0;
+    virtual void SetState(LONG kind, const CoreBytes& record) = 0;
+    virtual LONG IsState(LONG item, LONG station) = 0;
+    virtual LONG CheckError(LONG* extended) = 0;
+    virtual LONG CheckCondition(LONG kind, LONG reserved, LONG statusCode, LONG mask, LONG* extended) = 0;
+    virtual void FireStatusUpdateAll() = 0;
+    virtual HANDLE GetActiveHandle() = 0;
+    virtual void Release() = 0;
+    virtual void SetLogInfo(LONG kinds, const std::u16string& file, LONG maxKBytes) = 0;
+    virtual void SetEventSpecial() = 0;
+    virtual void ResetEventSpecial() = 0;
+    virtual void EnableBadDeviceSetting() = 0;
+    virtual void DisableBadDeviceSetting() = 0;
+    virtual void EnableInitialized() = 0;
+    virtual void DisableInitialized() = 0;
+    virtual LONG IsInitialized() = 0;
+    virtual void EnableRecovering() = 0;
+    virtual void DisableRecovering() = 0;
+    virtual LONG IsRecovering() = 0;
+    virtual void EnableWaitingRecoveryStart() = 0;
+    virtual void DisableWaitingRecoveryStart() = 0;
+    virtual LONG IsWaitingRecoveryStart() = 0;
+    virtual void EnableOfflineExecutionSetting() = 0;
+    virtual LONG IsOfflineExecution() = 0;
+    virtual LONG IsOfflineExecutionCommand(const CoreBytes& command) = 0;
+};
+
+class PRINTERKIT_EXPORT CPtrStateOwner {
+public:
+    virtual ~CPtrStateOwner();
+    // The control's recovery thread, started when the printer came back after power off.
+    virtual void StartStatusThread() = 0;
+    virtual void CountStatistics(LONG id, LONG count) = 0;
+    virtual void SaveStatistics() = 0;
+};
+
+}   // namespace printerkit
