@@ -7,8 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    using posprinter::CPtrTransBitmap;
-    using posprinter::CStringEx;
+    using printerkit::CPtrTransBitmap;
+    using printerkit::CStringEx;
     if (size > (1u << 20)) return 0;
     CPtrTransBitmap t;
     long ext = 0;

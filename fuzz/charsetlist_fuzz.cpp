@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const LONG to = data[1] * 4 + 1;
     const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
     CSoProperty base;
-    posprinter::CPtrCommonProperty store(&base);
+    printerkit::CPtrCommonProperty store(&base);
     const std::u16string list = plat::toUtf16(text);
     store.SetPropertyString(1008001, list, -1, 1);
     store.ReplaceCharacterSetInList(from, to);

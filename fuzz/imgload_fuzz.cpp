@@ -7,22 +7,22 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    for (auto image : {posprinter::ImgLoadMemory(data, size), posprinter::ImgDecodeJpeg(data, size)}) {
+    for (auto image : {printerkit::ImgLoadMemory(data, size), printerkit::ImgDecodeJpeg(data, size)}) {
         if (!image) continue;
         // A working image is exactly its rows behind the plain header.
-        const auto width = static_cast<std::size_t>(posprinter::ImgWidth(*image));
-        const auto height = static_cast<std::size_t>(posprinter::ImgHeight(*image));
+        const auto width = static_cast<std::size_t>(printerkit::ImgWidth(*image));
+        const auto height = static_cast<std::size_t>(printerkit::ImgHeight(*image));
         if (width == 0 || height == 0 ||
-            image->size() < posprinter::kImgHeaderBytes + posprinter::ImgRowBytes(width, 24) * height)
+            image->size() < printerkit::kImgHeaderBytes + printerkit::ImgRowBytes(width, 24) * height)
             __builtin_trap();
         volatile BYTE sink = 0;
-        for (std::size_t i = posprinter::kImgHeaderBytes; i < image->size(); i += 97)
+        for (std::size_t i = printerkit::kImgHeaderBytes; i < image->size(); i += 97)
             sink = sink ^ (*image)[i];
     }
     // The header alone declares sides within the limit, or none.
-    constexpr auto kMaxSide = static_cast<std::uint32_t>(posprinter::kImgMaxSide);
+    constexpr auto kMaxSide = static_cast<std::uint32_t>(printerkit::kImgMaxSide);
     for (bool jpeg : {false, true})
-        if (auto sides = posprinter::ImgDeclaredSides(data, size, jpeg))
+        if (auto sides = printerkit::ImgDeclaredSides(data, size, jpeg))
             if (sides->width == 0 || sides->height == 0 || sides->width > kMaxSide ||
                 sides->height > kMaxSide)
                 __builtin_trap();

@@ -20,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     posshared::COposRegistry::ParseHexBytes(value, bytes);
     for (int i = 0; i < 64 && !list.empty(); ++i) posshared::COposRegistry::TakeNextString(list, item);
     LONG numbers[16];
-    posprinter::CPtrMisc::ParseNumberList(text.c_str(), 16, numbers);
+    printerkit::CPtrMisc::ParseNumberList(text.c_str(), 16, numbers);
     for (LONG conversion : {0, 1, 2}) {
         posshared::CStringEx out;
-        posprinter::CPtrMisc::ConvertFromText(conversion, text.data(), static_cast<LONG>(text.size()), out);
+        printerkit::CPtrMisc::ConvertFromText(conversion, text.data(), static_cast<LONG>(text.size()), out);
     }
     posshared::CStringEx b(text.data(), static_cast<int>(text.size()));
     if (size > 2) b.Replace(text.substr(0, size / 3).c_str(), text.substr(size / 3, size / 3).c_str());
