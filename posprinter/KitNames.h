@@ -5,11 +5,15 @@
 
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/devcore/CPtrBaseState.h"
+#include "printerkit/devcore/DevicePort.h"
 
 namespace posprinter {
 using namespace printerkit;
 using printerkit::CoreBytes;
+using printerkit::CPortEvents;
 using printerkit::CPtrBaseProperty;
 using printerkit::CPtrBaseState;
+using printerkit::CPtrInputData;
 using printerkit::CPtrStateOwner;
+using printerkit::CSoPort;
 }   // namespace posprinter

@@ -1,5 +1,7 @@
 #include "posprinter/control/CPtrCommonCtl.h"
 
+#include "posprinter/devcore/CoreA.h"
+
 #include "platform/base/Module.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Thread.h"
@@ -37,7 +39,10 @@ CPtrCommonCtl::CPtrCommonCtl(CSoBase* service, CSoProperty* propertyTemplate, CO
       m_releasing(plat::makeEvent(true, false)), m_ownerThread(GetCurrentThreadId()),
       m_firmwareBusy(plat::makeEvent(true, false)), m_preparationDone(plat::makeEvent(true, false)),
       m_groupId(u"Ptrs_S")
-{}
+{
+    // The kit's port parts open their ports on the service's device core.
+    devcore::BindCoreA();
+}
 
 CPtrCommonCtl::~CPtrCommonCtl() { CPtrCommonCtl::ExitClass(); }
 

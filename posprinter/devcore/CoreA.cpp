@@ -1,6 +1,9 @@
 #include "posprinter/devcore/CoreA.h"
 
 #include "outside/IoCoreA/include/PtrCommonState.h"
+#include "outside/IoCoreA/include/PtrInputData.h"
+#include "outside/IoCoreA/include/SoPort.h"
+#include "printerkit/devcore/PortBinding.h"
 #include "printerkit/devcore/StateBinding.h"
 
 #include <new>
@@ -11,7 +14,11 @@ namespace {
 
 using StateA = BoundState<::CPtrCommonState, ::CPtrStateProperty, ::CPtrStateOwner>;
 
+CoreBinding<::CSoPort, ::CPortEvents, ::CPtrInputData> g_coreA;
+
 }   // namespace
+
+void BindCoreA() { BindDeviceCore(&g_coreA); }
 
 CPtrBaseState* MakeState(CPtrBaseProperty** property, COposEvent* events, CPtrStateOwner* owner)
 {

@@ -14,6 +14,8 @@ namespace posprinter::devcore {
 // The printer state of the core, reading the store through the control's holder and calling back
 // the control (owner, may be null).
 CPtrBaseState* MakeState(CPtrBaseProperty** property, COposEvent* events, CPtrStateOwner* owner);
+// Makes device core A the core the kit's port parts open ports on (the module does at load).
+void BindCoreA();
 // The core's own face of a state MakeState made, for the core's device preparation.
 ::CPtrBaseState* CoreState(CPtrBaseState* state);
 

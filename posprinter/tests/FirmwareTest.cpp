@@ -410,8 +410,8 @@ TEST_F(FirmwareTest, TheReinitialisationClaimsThePortAgain)
         EXPECT_EQ(c.PrepareFirmwareUpdate(&ext), OPOS_SUCCESS) << "row " << r.n;
         EXPECT_FALSE(c.PortClaimed()) << "row " << r.n << ": given up for the library";
         fake->setReachable(r.reachable);
-        CPortEvents sink;
-        CSoPort other;
+        ::CPortEvents sink;
+        ::CSoPort other;
         if (r.heldElsewhere) {
             LONG otherExt = 0;
             ASSERT_EQ(other.InitPort(u"Printer1", 1, &sink, &otherExt), OPOS_SUCCESS);

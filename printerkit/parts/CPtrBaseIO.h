@@ -1,9 +1,9 @@
-// The port input/output interface: the port callbacks of the device core (CPortEvents) and every
+// The port input/output interface: the port callbacks (CPortEvents) and every
 // operation of the port part, in the order of the port part's operations.
 #pragma once
 
 #include "outside/IoCoreA/include/ShareInfo.h"
-#include "outside/IoCoreA/include/SoPort.h"
+#include "printerkit/devcore/DevicePort.h"
 #include "printerkit/parts/CPtrBaseSetting.h"
 #include "printerkit/parts/PtrRecords.h"
 

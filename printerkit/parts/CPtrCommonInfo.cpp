@@ -1,6 +1,6 @@
 #include "printerkit/parts/CPtrCommonInfo.h"
 
-#include "outside/IoCoreA/include/SoPort.h"
+#include "printerkit/devcore/DevicePort.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrIO.h"

@@ -82,7 +82,7 @@ CPtrIO::~CPtrIO() { CPtrIO::Close(); }
 
 CPtrBaseSetting* CPtrIO::CreateSetting() { return new CPtrSetting(m_propertyHolder, m_rcmdHolder); }
 
-CPtrInputData* CPtrIO::CreateInputData() { return new CPtrInputData; }
+CPtrInputData* CPtrIO::CreateInputData() { return DeviceCore().MakeInputData().release(); }
 
 CPtrBaseSetting* CPtrIO::GetSetting()
 {
@@ -194,7 +194,7 @@ LONG CPtrIO::Open(const std::u16string& deviceName, LONG* ext)
     if (!ext) ext = &dummy;
     *ext = 0;
     std::lock_guard<plat::CriticalSection> io(m_ioLock);
-    if (!m_port) m_port = std::make_unique<CSoPort>();
+    if (!m_port) m_port = DeviceCore().MakePort();
     if (m_port->InitPort(deviceName.c_str(), 1, this, ext) != OPOS_SUCCESS) {
         m_port->ExitPort();
         return OPOS_E_ILLEGAL;

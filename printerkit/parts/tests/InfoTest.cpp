@@ -2,7 +2,7 @@
 // replies become numbers and texts, what goes to the value store, and the unusable replies.
 #include "printerkit/parts/CPtrCommonInfo.h"
 
-#include "outside/IoCoreA/include/SoPort.h"
+#include "printerkit/devcore/DevicePort.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrIO.h"

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "outside/IoCoreA/include/IoCoreDouble.h"
+#include "printerkit/devcore/tests/CoreDouble.h"
 #include "outside/IoCoreA/include/PtrCommonState.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
@@ -158,6 +159,7 @@ class OutputFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        BindCoreDouble();
         char tmpl[] = "/tmp/printerkit-io-XXXXXX";
         m_root = ::mkdtemp(tmpl);
         ::setenv("POSSUITE_ROOT", m_root.c_str(), 1);

@@ -2,7 +2,7 @@
 
 #include "posprinter/models/compact/common/C472SettingSteps.h"
 
-#include "outside/IoCoreA/include/SoPort.h"
+#include "printerkit/devcore/DevicePort.h"
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonProperty.h"

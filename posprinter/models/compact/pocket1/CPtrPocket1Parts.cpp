@@ -1,6 +1,6 @@
 #include "posprinter/models/compact/pocket1/CPtrPocket1Parts.h"
 
-#include "outside/IoCoreA/include/SoPort.h"
+#include "printerkit/devcore/DevicePort.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"

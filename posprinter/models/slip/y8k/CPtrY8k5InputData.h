@@ -6,7 +6,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "outside/IoCoreA/include/PtrInputData.h"
+#include "printerkit/devcore/DevicePort.h"
 
 #include <cstdint>
 

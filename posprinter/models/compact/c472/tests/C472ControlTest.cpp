@@ -3,7 +3,7 @@
 // with their failures, the 42-column motion units, the paper type's receipt values, the release
 // while the journal is busy, and the multilingual font names and pulse rule.
 #include "outside/IoCoreA/include/IoCoreDouble.h"
-#include "outside/IoCoreA/include/SoPort.h"
+#include "printerkit/devcore/DevicePort.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/testing/PlatformTesting.h"
 #include "platform/ui/MessageBox.h"

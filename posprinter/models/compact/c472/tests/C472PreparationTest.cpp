@@ -1,7 +1,7 @@
 // The C472 device-preparation parts on the device core's double: the paper-width request and its
 // reply (exactly three bytes), the paper type applied from the option, and the identity check with
 // the font-name tables of the single-byte and the multilingual classes.
-#include "outside/IoCoreA/include/SoPort.h"
+#include "printerkit/devcore/DevicePort.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/common/C472SettingSteps.h"
 #include "posprinter/models/compact/common/CPtrC472DevicePreparationParts.h"
