@@ -46,12 +46,12 @@ CDevicePreparation::CDevicePreparation(const std::u16string& deviceName)
 
 CDevicePreparation::~CDevicePreparation() { Stop(-1); }
 
-bool CDevicePreparation::IsDeviceReady(CPtrBaseState* state) { return iocore::printerReady(state); }
+bool CDevicePreparation::IsDeviceReady(CPtrCommonState* state) { return iocore::printerReady(state); }
 
-bool CDevicePreparation::NeedsRecovery(CPtrBaseState* state) { return state && state->IsState(5, 0) == 1; }
+bool CDevicePreparation::NeedsRecovery(CPtrCommonState* state) { return state && state->IsState(5, 0) == 1; }
 
 LONG CDevicePreparation::StartWithParts(LONG category, HANDLE doneEvent, CBaseDevicePreparationParts* parts,
-                                        CPtrBaseState* state)
+                                        CPtrCommonState* state)
 {
     if (!parts || (category != 0 && category != -1 && !parts->IsThisDeviceCategory(category)))
         return OPOS_E_ILLEGAL;

@@ -18,7 +18,6 @@
 
 CPtrStateProperty::~CPtrStateProperty() = default;
 CPtrStateOwner::~CPtrStateOwner() = default;
-CPtrBaseState::~CPtrBaseState() = default;
 
 using namespace plat::opos;
 

@@ -25,6 +25,6 @@ CPtrBaseState* MakeState(CPtrBaseProperty** property, COposEvent* events, CPtrSt
     return new (std::nothrow) StateA(property, events, owner);
 }
 
-::CPtrBaseState* CoreState(CPtrBaseState* state) { return dynamic_cast<StateA*>(state); }
+::CPtrCommonState* CoreState(CPtrBaseState* state) { return dynamic_cast<StateA*>(state); }
 
 }   // namespace posprinter::devcore

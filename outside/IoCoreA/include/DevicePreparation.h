@@ -52,7 +52,7 @@ class IOCORE_EXPORT CBaseDevicePreparation {
 public:
     virtual ~CBaseDevicePreparation();
     virtual LONG StartWithParts(LONG category, HANDLE doneEvent, CBaseDevicePreparationParts* parts,
-                                CPtrBaseState* state) = 0;
+                                CPtrCommonState* state) = 0;
     virtual LONG Stop(LONG category) = 0;
     virtual LONG Suspend(LONG category) = 0;
     virtual LONG Resume(LONG category) = 0;
@@ -76,7 +76,7 @@ public:
     // category -1 and 0 match every part; the event is signalled after the first Initialize (also
     // after a failed one, or when stopped before).
     LONG StartWithParts(LONG category, HANDLE doneEvent, CBaseDevicePreparationParts* parts,
-                        CPtrBaseState* state) override;
+                        CPtrCommonState* state) override;
     LONG Stop(LONG category) override;
     LONG Suspend(LONG category) override;
     LONG Resume(LONG category) override;
@@ -88,9 +88,9 @@ public:
 
 protected:
     // Whether the printer can be prepared now.
-    virtual bool IsDeviceReady(CPtrBaseState* state);
+    virtual bool IsDeviceReady(CPtrCommonState* state);
     // Whether the printer came back from power off and needs Recover.
-    virtual bool NeedsRecovery(CPtrBaseState* state);
+    virtual bool NeedsRecovery(CPtrCommonState* state);
 
 private:
     struct Data;

@@ -30,82 +30,51 @@ public:
     virtual void SaveStatistics() = 0;
 };
 
-class IOCORE_EXPORT CPtrBaseState {
-public:
-    virtual ~CPtrBaseState();
-    virtual void InitInstance() = 0;
-    virtual void SetState(LONG kind, LONG value) = 0;
-    virtual void SetState(LONG kind, const CoreBytes& record) = 0;
-    virtual LONG IsState(LONG item, LONG station) = 0;
-    virtual LONG CheckError(LONG* extended) = 0;
-    virtual LONG CheckCondition(LONG kind, LONG reserved, LONG statusCode, LONG mask, LONG* extended) = 0;
-    virtual void FireStatusUpdateAll() = 0;
-    virtual HANDLE GetActiveHandle() = 0;
-    virtual void Release() = 0;
-    virtual void SetLogInfo(LONG kinds, const std::u16string& file, LONG maxKBytes) = 0;
-    virtual void SetEventSpecial() = 0;
-    virtual void ResetEventSpecial() = 0;
-    virtual void EnableBadDeviceSetting() = 0;
-    virtual void DisableBadDeviceSetting() = 0;
-    virtual void EnableInitialized() = 0;
-    virtual void DisableInitialized() = 0;
-    virtual LONG IsInitialized() = 0;
-    virtual void EnableRecovering() = 0;
-    virtual void DisableRecovering() = 0;
-    virtual LONG IsRecovering() = 0;
-    virtual void EnableWaitingRecoveryStart() = 0;
-    virtual void DisableWaitingRecoveryStart() = 0;
-    virtual LONG IsWaitingRecoveryStart() = 0;
-    virtual void EnableOfflineExecutionSetting() = 0;
-    virtual LONG IsOfflineExecution() = 0;
-    virtual LONG IsOfflineExecutionCommand(const CoreBytes& command) = 0;
-};
-
-class IOCORE_EXPORT CPtrCommonState : public CPtrBaseState {
+class IOCORE_EXPORT CPtrCommonState {
 public:
     // property: the service's store as the state reads it (asked at each use; null or unbound: the
     // state runs unbound).
     CPtrCommonState(CPtrStateProperty* property, COposEvent* events, CPtrStateOwner* owner);
-    ~CPtrCommonState() override;
+    virtual ~CPtrCommonState();
     CPtrCommonState(const CPtrCommonState&) = delete;
     CPtrCommonState& operator=(const CPtrCommonState&) = delete;
 
-    void InitInstance() override;
+    virtual void InitInstance();
     // kind 5: a power condition (0 normal, 1 back online, 2 off, 3 offline, 4 off-offline).
-    void SetState(LONG kind, LONG value) override;
+    virtual void SetState(LONG kind, LONG value);
     // A piece from the classifier without its kind byte; kind is the piece's kind.
-    void SetState(LONG kind, const CoreBytes& record) override;
+    virtual void SetState(LONG kind, const CoreBytes& record);
     // 1 or 0; -1 for an unknown item, a missing station, or before the first automatic status
     // (except the power items 4 to 8).
-    LONG IsState(LONG item, LONG station) override;
-    LONG CheckError(LONG* extended) override;
+    virtual LONG IsState(LONG item, LONG station);
+    virtual LONG CheckError(LONG* extended);
     // kind: station 0..2, -1 or -2 for the device; 4 the slip after removal; 10 the variant that
     // reports an open cover as OPOS_E_OFFLINE.
-    LONG CheckCondition(LONG kind, LONG reserved, LONG statusCode, LONG mask, LONG* extended) override;
-    void FireStatusUpdateAll() override;
-    HANDLE GetActiveHandle() override;
-    void Release() override;
+    virtual LONG CheckCondition(LONG kind, LONG reserved, LONG statusCode, LONG mask, LONG* extended);
+    virtual void FireStatusUpdateAll();
+    virtual HANDLE GetActiveHandle();
+    virtual void Release();
     // The status log: kinds bit 1 errors and power, bit 2 status and paper. Only the file name's
     // last component counts; it must be a safe name and the file lives in
     // <CommonAppData>/IoCoreA/Log. Anything else switches the log off.
-    void SetLogInfo(LONG kinds, const std::u16string& file, LONG maxKBytes) override;
-    void SetEventSpecial() override {}
-    void ResetEventSpecial() override {}
-    void EnableBadDeviceSetting() override;
-    void DisableBadDeviceSetting() override;
-    void EnableInitialized() override;
-    void DisableInitialized() override;
-    LONG IsInitialized() override;
-    void EnableRecovering() override;
-    void DisableRecovering() override;
-    LONG IsRecovering() override;
-    void EnableWaitingRecoveryStart() override;
-    void DisableWaitingRecoveryStart() override;
-    LONG IsWaitingRecoveryStart() override;
-    void EnableOfflineExecutionSetting() override;
-    LONG IsOfflineExecution() override;
+    virtual void SetLogInfo(LONG kinds, const std::u16string& file, LONG maxKBytes);
+    virtual void SetEventSpecial() {}
+    virtual void ResetEventSpecial() {}
+    virtual void EnableBadDeviceSetting();
+    virtual void DisableBadDeviceSetting();
+    virtual void EnableInitialized();
+    virtual void DisableInitialized();
+    virtual LONG IsInitialized();
+    virtual void EnableRecovering();
+    virtual void DisableRecovering();
+    virtual LONG IsRecovering();
+    virtual void EnableWaitingRecoveryStart();
+    virtual void DisableWaitingRecoveryStart();
+    virtual LONG IsWaitingRecoveryStart();
+    virtual void EnableOfflineExecutionSetting();
+    virtual LONG IsOfflineExecution();
     // Whether bytes are a command the printer also runs while offline (DLE commands).
-    LONG IsOfflineExecutionCommand(const CoreBytes& command) override;
+    virtual LONG IsOfflineExecutionCommand(const CoreBytes& command);
 
     // The record handlers SetState dispatches to, and the parts of the checks; model families
     // override single ones. All run under the state's lock.
