@@ -416,11 +416,11 @@ TEST(DevsimProgram, DrawersFromTheInputAndClosedAfterAKick)
     ASSERT_TRUE(outtest::eventually(
         [&] {
             said = plat::processOutput(devsim.process);
-            return said.find("devsim drawer 1 open\n") != std::string::npos;
+            return said.find("devsim drawer 1 open\n") != std::string::npos &&
+                   said.find("unknown input \"something else\"") != std::string::npos;
         },
         5000))
         << said;
-    EXPECT_NE(said.find("unknown input \"something else\""), std::string::npos) << said;
     const std::string marker = "listening on 127.0.0.1:";
     ASSERT_NE(said.find(marker), std::string::npos);
     int fd = connectTo(std::atoi(said.c_str() + said.find(marker) + marker.size()));
