@@ -3,6 +3,7 @@
 // 1.5 times the 4 KB case); bytes allocated per call at most 4 times the output's size.
 #include "platform/registry/Registry.h"
 #include "platform/testing/PlatformTesting.h"
+#include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrText.h"
@@ -45,7 +46,7 @@ const char16_t kDeviceKeyPath[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrin
 // A receipt printer as its store reads it from the registry, with a font and the character sizes.
 struct Printer {
     plat::testing::MachineRoot root{"text-bench"};
-    CSoProperty base;
+    printerkit::testing::SoPropertyDouble base;
     std::unique_ptr<CPtrCommonProperty> store;
     CPtrBaseProperty* storePtr = nullptr;
     std::unique_ptr<CPtrCommonRcmd> rcmd;

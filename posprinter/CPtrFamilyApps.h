@@ -6,7 +6,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "outside/IoCoreA/include/SoBase.h"
+#include "posprinter/devcore/CoreA.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 
 #include <initializer_list>
@@ -17,7 +17,7 @@
 namespace posprinter {
 
 // Builds one control class for a device name; the caller owns the result (null: out of memory).
-using ControlMaker = CPtrBaseCtl* (*)(CSoBase* service, CSoProperty* property, COposEvent* events,
+using ControlMaker = CPtrBaseCtl* (*)(CSoBase* service, ::CSoProperty* property, ::COposEvent* events,
                                       const std::u16string& deviceName);
 
 // One control class of a family and the device names that get it.
@@ -51,7 +51,7 @@ bool IsKnownControlClass(std::string_view className);
 template <const FamilyList& Family> class CPtrFamilyApp {
 public:
     CPtrFamilyApp() = delete;
-    static CPtrBaseCtl* CreateCtl(CSoBase* service, CSoProperty* property, COposEvent* events,
+    static CPtrBaseCtl* CreateCtl(CSoBase* service, ::CSoProperty* property, ::COposEvent* events,
                                   const std::u16string& deviceName)
     {
         const ControlMaker make = MakerForClass(ClassForDeviceName(Family, deviceName));

@@ -37,7 +37,7 @@ CPtrOptions* CPtrCommonInstanceFactory::CreateOptions(const std::u16string& devi
     return new (std::nothrow) CPtrOptions(deviceKey, property);
 }
 
-CPtrBaseState* CPtrCommonInstanceFactory::CreateState(CPtrBaseProperty** property, COposEvent* events,
+CPtrBaseState* CPtrCommonInstanceFactory::CreateState(CPtrBaseProperty** property, ::COposEvent* events,
                                                       CPtrStateOwner* control)
 {
     if (empty(property) || !events || !control) return nullptr;
@@ -120,7 +120,7 @@ CPtrAsync* CPtrCommonInstanceFactory::CreateAsync(CPtrBaseProperty** property, C
 
 CPtrStatistics* CPtrCommonInstanceFactory::CreateStatistics(const std::u16string& deviceKey)
 {
-    return deviceKey.empty() ? nullptr : new (std::nothrow) CPtrStatistics(deviceKey);
+    return deviceKey.empty() ? nullptr : devcore::MakeStatistics(deviceKey);
 }
 
 CPtrPageMode* CPtrCommonInstanceFactory::CreatePageMode(LONG station, CPtrBaseProperty** property,

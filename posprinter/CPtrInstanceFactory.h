@@ -7,13 +7,9 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "outside/IoCoreA/include/DevicePreparation.h"
-#include "outside/IoCoreA/include/PtrCommonState.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
-#include "outside/IoCoreA/include/PtrStatistics.h"
-#include "outside/IoCoreA/include/ShareInfo.h"
-#include "outside/IoCoreA/include/SoBase.h"
+#include "posprinter/devcore/CoreA.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/parts/CPtrAsync.h"
 #include "printerkit/parts/CPtrAsyncProcessID.h"
@@ -43,7 +39,7 @@ public:
     virtual CShareInfoFactory* CreateShareInfoFactory() = 0;
     virtual CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) = 0;
     virtual CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) = 0;
-    virtual CPtrBaseState* CreateState(CPtrBaseProperty** property, COposEvent* events,
+    virtual CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events,
                                        CPtrStateOwner* control) = 0;
     virtual CPtrBitmapCreator* CreateBitmapCreator(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
                                                    CPtrOptions* options) = 0;
@@ -99,7 +95,7 @@ public:
     CShareInfoFactory* CreateShareInfoFactory() override;
     CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override;
     CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) override;
-    CPtrBaseState* CreateState(CPtrBaseProperty** property, COposEvent* events,
+    CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events,
                                CPtrStateOwner* control) override;
     CPtrBitmapCreator* CreateBitmapCreator(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
                                            CPtrOptions* options) override;

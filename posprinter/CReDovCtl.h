@@ -7,7 +7,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "outside/IoCoreA/include/SoBase.h"
+#include "posprinter/devcore/CoreA.h"
 #include "platform/base/Sync.h"
 #include "posprinter/CPtrFamilyApps.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"

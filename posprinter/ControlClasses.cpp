@@ -28,7 +28,7 @@ struct BuiltClass {
 };
 
 template <class Control>
-CPtrBaseCtl* make(CSoBase* service, CSoProperty* property, COposEvent* events, const std::u16string&)
+CPtrBaseCtl* make(CSoBase* service, ::CSoProperty* property, ::COposEvent* events, const std::u16string&)
 {
     return new (std::nothrow) Control(service, property, events);
 }

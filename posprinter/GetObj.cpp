@@ -6,7 +6,7 @@
 
 namespace posprinter {
 
-CPtrBaseCtl* CreateGenericControl(CSoBase* service, CSoProperty* property, COposEvent* events)
+CPtrBaseCtl* CreateGenericControl(CSoBase* service, ::CSoProperty* property, ::COposEvent* events)
 {
     return new (std::nothrow) CPtrCommonCtl(service, property, events);
 }

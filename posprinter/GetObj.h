@@ -3,11 +3,11 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "outside/IoCoreA/include/SoBase.h"
+#include "posprinter/devcore/CoreA.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 
 namespace posprinter {
 
-CPtrBaseCtl* CreateGenericControl(CSoBase* service, CSoProperty* property, COposEvent* events);
+CPtrBaseCtl* CreateGenericControl(CSoBase* service, ::CSoProperty* property, ::COposEvent* events);
 
 }   // namespace posprinter

@@ -6,14 +6,27 @@
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/DevicePort.h"
+#include "printerkit/devcore/DevicePreparation.h"
+#include "printerkit/devcore/JournalShare.h"
+#include "printerkit/devcore/ServiceFaces.h"
 
 namespace posprinter {
 using namespace printerkit;
+using printerkit::CBaseDevicePreparationParts;
+using printerkit::CDevicePreparationParts;
+using printerkit::CEJTransactionData;
+using printerkit::COposEvent;
 using printerkit::CoreBytes;
 using printerkit::CPortEvents;
 using printerkit::CPtrBaseProperty;
 using printerkit::CPtrBaseState;
 using printerkit::CPtrInputData;
 using printerkit::CPtrStateOwner;
+using printerkit::CPtrStatistics;
 using printerkit::CSoPort;
+using printerkit::CSoProperty;
+using printerkit::IEJPtrShareAccessPtr;
+using printerkit::IEJPtrShareInfo;
+using printerkit::IEJPtrStoreAccessPtr;
+using printerkit::IEJPtrStoreQueue;
 }   // namespace posprinter

@@ -33,8 +33,10 @@ template <typename T, typename Release> void releasePart(T*& part, Release relea
 
 }   // namespace
 
-CPtrCommonCtl::CPtrCommonCtl(CSoBase* service, CSoProperty* propertyTemplate, COposEvent* events)
-    : m_events(events), m_propertyTemplate(propertyTemplate), m_service(service),
+CPtrCommonCtl::CPtrCommonCtl(CSoBase* service, ::CSoProperty* propertyTemplate, ::COposEvent* events)
+    : m_serviceEvents(events), m_eventRelay(devcore::BindEvents(events)),
+      m_propertyRelay(devcore::BindProperty(propertyTemplate)), m_events(m_eventRelay.get()),
+      m_propertyTemplate(m_propertyRelay.get()), m_service(service),
       m_threadRunning(plat::makeEvent(true, false)), m_threadStop(plat::makeEvent(true, false)),
       m_releasing(plat::makeEvent(true, false)), m_ownerThread(GetCurrentThreadId()),
       m_firmwareBusy(plat::makeEvent(true, false)), m_preparationDone(plat::makeEvent(true, false)),
@@ -140,13 +142,15 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     const std::u16string shareName = m_property->GetDeviceName();
     if (!m_shareFactory) {
         if (!(m_shareFactory = f.CreateShareInfoFactory())) return OPOS_E_ILLEGAL;
-        m_journalShare = m_shareFactory->CreateEJPtrShareInfoPtr(shareName);
-        m_journalStore = m_shareFactory->CreateEJPtrStoreQueuePtr(shareName);
+        m_coreShare = m_shareFactory->CreateEJPtrShareInfoPtr(shareName);
+        m_coreStore = m_shareFactory->CreateEJPtrStoreQueuePtr(shareName);
+        m_journalShare = devcore::BindShare(m_coreShare);
+        m_journalStore = devcore::BindStore(m_coreStore);
     }
     if (!m_rcmd && !(m_rcmd = f.CreateRcmd(&m_property))) return OPOS_E_ILLEGAL;
     if (!m_options && !(m_options = f.CreateOptions(deviceKey, &m_property))) return OPOS_E_ILLEGAL;
     if (!m_state) {
-        if (!(m_state = f.CreateState(&m_property, m_events, this))) return OPOS_E_ILLEGAL;
+        if (!(m_state = f.CreateState(&m_property, m_serviceEvents, this))) return OPOS_E_ILLEGAL;
         m_state->InitInstance();
         LONG logType = 0, logMax = 0;
         std::u16string logFile;
@@ -286,15 +290,20 @@ void CPtrCommonCtl::ExitClass()
     m_firmwareBusy.reset();
     m_ejState.reset();
     if (m_shareFactory) {
-        if (m_journalShare) m_shareFactory->ReleaseEJPtrShareInfoPtr(m_journalShare);
-        if (m_journalStore) m_shareFactory->ReleaseEJPtrStoreQueuePtr(m_journalStore);
+        delete m_journalShare;
+        delete m_journalStore;
         m_journalShare = nullptr;
         m_journalStore = nullptr;
+        if (m_coreShare) m_shareFactory->ReleaseEJPtrShareInfoPtr(m_coreShare);
+        if (m_coreStore) m_shareFactory->ReleaseEJPtrStoreQueuePtr(m_coreStore);
+        m_coreShare = nullptr;
+        m_coreStore = nullptr;
     }
     releasePart(m_shareFactory, [&](CShareInfoFactory* p) { f->ReleaseShareInfoFactory(p); });
     releasePart(m_property, [&](CPtrBaseProperty* p) { f->ReleaseProperty(p); });
     if (m_preparation && m_preparationFactory) m_preparationFactory->ReleaseInstance(m_deviceName);
     m_preparation = nullptr;
+    m_preparationRelay.reset();
     releasePart(m_preparationParts,
                 [&](CPtrDevicePreparationParts* p) { f->ReleaseDevicePreparationParts(p); });
     releasePart(m_preparationFactory,

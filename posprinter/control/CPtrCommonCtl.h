@@ -9,13 +9,9 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "outside/IoCoreA/include/DevicePreparation.h"
-#include "outside/IoCoreA/include/PtrCommonState.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
-#include "outside/IoCoreA/include/PtrStatistics.h"
-#include "outside/IoCoreA/include/ShareInfo.h"
-#include "outside/IoCoreA/include/SoBase.h"
+#include "posprinter/devcore/CoreA.h"
 #include "platform/base/Sync.h"
 #include "posprinter/CPtrInstanceFactory.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
@@ -44,7 +40,7 @@ public:
     // The name of the firmware library beside the service module.
     static constexpr const char* kFirmwareLibrary = "FirmwareLib2.so";
 
-    CPtrCommonCtl(CSoBase* service, CSoProperty* propertyTemplate, COposEvent* events);
+    CPtrCommonCtl(CSoBase* service, ::CSoProperty* propertyTemplate, ::COposEvent* events);
     ~CPtrCommonCtl() override;
     CPtrCommonCtl(const CPtrCommonCtl&) = delete;
     CPtrCommonCtl& operator=(const CPtrCommonCtl&) = delete;
@@ -398,6 +394,11 @@ protected:
     CPtrBaseProperty* m_property = nullptr;
     CPtrBaseState* m_state = nullptr;
     CPtrCommonInfo* m_info = nullptr;
+    // The service base's event queue, which the core's printer state fires on, and what the parts
+    // see of it and of the common property object.
+    ::COposEvent* m_serviceEvents;
+    std::unique_ptr<COposEvent> m_eventRelay;
+    std::unique_ptr<CSoProperty> m_propertyRelay;
     COposEvent* m_events;
     CSoProperty* m_propertyTemplate;
     CPtrCommonRcmd* m_rcmd = nullptr;
@@ -427,12 +428,16 @@ protected:
     std::array<CPtrTransaction*, 3> m_journalTransaction{};
     plat::UniqueHandle m_ejState;
     CShareInfoFactory* m_shareFactory = nullptr;
+    // The core's share and queue of the device name, and the kit's holders of them.
+    ::IEJPtrShareAccessPtr* m_coreShare = nullptr;
+    ::IEJPtrStoreAccessPtr* m_coreStore = nullptr;
     IEJPtrShareAccessPtr* m_journalShare = nullptr;
     IEJPtrStoreAccessPtr* m_journalStore = nullptr;
     plat::UniqueHandle m_preparationDone;
     CDevicePreparationFactory* m_preparationFactory = nullptr;
     CBaseDevicePreparation* m_preparation = nullptr;
     CPtrDevicePreparationParts* m_preparationParts = nullptr;
+    std::unique_ptr<::CBaseDevicePreparationParts> m_preparationRelay;
     LONG m_claimSetup = 0;
     LONG m_prepared = 0;
     LONG m_adapter = 0;

@@ -2,8 +2,10 @@
 
 #include "outside/IoCoreA/include/PtrCommonState.h"
 #include "outside/IoCoreA/include/PtrInputData.h"
+#include "outside/IoCoreA/include/PtrStatistics.h"
 #include "outside/IoCoreA/include/SoPort.h"
 #include "printerkit/devcore/PortBinding.h"
+#include "printerkit/devcore/ServiceBinding.h"
 #include "printerkit/devcore/StateBinding.h"
 
 #include <new>
@@ -20,11 +22,44 @@ CoreBinding<::CSoPort, ::CPortEvents, ::CPtrInputData> g_coreA;
 
 void BindCoreA() { BindDeviceCore(&g_coreA); }
 
-CPtrBaseState* MakeState(CPtrBaseProperty** property, COposEvent* events, CPtrStateOwner* owner)
+CPtrBaseState* MakeState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner)
 {
     return new (std::nothrow) StateA(property, events, owner);
 }
 
 ::CPtrCommonState* CoreState(CPtrBaseState* state) { return dynamic_cast<StateA*>(state); }
+
+std::unique_ptr<COposEvent> BindEvents(::COposEvent* events)
+{
+    return events ? std::make_unique<EventsRelay<::COposEvent>>(events) : nullptr;
+}
+
+std::unique_ptr<CSoProperty> BindProperty(::CSoProperty* property)
+{
+    return property ? std::make_unique<SoPropertyRelay<::CSoProperty>>(property) : nullptr;
+}
+
+CPtrStatistics* MakeStatistics(const std::u16string& deviceKey)
+{
+    return new (std::nothrow) BoundStatistics<::CPtrStatistics>(deviceKey);
+}
+
+IEJPtrShareAccessPtr* BindShare(const ::IEJPtrShareAccessPtr* share)
+{
+    if (!share || !*share) return nullptr;
+    return new (std::nothrow) IEJPtrShareAccessPtr(std::make_shared<ShareRelay<::IEJPtrShareInfo>>(*share));
+}
+
+IEJPtrStoreAccessPtr* BindStore(const ::IEJPtrStoreAccessPtr* store)
+{
+    if (!store || !*store) return nullptr;
+    return new (std::nothrow)
+        IEJPtrStoreAccessPtr(std::make_shared<StoreRelay<::IEJPtrStoreQueue, ::CEJTransactionData>>(*store));
+}
+
+std::unique_ptr<::CBaseDevicePreparationParts> BindParts(CBaseDevicePreparationParts* parts)
+{
+    return parts ? std::make_unique<PartsRelay<::CBaseDevicePreparationParts>>(parts) : nullptr;
+}
 
 }   // namespace posprinter::devcore

@@ -1,23 +1,39 @@
-// Where the service meets device core A: the core's objects the service makes, bound to the kit's
-// faces. The core's headers are included by CoreA.cpp, not here.
+// Where the service meets device core A. The service object, its printer control and the part
+// factory are built on the core's service base, its share and preparation factories (the headers
+// below); what the kit's parts use of them they get here, bound to the kit's faces. The core's
+// port, classifier and printer state are included by CoreA.cpp only.
 #pragma once
 
+#include "outside/IoCoreA/include/DevicePreparation.h"
+#include "outside/IoCoreA/include/ShareInfo.h"
+#include "outside/IoCoreA/include/SoBase.h"
 #include "posprinter/KitNames.h"
-#include "printerkit/devcore/CPtrBaseProperty.h"
-#include "printerkit/devcore/CPtrBaseState.h"
 
-class COposEvent;
-class CPtrCommonState;
+#include <memory>
+#include <string>
 
 namespace posprinter::devcore {
 
-// The printer state of the core, reading the store through the control's holder and calling back
-// the control (owner, may be null).
-CPtrBaseState* MakeState(CPtrBaseProperty** property, COposEvent* events, CPtrStateOwner* owner);
+// The printer state of the core, reading the store through the control's holder, firing on the
+// core's event queue and calling back the control (owner, may be null).
+CPtrBaseState* MakeState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner);
 // Makes device core A the core the kit's port parts open ports on (every printer control does
 // when it is made).
 void BindCoreA();
 // The core's own face of a state MakeState made, for the core's device preparation.
 ::CPtrCommonState* CoreState(CPtrBaseState* state);
+
+// The service base's event queue and common property object as the parts see them (the core's
+// objects are not owned and outlive the relay).
+std::unique_ptr<COposEvent> BindEvents(::COposEvent* events);
+std::unique_ptr<CSoProperty> BindProperty(::CSoProperty* property);
+// The core's statistics of one device, owned by what is returned.
+CPtrStatistics* MakeStatistics(const std::u16string& deviceKey);
+// The kit's holders of a journal share and queue the core's share factory made (null for null);
+// each keeps the core's object alive and goes with delete.
+IEJPtrShareAccessPtr* BindShare(const ::IEJPtrShareAccessPtr* share);
+IEJPtrStoreAccessPtr* BindStore(const ::IEJPtrStoreAccessPtr* store);
+// The kit's preparation parts as the core's preparation thread calls them.
+std::unique_ptr<::CBaseDevicePreparationParts> BindParts(CBaseDevicePreparationParts* parts);
 
 }   // namespace posprinter::devcore

@@ -1,7 +1,7 @@
 // The control's property routing on a recording property store: which state a read or write
 // needs, which station's value it means, the values that come from the printer state, the writes
 // with their own rules, the ErrorEvent values, ClearOutput, CheckStation and the defaults at open.
-#include "outside/IoCoreA/include/IoCoreDouble.h"
+#include "printerkit/devcore/tests/CoreDouble.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/control/CPtrCommonCtl.h"
 #include "posprinter/devcore/CoreA.h"
@@ -113,7 +113,7 @@ public:
 // A control whose parts the test places; it frees none of them.
 class PlacedControl : public CPtrCommonCtl {
 public:
-    explicit PlacedControl(COposEvent* events) : CPtrCommonCtl(nullptr, nullptr, events) {}
+    explicit PlacedControl(::COposEvent* events) : CPtrCommonCtl(nullptr, nullptr, events) {}
     ~PlacedControl() override
     {
         m_property = nullptr;
@@ -152,10 +152,10 @@ protected:
         MachineRootTest::SetUp();
         iocore::fake::clearStateItems();
         propertyPtr = &property;
-        control = std::make_unique<PlacedControl>(&events);
+        control = std::make_unique<PlacedControl>(&serviceEvents);
         control->m_property = &property;
         control->m_io = &io;
-        state.reset(devcore::MakeState(&propertyPtr, &events, control.get()));
+        state.reset(devcore::MakeState(&propertyPtr, &serviceEvents, control.get()));
         control->m_state = state.get();
         for (LONG s = 0; s < 2; ++s) {
             rotate[s] = std::make_unique<SidewaysRotate>(s, &propertyPtr, nullptr, nullptr);
@@ -194,6 +194,7 @@ protected:
     RecordingProperty property;
     CPtrBaseProperty* propertyPtr = nullptr;
     RecordingEvents events;
+    CoreEventsRelay serviceEvents{&events};
     ClaimIO io;
     std::unique_ptr<PlacedControl> control;
     std::unique_ptr<CPtrBaseState> state;

@@ -1,7 +1,7 @@
 // The printer control's structure: InitClass builds the parts in order through the part factory,
 // a failing creator stops it with 106, ExitClass (run as often as wanted) releases exactly what
 // exists, a part a model control made first is kept; and the counters of the statistics.
-#include "outside/IoCoreA/include/IoCoreDouble.h"
+#include "printerkit/devcore/tests/CoreDouble.h"
 #include "platform/base/Path.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
@@ -64,7 +64,7 @@ public:
     POS_RECORD_CREATE(ShareInfoFactory, CShareInfoFactory, (), ())
     POS_RECORD_CREATE(Rcmd, CPtrCommonRcmd, (CPtrBaseProperty * *a), (a))
     POS_RECORD_CREATE(Options, CPtrOptions, (const std::u16string& a, CPtrBaseProperty** b), (a, b))
-    POS_RECORD_CREATE(State, CPtrBaseState, (CPtrBaseProperty * *a, COposEvent* b, CPtrStateOwner* c),
+    POS_RECORD_CREATE(State, CPtrBaseState, (CPtrBaseProperty * *a, ::COposEvent* b, CPtrStateOwner* c),
                       (a, b, c))
     POS_RECORD_CREATE(BitmapCreator, CPtrBitmapCreator,
                       (CPtrBaseProperty * *a, CPtrCommonRcmd** b, CPtrOptions* c), (a, b, c))
@@ -134,7 +134,7 @@ const std::vector<std::string> kOrder = {
 // A control whose factory records; the factory's records outlive it.
 class RecordedControl : public CPtrCommonCtl {
 public:
-    RecordedControl(CSoProperty* property, COposEvent* events, RecordingFactory* factory,
+    RecordedControl(::CSoProperty* property, ::COposEvent* events, RecordingFactory* factory,
                     bool ownPort = false)
         : CPtrCommonCtl(nullptr, property, events), m_recorder(factory), m_ownPort(ownPort)
     {}
@@ -202,8 +202,8 @@ protected:
     }
 
     std::string m_root;
-    CSoProperty soProperty;
-    COposEvent events{nullptr};
+    ::CSoProperty soProperty;
+    ::COposEvent events{nullptr};
     const std::u16string key = u"POSPrinter\\Printer1";
 };
 

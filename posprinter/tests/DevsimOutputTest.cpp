@@ -28,7 +28,7 @@ using namespace plat::opos;
 // The control, with its holders open to the real-time part built beside it.
 class OpenControl : public CPtrCommonCtl {
 public:
-    OpenControl(CSoProperty* property, COposEvent* events) : CPtrCommonCtl(nullptr, property, events) {}
+    OpenControl(::CSoProperty* property, ::COposEvent* events) : CPtrCommonCtl(nullptr, property, events) {}
     CPtrBaseProperty** PropertyHolder() { return &m_property; }
     CPtrCommonRcmd** RcmdHolder() { return &m_rcmd; }
     CPtrIO** IoHolder() { return &m_io; }
@@ -89,8 +89,8 @@ protected:
     plat::ScopedClock scoped{clock};
     std::unique_ptr<devsim::Printer> printer;
     std::unique_ptr<devsim::TcpServer> server;
-    CSoProperty soProperty;
-    COposEvent events{nullptr};
+    ::CSoProperty soProperty;
+    ::COposEvent events{nullptr};
     std::unique_ptr<OpenControl> control;
     CPtrBaseProperty* property = nullptr;
     CPtrIO* io = nullptr;

@@ -4,7 +4,7 @@
 // goes back to the worker (retry sends the job again, clear drops the queue). The service object
 // runs in-process on the device core's double, with a control that claims and enables the port
 // itself.
-#include "outside/IoCoreA/include/IoCoreDouble.h"
+#include "printerkit/devcore/tests/CoreDouble.h"
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/opos/OposControl.h"
@@ -83,7 +83,7 @@ public:
     }
 };
 
-CPtrBaseCtl* makePortControl(CSoBase* service, CSoProperty* property, COposEvent* events,
+CPtrBaseCtl* makePortControl(CSoBase* service, ::CSoProperty* property, ::COposEvent* events,
                              const std::u16string&)
 {
     return new (std::nothrow) PortControl(service, property, events);

@@ -4,6 +4,7 @@
 // the others.
 #include "platform/registry/Registry.h"
 #include "posprinter/CPtrInstanceFactory.h"
+#include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ protected:
         ASSERT_NE(m_property, nullptr);
         m_rcmd = factory.CreateRcmd(&m_property);
         m_options = factory.CreateOptions(u"POSPrinter\\Dev1", &m_property);
-        m_state = factory.CreateState(&m_property, &m_events, &m_owner);
+        m_state = factory.CreateState(&m_property, &m_stateEvents, &m_owner);
         m_bitmaps = factory.CreateRegisteredBmpList();
         m_text = factory.CreateText(&m_property, &m_rcmd, m_bitmaps, &m_options);
         m_io = factory.CreateIO(&m_property, &m_state, &m_rcmd, m_options, &m_events, &m_store);
@@ -52,13 +53,14 @@ protected:
     }
 
     CPtrCommonInstanceFactory factory;
-    CSoProperty m_base;
-    COposEvent m_events{nullptr};
+    printerkit::testing::SoPropertyDouble m_base;
+    ::COposEvent m_stateEvents{nullptr};   // the service base's queue, for the core's state
+    printerkit::testing::RecordingEvents m_events;
     Owner m_owner;
-    IEJPtrStoreAccessPtr m_storeQueue = std::make_shared<IEJPtrStoreQueue>(u"share");
-    IEJPtrStoreAccessPtr* m_store = &m_storeQueue;   // what the control's member holds
-    IEJPtrShareAccessPtr m_shareInfo = std::make_shared<IEJPtrShareInfo>(u"share");
-    IEJPtrShareAccessPtr* m_share = &m_shareInfo;
+    posprinter::IEJPtrStoreAccessPtr m_storeQueue = std::make_shared<printerkit::testing::StoreQueueDouble>();
+    posprinter::IEJPtrStoreAccessPtr* m_store = &m_storeQueue;   // what the control's member holds
+    posprinter::IEJPtrShareAccessPtr m_shareInfo = std::make_shared<printerkit::testing::ShareDouble>();
+    posprinter::IEJPtrShareAccessPtr* m_share = &m_shareInfo;
     CPtrBaseProperty* m_property = nullptr;
     CPtrCommonRcmd* m_rcmd = nullptr;
     CPtrOptions* m_options = nullptr;
@@ -125,8 +127,8 @@ TEST_F(Factory, RefusesMissingArguments)
     CPtrIO* noIo = nullptr;
     posprinter::CPtrBaseState* noState = nullptr;
     CPtrOptions* noOptions = nullptr;
-    IEJPtrShareAccessPtr* noShare = nullptr;
-    IEJPtrStoreAccessPtr* noStore = nullptr;
+    posprinter::IEJPtrShareAccessPtr* noShare = nullptr;
+    posprinter::IEJPtrStoreAccessPtr* noStore = nullptr;
     struct Case {
         const char* what;
         std::function<bool()> createdNothing;
@@ -138,7 +140,7 @@ TEST_F(Factory, RefusesMissingArguments)
         /*  4 */
         {"options, empty holder", [&] { return !factory.CreateOptions(u"POSPrinter\\Dev1", &noProperty); }},
         /*  5 */ {"state, no events", [&] { return !factory.CreateState(&m_property, nullptr, &m_owner); }},
-        /*  6 */ {"state, no control", [&] { return !factory.CreateState(&m_property, &m_events, nullptr); }},
+        /*  6 */ {"state, no control", [&] { return !factory.CreateState(&m_property, &m_stateEvents, nullptr); }},
         /*  7 */
         {"bitmap creator, empty rcmd",
          [&] { return !factory.CreateBitmapCreator(&m_property, &noRcmd, m_options); }},

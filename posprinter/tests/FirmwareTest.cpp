@@ -3,8 +3,7 @@
 // folder of the test's own: the results the library gives and how they reach the application,
 // the checks before the printer is given up, the progress and end of an update as events, the
 // re-initialisation of the printer afterwards and the bound on its retry.
-#include "outside/IoCoreA/include/IoCoreDouble.h"
-#include "outside/IoCoreA/include/SoPort.h"
+#include "printerkit/devcore/tests/CoreDouble.h"
 #include "platform/base/Module.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrInstanceFactory.h"
@@ -69,7 +68,7 @@ public:
 // the printer answers.
 class FirmwareControl : public CPtrCommonCtl {
 public:
-    FirmwareControl(CSoProperty* property, COposEvent* events) : CPtrCommonCtl(nullptr, property, events) {}
+    FirmwareControl(::CSoProperty* property, ::COposEvent* events) : CPtrCommonCtl(nullptr, property, events) {}
     ~FirmwareControl() override { ExitClass(); }
     CPtrBaseInstanceFactory* CreateInstanceFactory() override { return new FirmwareFactory; }
     LONG ClearOutput(LONG* ext) override { return done(ext); }
@@ -152,7 +151,7 @@ protected:
     // A control with the library of `folder`, claimed, enabled and idle, with its library's script.
     FirmwareControl& Make(const std::string& folder)
     {
-        control = std::make_unique<FirmwareControl>(&soProperty, &events);
+        control = std::make_unique<FirmwareControl>(&soProperty, &serviceEvents);
         control->SetModuleFolder(folder);
         LONG ext = 0;
         EXPECT_EQ(control->InitClass(u"POSPrinter\\Printer1", &ext), OPOS_SUCCESS);
@@ -185,7 +184,7 @@ protected:
             .first;
     }
 
-    CSoProperty soProperty;
+    ::CSoProperty soProperty;
     std::unique_ptr<FirmwareControl> control;
     FakeFirmwareScript* script = nullptr;
     std::string m_file;

@@ -2,7 +2,7 @@
 // clock: the open-time checks, the claim's results, the bytes of both set-up roads, the bound on an
 // enabling whose printer never gets ready, the firmware notice once per claim, and a release while
 // the recovery thread runs.
-#include "outside/IoCoreA/include/IoCoreDouble.h"
+#include "printerkit/devcore/tests/CoreDouble.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/ui/MessageBox.h"
 #include "posprinter/control/CPtrCommonCtl.h"
@@ -32,7 +32,7 @@ std::string str(std::initializer_list<int> list)
 // real-time status) answering success, and its state open to the test.
 class LifecycleControl : public CPtrCommonCtl {
 public:
-    LifecycleControl(CSoProperty* property, COposEvent* events) : CPtrCommonCtl(nullptr, property, events) {}
+    LifecycleControl(::CSoProperty* property, ::COposEvent* events) : CPtrCommonCtl(nullptr, property, events) {}
     ~LifecycleControl() override { ExitClass(); }
     LONG ClearOutput(LONG* ext) override
     {
@@ -120,7 +120,7 @@ protected:
     // fake printer answers no completion request).
     LifecycleControl& Make(LONG claimSetup)
     {
-        control = std::make_unique<LifecycleControl>(&soProperty, &events);
+        control = std::make_unique<LifecycleControl>(&soProperty, &serviceEvents);
         LONG ext = 0;
         EXPECT_EQ(control->InitClass(u"POSPrinter\\Printer1", &ext), OPOS_SUCCESS);
         EXPECT_EQ(control->Open("POSPrinter", "Printer1", nullptr), OPOS_SUCCESS);
@@ -161,7 +161,7 @@ protected:
 
     static constexpr const char16_t* kDeviceKeyPath =
         u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1";
-    CSoProperty soProperty;
+    ::CSoProperty soProperty;
     std::unique_ptr<LifecycleControl> control;
     LONG claimExt = 0;
 };
@@ -203,7 +203,7 @@ TEST_F(LifecycleTest, OpenChecksTheKitKeyTheInternalVersionAndThePumpRange)
         RegDeleteValueW(key, u"InternalVersion");
         RegCloseKey(key);
         if (row.version) SetDeviceValue(u"InternalVersion", row.version);
-        LifecycleControl c(&soProperty, &events);
+        LifecycleControl c(&soProperty, &serviceEvents);
         LONG ext = 0;
         ASSERT_EQ(c.InitClass(u"POSPrinter\\Printer1", &ext), OPOS_SUCCESS);
         EXPECT_EQ(c.Open("POSPrinter", "Printer1", nullptr), row.result);
@@ -265,7 +265,7 @@ TEST_F(LifecycleTest, OpenKeepsTheTablesPaperWhenTheConfiguredOneIsRefused)
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
         SetDeviceValue(u"OptionPaperIndex", row.index);
         traced.clear();
-        CompactReceiptControl c(&soProperty, &events);
+        CompactReceiptControl c(&soProperty, &serviceEvents);
         LONG ext = 0;
         ASSERT_EQ(c.InitClass(u"POSPrinter\\Printer1", &ext), OPOS_SUCCESS);
         c.Put(setupid::Settings, 0x01, 0);
@@ -350,7 +350,7 @@ TEST_F(LifecycleTest, ClaimResults)
     EXPECT_EQ(ext, badArgument(1));
 
     // Claimed by another object: the port refuses.
-    LifecycleControl other(&soProperty, &events);
+    LifecycleControl other(&soProperty, &serviceEvents);
     ASSERT_EQ(other.InitClass(u"POSPrinter\\Printer1", &ext), OPOS_SUCCESS);
     LONG otherExt = 0;
     auto [first, ms] = Drive([&] { return other.Claim(1000, &otherExt); });
@@ -377,7 +377,7 @@ TEST_F(LifecycleTest, ClaimResults)
 TEST_F(LifecycleTest, AnAdapterObjectClaimsAPrinterThatIsOff)
 {
     SetDeviceText(u"GroupID", u"Ptrs_U");
-    control = std::make_unique<LifecycleControl>(&soProperty, &events);
+    control = std::make_unique<LifecycleControl>(&soProperty, &serviceEvents);
     control->SetAdapterFlag();
     LONG ext = 0;
     ASSERT_EQ(control->InitClass(u"POSPrinter\\Printer1", &ext), OPOS_SUCCESS);

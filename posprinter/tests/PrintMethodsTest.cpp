@@ -1,7 +1,7 @@
 // The print methods of the control on the device core's double: which route each call takes (an
 // open transaction, the asynchronous queue, the port directly, immediately) with the output
 // records it builds, and the methods' checks and results.
-#include "outside/IoCoreA/include/IoCoreDouble.h"
+#include "printerkit/devcore/tests/CoreDouble.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 #include "platform/com/Bstr.h"
@@ -201,7 +201,7 @@ private:
 // structure as they behave: the ready check answers what the test sets.
 class PrintControl : public CPtrCommonCtl {
 public:
-    PrintControl(CSoProperty* property, COposEvent* events, Log& log)
+    PrintControl(::CSoProperty* property, ::COposEvent* events, Log& log)
         : CPtrCommonCtl(nullptr, property, events), m_log(log), m_doubleFactory(log)
     {}
     ~PrintControl() override { ExitClass(); }
@@ -309,8 +309,8 @@ protected:
     static bool contains(const CStringEx& bytes, const char* text) { return bytes.FindString(text) >= 0; }
 
     std::string m_root;
-    CSoProperty m_soProperty;
-    COposEvent m_events{nullptr};
+    ::CSoProperty m_soProperty;
+    ::COposEvent m_events{nullptr};
     Log m_log;
     std::unique_ptr<PrintControl> m_control;
 };

@@ -17,7 +17,7 @@ namespace {
 
 class TestControl : public CPtrBaseCtl {
 public:
-    TestControl(CSoProperty* property, int number) : m_base(property), m_number(number) {}
+    TestControl(::CSoProperty* property, int number) : m_base(property), m_number(number) {}
     ~TestControl() override { script().add(tag() + "~"); }
 
     std::string tag() const { return m_number == 1 ? "" : "#" + std::to_string(m_number) + " "; }
@@ -200,14 +200,14 @@ public:
     std::string m_lastData;
 
 private:
-    CSoProperty* m_base;
+    ::CSoProperty* m_base;
     int m_number;
     bool m_claimed = false;
 };
 
 }   // namespace
 
-CPtrBaseCtl* makeTestControl(CSoBase*, CSoProperty* property, COposEvent*, const std::u16string& deviceName)
+CPtrBaseCtl* makeTestControl(CSoBase*, ::CSoProperty* property, ::COposEvent*, const std::u16string& deviceName)
 {
     Script& s = script();
     s.add("make " + plat::toUtf8(deviceName));

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "outside/IoCoreA/include/SoBase.h"
+#include "posprinter/devcore/CoreA.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 
 #include <functional>
@@ -62,7 +62,7 @@ struct Script {
 
 Script& script();
 // The control maker the service object is given.
-CPtrBaseCtl* makeTestControl(CSoBase* service, CSoProperty* property, COposEvent* events,
+CPtrBaseCtl* makeTestControl(CSoBase* service, ::CSoProperty* property, ::COposEvent* events,
                              const std::u16string& deviceName);
 
 }   // namespace posprinter::testing

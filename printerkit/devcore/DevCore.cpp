@@ -1,6 +1,8 @@
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/DevicePort.h"
+#include "printerkit/devcore/JournalShare.h"
+#include "printerkit/devcore/ServiceFaces.h"
 
 #include <atomic>
 #include <cstdio>
@@ -20,6 +22,11 @@ void CPortEvents::SendEvent(LONG, LONG, LONG, LONG) {}
 CSoPort::~CSoPort() = default;
 CPtrInputData::~CPtrInputData() = default;
 CDeviceCore::~CDeviceCore() = default;
+COposEvent::~COposEvent() = default;
+CSoProperty::~CSoProperty() = default;
+CPtrStatistics::~CPtrStatistics() = default;
+IEJPtrShareInfo::~IEJPtrShareInfo() = default;
+IEJPtrStoreQueue::~IEJPtrStoreQueue() = default;
 
 namespace {
 

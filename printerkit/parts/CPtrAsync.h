@@ -8,11 +8,10 @@
 // the worker never holds it while sending or waiting. The worker is owned: Stop ends and joins it.
 #pragma once
 
-#include "outside/IoCoreA/include/PtrCommonState.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
-#include "outside/IoCoreA/include/ShareInfo.h"
-#include "outside/IoCoreA/include/SoBase.h"
+#include "printerkit/devcore/JournalShare.h"
+#include "printerkit/devcore/ServiceFaces.h"
 #include "platform/base/Sync.h"
 #include "printerkit/parts/CPtrBaseAsync.h"
 #include "printerkit/parts/PartHolders.h"

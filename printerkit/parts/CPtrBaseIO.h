@@ -2,7 +2,7 @@
 // operation of the port part, in the order of the port part's operations.
 #pragma once
 
-#include "outside/IoCoreA/include/ShareInfo.h"
+#include "printerkit/devcore/JournalShare.h"
 #include "printerkit/devcore/DevicePort.h"
 #include "printerkit/parts/CPtrBaseSetting.h"
 #include "printerkit/parts/PtrRecords.h"

@@ -7,10 +7,9 @@
 // Station index 0 receipt, 1 slip, 2 journal; any other index is the device level.
 #pragma once
 
-#include "outside/IoCoreA/include/PtrCommonState.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
-#include "outside/IoCoreA/include/SoBase.h"
+#include "printerkit/devcore/ServiceFaces.h"
 
 #include <memory>
 #include <mutex>

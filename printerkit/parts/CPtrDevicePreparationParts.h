@@ -8,8 +8,8 @@
 // owned.
 #pragma once
 
-#include "outside/IoCoreA/include/DevicePreparation.h"
-#include "outside/IoCoreA/include/PtrStatistics.h"
+#include "printerkit/devcore/DevicePreparation.h"
+#include "printerkit/devcore/ServiceFaces.h"
 #include "printerkit/parts/DeviceSetup.h"
 
 namespace printerkit {

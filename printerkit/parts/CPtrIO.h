@@ -9,11 +9,10 @@
 // and wake senders through events. The journal copy has a lock of its own.
 #pragma once
 
-#include "outside/IoCoreA/include/PtrCommonState.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
-#include "outside/IoCoreA/include/ShareInfo.h"
-#include "outside/IoCoreA/include/SoBase.h"
+#include "printerkit/devcore/JournalShare.h"
+#include "printerkit/devcore/ServiceFaces.h"
 #include "platform/base/Sync.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/CPtrBaseIO.h"

@@ -16,8 +16,6 @@
 #pragma once
 
 #include "printerkit/devcore/CPtrBaseProperty.h"
-#include "outside/IoCoreA/include/ShareInfo.h"
-#include "outside/IoCoreA/include/SoBase.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/bitmap/CPtrBmpNV.h"
 #include "printerkit/parts/PartHolders.h"

@@ -10,7 +10,7 @@
 
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
-#include "outside/IoCoreA/include/PtrStatistics.h"
+#include "printerkit/devcore/ServiceFaces.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"

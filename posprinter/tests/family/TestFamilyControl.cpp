@@ -46,7 +46,7 @@ public:
     }
 };
 
-CPtrBaseCtl* makeTestFamilyControl(CSoBase* service, CSoProperty* property, COposEvent* events,
+CPtrBaseCtl* makeTestFamilyControl(CSoBase* service, ::CSoProperty* property, ::COposEvent* events,
                                    const std::u16string&)
 {
     return new (std::nothrow) CPtrTestFamilyCtl(service, property, events);

@@ -3,6 +3,7 @@
 #include "printerkit/parts/CPtrCommonInfo.h"
 
 #include "printerkit/devcore/DevicePort.h"
+#include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrIO.h"

@@ -4,13 +4,10 @@
 // state, an event queue that records, and a setting part that tags its bytes.
 #pragma once
 
-#include "outside/IoCoreA/include/IoCoreDouble.h"
 #include "printerkit/devcore/tests/CoreDouble.h"
-#include "outside/IoCoreA/include/PtrCommonState.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
-#include "outside/IoCoreA/include/SoBase.h"
-#include "printerkit/devcore/StateBinding.h"
+#include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 #include "platform/registry/Registry.h"
@@ -124,37 +121,6 @@ public:
     }
 };
 
-struct QueuedEvent {
-    LONG type, n1, n2, n3;
-    bool operator==(const QueuedEvent&) const = default;
-};
-
-class RecordingEvents : public COposEvent {
-public:
-    RecordingEvents() : COposEvent(nullptr) {}
-    void QueueEvent(LONG type, LONG n1, LONG n2, LONG n3, const std::u16string&) override
-    {
-        std::lock_guard<std::mutex> l(m);
-        events.push_back({type, n1, n2, n3});
-    }
-    std::vector<QueuedEvent> Take()
-    {
-        std::lock_guard<std::mutex> l(m);
-        auto out = events;
-        events.clear();
-        return out;
-    }
-    std::vector<QueuedEvent> Seen()
-    {
-        std::lock_guard<std::mutex> l(m);
-        return events;
-    }
-
-private:
-    std::mutex m;
-    std::vector<QueuedEvent> events;
-};
-
 class OutputFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -182,8 +148,7 @@ protected:
         rcmdPtr = rcmd.get();
         options = std::make_unique<CPtrOptions>(u"POSPrinter\\Printer1", &propertyPtr);
         for (LONG id : {1, 2, 3}) options->SetOption(id, 0, 0);
-        state = std::make_unique<BoundState<::CPtrCommonState, ::CPtrStateProperty, ::CPtrStateOwner>>(
-            &propertyPtr, &events, nullptr);
+        state = MakeCoreState(&propertyPtr, &serviceEvents);
         state->InitInstance();
         state->EnableInitialized();
         statePtr = state.get();
@@ -247,9 +212,11 @@ protected:
     CPtrCommonRcmd* rcmdPtr = nullptr;
     std::unique_ptr<CPtrOptions> options;
     RecordingEvents events;
+    // The service base's queue, as a printer control and the core's state get it: it passes to events.
+    CoreEventsRelay serviceEvents{&events};
     std::unique_ptr<CPtrBaseState> state;
     CPtrBaseState* statePtr = nullptr;
-    IEJPtrStoreAccessPtr storeQueue = std::make_shared<IEJPtrStoreQueue>(u"PRINTER1");
+    IEJPtrStoreAccessPtr storeQueue = std::make_shared<StoreQueueDouble>();
     IEJPtrStoreAccessPtr* store = &storeQueue;
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/registry/Registry.h"
+#include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
 #include "printerkit/station/tests/CompactReceipt.h"
 #include "testing/SuiteTesting.h"
@@ -53,7 +54,7 @@ protected:
     template <class Store = ReceiptStore> CPtrCommonProperty& open(LONG unicode = 0)
     {
         m_store.reset();
-        m_base = std::make_unique<CSoProperty>();
+        m_base = std::make_unique<SoPropertyDouble>();
         m_store = std::make_unique<Store>(m_base.get());
         m_store->SetUnicodeFunction(unicode);
         m_store->ReadRegistrySettings(kDevice);
@@ -62,7 +63,7 @@ protected:
     LONG rc() { return m_base->GetPropertyNumber(6); }
     LONG rce() { return m_base->GetPropertyNumber(7); }
 
-    std::unique_ptr<CSoProperty> m_base = std::make_unique<CSoProperty>();
+    std::unique_ptr<CSoProperty> m_base = std::make_unique<SoPropertyDouble>();
     std::unique_ptr<CPtrCommonProperty> m_store;
 };
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "outside/IoCoreA/include/SoBase.h"
 #include "posprinter/CPtrInstanceFactory.h"
 #include "printerkit/parts/CPtrDevicePreparationParts.h"
 #include "printerkit/parts/CPtrIO.h"

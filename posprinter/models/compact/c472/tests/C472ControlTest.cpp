@@ -2,7 +2,7 @@
 // exchanges byte for byte (power-on notification, setting-record write and restart, paper width)
 // with their failures, the 42-column motion units, the paper type's receipt values, the release
 // while the journal is busy, and the multilingual font names and pulse rule.
-#include "outside/IoCoreA/include/IoCoreDouble.h"
+#include "printerkit/devcore/tests/CoreDouble.h"
 #include "printerkit/devcore/DevicePort.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/testing/PlatformTesting.h"
@@ -130,7 +130,7 @@ TEST_F(C472ControlTest, TheLeafTable)
         const CascadeStep* step = SelectFamily(row.deviceName);
         ASSERT_NE(step, nullptr);
         EXPECT_EQ(step->family, &kC472Family);
-        std::unique_ptr<CPtrBaseCtl> made(step->createCtl(nullptr, &soProperty, &events, row.deviceName));
+        std::unique_ptr<CPtrBaseCtl> made(step->createCtl(nullptr, &soProperty, &serviceEvents, row.deviceName));
         ASSERT_NE(made, nullptr);
         const CPtrBaseCtl& control = *made;
         EXPECT_EQ(typeid(control), row.control);
@@ -394,7 +394,7 @@ public:
 
 class MltProbe : public CPtrC532MltCtl {
 public:
-    MltProbe(CSoProperty* property, COposEvent* events, CPtrBaseProperty* store)
+    MltProbe(::CSoProperty* property, ::COposEvent* events, CPtrBaseProperty* store)
         : CPtrC532MltCtl(nullptr, property, events)
     {
         m_property = store;
@@ -432,7 +432,7 @@ TEST_F(C472ControlTest, MultilingualFontNames)
         RecordingProperty store;
         store.SetPropertyNumber(c472mlt::Gb18030, kUnchanged, -1, 1);
         store.SetPropertyNumber(c472mlt::SingleByteMode, kUnchanged, -1, 1);
-        MltProbe c(&soProperty, &events, &store);
+        MltProbe c(&soProperty, &serviceEvents, &store);
         c.SelectMultilingualCodePage(row.font);
         EXPECT_EQ(store.pages, row.pages);
         EXPECT_EQ(store.GetPropertyNumber(c472mlt::Gb18030, -1, 1), row.gb18030);
@@ -461,7 +461,7 @@ TEST_F(C472ControlTest, MultilingualFontAtOpenAndFromThePrinter)
         RecordingProperty store;
         store.SetPropertyNumber(c472mlt::FontOption, 1, -1, 1);
         store.SetPropertyNumber(c472mlt::ThaiOnePass, 9, -1, 1);
-        MltProbe c(&soProperty, &events, &store);
+        MltProbe c(&soProperty, &serviceEvents, &store);
         c.OnOpenHook();
         EXPECT_EQ(store.GetPropertyNumber(c472mlt::ThaiOnePass, -1, 1), row.thaiOnePass);
         EXPECT_EQ(store.GetPropertyNumber(c472mlt::SingleByteMode, -1, 1), row.singleByte);
@@ -487,7 +487,7 @@ TEST_F(C472ControlTest, MultilingualFontAtOpenAndFromThePrinter)
         store.SetPropertyNumber(0x10000, 2, -1, 1);
         store.SetPropertyNumber(0x10001, 99, -1, 1);
         store.SetPropertyNumber(8548, 11, -1, 1);
-        MltProbe c(&soProperty, &events, &store);
+        MltProbe c(&soProperty, &serviceEvents, &store);
         info.modelName = row.modelName;
         info.stringReads.clear();
         c.SetPrinterInfo(&info);

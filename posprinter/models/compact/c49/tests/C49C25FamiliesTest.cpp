@@ -2,7 +2,7 @@
 // property defaults of every device name, the builders' setting writes, the claim bytes in order,
 // the barcode data check and builder choice, the device-preparation parts and the 42-column
 // sideways block.
-#include "outside/IoCoreA/include/IoCoreDouble.h"
+#include "printerkit/devcore/tests/CoreDouble.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/testing/PlatformTesting.h"

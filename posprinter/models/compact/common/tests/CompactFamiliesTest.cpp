@@ -1,7 +1,7 @@
 // The C47 and KX362 families on the device core's double with a manual clock: which classes each
 // device name gets (control, property, receipt rotation, device-preparation parts, builder, port
 // part) with the property defaults, the builders' setting writes, and the claim bytes in order.
-#include "outside/IoCoreA/include/IoCoreDouble.h"
+#include "printerkit/devcore/tests/CoreDouble.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/testing/PlatformTesting.h"
@@ -984,10 +984,10 @@ TEST_F(CompactFamiliesTest, C362C465AndPocket1CharacterSets)
         const Row& row = rows[i];
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
         std::unique_ptr<CPtrCommonCtl> c;
-        if (row.leaf == 0) c = std::make_unique<CPtrC362AnkCtl>(nullptr, &soProperty, &events);
-        if (row.leaf == 1) c = std::make_unique<CPtrC465MltCtl>(nullptr, &soProperty, &events);
-        if (row.leaf == 2) c = std::make_unique<CPtrPocket1AnkCtl>(nullptr, &soProperty, &events);
-        if (row.leaf == 3) c = std::make_unique<CPtrPocket1MltCtl>(nullptr, &soProperty, &events);
+        if (row.leaf == 0) c = std::make_unique<CPtrC362AnkCtl>(nullptr, &soProperty, &serviceEvents);
+        if (row.leaf == 1) c = std::make_unique<CPtrC465MltCtl>(nullptr, &soProperty, &serviceEvents);
+        if (row.leaf == 2) c = std::make_unique<CPtrPocket1AnkCtl>(nullptr, &soProperty, &serviceEvents);
+        if (row.leaf == 3) c = std::make_unique<CPtrPocket1MltCtl>(nullptr, &soProperty, &serviceEvents);
         c->SetUnicodeMode(row.unicode);
         LONG ext = 0;
         ASSERT_EQ(c->InitClass(u"POSPrinter\\Printer1", &ext), OPOS_SUCCESS);

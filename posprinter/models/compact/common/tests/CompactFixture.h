@@ -4,7 +4,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "outside/IoCoreA/include/IoCoreDouble.h"
+#include "printerkit/devcore/tests/CoreDouble.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/testing/PlatformTesting.h"
 #include "platform/ui/MessageBox.h"
@@ -91,7 +91,7 @@ protected:
     // A control of class Ctl on Printer1, built and opened, reading its identity from info.
     template <class Ctl> Ctl& Make()
     {
-        auto c = std::make_unique<Ctl>(nullptr, &soProperty, &events);
+        auto c = std::make_unique<Ctl>(nullptr, &soProperty, &serviceEvents);
         LONG ext = 0;
         EXPECT_EQ(c->InitClass(u"POSPrinter\\Printer1", &ext), plat::opos::OPOS_SUCCESS);
         EXPECT_EQ(c->Open("POSPrinter", "Printer1", nullptr), plat::opos::OPOS_SUCCESS);
@@ -149,7 +149,7 @@ protected:
             ADD_FAILURE() << "no family takes the name";
             return nullptr;
         }
-        std::unique_ptr<CPtrBaseCtl> made(step->createCtl(nullptr, &soProperty, &this->events, deviceName));
+        std::unique_ptr<CPtrBaseCtl> made(step->createCtl(nullptr, &soProperty, &this->serviceEvents, deviceName));
         if (!made) {
             ADD_FAILURE() << "the class has no maker";
             return nullptr;
@@ -230,7 +230,7 @@ protected:
         RegDeleteValueW(key, name);
         RegCloseKey(key);
     }
-    CSoProperty soProperty;
+    ::CSoProperty soProperty;
     Info info;
     std::unique_ptr<Control> control;
 };

@@ -1,0 +1,114 @@
+// Service-base objects for tests of the kit's parts: the common property object, the event queue
+// (recording what is queued), and a journal share and queue, all in memory.
+#pragma once
+
+#include "printerkit/devcore/JournalShare.h"
+#include "printerkit/devcore/ServiceFaces.h"
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace printerkit::testing {
+
+class SoPropertyDouble final : public CSoProperty {
+public:
+    LONG GetPropertyNumber(LONG index) override
+    {
+        auto it = m_numbers.find(index);
+        return it == m_numbers.end() ? 0 : it->second;
+    }
+    std::u16string GetPropertyString(LONG index) override
+    {
+        auto it = m_strings.find(index);
+        return it == m_strings.end() ? std::u16string() : it->second;
+    }
+    void SetPropertyNumber(LONG index, LONG value) override { m_numbers[index] = value; }
+    void SetPropertyString(LONG index, const std::u16string& value) override { m_strings[index] = value; }
+
+private:
+    std::map<LONG, LONG> m_numbers;
+    std::map<LONG, std::u16string> m_strings;
+};
+
+struct QueuedEvent {
+    LONG type, n1, n2, n3;
+    bool operator==(const QueuedEvent&) const = default;
+};
+
+// Keeps what is queued, in order; RemoveAll drops the kept events of a type (0: every one).
+class RecordingEvents final : public COposEvent {
+public:
+    void QueueEvent(LONG type, LONG n1, LONG n2, LONG n3, const std::u16string&) override
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_events.push_back({type, n1, n2, n3});
+    }
+    void RemoveAll(LONG type) override
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        std::erase_if(m_events, [&](const QueuedEvent& e) { return type == 0 || e.type == type; });
+    }
+    std::vector<QueuedEvent> Take()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        auto out = m_events;
+        m_events.clear();
+        return out;
+    }
+    std::vector<QueuedEvent> Seen()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_events;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<QueuedEvent> m_events;
+};
+
+class StoreQueueDouble final : public IEJPtrStoreQueue {
+public:
+    void Push(const CEJTransactionData& record) override
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_records.push_back(record);
+    }
+    bool Pop(CEJTransactionData& record) override
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        if (m_records.empty()) return false;
+        record = m_records.front();
+        m_records.pop_front();
+        return true;
+    }
+    size_t Size() override
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_records.size();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::deque<CEJTransactionData> m_records;
+};
+
+class ShareDouble final : public IEJPtrShareInfo {
+public:
+    void SetSetupMark(LONG on) override { m_setup = on; }
+    void SetClaimedMark(LONG on) override { m_claimed = on; }
+    LONG GetClaimedMark() override { return m_claimed; }
+    LONG IsSetupBusy() override { return m_setup; }
+    void NotifySettingsChanged() override { m_changed = 1; }
+    LONG TakeSettingsChanged() override { return std::exchange(m_changed, 0); }
+    LONG GetFlags() override { return m_flags; }
+    void SetFlags(LONG flags) override { m_flags = flags; }
+
+private:
+    LONG m_setup = 0, m_claimed = 0, m_changed = 0, m_flags = 0;
+};
+
+}   // namespace printerkit::testing
