@@ -1,6 +1,6 @@
 // The printer property store's character-set list handling over list texts from the registry.
-#include "outside/IoCoreA/include/SoBase.h"
 #include "platform/base/Strings.h"
+#include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
 
 #include <cstddef>
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const LONG from = data[0] * 4;
     const LONG to = data[1] * 4 + 1;
     const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
-    CSoProperty base;
+    printerkit::testing::SoPropertyDouble base;
     printerkit::CPtrCommonProperty store(&base);
     const std::u16string list = plat::toUtf16(text);
     store.SetPropertyString(1008001, list, -1, 1);
