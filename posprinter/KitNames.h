@@ -12,7 +12,9 @@
 
 namespace posprinter {
 using namespace printerkit;
+using printerkit::CBaseDevicePreparation;
 using printerkit::CBaseDevicePreparationParts;
+using printerkit::CBaseStatistics;
 using printerkit::CDevicePreparationParts;
 using printerkit::CEJTransactionData;
 using printerkit::COposEvent;

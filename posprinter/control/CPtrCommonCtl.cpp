@@ -227,7 +227,8 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
         return OPOS_E_ILLEGAL;
     if (!m_preparationParts && !(m_preparationParts = f.CreateDevicePreparationParts()))
         return OPOS_E_ILLEGAL;
-    if (!m_preparation) m_preparation = m_preparationFactory->CreateInstance(deviceKey);
+    if (!m_preparation)
+        m_preparation = devcore::BindPreparation(m_preparationFactory->CreateInstance(deviceKey));
     if (!m_recovering) {
         const std::u16string name = shareName + u":Recovering";
         m_recovering.reset(CreateEventW(nullptr, TRUE, FALSE, name.c_str()));
@@ -303,7 +304,6 @@ void CPtrCommonCtl::ExitClass()
     releasePart(m_property, [&](CPtrBaseProperty* p) { f->ReleaseProperty(p); });
     if (m_preparation && m_preparationFactory) m_preparationFactory->ReleaseInstance(m_deviceName);
     m_preparation = nullptr;
-    m_preparationRelay.reset();
     releasePart(m_preparationParts,
                 [&](CPtrDevicePreparationParts* p) { f->ReleaseDevicePreparationParts(p); });
     releasePart(m_preparationFactory,

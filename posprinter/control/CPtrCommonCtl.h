@@ -435,9 +435,8 @@ protected:
     IEJPtrStoreAccessPtr* m_journalStore = nullptr;
     plat::UniqueHandle m_preparationDone;
     CDevicePreparationFactory* m_preparationFactory = nullptr;
-    CBaseDevicePreparation* m_preparation = nullptr;
+    std::unique_ptr<CBaseDevicePreparation> m_preparation;
     CPtrDevicePreparationParts* m_preparationParts = nullptr;
-    std::unique_ptr<::CBaseDevicePreparationParts> m_preparationRelay;
     LONG m_claimSetup = 0;
     LONG m_prepared = 0;
     LONG m_adapter = 0;

@@ -314,10 +314,8 @@ LONG CPtrCommonCtl::StartDevicePreparation(LONG* ext)
                    m_io, m_async, m_registeredBitmaps);
     parts.SetMessagePump(m_pumpLow, m_pumpHigh, m_dropInput, m_ownerThread);
     parts.SetDeviceName(m_deviceName);
-    if (!m_preparationRelay) m_preparationRelay = devcore::BindParts(&parts);
     ResetEvent(m_preparationDone.get());
-    if (m_preparation->StartWithParts(0, m_preparationDone.get(), m_preparationRelay.get(),
-                                      devcore::CoreState(m_state)) != OPOS_SUCCESS)
+    if (m_preparation->StartWithParts(0, m_preparationDone.get(), &parts, m_state) != OPOS_SUCCESS)
         return OPOS_E_NOHARDWARE;
     const DWORD w = CPtrMisc::WaitWithMessages(m_preparationDone.get(), kPreparationWaitMs,
                                                static_cast<UINT>(m_pumpLow), static_cast<UINT>(m_pumpHigh),

@@ -27,8 +27,6 @@ CPtrBaseState* MakeState(CPtrBaseProperty** property, ::COposEvent* events, CPtr
     return new (std::nothrow) StateA(property, events, owner);
 }
 
-::CPtrCommonState* CoreState(CPtrBaseState* state) { return dynamic_cast<StateA*>(state); }
-
 std::unique_ptr<COposEvent> BindEvents(::COposEvent* events)
 {
     return events ? std::make_unique<EventsRelay<::COposEvent>>(events) : nullptr;
@@ -57,9 +55,11 @@ IEJPtrStoreAccessPtr* BindStore(const ::IEJPtrStoreAccessPtr* store)
         IEJPtrStoreAccessPtr(std::make_shared<StoreRelay<::IEJPtrStoreQueue, ::CEJTransactionData>>(*store));
 }
 
-std::unique_ptr<::CBaseDevicePreparationParts> BindParts(CBaseDevicePreparationParts* parts)
+std::unique_ptr<CBaseDevicePreparation> BindPreparation(::CBaseDevicePreparation* preparation)
 {
-    return parts ? std::make_unique<PartsRelay<::CBaseDevicePreparationParts>>(parts) : nullptr;
+    using Bound =
+        BoundPreparation<::CBaseDevicePreparation, ::CBaseDevicePreparationParts, ::CPtrCommonState>;
+    return preparation ? std::make_unique<Bound>(preparation) : nullptr;
 }
 
 }   // namespace posprinter::devcore

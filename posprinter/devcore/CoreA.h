@@ -20,8 +20,6 @@ CPtrBaseState* MakeState(CPtrBaseProperty** property, ::COposEvent* events, CPtr
 // Makes device core A the core the kit's port parts open ports on (every printer control does
 // when it is made).
 void BindCoreA();
-// The core's own face of a state MakeState made, for the core's device preparation.
-::CPtrCommonState* CoreState(CPtrBaseState* state);
 
 // The service base's event queue and common property object as the parts see them (the core's
 // objects are not owned and outlive the relay).
@@ -33,7 +31,8 @@ CPtrStatistics* MakeStatistics(const std::u16string& deviceKey);
 // each keeps the core's object alive and goes with delete.
 IEJPtrShareAccessPtr* BindShare(const ::IEJPtrShareAccessPtr* share);
 IEJPtrStoreAccessPtr* BindStore(const ::IEJPtrStoreAccessPtr* store);
-// The kit's preparation parts as the core's preparation thread calls them.
-std::unique_ptr<::CBaseDevicePreparationParts> BindParts(CBaseDevicePreparationParts* parts);
+// The core's preparation of a device (made by the core's factory, which keeps it) as the kit's
+// face; it hands the core's thread the kit's parts and the core's own face of a MakeState state.
+std::unique_ptr<CBaseDevicePreparation> BindPreparation(::CBaseDevicePreparation* preparation);
 
 }   // namespace posprinter::devcore

@@ -140,7 +140,8 @@ TEST_F(Factory, RefusesMissingArguments)
         /*  4 */
         {"options, empty holder", [&] { return !factory.CreateOptions(u"POSPrinter\\Dev1", &noProperty); }},
         /*  5 */ {"state, no events", [&] { return !factory.CreateState(&m_property, nullptr, &m_owner); }},
-        /*  6 */ {"state, no control", [&] { return !factory.CreateState(&m_property, &m_stateEvents, nullptr); }},
+        /*  6 */
+        {"state, no control", [&] { return !factory.CreateState(&m_property, &m_stateEvents, nullptr); }},
         /*  7 */
         {"bitmap creator, empty rcmd",
          [&] { return !factory.CreateBitmapCreator(&m_property, &noRcmd, m_options); }},

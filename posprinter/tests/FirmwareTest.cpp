@@ -68,7 +68,8 @@ public:
 // the printer answers.
 class FirmwareControl : public CPtrCommonCtl {
 public:
-    FirmwareControl(::CSoProperty* property, ::COposEvent* events) : CPtrCommonCtl(nullptr, property, events) {}
+    FirmwareControl(::CSoProperty* property, ::COposEvent* events) : CPtrCommonCtl(nullptr, property, events)
+    {}
     ~FirmwareControl() override { ExitClass(); }
     CPtrBaseInstanceFactory* CreateInstanceFactory() override { return new FirmwareFactory; }
     LONG ClearOutput(LONG* ext) override { return done(ext); }

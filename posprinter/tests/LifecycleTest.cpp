@@ -32,7 +32,8 @@ std::string str(std::initializer_list<int> list)
 // real-time status) answering success, and its state open to the test.
 class LifecycleControl : public CPtrCommonCtl {
 public:
-    LifecycleControl(::CSoProperty* property, ::COposEvent* events) : CPtrCommonCtl(nullptr, property, events) {}
+    LifecycleControl(::CSoProperty* property, ::COposEvent* events) : CPtrCommonCtl(nullptr, property, events)
+    {}
     ~LifecycleControl() override { ExitClass(); }
     LONG ClearOutput(LONG* ext) override
     {

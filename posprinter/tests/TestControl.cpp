@@ -207,7 +207,8 @@ private:
 
 }   // namespace
 
-CPtrBaseCtl* makeTestControl(CSoBase*, ::CSoProperty* property, ::COposEvent*, const std::u16string& deviceName)
+CPtrBaseCtl* makeTestControl(CSoBase*, ::CSoProperty* property, ::COposEvent*,
+                             const std::u16string& deviceName)
 {
     Script& s = script();
     s.add("make " + plat::toUtf8(deviceName));

@@ -1,7 +1,7 @@
 // The printer state as the parts and the control ask it (items, checks before output, the
-// initialised, recovering and offline marks), and what a core's state calls back on the control.
-// A device core's state answers it through BoundState (StateBinding.h). Operation order as the
-// core's state.
+// initialised, recovering and offline marks), the face of a paper station's state within it, and
+// what a core's state calls back on the control. A device core's state answers it through
+// BoundState (StateBinding.h). Operation order as the core's state.
 #pragma once
 
 #include "platform/base/Types.h"
@@ -43,6 +43,25 @@ public:
     virtual void EnableOfflineExecutionSetting() = 0;
     virtual LONG IsOfflineExecution() = 0;
     virtual LONG IsOfflineExecutionCommand(const CoreBytes& command) = 0;
+};
+
+// The state of one paper station, which a core's printer state keeps per station (a roll for the
+// receipt and the journal): its paper sensors as the automatic status reports them, the station's
+// paper events, its state items by number and the checks before output on it.
+class PRINTERKIT_EXPORT CPtrStBaseState {
+public:
+    virtual ~CPtrStBaseState();
+    virtual void InitInstance() = 0;
+    virtual void SetState(LONG kind, const CoreBytes& record) = 0;
+    virtual LONG IsState(LONG item) = 0;
+    virtual LONG CheckCondition(LONG station, LONG* extended) = 0;
+    virtual void SetLogInfo(LONG kinds, const std::u16string& file, LONG maxKBytes) = 0;
+    virtual void SetEventSpecial() = 0;
+    virtual void ResetEventSpecial() = 0;
+    virtual void SetUniqueEvent(LONG value) = 0;
+    virtual void ResetUniqueEvent(LONG value) = 0;
+    virtual void SetStateWithoutQueueingEvent(LONG kind, const CoreBytes& record) = 0;
+    virtual LONG CheckConditionOfflineExecution(LONG station, LONG* extended) = 0;
 };
 
 class PRINTERKIT_EXPORT CPtrStateOwner {

@@ -12,6 +12,7 @@ namespace printerkit {
 
 CPtrBaseProperty::~CPtrBaseProperty() = default;
 CPtrBaseState::~CPtrBaseState() = default;
+CPtrStBaseState::~CPtrStBaseState() = default;
 CPtrStateOwner::~CPtrStateOwner() = default;
 CPortEvents::~CPortEvents() = default;
 void CPortEvents::DataEvent(const BYTE*, LONG) {}
@@ -24,7 +25,7 @@ CPtrInputData::~CPtrInputData() = default;
 CDeviceCore::~CDeviceCore() = default;
 COposEvent::~COposEvent() = default;
 CSoProperty::~CSoProperty() = default;
-CPtrStatistics::~CPtrStatistics() = default;
+CBaseStatistics::~CBaseStatistics() = default;
 IEJPtrShareInfo::~IEJPtrShareInfo() = default;
 IEJPtrStoreQueue::~IEJPtrStoreQueue() = default;
 

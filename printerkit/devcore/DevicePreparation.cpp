@@ -5,6 +5,7 @@
 namespace printerkit {
 
 CBaseDevicePreparationParts::~CBaseDevicePreparationParts() = default;
+CBaseDevicePreparation::~CBaseDevicePreparation() = default;
 
 namespace {
 

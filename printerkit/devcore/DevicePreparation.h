@@ -1,11 +1,12 @@
-// The service object's side of the device core's device preparation: the core's preparation thread
-// brings the printer into its working state with these parts (Initialize), again after it came
-// back from power off (Recover), and lets go at the end (Release). A service hands its core the
-// parts through a relay of the core's parts type (ServiceBinding.h).
+// The device core's device preparation as the control drives it, and the service object's side of
+// it: the core's preparation thread brings the printer into its working state with the parts
+// (Initialize), again after it came back from power off (Recover), and lets go at the end
+// (Release). A service binds its core's preparation to these faces (ServiceBinding.h).
 #pragma once
 
 #include "platform/base/Types.h"
 #include "printerkit/KitExport.h"
+#include "printerkit/devcore/CPtrBaseState.h"
 
 namespace printerkit {
 
@@ -39,6 +40,25 @@ protected:
     static constexpr LONG kParameters = 32;
     LONG m_category;
     void* m_parameters[kParameters] = {};
+};
+
+// The preparation of one device, shared by every service object of it: a thread that waits for the
+// printer to be there, runs the parts' Initialize and signals doneEvent, then watches for a return
+// from power off (Recover); Stop runs Release and ends the thread.
+class PRINTERKIT_EXPORT CBaseDevicePreparation {
+public:
+    virtual ~CBaseDevicePreparation();
+    // category -1 and 0 match every part; the event is signalled after the first Initialize (also
+    // after a failed one, or when stopped before).
+    virtual LONG StartWithParts(LONG category, HANDLE doneEvent, CBaseDevicePreparationParts* parts,
+                                CPtrBaseState* state) = 0;
+    virtual LONG Stop(LONG category) = 0;
+    virtual LONG Suspend(LONG category) = 0;
+    virtual LONG Resume(LONG category) = 0;
+    virtual LONG IsRunning() = 0;
+    virtual LONG GetLastResult(LONG* extended) = 0;
+    virtual void SetPollInterval(DWORD ms) = 0;
+    virtual LONG Initializations() = 0;
 };
 
 }   // namespace printerkit

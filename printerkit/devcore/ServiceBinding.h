@@ -67,6 +67,13 @@ public:
     LONG SetValue(LONG id, const std::u16string& text) override { return m_stats.SetValue(id, text); }
     LONG SetValue(LONG id, LONG count) override { return m_stats.SetValue(id, count); }
     LONG InitInstance() override { return m_stats.InitInstance(); }
+    LONG SetAttribute(LONG id, LONG value) override { return m_stats.SetAttribute(id, value); }
+    LONG GetAttribute(LONG id, LONG* value) override { return m_stats.GetAttribute(id, value); }
+    LONG GetClaimedDevice() override { return m_stats.GetClaimedDevice(); }
+    LONG SetDeviceInfo(const std::u16string& name, const std::u16string& value) override
+    {
+        return m_stats.SetDeviceInfo(name, value);
+    }
     LONG PortOpen() override { return m_stats.PortOpen(); }
     LONG PortClose() override { return m_stats.PortClose(); }
     CoreStatistics& Core() { return m_stats; }
@@ -113,7 +120,8 @@ public:
         record = CEJTransactionData();
         record.SetCommand(core.GetCommand());
         record.SetDummySize(core.GetDummySize());
-        for (LONG id = 0; id < CEJTransactionData::kStatistics; ++id) record.SetStatistics(id, core.GetStatistics(id));
+        for (LONG id = 0; id < CEJTransactionData::kStatistics; ++id)
+            record.SetStatistics(id, core.GetStatistics(id));
         return true;
     }
     size_t Size() override { return m_to->Size(); }
@@ -135,6 +143,39 @@ public:
 
 private:
     CBaseDevicePreparationParts* m_to;
+};
+
+// A core's preparation of one device (not owned: the core's factory keeps it) as the kit's face.
+// The kit's parts reach the core's thread through a PartsRelay the binding keeps while the parts
+// are the ones started last; a state is the core's (CoreState) behind the kit's face, as
+// BoundState makes it, or none.
+template <class CorePreparation, class CoreParts, class CoreState>
+class BoundPreparation final : public CBaseDevicePreparation {
+public:
+    explicit BoundPreparation(CorePreparation* to) : m_to(to) {}
+    LONG StartWithParts(LONG category, HANDLE doneEvent, CBaseDevicePreparationParts* parts,
+                        CPtrBaseState* state) override
+    {
+        if (!parts) return m_to->StartWithParts(category, doneEvent, nullptr, nullptr);
+        if (!m_parts || m_partsOf != parts) {
+            m_to->Stop(-1);   // the core's thread lets go of the relay before it goes
+            m_parts = std::make_unique<PartsRelay<CoreParts>>(parts);
+            m_partsOf = parts;
+        }
+        return m_to->StartWithParts(category, doneEvent, m_parts.get(), dynamic_cast<CoreState*>(state));
+    }
+    LONG Stop(LONG category) override { return m_to->Stop(category); }
+    LONG Suspend(LONG category) override { return m_to->Suspend(category); }
+    LONG Resume(LONG category) override { return m_to->Resume(category); }
+    LONG IsRunning() override { return m_to->IsRunning(); }
+    LONG GetLastResult(LONG* extended) override { return m_to->GetLastResult(extended); }
+    void SetPollInterval(DWORD ms) override { m_to->SetPollInterval(ms); }
+    LONG Initializations() override { return m_to->Initializations(); }
+
+private:
+    CorePreparation* m_to;
+    std::unique_ptr<PartsRelay<CoreParts>> m_parts;
+    CBaseDevicePreparationParts* m_partsOf = nullptr;
 };
 
 }   // namespace printerkit

@@ -34,12 +34,11 @@ public:
     virtual void SetPropertyString(LONG index, const std::u16string& value) = 0;
 };
 
-// The printer's statistics in the UnifiedPOS form, kept per device across processes. Ids:
-// 0x20000 + the position in the printer statistics list; below 0x20000 the device information
-// texts.
-class PRINTERKIT_EXPORT CPtrStatistics {
+// Device statistics in the UnifiedPOS form, kept per device across processes. Ids: 0x20000 + the
+// position in the printer statistics list; below 0x20000 the device information texts.
+class PRINTERKIT_EXPORT CBaseStatistics {
 public:
-    virtual ~CPtrStatistics();
+    virtual ~CBaseStatistics();
     // Loads the kept values; 0, or OPOS_E_ILLEGAL when the device key is unusable.
     virtual LONG InitStatistics() = 0;
     // Writes the values back.
@@ -51,7 +50,15 @@ public:
     // Adds count to a counting statistic.
     virtual LONG SetValue(LONG id, LONG count) = 0;
     virtual LONG InitInstance() = 0;
-    // HoursPoweredCount runs while the port is open.
+    virtual LONG SetAttribute(LONG id, LONG value) = 0;
+    virtual LONG GetAttribute(LONG id, LONG* value) = 0;
+    virtual LONG GetClaimedDevice() = 0;
+    virtual LONG SetDeviceInfo(const std::u16string& name, const std::u16string& value) = 0;
+};
+
+// The printer's statistics: HoursPoweredCount runs while the port is open.
+class PRINTERKIT_EXPORT CPtrStatistics : public CBaseStatistics {
+public:
     virtual LONG PortOpen() = 0;
     virtual LONG PortClose() = 0;
 };

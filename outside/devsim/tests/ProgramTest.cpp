@@ -417,7 +417,7 @@ TEST(DevsimProgram, DrawersFromTheInputAndClosedAfterAKick)
         [&] {
             said = plat::processOutput(devsim.process);
             return said.find("devsim drawer 1 open\n") != std::string::npos &&
-                   said.find("unknown input \"something else\"") != std::string::npos;
+                said.find("unknown input \"something else\"") != std::string::npos;
         },
         5000))
         << said;

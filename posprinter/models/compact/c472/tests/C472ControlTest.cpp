@@ -130,7 +130,8 @@ TEST_F(C472ControlTest, TheLeafTable)
         const CascadeStep* step = SelectFamily(row.deviceName);
         ASSERT_NE(step, nullptr);
         EXPECT_EQ(step->family, &kC472Family);
-        std::unique_ptr<CPtrBaseCtl> made(step->createCtl(nullptr, &soProperty, &serviceEvents, row.deviceName));
+        std::unique_ptr<CPtrBaseCtl> made(
+            step->createCtl(nullptr, &soProperty, &serviceEvents, row.deviceName));
         ASSERT_NE(made, nullptr);
         const CPtrBaseCtl& control = *made;
         EXPECT_EQ(typeid(control), row.control);

@@ -149,7 +149,8 @@ protected:
             ADD_FAILURE() << "no family takes the name";
             return nullptr;
         }
-        std::unique_ptr<CPtrBaseCtl> made(step->createCtl(nullptr, &soProperty, &this->serviceEvents, deviceName));
+        std::unique_ptr<CPtrBaseCtl> made(
+            step->createCtl(nullptr, &soProperty, &this->serviceEvents, deviceName));
         if (!made) {
             ADD_FAILURE() << "the class has no maker";
             return nullptr;
