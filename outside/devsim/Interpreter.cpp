@@ -2,6 +2,7 @@
 #include "outside/devsim/BufferedGraphics.h"
 #include "outside/devsim/EngineDevices.h"
 #include "outside/devsim/Firmware.h"
+#include "outside/devsim/InterfaceValues.h"
 #include "outside/devsim/PrinterImpl.h"
 #include "outside/devsim/SettingsExchange.h"
 
@@ -408,6 +409,7 @@ void userSetting(Impl& s, const std::uint8_t* c, size_t len)
                 else if (d[i + 1 + k] == '1')
                     v |= static_cast<std::uint8_t>(1u << k);
             }
+            detail::memorySwitchWritten(s, d[i]);
         }
         break;
     case 4: {   // send memory switch a: '0'/'1' for switches 1..8
@@ -420,8 +422,10 @@ void userSetting(Impl& s, const std::uint8_t* c, size_t len)
     }
     case 5:   // customize values: a, value low, value high
         if (!needMode()) break;
-        for (size_t i = 0; i + 3 <= dn; i += 3)
+        for (size_t i = 0; i + 3 <= dn; i += 3) {
             s.customizeValues[d[i]] = static_cast<std::uint32_t>(le16(d + i + 1));
+            detail::customizeValueWritten(s, d[i]);
+        }
         break;
     case 6: {   // send customize value a: number, unit separator, value, in decimal
         if (dn < 1) break;

@@ -129,14 +129,18 @@ struct Reader {
                 auto val = o.find("value");
                 auto rs = o.find("restart");
                 auto sl = o.find("sealed");
-                if (val == o.end() || !val->second.is<std::string>() ||
-                    (rs != o.end() && !rs->second.is<bool>()) || (sl != o.end() && !sl->second.is<bool>())) {
+                auto wo = o.find("writeOnly");
+                auto flag = [&](const picojson::object::const_iterator& f) {
+                    return f == o.end() || f->second.is<bool>();
+                };
+                if (val == o.end() || !val->second.is<std::string>() || !flag(rs) || !flag(sl) || !flag(wo)) {
                     error = "\"settings\": bad entry \"" + k + "\"";
                     return false;
                 }
                 sv.value = val->second.get<std::string>();
                 sv.needsRestart = rs != o.end() && rs->second.get<bool>();
                 sv.sealed = sl != o.end() && sl->second.get<bool>();
+                sv.writeOnly = wo != o.end() && wo->second.get<bool>();
             } else {
                 error = "\"settings\": bad entry \"" + k + "\"";
                 return false;

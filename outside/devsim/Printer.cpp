@@ -1,6 +1,7 @@
 // The live printer: state, the byte queues to and from the host, listeners, restarts, pages.
 #include "outside/devsim/PrinterImpl.h"
 #include "outside/devsim/Firmware.h"
+#include "outside/devsim/InterfaceValues.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
@@ -667,6 +668,7 @@ void Printer::setSetting(const std::string& path, const std::string& value)
         bool changed = v.value != value;
         v.value = value;
         m_impl->addLog("-- setting " + path);
+        if (changed) detail::settingWritten(*m_impl, path);
         if (changed) m_impl->pendingSignals.push_back(Signal::SettingsChanged);
         if (changed && v.needsRestart && !m_impl->away()) m_impl->beginRestart(0);
     });
@@ -688,8 +690,10 @@ std::optional<std::uint32_t> Printer::customizeValue(int number) const
 
 void Printer::setCustomizeValue(int number, std::uint32_t value)
 {
-    std::lock_guard<std::mutex> lock(m_impl->mutex);
-    m_impl->customizeValues[number] = value;
+    runLocked(*m_impl, [&](auto&) {
+        m_impl->customizeValues[number] = value;
+        detail::customizeValueWritten(*m_impl, number);
+    });
 }
 
 std::uint8_t Printer::memorySwitch(int number) const
@@ -701,8 +705,48 @@ std::uint8_t Printer::memorySwitch(int number) const
 
 void Printer::setMemorySwitch(int number, std::uint8_t value)
 {
+    runLocked(*m_impl, [&](auto&) {
+        m_impl->memorySwitches[number] = value;
+        detail::memorySwitchWritten(*m_impl, number);
+    });
+}
+
+namespace {
+
+std::string dipSwitchPath(int bank) { return "PrinterSpec/Device/DipSwitch" + std::to_string(bank); }
+
+}   // namespace
+
+bool Printer::setDipSwitch(int bank, std::uint8_t value)
+{
+    if (bank != 1 && bank != 2) return false;
+    bool has = false;
+    runLocked(*m_impl, [&](auto&) {
+        auto it = m_impl->settings.find(dipSwitchPath(bank));
+        if (it == m_impl->settings.end()) return;
+        has = true;
+        std::string text;
+        for (int bit = 7; bit >= 0; --bit) text += (value >> bit) & 1 ? '1' : '0';
+        SettingValue& v = it->second;
+        if (v.value == text) return;
+        v.value = text;
+        m_impl->addLog("-- DIP switch " + std::to_string(bank) + " set to " + text);
+        m_impl->pendingSignals.push_back(Signal::SettingsChanged);
+    });
+    return has;
+}
+
+std::optional<std::uint8_t> Printer::dipSwitch(int bank) const
+{
     std::lock_guard<std::mutex> lock(m_impl->mutex);
-    m_impl->memorySwitches[number] = value;
+    auto it = m_impl->settings.find(dipSwitchPath(bank));
+    if (it == m_impl->settings.end() || it->second.value.size() != 8) return std::nullopt;
+    std::uint8_t value = 0;
+    for (char c : it->second.value) {
+        if (c != '0' && c != '1') return std::nullopt;
+        value = static_cast<std::uint8_t>(value << 1 | (c - '0'));
+    }
+    return value;
 }
 
 void Printer::requestRestart(DWORD ms)

@@ -35,6 +35,8 @@ struct SettingValue {
     bool needsRestart = false;   // writing it restarts the printer
     // Kept plain; exchanged with hosts as a salted envelope (base64) under the pass phrase.
     bool sealed = false;
+    // Taken from hosts but never sent to them (a pairing passkey).
+    bool writeOnly = false;
 };
 
 // The identity and abilities of a model, as read from its model file (format: README.md).
@@ -238,6 +240,13 @@ public:
     void setMemorySwitch(int number, std::uint8_t value);
     // These setters change the values at once, without a restart; the host's setting commands
     // (GS ( E) restart the printer when they leave the setting mode.
+
+    // DIP switch banks 1 and 2 ("PrinterSpec/Device/DipSwitch<bank>", bit 0 = position 1), set
+    // as a person sets them while the printer is off: at once, without a restart. false for a
+    // bank the model does not have. dipSwitch is nullopt then too, or when its text is not eight
+    // binary digits.
+    bool setDipSwitch(int bank, std::uint8_t value);
+    std::optional<std::uint8_t> dipSwitch(int bank) const;
 
     // Back to the printer as created: the model's settings and values, live state at its
     // defaults, nothing queued either way, no pages, an empty in-memory log, counters at zero.

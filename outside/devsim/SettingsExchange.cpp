@@ -3,6 +3,7 @@
 #include "outside/devsim/SettingsExchange.h"
 #include "outside/devsim/CertItems.h"
 #include "outside/devsim/EngineDevices.h"
+#include "outside/devsim/InterfaceValues.h"
 #include "outside/devsim/PrinterImpl.h"
 
 #include <openssl/crypto.h>
@@ -409,7 +410,9 @@ void apply(Impl& s)
             if (v.needsRestart) restart = true;
             if (path.rfind("Setting/NwDevInfo/", 0) == 0) reconnect = true;
         }
+        const bool differs = v.value != plain;
         v.value = std::move(plain);
+        if (differs) detail::settingWritten(s, path);
         ++applied;
         s.addLog("-- setting " + path);
     }
@@ -551,6 +554,7 @@ std::uint64_t counterTotal(const Impl& s, int number)
 std::map<std::string, SettingValue> withIdentity(const Impl& s)
 {
     std::map<std::string, SettingValue> t = s.settings;
+    std::erase_if(t, [](const auto& entry) { return entry.second.writeOnly; });
     const Model& m = s.model;
     const std::pair<const char*, std::string> identity[] = {
         {"PrinterSpec/Product/Manufacture", m.maker},

@@ -5,7 +5,7 @@
 //          [--drawer-close-ms N]
 //   devsim --help
 // A person opens and closes the drawers by typing "drawer 1 open", "drawer 2 close" ... on the
-// standard input.
+// standard input, and sets a DIP switch bank with "dip 1 01000000".
 #include "outside/devsim/NetAgent.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
@@ -100,9 +100,22 @@ bool splitListen(const std::string& listen, std::string& host, long& port)
     return true;
 }
 
-// "drawer N open" or "drawer N close" lines from a person; anything else is named and skipped. The
-// end of the input ends nothing: devsim runs until it is stopped.
-void readDrawerCommands(devsim::Printer* printer)
+// A person's lines: "drawer N open" or "drawer N close", and "dip N BBBBBBBB" (DIP switch bank N
+// set to eight binary digits, position 8 first); anything else is named and skipped. The end of
+// the input ends nothing: devsim runs until it is stopped.
+bool takeDipLine(devsim::Printer* printer, std::istringstream& words)
+{
+    int bank = 0;
+    std::string digits, rest;
+    if (!(words >> bank >> digits) || (words >> rest) || digits.size() != 8 ||
+        digits.find_first_not_of("01") != std::string::npos)
+        return false;
+    if (!printer->setDipSwitch(bank, static_cast<std::uint8_t>(std::stoul(digits, nullptr, 2)))) return false;
+    std::printf("devsim dip %d %s\n", bank, digits.c_str());
+    return true;
+}
+
+void readPersonCommands(devsim::Printer* printer)
 {
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -114,8 +127,11 @@ void readDrawerCommands(devsim::Printer* printer)
             (action == "open" || action == "close")) {
             printer->setDrawerOpen(drawer, action == "open");
             std::printf("devsim drawer %d %s\n", drawer, action == "open" ? "open" : "closed");
-        } else {
-            std::fprintf(stderr, "devsim: unknown input \"%s\" (drawer 1|2 open|close)\n", line.c_str());
+        } else if (!(what == "dip" && takeDipLine(printer, words))) {
+            std::fprintf(stderr,
+                         "devsim: unknown input \"%s\" (drawer 1|2 open|close, dip 1|2 BBBBBBBB of the model's "
+                         "banks)\n",
+                         line.c_str());
         }
         std::fflush(stdout);
     }
@@ -278,7 +294,7 @@ int main(int argc, char** argv)
     if (terminal) std::printf("devsim pty %s\n", terminal->slavePath().c_str());
     std::fflush(stdout);
 
-    std::thread(readDrawerCommands, printer.get()).detach();
+    std::thread(readPersonCommands, printer.get()).detach();
 
     int sig = 0;
     sigwait(&sigs, &sig);

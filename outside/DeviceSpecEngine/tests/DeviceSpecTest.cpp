@@ -109,7 +109,7 @@ TEST_F(DeviceSpec, LoadsTheTreeAndReadsWithTheSizeProtocol)
     EXPECT_EQ(read(parser(0), "PrinterSpec/Product/TypeName", v), 1);
     EXPECT_EQ(v, "RC-80T Thermal Receipt");
     EXPECT_EQ(read(parser(0), "Setting/Interface/USB/Class", v), 1);
-    EXPECT_EQ(v, "Vendor");
+    EXPECT_EQ(v, "Vender");
     EXPECT_EQ(read(parser(0), "Setting/Nothing", v), -5003);
 
     DWORD length = 0;

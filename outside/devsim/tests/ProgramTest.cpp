@@ -433,6 +433,35 @@ TEST(DevsimProgram, DrawersFromTheInputAndClosedAfterAKick)
     close(fd);
 }
 
+// A person's "dip 1 01000000" sets DIP switch bank 1 (position 7 on); a bank the model lacks or
+// a text that is not eight binary digits is named and changes nothing.
+TEST(DevsimProgram, DipSwitchesFromTheInput)
+{
+    TempDir dir;
+    const std::string input = dir.path + "/input.txt";
+    ASSERT_TRUE(plat::writeFileAtomic(input, "dip 3 11111111\ndip 2 0100\ndip 1 01000000\n"));
+    Running devsim;
+    plat::ProcessOptions o;
+    o.captureOutput = true;
+    devsim.process = plat::startProcess(
+        "/bin/sh", {"-c", "exec \"$0\" --model RC80T --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kProgram, dir.path, input},
+        o);
+    ASSERT_NE(devsim.process, nullptr);
+    std::string said;
+    ASSERT_TRUE(outtest::eventually(
+        [&] {
+            said = plat::processOutput(devsim.process);
+            return said.find("devsim dip 1 01000000\n") != std::string::npos;
+        },
+        5000))
+        << said;
+    EXPECT_NE(said.find("unknown input \"dip 3 11111111\""), std::string::npos) << said;
+    EXPECT_NE(said.find("unknown input \"dip 2 0100\""), std::string::npos) << said;
+    EXPECT_EQ(said.find("devsim dip 2"), std::string::npos) << said;
+    ASSERT_TRUE(outtest::eventually(
+        [&] { return commandLog(dir.path).find("-- DIP switch 1 set to 01000000") != std::string::npos; }, 5000));
+}
+
 namespace {
 
 // With --udp the agent answers the model's IPv4 settings: the tree and the agent are one state.
