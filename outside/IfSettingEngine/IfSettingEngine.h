@@ -1,0 +1,58 @@
+// IfSettingEngine: the printer's interface settings over the host's port object. This header
+// describes the binary face; callers bind the names with dlopen/dlsym and declare their own view.
+// The library's ordinals have no meaning on this platform: each stands for a function of our
+// name, given beside it.
+#pragma once
+
+#include "platform/base/Types.h"
+
+#include <cstddef>
+
+// Fields of IfParameters::mask: what a read asks for or a write gives.
+constexpr DWORD IFS_USB_CLASS = 0x100;
+constexpr DWORD IFS_DIP_SWITCHES = 0x10000;
+constexpr DWORD IFS_BAUD_RATE = 0x1000000;
+constexpr DWORD IFS_PARITY = 0x2000000;
+constexpr DWORD IFS_FLOW_CONTROL = 0x4000000;
+constexpr DWORD IFS_DATA_BITS = 0x8000000;
+
+// The interface parameter record (344 bytes, zero-filled by the caller).
+struct IfParameters {
+    WORD dipSwitch1;    //   0: bits 0-3 of bank 1 in bits 0-3, bits 4-7 in bits 8-11
+    WORD dipSwitch2;    //   2: bank 2, packed the same way
+    BYTE usbClass;      //   4: 1 printer class, 0 vendor class
+    BYTE reserved5[3];  //   5
+    DWORD baudRate;     //   8
+    char parity;        //  12: '0' none, '1' odd, '2' even
+    char flowControl;   //  13: '0' DTR/DSR, '1' XON/XOFF
+    char dataBits;      //  14: '7' or '8'
+    BYTE reserved15[325];
+    DWORD mask;         // 340
+};
+static_assert(sizeof(IfParameters) == 344);
+static_assert(offsetof(IfParameters, usbClass) == 4 && offsetof(IfParameters, baudRate) == 8);
+static_assert(offsetof(IfParameters, parity) == 12 && offsetof(IfParameters, dataBits) == 14);
+static_assert(offsetof(IfParameters, mask) == 340);
+
+// A DIP switch bank in the record's packing, and back.
+constexpr WORD packDipSwitch(BYTE bank) { return static_cast<WORD>((bank & 0x0F) | ((bank & 0xF0) << 4)); }
+constexpr BYTE unpackDipSwitch(WORD packed)
+{
+    return static_cast<BYTE>((packed & 0x0F) | ((packed >> 4) & 0xF0));
+}
+
+#define IFS_API extern "C" __attribute__((visibility("default")))
+
+// Results: 1 done, -5000 a bad argument, -5002 no port, -5003 the printer lacks a field asked for,
+// -6001 busy, -64 no answer.
+
+// 2: a handle for the host's port object (its read/write face first); null without one.
+IFS_API void* IfCreateHandle(void* port);
+// 3: takes the address of the variable that holds the handle (which it then clears), or the handle.
+IFS_API void IfReleaseHandle(void* handleAddress);
+// 6: fills the fields that `mask` asks for from the printer's settings; option is accepted and
+// not used.
+IFS_API int IfReadParameters(void* handle, IfParameters* parameters, int option);
+// 8: writes the USB class (1 printer class, 0 vendor class) at once; a changed class restarts
+// the printer.
+IFS_API int IfWriteUsbClass(void* handle, BYTE usbClass, int reserved);

@@ -1,0 +1,144 @@
+// IfSettingEngine.so against the simulated printer: the parameter record filled by its request
+// mask, the USB class written into the printer's tree, and the handle's release.
+#include "outside/EngineKit/tests/EngineTestSupport.h"
+#include "outside/IfSettingEngine/IfSettingEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class IfSetting : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(lib.loaded()) << lib.error();
+        ASSERT_TRUE(sim.ready()) << sim.error();
+        // The host hands over its port wrapper, whose first face is the read/write face.
+        handle = create(static_cast<engineabi::IPortIo*>(sim.port()));
+        ASSERT_NE(handle, nullptr);
+    }
+    void TearDown() override { release(&handle); }
+
+    enginetest::Library lib{"IfSettingEngine"};
+    enginetest::SimulatedPrinter sim;
+    decltype(&::IfCreateHandle) create = lib.get<decltype(&::IfCreateHandle)>("IfCreateHandle");
+    decltype(&::IfReleaseHandle) release = lib.get<decltype(&::IfReleaseHandle)>("IfReleaseHandle");
+    decltype(&::IfReadParameters) read = lib.get<decltype(&::IfReadParameters)>("IfReadParameters");
+    decltype(&::IfWriteUsbClass) writeUsbClass = lib.get<decltype(&::IfWriteUsbClass)>("IfWriteUsbClass");
+    void* handle = nullptr;
+};
+
+}   // namespace
+
+TEST_F(IfSetting, ReadsTheFieldsItsMaskAsksFor)
+{
+    ASSERT_TRUE(sim.printer().setDipSwitch(1, 0x4C));   // as a person sets them: 4800, 7 bits, flow
+    struct Row {
+        DWORD mask;
+        WORD dip1, dip2;
+        BYTE usbClass;
+        DWORD baud;
+        char parity, flow, bits;
+    } rows[] = {
+        /* 0 */ {IFS_USB_CLASS, 0, 0, 0, 0, 0, 0, 0},   // "Vender"
+        /* 1 */ {IFS_DIP_SWITCHES, 0x40C, 0x008, 0, 0, 0, 0, 0},
+        /* 2 */ {IFS_BAUD_RATE, 0, 0, 0, 38400, 0, 0, 0},
+        /* 3 */ {IFS_BAUD_RATE | IFS_PARITY | IFS_FLOW_CONTROL | IFS_DATA_BITS, 0, 0, 0, 38400, '0', '0', '8'},
+        /* 4 */ {IFS_DATA_BITS, 0, 0, 0, 0, 0, 0, '8'},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        IfParameters p{};
+        p.mask = rows[i].mask;
+        ASSERT_EQ(read(handle, &p, 0), 1) << "row " << i;
+        EXPECT_EQ(p.dipSwitch1, rows[i].dip1) << "row " << i;
+        EXPECT_EQ(p.dipSwitch2, rows[i].dip2) << "row " << i;
+        EXPECT_EQ(p.usbClass, rows[i].usbClass) << "row " << i;
+        EXPECT_EQ(p.baudRate, rows[i].baud) << "row " << i;
+        EXPECT_EQ(p.parity, rows[i].parity) << "row " << i;
+        EXPECT_EQ(p.flowControl, rows[i].flow) << "row " << i;
+        EXPECT_EQ(p.dataBits, rows[i].bits) << "row " << i;
+        EXPECT_EQ(p.mask, rows[i].mask) << "row " << i;
+    }
+    EXPECT_EQ(unpackDipSwitch(0x40C), 0x4C);
+    EXPECT_EQ(read(handle, nullptr, 0), -5000);
+}
+
+TEST_F(IfSetting, TheSerialWordsOfTheTree)
+{
+    struct Row {
+        const char* parityCheck;
+        const char* selection;
+        const char* handshaking;
+        const char* wordLength;
+        char parity, flow, bits;
+    } rows[] = {
+        /* 0 */ {"Yes", "Even", "XON/XOFF", "7bits", '2', '1', '7'},
+        /* 1 */ {"Yes", "Odd", "DTR/DSR", "8bits", '1', '0', '8'},
+        /* 2 */ {"No", "Even", "xon/xoff", "9bits", '0', '0', '8'},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const unsigned restarts = sim.printer().restarts();
+        sim.printer().setSetting("Setting/Interface/Serial/ParityCheck", rows[i].parityCheck);
+        sim.printer().setSetting("Setting/Interface/Serial/SelectionOfParity", rows[i].selection);
+        sim.printer().setSetting("Setting/Interface/Serial/Handshaking", rows[i].handshaking);
+        sim.printer().setSetting("Setting/Interface/Serial/WordLength", rows[i].wordLength);
+        if (sim.printer().restarts() != restarts) {
+            ASSERT_TRUE(sim.waitUntilBack()) << "row " << i;
+        }
+        IfParameters p{};
+        p.mask = IFS_PARITY | IFS_FLOW_CONTROL | IFS_DATA_BITS;
+        ASSERT_EQ(read(handle, &p, 0), 1) << "row " << i;
+        EXPECT_EQ(p.parity, rows[i].parity) << "row " << i;
+        EXPECT_EQ(p.flowControl, rows[i].flow) << "row " << i;
+        EXPECT_EQ(p.dataBits, rows[i].bits) << "row " << i;
+    }
+}
+
+TEST_F(IfSetting, UsbClassLandsInTheTreeAndRestartsThePrinter)
+{
+    ASSERT_EQ(writeUsbClass(handle, 1, 0), 1);
+    EXPECT_EQ(sim.printer().setting("Setting/Interface/USB/Class"), "Printer");
+    EXPECT_TRUE(outtest::eventually([&] { return sim.wentAway() > 0; })) << "the port library saw no restart";
+    ASSERT_TRUE(sim.waitUntilBack());
+    IfParameters p{};
+    p.mask = IFS_USB_CLASS;
+    ASSERT_EQ(read(handle, &p, 0), 1);
+    EXPECT_EQ(p.usbClass, 1);
+
+    // The same class again changes nothing and does not restart; a third class is refused.
+    const unsigned restarts = sim.printer().restarts();
+    EXPECT_EQ(writeUsbClass(handle, 1, 0), 1);
+    EXPECT_EQ(writeUsbClass(handle, 2, 0), -5000);
+    EXPECT_EQ(sim.printer().restarts(), restarts);
+    ASSERT_EQ(writeUsbClass(handle, 0, 0), 1);
+    EXPECT_EQ(sim.printer().setting("Setting/Interface/USB/Class"), "Vender");
+    EXPECT_TRUE(sim.waitUntilBack());
+}
+
+TEST_F(IfSetting, ReleaseClearsTheHoldersHandle)
+{
+    void* kept = handle;
+    release(&handle);
+    EXPECT_EQ(handle, nullptr);
+    IfParameters p{};
+    p.mask = IFS_USB_CLASS;
+    EXPECT_EQ(read(kept, &p, 0), -5000);   // stale
+    release(&kept);                        // refused quietly
+    EXPECT_EQ(create(nullptr), nullptr);
+    handle = create(static_cast<engineabi::IPortIo*>(sim.port()));
+    ASSERT_NE(handle, nullptr);
+}
+
+TEST(IfSettingModels, AFieldThePrinterLacks)
+{
+    enginetest::Library lib{"IfSettingEngine"};
+    enginetest::SimulatedPrinter sim("RC58M");
+    ASSERT_TRUE(lib.loaded() && sim.ready()) << lib.error() << sim.error();
+    void* handle = lib.get<decltype(&::IfCreateHandle)>("IfCreateHandle")(sim.port());
+    IfParameters p{};
+    p.mask = IFS_BAUD_RATE | IFS_DIP_SWITCHES;
+    EXPECT_EQ(lib.get<decltype(&::IfReadParameters)>("IfReadParameters")(handle, &p, 0), -5003);
+    EXPECT_EQ(p.baudRate, 0u);
+    lib.get<decltype(&::IfReleaseHandle)>("IfReleaseHandle")(&handle);
+    EXPECT_EQ(handle, nullptr);
+}
