@@ -4,11 +4,14 @@
 // one table in the library, so that a stale or foreign pointer given to the release is refused.
 #include "outside/IfSettingEngine/IfSettingEngine.h"
 
+#include "outside/EngineKit/CallbackSlot.h"
 #include "outside/EngineKit/JsonTree.h"
 #include "outside/EngineKit/PortChannel.h"
 #include "outside/EngineKit/SettingsClient.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -23,6 +26,9 @@ constexpr DWORD kTreeTimeoutMs = 10000;
 struct Slot {
     bool used = false;
     enginekit::PortChannel channel;
+    enginekit::CallbackSlot progress;
+    bool writeOpen = false;          // between IfBeginWrite and IfCommitWrite
+    enginekit::JsonTree request;     // the open write's keys
     std::mutex lock;
 };
 
@@ -63,6 +69,8 @@ int readTree(Slot& s, enginekit::JsonTree& tree)
 int apply(Slot& s, const enginekit::JsonTree& request)
 {
     if (!s.channel.hasPort()) return kNoEngine;
+    constexpr int kSent = 50, kTaken = 100;
+    s.progress.notify(kSent);
     std::string body;
     int r = s.channel.exchange(enginekit::stagedCommand(request.text(), enginekit::exchange::Apply),
                                enginekit::exchangeReplyHead(), body, kTreeTimeoutMs);
@@ -72,8 +80,21 @@ int apply(Slot& s, const enginekit::JsonTree& request)
     if (reply->status != '0') return enginekit::resultOf(reply->status);
     auto outcome = enginekit::parseApplyReply(reply->json);
     if (!outcome) return kTimedOut;
-    if (outcome->restart) return s.channel.write(enginekit::exchangeCommand(enginekit::exchange::Restart));
-    return kOk;
+    if (outcome->restart) r = s.channel.write(enginekit::exchangeCommand(enginekit::exchange::Restart));
+    if (r == kOk) s.progress.notify(kTaken);
+    return r;
+}
+
+// A write: kept in the open write, else applied at once.
+int write(Slot& s, const std::map<std::string, std::string>& keys)
+{
+    if (s.writeOpen) {
+        for (const auto& [path, value] : keys) s.request.set(path, value);
+        return kOk;
+    }
+    enginekit::JsonTree request;
+    for (const auto& [path, value] : keys) request.set(path, value);
+    return apply(s, request);
 }
 
 // Eight binary digits, position 8 first.
@@ -90,6 +111,32 @@ std::optional<BYTE> dipSwitchOf(const std::string& digits)
 
 constexpr const char* kUsbClass = "Setting/Interface/USB/Class";
 constexpr const char* kSerial = "Setting/Interface/Serial/";
+constexpr DWORD kBaudRates[] = {2400, 4800, 9600, 19200, 38400, 57600, 115200};
+
+// The serial keys of the fields the record's mask gives; false for a value outside their words.
+bool serialKeys(const IfParameters& p, std::map<std::string, std::string>& keys)
+{
+    const std::string serial = kSerial;
+    if (p.mask & IFS_BAUD_RATE) {
+        if (std::find(std::begin(kBaudRates), std::end(kBaudRates), p.baudRate) == std::end(kBaudRates))
+            return false;
+        keys[serial + "BaudRate"] = std::to_string(p.baudRate);
+    }
+    if (p.mask & IFS_PARITY) {
+        if (p.parity < '0' || p.parity > '2') return false;
+        keys[serial + "ParityCheck"] = p.parity == '0' ? "No" : "Yes";
+        if (p.parity != '0') keys[serial + "SelectionOfParity"] = p.parity == '2' ? "Even" : "Odd";
+    }
+    if (p.mask & IFS_FLOW_CONTROL) {
+        if (p.flowControl != '0' && p.flowControl != '1') return false;
+        keys[serial + "Handshaking"] = p.flowControl == '1' ? "XON/XOFF" : "DTR/DSR";
+    }
+    if (p.mask & IFS_DATA_BITS) {
+        if (p.dataBits != '7' && p.dataBits != '8') return false;
+        keys[serial + "WordLength"] = p.dataBits == '7' ? "7bits" : "8bits";
+    }
+    return true;
+}
 
 // The requested fields from the tree; -5003 when the printer lacks one (the others are filled).
 int fillParameters(const enginekit::JsonTree& tree, IfParameters& p)
@@ -151,7 +198,22 @@ IFS_API void IfReleaseHandle(void* handleAddress)
     std::lock_guard<std::mutex> sl(s->lock);
     s->used = false;
     s->channel = enginekit::PortChannel();
+    s->progress.clear();
+    s->writeOpen = false;
+    s->request.Clear();
     if (holder) *holder = nullptr;
+}
+
+IFS_API int IfRegisterProgress(void* handle, IFS_PROGRESS callback, void* context)
+{
+    Slot* s = live(handle);
+    return s ? s->progress.set(callback, context) : kBadArgument;
+}
+
+IFS_API int IfUnregisterProgress(void* handle)
+{
+    Slot* s = live(handle);
+    return s ? s->progress.clear() : kBadArgument;
 }
 
 IFS_API int IfReadParameters(void* handle, IfParameters* parameters, int)
@@ -170,7 +232,38 @@ IFS_API int IfWriteUsbClass(void* handle, BYTE usbClass, int)
     Slot* s = live(handle);
     if (!s || usbClass > 1) return kBadArgument;
     std::lock_guard<std::mutex> l(s->lock);
-    enginekit::JsonTree request;
-    request.set(kUsbClass, usbClass ? "Printer" : "Vender");
-    return apply(*s, request);
+    return write(*s, {{kUsbClass, usbClass ? "Printer" : "Vender"}});
+}
+
+IFS_API int IfWriteSerialParameters(void* handle, const IfParameters* parameters)
+{
+    Slot* s = live(handle);
+    std::map<std::string, std::string> keys;
+    if (!s || !parameters || !serialKeys(*parameters, keys)) return kBadArgument;
+    if (keys.empty()) return kOk;
+    std::lock_guard<std::mutex> l(s->lock);
+    return write(*s, keys);
+}
+
+IFS_API int IfBeginWrite(void* handle)
+{
+    Slot* s = live(handle);
+    if (!s) return kBadArgument;
+    std::lock_guard<std::mutex> l(s->lock);
+    s->request.Clear();
+    s->writeOpen = true;
+    return kOk;
+}
+
+IFS_API int IfCommitWrite(void* handle)
+{
+    Slot* s = live(handle);
+    if (!s) return kBadArgument;
+    std::lock_guard<std::mutex> l(s->lock);
+    if (!s->writeOpen) return kOk;
+    s->writeOpen = false;
+    if (s->request.empty()) return kOk;
+    const int r = apply(*s, s->request);
+    s->request.Clear();
+    return r;
 }

@@ -53,6 +53,21 @@ IFS_API void IfReleaseHandle(void* handleAddress);
 // 6: fills the fields that `mask` asks for from the printer's settings; option is accepted and
 // not used.
 IFS_API int IfReadParameters(void* handle, IfParameters* parameters, int option);
-// 8: writes the USB class (1 printer class, 0 vendor class) at once; a changed class restarts
-// the printer.
+// The progress callback: called with 50 when a write goes to the printer and 100 when the printer
+// took it.
+using IFS_PROGRESS = int (*)(int percent, void* context);
+// 4, 5: the handle's progress callback, kept until unregistered or released.
+IFS_API int IfRegisterProgress(void* handle, IFS_PROGRESS callback, void* context);
+IFS_API int IfUnregisterProgress(void* handle);
+
+// Writes. Outside an open write each one is applied at once, and a changed key the printer marks
+// for it restarts the printer; between 12 and 13 they are kept and 13 applies them together.
+// 8: the USB class (1 printer class, 0 vendor class).
 IFS_API int IfWriteUsbClass(void* handle, BYTE usbClass, int reserved);
+// 10: the serial fields the mask gives (baud rate 2400 to 115200 of the printer's list, parity,
+// flow control, data bits); other fields of the mask are not written.
+IFS_API int IfWriteSerialParameters(void* handle, const IfParameters* parameters);
+// 12: opens a write (an open one is dropped); 13: applies what it holds as one apply (1 when it
+// holds nothing) and closes it.
+IFS_API int IfBeginWrite(void* handle);
+IFS_API int IfCommitWrite(void* handle);

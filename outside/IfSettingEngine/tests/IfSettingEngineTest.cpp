@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <string>
+#include <vector>
+
 namespace {
 
 class IfSetting : public ::testing::Test {
@@ -25,6 +29,14 @@ protected:
     decltype(&::IfReleaseHandle) release = lib.get<decltype(&::IfReleaseHandle)>("IfReleaseHandle");
     decltype(&::IfReadParameters) read = lib.get<decltype(&::IfReadParameters)>("IfReadParameters");
     decltype(&::IfWriteUsbClass) writeUsbClass = lib.get<decltype(&::IfWriteUsbClass)>("IfWriteUsbClass");
+    decltype(&::IfWriteSerialParameters) writeSerial =
+        lib.get<decltype(&::IfWriteSerialParameters)>("IfWriteSerialParameters");
+    decltype(&::IfBeginWrite) begin = lib.get<decltype(&::IfBeginWrite)>("IfBeginWrite");
+    decltype(&::IfCommitWrite) commit = lib.get<decltype(&::IfCommitWrite)>("IfCommitWrite");
+    std::string serialKey(const char* name)
+    {
+        return sim.printer().setting(std::string("Setting/Interface/Serial/") + name).value_or("(none)");
+    }
     void* handle = nullptr;
 };
 
@@ -141,4 +153,88 @@ TEST(IfSettingModels, AFieldThePrinterLacks)
     EXPECT_EQ(p.baudRate, 0u);
     lib.get<decltype(&::IfReleaseHandle)>("IfReleaseHandle")(&handle);
     EXPECT_EQ(handle, nullptr);
+}
+
+TEST_F(IfSetting, SerialParametersLandInTheTree)
+{
+    struct Row {
+        DWORD mask;
+        DWORD baud;
+        char parity, flow, bits;
+        int result;
+        bool restarts;
+        const char *baudKey, *check, *selection, *handshaking, *wordLength;   // the tree afterwards
+    } rows[] = {
+        /* 0 */ {IFS_BAUD_RATE, 19200, 0, 0, 0, 1, true, "19200", "No", "Odd", "DTR/DSR", "8bits"},
+        /* 1 */ {IFS_PARITY | IFS_DATA_BITS, 0, '2', 0, '7', 1, true, "19200", "Yes", "Even", "DTR/DSR", "7bits"},
+        /* 2 */ {IFS_PARITY | IFS_FLOW_CONTROL, 0, '0', '1', 0, 1, true, "19200", "No", "Even", "XON/XOFF", "7bits"},
+        /* 3 */ {IFS_BAUD_RATE, 12345, 0, 0, 0, -5000, false, "19200", "No", "Even", "XON/XOFF", "7bits"},
+        /* 4 */ {IFS_BAUD_RATE | IFS_PARITY, 9600, '3', 0, 0, -5000, false, "19200", "No", "Even", "XON/XOFF", "7bits"},
+        /* 5 */ {IFS_USB_CLASS | IFS_DIP_SWITCHES, 0, 0, 0, 0, 1, false, "19200", "No", "Even", "XON/XOFF", "7bits"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        IfParameters p{};
+        p.mask = rows[i].mask;
+        p.baudRate = rows[i].baud;
+        p.parity = rows[i].parity;
+        p.flowControl = rows[i].flow;
+        p.dataBits = rows[i].bits;
+        const unsigned restarts = sim.printer().restarts();
+        ASSERT_EQ(writeSerial(handle, &p), rows[i].result) << "row " << i;
+        // A changed serial key restarts the printer; nothing else does.
+        if (rows[i].restarts) {
+            ASSERT_TRUE(outtest::eventually([&] { return sim.printer().restarts() != restarts; })) << "row " << i;
+            ASSERT_TRUE(sim.waitUntilBack()) << "row " << i;
+        } else {
+            EXPECT_EQ(sim.printer().restarts(), restarts) << "row " << i;
+        }
+        EXPECT_EQ(serialKey("BaudRate"), rows[i].baudKey) << "row " << i;
+        EXPECT_EQ(serialKey("ParityCheck"), rows[i].check) << "row " << i;
+        EXPECT_EQ(serialKey("SelectionOfParity"), rows[i].selection) << "row " << i;
+        EXPECT_EQ(serialKey("Handshaking"), rows[i].handshaking) << "row " << i;
+        EXPECT_EQ(serialKey("WordLength"), rows[i].wordLength) << "row " << i;
+    }
+    EXPECT_EQ(writeSerial(handle, nullptr), -5000);
+}
+
+int keepProgress(int percent, void* context)
+{
+    auto* seen = static_cast<std::vector<int>*>(context);
+    seen->push_back(percent);
+    return 0;
+}
+
+TEST_F(IfSetting, AnOpenWriteIsOneApply)
+{
+    std::vector<int> progress;
+    auto registerProgress = lib.get<decltype(&::IfRegisterProgress)>("IfRegisterProgress");
+    ASSERT_EQ(registerProgress(handle, &keepProgress, &progress), 1);
+    ASSERT_EQ(begin(handle), 1);
+    IfParameters p{};
+    p.mask = IFS_BAUD_RATE | IFS_PARITY;
+    p.baudRate = 4800;
+    p.parity = '1';
+    ASSERT_EQ(writeSerial(handle, &p), 1);
+    ASSERT_EQ(writeUsbClass(handle, 1, 0), 1);
+    EXPECT_EQ(serialKey("BaudRate"), "38400");   // kept until the commit
+    EXPECT_EQ(sim.printer().setting("Setting/Interface/USB/Class"), "Vender");
+    EXPECT_TRUE(progress.empty());
+
+    const unsigned restarts = sim.printer().restarts();
+    ASSERT_EQ(commit(handle), 1);
+    EXPECT_TRUE(outtest::eventually([&] { return sim.printer().restarts() == restarts + 1; }));
+    EXPECT_EQ(serialKey("BaudRate"), "4800");
+    EXPECT_EQ(serialKey("ParityCheck"), "Yes");
+    EXPECT_EQ(serialKey("SelectionOfParity"), "Odd");
+    EXPECT_EQ(sim.printer().setting("Setting/Interface/USB/Class"), "Printer");
+    EXPECT_EQ(progress, (std::vector<int>{50, 100}));
+    ASSERT_TRUE(sim.waitUntilBack());
+
+    // Nothing held, or no write open: nothing goes to the printer.
+    ASSERT_EQ(lib.get<decltype(&::IfUnregisterProgress)>("IfUnregisterProgress")(handle), 1);
+    ASSERT_EQ(begin(handle), 1);
+    EXPECT_EQ(commit(handle), 1);
+    EXPECT_EQ(commit(handle), 1);
+    EXPECT_EQ(sim.printer().restarts(), restarts + 1);
+    EXPECT_EQ(progress.size(), 2u);
 }
