@@ -9,12 +9,15 @@
 #include "outside/EngineKit/PortChannel.h"
 #include "outside/EngineKit/SettingsClient.h"
 
+#include "platform/base/Strings.h"
+
 #include <algorithm>
 #include <array>
 #include <map>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -169,6 +172,63 @@ int fillParameters(const enginekit::JsonTree& tree, IfParameters& p)
     return result;
 }
 
+constexpr const char* kBluetooth = "Setting/Interface/Bluetooth/";
+
+// The security levels' words and switch texts; LE Secure Connections marks the 8th position of
+// the Middle text.
+struct SecurityLevel {
+    const char* word;
+    const char* switches;
+};
+constexpr SecurityLevel kSecurityLevels[] = {
+    {"Low", "41001000"},
+    {"Middle", "41001010"},
+    {"High", "41111010"},
+    {"LESecureConnections", "41001011"},
+};
+
+const SecurityLevel* levelOfWord(const std::string& word)
+{
+    for (const SecurityLevel& l : kSecurityLevels)
+        if (word == l.word) return &l;
+    return nullptr;
+}
+
+// The level a switch text stands for: the 8th position alone marks LE Secure Connections.
+const SecurityLevel* levelOfSwitches(const char* text)
+{
+    if (text[7] == '1') return &kSecurityLevels[3];
+    for (size_t i = 0; i < 3; ++i)
+        if (std::memcmp(text, kSecurityLevels[i].switches, 7) == 0) return &kSecurityLevels[i];
+    return nullptr;
+}
+
+// The tree's key of an item and how its value reads and writes.
+struct BluetoothItem {
+    int code;
+    const char* key;
+    bool readable, writable;
+};
+constexpr BluetoothItem kBluetoothItems[] = {
+    {IFS_BT_ADDRESS, "BDAddress", true, false},
+    {IFS_BT_PASSKEY, "Passkey", false, true},
+    {IFS_BT_DEVICE_NAME, "DeviceName", true, true},
+    {IFS_BT_AUTO_RECONNECT, "iOsAutoReconnection", true, true},
+    {IFS_BT_LOW_POWER, "LowPowerLevel", true, true},
+};
+constexpr size_t kPasskeyMax = 16, kDeviceNameMax = 64, kLowPowerLength = 9;
+
+const BluetoothItem* itemOf(int code)
+{
+    for (const BluetoothItem& i : kBluetoothItems)
+        if (i.code == code) return &i;
+    return nullptr;
+}
+
+// The group of the security switches and its letters, one a position.
+constexpr int kSecurityGroup = 13;
+constexpr char kFirstSwitchLetter = 'R', kLastSwitchLetter = 'X';
+
 }   // namespace
 
 IFS_API void* IfCreateHandle(void* port)
@@ -266,4 +326,98 @@ IFS_API int IfCommitWrite(void* handle)
     const int r = apply(*s, s->request);
     s->request.Clear();
     return r;
+}
+
+IFS_API int IfReadSecurity(void* handle, BYTE* record)
+{
+    Slot* s = live(handle);
+    if (!s || !record) return kBadArgument;
+    std::lock_guard<std::mutex> l(s->lock);
+    enginekit::JsonTree tree;
+    int r = readTree(*s, tree);
+    if (r != kOk) return r;
+    auto word = tree.get(std::string(kBluetooth) + "SecurityLevel");
+    const SecurityLevel* level = word ? levelOfWord(*word) : nullptr;
+    if (!level) return kNoSuchItem;
+    const auto spec = tree.get(std::string(kBluetooth) + "SecurityLevel_Spec").value_or("");
+    std::memset(record, 0, IFS_SECURITY_RECORD);
+    record[0] = spec.find("High") != std::string::npos ? 1 : 0;
+    std::memcpy(record + IFS_SECURITY_SWITCHES, level->switches, 8);
+    return kOk;
+}
+
+IFS_API int IfWriteSecurity(void* handle, const BYTE* record)
+{
+    Slot* s = live(handle);
+    if (!s || !record) return kBadArgument;
+    const SecurityLevel* level = levelOfSwitches(reinterpret_cast<const char*>(record + IFS_SECURITY_SWITCHES));
+    if (!level) return kBadArgument;
+    std::lock_guard<std::mutex> l(s->lock);
+    return write(*s, {{std::string(kBluetooth) + "SecurityLevel", level->word}});
+}
+
+IFS_API int IfBuildGroupCommand(void* handle, int group, char letter, const char* value, DWORD valueLength,
+                                BYTE* buffer, DWORD size, DWORD* length)
+{
+    if (!live(handle) || group != kSecurityGroup || letter < kFirstSwitchLetter || letter > kLastSwitchLetter ||
+        !value || valueLength != 1 || value[0] < '0' || value[0] > '9' || !length)
+        return kBadArgument;
+    // A quiet apply of the switch's own key, which the printer takes when the host sends it and
+    // answers nothing, so that no reply is left for the host's next request.
+    enginekit::JsonTree request;
+    request.set(std::string(kBluetooth) + "SecuritySwitch/" + letter, std::string(1, value[0]));
+    const enginekit::Bytes bytes = enginekit::stagedCommand(request.text(), enginekit::exchange::ApplyQuietly);
+    *length = static_cast<DWORD>(bytes.size());
+    if (!buffer || size < bytes.size()) return kNeedSize;
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    return kOk;
+}
+
+IFS_API int IfReadItem(void* handle, int item, char* buffer, DWORD size, DWORD* length)
+{
+    Slot* s = live(handle);
+    const BluetoothItem* it = itemOf(item);
+    if (!s || !it || !length) return kBadArgument;
+    std::string bytes;   // the passkey is never told: it reads as empty
+    if (it->readable) {
+        std::lock_guard<std::mutex> l(s->lock);
+        enginekit::JsonTree tree;
+        int r = readTree(*s, tree);
+        if (r != kOk) return r;
+        auto v = tree.get(kBluetooth + std::string(it->key));
+        if (!v) return kNoSuchItem;
+        if (item == IFS_BT_AUTO_RECONNECT) *v = *v == "Invalid" ? "0" : "1";
+        bytes = plat::encode(CP_OEMCP, plat::toUtf16(*v));
+    }
+    *length = static_cast<DWORD>(bytes.size());
+    if (!buffer || size < bytes.size()) return kNeedSize;
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    return kOk;
+}
+
+IFS_API int IfWriteItem(void* handle, int item, const char* value, DWORD length)
+{
+    Slot* s = live(handle);
+    const BluetoothItem* it = itemOf(item);
+    if (!s || !it || !it->writable || (!value && length)) return kBadArgument;
+    std::string text = plat::toUtf8(plat::decode(CP_OEMCP, std::string_view(value ? value : "", length)));
+    switch (item) {
+    case IFS_BT_PASSKEY:
+        // Never an empty passkey: the printer would be open to everyone.
+        if (text.empty() || text.size() > kPasskeyMax) return kBadArgument;
+        break;
+    case IFS_BT_DEVICE_NAME:
+        if (text.empty() || text.size() > kDeviceNameMax) return kBadArgument;
+        break;
+    case IFS_BT_AUTO_RECONNECT:
+        if (text != "0" && text != "1") return kBadArgument;
+        text = text == "1" ? "Valid" : "Invalid";
+        break;
+    case IFS_BT_LOW_POWER:
+        if (text.size() != kLowPowerLength) return kBadArgument;
+        break;
+    default: break;
+    }
+    std::lock_guard<std::mutex> l(s->lock);
+    return write(*s, {{kBluetooth + std::string(it->key), text}});
 }

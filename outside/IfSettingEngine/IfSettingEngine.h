@@ -71,3 +71,27 @@ IFS_API int IfWriteSerialParameters(void* handle, const IfParameters* parameters
 // holds nothing) and closes it.
 IFS_API int IfBeginWrite(void* handle);
 IFS_API int IfCommitWrite(void* handle);
+
+// Bluetooth items of 18 and 19, texts in the OEM code page without a terminator.
+constexpr int IFS_BT_ADDRESS = 48;          // read only
+constexpr int IFS_BT_PASSKEY = 49;          // write only: reads as empty
+constexpr int IFS_BT_DEVICE_NAME = 65;
+constexpr int IFS_BT_AUTO_RECONNECT = 73;   // "1" or "0"
+constexpr int IFS_BT_LOW_POWER = 92;        // 9 characters: "0032,0190" or "0018,0018"
+
+// The Bluetooth security record: 16 bytes of the engine (byte 0 non-zero: the printer offers the
+// level High), then the 8-character switch text.
+constexpr size_t IFS_SECURITY_RECORD = 24;
+constexpr size_t IFS_SECURITY_SWITCHES = 16;
+
+// 14: reads the security record; 15: writes the level its switch text stands for.
+IFS_API int IfReadSecurity(void* handle, BYTE* record);
+IFS_API int IfWriteSecurity(void* handle, const BYTE* record);
+// 17: the command bytes that set one lettered item of setting group 13 (the security switches R
+// to X) to a one-byte value, with the size protocol (-5001 and *length when the buffer is short).
+IFS_API int IfBuildGroupCommand(void* handle, int group, char letter, const char* value, DWORD valueLength,
+                                BYTE* buffer, DWORD size, DWORD* length);
+// 18: an item's value into the buffer, its length in *length (-5001 when it does not fit);
+// 19: writes an item.
+IFS_API int IfReadItem(void* handle, int item, char* buffer, DWORD size, DWORD* length);
+IFS_API int IfWriteItem(void* handle, int item, const char* value, DWORD length);

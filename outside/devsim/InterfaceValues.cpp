@@ -71,6 +71,35 @@ bool setTree(Printer::Impl& s, const char* path, const std::string& text)
     return true;
 }
 
+// The Bluetooth security switches: positions 1 to 7 of the switch text, one key a letter, as the
+// setting commands of group 13 write them; the level follows once they make a known text.
+constexpr const char* kSecuritySwitches = "Setting/Interface/Bluetooth/SecuritySwitch/";
+constexpr const char* kSecurityLevelPath = "Setting/Interface/Bluetooth/SecurityLevel";
+constexpr Word kSecurityTexts[] = {{0, "Low"}, {1, "Middle"}, {2, "High"}};
+constexpr const char* kSecuritySeven[] = {"4100100", "4100101", "4111101"};
+
+void securitySwitchWritten(Printer::Impl& s)
+{
+    auto level = s.settings.find(kSecurityLevelPath);
+    if (level == s.settings.end()) return;
+    // Positions no command has set yet are those of the level the printer has.
+    std::string seven;
+    const std::string& word = level->second.value;
+    for (std::uint32_t i = 0; i < std::size(kSecuritySeven); ++i)
+        if (word == textOf(kSecurityTexts, i)) seven = kSecuritySeven[i];
+    if (seven.empty()) seven = kSecuritySeven[1];   // LE Secure Connections, or no level known
+    for (char letter = 'R'; letter <= 'X'; ++letter) {
+        auto sw = s.settings.find(kSecuritySwitches + std::string(1, letter));
+        if (sw != s.settings.end() && sw->second.value.size() == 1) seven[static_cast<size_t>(letter - 'R')] = sw->second.value[0];
+    }
+    for (std::uint32_t i = 0; i < std::size(kSecuritySeven); ++i)
+        // LE Secure Connections shares Middle's seven positions (its mark is the 8th).
+        if (seven == kSecuritySeven[i] && !(i == 1 && word == "LESecureConnections")) {
+            level->second.value = textOf(kSecurityTexts, i);
+            return;
+        }
+}
+
 }   // namespace
 
 void customizeValueWritten(Printer::Impl& s, int number)
@@ -91,6 +120,7 @@ void memorySwitchWritten(Printer::Impl& s, int number)
 
 void settingWritten(Printer::Impl& s, const std::string& path)
 {
+    if (path.rfind(kSecuritySwitches, 0) == 0) securitySwitchWritten(s);
     const std::string& text = s.settings[path].value;
     for (const CustomizeLink& link : kCustomizeLinks) {
         auto value = s.customizeValues.find(link.number);

@@ -39,6 +39,7 @@ enum Fn : std::uint8_t {
     Stage = 0x10,
     Apply = 0x11,
     Restart = 0x12,
+    ApplyQuietly = 0x13,
     SetBlock = 0x20,
     GetBlock = 0x21,
     DeleteBlock = 0x22,
@@ -365,8 +366,13 @@ bool storeSelfSigned(Impl& s, SelfSignedOutcome& made)
     return true;
 }
 
-void apply(Impl& s)
+// answer false: the quiet apply, which the host sends as part of a command stream and reads no
+// reply of.
+void apply(Impl& s, bool answer)
 {
+    auto reply = [&](Impl& st, char status, const std::string& json = "{}") {
+        if (answer) devsim::reply(st, status, json);
+    };
     if (busy(s)) return reply(s, 'B');
     std::map<std::string, std::string> values;
     if (!flattenJson(takeStaged(s), values)) return reply(s, 'E');
@@ -615,7 +621,8 @@ void settingsExchangeCommand(Impl& s, const std::uint8_t* c, size_t len)
         std::string json = nvGraphicJson(s, d[0], d[1]);
         return json.empty() ? reply(s, 'N') : reply(s, '0', json);
     }
-    case Apply: return apply(s);
+    case Apply: return apply(s, true);
+    case ApplyQuietly: return apply(s, false);
     case Restart: return s.beginRestart(0);
     case SetBlock: {
         picojson::object o;

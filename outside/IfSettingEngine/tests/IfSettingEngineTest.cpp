@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +13,7 @@ namespace {
 
 class IfSetting : public ::testing::Test {
 protected:
+    explicit IfSetting(const char* model = "RC80T") : sim(model) {}
     void SetUp() override
     {
         ASSERT_TRUE(lib.loaded()) << lib.error();
@@ -237,4 +238,129 @@ TEST_F(IfSetting, AnOpenWriteIsOneApply)
     EXPECT_EQ(commit(handle), 1);
     EXPECT_EQ(sim.printer().restarts(), restarts + 1);
     EXPECT_EQ(progress.size(), 2u);
+}
+
+namespace {
+
+// RC58M, the Bluetooth model.
+class IfBluetooth : public IfSetting {
+protected:
+    IfBluetooth() : IfSetting("RC58M") {}
+    std::string bluetoothKey(const char* name)
+    {
+        return sim.printer().setting(std::string("Setting/Interface/Bluetooth/") + name).value_or("(none)");
+    }
+    decltype(&::IfReadItem) readItem = lib.get<decltype(&::IfReadItem)>("IfReadItem");
+    decltype(&::IfWriteItem) writeItem = lib.get<decltype(&::IfWriteItem)>("IfWriteItem");
+};
+
+}   // namespace
+
+TEST_F(IfBluetooth, ItemsRead)
+{
+    struct Row {
+        int item;
+        int result;
+        const char* value;
+    } rows[] = {
+        /* 0 */ {IFS_BT_ADDRESS, 1, "0011622A3B5C"},
+        /* 1 */ {IFS_BT_PASSKEY, 1, ""},   // the printer never tells it
+        /* 2 */ {IFS_BT_DEVICE_NAME, 1, "RC-58M_3B5C"},
+        /* 3 */ {IFS_BT_AUTO_RECONNECT, 1, "1"},
+        /* 4 */ {IFS_BT_LOW_POWER, 1, "0018,0018"},
+        /* 5 */ {50, -5000, ""},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        char buffer[128] = {};
+        DWORD length = 99;
+        ASSERT_EQ(readItem(handle, rows[i].item, buffer, sizeof buffer, &length), rows[i].result) << "row " << i;
+        if (rows[i].result != 1) continue;
+        EXPECT_EQ(std::string(buffer, length), rows[i].value) << "row " << i;
+    }
+    char small[4];
+    DWORD length = 0;
+    EXPECT_EQ(readItem(handle, IFS_BT_DEVICE_NAME, small, sizeof small, &length), -5001);
+    EXPECT_EQ(length, 11u);
+}
+
+TEST_F(IfBluetooth, ItemsWrittenAsTheJsonKindsWords)
+{
+    struct Row {
+        int item;
+        const char* value;
+        int result;
+        const char* key;
+        const char* stored;
+    } rows[] = {
+        /*  0 */ {IFS_BT_DEVICE_NAME, "Till-2", 1, "DeviceName", "Till-2"},
+        /*  1 */ {IFS_BT_PASSKEY, "5A5A", 1, "Passkey", "5A5A"},
+        /*  2 */ {IFS_BT_PASSKEY, "", -5000, "Passkey", "5A5A"},   // an empty passkey is never written
+        /*  3 */ {IFS_BT_PASSKEY, "0123456789ABCDEF0", -5000, "Passkey", "5A5A"},
+        /*  4 */ {IFS_BT_AUTO_RECONNECT, "0", 1, "iOsAutoReconnection", "Invalid"},
+        /*  5 */ {IFS_BT_AUTO_RECONNECT, "1", 1, "iOsAutoReconnection", "Valid"},
+        /*  6 */ {IFS_BT_AUTO_RECONNECT, "Y", -5000, "iOsAutoReconnection", "Valid"},
+        /*  7 */ {IFS_BT_LOW_POWER, "0032,0190", 1, "LowPowerLevel", "0032,0190"},
+        /*  8 */ {IFS_BT_LOW_POWER, "0032", -5000, "LowPowerLevel", "0032,0190"},
+        /*  9 */ {IFS_BT_ADDRESS, "001122334455", -5000, "BDAddress", "0011622A3B5C"},
+        /* 10 */ {IFS_BT_DEVICE_NAME, "", -5000, "DeviceName", "Till-2"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const std::string v = rows[i].value;
+        EXPECT_EQ(writeItem(handle, rows[i].item, v.data(), static_cast<DWORD>(v.size())), rows[i].result) << "row " << i;
+        EXPECT_EQ(bluetoothKey(rows[i].key), rows[i].stored) << "row " << i;
+    }
+}
+
+TEST_F(IfBluetooth, SecurityRecordAndItsLevel)
+{
+    auto readSecurity = lib.get<decltype(&::IfReadSecurity)>("IfReadSecurity");
+    auto writeSecurity = lib.get<decltype(&::IfWriteSecurity)>("IfWriteSecurity");
+    BYTE record[IFS_SECURITY_RECORD];
+    ASSERT_EQ(readSecurity(handle, record), 1);
+    EXPECT_EQ(record[0], 1);   // the printer offers High
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(record + IFS_SECURITY_SWITCHES), 8), "41001010");   // Middle
+    struct Row {
+        const char* switches;
+        int result;
+        const char* level;
+    } rows[] = {
+        /* 0 */ {"41111010", 1, "High"},
+        /* 1 */ {"41001000", 1, "Low"},
+        /* 2 */ {"41001011", 1, "LESecureConnections"},   // the 8th position alone decides
+        /* 3 */ {"12345670", -5000, "LESecureConnections"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        std::memcpy(record + IFS_SECURITY_SWITCHES, rows[i].switches, 8);
+        EXPECT_EQ(writeSecurity(handle, record), rows[i].result) << "row " << i;
+        EXPECT_EQ(bluetoothKey("SecurityLevel"), rows[i].level) << "row " << i;
+    }
+}
+
+TEST_F(IfBluetooth, GroupCommandsTakenWhenSent)
+{
+    auto build = lib.get<decltype(&::IfBuildGroupCommand)>("IfBuildGroupCommand");
+    // High's switches, one command a letter, sent as the host sends dependent data.
+    const char high[] = "4111101";
+    std::vector<BYTE> stream;
+    for (char letter = 'R'; letter <= 'X'; ++letter) {
+        BYTE out[128];
+        DWORD length = 0;
+        ASSERT_EQ(build(handle, 13, letter, &high[letter - 'R'], 1, out, sizeof out, &length), 1) << letter;
+        stream.insert(stream.end(), out, out + length);
+        EXPECT_EQ(build(handle, 13, letter, &high[letter - 'R'], 1, out, length - 1, &length), -5001) << letter;
+    }
+    EXPECT_EQ(bluetoothKey("SecurityLevel"), "Middle");
+    DWORD put = 0;
+    ASSERT_EQ(sim.port()->Write(stream.data(), static_cast<DWORD>(stream.size()), &put, 3000), 0u);
+    ASSERT_TRUE(outtest::eventually([&] { return bluetoothKey("SecurityLevel") == "High"; }));
+    // The printer answered nothing: the next request meets its own reply.
+    BYTE record[IFS_SECURITY_RECORD];
+    ASSERT_EQ(lib.get<decltype(&::IfReadSecurity)>("IfReadSecurity")(handle, record), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(record + IFS_SECURITY_SWITCHES), 8), "41111010");
+
+    BYTE out[128];
+    DWORD length = 0;
+    EXPECT_EQ(build(handle, 13, 'Q', "1", 1, out, sizeof out, &length), -5000);
+    EXPECT_EQ(build(handle, 12, 'R', "1", 1, out, sizeof out, &length), -5000);
+    EXPECT_EQ(build(handle, 13, 'R', "12", 2, out, sizeof out, &length), -5000);
 }
