@@ -38,8 +38,8 @@ public:
     void GetDefaultText(std::string& text) const override { text = m_defaultText; }
 
 protected:
-    CWordSetting(std::initializer_list<const char*> segments, std::span<const Word> words, int valueOfUnknownText,
-                 const char* defaultText, const char* textOfUnknownValue = "");
+    CWordSetting(std::initializer_list<const char*> segments, std::span<const Word> words,
+                 int valueOfUnknownText, const char* defaultText, const char* textOfUnknownValue = "");
 
 private:
     std::string m_path;
@@ -50,7 +50,8 @@ private:
 };
 
 inline CWordSetting::CWordSetting(std::initializer_list<const char*> segments, std::span<const Word> words,
-                                  int valueOfUnknownText, const char* defaultText, const char* textOfUnknownValue)
+                                  int valueOfUnknownText, const char* defaultText,
+                                  const char* textOfUnknownValue)
     : m_words(words), m_valueOfUnknownText(valueOfUnknownText), m_defaultText(defaultText),
       m_textOfUnknownValue(textOfUnknownValue)
 {

@@ -10,8 +10,9 @@
 namespace enginekit {
 
 namespace exchange {
-constexpr std::uint8_t State = 0x01, ReadTree = 0x02, Stage = 0x10, Apply = 0x11, Restart = 0x12, ApplyQuietly = 0x13,
-                       SetBlock = 0x20, GetBlock = 0x21, DeleteBlock = 0x22, BlockInfo = 0x23;
+constexpr std::uint8_t State = 0x01, ReadTree = 0x02, Stage = 0x10, Apply = 0x11, Restart = 0x12,
+                       ApplyQuietly = 0x13, SetBlock = 0x20, GetBlock = 0x21, DeleteBlock = 0x22,
+                       BlockInfo = 0x23;
 constexpr size_t kPiece = 32768;   // staged bytes per command
 }   // namespace exchange
 

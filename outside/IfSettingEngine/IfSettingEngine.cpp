@@ -30,8 +30,8 @@ struct Slot {
     bool used = false;
     enginekit::PortChannel channel;
     enginekit::CallbackSlot progress;
-    bool writeOpen = false;          // between IfBeginWrite and IfCommitWrite
-    enginekit::JsonTree request;     // the open write's keys
+    bool writeOpen = false;        // between IfBeginWrite and IfCommitWrite
+    enginekit::JsonTree request;   // the open write's keys
     std::mutex lock;
 };
 
@@ -42,7 +42,8 @@ Slot* slotOf(void* p)
 {
     auto* s = static_cast<Slot*>(p);
     if (s < g_slots.data() || s >= g_slots.data() + g_slots.size()) return nullptr;
-    if ((reinterpret_cast<std::uintptr_t>(s) - reinterpret_cast<std::uintptr_t>(g_slots.data())) % sizeof(Slot))
+    if ((reinterpret_cast<std::uintptr_t>(s) - reinterpret_cast<std::uintptr_t>(g_slots.data())) %
+        sizeof(Slot))
         return nullptr;
     return s;
 }
@@ -159,7 +160,8 @@ int fillParameters(const enginekit::JsonTree& tree, IfParameters& p)
     if (p.mask & IFS_USB_CLASS)
         if (auto v = key(kUsbClass)) p.usbClass = *v == "Printer" ? 1 : 0;
     if (p.mask & IFS_BAUD_RATE)
-        if (auto v = key(std::string(kSerial) + "BaudRate")) p.baudRate = static_cast<DWORD>(std::strtoul(v->c_str(), nullptr, 10));
+        if (auto v = key(std::string(kSerial) + "BaudRate"))
+            p.baudRate = static_cast<DWORD>(std::strtoul(v->c_str(), nullptr, 10));
     if (p.mask & IFS_PARITY)
         if (auto check = key(std::string(kSerial) + "ParityCheck")) {
             auto which = tree.get(std::string(kSerial) + "SelectionOfParity");
@@ -350,7 +352,8 @@ IFS_API int IfWriteSecurity(void* handle, const BYTE* record)
 {
     Slot* s = live(handle);
     if (!s || !record) return kBadArgument;
-    const SecurityLevel* level = levelOfSwitches(reinterpret_cast<const char*>(record + IFS_SECURITY_SWITCHES));
+    const SecurityLevel* level =
+        levelOfSwitches(reinterpret_cast<const char*>(record + IFS_SECURITY_SWITCHES));
     if (!level) return kBadArgument;
     std::lock_guard<std::mutex> l(s->lock);
     return write(*s, {{std::string(kBluetooth) + "SecurityLevel", level->word}});
@@ -359,14 +362,16 @@ IFS_API int IfWriteSecurity(void* handle, const BYTE* record)
 IFS_API int IfBuildGroupCommand(void* handle, int group, char letter, const char* value, DWORD valueLength,
                                 BYTE* buffer, DWORD size, DWORD* length)
 {
-    if (!live(handle) || group != kSecurityGroup || letter < kFirstSwitchLetter || letter > kLastSwitchLetter ||
-        !value || valueLength != 1 || value[0] < '0' || value[0] > '9' || !length)
+    if (!live(handle) || group != kSecurityGroup || letter < kFirstSwitchLetter ||
+        letter > kLastSwitchLetter || !value || valueLength != 1 || value[0] < '0' || value[0] > '9' ||
+        !length)
         return kBadArgument;
     // A quiet apply of the switch's own key, which the printer takes when the host sends it and
     // answers nothing, so that no reply is left for the host's next request.
     enginekit::JsonTree request;
     request.set(std::string(kBluetooth) + "SecuritySwitch/" + letter, std::string(1, value[0]));
-    const enginekit::Bytes bytes = enginekit::stagedCommand(request.text(), enginekit::exchange::ApplyQuietly);
+    const enginekit::Bytes bytes =
+        enginekit::stagedCommand(request.text(), enginekit::exchange::ApplyQuietly);
     *length = static_cast<DWORD>(bytes.size());
     if (!buffer || size < bytes.size()) return kNeedSize;
     std::memcpy(buffer, bytes.data(), bytes.size());

@@ -18,16 +18,16 @@ constexpr DWORD IFS_DATA_BITS = 0x8000000;
 
 // The interface parameter record (344 bytes, zero-filled by the caller).
 struct IfParameters {
-    WORD dipSwitch1;    //   0: bits 0-3 of bank 1 in bits 0-3, bits 4-7 in bits 8-11
-    WORD dipSwitch2;    //   2: bank 2, packed the same way
-    BYTE usbClass;      //   4: 1 printer class, 0 vendor class
-    BYTE reserved5[3];  //   5
-    DWORD baudRate;     //   8
-    char parity;        //  12: '0' none, '1' odd, '2' even
-    char flowControl;   //  13: '0' DTR/DSR, '1' XON/XOFF
-    char dataBits;      //  14: '7' or '8'
+    WORD dipSwitch1;     //   0: bits 0-3 of bank 1 in bits 0-3, bits 4-7 in bits 8-11
+    WORD dipSwitch2;     //   2: bank 2, packed the same way
+    BYTE usbClass;       //   4: 1 printer class, 0 vendor class
+    BYTE reserved5[3];   //   5
+    DWORD baudRate;      //   8
+    char parity;         //  12: '0' none, '1' odd, '2' even
+    char flowControl;    //  13: '0' DTR/DSR, '1' XON/XOFF
+    char dataBits;       //  14: '7' or '8'
     BYTE reserved15[325];
-    DWORD mask;         // 340
+    DWORD mask;   // 340
 };
 static_assert(sizeof(IfParameters) == 344);
 static_assert(offsetof(IfParameters, usbClass) == 4 && offsetof(IfParameters, baudRate) == 8);
@@ -73,8 +73,8 @@ IFS_API int IfBeginWrite(void* handle);
 IFS_API int IfCommitWrite(void* handle);
 
 // Bluetooth items of 18 and 19, texts in the OEM code page without a terminator.
-constexpr int IFS_BT_ADDRESS = 48;          // read only
-constexpr int IFS_BT_PASSKEY = 49;          // write only: reads as empty
+constexpr int IFS_BT_ADDRESS = 48;   // read only
+constexpr int IFS_BT_PASSKEY = 49;   // write only: reads as empty
 constexpr int IFS_BT_DEVICE_NAME = 65;
 constexpr int IFS_BT_AUTO_RECONNECT = 73;   // "1" or "0"
 constexpr int IFS_BT_LOW_POWER = 92;        // 9 characters: "0032,0190" or "0018,0018"

@@ -16,19 +16,25 @@ struct Word {
 // The customize value holds the low byte of the page's code, so the UART choices (256, 512)
 // read back as "UIB" and the interfaces of codes 257, 259 and 262 as their namesakes below 256.
 constexpr Word kInterfaceSelect[] = {
-    {0, "UIB"},        {1, "BuildInUSB"},   {2, "EtherOrWiFi"}, {3, "USB-A Device Charging"},
-    {32, "AutoSelect"}, {65, "AllInterface"}, {127, "AllInterface except BT"},
+    {0, "UIB"},
+    {1, "BuildInUSB"},
+    {2, "EtherOrWiFi"},
+    {3, "USB-A Device Charging"},
+    {32, "AutoSelect"},
+    {65, "AllInterface"},
+    {127, "AllInterface except BT"},
 };
 constexpr Word kMainInterface[] = {
-    {0, "AutoInterface"}, {1, "UIB"},   {2, "USB"},           {3, "USB-A Device Charging"}, {4, "Bluetooth"},
-    {6, "Ether/WiFi"},    {8, "USB-PD"}, {32, "NoMainInterface"},
+    {0, "AutoInterface"}, {1, "UIB"},        {2, "USB"},    {3, "USB-A Device Charging"},
+    {4, "Bluetooth"},     {6, "Ether/WiFi"}, {8, "USB-PD"}, {32, "NoMainInterface"},
 };
 constexpr Word kWaitTime[] = {
-    {1, "1sec"}, {2, "2sec"}, {3, "3sec"}, {4, "4sec"}, {5, "5sec"}, {6, "6sec"},
+    {1, "1sec"}, {2, "2sec"}, {3, "3sec"}, {4, "4sec"},   {5, "5sec"},   {6, "6sec"},
     {7, "7sec"}, {8, "8sec"}, {9, "9sec"}, {10, "10sec"}, {60, "60sec"},
 };
 // Written codes above 255 arrive as their low byte; a tree word of such a code goes the same way.
-constexpr Word kMainInterfaceHigh[] = {{257 & 0xFF, "Serial"}, {259 & 0xFF, "USB-A Device Charging"}, {262 & 0xFF, "WiFi"}};
+constexpr Word kMainInterfaceHigh[] = {
+    {257 & 0xFF, "Serial"}, {259 & 0xFF, "USB-A Device Charging"}, {262 & 0xFF, "WiFi"}};
 constexpr Word kUart[] = {{0, "UART"}};
 
 struct CustomizeLink {
@@ -90,7 +96,8 @@ void securitySwitchWritten(Printer::Impl& s)
     if (seven.empty()) seven = kSecuritySeven[1];   // LE Secure Connections, or no level known
     for (char letter = 'R'; letter <= 'X'; ++letter) {
         auto sw = s.settings.find(kSecuritySwitches + std::string(1, letter));
-        if (sw != s.settings.end() && sw->second.value.size() == 1) seven[static_cast<size_t>(letter - 'R')] = sw->second.value[0];
+        if (sw != s.settings.end() && sw->second.value.size() == 1)
+            seven[static_cast<size_t>(letter - 'R')] = sw->second.value[0];
     }
     for (std::uint32_t i = 0; i < std::size(kSecuritySeven); ++i)
         // LE Secure Connections shares Middle's seven positions (its mark is the 8th).

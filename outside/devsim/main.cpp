@@ -128,10 +128,11 @@ void readPersonCommands(devsim::Printer* printer)
             printer->setDrawerOpen(drawer, action == "open");
             std::printf("devsim drawer %d %s\n", drawer, action == "open" ? "open" : "closed");
         } else if (!(what == "dip" && takeDipLine(printer, words))) {
-            std::fprintf(stderr,
-                         "devsim: unknown input \"%s\" (drawer 1|2 open|close, dip 1|2 BBBBBBBB of the model's "
-                         "banks)\n",
-                         line.c_str());
+            std::fprintf(
+                stderr,
+                "devsim: unknown input \"%s\" (drawer 1|2 open|close, dip 1|2 BBBBBBBB of the model's "
+                "banks)\n",
+                line.c_str());
         }
         std::fflush(stdout);
     }

@@ -12,7 +12,8 @@ constexpr JSONKey::Word kLevels[] = {{0, "Low"}, {1, "Middle"}, {2, "High"}, {32
 
 class CLevelKey : public JSONKey::CWordSetting {
 public:
-    CLevelKey() : CWordSetting({"Setting", "Interface", "Bluetooth", "SecurityLevel"}, kLevels, 1, "Middle") {}
+    CLevelKey() : CWordSetting({"Setting", "Interface", "Bluetooth", "SecurityLevel"}, kLevels, 1, "Middle")
+    {}
 };
 
 class CSwitchKey : public JSONKey::CWordSetting {

@@ -8,14 +8,15 @@
 
 TEST(MemorySwitchRecordTest, BytesOfRecords)
 {
+    using R = MemorySwitchRecord;
     struct Row {
         MemorySwitchRecord record;
         std::array<BYTE, 9> bytes;
     } rows[] = {
-        /* 0 */ {MemorySwitchRecord::keepAll(5), {5, 2, 2, 2, 2, 2, 2, 2, 2}},
-        /* 1 */ {MemorySwitchRecord::keepAll(5).set(8, kSwitchOn), {5, 2, 2, 2, 2, 2, 2, 2, 1}},
-        /* 2 */ {MemorySwitchRecord::keepAll(12).set(1, kSwitchOff).set(3, kSwitchOn), {12, 0, 2, 1, 2, 2, 2, 2, 2}},
-        /* 3 */ {MemorySwitchRecord::keepAll(1).set(0, kSwitchOn).set(9, kSwitchOn), {1, 2, 2, 2, 2, 2, 2, 2, 2}},
+        /* 0 */ {R::keepAll(5), {5, 2, 2, 2, 2, 2, 2, 2, 2}},
+        /* 1 */ {R::keepAll(5).set(8, kSwitchOn), {5, 2, 2, 2, 2, 2, 2, 2, 1}},
+        /* 2 */ {R::keepAll(12).set(1, kSwitchOff).set(3, kSwitchOn), {12, 0, 2, 1, 2, 2, 2, 2, 2}},
+        /* 3 */ {R::keepAll(1).set(0, kSwitchOn).set(9, kSwitchOn), {1, 2, 2, 2, 2, 2, 2, 2, 2}},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         std::array<BYTE, 9> bytes{};
@@ -23,6 +24,6 @@ TEST(MemorySwitchRecordTest, BytesOfRecords)
         EXPECT_EQ(bytes, rows[i].bytes) << "row " << i;
     }
     // Records go to the managers as one array: the second one's number follows the first's position 8.
-    const MemorySwitchRecord pair[2] = {MemorySwitchRecord::keepAll(9), MemorySwitchRecord::keepAll(10)};
+    const MemorySwitchRecord pair[2] = {R::keepAll(9), MemorySwitchRecord::keepAll(10)};
     EXPECT_EQ(reinterpret_cast<const BYTE*>(pair)[9], 10);
 }

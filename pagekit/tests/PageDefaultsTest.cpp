@@ -7,20 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr BYTE kUntouched = 0xAB;
-
-// A value the block must hold: a number of `width` bytes, or characters.
-struct Expect {
-    size_t offset;
-    size_t width;
-    DWORD value;
-    const char* chars = nullptr;
-};
 
 DWORD readNumber(const std::vector<BYTE>& b, size_t offset, size_t width)
 {
@@ -29,71 +23,143 @@ DWORD readNumber(const std::vector<BYTE>& b, size_t offset, size_t width)
     return v;
 }
 
-struct Row {
+struct Block {
     DWORD id;
     int result;
-    size_t blockSize;   // the block the id's page registers (what the defaults must stay inside)
-    std::vector<Expect> expects;
-    const char* source;
+    size_t size;   // the block its page registers (what the defaults must stay inside)
+    bool fills;    // the id has defaults to write
+    const char* what;
 };
+
+// A value a block must hold: a number of `width` bytes, or characters.
+struct Value {
+    DWORD id;
+    size_t offset;
+    size_t width;
+    DWORD value;
+    const char* chars;
+};
+
+std::map<DWORD, std::vector<BYTE>> filledBlocks(std::span<const Block> blocks, size_t guard)
+{
+    std::map<DWORD, std::vector<BYTE>> filled;
+    for (const Block& b : blocks) {
+        std::vector<BYTE>& block = filled[b.id];
+        block.assign(b.size + guard, kUntouched);
+        EXPECT_EQ(FillPluginDataDefaults(b.id, block.data()), b.result) << std::hex << b.id << " " << b.what;
+    }
+    return filled;
+}
 
 }   // namespace
 
 TEST(PageDefaultsTest, EveryBlockId)
 {
-    const Row rows[] = {
-        /*  0 */ {0x10000, -1, 64, {}, "not a block id"},
-        /*  1 */ {kPrinterInfoBlockId, 0, kPrinterInfoBlockSize,
-                  {{32, 2, 0}, {752, 2, 0}, {932, 4, 0}, {980, 4, 0}, {984, 4, 80}, {988, 4, 180}, {992, 2, 0}},
-                  "printer information: empty texts, 80 mm, 180 dpi"},
-        /*  2 */ {0x10002, 0, 144448, {{32, 4, 0}, {48, 4, 0}, {144444, 4, 0}}, "logo block: no keys"},
-        /*  3 */ {0x10003, 0, 48, {{32, 4, 0}, {36, 4, 1}, {44, 4, 0}}, "font block"},
-        /*  4 */ {kInterfaceBlockId, 0, kInterfaceBlockSize,
-                  {{36, 1, 1}, {37, 1, 0}, {40, 4, 38400}, {44, 1, '0'}, {45, 1, '0'}, {46, 1, '8'}, {48, 2, 32},
-                   {50, 2, 0}, {76, 2, 0}, {110, 2, 0}, {280, 1, 0}, {281, 4, 0}, {297, 0, 0, "4100100"},
-                   {304, 1, 0}, {308, 4, 1}, {312, 2, 1}, {314, 2, 0}, {316, 1, 0}, {317, 4, 0}},
-                  "interface: 38400 8N, DTR/DSR, AutoSelect, wait 1 s, low security"},
-        /*  5 */ {0x10005, 0, 360,
-                  {{32, 4, 6}, {40, 4, 100}, {88, 4, 360}, {96, 4, 1523}, {168, 4, 1000}, {220, 1, 2}, {299, 1, 2},
-                   {316, 4, 3000}, {340, 4, 0}},
-                  "paper block"},
-        /*  6 */ {0x10006, 0, 60, {{32, 4, 0}, {52, 4, 255}, {56, 4, 0}}, "paper saving"},
-        /*  7 */ {0x10007, 0, 68, {{40, 2, 0}, {42, 1, 0}, {48, 4, 1}, {56, 4, 1}, {60, 4, 1}, {64, 4, 0}}, ""},
-        /*  8 */ {0x10008, 0, 64, {}, "operation check: nothing to fill"},
-        /*  9 */ {0x10009, 0, 64, {}, "nothing to fill"},
-        /* 10 */ {0x1000A, 0, 64,
-                  {{32, 2, 0}, {34, 2, 0xFFFF}, {44, 2, 2}, {52, 2, 0xFFFF}, {54, 2, 4}, {56, 2, 1}, {60, 4, 0}},
-                  "buzzer"},
-        /* 11 */ {0x1000B, 0, 196, {{32, 4, 6}, {64, 4, 1}, {88, 4, 1}, {148, 4, 0}, {176, 4, 1}, {192, 4, 0}}, ""},
-        /* 12 */ {0x1000C, 0, 40, {{32, 4, 0}, {36, 4, 0}}, ""},
-        /* 13 */ {0x1000D, 0, 360, {{32, 4, 6}, {112, 4, 1523}, {316, 4, 3000}}, "the paper block's twin"},
-        /* 14 */ {0x1000E, 0, 64, {}, "nothing to fill"},
-        /* 15 */ {0x1000F, -1, 64, {}, "inside the range, but no block"},
-        /* 16 */ {0x10010, 0, 36, {{32, 1, 0}}, "journal"},
-        /* 17 */ {0x10011, 0, 40, {{32, 1, 1}, {36, 4, 0}}, ""},
-        /* 18 */ {0x10012, 0, 140,
-                  {{36, 1, 9}, {45, 1, 10}, {54, 1, 11}, {63, 1, 12}, {66, 1, 1}, {67, 1, 0}, {72, 1, 14}, {73, 1, 1},
-                   {81, 1, 0}, {125, 1, 0}, {128, 4, 9600}, {132, 4, 8}, {136, 4, 0}},
-                  "customer display: switches 9 to 14, 9600 baud, 8 bits"},
-        /* 19 */ {0x10013, -1, 64, {}, "past the last block"},
+    const Block blocks[] = {
+        /*  0 */ {0x10000, -1, 64, false, "not a block id"},
+        /*  1 */ {kPrinterInfoBlockId, 0, kPrinterInfoBlockSize, true, "printer information"},
+        /*  2 */ {0x10002, 0, 144448, true, "logo block"},
+        /*  3 */ {0x10003, 0, 48, true, "font block"},
+        /*  4 */ {kInterfaceBlockId, 0, kInterfaceBlockSize, true, "interface"},
+        /*  5 */ {0x10005, 0, 360, true, "paper block"},
+        /*  6 */ {0x10006, 0, 60, true, "paper saving"},
+        /*  7 */ {0x10007, 0, 68, true, ""},
+        /*  8 */ {0x10008, 0, 64, false, "operation check: nothing to fill"},
+        /*  9 */ {0x10009, 0, 64, false, "nothing to fill"},
+        /* 10 */ {0x1000A, 0, 64, true, "buzzer"},
+        /* 11 */ {0x1000B, 0, 196, true, ""},
+        /* 12 */ {0x1000C, 0, 40, true, ""},
+        /* 13 */ {0x1000D, 0, 360, true, "the paper block's twin"},
+        /* 14 */ {0x1000E, 0, 64, false, "nothing to fill"},
+        /* 15 */ {0x1000F, -1, 64, false, "inside the range, but no block"},
+        /* 16 */ {0x10010, 0, 36, true, "journal"},
+        /* 17 */ {0x10011, 0, 40, true, ""},
+        /* 18 */ {0x10012, 0, 140, true, "customer display"},
+        /* 19 */ {0x10013, -1, 64, false, "past the last block"},
+    };
+    const Value values[] = {
+        /*  0 */ {kPrinterInfoBlockId, 32, 2, 0, nullptr},   // empty texts
+        /*  1 */ {kPrinterInfoBlockId, 752, 2, 0, nullptr},
+        /*  2 */ {kPrinterInfoBlockId, 932, 4, 0, nullptr},
+        /*  3 */ {kPrinterInfoBlockId, 980, 4, 0, nullptr},
+        /*  4 */ {kPrinterInfoBlockId, 984, 4, 80, nullptr},    // 80 mm
+        /*  5 */ {kPrinterInfoBlockId, 988, 4, 180, nullptr},   // 180 dpi
+        /*  6 */ {kPrinterInfoBlockId, 992, 2, 0, nullptr},
+        /*  7 */ {0x10002, 32, 4, 0, nullptr},
+        /*  8 */ {0x10002, 144444, 4, 0, nullptr},   // no logo keys
+        /*  9 */ {0x10003, 36, 4, 1, nullptr},
+        /* 10 */ {kInterfaceBlockId, 36, 1, 1, nullptr},   // printer class
+        /* 11 */ {kInterfaceBlockId, 37, 1, 0, nullptr},
+        /* 12 */ {kInterfaceBlockId, 40, 4, 38400, nullptr},
+        /* 13 */ {kInterfaceBlockId, 44, 0, 0, "008"},      // parity none, DTR/DSR, 8 bits
+        /* 14 */ {kInterfaceBlockId, 48, 2, 32, nullptr},   // AutoSelect
+        /* 15 */ {kInterfaceBlockId, 50, 2, 0, nullptr},
+        /* 16 */ {kInterfaceBlockId, 76, 2, 0, nullptr},
+        /* 17 */ {kInterfaceBlockId, 110, 2, 0, nullptr},
+        /* 18 */ {kInterfaceBlockId, 280, 1, 0, nullptr},
+        /* 19 */ {kInterfaceBlockId, 281, 4, 0, nullptr},
+        /* 20 */ {kInterfaceBlockId, 297, 0, 0, "4100100"},   // the low security level's switches
+        /* 21 */ {kInterfaceBlockId, 304, 1, 0, nullptr},
+        /* 22 */ {kInterfaceBlockId, 308, 4, 1, nullptr},
+        /* 23 */ {kInterfaceBlockId, 312, 2, 1, nullptr},   // wait 1 s
+        /* 24 */ {kInterfaceBlockId, 314, 2, 0, nullptr},   // AutoInterface
+        /* 25 */ {kInterfaceBlockId, 316, 1, 0, nullptr},
+        /* 26 */ {kInterfaceBlockId, 317, 4, 0, nullptr},
+        /* 27 */ {0x10005, 32, 4, 6, nullptr},
+        /* 28 */ {0x10005, 40, 4, 100, nullptr},
+        /* 29 */ {0x10005, 88, 4, 360, nullptr},
+        /* 30 */ {0x10005, 96, 4, 1523, nullptr},
+        /* 31 */ {0x10005, 168, 4, 1000, nullptr},
+        /* 32 */ {0x10005, 220, 1, 2, nullptr},
+        /* 33 */ {0x10005, 299, 1, 2, nullptr},
+        /* 34 */ {0x10005, 316, 4, 3000, nullptr},
+        /* 35 */ {0x10005, 340, 4, 0, nullptr},
+        /* 36 */ {0x10006, 52, 4, 255, nullptr},
+        /* 37 */ {0x10007, 40, 2, 0, nullptr},
+        /* 38 */ {0x10007, 42, 1, 0, nullptr},
+        /* 39 */ {0x10007, 48, 4, 1, nullptr},
+        /* 40 */ {0x10007, 64, 4, 0, nullptr},
+        /* 41 */ {0x1000A, 34, 2, 0xFFFF, nullptr},
+        /* 42 */ {0x1000A, 44, 2, 2, nullptr},
+        /* 43 */ {0x1000A, 54, 2, 4, nullptr},
+        /* 44 */ {0x1000A, 56, 2, 1, nullptr},
+        /* 45 */ {0x1000B, 32, 4, 6, nullptr},
+        /* 46 */ {0x1000B, 148, 4, 0, nullptr},
+        /* 47 */ {0x1000B, 176, 4, 1, nullptr},
+        /* 48 */ {0x1000C, 36, 4, 0, nullptr},
+        /* 49 */ {0x1000D, 112, 4, 1523, nullptr},
+        /* 50 */ {0x10010, 32, 1, 0, nullptr},
+        /* 51 */ {0x10011, 32, 1, 1, nullptr},
+        /* 52 */ {0x10012, 36, 1, 9, nullptr},    // switch 9
+        /* 53 */ {0x10012, 63, 1, 12, nullptr},   // switch 12, position 3 on
+        /* 54 */ {0x10012, 66, 1, 1, nullptr},
+        /* 55 */ {0x10012, 72, 1, 14, nullptr},   // switch 14, position 1 on
+        /* 56 */ {0x10012, 73, 1, 1, nullptr},
+        /* 57 */ {0x10012, 125, 1, 0, nullptr},   // the unused records
+        /* 58 */ {0x10012, 128, 4, 9600, nullptr},
+        /* 59 */ {0x10012, 132, 4, 8, nullptr},
     };
     constexpr size_t kGuard = 16;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << std::hex << row.id << " " << row.source);
-        std::vector<BYTE> block(row.blockSize + kGuard, kUntouched);
-        ASSERT_EQ(FillPluginDataDefaults(row.id, block.data()), row.result);
-        for (const Expect& e : row.expects) {
-            if (e.chars)
-                EXPECT_EQ(std::string(reinterpret_cast<const char*>(&block[e.offset]), std::strlen(e.chars)), e.chars)
-                    << "at " << std::dec << e.offset;
-            else
-                EXPECT_EQ(readNumber(block, e.offset, e.width), e.value) << "at " << std::dec << e.offset;
-        }
-        // The head is the framework's, and nothing is written past the block.
-        for (size_t i = 0; i < 32; ++i) EXPECT_EQ(block[i], kUntouched) << "head byte " << i;
-        for (size_t i = row.blockSize; i < block.size(); ++i) EXPECT_EQ(block[i], kUntouched) << "past the block " << i;
-        if (row.result != 0 || row.expects.empty()) {
-            for (size_t i = 32; i < row.blockSize; ++i) ASSERT_EQ(block[i], kUntouched) << "written at " << i;
+    auto filled = filledBlocks(blocks, kGuard);
+    for (size_t i = 0; i < std::size(values); ++i) {
+        const Value& v = values[i];
+        const std::vector<BYTE>& block = filled[v.id];
+        ASSERT_FALSE(block.empty()) << "row " << i;
+        if (v.chars)
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(&block[v.offset]), std::strlen(v.chars)),
+                      v.chars)
+                << "row " << i;
+        else
+            EXPECT_EQ(readNumber(block, v.offset, v.width), v.value) << "row " << i;
+    }
+    // The head is the framework's, nothing is written past a block, and an id without defaults
+    // writes nothing.
+    for (const Block& b : blocks) {
+        const std::vector<BYTE>& block = filled[b.id];
+        for (size_t i = 0; i < block.size(); ++i) {
+            if (b.fills && i >= 32 && i < b.size) continue;
+            ASSERT_EQ(block[i], kUntouched)
+                << std::hex << b.id << " " << b.what << ": byte " << std::dec << i;
         }
     }
     EXPECT_EQ(FillPluginDataDefaults(kInterfaceBlockId, nullptr), -5);

@@ -11,14 +11,15 @@ constexpr BYTE kSwitchOn = 1;
 constexpr BYTE kSwitchKeep = 2;   // not set: the printer keeps the position
 
 struct MemorySwitchRecord {
-    BYTE number;      // 0
-    BYTE bits[8];     // 1: positions 1 to 8 (bits 0 to 7)
+    BYTE number;    // 0
+    BYTE bits[8];   // 1: positions 1 to 8 (bits 0 to 7)
 
     // A record that changes nothing yet.
     static constexpr MemorySwitchRecord keepAll(BYTE number)
     {
-        return {number, {kSwitchKeep, kSwitchKeep, kSwitchKeep, kSwitchKeep, kSwitchKeep, kSwitchKeep, kSwitchKeep,
-                         kSwitchKeep}};
+        return {number,
+                {kSwitchKeep, kSwitchKeep, kSwitchKeep, kSwitchKeep, kSwitchKeep, kSwitchKeep, kSwitchKeep,
+                 kSwitchKeep}};
     }
     // position 1 to 8; others are ignored.
     constexpr MemorySwitchRecord& set(int position, BYTE state)

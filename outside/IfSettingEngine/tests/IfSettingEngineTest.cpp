@@ -45,6 +45,7 @@ protected:
 
 TEST_F(IfSetting, ReadsTheFieldsItsMaskAsksFor)
 {
+    constexpr DWORD kSerialFields = IFS_BAUD_RATE | IFS_PARITY | IFS_FLOW_CONTROL | IFS_DATA_BITS;
     ASSERT_TRUE(sim.printer().setDipSwitch(1, 0x4C));   // as a person sets them: 4800, 7 bits, flow
     struct Row {
         DWORD mask;
@@ -56,7 +57,7 @@ TEST_F(IfSetting, ReadsTheFieldsItsMaskAsksFor)
         /* 0 */ {IFS_USB_CLASS, 0, 0, 0, 0, 0, 0, 0},   // "Vender"
         /* 1 */ {IFS_DIP_SWITCHES, 0x40C, 0x008, 0, 0, 0, 0, 0},
         /* 2 */ {IFS_BAUD_RATE, 0, 0, 0, 38400, 0, 0, 0},
-        /* 3 */ {IFS_BAUD_RATE | IFS_PARITY | IFS_FLOW_CONTROL | IFS_DATA_BITS, 0, 0, 0, 38400, '0', '0', '8'},
+        /* 3 */ {kSerialFields, 0, 0, 0, 38400, '0', '0', '8'},
         /* 4 */ {IFS_DATA_BITS, 0, 0, 0, 0, 0, 0, '8'},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -164,14 +165,14 @@ TEST_F(IfSetting, SerialParametersLandInTheTree)
         char parity, flow, bits;
         int result;
         bool restarts;
-        const char *baudKey, *check, *selection, *handshaking, *wordLength;   // the tree afterwards
+        const char* tree;   // BaudRate, ParityCheck, SelectionOfParity, Handshaking, WordLength afterwards
     } rows[] = {
-        /* 0 */ {IFS_BAUD_RATE, 19200, 0, 0, 0, 1, true, "19200", "No", "Odd", "DTR/DSR", "8bits"},
-        /* 1 */ {IFS_PARITY | IFS_DATA_BITS, 0, '2', 0, '7', 1, true, "19200", "Yes", "Even", "DTR/DSR", "7bits"},
-        /* 2 */ {IFS_PARITY | IFS_FLOW_CONTROL, 0, '0', '1', 0, 1, true, "19200", "No", "Even", "XON/XOFF", "7bits"},
-        /* 3 */ {IFS_BAUD_RATE, 12345, 0, 0, 0, -5000, false, "19200", "No", "Even", "XON/XOFF", "7bits"},
-        /* 4 */ {IFS_BAUD_RATE | IFS_PARITY, 9600, '3', 0, 0, -5000, false, "19200", "No", "Even", "XON/XOFF", "7bits"},
-        /* 5 */ {IFS_USB_CLASS | IFS_DIP_SWITCHES, 0, 0, 0, 0, 1, false, "19200", "No", "Even", "XON/XOFF", "7bits"},
+        /* 0 */ {IFS_BAUD_RATE, 19200, 0, 0, 0, 1, true, "19200 No Odd DTR/DSR 8bits"},
+        /* 1 */ {IFS_PARITY | IFS_DATA_BITS, 0, '2', 0, '7', 1, true, "19200 Yes Even DTR/DSR 7bits"},
+        /* 2 */ {IFS_PARITY | IFS_FLOW_CONTROL, 0, '0', '1', 0, 1, true, "19200 No Even XON/XOFF 7bits"},
+        /* 3 */ {IFS_BAUD_RATE, 12345, 0, 0, 0, -5000, false, "19200 No Even XON/XOFF 7bits"},
+        /* 4 */ {IFS_BAUD_RATE | IFS_PARITY, 9600, '3', 0, 0, -5000, false, "19200 No Even XON/XOFF 7bits"},
+        /* 5 */ {IFS_USB_CLASS | IFS_DIP_SWITCHES, 0, 0, 0, 0, 1, false, "19200 No Even XON/XOFF 7bits"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         IfParameters p{};
@@ -184,16 +185,15 @@ TEST_F(IfSetting, SerialParametersLandInTheTree)
         ASSERT_EQ(writeSerial(handle, &p), rows[i].result) << "row " << i;
         // A changed serial key restarts the printer; nothing else does.
         if (rows[i].restarts) {
-            ASSERT_TRUE(outtest::eventually([&] { return sim.printer().restarts() != restarts; })) << "row " << i;
-            ASSERT_TRUE(sim.waitUntilBack()) << "row " << i;
+            const bool away = outtest::eventually([&] { return sim.printer().restarts() != restarts; });
+            ASSERT_TRUE(away && sim.waitUntilBack()) << "row " << i;
         } else {
             EXPECT_EQ(sim.printer().restarts(), restarts) << "row " << i;
         }
-        EXPECT_EQ(serialKey("BaudRate"), rows[i].baudKey) << "row " << i;
-        EXPECT_EQ(serialKey("ParityCheck"), rows[i].check) << "row " << i;
-        EXPECT_EQ(serialKey("SelectionOfParity"), rows[i].selection) << "row " << i;
-        EXPECT_EQ(serialKey("Handshaking"), rows[i].handshaking) << "row " << i;
-        EXPECT_EQ(serialKey("WordLength"), rows[i].wordLength) << "row " << i;
+        std::string tree;
+        for (const char* key : {"BaudRate", "ParityCheck", "SelectionOfParity", "Handshaking", "WordLength"})
+            tree += (tree.empty() ? "" : " ") + serialKey(key);
+        EXPECT_EQ(tree, rows[i].tree) << "row " << i;
     }
     EXPECT_EQ(writeSerial(handle, nullptr), -5000);
 }
@@ -273,7 +273,8 @@ TEST_F(IfBluetooth, ItemsRead)
     for (size_t i = 0; i < std::size(rows); ++i) {
         char buffer[128] = {};
         DWORD length = 99;
-        ASSERT_EQ(readItem(handle, rows[i].item, buffer, sizeof buffer, &length), rows[i].result) << "row " << i;
+        ASSERT_EQ(readItem(handle, rows[i].item, buffer, sizeof buffer, &length), rows[i].result)
+            << "row " << i;
         if (rows[i].result != 1) continue;
         EXPECT_EQ(std::string(buffer, length), rows[i].value) << "row " << i;
     }
@@ -306,7 +307,8 @@ TEST_F(IfBluetooth, ItemsWrittenAsTheJsonKindsWords)
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const std::string v = rows[i].value;
-        EXPECT_EQ(writeItem(handle, rows[i].item, v.data(), static_cast<DWORD>(v.size())), rows[i].result) << "row " << i;
+        EXPECT_EQ(writeItem(handle, rows[i].item, v.data(), static_cast<DWORD>(v.size())), rows[i].result)
+            << "row " << i;
         EXPECT_EQ(bluetoothKey(rows[i].key), rows[i].stored) << "row " << i;
     }
 }
@@ -318,7 +320,8 @@ TEST_F(IfBluetooth, SecurityRecordAndItsLevel)
     BYTE record[IFS_SECURITY_RECORD];
     ASSERT_EQ(readSecurity(handle, record), 1);
     EXPECT_EQ(record[0], 1);   // the printer offers High
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(record + IFS_SECURITY_SWITCHES), 8), "41001010");   // Middle
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(record + IFS_SECURITY_SWITCHES), 8),
+              "41001010");   // Middle
     struct Row {
         const char* switches;
         int result;
@@ -347,7 +350,8 @@ TEST_F(IfBluetooth, GroupCommandsTakenWhenSent)
         DWORD length = 0;
         ASSERT_EQ(build(handle, 13, letter, &high[letter - 'R'], 1, out, sizeof out, &length), 1) << letter;
         stream.insert(stream.end(), out, out + length);
-        EXPECT_EQ(build(handle, 13, letter, &high[letter - 'R'], 1, out, length - 1, &length), -5001) << letter;
+        EXPECT_EQ(build(handle, 13, letter, &high[letter - 'R'], 1, out, length - 1, &length), -5001)
+            << letter;
     }
     EXPECT_EQ(bluetoothKey("SecurityLevel"), "Middle");
     DWORD put = 0;

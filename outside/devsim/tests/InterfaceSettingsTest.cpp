@@ -68,7 +68,8 @@ protected:
         printer->receive(b.data(), b.size());
         std::string reply;
         std::uint8_t c = 0;
-        while (printer->pending() && printer->transmit(&c, 1, 0) == 1 && c != 0) reply += static_cast<char>(c);
+        while (printer->pending() && printer->transmit(&c, 1, 0) == 1 && c != 0)
+            reply += static_cast<char>(c);
         return reply;
     }
     // The setting mode around `what`, as a host writes; the restart that follows is waited out.
@@ -98,7 +99,8 @@ TEST_F(InterfaceSettings, TheSettingCommandsReadBackAsWords)
     } rows[] = {
         /*  0 */ {5, {10, 1, 0}, "Setting/Interface/InterfaceSelect", "BuildInUSB"},
         /*  1 */ {5, {10, 65, 0}, "Setting/Interface/InterfaceSelect", "AllInterface"},
-        /*  2 */ {5, {10, 0, 0}, "Setting/Interface/InterfaceSelect", "UIB"},   // also the UART codes' low byte
+        // The UART codes' low byte is UIB's.
+        /*  2 */ {5, {10, 0, 0}, "Setting/Interface/InterfaceSelect", "UIB"},
         /*  3 */ {5, {10, 99, 0}, "Setting/Interface/InterfaceSelect", "AutoSelect"},   // no word: as it was
         /*  4 */ {5, {20, 60, 0}, "Setting/Interface/InterfaceSwitchWaitTime", "60sec"},
         /*  5 */ {5, {21, 6, 0}, "Setting/Interface/MainInterfaceSelect", "Ether/WiFi"},
@@ -168,7 +170,8 @@ TEST_F(InterfaceSettings, DipSwitchesAsAPersonSetsThem)
     for (size_t i = 0; i < std::size(rows); ++i) {
         EXPECT_EQ(printer->setDipSwitch(rows[i].bank, rows[i].value), rows[i].taken) << "row " << i;
         if (!rows[i].taken) continue;
-        EXPECT_EQ(printer->setting("PrinterSpec/Device/DipSwitch" + std::to_string(rows[i].bank)), rows[i].text)
+        EXPECT_EQ(printer->setting("PrinterSpec/Device/DipSwitch" + std::to_string(rows[i].bank)),
+                  rows[i].text)
             << "row " << i;
         EXPECT_EQ(printer->dipSwitch(rows[i].bank), rows[i].value) << "row " << i;
     }
@@ -190,7 +193,8 @@ TEST_F(InterfaceSettings, ThePasskeyIsTakenButNeverSent)
     EXPECT_EQ(tree.find("Passkey"), std::string::npos) << tree;
     EXPECT_EQ(tree.find("1234"), std::string::npos) << tree;
 
-    ask(exchangeCommand(0x10, std::string(4, '\0') + nestedJson("Setting/Interface/Bluetooth/Passkey", "5A5A")));
+    ask(exchangeCommand(0x10,
+                        std::string(4, '\0') + nestedJson("Setting/Interface/Bluetooth/Passkey", "5A5A")));
     ASSERT_EQ(ask(exchangeCommand(0x11)).substr(0, 3), "7y0");
     EXPECT_EQ(printer->setting("Setting/Interface/Bluetooth/Passkey"), "5A5A");
     clock.advance(100);

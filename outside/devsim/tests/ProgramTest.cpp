@@ -443,9 +443,11 @@ TEST(DevsimProgram, DipSwitchesFromTheInput)
     Running devsim;
     plat::ProcessOptions o;
     o.captureOutput = true;
-    devsim.process = plat::startProcess(
-        "/bin/sh", {"-c", "exec \"$0\" --model RC80T --listen 127.0.0.1:0 --out \"$1\" < \"$2\"", kProgram, dir.path, input},
-        o);
+    devsim.process =
+        plat::startProcess("/bin/sh",
+                           {"-c", "exec \"$0\" --model RC80T --listen 127.0.0.1:0 --out \"$1\" < \"$2\"",
+                            kProgram, dir.path, input},
+                           o);
     ASSERT_NE(devsim.process, nullptr);
     std::string said;
     ASSERT_TRUE(outtest::eventually(
@@ -459,7 +461,8 @@ TEST(DevsimProgram, DipSwitchesFromTheInput)
     EXPECT_NE(said.find("unknown input \"dip 2 0100\""), std::string::npos) << said;
     EXPECT_EQ(said.find("devsim dip 2"), std::string::npos) << said;
     ASSERT_TRUE(outtest::eventually(
-        [&] { return commandLog(dir.path).find("-- DIP switch 1 set to 01000000") != std::string::npos; }, 5000));
+        [&] { return commandLog(dir.path).find("-- DIP switch 1 set to 01000000") != std::string::npos; },
+        5000));
 }
 
 namespace {

@@ -59,7 +59,8 @@ TEST(EditInputTest, TypingLeavesTheFilteredText)
     plat::ui::DialogTemplate t;
     t.cx = 200;
     t.cy = 40;
-    t.items = {plat::ui::DialogItem{IDC_INPUT, plat::ui::ControlKind::Edit, u"", 5, 5, 120, 12, ES_AUTOHSCROLL}};
+    t.items = {
+        plat::ui::DialogItem{IDC_INPUT, plat::ui::ControlKind::Edit, u"", 5, 5, 120, 12, ES_AUTOHSCROLL}};
     struct Row {
         int mode;
         std::u16string typed;
