@@ -24,10 +24,13 @@ TEST(IpsecPageFileMode, ShowsOnlyTheCertificateFragment)
     pvtest::keepPicture(picture, "ipsec-page-file-mode.png");
     auto pic = plat::gdi::loadPng(picture);
     ASSERT_TRUE(pic);
-    // The menu tree: the heading and the page's line below it, selected; the lines of the other
-    // certificate pages follow it (at most three), and nothing further.
-    EXPECT_GT(darkPixels(*pic, 2, 79, 198, 91), 1500) << picture;
-    EXPECT_EQ(darkPixels(*pic, 10, 140, 190, 560), 0) << picture;
+    // The menu tree (rows of 28 pixels from y 66): the heading and the page's line below it on the
+    // selected bar (another colour than the plain row below); the lines of the other certificate
+    // pages follow it (at most three), and nothing further.
+    EXPECT_GT(darkPixels(*pic, 20, 70, 198, 90), 300) << picture;
+    EXPECT_GT(darkPixels(*pic, 20, 98, 198, 118), 300) << picture;
+    EXPECT_NE(pic->pixel(150, 108), pic->pixel(150, 136)) << picture;
+    EXPECT_EQ(darkPixels(*pic, 10, 206, 190, 560), 0) << picture;
     // The fragment at the top left of the page pane: its caption, the three rows, its buttons.
     EXPECT_GT(darkPixels(*pic, 205, 68, 300, 82), 100) << picture;
     EXPECT_GT(darkPixels(*pic, 215, 104, 430, 140), 600) << picture;

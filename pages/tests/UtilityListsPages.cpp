@@ -73,19 +73,22 @@ TEST(UtilityListsPages, TheMenuTreeNamesTheNetworkPages)
     pvtest::keepPicture(picture, "utility-lists-pages.png");
     auto pic = plat::gdi::loadPng(picture);
     ASSERT_TRUE(pic);
-    // The menu tree (left, below the status pane): the heading's text, and the first page's line
-    // below it, selected (a tree without pages is white); the page pane shows that page.
-    EXPECT_GT(darkPixels(*pic, 20, 67, 120, 78), 30) << picture;
-    EXPECT_GT(darkPixels(*pic, 2, 79, 198, 91), 1500) << picture;
+    // The menu tree (left, below the status pane, rows of 28 pixels from y 66): the heading's text,
+    // and the first page's line below it on the selected bar (another colour than the plain row
+    // below it); the page pane shows that page.
+    auto rowText = [&](int row) { return darkPixels(*pic, 20, 70 + 28 * row, 198, 90 + 28 * row); };
+    EXPECT_GT(rowText(0), 300) << picture;
+    EXPECT_GT(rowText(1), 200) << picture;
+    EXPECT_NE(pic->pixel(150, 108), pic->pixel(150, 136)) << picture;
     EXPECT_GT(darkPixels(*pic, 220, 90, 640, 260), 400) << picture;
     // The IPsec page's line, then the SSL/TLS, IEEE 802.1X, CA certificate and certificate renewal
-    // pages' lines, the last ones the menu file lists (rows of 12 pixels), and nothing below.
-    EXPECT_GT(darkPixels(*pic, 40, 199, 198, 210), 150) << picture;
-    EXPECT_GT(darkPixels(*pic, 40, 211, 198, 222), 60) << picture;
-    EXPECT_GT(darkPixels(*pic, 40, 223, 198, 234), 80) << picture;
-    EXPECT_GT(darkPixels(*pic, 40, 235, 198, 246), 150) << picture;
-    EXPECT_GT(darkPixels(*pic, 40, 247, 198, 258), 150) << picture;
-    EXPECT_EQ(darkPixels(*pic, 40, 259, 198, 270), 0) << picture;
+    // pages' lines, the last ones the menu file lists, and nothing below.
+    EXPECT_GT(rowText(11), 150) << picture;
+    EXPECT_GT(rowText(12), 60) << picture;
+    EXPECT_GT(rowText(13), 100) << picture;
+    EXPECT_GT(rowText(14), 100) << picture;
+    EXPECT_GT(rowText(15), 150) << picture;
+    EXPECT_EQ(rowText(16), 0) << picture;
 }
 
 }   // namespace

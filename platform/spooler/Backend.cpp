@@ -14,10 +14,10 @@ std::atomic<Backend*> g_backend{nullptr};
 void installBackend(Backend* backend) { g_backend.store(backend); }
 Backend* installedBackend() { return g_backend.load(); }
 
-void MemoryBackend::addQueue(const std::u16string& name, const std::u16string& port)
+void MemoryBackend::addQueue(const std::u16string& name, const std::u16string& port, const std::u16string& driver)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_queues.push_back({name, port});
+    m_queues.push_back({name, port, driver});
 }
 
 std::vector<MemoryBackend::Job> MemoryBackend::jobs() const

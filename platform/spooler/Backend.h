@@ -14,7 +14,8 @@ namespace plat::spooler {
 
 struct QueueInfo {
     std::u16string name;
-    std::u16string port;   // the port the queue prints on
+    std::u16string port;     // the port the queue prints on
+    std::u16string driver;   // the queue's driver (CUPS: its make and model)
 };
 
 class Backend {
@@ -46,7 +47,7 @@ public:
         std::vector<DWORD> commands;   // JOB_CONTROL_* in the order they came
     };
 
-    void addQueue(const std::u16string& name, const std::u16string& port);
+    void addQueue(const std::u16string& name, const std::u16string& port, const std::u16string& driver = {});
     std::vector<Job> jobs() const;
 
     DWORD queues(std::vector<QueueInfo>* out) override;

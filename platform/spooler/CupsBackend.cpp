@@ -63,7 +63,9 @@ DWORD CupsBackend::queues(std::vector<QueueInfo>* out)
     for (int i = 0; i < count; ++i) {
         if (dests[i].instance) continue;
         const char* uri = cupsGetOption("device-uri", dests[i].num_options, dests[i].options);
-        out->push_back({toUtf16(dests[i].name), uri ? portOfUri(uri) : std::u16string()});
+        const char* model = cupsGetOption("printer-make-and-model", dests[i].num_options, dests[i].options);
+        out->push_back({toUtf16(dests[i].name), uri ? portOfUri(uri) : std::u16string(),
+                        model ? toUtf16(model) : std::u16string()});
     }
     cupsFreeDests(count, dests);
     httpClose(http);

@@ -101,6 +101,7 @@ void fillInfo2(PRINTER_INFO_2W* e, const QueueInfo& q, StringPacker& pack)
     std::memset(e, 0, sizeof(*e));
     e->pPrinterName = pack.put(q.name);
     e->pPortName = pack.put(q.port);
+    e->pDriverName = pack.put(q.driver);
     e->pDatatype = pack.put(u"RAW");
     e->Attributes = PRINTER_ATTRIBUTE_LOCAL;
 }
@@ -108,7 +109,7 @@ void fillInfo2(PRINTER_INFO_2W* e, const QueueInfo& q, StringPacker& pack)
 DWORD info2Bytes(const QueueInfo& q)
 {
     return sizeof(PRINTER_INFO_2W) + StringPacker::bytes(q.name) + StringPacker::bytes(q.port) +
-        StringPacker::bytes(u"RAW");
+        StringPacker::bytes(q.driver) + StringPacker::bytes(u"RAW");
 }
 
 }   // namespace

@@ -56,6 +56,8 @@ constexpr DWORD PRINTER_ENUM_LOCAL = 0x2;
 constexpr DWORD PRINTER_ATTRIBUTE_LOCAL = 0x40;
 constexpr ACCESS_MASK PRINTER_ACCESS_USE = 0x8;
 constexpr ACCESS_MASK PRINTER_ACCESS_ADMINISTER = 0x4;
+// Reading a queue's record and its jobs, nothing more.
+constexpr ACCESS_MASK PRINTER_READ = 0x00020000 | PRINTER_ACCESS_USE;
 
 constexpr DWORD JOB_CONTROL_PAUSE = 1;
 constexpr DWORD JOB_CONTROL_RESUME = 2;

@@ -230,6 +230,9 @@ public:
         : QWidget(parent), m_host(host), m_hwnd(h), m_button(isButton)
     {}
     QSize sizeHint() const override { return size(); }
+    // Moves of the pointer go back too (WM_MOUSEMOVE), and leaving the window as a move to a point
+    // outside it, which is what a window that holds the capture is told.
+    void trackMoves() { setMouseTracking(true); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -243,8 +246,24 @@ protected:
     }
     void mousePressEvent(QMouseEvent* e) override { mouse(e, true); }
     void mouseReleaseEvent(QMouseEvent* e) override { mouse(e, false); }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (!hasMouseTracking()) return;
+        const QPoint at = e->position().toPoint();
+        move((e->buttons() & Qt::LeftButton) ? 0x0001 : 0, at.x(), at.y());
+    }
+    void leaveEvent(QEvent*) override
+    {
+        if (hasMouseTracking()) move(0, -1, -1);
+    }
 
 private:
+    void move(WPARAM keys, int x, int y)
+    {
+        HWND h = m_hwnd;
+        const LPARAM lp = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+        m_host.later([h, keys, lp] { PostMessageW(h, WM_MOUSEMOVE, keys, lp); });
+    }
     void mouse(QMouseEvent* e, bool down)
     {
         HWND h = m_hwnd;
@@ -746,6 +765,15 @@ public:
         QObject::connect(t, &QTreeWidget::itemCollapsed, t,
                          [expand](QTreeWidgetItem* i) { expand(i, false); });
         forwardDialogKeys(host, h, t);
+        // A tree whose parent draws the items shows the picture it painted, with the pointer's
+        // moves and clicks going back to it.
+        m_drawn = new SurfaceWidget(host, h, false, t);
+        m_drawn->trackMoves();
+        m_drawn->hide();
+        new EventHook(t, [this](QObject*, QEvent* e) {
+            if (e->type() == QEvent::Resize) m_drawn->setGeometry(m_widget->rect());
+            return false;
+        });
         m_widget = t;
     }
     bool paintsOnChange() const override { return true; }
@@ -754,6 +782,16 @@ public:
         auto* t = static_cast<QTreeWidget*>(m_widget.data());
         auto* s = plat::ui::treeViewState(m_hwnd);
         if (!s) return;
+        t->setHorizontalScrollBarPolicy((styleOf(m_hwnd) & WS_HSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                       : Qt::ScrollBarAlwaysOff);
+        if (s->parentDraws) {
+            m_drawn->setGeometry(t->rect());
+            m_drawn->show();
+            m_drawn->raise();
+            m_drawn->update();
+        } else {
+            m_drawn->hide();
+        }
         QSignalBlocker block(t);
         QSignalBlocker blockSel(t->selectionModel());
         // Built anew only when the items or their texts changed, so the view keeps its scrolling.
@@ -811,6 +849,7 @@ private:
     }
     std::u16string m_shape;
     std::vector<std::pair<HTREEITEM, QTreeWidgetItem*>> m_items;
+    SurfaceWidget* m_drawn = nullptr;
 };
 
 class IpAddressBinding final : public Binding {

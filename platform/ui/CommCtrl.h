@@ -391,6 +391,18 @@ constexpr UINT TVM_INSERTITEMW = TVM_FIRST + 50;
 constexpr UINT TVM_GETITEMW = TVM_FIRST + 62;
 constexpr UINT TVM_SETITEMW = TVM_FIRST + 63;
 constexpr UINT TVM_SETEXTENDEDSTYLE = TVM_FIRST + 44;
+constexpr UINT TVM_HITTEST = TVM_FIRST + 17;
+// Where a point lies: on an item's row (TVHT_ONITEM), or nowhere (TVHT_NOWHERE).
+constexpr UINT TVHT_NOWHERE = 0x1;
+constexpr UINT TVHT_ONITEMICON = 0x2;
+constexpr UINT TVHT_ONITEMLABEL = 0x4;
+constexpr UINT TVHT_ONITEM = TVHT_ONITEMICON | TVHT_ONITEMLABEL | 0x40;
+constexpr UINT TVHT_ONITEMRIGHT = 0x20;
+struct TVHITTESTINFO {
+    POINT pt;
+    UINT flags;
+    HTREEITEM hItem;
+};
 constexpr UINT TVE_COLLAPSE = 0x1;
 constexpr UINT TVE_EXPAND = 0x2;
 constexpr UINT TVE_TOGGLE = 0x3;

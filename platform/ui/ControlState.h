@@ -136,6 +136,11 @@ struct TreeViewState {
     COLORREF backColor = CLR_DEFAULT;
     COLORREF textColor = CLR_DEFAULT;
     std::uintptr_t nextHandle = 1;
+    // The parent drew the items itself at the last paint (custom draw answered CDRF_SKIPDEFAULT):
+    // the paint surface is the picture of the tree.
+    bool parentDraws = false;
+    HTREEITEM pressed = nullptr;   // where the left button went down; a click ends on the same row
+    bool redrawLocked = false;     // WM_SETREDRAW FALSE: paints wait for the unlock
     TreeNode* node(HTREEITEM h);
     const TreeNode* node(HTREEITEM h) const;
 };

@@ -577,6 +577,14 @@ public:
         return static_cast<SHORT>(SendMessage(TVM_SETITEMHEIGHT, static_cast<WPARAM>(h)));
     }
     SHORT GetItemHeight() const { return static_cast<SHORT>(SendMessage(TVM_GETITEMHEIGHT)); }
+    // The shown item whose row holds the point (client coordinates); null for none.
+    HTREEITEM HitTest(POINT pt, UINT* flags = nullptr) const
+    {
+        TVHITTESTINFO hit{pt, 0, nullptr};
+        SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+        if (flags) *flags = hit.flags;
+        return hit.hItem;
+    }
     BOOL GetItemRect(HTREEITEM item, RECT* rect, BOOL textOnly) const
     {
         if (!rect) return FALSE;

@@ -9,6 +9,7 @@
 #include "utility/portwrap/QVC.h"
 #include "utility/select/PrinterSelectDlg.h"
 
+#include "platform/spooler/CupsBackend.h"
 #include "platform/ui/App.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Window.h"
@@ -101,6 +102,11 @@ int main(int argc, char** argv)
         return settings.BindPrinter(theApp.PortLibrary(), model.c_str(), &entry) == 1 &&
             settings.IsCommandMirrorRouted();
     });
+    // The spooler is CUPS: the selection lists its queues (run mode 100), and a queue's driver is
+    // its make and model.
+    static plat::spooler::CupsBackend spooler;
+    plat::spooler::installBackend(&spooler);
+    prtsel::setSpoolerQueueSource(&prtsel::SpoolerQueuesOfSystem);
     // The selection lists the virtual COM and LPT ports of the machine.
     prtsel::setVirtualPortCheck(
         [](const std::u16string& port) { return CEmulatorSettings::IsVirtualPort(port.c_str()); });

@@ -18,9 +18,67 @@
 
 IMPLEMENT_DYNCREATE(CUtilExpandMenuView, CTreeView)
 
+namespace menudraw {
+
+ItemState StateOf(bool expanded, bool shown, bool focused)
+{
+    if (expanded) return ItemState::Expanded;
+    if (shown) return ItemState::Shown;
+    if (focused) return ItemState::Focused;
+    return ItemState::Plain;
+}
+
+Bar BarOf(bool shown, bool pressed, bool hot)
+{
+    if (shown) return Bar::Selected;
+    if (pressed) return Bar::Selecting;
+    if (hot) return Bar::Hot;
+    return Bar::None;
+}
+
+int IndentOf(const MenuSettings& settings, int level)
+{
+    return settings.indents[std::clamp(level, 0, 4)];
+}
+
+int TreeFontPoints(const MenuSettings& settings)
+{
+    // -1 (no size) would give a 3-point font nobody can read: the window's size stays.
+    return settings.defaultFontSize < 0 ? kWindowFontPoints : settings.defaultFontSize + 4;
+}
+
+ItemLook LookOf(const CMenuItem& item, const MenuSettings& settings, int treePoints, const ItemFacts& facts)
+{
+    ItemLook look;
+    look.state = StateOf(facts.expanded, item.m_bShown != 0, facts.focused);
+    look.bar = BarOf(item.m_bShown != 0, facts.pressed, facts.hot);
+    look.indent = IndentOf(settings, item.m_nLevel);
+    look.textLeft = look.indent + kTextOffset;
+    if (!item.m_bSelecting) {
+        look.bold = true;
+        look.points = kHeadingPoints;
+        look.color = kHeadingColor;
+        look.marker = look.state == ItemState::Expanded ? menupic::kGroupOpen : menupic::kGroupClosed;
+        return look;
+    }
+    look.bold = item.m_bBold;
+    look.points = item.m_nFontSize > 0 ? item.m_nFontSize : treePoints;
+    look.color = item.m_bShown ? item.m_selectedColor : item.m_color;
+    return look;
+}
+
+SIZE BarSize(int width, int height, const MenuSettings& settings)
+{
+    if (!settings.stretch) return SIZE{width, height};
+    return SIZE{std::max(width, settings.itemWidth), std::max(height, settings.itemHeight)};
+}
+
+}   // namespace menudraw
+
 namespace {
 constexpr DWORD kTreeStyle = 0x50800000u;
-constexpr COLORREF kHeadingColor = 0xA00000;
+// The tree's fonts are made for the 96-dpi display context.
+constexpr int pixelsOfPoints(int points) { return (points * 96 + 36) / 72; }
 // MENU_ITEM string: the title of the progress while the pages load.
 constexpr int kLoadingTitleId = 99;
 // The progress ends past its end and then at it, so the bar is seen full.
@@ -42,9 +100,39 @@ CUtilExpandMenuView::CUtilExpandMenuView()
         OnCustomDraw(reinterpret_cast<NMTVCUSTOMDRAW*>(lp), r);
         return true;
     });
+    onReflect(WM_NOTIFY, TVN_ITEMEXPANDEDW, [this](WPARAM, LPARAM, LRESULT*) {
+        RedrawAfterExpansion();
+        return true;
+    });
+    on(WM_MOUSEMOVE, [this](WPARAM keys, LPARAM point) {
+        OnMouse(point, (keys & MK_LBUTTON) != 0);
+        return Default();
+    });
+    on(WM_LBUTTONDOWN, [this](WPARAM, LPARAM point) {
+        OnMouse(point, true);
+        return m_bBusy ? 0 : Default();
+    });
+    on(WM_LBUTTONUP, [this](WPARAM, LPARAM) {
+        if (m_nPressedItem != -1) SetHotAndPressed(m_nHotItem, -1);
+        return m_bBusy ? 0 : Default();
+    });
+    on(WM_CAPTURECHANGED, [this](WPARAM, LPARAM) {
+        m_bCaptured = false;
+        SetHotAndPressed(-1, -1);
+        return LRESULT(0);
+    });
 }
 
-CUtilExpandMenuView::~CUtilExpandMenuView() { UnbindAll(); }
+CUtilExpandMenuView::~CUtilExpandMenuView()
+{
+    UnbindAll();
+    if (m_bCaptured && ::GetCapture() == m_hWnd) {
+        m_bCaptured = false;
+        ::ReleaseCapture();
+    }
+    for (auto& [points, font] : m_fonts) DeleteObject(font);
+    if (m_treeFont) DeleteObject(m_treeFont);
+}
 
 BOOL CUtilExpandMenuView::Create(LPCWSTR className, LPCWSTR windowName, DWORD, const RECT& rect, CWnd* parent,
                                  UINT id, void* context)
@@ -98,6 +186,8 @@ void CUtilExpandMenuView::OnInitialUpdate()
 
     m_menuPath = plat::toUtf16(plat::joinPath(ctx.programFolder, plat::toUtf8(GetMenuFileName())));
     m_settings = ReadMenuSettings(m_menuPath);
+    m_pictures = MenuPictures::Load(m_settings, ctx.programFolder);
+    m_nTreePoints = menudraw::TreeFontPoints(m_settings);
     ApplyTitle();
 
     MenuBuildHooks hooks;
@@ -141,6 +231,10 @@ void CUtilExpandMenuView::OnInitialUpdate()
     InsertTreeItems();
     SelectFirstPage();
 
+    m_treeFont = CreateFontW(-pixelsOfPoints(m_nTreePoints), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                             menudraw::kFace);
+    SetFont(m_treeFont);
+
     ICommandLineInfo* cl = nullptr;
     if (ctx.broker) ctx.broker->GetInterface(reqif::CommandLine, reinterpret_cast<void**>(&cl));
     const int mode = cl ? cl->GetMode() : 0;
@@ -181,8 +275,11 @@ void CUtilExpandMenuView::InsertTreeItems()
         m_treeItems[i] = tree.InsertItem(TVIF_TEXT | TVIF_PARAM, item.m_strName.c_str(), 0, 0, 0, 0,
                                          static_cast<LPARAM>(i), parent, TVI_LAST);
     }
+    // Rows as tall as the selected entry's bar, so that a bar is seen whole.
+    if (m_pictures.selected.Height() > tree.GetItemHeight())
+        tree.SetItemHeight(static_cast<SHORT>(m_pictures.selected.Height()));
     m_nItemHeight = tree.GetItemHeight();
-    m_nMenuWidth = m_settings.itemWidth != -1 ? m_settings.itemWidth : kSelectedBitmapWidth;
+    m_nMenuWidth = m_settings.itemWidth != -1 ? m_settings.itemWidth : m_pictures.selected.Width();
     if (CMainFrame* frame = Frame()) frame->SetMenuSize(m_nMenuWidth, m_nItemHeight * roots);
 }
 
@@ -228,6 +325,8 @@ bool CUtilExpandMenuView::SetBranchHighlight(int itemId, bool on)
         CMenuItem& e = **it;
         if (e.m_bBold != on) {
             e.m_bBold = on;
+            // An entry of the tree font's size (0) is one point larger than that font, not 1 point.
+            if (e.m_nFontSize <= 0) e.m_nFontSize = m_nTreePoints;
             e.m_nFontSize += on ? 1 : -1;
         }
         id = e.m_nParentId;
@@ -244,6 +343,7 @@ void CUtilExpandMenuView::OnSelChanged(HTREEITEM treeItem)
     CMenuItem& next = *m_items[static_cast<size_t>(index)];
     if (!next.m_bSelecting) {
         tree.Expand(treeItem, TVE_TOGGLE);
+        RedrawAfterExpansion();
         if (m_previousSelection && m_previousSelection != treeItem) tree.SelectItem(m_previousSelection);
         return;
     }
@@ -283,6 +383,9 @@ void CUtilExpandMenuView::OnSelChanged(HTREEITEM treeItem)
 void CUtilExpandMenuView::OnCustomDraw(NMTVCUSTOMDRAW* cd, LRESULT* result)
 {
     if (cd->nmcd.dwDrawStage == CDDS_PREPAINT) {
+        RECT client;
+        GetClientRect(&client);
+        m_pictures.background.Draw(cd->nmcd.hdc, 0, 0, client.right, client.bottom, false);
         *result = CDRF_NOTIFYITEMDRAW;
         return;
     }
@@ -290,12 +393,118 @@ void CUtilExpandMenuView::OnCustomDraw(NMTVCUSTOMDRAW* cd, LRESULT* result)
     if (cd->nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return;
     const size_t index = static_cast<size_t>(cd->nmcd.lItemlParam);
     if (index >= m_items.size()) return;
+    DrawEntry(*cd, index);
     const CMenuItem& item = *m_items[index];
-    if (!item.m_bSelecting)
-        cd->clrText = kHeadingColor;
-    else
-        cd->clrText = item.m_bShown ? item.m_selectedColor : item.m_color;
+    cd->clrText = !item.m_bSelecting ? menudraw::kHeadingColor : (item.m_bShown ? item.m_selectedColor : item.m_color);
     cd->clrTextBk = RGB(255, 255, 255);
+    // The control's own drawing is skipped: the background, the bar and the text are ours.
+    *result = CDRF_SKIPDEFAULT;
+}
+
+void CUtilExpandMenuView::DrawEntry(const NMTVCUSTOMDRAW& cd, size_t index)
+{
+    const CMenuItem& item = *m_items[index];
+    const HTREEITEM treeItem = reinterpret_cast<HTREEITEM>(cd.nmcd.dwItemSpec);
+    menudraw::ItemFacts facts;
+    facts.expanded = (GetTreeCtrl().GetItemState(treeItem, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+    facts.focused = (cd.nmcd.uItemState & CDIS_FOCUS) != 0;
+    facts.pressed = static_cast<int>(index) == m_nPressedItem;
+    facts.hot = static_cast<int>(index) == m_nHotItem;
+    const menudraw::ItemLook look = menudraw::LookOf(item, m_settings, m_nTreePoints, facts);
+    HDC dc = cd.nmcd.hdc;
+    const RECT& row = cd.nmcd.rc;
+
+    const MenuPicture* bar = nullptr;
+    switch (look.bar) {
+    case menudraw::Bar::Selected: bar = &m_pictures.selected; break;
+    case menudraw::Bar::Selecting: bar = &m_pictures.selecting; break;
+    case menudraw::Bar::Hot: bar = &m_pictures.hot; break;
+    case menudraw::Bar::None: break;
+    }
+    if (bar) {
+        const SIZE size = menudraw::BarSize(bar->Width(), bar->Height(), m_settings);
+        bar->Draw(dc, look.indent, row.top, size.cx, size.cy, m_settings.transparent);
+    }
+    if (look.marker) {
+        const MenuPicture& marker =
+            look.marker == menupic::kGroupOpen ? m_pictures.groupOpen : m_pictures.groupClosed;
+        const int top = row.top + (row.bottom - row.top - marker.Height()) / 2;
+        marker.Draw(dc, look.indent, top, marker.Width(), marker.Height(), true);
+    }
+    HGDIOBJ oldFont = SelectObject(dc, FontOf(look.bold, look.points));
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColor = SetTextColor(dc, look.color);
+    RECT text{look.textLeft, row.top, row.right, row.bottom};
+    DrawTextW(dc, item.m_strName.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SetTextColor(dc, oldColor);
+    SetBkMode(dc, oldMode);
+    SelectObject(dc, oldFont);
+}
+
+HFONT CUtilExpandMenuView::FontOf(bool bold, int points)
+{
+    const int key = bold ? -points : points;
+    for (auto& [k, font] : m_fonts)
+        if (k == key) return font;
+    HFONT font = CreateFontW(-pixelsOfPoints(points), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0,
+                             0, 0, 0, menudraw::kFace);
+    m_fonts.emplace_back(key, font);
+    return font;
+}
+
+int CUtilExpandMenuView::IndexAt(LPARAM point) const
+{
+    HTREEITEM item = GetTreeCtrl().HitTest(POINT{GET_X_LPARAM(point), GET_Y_LPARAM(point)});
+    if (!item) return -1;
+    const auto index = static_cast<size_t>(GetTreeCtrl().GetItemData(item));
+    return index < m_items.size() ? static_cast<int>(index) : -1;
+}
+
+void CUtilExpandMenuView::OnMouse(LPARAM point, bool buttonDown)
+{
+    if (m_bBusy) return;
+    RECT client;
+    GetClientRect(&client);
+    const int x = GET_X_LPARAM(point), y = GET_Y_LPARAM(point);
+    const bool inside = x >= 0 && y >= 0 && x < client.right && y < client.bottom;
+    if (!inside) {
+        // Losing the capture clears the hot and pressed entries (WM_CAPTURECHANGED).
+        if (m_bCaptured) ::ReleaseCapture();
+        return;
+    }
+    if (!m_bCaptured) {
+        ::SetCapture(m_hWnd);
+        m_bCaptured = true;
+    }
+    const int index = IndexAt(point);
+    SetHotAndPressed(index, buttonDown ? index : -1);
+}
+
+void CUtilExpandMenuView::SetHotAndPressed(int hot, int pressed)
+{
+    const int oldHot = m_nHotItem, oldPressed = m_nPressedItem;
+    m_nHotItem = hot;
+    m_nPressedItem = pressed;
+    // Only the entries whose look changed are drawn again.
+    for (int index : {oldHot, oldPressed, hot, pressed})
+        if (index != -1 && ((index == oldHot) != (index == hot) || (index == oldPressed) != (index == pressed)))
+            InvalidateItem(index);
+}
+
+void CUtilExpandMenuView::InvalidateItem(int index)
+{
+    HTREEITEM item = TreeItemOf(index);
+    RECT row;
+    if (item && GetTreeCtrl().GetItemRect(item, &row, FALSE)) InvalidateRect(&row, FALSE);
+}
+
+void CUtilExpandMenuView::RedrawAfterExpansion()
+{
+    // One redraw of the whole tree, without the horizontal scroll bar the expansion may have asked for.
+    SendMessage(WM_SETREDRAW, FALSE);
+    ModifyStyle(WS_HSCROLL, 0);
+    SendMessage(WM_SETREDRAW, TRUE);
+    Invalidate();
 }
 
 int CUtilExpandMenuView::CopyItemName(const CMenuItem& item, char16_t* buffer)

@@ -3,17 +3,10 @@
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
 #include "platform/base/Trace.h"
+#include "platform/spooler/Winspool.h"
 
-#include <atomic>
 #include <cstring>
-
-namespace {
-
-std::atomic<PrinterDriverLookup> g_driverLookup{nullptr};
-
-}   // namespace
-
-void setPrinterDriverLookup(PrinterDriverLookup lookup) { g_driverLookup.store(lookup); }
+#include <vector>
 
 QVC::QVC() : QVC(plat::programFolder()) {}
 
@@ -104,9 +97,20 @@ bool CQVCEx::GetPrinterDriverName(const char16_t* printerName, char16_t* buffer)
     if (!buffer) return false;
     std::memset(buffer, 0, MAX_PATH * sizeof(char16_t));
     if (!printerName || !*printerName) return false;
-    PrinterDriverLookup lookup = g_driverLookup.load();
-    std::u16string driver;
-    if (!lookup || !lookup(printerName, driver)) return false;
+    std::u16string name(printerName);
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_READ};
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(name.data(), &printer, &defaults)) return false;
+    DWORD needed = 0;
+    GetPrinterW(printer, 2, nullptr, 0, &needed);
+    // Whole records of the spooler's own alignment, the strings packed behind them.
+    std::vector<PRINTER_INFO_2W> record(needed / sizeof(PRINTER_INFO_2W) + 1);
+    const BOOL read = needed > 0 &&
+        GetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(record.data()),
+                    static_cast<DWORD>(record.size() * sizeof(PRINTER_INFO_2W)), &needed);
+    ClosePrinter(printer);
+    if (!read || !record[0].pDriverName) return false;
+    const std::u16string driver(record[0].pDriverName);
     // A name that does not fit is refused rather than cut: a cut name would name another driver.
     if (driver.size() >= MAX_PATH) return false;
     std::memcpy(buffer, driver.c_str(), (driver.size() + 1) * sizeof(char16_t));

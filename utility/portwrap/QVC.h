@@ -100,6 +100,8 @@ public:
     DWORD RegistReciveDataCallBack(const BYTE* prefix, DWORD prefixLength, QVC_RECEIVEDATA_PROC callback,
                                    void** registration, void* context) override;
     DWORD UnregistReciveDataCallBack(void* registration) override;
+    // The driver of a spooler queue (platform/spooler's installed backend; on CUPS the queue's make
+    // and model) into 260 characters; false with the buffer cleared when the queue cannot be opened.
     bool GetPrinterDriverName(const char16_t* printerName, char16_t* buffer) override;
 
     IQVCommEx* Ex() { return this; }
@@ -111,8 +113,3 @@ private:
     QVC_OPTIONAL_ENTRY_POINTS(QVC_POINTER)
 #undef QVC_POINTER
 };
-
-// The spooler stand-in that answers GetPrinterDriverName: the driver name of a printer queue, or
-// false when the printer cannot be opened. Without one installed no printer can be opened.
-using PrinterDriverLookup = bool (*)(const std::u16string& printerName, std::u16string& driverName);
-void setPrinterDriverLookup(PrinterDriverLookup lookup);

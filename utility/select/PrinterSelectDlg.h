@@ -58,6 +58,9 @@ struct SpoolerQueue {
 // no queues.
 using SpoolerQueueSource = std::vector<SpoolerQueue> (*)();
 void setSpoolerQueueSource(SpoolerQueueSource source);
+// The source of the machine: the local printers of platform/spooler's installed backend
+// (EnumPrintersW level 2), in the spooler's order.
+std::vector<SpoolerQueue> SpoolerQueuesOfSystem();
 // Whether a COM or LPT name is a virtual port. Without a check no port is.
 using VirtualPortCheck = bool (*)(const std::u16string& portName);
 void setVirtualPortCheck(VirtualPortCheck check);

@@ -97,6 +97,11 @@ void treeDelete(HWND hwnd, TreeViewState* s, HTREEITEM h)
 
 void treePaint(HWND hwnd, TreeViewState* s)
 {
+    if (s->redrawLocked) {
+        ValidateRect(hwnd, nullptr);
+        return;
+    }
+    bool parentDraws = false;
     customDrawPaint<NMTVCUSTOMDRAW>(hwnd, [&](HDC dc, const RECT& paint) {
         std::vector<HTREEITEM> shown;
         visibleItems(s, s->roots, shown);
@@ -108,7 +113,8 @@ void treePaint(HWND hwnd, TreeViewState* s)
                                                      reinterpret_cast<DWORD_PTR>(h),
                                                      (n->state & TVIS_SELECTED) != 0, n->param);
             item.iLevel = levelOf(s, h);
-            notifyParent(hwnd, &item.nmcd.hdr, NM_CUSTOMDRAW);
+            if (GetFocus() == hwnd && (n->state & TVIS_SELECTED)) item.nmcd.uItemState |= CDIS_FOCUS;
+            if (notifyParent(hwnd, &item.nmcd.hdr, NM_CUSTOMDRAW) & CDRF_SKIPDEFAULT) parentDraws = true;
             if ((n = s->node(h))) {
                 n->textColor = item.clrText;
                 n->backColor = item.clrTextBk;
@@ -116,6 +122,36 @@ void treePaint(HWND hwnd, TreeViewState* s)
             y += s->itemHeight;
         }
     });
+    if ((s = stateAs<TreeViewState>(hwnd)) && s->parentDraws != parentDraws) {
+        s->parentDraws = parentDraws;
+        changed(hwnd);
+    }
+}
+
+// TVM_HITTEST: the shown item whose row holds the point.
+LRESULT treeHitTest(HWND hwnd, TreeViewState* s, LPARAM lp)
+{
+    auto* hit = reinterpret_cast<TVHITTESTINFO*>(lp);
+    if (!hit) return 0;
+    hit->hItem = nullptr;
+    hit->flags = TVHT_NOWHERE;
+    RECT client;
+    GetClientRect(hwnd, &client);
+    if (hit->pt.x < 0 || hit->pt.y < 0 || hit->pt.x >= client.right || s->itemHeight <= 0) return 0;
+    std::vector<HTREEITEM> shown;
+    visibleItems(s, s->roots, shown);
+    const auto row = static_cast<size_t>(hit->pt.y / s->itemHeight);
+    if (row >= shown.size()) return 0;
+    hit->hItem = shown[row];
+    hit->flags = TVHT_ONITEM;
+    return reinterpret_cast<LRESULT>(hit->hItem);
+}
+
+HTREEITEM itemAt(HWND hwnd, TreeViewState* s, LPARAM point)
+{
+    TVHITTESTINFO hit{{GET_X_LPARAM(point), GET_Y_LPARAM(point)}, 0, nullptr};
+    treeHitTest(hwnd, s, reinterpret_cast<LPARAM>(&hit));
+    return hit.hItem;
 }
 
 // TVM_INSERTITEM: the new item's handle, or 0 when its parent is unknown.
@@ -300,6 +336,24 @@ LRESULT treeViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     }
     case TVM_GETITEMRECT: return treeItemRect(hwnd, s, wp, lp);
+    case TVM_HITTEST: return treeHitTest(hwnd, s, lp);
+    // A click selects the row it began and ended on, as the person's selection (TVC_BYMOUSE).
+    case WM_LBUTTONDOWN:
+        s->pressed = itemAt(hwnd, s, lp);
+        return 0;
+    case WM_LBUTTONUP: {
+        HTREEITEM down = s->pressed;
+        s->pressed = nullptr;
+        if (down && down == itemAt(hwnd, s, lp)) detail::treeSelect(hwnd, down, TVC_BYMOUSE);
+        return 0;
+    }
+    case WM_SETREDRAW:
+        s->redrawLocked = wp == FALSE;
+        if (!s->redrawLocked) {
+            InvalidateRect(hwnd, nullptr, TRUE);
+            changed(hwnd);
+        }
+        return 0;
     case TVM_SETIMAGELIST:
     case TVM_SETEXTENDEDSTYLE: return 0;
     case WM_PAINT: treePaint(hwnd, s); return 0;

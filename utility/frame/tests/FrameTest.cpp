@@ -69,7 +69,7 @@ TEST_F(HostFrameTest, BindsListsAndRegistersThePages)
     EXPECT_EQ(CWnd::GetFocus(), view);
     // The heading is bold and one point larger along the shown page's branch.
     EXPECT_TRUE(t->ShownItems()[0]->m_bBold);
-    EXPECT_EQ(t->ShownItems()[0]->m_nFontSize, 1);
+    EXPECT_EQ(t->ShownItems()[0]->m_nFontSize, t->TreeFontPoints() + 1);
     EXPECT_EQ(t->ShownItems()[0]->m_strName, u"Printer Settings");
     EXPECT_EQ(t->ShownItems()[0]->m_nLevel, 0);
     EXPECT_EQ(batch.m_nLevel, 1);
@@ -167,7 +167,7 @@ TEST_F(HostFrameTest, EitherPageMayRefuseAChangeOfPage)
     EXPECT_EQ(m_broker.messageBox.kinds[0], msgbox::kQuestionYesNo);
     // The heading's branch stays highlighted once: it is the parent of both pages.
     EXPECT_TRUE(t->ShownItems()[0]->m_bBold);
-    EXPECT_EQ(t->ShownItems()[0]->m_nFontSize, 1);
+    EXPECT_EQ(t->ShownItems()[0]->m_nFontSize, t->TreeFontPoints() + 1);
     // While a request runs the tree ignores selections.
     t->SetBusy(true);
     plat::ui::user::selectTreeItem(t->m_hWnd, t->TreeItemOf(1));

@@ -3,6 +3,9 @@
 
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
+#include "platform/spooler/Backend.h"
+#include "platform/spooler/CupsBackend.h"
+#include "platform/testing/PrivateCupsd.h"
 
 #include <gtest/gtest.h>
 
@@ -113,42 +116,65 @@ TEST(QVCTest, NullRawStatusCallbackIsRefusedFirst)
     }
 }
 
-bool driverOf(const std::u16string& printer, std::u16string& driver)
-{
-    if (printer == u"Receipt") {
-        driver = u"Receipt Driver";
-        return true;
-    }
-    if (printer == u"Long") {
-        driver = std::u16string(300, u'x');
-        return true;
-    }
-    return false;
-}
+struct DriverRow {
+    const char16_t* printer;
+    bool ok;
+    std::u16string driver;
+};
 
-TEST(QVCTest, PrinterDriverName)
+void expectDriverNames(CQVCEx& q, const DriverRow* rows, size_t count)
 {
-    CQVCEx q(fakeFolder("missing"));
     char16_t buf[MAX_PATH];
-    struct Case {
-        const char16_t* printer;
-        bool ok;
-        std::u16string driver;
-    } cases[] = {
-        /* 0 empty name: never asks */ {u"", false, u""},
-        /* 1 */ {u"Receipt", true, u"Receipt Driver"},
-        /* 2 unknown printer */ {u"Other", false, u""},
-        /* 3 a name that does not fit is refused */ {u"Long", false, u""},
-    };
-    setPrinterDriverLookup(driverOf);
-    for (size_t i = 0; i < std::size(cases); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         SCOPED_TRACE(i);
         std::fill(std::begin(buf), std::end(buf), u'?');
-        EXPECT_EQ(q.GetPrinterDriverName(cases[i].printer, buf), cases[i].ok);
-        EXPECT_EQ(std::u16string(buf), cases[i].driver);
+        EXPECT_EQ(q.GetPrinterDriverName(rows[i].printer, buf), rows[i].ok);
+        EXPECT_EQ(std::u16string(buf), rows[i].driver);
     }
-    setPrinterDriverLookup(nullptr);
-    EXPECT_FALSE(q.GetPrinterDriverName(u"Receipt", buf));
+}
+
+TEST(QVCTest, PrinterDriverNameFromTheSpoolerRecord)
+{
+    plat::spooler::MemoryBackend backend;
+    backend.addQueue(u"Receipt", u"QVBTH001", u"Receipt Driver");
+    backend.addQueue(u"Long", u"QVBTH002", std::u16string(300, u'x'));
+    plat::spooler::ScopedBackend installed(&backend);
+    CQVCEx q(fakeFolder("missing"));
+    const DriverRow rows[] = {
+        /* 0 empty name: never opens */ {u"", false, u""},
+        /* 1 the queue's driver, also without the port library */ {u"Receipt", true, u"Receipt Driver"},
+        /* 2 unknown queue */ {u"Other", false, u""},
+        /* 3 a name that does not fit is refused */ {u"Long", false, u""},
+    };
+    expectDriverNames(q, rows, std::size(rows));
+}
+
+TEST(QVCTest, PrinterDriverNameWithoutSpooler)
+{
+    plat::spooler::ScopedBackend none(nullptr);
+    CQVCEx q(fakeFolder("missing"));
+    const DriverRow rows[] = {{u"Receipt", false, u""}};
+    expectDriverNames(q, rows, std::size(rows));
+}
+
+// On CUPS the driver is the queue's make and model.
+TEST(QVCTest, PrinterDriverNameOfCupsQueues)
+{
+    if (const std::string missing = plat::testing::PrivateCupsd::missingTool(); !missing.empty())
+        GTEST_SKIP() << missing << " is missing";
+    plat::testing::PrivateCupsd cupsd(POS_BIN_DIR);
+    ASSERT_TRUE(cupsd.waitUntilAnswering());
+    ASSERT_TRUE(cupsd.addQueue("Receipt", "portmonitor:/QVBTH001", "TALVO RC-80T Receipt5"));
+    ASSERT_TRUE(cupsd.addQueue("Plain", "ipp://127.0.0.1:8631/ipp/print", ""));
+    plat::spooler::CupsBackend backend;
+    plat::spooler::ScopedBackend installed(&backend);
+    CQVCEx q(fakeFolder("missing"));
+    const DriverRow rows[] = {
+        /* 0 */ {u"Receipt", true, u"TALVO RC-80T Receipt5"},
+        /* 1 a raw queue: CUPS's own name for it */ {u"Plain", true, u"Local Raw Printer"},
+        /* 2 unknown queue */ {u"Other", false, u""},
+    };
+    expectDriverNames(q, rows, std::size(rows));
 }
 
 }   // namespace
