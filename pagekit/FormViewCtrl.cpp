@@ -6,6 +6,8 @@
 #include "utility/include/IRequestApp.h"
 #include "utility/include/SharedAppInfo.h"
 
+#include "platform/base/Module.h"
+#include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 
 #include <cstring>
@@ -37,7 +39,49 @@ CFormViewCtrl* moduleController() { return g_moduleController; }
 
 CFormViewCtrl::CFormViewCtrl(DWORD id0) : m_id0(id0) {}
 
-CFormViewCtrl::~CFormViewCtrl() { Finalize(); }
+CFormViewCtrl::~CFormViewCtrl()
+{
+    Finalize();
+    ReleaseEngine();
+    if (m_hEngineLib) FreeLibrary(m_hEngineLib);
+}
+
+int CFormViewCtrl::InitializeEngine(SharedAppInfo* block)
+{
+    if (!m_engineLib.file || m_engineHandle) return 0;
+    // Without the host's port object there is nothing to drive; the page still stores settings.
+    if (!block || !block->pPortLibrary) return 0;
+    if (!m_hEngineLib) {
+        std::string folder = plat::toUtf8(std::u16string(block->szProgramFolder));
+        if (folder.empty()) folder = plat::programFolder();
+        m_hEngineLib = plat::loadModuleFromFolder(folder, m_engineLib.file);
+        if (!m_hEngineLib) return pagectl::EngineFailed;
+        m_pCreateEngine = plat::symbol<void* (*)(void*)>(m_hEngineLib, m_engineLib.createName);
+        m_pReleaseEngine = plat::symbol<void (*)(void*)>(m_hEngineLib, m_engineLib.releaseName);
+    }
+    if (!m_pCreateEngine || !m_pReleaseEngine) return pagectl::EngineFailed;
+    // The port wrapper's first face is its read/write face, which is what the engine takes.
+    void* handle = m_pCreateEngine(static_cast<void*>(block->pPortLibrary));
+    if (!handle) return pagectl::EngineFailed;
+    m_engineHandle = reinterpret_cast<INT_PTR>(handle);
+    HandEngineToViews();
+    return 0;
+}
+
+void CFormViewCtrl::ReleaseEngine()
+{
+    if (!m_engineHandle) return;
+    void* handle = reinterpret_cast<void*>(m_engineHandle);
+    if (m_pReleaseEngine) m_pReleaseEngine(&handle);
+    m_engineHandle = 0;
+    HandEngineToViews();
+}
+
+void CFormViewCtrl::HandEngineToViews()
+{
+    for (CPageView* v : m_views)
+        if (v) v->SetEngineHandle(m_engineHandle);
+}
 
 int CFormViewCtrl::SetDefaltDataToPluginDataMgr(DWORD) { return 1; }
 
@@ -92,6 +136,7 @@ int CFormViewCtrl::Initialize(CWnd* host, CWnd* parent, SharedAppInfo* block)
         host->SendMessage(WM_REQUEST_INTERFACE, reqif::CommandLine,
                           reinterpret_cast<LPARAM>(&m_pCommandLine));
     if (int r = OnInitializePlugin(); r != 0) return r;
+    if (int r = InitializeEngine(block); r != 0) return r;
     SetInitialized();
     CreateViews();
     CreateViewWindows();
@@ -215,7 +260,11 @@ int CFormViewCtrl::LeaveWithRefusalQuestion(CPageView* view)
 
 int CFormViewCtrl::Finalize()
 {
-    if (!m_bInitialized) return pagectl::NotInitialized;
+    // A handle made by the engine entry alone goes too.
+    if (!m_bInitialized) {
+        ReleaseEngine();
+        return pagectl::NotInitialized;
+    }
     while (!m_views.empty()) {
         CPageView* v = m_views.front();
         m_views.erase(m_views.begin());
@@ -226,6 +275,7 @@ int CFormViewCtrl::Finalize()
         else
             delete v;
     }
+    ReleaseEngine();
     return 0;
 }
 

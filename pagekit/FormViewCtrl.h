@@ -35,6 +35,15 @@ enum class LeaveForm {
     SaveQuestion,
 };
 
+// An outside engine library whose handle a page's controller keeps for its views: the library's
+// file in the program folder, the name that makes a handle from the host's port object and the
+// one that releases it (given the address of the handle, which it clears).
+struct OutsideEngineLib {
+    const char* file = nullptr;
+    const char* createName = nullptr;
+    const char* releaseName = nullptr;
+};
+
 namespace pagectl {
 constexpr int kSaveQuestionText = 0;
 constexpr int kSaveQuestionFileText = 2;
@@ -63,6 +72,12 @@ public:
 
     int Initialize(CWnd* host, CWnd* parent, SharedAppInfo* block);
     int Finalize();
+    // The outside engine's handle, made from the host's port object when the page names an engine
+    // and has no handle yet, and handed to every view: 0, also without an engine or without a port
+    // object (the views then have no handle); EngineFailed when the library, its names or the
+    // handle cannot be had. Initialize makes it too; Finalize and the destructor release it.
+    int InitializeEngine(SharedAppInfo* block);
+    INT_PTR EngineHandle() const { return m_engineHandle; }
     void CreateViewWindows();
     int ShowPage(CPageView* view);
     int FocusPage(CPageView* view);
@@ -87,6 +102,8 @@ public:
 
 protected:
     void AddView(CPageView* view) { m_views.push_back(view); }
+    // Set by a page of an outside engine in its constructor.
+    void SetOutsideEngine(const OutsideEngineLib& lib) { m_engineLib = lib; }
     // Chosen by the page's controller in its constructor; the refusal question unless it says.
     void SetLeaveForm(LeaveForm form) { m_leaveForm = form; }
     int LeaveWithRefusalQuestion(CPageView* view);
@@ -107,6 +124,15 @@ protected:
     CLangResMgr m_commonTexts;
     ICommandLineInfo* m_pCommandLine = nullptr;
     LeaveForm m_leaveForm = LeaveForm::RefusalQuestion;
+
+private:
+    void ReleaseEngine();
+    void HandEngineToViews();
+
+    OutsideEngineLib m_engineLib;
+    HMODULE m_hEngineLib = nullptr;
+    void* (*m_pCreateEngine)(void* port) = nullptr;
+    void (*m_pReleaseEngine)(void* handleAddress) = nullptr;
 };
 
 namespace pagekit {

@@ -16,9 +16,10 @@ POS_EXPORT int FORMVIEWDLL_Initialize(HWND host, HWND parent, SharedAppInfo* blo
                          block);
 }
 
-POS_EXPORT int FORMVIEWDLL_InitializeEngine(SharedAppInfo*)
+POS_EXPORT int FORMVIEWDLL_InitializeEngine(SharedAppInfo* block)
 {
-    return moduleController() ? 0 : pagectl::NoController;
+    CFormViewCtrl* c = moduleController();
+    return c ? c->InitializeEngine(block) : pagectl::NoController;
 }
 
 POS_EXPORT int FORMVIEWDLL_Finalize()
