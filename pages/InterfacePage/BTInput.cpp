@@ -14,8 +14,7 @@ const BtInputField* BtInputFieldOf(int buttonId)
 
 CBTInputRules::CBTInputRules(const BtInputField& field, std::u16string first)
     : m_field(field), m_text(std::move(first))
-{
-}
+{}
 
 CBTInputRules::~CBTInputRules() { std::fill(m_text.begin(), m_text.end(), u'\0'); }
 

@@ -45,7 +45,7 @@ TEST(BTSecurityTest, LevelsOfSwitchTexts)
         /* 2 */ {1, "41111010", 1, kLevelHigh},
         /* 3 */ {0, "41001011", -1, kLevelLeSecure},   // the 8th position decides first
         /* 4 */ {0, "00000001", -1, kLevelLeSecure},
-        /* 5 */ {0, "4100100", -1, kLevelLow},          // the 8th byte 0
+        /* 5 */ {0, "4100100", -1, kLevelLow},   // the 8th byte 0
         /* 6 */ {1, "41011010", 1, kLevelUnknown},
         /* 7 */ {0, "", -1, kLevelUnknown},
     };
@@ -138,8 +138,9 @@ TEST(BTSecurityTest, EntriesOfTheLevelList)
         EXPECT_EQ(texts, rows[i].texts) << "row " << i;
         EXPECT_EQ(SecurityEntryIndex(entries, rows[i].level), rows[i].selected) << "row " << i;
     }
-    const std::pair<int, int> descriptions[] = {{kLevelLow, 510},     {kLevelMiddle, 511},   {kLevelHigh, 512},
-                                                {kLevelLeSecure, 515}, {kLevelUnknown, 513}, {kLevelNone, 0}};
+    const std::pair<int, int> descriptions[] = {{kLevelLow, 510},     {kLevelMiddle, 511},
+                                                {kLevelHigh, 512},    {kLevelLeSecure, 515},
+                                                {kLevelUnknown, 513}, {kLevelNone, 0}};
     for (auto [level, text] : descriptions) EXPECT_EQ(SecurityDescriptionText(level), text) << level;
 }
 

@@ -51,8 +51,8 @@ protected:
         std::memcpy(block.szProgramFolder, folder.c_str(), (folder.size() + 1) * sizeof(char16_t));
         // The host's port wrapper in its place; the engine sees only its first, read/write face.
         block.pPortLibrary = reinterpret_cast<QVC*>(static_cast<engineabi::IPortIo*>(sim.port()));
-        ASSERT_TRUE(pane.CreateEx(0, nullptr, u"pane", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 400, 300},
-                                  nullptr, 0));
+        ASSERT_TRUE(
+            pane.CreateEx(0, nullptr, u"pane", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 400, 300}, nullptr, 0));
     }
     void TearDown() override { pane.DestroyWindow(); }
     // The baud rate read through a handle, or the read's failure.
