@@ -5,6 +5,7 @@
 #include "outside/IfSettingEngine/IfSettingEngine.h"
 
 #include "outside/EngineKit/CallbackSlot.h"
+#include "outside/EngineKit/HandleTable.h"
 #include "outside/EngineKit/JsonTree.h"
 #include "outside/EngineKit/PortChannel.h"
 #include "outside/EngineKit/SettingsClient.h"
@@ -35,25 +36,9 @@ struct Slot {
     std::mutex lock;
 };
 
-std::mutex g_table;
-std::array<Slot, 16> g_slots;
+enginekit::HandleTable<Slot, 16> g_handles;
 
-Slot* slotOf(void* p)
-{
-    auto* s = static_cast<Slot*>(p);
-    if (s < g_slots.data() || s >= g_slots.data() + g_slots.size()) return nullptr;
-    if ((reinterpret_cast<std::uintptr_t>(s) - reinterpret_cast<std::uintptr_t>(g_slots.data())) %
-        sizeof(Slot))
-        return nullptr;
-    return s;
-}
-
-Slot* live(void* handle)
-{
-    std::lock_guard<std::mutex> l(g_table);
-    Slot* s = slotOf(handle);
-    return s && s->used ? s : nullptr;
-}
+Slot* live(void* handle) { return g_handles.Live(handle); }
 
 // The printer's tree, or the engine result that kept it.
 int readTree(Slot& s, enginekit::JsonTree& tree)
@@ -236,34 +221,18 @@ constexpr char kFirstSwitchLetter = 'R', kLastSwitchLetter = 'X';
 IFS_API void* IfCreateHandle(void* port)
 {
     if (!port) return nullptr;
-    std::lock_guard<std::mutex> l(g_table);
-    for (Slot& s : g_slots) {
-        if (s.used) continue;
-        s.used = true;
-        s.channel = enginekit::PortChannel(static_cast<IPortIo*>(port));
-        return &s;
-    }
-    return nullptr;
+    return g_handles.Take(
+        [port](Slot& s) { s.channel = enginekit::PortChannel(static_cast<IPortIo*>(port)); });
 }
 
 IFS_API void IfReleaseHandle(void* handleAddress)
 {
-    if (!handleAddress) return;
-    std::lock_guard<std::mutex> l(g_table);
-    Slot* s = slotOf(handleAddress);
-    void** holder = nullptr;
-    if (!s) {
-        holder = static_cast<void**>(handleAddress);
-        s = slotOf(*holder);
-    }
-    if (!s || !s->used) return;
-    std::lock_guard<std::mutex> sl(s->lock);
-    s->used = false;
-    s->channel = enginekit::PortChannel();
-    s->progress.clear();
-    s->writeOpen = false;
-    s->request.Clear();
-    if (holder) *holder = nullptr;
+    g_handles.Release(handleAddress, [](Slot& s) {
+        s.channel = enginekit::PortChannel();
+        s.progress.clear();
+        s.writeOpen = false;
+        s.request.Clear();
+    });
 }
 
 IFS_API int IfRegisterProgress(void* handle, IFS_PROGRESS callback, void* context)

@@ -4,6 +4,7 @@
 #include "outside/PrinterInfoLib/PrinterInfoLib.h"
 
 #include "outside/EngineKit/CallbackSlot.h"
+#include "outside/EngineKit/HandleTable.h"
 #include "outside/EngineKit/JsonTree.h"
 #include "outside/EngineKit/PortChannel.h"
 
@@ -26,58 +27,26 @@ struct Slot {
     std::mutex lock;
 };
 
-std::mutex g_table;
-std::array<Slot, 16> g_slots;
+enginekit::HandleTable<Slot, 16> g_handles;
 
-Slot* slotOf(void* p)
-{
-    auto* s = static_cast<Slot*>(p);
-    if (s < g_slots.data() || s >= g_slots.data() + g_slots.size()) return nullptr;
-    if ((reinterpret_cast<std::uintptr_t>(s) - reinterpret_cast<std::uintptr_t>(g_slots.data())) %
-        sizeof(Slot))
-        return nullptr;
-    return s;
-}
-
-Slot* live(void* handle)
-{
-    std::lock_guard<std::mutex> l(g_table);
-    Slot* s = slotOf(handle);
-    return s && s->used ? s : nullptr;
-}
+Slot* live(void* handle) { return g_handles.Live(handle); }
 
 void* open(void* port)
 {
     if (!port) return nullptr;
-    std::lock_guard<std::mutex> l(g_table);
-    for (Slot& s : g_slots) {
-        if (s.used) continue;
-        s.used = true;
+    return g_handles.Take([port](Slot& s) {
         s.channel = enginekit::PortChannel(static_cast<IPortIo*>(port));
         s.callback.clear();
         s.texts = {};
-        return &s;
-    }
-    return nullptr;
+    });
 }
 
 void close(void* p)
 {
-    if (!p) return;
-    std::lock_guard<std::mutex> l(g_table);
-    Slot* s = slotOf(p);
-    void** holder = nullptr;
-    if (!s) {
-        // The address of the caller's variable.
-        holder = static_cast<void**>(p);
-        s = slotOf(*holder);
-    }
-    if (!s || !s->used) return;
-    std::lock_guard<std::mutex> sl(s->lock);
-    s->used = false;
-    s->channel = enginekit::PortChannel();
-    s->callback.clear();
-    if (holder) *holder = nullptr;
+    g_handles.Release(p, [](Slot& s) {
+        s.channel = enginekit::PortChannel();
+        s.callback.clear();
+    });
 }
 
 int identityText(Slot& s, std::uint8_t n, std::string& out)
