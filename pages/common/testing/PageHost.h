@@ -1,7 +1,7 @@
 // A host for the network pages' unit tests: the printer's data as two key maps (the data held and
 // the request being built), the English language file of the build, a model database that may
 // hold "Support/FW12" and name the model, a recording message box, a host window that records the
-// marks of changed input and its close requests, and the page loaded and shown as the host does.
+// marks of changed input, its close requests and the calls of other pages' functions, and the page loaded and shown as the host does.
 #pragma once
 
 #include "pagekit/QVNetworkAuthFormView.h"
@@ -91,6 +91,10 @@ public:
             modified.push_back(static_cast<int>(w * 10 + l));
             return 1;
         });
+        on(WM_PAGE_CALL, [this](WPARAM w, LPARAM l) -> LRESULT {
+            pageCalls.push_back(static_cast<int>(w));
+            return pageCall ? pageCall(w, l) : pageresult::NotBound;
+        });
         on(WM_CLOSE, [this](WPARAM, LPARAM) -> LRESULT {
             ++closes;
             return 0;
@@ -101,6 +105,10 @@ public:
     Engines engines;
     Models models;
     std::vector<int> modified;   // wParam * 10 + lParam
+    // Another page's function through the host (WM_PAGE_CALL's wParam and lParam); without one,
+    // the page called is not loaded (-5002). The calls' wParams in turn.
+    std::function<LRESULT(WPARAM, LPARAM)> pageCall;
+    std::vector<int> pageCalls;
     int closes = 0;
 };
 
