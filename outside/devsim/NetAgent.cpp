@@ -101,7 +101,8 @@ struct NetAgent::Impl {
     std::map<std::string, std::uint16_t> statusOverride;
     std::map<std::string, std::size_t> lengthOverride;
     std::map<std::string, std::size_t> counts;
-    std::vector<std::vector<std::uint8_t>> received;
+    std::deque<std::vector<std::uint8_t>> received;   // the last kKeptDatagrams
+    std::size_t receivedTotal = 0;
     int forceSendValue = -1, snmpValue = -1;
     std::size_t snmpAccepted = 0;
     int mainSock = -1, broadcastSock = -1, snmpSock = -1;
@@ -274,7 +275,9 @@ struct NetAgent::Impl {
                     NetSettings told;
                     {
                         std::lock_guard<std::mutex> g(lock);
+                        if (received.size() == kKeptDatagrams) received.pop_front();
                         received.emplace_back(buf, buf + got);
+                        ++receivedTotal;
                         if (silent || !admitted) continue;
                         std::vector<std::uint8_t> r;
                         int out = mainSock;
@@ -931,13 +934,13 @@ void NetAgent::setSilent(bool silent)
 std::vector<std::vector<std::uint8_t>> NetAgent::received() const
 {
     std::lock_guard<std::mutex> g(m_impl->lock);
-    return m_impl->received;
+    return {m_impl->received.begin(), m_impl->received.end()};
 }
 
 std::size_t NetAgent::receivedCount() const
 {
     std::lock_guard<std::mutex> g(m_impl->lock);
-    return m_impl->received.size();
+    return m_impl->receivedTotal;
 }
 
 std::size_t NetAgent::count(const std::string& request) const

@@ -92,7 +92,9 @@ public:
     void forceLength(const std::string& request, std::size_t length);     // cut the answer to this
     void setSilent(bool silent);                                          // answer nothing
 
-    // Every datagram taken, in order (SNMP ones included).
+    // The last kKeptDatagrams datagrams taken, in order (SNMP ones included), and how many were
+    // taken in all: the agent's memory stays bounded whatever it is sent.
+    static constexpr std::size_t kKeptDatagrams = 256;
     std::vector<std::vector<std::uint8_t>> received() const;
     std::size_t receivedCount() const;
     std::size_t count(const std::string& request) const;   // requests of that name answered or not

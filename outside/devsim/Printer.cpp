@@ -11,6 +11,9 @@
 #include <ctime>
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace devsim {
 
 namespace {
@@ -421,7 +424,11 @@ std::unique_ptr<Printer> Printer::create(Model model, const Options& options, st
         // A folder that holds pages of an earlier run keeps them: this run numbers on after them
         // and adds to their log.
         impl->pageNumber = highestPageNumber(impl->options.outFolder);
-        impl->logFile = std::fopen(plat::joinPath(impl->options.outFolder, "commands.log").c_str(), "ae");
+        // 0644 whatever the umask lets through, as everything else the suite writes.
+        const int logFd = ::open(plat::joinPath(impl->options.outFolder, "commands.log").c_str(),
+                                 O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        impl->logFile = logFd >= 0 ? ::fdopen(logFd, "a") : nullptr;
+        if (!impl->logFile && logFd >= 0) ::close(logFd);
         if (!impl->logFile) {
             if (error) *error = "cannot write the command log in " + impl->options.outFolder;
             return nullptr;

@@ -276,4 +276,27 @@ TEST_F(Agent, IgnoresWhatIsNotARequest)
     EXPECT_EQ(m_agent->receivedCount(), std::size(rows) + 1);
 }
 
+// The agent keeps the last datagrams it took and counts them all: what hosts send cannot grow it.
+TEST_F(Agent, KeepsTheLastDatagramsAndCountsThemAll)
+{
+    const std::size_t kept = devsim::NetAgent::kKeptDatagrams;
+    const Bytes probe = request('Q', {0, 0, 0, 4}, 14);
+    std::size_t sent = 0;
+    for (std::size_t batch = 0; sent < kept + 40; ++batch) {
+        for (int i = 0; i < 16; ++i, ++sent) {
+            const Bytes junk = {0xEE, std::uint8_t(sent), std::uint8_t(sent >> 8)};
+            sendto(m_fd, junk.data(), junk.size(), 0, reinterpret_cast<sockaddr*>(&m_to), sizeof m_to);
+        }
+        // The agent answers in order: the answer says it took the batch before it.
+        ASSERT_EQ(ask(probe).size(), 270u) << "batch " << batch;
+        ++sent;
+    }
+    EXPECT_EQ(m_agent->receivedCount(), sent);
+    const auto datagrams = m_agent->received();
+    ASSERT_EQ(datagrams.size(), kept);
+    EXPECT_EQ(datagrams.back(), probe);
+    // Every 17th datagram is a probe; the one before the last probe is the last junk sent.
+    EXPECT_EQ(datagrams[kept - 2], (Bytes{0xEE, std::uint8_t(sent - 2), std::uint8_t((sent - 2) >> 8)}));
+}
+
 }   // namespace

@@ -17,14 +17,15 @@
 #include "posprinter/models/compact/c472/CPtrC472StReceiptProperty.h"
 #include "printerkit/station/StationIds.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -251,9 +252,17 @@ int main(int argc, char** argv)
         commands.append(reinterpret_cast<const char*>(head.data()), head.size());
         commands.append(reinterpret_cast<const char*>(block.data()), block.size());
     }
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file.write(commands.data(), static_cast<std::streamsize>(commands.size()));
-    if (!file.flush()) {
+    // A new file is 0644 whatever the umask lets through; OUT may also be a printer's device.
+    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool written = fd >= 0;
+    for (std::size_t at = 0; written && at < commands.size();) {
+        const ssize_t n = ::write(fd, commands.data() + at, commands.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) at += static_cast<std::size_t>(n);
+    }
+    if (fd >= 0 && ::close(fd) != 0) written = false;
+    if (!written) {
         std::fprintf(stderr, "imgraster: cannot write %s\n", out.c_str());
         return kExitUnreadable;
     }

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace printerkit {
@@ -187,6 +188,32 @@ void makeFixture(Fixture kind, const std::string& path)
         writeFile(path, bmp(w, h, 1, 0, {0x000000, 0xFFFFFF}, px));
         break;
     }
+    }
+}
+
+// Under umask 000 what the tool writes and devsim's command log are still 0644: nothing the suite
+// creates is writable by group or others.
+TEST(ImgRaster, FilesAre0644WhateverTheUmask)
+{
+    plat::testing::TempFolder folder("imgraster-mode");
+    const std::string in = folder.path() + "/logo.bmp", out = folder.path() + "/logo.bin";
+    const Bytes file = picture(16, 8);
+    std::ofstream(in, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    const mode_t before = ::umask(0);
+    std::string said;
+    const auto code = plat::runProcess(POS_BIN_DIR "/imgraster", {in, out}, kRunBoundMs, &said);
+    devsim::Options o;
+    o.modelsFolder = POS_BIN_DIR "/devsim-models";
+    o.outFolder = folder.path() + "/devsim";
+    auto printer = devsim::Printer::create("RC80T", o);
+    ::umask(before);
+    ASSERT_EQ(code, 0u) << said;
+    ASSERT_TRUE(printer);
+    for (const std::string& made : {out, o.outFolder + "/commands.log"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(made.c_str(), &st), 0) << made;
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << made;
     }
 }
 
