@@ -394,6 +394,36 @@ TEST(DevsimProgram, RefusesBadIdleTimeout)
     }
 }
 
+// devsim on RC80T with the text as its standard input (as a person types it), its two output
+// streams captured; extra are further options in one string.
+bool startOnInput(Running& devsim, const std::string& dir, const std::string& text,
+                  const std::string& extra = "")
+{
+    const std::string input = dir + "/input.txt";
+    if (!plat::writeFileAtomic(input, text)) return false;
+    plat::ProcessOptions o;
+    o.captureOutput = true;
+    devsim.process = plat::startProcess(
+        "/bin/sh",
+        {"-c", "exec \"$0\" --model RC80T --listen 127.0.0.1:0 --out \"$1\" " + extra + " < \"$2\"", kProgram,
+         dir, input},
+        o);
+    return devsim.process != nullptr;
+}
+
+// Waits until devsim has said every one of the texts (on either stream); said is all it said.
+bool waitForLines(Running& devsim, std::initializer_list<const char*> texts, std::string& said)
+{
+    return outtest::eventually(
+        [&] {
+            said = plat::processOutput(devsim.process);
+            for (const char* t : texts)
+                if (said.find(t) == std::string::npos) return false;
+            return true;
+        },
+        5000);
+}
+
 }   // namespace
 
 // A person's "drawer 1 open" on the standard input opens drawer 1; the end of the input ends
@@ -401,25 +431,10 @@ TEST(DevsimProgram, RefusesBadIdleTimeout)
 TEST(DevsimProgram, DrawersFromTheInputAndClosedAfterAKick)
 {
     TempDir dir;
-    const std::string input = dir.path + "/input.txt";
-    ASSERT_TRUE(plat::writeFileAtomic(input, "drawer 1 open\nsomething else\n"));
     Running devsim;
-    plat::ProcessOptions o;
-    o.captureOutput = true;
-    devsim.process = plat::startProcess(
-        "/bin/sh",
-        {"-c", "exec \"$0\" --model RC80T --listen 127.0.0.1:0 --out \"$1\" --drawer-close-ms 200 < \"$2\"",
-         kProgram, dir.path, input},
-        o);
-    ASSERT_NE(devsim.process, nullptr);
+    ASSERT_TRUE(startOnInput(devsim, dir.path, "drawer 1 open\nsomething else\n", "--drawer-close-ms 200"));
     std::string said;
-    ASSERT_TRUE(outtest::eventually(
-        [&] {
-            said = plat::processOutput(devsim.process);
-            return said.find("devsim drawer 1 open\n") != std::string::npos &&
-                said.find("unknown input \"something else\"") != std::string::npos;
-        },
-        5000))
+    ASSERT_TRUE(waitForLines(devsim, {"devsim drawer 1 open\n", "unknown input \"something else\""}, said))
         << said;
     const std::string marker = "listening on 127.0.0.1:";
     ASSERT_NE(said.find(marker), std::string::npos);
@@ -438,27 +453,15 @@ TEST(DevsimProgram, DrawersFromTheInputAndClosedAfterAKick)
 TEST(DevsimProgram, DipSwitchesFromTheInput)
 {
     TempDir dir;
-    const std::string input = dir.path + "/input.txt";
-    ASSERT_TRUE(plat::writeFileAtomic(input, "dip 3 11111111\ndip 2 0100\ndip 1 01000000\n"));
     Running devsim;
-    plat::ProcessOptions o;
-    o.captureOutput = true;
-    devsim.process =
-        plat::startProcess("/bin/sh",
-                           {"-c", "exec \"$0\" --model RC80T --listen 127.0.0.1:0 --out \"$1\" < \"$2\"",
-                            kProgram, dir.path, input},
-                           o);
-    ASSERT_NE(devsim.process, nullptr);
+    ASSERT_TRUE(startOnInput(devsim, dir.path, "dip 3 11111111\ndip 2 0100\ndip 1 01000000\n"));
     std::string said;
-    ASSERT_TRUE(outtest::eventually(
-        [&] {
-            said = plat::processOutput(devsim.process);
-            return said.find("devsim dip 1 01000000\n") != std::string::npos;
-        },
-        5000))
+    // The named refusals come on the other stream, in either order with devsim's own line.
+    ASSERT_TRUE(waitForLines(
+        devsim,
+        {"devsim dip 1 01000000\n", "unknown input \"dip 3 11111111\"", "unknown input \"dip 2 0100\""},
+        said))
         << said;
-    EXPECT_NE(said.find("unknown input \"dip 3 11111111\""), std::string::npos) << said;
-    EXPECT_NE(said.find("unknown input \"dip 2 0100\""), std::string::npos) << said;
     EXPECT_EQ(said.find("devsim dip 2"), std::string::npos) << said;
     ASSERT_TRUE(outtest::eventually(
         [&] { return commandLog(dir.path).find("-- DIP switch 1 set to 01000000") != std::string::npos; },
