@@ -86,7 +86,7 @@ LSTATUS setValue(HKEY key, const char16_t* name, DWORD type, std::vector<BYTE> d
     if (LSTATUS st = resolve(key, nullptr, 0, &t)) return st;
     if (LSTATUS st = needHandleRight(t, KEY_SET_VALUE)) return st;
     std::u16string_view n = name ? std::u16string_view(name) : std::u16string_view();
-    if (n.size() > 16383 || !storableName(n)) return ERROR_INVALID_PARAMETER;
+    if (n.size() > 16383 || !storableName(n) || data.size() > kMaxValueBytes) return ERROR_INVALID_PARAMETER;
     return t.hive->write([&](RegNode& root, bool& changed) -> LSTATUS {
         RegNode* node = root.find(t.path, t.path.size());
         if (!node && !t.predefined) return ERROR_KEY_DELETED;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <vector>
@@ -18,6 +19,13 @@ namespace plat::reg {
 namespace {
 
 void (*g_beforeReplaceHook)() = nullptr;
+std::atomic<size_t> g_hiveLimit{0};   // 0: kMaxHiveBytes
+
+size_t hiveLimit()
+{
+    const size_t limit = g_hiveLimit.load();
+    return limit ? limit : kMaxHiveBytes;
+}
 
 // mkostemp's six random letters and digits.
 constexpr size_t kTemporarySuffix = 6;
@@ -25,6 +33,8 @@ constexpr size_t kTemporarySuffix = 6;
 }   // namespace
 
 void setBeforeReplaceHook(void (*hook)()) { g_beforeReplaceHook = hook; }
+
+void setHiveLimitForTesting(size_t bytes) { g_hiveLimit = bytes; }
 
 }   // namespace plat::reg
 
@@ -122,7 +132,9 @@ LSTATUS Hive::refresh()
     struct stat fst {};
     std::string text;
     bool ok = ::fstat(fd, &fst) == 0;
-    if (ok) {
+    // A file larger than any hive the registry writes is not read: it is refused as unreadable.
+    const bool tooLarge = ok && static_cast<unsigned long long>(fst.st_size) > hiveLimit();
+    if (ok && !tooLarge) {
         char buf[65536];
         ssize_t n;
         while ((n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
@@ -132,7 +144,11 @@ LSTATUS Hive::refresh()
     if (!ok) return ERROR_REGISTRY_IO_FAILED;
     RegNode root;
     root.name = m_rootName;
-    HiveReadResult r = buildTree(text, root);
+    HiveReadResult r = tooLarge ? HiveReadResult{RegTextResult{ERROR_REGISTRY_CORRUPT,
+                                                               "the file is larger than the hive limit of " +
+                                                                   std::to_string(hiveLimit()) + " bytes"},
+                                                 {}}
+                                : buildTree(text, root);
     // A file that does not parse is kept as loaded (empty) with its identity too, so that its
     // damage is said once per change of the file rather than on every call.
     m_unreadable = r.result.status != ERROR_SUCCESS;
@@ -164,6 +180,7 @@ std::optional<RegDamage> Hive::damageLocked() const
 LSTATUS Hive::save()
 {
     const std::string text = hiveText(m_root);
+    if (text.size() > hiveLimit()) return ERROR_REGISTRY_QUOTA_LIMIT;
     std::string tmpl = joinPath(m_folder, "." + m_file + ".XXXXXX");
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');

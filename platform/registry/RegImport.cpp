@@ -41,6 +41,8 @@ std::string describe(LSTATUS st)
             std::to_string(kMaxKeyDepth) + " levels)";
     case ERROR_REGISTRY_CORRUPT: return "the hive file is damaged";
     case ERROR_REGISTRY_IO_FAILED: return "the hive file cannot be read or written";
+    case ERROR_REGISTRY_QUOTA_LIMIT:
+        return "the hive would grow larger than " + std::to_string(kMaxHiveBytes >> 20) + " MiB";
     default: return "error " + std::to_string(st);
     }
 }
@@ -104,6 +106,9 @@ LSTATUS applyBlock(const ImportBlock& blk, RegNode& root, const std::string& use
 
 RegTextResult importRegistryText(std::string_view text, RegView view)
 {
+    if (text.size() > kMaxHiveBytes)
+        return failText(ERROR_BAD_FORMAT, 0,
+                        "the text is larger than " + std::to_string(kMaxHiveBytes >> 20) + " MiB");
     std::vector<RegStatement> sts;
     if (RegTextResult r = reg::parseRegText(text, reg::RegTextSource::Import, &sts);
         r.status != ERROR_SUCCESS)

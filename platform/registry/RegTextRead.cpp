@@ -16,9 +16,61 @@ const char kHiveEndLine[] = ";@end";
 
 namespace {
 
-// UTF-16LE with BOM becomes UTF-8 in storage; UTF-8 is used in place, without its BOM.
-std::string_view decodeText(std::string_view text, std::string* storage)
+// The line (from 1) of the byte or code unit at offset `at` of a text whose line ends are `nl`.
+template <typename Char> int lineAt(const Char* text, size_t at, Char nl)
 {
+    int line = 1;
+    for (size_t i = 0; i < at; ++i)
+        if (text[i] == nl) ++line;
+    return line;
+}
+
+// The offset of the first byte of text that is not well-formed UTF-8 (overlong forms, surrogates
+// and values past U+10FFFF included), or npos.
+size_t firstBadUtf8(std::string_view text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len = 0;
+        unsigned lo = 0x80, hi = 0xBF;   // the bounds of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            return i;
+        }
+        if (i + len > n || p[i + 1] < lo || p[i + 1] > hi) return i;
+        for (size_t k = 2; k < len; ++k)
+            if ((p[i + k] & 0xC0) != 0x80) return i;
+        i += len;
+    }
+    return std::string_view::npos;
+}
+
+// UTF-16LE with BOM becomes UTF-8 in storage; UTF-8 is used in place, without its BOM. An import
+// text must be well-formed (an odd byte count or a lone surrogate in UTF-16, a malformed sequence
+// in UTF-8 is refused with its line); a hive file is taken as it is.
+std::string_view decodeText(std::string_view text, RegTextSource source, std::string* storage,
+                            RegTextResult* error)
+{
+    const bool strict = source == RegTextSource::Import;
+    auto refuse = [&](int line, const char* what) {
+        *error = RegTextResult{ERROR_BAD_FORMAT, "line " + std::to_string(line) + ": " + what};
+        return std::string_view();
+    };
     if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF &&
         static_cast<unsigned char>(text[1]) == 0xFE) {
         std::u16string wide;
@@ -26,10 +78,29 @@ std::string_view decodeText(std::string_view text, std::string* storage)
         for (size_t i = 2; i + 1 < text.size(); i += 2)
             wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(text[i]) |
                                                  (static_cast<unsigned char>(text[i + 1]) << 8)));
+        if (strict) {
+            if (text.size() % 2 != 0)
+                return refuse(lineAt(wide.data(), wide.size(), u'\n'),
+                              "invalid UTF-16 text (an odd number of bytes)");
+            for (size_t i = 0; i < wide.size(); ++i) {
+                const char16_t c = wide[i];
+                const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+                if (high && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
+                    ++i;
+                    continue;
+                }
+                if (high || low)
+                    return refuse(lineAt(wide.data(), i, u'\n'), "invalid UTF-16 text (a lone surrogate)");
+            }
+        }
         *storage = toUtf8(wide);
         return *storage;
     }
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    if (strict) {
+        if (size_t bad = firstBadUtf8(text); bad != std::string_view::npos)
+            return refuse(lineAt(text.data(), bad, '\n'), "invalid UTF-8 text");
+    }
     return text;
 }
 
@@ -109,6 +180,14 @@ std::vector<BYTE> stringData(std::string_view utf8)
     data.push_back(0);
     data.push_back(0);
     return data;
+}
+
+// A string's UTF-16 data holding a NUL before its terminator.
+bool hasInnerNul(const std::vector<BYTE>& data)
+{
+    for (size_t i = 0; i + 3 < data.size(); i += 2)
+        if (data[i] == 0 && data[i + 1] == 0) return true;
+    return false;
 }
 
 bool parseRightsLine(std::string_view line, RegStatement* st)
@@ -321,7 +400,10 @@ ParseOutcome parseStatements(std::string_view raw, RegTextSource source, std::ve
     out->clear();
     std::string decoded;
     std::deque<std::string> joined;
-    const std::vector<Line> lines = logicalLines(decodeText(raw, &decoded), &joined);
+    const std::string_view text = decodeText(raw, source, &decoded, &o.result);
+    if (o.result.status != ERROR_SUCCESS) return o;
+    const std::vector<Line> lines = logicalLines(text, &joined);
+    out->reserve(lines.size());
     size_t last = lines.size();
     for (size_t i = lines.size(); i-- > 0;)
         if (!lines[i].text.empty()) {
@@ -383,11 +465,27 @@ ParseOutcome parseStatements(std::string_view raw, RegTextSource source, std::ve
         bool whole = true;
         if (RegTextResult r = parseValueLine(line, lineNo, &st, &whole); r.status != ERROR_SUCCESS)
             return failAt(i, std::move(r));
+        if (!hive && st.kind == RegStatement::Kind::Value) {
+            const std::string name = st.name.empty() ? std::string("@") : "'" + toUtf8(st.name) + "'";
+            if (st.type == REG_SZ && hasInnerNul(st.data))
+                return failAt(i, fault(lineNo, "a NUL character in the string value " + name));
+            if (st.data.size() > kMaxValueBytes)
+                return failAt(i,
+                              fault(lineNo,
+                                    "the value " + name + " holds " + std::to_string(st.data.size()) +
+                                        " bytes, more than " + std::to_string(kMaxValueBytes >> 20) +
+                                        " MiB"));
+        }
         if (skipping) continue;
         if (hive && !whole && i == last)
             cutValueLine = lineNo;
         else
             out->push_back(std::move(st));
+    }
+    if (!hive && !sawHeader) {
+        o.result = fault(1, "the text is empty (no format header)");
+        o.failedLine = 1;
+        return o;
     }
     if (cutValueLine && o.damage.empty())
         o.damage = "line " + std::to_string(*cutValueLine) + ": the value is cut short";

@@ -87,9 +87,10 @@ constexpr DWORD REG_CREATED_NEW_KEY = 1;
 constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 
 // Results beyond the common ones of platform/base/Types.h.
-constexpr LSTATUS ERROR_KEY_DELETED = 1018;          // another handle or process deleted the key
-constexpr LSTATUS ERROR_REGISTRY_IO_FAILED = 1016;   // the hive file cannot be read or written
-constexpr LSTATUS ERROR_REGISTRY_CORRUPT = 1015;     // the hive file does not parse
+constexpr LSTATUS ERROR_KEY_DELETED = 1018;           // another handle or process deleted the key
+constexpr LSTATUS ERROR_REGISTRY_IO_FAILED = 1016;    // the hive file cannot be read or written
+constexpr LSTATUS ERROR_REGISTRY_CORRUPT = 1015;      // the hive file does not parse
+constexpr LSTATUS ERROR_REGISTRY_QUOTA_LIMIT = 613;   // the hive would grow past kMaxHiveBytes
 
 #ifndef POS_FILETIME_DEFINED
 #define POS_FILETIME_DEFINED
@@ -158,6 +159,11 @@ LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWO
 namespace plat {
 
 constexpr size_t kMaxKeyDepth = 512;
+// A value holds at most kMaxValueBytes (RegSetValueEx: ERROR_INVALID_PARAMETER, import: its line);
+// a hive file holds at most kMaxHiveBytes (a write that would pass it: ERROR_REGISTRY_QUOTA_LIMIT;
+// a larger file is not read: ERROR_REGISTRY_CORRUPT), and so does an imported text.
+constexpr size_t kMaxValueBytes = size_t{1} << 20;
+constexpr size_t kMaxHiveBytes = size_t{64} << 20;
 
 // The rights model of a key (our own, small): an owner and grants to users or groups. Grants apply
 // to the key and everything below it.

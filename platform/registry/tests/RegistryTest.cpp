@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1002,6 +1003,105 @@ TEST_F(Registry, ImportRefusesANulInANameWithItsLine)
         EXPECT_NE(r.message.find("NUL"), std::string::npos) << "row " << i << ": " << r.message;
     }
     EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\N"));
+}
+
+}   // namespace
+
+namespace {
+
+TEST_F(Registry, ImportRefusesBadTextWithItsLineAndChangesNothing)
+{
+    using namespace std::string_literals;
+    const std::string h = "Windows Registry Editor Version 5.00\n";
+    const std::string key = "[HKLM\\SOFTWARE\\Bad]\n";
+    // UTF-16LE with its BOM, from plain ASCII with the given code units spliced in at the end.
+    auto utf16 = [](const std::string& ascii, std::u16string tail, bool oddByte) {
+        std::string t = "\xFF\xFE";
+        for (char c : ascii) t += std::string{c, '\0'};
+        for (char16_t c : tail) t += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+        if (oddByte) t += 'x';
+        return t;
+    };
+    const std::string big(2u << 20, 'a');
+    struct Case {
+        std::string text;
+        const char* where;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"", "line 1", "empty"},
+        {"\xEF\xBB\xBF", "line 1", "empty"},
+        {"\xFF\xFE", "line 1", "empty"},
+        {" \r\n\n", "line 1", "empty"},
+        {h + key + "\"a\"=\"caf\xC3\"\n", "line 3", "UTF-8"},
+        {h + key + "\"a\"=\"\xED\xA0\x80\"\n", "line 3", "UTF-8"},   // a surrogate
+        {h + key + "\"a\"=\"\xC0\xAF\"\n", "line 3", "UTF-8"},       // an overlong slash
+        {h + "\n" + key + "\"a\"=\"\xF4\x90\x80\x80\"\n", "line 4", "UTF-8"},
+        {utf16(h + key + "\"a\"=\"", u"\xD800\"\n", false), "line 3", "UTF-16"},
+        {utf16(h + key + "\"a\"=\"", u"\xDC00\"\n", false), "line 3", "UTF-16"},
+        {utf16(h + key + "\"a\"=\"b\"\n", u"", true), "line 4", "UTF-16"},
+        {h + key + "\"a\"=\"cut\0here\"\n"s, "line 3", "NUL"},
+        {h + key + "\"a\"=\"" + big + "\"\n", "line 3", "more than 1 MiB"},
+    };
+    ASSERT_EQ(plat::importRegistryText(h + "[HKLM\\SOFTWARE\\Kept]\n\"v\"=\"1\"\n").status, ERROR_SUCCESS);
+    const std::string before = plat::readFile(plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE)).value_or("");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto r = plat::importRegistryText(cases[i].text);
+        EXPECT_EQ(r.status, ERROR_BAD_FORMAT) << "row " << i;
+        EXPECT_NE(r.message.find(cases[i].where), std::string::npos) << "row " << i << ": " << r.message;
+        EXPECT_NE(r.message.find(cases[i].why), std::string::npos) << "row " << i << ": " << r.message;
+    }
+    EXPECT_EQ(plat::readFile(plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE)).value_or(""), before);
+    EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Bad"));
+
+    // What stays taken: a UTF-16 pair, a value of exactly the limit.
+    const std::string pair = utf16(h + key + "\"a\"=\"", u"\xD83D\xDE00\"\n", false);
+    EXPECT_EQ(plat::importRegistryText(pair).status, ERROR_SUCCESS);
+    std::string hexValue = h + key + "\"b\"=hex:";
+    for (size_t i = 0; i < plat::kMaxValueBytes; ++i) hexValue += i ? ",00" : "00";
+    EXPECT_EQ(plat::importRegistryText(hexValue + "\n").status, ERROR_SUCCESS);
+    EXPECT_EQ(plat::regGetBinary(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Bad", u"b")->size(), plat::kMaxValueBytes);
+}
+
+TEST_F(Registry, ValuesAndHivesHaveTheirLimits)
+{
+    HKEY k = create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Limits");
+    std::vector<BYTE> data(plat::kMaxValueBytes + 1, 0x41);
+    EXPECT_EQ(RegSetValueExW(k, u"big", 0, REG_BINARY, data.data(), static_cast<DWORD>(data.size())),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegSetValueExW(k, u"big", 0, REG_BINARY, data.data(), static_cast<DWORD>(data.size() - 1)),
+              ERROR_SUCCESS);
+
+    // A write that would take the hive past its limit is refused and leaves the file as it was.
+    const std::string path = plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE);
+    const std::string before = plat::readFile(path).value_or("");
+    plat::reg::setHiveLimitForTesting(before.size() + 100);
+    std::vector<BYTE> some(200, 0x42);
+    EXPECT_EQ(RegSetValueExW(k, u"more", 0, REG_BINARY, some.data(), 200), ERROR_REGISTRY_QUOTA_LIMIT);
+    EXPECT_EQ(plat::readFile(path).value_or(""), before);
+    DWORD type = 0, size = 0;
+    EXPECT_EQ(RegQueryValueExW(k, u"more", nullptr, &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
+    RegCloseKey(k);
+
+    // A file larger than the limit is not read: the hive is damaged, and reg says so.
+    plat::reg::setHiveLimitForTesting(before.size() - 1);
+    plat::resetRegistry();   // as a process that starts now
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Limits", 0, KEY_READ, &k),
+              ERROR_REGISTRY_CORRUPT);
+    plat::reg::setHiveLimitForTesting(0);
+
+    // The tool refuses a text larger than any hive before it reads it.
+    const std::string file = plat::joinPath(m_root, "huge.reg");
+    {
+        int fd = ::open(file.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(plat::kMaxHiveBytes + (6u << 20))), 0);
+        ::close(fd);
+    }
+    std::string out;
+    EXPECT_EQ(runReg({"import", file}, &out), 1);
+    EXPECT_NE(out.find("larger than 64 MiB"), std::string::npos) << out;
+    EXPECT_EQ(plat::readFile(path).value_or(""), before);
 }
 
 }   // namespace

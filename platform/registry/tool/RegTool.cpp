@@ -4,6 +4,8 @@
 #include "platform/base/Strings.h"
 #include "platform/registry/Registry.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -40,12 +42,14 @@ std::string errorText(LSTATUS st)
     case ERROR_ACCESS_DENIED: return "access is denied";
     case ERROR_BAD_PATHNAME: return "the key name is not valid";
     case ERROR_INVALID_PARAMETER:
-        return "a name is not valid (a part longer than 255 characters or holding a line break, or a key "
-               "deeper "
-               "than " +
-            std::to_string(plat::kMaxKeyDepth) + " levels)";
+        return "a name or value is not valid (a part longer than 255 characters or holding a line break, a "
+               "key deeper than " +
+            std::to_string(plat::kMaxKeyDepth) + " levels, or a value larger than " +
+            std::to_string(plat::kMaxValueBytes >> 20) + " MiB)";
     case ERROR_REGISTRY_CORRUPT: return "the hive file is damaged";
     case ERROR_REGISTRY_IO_FAILED: return "the hive file cannot be read or written";
+    case ERROR_REGISTRY_QUOTA_LIMIT:
+        return "the hive would grow larger than " + std::to_string(plat::kMaxHiveBytes >> 20) + " MiB";
     default: return "error " + std::to_string(st);
     }
 }
@@ -486,6 +490,12 @@ int cmdDelete(const Options& o)
 int cmdImport(const Options& o)
 {
     if (o.positional.size() != 1) return fail("import needs one FILE");
+    // A text larger than any hive is refused before it is read.
+    struct stat st {};
+    if (::stat(o.positional[0].c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<unsigned long long>(st.st_size) > plat::kMaxHiveBytes)
+        return fail(o.positional[0] + ": the file is larger than " +
+                    std::to_string(plat::kMaxHiveBytes >> 20) + " MiB");
     auto text = plat::readFile(o.positional[0]);
     if (!text) return fail("cannot read '" + o.positional[0] + "'");
     auto r = plat::importRegistryText(*text, o.view);
