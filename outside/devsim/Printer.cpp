@@ -293,7 +293,13 @@ void Printer::Impl::endPage()
         }
     }
     pages.push_back(PackedPage::pack(picture, std::move(pngPath)));
-    while (pages.size() > std::max<size_t>(options.keepPages, 1)) pages.pop_front();
+    pageBytes += pages.back().bits.size();
+    // The oldest go first, by count and by size; the newest page always stays.
+    while (pages.size() > 1 &&
+           (pages.size() > std::max<size_t>(options.keepPages, 1) || pageBytes > options.keepPageBytes)) {
+        pageBytes -= pages.front().bits.size();
+        pages.pop_front();
+    }
 }
 
 void Printer::Impl::captureReceipt(const std::uint8_t* p, size_t n)
@@ -790,6 +796,7 @@ void Printer::factoryReset()
         s.page = detail::PageComposer(s.model.printableDots, s.options.maxPageRows);
         s.lastAsb = s.asbBytes();
         s.pages.clear();
+        s.pageBytes = 0;
         // Files stay: numbering goes on after them.
         if (s.options.outFolder.empty()) s.pageNumber = 0;
         s.log.clear();

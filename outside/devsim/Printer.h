@@ -134,6 +134,9 @@ struct Options {
     // Finished pages kept in memory (the oldest go first; files stay). 0 with no outFolder: none
     // is kept (a finished page is dropped undrawn).
     size_t keepPages = 32;
+    // ... and at most this many bytes of their packed rows (a full 576 x 16384 page takes 1.2 MB);
+    // the newest page always stays.
+    size_t keepPageBytes = size_t{8} << 20;
     // Command log lines kept in memory.
     size_t keepLogLines = 10000;
     // Journal root: each receipt's bytes, through its cut, go to

@@ -93,6 +93,7 @@ struct Printer::Impl {
 
     // Output records.
     std::deque<PackedPage> pages;
+    size_t pageBytes = 0;   // the packed rows of pages
     unsigned pageNumber = 0;
     std::deque<std::string> log;
     std::FILE* logFile = nullptr;

@@ -305,7 +305,12 @@ void PageComposer::ensureRows(int rows)
     rows = std::min(rows, m_maxRows);
     if (rows > m_page.height) {
         m_page.height = rows;
-        m_page.dots.resize(static_cast<size_t>(m_page.width) * rows, 0);
+        // Grown by doubling as a vector does, but never past the longest page.
+        const size_t need = static_cast<size_t>(m_page.width) * rows;
+        if (need > m_page.dots.capacity())
+            m_page.dots.reserve(std::min(std::max(need, 2 * m_page.dots.capacity()),
+                                         static_cast<size_t>(m_page.width) * m_maxRows));
+        m_page.dots.resize(need, 0);
     }
 }
 
