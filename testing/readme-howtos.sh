@@ -79,6 +79,9 @@ while read -r tag; do
     [[ " ${here[*]} " == *" $tag "* ]] || fail "README.md's \`\`\`sh $tag block is run by no test"
 done < <(sed -n 's/^```sh \(.*\)$/\1/p' "$readme")
 
+# Everything runs under umask 000, so that whatever the suite creates without setting its mode shows
+# as writable by group or others at the end.
+umask 000
 mkdir -p "$work/tree/build"
 ln -s "$bin" "$work/tree/build/bin"
 ln -s "$top/docs" "$work/tree/docs"
@@ -180,8 +183,15 @@ SCRIPT
     echo 'until_seen 120 "the job to complete" sh -c "lpstat -W completed -o Receipt | grep -q ^Receipt-"'
     echo 'until_seen 30 "the receipt'"'"'s page" test -s build/try/cups/out/page-0001.png'
 } >>"$work/cups.sh"
-(cd "$work/tree" && HOWTO_WORK=$work timeout 240 bash -e -o pipefail "$work/cups.sh") >"$work/cups.out" 2>&1 ||
+# cupsd refuses configuration files that others may write, so these run under the usual umask.
+(umask 022 && cd "$work/tree" && HOWTO_WORK=$work timeout 240 bash -e -o pipefail "$work/cups.sh") >"$work/cups.out" 2>&1 ||
     fail "the CUPS how-to failed"
 grep -q 'Receipt 0001' "$work/tree/build/try/cups/out/commands.log" ||
     fail "the CUPS job did not reach the printer: $(cat "$work/tree/build/try/cups/out/commands.log")"
+# ---- what the suite created before the CUPS blocks (the machine root, devsim's output folder; not
+# the folders the blocks' shell made) is writable by its owner alone, whatever the umask.
+loose=$(find "$work/tree/build/try/machine" "$pages" -mindepth 1 \
+    ! -type l ! -type s \( -perm -g+w -o -perm -o+w \) -printf '%m %p\n' 2>&1)
+[ -z "$loose" ] || fail "writable by group or others under umask 000:
+$loose"
 echo "readme-howtos: every how-to ran as written"
