@@ -156,9 +156,9 @@ protected:
         p.SetPortInfo(&m_record);
         p.SetPluginData(block());
         p.SetRequestApp(&m_broker);
-        p.SetDeviceInfoManager(&m_info);
+        p.SetDeviceInfoManager(m_deviceInfo);
         p.SetEngineCalls(&m_engine);
-        p.Initialize(0x1234);
+        p.Initialize(m_handle);
         p.ShowPane(SW_SHOW);
         m_pane = std::move(pane);
         return p;
@@ -178,7 +178,9 @@ protected:
     Broker m_broker;
     std::vector<std::string> m_log;
     pvtest::KeyMapDeviceInfo m_info{m_log};
+    IDeviceInfoManager* m_deviceInfo = &m_info;
     CSettingEngineCalls m_engine;
+    INT_PTR m_handle = 0x1234;
     InterfaceBlock m_block;
     ConnectedPort m_record;
     int m_connected = 0;
