@@ -28,18 +28,18 @@ plat::ui::DialogTemplate Template()
     plat::ui::DialogTemplate t = paneTemplate(IDD);
     const DWORD picture = SS_BITMAP | SS_CENTERIMAGE;
     t.items = {
-        DialogItem{IDC_SPEED_LABEL, ControlKind::Static, u"Communication speed:", 6, 8, 70, 10},
-        DialogItem{IDC_SPEED, ControlKind::ComboBox, u"", 78, 6, 70, 120, style::kCombo},
+        DialogItem{IDC_SPEED_LABEL, ControlKind::Static, u"Communication speed:", 6, 8, 80, 10},
+        DialogItem{IDC_SPEED, ControlKind::ComboBox, u"", 86, 6, 64, 120, style::kCombo},
         DialogItem{IDC_DEPEND_ON_DIP, ControlKind::CheckBox, u"Depend on DIP Switch", 6, 24, 140, 10,
                    WS_TABSTOP},
-        DialogItem{IDC_PARITY_LABEL, ControlKind::Static, u"Parity:", 6, 42, 70, 10},
-        DialogItem{IDC_PARITY, ControlKind::ComboBox, u"", 78, 40, 70, 60, style::kCombo},
-        DialogItem{IDC_DATA_LABEL, ControlKind::Static, u"Data Bit:", 6, 58, 70, 10},
-        DialogItem{IDC_DATA_BITS, ControlKind::ComboBox, u"", 78, 56, 70, 60, style::kCombo},
-        DialogItem{IDC_STOP_LABEL, ControlKind::Static, u"Stop Bit:", 6, 74, 70, 10},
-        DialogItem{IDC_STOP_BITS, ControlKind::ComboBox, u"", 78, 72, 70, 60, style::kCombo},
-        DialogItem{IDC_FLOW_LABEL, ControlKind::Static, u"Flow Control:", 6, 90, 70, 10},
-        DialogItem{IDC_FLOW, ControlKind::ComboBox, u"", 78, 88, 70, 60, style::kCombo},
+        DialogItem{IDC_PARITY_LABEL, ControlKind::Static, u"Parity:", 6, 42, 80, 10},
+        DialogItem{IDC_PARITY, ControlKind::ComboBox, u"", 86, 40, 64, 60, style::kCombo},
+        DialogItem{IDC_DATA_LABEL, ControlKind::Static, u"Data Bit:", 6, 58, 80, 10},
+        DialogItem{IDC_DATA_BITS, ControlKind::ComboBox, u"", 86, 56, 64, 60, style::kCombo},
+        DialogItem{IDC_STOP_LABEL, ControlKind::Static, u"Stop Bit:", 6, 74, 80, 10},
+        DialogItem{IDC_STOP_BITS, ControlKind::ComboBox, u"", 86, 72, 64, 60, style::kCombo},
+        DialogItem{IDC_FLOW_LABEL, ControlKind::Static, u"Flow Control:", 6, 90, 80, 10},
+        DialogItem{IDC_FLOW, ControlKind::ComboBox, u"", 86, 88, 64, 60, style::kCombo},
         DialogItem{IDC_INFO_GROUP, ControlKind::GroupBox, u"Information", 154, 2, 122, 112},
         DialogItem{IDC_ROW1_CAPTION, ControlKind::Static, u"DIP Switch 1 Setting", 160, 14, 110, 10},
         DialogItem{IDC_ROW1_ON, ControlKind::Static, u"ON", 160, 30, 16, 8},
@@ -48,8 +48,8 @@ plat::ui::DialogTemplate Template()
         DialogItem{IDC_ROW2_ON, ControlKind::Static, u"ON", 160, 76, 16, 8},
         DialogItem{IDC_ROW2_STRIP, ControlKind::Static, u"", 176, 90, 96, 8, picture},
         // Where kind 2 puts the check box, the speed and (in the stop bit's place) the flow control.
-        DialogItem{IDC_PLACE_LABEL, ControlKind::Static, u"", 6, 26, 70, 10, 0, WS_VISIBLE},
-        DialogItem{IDC_PLACE_COMBO, ControlKind::ComboBox, u"", 78, 24, 70, 60, style::kCombo, WS_VISIBLE},
+        DialogItem{IDC_PLACE_LABEL, ControlKind::Static, u"", 6, 26, 80, 10, 0, WS_VISIBLE},
+        DialogItem{IDC_PLACE_COMBO, ControlKind::ComboBox, u"", 86, 24, 64, 60, style::kCombo, WS_VISIBLE},
         DialogItem{IDC_PLACE_CHECK, ControlKind::CheckBox, u"", 6, 8, 140, 10, 0, WS_VISIBLE},
     };
     for (int i = 0; i < 8; ++i) {
