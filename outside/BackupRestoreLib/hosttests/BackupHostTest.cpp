@@ -68,6 +68,14 @@ TEST(BackupHost, JobReadsThroughTheUtilitysManager)
     ASSERT_TRUE(picojson::parse(v, text).empty()) << text;
     EXPECT_EQ(v.get("Settings").get("Setting").get("Buzzer").get("Time").to_str(), "42");
     EXPECT_EQ(text.find("OldPassword"), std::string::npos);
+    // A passkey a page put into the held settings stays out of the file as well.
+    IDeviceJsonParser* held = nullptr;
+    ASSERT_EQ(info->GetJOSNParser(0, &held), 1);
+    const std::string passkey = "Setting/Interface/Bluetooth/Passkey";
+    ASSERT_EQ(held->AddKey(passkey.data(), DWORD(passkey.size()), "5A5A", 4), 1);
+    ASSERT_EQ(job->CollectSettings(), 0);
+    ASSERT_EQ(job->WriteFile(plat::toUtf16(file).c_str()), 0);
+    EXPECT_EQ(plat::readFile(file).value_or("5A5A").find("5A5A"), std::string::npos);
     EXPECT_EQ(job->WriteFile(u""), -5000);
     EXPECT_EQ(job->WriteFile(plat::toUtf16(folder.at("no/such/folder/x.json")).c_str()), -5000);
 
