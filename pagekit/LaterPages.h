@@ -43,6 +43,8 @@ inline constexpr LaterPage kLaterPages[] = {
      PageFlavour::Network},
     {"OpCheckPage", "COperationCheckView", 0x10008, 8, u"QVURUNTST_DLL", LeaveForm::SaveQuestion,
      PageFlavour::Utility},
+    {"ForwardingPage", "CPrintForwardingView", 0x10065, 101, u"QVI_PRINT_FORWARDING_DLL",
+     LeaveForm::RefusalQuestion, PageFlavour::Network},
     {"VexaPrintPage", "CVexaPrintView", 0x1006C, 101, u"QVI_VEXA_PRINT_DLL", LeaveForm::RefusalQuestion,
      PageFlavour::Network},
     {"VexaDevicePage", "CVexaDeviceView", 0x1006E, 101, u"QVI_VEXA_DEVICE_DLL", LeaveForm::RefusalQuestion,

@@ -21,9 +21,9 @@ constexpr int kMinMarkCellWidth = 30;
 
 }   // namespace
 
-// ---- CSettingListCtrl ----
+// ---- CInPlaceListCtrl ----
 
-CSettingListCtrl::CSettingListCtrl()
+CInPlaceListCtrl::CInPlaceListCtrl()
 {
     onReflect(WM_NOTIFY, NM_CLICK, [this](WPARAM, LPARAM lp, LRESULT*) {
         OnClick(reinterpret_cast<NMHDR*>(lp));
@@ -47,16 +47,95 @@ CSettingListCtrl::CSettingListCtrl()
         return Default();
     });
     // The heading is the list's own child: its notifications come to the list.
-    on(WM_NOTIFY, [this](WPARAM wp, LPARAM lp) {
+    on(WM_NOTIFY, [this](WPARAM, LPARAM lp) {
         const auto* h = reinterpret_cast<const NMHDR*>(lp);
         if (h && h->code == HDN_BEGINTRACKW) {
             OnBeginScrollOrTrack();
             return LRESULT{FALSE};   // the resize goes ahead
         }
-        (void)wp;
         return Default();
     });
 }
+
+CInPlaceListCtrl::~CInPlaceListCtrl() = default;
+
+LONG CInPlaceListCtrl::ListWidth() const
+{
+    RECT window{};
+    GetWindowRect(&window);
+    return window.right - window.left;
+}
+
+bool CInPlaceListCtrl::CellEditorRect(int row, int column, RECT& out) const
+{
+    RECT cell{};
+    if (!GetSubItemRect(row, column, LVIR_LABEL, cell)) return false;
+    const LONG listWidth = ListWidth();
+    const LONG left = std::max<LONG>(cell.left, 0);
+    const LONG right = listWidth < cell.right ? listWidth - 5 : cell.right;
+    out = RECT{left + 1, cell.top + 1, left + 1 + (right - left), cell.top + 1 + (cell.bottom - cell.top)};
+    return true;
+}
+
+void CInPlaceListCtrl::OnClick(NMHDR* header)
+{
+    const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(header);
+    LVHITTESTINFO hit{};
+    hit.pt = click->ptAction;
+    int row = SubItemHitTest(&hit);
+    int column = hit.iSubItem;
+    // A click that names its cell (as a person's click through the presentation does) needs no
+    // point to find it.
+    if (row < 0 && click->iItem >= 0) {
+        row = click->iItem;
+        column = click->iSubItem;
+    }
+    if (row >= 0 && IsEditColumn(column)) BeginEdit(row, column);
+}
+
+void CInPlaceListCtrl::OnListSetFocus()
+{
+    if (m_bSuppressEdit) {
+        m_bSuppressEdit = false;
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    // The focus came with a press of the mouse button: the cell under it starts its edit. Focus
+    // that came from the keyboard opens no editor.
+    if (!m_bPressed) return;
+    m_bPressed = false;
+    LVHITTESTINFO hit{};
+    hit.pt = m_ptPress;
+    const int row = SubItemHitTest(&hit);
+    if (row >= 0 && IsEditColumn(hit.iSubItem)) BeginEdit(row, hit.iSubItem);
+}
+
+void CInPlaceListCtrl::OnBeginScrollOrTrack()
+{
+    // An open editor loses the focus to the list and so ends its edit.
+    m_bSuppressEdit = true;
+    SetFocus();
+}
+
+void CInPlaceListCtrl::DrawMark(const POINT (&corners)[3])
+{
+    HDC dc = ::GetDC(m_hWnd);
+    if (!dc) return;
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 0));
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    Polygon(dc, corners, 3);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(brush);
+    DeleteObject(pen);
+    ::ReleaseDC(m_hWnd, dc);
+}
+
+// ---- CSettingListCtrl ----
+
+CSettingListCtrl::CSettingListCtrl() = default;
 
 CSettingListCtrl::~CSettingListCtrl() = default;
 
@@ -102,18 +181,7 @@ void CSettingListCtrl::RefreshRow(int row)
     m_nEditRow = -1;
 }
 
-bool CSettingListCtrl::EditorRect(int row, RECT& out) const
-{
-    RECT cell{};
-    if (!GetSubItemRect(row, kValueColumn, LVIR_LABEL, cell)) return false;
-    RECT window{};
-    GetWindowRect(&window);
-    const LONG listWidth = window.right - window.left;
-    const LONG left = std::max<LONG>(cell.left, 0);
-    const LONG right = listWidth < cell.right ? listWidth - 5 : cell.right;
-    out = RECT{left + 1, cell.top + 1, left + 1 + (right - left), cell.top + 1 + (cell.bottom - cell.top)};
-    return true;
-}
+bool CSettingListCtrl::EditorRect(int row, RECT& out) const { return CellEditorRect(row, kValueColumn, out); }
 
 void CSettingListCtrl::StartEdit(int row)
 {
@@ -123,46 +191,6 @@ void CSettingListCtrl::StartEdit(int row)
     m_nEditRow = row;
     SetItemText(row, kValueColumn, u"");
     m_items[static_cast<size_t>(row)]->ShowEditor(r.left, r.top, r.right - r.left, r.bottom - r.top);
-}
-
-void CSettingListCtrl::OnClick(NMHDR* header)
-{
-    const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(header);
-    LVHITTESTINFO hit{};
-    hit.pt = click->ptAction;
-    int row = SubItemHitTest(&hit);
-    int column = hit.iSubItem;
-    // A click that names its cell (as a person's click through the presentation does) needs no
-    // point to find it.
-    if (row < 0 && click->iItem >= 0) {
-        row = click->iItem;
-        column = click->iSubItem;
-    }
-    if (row >= 0 && column == kValueColumn) StartEdit(row);
-}
-
-void CSettingListCtrl::OnListSetFocus()
-{
-    if (m_bSuppressEdit) {
-        m_bSuppressEdit = false;
-        return;
-    }
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
-    // The focus came with a press of the mouse button: the cell under it starts its edit. Focus
-    // that came from the keyboard opens no editor.
-    if (!m_bPressed) return;
-    m_bPressed = false;
-    LVHITTESTINFO hit{};
-    hit.pt = m_ptPress;
-    const int row = SubItemHitTest(&hit);
-    if (row >= 0 && hit.iSubItem == kValueColumn) StartEdit(row);
-}
-
-void CSettingListCtrl::OnBeginScrollOrTrack()
-{
-    // An open editor loses the focus to the list and so ends its edit.
-    m_bSuppressEdit = true;
-    SetFocus();
 }
 
 bool CSettingListCtrl::DropDownMarkPoints(int row, POINT (&corners)[3]) const
@@ -188,18 +216,7 @@ void CSettingListCtrl::DrawDropDownMark(int row)
     if (!hold.owns_lock()) return;
     POINT corners[3];
     if (!DropDownMarkPoints(row, corners)) return;
-    HDC dc = ::GetDC(m_hWnd);
-    if (!dc) return;
-    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 0));
-    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    Polygon(dc, corners, 3);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(brush);
-    DeleteObject(pen);
-    ::ReleaseDC(m_hWnd, dc);
+    DrawMark(corners);
 }
 
 LRESULT CSettingListCtrl::OnCustomDraw(NMLVCUSTOMDRAW* draw)

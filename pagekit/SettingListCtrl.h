@@ -46,7 +46,43 @@ public:
     virtual void RefreshAll() = 0;
 };
 
-class CSettingListCtrl : public CListCtrl, public ISettingList, public ISettingItem {
+// The in-place mechanics of the lists whose cells open an editor: a click on an editable cell
+// opens it; the focus that a press of the mouse button gives the list opens the cell under the
+// press (focus from the keyboard opens nothing); a scroll or a heading divider's drag gives the list
+// the focus, which closes an open editor through its focus loss and opens no other. A derived list
+// names its editable columns and opens a cell; the lock keeps its drawing out while a cell opens.
+class CInPlaceListCtrl : public CListCtrl, public ISettingItem {
+public:
+    CInPlaceListCtrl();
+    ~CInPlaceListCtrl() override;
+
+    int GetEditRow() const { return m_nEditRow; }
+    // The rectangle of an editor over the cell in the list's client area: one pixel inside its
+    // top-left corner, as high as the cell, ending at the cell's right or, for a cell reaching
+    // beyond the list, 4 pixels inside the list's width. False when the cell has no rectangle.
+    bool CellEditorRect(int row, int column, RECT& out) const;
+    // The list window's width.
+    LONG ListWidth() const;
+
+protected:
+    virtual bool IsEditColumn(int column) const = 0;
+    virtual void BeginEdit(int row, int column) = 0;
+    virtual LRESULT OnCustomDraw(NMLVCUSTOMDRAW* draw) = 0;
+
+    void OnClick(NMHDR* header);
+    void OnListSetFocus();
+    void OnBeginScrollOrTrack();
+    // A filled black triangle on the list's window context (a pen and a brush made for it).
+    void DrawMark(const POINT (&corners)[3]);
+
+    int m_nEditRow = -1;
+    bool m_bSuppressEdit = false;
+    bool m_bPressed = false;
+    POINT m_ptPress{};
+    std::recursive_mutex m_lock;
+};
+
+class CSettingListCtrl : public CInPlaceListCtrl, public ISettingList {
 public:
     static constexpr int kNameColumn = 0;
     static constexpr int kValueColumn = 1;
@@ -69,23 +105,16 @@ public:
     // Draws row's mark on the list's window context unless the list is busy.
     void DrawDropDownMark(int row);
 
-    int GetEditRow() const { return m_nEditRow; }
     const std::vector<IListItem*>& Items() const { return m_items; }
 
 protected:
+    bool IsEditColumn(int column) const override { return column == kValueColumn; }
+    void BeginEdit(int row, int) override { StartEdit(row); }
     void RefreshRow(int row);
-    void OnClick(NMHDR* header);
-    void OnListSetFocus();
-    void OnBeginScrollOrTrack();
-    LRESULT OnCustomDraw(NMLVCUSTOMDRAW* draw);
+    LRESULT OnCustomDraw(NMLVCUSTOMDRAW* draw) override;
 
     std::vector<IListItem*> m_items;
-    int m_nEditRow = -1;
-    bool m_bSuppressEdit = false;
     bool m_bBuilt = false;
-    bool m_bPressed = false;
-    POINT m_ptPress{};
-    std::recursive_mutex m_lock;
 };
 
 // A row whose value is one entry of a drop-down list.

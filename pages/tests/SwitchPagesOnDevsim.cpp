@@ -51,7 +51,10 @@ TEST_F(SwitchPagesOnDevsim, EachSwitchShowsThePrinterAndTheBatchSaveSendsItsChan
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(checked(page, IDC_SWITCH));
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, IDC_SWITCH))) << "the device web service uses it";
-    EXPECT_NE(text(page, IDC_NOTICE).find(u"\r\n\r\nVexa-Device\r\n"), std::u16string::npos);
+    // Print forwarding (on in devsim) and the device web service use it.
+    EXPECT_NE(text(page, IDC_NOTICE).find(u"\r\n\r\nPrint Forwarding\r\nVexa-Device\r\n"),
+              std::u16string::npos)
+        << plat::toUtf8(text(page, IDC_NOTICE));
     char16_t names[kNameBufferSize] = {};
     EXPECT_EQ(m_frame->SendMessage(WM_PAGE_CALL, makePageCall(kPrintPageNumber, kServiceOnCode),
                                    reinterpret_cast<LPARAM>(names)),

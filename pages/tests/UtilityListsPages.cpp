@@ -82,8 +82,8 @@ TEST(UtilityListsPages, TheMenuTreeNamesTheNetworkPages)
     EXPECT_NE(pic->pixel(150, 108), pic->pixel(150, 136)) << picture;
     EXPECT_GT(darkPixels(*pic, 220, 90, 640, 260), 400) << picture;
     // The IPsec page's line, then the SSL/TLS, IEEE 802.1X, CA certificate and certificate renewal
-    // pages' lines, then the print and device web-service switches at the foot of the pane (the
-    // cloud switch, the last line, lies below it).
+    // pages' lines, then print forwarding and the print web-service switch at the foot of the pane
+    // (the device web-service and cloud switches lie below it).
     EXPECT_GT(rowText(11), 150) << picture;
     EXPECT_GT(rowText(12), 60) << picture;
     EXPECT_GT(rowText(13), 100) << picture;

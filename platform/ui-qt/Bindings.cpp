@@ -708,6 +708,11 @@ public:
             t->setColumnWidth(i, s->columns[static_cast<size_t>(i)].width);
         t->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
                                                     : QAbstractItemView::MultiSelection);
+        // Rows made higher by a state image list are shown that high.
+        const QString rows = s->rowHeight != plat::ui::metrics::kRowHeight
+            ? QStringLiteral("QTreeView::item { height: %1px; }").arg(s->rowHeight)
+            : QString();
+        if (t->styleSheet() != rows) t->setStyleSheet(rows);
         const bool checks = s->extendedStyle & LVS_EX_CHECKBOXES;
         while (t->topLevelItemCount() > static_cast<int>(s->items.size()))
             delete t->takeTopLevelItem(t->topLevelItemCount() - 1);

@@ -107,6 +107,8 @@ struct ListViewState {
     COLORREF backColor = CLR_DEFAULT;
     COLORREF textColor = CLR_DEFAULT;
     HIMAGELIST smallImages = nullptr;   // the rows' pictures, by their image index
+    HIMAGELIST stateImages = nullptr;   // its height sets the rows' height when above the metrics'
+    int rowHeight = metrics::kRowHeight;
     bool checked(int item) const
     {
         return item >= 0 && item < static_cast<int>(items.size()) &&

@@ -65,6 +65,15 @@ int ImageList_GetImageCount(HIMAGELIST list)
     return alive(list) ? static_cast<int>(list->pictures.size()) : 0;
 }
 
+BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy)
+{
+    std::lock_guard<std::mutex> g(g_lock);
+    if (!alive(list)) return FALSE;
+    if (cx) *cx = list->cx;
+    if (cy) *cy = list->cy;
+    return TRUE;
+}
+
 namespace plat::ui {
 
 const plat::gdi::Dib* imageListPicture(HIMAGELIST list, int index, COLORREF* mask)

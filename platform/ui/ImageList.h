@@ -10,12 +10,15 @@ constexpr UINT ILC_MASK = 0x0001;
 constexpr UINT ILC_COLOR32 = 0x0020;
 constexpr int LVSIL_NORMAL = 0;
 constexpr int LVSIL_SMALL = 1;
+constexpr int LVSIL_STATE = 2;
 
 HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
 BOOL ImageList_Destroy(HIMAGELIST list);
 // The new picture's index, or -1 (no list, no bitmap, or one of another size).
 int ImageList_AddMasked(HIMAGELIST list, HBITMAP bitmap, COLORREF mask);
 int ImageList_GetImageCount(HIMAGELIST list);
+// The pictures' size; FALSE for no list.
+BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
 
 namespace plat::ui {
 // The picture at index, and its transparent colour (CLR_NONE without); null out of range.

@@ -2,6 +2,7 @@
 #include "platform/ui/ControlsInternal.h"
 
 #include "platform/base/Strings.h"
+#include "platform/ui/ImageList.h"
 
 #include <algorithm>
 #include <optional>
@@ -73,7 +74,7 @@ void applyColumn(ListViewColumn& col, const LVCOLUMNW* c)
 
 void listViewPaint(HWND hwnd, ListViewState* s)
 {
-    constexpr LONG kRow = metrics::kRowHeight;
+    const LONG kRow = s->rowHeight;
     customDrawPaint<NMLVCUSTOMDRAW>(hwnd, [&](HDC dc, const RECT& paint) {
         for (size_t i = 0; i < s->items.size(); ++i) {
             auto item = itemPrePaint<NMLVCUSTOMDRAW>(
@@ -262,12 +263,12 @@ LRESULT subItemRect(HWND hwnd, const ListViewState* s, int item, RECT* rect)
     if (column < 0 || column >= static_cast<int>(s->columns.size())) return FALSE;
     LONG left = 0;
     for (int k = 0; k < column; ++k) left += s->columns[static_cast<size_t>(k)].width;
-    const LONG top = firstRowTop(hwnd, s) + item * metrics::kRowHeight;
+    const LONG top = firstRowTop(hwnd, s) + item * s->rowHeight;
     LONG right = left + s->columns[static_cast<size_t>(column)].width;
     // The bounds of column 0 are those of the whole row.
     if (column == 0 && rect->left == LVIR_BOUNDS)
         for (size_t k = 1; k < s->columns.size(); ++k) right += s->columns[k].width;
-    *rect = RECT{left, top, right, top + metrics::kRowHeight};
+    *rect = RECT{left, top, right, top + s->rowHeight};
     return TRUE;
 }
 
@@ -279,7 +280,7 @@ LRESULT subItemHitTest(HWND hwnd, const ListViewState* s, LVHITTESTINFO* info)
     info->flags = LVHT_NOWHERE;
     const LONG top = firstRowTop(hwnd, s);
     if (info->pt.y < top || info->pt.x < 0) return -1;
-    const LONG row = (info->pt.y - top) / metrics::kRowHeight;
+    const LONG row = (info->pt.y - top) / s->rowHeight;
     if (row >= static_cast<LONG>(s->items.size())) return -1;
     LONG left = 0;
     for (size_t k = 0; k < s->columns.size(); ++k) {
@@ -367,7 +368,18 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case LVM_ENSUREVISIBLE: return TRUE;
     case LVM_REDRAWITEMS: InvalidateRect(hwnd, nullptr, TRUE); return TRUE;
     case LVM_SETIMAGELIST: {
-        if (wp != 1) return 0;   // the report view draws the small pictures only
+        if (wp == LVSIL_STATE) {
+            // The state pictures are not drawn; their height makes the rows as high as they are.
+            HIMAGELIST old = s->stateImages;
+            s->stateImages = reinterpret_cast<HIMAGELIST>(lp);
+            int cx = 0, cy = 0;
+            s->rowHeight = s->stateImages && ImageList_GetIconSize(s->stateImages, &cx, &cy)
+                ? std::max(metrics::kRowHeight, cy)
+                : metrics::kRowHeight;
+            changed(hwnd);
+            return reinterpret_cast<LRESULT>(old);
+        }
+        if (wp != LVSIL_SMALL) return 0;   // the report view draws the small pictures only
         HIMAGELIST old = s->smallImages;
         s->smallImages = reinterpret_cast<HIMAGELIST>(lp);
         changed(hwnd);
