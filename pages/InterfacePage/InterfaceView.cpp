@@ -28,22 +28,23 @@ plat::ui::DialogTemplate interfaceTemplate()
     plat::ui::DialogTemplate t;
     t.id = IDD_INTERFACE;
     t.cx = 300;
-    t.cy = 250;
+    t.cy = 270;
     t.style = WS_CHILD | DS_SETFONT;
+    // The main interface, the wait time and Set start hidden.
     constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
     t.items = {
         DialogItem{IDC_TAB, ControlKind::Tab, u"", 7, 7, 286, 170, WS_TABSTOP},
         DialogItem{IDC_MAIN_LABEL, ControlKind::Static, u"Selection of main connection iterface", 7, 184, 160,
-                   8, 0, false},
-        DialogItem{IDC_MAIN, ControlKind::ComboBox, u"", 170, 182, 123, 80, kList, false},
+                   8, 0, WS_VISIBLE},
+        DialogItem{IDC_MAIN, ControlKind::ComboBox, u"", 170, 182, 123, 80, kList, WS_VISIBLE},
         DialogItem{IDC_WAIT_LABEL, ControlKind::Static, u"Switching latency of effective interface", 7, 200,
-                   160, 8, 0, false},
-        DialogItem{IDC_WAIT, ControlKind::ComboBox, u"", 170, 198, 123, 80, kList, false},
+                   160, 8, 0, WS_VISIBLE},
+        DialogItem{IDC_WAIT, ControlKind::ComboBox, u"", 170, 198, 123, 80, kList, WS_VISIBLE},
         DialogItem{IDC_SELECT_LABEL, ControlKind::Static, u"", 7, 216, 160, 8},
         DialogItem{IDC_SELECT, ControlKind::ComboBox, u"", 170, 214, 123, 80, kList},
         DialogItem{IDC_TETHERING_LABEL, ControlKind::Static, u"", 7, 232, 160, 8},
         DialogItem{IDC_TETHERING, ControlKind::ComboBox, u"", 170, 230, 123, 60, kList},
-        DialogItem{IDC_SET, ControlKind::PushButton, u"Set", 243, 248, 50, 14, WS_TABSTOP, false},
+        DialogItem{IDC_SET, ControlKind::PushButton, u"Set", 243, 248, 50, 14, WS_TABSTOP, WS_VISIBLE},
     };
     return t;
 }
@@ -153,17 +154,13 @@ void CInterfaceView::CreatePanes()
         if (kind == SerialPane) m_pSerialPane = pane;
         m_panes.push_back(pane);
     }
-    RECT tab{};
-    if (HWND t = ::GetDlgItem(m_hWnd, IDC_TAB)) {
-        ::GetWindowRect(t, &tab);
-        ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&tab));
-    }
+    HWND tab = ::GetDlgItem(m_hWnd, IDC_TAB);
     IRequestApp* app = nullptr;
     if (HWND host = HostWindow())
         ::SendMessageW(host, WM_REQUEST_INTERFACE, reqif::Broker, reinterpret_cast<LPARAM>(&app));
     for (IConfigPort* pane : m_panes) {
         pane->SetConnectedInterface(ConnectedType());
-        pane->MoveTo(tab.left + 10, tab.top + 13, 0, 0);
+        if (tab) PlacePaneOnTab(*pane, tab, m_hWnd);
         pane->SetPortInfo(m_pConnectedPort);
         pane->SetPluginData(reinterpret_cast<BYTE*>(&m_block));
         pane->SetRequestApp(app);
