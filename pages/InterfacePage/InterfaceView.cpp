@@ -342,11 +342,19 @@ void CInterfaceView::CollectValues()
         m_block.mainInterface = static_cast<WORD>(SelectedData(IDC_MAIN, true));
         m_block.switchWaitTime = static_cast<WORD>(SelectedData(IDC_WAIT, true));
     }
-    if (m_bSelectionSupported) {
+    // A printer value the list does not offer shows no choice; it stays as read, not the first word.
+    if (m_bSelectionSupported && HasSelection(IDC_SELECT)) {
         m_selection.m_nCurrent = SelectedData(IDC_SELECT, false);
         m_block.interfaceSelect = static_cast<WORD>(m_selection.m_nCurrent);
     }
-    if (m_bTetheringSupported) m_tethering.m_nCurrent = SelectedData(IDC_TETHERING, false);
+    if (m_bTetheringSupported && HasSelection(IDC_TETHERING))
+        m_tethering.m_nCurrent = SelectedData(IDC_TETHERING, false);
+}
+
+bool CInterfaceView::HasSelection(int comboId) const
+{
+    HWND combo = ::GetDlgItem(m_hWnd, comboId);
+    return combo && ::SendMessageW(combo, CB_GETCURSEL, 0, 0) >= 0;
 }
 
 int CInterfaceView::HasChanges()

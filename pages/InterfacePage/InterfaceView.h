@@ -127,6 +127,7 @@ private:
     void AddPaneTabs();
     void ShowComboItems(int comboId, const std::vector<std::pair<std::u16string, int>>& items);
     int SelectedData(int comboId, bool firstWhenNone) const;
+    bool HasSelection(int comboId) const;
     void SelectData(int comboId, int data, bool firstWhenNone);
     void ShowControl(int id, bool show);
     interfacepage::IConfigPort* ConnectedPane() const;

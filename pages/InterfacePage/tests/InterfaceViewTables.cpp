@@ -387,3 +387,18 @@ TEST(InterfacePaneKinds, FromThePrintersInterfacesOrTheConnectedPort)
             << "row " << i;
     }
 }
+
+TEST_F(InterfaceViewTables, ASelectionTheListDoesNotOfferStaysAsRead)
+{
+    m_host.models.keys = {{"Interface/InterfaceSelection/Support", "1"},
+                          {"Interface/InterfaceSelection/Selection", "0,1,32"},
+                          {"DeviceInfo/Support", "1"}};
+    held()["Setting/Interface/InterfaceSelect"] = "AllInterface except BT";
+    start();
+    EXPECT_EQ(::SendMessageW(::GetDlgItem(m_view->m_hWnd, IDC_SELECT), CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_EQ(m_view->HasChanges(), 0);
+    EXPECT_EQ(m_view->Selection().m_nCurrent, 127);
+    EXPECT_EQ(m_ctrl->CallFunction(pagefn::BatchBuild, 1), 1);
+    EXPECT_EQ(m_host.engines.info.request.values["Setting/Interface/InterfaceSelect"],
+              "AllInterface except BT");
+}
