@@ -1,0 +1,103 @@
+// The interface page in the real utility on the simulated printer, on the offscreen presentation:
+// chosen through the menu tree it shows a tab per interface of the printer (the connected network
+// port's first) and the interface-wide combos with the printer's values, as the picture of the
+// main frame shows; the printer class, another interface selection and tethering switched on go
+// out with the batch save and reach the printer's settings tree as its words.
+#include "pages/tests/PagesOnDevsim.h"
+
+#include "pages/InterfacePage/InterfaceView.h"
+#include "pages/InterfacePage/PortPanes.h"
+
+#include "platform/ui/UserInput.h"
+
+using namespace interfacepage;
+
+namespace {
+
+pagestest::Presentation* g_presentation =
+    pagestest::Presentation::add("interfacepageshots", "pages_InterfacePageOnDevsim");
+
+class InterfacePageOnDevsim : public pagestest::PagesOnDevsim {
+protected:
+    void SetUp() override
+    {
+        PagesOnDevsim::SetUp();
+        ASSERT_TRUE(m_install->copyFromBin("InterfacePage.so", 0755));
+        ASSERT_TRUE(m_install->copyFromBin("IfSettingEngine.so", 0755));
+    }
+    static std::u16string tabText(HWND tab, int index)
+    {
+        char16_t buffer[64] = {};
+        TCITEMW it{};
+        it.mask = TCIF_TEXT;
+        it.pszText = buffer;
+        it.cchTextMax = 64;
+        ::SendMessageW(tab, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&it));
+        return buffer;
+    }
+};
+
+TEST_F(InterfacePageOnDevsim, ShowsThePrintersInterfacesAndTheBatchSaveSendsTheirWords)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::vector<std::u16string> pages = listedPages();
+    EXPECT_NE(std::find(pages.begin(), pages.end(), u"Interface"), pages.end());
+
+    CWnd* view = selectPage(u"InterfacePage.dll");
+    ASSERT_NE(view, nullptr);
+    const HWND page = view->m_hWnd;
+    EXPECT_TRUE(::IsWindowVisible(page));
+    auto* iv = dynamic_cast<CInterfaceView*>(view);
+    ASSERT_NE(iv, nullptr);
+
+    // The tabs of the printer's interfaces, the connected network port's chosen.
+    HWND tab = ::GetDlgItem(page, IDC_TAB);
+    std::vector<std::u16string> tabs;
+    for (int i = 0; i < static_cast<int>(::SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0)); ++i)
+        tabs.push_back(tabText(tab, i));
+    EXPECT_NE(std::find(tabs.begin(), tabs.end(), u"USB"), tabs.end());
+    EXPECT_NE(std::find(tabs.begin(), tabs.end(), u"Network"), tabs.end());
+    const int selected = static_cast<int>(::SendMessageW(tab, TCM_GETCURSEL, 0, 0));
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(tabText(tab, selected), u"Network");
+
+    // The interface-wide settings as the printer holds them.
+    auto chosen = [&](int id) { return pagestest::chosenText(::GetDlgItem(page, id)); };
+    EXPECT_EQ(chosen(IDC_MAIN), u"USB");
+    EXPECT_EQ(chosen(IDC_WAIT), u"5sec");
+    EXPECT_EQ(chosen(IDC_SELECT), u"Automatic selection");
+    EXPECT_EQ(chosen(IDC_TETHERING), u"Disable");
+    for (int id : {IDC_MAIN, IDC_WAIT, IDC_SELECT, IDC_TETHERING})
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(page, id))) << id;
+
+    const std::string picture = g_presentation->latestFramePicture("interface-page.png");
+    ASSERT_FALSE(picture.empty());
+    EXPECT_GT(pagestest::darkPixels(picture, 220, 90, 640, 460), 600) << picture;
+
+    // The USB tab: printer class; another selection and tethering on; then the batch save.
+    int usb = -1;
+    for (size_t i = 0; i < tabs.size(); ++i)
+        if (tabs[i] == u"USB") usb = static_cast<int>(i);
+    ASSERT_GE(usb, 0);
+    EXPECT_TRUE(plat::ui::user::selectTab(tab, usb));
+    plat::win::pumpUntilIdle();
+    HWND usbPane = nullptr;
+    for (IConfigPort* pane : iv->Panes())
+        if (pane->GetInterfaceType() == iftype::Usb) usbPane = dynamic_cast<CWnd*>(pane)->m_hWnd;
+    ASSERT_NE(usbPane, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(usbPane));
+    g_presentation->latestFramePicture("interface-page-usb.png");
+    EXPECT_TRUE(plat::ui::user::click(::GetDlgItem(usbPane, usbpane::IDC_PRINTER_CLASS)));
+    EXPECT_TRUE(plat::ui::user::chooseItemText(::GetDlgItem(page, IDC_SELECT), u"All interfaces"));
+    EXPECT_TRUE(plat::ui::user::chooseItemText(::GetDlgItem(page, IDC_TETHERING), u"Enable"));
+    plat::win::pumpUntilIdle();
+
+    pressBatchSave();
+    ASSERT_TRUE(
+        pumpUntil([&] { return m_printer->setting("Setting/Interface/InterfaceSelect") == "AllInterface"; }));
+    EXPECT_EQ(m_printer->setting("Setting/Interface/USB2LAN/Active"), std::optional<std::string>("ON"));
+    EXPECT_EQ(m_printer->setting("Setting/Interface/USB/Class"), std::optional<std::string>("Printer"));
+    EXPECT_EQ(m_printer->setting("Setting/Interface/MainInterfaceSelect"), std::optional<std::string>("USB"));
+}
+
+}   // namespace
