@@ -2,9 +2,11 @@
 // wrapper, the interface-setting engine through the page controller's handle and the utility's
 // engine manager, the job on the request runner's worker under the host's lock, every wait on a
 // clock twenty times faster than real time. Panes are doubles that write through the engine.
+#include "pages/InterfacePage/ConfigCOM.h"
 #include "pages/InterfacePage/InterfaceWrite.h"
 #include "pages/InterfacePage/SerialLogic.h"
 #include "pages/InterfacePage/SettingEngine.h"
+#include "pages/InterfacePage/tests/PaneHost.h"
 
 #include "pagekit/FormViewCtrl.h"
 #include "pagekit/PageDefaults.h"
@@ -20,6 +22,7 @@
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
 #include "platform/testing/PlatformTesting.h"
+#include "platform/ui/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -291,10 +294,13 @@ protected:
         return t;
     }
     // Keeps the printer away from the moment the write's last pane has updated the port record
-    // until the last of the restart wait's communication tests has failed.
+    // (once the printer has taken the write and begun its restart) until the last of the restart
+    // wait's communication tests has failed.
     void keepPrinterAwayPastTheTests(PaneDouble& p)
     {
-        p.updatePort = [this] {
+        const unsigned before = sim->printer().restarts();
+        p.updatePort = [this, before] {
+            EXPECT_TRUE(outtest::eventually([&] { return sim->printer().restarts() > before; }));
             sim->printer().requestRestart(10 * 60 * 1000);
             view->tests = 0;
             return true;
@@ -418,55 +424,71 @@ TEST_F(WriteOnDevsim, EngineKindUsbClassAndBaudRateLandInThePrinter)
     EXPECT_TRUE(host.box.calls.empty());
 }
 
+// The serial pane of a kind-2 model whose switches decide, "Depend on DIP Switch" checked at 4800:
+// bank 1 needs position 7, so the job tells the user before anything is written and tests the port
+// ten times a second apart; the printer stays away (or the port library is missing).
 TEST_F(WriteOnDevsim, DipSwitchStepOfAKindTwoModel)
 {
-    // Kind 2 with switches, "Depend on DIP Switch" checked at 4800: bank 1 needs position 7.
-    const SerialModel model{2, true, true, false, true, true, false};
-    DipBanks banks;
-    banks.read1 = *sim->printer().dipSwitch(1);
-    ComputeTargets(model, banks, true, SerialValues{4800, '0', '0', '8'});
-    ASSERT_NE(banks.target1, banks.read1);
+    ASSERT_TRUE(sim->printer().setDipSwitch(2, 0x00));
+    ASSERT_EQ(info->Load(), 1);
+    panehost::Broker broker;
+    broker.models.keys = {{"Interface/Serial/Support", "2"},
+                          {"Interface/Serial/Parity/Support", "1"},
+                          {"Interface/Serial/DataBit/Support", "1"},
+                          {"Interface/Serial/FlowControl/Support", "1"},
+                          {"DipSw/Support", "1"}};
+    CSettingEngineCalls calls;
+    ASSERT_TRUE(calls.Load(POS_BIN_DIR));
 
     struct Row {
-        bool portSettingFails;
-        int tests;   // communication tests the step makes
+        bool portLibrary;
+        std::uint64_t atLeastMs;   // the tests' pauses
     } rows[] = {
-        /* 0 */ {false, 10},   // the printer stays away: ten tests a second apart
-        /* 1 */ {true, 0},     // the port library refuses the entry
+        /* 0 */ {true, 10 * 1000},
+        /* 1 */ {false, 0},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         host.box.calls.clear();
+        broker.box.calls.clear();
         host.closes = 0;
         view->selection = {};
-        view->block.baudRate = 4800;
-        view->saved = view->block;
-        view->saved.baudRate = 38400;
-        view->portSettingFails = rows[i].portSettingFails;
+        broker.connection.port = rows[i].portLibrary ? &wrapper : nullptr;
+        CConfigCOM com;
+        ASSERT_TRUE(com.CreatePane(view)) << "row " << i;
+        com.SetConnectedInterface(m_shared.nInterfaceType);
+        com.SetPortInfo(reinterpret_cast<ConnectedPort*>(&m_shared.nInterfaceType));
+        com.SetPluginData(view->WriteBlock());
+        com.SetRequestApp(&broker);
+        com.SetDeviceInfoManager(info);
+        com.SetEngineCalls(&calls);
+        com.Initialize(view->GetEngineHandle());
+        ASSERT_EQ(com.ReadSettings(), 1) << "row " << i;
+        com.ShowValues();
+        HWND speed = ::GetDlgItem(com.m_hWnd, compane::IDC_SPEED);
+        ASSERT_EQ(::SendMessageW(::GetDlgItem(com.m_hWnd, compane::IDC_DEPEND_ON_DIP), BM_GETCHECK, 0, 0),
+                  BST_CHECKED)
+            << "row " << i;
+        ASSERT_TRUE(plat::ui::user::chooseItem(speed, 0)) << "row " << i;   // 4800
+        ASSERT_EQ(view->block.baudRate, 4800u) << "row " << i;
+        view->dipStep = [&com] { return com.ConfirmDipSwitchChange(); };
+        view->panes = {&com};
         sim->printer().requestRestart(10 * 60 * 1000);
-        int tests = 0;
-        view->dipStep = [&] {
-            view->ShowBox(view->m_hWnd, msgbox::kWarning2,
-                          u"Turn off the printer, and then change the DIP switch settings.");
-            PortEntry& entry = m_shared.portEntry;
-            if (view->WritePortSetting(entry) != 0) return writeresult::NoAnswer;
-            view->WritePortClose();
-            for (int t = 0; t < 10; ++t, plat::sleepMs(1000)) {
-                ++tests;
-                if (view->WritePortTest(entry) == 0) return 1;
-            }
-            return writeresult::NoAnswer;
-        };
+        const std::uint64_t start = plat::clock().nowMs();
 
         EXPECT_EQ(view->write.ApplySettings(), writeresult::NoAnswer) << "row " << i;
 
-        EXPECT_EQ(tests, rows[i].tests) << "row " << i;
-        ASSERT_EQ(host.box.calls.size(), 2u) << "row " << i;
-        EXPECT_EQ(host.box.calls[0].kind, msgbox::kWarning2) << "row " << i;
-        EXPECT_EQ(host.box.calls[0].thread, GetCurrentThreadId()) << "row " << i;   // shown for the worker
-        EXPECT_EQ(host.box.calls[1].text, u"Failed to change settings.\nRun the self-test.") << "row " << i;
+        EXPECT_GE(plat::clock().nowMs() - start, rows[i].atLeastMs) << "row " << i;
+        ASSERT_EQ(broker.box.calls.size(), 1u) << "row " << i;
+        EXPECT_EQ(broker.box.calls[0].kind, msgbox::kWarning2) << "row " << i;
+        EXPECT_EQ(broker.box.calls[0].text, compane::kTurnOffText) << "row " << i;
+        EXPECT_EQ(broker.box.calls[0].thread, GetCurrentThreadId()) << "row " << i;   // shown for the worker
+        ASSERT_EQ(host.box.calls.size(), 1u) << "row " << i;
+        EXPECT_EQ(host.box.calls[0].text, u"Failed to change settings.\nRun the self-test.") << "row " << i;
         EXPECT_TRUE(view->committed()) << "row " << i;
         plat::win::pumpUntilIdle();
         EXPECT_EQ(host.closes, 1) << "row " << i;
+        view->panes.clear();
+        com.DestroyWindow();
     }
 }
 
