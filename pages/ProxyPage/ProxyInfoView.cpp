@@ -2,6 +2,7 @@
 
 #include "pagekit/FrameworkUtil.h"
 #include "pagekit/LangBinding.h"
+#include "pagekit/ServiceKeyPaths.h"
 #include "utility/include/SharedAppInfo.h"
 
 #include <string>
@@ -37,15 +38,24 @@ plat::ui::DialogTemplate Template()
 
 namespace {
 
-std::string activeKey(int service)
+// The services' keys, in the record's order.
+using KeyPath = std::string (*)();
+constexpr KeyPath kActiveKeys[kServices] = {
+    pagekit::KeyPathWebContentsUpdaterActive,     pagekit::KeyPathServerPullPrintActive,
+    pagekit::KeyPathStatusNotificationActive,     pagekit::KeyPathPrintDataNotificationActive,
+    pagekit::KeyPathDeviceDataNotificationActive, pagekit::KeyPathCloudActive,
+};
+constexpr KeyPath kUseProxyKeys[kServices] = {
+    pagekit::KeyPathWebContentsUpdaterUseProxy,     pagekit::KeyPathServerPullPrintUseProxy,
+    pagekit::KeyPathStatusNotificationUseProxy,     pagekit::KeyPathPrintDataNotificationUseProxy,
+    pagekit::KeyPathDeviceDataNotificationUseProxy, pagekit::KeyPathCloudUseProxy,
+};
+std::string activeKey(int service) { return kActiveKeys[service](); }
+std::string useProxyKey(int service) { return kUseProxyKeys[service](); }
+int useProxyValue(const std::string& text)
 {
-    return std::string("Setting/") + kServiceTable[service].group + "/Active";
+    return text == pagekit::OnOffText(1) ? 1 : text == pagekit::OnOffText(0) ? 0 : -1;
 }
-std::string useProxyKey(int service)
-{
-    return std::string("Setting/") + kServiceTable[service].group + "/UseProxy";
-}
-int useProxyValue(const std::string& text) { return text == "ON" ? 1 : text == "OFF" ? 0 : -1; }
 constexpr int kServerPull = 1;
 constexpr int kStatusNotification = 2;
 constexpr int kDeviceDataNotification = 4;
@@ -103,7 +113,7 @@ void CProxyInfoView::OnInitialUpdate()
     }
     m_list.Build();
 
-    m_form.SetKeys(kIdKey, kPasswordKey);
+    m_form.SetKeys(pagekit::KeyPathProxyInfoId(), pagekit::KeyPathProxyInfoPassword());
     m_form.CreateForm(this);
     const SharedAppInfo* block = SharedInfo();
     m_form.Init(block ? std::u16string(block->szLangFolder) : std::u16string(),
@@ -154,7 +164,7 @@ int CProxyInfoView::BuildRequest(int kind)
     for (int service = 0; service < kServices; ++service) {
         const int value = m_current.useProxy[static_cast<size_t>(service)];
         if (!m_present[static_cast<size_t>(service)] || value == -1) continue;
-        pagekit::SetDeviceJsonText(m_pDeviceInfo, kind, useProxyKey(service), value == 1 ? "ON" : "OFF");
+        pagekit::SetDeviceJsonText(m_pDeviceInfo, kind, useProxyKey(service), pagekit::OnOffText(value));
     }
     return 1;
 }

@@ -1,7 +1,8 @@
 // PosUtility as a person starts it on the devsim program (port WVNPRT1, its UDP agent on a
 // loopback address of its own), both as processes, on the offscreen presentation: the menu tree of
-// the normal run mode lists the network pages (the certificate pages, then the service switches
-// last) and the first is shown, as the picture of the main frame shows.
+// the normal run mode lists the network pages (the certificate pages, then the server service
+// pages and the service switches last) and the first is shown, as the picture of the main frame
+// shows.
 #include "platform/base/Process.h"
 #include "platform/base/Sync.h"
 #include "pagekit/tests/Pictures.h"
@@ -82,8 +83,8 @@ TEST(UtilityListsPages, TheMenuTreeNamesTheNetworkPages)
     EXPECT_NE(pic->pixel(150, 108), pic->pixel(150, 136)) << picture;
     EXPECT_GT(darkPixels(*pic, 220, 90, 640, 260), 400) << picture;
     // The IPsec page's line, then the SSL/TLS, IEEE 802.1X, CA certificate and certificate renewal
-    // pages' lines, then the print and device web-service switches at the foot of the pane (the
-    // cloud switch, the last line, lies below it).
+    // pages' lines, then the server-fetch printing and status-notification pages at the foot of the
+    // pane (the service switches lie below them).
     EXPECT_GT(rowText(11), 150) << picture;
     EXPECT_GT(rowText(12), 60) << picture;
     EXPECT_GT(rowText(13), 100) << picture;

@@ -1,6 +1,6 @@
 // A host for the network pages' unit tests: the printer's data as two key maps (the data held and
 // the request being built), the English language file of the build, a model database that may
-// hold "Support/FW12" and name the model, a recording message box, a host window that records the
+// hold "Support/FW12" and further keys and name the model, a recording message box, a host window that records the
 // marks of changed input, its close requests and the calls of other pages' functions, and the page loaded and shown as the host does.
 #pragma once
 
@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ class Models : public IModelInfoManager {
 public:
     bool GetByPathA(const char* path, char* value, DWORD size, char*, DWORD) override
     {
+        if (path && keys.count(path) && size >= 2) {
+            std::strcpy(value, "1");
+            return true;
+        }
         if (!path || std::string(path) != "Support/FW12" || !fw12 || size < 2) return false;
         std::strcpy(value, "0");
         return true;
@@ -67,7 +72,8 @@ public:
     bool LoadFile(const std::string&) override { return true; }
     bool GetModelList(std::vector<std::string>&) override { return false; }
     bool fw12 = true;
-    std::u16string modelName;   // empty: the model has no name
+    std::set<std::string> keys;   // further capability keys the model has
+    std::u16string modelName;     // empty: the model has no name
 };
 
 class Host : public CWnd {
