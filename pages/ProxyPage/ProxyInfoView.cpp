@@ -16,10 +16,11 @@ plat::ui::DialogTemplate Template()
     using plat::ui::ControlKind;
     using plat::ui::DialogItem;
     plat::ui::DialogTemplate t = netpages::pageTemplate(IDD_PROXY_INFO, 210);
+    t.cx = 398;   // room for the authentication form (342 units)
     // The server-authentication form sits at (39, 96) pixels, between the hint and the port.
     t.items = {
         DialogItem{IDC_USE_PROXY, ControlKind::CheckBox, u"Use a proxy server", 7, 7, 200, 10, WS_TABSTOP},
-        DialogItem{IDC_SERVER_FRAME, ControlKind::GroupBox, u"Proxy server", 7, 20, 286, 100},
+        DialogItem{IDC_SERVER_FRAME, ControlKind::GroupBox, u"Proxy server", 7, 20, 384, 100},
         DialogItem{IDC_URL_LABEL, ControlKind::Static, u"URL", 16, 34, 60, 8},
         DialogItem{IDC_URL, ControlKind::Edit, u"", 75, 32, 210, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
         DialogItem{IDC_URL_HINT, ControlKind::Static, u"", 75, 46, 210, 8},
@@ -27,7 +28,7 @@ plat::ui::DialogTemplate Template()
         DialogItem{IDC_PORT, ControlKind::Edit, u"", 75, 100, 50, 12, WS_BORDER | WS_TABSTOP | ES_NUMBER},
         DialogItem{IDC_PORT_SPIN, ControlKind::UpDown, u"", 125, 100, 10, 12,
                    UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS},
-        DialogItem{IDC_SERVICES_LABEL, ControlKind::Static, u"", 7, 126, 286, 8},
+        DialogItem{IDC_SERVICES_LABEL, ControlKind::Static, u"", 7, 126, 384, 8},
         DialogItem{IDC_SERVICES, ControlKind::ListView, u"", 7, 136, 286, 70,
                    LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER | WS_BORDER | WS_TABSTOP},
     };

@@ -27,11 +27,11 @@ plat::ui::DialogTemplate Template()
         DialogItem{IDC_FRAME, ControlKind::GroupBox, u"", 0, 0, 360, 33, 0},
         DialogItem{IDC_USED, ControlKind::CheckBox, u"Server", 8, 0, 80, 10, WS_TABSTOP},
         DialogItem{IDC_URL_LABEL, ControlKind::Static, u"URL:", 12, 16, 30, 8, 0},
-        DialogItem{IDC_URL, ControlKind::Edit, u"", 44, 14, 190, 12, kEdit},
-        DialogItem{IDC_INTERVAL_LABEL, ControlKind::Static, u"Interval:", 242, 16, 36, 8, 0},
-        DialogItem{IDC_INTERVAL, ControlKind::Edit, u"", 280, 14, 40, 12, kNumber},
-        DialogItem{IDC_INTERVAL_SPIN, ControlKind::UpDown, u"", 320, 14, 10, 12, kSpin},
-        DialogItem{IDC_INTERVAL_UNIT, ControlKind::Static, u"s", 334, 16, 20, 8, 0},
+        DialogItem{IDC_URL, ControlKind::Edit, u"", 44, 14, 176, 12, kEdit},
+        DialogItem{IDC_INTERVAL_LABEL, ControlKind::Static, u"Interval:", 226, 16, 36, 8, 0},
+        DialogItem{IDC_INTERVAL, ControlKind::Edit, u"", 262, 14, 40, 12, kNumber},
+        DialogItem{IDC_INTERVAL_SPIN, ControlKind::UpDown, u"", 302, 14, 10, 12, kSpin},
+        DialogItem{IDC_INTERVAL_UNIT, ControlKind::Static, u"s", 316, 16, 40, 8, 0},
     };
     return t;
 }

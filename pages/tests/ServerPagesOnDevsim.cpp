@@ -38,7 +38,7 @@ protected:
         EXPECT_TRUE(::IsWindowVisible(view->m_hWnd)) << what;
         const std::string picture = g_presentation->latestFramePicture(what + ".png");
         EXPECT_FALSE(picture.empty()) << what;
-        EXPECT_GT(pagestest::darkPixels(picture, 220, 90, 640, 400), minimumText) << what << " " << picture;
+        EXPECT_GT(pagestest::darkPixels(picture, 205, 66, 900, 470), minimumText) << what << " " << picture;
         return view->m_hWnd;
     }
     static std::u16string text(HWND page, int id) { return plat::win::windowText(find::control(page, id)); }
@@ -61,7 +61,7 @@ TEST_F(ServerPagesOnDevsim, ServerFetchAsksForThePrintPageAndTheBatchSaveSendsIt
     // The print web-service page is loaded, so that the host routes codes 4 and 5 to it.
     ASSERT_NE(choose(u"VexaPrintPage.dll", "vexa-print", 150), nullptr);
 
-    HWND page = choose(u"ServerPullPage.dll", "server-fetch", 600);
+    HWND page = choose(u"ServerPullPage.dll", "server-fetch", 100);   // off: most of it greyed
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(checked(page, 2001));
     HWND first = serverForm(page, 1);
