@@ -29,6 +29,8 @@ struct LaterPage {
 inline constexpr LaterPage kLaterPages[] = {
     {"StatusNotifyPage", "CStatusNotificationView", 0x10069, 103, u"QVI_STATUS_NOTIFICATION_DLL",
      LeaveForm::RefusalQuestion, PageFlavour::Network},
+    {"ServerPullPage", "CServerPullPrintView", 0x10066, 101, u"QVI_SERVER_PULL_PRINT_DLL",
+     LeaveForm::RefusalQuestion, PageFlavour::Network},
     {"CustDisplayPage", "CKDView", 0x10012, 101, u"QVU_KD_DLL", LeaveForm::RefusalQuestion,
      PageFlavour::Utility},
     {"CertRenewPage", "CAutoCertUpdateView", 0x100D7, 101, u"QVN_AUTO_CERT_UPDATE_DLL",

@@ -11,22 +11,28 @@ namespace serverauth {
 using plat::ui::ControlKind;
 using plat::ui::DialogItem;
 
-plat::ui::DialogTemplate Template()
+plat::ui::DialogTemplate Template(Layout layout)
 {
+    const bool wide = layout == Layout::Wide;
+    const int edit = wide ? 111 : 99;
     plat::ui::DialogTemplate t;
     t.id = IDD_SERVER_AUTHENTICATION;
     t.caption = u"";
     t.fontName = u"MS Shell Dlg";
     t.pointSize = 8;
-    t.cx = 230;
-    t.cy = 36;
+    t.cx = wide ? 360 : 342;
+    t.cy = 27;
     t.style = WS_CHILD | DS_CONTROL | DS_SETFONT;
+    // One row in the frame: the ID, then the password.
+    const int passwordLabel = 62 + edit + 10;
+    const int passwordEdit = passwordLabel + 50;
     t.items = {
-        DialogItem{IDC_SA_ID_LABEL, ControlKind::Static, u"ID:", 0, 3, 70, 10, 0},
-        DialogItem{IDC_SA_ID, ControlKind::Edit, u"", 75, 1, 150, 13,
+        DialogItem{IDC_SA_FRAME, ControlKind::GroupBox, u"", 0, 0, t.cx, 27, 0},
+        DialogItem{IDC_SA_ID_LABEL, ControlKind::Static, u"ID:", 8, 12, 50, 8, 0},
+        DialogItem{IDC_SA_ID, ControlKind::Edit, u"", 62, 10, edit, 12,
                    WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
-        DialogItem{IDC_SA_PASSWORD_LABEL, ControlKind::Static, u"Password:", 0, 21, 70, 10, 0},
-        DialogItem{IDC_SA_PASSWORD, ControlKind::Edit, u"", 75, 19, 150, 13,
+        DialogItem{IDC_SA_PASSWORD_LABEL, ControlKind::Static, u"Password:", passwordLabel, 12, 48, 8, 0},
+        DialogItem{IDC_SA_PASSWORD, ControlKind::Edit, u"", passwordEdit, 10, edit, 12,
                    WS_BORDER | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL},
     };
     return t;
@@ -75,7 +81,10 @@ BOOL CEditSAText::IsCharRejected(UINT ch, UINT, UINT)
 
 CServerAuthenticationForm::CServerAuthenticationForm()
     : CDialog(serverauth::IDD_SERVER_AUTHENTICATION, nullptr)
-{}
+{
+    onCommand(serverauth::IDC_SA_ID, EN_CHANGE, [this] { NotifyListener(); });
+    onCommand(serverauth::IDC_SA_PASSWORD, EN_CHANGE, [this] { NotifyListener(); });
+}
 
 CServerAuthenticationForm::~CServerAuthenticationForm()
 {
@@ -85,10 +94,27 @@ CServerAuthenticationForm::~CServerAuthenticationForm()
     wipe(m_savedPassword);
 }
 
-BOOL CServerAuthenticationForm::CreateForm(CWnd* parent)
+BOOL CServerAuthenticationForm::CreateForm(CWnd* parent, serverauth::Layout layout)
 {
     plat::ui::ModuleStateScope state(plat::ui::thisModule());
+    m_ownTemplate = serverauth::Template(layout);
+    m_hasOwnTemplate = true;
     return Create(serverauth::IDD_SERVER_AUTHENTICATION, parent);
+}
+
+void CServerAuthenticationForm::SetParameter(INT_PTR listener)
+{
+    m_pListener = reinterpret_cast<IServerFormListener*>(listener);
+}
+
+void CServerAuthenticationForm::NotifyListener()
+{
+    if (!m_pListener) return;
+    std::string id = editText(m_edtId), password = editText(m_edtPassword);
+    const bool valid = ValidTexts(id, password);
+    wipe(id);
+    wipe(password);
+    m_pListener->OnValidityChanged(valid);
 }
 
 void CServerAuthenticationForm::DoDataExchange(CDataExchange* dx)
@@ -159,12 +185,18 @@ int CServerAuthenticationForm::LoadSettings()
 int CServerAuthenticationForm::BuildRequest(int parserKind)
 {
     if (!m_pDeviceInfo) return pagekit::util::NoParser;
-    for (const auto* pair : {&m_idKey, &m_passwordKey}) {
-        const std::string& text = pair == &m_idKey ? m_id : m_password;
-        // An empty text has no envelope: it is written empty.
-        std::string sealed = text.empty() ? std::string() : EncryptPasswordText(text);
-        if (!text.empty() && sealed.empty()) return pagekit::util::SealFailed;
-        const int r = pagekit::SetDeviceJsonText(m_pDeviceInfo, parserKind, *pair, sealed);
+    // Both are sealed before either is written: a text that cannot be sealed writes nothing. An
+    // empty text has no envelope: it is written empty.
+    std::string sealed[2];
+    const std::string* texts[2] = {&m_id, &m_password};
+    for (int i = 0; i < 2; ++i) {
+        if (texts[i]->empty()) continue;
+        sealed[i] = EncryptPasswordText(*texts[i]);
+        if (sealed[i].empty()) return pagekit::util::SealFailed;
+    }
+    const std::string* keys[2] = {&m_idKey, &m_passwordKey};
+    for (int i = 0; i < 2; ++i) {
+        const int r = pagekit::SetDeviceJsonText(m_pDeviceInfo, parserKind, *keys[i], sealed[i]);
         if (r != pagekit::util::Ok) return r;
     }
     return 1;
@@ -210,12 +242,14 @@ bool CServerAuthenticationForm::LengthOk(const std::string& text)
     return text.size() <= static_cast<size_t>(serverauth::kMaxLength);
 }
 
-bool CServerAuthenticationForm::IsValid()
+bool CServerAuthenticationForm::ValidTexts(const std::string& id, const std::string& password)
 {
-    if (!m_id.empty() && !LengthOk(m_id)) return false;
-    if (m_password.empty()) return true;
-    return LengthOk(m_password) && !m_id.empty();
+    if (!id.empty() && !LengthOk(id)) return false;
+    if (password.empty()) return true;
+    return LengthOk(password) && !id.empty();
 }
+
+bool CServerAuthenticationForm::IsValid() { return ValidTexts(m_id, m_password); }
 
 void CServerAuthenticationForm::SetTexts(const std::string& id, const std::string& password)
 {

@@ -15,14 +15,25 @@ class IDeviceInfoManager;
 
 namespace serverauth {
 constexpr UINT IDD_SERVER_AUTHENTICATION = 102;
+constexpr int IDC_SA_FRAME = 10000;
 constexpr int IDC_SA_ID_LABEL = 10002;
 constexpr int IDC_SA_ID = 10003;
 constexpr int IDC_SA_PASSWORD_LABEL = 10004;
 constexpr int IDC_SA_PASSWORD = 10005;
 constexpr int kMaxLength = 30;
 constexpr const char16_t* kSection = u"QVI_COMMON_SERVER_AUTHENTICATION";
-plat::ui::DialogTemplate Template();
+// The form's two sizes: 342 x 27 dialog units with edits 99 units wide, and the wider 360 x 27
+// with edits of 111 units (the server-fetch printing page).
+enum class Layout { Standard, Wide };
+plat::ui::DialogTemplate Template(Layout layout = Layout::Standard);
 }   // namespace serverauth
+
+// Told whether the form's texts are valid whenever one of them changes.
+class IServerFormListener {
+public:
+    virtual ~IServerFormListener() = default;
+    virtual void OnValidityChanged(bool valid) = 0;
+};
 
 class IServerAuthentication {
 public:
@@ -49,8 +60,8 @@ public:
     CServerAuthenticationForm();
     ~CServerAuthenticationForm() override;
 
-    // Creates the form hidden as a child of parent.
-    BOOL CreateForm(CWnd* parent);
+    // Creates the form hidden as a child of parent, in the layout's size.
+    BOOL CreateForm(CWnd* parent, serverauth::Layout layout = serverauth::Layout::Standard);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
 
@@ -59,6 +70,8 @@ public:
     void SetKeys(const std::string& idKey, const std::string& passwordKey) override;
     void Enable(bool enabled) override;
 
+    // The listener (an IServerFormListener*, or 0 for none) told of every change of the texts.
+    void SetParameter(INT_PTR listener) override;
     int LoadSettings() override;
     int BuildRequest(int parserKind) override;
     void ShowSettings() override;
@@ -68,6 +81,8 @@ public:
     bool IsValid() override;
 
     void MarkSaved();
+    // The listener told whether the texts in the edits are valid.
+    virtual void NotifyListener();
     // The texts as the form holds them (UTF-8), for the page's own checks.
     const std::string& GetId() const { return m_id; }
     const std::string& GetPassword() const { return m_password; }
@@ -79,9 +94,11 @@ public:
 
 private:
     static bool LengthOk(const std::string& text);
+    static bool ValidTexts(const std::string& id, const std::string& password);
     int ReadSealed(const std::string& key, std::string& out) const;
 
     IDeviceInfoManager* m_pDeviceInfo = nullptr;
+    IServerFormListener* m_pListener = nullptr;
     std::string m_idKey;
     std::string m_passwordKey;
     std::string m_id, m_password;

@@ -37,7 +37,11 @@ const char* const kSecretKeys[] = {"Setting/NwDevInfo/OldPassword",
                                    "Setting/IEEE802dot1XCfg/Eap/ClientAuth/UserId",
                                    "Setting/IEEE802dot1XCfg/Eap/ClientAuth/Password",
                                    "Setting/IEEE802dot1XCfg/Eap/ServerAuth/ServerId",
-                                   "Setting/Interface/Bluetooth/Passkey"};
+                                   "Setting/Interface/Bluetooth/Passkey",
+                                   "Setting/ServerPullPrint/ID",
+                                   "Setting/ServerPullPrint/Password",
+                                   "Setting/StatusNotification/ID",
+                                   "Setting/StatusNotification/Password"};
 // Secrets of numbered entries: prefix, the entry's number from 1, suffix.
 struct IndexedSecret {
     const char* prefix;

@@ -4,6 +4,7 @@
 #include "pagekit/FrameworkUtil.h"
 #include "pagekit/NetworkEdits.h"
 #include "pagekit/ServerAuthenticationForm.h"
+#include "pagekit/ServiceKeyPaths.h"
 #include "pagekit/tests/PageViewFixture.h"
 
 #include "platform/ui/Afx.h"
@@ -85,6 +86,7 @@ TEST_F(Controls, UrlEditTakesUrlCharactersAndWantsASchemeAndMore)
         /* 0: the scheme alone */ {u"http://", false},
         /* 1 */ {u"https://", false},
         /* 2 */ {u"http://x", true},
+        /* 2a: one character after the scheme */ {u"https://x", true},
         /* 3 */ {u"https://proxy.example:3128", true},
         /* 4: no scheme */ {u"proxy:80", false},
         /* 5: upper-case scheme is not the prefix */ {u"HTTP://x", false},
@@ -153,6 +155,42 @@ TEST_F(Controls, ServerAddressRefusesLoopBackAndBroadcastOnly)
         EXPECT_EQ(address.IsInputValid() != FALSE, rows[i].valid) << "row " << i;
     }
     address.UnsubclassWindow();
+}
+
+TEST(ServiceKeyPaths, RoutinesAndSwitchWords)
+{
+    const struct {
+        std::string path;
+        const char* expected;
+    } rows[] = {
+        {pagekit::KeyPathProxyInfo(), "Setting/ProxyInfo"},
+        {pagekit::KeyPathProxyInfoUrl(), "Setting/ProxyInfo/Url"},
+        {pagekit::KeyPathProxyInfoPort(), "Setting/ProxyInfo/Port"},
+        {pagekit::KeyPathProxyInfoId(), "Setting/ProxyInfo/ID"},
+        {pagekit::KeyPathProxyInfoPassword(), "Setting/ProxyInfo/Password"},
+        {pagekit::KeyPathWebContentsUpdaterActive(), "Setting/WebContentsUpdater/Active"},
+        {pagekit::KeyPathWebContentsUpdaterUseProxy(), "Setting/WebContentsUpdater/UseProxy"},
+        {pagekit::KeyPathServerPullPrintActive(), "Setting/ServerPullPrint/Active"},
+        {pagekit::KeyPathServerPullPrintUseProxy(), "Setting/ServerPullPrint/UseProxy"},
+        {pagekit::KeyPathStatusNotificationActive(), "Setting/StatusNotification/Active"},
+        {pagekit::KeyPathStatusNotificationUseProxy(), "Setting/StatusNotification/UseProxy"},
+        {pagekit::KeyPathPrintDataNotificationActive(), "Setting/PrintDataNotification/Active"},
+        {pagekit::KeyPathPrintDataNotificationUseProxy(), "Setting/PrintDataNotification/UseProxy"},
+        {pagekit::KeyPathDeviceDataNotificationActive(), "Setting/DeviceDataNotification/Active"},
+        {pagekit::KeyPathDeviceDataNotificationUseProxy(), "Setting/DeviceDataNotification/UseProxy"},
+        {pagekit::KeyPathCloudActive(), "Setting/Cloud/Active"},
+        {pagekit::KeyPathCloudUseProxy(), "Setting/Cloud/UseProxy"},
+        {pagekit::KeyPathServerPullPrintUrl(2), "Setting/ServerPullPrint/Url2"},
+        {pagekit::KeyPathServerPullPrintInterval(3), "Setting/ServerPullPrint/Interval3"},
+        {pagekit::KeyPathServerPullPrintUrl(7), "Setting/ServerPullPrint/Url3"},   // clamped
+        {pagekit::KeyPathServerPullPrintInterval(-1), "Setting/ServerPullPrint/Interval0"},
+        {pagekit::KeyPathStatusNotificationUrl(), "Setting/StatusNotification/Url"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(rows[i].path, rows[i].expected) << "row " << i;
+    EXPECT_EQ(pagekit::OnOffText(1), "ON");
+    EXPECT_EQ(pagekit::OnOffText(0), "OFF");
+    EXPECT_EQ(pagekit::OnOffText(2), "");
+    EXPECT_EQ(pagekit::OnOffText(-1), "");
 }
 
 class AuthForm : public Controls {
@@ -245,6 +283,41 @@ TEST_F(AuthForm, ValidityModificationAndEnabling)
     m_dialog->ScreenToClient(&r);
     EXPECT_EQ(r.left, 30);
     EXPECT_EQ(r.top, 40);
+}
+
+// The two sizes of the form, framed; the listener hears the validity of the edits' texts.
+TEST_F(AuthForm, LayoutsAndTheListener)
+{
+    const struct {
+        serverauth::Layout layout;
+        int width, edit;   // dialog units
+    } rows[] = {{serverauth::Layout::Standard, 342, 99}, {serverauth::Layout::Wide, 360, 111}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        CServerAuthenticationForm form;
+        ASSERT_TRUE(form.CreateForm(m_dialog.get(), rows[i].layout));
+        RECT frame{}, edit{};
+        ::GetWindowRect(form.m_hWnd, &frame);
+        ::GetWindowRect(form.m_edtPassword.m_hWnd, &edit);
+        const RECT units = plat::ui::dialogUnitsToPixels(RECT{0, 0, rows[i].width, 27}, 8);
+        const RECT editUnits = plat::ui::dialogUnitsToPixels(RECT{0, 0, rows[i].edit, 12}, 8);
+        EXPECT_EQ(frame.right - frame.left, units.right) << "row " << i;
+        EXPECT_EQ(frame.bottom - frame.top, units.bottom) << "row " << i;
+        EXPECT_NEAR(edit.right - edit.left, editUnits.right, 1) << "row " << i;   // rounded at both ends
+        EXPECT_NE(::GetDlgItem(form.m_hWnd, serverauth::IDC_SA_FRAME), nullptr) << "row " << i;
+        form.DestroyWindow();
+    }
+
+    struct Listener : IServerFormListener {
+        void OnValidityChanged(bool valid) override { heard.push_back(valid); }
+        std::vector<bool> heard;
+    } listener;
+    m_form.SetParameter(reinterpret_cast<INT_PTR>(&listener));
+    user::replaceText(m_form.m_edtPassword.m_hWnd, u"pw");
+    user::replaceText(m_form.m_edtId.m_hWnd, u"id");
+    ASSERT_FALSE(listener.heard.empty());
+    EXPECT_FALSE(listener.heard.front()) << "a password without an ID";
+    EXPECT_TRUE(listener.heard.back());
+    m_form.SetParameter(0);
 }
 
 }   // namespace

@@ -2,6 +2,7 @@
 
 #include "pagekit/FrameworkUtil.h"
 #include "pagekit/LangBinding.h"
+#include "pagekit/ServiceKeyPaths.h"
 #include "utility/include/SharedAppInfo.h"
 
 #include <string>
@@ -15,10 +16,11 @@ plat::ui::DialogTemplate Template()
     using plat::ui::ControlKind;
     using plat::ui::DialogItem;
     plat::ui::DialogTemplate t = netpages::pageTemplate(IDD_PROXY_INFO, 210);
+    t.cx = 398;   // room for the authentication form (342 units)
     // The server-authentication form sits at (39, 96) pixels, between the hint and the port.
     t.items = {
         DialogItem{IDC_USE_PROXY, ControlKind::CheckBox, u"Use a proxy server", 7, 7, 200, 10, WS_TABSTOP},
-        DialogItem{IDC_SERVER_FRAME, ControlKind::GroupBox, u"Proxy server", 7, 20, 286, 100},
+        DialogItem{IDC_SERVER_FRAME, ControlKind::GroupBox, u"Proxy server", 7, 20, 384, 100},
         DialogItem{IDC_URL_LABEL, ControlKind::Static, u"URL", 16, 34, 60, 8},
         DialogItem{IDC_URL, ControlKind::Edit, u"", 75, 32, 210, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
         DialogItem{IDC_URL_HINT, ControlKind::Static, u"", 75, 46, 210, 8},
@@ -26,7 +28,7 @@ plat::ui::DialogTemplate Template()
         DialogItem{IDC_PORT, ControlKind::Edit, u"", 75, 100, 50, 12, WS_BORDER | WS_TABSTOP | ES_NUMBER},
         DialogItem{IDC_PORT_SPIN, ControlKind::UpDown, u"", 125, 100, 10, 12,
                    UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS},
-        DialogItem{IDC_SERVICES_LABEL, ControlKind::Static, u"", 7, 126, 286, 8},
+        DialogItem{IDC_SERVICES_LABEL, ControlKind::Static, u"", 7, 126, 384, 8},
         DialogItem{IDC_SERVICES, ControlKind::ListView, u"", 7, 136, 286, 70,
                    LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER | WS_BORDER | WS_TABSTOP},
     };
@@ -37,15 +39,24 @@ plat::ui::DialogTemplate Template()
 
 namespace {
 
-std::string activeKey(int service)
+// The services' keys, in the record's order.
+using KeyPath = std::string (*)();
+constexpr KeyPath kActiveKeys[kServices] = {
+    pagekit::KeyPathWebContentsUpdaterActive,     pagekit::KeyPathServerPullPrintActive,
+    pagekit::KeyPathStatusNotificationActive,     pagekit::KeyPathPrintDataNotificationActive,
+    pagekit::KeyPathDeviceDataNotificationActive, pagekit::KeyPathCloudActive,
+};
+constexpr KeyPath kUseProxyKeys[kServices] = {
+    pagekit::KeyPathWebContentsUpdaterUseProxy,     pagekit::KeyPathServerPullPrintUseProxy,
+    pagekit::KeyPathStatusNotificationUseProxy,     pagekit::KeyPathPrintDataNotificationUseProxy,
+    pagekit::KeyPathDeviceDataNotificationUseProxy, pagekit::KeyPathCloudUseProxy,
+};
+std::string activeKey(int service) { return kActiveKeys[service](); }
+std::string useProxyKey(int service) { return kUseProxyKeys[service](); }
+int useProxyValue(const std::string& text)
 {
-    return std::string("Setting/") + kServiceTable[service].group + "/Active";
+    return text == pagekit::OnOffText(1) ? 1 : text == pagekit::OnOffText(0) ? 0 : -1;
 }
-std::string useProxyKey(int service)
-{
-    return std::string("Setting/") + kServiceTable[service].group + "/UseProxy";
-}
-int useProxyValue(const std::string& text) { return text == "ON" ? 1 : text == "OFF" ? 0 : -1; }
 constexpr int kServerPull = 1;
 constexpr int kStatusNotification = 2;
 constexpr int kDeviceDataNotification = 4;
@@ -103,7 +114,7 @@ void CProxyInfoView::OnInitialUpdate()
     }
     m_list.Build();
 
-    m_form.SetKeys(kIdKey, kPasswordKey);
+    m_form.SetKeys(pagekit::KeyPathProxyInfoId(), pagekit::KeyPathProxyInfoPassword());
     m_form.CreateForm(this);
     const SharedAppInfo* block = SharedInfo();
     m_form.Init(block ? std::u16string(block->szLangFolder) : std::u16string(),
@@ -154,7 +165,7 @@ int CProxyInfoView::BuildRequest(int kind)
     for (int service = 0; service < kServices; ++service) {
         const int value = m_current.useProxy[static_cast<size_t>(service)];
         if (!m_present[static_cast<size_t>(service)] || value == -1) continue;
-        pagekit::SetDeviceJsonText(m_pDeviceInfo, kind, useProxyKey(service), value == 1 ? "ON" : "OFF");
+        pagekit::SetDeviceJsonText(m_pDeviceInfo, kind, useProxyKey(service), pagekit::OnOffText(value));
     }
     return 1;
 }

@@ -64,7 +64,7 @@ TEST_F(SwitchPagesOnDevsim, EachSwitchShowsThePrinterAndTheBatchSaveSendsItsChan
     page = choose(u"VexaDevicePage.dll", "vexa-device", 200);
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(checked(page, IDC_SWITCH));
-    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page, IDC_SWITCH))) << "device-data notification reads Enable";
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page, IDC_SWITCH))) << "device-data notification is off";
     EXPECT_EQ(text(page, IDC_SECOND), u"");
     EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(page, IDC_RSA_NOTE)));
     plat::ui::user::click(::GetDlgItem(page, IDC_SWITCH));
