@@ -213,7 +213,8 @@ void CNetworkPrinterView::OnActivatePage()
     RefreshList();
     m_saved = m_entries;
     EnableItems({IDC_NP_EDIT, IDC_NP_TEST_PRINT}, false);
-    if (m_maximum <= 1) ShowItems({IDC_NP_ADD}, false);
+    // Shown again once the printer's data holds more slots than the model database's count said.
+    ShowItems({IDC_NP_ADD}, m_maximum > 1);
 }
 
 void CNetworkPrinterView::RefreshList()
