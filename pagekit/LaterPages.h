@@ -55,6 +55,8 @@ inline constexpr LaterPage kLaterPages[] = {
      PageFlavour::Network},
     {"CloudPage", "CCloudView", 0x10072, 101, u"QVI_CLOUD_DLL", LeaveForm::RefusalQuestion,
      PageFlavour::Network},
+    {"NetPrinterPage", "CNetworkPrinterView", 0x10064, 101, u"QVI_NETWORK_PRINTER_DLL",
+     LeaveForm::RefusalQuestion, PageFlavour::Network},
     {"AutoConnectPage", "CAutoConnectionView", 0x100D8, 101, u"QVN_AUTO_CONNECTION_DLL",
      LeaveForm::RefusalQuestion, PageFlavour::Network},
     {"PaperSavePage", "CPapreReductionView", 0x10006, 6, u"QVUPAPERSTG_DLL", LeaveForm::RefusalQuestion,

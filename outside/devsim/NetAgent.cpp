@@ -28,6 +28,49 @@ namespace devsim {
 namespace {
 
 constexpr std::uint16_t kPort = 3289, kSnmpPort = 161;
+
+// One BER element after another inside a value: its tag, its length (short or long form of up to
+// two bytes) and its bytes.
+struct Ber {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::size_t at = 0;
+    bool next(std::uint8_t tag, Ber& out)
+    {
+        if (at + 2 > size || data[at] != tag) return false;
+        std::size_t i = at + 1, length = data[i++];
+        if (length & 0x80) {
+            const std::size_t bytes = length & 0x7F;
+            if (bytes == 0 || bytes > 2 || i + bytes > size) return false;
+            length = 0;
+            for (std::size_t k = 0; k < bytes; ++k) length = length << 8 | data[i++];
+        }
+        if (length > size - i) return false;
+        out = Ber{data + i, length, 0};
+        at = i + length;
+        return true;
+    }
+    bool atEnd() const { return at == size; }
+};
+
+std::vector<std::uint8_t> tlv(std::uint8_t tag, const std::uint8_t* value, std::size_t size)
+{
+    std::vector<std::uint8_t> out{tag};
+    if (size < 0x80) {
+        out.push_back(static_cast<std::uint8_t>(size));
+    } else if (size < 0x100) {
+        out.insert(out.end(), {0x81, static_cast<std::uint8_t>(size)});
+    } else {
+        out.insert(out.end(), {0x82, static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size)});
+    }
+    out.insert(out.end(), value, value + size);
+    return out;
+}
+
+std::vector<std::uint8_t> tlv(std::uint8_t tag, const std::vector<std::uint8_t>& value)
+{
+    return tlv(tag, value.data(), value.size());
+}
 constexpr std::uint16_t kOk = 0, kRefused = 0x1000, kExtended = 0xE000;
 
 // One request as a handler sees it.
@@ -106,6 +149,7 @@ struct NetAgent::Impl {
     int forceSendValue = -1, snmpValue = -1;
     std::size_t snmpAccepted = 0;
     int mainSock = -1, broadcastSock = -1, snmpSock = -1;
+    std::uint16_t snmpPort = kSnmpPort;
     std::uint32_t served = 0;   // the address mainSock is bound to
     bool ipChanged = false;     // in the current session
     std::mutex listenerLock;    // held while the IP listener runs, never with `lock`
@@ -178,11 +222,65 @@ struct NetAgent::Impl {
     bool applySession(const std::uint8_t* q, std::size_t len, Answer& a);
     bool closeSession(const std::uint8_t* q, std::size_t len, Answer& a);
 
+    // The model-name GET (v1 or v2c, one binding of .1.3.6.1.4.1.<n>.3.1.3.1.7.6.0): answered
+    // with the model name as an OCTET STRING when the community is the read-only or read/write
+    // one; nullopt for any other datagram.
+    std::optional<std::vector<std::uint8_t>> answerModelNameGet(const std::uint8_t* q, std::size_t len)
+    {
+        Ber message{q, len, 0};
+        Ber body, version, community, pdu, requestId, status, index, list, binding, name, value;
+        if (!message.next(0x30, body) || !body.next(0x02, version) || !body.next(0x04, community) ||
+            !body.next(0xA0, pdu) || !pdu.next(0x02, requestId) || !pdu.next(0x02, status) ||
+            !pdu.next(0x02, index) || !pdu.next(0x30, list) || !list.next(0x30, binding) ||
+            !binding.next(0x06, name) || !binding.next(0x05, value) || !list.atEnd())
+            return std::nullopt;
+        if (version.size != 1 || version.data[0] > 1) return std::nullopt;
+        const std::uint8_t prefix[] = {0x2B, 0x06, 0x01, 0x04, 0x01};
+        const std::uint8_t suffix[] = {0x03, 0x01, 0x03, 0x01, 0x07, 0x06, 0x00};
+        if (name.size < sizeof prefix + 1 + sizeof suffix ||
+            std::memcmp(name.data, prefix, sizeof prefix) != 0 ||
+            std::memcmp(name.data + name.size - sizeof suffix, suffix, sizeof suffix) != 0)
+            return std::nullopt;
+        std::uint32_t ent = 0;
+        std::size_t i = sizeof prefix;
+        for (; i < name.size - sizeof suffix; ++i) {
+            ent = ent << 7 | (name.data[i] & 0x7F);
+            if (!(name.data[i] & 0x80)) break;
+        }
+        if (i + 1 != name.size - sizeof suffix || ent != settings.enterpriseNumber) return std::nullopt;
+        const std::string given(reinterpret_cast<const char*>(community.data), community.size);
+        if (!settings.snmpAnswered ||
+            (given != settings.snmpReadCommunity && given != settings.snmpCommunity))
+            return std::vector<std::uint8_t>{};
+        std::vector<std::uint8_t> bindingOut = tlv(0x06, name.data, name.size);
+        const auto text = tlv(0x04, reinterpret_cast<const std::uint8_t*>(settings.snmpModelName.data()),
+                              settings.snmpModelName.size());
+        bindingOut.insert(bindingOut.end(), text.begin(), text.end());
+        const auto bindingSeq = tlv(0x30, bindingOut);
+        std::vector<std::uint8_t> pduOut = tlv(0x02, requestId.data, requestId.size);
+        for (const std::uint8_t zero : {0, 0}) {
+            const auto z = tlv(0x02, &zero, 1);
+            pduOut.insert(pduOut.end(), z.begin(), z.end());
+        }
+        const auto listOut = tlv(0x30, bindingSeq);
+        pduOut.insert(pduOut.end(), listOut.begin(), listOut.end());
+        std::vector<std::uint8_t> out = tlv(0x02, version.data, version.size);
+        const auto c = tlv(0x04, community.data, community.size);
+        out.insert(out.end(), c.begin(), c.end());
+        const auto p = tlv(0xA2, pduOut);
+        out.insert(out.end(), p.begin(), p.end());
+        return tlv(0x30, out);
+    }
+
     // The self-test set: community and object checked, the value kept, a response sent back.
     std::vector<std::uint8_t> answerSnmp(const std::uint8_t* q, std::size_t len)
     {
         std::string name = "snmp";
         ++counts[name];
+        if (auto get = answerModelNameGet(q, len)) {
+            if (!get->empty()) ++counts["snmpget"];
+            return *get;
+        }
         if (!settings.snmpAnswered) return {};
         if (len < 10 || q[0] != 0x30 || q[2] != 0x02 || q[3] != 0x01 || q[5] != 0x04) return {};
         std::size_t clen = q[6];
@@ -269,7 +367,7 @@ struct NetAgent::Impl {
                         std::lock_guard<std::mutex> f(filterLock);
                         if (requestFilter)
                             admitted =
-                                requestFilter(from.sin_addr.s_addr, socks[i] == snmpSock ? kSnmpPort : kPort);
+                                requestFilter(from.sin_addr.s_addr, socks[i] == snmpSock ? snmpPort : kPort);
                     }
                     bool tellIp = false;
                     NetSettings told;
@@ -827,7 +925,8 @@ std::unique_ptr<NetAgent> NetAgent::start(const NetSettings& settings, const Opt
         }
     }
     if (options.snmp) {
-        impl->snmpSock = openSocket(options.netns, a.s_addr, kSnmpPort, &err);
+        impl->snmpPort = options.snmpPort;
+        impl->snmpSock = openSocket(options.netns, a.s_addr, options.snmpPort, &err);
         if (impl->snmpSock < 0) {
             ::close(impl->mainSock);
             if (impl->broadcastSock >= 0) ::close(impl->broadcastSock);
@@ -873,6 +972,13 @@ void NetAgent::setIpSettings(std::uint16_t method, std::uint32_t address, std::u
     s.mask = mask;
     s.gateway = gateway;
     if (moved) m_impl->beginIpRestart();
+}
+
+void NetAgent::setSnmpReadSettings(const std::string& readCommunity, const std::string& modelName)
+{
+    std::lock_guard<std::mutex> g(m_impl->lock);
+    m_impl->settings.snmpReadCommunity = readCommunity;
+    m_impl->settings.snmpModelName = modelName;
 }
 
 void NetAgent::setSnmpSettings(bool answered, const std::string& community)

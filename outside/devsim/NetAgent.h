@@ -54,8 +54,12 @@ struct NetSettings {
     std::array<std::uint8_t, 164> block03{};   // reply bytes 20-183
 
     std::string snmpCommunity = "qorte";
-    // The self-test set is answered only while SNMP v1 or v2 is on.
+    // The model-name GET takes this community or snmpCommunity.
+    std::string snmpReadCommunity = "public";
+    // The self-test set and the model-name GET are answered only while SNMP v1 or v2 is on.
     bool snmpAnswered = true;
+    // The model-name object's answer (an OCTET STRING).
+    std::string snmpModelName;
     std::uint32_t enterpriseNumber = 0;
     // Replies go out this long after the request, on the platform clock.
     std::uint32_t replyDelayMs = 0;
@@ -73,6 +77,7 @@ public:
         std::string netns;                   // name under /run/netns, created by the caller
         bool broadcast = false;              // also take datagrams sent to 255.255.255.255
         bool snmp = false;                   // also answer on port 161
+        std::uint16_t snmpPort = 161;        // tests name a port of their own
     };
     static std::unique_ptr<NetAgent> start(const NetSettings& settings, const Options& options,
                                            std::string* error = nullptr);
@@ -116,6 +121,8 @@ public:
     void setIpListener(std::function<void(const NetSettings&)> listener);
     // The SNMP agent's community of the self-test set and whether it answers at all.
     void setSnmpSettings(bool answered, const std::string& community);
+    // The read-only community and the model name that the model-name GET answers.
+    void setSnmpReadSettings(const std::string& readCommunity, const std::string& modelName);
     // Asked, on the agent's thread and without its lock, before a datagram is answered: the
     // sender's address (network byte order) and the local port; false leaves it unanswered
     // (it still counts as received). Null admits everything.

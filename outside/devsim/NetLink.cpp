@@ -111,6 +111,9 @@ void NetLink::treeToAgent()
     const std::uint32_t gateway = parse(m_printer.setting(key("Gw"))).value_or(now.gateway);
     m_agent.setIpSettings(method, address, mask, gateway);
 
+    m_agent.setSnmpReadSettings(
+        m_printer.setting("Setting/SnmpCfg/CommunityName/ReadOnly").value_or(now.snmpReadCommunity),
+        m_printer.model().modelName);
     const auto v1 = m_printer.setting("Setting/SnmpCfg/SnmpV1_Select");
     const auto v2 = m_printer.setting("Setting/SnmpCfg/SnmpV2_Select");
     if (!v1 && !v2) return;

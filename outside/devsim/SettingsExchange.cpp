@@ -437,6 +437,15 @@ void apply(Impl& s, bool answer)
     reply(s, '0', picojson::value(r).serialize());
 }
 
+// A block item's bytes as hex text. An item the model marks sealed holds its plain text and
+// leaves the printer as an envelope of the pass phrase.
+std::string blockHex(const Impl& s, const SettingValue& v)
+{
+    if (!v.sealed) return v.value;
+    auto envelope = sealEnvelope(passPhraseOf(s), v.value);
+    return envelope ? toHexText(*envelope) : std::string();
+}
+
 std::string blockInfo(const Impl& s)
 {
     std::map<std::string, std::vector<std::pair<std::string, size_t>>> groups;
@@ -445,7 +454,7 @@ std::string blockInfo(const Impl& s)
         std::string rest = path.substr(std::string(kBlockPrefix).size());
         size_t slash = rest.find('/');
         if (slash == std::string::npos) continue;
-        groups[rest.substr(0, slash)].push_back({rest.substr(slash + 1), v.value.size() / 2});
+        groups[rest.substr(0, slash)].push_back({rest.substr(slash + 1), blockHex(s, v).size() / 2});
     }
     picojson::object all;
     for (const auto& [group, items] : groups) {
@@ -635,7 +644,9 @@ void settingsExchangeCommand(Impl& s, const std::uint8_t* c, size_t len)
                 parseServerCertItem(item, [&s](const std::string& key) { return settingOf(s, key); });
             if (numbered) return reply(s, storeServerCert(s, item, *numbered, data) ? '0' : 'E');
         }
-        s.settings[kBlockPrefix + cat + "/" + item].value = data;
+        SettingValue& block = s.settings[kBlockPrefix + cat + "/" + item];
+        block.value = data;
+        block.sealed = false;   // a host's bytes are kept as they came
         return reply(s, '0');
     }
     case GetBlock: {
@@ -644,7 +655,7 @@ void settingsExchangeCommand(Impl& s, const std::uint8_t* c, size_t len)
         auto it = s.settings.find(key);
         if (it == s.settings.end()) return reply(s, 'N');
         picojson::object r;
-        r["data"] = picojson::value(it->second.value);
+        r["data"] = picojson::value(blockHex(s, it->second));
         return reply(s, '0', picojson::value(r).serialize());
     }
     case DeleteBlock: {

@@ -228,3 +228,51 @@ TEST_F(Exchange, MaintenanceCounters)
 }
 
 }   // namespace
+
+namespace {
+
+// Hex text to bytes, and a salted envelope opened with the pass phrase (empty when it does not open).
+std::string fromHex(const std::string& hex)
+{
+    std::string out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return out;
+}
+
+std::string opened(const std::string& envelope, const std::string& phrase)
+{
+    if (envelope.size() < 16 || envelope.rfind("Salted__", 0) != 0) return {};
+    unsigned char key[32], iv[16];
+    EVP_BytesToKey(EVP_aes_256_cbc(), EVP_md5(), reinterpret_cast<const unsigned char*>(envelope.data() + 8),
+                   reinterpret_cast<const unsigned char*>(phrase.data()), int(phrase.size()), 1, key, iv);
+    std::string plain(envelope.size(), '\0');
+    int n1 = 0, n2 = 0;
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key, iv);
+    EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(plain.data()), &n1,
+                      reinterpret_cast<const unsigned char*>(envelope.data() + 16),
+                      int(envelope.size() - 16));
+    const bool ok = EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(plain.data()) + n1, &n2) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    return ok ? plain.substr(0, size_t(n1 + n2)) : std::string();
+}
+
+}   // namespace
+
+TEST_F(Exchange, TheSupportedPrinterBlockLeavesAsAnEnvelope)
+{
+    const std::string phrase = "pQ7rVb0Kx3MwZt5NhY9aLc2GfE8dJu4SoW6iTk1Bn0o=";
+    const std::string info = ask(command(0x23));
+    const size_t at = info.find("\"SupportPrinterInfo\"");
+    ASSERT_NE(at, std::string::npos) << info;
+    const std::string reply = ask(command(0x21, R"({"category":"Intelligent","item":"SupportPrinterInfo"})"));
+    ASSERT_EQ(reply.substr(0, 3), "7y0");
+    const std::string envelope = fromHex(valueIn(reply, "data"));
+    const std::string size = valueIn(info.substr(info.rfind('{', at)), "Size");
+    EXPECT_EQ(size, std::to_string(envelope.size()));
+    const std::string json = opened(envelope, phrase);
+    EXPECT_NE(json.find(R"({"Area":"WW","ModelName":"RC-58M"})"), std::string::npos) << json;
+    EXPECT_NE(json.find("TALVO KD-Q64"), std::string::npos);
+    EXPECT_EQ(reply.find("SupportPrinterList"), std::string::npos) << "never in the clear";
+}
