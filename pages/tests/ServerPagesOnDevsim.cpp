@@ -2,7 +2,9 @@
 // printer, on the offscreen presentation: each chosen through the menu tree shows the printer's
 // values and is pictured with the main frame. Server-fetch printing switched on asks first, naming
 // the print web-service page, and writes nothing when the answer is No; the batch save sends its
-// servers, the sealed ID and password and the print web service's switch. The status notification
+// servers, the sealed ID and password and the print web service's switch, and the print page then
+// names server-fetch printing among its users; without the print page nothing is asked. The status
+// notification
 // sends a new URL and interval; switched off, only its switch.
 #include "pages/tests/PagesOnDevsim.h"
 
@@ -113,6 +115,30 @@ TEST_F(ServerPagesOnDevsim, ServerFetchAsksForThePrintPageAndTheBatchSaveSendsIt
     EXPECT_EQ(setting("Setting/Vexa-Print/Active"), std::optional<std::string>("ON"));
     for (const std::string& line : m_printer->commandLog())
         EXPECT_EQ(line.find("fetch.pw9"), std::string::npos) << line;
+
+    // The print page, read again, names server-fetch printing among the services using it and
+    // keeps its switch on.
+    page = choose(u"VexaPrintPage.dll", "vexa-print-used", 150);
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(text(page, switchpage::IDC_NOTICE).find(u"\r\nServer-Fetch Printing\r\n"), std::u16string::npos)
+        << plat::toUtf8(text(page, switchpage::IDC_NOTICE));
+    EXPECT_TRUE(checked(page, switchpage::IDC_SWITCH));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, switchpage::IDC_SWITCH)));
+}
+
+TEST_F(ServerPagesOnDevsim, WithoutThePrintPageNothingIsAsked)
+{
+    // An installation without the print web-service page: no page answers code 4.
+    ASSERT_EQ(::unlink(plat::joinPath(m_install->program(), "VexaPrintPage.so").c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(start());
+    HWND page = choose(u"ServerPullPage.dll", "server-fetch-alone", 100);
+    ASSERT_NE(page, nullptr);
+    user::click(::GetDlgItem(page, 2001));
+    const auto asked = pressBatchSave();
+    EXPECT_FALSE(std::any_of(asked.begin(), asked.end(), [](const plat::ui::MessageBoxRecord& b) {
+        return b.text.find(u"Vexa-Print") != std::u16string::npos;
+    }));
+    ASSERT_TRUE(pumpUntil([&] { return setting("Setting/ServerPullPrint/Active") == "ON"; }));
 }
 
 TEST_F(ServerPagesOnDevsim, StatusNotificationSendsItsServerAndOffOnlyItsSwitch)

@@ -1,7 +1,9 @@
 // The service switch pages in the real utility on the simulated printer, on the offscreen
 // presentation: each chosen through the menu tree shows the printer's switch and is pictured with
 // the main frame; the print page names the device web service that uses it and answers code 4
-// through the host by its menu item; switches cleared go out with the batch save as "OFF".
+// through the host by its menu item; switches cleared go out with the batch save as "OFF". With
+// device-data notification on, the device page's switch stays on and locked, and the batch save
+// switches both web services on.
 #include "pages/tests/PagesOnDevsim.h"
 
 #include "pages/common/ServiceSwitchView.h"
@@ -79,6 +81,27 @@ TEST_F(SwitchPagesOnDevsim, EachSwitchShowsThePrinterAndTheBatchSaveSendsItsChan
     ASSERT_TRUE(pumpUntil([&] { return m_printer->setting("Setting/Cloud/Active") == "OFF"; }));
     EXPECT_EQ(m_printer->setting("Setting/Vexa-Device/Active"), std::optional<std::string>("OFF"));
     EXPECT_EQ(m_printer->setting("Setting/Vexa-Print/Active"), std::optional<std::string>("ON"));
+}
+
+TEST_F(SwitchPagesOnDevsim, DeviceDataNotificationKeepsTheDeviceServiceOnAndTheSaveSwitchesBothOn)
+{
+    m_printer->setSetting("Setting/DeviceDataNotification/Active", "ON");
+    m_printer->setSetting("Setting/Vexa-Device/Active", "OFF");
+    m_printer->setSetting("Setting/Vexa-Print/Active", "OFF");
+    ASSERT_NO_FATAL_FAILURE(start());
+    // The print page loaded, so that the device page's code 5 reaches it.
+    HWND page = choose(u"VexaPrintPage.dll", "vexa-print-off", 100);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(checked(page, IDC_SWITCH));
+
+    page = choose(u"VexaDevicePage.dll", "vexa-device-notification", 200);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(checked(page, IDC_SWITCH)) << "device-data notification needs it";
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, IDC_SWITCH)));
+
+    pressBatchSave();
+    ASSERT_TRUE(pumpUntil([&] { return m_printer->setting("Setting/Vexa-Device/Active") == "ON"; }));
+    ASSERT_TRUE(pumpUntil([&] { return m_printer->setting("Setting/Vexa-Print/Active") == "ON"; }));
 }
 
 }   // namespace
