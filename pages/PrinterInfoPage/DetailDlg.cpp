@@ -64,9 +64,10 @@ namespace {
 
 constexpr int kAutocutterControls[] = {IDC_CUT_GROUP, IDC_CUT_RESETTABLE_LABEL, IDC_CUT_RESETTABLE,
                                        IDC_CUT_RESET, IDC_CUT_CUMULATIVE_LABEL, IDC_CUT_CUMULATIVE};
+// The port's status is the printer's automatic-status word (its first byte lowest); bit 3 of the
+// first byte says the printer is off line. No word at all means the printer does not answer.
 constexpr DWORD kStatusUnknown = 0xFFFFFFFF;
-constexpr DWORD kStatusOffline = 1;
-constexpr DWORD kStatusNotReady = 16;
+constexpr DWORD kAsbOffline = 0x08;
 // Room for the tab row above the tab's pages.
 constexpr int kTabRowHeight = 24;
 constexpr int kTabMargin = 4;
@@ -111,7 +112,7 @@ bool CMaintenanceCounterBase::PrinterAnswers()
     if (!m_port) return false;
     DWORD status = kStatusUnknown;
     if (m_port->GetStatus(&status) != 0) return false;
-    return status != kStatusUnknown && status != kStatusOffline && status != kStatusNotReady;
+    return (status & kAsbOffline) == 0;
 }
 
 CMaintenanceCounterReciptDlg::CMaintenanceCounterReciptDlg() : CMaintenanceCounterBase(CounterTemplate())

@@ -88,7 +88,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    // The printer can be asked: a port object whose status is neither 1 nor 16.
+    // The printer can be asked: a port object that gives its status, and the printer on line.
     bool PrinterAnswers();
 
     void* m_handle = nullptr;
