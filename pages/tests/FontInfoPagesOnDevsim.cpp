@@ -131,6 +131,24 @@ TEST_F(FontInfoPagesOnDevsim, WithoutDeviceInformationTheValuesAreCustomizeValue
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(chosenData(page, IDC_CODEPAGE), 16u);
     EXPECT_EQ(chosenData(page, IDC_CHARSET), 67u);
+    // The settings list: the labels and the shown choices; too few entries are refused.
+    int count = 0;
+    EXPECT_EQ(callFontPage(kCodeItemCount, reinterpret_cast<INT_PTR>(&count)), 1);
+    EXPECT_EQ(count, 2);
+    std::vector<BYTE> entries(2 * kItemTextEntrySize, 0xCC);
+    ItemTextsRequest list{};
+    list.buffer = entries.data();
+    list.capacity = 1;
+    EXPECT_EQ(callFontPage(kCodeItemTexts, reinterpret_cast<INT_PTR>(&list)), -5000);
+    list.capacity = 2;
+    ASSERT_EQ(callFontPage(kCodeItemTexts, reinterpret_cast<INT_PTR>(&list)), 1);
+    auto entryText = [&](size_t at) {
+        return std::u16string(reinterpret_cast<const char16_t*>(&entries[at]));
+    };
+    EXPECT_EQ(entryText(0), u"Code-page:");
+    EXPECT_EQ(entryText(kItemTextValueOffset), u"Page 16 - CP1252 (Latin 1)");
+    EXPECT_EQ(entryText(kItemTextEntrySize), u"International character set:");
+    EXPECT_EQ(entryText(kItemTextEntrySize + kItemTextValueOffset), u"India (Bengali)");
     EXPECT_EQ(callFontPage(pagefn::Backup, 0), pageresult::NoFunction);
     EXPECT_EQ(callFontPage(pagefn::BatchBuild, 1), pageresult::NoFunction);
 
