@@ -127,8 +127,8 @@ BOOL CMaintenanceCounterReciptDlg::OnInitDialog()
     for (int id : kAutocutterControls)
         ::ShowWindow(::GetDlgItem(m_hWnd, id), m_bHideAutocutter ? SW_HIDE : SW_SHOW);
     if (!m_handle) {
-        // Nothing to read the counters with: the page goes at once.
-        DestroyWindow();
+        // Nothing to read the counters with: the page goes once its dialog has it back.
+        m_bClosed = true;
         return TRUE;
     }
     ReadValues();
@@ -239,6 +239,7 @@ BOOL CDetailDlg::OnInitDialog()
         m_counter.SetMessageBox(m_box);
         m_counter.SetResolution(m_context.resolution);
         m_counter.createFromTemplate(tab, true, IDD_COUNTER);
+        if (m_counter.m_hWnd && m_counter.IsClosed()) m_counter.DestroyWindow();
 
         std::u16string tabText;
         LookupLangText(m_texts.m_mapStr, kCounterTabText, &tabText);

@@ -111,8 +111,8 @@ public:
     int ReadCounter(int number, DWORD* resettable, DWORD* cumulative);
     int ConfirmAndReset(int number);
 
-    const std::u16string& FeedResettable() const { return m_feedResettable; }
-    const std::u16string& CutResettable() const { return m_cutResettable; }
+    // Without a handle the page closes itself at its start.
+    bool IsClosed() const { return m_bClosed; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -122,6 +122,7 @@ private:
     void ShowTexts();
 
     bool m_bHideAutocutter = false;
+    bool m_bClosed = false;
     std::u16string m_feedResettable;
     std::u16string m_feedCumulative;
     std::u16string m_cutResettable;
