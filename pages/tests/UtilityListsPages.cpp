@@ -1,7 +1,8 @@
 // PosUtility as a person starts it on the devsim program (port WVNPRT1, its UDP agent on a
 // loopback address of its own), both as processes, on the offscreen presentation: the menu tree of
-// the normal run mode lists the network pages (the certificate pages, then the service switches
-// last) and the first is shown, as the picture of the main frame shows.
+// the normal run mode lists the general settings (folded) and the network pages (the certificate
+// pages, then the service switches last) and the first network page is shown, as the picture of
+// the main frame shows.
 #include "platform/base/Process.h"
 #include "platform/base/Sync.h"
 #include "pagekit/tests/Pictures.h"
@@ -73,23 +74,24 @@ TEST(UtilityListsPages, TheMenuTreeNamesTheNetworkPages)
     pvtest::keepPicture(picture, "utility-lists-pages.png");
     auto pic = plat::gdi::loadPng(picture);
     ASSERT_TRUE(pic);
-    // The menu tree (left, below the status pane, rows of 28 pixels from y 66): the heading's text,
-    // and the first page's line below it on the selected bar (another colour than the plain row
-    // below it); the page pane shows that page.
+    // The menu tree (left, below the status pane, rows of 28 pixels from y 66): the general
+    // settings' heading (folded, its pages hidden), the network heading's text, and the first
+    // network page's line below it on the selected bar (another colour than the plain row below
+    // it); the page pane shows that page.
     auto rowText = [&](int row) { return darkPixels(*pic, 20, 70 + 28 * row, 198, 90 + 28 * row); };
-    EXPECT_GT(rowText(0), 300) << picture;
+    EXPECT_GT(rowText(0), 200) << picture;
     EXPECT_GT(rowText(1), 200) << picture;
-    EXPECT_NE(pic->pixel(150, 108), pic->pixel(150, 136)) << picture;
+    EXPECT_GT(rowText(2), 200) << picture;
+    EXPECT_NE(pic->pixel(150, 136), pic->pixel(150, 164)) << picture;
     EXPECT_GT(darkPixels(*pic, 220, 90, 640, 260), 400) << picture;
     // The IPsec page's line, then the SSL/TLS, IEEE 802.1X, CA certificate and certificate renewal
-    // pages' lines, then the print and device web-service switches at the foot of the pane (the
-    // cloud switch, the last line, lies below it).
-    EXPECT_GT(rowText(11), 150) << picture;
-    EXPECT_GT(rowText(12), 60) << picture;
-    EXPECT_GT(rowText(13), 100) << picture;
+    // pages' lines, then the print web-service switch at the foot of the pane (the device
+    // web-service and cloud switches lie below it).
+    EXPECT_GT(rowText(12), 150) << picture;
+    EXPECT_GT(rowText(13), 60) << picture;
     EXPECT_GT(rowText(14), 100) << picture;
-    EXPECT_GT(rowText(15), 150) << picture;
-    EXPECT_GT(rowText(16), 100) << picture;
+    EXPECT_GT(rowText(15), 100) << picture;
+    EXPECT_GT(rowText(16), 150) << picture;
     EXPECT_GT(rowText(17), 100) << picture;
 }
 
