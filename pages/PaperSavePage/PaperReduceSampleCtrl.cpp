@@ -109,10 +109,6 @@ CPaperReduceSampleCtrl::CPaperReduceSampleCtrl()
             FreeImages();
             break;
         }
-    on(WM_PAINT, [this](WPARAM, LPARAM) {
-        OnPaint();
-        return LRESULT{0};
-    });
 }
 
 CPaperReduceSampleCtrl::~CPaperReduceSampleCtrl() { FreeImages(); }

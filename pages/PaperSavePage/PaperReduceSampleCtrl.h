@@ -36,7 +36,7 @@ public:
     bool HasImages() const { return m_images[0] != nullptr; }
     // The images' sizes as read from them (zero without images).
     papersave::SampleImageSizes ImageSizes() const;
-    void OnPaint();
+    void OnPaint() override;
 
 private:
     enum Image { Paper, CutLine, TextLine, Barcode };
