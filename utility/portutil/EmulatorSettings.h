@@ -85,7 +85,7 @@ public:
     // when there is no such part.
     static std::u16string UsbSerialOf(const std::u16string& deviceId);
 
-    // The same operations under the names the journal page's description uses.
+    // Second names of these operations, as the journal page calls them.
     static bool EnsureServiceState(int target, const char16_t* name)
     {
         return ControlService(target ? 1 : 0, name);
