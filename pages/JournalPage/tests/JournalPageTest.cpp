@@ -278,6 +278,24 @@ TEST_F(JournalPageTest, TheViewerButtonWithoutAViewerOrWithARefusedSection)
     click(IDC_OPEN);
     ASSERT_EQ(m_host.box.calls.size(), 2u);
     EXPECT_FALSE(plat::fileExists(parserIni()));
-    EXPECT_FALSE(plat::fileExists(plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData),
-                                                 "TALVO/CommandMirror/viewer-read.txt")));
+    const std::string read = plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData),
+                                            "TALVO/CommandMirror/viewer-read.txt");
+    EXPECT_FALSE(plat::fileExists(read));
+
+    // The font page's code table and character set and the printer block's font type reach the
+    // section the viewer reads; it gets the section name as its one argument.
+    setText(m_block.portEntry.szPortName, u"192.168.0.9");
+    m_store.blocks[kFontBlockId].assign(kFontBlockSize, 0);
+    m_store.blocks[kFontBlockId][40] = 16;
+    m_store.blocks[kFontBlockId][44] = 3;
+    m_store.blocks[kPrinterBlockId].assign(kPrinterBlockSize, 0);
+    const std::u16string font = u"FontA";
+    std::memcpy(m_store.blocks[kPrinterBlockId].data() + kFontTypeOffset, font.data(), font.size() * 2);
+    click(IDC_OPEN);
+    EXPECT_EQ(m_host.box.calls.size(), 2u);
+    EXPECT_EQ(iniValue(u"192.168.0.9", u"CodeTable"), u"16");
+    EXPECT_EQ(iniValue(u"192.168.0.9", u"CharSet"), u"3");
+    EXPECT_EQ(plat::readFile(read).value_or(""),
+              "Section=192.168.0.9\nModel=RC-80T\nPort=sim://RC80T/WVNPRT1\nFontType=FontA\nPaperWidth=58\n"
+              "Arguments=1\n");
 }
