@@ -1,8 +1,9 @@
 // The command emulator's virtual-port tool, as the suite's stand-in. "TalvoPA -RE1:COMn" routes
 // the virtual port COMn through the command emulator: it sets bit 0x01000000 of "TlvKD" of the
 // Root\PORTS instance whose "PortName" is COMn (in its "Device Parameters" key, where the value
-// lives unless only the instance has it). Exit codes: 0 done, 1 no such port or the registry
-// refused, 2 bad arguments.
+// lives unless only the instance has it); "-RE0:COMn" clears that bit; "-Reload" makes the
+// emulator read its settings again (the stand-in has nothing to reload and answers 0). Exit codes:
+// 0 done, 1 no such port or the registry refused, 2 bad arguments.
 #include "platform/base/Strings.h"
 #include "platform/registry/Registry.h"
 
@@ -27,8 +28,11 @@ bool isPortName(const std::string& name)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 || std::strncmp(argv[1], "-RE1:", 5) != 0 || !isPortName(argv[1] + 5)) {
-        std::fprintf(stderr, "usage: TalvoPA -RE1:COMn\n");
+    if (argc == 2 && std::strcmp(argv[1], "-Reload") == 0) return 0;
+    const bool attach = argc == 2 && std::strncmp(argv[1], "-RE1:", 5) == 0;
+    const bool detach = argc == 2 && std::strncmp(argv[1], "-RE0:", 5) == 0;
+    if ((!attach && !detach) || !isPortName(argv[1] + 5)) {
+        std::fprintf(stderr, "usage: TalvoPA -RE1:COMn | -RE0:COMn | -Reload\n");
         return 2;
     }
     const std::u16string port = plat::toUtf16(argv[1] + 5);
@@ -47,7 +51,8 @@ int main(int argc, char** argv)
             }
         }
         const LSTATUS rc =
-            plat::regSetDword(HKEY_LOCAL_MACHINE, where, u"TlvKD", flags.value_or(0) | kRoutedBit);
+            plat::regSetDword(HKEY_LOCAL_MACHINE, where, u"TlvKD",
+                              attach ? flags.value_or(0) | kRoutedBit : flags.value_or(0) & ~kRoutedBit);
         if (rc != ERROR_SUCCESS) {
             std::fprintf(stderr, "TalvoPA: the registry refused the change (%ld)\n", static_cast<long>(rc));
             return 1;

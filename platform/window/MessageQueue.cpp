@@ -1,5 +1,6 @@
 // Message queues: posted and sent messages, timers, painting, the loops and the waits.
 #include "platform/window/WindowInternal.h"
+#include "platform/window/ReadyForInput.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Sync.h"
@@ -471,6 +472,7 @@ BOOL GetMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax)
     for (;;) {
         processIncoming(q);
         if (retrieve(q, f, msg, true)) return msg->message == WM_QUIT ? FALSE : TRUE;
+        plat::win::signalReadyForInput();
         waitForInput(q, f, plat::kNever);
     }
 }

@@ -11,6 +11,8 @@
 #include "platform/base/Trace.h"
 #include "platform/registry/Registry.h"
 #include "platform/svc/Service.h"
+#include "platform/window/ReadyForInput.h"
+#include "platform/window/Window.h"
 #include "utility/portutil/ToolPath.h"
 #include "utility/portwrap/QVC.h"
 
@@ -25,6 +27,7 @@ constexpr DWORD kRoutedBit = 0x01000000u;
 constexpr DWORD kPollMs = 500;
 constexpr DWORD kServiceWaitMs = 20000;
 constexpr DWORD kToolWaitMs = 60000;
+constexpr DWORD kViewerReadyMs = 20000;
 
 std::u16string textOf(const WCHAR* field, size_t chars = QVC_TEXT)
 {
@@ -104,6 +107,16 @@ CEmulatorSettings::CEmulatorSettings(const char16_t* couponFolder)
         m_couponIni = plat::joinPath(coupon, "QVUCOUPON.INI");
     }
     m_toolPath = plat::joinPath(plat::knownFolder(plat::KnownFolder::ProgramFiles), "TALVO/QVCOMUSB/TalvoPA");
+    m_popupIni = plat::joinPath(mirror, "PopupWindow.ini");
+    const std::string w6432 = plat::getEnv("ProgramW6432");
+    m_viewerPath = plat::joinPath(w6432.empty() ? plat::knownFolder(plat::KnownFolder::ProgramFiles) : w6432,
+                                  "TALVO/CommandMirror/JournalViewer");
+    if (couponFolder) {
+        std::u16string folder = couponFolder;
+        while (!folder.empty() && (folder.back() == u'/' || folder.back() == u'\\')) folder.pop_back();
+        const size_t cut = folder.find_last_of(u"/\\");
+        m_utility = cut == std::u16string::npos ? folder : folder.substr(cut + 1);
+    }
 }
 
 CEmulatorSettings::~CEmulatorSettings() { ReleaseLinkHubStateEvent(); }
@@ -167,20 +180,29 @@ void CEmulatorSettings::ReadEmulatorFlags()
     const std::u16string ini = plat::toUtf16(m_parserIni);
     char16_t model[260] = {};
     GetPrivateProfileStringW(m_section.c_str(), u"Model", m_model.c_str(), model, 260, ini.c_str());
-    if (m_model != model) return;
+    if (model[0] && m_model != model) return;
     m_journal = GetPrivateProfileIntW(m_section.c_str(), u"JournalEnable", 0, ini.c_str()) != 0;
     m_coupon = GetPrivateProfileIntW(m_section.c_str(), u"CouponEnable", 0, ini.c_str()) != 0;
 }
 
 bool CEmulatorSettings::CheckRouted(bool& routed)
 {
-    routed = false;
-    if (m_portConnector) {
-        DWORD state = 0;
-        if (m_portLib->Call(&QVCEntryPoints::IsPortConnectorEnabled, &state) != QVC_SUCCESS) return false;
-        routed = state == 1;
-        return true;
-    }
+    return m_portConnector ? IsPortConnectorEnabled(routed) : IsComPortCaptured(routed);
+}
+
+bool CEmulatorSettings::IsPortConnectorEnabled(bool& on)
+{
+    on = false;
+    if (!m_portLib) return false;
+    DWORD state = 0;
+    if (m_portLib->Call(&QVCEntryPoints::IsPortConnectorEnabled, &state) != QVC_SUCCESS) return false;
+    on = state == 1;
+    return true;
+}
+
+bool CEmulatorSettings::IsComPortCaptured(bool& captured)
+{
+    captured = false;
     if (m_virtualComPort.empty()) return false;
     if (!plat::regKeyExists(HKEY_LOCAL_MACHINE, kRootPorts)) return false;
     auto instance = instanceOfPort(m_virtualComPort);
@@ -188,7 +210,7 @@ bool CEmulatorSettings::CheckRouted(bool& routed)
     const std::u16string key = std::u16string(kRootPorts) + u"\\" + *instance;
     auto flags = plat::regGetDword(HKEY_LOCAL_MACHINE, key + u"\\Device Parameters", u"TlvKD");
     if (!flags) flags = plat::regGetDword(HKEY_LOCAL_MACHINE, key, u"TlvKD");
-    routed = flags && (*flags & kRoutedBit) != 0;
+    captured = flags && (*flags & kRoutedBit) != 0;
     return true;
 }
 
@@ -204,9 +226,10 @@ bool CEmulatorSettings::ActivateRouting()
     return m_portConnector ? RestartThroughPortConnector() : RouteThroughVirtualPortTool();
 }
 
-bool CEmulatorSettings::RestartThroughPortConnector()
+bool CEmulatorSettings::RestartThroughPortConnector(bool on)
 {
-    if (m_portLib->Call(&QVCEntryPoints::SetPortConnector, DWORD{1}) != QVC_SUCCESS) return false;
+    if (!m_portLib || !m_portLib->IsLoaded()) return false;
+    if (m_portLib->Call(&QVCEntryPoints::SetPortConnector, DWORD{on ? 1u : 0u}) != QVC_SUCCESS) return false;
     if (m_portLib->Call(&QVCEntryPoints::Close) != QVC_SUCCESS) return false;
     bool stopped = ControlService(1, kSpoolerService);
     if (!stopped) {
@@ -225,16 +248,18 @@ bool CEmulatorSettings::RestartThroughPortConnector()
     return ReopenSelectedPort() && stopped;
 }
 
-bool CEmulatorSettings::RouteThroughVirtualPortTool()
+bool CEmulatorSettings::RunVirtualPortTool(const std::string& command)
 {
+    const bool reload = command == "-Reload";
     // The tool takes only a plain COM name, and runs only from where the suite installs it.
-    if (m_virtualComPort.empty() || !isToolPortName(m_virtualComPort)) return false;
+    if (!m_portLib || m_virtualComPort.empty() || !isToolPortName(m_virtualComPort)) return false;
     if (!portutil::IsTrustedToolPath(m_toolPath)) {
         plat::trace("virtual-port tool refused: " + m_toolPath);
         return false;
     }
     if (m_portLib->Call(&QVCEntryPoints::Close) != QVC_SUCCESS) return false;
-    auto code = plat::runProcess(m_toolPath, {"-RE1:" + plat::toUtf8(m_virtualComPort)}, kToolWaitMs);
+    const std::string arg = reload ? command : command + plat::toUtf8(m_virtualComPort);
+    auto code = plat::runProcess(m_toolPath, {arg}, kToolWaitMs);
     const bool reopened = ReopenSelectedPort();
     return code && *code == 0 && reopened;
 }
@@ -426,4 +451,156 @@ bool CEmulatorSettings::IsLinkHubVersion8OrLater()
     int version = 0;
     std::u16string folder;
     return GetLinkHubInstallInfo(version, folder) && version > 7;
+}
+
+bool CEmulatorSettings::BindPrinter(QVC* portLib, const char16_t* modelName, const PortEntry* entry,
+                                    int paperKind, int resolution)
+{
+    m_paperWidth = paperKind == 2 ? 58 : 80;
+    m_dpi = resolution > 0 ? resolution : 180;
+    return BindPrinter(portLib, modelName, entry) == 1;
+}
+
+bool CEmulatorSettings::ReadIni()
+{
+    ReadEmulatorFlags();
+    return true;
+}
+
+bool CEmulatorSettings::IsSafeSectionName(const std::u16string& name)
+{
+    if (name.empty() || name.size() > 259) return false;
+    for (char16_t c : name) {
+        if (c < 0x20 || c == 0x7F) return false;
+        if (c == u'"' || c == u'[' || c == u']' || c == u'=' || c == u';') return false;
+    }
+    return true;
+}
+
+bool CEmulatorSettings::WriteKey(const char16_t* key, const std::u16string& value)
+{
+    const std::u16string ini = plat::toUtf16(m_parserIni);
+    return WritePrivateProfileStringW(m_section.c_str(), key, value.c_str(), ini.c_str()) != FALSE;
+}
+
+bool CEmulatorSettings::WriteIni()
+{
+    if (!m_haveEntry || !IsSafeSectionName(m_section)) {
+        plat::trace("journal section refused");
+        return false;
+    }
+    std::u16string port;
+    if (m_portConnector)
+        ExtractSpoolerPortFromPipeUrl(textOf(m_entry.szPortPath).c_str(), port);
+    else if (m_emulatorPort.compare(0, 6, u"WVNPRT") == 0)
+        port = m_emulatorPort;
+    else
+        port = m_virtualComPort;
+    auto number = [](int v) { return plat::toUtf16(std::to_string(v)); };
+    bool ok = WriteKey(u"Model", m_model);
+    ok = WriteKey(u"Utility", m_utility) && ok;
+    ok = WriteKey(u"Port", port) && ok;
+    ok = WriteKey(u"JournalEnable", m_journal ? u"1" : u"0") && ok;
+    ok = WriteKey(u"CouponEnable", m_coupon ? u"1" : u"0") && ok;
+    ok = WriteKey(u"PaperWidth", number(m_paperWidth)) && ok;
+    ok = WriteKey(u"DPI", number(m_dpi)) && ok;
+    return ok;
+}
+
+bool CEmulatorSettings::WriteFontSettings(int codeTable, int charSet, const char16_t* fontType)
+{
+    if (!m_haveEntry || !IsSafeSectionName(m_section)) return false;
+    WriteKey(u"CodeTable", plat::toUtf16(std::to_string(codeTable)));
+    WriteKey(u"CharSet", plat::toUtf16(std::to_string(charSet)));
+    return WriteKey(u"FontType", fontType ? fontType : u"");
+}
+
+bool CEmulatorSettings::SetJournalEnable(bool on)
+{
+    if (on == m_journal) return true;
+    m_journal = on;
+    if (!WriteIni()) return false;
+    if (m_coupon) return ReloadCapture();
+    return on ? EnableCapture() : DisableCapture();
+}
+
+bool CEmulatorSettings::EnableCapture()
+{
+    return m_portConnector ? RestartThroughPortConnector(true) : RunVirtualPortTool("-RE1:");
+}
+
+bool CEmulatorSettings::DisableCapture()
+{
+    return m_portConnector ? RestartThroughPortConnector(false) : RunVirtualPortTool("-RE0:");
+}
+
+bool CEmulatorSettings::ReloadCapture()
+{
+    if (!m_portConnector) return RunVirtualPortTool("-Reload");
+    if (!m_portLib || !m_portLib->IsLoaded()) return false;
+    m_portLib->Call(&QVCEntryPoints::Close);
+    return ReopenSelectedPort();
+}
+
+std::u16string CEmulatorSettings::ExtractUsbSerial(const std::u16string& devicePath) const
+{
+    std::u16string serial = UsbSerialOf(devicePath);
+    if (serial.empty() && m_haveEntry) serial = textOf(m_entry.szInterface) + textOf(m_entry.szPortName);
+    return serial;
+}
+
+bool CEmulatorSettings::ExtractSpoolerPortFromPipeUrl(const char16_t* path, std::u16string& out)
+{
+    const std::u16string text = path ? path : u"";
+    const std::u16string low = lower(text);
+    const size_t scheme = low.find(u"pipe://qv/");
+    if (scheme == std::u16string::npos) {
+        out = text.substr(0, kSpoolerPortChars);
+        return false;
+    }
+    const size_t at = low.find(u"wvnprt", scheme + 10);
+    if (at != std::u16string::npos) {
+        const size_t end = text.find_first_of(u"\"/", at);
+        out = text.substr(
+            at, std::min(end == std::u16string::npos ? text.size() - at : end - at, kSpoolerPortChars));
+    }
+    return true;
+}
+
+bool CEmulatorSettings::StartJournalViewer(HWND owner)
+{
+    if (!plat::fileExists(m_viewerPath)) return false;
+    if (!portutil::IsTrustedToolPath(m_viewerPath)) {
+        plat::trace("journal viewer refused: " + m_viewerPath);
+        return false;
+    }
+    if (!m_haveEntry || !IsSafeSectionName(m_section)) {
+        plat::trace("journal section refused");
+        return false;
+    }
+    WriteIni();
+    if (m_portLib && m_portLib->IsLoaded()) m_portLib->Call(&QVCEntryPoints::Close);
+
+    HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+    if (top) EnableWindow(top, FALSE);
+    HANDLE ready = nullptr;
+    HANDLE viewer = plat::win::startProcessForInput(m_viewerPath, {plat::toUtf8(m_section)}, &ready);
+    if (top) EnableWindow(top, TRUE);
+
+    bool ran = false;
+    if (viewer) {
+        if (plat::win::waitForReadyForInput(viewer, ready, kViewerReadyMs) == WAIT_OBJECT_0) {
+            // Until it ends this thread takes no input: its messages are dropped but paints.
+            while (WaitForSingleObject(viewer, 1000) != WAIT_OBJECT_0) {
+                MSG m;
+                while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+                    if (m.message == WM_PAINT) DispatchMessageW(&m);
+            }
+            ran = true;
+        }
+        CloseHandle(ready);
+        CloseHandle(viewer);
+    }
+    ReopenSelectedPort();
+    return ran;
 }

@@ -7,6 +7,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/File.h"
 #include "platform/base/Process.h"
+#include "platform/base/Profile.h"
 #include "platform/base/Strings.h"
 #include "platform/registry/Registry.h"
 #include "platform/svc/Service.h"
@@ -226,8 +227,9 @@ TEST_F(EmulatorSettingsTest, ServicesEndInTheWantedStateWithinTwentySeconds)
         plat::svc::EmulatedService service(u"PosTestService", rows[i].script);
         const std::uint64_t start = manual.nowMs();
         bool result = !rows[i].result;
-        plat::testing::runInSteps(
-            manual, 250, [&] { result = CEmulatorSettings::ControlService(rows[i].mode, u"PosTestService"); });
+        plat::testing::runInSteps(manual, 250, [&] {
+            result = CEmulatorSettings::ControlService(rows[i].mode, u"PosTestService");
+        });
         EXPECT_EQ(result, rows[i].result);
         EXPECT_GE(manual.nowMs() - start, rows[i].atLeastMs);
         EXPECT_LE(manual.nowMs() - start, 22000u);
@@ -342,6 +344,13 @@ protected:
     }
     // BindPrinter in a run of the clock (in steps of 250 ms), which the port's threads take part
     // in; its result and the time it took.
+    // Any step of the module in a run of the clock.
+    template <typename F> auto inRun(F step)
+    {
+        decltype(step()) result{};
+        plat::testing::runInSteps(m_manual, 250, [&] { result = step(); });
+        return result;
+    }
     int bind(CEmulatorSettings& settings, const PortEntry& e, std::uint64_t* tookMs = nullptr)
     {
         const std::uint64_t start = m_manual.nowMs();
@@ -437,6 +446,157 @@ TEST_F(RoutingTest, ASpoolerThatWillNotStopWaitsForTheLinkHubsStateEventAtMostAM
     EXPECT_EQ(spooler.stopRequests(), 1);   // not asked again without the event
     EXPECT_TRUE(portOpen());
     CloseHandle(held);
+}
+
+std::u16string iniValue(const char16_t* section, const char16_t* key)
+{
+    char16_t buffer[260] = {};
+    GetPrivateProfileStringW(section, key, u"<none>", buffer, 260, plat::toUtf16(parserIni()).c_str());
+    return buffer;
+}
+
+std::string viewerPath() { return plat::joinPath(programFiles(), "TALVO/CommandMirror/JournalViewer"); }
+
+std::string viewerRead()
+{
+    return plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData),
+                          "TALVO/CommandMirror/viewer-read.txt");
+}
+
+TEST_F(EmulatorSettingsTest, PortTextsAndSectionNames)
+{
+    struct PipeRow {
+        const char16_t* path;
+        bool pipe;
+        std::u16string out;
+    } pipes[] = {
+        {u"pipe://qv/WVNPRT3/x", true, u"WVNPRT3"},
+        {u"PIPE://QV/host/wvnPrt12\"tail", true, u"wvnPrt12"},
+        {u"pipe://qv/nothing", true, u"(kept)"},
+        {u"sim://RC80T/COM5", false, u"sim://RC80T/COM5"},
+        {u"pipe://qv/WVNPRT0123456789012345678901234567890123456789012345678901234567890123456789", true,
+         u"WVNPRT012345678901234567890123456789012345678901234567890123456"},
+    };
+    for (const PipeRow& r : pipes) {
+        SCOPED_TRACE(plat::toUtf8(r.path));
+        std::u16string out = u"(kept)";
+        EXPECT_EQ(CEmulatorSettings::ExtractSpoolerPortFromPipeUrl(r.path, out), r.pipe);
+        EXPECT_EQ(out, r.out);
+        EXPECT_LE(out.size(), CEmulatorSettings::kSpoolerPortChars);
+    }
+    for (const char16_t* ok : {u"COM5", u"192.168.0.9", u"SN 77-a"})
+        EXPECT_TRUE(CEmulatorSettings::IsSafeSectionName(ok));
+    for (const char16_t* bad : {u"", u"a]b", u"[a", u"a=b", u"a;b", u"a\"b", u"a\nb", u"a\rb"})
+        EXPECT_FALSE(CEmulatorSettings::IsSafeSectionName(bad));
+    EXPECT_TRUE(CEmulatorSettings::IsSafeSectionName(std::u16string(259, u'x')));
+    EXPECT_FALSE(CEmulatorSettings::IsSafeSectionName(std::u16string(260, u'x')));
+
+    // The serial of a USB device path, else the interface kind and the port name.
+    QVC unbound("/nonexistent");
+    PortEntry e = entryOf(u"USB", u"USB001");
+    CEmulatorSettings settings;
+    ASSERT_EQ(settings.BindPrinter(&unbound, u"RC-80T", &e), 1);
+    EXPECT_EQ(settings.ExtractUsbSerial(u"USB#VID_1&PID_2#SN9#{c}"), u"SN9");
+    EXPECT_EQ(settings.ExtractUsbSerial(u"USB#VID_1#SN9"), u"USBUSB001");
+    EXPECT_EQ(settings.ExtractUsbSerial(u"USB##"), u"USBUSB001");
+}
+
+TEST_F(EmulatorSettingsTest, TheSectionIsWrittenWithPaperAndResolution)
+{
+    QVC unbound("/nonexistent");
+    PortEntry e = entryOf(u"NET", u"192.168.0.9");
+    CEmulatorSettings settings(plat::toUtf16(plat::joinPath(plat::machineRoot(), "work/PosUtility")).c_str());
+    ASSERT_TRUE(settings.BindPrinter(&unbound, u"RC-58M", &e, 2, 0));
+    EXPECT_EQ(settings.PaperWidth(), 58);
+    EXPECT_EQ(settings.Resolution(), 180);
+    ASSERT_TRUE(settings.WriteIni());
+    ASSERT_TRUE(settings.WriteFontSettings(16, 3, u"FontA"));
+    const std::pair<const char16_t*, const char16_t*> keys[] = {
+        {u"Model", u"RC-58M"},   {u"Utility", u"PosUtility"}, {u"Port", u""},   {u"JournalEnable", u"0"},
+        {u"CouponEnable", u"0"}, {u"PaperWidth", u"58"},      {u"DPI", u"180"}, {u"CodeTable", u"16"},
+        {u"CharSet", u"3"},      {u"FontType", u"FontA"},
+    };
+    for (const auto& [key, value] : keys)
+        EXPECT_EQ(iniValue(u"192.168.0.9", key), value) << plat::toUtf8(key);
+    CEmulatorSettings other;
+    ASSERT_TRUE(other.BindPrinter(&unbound, u"RC-80T", &e, 1, 203));
+    EXPECT_EQ(other.PaperWidth(), 80);
+    EXPECT_EQ(other.Resolution(), 203);
+
+    // A section name that would break the file writes nothing.
+    PortEntry bad = entryOf(u"NET", u"a]\nModel=x");
+    CEmulatorSettings refused;
+    ASSERT_TRUE(refused.BindPrinter(&unbound, u"RC-80T", &bad, 1, 203));
+    EXPECT_FALSE(refused.WriteIni());
+    EXPECT_FALSE(refused.WriteFontSettings(1, 1, u"x"));
+    EXPECT_FALSE(refused.SetJournalEnable(true));
+    EXPECT_EQ(iniValue(u"a]", u"Model"), u"<none>");
+}
+
+TEST_F(RoutingTest, TheJournalOnAVirtualPortIsSwitchedByTheTool)
+{
+    install("TalvoPA", plat::joinPath(programFiles(), "TALVO/QVCOMUSB/TalvoPA"));
+    // An id that is not a driver port: the id is the section, the COM port name the port.
+    addVirtualPort(u"0001", u"COM5", u"VP0005", 0x10);
+    PortEntry e = entryOf(u"COM", u"COM5");
+    openPort(e);
+    CEmulatorSettings settings;
+    ASSERT_TRUE(inRun([&] { return settings.BindPrinter(m_qvc.get(), u"RC-80T", &e, 0, 203); }));
+    EXPECT_EQ(settings.Section(), u"VP0005");
+    EXPECT_TRUE(inRun([&] { return settings.SetJournalEnable(true); }));
+    EXPECT_EQ(iniValue(u"VP0005", u"Port"), u"COM5");
+    EXPECT_EQ(iniValue(u"VP0005", u"JournalEnable"), u"1");
+    EXPECT_EQ(routingFlags(u"0001"), 0x01000010u);
+    EXPECT_TRUE(inRun([&] { return settings.SetJournalEnable(false); }));
+    EXPECT_EQ(iniValue(u"VP0005", u"JournalEnable"), u"0");
+    EXPECT_EQ(routingFlags(u"0001"), 0x10u);
+    EXPECT_TRUE(portOpen());
+}
+
+TEST_F(RoutingTest, JournalAndViewerOnAConnectorPort)
+{
+    plat::svc::EmulatedService spooler(u"spooler", {SERVICE_RUNNING, 0, 1500, false, false});
+    plat::svc::EmulatedService hub(u"TALVO_Link_Hub_Service", {SERVICE_RUNNING, 2000, 1000, false, false});
+    PortEntry e = entryOf(u"COM", u"COM5");
+    e.bUsePortPath = 1;
+    setText(e.szPortPath, u"sim://RC80T/COM5");
+    e.nOrigin = 3;
+    openPort(e);
+    CEmulatorSettings settings;
+    ASSERT_TRUE(inRun([&] { return settings.BindPrinter(m_qvc.get(), u"RC-80T", &e, 2, 203); }));
+    EXPECT_TRUE(settings.IsJournalAvailable());
+    EXPECT_TRUE(inRun([&] { return settings.SetJournalEnable(true); }));
+    EXPECT_EQ(iniValue(u"COM5", u"JournalEnable"), u"1");
+    EXPECT_EQ(iniValue(u"COM5", u"Port"), u"sim://RC80T/COM5");
+    DWORD on = 0;
+    EXPECT_EQ(m_qvc->Call(&QVCEntryPoints::IsPortConnectorEnabled, &on), QVC_SUCCESS);
+    EXPECT_EQ(on, 1u);
+    EXPECT_EQ(spooler.stopRequests(), 1);
+    EXPECT_EQ(hub.startRequests(), 1);
+    EXPECT_TRUE(portOpen());
+
+    // No viewer: false, and the port is not touched.
+    EXPECT_FALSE(inRun([&] { return settings.StartJournalViewer(nullptr); }));
+    EXPECT_TRUE(portOpen());
+
+    install("tests/JournalViewerDouble", viewerPath());
+    ASSERT_TRUE(settings.WriteFontSettings(16, 3, u"FontA"));
+    EXPECT_TRUE(inRun([&] { return settings.StartJournalViewer(nullptr); }));
+    auto read = plat::readFile(viewerRead());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read,
+              "Section=COM5\nModel=RC-80T\nPort=sim://RC80T/COM5\nFontType=FontA\nPaperWidth=58\n"
+              "Arguments=1\n");
+    EXPECT_TRUE(portOpen());
+
+    // With coupon output on as well, switching the journal reloads: no service restarts.
+    ASSERT_TRUE(writeText(parserIni(), "[COM5]\nModel=RC-80T\nJournalEnable=0\nCouponEnable=1\n"));
+    CEmulatorSettings coupon;
+    ASSERT_TRUE(inRun([&] { return coupon.BindPrinter(m_qvc.get(), u"RC-80T", &e, 2, 203); }));
+    EXPECT_TRUE(inRun([&] { return coupon.SetJournalEnable(true); }));
+    EXPECT_EQ(iniValue(u"COM5", u"JournalEnable"), u"1");
+    EXPECT_EQ(spooler.stopRequests(), 1);
+    EXPECT_TRUE(portOpen());
 }
 
 }   // namespace
