@@ -57,6 +57,8 @@ inline constexpr LaterPage kLaterPages[] = {
      PageFlavour::Network},
     {"NetPrinterPage", "CNetworkPrinterView", 0x10064, 101, u"QVI_NETWORK_PRINTER_DLL",
      LeaveForm::RefusalQuestion, PageFlavour::Network},
+    {"KeyInputPage", "CKeyInputDeviceView", 0x1006F, 101, u"QVI_KI_DEVICE_DLL", LeaveForm::RefusalQuestion,
+     PageFlavour::Network},
     {"AutoConnectPage", "CAutoConnectionView", 0x100D8, 101, u"QVN_AUTO_CONNECTION_DLL",
      LeaveForm::RefusalQuestion, PageFlavour::Network},
     {"PaperSavePage", "CPapreReductionView", 0x10006, 6, u"QVUPAPERSTG_DLL", LeaveForm::RefusalQuestion,

@@ -63,7 +63,7 @@ TEST(LaterPages, ConstantsOfTheLibraries)
     static_assert(pagekit::laterPage("IpAddressPage").pluginId == 0x100C9);
     static_assert(pagekit::laterPage("JournalPage").leaveForm == LeaveForm::SaveQuestion);
     static_assert(pagekit::laterPage("BuzzerPage").dialogId == 1001);
-    EXPECT_EQ(std::size(pagekit::kLaterPages), 21u);
+    EXPECT_EQ(std::size(pagekit::kLaterPages), 22u);
 
     pagekit::CLaterPageCtrl ctrl(wifiDirect);
     PluginInfo info{};

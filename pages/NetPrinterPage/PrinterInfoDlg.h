@@ -37,8 +37,8 @@ inline constexpr char16_t kDefaultAddress[] = u"192.168.192.168";
 constexpr int kInvalidEntryText = 1;   // MSG text of the dialog section
 plat::ui::DialogTemplate InfoTemplate();
 
-// The state of a list entry.
-enum EntryState : int { kStored = 0, kAddedOrEdited = 1, kMarkedForRemoval = 2, kNotSet = 3 };
+using netpages::EntryState;
+using enum netpages::EntryState;
 }   // namespace netprinter
 
 struct NetworkPrinterEntry {

@@ -31,6 +31,9 @@ inline constexpr char kLocalPrinterId[] = "local_printer";
 constexpr int kDeviceIdMaxLength = 30;
 constexpr int kDeviceListSlots = 5;   // key-input and serial communication devices
 
+// The state of an entry of the network-printer and key-input device lists.
+enum EntryState : int { kStored = 0, kAddedOrEdited = 1, kMarkedForRemoval = 2, kNotSet = 3 };
+
 // Key paths of the three lists; n is written in decimal. The key-input and serial builders keep n
 // within 0 to 5.
 std::string PrinterDeviceIdKey(int n);
