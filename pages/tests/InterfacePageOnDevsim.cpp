@@ -133,10 +133,7 @@ TEST_F(InterfacePageOnDevsim, ShowsThePrintersInterfacesAndTheBatchSaveSendsThei
     EXPECT_EQ(m_printer->setting("Setting/Interface/MainInterfaceSelect"), std::optional<std::string>("USB"));
 }
 
-// Open: in the utility the job's memory-switch write of the tethering and the setting engine's
-// commit answer -64 (the port does not take the bytes), so the job ends with "Failed to change
-// settings." although customize value 10 reached the printer.
-TEST_F(InterfacePageOnDevsim, DISABLED_SetWithAnotherSelectionAnsweredYesWritesWaitsForTheRestartAndReadsBack)
+TEST_F(InterfacePageOnDevsim, SetWithAnotherSelectionAnsweredYesWritesWaitsForTheRestartAndReadsBack)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     CInterfaceView* view = pageWithSelection(u"All interfaces");
