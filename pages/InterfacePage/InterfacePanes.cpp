@@ -1,5 +1,6 @@
 // The panes this page has, by kind: each constructed, its window made as a child of the view and
 // handed the view's engine entries.
+#include "pages/InterfacePage/ConfigBluetooth.h"
 #include "pages/InterfacePage/ConfigCOM.h"
 #include "pages/InterfacePage/InterfaceView.h"
 #include "pages/InterfacePage/PortPanes.h"
@@ -16,6 +17,7 @@ IConfigPort* CInterfaceView::ConstructPane(int kind)
     case ParallelPane: pane = std::make_unique<CConfigParallel>(); break;
     case UsbPane: pane = std::make_unique<CConfigUSB>(); break;
     case NetworkPane: pane = std::make_unique<CConfigNetwork>(); break;
+    case BluetoothPane: pane = std::make_unique<CConfigBluetooth>(); break;
     default: return nullptr;
     }
     pane->SetEngineCalls(&m_engineCalls);

@@ -1,5 +1,7 @@
 #include "pages/InterfacePage/InterfaceView.h"
 
+#include "pages/InterfacePage/ConfigCOM.h"
+
 #include "pagekit/FormViewCtrl.h"
 #include "pagekit/FrameworkUtil.h"
 #include "pagekit/LangBinding.h"
@@ -10,6 +12,7 @@
 #include "utility/include/IModelInfo.h"
 #include "utility/include/IRequestApp.h"
 #include "utility/include/SharedAppInfo.h"
+#include "utility/portwrap/QVC.h"
 
 #include "platform/base/Strings.h"
 #include "platform/ui/Ctrl.h"
@@ -366,9 +369,7 @@ int CInterfaceView::HasChanges()
     return std::any_of(m_panes.begin(), m_panes.end(), [](IConfigPort* p) { return p->IsChanged(); }) ? 1 : 0;
 }
 
-int CInterfaceView::ApplySettings() { return WriteSequence(); }
-
-int CInterfaceView::WriteSequence() { return wide::NotSupported; }
+int CInterfaceView::ApplySettings() { return m_write.ApplySettings(); }
 
 int CInterfaceView::StoreSettings()
 {
@@ -538,21 +539,44 @@ void CInterfaceView::OnTabSelChange()
         ::EnableWindow(set, any || m_bMainInterface || m_bSelectionSupported || m_bTetheringSupported);
 }
 
-void CInterfaceView::OnSet()
+void CInterfaceView::OnSet() { m_write.OnSet(); }
+
+void CInterfaceView::RefreshAfterWrite()
 {
-    CollectValues();
-    if (m_nRunMode == runmode::File) {
-        StoreSettings();
-        return;
-    }
-    HWND set = ::GetDlgItem(m_hWnd, IDC_SET);
-    if (set) ::EnableWindow(set, FALSE);
-    if (ApplySettings() == 1) {
-        GetPluginData(reinterpret_cast<BYTE*>(&m_block), kInterfaceBlockSize);
-        SetupMainInterface();
-        OnActivatePage();
-    }
-    if (set) ::EnableWindow(set, TRUE);
+    GetPluginData(reinterpret_cast<BYTE*>(&m_block), kInterfaceBlockSize);
+    SetupMainInterface();
+    OnActivatePage();
+}
+
+void CInterfaceView::EnableSetButton(bool enable)
+{
+    if (HWND set = ::GetDlgItem(m_hWnd, IDC_SET)) ::EnableWindow(set, enable ? TRUE : FALSE);
+}
+
+int CInterfaceView::SerialDipSwitchStep()
+{
+    auto* serial = dynamic_cast<CConfigCOM*>(m_pSerialPane);
+    return serial ? serial->ConfirmDipSwitchChange() : writeresult::DipSwitchUnchanged;
+}
+
+ChoiceState CInterfaceView::InterfaceSelection()
+{
+    return {m_bSelectionSupported, m_selection.m_nCurrent, m_selection.m_nSaved};
+}
+
+ChoiceState CInterfaceView::Tethering()
+{
+    return {m_bTetheringSupported, m_tethering.m_nCurrent, m_tethering.m_nSaved};
+}
+
+ICustomizeValueManager* CInterfaceView::WriteCustomizeValues()
+{
+    return m_pCustomizeValues ? m_pCustomizeValues : m_selection.CustomizeValues();
+}
+
+DWORD CInterfaceView::WritePortSetting(PortEntry& entry)
+{
+    return m_pPort ? m_pPort->Call(&QVCEntryPoints::PortSetting, &entry) : QVC_NOT_BOUND;
 }
 
 void CInterfaceView::SetPanesDeviceInfoManager()
@@ -564,7 +588,7 @@ int CInterfaceView::BuildBatchRequest()
 {
     for (IConfigPort* pane : m_panes) {
         int kind = 0, id = 0;
-        if (!pane->GetConfirmMessage(kind, id) || kind != kConfirmQuestion) continue;
+        if (!pane->GetConfirmMessage(kind, id) || kind != static_cast<int>(kConfirmQuestion)) continue;
         std::u16string text;
         LookupLangText(m_pageTexts.m_mapMsg, id, &text);
         IMessageBox* box = GetMessageBox();

@@ -3,8 +3,10 @@
 // IConfigPort; the page's block is shared with them.
 #pragma once
 
+#include "pages/InterfacePage/BTSecurityManager.h"
 #include "pages/InterfacePage/ConfigPort.h"
 #include "pages/InterfacePage/InterfaceWide.h"
+#include "pages/InterfacePage/InterfaceWrite.h"
 
 #include "pagekit/CommonFormView.h"
 #include "pagekit/PageDefaults.h"
@@ -40,7 +42,6 @@ enum : int {
 };
 inline constexpr char16_t kSection[] = u"QVUIFSTG_DLL";
 constexpr int kInterfaceLineText = 100;   // page STR: the name of the connected interface's line
-constexpr int kConfirmQuestion = 0x40000;
 constexpr int kOutOfBuffer = -5001;
 plat::ui::DialogTemplate interfaceTemplate();
 
@@ -68,7 +69,7 @@ static_assert(offsetof(HostInfoLines, lines) == 512);
 
 }   // namespace interfacepage
 
-class CInterfaceView : public CCommonFormView, public IBatchSave {
+class CInterfaceView : public CCommonFormView, public IBatchSave, public interfacepage::IInterfaceWriteHost {
 public:
     CInterfaceView();
     ~CInterfaceView() override;
@@ -97,26 +98,47 @@ public:
     int CheckAndStore() override;
     int FinishBatchSave(INT_PTR data) override;
 
-    void CollectValues();
+    void CollectValues() override;
     int AcquireManagers();
     void SetupMainInterface();
     void FillMainInterfaceCombo();
     void SetupInterfaceSelect();
     void SetupTethering();
     int ReadMainInterface();
-    int WriteMainInterface();
+    int WriteMainInterface() override;
 
     const std::vector<interfacepage::IConfigPort*>& Panes() const { return m_panes; }
     InterfaceBlock& Block() { return m_block; }
     CInterfaceSelectSetting& Selection() { return m_selection; }
-    CTetheringSetting& Tethering() { return m_tethering; }
-    bool HasMainInterface() const { return m_bMainInterface; }
+    CTetheringSetting& TetheringSetting() { return m_tethering; }
     int ConnectedType() const;
+    const interfacepage::CInterfaceWrite& Write() const { return m_write; }
+
+    // IInterfaceWriteHost: what the write of Set needs of this view.
+    CCommonFormView& WriteView() override { return *this; }
+    std::vector<interfacepage::IConfigPort*> WritePanes() override { return m_panes; }
+    BYTE* WriteBlock() override { return reinterpret_cast<BYTE*>(&m_block); }
+    BYTE* WriteSavedBlock() override { return reinterpret_cast<BYTE*>(&m_saved); }
+    int WriteRunMode() override { return m_nRunMode; }
+    void RefreshAfterWrite() override;
+    void EnableSetButton(bool enable) override;
+    int SerialDipSwitchStep() override;
+    bool HasMainInterface() override { return m_bMainInterface; }
+    interfacepage::ChoiceState InterfaceSelection() override;
+    void CommitInterfaceSelection() override { m_selection.m_nSaved = m_selection.m_nCurrent; }
+    interfacepage::ChoiceState Tethering() override;
+    void CommitTethering() override { m_tethering.m_nSaved = m_tethering.m_nCurrent; }
+    ICustomizeValueManager* WriteCustomizeValues() override;
+    IMemorySwitchManager* WriteMemorySwitches() override { return m_tethering.MemorySwitches(); }
+    IDeviceInfoManager* WriteDeviceInfo() override { return m_pDeviceInfo; }
+    IAppInfo* WriteAppInfo() override { return m_pAppInfo; }
+    bool WritePortLoaded() override { return PortLoaded(); }
+    DWORD WritePortClose() override { return PortClose(); }
+    DWORD WritePortOpen(DWORD mode) override { return PortOpen(mode); }
+    DWORD WritePortTest(PortEntry& entry) override { return PortCommunicationTest(entry); }
+    DWORD WritePortSetting(PortEntry& entry) override;
 
 protected:
-    // HOOK of the write sequence (the Set button's confirmations, the write job and the restart
-    // wait): not part of this view; it answers -9995, nothing written.
-    virtual int WriteSequence();
     // A pane of a kind with its window made as a child of the view; null for a kind this build has
     // no pane of, or whose window cannot be made.
     virtual interfacepage::IConfigPort* ConstructPane(int kind);
@@ -137,7 +159,6 @@ private:
     InterfaceBlock m_saved{};
     std::vector<BYTE> m_dependData;
     WORD m_nWriteOption = 0;
-    bool m_bBluetoothConfirmed = false;
     int m_nRunMode = 0;
     SharedAppInfo* m_pAppInfoBlock = nullptr;
     IDeviceInfoManager* m_pDeviceInfo = nullptr;
@@ -151,4 +172,5 @@ private:
     IEngineManager* m_pEngines = nullptr;
     bool m_bHeldInfo = false, m_bHeldValues = false;
     bool m_bSelectionSupported = false, m_bTetheringSupported = false;
+    interfacepage::CInterfaceWrite m_write{*this};
 };

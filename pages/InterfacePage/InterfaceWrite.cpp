@@ -303,6 +303,11 @@ int CInterfaceWrite::WriteWorker(CEngineCommCtrl::StepCallback fn)
 
     if (handle && m_engine.beginWrite) m_engine.beginWrite(handle);
     Step(fn, 10);
+    // Each customize value write outside the printer's setting mode leaves it again, and the printer
+    // restarts: the writes after it would find it away. The whole write keeps the mode and leaves
+    // it once, after the engine's commit.
+    ICustomizeValueManager* values = m_host.WriteCustomizeValues();
+    const bool inMode = values && values->ModeIn() == writeresult::Done;
     int r = m_host.WriteMainInterface();
     if (r == writeresult::Done) {
         for (IConfigPort* pane : m_host.WritePanes()) {
@@ -316,6 +321,7 @@ int CInterfaceWrite::WriteWorker(CEngineCommCtrl::StepCallback fn)
     }
     // What the engine held is applied now; its failure is the write's when all else went.
     const int committed = handle && m_engine.commitWrite ? m_engine.commitWrite(handle) : writeresult::Done;
+    if (inMode) values->ModeOut();
     if (r == writeresult::Done) r = committed;
     if (r != writeresult::Done) return r;
 

@@ -4,29 +4,8 @@
 // again and reads everything back. When the connection cannot be restored the user is told and the
 // utility closes.
 //
-// The view owns one CInterfaceWrite and implements IInterfaceWriteHost for it:
-//
-//   class CInterfaceView : public CCommonFormView, public IBatchSave, public IInterfaceWriteHost {
-//       ...
-//       interfacepage::CInterfaceWrite m_write{*this};
-//   };
-//   void CInterfaceView::OnSet() { m_write.OnSet(); }                  // button 103
-//   int CInterfaceView::ApplySettings() { return m_write.ApplySettings(); }
-//   // The port seams, forwarded (they are protected in CCommonFormView):
-//   bool CInterfaceView::WritePortLoaded() { return PortLoaded(); }
-//   DWORD CInterfaceView::WritePortClose() { return PortClose(); }
-//   DWORD CInterfaceView::WritePortOpen(DWORD mode) { return PortOpen(mode); }
-//   DWORD CInterfaceView::WritePortTest(PortEntry& e) { return PortCommunicationTest(e); }
-//   DWORD CInterfaceView::WritePortSetting(PortEntry& e)
-//   { return m_pPort ? m_pPort->Call(&QVCEntryPoints::PortSetting, &e) : QVC_NOT_BOUND; }
-//   // The rest names what the view has:
-//   int CInterfaceView::SerialDipSwitchStep()
-//   { return m_pSerialPane ? m_pSerialPane->ConfirmDipSwitchChange() : 2; }
-//   ChoiceState CInterfaceView::InterfaceSelection()
-//   { return {m_selectSetting.IsSupported(), m_selectSetting.current, m_selectSetting.saved}; }
-//   // WriteBlock/WriteSavedBlock: the 328-byte block and its copy; ReadPrinterSettings, CollectValues,
-//   // StoreSettings, WriteMainInterface: the view's own; RefreshAfterWrite: GetPluginData into the
-//   // block, SetupMainInterface, OnActivatePage; EnableSetButton: button 103.
+// CInterfaceView owns one CInterfaceWrite and is its IInterfaceWriteHost: its Set button and its
+// ApplySettings go through the write, and it forwards the port seams of CCommonFormView.
 //
 // ApplySettings runs on the user-interface thread; the job runs on the runner's worker under the
 // host's printer-communication lock while the user-interface thread sits in the host's

@@ -2,7 +2,9 @@
 // chosen through the menu tree it shows a tab per interface of the printer (the connected network
 // port's first) and the interface-wide combos with the printer's values, as the picture of the
 // main frame shows; the printer class, another interface selection and tethering switched on go
-// out with the batch save and reach the printer's settings tree as its words.
+// out with the batch save and reach the printer's settings tree as its words. Set with another
+// interface selection asks first: Yes writes it, waits for the printer's restart and reads back;
+// No writes nothing.
 #include "pages/tests/PagesOnDevsim.h"
 
 #include "pages/InterfacePage/InterfaceView.h"
@@ -25,6 +27,37 @@ protected:
         ASSERT_TRUE(m_install->copyFromBin("InterfacePage.so", 0755));
         ASSERT_TRUE(m_install->copyFromBin("IfSettingEngine.so", 0755));
     }
+    // The page chosen, its interface selection set to the words of a person's choice.
+    CInterfaceView* pageWithSelection(const std::u16string& choice)
+    {
+        auto* iv = dynamic_cast<CInterfaceView*>(selectPage(u"InterfacePage.dll"));
+        if (!iv) return nullptr;
+        EXPECT_EQ(iv->HasChanges(), 0);
+        EXPECT_TRUE(plat::ui::user::chooseItemText(::GetDlgItem(iv->m_hWnd, IDC_SELECT), choice));
+        plat::win::pumpUntilIdle();
+        return iv;
+    }
+    // Set, as its button sends it (the template keeps the button hidden), the questions answered by
+    // `answer`; the boxes it raised.
+    std::vector<plat::ui::MessageBoxRecord> pressSet(CInterfaceView& view, int answer)
+    {
+        std::vector<plat::ui::MessageBoxRecord> boxes;
+        plat::ui::answerMessageBoxesBy([&](const plat::ui::MessageBoxRecord& box) {
+            boxes.push_back(box);
+            boxes.back().answer =
+                (box.type & MB_TYPEMASK) == MB_YESNO ? answer : plat::ui::defaultAnswer(box.type);
+            return boxes.back().answer;
+        });
+        HWND set = ::GetDlgItem(view.m_hWnd, IDC_SET);
+        EXPECT_TRUE(::IsWindowEnabled(set));
+        ::SendMessageW(view.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_SET, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(set));
+        plat::win::pumpUntilIdle();
+        plat::ui::answerMessageBoxesByDefault();
+        return boxes;
+    }
+    static constexpr char16_t kSelectionQuestion[] =
+        u"Changing the interface selection can disable the interface this utility uses.";
     static std::u16string tabText(HWND tab, int index)
     {
         char16_t buffer[64] = {};
@@ -98,6 +131,47 @@ TEST_F(InterfacePageOnDevsim, ShowsThePrintersInterfacesAndTheBatchSaveSendsThei
     EXPECT_EQ(m_printer->setting("Setting/Interface/USB2LAN/Active"), std::optional<std::string>("ON"));
     EXPECT_EQ(m_printer->setting("Setting/Interface/USB/Class"), std::optional<std::string>("Printer"));
     EXPECT_EQ(m_printer->setting("Setting/Interface/MainInterfaceSelect"), std::optional<std::string>("USB"));
+}
+
+TEST_F(InterfacePageOnDevsim, SetWithAnotherSelectionAnsweredYesWritesWaitsForTheRestartAndReadsBack)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    CInterfaceView* view = pageWithSelection(u"All interfaces");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->HasChanges(), 1);
+    const unsigned restarts = m_printer->restarts();
+
+    const std::vector<plat::ui::MessageBoxRecord> boxes = pressSet(*view, IDYES);
+
+    ASSERT_EQ(boxes.size(), 1u) << plat::toUtf8(boxes.back().text);
+    EXPECT_EQ(boxes[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+    EXPECT_NE(boxes[0].text.find(kSelectionQuestion), std::u16string::npos);
+    EXPECT_EQ(m_printer->customizeValue(10), std::optional<std::uint32_t>(65));
+    EXPECT_EQ(m_printer->setting("Setting/Interface/InterfaceSelect"),
+              std::optional<std::string>("AllInterface"));
+    EXPECT_GT(m_printer->restarts(), restarts);
+    // Read again after the restart: the printer's value shown, nothing left to set.
+    EXPECT_EQ(pagestest::chosenText(::GetDlgItem(view->m_hWnd, IDC_SELECT)), u"All interfaces");
+    EXPECT_EQ(view->HasChanges(), 0);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(view->m_hWnd, IDC_SET)));
+    EXPECT_TRUE(m_frameHost->HasMainFrame());
+}
+
+TEST_F(InterfacePageOnDevsim, SetWithAnotherSelectionAnsweredNoWritesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    CInterfaceView* view = pageWithSelection(u"All interfaces");
+    ASSERT_NE(view, nullptr);
+    const unsigned restarts = m_printer->restarts();
+
+    EXPECT_EQ(pressSet(*view, IDNO).size(), 1u);
+
+    EXPECT_EQ(m_printer->customizeValue(10), std::optional<std::uint32_t>(32));
+    EXPECT_EQ(m_printer->setting("Setting/Interface/InterfaceSelect"),
+              std::optional<std::string>("AutoSelect"));
+    EXPECT_EQ(m_printer->restarts(), restarts);
+    EXPECT_EQ(pagestest::chosenText(::GetDlgItem(view->m_hWnd, IDC_SELECT)), u"All interfaces");
+    EXPECT_EQ(view->HasChanges(), 1);
 }
 
 }   // namespace
