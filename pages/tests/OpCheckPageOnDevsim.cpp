@@ -7,6 +7,7 @@
 #include "pages/OpCheckPage/OperationCheckView.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -115,6 +116,81 @@ TEST_F(OpCheckPageOnDevsim, DrawerTestOpensTheChosenDrawerOnly)
     EXPECT_EQ(m_printer->drawerPulses(), before + 1);
     EXPECT_TRUE(m_printer->drawerOpen(2));
     EXPECT_FALSE(m_printer->drawerOpen(1));
+}
+
+devsim::Bitmap square(int side)
+{
+    devsim::Bitmap b;
+    b.width = side;
+    b.height = side;
+    b.dots.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 1);
+    return b;
+}
+
+// The host's logo block with these keys (the count as given).
+void storeLogos(SharedAppInfo& info, int count, std::initializer_list<const char*> keys)
+{
+    std::vector<BYTE> block(CLogoPrintTester::kLogoBlockSize, 0);
+    std::memcpy(block.data() + CLogoPrintTester::kCountOffset, &count, sizeof count);
+    size_t at = CLogoPrintTester::kEntriesOffset;
+    for (const char* key : keys) {
+        std::memcpy(block.data() + at, key, 2);
+        at += CPrintLogoManager::kEntrySize;
+    }
+    const PluginDataEntry entry{CLogoPrintTester::kLogoBlockId, kPluginDataVersion, 0,
+                                CLogoPrintTester::kLogoBlockSize};
+    if (info.pPluginDataMgr->Find(entry.id0) < 0) info.pPluginDataMgr->Register(&entry);
+    info.pPluginDataMgr->SetData(entry.id0, block.data(), CLogoPrintTester::kLogoBlockSize);
+}
+
+size_t countLines(const std::vector<std::string>& lines, const std::string& head)
+{
+    return size_t(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.rfind(head, 0) == 0; }));
+}
+
+TEST_F(OpCheckPageOnDevsim, PrintsTheRegisteredLogosThenCuts)
+{
+    ASSERT_TRUE(m_printer->defineNvGraphic('A', '1', square(64)));
+    ASSERT_TRUE(m_printer->defineNvGraphic('B', '2', square(32)));
+    COperationCheckView* view = open();
+    ASSERT_NE(view, nullptr);
+    storeLogos(m_host->Info(), 2, {"A1", "B2"});
+    auto boxes = press(view->m_hWnd, IDC_PRINT_TEST_FIRST + 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"The test print was sent. Check the printout.");
+    ASSERT_TRUE(logHas("DLE DC4 14 00 00 01 08"));
+    std::vector<std::string> log = m_printer->commandLog();
+    const auto first = std::find_if(
+        log.begin(), log.end(), [](const std::string& l) { return l.rfind("GS ( L 06 00 30 45", 0) == 0; });
+    ASSERT_NE(first, log.end());
+    EXPECT_EQ(*first, "GS ( L 06 00 30 45 41 31 01 01");
+    EXPECT_EQ(*(first + 1), "GS ( L 06 00 30 45 42 32 01 01");
+    EXPECT_EQ(*(first + 2), "GS V 01");
+
+    // No logos: the page says so and prints nothing (once the printer is back from its restart).
+    ASSERT_TRUE(pumpUntil([&] { return m_printer->restarts() >= 1 && m_printer->present(); }));
+    ASSERT_TRUE(waitForState(0));
+    storeLogos(m_host->Info(), 0, {"A1"});
+    boxes = press(view->m_hWnd, IDC_PRINT_TEST_FIRST + 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"No logos are registered. Register logos first.");
+    EXPECT_EQ(countLines(m_printer->commandLog(), "GS ( L 06 00 30 45"), 2u);
+}
+
+TEST_F(OpCheckPageOnDevsim, RefusesAPictureLibraryThatLacksAnEntryPoint)
+{
+    std::filesystem::copy_file(std::string(POS_BIN_DIR) + "/tests/picture-nosheet/PictureEngineLib.so",
+                               plat::joinPath(m_install->program(), "PictureEngineLib.so"),
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(m_printer->defineNvGraphic('A', '1', square(64)));
+    COperationCheckView* view = open();
+    ASSERT_NE(view, nullptr);
+    storeLogos(m_host->Info(), 1, {"A1"});
+    const auto boxes = press(view->m_hWnd, IDC_PRINT_TEST_FIRST + 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"The test could not be carried out. Check the printer.");
+    EXPECT_EQ(countLines(m_printer->commandLog(), "GS ( L 06 00 30 45"), 0u);
 }
 
 }   // namespace
