@@ -193,4 +193,19 @@ TEST_F(OpCheckPageOnDevsim, RefusesAPictureLibraryThatLacksAnEntryPoint)
     EXPECT_EQ(countLines(m_printer->commandLog(), "GS ( L 06 00 30 45"), 0u);
 }
 
+TEST_F(OpCheckPageOnDevsim, CommunicationAndBuzzerTests)
+{
+    COperationCheckView* view = open();
+    ASSERT_NE(view, nullptr);
+    auto boxes = press(view->m_hWnd, IDC_DEVICE_TEST_FIRST);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"The printer answered: communication is working.");
+    // No buzzer choice in the printer's settings, the built-in buzzer present: it sounds.
+    const unsigned before = m_printer->buzzerPulses();
+    boxes = press(view->m_hWnd, IDC_DEVICE_TEST_FIRST + 2);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"The buzzer sounded.");
+    EXPECT_GT(m_printer->buzzerPulses(), before);
+}
+
 }   // namespace
