@@ -1,5 +1,6 @@
 #include "pages/OpCheckPage/OperationCheckView.h"
 
+#include "pages/OpCheckPage/ScannerTester.h"
 #include "pages/common/ControlStyles.h"
 
 #include "pagekit/FrameworkUtil.h"
@@ -259,6 +260,7 @@ void COperationCheckView::SetupDeviceTests()
         case 2: tester = std::make_unique<CDrawerDeviceTester>(this, m_pShared); break;
         case 3: tester = std::make_unique<CBuzzerDeviceTester>(this, m_pShared); break;
         case 4: tester = std::make_unique<CKDDeviceTester>(); break;
+        case 8: tester = std::make_unique<CBarcodeScannerTester>(this, m_pShared); break;
         case 9: tester = std::make_unique<CPrinterResetTester>(this, m_pShared); break;
         default: break;
         }

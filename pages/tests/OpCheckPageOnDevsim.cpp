@@ -6,6 +6,8 @@
 
 #include "pages/OpCheckPage/OperationCheckView.h"
 
+#include "outside/devsim/EngineDevices.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -21,8 +23,8 @@ protected:
     void SetUp() override
     {
         PagesOnDevsim::SetUp();
-        for (const char* f :
-             {"OpCheckPage.so", "SelfTestEngine.so", "ImmediateCmdEngine.so", "PictureEngineLib.so"})
+        for (const char* f : {"OpCheckPage.so", "SelfTestEngine.so", "ImmediateCmdEngine.so",
+                              "PeripheralEngine.so", "PictureEngineLib.so"})
             ASSERT_TRUE(m_install->copyFromBin(f, 0755));
     }
     // The page chosen through the menu tree.
@@ -62,7 +64,8 @@ TEST_F(OpCheckPageOnDevsim, ShowsTheModelsTestsAndPrintsTheTestPage)
     COperationCheckView* view = open();
     ASSERT_NE(view, nullptr);
     HWND page = view->m_hWnd;
-    // Print tests of combo 100; device tests of the model's list, the scanner not among them.
+    // Print tests of combo 100; device tests of the model's list ("1,2,3,4,8,9"): five buttons, the
+    // reset test left out.
     const char16_t* printButtons[] = {u"Test Printing", u"Print Logo", u"Print Font"};
     for (int i = 0; i < 3; ++i) {
         HWND b = ::GetDlgItem(page, IDC_PRINT_TEST_FIRST + i);
@@ -70,7 +73,7 @@ TEST_F(OpCheckPageOnDevsim, ShowsTheModelsTestsAndPrintsTheTestPage)
         EXPECT_EQ(plat::win::windowText(b), printButtons[i]);
     }
     const char16_t* deviceButtons[] = {u"Communication Test", u"Open Drawer", u"Buzzer Test",
-                                       u"Customer Display Test", u"Printer Reset"};
+                                       u"Customer Display Test", u"Barcode Scanner Test"};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(plat::win::windowText(::GetDlgItem(page, IDC_DEVICE_TEST_FIRST + i)), deviceButtons[i])
             << i;
@@ -206,6 +209,16 @@ TEST_F(OpCheckPageOnDevsim, CommunicationAndBuzzerTests)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, u"The buzzer sounded.");
     EXPECT_GT(m_printer->buzzerPulses(), before);
+}
+
+TEST_F(OpCheckPageOnDevsim, ScannerThatIsNotReadyEndsTheTestWithAWarning)
+{
+    COperationCheckView* view = open();
+    ASSERT_NE(view, nullptr);
+    devsim::setPeripheralReady(*m_printer, '1');
+    const auto boxes = press(view->m_hWnd, IDC_DEVICE_TEST_FIRST + 4);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"The test could not be carried out. Check the printer.");
 }
 
 }   // namespace

@@ -2,6 +2,7 @@
 // test list, the key classes of the buzzer and customer display, and what the print testers ask of
 // the printer-test engine and of the picture library.
 #include "pages/OpCheckPage/OperationCheckView.h"
+#include "pages/OpCheckPage/ScannerTester.h"
 #include "pages/common/DeviceKeys.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,16 @@ TEST(OpCheckKeys, BuzzerSelectAndDisplayConnection)
     EXPECT_EQ(text, "");
     display.GetDefaultText(text);
     EXPECT_EQ(text, "NotConnected");
+}
+
+TEST(OpCheckScanner, StatusBitsAndReceivedText)
+{
+    EXPECT_TRUE(ScannerConnected(0x43) && ScannerDataReady(0x43));
+    EXPECT_TRUE(ScannerConnected(0x42) && !ScannerDataReady(0x42));
+    EXPECT_FALSE(ScannerConnected(0x40) || ScannerDataReady(0x40));
+    EXPECT_EQ(ScannedText({'A', 'B', 0x0D, 'C', 'D'}), u"AB\r\nCD");
+    EXPECT_EQ(ScannedText({'A', 0x00, 'B'}), u"A");
+    EXPECT_EQ(ScannedText({'A', 0xFF}), u"A\uFFFD");
 }
 
 }   // namespace
