@@ -28,7 +28,6 @@ namespace {
 using plat::ui::ControlKind;
 using plat::ui::DialogItem;
 
-constexpr DWORD kReopenTries = 10;
 constexpr int kUnitSlip = 1, kUnitEndorsement = 2, kUnitValidation = 3, kUnitMicr = 4;
 
 // Progress of a tester to the runner's dialog.
