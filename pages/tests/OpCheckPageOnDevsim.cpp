@@ -107,6 +107,9 @@ TEST_F(OpCheckPageOnDevsim, DrawerTestOpensTheChosenDrawerOnly)
         if (!::GetDlgItem(d, IDC_DRAWER_2)) return;
         plat::ui::setModalHandler(nullptr);
         EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(d, IDOK)));
+        const std::string shot = g_presentation->latestPicture("Open_Drawer");
+        EXPECT_FALSE(shot.empty());
+        if (!shot.empty()) pagestest::keepPicture(shot, "open-drawer.png");
         plat::ui::user::click(::GetDlgItem(d, IDC_DRAWER_2));
         EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(d, IDOK)));
         plat::ui::user::click(::GetDlgItem(d, IDOK));
@@ -219,6 +222,18 @@ TEST_F(OpCheckPageOnDevsim, ScannerThatIsNotReadyEndsTheTestWithAWarning)
     const auto boxes = press(view->m_hWnd, IDC_DEVICE_TEST_FIRST + 4);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, u"The test could not be carried out. Check the printer.");
+}
+
+TEST_F(OpCheckPageOnDevsim, CustomerDisplayTestRunsTheDisplaysSelfTest)
+{
+    ASSERT_TRUE(m_install->copyFromBin("CustDisplayEngine.so", 0755));
+    COperationCheckView* view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(view->m_hWnd, IDC_DEVICE_TEST_FIRST + 3)));
+    const auto boxes = press(view->m_hWnd, IDC_DEVICE_TEST_FIRST + 3);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"The test is done.");
+    EXPECT_TRUE(logHas("DISPLAY \"SELF TEST"));
 }
 
 }   // namespace
