@@ -6,12 +6,14 @@
 //   devsim --help
 // A person opens and closes the drawers by typing "drawer 1 open", "drawer 2 close" ... on the
 // standard input, and sets a DIP switch bank with "dip 1 01000000".
+#include "outside/devsim/EngineDevices.h"
 #include "outside/devsim/NetAgent.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
 
 #include "platform/base/Path.h"
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cerrno>
@@ -115,6 +117,40 @@ bool takeDipLine(devsim::Printer* printer, std::istringstream& words)
     return true;
 }
 
+// "scan TEXT": the scanner on the peripheral port reads the rest of the line, where \r, \n, \\ and
+// \xHH stand for those bytes. false for a broken escape.
+bool takeScanLine(devsim::Printer* printer, const std::string& line)
+{
+    const size_t at = line.find("scan ");
+    if (at == std::string::npos) return false;
+    const std::string text = line.substr(at + 5);
+    std::vector<std::uint8_t> bytes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            bytes.push_back(static_cast<std::uint8_t>(text[i]));
+            continue;
+        }
+        if (++i >= text.size()) return false;
+        const char e = text[i];
+        if (e == 'r')
+            bytes.push_back(0x0D);
+        else if (e == 'n')
+            bytes.push_back(0x0A);
+        else if (e == '\\')
+            bytes.push_back('\\');
+        else if (e == 'x' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+                 std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            bytes.push_back(static_cast<std::uint8_t>(std::stoul(text.substr(i + 1, 2), nullptr, 16)));
+            i += 2;
+        } else
+            return false;
+    }
+    if (bytes.empty()) return false;
+    devsim::scanPeripheral(*printer, bytes);
+    std::printf("devsim scan %zu bytes\n", bytes.size());
+    return true;
+}
+
 void readPersonCommands(devsim::Printer* printer)
 {
     std::string line;
@@ -127,11 +163,12 @@ void readPersonCommands(devsim::Printer* printer)
             (action == "open" || action == "close")) {
             printer->setDrawerOpen(drawer, action == "open");
             std::printf("devsim drawer %d %s\n", drawer, action == "open" ? "open" : "closed");
-        } else if (!(what == "dip" && takeDipLine(printer, words))) {
+        } else if (!(what == "dip" && takeDipLine(printer, words)) &&
+                   !(what == "scan" && takeScanLine(printer, line))) {
             std::fprintf(
                 stderr,
                 "devsim: unknown input \"%s\" (drawer 1|2 open|close, dip 1|2 BBBBBBBB of the model's "
-                "banks)\n",
+                "banks, scan TEXT)\n",
                 line.c_str());
         }
         std::fflush(stdout);
