@@ -2,9 +2,17 @@
 // presentation: chosen through the menu tree it shows the printer itself and devsim's two listed
 // printers with the count of the printer's eight slots, pictured with the main frame; a row
 // cleared goes out with the batch save, the rest renumbered and the further slots emptied.
+// With two more simulated printers on loopback addresses of their own (each with its agent
+// answering the model-name GET) and one address where nothing answers, all in the port list: Add
+// searches them and lists the two, a found printer fills the dialog and the new entry is saved;
+// the test print goes to the listed printer and the host's connection comes back.
 #include "pages/tests/PagesOnDevsim.h"
 
 #include "pages/NetPrinterPage/NetworkPrinterView.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -66,6 +74,174 @@ TEST_F(NetPrinterPageOnDevsim, ThePageShowsThePrinterListAndTheBatchSaveWritesIt
         EXPECT_EQ(m_printer->setting("Setting/PrinterList/Printer" + std::to_string(n) + "/DeviceID"),
                   std::optional<std::string>(""))
             << n;
+}
+
+// The page with two more simulated printers on loopback: an RC-80T (printing to a folder of its
+// own) and an RC-58M, each with its agent answering the model-name GET on the test's SNMP port, and
+// a third address where nothing answers; the port list names the three NET ports by their
+// addresses. SETTING.INI carries the enterprise number and the port; the community is the shipped one.
+class NetPrinterSearchOnDevsim : public NetPrinterPageOnDevsim {
+protected:
+    static constexpr std::uint32_t kEnterprise = 1234;
+    static constexpr const char* kFirst = "127.0.3.2";    // RC-80T, also printing
+    static constexpr const char* kSecond = "127.0.3.3";   // RC-58M
+    static constexpr const char* kSilent = "127.0.3.4";   // no agent, no printer
+
+    struct Listed {
+        std::unique_ptr<devsim::Printer> printer;
+        std::unique_ptr<devsim::TcpServer> server;
+        std::unique_ptr<devsim::NetAgent> agent;
+        std::optional<devsim::NetLink> link;
+    };
+
+    void SetUp() override
+    {
+        NetPrinterPageOnDevsim::SetUp();
+        if (HasFatalFailure()) return;
+        m_out.emplace("netprinterout");
+        devsim::Options printing;
+        printing.outFolder = m_out->path();
+        m_listed[0].printer = devsim::Printer::create("RC80T", printing);
+        m_listed[1].printer = devsim::Printer::create("RC58M");
+        ASSERT_TRUE(m_listed[0].printer && m_listed[1].printer);
+        // The printer keeps the shipped read community.
+        m_listed[0].printer->setSetting("Setting/SnmpCfg/CommunityName/ReadOnly", "tamvek");
+        std::string error;
+        const char* addresses[] = {kFirst, kSecond};
+        for (int attempt = 0; attempt < 5 && !m_listed[1].agent; ++attempt) {
+            m_snmpPort = freeUdpPort(kFirst);
+            for (Listed& l : m_listed) l.agent.reset();
+            for (int i = 0; i < 2 && m_snmpPort; ++i) {
+                devsim::NetSettings net;
+                net.serialNumber = m_listed[i].printer->model().serialNumber;
+                net.enterpriseNumber = kEnterprise;
+                net.snmpReadCommunity = "tamvek";
+                devsim::NetAgent::Options o;
+                o.address = addresses[i];
+                o.snmp = true;
+                o.snmpPort = m_snmpPort;
+                m_listed[i].agent = devsim::NetAgent::start(net, o, &error);
+                if (!m_listed[i].agent) break;
+            }
+        }
+        ASSERT_TRUE(m_listed[1].agent) << error;
+        for (int i = 0; i < 2; ++i) {
+            m_listed[i].link.emplace(*m_listed[i].printer, *m_listed[i].agent);
+            m_listed[i].server = devsim::TcpServer::start(*m_listed[i].printer, addresses[i], 0, &error);
+            ASSERT_TRUE(m_listed[i].server) << error;
+        }
+        const std::uint16_t nobody = freeTcpPort(kSilent);
+        ASSERT_NE(nobody, 0);
+        auto section = [](const std::string& address, int port) {
+            return "[" + address + "]\nKind=NET\nTarget=tcp://" + address + ":" + std::to_string(port) + "\n";
+        };
+        ASSERT_TRUE(suitetest::writePortList(
+            "[WVNPRT1]\nKind=NET\nTarget=tcp://127.0.0.1:" + std::to_string(m_server->port()) + "\n" +
+            section(kFirst, m_listed[0].server->port()) + section(kSecond, m_listed[1].server->port()) +
+            section(kSilent, nobody)));
+        const std::optional<std::string> shipped = plat::readFile(plat::joinPath(POS_BIN_DIR, "SETTING.INI"));
+        ASSERT_TRUE(shipped);
+        ASSERT_TRUE(m_install->write("SETTING.INI",
+                                     *shipped + "EnterpriseNumber=" + std::to_string(kEnterprise) +
+                                         "\nSnmpPort=" + std::to_string(m_snmpPort) + "\n"));
+    }
+    void TearDown() override
+    {
+        plat::ui::setModalHandler(nullptr);
+        NetPrinterPageOnDevsim::TearDown();
+        for (Listed& l : m_listed) {
+            l.link.reset();
+            l.agent.reset();
+            l.server.reset();
+            l.printer.reset();
+        }
+        m_out.reset();
+    }
+
+    // A port free on the address just now.
+    static std::uint16_t freePort(const char* address, int type)
+    {
+        const int s = ::socket(AF_INET, type, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        ::inet_pton(AF_INET, address, &a.sin_addr);
+        socklen_t n = sizeof a;
+        const bool ok = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+            ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0;
+        ::close(s);
+        return ok ? ntohs(a.sin_port) : 0;
+    }
+    static std::uint16_t freeUdpPort(const char* address) { return freePort(address, SOCK_DGRAM); }
+    static std::uint16_t freeTcpPort(const char* address) { return freePort(address, SOCK_STREAM); }
+
+    std::optional<plat::testing::TempFolder> m_out;
+    Listed m_listed[2];
+    std::uint16_t m_snmpPort = 0;
+};
+
+TEST_F(NetPrinterSearchOnDevsim, AddSearchesThePortListAndAFoundPrinterIsSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    CWnd* view = selectPage(u"NetPrinterPage.dll");
+    ASSERT_NE(view, nullptr);
+    const HWND page = view->m_hWnd;
+    const HWND list = ::GetDlgItem(page, IDC_NP_LIST);
+
+    std::string picture;
+    std::vector<std::pair<std::u16string, std::u16string>> found;
+    std::u16string proposed, modelBefore, model, address;
+    bool okEnabled = false;
+    plat::ui::setModalHandler([&](HWND dialog) {
+        plat::ui::setModalHandler(nullptr);
+        picture = g_presentation->latestPicture("Add");
+        const HWND rows = plat::ui::find::control(dialog, IDC_NPI_FOUND);
+        for (int i = 0; i < ::SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0); ++i)
+            found.emplace_back(cell(rows, i, 0), cell(rows, i, 1));
+        proposed = plat::win::windowText(plat::ui::find::control(dialog, IDC_NPI_ID));
+        modelBefore = pagestest::chosenText(plat::ui::find::control(dialog, IDC_NPI_MODEL));
+        // The RC-80T: the combo's first item is the RC-58M.
+        plat::ui::user::clickListItem(rows, 0);
+        model = pagestest::chosenText(plat::ui::find::control(dialog, IDC_NPI_MODEL));
+        address = plat::win::windowText(plat::ui::find::control(dialog, IDC_NPI_ADDRESS));
+        okEnabled = ::IsWindowEnabled(plat::ui::find::control(dialog, IDOK));
+        plat::ui::user::click(plat::ui::find::control(dialog, okEnabled ? IDOK : IDCANCEL));
+    });
+    ASSERT_TRUE(plat::ui::user::click(::GetDlgItem(page, IDC_NP_ADD)));
+    ASSERT_FALSE(picture.empty());
+    pagestest::keepPicture(picture, "network-printer-add.png");
+    EXPECT_GT(pagestest::darkPixels(picture, 0, 0, 2000, 2000), 300) << picture;
+    const std::vector<std::pair<std::u16string, std::u16string>> listed = {
+        {u"RC-80T", plat::toUtf16(kFirst)}, {u"RC-58M", plat::toUtf16(kSecond)}};
+    EXPECT_EQ(found, listed);
+    EXPECT_EQ(m_listed[0].agent->count("snmpget"), 1u);
+    EXPECT_EQ(m_listed[1].agent->count("snmpget"), 1u);
+    EXPECT_EQ(proposed, u"network_printer3");
+    EXPECT_EQ(modelBefore, u"RC-58M");
+    EXPECT_EQ(model, u"RC-80T");
+    EXPECT_EQ(address, plat::toUtf16(kFirst));
+    EXPECT_TRUE(okEnabled);
+    EXPECT_TRUE(plat::ui::messageBoxes().empty());
+
+    ASSERT_EQ(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 4);
+    EXPECT_EQ(cell(list, 3, 1), u"network_printer3");
+    EXPECT_EQ(plat::win::windowText(::GetDlgItem(page, IDC_NP_COUNT)), u"4/8");
+    plat::ui::user::toggleListCheck(list, 1);
+    pressBatchSave();
+    ASSERT_TRUE(pumpUntil(
+        [&] { return m_printer->setting("Setting/PrinterList/Printer3/DeviceID") == "network_printer3"; }));
+    const std::vector<std::vector<std::string>> slots = {
+        {"local_printer", "RC-80T", "127.0.0.1"},
+        {"network_printer2", "RC-58M", "192.0.2.32"},
+        {"network_printer3", "RC-80T", kFirst},
+    };
+    for (int n = 1; n <= 8; ++n) {
+        const auto& want = n <= 3 ? slots[static_cast<size_t>(n - 1)] : std::vector<std::string>{"", "", ""};
+        const char* leaves[] = {"DeviceID", "ModelName", "IPAddress"};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(m_printer->setting("Setting/PrinterList/Printer" + std::to_string(n) + "/" + leaves[k]),
+                      std::optional<std::string>(want[k]))
+                << n << " " << leaves[k];
+    }
 }
 
 }   // namespace
