@@ -244,4 +244,103 @@ TEST_F(NetPrinterSearchOnDevsim, AddSearchesThePortListAndAFoundPrinterIsSaved)
     }
 }
 
+TEST_F(NetPrinterSearchOnDevsim, TheTestPrintGoesToTheListedPrinterAndTheConnectionComesBack)
+{
+    // Row 1 at the first listed printer, row 2 at its address with leading zeros, row 3 at the
+    // address where no printer listens.
+    m_printer->setSetting("Setting/PrinterList/Printer2/IPAddress", kFirst);
+    m_printer->setSetting("Setting/PrinterList/Printer3/IPAddress", "127.000.3.2");
+    m_printer->setSetting("Setting/PrinterList/Printer4/DeviceID", "network_printer3");
+    m_printer->setSetting("Setting/PrinterList/Printer4/ModelName", "RC-58M");
+    m_printer->setSetting("Setting/PrinterList/Printer4/IPAddress", kSilent);
+    ASSERT_NO_FATAL_FAILURE(start());
+    CWnd* view = selectPage(u"NetPrinterPage.dll");
+    ASSERT_NE(view, nullptr);
+    const HWND page = view->m_hWnd;
+    const HWND list = ::GetDlgItem(page, IDC_NP_LIST);
+    ASSERT_EQ(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 4);
+
+    const std::u16string kPrintFailed =
+        u"The test print failed.\r\nCheck the printer and its network connection.";
+    std::vector<plat::ui::MessageBoxRecord> boxes;
+    plat::ui::answerMessageBoxesBy([&](const plat::ui::MessageBoxRecord& box) {
+        boxes.push_back(box);
+        return plat::ui::defaultAnswer(box.type);
+    });
+    auto testPrint = [&](int row) {
+        boxes.clear();
+        plat::ui::user::clickListItem(list, row);
+        plat::ui::user::click(::GetDlgItem(page, IDC_NP_TEST_PRINT));
+    };
+    // The host's connection to the printer: once it is served again, its status pane follows the
+    // cover opened and closed.
+    auto hostSeesThePrinter = [&](unsigned connectionsBefore) {
+        if (!pumpUntil([&] { return m_server->connected() && m_server->connections() >= connectionsBefore; }))
+            return false;
+        m_printer->setCoverOpen(true);
+        const bool open = waitForState(6);
+        m_printer->setCoverOpen(false);
+        return open && waitForState(0);
+    };
+    ASSERT_TRUE(hostSeesThePrinter(0));
+
+    // The switch to the listed printer and back: a communication test and the host's own
+    // connection again.
+    unsigned connections = m_server->connections();
+    testPrint(1);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(hostSeesThePrinter(connections + 2));
+    const std::string out = m_out->path();
+    const std::string picture = plat::joinPath(out, "page-0001.png");
+    ASSERT_TRUE(pumpUntil([&] { return plat::fileExists(picture); }));
+    pagestest::keepPicture(picture, "network-printer-test-page.png");
+    EXPECT_EQ(pagestest::darkPixels(picture, 0, 0, 576, 230), 0) << picture;
+    for (int top : {298, 328, 358})   // "Device ID :...", "Model Name:...", "IP Address:..."
+        EXPECT_GT(pagestest::darkPixels(picture, 0, top, 576, top + 28), 100) << top << " " << picture;
+    const std::string block[] = {"GS 8 L FA 00 00 00 30 70 30 01 01 31 08 00 ... (257 bytes)",
+                                 "GS ( L 02 00 30 32"};
+    const std::vector<std::string> printed = {block[0],
+                                              block[1],
+                                              "TEXT \"Test Print!!\"",
+                                              "LF",
+                                              "LF",
+                                              "TEXT \"Device ID :network_printer1\"",
+                                              "LF",
+                                              "TEXT \"Model Name:RC-80T\"",
+                                              "LF",
+                                              "TEXT \"IP Address:127.0.3.2\"",
+                                              "LF",
+                                              "LF",
+                                              block[0],
+                                              block[1],
+                                              "ESC J FA",
+                                              "GS V 01"};
+    const std::string log = plat::readFile(plat::joinPath(out, "commands.log")).value_or("");
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; at < log.size(); at = end + 1) {
+        end = log.find('\n', at);
+        if (end == std::string::npos) end = log.size();
+        lines.push_back(log.substr(at, end - at));
+    }
+    EXPECT_NE(std::search(lines.begin(), lines.end(), printed.begin(), printed.end()), lines.end()) << log;
+
+    // The same address written with leading zeros is no listed device: the warning, and the host's
+    // connection stays as it is.
+    connections = m_server->connections();
+    testPrint(2);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kPrintFailed);
+    EXPECT_EQ(m_server->connections(), connections);
+    EXPECT_TRUE(hostSeesThePrinter(connections));
+
+    // A listed device that does not open: the warning, and the previous port is back and open.
+    connections = m_server->connections();
+    testPrint(3);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kPrintFailed);
+    EXPECT_TRUE(hostSeesThePrinter(connections + 2));
+    EXPECT_FALSE(plat::fileExists(plat::joinPath(out, "page-0002.png")));
+    plat::ui::answerMessageBoxesByDefault();
+}
+
 }   // namespace
