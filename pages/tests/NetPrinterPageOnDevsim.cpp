@@ -83,9 +83,10 @@ TEST_F(NetPrinterPageOnDevsim, ThePageShowsThePrinterListAndTheBatchSaveWritesIt
 class NetPrinterSearchOnDevsim : public NetPrinterPageOnDevsim {
 protected:
     static constexpr std::uint32_t kEnterprise = 1234;
-    static constexpr const char* kFirst = "127.0.3.2";    // RC-80T, also printing
-    static constexpr const char* kSecond = "127.0.3.3";   // RC-58M
-    static constexpr const char* kSilent = "127.0.3.4";   // no agent, no printer
+    // Loopback addresses of this process's own, beside the main agent's.
+    const std::string kFirst = freshLoopback(-8);    // RC-80T, also printing
+    const std::string kSecond = freshLoopback(-7);   // RC-58M
+    const std::string kSilent = freshLoopback(-6);   // no agent, no printer
 
     struct Listed {
         std::unique_ptr<devsim::Printer> printer;
@@ -107,7 +108,7 @@ protected:
         // The printer keeps the shipped read community.
         m_listed[0].printer->setSetting("Setting/SnmpCfg/CommunityName/ReadOnly", "tamvek");
         std::string error;
-        const char* addresses[] = {kFirst, kSecond};
+        const std::string addresses[] = {kFirst, kSecond};
         for (int attempt = 0; attempt < 5 && !m_listed[1].agent; ++attempt) {
             m_snmpPort = freeUdpPort(kFirst);
             for (Listed& l : m_listed) l.agent.reset();
@@ -159,20 +160,20 @@ protected:
     }
 
     // A port free on the address just now.
-    static std::uint16_t freePort(const char* address, int type)
+    static std::uint16_t freePort(const std::string& address, int type)
     {
         const int s = ::socket(AF_INET, type, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
-        ::inet_pton(AF_INET, address, &a.sin_addr);
+        ::inet_pton(AF_INET, address.c_str(), &a.sin_addr);
         socklen_t n = sizeof a;
         const bool ok = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
             ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0;
         ::close(s);
         return ok ? ntohs(a.sin_port) : 0;
     }
-    static std::uint16_t freeUdpPort(const char* address) { return freePort(address, SOCK_DGRAM); }
-    static std::uint16_t freeTcpPort(const char* address) { return freePort(address, SOCK_STREAM); }
+    static std::uint16_t freeUdpPort(const std::string& address) { return freePort(address, SOCK_DGRAM); }
+    static std::uint16_t freeTcpPort(const std::string& address) { return freePort(address, SOCK_STREAM); }
 
     std::optional<plat::testing::TempFolder> m_out;
     Listed m_listed[2];
@@ -249,7 +250,8 @@ TEST_F(NetPrinterSearchOnDevsim, TheTestPrintGoesToTheListedPrinterAndTheConnect
     // Row 1 at the first listed printer, row 2 at its address with leading zeros, row 3 at the
     // address where no printer listens.
     m_printer->setSetting("Setting/PrinterList/Printer2/IPAddress", kFirst);
-    m_printer->setSetting("Setting/PrinterList/Printer3/IPAddress", "127.000.3.2");
+    const std::string withZeros = "127.0" + kFirst.substr(4);
+    m_printer->setSetting("Setting/PrinterList/Printer3/IPAddress", withZeros);
     m_printer->setSetting("Setting/PrinterList/Printer4/DeviceID", "network_printer3");
     m_printer->setSetting("Setting/PrinterList/Printer4/ModelName", "RC-58M");
     m_printer->setSetting("Setting/PrinterList/Printer4/IPAddress", kSilent);
@@ -308,7 +310,7 @@ TEST_F(NetPrinterSearchOnDevsim, TheTestPrintGoesToTheListedPrinterAndTheConnect
                                               "LF",
                                               "TEXT \"Model Name:RC-80T\"",
                                               "LF",
-                                              "TEXT \"IP Address:127.0.3.2\"",
+                                              "TEXT \"IP Address:" + kFirst + "\"",
                                               "LF",
                                               "LF",
                                               block[0],
