@@ -149,6 +149,7 @@ protected:
     void TearDown() override
     {
         plat::ui::setModalHandler(nullptr);
+        plat::ui::answerMessageBoxesByDefault();   // before a test's own answers go out of scope
         NetPrinterPageOnDevsim::TearDown();
         for (Listed& l : m_listed) {
             l.link.reset();
