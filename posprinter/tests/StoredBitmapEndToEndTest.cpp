@@ -144,7 +144,7 @@ TEST_F(StoredBitmaps, AnNvImageIsDefinedOnceAndReusedByTheNextRun)
     // The raster definition deletes its key first.
     EXPECT_EQ(logHas(std::string("deleted ") + code), 1u) << joined(printer->commandLog());
     EXPECT_EQ(logHas(std::string("NV graphics: defined ") + code), 1u);
-    EXPECT_EQ(logHas(" 30 45 "), 1u) << joined(printer->commandLog());   // one print of the key
+    EXPECT_EQ(logHas("GS ( L 06 00 30 45 "), 1u) << joined(printer->commandLog());   // one print of the key
     EXPECT_EQ(printer->nvGraphicsKeys().size(), 1u);
     ExpectCentredLogo(200, 100, 2);
 
@@ -169,7 +169,7 @@ TEST_F(StoredBitmaps, AnNvImageIsDefinedOnceAndReusedByTheNextRun)
     const auto cancel = std::find(request, log.end(), "CAN");
     EXPECT_EQ(std::count(request, cancel, "ACK"), 1);
     EXPECT_EQ(logHas("NV graphics: defined", mark), 0u) << joined(printer->commandLog());
-    EXPECT_EQ(logHas(" 30 45 ", mark), 1u);
+    EXPECT_EQ(logHas("GS ( L 06 00 30 45 ", mark), 1u);
     ASSERT_EQ(printer->pages().size(), pages + 1);
     ExpectCentredLogo(200, 100, 2);
     EXPECT_EQ(Records().size(), 1u);
