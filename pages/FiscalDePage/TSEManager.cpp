@@ -143,7 +143,9 @@ int CTSEManager::Exchange(CFiscalDeJOSNParser& document, bool noBracket)
 {
     // Without both managers nothing reaches the printer.
     if (!m_realTime || !m_peripheral) return tseresult::NoEngine;
+    // Room enough that writing a request with secrets leaves no copies behind in freed memory.
     std::string request;
+    request.reserve(4096);
     if (!document.Json().Serialize(request)) return tseresult::JsonError;
     // The request may hold a PIN, a PUK or a hash: its document and text go once sent.
     document.Json().Wipe();
