@@ -114,9 +114,9 @@ TEST_F(TSEClient, RepliesThatDoNotParseOrOverflow)
         {{-64, ""}, -64},
         {{1, std::string(CTSEManager::kReplyBufferSize + 1, ' ')}, -5001},
     };
-    for (const auto& [reply, code] : rows) {
-        peripheral.script = [reply](const std::string&) { return reply; };
-        EXPECT_EQ(tse.CancelExport(), code) << reply.reply.substr(0, 20);
+    for (const auto& row : rows) {
+        peripheral.script = [reply = row.first](const std::string&) { return reply; };
+        EXPECT_EQ(tse.CancelExport(), row.second) << row.first.reply.substr(0, 20);
     }
 }
 
