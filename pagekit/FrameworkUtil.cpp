@@ -5,6 +5,7 @@
 #include "platform/crypto/Crypto.h"
 #include "utility/include/IEngineManagerFaces.h"
 
+#include <array>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -159,7 +160,16 @@ bool Base64Decode(const std::string& text, Bytes& out)
 {
     out.clear();
     if (text.empty() || text.size() % 4) return false;
-    Bytes result;
+    // The value of each alphabet character, -1 for every other byte.
+    static const auto values = [] {
+        std::array<signed char, 256> v{};
+        v.fill(-1);
+        for (int i = 0; kBase64[i]; ++i)
+            v[static_cast<unsigned char>(kBase64[i])] = static_cast<signed char>(i);
+        return v;
+    }();
+    Bytes result(text.size() / 4 * 3);
+    std::size_t at = 0;
     for (std::size_t i = 0; i < text.size(); i += 4) {
         std::uint32_t n = 0;
         int pads = 0;
@@ -169,16 +179,16 @@ bool Base64Decode(const std::string& text, Bytes& out)
             if (c == '=' && i + 4 == text.size() && j >= 2) {
                 ++pads;
             } else {
-                const char* p = c ? std::strchr(kBase64, c) : nullptr;
-                if (!p || pads) return false;
-                v = int(p - kBase64);
+                v = values[static_cast<unsigned char>(c)];
+                if (v < 0 || pads) return false;
             }
             n = (n << 6) | std::uint32_t(v);
         }
-        result.push_back(std::uint8_t(n >> 16));
-        if (pads < 2) result.push_back(std::uint8_t(n >> 8));
-        if (pads < 1) result.push_back(std::uint8_t(n));
+        result[at++] = std::uint8_t(n >> 16);
+        if (pads < 2) result[at++] = std::uint8_t(n >> 8);
+        if (pads < 1) result[at++] = std::uint8_t(n);
     }
+    result.resize(at);
     out.swap(result);
     return true;
 }

@@ -83,6 +83,7 @@ void deviceRequest(Impl& s, const std::uint8_t* d, size_t dn)
         return;
     }
     const std::uint8_t id = static_cast<std::uint8_t>(d[1] + 0x30);
+    if (d[1] == 0 && d[2] == 0 && tseRequest(s, d + 3, dn - 3)) return;
     if (d[2] == 1) {
         sendBytes(s, textBlock(0x74, kLastBlock, id, hexText(d + 3, dn - 3)));
         return;

@@ -640,6 +640,9 @@ const Command kCommands[] = {
 std::string describe(const Command& cmd, const std::uint8_t* c, size_t len)
 {
     std::string s = cmd.name;
+    // A device request's bytes may carry secrets: only its length is shown.
+    if (cmd.run == peripheralCommand && len > 5 && c[5] == 0x49)
+        return s + " 49 (" + std::to_string(len) + " bytes)";
     if (len > size_t(cmd.prefixLen)) {
         size_t shown = std::min<size_t>(len - cmd.prefixLen, 12);
         char hex[4];

@@ -194,6 +194,10 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
         r.numberTable("customizeValues", m.customizeValues, 65535) && r.settings(m.settings) &&
         r.numbers("motionUnits", motion);
     if (!ok) return fail(err);
+    if (const picojson::value* tse = r.find("tse")) {
+        if (!tse->is<picojson::object>()) return fail("\"tse\" must be an object");
+        m.tse = tse->serialize();
+    }
     if (drawerLevel != "high" && drawerLevel != "low")
         return fail("drawerOpenLevel must be \"high\" or \"low\"");
     m.drawerOpenHigh = drawerLevel == "high";

@@ -792,6 +792,7 @@ void Printer::factoryReset()
         s.firmwarePending.clear();
         s.memorySwitches = s.model.memorySwitches;
         s.customizeValues = s.model.customizeValues;
+        s.tse = detail::Tse{};
         s.resetInterpreter();
         s.page = detail::PageComposer(s.model.printableDots, s.options.maxPageRows);
         s.lastAsb = s.asbBytes();

@@ -77,6 +77,9 @@ struct Model {
     std::map<int, std::uint8_t> memorySwitches;
     std::map<int, std::uint32_t> customizeValues;
     std::map<std::string, SettingValue> settings;
+    // The fiscal security device on peripheral device 0: the model file's "tse" object as JSON
+    // text (empty: none; Tse.cpp reads it).
+    std::string tse;
     bool hasCapability(const std::string& c) const;
 };
 

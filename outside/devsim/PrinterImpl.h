@@ -7,6 +7,7 @@
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/PageMode.h"
 #include "outside/devsim/Render.h"
+#include "outside/devsim/Tse.h"
 
 #include "platform/base/Sync.h"
 
@@ -74,6 +75,7 @@ struct Printer::Impl {
     detail::SymbolState symbols;     // GS k, GS ( k (Barcodes.cpp)
     detail::PageMode pageMode;       // ESC L .. FF
     detail::EngineDevices devices;   // scanner, customer display, receipt enhancement, ...
+    detail::Tse tse;                 // the fiscal security device on peripheral device 0 (Tse.cpp)
 
     // The firmware load (Firmware.cpp): the image so far, its size and firmware text, and a
     // loaded firmware text that the next restart takes.

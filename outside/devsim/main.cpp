@@ -102,8 +102,9 @@ bool splitListen(const std::string& listen, std::string& host, long& port)
     return true;
 }
 
-// A person's lines: "drawer N open" or "drawer N close", and "dip N BBBBBBBB" (DIP switch bank N
-// set to eight binary digits, position 8 first); anything else is named and skipped. The end of
+// A person's lines: "drawer N open" or "drawer N close", "dip N BBBBBBBB" (DIP switch bank N
+// set to eight binary digits, position 8 first) and "set PATH VALUE" (a key of the settings tree);
+// anything else is named and skipped. The end of
 // the input ends nothing: devsim runs until it is stopped.
 bool takeDipLine(devsim::Printer* printer, std::istringstream& words)
 {
@@ -163,12 +164,22 @@ void readPersonCommands(devsim::Printer* printer)
             (action == "open" || action == "close")) {
             printer->setDrawerOpen(drawer, action == "open");
             std::printf("devsim drawer %d %s\n", drawer, action == "open" ? "open" : "closed");
+        } else if (what == "set") {
+            // "set PATH VALUE": the value is the rest of the line, blanks included.
+            std::string path, value;
+            if (!(words >> path)) {
+                std::fprintf(stderr, "devsim: unknown input \"%s\" (set PATH VALUE)\n", line.c_str());
+            } else {
+                std::getline(words >> std::ws, value);
+                printer->setSetting(path, value);
+                std::printf("devsim set %s %s\n", path.c_str(), value.c_str());
+            }
         } else if (!(what == "dip" && takeDipLine(printer, words)) &&
                    !(what == "scan" && takeScanLine(printer, line))) {
             std::fprintf(
                 stderr,
                 "devsim: unknown input \"%s\" (drawer 1|2 open|close, dip 1|2 BBBBBBBB of the model's "
-                "banks, scan TEXT)\n",
+                "banks, scan TEXT, set PATH VALUE)\n",
                 line.c_str());
         }
         std::fflush(stdout);

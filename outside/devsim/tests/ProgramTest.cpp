@@ -468,6 +468,18 @@ TEST(DevsimProgram, DipSwitchesFromTheInput)
         5000));
 }
 
+// A person's "set PATH VALUE" writes a key of the settings tree; the value is the rest of the line.
+TEST(DevsimProgram, SettingFromTheInput)
+{
+    TempDir dir;
+    Running devsim;
+    ASSERT_TRUE(startOnInput(devsim, dir.path, "set\nset Setting/TSE/Note two words\n"));
+    std::string said;
+    ASSERT_TRUE(
+        waitForLines(devsim, {"devsim set Setting/TSE/Note two words\n", "unknown input \"set\""}, said))
+        << said;
+}
+
 namespace {
 
 // With --udp the agent answers the model's IPv4 settings: the tree and the agent are one state.
