@@ -89,8 +89,9 @@ std::string LowPowerText(const InterfaceBlock& block)
 void SetLowPowerText(InterfaceBlock& block, std::string_view text)
 {
     std::memset(block.btLowPowerInterval, 0, sizeof block.btLowPowerInterval);
-    std::memcpy(block.btLowPowerInterval, text.data(),
-                std::min(text.size(), sizeof block.btLowPowerInterval));
+    if (!text.empty())
+        std::memcpy(block.btLowPowerInterval, text.data(),
+                    std::min(text.size(), sizeof block.btLowPowerInterval));
 }
 
 CBluetoothSettings::~CBluetoothSettings() { ForgetPasskey(); }

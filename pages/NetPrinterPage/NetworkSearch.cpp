@@ -4,6 +4,7 @@
 #include "platform/base/Profile.h"
 #include "utility/portwrap/QVC.h"
 
+#include <dlfcn.h>
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 
@@ -31,6 +32,11 @@ void initSnmp()
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_READ_CONFIGS, 1);
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
         init_snmp("possuite-netprinter");
+        // The SNMP library keeps what it set up for the rest of the process: it stays loaded when
+        // the page's module is unloaded, so that its state is neither lost nor left dangling.
+        Dl_info where{};
+        if (dladdr(reinterpret_cast<void*>(&init_snmp), &where) && where.dli_fname)
+            dlopen(where.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     });
 }
 

@@ -281,6 +281,7 @@ protected:
         engines.ReleaseManager(enginetype::CustomizeValue);
         engines.ReleaseManager(enginetype::DeviceInfo);
         sim.reset();
+        DeleteCriticalSection(&m_lock);
         plat::installClock(nullptr);
     }
     template <size_t N> static void copyText(WCHAR (&to)[N], const std::u16string& from)
