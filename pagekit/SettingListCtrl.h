@@ -138,7 +138,8 @@ public:
     int GetCurrentIndex() const { return m_nCurrent; }
 
 protected:
-    void OnEndEdit();
+    // The edit ended (focus left the box): the choice is taken and the target told.
+    virtual void OnEndEdit();
 
     std::u16string m_strTitle;
     std::vector<std::pair<std::u16string, int>> m_entries;

@@ -6,15 +6,6 @@ constexpr LONG kNarrowCell = 29;   // a cell this wide or narrower gets no mark 
 
 // ---- CDeviceIdListItem ----
 
-CDeviceIdListItem::CDeviceIdListItem()
-{
-    on(WM_KILLFOCUS, [this](WPARAM, LPARAM) {
-        LRESULT r = Default();   // closes the drop-down
-        OnEndEdit();
-        return r;
-    });
-}
-
 CDeviceIdListItem::~CDeviceIdListItem()
 {
     if (m_hWnd) DestroyWindow();
@@ -23,7 +14,7 @@ CDeviceIdListItem::~CDeviceIdListItem()
 bool CDeviceIdListItem::Create(int id, CWnd* parent, const std::vector<std::u16string>& choices)
 {
     if (m_hWnd) DestroyWindow();
-    m_choices.clear();
+    m_entries.clear();
     m_nCurrent = 0;
     if (!parent ||
         !CComboBox::Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_CHILD, RECT{0, 0, 0, 0}, parent,
@@ -31,7 +22,7 @@ bool CDeviceIdListItem::Create(int id, CWnd* parent, const std::vector<std::u16s
         return false;
     SetFont(parent->GetFont());
     for (const std::u16string& c : choices) {
-        m_choices.emplace_back(c, 0);
+        AddEntry(c, 0);
         AddString(c.c_str());
     }
     SetCurSel(0);
@@ -40,8 +31,8 @@ bool CDeviceIdListItem::Create(int id, CWnd* parent, const std::vector<std::u16s
 
 bool CDeviceIdListItem::SetValue(int value)
 {
-    for (size_t i = 0; i < m_choices.size(); ++i)
-        if (m_choices[i].second == value) {
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].second == value) {
             m_nCurrent = static_cast<int>(i);
             return true;
         }
@@ -49,17 +40,11 @@ bool CDeviceIdListItem::SetValue(int value)
     return false;
 }
 
-int CDeviceIdListItem::GetValue()
-{
-    if (m_nCurrent < 0 || m_nCurrent >= static_cast<int>(m_choices.size())) m_nCurrent = 0;
-    return m_choices.empty() ? 0 : m_choices[static_cast<size_t>(m_nCurrent)].second;
-}
-
 void CDeviceIdListItem::SetText(const std::u16string& text)
 {
     m_nCurrent = 0;
-    for (size_t i = 0; i < m_choices.size(); ++i)
-        if (m_choices[i].first == text) {
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].first == text) {
             m_nCurrent = static_cast<int>(i);
             break;
         }
@@ -67,34 +52,6 @@ void CDeviceIdListItem::SetText(const std::u16string& text)
 }
 
 void CDeviceIdListItem::ReadEditorText(std::u16string& text) { GetText(kValueText, text); }
-
-bool CDeviceIdListItem::GetText(int kind, std::u16string& text)
-{
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
-    text.clear();
-    if (kind == kTitle) {
-        text = m_strCaption;
-        return true;
-    }
-    if (kind != kValueText) return false;
-    if (m_nCurrent < 0 || m_nCurrent >= static_cast<int>(m_choices.size())) return false;
-    text = m_choices[static_cast<size_t>(m_nCurrent)].first;
-    return true;
-}
-
-bool CDeviceIdListItem::ShowEditor(int x, int y, int width, int height)
-{
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
-    ShowWindow(SW_HIDE);
-    ResetContent();
-    for (const auto& c : m_choices) AddString(c.first.c_str());
-    SetCurSel(m_nCurrent);
-    MoveWindow(x, y, width, height);
-    ShowWindow(SW_SHOW);
-    SetFocus();
-    ShowDropDown(TRUE);
-    return true;
-}
 
 void CDeviceIdListItem::OnEndEdit()
 {

@@ -16,9 +16,10 @@
 #include <vector>
 
 // The in-place choice box of a cell: the no-printer choice and the other printers of the list.
-class CDeviceIdListItem : public CComboBox, public IListItem {
+// The setting list's drop-down row with its choices given, a value found by its first match and a
+// text looked up among the choices; an edit that ends with nothing chosen keeps the first choice.
+class CDeviceIdListItem : public CComboBoxListItem {
 public:
-    CDeviceIdListItem();
     ~CDeviceIdListItem() override;
 
     // The box (re)made hidden, as a drop-down list child of parent with that control id, in the
@@ -26,28 +27,16 @@ public:
     bool Create(int id, CWnd* parent, const std::vector<std::u16string>& choices);
 
     bool SetValue(int value) override;
-    int GetValue() override;
     // The remembered choice becomes the first whose text equals text exactly (0 when none); the box
     // selects it.
     void SetText(const std::u16string& text) override;
     // The remembered choice's text.
     void ReadEditorText(std::u16string& text) override;
-    // kTitle the caption (empty), kValueText the remembered choice's text; false for other kinds.
-    bool GetText(int kind, std::u16string& text) override;
-    bool ShowEditor(int x, int y, int width, int height) override;
-    void SetNotifyTarget(ISettingItem* target) override { m_pTarget = target; }
 
-    int GetCurrentIndex() const { return m_nCurrent; }
-    const std::vector<std::pair<std::u16string, int>>& Choices() const { return m_choices; }
+    const std::vector<std::pair<std::u16string, int>>& Choices() const { return Entries(); }
 
-private:
-    void OnEndEdit();
-
-    std::u16string m_strCaption;
-    std::vector<std::pair<std::u16string, int>> m_choices;
-    int m_nCurrent = 0;
-    ISettingItem* m_pTarget = nullptr;
-    std::recursive_mutex m_lock;
+protected:
+    void OnEndEdit() override;
 };
 
 // A row of the list. flag is 1 when the page found a candidate entry for the device ID.

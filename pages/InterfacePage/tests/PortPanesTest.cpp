@@ -88,7 +88,7 @@ TEST_F(Panes, PlacedFromTheTabsLeftAndTopEdges)
 
 TEST_F(Panes, NetworkShowsTheConnectedPortOnly)
 {
-    setEntryText(m_record.entry.szInterfaceUnit, u"UB-E04");
+    setEntryText(m_record.entry.szInterfaceUnit, u"10BASE-T/100BASE-TX");
     setEntryText(m_record.entry.szDeviceId, u"00:26:AB:12:34:56");
     setEntryText(m_record.entry.szHardwareVersion, u"1.00");
     setEntryText(m_record.entry.szSoftwareVersion, u"2.10");
@@ -106,7 +106,7 @@ TEST_F(Panes, NetworkShowsTheConnectedPortOnly)
         p.ShowValues();
         for (int id : info)
             EXPECT_EQ(visible(id), r.shown) << "connected " << r.connected << ", control " << id;
-        EXPECT_EQ(text(IDC_UNIT), r.shown ? u"UB-E04" : u"") << r.connected;
+        EXPECT_EQ(text(IDC_UNIT), r.shown ? u"10BASE-T/100BASE-TX" : u"") << r.connected;
         EXPECT_EQ(text(IDC_MAC), r.shown ? u"00:26:AB:12:34:56" : u"") << r.connected;
         EXPECT_EQ(text(IDC_SW_VERSION), r.shown ? u"2.10" : u"") << r.connected;
         // The settings group says there is nothing; the wireless button never shows.

@@ -180,7 +180,7 @@ TEST(NetworkSearch, PrintersAreKeptByTheModelsStemUpToItsFirstSpace)
     const std::vector<std::u16string> items{u"QV-C47II", u"RC-58M (network)", u"RC-80T"};
     const std::vector<FoundPrinter> found{
         {u"RC-80T-LAN", u"127.0.0.2"}, {u"", u"127.0.0.3"},        {u"QV-C38", u"127.0.0.4"},
-        {u"RC-58M", u"127.0.0.5"},     {u"XRC-80T", u"127.0.0.6"},
+        {u"RC-58M", u"127.0.0.5"},     {u"TALVO RC-80T", u"127.0.0.6"},
     };
     const std::vector<FoundPrinter> kept = KeepOfferedPrinters(found, items);
     ASSERT_EQ(kept.size(), 3u);
