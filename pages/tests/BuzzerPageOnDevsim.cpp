@@ -162,11 +162,11 @@ TEST_F(BuzzerPageOnDevsim, CustomizeValuesAreWrittenOnlyWhereThePageHoldsOne)
     EXPECT_EQ(copy, first);
 
     EXPECT_EQ(view->CallFunction(fn::WriteCustomize, 0), 1);
+    EXPECT_TRUE(pumpUntil([&] { return m_printer->customizeValue(121) == std::optional<std::uint32_t>(5); }));
     EXPECT_EQ(m_printer->customizeValue(119), std::optional<std::uint32_t>(1));
     EXPECT_EQ(m_printer->customizeValue(120), std::optional<std::uint32_t>(1));
-    EXPECT_EQ(m_printer->customizeValue(121), std::optional<std::uint32_t>(5));
     EXPECT_EQ(m_printer->customizeValue(200), std::optional<std::uint32_t>(7)) << "the battery row is not the model's";
-    EXPECT_EQ(view->CallFunction(fn::BatchBuild, 1), pageresult::NoFunction);
+    EXPECT_EQ(view->CallFunction(pagefn::BatchBuild, 1), pageresult::NoFunction);
 }
 
 }   // namespace
