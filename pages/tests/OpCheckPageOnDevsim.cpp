@@ -304,6 +304,13 @@ TEST_F(OpCheckPageOnDevsim, ScannerTestShowsTheScannedLines)
         plat::ui::user::click(::GetDlgItem(d, IDC_SCANNER_CLEAR));
         plat::win::pumpUntilIdle();
         EXPECT_EQ(dataOf(d), u"");
+        // What follows a zero byte is dropped; a scan larger than the reader's buffer is read again
+        // with a buffer of its size.
+        devsim::scanPeripheral(*m_printer, {'A', 0x00, 'B'});
+        EXPECT_TRUE(pumpUntil([&] { return dataOf(d) == u"A"; })) << plat::toUtf8(dataOf(d));
+        devsim::scanPeripheral(*m_printer, std::vector<std::uint8_t>(6000, 'Z'));
+        EXPECT_TRUE(pumpUntil([&] { return dataOf(d) == u"A" + std::u16string(6000, u'Z'); }))
+            << dataOf(d).size();
         // The scanner gone: the dialog says so; back, it says it is connected again.
         devsim::setPeripheralReady(*m_printer, '1');
         EXPECT_TRUE(pumpUntil([&] { return lineOf(d) == u"The scanner is not connected."; }));
