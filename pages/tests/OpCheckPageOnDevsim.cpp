@@ -335,6 +335,17 @@ TEST_F(OpCheckPageOnDevsim, CommunicationTestTellsAnotherModel)
     EXPECT_EQ(boxes[0].text, u"The connected printer is another model than the one selected.");
 }
 
+// Any other outcome of the first test, here a printer that is gone, is warning 1.
+TEST_F(OpCheckPageOnDevsim, CommunicationTestWithoutThePrinter)
+{
+    COperationCheckView* view = open();
+    ASSERT_NE(view, nullptr);
+    m_server.reset();
+    const auto boxes = press(view->m_hWnd, IDC_DEVICE_TEST_FIRST);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"The printer did not answer. Check the cable and the printer's power.");
+}
+
 TEST_F(OpCheckPageOnDevsim, BuzzerOnTheDrawerConnectorSoundsOnTheChosenPin)
 {
     m_printer->setSetting("Setting/Buzzer/Select", "InternalBuzzer");
