@@ -62,7 +62,8 @@ void sendNotice(Impl& s)
     const std::uint8_t status = readerStatus(d);
     s.send({0x3F, 0x21, static_cast<std::uint8_t>(kScannerDevice + 0x2F), status, 0x00});
     char note[80];
-    std::snprintf(note, sizeof note, "-- peripheral 1: notice, status %02X (%zu waiting)", status, d.scans.size());
+    std::snprintf(note, sizeof note, "-- peripheral 1: notice, status %02X (%zu waiting)", status,
+                  d.scans.size());
     s.addLog(note);
 }
 

@@ -394,7 +394,8 @@ TEST_F(OpCheckPageOnDevsim, PrintListEndsAtKindFourAndModelListSkipsKindsWithout
     withDeviceTests("1,5,2");
     COperationCheckView* view = open();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(buttonTexts(view->m_hWnd, IDC_PRINT_TEST_FIRST, 3), std::vector<std::u16string>{u"Test Printing"});
+    EXPECT_EQ(buttonTexts(view->m_hWnd, IDC_PRINT_TEST_FIRST, 3),
+              std::vector<std::u16string>{u"Test Printing"});
     EXPECT_EQ(buttonTexts(view->m_hWnd, IDC_DEVICE_TEST_FIRST, 5),
               (std::vector<std::u16string>{u"Communication Test", u"Open Drawer"}));
 }
