@@ -18,7 +18,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -150,35 +152,45 @@ TEST_F(EngineScenario, ScannerInTheHostsOrder)
     ASSERT_EQ(manager->CreateEquipment(1, &object), 1);
     auto* scanner = static_cast<IPeripheralEquipment*>(object);
     EXPECT_EQ(scanner->CheckReady(), 1);
-    static std::atomic<int> notices{0}, waiting{0};
-    notices = 0;
+    // The reader's status bytes as the callback delivers them.
+    static std::mutex lock;
+    static std::vector<int> statuses;
+    statuses.clear();
     auto onNotice = +[](int value, void*) {
-        waiting = value;
-        ++notices;
+        std::lock_guard hold(lock);
+        statuses.push_back(value);
+    };
+    const auto noticed = [](std::vector<int> want) {
+        return eventually([&] {
+            std::lock_guard hold(lock);
+            return statuses == want;
+        });
     };
     int user = 0;
     ASSERT_EQ(scanner->StartReceive(onNotice, &user), 1);
     ASSERT_EQ(scanner->SetNotification(1), 1);
+    ASSERT_TRUE(noticed({0x42}));   // connected, nothing waiting
 
     const std::string code = "4901234567894";
     devsim::scanPeripheral(sim.printer(), std::vector<std::uint8_t>(code.begin(), code.end()));
-    ASSERT_TRUE(eventually([] { return notices.load() == 1; }));
-    EXPECT_EQ(waiting.load(), 1);
+    ASSERT_TRUE(noticed({0x42, 0x43}));   // data ready
     BYTE small[4];
     DWORD got = 0;
     EXPECT_EQ(scanner->ReadData(small, sizeof small, &got, 0), -5001);
     EXPECT_EQ(got, code.size());
+    ASSERT_TRUE(noticed({0x42, 0x43, 0x42}));   // read: nothing waits
     std::vector<BYTE> buffer(4096);
     ASSERT_EQ(scanner->ReadData(buffer.data(), DWORD(buffer.size()), &got, 0), 1);
     EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + got), code);
 
-    // A long scan comes in several blocks, each after an acknowledgement.
+    // A long scan comes in several blocks, each after an acknowledgement; the notice follows the last.
     const std::string longCode(100, '7');
     devsim::scanPeripheral(sim.printer(), std::vector<std::uint8_t>(longCode.begin(), longCode.end()));
-    ASSERT_TRUE(eventually([] { return notices.load() == 2; }));
+    ASSERT_TRUE(noticed({0x42, 0x43, 0x42, 0x43}));
     ASSERT_EQ(scanner->ReadData(buffer.data(), DWORD(buffer.size()), &got, 0), 1);
     EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + got), longCode);
     EXPECT_EQ(sim.logged("ACK").size(), 3u);
+    ASSERT_TRUE(noticed({0x42, 0x43, 0x42, 0x43, 0x42}));
 
     EXPECT_EQ(scanner->StopReceive(), 1);
     EXPECT_EQ(scanner->SetNotification(0), 1);

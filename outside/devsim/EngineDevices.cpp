@@ -16,6 +16,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint8_t kScannerDevice = 1;
 constexpr std::uint8_t kLastBlock = 0x40, kMoreBlocks = 0x41;
+constexpr std::uint8_t kReaderBase = 0x40, kReaderConnected = 0x02, kReaderDataWaiting = 0x01;
 // Scanned bytes per reply block (two text characters each).
 constexpr size_t kBlockBytes = 32;
 constexpr int kDisplayColumns = 20;
@@ -45,13 +46,25 @@ Bytes textBlock(std::uint8_t kind, std::uint8_t status, std::uint8_t device, con
     return b;
 }
 
+// The reader's status byte of its notices: 0x40, 0x02 while it is connected (ready), 0x01 while
+// scans wait to be read.
+std::uint8_t readerStatus(const detail::EngineDevices& d)
+{
+    return static_cast<std::uint8_t>(kReaderBase | (d.scannerReady == '0' ? kReaderConnected : 0) |
+                                     (d.scans.empty() ? 0 : kReaderDataWaiting));
+}
+
+// While notices are on, the reader's status as it stands now.
 void sendNotice(Impl& s)
 {
     auto& d = s.devices;
-    if (!d.scannerNotices || d.scans.empty()) return;
-    s.send({0x3F, 0x21, static_cast<std::uint8_t>(kScannerDevice + 0x2F),
-            static_cast<std::uint8_t>(d.scans.size()), 0x00});
-    s.addLog("-- peripheral 1: notice, " + std::to_string(d.scans.size()) + " waiting");
+    if (!d.scannerNotices) return;
+    const std::uint8_t status = readerStatus(d);
+    s.send({0x3F, 0x21, static_cast<std::uint8_t>(kScannerDevice + 0x2F), status, 0x00});
+    char note[80];
+    std::snprintf(note, sizeof note, "-- peripheral 1: notice, status %02X (%zu waiting)", status,
+                  d.scans.size());
+    s.addLog(note);
 }
 
 void readScans(Impl& s, std::uint8_t device)
@@ -73,6 +86,12 @@ void readScans(Impl& s, std::uint8_t device)
     for (size_t i = 0; i + 1 < blocks.size(); ++i) blocks[i][2] = kMoreBlocks;
     sendBytes(s, blocks.front());
     for (size_t i = 1; i < blocks.size(); ++i) d.blocksAfterAck.push_back(blocks[i]);
+    // Once the last block of what waited is out, the reader says that nothing waits any more.
+    d.noticeAfterBlocks = !all.empty();
+    if (d.blocksAfterAck.empty() && d.noticeAfterBlocks) {
+        d.noticeAfterBlocks = false;
+        sendNotice(s);
+    }
 }
 
 void deviceRequest(Impl& s, const std::uint8_t* d, size_t dn)
@@ -186,6 +205,7 @@ void peripheralCommand(Impl& s, const std::uint8_t* c, size_t len)
     const std::uint8_t device = dn >= 2 ? static_cast<std::uint8_t>(data[1] + 1) : 0;
     switch (fn) {
     case 0x30:
+        // Turned on, the reader reports its status at once; then at each change.
         d.scannerNotices = data[dn - 1] != 0;
         sendNotice(s);
         break;
@@ -234,6 +254,10 @@ void acknowledge(Impl& s)
     if (d.blocksAfterAck.empty()) return;
     sendBytes(s, d.blocksAfterAck.front());
     d.blocksAfterAck.pop_front();
+    if (d.blocksAfterAck.empty() && d.noticeAfterBlocks) {
+        d.noticeAfterBlocks = false;
+        sendNotice(s);
+    }
 }
 
 void receiptEnhanceCommand(Impl& s, const std::uint8_t* c, size_t len)
@@ -470,7 +494,11 @@ void scanPeripheral(Printer& printer, const std::vector<std::uint8_t>& data)
 
 void setPeripheralReady(Printer& printer, char digit)
 {
-    withPrinter(printer, [&](Impl& s) { s.devices.scannerReady = static_cast<std::uint8_t>(digit); });
+    withPrinter(printer, [&](Impl& s) {
+        const bool was = s.devices.scannerReady == '0';
+        s.devices.scannerReady = static_cast<std::uint8_t>(digit);
+        if (was != (digit == '0')) sendNotice(s);
+    });
 }
 
 void setReadyDigit(Printer& printer, char digit)

@@ -25,6 +25,7 @@ struct EngineDevices {
     std::uint8_t scannerReady = '0';
     std::deque<std::vector<std::uint8_t>> scans;            // scanned, not yet read
     std::deque<std::vector<std::uint8_t>> blocksAfterAck;   // reply blocks sent one per ACK
+    bool noticeAfterBlocks = false;                         // the reader's notice follows them
 
     // The customer display: 2 lines of 20 characters.
     bool displayAttached = true;
@@ -121,8 +122,11 @@ void acknowledge(Printer::Impl& s);
 size_t displayInterpretOne(Printer::Impl& s, const std::uint8_t* p, size_t n);
 
 // Test setters and readers.
-// A scan of the scanner: kept until read; with notices on, the printer reports the blocks waiting.
+// A scan of the scanner: kept until read; with notices on, the reader's status says that data
+// waits (0x43), and once it is read that it is connected with nothing waiting (0x42).
 void scanPeripheral(Printer& printer, const std::vector<std::uint8_t>& data);
+// The digit of the scanner's ready reply ('0' ready); with notices on, a change to or from ready
+// is noticed (0x42 or 0x40 with nothing waiting).
 void setPeripheralReady(Printer& printer, char digit);
 // The digit DLE DC4 6 answers ('0': ready).
 void setReadyDigit(Printer& printer, char digit);

@@ -288,6 +288,11 @@ void COperationCheckView::OnInitialUpdate()
     CCommonFormView::OnInitialUpdate();
     m_pShared = SharedInfo();
     for (int id : {IDC_OUTPUT_LABEL, IDC_OUTPUT}) ::ShowWindow(::GetDlgItem(m_hWnd, id), SW_HIDE);
+    // A test button shows once a tester is bound to it.
+    for (int i = 0; i < kPrintButtons; ++i)
+        ::ShowWindow(::GetDlgItem(m_hWnd, IDC_PRINT_TEST_FIRST + i), SW_HIDE);
+    for (int i = 0; i < kDeviceButtons; ++i)
+        ::ShowWindow(::GetDlgItem(m_hWnd, IDC_DEVICE_TEST_FIRST + i), SW_HIDE);
     ApplyCaptions(m_pageTexts, m_hWnd);
     FillComboBoxesOf(m_pageTexts, m_hWnd, IDC_OUTPUT);
     AcquireManagers();

@@ -95,20 +95,32 @@ TEST_F(EngineDevices, Replies)
     EXPECT_EQ(printer->restarts(), restarts + 1);
 }
 
-TEST_F(EngineDevices, ScansAreAnnouncedAndReadInBlocks)
+TEST_F(EngineDevices, TheReaderNoticesItsStatusAndScansAreReadInBlocks)
 {
-    EXPECT_EQ(exchange({0x1C, 0x28, 0x50, 0x03, 0x00, 0x30, 0x00, 0x01}), "");
+    // Notices on: the reader's status at once (connected, nothing waiting).
+    EXPECT_EQ(exchange({0x1C, 0x28, 0x50, 0x03, 0x00, 0x30, 0x00, 0x01}), "3F 21 30 42 00");
     devsim::scanPeripheral(*printer, Bytes(40, 0x31));
     Bytes notice(16);
     notice.resize(printer->transmit(notice.data(), notice.size(), 0));
-    EXPECT_EQ(hex(notice), "3F 21 30 01 00");
+    EXPECT_EQ(hex(notice), "3F 21 30 43 00");
     const std::string first = exchange({0x1C, 0x28, 0x50, 0x04, 0x00, 0x32, 0x00, 0x00, 0x01});
     EXPECT_EQ(first.substr(0, 11), "3F 73 41 30");
     EXPECT_EQ(first.size(), (4 + 64 + 1) * 3u - 1);
     Bytes rest;
     for (int i = 0; i < 8; ++i) rest.insert(rest.end(), {'3', '1'});   // the last 8 bytes as text
-    EXPECT_EQ(exchange({0x06}), "3F 73 40 30 " + hex(rest) + " 00");
+    // After the last block: nothing waits any more.
+    EXPECT_EQ(exchange({0x06}), "3F 73 40 30 " + hex(rest) + " 00 3F 21 30 42 00");
     EXPECT_EQ(exchange({0x06}), "");
+    // An empty read changes nothing and is not noticed.
+    EXPECT_EQ(exchange({0x1C, 0x28, 0x50, 0x04, 0x00, 0x32, 0x00, 0x00, 0x01}), "3F 73 40 30 00");
+    // The scanner no longer ready, and ready again; a scan kept while notices are off is not noticed.
+    devsim::setPeripheralReady(*printer, '1');
+    EXPECT_EQ(exchange({}), "3F 21 30 40 00");
+    devsim::setPeripheralReady(*printer, '0');
+    EXPECT_EQ(exchange({}), "3F 21 30 42 00");
+    EXPECT_EQ(exchange({0x1C, 0x28, 0x50, 0x03, 0x00, 0x30, 0x00, 0x00}), "");
+    devsim::scanPeripheral(*printer, Bytes{0x41});
+    EXPECT_EQ(exchange({}), "");
 }
 
 TEST_F(EngineDevices, TheDisplayTakesWhatIsSentToIt)
