@@ -202,7 +202,8 @@ TEST_F(FiscalDePageOnDevsim, ExportsTheRecordsIntoTheChosenFile)
     });
     EXPECT_EQ(tarNames(interval), std::vector<std::string>{"TX_0003_POS-1.log"});
     EXPECT_EQ(tarNames(period), std::vector<std::string>{"TX_0002_POS-2.log"});
-    EXPECT_EQ(tarNames(all), (std::vector<std::string>{"TX_0001_POS-1.log", "TX_0002_POS-2.log"}));
+    // Each export deleted what it exported: everything is then the first record.
+    EXPECT_EQ(tarNames(all), std::vector<std::string>{"TX_0001_POS-1.log"});
     EXPECT_EQ(records(), 0u);
     const std::vector<std::string> log = m_printer->commandLog();
     const auto logged = [&](const std::string& text) {
@@ -347,7 +348,7 @@ TEST_F(FiscalDePageOnDevsim, UsedUpPukAttemptsCloseBothDialogsAndTheExportStaysO
             m_boxes.clear();
             EXPECT_TRUE(user::click(find::control(u, IDC_UNBLOCK)));
             EXPECT_EQ(m_boxes.empty() ? u"<none>" : m_boxes.back(), answer);
-            if (!::IsWindow(u)) break;
+            if (answer == answers[2]) break;
             EXPECT_EQ(textOf(u, IDC_PUK), u"");
         }
     };
