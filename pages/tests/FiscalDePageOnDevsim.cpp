@@ -241,6 +241,36 @@ TEST_F(FiscalDePageOnDevsim, FailuresKeepTheRecordsAndLeaveNoFile)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_files->path()), {}), 0);
 }
 
+TEST_F(FiscalDePageOnDevsim, APrinterThatGoesAwayDuringTheFetchKeepsItsRecords)
+{
+    // Records large enough for several chunks; the printer's server stops after the first.
+    std::vector<devsim::TseRecord> big;
+    for (std::uint32_t i = 1; i <= 3; ++i)
+        big.push_back({"BIG_" + std::to_string(i) + ".log", i, "POS-1", "2026-01-0" + std::to_string(i) + "T10:00:00Z",
+                       std::string(100000, char('a' + i))});
+    devsim::setTseRecords(*m_printer, big);
+    HWND page = open();
+    ASSERT_NE(page, nullptr);
+    pagestest::answerFileDialogsWith({exportPath("away.tar")});
+    std::thread stopper([this] {
+        const bool fetched = m_printer->waitForLog(
+            [](const std::vector<std::string>& lines) {
+                return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+                    return l.find("-- TSE GetExportData") != std::string::npos;
+                });
+            },
+            600000);
+        EXPECT_TRUE(fetched);
+        m_server.reset();
+    });
+    onExportDialog(page, [&](HWND d) {
+        EXPECT_EQ(exportWith(d, kPin, kKey).substr(0, 34), u"The operation could not be complet");
+    });
+    stopper.join();
+    EXPECT_EQ(records(), 3u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_files->path()), {}), 0);
+}
+
 TEST_F(FiscalDePageOnDevsim, TheExportButtonFollowsTheEntries)
 {
     HWND page = open();
@@ -339,8 +369,8 @@ TEST_F(FiscalDePageOnDevsim, UsedUpPukAttemptsCloseBothDialogsAndTheExportStaysO
         const char16_t* answers[] = {
             u"The PIN could not be unblocked.\r\n\r\nThe PUK is not correct.\r\nAttempts left: 2",
             u"The PIN could not be unblocked.\r\n\r\nThe PUK is not correct.\r\nAttempts left: 1",
-            u"The PIN could not be unblocked.\r\n\r\nThe PUK attempts are used up. The PIN can no longer be "
-            u"unblocked.",
+            (u"The PIN could not be unblocked.\r\n\r\nThe PUK attempts are used up. The PIN can no longer be "
+             u"unblocked."),
         };
         for (const char16_t* answer : answers) {
             user::replaceText(find::control(u, IDC_PUK), wrongPuk);
