@@ -42,7 +42,8 @@ plat::ui::DialogTemplate ExportTemplate()
         DialogItem{IDC_PIN, ControlKind::Edit, u"", 90, 39, 159, 14, kPassword},
         DialogItem{IDC_KEY_LABEL, ControlKind::Static, u"_Secret Key_", 18, 60, 60, 8},
         DialogItem{IDC_KEY, ControlKind::Edit, u"", 90, 57, 159, 14, kPassword},
-        DialogItem{IDC_OPEN_UNBLOCK, ControlKind::PushButton, u"_Unblock_", 89, 78, 96, 21, WS_TABSTOP, WS_VISIBLE},
+        DialogItem{IDC_OPEN_UNBLOCK, ControlKind::PushButton, u"_Unblock_", 89, 78, 96, 21, WS_TABSTOP,
+                   WS_VISIBLE},
         DialogItem{IDC_FILTER_GROUP, ControlKind::GroupBox, u"_Filter_", 9, 114, 249, 78},
         DialogItem{IDC_KIND, ControlKind::ComboBox, u"", 18, 126, 231, 30, kCombo},
         DialogItem{IDC_START_NUMBER, ControlKind::Edit, u"0", 18, 147, 100, 14, kNumber},
@@ -50,12 +51,15 @@ plat::ui::DialogTemplate ExportTemplate()
         DialogItem{IDC_RANGE_SEPARATOR, ControlKind::Static, u"~", 129, 150, 8, 8},
         DialogItem{IDC_END_NUMBER, ControlKind::Edit, u"0", 149, 147, 100, 14, kNumber},
         DialogItem{IDC_END_SPIN, ControlKind::UpDown, u"", 243, 138, 11, 14, kArrows},
-        DialogItem{IDC_START_DAY, ControlKind::DatePicker, u"", 18, 147, 100, 15, DTS_SHORTDATEFORMAT | WS_TABSTOP},
-        DialogItem{IDC_END_DAY, ControlKind::DatePicker, u"", 149, 147, 100, 15, DTS_SHORTDATEFORMAT | WS_TABSTOP},
+        DialogItem{IDC_START_DAY, ControlKind::DatePicker, u"", 18, 147, 100, 15,
+                   DTS_SHORTDATEFORMAT | WS_TABSTOP},
+        DialogItem{IDC_END_DAY, ControlKind::DatePicker, u"", 149, 147, 100, 15,
+                   DTS_SHORTDATEFORMAT | WS_TABSTOP},
         DialogItem{IDC_CLIENT_LABEL, ControlKind::Static, u"_Client ID_", 18, 171, 125, 8},
         DialogItem{IDC_CLIENT, ControlKind::Edit, u"", 149, 168, 100, 14, kEdit},
         DialogItem{IDC_EXPORT, ControlKind::PushButton, u"_Export_", 9, 201, 60, 21, WS_TABSTOP},
-        DialogItem{IDC_CLOSE, ControlKind::PushButton, u"_Close_", 197, 201, 60, 21, BS_DEFPUSHBUTTON | WS_TABSTOP},
+        DialogItem{IDC_CLOSE, ControlKind::PushButton, u"_Close_", 197, 201, 60, 21,
+                   BS_DEFPUSHBUTTON | WS_TABSTOP},
     };
     return t;
 }
@@ -77,7 +81,8 @@ plat::ui::DialogTemplate UnblockTemplate()
         DialogItem{IDC_PUK, ControlKind::Edit, u"", 84, 30, 90, 14, kEdit | ES_PASSWORD},
         DialogItem{IDC_NEW_PIN_LABEL, ControlKind::Static, u"_New PIN_", 9, 53, 72, 8},
         DialogItem{IDC_NEW_PIN, ControlKind::Edit, u"", 84, 51, 90, 14, kEdit | ES_PASSWORD},
-        DialogItem{IDC_UNBLOCK, ControlKind::PushButton, u"_Unblock_", 18, 75, 66, 21, BS_DEFPUSHBUTTON | WS_TABSTOP},
+        DialogItem{IDC_UNBLOCK, ControlKind::PushButton, u"_Unblock_", 18, 75, 66, 21,
+                   BS_DEFPUSHBUTTON | WS_TABSTOP},
         DialogItem{IDC_UNBLOCK_CANCEL, ControlKind::PushButton, u"Cancel", 101, 75, 66, 21, WS_TABSTOP},
     };
     return t;
@@ -114,7 +119,8 @@ Day dayOf(const SYSTEMTIME& t) { return {t.wYear, t.wMonth, t.wDay}; }
 Day pickedDay(HWND picker)
 {
     SYSTEMTIME t{};
-    if (::SendMessageW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t)) != GDT_VALID) return {0, 1, 1};
+    if (::SendMessageW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t)) != GDT_VALID)
+        return {0, 1, 1};
     return dayOf(t);
 }
 
@@ -214,10 +220,12 @@ void CUnblockDlg::OnUnblock()
 
 // ---- the export dialog ----
 
-CExportLogDlg::CExportLogDlg(CCommonFormView* view, const CLangResMgr& texts, ITSEManager* tse, IMessageBox* box)
+CExportLogDlg::CExportLogDlg(CCommonFormView* view, const CLangResMgr& texts, ITSEManager* tse,
+                             IMessageBox* box)
     : CDialog(ExportTemplate(), view), m_view(view), m_texts(texts), m_tse(tse), m_box(box)
 {
-    for (int id : {IDC_USER, IDC_PIN, IDC_KEY}) onCommand(static_cast<UINT>(id), EN_CHANGE, [this] { UpdateExportButton(); });
+    for (int id : {IDC_USER, IDC_PIN, IDC_KEY})
+        onCommand(static_cast<UINT>(id), EN_CHANGE, [this] { UpdateExportButton(); });
     onCommand(IDC_KIND, CBN_SELCHANGE, [this] {
         UpdateFilterVisibility();
         UpdateExportButton();
@@ -286,7 +294,8 @@ int CExportLogDlg::SelectedKind() const
     // Read by message: the worker asks too.
     HWND combo = ::GetDlgItem(m_hWnd, IDC_KIND);
     const LRESULT at = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
-    return at < 0 ? TSEExportKind::Archive : static_cast<int>(::SendMessageW(combo, CB_GETITEMDATA, WPARAM(at), 0));
+    return at < 0 ? TSEExportKind::Archive
+                  : static_cast<int>(::SendMessageW(combo, CB_GETITEMDATA, WPARAM(at), 0));
 }
 
 void CExportLogDlg::UpdateFilterVisibility()
@@ -295,7 +304,8 @@ void CExportLogDlg::UpdateFilterVisibility()
     const auto show = [this](std::initializer_list<int> ids, bool on) {
         for (int id : ids) ::ShowWindow(::GetDlgItem(m_hWnd, id), on ? SW_SHOW : SW_HIDE);
     };
-    show({IDC_START_NUMBER, IDC_START_SPIN, IDC_END_NUMBER, IDC_END_SPIN}, kind == TSEExportKind::TransactionInterval);
+    show({IDC_START_NUMBER, IDC_START_SPIN, IDC_END_NUMBER, IDC_END_SPIN},
+         kind == TSEExportKind::TransactionInterval);
     show({IDC_START_DAY, IDC_END_DAY}, kind == TSEExportKind::PeriodOfTime);
     show({IDC_RANGE_SEPARATOR, IDC_CLIENT_LABEL, IDC_CLIENT},
          kind == TSEExportKind::TransactionInterval || kind == TSEExportKind::PeriodOfTime);
@@ -393,7 +403,8 @@ int CExportLogDlg::RunExport()
     Step(30);
     if (result == tseresult::Ok) {
         Step(20);
-        result = ExportToFile(*m_tse, user, ReadExportRequest(), plat::toUtf8(m_path), [this](int p) { Step(p); });
+        result =
+            ExportToFile(*m_tse, user, ReadExportRequest(), plat::toUtf8(m_path), [this](int p) { Step(p); });
         Step(80);
     }
     m_tse->LogOutForAdmin();
@@ -411,7 +422,8 @@ void CExportLogDlg::OnExport()
     CFileDialog files(FALSE, u"*.tar", proposed.c_str(),
                       OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | kNoReadOnlyReturn,
                       u"Export File(*.tar)|*.tar||", this);
-    const std::u16string folder = m_path.empty() ? u"" : plat::toUtf16(plat::parentPath(plat::toUtf8(m_path)));
+    const std::u16string folder =
+        m_path.empty() ? u"" : plat::toUtf16(plat::parentPath(plat::toUtf8(m_path)));
     if (!folder.empty()) files.m_ofn.lpstrInitialDir = folder.c_str();
     if (files.DoModal() != IDOK) return;
     m_path = std::u16string(files.GetPathName().GetString());
@@ -419,8 +431,11 @@ void CExportLogDlg::OnExport()
     int result = runner::NotAvailable;
     if (m_view) {
         m_view->Runner().m_pThreadProc = &CExportLogDlg::ExportProc;
-        CommRequest request{m_view, reinterpret_cast<WPARAM>(static_cast<CWnd*>(this)),
-                            reinterpret_cast<LPARAM>(this), 2, {0, 0}};
+        CommRequest request{m_view,
+                            reinterpret_cast<WPARAM>(static_cast<CWnd*>(this)),
+                            reinterpret_cast<LPARAM>(this),
+                            2,
+                            {0, 0}};
         result = m_view->Runner().Execute(request);
     }
     const ExportOutcome o = ExportMessage(result, m_retries, m_texts.m_mapStr);

@@ -126,7 +126,8 @@ std::uint32_t ParseNumber(std::u16string_view text)
     for (char16_t c : text) {
         if (c < u'0' || c > u'9') break;
         value = value * 10 + static_cast<unsigned>(c - u'0');
-        if (value > std::numeric_limits<std::uint32_t>::max()) return std::numeric_limits<std::uint32_t>::max();
+        if (value > std::numeric_limits<std::uint32_t>::max())
+            return std::numeric_limits<std::uint32_t>::max();
     }
     return static_cast<std::uint32_t>(value);
 }
@@ -134,8 +135,8 @@ std::uint32_t ParseNumber(std::u16string_view text)
 std::u16string ExportFileName(const std::tm& local)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "Export_%04d%02d%02d%02d%02d.tar", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min);
+    std::snprintf(buffer, sizeof buffer, "Export_%04d%02d%02d%02d%02d.tar", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
     return plat::toUtf16(buffer);
 }
 
@@ -197,7 +198,8 @@ UnblockOutcome UnblockMessage(int result, std::int32_t retries, const LangTextMa
             o.emptyPuk = true;
             o.close = true;
         } else {
-            o.text = failed + kBlankLine + textOf(texts, text::WrongPuk) + kLineBreak + retriesText(texts, retries);
+            o.text = failed + kBlankLine + textOf(texts, text::WrongPuk) + kLineBreak +
+                retriesText(texts, retries);
             o.emptyPuk = true;
         }
         break;
@@ -232,7 +234,8 @@ int ExportToFile(ITSEManager& tse, const std::string& userId, const TSEExportReq
                  const std::string& path, const std::function<void(int)>& step)
 {
     // A certificate that has expired still lets the records out.
-    if (const int r = tse.UpdateTime(userId); r != tseresult::Ok && r != tseresult::CertificateExpired) return r;
+    if (const int r = tse.UpdateTime(userId); r != tseresult::Ok && r != tseresult::CertificateExpired)
+        return r;
     if (step) step(25);
     std::int32_t total = 0;
     if (request.kind != TSEExportKind::Archive) {

@@ -75,7 +75,9 @@ void addRow(HWND list, int row, std::initializer_list<std::u16string> cells)
 
 }   // namespace
 
-CFiscalDeView::CFiscalDeView() : CCommonFormView(PageTemplate(), std::u16string(CFiscalDeViewCtrl::kPage.section), RunnerCopy::FiscalPage)
+CFiscalDeView::CFiscalDeView()
+    : CCommonFormView(PageTemplate(), std::u16string(CFiscalDeViewCtrl::kPage.section),
+                      RunnerCopy::FiscalPage)
 {
     onCommand(IDC_OPEN_EXPORT, [this] { OpenExportDialog(); });
 }
@@ -86,7 +88,8 @@ IEngineManager* CFiscalDeView::EngineManager()
 {
     if (!m_pEngines)
         if (HWND host = HostWindow())
-            ::SendMessageW(host, WM_REQUEST_INTERFACE, reqif::EngineManager, reinterpret_cast<LPARAM>(&m_pEngines));
+            ::SendMessageW(host, WM_REQUEST_INTERFACE, reqif::EngineManager,
+                           reinterpret_cast<LPARAM>(&m_pEngines));
     return m_pEngines;
 }
 
@@ -107,12 +110,14 @@ int CFiscalDeView::AcquireManagers()
     if (!engines) return pageresult::NotBound;
     void* face = nullptr;
     if (!m_pRealTime) {
-        if (engines->GetManager(enginetype::RealTimeCommand, &face) != 0 || !face) return pageresult::NotBound;
+        if (engines->GetManager(enginetype::RealTimeCommand, &face) != 0 || !face)
+            return pageresult::NotBound;
         m_pRealTime = static_cast<IRealTimeCmdManager*>(face);
     }
     face = nullptr;
     if (!m_pPeripheral) {
-        if (engines->GetManager(enginetype::PeripheralEquipment, &face) != 0 || !face) return pageresult::NotBound;
+        if (engines->GetManager(enginetype::PeripheralEquipment, &face) != 0 || !face)
+            return pageresult::NotBound;
         m_pPeripheral = static_cast<IPeripheralEquipmentManager*>(face);
     }
     return pageresult::Done;
@@ -159,7 +164,8 @@ void CFiscalDeView::FillInformationList()
     addRow(list, 0, {str(text::Health), m_bInfoRead ? pagekit::Utf8ToWide(m_info.tseHealth) : kNone});
     addRow(list, 1,
            {str(text::Replacement),
-            !m_bInfoRead ? kNone : str(m_info.isReplacementNeeded ? text::ReplacementNeeded : text::NoReplacement)});
+            !m_bInfoRead ? kNone
+                         : str(m_info.isReplacementNeeded ? text::ReplacementNeeded : text::NoReplacement)});
 }
 
 void CFiscalDeView::FillDetailsList()
@@ -173,10 +179,13 @@ void CFiscalDeView::FillDetailsList()
     };
     const bool read = m_bInfoRead;
     const auto value = [read](std::u16string v) { return read ? v : std::u16string(kNone); };
-    addRow(list, 0, {str(text::SpareGroup), str(text::SpareHealth), value(pagekit::Utf8ToWide(m_info.spareBlockHealth))});
+    addRow(
+        list, 0,
+        {str(text::SpareGroup), str(text::SpareHealth), value(pagekit::Utf8ToWide(m_info.spareBlockHealth))});
     addRow(list, 1, {u"", str(text::SpareRemaining), value(percentText(m_info.remainingSpareBlocks))});
     addRow(list, 2,
-           {str(text::EraseGroup), str(text::EraseHealth), value(pagekit::Utf8ToWide(m_info.eraseLifetimeHealth))});
+           {str(text::EraseGroup), str(text::EraseHealth),
+            value(pagekit::Utf8ToWide(m_info.eraseLifetimeHealth))});
     addRow(list, 3, {u"", str(text::EraseRemaining), value(percentText(m_info.remainingEraseCounts))});
     addRow(list, 4,
            {str(text::IntegrityGroup), str(text::IntegrityHealth),

@@ -143,7 +143,8 @@ TEST_F(FiscalDePageOnDevsim, ShowsTheHealthAndTheDetailsOfTheTse)
     EXPECT_EQ(::SendMessageW(details, LVM_GETITEMCOUNT, 0, 0), 6);
     for (int row = 0; row < 6; ++row)
         for (int column = 0; column < 3; ++column)
-            EXPECT_EQ(pagestest::listText(details, row, column), expected[row][column]) << row << "," << column;
+            EXPECT_EQ(pagestest::listText(details, row, column), expected[row][column])
+                << row << "," << column;
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page, IDC_OPEN_EXPORT)));
     const std::string picture = g_presentation->latestFramePicture("fiscal-information.png");
     ASSERT_FALSE(picture.empty());
@@ -207,12 +208,14 @@ TEST_F(FiscalDePageOnDevsim, ExportsTheRecordsIntoTheChosenFile)
     EXPECT_EQ(records(), 0u);
     const std::vector<std::string> log = m_printer->commandLog();
     const auto logged = [&](const std::string& text) {
-        return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        return std::any_of(log.begin(), log.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
     };
     EXPECT_TRUE(logged("-- TSE ExportFilteredByTransactionNumberInterval: EXECUTION_OK"));
     EXPECT_TRUE(logged("-- TSE ExportFilteredByPeriodOfTime: EXECUTION_OK"));
     EXPECT_TRUE(logged("-- TSE ArchiveExport: EXECUTION_OK"));
-    EXPECT_TRUE(std::filesystem::directory_iterator(m_files->path()) != std::filesystem::directory_iterator());
+    EXPECT_TRUE(std::filesystem::directory_iterator(m_files->path()) !=
+                std::filesystem::directory_iterator());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_files->path()), {}), 3);
     trace.stop();
     expectNoSecretIn(trace, {"12345", "TseKey08"});
@@ -246,8 +249,8 @@ TEST_F(FiscalDePageOnDevsim, APrinterThatGoesAwayDuringTheFetchKeepsItsRecords)
     // Records large enough for several chunks; the printer's server stops after the first.
     std::vector<devsim::TseRecord> big;
     for (std::uint32_t i = 1; i <= 3; ++i)
-        big.push_back({"BIG_" + std::to_string(i) + ".log", i, "POS-1", "2026-01-0" + std::to_string(i) + "T10:00:00Z",
-                       std::string(100000, char('a' + i))});
+        big.push_back({"BIG_" + std::to_string(i) + ".log", i, "POS-1",
+                       "2026-01-0" + std::to_string(i) + "T10:00:00Z", std::string(100000, char('a' + i))});
     devsim::setTseRecords(*m_printer, big);
     HWND page = open();
     ASSERT_NE(page, nullptr);

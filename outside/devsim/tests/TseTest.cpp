@@ -93,8 +93,9 @@ protected:
     }
     std::string login(const std::string& pin = "12345")
     {
-        return result(call("AuthenticateUserForAdmin",
-                           R"({"hash":")" + hash() + R"(","pin":")" + pin + R"(","userId":"Administrator"})"));
+        return result(
+            call("AuthenticateUserForAdmin",
+                 R"({"hash":")" + hash() + R"(","pin":")" + pin + R"(","userId":"Administrator"})"));
     }
     // Fetches the running export whole: its bytes, and the largest Base64 text of one reply.
     std::string fetch(size_t& largest)
@@ -123,11 +124,12 @@ TEST_F(Tse, PinAndPukRetries)
 {
     EXPECT_EQ(login("99999"), "TSE1_ERROR_AUTHENTICATION_FAILED");
     EXPECT_EQ(devsim::tseStatus(*printer).pinRetries, 2);
-    EXPECT_EQ(result(call("AuthenticateUserForAdmin", R"({"hash":"wrong","pin":"12345","userId":"Administrator"})")),
+    EXPECT_EQ(result(call("AuthenticateUserForAdmin",
+                          R"({"hash":"wrong","pin":"12345","userId":"Administrator"})")),
               "OTHER_ERROR_HOST_AUTHENTICATION_FAILED");
     EXPECT_EQ(login("99999"), "TSE1_ERROR_AUTHENTICATION_FAILED");
-    const auto last =
-        call("AuthenticateUserForAdmin", R"({"hash":")" + hash() + R"(","pin":"0","userId":"Administrator"})");
+    const auto last = call("AuthenticateUserForAdmin",
+                           R"({"hash":")" + hash() + R"(","pin":"0","userId":"Administrator"})");
     EXPECT_EQ(output(last, "remainingRetries").get<double>(), 0);
     EXPECT_EQ(login(), "TSE1_ERROR_AUTHENTICATION_PIN_BLOCKED");   // the right PIN no longer helps
 
@@ -162,8 +164,9 @@ TEST_F(Tse, ArchiveExportInChunksAsTar)
     devsim::setTseRecords(*printer, records);
     EXPECT_EQ(login(), "EXECUTION_OK");
     EXPECT_EQ(result(call("ArchiveExport")), "OTHER_ERROR_NO_TIME_SET_BEFORE_EXPORT");
-    EXPECT_EQ(result(call("UpdateTime",
-                          R"({"newDateTime":"2026-12-30T11:00:00Z","useTimeSync":false,"userId":"Administrator"})")),
+    EXPECT_EQ(result(call(
+                  "UpdateTime",
+                  R"({"newDateTime":"2026-12-30T11:00:00Z","useTimeSync":false,"userId":"Administrator"})")),
               "EXECUTION_OK");
     const auto started = call("ArchiveExport");
     ASSERT_EQ(result(started), "EXECUTION_OK");
@@ -201,7 +204,8 @@ TEST_F(Tse, ArchiveExportInChunksAsTar)
 TEST_F(Tse, FilteredExportsAndForcedResults)
 {
     EXPECT_EQ(login(), "EXECUTION_OK");
-    call("UpdateTime", R"({"newDateTime":"2026-12-30T11:00:00Z","useTimeSync":false,"userId":"Administrator"})");
+    call("UpdateTime",
+         R"({"newDateTime":"2026-12-30T11:00:00Z","useTimeSync":false,"userId":"Administrator"})");
     struct Row {
         const char* function;
         const char* input;

@@ -28,14 +28,16 @@ public:
     int BeginExchange() override { return note("BeginExchange"); }
     int EndExchange() override { return note("EndExchange"); }
     int UpdateTime(const std::string&) override { return note("UpdateTime", updateTime); }
-    int AuthenticateUserForAdmin(const std::string&, const std::string&, const std::string&, std::int32_t&) override
+    int AuthenticateUserForAdmin(const std::string&, const std::string&, const std::string&,
+                                 std::int32_t&) override
     {
         return note("AuthenticateUserForAdmin");
     }
     int LogOutForAdmin() override { return note("LogOutForAdmin"); }
     int AuthenticateHost(const std::string&, const std::string&) override { return note("AuthenticateHost"); }
     int DeauthenticateHost(const std::string&) override { return note("DeauthenticateHost"); }
-    int UnblockUserForAdmin(const std::string&, const std::string&, const std::string&, std::int32_t&) override
+    int UnblockUserForAdmin(const std::string&, const std::string&, const std::string&,
+                            std::int32_t&) override
     {
         return note("UnblockUserForAdmin");
     }
@@ -85,7 +87,8 @@ LangTextMap textsFor(std::initializer_list<int> ids)
     CLangResMgr store;
     std::vector<std::u16string> lines;
     for (int id : ids) {
-        const std::u16string text = id == text::RetriesLeft ? u"left %d" : plat::toUtf16("T" + std::to_string(id));
+        const std::u16string text =
+            id == text::RetriesLeft ? u"left %d" : plat::toUtf16("T" + std::to_string(id));
         lines.push_back(u"STR_" + plat::toUtf16(std::to_string(id)) + u"=" + text);
     }
     store.ParseSectionLines(kLangStr, lines);
@@ -119,7 +122,8 @@ TEST(FiscalExportRules, FileNameDatesAndClientId)
     EXPECT_EQ(StartDateText({2024, 2, 29}), "2024-02-29T00:00:00Z");
     EXPECT_EQ(EndDateText({2024, 3, 1}), "2024-03-01T23:59:59Z");
     for (char16_t c : std::u16string_view(u"09AZaz '()+,-./:=?")) EXPECT_TRUE(IsClientIdChar(c)) << char(c);
-    for (char16_t c : std::u16string_view(u"@_*\"!#;<>[]\x00e4\x00df")) EXPECT_FALSE(IsClientIdChar(c)) << int(c);
+    for (char16_t c : std::u16string_view(u"@_*\"!#;<>[]\x00e4\x00df"))
+        EXPECT_FALSE(IsClientIdChar(c)) << int(c);
 }
 
 TEST(FiscalExportRules, ExportButtonByKind)
@@ -156,7 +160,8 @@ TEST(FiscalExportRules, PageCheckRows)
         {{{"Setting/Storage/Support", "YES"}, {"Setting/TSECfg/HasExperienced", "YES"}}, 1},
         {{{"Setting/Storage/Support", "YES"}, {"Setting/TSE/HasExperienced", "YES"}}, 1},
         {{{"Setting/Storage/Support", "yes"}, {"Setting/TSE/HasExperienced", "YES"}}, -8000},
-        {{{"Setting/Storage/Support", "YES"}, {"Setting/TSE/HasExperienced", "NO"},
+        {{{"Setting/Storage/Support", "YES"},
+          {"Setting/TSE/HasExperienced", "NO"},
           {"Setting/TSECfg/HasExperienced", "YES"}},
          -8000},
         {{{"Setting/Storage/Support", "YES"}}, -8000},
@@ -259,8 +264,8 @@ TEST(FiscalExportRules, FailuresKeepTheRecordsAndLeaveNoFile)
 {
     struct Row {
         const char* name;
-        int last;            // the answer with the last chunk
-        bool folderMissing;  // the chosen folder does not exist
+        int last;             // the answer with the last chunk
+        bool folderMissing;   // the chosen folder does not exist
         int updateTime;
         int startResult;
         int kind;
@@ -276,8 +281,8 @@ TEST(FiscalExportRules, FailuresKeepTheRecordsAndLeaveNoFile)
     };
     for (const Row& r : rows) {
         plat::testing::TempFolder folder("fiscalexport");
-        const std::string target =
-            plat::joinPath(r.folderMissing ? plat::joinPath(folder.path(), "gone") : folder.path(), "Export.tar");
+        const std::string target = plat::joinPath(
+            r.folderMissing ? plat::joinPath(folder.path(), "gone") : folder.path(), "Export.tar");
         ListedTse tse;
         tse.target = target;
         tse.chunks = {{'a'}, {'b'}};
@@ -304,8 +309,9 @@ TEST(FiscalExportRules, AFilteredExportAsksTheWholeSizeFirst)
     request.kind = TSEExportKind::TransactionInterval;
     ASSERT_EQ(ExportToFile(tse, "Admin", request, target), 0);
     EXPECT_EQ(tse.kinds, (std::vector<std::int32_t>{0, 1}));
-    const std::vector<std::string> expected = {"UpdateTime",    "StartExport",   "CancelExport", "StartExport",
-                                               "BeginExchange", "GetExportData", "EndExchange",  "FinalizeExport"};
+    const std::vector<std::string> expected = {"UpdateTime",  "StartExport",   "CancelExport",
+                                               "StartExport", "BeginExchange", "GetExportData",
+                                               "EndExchange", "FinalizeExport"};
     EXPECT_EQ(tse.calls, expected);
     // A certificate that has expired still exports.
     tse.calls.clear();
