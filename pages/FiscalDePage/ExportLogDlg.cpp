@@ -189,6 +189,13 @@ BOOL CUnblockDlg::OnInitDialog()
     return TRUE;
 }
 
+void CUnblockDlg::OnDestroy()
+{
+    emptyEdit(m_hWnd, IDC_PUK);
+    emptyEdit(m_hWnd, IDC_NEW_PIN);
+    CDialog::OnDestroy();
+}
+
 void CUnblockDlg::UpdateUnblockButton()
 {
     const bool ok = m_puk.GetWindowTextLength() == kPukLength && m_newPin.GetWindowTextLength() == kPinLength;
@@ -287,6 +294,13 @@ BOOL CExportLogDlg::OnInitDialog()
     UpdateFilterVisibility();
     UpdateExportButton();
     return TRUE;
+}
+
+void CExportLogDlg::OnDestroy()
+{
+    emptyEdit(m_hWnd, IDC_PIN);
+    emptyEdit(m_hWnd, IDC_KEY);
+    CDialog::OnDestroy();
 }
 
 int CExportLogDlg::SelectedKind() const

@@ -82,6 +82,8 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    // The PUK and the new PIN leave with the dialog.
+    void OnDestroy() override;
 
 private:
     void UpdateUnblockButton();
@@ -118,6 +120,8 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    // The PIN and the secret key leave with the dialog.
+    void OnDestroy() override;
 
 private:
     int SelectedKind() const;
