@@ -69,6 +69,8 @@ inline constexpr LaterPage kLaterPages[] = {
     {"PrinterInfoPage", "PrinterInformationView", 0x10001, 1, u"PRINTERINFOPAGE_DLL", LeaveForm::SaveQuestion,
      PageFlavour::Utility},
     {"JournalPage", "CEJView", 0x10010, 8, u"JOURNALPAGE_DLL", LeaveForm::SaveQuestion, PageFlavour::Utility},
+    {"FiscalDePage", "CFiscalDeView", 0x101F5, 101, u"QVS_FISCAL_INFORMATION_DE_DLL", LeaveForm::RefusalQuestion,
+     PageFlavour::Utility},
 };
 
 // The row of a library; a name that has none stops the build where it is used as a constant.

@@ -63,7 +63,9 @@ TEST(LaterPages, ConstantsOfTheLibraries)
     static_assert(pagekit::laterPage("IpAddressPage").pluginId == 0x100C9);
     static_assert(pagekit::laterPage("JournalPage").leaveForm == LeaveForm::SaveQuestion);
     static_assert(pagekit::laterPage("BuzzerPage").dialogId == 1001);
-    EXPECT_EQ(std::size(pagekit::kLaterPages), 22u);
+    static_assert(pagekit::laterPage("FiscalDePage").pluginId == 0x101F5 &&
+                  pagekit::laterPage("FiscalDePage").flavour == pagekit::PageFlavour::Utility);
+    EXPECT_EQ(std::size(pagekit::kLaterPages), 23u);
 
     pagekit::CLaterPageCtrl ctrl(wifiDirect);
     PluginInfo info{};

@@ -118,6 +118,12 @@ public:
     ~CTSEManager() override;
     CTSEManager(const CTSEManager&) = delete;
     CTSEManager& operator=(const CTSEManager&) = delete;
+    // The host's managers, given again when the page reads the printer's settings.
+    void SetManagers(IRealTimeCmdManager* realTime, IPeripheralEquipmentManager* peripheral)
+    {
+        m_realTime = realTime;
+        m_peripheral = peripheral;
+    }
 
     int BeginExchange() override;
     int EndExchange() override;

@@ -84,17 +84,18 @@ protected:
         auto m = it->second.get<picojson::object>().find(member);
         return m == it->second.get<picojson::object>().end() ? picojson::value() : m->second;
     }
-    std::string hash(const std::string& key = "TestSecretKey1")
+    std::string hash(const std::string& key = "TseKey08")
     {
         const std::string challenge =
-            output(call("GetChallenge", R"({"userId":"Admin"})"), "challenge").to_str();
+            output(call("GetChallenge", R"({"userId":"Administrator"})"), "challenge").to_str();
         const auto digest = plat::crypto::sha256(challenge + key);
         return base64(std::string(digest->begin(), digest->end()));
     }
     std::string login(const std::string& pin = "12345")
     {
-        return result(call("AuthenticateUserForAdmin",
-                           R"({"hash":")" + hash() + R"(","pin":")" + pin + R"(","userId":"Admin"})"));
+        return result(
+            call("AuthenticateUserForAdmin",
+                 R"({"hash":")" + hash() + R"(","pin":")" + pin + R"(","userId":"Administrator"})"));
     }
     // Fetches the running export whole: its bytes, and the largest Base64 text of one reply.
     std::string fetch(size_t& largest)
@@ -123,29 +124,30 @@ TEST_F(Tse, PinAndPukRetries)
 {
     EXPECT_EQ(login("99999"), "TSE1_ERROR_AUTHENTICATION_FAILED");
     EXPECT_EQ(devsim::tseStatus(*printer).pinRetries, 2);
-    EXPECT_EQ(result(call("AuthenticateUserForAdmin", R"({"hash":"wrong","pin":"12345","userId":"Admin"})")),
+    EXPECT_EQ(result(call("AuthenticateUserForAdmin",
+                          R"({"hash":"wrong","pin":"12345","userId":"Administrator"})")),
               "OTHER_ERROR_HOST_AUTHENTICATION_FAILED");
     EXPECT_EQ(login("99999"), "TSE1_ERROR_AUTHENTICATION_FAILED");
-    const auto last =
-        call("AuthenticateUserForAdmin", R"({"hash":")" + hash() + R"(","pin":"0","userId":"Admin"})");
+    const auto last = call("AuthenticateUserForAdmin",
+                           R"({"hash":")" + hash() + R"(","pin":"0","userId":"Administrator"})");
     EXPECT_EQ(output(last, "remainingRetries").get<double>(), 0);
     EXPECT_EQ(login(), "TSE1_ERROR_AUTHENTICATION_PIN_BLOCKED");   // the right PIN no longer helps
 
     const std::string unblockWith = R"({"newPin":"54321","puk":")";
-    EXPECT_EQ(result(call("UnblockUserForAdmin", unblockWith + R"(123456","userId":"Admin"})")),
+    EXPECT_EQ(result(call("UnblockUserForAdmin", unblockWith + R"(123456","userId":"Administrator"})")),
               "OTHER_ERROR_HOST_AUTHENTICATION_FAILED");   // host first
-    EXPECT_EQ(result(call("AuthenticateHost", R"({"hash":")" + hash() + R"(","userId":"Admin"})")),
+    EXPECT_EQ(result(call("AuthenticateHost", R"({"hash":")" + hash() + R"(","userId":"Administrator"})")),
               "EXECUTION_OK");
-    const auto wrong = call("UnblockUserForAdmin", unblockWith + R"(000000","userId":"Admin"})");
+    const auto wrong = call("UnblockUserForAdmin", unblockWith + R"(000000","userId":"Administrator"})");
     EXPECT_EQ(result(wrong), "TSE1_ERROR_AUTHENTICATION_FAILED");
     EXPECT_EQ(output(wrong, "remainingRetries").get<double>(), 2);
-    EXPECT_EQ(result(call("UnblockUserForAdmin", unblockWith + R"(123456","userId":"Admin"})")),
+    EXPECT_EQ(result(call("UnblockUserForAdmin", unblockWith + R"(123456","userId":"Administrator"})")),
               "EXECUTION_OK");
     EXPECT_EQ(login("12345"), "TSE1_ERROR_AUTHENTICATION_FAILED");
     EXPECT_EQ(login("54321"), "EXECUTION_OK");
 
     for (const auto& line : printer->commandLog()) {
-        for (const char* secret : {"12345", "54321", "123456", "TestSecretKey1", "hash"})
+        for (const char* secret : {"12345", "54321", "123456", "TseKey08", "hash"})
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
     EXPECT_FALSE(printer->commandLog().empty());
@@ -162,8 +164,9 @@ TEST_F(Tse, ArchiveExportInChunksAsTar)
     devsim::setTseRecords(*printer, records);
     EXPECT_EQ(login(), "EXECUTION_OK");
     EXPECT_EQ(result(call("ArchiveExport")), "OTHER_ERROR_NO_TIME_SET_BEFORE_EXPORT");
-    EXPECT_EQ(result(call("UpdateTime",
-                          R"({"newDateTime":"2026-12-30T11:00:00Z","useTimeSync":false,"userId":"Admin"})")),
+    EXPECT_EQ(result(call(
+                  "UpdateTime",
+                  R"({"newDateTime":"2026-12-30T11:00:00Z","useTimeSync":false,"userId":"Administrator"})")),
               "EXECUTION_OK");
     const auto started = call("ArchiveExport");
     ASSERT_EQ(result(started), "EXECUTION_OK");
@@ -201,7 +204,8 @@ TEST_F(Tse, ArchiveExportInChunksAsTar)
 TEST_F(Tse, FilteredExportsAndForcedResults)
 {
     EXPECT_EQ(login(), "EXECUTION_OK");
-    call("UpdateTime", R"({"newDateTime":"2026-12-30T11:00:00Z","useTimeSync":false,"userId":"Admin"})");
+    call("UpdateTime",
+         R"({"newDateTime":"2026-12-30T11:00:00Z","useTimeSync":false,"userId":"Administrator"})");
     struct Row {
         const char* function;
         const char* input;

@@ -17,10 +17,10 @@ using namespace fiscaldepage;
 
 namespace {
 
-constexpr const char* kUser = "Admin";
+constexpr const char* kUser = "Administrator";
 constexpr const char* kPin = "12345";
 constexpr const char* kPuk = "123456";
-constexpr const char* kKey = "TestSecretKey1";
+constexpr const char* kKey = "TseKey08";
 
 class TSEOnDevsim : public ::testing::Test {
 protected:
