@@ -1,0 +1,79 @@
+// The customer-display page in the real utility on the simulated printer and its display, on the
+// offscreen presentation: the five rows of the display's switches as the printer holds them, and
+// a batch save that takes a new brightness and line speed to the printer's switches, its settings
+// tree and the display itself.
+#include "pages/tests/PagesOnDevsim.h"
+
+#include "pages/CustDisplayPage/KDView.h"
+
+#include "outside/devsim/EngineDevices.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace kdpage;
+namespace user = plat::ui::user;
+
+pagestest::Presentation* g_presentation =
+    pagestest::Presentation::add("custdisplayshots", "pages_CustDisplayPageOnDevsim");
+
+class CustDisplayPageOnDevsim : public pagestest::PagesOnDevsim {
+protected:
+    void SetUp() override
+    {
+        PagesOnDevsim::SetUp();
+        for (const char* f : {"CustDisplayPage.so", "SwitchBankEngine.so", "CustDisplayEngine.so"})
+            ASSERT_TRUE(m_install->copyFromBin(f, 0755));
+    }
+    CKDView* choose(const std::string& what)
+    {
+        CWnd* view = selectPage(u"CustDisplayPage.dll");
+        EXPECT_NE(view, nullptr) << what;
+        if (!view) return nullptr;
+        const std::string picture = g_presentation->latestFramePicture(what + ".png");
+        EXPECT_FALSE(picture.empty()) << what;
+        EXPECT_GT(pagestest::darkPixels(picture, 220, 90, 640, 260), 150) << what << " " << picture;
+        return dynamic_cast<CKDView*>(view);
+    }
+};
+
+TEST_F(CustDisplayPageOnDevsim, FiveRowsFromTheSwitchesAndABatchSaveWritesSwitchTreeAndDisplay)
+{
+    m_printer->setMemorySwitch(9, 30);
+    m_printer->setMemorySwitch(12, 2);
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::vector<std::u16string> pages = listedPages();
+    EXPECT_NE(std::find(pages.begin(), pages.end(), u"Customer Display"), pages.end());
+
+    CKDView* view = choose("custdisplay-rows");
+    ASSERT_NE(view, nullptr);
+    HWND list = ::GetDlgItem(view->m_hWnd, IDC_LIST);
+    ASSERT_EQ(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 5);
+    EXPECT_EQ(pagestest::listText(list, 0, 0), u"Backlight off time");
+    EXPECT_EQ(pagestest::listText(list, 0, 1), u"30 s");
+    EXPECT_EQ(pagestest::listText(list, 3, 1), u"40%");
+    EXPECT_EQ(pagestest::listText(list, 4, 1), u"Shown");
+    EXPECT_EQ(plat::win::windowText(::GetDlgItem(view->m_hWnd, IDC_STATUS)), u"TALVO KD-Q64");
+    EXPECT_EQ(pagestest::chosenText(::GetDlgItem(view->m_hWnd, IDC_BAUD)), u"9600");
+
+    // The person picks brightness 60% in the list and 19200 as the line speed.
+    IListItem* brightness = view->Driver()->GetItems()[3];
+    ASSERT_TRUE(brightness->SetValue(3));
+    EXPECT_TRUE(user::chooseItemText(::GetDlgItem(view->m_hWnd, IDC_BAUD), u"19200"));
+    g_presentation->latestFramePicture("custdisplay-chosen.png");
+
+    pressBatchSave();
+    ASSERT_TRUE(pumpUntil([&] { return m_printer->memorySwitch(12) == 3; }));
+    EXPECT_EQ(m_printer->memorySwitch(9), 30);
+    ASSERT_TRUE(pumpUntil([&] { return m_printer->setting("Setting/KD/Brightness") == std::optional<std::string>("60"); }));
+    EXPECT_EQ(m_printer->setting("Setting/KD/MSW12"), std::optional<std::string>("00000011"));
+    EXPECT_EQ(m_printer->setting("Setting/KD/MSW9"), std::optional<std::string>("00011110"));
+    EXPECT_EQ(m_printer->setting("Setting/KD/Baudrate"), std::optional<std::string>("19200"));
+    // Code 33: the five records reached the display in its setting mode.
+    for (int number : {9, 10, 11, 12, 14})
+        EXPECT_EQ(devsim::customerDisplaySwitch(*m_printer, number).size(), 8u) << number;
+    EXPECT_FALSE(devsim::customerDisplaySettingMode(*m_printer));
+}
+
+}   // namespace
