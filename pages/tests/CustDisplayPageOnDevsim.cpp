@@ -8,7 +8,13 @@
 
 #include "outside/devsim/EngineDevices.h"
 
+#include "platform/registry/Registry.h"
+
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -35,6 +41,46 @@ protected:
         EXPECT_FALSE(picture.empty()) << what;
         EXPECT_GT(pagestest::darkPixels(picture, 220, 90, 640, 260), 150) << what << " " << picture;
         return dynamic_cast<CKDView*>(view);
+    }
+    // The installed model file says the display has its own setup program.
+    void withSetupProgramSupport()
+    {
+        const std::string path = m_install->program() + "/ModelInfo_RC-80T.json";
+        std::stringstream text;
+        text << std::ifstream(path).rdbuf();
+        std::string json = text.str();
+        const std::string from = "\"FW12\": { \"val\": \"0\" },";
+        const size_t at = json.find(from);
+        ASSERT_NE(at, std::string::npos);
+        json.insert(at + from.size(), " \"KD\": { \"TALVO KD-Q64\": { \"RTCSupport\": { \"val\": \"KDSetup\" } } },");
+        std::ofstream(path, std::ios::trunc) << json;
+    }
+    // The stand-in installed under the program files and registered as the display's program.
+    void installSetupProgram()
+    {
+        const std::string folder = plat::joinPath(plat::knownFolder(plat::KnownFolder::ProgramFiles), "TALVO/KD Utility");
+        std::filesystem::create_directories(folder);
+        const std::string program = plat::joinPath(folder, "DisplaySetup");
+        std::filesystem::copy_file(plat::joinPath(POS_BIN_DIR, "DisplaySetup"), program,
+                                   std::filesystem::copy_options::overwrite_existing);
+        ::chmod(program.c_str(), 0755);
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\TALVO\\TALVO KD-Q64 Utility", u"AppPath",
+                                     plat::toUtf16(program)),
+                  ERROR_SUCCESS);
+    }
+    static std::string setupLog()
+    {
+        std::stringstream text;
+        text << std::ifstream(plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData),
+                                             "TALVO/DisplaySetup/DisplaySetup.log"))
+                    .rdbuf();
+        return text.str();
+    }
+    bool displayShowed(const std::string& line) const
+    {
+        for (const std::string& l : m_printer->commandLog())
+            if (l.find("DISPLAY \"" + line) != std::string::npos) return true;
+        return false;
     }
 };
 
@@ -74,6 +120,42 @@ TEST_F(CustDisplayPageOnDevsim, FiveRowsFromTheSwitchesAndABatchSaveWritesSwitch
     for (int number : {9, 10, 11, 12, 14})
         EXPECT_EQ(devsim::customerDisplaySwitch(*m_printer, number).size(), 8u) << number;
     EXPECT_FALSE(devsim::customerDisplaySettingMode(*m_printer));
+}
+
+TEST_F(CustDisplayPageOnDevsim, SetupProgramRunsOnThePortWhileTheUtilityLeavesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(withSetupProgramSupport());
+    ASSERT_NO_FATAL_FAILURE(installSetupProgram());
+    ASSERT_NO_FATAL_FAILURE(start());
+    CKDView* view = choose("custdisplay-setup-button");
+    ASSERT_NE(view, nullptr);
+    HWND button = ::GetDlgItem(view->m_hWnd, IDC_UTILITY);
+    EXPECT_TRUE(::IsWindowVisible(button));
+    EXPECT_TRUE(::IsWindowEnabled(button));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(view->m_hWnd, IDC_LIST)));
+    EXPECT_EQ(plat::win::windowText(button), u"TALVO KD-Q64 Utility");
+
+    ASSERT_TRUE(user::click(button));
+    ASSERT_TRUE(pumpUntil([&] { return !view->UtilityRunning() && setupLog().find("shown") != std::string::npos; }));
+    EXPECT_EQ(setupLog(), "argument -pNET,WVNPRT1\nshown\n");
+    EXPECT_TRUE(displayShowed("SETUP NET"));
+    EXPECT_TRUE(::IsWindowEnabled(button));
+    // The utility has its port again: the display's switches read through it.
+    EXPECT_EQ(view->CallFunction(pagefn::BatchStep51, 0), 1);
+}
+
+TEST_F(CustDisplayPageOnDevsim, ADisplayNameWithABackslashFindsNoProgram)
+{
+    m_printer->setSetting("PrinterSpec/Device/CustomerDisplay", "TALVO\\KD-Q64");
+    ASSERT_NO_FATAL_FAILURE(withSetupProgramSupport());
+    ASSERT_NO_FATAL_FAILURE(installSetupProgram());
+    ASSERT_NO_FATAL_FAILURE(start());
+    CKDView* view = choose("custdisplay-refused-name");
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(view->m_hWnd, IDC_UTILITY)));
+    EXPECT_TRUE(view->ProgramPath().empty());
+    EXPECT_EQ(view->Driver(), nullptr);
+    EXPECT_EQ(setupLog(), "");
 }
 
 }   // namespace
