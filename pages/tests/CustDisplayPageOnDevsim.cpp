@@ -104,8 +104,14 @@ TEST_F(CustDisplayPageOnDevsim, FiveRowsFromTheSwitchesAndABatchSaveWritesSwitch
     EXPECT_EQ(pagestest::chosenText(::GetDlgItem(view->m_hWnd, IDC_BAUD)), u"9600");
 
     // The person picks brightness 60% in the list and 19200 as the line speed.
-    IListItem* brightness = view->Driver()->GetItems()[3];
-    ASSERT_TRUE(brightness->SetValue(3));
+    auto* brightness = dynamic_cast<CComboBoxListItem*>(view->Driver()->GetItems()[3]);
+    ASSERT_NE(brightness, nullptr);
+    ASSERT_TRUE(user::clickListItem(list, 3, 1));
+    ASSERT_TRUE(brightness->IsWindowVisible());
+    user::chooseItem(brightness->m_hWnd, 2);
+    ::SetFocus(::GetDlgItem(view->m_hWnd, IDC_BAUD));
+    plat::win::pumpUntilIdle();
+    EXPECT_EQ(pagestest::listText(list, 3, 1), u"60%");
     EXPECT_TRUE(user::chooseItemText(::GetDlgItem(view->m_hWnd, IDC_BAUD), u"19200"));
     g_presentation->latestFramePicture("custdisplay-chosen.png");
 
