@@ -141,6 +141,8 @@ TEST_F(CustDisplayPageOnDevsim, SetupProgramRunsOnThePortWhileTheUtilityLeavesIt
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(view->m_hWnd, IDC_LIST)));
     EXPECT_EQ(plat::win::windowText(button), u"TALVO KD-Q64 Utility");
 
+    // The program opens the port for itself alone, which the port library refuses while the
+    // utility holds it: its line on the display shows that the utility had let it go.
     ASSERT_TRUE(user::click(button));
     ASSERT_TRUE(pumpUntil([&] { return !view->UtilityRunning() && setupLog().find("shown") != std::string::npos; }));
     EXPECT_EQ(setupLog(), "argument -pNET,WVNPRT1\nshown\n");
