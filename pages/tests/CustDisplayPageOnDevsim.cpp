@@ -43,7 +43,7 @@ protected:
         return dynamic_cast<CKDView*>(view);
     }
     // The installed model file says the display has its own setup program.
-    void withSetupProgramSupport()
+    void withSetupProgramSupport(const std::string& command = "KDSetup")
     {
         const std::string path = m_install->program() + "/ModelInfo_RC-80T.json";
         std::stringstream text;
@@ -52,7 +52,7 @@ protected:
         const std::string from = "\"FW12\": { \"val\": \"0\" },";
         const size_t at = json.find(from);
         ASSERT_NE(at, std::string::npos);
-        json.insert(at + from.size(), " \"KD\": { \"TALVO KD-Q64\": { \"RTCSupport\": { \"val\": \"KDSetup\" } } },");
+        json.insert(at + from.size(), " \"KD\": { \"TALVO KD-Q64\": { \"RTCSupport\": { \"val\": \"" + command + "\" } } },");
         std::ofstream(path, std::ios::trunc) << json;
     }
     // The stand-in installed under the program files and registered as the display's program.
@@ -150,6 +150,20 @@ TEST_F(CustDisplayPageOnDevsim, SetupProgramRunsOnThePortWhileTheUtilityLeavesIt
     EXPECT_TRUE(::IsWindowEnabled(button));
     // The utility has its port again: the display's switches read through it.
     EXPECT_EQ(view->CallFunction(pagefn::BatchStep51, 0), 1);
+}
+
+TEST_F(CustDisplayPageOnDevsim, APrinterWithoutTheDisplaysCommandKeepsTheButtonDisabled)
+{
+    ASSERT_NO_FATAL_FAILURE(withSetupProgramSupport("KDOther"));
+    ASSERT_NO_FATAL_FAILURE(installSetupProgram());
+    ASSERT_NO_FATAL_FAILURE(start());
+    CKDView* view = choose("custdisplay-no-command");
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->ProgramPath().empty());
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(view->m_hWnd, IDC_UTILITY)));
+    EXPECT_EQ(plat::win::windowText(::GetDlgItem(view->m_hWnd, IDC_UTILITY_INFO)),
+              u"The printer cannot pass the settings to the TALVO KD-Q64. Update the printer's firmware to set "
+              u"up the TALVO KD-Q64.");
 }
 
 TEST_F(CustDisplayPageOnDevsim, ADisplayNameWithABackslashFindsNoProgram)
