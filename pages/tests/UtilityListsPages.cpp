@@ -76,17 +76,17 @@ TEST(UtilityListsPages, TheMenuTreeNamesTheInterfacePageAndTheNetworkHeading)
     // The menu tree (left, below the status pane, rows of 28 pixels from y 66): the general
     // settings' heading, and the interface page's line below it on the selected bar (another colour
     // than the plain row below it); the page pane shows that page. The printer-information, font,
-    // paper-saving and buzzer pages' lines follow, then the network settings' and the printer
-    // control's headings, their pages folded under them.
+    // buzzer, customer-display and paper-saving pages' lines follow, then the network settings' and
+    // the printer control's headings, their pages folded under them.
     auto rowText = [&](int row) { return darkPixels(*pic, 20, 70 + 28 * row, 198, 90 + 28 * row); };
     EXPECT_GT(rowText(0), 300) << picture;
     EXPECT_GT(rowText(1), 150) << picture;
     EXPECT_NE(pic->pixel(150, 108), pic->pixel(150, 136)) << picture;
     EXPECT_GT(darkPixels(*pic, 220, 90, 640, 260), 400) << picture;
-    for (int row : {2, 3, 4, 5}) EXPECT_GT(rowText(row), 50) << row << " " << picture;
-    EXPECT_GT(rowText(6), 300) << picture;
+    for (int row : {2, 3, 4, 5, 6}) EXPECT_GT(rowText(row), 50) << row << " " << picture;
     EXPECT_GT(rowText(7), 300) << picture;
-    EXPECT_EQ(rowText(8), 0) << picture;
+    EXPECT_GT(rowText(8), 300) << picture;
+    EXPECT_EQ(rowText(9), 0) << picture;
 }
 
 }   // namespace

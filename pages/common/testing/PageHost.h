@@ -33,12 +33,16 @@ public:
     {
         if (type == enginetype::DeviceInfo) *out = static_cast<IDeviceInfoManager*>(&info);
         if (type == enginetype::CustomizeValue) *out = static_cast<ICustomizeValueManager*>(&values);
+        if (type == enginetype::MemorySwitch && switches) *out = switches;
+        if (type == enginetype::CustomerDisplay && display) *out = display;
         return 0;
     }
     int ReleaseManager(int) override { return 0; }
     std::vector<std::string> log;
     pvtest::KeyMapDeviceInfo info;
     pvtest::CustomizeValueDouble values;
+    IMemorySwitchManager* switches = nullptr;   // none unless a test gives one
+    IKDManager* display = nullptr;
 };
 
 class Models : public IModelInfoManager {
