@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,53 @@ size_t hiveLimit()
 
 // mkostemp's six random letters and digits.
 constexpr size_t kTemporarySuffix = 6;
+
+// A hive file's bytes. Their room is mapped with its pages present in one call: a fresh buffer of
+// megabytes would take a page fault for each page the read fills.
+class FileText {
+public:
+    FileText() = default;
+    FileText(const FileText&) = delete;
+    FileText& operator=(const FileText&) = delete;
+    ~FileText()
+    {
+        if (m_map != MAP_FAILED) ::munmap(m_map, m_room);
+    }
+
+    // Reads fd to its end; size: the file's size when it was opened.
+    bool read(int fd, size_t size)
+    {
+        m_room = size + 1;   // one byte more, so that the read that finds the end needs no more
+        m_map = ::mmap(nullptr, m_room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (m_map == MAP_FAILED) m_grown.resize(m_room);
+        char* buf = m_map == MAP_FAILED ? m_grown.data() : static_cast<char*>(m_map);
+        size_t room = m_room;
+        ssize_t n = 0;
+        while (true) {
+            if (m_size == room) {   // the file grew since it was opened
+                if (m_grown.empty()) m_grown.assign(buf, m_size);
+                m_grown.resize(m_size + 65536);
+                buf = m_grown.data();
+                room = m_grown.size();
+            }
+            n = ::read(fd, buf + m_size, room - m_size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            m_size += static_cast<size_t>(n);
+        }
+        m_data = buf;
+        return n == 0;
+    }
+
+    std::string_view view() const { return std::string_view(m_data, m_size); }
+
+private:
+    void* m_map = MAP_FAILED;
+    size_t m_room = 0;
+    std::string m_grown;   // when the map failed or the file grew
+    const char* m_data = "";
+    size_t m_size = 0;
+};
 
 }   // namespace
 
@@ -146,23 +194,12 @@ LSTATUS Hive::refresh(const std::vector<std::u16string>* path)
     int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? refresh(path) : ERROR_REGISTRY_IO_FAILED;
     struct stat fst {};
-    std::string text;
+    FileText text;
     bool ok = ::fstat(fd, &fst) == 0;
     // A file larger than any hive the registry writes is not read: it is refused as unreadable.
     const bool tooLarge = ok && static_cast<unsigned long long>(fst.st_size) > hiveLimit();
     if (ok && !tooLarge) {
-        text.resize(static_cast<size_t>(fst.st_size));
-        size_t got = 0;
-        ssize_t n = 0;
-        while (true) {
-            if (got == text.size()) text.resize(got + 65536);   // the file grew since fstat
-            n = ::read(fd, text.data() + got, text.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
-        text.resize(got);
-        ok = n == 0;
+        ok = text.read(fd, static_cast<size_t>(fst.st_size));
     }
     ::close(fd);
     if (!ok) return ERROR_REGISTRY_IO_FAILED;
@@ -172,7 +209,7 @@ LSTATUS Hive::refresh(const std::vector<std::u16string>* path)
                                                                "the file is larger than the hive limit of " +
                                                                    std::to_string(hiveLimit()) + " bytes"},
                                                  {}}
-                                : buildTree(text, root, only);
+                                : buildTree(text.view(), root, only);
     // A file that does not parse is kept as loaded (empty) with its identity too, so that its
     // damage is said once per change of the file rather than on every call.
     m_unreadable = r.result.status != ERROR_SUCCESS;

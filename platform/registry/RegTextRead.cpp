@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <utility>
@@ -138,25 +139,28 @@ int hexDigit(char c)
 
 // A quoted text at the start of s (after the opening quote is checked); s is left after the closing
 // quote. Escapes: \\ and \".
+// out: nullptr to check the text only.
 bool takeQuoted(std::string_view& s, std::string* out)
 {
     if (s.empty() || s.front() != '"') return false;
-    out->clear();
+    if (out) out->clear();
     size_t from = 1;
     for (size_t i = 1; i < s.size(); ++i) {
         const char c = s[i];
         if (c == '"') {
-            out->append(s.substr(from, i - from));
+            if (out) out->append(s.substr(from, i - from));
             s.remove_prefix(i + 1);
             return true;
         }
         if (c == '\\' && i + 1 < s.size() && (s[i + 1] == '\\' || s[i + 1] == '"')) {
-            out->append(s.substr(from, i - from));
-            out->push_back(s[++i]);
-            from = i + 1;
+            if (out) {
+                out->append(s.substr(from, i - from));
+                out->push_back(s[i + 1]);
+            }
+            from = ++i + 1;
         }
     }
-    out->append(s.substr(from));
+    if (out) out->append(s.substr(from));
     s.remove_prefix(s.size());
     return false;
 }
@@ -370,7 +374,8 @@ RegTextResult parseValueData(std::string_view s, int lineNo, RegStatement* st, b
 {
     *whole = true;
     if (!s.empty() && s.front() == '"') {
-        if (!takeQuoted(s, &sc->text)) return fault(lineNo, "string value without closing quote");
+        if (!takeQuoted(s, convert ? &sc->text : nullptr))
+            return fault(lineNo, "string value without closing quote");
         if (!trimView(s).empty()) return fault(lineNo, "text after the closing quote");
         st->type = REG_SZ;
         if (convert) stringData(sc->text, &sc->wide, &st->data);
@@ -420,12 +425,14 @@ RegTextResult parseValueLine(std::string_view s, int lineNo, RegStatement* st, b
     *whole = true;
     std::string& name = sc->text;
     name.clear();
+    const std::string_view quoted = s;   // unquoting leaves a NUL where it was
     if (s.front() == '@') {
         s.remove_prefix(1);
-    } else if (!takeQuoted(s, &name)) {
+    } else if (!takeQuoted(s, convert ? &name : nullptr)) {
         return fault(lineNo, "value name without closing quote");
     }
-    if (name.find('\0') != std::string::npos) return fault(lineNo, "a NUL character in the value name");
+    if (quoted.substr(0, quoted.size() - s.size()).find('\0') != std::string_view::npos)
+        return fault(lineNo, "a NUL character in the value name");
     if (convert) toUtf16Into(name, &st->name);
     s = trimView(s);
     if (s.empty() || s.front() != '=') return fault(lineNo, "expected '=' after the value name");
@@ -439,42 +446,50 @@ RegTextResult parseValueLine(std::string_view s, int lineNo, RegStatement* st, b
 }
 
 // Tells from a key line's text alone that the key lies off the path a read of one path builds, so
-// that neither its name nor its values need converting. Only names in plain ASCII are judged (their
-// folding is that of the letters a to z); any other key is left to the tree.
+// that neither its name nor its values need converting. It judges only when the path is plain
+// ASCII (folded as the letters a to z; no other text folds to ASCII); any key it cannot judge is
+// left to the tree.
 class PathFilter {
 public:
     PathFilter(std::u16string_view rootName, const std::vector<std::u16string>& path)
     {
-        m_folded.push_back(foldName(rootName));
-        for (const auto& part : path) m_folded.push_back(foldName(part));
+        std::u16string folded = foldName(rootName);
+        for (const auto& part : path) folded += u'\\' + foldName(part);
+        for (char16_t c : folded) {
+            if (c >= 0x80) return;
+            m_path.push_back(static_cast<char>(c));
+        }
+        m_ascii = !folded.empty();
     }
 
     // Whether the key named inner ("ROOT\a\b") lies inside the hive and off the path, and names no
     // key of the path that the tree does not hold yet.
     bool offPath(std::string_view inner) const
     {
-        size_t parts = 0, matched = 0;
-        bool onPath = true;
-        size_t i = 0;
-        while (i < inner.size()) {
-            size_t end = inner.find('\\', i);
-            if (end == std::string_view::npos) end = inner.size();
-            if (end > i) {
-                const std::string_view part = inner.substr(i, end - i);
-                if (parts == 0) {
-                    if (!same(part, m_folded[0])) return false;
-                } else if (onPath && parts < m_folded.size() && same(part, m_folded[parts])) {
-                    ++matched;
-                } else {
-                    onPath = false;
-                    for (char c : part)
-                        if (static_cast<unsigned char>(c) >= 0x80) return false;
-                }
-                ++parts;
-            }
-            i = end + 1;
+        if (!m_ascii) return false;
+        // The path and inner agree up to L; inner holds no empty part there (the path has none).
+        const size_t n = std::min(inner.size(), m_path.size());
+        size_t L = 0, slashes = 0;
+        for (; L < n; ++L) {
+            auto c = static_cast<unsigned char>(inner[L]);
+            if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+            if (c != static_cast<unsigned char>(m_path[L])) break;
+            if (c == '\\') ++slashes;
         }
-        if (parts == 0 || (onPath && parts <= m_folded.size())) return false;
+        // An empty part where they part (a doubled or trailing backslash) is left to the tree.
+        if (L > 0 && inner[L - 1] == '\\' && (L == inner.size() || inner[L] == '\\')) return false;
+        size_t matched = 0;   // keys of the path that inner names
+        if (L == inner.size()) {
+            if (L == m_path.size() || m_path[L] == '\\') return false;   // on the path
+            if (slashes == 0) return false;
+            matched = slashes - 1;
+        } else if (L == m_path.size() && inner[L] == '\\') {
+            if (inner.find_first_not_of('\\', L) == std::string_view::npos) return false;   // the key
+            matched = slashes;   // a key below it
+        } else {
+            if (slashes == 0) return false;   // the root's name differs: outside the hive?
+            matched = slashes - 1;
+        }
         return matched <= m_built;
     }
 
@@ -482,20 +497,8 @@ public:
     void built(size_t n) { m_built = std::max(m_built, n); }
 
 private:
-    // An ASCII part against a folded name (no other text folds to ASCII).
-    static bool same(std::string_view part, const std::u16string& folded)
-    {
-        if (part.size() != folded.size()) return false;
-        for (size_t k = 0; k < part.size(); ++k) {
-            auto c = static_cast<unsigned char>(part[k]);
-            if (c >= 0x80) return false;
-            if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
-            if (c != folded[k]) return false;
-        }
-        return true;
-    }
-
-    std::vector<std::u16string> m_folded;   // the root's name, then the path's parts
+    std::string m_path;   // the root's name and the path, folded, joined by backslashes
+    bool m_ascii = false;
     size_t m_built = 0;
 };
 
@@ -509,8 +512,8 @@ RegTextResult parseKeyLine(std::string_view line, int lineNo, RegStatement* st, 
         inner.remove_prefix(1);
     }
     if (inner.empty()) return fault(lineNo, "empty key name");
-    if (inner.find('\0') != std::string_view::npos) return fault(lineNo, "a NUL character in the key name");
-    if (levelsBelowRoot(inner) > kMaxKeyDepth)
+    if (std::memchr(inner.data(), 0, inner.size())) return fault(lineNo, "a NUL character in the key name");
+    if (inner.size() > kMaxKeyDepth && levelsBelowRoot(inner) > kMaxKeyDepth)
         return fault(lineNo, "the key is deeper than " + std::to_string(kMaxKeyDepth) + " levels");
     st->offPath = filter && st->kind == RegStatement::Kind::Key && filter->offPath(inner);
     if (!st->offPath) toUtf16Into(inner, &st->path);
@@ -566,12 +569,14 @@ ParseOutcome parseStatements(std::string_view raw, RegTextSource source, Emit&& 
         st.owner.clear();
         st.grant = RegGrant{};
         st.offPath = false;
+        // The rights of a key off the path are not kept (they follow a key line, so they are in
+        // place).
         if (line.front() == ';') {
             if (hive && line == kHiveSealLine && !emitted && !inKey) {
                 o.sealed = true;
             } else if (hive && line == kHiveEndLine) {
                 o.ended = true;
-            } else if (hive && !skipping && parseRightsLine(line, &st)) {
+            } else if (hive && !skipping && !offPath && parseRightsLine(line, &st)) {
                 if (!inKey) return failAt(fault(lineNo, "rights line before the first key"));
                 emit(st);
                 emitted = true;
