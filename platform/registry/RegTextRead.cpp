@@ -4,6 +4,7 @@
 #include "platform/base/Strings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -464,18 +465,24 @@ public:
 
     // Whether the key named inner ("ROOT\a\b") lies inside the hive and off the path, and names no
     // key of the path that the tree does not hold yet.
-    bool offPath(std::string_view inner) const
+    bool offPath(std::string_view inner)
     {
         if (!m_ascii) return false;
         // The path and inner agree up to L; inner holds no empty part there (the path has none).
+        // Key lines follow each other in name order, so most of what the last one agreed on is
+        // the same text in this one and is not compared again.
         const size_t n = std::min(inner.size(), m_path.size());
-        size_t L = 0, slashes = 0;
+        size_t L = std::min(commonPrefix(inner, m_last), m_lastAgreed);
+        while (!m_slashes.empty() && m_slashes.back() >= L) m_slashes.pop_back();
         for (; L < n; ++L) {
             auto c = static_cast<unsigned char>(inner[L]);
             if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
             if (c != static_cast<unsigned char>(m_path[L])) break;
-            if (c == '\\') ++slashes;
+            if (c == '\\') m_slashes.push_back(L);
         }
+        m_last = inner;
+        m_lastAgreed = L;
+        const size_t slashes = m_slashes.size();
         // An empty part where they part (a doubled or trailing backslash) is left to the tree.
         if (L > 0 && inner[L - 1] == '\\' && (L == inner.size() || inner[L] == '\\')) return false;
         size_t matched = 0;   // keys of the path that inner names
@@ -497,12 +504,29 @@ public:
     void built(size_t n) { m_built = std::max(m_built, n); }
 
 private:
+    static size_t commonPrefix(std::string_view a, std::string_view b)
+    {
+        const size_t n = std::min(a.size(), b.size());
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t x = 0, y = 0;
+            std::memcpy(&x, a.data() + i, 8);
+            std::memcpy(&y, b.data() + i, 8);
+            if (x != y) break;
+        }
+        while (i < n && a[i] == b[i]) ++i;
+        return i;
+    }
+
     std::string m_path;   // the root's name and the path, folded, joined by backslashes
     bool m_ascii = false;
     size_t m_built = 0;
+    std::string_view m_last;       // the last key line judged (it stays in the text read)
+    size_t m_lastAgreed = 0;       // how far it agreed with the path
+    std::vector<size_t> m_slashes;   // where its backslashes lie in that part
 };
 
-RegTextResult parseKeyLine(std::string_view line, int lineNo, RegStatement* st, const PathFilter* filter)
+RegTextResult parseKeyLine(std::string_view line, int lineNo, RegStatement* st, PathFilter* filter)
 {
     if (line.back() != ']') return fault(lineNo, "key line without closing ']'");
     std::string_view inner(line.data() + 1, line.size() - 2);
@@ -525,7 +549,7 @@ RegTextResult parseKeyLine(std::string_view line, int lineNo, RegStatement* st, 
 // value line that is not whole is left out and noted.
 template <typename Emit>
 ParseOutcome parseStatements(std::string_view raw, RegTextSource source, Emit&& emit,
-                             const PathFilter* filter = nullptr)
+                             PathFilter* filter = nullptr)
 {
     const bool hive = source == RegTextSource::HiveFile;
     ParseOutcome o;
