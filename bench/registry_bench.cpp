@@ -76,8 +76,8 @@ void BM_FirstWholeTreeReadOfAProcess(benchmark::State& state)
         HKEY k = nullptr;
         DWORD subKeys = 0;
         if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Bench", 0, KEY_READ, &k) != ERROR_SUCCESS ||
-            RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr, nullptr,
-                             nullptr, nullptr) != ERROR_SUCCESS ||
+            RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
             subKeys != 500)
             state.SkipWithError("the sub-keys were not counted");
         if (k) RegCloseKey(k);

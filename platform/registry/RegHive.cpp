@@ -47,7 +47,8 @@ public:
     bool read(int fd, size_t size)
     {
         m_room = size + 1;   // one byte more, so that the read that finds the end needs no more
-        m_map = ::mmap(nullptr, m_room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        m_map = ::mmap(nullptr, m_room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
+                       -1, 0);
         if (m_map == MAP_FAILED) m_grown.resize(m_room);
         char* buf = m_map == MAP_FAILED ? m_grown.data() : static_cast<char*>(m_map);
         size_t room = m_room;

@@ -106,8 +106,8 @@ private:
     Loaded m_loaded = Loaded::Nothing;
     std::vector<std::u16string> m_loadedPath;   // OnePath: the path built
     FileId m_tracedId;                          // the file whose damage was last said
-    std::string m_damage;        // what the file lost, when it is damaged
-    bool m_unreadable = false;   // damaged so that it does not parse: reads are refused too
+    std::string m_damage;                       // what the file lost, when it is damaged
+    bool m_unreadable = false;                  // damaged so that it does not parse: reads are refused too
 };
 
 }   // namespace plat::reg

@@ -20,8 +20,8 @@ struct RegStatement {
     std::u16string name;   // Value, DeleteValue
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
-    std::string owner;   // Owner
-    RegGrant grant;      // Grant
+    std::string owner;      // Owner
+    RegGrant grant;         // Grant
     bool offPath = false;   // Key: off the path a hive read builds; its path is left empty
 };
 
@@ -47,7 +47,8 @@ struct HiveReadResult {
 // only: the whole text is read and judged as above, but the tree keeps just the keys on this path
 // below the root (each part of it a key, the last the key asked) with their values and rights;
 // their other sub-keys are left out.
-HiveReadResult buildTree(std::string_view text, RegNode& root, const std::vector<std::u16string>* only = nullptr);
+HiveReadResult buildTree(std::string_view text, RegNode& root,
+                         const std::vector<std::u16string>* only = nullptr);
 
 // Writing: the file header, a key line, a value line, rights lines.
 extern const char kRegTextHeader[];

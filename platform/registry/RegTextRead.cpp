@@ -492,7 +492,7 @@ public:
             matched = slashes - 1;
         } else if (L == m_path.size() && inner[L] == '\\') {
             if (inner.find_first_not_of('\\', L) == std::string_view::npos) return false;   // the key
-            matched = slashes;   // a key below it
+            matched = slashes;                                                              // a key below it
         } else {
             if (slashes == 0) return false;   // the root's name differs: outside the hive?
             matched = slashes - 1;
@@ -521,8 +521,8 @@ private:
     std::string m_path;   // the root's name and the path, folded, joined by backslashes
     bool m_ascii = false;
     size_t m_built = 0;
-    std::string_view m_last;       // the last key line judged (it stays in the text read)
-    size_t m_lastAgreed = 0;       // how far it agreed with the path
+    std::string_view m_last;         // the last key line judged (it stays in the text read)
+    size_t m_lastAgreed = 0;         // how far it agreed with the path
     std::vector<size_t> m_slashes;   // where its backslashes lie in that part
 };
 
@@ -627,15 +627,15 @@ ParseOutcome parseStatements(std::string_view raw, RegTextSource source, Emit&& 
             return failAt(fault(lineNo, "expected a key line '[...]' or a value line"));
         if (!inKey) return failAt(fault(lineNo, "value outside a key"));
         bool whole = true;
-        if (RegTextResult r = parseValueLine(line, lineNo, &st, &whole, &scratch, !offPath); r.status != ERROR_SUCCESS)
+        if (RegTextResult r = parseValueLine(line, lineNo, &st, &whole, &scratch, !offPath);
+            r.status != ERROR_SUCCESS)
             return failAt(std::move(r));
         if (!hive && st.kind == RegStatement::Kind::Value) {
             const std::string name = st.name.empty() ? std::string("@") : "'" + toUtf8(st.name) + "'";
             if (st.type == REG_SZ && hasInnerNul(st.data))
                 return failAt(fault(lineNo, "a NUL character in the string value " + name));
             if (st.data.size() > kMaxValueBytes)
-                return failAt(
-                              fault(lineNo,
+                return failAt(fault(lineNo,
                                     "the value " + name + " holds " + std::to_string(st.data.size()) +
                                         " bytes, more than " + std::to_string(kMaxValueBytes >> 20) +
                                         " MiB"));
@@ -694,69 +694,71 @@ HiveReadResult buildTree(std::string_view text, RegNode& root, const std::vector
 {
     RegNode tree;
     tree.name = root.name;
-    RegNode* cur = nullptr;          // the key the lines now read belong to
-    bool keep = true;                // whether they go into the tree (only the keys on `only` do)
+    RegNode* cur = nullptr;   // the key the lines now read belong to
+    bool keep = true;         // whether they go into the tree (only the keys on `only` do)
     bool anyKey = false;
-    std::vector<RegNode*> chain;     // the keys of the last key line below the root: a file lists a
-                                     // key's sub-keys after it, so the next line shares most of them
+    std::vector<RegNode*> chain;             // the keys of the last key line below the root: a file lists a
+                                             // key's sub-keys after it, so the next line shares most of them
     std::optional<std::string> buildError;   // the first line the tree cannot take
     std::optional<PathFilter> filter;
     if (only) filter.emplace(root.name, *only);
     ParseOutcome o = parseStatements(
-        text, RegTextSource::HiveFile, [&](RegStatement& s) {
-        if (buildError) return;
-        switch (s.kind) {
-        case RegStatement::Kind::Key: {
-            anyKey = true;
-            if (s.offPath) {
-                keep = false;
-                cur = &tree;
-                return;
-            }
-            PathParts parts(s.path);
-            std::u16string_view part;
-            if (!parts.next(&part) || !sameName(part, root.name)) {
-                buildError = "line " + std::to_string(s.line) + ": a key outside the hive";
-                return;
-            }
-            size_t depth = 0, shared = 0;
-            keep = true;
-            cur = &tree;
-            while (parts.next(&part)) {
-                if (only && (depth >= only->size() || !sameName(part, (*only)[depth]))) {
+        text, RegTextSource::HiveFile,
+        [&](RegStatement& s) {
+            if (buildError) return;
+            switch (s.kind) {
+            case RegStatement::Kind::Key: {
+                anyKey = true;
+                if (s.offPath) {
                     keep = false;
-                    break;
+                    cur = &tree;
+                    return;
                 }
-                if (depth == shared && shared < chain.size() && sameName(part, chain[shared]->name)) {
-                    cur = chain[shared++];
-                } else {
-                    chain.resize(depth);
-                    cur = cur->childOrCreate(part, nullptr);
-                    chain.push_back(cur);
-                    shared = depth + 1;
+                PathParts parts(s.path);
+                std::u16string_view part;
+                if (!parts.next(&part) || !sameName(part, root.name)) {
+                    buildError = "line " + std::to_string(s.line) + ": a key outside the hive";
+                    return;
                 }
-                ++depth;
+                size_t depth = 0, shared = 0;
+                keep = true;
+                cur = &tree;
+                while (parts.next(&part)) {
+                    if (only && (depth >= only->size() || !sameName(part, (*only)[depth]))) {
+                        keep = false;
+                        break;
+                    }
+                    if (depth == shared && shared < chain.size() && sameName(part, chain[shared]->name)) {
+                        cur = chain[shared++];
+                    } else {
+                        chain.resize(depth);
+                        cur = cur->childOrCreate(part, nullptr);
+                        chain.push_back(cur);
+                        shared = depth + 1;
+                    }
+                    ++depth;
+                }
+                if (keep) chain.resize(depth);
+                if (filter) filter->built(depth);
+                break;
             }
-            if (keep) chain.resize(depth);
-            if (filter) filter->built(depth);
-            break;
-        }
-        case RegStatement::Kind::Value:
-            if (!cur) {
-                buildError = "line " + std::to_string(s.line) + ": a value outside a key";
-                return;
+            case RegStatement::Kind::Value:
+                if (!cur) {
+                    buildError = "line " + std::to_string(s.line) + ": a value outside a key";
+                    return;
+                }
+                if (keep) cur->setValue(s.name, s.type, std::move(s.data));
+                break;
+            case RegStatement::Kind::Owner:
+                if (cur && keep) cur->security.owner = s.owner;
+                break;
+            case RegStatement::Kind::Grant:
+                if (cur && keep) cur->security.grants.push_back(s.grant);
+                break;
+            default: buildError = "line " + std::to_string(s.line) + ": a deletion in a hive file";
             }
-            if (keep) cur->setValue(s.name, s.type, std::move(s.data));
-            break;
-        case RegStatement::Kind::Owner:
-            if (cur && keep) cur->security.owner = s.owner;
-            break;
-        case RegStatement::Kind::Grant:
-            if (cur && keep) cur->security.grants.push_back(s.grant);
-            break;
-        default: buildError = "line " + std::to_string(s.line) + ": a deletion in a hive file";
-        }
-    }, filter ? &*filter : nullptr);
+        },
+        filter ? &*filter : nullptr);
     HiveReadResult r;
     if (o.result.status != ERROR_SUCCESS) {
         // A sealed file that fails on its last line and has no end line was cut inside that line.

@@ -918,18 +918,21 @@ TEST_F(Registry, ADamagedHiveIsSaidOncePerLoad)
 // whole tree does, however the file spells and orders its keys.
 TEST_F(Registry, AReadOfOneKeyAnswersAsTheWholeHive)
 {
-    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A", u"x", 1), ERROR_SUCCESS);   // replaced below
+    // A first write makes the folder; the file is replaced below.
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A", u"x", 1), ERROR_SUCCESS);
     const std::string hive = plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE);
-    ASSERT_TRUE(plat::writeFileAtomic(hive, "Windows Registry Editor Version 5.00\n;@sealed\n\n"
-                                            "[HKEY_LOCAL_MACHINE]\n\n"
-                                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Deep\\Er\\Key]\n\"v\"=\"deep\"\n\n"
-                                            "[hkey_local_machine\\software\\DEEP]\n;@owner=someone\n"
-                                            "\"w\"=\"two\"\n\n"
-                                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\\\Doubled\\\\Part\\]\n\"d\"=\"x\"\n\n"
-                                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\\xC3\x89t\xC3\xA9]\n\"e\"=\"\xC3\xA9\"\n\n"
-                                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Deep\\Er\\Key]\n\"v2\"=\"again\"\n\n"
-                                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Deeper]\n\"z\"=\"sibling\"\n\n"
-                                            ";@end\n"));
+    ASSERT_TRUE(
+        plat::writeFileAtomic(hive,
+                              "Windows Registry Editor Version 5.00\n;@sealed\n\n"
+                              "[HKEY_LOCAL_MACHINE]\n\n"
+                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Deep\\Er\\Key]\n\"v\"=\"deep\"\n\n"
+                              "[hkey_local_machine\\software\\DEEP]\n;@owner=someone\n"
+                              "\"w\"=\"two\"\n\n"
+                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\\\Doubled\\\\Part\\]\n\"d\"=\"x\"\n\n"
+                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\\xC3\x89t\xC3\xA9]\n\"e\"=\"\xC3\xA9\"\n\n"
+                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Deep\\Er\\Key]\n\"v2\"=\"again\"\n\n"
+                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Deeper]\n\"z\"=\"sibling\"\n\n"
+                              ";@end\n"));
     struct Case {
         const char16_t* key;
         const char16_t* value;
@@ -939,7 +942,7 @@ TEST_F(Registry, AReadOfOneKeyAnswersAsTheWholeHive)
         /* 0 */ {u"SOFTWARE\\Deep\\Er\\Key", u"v", u"deep"},
         /* 1 */ {u"SOFTWARE\\Deep\\Er\\Key", u"v2", u"again"},   // the key's second block
         /* 2 */ {u"software\\deep", u"w", u"two"},
-        /* 3 */ {u"SOFTWARE\\Deep\\Er", u"v", std::nullopt},     // there only as a parent
+        /* 3 */ {u"SOFTWARE\\Deep\\Er", u"v", std::nullopt},   // there only as a parent
         /* 4 */ {u"SOFTWARE\\Doubled\\Part", u"d", u"x"},
         /* 5 */ {u"SOFTWARE\\\u00E9T\u00C9", u"e", u"\u00E9"},
         /* 6 */ {u"SOFTWARE\\Deeper", u"z", u"sibling"},
@@ -982,8 +985,8 @@ TEST_F(Registry, AfterAReadOfOneKeyTheWholeHiveIsThere)
     auto subKeysOf = [this](const char16_t* path) {
         HKEY k = open(HKEY_LOCAL_MACHINE, path);
         DWORD n = 0;
-        EXPECT_EQ(RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, &n, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr),
+        EXPECT_EQ(RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, &n, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr),
                   ERROR_SUCCESS);
         RegCloseKey(k);
         return n;
