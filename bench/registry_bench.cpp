@@ -1,6 +1,8 @@
 // The registry with a large hive: 100,000 keys of one value each. Goals: a value read when the hive
-// has not changed answers in under 50 ms (the hive is read once, not on every call); the first read
-// of a process (the whole file parsed) and `reg query` as a process are measured beside it.
+// has not changed answers in under 50 ms (the hive is read once, not on every call), and so does
+// `reg query` of one value as a process (its first read builds only the path asked, though the
+// whole file is read and judged); the first read of a process and its first read of the whole tree
+// (sub-keys counted: every key built) are measured beside them.
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
 #include "platform/registry/Registry.h"
@@ -66,6 +68,23 @@ void BM_FirstQueryOfAProcess(benchmark::State& state)
 }
 BENCHMARK(BM_FirstQueryOfAProcess)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+void BM_FirstWholeTreeReadOfAProcess(benchmark::State& state)
+{
+    hive();
+    for (auto _ : state) {
+        plat::resetRegistry();   // as a process that starts now
+        HKEY k = nullptr;
+        DWORD subKeys = 0;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Bench", 0, KEY_READ, &k) != ERROR_SUCCESS ||
+            RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
+            subKeys != 500)
+            state.SkipWithError("the sub-keys were not counted");
+        if (k) RegCloseKey(k);
+    }
+}
+BENCHMARK(BM_FirstWholeTreeReadOfAProcess)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_RegToolQuery(benchmark::State& state)
 {
     hive();
@@ -79,7 +98,7 @@ void BM_RegToolQuery(benchmark::State& state)
         if (!rc || *rc != 0) state.SkipWithError(("reg query failed: " + out).c_str());
     }
 }
-BENCHMARK(BM_RegToolQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RegToolQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }   // namespace
 

@@ -14,7 +14,7 @@ LSTATUS openKey(HKEY key, const char16_t* subKey, REGSAM sam, PHKEY result)
     sam = normalizeAccess(sam);
     Target t;
     if (LSTATUS st = resolve(key, subKey, sam, &t)) return st;
-    return t.hive->read([&](RegNode& root) -> LSTATUS {
+    return t.hive->readPath(t.path, [&](RegNode& root) -> LSTATUS {
         RegNode* n = root.find(t.path, t.path.size());
         if (!n) return ERROR_FILE_NOT_FOUND;
         if ((sam & kWriteRights) && !mayWrite(t.kind, root, t.path)) return ERROR_ACCESS_DENIED;
@@ -37,7 +37,7 @@ LSTATUS createKey(HKEY key, const char16_t* subKey, REGSAM sam, PHKEY result, LP
         return ERROR_SUCCESS;
     };
     bool exists = false;
-    LSTATUS st = t.hive->read([&](RegNode& root) -> LSTATUS {
+    LSTATUS st = t.hive->readPath(t.path, [&](RegNode& root) -> LSTATUS {
         if (!root.find(t.path, t.path.size())) return ERROR_SUCCESS;
         exists = true;
         return openExisting(root);
@@ -69,7 +69,7 @@ LSTATUS queryValue(HKEY key, const char16_t* name, LPDWORD type, std::vector<BYT
     Target t;
     if (LSTATUS st = resolve(key, nullptr, 0, &t)) return st;
     if (LSTATUS st = needHandleRight(t, KEY_QUERY_VALUE)) return st;
-    return t.hive->read([&](RegNode& root) -> LSTATUS {
+    return t.hive->readPath(t.path, [&](RegNode& root) -> LSTATUS {
         RegNode* n = findForRead(root, t);
         if (!n) return t.predefined ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
         RegValue* v = n->value(name ? std::u16string_view(name) : std::u16string_view());

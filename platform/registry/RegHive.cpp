@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,54 @@ size_t hiveLimit()
 
 // mkostemp's six random letters and digits.
 constexpr size_t kTemporarySuffix = 6;
+
+// A hive file's bytes. Their room is mapped with its pages present in one call: a fresh buffer of
+// megabytes would take a page fault for each page the read fills.
+class FileText {
+public:
+    FileText() = default;
+    FileText(const FileText&) = delete;
+    FileText& operator=(const FileText&) = delete;
+    ~FileText()
+    {
+        if (m_map != MAP_FAILED) ::munmap(m_map, m_room);
+    }
+
+    // Reads fd to its end; size: the file's size when it was opened.
+    bool read(int fd, size_t size)
+    {
+        m_room = size + 1;   // one byte more, so that the read that finds the end needs no more
+        m_map = ::mmap(nullptr, m_room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
+                       -1, 0);
+        if (m_map == MAP_FAILED) m_grown.resize(m_room);
+        char* buf = m_map == MAP_FAILED ? m_grown.data() : static_cast<char*>(m_map);
+        size_t room = m_room;
+        ssize_t n = 0;
+        while (true) {
+            if (m_size == room) {   // the file grew since it was opened
+                if (m_grown.empty()) m_grown.assign(buf, m_size);
+                m_grown.resize(m_size + 65536);
+                buf = m_grown.data();
+                room = m_grown.size();
+            }
+            n = ::read(fd, buf + m_size, room - m_size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            m_size += static_cast<size_t>(n);
+        }
+        m_data = buf;
+        return n == 0;
+    }
+
+    std::string_view view() const { return std::string_view(m_data, m_size); }
+
+private:
+    void* m_map = MAP_FAILED;
+    size_t m_room = 0;
+    std::string m_grown;   // when the map failed or the file grew
+    const char* m_data = "";
+    size_t m_size = 0;
+};
 
 }   // namespace
 
@@ -111,34 +160,47 @@ void Hive::removeStaleTemporaries()
     }
 }
 
-LSTATUS Hive::refresh()
+// Whether m_root, loaded from the file as it is, answers a caller that looks at path (nullptr:
+// at the whole tree). A tree of one path answers for that path and every key above it.
+bool Hive::servesPath(const std::vector<std::u16string>* path) const
+{
+    if (m_loaded == Loaded::Whole) return true;
+    if (m_loaded != Loaded::OnePath || !path || path->size() > m_loadedPath.size()) return false;
+    for (size_t i = 0; i < path->size(); ++i)
+        if (!sameName((*path)[i], m_loadedPath[i])) return false;
+    return true;
+}
+
+LSTATUS Hive::refresh(const std::vector<std::u16string>* path)
 {
     struct stat st {};
     if (::stat(m_path.c_str(), &st) != 0) {
         if (errno != ENOENT) return ERROR_REGISTRY_IO_FAILED;
-        if (!m_loaded || m_id.exists) {
+        if (m_loaded != Loaded::Whole || m_id.exists) {
             m_root = RegNode{};
             m_root.name = m_rootName;
             m_id = FileId{};
             m_damage.clear();
             m_unreadable = false;
-            m_loaded = true;
+            m_loaded = Loaded::Whole;
         }
         return ERROR_SUCCESS;
     }
-    if (m_loaded && fileIdOf(st) == m_id) return m_unreadable ? ERROR_REGISTRY_CORRUPT : ERROR_SUCCESS;
+    const bool sameFile = m_loaded != Loaded::Nothing && fileIdOf(st) == m_id;
+    if (sameFile && (m_unreadable || servesPath(path)))
+        return m_unreadable ? ERROR_REGISTRY_CORRUPT : ERROR_SUCCESS;
+    // Only the first look at a changed file builds one path; a second path on the same file would
+    // mean reading it again for every key, so that builds the whole tree.
+    const std::vector<std::u16string>* only = sameFile ? nullptr : path;
     int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? refresh() : ERROR_REGISTRY_IO_FAILED;
+    if (fd < 0) return errno == ENOENT ? refresh(path) : ERROR_REGISTRY_IO_FAILED;
     struct stat fst {};
-    std::string text;
+    FileText text;
     bool ok = ::fstat(fd, &fst) == 0;
     // A file larger than any hive the registry writes is not read: it is refused as unreadable.
     const bool tooLarge = ok && static_cast<unsigned long long>(fst.st_size) > hiveLimit();
     if (ok && !tooLarge) {
-        char buf[65536];
-        ssize_t n;
-        while ((n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-        ok = n == 0;
+        ok = text.read(fd, static_cast<size_t>(fst.st_size));
     }
     ::close(fd);
     if (!ok) return ERROR_REGISTRY_IO_FAILED;
@@ -148,7 +210,7 @@ LSTATUS Hive::refresh()
                                                                "the file is larger than the hive limit of " +
                                                                    std::to_string(hiveLimit()) + " bytes"},
                                                  {}}
-                                : buildTree(text, root);
+                                : buildTree(text.view(), root, only);
     // A file that does not parse is kept as loaded (empty) with its identity too, so that its
     // damage is said once per change of the file rather than on every call.
     m_unreadable = r.result.status != ERROR_SUCCESS;
@@ -160,8 +222,13 @@ LSTATUS Hive::refresh()
     m_root = std::move(root);
     m_id = fileIdOf(fst);
     m_damage = std::move(r.damage);
-    m_loaded = true;
-    if (auto d = damageLocked()) tracef("registry: %s", describeRegistryDamage(*d).c_str());
+    m_loaded = only ? Loaded::OnePath : Loaded::Whole;
+    if (only) m_loadedPath = *only;
+    // The whole tree built after one path of the same file says nothing new.
+    if (auto d = damageLocked(); d && !(m_tracedId == m_id)) {
+        tracef("registry: %s", describeRegistryDamage(*d).c_str());
+        m_tracedId = m_id;
+    }
     return m_unreadable ? ERROR_REGISTRY_CORRUPT : ERROR_SUCCESS;
 }
 
@@ -173,7 +240,7 @@ std::optional<RegDamage> Hive::damage()
 
 std::optional<RegDamage> Hive::damageLocked() const
 {
-    if (!m_loaded || m_damage.empty()) return std::nullopt;
+    if (m_loaded == Loaded::Nothing || m_damage.empty()) return std::nullopt;
     return RegDamage{m_path, m_damage, !m_unreadable};
 }
 
@@ -211,7 +278,7 @@ LSTATUS Hive::save()
     if (::stat(m_path.c_str(), &st) == 0)
         m_id = fileIdOf(st);
     else
-        m_loaded = false;
+        m_loaded = Loaded::Nothing;
     return ERROR_SUCCESS;
 }
 

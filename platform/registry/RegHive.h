@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plat::reg {
 
@@ -25,7 +26,18 @@ public:
     template <typename Fn> LSTATUS read(Fn&& fn)
     {
         std::lock_guard<std::mutex> g(m_mutex);
-        if (LSTATUS st = refresh()) return st;
+        if (LSTATUS st = refresh(nullptr)) return st;
+        return fn(m_root);
+    }
+
+    // As read, for a fn that looks only at the key at path (below the root) and the keys above it:
+    // their names, values and rights, never their sub-keys. The first such read of a file that
+    // changed builds only that path's keys (the whole file is still read and judged); a read of
+    // another path on the same file builds the whole tree.
+    template <typename Fn> LSTATUS readPath(const std::vector<std::u16string>& path, Fn&& fn)
+    {
+        std::lock_guard<std::mutex> g(m_mutex);
+        if (LSTATUS st = refresh(&path)) return st;
         return fn(m_root);
     }
 
@@ -40,16 +52,16 @@ public:
         std::lock_guard<std::mutex> g(m_mutex);
         int lockFd = -1;
         LSTATUS st = lockForWriting(&lockFd);
-        if (st == ERROR_SUCCESS) st = refresh();
+        if (st == ERROR_SUCCESS) st = refresh(nullptr);
         if (st == ERROR_SUCCESS && !m_damage.empty()) st = ERROR_REGISTRY_CORRUPT;
         if (st == ERROR_SUCCESS) {
             bool changed = false;
             st = fn(m_root, changed);
             if (st != ERROR_SUCCESS) {
-                if (changed) m_loaded = false;
+                if (changed) m_loaded = Loaded::Nothing;
             } else if (changed) {
                 st = save();
-                if (st != ERROR_SUCCESS) m_loaded = false;
+                if (st != ERROR_SUCCESS) m_loaded = Loaded::Nothing;
             }
         }
         unlock(lockFd);
@@ -74,7 +86,9 @@ private:
     LSTATUS lockForWriting(int* lockFd);
     static void unlock(int lockFd);
     void removeStaleTemporaries();
-    LSTATUS refresh();
+    // path: the keys the caller looks at (see readPath); nullptr: the whole tree.
+    LSTATUS refresh(const std::vector<std::u16string>* path);
+    bool servesPath(const std::vector<std::u16string>* path) const;
     std::optional<RegDamage> damageLocked() const;
     LSTATUS save();
 
@@ -87,9 +101,13 @@ private:
     mode_t m_mode;
     RegNode m_root;
     FileId m_id;
-    bool m_loaded = false;
-    std::string m_damage;        // what the file lost, when it is damaged
-    bool m_unreadable = false;   // damaged so that it does not parse: reads are refused too
+    // What m_root holds of the file m_id names: nothing yet, the keys of m_path only, or all.
+    enum class Loaded { Nothing, OnePath, Whole };
+    Loaded m_loaded = Loaded::Nothing;
+    std::vector<std::u16string> m_loadedPath;   // OnePath: the path built
+    FileId m_tracedId;                          // the file whose damage was last said
+    std::string m_damage;                       // what the file lost, when it is damaged
+    bool m_unreadable = false;                  // damaged so that it does not parse: reads are refused too
 };
 
 }   // namespace plat::reg

@@ -20,8 +20,9 @@ struct RegStatement {
     std::u16string name;   // Value, DeleteValue
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
-    std::string owner;   // Owner
-    RegGrant grant;      // Grant
+    std::string owner;      // Owner
+    RegGrant grant;         // Grant
+    bool offPath = false;   // Key: off the path a hive read builds; its path is left empty
 };
 
 // Import: a person's .reg text; rights lines are comments.
@@ -43,7 +44,11 @@ struct HiveReadResult {
 // that is not whole: "dword:00000", "hex:0a,0", a text without a key line), holds keys deeper than
 // kMaxKeyDepth (skipped with their values) or text after its end line. Older files have no seal; they are whole unless their
 // last value line is cut.
-HiveReadResult buildTree(std::string_view text, RegNode& root);
+// only: the whole text is read and judged as above, but the tree keeps just the keys on this path
+// below the root (each part of it a key, the last the key asked) with their values and rights;
+// their other sub-keys are left out.
+HiveReadResult buildTree(std::string_view text, RegNode& root,
+                         const std::vector<std::u16string>* only = nullptr);
 
 // Writing: the file header, a key line, a value line, rights lines.
 extern const char kRegTextHeader[];

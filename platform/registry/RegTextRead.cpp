@@ -3,7 +3,10 @@
 
 #include "platform/base/Strings.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <utility>
@@ -111,6 +114,22 @@ std::string_view trimView(std::string_view s)
     return s;
 }
 
+// toUtf16 into a buffer that keeps its room from line to line: ASCII, the whole of a hive the
+// registry writes for the suite, is widened in place.
+void toUtf16Into(std::string_view utf8, std::u16string* out)
+{
+    out->resize(utf8.size());
+    char16_t* w = out->data();
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x80) {
+            *out = toUtf16(utf8);
+            return;
+        }
+        w[i] = c;
+    }
+}
+
 int hexDigit(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
@@ -121,22 +140,29 @@ int hexDigit(char c)
 
 // A quoted text at the start of s (after the opening quote is checked); s is left after the closing
 // quote. Escapes: \\ and \".
+// out: nullptr to check the text only.
 bool takeQuoted(std::string_view& s, std::string* out)
 {
     if (s.empty() || s.front() != '"') return false;
-    s.remove_prefix(1);
-    out->clear();
-    while (!s.empty()) {
-        char c = s.front();
-        s.remove_prefix(1);
-        if (c == '"') return true;
-        if (c == '\\' && !s.empty() && (s.front() == '\\' || s.front() == '"')) {
-            out->push_back(s.front());
-            s.remove_prefix(1);
-            continue;
+    if (out) out->clear();
+    size_t from = 1;
+    for (size_t i = 1; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '"') {
+            if (out) out->append(s.substr(from, i - from));
+            s.remove_prefix(i + 1);
+            return true;
         }
-        out->push_back(c);
+        if (c == '\\' && i + 1 < s.size() && (s[i + 1] == '\\' || s[i + 1] == '"')) {
+            if (out) {
+                out->append(s.substr(from, i - from));
+                out->push_back(s[i + 1]);
+            }
+            from = ++i + 1;
+        }
     }
+    if (out) out->append(s.substr(from));
+    s.remove_prefix(s.size());
     return false;
 }
 
@@ -168,18 +194,18 @@ bool parseHexList(std::string_view s, std::vector<BYTE>* out, bool* whole)
     }
 }
 
-std::vector<BYTE> stringData(std::string_view utf8)
+// A string value's UTF-16LE data with its terminator. wide: a buffer for the conversion.
+void stringData(std::string_view utf8, std::u16string* wide, std::vector<BYTE>* data)
 {
-    std::u16string w = toUtf16(utf8);
-    std::vector<BYTE> data;
-    data.reserve((w.size() + 1) * 2);
-    for (char16_t c : w) {
-        data.push_back(static_cast<BYTE>(c & 0xFF));
-        data.push_back(static_cast<BYTE>(c >> 8));
+    toUtf16Into(utf8, wide);
+    data->resize((wide->size() + 1) * 2);
+    BYTE* p = data->data();
+    for (char16_t c : *wide) {
+        *p++ = static_cast<BYTE>(c & 0xFF);
+        *p++ = static_cast<BYTE>(c >> 8);
     }
-    data.push_back(0);
-    data.push_back(0);
-    return data;
+    p[0] = 0;
+    p[1] = 0;
 }
 
 // A string's UTF-16 data holding a NUL before its terminator.
@@ -239,53 +265,86 @@ struct Line {
     std::string_view text;
 };
 
-// Physical lines, trimmed, with hex lists continued by a trailing backslash joined to one line.
-// Lines point into text, joined ones into joined (a deque keeps them in place).
-std::vector<Line> logicalLines(std::string_view text, std::deque<std::string>* joined)
-{
-    std::vector<Line> lines;
-    size_t pos = 0;
-    int number = 0;
-    std::string pending;
-    bool pendingOpen = false;
-    int pendingLine = 0;
-    auto endsContinued = [](std::string_view t) {
+// The lines of a text that are not empty, trimmed, with hex lists continued by a trailing
+// backslash joined to one line, one at a time. Lines point into the text, joined ones into the
+// reader (a deque keeps them in place). It reads one line ahead to tell the last one.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : m_text(text) { m_hasNext = advance(&m_next); }
+
+    // last: no line that is not empty follows this one.
+    bool next(Line* line, bool* last)
+    {
+        if (!m_hasNext) return false;
+        *line = m_next;
+        m_hasNext = advance(&m_next);
+        *last = !m_hasNext;
+        return true;
+    }
+
+private:
+    static bool endsContinued(std::string_view t)
+    {
         return !t.empty() && t.back() == '\\' && t.front() != '[' && t.front() != ';';
-    };
-    while (pos <= text.size()) {
-        size_t nl = text.find('\n', pos);
-        std::string_view t =
-            trimView(text.substr(pos, (nl == std::string_view::npos ? text.size() : nl) - pos));
-        ++number;
-        if (pendingOpen) {
-            pending += t;
-        } else if (endsContinued(t)) {
-            pending.assign(t);
-            pendingOpen = true;
-            pendingLine = number;
-        } else {
-            lines.push_back(Line{number, t});
-        }
-        if (pendingOpen) {
-            if (endsContinued(pending)) {
-                pending.pop_back();
-                pendingOpen = !pending.empty();   // a lone backslash joins nothing
-            } else {
-                joined->push_back(std::move(pending));
-                lines.push_back(Line{pendingLine, joined->back()});
-                pending.clear();
-                pendingOpen = false;
+    }
+
+    bool advance(Line* out)
+    {
+        while (!m_done) {
+            const size_t nl = m_text.find('\n', m_pos);
+            const std::string_view t =
+                trimView(m_text.substr(m_pos, (nl == std::string_view::npos ? m_text.size() : nl) - m_pos));
+            ++m_number;
+            if (nl == std::string_view::npos)
+                m_done = true;
+            else
+                m_pos = nl + 1;
+            bool have = false;
+            if (m_pendingOpen) {
+                m_pending += t;
+            } else if (endsContinued(t)) {
+                m_pending.assign(t);
+                m_pendingOpen = true;
+                m_pendingLine = m_number;
+            } else if (!t.empty()) {
+                *out = Line{m_number, t};
+                have = true;
             }
+            if (m_pendingOpen) {
+                if (endsContinued(m_pending)) {
+                    m_pending.pop_back();
+                    m_pendingOpen = !m_pending.empty();   // a lone backslash joins nothing
+                } else {
+                    have = true;
+                    closePending(out);
+                }
+            }
+            if (have) return true;
         }
-        if (nl == std::string_view::npos) break;
-        pos = nl + 1;
+        if (!m_pendingOpen || m_pending.empty()) return false;
+        closePending(out);
+        return true;
     }
-    if (pendingOpen && !pending.empty()) {
-        joined->push_back(std::move(pending));
-        lines.push_back(Line{pendingLine, joined->back()});
+
+    void closePending(Line* out)
+    {
+        m_joined.push_back(std::move(m_pending));
+        *out = Line{m_pendingLine, m_joined.back()};
+        m_pending.clear();
+        m_pendingOpen = false;
     }
-    return lines;
-}
+
+    std::string_view m_text;
+    size_t m_pos = 0;
+    int m_number = 0;
+    bool m_done = false;
+    std::string m_pending;
+    bool m_pendingOpen = false;
+    int m_pendingLine = 0;
+    std::deque<std::string> m_joined;
+    Line m_next;
+    bool m_hasNext = false;
+};
 
 // What one parse found beside its statements.
 struct ParseOutcome {
@@ -303,15 +362,24 @@ RegTextResult fault(int line, const std::string& what)
 }
 
 // The data after '=' of a value line. whole: written in full, as the writer puts it.
-RegTextResult parseValueData(std::string_view s, int lineNo, RegStatement* st, bool* whole)
+// Buffers one parse reuses from line to line, so that reading a line allocates nothing once they
+// have grown.
+struct Scratch {
+    std::string text;
+    std::u16string wide;
+};
+
+// convert: false for the lines of a key off the path a hive read builds, which are only checked.
+RegTextResult parseValueData(std::string_view s, int lineNo, RegStatement* st, bool* whole, Scratch* sc,
+                             bool convert)
 {
     *whole = true;
     if (!s.empty() && s.front() == '"') {
-        std::string value;
-        if (!takeQuoted(s, &value)) return fault(lineNo, "string value without closing quote");
+        if (!takeQuoted(s, convert ? &sc->text : nullptr))
+            return fault(lineNo, "string value without closing quote");
         if (!trimView(s).empty()) return fault(lineNo, "text after the closing quote");
         st->type = REG_SZ;
-        st->data = stringData(value);
+        if (convert) stringData(sc->text, &sc->wide, &st->data);
         return {};
     }
     if (s.substr(0, 6) == "dword:") {
@@ -352,17 +420,21 @@ RegTextResult parseValueData(std::string_view s, int lineNo, RegStatement* st, b
     return {};
 }
 
-RegTextResult parseValueLine(std::string_view s, int lineNo, RegStatement* st, bool* whole)
+RegTextResult parseValueLine(std::string_view s, int lineNo, RegStatement* st, bool* whole, Scratch* sc,
+                             bool convert)
 {
     *whole = true;
-    std::string name;
+    std::string& name = sc->text;
+    name.clear();
+    const std::string_view quoted = s;   // unquoting leaves a NUL where it was
     if (s.front() == '@') {
         s.remove_prefix(1);
-    } else if (!takeQuoted(s, &name)) {
+    } else if (!takeQuoted(s, convert ? &name : nullptr)) {
         return fault(lineNo, "value name without closing quote");
     }
-    if (name.find('\0') != std::string::npos) return fault(lineNo, "a NUL character in the value name");
-    st->name = toUtf16(name);
+    if (quoted.substr(0, quoted.size() - s.size()).find('\0') != std::string_view::npos)
+        return fault(lineNo, "a NUL character in the value name");
+    if (convert) toUtf16Into(name, &st->name);
     s = trimView(s);
     if (s.empty() || s.front() != '=') return fault(lineNo, "expected '=' after the value name");
     s = trimView(s.substr(1));
@@ -371,10 +443,90 @@ RegTextResult parseValueLine(std::string_view s, int lineNo, RegStatement* st, b
         return {};
     }
     st->kind = RegStatement::Kind::Value;
-    return parseValueData(s, lineNo, st, whole);
+    return parseValueData(s, lineNo, st, whole, sc, convert);
 }
 
-RegTextResult parseKeyLine(std::string_view line, int lineNo, RegStatement* st)
+// Tells from a key line's text alone that the key lies off the path a read of one path builds, so
+// that neither its name nor its values need converting. It judges only when the path is plain
+// ASCII (folded as the letters a to z; no other text folds to ASCII); any key it cannot judge is
+// left to the tree.
+class PathFilter {
+public:
+    PathFilter(std::u16string_view rootName, const std::vector<std::u16string>& path)
+    {
+        std::u16string folded = foldName(rootName);
+        for (const auto& part : path) folded += u'\\' + foldName(part);
+        for (char16_t c : folded) {
+            if (c >= 0x80) return;
+            m_path.push_back(static_cast<char>(c));
+        }
+        m_ascii = !folded.empty();
+    }
+
+    // Whether the key named inner ("ROOT\a\b") lies inside the hive and off the path, and names no
+    // key of the path that the tree does not hold yet.
+    bool offPath(std::string_view inner)
+    {
+        if (!m_ascii) return false;
+        // The path and inner agree up to L; inner holds no empty part there (the path has none).
+        // Key lines follow each other in name order, so most of what the last one agreed on is
+        // the same text in this one and is not compared again.
+        const size_t n = std::min(inner.size(), m_path.size());
+        size_t L = std::min(commonPrefix(inner, m_last), m_lastAgreed);
+        while (!m_slashes.empty() && m_slashes.back() >= L) m_slashes.pop_back();
+        for (; L < n; ++L) {
+            auto c = static_cast<unsigned char>(inner[L]);
+            if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+            if (c != static_cast<unsigned char>(m_path[L])) break;
+            if (c == '\\') m_slashes.push_back(L);
+        }
+        m_last = inner;
+        m_lastAgreed = L;
+        const size_t slashes = m_slashes.size();
+        // An empty part where they part (a doubled or trailing backslash) is left to the tree.
+        if (L > 0 && inner[L - 1] == '\\' && (L == inner.size() || inner[L] == '\\')) return false;
+        size_t matched = 0;   // keys of the path that inner names
+        if (L == inner.size()) {
+            if (L == m_path.size() || m_path[L] == '\\') return false;   // on the path
+            if (slashes == 0) return false;
+            matched = slashes - 1;
+        } else if (L == m_path.size() && inner[L] == '\\') {
+            if (inner.find_first_not_of('\\', L) == std::string_view::npos) return false;   // the key
+            matched = slashes;                                                              // a key below it
+        } else {
+            if (slashes == 0) return false;   // the root's name differs: outside the hive?
+            matched = slashes - 1;
+        }
+        return matched <= m_built;
+    }
+
+    // The tree holds the first n keys of the path.
+    void built(size_t n) { m_built = std::max(m_built, n); }
+
+private:
+    static size_t commonPrefix(std::string_view a, std::string_view b)
+    {
+        const size_t n = std::min(a.size(), b.size());
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t x = 0, y = 0;
+            std::memcpy(&x, a.data() + i, 8);
+            std::memcpy(&y, b.data() + i, 8);
+            if (x != y) break;
+        }
+        while (i < n && a[i] == b[i]) ++i;
+        return i;
+    }
+
+    std::string m_path;   // the root's name and the path, folded, joined by backslashes
+    bool m_ascii = false;
+    size_t m_built = 0;
+    std::string_view m_last;         // the last key line judged (it stays in the text read)
+    size_t m_lastAgreed = 0;         // how far it agreed with the path
+    std::vector<size_t> m_slashes;   // where its backslashes lie in that part
+};
+
+RegTextResult parseKeyLine(std::string_view line, int lineNo, RegStatement* st, PathFilter* filter)
 {
     if (line.back() != ']') return fault(lineNo, "key line without closing ']'");
     std::string_view inner(line.data() + 1, line.size() - 2);
@@ -384,47 +536,46 @@ RegTextResult parseKeyLine(std::string_view line, int lineNo, RegStatement* st)
         inner.remove_prefix(1);
     }
     if (inner.empty()) return fault(lineNo, "empty key name");
-    if (inner.find('\0') != std::string_view::npos) return fault(lineNo, "a NUL character in the key name");
-    if (levelsBelowRoot(inner) > kMaxKeyDepth)
+    if (std::memchr(inner.data(), 0, inner.size())) return fault(lineNo, "a NUL character in the key name");
+    if (inner.size() > kMaxKeyDepth && levelsBelowRoot(inner) > kMaxKeyDepth)
         return fault(lineNo, "the key is deeper than " + std::to_string(kMaxKeyDepth) + " levels");
-    st->path = toUtf16(inner);
+    st->offPath = filter && st->kind == RegStatement::Kind::Key && filter->offPath(inner);
+    if (!st->offPath) toUtf16Into(inner, &st->path);
     return {};
 }
 
-// The statements of a text. HiveFile: a key deeper than the limit is skipped with its lines and
-// noted as damage; a last value line that is not whole is left out and noted.
-ParseOutcome parseStatements(std::string_view raw, RegTextSource source, std::vector<RegStatement>* out)
+// The statements of a text, each handed to emit(RegStatement&) as it is read (emit may move from
+// it). HiveFile: a key deeper than the limit is skipped with its lines and noted as damage; a last
+// value line that is not whole is left out and noted.
+template <typename Emit>
+ParseOutcome parseStatements(std::string_view raw, RegTextSource source, Emit&& emit,
+                             PathFilter* filter = nullptr)
 {
     const bool hive = source == RegTextSource::HiveFile;
     ParseOutcome o;
-    out->clear();
     std::string decoded;
-    std::deque<std::string> joined;
     const std::string_view text = decodeText(raw, source, &decoded, &o.result);
     if (o.result.status != ERROR_SUCCESS) return o;
-    const std::vector<Line> lines = logicalLines(text, &joined);
-    out->reserve(lines.size());
-    size_t last = lines.size();
-    for (size_t i = lines.size(); i-- > 0;)
-        if (!lines[i].text.empty()) {
-            last = i;
-            break;
-        }
-    auto failAt = [&](size_t i, RegTextResult r) {
+    LineReader reader(text);
+    Line current;
+    bool isLast = false;
+    auto failAt = [&](RegTextResult r) {
         o.result = std::move(r);
-        o.failedLine = lines[i].number;
-        o.failedOnLastLine = i == last;
+        o.failedLine = current.number;
+        o.failedOnLastLine = isLast;
         return o;
     };
-    bool sawHeader = false, inKey = false, skipping = false;
+    bool sawHeader = false, inKey = false, skipping = false, emitted = false, offPath = false;
     std::optional<int> cutValueLine;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const auto& [lineNo, line] = lines[i];
-        if (line.empty()) continue;
+    RegStatement st;
+    Scratch scratch;
+    while (reader.next(&current, &isLast)) {
+        const int lineNo = current.number;
+        const std::string_view line = current.text;
         if (!sawHeader) {
             if (line != kRegTextHeader && line != "REGEDIT4")
                 return failAt(
-                    i, fault(lineNo, "not a registry text (the first line must be the format header)"));
+                    fault(lineNo, "not a registry text (the first line must be the format header)"));
             sawHeader = true;
             continue;
         }
@@ -432,21 +583,32 @@ ParseOutcome parseStatements(std::string_view raw, RegTextSource source, std::ve
             o.damage = "line " + std::to_string(lineNo) + ": text after the end line";
             break;
         }
-        RegStatement st;
+        // One statement is filled line after line: its buffers keep their room.
+        st.kind = RegStatement::Kind::Key;
         st.line = lineNo;
+        st.type = REG_NONE;
+        st.path.clear();
+        st.name.clear();
+        st.data.clear();
+        st.owner.clear();
+        st.grant = RegGrant{};
+        st.offPath = false;
+        // The rights of a key off the path are not kept (they follow a key line, so they are in
+        // place).
         if (line.front() == ';') {
-            if (hive && line == kHiveSealLine && out->empty() && !inKey) {
+            if (hive && line == kHiveSealLine && !emitted && !inKey) {
                 o.sealed = true;
             } else if (hive && line == kHiveEndLine) {
                 o.ended = true;
-            } else if (hive && !skipping && parseRightsLine(line, &st)) {
-                if (!inKey) return failAt(i, fault(lineNo, "rights line before the first key"));
-                out->push_back(std::move(st));
+            } else if (hive && !skipping && !offPath && parseRightsLine(line, &st)) {
+                if (!inKey) return failAt(fault(lineNo, "rights line before the first key"));
+                emit(st);
+                emitted = true;
             }
             continue;
         }
         if (line.front() == '[') {
-            RegTextResult r = parseKeyLine(line, lineNo, &st);
+            RegTextResult r = parseKeyLine(line, lineNo, &st, filter);
             skipping = hive && r.status != ERROR_SUCCESS && line.back() == ']' &&
                 levelsBelowRoot(std::string_view(line).substr(1, line.size() - 2)) > kMaxKeyDepth;
             if (skipping) {
@@ -454,33 +616,37 @@ ParseOutcome parseStatements(std::string_view raw, RegTextSource source, std::ve
                 inKey = true;
                 continue;
             }
-            if (r.status != ERROR_SUCCESS) return failAt(i, std::move(r));
+            if (r.status != ERROR_SUCCESS) return failAt(std::move(r));
             inKey = st.kind == RegStatement::Kind::Key;
-            out->push_back(std::move(st));
+            offPath = st.offPath;
+            emit(st);
+            emitted = true;
             continue;
         }
         if (line.front() != '"' && line.front() != '@')
-            return failAt(i, fault(lineNo, "expected a key line '[...]' or a value line"));
-        if (!inKey) return failAt(i, fault(lineNo, "value outside a key"));
+            return failAt(fault(lineNo, "expected a key line '[...]' or a value line"));
+        if (!inKey) return failAt(fault(lineNo, "value outside a key"));
         bool whole = true;
-        if (RegTextResult r = parseValueLine(line, lineNo, &st, &whole); r.status != ERROR_SUCCESS)
-            return failAt(i, std::move(r));
+        if (RegTextResult r = parseValueLine(line, lineNo, &st, &whole, &scratch, !offPath);
+            r.status != ERROR_SUCCESS)
+            return failAt(std::move(r));
         if (!hive && st.kind == RegStatement::Kind::Value) {
             const std::string name = st.name.empty() ? std::string("@") : "'" + toUtf8(st.name) + "'";
             if (st.type == REG_SZ && hasInnerNul(st.data))
-                return failAt(i, fault(lineNo, "a NUL character in the string value " + name));
+                return failAt(fault(lineNo, "a NUL character in the string value " + name));
             if (st.data.size() > kMaxValueBytes)
-                return failAt(i,
-                              fault(lineNo,
+                return failAt(fault(lineNo,
                                     "the value " + name + " holds " + std::to_string(st.data.size()) +
                                         " bytes, more than " + std::to_string(kMaxValueBytes >> 20) +
                                         " MiB"));
         }
         if (skipping) continue;
-        if (hive && !whole && i == last)
+        if (hive && !whole && isLast) {
             cutValueLine = lineNo;
-        else
-            out->push_back(std::move(st));
+        } else {
+            emit(st);
+            emitted = true;
+        }
     }
     if (!hive && !sawHeader) {
         o.result = fault(1, "the text is empty (no format header)");
@@ -497,17 +663,102 @@ HiveReadResult corrupt(const std::string& what)
     return HiveReadResult{RegTextResult{ERROR_REGISTRY_CORRUPT, what}, {}};
 }
 
+// The parts of a key name after its root, taken one at a time without copying.
+class PathParts {
+public:
+    explicit PathParts(std::u16string_view path) : m_rest(path) {}
+    bool next(std::u16string_view* part)
+    {
+        while (!m_rest.empty()) {
+            const size_t bs = m_rest.find(u'\\');
+            *part = m_rest.substr(0, bs);
+            m_rest.remove_prefix(bs == std::u16string_view::npos ? m_rest.size() : bs + 1);
+            if (!part->empty()) return true;
+        }
+        return false;
+    }
+
+private:
+    std::u16string_view m_rest;
+};
+
 }   // namespace
 
 RegTextResult parseRegText(std::string_view text, RegTextSource source, std::vector<RegStatement>* out)
 {
-    return parseStatements(text, source, out).result;
+    out->clear();
+    return parseStatements(text, source, [out](RegStatement& s) { out->push_back(std::move(s)); }).result;
 }
 
-HiveReadResult buildTree(std::string_view text, RegNode& root)
+HiveReadResult buildTree(std::string_view text, RegNode& root, const std::vector<std::u16string>* only)
 {
-    std::vector<RegStatement> sts;
-    ParseOutcome o = parseStatements(text, RegTextSource::HiveFile, &sts);
+    RegNode tree;
+    tree.name = root.name;
+    RegNode* cur = nullptr;   // the key the lines now read belong to
+    bool keep = true;         // whether they go into the tree (only the keys on `only` do)
+    bool anyKey = false;
+    std::vector<RegNode*> chain;             // the keys of the last key line below the root: a file lists a
+                                             // key's sub-keys after it, so the next line shares most of them
+    std::optional<std::string> buildError;   // the first line the tree cannot take
+    std::optional<PathFilter> filter;
+    if (only) filter.emplace(root.name, *only);
+    ParseOutcome o = parseStatements(
+        text, RegTextSource::HiveFile,
+        [&](RegStatement& s) {
+            if (buildError) return;
+            switch (s.kind) {
+            case RegStatement::Kind::Key: {
+                anyKey = true;
+                if (s.offPath) {
+                    keep = false;
+                    cur = &tree;
+                    return;
+                }
+                PathParts parts(s.path);
+                std::u16string_view part;
+                if (!parts.next(&part) || !sameName(part, root.name)) {
+                    buildError = "line " + std::to_string(s.line) + ": a key outside the hive";
+                    return;
+                }
+                size_t depth = 0, shared = 0;
+                keep = true;
+                cur = &tree;
+                while (parts.next(&part)) {
+                    if (only && (depth >= only->size() || !sameName(part, (*only)[depth]))) {
+                        keep = false;
+                        break;
+                    }
+                    if (depth == shared && shared < chain.size() && sameName(part, chain[shared]->name)) {
+                        cur = chain[shared++];
+                    } else {
+                        chain.resize(depth);
+                        cur = cur->childOrCreate(part, nullptr);
+                        chain.push_back(cur);
+                        shared = depth + 1;
+                    }
+                    ++depth;
+                }
+                if (keep) chain.resize(depth);
+                if (filter) filter->built(depth);
+                break;
+            }
+            case RegStatement::Kind::Value:
+                if (!cur) {
+                    buildError = "line " + std::to_string(s.line) + ": a value outside a key";
+                    return;
+                }
+                if (keep) cur->setValue(s.name, s.type, std::move(s.data));
+                break;
+            case RegStatement::Kind::Owner:
+                if (cur && keep) cur->security.owner = s.owner;
+                break;
+            case RegStatement::Kind::Grant:
+                if (cur && keep) cur->security.grants.push_back(s.grant);
+                break;
+            default: buildError = "line " + std::to_string(s.line) + ": a deletion in a hive file";
+            }
+        },
+        filter ? &*filter : nullptr);
     HiveReadResult r;
     if (o.result.status != ERROR_SUCCESS) {
         // A sealed file that fails on its last line and has no end line was cut inside that line.
@@ -519,36 +770,9 @@ HiveReadResult buildTree(std::string_view text, RegNode& root)
         r.damage = o.damage;
     }
     // The writer always puts the root's key line: a text without one lost it.
-    bool anyKey = false;
-    for (const auto& s : sts) anyKey = anyKey || s.kind == RegStatement::Kind::Key;
     if (!anyKey && r.damage.empty() && text.find_first_not_of(" \t\r\n") != std::string_view::npos)
         r.damage = "the file holds no key (cut short)";
-    RegNode tree;
-    tree.name = root.name;
-    RegNode* cur = nullptr;
-    for (auto& s : sts) {
-        switch (s.kind) {
-        case RegStatement::Kind::Key: {
-            auto parts = splitPath(s.path);
-            if (parts.empty() || !sameName(parts[0], root.name))
-                return corrupt("line " + std::to_string(s.line) + ": a key outside the hive");
-            cur = &tree;
-            for (size_t i = 1; i < parts.size(); ++i) cur = cur->childOrCreate(parts[i], nullptr);
-            break;
-        }
-        case RegStatement::Kind::Value:
-            if (!cur) return corrupt("line " + std::to_string(s.line) + ": a value outside a key");
-            cur->setValue(s.name, s.type, std::move(s.data));
-            break;
-        case RegStatement::Kind::Owner:
-            if (cur) cur->security.owner = s.owner;
-            break;
-        case RegStatement::Kind::Grant:
-            if (cur) cur->security.grants.push_back(s.grant);
-            break;
-        default: return corrupt("line " + std::to_string(s.line) + ": a deletion in a hive file");
-        }
-    }
+    if (buildError) return corrupt(*buildError);
     root = std::move(tree);
     return r;
 }

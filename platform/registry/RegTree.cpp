@@ -12,6 +12,15 @@ char16_t foldChar(char16_t c)
     return c;
 }
 
+// The folded form of a name looked up, in a buffer each thread reuses.
+const std::u16string& foldedForLookup(std::u16string_view name)
+{
+    thread_local std::u16string folded;
+    folded.assign(name);
+    for (auto& c : folded) c = foldChar(c);
+    return folded;
+}
+
 }   // namespace
 
 std::u16string foldName(std::u16string_view name)
@@ -25,7 +34,7 @@ bool sameName(std::u16string_view a, std::u16string_view b)
 {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (foldChar(a[i]) != foldChar(b[i])) return false;
+        if (a[i] != b[i] && foldChar(a[i]) != foldChar(b[i])) return false;
     return true;
 }
 
@@ -46,22 +55,23 @@ std::vector<std::u16string> splitPath(std::u16string_view p)
 
 RegNode* RegNode::child(std::u16string_view n) const
 {
-    auto it = children.find(foldName(n));
+    auto it = children.find(foldedForLookup(n));
     return it == children.end() ? nullptr : it->second.get();
 }
 
 RegNode* RegNode::childOrCreate(std::u16string_view n, bool* created)
 {
-    auto key = foldName(n);
-    auto it = children.find(key);
-    if (it != children.end()) {
+    const std::u16string& key = foldedForLookup(n);
+    // One search finds the key or the place it goes.
+    auto it = children.lower_bound(key);
+    if (it != children.end() && it->first == key) {
         if (created) *created = false;
         return it->second.get();
     }
     auto node = std::make_unique<RegNode>();
     node->name = std::u16string(n);
     RegNode* raw = node.get();
-    children.emplace(std::move(key), std::move(node));
+    children.emplace_hint(it, key, std::move(node));
     if (created) *created = true;
     return raw;
 }

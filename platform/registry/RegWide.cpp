@@ -83,7 +83,7 @@ LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDW
     if (LSTATUS st = resolve(key, nullptr, 0, &t)) return st;
     if (LSTATUS st = needHandleRight(t, KEY_QUERY_VALUE)) return st;
     RegValue v;
-    LSTATUS st = t.hive->read([&](RegNode& root) -> LSTATUS {
+    LSTATUS st = t.hive->readPath(t.path, [&](RegNode& root) -> LSTATUS {
         RegNode* n = findForRead(root, t);
         if (!n) return t.predefined ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
         if (index >= n->values.size()) return ERROR_NO_MORE_ITEMS;
@@ -138,7 +138,7 @@ LSTATUS RegGetKeySecurity(HKEY key, plat::RegKeySecurity* security)
     if (!security) return ERROR_INVALID_PARAMETER;
     Target t;
     if (LSTATUS st = resolve(key, nullptr, 0, &t)) return st;
-    return t.hive->read([&](RegNode& root) -> LSTATUS {
+    return t.hive->readPath(t.path, [&](RegNode& root) -> LSTATUS {
         RegNode* n = findForRead(root, t);
         if (!n) return t.predefined ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
         *security = n->security;

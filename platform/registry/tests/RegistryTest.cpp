@@ -899,6 +899,10 @@ TEST_F(Registry, ADamagedHiveIsSaidOncePerLoad)
                 << "row " << i;
             if (k) RegCloseKey(k);
         }
+        // A read of the whole tree after reads of one key is no new load of the file.
+        char16_t name[256];
+        DWORD size = 256;
+        (void)RegEnumKeyExW(HKEY_LOCAL_MACHINE, 0, name, &size, nullptr, nullptr, nullptr, nullptr);
         const auto damage = plat::registryDamage();
         ASSERT_EQ(damage.size(), c.damaged ? 1u : 0u) << "row " << i;
         ASSERT_EQ(lines.size(), c.damaged ? 1u : 0u) << "row " << i;
@@ -908,6 +912,107 @@ TEST_F(Registry, ADamagedHiveIsSaidOncePerLoad)
         EXPECT_NE(damage[0].what.find("line "), std::string::npos) << "row " << i << ": " << damage[0].what;
         EXPECT_EQ(lines[0], "registry: " + plat::describeRegistryDamage(damage[0])) << "row " << i;
     }
+}
+
+// A process that reads one key builds only that key's path from the file; it must answer as the
+// whole tree does, however the file spells and orders its keys.
+TEST_F(Registry, AReadOfOneKeyAnswersAsTheWholeHive)
+{
+    // A first write makes the folder; the file is replaced below.
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A", u"x", 1), ERROR_SUCCESS);
+    const std::string hive = plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(
+        plat::writeFileAtomic(hive,
+                              "Windows Registry Editor Version 5.00\n;@sealed\n\n"
+                              "[HKEY_LOCAL_MACHINE]\n\n"
+                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Deep\\Er\\Key]\n\"v\"=\"deep\"\n\n"
+                              "[hkey_local_machine\\software\\DEEP]\n;@owner=someone\n"
+                              "\"w\"=\"two\"\n\n"
+                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\\\Doubled\\\\Part\\]\n\"d\"=\"x\"\n\n"
+                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\\xC3\x89t\xC3\xA9]\n\"e\"=\"\xC3\xA9\"\n\n"
+                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Deep\\Er\\Key]\n\"v2\"=\"again\"\n\n"
+                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Deeper]\n\"z\"=\"sibling\"\n\n"
+                              ";@end\n"));
+    struct Case {
+        const char16_t* key;
+        const char16_t* value;
+        std::optional<std::u16string> holds;   // nullopt: not found
+    };
+    const Case cases[] = {
+        /* 0 */ {u"SOFTWARE\\Deep\\Er\\Key", u"v", u"deep"},
+        /* 1 */ {u"SOFTWARE\\Deep\\Er\\Key", u"v2", u"again"},   // the key's second block
+        /* 2 */ {u"software\\deep", u"w", u"two"},
+        /* 3 */ {u"SOFTWARE\\Deep\\Er", u"v", std::nullopt},   // there only as a parent
+        /* 4 */ {u"SOFTWARE\\Doubled\\Part", u"d", u"x"},
+        /* 5 */ {u"SOFTWARE\\\u00E9T\u00C9", u"e", u"\u00E9"},
+        /* 6 */ {u"SOFTWARE\\Deeper", u"z", u"sibling"},
+        /* 7 */ {u"SOFTWARE\\Dee", u"z", std::nullopt},
+        /* 8 */ {u"SOFTWARE\\Deep\\Er\\Key\\Below", u"v", std::nullopt},
+    };
+    for (bool whole : {false, true}) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            plat::resetRegistry();   // as a process that starts now
+            if (whole) {             // the whole tree first
+                DWORD subKeys = 0;
+                ASSERT_EQ(RegQueryInfoKeyW(HKEY_LOCAL_MACHINE, nullptr, nullptr, nullptr, &subKeys, nullptr,
+                                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+                          ERROR_SUCCESS);
+                EXPECT_EQ(subKeys, 1u);
+            }
+            EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, cases[i].key, cases[i].value), cases[i].holds)
+                << "row " << i << (whole ? " after the whole tree" : "");
+        }
+    }
+    plat::resetRegistry();
+    HKEY k = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\DEEP\\er");
+    plat::RegKeySecurity security;
+    EXPECT_EQ(RegGetKeySecurity(k, &security), ERROR_SUCCESS);   // the parent built with the key
+    RegCloseKey(k);
+    k = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Deep");
+    EXPECT_EQ(RegGetKeySecurity(k, &security), ERROR_SUCCESS);
+    EXPECT_EQ(security.owner, "someone");
+    RegCloseKey(k);
+    EXPECT_TRUE(plat::registryDamage().empty());
+}
+
+// After a read of one key the process holds only that path: whatever needs more (sub-keys,
+// another key, a write) must see the whole hive, and another process's change must show.
+TEST_F(Registry, AfterAReadOfOneKeyTheWholeHiveIsThere)
+{
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A", u"x", 1), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A\\Sub", u"s", 3), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\B", u"y", 2), ERROR_SUCCESS);
+    auto subKeysOf = [this](const char16_t* path) {
+        HKEY k = open(HKEY_LOCAL_MACHINE, path);
+        DWORD n = 0;
+        EXPECT_EQ(RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, &n, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr),
+                  ERROR_SUCCESS);
+        RegCloseKey(k);
+        return n;
+    };
+
+    plat::resetRegistry();
+    EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A\\Sub", u"s"), 3u);
+    EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A", u"x"), 1u);   // a key above it
+    EXPECT_EQ(subKeysOf(u"SOFTWARE"), 2u);
+    EXPECT_EQ(subKeysOf(u"SOFTWARE\\A"), 1u);
+
+    plat::resetRegistry();
+    EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A", u"x"), 1u);
+    EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\B", u"y"), 2u);   // another path
+
+    plat::resetRegistry();
+    EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A", u"x"), 1u);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\C", u"z", 4), ERROR_SUCCESS);
+    plat::resetRegistry();
+    EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\B", u"y"), 2u);   // the write kept it
+    EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A\\Sub", u"s"), 3u);
+
+    plat::resetRegistry();
+    EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A", u"x"), 1u);
+    ASSERT_EQ(runReg({"add", "HKLM\\SOFTWARE\\A", "/v", "x", "/t", "REG_DWORD", "/d", "5", "/f"}), 0);
+    EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\A", u"x"), 5u);
 }
 
 TEST_F(Registry, StaleTemporariesGoWhenTheHiveIsNextWritten)
