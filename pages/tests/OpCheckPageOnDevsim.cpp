@@ -454,8 +454,9 @@ TEST_F(OpCheckPageOnDevsim, PrintTestFollowsThePrintersState)
     boxes = press(view->m_hWnd, IDC_PRINT_TEST_FIRST);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, u"The test print was sent. Check the printout.");
+    // The printer takes the job after the page has said so: its end is awaited.
+    EXPECT_TRUE(logHas("DLE DC4 14 00 00 01 08"));
     EXPECT_EQ(printed(), 1u);
-
 }
 
 }   // namespace
