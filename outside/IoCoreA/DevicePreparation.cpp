@@ -47,21 +47,12 @@ public:
     ConnectionIO(const ConnectionIO&) = delete;
     ConnectionIO& operator=(const ConnectionIO&) = delete;
 
-    void Attach() override
-    {
-        if (m_connection) return;
-        auto config = iocore::readDeviceConfig(m_key);
-        if (!config) return;
-        LONG ext = 0;
-        auto link = iocore::makeLink(*config, &ext);
-        if (!link) return;
-        auto connection = iocore::Connection::acquire(std::move(link));
-        if (connection->open() != OPOS_SUCCESS) return;
-        m_connection = std::move(connection);
-        m_connection->subscribe(this);
-    }
+    // The connection is taken at the first send after Attach: a course that sends nothing leaves it
+    // alone.
+    void Attach() override { m_attached = true; }
     void Detach() override
     {
+        m_attached = false;
         if (!m_connection) return;
         m_connection->unsubscribe(this);
         m_connection.reset();
@@ -70,6 +61,7 @@ public:
     }
     LONG Send(const CoreBytes& bytes) override
     {
+        if (m_attached && !m_connection) Connect();
         if (!m_connection || bytes.empty()) return OPOS_E_FAILURE;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -122,9 +114,22 @@ public:
     void connectionPower(LONG) override {}
 
 private:
+    void Connect()
+    {
+        auto config = iocore::readDeviceConfig(m_key);
+        if (!config) return;
+        LONG ext = 0;
+        auto link = iocore::makeLink(*config, &ext);
+        if (!link) return;
+        auto connection = iocore::Connection::acquire(std::move(link));
+        if (connection->open() != OPOS_SUCCESS) return;
+        m_connection = std::move(connection);
+        m_connection->subscribe(this);
+    }
     static int slot(LONG kind) { return kind >= ReplyEqual && kind <= ReplyByte ? kind - ReplyEqual : -1; }
 
     std::u16string m_key;
+    bool m_attached = false;
     std::shared_ptr<iocore::Connection> m_connection;
     std::mutex m_mutex;   // the classifier and the replies
     std::condition_variable_any m_cv;

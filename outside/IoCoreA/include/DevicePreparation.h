@@ -70,7 +70,8 @@ class IOCORE_EXPORT CDevicePreparationIO {
 public:
     enum : LONG { ReplyEqual = 3, ReplyInformation = 4, ReplyByte = 5 };
     virtual ~CDevicePreparationIO();
-    // Holds the connection (and takes what the printer sends) from Attach to Detach.
+    // Between Attach and Detach the IO may hold the connection (the core's takes it at the first
+    // send) and keeps what the printer sends.
     virtual void Attach() {}
     virtual void Detach() {}
     // 0 when the bytes went to the printer. Replies kept from before are dropped first.

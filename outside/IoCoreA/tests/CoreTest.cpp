@@ -507,6 +507,7 @@ TEST_F(DoubleTest, PreparationBaseSendsNothing)
     EXPECT_EQ(prep.SettingQuery(), bytes({0x1D, 0x49, 0x70}));
     EXPECT_TRUE(prep.PowerNotifySetSequence().empty());
     EXPECT_TRUE(fake->writes().empty()) << "a device without a family class keeps its bytes";
+    EXPECT_EQ(fake->opens(), 0u) << "nor is its connection touched";
     prep.Stop(0);
 }
 
