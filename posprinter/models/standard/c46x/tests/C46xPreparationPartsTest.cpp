@@ -256,5 +256,22 @@ TEST_F(C46xPartsTest, PaperTypeAndLinerFreeByTheInformationBits)
     }
 }
 
+TEST_F(C46xPartsTest, RecoveryKeepsTheSlipStateOnTheC463Generation)
+{
+    for (Kind kind : {Kind::C463, Kind::C463Mlt, Kind::C464}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        recording.SetPropertyNumber(setupid::SlipState, 5, 1, 1);
+        io->SetDummySize(7);
+        auto parts = Make(kind);
+        LONG ext = -7;
+        auto [r, ms] = Drive([&] { return parts->Recover(&ext); });
+        EXPECT_EQ(r, OPOS_SUCCESS);
+        EXPECT_EQ(ext, 0);
+        EXPECT_EQ(io->GetDummySize(), 0);
+        EXPECT_EQ(recording.GetPropertyNumber(setupid::SlipState, 1, 1), kind == Kind::C464 ? 0 : 5)
+            << "only the common recovery clears the slip state";
+    }
+}
+
 }   // namespace
 }   // namespace posprinter::testing
