@@ -1,6 +1,8 @@
 // The family lists and the cascade as the selection walks them.
 #include "posprinter/CPtrFamilyApps.h"
 
+#include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
+
 #include "platform/base/Strings.h"
 
 
@@ -274,7 +276,29 @@ const CascadeStep kCascade[] = {
     {{u"KX-362"}, &CPtrKX362App::CreateCtl, &kKX362Family},
 };
 
+// The families' device-preparation creators (the App units' CreateDevicePreparation). The device
+// core's factory asks them while this module is loaded; no code of the service calls them.
+const ::CDevicePreparationFactory::Creator kPreparationCreators[] = {
+    &CreateC46DevicePreparation,
+};
+
+struct PreparationCreatorsRegistered {
+    PreparationCreatorsRegistered()
+    {
+        for (auto create : kPreparationCreators) ::CDevicePreparationFactory::RegisterCreator(create);
+    }
+    ~PreparationCreatorsRegistered()
+    {
+        for (auto create : kPreparationCreators) ::CDevicePreparationFactory::UnregisterCreator(create);
+    }
+    PreparationCreatorsRegistered(const PreparationCreatorsRegistered&) = delete;
+    PreparationCreatorsRegistered& operator=(const PreparationCreatorsRegistered&) = delete;
+};
+const PreparationCreatorsRegistered kPreparationCreatorsRegistered;
+
 }   // namespace
+
+std::span<const ::CDevicePreparationFactory::Creator> DevicePreparationCreators() { return kPreparationCreators; }
 
 const char* ClassForDeviceName(const FamilyList& family, std::u16string_view deviceName)
 {

@@ -44,6 +44,9 @@ ControlMaker MakerForClass(std::string_view className);
 // family's); a null maker removes the override. False for a name no family list holds.
 bool OverrideControlClass(std::string_view className, ControlMaker maker);
 
+// The families' device-preparation creators the module registers with the device core's factory.
+std::span<const ::CDevicePreparationFactory::Creator> DevicePreparationCreators();
+
 // Every class name the family lists hold, defaults included.
 bool IsKnownControlClass(std::string_view className);
 

@@ -1,17 +1,27 @@
 #include "outside/IoCoreA/include/DevicePreparation.h"
 
+#include "outside/IoCoreCommon/Classifier.h"
+#include "outside/IoCoreCommon/Connection.h"
 #include "outside/IoCoreCommon/CountedRegistry.h"
+#include "outside/IoCoreCommon/DeviceConfig.h"
+#include "outside/IoCoreCommon/PortLink.h"
 #include "outside/IoCoreCommon/PreparationLoop.h"
 
+#include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <vector>
 
 using namespace plat::opos;
 
 CSetProgressBase::~CSetProgressBase() = default;
 CBaseDevicePreparationParts::~CBaseDevicePreparationParts() = default;
 CBaseDevicePreparation::~CBaseDevicePreparation() = default;
+CDevicePreparationIO::~CDevicePreparationIO() = default;
 
 #include "outside/IoCoreCommon/faces/PreparationPartsBodies.h"
 
@@ -26,10 +36,128 @@ LONG CDevicePreparationParts::IsThisDeviceCategory(LONG category)
     return category == -1 || category == m_category ? 1 : 0;
 }
 
+namespace {
+
+// The preparation IO on the printer's connection: subscribed from Attach to Detach, it cuts what
+// the printer sends into replies and keeps those of the three kinds the preparation waits for.
+class ConnectionIO final : public CDevicePreparationIO, public iocore::Connection::Receiver {
+public:
+    explicit ConnectionIO(std::u16string key) : m_key(std::move(key)) {}
+    ~ConnectionIO() override { Detach(); }
+    ConnectionIO(const ConnectionIO&) = delete;
+    ConnectionIO& operator=(const ConnectionIO&) = delete;
+
+    // The connection is taken at the first send after Attach: a course that sends nothing leaves it
+    // alone.
+    void Attach() override { m_attached = true; }
+    void Detach() override
+    {
+        m_attached = false;
+        if (!m_connection) return;
+        m_connection->unsubscribe(this);
+        m_connection.reset();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto& q : m_replies) q.clear();
+    }
+    LONG Send(const CoreBytes& bytes) override
+    {
+        if (m_attached && !m_connection) Connect();
+        if (!m_connection || bytes.empty()) return OPOS_E_FAILURE;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (auto& q : m_replies) q.clear();
+        }
+        const std::vector<LONG> kinds =
+            m_connection->write(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
+        const bool sent = std::find(kinds.begin(), kinds.end(), 0) != kinds.end() &&
+                          std::find(kinds.begin(), kinds.end(), 1) == kinds.end();
+        return sent ? OPOS_SUCCESS : OPOS_E_FAILURE;
+    }
+    LONG WaitReply(LONG kind, DWORD timeoutMs) override
+    {
+        const int i = slot(kind);
+        if (i < 0) return 0;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const std::uint64_t deadline = plat::deadlineAfter(timeoutMs);
+        while (m_replies[i].empty())
+            if (!plat::clock().waitUntil(m_cv, lock, deadline)) return m_replies[i].empty() ? 0 : 1;
+        return 1;
+    }
+    CoreBytes TakeReply(LONG kind) override
+    {
+        const int i = slot(kind);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (i < 0 || m_replies[i].empty()) return {};
+        CoreBytes r = std::move(m_replies[i].front());
+        m_replies[i].pop_front();
+        return r;
+    }
+
+    void connectionData(const BYTE* data, size_t n) override
+    {
+        std::vector<CoreBytes> pieces;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_classifier.classify(data, static_cast<LONG>(n), pieces);
+            for (CoreBytes& p : pieces) {
+                if (p.empty()) continue;
+                const int kind = static_cast<BYTE>(p[0]);
+                int i = -1;
+                if (kind == 8) i = slot(ReplyEqual);
+                else if (kind == 4) i = slot(ReplyInformation);
+                else if (kind == 255 && p.size() == 2) i = slot(ReplyByte);
+                if (i >= 0) m_replies[i].push_back(p.substr(1));
+            }
+        }
+        if (!pieces.empty()) plat::notifyAll(m_cv);
+    }
+    void connectionPower(LONG) override {}
+
+private:
+    void Connect()
+    {
+        auto config = iocore::readDeviceConfig(m_key);
+        if (!config) return;
+        LONG ext = 0;
+        auto link = iocore::makeLink(*config, &ext);
+        if (!link) return;
+        auto connection = iocore::Connection::acquire(std::move(link));
+        if (connection->open() != OPOS_SUCCESS) return;
+        m_connection = std::move(connection);
+        m_connection->subscribe(this);
+    }
+    static int slot(LONG kind) { return kind >= ReplyEqual && kind <= ReplyByte ? kind - ReplyEqual : -1; }
+
+    std::u16string m_key;
+    bool m_attached = false;
+    std::shared_ptr<iocore::Connection> m_connection;
+    std::mutex m_mutex;   // the classifier and the replies
+    std::condition_variable_any m_cv;
+    iocore::Classifier m_classifier;
+    std::deque<CoreBytes> m_replies[3];
+};
+
+constexpr DWORD kResetPollMs = 100;
+constexpr DWORD kGoneWaitMs = 3000;   // a printer that restarts is gone by then
+
+CoreBytes bytesOf(std::initializer_list<int> b)
+{
+    CoreBytes r;
+    for (int x : b) r.push_back(static_cast<char>(x));
+    return r;
+}
+
+}   // namespace
+
 struct CDevicePreparation::Data {
     iocore::PreparationLoop loop{"IoCoreA preparation"};
-    std::mutex mutex;   // the results below
+    std::mutex mutex;   // the results below, the stop mark
+    std::condition_variable_any cv;
     LONG lastResult = 0, lastExtended = 0, initializations = 0;
+    bool stopping = false;
+    bool errorCourse = true;   // an error may start a recovery (cleared until the error has gone)
+    CPtrCommonState* state = nullptr;
+    std::unique_ptr<CDevicePreparationIO> io;
 
     void keep(LONG r, LONG ext, bool initialization)
     {
@@ -38,10 +166,18 @@ struct CDevicePreparation::Data {
         lastExtended = ext;
         if (initialization) ++initializations;
     }
+    // Waits ms on the platform clock; false when stopped meanwhile.
+    bool pause(DWORD ms)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        const std::uint64_t deadline = plat::deadlineAfter(ms);
+        while (!stopping && plat::clock().waitUntil(cv, lock, deadline)) {}
+        return !stopping;
+    }
 };
 
 CDevicePreparation::CDevicePreparation(const std::u16string& deviceName)
-    : m_d(std::make_unique<Data>()), m_name(deviceName)
+    : m_d(std::make_unique<Data>()), m_name(deviceName), m_logicalDevice(deviceName)
 {}
 
 CDevicePreparation::~CDevicePreparation() { Stop(-1); }
@@ -50,6 +186,128 @@ bool CDevicePreparation::IsDeviceReady(CPtrCommonState* state) { return iocore::
 
 bool CDevicePreparation::NeedsRecovery(CPtrCommonState* state) { return state && state->IsState(5, 0) == 1; }
 
+void CDevicePreparation::SetupRcmdCommand()
+{
+    m_devicePrefix = bytesOf({0x1B, 0x3D, 0x01});
+    m_powerNotifyQuery = bytesOf({0x1D, 0x49, 0x71});
+    m_powerNotifySetSequence.clear();
+    m_settingQuery = bytesOf({0x1D, 0x49, 0x70});
+    m_replyTimeoutMs = kDefaultReplyTimeoutMs;
+    m_resetWaitMs = kDefaultResetWaitMs;
+}
+
+LONG CDevicePreparation::SetupDeviceFeatureFlags()
+{
+    std::fill(std::begin(m_featureFlags), std::end(m_featureFlags), 0);
+    return 0;
+}
+
+LONG CDevicePreparation::GetCurrentPowerNotifySetting(LONG* on)
+{
+    if (on) *on = 1;
+    return 1;
+}
+
+LONG CDevicePreparation::EnablePowerNotifySetting() { return 1; }
+
+LONG CDevicePreparation::UpdateDeviceCapability() { return 0; }
+
+LONG CDevicePreparation::CheckDeviceErrorRecovery() { return 0; }
+
+CDevicePreparationIO& CDevicePreparation::PreparationIO()
+{
+    if (!m_d->io) m_d->io = std::make_unique<ConnectionIO>(m_logicalDevice);
+    return *m_d->io;
+}
+
+void CDevicePreparation::SetPreparationIO(std::unique_ptr<CDevicePreparationIO> io) { m_d->io = std::move(io); }
+
+void CDevicePreparation::UseState(CPtrCommonState* state) { m_d->state = state; }
+
+LONG CDevicePreparation::SendWithPrefix(const CoreBytes& command)
+{
+    return PreparationIO().Send(m_devicePrefix + command);
+}
+
+bool CDevicePreparation::PauseMs(DWORD ms) { return m_d->pause(ms); }
+
+LONG CDevicePreparation::WaitDeviceReturnFromReset(DWORD timeoutMs)
+{
+    CPtrCommonState* state = m_d->state;
+    if (!state) return 0;
+    const auto is = [&](LONG item) { return state->IsState(item, 0) == 1; };
+    const std::uint64_t start = plat::clock().nowMs();
+    const auto elapsed = [&] { return plat::clock().nowMs() - start; };
+    const std::uint64_t gonePhase = std::min<std::uint64_t>(timeoutMs / 2, kGoneWaitMs);
+    while (!(is(4) || is(7) || is(8)) && elapsed() < gonePhase)
+        if (!m_d->pause(kResetPollMs)) return 0;
+    for (;;) {
+        if (!(is(4) || is(7) || is(8)) && (is(5) || is(6))) return 1;
+        if (elapsed() >= timeoutMs) return 0;
+        if (!m_d->pause(kResetPollMs)) return 0;
+    }
+}
+
+LONG CDevicePreparation::GetRealTimeStatus(LONG* status, const CoreBytes& request)
+{
+    if (status) *status = 0;
+    CDevicePreparationIO& io = PreparationIO();
+    if (io.Send(request) != OPOS_SUCCESS) return 0;
+    const LONG w = io.WaitReply(CDevicePreparationIO::ReplyByte, m_replyTimeoutMs);
+    if (w != 1) return w;
+    const CoreBytes reply = io.TakeReply(CDevicePreparationIO::ReplyByte);
+    if (reply.empty()) return 0;
+    if (status) *status = static_cast<BYTE>(reply[0]);
+    return 1;
+}
+
+LONG CDevicePreparation::GetPrinterStatus(LONG* status)
+{
+    return GetRealTimeStatus(status, m_devicePrefix + bytesOf({0x10, 0x04, 0x01}));
+}
+LONG CDevicePreparation::GetOfflineStatus(LONG* status)
+{
+    return GetRealTimeStatus(status, m_devicePrefix + bytesOf({0x10, 0x04, 0x02}));
+}
+LONG CDevicePreparation::GetErrorStatus(LONG* status)
+{
+    return GetRealTimeStatus(status, m_devicePrefix + bytesOf({0x10, 0x04, 0x03}));
+}
+LONG CDevicePreparation::GetPaperStatus(LONG* status)
+{
+    return GetRealTimeStatus(status, m_devicePrefix + bytesOf({0x10, 0x04, 0x04}));
+}
+LONG CDevicePreparation::GetInkStatus(LONG* status)
+{
+    return GetRealTimeStatus(status, m_devicePrefix + bytesOf({0x10, 0x04, 0x07, 0x01}));
+}
+LONG CDevicePreparation::GetSecondInkStatus(LONG* status)
+{
+    return GetRealTimeStatus(status, m_devicePrefix + bytesOf({0x10, 0x04, 0x07, 0x02}));
+}
+LONG CDevicePreparation::GetTakenSensorStatus(LONG* status)
+{
+    return GetRealTimeStatus(status, m_devicePrefix + bytesOf({0x10, 0x04, 0x08, 0x03}));
+}
+
+void CDevicePreparation::PreparePrinter()
+{
+    CDevicePreparationIO& io = PreparationIO();
+    io.Attach();
+    LONG on = 1;
+    if (GetCurrentPowerNotifySetting(&on) == 1 && on == 0) EnablePowerNotifySetting();
+    UpdateDeviceCapability();
+    io.Detach();
+}
+
+bool CDevicePreparation::ErrorReported(CPtrCommonState* state)
+{
+    if (!state) return false;
+    for (LONG item : {0, 1, 3, 10, 11})
+        if (state->IsState(item, 0) == 1) return true;
+    return false;
+}
+
 LONG CDevicePreparation::StartWithParts(LONG category, HANDLE doneEvent, CBaseDevicePreparationParts* parts,
                                         CPtrCommonState* state)
 {
@@ -57,15 +315,37 @@ LONG CDevicePreparation::StartWithParts(LONG category, HANDLE doneEvent, CBaseDe
         return OPOS_E_ILLEGAL;
     Stop(-1);
     Data& d = *m_d;
+    {
+        std::lock_guard<std::mutex> lock(d.mutex);
+        d.stopping = false;
+        d.errorCourse = true;
+    }
+    d.state = state;
+    SetupRcmdCommand();
+    SetupDeviceFeatureFlags();
     iocore::PreparationLoop::Hooks hooks;
     hooks.ready = [this, state] { return IsDeviceReady(state); };
     hooks.needsRecovery = [this, state] { return NeedsRecovery(state); };
-    hooks.initialize = [&d, parts] {
+    hooks.errorRecovered = [this, &d, state] {
+        if (!ErrorReported(state)) {
+            d.errorCourse = true;
+            return false;
+        }
+        if (!d.errorCourse) return false;
+        PreparationIO().Attach();
+        const bool back = CheckDeviceErrorRecovery() == 1;
+        PreparationIO().Detach();
+        if (back) d.errorCourse = false;
+        return back;
+    };
+    hooks.initialize = [this, &d, parts] {
+        PreparePrinter();
         LONG ext = 0;
         LONG r = parts->Initialize(&ext);
         d.keep(r, ext, true);
     };
-    hooks.recover = [&d, parts] {
+    hooks.recover = [this, &d, parts] {
+        PreparePrinter();
         LONG ext = 0;
         LONG r = parts->Recover(&ext);
         d.keep(r, ext, false);
@@ -81,6 +361,11 @@ LONG CDevicePreparation::StartWithParts(LONG category, HANDLE doneEvent, CBaseDe
 
 LONG CDevicePreparation::Stop(LONG)
 {
+    {
+        std::lock_guard<std::mutex> lock(m_d->mutex);
+        m_d->stopping = true;
+    }
+    plat::notifyAll(m_d->cv);
     m_d->loop.stop(iocore::PreparationLoop::kEvery);
     return OPOS_SUCCESS;
 }
@@ -121,11 +406,55 @@ CDevicePreparationFactory::~CDevicePreparationFactory() = default;
 CDevicePreparationFactory::CDevicePreparationFactory(const CDevicePreparationFactory&) = default;
 CDevicePreparationFactory& CDevicePreparationFactory::operator=(const CDevicePreparationFactory&) = default;
 
+namespace {
+struct Creators {
+    std::mutex mutex;
+    std::vector<CDevicePreparationFactory::Creator> list;
+    static Creators& process()
+    {
+        static Creators c;
+        return c;
+    }
+};
+}   // namespace
+
+void CDevicePreparationFactory::RegisterCreator(Creator creator)
+{
+    if (!creator) return;
+    Creators& c = Creators::process();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    if (std::find(c.list.begin(), c.list.end(), creator) == c.list.end()) c.list.push_back(creator);
+}
+
+void CDevicePreparationFactory::UnregisterCreator(Creator creator)
+{
+    Creators& c = Creators::process();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.list.erase(std::remove(c.list.begin(), c.list.end(), creator), c.list.end());
+}
+
 CDevicePreparation* CDevicePreparationFactory::CreateInstance(const std::u16string& deviceName)
 {
     if (deviceName.empty()) return nullptr;
-    return Preparations::process().acquire(deviceName,
-                                           [&] { return std::make_unique<CDevicePreparation>(deviceName); });
+    return Preparations::process().acquire(deviceName, [&] {
+        std::u16string model = deviceName;
+        if (auto key = iocore::DeviceKey::open(deviceName))
+            if (auto text = key->text(u"DeviceName"); text && !text->empty()) model = *text;
+        std::vector<Creator> creators;
+        {
+            Creators& c = Creators::process();
+            std::lock_guard<std::mutex> lock(c.mutex);
+            creators = c.list;
+        }
+        std::unique_ptr<CDevicePreparation> made;
+        for (Creator create : creators) {
+            made.reset(create(model));
+            if (made) break;
+        }
+        if (!made) made = std::make_unique<CDevicePreparation>(deviceName);
+        made->SetLogicalDevice(deviceName);
+        return made;
+    });
 }
 
 void CDevicePreparationFactory::ReleaseInstance(const std::u16string& deviceName)

@@ -76,6 +76,8 @@ CPtrCommonState::CPtrCommonState(CPtrStateProperty* property, COposEvent* events
 }
 
 CPtrCommonState::~CPtrCommonState() = default;
+CPtrY4k2State::~CPtrY4k2State() = default;
+CPtrC463State::~CPtrC463State() = default;
 
 // ---- helpers
 

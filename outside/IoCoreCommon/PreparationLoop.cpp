@@ -62,6 +62,9 @@ struct PreparationLoop::Impl {
                        ((e->hooks.needsRecovery && e->hooks.needsRecovery()) || ready)) {
                 if (e->hooks.recover) e->hooks.recover();
                 e->wentAway = false;
+            } else if (e->prepared && !e->wentAway && ready && e->hooks.errorRecovered &&
+                       e->hooks.errorRecovered()) {
+                if (e->hooks.recover) e->hooks.recover();
             }
         }
     }

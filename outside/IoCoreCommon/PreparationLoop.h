@@ -19,6 +19,7 @@ public:
         std::function<bool()> ready;           // the printer can be prepared now
         std::function<bool()> needsRecovery;   // optional: came back from power off
         std::function<void()> initialize;      // once, when first ready
+        std::function<bool()> errorRecovered;  // optional, polled while there: recover now
         std::function<void()> recover;         // after the printer went away and came back
         std::function<void()> release;         // at the entry's stop, when it was initialised
         HANDLE done = nullptr;                 // signalled after initialize, and at the stop

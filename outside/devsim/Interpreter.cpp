@@ -362,7 +362,13 @@ void identity(Impl& s, const std::uint8_t* c, size_t)
     case 0x44: s.sendText('_', m.serialNumber); break;
     case 0x45: s.sendText('_', m.languageFont); break;
     case 0x6E: s.send({'=', 'n', static_cast<std::uint8_t>(narrow ? 0x41 : 0x40), 0}); break;
-    case 0x6F: s.sendText('_', "@@@@"); break;
+    case 0x6F: {
+        // Four digits 0x40 + nibble, the lowest nibble first.
+        std::string bits;
+        for (int i = 0; i < 4; ++i) bits.push_back(static_cast<char>(0x40 | ((m.infoBits >> (4 * i)) & 0x0F)));
+        s.sendText('_', bits);
+        break;
+    }
     case 0x70: s.sendText('_', narrow ? "1" : "0"); break;
     case 0x71: {
         auto it = s.settings.find("Setting/PowerOnNotify");
@@ -531,6 +537,19 @@ void realTimeRequest(Impl& s, const std::uint8_t* c, size_t len)
     }
 }
 
+// GS ( N 2 0 0x30 n: the character colour, 1 the first ('1'), 2 the second ('2'); the pictures draw
+// both in black.
+void characterColour(Impl& s, const std::uint8_t* c, size_t len)
+{
+    if (len == 7 && c[3] == 2 && c[4] == 0 && c[5] == 0x30 && (c[6] == 0x31 || c[6] == 0x32)) {
+        s.charColour = c[6] - 0x30;
+        if (s.charColour == 2) s.addLog("-- second colour (drawn black)");
+        return;
+    }
+    ++s.unknown;
+    s.addLog("-- GS ( N: function not simulated");
+}
+
 void unknownSubcommand(Impl& s, const std::uint8_t*, size_t)
 {
     ++s.unknown;
@@ -613,6 +632,7 @@ const Command kCommands[] = {
     {{GS, '(', 'z'}, 3, "GS ( z", -1, lenParen, nullptr},
     {{GS, '(', 'k'}, 3, "GS ( k", -1, lenParen, symbolCommand},
     {{GS, '(', 'C'}, 3, "GS ( C", -1, lenParen, settingRecord},
+    {{GS, '(', 'N'}, 3, "GS ( N", -1, lenParen, characterColour},
     {{GS, '('}, 2, "GS (", -1, lenParen, unknownSubcommand},
     // FS
     {{FS, 'p'}, 2, "FS p", 2, nullptr, printNvBitImage},

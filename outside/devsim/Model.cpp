@@ -170,7 +170,7 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
     Model m;
     m.name = plat::stem(path);
     Reader r{root.get<picojson::object>(), err};
-    int dpi = m.dpi, dots = m.printableDots, modelId = 0, typeId = 0, rom = 0, id4 = 0, settingByte = -1;
+    int dpi = m.dpi, dots = m.printableDots, modelId = 0, typeId = 0, rom = 0, id4 = 0, infoBits = 0, settingByte = -1;
     long restart = m.restartMs;
     std::vector<int> motion;
     std::string drawerLevel = "high", keyList = "plain";
@@ -185,7 +185,7 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
         // Identity bytes travel in replies whose bits 4 and 7 must stay clear; a model id with
         // them set is answered through the extended model-id request.
         && r.number("modelId", modelId, 0, 255) && r.number("typeId", typeId, 0, 0x6F) &&
-        r.number("romVersionId", rom, 0, 0x6F) && r.number("id4", id4, 0, 255) &&
+        r.number("romVersionId", rom, 0, 0x6F) && r.number("id4", id4, 0, 255) && r.number("infoBits", infoBits, 0, 0xFFFF) &&
         r.number("settingModelByte", settingByte, 0, 255) && r.number("dpi", dpi, 100, 600) &&
         r.number("printableDots", dots, 64, 4096) && r.number("restartMs", restart, 0, 600000) &&
         r.numbers("paperWidthsMm", m.paperWidthsMm) && r.texts("stations", m.stations) &&
@@ -217,6 +217,7 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
     m.typeId = static_cast<std::uint8_t>(typeId);
     m.romVersionId = static_cast<std::uint8_t>(rom);
     m.id4 = static_cast<std::uint8_t>(id4);
+    m.infoBits = static_cast<std::uint16_t>(infoBits);
     m.dpi = dpi;
     m.printableDots = dots;
     m.restartMs = static_cast<DWORD>(restart);

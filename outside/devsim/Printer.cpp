@@ -102,6 +102,7 @@ void Printer::Impl::resetInterpreter()
     settingMode = false;
     style = detail::TextStyle{};
     doubleStrike = false;
+    charColour = 1;
     lineSpacing = 30;
     motionX = model.motionX;
     motionY = model.motionY;

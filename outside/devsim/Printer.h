@@ -51,6 +51,7 @@ struct Model {
     std::uint8_t typeId = 0;         // GS I 2
     std::uint8_t romVersionId = 0;   // GS I 3
     std::uint8_t id4 = 0;            // GS I 4
+    std::uint16_t infoBits = 0;      // GS I 0x6F: the printer-information bits
     // The model byte the setting mode's FS | commands carry (the model id's low byte by default).
     std::uint8_t settingModelByte = 0;
     std::string languageFont;   // GS I 0x45 reply text

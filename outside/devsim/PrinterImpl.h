@@ -61,6 +61,7 @@ struct Printer::Impl {
     bool settingMode = false;   // GS ( E fn 1 .. fn 2
     detail::TextStyle style;
     bool doubleStrike = false;
+    int charColour = 1;   // GS ( N 2 0 0x30 n: 1 or 2 (the second colour is drawn black too)
     int lineSpacing = 30;   // dots
     // Motion units per inch across (x) and along (y) the paper (GS P; 0: dots).
     int motionX = 0, motionY = 0;

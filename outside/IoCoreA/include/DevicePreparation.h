@@ -7,6 +7,7 @@
 #include "outside/IoCoreA/include/PtrCommonState.h"
 
 #include <memory>
+#include <string>
 
 // Handed to the firmware library: the progress of a long operation.
 class IOCORE_EXPORT CSetProgressBase {
@@ -62,12 +63,41 @@ public:
     virtual LONG Initializations() = 0;
 };
 
+// The preparation's own exchange with its printer. The core's one runs on the printer's one
+// connection of the process (the connection the claimed port holds); tests hand a scripted one.
+// Reply kinds: 3 a '=' reply, 4 a '_' reply, 5 a single byte (a real-time status).
+class IOCORE_EXPORT CDevicePreparationIO {
+public:
+    enum : LONG { ReplyEqual = 3, ReplyInformation = 4, ReplyByte = 5 };
+    virtual ~CDevicePreparationIO();
+    // Between Attach and Detach the IO may hold the connection (the core's takes it at the first
+    // send) and keeps what the printer sends.
+    virtual void Attach() {}
+    virtual void Detach() {}
+    // 0 when the bytes went to the printer. Replies kept from before are dropped first.
+    virtual LONG Send(const CoreBytes& bytes) = 0;
+    // 1 when a reply of the kind is there within timeoutMs (platform clock), else 0.
+    virtual LONG WaitReply(LONG kind, DWORD timeoutMs) = 0;
+    // The oldest reply of the kind (as sent: header and NUL included), taken away; empty when none.
+    virtual CoreBytes TakeReply(LONG kind) = 0;
+};
+
 // The preparation thread: waits (on the platform clock) for the printer to be there (state item 4,
 // 7 and 8 clear), calls Initialize and signals the done event; afterwards it watches for a return
-// from power off (item 5) and calls Recover; Stop calls Release and ends the thread. Hooks for
-// later families: the protected virtuals below.
+// from power off (item 5) and calls Recover; Stop calls Release and ends the thread.
+//
+// A model family derives from it and answers the hooks (the base's send nothing, so a device
+// without a family class keeps its bytes): at the start SetupRcmdCommand and
+// SetupDeviceFeatureFlags; each time the printer is there, before Initialize or Recover, the power
+// query GetCurrentPowerNotifySetting, EnablePowerNotifySetting when the printer's power-on notice
+// is off, then UpdateDeviceCapability; while the state reports an error (items 0, 1, 3, 10, 11),
+// CheckDeviceErrorRecovery at each poll until it answers 1, then Recover.
 class IOCORE_EXPORT CDevicePreparation : public CBaseDevicePreparation {
 public:
+    static constexpr int kFeatureFlags = 16;
+    static constexpr DWORD kDefaultReplyTimeoutMs = 5000;
+    static constexpr DWORD kDefaultResetWaitMs = 30000;
+
     explicit CDevicePreparation(const std::u16string& deviceName);
     ~CDevicePreparation() override;
     CDevicePreparation(const CDevicePreparation&) = delete;
@@ -86,21 +116,95 @@ public:
     LONG Initializations() override;
     const std::u16string& DeviceName() const { return m_name; }
 
+    // The family's hooks.
+    // Fills the command strings: the device-select prefix ESC = 1, the power query GS I q, the
+    // setting query GS I p; the set sequence is the family's (empty here: nothing is sent).
+    virtual void SetupRcmdCommand();
+    // Sets the feature flags (all 0 here); 0.
+    virtual LONG SetupDeviceFeatureFlags();
+    // 1 with *on when the printer answered; 0 on failure. Here: on, without asking.
+    virtual LONG GetCurrentPowerNotifySetting(LONG* on);
+    // 1 when the notice is on (the printer back from its restart), 0 on failure. Here: 1.
+    virtual LONG EnablePowerNotifySetting();
+    // Here: nothing; 0.
+    virtual LONG UpdateDeviceCapability();
+    // 1 when the printer has left its error state and is to be recovered. Here: 0 (never).
+    virtual LONG CheckDeviceErrorRecovery();
+
+    // The services the hooks use.
+    // Waits (platform clock, at most timeoutMs) for the printer to go away and come back after a
+    // restart (state items 4, 7 or 8, then 5 or 6); 1 when back, 0 when not (or without a state).
+    LONG WaitDeviceReturnFromReset(DWORD timeoutMs);
+    // Sends request as it stands and waits for the one-byte answer: 1 with *status, else 0 (or the
+    // wait's result).
+    LONG GetRealTimeStatus(LONG* status, const CoreBytes& request);
+    // The real-time status reads, each with the device-select prefix: DLE EOT 1 (printer), 2
+    // (offline cause), 3 (error cause), 4 (roll paper), 7 1 (ink), 7 2 (second ink), 8 3 (taken
+    // sensor).
+    LONG GetPrinterStatus(LONG* status);
+    LONG GetOfflineStatus(LONG* status);
+    LONG GetErrorStatus(LONG* status);
+    LONG GetPaperStatus(LONG* status);
+    LONG GetInkStatus(LONG* status);
+    LONG GetSecondInkStatus(LONG* status);
+    LONG GetTakenSensorStatus(LONG* status);
+
+    // The preparation IO: the connection's unless a test put another.
+    CDevicePreparationIO& PreparationIO();
+    void SetPreparationIO(std::unique_ptr<CDevicePreparationIO> io);
+    // The state WaitDeviceReturnFromReset watches (StartWithParts hands it over too).
+    void UseState(CPtrCommonState* state);
+    // The logical device whose connection the IO uses (the factory's name; DeviceName by default).
+    void SetLogicalDevice(const std::u16string& key) { m_logicalDevice = key; }
+
+    // What the hooks filled (read by tests and by the course).
+    const CoreBytes& DevicePrefix() const { return m_devicePrefix; }
+    const CoreBytes& PowerNotifyQuery() const { return m_powerNotifyQuery; }
+    const CoreBytes& PowerNotifySetSequence() const { return m_powerNotifySetSequence; }
+    const CoreBytes& SettingQuery() const { return m_settingQuery; }
+    DWORD ReplyTimeoutMs() const { return m_replyTimeoutMs; }
+    DWORD ResetWaitMs() const { return m_resetWaitMs; }
+    LONG FeatureFlag(int i) const { return i >= 0 && i < kFeatureFlags ? m_featureFlags[i] : 0; }
+
 protected:
     // Whether the printer can be prepared now.
     virtual bool IsDeviceReady(CPtrCommonState* state);
     // Whether the printer came back from power off and needs Recover.
     virtual bool NeedsRecovery(CPtrCommonState* state);
+    // Sends the prefix followed by command: 0 when sent.
+    LONG SendWithPrefix(const CoreBytes& command);
+    // Waits ms on the platform clock (ends early at Stop); false when stopped.
+    bool PauseMs(DWORD ms);
+
+    CoreBytes m_devicePrefix;
+    CoreBytes m_powerNotifyQuery;
+    CoreBytes m_powerNotifySetSequence;
+    CoreBytes m_settingQuery;
+    DWORD m_replyTimeoutMs = kDefaultReplyTimeoutMs;
+    DWORD m_resetWaitMs = kDefaultResetWaitMs;
+    LONG m_featureFlags[kFeatureFlags] = {};
 
 private:
+    // The course before Initialize and Recover.
+    void PreparePrinter();
+    bool ErrorReported(CPtrCommonState* state);
+
     struct Data;
     std::unique_ptr<Data> m_d;
     std::u16string m_name;
+    std::u16string m_logicalDevice;
 };
 
 // One preparation object per device name, shared by every service object of the device.
+// A service module registers its families' creators: each is asked, in the order registered, with
+// the device's model name (the key's "DeviceName", else the name itself) and gives an object or
+// none; when none gives one, the base class runs.
 class IOCORE_EXPORT CDevicePreparationFactory {
 public:
+    using Creator = CDevicePreparation* (*)(const std::u16string& deviceName);
+    static void RegisterCreator(Creator creator);
+    static void UnregisterCreator(Creator creator);
+
     CDevicePreparationFactory();
     virtual ~CDevicePreparationFactory();
     CDevicePreparationFactory(const CDevicePreparationFactory&);

@@ -137,3 +137,17 @@ protected:
 private:
     std::unique_ptr<Impl> m_impl;
 };
+
+// The state classes of the standard thermal generations: the common state under their own names,
+// so that a family keeps its type while its behaviour is the common one.
+class IOCORE_EXPORT CPtrY4k2State : public CPtrCommonState {
+public:
+    using CPtrCommonState::CPtrCommonState;
+    ~CPtrY4k2State() override;
+};
+
+class IOCORE_EXPORT CPtrC463State : public CPtrY4k2State {
+public:
+    using CPtrY4k2State::CPtrY4k2State;
+    ~CPtrC463State() override;
+};

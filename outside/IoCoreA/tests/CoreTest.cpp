@@ -10,6 +10,8 @@
 #include "platform/opos/OposConstants.h"
 
 #include <array>
+#include <atomic>
+#include <thread>
 
 using namespace plat::opos;
 
@@ -420,6 +422,199 @@ TEST(Preparation, InitializeRunsAfterPowerOn)
     EXPECT_EQ(parts.released.load(), 1);
     factory.ReleaseInstance(u"PRINTER1");
     factory.ReleaseInstance(u"PRINTER1");
+}
+
+// A family as the services derive one: its power query over the preparation IO, and a log of the
+// hooks the course calls.
+class LoggingFamily : public CDevicePreparation {
+public:
+    using CDevicePreparation::CDevicePreparation;
+    std::mutex mutex;
+    std::vector<std::string> log;
+    std::atomic<int> recoveredAfter{1};   // CheckDeviceErrorRecovery answers 1 at this call
+    std::atomic<int> checks{0};
+    void note(const std::string& what)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        log.push_back(what);
+    }
+    std::vector<std::string> notes()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return log;
+    }
+    LONG GetCurrentPowerNotifySetting(LONG* on) override
+    {
+        note("query");
+        if (SendWithPrefix(m_powerNotifyQuery) != 0) return 0;
+        const LONG w = PreparationIO().WaitReply(CDevicePreparationIO::ReplyInformation, ReplyTimeoutMs());
+        if (w != 1) return w;
+        const CoreBytes reply = PreparationIO().TakeReply(CDevicePreparationIO::ReplyInformation);
+        if (reply.size() < 2) return 0;
+        *on = reply[1] == '0' ? 0 : 1;
+        return 1;
+    }
+    LONG EnablePowerNotifySetting() override
+    {
+        note("enable");
+        return 1;
+    }
+    LONG UpdateDeviceCapability() override
+    {
+        note("capability");
+        return 0;
+    }
+    LONG CheckDeviceErrorRecovery() override { return ++checks >= recoveredAfter ? 1 : 0; }
+};
+
+class LoggingParts : public CDevicePreparationParts {
+public:
+    explicit LoggingParts(LoggingFamily* family) : m_family(family) {}
+    LONG Initialize(LONG* e) override
+    {
+        *e = 0;
+        m_family->note("initialize");
+        return 0;
+    }
+    LONG Recover(LONG* e) override
+    {
+        *e = 0;
+        m_family->note("recover");
+        return 0;
+    }
+
+private:
+    LoggingFamily* m_family;
+};
+
+TEST_F(DoubleTest, PreparationBaseSendsNothing)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    auto fake = FakePrinter::get(u"Printer1");
+    CPtrCommonState state(nullptr, nullptr, nullptr);
+    state.InitInstance();
+    CDevicePreparation prep(u"Printer1");
+    CountingParts parts;
+    plat::UniqueHandle done(plat::makeEvent(true, false));
+    ASSERT_EQ(prep.StartWithParts(0, done.get(), &parts, &state), OPOS_SUCCESS);
+    ASSERT_TRUE(eventually([&] {
+        clock.advance(100);
+        return parts.initialized.load() == 1;
+    }));
+    EXPECT_EQ(prep.DevicePrefix(), bytes({0x1B, 0x3D, 0x01}));
+    EXPECT_EQ(prep.PowerNotifyQuery(), bytes({0x1D, 0x49, 0x71}));
+    EXPECT_EQ(prep.SettingQuery(), bytes({0x1D, 0x49, 0x70}));
+    EXPECT_TRUE(prep.PowerNotifySetSequence().empty());
+    EXPECT_TRUE(fake->writes().empty()) << "a device without a family class keeps its bytes";
+    EXPECT_EQ(fake->opens(), 0u) << "nor is its connection touched";
+    prep.Stop(0);
+}
+
+TEST_F(DoubleTest, PreparationCourseAsksThePrinterBeforeTheParts)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    auto fake = FakePrinter::get(u"Printer1");
+    fake->script(bytes({0x1D, 0x49, 0x71}), bytes({'_', '0', 0}));
+    CPtrCommonState state(nullptr, nullptr, nullptr);
+    state.InitInstance();
+    LoggingFamily prep(u"Printer1");
+    LoggingParts parts(&prep);
+    plat::UniqueHandle done(plat::makeEvent(true, false));
+    ASSERT_EQ(prep.StartWithParts(0, done.get(), &parts, &state), OPOS_SUCCESS);
+    ASSERT_TRUE(eventually([&] {
+        clock.advance(100);
+        return prep.notes().size() >= 4;
+    }));
+    EXPECT_EQ(prep.notes(), (std::vector<std::string>{"query", "enable", "capability", "initialize"}));
+    ASSERT_FALSE(fake->writes().empty());
+    EXPECT_EQ(fake->writes()[0], bytes({0x1B, 0x3D, 0x01, 0x1D, 0x49, 0x71})) << "prefix, then the query";
+
+    // An error: the family is asked at each poll until it answers 1, then the parts recover once;
+    // the same error does not start another course.
+    prep.recoveredAfter = 3;
+    iocore::fake::setStateItem(0, -1, 1);
+    ASSERT_TRUE(eventually([&] {
+        clock.advance(100);
+        return prep.notes().size() >= 7;
+    }));
+    EXPECT_EQ(prep.checks.load(), 3);
+    EXPECT_EQ(prep.notes().back(), "recover");
+    clock.advance(1000);
+    EXPECT_EQ(prep.checks.load(), 3);
+    prep.Stop(0);
+    iocore::fake::clearStateItems();
+}
+
+TEST_F(DoubleTest, PreparationRealTimeStatusAndReturnFromReset)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    auto fake = FakePrinter::get(u"Printer1");
+    fake->script(bytes({0x10, 0x04, 0x01}), bytes({0x16}));
+    CDevicePreparation prep(u"Printer1");
+    prep.SetupRcmdCommand();
+    prep.PreparationIO().Attach();
+    LONG status = -1;
+    EXPECT_EQ(prep.GetPrinterStatus(&status), 1);
+    EXPECT_EQ(status, 0x16);
+    EXPECT_EQ(fake->writes().back(), bytes({0x1B, 0x3D, 0x01, 0x10, 0x04, 0x01}));
+    prep.PreparationIO().Detach();
+
+    CPtrCommonState state(nullptr, nullptr, nullptr);
+    state.InitInstance();
+    EXPECT_EQ(prep.WaitDeviceReturnFromReset(1000), 0) << "without a state";
+    prep.UseState(&state);
+    std::atomic<LONG> back{-1};
+    std::thread waiter([&] { back = prep.WaitDeviceReturnFromReset(10000); });
+    state.SetState(5, 2);   // gone
+    clock.advance(500);
+    state.SetState(5, 1);   // back
+    ASSERT_TRUE(eventually([&] {
+        clock.advance(100);
+        return back.load() != -1;
+    }));
+    waiter.join();
+    EXPECT_EQ(back.load(), 1);
+    std::thread never([&] { back = prep.WaitDeviceReturnFromReset(2000); });
+    state.SetState(5, 2);
+    ASSERT_TRUE(eventually([&] {
+        clock.advance(100);
+        return back.load() == 0;
+    }));
+    never.join();
+}
+
+CDevicePreparation* MakeLogging(const std::u16string& model)
+{
+    return model.find(u"RC-80T") != std::u16string::npos ? new LoggingFamily(model) : nullptr;
+}
+
+TEST_F(DoubleTest, PreparationFactoryAsksTheRegisteredCreators)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Printer1", 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::u16string model = u"RC-80T";
+    RegSetValueExW(key, u"DeviceName", 0, REG_SZ, reinterpret_cast<const BYTE*>(model.c_str()),
+                   static_cast<DWORD>((model.size() + 1) * 2));
+    RegCloseKey(key);
+    iotest::writeDevice(u"Printer2", u"TCP:127.0.0.1:1");
+    CDevicePreparationFactory::RegisterCreator(&MakeLogging);
+    CDevicePreparationFactory factory;
+    CDevicePreparation* a = factory.CreateInstance(u"Printer1");
+    CDevicePreparation* b = factory.CreateInstance(u"Printer2");
+    EXPECT_NE(dynamic_cast<LoggingFamily*>(a), nullptr) << "the model name picks the family";
+    EXPECT_EQ(dynamic_cast<LoggingFamily*>(b), nullptr);
+    EXPECT_NE(b, nullptr);
+    factory.ReleaseInstance(u"Printer1");
+    factory.ReleaseInstance(u"Printer2");
+    CDevicePreparationFactory::UnregisterCreator(&MakeLogging);
+    CDevicePreparation* c = factory.CreateInstance(u"Printer1");
+    EXPECT_EQ(dynamic_cast<LoggingFamily*>(c), nullptr);
+    factory.ReleaseInstance(u"Printer1");
 }
 
 TEST(Statistics, CountsPersistAndRender)

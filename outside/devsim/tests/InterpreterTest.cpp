@@ -376,3 +376,38 @@ TEST(DevsimInterpreter, DrawerSensorLevelFollowsTheModel)
     p->setDrawerOpen(2, true);
     EXPECT_EQ(drain(*p), b({0x14, 0, 0, 0}));
 }
+
+TEST(DevsimInterpreter, StandardThermalModelsAnswerTheirInformationAndColour)
+{
+    devsim::Options o;
+    o.modelsFolder = POS_BIN_DIR "/devsim-models";
+    struct Row {
+        const char* model;
+        std::uint8_t rom;
+        Bytes infoBits;   // GS I 0x6F: '_', four digits, NUL
+        std::uint32_t customize116;
+    };
+    const Row rows[] = {
+        {"QV-C46III", 97, s("_@@@@") + b({0}), 0},
+        {"QV-C46IV", 100, s("_@@@@") + b({0}), 257},
+        {"QV-C46IVTackpad", 100, s("_@@L@") + b({0}), 257},   // bits 10 and 11
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.model);
+        std::string error;
+        auto p = devsim::Printer::create(r.model, o, &error);
+        ASSERT_TRUE(p) << error;
+        Bytes ask = b({0x1D, 0x49, 0x03, 0x1D, 0x49, 0x6F, 0x1D, 0x49, 0x71});
+        p->receive(ask.data(), ask.size());
+        EXPECT_EQ(drain(*p), b({r.rom}) + r.infoBits + s("_0") + b({0}));
+        Bytes custom = b({0x1D, 0x28, 0x45, 2, 0, 6, 116});
+        p->receive(custom.data(), custom.size());
+        const Bytes reply = drain(*p);
+        EXPECT_NE(std::string(reply.begin(), reply.end()).find(std::to_string(r.customize116)), std::string::npos);
+        // Both colours are known; the second one prints black as the first.
+        Bytes colours = b({0x1D, 0x28, 0x4E, 2, 0, 0x30, 0x32}) + s("RED") + b({0x0A, 0x1D, 0x28, 0x4E, 2, 0, 0x30,
+                                                                             0x31, 0x1D, 0x28, 0x4E, 2, 0, 0x30, 0x33});
+        p->receive(colours.data(), colours.size());
+        EXPECT_EQ(p->unknownCommands(), 1u) << "only colour 3 is not simulated";
+    }
+}

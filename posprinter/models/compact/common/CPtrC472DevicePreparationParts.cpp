@@ -1,6 +1,7 @@
 #include "posprinter/models/compact/common/CPtrC472DevicePreparationParts.h"
 
-#include "posprinter/models/compact/common/C472SettingSteps.h"
+#include "posprinter/models/shared/C472SettingSteps.h"
+#include "posprinter/models/shared/IdentitySteps.h"
 
 #include "printerkit/devcore/DevicePort.h"
 #include "platform/base/Trace.h"
@@ -15,16 +16,7 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kCapRec2Color = 8515;
-constexpr LONG kCapRecColor = 8553;
 constexpr LONG kCharacterSet = 8002;
-constexpr LONG kPageMax = 0x4000D;
-constexpr LONG kBitmap = 0x4000E;
-constexpr LONG kRasterBandX = 0x40016;
-constexpr LONG kRasterBandY = 0x40017;
-constexpr LONG kPageAreaY = 0x4002F;
-constexpr LONG kPaperMode = 0x80003;
-constexpr LONG kTwoColourPaper = 0x02;
 constexpr LONG kSingleByteMultilingual = 0x203EC;
 constexpr LONG kGb18030 = 0x80012;
 constexpr LONG kKanjiPrinter = 0x1000A;
@@ -32,66 +24,10 @@ constexpr LONG kReapplyCharacterSet = 0x103FB;
 constexpr LONG kOptionDefaultCharacterSet = 1039;
 
 // Information items.
-constexpr LONG kItemModelId = 1;
-constexpr LONG kItemBad = 8;
 constexpr LONG kItemModelName = 9;
-constexpr LONG kItemMaker = 10;
 constexpr LONG kItemFont = 13;
 
-constexpr char kMaker[] = "TALVO";
-
-// The printer's font name and what it selects. keepsCodePage: the code page stays and the
-// single-byte multilingual mode goes on.
-struct FontRow {
-    const char* name;
-    LONG codePage;
-    LONG gb18030;   // -1: 0x80012 untouched
-    bool keepsCodePage;
-};
-constexpr FontRow kSingleByteFonts[] = {
-    {"KANJI JAPANESE", 932, -1, false},
-    {"CHINA GB2312", 936, -1, false},
-    {"TAIWAN BIG-5", 950, -1, false},
-    {"THAI 3 PASS", 874, -1, false},
-};
-constexpr FontRow kMultilingualFonts[] = {
-    {"KANJI JAPANESE", 932, -1, false}, {"CHINA GB2312", 936, 0, false}, {"CHINA GB18030", 936, 1, false},
-    {"TAIWAN BIG-5", 950, -1, false},   {"THAI 3 PASS", 874, -1, false}, {"THAI 1 PASS", 0, -1, true},
-};
-constexpr FontRow kOtherFont = {"", 932, -1, false};
-
-template <size_t N> const FontRow& fontRow(const FontRow (&rows)[N], const std::string& name)
-{
-    for (const FontRow& row : rows)
-        if (name == row.name) return row;
-    return kOtherFont;
-}
-
-void trimRight(std::string& text)
-{
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-}
-
 }   // namespace
-
-void ApplyC472PaperType(CPtrBaseProperty& property, LONG paperType)
-{
-    const bool twoColour = paperType == 1;
-    struct Value {
-        LONG id;
-        LONG twoColour;
-        LONG single;
-    };
-    static constexpr Value kValues[] = {
-        {kCapRec2Color, 1, 0},      {kCapRecColor, 3, 1},     {kPageMax, 831, 1662},   {kBitmap, 1914, 1658},
-        {kRasterBandX, 2048, 2048}, {kRasterBandY, 256, 256}, {kPageAreaY, 831, 1662},
-    };
-    for (const Value& v : kValues) property.SetPropertyNumber(v.id, twoColour ? v.twoColour : v.single, 0, 1);
-    const LONG mode = property.GetPropertyNumber(kPaperMode, 0, 1);
-    property.SetPropertyNumber(kPaperMode, twoColour ? mode | kTwoColourPaper : mode & ~kTwoColourPaper, 0,
-                               1);
-    property.RefreshStationValues();
-}
 
 LONG CPtrC472DevicePreparationParts::SetupDevice(LONG* ext)
 {
@@ -156,33 +92,14 @@ LONG CPtrC472DevicePreparationParts::ReadPaperWidth(LONG* widthFlag, LONG* ext)
 
 void CPtrC472DevicePreparationParts::ApplyPaperType(LONG paperType)
 {
-    if (m_property) ApplyC472PaperType(*m_property, paperType);
+    if (m_property) ApplyReceiptPaperType(*m_property, paperType);
 }
 
 LONG CPtrC472DevicePreparationParts::CheckIdentity(MakerCheck maker, LONG* last, LONG* ext)
 {
     *last = OPOS_SUCCESS;
     if (!m_info || !m_property) return OPOS_E_ILLEGAL;
-    LONG r = m_info->ReadPrinterInfo(ext);
-    if (r != OPOS_SUCCESS) return r;
-    LONG bad = 0;
-    if (m_info->GetInfoNumber(kItemBad, &bad) == OPOS_SUCCESS && bad != 0) {
-        *ext = OPOS_EX_WRONG_PRINTER;
-        return OPOS_E_ILLEGAL;
-    }
-    std::string text;
-    if (maker == MakerCheck::Yes && Setup().Property(setupid::InfoKind) == 2 &&
-        m_info->GetInfoString(kItemMaker, text) == OPOS_SUCCESS && text != kMaker) {
-        *ext = OPOS_EX_WRONG_PRINTER;
-        return OPOS_E_ILLEGAL;
-    }
-    LONG model = 0;
-    *last = m_info->GetInfoNumber(kItemModelId, &model);
-    if (*last == OPOS_SUCCESS && model != Setup().Property(setupid::ModelId)) {
-        *ext = OPOS_EX_WRONG_PRINTER;
-        return OPOS_E_ILLEGAL;
-    }
-    return OPOS_SUCCESS;
+    return CheckPrinterIdentity(Setup(), *m_info, maker, last, ext);
 }
 
 LONG CPtrC472DevicePreparationParts::VerifyDevice(LONG* modelIndex, LONG* ext)
@@ -198,8 +115,7 @@ LONG CPtrC472DevicePreparationParts::VerifyDevice(LONG* modelIndex, LONG* ext)
         std::string font;
         last = m_info->GetInfoString(kItemFont, font);
         if (last == OPOS_SUCCESS) {
-            trimRight(font);
-            const LONG page = fontRow(kSingleByteFonts, font).codePage;
+            const LONG page = ChooseFontCodePage(FontNames::SingleByte, font).codePage;
             m_property->ReplaceMultiByteCodePage(page);
             if (page == 932) setup.SetProperty(kKanjiPrinter, 73);
         }
@@ -236,8 +152,7 @@ LONG CPtrC472DevicePreparationParts::VerifyMultilingual(LONG* modelIndex, LONG* 
         std::string font;
         last = m_info->GetInfoString(kItemFont, font);
         if (last == OPOS_SUCCESS) {
-            trimRight(font);
-            const FontRow& row = fontRow(kMultilingualFonts, font);
+            const FontChoice row = ChooseFontCodePage(FontNames::Multilingual, font);
             if (row.gb18030 >= 0) setup.SetProperty(kGb18030, row.gb18030);
             setup.SetProperty(kSingleByteMultilingual, row.keepsCodePage ? 1 : 0);
             if (!row.keepsCodePage) m_property->ReplaceMultiByteCodePage(row.codePage);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
+#include "posprinter/models/shared/IdentitySteps.h"
 #include "printerkit/parts/CPtrDevicePreparationParts.h"
 
 namespace posprinter {
@@ -33,8 +34,6 @@ public:
 protected:
     // The extended code of a paper-type read the printer does not answer (0: the read's own).
     virtual LONG PaperTypeNoReplyExt() const { return 0; }
-    // Whether the identity check compares the maker text the printer reports.
-    enum class MakerCheck { No, Yes };
     // Reads the printer information and checks item 8, the maker text (MakerCheck::Yes with
     // device-information kind 2) and the model id: 0, the read's error, or 106 with 10003.
     // *last is the result of the model id's read.
@@ -70,9 +69,5 @@ public:
     LONG AdjustDeviceSettings(LONG* changed, LONG* ext) override;
     LONG VerifyDevice(LONG* modelIndex, LONG* ext) override;
 };
-
-// The receipt values of a C472 printer for its paper type (1 two-colour, else single-colour),
-// then the stations' derived values again.
-void ApplyC472PaperType(CPtrBaseProperty& property, LONG paperType);
 
 }   // namespace posprinter

@@ -5,7 +5,7 @@
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
-#include "posprinter/models/compact/common/C472SettingSteps.h"
+#include "posprinter/models/shared/C472SettingSteps.h"
 #include "posprinter/models/compact/common/CPtrC472DevicePreparationParts.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "posshared/COposRegistry.h"
@@ -192,7 +192,7 @@ bool CPtrCompactCtl::AnyStationReadsPaperWidth()
 
 void CPtrCompactCtl::ApplyPaperType(LONG paperType)
 {
-    if (m_property) ApplyC472PaperType(*m_property, paperType);
+    if (m_property) ApplyReceiptPaperType(*m_property, paperType);
 }
 
 LONG CPtrCompactCtl::VerifyIdentity(LONG* last, LONG* ext)

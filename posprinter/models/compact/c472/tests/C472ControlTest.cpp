@@ -8,7 +8,7 @@
 #include "platform/testing/PlatformTesting.h"
 #include "platform/ui/MessageBox.h"
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/models/compact/common/C472SettingSteps.h"
+#include "posprinter/models/shared/C472SettingSteps.h"
 #include "posprinter/models/compact/common/CPtrC472DevicePreparationParts.h"
 #include "posprinter/models/compact/c472/CPtrC472Property.h"
 #include "posprinter/models/compact/c472/CPtrC532MltCtl.h"

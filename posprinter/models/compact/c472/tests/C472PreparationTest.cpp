@@ -3,7 +3,7 @@
 // the font-name tables of the single-byte and the multilingual classes.
 #include "printerkit/devcore/DevicePort.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/compact/common/C472SettingSteps.h"
+#include "posprinter/models/shared/C472SettingSteps.h"
 #include "posprinter/models/compact/common/CPtrC472DevicePreparationParts.h"
 #include "posprinter/models/compact/c472/CPtrC472Rcmd.h"
 #include "printerkit/parts/tests/IoFixture.h"

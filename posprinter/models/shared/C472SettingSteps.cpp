@@ -1,4 +1,4 @@
-#include "posprinter/models/compact/common/C472SettingSteps.h"
+#include "posprinter/models/shared/C472SettingSteps.h"
 
 #include "printerkit/devcore/DevicePort.h"
 #include "platform/base/Trace.h"

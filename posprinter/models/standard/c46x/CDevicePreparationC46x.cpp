@@ -1,0 +1,102 @@
+#include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
+
+#include <algorithm>
+#include <iterator>
+#include <new>
+
+namespace posprinter {
+
+namespace {
+
+CoreBytes bytesOf(std::initializer_list<int> b)
+{
+    CoreBytes r;
+    for (int x : b) r.push_back(static_cast<char>(x));
+    return r;
+}
+
+// The feature flags of the two generations, in the order of the core's members.
+constexpr LONG kC462Flags[] = {0, 1, 0, 0, 1, 0, 1, 1, 0, 0, 0};
+constexpr LONG kC464Flags[] = {0, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0};
+
+// The printer comes back from the setting record's restart within this wait after the pause.
+constexpr DWORD kAfterRecordMs = 1000;
+
+}   // namespace
+
+CDevicePreparationC462::~CDevicePreparationC462() = default;
+CDevicePreparationC464::~CDevicePreparationC464() = default;
+
+void CDevicePreparationC462::SetupRcmdCommand()
+{
+    ::CDevicePreparation::SetupRcmdCommand();
+    m_powerNotifyQuery = bytesOf({0x1D, 0x49, 0x71});
+    // The setting mode, the power-on notice with the paper width at byte 19, the setting mode left.
+    m_powerNotifySetSequence = bytesOf({0x1C, 0x7C, 0x7F, 0x20, 0x01, 0xFE, 0x80, 0x00, 0x00,   //
+                                        0x1D, 0x28, 0x43, 0x06, 0x00, 0x00, 0x01, 0x80, 0x23, 0x34, 0xFF,
+                                        0x1C, 0x7C, 0x7F, 0x20, 0x02, 0xFD, 0x01, 0x00, 0x00});
+    m_settingQuery = bytesOf({0x1D, 0x49, 0x70});
+}
+
+LONG CDevicePreparationC462::SetupDeviceFeatureFlags()
+{
+    std::copy(std::begin(kC462Flags), std::end(kC462Flags), m_featureFlags);
+    return 0;
+}
+
+LONG CDevicePreparationC464::SetupDeviceFeatureFlags()
+{
+    std::copy(std::begin(kC464Flags), std::end(kC464Flags), m_featureFlags);
+    return 0;
+}
+
+LONG CDevicePreparationC462::AskInformation(const CoreBytes& query, CoreBytes* reply)
+{
+    if (SendWithPrefix(query) != 0) return 0;
+    const LONG w = PreparationIO().WaitReply(CDevicePreparationIO::ReplyInformation, m_replyTimeoutMs);
+    if (w != 1) return w;
+    *reply = PreparationIO().TakeReply(CDevicePreparationIO::ReplyInformation);
+    return reply->size() < 2 ? 0 : 1;
+}
+
+LONG CDevicePreparationC462::GetCurrentPowerNotifySetting(LONG* on)
+{
+    CoreBytes reply;
+    const LONG r = AskInformation(m_powerNotifyQuery, &reply);
+    if (r != 1) return r;
+    if (on) *on = reply[1] == '0' ? 0 : 1;
+    return 1;
+}
+
+LONG CDevicePreparationC462::GetPaperWidthSetting(LONG* millimetres)
+{
+    if (millimetres) *millimetres = 0;
+    CoreBytes reply;
+    const LONG r = AskInformation(m_settingQuery, &reply);
+    if (r != 1) return r;
+    if (millimetres) *millimetres = reply[1] == '1' ? 58 : 80;
+    return 1;
+}
+
+LONG CDevicePreparationC462::EnablePowerNotifySetting()
+{
+    LONG mm = 0;
+    const LONG r = GetPaperWidthSetting(&mm);
+    if (r != 1) return r;
+    CoreBytes record = m_powerNotifySetSequence;
+    if (record.size() <= kWidthByte) return 0;
+    record[kWidthByte] = mm == 58 ? 'C' : 'B';
+    if (SendWithPrefix(record) != 0) return 0;
+    if (!PauseMs(kAfterRecordMs)) return 0;
+    return WaitDeviceReturnFromReset(m_resetWaitMs);
+}
+
+::CDevicePreparation* CreateC46DevicePreparation(const std::u16string& deviceName)
+{
+    const auto has = [&](const char16_t* part) { return deviceName.find(part) != std::u16string::npos; };
+    if (has(u"QV-C46IIIXM-96x") || has(u"QV-C46III")) return new (std::nothrow) CDevicePreparationC462(deviceName);
+    if (has(u"QV-C46IV")) return new (std::nothrow) CDevicePreparationC464(deviceName);
+    return nullptr;
+}
+
+}   // namespace posprinter

@@ -1,0 +1,132 @@
+// The C464 device preparation through the real device core against devsim's QV-C46IV on loopback:
+// a printer whose power-on notification is off is asked (prefix, GS I q, GS I p), gets the setting
+// record with its 80 mm paper kept, and restarts once before the parts initialise it.
+#include "posprinter/CPtrFamilyApps.h"
+#include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
+
+#include "outside/IoCoreA/include/PtrCommonState.h"
+#include "outside/IoCoreA/include/PtrInputData.h"
+#include "outside/IoCoreA/include/SoPort.h"
+#include "outside/devsim/Printer.h"
+#include "outside/devsim/TcpServer.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Strings.h"
+#include "platform/base/Sync.h"
+#include "platform/opos/OposConstants.h"
+#include "platform/registry/Registry.h"
+#include "testing/SuiteTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+using namespace plat::opos;
+
+namespace {
+
+// The port's receiver as the service's port part is: what the printer sends goes into the state.
+class StateFeed : public CPortEvents {
+public:
+    explicit StateFeed(CPtrCommonState* state) : m_state(state) {}
+    void DataEvent(const BYTE* data, LONG length) override
+    {
+        std::vector<CoreBytes> pieces;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_classifier.ClassifyData(data, length, pieces);
+        for (auto& p : pieces) m_state->SetState(static_cast<BYTE>(p[0]), p.substr(1));
+    }
+    void PowerEvent(LONG power) override
+    {
+        static constexpr LONG kCondition[] = {1, 3, 2, 4};
+        if (power >= 0 && power <= 3) m_state->SetState(5, kCondition[power]);
+    }
+    void SendEvent(LONG, LONG, LONG, LONG) override {}
+
+private:
+    CPtrCommonState* m_state;
+    std::mutex m_mutex;
+    CPtrInputData m_classifier;
+};
+
+class OnceParts : public CDevicePreparationParts {
+public:
+    std::atomic<int> initialized{0};
+    LONG Initialize(LONG* e) override
+    {
+        *e = 0;
+        ++initialized;
+        return 0;
+    }
+};
+
+void setText(HKEY key, const char16_t* name, const std::u16string& value)
+{
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * 2));
+}
+
+class C46xDevsimPreparation : public plat::testing::MachineRootTest {};
+
+TEST_F(C46xDevsimPreparation, NotificationOffIsSwitchedOnWithThePaperKept)
+{
+    // The printer's restart and the preparation's waits run twenty times faster.
+    plat::ScaledClock clock(20);
+    plat::ScopedClock use(clock);
+    plat::resetRegistry();
+    auto printer = devsim::Printer::create("QV-C46IV");
+    ASSERT_TRUE(printer);
+    auto server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
+    ASSERT_TRUE(server);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\C464", 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    setText(key, u"Port", u"TCP:127.0.0.1:" + plat::toUtf16(std::to_string(server->port())));
+    setText(key, u"DeviceName", u"QV-C46IV");
+    RegCloseKey(key);
+
+    CPtrCommonState state(nullptr, nullptr, nullptr);
+    state.InitInstance();
+    StateFeed feed(&state);
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"C464", 1, &feed, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+
+    // The module's family tables register the creators (as the service module's do when loaded).
+    ASSERT_FALSE(posprinter::DevicePreparationCreators().empty());
+    CDevicePreparationFactory factory;
+    CDevicePreparation* prep = factory.CreateInstance(u"C464");
+    ASSERT_NE(dynamic_cast<posprinter::CDevicePreparationC464*>(prep), nullptr) << "the family's creator ran";
+    OnceParts parts;
+    plat::UniqueHandle done(plat::makeEvent(true, false));
+    ASSERT_EQ(prep->StartWithParts(0, done.get(), &parts, &state), OPOS_SUCCESS);
+    // The query, the record, the restart (2 s) and the return.
+    ASSERT_EQ(WaitForSingleObject(done.get(), 60000), WAIT_OBJECT_0);
+    EXPECT_EQ(parts.initialized.load(), 1);
+    EXPECT_EQ(printer->restarts(), 1u);
+    const std::vector<std::string> log = printer->commandLog();
+    std::string all;
+    for (const std::string& line : log) all += line + "\n";
+    const auto at = [&](const std::string& what) { return all.find(what); };
+    const size_t query = at("GS I 71"), setting = at("GS I 70"), record = at("GS ( C");
+    EXPECT_NE(query, std::string::npos) << all;
+    EXPECT_NE(setting, std::string::npos) << all;
+    EXPECT_NE(record, std::string::npos) << all;
+    EXPECT_LT(query, setting);
+    EXPECT_LT(setting, record);
+    EXPECT_NE(all.find("ESC ="), std::string::npos) << "the device-select prefix";
+    if (record != std::string::npos) {
+        const std::string line = all.substr(record, all.find('\n', record) - record);
+        EXPECT_EQ(line.substr(line.size() - 3), " 42") << "80 mm kept ('B'): " << line;
+    }
+    EXPECT_EQ(printer->setting("Setting/PowerOnNotify").value_or(""), "1");
+    prep->Stop(0);
+    factory.ReleaseInstance(u"C464");
+    port.Release();
+}
+
+}   // namespace
