@@ -4,7 +4,9 @@
 // main frame shows; the printer class, another interface selection and tethering switched on go
 // out with the batch save and reach the printer's settings tree as its words. Set with another
 // interface selection asks first: Yes writes it, waits for the printer's restart and reads back;
-// No writes nothing.
+// No writes nothing; a printer that does not answer after its restart closes the utility. On an
+// RC-58M through a Bluetooth port: the Bluetooth tab, the JSON kind's words in the batch save, and
+// the engine kind's write after the security question, which closes the utility.
 #include "pages/tests/PagesOnDevsim.h"
 
 #include "pages/InterfacePage/ConfigBluetooth.h"
@@ -174,6 +176,41 @@ TEST_F(InterfacePageOnDevsim, SetWithAnotherSelectionAnsweredNoWritesNothing)
     EXPECT_EQ(m_printer->restarts(), restarts);
     EXPECT_EQ(pagestest::chosenText(::GetDlgItem(view->m_hWnd, IDC_SELECT)), u"All interfaces");
     EXPECT_EQ(view->HasChanges(), 1);
+}
+
+// The printer comes back from the restart deaf through the network port the utility uses, as
+// when the new selection switched that interface off: every communication test fails, the values
+// count as written, the utility names itself in its last message and closes.
+TEST_F(InterfacePageOnDevsim, SetWithAnotherSelectionAndThePrinterAwayPastTheTestsClosesTheUtility)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    CInterfaceView* view = pageWithSelection(u"All interfaces");
+    ASSERT_NE(view, nullptr);
+    m_printer->setDeafAfterRestart(true);
+    const unsigned restarts = m_printer->restarts();
+
+    std::vector<plat::ui::MessageBoxRecord> boxes;
+    int changesAtLastBox = -1;
+    plat::ui::answerMessageBoxesBy([&](const plat::ui::MessageBoxRecord& box) {
+        boxes.push_back(box);
+        if ((box.type & MB_TYPEMASK) == MB_YESNO) return boxes.back().answer = IDYES;
+        changesAtLastBox = view->HasChanges();
+        return boxes.back().answer = plat::ui::defaultAnswer(box.type);
+    });
+    HWND set = ::GetDlgItem(view->m_hWnd, IDC_SET);
+    ::SendMessageW(view->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_SET, BN_CLICKED), reinterpret_cast<LPARAM>(set));
+    plat::win::pumpUntilIdle();
+    plat::ui::answerMessageBoxesByDefault();
+
+    ASSERT_EQ(boxes.size(), 2u) << plat::toUtf8(boxes.back().text);
+    EXPECT_NE(boxes[0].text.find(kSelectionQuestion), std::u16string::npos);
+    EXPECT_EQ(boxes[1].text,
+              u"The printer did not answer through the interface used so far.\r\n"
+              u"Connect the printer through an enabled interface and start RC-80T Utility again.\r\n");
+    EXPECT_EQ(changesAtLastBox, 0) << "the values count as written";
+    EXPECT_GT(m_printer->restarts(), restarts);
+    EXPECT_EQ(m_printer->customizeValue(10), std::optional<std::uint32_t>(65));
+    EXPECT_TRUE(pumpUntil([&] { return !m_frameHost->HasMainFrame() || !::IsWindow(m_frame->m_hWnd); }));
 }
 
 }   // namespace
