@@ -1,7 +1,8 @@
 // PosUtility as a person starts it on the devsim program (port WVNPRT1, its UDP agent on a
 // loopback address of its own), both as processes, on the offscreen presentation: the menu tree of
 // the normal run mode lists the interface page under the general settings and shows it, the network
-// pages folded under their heading, as the picture of the main frame shows. On devsim's RC-58M
+// pages folded under their heading, as the picture of the main frame shows; the headings opened
+// one at a time, as a person opens them, show the network pages and the printer control's page. On devsim's RC-58M
 // reached through a Bluetooth port (its pseudo-terminal) it starts the same way, and the settings
 // file it saves in the settings-file run mode holds no passkey.
 #include "platform/base/Process.h"
@@ -94,10 +95,12 @@ TEST(UtilityListsPages, TheMenuTreeNamesTheInterfacePageAndTheNetworkHeading)
     std::ofstream(run.root + "/ProgramData/PortCommLib/ports.ini")
         << "[WVNPRT1]\nKind=NET\nTarget=tcp://127.0.0.1:" << devsim.port << "\n";
     std::string out;
-    ASSERT_NO_FATAL_FAILURE(run.runUtility({"/pWVNPRT1"}, out));
+    ASSERT_NO_FATAL_FAILURE(run.runUtility({"/pWVNPRT1"}, out, true));
 
-    const std::string picture = pvtest::newestPictureIn(run.shots, "RC-80T_Utility_Ver.1.00-");
-    ASSERT_FALSE(picture.empty()) << "no picture of the main frame\n" << out;
+    // The frame as it starts, then with each folded heading opened by a person, one at a time.
+    const std::vector<std::string> frames = pvtest::picturesIn(run.shots, "RC-80T_Utility_Ver.1.00-");
+    ASSERT_GE(frames.size(), 3u) << "no pictures of the main frame with its headings opened\n" << out;
+    const std::string picture = frames.front();
     pvtest::keepPicture(picture, "utility-lists-pages.png");
     auto pic = plat::gdi::loadPng(picture);
     ASSERT_TRUE(pic);
@@ -115,6 +118,23 @@ TEST(UtilityListsPages, TheMenuTreeNamesTheInterfacePageAndTheNetworkHeading)
     EXPECT_GT(rowText(5), 300) << picture;
     EXPECT_GT(rowText(6), 300) << picture;
     EXPECT_EQ(rowText(7), 0) << picture;
+
+    // Opened, the network heading shows its pages below it as far as the tree reaches, and the
+    // printer control's heading its operation-check page, the other heading folded meanwhile.
+    std::string networkOpen, controlOpen;
+    for (const std::string& frame : frames) {
+        auto p = plat::gdi::loadPng(frame);
+        ASSERT_TRUE(p) << frame;
+        auto row = [&](int r) { return darkPixels(*p, 20, 70 + 28 * r, 198, 90 + 28 * r); };
+        bool pagesBelow = true;
+        for (int r = 6; r <= 16; ++r) pagesBelow = pagesBelow && row(r) > 50;
+        if (row(5) > 300 && pagesBelow) networkOpen = frame;
+        if (row(5) > 300 && row(6) > 300 && row(7) > 50 && row(8) == 0) controlOpen = frame;
+    }
+    EXPECT_FALSE(networkOpen.empty()) << "no picture with the network pages\n" << out;
+    EXPECT_FALSE(controlOpen.empty()) << "no picture with the printer control's page\n" << out;
+    if (!networkOpen.empty()) pvtest::keepPicture(networkOpen, "utility-lists-network-pages.png");
+    if (!controlOpen.empty()) pvtest::keepPicture(controlOpen, "utility-lists-control-pages.png");
 }
 
 // The RC-58M reached through a Bluetooth port (its serial line, devsim's pseudo-terminal, listed
