@@ -5,6 +5,8 @@
 #include "platform/base/Profile.h"
 #include "platform/base/Strings.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -51,6 +53,30 @@ std::optional<Target> parseHostPort(std::string_view text)
 
 // A device file below /dev whose every element is a safe name.
 bool isDevicePath(std::string_view p) { return plat::isDeviceFile(p, plat::DeviceFolders::AnyBelowDev); }
+
+bool isCharacterDevice(const std::string& p)
+{
+    struct stat st{};
+    return ::stat(p.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// The device of a device path: the path itself, or, when the path is no device but the folder
+// above its last element is one, that device with the port's name after it ("/dev/pts/3/WVNPRT1").
+std::string deviceOfPath(std::string_view p)
+{
+    std::string whole(p);
+    if (isCharacterDevice(whole)) return whole;
+    const size_t slash = whole.rfind('/');
+    if (slash != std::string::npos && slash > 5 && isCharacterDevice(whole.substr(0, slash)))
+        return whole.substr(0, slash);
+    return whole;
+}
+
+std::string_view lastElement(std::string_view p)
+{
+    const size_t slash = p.rfind('/');
+    return slash == std::string_view::npos ? p : p.substr(slash + 1);
+}
 
 // A port name carries at most five digits.
 constexpr plat::PortNumberLimit kNameNumberLimit{5, 99999};
@@ -101,7 +127,12 @@ std::string Target::key() const
 std::string Target::path(std::u16string_view portName) const
 {
     switch (way) {
-    case Way::Device: return device;
+    // A device not named after the port carries the port's name as its last element.
+    case Way::Device: {
+        const std::string name = narrow(portName);
+        if (name.empty() || lastElement(device) == name || !plat::isSafeName(name)) return device;
+        return device + "/" + name;
+    }
     case Way::Tcp: return "tcp://" + host + ":" + std::to_string(port) + "/" + narrow(portName);
     case Way::Sim: return "sim://" + model + "/" + narrow(portName);
     }
@@ -131,7 +162,7 @@ std::optional<Target> parseTarget(std::string_view text, PortKind kind)
         Target t;
         t.way = Target::Way::Device;
         t.kind = kind;
-        t.device = std::string(text);
+        t.device = deviceOfPath(text);
         return t;
     }
     return std::nullopt;
@@ -239,9 +270,10 @@ std::optional<PortKind> kindFromPath(std::string_view path)
     if (startsWith(path, "tcp://")) return PortKind::Net;
     if (startsWith(path, "sim://")) return PortKind::Usb;
     if (!isDevicePath(path)) return std::nullopt;
-    if (startsWith(path, "/dev/usb/lp")) return PortKind::Usb;
-    if (startsWith(path, "/dev/lp")) return PortKind::Parallel;
-    if (startsWith(path, "/dev/rfcomm")) return PortKind::Bluetooth;
+    const std::string device = deviceOfPath(path);
+    if (startsWith(device, "/dev/usb/lp")) return PortKind::Usb;
+    if (startsWith(device, "/dev/lp")) return PortKind::Parallel;
+    if (startsWith(device, "/dev/rfcomm")) return PortKind::Bluetooth;
     return PortKind::Serial;
 }
 

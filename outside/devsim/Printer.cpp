@@ -64,7 +64,8 @@ void Printer::Impl::comeBackIfDue()
     if (!restarting || plat::clock().nowMs() < backAtMs) return;
     restarting = false;
     resetInterpreter();
-    addLog("-- back after restart");
+    deaf = deafAfterRestart;
+    addLog(deaf ? "-- back after restart, deaf to the host" : "-- back after restart");
     pendingSignals.push_back(Signal::CameBack);
     plat::notifyAll(outCv);
 }
@@ -525,7 +526,7 @@ void Printer::receive(const std::uint8_t* data, size_t n)
 {
     if (!data || n == 0) return;
     runLocked(*m_impl, [&](auto&) {
-        if (!m_impl->away()) {
+        if (!m_impl->away() && !m_impl->deaf) {
             m_impl->in.insert(m_impl->in.end(), data, data + n);
             m_impl->interpret();
         }
@@ -544,12 +545,12 @@ size_t Printer::transmit(std::uint8_t* buf, size_t max, DWORD timeoutMs)
     runLocked(*m_impl, [&](std::unique_lock<std::mutex>& lock) {
         Impl& s = *m_impl;
         std::uint64_t deadline = plat::deadlineAfter(timeoutMs);
-        while (!s.stopping && (s.out.empty() || s.away())) {
+        while (!s.stopping && (s.out.empty() || s.away() || s.deaf)) {
             if (plat::clock().nowMs() >= deadline) break;
             plat::clock().waitUntil(s.outCv, lock, deadline);
             s.comeBackIfDue();
         }
-        if (!s.away()) {
+        if (!s.away() && !s.deaf) {
             got = std::min(max, s.out.size());
             std::copy_n(s.out.begin(), got, buf);
             s.out.erase(s.out.begin(), s.out.begin() + static_cast<long>(got));
@@ -562,7 +563,7 @@ size_t Printer::transmit(std::uint8_t* buf, size_t max, DWORD timeoutMs)
 size_t Printer::pending() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
-    return m_impl->away() ? 0 : m_impl->out.size();
+    return m_impl->away() || m_impl->deaf ? 0 : m_impl->out.size();
 }
 
 void Printer::purge()
@@ -768,6 +769,14 @@ void Printer::requestRestart(DWORD ms)
     runLocked(*m_impl, [&](auto&) { m_impl->beginRestart(ms); });
 }
 
+void Printer::setDeafAfterRestart(bool on)
+{
+    runLocked(*m_impl, [&](auto&) {
+        m_impl->deafAfterRestart = on;
+        if (!on) m_impl->deaf = false;
+    });
+}
+
 void Printer::factoryReset()
 {
     runLocked(*m_impl, [&](auto&) {
@@ -783,6 +792,7 @@ void Printer::factoryReset()
         s.error = PrinterError::None;
         s.restarting = false;
         s.backAtMs = 0;
+        s.deaf = s.deafAfterRestart = false;
         s.restarts = 0;
         s.paperWidthMm = s.model.paperWidthsMm.empty() ? 80 : s.model.paperWidthsMm.front();
         s.settings = s.model.settings;

@@ -262,6 +262,10 @@ public:
 
     // Takes the printer away for ms (0: the configured time) and brings it back on the clock.
     void requestRestart(DWORD ms = 0);
+    // From the end of the next restart the printer takes nothing from the host and sends nothing
+    // (its port still connects), as a printer whose interface in use was switched off by the
+    // settings that restarted it; false makes it hear again at once.
+    void setDeafAfterRestart(bool on);
     unsigned restarts() const;
 
     // Output: finished pages, the page being printed, and the command log.

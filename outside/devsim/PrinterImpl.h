@@ -48,6 +48,9 @@ struct Printer::Impl {
     std::array<std::uint8_t, 5> offlineDetail{0x40, 0x40, 0x40, 0x40, 0x40};
     bool restarting = false;
     std::uint64_t backAtMs = 0;
+    // Deaf to the host from the end of the next restart (setDeafAfterRestart), and deaf now.
+    bool deafAfterRestart = false;
+    bool deaf = false;
     unsigned restarts = 0;
     int paperWidthMm = 80;
     std::map<std::string, SettingValue> settings;

@@ -1,6 +1,7 @@
 #include "pages/InterfacePage/ConfigBluetooth.h"
 
 #include "pages/InterfacePage/BTInput.h"
+#include "pages/InterfacePage/PaneControls.h"
 
 #include "pagekit/LangBinding.h"
 #include "utility/include/IConnectionManager.h"
@@ -29,34 +30,31 @@ plat::ui::DialogTemplate BluetoothTemplate()
     using plat::ui::DialogItem;
     constexpr DWORD kReadOnly = WS_BORDER | ES_AUTOHSCROLL | ES_READONLY;
     constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-    plat::ui::DialogTemplate t;
-    t.id = IDD_FORM_CONFIG_BLUETOOTH;
-    t.cx = 300;
-    t.cy = 206;
-    t.style = WS_CHILD | DS_SETFONT;
+    // The frame of every pane, so that the pane lies inside the tab's display area.
+    plat::ui::DialogTemplate t = paneTemplate(IDD_FORM_CONFIG_BLUETOOTH);
     t.items = {
-        DialogItem{IDC_BT_INFO_GROUP, ControlKind::GroupBox, u"Information", 7, 4, 286, 30},
-        DialogItem{IDC_BT_ADDRESS_LABEL, ControlKind::Static, u"BD address", 16, 18, 100, 8},
-        DialogItem{IDC_BT_ADDRESS, ControlKind::Edit, u"", 124, 16, 110, 12, kReadOnly},
-        DialogItem{IDC_BT_SETTINGS_GROUP, ControlKind::GroupBox, u"Settings", 7, 38, 286, 164},
-        DialogItem{IDC_BT_NAME_LABEL, ControlKind::Static, u"Device name", 16, 54, 100, 8},
-        DialogItem{IDC_BT_NAME, ControlKind::Edit, u"", 124, 52, 110, 12, kReadOnly},
-        DialogItem{IDC_BT_NAME_EDIT, ControlKind::PushButton, u"Edit", 240, 51, 45, 14, WS_TABSTOP},
-        DialogItem{IDC_BT_PASSKEY_LABEL, ControlKind::Static, u"Passkey", 16, 72, 100, 8},
-        DialogItem{IDC_BT_PASSKEY, ControlKind::Edit, u"", 124, 70, 110, 12, kReadOnly | ES_PASSWORD},
-        DialogItem{IDC_BT_PASSKEY_EDIT, ControlKind::PushButton, u"Edit", 240, 69, 45, 14, WS_TABSTOP},
-        DialogItem{IDC_BT_RECONNECT_LABEL, ControlKind::Static, u"Auto Re-Connect with iOS device", 16, 92,
+        DialogItem{IDC_BT_INFO_GROUP, ControlKind::GroupBox, u"Information", 4, 4, 272, 24},
+        DialogItem{IDC_BT_ADDRESS_LABEL, ControlKind::Static, u"BD address", 12, 13, 100, 8},
+        DialogItem{IDC_BT_ADDRESS, ControlKind::Edit, u"", 116, 11, 100, 12, kReadOnly},
+        DialogItem{IDC_BT_SETTINGS_GROUP, ControlKind::GroupBox, u"Settings", 4, 30, 272, 128},
+        DialogItem{IDC_BT_NAME_LABEL, ControlKind::Static, u"Device name", 12, 44, 100, 8},
+        DialogItem{IDC_BT_NAME, ControlKind::Edit, u"", 116, 42, 100, 12, kReadOnly},
+        DialogItem{IDC_BT_NAME_EDIT, ControlKind::PushButton, u"Edit", 222, 41, 45, 14, WS_TABSTOP},
+        DialogItem{IDC_BT_PASSKEY_LABEL, ControlKind::Static, u"Passkey", 12, 60, 100, 8},
+        DialogItem{IDC_BT_PASSKEY, ControlKind::Edit, u"", 116, 58, 100, 12, kReadOnly | ES_PASSWORD},
+        DialogItem{IDC_BT_PASSKEY_EDIT, ControlKind::PushButton, u"Edit", 222, 57, 45, 14, WS_TABSTOP},
+        DialogItem{IDC_BT_RECONNECT_LABEL, ControlKind::Static, u"Auto Re-Connect with iOS device", 12, 78,
                    130, 8},
-        DialogItem{IDC_BT_RECONNECT, ControlKind::ComboBox, u"", 150, 90, 135, 60, kList},
-        DialogItem{IDC_BT_NO_SETTING, ControlKind::Static, u"There is no setting in this interface.", 16, 54,
-                   260, 8, 0, WS_VISIBLE},
-        DialogItem{IDC_BT_SECURITY_LABEL, ControlKind::Static, u"Bluetooth Security", 16, 112, 130, 8},
-        DialogItem{IDC_BT_SECURITY, ControlKind::ComboBox, u"", 150, 110, 135, 80, kList},
-        DialogItem{IDC_BT_SECURITY_TEXT, ControlKind::Edit, u"", 16, 128, 269, 30,
+        DialogItem{IDC_BT_RECONNECT, ControlKind::ComboBox, u"", 146, 76, 121, 60, kList},
+        DialogItem{IDC_BT_NO_SETTING, ControlKind::Static, u"There is no setting in this interface.", 12, 44,
+                   250, 8, 0, WS_VISIBLE},
+        DialogItem{IDC_BT_SECURITY_LABEL, ControlKind::Static, u"Bluetooth Security", 12, 94, 130, 8},
+        DialogItem{IDC_BT_SECURITY, ControlKind::ComboBox, u"", 146, 92, 121, 80, kList},
+        DialogItem{IDC_BT_SECURITY_TEXT, ControlKind::Edit, u"", 12, 108, 255, 24,
                    WS_BORDER | ES_MULTILINE | ES_READONLY | WS_VSCROLL},
         DialogItem{IDC_BT_LOW_POWER_LABEL, ControlKind::Static,
-                   u"Communication interval during power saving mode", 16, 166, 130, 16},
-        DialogItem{IDC_BT_LOW_POWER, ControlKind::ComboBox, u"", 150, 166, 135, 60, kList},
+                   u"Communication interval during power saving mode", 12, 136, 130, 16},
+        DialogItem{IDC_BT_LOW_POWER, ControlKind::ComboBox, u"", 146, 138, 121, 60, kList},
     };
     return t;
 }

@@ -209,7 +209,14 @@ int CInterfaceWrite::ApplySettings()
     ReopenPortMode(0);
 
     const WriteOutcome outcome = OutcomeOf(r, m_selectionChanged);
-    if (outcome.commit) std::memcpy(m_host.WriteSavedBlock(), m_host.WriteBlock(), kInterfaceBlockSize);
+    if (outcome.commit) {
+        std::memcpy(m_host.WriteSavedBlock(), m_host.WriteBlock(), kInterfaceBlockSize);
+        // The panes compare the block with the copy they took when it was handed to them: handed
+        // again, they too hold the written values as their own, and the utility's close does not
+        // offer them as unsaved changes.
+        for (IConfigPort* pane : m_host.WritePanes())
+            if (pane) pane->SetPluginData(m_host.WriteBlock());
+    }
     ShowOutcome(outcome.message);
     if (outcome.close) view.CloseApplication();
     return r;

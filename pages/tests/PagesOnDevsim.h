@@ -1,6 +1,6 @@
-// The utility as a user starts it on a simulated RC-80T on loopback, with the setting pages of
-// the build: an installation of its own (the build's data files, engines and page modules), the
-// printer behind a TCP server as port WVNPRT1, and its UDP agent on a loopback address of its
+// The utility as a user starts it on a simulated RC-80T (or another model) on loopback, with the
+// setting pages of the build: an installation of its own (the build's data files, engines and page
+// modules), the printer behind a TCP server as port WVNPRT1 (a network port, or another kind), and its UDP agent on a loopback address of its
 // own, linked to the printer's settings tree. The real start-up runs in this process; a page is
 // chosen through the menu tree as a person chooses it. Waits run on a clock ten times faster than
 // real time. The tests on the offscreen presentation picture the main frame.
@@ -239,7 +239,7 @@ protected:
         m_install.emplace("pagesondevsim");
         for (const char* f :
              {"AppInfo.ini", "SETTING.INI", "LANG/0409.DAT", "MENUITEM.DAT", "MENUITEM_REMOTE.DAT",
-              "ModelInfo_RC-80.json", "ModelInfo_RC-80T.json", "ModelInfo_RC-Series.json"})
+              "ModelInfo_RC-80.json", "ModelInfo_RC-80T.json", "ModelInfo_RC-58M.json", "ModelInfo_RC-Series.json"})
             ASSERT_TRUE(m_install->copyFromBin(f));
         for (const char* f :
              {"PortCommLib.so", "DeviceSpecEngine.so", "TuningValueEngine.so", "PrinterInfoLib.so"})
@@ -249,7 +249,7 @@ protected:
             ASSERT_TRUE(m_install->copyFromBin(f, 0755));
         }
 
-        m_printer = devsim::Printer::create("RC80T");
+        m_printer = devsim::Printer::create(m_model);
         ASSERT_TRUE(m_printer);
         std::string error;
         m_server = devsim::TcpServer::start(*m_printer, "127.0.0.1", 0, &error);
@@ -265,7 +265,7 @@ protected:
         m_agentAddress = o.address;
         m_link.emplace(*m_printer, *m_agent);
         ASSERT_TRUE(suitetest::writePortList(
-            "[WVNPRT1]\nKind=NET\nTarget=tcp://127.0.0.1:" + std::to_string(m_server->port()) + "\n"));
+            "[WVNPRT1]\nKind=" + m_portKind + "\nTarget=tcp://127.0.0.1:" + std::to_string(m_server->port()) + "\n"));
         InitCommonControls();
         plat::ui::answerMessageBoxesByDefault();
         plat::ui::clearMessageBoxes();
@@ -357,6 +357,10 @@ protected:
         return a;
     }
 
+    // The printer's model and the kind of port WVNPRT1 (a fixture of another printer sets them
+    // before SetUp).
+    std::string m_model = "RC80T";
+    std::string m_portKind = "NET";
     std::optional<suitetest::Installation> m_install;
     std::unique_ptr<devsim::Printer> m_printer;
     std::unique_ptr<devsim::TcpServer> m_server;

@@ -1,21 +1,28 @@
 // PosUtility as a person starts it on the devsim program (port WVNPRT1, its UDP agent on a
 // loopback address of its own), both as processes, on the offscreen presentation: the menu tree of
 // the normal run mode lists the interface page under the general settings and shows it, the network
-// pages folded under their heading, as the picture of the main frame shows.
+// pages folded under their heading, as the picture of the main frame shows; the headings opened
+// one at a time, as a person opens them, show the network pages and the printer control's page. On devsim's RC-58M
+// reached through a Bluetooth port (its pseudo-terminal) it starts the same way, and the settings
+// file it saves in the settings-file run mode holds no passkey.
 #include "platform/base/Process.h"
 #include "platform/base/Sync.h"
 #include "pagekit/tests/Pictures.h"
 #include "utility/frame/tests/UtilityOnDevsim.h"
+
+#include "platform/base/Path.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,20 +32,42 @@ using pvtest::darkPixels;
 struct DevsimProcess {
     HANDLE process = nullptr;
     int port = 0;
+    std::string terminal;   // its pseudo-terminal, when asked for one
     bool start(const std::string& out, const std::string& udp)
+    {
+        return start(out, std::vector<std::string>{"--model", "RC80T", "--udp", udp});
+    }
+    // The printer of `model` on a pseudo-terminal as well, as a Bluetooth serial line is reached.
+    bool startOnTerminal(const std::string& out, const std::string& model)
+    {
+        return start(out, {"--model", model, "--pty"}) && !terminal.empty();
+    }
+    bool start(const std::string& out, std::vector<std::string> args)
     {
         plat::ProcessOptions o;
         o.captureOutput = true;
-        process = plat::startProcess(
-            std::string(POS_BIN_DIR) + "/devsim",
-            {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", out, "--udp", udp}, o);
+        for (const char* a : {"--listen", "127.0.0.1:0", "--out"}) args.emplace_back(a);
+        args.push_back(out);
+        const bool wantsTerminal = std::find(args.begin(), args.end(), "--pty") != args.end();
+        process = plat::startProcess(std::string(POS_BIN_DIR) + "/devsim", args, o);
         if (!process) return false;
+        // devsim's lines on starting: where it listens, then its pseudo-terminal when it has one.
         const std::string marker = "listening on 127.0.0.1:";
+        const std::string ptyMarker = "devsim pty ";
+        // Bounded: devsim names its port at once (5 s at the most).
         for (int i = 0; i < 250; ++i) {
             const std::string text = plat::processOutput(process);
             const size_t at = text.find(marker);
-            if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
+            const size_t ptyAt = text.find(ptyMarker);
+            const bool listening = at != std::string::npos && text.find('\n', at) != std::string::npos;
+            const bool named =
+                !wantsTerminal || (ptyAt != std::string::npos && text.find('\n', ptyAt) != std::string::npos);
+            if (listening && named) {
                 port = std::atoi(text.c_str() + at + marker.size());
+                if (wantsTerminal) {
+                    const size_t from = ptyAt + ptyMarker.size();
+                    terminal = text.substr(from, text.find('\n', from) - from);
+                }
                 return port > 0;
             }
             if (WaitForSingleObject(process, 20) == WAIT_OBJECT_0) return false;
@@ -66,10 +95,12 @@ TEST(UtilityListsPages, TheMenuTreeNamesTheInterfacePageAndTheNetworkHeading)
     std::ofstream(run.root + "/ProgramData/PortCommLib/ports.ini")
         << "[WVNPRT1]\nKind=NET\nTarget=tcp://127.0.0.1:" << devsim.port << "\n";
     std::string out;
-    ASSERT_NO_FATAL_FAILURE(run.runUtility({"/pWVNPRT1"}, out));
+    ASSERT_NO_FATAL_FAILURE(run.runUtility({"/pWVNPRT1"}, out, true));
 
-    const std::string picture = pvtest::newestPictureIn(run.shots, "RC-80T_Utility_Ver.1.00-");
-    ASSERT_FALSE(picture.empty()) << "no picture of the main frame\n" << out;
+    // The frame as it starts, then with each folded heading opened by a person, one at a time.
+    const std::vector<std::string> frames = pvtest::picturesIn(run.shots, "RC-80T_Utility_Ver.1.00-");
+    ASSERT_GE(frames.size(), 3u) << "no pictures of the main frame with its headings opened\n" << out;
+    const std::string picture = frames.front();
     pvtest::keepPicture(picture, "utility-lists-pages.png");
     auto pic = plat::gdi::loadPng(picture);
     ASSERT_TRUE(pic);
@@ -87,6 +118,74 @@ TEST(UtilityListsPages, TheMenuTreeNamesTheInterfacePageAndTheNetworkHeading)
     EXPECT_GT(rowText(7), 300) << picture;
     EXPECT_GT(rowText(8), 300) << picture;
     EXPECT_EQ(rowText(9), 0) << picture;
+
+    // Opened, the network heading shows its pages below it as far as the tree reaches, and the
+    // printer control's heading its operation-check page, the other heading folded meanwhile.
+    std::string networkOpen, controlOpen;
+    for (const std::string& frame : frames) {
+        auto p = plat::gdi::loadPng(frame);
+        ASSERT_TRUE(p) << frame;
+        auto row = [&](int r) { return darkPixels(*p, 20, 70 + 28 * r, 198, 90 + 28 * r); };
+        bool pagesBelow = true;
+        for (int r = 8; r <= 16; ++r) pagesBelow = pagesBelow && row(r) > 50;
+        if (row(7) > 300 && pagesBelow) networkOpen = frame;
+        if (row(7) > 300 && row(8) > 300 && row(9) > 50 && row(10) == 0) controlOpen = frame;
+    }
+    EXPECT_FALSE(networkOpen.empty()) << "no picture with the network pages\n" << out;
+    EXPECT_FALSE(controlOpen.empty()) << "no picture with the printer control's page\n" << out;
+    if (!networkOpen.empty()) pvtest::keepPicture(networkOpen, "utility-lists-network-pages.png");
+    if (!controlOpen.empty()) pvtest::keepPicture(controlOpen, "utility-lists-control-pages.png");
+}
+
+// The RC-58M reached through a Bluetooth port (its serial line, devsim's pseudo-terminal, listed
+// as WVNPRT1 of kind "BT"): the utility starts on it as on any printer, its main frame naming the
+// printer, the interface page listed and shown first.
+TEST(UtilityListsPages, StartsOnABluetoothPort)
+{
+    frametest::UtilityOnDevsim run("utilityonbluetooth");
+    std::filesystem::create_directories(run.base + "/devsim");
+    DevsimProcess devsim;
+    ASSERT_TRUE(devsim.startOnTerminal(run.base + "/devsim", "RC58M")) << plat::processOutput(devsim.process);
+    std::ofstream(run.root + "/ProgramData/PortCommLib/ports.ini")
+        << "[WVNPRT1]\nKind=BT\nTarget=" << devsim.terminal << "\n";
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(run.runUtility({"/pWVNPRT1"}, out));
+    EXPECT_EQ(out.find("Cannot communicate with the printer."), std::string::npos) << out;
+
+    const std::string picture = pvtest::newestPictureIn(run.shots, "RC-80T_Utility_Ver.1.00-");
+    ASSERT_FALSE(picture.empty()) << "no picture of the main frame\n" << out;
+    pvtest::keepPicture(picture, "utility-on-bluetooth.png");
+    auto pic = plat::gdi::loadPng(picture);
+    ASSERT_TRUE(pic);
+    // The main frame, not the printer selection: the status lines above the menu tree, whose
+    // heading and the interface page's line follow.
+    EXPECT_GT(pic->width, 800) << picture;
+    EXPECT_GT(darkPixels(*pic, 10, 2, 200, 58), 300) << picture;
+    auto rowText = [&](int row) { return darkPixels(*pic, 20, 70 + 28 * row, 198, 90 + 28 * row); };
+    EXPECT_GT(rowText(0), 300) << picture;
+    EXPECT_GT(rowText(1), 150) << picture;
+    EXPECT_GT(darkPixels(*pic, 220, 90, 640, 340), 400) << picture;
+}
+
+// The settings file of the RC-58M, saved in the settings-file run mode on its Bluetooth port,
+// holds the Bluetooth settings but never the passkey.
+TEST(UtilityListsPages, SettingsFileOfTheBluetoothPrinterHoldsNoPasskey)
+{
+    frametest::UtilityOnDevsim run("settingsfilebluetooth");
+    std::filesystem::create_directories(run.base + "/devsim");
+    DevsimProcess devsim;
+    ASSERT_TRUE(devsim.startOnTerminal(run.base + "/devsim", "RC58M")) << plat::processOutput(devsim.process);
+    std::ofstream(run.root + "/ProgramData/PortCommLib/ports.ini")
+        << "[WVNPRT1]\nKind=BT\nTarget=" << devsim.terminal << "\n";
+    const std::string file = run.base + "/settings.json";
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(run.runUtility({"/pWVNPRT1", "/mF" + file}, out));
+
+    auto text = plat::readFile(file);
+    ASSERT_TRUE(text) << "no settings file\n" << out;
+    EXPECT_NE(text->find("RC-58M_3B5C"), std::string::npos) << *text;
+    EXPECT_EQ(text->find("Passkey"), std::string::npos) << *text;
+    EXPECT_EQ(text->find("\"1234\""), std::string::npos) << *text;
 }
 
 }   // namespace

@@ -5,6 +5,11 @@
 #include "platform/ui-qt/Presenter.h"
 
 #include "platform/base/Thread.h"
+#include "platform/ui/CommCtrl.h"
+#include "platform/ui/UserInput.h"
+
+#include <string_view>
+#include <tuple>
 
 namespace plat::uiqt::detail {
 
@@ -14,6 +19,21 @@ namespace {
 
 DWORD styleOf(HWND h) { return static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)); }
 bool isChild(HWND h) { return styleOf(h) & WS_CHILD; }
+
+HTREEITEM nextTreeItem(HWND tree, HTREEITEM item, UINT code)
+{
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageW(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+}
+
+BOOL collectTree(HWND hwnd, LPARAM to)
+{
+    char16_t name[32] = {};
+    GetClassNameW(hwnd, name, 32);
+    if (std::u16string_view(name) == WC_TREEVIEWW)
+        reinterpret_cast<std::vector<HWND>*>(to)->push_back(hwnd);
+    return TRUE;
+}
 
 }   // namespace
 
@@ -319,9 +339,55 @@ void Presenter::quitIfDue()
     // Each shown window is asked once through its close box. A busy dialog without one ends with
     // its job; the window shown after it (the main window, as a rule) is asked once pictured.
     if (!m_shotSaved || !m_quitAfterShot) return;
-    for (HWND top : plat::win::topLevelWindows())
-        if (m_tops.count(top) && IsWindowVisible(top) && m_closeAsked.insert(top).second)
-            later([top] { plat::ui::user::closeWindow(top); });
+    for (HWND top : plat::win::topLevelWindows()) {
+        if (!m_tops.count(top) || !IsWindowVisible(top)) continue;
+        // Its folded branches opened first, one a picture.
+        if (m_opensBranches && !m_branchesDone.count(top)) {
+            if (m_branchPending.insert(top).second) later([this, top] { openNextBranch(top); });
+            continue;
+        }
+        if (m_closeAsked.insert(top).second) later([top] { plat::ui::user::closeWindow(top); });
+    }
+}
+
+void Presenter::openNextBranch(HWND top)
+{
+    m_branchPending.erase(top);
+    std::vector<HWND> trees;
+    EnumChildWindows(top, collectTree, reinterpret_cast<LPARAM>(&trees));
+    // The one opened for the last picture is folded again; the search goes on after it.
+    HWND lastTree = nullptr;
+    HTREEITEM last = nullptr;
+    if (auto open = m_branchOpen.find(top); open != m_branchOpen.end()) {
+        std::tie(lastTree, last) = open->second;
+        plat::ui::user::expandTreeItem(lastTree, last, false);
+        m_branchOpen.erase(open);
+    }
+    bool past = last == nullptr;
+    for (HWND tree : trees) {
+        if (!IsWindowVisible(tree)) continue;
+        if (!past && tree != lastTree) continue;
+        // Bounded: no tree of the programs has this many entries on its first level.
+        int left = 4096;
+        for (HTREEITEM item = nextTreeItem(tree, nullptr, TVGN_ROOT); item && left > 0;
+             item = nextTreeItem(tree, item, TVGN_NEXT), --left) {
+            if (!past) {
+                past = item == last;
+                continue;
+            }
+            const UINT state = static_cast<UINT>(
+                SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED));
+            if (!nextTreeItem(tree, item, TVGN_CHILD) || (state & TVIS_EXPANDED)) continue;
+            if (!plat::ui::user::expandTreeItem(tree, item, true)) continue;
+            m_branchOpen[top] = {tree, item};
+            if (auto t = m_tops.find(top); t != m_tops.end()) t->second.changed = true;
+            return;
+        }
+        past = true;
+    }
+    m_branchesDone.insert(top);
+    if (!last) return;
+    if (auto t = m_tops.find(top); t != m_tops.end()) t->second.changed = true;
 }
 
 void Presenter::processPending()

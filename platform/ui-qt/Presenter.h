@@ -43,6 +43,10 @@ public:
         return m_shots.save(image, caption);
     }
     DWORD thread() const { return m_thread; }
+    // With quit-after-shot: before a pictured window is closed, a person opens the folded branches
+    // of its tree controls' first level one at a time, the one opened before folded again, and
+    // the window is pictured with each.
+    void setOpensBranches(bool on) { m_opensBranches = on; }
 
 private:
     struct TopState {
@@ -77,7 +81,13 @@ private:
     std::unordered_map<HWND, QImage> m_foreignSurfaces;
     ScreenshotWriter m_shots;
     bool m_quitAfterShot;
+    bool m_opensBranches = false;
     std::set<HWND> m_closeAsked;
+    // The branch a window has open for its picture (tree, item); windows whose branches are done.
+    std::unordered_map<HWND, std::pair<HWND, HTREEITEM>> m_branchOpen;
+    std::set<HWND> m_branchesDone;
+    std::set<HWND> m_branchPending;   // its next step asked for
+    void openNextBranch(HWND top);
     bool m_shotSaved = false;
     QObject m_timerTarget;
     QBasicTimer m_timer;

@@ -281,6 +281,7 @@ Mode attach(int& argc, char** argv)
     }
     const bool quitAfterShot = env("POSSUITE_QUIT_AFTER_SHOT") == "1";
     s.presenter = std::make_unique<detail::Presenter>(GetCurrentThreadId(), e.screenshotDir, quitAfterShot);
+    s.presenter->setOpensBranches(env("POSSUITE_OPEN_BRANCHES") == "1");
     s.asksPerson = s.mode == Mode::Screen && !quitAfterShot;
     if (s.mode == Mode::Screen)
         if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -43,6 +43,8 @@ TEST(PortList, ResolvesRecordsToTargets)
         /* 15 */ {u"MODEM", u"COM1", "", nullptr, "unknown kind"},
         /* 16 */ {u"USB", u"x", "sim://../x", nullptr, "unsafe model name"},
         /* 17 */ {u"COM", u"COM0", "", "dev:/dev/COM0", "no COM0: taken as a device name"},
+        /* 18 */ {u"BT", u"WVNPRT1", "/dev/null/WVNPRT1", "dev:/dev/null", "a device path with its port's name"},
+        /* 19 */ {u"COM", u"x", "/dev/w55-none/x", "dev:/dev/w55-none/x", "no device above the name"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const TargetRow& r = rows[i];
@@ -73,8 +75,9 @@ TEST(PortList, RemoteRecordsTakeTheirKindFromThePath)
         /* 1 */ {"sim://RC80T/x", 1, "sim:RC80T"},
         /* 2 */ {"/dev/ttyS0", 1, "dev:/dev/ttyS0"},
         /* 3 */ {"/dev/usb/lp0", 1, "dev:/dev/usb/lp0"},
-        /* 4 */ {"tcp://127.0.0.1:9105/x", 0, nullptr},
-        /* 5 */ {"/etc/passwd", 1, nullptr},
+        /* 4 */ {"/dev/null/WVNPRT1", 1, "dev:/dev/null"},
+        /* 5 */ {"tcp://127.0.0.1:9105/x", 0, nullptr},
+        /* 6 */ {"/etc/passwd", 1, nullptr},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         PortEntry e{};
@@ -87,6 +90,32 @@ TEST(PortList, RemoteRecordsTakeTheirKindFromThePath)
         }
         ASSERT_TRUE(t) << "row " << i;
         EXPECT_EQ(t->key(), rows[i].key) << "row " << i;
+    }
+}
+
+// The path a record carries ends in its port's name, so that the port is found by its name; the
+// path leads back to the same target.
+TEST(PortList, DevicePathsEndInThePortsName)
+{
+    const struct {
+        const char* device;
+        const char16_t* name;
+        const char* path;
+    } rows[] = {
+        /* 0 */ {"/dev/null", u"WVNPRT1", "/dev/null/WVNPRT1"},
+        /* 1 */ {"/dev/rfcomm0", u"rfcomm0", "/dev/rfcomm0"},
+        /* 2 */ {"/dev/null", u"", "/dev/null"},
+        /* 3 */ {"/dev/null", u"../x", "/dev/null"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        Target t;
+        t.way = Target::Way::Device;
+        t.kind = PortKind::Bluetooth;
+        t.device = rows[i].device;
+        EXPECT_EQ(t.path(rows[i].name), rows[i].path) << "row " << i;
+        auto back = parseTarget(rows[i].path, PortKind::Bluetooth);
+        ASSERT_TRUE(back) << "row " << i;
+        EXPECT_EQ(back->key(), t.key()) << "row " << i;
     }
 }
 

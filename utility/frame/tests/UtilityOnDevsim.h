@@ -55,13 +55,16 @@ struct UtilityOnDevsim {
         std::ofstream(root + "/ProgramData/PortCommLib/ports.ini")
             << "[WVNPRT1]\nKind=NET\nTarget=tcp://127.0.0.1:" << server->port() << "\n";
     }
-    // PosUtility with `args` until it quits after its picture; what it wrote into `out`.
-    void runUtility(const std::vector<std::string>& args, std::string& out)
+    // PosUtility with `args` until it quits after its picture; what it wrote into `out`. With
+    // `openBranches` a person opens the menu tree's folded headings one at a time before it quits,
+    // each pictured.
+    void runUtility(const std::vector<std::string>& args, std::string& out, bool openBranches = false)
     {
         plat::ProcessOptions opts;
         opts.extraEnvironment = {"POSSUITE_ROOT=" + root, "QT_QPA_PLATFORM=offscreen",
                                  "POSSUITE_UI=offscreen", "POSSUITE_SCREENSHOT_DIR=" + shots,
                                  "POSSUITE_QUIT_AFTER_SHOT=1"};
+        if (openBranches) opts.extraEnvironment.push_back("POSSUITE_OPEN_BRANCHES=1");
         auto code = plat::runProcess(std::string(POS_BIN_DIR) + "/PosUtility", args, 60000, &out, opts);
         ASSERT_TRUE(code) << "PosUtility did not end\n" << out;
     }

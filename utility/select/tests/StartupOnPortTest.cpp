@@ -144,6 +144,16 @@ TEST_F(StartupOnPortTest, NamedPortOpensAndLoadsTheReportedModel)
     }
 }
 
+// The printer reached over Bluetooth: a port of that kind named on the command line.
+TEST_F(StartupOnPortTest, BluetoothPortOpensAndLoadsTheReportedModel)
+{
+    ASSERT_TRUE(suitetest::writePortList("[WVNPRT2]\nKind=BT\nTarget=" + m_target + "\n"));
+    auto host = makeHost();
+    ASSERT_TRUE(host->Startup(args({"/pWVNPRT2"})));
+    expectStartedOn(*host, iftype::Bt);
+    host->Shutdown();
+}
+
 TEST_F(StartupOnPortTest, RemotePortOpensAndLoadsTheReportedModel)
 {
     {
