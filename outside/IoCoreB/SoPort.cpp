@@ -129,7 +129,10 @@ struct CSoPort::Impl : iocore::PortObject {
         else if (service)
             service->PMPowerEvent(state);
     }
-    iocore::ClaimWait takeClaim(LONG timeoutMs) override { return iocoreb::takeClaim(linkKey, device, timeoutMs); }
+    iocore::ClaimWait takeClaim(LONG timeoutMs) override
+    {
+        return iocoreb::takeClaim(linkKey, device, timeoutMs);
+    }
     void giveClaim() override { iocoreb::giveClaim(linkKey, device); }
     void reportSend(LONG kind, LONG id) override
     {

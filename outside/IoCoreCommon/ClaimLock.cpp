@@ -30,23 +30,23 @@ constexpr std::uint32_t kLineMagic = 0x51434F49;   // "IOCQ"
 constexpr size_t kMostWaiting = 128;
 
 struct LineHeader {
-    std::uint32_t magic;           // 0
-    std::uint32_t count;           // 4: entries that follow
-    std::uint64_t nextTicket;      // 8
-    std::uint64_t holderTicket;    // 16: the ticket the claim is held with, 0 when none is known
-    std::int32_t holderPid;        // 24
-    std::uint32_t reserved;        // 28
-    std::uint64_t holderStart;     // 32: the holder process's start time, against reuse of its id
+    std::uint32_t magic;          // 0
+    std::uint32_t count;          // 4: entries that follow
+    std::uint64_t nextTicket;     // 8
+    std::uint64_t holderTicket;   // 16: the ticket the claim is held with, 0 when none is known
+    std::int32_t holderPid;       // 24
+    std::uint32_t reserved;       // 28
+    std::uint64_t holderStart;    // 32: the holder process's start time, against reuse of its id
 };
 static_assert(sizeof(LineHeader) == 40);
 static_assert(offsetof(LineHeader, nextTicket) == 8 && offsetof(LineHeader, holderTicket) == 16 &&
               offsetof(LineHeader, holderPid) == 24 && offsetof(LineHeader, holderStart) == 32);
 
 struct LineEntry {
-    std::uint64_t ticket;   // 0
-    std::int32_t pid;       // 8
-    std::uint32_t reserved; // 12
-    std::uint64_t start;    // 16
+    std::uint64_t ticket;     // 0
+    std::int32_t pid;         // 8
+    std::uint32_t reserved;   // 12
+    std::uint64_t start;      // 16
 };
 static_assert(sizeof(LineEntry) == 24);
 static_assert(offsetof(LineEntry, pid) == 8 && offsetof(LineEntry, start) == 16);
@@ -85,7 +85,10 @@ Self self()
     return cached;
 }
 
-bool alive(std::int32_t pid, std::uint64_t start) { return pid > 0 && start != 0 && processStart(pid) == start; }
+bool alive(std::int32_t pid, std::uint64_t start)
+{
+    return pid > 0 && start != 0 && processStart(pid) == start;
+}
 
 // The line file, held under its flock for one look or change (closing the file lets it go).
 class LockedLine {
@@ -126,7 +129,8 @@ public:
     }
     std::vector<LineEntry>::iterator find(std::uint64_t ticket)
     {
-        return std::find_if(waiting.begin(), waiting.end(), [&](const LineEntry& e) { return e.ticket == ticket; });
+        return std::find_if(waiting.begin(), waiting.end(),
+                            [&](const LineEntry& e) { return e.ticket == ticket; });
     }
     void write()
     {
@@ -134,7 +138,8 @@ public:
         head.count = static_cast<std::uint32_t>(waiting.size());
         std::vector<char> bytes(sizeof head + waiting.size() * sizeof(LineEntry));
         std::memcpy(bytes.data(), &head, sizeof head);
-        if (!waiting.empty()) std::memcpy(bytes.data() + sizeof head, waiting.data(), waiting.size() * sizeof(LineEntry));
+        if (!waiting.empty())
+            std::memcpy(bytes.data() + sizeof head, waiting.data(), waiting.size() * sizeof(LineEntry));
         if (::pwrite(m_fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()))
             (void)::ftruncate(m_fd, static_cast<off_t>(bytes.size()));
     }
@@ -145,8 +150,8 @@ public:
 private:
     void read()
     {
-        if (::pread(m_fd, &head, sizeof head, 0) != static_cast<ssize_t>(sizeof head) || head.magic != kLineMagic ||
-            head.count > kMostWaiting) {
+        if (::pread(m_fd, &head, sizeof head, 0) != static_cast<ssize_t>(sizeof head) ||
+            head.magic != kLineMagic || head.count > kMostWaiting) {
             head = LineHeader{};
             head.nextTicket = 1;
             return;
@@ -237,7 +242,8 @@ ClaimWait ClaimLock::take(LONG timeoutMs)
             return ClaimWait::TimedOut;
         }
         // Made before the entry is seen, so that the first wake-up finds it.
-        woken.reset(CreateEventW(nullptr, FALSE, FALSE, plat::toUtf16(m_eventPrefix + std::to_string(ticket)).c_str()));
+        woken.reset(CreateEventW(nullptr, FALSE, FALSE,
+                                 plat::toUtf16(m_eventPrefix + std::to_string(ticket)).c_str()));
         if (!woken) {
             line.write();
             return ClaimWait::TimedOut;
@@ -277,7 +283,8 @@ ClaimWait ClaimLock::take(LONG timeoutMs)
                 return ClaimWait::TimedOut;
             }
             if (first) {
-                if (line.head.holderTicket) ahead = {line.head.holderTicket, line.head.holderPid, 0, line.head.holderStart};
+                if (line.head.holderTicket)
+                    ahead = {line.head.holderTicket, line.head.holderPid, 0, line.head.holderStart};
             } else {
                 ahead = *(at - 1);
             }

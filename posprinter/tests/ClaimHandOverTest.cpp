@@ -36,14 +36,18 @@ protected:
     }
 };
 
-std::string receipt(const std::string& who, int cycle) { return plat::format("HANDOVER %s %02d", who.c_str(), cycle); }
+std::string receipt(const std::string& who, int cycle)
+{
+    return plat::format("HANDOVER %s %02d", who.c_str(), cycle);
+}
 
 std::vector<std::string> cycles(const std::string& who, int count)
 {
     std::vector<std::string> args{"POSPrinter", "C47II"};
     for (int i = 0; i < count; ++i)
-        args.insert(args.end(), {"claim", "5000", "enable", "call", "PrintNormal", "2", "s:" + receipt(who, i) + "\\n",
-                                 "release"});
+        args.insert(args.end(),
+                    {"claim", "5000", "enable", "call", "PrintNormal", "2", "s:" + receipt(who, i) + "\\n",
+                     "release"});
     args.push_back("close");
     return args;
 }
@@ -64,7 +68,8 @@ TEST_F(ClaimHandOver, WaitingClaimsGetThePrinterInTheOrderTheyBegan)
 {
     Install(kModule, {{"C47II", "QV-C47II"}}, 1);
     const std::vector<std::string> tracing{"POSSUITE_TRACE=1"};
-    plat::testing::OposctlProcess a(kBin, cycles("A", kCycles), tracing), b(kBin, cycles("B", kCycles), tracing);
+    plat::testing::OposctlProcess a(kBin, cycles("A", kCycles), tracing),
+        b(kBin, cycles("B", kCycles), tracing);
     ASSERT_TRUE(a.started() && b.started());
     // The third asks once both go round.
     ASSERT_FALSE(a.waitForLine("call PrintNormal rc=0").empty());
@@ -73,9 +78,10 @@ TEST_F(ClaimHandOver, WaitingClaimsGetThePrinterInTheOrderTheyBegan)
     ASSERT_TRUE(c.started());
 
     std::map<std::string, std::vector<unsigned long long>> tickets;
-    for (auto& [who, app, count] : {std::tuple<std::string, plat::testing::OposctlProcess*, int>{"A", &a, kCycles},
-                                    {"B", &b, kCycles},
-                                    {"C", &c, 1}}) {
+    for (auto& [who, app, count] :
+         {std::tuple<std::string, plat::testing::OposctlProcess*, int>{"A", &a, kCycles},
+          {"B", &b, kCycles},
+          {"C", &c, 1}}) {
         std::vector<std::string> lines;
         EXPECT_TRUE(finish(*app, lines, OposctlExit::Success, 180000)) << who;
         tickets[who] = ticketsTaken(lines);
@@ -89,7 +95,8 @@ TEST_F(ClaimHandOver, WaitingClaimsGetThePrinterInTheOrderTheyBegan)
         if (!l.starts_with("TEXT \"HANDOVER ")) continue;
         const std::string who = l.substr(15, 1);
         const int cycle = std::atoi(l.c_str() + 17);
-        ASSERT_TRUE(tickets.count(who) && cycle >= 0 && static_cast<size_t>(cycle) < tickets[who].size()) << l;
+        ASSERT_TRUE(tickets.count(who) && cycle >= 0 && static_cast<size_t>(cycle) < tickets[who].size())
+            << l;
         order.emplace_back(receipt(who, cycle), tickets[who][static_cast<size_t>(cycle)]);
     }
     ASSERT_EQ(order.size(), static_cast<size_t>(2 * kCycles + 1));

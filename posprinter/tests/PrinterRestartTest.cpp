@@ -36,9 +36,9 @@ TEST_F(PrinterRestart, TheSameSessionPrintsAgainAfterEachRestart)
     ASSERT_TRUE(print && stop);
     plat::ProcessOptions options;
     options.captureOutput = true;
-    plat::UniqueHandle driver(plat::startProcess(kBin + "/tests/posprinter_restart_driver",
-                                                 {"C47II", "PrinterRestartTest print", "PrinterRestartTest stop"},
-                                                 options));
+    plat::UniqueHandle driver(
+        plat::startProcess(kBin + "/tests/posprinter_restart_driver",
+                           {"C47II", "PrinterRestartTest print", "PrinterRestartTest stop"}, options));
     ASSERT_TRUE(driver);
     // The driver's line that begins with head, once it is there.
     const auto lineOf = [&](const std::string& head) {
@@ -86,13 +86,17 @@ TEST_F(PrinterRestart, TheSameSessionPrintsAgainAfterEachRestart)
     // (a receipt cut short by the kill may stand before it, and one whose answer died with the
     // printer may stand twice).
     std::vector<std::string> texts;
-    for (const std::string& l : plat::testing::outputLines(plat::readFile(out + "/commands.log").value_or("")))
+    for (const std::string& l :
+         plat::testing::outputLines(plat::readFile(out + "/commands.log").value_or("")))
         if (l.starts_with("TEXT \"RESTART ")) texts.push_back(l);
     for (int k = 0; k <= receipt; ++k) {
-        const auto line = [&](const char* part) { return plat::format("TEXT \"RESTART %02d %s line\"", k, part); };
+        const auto line = [&](const char* part) {
+            return plat::format("TEXT \"RESTART %02d %s line\"", k, part);
+        };
         bool whole = false;
         for (size_t i = 0; i + 2 < texts.size() && !whole; ++i)
-            whole = texts[i] == line("first") && texts[i + 1] == line("second") && texts[i + 2] == line("last");
+            whole =
+                texts[i] == line("first") && texts[i + 1] == line("second") && texts[i + 2] == line("last");
         EXPECT_TRUE(whole) << "receipt " << k;
     }
 }

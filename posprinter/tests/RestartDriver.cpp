@@ -44,8 +44,8 @@ int drive(const char* device, const char* printName, const char* stopName)
     for (int n = 0;; ++n) {
         HANDLE waits[] = {stop.get(), print.get()};
         if (WaitForMultipleObjects(2, waits, FALSE, kIdleMs) != WAIT_OBJECT_0 + 1) break;
-        const std::u16string text = plat::toUtf16(
-            plat::format("RESTART %02d first line\nRESTART %02d second line\nRESTART %02d last line\n", n, n, n));
+        const std::u16string text = plat::toUtf16(plat::format(
+            "RESTART %02d first line\nRESTART %02d second line\nRESTART %02d last line\n", n, n, n));
         const plat::com::CallArg args[] = {LONG{2}, std::u16string_view(text)};
         const std::uint64_t deadline = plat::deadlineAfter(kBackWithinMs);
         int tries = 0;

@@ -172,11 +172,13 @@ TEST_F(PortTest, AKilledHolderHandsTheClaimToTheWaiter)
     const std::u16string waiting =
         plat::toUtf16(plat::format("IoCore claim tcp_127.0.0.1_%d 2", m_server->port()));
     std::thread killer([&] {
-        if (eventually([&] {
-                HANDLE e = OpenEventW(SYNCHRONIZE, FALSE, waiting.c_str());
-                if (e) CloseHandle(e);
-                return e != nullptr;
-            }, 10000))
+        if (eventually(
+                [&] {
+                    HANDLE e = OpenEventW(SYNCHRONIZE, FALSE, waiting.c_str());
+                    if (e) CloseHandle(e);
+                    return e != nullptr;
+                },
+                10000))
             TerminateProcess(other, 9);
     });
     EXPECT_EQ(port.Claim(60000), OPOS_SUCCESS);
