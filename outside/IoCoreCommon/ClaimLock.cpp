@@ -51,26 +51,32 @@ struct LineEntry {
 static_assert(sizeof(LineEntry) == 24);
 static_assert(offsetof(LineEntry, pid) == 8 && offsetof(LineEntry, start) == 16);
 
-// The start time (field 22 of /proc/<pid>/stat) of a live process; 0 when it is gone or a zombie.
-std::uint64_t processStart(pid_t pid)
+// What /proc/<pid>/stat tells of a process: its start time (field 22) and whether it is ending
+// (its first thread a zombie: other threads, and with them its open files, may still be there).
+struct ProcessState {
+    std::uint64_t start = 0;   // 0: there is no such process
+    bool ending = false;
+};
+ProcessState processState(pid_t pid)
 {
     char path[48];
     std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
     FILE* f = std::fopen(path, "re");
-    if (!f) return 0;
+    if (!f) return {};
     char buf[1024];
     size_t n = std::fread(buf, 1, sizeof buf - 1, f);
     std::fclose(f);
     buf[n] = 0;
     // The command name in field 2 may hold blanks and parentheses: fields count from the last ')'.
     char* p = std::strrchr(buf, ')');
-    if (!p || p[1] == 0 || p[2] == 'Z' || p[2] == 'X') return 0;
+    if (!p || p[1] == 0 || p[2] == 0) return {};
     p += 2;
+    const bool ending = *p == 'Z' || *p == 'X';
     for (int field = 3; field < 22 && p; ++field) {
         p = std::strchr(p, ' ');
         if (p) ++p;
     }
-    return p ? std::strtoull(p, nullptr, 10) : 0;
+    return {p ? std::strtoull(p, nullptr, 10) : 0, ending};
 }
 
 struct Self {
@@ -81,14 +87,19 @@ Self self()
 {
     // Asked again after a fork.
     static thread_local Self cached{0, 0};
-    if (cached.pid != getpid()) cached = {getpid(), processStart(getpid())};
+    if (cached.pid != getpid()) cached = {getpid(), processState(getpid()).start};
     return cached;
 }
 
-bool alive(std::int32_t pid, std::uint64_t start)
+// The process that stood in line or took the claim still runs.
+bool running(std::int32_t pid, std::uint64_t start)
 {
-    return pid > 0 && start != 0 && processStart(pid) == start;
+    const ProcessState p = processState(pid);
+    return pid > 0 && start != 0 && p.start == start && !p.ending;
 }
+
+// The process is there no more, not even ending (its id may belong to another one by now).
+bool gone(std::int32_t pid, std::uint64_t start) { return pid <= 0 || processState(pid).start != start; }
 
 // The line file, held under its flock for one look or change (closing the file lets it go).
 class LockedLine {
@@ -108,11 +119,12 @@ public:
     LockedLine& operator=(const LockedLine&) = delete;
     bool ok() const { return m_fd >= 0; }
 
-    // Drops the waiters and the holder whose processes ended.
+    // Drops the waiters whose processes end, and the holder whose process is gone: one that is
+    // still ending may hold the claim's file open in a thread of its own for a moment.
     void forgetTheGone()
     {
-        std::erase_if(waiting, [](const LineEntry& e) { return !alive(e.pid, e.start); });
-        if (head.holderTicket != 0 && !alive(head.holderPid, head.holderStart)) clearHolder();
+        std::erase_if(waiting, [](const LineEntry& e) { return !running(e.pid, e.start); });
+        if (head.holderTicket != 0 && gone(head.holderPid, head.holderStart)) clearHolder();
     }
     void setHolder(std::uint64_t ticket)
     {
@@ -290,11 +302,15 @@ ClaimWait ClaimLock::take(LONG timeoutMs)
             }
             line.write();
         }
-        // Woken by a release or by the one ahead giving up; or by the end of the process ahead.
+        // Woken by a release or by the one ahead giving up; or by the end of the process ahead (its
+        // handle is signalled once all of its threads, and so its files, are gone).
         plat::UniqueHandle aheadProcess;
         if (ahead.pid > 0 && ahead.pid != me.pid) {
+            if (gone(ahead.pid, ahead.start)) continue;   // the line is looked at again
             aheadProcess.reset(OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(ahead.pid)));
-            if (!alive(ahead.pid, ahead.start)) continue;   // gone already: the line is looked at again
+            if (!aheadProcess) continue;
+            // Ended already, yet the claim is still held: only a release can wake this one now.
+            if (WaitForSingleObject(aheadProcess.get(), 0) == WAIT_OBJECT_0) aheadProcess.reset();
         }
         HANDLE handles[] = {woken.get(), aheadProcess.get()};
         const std::uint64_t now = plat::clock().nowMs();
