@@ -29,7 +29,7 @@ struct CSoPort::Impl : iocore::PortObject {
         power = state;
         if (events) events->PowerEvent(state);
     }
-    bool takeClaim() override { return claimLock->tryTake(); }
+    iocore::ClaimWait takeClaim(LONG timeoutMs) override { return claimLock->take(timeoutMs); }
     void giveClaim() override { claimLock->release(); }
     void reportSend(LONG kind, LONG id) override
     {

@@ -7,13 +7,16 @@
 #include "outside/IoCoreB/include/SoBase.h"
 
 #include "outside/IoCoreCommon/ClaimLock.h"
+#include "outside/IoCoreCommon/CoreCodes.h"
 #include "outside/IoCoreCommon/PortObject.h"
 #include "outside/IoCoreCommon/ValueControl.h"
 
+#include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -38,32 +41,58 @@ struct PortClaim {
     std::set<std::u16string> devices;
 };
 std::mutex g_claimMutex;
+std::condition_variable_any g_deviceGiven;   // an object of this process gave its logical device back
 std::map<std::string, PortClaim>& claims()
 {
     static std::map<std::string, PortClaim> map;
     return map;
 }
 
-bool takeClaim(const std::string& linkKey, const std::u16string& device)
+// Joins the claim this process holds on the printer, or waits in the printers' line for it (the
+// lock, iocore::ClaimLock, is not held meanwhile, so that the other objects go on).
+iocore::ClaimWait takeClaim(const std::string& linkKey, const std::u16string& device, LONG timeoutMs)
 {
-    std::lock_guard<std::mutex> l(g_claimMutex);
-    PortClaim& c = claims()[linkKey];
-    if (c.devices.count(device)) return false;
-    if (c.holders == 0) {
-        if (!c.lock) c.lock = std::make_unique<iocore::ClaimLock>(linkKey);
-        if (!c.lock->tryTake()) return false;
+    if (timeoutMs < 0 || timeoutMs > iocore::kLongestWaitMs) timeoutMs = iocore::kLongestWaitMs;
+    const std::uint64_t deadline = plat::deadlineAfter(static_cast<DWORD>(timeoutMs));
+    std::unique_lock<std::mutex> l(g_claimMutex);
+    for (;;) {
+        PortClaim& c = claims()[linkKey];
+        if (!c.devices.count(device)) {
+            if (c.holders == 0) break;
+            ++c.holders;
+            c.devices.insert(device);
+            return iocore::ClaimWait::Taken;
+        }
+        if (!plat::clock().waitUntil(g_deviceGiven, l, deadline)) return iocore::ClaimWait::TimedOut;
     }
+    l.unlock();
+    auto lock = std::make_unique<iocore::ClaimLock>(linkKey);
+    const std::uint64_t now = plat::clock().nowMs();
+    if (lock->take(static_cast<LONG>(deadline > now ? deadline - now : 0)) != iocore::ClaimWait::Taken)
+        return iocore::ClaimWait::TimedOut;
+    l.lock();
+    PortClaim& c = claims()[linkKey];
+    if (c.devices.count(device)) return iocore::ClaimWait::TimedOut;   // taken by another object meanwhile
+    if (!c.lock) c.lock = std::move(lock);
     ++c.holders;
     c.devices.insert(device);
-    return true;
+    return iocore::ClaimWait::Taken;
 }
 
 void giveClaim(const std::string& linkKey, const std::u16string& device)
 {
-    std::lock_guard<std::mutex> l(g_claimMutex);
-    auto it = claims().find(linkKey);
-    if (it == claims().end() || !it->second.devices.erase(device)) return;
-    if (--it->second.holders == 0) claims().erase(it);
+    std::unique_ptr<iocore::ClaimLock> last;
+    {
+        std::lock_guard<std::mutex> l(g_claimMutex);
+        auto it = claims().find(linkKey);
+        if (it == claims().end() || !it->second.devices.erase(device)) return;
+        if (--it->second.holders == 0) {
+            last = std::move(it->second.lock);
+            claims().erase(it);
+        }
+    }
+    plat::notifyAll(g_deviceGiven);
+    // Released outside the lock: the release wakes the next in line.
 }
 
 // Whether a claim on the printer is held by somebody other than this process's objects of core B.
@@ -100,7 +129,10 @@ struct CSoPort::Impl : iocore::PortObject {
         else if (service)
             service->PMPowerEvent(state);
     }
-    bool takeClaim() override { return iocoreb::takeClaim(linkKey, device); }
+    iocore::ClaimWait takeClaim(LONG timeoutMs) override
+    {
+        return iocoreb::takeClaim(linkKey, device, timeoutMs);
+    }
     void giveClaim() override { iocoreb::giveClaim(linkKey, device); }
     void reportSend(LONG kind, LONG id) override
     {

@@ -1,6 +1,5 @@
 #include "outside/IoCoreCommon/PortObject.h"
 
-#include "outside/IoCoreCommon/ClaimLock.h"
 #include "outside/IoCoreCommon/PortCodes.h"
 
 #include "platform/base/Clock.h"
@@ -25,7 +24,7 @@ PortObject::~PortObject() { stopWriter(); }
 
 LONG PortObject::claim(LONG timeoutMs, LONG timedOut)
 {
-    if (waitForClaim([this] { return takeClaim(); }, timeoutMs) != ClaimWait::Taken) return timedOut;
+    if (takeClaim(timeoutMs) != ClaimWait::Taken) return timedOut;
     if (!link) {
         LONG ext = 0;
         link = makeLink(*config, &ext);

@@ -5,6 +5,7 @@
 // reports to, and its own properties.
 #pragma once
 
+#include "outside/IoCoreCommon/ClaimLock.h"
 #include "outside/IoCoreCommon/Connection.h"
 #include "outside/IoCoreCommon/DeviceConfig.h"
 
@@ -31,7 +32,7 @@ public:
     PortObject(const PortObject&) = delete;
     PortObject& operator=(const PortObject&) = delete;
 
-    // Takes the core's claim (takeClaim, tried until timeoutMs passed on the platform clock), then the
+    // Takes the core's claim (takeClaim, waiting at most timeoutMs on the platform clock), then the
     // printer's connection (a link made again after a release): 0; timedOut (the core's result) when
     // the claim stayed elsewhere; OPOS_E_FAILURE when the printer cannot be reached (the claim is
     // given back).
@@ -52,8 +53,8 @@ public:
     LONG property(LONG id, LONG* value) const;
     // Properties 8, 10 and 1000; OPOS_E_ILLEGAL for the others.
     LONG setProperty(LONG id, LONG value);
-    // The core's claim of the printer.
-    virtual bool takeClaim() = 0;
+    // The core's claim of the printer: taken, or still elsewhere after timeoutMs.
+    virtual ClaimWait takeClaim(LONG timeoutMs) = 0;
     virtual void giveClaim() = 0;
     // The send reports of one output, on the writer's thread.
     virtual void reportSend(LONG kind, LONG outputId) = 0;

@@ -164,6 +164,33 @@ bool ProcessObject::terminate(UINT exitCode)
     return true;
 }
 
+// A process this one did not start: signalled when it has ended. Its end is seen through a pidfd
+// (or, without one, by the id's absence) at the interval at which the platform re-checks objects
+// another process changes.
+class WatchedProcess final : public KernelObject {
+public:
+    WatchedProcess(pid_t pid, int pidfd) : m_pid(pid), m_pidfd(pidfd) {}
+    ~WatchedProcess() override
+    {
+        if (m_pidfd >= 0) ::close(m_pidfd);
+    }
+    AcquireResult tryAcquire() override
+    {
+        return isSignalled() ? AcquireResult::Acquired : AcquireResult::NotSignalled;
+    }
+    bool isSignalled() override
+    {
+        if (m_pidfd < 0) return ::kill(m_pid, 0) != 0 && errno == ESRCH;
+        pollfd p{m_pidfd, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
+    }
+    unsigned pollIntervalMs() const override { return 2; }
+
+private:
+    const pid_t m_pid;
+    const int m_pidfd;
+};
+
 }   // namespace plat::detail
 
 namespace {
@@ -359,6 +386,15 @@ BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode)
     }
     *exitCode = p->exitCode();
     return TRUE;
+}
+
+HANDLE OpenProcess(DWORD, BOOL, DWORD processId)
+{
+    const auto pid = static_cast<pid_t>(processId);
+    if (pid <= 0) return fail(ERROR_INVALID_PARAMETER);
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd < 0 && errno == ESRCH) return fail(ERROR_INVALID_PARAMETER);
+    return new plat::detail::WatchedProcess(pid, pidfd < 0 ? -1 : pidfd);
 }
 
 BOOL TerminateProcess(HANDLE process, UINT exitCode)

@@ -36,3 +36,6 @@ std::optional<DWORD> runProcess(const std::string& absolutePath, const std::vect
 // STILL_ACTIVE while running; a process killed by a signal ends with 128 + the signal number.
 BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
 BOOL TerminateProcess(HANDLE process, UINT exitCode);
+// Another process of the machine, to wait for its end (access SYNCHRONIZE): a handle signalled once
+// the process with that id has ended. nullptr with ERROR_INVALID_PARAMETER when none runs.
+HANDLE OpenProcess(DWORD access, BOOL inherit, DWORD processId);

@@ -37,16 +37,28 @@ struct DevsimProgram {
     ~DevsimProgram()
     {
         if (!process) return;
-        kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
+        ::kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
         if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
         CloseHandle(process);
     }
-    bool start(const std::string& model, const std::string& out)
+    // Ends it at once, as a power cut would: whether it ended.
+    bool kill()
+    {
+        if (!process) return false;
+        ::kill(static_cast<pid_t>(plat::processId(process)), SIGKILL);
+        const bool ended = WaitForSingleObject(process, 10000) == WAIT_OBJECT_0;
+        CloseHandle(process);
+        process = nullptr;
+        return ended;
+    }
+    // listenPort 0: a port devsim chooses.
+    bool start(const std::string& model, const std::string& out, int listenPort = 0)
     {
         plat::ProcessOptions o;
         o.captureOutput = true;
-        process = plat::startProcess(kBin + "/devsim",
-                                     {"--model", model, "--listen", "127.0.0.1:0", "--out", out}, o);
+        process = plat::startProcess(
+            kBin + "/devsim",
+            {"--model", model, "--listen", "127.0.0.1:" + std::to_string(listenPort), "--out", out}, o);
         if (!process) return false;
         // It prints its port once it listens.
         const std::string marker = "listening on 127.0.0.1:";
@@ -127,9 +139,10 @@ public:
         plat::resetRegistry();
         MachineRootTest::TearDown();
     }
-    // Registers a module and imports the logical devices: name, device name and ClaimSetup.
+    // Registers a module and imports the logical devices: name, device name and ClaimSetup, on the
+    // in-process printer or on the TCP port given.
     void Install(const std::string& module, const std::vector<std::pair<std::string, std::string>>& devices,
-                 DWORD claimSetup = 1)
+                 DWORD claimSetup = 1, int port = 0)
     {
         std::string out;
         auto rc = plat::runProcess(kBin + "/regsvr", {module}, 20000, &out);
@@ -145,7 +158,7 @@ public:
                              "\"GroupID\"=\"Ptrs_E\"\r\n"
                              "\"InternalVersion\"=dword:001e8480\r\n"
                              "\"ClaimSetup\"=dword:%08x\r\n\r\n",
-                             name.c_str(), deviceName.c_str(), server->port(), claimSetup);
+                             name.c_str(), deviceName.c_str(), port ? port : server->port(), claimSetup);
         const std::string file = at("devices.reg");
         ASSERT_TRUE(plat::writeFileAtomic(file, reg));
         rc = plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out);

@@ -11,6 +11,9 @@
 #include "platform/ipc/NamedObjects.h"
 #include "platform/opos/OposConstants.h"
 
+#include <atomic>
+#include <thread>
+
 using namespace plat::opos;
 
 using outtest::eventually;
@@ -144,6 +147,55 @@ TEST_F(PortTest, ClaimIsExclusiveAcrossProcesses)
     GetExitCodeProcess(other, &exitCode);
     EXPECT_EQ(exitCode, 0u) << "the other process claimed first";
     EXPECT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    port.Release();
+    CloseHandle(other);
+    CloseHandle(claimed);
+    CloseHandle(release);
+}
+
+// A holder whose process ends without releasing (killed) hands the printer to the claim waiting
+// for it at once: the waiter is woken by that end, not by a time-out.
+TEST_F(PortTest, AKilledHolderHandsTheClaimToTheWaiter)
+{
+    plat::ipc::install();
+    HANDLE claimed = CreateEventW(nullptr, TRUE, FALSE, u"IoCoreTestKilledClaimed");
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, u"IoCoreTestKilledRelease");
+    ASSERT_TRUE(claimed && release);
+    HANDLE other = plat::startProcess(std::string(POS_BIN_DIR) + "/tests/IoCoreA_claimer",
+                                      {"Sim1", "IoCoreTestKilledClaimed", "IoCoreTestKilledRelease"},
+                                      {{}, {"POSSUITE_ROOT=" + m_root.path()}, false});
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(WaitForSingleObject(claimed, 10000), WAIT_OBJECT_0);
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"Sim1", 1, nullptr, &ext), OPOS_SUCCESS);
+    // The holder took the first ticket; once this claim (the second) waits in line, the holder dies.
+    // The claim's time-out runs on a clock that only moves when the hand-over did not come.
+    const std::u16string waiting =
+        plat::toUtf16(plat::format("IoCore claim tcp_127.0.0.1_%d 2", m_server->port()));
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    std::atomic<bool> returned{false}, handedOver{false};
+    std::thread killer([&] {
+        const bool inLine = eventually(
+            [&] {
+                HANDLE e = OpenEventW(SYNCHRONIZE, FALSE, waiting.c_str());
+                if (e) CloseHandle(e);
+                return e != nullptr;
+            },
+            10000);
+        if (inLine) TerminateProcess(other, 9);
+        handedOver = inLine && eventually([&] { return returned.load(); }, 10000);
+        if (!handedOver) clock.advance(60000);
+    });
+    EXPECT_EQ(port.Claim(60000), OPOS_SUCCESS);
+    returned = true;
+    killer.join();
+    EXPECT_TRUE(handedOver) << "the claim waited for its time-out, not for the holder's end";
+    EXPECT_EQ(WaitForSingleObject(other, 10000), WAIT_OBJECT_0);
+    DWORD exitCode = 0;
+    GetExitCodeProcess(other, &exitCode);
+    EXPECT_EQ(exitCode, 9u) << "the holder was killed while it held the claim";
     port.Release();
     CloseHandle(other);
     CloseHandle(claimed);

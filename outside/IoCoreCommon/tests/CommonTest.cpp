@@ -1,10 +1,13 @@
-// The shared parts of the device cores: the value store and the shared connection.
+// The shared parts of the device cores: the value store, the shared connection and the claim's line.
+#include "outside/IoCoreCommon/ClaimLock.h"
 #include "outside/IoCoreCommon/Connection.h"
 #include "outside/IoCoreCommon/FakePrinter.h"
 #include "outside/IoCoreCommon/ValueStore.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
+#include "platform/base/Strings.h"
+#include "platform/base/Sync.h"
 #include "platform/opos/OposConstants.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 using namespace plat::opos;
 
@@ -68,6 +72,49 @@ struct Recorder : iocore::Connection::Receiver {
         return power;
     }
 };
+
+// Claims that find the printer held get it in the order they began, one at each release; a claim
+// without a time-out is refused while others wait, even in the moment the printer is free.
+TEST(ClaimLock, WaitingClaimsTakeTheClaimInTheOrderTheyBegan)
+{
+    Root root;
+    const std::string key = "tcp:127.0.0.1:9100";
+    iocore::ClaimLock holder(key);
+    ASSERT_EQ(holder.take(0), iocore::ClaimWait::Taken);
+    // Each waiter's own wake-up event is there once it stands in line (ticket 1 is the holder's).
+    const auto waiting = [](int ticket) {
+        return eventually([&] {
+            HANDLE e = OpenEventW(
+                SYNCHRONIZE, FALSE,
+                plat::toUtf16("IoCore claim tcp_127.0.0.1_9100 " + std::to_string(ticket)).c_str());
+            if (e) CloseHandle(e);
+            return e != nullptr;
+        });
+    };
+    std::mutex mutex;
+    std::vector<int> order;
+    std::vector<std::thread> waiters;
+    for (int i = 0; i < 3; ++i) {
+        waiters.emplace_back([&, i] {
+            iocore::ClaimLock lock(key);
+            if (lock.take(60000) != iocore::ClaimWait::Taken) return;
+            {
+                std::lock_guard<std::mutex> l(mutex);
+                order.push_back(i);
+            }
+            lock.release();
+        });
+        ASSERT_TRUE(waiting(i + 2)) << "waiter " << i;
+    }
+    iocore::ClaimLock late(key);
+    EXPECT_EQ(late.take(0), iocore::ClaimWait::TimedOut);
+    EXPECT_TRUE(late.heldElsewhere());
+    holder.release();
+    for (std::thread& t : waiters) t.join();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    EXPECT_FALSE(late.heldElsewhere());
+    EXPECT_EQ(late.take(0), iocore::ClaimWait::Taken);
+}
 
 TEST(ValueStore, OneStorePerPrinterKeptInAPrivateFile)
 {

@@ -1,0 +1,81 @@
+// An application for the printer-restart test: it opens, claims and enables the POSPrinter
+// logical device argv[1], then prints one receipt each time the named event argv[2] is signalled,
+// until the named event argv[3] is. One line per step:
+//   ready rc=R ext=E
+//   printed N rc=R ext=E tries=T
+// Receipt N is three lines, "RESTART NN first line", "... second line", "... last line". A
+// receipt the service refuses (the printer away, or being set up again after it came back) is
+// tried again at the service's next event or 100 ms later, for at most 30 s on the platform clock,
+// as an application that waits for its printer does.
+#include "platform/base/Clock.h"
+#include "platform/base/Strings.h"
+#include "platform/base/Sync.h"
+#include "platform/com/Runtime.h"
+#include "platform/ipc/NamedObjects.h"
+#include "platform/opos/OposControl.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr DWORD kPrintAgainMs = 100;
+constexpr DWORD kBackWithinMs = 30000;
+constexpr DWORD kIdleMs = 600000;   // without a request the driver ends
+
+void say(const std::string& line)
+{
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+int drive(const char* device, const char* printName, const char* stopName)
+{
+    using namespace plat::opos;
+    ControlObject control;
+    LONG rc = control.open(u"POSPrinter", plat::toUtf16(device));
+    if (rc == OPOS_SUCCESS) rc = control.claim(5000);
+    if (rc == OPOS_SUCCESS) rc = control.setDeviceEnabled(true);
+    say(plat::format("ready rc=%d ext=%d", rc, control.isOpen() ? control.resultCodeExtended() : 0));
+    if (rc != OPOS_SUCCESS) return 1;
+    plat::UniqueHandle print(CreateEventW(nullptr, FALSE, FALSE, plat::toUtf16(printName).c_str()));
+    plat::UniqueHandle stop(CreateEventW(nullptr, TRUE, FALSE, plat::toUtf16(stopName).c_str()));
+    if (!print || !stop) return 1;
+    for (int n = 0;; ++n) {
+        HANDLE waits[] = {stop.get(), print.get()};
+        if (WaitForMultipleObjects(2, waits, FALSE, kIdleMs) != WAIT_OBJECT_0 + 1) break;
+        const std::u16string text = plat::toUtf16(plat::format(
+            "RESTART %02d first line\nRESTART %02d second line\nRESTART %02d last line\n", n, n, n));
+        const plat::com::CallArg args[] = {LONG{2}, std::u16string_view(text)};
+        const std::uint64_t deadline = plat::deadlineAfter(kBackWithinMs);
+        int tries = 0;
+        LONG ext = 0;
+        for (;;) {
+            ++tries;
+            const size_t seen = control.eventCount();
+            plat::com::Variant result;
+            rc = SUCCEEDED(control.call(u"PrintNormal", args, &result)) ? result.asLong() : OPOS_E_FAILURE;
+            ext = control.resultCodeExtended();
+            if (rc == OPOS_SUCCESS || plat::clock().nowMs() >= deadline) break;
+            control.waitForEvents(seen + 1, kPrintAgainMs);
+        }
+        say(plat::format("printed %d rc=%d ext=%d tries=%d", n, rc, ext, tries));
+    }
+    control.setDeviceEnabled(false);
+    control.release();
+    control.close();
+    return 0;
+}
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) return 2;
+    plat::ipc::install();
+    if (FAILED(CoInitialize(nullptr))) return 1;
+    const int code = drive(argv[1], argv[2], argv[3]);
+    CoFreeUnusedLibraries();
+    CoUninitialize();
+    return code;
+}
