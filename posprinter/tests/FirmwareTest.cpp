@@ -185,6 +185,26 @@ protected:
             .first;
     }
 
+    // The events of an update that RunToEnd saw end: the busy flag clears before the update's
+    // thread queues its closing status, so that status is awaited (on the test clock, at most a
+    // minute of it) before the events are taken.
+    std::vector<QueuedEvent> TakeThroughClosingStatus()
+    {
+        const auto closed = [&] {
+            for (const QueuedEvent& e : events.Seen())
+                if (e.type == kStatus && e.n1 >= OPOS_SUE_UF_COMPLETE &&
+                    e.n1 <= OPOS_SUE_UF_COMPLETE_DEV_NOT_RESTORED)
+                    return true;
+            return false;
+        };
+        Drive([&] {
+            for (int waited = 0; !closed() && waited < 60000; waited += FirmwareControl::kFirmwareRetryMs)
+                plat::sleepMs(FirmwareControl::kFirmwareRetryMs);
+            return 0;
+        });
+        return events.Take();
+    }
+
     ::CSoProperty soProperty;
     std::unique_ptr<FirmwareControl> control;
     FakeFirmwareScript* script = nullptr;
@@ -378,7 +398,7 @@ TEST_F(FirmwareTest, AnUpdateReportsItsProgressAndItsEndAsEvents)
         EXPECT_EQ(RunToEnd([&] { return c.UpdateFirmware(m_file, &ext); }), OPOS_SUCCESS)
             << "row " << r.n << ": " << r.source;
         EXPECT_EQ(ext, 0) << "row " << r.n;
-        EXPECT_EQ(events.Take(), r.events) << "row " << r.n << ": " << r.source;
+        EXPECT_EQ(TakeThroughClosingStatus(), r.events) << "row " << r.n << ": " << r.source;
         EXPECT_TRUE(c.PortClaimed()) << "row " << r.n;
         if (script) {
             EXPECT_EQ(script->file, r.library == kFake && r.initResult == 0 ? plat::toUtf16(m_file) : u"")
@@ -461,7 +481,7 @@ TEST_F(FirmwareTest, TheRetryAfterAnUpdateEndsWhenThePrinterIsBackOrAtTheBound)
         const LONG rc = RunToEnd([&] { return c.UpdateFirmware(m_file, &ext); }, 1000);
         const std::uint64_t took = clock.nowMs() - start;
         EXPECT_EQ(rc, OPOS_SUCCESS) << "row " << r.n;
-        EXPECT_EQ(events.Take(), r.events) << "row " << r.n << ": " << r.source;
+        EXPECT_EQ(TakeThroughClosingStatus(), r.events) << "row " << r.n << ": " << r.source;
         if (r.failures < 0 || !r.reachable) {
             EXPECT_GE(took, FirmwareControl::kFirmwareRetryBoundMs) << "row " << r.n;
             // The test clock moves a second at each wait.
