@@ -54,7 +54,7 @@ TEST_F(OpCheckStates, PrintTestGoesOnOnlyWhenUsableOnlineOrNearPaperEnd)
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "state " << row.state << (row.usable ? " usable" : " not usable"));
         m_host.state = row.state;
-        m_host.readyAfter = row.usable ? 0 : -1;
+        m_host.readyAfter = row.usable ? 0 : 1000;   // asked once: not usable
         m_host.readyAsked = 0;
         m_host.box.calls.clear();
         view->calls.clear();
