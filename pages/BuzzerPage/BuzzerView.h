@@ -9,6 +9,7 @@
 
 #include "pagekit/CommonFormView.h"
 #include "pagekit/LaterPages.h"
+#include "pagekit/PageRequests.h"
 #include "pagekit/QVSetting.h"
 
 #include <vector>
@@ -70,22 +71,12 @@ constexpr int WriteCustomize = 34;
 constexpr int Nothing = 35;
 }   // namespace fn
 
-// The host's record of code 3: the entries' address at byte 512, then how many there are.
-struct SettingsListRecord {
-    BYTE reserved[512];
-    void* entries;
-    DWORD count;
-};
-static_assert(offsetof(SettingsListRecord, entries) == 512);
-constexpr std::size_t kListEntrySize = 1024;
-constexpr std::size_t kListValueOffset = 512;
-constexpr std::size_t kListTextChars = 254;
-
-// The host's buffer of code 21.
-struct CommandBytesBuffer {
-    void* buffer;
-    DWORD capacity;
-};
+// The host's records of codes 3 and 21.
+using pagekit::CommandBytesBuffer;
+using pagekit::kListEntrySize;
+using pagekit::kListTextChars;
+using pagekit::kListValueOffset;
+using pagekit::SettingsListRecord;
 
 plat::ui::DialogTemplate Template();
 }   // namespace buzzerpage

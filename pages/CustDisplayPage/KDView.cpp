@@ -425,7 +425,7 @@ int CKDView::GetCommandLength(int* length)
 int CKDView::CopyCommand(CommandCopyRequest* request)
 {
     if (!request || !request->buffer || m_command.empty()) return kEngineBadArgument;
-    if (request->size < m_command.size()) return kEngineNeedSize;
+    if (request->capacity < m_command.size()) return kEngineNeedSize;
     std::memcpy(request->buffer, m_command.data(), m_command.size());
     m_command.clear();
     return kOk;
@@ -435,12 +435,12 @@ int CKDView::WriteDirect() { return m_pDriver ? m_pDriver->WriteDirect() : kOk; 
 
 int CKDView::GetItemTexts(ItemTextsRequest* request)
 {
-    if (!request || !request->buffer || request->count == 0) return kEngineBadArgument;
-    auto* entries = static_cast<BYTE*>(request->buffer);
-    std::memset(entries, 0, request->count * kItemTextEntrySize);
+    if (!request || !request->entries || request->count == 0) return kEngineBadArgument;
+    auto* entries = static_cast<BYTE*>(request->entries);
+    std::memset(entries, 0, request->count * kListEntrySize);
     if (!m_pDriver) return kOk;
     auto put = [](BYTE* at, const std::u16string& text) {
-        const size_t n = std::min(text.size(), kItemTextMaxChars);
+        const size_t n = std::min(text.size(), kListTextChars);
         std::memcpy(at, text.data(), n * sizeof(char16_t));
     };
     const std::vector<IListItem*> items = m_pDriver->GetItems();
@@ -448,8 +448,8 @@ int CKDView::GetItemTexts(ItemTextsRequest* request)
         std::u16string title, value;
         items[i]->GetText(IListItem::kTitle, title);
         items[i]->GetText(IListItem::kValueText, value);
-        put(entries + i * kItemTextEntrySize, title);
-        put(entries + i * kItemTextEntrySize + kItemTextValueOffset, value);
+        put(entries + i * kListEntrySize, title);
+        put(entries + i * kListEntrySize + kListValueOffset, value);
     }
     return kOk;
 }

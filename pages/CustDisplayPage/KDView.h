@@ -9,6 +9,7 @@
 #include "pagekit/CommonFormView.h"
 #include "pagekit/ExComboBox.h"
 #include "pagekit/LaterPages.h"
+#include "pagekit/PageRequests.h"
 #include "pagekit/SettingListCtrl.h"
 #include "utility/include/IEngineManagerFaces.h"
 #include "utility/include/IPluginDataMgr.h"
@@ -87,20 +88,12 @@ std::string DisplayBaseName(const std::string& reported);
 // The setup program's one argument for the current port: "-p" and the port's description.
 std::string PortArgument(const PortEntry& entry);
 
-// The settings list request of code 3: the entries' buffer and how many entries it holds.
-struct ItemTextsRequest {
-    BYTE reserved[512];
-    void* buffer;   // 512: count entries of kItemTextEntrySize bytes
-    DWORD count;
-};
-constexpr size_t kItemTextEntrySize = 1024;
-constexpr size_t kItemTextValueOffset = 512;
-constexpr size_t kItemTextMaxChars = 254;
-
-struct CommandCopyRequest {
-    void* buffer;
-    DWORD size;
-};
+// The host's records of codes 3 and 21.
+using ItemTextsRequest = pagekit::SettingsListRecord;
+using CommandCopyRequest = pagekit::CommandBytesBuffer;
+using pagekit::kListEntrySize;
+using pagekit::kListTextChars;
+using pagekit::kListValueOffset;
 
 plat::ui::DialogTemplate Template();
 plat::ui::DialogTemplate RunningTemplate();

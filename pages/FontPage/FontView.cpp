@@ -259,15 +259,15 @@ int CFontView::GetItemCount(int* count) const
 
 int CFontView::GetItemTexts(ItemTextsRequest* request)
 {
-    if (!request || !request->buffer || request->capacity < m_items.size()) return kEngineBadArgument;
-    auto* entries = static_cast<BYTE*>(request->buffer);
-    std::memset(entries, 0, request->capacity * kItemTextEntrySize);
+    if (!request || !request->entries || request->count < m_items.size()) return kEngineBadArgument;
+    auto* entries = static_cast<BYTE*>(request->entries);
+    std::memset(entries, 0, request->count * kListEntrySize);
     auto put = [](BYTE* at, const std::u16string& text) {
-        const size_t n = std::min(text.size(), kItemTextMaxChars);
+        const size_t n = std::min(text.size(), kListTextChars);
         std::memcpy(at, text.data(), n * sizeof(char16_t));
     };
     for (size_t i = 0; i < m_items.size(); ++i) {
-        BYTE* entry = entries + i * kItemTextEntrySize;
+        BYTE* entry = entries + i * kListEntrySize;
         put(entry, plat::win::windowText(::GetDlgItem(m_hWnd, m_items[i].label)));
         CExComboBox& combo = ComboOf(m_items[i]);
         std::u16string value;
@@ -277,7 +277,7 @@ int CFontView::GetItemTexts(ItemTextsRequest* request)
             combo.GetLBText(at, value.data());
             value.resize(std::char_traits<char16_t>::length(value.c_str()));
         }
-        put(entry + kItemTextValueOffset, value);
+        put(entry + kListValueOffset, value);
     }
     return kOk;
 }
@@ -367,7 +367,7 @@ int CFontView::CallFunction(int code, INT_PTR data)
     case kCodeCommandCopy: {
         if (json) return pageresult::NoFunction;
         auto* copy = reinterpret_cast<CommandCopyRequest*>(data);
-        return copy ? CopyBatchCommands(copy->buffer, copy->size) : kEngineBadArgument;
+        return copy ? CopyBatchCommands(copy->buffer, copy->capacity) : kEngineBadArgument;
     }
     case pagefn::BatchBuild: return json ? BuildBatchRequest() : pageresult::NoFunction;
     case pagefn::BatchStep34: return json ? pageresult::NoFunction : WriteCustomizeValues();

@@ -9,6 +9,7 @@
 #include "pagekit/CommonFormView.h"
 #include "pagekit/ExComboBox.h"
 #include "pagekit/LaterPages.h"
+#include "pagekit/PageRequests.h"
 #include "pagekit/QVSetting.h"
 #include "utility/include/IEngineManagerFaces.h"
 #include "utility/include/IPluginDataMgr.h"
@@ -51,21 +52,13 @@ struct FontBlock {
 static_assert(sizeof(FontBlock) == kFontBlockSize);
 static_assert(offsetof(FontBlock, codeTable) == 40 && offsetof(FontBlock, characterSet) == 44);
 
-// The settings list request of code 3: the entries' buffer and how many entries it holds.
-struct ItemTextsRequest {
-    BYTE reserved[512];
-    void* buffer;   // 512: capacity entries of kItemTextEntrySize bytes
-    DWORD capacity;
-};
-constexpr size_t kItemTextEntrySize = 1024;
-constexpr size_t kItemTextValueOffset = 512;
-constexpr size_t kItemTextMaxChars = 254;
+// The host's records of codes 3 and 21.
+using ItemTextsRequest = pagekit::SettingsListRecord;
+using CommandCopyRequest = pagekit::CommandBytesBuffer;
+using pagekit::kListEntrySize;
+using pagekit::kListTextChars;
+using pagekit::kListValueOffset;
 
-// The argument of code 21.
-struct CommandCopyRequest {
-    void* buffer;
-    DWORD size;
-};
 
 plat::ui::DialogTemplate Template();
 

@@ -403,9 +403,9 @@ int CPapreReductionView::ListCount(INT_PTR data) const
 int CPapreReductionView::ListLines(INT_PTR data)
 {
     auto* record = reinterpret_cast<SettingsListRecord*>(data);
-    if (!record || !record->entries || record->capacity < BindingCount()) return pageresult::InvalidInput;
+    if (!record || !record->entries || record->count < static_cast<DWORD>(BindingCount())) return pageresult::InvalidInput;
     auto* entries = static_cast<BYTE*>(record->entries);
-    std::memset(entries, 0, kListEntrySize * static_cast<std::size_t>(record->capacity));
+    std::memset(entries, 0, kListEntrySize * static_cast<std::size_t>(record->count));
     OnActivatePage();
     const auto put = [](BYTE* at, std::u16string text) {
         text.resize(std::min(text.size(), kListTextChars));

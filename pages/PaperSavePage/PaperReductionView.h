@@ -10,6 +10,7 @@
 
 #include "pagekit/CommonFormView.h"
 #include "pagekit/LaterPages.h"
+#include "pagekit/PageRequests.h"
 #include "pagekit/QVSetting.h"
 
 #include <array>
@@ -65,23 +66,12 @@ constexpr int CommandCopy = 21;
 constexpr int WriteCustomize = 34;
 }   // namespace fn
 
-// The host's record of code 3: the entries' address at byte 512, then how many fit. An entry holds
-// the label at byte 0 and the value at byte 512, each UTF-16 with its terminator.
-struct SettingsListRecord {
-    BYTE reserved[512];
-    void* entries;
-    INT capacity;
-};
-static_assert(offsetof(SettingsListRecord, entries) == 512);
-constexpr std::size_t kListEntrySize = 1024;
-constexpr std::size_t kListValueOffset = 512;
-constexpr std::size_t kListTextChars = 254;
-
-// The host's buffer of code 21: where to copy and how many bytes fit.
-struct CommandBytesBuffer {
-    void* buffer;
-    DWORD capacity;
-};
+// The host's records of codes 3 and 21.
+using pagekit::CommandBytesBuffer;
+using pagekit::kListEntrySize;
+using pagekit::kListTextChars;
+using pagekit::kListValueOffset;
+using pagekit::SettingsListRecord;
 
 // One item of ICustomizeValueManager::Set.
 struct CustomizeItem {

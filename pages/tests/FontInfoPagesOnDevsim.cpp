@@ -135,20 +135,20 @@ TEST_F(FontInfoPagesOnDevsim, WithoutDeviceInformationTheValuesAreCustomizeValue
     int count = 0;
     EXPECT_EQ(callFontPage(kCodeItemCount, reinterpret_cast<INT_PTR>(&count)), 1);
     EXPECT_EQ(count, 2);
-    std::vector<BYTE> entries(2 * kItemTextEntrySize, 0xCC);
+    std::vector<BYTE> entries(2 * kListEntrySize, 0xCC);
     ItemTextsRequest list{};
-    list.buffer = entries.data();
-    list.capacity = 1;
+    list.entries = entries.data();
+    list.count = 1;
     EXPECT_EQ(callFontPage(kCodeItemTexts, reinterpret_cast<INT_PTR>(&list)), -5000);
-    list.capacity = 2;
+    list.count = 2;
     ASSERT_EQ(callFontPage(kCodeItemTexts, reinterpret_cast<INT_PTR>(&list)), 1);
     auto entryText = [&](size_t at) {
         return std::u16string(reinterpret_cast<const char16_t*>(&entries[at]));
     };
     EXPECT_EQ(entryText(0), u"Code-page:");
-    EXPECT_EQ(entryText(kItemTextValueOffset), u"Page 16 - CP1252 (Latin 1)");
-    EXPECT_EQ(entryText(kItemTextEntrySize), u"International character set:");
-    EXPECT_EQ(entryText(kItemTextEntrySize + kItemTextValueOffset), u"India (Bengali)");
+    EXPECT_EQ(entryText(kListValueOffset), u"Page 16 - CP1252 (Latin 1)");
+    EXPECT_EQ(entryText(kListEntrySize), u"International character set:");
+    EXPECT_EQ(entryText(kListEntrySize + kListValueOffset), u"India (Bengali)");
     EXPECT_EQ(callFontPage(pagefn::Backup, 0), pageresult::NoFunction);
     EXPECT_EQ(callFontPage(pagefn::BatchBuild, 1), pageresult::NoFunction);
 
@@ -174,7 +174,7 @@ TEST_F(FontInfoPagesOnDevsim, WithoutDeviceInformationTheValuesAreCustomizeValue
     std::vector<BYTE> bytes(static_cast<size_t>(size));
     CommandCopyRequest copy{bytes.data(), static_cast<DWORD>(size - 1)};
     EXPECT_EQ(callFontPage(kCodeCommandCopy, reinterpret_cast<INT_PTR>(&copy)), -5001);
-    copy.size = static_cast<DWORD>(size);
+    copy.capacity = static_cast<DWORD>(size);
     EXPECT_EQ(callFontPage(kCodeCommandCopy, reinterpret_cast<INT_PTR>(&copy)), 1);
     EXPECT_EQ(callFontPage(kCodeCommandCopy, reinterpret_cast<INT_PTR>(&copy)), -5000)
         << "the bytes were taken";

@@ -297,16 +297,16 @@ TEST_F(KDPage, ListTextsFillOnlyTheGivenEntriesAndTheBacklightShowsItsTexts)
     backlight->GetText(IListItem::kValueText, text);
     EXPECT_EQ(text, u"120 s");
 
-    std::vector<BYTE> entries(3 * kItemTextEntrySize, 0xEE);
+    std::vector<BYTE> entries(3 * kListEntrySize, 0xEE);
     ItemTextsRequest r{};
-    r.buffer = entries.data();
+    r.entries = entries.data();
     r.count = 2;
     EXPECT_EQ(m_ctrl->CallFunction(3, reinterpret_cast<INT_PTR>(&r)), 1);
     auto at = [&](size_t offset) { return std::u16string(reinterpret_cast<const char16_t*>(&entries[offset])); };
     EXPECT_EQ(at(0), u"Backlight off time");
-    EXPECT_EQ(at(kItemTextValueOffset), u"120 s");
-    EXPECT_FALSE(at(kItemTextEntrySize).empty());
-    EXPECT_EQ(entries[2 * kItemTextEntrySize], 0xEE);   // the third entry is the caller's
+    EXPECT_EQ(at(kListValueOffset), u"120 s");
+    EXPECT_FALSE(at(kListEntrySize).empty());
+    EXPECT_EQ(entries[2 * kListEntrySize], 0xEE);   // the third entry is the caller's
     r.count = 0;
     EXPECT_EQ(m_ctrl->CallFunction(3, reinterpret_cast<INT_PTR>(&r)), kEngineBadArgument);
 }

@@ -249,10 +249,10 @@ TEST_F(PaperSavePage, ReadsThePrinterShowsItAndListsItForTheHost)
     std::vector<BYTE> entries(kListEntrySize * 8, 0xFF);
     SettingsListRecord list{};
     list.entries = entries.data();
-    list.capacity = 6;
+    list.count = 6;
     EXPECT_EQ(m_ctrl->CallFunction(fn::ListLines, reinterpret_cast<INT_PTR>(&list)),
               pageresult::InvalidInput);
-    list.capacity = 8;
+    list.count = 8;
     EXPECT_EQ(m_ctrl->CallFunction(fn::ListLines, reinterpret_cast<INT_PTR>(&list)), 1);
     const auto textAt = [&](std::size_t entry, std::size_t offset) {
         return std::u16string(
@@ -389,7 +389,7 @@ TEST_F(PaperSavePage, AModelWithoutBackFeedHasSixBindings)
     std::vector<BYTE> entries(kListEntrySize * 6);
     SettingsListRecord list{};
     list.entries = entries.data();
-    list.capacity = 6;
+    list.count = 6;
     EXPECT_EQ(m_ctrl->CallFunction(fn::ListLines, reinterpret_cast<INT_PTR>(&list)), 1);
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(entries.data() + 5 * kListEntrySize)),
               u"Reduction ratio of character height");

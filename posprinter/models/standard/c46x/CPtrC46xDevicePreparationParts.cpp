@@ -167,10 +167,18 @@ LONG CPtrC464DevicePreparationParts::SetupDevice(LONG* ext)
     LONG r = ReadUserSetting(&width, ext);
     if (r == OPOS_SUCCESS) r = SetPaperIndex(width, &changed, ext);
     if (r != OPOS_SUCCESS) return r;
+    r = SetupPaperType(&changed, ext);
+    if (r != OPOS_SUCCESS) return r;
+    *ext = 0;
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrC464DevicePreparationParts::SetupPaperType(LONG* changed, LONG* ext)
+{
     LONG paperType = -1;
-    r = CheckCustomValue(&paperType, ext);
+    LONG r = CheckCustomValue(&paperType, ext);
     if (r != OPOS_SUCCESS) return PaperTypeResult(r, ext);
-    r = SetPaperType(paperType, &changed, ext);
+    r = SetPaperType(paperType, changed, ext);
     if (r != OPOS_SUCCESS) return r;
     LONG applied = 0;
     if (m_paperTypeFixed == 0) {
@@ -178,7 +186,6 @@ LONG CPtrC464DevicePreparationParts::SetupDevice(LONG* ext)
         if (m_options) m_options->GetOption(setupoption::PaperType, &applied);
     }
     ApplyPaperType(applied);
-    *ext = 0;
     return OPOS_SUCCESS;
 }
 
@@ -203,17 +210,8 @@ LONG CPtrC464MltDevicePreparationParts::SetupDevice(LONG* ext)
     LONG width = -1, changed = 0;
     LONG r = ReadUserSetting(&width, ext);
     if (r != OPOS_SUCCESS) return r;
-    LONG paperType = -1;
-    r = CheckCustomValue(&paperType, ext);
-    if (r != OPOS_SUCCESS) return PaperTypeResult(r, ext);
-    r = SetPaperType(paperType, &changed, ext);
+    r = SetupPaperType(&changed, ext);
     if (r != OPOS_SUCCESS) return r;
-    LONG applied = 0;
-    if (m_paperTypeFixed == 0) {
-        applied = -1;
-        if (m_options) m_options->GetOption(setupoption::PaperType, &applied);
-    }
-    ApplyPaperType(applied);
     r = ProbeThaiMode(ext);
     if (r != OPOS_SUCCESS) return r;
     CopyThaiFlag();

@@ -90,6 +90,9 @@ public:
 protected:
     // A paper-type read the printer does not answer inside the settings step is reported 10003.
     static LONG PaperTypeResult(LONG r, LONG* ext);
+    // The paper type read and written (changed set when written), then the type the receipt
+    // follows applied: single-colour when the printer's type is fixed, else the option's.
+    LONG SetupPaperType(LONG* changed, LONG* ext);
 };
 
 class CPtrC464MltDevicePreparationParts : public CPtrC464DevicePreparationParts {
