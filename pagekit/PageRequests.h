@@ -5,6 +5,8 @@
 #include "platform/base/Types.h"
 
 #include <cstddef>
+#include <cstring>
+#include <vector>
 
 namespace pagekit {
 
@@ -26,5 +28,16 @@ struct CommandBytesBuffer {
     void* buffer;
     DWORD capacity;
 };
+
+// Code 21 answered: the page's command bytes copied into the host's buffer and given up (1);
+// -5000 without a buffer or bytes, -5001 (bytes kept) when they do not fit.
+inline int CopyCommandBytes(const CommandBytesBuffer* target, std::vector<BYTE>& bytes)
+{
+    if (!target || !target->buffer || bytes.empty()) return -5000;
+    if (target->capacity < bytes.size()) return -5001;
+    std::memcpy(target->buffer, bytes.data(), bytes.size());
+    bytes.clear();
+    return 1;
+}
 
 }   // namespace pagekit

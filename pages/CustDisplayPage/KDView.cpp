@@ -422,14 +422,7 @@ int CKDView::GetCommandLength(int* length)
     return r;
 }
 
-int CKDView::CopyCommand(CommandCopyRequest* request)
-{
-    if (!request || !request->buffer || m_command.empty()) return kEngineBadArgument;
-    if (request->capacity < m_command.size()) return kEngineNeedSize;
-    std::memcpy(request->buffer, m_command.data(), m_command.size());
-    m_command.clear();
-    return kOk;
-}
+int CKDView::CopyCommand(CommandCopyRequest* request) { return pagekit::CopyCommandBytes(request, m_command); }
 
 int CKDView::WriteDirect() { return m_pDriver ? m_pDriver->WriteDirect() : kOk; }
 

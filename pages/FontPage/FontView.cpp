@@ -243,11 +243,8 @@ int CFontView::BuildBatchCommands()
 
 int CFontView::CopyBatchCommands(void* buffer, DWORD size)
 {
-    if (!buffer || m_batchCommands.empty()) return kEngineBadArgument;
-    if (size < m_batchCommands.size()) return kEngineNeedSize;
-    std::memcpy(buffer, m_batchCommands.data(), m_batchCommands.size());
-    m_batchCommands.clear();
-    return kOk;
+    const CommandCopyRequest target{buffer, size};
+    return pagekit::CopyCommandBytes(&target, m_batchCommands);
 }
 
 int CFontView::GetItemCount(int* count) const

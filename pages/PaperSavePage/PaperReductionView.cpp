@@ -433,12 +433,7 @@ int CPapreReductionView::ListLines(INT_PTR data)
 
 int CPapreReductionView::CopyCommands(INT_PTR data)
 {
-    auto* target = reinterpret_cast<CommandBytesBuffer*>(data);
-    if (!target || m_commands.empty() || !target->buffer) return pageresult::InvalidInput;
-    if (target->capacity < m_commands.size()) return pagekit::util::NeedsSize;
-    std::memcpy(target->buffer, m_commands.data(), m_commands.size());
-    m_commands.clear();
-    return 1;
+    return pagekit::CopyCommandBytes(reinterpret_cast<const CommandBytesBuffer*>(data), m_commands);
 }
 
 int CPapreReductionView::CallFunction(int code, INT_PTR data)
