@@ -54,7 +54,13 @@ protected:
     void SetUp() override
     {
         PagesOnDevsim::SetUp();
-        ASSERT_TRUE(m_install->copyFromBin("JournalPage.so", 0755));
+        // The font page keeps the code table and character set the viewer is given.
+        for (const char* f : {"JournalPage.so", "FontPage.so", "SelfTestEngine.so"})
+            ASSERT_TRUE(m_install->copyFromBin(f, 0755));
+        // The port library's own simulated printer, with the models beside the library.
+        std::filesystem::copy(plat::joinPath(POS_BIN_DIR, "devsim-models"),
+                              plat::joinPath(m_install->program(), "devsim-models"),
+                              std::filesystem::copy_options::recursive);
         ASSERT_TRUE(suitetest::writePortList(
             "[WVNPRT1]\nKind=COM\nTarget=sim://RC80T\nDeviceName=RC-80T\nSpoolerQueue=1\n"));
         std::remove(parserIni().c_str());
@@ -64,7 +70,10 @@ protected:
     }
     void TearDown() override
     {
+        // The services go once the utility has ended, before the installation does.
         endUtility();
+        m_frameHost = nullptr;
+        m_frame = nullptr;
         m_hub.reset();
         m_spooler.reset();
         PagesOnDevsim::TearDown();
@@ -142,16 +151,16 @@ TEST_F(JournalPageOnDevsim, SwitchingTheJournalOnWritesTheSectionAndRestartsThro
     answerQuestionsWith(IDYES);
     ASSERT_TRUE(user::click(box));
     plat::win::pumpUntilIdle();
-    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes.size(), 1u);
     EXPECT_TRUE(checked(view));
     g_presentation->latestFramePicture("journal-on.png");
     EXPECT_EQ(iniValue(u"WVNPRT1", u"Model"), u"RC-80T");
-    EXPECT_EQ(iniValue(u"WVNPRT1", u"Utility"), u"RC-80T_Utility");
+    EXPECT_EQ(iniValue(u"WVNPRT1", u"Utility"), u"QVUTL");
     EXPECT_EQ(iniValue(u"WVNPRT1", u"Port"), u"sim://RC80T/WVNPRT1");
     EXPECT_EQ(iniValue(u"WVNPRT1", u"JournalEnable"), u"1");
     EXPECT_EQ(iniValue(u"WVNPRT1", u"CouponEnable"), u"0");
     EXPECT_EQ(iniValue(u"WVNPRT1", u"PaperWidth"), u"80");
-    EXPECT_EQ(iniValue(u"WVNPRT1", u"DPI"), u"180");
+    EXPECT_EQ(iniValue(u"WVNPRT1", u"DPI"), u"203");
     EXPECT_TRUE(connectorOn());
     EXPECT_EQ(m_spooler->stopRequests(), 1);
     EXPECT_EQ(m_spooler->startRequests(), 1);
@@ -186,7 +195,8 @@ TEST_F(JournalPageOnDevsim, OpenHandsTheViewerThePrintersSectionAndTakesThePortB
     EXPECT_TRUE(m_boxes.empty());
     auto read = plat::readFile(viewerRead());
     ASSERT_TRUE(read);
-    EXPECT_EQ(*read, "Section=WVNPRT1\nModel=RC-80T\nPort=sim://RC80T/WVNPRT1\nFontType=" +
+    // The viewer looks a section of this kind up in lower case.
+    EXPECT_EQ(*read, "Section=wvnprt1\nModel=RC-80T\nPort=sim://RC80T/WVNPRT1\nFontType=" +
                          plat::toUtf8(iniValue(u"WVNPRT1", u"FontType")) + "\nPaperWidth=80\nArguments=1\n");
     for (const char16_t* key : {u"CodeTable", u"CharSet", u"FontType"})
         EXPECT_NE(iniValue(u"WVNPRT1", key), u"<none>") << plat::toUtf8(key);
