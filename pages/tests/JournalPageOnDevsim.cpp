@@ -181,6 +181,7 @@ TEST_F(JournalPageOnDevsim, OpenHandsTheViewerThePrintersSectionAndTakesThePortB
     // No viewer installed: the warning, nothing written, the port as it was.
     answerQuestionsWith(IDYES);
     const bool openBefore = portOpen();
+    EXPECT_TRUE(openBefore);
     ASSERT_TRUE(user::click(openButton));
     plat::win::pumpUntilIdle();
     ASSERT_EQ(m_boxes.size(), 1u);
@@ -196,10 +197,12 @@ TEST_F(JournalPageOnDevsim, OpenHandsTheViewerThePrintersSectionAndTakesThePortB
     auto read = plat::readFile(viewerRead());
     ASSERT_TRUE(read);
     // The viewer looks a section of this kind up in lower case.
-    EXPECT_EQ(*read, "Section=wvnprt1\nModel=RC-80T\nPort=sim://RC80T/WVNPRT1\nFontType=" +
-                         plat::toUtf8(iniValue(u"WVNPRT1", u"FontType")) + "\nPaperWidth=80\nArguments=1\n");
-    for (const char16_t* key : {u"CodeTable", u"CharSet", u"FontType"})
-        EXPECT_NE(iniValue(u"WVNPRT1", key), u"<none>") << plat::toUtf8(key);
+    EXPECT_EQ(*read, "Section=wvnprt1\nModel=RC-80T\nPort=sim://RC80T/WVNPRT1\nFontType=ANK\nPaperWidth=80\n"
+                     "Arguments=1\n");
+    // The font page's code table and character set, and the printer's font type.
+    EXPECT_EQ(iniValue(u"WVNPRT1", u"CodeTable"), u"0");
+    EXPECT_EQ(iniValue(u"WVNPRT1", u"CharSet"), u"0");
+    EXPECT_EQ(iniValue(u"WVNPRT1", u"FontType"), u"ANK");
     EXPECT_TRUE(portOpen());
 }
 
