@@ -135,6 +135,10 @@ std::vector<PortEntry> knownPorts()
             e.nStopBits = p.serial->stopBits;
             e.nFlowControl = p.serial->flow;
         }
+        if (p.spoolerQueue) {
+            e.nOrigin = 3;
+            e.bUsePortPath = 1;
+        }
         keys.push_back(t->key());
         out.push_back(e);
     }

@@ -212,6 +212,7 @@ std::vector<KnownPort> loadPortList(const std::string& path)
         p.kind = *kind;
         p.target = narrow(file->get(section, u"Target").value_or(u""));
         p.deviceName = file->get(section, u"DeviceName").value_or(u"");
+        p.spoolerQueue = numberOf(*file, section, u"SpoolerQueue", 0) == 1;
         if (file->get(section, u"Baud")) {
             SerialSettings s;
             s.baud = numberOf(*file, section, u"Baud", s.baud);
@@ -234,6 +235,7 @@ bool savePortList(const std::string& path, const std::vector<KnownPort>& ports)
         file.set(p.name, u"Kind", p.kindText.empty() ? kindText(p.kind) : p.kindText);
         if (!p.target.empty()) file.set(p.name, u"Target", plat::toUtf16(p.target));
         if (!p.deviceName.empty()) file.set(p.name, u"DeviceName", p.deviceName);
+        if (p.spoolerQueue) file.set(p.name, u"SpoolerQueue", u"1");
         if (p.serial) {
             file.set(p.name, u"Baud", plat::toUtf16(std::to_string(p.serial->baud)));
             file.set(p.name, u"Parity", plat::toUtf16(std::to_string(p.serial->parity)));

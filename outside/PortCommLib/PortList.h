@@ -53,6 +53,9 @@ struct KnownPort {
     std::string target;          // as written in the file
     std::u16string deviceName;   // the model that answered last
     std::optional<SerialSettings> serial;
+    // The port of a print spooler queue: its records are marked as made from a queue (origin 3)
+    // and are reached by their path.
+    bool spoolerQueue = false;
 };
 
 // <CommonAppData>/PortCommLib/ports.ini (see README.md).

@@ -91,9 +91,13 @@ bool CEJView::Bind(CEmulatorSettings& settings)
     int paperKind = 0;
     if (GetPluginDataOf(kPaperBlockId, reinterpret_cast<BYTE*>(paper), kPaperBlockRead) == 0)
         paperKind = paper[8];
-    const std::u16string model(
-        shared->szPrinterName,
-        std::find(std::begin(shared->szPrinterName), std::end(shared->szPrinterName), 0));
+    // The model that answered on the selected port, as the host binds the printer after its
+    // information is read; the printer name of a settings-file run stands in when there is none.
+    auto textOf = [](const auto& field) {
+        return std::u16string(field, std::find(std::begin(field), std::end(field), 0));
+    };
+    std::u16string model = textOf(shared->portEntry.szDeviceName);
+    if (model.empty()) model = textOf(shared->szPrinterName);
     return settings.BindPrinter(shared->pPortLibrary, model.c_str(), &shared->portEntry, paperKind,
                                 shared->nResolution);
 }

@@ -437,7 +437,7 @@ TEST_F(PortCommLibTest, ReportsARestartAndTheWayBack)
 TEST_F(PortCommLibTest, ListsPortsWithTheSizeProtocol)
 {
     writePortList("[SIM1]\nKind=USB\nTarget=sim://RC80T\n"
-                  "[SIM2]\nKind=BT\nTarget=sim://RC58M\n"
+                  "[SIM2]\nKind=BT\nTarget=sim://RC58M\nSpoolerQueue=1\n"
                   "[Broken]\nKind=USB\nTarget=/etc/passwd\n");
     const Api& a = api();
     DWORD count = 0;
@@ -461,6 +461,11 @@ TEST_F(PortCommLibTest, ListsPortsWithTheSizeProtocol)
     EXPECT_EQ(field(records[1].szInterface), u"BT");
     EXPECT_EQ(field(records[1].szDeviceName), u"RC-58M");
     EXPECT_EQ(field(records[1].szPortPath), u"sim://RC58M/SIM2");
+    // A print spooler queue's port: made from a queue and reached by its path.
+    EXPECT_EQ(records[0].nOrigin, 0);
+    EXPECT_EQ(records[0].bUsePortPath, 0);
+    EXPECT_EQ(records[1].nOrigin, 3);
+    EXPECT_EQ(records[1].bUsePortPath, 1);
 
     // Device ports of one kind, in the kind text asked for.
     struct DevRow {
