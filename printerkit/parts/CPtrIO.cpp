@@ -54,8 +54,6 @@ enum : LONG { kNotifyOn = 201, kNotifyOff = 202, kNotifyPower = 203 };
 // Power types of the port and the power conditions of the state.
 enum : LONG { kPowerOnline = 0, kPowerOffline = 1, kPowerOff = 2, kPowerOffOffline = 3 };
 
-constexpr DWORD kSendLimitMinMs = 5000;
-constexpr DWORD kSendLimitMaxMs = 180000;
 constexpr DWORD kDefaultPrintTimeoutS = 45;
 
 const PTR_DATA_INFO kBufferClearRecord{-1, -2, 1, 2, -1, 0, PtrOption::Immediate, 0};
