@@ -82,7 +82,7 @@ CPtrC464MltRcmd::~CPtrC464MltRcmd() = default;
 
 void CPtrC464MltRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 {
-    const bool alternate = P(kFontCommandKind, 0) == 1;
+    const bool alternate = P(kFontCommandKind, -1) == 1;
     const BYTE n = font == 0 ? (alternate ? 97 : 0) : font == 1 ? (alternate ? 98 : 1) : 0;
     set(out, {0x1B, 0x4D, n});
 }
