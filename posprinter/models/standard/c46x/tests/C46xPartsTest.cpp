@@ -366,7 +366,8 @@ TEST(C462R274BitmapTest, TheClassByTheStationsFlagsAndNoneWithoutEither)
             continue;
         }
         ASSERT_NE(made, nullptr);
-        EXPECT_EQ(typeid(*made), *row.made);
+        const CPtrBaseBmp& bitmap = *made;
+        EXPECT_EQ(typeid(bitmap), *row.made);
         CPtrBaseBmp* out = nullptr;
         LONG ext = 0;
         EXPECT_NE(creator.CreateLineBitmap(out, 0, "/nonexistent/receipt.bmp", 0, 0, ext, 0), OPOS_SUCCESS)

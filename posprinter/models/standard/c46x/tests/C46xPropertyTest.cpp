@@ -105,9 +105,12 @@ TEST_F(C46xPropertyTest, EveryClassItsStationFirmwareLevelCharacterSetsAndVersio
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         CPtrCommonProperty& p = row.open(*this, row.unicode);
         ASSERT_NE(p.Station(0), nullptr);
-        EXPECT_EQ(typeid(*p.Station(0)), row.receipt);
-        EXPECT_EQ(typeid(*p.Station(1)), typeid(CPtrStCommonProperty));
-        EXPECT_EQ(typeid(*p.Station(2)), typeid(CPtrStCommonProperty));
+        const CPtrStCommonProperty& receipt = *p.Station(0);
+        const CPtrStCommonProperty& slip = *p.Station(1);
+        const CPtrStCommonProperty& journal = *p.Station(2);
+        EXPECT_EQ(typeid(receipt), row.receipt);
+        EXPECT_EQ(typeid(slip), typeid(CPtrStCommonProperty));
+        EXPECT_EQ(typeid(journal), typeid(CPtrStCommonProperty));
         EXPECT_EQ(p.GetPropertyNumber(kFirmwareLevel, -1, 1), row.firmware);
         EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 0), row.characterSet);
         EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 1), row.capInternal);
