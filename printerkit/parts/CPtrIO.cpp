@@ -503,7 +503,7 @@ LONG CPtrIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
     *ext = 0;
     if (!(info.Options & PtrOption::WaitAny)) return OPOS_SUCCESS;
     const long long wanted = static_cast<long long>(std::max<LONG>(length, 0)) * 10 + 1000;
-    const DWORD limit = static_cast<DWORD>(std::clamp<long long>(wanted, kSendLimitMinMs, kSendLimitMaxMs));
+    const DWORD limit = static_cast<DWORD>(std::clamp<long long>(wanted, kCommonSendLimitMinMs, kCommonSendLimitMaxMs));
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < limit) {
         Pause(20);

@@ -1,6 +1,7 @@
 #include "posprinter/models/standard/c46x/CPtrC46xParts.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/shared/TwoColourCommand.h"
 #include "posprinter/models/standard/common/CPtrC464MltSetting.h"
 #include "printerkit/bitmap/CPtrBmpBuffered.h"
 #include "printerkit/bitmap/CPtrBmpLine.h"
@@ -53,9 +54,7 @@ CPtrC464Rcmd::~CPtrC464Rcmd() = default;
 
 void CPtrC464Rcmd::MakePrintColor(CStringEx& out, LONG s, LONG colour, LONG)
 {
-    out.clear();
-    if (P(kCap2Color, s) == 0 || (colour != 0 && colour != 1)) return;
-    set(out, {0x1D, 0x28, 0x4E, 0x02, 0x00, 0x30, static_cast<BYTE>(colour == 1 ? 0x32 : 0x31)});
+    MakeTwoColourSelect(out, P(kCap2Color, s) != 0, colour);
 }
 
 void CPtrC464Rcmd::MakeLineStart(CStringEx& out, LONG p1, LONG p2) { CPtrCompactRcmd::MakeLineStart(out, p1, p2); }

@@ -89,7 +89,7 @@ class CPtrC464IO : public CPtrCompactIO {
 public:
     CPtrC464IO(CPtrBaseProperty** propertyHolder, CPtrBaseState** stateHolder, CPtrCommonRcmd** rcmdHolder,
                CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** storeHolder)
-        : CPtrCompactIO(CPtrIO::kSendLimitMinMs, propertyHolder, stateHolder, rcmdHolder, options, events,
+        : CPtrCompactIO(CPtrIO::kCommonSendLimitMinMs, propertyHolder, stateHolder, rcmdHolder, options, events,
                         storeHolder)
     {}
     ~CPtrC464IO() override;

@@ -206,7 +206,7 @@ TEST_F(C464PortTest, TheWaitEndsAtTheProcessingDeadlineOrTheCommonBounds)
         EXPECT_LT(tookMs, row.belowMs);
         io->Close();
     }
-    EXPECT_EQ(CPtrC464IO::SendLimitMs(100, CPtrIO::kSendLimitMinMs), 5000u);
+    EXPECT_EQ(CPtrC464IO::SendLimitMs(100, CPtrIO::kCommonSendLimitMinMs), 5000u);
 }
 
 TEST_F(C464PortTest, AUReplyIsUncountedAnRReplyCounted)
