@@ -131,13 +131,15 @@ LONG CPtrCommonInfo::QueryPrinterTexts(LONG* ext)
 {
     *ext = 0;
     if (RequestLevel() != 2) return OPOS_SUCCESS;
+    const LONG count = std::clamp<LONG>(TextCount(), 1, kIdTextCount);
     CStringEx requests;
-    for (LONG i = 0; i < kIdTextCount; ++i) requests.Append(IdRequest(kIdText65 + i));
+    for (LONG i = 0; i < count; ++i) requests.Append(IdRequest(kIdText65 + i));
     CStringEx reply;
-    const Query q{2, kIdTextCount, kIdRecord, ReplyBuffer::First};
+    const Query q{2, count, kIdRecord, ReplyBuffer::First};
     LONG rc = RunQuery(q, requests, reply, ext);
     if (rc != OPOS_SUCCESS) return rc;
-    for (size_t i = 0; i < m_texts.size(); ++i) {
+    for (size_t i = static_cast<size_t>(count); i < m_texts.size(); ++i) m_texts[i].clear();
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
         if (TakeTextReply(reply, m_texts[i]) != OPOS_SUCCESS) return Unusable(ext);
         if (i == 0) StoreText(kText65Key, sizeof kText65Key, m_texts[i]);
         if (i == 4) StoreText(kText69Key, sizeof kText69Key, m_texts[i]);

@@ -68,6 +68,8 @@ protected:
     // The ID-text request GS I n by its index in the command builder's list.
     CStringEx IdRequest(LONG index) const;
     LONG RequestLevel() const;
+    // How many of the texts GS I 65 onwards QueryPrinterTexts asks (at most 6); the rest stay empty.
+    virtual LONG TextCount() const { return 6; }
     void StoreNumber(const char16_t* key, DWORD keyBytes, LONG value);
     void StoreText(const char16_t* key, DWORD keyBytes, const CStringEx& text);
 

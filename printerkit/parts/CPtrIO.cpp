@@ -54,8 +54,6 @@ enum : LONG { kNotifyOn = 201, kNotifyOff = 202, kNotifyPower = 203 };
 // Power types of the port and the power conditions of the state.
 enum : LONG { kPowerOnline = 0, kPowerOffline = 1, kPowerOff = 2, kPowerOffOffline = 3 };
 
-constexpr DWORD kSendLimitMinMs = 5000;
-constexpr DWORD kSendLimitMaxMs = 180000;
 constexpr DWORD kDefaultPrintTimeoutS = 45;
 
 const PTR_DATA_INFO kBufferClearRecord{-1, -2, 1, 2, -1, 0, PtrOption::Immediate, 0};
@@ -505,7 +503,7 @@ LONG CPtrIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
     *ext = 0;
     if (!(info.Options & PtrOption::WaitAny)) return OPOS_SUCCESS;
     const long long wanted = static_cast<long long>(std::max<LONG>(length, 0)) * 10 + 1000;
-    const DWORD limit = static_cast<DWORD>(std::clamp<long long>(wanted, kSendLimitMinMs, kSendLimitMaxMs));
+    const DWORD limit = static_cast<DWORD>(std::clamp<long long>(wanted, kCommonSendLimitMinMs, kCommonSendLimitMaxMs));
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < limit) {
         Pause(20);

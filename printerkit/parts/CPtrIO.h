@@ -48,6 +48,8 @@ public:
     };
     // Each reply buffer keeps at most this many bytes (the newest).
     static constexpr size_t kReplyLimit = 64 * 1024;
+    // The bounds of the common wait for an output's completion.
+    static constexpr DWORD kCommonSendLimitMinMs = 5000, kCommonSendLimitMaxMs = 180000;
 
     void DataEvent(const BYTE* data, LONG length) override;
     void NotifyEvent(LONG code, const BYTE* data, LONG length) override;

@@ -3,6 +3,7 @@
 #include "posprinter/models/compact/c465/CPtrC465Parts.h"
 #include "posprinter/models/compact/common/CompactMultilingualImpl.h"
 #include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
+#include "posprinter/models/shared/TwoColourCommand.h"
 
 namespace posprinter {
 
@@ -53,9 +54,7 @@ CPtrC465Rcmd::~CPtrC465Rcmd() = default;
 
 void CPtrC465Rcmd::MakePrintColor(CStringEx& out, LONG station, LONG colour, LONG)
 {
-    out.clear();
-    if (P(kCap2Color, station) == 0 || (colour != 0 && colour != 1)) return;
-    out.assign({0x1D, 0x28, 0x4E, 0x02, 0x00, 0x30, static_cast<BYTE>(colour == 1 ? 0x32 : 0x31)});
+    MakeTwoColourSelect(out, P(kCap2Color, station) != 0, colour);
 }
 
 CPtrC465IO::~CPtrC465IO() = default;

@@ -22,10 +22,10 @@ std::uint64_t nowMs() { return plat::clock().nowMs(); }
 
 CPtrCompactIO::~CPtrCompactIO() = default;
 
-DWORD CPtrCompactIO::SendLimitMs(LONG length)
+DWORD CPtrCompactIO::SendLimitMs(LONG length, DWORD minMs)
 {
     const long long wanted = static_cast<long long>(std::max<LONG>(length, 0)) * 10 + 1000;
-    return static_cast<DWORD>(std::clamp<long long>(wanted, kSendLimitMinMs, kSendLimitMaxMs));
+    return static_cast<DWORD>(std::clamp<long long>(wanted, minMs, kSendLimitMaxMs));
 }
 
 void CPtrCompactIO::SendEvent(LONG kind, LONG value1, LONG outputId, LONG value2)
@@ -84,7 +84,7 @@ LONG CPtrCompactIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& in
     *ext = 0;
     if (!(info.Options & PtrOption::WaitAny)) return OPOS_SUCCESS;
     const std::uint64_t start = nowMs();
-    const DWORD limit = SendLimitMs(length);
+    const DWORD limit = SendLimitMs(length, m_sendLimitMinMs);
     while (nowMs() - start < limit) {
         Pause(20);
         if (info.Options & PtrOption::CheckError) {

@@ -32,10 +32,20 @@ public:
     LONG OutputWithOptions(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext) override;
     void OnReceiveData(const CStringEx& reply) override;
 
-    // The wait's limit for an output of length bytes.
-    static DWORD SendLimitMs(LONG length);
+    // The wait's limit for an output of length bytes, at least minMs.
+    static DWORD SendLimitMs(LONG length, DWORD minMs = kSendLimitMinMs);
+
+protected:
+    // A port part whose completion wait is at least sendLimitMinMs.
+    CPtrCompactIO(DWORD sendLimitMinMs, CPtrBaseProperty** propertyHolder, CPtrBaseState** stateHolder,
+                  CPtrCommonRcmd** rcmdHolder, CPtrOptions* options, COposEvent* events,
+                  IEJPtrStoreAccessPtr** storeHolder)
+        : CPtrIO(propertyHolder, stateHolder, rcmdHolder, options, events, storeHolder),
+          m_sendLimitMinMs(sendLimitMinMs)
+    {}
 
 private:
+    const DWORD m_sendLimitMinMs = kSendLimitMinMs;
     static constexpr std::uint64_t kNoDeadline = ~std::uint64_t{0};
     // Platform clock, in ms.
     std::atomic<std::uint64_t> m_processingDeadline{kNoDeadline};

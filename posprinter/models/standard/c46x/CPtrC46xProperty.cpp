@@ -1,0 +1,303 @@
+#include "posprinter/models/standard/c46x/CPtrC46xProperty.h"
+
+#include "platform/base/Strings.h"
+#include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
+
+namespace posprinter {
+
+namespace {
+
+constexpr LONG kDeviceName = 1000003;
+constexpr LONG kCharacterSet = 8002;
+constexpr LONG kMapMode = 8013;
+constexpr LONG kCapCharacterSet = 8548;
+constexpr LONG kCapMapCharacterSet = 8558;
+constexpr LONG kErrorString = 1008005;
+constexpr LONG kFontTypefaceList = 1008006;
+constexpr LONG kFirmwareLevel = 0x1000A;
+constexpr LONG kMultiByteCommands = 0x10006;
+constexpr LONG kMaintenanceCounters = 0x10008;
+constexpr LONG kConfirmPrinting = 0x10003;
+constexpr LONG kDropOnError = 0x10004;
+constexpr LONG kLineStartForm = 0x10005;
+constexpr LONG kMultilingualFontSetup = 0x1000C;
+constexpr LONG kMultilingualFont = 0x1000D;
+constexpr LONG kOcrbInstall = 0x1000E;
+constexpr LONG kOcrbCompatible = 0x1000F;
+constexpr LONG kMultilingualFontName = 0x203EB;
+constexpr LONG kInternationalList = 0x800000;
+constexpr LONG kMultilingualFontItems = 0x800001;
+constexpr LONG kCapCompareFirmwareVersion = 504, kCapUpdateFirmware = 505;
+
+struct Value {
+    LONG id;
+    LONG value;
+};
+
+// The C462 values, in the order they are set; every later class starts from them.
+constexpr Value kC462Values[] = {
+    {8001, 0},                 // AsyncMode
+    {kCharacterSet, 437},
+    {8004, 0},                 // ErrorStation
+    {8005, 0},                 // FlagWhenIdle
+    {kMapMode, 1},
+    {8035, 1},                 // ErrorLevel
+    {8036, 1},                 // RotateSpecial
+    {8501, 0},                 // CapConcurrentJrnRec
+    {8502, 0},                 // CapConcurrentJrnSlp
+    {8503, 0},                 // CapConcurrentRecSlp
+    {8504, 1},                 // CapCoverSensor
+    {kCapCharacterSet, 998},
+    {8549, 1},                 // CapTransaction
+    {8037, 0},                 // CartridgeNotify
+    {0x10000, 2},
+    {0x10001, CPtrC462Property::kModelId},
+    {0x10002, 1},
+    {kConfirmPrinting, 3},
+    {kDropOnError, 1},
+    {kLineStartForm, 0},
+    {kMultiByteCommands, 1},
+    {0x10007, 1},
+    {kMaintenanceCounters, 0},
+    {0x10009, 0x40000},
+};
+
+constexpr char16_t kC462List[] = u"255,437,850,858,860,863,865,998";
+constexpr char16_t kC462MultiByteList[] = u"255,437,850,858,860,863,865,932,998";
+constexpr char16_t kC463MultiByteList[] = u"255,437,850,852,858,860,863,865,866,932,998,999,1252";
+constexpr char16_t kInternational[] = u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15";
+constexpr char16_t kC463Fonts[] = u"CHINA GB18030,TAIWAN BIG-5";
+
+bool isC462R(const std::u16string& name)
+{
+    const std::u16string upper = plat::toUpper(name);
+    return upper == u"QV-C46IIR" || upper == u"QV-C46IIRM";
+}
+
+}   // namespace
+
+// ---- C462
+
+CPtrC462Property::~CPtrC462Property() = default;
+
+const char16_t* CPtrC462Property::Description() const
+{
+    return u"TALVO POS Printer OPOS Service Object - QV-C46II series, 2003-2011";
+}
+
+LONG CPtrC462Property::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    SetPropertyString(kErrorString, u"", -1, 1);
+    SetPropertyString(kFontTypefaceList, u"", -1, 1);
+    // CharacterSet is checked against the list in force.
+    SetModelCharacterSetList(kC462List);
+    for (const Value& v : kC462Values) SetPropertyNumber(v.id, v.value, -1, 1);
+    SetReportedCapCharacterSet(998);
+    const std::u16string name = Base() ? Base()->GetPropertyString(kDeviceName) : std::u16string();
+    SetPropertyNumber(kFirmwareLevel, isC462R(name) ? kFirmwareC462R : kFirmwareC462, -1, 1);
+    SetPropertyString(kInternationalList, kInternational, -1, 1);
+    if (!CreateReceipt<CPtrC462StReceiptProperty>()) return 0;
+    for (LONG i = 1; i < 3; ++i) {
+        if (!StationMissing(i)) continue;
+        std::unique_ptr<CPtrStCommonProperty> station(new (std::nothrow) CPtrStCommonProperty(i));
+        if (!station) return 0;
+        SetStation(i, std::move(station));
+    }
+    for (LONG i = 0; i < 3; ++i) Station(i)->Initialise(deviceName);
+    return 1;
+}
+
+void CPtrC462Property::SetMultiByteValues(const char16_t* list, bool reported, const char16_t* fonts)
+{
+    SetModelCharacterSetList(list);
+    SetPropertyNumber(kCharacterSet, 932, -1, 1);
+    SetPropertyNumber(kCapCharacterSet, 11, -1, 1);
+    if (reported) SetReportedCapCharacterSet(11);
+    SetPropertyNumber(kMultiByteCommands, 3, -1, 1);
+    if (!fonts) return;
+    SetPropertyNumber(kMultilingualFontSetup, 1, -1, 1);
+    SetPropertyNumber(kMultilingualFont, 1, -1, 1);
+    SetPropertyString(kMultilingualFontItems, fonts, -1, 1);
+}
+
+CPtrC462MltProperty::~CPtrC462MltProperty() = default;
+
+LONG CPtrC462MltProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CPtrC462Property::InitProperties(deviceName)) return 0;
+    SetMultiByteValues(kC462MultiByteList, true);
+    return 1;
+}
+
+CPtrC462R274JpnProperty::~CPtrC462R274JpnProperty() = default;
+
+LONG CPtrC462R274JpnProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CreateReceipt<CPtrC462R274StReceiptJpnProperty>()) return 0;
+    if (!CPtrC462Property::InitProperties(deviceName)) return 0;
+    SetMultiByteValues(kC462MultiByteList, true);
+    for (const Value& v : {Value{kConfirmPrinting, 1}, Value{kDropOnError, 0}, Value{kLineStartForm, 0},
+                           Value{kFirmwareLevel, 40}})
+        SetPropertyNumber(v.id, v.value, -1, 1);
+    return 1;
+}
+
+// ---- C463
+
+CPtrC463Property::~CPtrC463Property() = default;
+
+const char16_t* CPtrC463Property::Description() const
+{
+    return u"TALVO POS Printer OPOS Service Object - QV-C46III series, 2006-2011";
+}
+
+LONG CPtrC463Property::InitProperties(const std::u16string& deviceName)
+{
+    if (!CreateReceipt<CPtrC463StReceiptProperty>()) return 0;
+    if (!CPtrC462Property::InitProperties(deviceName)) return 0;
+    SetPropertyNumber(kFirmwareLevel, 97, -1, 1);
+    for (LONG id : {kMultilingualFontSetup, kMultilingualFont, kOcrbInstall, kOcrbCompatible})
+        SetPropertyNumber(id, 0, -1, 1);
+    SetPropertyString(kMultilingualFontItems, u"", -1, 1);
+    SetSingleByteSet(k180DpiLists);
+    SetPropertyNumber(kCapCompareFirmwareVersion, 1, -1, 1);
+    SetPropertyNumber(kCapUpdateFirmware, 1, -1, 1);
+    return 1;
+}
+
+CPtrC463MltProperty::~CPtrC463MltProperty() = default;
+
+LONG CPtrC463MltProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CreateReceipt<CPtrC463MltStReceiptProperty>()) return 0;
+    if (!CPtrC463Property::InitProperties(deviceName)) return 0;
+    SetPropertyNumber(kFirmwareLevel, 98, -1, 1);
+    SetMultiByteValues(kC463MultiByteList, true, kC463Fonts);
+    // The lists the multilingual switch (0x203EC) goes back to.
+    m_lists.normal = m_lists.normalExternal = kC463MultiByteList;
+    m_lists.normalInternational = CPtrCommonProperty::GetPropertyString(kInternationalList, -1, 1);
+    SetPropertyNumber(kCapMapCharacterSet, 0, -1, 1);
+    return 1;
+}
+
+CPtrC463XProperty::~CPtrC463XProperty() = default;
+
+LONG CPtrC463XProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CreateReceipt<CPtrC463XStReceiptProperty>()) return 0;
+    if (!CPtrC463Property::InitProperties(deviceName)) return 0;
+    SetPropertyNumber(kFirmwareLevel, 97, -1, 1);
+    // Without 997 whatever the Unicode flag; CharacterSet and CapMapCharacterSet stay.
+    SetModelCharacterSetList(k180DpiLists.singleByte);
+    return 1;
+}
+
+CPtrC463XMltProperty::~CPtrC463XMltProperty() = default;
+
+LONG CPtrC463XMltProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CreateReceipt<CPtrC463XMltStReceiptProperty>()) return 0;
+    if (!CPtrC463XProperty::InitProperties(deviceName)) return 0;
+    SetPropertyNumber(kFirmwareLevel, 98, -1, 1);
+    SetMultiByteValues(kC463MultiByteList, false, kC463Fonts);
+    return 1;
+}
+
+CPtrC463X274JpnProperty::~CPtrC463X274JpnProperty() = default;
+
+LONG CPtrC463X274JpnProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CreateReceipt<CPtrC463X274JpnStReceiptProperty>()) return 0;
+    if (!CPtrC463XProperty::InitProperties(deviceName)) return 0;
+    SetPropertyNumber(kFirmwareLevel, 98, -1, 1);
+    SetMultiByteValues(kC463MultiByteList, false);
+    return 1;
+}
+
+// ---- C464
+
+CPtrC464Property::~CPtrC464Property() = default;
+
+const char16_t* CPtrC464Property::Description() const
+{
+    return u"TALVO POS Printer OPOS Service Object - QV-C46IV series, 2008-2012";
+}
+
+LONG CPtrC464Property::InitProperties(const std::u16string& deviceName)
+{
+    if (!CreateReceipt<CPtrC464StReceiptProperty>()) return 0;
+    if (!CPtrC463Property::InitProperties(deviceName)) return 0;
+    SetPropertyNumber(kFirmwareLevel, 100, -1, 1);
+    SetPropertyNumber(kMaintenanceCounters, 1, -1, 1);
+    return 1;
+}
+
+CPtrC464MltProperty::~CPtrC464MltProperty() = default;
+
+const char16_t* CPtrC464MltProperty::Description() const
+{
+    return u"TALVO POS Printer OPOS Service Object - QV-C46IV multilingual series, 2008-2012";
+}
+
+LONG CPtrC464MltProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CreateReceipt<CPtrC464MltStReceiptProperty>()) return 0;
+    if (!CPtrC464Property::InitProperties(deviceName)) return 0;
+    SetPropertyNumber(kFirmwareLevel, 100, -1, 1);
+    // The multi-byte set with the single-byte multilingual and Thai lists, the five multilingual
+    // fonts, the international lists and the Thai line geometry.
+    SetMultilingualSet(kModelId, kMultilingualFonts, k180DpiLists);
+    SetReportedCapCharacterSet(11);
+    SetPropertyNumber(kCapMapCharacterSet, 0, -1, 1);
+    return 1;
+}
+
+void CPtrC464MltProperty::SetPropertyString(LONG id, const std::u16string& value, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    if (id == kMultilingualFontName)
+        CPtrCommonProperty::SetPropertyString(id, value, -1, 1);
+    else
+        C46xGb18030Flag::SetPropertyString(id, value, station, internal);
+}
+
+CPtrC464TackpadProperty::~CPtrC464TackpadProperty() = default;
+
+const char16_t* CPtrC464TackpadProperty::Description() const
+{
+    return u"TALVO POS Printer OPOS Service Object - QV-C46IV Tackpad, 2009-2012";
+}
+
+LONG CPtrC464TackpadProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CreateReceipt<CPtrC464TackpadStReceiptProperty>()) return 0;
+    if (!CPtrC464Property::InitProperties(deviceName)) return 0;
+    SetPropertyNumber(kFirmwareLevel, 100, -1, 1);
+    return 1;
+}
+
+LONG CPtrC464TackpadProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    if (id != CPtrC464TackpadStReceiptProperty::kPaperKindId)
+        return CPtrC464Property::GetPropertyNumber(id, station, internal);
+    LONG value = 0;
+    if (CPtrStCommonProperty* receipt = Station(0))
+        receipt->GetPropertyNumber(id, &value, internal, CPtrCommonProperty::GetPropertyNumber(kMapMode, -1, 1));
+    return value;
+}
+
+void CPtrC464TackpadProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    if (id != CPtrC464TackpadStReceiptProperty::kPaperKindId) {
+        CPtrC464Property::SetPropertyNumber(id, value, station, internal);
+        return;
+    }
+    LONG ext = 0;
+    if (CPtrStCommonProperty* receipt = Station(0))
+        (void)receipt->SetPropertyNumber(id, value, &ext, internal, CPtrCommonProperty::GetPropertyNumber(kMapMode, -1, 1));
+}
+
+}   // namespace posprinter
