@@ -7,6 +7,7 @@
 #include "posprinter/models/compact/common/CPtrC472DevicePreparationParts.h"
 #include "posprinter/models/compact/c472/CPtrC472Rcmd.h"
 #include "printerkit/parts/tests/IoFixture.h"
+#include "posprinter/models/shared/tests/PreparationDoubles.h"
 
 #include <map>
 #include <memory>
@@ -23,48 +24,6 @@ std::string core(const CStringEx& s) { return std::string(s.begin(), s.end()); }
 
 const CStringEx kSelect = bytes({0x1B, 0x3D, 0x01});
 const CStringEx kPaperWidthRequest = bytes({0x1D, 0x49, 0x70});
-
-// The store double, recording the code page and the character-set re-application it is given.
-class RecordingProperty : public NamedProperty {
-public:
-    void ReplaceMultiByteCodePage(LONG codePage) override { replaced = codePage; }
-    void ApplyExtendedFontCharacterSet() override { ++reapplied; }
-    LONG replaced = 0;
-    int reapplied = 0;
-};
-
-class InfoDouble : public CPtrBaseInfo {
-public:
-    LONG ReadPrinterInfo(LONG* ext) override
-    {
-        *ext = 0;
-        ++reads;
-        return readResult;
-    }
-    LONG GetInfoString(LONG type, std::string& text) override
-    {
-        auto it = texts.find(type);
-        if (it == texts.end()) return OPOS_E_ILLEGAL;
-        text = it->second;
-        return OPOS_SUCCESS;
-    }
-    LONG GetInfoNumber(LONG type, LONG* value) override
-    {
-        auto it = numbers.find(type);
-        if (it == numbers.end()) return OPOS_E_ILLEGAL;
-        *value = it->second;
-        return OPOS_SUCCESS;
-    }
-    LONG ReadExtendedInfo(LONG* ext) override
-    {
-        *ext = 0;
-        return OPOS_SUCCESS;
-    }
-    LONG readResult = OPOS_SUCCESS;
-    int reads = 0;
-    std::map<LONG, LONG> numbers;
-    std::map<LONG, std::string> texts;
-};
 
 class C472PreparationTest : public OutputFixture {
 protected:

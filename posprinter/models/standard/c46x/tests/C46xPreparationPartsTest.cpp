@@ -7,6 +7,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/devcore/DevicePort.h"
 #include "printerkit/parts/tests/IoFixture.h"
+#include "posprinter/models/shared/tests/PreparationDoubles.h"
 
 #include <map>
 #include <memory>
@@ -25,44 +26,6 @@ const std::string kNul(1, '\0');
 const CStringEx kPaperWidthRequest = bytes({0x1D, 0x49, 0x70});
 const CStringEx kInfoBitsRequest = bytes({0x1D, 0x49, 0x6F});
 const CStringEx kCustomValue116Request = bytes({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x74});
-
-class RecordingProperty : public NamedProperty {
-public:
-    void ReplaceMultiByteCodePage(LONG codePage) override { replaced = codePage; }
-    void ApplyExtendedFontCharacterSet() override { ++reapplied; }
-    LONG replaced = 0;
-    int reapplied = 0;
-};
-
-class InfoDouble : public CPtrBaseInfo {
-public:
-    LONG ReadPrinterInfo(LONG* ext) override
-    {
-        *ext = 0;
-        return OPOS_SUCCESS;
-    }
-    LONG GetInfoString(LONG type, std::string& text) override
-    {
-        auto it = texts.find(type);
-        if (it == texts.end()) return OPOS_E_ILLEGAL;
-        text = it->second;
-        return OPOS_SUCCESS;
-    }
-    LONG GetInfoNumber(LONG type, LONG* value) override
-    {
-        auto it = numbers.find(type);
-        if (it == numbers.end()) return OPOS_E_ILLEGAL;
-        *value = it->second;
-        return OPOS_SUCCESS;
-    }
-    LONG ReadExtendedInfo(LONG* ext) override
-    {
-        *ext = 0;
-        return OPOS_SUCCESS;
-    }
-    std::map<LONG, LONG> numbers;
-    std::map<LONG, std::string> texts;
-};
 
 enum class Kind { C462, C463, C463Mlt, C463XMlt, C464, C464Mlt, C464Tackpad };
 
