@@ -4,7 +4,8 @@
 // pages folded under their heading, as the picture of the main frame shows; the headings opened
 // one at a time, as a person opens them, show the network pages and the printer control's page. On devsim's RC-58M
 // reached through a Bluetooth port (its pseudo-terminal) it starts the same way, and the settings
-// file it saves in the settings-file run mode holds no passkey.
+// file it saves in the settings-file run mode holds no passkey. On its serial line listed as a
+// spooler queue's port the printer control lists the electronic-journal page as well.
 #include "platform/base/Process.h"
 #include "platform/base/Sync.h"
 #include "pagekit/tests/Pictures.h"
@@ -165,6 +166,38 @@ TEST(UtilityListsPages, StartsOnABluetoothPort)
     EXPECT_GT(rowText(0), 300) << picture;
     EXPECT_GT(rowText(1), 150) << picture;
     EXPECT_GT(darkPixels(*pic, 220, 90, 640, 340), 400) << picture;
+}
+
+// The RC-58M reached through the port connector: its serial line (devsim's pseudo-terminal) listed
+// as the "COM" port of a print spooler queue. The printer control's heading, opened, shows the
+// electronic-journal page above the operation-check page; on a "tcp://" port (the first test) it
+// has the operation-check page alone.
+TEST(UtilityListsPages, TheJournalPageIsListedOnASpoolerQueuesPort)
+{
+    frametest::UtilityOnDevsim run("utilityjournal");
+    std::filesystem::create_directories(run.base + "/devsim");
+    DevsimProcess devsim;
+    ASSERT_TRUE(devsim.startOnTerminal(run.base + "/devsim", "RC58M")) << plat::processOutput(devsim.process);
+    std::ofstream(run.root + "/ProgramData/PortCommLib/ports.ini")
+        << "[WVNPRT1]\nKind=COM\nTarget=" << devsim.terminal << "\nSpoolerQueue=1\n";
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(run.runUtility({"/pWVNPRT1"}, out, true));
+    EXPECT_EQ(out.find("Cannot communicate with the printer."), std::string::npos) << out;
+
+    const std::vector<std::string> frames = pvtest::picturesIn(run.shots, "RC-80T_Utility_Ver.1.00-");
+    ASSERT_GE(frames.size(), 3u) << "no pictures of the main frame with its headings opened\n" << out;
+    // The frame with the printer control's heading opened (row 7, below the six general pages; the
+    // printer has no network heading): the electronic journal's line, then the operation check's,
+    // nothing below them.
+    std::string controlOpen;
+    for (const std::string& frame : frames) {
+        auto p = plat::gdi::loadPng(frame);
+        ASSERT_TRUE(p) << frame;
+        auto row = [&](int r) { return darkPixels(*p, 20, 70 + 28 * r, 198, 90 + 28 * r); };
+        if (row(7) > 300 && row(8) > 50 && row(9) > 50 && row(10) == 0) controlOpen = frame;
+    }
+    ASSERT_FALSE(controlOpen.empty()) << "no picture with the printer control's two pages\n" << out;
+    pvtest::keepPicture(controlOpen, "utility-lists-journal-page.png");
 }
 
 // The settings file of the RC-58M, saved in the settings-file run mode on its Bluetooth port,
