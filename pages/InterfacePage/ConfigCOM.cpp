@@ -190,7 +190,8 @@ void CConfigCOM::Layout()
     }
     ShowControls({IDC_PARITY_LABEL, IDC_PARITY}, m_model.parity);
     ShowControls({IDC_DATA_LABEL, IDC_DATA_BITS}, m_model.dataBits);
-    ShowControls({IDC_STOP_LABEL, IDC_STOP_BITS}, m_model.stopBits);
+    // Kind 2 puts the flow control in the stop bit's place and writes no stop bits: no stop bit row.
+    ShowControls({IDC_STOP_LABEL, IDC_STOP_BITS}, m_model.stopBits && m_model.kind != 2);
     ShowControls({IDC_FLOW_LABEL, IDC_FLOW}, m_model.flowControl);
     const bool dip = m_model.dipSwitches;
     ShowControls({IDC_DEPEND_ON_DIP, IDC_INFO_GROUP, IDC_ROW1_CAPTION, IDC_ROW1_ON, IDC_ROW1_STRIP,

@@ -164,6 +164,10 @@ TEST_F(SerialPane, KindTwoOnTheSwitchesAt4800)
     EXPECT_EQ(speed.top, placeCombo.top);
     EXPECT_EQ(flow.top, stop.top);
     EXPECT_LT(check.top, speed.top);
+    // The stop bits, supported but not written by kind 2, leave their place to the flow control.
+    EXPECT_FALSE(visible(IDC_STOP_LABEL));
+    EXPECT_FALSE(visible(IDC_STOP_BITS));
+    EXPECT_TRUE(visible(IDC_FLOW));
 
     EXPECT_TRUE(plat::ui::user::chooseItem(item(IDC_SPEED), 0));   // 4800
     EXPECT_EQ(m_block.baudRate, 4800u);
