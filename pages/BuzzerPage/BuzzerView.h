@@ -61,16 +61,6 @@ constexpr int kTextPatternKind2 = 1000;
 constexpr int kMsgTestFailed = 2;
 constexpr DWORD kJsonDeviceInfo = 768;
 
-namespace fn {
-constexpr int ListCount = 2;
-constexpr int ListLines = 3;
-constexpr int Backup = 16;
-constexpr int CommandSize = 20;
-constexpr int CommandCopy = 21;
-constexpr int WriteCustomize = 34;
-constexpr int Nothing = 35;
-}   // namespace fn
-
 // The host's records of codes 3 and 21.
 using pagekit::CommandBytesBuffer;
 using pagekit::kListEntrySize;

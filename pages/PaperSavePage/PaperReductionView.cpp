@@ -440,20 +440,20 @@ int CPapreReductionView::CallFunction(int code, INT_PTR data)
 {
     const bool json = IsJsonPrinter();
     switch (code) {
-    case fn::ListCount: return ListCount(data);
-    case fn::ListLines: return ListLines(data);
+    case pagefn::ListCount: return ListCount(data);
+    case pagefn::ListLines: return ListLines(data);
     case pagefn::ListCheck: return 1;
-    case fn::Backup:
+    case pagefn::Backup:
     case pagefn::BatchBuild: return BuildBatchRequest();
-    case fn::CommandSize: {
+    case pagefn::CommandSize: {
         if (json) return pageresult::NoFunction;
         if (!data) return pageresult::InvalidInput;
         const int r = BuildBatchCommands();
         if (r == 1) *reinterpret_cast<INT*>(data) = static_cast<INT>(m_commands.size());
         return r;
     }
-    case fn::CommandCopy: return json ? pageresult::NoFunction : CopyCommands(data);
-    case fn::WriteCustomize: return json ? pageresult::NoFunction : WriteCustomizeValues();
+    case pagefn::CommandCopy: return json ? pageresult::NoFunction : CopyCommands(data);
+    case pagefn::BatchStep34: return json ? pageresult::NoFunction : WriteCustomizeValues();
     case pagefn::TakesPartInBatch: return 1;
     case pagefn::BatchRefresh: return FinishBatchSave(data);
     case pagefn::Activate: OnActivatePage(); return 1;

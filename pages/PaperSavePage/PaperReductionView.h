@@ -56,16 +56,6 @@ constexpr DWORD kJsonDeviceInfo = 768;
 // The customize values in block order.
 inline constexpr int kCustomizeNumbers[kValueCount] = {101, 102, 103, 104, 105, 13, 106};
 
-// Function codes of the host that only this page answers beside the batch codes.
-namespace fn {
-constexpr int ListCount = 2;
-constexpr int ListLines = 3;
-constexpr int Backup = 16;
-constexpr int CommandSize = 20;
-constexpr int CommandCopy = 21;
-constexpr int WriteCustomize = 34;
-}   // namespace fn
-
 // The host's records of codes 3 and 21.
 using pagekit::CommandBytesBuffer;
 using pagekit::kListEntrySize;

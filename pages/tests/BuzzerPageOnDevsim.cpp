@@ -151,17 +151,17 @@ TEST_F(BuzzerPageOnDevsim, CustomizeValuesAreWrittenOnlyWhereThePageHoldsOne)
     EXPECT_EQ(view->CallFunction(pagefn::SaveIfChanged, 0), 1);
 
     INT size = 0;
-    ASSERT_EQ(view->CallFunction(fn::CommandSize, reinterpret_cast<INT_PTR>(&size)), 1);
+    ASSERT_EQ(view->CallFunction(pagefn::CommandSize, reinterpret_cast<INT_PTR>(&size)), 1);
     const std::vector<BYTE> first = view->Commands();
-    ASSERT_EQ(view->CallFunction(fn::CommandSize, reinterpret_cast<INT_PTR>(&size)), 1);
+    ASSERT_EQ(view->CallFunction(pagefn::CommandSize, reinterpret_cast<INT_PTR>(&size)), 1);
     EXPECT_EQ(view->Commands(), first);
     EXPECT_EQ(static_cast<size_t>(size), first.size());
     std::vector<BYTE> copy(first.size());
     CommandBytesBuffer target{copy.data(), static_cast<DWORD>(copy.size())};
-    EXPECT_EQ(view->CallFunction(fn::CommandCopy, reinterpret_cast<INT_PTR>(&target)), 1);
+    EXPECT_EQ(view->CallFunction(pagefn::CommandCopy, reinterpret_cast<INT_PTR>(&target)), 1);
     EXPECT_EQ(copy, first);
 
-    EXPECT_EQ(view->CallFunction(fn::WriteCustomize, 0), 1);
+    EXPECT_EQ(view->CallFunction(pagefn::BatchStep34, 0), 1);
     EXPECT_TRUE(pumpUntil([&] { return m_printer->customizeValue(121) == std::optional<std::uint32_t>(5); }));
     EXPECT_EQ(m_printer->customizeValue(119), std::optional<std::uint32_t>(1));
     EXPECT_EQ(m_printer->customizeValue(120), std::optional<std::uint32_t>(1));

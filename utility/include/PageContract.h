@@ -10,6 +10,8 @@
 
 namespace pagefn {
 constexpr int MenuName = 1;      // WM_PAGE_CALL only: the host answers with the item's name
+constexpr int ListCount = 2;     // the settings list's number of entries (argument an int*)
+constexpr int ListLines = 3;     // the settings list filled (argument a SettingsListRecord*)
 constexpr int ListCheck = 6;     // -8000: not listed for the connected printer
 constexpr int BatchBuild = 32;   // batch steps, argument 1, in menu order
 constexpr int BatchStep33 = 33;
@@ -31,6 +33,10 @@ constexpr int ResetCertSteps = 19;
 constexpr int NextCertImportCommand = 25;
 constexpr int NextCertExportCommand = 26;
 constexpr int CertNoOp = 27;
+// The customize-value pages' command bytes: their size (argument an int*) and their copy
+// (argument a CommandBytesBuffer*).
+constexpr int CommandSize = 20;
+constexpr int CommandCopy = 21;
 }   // namespace pagefn
 
 // The argument of pagefn::TakeCertCommands.

@@ -243,17 +243,17 @@ TEST_F(PaperSavePage, ReadsThePrinterShowsItAndListsItForTheHost)
     EXPECT_EQ(r.lineFeedPercent, 75);
 
     INT count = 0;
-    EXPECT_EQ(m_ctrl->CallFunction(fn::ListCount, reinterpret_cast<INT_PTR>(&count)), 1);
+    EXPECT_EQ(m_ctrl->CallFunction(pagefn::ListCount, reinterpret_cast<INT_PTR>(&count)), 1);
     EXPECT_EQ(count, 7);
-    EXPECT_EQ(m_ctrl->CallFunction(fn::ListCount, 0), pageresult::InvalidInput);
+    EXPECT_EQ(m_ctrl->CallFunction(pagefn::ListCount, 0), pageresult::InvalidInput);
     std::vector<BYTE> entries(kListEntrySize * 8, 0xFF);
     SettingsListRecord list{};
     list.entries = entries.data();
     list.count = 6;
-    EXPECT_EQ(m_ctrl->CallFunction(fn::ListLines, reinterpret_cast<INT_PTR>(&list)),
+    EXPECT_EQ(m_ctrl->CallFunction(pagefn::ListLines, reinterpret_cast<INT_PTR>(&list)),
               pageresult::InvalidInput);
     list.count = 8;
-    EXPECT_EQ(m_ctrl->CallFunction(fn::ListLines, reinterpret_cast<INT_PTR>(&list)), 1);
+    EXPECT_EQ(m_ctrl->CallFunction(pagefn::ListLines, reinterpret_cast<INT_PTR>(&list)), 1);
     const auto textAt = [&](std::size_t entry, std::size_t offset) {
         return std::u16string(
             reinterpret_cast<const char16_t*>(entries.data() + entry * kListEntrySize + offset));
@@ -323,9 +323,9 @@ TEST_F(PaperSavePage, ChoosingABackFeedAsksFirstAndTheBatchWritesTheChoices)
     EXPECT_EQ(r["Setting/ARP/LineSpaceReduction"], "75%Reduce");
     EXPECT_EQ(r["Setting/ARP/UpperSpaceReduction"], "Reduce");
     EXPECT_EQ(r.size(), 7u);
-    EXPECT_EQ(m_ctrl->CallFunction(fn::Backup, 0), 1);
-    EXPECT_EQ(m_ctrl->CallFunction(fn::WriteCustomize, 0), pageresult::NoFunction);
-    EXPECT_EQ(m_ctrl->CallFunction(fn::CommandSize, 0), pageresult::NoFunction);
+    EXPECT_EQ(m_ctrl->CallFunction(pagefn::Backup, 0), 1);
+    EXPECT_EQ(m_ctrl->CallFunction(pagefn::BatchStep34, 0), pageresult::NoFunction);
+    EXPECT_EQ(m_ctrl->CallFunction(pagefn::CommandSize, 0), pageresult::NoFunction);
     // The reload puts the values into the data held and reads them back.
     EXPECT_EQ(m_ctrl->CallFunction(pagefn::BatchRefresh, 1), 1);
     EXPECT_EQ(held()["Setting/ARP/LineSpaceReduction"], "75%Reduce");
@@ -384,13 +384,13 @@ TEST_F(PaperSavePage, AModelWithoutBackFeedHasSixBindings)
     ASSERT_EQ(start(), 1);
     EXPECT_FALSE(::IsWindowVisible(item(IDC_BACK_FEED)));
     INT count = 0;
-    EXPECT_EQ(m_ctrl->CallFunction(fn::ListCount, reinterpret_cast<INT_PTR>(&count)), 1);
+    EXPECT_EQ(m_ctrl->CallFunction(pagefn::ListCount, reinterpret_cast<INT_PTR>(&count)), 1);
     EXPECT_EQ(count, 6);
     std::vector<BYTE> entries(kListEntrySize * 6);
     SettingsListRecord list{};
     list.entries = entries.data();
     list.count = 6;
-    EXPECT_EQ(m_ctrl->CallFunction(fn::ListLines, reinterpret_cast<INT_PTR>(&list)), 1);
+    EXPECT_EQ(m_ctrl->CallFunction(pagefn::ListLines, reinterpret_cast<INT_PTR>(&list)), 1);
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(entries.data() + 5 * kListEntrySize)),
               u"Reduction ratio of character height");
     const auto r = built();
@@ -406,10 +406,10 @@ TEST_F(PaperSavePage, ACustomizeValuePrinterWritesItsAvailableValues)
     ASSERT_EQ(start(), 1);
     EXPECT_FALSE(::IsWindowVisible(item(IDC_BARCODE)));
     EXPECT_EQ(chosen(IDC_LINE_SPACE), u"Maximum");
-    EXPECT_EQ(m_ctrl->CallFunction(fn::Backup, 0), pageresult::NoFunction);
+    EXPECT_EQ(m_ctrl->CallFunction(pagefn::Backup, 0), pageresult::NoFunction);
     EXPECT_EQ(m_ctrl->CallFunction(pagefn::BatchBuild, 1), pageresult::NoFunction);
 
-    EXPECT_EQ(m_ctrl->CallFunction(fn::WriteCustomize, 0), 1);
+    EXPECT_EQ(m_ctrl->CallFunction(pagefn::BatchStep34, 0), 1);
     ASSERT_EQ(m_host.engines.values.sets.size(), 1u);
     const auto& items = m_host.engines.values.sets[0];
     ASSERT_EQ(items.size(), 6u) << "the barcode height is not the model's";
@@ -422,19 +422,19 @@ TEST_F(PaperSavePage, ACustomizeValuePrinterWritesItsAvailableValues)
     }
 
     INT size = 0;
-    EXPECT_EQ(m_ctrl->CallFunction(fn::CommandSize, reinterpret_cast<INT_PTR>(&size)), 1);
+    EXPECT_EQ(m_ctrl->CallFunction(pagefn::CommandSize, reinterpret_cast<INT_PTR>(&size)), 1);
     const std::string expected = "101=1;102=0;103=32;104=2;13=100;106=13;";
     ASSERT_EQ(size, INT(expected.size()));
     std::string copy(expected.size() - 1, '\0');
     CommandBytesBuffer target{copy.data(), DWORD(copy.size())};
-    EXPECT_EQ(m_ctrl->CallFunction(fn::CommandCopy, reinterpret_cast<INT_PTR>(&target)),
+    EXPECT_EQ(m_ctrl->CallFunction(pagefn::CommandCopy, reinterpret_cast<INT_PTR>(&target)),
               pagekit::util::NeedsSize);
     copy.resize(expected.size());
     target = {copy.data(), DWORD(copy.size())};
-    EXPECT_EQ(m_ctrl->CallFunction(fn::CommandCopy, reinterpret_cast<INT_PTR>(&target)), 1)
+    EXPECT_EQ(m_ctrl->CallFunction(pagefn::CommandCopy, reinterpret_cast<INT_PTR>(&target)), 1)
         << "the bytes were kept";
     EXPECT_EQ(copy, expected);
-    EXPECT_EQ(m_ctrl->CallFunction(fn::CommandCopy, reinterpret_cast<INT_PTR>(&target)),
+    EXPECT_EQ(m_ctrl->CallFunction(pagefn::CommandCopy, reinterpret_cast<INT_PTR>(&target)),
               pageresult::InvalidInput)
         << "copied once";
 
