@@ -175,7 +175,7 @@ TEST(UtilityListsPages, StartsOnABluetoothPort)
 // Disabled until a fault it meets is mended: about one start in twelve on this port, after "Some
 // settings could not be read from the printer.", the utility ends in a double free before its
 // pictures with the headings opened. Run it with --gtest_also_run_disabled_tests.
-TEST(UtilityListsPages, DISABLED_TheJournalPageIsListedOnASpoolerQueuesPort)
+TEST(UtilityListsPages, TheJournalPageIsListedOnASpoolerQueuesPort)
 {
     frametest::UtilityOnDevsim run("utilityjournal");
     std::filesystem::create_directories(run.base + "/devsim");

@@ -17,6 +17,8 @@ using plat::win::Change;
 
 namespace {
 
+constexpr DWORD kBranchRetryMs = 50;
+
 DWORD styleOf(HWND h) { return static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)); }
 bool isChild(HWND h) { return styleOf(h) & WS_CHILD; }
 
@@ -341,11 +343,17 @@ void Presenter::quitIfDue()
     if (!m_shotSaved || !m_quitAfterShot) return;
     for (HWND top : plat::win::topLevelWindows()) {
         if (!m_tops.count(top) || !IsWindowVisible(top)) continue;
+        // A window disabled under a running job (or a dialog) waits until it is usable again.
+        if (!IsWindowEnabled(top)) continue;
         // Its folded branches opened first, one a picture.
         if (m_opensBranches && !m_branchesDone.count(top)) {
-            if (m_branchPending.insert(top).second) later([this, top] { openNextBranch(top); });
+            if (!m_branchRefused.count(top) && m_branchPending.insert(top).second)
+                later([this, top] { openNextBranch(top); });
             continue;
         }
+        // One a person cannot close now (a busy dialog without a close box, a window disabled
+        // under a dialog) is asked when it can be.
+        if (!plat::ui::user::canClose(top)) continue;
         if (m_closeAsked.insert(top).second) later([top] { plat::ui::user::closeWindow(top); });
     }
 }
@@ -353,16 +361,20 @@ void Presenter::quitIfDue()
 void Presenter::openNextBranch(HWND top)
 {
     m_branchPending.erase(top);
+    m_branchRefused.erase(top);
+    // Disabled since it was queued: asked again once it is usable.
+    if (!IsWindow(top) || !IsWindowEnabled(top)) return;
     std::vector<HWND> trees;
     EnumChildWindows(top, collectTree, reinterpret_cast<LPARAM>(&trees));
     // The one opened for the last picture is folded again; the search goes on after it.
-    HWND lastTree = nullptr;
-    HTREEITEM last = nullptr;
     if (auto open = m_branchOpen.find(top); open != m_branchOpen.end()) {
-        std::tie(lastTree, last) = open->second;
-        plat::ui::user::expandTreeItem(lastTree, last, false);
+        plat::ui::user::expandTreeItem(open->second.first, open->second.second, false);
         m_branchOpen.erase(open);
     }
+    HWND lastTree = nullptr;
+    HTREEITEM last = nullptr;
+    if (auto after = m_branchAfter.find(top); after != m_branchAfter.end())
+        std::tie(lastTree, last) = after->second;
     bool past = last == nullptr;
     for (HWND tree : trees) {
         if (!IsWindowVisible(tree)) continue;
@@ -378,14 +390,21 @@ void Presenter::openNextBranch(HWND top)
             const UINT state = static_cast<UINT>(
                 SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED));
             if (!nextTreeItem(tree, item, TVGN_CHILD) || (state & TVIS_EXPANDED)) continue;
-            if (!plat::ui::user::expandTreeItem(tree, item, true)) continue;
+            if (!plat::ui::user::expandTreeItem(tree, item, true)) {
+                // A tree busy with a job refuses, as it does a person's click: the same branch is
+                // tried again in a moment.
+                m_branchRefused.insert(top);
+                return;
+            }
             m_branchOpen[top] = {tree, item};
+            m_branchAfter[top] = {tree, item};
             if (auto t = m_tops.find(top); t != m_tops.end()) t->second.changed = true;
             return;
         }
         past = true;
     }
     m_branchesDone.insert(top);
+    m_branchAfter.erase(top);
     if (!last) return;
     if (auto t = m_tops.find(top); t != m_tops.end()) t->second.changed = true;
 }
@@ -406,6 +425,11 @@ void Presenter::waitForEvents(DWORD maxMs)
     if (runActions()) return;
     auto* d = m_dispatcher.load();
     if (!d) return;
+    // A refused branch is tried again after a short pause, not in a busy loop.
+    if (!m_branchRefused.empty()) {
+        if (maxMs > kBranchRetryMs) maxMs = kBranchRetryMs;
+        m_branchRefused.clear();
+    }
     if (maxMs > 0) m_timer.start(static_cast<int>(maxMs), Qt::PreciseTimer, &m_timerTarget);
     d->processEvents(maxMs > 0 ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
     m_timer.stop();

@@ -85,6 +85,10 @@ private:
     std::set<HWND> m_closeAsked;
     // The branch a window has open for its picture (tree, item); windows whose branches are done.
     std::unordered_map<HWND, std::pair<HWND, HTREEITEM>> m_branchOpen;
+    // Where the search for the next folded branch goes on: after this item.
+    std::unordered_map<HWND, std::pair<HWND, HTREEITEM>> m_branchAfter;
+    // Its tree refused the last opening (busy with a job): tried again a moment later.
+    std::set<HWND> m_branchRefused;
     std::set<HWND> m_branchesDone;
     std::set<HWND> m_branchPending;   // its next step asked for
     void openNextBranch(HWND top);

@@ -243,9 +243,17 @@ bool pickDate(HWND hwnd, const SYSTEMTIME& time, bool none)
     return ok;
 }
 
+bool canClose(HWND hwnd)
+{
+    if (!IsWindow(hwnd) || !IsWindowEnabled(hwnd)) return false;
+    if (!(GetWindowLongW(hwnd, GWL_STYLE) & WS_SYSMENU)) return false;
+    const std::vector<UINT> menu = plat::win::systemMenuCommands(hwnd);
+    return std::find(menu.begin(), menu.end(), static_cast<UINT>(SC_CLOSE)) != menu.end();
+}
+
 bool closeWindow(HWND hwnd)
 {
-    if (!IsWindow(hwnd)) return false;
+    if (!canClose(hwnd)) return false;
     PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     plat::win::pumpUntilIdle();
     return true;

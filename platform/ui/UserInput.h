@@ -42,7 +42,11 @@ bool spin(HWND hwnd, int delta);
 bool selectTab(HWND hwnd, int index);
 // Date picker: pick a date (none: clear the box of a DTS_SHOWNONE picker).
 bool pickDate(HWND hwnd, const SYSTEMTIME& time, bool none = false);
-// Asks a window to close as its close box does (WM_SYSCOMMAND SC_CLOSE).
+// Whether a person can use the window's close box now: the window is enabled and has one (a
+// system menu with its close command).
+bool canClose(HWND hwnd);
+// Asks a window to close as its close box does (WM_SYSCOMMAND SC_CLOSE); false, and nothing
+// sent, where a person could not.
 bool closeWindow(HWND hwnd);
 
 }   // namespace plat::ui::user

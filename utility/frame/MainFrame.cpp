@@ -310,6 +310,10 @@ LRESULT CMainFrame::OnCommRun(WPARAM block, LPARAM window)
     if (status) status->ResumeReports();
     if (wasEnabled && target->m_hWnd) target->EnableWindow(TRUE);
     if (tree) tree->SetBusy(false);
+    if (m_bCloseAfterRequest) {
+        m_bCloseAfterRequest = false;
+        PostMessage(WM_CLOSE);
+    }
     return 0;
 }
 
@@ -346,6 +350,12 @@ void CMainFrame::SaveSettingsFile()
 
 void CMainFrame::OnClose()
 {
+    // The window cannot go while a printer request runs below this frame (its dialog and the
+    // runner's wait are on the stack): the close follows when the request has ended.
+    if (m_pCommDialog) {
+        m_bCloseAfterRequest = true;
+        return;
+    }
     ICommandLineInfo* cl = nullptr;
     IAppInfo* app = nullptr;
     GetHostInterface(reqif::CommandLine, reinterpret_cast<void**>(&cl));

@@ -75,4 +75,6 @@ private:
     double m_dScaleX = 1.0;
     double m_dScaleY = 1.0;
     bool m_bClosing = false;
+    // A close asked for while a printer request runs: taken up once the request has ended.
+    bool m_bCloseAfterRequest = false;
 };

@@ -413,4 +413,32 @@ TEST_F(ControlsTest, SubclassedEditSeesKeysAndTheHeldModifierFirst)
     EXPECT_FALSE(edit.ctrlAtKeyDown);
 }
 
+
+// A person closes a window only through a close box they can reach: one with a system menu that
+// holds the close command, while the window is enabled.
+TEST(CloseBox, OnlyAReachableCloseBoxClosesTheWindow)
+{
+    CWnd windows[4];
+    auto top = [&windows](int i, DWORD style) {
+        windows[i].CreateEx(0, nullptr, u"top", style | WS_VISIBLE, RECT{0, 0, 200, 100}, nullptr, 0);
+        return windows[i].m_hWnd;
+    };
+    const HWND plain = top(0, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    const HWND busy = top(1, WS_POPUP | WS_CAPTION);   // a busy dialog's: no close box
+    const HWND disabled = top(2, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    const HWND noClose = top(3, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    EnableWindow(disabled, FALSE);
+    RemoveMenu(GetSystemMenu(noClose, FALSE), SC_CLOSE, MF_BYCOMMAND);
+
+    for (HWND refused : {busy, disabled, noClose}) {
+        EXPECT_FALSE(user::canClose(refused));
+        EXPECT_FALSE(user::closeWindow(refused));
+        EXPECT_TRUE(IsWindow(refused));
+        DestroyWindow(refused);
+    }
+    EXPECT_TRUE(user::canClose(plain));
+    EXPECT_TRUE(user::closeWindow(plain));
+    EXPECT_FALSE(IsWindow(plain));
+}
+
 }   // namespace

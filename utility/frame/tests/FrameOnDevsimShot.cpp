@@ -1,6 +1,7 @@
 // PosUtility as a person starts it on a simulated printer (port WVNPRT1 of the port list), on the
 // offscreen presentation: the main frame's picture shows the status pane with the printer read
-// from the printer, and the printer received the status request and the settings read.
+// from the printer, and the printer received the settings read. (The pane's status request follows
+// the read, while the printer restarts from its setting mode; the pane's tests watch it.)
 #include "platform/base/Path.h"
 #include "platform/gdi/Image.h"
 #include "utility/frame/tests/UtilityOnDevsim.h"
@@ -65,7 +66,6 @@ TEST(FrameOnDevsimShot, StatusPaneShowsThePrinter)
         return std::any_of(log.begin(), log.end(),
                            [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     };
-    EXPECT_TRUE(has("DLE DC4 07 01"));   // the status request of the pane
     EXPECT_TRUE(has("GS ( y"));          // the printer's settings read
     EXPECT_TRUE(has("GS I 43"));         // its name
 }

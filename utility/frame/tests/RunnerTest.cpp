@@ -52,6 +52,8 @@ struct Job {
     bool frameDisabled = false;
     bool treeBusy = false;
     bool stepSignalled = false;
+    bool closeWhileRunning = false;   // the user closes the frame while the job runs
+    bool frameStayed = false;
 };
 
 DWORD runJob(void* p)
@@ -67,6 +69,10 @@ DWORD runJob(void* p)
     j->treeBusy = j->tree->IsBusy();
     CEngineCommCtrl::OnCommStep(50, j->runner);
     j->stepSignalled = WaitForSingleObject(j->runner->m_hStepEvent, 0) == WAIT_OBJECT_0;
+    if (j->closeWhileRunning) {
+        SendMessageW(j->frame, WM_CLOSE, 0, 0);
+        j->frameStayed = IsWindow(j->frame);
+    }
     return static_cast<DWORD>(j->result);
 }
 
@@ -218,6 +224,24 @@ TEST_F(RunnerTest, FailurePathsLeaveTheLockAndTheDialogFree)
     CEngineCommCtrl runner;
     Job job;
     EXPECT_EQ(run(runner, job, 0), 1);
+}
+
+// Closing the window while a request runs waits for the request: the frame and its dialog stay
+// until the worker has ended, then the window goes.
+TEST_F(RunnerTest, AClosingDuringARequestFollowsItsEnd)
+{
+    CEngineCommCtrl runner;
+    Job job;
+    job.closeWhileRunning = true;
+    const HWND frame = m_frame->m_hWnd;
+    EXPECT_EQ(run(runner, job, 0), 1);
+    EXPECT_TRUE(job.frameStayed);
+    ASSERT_TRUE(IsWindow(frame));
+    EXPECT_FALSE(m_frame->CommDialogActive());
+    EXPECT_TRUE(lockFreeForOthers(&m_lock));
+    m_ctrl.Finalize();
+    plat::win::pumpUntilIdle();
+    EXPECT_FALSE(IsWindow(frame));
 }
 
 }   // namespace
