@@ -5,6 +5,8 @@
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/DispatchCall.h"
 #include "platform/com/Registration.h"
 #include "platform/com/Runtime.h"
 #include "platform/opos/OposConstants.h"
@@ -119,6 +121,38 @@ TEST_F(Process, OpenThroughTheControlObject)
         ASSERT_FALSE(r.lines.empty()) << c.device;
         EXPECT_EQ(r.lines[0], c.openLine) << c.device;
     }
+}
+
+// Made through its ProgID, the object starts closed; its rows count from 0.
+TEST_F(Process, ClosedObjectThroughTheRuntime)
+{
+    run("regsvr", {kModule});
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    {
+        CLSID clsid{};
+        ASSERT_EQ(CLSIDFromProgID(u"SOTALVO.POSPrinter.200", &clsid), S_OK);
+        plat::com::ComPtr<IDispatch> so;
+        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, so.putVoid()), S_OK)
+            << plat::com::lastCreateError();
+        auto call = [&](const char16_t* name, std::initializer_list<plat::com::CallArg> args) {
+            plat::com::Variant r;
+            EXPECT_EQ(plat::com::invokeByName(so.get(), name, args, &r), S_OK) << plat::toUtf8(name);
+            return r.vt == VT_BSTR ? 0 : r.asLong();
+        };
+        EXPECT_EQ(call(u"Claim", {1000}), OPOS_E_CLOSED);
+        EXPECT_EQ(call(u"PrintNormal", {2, u"text"}), OPOS_E_CLOSED);
+        EXPECT_EQ(call(u"GetPropertyNumber", {PIDX_ResultCodeExtended}), 0);
+        EXPECT_EQ(call(u"Close", {}), OPOS_E_CLOSED);
+        EXPECT_EQ(call(u"CheckTALVOUnicodeFunction", {}), 0);
+        for (const auto& [name, expected] : {std::pair{u"OpenService", 0}, std::pair{u"CheckTALVOUnicodeFunction", 42}}) {
+            DISPID id = -1;
+            EXPECT_EQ(plat::com::getDispatchId(so.get(), name, &id), S_OK);
+            EXPECT_EQ(id, expected) << plat::toUtf8(name);
+        }
+    }
+    CoFreeUnusedLibraries();
+    EXPECT_FALSE(plat::com::isServerLoaded(kModule));
+    CoUninitialize();
 }
 
 }   // namespace
