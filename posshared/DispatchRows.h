@@ -34,21 +34,24 @@ enum CommonRow : DISPID {
 inline constexpr std::size_t kCommonDispatchRows = kCOFreezeEventsRow;
 inline constexpr DISPID kFirstOwnDispatchId = kCOFreezeEventsRow + 1;
 
-// C's methods of the common rows. "Release" is the method OposRelease: Release is IUnknown's.
-template <typename C> constexpr std::array<plat::com::DispatchEntry, kCommonDispatchRows> commonDispatchRows()
+// C's methods of the common rows. "Release" is the method OposRelease: Release is IUnknown's. A
+// class whose table counts from another id than 1 gives its first id (the second printer's from 0).
+template <typename C>
+constexpr std::array<plat::com::DispatchEntry, kCommonDispatchRows> commonDispatchRows(DISPID first = kOpenServiceRow)
 {
+    const DISPID d = first - kOpenServiceRow;
     return {
-        POS_DISP_FUNCTION(C, OpenService, kOpenServiceRow),
-        POS_DISP_FUNCTION(C, Close, kCloseRow),
-        POS_DISP_FUNCTION(C, Claim, kClaimRow),
-        plat::com::method<C, &C::OposRelease>("Release", kReleaseRow),
-        POS_DISP_FUNCTION(C, CheckHealth, kCheckHealthRow),
-        POS_DISP_FUNCTION(C, DirectIO, kDirectIORow),
-        POS_DISP_FUNCTION(C, GetPropertyNumber, kGetPropertyNumberRow),
-        POS_DISP_FUNCTION(C, GetPropertyString, kGetPropertyStringRow),
-        POS_DISP_FUNCTION(C, SetPropertyNumber, kSetPropertyNumberRow),
-        POS_DISP_FUNCTION(C, SetPropertyString, kSetPropertyStringRow),
-        POS_DISP_FUNCTION(C, COFreezeEvents, kCOFreezeEventsRow),
+        POS_DISP_FUNCTION(C, OpenService, kOpenServiceRow + d),
+        POS_DISP_FUNCTION(C, Close, kCloseRow + d),
+        POS_DISP_FUNCTION(C, Claim, kClaimRow + d),
+        plat::com::method<C, &C::OposRelease>("Release", kReleaseRow + d),
+        POS_DISP_FUNCTION(C, CheckHealth, kCheckHealthRow + d),
+        POS_DISP_FUNCTION(C, DirectIO, kDirectIORow + d),
+        POS_DISP_FUNCTION(C, GetPropertyNumber, kGetPropertyNumberRow + d),
+        POS_DISP_FUNCTION(C, GetPropertyString, kGetPropertyStringRow + d),
+        POS_DISP_FUNCTION(C, SetPropertyNumber, kSetPropertyNumberRow + d),
+        POS_DISP_FUNCTION(C, SetPropertyString, kSetPropertyStringRow + d),
+        POS_DISP_FUNCTION(C, COFreezeEvents, kCOFreezeEventsRow + d),
     };
 }
 
@@ -96,21 +99,29 @@ constexpr void append(std::array<plat::com::DispatchEntry, N>& table, std::size_
 }
 }   // namespace detail
 
-// The common rows, then the class's own: single rows and groups such as statisticsDispatchRows.
-template <typename C, typename... Parts> constexpr auto serviceDispatchTable(const Parts&... own)
+// The common rows from dispatch id first, then the class's own: single rows and groups such as
+// statisticsDispatchRows.
+template <typename C, typename... Parts> constexpr auto serviceDispatchTableFrom(DISPID first, const Parts&... own)
 {
     std::array<plat::com::DispatchEntry, kCommonDispatchRows + (detail::kRowsIn<Parts> + ... + 0)> table{};
     std::size_t at = 0;
-    detail::append(table, at, commonDispatchRows<C>());
+    detail::append(table, at, commonDispatchRows<C>(first));
     (detail::append(table, at, own), ...);
     return table;
 }
 
-// Whether every row's dispatch id is its position from 1, as the services' tables promise.
-constexpr bool idsByPosition(std::span<const plat::com::DispatchEntry> table)
+// The common rows, then the class's own: single rows and groups such as statisticsDispatchRows.
+template <typename C, typename... Parts> constexpr auto serviceDispatchTable(const Parts&... own)
+{
+    return serviceDispatchTableFrom<C>(kOpenServiceRow, own...);
+}
+
+// Whether every row's dispatch id is its position from first (1 unless the table says otherwise),
+// as the services' tables promise.
+constexpr bool idsByPosition(std::span<const plat::com::DispatchEntry> table, DISPID first = kOpenServiceRow)
 {
     for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].id != static_cast<DISPID>(i + 1)) return false;
+        if (table[i].id != static_cast<DISPID>(i) + first) return false;
     return true;
 }
 

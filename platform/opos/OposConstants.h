@@ -80,6 +80,7 @@ constexpr LONG OPOS_EX_BUTTON_WAIT = 100009;   // waiting for the panel button
 constexpr LONG OPOS_EX_LABEL_JAM = 100010;
 constexpr LONG OPOS_EX_LABEL_AND_BUTTON_WAIT = 100011;
 constexpr LONG OPOS_EX_FIRMWARE_DOWNLOAD = 10030;   // a firmware download failed
+constexpr LONG OPOS_EX_MULTI_INTERFACE = 10031;     // the printer is used over several interfaces
 // A bad argument: OPOS_EX_BAD_ARGUMENT plus its position (from 1), or a bad name's in a list.
 constexpr LONG OPOS_EX_BAD_ARGUMENT = 300000;
 constexpr LONG badArgument(LONG position) { return OPOS_EX_BAD_ARGUMENT + position; }

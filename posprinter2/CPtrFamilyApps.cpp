@@ -1,0 +1,126 @@
+// The selection rows and the family creators as the selection walks them.
+#include "posprinter2/CPtrFamilyApps.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <mutex>
+
+namespace posprinter2 {
+
+namespace {
+
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The makers tests put in the creators' places.
+struct Overrides {
+    std::mutex mutex;
+    std::map<std::string, ControlMaker, std::less<>> makers;
+};
+Overrides& overrides()
+{
+    static Overrides o;
+    return o;
+}
+
+ControlMaker overrideFor(std::string_view name)
+{
+    Overrides& o = overrides();
+    std::lock_guard lock(o.mutex);
+    auto it = o.makers.find(name);
+    return it == o.makers.end() ? nullptr : it->second;
+}
+
+// The first leaf that lists the whole model name, else the family's default leaf.
+ControlMaker leafFor(const FamilyCreator& creator, std::string_view modelName)
+{
+    for (const FamilyLeaf& leaf : creator.leaves)
+        for (const char* name : leaf.modelNames)
+            if (sameIgnoringCase(modelName, name)) return leaf.make;
+    return creator.defaultLeaf;
+}
+
+}   // namespace
+
+// The families of this service bring their leaves with them; until a family is built here its
+// creator lists none.
+const FamilyCreator kC467MultiFontFamily{"CPtrC467MultiFontApp", {}, nullptr};
+const FamilyCreator kC466Family{"CPtrC466App", {}, nullptr};
+const FamilyCreator kPocketMultiFontFamily{"CPtrPocketMultiFontApp", {}, nullptr};
+const FamilyCreator kPocket3Family{"CPtrPocket3App", {}, nullptr};
+const FamilyCreator kPocket1Family{"CPtrPocket1App", {}, nullptr};
+const FamilyCreator kPocket2Family{"CPtrPocket2App", {}, nullptr};
+const FamilyCreator kV362Family{"CPtrV362App", {}, nullptr};
+const FamilyCreator kF472MultiFontFamily{"CPtrF472MultiFontApp", {}, nullptr};
+const FamilyCreator kF472Family{"CPtrF472App", {}, nullptr};
+const FamilyCreator kF172MultiFontFamily{"CPtrF172MultiFontApp", {}, nullptr};
+const FamilyCreator kF172Family{"CPtrF172App", {}, nullptr};
+
+namespace {
+
+const FamilyCreator* const kCreators[] = {
+    &kC467MultiFontFamily, &kC466Family,  &kPocketMultiFontFamily, &kPocket3Family,
+    &kPocket1Family,       &kPocket2Family, &kV362Family,          &kF472MultiFontFamily,
+    &kF472Family,          &kF172MultiFontFamily, &kF172Family,
+};
+
+// The longer names come first: every "_MltFont" name before its plain name, "QV-q64III" and
+// "QV-q64II_MltFont" before "QV-q64", "QV-q72II_MltFont" before "QV-q72".
+const SelectionRow kSelection[] = {
+    {{"QV-C46VII_MltFont"}, &kC467MultiFontFamily},
+    {{"QV-C46VI"}, &kC466Family},
+    {{"QV-q64III_MltFont", "QV-q98_MltFont"}, &kPocketMultiFontFamily},
+    {{"QV-q64III", "QV-q98"}, &kPocket3Family},
+    {{"QV-q64II_MltFont"}, &kPocketMultiFontFamily},
+    {{"QV-q64"}, &kPocket1Family},
+    {{"QV-q72_MltFont", "QV-q72II_MltFont"}, &kPocketMultiFontFamily},
+    {{"QV-q72"}, &kPocket2Family},
+    {{"JQ-q64"}, &kPocketMultiFontFamily},
+    {{"QV-V362"}, &kV362Family},
+    {{"QV-F47II_MltFont"}, &kF472MultiFontFamily},
+    {{"QV-F47II"}, &kF472Family},
+    {{"QV-F17II_MltFont"}, &kF172MultiFontFamily},
+    {{"QV-F17II"}, &kF172Family},
+};
+
+}   // namespace
+
+std::span<const FamilyCreator* const> FamilyCreators() { return kCreators; }
+std::span<const SelectionRow> FamilySelection() { return kSelection; }
+
+const FamilyCreator* SelectFamily(std::string_view modelName)
+{
+    for (const SelectionRow& row : kSelection)
+        for (const char* text : row.texts)
+            if (modelName.find(text) != std::string_view::npos) return row.creator;
+    return nullptr;
+}
+
+CPtrBaseCtl* CreateCtl(const FamilyCreator& creator, CSoBase* owner, CCommonProperty* property,
+                       COposEvent* events, const std::string& modelName, LONG otherModel)
+{
+    ControlMaker make = overrideFor(creator.name);
+    if (!make) make = leafFor(creator, modelName);
+    return make ? make(owner, property, events, modelName, otherModel) : nullptr;
+}
+
+bool OverrideFamilyCreator(std::string_view creatorName, ControlMaker maker)
+{
+    const bool known = std::any_of(std::begin(kCreators), std::end(kCreators),
+                                   [&](const FamilyCreator* c) { return creatorName == c->name; });
+    if (!known) return false;
+    Overrides& o = overrides();
+    std::lock_guard lock(o.mutex);
+    if (maker)
+        o.makers[std::string(creatorName)] = maker;
+    else
+        o.makers.erase(std::string(creatorName));
+    return true;
+}
+
+}   // namespace posprinter2

@@ -1,0 +1,743 @@
+#include "posprinter2/CReDovCtl.h"
+
+#include "outside/IoCoreCommon/CoreCodes.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Strings.h"
+#include "platform/com/Bstr.h"
+#include "platform/opos/OposConstants.h"
+#include "posprinter2/CPtrFamilyApps.h"
+#include "posprinter2/ServiceIdentity.h"
+#include "posshared/COposRegistry.h"
+#include "posshared/DispatchRows.h"
+#include "posshared/PropertyTraceNames.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+
+namespace posprinter2 {
+
+using posshared::COposRegistry;
+using posshared::ServiceCall;
+using namespace plat::opos;
+
+namespace {
+
+// What the methods that print need: an open, claimed and enabled device.
+constexpr LONG kMustBeReady = kMustBeOpen | kMustBeClaimed | kMustBeEnabled;
+// Statistics.
+constexpr LONG kCommunicationErrorCount = 0x20001, kPaperCutCount = 0x20006;
+
+// The printer's traces name every property of the table, three of them in their own spelling.
+constexpr posshared::PropertySpelling kOwnSpellings[] = {
+    {"SlpSidewaysMaxLines", "SlpSidewaysMAxLines"},
+    {"CapRecCartridgeSensor", "CapRecCarteidgeSensor"},
+    {"ServiceObjectDescription", "SeviceObjectDescription"},
+};
+constexpr posshared::PropertyTraceNames kTraceNames("POSPrinter", {}, kOwnSpellings);
+
+// This service's table counts from 0.
+constexpr DISPID kFirstRow = 0;
+constexpr DISPID common(posshared::CommonRow row) { return row - posshared::kOpenServiceRow + kFirstRow; }
+
+enum Row : DISPID {
+    kClearOutputRow = common(posshared::kCOFreezeEventsRow) + 1,
+    kPrintNormalRow,
+    kPrintTwoNormalRow,
+    kPrintImmediateRow,
+    kBeginInsertionRow,
+    kEndInsertionRow,
+    kBeginRemovalRow,
+    kEndRemovalRow,
+    kCutPaperRow,
+    kRotatePrintRow,
+    kPrintBarCodeRow,
+    kPrintBitmapRow,
+    kTransactionPrintRow,
+    kValidateDataRow,
+    kSetBitmapRow,
+    kSetLogoRow,
+    kGetOpenResultRow,
+    kMarkFeedRow,
+    kChangePrintSideRow,
+    kReleaseDeviceRow,
+    kClaimDeviceRow,
+    kCloseServiceRow,
+    kStatisticsRows,
+    kClearPrintAreaRow = kStatisticsRows + posshared::kStatisticsDispatchRows,
+    kPageModePrintRow,
+    kPrintMemoryBitmapRow,
+    kDrawRuledLineRow,
+    kCheckUnicodeRow,
+};
+
+constexpr auto kTable = posshared::serviceDispatchTableFrom<CReDovCtl>(
+    kFirstRow, POS_DISP_FUNCTION(CReDovCtl, ClearOutput, kClearOutputRow),
+    POS_DISP_FUNCTION(CReDovCtl, PrintNormal, kPrintNormalRow),
+    POS_DISP_FUNCTION(CReDovCtl, PrintTwoNormal, kPrintTwoNormalRow),
+    POS_DISP_FUNCTION(CReDovCtl, PrintImmediate, kPrintImmediateRow),
+    POS_DISP_FUNCTION(CReDovCtl, BeginInsertion, kBeginInsertionRow),
+    POS_DISP_FUNCTION(CReDovCtl, EndInsertion, kEndInsertionRow),
+    POS_DISP_FUNCTION(CReDovCtl, BeginRemoval, kBeginRemovalRow),
+    POS_DISP_FUNCTION(CReDovCtl, EndRemoval, kEndRemovalRow),
+    POS_DISP_FUNCTION(CReDovCtl, CutPaper, kCutPaperRow),
+    POS_DISP_FUNCTION(CReDovCtl, RotatePrint, kRotatePrintRow),
+    POS_DISP_FUNCTION(CReDovCtl, PrintBarCode, kPrintBarCodeRow),
+    POS_DISP_FUNCTION(CReDovCtl, PrintBitmap, kPrintBitmapRow),
+    POS_DISP_FUNCTION(CReDovCtl, TransactionPrint, kTransactionPrintRow),
+    POS_DISP_FUNCTION(CReDovCtl, ValidateData, kValidateDataRow),
+    POS_DISP_FUNCTION(CReDovCtl, SetBitmap, kSetBitmapRow),
+    POS_DISP_FUNCTION(CReDovCtl, SetLogo, kSetLogoRow),
+    POS_DISP_FUNCTION(CReDovCtl, GetOpenResult, kGetOpenResultRow),
+    POS_DISP_FUNCTION(CReDovCtl, MarkFeed, kMarkFeedRow),
+    POS_DISP_FUNCTION(CReDovCtl, ChangePrintSide, kChangePrintSideRow),
+    POS_DISP_FUNCTION(CReDovCtl, ReleaseDevice, kReleaseDeviceRow),
+    POS_DISP_FUNCTION(CReDovCtl, ClaimDevice, kClaimDeviceRow),
+    POS_DISP_FUNCTION(CReDovCtl, CloseService, kCloseServiceRow),
+    posshared::statisticsDispatchRows<CReDovCtl>(kStatisticsRows),
+    POS_DISP_FUNCTION(CReDovCtl, ClearPrintArea, kClearPrintAreaRow),
+    POS_DISP_FUNCTION(CReDovCtl, PageModePrint, kPageModePrintRow),
+    POS_DISP_FUNCTION(CReDovCtl, PrintMemoryBitmap, kPrintMemoryBitmapRow),
+    POS_DISP_FUNCTION(CReDovCtl, DrawRuledLine, kDrawRuledLineRow),
+    POS_DISP_FUNCTION(CReDovCtl, CheckTALVOUnicodeFunction, kCheckUnicodeRow));
+static_assert(kTable.size() == 43 && posshared::idsByPosition(kTable, kFirstRow));
+
+const plat::com::DispatchEntry& row(DISPID id) { return kTable[static_cast<size_t>(id - kFirstRow)]; }
+const plat::com::DispatchEntry& row(posshared::CommonRow id) { return row(common(id)); }
+
+LONG versionFromText(const char* text) { return static_cast<LONG>(std::strtol(text, nullptr, 10)); }
+
+// "OptionEnableMltIF" of the device key below "\ServiceOPOS": false when the key cannot be opened.
+bool readMultiInterfaceOption(const std::u16string& deviceKey, DWORD& value)
+{
+    COposRegistry reg;
+    if (reg.OpenKey("\\ServiceOPOS", plat::encode(CP_ACP, deviceKey).c_str(), 0) != posshared::kRegOk)
+        return false;
+    value = 0;
+    if (reg.QueryDword("OptionEnableMltIF", &value) != posshared::kRegOk) value = 0;
+    return true;
+}
+
+}   // namespace
+
+std::span<const plat::com::DispatchEntry> CReDovCtl::dispatchMap() { return kTable; }
+
+CReDovCtl::CReDovCtl() : CSoBase(dispatchMap(), this) {}
+
+CReDovCtl::~CReDovCtl()
+{
+    if (m_open) Close();
+    DeleteControl();
+}
+
+void CReDovCtl::DeleteControl()
+{
+    delete m_control;
+    m_control = nullptr;
+}
+
+const char* CReDovCtl::GetPropertyName(LONG index) { return kTraceNames.name(index); }
+
+std::string CReDovCtl::FormatTraceData(const std::string& data)
+{
+    std::string out = plat::format("DataSize=%d Data =", static_cast<int>(data.size()));
+    out.append(data, 0, std::min<size_t>(data.size(), 128));
+    return out;
+}
+
+void CReDovCtl::setBaseNumber(LONG index, LONG value)
+{
+    if (m_property) m_property->SetNumber(index, value);
+}
+
+void CReDovCtl::StoreResult(LONG rc, LONG ext)
+{
+    setBaseNumber(PIDX_ResultCode, rc);
+    setBaseNumber(PIDX_ResultCodeExtended, ext);
+}
+
+LONG CReDovCtl::finish(LONG rc, LONG ext) { return ServiceCall::finish(*this, rc, ext); }
+
+LONG CReDovCtl::CheckCall(LONG flags)
+{
+    LONG rc = CheckState(flags);
+    if (rc == OPOS_SUCCESS && !m_control) rc = OPOS_E_CLOSED;
+    return rc;
+}
+
+LONG CReDovCtl::CheckState(LONG flags)
+{
+    if ((flags & kMustBeOpen) && !m_open) return OPOS_E_CLOSED;
+    if (m_control) return m_control->CheckState(flags);
+    if ((flags & kMustBeClaimed) && baseNumber(PIDX_Claimed) == 0) return OPOS_E_NOTCLAIMED;
+    if ((flags & kMustBeEnabled) && baseNumber(PIDX_DeviceEnabled) == 0) return OPOS_E_DISABLED;
+    return OPOS_SUCCESS;
+}
+
+// ---- open
+
+// An open that failed after OpenInit: the base gives the device up, and a control made on the way
+// goes, so that the next OpenService runs from the start.
+LONG CReDovCtl::openFailure(LONG openResult, LONG rc, LONG ext)
+{
+    OpenExit();
+    DeleteControl();
+    m_openResult = openResult;
+    return finish(rc, ext);
+}
+
+LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* dispatch)
+{
+    std::lock_guard guard(m_lock);
+    setBaseNumber(PIDX_ResultCodeExtended, 0);
+    if (CheckState(kMustBeOpen) == OPOS_SUCCESS) {
+        ServiceCall::traceCall(*this, row(posshared::kOpenServiceRow), deviceClass, deviceName, dispatch);
+        setBaseNumber(PIDX_ResultCodeExtended, OPOS_E_ILLEGAL);
+        setBaseNumber(PIDX_ResultCode, OPOS_SUCCESS);
+        return OPOS_SUCCESS;
+    }
+    setBaseNumber(PIDX_ServiceObjectVersion, versionFromText(kVersionResource));
+    if (m_open || m_control) {
+        m_openResult = OPOS_OR_ALREADYOPEN;
+        return finish(OPOS_E_ILLEGAL, 0);
+    }
+    LONG rc = OpenInit(deviceClass.c_str(), deviceName.c_str(), dispatch, 30, 0);
+    ServiceCall::traceCall(*this, row(posshared::kOpenServiceRow), deviceClass, deviceName, dispatch);
+    if (rc != OPOS_SUCCESS) return finish(rc, 0);
+
+    COposRegistry reg;
+    if (reg.OpenKey("\\ServiceOPOS\\POSPrinter", deviceName.c_str(), 0) != posshared::kRegOk ||
+        reg.QueryString("DeviceName", m_deviceName) != posshared::kRegOk) {
+        m_deviceName.clear();
+        return openFailure(OPOS_OR_CONFIG, OPOS_E_NOEXIST, 0);
+    }
+    reg.Close();
+
+    LONG ext = 0;
+    rc = CreateControl(m_deviceName, kSameModel, &ext);
+    if (rc != OPOS_SUCCESS)
+        return openFailure(ext == OPOS_EX_PRINTER_OFF ? OPOS_OR_CONFIG : OPOS_OR_FAILEDOPEN, rc, ext);
+    rc = m_control->Open(deviceClass, deviceName, dispatch);
+    if (rc != OPOS_SUCCESS) return openFailure(OPOS_OR_CONFIG, rc, ext);
+    if (m_standAloneFlag == 1) m_control->SetStandAlone();
+    m_openClass = deviceClass;
+    m_openName = deviceName;
+    m_openDispatch = dispatch;
+    setBaseNumber(PIDX_State, OPOS_S_IDLE);
+    if (m_property) m_property->SetString(PIDX_ServiceObjectDescription, kDescriptionResource);
+    m_open = 1;
+    return finish(OPOS_SUCCESS, 0);
+}
+
+LONG CReDovCtl::CreateControl(const std::string& modelName, LONG otherModel, LONG* ext)
+{
+    *ext = 0;
+    std::u16string folder;
+    if (GetSoPath(folder) != 0) return OPOS_E_NOEXIST;
+    const FamilyCreator* family = SelectFamily(modelName);
+    if (!family) return OPOS_E_NOSERVICE;
+    m_control = posprinter2::CreateCtl(*family, this, m_property, m_events, modelName, otherModel);
+    if (!m_control) return OPOS_E_NOSERVICE;
+    if (m_sharedUsbFlag == 1) m_control->EnableSharedUsb();
+    if (IsUnicodeInvalidated() != 0) m_unicodeFlag = 0;
+    m_control->SetUnicodeMode(m_unicodeFlag);
+    DWORD multiInterface = 0;
+    if (!readMultiInterfaceOption(m_deviceKey, multiInterface)) return OPOS_E_NOEXIST;
+    if (multiInterface == 1) {
+        // The base's own values from its registry key stay as they are unless the option turns
+        // them on.
+        m_standAloneFlag = 1;
+        m_multiInterfaceFlag = 1;
+        m_secondMultiInterfaceFlag = 1;
+        m_control->EnableMultiInterface();
+    }
+    return m_control->InitClass(m_deviceKey, ext);
+}
+
+LONG CReDovCtl::IsUnicodeInvalidated()
+{
+    COposRegistry reg;
+    if (reg.OpenKey("\\ServiceOPOS", plat::encode(CP_ACP, m_deviceKey).c_str(), 0) != posshared::kRegOk)
+        return OPOS_E_ILLEGAL;
+    DWORD v = 0;
+    if (reg.QueryDword("InvalidateUnicode", &v) != posshared::kRegOk) return 0;
+    return v == 1 ? 1 : 0;
+}
+
+// ---- close
+
+LONG CReDovCtl::closeBody(DISPID id)
+{
+    std::lock_guard guard(m_lock);
+    ServiceCall::traceCall(*this, row(id));
+    if (!m_open) return finish(OPOS_E_CLOSED, 0);
+    if (m_control) m_control->Close();
+    OpenExit();
+    DeleteControl();
+    m_openDispatch = nullptr;
+    if (tracing()) m_trace->TraceResult(0, 0);
+    return OPOS_SUCCESS;
+}
+
+LONG CReDovCtl::Close() { return closeBody(common(posshared::kCloseRow)); }
+LONG CReDovCtl::CloseService() { return closeBody(kCloseServiceRow); }
+
+// ---- claim
+
+LONG CReDovCtl::MapClaimFailure(LONG ext) const
+{
+    const bool realtimeError =
+        ext == OPOS_EX_UNRECOVERABLE || ext == OPOS_EX_MECHANICAL || ext == OPOS_EX_AUTO_RECOVERABLE;
+    return m_standAloneFlag == 1 && m_secondMultiInterfaceFlag == 0 && realtimeError ? OPOS_E_FAILURE
+                                                                                        : OPOS_E_ILLEGAL;
+}
+
+// A failed claim of the printer counts a communication error unless its time ran out or the
+// time-out argument was bad.
+void CReDovCtl::countClaimFailure(LONG rc, LONG ext)
+{
+    if (!(rc == OPOS_E_TIMEOUT || (rc == OPOS_E_ILLEGAL && ext == badArgument(1))))
+        m_control->SetStatisticsValue(kCommunicationErrorCount, 1);
+}
+
+// A set-up step failed: the printer's claim is given up, one communication error counted.
+LONG CReDovCtl::setupFailure(LONG ext)
+{
+    if (m_control) {
+        LONG ignored = 0;
+        m_control->Release(&ignored);
+        m_control->SetStatisticsValue(kCommunicationErrorCount, 1);
+        m_control->SetJournalShareRequestOff();
+    }
+    return finish(OPOS_E_ILLEGAL, ext);
+}
+
+// As setupFailure, with the printer's real-time status as the reason where it tells one.
+LONG CReDovCtl::setupFailureWithStatus(LONG ext)
+{
+    LONG status = 0;
+    if (m_control->GetRealtimeStatus(&status) != 0 && status != OPOS_EX_OUTPUT_INCOMPLETE &&
+        status != OPOS_EX_NOT_READY)
+        ext = status;
+    LONG ignored = 0;
+    m_control->Release(&ignored);
+    m_control->SetStatisticsValue(kCommunicationErrorCount, 1);
+    const LONG rc = MapClaimFailure(ext);
+    m_control->SetJournalShareRequestOff();
+    return finish(rc, ext);
+}
+
+bool CReDovCtl::WaitWhileBusy(LONG timeout)
+{
+    const std::uint64_t limit = timeout < 0 ? static_cast<std::uint64_t>(iocore::kLongestWaitMs)
+                                            : static_cast<std::uint64_t>(timeout);
+    const std::uint64_t deadline = plat::clock().nowMs() + limit;
+    while (m_control->GetJournalShareReply() == 1) {
+        const std::uint64_t now = plat::clock().nowMs();
+        if (now >= deadline) return false;
+        plat::sleepMs(static_cast<std::uint32_t>(std::min<std::uint64_t>(kBusyPollMs, deadline - now)));
+    }
+    return true;
+}
+
+LONG CReDovCtl::claimBody(DISPID id, LONG timeout)
+{
+    std::lock_guard guard(m_lock);
+    ServiceCall::traceCall(*this, row(id), timeout);
+    LONG rc = CheckCall(kMustBeOpen);
+    if (rc != OPOS_SUCCESS) return ServiceCall::refuse(*this, rc);
+    if (baseNumber(PIDX_Claimed) != 0) return finish(OPOS_SUCCESS, 0);
+
+    LONG ext = 0;
+    rc = m_control->Claim(timeout, &ext);
+    if (rc != OPOS_SUCCESS) {
+        countClaimFailure(rc, ext);
+        return finish(rc, ext);
+    }
+    if (m_standAloneFlag == 0) {
+        // Shared operation: the printer is prepared when the device is enabled.
+        setBaseNumber(PIDX_Claimed, 1);
+        return finish(OPOS_SUCCESS, 0);
+    }
+    return standAloneClaim(timeout);
+}
+
+// The stand-alone claim prepares the printer itself, with the journal side asked to keep off.
+LONG CReDovCtl::standAloneClaim(LONG timeout)
+{
+    LONG ext = 0;
+    m_control->SetJournalShareRequestOn();
+    if (!WaitWhileBusy(timeout)) {
+        // The journal side kept the printer for the claim's whole time: a time-out like the
+        // printer's own, which counts no communication error.
+        LONG ignored = 0;
+        m_control->Release(&ignored);
+        m_control->SetJournalShareRequestOff();
+        return finish(OPOS_E_TIMEOUT, 0);
+    }
+    LONG rc = OPOS_E_ILLEGAL;
+    if (m_control->SynchronizePrinter() == 0)
+        ext = OPOS_EX_NOT_READY;
+    else
+        rc = m_control->InitializeDevice(&ext);
+    if (rc != OPOS_SUCCESS) {
+        LONG status = 0;
+        if (m_control->GetRealtimeStatus(&status) != 0 && status != OPOS_EX_OUTPUT_INCOMPLETE &&
+            status != OPOS_EX_NOT_READY)
+            ext = status;
+        LONG ignored = 0;
+        m_control->Release(&ignored);
+        m_control->SetStatisticsValue(kCommunicationErrorCount, 1);
+        rc = MapClaimFailure(ext);
+        m_control->SetJournalShareRequestOff();
+        DWORD multiInterface = 0;
+        if (!readMultiInterfaceOption(m_deviceKey, multiInterface)) return OPOS_E_NOEXIST;
+        if (multiInterface != 0) {
+            rc = OPOS_E_ILLEGAL;
+            ext = OPOS_EX_MULTI_INTERFACE;
+        }
+        return finish(rc, ext);
+    }
+    if (m_control->ReadPrinterSettings(&ext) != OPOS_SUCCESS) {
+        LONG ignored = 0;
+        m_control->Release(&ignored);
+        m_control->SetStatisticsValue(kCommunicationErrorCount, 1);
+        m_control->SetJournalShareRequestOff();
+        return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    }
+    // Changed printer settings: the printer restarted and is initialised once more.
+    if (ext != 0 && m_control->InitializeDevice(&ext) != OPOS_SUCCESS) return setupFailureWithStatus(ext);
+    LONG otherModel = kSameModel;
+    if (m_control->VerifyDevice(&otherModel, &ext) != OPOS_SUCCESS) return setupFailure(ext);
+    if (otherModel != kSameModel) {
+        rc = reselectControl(timeout, otherModel, ext);
+        if (rc != OPOS_SUCCESS) return rc;
+    }
+    if (m_control->SetupDevice(&ext) != OPOS_SUCCESS) return setupFailure(ext);
+    setBaseNumber(PIDX_Claimed, 1);
+    m_control->SetJournalShareRequestOff();
+    m_control->SetJournalShareStateOn();
+    return finish(OPOS_SUCCESS, 0);
+}
+
+// Another model than the control's is connected: the control for it is made, opened as the first
+// one was, given the first one's properties and claimed. 0 when the claim goes on, else the claim's
+// finished result.
+LONG CReDovCtl::reselectControl(LONG timeout, LONG otherModel, LONG& ext)
+{
+    CPtrBaseCtl* old = m_control;
+    LONG rc = CreateControl(m_deviceName, otherModel, &ext);
+    if (rc == OPOS_SUCCESS) {
+        rc = m_control->Open(m_openClass, m_openName, m_openDispatch);
+        if (rc == OPOS_SUCCESS && m_standAloneFlag == 1) m_control->SetStandAlone();
+    }
+    if (rc != OPOS_SUCCESS) {
+        delete old;
+        return setupFailure(ext);
+    }
+    m_control->CopyProperties(old->GetProperty());
+    delete old;
+
+    rc = m_control->Claim(timeout, &ext);
+    if (rc != OPOS_SUCCESS) {
+        countClaimFailure(rc, ext);
+        m_control->SetJournalShareRequestOff();
+        return finish(rc, ext);
+    }
+    if (m_control->InitializeDevice(&ext) != OPOS_SUCCESS) {
+        m_control->GetRealtimeStatus(&ext);
+        LONG ignored = 0;
+        m_control->Release(&ignored);
+        m_control->SetStatisticsValue(kCommunicationErrorCount, 1);
+        rc = MapClaimFailure(ext);
+        m_control->SetJournalShareRequestOff();
+        return finish(rc, ext);
+    }
+    LONG reported = kSameModel;
+    if (m_control->VerifyDevice(&reported, &ext) != OPOS_SUCCESS) return setupFailure(ext);
+    return OPOS_SUCCESS;
+}
+
+LONG CReDovCtl::Claim(LONG timeout) { return claimBody(common(posshared::kClaimRow), timeout); }
+LONG CReDovCtl::ClaimDevice(LONG timeout) { return claimBody(kClaimDeviceRow, timeout); }
+
+// ---- release
+
+// The control's own result is the method's; the journal side gets the printer back only when the
+// release went through.
+LONG CReDovCtl::releaseBody(DISPID id)
+{
+    std::lock_guard guard(m_lock);
+    ServiceCall::traceCall(*this, row(id));
+    LONG rc = CheckCall(kMustBeOpen | kMustBeClaimed);
+    if (rc == OPOS_E_NOTCLAIMED) return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
+    if (rc != OPOS_SUCCESS) return finish(rc, 0);
+    LONG ext = 0;
+    rc = m_control->Release(&ext);
+    if (rc == OPOS_SUCCESS) m_control->SetJournalShareStateOff();
+    return finish(rc, rc == OPOS_SUCCESS ? 0 : ext);
+}
+
+LONG CReDovCtl::OposRelease() { return releaseBody(common(posshared::kReleaseRow)); }
+LONG CReDovCtl::ReleaseDevice() { return releaseBody(kReleaseDeviceRow); }
+
+// ---- properties
+
+LONG CReDovCtl::GetPropertyNumber(LONG index)
+{
+    std::lock_guard guard(m_lock);
+    LONG value = 0;
+    if (m_open && m_control)
+        value = m_control->GetPropertyNumber(index);
+    else if (!m_open && (index == PIDX_ResultCodeExtended || index == PIDX_ServiceObjectVersion))
+        value = baseNumber(index);
+    if (tracing()) m_trace->TraceGetProp(GetPropertyName(index), value);
+    return value;
+}
+
+BSTR CReDovCtl::GetPropertyString(LONG index)
+{
+    std::lock_guard guard(m_lock);
+    std::u16string text = u"[Error]";
+    if (m_open && m_control) {
+        text = m_control->GetPropertyString(index);
+        if (tracing()) m_trace->TraceGetProp(GetPropertyName(index), text);
+    }
+    return plat::com::allocBstr(text);
+}
+
+void CReDovCtl::SetPropertyNumber(LONG index, LONG value)
+{
+    std::lock_guard guard(m_lock);
+    if (!m_open || !m_control) {
+        StoreResult(OPOS_E_CLOSED, 0);
+        return;
+    }
+    if (index == PIDX_FreezeEvents) {
+        Freeze(value);
+        StoreResult(OPOS_SUCCESS, 0);
+        return;
+    }
+    m_control->SetPropertyNumber(index, value);
+    if (tracing()) m_trace->TraceSetProp(GetPropertyName(index), value);
+}
+
+void CReDovCtl::SetPropertyString(LONG index, const std::string& value)
+{
+    std::lock_guard guard(m_lock);
+    if (!m_open || !m_control) {
+        StoreResult(OPOS_E_ILLEGAL, 0);
+        return;
+    }
+    const std::u16string text = plat::decode(CP_ACP, value);
+    m_control->SetPropertyString(index, text);
+    if (tracing()) m_trace->TraceSetProp(GetPropertyName(index), text);
+}
+
+LONG CReDovCtl::GetOpenResult()
+{
+    std::lock_guard guard(m_lock);
+    const LONG value = m_openResult;
+    if (tracing()) m_trace->TraceGetProp("GetOpenResult", value);
+    return value;
+}
+
+LONG CReDovCtl::COFreezeEvents(LONG freeze)
+{
+    COFreeze(freeze);
+    return OPOS_SUCCESS;
+}
+
+LONG CReDovCtl::CheckTALVOUnicodeFunction()
+{
+    // Without a control there is no Unicode printing to offer.
+    CPtrBaseCtl* c = m_control;
+    return c ? c->CheckUnicodeFunction() : 0;
+}
+
+// ---- events
+
+LONG CReDovCtl::FireError(LONG resultCode, LONG extended, LONG locus)
+{
+    if (baseNumber(PIDX_DeviceEnabled) == 0 || !m_control) return OPOS_E_ILLEGAL;
+    LONG response = OPOS_ER_RETRY;
+    m_control->PrepareErrorEvent(resultCode, extended, locus);
+    // The application always hears of an output error, whatever locus the control reported.
+    const LONG r = SOError(resultCode, extended, OPOS_EL_OUTPUT, &response);
+    m_control->SetErrorResponse(response);
+    return r;
+}
+
+LONG CReDovCtl::FireStatusUpdate(LONG status)
+{
+    if (baseNumber(PIDX_DeviceEnabled) == 0) return OPOS_E_ILLEGAL;
+    if (status == PTR_SUE_IDLE && m_control) m_control->SetPropertyNumber(PIDXPtr_FlagWhenIdle, 0);
+    return SOStatusUpdate(status);
+}
+
+// ---- the methods that follow the common wrapper
+
+template <typename Op, typename... A> LONG CReDovCtl::wrapped(DISPID id, LONG flags, Op op, const A&... args)
+{
+    return ServiceCall::run(
+        *this, row(id), flags, [&](LONG& ext) { return op(&ext); }, args...);
+}
+
+LONG CReDovCtl::CheckHealth(LONG level)
+{
+    return wrapped(
+        common(posshared::kCheckHealthRow), kMustBeReady, [&](LONG* e) { return m_control->CheckHealth(level, e); }, level);
+}
+LONG CReDovCtl::DirectIO(LONG command, LONG* data, BSTR* text)
+{
+    return wrapped(
+        common(posshared::kDirectIORow), kMustBeOpen, [&](LONG* e) { return m_control->DirectIO(command, data, text, e); }, command, data, text);
+}
+LONG CReDovCtl::ClearOutput()
+{
+    return wrapped(
+        kClearOutputRow, kMustBeOpen | kMustBeClaimed, [&](LONG* e) { return m_control->ClearOutput(e); });
+}
+LONG CReDovCtl::PrintNormal(LONG station, const std::string& data)
+{
+    return wrapped(
+        kPrintNormalRow, kMustBeReady, [&](LONG* e) { return m_control->PrintNormal(station, data, e); }, station, data);
+}
+LONG CReDovCtl::PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2)
+{
+    return wrapped(
+        kPrintTwoNormalRow, kMustBeReady, [&](LONG* e) { return m_control->PrintTwoNormal(stations, data1, data2, e); }, stations, data1, data2);
+}
+LONG CReDovCtl::PrintImmediate(LONG station, const std::string& data)
+{
+    return wrapped(
+        kPrintImmediateRow, kMustBeReady, [&](LONG* e) { return m_control->PrintImmediate(station, data, e); }, station, data);
+}
+LONG CReDovCtl::BeginInsertion(LONG timeout)
+{
+    return wrapped(
+        kBeginInsertionRow, kMustBeReady, [&](LONG* e) { return m_control->BeginInsertion(timeout, e); }, timeout);
+}
+LONG CReDovCtl::EndInsertion()
+{
+    return wrapped(
+        kEndInsertionRow, kMustBeReady, [&](LONG* e) { return m_control->EndInsertion(e); });
+}
+LONG CReDovCtl::BeginRemoval(LONG timeout)
+{
+    return wrapped(
+        kBeginRemovalRow, kMustBeReady, [&](LONG* e) { return m_control->BeginRemoval(timeout, e); }, timeout);
+}
+LONG CReDovCtl::EndRemoval()
+{
+    return wrapped(
+        kEndRemovalRow, kMustBeReady, [&](LONG* e) { return m_control->EndRemoval(e); });
+}
+// A cut that went through counts in the paper-cut statistic.
+LONG CReDovCtl::CutPaper(LONG percentage)
+{
+    return wrapped(
+        kCutPaperRow, kMustBeReady,
+        [&](LONG* e) {
+            const LONG rc = m_control->CutPaper(percentage, e);
+            if (rc == OPOS_SUCCESS) m_control->SetStatisticsValue(kPaperCutCount, 1);
+            return rc;
+        },
+        percentage);
+}
+LONG CReDovCtl::RotatePrint(LONG station, LONG rotation)
+{
+    return wrapped(
+        kRotatePrintRow, kMustBeReady, [&](LONG* e) { return m_control->RotatePrint(station, rotation, e); }, station, rotation);
+}
+LONG CReDovCtl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width, LONG alignment, LONG textPosition)
+{
+    return wrapped(
+        kPrintBarCodeRow, kMustBeReady, [&](LONG* e) { return m_control->PrintBarCode(station, data, symbology, height, width, alignment, textPosition, e); }, station, data, symbology, height, width, alignment, textPosition);
+}
+LONG CReDovCtl::PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment)
+{
+    return wrapped(
+        kPrintBitmapRow, kMustBeReady, [&](LONG* e) { return m_control->PrintBitmap(station, fileName, width, alignment, e); }, station, fileName, width, alignment);
+}
+LONG CReDovCtl::TransactionPrint(LONG station, LONG control)
+{
+    return wrapped(
+        kTransactionPrintRow, kMustBeReady, [&](LONG* e) { return m_control->TransactionPrint(station, control, e); }, station, control);
+}
+LONG CReDovCtl::ValidateData(LONG station, const std::string& data)
+{
+    return wrapped(
+        kValidateDataRow, kMustBeReady, [&](LONG* e) { return m_control->ValidateData(station, data, e); }, station, data);
+}
+LONG CReDovCtl::SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment)
+{
+    return wrapped(
+        kSetBitmapRow, kMustBeReady, [&](LONG* e) { return m_control->SetBitmap(number, station, fileName, width, alignment, e); }, number, station, fileName, width, alignment);
+}
+LONG CReDovCtl::SetLogo(LONG location, const std::string& data)
+{
+    return wrapped(
+        kSetLogoRow, kMustBeReady, [&](LONG* e) { return m_control->SetLogo(location, data, e); }, location, data);
+}
+LONG CReDovCtl::MarkFeed(LONG type)
+{
+    return wrapped(
+        kMarkFeedRow, kMustBeReady, [&](LONG* e) { return m_control->MarkFeed(type, e); }, type);
+}
+LONG CReDovCtl::ChangePrintSide(LONG side)
+{
+    return wrapped(
+        kChangePrintSideRow, kMustBeReady, [&](LONG* e) { return m_control->ChangePrintSide(side, e); }, side);
+}
+LONG CReDovCtl::ResetStatistics(const std::string& names)
+{
+    return wrapped(
+        kStatisticsRows + posshared::StatisticsRow::ResetStatistics, kMustBeReady, [&](LONG* e) { return m_control->ResetStatistics(names, e); }, names);
+}
+LONG CReDovCtl::RetrieveStatistics(BSTR* buffer)
+{
+    return wrapped(
+        kStatisticsRows + posshared::StatisticsRow::RetrieveStatistics, kMustBeReady, [&](LONG* e) { return m_control->RetrieveStatistics(buffer, e); }, buffer);
+}
+LONG CReDovCtl::UpdateStatistics(const std::string& settings)
+{
+    return wrapped(
+        kStatisticsRows + posshared::StatisticsRow::UpdateStatistics, kMustBeReady, [&](LONG* e) { return m_control->UpdateStatistics(settings, e); }, settings);
+}
+LONG CReDovCtl::CompareFirmwareVersion(const std::string& fileName, LONG* result)
+{
+    return wrapped(
+        kStatisticsRows + posshared::StatisticsRow::CompareFirmwareVersion, kMustBeReady, [&](LONG* e) { return m_control->CompareFirmwareVersion(fileName, result, e); }, fileName, result);
+}
+LONG CReDovCtl::UpdateFirmware(const std::string& fileName)
+{
+    return wrapped(
+        kStatisticsRows + posshared::StatisticsRow::UpdateFirmware, kMustBeReady, [&](LONG* e) { return m_control->UpdateFirmware(fileName, e); }, fileName);
+}
+LONG CReDovCtl::ClearPrintArea()
+{
+    return wrapped(
+        kClearPrintAreaRow, kMustBeReady, [&](LONG* e) { return m_control->ClearPrintArea(e); });
+}
+LONG CReDovCtl::PageModePrint(LONG control)
+{
+    return wrapped(
+        kPageModePrintRow, kMustBeReady, [&](LONG* e) { return m_control->PageModePrint(control, e); }, control);
+}
+// The trace shows the data's size and at most its first 128 bytes, made only while tracing.
+LONG CReDovCtl::PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment)
+{
+    const std::string traced = tracing() ? FormatTraceData(data) : std::string();
+    return wrapped(
+        kPrintMemoryBitmapRow, kMustBeReady,
+        [&](LONG* e) { return m_control->PrintMemoryBitmap(station, data, type, width, alignment, e); },
+        station, traced, type, width, alignment);
+}
+LONG CReDovCtl::DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG lineWidth, LONG lineStyle, LONG lineColour)
+{
+    return wrapped(
+        kDrawRuledLineRow, kMustBeReady, [&](LONG* e) { return m_control->DrawRuledLine(station, positions, direction, lineWidth, lineStyle, lineColour, e); }, station, positions, direction, lineWidth, lineStyle, lineColour);
+}
+
+}   // namespace posprinter2

@@ -1,0 +1,139 @@
+// The service object of the second printer service: an automation object whose 43 methods (dispatch
+// ids 0 to 42 by position) the OPOS control object calls by name. It holds no printer knowledge:
+// OpenService reads the logical device's "DeviceName", has the model-family selection make the
+// printer control, and from then on every call goes through the service-object frame's call
+// wrapper (lock, trace, state check, the control's operation, result codes) to that control. The
+// OPOS plumbing is device core B's CSoBase.
+#pragma once
+
+#include "outside/IoCoreB/include/SoBase.h"
+#include "platform/base/Sync.h"
+#include "posprinter2/CPtrBaseCtl.h"
+#include "posshared/ServiceCall.h"
+
+#include <span>
+#include <string>
+
+namespace posprinter2 {
+
+class CReDovCtl : public CSoBase {
+public:
+    CReDovCtl();
+    ~CReDovCtl() override;
+
+    static std::span<const plat::com::DispatchEntry> dispatchMap();
+
+    LONG OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* dispatch);
+    LONG Close();
+    LONG Claim(LONG timeout);
+    // Exposed as "Release"; the C++ name Release is IUnknown's.
+    LONG OposRelease();
+    LONG CheckHealth(LONG level);
+    LONG DirectIO(LONG command, LONG* data, BSTR* text);
+    LONG GetPropertyNumber(LONG index);
+    BSTR GetPropertyString(LONG index);
+    void SetPropertyNumber(LONG index, LONG value);
+    void SetPropertyString(LONG index, const std::string& value);
+    LONG COFreezeEvents(LONG freeze);
+    LONG ClearOutput();
+    LONG PrintNormal(LONG station, const std::string& data);
+    LONG PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2);
+    LONG PrintImmediate(LONG station, const std::string& data);
+    LONG BeginInsertion(LONG timeout);
+    LONG EndInsertion();
+    LONG BeginRemoval(LONG timeout);
+    LONG EndRemoval();
+    LONG CutPaper(LONG percentage);
+    LONG RotatePrint(LONG station, LONG rotation);
+    LONG PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
+                      LONG alignment, LONG textPosition);
+    LONG PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment);
+    LONG TransactionPrint(LONG station, LONG control);
+    LONG ValidateData(LONG station, const std::string& data);
+    LONG SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment);
+    LONG SetLogo(LONG location, const std::string& data);
+    LONG GetOpenResult();
+    LONG MarkFeed(LONG type);
+    LONG ChangePrintSide(LONG side);
+    LONG ReleaseDevice();
+    LONG ClaimDevice(LONG timeout);
+    LONG CloseService();
+    LONG ResetStatistics(const std::string& names);
+    LONG RetrieveStatistics(BSTR* buffer);
+    LONG UpdateStatistics(const std::string& settings);
+    LONG CompareFirmwareVersion(const std::string& fileName, LONG* result);
+    LONG UpdateFirmware(const std::string& fileName);
+    LONG ClearPrintArea();
+    LONG PageModePrint(LONG control);
+    LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment);
+    LONG DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG lineWidth,
+                       LONG lineStyle, LONG lineColour);
+    LONG CheckTALVOUnicodeFunction();
+
+    // The base's error and status hooks: the control prepares the event, the base fires it.
+    LONG FireError(LONG resultCode, LONG extended, LONG locus) override;
+    LONG FireStatusUpdate(LONG status) override;
+    LONG CheckState(LONG flags) override;
+
+    // Selects the model family for the model name and holds the control its creator makes in place
+    // of the one held before (which stays with the caller). 0, or an OPOS code with *ext.
+    LONG CreateControl(const std::string& modelName, LONG otherModel, LONG* ext);
+    // 1 when "InvalidateUnicode" is 1, 0 otherwise, OPOS_E_ILLEGAL without the device key.
+    LONG IsUnicodeInvalidated();
+    // Waits while the journal side is busy with the printer, at most the claim's time-out (a
+    // negative one: the device core's longest wait). False when the time ran out.
+    bool WaitWhileBusy(LONG timeout);
+    // OPOS_E_FAILURE for a stand-alone device's real-time error while the second multi-interface
+    // flag is off, OPOS_E_ILLEGAL otherwise.
+    LONG MapClaimFailure(LONG ext) const;
+    void DeleteControl();
+
+    // The OPOS property name for the trace, "Unknown Property" for other indexes.
+    static const char* GetPropertyName(LONG index);
+    // PrintMemoryBitmap's data in the trace: "DataSize=%d Data =" and at most the first 128 bytes.
+    static std::string FormatTraceData(const std::string& data);
+
+    CPtrBaseCtl* control() const { return m_control; }
+    const std::string& deviceName() const { return m_deviceName; }
+    plat::CriticalSection& lock() { return m_lock; }
+    // The second multi-interface flag: the base keeps one such flag of its own (from its registry
+    // value), which stands for the first.
+    LONG m_secondMultiInterfaceFlag = 0;
+
+    // How long the claim sleeps between two asks whether the journal side is still busy.
+    static constexpr DWORD kBusyPollMs = 1000;
+
+private:
+    friend struct posshared::ServiceCall;
+    static constexpr posshared::Refusal kRefusal = posshared::Refusal::Untraced;
+    plat::CriticalSection& callLock() { return m_lock; }
+    CSoTrace* callTracer(const plat::com::DispatchEntry&) const { return tracing() ? m_trace : nullptr; }
+    CSoTrace* resultTracer() const { return tracing() ? m_trace : nullptr; }
+    // CheckState(flags), and OPOS_E_CLOSED when there is no control to call.
+    LONG CheckCall(LONG flags);
+    void StoreResult(LONG rc, LONG ext);
+
+    template <typename Op, typename... A> LONG wrapped(DISPID id, LONG flags, Op op, const A&... args);
+    LONG finish(LONG rc, LONG ext);
+    LONG openFailure(LONG openResult, LONG rc, LONG ext);
+    LONG claimBody(DISPID id, LONG timeout);
+    LONG standAloneClaim(LONG timeout);
+    LONG reselectControl(LONG timeout, LONG otherModel, LONG& ext);
+    void countClaimFailure(LONG rc, LONG ext);
+    LONG setupFailure(LONG ext);
+    LONG setupFailureWithStatus(LONG ext);
+    LONG releaseBody(DISPID id);
+    LONG closeBody(DISPID id);
+    bool tracing() const { return m_traceSwitch != 0 && m_trace != nullptr; }
+    LONG baseNumber(LONG index) const { return m_property ? m_property->GetNumber(index) : 0; }
+    void setBaseNumber(LONG index, LONG value);
+
+    plat::CriticalSection m_lock;
+    CPtrBaseCtl* m_control = nullptr;
+    std::string m_deviceName;
+    // OpenService's arguments, for a control made again at claim.
+    std::string m_openClass, m_openName;
+    IDispatch* m_openDispatch = nullptr;
+};
+
+}   // namespace posprinter2

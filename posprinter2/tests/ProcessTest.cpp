@@ -1,0 +1,158 @@
+// The module as an installation uses it: registered with regsvr (and removed with /u), logical
+// devices set up with reg import, opened by oposctl (each a process of its own). No family of this
+// service serves a device yet, so every open ends in the family selection.
+#include "platform/base/Module.h"
+#include "platform/base/Path.h"
+#include "platform/base/Process.h"
+#include "platform/base/Strings.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/DispatchCall.h"
+#include "platform/com/Registration.h"
+#include "platform/com/Runtime.h"
+#include "platform/opos/OposConstants.h"
+#include "platform/registry/Registry.h"
+#include "platform/testing/Oposctl.h"
+#include "testing/SuiteTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace plat::opos;
+
+namespace {
+
+const std::string kBin = POS_BIN_DIR;
+const std::string kModule = kBin + "/PrinterServiceB.so";
+
+std::string device(const char* name, const char* model)
+{
+    std::string text = plat::format(
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
+        "@=\"SOTALVO.POSPrinter.200\"\r\n"
+        "\"Port\"=\"TCP:127.0.0.1:9\"\r\n"
+        "\"InternalVersion\"=dword:001e8480\r\n",
+        name);
+    if (model) text += plat::format("\"DeviceName\"=\"%s\"\r\n", model);
+    return text + "\r\n";
+}
+
+const std::string kDevices = "Windows Registry Editor Version 5.00\r\n\r\n"
+                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n" +
+                             device("B46", "QV-C46VI") + device("A46", "QV-C46V") + device("A35", "QV-q35") +
+                             device("NoModel", nullptr);
+
+class Process : public plat::testing::MachineRootTest {
+protected:
+    void SetUp() override
+    {
+        MachineRootTest::SetUp();
+        plat::resetRegistry();
+    }
+    void TearDown() override
+    {
+        plat::resetRegistry();
+        MachineRootTest::TearDown();
+    }
+    void run(const std::string& program, const std::vector<std::string>& args, DWORD expected = 0)
+    {
+        std::string out;
+        auto rc = plat::runProcess(kBin + "/" + program, args, 20000, &out);
+        ASSERT_EQ(rc, std::optional<DWORD>(expected)) << program << ": " << out;
+        plat::resetRegistry();   // the other process wrote the hive
+    }
+    void importDevices()
+    {
+        const std::string file = at("devices.reg");
+        ASSERT_TRUE(plat::writeFileAtomic(file, kDevices));
+        run("reg", {"import", file});
+    }
+};
+
+TEST_F(Process, RegistrationAndRemoval)
+{
+    run("regsvr", {kModule});
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(u"SOTALVO.POSPrinter.200", &clsid), S_OK);
+    EXPECT_EQ(plat::com::registeredServerPath(clsid), std::optional<std::string>(kModule));
+    EXPECT_EQ(plat::com::registeredThreadingModel(clsid), std::optional<std::u16string>(u"Apartment"));
+    run("regsvr", {"/u", kModule});
+    EXPECT_NE(CLSIDFromProgID(u"SOTALVO.POSPrinter.200", &clsid), S_OK);
+}
+
+// A registry that refuses the write: the entry says so instead of answering 0.
+TEST_F(Process, RefusedRegistration)
+{
+    HMODULE m = plat::loadModule(kModule);
+    ASSERT_NE(m, nullptr) << plat::lastModuleError();
+    using EntryFn = HRESULT (*)();
+    auto reg = plat::symbol<EntryFn>(m, "DllRegisterServer");
+    ASSERT_NE(reg, nullptr);
+    plat::setRegistryIdentity({"somebody-else", {}, false});
+    EXPECT_EQ(reg(), SELFREG_E_CLASS);
+    plat::resetRegistryIdentity();
+    EXPECT_EQ(reg(), S_OK);
+    FreeLibrary(m);
+}
+
+TEST_F(Process, OpenThroughTheControlObject)
+{
+    run("regsvr", {kModule});
+    importDevices();
+    struct Case {
+        const char* device;
+        std::string openLine;
+    } cases[] = {
+        // No family of this service makes a control yet.
+        /* 0 */ {"B46", plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=0 openresult=%d (OPOS_OR_FAILEDOPEN)",
+                                     OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN)},
+        // The first service's models: no row of this selection.
+        /* 1 */ {"A46", plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=0 openresult=%d (OPOS_OR_FAILEDOPEN)",
+                                     OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN)},
+        /* 2 */ {"A35", plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=0 openresult=%d (OPOS_OR_FAILEDOPEN)",
+                                     OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN)},
+        /* 3 */ {"NoModel", plat::format("open rc=%d (OPOS_E_NOEXIST) ext=0 openresult=%d (OPOS_OR_CONFIG)",
+                                         OPOS_E_NOEXIST, OPOS_OR_CONFIG)},
+    };
+    for (const auto& c : cases) {
+        plat::testing::OposctlRun r = plat::testing::runOposctl(kBin, {"POSPrinter", c.device, "close"}, 20000);
+        EXPECT_TRUE(plat::testing::endedWith(r, plat::testing::OposctlExit::NotOpened)) << c.device;
+        ASSERT_FALSE(r.lines.empty()) << c.device;
+        EXPECT_EQ(r.lines[0], c.openLine) << c.device;
+    }
+}
+
+// Made through its ProgID, the object starts closed; its rows count from 0.
+TEST_F(Process, ClosedObjectThroughTheRuntime)
+{
+    run("regsvr", {kModule});
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    {
+        CLSID clsid{};
+        ASSERT_EQ(CLSIDFromProgID(u"SOTALVO.POSPrinter.200", &clsid), S_OK);
+        plat::com::ComPtr<IDispatch> so;
+        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, so.putVoid()), S_OK)
+            << plat::com::lastCreateError();
+        auto call = [&](const char16_t* name, std::initializer_list<plat::com::CallArg> args) {
+            plat::com::Variant r;
+            EXPECT_EQ(plat::com::invokeByName(so.get(), name, args, &r), S_OK) << plat::toUtf8(name);
+            return r.vt == VT_BSTR ? 0 : r.asLong();
+        };
+        EXPECT_EQ(call(u"Claim", {1000}), OPOS_E_CLOSED);
+        EXPECT_EQ(call(u"PrintNormal", {2, u"text"}), OPOS_E_CLOSED);
+        EXPECT_EQ(call(u"GetPropertyNumber", {PIDX_ResultCodeExtended}), 0);
+        EXPECT_EQ(call(u"Close", {}), OPOS_E_CLOSED);
+        EXPECT_EQ(call(u"CheckTALVOUnicodeFunction", {}), 0);
+        for (const auto& [name, expected] : {std::pair{u"OpenService", 0}, std::pair{u"CheckTALVOUnicodeFunction", 42}}) {
+            DISPID id = -1;
+            EXPECT_EQ(plat::com::getDispatchId(so.get(), name, &id), S_OK);
+            EXPECT_EQ(id, expected) << plat::toUtf8(name);
+        }
+    }
+    CoFreeUnusedLibraries();
+    EXPECT_FALSE(plat::com::isServerLoaded(kModule));
+    CoUninitialize();
+}
+
+}   // namespace
