@@ -19,10 +19,12 @@
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <filesystem>
 #include <set>
 
 #include <sys/stat.h>
@@ -120,6 +122,29 @@ struct CSoPort::Impl : iocore::PortObject {
     CSoBase* service = nullptr;
     LONG lastNotify = 0;
     std::atomic<LONG> lastOutputMode{0};
+    // A record port: its library's maker and a copy of the record (over the texts below), to make
+    // the way again for a claim after a release.
+    LegacyIoMakeLink recordMaker = nullptr;
+    SERIAL_INIT_INFO recordCopy{};
+    std::string recordLibrary, recordPort;
+
+    void keepRecord(const PORT_INIT_INFO* record, LegacyIoMakeLink maker)
+    {
+        recordMaker = maker;
+        recordCopy = {};
+        std::memcpy(&recordCopy, record, std::min<size_t>(record->size, sizeof recordCopy));
+        recordLibrary = record->libraryPath;
+        recordPort = record->portName;
+        recordCopy.libraryPath = recordLibrary.c_str();
+        recordCopy.portName = recordPort.c_str();
+    }
+    // Before a claim: the way the record names, when the last release let it go.
+    void remakeRecordLink()
+    {
+        if (link || !recordMaker) return;
+        LONG ext = 0;
+        link.reset(recordMaker(reinterpret_cast<const PORT_INIT_INFO*>(&recordCopy), &ext));
+    }
 
     void connectionData(const BYTE* data, size_t n) override
     {
@@ -193,6 +218,7 @@ struct CSoPort::Impl : iocore::PortObject {
         LegacyIoMakeLink make = legacyLibrary(record->libraryPath);
         if (!make) return fail(OPOS_EX_PRINTER_OFF);
         link.reset(make(record, &ext));
+        if (link) keepRecord(record, make);
 #endif
         if (!link) {
             plat::tracef("ServiceBaseL: %s refused the port %s", record->libraryPath, record->portName);
@@ -220,6 +246,29 @@ struct CSoPort::Impl : iocore::PortObject {
         return plat::toUtf16("TCP:" + rest);
     }
 
+    // Whether the folder and every file that the name may load there (the name itself, or its
+    // ".so" for a "Name.dll", without regard to case) are written by their owner alone (root or
+    // this process's user): checked before anything of the file runs.
+    static bool ownerOnly(const std::string& folder, const std::string& name)
+    {
+        auto owned = [](const std::string& path) {
+            struct stat st {};
+            return ::stat(path.c_str(), &st) == 0 && !(st.st_mode & (S_IWGRP | S_IWOTH)) &&
+                (st.st_uid == 0 || st.st_uid == ::geteuid());
+        };
+        if (!owned(folder)) return false;
+        std::string so = name;
+        if (so.size() > 4 && plat::equalsNoCase(std::string_view(so).substr(so.size() - 4), ".dll"))
+            so.replace(so.size() - 4, 4, ".so");
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            std::string file = entry.path().filename().string();
+            if ((plat::equalsNoCase(file, name) || plat::equalsNoCase(file, so)) && !owned(entry.path().string()))
+                return false;
+        }
+        return true;
+    }
+
     // The entry point of the library at path, loaded once per process and kept: the links it made
     // run its code for as long as a connection holds them.
     [[maybe_unused]] static LegacyIoMakeLink legacyLibrary(const std::string& path)
@@ -231,17 +280,13 @@ struct CSoPort::Impl : iocore::PortObject {
         auto slash = path.rfind('/');
         if (slash == std::string::npos || slash == 0) return nullptr;
         std::string folder = path.substr(0, slash), name = path.substr(slash + 1);
+        if (!ownerOnly(folder, name)) {
+            plat::tracef("ServiceBaseL: refused %s: others may write it", path.c_str());
+            return nullptr;
+        }
         HMODULE m = plat::loadModuleFromFolder(folder, name);
         if (!m) {
             plat::tracef("ServiceBaseL: %s", plat::lastModuleError().c_str());
-            return nullptr;
-        }
-        struct stat st {};
-        std::string file = plat::modulePathOf(m);
-        if (::stat(file.c_str(), &st) != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) ||
-            (st.st_uid != 0 && st.st_uid != ::geteuid())) {
-            plat::tracef("ServiceBaseL: refused %s: others may write it", file.c_str());
-            FreeLibrary(m);
             return nullptr;
         }
         auto make = plat::symbol<LegacyIoMakeLink>(m, kLegacyIoMakeLink);
@@ -296,6 +341,7 @@ void CSoPort::ExitPort()
     d.events = nullptr;
     d.service = nullptr;
     d.lastNotify = 0;
+    d.recordMaker = nullptr;
 }
 
 LONG CSoPort::Claim(LONG timeoutMs)
@@ -303,6 +349,7 @@ LONG CSoPort::Claim(LONG timeoutMs)
     Impl& d = *m_impl;
     if (!d.config) return OPOS_E_ILLEGAL;
     if (d.claimed) return OPOS_SUCCESS;
+    d.remakeRecordLink();
     // Held elsewhere: refused at once without a time-out, timed out after one.
     return d.claim(timeoutMs, timeoutMs == 0 ? OPOS_E_ILLEGAL : OPOS_E_TIMEOUT);
 }
@@ -327,7 +374,7 @@ LONG CSoPort::Remove(LONG kind, LONG outputId)
     return (outputId == -1 || !removed.empty()) ? 0 : 1;
 }
 
-LONG CSoPort::Notify(LONG kind)
+LONG CSoPort::Notify(LONG kind, LONG, LONG)
 {
     if (!m_impl->config) return OPOS_E_ILLEGAL;
     m_impl->lastNotify = kind;

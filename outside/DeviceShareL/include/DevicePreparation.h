@@ -22,7 +22,7 @@ public:
 class DEVICESHAREL_EXPORT CDevicePreparationParts : public CBaseDevicePreparationParts {
 public:
     // The categories the services use.
-    enum : LONG { CategoryPrinter = 0, CategoryMicr = 1, CategoryDisplay = 2 };
+    enum : LONG { CategoryPrinter = 0, CategoryMicr = 1, CategoryDisplay = 4 };
 
     explicit CDevicePreparationParts(LONG category = CategoryPrinter);
     ~CDevicePreparationParts() override;

@@ -74,8 +74,9 @@ public:
     virtual LONG Remove(LONG kind, LONG outputId);
     // Recorded; one object's output goes out in order anyway.
     virtual LONG Exclusive(LONG on, LONG reserved);
-    // Recorded (NotifyRead, NotifyTypeId, NotifyEject): 0, or OPOS_E_ILLEGAL before InitPort.
-    virtual LONG Notify(LONG kind);
+    // Recorded (NotifyRead, NotifyTypeId, NotifyEject; the two others 0): 0, or OPOS_E_ILLEGAL
+    // before InitPort.
+    virtual LONG Notify(LONG kind, LONG reserved1 = 0, LONG reserved2 = 0);
     // The last Notify kind (0 before one) and the last Output mode, for the tests.
     LONG LastNotify() const;
     LONG LastOutputMode() const;

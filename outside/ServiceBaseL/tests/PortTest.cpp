@@ -6,7 +6,10 @@
 
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
+#include "platform/base/Process.h"
 #include "platform/base/Strings.h"
+#include "platform/base/Sync.h"
+#include "platform/ipc/NamedObjects.h"
 #include "platform/opos/OposConstants.h"
 
 #include <filesystem>
@@ -37,6 +40,7 @@ protected:
         m_net = plat::format("NET:127.0.0.1:%d", m_server->port());
         writeDevice(u"POSPrinter", u"NetPrinter", plat::toUtf16(m_net));
         writeDevice(u"POSPrinter", u"TcpPrinter", plat::toUtf16(plat::format("TCP:127.0.0.1:%d", m_server->port())));
+        writeDevice(u"CashDrawer", u"CoreBDrawer", plat::toUtf16(plat::format("TCP:127.0.0.1:%d", m_server->port())));
     }
     void TearDown() override
     {
@@ -76,6 +80,16 @@ TEST_F(PortTest, StatisticsRecordThroughTheNetLibrarySharesThePrintersConnection
     EXPECT_EQ(statisticsEvents.sends(), (std::vector<std::pair<LONG, LONG>>{{0, 0}}));
     ASSERT_TRUE(eventually([&] { return printerEvents.data().size() >= 4; })) << "the status reaches both";
     EXPECT_EQ(m_server->connections(), 1u) << "one connection per printer";
+
+    // Released and claimed again (as around the control's own exclusive work): the library makes
+    // the way again.
+    EXPECT_EQ(statistics.Release(), OPOS_SUCCESS);
+    ASSERT_EQ(statistics.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(statistics.Enable(15), OPOS_SUCCESS);
+    const BYTE realtime[] = {0x10, 0x04, 0x01};
+    ASSERT_EQ(statistics.Output(realtime, sizeof realtime, 0, 7), OPOS_SUCCESS);
+    ASSERT_TRUE(eventually([&] { return statisticsEvents.sends().size() == 2; }));
+    EXPECT_EQ(statisticsEvents.sends()[1], (std::pair<LONG, LONG>{0, 0}));
     statistics.ExitPort();
     printer.ExitPort();
 }
@@ -113,6 +127,38 @@ TEST_F(PortTest, SerialRecordThroughTheComLibraryOnAPseudoTerminal)
     ASSERT_TRUE(eventually([&] { return events.data().size() >= 4; }));
     EXPECT_EQ(events.sends(), (std::vector<std::pair<LONG, LONG>>{{0, 0}}));
     EXPECT_EQ(port.Release(), OPOS_SUCCESS);
+}
+
+// Device core B's test peer holds the printer in another process: the legacy base waits in the same
+// line of claims (outside/IoCoreCommon's claim lock).
+TEST_F(PortTest, ClaimIsExclusiveWithDeviceCoreBInAnotherProcess)
+{
+    plat::ipc::install();
+    plat::UniqueHandle claimed{CreateEventW(nullptr, TRUE, FALSE, u"ServiceBaseLTestClaimed")};
+    plat::UniqueHandle release{CreateEventW(nullptr, TRUE, FALSE, u"ServiceBaseLTestRelease")};
+    ASSERT_TRUE(claimed.get() && release.get());
+    plat::UniqueHandle other{plat::startProcess(std::string(POS_BIN_DIR) + "/tests/IoCoreB_peer",
+                                                {"claim", "CashDrawer\\CoreBDrawer", "ServiceBaseLTestClaimed",
+                                                 "ServiceBaseLTestRelease"},
+                                                {{}, {"POSSUITE_ROOT=" + m_root.path()}, false})};
+    ASSERT_TRUE(other.get());
+    ASSERT_EQ(WaitForSingleObject(claimed.get(), 10000), WAIT_OBJECT_0);
+    Receiver events;
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"POSPrinter\\NetPrinter", CSoPort::ModePrinter, &events, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(port.Claim(0), OPOS_E_ILLEGAL) << "claimed in the other process";
+    EXPECT_EQ(port.Claim(100), OPOS_E_TIMEOUT);
+    LONG code = 0;
+    EXPECT_EQ(port.GetProperty(CSoPort::PropNotClaimedResult, &code), OPOS_SUCCESS);
+    EXPECT_EQ(code, OPOS_E_CLAIMED);
+    SetEvent(release.get());
+    ASSERT_EQ(WaitForSingleObject(other.get(), 10000), WAIT_OBJECT_0);
+    DWORD exitCode = 99;
+    GetExitCodeProcess(other.get(), &exitCode);
+    EXPECT_EQ(exitCode, 0u) << "the other process held the claim";
+    EXPECT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    port.Release();
 }
 
 TEST_F(PortTest, RecordsTheLibrariesRefuse)
