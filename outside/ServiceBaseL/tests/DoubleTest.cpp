@@ -117,6 +117,56 @@ TEST_F(DoubleTest, MicrPortRecordsNoticesAndOutputModes)
     EXPECT_EQ(port.Release(), OPOS_SUCCESS);
 }
 
+// The line display hands its service object: the port's callbacks reach its PM slots.
+class DisplayService : public CSoBase {
+public:
+    DisplayService() : CSoBase(std::span<const plat::com::DispatchEntry>(), this) {}
+    void PMDataEvent(const BYTE* data, LONG length) override
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_data.append(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+    }
+    void PMSendEvent(LONG kind, LONG, LONG id, LONG) override
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_sends.emplace_back(kind, id);
+    }
+    std::string data()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_data;
+    }
+    std::vector<std::pair<LONG, LONG>> sends()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_sends;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::string m_data;
+    std::vector<std::pair<LONG, LONG>> m_sends;
+};
+
+TEST_F(DoubleTest, DisplayPortReportsToTheServiceObject)
+{
+    writeDevice(u"LineDisplay", u"LegacyDisplay", u"COM1");
+    auto* so = new DisplayService();
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"LineDisplay\\LegacyDisplay", CSoPort::ModeDisplay, so, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+    auto fake = FakePrinter::get(u"COM1");
+    fake->script("\x1B\x40", "OK");
+    const BYTE init[] = {0x1B, 0x40};
+    ASSERT_EQ(port.Output(init, sizeof init, 5, CSoPort::OutReply), OPOS_SUCCESS);
+    ASSERT_TRUE(eventually([&] { return so->data() == "OK" && so->sends().size() == 1; }));
+    EXPECT_EQ(so->sends()[0], (std::pair<LONG, LONG>{0, 5}));
+    port.ExitPort();
+    so->Release();
+}
+
 TEST_F(DoubleTest, RecordPortJoinsTheProcesssClaimOfThePrinter)
 {
     Receiver printerEvents, statisticsEvents;
