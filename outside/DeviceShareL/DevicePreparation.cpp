@@ -190,7 +190,8 @@ CDevicePreparation* CDevicePreparationFactory::CreateInstance(const std::u16stri
     if (deviceKey.empty()) return nullptr;
     std::string printer = printerKeyOf(deviceKey);
     std::string key = sharingKeyOf(deviceKey, printer);
-    return Preparations::process().acquire(key, [&] { return std::make_unique<CDevicePreparation>(key, printer); });
+    return Preparations::process().acquire(
+        key, [&] { return std::make_unique<CDevicePreparation>(key, printer); });
 }
 
 void CDevicePreparationFactory::ReleaseInstance(const std::u16string& deviceKey)
@@ -204,7 +205,8 @@ CDevicePreparation* CDevicePreparationFactory::CreateInstanceForStandAlone(const
     std::string printer = printerKeyOf(deviceKey);
     std::lock_guard<std::mutex> lock(g_mutex);
     auto& p = standAlone()[plat::toLower(deviceKey)];
-    if (!p) p = std::make_unique<CDevicePreparation>("alone:" + plat::toUtf8(plat::toLower(deviceKey)), printer);
+    if (!p)
+        p = std::make_unique<CDevicePreparation>("alone:" + plat::toUtf8(plat::toLower(deviceKey)), printer);
     return p.get();
 }
 

@@ -61,8 +61,8 @@ bool applyLine(const SERIAL_INIT_INFO& r, iocore::DeviceConfig& c)
 
 }   // namespace
 
-extern "C" __attribute__((visibility("default"))) iocore::PortLink* LegacyIo_MakeLink(
-    const PORT_INIT_INFO* record, LONG* extended)
+extern "C" __attribute__((visibility("default"))) iocore::PortLink*
+LegacyIo_MakeLink(const PORT_INIT_INFO* record, LONG* extended)
 {
     LONG ignored = 0;
     if (!extended) extended = &ignored;

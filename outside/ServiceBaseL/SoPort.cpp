@@ -263,7 +263,8 @@ struct CSoPort::Impl : iocore::PortObject {
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
             std::string file = entry.path().filename().string();
-            if ((plat::equalsNoCase(file, name) || plat::equalsNoCase(file, so)) && !owned(entry.path().string()))
+            if ((plat::equalsNoCase(file, name) || plat::equalsNoCase(file, so)) &&
+                !owned(entry.path().string()))
                 return false;
         }
         return true;

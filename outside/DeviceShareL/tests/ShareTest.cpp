@@ -34,7 +34,9 @@ protected:
 
 class RecordingParts : public CDevicePreparationParts {
 public:
-    RecordingParts(LONG category, LONG initResult) : CDevicePreparationParts(category), m_initResult(initResult) {}
+    RecordingParts(LONG category, LONG initResult)
+        : CDevicePreparationParts(category), m_initResult(initResult)
+    {}
     LONG Initialize(LONG* extended) override
     {
         ++initialized;
@@ -114,7 +116,8 @@ TEST_F(ShareTest, CategoriesComeUpRecoverAfterTheConnectionCameBackAndStopAlone)
     ASSERT_TRUE(eventually([&] { return !events.power().empty() && events.power().back() == 2; }));
     EXPECT_EQ(printerParts.recovered.load(), 0) << "not while it is away";
     fake->setReachable(true);
-    ASSERT_TRUE(eventually([&] { return printerParts.recovered.load() == 1 && micrParts.recovered.load() == 1; }));
+    ASSERT_TRUE(
+        eventually([&] { return printerParts.recovered.load() == 1 && micrParts.recovered.load() == 1; }));
 
     // Paused around firmware work: nothing runs meanwhile.
     EXPECT_EQ(p->Suspend(-1), OPOS_SUCCESS);

@@ -26,7 +26,14 @@ public:
     enum : LONG { ModePrinter = 1, ModeDisplay = 2, ModeMicr = 3, ModeRecord = 6 };
     // Output mode bits: 0x1 ahead of the queue, 0x2 a real-time request (ahead too), 0x4 a reply is
     // expected, 0x8 and 0x10 the caller's marks (recorded). Mode 7 is the statistics request.
-    enum : LONG { OutQueued = 0, OutImmediate = 1, OutRealtime = 2, OutReply = 4, OutMarkA = 8, OutMarkB = 16 };
+    enum : LONG {
+        OutQueued = 0,
+        OutImmediate = 1,
+        OutRealtime = 2,
+        OutReply = 4,
+        OutMarkA = 8,
+        OutMarkB = 16
+    };
     // Notify kinds: before a read, before the type-ID query, before an eject. Recorded.
     enum : LONG { NotifyRead = 1, NotifyTypeId = 2, NotifyEject = 3 };
     // Remove kinds.

@@ -50,7 +50,8 @@ TEST_F(DoubleTest, OpenKnowsThePrinterMicrAndDisplayKinds)
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         auto* so = new Service();
-        EXPECT_EQ(so->OpenInit(rows[i].cls, rows[i].name, nullptr, rows[i].kind, rows[i].option), rows[i].result)
+        EXPECT_EQ(so->OpenInit(rows[i].cls, rows[i].name, nullptr, rows[i].kind, rows[i].option),
+                  rows[i].result)
             << "row " << i;
         so->OpenExit();
         so->Release();
@@ -178,7 +179,9 @@ TEST_F(DoubleTest, RecordPortJoinsTheProcesssClaimOfThePrinter)
     EXPECT_EQ(statistics.InitPort(&record, CSoPort::ModePrinter, &statisticsEvents, &ext), OPOS_E_ILLEGAL)
         << "a record only with mode 6";
     EXPECT_EQ(ext, OPOS_EX_OUT_OF_RANGE);
-    EXPECT_EQ(statistics.InitPort(static_cast<const void*>(nullptr), CSoPort::ModeRecord, &statisticsEvents, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(
+        statistics.InitPort(static_cast<const void*>(nullptr), CSoPort::ModeRecord, &statisticsEvents, &ext),
+        OPOS_E_ILLEGAL);
     ASSERT_EQ(statistics.InitPort(&record, CSoPort::ModeRecord, &statisticsEvents, &ext), OPOS_SUCCESS);
     ASSERT_EQ(printer.Claim(0), OPOS_SUCCESS);
     ASSERT_EQ(statistics.Claim(0), OPOS_SUCCESS) << "the same printer in this process";

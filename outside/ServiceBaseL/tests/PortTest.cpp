@@ -39,8 +39,10 @@ protected:
         ASSERT_TRUE(m_pty);
         m_net = plat::format("NET:127.0.0.1:%d", m_server->port());
         writeDevice(u"POSPrinter", u"NetPrinter", plat::toUtf16(m_net));
-        writeDevice(u"POSPrinter", u"TcpPrinter", plat::toUtf16(plat::format("TCP:127.0.0.1:%d", m_server->port())));
-        writeDevice(u"CashDrawer", u"CoreBDrawer", plat::toUtf16(plat::format("TCP:127.0.0.1:%d", m_server->port())));
+        writeDevice(u"POSPrinter", u"TcpPrinter",
+                    plat::toUtf16(plat::format("TCP:127.0.0.1:%d", m_server->port())));
+        writeDevice(u"CashDrawer", u"CoreBDrawer",
+                    plat::toUtf16(plat::format("TCP:127.0.0.1:%d", m_server->port())));
     }
     void TearDown() override
     {
@@ -66,7 +68,8 @@ TEST_F(PortTest, StatisticsRecordThroughTheNetLibrarySharesThePrintersConnection
               OPOS_SUCCESS);
     std::string path = library("LegacyNetIo.dll");
     PORT_INIT_INFO record{sizeof(PORT_INIT_INFO), path.c_str(), m_net.c_str(), 0};
-    ASSERT_EQ(statistics.InitPort(&record, CSoPort::ModeRecord, &statisticsEvents, &ext), OPOS_SUCCESS) << ext;
+    ASSERT_EQ(statistics.InitPort(&record, CSoPort::ModeRecord, &statisticsEvents, &ext), OPOS_SUCCESS)
+        << ext;
     LONG power = 0;
     ASSERT_EQ(statistics.GetProperty(CSoPort::PropPortKind, &power), OPOS_SUCCESS);
     EXPECT_EQ(power, 2) << "power reported by the connection";
@@ -115,7 +118,8 @@ TEST_F(PortTest, SerialRecordThroughTheComLibraryOnAPseudoTerminal)
     CSoPort port;
     std::string path = library("LegacyComIo.Dll");
     std::string name = "COM:" + m_pty->slavePath();
-    SERIAL_INIT_INFO record{sizeof(SERIAL_INIT_INFO), path.c_str(), name.c_str(), 1000, 0, 0, 9600, 8, 0, 0, 0};
+    SERIAL_INIT_INFO record{
+        sizeof(SERIAL_INIT_INFO), path.c_str(), name.c_str(), 1000, 0, 0, 9600, 8, 0, 0, 0};
     LONG ext = 0;
     ASSERT_EQ(port.InitPort(&record, CSoPort::ModeRecord, &events, &ext), OPOS_SUCCESS) << ext;
     LONG kind = 0;
@@ -137,10 +141,10 @@ TEST_F(PortTest, ClaimIsExclusiveWithDeviceCoreBInAnotherProcess)
     plat::UniqueHandle claimed{CreateEventW(nullptr, TRUE, FALSE, u"ServiceBaseLTestClaimed")};
     plat::UniqueHandle release{CreateEventW(nullptr, TRUE, FALSE, u"ServiceBaseLTestRelease")};
     ASSERT_TRUE(claimed.get() && release.get());
-    plat::UniqueHandle other{plat::startProcess(std::string(POS_BIN_DIR) + "/tests/IoCoreB_peer",
-                                                {"claim", "CashDrawer\\CoreBDrawer", "ServiceBaseLTestClaimed",
-                                                 "ServiceBaseLTestRelease"},
-                                                {{}, {"POSSUITE_ROOT=" + m_root.path()}, false})};
+    plat::UniqueHandle other{plat::startProcess(
+        std::string(POS_BIN_DIR) + "/tests/IoCoreB_peer",
+        {"claim", "CashDrawer\\CoreBDrawer", "ServiceBaseLTestClaimed", "ServiceBaseLTestRelease"},
+        {{}, {"POSSUITE_ROOT=" + m_root.path()}, false})};
     ASSERT_TRUE(other.get());
     ASSERT_EQ(WaitForSingleObject(claimed.get(), 10000), WAIT_OBJECT_0);
     Receiver events;
@@ -164,8 +168,9 @@ TEST_F(PortTest, ClaimIsExclusiveWithDeviceCoreBInAnotherProcess)
 TEST_F(PortTest, RecordsTheLibrariesRefuse)
 {
     std::string pty = m_pty->slavePath();
-    std::string com = library("LegacyComIo.Dll"), net = library("LegacyNetIo.dll"), lpt = library("LegacyLptIo.dll"),
-                usb = library("LegacyUsbIo.dll"), wlan = library("LegacyWlanIo.dll");
+    std::string com = library("LegacyComIo.Dll"), net = library("LegacyNetIo.dll"),
+                lpt = library("LegacyLptIo.dll"), usb = library("LegacyUsbIo.dll"),
+                wlan = library("LegacyWlanIo.dll");
     // A copy that others may write, in a folder of the test's own.
     std::string open = plat::joinPath(m_root.path(), "LegacyNetIo.so");
     std::filesystem::copy_file(library("LegacyNetIo.so"), open);
@@ -184,29 +189,47 @@ TEST_F(PortTest, RecordsTheLibrariesRefuse)
     const std::string missing = library("LegacyNoSuchIo.dll"), folder = std::string(POS_BIN_DIR) + "/";
     const Row rows[] = {
         /* 0 */ {&net, m_net.c_str(), false, 0, 8, OPOS_SUCCESS, 0, "the net library"},
-        /* 1 */ {&wlan, wireless.c_str(), false, 0, 8, OPOS_SUCCESS, 0, "the wireless library: host and port"},
+        /* 1 */
+        {&wlan, wireless.c_str(), false, 0, 8, OPOS_SUCCESS, 0, "the wireless library: host and port"},
         /* 2 */ {&usb, usbPty.c_str(), false, 0, 8, OPOS_SUCCESS, 0, "a device file"},
         /* 3 */ {&lpt, lptPty.c_str(), false, 0, 8, OPOS_SUCCESS, 0, "a device file"},
-        /* 4 */ {&com, comPty.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, "COM needs the serial record"},
+        /* 4 */
+        {&com, comPty.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE,
+         "COM needs the serial record"},
         /* 5 */ {&com, comPty.c_str(), true, 3, 8, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, "mark parity"},
         /* 6 */ {&com, comPty.c_str(), true, 0, 6, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, "six data bits"},
-        /* 7 */ {&net, comPty.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, "not the library's port"},
+        /* 7 */
+        {&net, comPty.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, "not the library's port"},
         /* 8 */ {&net, "NET", false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, "no host"},
-        /* 9 */ {&usb, "USB:/etc/passwd", false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, "no device file"},
-        /* 10 */ {&missing, m_net.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, "no such library"},
-        /* 11 */ {&folder, m_net.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, "the folder alone"},
-        /* 12 */ {&openRecordPath, m_net.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF,
-                  "others may write the file"},
+        /* 9 */
+        {&usb, "USB:/etc/passwd", false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, "no device file"},
+        /* 10 */
+        {&missing, m_net.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, "no such library"},
+        /* 11 */
+        {&folder, m_net.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, "the folder alone"},
+        /* 12 */
+        {&openRecordPath, m_net.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF,
+         "others may write the file"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
         SERIAL_INIT_INFO record{r.serial ? static_cast<DWORD>(sizeof(SERIAL_INIT_INFO))
                                          : static_cast<DWORD>(sizeof(PORT_INIT_INFO)),
-                                r.path->c_str(), r.port, 0, 0, 0, 9600, r.dataBits, r.parity, 0, 0};
+                                r.path->c_str(),
+                                r.port,
+                                0,
+                                0,
+                                0,
+                                9600,
+                                r.dataBits,
+                                r.parity,
+                                0,
+                                0};
         Receiver events;
         CSoPort port;
         LONG ext = -1;
-        EXPECT_EQ(port.InitPort(&record, CSoPort::ModeRecord, &events, &ext), r.result) << "row " << i << ": " << r.why;
+        EXPECT_EQ(port.InitPort(&record, CSoPort::ModeRecord, &events, &ext), r.result)
+            << "row " << i << ": " << r.why;
         EXPECT_EQ(ext, r.extended) << "row " << i << ": " << r.why;
     }
 }
