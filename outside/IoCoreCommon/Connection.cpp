@@ -141,6 +141,18 @@ std::shared_ptr<Connection> Connection::acquire(std::unique_ptr<PortLink> link)
     return c;
 }
 
+LONG Connection::powerOf(const std::string& key)
+{
+    std::shared_ptr<Connection> c;   // let go after the lock: the last holder's destructor takes it
+    {
+        auto reg = registry();
+        std::lock_guard<std::mutex> l(reg->mutex);
+        auto it = reg->connections.find(key);
+        if (it != reg->connections.end()) c = it->second.lock();
+    }
+    return c ? c->power() : -1;
+}
+
 Connection::~Connection()
 {
     {

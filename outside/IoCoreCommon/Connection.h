@@ -25,6 +25,9 @@ public:
     // The process's connection to the printer behind link (its key); link is used when there is
     // none yet. Kept while somebody holds it.
     static std::shared_ptr<Connection> acquire(std::unique_ptr<PortLink> link);
+    // The power of the process's connection to the printer with this key (0 connected, 2 lost), -1
+    // while there is none.
+    static LONG powerOf(const std::string& key);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

@@ -1,0 +1,106 @@
+// The device-sharing library of the legacy services: one preparation per physical printer, shared
+// by the printer, line display and MICR services on it. Each service starts its own category with
+// its parts; the preparation's thread brings each category up (Initialize) once the printer is
+// there, recovers it after the printer went away and came back (Recover), and lets it go at its
+// Stop (Release). The printer's presence is the process's connection to it (outside/IoCoreCommon,
+// the one the legacy service base's port opens).
+#pragma once
+
+#include "outside/DeviceShareL/include/DeviceShareLExport.h"
+
+#include <memory>
+#include <string>
+
+namespace devicesharel {
+
+class DEVICESHAREL_EXPORT CBaseDevicePreparationParts {
+public:
+    virtual ~CBaseDevicePreparationParts();
+};
+
+// Base of the services' preparation parts; the library calls these on its own thread.
+class DEVICESHAREL_EXPORT CDevicePreparationParts : public CBaseDevicePreparationParts {
+public:
+    // The categories the services use.
+    enum : LONG { CategoryPrinter = 0, CategoryMicr = 1, CategoryDisplay = 4 };
+
+    explicit CDevicePreparationParts(LONG category = CategoryPrinter);
+    ~CDevicePreparationParts() override;
+    CDevicePreparationParts(const CDevicePreparationParts&);
+    CDevicePreparationParts& operator=(const CDevicePreparationParts&);
+
+    // Keeps value under id (0..31): 0, or OPOS_E_ILLEGAL.
+    virtual LONG SetParameter(LONG id, void* value);
+    // Brings the device up: 1 done, other values failed. The base answers 1.
+    virtual LONG Initialize(LONG* extended);
+    virtual LONG Release(LONG* extended);
+    virtual LONG Recover(LONG* extended);
+    virtual LONG IsThisDeviceCategory(LONG category);
+    // The bytes a recovery sends ahead to end a graphic command the printer was cut off in.
+    virtual LONG GetRecoveringDummyDataSize();
+    void* GetParameter(LONG id) const;
+    LONG Category() const { return m_category; }
+
+protected:
+    static constexpr LONG kParameters = 32;
+    LONG m_category;
+    void* m_parameters[kParameters] = {};
+};
+
+// The sharing instance of one printer.
+class DEVICESHAREL_EXPORT CDevicePreparation {
+public:
+    // printerKey: the printer's connection key (empty: always there).
+    CDevicePreparation(std::string sharingKey, std::string printerKey);
+    virtual ~CDevicePreparation();
+    CDevicePreparation(const CDevicePreparation&) = delete;
+    CDevicePreparation& operator=(const CDevicePreparation&) = delete;
+
+    // Starts category with its parts; state is the service's printer state, kept for it and not
+    // used here. doneEvent is signalled after the category's first Initialize (also after a failed
+    // one, and at its Stop). OPOS_E_ILLEGAL without parts, for category -1, or when it runs already.
+    virtual LONG StartWithParts(LONG category, HANDLE doneEvent, CDevicePreparationParts* parts, void* state);
+    // Ends category (-1 every one), with Release when it was brought up. 0, or OPOS_E_ILLEGAL when
+    // the category did not run.
+    virtual LONG Stop(LONG category);
+    // Pause and resume the preparation (-1 every category), as around firmware work.
+    virtual LONG Suspend(LONG category);
+    virtual LONG Resume(LONG category);
+    virtual LONG IsRunning(LONG category);
+    // The last Initialize or Recover answer of category (OPOS_E_ILLEGAL before one).
+    virtual LONG GetLastResult(LONG category, LONG* extended);
+    void* GetState(LONG category) const;
+    void SetPollInterval(DWORD ms);
+    const std::string& SharingKey() const { return m_sharingKey; }
+
+protected:
+    // Whether the printer can be prepared now: its connection is not lost.
+    virtual bool IsDeviceReady();
+
+private:
+    struct Data;
+    std::shared_ptr<Data> m_d;
+    std::string m_sharingKey, m_printerKey;
+};
+
+// One counted preparation per physical printer: the device key (or the logical name of a
+// printer) is resolved to the printer's port, so the services of one printer share one
+// preparation. The stand-alone pair gives a service a preparation of its own. The create calls
+// answer nullptr for an empty key.
+class DEVICESHAREL_EXPORT CDevicePreparationFactory {
+public:
+    CDevicePreparationFactory();
+    virtual ~CDevicePreparationFactory();
+
+    CDevicePreparation* CreateInstance(const std::u16string& deviceKey);
+    void ReleaseInstance(const std::u16string& deviceKey);
+    CDevicePreparation* CreateInstanceForStandAlone(const std::u16string& deviceKey);
+    void ReleaseInstanceForStandAlone(const std::u16string& deviceKey);
+};
+
+}   // namespace devicesharel
+
+using devicesharel::CBaseDevicePreparationParts;
+using devicesharel::CDevicePreparation;
+using devicesharel::CDevicePreparationFactory;
+using devicesharel::CDevicePreparationParts;

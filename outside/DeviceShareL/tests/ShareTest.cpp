@@ -1,0 +1,161 @@
+// The device-sharing library on the legacy base's double: the services of one printer share one
+// preparation, each category is brought up, recovered after the printer's connection came back,
+// and released at its stop.
+#include "outside/DeviceShareL/include/DevicePreparation.h"
+#include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
+#include "outside/ServiceBaseL/tests/TestSupport.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Sync.h"
+#include "platform/opos/OposConstants.h"
+
+#include <atomic>
+
+namespace {
+
+using namespace sobltest;
+using namespace plat::opos;
+using iocore::fake::FakePrinter;
+
+class ShareTest : public ::testing::Test {
+protected:
+    ShareTest() : m_clock(20.0), m_scope(m_clock) {}
+    void SetUp() override
+    {
+        FakePrinter::resetAll();
+        writeDevice(u"POSPrinter", u"LegacyPrinter", u"COM1");
+        writeDevice(u"MICR", u"LegacyMicr", u"COM1");
+        writeDevice(u"LineDisplay", u"LegacyDisplay", u"COM2");
+    }
+    MachineRoot m_root;
+    plat::ScaledClock m_clock;
+    plat::ScopedClock m_scope;
+};
+
+class RecordingParts : public CDevicePreparationParts {
+public:
+    RecordingParts(LONG category, LONG initResult)
+        : CDevicePreparationParts(category), m_initResult(initResult)
+    {}
+    LONG Initialize(LONG* extended) override
+    {
+        ++initialized;
+        *extended = m_initResult == 1 ? 0 : 10007;
+        return m_initResult;
+    }
+    LONG Release(LONG*) override
+    {
+        ++released;
+        return 0;
+    }
+    LONG Recover(LONG*) override
+    {
+        ++recovered;
+        return 0;
+    }
+    std::atomic<int> initialized{0}, released{0}, recovered{0};
+
+private:
+    LONG m_initResult;
+};
+
+TEST_F(ShareTest, ServicesOfOnePrinterShareItsPreparation)
+{
+    CDevicePreparationFactory factory;
+    CDevicePreparation* printer = factory.CreateInstance(u"POSPrinter\\LegacyPrinter");
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(factory.CreateInstance(u"MICR\\LegacyMicr"), printer) << "the same port";
+    EXPECT_EQ(factory.CreateInstance(u"LegacyPrinter"), printer) << "a printer's logical name";
+    CDevicePreparation* display = factory.CreateInstance(u"LineDisplay\\LegacyDisplay");
+    EXPECT_NE(display, printer);
+    CDevicePreparation* alone = factory.CreateInstanceForStandAlone(u"MICR\\LegacyMicr");
+    EXPECT_NE(alone, printer);
+    EXPECT_EQ(factory.CreateInstanceForStandAlone(u"micr\\legacymicr"), alone);
+    EXPECT_EQ(factory.CreateInstance(u""), nullptr);
+    factory.ReleaseInstanceForStandAlone(u"MICR\\LegacyMicr");
+    factory.ReleaseInstance(u"LineDisplay\\LegacyDisplay");
+    factory.ReleaseInstance(u"LegacyPrinter");
+    factory.ReleaseInstance(u"MICR\\LegacyMicr");
+    factory.ReleaseInstance(u"POSPrinter\\LegacyPrinter");
+}
+
+TEST_F(ShareTest, CategoriesComeUpRecoverAfterTheConnectionCameBackAndStopAlone)
+{
+    // The printer service's port holds the printer's connection, as at its claim.
+    Receiver events;
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"POSPrinter\\LegacyPrinter", CSoPort::ModePrinter, &events, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+
+    CDevicePreparationFactory factory;
+    CDevicePreparation* p = factory.CreateInstance(u"POSPrinter\\LegacyPrinter");
+    ASSERT_NE(p, nullptr);
+    p->SetPollInterval(10);
+    RecordingParts printerParts(CDevicePreparationParts::CategoryPrinter, 1);
+    RecordingParts micrParts(CDevicePreparationParts::CategoryMicr, 0);   // its device check fails
+    int printerState = 0;
+    plat::UniqueHandle printerDone{plat::makeEvent(true, false)}, micrDone{plat::makeEvent(true, false)};
+    EXPECT_EQ(p->StartWithParts(0, printerDone.get(), nullptr, nullptr), OPOS_E_ILLEGAL) << "no parts";
+    EXPECT_EQ(p->StartWithParts(-1, printerDone.get(), &printerParts, nullptr), OPOS_E_ILLEGAL);
+    ASSERT_EQ(p->StartWithParts(0, printerDone.get(), &printerParts, &printerState), OPOS_SUCCESS);
+    ASSERT_EQ(p->StartWithParts(1, micrDone.get(), &micrParts, nullptr), OPOS_SUCCESS);
+    EXPECT_EQ(p->StartWithParts(1, micrDone.get(), &micrParts, nullptr), OPOS_E_ILLEGAL) << "runs already";
+    EXPECT_EQ(p->GetState(0), &printerState);
+    ASSERT_EQ(WaitForSingleObject(printerDone.get(), 5000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(micrDone.get(), 5000), WAIT_OBJECT_0) << "signalled after a failure too";
+    LONG last = 0;
+    EXPECT_EQ(p->GetLastResult(1, &last), 0);
+    EXPECT_EQ(last, 10007);
+    EXPECT_EQ(p->GetLastResult(2, &last), OPOS_E_ILLEGAL) << "never started";
+
+    // The printer goes away and comes back: both categories recover once.
+    auto fake = FakePrinter::get(u"COM1");
+    fake->setReachable(false);
+    ASSERT_TRUE(eventually([&] { return !events.power().empty() && events.power().back() == 2; }));
+    EXPECT_EQ(printerParts.recovered.load(), 0) << "not while it is away";
+    fake->setReachable(true);
+    ASSERT_TRUE(
+        eventually([&] { return printerParts.recovered.load() == 1 && micrParts.recovered.load() == 1; }));
+
+    // Paused around firmware work: nothing runs meanwhile.
+    EXPECT_EQ(p->Suspend(-1), OPOS_SUCCESS);
+    EXPECT_EQ(p->Resume(-1), OPOS_SUCCESS);
+
+    EXPECT_EQ(p->Stop(0), OPOS_SUCCESS);
+    EXPECT_EQ(printerParts.released.load(), 1);
+    EXPECT_EQ(micrParts.released.load(), 0) << "Stop(0) ends only the printer's category";
+    EXPECT_EQ(p->Stop(0), OPOS_E_ILLEGAL);
+    EXPECT_EQ(p->IsRunning(1), 1);
+    factory.ReleaseInstance(u"POSPrinter\\LegacyPrinter");
+    EXPECT_EQ(micrParts.released.load(), 1) << "the last user ends the preparation";
+    EXPECT_EQ(printerParts.initialized.load(), 1);
+    port.Release();
+}
+
+TEST_F(ShareTest, StopBeforeThePrinterWasThereSignalsTheDoneEvent)
+{
+    Receiver events;
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"POSPrinter\\LegacyPrinter", CSoPort::ModePrinter, &events, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+    FakePrinter::get(u"COM1")->setReachable(false);
+    ASSERT_TRUE(eventually([&] { return !events.power().empty(); }));
+
+    CDevicePreparationFactory factory;
+    CDevicePreparation* p = factory.CreateInstance(u"MICR\\LegacyMicr");
+    RecordingParts parts(CDevicePreparationParts::CategoryMicr, 1);
+    plat::UniqueHandle done{plat::makeEvent(true, false)};
+    ASSERT_EQ(p->StartWithParts(1, done.get(), &parts, nullptr), OPOS_SUCCESS);
+    EXPECT_EQ(p->Stop(1), OPOS_SUCCESS);
+    EXPECT_EQ(WaitForSingleObject(done.get(), 0), WAIT_OBJECT_0);
+    EXPECT_EQ(parts.initialized.load(), 0) << "the printer was away";
+    EXPECT_EQ(parts.released.load(), 0);
+    factory.ReleaseInstance(u"MICR\\LegacyMicr");
+    port.Release();
+}
+
+}   // namespace

@@ -1,0 +1,204 @@
+// The legacy service base against its double: the open kinds, the text conversion, and the port's
+// modes, records, notices and output modes on the fake printer.
+#include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
+#include "outside/ServiceBaseL/include/SoBase.h"
+#include "outside/ServiceBaseL/tests/TestSupport.h"
+
+#include "platform/base/Clock.h"
+#include "platform/opos/OposConstants.h"
+
+namespace {
+
+using namespace sobltest;
+using namespace plat::opos;
+using iocore::fake::FakePrinter;
+
+class DoubleTest : public ::testing::Test {
+protected:
+    DoubleTest() : m_clock(20.0), m_scope(m_clock) {}
+    void SetUp() override
+    {
+        FakePrinter::resetAll();
+        writeDevice(u"POSPrinter", u"LegacyPrinter", u"COM1");
+        writeDevice(u"MICR", u"LegacyMicr", u"COM1");
+    }
+    MachineRoot m_root;
+    plat::ScaledClock m_clock;
+    plat::ScopedClock m_scope;
+};
+
+class Service : public CSoBase {
+public:
+    Service() : CSoBase(std::span<const plat::com::DispatchEntry>(), this) {}
+};
+
+TEST_F(DoubleTest, OpenKnowsThePrinterMicrAndDisplayKinds)
+{
+    struct Row {
+        const char* cls;
+        const char* name;
+        LONG kind, option, result;
+    };
+    const Row rows[] = {
+        {"POSPrinter", "LegacyPrinter", 30, 0, OPOS_SUCCESS},
+        {"MICR", "LegacyMicr", 23, 0, OPOS_SUCCESS},
+        {"MICR", "LegacyMicr", 18, 0, OPOS_SUCCESS},   // the display's kind; the key is what counts
+        {"POSPrinter", "LegacyPrinter", 18, 1, OPOS_E_ILLEGAL},   // the drawer is no legacy service
+        {"POSPrinter", "LegacyPrinter", 30, 1, OPOS_E_ILLEGAL},
+        {"POSPrinter", "Missing", 30, 0, OPOS_E_NOEXIST},
+        {"POSPrinter", "../LegacyPrinter", 30, 0, OPOS_E_NOEXIST},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        auto* so = new Service();
+        EXPECT_EQ(so->OpenInit(rows[i].cls, rows[i].name, nullptr, rows[i].kind, rows[i].option),
+                  rows[i].result)
+            << "row " << i;
+        so->OpenExit();
+        so->Release();
+    }
+}
+
+TEST_F(DoubleTest, ConvertToASCIIFollowsBinaryConversion)
+{
+    auto* so = new Service();
+    ASSERT_EQ(so->OpenInit("POSPrinter", "LegacyPrinter", nullptr, 30, 0), OPOS_SUCCESS);
+    const CoreBytes bytes("\x00\x5F\xFF", 3);
+    struct Row {
+        LONG mode;
+        std::u16string text;
+        LONG result;
+    };
+    const Row rows[] = {
+        {0, std::u16string(u"\u0000\u005F\u00FF", 3), OPOS_SUCCESS},
+        {1, u"005???", OPOS_SUCCESS},   // 0x30 + nibble: 0x00 "00", 0x5F "5?", 0xFF "??"
+        {2, u"000095255", OPOS_SUCCESS},
+        {3, u"", OPOS_E_ILLEGAL},
+    };
+    for (const Row& r : rows) {
+        so->m_property->SetNumber(PIDX_BinaryConversion, r.mode);
+        std::u16string text = u"stale";
+        EXPECT_EQ(so->ConvertToASCII(bytes, text), r.result) << "mode " << r.mode;
+        EXPECT_EQ(text, r.text) << "mode " << r.mode;
+        if (r.result == OPOS_SUCCESS) {
+            CoreBytes back;
+            EXPECT_EQ(so->ConvertToBinary(text, back), OPOS_SUCCESS);
+            EXPECT_EQ(back, bytes) << "mode " << r.mode << " goes back";
+        }
+    }
+    so->OpenExit();
+    so->Release();
+}
+
+TEST_F(DoubleTest, MicrPortRecordsNoticesAndOutputModes)
+{
+    auto fake = FakePrinter::get(u"COM1");
+    Receiver events;
+    CSoPort port;
+    LONG ext = -1;
+    EXPECT_EQ(port.Notify(CSoPort::NotifyRead), OPOS_E_ILLEGAL) << "before InitPort";
+    ASSERT_EQ(port.InitPort(u"MICR\\LegacyMicr", CSoPort::ModeMicr, &events, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(ext, 0);
+    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(15), OPOS_SUCCESS);
+    EXPECT_EQ(port.Exclusive(1, 0), OPOS_SUCCESS);
+    EXPECT_EQ(port.Notify(CSoPort::NotifyTypeId), OPOS_SUCCESS);
+    EXPECT_EQ(port.LastNotify(), CSoPort::NotifyTypeId);
+
+    const BYTE read[] = {0x1C, 0x61, 0x30};
+    for (LONG mode : {0, 7, CSoPort::OutMarkA | CSoPort::OutMarkB}) {
+        EXPECT_EQ(port.Output(read, sizeof read, 10 + mode, mode), OPOS_SUCCESS) << "mode " << mode;
+        EXPECT_EQ(port.LastOutputMode(), mode);
+    }
+    EXPECT_EQ(port.Output(read, sizeof read, 99, 32), OPOS_EX_WRONG_MODE);
+    EXPECT_EQ(port.Output(read, sizeof read, 99, -1), OPOS_EX_WRONG_MODE);
+    ASSERT_TRUE(eventually([&] { return events.sends().size() == 3; }));
+    for (auto [kind, id] : events.sends()) EXPECT_EQ(kind, 0) << "output " << id;
+    EXPECT_EQ(fake->writes().size(), 3u);
+    EXPECT_EQ(port.Remove(1, -1), OPOS_SUCCESS) << "drops what waits";
+    EXPECT_EQ(port.Release(), OPOS_SUCCESS);
+}
+
+// The line display hands its service object: the port's callbacks reach its PM slots.
+class DisplayService : public CSoBase {
+public:
+    DisplayService() : CSoBase(std::span<const plat::com::DispatchEntry>(), this) {}
+    void PMDataEvent(const BYTE* data, LONG length) override
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_data.append(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+    }
+    void PMSendEvent(LONG kind, LONG, LONG id, LONG) override
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_sends.emplace_back(kind, id);
+    }
+    std::string data()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_data;
+    }
+    std::vector<std::pair<LONG, LONG>> sends()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_sends;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::string m_data;
+    std::vector<std::pair<LONG, LONG>> m_sends;
+};
+
+TEST_F(DoubleTest, DisplayPortReportsToTheServiceObject)
+{
+    writeDevice(u"LineDisplay", u"LegacyDisplay", u"COM1");
+    auto* so = new DisplayService();
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"LineDisplay\\LegacyDisplay", CSoPort::ModeDisplay, so, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+    auto fake = FakePrinter::get(u"COM1");
+    fake->script("\x1B\x40", "OK");
+    const BYTE init[] = {0x1B, 0x40};
+    ASSERT_EQ(port.Output(init, sizeof init, 5, CSoPort::OutReply), OPOS_SUCCESS);
+    ASSERT_TRUE(eventually([&] { return so->data() == "OK" && so->sends().size() == 1; }));
+    EXPECT_EQ(so->sends()[0], (std::pair<LONG, LONG>{0, 5}));
+    port.ExitPort();
+    so->Release();
+}
+
+TEST_F(DoubleTest, RecordPortJoinsTheProcesssClaimOfThePrinter)
+{
+    Receiver printerEvents, statisticsEvents;
+    CSoPort printer, statistics;
+    LONG ext = 0;
+    ASSERT_EQ(printer.InitPort(u"POSPrinter\\LegacyPrinter", CSoPort::ModePrinter, &printerEvents, &ext),
+              OPOS_SUCCESS);
+    PORT_INIT_INFO record{sizeof(PORT_INIT_INFO), "/nowhere/LegacyComIo.Dll", "COM1", 0};
+    EXPECT_EQ(statistics.InitPort(&record, CSoPort::ModePrinter, &statisticsEvents, &ext), OPOS_E_ILLEGAL)
+        << "a record only with mode 6";
+    EXPECT_EQ(ext, OPOS_EX_OUT_OF_RANGE);
+    EXPECT_EQ(
+        statistics.InitPort(static_cast<const void*>(nullptr), CSoPort::ModeRecord, &statisticsEvents, &ext),
+        OPOS_E_ILLEGAL);
+    ASSERT_EQ(statistics.InitPort(&record, CSoPort::ModeRecord, &statisticsEvents, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(printer.Claim(0), OPOS_SUCCESS);
+    ASSERT_EQ(statistics.Claim(0), OPOS_SUCCESS) << "the same printer in this process";
+    ASSERT_EQ(printer.Enable(31), OPOS_SUCCESS);
+    ASSERT_EQ(statistics.Enable(15), OPOS_SUCCESS);
+
+    auto fake = FakePrinter::get(u"COM1");
+    fake->script(std::string("\x1D\x49\x42", 3), std::string("_QV-C47II\0", 10));
+    const BYTE request[] = {0x1D, 0x49, 0x42};
+    ASSERT_EQ(statistics.Output(request, sizeof request, 0, 7), OPOS_SUCCESS);
+    ASSERT_TRUE(eventually([&] { return statisticsEvents.data().size() == 10; }));
+    EXPECT_EQ(statisticsEvents.data(), std::string("_QV-C47II\0", 10));
+    EXPECT_EQ(printerEvents.data(), statisticsEvents.data()) << "every receiver gets the input";
+    EXPECT_EQ(statisticsEvents.sends(), (std::vector<std::pair<LONG, LONG>>{{0, 0}}));
+    EXPECT_TRUE(printerEvents.sends().empty());
+    statistics.ExitPort();
+    printer.ExitPort();
+}
+
+}   // namespace

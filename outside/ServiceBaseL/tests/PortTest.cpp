@@ -1,0 +1,237 @@
+// The real legacy base against the simulated printer on loopback TCP and on a pseudo-terminal: the
+// printer service's port from the registry, and a statistics port set up by a record through the
+// legacy port libraries built beside the tests.
+#include "outside/ServiceBaseL/include/SoBase.h"
+#include "outside/ServiceBaseL/tests/TestSupport.h"
+
+#include "outside/devsim/Printer.h"
+#include "outside/devsim/TcpServer.h"
+#include "platform/base/Process.h"
+#include "platform/base/Strings.h"
+#include "platform/base/Sync.h"
+#include "platform/ipc/NamedObjects.h"
+#include "platform/opos/OposConstants.h"
+
+#include <filesystem>
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace sobltest;
+using namespace plat::opos;
+
+const BYTE kAsbOn[] = {0x1D, 0x61, 0xFF};
+
+std::string library(const char* file) { return std::string(POS_BIN_DIR) + "/" + file; }
+
+class PortTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_printer = devsim::Printer::create("RC80T");
+        ASSERT_TRUE(m_printer);
+        m_server = devsim::TcpServer::start(*m_printer, "127.0.0.1", 0);
+        ASSERT_TRUE(m_server);
+        m_ptyPrinter = devsim::Printer::create("RC80T");
+        ASSERT_TRUE(m_ptyPrinter);
+        m_pty = devsim::PtyEndpoint::open(*m_ptyPrinter);
+        ASSERT_TRUE(m_pty);
+        m_net = plat::format("NET:127.0.0.1:%d", m_server->port());
+        writeDevice(u"POSPrinter", u"NetPrinter", plat::toUtf16(m_net));
+        writeDevice(u"POSPrinter", u"TcpPrinter",
+                    plat::toUtf16(plat::format("TCP:127.0.0.1:%d", m_server->port())));
+        writeDevice(u"CashDrawer", u"CoreBDrawer",
+                    plat::toUtf16(plat::format("TCP:127.0.0.1:%d", m_server->port())));
+    }
+    void TearDown() override
+    {
+        m_pty.reset();
+        m_ptyPrinter.reset();
+        m_server.reset();
+        m_printer.reset();
+    }
+    MachineRoot m_root;
+    std::unique_ptr<devsim::Printer> m_printer;
+    std::unique_ptr<devsim::TcpServer> m_server;
+    std::unique_ptr<devsim::Printer> m_ptyPrinter;
+    std::unique_ptr<devsim::PtyEndpoint> m_pty;
+    std::string m_net;
+};
+
+TEST_F(PortTest, StatisticsRecordThroughTheNetLibrarySharesThePrintersConnection)
+{
+    Receiver printerEvents, statisticsEvents;
+    CSoPort printer, statistics;
+    LONG ext = 0;
+    ASSERT_EQ(printer.InitPort(u"POSPrinter\\TcpPrinter", CSoPort::ModePrinter, &printerEvents, &ext),
+              OPOS_SUCCESS);
+    std::string path = library("LegacyNetIo.dll");
+    PORT_INIT_INFO record{sizeof(PORT_INIT_INFO), path.c_str(), m_net.c_str(), 0};
+    ASSERT_EQ(statistics.InitPort(&record, CSoPort::ModeRecord, &statisticsEvents, &ext), OPOS_SUCCESS)
+        << ext;
+    LONG power = 0;
+    ASSERT_EQ(statistics.GetProperty(CSoPort::PropPortKind, &power), OPOS_SUCCESS);
+    EXPECT_EQ(power, 2) << "power reported by the connection";
+    ASSERT_EQ(printer.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(statistics.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(printer.Enable(31), OPOS_SUCCESS);
+    ASSERT_EQ(statistics.Enable(15), OPOS_SUCCESS);
+
+    ASSERT_EQ(statistics.Output(kAsbOn, sizeof kAsbOn, 0, 7), OPOS_SUCCESS);
+    ASSERT_TRUE(eventually([&] { return statisticsEvents.data().size() >= 4; }));
+    EXPECT_EQ(statisticsEvents.sends(), (std::vector<std::pair<LONG, LONG>>{{0, 0}}));
+    ASSERT_TRUE(eventually([&] { return printerEvents.data().size() >= 4; })) << "the status reaches both";
+    EXPECT_EQ(m_server->connections(), 1u) << "one connection per printer";
+
+    // Released and claimed again (as around the control's own exclusive work): the library makes
+    // the way again.
+    EXPECT_EQ(statistics.Release(), OPOS_SUCCESS);
+    ASSERT_EQ(statistics.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(statistics.Enable(15), OPOS_SUCCESS);
+    const BYTE realtime[] = {0x10, 0x04, 0x01};
+    ASSERT_EQ(statistics.Output(realtime, sizeof realtime, 0, 7), OPOS_SUCCESS);
+    ASSERT_TRUE(eventually([&] { return statisticsEvents.sends().size() == 2; }));
+    EXPECT_EQ(statisticsEvents.sends()[1], (std::pair<LONG, LONG>{0, 0}));
+    statistics.ExitPort();
+    printer.ExitPort();
+}
+
+TEST_F(PortTest, NetPortTextOfTheRegistryOpensTheMicrPort)
+{
+    Receiver events;
+    CSoPort micr;
+    LONG ext = 0;
+    ASSERT_EQ(micr.InitPort(u"POSPrinter\\NetPrinter", CSoPort::ModeMicr, &events, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(micr.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(micr.Enable(15), OPOS_SUCCESS);
+    const char text[] = "MICR LINE\n";
+    ASSERT_EQ(micr.Output(reinterpret_cast<const BYTE*>(text), 10, 3, CSoPort::OutMarkA), OPOS_SUCCESS);
+    ASSERT_TRUE(eventually([&] { return events.sends().size() == 1; }));
+    EXPECT_EQ(events.sends()[0], (std::pair<LONG, LONG>{0, 3}));
+    EXPECT_EQ(micr.Release(), OPOS_SUCCESS);
+}
+
+TEST_F(PortTest, SerialRecordThroughTheComLibraryOnAPseudoTerminal)
+{
+    Receiver events;
+    CSoPort port;
+    std::string path = library("LegacyComIo.Dll");
+    std::string name = "COM:" + m_pty->slavePath();
+    SERIAL_INIT_INFO record{
+        sizeof(SERIAL_INIT_INFO), path.c_str(), name.c_str(), 1000, 0, 0, 9600, 8, 0, 0, 0};
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(&record, CSoPort::ModeRecord, &events, &ext), OPOS_SUCCESS) << ext;
+    LONG kind = 0;
+    EXPECT_EQ(port.GetProperty(CSoPort::PropPortKind, &kind), OPOS_SUCCESS);
+    EXPECT_EQ(kind, 1) << "power reported by the line";
+    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(15), OPOS_SUCCESS);
+    ASSERT_EQ(port.Output(kAsbOn, sizeof kAsbOn, 0, 7), OPOS_SUCCESS);
+    ASSERT_TRUE(eventually([&] { return events.data().size() >= 4; }));
+    EXPECT_EQ(events.sends(), (std::vector<std::pair<LONG, LONG>>{{0, 0}}));
+    EXPECT_EQ(port.Release(), OPOS_SUCCESS);
+}
+
+// Device core B's test peer holds the printer in another process: the legacy base waits in the same
+// line of claims (outside/IoCoreCommon's claim lock).
+TEST_F(PortTest, ClaimIsExclusiveWithDeviceCoreBInAnotherProcess)
+{
+    plat::ipc::install();
+    plat::UniqueHandle claimed{CreateEventW(nullptr, TRUE, FALSE, u"ServiceBaseLTestClaimed")};
+    plat::UniqueHandle release{CreateEventW(nullptr, TRUE, FALSE, u"ServiceBaseLTestRelease")};
+    ASSERT_TRUE(claimed.get() && release.get());
+    plat::UniqueHandle other{plat::startProcess(
+        std::string(POS_BIN_DIR) + "/tests/IoCoreB_peer",
+        {"claim", "CashDrawer\\CoreBDrawer", "ServiceBaseLTestClaimed", "ServiceBaseLTestRelease"},
+        {{}, {"POSSUITE_ROOT=" + m_root.path()}, false})};
+    ASSERT_TRUE(other.get());
+    ASSERT_EQ(WaitForSingleObject(claimed.get(), 10000), WAIT_OBJECT_0);
+    Receiver events;
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"POSPrinter\\NetPrinter", CSoPort::ModePrinter, &events, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(port.Claim(0), OPOS_E_ILLEGAL) << "claimed in the other process";
+    EXPECT_EQ(port.Claim(100), OPOS_E_TIMEOUT);
+    LONG code = 0;
+    EXPECT_EQ(port.GetProperty(CSoPort::PropNotClaimedResult, &code), OPOS_SUCCESS);
+    EXPECT_EQ(code, OPOS_E_CLAIMED);
+    SetEvent(release.get());
+    ASSERT_EQ(WaitForSingleObject(other.get(), 10000), WAIT_OBJECT_0);
+    DWORD exitCode = 99;
+    GetExitCodeProcess(other.get(), &exitCode);
+    EXPECT_EQ(exitCode, 0u) << "the other process held the claim";
+    EXPECT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    port.Release();
+}
+
+TEST_F(PortTest, RecordsTheLibrariesRefuse)
+{
+    std::string pty = m_pty->slavePath();
+    std::string com = library("LegacyComIo.Dll"), net = library("LegacyNetIo.dll"),
+                lpt = library("LegacyLptIo.dll"), usb = library("LegacyUsbIo.dll"),
+                wlan = library("LegacyWlanIo.dll");
+    // A copy that others may write, in a folder of the test's own.
+    std::string open = plat::joinPath(m_root.path(), "LegacyNetIo.so");
+    std::filesystem::copy_file(library("LegacyNetIo.so"), open);
+    ::chmod(open.c_str(), 0777);
+    std::string openRecordPath = plat::joinPath(m_root.path(), "LegacyNetIo.dll");
+    std::string comPty = "COM:" + pty, usbPty = "USB:" + pty, lptPty = "LPT:" + pty;
+    std::string wireless = "WIRELESS:" + m_net.substr(4);
+    struct Row {
+        const std::string* path;
+        const char* port;
+        bool serial;
+        BYTE parity, dataBits;
+        LONG result, extended;
+        const char* why;
+    };
+    const std::string missing = library("LegacyNoSuchIo.dll"), folder = std::string(POS_BIN_DIR) + "/";
+    const Row rows[] = {
+        /* 0 */ {&net, m_net.c_str(), false, 0, 8, OPOS_SUCCESS, 0, "the net library"},
+        /* 1 */
+        {&wlan, wireless.c_str(), false, 0, 8, OPOS_SUCCESS, 0, "the wireless library: host and port"},
+        /* 2 */ {&usb, usbPty.c_str(), false, 0, 8, OPOS_SUCCESS, 0, "a device file"},
+        /* 3 */ {&lpt, lptPty.c_str(), false, 0, 8, OPOS_SUCCESS, 0, "a device file"},
+        /* 4 */
+        {&com, comPty.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE,
+         "COM needs the serial record"},
+        /* 5 */ {&com, comPty.c_str(), true, 3, 8, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, "mark parity"},
+        /* 6 */ {&com, comPty.c_str(), true, 0, 6, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, "six data bits"},
+        /* 7 */
+        {&net, comPty.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, "not the library's port"},
+        /* 8 */ {&net, "NET", false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, "no host"},
+        /* 9 */
+        {&usb, "USB:/etc/passwd", false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, "no device file"},
+        /* 10 */
+        {&missing, m_net.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, "no such library"},
+        /* 11 */
+        {&folder, m_net.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, "the folder alone"},
+        /* 12 */
+        {&openRecordPath, m_net.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF,
+         "others may write the file"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SERIAL_INIT_INFO record{r.serial ? static_cast<DWORD>(sizeof(SERIAL_INIT_INFO))
+                                         : static_cast<DWORD>(sizeof(PORT_INIT_INFO)),
+                                r.path->c_str(),
+                                r.port,
+                                0,
+                                0,
+                                0,
+                                9600,
+                                r.dataBits,
+                                r.parity,
+                                0,
+                                0};
+        Receiver events;
+        CSoPort port;
+        LONG ext = -1;
+        EXPECT_EQ(port.InitPort(&record, CSoPort::ModeRecord, &events, &ext), r.result)
+            << "row " << i << ": " << r.why;
+        EXPECT_EQ(ext, r.extended) << "row " << i << ": " << r.why;
+    }
+}
+
+}   // namespace
