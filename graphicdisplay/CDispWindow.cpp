@@ -613,6 +613,8 @@ LONG CDispWindow::DoScroll(LONG direction, LONG units)
         return OPOS_SUCCESS;
     }
     if (units < 0) return fail(OPOS_E_ILLEGAL, badArgument(2));
+    // More than the window's size moves no further (and keeps the offsets from overflowing).
+    units = std::min(units, std::max(m_rows, m_columns));
     const LONG vpHeight = m_viewport.bottom - m_viewport.top, vpWidth = m_viewport.right - m_viewport.left;
     switch (direction) {
     case ScrollUp:

@@ -67,11 +67,11 @@ LONG COutputDisp::checkPrinter(LONG& ext) const
     return rc;
 }
 
-LONG COutputDisp::waitPortReady(LONG& ext) const
+LONG COutputDisp::waitPortReady(LONG& ext)
 {
     for (LONG i = 0; i < kPortReadyTries; ++i) {
         LONG power = -1;
-        const_cast<COutputDisp*>(this)->GetProperty(PropPowerState, &power);
+        GetProperty(PropPowerState, &power);
         if (power == 0) return OPOS_SUCCESS;
         if (i + 1 < kPortReadyTries) Sleep(kPortReadyPauseMs);
     }

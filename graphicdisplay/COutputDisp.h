@@ -90,7 +90,7 @@ public:
 
 private:
     LONG checkPrinter(LONG& ext) const;
-    LONG waitPortReady(LONG& ext) const;
+    LONG waitPortReady(LONG& ext);
     LONG delivered(LONG slot, bool tracked, bool updateShown, LONG& ext);
     LONG withdrawAndWait(LONG slot, bool tracked, LONG& ext);
     LONG failed(LONG slot, LONG& ext);

@@ -215,6 +215,10 @@ TEST_F(WindowTest, ScrollTextMovesTheViewportOfATallWindow)
     EXPECT_EQ(m_window->ViewportRowOffset(), 1);
     EXPECT_EQ(m_window->ScrollText(2, 9), OPOS_SUCCESS);
     EXPECT_EQ(m_window->ViewportRowOffset(), 0);
+    EXPECT_EQ(m_window->ScrollText(1, 0x7FFFFFFF), OPOS_SUCCESS);
+    EXPECT_EQ(m_window->ViewportRowOffset(), 2);
+    EXPECT_EQ(m_window->ScrollText(2, 0x7FFFFFFF), OPOS_SUCCESS);
+    EXPECT_EQ(m_window->ViewportRowOffset(), 0);
     EXPECT_EQ(row(0), pad("r0", 20));   // the text itself did not move
     EXPECT_EQ(m_window->ScrollText(1, -1), OPOS_E_ILLEGAL);
     EXPECT_EQ(extended(), 300002);

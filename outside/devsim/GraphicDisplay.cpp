@@ -185,10 +185,10 @@ void unitCommand(Impl& s, const std::uint8_t* c, size_t len)
     case 'N':
         if (fn == 0x30 && len >= 7) {
             g.unicode = c[6] == 2;
-            g.pending.clear();
             if (g.unicode) g.fontOrder.clear();
         } else if (fn == 0x3C && len >= 8) {
             g.fontOrder.push_back(c[7]);
+            if (g.fontOrder.size() > 5) g.fontOrder.erase(g.fontOrder.begin());
         } else {
             ++s.unknown;
         }
@@ -222,7 +222,6 @@ size_t escCommand(Impl& s, const std::uint8_t* p, size_t n)
     case '@':
         g.unicode = false;
         g.scrollMode = false;
-        g.pending.clear();
         resetScreen(g, g.rows, g.columns);
         return 2;
     case 't':

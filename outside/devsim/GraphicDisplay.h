@@ -32,13 +32,12 @@ struct GraphicScreen {
     std::map<int, std::pair<int, int>> cursors;   // per window: row, column
     bool unicode = false;
     bool scrollMode = false;          // US 2: a line feed at a window's last row scrolls it up
-    std::vector<int> fontOrder;       // US ( N 3C, as sent (the last one has priority)
+    std::vector<int> fontOrder;       // US ( N 3C, the last five as sent (the last one has priority)
     int codeTable = 0, international = 0;
     int brightness = 4, blinkRate = 0;
     std::uint32_t characterColour = 0xFFFFFF;
     bool changed = false;
     bool layoutChanged = false;
-    std::string pending;              // the UTF-8 bytes of a character still incomplete
     unsigned pictures = 0;
 };
 
