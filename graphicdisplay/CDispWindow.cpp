@@ -385,7 +385,9 @@ LONG CDispWindow::PlaceText(LONG& row, LONG& column, LONG& word, const CStringEx
     LONG scrolls = 0;
     bool replacedOnce = false;
 
-    // The output since the previous scroll becomes a fresh picture of what the viewport shows.
+    // The output since the previous scroll becomes a fresh picture of what the viewport shows: the
+    // whole viewport the first time on the direct path (the display did not scroll), else the
+    // display's own scroll of one row and that row drawn.
     const auto replaceSegment = [&] {
         CStringEx fresh;
         LONG rendered;
@@ -401,10 +403,13 @@ LONG CDispWindow::PlaceText(LONG& row, LONG& column, LONG& word, const CStringEx
         m_emittedWord = m_rowStartWord = rendered;
         m_positioning = true;
     };
+    // What was built before the first scroll stays; what was built since a scroll is settled when
+    // the next one comes (or the text ends), before the cells move again: the picture must show the
+    // cells the display is to have at that point.
     const auto scroll = [&] {
+        if (scrolls > 0) replaceSegment();
         ScrollCells(ScrollUp, CDispData::kBlank, 1);
         ++scrolls;
-        if (scrolls > 1) replaceSegment();
         segments.emplace_back();
     };
 

@@ -133,6 +133,16 @@ TEST_F(DisplayOnDevsim, FixedLayoutWindowShowsItsText)
     EXPECT_TRUE(plat::fileExists(at("out/display.png")));
 }
 
+TEST_F(DisplayOnDevsim, TheDisplayScrollsItsWindowAsTheCellsDo)
+{
+    // Two scrolls in one text: the second is the display's own (US 2, LF, US 1) in window 1 of
+    // the lower row's block; its screen must match the cells.
+    openWindow(13, 437);
+    ASSERT_EQ(show("ONE\nTWO\nTHREE\nFOUR"), OPOS_SUCCESS) << m_properties.GetNumber(7);
+    EXPECT_TRUE(m_devsim.logged("GDISPLAY 0 \"THREE\""));
+    EXPECT_TRUE(m_devsim.logged("GDISPLAY 1 \"FOUR\""));
+}
+
 TEST_F(DisplayOnDevsim, StandardLayoutUtf8Text)
 {
     openWindow(21, 997);

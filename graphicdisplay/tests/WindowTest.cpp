@@ -137,6 +137,36 @@ TEST_F(WindowTest, ScrollingRedrawsTheViewport)
     EXPECT_EQ(block.substr(block.size() - 4), str({0x1B, 0x57, 1, 0}));
 }
 
+TEST_F(WindowTest, LaterScrollsLetTheDisplayScrollOneRow)
+{
+    make(3, 437, 0, 0, 2, 20, 2, 20);
+    ASSERT_EQ(show("A\nB\nC\nD"), OPOS_SUCCESS);
+    EXPECT_EQ(row(0), pad("C", 20));
+    EXPECT_EQ(row(1), pad("D", 20));
+    // After the picture of the first scroll, the second one: the cursor to the last row, the
+    // display's own scroll (US 2, LF, US 1) and that row drawn again.
+    const std::string block = m_fake->writes().at(0);
+    const std::string tail = str({0x1F, 0x24, 1, 2, 0x1F, 0x02, 0x0A, 0x1F, 0x01}) + kWhite + "D" +
+                             std::string(19, '\x7f') + str({0x1B, 0x57, 1, 0});
+    ASSERT_GE(block.size(), tail.size());
+    EXPECT_EQ(block.substr(block.size() - tail.size()), tail);
+}
+
+TEST_F(WindowTest, WideCharactersAtTheRowEndAndOverwritten)
+{
+    make(3, 932, 0, 0, 2, 4, 2, 4, 0, true);
+    // No room in the last column: a blank there, the character on the next row.
+    ASSERT_EQ(show("abc\x82\xa0"), OPOS_SUCCESS);
+    EXPECT_EQ(row(0), "abc ");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(m_window->Cells()[1][0].Bytes())), "\x82\xa0");
+    EXPECT_EQ(cursorRow(), 1);
+    EXPECT_EQ(cursorColumn(), 2);
+    // A character on its right half turns the left half into a blank.
+    ASSERT_EQ(showAt(1, 1, "x"), OPOS_SUCCESS);
+    EXPECT_TRUE(m_window->Cells()[1][0].IsBlank());
+    EXPECT_EQ(row(1), " x  ");
+}
+
 TEST_F(WindowTest, DisplayTextAtChecksAndCursorProperties)
 {
     make(3, 437, 0, 0, 2, 20, 2, 20);
