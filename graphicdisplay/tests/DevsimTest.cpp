@@ -143,6 +143,27 @@ TEST_F(DisplayOnDevsim, TheDisplayScrollsItsWindowAsTheCellsDo)
     EXPECT_TRUE(m_devsim.logged("GDISPLAY 1 \"FOUR\""));
 }
 
+TEST_F(DisplayOnDevsim, StandardLayoutWindowOfItsOwn)
+{
+    // Window 1 of the service: rows 2 and 3, columns 10 to 19 of layout 20, defined on the display.
+    openWindow(20, 437);
+    CDispWindow w;
+    ASSERT_EQ(w.Create(2, 10, 2, 10, 2, 10, &m_properties, m_output.get(), m_fonts.get(), &m_layout), OPOS_SUCCESS);
+    ASSERT_EQ(w.Open(1), OPOS_SUCCESS);
+    EXPECT_TRUE(m_devsim.logged("GDISPLAY window 1 at 10,2 size 10 x 2"));
+    const std::string text = "PRICE 1.99 EACH";
+    ASSERT_EQ(w.DisplayText(reinterpret_cast<const BYTE*>(text.data()), static_cast<LONG>(text.size()), 0),
+              OPOS_SUCCESS)
+        << m_properties.GetNumber(7);
+    EXPECT_TRUE(m_devsim.logged("GDISPLAY 2 \"          PRICE 1.99\""));
+    EXPECT_TRUE(m_devsim.logged("GDISPLAY 3 \"           EACH\""));
+    // Window 0 is the whole screen still.
+    ASSERT_EQ(show("TOP"), OPOS_SUCCESS);
+    EXPECT_TRUE(m_devsim.logged("GDISPLAY 0 \"TOP\""));
+    ASSERT_EQ(w.Close(), OPOS_SUCCESS);
+    EXPECT_TRUE(m_devsim.logged("GDISPLAY window 1 deleted"));
+}
+
 TEST_F(DisplayOnDevsim, StandardLayoutUtf8Text)
 {
     openWindow(21, 997);
