@@ -19,17 +19,18 @@ struct CodeTableRow {
     BYTE international;
 };
 constexpr CodeTableRow kCodeTables[] = {
-    {130, 30, 16},  {131, 31, 16},  {150, 15, 0},  {151, 39, 0},   {152, 40, 0},   {153, 42, 0},
-    {154, 43, 0},   {155, 53, 0},   {254, 254, 0}, {255, 255, 0},  {437, 0, 0},    {720, 32, 0},
-    {737, 14, 0},   {775, 33, 0},   {850, 2, 0},   {851, 11, 0},   {852, 18, 0},   {853, 12, 0},
-    {855, 34, 0},   {857, 13, 0},   {858, 19, 0},  {860, 3, 0},    {861, 35, 0},   {862, 36, 0},
-    {863, 4, 0},    {864, 37, 17},  {865, 5, 0},   {866, 17, 0},   {869, 38, 0},   {932, 1, 8},
-    {936, 0, 0},    {998, 0, 0},    {999, 16, 0},  {1098, 41, 17}, {1125, 44, 0},  {1250, 45, 0},
-    {1251, 46, 0},  {1252, 16, 0},  {1253, 47, 0}, {1254, 48, 0},  {1255, 49, 0},  {1256, 50, 0},
-    {1257, 51, 0},  {1258, 52, 16},
+    {130, 30, 16}, {131, 31, 16},  {150, 15, 0},  {151, 39, 0},  {152, 40, 0},  {153, 42, 0},   {154, 43, 0},
+    {155, 53, 0},  {254, 254, 0},  {255, 255, 0}, {437, 0, 0},   {720, 32, 0},  {737, 14, 0},   {775, 33, 0},
+    {850, 2, 0},   {851, 11, 0},   {852, 18, 0},  {853, 12, 0},  {855, 34, 0},  {857, 13, 0},   {858, 19, 0},
+    {860, 3, 0},   {861, 35, 0},   {862, 36, 0},  {863, 4, 0},   {864, 37, 17}, {865, 5, 0},    {866, 17, 0},
+    {869, 38, 0},  {932, 1, 8},    {936, 0, 0},   {998, 0, 0},   {999, 16, 0},  {1098, 41, 17}, {1125, 44, 0},
+    {1250, 45, 0}, {1251, 46, 0},  {1252, 16, 0}, {1253, 47, 0}, {1254, 48, 0}, {1255, 49, 0},  {1256, 50, 0},
+    {1257, 51, 0}, {1258, 52, 16},
 };
 static_assert(std::is_sorted(std::begin(kCodeTables), std::end(kCodeTables),
-                             [](const CodeTableRow& a, const CodeTableRow& b) { return a.characterSet < b.characterSet; }));
+                             [](const CodeTableRow& a, const CodeTableRow& b) {
+                                 return a.characterSet < b.characterSet;
+                             }));
 
 const CodeTableRow* findCodeTable(LONG characterSet)
 {
@@ -44,7 +45,10 @@ LONG set(CStringEx& out, std::initializer_list<BYTE> bytes)
     return static_cast<LONG>(out.size());
 }
 
-void append(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+void append(CStringEx& out, std::initializer_list<BYTE> bytes)
+{
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
 
 BYTE byte(LONG v) { return static_cast<BYTE>(v & 0xFF); }
 BYTE red(DWORD c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
@@ -108,13 +112,16 @@ LONG CDispCmd::MakeOnOffCommand(CStringEx& out, bool on) const
 
 LONG CDispCmd::MakeRowPatternColor(CStringEx& out, DWORD colour, LONG pattern) const
 {
-    return set(out, {US, 0x28, 0x48, 0x06, 0x00, 0x23, 0x00, red(colour), green(colour), blue(colour), byte(pattern)});
+    return set(
+        out,
+        {US, 0x28, 0x48, 0x06, 0x00, 0x23, 0x00, red(colour), green(colour), blue(colour), byte(pattern)});
 }
 
 LONG CDispCmd::MakeRowColor(CStringEx& out, DWORD colour, LONG row) const
 {
-    return set(out, {US, 0x28, 0x48, 0x07, 0x00, 0x22, 0x00, red(colour), green(colour), blue(colour), byte(row),
-                     byte(row >> 8)});
+    return set(out,
+               {US, 0x28, 0x48, 0x07, 0x00, 0x22, 0x00, red(colour), green(colour), blue(colour), byte(row),
+                byte(row >> 8)});
 }
 
 LONG CDispCmd::MakeCharacterColor(CStringEx& out, DWORD colour) const
@@ -126,9 +133,11 @@ LONG CDispCmd::MakeDefineWindow(CStringEx& out, LONG window, LONG left, LONG top
                                 WindowForm form) const
 {
     if (form == WindowForm::Standard)
-        return set(out, {US, 0x28, 0x44, 0x0D, 0x00, 0x01, byte(window), 0x66, 0x01, 0x02, byte(left + 1), 0x00,
-                         byte(top + 1), 0x00, byte(right - left), 0x00, byte(bottom - top), 0x00});
-    return set(out, {ESC, 0x57, byte(window), 0x01, byte(left + 1), byte(top + 1), byte(right), byte(bottom)});
+        return set(out,
+                   {US, 0x28, 0x44, 0x0D, 0x00, 0x01, byte(window), 0x66, 0x01, 0x02, byte(left + 1), 0x00,
+                    byte(top + 1), 0x00, byte(right - left), 0x00, byte(bottom - top), 0x00});
+    return set(out,
+               {ESC, 0x57, byte(window), 0x01, byte(left + 1), byte(top + 1), byte(right), byte(bottom)});
 }
 
 LONG CDispCmd::MakeDeleteWindow(CStringEx& out, LONG window, WindowForm form) const

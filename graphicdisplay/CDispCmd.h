@@ -36,7 +36,8 @@ public:
     // 0: nothing; 997: UTF-8 text and the font order; any other: code-page text and its table.
     LONG MakeCharset(CStringEx& out, LONG characterSet, bool doubleByte, const CDispFont& fonts) const;
     // MakeCharset for the low 12 bits of word when they differ from those of previous.
-    LONG MakeCharsetChange(CStringEx& out, LONG word, LONG previous, bool doubleByte, const CDispFont& fonts) const;
+    LONG MakeCharsetChange(CStringEx& out, LONG word, LONG previous, bool doubleByte,
+                           const CDispFont& fonts) const;
 };
 
 }   // namespace graphicdisplay

@@ -11,7 +11,8 @@ constexpr BYTE kUnicodeMode[] = {0x1F, 0x28, 0x4E, 0x02, 0x00, 0x30, 0x02};
 constexpr BYTE kFontSelect[] = {0x1F, 0x28, 0x4E, 0x03, 0x00, 0x3C, 0x00};
 
 // The kinds that fill the positions left after the first two, in this order.
-constexpr LONG kFillOrder[] = {FontSingleByte, FontJapanese, FontKorean, FontTraditionalChinese, FontSimplifiedChinese};
+constexpr LONG kFillOrder[] = {FontSingleByte, FontJapanese, FontKorean, FontTraditionalChinese,
+                               FontSimplifiedChinese};
 
 struct CodePageFont {
     LONG characterSet;

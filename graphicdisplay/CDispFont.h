@@ -12,7 +12,13 @@ namespace graphicdisplay {
 using posshared::CStringEx;
 
 // The font kinds: the single-byte font and the four double-byte ones.
-enum : LONG { FontSingleByte = 0, FontJapanese = 11, FontSimplifiedChinese = 21, FontTraditionalChinese = 31, FontKorean = 41 };
+enum : LONG {
+    FontSingleByte = 0,
+    FontJapanese = 11,
+    FontSimplifiedChinese = 21,
+    FontTraditionalChinese = 31,
+    FontKorean = 41
+};
 
 class CDispFont {
 public:

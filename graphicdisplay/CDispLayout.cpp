@@ -11,8 +11,8 @@ struct LayoutRow {
     LONG number;
     const char* text;
     LONG rows, columns;
-    LONG maxRows, maxColumns;       // standard mode only
-    LONG textWidth, textHeight;     // dots, standard mode only
+    LONG maxRows, maxColumns;     // standard mode only
+    LONG textWidth, textHeight;   // dots, standard mode only
     LONG otherWidth, otherHeight;
 };
 
@@ -48,8 +48,8 @@ constexpr LayoutRow kLayouts[] = {
 static_assert(std::is_sorted(std::begin(kLayouts), std::end(kLayouts),
                              [](const LayoutRow& a, const LayoutRow& b) { return a.number < b.number; }));
 
-constexpr LONG kNumbers[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-                             20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+constexpr LONG kNumbers[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                             15, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
 static_assert(std::size(kNumbers) == std::size(kLayouts));
 
 const LayoutRow* find(LONG number)

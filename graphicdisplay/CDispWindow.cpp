@@ -32,7 +32,10 @@ enum : LONG {
 };
 
 void append(CStringEx& out, const CStringEx& more) { out.insert(out.end(), more.begin(), more.end()); }
-template <size_t N> void append(CStringEx& out, const BYTE (&bytes)[N]) { out.insert(out.end(), bytes, bytes + N); }
+template <size_t N> void append(CStringEx& out, const BYTE (&bytes)[N])
+{
+    out.insert(out.end(), bytes, bytes + N);
+}
 
 }   // namespace
 
@@ -67,7 +70,10 @@ bool CDispData::IsWide(const CDispFont& fonts) const
     return m_bytes[0] != 0 && m_bytes[1] != 0;
 }
 
-LONG CDispData::Length() const { return static_cast<LONG>(std::strlen(reinterpret_cast<const char*>(m_bytes))); }
+LONG CDispData::Length() const
+{
+    return static_cast<LONG>(std::strlen(reinterpret_cast<const char*>(m_bytes)));
+}
 
 // ---- CDispWindow: life
 
@@ -76,9 +82,9 @@ CDispWindow::~CDispWindow()
     if (m_open) Close();
 }
 
-LONG CDispWindow::Create(LONG viewportRow, LONG viewportColumn, LONG viewportHeight, LONG viewportWidth, LONG rows,
-                         LONG columns, CCommonProperty* properties, COutputDisp* output, CDispFont* fonts,
-                         CDispLayout* layout)
+LONG CDispWindow::Create(LONG viewportRow, LONG viewportColumn, LONG viewportHeight, LONG viewportWidth,
+                         LONG rows, LONG columns, CCommonProperty* properties, COutputDisp* output,
+                         CDispFont* fonts, CDispLayout* layout)
 {
     m_rows = rows;
     m_columns = columns;
@@ -357,7 +363,8 @@ CStringEx CDispWindow::StripEscapeSequences(const BYTE* text, LONG length)
     for (LONG i = 0; i < length;) {
         if (text[i] == ESC && i + 2 < length && text[i + 1] == '|') {
             LONG j = i + 2;
-            while (j < length && ((text[j] >= '0' && text[j] <= '9') || (text[j] >= 'a' && text[j] <= 'z'))) ++j;
+            while (j < length && ((text[j] >= '0' && text[j] <= '9') || (text[j] >= 'a' && text[j] <= 'z')))
+                ++j;
             if (j < length && text[j] >= 'A' && text[j] <= 'Z') {
                 i = j + 1;
                 continue;
@@ -374,7 +381,9 @@ LONG CDispWindow::PlaceText(LONG& row, LONG& column, LONG& word, const CStringEx
     const LONG vpLeft = m_columnOffset, vpTop = m_rowOffset;
     const LONG vpRight = vpLeft + (m_viewport.right - m_viewport.left);
     const LONG vpBottom = vpTop + (m_viewport.bottom - m_viewport.top);
-    const auto inView = [&](LONG r, LONG c) { return r >= vpTop && r < vpBottom && c >= vpLeft && c < vpRight; };
+    const auto inView = [&](LONG r, LONG c) {
+        return r >= vpTop && r < vpBottom && c >= vpLeft && c < vpRight;
+    };
 
     m_positioning = true;
     word = ComposeAttribute(1, word, outputCharset());
@@ -426,7 +435,8 @@ LONG CDispWindow::PlaceText(LONG& row, LONG& column, LONG& word, const CStringEx
             const LONG oldColumn = column;
             column = 0;
             if (row + 1 < m_rows) {
-                if (oldColumn < vpRight && row >= vpTop && row < vpBottom && row + 1 >= vpTop && row + 1 < vpBottom) {
+                if (oldColumn < vpRight && row >= vpTop && row < vpBottom && row + 1 >= vpTop &&
+                    row + 1 < vpBottom) {
                     CStringEx at;
                     MakeCursorCommand(at, row - vpTop, 0);
                     append(out, at);
@@ -477,7 +487,8 @@ LONG CDispWindow::PlaceText(LONG& row, LONG& column, LONG& word, const CStringEx
         if (column >= 1 && (*cells)[static_cast<size_t>(column - 1)].IsWide(*m_fonts))
             (*cells)[static_cast<size_t>(column - 1)] = CDispData::Blank(word, m_colour);
         if (column + width > m_columns) {
-            for (LONG c = column; c < m_columns; ++c) (*cells)[static_cast<size_t>(c)] = CDispData::Blank(word, m_colour);
+            for (LONG c = column; c < m_columns; ++c)
+                (*cells)[static_cast<size_t>(c)] = CDispData::Blank(word, m_colour);
             m_positioning = true;
             column = 0;
             if (row + 1 < m_rows)
@@ -527,7 +538,8 @@ LONG CDispWindow::WriteText(LONG& row, LONG& column, const BYTE* text, LONG leng
     m_redrawOnScroll = true;
     const CStringEx stripped = StripEscapeSequences(text, length);
     CStringEx out;
-    if (PlaceText(workRow, workColumn, workWord, stripped, out, false) < 0) return fail(OPOS_E_ILLEGAL, badArgument(1));
+    if (PlaceText(workRow, workColumn, workWord, stripped, out, false) < 0)
+        return fail(OPOS_E_ILLEGAL, badArgument(1));
     if (m_cursorUpdate) {
         m_cursorRow = workRow;
         m_cursorColumn = workColumn;
@@ -664,7 +676,8 @@ LONG CDispWindow::ScrollText(LONG direction, LONG units)
 LONG CDispWindow::PackCharacter(const BYTE* bytes, LONG count)
 {
     LONG v = 0;
-    for (LONG i = 0; i < std::min(count, LONG{4}) && bytes[i]; ++i) v |= static_cast<LONG>(bytes[i]) << (8 * i);
+    for (LONG i = 0; i < std::min(count, LONG{4}) && bytes[i]; ++i)
+        v |= static_cast<LONG>(bytes[i]) << (8 * i);
     return v;
 }
 
@@ -673,7 +686,8 @@ LONG CDispWindow::ReadCharacterAtCursor()
     if (m_cursorColumn >= m_columns || m_cells.empty()) return CDispData::kBlank;
     const Row& row = m_cells[static_cast<size_t>(m_cursorRow)];
     const CDispData& cell = row[static_cast<size_t>(m_cursorColumn)];
-    if (!cell.IsBlank()) return cell.IsUnicode() ? PackCharacter(cell.Bytes(), cell.Length()) : cell.Bytes()[0];
+    if (!cell.IsBlank())
+        return cell.IsUnicode() ? PackCharacter(cell.Bytes(), cell.Length()) : cell.Bytes()[0];
     if (m_cursorColumn == 0) return CDispData::kBlank;
     const CDispData& left = row[static_cast<size_t>(m_cursorColumn - 1)];
     if (left.IsUnicode()) return PackCharacter(left.Bytes(), left.Length());

@@ -65,9 +65,9 @@ public:
     virtual ~CDispWindow();
 
     // The viewport on the device's text grid and the window's size; the service's stores and parts.
-    virtual LONG Create(LONG viewportRow, LONG viewportColumn, LONG viewportHeight, LONG viewportWidth, LONG rows,
-                        LONG columns, CCommonProperty* properties, COutputDisp* output, CDispFont* fonts,
-                        CDispLayout* layout);
+    virtual LONG Create(LONG viewportRow, LONG viewportColumn, LONG viewportHeight, LONG viewportWidth,
+                        LONG rows, LONG columns, CCommonProperty* properties, COutputDisp* output,
+                        CDispFont* fonts, CDispLayout* layout);
     virtual void SetDoubleByte(bool on) { m_doubleByte = on; }
     // Defines the window on the display (standard mode, windows 1..4); draws nothing.
     virtual LONG Open(LONG window);
@@ -123,7 +123,8 @@ private:
     LONG Redraw();
     bool IsLeadByte(BYTE b) const;
     bool IsTrailByte(BYTE b) const;
-    LONG PlaceText(LONG& row, LONG& column, LONG& word, const CStringEx& text, CStringEx& out, bool perCharacter);
+    LONG PlaceText(LONG& row, LONG& column, LONG& word, const CStringEx& text, CStringEx& out,
+                   bool perCharacter);
     static LONG ComposeAttribute(LONG mode, LONG word, LONG set);
     void MakeCharsetCommand(CStringEx& out, LONG word, LONG previous) const;
     bool IsDoubleByteCharset(LONG word) const;

@@ -135,10 +135,12 @@ LONG COutputDisp::SendToDisplay(const BYTE* data, LONG length, LONG slot, LONG& 
         }
         LONG printerExt = 0;
         const LONG printer = m_state ? m_state->CheckError(&printerExt) : OPOS_SUCCESS;
-        if (GetTickCount() - start > kMsPerByte * static_cast<DWORD>(total)) return withdrawAndWait(slot, tracked, ext);
+        if (GetTickCount() - start > kMsPerByte * static_cast<DWORD>(total))
+            return withdrawAndWait(slot, tracked, ext);
         if (printer == OPOS_SUCCESS) continue;
         // The printer stopped: what it took is carried out when it is back.
-        if (tracked && WaitForSingleObject(m_slotEvents[static_cast<size_t>(slot)], kProcessIdWaitMs) != WAIT_OBJECT_0) {
+        if (tracked &&
+            WaitForSingleObject(m_slotEvents[static_cast<size_t>(slot)], kProcessIdWaitMs) != WAIT_OBJECT_0) {
             ext = OPOS_EX_OUTPUT_INCOMPLETE;
             return OPOS_E_ILLEGAL;
         }
@@ -347,7 +349,8 @@ void COutputDisp::AddShownWindow(LONG window)
 void COutputDisp::RemoveShownWindow(LONG window)
 {
     std::lock_guard lock(m_shownLock);
-    m_shownWindows.erase(std::remove(m_shownWindows.begin(), m_shownWindows.end(), window), m_shownWindows.end());
+    m_shownWindows.erase(std::remove(m_shownWindows.begin(), m_shownWindows.end(), window),
+                         m_shownWindows.end());
 }
 
 std::vector<LONG> COutputDisp::ShownWindows() const

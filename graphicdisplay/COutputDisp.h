@@ -30,8 +30,8 @@ using posshared::CStringEx;
 
 class COutputDisp : public CSoPort {
 public:
-    static constexpr LONG kWindowSlots = 5;       // slots 0..4
-    static constexpr LONG kDeviceSlot = 5;        // brightness, blink rate
+    static constexpr LONG kWindowSlots = 5;   // slots 0..4
+    static constexpr LONG kDeviceSlot = 5;    // brightness, blink rate
     static constexpr LONG kSlots = 6;
     // Slot status while a packet is out and no report came.
     static constexpr LONG kPending = -1;

@@ -187,8 +187,8 @@ TEST(DispWidth, Utf8LengthsAndFontWidths)
     const struct {
         BYTE first;
         LONG length;
-    } lengths[] = {{0x41, 1}, {0x80, 1}, {0xBF, 1}, {0xC1, 1}, {0xC2, 2}, {0xDF, 2}, {0xE0, 3},
-                   {0xEF, 3}, {0xF0, 4}, {0xF4, 4}, {0xF5, 1}, {0xFF, 1}};
+    } lengths[] = {{0x41, 1}, {0x80, 1}, {0xBF, 1}, {0xC1, 1}, {0xC2, 2}, {0xDF, 2},
+                   {0xE0, 3}, {0xEF, 3}, {0xF0, 4}, {0xF4, 4}, {0xF5, 1}, {0xFF, 1}};
     for (const auto& r : lengths) EXPECT_EQ(Utf8Length(r.first), r.length) << int(r.first);
 
     const BYTE e9[] = {0xC3, 0xA9};
@@ -217,7 +217,8 @@ TEST(DispWidth, Utf8LengthsAndFontWidths)
         EXPECT_EQ(WidthInFont(r.packed, 31), r.w31) << std::hex << r.packed;
         EXPECT_EQ(WidthInFont(r.packed, 41), r.w41) << std::hex << r.packed;
         EXPECT_EQ(WidthInFont(r.packed, 0), r.w0) << std::hex << r.packed;
-        EXPECT_EQ(WidthInFont(r.packed, 7), r.w0) << std::hex << r.packed;   // any other kind: the single-byte font
+        EXPECT_EQ(WidthInFont(r.packed, 7), r.w0)
+            << std::hex << r.packed;   // any other kind: the single-byte font
     }
 
     // The first font of the list that has the character decides; none has it: one cell.

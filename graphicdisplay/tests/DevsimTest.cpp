@@ -30,7 +30,8 @@ struct Devsim {
         plat::ProcessOptions o;
         o.captureOutput = true;
         process = plat::startProcess(
-            kBin + "/devsim", {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", folder, "--graphic-display"}, o);
+            kBin + "/devsim",
+            {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", folder, "--graphic-display"}, o);
         if (!process) return false;
         const std::string marker = "listening on 127.0.0.1:";
         return plat::testing::eventually([&] {
@@ -70,7 +71,8 @@ protected:
         m_output = std::make_unique<COutputDisp>(nullptr);
         m_service->m_output = m_output.get();
         LONG ext = 0;
-        ASSERT_EQ(m_output->InitPort(u"LineDisplay\\LD1", CSoPort::ModeDisplay, static_cast<CSoBase*>(m_service), &ext),
+        ASSERT_EQ(m_output->InitPort(u"LineDisplay\\LD1", CSoPort::ModeDisplay,
+                                     static_cast<CSoBase*>(m_service), &ext),
                   OPOS_SUCCESS);
         ASSERT_EQ(m_output->Claim(5000), OPOS_SUCCESS);
         ASSERT_EQ(m_output->Enable(31), OPOS_SUCCESS);
@@ -99,13 +101,15 @@ protected:
         m_fonts = std::make_unique<CDispFont>(cs);
         m_window = std::make_unique<CDispWindow>();
         ASSERT_EQ(m_window->Create(0, 0, m_layout.GetRows(), m_layout.GetColumns(), m_layout.GetRows(),
-                                   m_layout.GetColumns(), &m_properties, m_output.get(), m_fonts.get(), &m_layout),
+                                   m_layout.GetColumns(), &m_properties, m_output.get(), m_fonts.get(),
+                                   &m_layout),
                   OPOS_SUCCESS);
         ASSERT_EQ(m_window->Open(0), OPOS_SUCCESS);
     }
     LONG show(const std::string& text)
     {
-        return m_window->DisplayText(reinterpret_cast<const BYTE*>(text.data()), static_cast<LONG>(text.size()), 0);
+        return m_window->DisplayText(reinterpret_cast<const BYTE*>(text.data()),
+                                     static_cast<LONG>(text.size()), 0);
     }
 
     Devsim m_devsim;
@@ -148,7 +152,8 @@ TEST_F(DisplayOnDevsim, StandardLayoutWindowOfItsOwn)
     // Window 1 of the service: rows 2 and 3, columns 10 to 19 of layout 20, defined on the display.
     openWindow(20, 437);
     CDispWindow w;
-    ASSERT_EQ(w.Create(2, 10, 2, 10, 2, 10, &m_properties, m_output.get(), m_fonts.get(), &m_layout), OPOS_SUCCESS);
+    ASSERT_EQ(w.Create(2, 10, 2, 10, 2, 10, &m_properties, m_output.get(), m_fonts.get(), &m_layout),
+              OPOS_SUCCESS);
     ASSERT_EQ(w.Open(1), OPOS_SUCCESS);
     EXPECT_TRUE(m_devsim.logged("GDISPLAY window 1 at 10,2 size 10 x 2"));
     const std::string text = "PRICE 1.99 EACH";
@@ -170,7 +175,8 @@ TEST_F(DisplayOnDevsim, StandardLayoutUtf8Text)
     ASSERT_EQ(show("\xE3\x81\x82\xE3\x82\x8A\xE3\x81\x8C\xE3\x81\xA8\xE3\x81\x86 Caf\xC3\xA9"), OPOS_SUCCESS)
         << m_properties.GetNumber(7);
     EXPECT_TRUE(m_devsim.logged("GDISPLAY layout 21 (16 x 20)"));
-    EXPECT_TRUE(m_devsim.logged("GDISPLAY 0 \"\xE3\x81\x82\xE3\x82\x8A\xE3\x81\x8C\xE3\x81\xA8\xE3\x81\x86 Caf\xC3\xA9\""));
+    EXPECT_TRUE(m_devsim.logged(
+        "GDISPLAY 0 \"\xE3\x81\x82\xE3\x82\x8A\xE3\x81\x8C\xE3\x81\xA8\xE3\x81\x86 Caf\xC3\xA9\""));
 }
 
 }   // namespace

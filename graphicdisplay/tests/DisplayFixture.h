@@ -25,7 +25,8 @@ protected:
         m_output = std::make_unique<COutputDisp>(nullptr);
         m_service->m_output = m_output.get();
         LONG ext = 0;
-        ASSERT_EQ(m_output->InitPort(u"LineDisplay\\LD1", CSoPort::ModeDisplay, static_cast<CSoBase*>(m_service), &ext),
+        ASSERT_EQ(m_output->InitPort(u"LineDisplay\\LD1", CSoPort::ModeDisplay,
+                                     static_cast<CSoBase*>(m_service), &ext),
                   OPOS_SUCCESS);
         if (!m_claim) return;
         ASSERT_EQ(m_output->Claim(1000), OPOS_SUCCESS);
@@ -44,8 +45,8 @@ protected:
     {
         for (int slot = 0; slot < COutputDisp::kWindowSlots; ++slot) {
             const std::string id = COutputDisp::MakeProcessId(slot);
-            m_fake->script(std::string("\x1D\x28\x48\x06\x00\x30\x30", 7) + id, std::string("\x37\x22", 2) + id + '\0',
-                           true);
+            m_fake->script(std::string("\x1D\x28\x48\x06\x00\x30\x30", 7) + id,
+                           std::string("\x37\x22", 2) + id + '\0', true);
         }
     }
     std::uint64_t now() const { return plat::clock().nowMs(); }

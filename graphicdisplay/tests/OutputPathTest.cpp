@@ -11,7 +11,8 @@ namespace {
 const std::string kSelect = str({0x1B, 0x3D, 0x02});
 std::string processIdRequest(int slot)
 {
-    return str({0x1B, 0x3D, 0x01, 0x1D, 0x28, 0x48, 0x06, 0x00, 0x30, 0x30}) + COutputDisp::MakeProcessId(slot);
+    return str({0x1B, 0x3D, 0x01, 0x1D, 0x28, 0x48, 0x06, 0x00, 0x30, 0x30}) +
+        COutputDisp::MakeProcessId(slot);
 }
 
 class OutputPathTest : public DisplayFixture {};
@@ -23,13 +24,15 @@ TEST_F(OutputPathTest, PacketsCarryTheDisplaySelectAndForWindowsTheProcessId)
     m_output->SetPrinterState(&state, true);
     LONG ext = -1;
     const std::string data = "AB";
-    ASSERT_EQ(m_output->SendToDisplay(reinterpret_cast<const BYTE*>(data.data()), 2, 2, ext, false), OPOS_SUCCESS);
+    ASSERT_EQ(m_output->SendToDisplay(reinterpret_cast<const BYTE*>(data.data()), 2, 2, ext, false),
+              OPOS_SUCCESS);
     EXPECT_EQ(ext, 0);
     // The device slot is never tracked.
-    ASSERT_EQ(m_output->SendToDisplay(reinterpret_cast<const BYTE*>(data.data()), 2, COutputDisp::kDeviceSlot, ext,
-                                      false),
+    ASSERT_EQ(m_output->SendToDisplay(reinterpret_cast<const BYTE*>(data.data()), 2, COutputDisp::kDeviceSlot,
+                                      ext, false),
               OPOS_SUCCESS);
-    ASSERT_EQ(m_output->SendToDisplay(reinterpret_cast<const BYTE*>(data.data()), 2, 0, ext, false), OPOS_SUCCESS);
+    ASSERT_EQ(m_output->SendToDisplay(reinterpret_cast<const BYTE*>(data.data()), 2, 0, ext, false),
+              OPOS_SUCCESS);
     const auto writes = m_fake->writes();
     ASSERT_EQ(writes.size(), 3u);
     EXPECT_EQ(writes[0], kSelect + "AB" + processIdRequest(2));
@@ -39,7 +42,8 @@ TEST_F(OutputPathTest, PacketsCarryTheDisplaySelectAndForWindowsTheProcessId)
 
     // Without tracking a window's packet has no request behind it.
     m_output->SetPrinterState(&state, false);
-    ASSERT_EQ(m_output->SendToDisplay(reinterpret_cast<const BYTE*>(data.data()), 2, 1, ext, false), OPOS_SUCCESS);
+    ASSERT_EQ(m_output->SendToDisplay(reinterpret_cast<const BYTE*>(data.data()), 2, 1, ext, false),
+              OPOS_SUCCESS);
     EXPECT_EQ(m_fake->writes().back(), kSelect + "AB");
 }
 
@@ -172,7 +176,8 @@ TEST_F(OutputPathTest, UnconfirmedWindowPacketIsWithdrawnThenFails)
     m_fake->queueSendKinds({});   // no report at all
     LONG ext = 0;
     const auto start = now();
-    EXPECT_EQ(m_output->SendToDisplay(reinterpret_cast<const BYTE*>(data.data()), 200, 1, ext, false), OPOS_E_ILLEGAL);
+    EXPECT_EQ(m_output->SendToDisplay(reinterpret_cast<const BYTE*>(data.data()), 200, 1, ext, false),
+              OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_OUTPUT_INCOMPLETE);
     const auto took = now() - start;
     EXPECT_GE(took, 7000u);

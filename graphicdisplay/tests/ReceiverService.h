@@ -49,7 +49,8 @@ public:
         std::lock_guard lock(m_mutex);
         m_input.append(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
         for (size_t at; (at = m_input.find("\x37\x22KD")) != std::string::npos && m_input.size() >= at + 7;) {
-            const LONG slot = COutputDisp::SlotOfProcessId(reinterpret_cast<const BYTE*>(m_input.data() + at + 2), 4);
+            const LONG slot =
+                COutputDisp::SlotOfProcessId(reinterpret_cast<const BYTE*>(m_input.data() + at + 2), 4);
             m_input.erase(0, at + 7);
             if (m_output) m_output->SignalSlot(slot);
         }

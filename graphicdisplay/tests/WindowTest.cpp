@@ -22,16 +22,16 @@ protected:
         m_fonts = std::make_unique<CDispFont>(cs);
         m_window = std::make_unique<CDispWindow>();
         m_window->SetDoubleByte(doubleByte);
-        ASSERT_EQ(m_window->Create(vpRow, vpColumn, vpHeight, vpWidth, rows, columns, &m_properties, m_output.get(),
-                                   m_fonts.get(), &m_layout),
+        ASSERT_EQ(m_window->Create(vpRow, vpColumn, vpHeight, vpWidth, rows, columns, &m_properties,
+                                   m_output.get(), m_fonts.get(), &m_layout),
                   OPOS_SUCCESS);
         ASSERT_EQ(m_window->Open(number), OPOS_SUCCESS);
         m_fake->clearWrites();
     }
     LONG show(const std::string& text, LONG attribute = 0)
     {
-        return m_window->DisplayText(reinterpret_cast<const BYTE*>(text.data()), static_cast<LONG>(text.size()),
-                                     attribute);
+        return m_window->DisplayText(reinterpret_cast<const BYTE*>(text.data()),
+                                     static_cast<LONG>(text.size()), attribute);
     }
     LONG showAt(LONG row, LONG column, const std::string& text)
     {
@@ -62,15 +62,16 @@ TEST_F(WindowTest, DisplayTextSendsOneFramedBlock)
 {
     make(3, 437, 0, 0, 2, 20, 2, 20);
     ASSERT_EQ(show("AB"), OPOS_SUCCESS);
-    EXPECT_EQ(m_fake->writes(), std::vector<std::string>{kSelect + str({0x1B, 0x57, 1, 1, 1, 1, 0x14, 2}) +
-                                                          kCodePage437 + kWhite + str({0x1F, 0x24, 1, 1}) + "AB" +
-                                                          str({0x1B, 0x57, 1, 0})});
+    EXPECT_EQ(m_fake->writes(),
+              std::vector<std::string>{kSelect + str({0x1B, 0x57, 1, 1, 1, 1, 0x14, 2}) + kCodePage437 +
+                                       kWhite + str({0x1F, 0x24, 1, 1}) + "AB" + str({0x1B, 0x57, 1, 0})});
     EXPECT_EQ(cursorColumn(), 2);
 
     make(20, 437, 0, 0, 2, 20, 2, 20);
     ASSERT_EQ(show("AB"), OPOS_SUCCESS);
-    EXPECT_EQ(m_fake->writes(), std::vector<std::string>{kSelect + str({0x1F, 0x28, 0x44, 3, 0, 4, 0, 0}) +
-                                                          kCodePage437 + kWhite + str({0x1F, 0x24, 1, 1}) + "AB"});
+    EXPECT_EQ(m_fake->writes(),
+              std::vector<std::string>{kSelect + str({0x1F, 0x28, 0x44, 3, 0, 4, 0, 0}) + kCodePage437 +
+                                       kWhite + str({0x1F, 0x24, 1, 1}) + "AB"});
 }
 
 TEST_F(WindowTest, StandardModeWindowsAreDefinedAndDeleted)
@@ -78,18 +79,20 @@ TEST_F(WindowTest, StandardModeWindowsAreDefinedAndDeleted)
     make(20, 437, 1, 5, 2, 8, 2, 8, 2);
     m_layout.SetLayout(20);
     CDispWindow w;
-    ASSERT_EQ(w.Create(1, 5, 2, 8, 2, 8, &m_properties, m_output.get(), m_fonts.get(), &m_layout), OPOS_SUCCESS);
+    ASSERT_EQ(w.Create(1, 5, 2, 8, 2, 8, &m_properties, m_output.get(), m_fonts.get(), &m_layout),
+              OPOS_SUCCESS);
     m_fake->clearWrites();
     ASSERT_EQ(w.Open(3), OPOS_SUCCESS);
     ASSERT_EQ(w.Close(), OPOS_SUCCESS);
     EXPECT_EQ(m_fake->writes(),
-              (std::vector<std::string>{kSelect + str({0x1F, 0x28, 0x44, 0x0D, 0, 1, 3, 0x66, 1, 2, 6, 0, 2, 0, 8, 0,
-                                                       2, 0}),
-                                        kSelect + str({0x1F, 0x28, 0x44, 2, 0, 2, 3})}));
+              (std::vector<std::string>{
+                  kSelect + str({0x1F, 0x28, 0x44, 0x0D, 0, 1, 3, 0x66, 1, 2, 6, 0, 2, 0, 8, 0, 2, 0}),
+                  kSelect + str({0x1F, 0x28, 0x44, 2, 0, 2, 3})}));
     // A fixed-mode layout has no device windows to define.
     m_layout.SetLayout(3);
     CDispWindow f;
-    ASSERT_EQ(f.Create(0, 0, 1, 10, 1, 10, &m_properties, m_output.get(), m_fonts.get(), &m_layout), OPOS_SUCCESS);
+    ASSERT_EQ(f.Create(0, 0, 1, 10, 1, 10, &m_properties, m_output.get(), m_fonts.get(), &m_layout),
+              OPOS_SUCCESS);
     m_fake->clearWrites();
     ASSERT_EQ(f.Open(1), OPOS_SUCCESS);
     EXPECT_EQ(m_fake->writes(), std::vector<std::string>{kSelect});
@@ -104,8 +107,9 @@ TEST_F(WindowTest, TextWrapsFeedsAndScrolls)
         LONG cursorRow, cursorColumn;
     } rows[] = {
         /* 0*/ {"21 characters wrap", std::string(20, 'a') + "b", std::string(20, 'a'), pad("b", 20), 1, 1},
-        /* 1*/ {"past the last row scrolls", std::string(20, 'a') + std::string(20, 'b') + "c", std::string(20, 'b'),
-                pad("c", 20), 1, 1},
+        /* 1*/
+        {"past the last row scrolls", std::string(20, 'a') + std::string(20, 'b') + "c", std::string(20, 'b'),
+         pad("c", 20), 1, 1},
         /* 2*/ {"A CR LF B moves once", "A\r\nB", pad("A", 20), pad("B", 20), 1, 1},
         /* 3*/ {"a lone CR returns", "AB\rC", pad("CB", 20), pad("", 20), 0, 1},
         /* 4*/ {"LF on the last row scrolls at the end", "A\nB\n", pad("B", 20), pad("", 20), 1, 0},
@@ -130,9 +134,11 @@ TEST_F(WindowTest, ScrollingRedrawsTheViewport)
     ASSERT_EQ(show("A\nB\nC"), OPOS_SUCCESS);
     // The first scroll keeps what was built; the rest is a picture of the viewport: rows B and C.
     const std::string block = m_fake->writes().at(0);
-    EXPECT_NE(block.find(str({0x1F, 0x24, 1, 1}) + kWhite + "B" + std::string(19, '\x7f')), std::string::npos);
+    EXPECT_NE(block.find(str({0x1F, 0x24, 1, 1}) + kWhite + "B" + std::string(19, '\x7f')),
+              std::string::npos);
     // (Row 0's blanks carry the word of a window with no text yet, so row 1 selects its set again.)
-    const size_t second = block.find(str({0x1F, 0x24, 1, 2}) + kCodePage437 + kWhite + "C" + std::string(19, '\x7f'));
+    const size_t second =
+        block.find(str({0x1F, 0x24, 1, 2}) + kCodePage437 + kWhite + "C" + std::string(19, '\x7f'));
     EXPECT_NE(second, std::string::npos);
     EXPECT_EQ(block.substr(block.size() - 4), str({0x1B, 0x57, 1, 0}));
 }
@@ -147,7 +153,7 @@ TEST_F(WindowTest, LaterScrollsLetTheDisplayScrollOneRow)
     // display's own scroll (US 2, LF, US 1) and that row drawn again.
     const std::string block = m_fake->writes().at(0);
     const std::string tail = str({0x1F, 0x24, 1, 2, 0x1F, 0x02, 0x0A, 0x1F, 0x01}) + kWhite + "D" +
-                             std::string(19, '\x7f') + str({0x1B, 0x57, 1, 0});
+        std::string(19, '\x7f') + str({0x1B, 0x57, 1, 0});
     ASSERT_GE(block.size(), tail.size());
     EXPECT_EQ(block.substr(block.size() - tail.size()), tail);
 }
@@ -198,12 +204,18 @@ TEST_F(WindowTest, DoubleByteText)
     make(3, 932, 0, 0, 2, 20, 2, 20, 0, true);
     // A lead byte with its trail, one with 'B' (a trail byte too), one whose next byte is no trail
     // byte (dropped), a lead byte last.
-    ASSERT_EQ(show("\x82\xa0" "A\x82" "B\x82" "0\x82"), OPOS_SUCCESS);
+    ASSERT_EQ(show("\x82\xa0"
+                   "A\x82"
+                   "B\x82"
+                   "0\x82"),
+              OPOS_SUCCESS);
     const auto& cells = m_window->Cells()[0];
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(cells[0].Bytes())), "\x82\xa0");
     EXPECT_TRUE(cells[1].IsBlank());   // the right half
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(cells[2].Bytes())), "A");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(cells[3].Bytes())), "\x82" "B");   // 'B' is a trail byte
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(cells[3].Bytes())),
+              "\x82"
+              "B");   // 'B' is a trail byte
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(cells[5].Bytes())), "0");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(cells[6].Bytes())), "\x82");
     ASSERT_EQ(m_window->SetPropertyNumber(5004, 1), OPOS_SUCCESS);
@@ -221,7 +233,9 @@ TEST_F(WindowTest, DoubleByteText)
 TEST_F(WindowTest, Utf8TextTakesItsWidthFromTheFonts)
 {
     make(20, 997, 0, 0, 1, 6, 1, 6);
-    ASSERT_EQ(show("\xE3\x81\x82" "A"), OPOS_SUCCESS);
+    ASSERT_EQ(show("\xE3\x81\x82"
+                   "A"),
+              OPOS_SUCCESS);
     const auto& cells = m_window->Cells()[0];
     EXPECT_TRUE(cells[0].IsWide(*m_fonts));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(cells[2].Bytes())), "A");

@@ -25,10 +25,10 @@ struct LayoutSize {
     int number, rows, columns;
 };
 constexpr LayoutSize kLayouts[] = {
-    {1, 2, 20},   {2, 2, 20},   {3, 2, 20},   {4, 4, 32},   {5, 4, 32},   {6, 4, 32},   {7, 8, 42},
-    {8, 8, 42},   {9, 8, 42},   {10, 3, 32},  {11, 3, 32},  {12, 3, 32},  {13, 2, 32},  {14, 2, 32},
-    {15, 2, 32},  {20, 10, 33}, {21, 16, 20}, {22, 9, 16},  {23, 9, 16},  {24, 5, 33},  {25, 5, 33},
-    {26, 8, 20},  {27, 8, 20},  {28, 5, 20},  {29, 5, 20},  {30, 11, 20}, {31, 11, 20},
+    {1, 2, 20},  {2, 2, 20},   {3, 2, 20},   {4, 4, 32},  {5, 4, 32},   {6, 4, 32},   {7, 8, 42},
+    {8, 8, 42},  {9, 8, 42},   {10, 3, 32},  {11, 3, 32}, {12, 3, 32},  {13, 2, 32},  {14, 2, 32},
+    {15, 2, 32}, {20, 10, 33}, {21, 16, 20}, {22, 9, 16}, {23, 9, 16},  {24, 5, 33},  {25, 5, 33},
+    {26, 8, 20}, {27, 8, 20},  {28, 5, 20},  {29, 5, 20}, {30, 11, 20}, {31, 11, 20},
 };
 
 bool fixedMode(const GraphicScreen& g) { return g.layout >= 1 && g.layout <= 15; }
@@ -38,7 +38,8 @@ size_t le16(const std::uint8_t* p) { return p[0] + (size_t{p[1]} << 8); }
 void clearCells(GraphicScreen& g, const Rect& r)
 {
     for (int y = r.top; y < r.top + r.height && y < g.rows; ++y)
-        for (int x = r.left; x < r.left + r.width && x < g.columns; ++x) g.cells[static_cast<size_t>(y * g.columns + x)] = 0;
+        for (int x = r.left; x < r.left + r.width && x < g.columns; ++x)
+            g.cells[static_cast<size_t>(y * g.columns + x)] = 0;
 }
 
 Rect wholeScreen(const GraphicScreen& g) { return {0, 0, g.columns, g.rows}; }
@@ -88,8 +89,9 @@ std::pair<int, int>& cursor(GraphicScreen& g)
 
 bool wideCharacter(char32_t cp)
 {
-    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
-           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF01 && cp <= 0xFF60) || (cp >= 0xFFE0 && cp <= 0xFFE6);
+    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+        (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF01 && cp <= 0xFF60) ||
+        (cp >= 0xFFE0 && cp <= 0xFFE6);
 }
 
 void put(GraphicScreen& g, char32_t cp)
@@ -105,7 +107,8 @@ void put(GraphicScreen& g, char32_t cp)
     const bool wide = wideCharacter(cp) && column + 1 < b.left + b.width;
     if (row < g.rows && column < g.columns) {
         g.cells[static_cast<size_t>(row * g.columns + column)] = cp;
-        if (wide && column + 1 < g.columns) g.cells[static_cast<size_t>(row * g.columns + column + 1)] = kWideRight;
+        if (wide && column + 1 < g.columns)
+            g.cells[static_cast<size_t>(row * g.columns + column + 1)] = kWideRight;
     }
     column += wide ? 2 : 1;
     g.changed = true;
@@ -115,7 +118,8 @@ void scrollUp(GraphicScreen& g, const Rect& b)
 {
     for (int y = b.top; y + 1 < b.top + b.height && y + 1 < g.rows; ++y)
         for (int x = b.left; x < b.left + b.width && x < g.columns; ++x)
-            g.cells[static_cast<size_t>(y * g.columns + x)] = g.cells[static_cast<size_t>((y + 1) * g.columns + x)];
+            g.cells[static_cast<size_t>(y * g.columns + x)] =
+                g.cells[static_cast<size_t>((y + 1) * g.columns + x)];
     clearCells(g, {b.left, b.top + b.height - 1, b.width, 1});
 }
 
@@ -158,8 +162,8 @@ void unitCommand(Impl& s, const std::uint8_t* c, size_t len)
         if (fn == 0x01 && len >= 18) {
             defineStandardWindow(g, c[6], c);
             const Rect& r = g.windows[c[6]];
-            std::snprintf(line, sizeof line, "GDISPLAY window %d at %d,%d size %d x %d", c[6], r.left, r.top, r.width,
-                          r.height);
+            std::snprintf(line, sizeof line, "GDISPLAY window %d at %d,%d size %d x %d", c[6], r.left, r.top,
+                          r.width, r.height);
             s.addLog(line);
         } else if (fn == 0x02 && len >= 7) {
             g.windows.erase(c[6]);
@@ -202,7 +206,9 @@ void unitCommand(Impl& s, const std::uint8_t* c, size_t len)
     case 'H':
         if (fn != 0x22 && fn != 0x23) ++s.unknown;
         return;
-    default: ++s.unknown; s.addLog("-- graphic display: US ( " + std::string(1, static_cast<char>(c[2])) + " not simulated");
+    default:
+        ++s.unknown;
+        s.addLog("-- graphic display: US ( " + std::string(1, static_cast<char>(c[2])) + " not simulated");
     }
 }
 
@@ -299,7 +305,10 @@ size_t text(Impl& s, const std::uint8_t* p, size_t n)
         return 1;
     }
     const std::uint8_t b = p[0];
-    const size_t length = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 1;
+    const size_t length = b >= 0xF0 && b <= 0xF4 ? 4
+        : b >= 0xE0 && b <= 0xEF                 ? 3
+        : b >= 0xC2 && b <= 0xDF                 ? 2
+                                                 : 1;
     if (n < length) return 0;
     const std::u32string cps = decodeUtf8(std::string_view(reinterpret_cast<const char*>(p), length));
     put(g, cps.empty() ? U'?' : cps[0]);
@@ -347,7 +356,8 @@ Bitmap drawScreen(const GraphicScreen& g, bool drawGlyphs)
     b.height = g.rows * ch + 2 * kFrame;
     b.dots.assign(static_cast<size_t>(b.width) * b.height, 1);
     for (int y = kFrame / 2; y < b.height - kFrame / 2; ++y)
-        for (int x = kFrame / 2; x < b.width - kFrame / 2; ++x) b.dots[static_cast<size_t>(y) * b.width + x] = 0;
+        for (int x = kFrame / 2; x < b.width - kFrame / 2; ++x)
+            b.dots[static_cast<size_t>(y) * b.width + x] = 0;
     for (int y = kFrame; y < b.height - kFrame; ++y)
         for (int x = kFrame; x < b.width - kFrame; ++x) b.dots[static_cast<size_t>(y) * b.width + x] = 1;
     if (!drawGlyphs) return b;
@@ -356,11 +366,15 @@ Bitmap drawScreen(const GraphicScreen& g, bool drawGlyphs)
             const char32_t cp = g.cells[static_cast<size_t>(row * g.columns + column)];
             if (cp == 0 || cp == kWideRight || cp == U' ') continue;
             const Bitmap glyph = renderChar(cp, TextStyle{});
-            const int maxW = (column + 1 < g.columns && g.cells[static_cast<size_t>(row * g.columns + column + 1)] == kWideRight) ? 2 * cw : cw;
+            const int maxW = (column + 1 < g.columns &&
+                              g.cells[static_cast<size_t>(row * g.columns + column + 1)] == kWideRight)
+                ? 2 * cw
+                : cw;
             for (int y = 0; y < std::min(glyph.height, ch); ++y)
                 for (int x = 0; x < std::min(glyph.width, maxW); ++x)
                     if (glyph.at(x, y))
-                        b.dots[static_cast<size_t>(kFrame + row * ch + y) * b.width + kFrame + column * cw + x] = 0;
+                        b.dots[static_cast<size_t>(kFrame + row * ch + y) * b.width + kFrame + column * cw +
+                               x] = 0;
         }
     return b;
 }

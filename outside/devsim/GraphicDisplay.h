@@ -25,14 +25,14 @@ struct GraphicScreen {
     int rows = 10, columns = 33;
     // One code point a cell (0: blank); a wide character's right half is kWideRight.
     std::vector<char32_t> cells;
-    std::map<int, Rect> windows;      // standard mode: the display's windows 1..4
-    int current = 0;                  // window 0: the whole screen
-    Rect fixedWindow;                 // fixed mode: the window of the block being shown
+    std::map<int, Rect> windows;   // standard mode: the display's windows 1..4
+    int current = 0;               // window 0: the whole screen
+    Rect fixedWindow;              // fixed mode: the window of the block being shown
     bool fixedOpen = false;
     std::map<int, std::pair<int, int>> cursors;   // per window: row, column
     bool unicode = false;
-    bool scrollMode = false;          // US 2: a line feed at a window's last row scrolls it up
-    std::vector<int> fontOrder;       // US ( N 3C, the last five as sent (the last one has priority)
+    bool scrollMode = false;      // US 2: a line feed at a window's last row scrolls it up
+    std::vector<int> fontOrder;   // US ( N 3C, the last five as sent (the last one has priority)
     int codeTable = 0, international = 0;
     int brightness = 4, blinkRate = 0;
     std::uint32_t characterColour = 0xFFFFFF;

@@ -73,8 +73,8 @@ TEST_F(GraphicDisplay, FixedModeBlockInItsWindow)
 {
     // Layout 3 (2 x 20), window 0's block for "AB" at 0,0 as the service frames it.
     send(kDisplay + layout(3) + kPrinter);
-    send(kDisplay + Bytes{0x1B, 0x57, 0x01, 0x01, 0x01, 0x01, 0x14, 0x02} + kCodePage + kWhite + cursor(0, 0) +
-         text("AB") + Bytes{0x1B, 0x57, 0x01, 0x00} + kPrinter);
+    send(kDisplay + Bytes{0x1B, 0x57, 0x01, 0x01, 0x01, 0x01, 0x14, 0x02} + kCodePage + kWhite +
+         cursor(0, 0) + text("AB") + Bytes{0x1B, 0x57, 0x01, 0x00} + kPrinter);
     const auto screen = devsim::graphicDisplayScreen(*printer);
     EXPECT_EQ(screen.layout, 3);
     EXPECT_EQ(screen.rows, 2);
@@ -94,12 +94,13 @@ TEST_F(GraphicDisplay, FixedModeBlockInItsWindow)
 TEST_F(GraphicDisplay, StandardModeWindowsAndTheProcessId)
 {
     // Layout 20 (10 x 33); window 2 at column 5, row 1, 8 x 2; its text and a process-id request.
-    const Bytes define{0x1F, 0x28, 0x44, 0x0D, 0x00, 0x01, 0x02, 0x66, 0x01, 0x02, 0x06, 0x00, 0x02, 0x00,
-                       0x08, 0x00, 0x02, 0x00};
+    const Bytes define{0x1F, 0x28, 0x44, 0x0D, 0x00, 0x01, 0x02, 0x66, 0x01,
+                       0x02, 0x06, 0x00, 0x02, 0x00, 0x08, 0x00, 0x02, 0x00};
     const Bytes select{0x1F, 0x28, 0x44, 0x03, 0x00, 0x04, 0x02, 0x00};
     const Bytes request{0x1B, 0x3D, 0x01, 0x1D, 0x28, 0x48, 0x06, 0x00, 0x30, 0x30, 'K', 'D', '0', '2'};
     send(kDisplay + layout(20) + define + kPrinter);
-    const std::string reply = send(kDisplay + select + kCodePage + cursor(0, 0) + text("TOTAL 12.34") + request);
+    const std::string reply =
+        send(kDisplay + select + kCodePage + cursor(0, 0) + text("TOTAL 12.34") + request);
     EXPECT_EQ(reply, std::string("\x37\x22KD02\0", 7));
     const auto screen = devsim::graphicDisplayScreen(*printer);
     EXPECT_EQ(screen.text[1], "     TOTAL 12");   // eight columns, then the window's next row
@@ -108,19 +109,23 @@ TEST_F(GraphicDisplay, StandardModeWindowsAndTheProcessId)
     EXPECT_TRUE(logged("GDISPLAY 1 \"     TOTAL 12\""));
 
     // Window 0 is the whole screen; a deleted window sends text to window 0 again.
-    send(kDisplay + Bytes{0x1F, 0x28, 0x44, 0x02, 0x00, 0x02, 0x02} + select + cursor(9, 30) + text("END") + kPrinter);
+    send(kDisplay + Bytes{0x1F, 0x28, 0x44, 0x02, 0x00, 0x02, 0x02} + select + cursor(9, 30) + text("END") +
+         kPrinter);
     EXPECT_EQ(devsim::graphicDisplayScreen(*printer).text[9], std::string(30, ' ') + "END");
 }
 
 TEST_F(GraphicDisplay, Utf8TextWideCharactersAndDeviceCommands)
 {
-    const Bytes unicode{0x1F, 0x28, 0x4E, 0x02, 0x00, 0x30, 0x02, 0x1F, 0x28, 0x4E, 0x03, 0x00, 0x3C, 0x00, 0x0B};
+    const Bytes unicode{0x1F, 0x28, 0x4E, 0x02, 0x00, 0x30, 0x02, 0x1F,
+                        0x28, 0x4E, 0x03, 0x00, 0x3C, 0x00, 0x0B};
     // "あA" then é: the wide character takes two columns.
     send(kDisplay + layout(21) + unicode + cursor(0, 0) + Bytes{0xE3, 0x81, 0x82, 'A', 0xC3, 0xA9} +
          Bytes{0x1F, 0x58, 0x03, 0x1F, 0x45, 0x05} + kPrinter);
     const auto screen = devsim::graphicDisplayScreen(*printer);
     EXPECT_TRUE(screen.unicode);
-    EXPECT_EQ(screen.text[0], "\xE3\x81\x82" "A\xC3\xA9");
+    EXPECT_EQ(screen.text[0],
+              "\xE3\x81\x82"
+              "A\xC3\xA9");
     EXPECT_EQ(screen.brightness, 3);
     EXPECT_EQ(screen.blinkRate, 500);
     EXPECT_TRUE(logged("GDISPLAY brightness 3"));
