@@ -1,6 +1,7 @@
 #include "outside/devsim/EngineDevices.h"
 
 #include "outside/devsim/BufferedGraphics.h"
+#include "outside/devsim/GraphicDisplay.h"
 #include "outside/devsim/PrinterImpl.h"
 
 #include <algorithm>
@@ -317,6 +318,7 @@ void selectDisplay(Impl& s, const std::uint8_t*, size_t)
 size_t displayInterpretOne(Impl& s, const std::uint8_t* p, size_t n)
 {
     constexpr std::uint8_t ESC = 0x1B, US = 0x1F;
+    if (s.options.graphicDisplay) return detail::graphicDisplayInterpretOne(s, p, n);
     auto& d = s.devices;
     const std::uint8_t b = p[0];
     if (b >= 0x20) {

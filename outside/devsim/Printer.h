@@ -166,6 +166,9 @@ struct Options {
     // A kicked drawer closes by itself this long after the kick (platform clock); 0: it stays open
     // until setDrawerOpen closes it.
     DWORD drawerCloseMs = 0;
+    // The customer display behind ESC = 2 is the graphic display (GraphicDisplay.h) instead of the
+    // two-line character display.
+    bool graphicDisplay = false;
 };
 
 class Printer {

@@ -4,6 +4,7 @@
 
 #include "outside/devsim/Barcodes.h"
 #include "outside/devsim/EngineDevices.h"
+#include "outside/devsim/GraphicDisplay.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/PageMode.h"
 #include "outside/devsim/Render.h"
@@ -80,6 +81,7 @@ struct Printer::Impl {
     detail::PageMode pageMode;       // ESC L .. FF
     detail::EngineDevices devices;   // scanner, customer display, receipt enhancement, ...
     detail::Tse tse;                 // the fiscal security device on peripheral device 0 (Tse.cpp)
+    detail::GraphicScreen graphic;   // the graphic customer display (Options::graphicDisplay)
 
     // The firmware load (Firmware.cpp): the image so far, its size and firmware text, and a
     // loaded firmware text that the next restart takes.

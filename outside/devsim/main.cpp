@@ -2,7 +2,7 @@
 //   devsim --list-models
 //   devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]
 //          [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES] [--pass-phrase-file FILE]
-//          [--drawer-close-ms N]
+//          [--drawer-close-ms N] [--graphic-display]
 //   devsim --help
 // A person opens and closes the drawers by typing "drawer 1 open", "drawer 2 close" ... on the
 // standard input, and sets a DIP switch bank with "dip 1 01000000".
@@ -36,7 +36,7 @@ constexpr const char* kUsage =
     "usage: devsim --list-models [--models DIR]\n"
     "       devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]\n"
     "              [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES]\n"
-    "              [--pass-phrase-file FILE] [--drawer-close-ms N]\n"
+    "              [--pass-phrase-file FILE] [--drawer-close-ms N] [--graphic-display]\n"
     "       devsim --help\n"
     "NAME without regard to case and '-' (rc80t, RC-80T); pages and commands.log of an earlier run\n"
     "in DIR stay: pages are numbered on after them and the log is added to.\n";
@@ -190,7 +190,7 @@ void readPersonCommands(devsim::Printer* printer)
 
 int main(int argc, char** argv)
 {
-    bool list = false, pty = false;
+    bool list = false, pty = false, graphicDisplay = false;
     std::string model, listen, out, models, udp, journal, passPhraseFile;
     std::optional<std::string> idle, logLimit, drawerClose;
     for (int i = 1; i < argc; ++i) {
@@ -208,6 +208,8 @@ int main(int argc, char** argv)
             list = true;
         else if (a == "--pty")
             pty = true;
+        else if (a == "--graphic-display")
+            graphicDisplay = true;
         else if (a == "--model") {
             if (!value(model)) return usage();
         } else if (a == "--listen") {
@@ -273,6 +275,7 @@ int main(int argc, char** argv)
         return 2;
     }
     opt.drawerCloseMs = static_cast<DWORD>(closeMs);
+    opt.graphicDisplay = graphicDisplay;
 
     std::string host;
     long port = 0;

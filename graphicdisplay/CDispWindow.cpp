@@ -1,0 +1,755 @@
+#include "graphicdisplay/CDispWindow.h"
+
+#include "graphicdisplay/DispWidth.h"
+#include "platform/opos/OposConstants.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace graphicdisplay {
+
+using namespace plat::opos;
+
+namespace {
+
+constexpr LONG kUnicode = 997;
+constexpr LONG kWordModeBit = 1 << 21;
+constexpr BYTE LF = 0x0A, CR = 0x0D, ESC = 0x1B, FF = 0x0C;
+// Overwrite mode around a line feed that the display carries out itself: US 2 (vertical scroll
+// mode), the feed, US 1 (overwrite mode).
+constexpr BYTE kLineFeedInView[] = {0x1F, 0x02, CR, LF, 0x1F, 0x01};
+constexpr BYTE kScrollUpInView[] = {0x1F, 0x02, LF, 0x1F, 0x01};
+
+enum : LONG { ScrollUp = 1, ScrollDown = 2, ScrollLeft = 3, ScrollRight = 4 };
+enum : LONG {
+    PropDeviceEnabled = 3,
+    PropColumns = 5002,
+    PropCursorColumn = 5004,
+    PropCursorRow = 5005,
+    PropCursorUpdate = 5006,
+    PropRows = 5016,
+    PropCursorType = 5019
+};
+
+void append(CStringEx& out, const CStringEx& more) { out.insert(out.end(), more.begin(), more.end()); }
+template <size_t N> void append(CStringEx& out, const BYTE (&bytes)[N])
+{
+    out.insert(out.end(), bytes, bytes + N);
+}
+
+}   // namespace
+
+// ---- CDispData
+
+void CDispData::Set(const BYTE* bytes, LONG count, LONG word, DWORD colour)
+{
+    std::memset(m_bytes, 0, sizeof m_bytes);
+    if (count >= 1 && count <= 4) std::memcpy(m_bytes, bytes, static_cast<size_t>(count));
+    m_word = word;
+    m_colour = colour;
+}
+
+CDispData CDispData::Blank(LONG word, DWORD colour)
+{
+    CDispData d;
+    const BYTE blank = kBlank;
+    d.Set(&blank, 1, word, colour);
+    return d;
+}
+
+bool CDispData::IsDoubleByteSet() const
+{
+    const LONG set = m_word & kCharsetMask;
+    return set == 932 || set == 936;
+}
+
+bool CDispData::IsWide(const CDispFont& fonts) const
+{
+    if (!HasCharacter()) return false;
+    if (IsUnicode()) return CharacterWidth(m_bytes, fonts) == 2;
+    return m_bytes[0] != 0 && m_bytes[1] != 0;
+}
+
+LONG CDispData::Length() const
+{
+    return static_cast<LONG>(std::strlen(reinterpret_cast<const char*>(m_bytes)));
+}
+
+// ---- CDispWindow: life
+
+CDispWindow::~CDispWindow()
+{
+    if (m_open) Close();
+}
+
+LONG CDispWindow::Create(LONG viewportRow, LONG viewportColumn, LONG viewportHeight, LONG viewportWidth,
+                         LONG rows, LONG columns, CCommonProperty* properties, COutputDisp* output,
+                         CDispFont* fonts, CDispLayout* layout)
+{
+    m_rows = rows;
+    m_columns = columns;
+    m_viewport = {viewportColumn, viewportRow, viewportColumn + viewportWidth, viewportRow + viewportHeight};
+    m_properties = properties;
+    m_output = output;
+    m_fonts = fonts;
+    m_layout = layout;
+    m_cursorRow = m_cursorColumn = 0;
+    m_cursorUpdate = 1;
+    m_rowOffset = m_columnOffset = 0;
+    m_enabled = m_properties->GetNumber(PropDeviceEnabled) != 0;
+    m_wideAllowed = viewportWidth > 1;
+    return OPOS_SUCCESS;
+}
+
+LONG CDispWindow::Open(LONG window)
+{
+    m_window = window;
+    if (m_cells.empty()) {
+        m_cells.assign(static_cast<size_t>(m_rows), Row());
+        m_backup.assign(static_cast<size_t>(m_rows), Row());
+    }
+    if (LONG rc = OpenDeviceWindow(); rc != OPOS_SUCCESS) return rc;
+    ClearBuffer();
+    m_rowOffset = m_columnOffset = 0;
+    m_cursorRow = m_cursorColumn = 0;
+    SaveState();
+    return OPOS_SUCCESS;
+}
+
+LONG CDispWindow::OpenDeviceWindow()
+{
+    if (m_window != 0) {
+        CStringEx block;
+        if (standardMode())
+            CDispCmd().MakeDefineWindow(block, m_window, m_viewport.left, m_viewport.top, m_viewport.right,
+                                        m_viewport.bottom, WindowForm::Standard);
+        LONG ext = 0;
+        const LONG rc = m_output->SendToDisplay(block, m_window, ext);
+        if (rc != OPOS_SUCCESS) return fail(rc, ext);
+    }
+    m_open = true;
+    return OPOS_SUCCESS;
+}
+
+LONG CDispWindow::Close()
+{
+    m_open = false;
+    if (LONG rc = CloseDeviceWindow(); rc != OPOS_SUCCESS) return rc;
+    m_cells.clear();
+    m_backup.clear();
+    return OPOS_SUCCESS;
+}
+
+LONG CDispWindow::CloseDeviceWindow()
+{
+    if (standardMode() && m_window != 0) {
+        CStringEx block;
+        CDispCmd().MakeDeleteWindow(block, m_window, WindowForm::Standard);
+        LONG ext = 0;
+        const LONG rc = m_output->SendToDisplay(block, m_window, ext);
+        if (rc != OPOS_SUCCESS) return fail(rc, ext);
+    }
+    m_open = false;
+    return OPOS_SUCCESS;
+}
+
+// ---- framing and rendering
+
+LONG CDispWindow::SendToDevice(const CStringEx& block, LONG& ext)
+{
+    const CDispCmd cmd;
+    CStringEx framed, part;
+    if (standardMode()) {
+        cmd.MakeSelectWindow(framed, m_window);
+        append(framed, block);
+    } else {
+        // Device window 1 is defined around the viewport for this block alone.
+        cmd.MakeDefineWindow(framed, 1, m_viewport.left, m_viewport.top, m_viewport.right, m_viewport.bottom,
+                             WindowForm::Fixed);
+        append(framed, block);
+        cmd.MakeDeleteWindow(part, 1, WindowForm::Fixed);
+        append(framed, part);
+    }
+    return m_output->SendToDisplay(framed, m_window, ext);
+}
+
+void CDispWindow::MakeCursorCommand(CStringEx& out, LONG row, LONG column) const
+{
+    if (!standardMode()) {
+        row += m_viewport.top;
+        column += m_viewport.left;
+    }
+    CDispCmd().MakeCursorPosition(out, row, column);
+}
+
+LONG CDispWindow::ComposeAttribute(LONG mode, LONG word, LONG set)
+{
+    if (mode == 0) return word & ~kWordModeBit;
+    if (mode == 1) return (word & ~CDispData::kCharsetMask) | (set & CDispData::kCharsetMask);
+    return word;
+}
+
+void CDispWindow::MakeCharsetCommand(CStringEx& out, LONG word, LONG previous) const
+{
+    if ((word & CDispData::kCharsetMask) == (previous & CDispData::kCharsetMask)) return;
+    CStringEx part;
+    CDispCmd().MakeCharset(part, word & CDispData::kCharsetMask, m_doubleByte, *m_fonts);
+    append(out, part);
+}
+
+void CDispWindow::MakeColorCommand(CStringEx& out, DWORD colour) const
+{
+    CStringEx part;
+    CDispCmd().MakeCharacterColor(part, colour);
+    append(out, part);
+}
+
+bool CDispWindow::IsDoubleByteCharset(LONG word) const
+{
+    const LONG set = word & CDispData::kCharsetMask;
+    return m_doubleByte && (set == 932 || set == 936);
+}
+
+bool CDispWindow::IsLeadByte(BYTE b) const
+{
+    switch (outputCharset()) {
+    case 932: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    case 936: return b >= 0xA1 && b <= 0xFE;
+    default: return false;
+    }
+}
+
+bool CDispWindow::IsTrailByte(BYTE b) const
+{
+    switch (outputCharset()) {
+    case 932: return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+    case 936: return b >= 0xA1 && b <= 0xFE;
+    default: return false;
+    }
+}
+
+LONG CDispWindow::RenderViewport(CStringEx& out)
+{
+    LONG word = ComposeAttribute(0, outputCharset(), 0);
+    out.clear();
+    MakeCharsetCommand(out, word, ~word);
+    const LONG height = m_viewport.bottom - m_viewport.top;
+    for (LONG i = 0; i < height; ++i) {
+        CStringEx row;
+        word = RenderRow(row, i + m_rowOffset, word, i, false);
+        if (row.empty()) continue;
+        CStringEx at;
+        MakeCursorCommand(at, i, 0);
+        append(out, at);
+        append(out, row);
+    }
+    return word;
+}
+
+LONG CDispWindow::RenderRow(CStringEx& out, LONG windowRow, LONG word, LONG viewportRow, bool perCharacter)
+{
+    if (windowRow < 0 || windowRow >= m_rows) return word;
+    const Row& row = m_cells[static_cast<size_t>(windowRow)];
+    const LONG width = m_viewport.right - m_viewport.left;
+    DWORD previousColour = 0;
+    for (LONG c = m_columnOffset; c < m_columnOffset + width && c < m_columns; ++c) {
+        const CDispData& cell = row[static_cast<size_t>(c)];
+        if (!cell.HasCharacter()) continue;
+        const bool wide = cell.IsWide(*m_fonts);
+        if (wide && c == m_columnOffset + width - 1) {
+            // Half of it would stand outside the viewport: a blank in its place.
+            MakeCharsetCommand(out, word, ~word);
+            out.push_back(CDispData::kBlank);
+            continue;
+        }
+        if (perCharacter) {
+            CStringEx at;
+            MakeCursorCommand(at, viewportRow, c - m_columnOffset);
+            append(out, at);
+        }
+        if (cell.Word() != word || perCharacter) {
+            MakeCharsetCommand(out, cell.Word(), perCharacter ? ~cell.Word() : word);
+            word = cell.Word();
+        }
+        if (c == m_columnOffset || cell.Colour() != previousColour) {
+            MakeColorCommand(out, cell.Colour());
+            previousColour = cell.Colour();
+        }
+        out.insert(out.end(), cell.Bytes(), cell.Bytes() + cell.Length());
+        if (wide) ++c;
+    }
+    return word;
+}
+
+LONG CDispWindow::Redraw()
+{
+    CStringEx out;
+    m_word = RenderViewport(out);
+    LONG ext = 0;
+    const LONG rc = SendToDevice(out, ext);
+    if (rc == OPOS_SUCCESS) m_effectShown = false;
+    setExtended(ext);
+    return rc;
+}
+
+// ---- cells
+
+void CDispWindow::ClearBuffer()
+{
+    const CDispData blank = CDispData::Blank(ComposeAttribute(0, m_word, 0), 0xFFFFFF);
+    for (Row& row : m_cells) row.assign(static_cast<size_t>(m_columns), blank);
+}
+
+void CDispWindow::SaveState()
+{
+    m_backup = m_cells;
+    m_backupRow = m_cursorRow;
+    m_backupColumn = m_cursorColumn;
+}
+
+void CDispWindow::RestoreState()
+{
+    m_cells = m_backup;
+    m_cursorRow = m_backupRow;
+    m_cursorColumn = m_backupColumn;
+}
+
+void CDispWindow::ScrollCells(LONG direction, BYTE fill, LONG units)
+{
+    CDispData cell;
+    cell.Set(&fill, 1, ComposeAttribute(0, outputCharset(), 0), m_colour);
+    const Row blankRow(static_cast<size_t>(m_columns), cell);
+    switch (direction) {
+    case ScrollUp:
+        for (LONG i = 0; i < std::min(units, m_rows); ++i) {
+            m_cells.erase(m_cells.begin());
+            m_cells.push_back(blankRow);
+        }
+        break;
+    case ScrollDown:
+        for (LONG i = 0; i < std::min(units, m_rows); ++i) {
+            m_cells.pop_back();
+            m_cells.insert(m_cells.begin(), blankRow);
+        }
+        break;
+    case ScrollLeft: {
+        const auto n = static_cast<size_t>(std::min(units, m_columns));
+        for (Row& row : m_cells) {
+            row.erase(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(n));
+            row.insert(row.end(), n, cell);
+        }
+        break;
+    }
+    case ScrollRight: {
+        const LONG n = std::min(units, m_columns);
+        for (Row& row : m_cells) {
+            // A wide character whose right half is pushed out goes too.
+            if (n > 0 && n < m_columns && row[static_cast<size_t>(m_columns - n - 1)].IsWide(*m_fonts))
+                row[static_cast<size_t>(m_columns - n - 1)] = cell;
+            row.erase(row.end() - n, row.end());
+            row.insert(row.begin(), static_cast<size_t>(n), cell);
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+// ---- text
+
+CStringEx CDispWindow::StripEscapeSequences(const BYTE* text, LONG length)
+{
+    CStringEx out;
+    for (LONG i = 0; i < length;) {
+        if (text[i] == ESC && i + 2 < length && text[i + 1] == '|') {
+            LONG j = i + 2;
+            while (j < length && ((text[j] >= '0' && text[j] <= '9') || (text[j] >= 'a' && text[j] <= 'z')))
+                ++j;
+            if (j < length && text[j] >= 'A' && text[j] <= 'Z') {
+                i = j + 1;
+                continue;
+            }
+        }
+        out.push_back(text[i++]);
+    }
+    return out;
+}
+
+LONG CDispWindow::PlaceText(LONG& row, LONG& column, LONG& word, const CStringEx& text, CStringEx& result,
+                            bool perCharacter)
+{
+    const LONG vpLeft = m_columnOffset, vpTop = m_rowOffset;
+    const LONG vpRight = vpLeft + (m_viewport.right - m_viewport.left);
+    const LONG vpBottom = vpTop + (m_viewport.bottom - m_viewport.top);
+    const auto inView = [&](LONG r, LONG c) {
+        return r >= vpTop && r < vpBottom && c >= vpLeft && c < vpRight;
+    };
+
+    m_positioning = true;
+    word = ComposeAttribute(1, word, outputCharset());
+    std::vector<CStringEx> segments(1);
+    MakeCharsetCommand(segments[0], word, ~word);
+    MakeColorCommand(segments[0], m_colour);
+    m_emittedWord = m_rowStartWord = word;
+    LONG scrolls = 0;
+    bool replacedOnce = false;
+
+    // The output since the previous scroll becomes a fresh picture of what the viewport shows: the
+    // whole viewport the first time on the direct path (the display did not scroll), else the
+    // display's own scroll of one row and that row drawn.
+    const auto replaceSegment = [&] {
+        CStringEx fresh;
+        LONG rendered;
+        if (m_redrawOnScroll && !replacedOnce) {
+            rendered = RenderViewport(fresh);
+        } else {
+            MakeCursorCommand(fresh, vpBottom - vpTop - 1, 0);
+            append(fresh, kScrollUpInView);
+            rendered = RenderRow(fresh, vpBottom - 1, m_rowStartWord, vpBottom - vpTop - 1, perCharacter);
+        }
+        replacedOnce = true;
+        segments.back() = fresh;
+        m_emittedWord = m_rowStartWord = rendered;
+        m_positioning = true;
+    };
+    // What was built before the first scroll stays; what was built since a scroll is settled when
+    // the next one comes (or the text ends), before the cells move again: the picture must show the
+    // cells the display is to have at that point.
+    const auto scroll = [&] {
+        if (scrolls > 0) replaceSegment();
+        ScrollCells(ScrollUp, CDispData::kBlank, 1);
+        ++scrolls;
+        segments.emplace_back();
+    };
+
+    bool pendingScroll = false;
+    const LONG n = static_cast<LONG>(text.size());
+    for (LONG i = 0; i < n;) {
+        if (pendingScroll) {
+            pendingScroll = false;
+            scroll();
+        }
+        CStringEx& out = segments.back();
+        const BYTE b = text[static_cast<size_t>(i)];
+        if (b == LF || (b == CR && i + 1 < n && text[static_cast<size_t>(i + 1)] == LF)) {
+            const LONG oldColumn = column;
+            column = 0;
+            if (row + 1 < m_rows) {
+                if (oldColumn < vpRight && row >= vpTop && row < vpBottom && row + 1 >= vpTop &&
+                    row + 1 < vpBottom) {
+                    CStringEx at;
+                    MakeCursorCommand(at, row - vpTop, 0);
+                    append(out, at);
+                    append(out, kLineFeedInView);
+                }
+                ++row;
+            } else {
+                pendingScroll = true;
+            }
+            i += b == CR ? 2 : 1;
+            continue;
+        }
+        if (b == CR) {
+            out.push_back(CR);
+            column = 0;
+            ++i;
+            continue;
+        }
+
+        if (column >= m_columns) {
+            column = 0;
+            if (row + 1 < m_rows)
+                ++row;
+            else
+                scroll();
+        }
+        // One character: its bytes and its width.
+        LONG count = 1, width = 1;
+        if (outputCharset() == kUnicode) {
+            const LONG length = Utf8Length(b);
+            if (length > 1 && i + length <= n) {
+                count = length;
+                width = CharacterWidth(text.data() + i, *m_fonts);
+            }
+        } else if (IsDoubleByteCharset(word) && IsLeadByte(b) && i + 1 < n) {
+            if (!IsTrailByte(text[static_cast<size_t>(i + 1)])) {
+                ++i;   // the lead byte is dropped
+                continue;
+            }
+            if (!m_wideAllowed) return -1;
+            count = width = 2;
+        }
+        CDispData cell;
+        cell.Set(text.data() + i, count, word, m_colour);
+        i += count;
+
+        Row* cells = &m_cells[static_cast<size_t>(row)];
+        if (column >= 1 && (*cells)[static_cast<size_t>(column - 1)].IsWide(*m_fonts))
+            (*cells)[static_cast<size_t>(column - 1)] = CDispData::Blank(word, m_colour);
+        if (column + width > m_columns) {
+            for (LONG c = column; c < m_columns; ++c)
+                (*cells)[static_cast<size_t>(c)] = CDispData::Blank(word, m_colour);
+            m_positioning = true;
+            column = 0;
+            if (row + 1 < m_rows)
+                ++row;
+            else
+                scroll();
+            cells = &m_cells[static_cast<size_t>(row)];
+        }
+        (*cells)[static_cast<size_t>(column)] = cell;
+        CStringEx& sink = segments.back();   // a scroll above may have begun a new segment
+        if (inView(row, column) && inView(row, column + width - 1)) {
+            if (m_positioning || perCharacter) {
+                CStringEx at;
+                MakeCursorCommand(at, row - vpTop, column - vpLeft);
+                append(sink, at);
+                m_positioning = false;
+            }
+            if (perCharacter) {
+                MakeCharsetCommand(sink, word, ~word);
+            } else if (word != m_emittedWord) {
+                MakeCharsetCommand(sink, word, m_emittedWord);
+                m_emittedWord = word;
+            }
+            sink.insert(sink.end(), cell.Bytes(), cell.Bytes() + cell.Length());
+        } else {
+            m_positioning = true;
+        }
+        column += width;
+    }
+    if (pendingScroll) scroll();
+    if (scrolls > 0) replaceSegment();
+
+    result.clear();
+    for (const CStringEx& s : segments) append(result, s);
+    return scrolls;
+}
+
+LONG CDispWindow::WriteText(LONG& row, LONG& column, const BYTE* text, LONG length, LONG attribute)
+{
+    setExtended(0);
+    LONG workRow = row, workColumn = column, workWord = m_word;
+    if (m_effectShown) {
+        m_rowOffset = m_columnOffset = 0;
+        Redraw();
+    }
+    if (m_output->SetBlinkState(attribute, false) != 0) return fail(OPOS_E_ILLEGAL, badArgument(2));
+    m_redrawOnScroll = true;
+    const CStringEx stripped = StripEscapeSequences(text, length);
+    CStringEx out;
+    if (PlaceText(workRow, workColumn, workWord, stripped, out, false) < 0)
+        return fail(OPOS_E_ILLEGAL, badArgument(1));
+    if (m_cursorUpdate) {
+        m_cursorRow = workRow;
+        m_cursorColumn = workColumn;
+    }
+    LONG ext = 0;
+    const LONG rc = SendToDevice(out, ext);
+    if (rc == OPOS_SUCCESS) m_word = workWord;
+    row = workRow;
+    column = workColumn;
+    setExtended(ext);
+    return rc;
+}
+
+LONG CDispWindow::DisplayText(const BYTE* text, LONG length, LONG attribute)
+{
+    LONG row = m_cursorRow, column = m_cursorColumn;
+    const LONG rc = WriteText(row, column, text, length, attribute);
+    if (rc != OPOS_SUCCESS)
+        RestoreState();
+    else
+        SaveState();
+    return rc;
+}
+
+LONG CDispWindow::DisplayTextAt(LONG row, LONG column, const BYTE* text, LONG length, LONG attribute)
+{
+    if (column < 0 || column > m_columns) return fail(OPOS_E_ILLEGAL, badArgument(2));
+    if (row < 0 || row >= m_rows) return fail(OPOS_E_ILLEGAL, badArgument(1));
+    const LONG rc = WriteText(row, column, text, length, attribute);
+    if (rc != OPOS_SUCCESS) {
+        const LONG ext = m_properties->GetNumber(7);
+        if (ext == badArgument(1) || ext == badArgument(2)) setExtended(ext + 2);
+        RestoreState();
+    } else {
+        SaveState();
+    }
+    return rc;
+}
+
+LONG CDispWindow::ClearScreen()
+{
+    ClearBuffer();
+    m_rowOffset = m_columnOffset = 0;
+    CStringEx block;
+    MakeCursorCommand(block, 0, 0);
+    block.push_back(FF);
+    LONG ext = 0;
+    const LONG rc = SendToDevice(block, ext);
+    setExtended(ext);
+    if (rc == OPOS_SUCCESS) m_cursorRow = m_cursorColumn = 0;
+    return rc;
+}
+
+LONG CDispWindow::ClearText()
+{
+    const LONG rc = ClearScreen();
+    if (rc != OPOS_SUCCESS) {
+        RestoreState();
+        return rc;
+    }
+    SaveState();
+    setExtended(0);
+    return OPOS_SUCCESS;
+}
+
+LONG CDispWindow::RefreshWindow() { return Redraw(); }
+
+LONG CDispWindow::FlushOutput()
+{
+    LONG ext = 0;
+    const LONG rc = SendToDevice(CStringEx(), ext);
+    if (rc != OPOS_SUCCESS) setExtended(ext);
+    return rc;
+}
+
+LONG CDispWindow::ResendScreen()
+{
+    m_effectShown = true;
+    const LONG rc = Redraw();
+    m_effectShown = false;
+    return rc;
+}
+
+LONG CDispWindow::DoScroll(LONG direction, LONG units)
+{
+    if (units == 0) {
+        setExtended(0);
+        return OPOS_SUCCESS;
+    }
+    if (units < 0) return fail(OPOS_E_ILLEGAL, badArgument(2));
+    // More than the window's size moves no further (and keeps the offsets from overflowing).
+    units = std::min(units, std::max(m_rows, m_columns));
+    const LONG vpHeight = m_viewport.bottom - m_viewport.top, vpWidth = m_viewport.right - m_viewport.left;
+    switch (direction) {
+    case ScrollUp:
+        if (vpHeight < m_rows)
+            m_rowOffset = std::min(m_rowOffset + units, m_rows - vpHeight);
+        else
+            ScrollCells(ScrollUp, CDispData::kBlank, units);
+        break;
+    case ScrollDown:
+        if (vpHeight < m_rows)
+            m_rowOffset = std::max(m_rowOffset - units, LONG{0});
+        else
+            ScrollCells(ScrollDown, CDispData::kBlank, units);
+        break;
+    case ScrollLeft:
+        if (vpWidth < m_columns)
+            m_columnOffset = std::min(m_columnOffset + units, m_columns - vpWidth);
+        else
+            ScrollCells(ScrollLeft, CDispData::kBlank, units);
+        break;
+    case ScrollRight:
+        if (vpWidth < m_columns)
+            m_columnOffset = std::max(m_columnOffset - units, LONG{0});
+        else
+            ScrollCells(ScrollRight, CDispData::kBlank, units);
+        break;
+    default: return fail(OPOS_E_ILLEGAL, badArgument(1));
+    }
+    return Redraw();
+}
+
+LONG CDispWindow::ScrollText(LONG direction, LONG units)
+{
+    const LONG rc = DoScroll(direction, units);
+    if (rc != OPOS_SUCCESS)
+        RestoreState();
+    else
+        SaveState();
+    return rc;
+}
+
+LONG CDispWindow::PackCharacter(const BYTE* bytes, LONG count)
+{
+    LONG v = 0;
+    for (LONG i = 0; i < std::min(count, LONG{4}) && bytes[i]; ++i)
+        v |= static_cast<LONG>(bytes[i]) << (8 * i);
+    return v;
+}
+
+LONG CDispWindow::ReadCharacterAtCursor()
+{
+    if (m_cursorColumn >= m_columns || m_cells.empty()) return CDispData::kBlank;
+    const Row& row = m_cells[static_cast<size_t>(m_cursorRow)];
+    const CDispData& cell = row[static_cast<size_t>(m_cursorColumn)];
+    if (!cell.IsBlank())
+        return cell.IsUnicode() ? PackCharacter(cell.Bytes(), cell.Length()) : cell.Bytes()[0];
+    if (m_cursorColumn == 0) return CDispData::kBlank;
+    const CDispData& left = row[static_cast<size_t>(m_cursorColumn - 1)];
+    if (left.IsUnicode()) return PackCharacter(left.Bytes(), left.Length());
+    if (left.IsWide(*m_fonts)) return left.Bytes()[1];
+    return CDispData::kBlank;
+}
+
+// ---- properties and colours
+
+LONG CDispWindow::GetPropertyNumber(LONG index)
+{
+    switch (index) {
+    case PropColumns: return m_columns;
+    case PropCursorColumn: return m_cursorColumn;
+    case PropCursorRow: return m_cursorRow;
+    case PropCursorUpdate: return m_cursorUpdate;
+    case PropRows: return m_rows;
+    case PropCursorType: return m_cursorType;
+    default: return 0;
+    }
+}
+
+LONG CDispWindow::SetPropertyNumber(LONG index, LONG value)
+{
+    switch (index) {
+    case PropDeviceEnabled: m_enabled = value != 0; return OPOS_SUCCESS;
+    case PropCursorColumn:
+        if (value < 0 || value > m_columns) return fail(OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE);
+        m_cursorColumn = value;
+        return OPOS_SUCCESS;
+    case PropCursorRow:
+        if (value < 0 || value >= m_rows) return fail(OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE);
+        m_cursorRow = value;
+        return OPOS_SUCCESS;
+    case PropCursorUpdate: m_cursorUpdate = value; return OPOS_SUCCESS;
+    case PropCursorType:
+        if (value != m_cursorType) return fail(OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE);
+        return OPOS_SUCCESS;
+    default: return OPOS_E_ILLEGAL;
+    }
+}
+
+LONG CDispWindow::SetRowPatternColor(DWORD colour, LONG pattern)
+{
+    CStringEx block;
+    CDispCmd().MakeRowPatternColor(block, colour, pattern);
+    LONG ext = 0;
+    const LONG rc = SendToDevice(block, ext);
+    setExtended(ext);
+    return rc;
+}
+
+LONG CDispWindow::SetRowColor(DWORD colour, LONG row)
+{
+    CStringEx block;
+    CDispCmd().MakeRowColor(block, colour, row);
+    LONG ext = 0;
+    const LONG rc = SendToDevice(block, ext);
+    setExtended(ext);
+    return rc;
+}
+
+DispRect CDispWindow::GetViewport() const { return m_viewport; }
+
+}   // namespace graphicdisplay

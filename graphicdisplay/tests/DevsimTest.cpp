@@ -1,0 +1,182 @@
+// The display core on device core B against the devsim program with its graphic display, over
+// loopback TCP: the windows' blocks reach the display behind the printer, each answered by its
+// process id, and the screen devsim shows is the window's text.
+#include "graphicdisplay/CDispWindow.h"
+#include "graphicdisplay/tests/ReceiverService.h"
+#include "platform/base/Path.h"
+#include "platform/base/Process.h"
+#include "platform/base/Strings.h"
+#include "platform/base/Sync.h"
+#include "platform/testing/PlatformTesting.h"
+
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+using namespace disptest;
+
+const std::string kBin = POS_BIN_DIR;
+
+// devsim until the test ends, stopped as a person stops it.
+struct Devsim {
+    HANDLE process = nullptr;
+    int port = 0;
+    std::string out;
+    ~Devsim() { stop(); }
+    bool start(const std::string& folder)
+    {
+        out = folder;
+        plat::ProcessOptions o;
+        o.captureOutput = true;
+        process = plat::startProcess(
+            kBin + "/devsim",
+            {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", folder, "--graphic-display"}, o);
+        if (!process) return false;
+        const std::string marker = "listening on 127.0.0.1:";
+        return plat::testing::eventually([&] {
+            const std::string text = plat::processOutput(process);
+            const size_t at = text.find(marker);
+            if (at == std::string::npos || text.find('\n', at) == std::string::npos) return false;
+            port = std::atoi(text.c_str() + at + marker.size());
+            return true;
+        });
+    }
+    void stop()
+    {
+        if (!process) return;
+        kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
+        if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
+        CloseHandle(process);
+        process = nullptr;
+    }
+    bool logged(const std::string& line) const
+    {
+        return plat::testing::eventually([&] {
+            const std::string log = plat::readFile(out + "/commands.log").value_or("");
+            return log.find(line + "\n") != std::string::npos;
+        });
+    }
+};
+
+class DisplayOnDevsim : public plat::testing::MachineRootTest {
+protected:
+    void SetUp() override
+    {
+        MachineRootTest::SetUp();
+        plat::resetRegistry();
+        ASSERT_TRUE(m_devsim.start(at("out")));
+        writeDisplayKey(u"LD1", plat::toUtf16("TCP:127.0.0.1:" + std::to_string(m_devsim.port)));
+        m_service = new ReceiverService();
+        m_output = std::make_unique<COutputDisp>(nullptr);
+        m_service->m_output = m_output.get();
+        LONG ext = 0;
+        ASSERT_EQ(m_output->InitPort(u"LineDisplay\\LD1", CSoPort::ModeDisplay,
+                                     static_cast<CSoBase*>(m_service), &ext),
+                  OPOS_SUCCESS);
+        ASSERT_EQ(m_output->Claim(5000), OPOS_SUCCESS);
+        ASSERT_EQ(m_output->Enable(31), OPOS_SUCCESS);
+        // Shared with the printer: every window block waits for its process id.
+        m_output->SetPrinterState(&m_state, true);
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        m_output->Release();
+        m_output->ExitPort();
+        m_service->m_output = nullptr;
+        m_output.reset();
+        m_service->Release();
+        plat::resetRegistry();
+        MachineRootTest::TearDown();
+    }
+    void openWindow(LONG layoutNumber, LONG cs)
+    {
+        m_layout.SetLayout(layoutNumber);
+        CStringEx select;
+        m_layout.MakeSelectCommand(select);
+        LONG ext = 0;
+        ASSERT_EQ(m_output->SendToDisplay(select, COutputDisp::kDeviceSlot, ext), OPOS_SUCCESS) << ext;
+        ASSERT_EQ(m_output->SetCharacterSet(cs, "437,932,997"), OPOS_SUCCESS);
+        m_fonts = std::make_unique<CDispFont>(cs);
+        m_window = std::make_unique<CDispWindow>();
+        ASSERT_EQ(m_window->Create(0, 0, m_layout.GetRows(), m_layout.GetColumns(), m_layout.GetRows(),
+                                   m_layout.GetColumns(), &m_properties, m_output.get(), m_fonts.get(),
+                                   &m_layout),
+                  OPOS_SUCCESS);
+        ASSERT_EQ(m_window->Open(0), OPOS_SUCCESS);
+    }
+    LONG show(const std::string& text)
+    {
+        return m_window->DisplayText(reinterpret_cast<const BYTE*>(text.data()),
+                                     static_cast<LONG>(text.size()), 0);
+    }
+
+    Devsim m_devsim;
+    ReceiverService* m_service = nullptr;
+    std::unique_ptr<COutputDisp> m_output;
+    CPtrCommonState m_state{0};
+    CCommonProperty m_properties;
+    CDispLayout m_layout;
+    std::unique_ptr<CDispFont> m_fonts;
+    std::unique_ptr<CDispWindow> m_window;
+};
+
+TEST_F(DisplayOnDevsim, FixedLayoutWindowShowsItsText)
+{
+    openWindow(3, 437);
+    ASSERT_EQ(show("TOTAL       12.34\nTHANK YOU"), OPOS_SUCCESS) << m_properties.GetNumber(7);
+    EXPECT_TRUE(m_devsim.logged("GDISPLAY layout 3 (2 x 20)"));
+    EXPECT_TRUE(m_devsim.logged("GDISPLAY 0 \"TOTAL       12.34\""));
+    EXPECT_TRUE(m_devsim.logged("GDISPLAY 1 \"THANK YOU\""));
+    // A third line scrolls the window: the display shows the last two.
+    ASSERT_EQ(show("\nCHANGE       0.66"), OPOS_SUCCESS);
+    EXPECT_TRUE(m_devsim.logged("GDISPLAY 0 \"THANK YOU\""));
+    EXPECT_TRUE(m_devsim.logged("GDISPLAY 1 \"CHANGE       0.66\""));
+    ASSERT_EQ(m_window->ClearText(), OPOS_SUCCESS);
+    EXPECT_TRUE(plat::fileExists(at("out/display.png")));
+}
+
+TEST_F(DisplayOnDevsim, TheDisplayScrollsItsWindowAsTheCellsDo)
+{
+    // Two scrolls in one text: the second is the display's own (US 2, LF, US 1) in window 1 of
+    // the lower row's block; its screen must match the cells.
+    openWindow(13, 437);
+    ASSERT_EQ(show("ONE\nTWO\nTHREE\nFOUR"), OPOS_SUCCESS) << m_properties.GetNumber(7);
+    EXPECT_TRUE(m_devsim.logged("GDISPLAY 0 \"THREE\""));
+    EXPECT_TRUE(m_devsim.logged("GDISPLAY 1 \"FOUR\""));
+}
+
+TEST_F(DisplayOnDevsim, StandardLayoutWindowOfItsOwn)
+{
+    // Window 1 of the service: rows 2 and 3, columns 10 to 19 of layout 20, defined on the display.
+    openWindow(20, 437);
+    CDispWindow w;
+    ASSERT_EQ(w.Create(2, 10, 2, 10, 2, 10, &m_properties, m_output.get(), m_fonts.get(), &m_layout),
+              OPOS_SUCCESS);
+    ASSERT_EQ(w.Open(1), OPOS_SUCCESS);
+    EXPECT_TRUE(m_devsim.logged("GDISPLAY window 1 at 10,2 size 10 x 2"));
+    const std::string text = "PRICE 1.99 EACH";
+    ASSERT_EQ(w.DisplayText(reinterpret_cast<const BYTE*>(text.data()), static_cast<LONG>(text.size()), 0),
+              OPOS_SUCCESS)
+        << m_properties.GetNumber(7);
+    EXPECT_TRUE(m_devsim.logged("GDISPLAY 2 \"          PRICE 1.99\""));
+    EXPECT_TRUE(m_devsim.logged("GDISPLAY 3 \"           EACH\""));
+    // Window 0 is the whole screen still.
+    ASSERT_EQ(show("TOP"), OPOS_SUCCESS);
+    EXPECT_TRUE(m_devsim.logged("GDISPLAY 0 \"TOP\""));
+    ASSERT_EQ(w.Close(), OPOS_SUCCESS);
+    EXPECT_TRUE(m_devsim.logged("GDISPLAY window 1 deleted"));
+}
+
+TEST_F(DisplayOnDevsim, StandardLayoutUtf8Text)
+{
+    openWindow(21, 997);
+    ASSERT_EQ(show("\xE3\x81\x82\xE3\x82\x8A\xE3\x81\x8C\xE3\x81\xA8\xE3\x81\x86 Caf\xC3\xA9"), OPOS_SUCCESS)
+        << m_properties.GetNumber(7);
+    EXPECT_TRUE(m_devsim.logged("GDISPLAY layout 21 (16 x 20)"));
+    EXPECT_TRUE(m_devsim.logged(
+        "GDISPLAY 0 \"\xE3\x81\x82\xE3\x82\x8A\xE3\x81\x8C\xE3\x81\xA8\xE3\x81\x86 Caf\xC3\xA9\""));
+}
+
+}   // namespace

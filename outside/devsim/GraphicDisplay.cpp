@@ -1,0 +1,450 @@
+#include "outside/devsim/GraphicDisplay.h"
+
+#include "outside/devsim/PrinterImpl.h"
+#include "outside/devsim/Render.h"
+
+#include "platform/base/Path.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace devsim {
+
+namespace detail {
+
+namespace {
+
+using Impl = Printer::Impl;
+using Rect = GraphicScreen::Rect;
+
+constexpr std::uint8_t ESC = 0x1B, US = 0x1F;
+constexpr char32_t kWideRight = 0xFFFFFFFF;
+constexpr int kMaxGrid = 64;   // the largest grid US ( K 2 is taken for, either way
+
+struct LayoutSize {
+    int number, rows, columns;
+};
+constexpr LayoutSize kLayouts[] = {
+    {1, 2, 20},  {2, 2, 20},   {3, 2, 20},   {4, 4, 32},  {5, 4, 32},   {6, 4, 32},   {7, 8, 42},
+    {8, 8, 42},  {9, 8, 42},   {10, 3, 32},  {11, 3, 32}, {12, 3, 32},  {13, 2, 32},  {14, 2, 32},
+    {15, 2, 32}, {20, 10, 33}, {21, 16, 20}, {22, 9, 16}, {23, 9, 16},  {24, 5, 33},  {25, 5, 33},
+    {26, 8, 20}, {27, 8, 20},  {28, 5, 20},  {29, 5, 20}, {30, 11, 20}, {31, 11, 20},
+};
+
+bool fixedMode(const GraphicScreen& g) { return g.layout >= 1 && g.layout <= 15; }
+
+size_t le16(const std::uint8_t* p) { return p[0] + (size_t{p[1]} << 8); }
+
+void clearCells(GraphicScreen& g, const Rect& r)
+{
+    for (int y = r.top; y < r.top + r.height && y < g.rows; ++y)
+        for (int x = r.left; x < r.left + r.width && x < g.columns; ++x)
+            g.cells[static_cast<size_t>(y * g.columns + x)] = 0;
+}
+
+Rect wholeScreen(const GraphicScreen& g) { return {0, 0, g.columns, g.rows}; }
+
+void resetScreen(GraphicScreen& g, int rows, int columns)
+{
+    g.rows = rows;
+    g.columns = columns;
+    g.cells.assign(static_cast<size_t>(rows * columns), 0);
+    g.windows.clear();
+    g.cursors.clear();
+    g.current = 0;
+    g.fixedOpen = false;
+    g.changed = true;
+    g.layoutChanged = true;
+}
+
+void selectLayout(GraphicScreen& g, int number)
+{
+    for (const auto& l : kLayouts)
+        if (l.number == number) {
+            g.layout = number;
+            resetScreen(g, l.rows, l.columns);
+            return;
+        }
+}
+
+// Where text goes now, on the screen.
+Rect bounds(const GraphicScreen& g)
+{
+    if (fixedMode(g)) return g.fixedOpen ? g.fixedWindow : wholeScreen(g);
+    auto it = g.windows.find(g.current);
+    return it != g.windows.end() ? it->second : wholeScreen(g);
+}
+
+int cursorKey(const GraphicScreen& g) { return fixedMode(g) ? -1 : g.current; }
+
+std::pair<int, int>& cursor(GraphicScreen& g)
+{
+    auto [it, added] = g.cursors.try_emplace(cursorKey(g));
+    if (added) {
+        const Rect b = bounds(g);
+        it->second = {b.top, b.left};
+    }
+    return it->second;
+}
+
+bool wideCharacter(char32_t cp)
+{
+    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+        (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF01 && cp <= 0xFF60) ||
+        (cp >= 0xFFE0 && cp <= 0xFFE6);
+}
+
+void put(GraphicScreen& g, char32_t cp)
+{
+    const Rect b = bounds(g);
+    if (b.width <= 0 || b.height <= 0) return;
+    auto& [row, column] = cursor(g);
+    if (column >= b.left + b.width || column < b.left) {
+        column = b.left;
+        ++row;
+    }
+    if (row >= b.top + b.height || row < b.top) row = b.top;
+    const bool wide = wideCharacter(cp) && column + 1 < b.left + b.width;
+    if (row < g.rows && column < g.columns) {
+        g.cells[static_cast<size_t>(row * g.columns + column)] = cp;
+        if (wide && column + 1 < g.columns)
+            g.cells[static_cast<size_t>(row * g.columns + column + 1)] = kWideRight;
+    }
+    column += wide ? 2 : 1;
+    g.changed = true;
+}
+
+void scrollUp(GraphicScreen& g, const Rect& b)
+{
+    for (int y = b.top; y + 1 < b.top + b.height && y + 1 < g.rows; ++y)
+        for (int x = b.left; x < b.left + b.width && x < g.columns; ++x)
+            g.cells[static_cast<size_t>(y * g.columns + x)] =
+                g.cells[static_cast<size_t>((y + 1) * g.columns + x)];
+    clearCells(g, {b.left, b.top + b.height - 1, b.width, 1});
+}
+
+void newLine(GraphicScreen& g)
+{
+    const Rect b = bounds(g);
+    auto& [row, column] = cursor(g);
+    column = b.left;
+    if (row + 1 < b.top + b.height) {
+        ++row;
+    } else if (g.scrollMode) {
+        scrollUp(g, b);
+        g.changed = true;
+    } else {
+        row = b.top;
+    }
+}
+
+// A byte of code-page text: ASCII as it is, the upper half as the first 256 code points.
+char32_t codePageCharacter(std::uint8_t b) { return b; }
+
+void defineStandardWindow(GraphicScreen& g, int window, const std::uint8_t* c)
+{
+    Rect r{c[10] - 1, c[12] - 1, c[14], c[16]};
+    r.left = std::clamp(r.left, 0, g.columns);
+    r.top = std::clamp(r.top, 0, g.rows);
+    r.width = std::clamp(r.width, 0, g.columns - r.left);
+    r.height = std::clamp(r.height, 0, g.rows - r.top);
+    g.windows[window] = r;
+    g.cursors.erase(window);
+}
+
+void unitCommand(Impl& s, const std::uint8_t* c, size_t len)
+{
+    GraphicScreen& g = s.graphic;
+    const std::uint8_t fn = c[5];
+    char line[96];
+    switch (c[2]) {
+    case 'D':
+        if (fn == 0x01 && len >= 18) {
+            defineStandardWindow(g, c[6], c);
+            const Rect& r = g.windows[c[6]];
+            std::snprintf(line, sizeof line, "GDISPLAY window %d at %d,%d size %d x %d", c[6], r.left, r.top,
+                          r.width, r.height);
+            s.addLog(line);
+        } else if (fn == 0x02 && len >= 7) {
+            g.windows.erase(c[6]);
+            g.cursors.erase(c[6]);
+            if (g.current == c[6]) g.current = 0;
+            s.addLog("GDISPLAY window " + std::to_string(c[6]) + " deleted");
+        } else if (fn == 0x04 && len >= 7) {
+            g.current = c[6];
+        } else {
+            ++s.unknown;
+        }
+        return;
+    case 'K':
+        if (fn == 0x01 && len >= 7) {
+            selectLayout(g, c[6]);
+        } else if (fn == 0x02 && len >= 10) {
+            const int columns = std::clamp(int{c[6]}, 1, kMaxGrid), rows = std::clamp(int{c[8]}, 1, kMaxGrid);
+            resetScreen(g, rows, columns);
+        } else if (fn != 0x03) {
+            ++s.unknown;
+        }
+        return;
+    case 'N':
+        if (fn == 0x30 && len >= 7) {
+            g.unicode = c[6] == 2;
+            if (g.unicode) g.fontOrder.clear();
+        } else if (fn == 0x3C && len >= 8) {
+            g.fontOrder.push_back(c[7]);
+            if (g.fontOrder.size() > 5) g.fontOrder.erase(g.fontOrder.begin());
+        } else {
+            ++s.unknown;
+        }
+        return;
+    case 'G':
+        if (fn == 0x23 && len >= 10)
+            g.characterColour = std::uint32_t{c[7]} << 16 | std::uint32_t{c[8]} << 8 | c[9];
+        else if (fn != 0x60 && fn != 0x61)
+            ++s.unknown;
+        return;
+    case 'H':
+        if (fn != 0x22 && fn != 0x23) ++s.unknown;
+        return;
+    default:
+        ++s.unknown;
+        s.addLog("-- graphic display: US ( " + std::string(1, static_cast<char>(c[2])) + " not simulated");
+    }
+}
+
+size_t escCommand(Impl& s, const std::uint8_t* p, size_t n)
+{
+    GraphicScreen& g = s.graphic;
+    switch (p[1]) {
+    case '=':
+        if (n < 3) return 0;
+        if (p[2] != 2) {
+            s.devices.displaySelected = false;
+            s.selected = (p[2] & 1) != 0;
+            s.addLog("ESC = " + std::to_string(p[2]));
+            graphicDisplayDeselected(s);
+        }
+        return 3;
+    case '@':
+        g.unicode = false;
+        g.scrollMode = false;
+        resetScreen(g, g.rows, g.columns);
+        return 2;
+    case 't':
+    case 'R':
+        if (n < 3) return 0;
+        (p[1] == 't' ? g.codeTable : g.international) = p[2];
+        return 3;
+    case 'W': {
+        if (n < 4) return 0;
+        if (p[3] == 0) {
+            g.fixedOpen = false;
+            return 4;
+        }
+        if (n < 8) return 0;
+        Rect r{p[4] - 1, p[5] - 1, p[6] - p[4] + 1, p[7] - p[5] + 1};
+        r.left = std::clamp(r.left, 0, g.columns);
+        r.top = std::clamp(r.top, 0, g.rows);
+        r.width = std::clamp(r.width, 0, g.columns - r.left);
+        r.height = std::clamp(r.height, 0, g.rows - r.top);
+        g.fixedWindow = r;
+        g.fixedOpen = true;
+        g.cursors[-1] = {r.top, r.left};
+        return 8;
+    }
+    default: ++s.unknown; return 2;
+    }
+}
+
+size_t usCommand(Impl& s, const std::uint8_t* p, size_t n)
+{
+    GraphicScreen& g = s.graphic;
+    switch (p[1]) {
+    case '$': {
+        if (n < 4) return 0;
+        const Rect b = bounds(g);
+        auto& at = cursor(g);
+        // Fixed mode positions on the screen (its window is redefined around each block); the
+        // standard mode in the current window.
+        at = fixedMode(g) ? std::pair<int, int>{p[3] - 1, p[2] - 1}
+                          : std::pair<int, int>{b.top + p[3] - 1, b.left + p[2] - 1};
+        return 4;
+    }
+    case 0x01:
+    case 0x02: g.scrollMode = p[1] == 0x02; return 2;
+    case 'X':
+        if (n < 3) return 0;
+        g.brightness = p[2];
+        s.addLog("GDISPLAY brightness " + std::to_string(p[2]));
+        return 3;
+    case 'E':
+        if (n < 3) return 0;
+        g.blinkRate = p[2] * 100;
+        s.addLog("GDISPLAY blink " + std::to_string(p[2] * 100) + " ms");
+        return 3;
+    case '(': {
+        if (n < 5) return 0;
+        const size_t len = 5 + le16(p + 3);
+        if (n < len) return 0;
+        if (len >= 6) unitCommand(s, p, len);
+        return len;
+    }
+    default: ++s.unknown; return 2;
+    }
+}
+
+size_t text(Impl& s, const std::uint8_t* p, size_t n)
+{
+    GraphicScreen& g = s.graphic;
+    if (p[0] == 0x7F) {
+        put(g, ' ');
+        return 1;
+    }
+    if (!g.unicode || p[0] < 0x80) {
+        put(g, codePageCharacter(p[0]));
+        return 1;
+    }
+    const std::uint8_t b = p[0];
+    const size_t length = b >= 0xF0 && b <= 0xF4 ? 4
+        : b >= 0xE0 && b <= 0xEF                 ? 3
+        : b >= 0xC2 && b <= 0xDF                 ? 2
+                                                 : 1;
+    if (n < length) return 0;
+    const std::u32string cps = decodeUtf8(std::string_view(reinterpret_cast<const char*>(p), length));
+    put(g, cps.empty() ? U'?' : cps[0]);
+    return length;
+}
+
+std::string rowText(const GraphicScreen& g, int row)
+{
+    std::u32string cps;
+    for (int x = 0; x < g.columns; ++x) {
+        const char32_t cp = g.cells[static_cast<size_t>(row * g.columns + x)];
+        if (cp == kWideRight) continue;
+        cps += cp == 0 ? U' ' : cp;
+    }
+    std::string out;
+    for (char32_t cp : cps) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// The screen drawn: light characters on a dark glass, one 12 x 24 cell a column and row, with a
+// frame around it.
+Bitmap drawScreen(const GraphicScreen& g, bool drawGlyphs)
+{
+    constexpr int kFrame = 4;
+    const int cw = cellWidth(false), ch = cellHeight(false);
+    Bitmap b;
+    b.width = g.columns * cw + 2 * kFrame;
+    b.height = g.rows * ch + 2 * kFrame;
+    b.dots.assign(static_cast<size_t>(b.width) * b.height, 1);
+    for (int y = kFrame / 2; y < b.height - kFrame / 2; ++y)
+        for (int x = kFrame / 2; x < b.width - kFrame / 2; ++x)
+            b.dots[static_cast<size_t>(y) * b.width + x] = 0;
+    for (int y = kFrame; y < b.height - kFrame; ++y)
+        for (int x = kFrame; x < b.width - kFrame; ++x) b.dots[static_cast<size_t>(y) * b.width + x] = 1;
+    if (!drawGlyphs) return b;
+    for (int row = 0; row < g.rows; ++row)
+        for (int column = 0; column < g.columns; ++column) {
+            const char32_t cp = g.cells[static_cast<size_t>(row * g.columns + column)];
+            if (cp == 0 || cp == kWideRight || cp == U' ') continue;
+            const Bitmap glyph = renderChar(cp, TextStyle{});
+            const int maxW = (column + 1 < g.columns &&
+                              g.cells[static_cast<size_t>(row * g.columns + column + 1)] == kWideRight)
+                ? 2 * cw
+                : cw;
+            for (int y = 0; y < std::min(glyph.height, ch); ++y)
+                for (int x = 0; x < std::min(glyph.width, maxW); ++x)
+                    if (glyph.at(x, y))
+                        b.dots[static_cast<size_t>(kFrame + row * ch + y) * b.width + kFrame + column * cw +
+                               x] = 0;
+        }
+    return b;
+}
+
+}   // namespace
+
+size_t graphicDisplayInterpretOne(Impl& s, const std::uint8_t* p, size_t n)
+{
+    GraphicScreen& g = s.graphic;
+    if (g.cells.empty()) selectLayout(g, g.layout);
+    const std::uint8_t b = p[0];
+    if (b >= 0x20) return text(s, p, n);
+    switch (b) {
+    case 0x0D: cursor(g).second = bounds(g).left; return 1;
+    case 0x0A: newLine(g); return 1;
+    case 0x0C:
+        clearCells(g, bounds(g));
+        g.cursors.erase(cursorKey(g));
+        g.changed = true;
+        return 1;
+    case ESC: return n < 2 ? 0 : escCommand(s, p, n);
+    case US: return n < 2 ? 0 : usCommand(s, p, n);
+    default: {
+        ++s.unknown;
+        char line[48];
+        std::snprintf(line, sizeof line, "-- graphic display: byte 0x%02X not taken", b);
+        s.addLog(line);
+        return 1;
+    }
+    }
+}
+
+void graphicDisplayDeselected(Impl& s)
+{
+    GraphicScreen& g = s.graphic;
+    if (!g.changed) return;
+    g.changed = false;
+    if (g.layoutChanged) {
+        g.layoutChanged = false;
+        char line[64];
+        std::snprintf(line, sizeof line, "GDISPLAY layout %d (%d x %d)", g.layout, g.rows, g.columns);
+        s.addLog(line);
+    }
+    for (int row = 0; row < g.rows; ++row) {
+        const std::string t = rowText(g, row);
+        if (!t.empty()) s.addLog("GDISPLAY " + std::to_string(row) + " \"" + t + "\"");
+    }
+    ++g.pictures;
+    if (s.options.outFolder.empty()) return;
+    if (!writePng(drawScreen(g, s.options.drawGlyphs), plat::joinPath(s.options.outFolder, "display.png")))
+        s.addLog("-- cannot write display.png");
+}
+
+}   // namespace detail
+
+GraphicDisplayScreen graphicDisplayScreen(Printer& printer)
+{
+    GraphicDisplayScreen out;
+    printer.withState([&](Printer::Impl& s) {
+        detail::GraphicScreen& g = s.graphic;
+        if (g.cells.empty()) detail::selectLayout(g, g.layout);
+        out.layout = g.layout;
+        out.rows = g.rows;
+        out.columns = g.columns;
+        out.unicode = g.unicode;
+        out.brightness = g.brightness;
+        out.blinkRate = g.blinkRate;
+        for (int row = 0; row < g.rows; ++row) out.text.push_back(detail::rowText(g, row));
+    });
+    return out;
+}
+
+}   // namespace devsim

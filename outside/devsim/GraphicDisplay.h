@@ -1,0 +1,61 @@
+// The graphic customer display behind the printer (Options::graphicDisplay, `--graphic-display`):
+// what ESC = 2 routes to when it is attached instead of the two-line character display. It keeps a
+// text screen by screen layout, the display's own numbered windows (standard mode) or the one
+// window redefined around each block (fixed row and column mode), the cursor, the character mode
+// (code page or UTF-8 with a font order), colours, brightness and blinking. When the printer is
+// selected again (ESC = 1) after a change, the log shows the screen and display.png shows it drawn.
+#pragma once
+
+#include "outside/devsim/Printer.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace devsim {
+
+namespace detail {
+
+struct GraphicScreen {
+    struct Rect {
+        int left = 0, top = 0, width = 0, height = 0;
+    };
+    int layout = 20;
+    int rows = 10, columns = 33;
+    // One code point a cell (0: blank); a wide character's right half is kWideRight.
+    std::vector<char32_t> cells;
+    std::map<int, Rect> windows;   // standard mode: the display's windows 1..4
+    int current = 0;               // window 0: the whole screen
+    Rect fixedWindow;              // fixed mode: the window of the block being shown
+    bool fixedOpen = false;
+    std::map<int, std::pair<int, int>> cursors;   // per window: row, column
+    bool unicode = false;
+    bool scrollMode = false;      // US 2: a line feed at a window's last row scrolls it up
+    std::vector<int> fontOrder;   // US ( N 3C, the last five as sent (the last one has priority)
+    int codeTable = 0, international = 0;
+    int brightness = 4, blinkRate = 0;
+    std::uint32_t characterColour = 0xFFFFFF;
+    bool changed = false;
+    bool layoutChanged = false;
+    unsigned pictures = 0;
+};
+
+// The length of the display command at p (n bytes there); 0 while it is incomplete.
+size_t graphicDisplayInterpretOne(Printer::Impl& s, const std::uint8_t* p, size_t n);
+// The printer is selected again: log and draw the screen when it changed.
+void graphicDisplayDeselected(Printer::Impl& s);
+
+}   // namespace detail
+
+// What the graphic display shows: its layout, and each text row as UTF-8 (blanks as spaces).
+struct GraphicDisplayScreen {
+    int layout = 0;
+    int rows = 0, columns = 0;
+    bool unicode = false;
+    int brightness = 0, blinkRate = 0;
+    std::vector<std::string> text;
+};
+GraphicDisplayScreen graphicDisplayScreen(Printer& printer);
+
+}   // namespace devsim
