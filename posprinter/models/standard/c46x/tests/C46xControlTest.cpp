@@ -438,3 +438,54 @@ TEST_F(C46xControlTest, TackpadAssumesLinerFreePaperUntilTheFirstClaim)
 }
 
 }   // namespace posprinter::testing
+
+namespace posprinter::testing {
+namespace {
+
+// One registered download bitmap on the receipt.
+class OneDownloadImage : public StoredImages {
+public:
+    LONG NvImageCount() override { return 0; }
+    LONG NvImageKey(LONG) override { return 0; }
+    LONG NvImageBytes(LONG, CStringEx&) override { return OPOS_E_ILLEGAL; }
+    void RemoveNvImage(LONG) override {}
+    LONG BitmapKind(LONG stationIndex, LONG number) override { return stationIndex == 0 && number == 1 ? 0x08 : 0; }
+    LONG BitmapDownloadBytes(LONG, LONG, CStringEx& bytes) override
+    {
+        bytes = CStringEx("GS * image", 10);
+        return OPOS_SUCCESS;
+    }
+};
+
+}   // namespace
+
+// What the recovery runs again: the C463 generation's initialisation sends the registered bitmaps,
+// the C464 generation's does not.
+TEST_F(C46xControlTest, TheRecoveryInitialisationAndTheRegisteredBitmaps)
+{
+    OneDownloadImage images;
+    for (bool c464 : {false, true}) {
+        SCOPED_TRACE(c464 ? "C464" : "C463");
+        iocore::fake::setStateItem(6, -1, 1);
+        CPtrCompactCtl& c = c464 ? static_cast<CPtrCompactCtl&>(Make<CPtrC464Ctl>())
+                                 : static_cast<CPtrCompactCtl&>(Make<CPtrC463Ctl>());
+        c.SetStoredImages(&images);
+        info.firmware = Get(0x1000A);
+        fake->script(str({0x1D, 0x49, 0x71}), kReplyOn, true);
+        fake->script(str({0x1D, 0x49, 0x70}), kReplyOff, true);
+        fake->script(str({0x1D, 0x49, 0x6F}), std::string("_@@L@") + std::string(1, '\0'), true);
+        EXPECT_EQ(Claim(c).failedStep, "");
+        fake->clearWrites();
+        LONG ext = 0;
+        auto [r, ms] = Drive([&] { return c.InitializeDevice(&ext); });
+        EXPECT_EQ(r, OPOS_SUCCESS);
+        const auto w = fake->writes();
+        bool sent = false;
+        for (const std::string& one : w) sent |= one.find("GS * image") != std::string::npos;
+        EXPECT_EQ(sent, !c464);
+        c.SetStoredImages(nullptr);
+        Reset();
+    }
+}
+
+}   // namespace posprinter::testing
