@@ -294,6 +294,13 @@ LONG CPtrC464Ctl::InitializeDevice(LONG* ext) { return SendInitialisation(true, 
 
 LONG CPtrC464Ctl::WriteMemorySwitch(LONG* ext) { return CPtrC462Ctl::WriteMemorySwitch(ext); }
 
+LONG CPtrC464Ctl::InitClass(const std::u16string& deviceKey, LONG* ext)
+{
+    const LONG r = CPtrC463Ctl::InitClass(deviceKey, ext);
+    if (r == OPOS_SUCCESS) ApplyPaperType(ConfiguredPaperType());
+    return r;
+}
+
 LONG CPtrC464Ctl::ConfiguredPaperType()
 {
     LONG option = -1;

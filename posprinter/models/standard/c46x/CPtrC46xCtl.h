@@ -178,6 +178,8 @@ public:
     LONG InitializeDevice(LONG* ext) override;
     // C462's EnablePowerNotify.
     LONG WriteMemorySwitch(LONG* ext) override;
+    // The parts, then OptionPaperType's receipt values.
+    LONG InitClass(const std::u16string& deviceKey, LONG* ext) override;
     // The C464 generation takes the font names as C463 does.
     using CPtrC463Ctl::SelectMultilingualCodePage;
 

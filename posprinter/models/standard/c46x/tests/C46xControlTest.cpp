@@ -246,6 +246,7 @@ TEST_F(C46xControlTest, TheC464ClaimReportsEveryRewrite)
         std::vector<std::string> writes;
         LONG capRec2Color;
         const char* source;
+        std::string typeReply = kPaperTypeReply;
     };
     const Row rows[] = {
         {__LINE__, kReplyOff, "_@@L@", 1,
@@ -259,6 +260,11 @@ TEST_F(C46xControlTest, TheC464ClaimReportsEveryRewrite)
          {std::string(64, '\0') + kInitialise, kNotifyRequest, kPaperRequest, kInfoBitsRequest,
           kPaperTypeRequest},
          1, "two-colour paper as configured: nothing written"},
+        {__LINE__, kReplyOn, "_@@@@", 0,
+         {std::string(64, '\0') + kInitialise, kNotifyRequest, kPaperRequest, kInfoBitsRequest,
+          kPaperTypeRequest},
+         0, "plain paper (value 1, a reply shorter than \"257\") as configured: nothing written",
+         std::string("7'116\x1F") + "1" + std::string(1, '\0')},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
@@ -272,7 +278,7 @@ TEST_F(C46xControlTest, TheC464ClaimReportsEveryRewrite)
         fake->script(str({0x1D, 0x49, 0x71}), row.notifyReply, true);
         fake->script(str({0x1D, 0x49, 0x70}), kReplyOff, true);
         fake->script(str({0x1D, 0x49, 0x6F}), row.infoReply + std::string(1, '\0'), true);
-        fake->script(str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x74}), kPaperTypeReply, true);
+        fake->script(str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x74}), row.typeReply, true);
         const Claimed claimed = Claim(c);
         EXPECT_EQ(claimed.failedStep, "") << claimed.result << " / " << claimed.ext;
         const auto w = ClaimWrites();
@@ -282,6 +288,27 @@ TEST_F(C46xControlTest, TheC464ClaimReportsEveryRewrite)
         DeleteDeviceValue(u"OptionPaperType");
         Reset();
     }
+}
+
+TEST_F(C46xControlTest, TheC464PaperTypeAtOpen)
+{
+    struct Row {
+        LONG option;   // -1 absent
+        LONG capRec2Color, pageMax, bitmap;
+    };
+    for (const Row& row : {Row{-1, 0, 1662, 1658}, Row{0, 0, 1662, 1658}, Row{1, 1, 831, 1914}}) {
+        SCOPED_TRACE(row.option);
+        if (row.option == -1)
+            DeleteDeviceValue(u"OptionPaperType");
+        else
+            SetDeviceValue(u"OptionPaperType", static_cast<DWORD>(row.option));
+        Make<CPtrC464Ctl>();
+        EXPECT_EQ(Get(8515, 0), row.capRec2Color);
+        EXPECT_EQ(Get(0x4000D, 0), row.pageMax);
+        EXPECT_EQ(Get(0x4000E, 0), row.bitmap);
+        Reset();
+    }
+    DeleteDeviceValue(u"OptionPaperType");
 }
 
 TEST_F(C46xControlTest, TheClaimsFailures)
