@@ -127,7 +127,7 @@ TEST(C46xClasses, EveryDeviceNameToItsClass)
         {{u"QV-C46IVM", u"QV-C46IVPM", u"QV-C46IVMU", u"QV-C46IVME"}, "CPtrC464MltCtl"},
         {{u"QV-C46IVTackpad", u"QV-C46IVTackpadP", u"QV-C46IVTackpadU", u"QV-C46IVTackpadE"},
          "CPtrC464TackpadCtl"},
-        {{u"QV-C46IIItill3", u"QV-C46IVQ", u"other"}, "CPtrC462Ctl"},
+        {{u"QV-C46III till 3", u"QV-C46IIItill3", u"QV-C46IVQ", u"other"}, "CPtrC462Ctl"},
     };
     for (const Row& row : rows)
         for (const char16_t* name : row.names) {
@@ -260,6 +260,13 @@ TEST_F(C46xControlTest, TheC464ClaimReportsEveryRewrite)
          {std::string(64, '\0') + kInitialise, kNotifyRequest, kPaperRequest, kInfoBitsRequest,
           kPaperTypeRequest},
          1, "two-colour paper as configured: nothing written"},
+        {__LINE__, kReplyOn, "_@@@@", -1,
+         {std::string(64, '\0') + kInitialise, kNotifyRequest, kPaperRequest, kInfoBitsRequest,
+          kPaperTypeRequest,
+          kSelect + str({0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E, 0x1D, 0x28, 0x45, 0x04, 0x00, 0x05,
+                         0x74, 0x01, 0x00, 0x1D, 0x28, 0x45, 0x04, 0x00, 0x02, 0x4F, 0x55, 0x54}),
+          std::string(64, '\0') + kInitialise},
+         0, "a two-colour printer, no OptionPaperType: customize value 116 := 1, the restart, again"},
         {__LINE__, kReplyOn, "_@@@@", 0,
          {std::string(64, '\0') + kInitialise, kNotifyRequest, kPaperRequest, kInfoBitsRequest,
           kPaperTypeRequest},
@@ -269,7 +276,10 @@ TEST_F(C46xControlTest, TheC464ClaimReportsEveryRewrite)
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         SetDeviceText(u"DeviceName", u"QV-C46IV");
-        SetDeviceValue(u"OptionPaperType", static_cast<DWORD>(row.option));
+        if (row.option == -1)
+            DeleteDeviceValue(u"OptionPaperType");
+        else
+            SetDeviceValue(u"OptionPaperType", static_cast<DWORD>(row.option));
         iocore::fake::setStateItem(6, -1, 1);
         iocore::fake::setStateItem(5, -1, 1);
         CPtrC464Ctl& c = Make<CPtrC464Ctl>();
