@@ -4,6 +4,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/devcore/CoreA.h"
 #include "posprinter/models/compact/common/CompactMultilingualImpl.h"
+#include "posprinter/models/shared/C472SettingSteps.h"
 #include "posprinter/models/shared/IdentitySteps.h"
 #include "posprinter/models/standard/c46x/CPtrC46xDevicePreparationParts.h"
 #include "posprinter/models/standard/c46x/CPtrC46xParts.h"
@@ -124,6 +125,7 @@ constexpr LONG kKanjiSet = 11;
 constexpr LONG kFontOption = 1001;
 constexpr LONG kOptionDefaultRecFontIndex = 1038;
 constexpr LONG kJapaneseFirmwareId = 73;
+constexpr LONG kWidthSetting = 0x1;
 
 std::string cutTrailingBlanks(std::string s)
 {
@@ -143,6 +145,22 @@ LONG CPtrC462Ctl::CheckDeviceSettings(LONG* ext) { return CPtrCommonCtl::CheckDe
 LONG CPtrC462Ctl::InitializeDevice(LONG* ext) { return CPtrCommonCtl::InitializeDevice(ext); }
 
 LONG CPtrC462Ctl::WriteMemorySwitch(LONG* ext) { return WriteSettingRecord(true, kC462RecordInfo, ext); }
+
+LONG CPtrC462Ctl::ReadPaperWidth(LONG* width, LONG* ext)
+{
+    LONG invariable = -1;
+    if (!m_options || m_options->GetOption(setupoption::PaperInvariable, &invariable) != 0) invariable = -1;
+    if (invariable != -1 && (invariable & 0x1)) return CPtrCompactCtl::ReadPaperWidth(width, ext);
+    *width = -1;
+    *ext = 0;
+    if (!(Property(setupid::Settings, 0) & kWidthSetting)) return OPOS_SUCCESS;
+    DeviceSetup setup = Setup();
+    CStringEx reply;
+    const LONG r = C472QueryPaperSetting(setup, reply, ext);
+    if (r != OPOS_SUCCESS) return r;
+    *width = reply[1] == '1' ? 1 : 0;
+    return OPOS_SUCCESS;
+}
 
 LONG CPtrC462Ctl::CompareFirmware(bool quiet68)
 {
@@ -362,7 +380,21 @@ LONG CPtrC464MultilingualCtl::CheckDeviceSettings(LONG* ext)
     return OPOS_SUCCESS;
 }
 
+LONG CPtrC464MultilingualCtl::ReadPaperWidth(LONG* width, LONG* ext)
+{
+    return CPtrCompactCtl::ReadPaperWidth(width, ext);
+}
+
+LONG CPtrC464MultilingualCtl::VerifyDevice(LONG* model, LONG* ext)
+{
+    const LONG r = CompactMultilingual::VerifyDevice(model, ext);
+    if (r == OPOS_SUCCESS && Property(setupid::InfoKind) != 0) CompareFirmware(false);
+    return r;
+}
+
 // ---- C464 Tackpad
+
+LONG CPtrC464TackpadCtl::ReadPaperWidth(LONG* width, LONG* ext) { return CPtrCompactCtl::ReadPaperWidth(width, ext); }
 
 LONG CPtrC464TackpadCtl::Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
 {

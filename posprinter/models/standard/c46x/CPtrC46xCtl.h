@@ -76,6 +76,9 @@ public:
     LONG VerifyDevice(LONG* model, LONG* ext) override;
     // EnablePowerNotify: GS I p for the width, the record with kC462RecordInfo, the restart wait.
     LONG WriteMemorySwitch(LONG* ext) override;
+    // GS I p; the receipt's paper record follows the printer only with OptionPaperInvariable bit
+    // 0x1 (otherwise the width write that follows sets the printer to the configured paper).
+    LONG ReadPaperWidth(LONG* width, LONG* ext) override;
 
 protected:
     const CompactFamily& Family() const override { return c46xparts::kC462Family; }
@@ -201,6 +204,10 @@ public:
     // The paper width read (the receipt's record always), the paper type, the multilingual
     // setting; no power-notification or width write.
     LONG CheckDeviceSettings(LONG* ext) override;
+    // GS I p; the receipt's paper record always follows the printer.
+    LONG ReadPaperWidth(LONG* width, LONG* ext) override;
+    // The compact multilingual identity, then the firmware ID's notice.
+    LONG VerifyDevice(LONG* model, LONG* ext) override;
 };
 
 class CPtrC464MltCtl : public CompactLeaf<CPtrC464MultilingualCtl, c46xparts::kC464Mlt> {
@@ -217,6 +224,8 @@ public:
     // The power-on notification, the paper width read, the liner-free mode the printer reports
     // (information bits 0xC00). ext 1 after a rewrite.
     LONG CheckDeviceSettings(LONG* ext) override;
+    // GS I p; the receipt's paper record always follows the printer.
+    LONG ReadPaperWidth(LONG* width, LONG* ext) override;
     // RecLineChars from the RecLineCharsList entry of OptionDefaultRecFontIndex (the first entry
     // for an index outside the list).
     void ApplyDefaultRecLineChars() override;

@@ -237,6 +237,37 @@ TEST_F(C46xControlTest, TheClaimBytesInOrder)
     }
 }
 
+// A 58 mm printer configured for 80 mm paper is set to 80 mm: the receipt's record stays wide. With
+// OptionPaperInvariable bit 0x1 the printer keeps its width and the record follows it.
+TEST_F(C46xControlTest, ThePaperRecordFollowsThePrinterOnlyWhenItsWidthStays)
+{
+    struct Row {
+        LONG invariable;   // -1 absent
+        size_t writes;     // the claim's writes before the set-up sequence
+        LONG lineWidth;    // the receipt's paper record after the claim, in dots
+    };
+    for (const Row& row : {Row{-1, 5, 512}, Row{1, 3, 360}}) {
+        SCOPED_TRACE(row.invariable);
+        if (row.invariable == -1)
+            DeleteDeviceValue(u"OptionPaperInvariable");
+        else
+            SetDeviceValue(u"OptionPaperInvariable", static_cast<DWORD>(row.invariable));
+        SetDeviceValue(u"OptionPaperIndex", 0);
+        iocore::fake::setStateItem(6, -1, 1);
+        iocore::fake::setStateItem(5, -1, 1);
+        CPtrC463Ctl& c = Make<CPtrC463Ctl>();
+        info.firmware = Get(0x1000A);
+        fake->script(str({0x1D, 0x49, 0x71}), kReplyOn, true);
+        fake->script(str({0x1D, 0x49, 0x70}), kReplyOn, true);
+        const Claimed claimed = Claim(c);
+        EXPECT_EQ(claimed.failedStep, "") << claimed.result << " / " << claimed.ext;
+        EXPECT_EQ(ClaimWrites().size(), row.writes) << "with the width write and the second initialisation";
+        EXPECT_EQ(Get(0x40004, 0), row.lineWidth);
+        Reset();
+    }
+    DeleteDeviceValue(u"OptionPaperInvariable");
+}
+
 TEST_F(C46xControlTest, TheC464ClaimReportsEveryRewrite)
 {
     struct Row {
