@@ -139,6 +139,9 @@ const FamilyClass kC38FamilyClasses[] = {
 };
 
 const FamilyClass kC46FamilyClasses[] = {
+    {"CPtrC462Ctl", {u"QV-C46II", u"QV-C46IIP", u"QV-C46IIU", u"QV-C46IIE", u"QV-C46IIR"}},
+    {"CPtrC462MltCtl", {u"QV-C46IIM", u"QV-C46IIPM", u"QV-C46IIMU", u"QV-C46IIME", u"QV-C46IIRM"}},
+    {"CPtrC462R274JpnCtl", {u"QV-C46IIRM-274"}},
     {"CPtrC463Ctl", {u"QV-C46III", u"QV-C46IIIP", u"QV-C46IIIU", u"QV-C46IIIE"}},
     {"CPtrC463MltCtl", {u"QV-C46IIIM", u"QV-C46IIIPM", u"QV-C46IIIMU", u"QV-C46IIIME"}},
     {"CPtrC463XCtl", {u"QV-C46IIIX"}},

@@ -12,6 +12,8 @@
 #include "posprinter/models/compact/c362/CPtrC362Ctl.h"
 #include "posprinter/models/compact/c465/CPtrC465Ctl.h"
 #include "posprinter/models/compact/pocket1/CPtrPocket1Ctl.h"
+// The C46x family.
+#include "posprinter/models/standard/c46x/CPtrC46xCtl.h"
 
 #include <map>
 #include <mutex>
@@ -82,6 +84,18 @@ constexpr BuiltClass kBuiltClasses[] = {
     {"CPtrPocket1Ctl", &make<CPtrPocket1Ctl>},
     {"CPtrPocket1AnkCtl", &make<CPtrPocket1AnkCtl>},
     {"CPtrPocket1MltCtl", &make<CPtrPocket1MltCtl>},
+    // The C46x family.
+    {"CPtrC462Ctl", &make<CPtrC462Ctl>},
+    {"CPtrC462MltCtl", &make<CPtrC462MltCtl>},
+    {"CPtrC462R274JpnCtl", &make<CPtrC462R274JpnCtl>},
+    {"CPtrC463Ctl", &make<CPtrC463Ctl>},
+    {"CPtrC463MltCtl", &make<CPtrC463MltCtl>},
+    {"CPtrC463XCtl", &make<CPtrC463XCtl>},
+    {"CPtrC463XMltCtl", &make<CPtrC463XMltCtl>},
+    {"CPtrC463X274JpnCtl", &make<CPtrC463X274JpnCtl>},
+    {"CPtrC464Ctl", &make<CPtrC464Ctl>},
+    {"CPtrC464MltCtl", &make<CPtrC464MltCtl>},
+    {"CPtrC464TackpadCtl", &make<CPtrC464TackpadCtl>},
 };
 
 struct Overrides {

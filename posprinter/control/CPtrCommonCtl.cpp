@@ -109,6 +109,8 @@ void CPtrCommonCtl::ReadDeviceSettingsOnce() {}
 
 void CPtrCommonCtl::OnOpenHook() {}
 
+void CPtrCommonCtl::SelectMultilingualCodePage(const std::string&) {}
+
 void CPtrCommonCtl::OnRemovalHook() {}
 
 void CPtrCommonCtl::DeleteUnitedBitmap() {}

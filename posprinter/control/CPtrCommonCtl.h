@@ -222,6 +222,8 @@ public:
     virtual LONG QueryPrinterInfo(LONG* value, LONG* ext);
     virtual LONG CheckCustomValue116(LONG* answer, LONG* ext);
     virtual LONG WritePaperType(LONG currentType, LONG* ext);
+    // The code page of a multilingual font name the printer or the options give; nothing here.
+    virtual void SelectMultilingualCodePage(const std::string& fontName);
     virtual void OnRemovalHook();
     virtual LONG ReadCustomValue7(LONG* value, LONG* ext);
     virtual void ApplyCustomValue();

@@ -556,11 +556,9 @@ LONG DeviceSetup::CheckCustomValue116(LONG* answer, LONG* fixedType, Exclusive e
     CStringEx reply;
     r = Query(request, kQueryRecord, CPtrIO::KindHeader, exclusive, Buffer::Header, reply, ext);
     if (r != OPOS_SUCCESS) return r;
-    if (reply.size() < 9) {
-        *ext = OPOS_EX_NO_REPLY;
-        return OPOS_E_ILLEGAL;
-    }
-    *answer = reply[6] == '2' && reply[7] == '5' && reply[8] == '7' ? 1 : 0;
+    // "257" from the seventh byte on is two-colour paper; a shorter value (1: plain paper) is no
+    // "257", whatever the reply's length.
+    *answer = reply.size() >= 9 && reply[6] == '2' && reply[7] == '5' && reply[8] == '7' ? 1 : 0;
     return OPOS_SUCCESS;
 }
 

@@ -60,7 +60,25 @@ public:
     CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd,
                      CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store) override
     {
+        if (m_parts.makeIO) return m_parts.makeIO(property, state, rcmd, options, events, store);
         return m_family.makeIO(property, state, rcmd, options, events, store);
+    }
+    CPtrCommonInfo* CreateInfo(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrIO* io) override
+    {
+        if (m_parts.makeInfo) return m_parts.makeInfo(property, rcmd, io);
+        return CPtrCommonInstanceFactory::CreateInfo(property, rcmd, io);
+    }
+    CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events,
+                               CPtrStateOwner* control) override
+    {
+        if (m_parts.makeState) return m_parts.makeState(property, events, control);
+        return CPtrCommonInstanceFactory::CreateState(property, events, control);
+    }
+    CPtrBitmapCreator* CreateBitmapCreator(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                                           CPtrOptions* options) override
+    {
+        if (m_parts.makeBitmapCreator) return m_parts.makeBitmapCreator(property, rcmd, options);
+        return CPtrCommonInstanceFactory::CreateBitmapCreator(property, rcmd, options);
     }
     CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
                              CPtrText** text) override
@@ -151,14 +169,19 @@ LONG CPtrCompactCtl::CheckMemorySwitch(LONG* on, LONG* ext)
 
 LONG CPtrCompactCtl::WriteMemorySwitch(LONG* ext)
 {
+    // The record carries the paper width: asked of the printer when a station may read it, else
+    // the 80 mm record, the only one the service then knows.
+    return WriteSettingRecord(AnyStationReadsPaperWidth(), kSettingWriteRecord, ext);
+}
+
+LONG CPtrCompactCtl::WriteSettingRecord(bool askWidth, const PTR_DATA_INFO& record, LONG* ext)
+{
     *ext = 0;
     if (Property(setupid::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
-    // The record carries the paper width: asked of the printer when a station may read it, else
-    // the 80 mm record, the only one the service then knows.
     LONG width = kC472Paper80mm;
     LONG r = OPOS_SUCCESS;
-    if (AnyStationReadsPaperWidth()) {
+    if (askWidth) {
         CStringEx reply;
         if ((r = C472QueryPaperSetting(setup, reply, ext)) != OPOS_SUCCESS) return r;
         if (reply[1] == '1') width = kC472Paper58mm;
@@ -166,7 +189,7 @@ LONG CPtrCompactCtl::WriteMemorySwitch(LONG* ext)
     CStringEx b = setup.Command(c472cmd::SelectPrinter);
     b.Append(setup.Command(c472cmd::MemorySwitchWrite, 0, width));
     m_io->PrepareReply(kExclusiveOn, 0);
-    r = setup.SendRestarting(b, kSettingWriteRecord, ext);
+    r = setup.SendRestarting(b, record, ext);
     if (r == OPOS_SUCCESS) {
         LONG ready = 0;
         r = setup.WaitForPrinterReady(RestartWaitMs(), SetupRoad::Claim, &ready, ext);
@@ -238,8 +261,6 @@ LONG CPtrCompactCtl::VerifyDevice(LONG* model, LONG* ext)
     }
     return last;
 }
-
-void CPtrCompactCtl::SelectMultilingualCodePage(const std::string&) {}
 
 // ---- clear and release
 

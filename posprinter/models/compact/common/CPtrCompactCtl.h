@@ -44,8 +44,6 @@ public:
     virtual void ApplyPaperType(LONG paperType);
     // What ClearOutput clears, without the journal check; 0.
     virtual LONG ClearOutputQueues(LONG* ext);
-    // The code page of a multilingual font name; nothing for single-byte models.
-    virtual void SelectMultilingualCodePage(const std::string& fontName);
 
 protected:
     // The family's classes and rules, and the part classes this control builds.
@@ -57,6 +55,9 @@ protected:
     // DLE ENQ 2 (or the buffer clear), then a bounded wait for the error items to clear.
     LONG ClearPrinterBuffer(LONG* ext);
     DWORD RestartWaitMs() const;
+    // The setting-record write with the printer's paper width when askWidth (else 80 mm), sent
+    // with record, then the restart wait; ext 1 once the printer is back.
+    LONG WriteSettingRecord(bool askWidth, const PTR_DATA_INFO& record, LONG* ext);
     // Whether the journal, the receipt or the slip reads its paper width at claim.
     bool AnyStationReadsPaperWidth();
 };

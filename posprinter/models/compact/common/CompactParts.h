@@ -26,6 +26,15 @@ struct CompactPartClasses {
     CompactRotation rotation;
     // The control's own command builder; null: the family's.
     CPtrCommonRcmd* (*makeRcmd)(CPtrBaseProperty** property) = nullptr;
+    // The control's own port part, information part, printer state and bitmap factory; null: the
+    // family's port part and the common others.
+    CPtrIO* (*makeIO)(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd,
+                      CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store) = nullptr;
+    CPtrCommonInfo* (*makeInfo)(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrIO* io) = nullptr;
+    CPtrBaseState* (*makeState)(CPtrBaseProperty** property, ::COposEvent* events,
+                                CPtrStateOwner* control) = nullptr;
+    CPtrBitmapCreator* (*makeBitmapCreator)(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                                            CPtrOptions* options) = nullptr;
 };
 
 struct CompactFamily {

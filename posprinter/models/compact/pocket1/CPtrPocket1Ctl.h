@@ -37,7 +37,7 @@ public:
     CPtrBaseInstanceFactory* CreateInstanceFactory() override;
 
     // The code page of the printer's multilingual font; nothing for single-byte models.
-    virtual void SelectMultilingualCodePage(const std::string& fontName);
+    void SelectMultilingualCodePage(const std::string& fontName) override;
 
 protected:
     // Maker, model and item 8 of the printer information; last is the result of the last read.

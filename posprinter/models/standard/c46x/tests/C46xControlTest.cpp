@@ -1,0 +1,559 @@
+// The C46x controls on the device core's double with a manual clock: the family's class table, the
+// claim-time exchanges byte for byte (power-on notification, setting record and restart, paper
+// width, the C464 paper type) with their failures, the C464 rewrite report, the firmware notices,
+// the font names' code pages, DirectIO 1400, the Tackpad paper mode and the initialisations with
+// and without the registered bitmaps.
+#include "platform/opos/OposConstants.h"
+#include "platform/testing/PlatformTesting.h"
+#include "platform/ui/MessageBox.h"
+#include "posprinter/CPtrFamilyApps.h"
+#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/standard/c46x/CPtrC46xCtl.h"
+#include "posprinter/models/standard/c46x/CPtrC46xDevicePreparationParts.h"
+#include "posprinter/models/standard/c46x/CPtrC46xParts.h"
+#include "posprinter/models/standard/c46x/CPtrC46xProperty.h"
+#include "printerkit/devcore/tests/CoreDouble.h"
+#include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/parts/tests/IoFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace posprinter::testing {
+
+using namespace printerkit::testing;
+namespace {
+
+using namespace plat::opos;
+
+// The common initialisation: 64 NULs, then the compact string.
+const std::string kCommonInitialise = std::string(64, '\0') + kInitialise;
+std::string settingWrite(int record) { return kSelect + settingRecord(0x20, record); }
+const std::string kInfoBitsRequest = kSelect + str({0x1D, 0x49, 0x6F});
+const std::string kPaperTypeRequest = kSelect + str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x74});
+const std::string kPaperTypeReply = std::string("7'116\x1F") + "257" + std::string(1, '\0');
+
+// The printer's identity as the information part would read it.
+class FixedInfo : public CPtrBaseInfo {
+public:
+    LONG model = CPtrC462Property::kModelId, item8 = 0, firmware = 97;
+    std::string maker = "TALVO", firmwareText = "1.00", font = "KANJI JAPANESE  ";
+    LONG ReadPrinterInfo(LONG* ext) override
+    {
+        *ext = 0;
+        return 0;
+    }
+    LONG GetInfoString(LONG type, std::string& text) override
+    {
+        text = type == 10 ? maker : type == 9 ? firmwareText : type == 13 ? font : std::string();
+        return 0;
+    }
+    LONG GetInfoNumber(LONG type, LONG* value) override
+    {
+        *value = type == 1 ? model : type == 8 ? item8 : type == 7 ? firmware : 0;
+        return 0;
+    }
+    LONG ReadExtendedInfo(LONG*) override { return 0; }
+};
+
+class C46xControlTest : public CompactClaimFixture<FixedInfo, CPtrCompactCtl> {
+protected:
+    LONG Get(LONG id, LONG station = -1) { return control->GetProperty()->GetPropertyNumber(id, station, 1); }
+
+    struct Claimed {
+        std::string failedStep;
+        LONG result = 0, ext = 0;
+        std::uint64_t tookMs = 0;
+    };
+    Claimed Claim(CPtrCompactCtl& c)
+    {
+        Claimed out;
+        LONG result = 0, ext = 0;
+        out.failedStep = ClaimSetup(c, &result, &ext, &out.tookMs);
+        if (!out.failedStep.empty()) {
+            out.result = result;
+            out.ext = ext;
+        }
+        return out;
+    }
+    // The writes of the last claim, the set-up sequence at their end left out.
+    std::vector<std::string> ClaimWrites()
+    {
+        auto w = fake->writes();
+        if (!w.empty()) w.pop_back();
+        return w;
+    }
+};
+
+// A control whose property store records the code pages it is given.
+class RecordingProperty : public PropertyDouble {
+public:
+    void ReplaceMultiByteCodePage(LONG codePage) override { pages.push_back(codePage); }
+    std::vector<LONG> pages;
+};
+
+template <class Ctl> class Probe : public Ctl {
+public:
+    Probe(::CSoProperty* property, ::COposEvent* events, CPtrBaseProperty* store) : Ctl(nullptr, property, events)
+    {
+        this->m_property = store;
+    }
+    ~Probe() override { this->m_property = nullptr; }
+};
+
+}   // namespace
+
+TEST(C46xClasses, EveryDeviceNameToItsClass)
+{
+    struct Row {
+        std::vector<const char16_t*> names;
+        const char* className;
+    };
+    const Row rows[] = {
+        {{u"QV-C46II", u"QV-C46IIP", u"QV-C46IIU", u"QV-C46IIE", u"QV-C46IIR"}, "CPtrC462Ctl"},
+        {{u"QV-C46IIM", u"QV-C46IIPM", u"QV-C46IIMU", u"QV-C46IIME", u"QV-C46IIRM"}, "CPtrC462MltCtl"},
+        {{u"QV-C46IIRM-274"}, "CPtrC462R274JpnCtl"},
+        {{u"QV-C46III", u"QV-C46IIIP", u"QV-C46IIIU", u"QV-C46IIIE"}, "CPtrC463Ctl"},
+        {{u"QV-C46IIIM", u"QV-C46IIIPM", u"QV-C46IIIMU", u"QV-C46IIIME"}, "CPtrC463MltCtl"},
+        {{u"QV-C46IIIX"}, "CPtrC463XCtl"},
+        {{u"QV-C46IIIXM"}, "CPtrC463XMltCtl"},
+        {{u"QV-C46IIIXM-96x"}, "CPtrC463X274JpnCtl"},
+        {{u"QV-C46IV", u"QV-C46IVP", u"QV-C46IVU", u"QV-C46IVE"}, "CPtrC464Ctl"},
+        {{u"QV-C46IVM", u"QV-C46IVPM", u"QV-C46IVMU", u"QV-C46IVME"}, "CPtrC464MltCtl"},
+        {{u"QV-C46IVTackpad", u"QV-C46IVTackpadP", u"QV-C46IVTackpadU", u"QV-C46IVTackpadE"},
+         "CPtrC464TackpadCtl"},
+        {{u"QV-C46III till 3", u"QV-C46IIItill3", u"QV-C46IVQ", u"other"}, "CPtrC462Ctl"},
+    };
+    for (const Row& row : rows)
+        for (const char16_t* name : row.names) {
+            SCOPED_TRACE(plat::encode(CP_ACP, name));
+            EXPECT_STREQ(ClassForDeviceName(kC46Family, name), row.className);
+            std::u16string lower(name);
+            for (char16_t& ch : lower)
+                if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
+            EXPECT_STREQ(ClassForDeviceName(kC46Family, lower), row.className) << "any letter case";
+            EXPECT_NE(MakerForClass(row.className), nullptr);
+        }
+}
+
+TEST_F(C46xControlTest, EachClassBuildsItsParts)
+{
+    struct Row {
+        const char16_t* name;
+        const std::type_info& control;
+        const std::type_info& property;
+        const std::type_info& rcmd;
+        const std::type_info& io;
+        const std::type_info& parts;
+    };
+    const Row rows[] = {
+        {u"QV-C46II", typeid(CPtrC462Ctl), typeid(CPtrC462Property), typeid(CPtrC462Rcmd), typeid(CPtrIO),
+         typeid(CPtrC462DevicePreparationParts)},
+        {u"QV-C46IIRM-274", typeid(CPtrC462R274JpnCtl), typeid(CPtrC462R274JpnProperty),
+         typeid(CPtrC462R274Rcmd), typeid(CPtrIO), typeid(CPtrC462DevicePreparationParts)},
+        {u"QV-C46III", typeid(CPtrC463Ctl), typeid(CPtrC463Property), typeid(CPtrC462Rcmd), typeid(CPtrIO),
+         typeid(CPtrC463DevicePreparationParts)},
+        {u"QV-C46IIIM", typeid(CPtrC463MltCtl), typeid(CPtrC463MltProperty), typeid(CPtrC462Rcmd),
+         typeid(CPtrIO), typeid(CPtrC463MltDevicePreparationParts)},
+        {u"QV-C46IIIX", typeid(CPtrC463XCtl), typeid(CPtrC463XProperty), typeid(CPtrC462Rcmd), typeid(CPtrIO),
+         typeid(CPtrC463DevicePreparationParts)},
+        {u"QV-C46IIIXM", typeid(CPtrC463XMltCtl), typeid(CPtrC463XMltProperty), typeid(CPtrC462Rcmd),
+         typeid(CPtrIO), typeid(CPtrC463XMltDevicePreparationParts)},
+        {u"QV-C46IIIXM-96x", typeid(CPtrC463X274JpnCtl), typeid(CPtrC463X274JpnProperty),
+         typeid(CPtrC462R274Rcmd), typeid(CPtrIO), typeid(CPtrC463DevicePreparationParts)},
+        {u"QV-C46IV", typeid(CPtrC464Ctl), typeid(CPtrC464Property), typeid(CPtrC464Rcmd), typeid(CPtrC464IO),
+         typeid(CPtrC464DevicePreparationParts)},
+        {u"QV-C46IVM", typeid(CPtrC464MltCtl), typeid(CPtrC464MltProperty), typeid(CPtrC464MltRcmd),
+         typeid(CPtrC464MltIO), typeid(CPtrC464MltDevicePreparationParts)},
+        {u"QV-C46IVTackpad", typeid(CPtrC464TackpadCtl), typeid(CPtrC464TackpadProperty),
+         typeid(CPtrC464TackpadRcmd), typeid(CPtrC464IO), typeid(CPtrC464TackpadDevicePreparationParts)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(plat::encode(CP_ACP, row.name));
+        SetDeviceText(u"DeviceName", row.name);
+        auto made = MakeFromCascade(u"QV-C46III", row.name, row.control, 0);
+        ASSERT_NE(made, nullptr);
+        auto& c = static_cast<CPtrCommonCtl&>(*made);
+        const CPtrBaseProperty& p = *c.GetProperty();
+        EXPECT_EQ(typeid(p), row.property);
+        ExpectParts(c, *c.GetProperty(), row.rcmd, row.io, typeid(CPtrRotate), row.parts);
+        made->ExitClass();
+    }
+}
+
+// The power-on notification written by each generation: C463 asks the width where a station reads
+// it (a 58 mm printer keeps its setting), C463X writes 80 mm without asking.
+TEST_F(C46xControlTest, TheClaimBytesInOrder)
+{
+    struct Row {
+        int line;
+        const char16_t* name;
+        std::string paperReply;
+        std::vector<std::string> writes;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, u"QV-C46III", kReplyOff,
+         {kCommonInitialise, kNotifyRequest, kPaperRequest, settingWrite('B'), kPaperRequest, kCommonInitialise},
+         "C463, notification off, 80 mm: record B, the restart, the width, initialise again"},
+        {__LINE__, u"QV-C46III", kReplyOn,
+         {kCommonInitialise, kNotifyRequest, kPaperRequest, settingWrite('C'), kPaperRequest, kCommonInitialise},
+         "C463 on 58 mm: record C, the printer keeps its width"},
+        {__LINE__, u"QV-C46IIIX", kReplyOn,
+         {kCommonInitialise, kNotifyRequest, settingWrite('B'), kCommonInitialise},
+         "C463X: no station reads its width, 80 mm without asking"},
+        {__LINE__, u"QV-C46II", kReplyOn,
+         {kCommonInitialise, kNotifyRequest, kPaperRequest, settingWrite('C'), kPaperRequest, kCommonInitialise},
+         "C462 asks the width too"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        SetDeviceText(u"DeviceName", row.name);
+        // A 58 mm printer is configured so: the width write then leaves it.
+        SetDeviceValue(u"OptionPaperIndex", row.paperReply == kReplyOn ? 1 : 0);
+        iocore::fake::setStateItem(6, -1, 1);
+        iocore::fake::setStateItem(5, -1, 1);
+        CPtrCompactCtl* c = nullptr;
+        if (std::u16string(row.name) == u"QV-C46IIIX")
+            c = &Make<CPtrC463XCtl>();
+        else if (std::u16string(row.name) == u"QV-C46II")
+            c = &Make<CPtrC462Ctl>();
+        else
+            c = &Make<CPtrC463Ctl>();
+        info.firmware = Get(0x1000A);
+        fake->script(str({0x1D, 0x49, 0x71}), kReplyOff, true);
+        fake->script(str({0x1D, 0x49, 0x70}), row.paperReply, true);
+        const Claimed claimed = Claim(*c);
+        EXPECT_EQ(claimed.failedStep, "") << claimed.result << " / " << claimed.ext;
+        const auto w = ClaimWrites();
+        ASSERT_EQ(w.size(), row.writes.size());
+        for (size_t i = 0; i < w.size(); ++i) EXPECT_EQ(w[i], row.writes[i]) << "write " << i;
+        Reset();
+    }
+}
+
+// A 58 mm printer configured for 80 mm paper is set to 80 mm: the receipt's record stays wide. With
+// OptionPaperInvariable bit 0x1 the printer keeps its width and the record follows it.
+TEST_F(C46xControlTest, ThePaperRecordFollowsThePrinterOnlyWhenItsWidthStays)
+{
+    struct Row {
+        LONG invariable;   // -1 absent
+        size_t writes;     // the claim's writes before the set-up sequence
+        LONG lineWidth;    // the receipt's paper record after the claim, in dots
+    };
+    for (const Row& row : {Row{-1, 5, 512}, Row{1, 3, 360}}) {
+        SCOPED_TRACE(row.invariable);
+        if (row.invariable == -1)
+            DeleteDeviceValue(u"OptionPaperInvariable");
+        else
+            SetDeviceValue(u"OptionPaperInvariable", static_cast<DWORD>(row.invariable));
+        SetDeviceValue(u"OptionPaperIndex", 0);
+        iocore::fake::setStateItem(6, -1, 1);
+        iocore::fake::setStateItem(5, -1, 1);
+        CPtrC463Ctl& c = Make<CPtrC463Ctl>();
+        info.firmware = Get(0x1000A);
+        fake->script(str({0x1D, 0x49, 0x71}), kReplyOn, true);
+        fake->script(str({0x1D, 0x49, 0x70}), kReplyOn, true);
+        const Claimed claimed = Claim(c);
+        EXPECT_EQ(claimed.failedStep, "") << claimed.result << " / " << claimed.ext;
+        EXPECT_EQ(ClaimWrites().size(), row.writes) << "with the width write and the second initialisation";
+        EXPECT_EQ(Get(0x40004, 0), row.lineWidth);
+        Reset();
+    }
+    DeleteDeviceValue(u"OptionPaperInvariable");
+}
+
+TEST_F(C46xControlTest, TheC464ClaimReportsEveryRewrite)
+{
+    struct Row {
+        int line;
+        std::string notifyReply, infoReply;
+        LONG option;
+        std::vector<std::string> writes;
+        LONG capRec2Color;
+        const char* source;
+        std::string typeReply = kPaperTypeReply;
+    };
+    const Row rows[] = {
+        {__LINE__, kReplyOff, "_@@L@", 1,
+         {std::string(64, '\0') + kInitialise, kNotifyRequest, kPaperRequest, settingWrite('B'), kPaperRequest,
+          kInfoBitsRequest, std::string(64, '\0') + kInitialise},
+         0, "only the power-on notification rewritten: the printer restarted, initialised again"},
+        {__LINE__, kReplyOn, "_@@L@", 1,
+         {std::string(64, '\0') + kInitialise, kNotifyRequest, kPaperRequest, kInfoBitsRequest},
+         0, "bits 0xC00: no custom value traffic, single-colour values whatever the option"},
+        {__LINE__, kReplyOn, "_@@@@", 1,
+         {std::string(64, '\0') + kInitialise, kNotifyRequest, kPaperRequest, kInfoBitsRequest,
+          kPaperTypeRequest},
+         1, "two-colour paper as configured: nothing written"},
+        {__LINE__, kReplyOn, "_@@@@", -1,
+         {std::string(64, '\0') + kInitialise, kNotifyRequest, kPaperRequest, kInfoBitsRequest,
+          kPaperTypeRequest,
+          kSelect + str({0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E, 0x1D, 0x28, 0x45, 0x04, 0x00, 0x05,
+                         0x74, 0x01, 0x00, 0x1D, 0x28, 0x45, 0x04, 0x00, 0x02, 0x4F, 0x55, 0x54}),
+          std::string(64, '\0') + kInitialise},
+         0, "a two-colour printer, no OptionPaperType: customize value 116 := 1, the restart, again"},
+        {__LINE__, kReplyOn, "_@@@@", 0,
+         {std::string(64, '\0') + kInitialise, kNotifyRequest, kPaperRequest, kInfoBitsRequest,
+          kPaperTypeRequest},
+         0, "plain paper (value 1, a reply shorter than \"257\") as configured: nothing written",
+         std::string("7'116\x1F") + "1" + std::string(1, '\0')},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        SetDeviceText(u"DeviceName", u"QV-C46IV");
+        if (row.option == -1)
+            DeleteDeviceValue(u"OptionPaperType");
+        else
+            SetDeviceValue(u"OptionPaperType", static_cast<DWORD>(row.option));
+        iocore::fake::setStateItem(6, -1, 1);
+        iocore::fake::setStateItem(5, -1, 1);
+        CPtrC464Ctl& c = Make<CPtrC464Ctl>();
+        info.firmware = Get(0x1000A);
+        c.GetProperty()->SetPropertyNumber(0x4002A, Get(0x4002A, 0) | 0x200, 0, 1);
+        fake->script(str({0x1D, 0x49, 0x71}), row.notifyReply, true);
+        fake->script(str({0x1D, 0x49, 0x70}), kReplyOff, true);
+        fake->script(str({0x1D, 0x49, 0x6F}), row.infoReply + std::string(1, '\0'), true);
+        fake->script(str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x74}), row.typeReply, true);
+        const Claimed claimed = Claim(c);
+        EXPECT_EQ(claimed.failedStep, "") << claimed.result << " / " << claimed.ext;
+        const auto w = ClaimWrites();
+        ASSERT_EQ(w.size(), row.writes.size());
+        for (size_t i = 0; i < w.size(); ++i) EXPECT_EQ(w[i], row.writes[i]) << "write " << i;
+        EXPECT_EQ(Get(8515, 0), row.capRec2Color);
+        DeleteDeviceValue(u"OptionPaperType");
+        Reset();
+    }
+}
+
+TEST_F(C46xControlTest, TheC464PaperTypeAtOpen)
+{
+    struct Row {
+        LONG option;   // -1 absent
+        LONG capRec2Color, pageMax, bitmap;
+    };
+    for (const Row& row : {Row{-1, 0, 1662, 1658}, Row{0, 0, 1662, 1658}, Row{1, 1, 831, 1914}}) {
+        SCOPED_TRACE(row.option);
+        if (row.option == -1)
+            DeleteDeviceValue(u"OptionPaperType");
+        else
+            SetDeviceValue(u"OptionPaperType", static_cast<DWORD>(row.option));
+        Make<CPtrC464Ctl>();
+        EXPECT_EQ(Get(8515, 0), row.capRec2Color);
+        EXPECT_EQ(Get(0x4000D, 0), row.pageMax);
+        EXPECT_EQ(Get(0x4000E, 0), row.bitmap);
+        Reset();
+    }
+    DeleteDeviceValue(u"OptionPaperType");
+}
+
+TEST_F(C46xControlTest, TheClaimsFailures)
+{
+    struct Row {
+        int line;
+        std::string notifyReply, infoBits;   // "" no reply
+        bool restarts;
+        const char* maker;
+        bool c464;
+        const char* failedStep;
+        LONG result, ext;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, str({0x5F, 0x00}), "", true, "TALVO", false, "CheckDeviceSettings", OPOS_E_ILLEGAL,
+         OPOS_EX_NO_REPLY, "a two-byte reply to GS I q: 106/10007"},
+        {__LINE__, kReplyOn, "", true, "TALVO ", false, "VerifyDevice", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER,
+         "the maker followed by a blank: 106/10003"},
+        {__LINE__, kReplyOff, "", false, "TALVO", false, "CheckDeviceSettings", OPOS_E_ILLEGAL,
+         OPOS_EX_NOT_READY, "no restart: 106/10019"},
+        {__LINE__, kReplyOn, "_@@@@@", true, "TALVO", true, "CheckDeviceSettings", OPOS_E_ILLEGAL,
+         OPOS_EX_WRONG_PRINTER, "C464: a four-byte GS I 0x6F reply (10007) is 10003 from the settings step"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        iocore::fake::setStateItem(6, -1, 1);
+        if (row.restarts) iocore::fake::setStateItem(5, -1, 1);
+        info.maker = row.maker;
+        CPtrCompactCtl& c = row.c464 ? static_cast<CPtrCompactCtl&>(Make<CPtrC464Ctl>())
+                                     : static_cast<CPtrCompactCtl&>(Make<CPtrC463Ctl>());
+        info.firmware = Get(0x1000A);
+        if (row.c464) c.GetProperty()->SetPropertyNumber(0x4002A, Get(0x4002A, 0) | 0x200, 0, 1);
+        fake->script(str({0x1D, 0x49, 0x71}), row.notifyReply, true);
+        fake->script(str({0x1D, 0x49, 0x70}), kReplyOff, true);
+        if (!row.infoBits.empty()) {
+            // Four bytes: the header and three digits.
+            fake->script(str({0x1D, 0x49, 0x6F}), str({0x5F, '@', '@', '@'}), true);
+        }
+        const Claimed claimed = Claim(c);
+        EXPECT_EQ(claimed.failedStep, row.failedStep);
+        EXPECT_EQ(claimed.result, row.result);
+        EXPECT_EQ(claimed.ext, row.ext);
+        Reset();
+    }
+}
+
+TEST_F(C46xControlTest, FirmwareNoticesOfTheC462Models)
+{
+    struct Row {
+        const char16_t* name;
+        LONG firmware;
+        bool notice;
+    };
+    const Row rows[] = {
+        {u"QV-C46II", 68, false},   // below 69, but ID 68 is taken quietly
+        {u"QV-C46II", 67, true},
+        {u"QV-C46II", 70, true},
+        {u"QV-C46IIR", 68, true},   // below 71: the R models know no exception
+        {u"QV-C46IIR", 71, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << plat::encode(CP_ACP, row.name) << " firmware " << row.firmware);
+        soProperty.SetPropertyString(c46xid::DeviceName, row.name);
+        plat::ui::answerMessageBoxesByDefault();
+        iocore::fake::setStateItem(6, -1, 1);
+        CPtrC462Ctl& c = Make<CPtrC462Ctl>();
+        info.firmware = row.firmware;
+        info.font = "";
+        const size_t before = plat::ui::messageBoxes().size();
+        LONG model = 0, ext = 0;
+        auto [r, ms] = Drive([&] { return c.VerifyDevice(&model, &ext); });
+        EXPECT_EQ(r, OPOS_SUCCESS);
+        EXPECT_EQ(model, -1);
+        EXPECT_EQ(plat::ui::messageBoxes().size() > before, row.notice);
+        Reset();
+    }
+}
+
+TEST_F(C46xControlTest, FontNamesToCodePages)
+{
+    constexpr LONG kUnchanged = 7;
+    struct Row {
+        const char* font;
+        LONG c463, c463Mlt, gb18030;
+    };
+    const Row rows[] = {
+        {"KANJI JAPANESE", 932, 932, kUnchanged}, {"CHINA GB2312", 936, 936, 0}, {"CHINA GB18030", 932, 936, 1},
+        {"TAIWAN BIG-5", 950, 950, kUnchanged},   {"THAI 3 PASS", 874, 874, kUnchanged},
+        {"OTHER", 932, 932, kUnchanged},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.font);
+        RecordingProperty single, multi;
+        multi.SetPropertyNumber(c46xid::Gb18030, kUnchanged, -1, 1);
+        multi.SetPropertyNumber(c46xid::SingleByteMode, kUnchanged, -1, 1);
+        Probe<CPtrC463Ctl> c463(&soProperty, &serviceEvents, &single);
+        Probe<CPtrC463MltCtl> c463Mlt(&soProperty, &serviceEvents, &multi);
+        c463.SelectMultilingualCodePage(row.font);
+        c463Mlt.SelectMultilingualCodePage(row.font);
+        EXPECT_EQ(single.pages, std::vector<LONG>{row.c463});
+        EXPECT_EQ(multi.pages, std::vector<LONG>{row.c463Mlt});
+        EXPECT_EQ(multi.GetPropertyNumber(c46xid::Gb18030, -1, 1), row.gb18030);
+        EXPECT_EQ(multi.GetPropertyNumber(c46xid::SingleByteMode, -1, 1), 0) << "C463Mlt clears it for any name";
+    }
+}
+
+TEST_F(C46xControlTest, AnEmptyFontOptionStoresGb18030)
+{
+    SetDeviceText(u"DeviceName", u"QV-C46IVM");
+    CPtrC464MltCtl& c = Make<CPtrC464MltCtl>();
+    EXPECT_EQ(c.GetProperty()->GetPropertyString(0x203EB, -1, 1), u"CHINA GB18030");
+}
+
+TEST_F(C46xControlTest, DirectIo1400)
+{
+    SetDeviceText(u"DeviceName", u"QV-C46IVM");
+    CPtrC464MltCtl& c = Make<CPtrC464MltCtl>();
+    LONG data = 2, ext = 0;
+    BSTR text = nullptr;
+    EXPECT_EQ(c.DirectIO(1400, &data, &text, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 300002) << "a mode other than 0 or 1";
+    data = 1;
+    EXPECT_EQ(c.DirectIO(1400, &data, &text, &ext), OPOS_E_NOTCLAIMED);
+    c.GetProperty()->SetPropertyNumber(PIDX_Claimed, 1, -1, 1);
+    c.GetProperty()->SetPropertyNumber(PIDX_DeviceEnabled, 1, -1, 1);
+    EXPECT_EQ(c.DirectIO(1400, &data, &text, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NOT_READY) << "not initialised";
+    c.StatePart()->EnableInitialized();
+    c.GetProperty()->SetPropertyNumber(0x103F8, 0, -1, 1);
+    EXPECT_EQ(c.DirectIO(1400, &data, &text, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 10006) << "no alternate font";
+    c.GetProperty()->SetPropertyNumber(0x103F8, 1, -1, 1);
+    c.GetProperty()->SetPropertyNumber(0x103F9, 1, -1, 1);
+    EXPECT_EQ(c.DirectIO(1400, &data, &text, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x203EA, -1, 1), 1);
+}
+
+TEST_F(C46xControlTest, TackpadAssumesLinerFreePaperUntilTheFirstClaim)
+{
+    SetDeviceText(u"DeviceName", u"QV-C46IVTackpad");
+    iocore::fake::setStateItem(6, -1, 1);
+    CPtrC464TackpadCtl& c = Make<CPtrC464TackpadCtl>();
+    EXPECT_EQ(Get(8525, 0), 0) << "no OptionPaperType: liner-free";
+    EXPECT_EQ(Get(0x80017, 0), 1);
+    info.firmware = Get(0x1000A);
+    fake->script(str({0x1D, 0x49, 0x71}), kReplyOn, true);
+    fake->script(str({0x1D, 0x49, 0x70}), kReplyOff, true);
+    fake->script(str({0x1D, 0x49, 0x6F}), std::string("_@@D@") + std::string(1, '\0'), true);
+    const Claimed claimed = Claim(c);
+    EXPECT_EQ(claimed.failedStep, "");
+    EXPECT_EQ(Get(8525, 0), 1) << "one of the bits only: plain paper";
+    EXPECT_EQ(Get(0x80017, 0), 0);
+}
+
+}   // namespace posprinter::testing
+
+namespace posprinter::testing {
+namespace {
+
+// One registered download bitmap on the receipt.
+class OneDownloadImage : public StoredImages {
+public:
+    LONG NvImageCount() override { return 0; }
+    LONG NvImageKey(LONG) override { return 0; }
+    LONG NvImageBytes(LONG, CStringEx&) override { return OPOS_E_ILLEGAL; }
+    void RemoveNvImage(LONG) override {}
+    LONG BitmapKind(LONG stationIndex, LONG number) override { return stationIndex == 0 && number == 1 ? 0x08 : 0; }
+    LONG BitmapDownloadBytes(LONG, LONG, CStringEx& bytes) override
+    {
+        bytes = CStringEx("GS * image", 10);
+        return OPOS_SUCCESS;
+    }
+};
+
+}   // namespace
+
+// What the recovery runs again: the C463 generation's initialisation sends the registered bitmaps,
+// the C464 generation's does not.
+TEST_F(C46xControlTest, TheRecoveryInitialisationAndTheRegisteredBitmaps)
+{
+    OneDownloadImage images;
+    for (bool c464 : {false, true}) {
+        SCOPED_TRACE(c464 ? "C464" : "C463");
+        iocore::fake::setStateItem(6, -1, 1);
+        CPtrCompactCtl& c = c464 ? static_cast<CPtrCompactCtl&>(Make<CPtrC464Ctl>())
+                                 : static_cast<CPtrCompactCtl&>(Make<CPtrC463Ctl>());
+        c.SetStoredImages(&images);
+        info.firmware = Get(0x1000A);
+        fake->script(str({0x1D, 0x49, 0x71}), kReplyOn, true);
+        fake->script(str({0x1D, 0x49, 0x70}), kReplyOff, true);
+        fake->script(str({0x1D, 0x49, 0x6F}), std::string("_@@L@") + std::string(1, '\0'), true);
+        EXPECT_EQ(Claim(c).failedStep, "");
+        fake->clearWrites();
+        LONG ext = 0;
+        auto [r, ms] = Drive([&] { return c.InitializeDevice(&ext); });
+        EXPECT_EQ(r, OPOS_SUCCESS);
+        const auto w = fake->writes();
+        bool sent = false;
+        for (const std::string& one : w) sent |= one.find("GS * image") != std::string::npos;
+        EXPECT_EQ(sent, !c464);
+        c.SetStoredImages(nullptr);
+        Reset();
+    }
+}
+
+}   // namespace posprinter::testing
