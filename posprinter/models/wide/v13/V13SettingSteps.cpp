@@ -1,9 +1,15 @@
 #include "posprinter/models/wide/v13/V13SettingSteps.h"
 
+#include "platform/base/Strings.h"
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/wide/v13/CPtrV13Property.h"
+#include "posprinter/models/shared/IdentitySteps.h"
 #include "posprinter/models/wide/v13/CPtrV13Rcmd.h"
+#include "posshared/COposRegistry.h"
+
+#include <string>
+#include <vector>
 
 namespace posprinter {
 
@@ -242,6 +248,91 @@ LONG V13ReadPaperWidthMode(V13Setup& s, LONG millimetres, LONG* mode, LONG* ext)
     const LONG r = query(setup, CPtrV13LinerFreeRcmd::kMemorySwitch6Request, -1, reply, ext);
     if (r != OPOS_SUCCESS) return r;
     if (!V13WidthModeFromReply(millimetres, reply, mode)) return OPOS_E_ILLEGAL;
+    return OPOS_SUCCESS;
+}
+
+LONG V13VerifyDevice(V13Setup& s, bool linerFree, LONG* ext)
+{
+    DeviceSetup& setup = s.setup;
+    *ext = 0;
+    if (setup.Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (!s.info) return OPOS_E_ILLEGAL;
+    CPtrBaseInfo& info = *s.info;
+    LONG r = info.ReadPrinterInfo(ext);
+    if (r != OPOS_SUCCESS) return r;
+    LONG status = 0;
+    if (info.GetInfoNumber(8, &status) == OPOS_SUCCESS && status != 0) {
+        *ext = OPOS_EX_WRONG_PRINTER;
+        return OPOS_E_ILLEGAL;
+    }
+    std::string text;
+    if (setup.Property(setupid::InfoKind) == 2 && info.GetInfoString(10, text) == OPOS_SUCCESS && text != "TALVO") {
+        *ext = OPOS_EX_WRONG_PRINTER;
+        return OPOS_E_ILLEGAL;
+    }
+    LONG model = 0;
+    if (info.GetInfoNumber(1, &model) == OPOS_SUCCESS) {
+        if (model == CPtrV13FamilyProperty::kPeelerModelId)
+            setup.SetProperty(CPtrV13FamilyProperty::kPeelerModel, 1);
+        else if (model != setup.Property(setupid::ModelId)) {
+            *ext = OPOS_EX_WRONG_PRINTER;
+            return OPOS_E_ILLEGAL;
+        }
+    }
+    // Without a firmware version the feature flag stays as memory switch 8 gave it.
+    LONG version = 0;
+    if (info.GetInfoNumber(7, &version) == OPOS_SUCCESS) V13CheckFeatureVersion(s.property, version);
+    if (setup.Property(setupid::CapCharacterSet) == 11 && info.GetInfoString(13, text) == OPOS_SUCCESS) {
+        const FontChoice font = ChooseFontCodePage(FontNames::MultiByte, text);
+        if (linerFree && font.gb18030 >= 0) setup.SetProperty(0x80012, font.gb18030);
+        setup.SetProperty(0x203EC, 0);
+        if (s.property) s.property->ReplaceMultiByteCodePage(font.codePage);
+    }
+    if (linerFree || !s.property) return OPOS_SUCCESS;
+    if (setup.Property(0x103FB) != 0) {
+        s.property->ApplyExtendedFontCharacterSet();
+    } else if (const LONG set = setup.Option(1039); set != -1) {
+        s.property->SetPropertyNumber(8002, set, -1, 0);
+    }
+    return OPOS_SUCCESS;
+}
+
+LONG V13SendInitialSettings(V13Setup& s, LONG* ext)
+{
+    DeviceSetup& setup = s.setup;
+    *ext = 0;
+    CStringEx b = setup.Command(kSelectPrinter);
+    b.Append(setup.Command(24, kReceipt, -1));
+    b.Append(setup.Command(25, kReceipt, 0));
+    const LONG clear = setup.Property(setupid::ClearBufferOnError) == 1 && setup.Option(setupoption::SendSync) != 1;
+    b.Append(setup.Command(107, kReceipt, 0, clear ? 1 : 0));
+    b.Append(setup.Command(107, kReceipt, 1, clear ? 1 : 0));
+    b.Append(setup.Command(108, kReceipt, 2));
+    if (setup.Option(setupoption::Panel) == 1) b.Append(setup.Command(106, kReceipt, 0));
+    if (setup.Property(setupid::CapSlpPresent) != 0) {
+        if (setup.Property(setupid::SlipReverse, 1) & 0x10000)
+            b.Append(setup.Command(74, kReceipt, setup.Option(setupoption::ReverseRemove) == 1 ? 1 : 0));
+        const LONG length = setup.Option(setupoption::RemoveLen);
+        if (setup.Property(setupid::SlipRemoval, 1) > 0 && length <= 255) b.Append(setup.Command(73, kReceipt, length));
+    }
+    {
+        posshared::COposRegistry reg;
+        std::vector<BYTE> custom;
+        if (!s.deviceKey.empty() &&
+            reg.OpenKey("\\ServiceOPOS", plat::encode(CP_ACP, s.deviceKey).c_str(), 0) == posshared::kRegOk &&
+            reg.QueryBinary("InitDeviceCustom", custom) == posshared::kRegOk)
+            b.insert(b.end(), custom.begin(), custom.end());
+    }
+    const PTR_DATA_INFO setupRecord{-2, -2, 1, 0x208, -1, 0, 0x320, 0};
+    const LONG r = setup.Send(b, setupRecord, ext);
+    if (r != OPOS_SUCCESS) return r;
+    if (!s.statistics || s.statistics->InitStatistics() != 0) {
+        setup.SetProperty(setupid::CapStatisticsReporting, 0);
+        setup.SetProperty(setupid::CapUpdateStatistics, 0);
+    } else if (setup.Property(CPtrV13FamilyProperty::kPeelerModel) != 0) {
+        s.statistics->SetAttribute(0x20009, 273);
+        s.statistics->SetAttribute(0x2000A, 273);
+    }
     return OPOS_SUCCESS;
 }
 

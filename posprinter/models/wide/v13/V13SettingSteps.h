@@ -50,10 +50,16 @@ void V13ApplyPaperLayout(CPtrBaseProperty* property, LONG kind);
 // What the exchanges run over: the setup view of the road's parts, and the store and port part
 // it was made of.
 struct V13Setup {
-    explicit V13Setup(const DeviceSetupParts& parts) : setup(parts), property(parts.property), io(parts.io) {}
+    explicit V13Setup(const DeviceSetupParts& parts)
+        : setup(parts), property(parts.property), io(parts.io), statistics(parts.statistics),
+          info(parts.info), deviceKey(parts.deviceKey)
+    {}
     DeviceSetup setup;
     CPtrBaseProperty* property;
     CPtrIO* io;
+    CPtrStatistics* statistics;
+    CPtrBaseInfo* info;
+    std::u16string deviceKey;
 };
 
 // The exchanges. linerFree chooses the paper-width setting bit (1 instead of 4).
@@ -70,6 +76,15 @@ LONG V13ReadMemorySwitch8(V13Setup& s, LONG* ext);
 // The memory-switch-8 feature (0x10013) off for a firmware below the store's floor.
 void V13CheckFeatureVersion(CPtrBaseProperty* property, LONG version);
 LONG V13ReadPaperWidthMode(V13Setup& s, LONG millimetres, LONG* mode, LONG* ext);
+
+// The identity check: status byte, maker, model id (77, the peeler model, whatever 0x10001 holds),
+// the memory-switch-8 feature by firmware (only when the firmware version was read), the printer's
+// multi-byte font; V13 then its default character set.
+LONG V13VerifyDevice(V13Setup& s, bool linerFree, LONG* ext);
+// The initial settings: alignment, margin, the clear-on-error settings, line start, panel, the
+// slip's removal settings, the device key's InitDeviceCustom; then the statistics (the peeler
+// model's attributes 0x20009 and 0x2000A 273).
+LONG V13SendInitialSettings(V13Setup& s, LONG* ext);
 
 // The setting check of both families: V13 width, paper type, layout and memory switch 8 (changed
 // 1 when a write restarted the printer); liner-free width, mode (0x803FC, 0x40004) and memory
