@@ -127,13 +127,13 @@ TEST_F(V13Barcode, WithoutWidthCommandAndRefusals)
     };
     for (const Row& r : rows) {
         Forced b(&holder, &rcmdHolder, options.get());
-        b.Force(r.symbology, "0123456");
+        b.Force(r.symbology, "0123456789012");
         CStringEx out;
         LONG width = 400, ext = -1;
         EXPECT_EQ(b.BuildSymbolCommand(out, width, 400, &ext), r.rc) << r.symbology;
         EXPECT_EQ(ext, r.ext) << r.symbology;
         if (r.rc != 0) continue;
-        const CStringEx header = rcmd.GetCommand(5, 0, r.symbology, 7);
+        const CStringEx header = rcmd.GetCommand(5, 0, r.symbology, 13);
         ASSERT_FALSE(header.empty()) << r.symbology;
         const bool startsWithHeader = out.size() >= header.size() && std::equal(header.begin(), header.end(), out.begin());
         EXPECT_EQ(!startsWithHeader, r.widthCommand) << r.symbology;

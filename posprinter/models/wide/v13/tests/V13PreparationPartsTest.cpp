@@ -1,8 +1,11 @@
-// The label families' device-preparation parts on the device core's double: the settings step
+// The label families' device-preparation parts on the device core's double with the family's port
+// part: the settings step
 // (paper width kept or written with its restart awaited, the paper layout applied, memory switch 8),
 // the liner-free width mode, the identity check that accepts the peeler model, and the initial
 // settings.
 #include "posprinter/models/wide/v13/CPtrV13DevicePreparationParts.h"
+#include "posprinter/models/wide/v13/CPtrV13IO.h"
+#include "posprinter/models/wide/v13/CPtrV13Options.h"
 #include "posprinter/models/wide/v13/CPtrV13Rcmd.h"
 
 #include "platform/opos/OposConstants.h"
@@ -37,7 +40,13 @@ protected:
     {
         OutputFixture::SetUp();
         propertyPtr = &recording;
-        io = OpenIO();
+        // The family's options: OptionPaperWidth absent unless a test sets it.
+        options = std::make_unique<CPtrV13Options>(u"POSPrinter\\Printer1", &propertyPtr);
+        // The family's port part: it counts the layout reply ('9' second) as a setting reply.
+        io = std::make_unique<CPtrV13IO>(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &store);
+        LONG ext = 0;
+        EXPECT_EQ(io->Open(u"Printer1", &ext), 0);
+        EXPECT_EQ(io->Claim(1000), 0);
         familyRcmd = std::make_unique<CPtrV13Rcmd>(&propertyPtr);
         linerFreeRcmd = std::make_unique<CPtrV13LinerFreeRcmd>(&propertyPtr);
         recording.SetPropertyNumber(setupid::ModelId, 64, -1, 1);
@@ -56,7 +65,8 @@ protected:
         CPtrCommonRcmd* builder = std::is_same_v<Parts, CPtrV13LinerFreeDevicePreparationParts>
                                       ? static_cast<CPtrCommonRcmd*>(linerFreeRcmd.get())
                                       : familyRcmd.get();
-        parts->SetParts(state.get(), nullptr, &recording, options.get(), builder, &info, nullptr, io.get(), nullptr,
+        parts->SetParts(state.get(), nullptr, &recording,
+                        linerFreeOptions ? static_cast<CPtrOptions*>(linerFreeOptions.get()) : options.get(), builder, &info, nullptr, io.get(), nullptr,
                         nullptr);
         parts->SetDeviceName(u"POSPrinter\\Printer1");
         return parts;
@@ -72,7 +82,8 @@ protected:
     InfoDouble info;
     std::unique_ptr<CPtrV13Rcmd> familyRcmd;
     std::unique_ptr<CPtrV13LinerFreeRcmd> linerFreeRcmd;
-    std::unique_ptr<TestIO> io;
+    std::unique_ptr<CPtrV13LinerFreeOptions> linerFreeOptions;
+    std::unique_ptr<CPtrV13IO> io;
 };
 
 TEST_F(V13PartsTest, TheSettingsStepKeepsAnEqualWidthAndAppliesTheLayout)
@@ -112,9 +123,10 @@ TEST_F(V13PartsTest, AWidthWriteWaitsForTheRestart)
 TEST_F(V13PartsTest, TheLinerFreeWidthModeAndNoWrite)
 {
     recording.SetPropertyNumber(setupid::Settings, 0x1, 0, 1);
-    options->SetOption(35, 58, 0);
+    linerFreeOptions = std::make_unique<CPtrV13LinerFreeOptions>(u"POSPrinter\\Printer1", &propertyPtr);
+    linerFreeOptions->SetOption(35, 58, 0);
     fake->script(core(kWidthRequest), "7'117\x1F" "58" + kNul, true);
-    fake->script(core(kSwitch6Request), "7!6\x1F" "000100" + kNul, true);
+    fake->script(core(kSwitch6Request), "7!6\x1F" "0000100" + kNul, true);
     auto parts = Make<CPtrV13LinerFreeDevicePreparationParts>();
     LONG ext = -7;
     auto [r, ms] = Drive([&] { return parts->SetupDevice(&ext); });

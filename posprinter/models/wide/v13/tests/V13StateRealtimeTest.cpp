@@ -76,7 +76,7 @@ TEST_F(V13StateRealtimeTest, PrioritiesOfThePrinterStatusAndTheTakenSensor)
 {
     struct Row {
         int line;
-        std::map<BYTE, BYTE> replies;   // by DLE EOT n
+        std::map<BYTE, BYTE> replies;   // by DLE EOT n: 1 printer, 2 offline, 3 error, 4 paper, 8 taken
         LONG result, ext;
         const char* why;
     };
@@ -86,7 +86,7 @@ TEST_F(V13StateRealtimeTest, PrioritiesOfThePrinterStatusAndTheTakenSensor)
          "0x20 with 0x08: the button wait, not offline"},
         {__LINE__, {{1, 0x08}, {2, 0}, {3, 0}, {4, 0}, {8, 0x04}}, OPOS_E_OFFLINE, 0,
          "offline wins over a waiting label"},
-        {__LINE__, {{1, 0x08}, {2, 0x20}, {3, 0}, {4, 0}, {8, 0}}, OPOS_E_FAILURE, OPOS_EX_UNRECOVERABLE,
+        {__LINE__, {{1, 0x08}, {2, 0}, {3, 0x20}, {4, 0}, {8, 0}}, OPOS_E_FAILURE, OPOS_EX_UNRECOVERABLE,
          "a common check between comes before offline"},
         {__LINE__, {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {8, 0x04}}, OPOS_E_EXTENDED, 100008, "a label waits"},
         {__LINE__, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}, OPOS_SUCCESS, 0, "no sensor answer: not reported"},
