@@ -1,13 +1,13 @@
-// The label families' port part on the device core's double: a label that rises to "waits to be
-// taken" while a receipt output waits for its printing aborts it (queue dropped, buffers cleared,
+// The label families' port part on the device core's double with the label printers' state: a label
+// that rises to "waits to be taken" while a receipt output waits for its printing aborts it (queue dropped, buffers cleared,
 // 114 with 100008) on the peeler model with label feeding; not for an output that ends with the
 // label feed, not on another model; the setting replies it counts.
 #include "posprinter/models/wide/v13/CPtrV13IO.h"
 
 #include "platform/opos/OposConstants.h"
+#include "outside/IoCoreA/include/V13State.h"
 #include "printerkit/parts/tests/IoFixture.h"
 
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -18,36 +18,18 @@ namespace {
 
 using namespace plat::opos;
 
-// The core's state whose item 42 (a label waits to be taken) rises with the next automatic status
-// once armed.
-class LabelCoreState : public ::CPtrCommonState {
-public:
-    using ::CPtrCommonState::CPtrCommonState;
-    void SetState(LONG kind, const CoreBytes& record) override
-    {
-        ::CPtrCommonState::SetState(kind, record);
-        if (kind == 1 && armed) label = 1;
-    }
-    using ::CPtrCommonState::SetState;
-    LONG IsState(LONG item, LONG station) override
-    {
-        return item == 42 ? label.load() : ::CPtrCommonState::IsState(item, station);
-    }
-    static inline std::atomic<bool> armed{false};
-    static inline std::atomic<LONG> label{0};
-};
-using LabelState = BoundState<LabelCoreState, ::CPtrStateProperty, ::CPtrStateOwner>;
+// The label printers' state of the device core: item 42 from bit 0x04 of the fourth status byte.
+using LabelState = BoundState<::CPtrV13State, ::CPtrStateProperty, ::CPtrStateOwner>;
 
 const std::string kClear("\x10\x14\x08\x01\x03\x14\x01\x06\x02\x08", 10);
 const std::string kStatus("\x10\x00\x00\x00", 4);
+const std::string kLabelStatus("\x10\x00\x00\x04", 4);
 
 class V13IOTest : public OutputFixture {
 protected:
     void SetUp() override
     {
         OutputFixture::SetUp();
-        LabelCoreState::armed = false;
-        LabelCoreState::label = 0;
         state = std::make_unique<LabelState>(&propertyPtr, &serviceEvents, nullptr);
         state->InitInstance();
         state->EnableInitialized();
@@ -70,10 +52,7 @@ protected:
         const PTR_DATA_INFO info{0, -2, 1, control, -1, 0, PtrOption::WaitSend | PtrOption::WaitPrint, 0};
         LONG ext = -1;
         auto [r, ms] = Drive([&] { return io->OutputCommand(bytes({'L', 'a', 'b', 'e', 'l', 0x0A}), info, &ext); },
-                             20, [&] {
-                                 LabelCoreState::armed = true;
-                                 fake->emitData(kStatus);
-                             });
+                             20, [&] { fake->emitData(kLabelStatus); });
         return {r, ext};
     }
     bool cleared()
@@ -104,13 +83,25 @@ TEST_F(V13IOTest, NoAbortForTheLabelFeedOrAnotherModel)
         EXPECT_FALSE(cleared());
         (void)r;
     }
-    LabelCoreState::armed = false;
-    LabelCoreState::label = 0;
+    state->SetState(1, kStatus);
     property.SetPropertyNumber(0x10011, 0, -1, 1);
     const auto [r, ext] = printWhileTheLabelRises(6);
     EXPECT_NE(ext, 100008) << "not the peeler model";
     EXPECT_FALSE(cleared());
     (void)r;
+}
+
+TEST_F(V13IOTest, TheLabelStateAndTheReceiptCondition)
+{
+    LONG ext = -1;
+    EXPECT_EQ(state->IsState(42, 0), -1) << "before the first automatic status";
+    state->SetState(1, kLabelStatus);   // as the port part hands an automatic status on
+    EXPECT_EQ(state->IsState(42, 0), 1);
+    EXPECT_EQ(state->CheckCondition(0, 0, 0, 0, &ext), OPOS_E_EXTENDED);
+    EXPECT_EQ(ext, 100008);
+    state->SetState(1, kStatus);
+    EXPECT_EQ(state->IsState(42, 0), 0) << "taken";
+    EXPECT_EQ(state->CheckCondition(0, 0, 0, 0, &ext), OPOS_SUCCESS);
 }
 
 }   // namespace
