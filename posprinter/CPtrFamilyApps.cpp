@@ -2,6 +2,7 @@
 #include "posprinter/CPtrFamilyApps.h"
 
 #include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
+#include "posprinter/models/wide/v13/CDevicePreparationV13.h"
 
 #include "platform/base/Strings.h"
 
@@ -283,6 +284,7 @@ const CascadeStep kCascade[] = {
 // core's factory asks them while this module is loaded; no code of the service calls them.
 const ::CDevicePreparationFactory::Creator kPreparationCreators[] = {
     &CreateC46DevicePreparation,
+    &CreateV13DevicePreparation,
 };
 
 struct PreparationCreatorsRegistered {

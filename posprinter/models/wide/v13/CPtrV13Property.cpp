@@ -1,0 +1,256 @@
+#include "posprinter/models/wide/v13/CPtrV13Property.h"
+
+#include "posprinter/models/wide/v13/CPtrV13LinerFreeStReceiptProperty.h"
+#include "posprinter/models/wide/v13/CPtrV13StReceiptProperty.h"
+
+namespace posprinter {
+
+namespace {
+
+constexpr LONG kServiceObjectVersion = 8;
+constexpr LONG kServiceObjectDescription = 1000004;
+constexpr LONG kCharacterSet = 8002;
+constexpr LONG kCapRecPapercut = 8526;
+constexpr LONG kCapCharacterSet = 8548;
+constexpr LONG kCapRecMarkFeed = 8554;
+constexpr LONG kCapMapCharacterSet = 8558;
+constexpr LONG kCapCompareFirmwareVersion = 504, kCapUpdateFirmware = 505;
+constexpr LONG kErrorString = 1008005;
+constexpr LONG kFontTypefaceList = 1008006;
+constexpr LONG kMultiByteCommands = 0x10006;
+constexpr LONG kFirmwareLevel = 0x1000A;
+constexpr LONG kMultilingualFontSetup = 0x1000C;
+constexpr LONG kMultilingualFont = 0x1000D;
+constexpr LONG kInternationalList = 0x800000;
+constexpr LONG kMultilingualFontItems = 0x800001;
+constexpr LONG kHeadToCutterAfterPeel = 0x40027;
+constexpr LONG kPaperLayoutKind = 0x80015;
+constexpr LONG kMarkToCutter = 2, kMarkNextTopOfForm = 8;
+constexpr LONG kReceipt = 0;
+
+struct Value {
+    LONG id;
+    LONG value;
+};
+
+// The device values both families share, in the order they are set.
+constexpr Value kFamilyValues[] = {
+    {8001, 0},     // AsyncMode
+    {8004, 0},     // ErrorStation
+    {8005, 0},     // FlagWhenIdle
+    {8037, 0},     // CartridgeNotify
+    {8013, 1},     // MapMode
+    {8035, 1},     // ErrorLevel
+    {8036, 1},     // RotateSpecial
+    {8501, 0},     // CapConcurrentJrnRec
+    {8502, 0},     // CapConcurrentJrnSlp
+    {8503, 0},     // CapConcurrentRecSlp
+    {8504, 1},     // CapCoverSensor
+    {8549, 1},     // CapTransaction
+    {kCapCharacterSet, 998},
+    {0x10000, 2},   // identity numbers and texts
+    {0x10001, 64},  // expected model id
+    {0x10002, 1},
+    {0x10003, 3},
+    {0x10004, 1},   // drop pending output on a new error
+    {0x10005, 1},
+    {0x10006, 1},
+    {0x10007, 1},
+    {0x10008, 1},
+    {0x10009, 0x60000},
+    {kFirmwareLevel, 4},
+    {kMultilingualFontSetup, 1},
+    {kMultilingualFont, 0},
+    {0x1000E, 0},
+    {0x1000F, 0},
+};
+
+constexpr char16_t kV13List[] =
+    u"120,121,126,130,131,150,151,152,153,154,155,255,437,720,737,775,850,851,852,853,855,857,858,860,861,"
+    u"862,863,864,865,866,869,998,999,1098,1125,1250,1251,1252,1253,1254,1255,1256,1257,1258";
+constexpr char16_t kV13UnicodeList[] =
+    u"120,121,126,130,131,150,151,152,153,154,155,255,437,720,737,775,850,851,852,853,855,857,858,860,861,"
+    u"862,863,864,865,866,869,997,998,999,1098,1125,1250,1251,1252,1253,1254,1255,1256,1257,1258";
+constexpr char16_t kV13MultiByteList[] =
+    u"120,121,126,130,131,150,151,152,153,154,155,255,437,720,737,775,850,851,852,853,855,857,858,860,861,"
+    u"862,863,864,865,866,869,932,998,999,1098,1125,1250,1251,1252,1253,1254,1255,1256,1257,1258";
+constexpr char16_t kV13International[] = u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17";
+
+constexpr char16_t kLinerFreeList[] = u"255,437,850,852,858,860,863,865,866,998,999,1252";
+constexpr char16_t kLinerFreeUnicodeList[] = u"255,437,850,852,858,860,863,865,866,997,998,999,1252";
+constexpr char16_t kLinerFreeMultiByteList[] = u"255,437,850,852,858,860,863,865,866,932,998,999,1252";
+constexpr char16_t kLinerFreeInternational[] = u"0,1,2,3,4,5,6,7,8,9,10,11,12,13";
+
+}   // namespace
+
+// ---- what both families share
+
+CPtrV13FamilyProperty::~CPtrV13FamilyProperty() = default;
+
+LONG CPtrV13FamilyProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    switch (id) {
+    case kPeelerModel: return m_peelerModel;
+    case kTypeInformation: return m_typeInformation;
+    case kFeatureFlag: return m_featureFlag;
+    default: break;
+    }
+    const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
+    return id == kServiceObjectVersion && value < kLowestVersion ? kLowestVersion : value;
+}
+
+std::u16string CPtrV13FamilyProperty::GetPropertyString(LONG id, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    if (id == kServiceObjectDescription) return Description();
+    return CPtrCommonProperty::GetPropertyString(id, station, internal);
+}
+
+void CPtrV13FamilyProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    switch (id) {
+    case kPeelerModel: {
+        // The peeler model has no cutter: no paper cut, no feed to the cutter, and the peeler's
+        // distance in the place of the cutter's.
+        m_peelerModel = value;
+        const LONG marks = GetPropertyNumber(kCapRecMarkFeed, kReceipt, 1);
+        if (value != 0) {
+            SetPropertyNumber(kCapRecPapercut, 0, kReceipt, 1);
+            SetPropertyNumber(kCapRecMarkFeed, marks & ~kMarkToCutter, kReceipt, 1);
+            SetPropertyNumber(kHeadToCutterAfterPeel, 200, kReceipt, 1);
+        } else {
+            SetPropertyNumber(kCapRecPapercut, 1, kReceipt, 1);
+            SetPropertyNumber(kCapRecMarkFeed, marks | kMarkToCutter, kReceipt, 1);
+        }
+        return;
+    }
+    case kTypeInformation:
+        m_typeInformation = value;
+        // Label paper on a printer that reports label feeding has no next top of form.
+        if (value == 1 && GetPropertyNumber(kPaperLayoutKind, kReceipt, 1) == 2)
+            SetPropertyNumber(kCapRecMarkFeed, GetPropertyNumber(kCapRecMarkFeed, kReceipt, 1) & ~kMarkNextTopOfForm,
+                              kReceipt, 1);
+        return;
+    case kFeatureFlag: m_featureFlag = value; return;
+    default: CPtrCommonProperty::SetPropertyNumber(id, value, station, internal); return;
+    }
+}
+
+bool CPtrV13FamilyProperty::IsVersionSupported(LONG kind, LONG value)
+{
+    std::lock_guard guard(Lock());
+    switch (kind) {
+    case 1: return value >= m_kind1Minimum;
+    case 2: return value >= m_kind2Minimum;
+    default: return value >= 0;
+    }
+}
+
+LONG CPtrV13FamilyProperty::InitCommonValues(const std::u16string& deviceName, const char16_t* list,
+                                             const char16_t* unicodeList, const char16_t* international)
+{
+    std::lock_guard guard(Lock());
+    SetPropertyString(kErrorString, u"", -1, 1);
+    SetPropertyString(kFontTypefaceList, u"", -1, 1);
+    const LONG unicode = GetUnicodeFunction();
+    // CharacterSet is checked against the list in force.
+    SetModelCharacterSetList(unicode == 1 ? unicodeList : list);
+    SetPropertyNumber(kCharacterSet, unicode == 1 ? 997 : 437, -1, 1);
+    for (const Value& v : kFamilyValues) SetPropertyNumber(v.id, v.value, -1, 1);
+    SetReportedCapCharacterSet(unicode == 1 ? 997 : 998);
+    SetPropertyNumber(kCapMapCharacterSet, unicode == 1 ? 1 : 0, -1, 1);
+    SetPropertyString(kMultilingualFontItems, u"", -1, 1);
+    SetPropertyString(kInternationalList, international, -1, 1);
+    SetFloors(3, 3);
+    m_featureFlag = 0;
+    for (LONG i = 1; i < 3; ++i) {
+        if (!StationMissing(i)) continue;
+        std::unique_ptr<CPtrStCommonProperty> station(new (std::nothrow) CPtrStCommonProperty(i));
+        if (!station) return 0;
+        SetStation(i, std::move(station));
+    }
+    for (LONG i = 0; i < 3; ++i) Station(i)->Initialise(deviceName);
+    SetPropertyNumber(kCapCompareFirmwareVersion, 1, -1, 1);
+    SetPropertyNumber(kCapUpdateFirmware, 1, -1, 1);
+    return 1;
+}
+
+void CPtrV13FamilyProperty::SetMultilingualValues(const char16_t* list, const char16_t* fonts, LONG fontSetup)
+{
+    SetModelCharacterSetList(list);
+    SetPropertyNumber(kCharacterSet, 932, -1, 1);
+    SetPropertyNumber(kCapCharacterSet, 11, -1, 1);
+    SetReportedCapCharacterSet(11);
+    SetPropertyNumber(kMultiByteCommands, 3, -1, 1);
+    SetPropertyNumber(kMultilingualFontSetup, fontSetup, -1, 1);
+    SetPropertyNumber(kMultilingualFont, 1, -1, 1);
+    SetPropertyString(kMultilingualFontItems, fonts, -1, 1);
+    // The lists the multilingual switch (0x203EC) goes back to.
+    m_lists.normal = m_lists.normalExternal = list;
+    m_lists.normalInternational = CPtrCommonProperty::GetPropertyString(kInternationalList, -1, 1);
+    SetPropertyNumber(kCapMapCharacterSet, 0, -1, 1);
+}
+
+// ---- V13
+
+CPtrV13Property::~CPtrV13Property() = default;
+
+const char16_t* CPtrV13Property::Description() const
+{
+    return u"TALVO POS Printer OPOS Service Object - QV-V13 series, 2009-2013";
+}
+
+LONG CPtrV13Property::InitProperties(const std::u16string& deviceName)
+{
+    return InitFamily<CPtrV13StReceiptProperty>(deviceName, kV13List, kV13UnicodeList, kV13International);
+}
+
+CPtrV13MltProperty::~CPtrV13MltProperty() = default;
+
+LONG CPtrV13MltProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CPtrV13Property::InitProperties(deviceName)) return 0;
+    SetMultilingualValues(kV13MultiByteList, u"CHINA GB2312,CHINA GB18030,TAIWAN BIG-5", 1);
+    SetPropertyNumber(kFirmwareLevel, 3, -1, 1);
+    SetFloors(2, 2);
+    return 1;
+}
+
+// ---- V13LinerFree
+
+CPtrV13LinerFreeProperty::~CPtrV13LinerFreeProperty() = default;
+
+const char16_t* CPtrV13LinerFreeProperty::Description() const
+{
+    return u"TALVO POS Printer OPOS Service Object - QV-V13LinerFree series, 2013-2016";
+}
+
+LONG CPtrV13LinerFreeProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!InitFamily<CPtrV13LinerFreeStReceiptProperty>(deviceName, kLinerFreeList, kLinerFreeUnicodeList,
+                                                       kLinerFreeInternational))
+        return 0;
+    SetPropertyNumber(kMultilingualFontSetup, 0, -1, 1);
+    return 1;
+}
+
+CPtrV13LinerFreeMltProperty::~CPtrV13LinerFreeMltProperty() = default;
+
+LONG CPtrV13LinerFreeMltProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (StationMissing(0)) {
+        std::unique_ptr<CPtrStCommonProperty> receipt(new (std::nothrow) CPtrV13LinerFreeMltStReceiptProperty(0));
+        if (!receipt) return 0;
+        SetStation(0, std::move(receipt));
+    }
+    if (!CPtrV13LinerFreeProperty::InitProperties(deviceName)) return 0;
+    SetMultilingualValues(kLinerFreeMultiByteList, u"CHINA GB18030,TAIWAN BIG-5", 1);
+    return 1;
+}
+
+}   // namespace posprinter

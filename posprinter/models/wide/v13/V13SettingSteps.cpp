@@ -1,0 +1,365 @@
+#include "posprinter/models/wide/v13/V13SettingSteps.h"
+
+#include "platform/base/Strings.h"
+#include "platform/base/Trace.h"
+#include "platform/opos/OposConstants.h"
+#include "posprinter/models/wide/v13/CPtrV13Property.h"
+#include "posprinter/models/shared/IdentitySteps.h"
+#include "posprinter/models/wide/v13/CPtrV13Rcmd.h"
+#include "posshared/COposRegistry.h"
+
+#include <string>
+#include <vector>
+
+namespace posprinter {
+
+using namespace plat::opos;
+
+namespace {
+
+constexpr LONG kSelectPrinter = 49;
+constexpr LONG kWidthRequest = 79, kWidthSet = 81, kTypeRequest = 116, kTypeSet = 117;
+constexpr LONG kSettingReply = 6;
+constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
+constexpr LONG kState = 9, kIdle = 2;
+constexpr LONG kReceipt = 0;
+constexpr LONG kSettings = 0x4002A;
+constexpr LONG kDefaultWidth = 0x40039, kLineWidth = 0x4003A;
+constexpr LONG kPaperWidthIndex = 0x40004;
+constexpr LONG kPaperKind = 0x80003, kLayoutKind = 0x80015, kWidthMode = 0x803FC;
+constexpr LONG kCapRecBarCode = 8516, kCapRecMarkFeed = 8554;
+constexpr LONG kOptionPaperType = 6, kOptionPaperWidth = 35;
+constexpr DWORD kRestartWaitE = 30000, kRestartWait = 10000;
+constexpr size_t kLayoutFieldDigits = 9;
+
+const PTR_DATA_INFO kReadRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
+const PTR_DATA_INFO kWriteRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
+
+LONG query(DeviceSetup& setup, LONG id, LONG argument, CStringEx& reply, LONG* ext)
+{
+    CStringEx request = setup.Command(kSelectPrinter);
+    request.Append(setup.Command(id, kReceipt, argument));
+    return setup.Query(request, kReadRecord, kSettingReply, Exclusive::No, DeviceSetup::Buffer::Header, reply, ext);
+}
+
+// A setting that restarts the printer, awaited on the road's terms with the port held.
+LONG write(V13Setup& s, SetupRoad road, LONG id, LONG value, LONG* changed, LONG* ext)
+{
+    CStringEx bytes = s.setup.Command(kSelectPrinter);
+    bytes.Append(s.setup.Command(id, kReceipt, value));
+    if (s.io) s.io->PrepareReply(kExclusiveOn, 1);
+    LONG r = s.setup.SendRestarting(bytes, kWriteRecord, ext);
+    if (r == OPOS_SUCCESS)
+        r = s.setup.WaitForPrinterReady(s.setup.IsGroup(u"Ptrs_E") ? kRestartWaitE : kRestartWait, road, nullptr,
+                                        ext);
+    if (s.io) s.io->PrepareReply(kExclusiveOff, 1);
+    if (r == OPOS_SUCCESS && changed) *changed = 1;
+    return r;
+}
+
+LONG digitAt(const CStringEx& reply, size_t i)
+{
+    return i < reply.size() && reply[i] >= '0' && reply[i] <= '9' ? reply[i] - '0' : -1;
+}
+
+}   // namespace
+
+bool V13ParsePaperLayout(const CStringEx& reply, V13PaperLayout* layout)
+{
+    *layout = V13PaperLayout{};
+    if (reply.empty() || !(reply[0] == '7' || (reply.size() > 1 && reply[1] == '9'))) return false;
+    V13PaperLayout parsed;
+    parsed.is80mm = reply.size() > 3 && reply[2] == '8' && reply[3] == '0' ? 1 : 0;
+    size_t field = 0, characters = 0;
+    for (size_t i = 5; i + 1 < reply.size() && field < 8; ++i) {
+        const BYTE c = reply[i];
+        if (c == 0x1F) {
+            ++field;
+            characters = 0;
+            continue;
+        }
+        if (++characters > kLayoutFieldDigits) {
+            plat::tracef("paper layout reply with a field of more than %zu characters: not used", kLayoutFieldDigits);
+            return false;
+        }
+        parsed.fields[field] = parsed.fields[field] * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
+    }
+    *layout = parsed;
+    return true;
+}
+
+LONG V13PaperWidthFromReply(const CStringEx& reply)
+{
+    const LONG tens = digitAt(reply, 6), ones = digitAt(reply, 7);
+    if (reply.size() < 8) return 0;
+    return (tens < 0 ? 0 : tens) * 10 + (ones < 0 ? 0 : ones);
+}
+
+LONG V13PaperTypeFromReply(const CStringEx& reply)
+{
+    return reply.size() > 8 && reply[6] == '2' && reply[7] == '5' && reply[8] == '7' ? 1 : 0;
+}
+
+LONG V13MemorySwitch8FromReply(const CStringEx& reply) { return reply.size() > 5 && reply[5] == '1' ? 1 : 0; }
+
+bool V13WidthModeFromReply(LONG millimetres, const CStringEx& reply, LONG* mode)
+{
+    if (reply.size() <= 10) return false;
+    const bool c5 = reply[5] == '1', c6 = reply[6] == '1', c8 = reply[8] == '1';
+    switch (millimetres) {
+    case 40: *mode = c8 ? 3 : 4; break;
+    case 58: *mode = c8 ? 5 : 2; break;
+    case 80: *mode = c6 ? (c5 ? 1 : 0) : 6; break;
+    default: *mode = 6; break;   // no width: the table's "absent"
+    }
+    return true;
+}
+
+LONG V13TypeInfoFromReply(const CStringEx& reply)
+{
+    return reply.size() > 5 && reply[1] == 0x21 && (reply[4] & 0x01) ? 1 : 0;
+}
+
+LONG V13LinerFreeOpenWidthMode(LONG paperIndex, LONG columnMode)
+{
+    const LONG p = paperIndex == -1 ? 0 : paperIndex;
+    const int column = p == 0 ? 0 : (p == 1 ? 1 : 2);
+    static const LONG kModes[][3] = {
+        {6, 6, 6},   // -1: absent
+        {6, 5, 3},   // 1
+        {6, 2, 4},   // 2
+        {1, 5, 4},   // 3
+        {0, 5, 4},   // 4
+        {6, 5, 4},   // any other
+    };
+    int row = 5;
+    if (columnMode == -1) row = 0;
+    else if (columnMode >= 1 && columnMode <= 4) row = static_cast<int>(columnMode);
+    return kModes[row][column];
+}
+
+void V13ApplyPaperLayout(CPtrBaseProperty* property, LONG kind)
+{
+    if (!property) return;
+    const LONG paperKind = property->GetPropertyNumber(kPaperKind, kReceipt, 1);
+    if (kind == 48) {
+        property->SetPropertyNumber(kCapRecMarkFeed, 0, kReceipt, 1);
+        property->SetPropertyNumber(kPaperKind, paperKind & ~0x1, kReceipt, 1);
+        property->SetPropertyNumber(kLayoutKind, 0, kReceipt, 1);
+    } else if (kind == 49 || kind == 64 || kind == 65) {
+        property->SetPropertyNumber(kCapRecMarkFeed, 15, kReceipt, 1);
+        property->SetPropertyNumber(kPaperKind, paperKind | 0x1, kReceipt, 1);
+        property->SetPropertyNumber(kLayoutKind, 2, kReceipt, 1);
+    }
+}
+
+LONG V13ReadPaperWidthSetting(V13Setup& s, bool linerFree, LONG* value, LONG* ext)
+{
+    DeviceSetup& setup = s.setup;
+    *ext = 0;
+    *value = 0;
+    if (!(setup.Property(kSettings, kReceipt) & (linerFree ? 0x1 : 0x4))) return OPOS_SUCCESS;
+    CStringEx reply;
+    const LONG r = query(setup, kWidthRequest, -1, reply, ext);
+    if (r != OPOS_SUCCESS) return r;
+    *value = V13PaperWidthFromReply(reply);
+    return OPOS_SUCCESS;
+}
+
+LONG V13WritePaperWidthSetting(V13Setup& s, SetupRoad road, LONG current, LONG* changed, LONG* ext)
+{
+    DeviceSetup& setup = s.setup;
+    *ext = 0;
+    if (changed) *changed = 0;
+    if (!(setup.Property(kSettings, kReceipt) & 0x4)) return OPOS_SUCCESS;
+    LONG target = setup.Option(kOptionPaperWidth);
+    if (target == -1) target = setup.Property(kDefaultWidth, kReceipt);
+    if (target == current) return OPOS_SUCCESS;
+    return write(s, road, kWidthSet, target, changed, ext);
+}
+
+LONG V13ReadPaperTypeSetting(V13Setup& s, LONG* value, LONG* ext)
+{
+    DeviceSetup& setup = s.setup;
+    *ext = 0;
+    *value = -1;
+    if (!(setup.Property(kSettings, kReceipt) & 0x200)) return OPOS_SUCCESS;
+    CStringEx reply;
+    const LONG r = query(setup, kTypeRequest, -1, reply, ext);
+    if (r != OPOS_SUCCESS) return r;
+    *value = V13PaperTypeFromReply(reply);
+    return OPOS_SUCCESS;
+}
+
+LONG V13WriteTwoColorPaperSetting(V13Setup& s, SetupRoad road, LONG current, LONG* changed, LONG* ext)
+{
+    DeviceSetup& setup = s.setup;
+    *ext = 0;
+    if (changed) *changed = 0;
+    if (!(setup.Property(kSettings, kReceipt) & 0x200)) return OPOS_SUCCESS;
+    const LONG option = setup.Option(kOptionPaperType);
+    LONG wanted = current;
+    if (option == -1 || option == 0 || option == 1) {
+        wanted = option == 1 ? 1 : 0;
+        if (wanted == current) return OPOS_SUCCESS;
+    }
+    return write(s, road, kTypeSet, wanted, changed, ext);
+}
+
+LONG V13ReadPaperLayout(V13Setup& s, LONG* ext)
+{
+    DeviceSetup& setup = s.setup;
+    *ext = 0;
+    if (setup.Property(kState) != kIdle) return OPOS_E_BUSY;
+    CStringEx reply;
+    const LONG r = query(setup, CPtrV13FamilyRcmd::kPaperLayoutRequest, 1, reply, ext);
+    if (r != OPOS_SUCCESS) return r;
+    V13PaperLayout layout;
+    V13ParsePaperLayout(reply, &layout);
+    V13ApplyPaperLayout(s.property, layout.fields[0]);
+    setup.SetProperty(kLineWidth, layout.fields[7], kReceipt);
+    return OPOS_SUCCESS;
+}
+
+LONG V13ReadMemorySwitch8(V13Setup& s, LONG* ext)
+{
+    DeviceSetup& setup = s.setup;
+    *ext = 0;
+    if (setup.Property(kCapRecBarCode, kReceipt) == 0) return OPOS_SUCCESS;
+    CStringEx reply;
+    const LONG r = query(setup, CPtrV13FamilyRcmd::kMemorySwitch8Request, -1, reply, ext);
+    if (r != OPOS_SUCCESS) return r;
+    setup.SetProperty(CPtrV13FamilyProperty::kFeatureFlag, V13MemorySwitch8FromReply(reply));
+    return OPOS_SUCCESS;
+}
+
+void V13CheckFeatureVersion(CPtrBaseProperty* property, LONG version)
+{
+    auto* store = dynamic_cast<CPtrV13FamilyProperty*>(property);
+    if (store && !store->IsVersionSupported(1, version))
+        store->SetPropertyNumber(CPtrV13FamilyProperty::kFeatureFlag, 0, -1, 1);
+}
+
+LONG V13ReadPaperWidthMode(V13Setup& s, LONG millimetres, LONG* mode, LONG* ext)
+{
+    DeviceSetup& setup = s.setup;
+    *ext = 0;
+    CStringEx reply;
+    const LONG r = query(setup, CPtrV13LinerFreeRcmd::kMemorySwitch6Request, -1, reply, ext);
+    if (r != OPOS_SUCCESS) return r;
+    if (!V13WidthModeFromReply(millimetres, reply, mode)) return OPOS_E_ILLEGAL;
+    return OPOS_SUCCESS;
+}
+
+LONG V13VerifyDevice(V13Setup& s, bool linerFree, LONG* ext)
+{
+    DeviceSetup& setup = s.setup;
+    *ext = 0;
+    if (setup.Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (!s.info) return OPOS_E_ILLEGAL;
+    CPtrBaseInfo& info = *s.info;
+    LONG r = info.ReadPrinterInfo(ext);
+    if (r != OPOS_SUCCESS) return r;
+    LONG status = 0;
+    if (info.GetInfoNumber(8, &status) == OPOS_SUCCESS && status != 0) {
+        *ext = OPOS_EX_WRONG_PRINTER;
+        return OPOS_E_ILLEGAL;
+    }
+    std::string text;
+    if (setup.Property(setupid::InfoKind) == 2 && info.GetInfoString(10, text) == OPOS_SUCCESS && text != "TALVO") {
+        *ext = OPOS_EX_WRONG_PRINTER;
+        return OPOS_E_ILLEGAL;
+    }
+    LONG model = 0;
+    if (info.GetInfoNumber(1, &model) == OPOS_SUCCESS) {
+        if (model == CPtrV13FamilyProperty::kPeelerModelId)
+            setup.SetProperty(CPtrV13FamilyProperty::kPeelerModel, 1);
+        else if (model != setup.Property(setupid::ModelId)) {
+            *ext = OPOS_EX_WRONG_PRINTER;
+            return OPOS_E_ILLEGAL;
+        }
+    }
+    // Without a firmware version the feature flag stays as memory switch 8 gave it.
+    LONG version = 0;
+    if (info.GetInfoNumber(7, &version) == OPOS_SUCCESS) V13CheckFeatureVersion(s.property, version);
+    if (setup.Property(setupid::CapCharacterSet) == 11 && info.GetInfoString(13, text) == OPOS_SUCCESS) {
+        const FontChoice font = ChooseFontCodePage(FontNames::MultiByte, text);
+        if (linerFree && font.gb18030 >= 0) setup.SetProperty(0x80012, font.gb18030);
+        setup.SetProperty(0x203EC, 0);
+        if (s.property) s.property->ReplaceMultiByteCodePage(font.codePage);
+    }
+    if (linerFree || !s.property) return OPOS_SUCCESS;
+    if (setup.Property(0x103FB) != 0) {
+        s.property->ApplyExtendedFontCharacterSet();
+    } else if (const LONG set = setup.Option(1039); set != -1) {
+        s.property->SetPropertyNumber(8002, set, -1, 0);
+    }
+    return OPOS_SUCCESS;
+}
+
+LONG V13SendInitialSettings(V13Setup& s, LONG* ext)
+{
+    DeviceSetup& setup = s.setup;
+    *ext = 0;
+    CStringEx b = setup.Command(kSelectPrinter);
+    b.Append(setup.Command(24, kReceipt, -1));
+    b.Append(setup.Command(25, kReceipt, 0));
+    const LONG clear = setup.Property(setupid::ClearBufferOnError) == 1 && setup.Option(setupoption::SendSync) != 1;
+    b.Append(setup.Command(107, kReceipt, 0, clear ? 1 : 0));
+    b.Append(setup.Command(107, kReceipt, 1, clear ? 1 : 0));
+    b.Append(setup.Command(108, kReceipt, 2));
+    if (setup.Option(setupoption::Panel) == 1) b.Append(setup.Command(106, kReceipt, 0));
+    if (setup.Property(setupid::CapSlpPresent) != 0) {
+        if (setup.Property(setupid::SlipReverse, 1) & 0x10000)
+            b.Append(setup.Command(74, kReceipt, setup.Option(setupoption::ReverseRemove) == 1 ? 1 : 0));
+        const LONG length = setup.Option(setupoption::RemoveLen);
+        if (setup.Property(setupid::SlipRemoval, 1) > 0 && length <= 255) b.Append(setup.Command(73, kReceipt, length));
+    }
+    {
+        posshared::COposRegistry reg;
+        std::vector<BYTE> custom;
+        if (!s.deviceKey.empty() &&
+            reg.OpenKey("\\ServiceOPOS", plat::encode(CP_ACP, s.deviceKey).c_str(), 0) == posshared::kRegOk &&
+            reg.QueryBinary("InitDeviceCustom", custom) == posshared::kRegOk)
+            b.insert(b.end(), custom.begin(), custom.end());
+    }
+    const PTR_DATA_INFO setupRecord{-2, -2, 1, 0x208, -1, 0, 0x320, 0};
+    const LONG r = setup.Send(b, setupRecord, ext);
+    if (r != OPOS_SUCCESS) return r;
+    if (!s.statistics || s.statistics->InitStatistics() != 0) {
+        setup.SetProperty(setupid::CapStatisticsReporting, 0);
+        setup.SetProperty(setupid::CapUpdateStatistics, 0);
+    } else if (setup.Property(CPtrV13FamilyProperty::kPeelerModel) != 0) {
+        s.statistics->SetAttribute(0x20009, 273);
+        s.statistics->SetAttribute(0x2000A, 273);
+    }
+    return OPOS_SUCCESS;
+}
+
+LONG V13CheckPrinterSettings(V13Setup& s, SetupRoad road, bool linerFree, LONG* changed, LONG* ext)
+{
+    DeviceSetup& setup = s.setup;
+    *ext = 0;
+    if (changed) *changed = 0;
+    LONG r = OPOS_SUCCESS;
+    if (linerFree) {
+        LONG width = 0, mode = 6;
+        if ((r = V13ReadPaperWidthSetting(s, true, &width, ext)) != OPOS_SUCCESS) return r;
+        if ((r = V13ReadPaperWidthMode(s, width, &mode, ext)) != OPOS_SUCCESS) return r;
+        // The liner-free width adjustment is 0: nothing goes to 0x4003B.
+        setup.SetProperty(kWidthMode, mode, kReceipt);
+        setup.SetProperty(kPaperWidthIndex, width == 40 ? 2 : (width == 58 ? 1 : 0), kReceipt);
+        return V13ReadMemorySwitch8(s, ext);
+    }
+    LONG width = 0, widthWritten = 0, type = -1, typeWritten = 0;
+    if ((r = V13ReadPaperWidthSetting(s, false, &width, ext)) != OPOS_SUCCESS) return r;
+    if ((r = V13WritePaperWidthSetting(s, road, width, &widthWritten, ext)) != OPOS_SUCCESS) return r;
+    if ((r = V13ReadPaperTypeSetting(s, &type, ext)) != OPOS_SUCCESS) return r;
+    if ((r = V13WriteTwoColorPaperSetting(s, road, type, &typeWritten, ext)) != OPOS_SUCCESS) return r;
+    if ((r = V13ReadPaperLayout(s, ext)) != OPOS_SUCCESS) return r;
+    if ((r = V13ReadMemorySwitch8(s, ext)) != OPOS_SUCCESS) return r;
+    if (changed) *changed = widthWritten || typeWritten ? 1 : 0;
+    return OPOS_SUCCESS;
+}
+
+}   // namespace posprinter
