@@ -15,6 +15,7 @@ namespace posprinter::devcore {
 namespace {
 
 using StateA = BoundState<::CPtrCommonState, ::CPtrStateProperty, ::CPtrStateOwner>;
+using F17StateA = BoundState<::CPtrF17State, ::CPtrStateProperty, ::CPtrStateOwner>;
 
 CoreBinding<::CSoPort, ::CPortEvents, ::CPtrInputData> g_coreA;
 
@@ -25,6 +26,11 @@ void BindCoreA() { BindDeviceCore(&g_coreA); }
 CPtrBaseState* MakeState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner)
 {
     return new (std::nothrow) StateA(property, events, owner);
+}
+
+CPtrBaseState* MakeF17State(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner)
+{
+    return new (std::nothrow) F17StateA(property, events, owner);
 }
 
 std::unique_ptr<COposEvent> BindEvents(::COposEvent* events)

@@ -17,6 +17,8 @@ namespace posprinter::devcore {
 // The printer state of the core, reading the store through the control's holder, firing on the
 // core's event queue and calling back the control (owner, may be null).
 CPtrBaseState* MakeState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner);
+// The F17 family's state (the core's CPtrF17State), made alike.
+CPtrBaseState* MakeF17State(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner);
 // Makes device core A the core the kit's port parts open ports on (every printer control does
 // when it is made).
 void BindCoreA();

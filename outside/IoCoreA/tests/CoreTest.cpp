@@ -170,6 +170,43 @@ TEST(State, ChecksFollowTheStatus)
     EXPECT_EQ(state.IsState(9, 0), -1);
 }
 
+// The mobile families' battery reply ('7' 'E' charger level NUL) is taken only while it is asked
+// for; the slip families' records are kept as given.
+TEST(State, FamilyStatesTakeTheBatteryReplyOnlyWhenAsked)
+{
+    TableProperty prop = receiptPrinter();
+    CPtrF17State state(&prop, nullptr, nullptr);
+    state.InitInstance();
+    const CoreBytes reply = bytes({'7', 'E', '1', '3', 0});
+    CoreBytes got;
+    state.SetState(6, reply);
+    EXPECT_EQ(state.GetBatteryStatus(&got), 0);
+    state.SetBatteryStatusHandling(1);
+    state.SetState(6, reply);
+    EXPECT_EQ(state.GetBatteryStatus(&got), 0);
+    for (LONG handling : {2, 3}) {
+        state.SetBatteryStatusHandling(handling);
+        EXPECT_EQ(state.GetBatteryStatusHandling(), handling);
+        state.SetState(6, bytes({'7', 'E', '0', static_cast<char>('0' + handling), 0}));
+        ASSERT_EQ(state.GetBatteryStatus(&got), 1);
+        EXPECT_EQ(got, bytes({'7', 'E', '0', static_cast<char>('0' + handling), 0}));
+    }
+    // Another header reply, or one too short, leaves the battery reply alone.
+    state.SetState(6, bytes({'7', 'K', '4', '0', 0}));
+    state.SetState(6, bytes({'7', 'E', 0}));
+    ASSERT_EQ(state.GetBatteryStatus(&got), 1);
+    EXPECT_EQ(got[3], '3');
+
+    CPtrY8kState slip(&prop, nullptr, nullptr);
+    slip.ChangeSlipState();
+    slip.ChangeSlipState();
+    slip.SetSelectMICR(1);
+    slip.SetCheckScannerScanning(1);
+    EXPECT_EQ(slip.SlipStateChanges(), 2);
+    EXPECT_EQ(slip.SelectMICR(), 1);
+    EXPECT_EQ(slip.CheckScannerScanning(), 1);
+}
+
 class RecordingQueue : public COposEvent {
 public:
     RecordingQueue() : COposEvent(nullptr) {}
