@@ -143,6 +143,8 @@ TEST(DevsimProgram, ListsModels)
     ASSERT_TRUE(code);
     EXPECT_EQ(*code, 0u);
     EXPECT_NE(out.find("RC80T\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("QV-F17B\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("QV-F17PEELERB\n"), std::string::npos) << out;
 }
 
 TEST(DevsimProgram, HelpsAndFindsModelsAsAPersonWritesThem)
