@@ -1,6 +1,13 @@
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 
+#include "platform/base/Strings.h"
+#include "posprinter/models/mobile/common/MobileLayout.h"
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace posprinter {
 
@@ -9,21 +16,16 @@ namespace {
 constexpr LONG kCharacterSet = 8002;
 constexpr LONG kCapRecPapercut = 8526;
 constexpr LONG kCapRecMarkFeed = 8554;
-constexpr LONG kCapMapCharacterSet = 8558;
 constexpr LONG kCharacterSetList = 1008001;
 constexpr LONG kErrorString = 1008005;
 constexpr LONG kFontTypefaceList = 1008006;
 constexpr LONG kMultiByteCommands = 0x10006;
 constexpr LONG kFirmwareLevel = 0x1000A;
-constexpr LONG kInternationalList = 0x800000;
 constexpr LONG kMultilingualFontItems = 0x800001;
 constexpr LONG kMarkedPaper = 51;
 constexpr LONG kSpecialCharacterSet = 254;
 
-struct Value {
-    LONG id;
-    LONG value;
-};
+using Value = CPtrF17Property::DeviceValue;
 
 // The family's values, in the order they are set.
 constexpr Value kFamilyValues[] = {
@@ -61,6 +63,21 @@ constexpr Value kFamilyValues[] = {
 
 constexpr char16_t kLabelList[] = u"254,255,437,850,852,858,860,863,865,866,998,999,1252";
 
+// The label models' values: the family's with model id 145, no output dropped on an error and no
+// multilingual font setup.
+constexpr Value kLabelValues[] = {
+    {8001, 0},  {kCharacterSet, 437}, {8004, 0},    {8005, 0},    {8013, 1},    {8035, 1},
+    {8036, 1},  {8501, 0},            {8502, 0},    {8503, 0},    {8504, 1},    {8548, 998},
+    {8549, 1},  {8037, 0},            {0x10000, 2}, {0x10001, CPtrF17LabelProperty::kModelId},
+    {0x10002, 1}, {0x10003, 3},       {0x10004, 0}, {0x10005, 1}, {kMultiByteCommands, 1},
+    {0x10007, 1}, {0x10008, 1},       {0x10009, 0x60000}, {kFirmwareLevel, 1}, {0x1000B, 1},
+    {0x1000C, 0}, {0x1000D, 0},       {0x1000E, 0}, {0x1000F, 0},
+};
+constexpr char16_t kLabelModelList[] = u"255,437,850,852,858,860,863,865,866,998,999,1252";
+constexpr char16_t kLabelInternational[] = u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15";
+constexpr LONG kLabelPaper1 = 0x31, kLabelPaper2 = 0x32, kMarkPaper = 0x33;
+constexpr LONG kInternationalList = 0x800000;
+
 // The ids the receipt station answers whatever station the caller names.
 bool receiptNumber(LONG id)
 {
@@ -76,22 +93,31 @@ const char16_t* CPtrF17Property::Description() const
     return u"TALVO POS Printer OPOS Service Object - QV-F17 series";
 }
 
-LONG CPtrF17Property::InitProperties(const std::u16string& deviceName)
+LONG CPtrF17Property::InitDeviceValues(const std::u16string& deviceName, const DeviceValue* values, size_t count)
 {
-    std::lock_guard guard(Lock());
-    if (!CreateReceipt<CPtrF17StReceiptProperty>()) return 0;
     // The common defaults make the slip and journal stations and load every station's values and,
     // with an extra-font setting and no Thai 1-pass font, their extra fonts.
     if (!CPtrCommonProperty::InitProperties(deviceName)) return 0;
     SetPropertyString(kErrorString, u"", -1, 1);
     SetPropertyString(kFontTypefaceList, u"", -1, 1);
+    // CharacterSet is checked against the list in force.
     SetModelCharacterSetList(k203DpiLists.singleByte);
-    for (const Value& v : kFamilyValues) SetPropertyNumber(v.id, v.value, -1, 1);
+    for (size_t i = 0; i < count; ++i) SetPropertyNumber(values[i].id, values[i].value, -1, 1);
     SetPropertyString(kMultilingualFontItems, u"", -1, 1);
-    ApplySingleByteSets();
     m_batteryMode = 0;
     return 1;
 }
+
+LONG CPtrF17Property::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CreateReceipt<CPtrF17StReceiptProperty>()) return 0;
+    if (!InitDeviceValues(deviceName, kFamilyValues, std::size(kFamilyValues))) return 0;
+    ApplySingleByteSets();
+    return 1;
+}
+
+std::u16string CPtrF17Property::LabelCharacterSetList() const { return kLabelList; }
 
 void CPtrF17Property::ApplySingleByteSets()
 {
@@ -141,7 +167,7 @@ void CPtrF17Property::SetPropertyNumber(LONG id, LONG value, LONG station, LONG 
     case f17::LabelCharacterSets:
         m_labelSets = value;
         // Back at 0 the class's own list returns (a single-byte model never had 932 in it).
-        SetModelCharacterSetList(value != 0 ? std::u16string(kLabelList) : m_ownList);
+        SetModelCharacterSetList(value != 0 ? LabelCharacterSetList() : m_ownList);
         return;
     case f17::BatteryMode: m_batteryMode = value; return;
     case mobile::PaperType:
@@ -185,6 +211,66 @@ void CPtrF17Property::UpdateMarkFeedCapability()
     if (CPtrCompactProperty::GetPropertyNumber(mobile::PaperType, 0, 1) == kMarkedPaper)
         cap = CPtrCompactProperty::GetPropertyNumber(kCapRecPapercut, 0, 1) != 0 ? 10 : 8;
     CPtrCompactProperty::SetPropertyNumber(kCapRecMarkFeed, cap, 0, 1);
+}
+
+// ---- label models
+
+CPtrF17LabelProperty::CPtrF17LabelProperty(CSoProperty* base) : CPtrF17Property(base)
+{
+    m_peeler = 1;
+    m_previousCharacterSet = 437;
+}
+
+CPtrF17LabelProperty::~CPtrF17LabelProperty() = default;
+
+LONG CPtrF17LabelProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CreateReceipt<CPtrF17LabelStRecProperty>()) return 0;
+    if (!InitDeviceValues(deviceName, kLabelValues, std::size(kLabelValues))) return 0;
+    SetModelCharacterSetList(kLabelModelList);
+    SetPropertyString(kInternationalList, kLabelInternational, -1, 1);
+    m_ownList = kLabelModelList;
+    return 1;
+}
+
+void CPtrF17LabelProperty::UpdateMarkFeedCapability()
+{
+    std::lock_guard guard(Lock());
+    LONG cut = 1, markFeed = 0;
+    if (m_peeler != 0) {
+        cut = 0;
+        const LONG paper = CPtrCompactProperty::GetPropertyNumber(mobile::PaperType, 0, 1);
+        if (paper == kLabelPaper1 || paper == kLabelPaper2)
+            markFeed = m_peelMode != 0 ? 5 : 13;
+        else if (paper == kMarkPaper)
+            markFeed = 12;
+    }
+    CPtrCompactProperty::SetPropertyNumber(kCapRecPapercut, cut, 0, 1);
+    CPtrCompactProperty::SetPropertyNumber(kCapRecMarkFeed, markFeed, 0, 1);
+}
+
+CPtrF17LabelAnkProperty::~CPtrF17LabelAnkProperty() = default;
+
+LONG CPtrF17LabelAnkProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CreateReceipt<CPtrF17LabelStRecAnkProperty>()) return 0;
+    if (!CPtrF17LabelProperty::InitProperties(deviceName)) return 0;
+    ApplySingleByteSets();
+    return 1;
+}
+
+std::u16string CPtrF17LabelAnkProperty::LabelCharacterSetList() const
+{
+    // The user font 254 in its place among the class's own sets.
+    std::vector<LONG> sets;
+    for (const std::string& field : mobile::SplitFields(plat::toUtf8(m_ownList), ','))
+        if (LONG n = 0; mobile::ParseWholeDecimal(field, &n) && n != kSpecialCharacterSet) sets.push_back(n);
+    sets.insert(std::lower_bound(sets.begin(), sets.end(), kSpecialCharacterSet), kSpecialCharacterSet);
+    std::u16string list;
+    for (LONG n : sets) list += (list.empty() ? u"" : u",") + plat::toUtf16(std::to_string(n));
+    return list;
 }
 
 // ---- leaves

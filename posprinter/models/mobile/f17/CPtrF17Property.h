@@ -38,6 +38,12 @@ public:
     // CapRecMarkFeed of the receipt by the paper kind and the cutter.
     virtual void UpdateMarkFeedCapability();
 
+    // A device value as the classes' InitProperties set them.
+    struct DeviceValue {
+        LONG id;
+        LONG value;
+    };
+
 protected:
     const char16_t* Description() const override;
     LONG LowestVersion() const override { return 1014001; }
@@ -46,11 +52,18 @@ protected:
     void ApplySingleByteSets();
     // The multi-byte character sets and fonts of the multilingual models.
     void ApplyMultiByteSets();
+    // The CharacterSetList of the label character sets (0x10013 non-zero); the F17's own list
+    // comes back at 0.
+    virtual std::u16string LabelCharacterSetList() const;
+
+    // The common defaults over the receipt in place (the slip and journal stations made, every
+    // station's values and extra fonts loaded), then the given device values in order; 0 when a
+    // station cannot be made.
+    LONG InitDeviceValues(const std::u16string& deviceName, const DeviceValue* values, size_t count);
+
     // The CharacterSetList the class set itself, which 0x10013 at 0 puts back.
     std::u16string m_ownList;
-
-private:
-    LONG m_peeler = 0;
+    LONG m_peeler = 0;      // the label models: the label mode
     LONG m_peelMode = 0;
     LONG m_labelSets = 0;
     LONG m_batteryMode = 0;
@@ -91,6 +104,34 @@ public:
     explicit CPtrF17Mode42CMltProperty(CSoProperty* base) : CPtrF17Mode42CProperty(base) {}
     ~CPtrF17Mode42CMltProperty() override;
     LONG InitProperties(const std::u16string& deviceName) override;
+};
+
+// The label models (QV-F17PEELER...): the label mode (0x10011, 1 from the start) and the peel mode
+// choose the cut and MarkFeed capabilities from the loaded paper ('1' and '2' labels, '3' marks);
+// model id 145 and the label models' device values.
+class CPtrF17LabelProperty : public CPtrF17Property {
+public:
+    explicit CPtrF17LabelProperty(CSoProperty* base);
+    ~CPtrF17LabelProperty() override;
+    LONG InitProperties(const std::u16string& deviceName) override;
+    // CapRecPapercut and CapRecMarkFeed of the receipt: label mode 0 cuts and offers no MarkFeed;
+    // otherwise no cut and MarkFeed by the paper: labels 13 (5 in peel mode), marks 12, else 0.
+    void UpdateMarkFeedCapability() override;
+    void UpdateCutCapabilities() { UpdateMarkFeedCapability(); }
+
+    static constexpr LONG kModelId = 145;
+};
+
+// The label leaf: its receipt station, and the single-byte character sets by the Unicode flag;
+// the label character sets are its own list with the user font 254.
+class CPtrF17LabelAnkProperty : public CPtrF17LabelProperty {
+public:
+    explicit CPtrF17LabelAnkProperty(CSoProperty* base) : CPtrF17LabelProperty(base) {}
+    ~CPtrF17LabelAnkProperty() override;
+    LONG InitProperties(const std::u16string& deviceName) override;
+
+protected:
+    std::u16string LabelCharacterSetList() const override;
 };
 
 }   // namespace posprinter

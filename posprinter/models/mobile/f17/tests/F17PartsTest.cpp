@@ -2,6 +2,7 @@
 // their guards, and the property classes over the real store read from the registry (values,
 // character sets by class and Unicode flag, the label character sets and their way back, the
 // version floor, the paper kind's MarkFeed capability and the special font's character set).
+#include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
@@ -217,8 +218,9 @@ TEST_F(F17PropertyTest, EachClassWithAndWithoutUnicode)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CPtrCommonProperty& store = row.open(*this, row.unicode);
-        ASSERT_NE(store.Station(0), nullptr);
-        EXPECT_EQ(typeid(*store.Station(0)), row.receipt);
+        const CPtrStCommonProperty* receipt = store.Station(0);
+        ASSERT_NE(receipt, nullptr);
+        EXPECT_EQ(typeid(*receipt), row.receipt);
         EXPECT_EQ(n(kModelId), 148);
         EXPECT_EQ(n(kFirmwareLevel), 1);
         EXPECT_EQ(n(0x10009), 0x60000);
@@ -290,6 +292,60 @@ TEST_F(F17PropertyTest, TheSpecialFontFollowsCharacterSet254WhenTaken)
     EXPECT_TRUE(receipt->SpecialFontOn());
     store.SetPropertyNumber(kCharacterSet, 850, -1, 0);
     EXPECT_FALSE(receipt->SpecialFontOn());
+}
+
+TEST_F(F17PropertyTest, TheLabelLeafWithAndWithoutUnicode)
+{
+    struct Row {
+        LONG unicode, characterSet, capMap;
+        const char16_t* list;
+    };
+    for (const Row& row : {Row{0, 437, 0, kList}, Row{1, 997, 1, kUnicodeList}}) {
+        SCOPED_TRACE(row.unicode);
+        CPtrCommonProperty& store = openAs<CPtrF17LabelAnkProperty>(row.unicode);
+        const CPtrStCommonProperty* receipt = store.Station(0);
+        ASSERT_NE(receipt, nullptr);
+        EXPECT_EQ(typeid(*receipt), typeid(CPtrF17LabelStRecAnkProperty));
+        EXPECT_EQ(n(kModelId), 145);
+        EXPECT_EQ(n(f17::PeelerPresent), 1);
+        EXPECT_EQ(n(0x10004), 0);
+        EXPECT_EQ(n(0x1000C), 0);
+        EXPECT_EQ(n(kCharacterSet), row.characterSet);
+        EXPECT_EQ(n(kCapMapCharacterSet), row.capMap);
+        EXPECT_EQ(s(kCharacterSetList), row.list);
+        EXPECT_EQ(s(kInternationalList), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17");
+        EXPECT_EQ(n(kServiceObjectVersion), 1014001);
+        // The user font joins the leaf's own sets, and leaves them again.
+        store.SetPropertyNumber(f17::LabelCharacterSets, 1, -1, 1);
+        const std::u16string withFont = s(kCharacterSetList);
+        EXPECT_NE(withFont.find(u",155,254,255,"), std::u16string::npos) << plat::toUtf8(withFont);
+        EXPECT_EQ(withFont.size(), std::u16string(row.list).size() + 4);
+        store.SetPropertyNumber(f17::LabelCharacterSets, 0, -1, 1);
+        EXPECT_EQ(s(kCharacterSetList), row.list);
+    }
+}
+
+TEST_F(F17PropertyTest, TheLabelModelsCutAndFeedByTheirPaper)
+{
+    CPtrCommonProperty& store = openAs<CPtrF17LabelAnkProperty>(0);
+    struct Row {
+        int line;
+        LONG labelMode, peelMode, paper;
+        LONG papercut, markFeed;
+    };
+    const Row rows[] = {
+        {__LINE__, 1, 0, 0x31, 0, 13}, {__LINE__, 1, 0, 0x32, 0, 13}, {__LINE__, 1, 1, 0x31, 0, 5},
+        {__LINE__, 1, 1, 0x33, 0, 12}, {__LINE__, 1, 0, 0x30, 0, 0},  {__LINE__, 0, 0, 0x33, 1, 0},
+        {__LINE__, 0, 1, 0x31, 1, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        store.SetPropertyNumber(kPaperKind, row.paper, -1, 1);
+        store.SetPropertyNumber(f17::PeelMode, row.peelMode, -1, 1);
+        store.SetPropertyNumber(f17::PeelerPresent, row.labelMode, -1, 1);
+        EXPECT_EQ(n(kCapRecPapercut, 0), row.papercut);
+        EXPECT_EQ(n(kCapRecMarkFeed, 0), row.markFeed);
+    }
 }
 
 }   // namespace
