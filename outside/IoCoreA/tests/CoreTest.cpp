@@ -2,6 +2,7 @@
 #include "outside/IoCoreA/include/DevicePreparation.h"
 #include "outside/IoCoreA/include/IoCoreDouble.h"
 #include "outside/IoCoreA/include/PtrStatistics.h"
+#include "outside/IoCoreA/include/QVInfo.h"
 #include "outside/IoCoreA/include/ShareInfo.h"
 #include "outside/IoCoreA/include/SoBase.h"
 #include "outside/IoCoreA/tests/TestSupport.h"
@@ -286,6 +287,26 @@ protected:
     }
     iotest::MachineRoot m_root;
 };
+
+// One object per logical device in the process, its flags kept in the printer's value store: a
+// new object after the last one went (as another process has) sees them.
+TEST_F(DoubleTest, QVInfoFlagsOutliveTheirObject)
+{
+    CQVInfo* a = CQVInfo::Instance(u"Printer1");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(CQVInfo::Instance(u"printer1"), a) << "the name's case does not count";
+    EXPECT_EQ(a->GetFlags(), 0);
+    EXPECT_EQ(a->SetFlag(1, 1), 1);
+    EXPECT_EQ(a->SetFlag(4, 1), 5);
+    EXPECT_EQ(a->SetFlag(1, 0), 4);
+    CQVInfo::ReleaseInstance(u"Printer1");
+    CQVInfo::ReleaseInstance(u"PRINTER1");
+    CQVInfo* again = CQVInfo::Instance(u"Printer1");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetFlags(), 4);
+    CQVInfo::ReleaseInstance(u"Printer1");
+    EXPECT_EQ(CQVInfo::Instance(u"NoSuchPrinter"), nullptr);
+}
 
 TEST_F(DoubleTest, OutputIsConfirmedOrFails)
 {
