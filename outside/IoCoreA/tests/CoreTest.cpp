@@ -308,6 +308,25 @@ TEST_F(DoubleTest, QVInfoFlagsOutliveTheirObject)
     EXPECT_EQ(CQVInfo::Instance(u"NoSuchPrinter"), nullptr);
 }
 
+// A notification of the port reaches the receiver as NotifyEvent, apart from the printer's data.
+TEST_F(DoubleTest, PortNotificationsReachTheReceiver)
+{
+    auto fake = FakePrinter::get(u"Printer1");
+    iotest::Receiver rx;
+    CSoPort port;
+    LONG ext = -1;
+    ASSERT_EQ(port.InitPort(u"Printer1", 1, &rx, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+    fake->notify(3, std::string("a\0b", 3));
+    fake->notify(7, "");
+    ASSERT_TRUE(eventually([&] { return rx.notices().size() == 2; }));
+    EXPECT_EQ(rx.notices()[0], (std::pair<LONG, CoreBytes>{3, std::string("a\0b", 3)}));
+    EXPECT_EQ(rx.notices()[1], (std::pair<LONG, CoreBytes>{7, ""}));
+    EXPECT_TRUE(rx.pieces().empty()) << "no printer data";
+    port.Release();
+}
+
 TEST_F(DoubleTest, OutputIsConfirmedOrFails)
 {
     auto fake = FakePrinter::get(u"Printer1");
