@@ -59,6 +59,10 @@ struct CPtrCommonState::Impl {
         offlineExec{false};
     LONG logKinds = 0, logMax = 0;
     std::string logPath;
+    std::atomic<LONG> batteryHandling{0};
+    CoreBytes battery;   // under the lock
+    bool haveBattery = false;
+    std::atomic<LONG> slipChanges{0}, selectMicr{0}, scannerScanning{0};
 };
 
 namespace {
@@ -78,6 +82,17 @@ CPtrCommonState::CPtrCommonState(CPtrStateProperty* property, COposEvent* events
 CPtrCommonState::~CPtrCommonState() = default;
 CPtrY4k2State::~CPtrY4k2State() = default;
 CPtrC463State::~CPtrC463State() = default;
+CPtrF17State::~CPtrF17State() = default;
+CPtrF17LabelState::~CPtrF17LabelState() = default;
+CPtrF25IIState::~CPtrF25IIState() = default;
+CPtrF25IILabelState::~CPtrF25IILabelState() = default;
+CPtrF47State::~CPtrF47State() = default;
+CPtrY8kState::~CPtrY8kState() = default;
+CPtrY8k2State::~CPtrY8k2State() = default;
+CPtrY8k3State::~CPtrY8k3State() = default;
+CPtrY8k4State::~CPtrY8k4State() = default;
+CPtrY8k5State::~CPtrY8k5State() = default;
+CPtrY3kState::~CPtrY3kState() = default;
 
 // ---- helpers
 
@@ -299,7 +314,31 @@ void CPtrCommonState::SetPower(const CoreBytes& r)
     }
 }
 
-void CPtrCommonState::Set37Header(const CoreBytes&) {}
+void CPtrCommonState::Set37Header(const CoreBytes& r)
+{
+    // '7' 'E' charger level NUL: the battery reply, taken only while it is asked for.
+    if (r.size() < 4 || r[1] != 'E' || (m_impl->batteryHandling & 0x2) == 0) return;
+    m_impl->battery = r;
+    m_impl->haveBattery = true;
+}
+
+void CPtrCommonState::SetBatteryStatusHandling(LONG mode) { m_impl->batteryHandling = mode; }
+LONG CPtrCommonState::GetBatteryStatusHandling() { return m_impl->batteryHandling; }
+
+LONG CPtrCommonState::GetBatteryStatus(CoreBytes* reply)
+{
+    Lock g(m_impl->lock);
+    if (!m_impl->haveBattery) return 0;
+    if (reply) *reply = m_impl->battery;
+    return 1;
+}
+
+void CPtrCommonState::ChangeSlipState() { ++m_impl->slipChanges; }
+void CPtrCommonState::SetSelectMICR(LONG on) { m_impl->selectMicr = on; }
+void CPtrCommonState::SetCheckScannerScanning(LONG on) { m_impl->scannerScanning = on; }
+LONG CPtrCommonState::SlipStateChanges() const { return m_impl->slipChanges; }
+LONG CPtrCommonState::SelectMICR() const { return m_impl->selectMicr; }
+LONG CPtrCommonState::CheckScannerScanning() const { return m_impl->scannerScanning; }
 void CPtrCommonState::Set3DHeader(const CoreBytes&) {}
 
 void CPtrCommonState::QueueEvent(LONG kind, LONG value)

@@ -29,6 +29,10 @@ struct CSoPort::Impl : iocore::PortObject {
         power = state;
         if (events) events->PowerEvent(state);
     }
+    void connectionNotice(LONG code, const BYTE* data, size_t n) override
+    {
+        if (events) events->NotifyEvent(code, data, static_cast<LONG>(n));
+    }
     iocore::ClaimWait takeClaim(LONG timeoutMs) override { return claimLock->take(timeoutMs); }
     void giveClaim() override { claimLock->release(); }
     void reportSend(LONG kind, LONG id) override

@@ -72,6 +72,13 @@ struct Connection::State {
         for (Receiver* r : snapshot())
             if (stillSubscribed(r)) r->connectionPower(state);
     }
+    void deliverNotice(LONG code, const std::string& bytes)
+    {
+        std::lock_guard<std::recursive_mutex> d(deliverMutex);
+        for (Receiver* r : snapshot())
+            if (stillSubscribed(r))
+                r->connectionNotice(code, reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
+    }
     bool stillSubscribed(Receiver* r)
     {
         std::lock_guard<std::mutex> l(mutex);
@@ -95,6 +102,9 @@ struct Connection::State {
             bool lost = false;
             size_t n = link->read(buf, sizeof buf, &lost);
             if (n > 0) deliverData(buf, n);
+            LONG code = 0;
+            std::string notice;
+            while (link->takeNotice(&code, &notice)) deliverNotice(code, notice);
             if (!lost) continue;
             // The printer went away (restart, cable, power): report it and try again on the clock.
             {

@@ -20,6 +20,8 @@ public:
         virtual void connectionData(const BYTE* data, size_t n) = 0;
         // 0 online again, 2 lost.
         virtual void connectionPower(LONG state) = 0;
+        // A notification of the port (PortLink::takeNotice).
+        virtual void connectionNotice(LONG /*code*/, const BYTE* /*data*/, size_t /*n*/) {}
     };
 
     // The process's connection to the printer behind link (its key); link is used when there is

@@ -27,6 +27,7 @@ struct FakePrinter::State {
     std::vector<Script> scripts;
     std::deque<std::vector<LONG>> sendKinds;
     std::string incoming;
+    std::deque<std::pair<LONG, std::string>> notices;
     bool reachable = true;
     unsigned generation = 0;   // bumped when the connection drops
     LONG kind = 2;
@@ -104,6 +105,12 @@ void FakePrinter::emitData(const std::string& bytes)
 {
     std::lock_guard<std::mutex> l(m_state->mutex);
     m_state->incoming += bytes;
+    plat::notifyAll(m_state->cv);
+}
+void FakePrinter::notify(LONG code, const std::string& bytes)
+{
+    std::lock_guard<std::mutex> l(m_state->mutex);
+    m_state->notices.emplace_back(code, bytes);
     plat::notifyAll(m_state->cv);
 }
 void FakePrinter::setReachable(bool reachable)
@@ -205,7 +212,8 @@ public:
         *lost = false;
         // On the clock, so that a test's clock sees the reader wait for the printer; until bytes
         // come, the line drops or the connection interrupts the read.
-        while (m_s->incoming.empty() && m_generation == m_s->generation && !m_interrupted)
+        while (m_s->incoming.empty() && m_s->notices.empty() && m_generation == m_s->generation &&
+               !m_interrupted)
             plat::clock().waitUntil(m_s->cv, l, plat::kNever);
         m_interrupted = false;
         if (!m_open || m_generation != m_s->generation) {
@@ -221,6 +229,15 @@ public:
     {
         std::lock_guard<std::mutex> l(m_s->mutex);
         return m_s->kind;
+    }
+    bool takeNotice(LONG* code, std::string* bytes) override
+    {
+        std::lock_guard<std::mutex> l(m_s->mutex);
+        if (m_s->notices.empty()) return false;
+        *code = m_s->notices.front().first;
+        *bytes = m_s->notices.front().second;
+        m_s->notices.pop_front();
+        return true;
     }
     void interruptRead() override
     {

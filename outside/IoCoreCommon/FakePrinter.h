@@ -31,6 +31,8 @@ public:
     void queueSendKinds(std::vector<LONG> kinds);
     // What the printer sends by itself (automatic status, notices).
     void emitData(const std::string& bytes);
+    // A notification of the port itself, which reaches the port's receiver as NotifyEvent.
+    void notify(LONG code, const std::string& bytes);
     // Unreachable: the connection drops (the port reports power off) and opening fails until it is
     // reachable again.
     void setReachable(bool reachable);

@@ -24,6 +24,9 @@ enum PortControl : DWORD {
     IoSetText = 0x6007000F,
     IoGetNumber = 0x4007000A,
     IoGetText = 0x4007000B,
+    // Bytes with their length (valueSize bytes, whatever the core's text unit).
+    IoSetBytes = 0x6007000D,
+    IoGetBytes = 0x40070009,
 };
 
 }   // namespace iocore

@@ -32,6 +32,9 @@ public:
     virtual std::vector<LONG> sendKinds(bool written) { return {written ? 0 : 1}; }
     // The USB identification text of the device behind the link, empty when it is no USB device.
     virtual std::u16string usbIdentification() const { return {}; }
+    // A notification of the port itself (not printer data) that arrived: its code and bytes; false
+    // when none waits. Real links have none.
+    virtual bool takeNotice(LONG* /*code*/, std::string* /*bytes*/) { return false; }
 };
 
 // Port texts: "TCP:host:port", "NET" (with IPAddress/TcpPort), "COMn", a safe device name directly

@@ -45,6 +45,19 @@ LONG valueStoreControl(const std::string& linkKey, TextUnit unit, DWORD code, co
         if (unit == TextUnit::Utf16 && valueSize > units) static_cast<char16_t*>(value)[units] = u'\0';
         return 0;
     }
+    case IoSetBytes: {
+        if (!value && valueSize) return ERROR_INVALID_PARAMETER;
+        return store.setBytes(*key, std::string(static_cast<const char*>(value), valueSize)) ? 0
+                                                                                              : ERROR_ACCESS_DENIED;
+    }
+    case IoGetBytes: {
+        auto b = store.bytes(*key);
+        if (!b) return ERROR_FILE_NOT_FOUND;
+        if (returned) *returned = static_cast<DWORD>(b->size());
+        if (!value || valueSize < b->size()) return ERROR_INSUFFICIENT_BUFFER;
+        std::memcpy(value, b->data(), b->size());
+        return 0;
+    }
     default: return ERROR_INVALID_FUNCTION;
     }
 }

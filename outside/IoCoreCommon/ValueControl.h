@@ -11,7 +11,8 @@ namespace iocore {
 
 enum class TextUnit { Byte, Utf16 };
 
-// code: IoSetNumber, IoSetText, IoGetNumber, IoGetText (PortCodes.h); name: UTF-16 with its
+// code: IoSetNumber, IoSetText, IoGetNumber, IoGetText, IoSetBytes, IoGetBytes (PortCodes.h; the
+// bytes codes take valueSize bytes and give the length read in returned whatever the text unit); name: UTF-16 with its
 // terminator inside nameSize bytes. 0, or ERROR_INVALID_PARAMETER (no port, a bad name or value),
 // ERROR_FILE_NOT_FOUND, ERROR_INSUFFICIENT_BUFFER, ERROR_ACCESS_DENIED (the store cannot be
 // written), ERROR_INVALID_FUNCTION (another code).

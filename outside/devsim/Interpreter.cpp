@@ -521,6 +521,10 @@ void realTimeRequest(Impl& s, const std::uint8_t* c, size_t len)
             // Offline causes in detail, as set by the test (none by default).
             const auto& d = s.offlineDetail;
             s.send({0x37, 0x23, d[0], d[1], d[2], d[3], d[4], 0x00});
+        } else if (c[3] == 5) {
+            // The battery: charger and level as digits.
+            s.send({0x37, 0x45, static_cast<std::uint8_t>(s.batteryCharging ? '1' : '0'),
+                    static_cast<std::uint8_t>('0' + s.batteryLevel), 0x00});
         } else {
             ++s.unknown;
         }

@@ -668,6 +668,27 @@ std::array<std::uint8_t, 5> Printer::offlineDetail() const
     return m_impl->offlineDetail;
 }
 
+bool Printer::setBattery(int level, bool charging)
+{
+    if (level < 0 || level > 6) return false;
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->batteryLevel = level;
+    m_impl->batteryCharging = charging;
+    return true;
+}
+
+int Printer::batteryLevel() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->batteryLevel;
+}
+
+bool Printer::batteryCharging() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->batteryCharging;
+}
+
 std::optional<std::string> Printer::setting(const std::string& path) const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);

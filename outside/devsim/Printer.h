@@ -236,6 +236,12 @@ public:
     // kept across restarts. Bit 6 is always set in the reply.
     void setOfflineDetail(const std::array<std::uint8_t, 5>& bytes);
     std::array<std::uint8_t, 5> offlineDetail() const;
+    // The battery that DLE DC4 7 5 reports ("7E", the charger '0' or '1', the level '0' to '6',
+    // NUL): level 0 (empty) to 6 (full), 6 and not charging at the start; kept across restarts. A
+    // level outside 0 to 6 changes nothing and gives false.
+    bool setBattery(int level, bool charging);
+    int batteryLevel() const;
+    bool batteryCharging() const;
 
     // Settings tree: "Setting/...", "PrinterSpec/...", "DeviceInfo/...".
     std::optional<std::string> setting(const std::string& path) const;

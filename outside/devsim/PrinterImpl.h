@@ -47,6 +47,9 @@ struct Printer::Impl {
     PrinterError error = PrinterError::None;
     // The five detail bytes of the DLE DC4 7 4 reply; 0x40 alone means no detailed cause.
     std::array<std::uint8_t, 5> offlineDetail{0x40, 0x40, 0x40, 0x40, 0x40};
+    // The battery of the mobile models: level 0 (empty) to 6 (full), and whether it charges.
+    int batteryLevel = 6;
+    bool batteryCharging = false;
     bool restarting = false;
     std::uint64_t backAtMs = 0;
     // Deaf to the host from the end of the next restart (setDeafAfterRestart), and deaf now.

@@ -164,6 +164,19 @@ void readPersonCommands(devsim::Printer* printer)
             (action == "open" || action == "close")) {
             printer->setDrawerOpen(drawer, action == "open");
             std::printf("devsim drawer %d %s\n", drawer, action == "open" ? "open" : "closed");
+        } else if (what == "battery") {
+            // "battery LEVEL [charging]": level 0 (empty) to 6 (full); the charger as "charging",
+            // "1" or "0".
+            int level = -1;
+            std::string charger;
+            words >> level;
+            words >> charger;
+            const bool known = charger.empty() || charger == "0" || charger == "1" || charger == "charging";
+            const bool charging = charger == "1" || charger == "charging";
+            if (known && printer->setBattery(level, charging))
+                std::printf("devsim battery %d%s\n", level, charging ? " charging" : "");
+            else
+                std::fprintf(stderr, "devsim: unknown input \"%s\" (battery 0..6 [charging])\n", line.c_str());
         } else if (what == "set") {
             // "set PATH VALUE": the value is the rest of the line, blanks included.
             std::string path, value;
@@ -179,7 +192,7 @@ void readPersonCommands(devsim::Printer* printer)
             std::fprintf(
                 stderr,
                 "devsim: unknown input \"%s\" (drawer 1|2 open|close, dip 1|2 BBBBBBBB of the model's "
-                "banks, scan TEXT, set PATH VALUE)\n",
+                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging])\n",
                 line.c_str());
         }
         std::fflush(stdout);

@@ -16,6 +16,7 @@ namespace {
 
 using StateA = BoundState<::CPtrCommonState, ::CPtrStateProperty, ::CPtrStateOwner>;
 using StateC463 = BoundState<::CPtrC463State, ::CPtrStateProperty, ::CPtrStateOwner>;
+using F17StateA = BoundState<::CPtrF17State, ::CPtrStateProperty, ::CPtrStateOwner>;
 
 CoreBinding<::CSoPort, ::CPortEvents, ::CPtrInputData> g_coreA;
 
@@ -31,6 +32,11 @@ CPtrBaseState* MakeState(CPtrBaseProperty** property, ::COposEvent* events, CPtr
 CPtrBaseState* MakeC463State(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner)
 {
     return new (std::nothrow) StateC463(property, events, owner);
+}
+
+CPtrBaseState* MakeF17State(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner)
+{
+    return new (std::nothrow) F17StateA(property, events, owner);
 }
 
 std::unique_ptr<COposEvent> BindEvents(::COposEvent* events)

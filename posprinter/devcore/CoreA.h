@@ -19,6 +19,8 @@ namespace posprinter::devcore {
 CPtrBaseState* MakeState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner);
 // The same over the core's state class of the C463 printers.
 CPtrBaseState* MakeC463State(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner);
+// The F17 family's state (the core's CPtrF17State), made alike.
+CPtrBaseState* MakeF17State(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner);
 // Makes device core A the core the kit's port parts open ports on (every printer control does
 // when it is made).
 void BindCoreA();

@@ -43,6 +43,15 @@ public:
     virtual void EnableOfflineExecutionSetting() = 0;
     virtual LONG IsOfflineExecution() = 0;
     virtual LONG IsOfflineExecutionCommand(const CoreBytes& command) = 0;
+    // The mobile families' battery status: the handling (bit 0x2: the state takes the battery
+    // reply) and the last reply it took (1), 0 before any.
+    virtual void SetBatteryStatusHandling(LONG mode) = 0;
+    virtual LONG GetBatteryStatusHandling() = 0;
+    virtual LONG GetBatteryStatus(CoreBytes* reply) = 0;
+    // The slip families' records.
+    virtual void ChangeSlipState() = 0;
+    virtual void SetSelectMICR(LONG on) = 0;
+    virtual void SetCheckScannerScanning(LONG on) = 0;
 };
 
 // The state of one paper station, which a core's printer state keeps per station (a roll for the

@@ -97,6 +97,12 @@ public:
     {
         return CoreState::IsOfflineExecutionCommand(command);
     }
+    void SetBatteryStatusHandling(LONG mode) override { CoreState::SetBatteryStatusHandling(mode); }
+    LONG GetBatteryStatusHandling() override { return CoreState::GetBatteryStatusHandling(); }
+    LONG GetBatteryStatus(CoreBytes* reply) override { return CoreState::GetBatteryStatus(reply); }
+    void ChangeSlipState() override { CoreState::ChangeSlipState(); }
+    void SetSelectMICR(LONG on) override { CoreState::SetSelectMICR(on); }
+    void SetCheckScannerScanning(LONG on) override { CoreState::SetCheckScannerScanning(on); }
 };
 
 }   // namespace printerkit

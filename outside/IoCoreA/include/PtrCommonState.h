@@ -99,6 +99,21 @@ public:
     // The path of the status log, empty when none.
     std::string LogPath() const;
 
+    // The mobile families' battery status. While the handling has bit 0x2 (2 at the printer's
+    // initialisation, 3 for the application's query) the state takes the battery reply ('7' 'E'
+    // charger level NUL, kind 6); GetBatteryStatus hands the last one taken (1), or 0 before any.
+    virtual void SetBatteryStatusHandling(LONG mode);
+    virtual LONG GetBatteryStatusHandling();
+    virtual LONG GetBatteryStatus(CoreBytes* reply);
+    // The slip families' records: a slip state change, the MICR selection and the check scanner's
+    // scanning (0 or 1), kept for the families' own checks.
+    virtual void ChangeSlipState();
+    virtual void SetSelectMICR(LONG on);
+    virtual void SetCheckScannerScanning(LONG on);
+    LONG SlipStateChanges() const;
+    LONG SelectMICR() const;
+    LONG CheckScannerScanning() const;
+
 protected:
     // What the records said, for the handlers of derived classes.
     struct Roll {
@@ -150,4 +165,72 @@ class IOCORE_EXPORT CPtrC463State : public CPtrY4k2State {
 public:
     using CPtrY4k2State::CPtrY4k2State;
     ~CPtrC463State() override;
+};
+
+// The state classes of the mobile and the slip families: the common state (with its battery and
+// slip records) under each family's name.
+class IOCORE_EXPORT CPtrF17State : public CPtrCommonState {
+public:
+    using CPtrCommonState::CPtrCommonState;
+    ~CPtrF17State() override;
+};
+
+class IOCORE_EXPORT CPtrF17LabelState : public CPtrCommonState {
+public:
+    using CPtrCommonState::CPtrCommonState;
+    ~CPtrF17LabelState() override;
+};
+
+class IOCORE_EXPORT CPtrF25IIState : public CPtrCommonState {
+public:
+    using CPtrCommonState::CPtrCommonState;
+    ~CPtrF25IIState() override;
+};
+
+class IOCORE_EXPORT CPtrF25IILabelState : public CPtrCommonState {
+public:
+    using CPtrCommonState::CPtrCommonState;
+    ~CPtrF25IILabelState() override;
+};
+
+class IOCORE_EXPORT CPtrF47State : public CPtrCommonState {
+public:
+    using CPtrCommonState::CPtrCommonState;
+    ~CPtrF47State() override;
+};
+
+class IOCORE_EXPORT CPtrY8kState : public CPtrCommonState {
+public:
+    using CPtrCommonState::CPtrCommonState;
+    ~CPtrY8kState() override;
+};
+
+class IOCORE_EXPORT CPtrY8k2State : public CPtrCommonState {
+public:
+    using CPtrCommonState::CPtrCommonState;
+    ~CPtrY8k2State() override;
+};
+
+class IOCORE_EXPORT CPtrY8k3State : public CPtrCommonState {
+public:
+    using CPtrCommonState::CPtrCommonState;
+    ~CPtrY8k3State() override;
+};
+
+class IOCORE_EXPORT CPtrY8k4State : public CPtrCommonState {
+public:
+    using CPtrCommonState::CPtrCommonState;
+    ~CPtrY8k4State() override;
+};
+
+class IOCORE_EXPORT CPtrY8k5State : public CPtrCommonState {
+public:
+    using CPtrCommonState::CPtrCommonState;
+    ~CPtrY8k5State() override;
+};
+
+class IOCORE_EXPORT CPtrY3kState : public CPtrCommonState {
+public:
+    using CPtrCommonState::CPtrCommonState;
+    ~CPtrY3kState() override;
 };

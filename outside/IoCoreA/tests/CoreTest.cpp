@@ -2,6 +2,7 @@
 #include "outside/IoCoreA/include/DevicePreparation.h"
 #include "outside/IoCoreA/include/IoCoreDouble.h"
 #include "outside/IoCoreA/include/PtrStatistics.h"
+#include "outside/IoCoreA/include/QVInfo.h"
 #include "outside/IoCoreA/include/ShareInfo.h"
 #include "outside/IoCoreA/include/SoBase.h"
 #include "outside/IoCoreA/tests/TestSupport.h"
@@ -170,6 +171,43 @@ TEST(State, ChecksFollowTheStatus)
     EXPECT_EQ(state.IsState(9, 0), -1);
 }
 
+// The mobile families' battery reply ('7' 'E' charger level NUL) is taken only while it is asked
+// for; the slip families' records are kept as given.
+TEST(State, FamilyStatesTakeTheBatteryReplyOnlyWhenAsked)
+{
+    TableProperty prop = receiptPrinter();
+    CPtrF17State state(&prop, nullptr, nullptr);
+    state.InitInstance();
+    const CoreBytes reply = bytes({'7', 'E', '1', '3', 0});
+    CoreBytes got;
+    state.SetState(6, reply);
+    EXPECT_EQ(state.GetBatteryStatus(&got), 0);
+    state.SetBatteryStatusHandling(1);
+    state.SetState(6, reply);
+    EXPECT_EQ(state.GetBatteryStatus(&got), 0);
+    for (LONG handling : {2, 3}) {
+        state.SetBatteryStatusHandling(handling);
+        EXPECT_EQ(state.GetBatteryStatusHandling(), handling);
+        state.SetState(6, bytes({'7', 'E', '0', static_cast<char>('0' + handling), 0}));
+        ASSERT_EQ(state.GetBatteryStatus(&got), 1);
+        EXPECT_EQ(got, bytes({'7', 'E', '0', static_cast<char>('0' + handling), 0}));
+    }
+    // Another header reply, or one too short, leaves the battery reply alone.
+    state.SetState(6, bytes({'7', 'K', '4', '0', 0}));
+    state.SetState(6, bytes({'7', 'E', 0}));
+    ASSERT_EQ(state.GetBatteryStatus(&got), 1);
+    EXPECT_EQ(got[3], '3');
+
+    CPtrY8kState slip(&prop, nullptr, nullptr);
+    slip.ChangeSlipState();
+    slip.ChangeSlipState();
+    slip.SetSelectMICR(1);
+    slip.SetCheckScannerScanning(1);
+    EXPECT_EQ(slip.SlipStateChanges(), 2);
+    EXPECT_EQ(slip.SelectMICR(), 1);
+    EXPECT_EQ(slip.CheckScannerScanning(), 1);
+}
+
 class RecordingQueue : public COposEvent {
 public:
     RecordingQueue() : COposEvent(nullptr) {}
@@ -249,6 +287,45 @@ protected:
     }
     iotest::MachineRoot m_root;
 };
+
+// One object per logical device in the process, its flags kept in the printer's value store: a
+// new object after the last one went (as another process has) sees them.
+TEST_F(DoubleTest, QVInfoFlagsOutliveTheirObject)
+{
+    CQVInfo* a = CQVInfo::Instance(u"Printer1");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(CQVInfo::Instance(u"printer1"), a) << "the name's case does not count";
+    EXPECT_EQ(a->GetFlags(), 0);
+    EXPECT_EQ(a->SetFlag(1, 1), 1);
+    EXPECT_EQ(a->SetFlag(4, 1), 5);
+    EXPECT_EQ(a->SetFlag(1, 0), 4);
+    CQVInfo::ReleaseInstance(u"Printer1");
+    CQVInfo::ReleaseInstance(u"PRINTER1");
+    CQVInfo* again = CQVInfo::Instance(u"Printer1");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetFlags(), 4);
+    CQVInfo::ReleaseInstance(u"Printer1");
+    EXPECT_EQ(CQVInfo::Instance(u"NoSuchPrinter"), nullptr);
+}
+
+// A notification of the port reaches the receiver as NotifyEvent, apart from the printer's data.
+TEST_F(DoubleTest, PortNotificationsReachTheReceiver)
+{
+    auto fake = FakePrinter::get(u"Printer1");
+    iotest::Receiver rx;
+    CSoPort port;
+    LONG ext = -1;
+    ASSERT_EQ(port.InitPort(u"Printer1", 1, &rx, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+    fake->notify(3, std::string("a\0b", 3));
+    fake->notify(7, "");
+    ASSERT_TRUE(eventually([&] { return rx.notices().size() == 2; }));
+    EXPECT_EQ(rx.notices()[0], (std::pair<LONG, CoreBytes>{3, std::string("a\0b", 3)}));
+    EXPECT_EQ(rx.notices()[1], (std::pair<LONG, CoreBytes>{7, ""}));
+    EXPECT_TRUE(rx.pieces().empty()) << "no printer data";
+    port.Release();
+}
 
 TEST_F(DoubleTest, OutputIsConfirmedOrFails)
 {

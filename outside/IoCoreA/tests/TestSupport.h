@@ -66,6 +66,16 @@ public:
         std::lock_guard<std::mutex> l(m_mutex);
         m_sends.emplace_back(kind, id);
     }
+    void NotifyEvent(LONG code, const BYTE* data, LONG length) override
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_notices.emplace_back(code, CoreBytes(reinterpret_cast<const char*>(data), static_cast<size_t>(length)));
+    }
+    std::vector<std::pair<LONG, CoreBytes>> notices()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_notices;
+    }
     std::vector<std::pair<LONG, LONG>> sends()
     {
         std::lock_guard<std::mutex> l(m_mutex);
@@ -88,6 +98,7 @@ private:
     CPtrInputData m_classifier;
     std::vector<CoreBytes> m_pieces;
     std::vector<std::pair<LONG, LONG>> m_sends;
+    std::vector<std::pair<LONG, CoreBytes>> m_notices;
     std::vector<LONG> m_power;
 };
 

@@ -2,6 +2,8 @@
 #include "outside/IoCoreCommon/ClaimLock.h"
 #include "outside/IoCoreCommon/Connection.h"
 #include "outside/IoCoreCommon/FakePrinter.h"
+#include "outside/IoCoreCommon/PortCodes.h"
+#include "outside/IoCoreCommon/ValueControl.h"
 #include "outside/IoCoreCommon/ValueStore.h"
 
 #include "platform/base/Clock.h"
@@ -135,6 +137,36 @@ TEST(ValueStore, OneStorePerPrinterKeptInAPrivateFile)
         plat::joinPath(plat::knownFolder(plat::KnownFolder::Private), "IoCore-values-tcp_127.0.0.1_9100.dat");
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// Bytes with their length: the same for both cores' text units, NULs kept, a short buffer told the
+// length it needs.
+TEST(ValueStore, BytesWithTheirLength)
+{
+    Root root;
+    const char16_t name[] = u"QV.PrinterID.33";
+    for (iocore::TextUnit unit : {iocore::TextUnit::Byte, iocore::TextUnit::Utf16}) {
+        char in[] = {'7', 0, 'A', 0x20};
+        EXPECT_EQ(iocore::valueStoreControl("tcp:127.0.0.1:9100", unit, iocore::IoSetBytes, name, sizeof name, in,
+                                            sizeof in, nullptr),
+                  0);
+        char out[10] = {};
+        DWORD got = 0;
+        EXPECT_EQ(iocore::valueStoreControl("tcp:127.0.0.1:9100", unit, iocore::IoGetBytes, name, sizeof name, out,
+                                            sizeof out, &got),
+                  0);
+        EXPECT_EQ(got, 4u);
+        EXPECT_EQ(std::string(out, got), std::string(in, sizeof in));
+        EXPECT_EQ(iocore::valueStoreControl("tcp:127.0.0.1:9100", unit, iocore::IoGetBytes, name, sizeof name, out,
+                                            3, &got),
+                  static_cast<LONG>(ERROR_INSUFFICIENT_BUFFER));
+        EXPECT_EQ(got, 4u);
+    }
+    char out[4];
+    DWORD got = 0;
+    EXPECT_EQ(iocore::valueStoreControl("tcp:127.0.0.1:9100", iocore::TextUnit::Byte, iocore::IoGetBytes, u"none",
+                                        sizeof u"none", out, sizeof out, &got),
+              static_cast<LONG>(ERROR_FILE_NOT_FOUND));
 }
 
 TEST(ValueStore, NamesMustBeTerminatedInsideTheirSize)

@@ -179,6 +179,25 @@ TEST(DevsimInterpreter, OfflineDetailBytes)
     EXPECT_EQ(p->offlineDetail()[4], 0x55);   // kept across a restart
 }
 
+// DLE DC4 7 5: the battery as set, charger and level as digits; kept across a restart.
+TEST(DevsimInterpreter, BatteryReplyAsSet)
+{
+    auto p = makePrinter();
+    ASSERT_TRUE(p);
+    drain(*p);
+    const Bytes request = b({0x10, 0x14, 7, 5});
+    p->receive(request.data(), request.size());
+    EXPECT_EQ(drain(*p), b({0x37, 0x45, '0', '6', 0}));
+    EXPECT_TRUE(p->setBattery(3, true));
+    p->receive(request.data(), request.size());
+    EXPECT_EQ(drain(*p), b({0x37, 0x45, '1', '3', 0}));
+    EXPECT_FALSE(p->setBattery(7, false));
+    EXPECT_FALSE(p->setBattery(-1, false));
+    p->requestRestart(1);
+    EXPECT_EQ(p->batteryLevel(), 3);
+    EXPECT_TRUE(p->batteryCharging());
+}
+
 // Commands arrive in pieces over a port: every split point must give the same result.
 TEST(DevsimInterpreter, TruncatedCommandWaitsForTheRest)
 {

@@ -143,6 +143,8 @@ TEST(DevsimProgram, ListsModels)
     ASSERT_TRUE(code);
     EXPECT_EQ(*code, 0u);
     EXPECT_NE(out.find("RC80T\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("QV-F17B\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("QV-F17PEELERB\n"), std::string::npos) << out;
 }
 
 TEST(DevsimProgram, HelpsAndFindsModelsAsAPersonWritesThem)
@@ -478,6 +480,24 @@ TEST(DevsimProgram, SettingFromTheInput)
     ASSERT_TRUE(
         waitForLines(devsim, {"devsim set Setting/TSE/Note two words\n", "unknown input \"set\""}, said))
         << said;
+}
+
+// A person's "battery 3 1" puts the battery at level 3 on the charger, which DLE DC4 7 5 reports; a
+// level beyond 6 is named and changes nothing.
+TEST(DevsimProgram, BatteryFromTheInput)
+{
+    TempDir dir;
+    Running devsim;
+    ASSERT_TRUE(startOnInput(devsim, dir.path, "battery 9\nbattery 3 1\n"));
+    std::string said;
+    ASSERT_TRUE(waitForLines(devsim, {"devsim battery 3 charging\n", "unknown input \"battery 9\""}, said))
+        << said;
+    const std::string marker = "listening on 127.0.0.1:";
+    ASSERT_NE(said.find(marker), std::string::npos);
+    int fd = connectTo(std::atoi(said.c_str() + said.find(marker) + marker.size()));
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(exchange(fd, {0x10, 0x14, 7, 5}, 5), (Bytes{0x37, 0x45, '1', '3', 0}));
+    close(fd);
 }
 
 namespace {

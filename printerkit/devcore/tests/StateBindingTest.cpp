@@ -74,11 +74,18 @@ public:
     void EnableOfflineExecutionSetting() {}
     LONG IsOfflineExecution() { return 0; }
     LONG IsOfflineExecutionCommand(const CoreBytes&) { return 0; }
+    void SetBatteryStatusHandling(LONG mode) { m_battery = mode; }
+    LONG GetBatteryStatusHandling() { return m_battery; }
+    LONG GetBatteryStatus(CoreBytes*) { return 0; }
+    void ChangeSlipState() {}
+    void SetSelectMICR(LONG) {}
+    void SetCheckScannerScanning(LONG) {}
 
 private:
     CoreProperty* m_property;
     CoreOwner* m_owner;
     LONG m_initialized = 0;
+    LONG m_battery = 0;
 };
 
 class Control : public printerkit::CPtrStateOwner {

@@ -1,0 +1,199 @@
+#include "posprinter/models/mobile/common/MobileLayout.h"
+
+#include "printerkit/parts/CPtrMisc.h"
+
+#include <cstdlib>
+#include <limits>
+#include <utility>
+
+namespace posprinter::mobile {
+
+namespace {
+
+constexpr LONG kIllegal = 106;
+constexpr LONG kPlain = 48, kMarks = 51;
+constexpr LONG kReceiptPaperWidth = 800;
+
+LONG magnitude(LONG v) { return v < 0 ? -v : v; }
+
+bool inRange(LONG v, LONG lo, LONG hi) { return v >= lo && v <= hi; }
+
+// The mark rules by the signs of layout values 2 and 3.
+bool marksAcceptable(const PaperLayoutInfo& p)
+{
+    const LONG a = p.distance1, b = p.distance2, c = p.distance3;
+    if (!(a == 0 || inRange(a, 284, 1550)) || !inRange(b, -98, 3000) || !inRange(c, -173, 50)) return false;
+    if (p.distance4 != 0 || p.distance5 != 0) return false;
+    if (b < 0) return c < 0 && magnitude(c) > magnitude(b) + 20 && (a == 0 || a > magnitude(c));
+    if (c < 0) return b + magnitude(c) > 20 && (a == 0 || a > b + magnitude(c));
+    return b >= c + 20 && (a == 0 || a >= b);
+}
+
+}   // namespace
+
+std::vector<std::string> SplitFields(const std::string& text, char delimiter)
+{
+    const std::string s = text.substr(0, text.find('\0'));
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = s.find(delimiter, start);
+        fields.push_back(s.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return fields;
+}
+
+bool ParseWholeDecimal(const std::string& field, LONG* value)
+{
+    size_t i = field.empty() ? 0 : (field[0] == '-' || field[0] == '+' ? 1 : 0);
+    if (i >= field.size()) return false;
+    long long v = 0;
+    for (; i < field.size(); ++i) {
+        if (field[i] < '0' || field[i] > '9') return false;
+        v = v * 10 + (field[i] - '0');
+        if (v > static_cast<long long>(std::numeric_limits<LONG>::max()) + 1) return false;
+    }
+    if (field[0] == '-') v = -v;
+    if (v < std::numeric_limits<LONG>::min() || v > std::numeric_limits<LONG>::max()) return false;
+    *value = static_cast<LONG>(v);
+    return true;
+}
+
+LONG SplitNumberList(const std::string& text, char delimiter, LONG* values, LONG capacity)
+{
+    const std::vector<std::string> fields = SplitFields(text, delimiter);
+    std::vector<LONG> numbers(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (!ParseWholeDecimal(fields[i], &numbers[i])) return 0;
+    const LONG result = static_cast<LONG>(fields.size()) + 1;
+    if (result > capacity || !values) return result;
+    for (size_t i = 0; i < numbers.size(); ++i) values[i] = numbers[i];
+    values[numbers.size()] = 0;
+    return result;
+}
+
+LONG UnitsToTenths(LONG value, LONG mapMode, LONG dpi)
+{
+    if (mapMode == kMapMetric) return value >= 1 ? (value + 9) / 10 : value / 10;
+    const LONG dots = CPtrMisc::UnitsToDots(value, mapMode, dpi);
+    return (CPtrMisc::DotsToUnits(dots, kMapMetric, dpi) + 9) / 10;
+}
+
+LONG ReplyToUnits(LONG value, bool inDots, LONG mapMode, LONG dpi)
+{
+    if (mapMode == kMapMetric) return value * 10;
+    const LONG dots = inDots ? value : CPtrMisc::UnitsToDots(value * 10, kMapMetric, dpi);
+    return CPtrMisc::DotsToUnits(dots, mapMode, dpi);
+}
+
+LONG ValidateReceiptPaperLayout(const PaperLayoutInfo* layout)
+{
+    if (!layout) return kIllegal;
+    const PaperLayoutInfo& p = *layout;
+    bool ok = false;
+    if (p.layoutType == kPlain)
+        ok = p.distance1 == 0 && p.distance2 == 0 && p.distance3 == 0 && p.distance4 == 0 && p.distance5 == 0;
+    else if (p.layoutType == kMarks)
+        ok = marksAcceptable(p);
+    return ok && p.paperWidth == kReceiptPaperWidth ? 0 : kIllegal;
+}
+
+bool ParsePaperLayoutReply(const CStringEx& reply, LONG mapMode, LONG dpi, PaperLayoutInfo* record, bool* inDots)
+{
+    *inDots = false;
+    if (!record || reply.size() < 4 || !(reply[0] == 0x37 || reply[1] == 0x4B)) return false;
+    const std::vector<std::string> fields =
+        SplitFields(std::string(reinterpret_cast<const char*>(reply.data()), reply.size()), 0x1F);
+    // The header, the kind digit, five layout values and the paper width.
+    if (fields.size() != 8) return false;
+    LONG numbers[8] = {};
+    for (size_t i = 1; i < fields.size(); ++i)
+        if (!ParseWholeDecimal(fields[i], &numbers[i])) return false;
+    if (!inRange(numbers[1], 0, 3)) return false;
+    const bool dots = reply[2] == '8' && reply[3] == '0';
+    PaperLayoutInfo out = *record;
+    out.layoutType = numbers[1] + 48;
+    LONG* targets[6] = {&out.distance1, &out.distance2, &out.distance3, &out.distance4, &out.distance5,
+                        &out.paperWidth};
+    for (int i = 0; i < 6; ++i) *targets[i] = ReplyToUnits(numbers[i + 2], dots, mapMode, dpi);
+    *record = out;
+    *inDots = dots;
+    return true;
+}
+
+std::string FormatPaperLayout(const PaperLayoutInfo& p)
+{
+    std::string text;
+    for (LONG v : {p.layoutType, p.distance1, p.distance2, p.distance3, p.distance4, p.distance5, p.paperWidth}) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(v);
+    }
+    return text;
+}
+
+LONG MapBatteryLevel(BYTE level, LONG bits)
+{
+    static constexpr LONG kBits[] = {0x02, 0x04, 0x20, 0x40, 0x08, 0x80, 0x10};
+    return level >= '0' && level <= '6' ? bits | kBits[level - '0'] : bits;
+}
+
+LONG MapBatteryLevelAlt(BYTE level, LONG bits)
+{
+    static constexpr LONG kBits[] = {0x02, 0x02, 0x04, 0x20, 0x40, 0x08, 0x10};
+    return level >= '0' && level <= '6' ? bits | kBits[level - '0'] : bits;
+}
+
+bool BatteryStatusBits(const CStringEx& reply, bool altTable, LONG* bits)
+{
+    *bits = 0;
+    if (reply.size() != 5) return false;
+    if (reply[2] == '0') *bits |= 0x100;
+    if (reply[2] == '1') *bits |= 0x200;
+    *bits = altTable ? MapBatteryLevelAlt(reply[3], *bits) : MapBatteryLevel(reply[3], *bits);
+    return true;
+}
+
+void FitRuledLineToArea(LONG kind, LONG widthExponent, DotQuad& line, const DotQuad& area, LONG direction)
+{
+    LONG x1 = line[0] + area[0], y1 = line[1] + area[1], x2 = 0, y2 = 0;
+    if (kind == 650) {
+        x2 = line[2] + area[0];
+        y2 = line[3] + area[1];
+    } else if (kind == 651) {
+        x2 = x1 + line[2];
+        y2 = y1 + line[3];
+    }
+    LONG left = area[0], top = area[1], right = area[0] + area[2], bottom = area[1] + area[3];
+    if (direction == 2 || direction == 4) {
+        std::swap(x1, y1);
+        std::swap(x2, y2);
+    }
+    if (kind == 650) {
+        const LONG d = x1 > x2 ? 2 : y1 < y2 ? 3 : y1 > y2 ? 4 : 1;
+        const LONG t = widthExponent >= 0 && widthExponent < 31 ? LONG{1} << widthExponent : 0;
+        LONG shift = 0;
+        switch (d) {
+        case 1:
+            if (bottom - y1 < t) shift = (bottom - t) - y1;
+            y1 += shift, y2 += shift;
+            break;
+        case 2:
+            if (y1 - top < t) shift = (top + t - 1) - y1;
+            y1 += shift, y2 += shift;
+            break;
+        case 3:
+            if (right - x1 < t) shift = (right - t) - x1;
+            x1 += shift, x2 += shift;
+            break;
+        default:
+            if (x1 - left < t) shift = (left + t - 1) - x1;
+            x1 += shift, x2 += shift;
+            break;
+        }
+    }
+    line = {x1, y1, x2, y2};
+}
+
+}   // namespace posprinter::mobile

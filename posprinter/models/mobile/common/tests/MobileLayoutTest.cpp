@@ -1,0 +1,189 @@
+// The mobile families' layout helpers: number lists read strictly, the unit conversions and their
+// rounding, the receipt layout rules, the layout reply, the battery tables and the ruled-line
+// fitting, each as a table of cases.
+#include "posprinter/models/mobile/common/MobileLayout.h"
+#include "printerkit/parts/CPtrMisc.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace posprinter::mobile {
+namespace {
+
+CStringEx bytesOf(const std::string& s)
+{
+    CStringEx out;
+    for (char c : s) out.push_back(static_cast<BYTE>(c));
+    return out;
+}
+
+TEST(MobileLayoutTest, SplitNumberListCountsStoresAndRefusesWhatIsNoNumber)
+{
+    struct Row {
+        int line;
+        const char* text;
+        LONG capacity;
+        LONG result;
+        std::vector<LONG> stored;   // empty: nothing stored
+    };
+    const Row rows[] = {
+        {__LINE__, "1,2,3", 3, 4, {}},                                 // too small: the count only
+        {__LINE__, "1,2,3", 4, 4, {1, 2, 3, 0}},                       // the terminating 0
+        {__LINE__, "-5,+7,2147483647,-2147483648", 5, 5, {-5, 7, 2147483647, -2147483647 - 1, 0}},
+        {__LINE__, "abc", 8, 0, {}},                                   // no longer read as 0
+        {__LINE__, "1,,2", 8, 0, {}},                                  // an empty field
+        {__LINE__, "1, 2", 8, 0, {}},                                  // a blank
+        {__LINE__, "12x", 8, 0, {}},
+        {__LINE__, "2147483648", 8, 0, {}},                            // overflow
+        {__LINE__, "-2147483649", 8, 0, {}},
+        {__LINE__, "-", 8, 0, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.text);
+        std::vector<LONG> values(8, 99);
+        EXPECT_EQ(SplitNumberList(row.text, ',', values.data(), row.capacity), row.result);
+        if (row.stored.empty())
+            EXPECT_EQ(values, std::vector<LONG>(8, 99));
+        else
+            EXPECT_EQ(std::vector<LONG>(values.begin(), values.begin() + static_cast<long>(row.stored.size())),
+                      row.stored);
+    }
+}
+
+TEST(MobileLayoutTest, LengthsToTenthsRoundUp)
+{
+    struct Row {
+        LONG value, expected;
+    };
+    // 0.01 mm to tenths: up for positive values, toward zero otherwise.
+    for (const Row& row : {Row{1, 1}, Row{15, 2}, Row{0, 0}, Row{-5, 0}, Row{-15, -1}, Row{8000, 800}})
+        EXPECT_EQ(UnitsToTenths(row.value, kMapMetric, 203), row.expected) << row.value;
+    // Dots go through 0.01 mm: 203 dots are 25.4 mm, 254 tenths.
+    EXPECT_EQ(UnitsToTenths(203, kMapDots, 203), 254);
+    // The reply in tenths back to 0.01 mm, and in dots to dots.
+    EXPECT_EQ(ReplyToUnits(300, false, kMapMetric, 203), 3000);
+    EXPECT_EQ(ReplyToUnits(254, false, kMapDots, 203), 203);
+    EXPECT_EQ(ReplyToUnits(576, true, kMapDots, 203), 576);
+}
+
+TEST(MobileLayoutTest, ReceiptLayoutRules)
+{
+    struct Row {
+        int line;
+        PaperLayoutInfo layout;
+        LONG result;
+    };
+    const Row rows[] = {
+        {__LINE__, {48, 0, 0, 0, 0, 0, 800, 576}, 0},
+        {__LINE__, {48, 0, 0, 0, 0, 0, 80, 576}, 106},        // paper width 80 tenths
+        {__LINE__, {48, 1, 0, 0, 0, 0, 800, 576}, 106},       // plain paper has no layout values
+        {__LINE__, {51, 0, 0, 0, 0, 0, 800, 576}, 106},       // value 2 at least value 3 + 20
+        {__LINE__, {51, 300, 40, 0, 0, 0, 800, 576}, 0},
+        {__LINE__, {51, 300, -20, -50, 0, 0, 800, 576}, 0},   // 50 > 20 + 20, 300 > 50
+        {__LINE__, {51, 300, -20, -40, 0, 0, 800, 576}, 106},  // 40 is not greater than 40
+        {__LINE__, {51, 0, -20, -50, 0, 0, 800, 576}, 0},     // value 1 may be 0
+        {__LINE__, {51, 283, 40, 0, 0, 0, 800, 576}, 106},    // value 1 from 284
+        {__LINE__, {51, 1551, 40, 0, 0, 0, 800, 576}, 106},   // to 1550
+        {__LINE__, {51, 300, 3001, 0, 0, 0, 800, 576}, 106},
+        {__LINE__, {51, 300, -99, -150, 0, 0, 800, 576}, 106},
+        {__LINE__, {51, 300, 40, -174, 0, 0, 800, 576}, 106},
+        {__LINE__, {51, 300, 40, -10, 0, 0, 800, 576}, 0},    // 40 + 10 > 20, 300 > 50
+        {__LINE__, {51, 40, 40, -10, 0, 0, 800, 576}, 106},   // value 1 not greater than 50 (and below 284)
+        {__LINE__, {51, 300, 10, -5, 0, 0, 800, 576}, 106},   // 15 is not more than 20
+        {__LINE__, {51, 300, 40, 0, 1, 0, 800, 576}, 106},    // value 4 must be 0
+        {__LINE__, {51, 300, 40, 0, 0, 0, 580, 576}, 106},
+        {__LINE__, {49, 0, 0, 0, 0, 0, 800, 576}, 106},       // labels are not the receipt models'
+        {__LINE__, {50, 0, 0, 0, 0, 0, 800, 576}, 106},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ValidateReceiptPaperLayout(&row.layout), row.result) << "row at line " << row.line;
+    EXPECT_EQ(ValidateReceiptPaperLayout(nullptr), 106);
+}
+
+TEST(MobileLayoutTest, LayoutReplyIsReadOnlyWhenWhole)
+{
+    const std::string us = "\x1F";
+    struct Row {
+        int line;
+        std::string reply;
+        LONG mapMode;
+        bool used, inDots;
+        PaperLayoutInfo expected;
+    };
+    const PaperLayoutInfo fresh{};
+    const Row rows[] = {
+        {__LINE__, "7K40" + us + "3" + us + "300" + us + "40" + us + "0" + us + "0" + us + "0" + us + "800" + '\0',
+         kMapMetric, true, false, {51, 3000, 400, 0, 0, 0, 8000, 576}},
+        {__LINE__, "7K80" + us + "0" + us + "0" + us + "0" + us + "0" + us + "0" + us + "0" + us + "576" + '\0',
+         kMapDots, true, true, {48, 0, 0, 0, 0, 0, 576, 576}},
+        {__LINE__, "7K40" + us + "3" + us + "-20" + us + "x" + us + "0" + us + "0" + us + "0" + us + "800" + '\0',
+         kMapMetric, false, false, fresh},                         // a field that is no number
+        {__LINE__, "7K40" + us + "3" + us + "300" + us + "40" + '\0', kMapMetric, false, false, fresh},   // short
+        {__LINE__, "7K40" + us + "9" + us + "0" + us + "0" + us + "0" + us + "0" + us + "0" + us + "800" + '\0',
+         kMapMetric, false, false, fresh},                         // no kind digit
+        {__LINE__, std::string("1234"), kMapMetric, false, false, fresh},   // not a layout reply
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        PaperLayoutInfo record;
+        bool inDots = true;
+        EXPECT_EQ(ParsePaperLayoutReply(bytesOf(row.reply), row.mapMode, 203, &record, &inDots), row.used);
+        EXPECT_EQ(inDots, row.inDots);
+        EXPECT_EQ(FormatPaperLayout(record), FormatPaperLayout(row.expected));
+    }
+    EXPECT_EQ(FormatPaperLayout(fresh), "48,0,0,0,0,0,800");
+}
+
+TEST(MobileLayoutTest, BatteryBitsByBothTables)
+{
+    struct Row {
+        char level;
+        LONG plain, alt;
+    };
+    const Row rows[] = {{'0', 0x02, 0x02}, {'1', 0x04, 0x02}, {'2', 0x20, 0x04}, {'3', 0x40, 0x20},
+                        {'4', 0x08, 0x40}, {'5', 0x80, 0x08}, {'6', 0x10, 0x10}, {'7', 0, 0}, {'/', 0, 0}};
+    for (const Row& row : rows) {
+        EXPECT_EQ(MapBatteryLevel(static_cast<BYTE>(row.level), 0), row.plain) << row.level;
+        EXPECT_EQ(MapBatteryLevelAlt(static_cast<BYTE>(row.level), 0), row.alt) << row.level;
+    }
+    LONG bits = -1;
+    ASSERT_TRUE(BatteryStatusBits(bytesOf(std::string("7E13") + '\0'), false, &bits));
+    EXPECT_EQ(bits, 0x240);
+    ASSERT_TRUE(BatteryStatusBits(bytesOf(std::string("7E13") + '\0'), true, &bits));
+    EXPECT_EQ(bits, 0x220);
+    ASSERT_TRUE(BatteryStatusBits(bytesOf(std::string("7E06") + '\0'), false, &bits));
+    EXPECT_EQ(bits, 0x110);
+    ASSERT_TRUE(BatteryStatusBits(bytesOf(std::string("7E93") + '\0'), false, &bits));
+    EXPECT_EQ(bits, 0x40);   // an unknown charger adds nothing
+    EXPECT_FALSE(BatteryStatusBits(bytesOf("7E13"), false, &bits));   // four bytes
+    EXPECT_EQ(bits, 0);
+}
+
+TEST(MobileLayoutTest, RuledLinesKeptInsideTheirArea)
+{
+    struct Row {
+        int line;
+        LONG kind, exponent, direction;
+        DotQuad line_, area, expected;
+    };
+    const Row rows[] = {
+        {__LINE__, 650, 2, 1, {10, 49, 90, 49}, {0, 0, 100, 50}, {10, 46, 90, 46}},     // thickness 4 up from the bottom
+        {__LINE__, 650, 2, 1, {0, 49, 80, 49}, {10, 20, 100, 50}, {10, 66, 90, 66}},    // the bottom is 20 + 50
+        {__LINE__, 650, 2, 1, {10, 10, 90, 10}, {0, 0, 100, 50}, {10, 10, 90, 10}},     // room enough
+        {__LINE__, 650, 3, 1, {90, 2, 10, 2}, {0, 0, 100, 50}, {90, 7, 10, 7}},         // leftwards: from the top
+        {__LINE__, 650, 2, 1, {98, 0, 98, 40}, {0, 0, 100, 50}, {96, 0, 96, 40}},       // downwards: from the right
+        {__LINE__, 650, 2, 1, {1, 40, 1, 0}, {0, 0, 100, 50}, {3, 40, 3, 0}},           // upwards: from the left
+        {__LINE__, 651, 2, 1, {10, 10, 30, 0}, {5, 5, 100, 50}, {15, 15, 45, 15}},      // relative to the first point
+        {__LINE__, 652, 2, 1, {10, 10, 30, 0}, {5, 5, 100, 50}, {15, 15, 0, 0}},
+        {__LINE__, 651, 2, 2, {10, 20, 30, 0}, {0, 0, 100, 50}, {20, 10, 20, 40}},      // x and y exchanged
+    };
+    for (const Row& row : rows) {
+        DotQuad l = row.line_;
+        FitRuledLineToArea(row.kind, row.exponent, l, row.area, row.direction);
+        EXPECT_EQ(l, row.expected) << "row at line " << row.line;
+    }
+}
+
+}   // namespace
+}   // namespace posprinter::mobile

@@ -1,0 +1,323 @@
+#include "posprinter/models/mobile/f17/CPtrF17Property.h"
+
+#include "platform/base/Strings.h"
+#include "posprinter/models/mobile/common/MobileLayout.h"
+#include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace posprinter {
+
+namespace {
+
+constexpr LONG kCharacterSet = 8002;
+constexpr LONG kCapRecPapercut = 8526;
+constexpr LONG kCapRecMarkFeed = 8554;
+constexpr LONG kCharacterSetList = 1008001;
+constexpr LONG kErrorString = 1008005;
+constexpr LONG kFontTypefaceList = 1008006;
+constexpr LONG kMultiByteCommands = 0x10006;
+constexpr LONG kFirmwareLevel = 0x1000A;
+constexpr LONG kMultilingualFontItems = 0x800001;
+constexpr LONG kMarkedPaper = 51;
+constexpr LONG kSpecialCharacterSet = 254;
+
+using Value = CPtrF17Property::DeviceValue;
+
+// The family's values, in the order they are set.
+constexpr Value kFamilyValues[] = {
+    {8001, 0},                // AsyncMode
+    {kCharacterSet, 437},
+    {8004, 0},                // ErrorStation
+    {8005, 0},                // FlagWhenIdle
+    {8013, 1},                // MapMode
+    {8035, 1},                // ErrorLevel
+    {8036, 1},                // RotateSpecial
+    {8501, 0},                // CapConcurrentJrnRec
+    {8502, 0},                // CapConcurrentJrnSlp
+    {8503, 0},                // CapConcurrentRecSlp
+    {8504, 1},                // CapCoverSensor
+    {8548, 998},              // CapCharacterSet
+    {8549, 1},                // CapTransaction
+    {8037, 0},                // CartridgeNotify
+    {0x10000, 2},
+    {0x10001, f17::ModelId},
+    {0x10002, 1},
+    {0x10003, 3},
+    {0x10004, 1},
+    {0x10005, 1},
+    {kMultiByteCommands, 1},
+    {0x10007, 1},
+    {0x10008, 1},
+    {0x10009, 0x60000},
+    {kFirmwareLevel, 1},
+    {0x1000B, 1},
+    {0x1000C, 1},
+    {0x1000D, 0},
+    {0x1000E, 0},
+    {0x1000F, 0},
+};
+
+constexpr char16_t kLabelList[] = u"254,255,437,850,852,858,860,863,865,866,998,999,1252";
+
+// The label models' values: the family's with model id 145, no output dropped on an error and no
+// multilingual font setup.
+constexpr Value kLabelValues[] = {
+    {8001, 0},  {kCharacterSet, 437}, {8004, 0},    {8005, 0},    {8013, 1},    {8035, 1},
+    {8036, 1},  {8501, 0},            {8502, 0},    {8503, 0},    {8504, 1},    {8548, 998},
+    {8549, 1},  {8037, 0},            {0x10000, 2}, {0x10001, CPtrF17LabelProperty::kModelId},
+    {0x10002, 1}, {0x10003, 3},       {0x10004, 0}, {0x10005, 1}, {kMultiByteCommands, 1},
+    {0x10007, 1}, {0x10008, 1},       {0x10009, 0x60000}, {kFirmwareLevel, 1}, {0x1000B, 1},
+    {0x1000C, 0}, {0x1000D, 0},       {0x1000E, 0}, {0x1000F, 0},
+};
+constexpr char16_t kLabelModelList[] = u"255,437,850,852,858,860,863,865,866,998,999,1252";
+constexpr char16_t kLabelInternational[] = u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15";
+constexpr LONG kLabelPaper1 = 0x31, kLabelPaper2 = 0x32, kMarkPaper = 0x33;
+constexpr LONG kInternationalList = 0x800000;
+
+// The ids the receipt station answers whatever station the caller names.
+bool receiptNumber(LONG id)
+{
+    return id == mobile::PaperType || id == mobile::SpecialFontMode || id == mobile::SpecialFontPageMode;
+}
+
+}   // namespace
+
+CPtrF17Property::~CPtrF17Property() = default;
+
+const char16_t* CPtrF17Property::Description() const
+{
+    return u"TALVO POS Printer OPOS Service Object - QV-F17 series";
+}
+
+LONG CPtrF17Property::InitDeviceValues(const std::u16string& deviceName, const DeviceValue* values, size_t count)
+{
+    // The common defaults make the slip and journal stations and load every station's values and,
+    // with an extra-font setting and no Thai 1-pass font, their extra fonts.
+    if (!CPtrCommonProperty::InitProperties(deviceName)) return 0;
+    SetPropertyString(kErrorString, u"", -1, 1);
+    SetPropertyString(kFontTypefaceList, u"", -1, 1);
+    // CharacterSet is checked against the list in force.
+    SetModelCharacterSetList(k203DpiLists.singleByte);
+    for (size_t i = 0; i < count; ++i) SetPropertyNumber(values[i].id, values[i].value, -1, 1);
+    SetPropertyString(kMultilingualFontItems, u"", -1, 1);
+    m_batteryMode = 0;
+    return 1;
+}
+
+LONG CPtrF17Property::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CreateReceipt<CPtrF17StReceiptProperty>()) return 0;
+    if (!InitDeviceValues(deviceName, kFamilyValues, std::size(kFamilyValues))) return 0;
+    ApplySingleByteSets();
+    return 1;
+}
+
+std::u16string CPtrF17Property::LabelCharacterSetList() const { return kLabelList; }
+
+void CPtrF17Property::ApplySingleByteSets()
+{
+    SetSingleByteSet(k203DpiLists);
+    m_ownList = CPtrCommonProperty::GetPropertyString(kCharacterSetList, -1, 1);
+}
+
+void CPtrF17Property::ApplyMultiByteSets()
+{
+    SetMultilingualSet(f17::ModelId, u"TAIWAN BIG-5", k203DpiLists);
+    SetPropertyNumber(kFirmwareLevel, 1, -1, 1);
+    // The F17 has no Thai three-pass font: no line geometry for it.
+    for (auto& row : m_lineAdjust)
+        for (LONG& v : row) v = 0;
+    m_ownList = CPtrCommonProperty::GetPropertyString(kCharacterSetList, -1, 1);
+}
+
+LONG CPtrF17Property::GetPropertyNumber(LONG id, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    switch (id) {
+    case f17::PeelerPresent: return m_peeler;
+    case f17::PeelMode: return m_peelMode;
+    case f17::LabelCharacterSets: return m_labelSets;
+    case f17::BatteryMode: return m_batteryMode;
+    default: break;
+    }
+    if (receiptNumber(id)) return CPtrCompactProperty::GetPropertyNumber(id, 0, internal);
+    return CPtrCompactProperty::GetPropertyNumber(id, station, internal);
+}
+
+std::u16string CPtrF17Property::GetPropertyString(LONG id, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    return CPtrCompactProperty::GetPropertyString(id, station, internal);
+}
+
+void CPtrF17Property::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    switch (id) {
+    case f17::PeelerPresent:
+    case f17::PeelMode:
+        (id == f17::PeelerPresent ? m_peeler : m_peelMode) = value;
+        UpdateMarkFeedCapability();
+        return;
+    case f17::LabelCharacterSets:
+        m_labelSets = value;
+        // Back at 0 the class's own list returns (a single-byte model never had 932 in it).
+        SetModelCharacterSetList(value != 0 ? LabelCharacterSetList() : m_ownList);
+        return;
+    case f17::BatteryMode: m_batteryMode = value; return;
+    case mobile::PaperType:
+        CPtrCompactProperty::SetPropertyNumber(id, value, 0, internal);
+        UpdateMarkFeedCapability();
+        return;
+    case mobile::SpecialFontMode:
+    case mobile::PaperWidth:
+    case mobile::PaperWidthTenths:
+    case mobile::SpecialFontPageMode: CPtrCompactProperty::SetPropertyNumber(id, value, 0, internal); return;
+    default: CPtrCompactProperty::SetPropertyNumber(id, value, station, internal); return;
+    }
+}
+
+void CPtrF17Property::SetPropertyString(LONG id, const std::u16string& value, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    if (id == mobile::PageText1 || id == mobile::PageText2)
+        CPtrCompactProperty::SetPropertyString(id, value, station, internal);
+    else
+        CPtrCompactProperty::SetPropertyString(id, value, 0, internal);
+}
+
+void CPtrF17Property::SetCharacterSet(LONG value, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    CPtrCompactProperty::SetCharacterSet(value, internal);
+    // The special font follows only a character set that was actually taken.
+    if (CPtrCommonProperty::GetPropertyNumber(kCharacterSet, -1, 1) != value) return;
+    if (value == kSpecialCharacterSet && m_previousCharacterSet != kSpecialCharacterSet)
+        CPtrCompactProperty::SetPropertyNumber(mobile::SpecialFontSwitch, 1, 0, 1);
+    else if (value != kSpecialCharacterSet && m_previousCharacterSet == kSpecialCharacterSet)
+        CPtrCompactProperty::SetPropertyNumber(mobile::SpecialFontSwitch, 0, 0, 1);
+    m_previousCharacterSet = value;
+}
+
+void CPtrF17Property::UpdateMarkFeedCapability()
+{
+    std::lock_guard guard(Lock());
+    LONG cap = 0;
+    if (CPtrCompactProperty::GetPropertyNumber(mobile::PaperType, 0, 1) == kMarkedPaper)
+        cap = CPtrCompactProperty::GetPropertyNumber(kCapRecPapercut, 0, 1) != 0 ? 10 : 8;
+    CPtrCompactProperty::SetPropertyNumber(kCapRecMarkFeed, cap, 0, 1);
+}
+
+// ---- label models
+
+CPtrF17LabelProperty::CPtrF17LabelProperty(CSoProperty* base) : CPtrF17Property(base)
+{
+    m_peeler = 1;
+    m_previousCharacterSet = 437;
+}
+
+CPtrF17LabelProperty::~CPtrF17LabelProperty() = default;
+
+LONG CPtrF17LabelProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CreateReceipt<CPtrF17LabelStRecProperty>()) return 0;
+    if (!InitDeviceValues(deviceName, kLabelValues, std::size(kLabelValues))) return 0;
+    SetModelCharacterSetList(kLabelModelList);
+    SetPropertyString(kInternationalList, kLabelInternational, -1, 1);
+    m_ownList = kLabelModelList;
+    return 1;
+}
+
+void CPtrF17LabelProperty::UpdateMarkFeedCapability()
+{
+    std::lock_guard guard(Lock());
+    LONG cut = 1, markFeed = 0;
+    if (m_peeler != 0) {
+        cut = 0;
+        const LONG paper = CPtrCompactProperty::GetPropertyNumber(mobile::PaperType, 0, 1);
+        if (paper == kLabelPaper1 || paper == kLabelPaper2)
+            markFeed = m_peelMode != 0 ? 5 : 13;
+        else if (paper == kMarkPaper)
+            markFeed = 12;
+    }
+    CPtrCompactProperty::SetPropertyNumber(kCapRecPapercut, cut, 0, 1);
+    CPtrCompactProperty::SetPropertyNumber(kCapRecMarkFeed, markFeed, 0, 1);
+}
+
+CPtrF17LabelAnkProperty::~CPtrF17LabelAnkProperty() = default;
+
+LONG CPtrF17LabelAnkProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CreateReceipt<CPtrF17LabelStRecAnkProperty>()) return 0;
+    if (!CPtrF17LabelProperty::InitProperties(deviceName)) return 0;
+    ApplySingleByteSets();
+    return 1;
+}
+
+std::u16string CPtrF17LabelAnkProperty::LabelCharacterSetList() const
+{
+    // The user font 254 in its place among the class's own sets.
+    std::vector<LONG> sets;
+    for (const std::string& field : mobile::SplitFields(plat::toUtf8(m_ownList), ','))
+        if (LONG n = 0; mobile::ParseWholeDecimal(field, &n) && n != kSpecialCharacterSet) sets.push_back(n);
+    sets.insert(std::lower_bound(sets.begin(), sets.end(), kSpecialCharacterSet), kSpecialCharacterSet);
+    std::u16string list;
+    for (LONG n : sets) list += (list.empty() ? u"" : u",") + plat::toUtf16(std::to_string(n));
+    return list;
+}
+
+// ---- leaves
+
+CPtrF17AnkProperty::~CPtrF17AnkProperty() = default;
+
+LONG CPtrF17AnkProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CreateReceipt<CPtrF17StReceiptAnkProperty>()) return 0;
+    return CPtrF17Property::InitProperties(deviceName);
+}
+
+CPtrF17MltProperty::~CPtrF17MltProperty() = default;
+
+LONG CPtrF17MltProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CreateReceipt<CPtrF17StReceiptMltProperty>()) return 0;
+    if (!CPtrF17Property::InitProperties(deviceName)) return 0;
+    ApplyMultiByteSets();
+    return 1;
+}
+
+CPtrF17Mode42CProperty::~CPtrF17Mode42CProperty() = default;
+
+LONG CPtrF17Mode42CProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CreateReceipt<CPtrF17Mode42CStReceiptProperty>()) return 0;
+    return CPtrF17Property::InitProperties(deviceName);
+}
+
+CPtrF17Mode42CAnkProperty::~CPtrF17Mode42CAnkProperty() = default;
+
+LONG CPtrF17Mode42CAnkProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CPtrF17Mode42CProperty::InitProperties(deviceName)) return 0;
+    ApplySingleByteSets();
+    return 1;
+}
+
+CPtrF17Mode42CMltProperty::~CPtrF17Mode42CMltProperty() = default;
+
+LONG CPtrF17Mode42CMltProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CreateReceipt<CPtrF17Mode42CStReceiptMltProperty>()) return 0;
+    if (!CPtrF17Mode42CProperty::InitProperties(deviceName)) return 0;
+    ApplyMultiByteSets();
+    return 1;
+}
+
+}   // namespace posprinter

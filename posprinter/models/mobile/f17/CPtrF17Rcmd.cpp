@@ -1,0 +1,166 @@
+#include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
+
+#include <string>
+
+namespace posprinter {
+
+namespace {
+
+constexpr LONG kMultiByteCommands = 0x10006;
+constexpr LONG kPowerOnNotify = 0x10007;
+constexpr LONG kPeelMode = 0x10012;
+constexpr LONG kPaperKind = 0x80015;
+constexpr LONG kSetting = 0x4002A;
+constexpr LONG kCapRecMarkFeed = 8554;
+constexpr LONG kPaperSetting = 0x1, kNoMarkStatus = 0x2;
+constexpr LONG kPlainPaper = 48;
+
+void set(CStringEx& out, std::initializer_list<BYTE> bytes) { out.assign(bytes); }
+void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
+BYTE lo(LONG v) { return static_cast<BYTE>(v & 0xFF); }
+BYTE hi(LONG v) { return static_cast<BYTE>((v >> 8) & 0xFF); }
+
+// The user setting mode around a setting: GS ( E 3 0 1 'I' 'N' ... GS ( E 4 0 2 'O' 'U' 'T'.
+void enterSetting(CStringEx& out) { add(out, {0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E}); }
+void leaveSetting(CStringEx& out) { add(out, {0x1D, 0x28, 0x45, 0x04, 0x00, 0x02, 0x4F, 0x55, 0x54}); }
+
+}   // namespace
+
+CPtrF17Rcmd::~CPtrF17Rcmd() = default;
+
+CStringEx CPtrF17Rcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG p3, LONG p4, LONG p5)
+{
+    std::lock_guard guard(m_familyLock);
+    CStringEx out;
+    switch (id) {
+    case 29:
+    case 111:
+    case 10001:
+    case 10002:
+    case 10011:
+    case 10012:
+        if (station < 0 || station > 2) return out;
+        break;
+    default: return CPtrCommonRcmd::GetCommand(id, station, p1, p2, p3, p4, p5);
+    }
+    switch (id) {
+    case 29: set(out, {0x1B, 0x4A, 0x00}); break;
+    case 111: MakePowerSetting(out, p1, p2); break;
+    case 10001: MakeCustomizeValue116Request(out); break;
+    case 10002: MakeCustomizeValue116Set(out, p1); break;
+    case 10011: MakePaperLayoutRequest(out, p1); break;
+    case 10012: MakeMarkStatusRequest(out); break;
+    default: break;
+    }
+    return out;
+}
+
+void CPtrF17Rcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
+{
+    if (font < 0 || font > 2) return;
+    const BYTE n = static_cast<BYTE>(font);
+    set(out, {0x1B, 0x4D, n});
+    if (P(kMultiByteCommands, -1) == 2) add(out, {0x1C, 0x28, 0x41, 0x02, 0x00, 0x30, n});
+}
+
+void CPtrF17Rcmd::MakeUserSettingCommand(CStringEx& out, LONG)
+{
+    if (AnyStationHasSetting(kPaperSetting)) set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x03});
+}
+
+void CPtrF17Rcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
+{
+    if (P(kPowerOnNotify, -1) != 0) set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
+}
+
+void CPtrF17Rcmd::MakeMemorySwitchSet(CStringEx& out, LONG v, LONG)
+{
+    if (!AnyStationHasSetting(kPaperSetting) || (v != 0 && v != 1)) return;
+    out.clear();
+    enterSetting(out);
+    add(out, {0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, 0x03, static_cast<BYTE>(v == 0 ? 2 : 3), 0x00});
+    leaveSetting(out);
+}
+
+void CPtrF17Rcmd::MakeMemorySwitchSet2(CStringEx& out, LONG)
+{
+    if (P(kPowerOnNotify, -1) == 0) return;
+    out.clear();
+    enterSetting(out);
+    add(out, {0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x08, '2', '2', '2', '2', '2', '2', '2', '1'});
+    leaveSetting(out);
+}
+
+void CPtrF17Rcmd::MakeGsParenHCommand(CStringEx& out, LONG a, LONG)
+{
+    set(out, {0x1D, 0x28, 0x48, 0x03, 0x00, 0x31, 0x30, static_cast<BYTE>(a == 1 || a == 2 ? 2 : 0)});
+}
+
+void CPtrF17Rcmd::MakePrintPage(CStringEx& out, LONG t, LONG)
+{
+    if (P(kPaperKind, 0) == kPlainPaper) return;
+    BYTE a = 0, b = 0;
+    switch (t) {
+    case 1: a = 'A', b = P(kPeelMode, -1) == 1 ? '0' : '1'; break;
+    case 2: a = 'B', b = '1'; break;
+    case 4: a = 'C', b = '2'; break;
+    case 8: a = 'C', b = '1'; break;
+    default: return;
+    }
+    set(out, {0x1C, 0x28, 0x4C, 0x02, 0x00, a, b});
+}
+
+void CPtrF17Rcmd::MakePaperLayout(CStringEx& out, const PaperLayoutInfo* layout)
+{
+    out.clear();
+    if (!layout) return;
+    std::string numbers;
+    for (LONG v : {layout->distance1, layout->distance2, layout->distance3, layout->distance4, layout->distance5,
+                   layout->paperWidth})
+        numbers += std::to_string(v) + ';';
+    // pL counts the function byte, the kind and the separators besides the digits: 8 + digits.
+    const size_t length = 2 + numbers.size();
+    add(out, {0x1C, 0x28, 0x4C, lo(static_cast<LONG>(length)), hi(static_cast<LONG>(length)), 0x21,
+              lo(layout->layoutType)});
+    out.insert(out.end(), numbers.begin(), numbers.end());
+    add(out, {0x1D, 0x57, lo(layout->printWidth), hi(layout->printWidth)});
+}
+
+void CPtrF17Rcmd::MakeMarkStatusRequest(CStringEx& out)
+{
+    if ((P(kSetting, 0) & kNoMarkStatus) != 0 || P(kCapRecMarkFeed, 0) == 0 || P(kPaperKind, 0) == kPlainPaper)
+        return;
+    set(out, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x30, 0x30});
+}
+
+void CPtrF17Rcmd::MakePaperLayoutRequest(CStringEx& out, LONG a)
+{
+    set(out, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x22, static_cast<BYTE>(a == 0 ? 0x40 : 0x50)});
+}
+
+void CPtrF17Rcmd::MakeGsParenPCommand(CStringEx& out, LONG m, LONG x, LONG y, LONG z)
+{
+    if (m < 1 || m > 3 || x < 1 || x > 432 || y < 1 || y > 1200 || z < 0 || z > 65535) return;
+    set(out, {0x1D, 0x28, 0x50, 0x08, 0x00, 0x30, lo(x), hi(x), lo(y), hi(y), lo(z), hi(z), lo(m)});
+}
+
+void CPtrF17Rcmd::MakeCustomizeValue116Request(CStringEx& out)
+{
+    set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x74});
+}
+
+void CPtrF17Rcmd::MakeCustomizeValue116Set(CStringEx& out, LONG n)
+{
+    if (n < 0 || n > 60) return;
+    out.clear();
+    enterSetting(out);
+    add(out, {0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, 0x74, lo(n), hi(n)});
+    leaveSetting(out);
+}
+
+void CPtrF17Rcmd::MakePowerSetting(CStringEx& out, LONG mode, LONG v)
+{
+    set(out, {0x1B, 0x28, 0x73, 0x04, 0x00, 0x30, static_cast<BYTE>(mode == 1 ? 0x42 : 0x41), lo(v), hi(v)});
+}
+
+}   // namespace posprinter
