@@ -2,6 +2,7 @@
 #include "posprinter/CPtrFamilyApps.h"
 
 #include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
+#include "posprinter/models/wide/c13/CDevicePreparationC13.h"
 
 #include "platform/base/Strings.h"
 
@@ -280,6 +281,7 @@ const CascadeStep kCascade[] = {
 // core's factory asks them while this module is loaded; no code of the service calls them.
 const ::CDevicePreparationFactory::Creator kPreparationCreators[] = {
     &CreateC46DevicePreparation,
+    &CreateC13DevicePreparation,
 };
 
 struct PreparationCreatorsRegistered {

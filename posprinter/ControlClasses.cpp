@@ -12,6 +12,8 @@
 #include "posprinter/models/compact/c362/CPtrC362Ctl.h"
 #include "posprinter/models/compact/c465/CPtrC465Ctl.h"
 #include "posprinter/models/compact/pocket1/CPtrPocket1Ctl.h"
+// The wide C13, C132 and C13KP families.
+#include "posprinter/models/wide/c13/CPtrC13Ctl.h"
 
 #include <map>
 #include <mutex>
@@ -82,6 +84,14 @@ constexpr BuiltClass kBuiltClasses[] = {
     {"CPtrPocket1Ctl", &make<CPtrPocket1Ctl>},
     {"CPtrPocket1AnkCtl", &make<CPtrPocket1AnkCtl>},
     {"CPtrPocket1MltCtl", &make<CPtrPocket1MltCtl>},
+    // The wide C13, C132 and C13KP families.
+    {"CPtrC13Ctl", &make<CPtrC13Ctl>},
+    {"CPtrC13MltCtl", &make<CPtrC13MltCtl>},
+    {"CPtrC132Ctl", &make<CPtrC132Ctl>},
+    {"CPtrC132MltCtl", &make<CPtrC132MltCtl>},
+    {"CPtrC13KPCtl", &make<CPtrC13KPCtl>},
+    {"CPtrC13KPAnkCtl", &make<CPtrC13KPAnkCtl>},
+    {"CPtrC13KPMltCtl", &make<CPtrC13KPMltCtl>},
 };
 
 struct Overrides {
