@@ -4,6 +4,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/shared/IdentitySteps.h"
 #include "posprinter/models/wide/c13/CPtrC13DevicePreparationParts.h"
+#include "posprinter/models/wide/c13/CPtrC13KPText.h"
 #include "posprinter/models/wide/c13/CPtrC13Parts.h"
 #include "posprinter/models/wide/c13/CPtrC13Property.h"
 
@@ -68,6 +69,28 @@ public:
                                  : CPtrCommonInstanceFactory::CreateInfo(property, rcmd, io);
     }
     CPtrDevicePreparationParts* CreateDevicePreparationParts() override { return m_family.makeParts(); }
+    // The C13KP's text part and its receipt's rotation and page-mode parts.
+    CPtrText* CreateText(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrRegisteredBmpList* bitmaps,
+                         CPtrOptions** options) override
+    {
+        if (!ownText() || !property || !*property || !rcmd || !*rcmd || !bitmaps || !options || !*options)
+            return CPtrCommonInstanceFactory::CreateText(property, rcmd, bitmaps, options);
+        return new (std::nothrow) CPtrC13KPText(property, rcmd, bitmaps, options);
+    }
+    CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                             CPtrText** text) override
+    {
+        if (!ownText() || station != 0 || !property || !*property || !rcmd || !*rcmd || !text || !*text)
+            return CPtrCommonInstanceFactory::CreateRotate(station, property, rcmd, text);
+        return new (std::nothrow) CPtrC13KPRotate(station, property, rcmd, text);
+    }
+    CPtrPageMode* CreatePageMode(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                                 CPtrText** text) override
+    {
+        if (!ownText() || station != 0 || !property || !*property || !rcmd || !*rcmd || !text || !*text)
+            return CPtrCommonInstanceFactory::CreatePageMode(station, property, rcmd, text);
+        return new (std::nothrow) CPtrC13KPPageMode(station, property, rcmd, text);
+    }
     CPtrGradationGrayscale* CreateGradationGrayscale(CPtrBaseProperty** property) override
     {
         return m_family.gradationGrayscale ? CPtrC132InstanceFactory::CreateGradationGrayscale(property)
@@ -75,6 +98,8 @@ public:
     }
 
 private:
+    bool ownText() const { return m_family.barcodes == WideBarcodes::C13KP; }
+
     const WideFamily& m_family;
 };
 
