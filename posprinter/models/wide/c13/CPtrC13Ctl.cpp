@@ -1,5 +1,6 @@
 #include "posprinter/models/wide/c13/CPtrC13Ctl.h"
 
+#include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/shared/IdentitySteps.h"
@@ -8,6 +9,9 @@
 #include "posprinter/models/wide/c13/CPtrC13Parts.h"
 #include "posprinter/models/wide/c13/CPtrC13Property.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <new>
 
 namespace posprinter {
@@ -28,6 +32,15 @@ constexpr LONG kExtendedFonts = 0x103FB;
 constexpr LONG kOptionMultilingualFont = 1001;
 
 constexpr LONG kInfoRomVersion = 7, kInfoFirmware = 9, kInfoFont = 13;
+
+// The buzzer: its capability, the select command, the block reply kind, the output record, the
+// state items (4 offline, 8 reset, 5 back and ready), the port's pending output and the waits.
+constexpr LONG kBuzzer = 0x103FC, kAsyncMode = 8001;
+constexpr LONG kCmdSelectPrinter = 49, kReplyBlock = 6;
+constexpr PTR_DATA_INFO kBuzzerRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
+constexpr LONG kItemOffline = 4, kItemReset = 8, kItemReady = 5, kPortPending = 2;
+constexpr LONG kBadPattern = 300002, kBadBuzzerData = 300003;
+constexpr DWORD kBuzzerPollMs = 100, kSettlePollMs = 50;
 
 std::string trimRight(std::string s)
 {
@@ -375,6 +388,93 @@ LONG CPtrWideCtl::VerifyDevice(LONG* model, LONG* ext)
             ApplyDefaultCharacterSet();
     }
     return OPOS_SUCCESS;
+}
+
+// ---- buzzer
+
+LONG CPtrWideCtl::SoundBuzzer(LONG* data, BSTR* text, LONG* ext)
+{
+    if (Family().barcodes != WideBarcodes::C13KP) return CPtrCommonCtl::SoundBuzzer(data, text, ext);
+    const auto fail = [ext](LONG r, LONG e) {
+        *ext = e;
+        return r;
+    };
+    *ext = 0;
+    if (Property(kBuzzer) == 0) return fail(OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
+    if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
+    if (!m_state || !m_state->IsInitialized()) return fail(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    const LONG pattern = data ? *data : 0;
+    if (!((pattern >= 1 && pattern <= 5) || pattern == 100 || pattern == 101))
+        return fail(OPOS_E_ILLEGAL, kBadPattern);
+    CStringEx buzzer;
+    if (ConvertDirectIoText(text, buzzer) != 0) return fail(OPOS_E_ILLEGAL, kBadBuzzerData);
+    const std::string given(buzzer.begin(), buzzer.end());
+    if (const LONG rc = BuildBuzzerCommand(pattern, 0, buzzer, ext); rc != 0) return rc;
+    const size_t comma = given.find(',');
+    const LONG count = comma == std::string::npos ? 1 : std::atol(given.substr(0, comma).c_str());
+    const std::uint64_t sounding = static_cast<std::uint64_t>(std::max<LONG>(m_property->GetSoundPatternLength(pattern), 0)) *
+        static_cast<std::uint64_t>(std::max<LONG>(count, 1));
+    if (Property(kAsyncMode)) return fail(OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    CStringEx bytes = m_rcmd->GetCommand(kCmdSelectPrinter, 0);
+    bytes.Append(buzzer);
+    m_io->PrepareReply(kReplyBlock, 1);
+    if (const LONG rc = m_io->OutputCommand(bytes, kBuzzerRecord, ext); rc != 0) {
+        m_io->PrepareReply(0, 1);
+        return rc;
+    }
+    enum class Outcome { Waiting, Finished, Offline, Reset };
+    Outcome outcome = Outcome::Waiting;
+    const std::uint64_t start = plat::clock().nowMs();
+    while (plat::clock().nowMs() - start < sounding + kBuzzerReplyMs) {
+        if (m_state->IsState(kItemOffline, 0) == 1) {
+            outcome = Outcome::Offline;
+            break;
+        }
+        if (m_state->IsState(kItemReset, 0) == 1) outcome = Outcome::Reset;
+        // A reset the printer came back from ends the wait as finished.
+        if (outcome == Outcome::Reset && m_state->IsState(kItemReady, 0) == 1) {
+            outcome = Outcome::Finished;
+            break;
+        }
+        CStringEx counted, header, other;
+        m_io->GetReplies(counted, header, other);
+        bool ended = false;
+        for (size_t i = 0; i < header.size() && !ended; ++i) {
+            if (header[i] != 0x37) continue;
+            size_t end = i;
+            while (end < header.size() && header[end] != 0x00) ++end;
+            ended = end - i >= 2 && header[i + 1] == 'R';
+            i = end;
+        }
+        if (ended) {
+            outcome = Outcome::Finished;
+            break;
+        }
+        PauseUnlessStopped(kBuzzerPollMs);
+    }
+    m_io->PrepareReply(0, 1);
+    switch (outcome) {
+    case Outcome::Waiting: return fail(OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE);
+    case Outcome::Offline: return fail(OPOS_E_NOHARDWARE, 0);
+    case Outcome::Reset: return fail(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    case Outcome::Finished: break;
+    }
+    // The printer settles: its condition and the port's output.
+    LONG r = OPOS_SUCCESS;
+    const std::uint64_t settle = plat::clock().nowMs();
+    while (plat::clock().nowMs() - settle < kBuzzerSettleMs) {
+        LONG condition = 0;
+        r = m_state->CheckCondition(-2, 0, 0, 0, &condition);
+        if (r != OPOS_SUCCESS && (r != OPOS_E_OFFLINE || condition != 0)) {
+            *ext = condition;
+            return r;
+        }
+        LONG pending = 0;
+        m_io->GetPortProperty(kPortPending, &pending);
+        if (r == OPOS_SUCCESS && pending == 0) return OPOS_SUCCESS;
+        PauseUnlessStopped(kSettlePollMs);
+    }
+    return r;
 }
 
 // ---- barcodes

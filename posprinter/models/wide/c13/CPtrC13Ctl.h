@@ -60,6 +60,8 @@ public:
     std::unique_ptr<CPtrBaseBarcode> MakeBarcodeBuilder(LONG symbology, LONG stationIndex) override;
     void OnOpenHook() override;
     LONG IsAutoPowerPort() override;
+    // DirectIO 1500 on the C13KP: the printer's own end reply ('7' 'R'); the common buzzer elsewhere.
+    LONG SoundBuzzer(LONG* data, BSTR* text, LONG* ext) override;
     CPtrBaseInstanceFactory* CreateInstanceFactory() override;
     void OnInitClassDone() override;
 
@@ -73,6 +75,10 @@ public:
     void ApplyPaperTypePresets(LONG option);
 
     const WideFamily& Rules() const { return Family(); }
+
+    // How much longer than the pattern's sound time the C13KP buzzer waits for its end reply, and
+    // how long the printer then has to settle.
+    static constexpr DWORD kBuzzerReplyMs = 10000, kBuzzerSettleMs = 500;
 
 protected:
     virtual const WideFamily& Family() const = 0;

@@ -273,6 +273,63 @@ TEST_F(C13ControlTest, TheWidthModeByTheFirmwareLevelShortRepliesAndTheMaker)
     }
 }
 
+TEST_F(C13ControlTest, TheC13KPBuzzerWaitsForItsEndReply)
+{
+    struct Row {
+        int line;
+        LONG pattern, async;
+        const char* reply;         // the printer's answer to the buzzer, null none
+        std::vector<LONG> items;   // state items on while the buzzer sounds
+        LONG result, ext;
+        bool sent;
+        std::uint64_t atLeastMs, belowMs;
+    };
+    const Row rows[] = {
+        {__LINE__, 6, 0, "7R0", {}, OPOS_E_ILLEGAL, 300002, false, 0, 1000},
+        {__LINE__, 1, 1, "7R0", {}, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, false, 0, 1000},
+        {__LINE__, 1, 0, "7R0", {}, OPOS_SUCCESS, 0, true, 0, 1000},
+        {__LINE__, 1, 0, "7T0", {}, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE, true, 10500, 11500},
+        {__LINE__, 1, 0, nullptr, {4}, OPOS_E_NOHARDWARE, 0, true, 0, 1000},
+        {__LINE__, 1, 0, nullptr, {8, 5}, OPOS_SUCCESS, 0, true, 0, 1000},
+        {__LINE__, 1, 0, nullptr, {8}, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY, true, 10500, 11500},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        iocore::fake::setStateItem(6, -1, 1);
+        iocore::fake::setStateItem(5, -1, 1);
+        // Pattern 1 sounds 500 ms.
+        SetDeviceValue(u"OptionSoundMelody", 1);
+        SetDeviceValue(u"OptionSoundPatternCount", 1);
+        SetDeviceText(u"OptionSoundPatternLengthList", u"500");
+        SetDeviceText(u"OptionSoundPatternIDList", u"1");
+        CPtrWideCtl& c = Make<CPtrC13KPCtl>();
+        Script(Printer{"00000001"});
+        const Claimed claimed = RunClaim(c);
+        ASSERT_EQ(claimed.failedStep, "");
+        c.GetProperty()->SetPropertyNumber(PIDX_DeviceEnabled, 1, -2, 1);
+        c.GetProperty()->SetPropertyNumber(8001, row.async, -1, 1);
+        const CStringEx buzzer = c.CommandBuilder()->GetCommand(125, 0, 1, 1, 100);
+        ASSERT_FALSE(buzzer.empty());
+        if (row.reply) fake->script(std::string(buzzer.begin(), buzzer.end()), row.reply + kNul);
+        iocore::fake::clearStateItems();
+        for (LONG item : row.items) iocore::fake::setStateItem(item, -1, 1);
+        fake->clearWrites();
+        LONG data = row.pattern, ext = -7;
+        BSTR text = SysAllocString(u"1,100");
+        auto [r, ms] = Drive([&] { return c.DirectIO(1500, &data, &text, &ext); }, 50);
+        SysFreeString(text);
+        EXPECT_EQ(r, row.result);
+        EXPECT_EQ(ext, row.ext);
+        bool sent = false;
+        for (const std::string& w : fake->writes())
+            sent |= w.find(std::string(buzzer.begin(), buzzer.end())) != std::string::npos;
+        EXPECT_EQ(sent, row.sent);
+        EXPECT_GE(ms, row.atLeastMs);
+        EXPECT_LT(ms, row.belowMs);
+        Reset();
+    }
+}
+
 TEST_F(C13ControlTest, TheBarcodeBuilderOfEachFamily)
 {
     struct Row {
