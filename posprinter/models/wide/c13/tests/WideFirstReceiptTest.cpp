@@ -130,4 +130,25 @@ TEST_F(WideFirstReceipt, TwoLinesASymbolAndACutOnTheQvC13)
     }
 }
 
+TEST_F(WideFirstReceipt, TheC13KPSoundsItsBuzzerAndCutsOnTheEscape)
+{
+    plat::testing::TempFolder out("wide-first-receipt-QV-C13KP");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start("QV-C13KP", out.path()));
+    // Pattern 1 of the buzzer sounds 500 ms.
+    Install("C13KP", "QV-C13KP", devsim.port,
+            "\"OptionSoundMelody\"=dword:00000001\r\n\"OptionSoundPatternCount\"=dword:00000001\r\n"
+            "\"OptionSoundPatternLengthList\"=\"500\"\r\n\"OptionSoundPatternIDList\"=\"1\"\r\n");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(oposctl({"POSPrinter", "C13KP", "claim", "1000", "enable", "call", "DirectIO", "1500", "@1", "@s:1,100",
+                         "call", "PrintNormal", "2", "Receipt line 1\\n\\e|100rP", "release", "close"},
+                        lines, OposctlExit::Success, 120000));
+    ExpectSuccess(lines, 7);
+    const std::string commands = plat::readFile(out.path() + "/commands.log").value_or("");
+    EXPECT_EQ(occurrences(commands, "GS V"), 1u) << "the cut escape's full cut\n" << commands;
+    const auto page = devsim::readPng(out.path() + "/page-0001.png");
+    ASSERT_TRUE(page) << "the escape cut the page\n" << commands;
+    EXPECT_GE(pageRowOf(*page, devsim::renderTextLine("Receipt line 1")), 0) << commands;
+}
+
 }   // namespace
