@@ -10,7 +10,6 @@ namespace {
 
 constexpr LONG kDpiX = 0x40000;
 constexpr LONG kBarcodeWidthMode = 0x10011;
-constexpr LONG kBadSymbology = 300003;
 
 LONG refuse(LONG* ext, LONG code)
 {

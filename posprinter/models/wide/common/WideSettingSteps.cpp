@@ -20,7 +20,7 @@ constexpr LONG kWidthSwitch = 0x1, kPaperTypeSetting = 0x200;
 constexpr LONG kCapRecBarCode = 8516;
 constexpr LONG kBarcodeWidthMode = 0x10011;
 
-constexpr LONG kCancelReply = 0, kExclusiveOn = 7, kExclusiveOff = 8;
+constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr DWORD kRestartWaitMs = 10000, kRestartWaitMsE = 30000;
 
 // The request and setting records of the output (848 asks, 784 writes).

@@ -101,7 +101,8 @@ TEST_F(C13PropertyTest, EveryClassItsStationCharacterSetsVersionFloorAndDescript
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
         CPtrCommonProperty& p = row.open(*this, row.unicode);
         ASSERT_NE(p.Station(0), nullptr);
-        EXPECT_EQ(typeid(*p.Station(0)), row.receipt);
+        const CPtrStCommonProperty& receipt = *p.Station(0);
+        EXPECT_EQ(typeid(receipt), row.receipt);
         EXPECT_EQ(p.GetPropertyNumber(kModelId, -1, 1), 46);
         EXPECT_EQ(p.GetPropertyNumber(kFirmwareLevel, -1, 1), row.firmware);
         EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 1), row.characterSet);
@@ -517,7 +518,8 @@ TEST(C13PreparationTest, TheFlagRowsAndTheCreator)
             continue;
         }
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(typeid(*p), *row.type);
+        const ::CDevicePreparation& made = *p;
+        EXPECT_EQ(typeid(made), *row.type);
         EXPECT_EQ(flagsOf(*p), *row.flags);
     }
 }
