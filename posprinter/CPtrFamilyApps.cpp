@@ -3,6 +3,7 @@
 
 #include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
 #include "posprinter/models/wide/v13/CDevicePreparationV13.h"
+#include "posprinter/models/wide/c13/CDevicePreparationC13.h"
 
 #include "platform/base/Strings.h"
 
@@ -285,6 +286,7 @@ const CascadeStep kCascade[] = {
 const ::CDevicePreparationFactory::Creator kPreparationCreators[] = {
     &CreateC46DevicePreparation,
     &CreateV13DevicePreparation,
+    &CreateC13DevicePreparation,
 };
 
 struct PreparationCreatorsRegistered {

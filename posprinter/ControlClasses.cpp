@@ -14,6 +14,8 @@
 #include "posprinter/models/compact/pocket1/CPtrPocket1Ctl.h"
 // The C46x family.
 #include "posprinter/models/standard/c46x/CPtrC46xCtl.h"
+// The wide C13, C132 and C13KP families.
+#include "posprinter/models/wide/c13/CPtrC13Ctl.h"
 
 #include <map>
 #include <mutex>
@@ -96,6 +98,14 @@ constexpr BuiltClass kBuiltClasses[] = {
     {"CPtrC464Ctl", &make<CPtrC464Ctl>},
     {"CPtrC464MltCtl", &make<CPtrC464MltCtl>},
     {"CPtrC464TackpadCtl", &make<CPtrC464TackpadCtl>},
+    // The wide C13, C132 and C13KP families.
+    {"CPtrC13Ctl", &make<CPtrC13Ctl>},
+    {"CPtrC13MltCtl", &make<CPtrC13MltCtl>},
+    {"CPtrC132Ctl", &make<CPtrC132Ctl>},
+    {"CPtrC132MltCtl", &make<CPtrC132MltCtl>},
+    {"CPtrC13KPCtl", &make<CPtrC13KPCtl>},
+    {"CPtrC13KPAnkCtl", &make<CPtrC13KPAnkCtl>},
+    {"CPtrC13KPMltCtl", &make<CPtrC13KPMltCtl>},
 };
 
 struct Overrides {

@@ -220,7 +220,9 @@ void buzzer(Impl& s, const std::uint8_t* c, size_t len)
 {
     ++s.buzzerPulses;
     // Function 0x61 (pattern, count) answers once the pattern has sounded.
-    if (len >= 6 && c[5] == 0x61) s.send({0x37, 0x54, 0x30, 0x00});
+    if (len >= 6 && c[5] == 0x61)
+        s.send({static_cast<std::uint8_t>(s.model.buzzerEndReply[0]), static_cast<std::uint8_t>(s.model.buzzerEndReply[1]),
+                0x30, 0x00});
 }
 void selectDevice(Impl& s, const std::uint8_t* c, size_t) { s.selected = c[2] & 1; }
 void paperStatus(Impl& s, const std::uint8_t*, size_t) { s.send({s.transmitStatus(1)}); }

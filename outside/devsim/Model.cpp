@@ -178,7 +178,7 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
            downloadBytes = static_cast<double>(m.downloadGraphicsBytes);
     bool ok = r.text("maker", m.maker, true) && r.text("modelName", m.modelName, true) &&
         r.text("typeName", m.typeName, false) && r.text("serialNumber", m.serialNumber, true) &&
-        r.text("firmware", m.firmware, true) && r.text("languageFont", m.languageFont, false) &&
+        r.text("firmware", m.firmware, true) && r.text("languageFont", m.languageFont, false) && r.text("buzzerEndReply", m.buzzerEndReply, false) &&
         r.text("interface", m.interfaceKind, false) && r.text("drawerOpenLevel", drawerLevel, false) &&
         r.text("nvKeyList", keyList, false) && r.number("nvGraphicsBytes", nvBytes, 0, 1 << 30) &&
         r.number("downloadGraphicsBytes", downloadBytes, 0, 1 << 30)
@@ -198,6 +198,7 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
         if (!tse->is<picojson::object>()) return fail("\"tse\" must be an object");
         m.tse = tse->serialize();
     }
+    if (m.buzzerEndReply.size() != 2) return fail("buzzerEndReply must be two characters");
     if (drawerLevel != "high" && drawerLevel != "low")
         return fail("drawerOpenLevel must be \"high\" or \"low\"");
     m.drawerOpenHigh = drawerLevel == "high";

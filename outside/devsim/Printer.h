@@ -55,6 +55,8 @@ struct Model {
     // The model byte the setting mode's FS | commands carry (the model id's low byte by default).
     std::uint8_t settingModelByte = 0;
     std::string languageFont;   // GS I 0x45 reply text
+    // The block reply that ends a sounded buzzer pattern (then '0' and NUL): "7T", "7R" on the C13KP.
+    std::string buzzerEndReply = "7T";
     int dpi = 203;
     int printableDots = 576;   // dots per line at the widest paper
     // Motion units of page-mode positions, per inch across and along the paper (0: dots).

@@ -290,6 +290,9 @@ public:
 protected:
     // 106 with 10006: the operation is not offered.
     static LONG NotSupported(LONG* ext);
+    // The symbols whose text a page does not count (the two-dimensional ones); families with
+    // another set replace it.
+    virtual bool PageSymbolWithoutText(LONG symbology) const;
     LONG Property(LONG id, LONG station = -1) const;
     void SetProperty(LONG id, LONG value, LONG station = -1);
     // Loads the firmware library beside the service module and checks it can start; false clears

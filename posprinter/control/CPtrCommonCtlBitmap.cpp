@@ -171,6 +171,12 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
     return RouteGraphic(i, out, r, 1, stats, ext);
 }
 
+// The two-dimensional symbols print no text in a page.
+bool CPtrCommonCtl::PageSymbolWithoutText(LONG symbology) const
+{
+    return (symbology >= 201 && symbology <= 203) || symbology == 206 || (symbology >= 501 && symbology <= 505);
+}
+
 std::unique_ptr<CPtrBaseBarcode> CPtrCommonCtl::MakeBarcodeBuilder(LONG symbology, LONG i)
 {
     return CreateBarcodeBuilder(symbology, Property(kDpiX, i), &m_property, &m_rcmd, m_options);
@@ -244,13 +250,15 @@ LONG CPtrCommonCtl::PrintBarCodeInPageMode(LONG i, const std::string& data, LONG
         rc != 0)
         return rc;
     builder.reset();
-    // The two-dimensional symbols print no text in a page.
-    const bool twoD =
-        (symbology >= 201 && symbology <= 203) || symbology == 206 || (symbology >= 501 && symbology <= 505);
-    const LONG text = textPosition != -11 && !twoD ? 1 : 0;
+    const LONG text = textPosition != -11 && !PageSymbolWithoutText(symbology) ? 1 : 0;
     CPtrPageMode* page = m_pageMode[static_cast<size_t>(i)];
-    // A symbol the page cannot take is dropped; the method still succeeds.
-    if (page->AddBarcode(out, width, height, alignment, text) != 0) return 0;
+    // A symbol the print area cannot take leaves the page as it was and is too big, as a bitmap
+    // is; the page's other refusals print nothing and succeed.
+    if (const LONG rc = page->AddBarcode(out, width, height, alignment, text); rc != 0) {
+        if (rc != OPOS_EPTR_TOOBIG) return 0;
+        *ext = OPOS_EPTR_TOOBIG;
+        return OPOS_E_EXTENDED;
+    }
     PTR_STATS_INFO stats;
     ComputeGraphicStatistics(i, 1, width, height, text, &stats);
     AddGraphicStatistics(i, 1, stats);

@@ -64,6 +64,7 @@ struct Log {
     std::vector<std::pair<LONG, std::u16string>> eventDetails;   // and their second value and text
     LONG portResult = 0, portExt = 0;
     bool pageMode = false;                 // the receipt's page part is in page mode
+    LONG pageRefusal = 0;                  // what the forced page answers a barcode (0 takes it)
     std::vector<CStringEx> pageBarcodes;   // what it took
     CStringEx faceReply;                   // the header reply the printer gives to a face query; empty: none
     CStringEx countedReply;
@@ -144,6 +145,7 @@ public:
     LONG AddBarcode(const CStringEx& symbol, LONG width, LONG height, LONG alignment, LONG textBelow) override
     {
         if (!forced()) return CPtrPageMode::AddBarcode(symbol, width, height, alignment, textBelow);
+        if (m_log.pageRefusal != 0) return m_log.pageRefusal;
         m_log.pageBarcodes.push_back(symbol);
         return 0;
     }
@@ -1260,6 +1262,36 @@ TEST_F(PrintMethodsTest, PageModeBarcodesCheckTheDescriptorAndTheDirection)
             << "row at line " << r.line;
         EXPECT_EQ(ext, r.ext) << "row at line " << r.line;
         EXPECT_EQ(m_log.pageBarcodes.size(), r.rc == 0 ? 1u : 0u) << "row at line " << r.line;
+        EXPECT_TRUE(m_log.outputs.empty()) << "row at line " << r.line;
+    }
+}
+
+TEST_F(PrintMethodsTest, APageBarcodeThePrintAreaCannotTakeIsTooBig)
+{
+    PrintControl& c = *m_control;
+    c.Set(8516, 1, 0);
+    c.Set(0x4000C, 0x3FF7, 0);
+    for (LONG id : {0x40000, 0x40001}) c.Set(id, 180, 0);
+    c.Set(8013, 1);
+    for (LONG id : {0x4002E, 0x4002F, 0x8000C, 0x8000D}) c.Set(id, 500, 0);
+    c.Set(8046, 0x02, 0);
+    c.Set(8048, 1, 0);
+    m_log.pageMode = true;
+    struct Row {
+        int line;
+        LONG refusal, rc, ext;
+    };
+    const Row rows[] = {
+        {__LINE__, OPOS_EPTR_TOOBIG, OPOS_E_EXTENDED, OPOS_EPTR_TOOBIG},   // as a bitmap that does not fit
+        {__LINE__, OPOS_E_ILLEGAL, 0, 0},                                  // the page's other refusals
+    };
+    for (const Row& r : rows) {
+        m_log.pageRefusal = r.refusal;
+        m_log.pageBarcodes.clear();
+        LONG ext = 0;
+        EXPECT_EQ(c.PrintBarCode(2, "01234567890", 101, 50, 300, -1, -11, &ext), r.rc) << "row at line " << r.line;
+        EXPECT_EQ(ext, r.ext) << "row at line " << r.line;
+        EXPECT_TRUE(m_log.pageBarcodes.empty()) << "row at line " << r.line;
         EXPECT_TRUE(m_log.outputs.empty()) << "row at line " << r.line;
     }
 }

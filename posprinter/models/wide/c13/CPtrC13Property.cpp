@@ -1,0 +1,249 @@
+#include "posprinter/models/wide/c13/CPtrC13Property.h"
+
+#include "posprinter/models/wide/c13/CPtrC13StReceiptProperty.h"
+
+namespace posprinter {
+
+namespace {
+
+constexpr LONG kCharacterSet = 8002;
+constexpr LONG kCapCharacterSet = 8548;
+constexpr LONG kCapMapCharacterSet = 8558;
+constexpr LONG kErrorString = 1008005;
+constexpr LONG kFontTypefaceList = 1008006;
+constexpr LONG kMultiByteCommands = 0x10006;
+constexpr LONG kFirmwareLevel = 0x1000A;
+constexpr LONG kMultilingualFontSetup = 0x1000C;
+constexpr LONG kMultilingualFont = 0x1000D;
+constexpr LONG kMultilingualFontName = 0x203EB;
+constexpr LONG kInternationalList = 0x800000;
+constexpr LONG kMultilingualFontItems = 0x800001;
+
+struct Value {
+    LONG id;
+    LONG value;
+};
+
+// The families' device values, in the order they are set.
+constexpr Value kWideValues[] = {
+    {8001, 0},   // AsyncMode
+    {8004, 0},   // ErrorStation
+    {8005, 0},   // FlagWhenIdle
+    {8037, 0},   // CartridgeNotify
+    {8013, 1},   // MapMode
+    {8035, 1},   // ErrorLevel
+    {8036, 1},   // RotateSpecial
+    {8501, 0},   // CapConcurrentJrnRec
+    {8502, 0},   // CapConcurrentJrnSlp
+    {8503, 0},   // CapConcurrentRecSlp
+    {8504, 1},   // CapCoverSensor
+    {8549, 1},   // CapTransaction
+    {kCapCharacterSet, 998},
+    {0x10000, 2},
+    {0x10001, CPtrC13Property::kModelId},
+    {0x10002, 1},
+    {0x10003, 3},
+    {0x10004, 1},
+    {0x10005, 1},
+    {0x10007, 1},
+    {0x10008, 1},
+    {kMultiByteCommands, 1},
+    {0x10009, 0x60000},
+    {kFirmwareLevel, 6},
+    {kMultilingualFontSetup, 0},
+    {kMultilingualFont, 0},
+    {0x1000E, 0},
+    {0x1000F, 0},
+};
+
+constexpr char16_t kC13List[] = u"255,437,850,852,858,860,863,865,866,998,999,1252";
+constexpr char16_t kC13UnicodeList[] = u"255,437,850,852,858,860,863,865,866,997,998,999,1252";
+constexpr char16_t kC13MultiByteList[] = u"255,437,850,852,858,860,863,865,866,932,998,999,1252";
+constexpr char16_t kC13International[] = u"0,1,2,3,4,5,6,7,8,9,10,11,12,13";
+
+constexpr char16_t kC132List[] =
+    u"120,121,126,130,131,150,151,152,153,154,155,255,437,720,737,775,850,851,852,853,855,857,858,860,861,"
+    u"862,863,864,865,866,869,998,999,1098,1125,1250,1251,1252,1253,1254,1255,1256,1257,1258";
+constexpr char16_t kC132UnicodeList[] =
+    u"120,121,126,130,131,150,151,152,153,154,155,255,437,720,737,775,850,851,852,853,855,857,858,860,861,"
+    u"862,863,864,865,866,869,997,998,999,1098,1125,1250,1251,1252,1253,1254,1255,1256,1257,1258";
+constexpr char16_t kC132MultiByteList[] =
+    u"120,121,126,130,131,150,151,152,153,154,155,255,437,720,737,775,850,851,852,853,855,857,858,860,861,"
+    u"862,863,864,865,866,869,932,998,999,1098,1125,1250,1251,1252,1253,1254,1255,1256,1257,1258";
+constexpr char16_t kC132International[] = u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17";
+
+constexpr char16_t kWideFonts[] = u"CHINA GB2312,TAIWAN BIG-5";
+
+// The values of a family's character sets.
+struct WideLists {
+    const char16_t* singleByte;
+    const char16_t* singleByteUnicode;
+    const char16_t* international;
+};
+constexpr WideLists kC13Lists{kC13List, kC13UnicodeList, kC13International};
+constexpr WideLists kC132Lists{kC132List, kC132UnicodeList, kC132International};
+
+}   // namespace
+
+// ---- C13
+
+CPtrC13Property::~CPtrC13Property() = default;
+
+const char16_t* CPtrC13Property::Description() const
+{
+    return u"TALVO POS Printer OPOS Service Object - QV-C13 series, 2005-2012";
+}
+
+LONG CPtrC13Property::FinishStations(const std::u16string& deviceName)
+{
+    for (LONG i = 1; i < 3; ++i) {
+        if (!StationMissing(i)) continue;
+        std::unique_ptr<CPtrStCommonProperty> station(new (std::nothrow) CPtrStCommonProperty(i));
+        if (!station) return 0;
+        SetStation(i, std::move(station));
+    }
+    for (LONG i = 0; i < 3; ++i) Station(i)->Initialise(deviceName);
+    return 1;
+}
+
+namespace {
+
+// The families' values through the store's setters, the single-byte lists of the family.
+template <class Store> void setWideValues(Store& store, const WideLists& lists, bool mapCharacterSet)
+{
+    const bool unicode = store.GetUnicodeFunction() == 1;
+    store.SetPropertyString(kErrorString, u"", -1, 1);
+    store.SetPropertyString(kFontTypefaceList, u"", -1, 1);
+    for (const Value& v : kWideValues) store.SetPropertyNumber(v.id, v.value, -1, 1);
+    store.SetPropertyNumber(kCharacterSet, unicode ? 997 : 437, -1, 1);
+    if (mapCharacterSet) store.SetPropertyNumber(kCapMapCharacterSet, unicode ? 1 : 0, -1, 1);
+    store.SetPropertyString(kMultilingualFontItems, u"", -1, 1);
+    store.SetPropertyString(kInternationalList, lists.international, -1, 1);
+}
+
+}   // namespace
+
+LONG CPtrC13Property::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    const bool unicode = GetUnicodeFunction() == 1;
+    // CharacterSet is checked against the list in force.
+    SetModelCharacterSetList(unicode ? kC13UnicodeList : kC13List);
+    setWideValues(*this, kC13Lists, true);
+    SetReportedCapCharacterSet(unicode ? 997 : 998);
+    SetPropertyNumber(kBarcodeWidthMode, 0, -1, 1);
+    m_versionThreshold = 6;
+    if (!CreateReceipt<CPtrC13StReceiptProperty>()) return 0;
+    return FinishStations(deviceName);
+}
+
+CPtrC13MltProperty::~CPtrC13MltProperty() = default;
+
+LONG CPtrC13MltProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CPtrC13Property::InitProperties(deviceName)) return 0;
+    SetModelCharacterSetList(kC13MultiByteList);
+    SetPropertyNumber(kCharacterSet, 932, -1, 1);
+    SetPropertyNumber(kCapCharacterSet, 11, -1, 1);
+    SetReportedCapCharacterSet(11);
+    SetPropertyNumber(kCapMapCharacterSet, 0, -1, 1);
+    SetPropertyNumber(kMultiByteCommands, 3, -1, 1);
+    SetPropertyNumber(kFirmwareLevel, 3, -1, 1);
+    SetPropertyNumber(kMultilingualFontSetup, 1, -1, 1);
+    SetPropertyNumber(kMultilingualFont, 1, -1, 1);
+    SetPropertyString(kMultilingualFontItems, kWideFonts, -1, 1);
+    // The lists the multilingual switch (0x203EC) goes back to.
+    m_lists.normal = m_lists.normalExternal = kC13MultiByteList;
+    m_lists.normalInternational = kC13International;
+    m_versionThreshold = 3;
+    return 1;
+}
+
+// ---- C132
+
+CPtrC132Property::~CPtrC132Property() = default;
+
+const char16_t* CPtrC132Property::Description() const
+{
+    return u"TALVO POS Printer OPOS Service Object - QV-C13II series, 2009-2012";
+}
+
+LONG CPtrC132Property::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    const bool unicode = GetUnicodeFunction() == 1;
+    SetModelCharacterSetList(unicode ? kC132UnicodeList : kC132List);
+    setWideValues(*this, kC132Lists, true);
+    SetReportedCapCharacterSet(unicode ? 997 : 998);
+    SetPropertyNumber(kBarcodeWidthMode, 0, -1, 1);
+    if (!CreateReceipt<CPtrC132StReceiptProperty>()) return 0;
+    return FinishStations(deviceName);
+}
+
+CPtrC132MltProperty::CPtrC132MltProperty(CSoProperty* base) : C46xGb18030Flag(base)
+{
+    // No multilingual mode and none of its lists until the class's values are set: the common
+    // store starts with the mode values (0x203EC, 0x203EA, 0x103F8 to 0x103FA) at 0, the GB18030
+    // flag is the class's own.
+    m_lists.multilingualInternational.clear();
+    m_lists.normalInternational.clear();
+    CPtrCommonProperty::SetPropertyString(kMultilingualFontName, u"", -1, 1);
+}
+
+CPtrC132MltProperty::~CPtrC132MltProperty() = default;
+
+LONG CPtrC132MltProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CPtrC132Property::InitProperties(deviceName)) return 0;
+    const bool unicode = GetUnicodeFunction() == 1;
+    SetModelCharacterSetList(kC132MultiByteList);
+    SetPropertyNumber(kCharacterSet, 932, -1, 1);
+    SetPropertyNumber(kCapCharacterSet, 11, -1, 1);
+    SetReportedCapCharacterSet(unicode ? 997 : 11);
+    SetPropertyNumber(kMultiByteCommands, 3, -1, 1);
+    SetPropertyNumber(kMultilingualFontSetup, 1, -1, 1);
+    SetPropertyNumber(kMultilingualFont, 1, -1, 1);
+    SetPropertyString(kMultilingualFontItems, kWideFonts, -1, 1);
+    m_lists.multilingual = unicode ? u"120,121,126,130,131,437,997" : u"120,121,126,130,131,437";
+    m_lists.thai = u"437,874";
+    m_lists.normal = m_lists.normalExternal = kC132MultiByteList;
+    m_lists.normalInternational = kC132International;
+    SetPropertyNumber(kCapMapCharacterSet, 0, -1, 1);
+    SetPropertyString(kInternationalList, kC132International, -1, 1);
+    m_lists.multilingualInternational = u"0,16";
+    // The Thai three-pass line geometry of fonts 0 and 1.
+    const LONG adjust[2][4] = {{36, 15, 24, 7}, {27, 12, 17, 6}};
+    for (int f = 0; f < 2; ++f)
+        for (int k = 0; k < 4; ++k) m_lineAdjust[f][k] = adjust[f][k];
+    return 1;
+}
+
+void CPtrC132MltProperty::SetPropertyString(LONG id, const std::u16string& value, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    if (id == kMultilingualFontName)
+        CPtrCommonProperty::SetPropertyString(id, value, -1, 1);
+    else
+        C46xGb18030Flag::SetPropertyString(id, value, station, internal);
+}
+
+// ---- C13KP
+
+CPtrC13KPProperty::~CPtrC13KPProperty() = default;
+
+LONG CPtrC13KPProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    const bool unicode = GetUnicodeFunction() == 1;
+    SetModelCharacterSetList(unicode ? kC13UnicodeList : kC13List);
+    setWideValues(*this, kC13Lists, false);
+    SetReportedCapCharacterSet(unicode ? 997 : 998);
+    SetPropertyNumber(kBarcodeWidthMode, 0, -1, 1);
+    m_versionThreshold = 6;
+    if (!CreateReceipt<CPtrC13KPStReceiptProperty>()) return 0;
+    return FinishStations(deviceName);
+}
+
+}   // namespace posprinter

@@ -1,0 +1,88 @@
+// The C13KP's text part over the store and its command builder: the cut escape's bytes, results
+// and count by the receipt's cut flags, the escape in print data and in a page, and ESC|#eoU
+// without a data block; the rotation and page parts add nothing for the cut escape.
+#include "platform/opos/OposConstants.h"
+#include "posprinter/models/wide/c13/CPtrC13KPText.h"
+#include "posprinter/models/wide/c13/CPtrC13Parts.h"
+#include "printerkit/parts/tests/TextFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace posprinter::testing {
+
+using namespace printerkit::testing;
+namespace {
+
+using namespace plat::opos;
+
+const CStringEx kFullCut = CStringEx("\x1D\x56\x61\x00", 4);
+
+bool contains(const CStringEx& s, const CStringEx& part)
+{
+    return std::search(s.begin(), s.end(), part.begin(), part.end()) != s.end();
+}
+
+class C13KPTextTest : public TextTest {
+protected:
+    void SetUp() override
+    {
+        TextTest::SetUp();
+        m_text.reset();
+        m_rcmd = std::make_unique<CPtrC13KPRcmd>(&m_storePtr);
+        m_rcmdPtr = m_rcmd.get();
+        m_text = std::make_unique<CPtrC13KPText>(&m_storePtr, &m_rcmdPtr, nullptr, nullptr);
+    }
+    CPtrC13KPText& kp() { return static_cast<CPtrC13KPText&>(*m_text); }
+};
+
+TEST_F(C13KPTextTest, TheCutEscapeByTheCutFlags)
+{
+    struct Row {
+        int line;
+        LONG papercut, flags, percentage;
+        LONG result;
+        bool cut;
+    };
+    const Row rows[] = {
+        {__LINE__, 1, 0x12, 100, OPOS_SUCCESS, true},   {__LINE__, 1, 0x22, 90, OPOS_SUCCESS, true},
+        {__LINE__, 1, 0x42, 70, OPOS_SUCCESS, true},    {__LINE__, 1, 0x02, 100, OPOS_E_ILLEGAL, false},
+        {__LINE__, 1, 0x12, 0, OPOS_SUCCESS, false},    {__LINE__, 1, 0x12, -5, OPOS_E_ILLEGAL, false},
+        {__LINE__, 1, 0x12, 150, OPOS_E_ILLEGAL, false}, {__LINE__, 1, 0x12, -1, OPOS_E_ILLEGAL, false},
+        {__LINE__, 1, 0x12, 50, OPOS_E_ILLEGAL, false}, {__LINE__, 1, 0x10, 100, OPOS_E_ILLEGAL, false},
+        {__LINE__, 0, 0x12, 100, OPOS_E_FAILURE, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        value(8526, row.papercut);
+        value(0x40026, row.flags);
+        m_text->ResetStatistics();
+        CStringEx out("x", 1);
+        EXPECT_EQ(kp().PrintCutEscape(out, row.percentage, 0), row.result);
+        EXPECT_EQ(out, row.cut ? CStringEx("x", 1) + kFullCut : CStringEx("x", 1)) << show(out);
+        EXPECT_EQ(m_text->GetStatistics().Cuts, row.cut ? 1 : 0) << "only a built cut counts";
+    }
+}
+
+TEST_F(C13KPTextTest, TheEscapesInPrintDataAndInAPage)
+{
+    value(0x40026, 0x32);
+    EXPECT_TRUE(contains(print("AB\n\x1B|100rP"), kFullCut)) << show(print("AB\n\x1B|100rP"));
+    EXPECT_FALSE(contains(print("AB\n\x1B|50rP"), kFullCut)) << "a percentage the printer lacks cuts nothing";
+    // In a page the cut escape is refused and adds nothing.
+    PTR_DATA_INFO info = job();
+    PtrTextAttributes attr{};
+    LONG aux = 0;
+    CStringEx out;
+    EXPECT_EQ(m_text->DispatchControl(CPtrC13KPText::kCutEscape, 100, out, info, attr, aux, {}, 1), OPOS_E_ILLEGAL);
+    EXPECT_TRUE(out.empty());
+    // ESC|3eoU takes no data block: the three bytes after it are text.
+    const CStringEx data = b("\x1B|3eoUxyz");
+    LONG code = 0, number = 0, length = 0;
+    EXPECT_EQ(kp().ParseEscape(ByteSpan(data.data(), data.size()), 0, code, number, length, 0), OPOS_SUCCESS);
+    EXPECT_EQ(code, 0x7001);
+    EXPECT_EQ(number, 3);
+    EXPECT_EQ(length, 6);
+}
+
+}   // namespace
+}   // namespace posprinter::testing
