@@ -1,6 +1,7 @@
 // The family lists and the cascade as the selection walks them.
 #include "posprinter/CPtrFamilyApps.h"
 
+#include "posprinter/models/impact/n613/CDevicePreparationN613.h"
 #include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
 
 #include "platform/base/Strings.h"
@@ -280,6 +281,7 @@ const CascadeStep kCascade[] = {
 // core's factory asks them while this module is loaded; no code of the service calls them.
 const ::CDevicePreparationFactory::Creator kPreparationCreators[] = {
     &CreateC46DevicePreparation,
+    &CreateN613DevicePreparation,
 };
 
 struct PreparationCreatorsRegistered {
