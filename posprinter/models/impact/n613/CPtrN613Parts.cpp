@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/CPtrRuledLine.h"
 
 namespace posprinter {
 
@@ -145,6 +146,57 @@ void CPtrN613Rcmd::MakeMemorySwitch8Set(CStringEx& out, LONG p1)
 }
 
 void CPtrN613Rcmd::MakeMemorySwitch8Request(CStringEx& out, LONG) { set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08}); }
+
+// ---- text
+
+CPtrN613Text::~CPtrN613Text() = default;
+
+LONG CPtrN613Text::ComposeLine(ByteSpan run, CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr)
+{
+    if (!Gb18030Mode()) return CPtrText::ComposeLine(run, out, info, attr);
+    const LONG fontStation = FontStation(info);
+    if (run.empty()) return 0;
+    size_t runStart = out.size();
+    out.insert(out.end(), run.begin(), run.end());
+    info.Control &= ~(txf::NothingYet | txf::Fresh);
+    const LONG single = GetSingleByteWidth(info, attr);
+    const LONG dbl = GetDoubleByteWidth(info, attr);
+    const bool merging = m_ruled->IsActive(2) != 0;
+    const bool halve = merging && P(tpv::WidthFactor, fontStation) == 2;
+    LONG result = 0;
+    LONG extra = 0;
+    CStringEx pending;
+    for (size_t i = 0; i < run.size();) {
+        const LONG trail = GetGb18030TrailLength(run, i);
+        const LONG bytes = trail > 0 ? trail + 1 : 1;
+        const LONG width = trail > 0 ? dbl : single;
+        if (trail == 0 && run[i] < 0x20) {
+            result = OPOS_E_ILLEGAL;
+            ++i;
+            continue;
+        }
+        extra += bytes - 1;
+        if (merging) {
+            const LONG w = halve ? width / 2 : width;
+            if (m_linePosition + w > m_lineWidth) {
+                pending.clear();
+                m_ruled->MergeLine(2, info, pending);
+                out.insert(out.begin() + static_cast<std::ptrdiff_t>(runStart + i), pending.begin(), pending.end());
+                runStart += pending.size();
+                m_ruled->Restart(2, info.Station);
+                m_linePosition = w;
+            } else {
+                m_linePosition += w;
+            }
+            m_ruled->AppendLineCharacters(2, attr.Strike, bytes > 1 ? 1 : 0, bytes);
+        }
+        if (OneLine(info)) m_column += width;
+        i += static_cast<size_t>(bytes);
+    }
+    m_stats.Characters += static_cast<LONG>(run.size()) - extra;
+    m_stats.Content = 1;
+    return result;
+}
 
 // ---- information
 

@@ -5,6 +5,10 @@
 // record 0x80 0x23 0x34 with the setting-mode codes of the compact setting record, memory switch 8
 // and the mark feed FS ( L. The N613II and N576 builders are this one with their own id sets.
 //
+// `CPtrN613Text` composes a line in GB18030 mode (multi-byte printer, CharacterSet 936, 0x80012 1)
+// character by character: a GB18030 character of two or four bytes takes the double-byte width,
+// any other byte is a single byte (no double-byte pair test); other lines as the common text part.
+//
 // `CPtrN613MltInfo` reads, after the common number reads, the loaded font name (GS I 0x45, text 13)
 // and the firmware version (GS I 0x41, text 9), whatever maker property 0x10000 holds.
 #pragma once
@@ -12,6 +16,7 @@
 #include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactRcmd.h"
 #include "printerkit/parts/CPtrCommonInfo.h"
+#include "printerkit/parts/CPtrText.h"
 
 namespace posprinter {
 
@@ -57,6 +62,14 @@ public:
                           kUserSettingEnd = 122, kNvUserMemoryRequest = 123, kNvUserMemoryStore = 124;
     // The user-memory record the family keeps its power-on and paper settings in.
     static constexpr BYTE kRecordArea = 0x80, kRecordKey1 = 0x23, kRecordKey2 = 0x34;
+};
+
+class CPtrN613Text : public CPtrText {
+public:
+    using CPtrText::CPtrText;
+    ~CPtrN613Text() override;
+
+    LONG ComposeLine(ByteSpan run, CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr) override;
 };
 
 class CPtrN613MltInfo : public CPtrCommonInfo {

@@ -62,7 +62,8 @@ constexpr Value kBValues[] = {
     {0x1000F, 0},
 };
 
-// The store keeps no value of its own for 0x10401; the family answers it.
+// 0x10401: the printer composes Thai lines itself (the text part's Thai adjustment stays off). The
+// store keeps no value of its own for it; the family answers it.
 constexpr LONG kOption10401 = 0x10401;
 
 constexpr char16_t kBList[] = u"254,255,437,850,852,858,860,863,865,866,998,999,1252";

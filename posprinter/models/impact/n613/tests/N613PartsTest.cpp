@@ -119,6 +119,45 @@ TEST(N613RcmdTest, TheFamilysCommandsAndTheirGuards)
     }
 }
 
+TEST(N613TextTest, Gb18030CharactersOneByOne)
+{
+    struct Row {
+        int line;
+        LONG gb18030;
+        CStringEx run;
+        LONG column, result;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, 1, bytes({0x81, 0x30, 0x81, 0x30}), 24, 0, "one four-byte character, double width"},
+        {__LINE__, 1, bytes({0x81, 0x40, 0x41}), 36, 0, "a two-byte character and a single byte"},
+        {__LINE__, 1, bytes({0x81, 0x30, 0x81, 0x41}), 48, 0, "no four bytes: two single bytes, then a pair"},
+        {__LINE__, 1, bytes({0x41, 0x0A, 0x42}), 24, OPOS_E_ILLEGAL, "a control byte is reported and skipped"},
+        {__LINE__, 0, bytes({0x81, 0x30, 0x81, 0x30}), 48, 0, "GB18030 mode off: the common tests, four bytes"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        PropertyDouble property;
+        CPtrBaseProperty* propertyPtr = &property;
+        property.SetPropertyNumber(8548, 11, -1, 1);   // CapCharacterSet: multi-byte
+        property.SetPropertyNumber(8002, 936, -1, 1);
+        property.SetPropertyNumber(0x80012, row.gb18030, -1, 1);
+        property.SetPropertyNumber(0x100000, 12, 0, 1);
+        property.SetPropertyNumber(0x100003, 24, 0, 1);
+        CPtrN613Rcmd rcmd(&propertyPtr);
+        CPtrCommonRcmd* rcmdPtr = &rcmd;
+        CPtrN613Text text(&propertyPtr, &rcmdPtr, nullptr, nullptr);
+        PTR_DATA_INFO info;
+        info.Station = 0;
+        info.Control = txf::OneLine;
+        PtrTextAttributes attr;
+        CStringEx out;
+        EXPECT_EQ(text.ComposeLine(ByteSpan(row.run.data(), row.run.size()), out, info, attr), row.result);
+        EXPECT_EQ(text.GetColumn(), row.column);
+        EXPECT_EQ(out, row.run) << "the bytes go out as they are";
+    }
+}
+
 // A port part that answers every send from a script.
 class ScriptedIO : public CPtrIO {
 public:
