@@ -465,7 +465,22 @@ public:
         return 0;
     }
     LONG CheckDeviceErrorRecovery() override { return ++checks >= recoveredAfter ? 1 : 0; }
+    // The fifth parameter asks for the power query; the others stay 0 (no GS ( B, no status wait).
+    LONG SetupDeviceFeatureFlags() override
+    {
+        CDevicePreparation::SetupDeviceFeatureFlags();
+        m_featureFlags[4] = 1;
+        return 0;
+    }
 };
+
+// 64 NUL bytes and the prepared blocks without GS ( B.
+CoreBytes initialisation()
+{
+    return CoreBytes(64, '\0') +
+        bytes({0x1B, 0x3D, 0x01, 0x10, 0x05, 0x02, 0x1B, 0x40, 0x1D, 0x61, 0xFF, 0x1B, 0x63, 0x34, 0xFC, 0x1B, 0x63,
+               0x33, 0x00});
+}
 
 class LoggingParts : public CDevicePreparationParts {
 public:
@@ -528,8 +543,9 @@ TEST_F(DoubleTest, PreparationCourseAsksThePrinterBeforeTheParts)
         return prep.notes().size() >= 4;
     }));
     EXPECT_EQ(prep.notes(), (std::vector<std::string>{"query", "enable", "capability", "initialize"}));
-    ASSERT_FALSE(fake->writes().empty());
-    EXPECT_EQ(fake->writes()[0], bytes({0x1B, 0x3D, 0x01, 0x1D, 0x49, 0x71})) << "prefix, then the query";
+    ASSERT_GE(fake->writes().size(), 2u);
+    EXPECT_EQ(fake->writes()[0], initialisation()) << "the core's initialisation first";
+    EXPECT_EQ(fake->writes()[1], bytes({0x1B, 0x3D, 0x01, 0x1D, 0x49, 0x71})) << "prefix, then the query";
 
     // An error: the family is asked at each poll until it answers 1, then the parts recover once;
     // the same error does not start another course.
