@@ -2,6 +2,7 @@
 #include "posprinter/CPtrFamilyApps.h"
 
 #include "posprinter/models/impact/n613/CDevicePreparationN613.h"
+#include "posprinter/models/impact/n613ii/CDevicePreparationN613II.h"
 #include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
 
 #include "platform/base/Strings.h"
@@ -281,6 +282,8 @@ const CascadeStep kCascade[] = {
 // core's factory asks them while this module is loaded; no code of the service calls them.
 const ::CDevicePreparationFactory::Creator kPreparationCreators[] = {
     &CreateC46DevicePreparation,
+    // Before the N613 creator: every N613II model name also holds "QV-N613".
+    &CreateN613IIDevicePreparation,
     &CreateN613DevicePreparation,
 };
 

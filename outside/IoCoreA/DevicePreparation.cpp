@@ -6,6 +6,8 @@
 #include "outside/IoCoreCommon/DeviceConfig.h"
 #include "outside/IoCoreCommon/PortLink.h"
 #include "outside/IoCoreCommon/PreparationLoop.h"
+#include "outside/IoCoreCommon/PortCodes.h"
+#include "outside/IoCoreCommon/ValueControl.h"
 
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
@@ -23,6 +25,7 @@ CSetProgressBase::~CSetProgressBase() = default;
 CBaseDevicePreparationParts::~CBaseDevicePreparationParts() = default;
 CBaseDevicePreparation::~CBaseDevicePreparation() = default;
 CDevicePreparationIO::~CDevicePreparationIO() = default;
+LONG CDevicePreparationIO::StoreNumber(const std::u16string&, DWORD) { return 1; }
 
 #include "outside/IoCoreCommon/faces/PreparationPartsBodies.h"
 
@@ -113,6 +116,13 @@ public:
             }
         }
         if (!pieces.empty()) plat::notifyAll(m_cv);
+    }
+    LONG StoreNumber(const std::u16string& name, DWORD value) override
+    {
+        if (!m_connection) return 1;
+        return iocore::valueStoreControl(m_connection->key(), iocore::TextUnit::Byte, iocore::IoSetNumber, name.c_str(),
+                                         static_cast<DWORD>((name.size() + 1) * sizeof(char16_t)), &value,
+                                         sizeof value, nullptr);
     }
     void connectionPower(LONG) override {}
 

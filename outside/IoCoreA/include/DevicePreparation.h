@@ -81,6 +81,9 @@ public:
     virtual LONG WaitReply(LONG kind, DWORD timeoutMs) = 0;
     // The oldest reply of the kind (as sent: header and NUL included), taken away; empty when none.
     virtual CoreBytes TakeReply(LONG kind) = 0;
+    // Stores a number in the printer's named value store (as the port's IoSetNumber does): 0 when
+    // stored. Here: nothing is stored (1).
+    virtual LONG StoreNumber(const std::u16string& name, DWORD value);
 };
 
 // The preparation thread: waits (on the platform clock) for the printer to be there (state item 4,
@@ -174,6 +177,7 @@ public:
     void UseState(CPtrCommonState* state);
     // The logical device whose connection the IO uses (the factory's name; DeviceName by default).
     void SetLogicalDevice(const std::u16string& key) { m_logicalDevice = key; }
+    const std::u16string& LogicalDevice() const { return m_logicalDevice; }
 
     // What the hooks filled (read by tests and by the course).
     const CoreBytes& DevicePrefix() const { return m_devicePrefix; }
