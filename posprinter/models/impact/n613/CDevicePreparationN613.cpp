@@ -45,8 +45,8 @@ LONG CDevicePreparationN613::AskRecord(const CoreBytes& command, CoreBytes* repl
     const LONG w = PreparationIO().WaitReply(CDevicePreparationIO::ReplyInformation, m_replyTimeoutMs);
     if (w != 1) return w;
     *reply = PreparationIO().TakeReply(CDevicePreparationIO::ReplyInformation);
-    // Byte 1 is the one read; a reply without it is no answer.
-    return reply->size() < 2 ? 0 : 1;
+    // Byte 1 is the one read; a reply without it (header, byte 1, NUL) is no answer.
+    return reply->size() < 3 ? 0 : 1;
 }
 
 LONG CDevicePreparationN613::GetCurrentPowerNotifySetting(LONG* on)

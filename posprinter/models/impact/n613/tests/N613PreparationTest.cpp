@@ -136,6 +136,7 @@ TEST(N613Preparation, PowerNotificationReplies)
         {"on", {{kPowerQuery, {4, bytes({'_', '1', 0})}}}, false, 1, 1},
         {"any other byte is on", {{kPowerQuery, {4, bytes({'_', 'x', 0})}}}, false, 1, 1},
         {"a reply without byte 1", {{kPowerQuery, {4, bytes({'_'})}}}, false, 0, -1},
+        {"only the header and the NUL", {{kPowerQuery, {4, bytes({'_', 0})}}}, false, 0, -1},
         {"no reply: the wait's result", {}, false, 0, -1},
         {"a reply of another kind", {{kPowerQuery, {3, bytes({'=', '0', 0})}}}, false, 0, -1},
         {"the send fails", {}, true, 0, -1},
