@@ -78,6 +78,8 @@ CPtrCommonState::CPtrCommonState(CPtrStateProperty* property, COposEvent* events
 CPtrCommonState::~CPtrCommonState() = default;
 CPtrY4k2State::~CPtrY4k2State() = default;
 CPtrC463State::~CPtrC463State() = default;
+CPtrN613State::~CPtrN613State() = default;
+CPtrN613IIState::~CPtrN613IIState() = default;
 
 // ---- helpers
 
