@@ -287,4 +287,31 @@ LONG ImpactSettingSteps::CheckPrinterSettings(LONG* report, LONG* ext)
     return OPOS_SUCCESS;
 }
 
+LONG ImpactSettingSteps::CheckSecondGenerationSettings(LONG* report, LONG* ext)
+{
+    *report = 0;
+    *ext = 0;
+    LONG restarted = 0;
+    if (m_road == SetupRoad::Claim) {
+        LONG enabled = 0;
+        LONG r = CheckMemorySwitch(&enabled, ext);
+        if (r != OPOS_SUCCESS) return r;
+        if (!enabled) {
+            r = WriteMemorySwitch(&restarted, ext);
+            if (r != OPOS_SUCCESS) return r;
+        }
+    }
+    LONG index = -1;
+    LONG r = ReadPaperWidth(&index, ext);
+    if (r != OPOS_SUCCESS) return r;
+    if (index >= 0) m_setup.SetProperty(kPaperIndex, index, 0);
+    if (m_model == Model::MarkPaper) {
+        LONG direction = -1;
+        r = ReadMultiByteSetting(&direction, ext);
+        if (r != OPOS_SUCCESS) return r;
+    }
+    *report = restarted;
+    return OPOS_SUCCESS;
+}
+
 }   // namespace posprinter

@@ -29,6 +29,11 @@ public:
     // the print direction (black-mark models). report 1 when a write restarted the printer. The
     // first failure ends it.
     LONG CheckPrinterSettings(LONG* report, LONG* ext);
+    // The N613II sequence: on the claim road the notification read and switch-on, then the paper
+    // width read (an index 0 to 2 goes to 0x40004; the width is not written) and, on the black-mark
+    // models, the direction read. report 1 when the switch-on restarted the printer, so that the
+    // caller initialises it again.
+    LONG CheckSecondGenerationSettings(LONG* report, LONG* ext);
 
     // Power-on notification (0x10007 set): GS I q, byte 1 of the reply not '0' is on.
     LONG CheckMemorySwitch(LONG* enabled, LONG* ext);

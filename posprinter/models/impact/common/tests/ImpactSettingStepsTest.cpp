@@ -266,6 +266,41 @@ TEST_F(ImpactSettingStepsTest, MultiByteDirectionReadAndWrite)
     EXPECT_EQ(property.GetPropertyNumber(0x80011, 0, 1), 1);
 }
 
+TEST_F(ImpactSettingStepsTest, SecondGenerationReadsTheWidthAndReportsTheRestart)
+{
+    struct Row {
+        int line;
+        Model model;
+        const char* notice;   // the GS I q answer
+        char width;
+        LONG report, index;
+        size_t writes;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, Model::Single, "_0", '4', 1, 1, 4, "switched on: the caller initialises the printer again"},
+        {__LINE__, Model::Single, "_1", '2', 0, 2, 2, "on already; 57.5 mm kept in 0x40004, never written"},
+        {__LINE__, Model::Single, "_1", '7', 0, 9, 2, "an unknown width leaves 0x40004"},
+        {__LINE__, Model::MarkPaper, "_1", '5', 0, 0, 3, "the black-mark models read the direction too"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        fake->clearWrites();
+        fake->script(kPowerQuery, withNul(row.notice));
+        fake->script(kRecordRequest, withNul(core({'_', 0x40})));
+        fake->script(kWidthRequest, widthReply(row.width));
+        fake->script(kSwitch8Request, switch8Reply("22222212"));
+        mltOptions->SetOption(5, 2, 0);
+        property.SetPropertyNumber(0x40004, 9, 0, 1);
+        LONG report = -1, ext = -1;
+        auto [r, ms] = Drive([&] { return Make(row.model).CheckSecondGenerationSettings(&report, &ext); });
+        EXPECT_EQ(r, OPOS_SUCCESS);
+        EXPECT_EQ(report, row.report);
+        EXPECT_EQ(property.GetPropertyNumber(0x40004, 0, 1), row.index);
+        EXPECT_EQ(Writes().size(), row.writes);
+    }
+}
+
 TEST_F(ImpactSettingStepsTest, TheBlackMarkRestartEndsOnItem6)
 {
     // In group Ptrs_E the ready item is 5; the printer went (item 4) and reports item 6 only.
