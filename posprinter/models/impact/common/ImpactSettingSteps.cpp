@@ -26,7 +26,7 @@ constexpr LONG kPowerOnNotify = 0x10007, kSettings = 0x4002A, kPaperIndex = 0x40
 constexpr LONG kCapCharacterSet = 8548;
 constexpr LONG kOptionPaperIndex = 5;
 
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8, kCancelReply = 0;
+constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr LONG kKindText = 2;
 
 // The output records of the steps (station, mode).

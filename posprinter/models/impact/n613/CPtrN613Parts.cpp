@@ -10,7 +10,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kModelId = 0x10001;
 constexpr LONG kMultiByteCommands = 0x10006;
 constexpr LONG kPowerOnNotify = 0x10007;
 constexpr LONG kWidthLimit = 0x100006, kHeightLimit = 0x100007;
