@@ -95,10 +95,13 @@ TEST_F(N613PropertyTest, EachClassWithAndWithoutUnicode)
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
         CPtrCommonProperty& p = row.open(*this, row.unicode);
-        ASSERT_NE(p.Station(0), nullptr);
-        EXPECT_EQ(typeid(*p.Station(0)), *row.receipt);
-        EXPECT_EQ(typeid(*p.Station(1)), typeid(CPtrStCommonProperty));
-        EXPECT_EQ(typeid(*p.Station(2)), typeid(CPtrStCommonProperty));
+        const CPtrStCommonProperty* receipt = p.Station(0);
+        ASSERT_NE(receipt, nullptr);
+        EXPECT_EQ(typeid(*receipt), *row.receipt);
+        const CPtrStCommonProperty* slip = p.Station(1);
+        const CPtrStCommonProperty* journal = p.Station(2);
+        EXPECT_EQ(typeid(*slip), typeid(CPtrStCommonProperty));
+        EXPECT_EQ(typeid(*journal), typeid(CPtrStCommonProperty));
         EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 1), row.characterSet);
         EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 1), row.capInternal);
         EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 0), row.capApplication);

@@ -85,8 +85,9 @@ TEST_F(N613IIPropertyTest, EachClassOverItsN613Values)
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
         CPtrCommonProperty& p = row.open(*this, row.unicode);
-        ASSERT_NE(p.Station(0), nullptr);
-        EXPECT_EQ(typeid(*p.Station(0)), *row.receipt);
+        const CPtrStCommonProperty* receipt = p.Station(0);
+        ASSERT_NE(receipt, nullptr);
+        EXPECT_EQ(typeid(*receipt), *row.receipt);
         EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 1), row.characterSet);
         EXPECT_EQ(p.GetPropertyString(0x800001, -1, 1), row.fonts);
         EXPECT_EQ(p.GetPropertyNumber(0x10000, -1, 1), 2);
