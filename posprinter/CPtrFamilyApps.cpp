@@ -1,6 +1,8 @@
 // The family lists and the cascade as the selection walks them.
 #include "posprinter/CPtrFamilyApps.h"
 
+#include "posprinter/models/impact/n613/CDevicePreparationN613.h"
+#include "posprinter/models/impact/n613ii/CDevicePreparationN613II.h"
 #include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
 #include "posprinter/models/wide/v13/CDevicePreparationV13.h"
 #include "posprinter/models/wide/c13/CDevicePreparationC13.h"
@@ -287,6 +289,9 @@ const ::CDevicePreparationFactory::Creator kPreparationCreators[] = {
     &CreateC46DevicePreparation,
     &CreateV13DevicePreparation,
     &CreateC13DevicePreparation,
+    // Before the N613 creator: every N613II model name also holds "QV-N613".
+    &CreateN613IIDevicePreparation,
+    &CreateN613DevicePreparation,
 };
 
 struct PreparationCreatorsRegistered {

@@ -6,6 +6,8 @@
 #include "outside/IoCoreCommon/DeviceConfig.h"
 #include "outside/IoCoreCommon/PortLink.h"
 #include "outside/IoCoreCommon/PreparationLoop.h"
+#include "outside/IoCoreCommon/PortCodes.h"
+#include "outside/IoCoreCommon/ValueControl.h"
 
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
@@ -14,6 +16,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <typeinfo>
 #include <vector>
 
 using namespace plat::opos;
@@ -22,6 +25,7 @@ CSetProgressBase::~CSetProgressBase() = default;
 CBaseDevicePreparationParts::~CBaseDevicePreparationParts() = default;
 CBaseDevicePreparation::~CBaseDevicePreparation() = default;
 CDevicePreparationIO::~CDevicePreparationIO() = default;
+LONG CDevicePreparationIO::StoreNumber(const std::u16string&, DWORD) { return 1; }
 
 #include "outside/IoCoreCommon/faces/PreparationPartsBodies.h"
 
@@ -103,13 +107,22 @@ public:
                 if (p.empty()) continue;
                 const int kind = static_cast<BYTE>(p[0]);
                 int i = -1;
-                if (kind == 8) i = slot(ReplyEqual);
+                if (kind == 1) i = slot(ReplyStatus);
+                else if (kind == 6) i = slot(ReplyBlock);
+                else if (kind == 8) i = slot(ReplyEqual);
                 else if (kind == 4) i = slot(ReplyInformation);
                 else if (kind == 255 && p.size() == 2) i = slot(ReplyByte);
                 if (i >= 0) m_replies[i].push_back(p.substr(1));
             }
         }
         if (!pieces.empty()) plat::notifyAll(m_cv);
+    }
+    LONG StoreNumber(const std::u16string& name, DWORD value) override
+    {
+        if (!m_connection) return 1;
+        return iocore::valueStoreControl(m_connection->key(), iocore::TextUnit::Byte, iocore::IoSetNumber, name.c_str(),
+                                         static_cast<DWORD>((name.size() + 1) * sizeof(char16_t)), &value,
+                                         sizeof value, nullptr);
     }
     void connectionPower(LONG) override {}
 
@@ -126,7 +139,7 @@ private:
         m_connection = std::move(connection);
         m_connection->subscribe(this);
     }
-    static int slot(LONG kind) { return kind >= ReplyEqual && kind <= ReplyByte ? kind - ReplyEqual : -1; }
+    static int slot(LONG kind) { return kind >= ReplyStatus && kind <= ReplyByte && kind != 1 ? kind : -1; }
 
     std::u16string m_key;
     bool m_attached = false;
@@ -134,7 +147,7 @@ private:
     std::mutex m_mutex;   // the classifier and the replies
     std::condition_variable_any m_cv;
     iocore::Classifier m_classifier;
-    std::deque<CoreBytes> m_replies[3];
+    std::deque<CoreBytes> m_replies[6];   // by reply kind (1 unused)
 };
 
 constexpr DWORD kResetPollMs = 100;
@@ -194,6 +207,54 @@ void CDevicePreparation::SetupRcmdCommand()
     m_settingQuery = bytesOf({0x1D, 0x49, 0x70});
     m_replyTimeoutMs = kDefaultReplyTimeoutMs;
     m_resetWaitMs = kDefaultResetWaitMs;
+    m_initBlocks[0] = bytesOf({0x1B, 0x3D, 0x01});
+    m_initBlocks[1] = bytesOf({0x10, 0x05, 0x02});
+    m_initBlocks[2] = bytesOf({0x1B, 0x40});
+    m_initBlocks[3] = bytesOf({0x1D, 0x28, 0x42, 0x03, 0x00, 0x61, 0x46, 0x37});
+    m_initBlocks[4] = bytesOf({0x1D, 0x61, 0xFF});
+    m_initBlocks[5] = bytesOf({0x1B, 0x63, 0x34, 0xFC});
+    m_initBlocks[6] = bytesOf({0x1B, 0x63, 0x33, 0x00});
+    m_offlineExecutionBlock = bytesOf({0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0xFF});
+    m_customValue12Request = bytesOf({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x0C});
+}
+
+const CoreBytes& CDevicePreparation::InitBlock(int i) const
+{
+    static const CoreBytes none;
+    return i >= 0 && i < kInitBlocks ? m_initBlocks[i] : none;
+}
+
+CPtrCommonState* CDevicePreparation::CategoryState() const { return m_d->state; }
+
+LONG CDevicePreparation::InitializeForCoreDevice()
+{
+    const LONG r = SetBaseInitializing();
+    if (r != 1) return r;
+    return m_featureFlags[4] == 1 ? SetPowerNotify() : 1;
+}
+
+LONG CDevicePreparation::SetBaseInitializing()
+{
+    CDevicePreparationIO& io = PreparationIO();
+    CoreBytes all(kInitNuls, '\0');
+    for (int i = 0; i < kInitBlocks; ++i)
+        if (i != 3 || m_featureFlags[0] == 1) all += m_initBlocks[i];
+    LONG r = 1;
+    if (io.Send(all) != OPOS_SUCCESS)
+        r = 0;
+    else if (m_featureFlags[1] == 1)
+        r = io.WaitReply(CDevicePreparationIO::ReplyStatus, m_replyTimeoutMs);
+    if (m_offlineExecution == 0 || r != 1) return r;
+    if (io.Send(m_devicePrefix + m_offlineExecutionBlock) != OPOS_SUCCESS) return 0;
+    return io.WaitReply(CDevicePreparationIO::ReplyStatus, m_replyTimeoutMs);
+}
+
+LONG CDevicePreparation::SetPowerNotify()
+{
+    LONG on = 1;
+    const LONG r = GetCurrentPowerNotifySetting(&on);
+    if (r != 1) return r;
+    return on == 0 ? EnablePowerNotifySetting() : 1;
 }
 
 LONG CDevicePreparation::SetupDeviceFeatureFlags()
@@ -294,8 +355,8 @@ void CDevicePreparation::PreparePrinter()
 {
     CDevicePreparationIO& io = PreparationIO();
     io.Attach();
-    LONG on = 1;
-    if (GetCurrentPowerNotifySetting(&on) == 1 && on == 0) EnablePowerNotifySetting();
+    // A device without a family class keeps its bytes.
+    if (typeid(*this) != typeid(CDevicePreparation)) InitializeForCoreDevice();
     UpdateDeviceCapability();
     io.Detach();
 }

@@ -93,6 +93,8 @@ CPtrY8k3State::~CPtrY8k3State() = default;
 CPtrY8k4State::~CPtrY8k4State() = default;
 CPtrY8k5State::~CPtrY8k5State() = default;
 CPtrY3kState::~CPtrY3kState() = default;
+CPtrN613State::~CPtrN613State() = default;
+CPtrN613IIState::~CPtrN613IIState() = default;
 
 // ---- helpers
 

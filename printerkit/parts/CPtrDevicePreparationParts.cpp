@@ -49,7 +49,9 @@ void CPtrDevicePreparationParts::SetMessagePump(LONG low, LONG high, LONG dropIn
 
 void CPtrDevicePreparationParts::SetDeviceName(const std::u16string& deviceKey) { m_deviceKey = deviceKey; }
 
-DeviceSetup CPtrDevicePreparationParts::Setup() const
+DeviceSetup CPtrDevicePreparationParts::Setup() const { return DeviceSetup(SetupParts()); }
+
+DeviceSetupParts CPtrDevicePreparationParts::SetupParts() const
 {
     DeviceSetupParts p;
     p.property = m_property;
@@ -70,7 +72,7 @@ DeviceSetup CPtrDevicePreparationParts::Setup() const
     p.pumpHigh = m_pumpHigh;
     p.dropInput = m_dropInput;
     p.ownerThread = m_ownerThread;
-    return DeviceSetup(std::move(p));
+    return p;
 }
 
 LONG CPtrDevicePreparationParts::Initialize(LONG* ext)

@@ -57,6 +57,8 @@ public:
 
 protected:
     DeviceSetup Setup() const;
+    // The parts Setup() views, for family steps that keep a view of their own.
+    DeviceSetupParts SetupParts() const;
 
     std::u16string m_deviceKey;
     CPtrBaseState* m_state = nullptr;

@@ -65,10 +65,11 @@ public:
 
 // The preparation's own exchange with its printer. The core's one runs on the printer's one
 // connection of the process (the connection the claimed port holds); tests hand a scripted one.
-// Reply kinds: 3 a '=' reply, 4 a '_' reply, 5 a single byte (a real-time status).
+// Reply kinds: 0 an automatic status, 2 a '7' block reply, 3 a '=' reply, 4 a '_' reply, 5 a single
+// byte (a real-time status).
 class IOCORE_EXPORT CDevicePreparationIO {
 public:
-    enum : LONG { ReplyEqual = 3, ReplyInformation = 4, ReplyByte = 5 };
+    enum : LONG { ReplyStatus = 0, ReplyBlock = 2, ReplyEqual = 3, ReplyInformation = 4, ReplyByte = 5 };
     virtual ~CDevicePreparationIO();
     // Between Attach and Detach the IO may hold the connection (the core's takes it at the first
     // send) and keeps what the printer sends.
@@ -80,6 +81,9 @@ public:
     virtual LONG WaitReply(LONG kind, DWORD timeoutMs) = 0;
     // The oldest reply of the kind (as sent: header and NUL included), taken away; empty when none.
     virtual CoreBytes TakeReply(LONG kind) = 0;
+    // Stores a number in the printer's named value store (as the port's IoSetNumber does): 0 when
+    // stored. Here: nothing is stored (1).
+    virtual LONG StoreNumber(const std::u16string& name, DWORD value);
 };
 
 // The preparation thread: waits (on the platform clock) for the printer to be there (state item 4,
@@ -88,15 +92,20 @@ public:
 //
 // A model family derives from it and answers the hooks (the base's send nothing, so a device
 // without a family class keeps its bytes): at the start SetupRcmdCommand and
-// SetupDeviceFeatureFlags; each time the printer is there, before Initialize or Recover, the power
-// query GetCurrentPowerNotifySetting, EnablePowerNotifySetting when the printer's power-on notice
-// is off, then UpdateDeviceCapability; while the state reports an error (items 0, 1, 3, 10, 11),
+// SetupDeviceFeatureFlags; each time the printer is there, before Initialize or Recover, the core's
+// initialisation InitializeForCoreDevice (a family's object only: the printer initialised by the
+// prepared blocks, then with the fifth parameter the power query GetCurrentPowerNotifySetting and
+// EnablePowerNotifySetting when the printer's power-on notice is off), then UpdateDeviceCapability; while the state reports an error (items 0, 1, 3, 10, 11),
 // CheckDeviceErrorRecovery at each poll until it answers 1, then Recover.
 class IOCORE_EXPORT CDevicePreparation : public CBaseDevicePreparation {
 public:
     static constexpr int kFeatureFlags = 16;
     static constexpr DWORD kDefaultReplyTimeoutMs = 5000;
     static constexpr DWORD kDefaultResetWaitMs = 30000;
+    // The prepared initialisation blocks: ESC = 1, DLE ENQ 2, ESC @, GS ( B (sent with the first
+    // parameter only), the automatic-status enable, ESC c 4, ESC c 3.
+    static constexpr int kInitBlocks = 7;
+    static constexpr size_t kInitNuls = 64;
 
     explicit CDevicePreparation(const std::u16string& deviceName);
     ~CDevicePreparation() override;
@@ -128,6 +137,18 @@ public:
     virtual LONG EnablePowerNotifySetting();
     // Here: nothing; 0.
     virtual LONG UpdateDeviceCapability();
+    // The core's initialisation before the parts: SetBaseInitializing, then, with the fifth
+    // parameter 1, SetPowerNotify. 1 when done, else the failing step's result. The plain object
+    // (no family class) runs none of it.
+    virtual LONG InitializeForCoreDevice();
+    // One send of 64 NUL bytes and the prepared blocks; with the second parameter 1 the wait for an
+    // automatic status (reply kind 0) within the reply time-out; then, with the offline-execution
+    // flag set, the prefix and the offline-execution block with the same wait. 1 when done, 0 when a
+    // send failed, else the wait's result.
+    virtual LONG SetBaseInitializing();
+    // The power query and, when the notice is off, its switch-on: the query's result when it did
+    // not answer 1, the switch-on's when it ran, else 1.
+    LONG SetPowerNotify();
     // 1 when the printer has left its error state and is to be recovered. Here: 0 (never).
     virtual LONG CheckDeviceErrorRecovery();
 
@@ -156,6 +177,7 @@ public:
     void UseState(CPtrCommonState* state);
     // The logical device whose connection the IO uses (the factory's name; DeviceName by default).
     void SetLogicalDevice(const std::u16string& key) { m_logicalDevice = key; }
+    const std::u16string& LogicalDevice() const { return m_logicalDevice; }
 
     // What the hooks filled (read by tests and by the course).
     const CoreBytes& DevicePrefix() const { return m_devicePrefix; }
@@ -165,6 +187,15 @@ public:
     DWORD ReplyTimeoutMs() const { return m_replyTimeoutMs; }
     DWORD ResetWaitMs() const { return m_resetWaitMs; }
     LONG FeatureFlag(int i) const { return i >= 0 && i < kFeatureFlags ? m_featureFlags[i] : 0; }
+    const CoreBytes& InitBlock(int i) const;
+    // FS ( e 2 0 0x33 0xFF, the extended automatic status with the offline-execution bits.
+    const CoreBytes& OfflineExecutionBlock() const { return m_offlineExecutionBlock; }
+    // GS ( E 2 0 6 12, the custom value 12 (offline execution) request.
+    const CoreBytes& CustomValue12Request() const { return m_customValue12Request; }
+    LONG OfflineExecutionFlag() const { return m_offlineExecution; }
+    // The state of the category the preparation serves (the one StartWithParts or UseState handed
+    // over last), null before.
+    CPtrCommonState* CategoryState() const;
 
 protected:
     // Whether the printer can be prepared now.
@@ -183,6 +214,11 @@ protected:
     DWORD m_replyTimeoutMs = kDefaultReplyTimeoutMs;
     DWORD m_resetWaitMs = kDefaultResetWaitMs;
     LONG m_featureFlags[kFeatureFlags] = {};
+    CoreBytes m_initBlocks[kInitBlocks];
+    CoreBytes m_offlineExecutionBlock;
+    CoreBytes m_customValue12Request;
+    // 1 when the printer runs in offline-execution mode (a family's read sets it).
+    LONG m_offlineExecution = 0;
 
 private:
     // The course before Initialize and Recover.

@@ -234,3 +234,17 @@ public:
     using CPtrCommonState::CPtrCommonState;
     ~CPtrY3kState() override;
 };
+
+// The impact families' state classes: the common state under their names. The extended status
+// (FS ( e) the N613II switches on is the common one's (item 9 of the receipt, the slip's bits).
+class IOCORE_EXPORT CPtrN613State : public CPtrCommonState {
+public:
+    using CPtrCommonState::CPtrCommonState;
+    ~CPtrN613State() override;
+};
+
+class IOCORE_EXPORT CPtrN613IIState : public CPtrCommonState {
+public:
+    using CPtrCommonState::CPtrCommonState;
+    ~CPtrN613IIState() override;
+};

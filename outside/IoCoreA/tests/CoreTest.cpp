@@ -542,7 +542,22 @@ public:
         return 0;
     }
     LONG CheckDeviceErrorRecovery() override { return ++checks >= recoveredAfter ? 1 : 0; }
+    // The fifth parameter asks for the power query; the others stay 0 (no GS ( B, no status wait).
+    LONG SetupDeviceFeatureFlags() override
+    {
+        CDevicePreparation::SetupDeviceFeatureFlags();
+        m_featureFlags[4] = 1;
+        return 0;
+    }
 };
+
+// 64 NUL bytes and the prepared blocks without GS ( B.
+CoreBytes initialisation()
+{
+    return CoreBytes(64, '\0') +
+        bytes({0x1B, 0x3D, 0x01, 0x10, 0x05, 0x02, 0x1B, 0x40, 0x1D, 0x61, 0xFF, 0x1B, 0x63, 0x34, 0xFC, 0x1B, 0x63,
+               0x33, 0x00});
+}
 
 class LoggingParts : public CDevicePreparationParts {
 public:
@@ -605,8 +620,9 @@ TEST_F(DoubleTest, PreparationCourseAsksThePrinterBeforeTheParts)
         return prep.notes().size() >= 4;
     }));
     EXPECT_EQ(prep.notes(), (std::vector<std::string>{"query", "enable", "capability", "initialize"}));
-    ASSERT_FALSE(fake->writes().empty());
-    EXPECT_EQ(fake->writes()[0], bytes({0x1B, 0x3D, 0x01, 0x1D, 0x49, 0x71})) << "prefix, then the query";
+    ASSERT_GE(fake->writes().size(), 2u);
+    EXPECT_EQ(fake->writes()[0], initialisation()) << "the core's initialisation first";
+    EXPECT_EQ(fake->writes()[1], bytes({0x1B, 0x3D, 0x01, 0x1D, 0x49, 0x71})) << "prefix, then the query";
 
     // An error: the family is asked at each poll until it answers 1, then the parts recover once;
     // the same error does not start another course.
@@ -622,6 +638,83 @@ TEST_F(DoubleTest, PreparationCourseAsksThePrinterBeforeTheParts)
     EXPECT_EQ(prep.checks.load(), 3);
     prep.Stop(0);
     iocore::fake::clearStateItems();
+}
+
+// The core's initialisation by the parameters, on a preparation IO that answers an automatic status
+// when asked to (and records what is sent).
+class StatusIO : public CDevicePreparationIO {
+public:
+    std::vector<CoreBytes> sent;
+    bool answers = true;
+    bool failSend = false;
+    LONG Send(const CoreBytes& b) override
+    {
+        sent.push_back(b);
+        return failSend ? 1 : 0;
+    }
+    LONG WaitReply(LONG kind, DWORD) override { return kind == ReplyStatus && answers ? 1 : 0; }
+    CoreBytes TakeReply(LONG) override { return {}; }
+};
+
+class ParameterFamily : public CDevicePreparation {
+public:
+    ParameterFamily(LONG first, LONG second, LONG fifth) : CDevicePreparation(u"Printer1")
+    {
+        m_featureFlags[0] = first;
+        m_featureFlags[1] = second;
+        m_featureFlags[4] = fifth;
+    }
+    LONG SetupDeviceFeatureFlags() override { return 0; }
+    LONG GetCurrentPowerNotifySetting(LONG* on) override
+    {
+        ++queries;
+        *on = 1;
+        return 1;
+    }
+    void TurnOfflineExecutionOn() { m_offlineExecution = 1; }
+    int queries = 0;
+};
+
+TEST(Preparation, InitialisationByTheParameters)
+{
+    const CoreBytes gsParenB = bytes({0x1D, 0x28, 0x42, 0x03, 0x00, 0x61, 0x46, 0x37});
+    struct Row {
+        const char* what;
+        LONG first, second, fifth;
+        bool answers, offline, failSend;
+        LONG result;
+        size_t sends;
+        bool withGsParenB;
+        int queries;
+    };
+    const Row rows[] = {
+        {"plain parameters", 0, 0, 0, false, false, false, 1, 1, false, 0},
+        {"the first adds GS ( B", 1, 0, 0, false, false, false, 1, 1, true, 0},
+        {"the second waits for a status", 0, 1, 1, true, false, false, 1, 1, false, 1},
+        {"no status: the wait's result, no power query", 0, 1, 1, false, false, false, 0, 1, false, 0},
+        {"offline execution: the prefix and FS ( e", 0, 0, 0, true, true, false, 1, 2, false, 0},
+        {"a failed send", 0, 0, 1, true, false, true, 0, 1, false, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ParameterFamily prep(r.first, r.second, r.fifth);
+        auto owned = std::make_unique<StatusIO>();
+        StatusIO* io = owned.get();
+        io->answers = r.answers;
+        io->failSend = r.failSend;
+        prep.SetPreparationIO(std::move(owned));
+        prep.SetupRcmdCommand();
+        if (r.offline) prep.TurnOfflineExecutionOn();
+        EXPECT_EQ(prep.InitializeForCoreDevice(), r.result);
+        ASSERT_EQ(io->sent.size(), r.sends);
+        EXPECT_EQ(io->sent[0].substr(0, 64), CoreBytes(64, '\0'));
+        EXPECT_EQ(io->sent[0].find(gsParenB) != CoreBytes::npos, r.withGsParenB);
+        EXPECT_NE(io->sent[0].find(bytes({0x1B, 0x40})), CoreBytes::npos) << "ESC @";
+        if (r.offline) {
+            EXPECT_EQ(io->sent[1], bytes({0x1B, 0x3D, 0x01, 0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0xFF}));
+        }
+        EXPECT_EQ(prep.queries, r.queries);
+    }
 }
 
 TEST_F(DoubleTest, PreparationRealTimeStatusAndReturnFromReset)

@@ -119,6 +119,10 @@ TEST_F(C46xDevsimPreparation, NotificationOffIsSwitchedOnWithThePaperKept)
     EXPECT_LT(query, setting);
     EXPECT_LT(setting, record);
     EXPECT_NE(all.find("ESC ="), std::string::npos) << "the device-select prefix";
+    // The core's initialisation comes first: the printer reset and its automatic status enabled.
+    const size_t reset = at("ESC @"), asb = at("GS a");
+    EXPECT_LT(reset, query) << all;
+    EXPECT_LT(asb, query) << all;
     if (record != std::string::npos) {
         const std::string line = all.substr(record, all.find('\n', record) - record);
         EXPECT_EQ(line.substr(line.size() - 3), " 42") << "80 mm kept ('B'): " << line;

@@ -1,0 +1,82 @@
+#include "posprinter/models/impact/n613/CDevicePreparationN613.h"
+
+#include <algorithm>
+#include <iterator>
+#include <new>
+
+namespace posprinter {
+
+namespace {
+
+CoreBytes bytesOf(std::initializer_list<int> b)
+{
+    CoreBytes r;
+    for (int x : b) r.push_back(static_cast<char>(x));
+    return r;
+}
+
+constexpr LONG kFlags[] = {0, 1, 0, 0, 1, 0, 1, 1, 0, 0, 0};
+
+// The setting mode's enter and leave codes for model 13 and the user-memory record's request.
+const CoreBytes kEnter = bytesOf({0x1C, 0x7C, 0x7F, 0x0D, 0x01, 0xFE, 0x80, 0x00, 0x00});
+const CoreBytes kLeave = bytesOf({0x1C, 0x7C, 0x7F, 0x0D, 0x02, 0xFD, 0x01, 0x00, 0x00});
+const CoreBytes kRecordRequest = bytesOf({0x1D, 0x28, 0x43, 0x05, 0x00, 0x00, 0x02, 0x80, 0x23, 0x34});
+const CoreBytes kRecordStore = bytesOf({0x1D, 0x28, 0x43, 0x06, 0x00, 0x00, 0x01, 0x80, 0x23, 0x34});
+
+}   // namespace
+
+CDevicePreparationN613::~CDevicePreparationN613() = default;
+
+void CDevicePreparationN613::SetupRcmdCommand()
+{
+    ::CDevicePreparation::SetupRcmdCommand();
+    m_powerNotifyQuery = bytesOf({0x1D, 0x49, 0x71});
+}
+
+LONG CDevicePreparationN613::SetupDeviceFeatureFlags()
+{
+    std::copy(std::begin(kFlags), std::end(kFlags), m_featureFlags);
+    return 0;
+}
+
+LONG CDevicePreparationN613::AskRecord(const CoreBytes& command, CoreBytes* reply)
+{
+    if (SendWithPrefix(command) != 0) return 0;
+    const LONG w = PreparationIO().WaitReply(CDevicePreparationIO::ReplyInformation, m_replyTimeoutMs);
+    if (w != 1) return w;
+    *reply = PreparationIO().TakeReply(CDevicePreparationIO::ReplyInformation);
+    // Byte 1 is the one read; a reply without it (header, byte 1, NUL) is no answer.
+    return reply->size() < 3 ? 0 : 1;
+}
+
+LONG CDevicePreparationN613::GetCurrentPowerNotifySetting(LONG* on)
+{
+    CoreBytes reply;
+    const LONG r = AskRecord(m_powerNotifyQuery, &reply);
+    if (r != 1) return r;
+    if (on) *on = reply[1] == '0' ? 0 : 1;
+    return 1;
+}
+
+LONG CDevicePreparationN613::EnablePowerNotifySetting()
+{
+    CoreBytes request = kEnter;
+    request.insert(request.end(), kRecordRequest.begin(), kRecordRequest.end());
+    CoreBytes reply;
+    const LONG r = AskRecord(request, &reply);
+    if (r != 1) return r;
+    CoreBytes store = kRecordStore;
+    store.push_back(static_cast<char>(static_cast<BYTE>(reply[1]) | kPowerOnBits));
+    store.insert(store.end(), kLeave.begin(), kLeave.end());
+    if (PreparationIO().Send(store) != 0) return 0;
+    if (!PauseMs(kAfterRecordMs)) return 0;
+    return WaitDeviceReturnFromReset(m_resetWaitMs);
+}
+
+::CDevicePreparation* CreateN613DevicePreparation(const std::u16string& deviceName)
+{
+    if (deviceName.find(u"QV-N613") == std::u16string::npos) return nullptr;
+    return new (std::nothrow) CDevicePreparationN613(deviceName);
+}
+
+}   // namespace posprinter

@@ -1,0 +1,268 @@
+#include "posprinter/models/impact/n613/CPtrN613Property.h"
+
+#include "posprinter/models/impact/n613/CPtrN613StReceiptProperty.h"
+
+#include <algorithm>
+
+namespace posprinter {
+
+namespace {
+
+constexpr LONG kServiceObjectVersion = 8;
+constexpr LONG kServiceObjectDescription = 1000004;
+constexpr LONG kCharacterSet = 8002;
+constexpr LONG kCapCharacterSet = 8548;
+constexpr LONG kCapMapCharacterSet = 8558;
+constexpr LONG kErrorString = 1008005;
+constexpr LONG kFontTypefaceList = 1008006;
+constexpr LONG kFirmwareLevel = 0x1000A;
+constexpr LONG kMultiByteCommands = 0x10006;
+constexpr LONG kMultilingualFontSetup = 0x1000C;
+constexpr LONG kMultilingualFont = 0x1000D;
+constexpr LONG kInternationalList = 0x800000;
+constexpr LONG kMultilingualFontItems = 0x800001;
+constexpr LONG kPaperKind = 0x80011;
+constexpr LONG kMapMode = 8013;
+constexpr LONG kCapCompareFirmwareVersion = 504, kCapUpdateFirmware = 505;
+
+struct Value {
+    LONG id;
+    LONG value;
+};
+
+// The B values, in the order they are set; every other class starts from them.
+constexpr Value kBValues[] = {
+    {8001, 0},   // AsyncMode
+    {8004, 0},   // ErrorStation
+    {8005, 0},   // FlagWhenIdle
+    {8037, 0},   // CartridgeNotify
+    {kMapMode, 1},
+    {8035, 1},   // ErrorLevel
+    {8036, 1},   // RotateSpecial
+    {8501, 0},   // CapConcurrentJrnRec
+    {8502, 0},   // CapConcurrentJrnSlp
+    {8503, 0},   // CapConcurrentRecSlp
+    {8504, 1},   // CapCoverSensor
+    {8549, 1},   // CapTransaction
+    {kCapCharacterSet, 998},
+    {0x10000, 1},
+    {0x10001, CPtrN613BProperty::kModelId},
+    {0x10002, 1},
+    {0x10003, 1},
+    {0x10004, 0},
+    {0x10005, 0},
+    {kMultiByteCommands, 1},
+    {0x10007, 1},
+    {0x10008, 0},
+    {0x10009, 0x20000},
+    {kFirmwareLevel, 40},
+    {kMultilingualFontSetup, 0},
+    {kMultilingualFont, 0},
+    {0x1000E, 0},
+    {0x1000F, 0},
+};
+
+// 0x10401: the printer composes Thai lines itself (the text part's Thai adjustment stays off). The
+// store keeps no value of its own for it; the family answers it.
+constexpr LONG kOption10401 = 0x10401;
+
+constexpr char16_t kBList[] = u"254,255,437,850,852,858,860,863,865,866,998,999,1252";
+constexpr char16_t kBListUnicode[] = u"254,255,437,850,852,858,860,863,865,866,997,998,999,1252";
+constexpr char16_t kSingleByteList[] = u"120,121,126,130,131,437";
+constexpr char16_t kSingleByteListUnicode[] = u"120,121,126,130,131,437,997";
+constexpr char16_t kMltList[] = u"254,255,437,850,852,858,860,863,865,866,932,998,999,1252";
+constexpr char16_t kMltBMList[] = u"254,255,437,850,852,858,860,863,865,866,936,998,999,1252";
+constexpr char16_t kInternational[] = u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15";
+constexpr char16_t kMltFonts[] = u"CHINA GB2312,CHINA GB18030,TAIWAN BIG-5,SOUTH ASIA";
+
+}   // namespace
+
+// ---- B
+
+CPtrN613BProperty::~CPtrN613BProperty() = default;
+
+LONG CPtrN613BProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    if (id == kOption10401) return 1;
+    const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
+    return id == kServiceObjectVersion ? std::max(value, kLowestVersion) : value;
+}
+
+std::u16string CPtrN613BProperty::GetPropertyString(LONG id, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    if (id == kServiceObjectDescription) return kDescription;
+    return CPtrCommonProperty::GetPropertyString(id, station, internal);
+}
+
+void CPtrN613BProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    if (id == kSingleByteMode)
+        SetSingleByteMode(value);
+    else
+        CPtrCommonProperty::SetPropertyNumber(id, value, station, internal);
+}
+
+void CPtrN613BProperty::SetSingleByteMode(LONG value)
+{
+    if (value == CPtrCommonProperty::GetPropertyNumber(kSingleByteMode, -1, 1)) return;
+    SwitchMultilingualCharacterSets(value);
+}
+
+void CPtrN613BProperty::ReplaceMultiByteCodePage(LONG codePage)
+{
+    std::lock_guard guard(Lock());
+    if (CPtrCommonProperty::GetPropertyNumber(kSingleByteMode, -1, 1) != 0 && codePage != 437 &&
+        codePage != 874 && codePage != 1258)
+        return;
+    CPtrCommonProperty::ReplaceMultiByteCodePage(codePage);
+}
+
+LONG CPtrN613BProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    const bool unicode = GetUnicodeFunction() == 1;
+    SetPropertyString(kErrorString, u"", -1, 1);
+    SetPropertyString(kFontTypefaceList, u"", -1, 1);
+    // CharacterSet is checked against the list in force.
+    SetModelCharacterSetList(unicode ? kBListUnicode : kBList);
+    m_lists.normal = m_lists.normalExternal = unicode ? kBListUnicode : kBList;
+    m_lists.multilingual = unicode ? kSingleByteListUnicode : kSingleByteList;
+    SetPropertyNumber(kCharacterSet, unicode ? 997 : 437, -1, 1);
+    for (const Value& v : kBValues) SetPropertyNumber(v.id, v.value, -1, 1);
+    SetReportedCapCharacterSet(unicode ? 997 : 998);
+    SetPropertyNumber(kCapMapCharacterSet, unicode ? 1 : 0, -1, 1);
+    SetPropertyString(kInternationalList, kInternational, -1, 1);
+    SetPropertyString(kMultilingualFontItems, u"", -1, 1);
+    SetPropertyNumber(kCapCompareFirmwareVersion, 1, -1, 1);
+    SetPropertyNumber(kCapUpdateFirmware, 1, -1, 1);
+    if (!CreateReceipt<CPtrN613BStReceiptProperty>()) return 0;
+    for (LONG i = 1; i < 3; ++i) {
+        if (!StationMissing(i)) continue;
+        std::unique_ptr<CPtrStCommonProperty> station(new (std::nothrow) CPtrStCommonProperty(i));
+        if (!station) return 0;
+        SetStation(i, std::move(station));
+    }
+    for (LONG i = 0; i < 3; ++i) Station(i)->Initialise(deviceName);
+    return 1;
+}
+
+CPtrN613AProperty::~CPtrN613AProperty() = default;
+
+LONG CPtrN613AProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CreateReceipt<CPtrN613AStReceiptProperty>()) return 0;
+    return CPtrN613BProperty::InitProperties(deviceName);
+}
+
+CPtrN613DProperty::~CPtrN613DProperty() = default;
+
+LONG CPtrN613DProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CreateReceipt<CPtrN613DStReceiptProperty>()) return 0;
+    return CPtrN613BProperty::InitProperties(deviceName);
+}
+
+// ---- multilingual
+
+CPtrN613BMltProperty::~CPtrN613BMltProperty() = default;
+
+LONG CPtrN613BMltProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
+{
+    if (id == kGb18030Mode) return m_gb18030;
+    return CPtrN613BProperty::GetPropertyNumber(id, station, internal);
+}
+
+void CPtrN613BMltProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
+{
+    if (id == kGb18030Mode)
+        m_gb18030 = value != 0 ? 1 : 0;
+    else
+        CPtrN613BProperty::SetPropertyNumber(id, value, station, internal);
+}
+
+void CPtrN613BMltProperty::SetSingleByteMode(LONG value) { SwitchMultilingualCharacterSets(value); }
+
+LONG CPtrN613BMltProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CPtrN613BProperty::InitProperties(deviceName)) return 0;
+    SetPropertyNumber(kFirmwareLevel, 1, -1, 1);
+    SetPropertyNumber(kMultilingualFontSetup, 1, -1, 1);
+    SetPropertyNumber(kMultilingualFont, 1, -1, 1);
+    SetPropertyString(kMultilingualFontItems, kMltFonts, -1, 1);
+    SetModelCharacterSetList(kMltList);
+    m_lists.normal = m_lists.normalExternal = kMltList;
+    SetPropertyNumber(kCharacterSet, 932, -1, 1);
+    SetPropertyNumber(kCapCharacterSet, 11, -1, 1);
+    SetReportedCapCharacterSet(11);
+    SetPropertyNumber(kMultiByteCommands, 3, -1, 1);
+    SetPropertyNumber(kCapMapCharacterSet, 0, -1, 1);
+    return 1;
+}
+
+CPtrN613AMltProperty::~CPtrN613AMltProperty() = default;
+
+LONG CPtrN613AMltProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CreateReceipt<CPtrN613AStReceiptProperty>()) return 0;
+    return CPtrN613BMltProperty::InitProperties(deviceName);
+}
+
+CPtrN613DMltProperty::~CPtrN613DMltProperty() = default;
+
+LONG CPtrN613DMltProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CreateReceipt<CPtrN613DStReceiptProperty>()) return 0;
+    return CPtrN613BMltProperty::InitProperties(deviceName);
+}
+
+// ---- black-mark paper
+
+CPtrN613BMltBMProperty::~CPtrN613BMltBMProperty() = default;
+
+void CPtrN613BMltBMProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
+{
+    if (id != kPaperKind) {
+        CPtrN613BMltProperty::SetPropertyNumber(id, value, station, internal);
+        return;
+    }
+    CPtrStCommonProperty* target = station >= 0 && station <= 2 ? Station(station) : nullptr;
+    if (!target) return;
+    LONG ext = 0;
+    (void)target->SetPropertyNumber(id, value, &ext, internal, CPtrCommonProperty::GetPropertyNumber(kMapMode, -1, 1));
+}
+
+LONG CPtrN613BMltBMProperty::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    if (!CreateReceipt<CPtrN613BMltBMStReceiptProperty>()) return 0;
+    if (!CPtrN613BMltProperty::InitProperties(deviceName)) return 0;
+    SetModelCharacterSetList(kMltBMList);
+    m_lists.normal = m_lists.normalExternal = kMltBMList;
+    SetPropertyNumber(kCharacterSet, 936, -1, 1);
+    SetPropertyNumber(kGb18030Mode, 1, -1, 1);
+    SetPropertyNumber(kMultilingualFontSetup, 0, -1, 1);
+    SetPropertyNumber(kMultilingualFont, 0, -1, 1);
+    return 1;
+}
+
+CPtrN613AMltBMProperty::~CPtrN613AMltBMProperty() = default;
+
+LONG CPtrN613AMltBMProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CreateReceipt<CPtrN613AMltBMStReceiptProperty>()) return 0;
+    return CPtrN613BMltBMProperty::InitProperties(deviceName);
+}
+
+CPtrN613DMltBMProperty::~CPtrN613DMltBMProperty() = default;
+
+LONG CPtrN613DMltBMProperty::InitProperties(const std::u16string& deviceName)
+{
+    if (!CreateReceipt<CPtrN613DMltBMStReceiptProperty>()) return 0;
+    return CPtrN613BMltBMProperty::InitProperties(deviceName);
+}
+
+}   // namespace posprinter

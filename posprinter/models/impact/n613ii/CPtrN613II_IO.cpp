@@ -1,0 +1,199 @@
+#include "posprinter/models/impact/n613ii/CPtrN613II_IO.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Thread.h"
+#include "platform/opos/OposConstants.h"
+#include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/parts/CPtrBaseSetting.h"
+
+#include <algorithm>
+
+namespace posprinter {
+
+using namespace plat::opos;
+namespace PtrOption = printerkit::PtrOption;
+
+namespace {
+
+constexpr LONG kCmdClearBuffers = 109;
+constexpr LONG kOptionError = 1, kOptionPrintTimeout = 3;
+constexpr LONG kCompletionRequest = 0x10003, kClearBufferOnError = 0x10004;
+constexpr LONG kItemOffline = 9, kItemCoverOpen = 10, kItemPaperEnd = 11;
+constexpr LONG kItemSlipTopOnly = 14, kItemSlipTop = 15, kItemBufferClearAwaited = 40;
+constexpr DWORD kDefaultPrintTimeoutS = 45;
+
+}   // namespace
+
+CPtrN613II_IO::CPtrN613II_IO(CPtrBaseProperty** propertyHolder, CPtrBaseState** stateHolder,
+                             CPtrCommonRcmd** rcmdHolder, CPtrOptions* options, COposEvent* events,
+                             IEJPtrStoreAccessPtr** storeHolder)
+    : CPtrIO(propertyHolder, stateHolder, rcmdHolder, options, events, storeHolder),
+      m_cancel(plat::makeEvent(true, false))
+{}
+
+CPtrN613II_IO::~CPtrN613II_IO() = default;
+
+bool CPtrN613II_IO::CancelSignalled() const { return Polled(m_cancel.get()); }
+
+LONG CPtrN613II_IO::OutputWithOptions(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext)
+{
+    ResetEvent(m_cancel.get());
+    return CPtrIO::OutputWithOptions(data, info, ext);
+}
+
+LONG CPtrN613II_IO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
+{
+    *ext = 0;
+    if (!(info.Options & PtrOption::WaitAny)) return OPOS_SUCCESS;
+    const long long wanted = static_cast<long long>(std::max<LONG>(length, 0)) * 10 + 1000;
+    const DWORD limit = static_cast<DWORD>(std::clamp<long long>(wanted, kCommonSendLimitMinMs, kCommonSendLimitMaxMs));
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < limit) {
+        Pause(20);
+        if (info.Options & PtrOption::CheckError) {
+            const LONG r = StateCheckError(ext);
+            if (r != OPOS_SUCCESS) return r;
+        }
+        if (Polled(m_sendDone.get()) && m_lastSendId == info.OutputId) return OPOS_SUCCESS;
+        if ((Polled(m_sendFailed.get()) && m_lastSendId == info.OutputId) || Polled(m_bufferCleared.get()))
+            break;
+        if (Polled(m_powerOff.get())) {
+            *ext = 0;
+            return OPOS_E_NOHARDWARE;
+        }
+        // The offline-execution cancel dropped this output.
+        if (Polled(m_cancel.get())) break;
+        Pause(50);
+    }
+    Pause(500);
+    if (info.Options & PtrOption::CheckError) {
+        const LONG r = StateCheckError(ext);
+        if (r != OPOS_SUCCESS) return r;
+    }
+    if (info.Options & PtrOption::CheckCondition) {
+        const LONG r = StateCheckCondition(info.Station, ext);
+        if (r != OPOS_SUCCESS) {
+            if (*ext == 0) {
+                Pause(500);
+                if (info.Options & PtrOption::CheckError) {
+                    LONG e = 0;
+                    const LONG r2 = StateCheckError(&e);
+                    if (r2 != OPOS_SUCCESS) {
+                        *ext = e;
+                        return r2;
+                    }
+                }
+            }
+            if (Option(kOptionError) == 1 || Property(kClearBufferOnError) == 1) return r;
+        }
+    }
+    *ext = OPOS_EX_OUTPUT_INCOMPLETE;
+    return OPOS_E_ILLEGAL;
+}
+
+LONG CPtrN613II_IO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
+{
+    *ext = 0;
+    if (Property(kCompletionRequest) == 0 || !(info.Options & PtrOption::WaitPrint) || CompletionBySendSync())
+        return OPOS_SUCCESS;
+    const LONG option = Option(kOptionPrintTimeout);
+    const DWORD limit = (option > 4 ? static_cast<DWORD>(option) : kDefaultPrintTimeoutS) * 1000;
+    const DWORD start = GetTickCount();
+    int busy = 0;
+    while (GetTickCount() - start < limit) {
+        Pause(50);
+        if (WaitForSingleObject(m_completion.get(), 100) == WAIT_OBJECT_0) {
+            *ext = 0;
+            return OPOS_SUCCESS;
+        }
+        if (Polled(m_powerOff.get())) {
+            *ext = 0;
+            return OPOS_E_NOHARDWARE;
+        }
+        if (Polled(m_bufferCleared.get())) {
+            *ext = OPOS_EPTR_SLP_EMPTY;
+            return OPOS_E_EXTENDED;
+        }
+        if (Polled(m_cancel.get())) {
+            // The output was dropped: the printer's error or condition, else 10015.
+            if (info.Options & PtrOption::CheckError) {
+                const LONG r = StateCheckError(ext);
+                if (r != OPOS_SUCCESS) return r;
+            }
+            LONG e = 0;
+            if ((info.Options & PtrOption::CheckCondition) && StateCheckCondition(info.Station, &e) != OPOS_SUCCESS) {
+                Pause(1000);
+                if (info.Options & PtrOption::CheckError) {
+                    const LONG r = StateCheckError(ext);
+                    if (r != OPOS_SUCCESS) return r;
+                }
+                const LONG r = StateCheckCondition(info.Station, &e);
+                if (r != OPOS_SUCCESS && (Option(kOptionError) == 1 || Property(kClearBufferOnError) == 1)) {
+                    *ext = e;
+                    return r;
+                }
+            }
+            break;
+        }
+        if (info.Options & PtrOption::CheckError) {
+            const LONG r = StateCheckError(ext);
+            if (r != OPOS_SUCCESS) return r;
+        }
+        if (info.Options & PtrOption::CheckCondition) {
+            LONG e = 0;
+            if (StateCheckCondition(info.Station, &e) != OPOS_SUCCESS) {
+                Pause(1000);
+                if (info.Options & PtrOption::CheckError) {
+                    const LONG r = StateCheckError(ext);
+                    if (r != OPOS_SUCCESS) return r;
+                }
+                const LONG r = StateCheckCondition(info.Station, &e);
+                if (r != OPOS_SUCCESS) {
+                    if (Option(kOptionError) != 1 && Property(kClearBufferOnError) != 1) break;
+                    *ext = e;
+                    if (State() && State()->IsOfflineExecution()) ClearAfterError();
+                    return r;
+                }
+            }
+        }
+        CPtrBaseState* s = State();
+        if (s && (s->IsState(kItemSlipTopOnly, 1) == 1 || s->IsState(kItemSlipTop, 1) == 1)) {
+            if (busy > 10) break;
+            Pause(500);
+            ++busy;
+        } else {
+            busy = 0;
+        }
+    }
+    *ext = OPOS_EX_OUTPUT_INCOMPLETE;
+    return OPOS_E_ILLEGAL;
+}
+
+void CPtrN613II_IO::ClearAfterError()
+{
+    CPtrBaseState* s = State();
+    if (!s || !s->IsOfflineExecution() || s->IsInitialized() != 1 || s->IsState(kItemBufferClearAwaited, 0) == 1)
+        return;
+    LONG e = 0;
+    if (s->CheckError(&e) != OPOS_SUCCESS) return;
+    CSoPort* port = Port();
+    if (!port) return;
+    port->Remove(3, -1);
+    SetEvent(m_cancel.get());
+    // Sent at once, without the I/O lock that the waiting sender holds.
+    const CStringEx clear = Command(kCmdClearBuffers);
+    if (!clear.empty()) port->Output(clear.data(), static_cast<LONG>(clear.size()), -1, CSoPort::ModeImmediate);
+    GetSetting()->InvalidateAll();
+}
+
+void CPtrN613II_IO::OnOfflineStatus(const CStringEx& reply)
+{
+    CPtrBaseState* state = State();
+    if (!state) return;
+    const bool offlineBefore = state->IsState(kItemOffline, 0) == 1;
+    state->SetState(KindExtended, CoreBytes(reply.begin(), reply.end()));
+    if (!state->IsOfflineExecution() || offlineBefore || state->IsState(kItemOffline, 0) != 1) return;
+    if (state->IsState(kItemCoverOpen, 0) == 1 || state->IsState(kItemPaperEnd, 0) == 1) ClearAfterError();
+}
+
+}   // namespace posprinter
