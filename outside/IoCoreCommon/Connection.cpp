@@ -153,6 +153,18 @@ LONG Connection::powerOf(const std::string& key)
     return c ? c->power() : -1;
 }
 
+std::vector<LONG> Connection::writeTo(const std::string& key, const BYTE* data, size_t n)
+{
+    std::shared_ptr<Connection> c;
+    {
+        auto reg = registry();
+        std::lock_guard<std::mutex> l(reg->mutex);
+        auto it = reg->connections.find(key);
+        if (it != reg->connections.end()) c = it->second.lock();
+    }
+    return c ? c->write(data, n) : std::vector<LONG>{};
+}
+
 Connection::~Connection()
 {
     {

@@ -28,6 +28,9 @@ public:
     // The power of the process's connection to the printer with this key (0 connected, 2 lost), -1
     // while there is none.
     static LONG powerOf(const std::string& key);
+    // Writes to the process's connection to the printer with this key: its send reports, empty
+    // while there is none.
+    static std::vector<LONG> writeTo(const std::string& key, const BYTE* data, size_t n);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

@@ -47,7 +47,8 @@ protected:
     void* m_parameters[kParameters] = {};
 };
 
-// The sharing instance of one printer.
+// The sharing instance of one printer. A recovery first sends GetRecoveringDummyDataSize() NUL
+// bytes on the printer's connection (to end a command the printer was cut off in), then Recover.
 class DEVICESHAREL_EXPORT CDevicePreparation {
 public:
     // printerKey: the printer's connection key (empty: always there).
@@ -96,6 +97,9 @@ public:
     void ReleaseInstance(const std::u16string& deviceKey);
     CDevicePreparation* CreateInstanceForStandAlone(const std::u16string& deviceKey);
     void ReleaseInstanceForStandAlone(const std::u16string& deviceKey);
+    // A preparation of its own for one family's adjustment work, kept apart as the stand-alone one.
+    CDevicePreparation* CreateAdjustmentInstanceForY4k2(const std::u16string& deviceKey);
+    void ReleaseAdjustmentInstanceForY4k2(const std::u16string& deviceKey);
 };
 
 }   // namespace devicesharel

@@ -9,6 +9,7 @@
 #include "platform/base/Sync.h"
 #include "platform/opos/OposConstants.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -71,6 +72,13 @@ TEST_F(ShareTest, ServicesOfOnePrinterShareItsPreparation)
     CDevicePreparation* alone = factory.CreateInstanceForStandAlone(u"MICR\\LegacyMicr");
     EXPECT_NE(alone, printer);
     EXPECT_EQ(factory.CreateInstanceForStandAlone(u"micr\\legacymicr"), alone);
+    CDevicePreparation* adjust = factory.CreateAdjustmentInstanceForY4k2(u"POSPrinter\\LegacyPrinter");
+    ASSERT_NE(adjust, nullptr);
+    EXPECT_NE(adjust, printer);
+    EXPECT_NE(adjust, alone);
+    EXPECT_EQ(factory.CreateAdjustmentInstanceForY4k2(u"posprinter\\legacyprinter"), adjust);
+    EXPECT_EQ(factory.CreateAdjustmentInstanceForY4k2(u""), nullptr);
+    factory.ReleaseAdjustmentInstanceForY4k2(u"POSPrinter\\LegacyPrinter");
     EXPECT_EQ(factory.CreateInstance(u""), nullptr);
     factory.ReleaseInstanceForStandAlone(u"MICR\\LegacyMicr");
     factory.ReleaseInstance(u"LineDisplay\\LegacyDisplay");
@@ -113,7 +121,7 @@ TEST_F(ShareTest, CategoriesComeUpRecoverAfterTheConnectionCameBackAndStopAlone)
     // The printer goes away and comes back: both categories recover once.
     auto fake = FakePrinter::get(u"COM1");
     fake->setReachable(false);
-    ASSERT_TRUE(eventually([&] { return !events.power().empty() && events.power().back() == 2; }));
+    ASSERT_TRUE(events.until([&] { return !events.power().empty() && events.power().back() == 2; }));
     EXPECT_EQ(printerParts.recovered.load(), 0) << "not while it is away";
     fake->setReachable(true);
     ASSERT_TRUE(
@@ -143,7 +151,7 @@ TEST_F(ShareTest, StopBeforeThePrinterWasThereSignalsTheDoneEvent)
     ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
     ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
     FakePrinter::get(u"COM1")->setReachable(false);
-    ASSERT_TRUE(eventually([&] { return !events.power().empty(); }));
+    ASSERT_TRUE(events.until([&] { return !events.power().empty(); }));
 
     CDevicePreparationFactory factory;
     CDevicePreparation* p = factory.CreateInstance(u"MICR\\LegacyMicr");
@@ -155,6 +163,56 @@ TEST_F(ShareTest, StopBeforeThePrinterWasThereSignalsTheDoneEvent)
     EXPECT_EQ(parts.initialized.load(), 0) << "the printer was away";
     EXPECT_EQ(parts.released.load(), 0);
     factory.ReleaseInstance(u"MICR\\LegacyMicr");
+    port.Release();
+}
+
+// Parts cut off inside a graphic command: the recovery sends the 5 bytes the printer waits for
+// before the bytes of Recover itself.
+class InterruptedParts : public CDevicePreparationParts {
+public:
+    explicit InterruptedParts(CSoPort& port) : m_port(port) {}
+    LONG GetRecoveringDummyDataSize() override { return 5; }
+    LONG Recover(LONG*) override
+    {
+        const BYTE init[] = {0x1B, 0x40};
+        return m_port.Output(init, sizeof init, 9, CSoPort::OutQueued);
+    }
+
+private:
+    CSoPort& m_port;
+};
+
+TEST_F(ShareTest, InterruptedRecoverySendsTheDummyBytesFirst)
+{
+    Receiver events;
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"POSPrinter\\LegacyPrinter", CSoPort::ModePrinter, &events, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+    CDevicePreparationFactory factory;
+    CDevicePreparation* p = factory.CreateInstance(u"POSPrinter\\LegacyPrinter");
+    ASSERT_NE(p, nullptr);
+    p->SetPollInterval(10);
+    InterruptedParts parts(port);
+    plat::UniqueHandle done{plat::makeEvent(true, false)};
+    ASSERT_EQ(p->StartWithParts(0, done.get(), &parts, nullptr), OPOS_SUCCESS);
+    ASSERT_EQ(WaitForSingleObject(done.get(), 10000), WAIT_OBJECT_0);
+
+    auto fake = FakePrinter::get(u"COM1");
+    fake->setReachable(false);
+    ASSERT_TRUE(events.until([&] { return !events.power().empty() && events.power().back() == 2; }));
+    fake->clearWrites();
+    fake->setReachable(true);
+    ASSERT_TRUE(events.until([&] {
+        auto s = events.sends();
+        return std::find(s.begin(), s.end(), std::pair<LONG, LONG>{0, 9}) != s.end();
+    })) << "Recover's output went";
+    std::vector<std::string> writes = fake->writes();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0], std::string(5, '\0'));
+    EXPECT_EQ(writes[1], "\x1B\x40");
+    factory.ReleaseInstance(u"POSPrinter\\LegacyPrinter");
     port.Release();
 }
 
