@@ -20,6 +20,8 @@ public:
         virtual void connectionData(const BYTE* data, size_t n) = 0;
         // 0 online again, 2 lost.
         virtual void connectionPower(LONG state) = 0;
+        // Whose output may go changed (setExclusive).
+        virtual void connectionTurn() {}
     };
 
     // The process's connection to the printer behind link (its key); link is used when there is
@@ -44,6 +46,11 @@ public:
     // no callback runs for that receiver (unless unsubscribe is called from within one).
     void subscribe(Receiver* r);
     void unsubscribe(Receiver* r);
+    // While a receiver holds the connection exclusively only its output goes: the others' writers
+    // ask mayWrite and wait. Every receiver hears connectionTurn when it changes; a receiver that
+    // unsubscribes gives it up.
+    void setExclusive(Receiver* owner, bool on);
+    bool mayWrite(const Receiver* writer) const;
     // Drops the connection and connects again (reported as a loss).
     void reconnect();
     // 0 connected, 2 lost.

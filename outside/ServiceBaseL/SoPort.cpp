@@ -177,7 +177,7 @@ LONG CPortRecord::Build(const std::u16string& deviceKey, const std::string& fold
 }
 
 struct CSoPort::Impl : iocore::PortObject {
-    Impl() : PortObject("ServiceBaseL writer", AfterFailedSend::Hold) {}
+    Impl() : PortObject("ServiceBaseL writer", AfterFailedSend::Hold) { exclusiveHolds = true; }
     std::u16string device;   // "class\name", lower case
     CPortEvents* events = nullptr;
     CSoBase* service = nullptr;

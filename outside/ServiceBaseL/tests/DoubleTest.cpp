@@ -309,6 +309,69 @@ TEST_F(DoubleTest, MicrPortRecordsNoticesAndOutputModes)
     EXPECT_EQ(port.Release(), OPOS_SUCCESS);
 }
 
+// A receiver that answers the printer from inside its DataEvent, as the statistics engine and the
+// services do (the callback runs on the reader thread with no lock of the base held).
+class AnsweringReceiver : public Receiver {
+public:
+    CSoPort* port = nullptr;
+    std::atomic<LONG> answerResult{-1};
+    void DataEvent(const BYTE* data, LONG length) override
+    {
+        Receiver::DataEvent(data, length);
+        const BYTE answer[] = {0x1B, 0x40};
+        LONG expected = -1;
+        if (answerResult.load() == -1)
+            answerResult.compare_exchange_strong(expected, port->Output(answer, sizeof answer, 21, 0));
+    }
+};
+
+TEST_F(DoubleTest, OutputFromInsideDataEventAndExclusiveOutput)
+{
+    auto fake = FakePrinter::get(u"COM1");
+    AnsweringReceiver answering;
+    CSoPort printer;
+    answering.port = &printer;
+    LONG ext = 0;
+    ASSERT_EQ(printer.InitPort(u"POSPrinter\\LegacyPrinter", CSoPort::ModePrinter, &answering, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(printer.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(printer.Enable(31), OPOS_SUCCESS);
+    fake->emitData("\x14\x00\x00\x0F");
+    ASSERT_TRUE(answering.until([&] { return answering.sends().size() == 1; }));
+    EXPECT_EQ(answering.answerResult.load(), OPOS_SUCCESS);
+    EXPECT_EQ(answering.sends()[0], (std::pair<LONG, LONG>{0, 21}));
+    EXPECT_EQ(fake->writes(), (std::vector<std::string>{"\x1B\x40"}));
+
+    // A second object of the printer takes it exclusively: the printer object's output waits
+    // until it lets go.
+    Receiver statisticsEvents;
+    CSoPort statistics;
+    PORT_INIT_INFO record{sizeof(PORT_INIT_INFO), "/nowhere/LegacyComIo.Dll", "COM1", 0};
+    ASSERT_EQ(statistics.InitPort(&record, CSoPort::ModeRecord, &statisticsEvents, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(statistics.Claim(0), OPOS_SUCCESS);
+    ASSERT_EQ(statistics.Enable(15), OPOS_SUCCESS);
+    ASSERT_EQ(statistics.Exclusive(1, 0), OPOS_SUCCESS);
+    fake->clearWrites();
+    const BYTE text[] = {'A', 'B'};
+    ASSERT_EQ(printer.Output(text, sizeof text, 22, 0), OPOS_SUCCESS);
+    const BYTE request[] = {0x1D, 0x49, 0x41};
+    ASSERT_EQ(statistics.Output(request, sizeof request, 0, 7), OPOS_SUCCESS);
+    ASSERT_TRUE(statisticsEvents.until([&] { return statisticsEvents.sends().size() == 1; }));
+    EXPECT_EQ(fake->writes(), (std::vector<std::string>{"\x1D\x49\x41"})) << "only the exclusive object's";
+    EXPECT_EQ(answering.sends().size(), 1u);
+    ASSERT_EQ(statistics.Exclusive(0, 0), OPOS_SUCCESS);
+    ASSERT_TRUE(answering.until([&] { return answering.sends().size() == 2; }));
+    EXPECT_EQ(answering.sends()[1], (std::pair<LONG, LONG>{0, 22}));
+    EXPECT_EQ(fake->writes(), (std::vector<std::string>{"\x1D\x49\x41", "AB"}));
+
+    // A release gives the exclusive use up too.
+    ASSERT_EQ(statistics.Exclusive(1, 0), OPOS_SUCCESS);
+    ASSERT_EQ(printer.Output(text, sizeof text, 23, 0), OPOS_SUCCESS);
+    statistics.Release();
+    ASSERT_TRUE(answering.until([&] { return answering.sends().size() == 3; }));
+    statistics.ExitPort();
+    printer.ExitPort();
+}
+
 // The line display hands its service object: the port's callbacks reach its PM slots.
 class DisplayService : public CSoBase {
 public:
