@@ -29,6 +29,8 @@ constexpr LONG kConnectionLost = 2;
 constexpr LONG kLongestDummyData = 64 * 1024;
 }   // namespace
 
+CPtrBaseState::~CPtrBaseState() = default;
+
 // ---- parts
 
 CBaseDevicePreparationParts::~CBaseDevicePreparationParts() = default;
@@ -54,7 +56,7 @@ struct CDevicePreparation::Data {
     iocore::PreparationLoop loop{"DeviceShareL preparation"};
     mutable std::mutex mutex;   // the results and states
     std::map<LONG, Result> results;
-    std::map<LONG, void*> states;
+    std::map<LONG, CPtrBaseState*> states;
 
     void keep(LONG category, LONG r, LONG ext)
     {
@@ -69,24 +71,26 @@ CDevicePreparation::CDevicePreparation(std::string sharingKey, std::string print
 
 CDevicePreparation::~CDevicePreparation() { Stop(kEveryCategory); }
 
-bool CDevicePreparation::IsDeviceReady()
+bool CDevicePreparation::IsDeviceReady(CPtrBaseState* state)
 {
-    return m_printerKey.empty() || iocore::Connection::powerOf(m_printerKey) != kConnectionLost;
+    bool connected = m_printerKey.empty() || iocore::Connection::powerOf(m_printerKey) != kConnectionLost;
+    return connected && iocore::printerReady(state);
 }
 
 LONG CDevicePreparation::StartWithParts(LONG category, HANDLE doneEvent, CDevicePreparationParts* parts,
-                                        void* state)
+                                        CPtrBaseState* state)
 {
     if (!parts || category == kEveryCategory) return OPOS_E_ILLEGAL;
     Data& d = *m_d;
     iocore::PreparationLoop::Hooks hooks;
-    hooks.ready = [this] { return IsDeviceReady(); };
-    hooks.initialize = [&d, category, parts] {
+    hooks.ready = [this, state] { return IsDeviceReady(state); };
+    hooks.initialize = [&d, category, parts, state] {
         LONG ext = 0;
         LONG r = parts->Initialize(&ext);
+        if (r == kInitialized && state) state->EnableInitialized();
         d.keep(category, r, ext);
     };
-    hooks.recover = [this, &d, category, parts] {
+    hooks.recover = [this, &d, category, parts, state] {
         // The printer may have been cut off inside a graphic command: the bytes it still waits
         // for go ahead of the recovery, on the printer's connection.
         LONG dummy = std::clamp<LONG>(parts->GetRecoveringDummyDataSize(), 0, kLongestDummyData);
@@ -95,7 +99,9 @@ LONG CDevicePreparation::StartWithParts(LONG category, HANDLE doneEvent, CDevice
             iocore::Connection::writeTo(m_printerKey, nul.data(), nul.size());
         }
         LONG ext = 0;
+        if (state) state->EnableRecovering();
         LONG r = parts->Recover(&ext);
+        if (state) state->DisableRecovering();
         d.keep(category, r, ext);
     };
     hooks.release = [parts] {
@@ -147,7 +153,7 @@ LONG CDevicePreparation::GetLastResult(LONG category, LONG* extended)
     return it == m_d->results.end() ? OPOS_E_ILLEGAL : it->second.result;
 }
 
-void* CDevicePreparation::GetState(LONG category) const
+CPtrBaseState* CDevicePreparation::GetState(LONG category) const
 {
     std::lock_guard<std::mutex> lock(m_d->mutex);
     auto it = m_d->states.find(category);

@@ -33,6 +33,36 @@ protected:
     plat::ScopedClock m_scope;
 };
 
+// A printer state whose items the test sets.
+class TestState : public CPtrBaseState {
+public:
+    void InitInstance() override {}
+    void SetState(LONG item, LONG value) override { items[item] = value; }
+    void SetState(LONG, const std::string&) override {}
+    LONG IsState(LONG item, LONG) override { return items[item].load(); }
+    LONG CheckError(LONG*) override { return 0; }
+    LONG CheckCondition(LONG, LONG*) override { return 0; }
+    void FireStatusUpdateAll() override {}
+    HANDLE GetActiveHandle() override { return nullptr; }
+    void Release() override {}
+    void SetLogInfo(LONG, const std::u16string&, LONG) override {}
+    void SetEventSpecial(LONG) override {}
+    void ResetEventSpecial(LONG) override {}
+    void EnableBadDeviceSetting() override {}
+    void DisableBadDeviceSetting() override {}
+    void EnableInitialized() override { initialized = 1; }
+    void DisableInitialized() override { initialized = 0; }
+    LONG IsInitialized() override { return initialized; }
+    void EnableRecovering() override { recovering = 1; }
+    void DisableRecovering() override { recovering = 0; }
+    LONG IsRecovering() override { return recovering; }
+    void EnableWaitingRecoveryStart() override {}
+    void DisableWaitingRecoveryStart() override {}
+    LONG IsWaitingRecoveryStart() override { return 0; }
+    std::atomic<LONG> items[16] = {};
+    std::atomic<LONG> initialized{0}, recovering{0};
+};
+
 class RecordingParts : public CDevicePreparationParts {
 public:
     RecordingParts(LONG category, LONG initResult)
@@ -103,7 +133,7 @@ TEST_F(ShareTest, CategoriesComeUpRecoverAfterTheConnectionCameBackAndStopAlone)
     p->SetPollInterval(10);
     RecordingParts printerParts(CDevicePreparationParts::CategoryPrinter, 1);
     RecordingParts micrParts(CDevicePreparationParts::CategoryMicr, 0);   // its device check fails
-    int printerState = 0;
+    TestState printerState;
     plat::UniqueHandle printerDone{plat::makeEvent(true, false)}, micrDone{plat::makeEvent(true, false)};
     EXPECT_EQ(p->StartWithParts(0, printerDone.get(), nullptr, nullptr), OPOS_E_ILLEGAL) << "no parts";
     EXPECT_EQ(p->StartWithParts(-1, printerDone.get(), &printerParts, nullptr), OPOS_E_ILLEGAL);
@@ -214,6 +244,36 @@ TEST_F(ShareTest, InterruptedRecoverySendsTheDummyBytesFirst)
     EXPECT_EQ(writes[1], "\x1B\x40");
     factory.ReleaseInstance(u"POSPrinter\\LegacyPrinter");
     port.Release();
+}
+
+// The printer state's items 4, 7 and 8 hold the category back; a successful Initialize marks the
+// state initialised.
+TEST_F(ShareTest, StateItemsHoldTheCategoryBack)
+{
+    CDevicePreparationFactory factory;
+    CDevicePreparation* p = factory.CreateInstance(u"POSPrinter\\LegacyPrinter");
+    ASSERT_NE(p, nullptr);
+    p->SetPollInterval(10);
+    for (LONG item : {4, 7, 8}) {
+        TestState state;
+        state.items[item] = 1;
+        RecordingParts parts(CDevicePreparationParts::CategoryPrinter, 1);
+        plat::UniqueHandle done{plat::makeEvent(true, false)};
+        ASSERT_EQ(p->StartWithParts(0, done.get(), &parts, &state), OPOS_SUCCESS);
+        EXPECT_EQ(p->Stop(0), OPOS_SUCCESS);
+        EXPECT_EQ(WaitForSingleObject(done.get(), 0), WAIT_OBJECT_0) << "item " << item;
+        EXPECT_EQ(parts.initialized.load(), 0) << "item " << item;
+    }
+    TestState state;
+    RecordingParts parts(CDevicePreparationParts::CategoryPrinter, 1);
+    plat::UniqueHandle done{plat::makeEvent(true, false)};
+    ASSERT_EQ(p->StartWithParts(0, done.get(), &parts, &state), OPOS_SUCCESS);
+    ASSERT_EQ(WaitForSingleObject(done.get(), 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(parts.initialized.load(), 1);
+    EXPECT_EQ(state.initialized.load(), 1);
+    EXPECT_EQ(p->GetState(0), &state);
+    EXPECT_EQ(p->Stop(0), OPOS_SUCCESS);
+    factory.ReleaseInstance(u"POSPrinter\\LegacyPrinter");
 }
 
 }   // namespace

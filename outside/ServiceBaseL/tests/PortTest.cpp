@@ -2,6 +2,7 @@
 // printer service's port from the registry, and a statistics port set up by a record through the
 // legacy port libraries built beside the tests.
 #include "outside/ServiceBaseL/include/SoBase.h"
+#include "outside/ServiceBaseL/tests/CoreBSide.h"
 #include "outside/ServiceBaseL/tests/TestSupport.h"
 
 #include "outside/devsim/Printer.h"
@@ -359,6 +360,34 @@ TEST_F(PortTest, RecordsTheLibrariesRefuse)
             << "row " << i << ": " << r.why;
         EXPECT_EQ(ext, r.extended) << "row " << i << ": " << r.why;
     }
+}
+
+// Device core B and the legacy base in one process reach the printer by the same key: the legacy
+// "NET:host:port" is core B's "TCP:host:port". While core B's object holds it the legacy object is
+// refused at once; after core B let go, the legacy object claims and talks to the printer.
+TEST_F(PortTest, CoreBAndALegacyObjectInOneProcessShareThePrinter)
+{
+    CoreBPort drawer(u"CashDrawer\\CoreBDrawer");
+    ASSERT_EQ(drawer.initResult(), OPOS_SUCCESS);
+    ASSERT_EQ(drawer.claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(drawer.enable(), OPOS_SUCCESS);
+    Receiver events;
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"POSPrinter\\NetPrinter", CSoPort::ModePrinter, &events, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(port.Claim(0), OPOS_E_ILLEGAL) << "core B holds the printer";
+    LONG code = 0;
+    EXPECT_EQ(port.GetProperty(CSoPort::PropNotClaimedResult, &code), OPOS_SUCCESS);
+    EXPECT_EQ(code, OPOS_E_CLAIMED);
+    drawer.release();
+    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+    ASSERT_EQ(port.Output(kFirmwareRequest, sizeof kFirmwareRequest, 2, CSoPort::OutReply), OPOS_SUCCESS);
+    ASSERT_TRUE(events.until([&] { return events.data().size() >= kFirmwareReply.size(); }));
+    EXPECT_EQ(events.data(), kFirmwareReply);
+    port.Release();
+    EXPECT_EQ(drawer.claim(1000), OPOS_SUCCESS) << "and back to core B";
+    drawer.release();
 }
 
 }   // namespace
