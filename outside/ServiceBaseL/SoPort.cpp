@@ -127,7 +127,7 @@ T indexed(const T (&table)[N], LONG index)
 }
 
 // Where the port libraries are: this module's folder.
-const char kModuleAnchor = 0;
+[[maybe_unused]] const char kModuleAnchor = 0;
 
 }   // namespace
 
