@@ -7,12 +7,15 @@
 #include "outside/IoCoreCommon/PortLink.h"
 #include "outside/IoCoreCommon/PreparationLoop.h"
 
+#include "platform/base/File.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
 #include "platform/opos/OposConstants.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace devicesharel {
 
@@ -22,7 +25,11 @@ namespace {
 constexpr LONG kInitialized = 1;
 constexpr LONG kEveryCategory = iocore::PreparationLoop::kEvery;
 constexpr LONG kConnectionLost = 2;
+// The most dummy bytes a recovery sends (a graphic command's rest is far shorter).
+constexpr LONG kLongestDummyData = 64 * 1024;
 }   // namespace
+
+CPtrBaseState::~CPtrBaseState() = default;
 
 // ---- parts
 
@@ -49,7 +56,7 @@ struct CDevicePreparation::Data {
     iocore::PreparationLoop loop{"DeviceShareL preparation"};
     mutable std::mutex mutex;   // the results and states
     std::map<LONG, Result> results;
-    std::map<LONG, void*> states;
+    std::map<LONG, CPtrBaseState*> states;
 
     void keep(LONG category, LONG r, LONG ext)
     {
@@ -64,26 +71,37 @@ CDevicePreparation::CDevicePreparation(std::string sharingKey, std::string print
 
 CDevicePreparation::~CDevicePreparation() { Stop(kEveryCategory); }
 
-bool CDevicePreparation::IsDeviceReady()
+bool CDevicePreparation::IsDeviceReady(CPtrBaseState* state)
 {
-    return m_printerKey.empty() || iocore::Connection::powerOf(m_printerKey) != kConnectionLost;
+    bool connected = m_printerKey.empty() || iocore::Connection::powerOf(m_printerKey) != kConnectionLost;
+    return connected && iocore::printerReady(state);
 }
 
 LONG CDevicePreparation::StartWithParts(LONG category, HANDLE doneEvent, CDevicePreparationParts* parts,
-                                        void* state)
+                                        CPtrBaseState* state)
 {
     if (!parts || category == kEveryCategory) return OPOS_E_ILLEGAL;
     Data& d = *m_d;
     iocore::PreparationLoop::Hooks hooks;
-    hooks.ready = [this] { return IsDeviceReady(); };
-    hooks.initialize = [&d, category, parts] {
+    hooks.ready = [this, state] { return IsDeviceReady(state); };
+    hooks.initialize = [&d, category, parts, state] {
         LONG ext = 0;
         LONG r = parts->Initialize(&ext);
+        if (r == kInitialized && state) state->EnableInitialized();
         d.keep(category, r, ext);
     };
-    hooks.recover = [&d, category, parts] {
+    hooks.recover = [this, &d, category, parts, state] {
+        // The printer may have been cut off inside a graphic command: the bytes it still waits
+        // for go ahead of the recovery, on the printer's connection.
+        LONG dummy = std::clamp<LONG>(parts->GetRecoveringDummyDataSize(), 0, kLongestDummyData);
+        if (dummy > 0 && !m_printerKey.empty()) {
+            std::vector<BYTE> nul(static_cast<size_t>(dummy), 0);
+            iocore::Connection::writeTo(m_printerKey, nul.data(), nul.size());
+        }
         LONG ext = 0;
+        if (state) state->EnableRecovering();
         LONG r = parts->Recover(&ext);
+        if (state) state->DisableRecovering();
         d.keep(category, r, ext);
     };
     hooks.release = [parts] {
@@ -135,7 +153,7 @@ LONG CDevicePreparation::GetLastResult(LONG category, LONG* extended)
     return it == m_d->results.end() ? OPOS_E_ILLEGAL : it->second.result;
 }
 
-void* CDevicePreparation::GetState(LONG category) const
+CPtrBaseState* CDevicePreparation::GetState(LONG category) const
 {
     std::lock_guard<std::mutex> lock(m_d->mutex);
     auto it = m_d->states.find(category);
@@ -150,8 +168,13 @@ using Preparations = iocore::CountedRegistry<std::string, CDevicePreparation>;
 
 namespace {
 
-std::mutex g_mutex;   // the stand-alone preparations
+std::mutex g_mutex;   // the stand-alone and adjustment preparations
 std::map<std::u16string, std::unique_ptr<CDevicePreparation>>& standAlone()
+{
+    static std::map<std::u16string, std::unique_ptr<CDevicePreparation>> map;
+    return map;
+}
+std::map<std::u16string, std::unique_ptr<CDevicePreparation>>& adjustment()
 {
     static std::map<std::u16string, std::unique_ptr<CDevicePreparation>> map;
     return map;
@@ -169,6 +192,12 @@ std::string printerKeyOf(const std::u16string& deviceKey)
             if (rest.find(':') == std::string::npos) rest += ":9100";
             config->port = plat::toUtf16("TCP:" + rest);
         }
+#ifndef DEVICESHAREL_DOUBLE
+        // "COMn" as the platform maps it, as the serial port library opens it (the double's fakes
+        // go by the port value itself).
+        if (std::string line = plat::dev::serialPortPath(config->port); !line.empty())
+            config->port = plat::toUtf16(line);
+#endif
         LONG ext = 0;
         if (auto link = iocore::makeLink(*config, &ext)) return link->key();
     }
@@ -218,6 +247,27 @@ void CDevicePreparationFactory::ReleaseInstanceForStandAlone(const std::u16strin
     if (it == standAlone().end()) return;
     gone = std::move(it->second);
     standAlone().erase(it);
+}
+
+CDevicePreparation* CDevicePreparationFactory::CreateAdjustmentInstanceForY4k2(const std::u16string& deviceKey)
+{
+    if (deviceKey.empty()) return nullptr;
+    std::string printer = printerKeyOf(deviceKey);
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto& p = adjustment()[plat::toLower(deviceKey)];
+    if (!p)
+        p = std::make_unique<CDevicePreparation>("adjust:" + plat::toUtf8(plat::toLower(deviceKey)), printer);
+    return p.get();
+}
+
+void CDevicePreparationFactory::ReleaseAdjustmentInstanceForY4k2(const std::u16string& deviceKey)
+{
+    std::unique_ptr<CDevicePreparation> gone;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = adjustment().find(plat::toLower(deviceKey));
+    if (it == adjustment().end()) return;
+    gone = std::move(it->second);
+    adjustment().erase(it);
 }
 
 }   // namespace devicesharel

@@ -46,6 +46,7 @@ struct Connection::State {
     std::string unheard;
     bool opened = false, stop = false, reconnect = false;
     std::atomic<LONG> power{2};
+    std::atomic<Receiver*> exclusive{nullptr};
     std::thread reader;
 
     std::vector<Receiver*> snapshot()
@@ -163,6 +164,18 @@ LONG Connection::powerOf(const std::string& key)
     return c ? c->power() : -1;
 }
 
+std::vector<LONG> Connection::writeTo(const std::string& key, const BYTE* data, size_t n)
+{
+    std::shared_ptr<Connection> c;
+    {
+        auto reg = registry();
+        std::lock_guard<std::mutex> l(reg->mutex);
+        auto it = reg->connections.find(key);
+        if (it != reg->connections.end()) c = it->second.lock();
+    }
+    return c ? c->write(data, n) : std::vector<LONG>{};
+}
+
 Connection::~Connection()
 {
     {
@@ -232,9 +245,29 @@ void Connection::subscribe(Receiver* r)
 
 void Connection::unsubscribe(Receiver* r)
 {
-    std::lock_guard<std::recursive_mutex> d(m_s->deliverMutex);
-    std::lock_guard<std::mutex> l(m_s->mutex);
-    std::erase(m_s->receivers, r);
+    {
+        std::lock_guard<std::recursive_mutex> d(m_s->deliverMutex);
+        std::lock_guard<std::mutex> l(m_s->mutex);
+        std::erase(m_s->receivers, r);
+    }
+    if (m_s->exclusive.load() == r) setExclusive(r, false);
+}
+
+void Connection::setExclusive(Receiver* owner, bool on)
+{
+    if (on) {
+        m_s->exclusive = owner;
+    } else {
+        Receiver* expected = owner;
+        m_s->exclusive.compare_exchange_strong(expected, nullptr);
+    }
+    for (Receiver* r : m_s->snapshot()) r->connectionTurn();
+}
+
+bool Connection::mayWrite(const Receiver* writer) const
+{
+    Receiver* owner = m_s->exclusive.load();
+    return !owner || owner == writer;
 }
 
 void Connection::reconnect()

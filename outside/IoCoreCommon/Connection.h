@@ -22,6 +22,8 @@ public:
         virtual void connectionPower(LONG state) = 0;
         // A notification of the port (PortLink::takeNotice).
         virtual void connectionNotice(LONG /*code*/, const BYTE* /*data*/, size_t /*n*/) {}
+        // Whose output may go changed (setExclusive).
+        virtual void connectionTurn() {}
     };
 
     // The process's connection to the printer behind link (its key); link is used when there is
@@ -30,6 +32,9 @@ public:
     // The power of the process's connection to the printer with this key (0 connected, 2 lost), -1
     // while there is none.
     static LONG powerOf(const std::string& key);
+    // Writes to the process's connection to the printer with this key: its send reports, empty
+    // while there is none.
+    static std::vector<LONG> writeTo(const std::string& key, const BYTE* data, size_t n);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -43,6 +48,11 @@ public:
     // no callback runs for that receiver (unless unsubscribe is called from within one).
     void subscribe(Receiver* r);
     void unsubscribe(Receiver* r);
+    // While a receiver holds the connection exclusively only its output goes: the others' writers
+    // ask mayWrite and wait. Every receiver hears connectionTurn when it changes; a receiver that
+    // unsubscribes gives it up.
+    void setExclusive(Receiver* owner, bool on);
+    bool mayWrite(const Receiver* writer) const;
     // Drops the connection and connects again (reported as a loss).
     void reconnect();
     // 0 connected, 2 lost.

@@ -41,5 +41,8 @@ public:
 // below /dev or /dev/pts. nullptr with *extended OPOS_EX_OUT_OF_RANGE for anything else. Defined by
 // the real links and by each double.
 std::unique_ptr<PortLink> makeLink(const DeviceConfig& config, LONG* extended);
+// The serial or device-file link to a path its caller has checked (the legacy port libraries'
+// "USBnnn" at /dev/usb/lp(n-1)), with config's line settings. Defined by the real links only.
+std::unique_ptr<PortLink> makeDeviceLink(const std::string& path, const DeviceConfig& config);
 
 }   // namespace iocore

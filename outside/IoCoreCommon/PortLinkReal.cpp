@@ -231,4 +231,9 @@ std::unique_ptr<PortLink> makeLink(const DeviceConfig& config, LONG* extended)
     return nullptr;
 }
 
+std::unique_ptr<PortLink> makeDeviceLink(const std::string& path, const DeviceConfig& config)
+{
+    return std::make_unique<SerialLink>(path, config);
+}
+
 }   // namespace iocore

@@ -45,6 +45,7 @@ LONG PortObject::enable()
     if (!claimed) return OPOS_E_ILLEGAL;
     if (enabled) return OPOS_SUCCESS;
     enabled = true;
+    applyExclusive();
     m_writer = plat::spawnThread([this] { writeLoop(); });
     connection->subscribe(this);
     return OPOS_SUCCESS;
@@ -134,7 +135,7 @@ void PortObject::writeLoop()
         Job job;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            while (!m_stop && (m_queue.empty() || m_held))
+            while (!m_stop && (m_queue.empty() || m_held || !connection->mayWrite(this)))
                 plat::clock().waitUntil(m_cv, lock, plat::deadlineAfter(1000));
             if (m_stop) return;
             job = std::move(m_queue.front());
@@ -165,6 +166,17 @@ void PortObject::stopWriter()
     m_stop = false;
     m_held = false;
     enabled = false;
+}
+
+void PortObject::applyExclusive()
+{
+    if (exclusiveHolds && connection && enabled) connection->setExclusive(this, exclusive != 0);
+}
+
+void PortObject::connectionTurn()
+{
+    { std::lock_guard<std::mutex> lock(m_mutex); }
+    plat::notifyAll(m_cv);
 }
 
 }   // namespace iocore

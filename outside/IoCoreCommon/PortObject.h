@@ -58,6 +58,10 @@ public:
     virtual void giveClaim() = 0;
     // The send reports of one output, on the writer's thread.
     virtual void reportSend(LONG kind, LONG outputId) = 0;
+    // Exclusive: with exclusiveHolds (the legacy base) only this object's output goes out on the
+    // connection while it is on; otherwise it is recorded only.
+    void applyExclusive();
+    void connectionTurn() override;
 
     std::optional<DeviceConfig> config;
     std::unique_ptr<PortLink> link;   // until the claim hands it to the connection
@@ -66,6 +70,7 @@ public:
     bool claimed = false, enabled = false;
     std::atomic<LONG> power{-1};
     LONG drawerPulse = 0, outputBlocked = 0, exclusive = 0;
+    bool exclusiveHolds = false;
 
 private:
     struct Job {

@@ -5,6 +5,7 @@
 #include "outside/IoCoreCommon/PortLink.h"
 #include "outside/ServiceBaseL/include/PortInitInfo.h"
 
+#include "platform/base/File.h"
 #include "platform/base/PortName.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
@@ -29,17 +30,22 @@ std::string targetOf(const std::string& name)
     return colon == std::string::npos ? std::string() : name.substr(colon + 1);
 }
 
-// The device file a COM, LPT or USB name names: "COMn", "LPTn" (the system's numbered ports) or
-// "PREFIX:/dev/..." (a device file directly below /dev or /dev/pts).
+// The device file a COM, LPT or USB name names: "COMn" (the line the platform maps it to: HKLM
+// HARDWARE\DEVICEMAP\SERIALCOMM, else /dev/ttyS(n-1)), "LPTn" (/dev/lp(n-1)), "USBnnn"
+// (/dev/usb/lp(n-1)), or "PREFIX:/dev/..." (a device file directly below /dev or /dev/pts).
 std::optional<std::string> devicePathOf(const std::string& name)
 {
     constexpr plat::PortNumberLimit limit{plat::kAnyDigits, 256};
-    if (kWay == Com)
-        if (unsigned n = plat::portNumber(name, plat::NumberedPort::Serial, limit))
-            return plat::portDevicePath(plat::NumberedPort::Serial, n);
+    if (kWay == Com && plat::portNumber(name, plat::NumberedPort::Serial, limit))
+        return plat::dev::serialPortPath(plat::toUtf16(name));
     if (kWay == Lpt)
         if (unsigned n = plat::portNumber(name, plat::NumberedPort::Parallel, limit))
             return plat::portDevicePath(plat::NumberedPort::Parallel, n);
+    if (kWay == Usb && name.size() > 3 && name.size() <= 6 &&
+        name.find_first_not_of("0123456789", 3) == std::string::npos) {
+        unsigned n = static_cast<unsigned>(std::stoul(name.substr(3)));
+        if (n >= 1) return plat::format("/dev/usb/lp%u", n - 1);
+    }
     std::string path = targetOf(name);
     if (plat::isDeviceFile(path, plat::DeviceFolders::DevAndPts)) return path;
     return std::nullopt;
@@ -68,6 +74,8 @@ LegacyIo_MakeLink(const PORT_INIT_INFO* record, LONG* extended)
     if (!extended) extended = &ignored;
     *extended = OPOS_EX_OUT_OF_RANGE;
     if (!record || !record->portName || record->size < sizeof(PORT_INIT_INFO)) return nullptr;
+    // A port text this library cannot read: the printer is not there.
+    *extended = OPOS_EX_PRINTER_OFF;
     std::string name = record->portName;
     if (plat::toUpper(name).rfind(kPrefix[kWay], 0) != 0) return nullptr;
     iocore::DeviceConfig c;
@@ -81,11 +89,16 @@ LegacyIo_MakeLink(const PORT_INIT_INFO* record, LONG* extended)
         auto path = devicePathOf(name);
         if (!path) return nullptr;
         c.port = plat::toUtf16(*path);
+        // A serial port needs the serial record, with settings the line can make.
+        *extended = OPOS_EX_OUT_OF_RANGE;
         if (kWay == Com) {
             if (record->size < sizeof(SERIAL_INIT_INFO)) return nullptr;
             if (!applyLine(*reinterpret_cast<const SERIAL_INIT_INFO*>(record), c)) return nullptr;
         }
+        *extended = 0;
+        return iocore::makeDeviceLink(*path, c).release();
     }
     auto link = iocore::makeLink(c, extended);
+    if (!link) *extended = OPOS_EX_PRINTER_OFF;
     return link.release();
 }

@@ -18,7 +18,7 @@
 #include <map>
 #include <vector>
 
-namespace sobasel {
+namespace servicebasel {
 
 using namespace plat::opos;
 
@@ -43,7 +43,17 @@ void CCommonProperty::SetNumber(LONG id, LONG value) { m_d->store.setNumber(id, 
 void CCommonProperty::SetString(LONG id, const std::u16string& value) { m_d->store.setText(id, value); }
 void CCommonProperty::Reset() { m_d->store.clear(); }
 
+#define SERVICEBASE_FIRE_HOOKS
 #include "outside/IoCoreCommon/faces/ServiceBaseBodies.h"
+
+// The hook a queued error reaches: fires it with the response 11 (retry) proposed; the answer is
+// what the application chose.
+LONG CSoBase::SOError(LONG resultCode, LONG extended, LONG locus)
+{
+    LONG response = OPOS_ER_RETRY;
+    SOError(resultCode, extended, locus, &response);
+    return response;
+}
 
 // ---- CSoBase: what only this base does
 
@@ -90,9 +100,9 @@ LONG CSoBase::OpenInit(const char* deviceClass, const char* logicalName, IDispat
     m_portOwnerFlag = key->number(u"PortOwner", 0);
     m_keepOfflineFlag = key->number(u"KeepOffline", 0);
     m_deferredAutoDisable = key->number(u"DeferredAutoDisable", 0);
-    m_convertibleMode = key->number(u"ConvertibleMode", 0);
-    m_convertibleOption = key->number(u"ConvertibleOption", 0);
-    m_convertibleTimeout = key->number(u"ConvertibleTimeout", 0);
+    m_claimSetup = key->number(u"ClaimSetup", 1);
+    m_secondClaim = key->number(u"SecondClaim", 0);
+    m_convertibleModeC = key->number(u"ConvertibleModeC", 0);
     m_openResult = 0;
     startTraceAndEvents(this, m_trace, m_events, m_deviceKey);
     m_control->set(control);
@@ -203,4 +213,4 @@ void CSoBase::PMPowerEvent(LONG) {}
 void CSoBase::PMSendEvent(LONG, LONG, LONG, LONG) {}
 void CSoBase::ProcessEvents() {}
 
-}   // namespace sobasel
+}   // namespace servicebasel

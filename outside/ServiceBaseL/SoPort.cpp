@@ -29,7 +29,7 @@
 
 #include <sys/stat.h>
 
-namespace sobasel {
+namespace servicebasel {
 
 using namespace plat::opos;
 
@@ -113,10 +113,71 @@ LONG claimStateOf(const std::string& linkKey, const std::u16string& device)
     return probe.heldElsewhere() ? OPOS_E_CLAIMED : OPOS_E_NOTCLAIMED;
 }
 
+// The index tables of the device key's serial values.
+constexpr DWORD kBaudRates[] = {150,   300,   600,   1200,  2400,   4800,   9600,
+                                19200, 38400, 56000, 57600, 115200, 128000, 256000};
+constexpr BYTE kBitLengths[] = {7, 8};
+constexpr BYTE kParityCodes[] = {0, 2, 1, 3, 4};   // none, even, odd, mark, space
+constexpr BYTE kStopCodes[] = {0, 0, 2};
+
+template <typename T, size_t N>
+T indexed(const T (&table)[N], LONG index)
+{
+    return index >= 0 && static_cast<size_t>(index) < N ? table[index] : table[0];
+}
+
+// Where the port libraries are: this module's folder.
+[[maybe_unused]] const char kModuleAnchor = 0;
+
 }   // namespace
 
+const char* LegacyLibraryFor(const std::string& port)
+{
+    struct Row {
+        const char* contains;
+        const char* library;
+    };
+    static constexpr Row kLibraries[] = {{"COM", "LegacyComIo.Dll"},
+                                         {"LPT", "LegacyLptIo.dll"},
+                                         {"USB", "LegacyUsbIo.dll"},
+                                         {"NET", "LegacyNetIo.dll"},
+                                         {"WIR", "LegacyWlanIo.dll"}};
+    for (const Row& r : kLibraries)
+        if (port.find(r.contains) != std::string::npos) return r.library;
+    return nullptr;
+}
+
+LONG CPortRecord::Build(const std::u16string& deviceKey, const std::string& folder)
+{
+    serial = {};
+    library.clear();
+    port.clear();
+    auto key = iocore::DeviceKey::open(deviceKey);
+    if (!key) return OPOS_EX_PRINTER_OFF;
+    auto value = key->text(u"Port");
+    if (!value || value->empty()) return OPOS_EX_PRINTER_OFF;
+    port = plat::toUtf8(*value);
+    const char* file = LegacyLibraryFor(port);
+    if (!file) return OPOS_EX_PRINTER_OFF;
+    library = plat::joinPath(folder, file);
+    const bool isSerial = port.find("COM") != std::string::npos;
+    serial.size = isSerial ? sizeof(SERIAL_INIT_INFO) : sizeof(PORT_INIT_INFO);
+    serial.libraryPath = library.c_str();
+    serial.portName = port.c_str();
+    serial.timeout = static_cast<DWORD>(key->number(u"Timeout", 0));
+    if (isSerial) {
+        serial.outputBuffer = static_cast<DWORD>(key->number(u"OutputBuf", 0));
+        serial.handShake = static_cast<DWORD>(key->number(u"HandShake", 0));
+        serial.baudRate = indexed(kBaudRates, key->number(u"BaudRate", 0));
+        serial.dataBits = indexed(kBitLengths, key->number(u"BitLength", 0));
+        serial.parity = indexed(kParityCodes, key->number(u"Parity", 0));
+        serial.stopBits = indexed(kStopCodes, key->number(u"Stop", 0));
+    }
+    return 0;
+}
+
 struct CSoPort::Impl : iocore::PortObject {
-    Impl() : PortObject("ServiceBaseL writer", AfterFailedSend::Hold) {}
+    Impl() : PortObject("ServiceBaseL writer", AfterFailedSend::Hold) { exclusiveHolds = true; }
     std::u16string device;   // "class\name", lower case
     CPortEvents* events = nullptr;
     CSoBase* service = nullptr;
@@ -163,9 +224,9 @@ struct CSoPort::Impl : iocore::PortObject {
     }
     iocore::ClaimWait takeClaim(LONG timeoutMs) override
     {
-        return sobasel::takeClaim(linkKey, device, timeoutMs);
+        return servicebasel::takeClaim(linkKey, device, timeoutMs);
     }
-    void giveClaim() override { sobasel::giveClaim(linkKey, device); }
+    void giveClaim() override { servicebasel::giveClaim(linkKey, device); }
     void reportSend(LONG kind, LONG id) override
     {
         if (events)
@@ -185,9 +246,24 @@ struct CSoPort::Impl : iocore::PortObject {
             return OPOS_E_ILLEGAL;
         }
         auto c = iocore::readDeviceConfig(*key);
-        c.port = netAsTcp(c.port);
         LONG ext = OPOS_EX_OUT_OF_RANGE;
-        link = iocore::makeLink(c, &ext);
+#ifndef SOBASEL_DOUBLE
+        if (mode == ModePrinter || mode == ModeMicr) {
+            // The library the "Port" value names, from this module's folder, with the key's record.
+            CPortRecord record;
+            ext = record.Build(name, plat::moduleFolder(&kModuleAnchor));
+            LegacyIoMakeLink make = ext ? nullptr : legacyLibrary(record.library);
+            if (make) {
+                link.reset(make(record.Record(), &ext));
+                if (link) keepRecord(record.Record(), make);
+            }
+            if (!link && !ext) ext = OPOS_EX_PRINTER_OFF;
+        } else
+#endif
+        {
+            c.port = netAsTcp(c.port);
+            link = iocore::makeLink(c, &ext);
+        }
         if (!link) {
             if (extended) *extended = ext;
             plat::tracef("ServiceBaseL: no usable port for %s", plat::toUtf8(name).c_str());
@@ -248,26 +324,28 @@ struct CSoPort::Impl : iocore::PortObject {
 
     // Whether the folder and every file that the name may load there (the name itself, or its
     // ".so" for a "Name.dll", without regard to case) are written by their owner alone (root or
-    // this process's user): checked before anything of the file runs.
+    // this process's user), and each such file is a regular file of its own (no link): checked
+    // before anything of the file runs. At least one such file must be there.
     static bool ownerOnly(const std::string& folder, const std::string& name)
     {
-        auto owned = [](const std::string& path) {
-            struct stat st {};
-            return ::stat(path.c_str(), &st) == 0 && !(st.st_mode & (S_IWGRP | S_IWOTH)) &&
-                (st.st_uid == 0 || st.st_uid == ::geteuid());
+        auto owned = [](const struct stat& st) {
+            return !(st.st_mode & (S_IWGRP | S_IWOTH)) && (st.st_uid == 0 || st.st_uid == ::geteuid());
         };
-        if (!owned(folder)) return false;
+        struct stat dir {};
+        if (::stat(folder.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode) || !owned(dir)) return false;
         std::string so = name;
         if (so.size() > 4 && plat::equalsNoCase(std::string_view(so).substr(so.size() - 4), ".dll"))
             so.replace(so.size() - 4, 4, ".so");
+        bool found = false;
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
             std::string file = entry.path().filename().string();
-            if ((plat::equalsNoCase(file, name) || plat::equalsNoCase(file, so)) &&
-                !owned(entry.path().string()))
-                return false;
+            if (!plat::equalsNoCase(file, name) && !plat::equalsNoCase(file, so)) continue;
+            struct stat st {};
+            if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !owned(st)) return false;
+            found = true;
         }
-        return true;
+        return found;
     }
 
     // The entry point of the library at path, loaded once per process and kept: the links it made
@@ -278,11 +356,12 @@ struct CSoPort::Impl : iocore::PortObject {
         static std::map<std::string, LegacyIoMakeLink> loaded;
         std::lock_guard<std::mutex> l(mutex);
         if (auto it = loaded.find(path); it != loaded.end()) return it->second;
+        // Only an absolute path names a library.
         auto slash = path.rfind('/');
-        if (slash == std::string::npos || slash == 0) return nullptr;
+        if (path.empty() || path[0] != '/' || slash == 0 || slash + 1 == path.size()) return nullptr;
         std::string folder = path.substr(0, slash), name = path.substr(slash + 1);
         if (!ownerOnly(folder, name)) {
-            plat::tracef("ServiceBaseL: refused %s: others may write it", path.c_str());
+            plat::tracef("ServiceBaseL: refused %s: missing, a link, or others may write it", path.c_str());
             return nullptr;
         }
         HMODULE m = plat::loadModuleFromFolder(folder, name);
@@ -429,4 +508,4 @@ LONG CSoPort::IOCtl(DWORD code, const void* input, DWORD inputSize, void* output
                                      returned);
 }
 
-}   // namespace sobasel
+}   // namespace servicebasel

@@ -9,6 +9,7 @@
 #include "platform/base/Sync.h"
 #include "platform/opos/OposConstants.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -30,6 +31,36 @@ protected:
     MachineRoot m_root;
     plat::ScaledClock m_clock;
     plat::ScopedClock m_scope;
+};
+
+// A printer state whose items the test sets.
+class TestState : public CPtrBaseState {
+public:
+    void InitInstance() override {}
+    void SetState(LONG item, LONG value) override { items[item] = value; }
+    void SetState(LONG, const std::string&) override {}
+    LONG IsState(LONG item, LONG) override { return items[item].load(); }
+    LONG CheckError(LONG*) override { return 0; }
+    LONG CheckCondition(LONG, LONG*) override { return 0; }
+    void FireStatusUpdateAll() override {}
+    HANDLE GetActiveHandle() override { return nullptr; }
+    void Release() override {}
+    void SetLogInfo(LONG, const std::u16string&, LONG) override {}
+    void SetEventSpecial(LONG) override {}
+    void ResetEventSpecial(LONG) override {}
+    void EnableBadDeviceSetting() override {}
+    void DisableBadDeviceSetting() override {}
+    void EnableInitialized() override { initialized = 1; }
+    void DisableInitialized() override { initialized = 0; }
+    LONG IsInitialized() override { return initialized; }
+    void EnableRecovering() override { recovering = 1; }
+    void DisableRecovering() override { recovering = 0; }
+    LONG IsRecovering() override { return recovering; }
+    void EnableWaitingRecoveryStart() override {}
+    void DisableWaitingRecoveryStart() override {}
+    LONG IsWaitingRecoveryStart() override { return 0; }
+    std::atomic<LONG> items[16] = {};
+    std::atomic<LONG> initialized{0}, recovering{0};
 };
 
 class RecordingParts : public CDevicePreparationParts {
@@ -71,6 +102,13 @@ TEST_F(ShareTest, ServicesOfOnePrinterShareItsPreparation)
     CDevicePreparation* alone = factory.CreateInstanceForStandAlone(u"MICR\\LegacyMicr");
     EXPECT_NE(alone, printer);
     EXPECT_EQ(factory.CreateInstanceForStandAlone(u"micr\\legacymicr"), alone);
+    CDevicePreparation* adjust = factory.CreateAdjustmentInstanceForY4k2(u"POSPrinter\\LegacyPrinter");
+    ASSERT_NE(adjust, nullptr);
+    EXPECT_NE(adjust, printer);
+    EXPECT_NE(adjust, alone);
+    EXPECT_EQ(factory.CreateAdjustmentInstanceForY4k2(u"posprinter\\legacyprinter"), adjust);
+    EXPECT_EQ(factory.CreateAdjustmentInstanceForY4k2(u""), nullptr);
+    factory.ReleaseAdjustmentInstanceForY4k2(u"POSPrinter\\LegacyPrinter");
     EXPECT_EQ(factory.CreateInstance(u""), nullptr);
     factory.ReleaseInstanceForStandAlone(u"MICR\\LegacyMicr");
     factory.ReleaseInstance(u"LineDisplay\\LegacyDisplay");
@@ -95,7 +133,7 @@ TEST_F(ShareTest, CategoriesComeUpRecoverAfterTheConnectionCameBackAndStopAlone)
     p->SetPollInterval(10);
     RecordingParts printerParts(CDevicePreparationParts::CategoryPrinter, 1);
     RecordingParts micrParts(CDevicePreparationParts::CategoryMicr, 0);   // its device check fails
-    int printerState = 0;
+    TestState printerState;
     plat::UniqueHandle printerDone{plat::makeEvent(true, false)}, micrDone{plat::makeEvent(true, false)};
     EXPECT_EQ(p->StartWithParts(0, printerDone.get(), nullptr, nullptr), OPOS_E_ILLEGAL) << "no parts";
     EXPECT_EQ(p->StartWithParts(-1, printerDone.get(), &printerParts, nullptr), OPOS_E_ILLEGAL);
@@ -113,7 +151,7 @@ TEST_F(ShareTest, CategoriesComeUpRecoverAfterTheConnectionCameBackAndStopAlone)
     // The printer goes away and comes back: both categories recover once.
     auto fake = FakePrinter::get(u"COM1");
     fake->setReachable(false);
-    ASSERT_TRUE(eventually([&] { return !events.power().empty() && events.power().back() == 2; }));
+    ASSERT_TRUE(events.until([&] { return !events.power().empty() && events.power().back() == 2; }));
     EXPECT_EQ(printerParts.recovered.load(), 0) << "not while it is away";
     fake->setReachable(true);
     ASSERT_TRUE(
@@ -143,7 +181,7 @@ TEST_F(ShareTest, StopBeforeThePrinterWasThereSignalsTheDoneEvent)
     ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
     ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
     FakePrinter::get(u"COM1")->setReachable(false);
-    ASSERT_TRUE(eventually([&] { return !events.power().empty(); }));
+    ASSERT_TRUE(events.until([&] { return !events.power().empty(); }));
 
     CDevicePreparationFactory factory;
     CDevicePreparation* p = factory.CreateInstance(u"MICR\\LegacyMicr");
@@ -156,6 +194,86 @@ TEST_F(ShareTest, StopBeforeThePrinterWasThereSignalsTheDoneEvent)
     EXPECT_EQ(parts.released.load(), 0);
     factory.ReleaseInstance(u"MICR\\LegacyMicr");
     port.Release();
+}
+
+// Parts cut off inside a graphic command: the recovery sends the 5 bytes the printer waits for
+// before the bytes of Recover itself.
+class InterruptedParts : public CDevicePreparationParts {
+public:
+    explicit InterruptedParts(CSoPort& port) : m_port(port) {}
+    LONG GetRecoveringDummyDataSize() override { return 5; }
+    LONG Recover(LONG*) override
+    {
+        const BYTE init[] = {0x1B, 0x40};
+        return m_port.Output(init, sizeof init, 9, CSoPort::OutQueued);
+    }
+
+private:
+    CSoPort& m_port;
+};
+
+TEST_F(ShareTest, InterruptedRecoverySendsTheDummyBytesFirst)
+{
+    Receiver events;
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"POSPrinter\\LegacyPrinter", CSoPort::ModePrinter, &events, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+    CDevicePreparationFactory factory;
+    CDevicePreparation* p = factory.CreateInstance(u"POSPrinter\\LegacyPrinter");
+    ASSERT_NE(p, nullptr);
+    p->SetPollInterval(10);
+    InterruptedParts parts(port);
+    plat::UniqueHandle done{plat::makeEvent(true, false)};
+    ASSERT_EQ(p->StartWithParts(0, done.get(), &parts, nullptr), OPOS_SUCCESS);
+    ASSERT_EQ(WaitForSingleObject(done.get(), 10000), WAIT_OBJECT_0);
+
+    auto fake = FakePrinter::get(u"COM1");
+    fake->setReachable(false);
+    ASSERT_TRUE(events.until([&] { return !events.power().empty() && events.power().back() == 2; }));
+    fake->clearWrites();
+    fake->setReachable(true);
+    ASSERT_TRUE(events.until([&] {
+        auto s = events.sends();
+        return std::find(s.begin(), s.end(), std::pair<LONG, LONG>{0, 9}) != s.end();
+    })) << "Recover's output went";
+    std::vector<std::string> writes = fake->writes();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0], std::string(5, '\0'));
+    EXPECT_EQ(writes[1], "\x1B\x40");
+    factory.ReleaseInstance(u"POSPrinter\\LegacyPrinter");
+    port.Release();
+}
+
+// The printer state's items 4, 7 and 8 hold the category back; a successful Initialize marks the
+// state initialised.
+TEST_F(ShareTest, StateItemsHoldTheCategoryBack)
+{
+    CDevicePreparationFactory factory;
+    CDevicePreparation* p = factory.CreateInstance(u"POSPrinter\\LegacyPrinter");
+    ASSERT_NE(p, nullptr);
+    p->SetPollInterval(10);
+    for (LONG item : {4, 7, 8}) {
+        TestState state;
+        state.items[item] = 1;
+        RecordingParts parts(CDevicePreparationParts::CategoryPrinter, 1);
+        plat::UniqueHandle done{plat::makeEvent(true, false)};
+        ASSERT_EQ(p->StartWithParts(0, done.get(), &parts, &state), OPOS_SUCCESS);
+        EXPECT_EQ(p->Stop(0), OPOS_SUCCESS);
+        EXPECT_EQ(WaitForSingleObject(done.get(), 0), WAIT_OBJECT_0) << "item " << item;
+        EXPECT_EQ(parts.initialized.load(), 0) << "item " << item;
+    }
+    TestState state;
+    RecordingParts parts(CDevicePreparationParts::CategoryPrinter, 1);
+    plat::UniqueHandle done{plat::makeEvent(true, false)};
+    ASSERT_EQ(p->StartWithParts(0, done.get(), &parts, &state), OPOS_SUCCESS);
+    ASSERT_EQ(WaitForSingleObject(done.get(), 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(parts.initialized.load(), 1);
+    EXPECT_EQ(state.initialized.load(), 1);
+    EXPECT_EQ(p->GetState(0), &state);
+    EXPECT_EQ(p->Stop(0), OPOS_SUCCESS);
+    factory.ReleaseInstance(u"POSPrinter\\LegacyPrinter");
 }
 
 }   // namespace

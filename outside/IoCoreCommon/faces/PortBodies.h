@@ -12,9 +12,11 @@ LONG CSoPort::Release()
     return plat::opos::OPOS_SUCCESS;
 }
 
-// Recorded only: one object's output goes out in order anyway.
+// Recorded; where the port object holds it (the legacy base), only this object's output goes out
+// on the printer's connection while it is on. One object's output goes out in order anyway.
 LONG CSoPort::Exclusive(LONG on, LONG)
 {
     m_impl->exclusive = on ? 1 : 0;
+    m_impl->applyExclusive();
     return plat::opos::OPOS_SUCCESS;
 }

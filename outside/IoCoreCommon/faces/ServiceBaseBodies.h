@@ -126,12 +126,21 @@ LONG CSoBase::FireDirectIO(LONG eventNumber, LONG data, const std::u16string& te
     return SODirectIO(eventNumber, &data, &t);
 }
 
+// A base with fire hooks (SERVICEBASE_FIRE_HOOKS) fires errors through its virtual
+// SOError(rc, ext, locus), which answers the response.
+#ifdef SERVICEBASE_FIRE_HOOKS
+LONG CSoBase::FireError(LONG resultCode, LONG extended, LONG locus)
+{
+    return SOError(resultCode, extended, locus);
+}
+#else
 LONG CSoBase::FireError(LONG resultCode, LONG extended, LONG locus)
 {
     LONG response = plat::opos::OPOS_ER_RETRY;
     SOError(resultCode, extended, locus, &response);
     return response;
 }
+#endif
 
 LONG CSoBase::FireOutputComplete(LONG outputId) { return SOOutputComplete(outputId); }
 LONG CSoBase::FireStatusUpdate(LONG status) { return SOStatusUpdate(status); }

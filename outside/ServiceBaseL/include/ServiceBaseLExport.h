@@ -1,4 +1,4 @@
-// Shared bits of the legacy service base's public headers. Its classes live in namespace sobasel;
+// Shared bits of the legacy service base's public headers. Its classes live in namespace servicebasel;
 // each header brings them to global scope with using-declarations, so service code writes CSoBase
 // while the exported symbols never meet those of the device cores in one process.
 #pragma once

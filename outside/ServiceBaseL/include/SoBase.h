@@ -19,7 +19,7 @@ namespace iocore {
 class ControlLink;
 }
 
-namespace sobasel {
+namespace servicebasel {
 
 // The indexed OPOS property store (numbers 1..14 and 501..505, texts from 1000001). A read answers
 // what was stored last (0 or "" before, and after Reset).
@@ -62,7 +62,6 @@ public:
     void QueueEvent(LONG type, LONG n1, LONG n2, LONG n3, const std::u16string& text);
     // Fire at once through the control object.
     LONG SOError(LONG resultCode, LONG extended, LONG locus, LONG* response);
-    LONG SOStatusUpdate(LONG status);
     LONG SOData(LONG status);
     LONG SODirectIO(LONG eventNumber, LONG* data, std::u16string* text);
     LONG SOOutputComplete(LONG outputId);
@@ -92,6 +91,10 @@ public:
     virtual LONG FireError(LONG resultCode, LONG extended, LONG locus);
     virtual LONG FireOutputComplete(LONG outputId);
     virtual LONG FireStatusUpdate(LONG status);
+    // The hooks the default FireError and FireStatusUpdate call (a service overrides them): fire
+    // the error with the response 11 proposed and answer the response; fire the status update.
+    virtual LONG SOError(LONG resultCode, LONG extended, LONG locus);
+    virtual LONG SOStatusUpdate(LONG status);
 
     // State after OpenInit (registry values of the device key in brackets).
     CCommonProperty* m_property = nullptr;
@@ -111,9 +114,9 @@ public:
     LONG m_portOwnerFlag = 0;                           // [PortOwner]
     LONG m_keepOfflineFlag = 0;                         // [KeepOffline]
     LONG m_deferredAutoDisable = 0;                     // [DeferredAutoDisable]
-    // The convertible mode: [ConvertibleMode] (1 runs the claim-time set-up), [ConvertibleOption],
-    // [ConvertibleTimeout].
-    LONG m_convertibleMode = 0, m_convertibleOption = 0, m_convertibleTimeout = 0;
+    // The convertible mode: [ClaimSetup] (1 when absent: the claim-time set-up runs), [SecondClaim],
+    // [ConvertibleModeC] (0 when absent).
+    LONG m_claimSetup = 1, m_secondClaim = 0, m_convertibleModeC = 0;
 
 protected:
     template <typename C>
@@ -129,11 +132,11 @@ private:
     iocore::ControlLink* m_control = nullptr;
 };
 
-}   // namespace sobasel
+}   // namespace servicebasel
 
-using sobasel::CCommonProperty;
-using sobasel::COleObjectFactoryApart;
-using sobasel::COposEvent;
-using sobasel::CSoBase;
-using sobasel::CSoRuntimeClass;
-using sobasel::CSoTrace;
+using servicebasel::CCommonProperty;
+using servicebasel::COleObjectFactoryApart;
+using servicebasel::COposEvent;
+using servicebasel::CSoBase;
+using servicebasel::CSoRuntimeClass;
+using servicebasel::CSoTrace;

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-namespace sobasel {
+namespace servicebasel {
 
 class CSoBase;
 
@@ -108,8 +108,8 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-}   // namespace sobasel
+}   // namespace servicebasel
 
-using sobasel::CPortEvents;
-using sobasel::CSoPort;
-using sobasel::CSoPortEvent;
+using servicebasel::CPortEvents;
+using servicebasel::CSoPort;
+using servicebasel::CSoPortEvent;

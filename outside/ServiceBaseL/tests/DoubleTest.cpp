@@ -5,7 +5,11 @@
 #include "outside/ServiceBaseL/tests/TestSupport.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/Sync.h"
 #include "platform/opos/OposConstants.h"
+#include "platform/registry/Registry.h"
+
+#include <atomic>
 
 namespace {
 
@@ -31,6 +35,193 @@ class Service : public CSoBase {
 public:
     Service() : CSoBase(std::span<const plat::com::DispatchEntry>(), this) {}
 };
+
+// A service with the legacy printer's hooks: it records what the queue fires and answers errors
+// with 12 (clear).
+class HookedService : public CSoBase {
+public:
+    HookedService() : CSoBase(std::span<const plat::com::DispatchEntry>(), this) {}
+    using CSoBase::SOError;
+    LONG SOError(LONG resultCode, LONG extended, LONG locus) override
+    {
+        {
+            std::lock_guard<std::mutex> l(mutex);
+            fired.push_back({COposEvent::Error, resultCode, extended, locus});
+        }
+        SetEvent(firedEvent.get());
+        return OPOS_ER_CLEAR;
+    }
+    LONG SOStatusUpdate(LONG status) override
+    {
+        {
+            std::lock_guard<std::mutex> l(mutex);
+            fired.push_back({COposEvent::StatusUpdate, status, 0, 0});
+        }
+        SetEvent(firedEvent.get());
+        return 0;
+    }
+    std::vector<std::vector<LONG>> takeFired()
+    {
+        std::lock_guard<std::mutex> l(mutex);
+        ResetEvent(firedEvent.get());
+        return std::exchange(fired, {});
+    }
+    std::mutex mutex;
+    std::vector<std::vector<LONG>> fired;
+    plat::UniqueHandle firedEvent{plat::makeEvent(true, false)};
+};
+
+void setNumber(const std::u16string& keyPath, const char16_t* name, DWORD value)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+}
+
+const std::u16string kPrinterKey = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\LegacyPrinter";
+
+TEST_F(DoubleTest, CheckStateAndTheConvertibleModeOfTheDeviceKey)
+{
+    auto* so = new Service();
+    EXPECT_EQ(so->CheckState(CSoBase::kMustBeOpen), OPOS_E_CLOSED);
+    ASSERT_EQ(so->OpenInit("POSPrinter", "LegacyPrinter", nullptr, 30, 0), OPOS_SUCCESS);
+    EXPECT_EQ(so->m_claimSetup, 1) << "ClaimSetup absent";
+    EXPECT_EQ(so->m_secondClaim, 0);
+    EXPECT_EQ(so->m_convertibleModeC, 0);
+    so->m_open = 1;   // the service sets it once its open went through
+    struct Row {
+        LONG claimed, enabled, mask, result;
+    };
+    const Row rows[] = {
+        {0, 0, CSoBase::kMustBeOpen, OPOS_SUCCESS},
+        {0, 0, CSoBase::kMustBeOpen | CSoBase::kMustBeClaimed, OPOS_E_NOTCLAIMED},
+        {1, 0, CSoBase::kMustBeClaimed, OPOS_SUCCESS},
+        {1, 0, CSoBase::kMustBeClaimed | CSoBase::kMustBeEnabled, OPOS_E_DISABLED},
+        {1, 1, 7, OPOS_SUCCESS},
+        {0, 1, CSoBase::kMustBeEnabled, OPOS_SUCCESS},
+        {0, 0, 0, OPOS_SUCCESS},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        so->m_property->SetNumber(PIDX_Claimed, rows[i].claimed);
+        so->m_property->SetNumber(PIDX_DeviceEnabled, rows[i].enabled);
+        EXPECT_EQ(so->CheckState(rows[i].mask), rows[i].result) << "row " << i;
+    }
+    so->OpenExit();
+    so->Release();
+
+    setNumber(kPrinterKey, u"ClaimSetup", 0);
+    setNumber(kPrinterKey, u"SecondClaim", 1);
+    setNumber(kPrinterKey, u"ConvertibleModeC", 2);
+    auto* again = new Service();
+    ASSERT_EQ(again->OpenInit("POSPrinter", "LegacyPrinter", nullptr, 30, 0), OPOS_SUCCESS);
+    EXPECT_EQ(again->m_claimSetup, 0);
+    EXPECT_EQ(again->m_secondClaim, 1);
+    EXPECT_EQ(again->m_convertibleModeC, 2);
+    again->OpenExit();
+    again->Release();
+}
+
+TEST_F(DoubleTest, QueuedEventsReachTheHooksAndRemoveAllDropsWhileFrozen)
+{
+    auto* so = new HookedService();
+    ASSERT_EQ(so->OpenInit("POSPrinter", "LegacyPrinter", nullptr, 30, 0), OPOS_SUCCESS);
+    EXPECT_EQ(so->FireError(111, 0, 2), OPOS_ER_CLEAR) << "the hook's response comes back";
+    so->takeFired();
+
+    so->Freeze(1);
+    EXPECT_EQ(so->IsFrozen(), 1);
+    so->QueueEvent(COposEvent::StatusUpdate, 2001, 0, 0, u"");
+    so->QueueEvent(COposEvent::Error, 111, 0, 2, u"");
+    so->QueueEvent(COposEvent::StatusUpdate, 2002, 0, 0, u"");
+    so->m_events->RemoveAll(COposEvent::StatusUpdate);
+    EXPECT_EQ(so->m_events->Pending(), 1u) << "only the error is left";
+    so->Freeze(0);
+    ASSERT_EQ(WaitForSingleObject(so->firedEvent.get(), 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(so->takeFired(), (std::vector<std::vector<LONG>>{{COposEvent::Error, 111, 0, 2}}));
+
+    so->Freeze(1);
+    so->QueueEvent(COposEvent::Error, 114, 0, 2, u"");
+    so->QueueEvent(COposEvent::StatusUpdate, 2001, 0, 0, u"");
+    so->m_events->RemoveAll(0);
+    EXPECT_EQ(so->m_events->Pending(), 0u) << "0 drops every kind";
+    so->Freeze(0);
+    // A status update queued after the thaw is the next thing fired.
+    so->QueueEvent(COposEvent::StatusUpdate, 2004, 0, 0, u"");
+    ASSERT_EQ(WaitForSingleObject(so->firedEvent.get(), 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(so->takeFired(), (std::vector<std::vector<LONG>>{{COposEvent::StatusUpdate, 2004, 0, 0}}));
+    so->OpenExit();
+    so->Release();
+}
+
+TEST_F(DoubleTest, TheDeviceKeysPortChoosesTheLibraryAndFillsTheRecord)
+{
+    struct Row {
+        const char16_t* port;
+        const char* library;   // nullptr: none, 10002
+        bool serial;
+    };
+    const Row rows[] = {
+        {u"COM7", "LegacyComIo.Dll", true},
+        {u"LPT1", "LegacyLptIo.dll", false},
+        {u"USB001", "LegacyUsbIo.dll", false},
+        {u"NET:127.0.0.1:9100", "LegacyNetIo.dll", false},
+        {u"WIR:127.0.0.1:9100", "LegacyWlanIo.dll", false},
+        {u"TCP:127.0.0.1:1", nullptr, false},
+        {u"com7", nullptr, false},   // the match keeps case
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        writeDevice(u"POSPrinter", u"Chosen", r.port);
+        CPortRecord record;
+        LONG ext = record.Build(u"POSPrinter\\Chosen", "/opt/lib");
+        if (!r.library) {
+            EXPECT_EQ(ext, OPOS_EX_PRINTER_OFF) << "row " << i;
+            continue;
+        }
+        ASSERT_EQ(ext, 0) << "row " << i;
+        EXPECT_EQ(record.library, std::string("/opt/lib/") + r.library) << "row " << i;
+        EXPECT_STREQ(record.Record()->libraryPath, record.library.c_str());
+        EXPECT_EQ(record.Record()->portName, record.port) << "row " << i;
+        EXPECT_EQ(record.Record()->size, r.serial ? 48u : 32u) << "row " << i;
+    }
+    CPortRecord none;
+    EXPECT_EQ(none.Build(u"POSPrinter\\Missing", "/opt/lib"), OPOS_EX_PRINTER_OFF) << "no key";
+
+    // The serial values by their index tables (a missing one reads 0: the first entry).
+    writeDevice(u"POSPrinter", u"Chosen", u"COM7");
+    const std::u16string key = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Chosen";
+    struct Serial {
+        DWORD baud, bits, parity, stop;
+        DWORD bitsPerSecond;
+        BYTE dataBits, parityCode, stopCode;
+    };
+    const Serial serial[] = {
+        {6, 1, 1, 1, 9600, 8, 2, 0},  {6, 1, 2, 0, 9600, 8, 1, 0},     {0, 0, 0, 2, 150, 7, 0, 2},
+        {11, 1, 3, 1, 115200, 8, 3, 0}, {13, 0, 4, 1, 256000, 7, 4, 0}, {99, 9, 9, 9, 150, 7, 0, 0},
+    };
+    for (size_t i = 0; i < std::size(serial); ++i) {
+        const Serial& s = serial[i];
+        setNumber(key, u"BaudRate", s.baud);
+        setNumber(key, u"BitLength", s.bits);
+        setNumber(key, u"Parity", s.parity);
+        setNumber(key, u"Stop", s.stop);
+        setNumber(key, u"Timeout", 1000);
+        setNumber(key, u"HandShake", 1);
+        setNumber(key, u"OutputBuf", 512);
+        CPortRecord record;
+        ASSERT_EQ(record.Build(u"POSPrinter\\Chosen", "/opt/lib"), 0);
+        EXPECT_EQ(record.serial.baudRate, s.bitsPerSecond) << "row " << i;
+        EXPECT_EQ(record.serial.dataBits, s.dataBits) << "row " << i;
+        EXPECT_EQ(record.serial.parity, s.parityCode) << "row " << i;
+        EXPECT_EQ(record.serial.stopBits, s.stopCode) << "row " << i;
+        EXPECT_EQ(record.serial.timeout, 1000u);
+        EXPECT_EQ(record.serial.handShake, 1u);
+        EXPECT_EQ(record.serial.outputBuffer, 512u);
+    }
+}
 
 TEST_F(DoubleTest, OpenKnowsThePrinterMicrAndDisplayKinds)
 {
@@ -111,11 +302,74 @@ TEST_F(DoubleTest, MicrPortRecordsNoticesAndOutputModes)
     }
     EXPECT_EQ(port.Output(read, sizeof read, 99, 32), OPOS_EX_WRONG_MODE);
     EXPECT_EQ(port.Output(read, sizeof read, 99, -1), OPOS_EX_WRONG_MODE);
-    ASSERT_TRUE(eventually([&] { return events.sends().size() == 3; }));
+    ASSERT_TRUE(events.until([&] { return events.sends().size() == 3; }));
     for (auto [kind, id] : events.sends()) EXPECT_EQ(kind, 0) << "output " << id;
     EXPECT_EQ(fake->writes().size(), 3u);
     EXPECT_EQ(port.Remove(1, -1), OPOS_SUCCESS) << "drops what waits";
     EXPECT_EQ(port.Release(), OPOS_SUCCESS);
+}
+
+// A receiver that answers the printer from inside its DataEvent, as the statistics engine and the
+// services do (the callback runs on the reader thread with no lock of the base held).
+class AnsweringReceiver : public Receiver {
+public:
+    CSoPort* port = nullptr;
+    std::atomic<LONG> answerResult{-1};
+    void DataEvent(const BYTE* data, LONG length) override
+    {
+        Receiver::DataEvent(data, length);
+        const BYTE answer[] = {0x1B, 0x40};
+        LONG expected = -1;
+        if (answerResult.load() == -1)
+            answerResult.compare_exchange_strong(expected, port->Output(answer, sizeof answer, 21, 0));
+    }
+};
+
+TEST_F(DoubleTest, OutputFromInsideDataEventAndExclusiveOutput)
+{
+    auto fake = FakePrinter::get(u"COM1");
+    AnsweringReceiver answering;
+    CSoPort printer;
+    answering.port = &printer;
+    LONG ext = 0;
+    ASSERT_EQ(printer.InitPort(u"POSPrinter\\LegacyPrinter", CSoPort::ModePrinter, &answering, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(printer.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(printer.Enable(31), OPOS_SUCCESS);
+    fake->emitData("\x14\x00\x00\x0F");
+    ASSERT_TRUE(answering.until([&] { return answering.sends().size() == 1; }));
+    EXPECT_EQ(answering.answerResult.load(), OPOS_SUCCESS);
+    EXPECT_EQ(answering.sends()[0], (std::pair<LONG, LONG>{0, 21}));
+    EXPECT_EQ(fake->writes(), (std::vector<std::string>{"\x1B\x40"}));
+
+    // A second object of the printer takes it exclusively: the printer object's output waits
+    // until it lets go.
+    Receiver statisticsEvents;
+    CSoPort statistics;
+    PORT_INIT_INFO record{sizeof(PORT_INIT_INFO), "/nowhere/LegacyComIo.Dll", "COM1", 0};
+    ASSERT_EQ(statistics.InitPort(&record, CSoPort::ModeRecord, &statisticsEvents, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(statistics.Claim(0), OPOS_SUCCESS);
+    ASSERT_EQ(statistics.Enable(15), OPOS_SUCCESS);
+    ASSERT_EQ(statistics.Exclusive(1, 0), OPOS_SUCCESS);
+    fake->clearWrites();
+    const BYTE text[] = {'A', 'B'};
+    ASSERT_EQ(printer.Output(text, sizeof text, 22, 0), OPOS_SUCCESS);
+    const BYTE request[] = {0x1D, 0x49, 0x41};
+    ASSERT_EQ(statistics.Output(request, sizeof request, 0, 7), OPOS_SUCCESS);
+    ASSERT_TRUE(statisticsEvents.until([&] { return statisticsEvents.sends().size() == 1; }));
+    EXPECT_EQ(fake->writes(), (std::vector<std::string>{"\x1D\x49\x41"})) << "only the exclusive object's";
+    EXPECT_EQ(answering.sends().size(), 1u);
+    ASSERT_EQ(statistics.Exclusive(0, 0), OPOS_SUCCESS);
+    ASSERT_TRUE(answering.until([&] { return answering.sends().size() == 2; }));
+    EXPECT_EQ(answering.sends()[1], (std::pair<LONG, LONG>{0, 22}));
+    EXPECT_EQ(fake->writes(), (std::vector<std::string>{"\x1D\x49\x41", "AB"}));
+
+    // A release gives the exclusive use up too.
+    ASSERT_EQ(statistics.Exclusive(1, 0), OPOS_SUCCESS);
+    ASSERT_EQ(printer.Output(text, sizeof text, 23, 0), OPOS_SUCCESS);
+    statistics.Release();
+    ASSERT_TRUE(answering.until([&] { return answering.sends().size() == 3; }));
+    statistics.ExitPort();
+    printer.ExitPort();
 }
 
 // The line display hands its service object: the port's callbacks reach its PM slots.
@@ -192,7 +446,7 @@ TEST_F(DoubleTest, RecordPortJoinsTheProcesssClaimOfThePrinter)
     fake->script(std::string("\x1D\x49\x42", 3), std::string("_QV-C47II\0", 10));
     const BYTE request[] = {0x1D, 0x49, 0x42};
     ASSERT_EQ(statistics.Output(request, sizeof request, 0, 7), OPOS_SUCCESS);
-    ASSERT_TRUE(eventually([&] { return statisticsEvents.data().size() == 10; }));
+    ASSERT_TRUE(statisticsEvents.until([&] { return statisticsEvents.data().size() == 10; }));
     EXPECT_EQ(statisticsEvents.data(), std::string("_QV-C47II\0", 10));
     EXPECT_EQ(printerEvents.data(), statisticsEvents.data()) << "every receiver gets the input";
     EXPECT_EQ(statisticsEvents.sends(), (std::vector<std::pair<LONG, LONG>>{{0, 0}}));

@@ -2,16 +2,19 @@
 // printer service's port from the registry, and a statistics port set up by a record through the
 // legacy port libraries built beside the tests.
 #include "outside/ServiceBaseL/include/SoBase.h"
+#include "outside/ServiceBaseL/tests/CoreBSide.h"
 #include "outside/ServiceBaseL/tests/TestSupport.h"
 
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
+#include "platform/base/File.h"
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
 #include "platform/ipc/NamedObjects.h"
 #include "platform/opos/OposConstants.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -24,6 +27,11 @@ using namespace plat::opos;
 const BYTE kAsbOn[] = {0x1D, 0x61, 0xFF};
 
 std::string library(const char* file) { return std::string(POS_BIN_DIR) + "/" + file; }
+// The copies beside the test programs, where a program's statistics engine looks.
+std::string testLibrary(const char* file) { return std::string(POS_BIN_DIR) + "/tests/" + file; }
+
+const BYTE kFirmwareRequest[] = {0x1D, 0x49, 0x41};   // GS I 0x41
+const std::string kFirmwareReply("_2.04 TLV\0", 10);
 
 class PortTest : public ::testing::Test {
 protected:
@@ -64,9 +72,9 @@ TEST_F(PortTest, StatisticsRecordThroughTheNetLibrarySharesThePrintersConnection
     Receiver printerEvents, statisticsEvents;
     CSoPort printer, statistics;
     LONG ext = 0;
-    ASSERT_EQ(printer.InitPort(u"POSPrinter\\TcpPrinter", CSoPort::ModePrinter, &printerEvents, &ext),
+    ASSERT_EQ(printer.InitPort(u"POSPrinter\\NetPrinter", CSoPort::ModePrinter, &printerEvents, &ext),
               OPOS_SUCCESS);
-    std::string path = library("LegacyNetIo.dll");
+    std::string path = testLibrary("LegacyNetIo.dll");
     PORT_INIT_INFO record{sizeof(PORT_INIT_INFO), path.c_str(), m_net.c_str(), 0};
     ASSERT_EQ(statistics.InitPort(&record, CSoPort::ModeRecord, &statisticsEvents, &ext), OPOS_SUCCESS)
         << ext;
@@ -78,10 +86,21 @@ TEST_F(PortTest, StatisticsRecordThroughTheNetLibrarySharesThePrintersConnection
     ASSERT_EQ(printer.Enable(31), OPOS_SUCCESS);
     ASSERT_EQ(statistics.Enable(15), OPOS_SUCCESS);
 
-    ASSERT_EQ(statistics.Output(kAsbOn, sizeof kAsbOn, 0, 7), OPOS_SUCCESS);
-    ASSERT_TRUE(eventually([&] { return statisticsEvents.data().size() >= 4; }));
-    EXPECT_EQ(statisticsEvents.sends(), (std::vector<std::pair<LONG, LONG>>{{0, 0}}));
-    ASSERT_TRUE(eventually([&] { return printerEvents.data().size() >= 4; })) << "the status reaches both";
+    ASSERT_EQ(statistics.Output(kFirmwareRequest, sizeof kFirmwareRequest, 0, 7), OPOS_SUCCESS);
+    ASSERT_TRUE(statisticsEvents.until([&] { return statisticsEvents.data().size() >= kFirmwareReply.size(); }));
+    EXPECT_EQ(statisticsEvents.data(), kFirmwareReply);
+    ASSERT_TRUE(statisticsEvents.until([&] { return statisticsEvents.sends().size() == 1; }));
+    EXPECT_EQ(statisticsEvents.sends()[0], (std::pair<LONG, LONG>{0, 0}));
+    statistics.Release();
+    ASSERT_EQ(statistics.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(statistics.Enable(15), OPOS_SUCCESS);
+    printerEvents.clearData();
+    statisticsEvents.clearData();
+    ASSERT_EQ(statistics.Output(kAsbOn, sizeof kAsbOn, 1, 7), OPOS_SUCCESS);
+    ASSERT_TRUE(statisticsEvents.until([&] { return statisticsEvents.data().size() >= 4; }));
+    ASSERT_TRUE(statisticsEvents.until([&] { return statisticsEvents.sends().size() == 2; }));
+    EXPECT_EQ(statisticsEvents.sends()[1], (std::pair<LONG, LONG>{0, 1}));
+    ASSERT_TRUE(printerEvents.until([&] { return printerEvents.data().size() >= 4; })) << "the status reaches both";
     EXPECT_EQ(m_server->connections(), 1u) << "one connection per printer";
 
     // Released and claimed again (as around the control's own exclusive work): the library makes
@@ -91,10 +110,96 @@ TEST_F(PortTest, StatisticsRecordThroughTheNetLibrarySharesThePrintersConnection
     ASSERT_EQ(statistics.Enable(15), OPOS_SUCCESS);
     const BYTE realtime[] = {0x10, 0x04, 0x01};
     ASSERT_EQ(statistics.Output(realtime, sizeof realtime, 0, 7), OPOS_SUCCESS);
-    ASSERT_TRUE(eventually([&] { return statisticsEvents.sends().size() == 2; }));
-    EXPECT_EQ(statisticsEvents.sends()[1], (std::pair<LONG, LONG>{0, 0}));
+    ASSERT_TRUE(statisticsEvents.until([&] { return statisticsEvents.sends().size() == 3; }));
+    EXPECT_EQ(statisticsEvents.sends()[2], (std::pair<LONG, LONG>{0, 0}));
     statistics.ExitPort();
     printer.ExitPort();
+}
+
+// The printer port of a device key goes through the port library its "Port" names, from the
+// base's own folder: the firmware request and its reply, by TCP and by a serial line that the
+// registry maps to "COM7".
+TEST_F(PortTest, PrinterPortsThroughTheLibrariesTheirPortNames)
+{
+    std::string reg = plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
+                                   "[HKEY_LOCAL_MACHINE\\HARDWARE\\DEVICEMAP\\SERIALCOMM]\r\n"
+                                   "\"%s\"=\"COM7\"\r\n\r\n"
+                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Com7Printer]\r\n"
+                                   "\"Port\"=\"COM7\"\r\n\"BaudRate\"=dword:00000006\r\n\"BitLength\"=dword:00000001\r\n",
+                                   m_pty->slavePath().c_str());
+    std::string file = plat::joinPath(m_root.path(), "devices.reg");
+    ASSERT_TRUE(plat::writeFileAtomic(file, reg));
+    std::string out;
+    auto rc = plat::runProcess(std::string(POS_BIN_DIR) + "/reg", {"import", file}, 20000, &out,
+                               {{}, {"POSSUITE_ROOT=" + m_root.path()}, false});
+    ASSERT_TRUE(rc.has_value());
+    ASSERT_EQ(*rc, 0u) << out;
+    plat::resetRegistry();
+
+    struct Row {
+        const char16_t* key;
+        LONG powerKind;
+    };
+    const Row rows[] = {{u"POSPrinter\\NetPrinter", 2}, {u"POSPrinter\\Com7Printer", 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(plat::toUtf8(r.key));
+        Receiver events;
+        CSoPort port;
+        LONG ext = -1;
+        ASSERT_EQ(port.InitPort(r.key, CSoPort::ModePrinter, &events, &ext), OPOS_SUCCESS) << ext;
+        LONG value = 0;
+        EXPECT_EQ(port.GetProperty(CSoPort::PropPortKind, &value), OPOS_SUCCESS);
+        EXPECT_EQ(value, r.powerKind);
+        EXPECT_EQ(port.GetProperty(CSoPort::PropPowerState, &value), OPOS_SUCCESS);
+        EXPECT_EQ(value, -1) << "not claimed";
+        ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+        ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+        ASSERT_EQ(port.Output(kFirmwareRequest, sizeof kFirmwareRequest, 4, CSoPort::OutReply), OPOS_SUCCESS);
+        ASSERT_TRUE(events.until([&] { return events.data().size() >= kFirmwareReply.size(); }));
+        EXPECT_EQ(events.data(), kFirmwareReply);
+        ASSERT_TRUE(events.until([&] { return events.sends().size() == 1; }));
+        EXPECT_EQ(events.sends()[0], (std::pair<LONG, LONG>{0, 4}));
+        EXPECT_EQ(port.Release(), OPOS_SUCCESS);
+    }
+
+    // A port text no library serves.
+    writeDevice(u"POSPrinter", u"NoLibrary", u"TCP:127.0.0.1:1");
+    Receiver events;
+    CSoPort port;
+    LONG ext = 0;
+    EXPECT_NE(port.InitPort(u"POSPrinter\\NoLibrary", CSoPort::ModePrinter, &events, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(ext, OPOS_EX_PRINTER_OFF);
+    EXPECT_NE(port.InitPort(u"POSPrinter\\Missing", CSoPort::ModeMicr, &events, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(ext, OPOS_EX_PRINTER_OFF);
+}
+
+// The printer restarts (DLE DC4 0x14): the port reports power 2, then 0 once it is back.
+TEST_F(PortTest, RestartIsReportedAsPowerOffThenOn)
+{
+    devsim::Options options;
+    options.restartMs = 300;
+    auto printer = devsim::Printer::create("RC80T", options);
+    ASSERT_TRUE(printer);
+    auto server = devsim::TcpServer::start(*printer, "127.0.0.1", 0);
+    ASSERT_TRUE(server);
+    writeDevice(u"POSPrinter", u"Restarting", plat::toUtf16(plat::format("NET:127.0.0.1:%d", server->port())));
+    Receiver events;
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"POSPrinter\\Restarting", CSoPort::ModePrinter, &events, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+    const BYTE restart[] = {0x10, 0x14, 0x14, 0x00, 0x00, 0x01, 0x08};
+    ASSERT_EQ(port.Output(restart, sizeof restart, 1, CSoPort::OutQueued), OPOS_SUCCESS);
+    ASSERT_TRUE(events.until([&] {
+        auto p = events.power();
+        auto off = std::find(p.begin(), p.end(), 2);
+        return off != p.end() && std::find(off, p.end(), 0) != p.end();
+    })) << "power 2, then 0";
+    LONG value = -1;
+    EXPECT_EQ(port.GetProperty(CSoPort::PropPowerState, &value), OPOS_SUCCESS);
+    EXPECT_EQ(value, 0);
+    port.Release();
 }
 
 TEST_F(PortTest, NetPortTextOfTheRegistryOpensTheMicrPort)
@@ -107,7 +212,7 @@ TEST_F(PortTest, NetPortTextOfTheRegistryOpensTheMicrPort)
     ASSERT_EQ(micr.Enable(15), OPOS_SUCCESS);
     const char text[] = "MICR LINE\n";
     ASSERT_EQ(micr.Output(reinterpret_cast<const BYTE*>(text), 10, 3, CSoPort::OutMarkA), OPOS_SUCCESS);
-    ASSERT_TRUE(eventually([&] { return events.sends().size() == 1; }));
+    ASSERT_TRUE(events.until([&] { return events.sends().size() == 1; }));
     EXPECT_EQ(events.sends()[0], (std::pair<LONG, LONG>{0, 3}));
     EXPECT_EQ(micr.Release(), OPOS_SUCCESS);
 }
@@ -128,7 +233,7 @@ TEST_F(PortTest, SerialRecordThroughTheComLibraryOnAPseudoTerminal)
     ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
     ASSERT_EQ(port.Enable(15), OPOS_SUCCESS);
     ASSERT_EQ(port.Output(kAsbOn, sizeof kAsbOn, 0, 7), OPOS_SUCCESS);
-    ASSERT_TRUE(eventually([&] { return events.data().size() >= 4; }));
+    ASSERT_TRUE(events.until([&] { return events.data().size() >= 4; }));
     EXPECT_EQ(events.sends(), (std::vector<std::pair<LONG, LONG>>{{0, 0}}));
     EXPECT_EQ(port.Release(), OPOS_SUCCESS);
 }
@@ -152,7 +257,7 @@ TEST_F(PortTest, ClaimIsExclusiveWithDeviceCoreBInAnotherProcess)
     LONG ext = 0;
     ASSERT_EQ(port.InitPort(u"POSPrinter\\NetPrinter", CSoPort::ModePrinter, &events, &ext), OPOS_SUCCESS);
     EXPECT_EQ(port.Claim(0), OPOS_E_ILLEGAL) << "claimed in the other process";
-    EXPECT_EQ(port.Claim(100), OPOS_E_TIMEOUT);
+    EXPECT_EQ(port.Claim(500), OPOS_E_TIMEOUT);
     LONG code = 0;
     EXPECT_EQ(port.GetProperty(CSoPort::PropNotClaimedResult, &code), OPOS_SUCCESS);
     EXPECT_EQ(code, OPOS_E_CLAIMED);
@@ -176,6 +281,19 @@ TEST_F(PortTest, RecordsTheLibrariesRefuse)
     std::filesystem::copy_file(library("LegacyNetIo.so"), open);
     ::chmod(open.c_str(), 0777);
     std::string openRecordPath = plat::joinPath(m_root.path(), "LegacyNetIo.dll");
+    // A copy the group may write, and a link to the good library, each in a folder of its own.
+    std::string groupFolder = plat::joinPath(m_root.path(), "group"), linkFolder = plat::joinPath(m_root.path(), "link");
+    std::filesystem::create_directory(groupFolder);
+    std::filesystem::create_directory(linkFolder);
+    ::chmod(groupFolder.c_str(), 0755);
+    ::chmod(linkFolder.c_str(), 0755);
+    std::string groupCopy = plat::joinPath(groupFolder, "LegacyNetIo.so");
+    std::filesystem::copy_file(testLibrary("LegacyNetIo.so"), groupCopy);
+    ::chmod(groupCopy.c_str(), 0775);
+    std::filesystem::create_symlink(testLibrary("LegacyNetIo.so"), plat::joinPath(linkFolder, "LegacyNetIo.so"));
+    std::string groupRecordPath = plat::joinPath(groupFolder, "LegacyNetIo.dll"),
+                linkRecordPath = plat::joinPath(linkFolder, "LegacyNetIo.dll");
+    const std::string relative = "bin/tests/LegacyNetIo.dll", netTests = testLibrary("LegacyNetIo.dll");
     std::string comPty = "COM:" + pty, usbPty = "USB:" + pty, lptPty = "LPT:" + pty;
     std::string wireless = "WIRELESS:" + m_net.substr(4);
     struct Row {
@@ -199,10 +317,10 @@ TEST_F(PortTest, RecordsTheLibrariesRefuse)
         /* 5 */ {&com, comPty.c_str(), true, 3, 8, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, "mark parity"},
         /* 6 */ {&com, comPty.c_str(), true, 0, 6, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, "six data bits"},
         /* 7 */
-        {&net, comPty.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, "not the library's port"},
-        /* 8 */ {&net, "NET", false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, "no host"},
+        {&net, comPty.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, "not the library's port"},
+        /* 8 */ {&net, "NET", false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, "no host"},
         /* 9 */
-        {&usb, "USB:/etc/passwd", false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, "no device file"},
+        {&usb, "USB:/etc/passwd", false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, "no device file"},
         /* 10 */
         {&missing, m_net.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, "no such library"},
         /* 11 */
@@ -210,6 +328,16 @@ TEST_F(PortTest, RecordsTheLibrariesRefuse)
         /* 12 */
         {&openRecordPath, m_net.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF,
          "others may write the file"},
+        /* 13 */
+        {&groupRecordPath, m_net.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF,
+         "the group may write the file"},
+        /* 14 */
+        {&linkRecordPath, m_net.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, "a link"},
+        /* 15 */
+        {&relative, m_net.c_str(), false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, "not absolute"},
+        /* 16 */ {&netTests, m_net.c_str(), false, 0, 8, OPOS_SUCCESS, 0, "the copy beside the tests"},
+        /* 17 */ {&usb, "USB000", false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, "USB from 1"},
+        /* 18 */ {&lpt, "LPT", false, 0, 8, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, "no number"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
@@ -232,6 +360,34 @@ TEST_F(PortTest, RecordsTheLibrariesRefuse)
             << "row " << i << ": " << r.why;
         EXPECT_EQ(ext, r.extended) << "row " << i << ": " << r.why;
     }
+}
+
+// Device core B and the legacy base in one process reach the printer by the same key: the legacy
+// "NET:host:port" is core B's "TCP:host:port". While core B's object holds it the legacy object is
+// refused at once; after core B let go, the legacy object claims and talks to the printer.
+TEST_F(PortTest, CoreBAndALegacyObjectInOneProcessShareThePrinter)
+{
+    CoreBPort drawer(u"CashDrawer\\CoreBDrawer");
+    ASSERT_EQ(drawer.initResult(), OPOS_SUCCESS);
+    ASSERT_EQ(drawer.claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(drawer.enable(), OPOS_SUCCESS);
+    Receiver events;
+    CSoPort port;
+    LONG ext = 0;
+    ASSERT_EQ(port.InitPort(u"POSPrinter\\NetPrinter", CSoPort::ModePrinter, &events, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(port.Claim(0), OPOS_E_ILLEGAL) << "core B holds the printer";
+    LONG code = 0;
+    EXPECT_EQ(port.GetProperty(CSoPort::PropNotClaimedResult, &code), OPOS_SUCCESS);
+    EXPECT_EQ(code, OPOS_E_CLAIMED);
+    drawer.release();
+    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
+    ASSERT_EQ(port.Output(kFirmwareRequest, sizeof kFirmwareRequest, 2, CSoPort::OutReply), OPOS_SUCCESS);
+    ASSERT_TRUE(events.until([&] { return events.data().size() >= kFirmwareReply.size(); }));
+    EXPECT_EQ(events.data(), kFirmwareReply);
+    port.Release();
+    EXPECT_EQ(drawer.claim(1000), OPOS_SUCCESS) << "and back to core B";
+    drawer.release();
 }
 
 }   // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -64,16 +65,35 @@ public:
     {
         std::lock_guard<std::mutex> l(m_mutex);
         m_data.append(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+        changed();
     }
     void PowerEvent(LONG state) override
     {
         std::lock_guard<std::mutex> l(m_mutex);
         m_power.push_back(state);
+        changed();
     }
     void SendEvent(LONG kind, LONG, LONG id, LONG) override
     {
         std::lock_guard<std::mutex> l(m_mutex);
         m_sends.emplace_back(kind, id);
+        changed();
+    }
+    // Waits for the callbacks until pred holds (pred reads this receiver); false when none made it
+    // hold within realMs.
+    template <typename P> bool until(P pred, int realMs = 20000)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+        for (;;) {
+            unsigned seen;
+            {
+                std::lock_guard<std::mutex> l(m_mutex);
+                seen = m_version;
+            }
+            if (pred()) return true;
+            std::unique_lock<std::mutex> l(m_mutex);
+            if (!m_changed.wait_until(l, deadline, [&] { return m_version != seen; })) return pred();
+        }
     }
     std::vector<std::pair<LONG, LONG>> sends()
     {
@@ -90,9 +110,21 @@ public:
         std::lock_guard<std::mutex> l(m_mutex);
         return m_data;
     }
+    void clearData()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_data.clear();
+    }
 
 private:
+    void changed()
+    {
+        ++m_version;
+        m_changed.notify_all();
+    }
     std::mutex m_mutex;
+    std::condition_variable m_changed;
+    unsigned m_version = 0;
     std::string m_data;
     std::vector<std::pair<LONG, LONG>> m_sends;
     std::vector<LONG> m_power;
