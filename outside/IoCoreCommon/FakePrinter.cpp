@@ -53,7 +53,40 @@ LONG stateOverride(LONG item, LONG station)
     if (it == items().end()) it = items().find({item, -1});
     return it == items().end() ? -2 : it->second;
 }
+std::vector<OutputCall>& calls()
+{
+    static std::vector<OutputCall> list;
+    return list;
+}
+// The checks this thread asked since its last output.
+thread_local OutputCall t_pending;
+void callProbe(CoreCall call, LONG outputId, LONG mode)
+{
+    switch (call) {
+    case CoreCall::CheckError: t_pending.errorChecked = true; return;
+    case CoreCall::CheckCondition: t_pending.conditionChecked = true; return;
+    case CoreCall::Output: break;
+    }
+    OutputCall made = t_pending;
+    t_pending = OutputCall{};
+    made.outputId = outputId;
+    made.mode = mode;
+    std::lock_guard<std::mutex> l(g_mutex);
+    calls().push_back(made);
+}
 }   // namespace
+
+std::vector<OutputCall> outputCalls()
+{
+    std::lock_guard<std::mutex> l(g_mutex);
+    return calls();
+}
+
+void clearOutputCalls()
+{
+    std::lock_guard<std::mutex> l(g_mutex);
+    calls().clear();
+}
 
 FakePrinter::FakePrinter(std::u16string name) : m_state(std::make_shared<State>())
 {
@@ -65,6 +98,7 @@ std::shared_ptr<FakePrinter> FakePrinter::get(const std::u16string& name)
     std::lock_guard<std::mutex> l(g_mutex);
     auto& p = printers()[plat::toLower(name)];
     if (!p) p = std::make_shared<FakePrinter>(name);
+    iocore::g_callProbe = &callProbe;
     return p;
 }
 

@@ -51,6 +51,17 @@ private:
     std::shared_ptr<State> m_state;
 };
 
+// What the port part handed the device core A double for each output since clearOutputCalls, in
+// order: the output's id and mode (CSoPort::ModeReply, ModeImmediate), and whether the same thread
+// asked a state object's CheckError and CheckCondition since its output before (the record's
+// error and condition checks). Recorded once a fake printer exists.
+struct OutputCall {
+    LONG outputId = -1, mode = 0;
+    bool errorChecked = false, conditionChecked = false;
+};
+std::vector<OutputCall> outputCalls();
+void clearOutputCalls();
+
 // Sets a state item for every CPtrCommonState (station -1 matches every station); value -2 removes it.
 void setStateItem(LONG item, LONG station, LONG value);
 void clearStateItems();

@@ -1,4 +1,5 @@
-// Inside the cores: the doubles' way to set state items directly.
+// Inside the cores: the doubles' way to set state items directly and to watch the calls of the
+// parts over them.
 #pragma once
 
 #include "platform/base/Types.h"
@@ -6,4 +7,9 @@
 namespace iocore {
 // When set, asked first by every state object's IsState; a result other than -2 is the answer.
 extern LONG (*g_stateOverride)(LONG item, LONG station);
+
+// The calls a double watches: a state object's CheckError and CheckCondition, a port's Output.
+enum class CoreCall { CheckError, CheckCondition, Output };
+// When set, told of each such call in the caller's thread (outputId and mode for Output, else -1).
+extern void (*g_callProbe)(CoreCall call, LONG outputId, LONG mode);
 }   // namespace iocore
