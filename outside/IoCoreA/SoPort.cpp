@@ -79,7 +79,8 @@ LONG CSoPort::Claim(LONG timeoutMs)
 
 LONG CSoPort::Output(const BYTE* data, LONG length, LONG outputId, LONG mode)
 {
-    if (iocore::g_callProbe) iocore::g_callProbe(iocore::CoreCall::Output, outputId, mode);
+    if (iocore::g_callProbe)
+        iocore::g_callProbe(iocore::CoreCall::Output, outputId, mode, m_impl->exclusive != 0);
     return m_impl->queue(data, length, outputId, (mode & ModeImmediate) != 0);
 }
 

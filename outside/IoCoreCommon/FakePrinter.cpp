@@ -60,17 +60,18 @@ std::vector<OutputCall>& calls()
 }
 // The checks this thread asked since its last output.
 thread_local OutputCall t_pending;
-void callProbe(CoreCall call, LONG outputId, LONG mode)
+void callProbe(CoreCall call, LONG outputId, LONG mode, bool exclusive)
 {
     switch (call) {
-    case CoreCall::CheckError: t_pending.errorChecked = true; return;
-    case CoreCall::CheckCondition: t_pending.conditionChecked = true; return;
+    case CoreCall::CheckError: t_pending.checks += 'E'; return;
+    case CoreCall::CheckCondition: t_pending.checks += 'C'; return;
     case CoreCall::Output: break;
     }
     OutputCall made = t_pending;
     t_pending = OutputCall{};
     made.outputId = outputId;
     made.mode = mode;
+    made.exclusive = exclusive;
     std::lock_guard<std::mutex> l(g_mutex);
     calls().push_back(made);
 }

@@ -52,12 +52,14 @@ private:
 };
 
 // What the port part handed the device core A double for each output since clearOutputCalls, in
-// order: the output's id and mode (CSoPort::ModeReply, ModeImmediate), and whether the same thread
-// asked a state object's CheckError and CheckCondition since its output before (the record's
-// error and condition checks). Recorded once a fake printer exists.
+// order: the output's id and mode (CSoPort::ModeReply, ModeImmediate), whether the port was held
+// exclusively, and the state checks the same thread asked since its output before, in order ('E'
+// CheckError, 'C' CheckCondition): the waits of that output's record, then this record's checks
+// ("EC" at the end: both of its error and condition bits). Recorded once a fake printer exists.
 struct OutputCall {
     LONG outputId = -1, mode = 0;
-    bool errorChecked = false, conditionChecked = false;
+    bool exclusive = false;
+    std::string checks;
 };
 std::vector<OutputCall> outputCalls();
 void clearOutputCalls();

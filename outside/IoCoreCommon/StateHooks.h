@@ -10,6 +10,7 @@ extern LONG (*g_stateOverride)(LONG item, LONG station);
 
 // The calls a double watches: a state object's CheckError and CheckCondition, a port's Output.
 enum class CoreCall { CheckError, CheckCondition, Output };
-// When set, told of each such call in the caller's thread (outputId and mode for Output, else -1).
-extern void (*g_callProbe)(CoreCall call, LONG outputId, LONG mode);
+// When set, told of each such call in the caller's thread (for Output its id, its mode and whether
+// the port is held exclusively; else -1, -1, false).
+extern void (*g_callProbe)(CoreCall call, LONG outputId, LONG mode, bool exclusive);
 }   // namespace iocore

@@ -30,7 +30,7 @@ LONG settingRequest(DeviceSetup& setup, LONG command, CStringEx& reply, LONG* ex
                                DeviceSetup::Buffer::Counted, reply, ext);
     if (r != OPOS_SUCCESS) return r;
     const bool fits = length == SettingReplyLength::Exact ? reply.size() == kSettingReplySize
-                                                           : reply.size() >= kSettingReplySize;
+                                                          : reply.size() >= kSettingReplySize;
     if (!fits) {
         *ext = OPOS_EX_NO_REPLY;
         return OPOS_E_ILLEGAL;

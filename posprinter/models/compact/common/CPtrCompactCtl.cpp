@@ -174,7 +174,8 @@ LONG CPtrCompactCtl::WriteMemorySwitch(LONG* ext)
     return WriteSettingRecord(AnyStationReadsPaperWidth(), kSettingWriteRecord, ext);
 }
 
-LONG CPtrCompactCtl::WriteSettingRecord(bool askWidth, const PTR_DATA_INFO& record, LONG* ext, NarrowReply narrow)
+LONG CPtrCompactCtl::WriteSettingRecord(bool askWidth, const PTR_DATA_INFO& record, LONG* ext,
+                                        NarrowReply narrow)
 {
     *ext = 0;
     if (Property(setupid::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;

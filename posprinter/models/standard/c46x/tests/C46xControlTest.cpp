@@ -619,11 +619,15 @@ TEST_F(C46xControlTest, TheC462GenerationsNotificationWrite)
             SCOPED_TRACE(i);
             if (row.writes[i] == kPaperRequest) {
                 EXPECT_EQ(calls[i].mode, CSoPort::ModeReply) << "the width query waits for its reply";
-                EXPECT_TRUE(calls[i].errorChecked && calls[i].conditionChecked) << "0x350";
+                EXPECT_FALSE(calls[i].exclusive);
+                EXPECT_TRUE(calls[i].checks.ends_with("EC")) << "0x350: " << calls[i].checks;
             } else {
                 EXPECT_EQ(calls[i].mode, 0);
-                EXPECT_EQ(calls[i].errorChecked, row.recordChecked);
-                EXPECT_EQ(calls[i].conditionChecked, row.recordChecked);
+                EXPECT_TRUE(calls[i].exclusive) << "the write takes the port";
+                EXPECT_EQ(calls[i].checks.ends_with("EC"), row.recordChecked) << calls[i].checks;
+                if (!row.recordChecked) {
+                    EXPECT_EQ(calls[i].checks.find('C'), std::string::npos) << "0x10";
+                }
             }
         }
         Reset();
