@@ -441,6 +441,7 @@ LONG CPtrCommonState::ItemOf(LONG item, LONG station)
 
 LONG CPtrCommonState::CheckError(LONG* extended)
 {
+    if (iocore::g_callProbe) iocore::g_callProbe(iocore::CoreCall::CheckError, -1, -1, false);
     LONG dummy = 0;
     LONG& ext = extended ? *extended : dummy;
     ext = 0;
@@ -458,6 +459,7 @@ LONG CPtrCommonState::CheckError(LONG* extended)
 
 LONG CPtrCommonState::CheckCondition(LONG kind, LONG, LONG, LONG, LONG* extended)
 {
+    if (iocore::g_callProbe) iocore::g_callProbe(iocore::CoreCall::CheckCondition, -1, -1, false);
     LONG dummy = 0;
     LONG& ext = extended ? *extended : dummy;
     ext = 0;

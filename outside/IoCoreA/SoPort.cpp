@@ -5,6 +5,7 @@
 
 #include "outside/IoCoreCommon/ClaimLock.h"
 #include "outside/IoCoreCommon/PortObject.h"
+#include "outside/IoCoreCommon/StateHooks.h"
 #include "outside/IoCoreCommon/ValueControl.h"
 
 #include "platform/base/Strings.h"
@@ -82,6 +83,8 @@ LONG CSoPort::Claim(LONG timeoutMs)
 
 LONG CSoPort::Output(const BYTE* data, LONG length, LONG outputId, LONG mode)
 {
+    if (iocore::g_callProbe)
+        iocore::g_callProbe(iocore::CoreCall::Output, outputId, mode, m_impl->exclusive != 0);
     return m_impl->queue(data, length, outputId, (mode & ModeImmediate) != 0);
 }
 

@@ -54,7 +54,41 @@ LONG stateOverride(LONG item, LONG station)
     if (it == items().end()) it = items().find({item, -1});
     return it == items().end() ? -2 : it->second;
 }
+std::vector<OutputCall>& calls()
+{
+    static std::vector<OutputCall> list;
+    return list;
+}
+// The checks this thread asked since its last output.
+thread_local OutputCall t_pending;
+void callProbe(CoreCall call, LONG outputId, LONG mode, bool exclusive)
+{
+    switch (call) {
+    case CoreCall::CheckError: t_pending.checks += 'E'; return;
+    case CoreCall::CheckCondition: t_pending.checks += 'C'; return;
+    case CoreCall::Output: break;
+    }
+    OutputCall made = t_pending;
+    t_pending = OutputCall{};
+    made.outputId = outputId;
+    made.mode = mode;
+    made.exclusive = exclusive;
+    std::lock_guard<std::mutex> l(g_mutex);
+    calls().push_back(made);
+}
 }   // namespace
+
+std::vector<OutputCall> outputCalls()
+{
+    std::lock_guard<std::mutex> l(g_mutex);
+    return calls();
+}
+
+void clearOutputCalls()
+{
+    std::lock_guard<std::mutex> l(g_mutex);
+    calls().clear();
+}
 
 FakePrinter::FakePrinter(std::u16string name) : m_state(std::make_shared<State>())
 {
@@ -66,6 +100,7 @@ std::shared_ptr<FakePrinter> FakePrinter::get(const std::u16string& name)
     std::lock_guard<std::mutex> l(g_mutex);
     auto& p = printers()[plat::toLower(name)];
     if (!p) p = std::make_shared<FakePrinter>(name);
+    iocore::g_callProbe = &callProbe;
     return p;
 }
 

@@ -53,6 +53,19 @@ private:
     std::shared_ptr<State> m_state;
 };
 
+// What the port part handed the device core A double for each output since clearOutputCalls, in
+// order: the output's id and mode (CSoPort::ModeReply, ModeImmediate), whether the port was held
+// exclusively, and the state checks the same thread asked since its output before, in order ('E'
+// CheckError, 'C' CheckCondition): the waits of that output's record, then this record's checks
+// ("EC" at the end: both of its error and condition bits). Recorded once a fake printer exists.
+struct OutputCall {
+    LONG outputId = -1, mode = 0;
+    bool exclusive = false;
+    std::string checks;
+};
+std::vector<OutputCall> outputCalls();
+void clearOutputCalls();
+
 // Sets a state item for every CPtrCommonState (station -1 matches every station); value -2 removes it.
 void setStateItem(LONG item, LONG station, LONG value);
 void clearStateItems();

@@ -616,6 +616,9 @@ TEST_F(CreateControl, Answers)
         /* 4 */ {u"qv-c47", true, OPOS_E_NOSERVICE, false, "cascade is case-sensitive"},
         /* 5 */ {u"QV-C13 till 2", true, OPOS_E_NOSERVICE, false, "default class CPtrC13Ctl has no maker"},
         /* 6 */ {u"QV-N576B", true, OPOS_E_NOSERVICE, false, "family not built: no object"},
+        /* 7 */ {u"QV-C46II", true, OPOS_E_NOSERVICE, false, "a C462 name reaches no family"},
+        /* 8 */ {u"QV-C46IIRM", true, OPOS_E_NOSERVICE, false, "nor does its multi-byte name"},
+        /* 9 */ {u"QV-C46IIRM-274", true, OPOS_E_NOSERVICE, false, "nor the Japanese R274 one"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         script().reset();

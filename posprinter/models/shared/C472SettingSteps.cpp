@@ -21,14 +21,17 @@ constexpr size_t kSettingReplySize = 3;
 
 constexpr PTR_DATA_INFO kRequestRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
 
-LONG settingRequest(DeviceSetup& setup, LONG command, CStringEx& reply, LONG* ext)
+LONG settingRequest(DeviceSetup& setup, LONG command, CStringEx& reply, LONG* ext,
+                    SettingReplyLength length = SettingReplyLength::Exact)
 {
     CStringEx request = setup.Command(kCmdSelectPrinter);
     request.Append(setup.Command(command));
     const LONG r = setup.Query(request, kRequestRecord, kInformationReply, Exclusive::No,
                                DeviceSetup::Buffer::Counted, reply, ext);
     if (r != OPOS_SUCCESS) return r;
-    if (reply.size() != kSettingReplySize) {
+    const bool fits = length == SettingReplyLength::Exact ? reply.size() == kSettingReplySize
+                                                          : reply.size() >= kSettingReplySize;
+    if (!fits) {
         *ext = OPOS_EX_NO_REPLY;
         return OPOS_E_ILLEGAL;
     }
@@ -49,10 +52,10 @@ LONG C472ReadSettingSwitch(DeviceSetup& setup, LONG* on, LONG* ext)
     return OPOS_SUCCESS;
 }
 
-LONG C472QueryPaperSetting(DeviceSetup& setup, CStringEx& reply, LONG* ext)
+LONG C472QueryPaperSetting(DeviceSetup& setup, CStringEx& reply, LONG* ext, SettingReplyLength length)
 {
     *ext = 0;
-    return settingRequest(setup, kCmdPaperSettingRequest, reply, ext);
+    return settingRequest(setup, kCmdPaperSettingRequest, reply, ext, length);
 }
 
 LONG C472ReadPaperWidth(DeviceSetup& setup, CPtrBaseProperty* property, CPtrIO* io, LONG* width, LONG* ext)

@@ -18,8 +18,11 @@ inline constexpr char16_t kC472PaperWidthKey[] = u"QV.PrinterID.112";
 // on: 1 when the printer's power-on notification is on. Nothing is asked (on 0) when the model
 // has no such setting.
 LONG C472ReadSettingSwitch(DeviceSetup& setup, LONG* on, LONG* ext);
-// GS I p and its reply (exactly three bytes).
-LONG C472QueryPaperSetting(DeviceSetup& setup, CStringEx& reply, LONG* ext);
+// How long a GS I p reply may be: exactly three bytes, or three and more.
+enum class SettingReplyLength { Exact, AtLeast };
+// GS I p and its reply (exactly three bytes, or at least three).
+LONG C472QueryPaperSetting(DeviceSetup& setup, CStringEx& reply, LONG* ext,
+                           SettingReplyLength length = SettingReplyLength::Exact);
 // width: 1 for 58 mm, 0 for 80 mm, -1 when the receipt reads no paper width. Selects the receipt's
 // paper record of that index in property (a record the receipt refuses leaves the table's paper)
 // and stores the reply byte under kC472PaperWidthKey.

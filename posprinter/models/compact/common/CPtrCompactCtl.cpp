@@ -174,7 +174,8 @@ LONG CPtrCompactCtl::WriteMemorySwitch(LONG* ext)
     return WriteSettingRecord(AnyStationReadsPaperWidth(), kSettingWriteRecord, ext);
 }
 
-LONG CPtrCompactCtl::WriteSettingRecord(bool askWidth, const PTR_DATA_INFO& record, LONG* ext)
+LONG CPtrCompactCtl::WriteSettingRecord(bool askWidth, const PTR_DATA_INFO& record, LONG* ext,
+                                        NarrowReply narrow)
 {
     *ext = 0;
     if (Property(setupid::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;
@@ -183,8 +184,11 @@ LONG CPtrCompactCtl::WriteSettingRecord(bool askWidth, const PTR_DATA_INFO& reco
     LONG r = OPOS_SUCCESS;
     if (askWidth) {
         CStringEx reply;
-        if ((r = C472QueryPaperSetting(setup, reply, ext)) != OPOS_SUCCESS) return r;
-        if (reply[1] == '1') width = kC472Paper58mm;
+        const SettingReplyLength length =
+            narrow == NarrowReply::OnlyOne ? SettingReplyLength::AtLeast : SettingReplyLength::Exact;
+        if ((r = C472QueryPaperSetting(setup, reply, ext, length)) != OPOS_SUCCESS) return r;
+        // The information reply ends in its NUL: three bytes hold one character after byte 0.
+        if (reply[1] == '1' && (narrow == NarrowReply::Byte1 || reply.size() == 3)) width = kC472Paper58mm;
     }
     CStringEx b = setup.Command(c472cmd::SelectPrinter);
     b.Append(setup.Command(c472cmd::MemorySwitchWrite, 0, width));

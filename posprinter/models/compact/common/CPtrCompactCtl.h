@@ -55,9 +55,13 @@ protected:
     // DLE ENQ 2 (or the buffer clear), then a bounded wait for the error items to clear.
     LONG ClearPrinterBuffer(LONG* ext);
     DWORD RestartWaitMs() const;
+    // Which GS I p replies report the narrow paper: byte 1 '1' in the three-byte reply, or (OnlyOne)
+    // a reply whose text after byte 0 is that one character alone; a longer reply is then wide.
+    enum class NarrowReply { Byte1, OnlyOne };
     // The setting-record write with the printer's paper width when askWidth (else 80 mm), sent
     // with record, then the restart wait; ext 1 once the printer is back.
-    LONG WriteSettingRecord(bool askWidth, const PTR_DATA_INFO& record, LONG* ext);
+    LONG WriteSettingRecord(bool askWidth, const PTR_DATA_INFO& record, LONG* ext,
+                            NarrowReply narrow = NarrowReply::Byte1);
     // Whether the journal, the receipt or the slip reads its paper width at claim.
     bool AnyStationReadsPaperWidth();
 };

@@ -9,6 +9,8 @@
 #include "posprinter/models/standard/c46x/CPtrC46xDevicePreparationParts.h"
 #include "posprinter/models/standard/c46x/CPtrC46xParts.h"
 #include "posprinter/models/standard/c46x/CPtrC46xProperty.h"
+#include "printerkit/parts/CPtrBaseSetting.h"
+#include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 #include <new>
@@ -126,6 +128,7 @@ constexpr LONG kFontOption = 1001;
 constexpr LONG kOptionDefaultRecFontIndex = 1038;
 constexpr LONG kJapaneseFirmwareId = 73;
 constexpr LONG kWidthSetting = 0x1;
+constexpr LONG kCharacterSet = 8002;
 
 std::string cutTrailingBlanks(std::string s)
 {
@@ -229,7 +232,10 @@ LONG CPtrC462R274JpnCtl::VerifyDevice(LONG* model, LONG* ext)
     return last;
 }
 
-LONG CPtrC462R274JpnCtl::WriteMemorySwitch(LONG* ext) { return WriteSettingRecord(true, kSettingWriteInfo, ext); }
+LONG CPtrC462R274JpnCtl::WriteMemorySwitch(LONG* ext)
+{
+    return WriteSettingRecord(true, kSettingWriteInfo, ext, NarrowReply::OnlyOne);
+}
 
 // ---- C463
 
@@ -378,6 +384,25 @@ LONG CPtrC464MultilingualCtl::CheckDeviceSettings(LONG* ext)
     ApplyCustomValue();
     *ext = changed != 0 ? 1 : 0;
     return OPOS_SUCCESS;
+}
+
+void CPtrC464MultilingualCtl::SetPropertyNumber(LONG index, LONG value)
+{
+    if (index != kCharacterSet) return CompactMultilingual::SetPropertyNumber(index, value);
+    const LONG r = CheckState(kMustBeOpen | kMustBeClaimed | kMustBeEnabled);
+    if (r != OPOS_SUCCESS) {
+        if (m_property) {
+            m_property->SetPropertyNumber(PIDX_ResultCodeExtended, 0, -1, 1);
+            m_property->SetPropertyNumber(PIDX_ResultCode, r, -1, 1);
+        }
+        return;
+    }
+    if (!m_property) return;
+    // An application write: the store refuses a character set its list does not hold.
+    m_property->SetPropertyNumber(kCharacterSet, value, 0, 0);
+    if (Property(compactmlt::ThaiOnePass) == 1 && m_io) {
+        if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
+    }
 }
 
 LONG CPtrC464MultilingualCtl::ReadPaperWidth(LONG* width, LONG* ext)

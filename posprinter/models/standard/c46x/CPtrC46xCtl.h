@@ -107,7 +107,8 @@ public:
     using CompactLeaf::CompactLeaf;
     // Model ID, firmware ID, then the font's code page (the firmware level stays).
     LONG VerifyDevice(LONG* model, LONG* ext) override;
-    // The width query of C462 with the record of the other setting writes (0x208, 0x310).
+    // The width query of C462, narrow only when the reply holds the one character '1' after its
+    // first byte (a longer reply: wide), with the record of the other setting writes (0x208, 0x310).
     LONG WriteMemorySwitch(LONG* ext) override;
 };
 
@@ -208,6 +209,10 @@ public:
     LONG ReadPaperWidth(LONG* width, LONG* ext) override;
     // The compact multilingual identity, then the firmware ID's notice.
     LONG VerifyDevice(LONG* model, LONG* ext) override;
+    // CharacterSet: open, claimed and enabled (else ResultCode the state's error, extended 0), the
+    // store's write, the port part's settings stale while the Thai one-pass mode is on. Other ids
+    // as the common control.
+    void SetPropertyNumber(LONG index, LONG value) override;
 };
 
 class CPtrC464MltCtl : public CompactLeaf<CPtrC464MultilingualCtl, c46xparts::kC464Mlt> {

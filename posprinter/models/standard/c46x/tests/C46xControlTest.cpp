@@ -556,4 +556,124 @@ TEST_F(C46xControlTest, TheRecoveryInitialisationAndTheRegisteredBitmaps)
     }
 }
 
+// The power-on notification write as the device core sees it: C462 sends its record with (-1, -2,
+// 1, 8, -1, 0, 0x10, 0), no error or condition check before it; R274, C463 and C463X with the
+// setting-write values (0x208, 0x310), both checks asked. R274 takes narrow paper
+// only from a reply holding the one character '1' after its first byte; C462 takes the three-byte
+// reply alone.
+TEST_F(C46xControlTest, TheC462GenerationsNotificationWrite)
+{
+    struct Row {
+        int line;
+        const char16_t* name;
+        std::string paperReply;
+        LONG result, ext;
+        std::vector<std::string> writes;
+        bool recordChecked;
+        const char* source;
+    };
+    const std::string twoCharacters = str({0x5F, '1', '1', 0x00});
+    const Row rows[] = {
+        {__LINE__, u"QV-C46II", kReplyOn, OPOS_SUCCESS, 1, {kPaperRequest, settingWrite('C')}, false,
+         "C462: 58 mm, the record without the state checks"},
+        {__LINE__, u"QV-C46II", kReplyOff, OPOS_SUCCESS, 1, {kPaperRequest, settingWrite('B')}, false,
+         "C462: 80 mm"},
+        {__LINE__, u"QV-C46II", twoCharacters, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, {kPaperRequest}, false,
+         "C462: a reply longer than three bytes is no answer"},
+        {__LINE__, u"QV-C46IIRM-274", kReplyOn, OPOS_SUCCESS, 1, {kPaperRequest, settingWrite('C')}, true,
+         "R274: the one character '1': 58 mm, the record with the state checks"},
+        {__LINE__, u"QV-C46IIRM-274", twoCharacters, OPOS_SUCCESS, 1, {kPaperRequest, settingWrite('B')}, true,
+         "R274: two characters after byte 0 mean wide"},
+        {__LINE__, u"QV-C46IIRM-274", str({0x5F, 0x00}), OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, {kPaperRequest}, true,
+         "R274: a two-byte reply is no answer"},
+        {__LINE__, u"QV-C46III", kReplyOn, OPOS_SUCCESS, 1, {kPaperRequest, settingWrite('C')}, true,
+         "C463: the setting-write values (0x310)"},
+        {__LINE__, u"QV-C46IIIX", kReplyOn, OPOS_SUCCESS, 1, {settingWrite('B')}, true,
+         "C463X: 80 mm without asking, 0x310"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        SetDeviceText(u"DeviceName", row.name);
+        iocore::fake::setStateItem(6, -1, 1);
+        iocore::fake::setStateItem(5, -1, 1);
+        const std::u16string name = row.name;
+        CPtrCompactCtl& c = name == u"QV-C46II" ? static_cast<CPtrCompactCtl&>(Make<CPtrC462Ctl>())
+            : name == u"QV-C46III"             ? static_cast<CPtrCompactCtl&>(Make<CPtrC463Ctl>())
+            : name == u"QV-C46IIIX"            ? static_cast<CPtrCompactCtl&>(Make<CPtrC463XCtl>())
+                                               : static_cast<CPtrCompactCtl&>(Make<CPtrC462R274JpnCtl>());
+        info.firmware = Get(0x1000A);
+        fake->script(str({0x1D, 0x49, 0x71}), kReplyOn, true);
+        fake->script(str({0x1D, 0x49, 0x70}), kReplyOff, true);
+        EXPECT_EQ(Claim(c).failedStep, "");
+        fake->script(str({0x1D, 0x49, 0x70}), row.paperReply, true);
+        fake->clearWrites();
+        iocore::fake::clearOutputCalls();
+        LONG ext = 0;
+        auto [r, ms] = Drive([&] { return c.WriteMemorySwitch(&ext); });
+        EXPECT_EQ(r, row.result);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(fake->writes(), row.writes);
+        const auto calls = iocore::fake::outputCalls();
+        ASSERT_EQ(calls.size(), row.writes.size());
+        for (size_t i = 0; i < calls.size(); ++i) {
+            SCOPED_TRACE(i);
+            if (row.writes[i] == kPaperRequest) {
+                EXPECT_EQ(calls[i].mode, CSoPort::ModeReply) << "the width query waits for its reply";
+                EXPECT_FALSE(calls[i].exclusive);
+                EXPECT_TRUE(calls[i].checks.ends_with("EC")) << "0x350: " << calls[i].checks;
+            } else {
+                EXPECT_EQ(calls[i].mode, 0);
+                EXPECT_TRUE(calls[i].exclusive) << "the write takes the port";
+                EXPECT_EQ(calls[i].checks.ends_with("EC"), row.recordChecked) << calls[i].checks;
+                if (!row.recordChecked) {
+                    EXPECT_EQ(calls[i].checks.find('C'), std::string::npos) << "0x10";
+                }
+            }
+        }
+        Reset();
+    }
+}
+
+// CharacterSet on the multilingual C464: refused until the device is enabled (ResultCode the
+// state's error, extended 0), refused by the store when its list lacks the value, else stored; the
+// port part's settings go stale only while the Thai one-pass mode is on.
+TEST_F(C46xControlTest, TheC464MltCharacterSetWrite)
+{
+    SetDeviceText(u"DeviceName", u"QV-C46IVM");
+    CPtrC464MltCtl& c = Make<CPtrC464MltCtl>();
+    CPtrBaseProperty& p = *c.GetProperty();
+    constexpr LONG kCharacterSet = 8002;
+    // Two character sets of the model's list.
+    const std::u16string list = p.GetPropertyString(1008001, -1, 1);
+    const size_t comma = list.find(u',');
+    ASSERT_NE(comma, std::u16string::npos);
+    const LONG first = std::stol(plat::encode(CP_ACP, list.substr(0, comma)));
+    const LONG second = std::stol(plat::encode(CP_ACP, list.substr(comma + 1, list.find(u',', comma + 1) - comma - 1)));
+    c.SetPropertyNumber(kCharacterSet, first);
+    const LONG before = Get(kCharacterSet);
+    c.SetPropertyNumber(kCharacterSet, second);
+    EXPECT_EQ(Get(PIDX_ResultCode), OPOS_E_NOTCLAIMED);
+    EXPECT_EQ(Get(PIDX_ResultCodeExtended), 0);
+    p.SetPropertyNumber(PIDX_Claimed, 1, -1, 1);
+    c.SetPropertyNumber(kCharacterSet, second);
+    EXPECT_EQ(Get(PIDX_ResultCode), OPOS_E_DISABLED);
+    EXPECT_EQ(Get(kCharacterSet), before);
+    p.SetPropertyNumber(PIDX_DeviceEnabled, 1, -1, 1);
+    CPtrBaseSetting& setting = *c.PortPart()->GetSetting();
+    SettingValues sent;
+    for (LONG thaiOnePass : {0, 1}) {
+        SCOPED_TRACE(thaiOnePass);
+        p.SetPropertyNumber(0x103F9, thaiOnePass, -1, 1);
+        setting.SetSentSettings(0, 1, 0, first, 0, 0, 0, 30);
+        c.SetPropertyNumber(kCharacterSet, second);
+        EXPECT_EQ(Get(PIDX_ResultCode), OPOS_SUCCESS);
+        EXPECT_EQ(Get(kCharacterSet), second);
+        EXPECT_EQ(setting.GetSentSettings(&sent) != OPOS_SUCCESS, thaiOnePass == 1) << "stale";
+        c.SetPropertyNumber(kCharacterSet, first);
+    }
+    c.SetPropertyNumber(kCharacterSet, 4711);
+    EXPECT_EQ(Get(PIDX_ResultCode), OPOS_E_ILLEGAL) << "not in the list";
+    EXPECT_EQ(Get(kCharacterSet), first);
+}
+
 }   // namespace posprinter::testing
