@@ -1,0 +1,72 @@
+#include "posprinter2/output/CPtrCommonProperty.h"
+
+#include "platform/opos/OposConstants.h"
+#include "posprinter2/output/CPtrStCommonProperty.h"
+
+#include <new>
+
+namespace posprinter2 {
+
+using namespace plat::opos;
+
+namespace {
+
+enum : LONG {
+    kCapConcurrentJrnRec = 8501,
+    kCapConcurrentRecSlp = 8503,
+    kPageModeStation = 8049,
+    kReceipt = 2,   // OPOS station code
+};
+
+printerkit::CPtrCommonProperty::StoreForm receiptOnly()
+{
+    printerkit::CPtrCommonProperty::StoreForm form;
+    form.stations = 1;
+    form.stationsOnDemand = false;
+    form.replaceLastMultiByteCodePage = true;
+    return form;
+}
+
+bool isConcurrentCapability(LONG id) { return id >= kCapConcurrentJrnRec && id <= kCapConcurrentRecSlp; }
+
+}   // namespace
+
+CPtrCommonProperty::CPtrCommonProperty(printerkit::CSoProperty* base)
+    : printerkit::CPtrCommonProperty(base, receiptOnly())
+{}
+
+std::unique_ptr<printerkit::CPtrStCommonProperty> CPtrCommonProperty::MakeStation(LONG index)
+{
+    if (index != 0) return nullptr;
+    return std::unique_ptr<printerkit::CPtrStCommonProperty>(new (std::nothrow) CPtrStCommonProperty());
+}
+
+LONG CPtrCommonProperty::ReadRegistrySettings(const std::u16string& deviceName)
+{
+    printerkit::CPtrCommonProperty::ReadRegistrySettings(deviceName);
+    return StationCreationFailed() ? OPOS_E_ILLEGAL : OPOS_SUCCESS;
+}
+
+// One station prints at a time: the concurrent-printing capabilities are 0 and cannot be set.
+LONG CPtrCommonProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
+{
+    if (station != 0 && isConcurrentCapability(id)) return 0;
+    return printerkit::CPtrCommonProperty::GetPropertyNumber(id, station, internal);
+}
+
+void CPtrCommonProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
+{
+    if (isConcurrentCapability(id)) return;
+    printerkit::CPtrCommonProperty::SetPropertyNumber(id, value, station, internal);
+}
+
+void CPtrCommonProperty::SetPageModeStation(LONG value, LONG internal)
+{
+    if (value == kReceipt) {
+        printerkit::CPtrCommonProperty::SetPageModeStation(value, internal);
+        return;
+    }
+    if (!internal) RecordResult(OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE);
+}
+
+}   // namespace posprinter2
