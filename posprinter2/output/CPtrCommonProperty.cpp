@@ -16,6 +16,10 @@ enum : LONG {
     kCapConcurrentRecSlp = 8503,
     kPageModeStation = 8049,
     kReceipt = 2,   // OPOS station code
+    kMapMode = 8013,
+    // The slip's paper type: the device store keeps none; at index 0 the id is the receipt's own.
+    kSlipPaperTypeOn = 0x10400,
+    kSlipPaperType = 0x80013,
 };
 
 printerkit::CPtrCommonProperty::StoreForm receiptOnly()
@@ -51,12 +55,26 @@ LONG CPtrCommonProperty::ReadRegistrySettings(const std::u16string& deviceName)
 LONG CPtrCommonProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 {
     if (station != 0 && isConcurrentCapability(id)) return 0;
+    if (id == kSlipPaperTypeOn) return 0;
+    if (id == kSlipPaperType) {
+        LONG value = 0;
+        printerkit::CPtrStCommonProperty* receipt = station == 0 ? Station(0) : nullptr;
+        if (receipt) receipt->GetPropertyNumber(id, &value, internal, GetPropertyNumber(kMapMode, -1, 1));
+        return value;
+    }
     return printerkit::CPtrCommonProperty::GetPropertyNumber(id, station, internal);
 }
 
 void CPtrCommonProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
 {
     if (isConcurrentCapability(id)) return;
+    if (id == kSlipPaperType) {
+        if (station == 0 && internal)
+            SetStationNumber(id, value, 0);
+        else
+            RecordResult(OPOS_E_ILLEGAL, 0);
+        return;
+    }
     printerkit::CPtrCommonProperty::SetPropertyNumber(id, value, station, internal);
 }
 

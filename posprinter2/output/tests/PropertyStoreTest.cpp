@@ -183,6 +183,11 @@ TEST_F(Stores, MakerValuesNeedTheServicesOwnRequestAtTheDeviceLevel)
     EXPECT_EQ(num(0x10001, kDeviceLevel, 0), 0);
     EXPECT_EQ(num(0x10001, 0, 1), 0);   // the receipt does not know it
     EXPECT_EQ(num(0x10001, 1, 1), 37);  // index 1 is the device level here
+    // The receipt's run-time value 0x80013 is its own; the device level has none.
+    m_store->SetPropertyNumber(0x80013, 7, 0, 1);
+    EXPECT_EQ(num(0x80013, 0), 7);
+    EXPECT_EQ(num(0x80013), 0);
+    EXPECT_EQ(num(0x10400), 0);
 }
 
 TEST_F(Stores, ReplaceCharacterSetTakesOnlyOneWholeEntry)
@@ -240,6 +245,9 @@ TEST_F(Stores, ApplicationSettersOfTheDeviceLevel)
         {kPageModeStation, 2, OPOS_SUCCESS, 0, 2},
         {kCharacterSet, 932, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 437},  // not in the list
         {8013, 5, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 1},
+        {8037, 1, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, 0},   // no cartridge sensor
+        {8037, 2, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 0},
+        {0x80013, 3, OPOS_E_ILLEGAL, 0, 0},   // the device store keeps no slip paper type
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.id << " " << r.value);
