@@ -28,6 +28,7 @@ printerkit::CPtrCommonProperty::StoreForm receiptOnly()
     form.stations = 1;
     form.stationsOnDemand = false;
     form.replaceLastMultiByteCodePage = true;
+    form.sortMergedCharacterSets = true;
     return form;
 }
 

@@ -32,6 +32,9 @@ public:
         // ReplaceMultiByteCodePage replaces the last code page it set (932 at first) in the
         // character-set list; off: always the entry 932.
         bool replaceLastMultiByteCodePage = false;
+        // The character-set list merged from the stations' registered fonts is written in
+        // ascending order also when the current CharacterSet was added to it; off: in the order made.
+        bool sortMergedCharacterSets = false;
     };
 
     explicit CPtrCommonProperty(CSoProperty* base);

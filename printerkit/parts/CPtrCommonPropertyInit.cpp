@@ -327,6 +327,7 @@ void CPtrCommonProperty::MergeStationCharacterSetLists()
     if (extra == 1 &&
         std::find(merged.begin(), merged.begin() + count, m_characterSet) == merged.begin() + count)
         merged[static_cast<size_t>(count++)] = m_characterSet;
+    if (m_form.sortMergedCharacterSets) std::sort(merged.begin(), merged.begin() + count);
     m_characterSetList = joinNumbers(merged, static_cast<size_t>(count));
     m_lists.normalExternal = m_characterSetList;
 }

@@ -352,6 +352,27 @@ TEST_F(Stores, TheStateEventIsANamedObjectOtherProcessesSee)
     EXPECT_EQ(m_core.GetNumber(PIDX_State), OPOS_S_IDLE);
 }
 
+TEST_F(Stores, TheListMergedFromRegisteredFontsStaysInOrder)
+{
+    makeKey();
+    setDword(u"Custom", 1);
+    setText(u"CharacterSetList", u"437,850");
+    setDword(u"CapCharacterSet", 11);
+    setDword(u"CharacterSet", 400);
+    setDword(u"ExFontCount", 1);
+    setText(u"ExFontWidth", u"12");
+    setText(u"ExFontHeight", u"24");
+    setText(u"ExFontBaseLine", u"20");
+    setText(u"ExFontLineFeed", u"30");
+    setText(u"ExFontRegistered", u"1");
+    setText(u"ExFontCodePage", u"1252");
+    setText(u"ExFontStation", u"2");
+    auto& s = openTable();
+    ASSERT_EQ(s.Station(0)->ExFontCount(), 1);
+    // The fonts' code page, and the CharacterSet of the device key added to it.
+    EXPECT_EQ(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 1), u"400,1252");
+}
+
 // ---- the receipt's station store ----
 
 TEST_F(Stores, LineCharsTakesTheFirstListEntryThatIsLargeEnough)
