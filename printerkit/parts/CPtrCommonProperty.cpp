@@ -62,7 +62,6 @@ enum : LONG {
 };
 
 bool isCommonNumber(LONG id) { return (id >= 1 && id <= 14) || (id >= 501 && id <= 505); }
-bool isStationIndex(LONG index) { return index >= 0 && index <= 2; }
 bool isPageModeValue(LONG id)
 {
     return id == kPageModeHorizontalPosition || id == kPageModeIndex || id == kPageModePrintDirection ||
@@ -71,9 +70,13 @@ bool isPageModeValue(LONG id)
 
 }   // namespace
 
-CPtrCommonProperty::CPtrCommonProperty(CSoProperty* base)
-    : m_base(base), m_portServiceInstalled(IsPortServiceInstalled())
-{}
+CPtrCommonProperty::CPtrCommonProperty(CSoProperty* base) : CPtrCommonProperty(base, StoreForm{}) {}
+
+CPtrCommonProperty::CPtrCommonProperty(CSoProperty* base, const StoreForm& form)
+    : m_form(form), m_base(base), m_portServiceInstalled(IsPortServiceInstalled())
+{
+    m_form.stations = std::clamp<LONG>(m_form.stations, 0, 3);
+}
 
 CPtrCommonProperty::~CPtrCommonProperty()
 {
@@ -99,7 +102,7 @@ void CPtrCommonProperty::SetStation(LONG index, std::unique_ptr<CPtrStCommonProp
 CPtrStCommonProperty* CPtrCommonProperty::StationFor(LONG index)
 {
     if (!isStationIndex(index)) return nullptr;
-    if (!m_stations[index]) {
+    if (!m_stations[index] && m_form.stationsOnDemand) {
         m_stations[index] = std::make_unique<CPtrStCommonProperty>(index);
         m_onDemand[index] = true;
     }
@@ -332,8 +335,13 @@ void CPtrCommonProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LO
         }
     }
     if (isStationIndex(station)) {
+        CPtrStCommonProperty* st = StationFor(station);
+        if (!st) {
+            refuse(0);
+            return;
+        }
         LONG e = 0;
-        const LONG rc = StationFor(station)->SetPropertyNumber(id, value, &e, internal ? 1 : 0, m_mapMode);
+        const LONG rc = st->SetPropertyNumber(id, value, &e, internal ? 1 : 0, m_mapMode);
         if (!internal) record(rc, e);
         return;
     }
@@ -409,9 +417,9 @@ void CPtrCommonProperty::SetPropertyString(LONG id, const std::u16string& value,
         case kMultilingualFontItems: m_multilingualFontItems = value; return;
         default: break;
         }
-        if (isStationIndex(station)) {
+        if (CPtrStCommonProperty* st = StationFor(station)) {
             LONG e = 0;
-            StationFor(station)->SetPropertyString(id, value, &e, 1, m_mapMode);
+            st->SetPropertyString(id, value, &e, 1, m_mapMode);
         }
         return;
     }
@@ -424,8 +432,13 @@ void CPtrCommonProperty::SetPropertyString(LONG id, const std::u16string& value,
         refuse(OPOS_EX_WRONG_MODE);
         return;
     }
+    CPtrStCommonProperty* st = StationFor(pm);
+    if (!st) {
+        refuse(0);
+        return;
+    }
     LONG e = 0;
-    const LONG rc = StationFor(pm)->SetPropertyString(id, value, &e, 0, m_mapMode);
+    const LONG rc = st->SetPropertyString(id, value, &e, 0, m_mapMode);
     record(rc, e);
 }
 

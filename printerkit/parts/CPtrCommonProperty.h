@@ -22,7 +22,23 @@ class CPtrStCommonProperty;
 
 class CPtrCommonProperty : public CPtrBaseProperty {
 public:
+    // How a service's store differs from the first service's (the defaults).
+    struct StoreForm {
+        // Station objects the store keeps, from index 0: any other index is the device level.
+        LONG stations = 3;
+        // A station value asked before InitProperties made the station makes a common one. Off: a
+        // missing station answers 0 or an empty text, and a write from the application 106/0.
+        bool stationsOnDemand = true;
+        // ReplaceMultiByteCodePage replaces the last code page it set (932 at first) in the
+        // character-set list; off: always the entry 932.
+        bool replaceLastMultiByteCodePage = false;
+        // The character-set list merged from the stations' registered fonts is written in
+        // ascending order also when the current CharacterSet was added to it; off: in the order made.
+        bool sortMergedCharacterSets = false;
+    };
+
     explicit CPtrCommonProperty(CSoProperty* base);
+    CPtrCommonProperty(CSoProperty* base, const StoreForm& form);
     ~CPtrCommonProperty() override;
     CPtrCommonProperty(const CPtrCommonProperty&) = delete;
     CPtrCommonProperty& operator=(const CPtrCommonProperty&) = delete;
@@ -107,6 +123,12 @@ protected:
     // Two rows of four numbers for 0x4041E to 0x40422, chosen by the receipt's 0x80000.
     LONG m_lineAdjust[2][4] = {};
 
+    // The station object InitProperties makes for a missing station; null when it cannot be made.
+    virtual std::unique_ptr<CPtrStCommonProperty> MakeStation(LONG index);
+    // Whether the last InitProperties could not make a station object.
+    bool StationCreationFailed() const { return m_stationCreationFailed; }
+    // Writes ResultCode and ResultCodeExtended of an application call.
+    void RecordResult(LONG result, LONG extended) { record(result, extended); }
     // Puts a station object in place (model classes: their own station classes). The store owns it.
     void SetStation(LONG index, std::unique_ptr<CPtrStCommonProperty> station);
     // The station of index 0..2, made on demand as a common one when InitProperties has not run.
@@ -138,7 +160,10 @@ private:
     void rebuildCharacterSetArray();
     LONG stationNumber(LONG id, LONG index, LONG internal);
     std::u16string stationString(LONG id, LONG index, LONG internal);
+    bool isStationIndex(LONG index) const { return index >= 0 && index < m_form.stations; }
 
+    StoreForm m_form;
+    bool m_stationCreationFailed = false;
     CSoProperty* m_base;
     std::unique_ptr<CPtrStCommonProperty> m_stations[3];
     bool m_onDemand[3] = {false, false, false};

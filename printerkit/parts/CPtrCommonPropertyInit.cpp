@@ -96,16 +96,27 @@ LONG CPtrCommonProperty::InitProperties(const std::u16string& deviceName)
     m_internationalList = u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,96";
     m_multilingualFontItems.clear();
 
-    for (LONG i = 0; i < 3; ++i) {
+    m_stationCreationFailed = false;
+    for (LONG i = 0; i < m_form.stations; ++i) {
         if (!StationMissing(i)) continue;
-        std::unique_ptr<CPtrStCommonProperty> st(new (std::nothrow) CPtrStCommonProperty(i));
-        if (!st) return 0;
+        std::unique_ptr<CPtrStCommonProperty> st = MakeStation(i);
+        if (!st) {
+            m_stationCreationFailed = true;
+            return 0;
+        }
         SetStation(i, std::move(st));
     }
-    for (auto& s : m_stations) s->Initialise(deviceName);
+    for (auto& s : m_stations)
+        if (s) s->Initialise(deviceName);
     if (m_externalFonts == 1 && m_multilingual == 0)
-        for (auto& s : m_stations) s->SetupExFonts(deviceName, m_externalFontCount);
+        for (auto& s : m_stations)
+            if (s) s->SetupExFonts(deviceName, m_externalFontCount);
     return 1;
+}
+
+std::unique_ptr<CPtrStCommonProperty> CPtrCommonProperty::MakeStation(LONG index)
+{
+    return std::unique_ptr<CPtrStCommonProperty>(new (std::nothrow) CPtrStCommonProperty(index));
 }
 
 LONG CPtrCommonProperty::ReadRegistrySettings(const std::u16string& deviceName)
@@ -237,15 +248,19 @@ void CPtrCommonProperty::ReplaceMultiByteCodePage(LONG codePage)
         m_currentMultiByteCodePage = codePage;
         return;
     }
+    // The first service always replaces the entry 932; with replaceLastMultiByteCodePage the code
+    // page set last, so that a second change finds the entry the first one made.
+    const LONG replaced = m_form.replaceLastMultiByteCodePage ? m_currentMultiByteCodePage : 932;
+    const std::u16string replacedText = decimal(replaced);
     std::vector<std::u16string> items = splitItems(m_characterSetList);
     for (auto& item : items)
-        if (item == u"932") item = decimal(codePage);
+        if (item == replacedText) item = decimal(codePage);
     std::u16string list;
     for (size_t i = 0; i < items.size(); ++i) list += (i ? u"," : u"") + items[i];
     m_characterSetList = list;
     const size_t entries = m_characterSetArray.empty() ? 0 : m_characterSetArray.size() - 1;
     for (size_t i = 0; i < entries; ++i)
-        if (m_characterSetArray[i] == 932) {
+        if (m_characterSetArray[i] == replaced) {
             m_characterSetArray[i] = codePage;
             break;
         }
@@ -312,6 +327,7 @@ void CPtrCommonProperty::MergeStationCharacterSetLists()
     if (extra == 1 &&
         std::find(merged.begin(), merged.begin() + count, m_characterSet) == merged.begin() + count)
         merged[static_cast<size_t>(count++)] = m_characterSet;
+    if (m_form.sortMergedCharacterSets) std::sort(merged.begin(), merged.begin() + count);
     m_characterSetList = joinNumbers(merged, static_cast<size_t>(count));
     m_lists.normalExternal = m_characterSetList;
 }
