@@ -184,6 +184,27 @@ TEST_F(EffectsTest, TeletypeShowsOneCharacterPerInterCharacterWait)
     EXPECT_FALSE(m_window->Teletype()->HasPending());
 }
 
+TEST_F(EffectsTest, TeletypeRedrawsTheViewportWhenALineFeedScrollsIt)
+{
+    make(2, 5, 2, 5);
+    run([&] {
+        ASSERT_EQ(set(PropInterCharacterWait, 100), OPOS_SUCCESS);
+        ASSERT_EQ(show("AB\nCD\nEF"), OPOS_SUCCESS);
+        plat::sleepMs(2000);
+    });
+    // The last frame is the row's blanks behind F, which travel as commands of their own.
+    ASSERT_EQ(m_frames.size(), 7u);
+    // A, B, C, D one by one; at E the rows moved up: the viewport is drawn again, CD above E.
+    for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(holds(m_frames[i].bytes, std::string(1, "ABCD"[i]))) << i;
+    EXPECT_FALSE(holds(m_frames[3].bytes, "AB"));
+    EXPECT_TRUE(holds(m_frames[4].bytes, "CD") && holds(m_frames[4].bytes, "E")) << "the redraw";
+    EXPECT_FALSE(holds(m_frames[4].bytes, "A"));
+    EXPECT_TRUE(holds(m_frames[5].bytes, "F") && !holds(m_frames[5].bytes, "CD"));
+    EXPECT_TRUE(holds(m_frames[6].bytes, "\x7F") && !holds(m_frames[6].bytes, "F"));
+    // The cells had the whole text at once.
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(m_window->Cells()[0][0].Bytes())), "C");
+}
+
 TEST_F(EffectsTest, InterCharacterWaitZeroShowsTheWholeTextAtOnce)
 {
     make(1, 10, 1, 10);
