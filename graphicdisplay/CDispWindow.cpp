@@ -1,6 +1,10 @@
 #include "graphicdisplay/CDispWindow.h"
 
+#include "graphicdisplay/CMarqueeInfo.h"
+#include "graphicdisplay/CTeletypeInfo.h"
 #include "graphicdisplay/DispWidth.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 
 #include <algorithm>
@@ -27,9 +31,16 @@ enum : LONG {
     PropCursorColumn = 5004,
     PropCursorRow = 5005,
     PropCursorUpdate = 5006,
+    PropInterCharacterWait = 5012,
+    PropMarqueeRepeatWait = 5013,
+    PropMarqueeType = 5014,
+    PropMarqueeUnitWait = 5015,
     PropRows = 5016,
+    PropMarqueeFormat = 5017,
     PropCursorType = 5019
 };
+// A frame the display refused goes again after this pause.
+constexpr std::uint32_t kResendPauseMs = 10;
 
 void append(CStringEx& out, const CStringEx& more) { out.insert(out.end(), more.begin(), more.end()); }
 template <size_t N> void append(CStringEx& out, const BYTE (&bytes)[N])
@@ -77,9 +88,12 @@ LONG CDispData::Length() const
 
 // ---- CDispWindow: life
 
+CDispWindow::CDispWindow() = default;
+
 CDispWindow::~CDispWindow()
 {
     if (m_open) Close();
+    stopEffectThread();
 }
 
 LONG CDispWindow::Create(LONG viewportRow, LONG viewportColumn, LONG viewportHeight, LONG viewportWidth,
@@ -98,12 +112,27 @@ LONG CDispWindow::Create(LONG viewportRow, LONG viewportColumn, LONG viewportHei
     m_rowOffset = m_columnOffset = 0;
     m_enabled = m_properties->GetNumber(PropDeviceEnabled) != 0;
     m_wideAllowed = viewportWidth > 1;
+    m_marqueeType = m_marqueeFormat = m_marqueeUnitWait = m_marqueeRepeatWait = 0;
+    m_interCharacterWait = 0;
+    m_shadowType = m_shadowFormat = m_shadowUnitWait = m_shadowRepeatWait = m_shadowInterCharacterWait = 0;
+    m_effectMode = EffectNone;
     return OPOS_SUCCESS;
+}
+
+void CDispWindow::CreateEffects()
+{
+    if (!m_teletype) m_teletype = std::make_unique<CTeletypeInfo>(m_doubleByte, m_fonts, m_layout);
+    if (!m_marquee) m_marquee = std::make_unique<CMarqueeInfo>(m_doubleByte, m_fonts, m_layout);
+    m_teletype->SetWindowArea(m_viewport.left, m_viewport.top, m_viewport.right, m_viewport.bottom, m_rows);
+    m_marquee->SetWindowArea(m_viewport.left, m_viewport.top, m_viewport.right, m_viewport.bottom, m_rows,
+                             m_columns);
+    m_marquee->SetCells(&m_cells);
 }
 
 LONG CDispWindow::Open(LONG window)
 {
     m_window = window;
+    CreateEffects();
     if (m_cells.empty()) {
         m_cells.assign(static_cast<size_t>(m_rows), Row());
         m_backup.assign(static_cast<size_t>(m_rows), Row());
@@ -128,13 +157,18 @@ LONG CDispWindow::OpenDeviceWindow()
         if (rc != OPOS_SUCCESS) return fail(rc, ext);
     }
     m_open = true;
+    if (!m_effectThread.joinable()) m_effectThread = plat::spawnThread([this] { EffectThreadProc(); });
     return OPOS_SUCCESS;
 }
 
 LONG CDispWindow::Close()
 {
+    // The effect thread must not send in the window's slot while the window is deleted.
+    PauseEffects();
     m_open = false;
     if (LONG rc = CloseDeviceWindow(); rc != OPOS_SUCCESS) return rc;
+    m_teletype.reset();
+    m_marquee.reset();
     m_cells.clear();
     m_backup.clear();
     return OPOS_SUCCESS;
@@ -150,6 +184,7 @@ LONG CDispWindow::CloseDeviceWindow()
         if (rc != OPOS_SUCCESS) return fail(rc, ext);
     }
     m_open = false;
+    stopEffectThread();
     return OPOS_SUCCESS;
 }
 
@@ -529,6 +564,11 @@ LONG CDispWindow::PlaceText(LONG& row, LONG& column, LONG& word, const CStringEx
 LONG CDispWindow::WriteText(LONG& row, LONG& column, const BYTE* text, LONG length, LONG attribute)
 {
     setExtended(0);
+    if (m_marqueeType >= CMarqueeInfo::TypeUp && m_marqueeType <= CMarqueeInfo::TypeRight)
+        return fail(OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    if (m_effectMode == EffectMarqueeInit) return StoreText(row, column, text, length);
+    if (m_interCharacterWait != 0)
+        return WriteTeletype(row, column, StripEscapeSequences(text, length), attribute);
     LONG workRow = row, workColumn = column, workWord = m_word;
     if (m_effectShown) {
         m_rowOffset = m_columnOffset = 0;
@@ -546,11 +586,53 @@ LONG CDispWindow::WriteText(LONG& row, LONG& column, const BYTE* text, LONG leng
     }
     LONG ext = 0;
     const LONG rc = SendToDevice(out, ext);
-    if (rc == OPOS_SUCCESS) m_word = workWord;
+    if (rc == OPOS_SUCCESS) {
+        m_word = workWord;
+        m_marquee->Reset();
+    }
     row = workRow;
     column = workColumn;
     setExtended(ext);
     return rc;
+}
+
+LONG CDispWindow::StoreText(LONG& row, LONG& column, const BYTE* text, LONG length)
+{
+    LONG workRow = row, workColumn = column, workWord = m_word;
+    m_redrawOnScroll = true;
+    CStringEx out;
+    if (PlaceText(workRow, workColumn, workWord, StripEscapeSequences(text, length), out, false) < 0)
+        return fail(OPOS_E_ILLEGAL, badArgument(1));
+    m_word = workWord;
+    if (m_cursorUpdate) {
+        m_cursorRow = workRow;
+        m_cursorColumn = workColumn;
+    }
+    row = workRow;
+    column = workColumn;
+    return OPOS_SUCCESS;
+}
+
+LONG CDispWindow::WriteTeletype(LONG& row, LONG& column, const CStringEx& text, LONG attribute)
+{
+    LONG workRow = row, workColumn = column, workWord = m_word;
+    m_redrawOnScroll = false;
+    CStringEx out;
+    if (PlaceText(workRow, workColumn, workWord, text, out, true) < 0)
+        return fail(OPOS_E_ILLEGAL, badArgument(1));
+    // The backup still holds the cells from before this text: the picture the characters go onto.
+    m_teletype->AddSnapshot(m_backup, m_columnOffset, m_rowOffset);
+    m_word = workWord;
+    m_teletype->AddText(out, attribute, outputCharset());
+    if (m_cursorUpdate) {
+        m_cursorRow = workRow;
+        m_cursorColumn = workColumn;
+    }
+    row = workRow;
+    column = workColumn;
+    m_effectMode = EffectTeletype;
+    ResumeEffects();
+    return OPOS_SUCCESS;
 }
 
 LONG CDispWindow::DisplayText(const BYTE* text, LONG length, LONG attribute)
@@ -595,6 +677,12 @@ LONG CDispWindow::ClearScreen()
 
 LONG CDispWindow::ClearText()
 {
+    if (m_marqueeType >= CMarqueeInfo::TypeUp && m_marqueeType <= CMarqueeInfo::TypeRight)
+        return fail(OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    if (m_marqueeType == CMarqueeInfo::TypeNone && m_interCharacterWait != 0) {
+        PauseEffects();
+        m_teletype->Clear();
+    }
     const LONG rc = ClearScreen();
     if (rc != OPOS_SUCCESS) {
         RestoreState();
@@ -605,10 +693,31 @@ LONG CDispWindow::ClearText()
     return OPOS_SUCCESS;
 }
 
-LONG CDispWindow::RefreshWindow() { return Redraw(); }
+LONG CDispWindow::RefreshWindow()
+{
+    if (m_marqueeType == CMarqueeInfo::TypeInit) {
+        const LONG rc = Redraw();
+        if (rc == OPOS_SUCCESS) m_marquee->Reset();
+        return rc;
+    }
+    if (m_marqueeType != CMarqueeInfo::TypeNone) return fail(OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    LONG rc;
+    if (m_interCharacterWait != 0 && m_teletype->HasPending()) {
+        CStringEx frame;
+        m_teletype->BuildSnapshotFrame(frame);
+        LONG ext = 0;
+        rc = SendToDevice(frame, ext);
+        setExtended(ext);
+    } else {
+        rc = Redraw();
+    }
+    if (rc == OPOS_SUCCESS) m_marquee->Reset();
+    return rc;
+}
 
 LONG CDispWindow::FlushOutput()
 {
+    PauseEffects();
     LONG ext = 0;
     const LONG rc = SendToDevice(CStringEx(), ext);
     if (rc != OPOS_SUCCESS) setExtended(ext);
@@ -617,9 +726,23 @@ LONG CDispWindow::FlushOutput()
 
 LONG CDispWindow::ResendScreen()
 {
-    m_effectShown = true;
-    const LONG rc = Redraw();
-    m_effectShown = false;
+    CStringEx block;
+    MakeCharsetCommand(block, ComposeAttribute(0, outputCharset(), 0), ~ComposeAttribute(0, outputCharset(), 0));
+    CStringEx frame;
+    if (m_effectMode == EffectTeletype && m_teletype->HasPending()) {
+        m_teletype->BuildSnapshotFrame(frame);
+    } else if (m_effectMode == EffectMarquee || m_effectShown) {
+        m_marquee->GetFrame(frame);
+    } else {
+        m_effectShown = true;
+        const LONG rc = Redraw();
+        m_effectShown = false;
+        return rc;
+    }
+    append(block, frame);
+    LONG ext = 0;
+    const LONG rc = SendToDevice(block, ext);
+    setExtended(ext);
     return rc;
 }
 
@@ -665,6 +788,8 @@ LONG CDispWindow::DoScroll(LONG direction, LONG units)
 
 LONG CDispWindow::ScrollText(LONG direction, LONG units)
 {
+    if (m_marqueeType != CMarqueeInfo::TypeNone || m_interCharacterWait != 0)
+        return fail(OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     const LONG rc = DoScroll(direction, units);
     if (rc != OPOS_SUCCESS)
         RestoreState();
@@ -706,14 +831,43 @@ LONG CDispWindow::GetPropertyNumber(LONG index)
     case PropCursorUpdate: return m_cursorUpdate;
     case PropRows: return m_rows;
     case PropCursorType: return m_cursorType;
+    case PropInterCharacterWait: return m_enabled ? m_interCharacterWait.load() : m_shadowInterCharacterWait;
+    case PropMarqueeRepeatWait: return m_enabled ? m_marqueeRepeatWait.load() : m_shadowRepeatWait;
+    case PropMarqueeType: return m_enabled ? m_marqueeType.load() : m_shadowType;
+    case PropMarqueeUnitWait: return m_enabled ? m_marqueeUnitWait.load() : m_shadowUnitWait;
+    case PropMarqueeFormat: return m_enabled ? m_marqueeFormat.load() : m_shadowFormat;
     default: return 0;
     }
+}
+
+bool CDispWindow::showsWholeWindow() const
+{
+    return m_viewport.right - m_viewport.left >= m_columns && m_viewport.bottom - m_viewport.top >= m_rows;
 }
 
 LONG CDispWindow::SetPropertyNumber(LONG index, LONG value)
 {
     switch (index) {
-    case PropDeviceEnabled: m_enabled = value != 0; return OPOS_SUCCESS;
+    case PropDeviceEnabled:
+        if (value != 0) {
+            m_enabled = true;
+            const std::vector<LONG> indexes = std::move(m_queuedIndexes), values = std::move(m_queuedValues);
+            m_queuedIndexes.clear();
+            m_queuedValues.clear();
+            for (size_t i = 0; i < indexes.size(); ++i) SetPropertyNumber(indexes[i], values[i]);
+            ResumeEffects();
+        } else {
+            m_enabled = false;
+            m_queuedIndexes.clear();
+            m_queuedValues.clear();
+            m_shadowType = m_marqueeType;
+            m_shadowFormat = m_marqueeFormat;
+            m_shadowUnitWait = m_marqueeUnitWait;
+            m_shadowRepeatWait = m_marqueeRepeatWait;
+            m_shadowInterCharacterWait = m_interCharacterWait;
+            PauseEffects();
+        }
+        return OPOS_SUCCESS;
     case PropCursorColumn:
         if (value < 0 || value > m_columns) return fail(OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE);
         m_cursorColumn = value;
@@ -726,8 +880,240 @@ LONG CDispWindow::SetPropertyNumber(LONG index, LONG value)
     case PropCursorType:
         if (value != m_cursorType) return fail(OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE);
         return OPOS_SUCCESS;
+    case PropInterCharacterWait:
+    case PropMarqueeRepeatWait:
+    case PropMarqueeType:
+    case PropMarqueeUnitWait:
+    case PropMarqueeFormat: return SetEffectProperty(index, value);
     default: return OPOS_E_ILLEGAL;
     }
+}
+
+LONG CDispWindow::SetEffectProperty(LONG index, LONG value)
+{
+    const auto refuse = [this] { return fail(OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE); };
+    const LONG vpWidth = m_viewport.right - m_viewport.left, vpHeight = m_viewport.bottom - m_viewport.top;
+    switch (index) {
+    case PropInterCharacterWait:
+        if (value < 0) return refuse();
+        break;
+    case PropMarqueeRepeatWait:
+    case PropMarqueeUnitWait:
+        if (value < 0 || showsWholeWindow()) return refuse();
+        break;
+    case PropMarqueeType:
+        if (showsWholeWindow()) return refuse();
+        if ((value == CMarqueeInfo::TypeUp || value == CMarqueeInfo::TypeDown) && vpHeight >= m_rows)
+            return refuse();
+        if ((value == CMarqueeInfo::TypeLeft || value == CMarqueeInfo::TypeRight) && vpWidth >= m_columns)
+            return refuse();
+        break;
+    case PropMarqueeFormat:
+        if ((value != CMarqueeInfo::FormatWalk && value != CMarqueeInfo::FormatPlace) ||
+            (vpWidth >= m_columns && vpHeight >= m_rows))
+            return refuse();
+        break;
+    default: return OPOS_E_ILLEGAL;
+    }
+    if (!m_enabled) {
+        switch (index) {
+        case PropInterCharacterWait: m_shadowInterCharacterWait = value; break;
+        case PropMarqueeRepeatWait: m_shadowRepeatWait = value; break;
+        case PropMarqueeType: m_shadowType = value; break;
+        case PropMarqueeUnitWait: m_shadowUnitWait = value; break;
+        default: m_shadowFormat = value; break;
+        }
+        m_queuedIndexes.push_back(index);
+        m_queuedValues.push_back(value);
+        return OPOS_SUCCESS;
+    }
+    switch (index) {
+    case PropInterCharacterWait: return SetInterCharacterWait(value);
+    case PropMarqueeRepeatWait: m_marqueeRepeatWait = value; return OPOS_SUCCESS;
+    case PropMarqueeUnitWait: m_marqueeUnitWait = value; return OPOS_SUCCESS;
+    case PropMarqueeType: return SetMarqueeType(value);
+    default:
+        if (m_marquee->SetFormat(value) != OPOS_SUCCESS) return refuse();
+        m_marqueeFormat = value;
+        return OPOS_SUCCESS;
+    }
+}
+
+LONG CDispWindow::SetInterCharacterWait(LONG value)
+{
+    m_interCharacterWait = value;
+    if (value == 0 && m_effectMode == EffectTeletype) {
+        m_effectMode = EffectNone;
+        PauseEffects();
+        if (!m_teletype->HasPending()) return OPOS_SUCCESS;
+        // The rest of the text shows at once: the window's cells already hold all of it.
+        CStringEx rest;
+        m_teletype->NextFrame(rest, true);
+        const LONG attribute = m_teletype->CurrentAttribute();
+        m_teletype->Clear();
+        m_output->SetBlinkState(attribute, false);
+        return Redraw();
+    }
+    if (value != 0 && m_effectMode == EffectNone) {
+        m_effectMode = EffectTeletype;
+        ResumeEffects();
+    }
+    return OPOS_SUCCESS;
+}
+
+LONG CDispWindow::SetMarqueeType(LONG value)
+{
+    const auto stopTeletype = [this] {
+        PauseEffects();
+        if (m_effectMode == EffectTeletype) m_teletype->Clear();
+    };
+    if (value == CMarqueeInfo::TypeInit) {
+        stopTeletype();
+        m_effectMode = EffectMarqueeInit;
+        if (LONG rc = m_marquee->SetType(value); rc != OPOS_SUCCESS) return fail(rc, OPOS_EX_OUT_OF_RANGE);
+        m_marqueeType = value;
+        return OPOS_SUCCESS;
+    }
+    if (value >= CMarqueeInfo::TypeUp && value <= CMarqueeInfo::TypeRight) {
+        m_marquee->SetCells(&m_cells);
+        if (LONG rc = m_marquee->SetType(value); rc != OPOS_SUCCESS) return fail(rc, OPOS_EX_OUT_OF_RANGE);
+        stopTeletype();
+        m_effectMode = EffectMarquee;
+        m_effectShown = true;
+        m_marqueeType = value;
+        ResumeEffects();
+        return OPOS_SUCCESS;
+    }
+    if (value != CMarqueeInfo::TypeNone) return fail(OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE);
+    PauseEffects();
+    if (LONG rc = m_marquee->SetType(value); rc != OPOS_SUCCESS) return fail(rc, OPOS_EX_OUT_OF_RANGE);
+    const bool fromInit = m_effectMode == EffectMarqueeInit;
+    m_marqueeType = value;
+    LONG rc = OPOS_SUCCESS;
+    if (fromInit) {
+        m_rowOffset = m_columnOffset = 0;
+        rc = Redraw();
+        setExtended(0);
+    }
+    if (m_interCharacterWait != 0) {
+        m_effectMode = EffectTeletype;
+        ResumeEffects();
+    } else {
+        m_effectMode = EffectNone;
+    }
+    return rc;
+}
+
+// ---- the effect thread
+
+void CDispWindow::PauseEffects()
+{
+    if (!m_effectThread.joinable()) return;
+    std::unique_lock lock(m_effectLock);
+    m_resume = false;
+    m_wake = true;
+    plat::notifyAll(m_effectSignal);
+    while (!m_paused) plat::clock().waitUntil(m_effectSignal, lock, plat::kNever);
+}
+
+void CDispWindow::ResumeEffects()
+{
+    if (m_properties->GetNumber(PropDeviceEnabled) == 0) return;
+    std::lock_guard lock(m_effectLock);
+    m_wake = false;
+    m_resume = true;
+    plat::notifyAll(m_effectSignal);
+}
+
+void CDispWindow::rest()
+{
+    std::lock_guard lock(m_effectLock);
+    m_resume = false;
+}
+
+void CDispWindow::stopEffectThread()
+{
+    if (!m_effectThread.joinable()) return;
+    {
+        std::lock_guard lock(m_effectLock);
+        m_resume = m_wake = true;
+        plat::notifyAll(m_effectSignal);
+    }
+    m_effectThread.join();
+}
+
+bool CDispWindow::waitWake(LONG ms)
+{
+    std::unique_lock lock(m_effectLock);
+    const std::uint64_t deadline = plat::deadlineAfter(static_cast<DWORD>(std::max(ms, LONG{0})));
+    while (!m_wake)
+        if (!plat::clock().waitUntil(m_effectSignal, lock, deadline)) return m_wake;
+    return true;
+}
+
+bool CDispWindow::sendEffectFrame(const CStringEx& frame)
+{
+    LONG ext = 0;
+    m_lastFrame = frame;
+    m_lastFailed = SendToDevice(frame, ext) != OPOS_SUCCESS;
+    return !m_lastFailed;
+}
+
+bool CDispWindow::teletypePass()
+{
+    if (waitWake(m_interCharacterWait)) return true;
+    if (m_lastFailed) return sendEffectFrame(CStringEx(m_lastFrame));
+    CStringEx frame;
+    if (m_teletype->Advance() != 0 || m_teletype->NextFrame(frame, false) != 0) {
+        rest();
+        return true;
+    }
+    if (m_teletype->TakeEntryStarted()) m_output->SetBlinkState(m_teletype->CurrentAttribute(), false);
+    return sendEffectFrame(frame);
+}
+
+bool CDispWindow::marqueePass(LONG& cycleEnd)
+{
+    LONG wait = std::max(m_marqueeUnitWait.load(), GetMinimumUnitWait());
+    if (cycleEnd) {
+        m_marquee->Restart();
+        wait = m_marqueeRepeatWait;
+        cycleEnd = 0;
+    }
+    if (!m_open || waitWake(wait)) return true;
+    if (m_lastFailed) return sendEffectFrame(CStringEx(m_lastFrame));
+    if (m_marquee->Step(cycleEnd) != OPOS_SUCCESS) return true;
+    CStringEx frame;
+    m_marquee->GetFrame(frame);
+    return sendEffectFrame(frame);
+}
+
+void CDispWindow::EffectThreadProc()
+{
+    plat::setThreadName("display effects");
+    {
+        std::lock_guard lock(m_effectLock);
+        m_paused = false;
+    }
+    m_lastFailed = false;
+    LONG cycleEnd = 0;
+    while (m_open) {
+        bool delivered = true;
+        switch (m_effectMode) {
+        case EffectTeletype: delivered = teletypePass(); break;
+        case EffectMarquee: delivered = marqueePass(cycleEnd); break;
+        default: rest(); break;
+        }
+        if (!delivered) plat::sleepMs(kResendPauseMs);
+        std::unique_lock lock(m_effectLock);
+        m_paused = true;
+        plat::notifyAll(m_effectSignal);
+        while (!m_resume && m_open) plat::clock().waitUntil(m_effectSignal, lock, plat::kNever);
+        m_paused = false;
+    }
+    std::lock_guard lock(m_effectLock);
+    m_paused = true;
+    plat::notifyAll(m_effectSignal);
 }
 
 LONG CDispWindow::SetRowPatternColor(DWORD colour, LONG pattern)

@@ -13,9 +13,17 @@
 #include "graphicdisplay/COutputDisp.h"
 #include "outside/IoCoreB/include/SoBase.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace graphicdisplay {
+
+class CMarqueeInfo;
+class CTeletypeInfo;
 
 // One character cell: up to four bytes of one character (a single byte, a lead and trail byte of
 // code pages 932 and 936, or a UTF-8 sequence) and a closing zero, the character set in force when
@@ -59,7 +67,10 @@ class CDispWindow {
 public:
     using Row = std::vector<CDispData>;
 
-    CDispWindow() = default;
+    // What the window's effect thread does.
+    enum : LONG { EffectNone = 0, EffectTeletype = 1, EffectMarquee = 2, EffectMarqueeInit = 3 };
+
+    CDispWindow();
     CDispWindow(const CDispWindow&) = delete;
     CDispWindow& operator=(const CDispWindow&) = delete;
     virtual ~CDispWindow();
@@ -101,6 +112,15 @@ public:
     LONG ViewportRowOffset() const { return m_rowOffset; }
     LONG ViewportColumnOffset() const { return m_columnOffset; }
     bool IsOpen() const { return m_open; }
+    LONG EffectMode() const { return m_effectMode; }
+    CMarqueeInfo* Marquee() const { return m_marquee.get(); }
+    CTeletypeInfo* Teletype() const { return m_teletype.get(); }
+
+    // The effect thread stands still once PauseEffects returns, until ResumeEffects (which lets it go
+    // on only while the property store reports DeviceEnabled).
+    virtual void PauseEffects();
+    virtual void ResumeEffects();
+    static constexpr LONG GetMinimumUnitWait() { return 300; }
 
 private:
     bool standardMode() const { return m_layout->IsStandardMode() != 0; }
@@ -112,6 +132,23 @@ private:
         return rc;
     }
 
+    void EffectThreadProc();
+    // One pass of each effect; false when the frame was not delivered.
+    bool teletypePass();
+    bool marqueePass(LONG& cycleEnd);
+    bool sendEffectFrame(const CStringEx& frame);
+    // Waits ms on the wake event: true when woken, false when the time ran out.
+    bool waitWake(LONG ms);
+    void rest();
+    void stopEffectThread();
+    void CreateEffects();
+    // Marquee initialisation: the text goes into the cells only.
+    LONG StoreText(LONG& row, LONG& column, const BYTE* text, LONG length);
+    LONG WriteTeletype(LONG& row, LONG& column, const CStringEx& text, LONG attribute);
+    LONG SetEffectProperty(LONG index, LONG value);
+    LONG SetMarqueeType(LONG value);
+    LONG SetInterCharacterWait(LONG value);
+    bool showsWholeWindow() const;
     LONG OpenDeviceWindow();
     LONG CloseDeviceWindow();
     LONG SendToDevice(const CStringEx& block, LONG& ext);
@@ -145,7 +182,7 @@ private:
     LONG m_backupRow = 0, m_backupColumn = 0;
     DispRect m_viewport;
     LONG m_word = 0;
-    bool m_open = false;
+    std::atomic<bool> m_open{false};
     bool m_effectShown = false;
     bool m_wideAllowed = false;
     LONG m_columnOffset = 0, m_rowOffset = 0;
@@ -158,6 +195,26 @@ private:
     bool m_positioning = false;
     bool m_doubleByte = false;
     DWORD m_colour = 0xFFFFFF;
+
+    // OPOS marquee and teletype values; the effect thread reads them while it runs.
+    std::atomic<LONG> m_marqueeType{0}, m_marqueeFormat{0}, m_marqueeUnitWait{0}, m_marqueeRepeatWait{0};
+    std::atomic<LONG> m_interCharacterWait{0};
+    std::atomic<LONG> m_effectMode{EffectNone};
+    // What a disabled window reports, and the sets made meanwhile, replayed at enable.
+    LONG m_shadowType = 0, m_shadowFormat = 0, m_shadowUnitWait = 0, m_shadowRepeatWait = 0;
+    LONG m_shadowInterCharacterWait = 0;
+    std::vector<LONG> m_queuedIndexes, m_queuedValues;
+    std::unique_ptr<CTeletypeInfo> m_teletype;
+    std::unique_ptr<CMarqueeInfo> m_marquee;
+
+    // The resume, wake and paused events of the effect thread, under one lock.
+    std::mutex m_effectLock;
+    std::condition_variable_any m_effectSignal;
+    bool m_resume = false, m_wake = false, m_paused = false;
+    std::thread m_effectThread;
+    // The effect thread's own: the last frame and whether it was delivered.
+    CStringEx m_lastFrame;
+    bool m_lastFailed = false;
 };
 
 }   // namespace graphicdisplay

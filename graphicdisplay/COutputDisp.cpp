@@ -138,12 +138,17 @@ LONG COutputDisp::SendToDisplay(const BYTE* data, LONG length, LONG slot, LONG& 
         if (GetTickCount() - start > kMsPerByte * static_cast<DWORD>(total))
             return withdrawAndWait(slot, tracked, ext);
         if (printer == OPOS_SUCCESS) continue;
-        // The printer stopped: what it took is carried out when it is back.
-        if (tracked &&
-            WaitForSingleObject(m_slotEvents[static_cast<size_t>(slot)], kProcessIdWaitMs) != WAIT_OBJECT_0) {
+        // The printer stopped. Only a tracked packet can still be told shown: by its process-id
+        // answer once the printer is back. An untracked one is not known to have arrived.
+        if (!tracked) {
+            ext = m_reportPrinterCode ? printerExt : 0;
+            return printer;
+        }
+        if (WaitForSingleObject(m_slotEvents[static_cast<size_t>(slot)], kProcessIdWaitMs) != WAIT_OBJECT_0) {
             ext = OPOS_EX_OUTPUT_INCOMPLETE;
             return OPOS_E_ILLEGAL;
         }
+        ext = 0;
         return OPOS_SUCCESS;
     }
 }
@@ -236,7 +241,12 @@ LONG COutputDisp::SendRaw(const BYTE* data, LONG length, LONG slot, LONG& ext, L
             return OPOS_E_ILLEGAL;
         }
         LONG printerExt = 0;
-        if (m_state && m_state->CheckError(&printerExt) != OPOS_SUCCESS) return OPOS_SUCCESS;
+        if (const LONG printer = m_state ? m_state->CheckError(&printerExt) : OPOS_SUCCESS;
+            printer != OPOS_SUCCESS) {
+            // The printer stopped before the bytes were reported sent.
+            ext = m_reportPrinterCode ? printerExt : 0;
+            return printer;
+        }
     }
 }
 

@@ -133,10 +133,33 @@ TEST_F(OutputPathTest, PrinterInErrorFailsTheWriteWithItsReason)
     EXPECT_EQ(ext, OPOS_EX_CUTTER);
     EXPECT_EQ(m_output->SendRaw(&x, 1, 0, ext, 0), OPOS_E_FAILURE);
     EXPECT_TRUE(m_fake->writes().empty());
-    // Skipping the check sends (no process id is answered here: the printer's error ends the wait).
+    // Skipping the check sends; when no send report comes, the printer's error ends the wait of a
+    // packet whose own limit (5 ms a byte) has not passed. An untracked packet (tracking off, or the
+    // device slot) is then not shown: the printer's reason.
+    constexpr LONG kBig = 300;
+    const std::vector<BYTE> big(kBig, 'x');
     m_output->SetPrinterState(&state, false);
-    EXPECT_EQ(m_output->SendToDisplay(&x, 1, 0, ext, true), OPOS_SUCCESS);
-    EXPECT_EQ(m_fake->writes().size(), 1u);
+    for (LONG slot : {LONG{0}, LONG{COutputDisp::kDeviceSlot}}) {
+        ext = -1;
+        m_fake->queueSendKinds({});
+        EXPECT_EQ(m_output->SendToDisplay(big.data(), kBig, slot, ext, true), OPOS_E_FAILURE) << slot;
+        EXPECT_EQ(ext, OPOS_EX_CUTTER) << slot;
+    }
+    m_output->SetReportPrinterCode(false);
+    m_fake->queueSendKinds({});
+    EXPECT_EQ(m_output->SendToDisplay(big.data(), kBig, 5, ext, true), OPOS_E_FAILURE);
+    EXPECT_EQ(ext, 0);
+    EXPECT_EQ(m_fake->writes().size(), 3u);
+    // A tracked packet waits for its process id once the printer stopped: answered, it was shown;
+    // unanswered, it fails after the process-id wait.
+    m_output->SetPrinterState(&state, true);
+    m_fake->queueSendKinds({});
+    EXPECT_EQ(m_output->SendToDisplay(big.data(), kBig, 2, ext, true), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_OUTPUT_INCOMPLETE);
+    answerProcessIds();
+    m_fake->queueSendKinds({});
+    EXPECT_EQ(m_output->SendToDisplay(big.data(), kBig, 2, ext, true), OPOS_SUCCESS);
+    EXPECT_EQ(ext, 0);
 }
 
 TEST_F(OutputPathTest, DisabledOutputAndFailedReports)
