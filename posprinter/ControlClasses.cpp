@@ -14,6 +14,8 @@
 #include "posprinter/models/compact/pocket1/CPtrPocket1Ctl.h"
 // The C46x family.
 #include "posprinter/models/standard/c46x/CPtrC46xCtl.h"
+// The V13 label family and its liner-free sister.
+#include "posprinter/models/wide/v13/CPtrV13Ctl.h"
 
 #include <map>
 #include <mutex>
@@ -96,6 +98,11 @@ constexpr BuiltClass kBuiltClasses[] = {
     {"CPtrC464Ctl", &make<CPtrC464Ctl>},
     {"CPtrC464MltCtl", &make<CPtrC464MltCtl>},
     {"CPtrC464TackpadCtl", &make<CPtrC464TackpadCtl>},
+    // The V13 label family and its liner-free sister.
+    {"CPtrV13Ctl", &make<CPtrV13Ctl>},
+    {"CPtrV13MltCtl", &make<CPtrV13MltCtl>},
+    {"CPtrV13LinerFreeCtl", &make<CPtrV13LinerFreeCtl>},
+    {"CPtrV13LinerFreeMltCtl", &make<CPtrV13LinerFreeMltCtl>},
 };
 
 struct Overrides {

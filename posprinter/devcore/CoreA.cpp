@@ -4,6 +4,7 @@
 #include "outside/IoCoreA/include/PtrInputData.h"
 #include "outside/IoCoreA/include/PtrStatistics.h"
 #include "outside/IoCoreA/include/SoPort.h"
+#include "outside/IoCoreA/include/V13State.h"
 #include "printerkit/devcore/PortBinding.h"
 #include "printerkit/devcore/ServiceBinding.h"
 #include "printerkit/devcore/StateBinding.h"
@@ -16,6 +17,8 @@ namespace {
 
 using StateA = BoundState<::CPtrCommonState, ::CPtrStateProperty, ::CPtrStateOwner>;
 using StateC463 = BoundState<::CPtrC463State, ::CPtrStateProperty, ::CPtrStateOwner>;
+using StateV13 = BoundState<::CPtrV13State, ::CPtrStateProperty, ::CPtrStateOwner>;
+using StateV13LinerFree = BoundState<::CPtrV13LinerFreeState, ::CPtrStateProperty, ::CPtrStateOwner>;
 
 CoreBinding<::CSoPort, ::CPortEvents, ::CPtrInputData> g_coreA;
 
@@ -31,6 +34,13 @@ CPtrBaseState* MakeState(CPtrBaseProperty** property, ::COposEvent* events, CPtr
 CPtrBaseState* MakeC463State(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner)
 {
     return new (std::nothrow) StateC463(property, events, owner);
+}
+
+CPtrBaseState* MakeV13State(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner,
+                            bool linerFree)
+{
+    if (linerFree) return new (std::nothrow) StateV13LinerFree(property, events, owner);
+    return new (std::nothrow) StateV13(property, events, owner);
 }
 
 std::unique_ptr<COposEvent> BindEvents(::COposEvent* events)
