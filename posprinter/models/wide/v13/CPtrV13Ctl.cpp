@@ -39,6 +39,8 @@ constexpr LONG kAsyncMode = 8001, kBinaryConversion = 11;
 constexpr LONG kOptionPaperType = 6, kOptionLayoutType = 31, kOptionPeeler = 26, kOptionPaperWidth = 35,
                kOptionColumnMode = 38;
 constexpr LONG kLayoutOption = 0x40032, kPeelerOption = 0x40033;
+constexpr LONG kFontInUse = 0x1000D, kSingleByteMode = 0x203EC, kGb18030 = 0x80012;
+constexpr LONG kOptionFont = 1001;
 constexpr LONG kWidthSettingV13 = 0x4, kWidthSettingLinerFree = 0x1;
 constexpr LONG kCmdRequest = 49, kCmdMarkFeed = 86, kCmdCounterMode = 87, kCmdCounterModeB = 88,
                kCmdCounterPrint = 89, kCmdCounterSet = 90, kCmdCut = 92;
@@ -217,9 +219,41 @@ LONG CPtrV13Ctl::Open(const std::string& deviceClass, const std::string& deviceN
         const LONG width = Option(kOptionPaperWidth);
         SetProperty(v13id::PaperWidthOption, width == -1 ? 0 : width, 0);
     }
+    return OPOS_SUCCESS;
+}
+
+void CPtrV13Ctl::OnOpenHook()
+{
+    if (LinerFree()) return;
+    if (Property(kFontInUse) == 1 && m_options) {
+        std::u16string font;
+        m_options->GetOptionString(kOptionFont, font);
+        SelectMultilingualCodePage(plat::encode(CP_ACP, font));
+    }
     if (Property(kLayoutOption, 0) == 1) V13ApplyPaperLayout(m_property, Option(kOptionLayoutType));
     if (Property(kPeelerOption, 0) == 1 && Option(kOptionPeeler) == 1) SetProperty(v13id::PeelerModel, 1);
-    return OPOS_SUCCESS;
+}
+
+void CPtrV13Ctl::InitDefaultOptions()
+{
+    if (LinerFree()) CPtrCommonCtl::InitDefaultOptions();
+}
+
+void CPtrV13Ctl::SelectMultilingualCodePage(const std::string& fontName)
+{
+    LONG codePage = 932;
+    if (fontName == "CHINA GB2312" || fontName == "CHINA GB18030")
+        codePage = 936;
+    else if (fontName == "TAIWAN BIG-5")
+        codePage = 950;
+    else if (fontName == "THAI 3 PASS")
+        codePage = 874;
+    if (LinerFree()) {
+        if (fontName == "CHINA GB2312") SetProperty(kGb18030, 0);
+        if (fontName == "CHINA GB18030") SetProperty(kGb18030, 1);
+    }
+    SetProperty(kSingleByteMode, 0);
+    if (m_property) m_property->ReplaceMultiByteCodePage(codePage);
 }
 
 DeviceSetupParts CPtrV13Ctl::SetupParts() const
@@ -244,11 +278,20 @@ DeviceSetupParts CPtrV13Ctl::SetupParts() const
 LONG CPtrV13Ctl::CheckDeviceSettings(LONG* ext)
 {
     *ext = 0;
+    // The power-on notification first (memory switch 1, written with the restart when off), then
+    // the family's settings.
+    LONG on = 0, notifyWritten = 0;
+    LONG r = CheckMemorySwitch(&on, ext);
+    if (r != OPOS_SUCCESS) return r;
+    if (on == 0 && Property(setupid::MemorySwitch) != 0) {
+        if ((r = WriteMemorySwitch(ext)) != OPOS_SUCCESS) return r;
+        notifyWritten = 1;
+    }
     V13Setup s(SetupParts());
     LONG changed = 0;
-    const LONG r = V13CheckPrinterSettings(s, SetupRoad::Claim, LinerFree(), &changed, ext);
+    r = V13CheckPrinterSettings(s, SetupRoad::Claim, LinerFree(), &changed, ext);
     if (r != OPOS_SUCCESS) return r;
-    *ext = changed != 0 ? 1 : 0;
+    *ext = changed != 0 || notifyWritten != 0 ? 1 : 0;
     return OPOS_SUCCESS;
 }
 

@@ -78,6 +78,14 @@ public:
     // The label-feed bit on the receipt's transaction while a take-up feed is pending.
     LONG TransactionExtraControl(LONG stationIndex) override;
     CPtrBaseInstanceFactory* CreateInstanceFactory() override;
+    // ApplyMultilingualFontOption (V13, run at open when 0x1000C is 1): the font's code page, the
+    // paper layout of OptionRecPaperLayoutType, the peeler option; nothing on the liner-free class.
+    void OnOpenHook() override;
+    // The default options at open: none on V13, the common ones on the liner-free class.
+    void InitDefaultOptions() override;
+    // The code page of a font name ("KANJI JAPANESE" 932, the Chinese ones 936 and 950, "THAI 3
+    // PASS" 874, any other 932); the liner-free class also tells GB18030 (0x80012).
+    void SelectMultilingualCodePage(const std::string& fontName) override;
 
     // The family's own steps.
     virtual LONG HandleLabelDirectIO(LONG command, LONG* number, BSTR* text, LONG* ext);

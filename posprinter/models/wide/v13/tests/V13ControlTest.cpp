@@ -35,11 +35,11 @@ public:
     }
     LONG GetInfoNumber(LONG type, LONG* value) override
     {
-        *value = type == 1 ? 64 : type == 7 ? firmware : 0;
+        *value = type == 1 ? model : type == 7 ? firmware : 0;
         return 0;
     }
     LONG ReadExtendedInfo(LONG*) override { return 0; }
-    LONG firmware = 0x7FFFFFFF;
+    LONG firmware = 0x7FFFFFFF, model = 64;
 };
 
 class V13ControlTest : public CompactClaimFixture<FixedInfo, CPtrV13Ctl> {
@@ -292,6 +292,58 @@ TEST_F(V13ControlTest, LinerFreeRefusesThePositionedCut)
     EXPECT_EQ(c.DirectIO(501, &n, &text, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_NOT_SUPPORTED);
     SysFreeString(text);
+}
+
+}   // namespace posprinter::testing
+
+namespace posprinter::testing {
+
+// The claim on QV-V13 with the notification on, 80 mm as the default and die-cut labels with marks
+// (layout 65): the switch read, the width, layout and memory switch 8 requests in this order, no
+// write, the layout applied; the peeler model's flag from its model ID.
+TEST_F(V13ControlTest, ClaimReadsTheSettingsInOrderAndWritesNothing)
+{
+    const std::string nul(1, '\0');
+    const std::string select = str({0x1B, 0x3D, 0x01});
+    const std::string switch1 = str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x01});
+    const std::string width = str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x75});
+    const std::string layout = str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x32, 0x50});
+    const std::string switch8 = str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
+    fake->script(select + switch1, "7!1\x1F" "00000111" + nul, true);
+    fake->script(select + width, "7'117\x1F" "80" + nul, true);
+    fake->script(select + layout,
+                 std::string("7980\x1F") + "65\x1F" "0\x1F" "0\x1F" "0\x1F" "0\x1F" "0\x1F" "0\x1F" "576\x1F" + nul, true);
+    fake->script(select + switch8, "7!8\x1F" "01000000" + nul, true);
+    CPtrV13Ctl& c = Make<CPtrV13Ctl>();
+    Set(0x10007, 1);
+    Set(8554, 0, 0);
+    Set(PIDX_State, OPOS_S_IDLE);
+    LONG result = 0, ext = 0;
+    const std::string failed = ClaimSetup(c, &result, &ext);
+    EXPECT_EQ(failed, "") << result << "/" << ext;
+    std::vector<size_t> at;
+    const std::string out = Written();
+    for (const std::string& request : {switch1, width, layout, switch8}) {
+        at.push_back(out.find(select + request));
+        EXPECT_NE(at.back(), std::string::npos);
+    }
+    for (size_t i = 1; i < at.size(); ++i) EXPECT_LT(at[i - 1], at[i]);
+    EXPECT_EQ(out.find(str({0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, 0x75})), std::string::npos) << "no width write";
+    EXPECT_EQ(Get(8554, 0), 15) << "die-cut labels with marks";
+    EXPECT_EQ(Get(v13id::PaperLayoutKind, 0), 2);
+    EXPECT_EQ(Get(v13id::FeatureFlag), 1) << "memory switch 8";
+    EXPECT_EQ(Get(v13id::PeelerModel), 0) << "model 64";
+    Reset();
+    // Model 77 is the peeler model whatever 0x10001 expects.
+    info.model = 77;
+    CPtrV13Ctl& peeler = Make<CPtrV13Ctl>();
+    Set(setupid::ModelId, 64);
+    LONG model = -1;
+    EXPECT_EQ(peeler.VerifyDevice(&model, &ext), OPOS_SUCCESS) << ext;
+    EXPECT_EQ(Get(v13id::PeelerModel), 1);
+    info.model = 65;
+    EXPECT_EQ(peeler.VerifyDevice(&model, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_PRINTER) << "any other model must be the expected one";
 }
 
 }   // namespace posprinter::testing
