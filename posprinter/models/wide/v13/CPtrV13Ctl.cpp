@@ -34,8 +34,8 @@ namespace {
 
 using namespace plat::opos;
 
-constexpr LONG kCapRecPapercut = 8526, kCapRecPresent = 8527, kCapRecBitmap = 8517, kCapRecMarkFeed = 8554;
-constexpr LONG kAsyncMode = 8001, kBinaryConversion = 11;
+constexpr LONG kCapRecPapercut = 8526, kCapRecPresent = 8527, kCapRecMarkFeed = 8554;
+constexpr LONG kAsyncMode = 8001;
 constexpr LONG kOptionPaperType = 6, kOptionLayoutType = 31, kOptionPeeler = 26, kOptionPaperWidth = 35,
                kOptionColumnMode = 38;
 constexpr LONG kLayoutOption = 0x40032, kPeelerOption = 0x40033;
