@@ -16,6 +16,8 @@
 #include "posprinter/models/standard/c46x/CPtrC46xCtl.h"
 // The wide C13, C132 and C13KP families.
 #include "posprinter/models/wide/c13/CPtrC13Ctl.h"
+// The V13 label family and its liner-free sister.
+#include "posprinter/models/wide/v13/CPtrV13Ctl.h"
 
 #include <map>
 #include <mutex>
@@ -106,6 +108,11 @@ constexpr BuiltClass kBuiltClasses[] = {
     {"CPtrC13KPCtl", &make<CPtrC13KPCtl>},
     {"CPtrC13KPAnkCtl", &make<CPtrC13KPAnkCtl>},
     {"CPtrC13KPMltCtl", &make<CPtrC13KPMltCtl>},
+    // The V13 label family and its liner-free sister.
+    {"CPtrV13Ctl", &make<CPtrV13Ctl>},
+    {"CPtrV13MltCtl", &make<CPtrV13MltCtl>},
+    {"CPtrV13LinerFreeCtl", &make<CPtrV13LinerFreeCtl>},
+    {"CPtrV13LinerFreeMltCtl", &make<CPtrV13LinerFreeMltCtl>},
 };
 
 struct Overrides {

@@ -256,6 +256,8 @@ public:
     virtual void ReleaseInstanceFactory();
     virtual void OnInitClassDone();
     virtual void OnExitClassStart();
+    // Flags a closed transaction of the station goes out with besides its own (0 here).
+    virtual LONG TransactionExtraControl(LONG stationIndex);
     // What the printer state asks of its owner.
     void SaveStatistics() override;
 

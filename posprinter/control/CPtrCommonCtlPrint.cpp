@@ -594,6 +594,8 @@ LONG CPtrCommonCtl::TransactionPrint(LONG station, LONG control, LONG* ext)
     return 0;
 }
 
+LONG CPtrCommonCtl::TransactionExtraControl(LONG) { return 0; }
+
 LONG CPtrCommonCtl::EndTransaction(LONG i, LONG* ext)
 {
     CPtrTransaction* transaction = m_transaction[i];
@@ -620,8 +622,8 @@ LONG CPtrCommonCtl::EndTransaction(LONG i, LONG* ext)
         journal->GetData(out2);
         journal->GetStatistics(stats);
     }
-    const PTR_DATA_INFO r = record(i, -2, PtrRotation::Normal, kTransactionControl, kOptionsNormal,
-                                   journal ? journal->GetMax() : 0);
+    const PTR_DATA_INFO r = record(i, -2, PtrRotation::Normal, kTransactionControl | TransactionExtraControl(i),
+                                   kOptionsNormal, journal ? journal->GetMax() : 0);
     const bool sharing = JournalSharing();
     if (Property(kAsyncMode)) {
         if (sharing)

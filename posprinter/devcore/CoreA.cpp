@@ -4,6 +4,7 @@
 #include "outside/IoCoreA/include/PtrInputData.h"
 #include "outside/IoCoreA/include/PtrStatistics.h"
 #include "outside/IoCoreA/include/SoPort.h"
+#include "outside/IoCoreA/include/V13State.h"
 #include "printerkit/devcore/PortBinding.h"
 #include "printerkit/devcore/ServiceBinding.h"
 #include "printerkit/devcore/StateBinding.h"
@@ -17,6 +18,8 @@ namespace {
 using StateA = BoundState<::CPtrCommonState, ::CPtrStateProperty, ::CPtrStateOwner>;
 using StateC463 = BoundState<::CPtrC463State, ::CPtrStateProperty, ::CPtrStateOwner>;
 using F17StateA = BoundState<::CPtrF17State, ::CPtrStateProperty, ::CPtrStateOwner>;
+using StateV13 = BoundState<::CPtrV13State, ::CPtrStateProperty, ::CPtrStateOwner>;
+using StateV13LinerFree = BoundState<::CPtrV13LinerFreeState, ::CPtrStateProperty, ::CPtrStateOwner>;
 
 CoreBinding<::CSoPort, ::CPortEvents, ::CPtrInputData> g_coreA;
 
@@ -37,6 +40,13 @@ CPtrBaseState* MakeC463State(CPtrBaseProperty** property, ::COposEvent* events, 
 CPtrBaseState* MakeF17State(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner)
 {
     return new (std::nothrow) F17StateA(property, events, owner);
+}
+
+CPtrBaseState* MakeV13State(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner,
+                            bool linerFree)
+{
+    if (linerFree) return new (std::nothrow) StateV13LinerFree(property, events, owner);
+    return new (std::nothrow) StateV13(property, events, owner);
 }
 
 std::unique_ptr<COposEvent> BindEvents(::COposEvent* events)

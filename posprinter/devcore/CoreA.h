@@ -21,6 +21,9 @@ CPtrBaseState* MakeState(CPtrBaseProperty** property, ::COposEvent* events, CPtr
 CPtrBaseState* MakeC463State(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner);
 // The F17 family's state (the core's CPtrF17State), made alike.
 CPtrBaseState* MakeF17State(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner);
+// The same over the core's state class of the label printers (or of their liner-free sister).
+CPtrBaseState* MakeV13State(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner,
+                            bool linerFree);
 // Makes device core A the core the kit's port parts open ports on (every printer control does
 // when it is made).
 void BindCoreA();

@@ -1,0 +1,349 @@
+// The label family's controls on the device core's double: the class table and makers, the
+// paper-type presets of OptionPaperType, the liner-free paper-width mode at open, the take-up feed
+// in a receipt transaction on the peeler model (the refusal after it and the label-feed bit on the
+// transaction), and the argument rows of MarkFeed, CutPaper and the label DirectIO commands.
+#include "platform/opos/OposConstants.h"
+#include "posprinter/CPtrFamilyApps.h"
+#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/wide/v13/CPtrV13Ctl.h"
+#include "printerkit/parts/CPtrTransaction.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace posprinter::testing {
+
+using namespace printerkit::testing;
+namespace {
+
+using namespace plat::opos;
+
+class FixedInfo : public CPtrBaseInfo {
+public:
+    LONG ReadPrinterInfo(LONG* ext) override
+    {
+        *ext = 0;
+        return 0;
+    }
+    LONG GetInfoString(LONG type, std::string& text) override
+    {
+        text = type == 10 ? "TALVO" : std::string();
+        return 0;
+    }
+    LONG GetInfoNumber(LONG type, LONG* value) override
+    {
+        *value = type == 1 ? model : type == 7 ? firmware : 0;
+        return 0;
+    }
+    LONG ReadExtendedInfo(LONG*) override { return 0; }
+    LONG firmware = 0x7FFFFFFF, model = 64;
+};
+
+class V13ControlTest : public CompactClaimFixture<FixedInfo, CPtrV13Ctl> {
+protected:
+    LONG Get(LONG id, LONG station = -1) { return control->GetProperty()->GetPropertyNumber(id, station, 1); }
+    void Set(LONG id, LONG value, LONG station = -1)
+    {
+        control->GetProperty()->SetPropertyNumber(id, value, station, 1);
+    }
+    // Claimed and enabled as the service object leaves it, with the printer idle.
+    void ClaimAndEnable(CPtrV13Ctl& c)
+    {
+        LONG ext = 0;
+        auto [claimed, ms] = Drive([&] { return c.Claim(1000, &ext); });
+        ASSERT_EQ(claimed, OPOS_SUCCESS);
+        fake->emitData(str({0x10, 0x00, 0x00, 0x00}));
+        Set(PIDX_Claimed, 1);
+        Set(PIDX_DeviceEnabled, 1);
+        Set(PIDX_State, OPOS_S_IDLE);
+        c.StatePart()->EnableInitialized();
+        fake->clearWrites();
+    }
+    // Label paper on the peeler model: marks, take-up feed, the label layout.
+    void LabelPaper()
+    {
+        Set(v13id::PeelerModel, 1);
+        Set(v13id::TypeInformation, 1);
+        Set(8554, 15, 0);
+        Set(v13id::PaperKind, Get(v13id::PaperKind, 0) | 0x1, 0);
+        Set(v13id::PaperLayoutKind, 2, 0);
+        Set(8549, 1);      // CapTransaction
+        Set(8526, 1, 0);   // CapRecPapercut
+    }
+    std::string Written()
+    {
+        std::string all;
+        for (const std::string& w : fake->writes()) all += w;
+        return all;
+    }
+};
+
+}   // namespace
+
+TEST(V13Classes, EveryDeviceNameToItsClassWithAMaker)
+{
+    struct Row {
+        const FamilyList* family;
+        std::vector<const char16_t*> names;
+        const char* className;
+    };
+    const Row rows[] = {
+        {&kV13Family, {u"QV-V13", u"QV-V13P", u"QV-V13U", u"QV-V13E", u"QV-V13X"}, "CPtrV13Ctl"},
+        {&kV13Family, {u"QV-V13M", u"qv-v13pm", u"QV-V13MU", u"QV-V13ME"}, "CPtrV13MltCtl"},
+        {&kV13LinerFreeFamily, {u"QV-V13LinerFree", u"QV-V13LinerFreeU_WAXY", u"QV-V13LinerFreeZ"},
+         "CPtrV13LinerFreeCtl"},
+        {&kV13LinerFreeFamily, {u"QV-V13LinerFreeM", u"QV-V13LinerFreeMU_WAXY"}, "CPtrV13LinerFreeMltCtl"},
+    };
+    for (const Row& row : rows)
+        for (const char16_t* name : row.names) {
+            SCOPED_TRACE(plat::encode(CP_ACP, name));
+            EXPECT_STREQ(ClassForDeviceName(*row.family, name), row.className);
+            EXPECT_NE(MakerForClass(row.className), nullptr);
+        }
+}
+
+TEST_F(V13ControlTest, PaperTypePresetsBeforeTheRegistryValues)
+{
+    struct Row {
+        LONG option;   // -2: absent
+        bool linerFree;
+        LONG twoColour, colour, pageMax, bitmap, symbol, kindBit;
+    };
+    const Row rows[] = {
+        {-2, false, 0, 1, 1476, 0x66A, 738, 0},
+        {0, false, 0, 1, 1476, 0x66A, 738, 0},
+        {1, false, 1, 3, 738, 0x76A, 369, 2},
+        {0, true, 0, 1, 1476, 0x66A, 1476, 0},
+        {1, true, 1, 3, 738, 0x76A, 369, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "OptionPaperType " << row.option << " liner-free " << row.linerFree);
+        if (row.option == -2)
+            DeleteDeviceValue(u"OptionPaperType");
+        else
+            SetDeviceValue(u"OptionPaperType", static_cast<DWORD>(row.option));
+        if (row.linerFree)
+            Make<CPtrV13LinerFreeCtl>();
+        else
+            Make<CPtrV13Ctl>();
+        EXPECT_EQ(Get(v13id::CapRec2Color, 0), row.twoColour);
+        EXPECT_EQ(Get(v13id::CapRecColor, 0), row.colour);
+        EXPECT_EQ(Get(v13id::PageMax, 0), row.pageMax);
+        EXPECT_EQ(Get(v13id::BitmapFlags, 0), row.bitmap);
+        EXPECT_EQ(Get(v13id::BmpVariableY, 0), 240);
+        EXPECT_EQ(Get(v13id::SymbolHeight, 0), row.symbol);
+        EXPECT_EQ(Get(v13id::PaperKind, 0) & 0x2, row.kindBit);
+        Reset();
+    }
+}
+
+TEST_F(V13ControlTest, PaperTypeOutsideTheRangeWritesNoPreset)
+{
+    SetDeviceValue(u"OptionPaperType", 2);
+    CPtrV13Ctl& c = Make<CPtrV13Ctl>();
+    const std::vector<LONG> ids = {v13id::CapRec2Color, v13id::CapRecColor, v13id::PageMax, v13id::BitmapFlags,
+                                   v13id::BmpVariableY, v13id::SymbolHeight, v13id::PaperKind};
+    for (LONG id : ids) Set(id, 7, 0);
+    c.ApplyPaperTypePresets(2);
+    c.ApplyPaperTypePresets(-2);
+    for (LONG id : ids) EXPECT_EQ(Get(id, 0), 7) << id;
+}
+
+TEST_F(V13ControlTest, LinerFreeOpenStoresThePaperWidthMode)
+{
+    struct Row {
+        LONG columnMode;   // -2: absent
+        LONG expected;
+    };
+    // The option store reads an absent OptionColumnMode as 0 ("any other value").
+    for (const Row& row : {Row{2, 2}, Row{-2, 5}, Row{1, 5}, Row{4, 5}, Row{3, 5}}) {
+        SCOPED_TRACE(row.columnMode);
+        SetDeviceValue(u"OptionPaperIndex", 1);
+        if (row.columnMode == -2)
+            DeleteDeviceValue(u"OptionColumnMode");
+        else
+            SetDeviceValue(u"OptionColumnMode", static_cast<DWORD>(row.columnMode));
+        Make<CPtrV13LinerFreeCtl>();
+        ASSERT_NE(Get(v13id::SettingBits, 0) & 0x1, 0) << "the liner-free receipt offers the width setting";
+        EXPECT_EQ(Get(v13id::WidthMode, 0), row.expected);
+        Reset();
+    }
+}
+
+TEST_F(V13ControlTest, TakeUpFeedClosesTheTransactionToMoreOutput)
+{
+    CPtrV13Ctl& c = Make<CPtrV13Ctl>();
+    ClaimAndEnable(c);
+    LabelPaper();
+    LONG ext = 0;
+    ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, 11, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.PrintNormal(PTR_S_RECEIPT, "first\n", &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.MarkFeed(1, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.labelFeedPending, 1);
+    EXPECT_EQ(c.PrintNormal(PTR_S_RECEIPT, "second\n", &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    EXPECT_EQ(c.CutPaper(90, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    EXPECT_EQ(c.MarkFeed(1, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    EXPECT_EQ(c.TransactionExtraControl(0), v13id::LabelFeedBit) << "the transaction goes out with the bit";
+    EXPECT_TRUE(Written().empty()) << "nothing leaves before the transaction ends";
+    auto [r, ms] = Drive([&] { return c.TransactionPrint(PTR_S_RECEIPT, 12, &ext); });
+    EXPECT_EQ(r, OPOS_SUCCESS) << ext;
+    const std::string out = Written();
+    EXPECT_NE(out.find("first"), std::string::npos);
+    EXPECT_NE(out.find(str({0x1C, 0x28, 0x4C, 0x02, 0x00, 'A', '0'})), std::string::npos) << "A0: to the peeler";
+    EXPECT_EQ(out.find("second"), std::string::npos);
+    EXPECT_EQ(c.labelFeedPending, 0);
+    EXPECT_EQ(c.TransactionExtraControl(0), 0);
+    // The next transaction takes output again; ClearOutput forgets a pending feed too.
+    ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, 11, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.PrintNormal(PTR_S_RECEIPT, "third\n", &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.MarkFeed(1, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.ClearOutput(&ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.labelFeedPending, 0);
+}
+
+TEST_F(V13ControlTest, ArgumentRowsOfTheLabelOperations)
+{
+    CPtrV13Ctl& c = Make<CPtrV13Ctl>();
+    ClaimAndEnable(c);
+    LabelPaper();
+    Set(8526, 1, 0);   // CapRecPapercut
+    struct Row {
+        const char* what;
+        std::function<LONG(LONG*)> call;
+        LONG result, ext;
+    };
+    auto dio = [&](LONG command, LONG number, const char16_t* text) {
+        return [&c, command, number, text](LONG* ext) {
+            LONG n = number;
+            BSTR b = SysAllocString(text);
+            const LONG r = c.DirectIO(command, &n, &b, ext);
+            SysFreeString(b);
+            return r;
+        };
+    };
+    const std::vector<Row> rows = {
+        {"MarkFeed 16", [&](LONG* e) { return c.MarkFeed(16, e); }, OPOS_E_ILLEGAL, badArgument(1)},
+        {"MarkFeed 3", [&](LONG* e) { return c.MarkFeed(3, e); }, OPOS_E_ILLEGAL, badArgument(1)},
+        {"CutPaper 101", [&](LONG* e) { return c.CutPaper(101, e); }, OPOS_E_ILLEGAL, badArgument(1)},
+        {"CutPaper 0", [&](LONG* e) { return c.CutPaper(0, e); }, OPOS_SUCCESS, 0},
+        {"202 five fields", dio(202, 0, u"1;2;3;4;5"), OPOS_SUCCESS, 0},
+        {"202 trailing ;", dio(202, 0, u"1;2;3;4;5;"), OPOS_E_ILLEGAL, badArgument(3)},
+        {"202 four fields", dio(202, 0, u"1;2;3;4"), OPOS_E_ILLEGAL, badArgument(3)},
+        {"202 70000 first", dio(202, 0, u"70000;2;3;4;5"), OPOS_E_ILLEGAL, badArgument(3)},
+        {"202 c above 255", dio(202, 0, u"1;2;256;4;5"), OPOS_E_ILLEGAL, badArgument(3)},
+        {"202 empty field", dio(202, 0, u"1;;3;4;5"), OPOS_E_ILLEGAL, badArgument(3)},
+        {"202 non-digit", dio(202, 0, u"1;2;x;4;5"), OPOS_E_ILLEGAL, badArgument(3)},
+        {"201 number 3", dio(201, 3, u"1"), OPOS_E_ILLEGAL, badArgument(2)},
+        {"201 two characters", dio(201, 1, u"12"), OPOS_E_ILLEGAL, badArgument(3)},
+        {"201 value 6", dio(201, 1, u"6"), OPOS_E_ILLEGAL, badArgument(3)},
+        {"201 number 2 value 5", dio(201, 2, u"5"), OPOS_SUCCESS, 0},
+        {"204 65536", dio(204, 65536, u""), OPOS_E_ILLEGAL, badArgument(2)},
+        {"204 -1", dio(204, -1, u""), OPOS_E_ILLEGAL, badArgument(2)},
+        {"204 65535", dio(204, 65535, u""), OPOS_SUCCESS, 0},
+        {"203", dio(203, 0, u""), OPOS_SUCCESS, 0},
+        {"501 on label paper", dio(501, 0, u""), OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        LONG ext = -1;
+        auto [r, ms] = Drive([&] { return row.call(&ext); });
+        EXPECT_EQ(r, row.result);
+        EXPECT_EQ(ext, row.ext);
+    }
+    // The five fields of 202 go out as GS C ; with the values as text fields.
+    EXPECT_NE(Written().find(str({0x1D, 0x43, 0x3B})), std::string::npos);
+}
+
+TEST_F(V13ControlTest, RowsOnContinuousPaper)
+{
+    CPtrV13Ctl& c = Make<CPtrV13Ctl>();
+    ClaimAndEnable(c);
+    Set(v13id::PaperKind, Get(v13id::PaperKind, 0) & ~0x1, 0);
+    Set(8526, 1, 0);
+    Set(8554, 0, 0);
+    LONG ext = 0, n = 0;
+    BSTR text = SysAllocString(u"");
+    EXPECT_EQ(c.DirectIO(200, &n, &text, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY) << "200 without marks or labels";
+    EXPECT_EQ(c.DirectIO(203, &n, &text, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NOT_SUPPORTED) << "201-204 without marks or labels";
+    EXPECT_EQ(c.MarkFeed(1, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
+    n = 0;
+    EXPECT_EQ(c.DirectIO(501, &n, &text, &ext), OPOS_SUCCESS) << "0: nothing to cut";
+    n = 101;
+    EXPECT_EQ(c.DirectIO(501, &n, &text, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, badArgument(2));
+    SysFreeString(text);
+}
+
+TEST_F(V13ControlTest, LinerFreeRefusesThePositionedCut)
+{
+    CPtrV13Ctl& c = Make<CPtrV13LinerFreeCtl>();
+    ClaimAndEnable(c);
+    LONG ext = 0, n = 50;
+    BSTR text = SysAllocString(u"");
+    EXPECT_EQ(c.DirectIO(501, &n, &text, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NOT_SUPPORTED);
+    SysFreeString(text);
+}
+
+}   // namespace posprinter::testing
+
+namespace posprinter::testing {
+
+// The claim on QV-V13 with the notification on, 80 mm as the default and die-cut labels with marks
+// (layout 65): the switch read, the width, layout and memory switch 8 requests in this order, no
+// write, the layout applied; the peeler model's flag from its model ID.
+TEST_F(V13ControlTest, ClaimReadsTheSettingsInOrderAndWritesNothing)
+{
+    const std::string nul(1, '\0');
+    const std::string select = str({0x1B, 0x3D, 0x01});
+    const std::string switch1 = str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x01});
+    const std::string width = str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x75});
+    const std::string layout = str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x32, 0x50});
+    const std::string switch8 = str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
+    fake->script(select + switch1, "7!1\x1F" "00000111" + nul, true);
+    fake->script(select + width, "7'117\x1F" "80" + nul, true);
+    fake->script(select + layout,
+                 std::string("7980\x1F") + "65\x1F" "0\x1F" "0\x1F" "0\x1F" "0\x1F" "0\x1F" "0\x1F" "576\x1F" + nul, true);
+    fake->script(select + switch8, "7!8\x1F" "01000000" + nul, true);
+    CPtrV13Ctl& c = Make<CPtrV13Ctl>();
+    Set(0x10007, 1);
+    Set(8554, 0, 0);
+    Set(PIDX_State, OPOS_S_IDLE);
+    LONG result = 0, ext = 0;
+    const std::string failed = ClaimSetup(c, &result, &ext);
+    EXPECT_EQ(failed, "") << result << "/" << ext;
+    std::vector<size_t> at;
+    const std::string out = Written();
+    for (const std::string& request : {switch1, width, layout, switch8}) {
+        at.push_back(out.find(select + request));
+        EXPECT_NE(at.back(), std::string::npos);
+    }
+    for (size_t i = 1; i < at.size(); ++i) EXPECT_LT(at[i - 1], at[i]);
+    EXPECT_EQ(out.find(str({0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, 0x75})), std::string::npos) << "no width write";
+    EXPECT_EQ(Get(8554, 0), 15) << "die-cut labels with marks";
+    EXPECT_EQ(Get(v13id::PaperLayoutKind, 0), 2);
+    EXPECT_EQ(Get(v13id::FeatureFlag), 1) << "memory switch 8";
+    EXPECT_EQ(Get(v13id::PeelerModel), 0) << "model 64";
+    Reset();
+    // Model 77 is the peeler model whatever 0x10001 expects.
+    info.model = 77;
+    CPtrV13Ctl& peeler = Make<CPtrV13Ctl>();
+    Set(setupid::ModelId, 64);
+    LONG model = -1;
+    EXPECT_EQ(peeler.VerifyDevice(&model, &ext), OPOS_SUCCESS) << ext;
+    EXPECT_EQ(Get(v13id::PeelerModel), 1);
+    info.model = 65;
+    EXPECT_EQ(peeler.VerifyDevice(&model, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_PRINTER) << "any other model must be the expected one";
+}
+
+}   // namespace posprinter::testing
