@@ -1,0 +1,137 @@
+#include "posprinter/models/mobile/f17/CDevicePreparationF17.h"
+
+#include <algorithm>
+#include <iterator>
+#include <new>
+
+namespace posprinter {
+
+namespace {
+
+CoreBytes bytesOf(std::initializer_list<int> b)
+{
+    CoreBytes r;
+    for (int x : b) r.push_back(static_cast<char>(x));
+    return r;
+}
+
+constexpr LONG kF17Flags[CDevicePreparationF17::kPreparationFlags] = {1, 1, 0, 1, 1, 1, 1, 1, 0, 0, 0, 1};
+
+// Reply bytes are counted from 1: the customize value sits at byte 6.
+constexpr size_t kCustomValueByte = 6;
+
+}   // namespace
+
+CDevicePreparationF17::~CDevicePreparationF17() = default;
+CDevicePreparationF17Mode42C::~CDevicePreparationF17Mode42C() = default;
+
+void CDevicePreparationF17::SetupRcmdCommand()
+{
+    ::CDevicePreparation::SetupRcmdCommand();
+    // GS ( E 2 0 4 8: memory switch 8 asked.
+    m_memorySwitchRequest = bytesOf({0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
+    // The setting mode, memory switch 8 with its eighth bit set (the first seven kept), the
+    // setting mode left (the printer restarts).
+    m_memorySwitchSetSequence = bytesOf({0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E});
+    m_memorySwitchSetSequence += bytesOf({0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x08});
+    m_memorySwitchSetSequence += "22222221";
+    m_memorySwitchSetSequence += bytesOf({0x1D, 0x28, 0x45, 0x04, 0x00, 0x02, 0x4F, 0x55, 0x54});
+    m_escParenSTemplate = bytesOf({0x1B, 0x28, 0x73, 0x04, 0x00, 0x30});
+    m_batteryStatusRequest = bytesOf({0x10, 0x14, 0x07, 0x05});
+}
+
+LONG CDevicePreparationF17::SetupDeviceFeatureFlags()
+{
+    std::fill(std::begin(m_featureFlags), std::end(m_featureFlags), 0);
+    m_featureFlags[1] = 1;
+    InitializePreparationFlags();
+    return 0;
+}
+
+LONG CDevicePreparationF17::InitializePreparationFlags()
+{
+    std::copy(std::begin(kF17Flags), std::end(kF17Flags), m_preparationFlags);
+    return 1;
+}
+
+LONG CDevicePreparationF17::InitializeForCoreDevice()
+{
+    if (CheckOfflineExecutionSetting() == 0) return 0;
+    return ::CDevicePreparation::InitializeForCoreDevice();
+}
+
+LONG CDevicePreparationF17::CheckOfflineExecutionSetting()
+{
+    m_offlineExecution = 0;
+    CDevicePreparationIO& io = PreparationIO();
+    LONG result = 0;
+    if (io.Send(m_devicePrefix + m_customValue12Request) == 0)
+        result = io.WaitReply(CDevicePreparationIO::ReplyBlock, m_replyTimeoutMs) == 1 ? 1 : 0;
+    // The core's category list has no entry marked for the bad-setting report, so no state is
+    // marked here: a state so marked would refuse every check with the wrong-printer code.
+    if (result != 1) return result;
+    CPtrCommonState* state = CategoryState();
+    const CoreBytes reply = io.TakeReply(CDevicePreparationIO::ReplyBlock);
+    if (reply.size() < kCustomValueByte) return 0;
+    const char value = reply[kCustomValueByte - 1];
+    if (value != '0') {
+        m_offlineExecution = 1;
+        if (state) state->EnableOfflineExecutionSetting();
+    }
+    io.StoreNumber(kCustomValue12Name, static_cast<DWORD>(static_cast<unsigned char>(value)));
+    return result;
+}
+
+LONG CDevicePreparationF17::ReadBatteryStatus(CoreBytes* reply)
+{
+    CDevicePreparationIO& io = PreparationIO();
+    if (io.Send(m_devicePrefix + m_batteryStatusRequest) != 0) return 0;
+    const LONG w = io.WaitReply(CDevicePreparationIO::ReplyBlock, m_replyTimeoutMs);
+    if (w != 1) return w;
+    CoreBytes got = io.TakeReply(CDevicePreparationIO::ReplyBlock);
+    if (got.empty()) return 0;
+    if (reply) *reply = std::move(got);
+    return 1;
+}
+
+void CDevicePreparationF17::SetRealTimeASBForAllDeviceCategory()
+{
+    CoreBytes reply;
+    if (ReadBatteryStatus(&reply) != 1) return;
+    CPtrCommonState* state = CategoryState();
+    if (state && !state->IsInitialized()) state->SetState(6, reply);
+}
+
+void CDevicePreparationF17Mode42C::SetupRcmdCommand()
+{
+    CDevicePreparationF17::SetupRcmdCommand();
+    m_motionUnitCommand = bytesOf({0x1D, 0x50, 0xCB, 0xCB});
+}
+
+LONG CDevicePreparationF17Mode42C::InitializeForCoreDevice()
+{
+    if (CDevicePreparationF17::InitializeForCoreDevice() == 0) return 0;
+    return SendMotionUnits();
+}
+
+LONG CDevicePreparationF17Mode42C::RecoverForCoreDevice()
+{
+    if (::CDevicePreparation::InitializeForCoreDevice() == 0) return 0;
+    return SendMotionUnits();
+}
+
+LONG CDevicePreparationF17Mode42C::SendMotionUnits()
+{
+    return PreparationIO().Send(m_devicePrefix + m_motionUnitCommand) == 0 ? 1 : 0;
+}
+
+::CDevicePreparation* CreateF17DevicePreparation(const std::u16string& deviceName)
+{
+    const auto has = [&](const char16_t* part) { return deviceName.find(part) != std::u16string::npos; };
+    if (has(u"QV-F17-42C") || has(u"QV-F17M-42C")) return new (std::nothrow) CDevicePreparationF17Mode42C(deviceName);
+    if (has(u"QV-F17PEELER")) return nullptr;
+    if (has(u"QV-F17")) return new (std::nothrow) CDevicePreparationF17(deviceName);
+    return nullptr;
+}
+
+}   // namespace posprinter

@@ -1,0 +1,81 @@
+// The F17 family's device preparation: what the device core's preparation thread asks of an F17
+// printer. Before the core initialises the device it reads the printer's offline-execution setting
+// (customize value 12); after automatic status is on it reads the battery (DLE DC4 7 5) and hands
+// the reply to the category's state. The 42-column models send their motion units (GS P 203 203)
+// after each initialisation and recovery. The family's creator is the only place that makes them.
+#pragma once
+
+#include "posprinter/devcore/CoreA.h"
+
+#include <string>
+
+namespace posprinter {
+
+class CDevicePreparationF17 : public ::CDevicePreparation {
+public:
+    // The family's twelve preparation flags. They are kept apart from the core's feature flags,
+    // whose places mean other steps of the core's initialisation (GS ( B, the power-on notice).
+    static constexpr int kPreparationFlags = 12;
+
+    explicit CDevicePreparationF17(const std::u16string& deviceName) : ::CDevicePreparation(deviceName) {}
+    ~CDevicePreparationF17() override;
+
+    void SetupRcmdCommand() override;
+    // The core's flags: only the wait for the automatic status after the initialisation blocks
+    // (no GS ( B, no power-on notice); then the preparation flags.
+    LONG SetupDeviceFeatureFlags() override;
+    // Sets the preparation flags 1 1 0 1 1 1 1 1 0 0 0 1; 1.
+    virtual LONG InitializePreparationFlags();
+    // The offline-execution read, then the core's initialisation when the printer answered; else 0.
+    LONG InitializeForCoreDevice() override;
+    // The battery read after automatic status is on: a category state not yet initialised takes
+    // the reply (kind 6).
+    virtual void SetRealTimeASBForAllDeviceCategory();
+    // 1 with the reply bytes, else 0 (or the wait's result).
+    virtual LONG ReadBatteryStatus(CoreBytes* reply);
+    // 1 when the printer answered its customize value 12, else 0. Sets the offline-execution flag
+    // from byte 6 of the reply and keeps that byte in the printer's value store.
+    virtual LONG CheckOfflineExecutionSetting();
+
+    // What SetupRcmdCommand filled (the core's course does not send these itself).
+    const CoreBytes& MemorySwitchRequest() const { return m_memorySwitchRequest; }
+    const CoreBytes& MemorySwitchSetSequence() const { return m_memorySwitchSetSequence; }
+    const CoreBytes& EscParenSTemplate() const { return m_escParenSTemplate; }
+    const CoreBytes& BatteryStatusRequest() const { return m_batteryStatusRequest; }
+    LONG PreparationFlag(int i) const { return i >= 0 && i < kPreparationFlags ? m_preparationFlags[i] : 0; }
+
+    // The value-store name of the kept customize value 12.
+    static constexpr const char16_t* kCustomValue12Name = u"QV.CustomValue.12";
+
+protected:
+    CoreBytes m_memorySwitchRequest;
+    CoreBytes m_memorySwitchSetSequence;
+    CoreBytes m_escParenSTemplate;
+    CoreBytes m_batteryStatusRequest;
+    LONG m_preparationFlags[kPreparationFlags] = {};
+};
+
+class CDevicePreparationF17Mode42C : public CDevicePreparationF17 {
+public:
+    explicit CDevicePreparationF17Mode42C(const std::u16string& deviceName) : CDevicePreparationF17(deviceName) {}
+    ~CDevicePreparationF17Mode42C() override;
+
+    void SetupRcmdCommand() override;
+    LONG InitializeForCoreDevice() override;
+    // The core's initialisation again after a return from power off, then the motion units.
+    virtual LONG RecoverForCoreDevice();
+    // 1 when GS P 203 203 (with the prefix) was written, else 0.
+    virtual LONG SendMotionUnits();
+
+    const CoreBytes& MotionUnitCommand() const { return m_motionUnitCommand; }
+
+protected:
+    CoreBytes m_motionUnitCommand;
+};
+
+// The family's creator: "QV-F17-42C" or "QV-F17M-42C" in the name gives the 42-column class, a
+// "QV-F17PEELER" name none yet (the label models' preparation is their own), another "QV-F17" name
+// the F17 class, anything else none. Letter case counts. The caller owns the object.
+::CDevicePreparation* CreateF17DevicePreparation(const std::u16string& deviceName);
+
+}   // namespace posprinter
