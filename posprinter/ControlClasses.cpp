@@ -16,6 +16,8 @@
 #include "posprinter/models/standard/c46x/CPtrC46xCtl.h"
 // The wide C13, C132 and C13KP families.
 #include "posprinter/models/wide/c13/CPtrC13Ctl.h"
+// The N613 impact family.
+#include "posprinter/models/impact/n613/CPtrN613Ctl.h"
 
 #include <map>
 #include <mutex>
@@ -106,6 +108,16 @@ constexpr BuiltClass kBuiltClasses[] = {
     {"CPtrC13KPCtl", &make<CPtrC13KPCtl>},
     {"CPtrC13KPAnkCtl", &make<CPtrC13KPAnkCtl>},
     {"CPtrC13KPMltCtl", &make<CPtrC13KPMltCtl>},
+    // The N613 impact family.
+    {"CPtrN613ACtl", &make<CPtrN613ACtl>},
+    {"CPtrN613AMltCtl", &make<CPtrN613AMltCtl>},
+    {"CPtrN613AMltBMCtl", &make<CPtrN613AMltBMCtl>},
+    {"CPtrN613BCtl", &make<CPtrN613BCtl>},
+    {"CPtrN613BMltCtl", &make<CPtrN613BMltCtl>},
+    {"CPtrN613BMltBMCtl", &make<CPtrN613BMltBMCtl>},
+    {"CPtrN613DCtl", &make<CPtrN613DCtl>},
+    {"CPtrN613DMltCtl", &make<CPtrN613DMltCtl>},
+    {"CPtrN613DMltBMCtl", &make<CPtrN613DMltBMCtl>},
 };
 
 struct Overrides {
