@@ -347,5 +347,60 @@ TEST_F(N613ControlTest, DefaultRecLineCharsByTheFontIndex)
     }
 }
 
+TEST_F(N613ControlTest, SetupBytesByThePanelOptionAndTheCustomBytes)
+{
+    struct Row {
+        int line;
+        LONG panel;
+        std::string custom;   // InitDeviceCustom, "-" none
+        std::string expected;
+    };
+    const Row rows[] = {
+        {__LINE__, -1, "-", kSetupBytes},
+        // OptionPanel 1: id 106 with 0, as the common set-up builds it (ESC c 5 1).
+        {__LINE__, 1, "-", kSetupBytes + str({0x1B, 0x63, 0x35, 0x01})},
+        {__LINE__, -1, "", kSetupBytes},   // an empty value adds nothing
+        {__LINE__, -1, "\x1b\x21", kSetupBytes + str({0x1B, 0x21})},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        Script();
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kDeviceKeyPath, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+        if (row.custom == "-") {
+            RegDeleteValueW(key, u"InitDeviceCustom");
+        } else {
+            RegSetValueExW(key, u"InitDeviceCustom", 0, REG_BINARY, reinterpret_cast<const BYTE*>(row.custom.data()),
+                           static_cast<DWORD>(row.custom.size()));
+        }
+        RegCloseKey(key);
+        auto& c = Make<CPtrN613BCtl>();
+        c.OptionsPart()->SetOption(0, row.panel, 0);
+        LONG result = -1, ext = -1;
+        const auto w = Claim(c, &result, &ext);
+        EXPECT_EQ(result, OPOS_SUCCESS);
+        ASSERT_FALSE(w.empty());
+        EXPECT_EQ(w.back(), row.expected) << dump(w);
+        Reset();
+    }
+}
+
+TEST_F(N613ControlTest, AnInterruptedSendEndsWithTheRecoveryRequest)
+{
+    Script();
+    auto& c = Make<CPtrN613BCtl>();
+    LONG result = -1, ext = -1;
+    Claim(c, &result, &ext);
+    ASSERT_EQ(result, OPOS_SUCCESS);
+    fake->clearWrites();
+    c.PortPart()->SetDummySize(3);
+    auto [r, ms] = Drive([&] { return c.FlushPrinterBuffer(&ext); });
+    EXPECT_EQ(r, OPOS_SUCCESS);
+    const auto w = fake->writes();
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0], str({0x00, 0x00, 0x00, 0x10, 0x05, 0x02})) << "DLE ENQ 2, not the buffer clear";
+    EXPECT_EQ(c.PortPart()->GetDummySize(), 0);
+}
+
 }   // namespace
 }   // namespace posprinter::testing
