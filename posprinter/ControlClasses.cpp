@@ -18,6 +18,8 @@
 #include "posprinter/models/wide/c13/CPtrC13Ctl.h"
 // The N613 impact family.
 #include "posprinter/models/impact/n613/CPtrN613Ctl.h"
+// The N613II impact family.
+#include "posprinter/models/impact/n613ii/CPtrN613IICtl.h"
 
 #include <map>
 #include <mutex>
@@ -118,6 +120,16 @@ constexpr BuiltClass kBuiltClasses[] = {
     {"CPtrN613DCtl", &make<CPtrN613DCtl>},
     {"CPtrN613DMltCtl", &make<CPtrN613DMltCtl>},
     {"CPtrN613DMltBMCtl", &make<CPtrN613DMltBMCtl>},
+    // The N613II impact family.
+    {"CPtrN613IIACtl", &make<CPtrN613IIACtl>},
+    {"CPtrN613IIAMltCtl", &make<CPtrN613IIAMltCtl>},
+    {"CPtrN613IIAMltBMCtl", &make<CPtrN613IIAMltBMCtl>},
+    {"CPtrN613IIBCtl", &make<CPtrN613IIBCtl>},
+    {"CPtrN613IIBMltCtl", &make<CPtrN613IIBMltCtl>},
+    {"CPtrN613IIBMltBMCtl", &make<CPtrN613IIBMltBMCtl>},
+    {"CPtrN613IIDCtl", &make<CPtrN613IIDCtl>},
+    {"CPtrN613IIDMltCtl", &make<CPtrN613IIDMltCtl>},
+    {"CPtrN613IIDMltBMCtl", &make<CPtrN613IIDMltBMCtl>},
 };
 
 struct Overrides {

@@ -232,11 +232,11 @@ LONG CPtrN613BCtl::VerifyDevice(LONG* model, LONG* ext)
     return last;
 }
 
-LONG CPtrN613BCtl::SetupDevice(LONG* ext)
+LONG SendN613SetupSequence(const printerkit::DeviceSetupParts& parts, LONG* ext)
 {
     *ext = 0;
-    if (!m_io) return OPOS_E_ILLEGAL;
-    DeviceSetup setup = Setup();
+    if (!parts.io) return OPOS_E_ILLEGAL;
+    DeviceSetup setup(parts);
     CStringEx b = setup.Command(kCmdSelect);
     b.Append(setup.Command(kCmdAlign, 0, -1));
     b.Append(setup.Command(kCmdLeftMargin, 0, 0));
@@ -244,23 +244,40 @@ LONG CPtrN613BCtl::SetupDevice(LONG* ext)
     {
         posshared::COposRegistry reg;
         std::vector<BYTE> custom;
-        if (!DeviceName().empty() &&
-            reg.OpenKey("\\ServiceOPOS", plat::encode(CP_ACP, DeviceName()).c_str(), 0) == posshared::kRegOk &&
+        if (!parts.deviceKey.empty() &&
+            reg.OpenKey("\\ServiceOPOS", plat::encode(CP_ACP, parts.deviceKey).c_str(), 0) == posshared::kRegOk &&
             reg.QueryBinary("InitDeviceCustom", custom) == posshared::kRegOk)
             b.insert(b.end(), custom.begin(), custom.end());
     }
-    const LONG r = m_io->OutputCommand(b, kSetupRecord, ext);
+    const LONG r = parts.io->OutputCommand(b, kSetupRecord, ext);
     if (r != OPOS_SUCCESS) return r;
-    if (!m_statistics || m_statistics->InitStatistics() != 0) {
-        SetProperty(setupid::CapStatisticsReporting, 0);
-        SetProperty(setupid::CapUpdateStatistics, 0);
+    if (!parts.statistics || parts.statistics->InitStatistics() != 0) {
+        setup.SetProperty(setupid::CapStatisticsReporting, 0);
+        setup.SetProperty(setupid::CapUpdateStatistics, 0);
     }
-    if (m_state) {
-        m_state->SetState(5, 0);
-        m_state->EnableInitialized();
+    if (parts.state) {
+        parts.state->SetState(5, 0);
+        parts.state->EnableInitialized();
     }
     return OPOS_SUCCESS;
 }
+
+void ApplyN613DefaultRecLineChars(CPtrBaseProperty* property, CPtrOptions* options)
+{
+    LONG index = -1;
+    if (!options || !property || options->GetOption(n613id::OptionDefaultRecFontIndex, &index) != 0 || index == -1)
+        return;
+    std::vector<LONG> list;
+    std::stringstream in(plat::encode(CP_ACP, property->GetPropertyString(n613id::RecLineCharsList, 0, 1)));
+    for (std::string item; std::getline(in, item, ',');) {
+        if (!item.empty()) list.push_back(std::atol(item.c_str()));
+    }
+    if (list.empty()) return;
+    const size_t i = index < 0 || static_cast<size_t>(index) >= list.size() ? 0 : static_cast<size_t>(index);
+    property->SetPropertyNumber(n613id::RecLineChars, list[i], 0, 0);
+}
+
+LONG CPtrN613BCtl::SetupDevice(LONG* ext) { return SendN613SetupSequence(SetupParts(), ext); }
 
 LONG CPtrN613BCtl::SelectCodePageCharacterSet(LONG value, LONG* ext)
 {
@@ -310,21 +327,7 @@ void CPtrN613BCtl::InitDefaultOptions()
     ApplyDefaultRecLineSpacing();
 }
 
-void CPtrN613BCtl::ApplyDefaultRecLineChars()
-{
-    LONG index = -1;
-    if (!m_options || !m_property || m_options->GetOption(n613id::OptionDefaultRecFontIndex, &index) != 0 ||
-        index == -1)
-        return;
-    std::vector<LONG> list;
-    std::stringstream in(plat::encode(CP_ACP, m_property->GetPropertyString(n613id::RecLineCharsList, 0, 1)));
-    for (std::string item; std::getline(in, item, ',');) {
-        if (!item.empty()) list.push_back(std::atol(item.c_str()));
-    }
-    if (list.empty()) return;
-    const size_t i = index < 0 || static_cast<size_t>(index) >= list.size() ? 0 : static_cast<size_t>(index);
-    m_property->SetPropertyNumber(n613id::RecLineChars, list[i], 0, 0);
-}
+void CPtrN613BCtl::ApplyDefaultRecLineChars() { ApplyN613DefaultRecLineChars(m_property, m_options); }
 
 void CPtrN613BCtl::ApplyDefaultRecLineSpacing()
 {

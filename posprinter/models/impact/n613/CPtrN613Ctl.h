@@ -50,6 +50,14 @@ constexpr LONG OptionPanel = 0, Option1 = 18, OptionMultilingualFont = 1001;
 constexpr LONG OptionDefaultRecLineSpacing = 1035, OptionDefaultRecFontIndex = 1038;
 }   // namespace n613id
 
+// The family's set-up bytes (ESC = 1, ESC a 0, GS L 0 0, the panel buttons by OptionPanel,
+// InitDeviceCustom; mode 800), the statistics, item 5 and the state initialised. The N613II
+// controls send the same.
+LONG SendN613SetupSequence(const printerkit::DeviceSetupParts& parts, LONG* ext);
+// RecLineChars from the RecLineCharsList entry of OptionDefaultRecFontIndex (the first entry for an
+// index outside the list; -1 nothing), with the checks of an application write.
+void ApplyN613DefaultRecLineChars(CPtrBaseProperty* property, CPtrOptions* options);
+
 class CPtrN613BCtl : public CPtrCommonCtl {
 public:
     using CPtrCommonCtl::CPtrCommonCtl;
