@@ -614,7 +614,7 @@ TEST_F(CreateControl, Answers)
         /* 2 */ {u"", false, OPOS_E_NOEXIST, false, "folder check before the cascade"},
         /* 3 */ {u"", true, OPOS_E_NOSERVICE, false, "empty name matches no step"},
         /* 4 */ {u"qv-c47", true, OPOS_E_NOSERVICE, false, "cascade is case-sensitive"},
-        /* 5 */ {u"QV-C13 till 2", true, OPOS_E_NOSERVICE, false, "default class CPtrC13Ctl has no maker"},
+        /* 5 */ {u"QV-N576 till 2", true, OPOS_E_NOSERVICE, false, "default class CPtrN576BCtl has no maker"},
         /* 6 */ {u"QV-N576B", true, OPOS_E_NOSERVICE, false, "family not built: no object"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -684,7 +684,7 @@ TEST(Selection, OverrideNamesOnlyKnownClasses)
     // brings the family's maker back.
     const ControlMaker built = MakerForClass("CPtrC472AnkCtl");
     EXPECT_NE(built, nullptr);
-    EXPECT_EQ(MakerForClass("CPtrC13Ctl"), nullptr) << "a family the module does not build";
+    EXPECT_EQ(MakerForClass("CPtrN576BCtl"), nullptr) << "a family the module does not build";
     EXPECT_NE(MakerForClass("CPtrC462Ctl"), nullptr);
     EXPECT_NE(MakerForClass("CPtrC47AnkCtl"), nullptr);
     EXPECT_NE(MakerForClass("CPtrKX362Mode42CAnkCtl"), nullptr);
