@@ -18,6 +18,10 @@
 #include "posprinter/models/wide/c13/CPtrC13Ctl.h"
 // The V13 label family and its liner-free sister.
 #include "posprinter/models/wide/v13/CPtrV13Ctl.h"
+// The N613 impact family.
+#include "posprinter/models/impact/n613/CPtrN613Ctl.h"
+// The N613II impact family.
+#include "posprinter/models/impact/n613ii/CPtrN613IICtl.h"
 
 #include <map>
 #include <mutex>
@@ -113,6 +117,26 @@ constexpr BuiltClass kBuiltClasses[] = {
     {"CPtrV13MltCtl", &make<CPtrV13MltCtl>},
     {"CPtrV13LinerFreeCtl", &make<CPtrV13LinerFreeCtl>},
     {"CPtrV13LinerFreeMltCtl", &make<CPtrV13LinerFreeMltCtl>},
+    // The N613 impact family.
+    {"CPtrN613ACtl", &make<CPtrN613ACtl>},
+    {"CPtrN613AMltCtl", &make<CPtrN613AMltCtl>},
+    {"CPtrN613AMltBMCtl", &make<CPtrN613AMltBMCtl>},
+    {"CPtrN613BCtl", &make<CPtrN613BCtl>},
+    {"CPtrN613BMltCtl", &make<CPtrN613BMltCtl>},
+    {"CPtrN613BMltBMCtl", &make<CPtrN613BMltBMCtl>},
+    {"CPtrN613DCtl", &make<CPtrN613DCtl>},
+    {"CPtrN613DMltCtl", &make<CPtrN613DMltCtl>},
+    {"CPtrN613DMltBMCtl", &make<CPtrN613DMltBMCtl>},
+    // The N613II impact family.
+    {"CPtrN613IIACtl", &make<CPtrN613IIACtl>},
+    {"CPtrN613IIAMltCtl", &make<CPtrN613IIAMltCtl>},
+    {"CPtrN613IIAMltBMCtl", &make<CPtrN613IIAMltBMCtl>},
+    {"CPtrN613IIBCtl", &make<CPtrN613IIBCtl>},
+    {"CPtrN613IIBMltCtl", &make<CPtrN613IIBMltCtl>},
+    {"CPtrN613IIBMltBMCtl", &make<CPtrN613IIBMltBMCtl>},
+    {"CPtrN613IIDCtl", &make<CPtrN613IIDCtl>},
+    {"CPtrN613IIDMltCtl", &make<CPtrN613IIDMltCtl>},
+    {"CPtrN613IIDMltBMCtl", &make<CPtrN613IIDMltBMCtl>},
 };
 
 struct Overrides {

@@ -373,6 +373,8 @@ protected:
     LONG SwitchSlipLed(LONG on, LONG* ext);
     // The set-up steps over the present parts.
     DeviceSetup Setup() const;
+    // The parts the set-up steps run on, for family steps that build their own DeviceSetup.
+    printerkit::DeviceSetupParts SetupParts() const;
     // The images the set-up steps keep in step: those a test gave, else the control's own
     // bookkeeping.
     StoredImages* StoredImagesPart() const;

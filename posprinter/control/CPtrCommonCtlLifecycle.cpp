@@ -96,7 +96,9 @@ StoredImages* CPtrCommonCtl::StoredImagesPart() const
     return m_storedImages ? m_storedImages : &m_bookkeptImages;
 }
 
-DeviceSetup CPtrCommonCtl::Setup() const
+DeviceSetup CPtrCommonCtl::Setup() const { return DeviceSetup(SetupParts()); }
+
+printerkit::DeviceSetupParts CPtrCommonCtl::SetupParts() const
 {
     DeviceSetupParts p;
     p.property = m_property;
@@ -114,7 +116,7 @@ DeviceSetup CPtrCommonCtl::Setup() const
     p.pumpHigh = m_pumpHigh;
     p.dropInput = m_dropInput;
     p.ownerThread = m_ownerThread;
-    return DeviceSetup(std::move(p));
+    return p;
 }
 
 CPtrBaseInfo* CPtrCommonCtl::PrinterInfo() const

@@ -1,0 +1,140 @@
+// The N613II controls on the device core's double with a manual clock: the class by device name
+// with its parts, and the claim-time exchanges (the notification switched on with its restart,
+// reported so that the printer is initialised again; the paper width read and never written).
+#include "platform/opos/OposConstants.h"
+#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/impact/n613ii/CPtrN613IICtl.h"
+#include "posprinter/models/impact/n613ii/CPtrN613IIDevicePreparationParts.h"
+#include "posprinter/models/impact/n613ii/CPtrN613IIParts.h"
+#include "posprinter/models/impact/n613ii/CPtrN613II_IO.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace posprinter::testing {
+
+using namespace printerkit::testing;
+namespace {
+
+using namespace plat::opos;
+
+class N613IIInfo : public CPtrBaseInfo {
+public:
+    LONG model = 13, item8 = 0;
+    std::string font = "CHINA GB18030";
+    LONG ReadPrinterInfo(LONG* ext) override
+    {
+        *ext = 0;
+        return 0;
+    }
+    LONG GetInfoString(LONG type, std::string& text) override
+    {
+        text = type == 13 ? font : std::string();
+        return 0;
+    }
+    LONG GetInfoNumber(LONG type, LONG* value) override
+    {
+        *value = type == 1 ? model : type == 8 ? item8 : 0;
+        return 0;
+    }
+    LONG ReadExtendedInfo(LONG*) override { return 0; }
+};
+
+const std::string kNul(1, '\0');
+const std::string kPowerQuery = str({0x1D, 0x49, 0x71});
+const std::string kRecordRequest = str({0x1D, 0x28, 0x43, 0x05, 0x00, 0x00, 0x02, 0x80, 0x23, 0x34});
+const std::string kEnter = str({0x1C, 0x7C, 0x7F, 0x0D, 0x01, 0xFE, 0x80, 0x00, 0x00});
+const std::string kLeave = str({0x1C, 0x7C, 0x7F, 0x0D, 0x02, 0xFD, 0x01, 0x00, 0x00});
+const std::string kWidthRequest = str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x03});
+const std::string kRecordWrite = str({0x1D, 0x28, 0x43, 0x06, 0x00, 0x00, 0x01, 0x80, 0x23, 0x34, 0x42}) + kLeave;
+const std::string kSettingIn = kSelect + str({0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E});
+
+class N613IIControlTest : public CompactClaimFixture<N613IIInfo, CPtrN613IIBCtl> {
+protected:
+    LONG Get(LONG id, LONG station = -1) { return control->GetProperty()->GetPropertyNumber(id, station, 1); }
+};
+
+TEST_F(N613IIControlTest, TheClassesByNameAndTheirParts)
+{
+    struct Row {
+        int line;
+        const char16_t* name;
+        const std::type_info& control;
+        const std::type_info& property;
+        const std::type_info& parts;
+    };
+    const Row rows[] = {
+        {__LINE__, u"QV-N613IIB", typeid(CPtrN613IIBCtl), typeid(CPtrN613IIBProperty),
+         typeid(CPtrN613IIBDevicePreparationParts)},
+        {__LINE__, u"QV-N613IIDU", typeid(CPtrN613IIDCtl), typeid(CPtrN613IIDProperty),
+         typeid(CPtrN613IIBDevicePreparationParts)},
+        {__LINE__, u"QV-N613IIAPM", typeid(CPtrN613IIAMltCtl), typeid(CPtrN613IIAMltProperty),
+         typeid(CPtrN613IIBMltDevicePreparationParts)},
+        {__LINE__, u"qv-n613iibm_bme", typeid(CPtrN613IIBMltBMCtl), typeid(CPtrN613IIBMltBMProperty),
+         typeid(CPtrN613IIBMltBMDevicePreparationParts)},
+        {__LINE__, u"QV-N613IIX", typeid(CPtrN613IIBCtl), typeid(CPtrN613IIBProperty),
+         typeid(CPtrN613IIBDevicePreparationParts)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        std::unique_ptr<CPtrBaseCtl> made = MakeFromCascade(upperAscii(row.name), row.name, row.control, 0);
+        ASSERT_NE(made, nullptr);
+        auto& c = dynamic_cast<CPtrCommonCtl&>(*made);
+        const CPtrBaseProperty& property = *c.GetProperty();
+        EXPECT_EQ(typeid(property), row.property);
+        const CPtrCommonRcmd& rcmd = *c.CommandBuilder();
+        EXPECT_EQ(typeid(rcmd), typeid(CPtrN613IIRcmd));
+        const CPtrIO& io = *c.PortPart();
+        EXPECT_EQ(typeid(io), typeid(CPtrN613II_IO));
+        std::unique_ptr<CPtrBaseInstanceFactory> factory(c.CreateInstanceFactory());
+        std::unique_ptr<CPtrDevicePreparationParts> parts(factory->CreateDevicePreparationParts());
+        ASSERT_NE(parts, nullptr);
+        const CPtrDevicePreparationParts& p = *parts;
+        EXPECT_EQ(typeid(p), row.parts);
+        EXPECT_EQ(c.IsAutoPowerPort(), 1);
+    }
+}
+
+TEST_F(N613IIControlTest, ClaimReportsTheRestartAndNeverWritesTheWidth)
+{
+    for (LONG item : {4, 5}) iocore::fake::setStateItem(item, -1, 1);
+    fake->script(kPowerQuery, std::string("_0") + kNul, true);
+    fake->script(kRecordRequest, str({'_', 0x40, 0x00}), true);
+    fake->script(kWidthRequest, std::string("7\x27" "03") + '4' + kNul, true);
+    auto& c = Make<CPtrN613IIBCtl>();
+    c.OptionsPart()->SetOption(5, 0, 0);
+    LONG result = -1, ext = -1;
+    const std::string failed = ClaimSetup(c, &result, &ext);
+    EXPECT_EQ(failed, "");
+    EXPECT_EQ(result, OPOS_SUCCESS);
+    const auto w = fake->writes();
+    const std::vector<std::string> expected = {kSelect + kPowerQuery, kSelect + kEnter + kRecordRequest, kRecordWrite,
+                                               kSelect + kWidthRequest};
+    size_t at = 0, initialisations = 0;
+    for (const std::string& x : w) {
+        if (at < expected.size() && x == expected[at]) ++at;
+        if (x.size() > 64 && x.compare(0, 64, std::string(64, '\0')) == 0) ++initialisations;
+        EXPECT_NE(x.compare(0, kSettingIn.size(), kSettingIn), 0) << "the width is never written";
+    }
+    EXPECT_EQ(at, expected.size());
+    EXPECT_EQ(initialisations, 2u) << "initialised again after the restart";
+    EXPECT_EQ(w.back(), kSelect + str({0x1B, 0x61, 0x00})) << "the N613 set-up bytes";
+}
+
+TEST_F(N613IIControlTest, WrongPrintersAreRefused)
+{
+    auto& c = Make<CPtrN613IIBCtl>();
+    info.item8 = 1;
+    LONG model = 0, ext = -1;
+    EXPECT_EQ(c.VerifyDevice(&model, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(model, -1);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_PRINTER);
+    info.item8 = 0;
+    EXPECT_EQ(c.VerifyDevice(&model, &ext), OPOS_SUCCESS);
+}
+
+}   // namespace
+}   // namespace posprinter::testing
