@@ -6,6 +6,7 @@
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -117,6 +118,7 @@ TEST_F(WideFirstReceipt, TwoLinesASymbolAndACutOnTheQvC13)
             EXPECT_EQ(occurrences(commands, "-- restart"), row.restartsFirstRun) << "first run only\n" << commands;
             const auto page = devsim::readPng(out.path() + plat::format("/page-%04d.png", run));
             ASSERT_TRUE(page) << "one page per cut\n" << commands;
+            EXPECT_EQ(page->width, std::stoi(row.lineWidth)) << "the page at the width of the paper loaded";
             if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
                 devsim::writePng(*page, plat::format("%s/wide-first-receipt-%s-%d-run%d.png", dir, row.model,
                                                      static_cast<int>(&row - rows), run));
