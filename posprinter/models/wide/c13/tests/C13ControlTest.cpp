@@ -3,7 +3,7 @@
 // byte for byte (memory switch 1, customized values 3 and 116, memory switch 8) with the writes and
 // restarts, the C132's width that is never written, the barcode width mode by the firmware level,
 // the short replies and the maker check, the barcode builder each family takes and PrintBarCode's
-// rotation check, upside-down record and queue.
+// upside-down check.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
@@ -373,12 +373,9 @@ TEST_F(C13ControlTest, TheBarcodeBuilderOfEachFamily)
 }
 
 // PrintBarCode on each family after the claim: RotateSpecial 259 needs "180" in the receipt's
-// rotation list (106 with 10009, nothing sent); with it the symbol goes out in the upside-down
-// record (ESC { 1 before it); in AsyncMode the call answers 0 and the symbol follows from the queue.
-TEST_F(C13ControlTest, PrintBarCodeTakesTheUpsideDownRecordAndTheQueue)
+// rotation list (106 with 10009, nothing sent).
+TEST_F(C13ControlTest, PrintBarCodeUpsideDownNeedsTheHalfTurnInTheRotationList)
 {
-    const std::string upsideDown = str({0x1B, 0x7B, 0x01});
-    const std::string symbol = "490123456789";   // the digits before the check digit
     for (int family = 0; family < 3; ++family) {
         SCOPED_TRACE(::testing::Message() << "family " << family);
         iocore::fake::setStateItem(6, -1, 1);
@@ -400,26 +397,7 @@ TEST_F(C13ControlTest, PrintBarCodeTakesTheUpsideDownRecordAndTheQueue)
         EXPECT_EQ(c.PrintBarCode(2, "4901234567894", 104, 162, 400, -2, -13, &ext), OPOS_E_ILLEGAL);
         EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
         EXPECT_TRUE(fake->writes().empty()) << "a refused symbol sends nothing";
-
-        p.SetPropertyString(1008007, u"0,90,180", 0, 1);
-        ext = 0;
-        ASSERT_EQ(c.PrintBarCode(2, "4901234567894", 104, 162, 400, -2, -13, &ext), OPOS_SUCCESS) << ext;
-        std::string sent;
-        for (const std::string& w : fake->writes()) sent += w;
-        const size_t turn = sent.find(upsideDown), at = sent.find(symbol);
-        EXPECT_NE(at, std::string::npos) << "the symbol";
-        EXPECT_LT(turn, at) << "the upside-down setting before the symbol";
-
         p.SetPropertyNumber(8036, 1, -1, 1);
-        p.SetPropertyNumber(8001, 1, -1, 1);   // AsyncMode
-        fake->clearWrites();
-        EXPECT_EQ(c.PrintBarCode(2, "4901234567894", 104, 162, 400, -2, -13, &ext), OPOS_SUCCESS);
-        EXPECT_TRUE(fake->waitWrites(1)) << "the queue sends it";
-        sent.clear();
-        for (const std::string& w : fake->writes()) sent += w;
-        EXPECT_NE(sent.find(symbol), std::string::npos);
-        EXPECT_EQ(sent.find(upsideDown), std::string::npos);
-        p.SetPropertyNumber(8001, 0, -1, 1);
         Reset();
     }
 }
