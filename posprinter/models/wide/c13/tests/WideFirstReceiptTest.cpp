@@ -99,7 +99,7 @@ TEST_F(WideFirstReceipt, TwoLinesASymbolAndACutOnTheQvC13)
         {"C13", "QV-C13", "\"OptionPaperIndex\"=dword:00000001\r\n", 3, "384", "380",
          "OptionPaperIndex 1: customized value 3 := 3 as well"},
         {"C132", "QV-C13II", "", 1, "360", "360", "the C132 reads the narrow paper and never writes the width"},
-        {"C13KP", "QV-C13KP", "", 2, "512", "400", "the C13KP's own barcode builder, its text part"},
+        {"C13KP", "QV-C13KP", "", 1, "512", "400", "the C13KP: its own barcode builder and text part, the notification written"},
     };
     const bool reader = plat::fileExists(kReader);
     for (const Row& row : rows) {
