@@ -198,6 +198,10 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
         if (!tse->is<picojson::object>()) return fail("\"tse\" must be an object");
         m.tse = tse->serialize();
     }
+    if (const picojson::value* v = r.find("paperFromValue3")) {
+        if (!v->is<bool>()) return fail("\"paperFromValue3\" must be true or false");
+        m.paperFromValue3 = v->get<bool>();
+    }
     if (m.buzzerEndReply.size() != 2) return fail("buzzerEndReply must be two characters");
     if (drawerLevel != "high" && drawerLevel != "low")
         return fail("drawerOpenLevel must be \"high\" or \"low\"");

@@ -50,6 +50,7 @@ Printer::Impl::Impl(Model m, Options o)
     lastAsb = asbBytes();
     page.setBandObserver(options.bandObserver);
     page.setDrawGlyphs(options.drawGlyphs);
+    followPaperSetting();
 }
 
 bool Printer::Impl::away() const { return restarting && plat::clock().nowMs() < backAtMs; }
@@ -84,6 +85,7 @@ void Printer::Impl::beginRestart(DWORD ms)
     ResetEvent(dataEvent.get());
     page.clearLine();
     clearDownloadArea(*this);
+    followPaperSetting();
     addLog("-- restart (" + std::to_string(ms) + " ms)");
     pendingSignals.push_back(Signal::WentAway);
     plat::notifyAll(timerCv);
@@ -827,6 +829,7 @@ void Printer::factoryReset()
         s.tse = detail::Tse{};
         s.resetInterpreter();
         s.page = detail::PageComposer(s.model.printableDots, s.options.maxPageRows);
+        s.followPaperSetting();
         s.lastAsb = s.asbBytes();
         s.pages.clear();
         s.pageBytes = 0;

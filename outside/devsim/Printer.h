@@ -62,6 +62,9 @@ struct Model {
     // Motion units of page-mode positions, per inch across and along the paper (0: dots).
     int motionX = 0, motionY = 0;
     std::vector<int> paperWidthsMm;
+    // The loaded paper follows customize value 3 ("paperFromValue3"): 6 the widest paper, 3 59.5 mm
+    // and 2 57.5 mm, at power-on and at each restart (WidePaper.cpp).
+    bool paperFromValue3 = false;
     std::vector<std::string> stations;       // "receipt", ...
     std::vector<std::string> capabilities;   // names, see README.md
     std::vector<std::string> fonts;          // "A", "B", ...

@@ -131,6 +131,9 @@ struct Printer::Impl {
     bool isOnline() const;
     void comeBackIfDue();
     void beginRestart(DWORD ms);
+    // The paper customize value 3 loads on models with paperFromValue3 (WidePaper.cpp): the paper
+    // width and, while the page is blank, the page's width.
+    void followPaperSetting();
     void resetInterpreter();
     void send(const std::uint8_t* p, size_t n);
     void send(std::initializer_list<std::uint8_t> bytes) { send(bytes.begin(), bytes.size()); }

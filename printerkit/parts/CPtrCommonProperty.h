@@ -141,6 +141,9 @@ protected:
     // written internally).
     void SetModelCharacterSetList(const std::u16string& list);
     void SetReportedCapCharacterSet(LONG value) { m_capCharacterSetReported = value; }
+    // The extended-font count read from the device's registry values (ExFontCount), for model
+    // classes that hand it to their own station objects.
+    LONG ExternalFontCount() const { return m_externalFontCount; }
 
 private:
     // How SetPropertyNumber writes one id; the table of them is sorted by id.

@@ -109,6 +109,8 @@ protected:
 
     CStringEx m_page;
     CStringEx m_line;
+    // Off: a bitmap or barcode in the page's text does not merge the pending strike-through line.
+    bool m_mergesRuledLinesBeforeObjects = true;
     LONG m_inPageMode = 0;
     LONG m_station;
     LONG m_lineAlignment = -1;

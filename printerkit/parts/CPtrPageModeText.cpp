@@ -387,12 +387,12 @@ void CPtrPageMode::AddText(LONG code, LONG number, PtrTextAttributes& attr, Byte
     case ctl::Left: m_lineAlignment = -1; break;
     case ctl::Bitmap:
         if (!out.empty()) {
-            MergeRuledLine();
+            if (m_mergesRuledLinesBeforeObjects) MergeRuledLine();
             PlaceEmbeddedBitmap(out, info.Reserved, P(lv::LineSpacing));
         }
         break;
     case ctl::Barcode:
-        MergeRuledLine();
+        if (m_mergesRuledLinesBeforeObjects) MergeRuledLine();
         PlaceEmbeddedBarcode(out, info.Reserved, P(lv::LineSpacing));
         break;
     case ctl::Stamp:

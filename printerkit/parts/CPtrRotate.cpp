@@ -192,7 +192,7 @@ void CPtrRotate::InsertThaiGap()
 void CPtrRotate::MergeRuledLine()
 {
     CPtrRuledLine* ruled = Ruled();
-    if (!ruled || !ruled->IsActive(3)) return;
+    if (!m_mergesRuledLines || !ruled || !ruled->IsActive(3)) return;
     const PTR_DATA_INFO info{m_station, -2, m_rotation, txf::TextJob, 0, 0, 0, 0};
     ruled->MergeLine(3, info, m_block);
     ruled->Restart(3, m_station);

@@ -97,6 +97,8 @@ protected:
     void WritePreFeed(LONG dots);
     // The Thai line gap put in at the pre-feed place.
     void InsertThaiGap();
+    // A pending strike-through line merged into the block and begun again; nothing while
+    // m_mergesRuledLines is off (models whose rotated lines keep ruled lines out).
     void MergeRuledLine();
     void ClearLineValues();
     // The scale term of a line's closing feed.
@@ -107,6 +109,7 @@ protected:
     void Discard();
 
     std::unique_ptr<CPtrBaseSetting> m_setting;
+    bool m_mergesRuledLines = true;
     LONG m_station;
     CPtrBaseProperty** m_propertyHolder;
     CPtrCommonRcmd** m_rcmdHolder;

@@ -81,7 +81,7 @@ LONG CPtrRotate::AddPrintData(const CStringEx& data)
     const PTR_DATA_INFO after{m_station, -2, m_rotation, m_lineHasContent ? 0 : 2, 0, 0, 1, 0};
     GetSetting()->SetSentFromProperties(after);
     if (ruled) {
-        ruled->MergeLine(kRuledOwner, after, m_block);
+        if (m_mergesRuledLines) ruled->MergeLine(kRuledOwner, after, m_block);
         ruled->Reset(kRuledOwner);
     }
     return OPOS_SUCCESS;

@@ -803,3 +803,46 @@ TEST(DevsimModels, ListedAndValidated)
 }
 
 }   // namespace
+
+// The wide models load the paper customize value 3 names: 6 the full 512 dots (QV-C13), 2 57.5 mm
+// with 360 dots (QV-C13II); a value 3 written in the setting mode loads its paper at the restart,
+// 3 59.5 mm with 384 dots, and GS I 0x70 answers the narrow paper.
+TEST(DevsimPrinter, WideModelsLoadThePaperOfCustomizeValue3)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    const Bytes line = bytes("A\n") + Bytes{0x1D, 'V', 0x00};
+    const Bytes narrowAsk = {0x1D, 0x49, 0x70};
+    const struct {
+        const char* model;
+        int dots;
+        std::uint8_t narrow;
+    } rows[] = {{"QV-C13", 512, '0'}, {"QV-C13II", 360, '1'}, {"QV-C13KP", 512, '0'}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.model);
+        auto p = devsim::Printer::create(row.model, options());
+        ASSERT_TRUE(p);
+        p->receive(narrowAsk.data(), narrowAsk.size());
+        std::uint8_t buf[8] = {};
+        ASSERT_EQ(p->transmit(buf, sizeof buf, 0), 3u);
+        EXPECT_EQ(buf[1], row.narrow);
+        p->receive(line.data(), line.size());
+        const auto pages = p->pages();
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(pages[0].picture.width, row.dots);
+    }
+
+    auto p = devsim::Printer::create("QV-C13", options());
+    ASSERT_TRUE(p);
+    const Bytes write = {0x1D, 0x28, 0x45, 3, 0, 1, 'I', 'N', 0x1D, 0x28, 0x45, 4, 0, 5, 3, 3, 0,
+                         0x1D, 0x28, 0x45, 4, 0, 2, 'O', 'U', 'T'};
+    p->receive(write.data(), write.size());
+    EXPECT_EQ(p->restarts(), 1u);
+    EXPECT_EQ(p->customizeValue(3), 3u);
+    clock.advance(2000);
+    ASSERT_TRUE(p->present());
+    p->receive(line.data(), line.size());
+    const auto pages = p->pages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].picture.width, 384);
+}

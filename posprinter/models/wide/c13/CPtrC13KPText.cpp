@@ -16,7 +16,22 @@ constexpr LONG kCutFlags = 0x40026;
 }   // namespace
 
 CPtrC13KPText::~CPtrC13KPText() = default;
+CPtrC13KPRotate::CPtrC13KPRotate(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
+                                 CPtrText** textHolder)
+    : CPtrRotate(station, propertyHolder, rcmdHolder, textHolder)
+{
+    m_mergesRuledLines = false;
+}
+
 CPtrC13KPRotate::~CPtrC13KPRotate() = default;
+
+CPtrC13KPPageMode::CPtrC13KPPageMode(LONG station, CPtrBaseProperty** propertyHolder,
+                                     CPtrCommonRcmd** rcmdHolder, CPtrText** textHolder)
+    : CPtrPageMode(station, propertyHolder, rcmdHolder, textHolder)
+{
+    m_mergesRuledLinesBeforeObjects = false;
+}
+
 CPtrC13KPPageMode::~CPtrC13KPPageMode() = default;
 
 LONG CPtrC13KPText::PrintCutEscape(CStringEx& out, LONG percentage, LONG station)

@@ -2,7 +2,8 @@
 // (PrintCutEscape: the full cut GS V 0x61 0 of command 127 for a percentage the printer offers by
 // the receipt's cut flags 0x40026) and ESC|#eoU without a data block (the number is only the
 // escape's value; the bytes after its letters are text). Rotated lines and pages take the cut
-// escape as a control that adds nothing.
+// escape as a control that adds nothing, and keep a pending strike-through line out: rotated lines
+// never merge it, a page does not merge it before a bitmap or barcode in its text.
 #pragma once
 
 #include "posprinter/KitNames.h"
@@ -31,14 +32,16 @@ public:
 
 class CPtrC13KPRotate : public CPtrRotate {
 public:
-    using CPtrRotate::CPtrRotate;
+    CPtrC13KPRotate(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
+                    CPtrText** textHolder);
     ~CPtrC13KPRotate() override;
     void AddLine(LONG code, LONG number, PtrTextAttributes& attr, ByteSpan codeData) override;
 };
 
 class CPtrC13KPPageMode : public CPtrPageMode {
 public:
-    using CPtrPageMode::CPtrPageMode;
+    CPtrC13KPPageMode(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
+                      CPtrText** textHolder);
     ~CPtrC13KPPageMode() override;
     void AddText(LONG code, LONG number, PtrTextAttributes& attr, ByteSpan codeData) override;
 };

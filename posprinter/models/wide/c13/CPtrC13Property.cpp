@@ -17,6 +17,8 @@ constexpr LONG kMultilingualFontSetup = 0x1000C;
 constexpr LONG kMultilingualFont = 0x1000D;
 constexpr LONG kMultilingualFontName = 0x203EB;
 constexpr LONG kInternationalList = 0x800000;
+constexpr LONG kExtendedFonts = 0x103FB;
+constexpr LONG kMultilingualMode = 0x203EC;
 constexpr LONG kMultilingualFontItems = 0x800001;
 
 struct Value {
@@ -178,7 +180,11 @@ LONG CPtrC132Property::InitProperties(const std::u16string& deviceName)
     SetReportedCapCharacterSet(unicode ? 997 : 998);
     SetPropertyNumber(kBarcodeWidthMode, 0, -1, 1);
     if (!CreateReceipt<CPtrC132StReceiptProperty>()) return 0;
-    return FinishStations(deviceName);
+    if (!FinishStations(deviceName)) return 0;
+    // Registered extended fonts reach the stations as in the common store, outside multilingual mode.
+    if (GetPropertyNumber(kExtendedFonts, -1, 1) != 0 && GetPropertyNumber(kMultilingualMode, -1, 1) == 0)
+        for (LONG i = 0; i < 3; ++i) Station(i)->SetupExFonts(deviceName, ExternalFontCount());
+    return 1;
 }
 
 CPtrC132MltProperty::CPtrC132MltProperty(CSoProperty* base) : C46xGb18030Flag(base)

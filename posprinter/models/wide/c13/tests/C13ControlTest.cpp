@@ -2,7 +2,8 @@
 // device name with its parts, the paper-type presets of OptionPaperType, the claim-time exchanges
 // byte for byte (memory switch 1, customized values 3 and 116, memory switch 8) with the writes and
 // restarts, the C132's width that is never written, the barcode width mode by the firmware level,
-// the short replies and the maker check, and the barcode builder each family takes.
+// the short replies and the maker check, the barcode builder each family takes and PrintBarCode's
+// upside-down check.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
@@ -369,6 +370,36 @@ TEST_F(C13ControlTest, TheBarcodeBuilderOfEachFamily)
     EXPECT_FALSE(WideSymbolWithoutText(WideBarcodes::C13, 205));
     EXPECT_FALSE(WideSymbolWithoutText(WideBarcodes::C13KP, 203)) << "the text of a 203 counts on these families";
     EXPECT_TRUE(WideSymbolWithoutText(WideBarcodes::C13KP, 504));
+}
+
+// PrintBarCode on each family after the claim: RotateSpecial 259 needs "180" in the receipt's
+// rotation list (106 with 10009, nothing sent).
+TEST_F(C13ControlTest, PrintBarCodeUpsideDownNeedsTheHalfTurnInTheRotationList)
+{
+    for (int family = 0; family < 3; ++family) {
+        SCOPED_TRACE(::testing::Message() << "family " << family);
+        iocore::fake::setStateItem(6, -1, 1);
+        iocore::fake::setStateItem(5, -1, 1);
+        SetDeviceValue(u"OptionPaperIndex", 0);
+        CPtrWideCtl& c = family == 0 ? static_cast<CPtrWideCtl&>(Make<CPtrC13Ctl>())
+            : family == 1            ? static_cast<CPtrWideCtl&>(Make<CPtrC132Ctl>())
+                                     : static_cast<CPtrWideCtl&>(Make<CPtrC13KPCtl>());
+        Printer printer{"00000001"};
+        if (family == 1) printer.value3 = "2";
+        Script(printer);
+        const Claimed claimed = RunClaim(c);
+        ASSERT_EQ(claimed.failedStep, "") << claimed.result << " / " << claimed.ext;
+        CPtrBaseProperty& p = *control->GetProperty();
+        p.SetPropertyNumber(8036, 259, -1, 1);   // RotateSpecial
+        p.SetPropertyString(1008007, u"0,90", 0, 1);
+        fake->clearWrites();
+        LONG ext = 0;
+        EXPECT_EQ(c.PrintBarCode(2, "4901234567894", 104, 162, 400, -2, -13, &ext), OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
+        EXPECT_TRUE(fake->writes().empty()) << "a refused symbol sends nothing";
+        p.SetPropertyNumber(8036, 1, -1, 1);
+        Reset();
+    }
 }
 
 }   // namespace

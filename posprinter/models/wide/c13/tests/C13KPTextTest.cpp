@@ -1,6 +1,7 @@
 // The C13KP's text part over the store and its command builder: the cut escape's bytes, results
 // and count by the receipt's cut flags, the escape in print data and in a page, and ESC|#eoU
-// without a data block; the rotation and page parts add nothing for the cut escape.
+// without a data block; the rotation and page parts add nothing for the cut escape, and rotated
+// lines merge no strike-through line.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/wide/c13/CPtrC13KPText.h"
 #include "posprinter/models/wide/c13/CPtrC13Parts.h"
@@ -82,6 +83,37 @@ TEST_F(C13KPTextTest, TheEscapesInPrintDataAndInAPage)
     EXPECT_EQ(code, 0x7001);
     EXPECT_EQ(number, 3);
     EXPECT_EQ(length, 6);
+}
+
+// A struck word in a rotated line: the common part overprints it with the line glyphs when the
+// line ends, the C13KP's keeps the glyph line out of the rotated output.
+TEST_F(C13KPTextTest, RotatedLinesMergeNoRuledLine)
+{
+    value(0x4000D, 60);   // sideways length
+    value(0x40029, 20);
+    value(0x100001, 24);
+    value(8010, 30);
+    value(8018, 30);
+    value(8540, 1);
+    CPtrText* textPtr = m_text.get();
+    const CStringEx data = b("a\x1b|2stCbc\x1b|!stCd\n");
+    const CStringEx glyphs = b(" \xc4\xc4 ");
+    CPtrRotate common(0, &m_storePtr, &m_rcmdPtr, &textPtr);
+    CPtrC13KPRotate kpRotate(0, &m_storePtr, &m_rcmdPtr, &textPtr);
+    const struct {
+        CPtrRotate* rotate;
+        bool merged;
+    } rows[] = {{&common, true}, {&kpRotate, false}};
+    for (const auto& row : rows) {
+        row.rotate->SetRotation(257);
+        ASSERT_EQ(row.rotate->AddPrintData(data), OPOS_SUCCESS);
+        EXPECT_TRUE(contains(row.rotate->Block(), b("abcd"))) << show(row.rotate->Block());
+        EXPECT_EQ(contains(row.rotate->Block(), glyphs), row.merged) << show(row.rotate->Block());
+    }
+    // The cut escape adds nothing to a rotated line.
+    kpRotate.SetRotation(258);
+    ASSERT_EQ(kpRotate.AddPrintData(b("x\x1b|100rPy")), OPOS_SUCCESS);
+    EXPECT_FALSE(contains(kpRotate.Block(), kFullCut)) << show(kpRotate.Block());
 }
 
 }   // namespace

@@ -145,6 +145,39 @@ TEST_F(C13PropertyTest, TheWidthModeIsTheClassesOwnAndTheThresholdFollowsTheClas
     EXPECT_TRUE(kp.CheckVersionLevel(1, 6));
 }
 
+// A registered extended font reaches the C132's stations (the receipt loads its record); the C13
+// class leaves its stations without one, and so does the C132 in multilingual mode.
+TEST_F(C13PropertyTest, TheC132HandsTheExtendedFontCountToItsStations)
+{
+    regNumber(u"ExFontCount", 1);
+    regText(u"ExFontWidth", u"12");
+    regText(u"ExFontHeight", u"24");
+    regText(u"ExFontBaseLine", u"20");
+    regText(u"ExFontLineFeed", u"30");
+    regText(u"ExFontRegistered", u"64");
+    regText(u"ExFontCodePage", u"1000");
+    regText(u"ExFontStation", u"2");
+    const struct {
+        int line;
+        Opener open;
+        const char16_t* multilingualFont;
+        LONG receiptFonts;
+    } rows[] = {
+        {__LINE__, opener<CPtrC132Property>(), nullptr, 1},
+        {__LINE__, opener<CPtrC132Property>(), u"THAI 3 PASS", 0},
+        {__LINE__, opener<CPtrC13Property>(), nullptr, 0},
+        {__LINE__, opener<CPtrC13KPProperty>(), nullptr, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        regText(u"OptionMultilingualFont", row.multilingualFont ? row.multilingualFont : u"");
+        CPtrCommonProperty& p = row.open(*this, 0);
+        EXPECT_EQ(p.GetPropertyNumber(0x103FB, -1, 1), 1);
+        EXPECT_EQ(p.Station(0)->ExFontCount(), row.receiptFonts);
+        EXPECT_EQ(p.Station(1)->ExFontCount(), 0) << "the slip is not present";
+    }
+}
+
 TEST_F(C13PropertyTest, TheMultilingualC132KeepsTheFontNameAndTheGb18030Flag)
 {
     auto& p = openAs<CPtrC132MltProperty>(0);

@@ -1,11 +1,12 @@
 // The first receipt on the wide printers, as a person prints it: the production module registered
-// with regsvr, the logical devices imported with reg, the simulated QV-C13 or QV-C13II started as
-// the devsim program, and oposctl printing two lines and an EAN-13 symbol and cutting. The first
+// with regsvr, the logical devices imported with reg, the simulated QV-C13, QV-C13II or QV-C13KP
+// started as the devsim program, and oposctl printing two lines and an EAN-13 symbol and cutting. The first
 // claim finds the power-on notification (memory switch 1) off, switches it on and waits for the
 // printer's restart, and puts the paper width and paper type right; a second run writes nothing.
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -98,6 +99,7 @@ TEST_F(WideFirstReceipt, TwoLinesASymbolAndACutOnTheQvC13)
         {"C13", "QV-C13", "\"OptionPaperIndex\"=dword:00000001\r\n", 3, "384", "380",
          "OptionPaperIndex 1: customized value 3 := 3 as well"},
         {"C132", "QV-C13II", "", 1, "360", "360", "the C132 reads the narrow paper and never writes the width"},
+        {"C13KP", "QV-C13KP", "", 1, "512", "400", "the C13KP: its own barcode builder and text part, the notification written"},
     };
     const bool reader = plat::fileExists(kReader);
     for (const Row& row : rows) {
@@ -117,6 +119,7 @@ TEST_F(WideFirstReceipt, TwoLinesASymbolAndACutOnTheQvC13)
             EXPECT_EQ(occurrences(commands, "-- restart"), row.restartsFirstRun) << "first run only\n" << commands;
             const auto page = devsim::readPng(out.path() + plat::format("/page-%04d.png", run));
             ASSERT_TRUE(page) << "one page per cut\n" << commands;
+            EXPECT_EQ(page->width, std::stoi(row.lineWidth)) << "the page at the width of the paper loaded";
             if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
                 devsim::writePng(*page, plat::format("%s/wide-first-receipt-%s-%d-run%d.png", dir, row.model,
                                                      static_cast<int>(&row - rows), run));
