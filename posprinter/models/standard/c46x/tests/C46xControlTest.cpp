@@ -1,6 +1,7 @@
 // The C46x controls on the device core's double with a manual clock: the family's class table, the
 // claim-time exchanges byte for byte (power-on notification, setting record and restart, paper
-// width, the C464 paper type) with their failures, the C464 rewrite report, the firmware notices,
+// width, the C464 paper type, the information requests of the real information part) with the
+// records the port part is handed and their failures, the C464 rewrite report, the firmware notices,
 // the font names' code pages, DirectIO 1400, the Tackpad paper mode and the initialisations with
 // and without the registered bitmaps.
 #include "platform/opos/OposConstants.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -37,6 +39,12 @@ std::string settingWrite(int record) { return kSelect + settingRecord(0x20, reco
 const std::string kInfoBitsRequest = kSelect + str({0x1D, 0x49, 0x6F});
 const std::string kPaperTypeRequest = kSelect + str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x74});
 const std::string kPaperTypeReply = std::string("7'116\x1F") + "257" + std::string(1, '\0');
+// A record's control and option fields: the C462 setting record (no state checks, the send
+// waited for), the other generations' setting write (internal, both checks) and the queries.
+struct RecordFields {
+    LONG control, options;
+};
+constexpr RecordFields kC462Record{0x8, 0x10}, kSettingWrite{0x208, 0x310}, kQueryRecord{0x208, 0x350};
 
 // The printer's identity as the information part would read it.
 class FixedInfo : public CPtrBaseInfo {
@@ -88,6 +96,66 @@ protected:
         if (!w.empty()) w.pop_back();
         return w;
     }
+};
+
+// What the control hands its port part with each output, at the port part's seam: the bytes and
+// the record's control and option fields (the device core sees the bytes and the exclusive hold
+// only).
+struct HandedRecord {
+    std::string bytes;
+    LONG control = 0, options = 0;
+};
+std::mutex g_handedLock;
+std::vector<HandedRecord> g_handed;
+
+std::vector<HandedRecord> handedRecords()
+{
+    std::lock_guard<std::mutex> l(g_handedLock);
+    return g_handed;
+}
+void clearHandedRecords()
+{
+    std::lock_guard<std::mutex> l(g_handedLock);
+    g_handed.clear();
+}
+// The position of the first record handed with bytes holding part; records.size() if none.
+size_t handedWith(const std::vector<HandedRecord>& records, const std::string& part)
+{
+    size_t i = 0;
+    while (i < records.size() && records[i].bytes.find(part) == std::string::npos) ++i;
+    return i;
+}
+
+class RecordingIO : public CPtrIO {
+public:
+    using CPtrIO::CPtrIO;
+    LONG OutputCommand(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext) override
+    {
+        {
+            std::lock_guard<std::mutex> l(g_handedLock);
+            g_handed.push_back({std::string(data.begin(), data.end()), info.Control, info.Options});
+        }
+        return CPtrIO::OutputCommand(data, info, ext);
+    }
+};
+
+// Ctl with its own part set, but the common port part recording what it is handed; its
+// information part open to the test.
+template <class Ctl> class RecordingPort : public Ctl {
+public:
+    using Ctl::Ctl;
+    using Ctl::PrinterInfo;
+
+protected:
+    const CompactPartClasses& PartClasses() const override { return m_parts; }
+
+private:
+    static CompactPartClasses recorded(CompactPartClasses parts)
+    {
+        parts.makeIO = &compactmake::io<RecordingIO>;
+        return parts;
+    }
+    const CompactPartClasses m_parts = recorded(Ctl::PartClasses());
 };
 
 // A control whose property store records the code pages it is given.
@@ -195,21 +263,22 @@ TEST_F(C46xControlTest, TheClaimBytesInOrder)
         const char16_t* name;
         std::string paperReply;
         std::vector<std::string> writes;
+        RecordFields record;   // the setting write's control and option fields
         const char* source;
     };
     const Row rows[] = {
         {__LINE__, u"QV-C46III", kReplyOff,
          {kCommonInitialise, kNotifyRequest, kPaperRequest, settingWrite('B'), kPaperRequest, kCommonInitialise},
-         "C463, notification off, 80 mm: record B, the restart, the width, initialise again"},
+         kSettingWrite, "C463, notification off, 80 mm: record B, the restart, the width, initialise again"},
         {__LINE__, u"QV-C46III", kReplyOn,
          {kCommonInitialise, kNotifyRequest, kPaperRequest, settingWrite('C'), kPaperRequest, kCommonInitialise},
-         "C463 on 58 mm: record C, the printer keeps its width"},
+         kSettingWrite, "C463 on 58 mm: record C, the printer keeps its width"},
         {__LINE__, u"QV-C46IIIX", kReplyOn,
          {kCommonInitialise, kNotifyRequest, settingWrite('B'), kCommonInitialise},
-         "C463X: no station reads its width, 80 mm without asking"},
+         kSettingWrite, "C463X: no station reads its width, 80 mm without asking"},
         {__LINE__, u"QV-C46II", kReplyOn,
          {kCommonInitialise, kNotifyRequest, kPaperRequest, settingWrite('C'), kPaperRequest, kCommonInitialise},
-         "C462 asks the width too"},
+         kC462Record, "C462 asks the width too, its own record"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
@@ -220,21 +289,76 @@ TEST_F(C46xControlTest, TheClaimBytesInOrder)
         iocore::fake::setStateItem(5, -1, 1);
         CPtrCompactCtl* c = nullptr;
         if (std::u16string(row.name) == u"QV-C46IIIX")
-            c = &Make<CPtrC463XCtl>();
+            c = &Make<RecordingPort<CPtrC463XCtl>>();
         else if (std::u16string(row.name) == u"QV-C46II")
-            c = &Make<CPtrC462Ctl>();
+            c = &Make<RecordingPort<CPtrC462Ctl>>();
         else
-            c = &Make<CPtrC463Ctl>();
+            c = &Make<RecordingPort<CPtrC463Ctl>>();
         info.firmware = Get(0x1000A);
         fake->script(str({0x1D, 0x49, 0x71}), kReplyOff, true);
         fake->script(str({0x1D, 0x49, 0x70}), row.paperReply, true);
+        clearHandedRecords();
+        iocore::fake::clearOutputCalls();
         const Claimed claimed = Claim(*c);
         EXPECT_EQ(claimed.failedStep, "") << claimed.result << " / " << claimed.ext;
         const auto w = ClaimWrites();
         ASSERT_EQ(w.size(), row.writes.size());
         for (size_t i = 0; i < w.size(); ++i) EXPECT_EQ(w[i], row.writes[i]) << "write " << i;
+        // The setting write: its record's fields at the port part, the port held for it.
+        const std::string record =
+            *std::find_if(row.writes.begin(), row.writes.end(), [](const std::string& one) {
+                return one == settingWrite('B') || one == settingWrite('C');
+            });
+        const auto handed = handedRecords();
+        const size_t at = handedWith(handed, record);
+        ASSERT_LT(at, handed.size());
+        EXPECT_EQ(handed[at].control, row.record.control);
+        EXPECT_EQ(handed[at].options, row.record.options);
+        const auto calls = iocore::fake::outputCalls();
+        ASSERT_EQ(calls.size(), handed.size()) << "one core output for each record";
+        EXPECT_TRUE(calls[at].exclusive) << "the setting write holds the port";
         Reset();
     }
+}
+
+// The claim of a QV-C46III with its own information part: after the second initialisation the
+// identity requests, the five texts GS I 0x41 to 0x45 in one write (GS I 0x70 is no text of the
+// family), and the replies make the identity check pass.
+TEST_F(C46xControlTest, TheClaimAsksTheInformationOfTheRealPart)
+{
+    SetDeviceText(u"DeviceName", u"QV-C46III");
+    SetDeviceValue(u"OptionPaperIndex", 0);
+    iocore::fake::setStateItem(6, -1, 1);
+    iocore::fake::setStateItem(5, -1, 1);
+    auto& c = Make<RecordingPort<CPtrC463Ctl>>();
+    c.SetPrinterInfo(nullptr);
+    ASSERT_NE(dynamic_cast<CPtrC462Info*>(c.PrinterInfo()), nullptr);
+    fake->script(str({0x1D, 0x49, 0x71}), kReplyOff, true);
+    fake->script(str({0x1D, 0x49, 0x70}), kReplyOff, true);
+    fake->script(str({0x1D, 0x49, 0x01}),
+                 str({static_cast<int>(CPtrC462Property::kModelId), 0x02, static_cast<int>(Get(0x1000A))}),
+                 true);
+    fake->script(str({0x1D, 0x49, 0x04}), str({0x00}), true);
+    fake->script(str({0x1D, 0x49, 0x41}),
+                 std::string("_1.00\0_TALVO\0_QV-C46III\0_S0001\0_KANJI JAPANESE\0", 47), true);
+    const Claimed claimed = Claim(c);
+    EXPECT_EQ(claimed.failedStep, "") << claimed.result << " / " << claimed.ext;
+    const std::string texts = kSelect +
+        str({0x1D, 0x49, 0x41, 0x1D, 0x49, 0x42, 0x1D, 0x49, 0x43, 0x1D, 0x49, 0x44, 0x1D, 0x49, 0x45});
+    const auto w = ClaimWrites();
+    const std::vector<std::string> expected = {
+        kCommonInitialise, kNotifyRequest, kPaperRequest, settingWrite('B'), kPaperRequest, kCommonInitialise,
+        kSelect + str({0x1D, 0x49, 0x01, 0x1D, 0x49, 0x02, 0x1D, 0x49, 0x03}),
+        kSelect + str({0x1D, 0x49, 0x04}), texts};
+    ASSERT_GE(w.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(w[i], expected[i]) << "write " << i;
+    for (size_t i = expected.size(); i < w.size(); ++i)
+        EXPECT_EQ(w[i].find(str({0x1D, 0x49})), std::string::npos) << "no further information request: " << i;
+    std::string maker, font;
+    EXPECT_EQ(c.PrinterInfo()->GetInfoString(10, maker), OPOS_SUCCESS);
+    EXPECT_EQ(maker, "TALVO");
+    EXPECT_EQ(c.PrinterInfo()->GetInfoString(13, font), OPOS_SUCCESS);
+    EXPECT_EQ(font, "KANJI JAPANESE");
 }
 
 // A 58 mm printer configured for 80 mm paper is set to 80 mm: the receipt's record stays wide. With
@@ -570,25 +694,26 @@ TEST_F(C46xControlTest, TheC462GenerationsNotificationWrite)
         LONG result, ext;
         std::vector<std::string> writes;
         bool recordChecked;
+        RecordFields record;   // the setting record's control and option fields
         const char* source;
     };
     const std::string twoCharacters = str({0x5F, '1', '1', 0x00});
     const Row rows[] = {
         {__LINE__, u"QV-C46II", kReplyOn, OPOS_SUCCESS, 1, {kPaperRequest, settingWrite('C')}, false,
-         "C462: 58 mm, the record without the state checks"},
+         kC462Record, "C462: 58 mm, the record without the state checks"},
         {__LINE__, u"QV-C46II", kReplyOff, OPOS_SUCCESS, 1, {kPaperRequest, settingWrite('B')}, false,
-         "C462: 80 mm"},
+         kC462Record, "C462: 80 mm"},
         {__LINE__, u"QV-C46II", twoCharacters, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, {kPaperRequest}, false,
-         "C462: a reply longer than three bytes is no answer"},
+         kC462Record, "C462: a reply longer than three bytes is no answer"},
         {__LINE__, u"QV-C46IIRM-274", kReplyOn, OPOS_SUCCESS, 1, {kPaperRequest, settingWrite('C')}, true,
-         "R274: the one character '1': 58 mm, the record with the state checks"},
+         kSettingWrite, "R274: the one character '1': 58 mm, the record with the state checks"},
         {__LINE__, u"QV-C46IIRM-274", twoCharacters, OPOS_SUCCESS, 1, {kPaperRequest, settingWrite('B')}, true,
-         "R274: two characters after byte 0 mean wide"},
+         kSettingWrite, "R274: two characters after byte 0 mean wide"},
         {__LINE__, u"QV-C46IIRM-274", str({0x5F, 0x00}), OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, {kPaperRequest}, true,
-         "R274: a two-byte reply is no answer"},
+         kSettingWrite, "R274: a two-byte reply is no answer"},
         {__LINE__, u"QV-C46III", kReplyOn, OPOS_SUCCESS, 1, {kPaperRequest, settingWrite('C')}, true,
-         "C463: the setting-write values (0x310)"},
-        {__LINE__, u"QV-C46IIIX", kReplyOn, OPOS_SUCCESS, 1, {settingWrite('B')}, true,
+         kSettingWrite, "C463: the setting-write values (0x310)"},
+        {__LINE__, u"QV-C46IIIX", kReplyOn, OPOS_SUCCESS, 1, {settingWrite('B')}, true, kSettingWrite,
          "C463X: 80 mm without asking, 0x310"},
     };
     for (const Row& row : rows) {
@@ -597,10 +722,11 @@ TEST_F(C46xControlTest, TheC462GenerationsNotificationWrite)
         iocore::fake::setStateItem(6, -1, 1);
         iocore::fake::setStateItem(5, -1, 1);
         const std::u16string name = row.name;
-        CPtrCompactCtl& c = name == u"QV-C46II" ? static_cast<CPtrCompactCtl&>(Make<CPtrC462Ctl>())
-            : name == u"QV-C46III"             ? static_cast<CPtrCompactCtl&>(Make<CPtrC463Ctl>())
-            : name == u"QV-C46IIIX"            ? static_cast<CPtrCompactCtl&>(Make<CPtrC463XCtl>())
-                                               : static_cast<CPtrCompactCtl&>(Make<CPtrC462R274JpnCtl>());
+        CPtrCompactCtl& c = name == u"QV-C46II"
+            ? static_cast<CPtrCompactCtl&>(Make<RecordingPort<CPtrC462Ctl>>())
+            : name == u"QV-C46III"  ? static_cast<CPtrCompactCtl&>(Make<RecordingPort<CPtrC463Ctl>>())
+            : name == u"QV-C46IIIX" ? static_cast<CPtrCompactCtl&>(Make<RecordingPort<CPtrC463XCtl>>())
+                                    : static_cast<CPtrCompactCtl&>(Make<RecordingPort<CPtrC462R274JpnCtl>>());
         info.firmware = Get(0x1000A);
         fake->script(str({0x1D, 0x49, 0x71}), kReplyOn, true);
         fake->script(str({0x1D, 0x49, 0x70}), kReplyOff, true);
@@ -608,6 +734,7 @@ TEST_F(C46xControlTest, TheC462GenerationsNotificationWrite)
         fake->script(str({0x1D, 0x49, 0x70}), row.paperReply, true);
         fake->clearWrites();
         iocore::fake::clearOutputCalls();
+        clearHandedRecords();
         LONG ext = 0;
         auto [r, ms] = Drive([&] { return c.WriteMemorySwitch(&ext); });
         EXPECT_EQ(r, row.result);
@@ -629,6 +756,15 @@ TEST_F(C46xControlTest, TheC462GenerationsNotificationWrite)
                     EXPECT_EQ(calls[i].checks.find('C'), std::string::npos) << "0x10";
                 }
             }
+        }
+        // The fields themselves, as the port part is handed them.
+        const auto handed = handedRecords();
+        ASSERT_EQ(handed.size(), row.writes.size());
+        for (size_t i = 0; i < handed.size(); ++i) {
+            SCOPED_TRACE(i);
+            const RecordFields expected = row.writes[i] == kPaperRequest ? kQueryRecord : row.record;
+            EXPECT_EQ(handed[i].control, expected.control);
+            EXPECT_EQ(handed[i].options, expected.options);
         }
         Reset();
     }
