@@ -5,6 +5,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/devcore/CoreA.h"
 #include "posprinter/models/compact/common/CompactMode42CRotate.h"
+#include "posprinter/models/mobile/common/MobileLayout.h"
 #include "posprinter/models/mobile/f17/CPtrF17IO.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
@@ -49,6 +50,16 @@ constexpr PTR_DATA_INFO kInitialRecord{-1, -2, 1, 0x208, -1, 0, 0x50, 0};
 constexpr PTR_DATA_INFO kBatteryRecord{-1, -2, 1, 0x08, -1, 0, 0x350, 0};
 constexpr PTR_DATA_INFO kSwitchRecord{-1, -2, 1, f17id::LongOutputBit | 0x208, -1, 0, 0x310, 0};
 constexpr PTR_DATA_INFO kMotionUnitsRecord{0, -2, 1, 0x208, -1, 0, 0x321, 0};
+
+constexpr LONG kStateClaimedEnabled = 6, kBuzzerFirst = 48, kBuzzerLast = 58;
+constexpr char kBatteryRequest[] = {0x10, 0x14, 0x07, 0x05};
+constexpr PTR_DATA_INFO kBuzzerRecord{-2, -2, 1, 0x08, -1, 0, 0x350, 0};
+
+LONG fail(LONG* ext, LONG result, LONG extended)
+{
+    *ext = extended;
+    return result;
+}
 
 std::string deviceString(const std::u16string& deviceKey, const char* name, bool* found)
 {
@@ -183,10 +194,9 @@ LONG CPtrF17Ctl::InitializeDevice(LONG* ext)
         }
     }
     // The battery: the state takes the "7E" reply while its handling asks for it.
-    static const char kBattery[] = {0x10, 0x14, 0x07, 0x05};
     m_io->PrepareReply(kBatteryReply, 1);
     if (m_state) m_state->SetBatteryStatusHandling(2);
-    r = m_io->OutputCommand(CStringEx(kBattery, static_cast<int>(sizeof kBattery)), kBatteryRecord, ext);
+    r = m_io->OutputCommand(CStringEx(kBatteryRequest, static_cast<int>(sizeof kBatteryRequest)), kBatteryRecord, ext);
     if (r != OPOS_SUCCESS) {
         if (m_state) m_state->SetBatteryStatusHandling(0);
         m_io->PrepareReply(0, 1);
@@ -302,6 +312,54 @@ void CPtrF17Ctl::ApplyGroupSharing()
     for (auto& c : group)
         if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
     if (group == u"PTRS_B") SetProperty(f17id::ClearOnError, 0);
+}
+
+// ---- DirectIO
+
+LONG CPtrF17Ctl::DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext)
+{
+    *ext = 0;
+    if (command == 1000) return SoundBuzzerPattern(data ? *data : 0, ext);
+    if (command == 1100) {
+        if (!data) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
+        return GetBatteryStatus(data, ext);
+    }
+    return CPtrCommonCtl::DirectIO(command, data, text, ext);
+}
+
+LONG CPtrF17Ctl::SoundBuzzerPattern(LONG pattern, LONG* ext)
+{
+    *ext = 0;
+    if (const LONG r = CheckState(kStateClaimedEnabled); r != OPOS_SUCCESS) return r;
+    if (pattern < kBuzzerFirst || pattern > kBuzzerLast) return fail(ext, OPOS_E_EXTENDED, badArgument(2));
+    const char bytes[] = {0x1B, 0x28, 0x41, 0x04, 0x00, 0x30, static_cast<char>(pattern & 0xFF), 0x01, 0x0A};
+    return m_io->OutputCommand(CStringEx(bytes, static_cast<int>(sizeof bytes)), kBuzzerRecord, ext);
+}
+
+LONG CPtrF17Ctl::GetBatteryStatus(LONG* bits, LONG* ext)
+{
+    *bits = 0;
+    *ext = 0;
+    if (const LONG r = CheckState(kStateClaimedEnabled); r != OPOS_SUCCESS) return r;
+    m_io->PrepareReply(kBatteryReply, 1);
+    if (m_state) m_state->SetBatteryStatusHandling(3);
+    LONG r = m_io->OutputCommand(CStringEx(kBatteryRequest, static_cast<int>(sizeof kBatteryRequest)),
+                                 kBatteryRecord, ext);
+    if (r != OPOS_SUCCESS) {
+        if (m_state) m_state->SetBatteryStatusHandling(0);
+        m_io->PrepareReply(0, 1);
+        return r;
+    }
+    const LONG waited = m_io->WaitForReply(kReplyWaitMs);
+    if (m_state) m_state->SetBatteryStatusHandling(0);
+    if (waited != 0) {
+        m_io->PrepareReply(0, 1);
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
+    }
+    CStringEx counted, reply, other;
+    m_io->GetReplies(counted, reply, other);
+    if (!mobile::BatteryStatusBits(reply, Property(f17::BatteryMode) == 1, bits)) return fail(ext, OPOS_E_ILLEGAL, 0);
+    return OPOS_SUCCESS;
 }
 
 // ---- the multilingual leaves

@@ -62,6 +62,15 @@ public:
     void SelectMultilingualCodePage(const std::string& fontName) override;
     void OnOpenHook() override;
     CPtrBaseInstanceFactory* CreateInstanceFactory() override;
+    // 1000 the buzzer and 1100 the battery, before the common dispatcher's busy check; the others
+    // the common ones.
+    LONG DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext) override;
+
+    // ESC ( A with a pattern of 48 to 58 (114 with 300002 for any other).
+    virtual LONG SoundBuzzerPattern(LONG pattern, LONG* ext);
+    // DLE DC4 7 5: the charger and level bits of the "7E" reply (106 with 10007 unanswered, 106
+    // with 0 for a reply of another length).
+    virtual LONG GetBatteryStatus(LONG* bits, LONG* ext);
 
     // The restart timeout of the device's group.
     DWORD RestartWaitMs() const;

@@ -10,6 +10,7 @@
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
 #include "printerkit/devcore/tests/CoreDouble.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,70 @@ TEST_F(F17ControlTest, FortyTwoColumnsSendTheMotionUnitsAfterTheInitialisation)
     // The motion units close the initialisation, behind the image-list exchange.
     ASSERT_GE(w.back().size(), kMotionUnits.size());
     EXPECT_EQ(w.back().substr(w.back().size() - kMotionUnits.size()), kMotionUnits);
+}
+
+TEST_F(F17ControlTest, BuzzerPatterns)
+{
+    auto& c = Make<CPtrF17AnkCtl>();
+    LONG ext = 0;
+    ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+    Ready();
+    c.GetProperty()->SetPropertyNumber(PIDX_DeviceEnabled, 1, -1, 1);
+    c.StatePart()->EnableInitialized();
+    struct Row {
+        LONG pattern, result, ext;
+    };
+    const Row rows[] = {{47, OPOS_E_EXTENDED, 300002}, {48, OPOS_SUCCESS, 0}, {58, OPOS_SUCCESS, 0},
+                        {59, OPOS_E_EXTENDED, 300002}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pattern);
+        fake->clearWrites();
+        LONG data = row.pattern;
+        BSTR text = nullptr;
+        EXPECT_EQ(Drive([&] { return c.DirectIO(1000, &data, &text, &ext); }).first, row.result);
+        EXPECT_EQ(ext, row.ext);
+        const auto w = fake->writes();
+        if (row.result == OPOS_SUCCESS) {
+            ASSERT_EQ(w.size(), 1u);
+            EXPECT_EQ(w[0], str({0x1B, 0x28, 0x41, 0x04, 0x00, 0x30, static_cast<int>(row.pattern), 0x01, 0x0A}));
+        } else {
+            EXPECT_TRUE(w.empty()) << "nothing sent";
+        }
+    }
+}
+
+TEST_F(F17ControlTest, BatteryStatusBits)
+{
+    auto& c = Make<CPtrF17AnkCtl>();
+    LONG ext = 0;
+    ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+    Ready();
+    c.GetProperty()->SetPropertyNumber(PIDX_DeviceEnabled, 1, -1, 1);
+    c.StatePart()->EnableInitialized();
+    struct Row {
+        std::string reply;
+        LONG mode, result, ext, bits;
+        const char* what;
+    };
+    const std::string nul(1, '\0');
+    const Row rows[] = {
+        {"7E13" + nul, 0, OPOS_SUCCESS, 0, 0x240, "charging, level 3"},
+        {"7E06" + nul, 0, OPOS_SUCCESS, 0, 0x110, "on battery, full"},
+        {"7E13" + nul, 1, OPOS_SUCCESS, 0, 0x220, "level 3 by the battery mode's table"},
+        {"7E1" + nul, 0, OPOS_E_ILLEGAL, 0, 0, "a reply of four bytes"},
+        {"", 0, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, 0, "no reply"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fake->clearWrites();
+        if (!row.reply.empty()) fake->script(kBatteryRequest, row.reply);
+        c.GetProperty()->SetPropertyNumber(f17::BatteryMode, row.mode, -1, 1);
+        LONG data = -1;
+        BSTR text = nullptr;
+        EXPECT_EQ(Drive([&] { return c.DirectIO(1100, &data, &text, &ext); }).first, row.result);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(data, row.bits);
+    }
 }
 
 TEST_F(F17ControlTest, RestartWaitByGroup)
