@@ -22,6 +22,8 @@
 #include "posprinter/models/impact/n613/CPtrN613Ctl.h"
 // The N613II impact family.
 #include "posprinter/models/impact/n613ii/CPtrN613IICtl.h"
+// The F17 mobile family.
+#include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
 
 #include <map>
 #include <mutex>
@@ -137,6 +139,13 @@ constexpr BuiltClass kBuiltClasses[] = {
     {"CPtrN613IIDCtl", &make<CPtrN613IIDCtl>},
     {"CPtrN613IIDMltCtl", &make<CPtrN613IIDMltCtl>},
     {"CPtrN613IIDMltBMCtl", &make<CPtrN613IIDMltBMCtl>},
+    // The F17 mobile family.
+    {"CPtrF17Ctl", &make<CPtrF17Ctl>},
+    {"CPtrF17AnkCtl", &make<CPtrF17AnkCtl>},
+    {"CPtrF17MltCtl", &make<CPtrF17MltCtl>},
+    {"CPtrF17Mode42CCtl", &make<CPtrF17Mode42CCtl>},
+    {"CPtrF17Mode42CAnkCtl", &make<CPtrF17Mode42CAnkCtl>},
+    {"CPtrF17Mode42CMltCtl", &make<CPtrF17Mode42CMltCtl>},
 };
 
 struct Overrides {

@@ -1,0 +1,419 @@
+#include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
+#include "posprinter/devcore/CoreA.h"
+#include "posprinter/models/compact/common/CompactMode42CRotate.h"
+#include "posprinter/models/mobile/common/MobileLayout.h"
+#include "posprinter/models/mobile/f17/CPtrF17IO.h"
+#include "posprinter/models/mobile/f17/CPtrF17Property.h"
+#include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
+#include "posshared/COposRegistry.h"
+#include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <string>
+
+namespace posprinter {
+
+namespace f17parts {
+const F17Parts kF17{F17Parts::Store::Family, false};
+const F17Parts kAnk{F17Parts::Store::Ank, false};
+const F17Parts kMlt{F17Parts::Store::Mlt, false};
+const F17Parts kMode42C{F17Parts::Store::Family, true};
+const F17Parts kMode42CAnk{F17Parts::Store::Ank, true};
+const F17Parts kMode42CMlt{F17Parts::Store::Mlt, true};
+}   // namespace f17parts
+
+namespace {
+
+using namespace plat::opos;
+
+constexpr LONG kCmdInitialise = 0, kCmdAsbEnable = 3, kCmdGsParenB = 4, kCmdSelectPrinter = 49,
+               kCmdMemorySwitchWrite = 82, kCmdRecoverClearing = 96;
+constexpr LONG kCapRecPapercut = 8526, kCutForm = 0x40026, kCutFormPartial = 34;
+constexpr LONG kFontInUse = 0x1000D, kSingleByteMode = 0x203EC, kGb18030 = 0x80012, kThaiOnePass = 0x103F9;
+constexpr LONG kOptionFont = 1001;
+constexpr LONG kInfoTypeCutter = 3;
+constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8, kBatteryReply = 6;
+constexpr LONG kStateItemGoing[] = {4, 7, 8};
+constexpr LONG kStateItemReady = 6, kStateItemBack = 5;
+constexpr DWORD kReplyWaitMs = 5000, kPhaseOneCapMs = 5000, kPollMs = 500, kSettleMs = 50;
+constexpr size_t kLeadingZeros = 64;
+
+constexpr PTR_DATA_INFO kInitialRecord{-1, -2, 1, 0x208, -1, 0, 0x50, 0};
+constexpr PTR_DATA_INFO kBatteryRecord{-1, -2, 1, 0x08, -1, 0, 0x350, 0};
+constexpr PTR_DATA_INFO kSwitchRecord{-1, -2, 1, f17id::LongOutputBit | 0x208, -1, 0, 0x310, 0};
+constexpr PTR_DATA_INFO kMotionUnitsRecord{0, -2, 1, 0x208, -1, 0, 0x321, 0};
+
+constexpr LONG kStateClaimedEnabled = 6, kBuzzerFirst = 48, kBuzzerLast = 58;
+constexpr char kBatteryRequest[] = {0x10, 0x14, 0x07, 0x05};
+constexpr PTR_DATA_INFO kBuzzerRecord{-2, -2, 1, 0x08, -1, 0, 0x350, 0};
+
+LONG fail(LONG* ext, LONG result, LONG extended)
+{
+    *ext = extended;
+    return result;
+}
+
+std::string deviceString(const std::u16string& deviceKey, const char* name, bool* found)
+{
+    posshared::COposRegistry reg;
+    std::string value;
+    *found = reg.OpenKey("\\ServiceOPOS", plat::encode(CP_ACP, deviceKey).c_str(), 0) == posshared::kRegOk &&
+        reg.QueryString(name, value) == posshared::kRegOk;
+    return value;
+}
+
+class CPtrF17Mode42CRotate : public CompactMode42CRotate<CPtrRotate> {
+public:
+    using CompactMode42CRotate::CompactMode42CRotate;
+};
+
+// The factory of the family's parts; every other part is the common one.
+class CPtrF17InstanceFactory : public CPtrCommonInstanceFactory {
+public:
+    explicit CPtrF17InstanceFactory(const F17Parts& parts) : m_parts(parts) {}
+
+    CPtrBaseProperty* CreateProperty(CSoProperty* base) override
+    {
+        if (!base) return nullptr;
+        const bool wide = !m_parts.mode42c;
+        switch (m_parts.store) {
+        case F17Parts::Store::Ank:
+            return wide ? static_cast<CPtrBaseProperty*>(new (std::nothrow) CPtrF17AnkProperty(base))
+                        : new (std::nothrow) CPtrF17Mode42CAnkProperty(base);
+        case F17Parts::Store::Mlt:
+            return wide ? static_cast<CPtrBaseProperty*>(new (std::nothrow) CPtrF17MltProperty(base))
+                        : new (std::nothrow) CPtrF17Mode42CMltProperty(base);
+        default:
+            return wide ? static_cast<CPtrBaseProperty*>(new (std::nothrow) CPtrF17Property(base))
+                        : new (std::nothrow) CPtrF17Mode42CProperty(base);
+        }
+    }
+    CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override
+    {
+        if (!property || !*property) return nullptr;
+        return new (std::nothrow) CPtrF17Rcmd(property);
+    }
+    CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* control) override
+    {
+        if (!property || !*property || !events || !control) return nullptr;
+        return devcore::MakeF17State(property, events, control);
+    }
+    CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd,
+                     CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store) override
+    {
+        if (!property || !*property || !state || !*state || !rcmd || !*rcmd || !options || !events || !store ||
+            !*store)
+            return nullptr;
+        return new (std::nothrow) CPtrF17IO(property, state, rcmd, options, events, store);
+    }
+    CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                             CPtrText** text) override
+    {
+        if (!m_parts.mode42c) return CPtrCommonInstanceFactory::CreateRotate(station, property, rcmd, text);
+        if (!property || !*property || !rcmd || !*rcmd || !text || !*text) return nullptr;
+        return new (std::nothrow) CPtrF17Mode42CRotate(station, property, rcmd, text);
+    }
+
+private:
+    const F17Parts& m_parts;
+};
+
+}   // namespace
+
+CPtrF17Ctl::~CPtrF17Ctl() = default;
+CPtrF17Mode42CCtl::~CPtrF17Mode42CCtl() = default;
+
+CPtrBaseInstanceFactory* CPtrF17Ctl::CreateInstanceFactory() { return new (std::nothrow) CPtrF17InstanceFactory(Parts()); }
+
+LONG CPtrF17Ctl::Option(LONG id) const
+{
+    LONG value = -1;
+    if (!m_options || m_options->GetOption(id, &value) != 0) value = -1;
+    return value;
+}
+
+DWORD CPtrF17Ctl::RestartWaitMs() const
+{
+    bool found = false;
+    const std::string group = deviceString(m_deviceName, "GroupID", &found);
+    return found && group == "Ptrs_W" ? kRestartWaitGroupWMs : kRestartWaitMs;
+}
+
+// ---- parts
+
+LONG CPtrF17Ctl::InitClass(const std::u16string& deviceKey, LONG* ext)
+{
+    LONG dummy = 0;
+    if (!ext) ext = &dummy;
+    *ext = 0;
+    if (!m_factory) m_factory = CreateInstanceFactory();
+    if (!m_factory) return OPOS_E_ILLEGAL;
+    if (!m_property) {
+        if (!(m_property = m_factory->CreateProperty(m_propertyTemplate))) return OPOS_E_ILLEGAL;
+        // The multilingual stores keep their Unicode function off.
+        if (!Multilingual()) m_property->SetUnicodeFunction(m_unicodeMode);
+        m_property->ReadRegistrySettings(deviceKey);
+    }
+    if (!m_rcmd && !(m_rcmd = m_factory->CreateRcmd(&m_property))) return OPOS_E_ILLEGAL;
+    if (!m_options && !(m_options = m_factory->CreateOptions(deviceKey, &m_property))) return OPOS_E_ILLEGAL;
+    const LONG batteryMode = Option(f17id::OptionBatteryMode);
+    SetProperty(f17::BatteryMode, batteryMode == -1 ? 0 : batteryMode, 0);
+    return CPtrCommonCtl::InitClass(deviceKey, ext);
+}
+
+// ---- claim
+
+LONG CPtrF17Ctl::InitializeDevice(LONG* ext)
+{
+    *ext = 0;
+    if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
+    DeviceSetup setup = Setup();
+    CStringEx b(char(0), static_cast<int>(kLeadingZeros));
+    b.Append(setup.Command(kCmdSelectPrinter));
+    b.Append(setup.Command(kCmdRecoverClearing));
+    if (m_state && m_state->IsState(kStateItemReady, 0) == 1) b.Append(setup.Command(kCmdInitialise));
+    if (Property(f17id::StatusRequests) & 0x1000) b.Append(setup.Command(kCmdGsParenB));
+    b.Append(setup.Command(kCmdAsbEnable));
+    LONG r = setup.Send(b, kInitialRecord, ext);
+    if (r != OPOS_SUCCESS) return r;
+    if ((Property(f17id::StatusRequests) & 0x1) && m_state) {
+        const DWORD w = CPtrMisc::WaitWithMessages(m_state->GetActiveHandle(), kReplyWaitMs,
+                                                   static_cast<UINT>(m_pumpLow), static_cast<UINT>(m_pumpHigh),
+                                                   m_dropInput, m_ownerThread, TRUE, m_dropInput);
+        if (w != WAIT_OBJECT_0) {
+            *ext = OPOS_EX_NO_REPLY;
+            return OPOS_E_ILLEGAL;
+        }
+    }
+    // The battery: the state takes the "7E" reply while its handling asks for it.
+    m_io->PrepareReply(kBatteryReply, 1);
+    if (m_state) m_state->SetBatteryStatusHandling(2);
+    r = m_io->OutputCommand(CStringEx(kBatteryRequest, static_cast<int>(sizeof kBatteryRequest)), kBatteryRecord, ext);
+    if (r != OPOS_SUCCESS) {
+        if (m_state) m_state->SetBatteryStatusHandling(0);
+        m_io->PrepareReply(0, 1);
+        return r;
+    }
+    const LONG waited = m_io->WaitForReply(kReplyWaitMs);
+    if (m_state) m_state->SetBatteryStatusHandling(0);
+    if (waited != 0) {
+        m_io->PrepareReply(0, 1);
+        *ext = OPOS_EX_NO_REPLY;
+        return OPOS_E_ILLEGAL;
+    }
+    if ((r = SyncNvImageList(ext)) != OPOS_SUCCESS) return r;
+    if ((r = ResendDownloadImages(0, ext)) != OPOS_SUCCESS) return r;
+    if ((r = ResendDownloadImages(1, ext)) != OPOS_SUCCESS) return r;
+    PauseUnlessStopped(kSettleMs);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrF17Ctl::CheckDeviceSettings(LONG* ext)
+{
+    *ext = 0;
+    LONG on = 0, changed = 0;
+    LONG r = CheckMemorySwitch(&on, ext);
+    if (r != OPOS_SUCCESS) return r;
+    if (on == 0) {
+        if ((r = WriteMemorySwitch(ext)) != OPOS_SUCCESS) return r;
+        changed = *ext;
+    }
+    *ext = changed;
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrF17Ctl::WriteMemorySwitch(LONG* ext)
+{
+    *ext = 0;
+    if (Property(f17id::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;
+    DeviceSetup setup = Setup();
+    CStringEx b = setup.Command(kCmdSelectPrinter);
+    b.Append(setup.Command(kCmdMemorySwitchWrite));
+    m_io->PrepareReply(kExclusiveOn, 1);
+    LONG r = setup.Send(b, kSwitchRecord, ext);
+    if (r != OPOS_SUCCESS) {
+        m_io->PrepareReply(kExclusiveOff, 1);
+        return r;
+    }
+    r = WaitForPrinterReady(RestartWaitMs(), ext);
+    m_io->PrepareReply(kExclusiveOff, 1);
+    return r;
+}
+
+LONG CPtrF17Ctl::WaitForPrinterReady(DWORD timeoutMs, LONG* ext)
+{
+    *ext = 0;
+    if (!m_state) return OPOS_E_ILLEGAL;
+    LONG target = kStateItemBack;
+    bool found = false;
+    const std::string group = deviceString(m_deviceName, "GroupID", &found);
+    if (found && group != "Ptrs_W") target = Property(f17id::MemorySwitch) != 0 ? kStateItemReady : kStateItemBack;
+    const std::uint64_t start = plat::clock().nowMs();
+    const auto elapsed = [&] { return plat::clock().nowMs() - start; };
+    const DWORD phaseOne = std::min<std::uint64_t>(timeoutMs / 2, kPhaseOneCapMs);
+    const auto going = [&] {
+        for (LONG item : kStateItemGoing)
+            if (m_state->IsState(item, 0) == 1) return true;
+        return false;
+    };
+    while (elapsed() < phaseOne && !going()) PauseUnlessStopped(kPollMs);
+    for (;;) {
+        if (elapsed() >= timeoutMs) {
+            *ext = OPOS_EX_NOT_READY;
+            return OPOS_E_ILLEGAL;
+        }
+        if (m_state->IsState(target, 0) == 1 ||
+            (target == kStateItemBack && m_state->IsState(kStateItemReady, 0) == 1))
+            break;
+        PauseUnlessStopped(kPollMs);
+    }
+    *ext = 1;
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrF17Ctl::VerifyDevice(LONG* model, LONG* ext)
+{
+    const LONG r = CPtrCommonCtl::VerifyDevice(model, ext);
+    if (r != OPOS_SUCCESS) return r;
+    ApplyAutoCutter();
+    return OPOS_SUCCESS;
+}
+
+void CPtrF17Ctl::ApplyAutoCutter()
+{
+    LONG cutter = 0;
+    CPtrBaseInfo* info = PrinterInfo();
+    if (!info || info->GetInfoNumber(kInfoTypeCutter, &cutter) != OPOS_SUCCESS) cutter = 0;
+    if (cutter != 0) {
+        SetProperty(kCapRecPapercut, 1, 0);
+        SetProperty(kCutForm, kCutFormPartial, 0);
+    } else {
+        SetProperty(kCapRecPapercut, 0, 0);
+    }
+}
+
+void CPtrF17Ctl::InitDefaultOptions()
+{
+    CPtrCommonCtl::InitDefaultOptions();
+    SetProperty(kCapRecPapercut, Option(f17id::OptionAutoCutter) == 1 ? 1 : 0, 0);
+}
+
+void CPtrF17Ctl::ApplyGroupSharing()
+{
+    std::u16string group = m_groupId;
+    for (auto& c : group)
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+    if (group == u"PTRS_B") SetProperty(f17id::ClearOnError, 0);
+}
+
+// ---- DirectIO
+
+LONG CPtrF17Ctl::DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext)
+{
+    *ext = 0;
+    if (command == 1000) return SoundBuzzerPattern(data ? *data : 0, ext);
+    if (command == 1100) {
+        if (!data) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
+        return GetBatteryStatus(data, ext);
+    }
+    return CPtrCommonCtl::DirectIO(command, data, text, ext);
+}
+
+LONG CPtrF17Ctl::SoundBuzzerPattern(LONG pattern, LONG* ext)
+{
+    *ext = 0;
+    if (const LONG r = CheckState(kStateClaimedEnabled); r != OPOS_SUCCESS) return r;
+    if (pattern < kBuzzerFirst || pattern > kBuzzerLast) return fail(ext, OPOS_E_EXTENDED, badArgument(2));
+    const char bytes[] = {0x1B, 0x28, 0x41, 0x04, 0x00, 0x30, static_cast<char>(pattern & 0xFF), 0x01, 0x0A};
+    return m_io->OutputCommand(CStringEx(bytes, static_cast<int>(sizeof bytes)), kBuzzerRecord, ext);
+}
+
+LONG CPtrF17Ctl::GetBatteryStatus(LONG* bits, LONG* ext)
+{
+    *bits = 0;
+    *ext = 0;
+    if (const LONG r = CheckState(kStateClaimedEnabled); r != OPOS_SUCCESS) return r;
+    m_io->PrepareReply(kBatteryReply, 1);
+    if (m_state) m_state->SetBatteryStatusHandling(3);
+    LONG r = m_io->OutputCommand(CStringEx(kBatteryRequest, static_cast<int>(sizeof kBatteryRequest)),
+                                 kBatteryRecord, ext);
+    if (r != OPOS_SUCCESS) {
+        if (m_state) m_state->SetBatteryStatusHandling(0);
+        m_io->PrepareReply(0, 1);
+        return r;
+    }
+    const LONG waited = m_io->WaitForReply(kReplyWaitMs);
+    if (m_state) m_state->SetBatteryStatusHandling(0);
+    if (waited != 0) {
+        m_io->PrepareReply(0, 1);
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
+    }
+    CStringEx counted, reply, other;
+    m_io->GetReplies(counted, reply, other);
+    if (!mobile::BatteryStatusBits(reply, Property(f17::BatteryMode) == 1, bits)) return fail(ext, OPOS_E_ILLEGAL, 0);
+    return OPOS_SUCCESS;
+}
+
+// ---- the multilingual leaves
+
+void CPtrF17Ctl::SelectMultilingualCodePage(const std::string& fontName)
+{
+    if (!Multilingual()) return;
+    if (fontName == "THAI 1 PASS") {
+        SetProperty(kSingleByteMode, 1);
+        return;
+    }
+    LONG codePage = 932;
+    if (fontName == "CHINA GB2312" || fontName == "CHINA GB18030") {
+        SetProperty(kGb18030, fontName == "CHINA GB18030" ? 1 : 0);
+        codePage = 936;
+    } else if (fontName == "TAIWAN BIG-5") {
+        codePage = 950;
+    } else if (fontName == "THAI 3 PASS") {
+        codePage = 874;
+    }
+    SetProperty(kSingleByteMode, 0);
+    if (m_property) m_property->ReplaceMultiByteCodePage(codePage);
+}
+
+void CPtrF17Ctl::OnOpenHook()
+{
+    if (!Multilingual() || Property(kFontInUse) == 0 || !m_options) return;
+    std::u16string option;
+    m_options->GetOptionString(kOptionFont, option);
+    const std::string font = plat::encode(CP_ACP, option);
+    if (font == "THAI 3 PASS" || font == "VIETNAMESE" || font == "THAI 1 PASS") {
+        SetProperty(kThaiOnePass, font == "THAI 1 PASS" ? 1 : 0);
+        SetProperty(kSingleByteMode, 1);
+        return;
+    }
+    SelectMultilingualCodePage(font);
+}
+
+// ---- the 42-column leaves
+
+LONG CPtrF17Mode42CCtl::InitializeDevice(LONG* ext)
+{
+    const LONG r = CPtrF17Ctl::InitializeDevice(ext);
+    if (r != OPOS_SUCCESS) return r;
+    return SendMotionUnits(ext);
+}
+
+LONG CPtrF17Mode42CCtl::SendMotionUnits(LONG* ext)
+{
+    *ext = 0;
+    DeviceSetup setup = Setup();
+    CStringEx b = setup.Command(kCmdSelectPrinter);
+    b.insert(b.end(), {0x1D, 0x50, 0xCB, 0xCB});
+    return setup.Send(b, kMotionUnitsRecord, ext);
+}
+
+}   // namespace posprinter

@@ -1,0 +1,261 @@
+// The F17 controls on the device core's double with a manual clock: the family's class table and
+// part classes, the initialisation with its battery request, the 42-column motion units and the
+// restart wait of the switch write.
+#include "platform/opos/OposConstants.h"
+#include "platform/testing/PlatformTesting.h"
+#include "posprinter/CPtrFamilyApps.h"
+#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
+#include "posprinter/models/mobile/f17/CPtrF17IO.h"
+#include "posprinter/models/mobile/f17/CPtrF17Property.h"
+#include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
+#include "printerkit/devcore/tests/CoreDouble.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/parts/tests/IoFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace posprinter::testing {
+
+using namespace printerkit::testing;
+namespace {
+
+using namespace plat::opos;
+
+// 64 NULs, ESC = 1, DLE ENQ 2, ESC @ (item 6), GS a FF.
+const std::string kF17Initialise =
+    std::string(64, '\0') + kSelect + str({0x10, 0x05, 0x02, 0x1B, 0x40, 0x1D, 0x61, 0xFF});
+const std::string kBatteryRequest = str({0x10, 0x14, 0x07, 0x05});
+const std::string kBatteryReply = std::string("7E13") + std::string(1, '\0');
+
+class FixedInfo : public CPtrBaseInfo {
+public:
+    LONG cutter = 1;
+    LONG ReadPrinterInfo(LONG* ext) override
+    {
+        *ext = 0;
+        return 0;
+    }
+    LONG GetInfoString(LONG type, std::string& text) override
+    {
+        text = type == 10 ? "TALVO" : std::string();
+        return 0;
+    }
+    LONG GetInfoNumber(LONG type, LONG* value) override
+    {
+        *value = type == 3 ? cutter : 0;
+        return 0;
+    }
+    LONG ReadExtendedInfo(LONG*) override { return 0; }
+};
+
+class F17ControlTest : public CompactClaimFixture<FixedInfo, CPtrF17Ctl> {
+protected:
+    LONG Get(LONG id, LONG station = -1) { return control->GetProperty()->GetPropertyNumber(id, station, 1); }
+    // The printer reports itself ready, then the writes start afresh.
+    void Ready()
+    {
+        fake->emitData(str({0x10, 0x00, 0x00, 0x00}));
+        iocore::fake::setStateItem(6, 0, 1);
+        fake->clearWrites();
+    }
+};
+
+}   // namespace
+
+TEST(F17Classes, EveryDeviceNameToItsClassAndMaker)
+{
+    struct Row {
+        std::vector<const char16_t*> names;
+        const char* className;
+    };
+    const Row rows[] = {
+        {{u"QV-F17B", u"QV-F17U", u"QV-F17W"}, "CPtrF17AnkCtl"},
+        {{u"QV-F17MB", u"QV-F17MU", u"QV-F17MW"}, "CPtrF17MltCtl"},
+        {{u"QV-F17-42CB", u"QV-F17-42CU", u"QV-F17-42CW"}, "CPtrF17Mode42CAnkCtl"},
+        {{u"QV-F17M-42CB", u"QV-F17M-42CU", u"QV-F17M-42CW"}, "CPtrF17Mode42CMltCtl"},
+        {{u"QV-F17X"}, "CPtrF17Ctl"},
+    };
+    for (const Row& row : rows)
+        for (const char16_t* name : row.names) {
+            SCOPED_TRACE(plat::encode(CP_ACP, name));
+            EXPECT_STREQ(ClassForDeviceName(kF17Family, name), row.className);
+            std::u16string lower(name);
+            for (char16_t& ch : lower)
+                if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
+            EXPECT_STREQ(ClassForDeviceName(kF17Family, lower), row.className) << "any letter case";
+            EXPECT_NE(MakerForClass(row.className), nullptr);
+        }
+    EXPECT_NE(MakerForClass("CPtrF17Mode42CCtl"), nullptr);
+}
+
+TEST_F(F17ControlTest, EachClassBuildsTheFamilyParts)
+{
+    struct Row {
+        const char16_t* name;
+        const std::type_info& control;
+        const std::type_info& property;
+    };
+    const Row rows[] = {
+        {u"QV-F17B", typeid(CPtrF17AnkCtl), typeid(CPtrF17AnkProperty)},
+        {u"QV-F17MB", typeid(CPtrF17MltCtl), typeid(CPtrF17MltProperty)},
+        {u"QV-F17-42CB", typeid(CPtrF17Mode42CAnkCtl), typeid(CPtrF17Mode42CAnkProperty)},
+        {u"QV-F17M-42CB", typeid(CPtrF17Mode42CMltCtl), typeid(CPtrF17Mode42CMltProperty)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(plat::encode(CP_ACP, row.name));
+        auto made = MakeFromCascade(u"QV-F17", row.name, row.control, 1);
+        ASSERT_NE(made, nullptr);
+        auto& ctl = dynamic_cast<CPtrCommonCtl&>(*made);
+        const CPtrBaseProperty& property = *ctl.GetProperty();
+        EXPECT_EQ(typeid(property), row.property);
+        const CPtrCommonRcmd& rcmd = *ctl.CommandBuilder();
+        EXPECT_EQ(typeid(rcmd), typeid(CPtrF17Rcmd));
+        const CPtrIO& io = *ctl.PortPart();
+        EXPECT_EQ(typeid(io), typeid(CPtrF17IO));
+    }
+}
+
+TEST_F(F17ControlTest, InitialisationAsksTheBattery)
+{
+    auto& c = Make<CPtrF17AnkCtl>();
+    LONG ext = 0;
+    ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+    Ready();
+    fake->script(kBatteryRequest, kBatteryReply, true);
+    EXPECT_EQ(Drive([&] { return c.InitializeDevice(&ext); }).first, OPOS_SUCCESS) << ext;
+    const auto w = fake->writes();
+    ASSERT_GE(w.size(), 2u);
+    EXPECT_EQ(w[0], kF17Initialise);
+    EXPECT_EQ(w[1], kBatteryRequest);
+}
+
+TEST_F(F17ControlTest, NoBatteryReplyStopsTheInitialisation)
+{
+    auto& c = Make<CPtrF17AnkCtl>();
+    LONG ext = 0;
+    ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+    Ready();
+    auto [r, took] = Drive([&] { return c.InitializeDevice(&ext); });
+    EXPECT_EQ(r, OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
+    EXPECT_GE(took, 5000u);
+}
+
+TEST_F(F17ControlTest, FortyTwoColumnsSendTheMotionUnitsAfterTheInitialisation)
+{
+    auto& c = Make<CPtrF17Mode42CAnkCtl>();
+    LONG ext = 0;
+    ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+    Ready();
+    fake->script(kBatteryRequest, kBatteryReply, true);
+    EXPECT_EQ(Drive([&] { return c.InitializeDevice(&ext); }).first, OPOS_SUCCESS) << ext;
+    const auto w = fake->writes();
+    ASSERT_GE(w.size(), 3u);
+    EXPECT_EQ(w[0], kF17Initialise);
+    EXPECT_EQ(w[1], kBatteryRequest);
+    // The motion units close the initialisation, behind the image-list exchange.
+    ASSERT_GE(w.back().size(), kMotionUnits.size());
+    EXPECT_EQ(w.back().substr(w.back().size() - kMotionUnits.size()), kMotionUnits);
+}
+
+TEST_F(F17ControlTest, BuzzerPatterns)
+{
+    auto& c = Make<CPtrF17AnkCtl>();
+    LONG ext = 0;
+    ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+    Ready();
+    c.GetProperty()->SetPropertyNumber(PIDX_DeviceEnabled, 1, -1, 1);
+    c.StatePart()->EnableInitialized();
+    struct Row {
+        LONG pattern, result, ext;
+    };
+    const Row rows[] = {{47, OPOS_E_EXTENDED, 300002}, {48, OPOS_SUCCESS, 0}, {58, OPOS_SUCCESS, 0},
+                        {59, OPOS_E_EXTENDED, 300002}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pattern);
+        fake->clearWrites();
+        LONG data = row.pattern;
+        BSTR text = nullptr;
+        EXPECT_EQ(Drive([&] { return c.DirectIO(1000, &data, &text, &ext); }).first, row.result);
+        EXPECT_EQ(ext, row.ext);
+        const auto w = fake->writes();
+        if (row.result == OPOS_SUCCESS) {
+            ASSERT_EQ(w.size(), 1u);
+            EXPECT_EQ(w[0], str({0x1B, 0x28, 0x41, 0x04, 0x00, 0x30, static_cast<int>(row.pattern), 0x01, 0x0A}));
+        } else {
+            EXPECT_TRUE(w.empty()) << "nothing sent";
+        }
+    }
+}
+
+TEST_F(F17ControlTest, BatteryStatusBits)
+{
+    auto& c = Make<CPtrF17AnkCtl>();
+    LONG ext = 0;
+    ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+    Ready();
+    c.GetProperty()->SetPropertyNumber(PIDX_DeviceEnabled, 1, -1, 1);
+    c.StatePart()->EnableInitialized();
+    struct Row {
+        std::string reply;
+        LONG mode, result, ext, bits;
+        const char* what;
+    };
+    const std::string nul(1, '\0');
+    const Row rows[] = {
+        {"7E13" + nul, 0, OPOS_SUCCESS, 0, 0x240, "charging, level 3"},
+        {"7E06" + nul, 0, OPOS_SUCCESS, 0, 0x110, "on battery, full"},
+        {"7E13" + nul, 1, OPOS_SUCCESS, 0, 0x220, "level 3 by the battery mode's table"},
+        {"7E1" + nul, 0, OPOS_E_ILLEGAL, 0, 0, "a reply of four bytes"},
+        {"", 0, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, 0, "no reply"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fake->clearWrites();
+        if (!row.reply.empty()) fake->script(kBatteryRequest, row.reply);
+        c.GetProperty()->SetPropertyNumber(f17::BatteryMode, row.mode, -1, 1);
+        LONG data = -1;
+        BSTR text = nullptr;
+        EXPECT_EQ(Drive([&] { return c.DirectIO(1100, &data, &text, &ext); }).first, row.result);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(data, row.bits);
+    }
+}
+
+TEST_F(F17ControlTest, RestartWaitByGroup)
+{
+    struct Row {
+        const char16_t* group;
+        std::uint64_t timeoutMs;
+        LONG backItem;   // the state item that reports the printer back
+    };
+    // Another group waits for the ready item while the power-on switch is to be set.
+    const Row rows[] = {{nullptr, 10000, 5}, {u"Ptrs_W", 30000, 5}, {u"Ptrs_E", 10000, 6}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.group ? plat::encode(CP_ACP, row.group) : "no group");
+        SetDeviceText(u"GroupID", row.group);
+        auto& c = Make<CPtrF17AnkCtl>();
+        EXPECT_EQ(c.RestartWaitMs(), row.timeoutMs);
+        // The printer never goes down nor comes back: 106 with 10019 once the time is up.
+        iocore::fake::setStateItem(5, 0, 0);
+        iocore::fake::setStateItem(6, 0, 0);
+        LONG ext = 0;
+        auto [r, took] = Drive([&] { return c.WaitForPrinterReady(static_cast<DWORD>(row.timeoutMs), &ext); });
+        EXPECT_EQ(r, OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, OPOS_EX_NOT_READY);
+        EXPECT_GE(took, row.timeoutMs);
+        // Back at once: the wait ends with the printer's restart reported.
+        iocore::fake::setStateItem(row.backItem, 0, 1);
+        std::tie(r, took) = Drive([&] { return c.WaitForPrinterReady(static_cast<DWORD>(row.timeoutMs), &ext); });
+        EXPECT_EQ(r, OPOS_SUCCESS);
+        EXPECT_EQ(ext, 1);
+        Reset();
+    }
+}
+
+}   // namespace posprinter::testing
