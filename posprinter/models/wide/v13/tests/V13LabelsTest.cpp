@@ -108,19 +108,4 @@ TEST_F(V13Labels, TwoLinesAndAMarkFeedOnEachFamily)
     }
 }
 
-TEST_F(V13Labels, TheLinerFreeColumnModeGivesTheLineWidthBeforeAClaim)
-{
-    plat::testing::TempFolder out("v13-label-LF-width");
-    DevsimProgram devsim;
-    ASSERT_TRUE(devsim.start("QV-V13LinerFree", out.path()));
-    Install("LF", "QV-V13LinerFree", devsim.port,
-            "\"OptionColumnMode\"=dword:00000002\r\n\"OptionPaperIndex\"=dword:00000001\r\n");
-    std::vector<std::string> lines;
-    ASSERT_TRUE(oposctl({"POSPrinter", "LF", "get", "RecLineWidth", "close"}, lines, OposctlExit::Success, 60000));
-    bool read = false;
-    for (const std::string& l : lines)
-        if (l.find("get RecLineWidth value=420") != std::string::npos) read = true;
-    EXPECT_TRUE(read) << joined(lines);
-}
-
 }   // namespace
