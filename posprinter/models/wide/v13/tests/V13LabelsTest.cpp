@@ -3,7 +3,8 @@
 // (QV-V13LinerFree) imported with reg, the simulated printer started as the devsim program, and
 // oposctl printing two lines and feeding the label out with MarkFeed (the liner-free printer cuts). The first claim switches the
 // power-on notification on (memory switch 1) and, with OptionPaperWidth 58, writes customize
-// value 117 := 58, each with a restart; the second claim writes nothing.
+// value 117 := 58, each with a restart; the second claim writes nothing. On the peeler model nothing
+// joins a receipt transaction after its take-up feed until the transaction is printed.
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include <cstdlib>
@@ -106,6 +107,38 @@ TEST_F(V13Labels, TwoLinesAndAMarkFeedOnEachFamily)
             EXPECT_GE(pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34")), 0) << commands;
         }
     }
+}
+
+}   // namespace
+
+namespace {
+
+TEST_F(V13Labels, NothingJoinsATransactionAfterTheTakeUpFeedOnThePeeler)
+{
+    plat::testing::TempFolder out("v13-label-V13P-transaction");
+    DevsimProgram devsim;
+    ASSERT_TRUE(devsim.start("QV-V13U", out.path()));
+    Install("V13P", "QV-V13U", devsim.port, "");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(oposctl({"POSPrinter", "V13P", "claim", "1000", "enable", "call", "TransactionPrint", "2", "11", "call",
+                         "PrintNormal", "2", "First label\\n", "call", "MarkFeed", "1", "call", "PrintNormal", "2",
+                         "Too late\\n", "call", "TransactionPrint", "2", "12", "call", "PrintNormal", "2",
+                         "Next label\\n", "release", "close"},
+                        lines, OposctlExit::StepFailed, 120000));
+    size_t refused = 0, results = 0;
+    for (const std::string& l : lines) {
+        if (l.find(" rc=") == std::string::npos) continue;
+        ++results;
+        if (l.find("PrintNormal rc=106") != std::string::npos && l.find("ext=10010") != std::string::npos) ++refused;
+        else EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
+    }
+    EXPECT_EQ(results, 11u) << joined(lines);
+    EXPECT_EQ(refused, 1u) << "only the print after the take-up feed\n" << joined(lines);
+    const std::string commands = plat::readFile(out.path() + "/commands.log").value_or("");
+    const auto page = devsim::readPng(out.path() + "/page-0001.png");
+    ASSERT_TRUE(page) << "the transaction's label\n" << commands;
+    EXPECT_GE(pageRowOf(*page, devsim::renderTextLine("First label")), 0) << commands;
+    EXPECT_LT(pageRowOf(*page, devsim::renderTextLine("Too late")), 0) << commands;
 }
 
 }   // namespace
