@@ -1,10 +1,11 @@
 // The labels of the V13 families as a person prints them: the production module registered with
 // regsvr, the logical devices "V13" (QV-V13), "V13P" (QV-V13U, with a peeler) and "LF"
 // (QV-V13LinerFree) imported with reg, the simulated printer started as the devsim program, and
-// oposctl printing two lines and feeding the label out with MarkFeed (the liner-free printer cuts). The first claim switches the
-// power-on notification on (memory switch 1) and, with OptionPaperWidth 58, writes customize
-// value 117 := 58, each with a restart; the second claim writes nothing. On the peeler model nothing
-// joins a receipt transaction after its take-up feed until the transaction is printed.
+// oposctl printing two lines and feeding the label out with MarkFeed (the liner-free printer
+// cuts). The first claim switches the power-on notification on (memory switch 1) and, with
+// OptionPaperWidth 58, writes customize value 117 := 58, each with a restart; the second claim
+// writes nothing. On the peeler model nothing joins a receipt transaction after its take-up feed
+// until the transaction is printed.
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include <cstdlib>
