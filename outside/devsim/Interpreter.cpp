@@ -3,6 +3,7 @@
 #include "outside/devsim/EngineDevices.h"
 #include "outside/devsim/Firmware.h"
 #include "outside/devsim/InterfaceValues.h"
+#include "outside/devsim/LabelPaper.h"
 #include "outside/devsim/PrinterImpl.h"
 #include "outside/devsim/SettingsExchange.h"
 
@@ -442,6 +443,9 @@ void userSetting(Impl& s, const std::uint8_t* c, size_t len)
         s.sendText(0x37, "'" + std::to_string(d[0]) + "\x1F" + std::to_string(v));
         break;
     }
+    case 0x32:   // the paper layout (LabelPaper.cpp)
+        if (dn >= 1) detail::paperLayoutReply(s, d[0]);
+        break;
     default: ++s.unknown; s.addLog("-- GS ( E: function not simulated");
     }
 }
@@ -651,6 +655,7 @@ const Command kCommands[] = {
     {{FS, '(', 'P'}, 3, "FS ( P", -1, lenParen, peripheralCommand},
     {{FS, '(', 'E'}, 3, "FS ( E", -1, lenParen, receiptEnhanceCommand},
     {{FS, '(', 'f'}, 3, "FS ( f", -1, lenParen, firmwareLoadCommand},
+    {{FS, '(', 'L'}, 3, "FS ( L", -1, lenParen, detail::paperLayoutCommand},
     {{FS, '('}, 2, "FS (", -1, lenParen, nullptr},
     // DLE: real-time commands
     {{DLE, EOT}, 2, "DLE EOT", -1, lenRealTimeStatus, realTimeStatus, true},

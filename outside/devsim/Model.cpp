@@ -172,7 +172,7 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
     Reader r{root.get<picojson::object>(), err};
     int dpi = m.dpi, dots = m.printableDots, modelId = 0, typeId = 0, rom = 0, id4 = 0, infoBits = 0, settingByte = -1;
     long restart = m.restartMs;
-    std::vector<int> motion;
+    std::vector<int> motion, labels;
     std::string drawerLevel = "high", keyList = "plain";
     double nvBytes = static_cast<double>(m.nvGraphicsBytes),
            downloadBytes = static_cast<double>(m.downloadGraphicsBytes);
@@ -192,8 +192,15 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
         r.texts("capabilities", m.capabilities) && r.texts("fonts", m.fonts) &&
         r.numbers("codePages", m.codePages) && r.numberTable("memorySwitches", m.memorySwitches, 255) &&
         r.numberTable("customizeValues", m.customizeValues, 65535) && r.settings(m.settings) &&
-        r.numbers("motionUnits", motion);
+        r.numbers("motionUnits", motion) && r.number("paperLayout", m.paperLayout, 0, 255) &&
+        r.numbers("labels", labels);
     if (!ok) return fail(err);
+    if (!labels.empty()) {
+        if (labels.size() != 2 || labels[0] < 1 || labels[1] < 0 || labels[0] > 16384 || labels[1] > 16384)
+            return fail("labels must be a label length from 1 and a gap from 0 dots, at most 16384");
+        m.labelDots = labels[0];
+        m.gapDots = labels[1];
+    }
     if (const picojson::value* tse = r.find("tse")) {
         if (!tse->is<picojson::object>()) return fail("\"tse\" must be an object");
         m.tse = tse->serialize();

@@ -86,6 +86,10 @@ struct Model {
     // The fiscal security device on peripheral device 0: the model file's "tse" object as JSON
     // text (empty: none; Tse.cpp reads it).
     std::string tse;
+    // Label paper ("paperLayout", the kind GS ( E 0x32 reports; 0: receipt paper, FS ( L not
+    // taken) and the label and gap lengths in dots along the paper ("labels": [label, gap]).
+    int paperLayout = 0;
+    int labelDots = 0, gapDots = 0;
     bool hasCapability(const std::string& c) const;
 };
 

@@ -846,3 +846,37 @@ TEST(DevsimPrinter, WideModelsLoadThePaperOfCustomizeValue3)
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].picture.width, 384);
 }
+
+namespace {
+
+TEST(DevsimPrinter, LabelPaperEndsAPagePerLabelAndAnswersItsLayout)
+{
+    const Bytes toCurrentTop = {0x1C, '(', 'L', 2, 0, 'C', '2'}, toPeeler = {0x1C, '(', 'L', 2, 0, 'A', '0'};
+    auto label = devsim::Printer::create("QV-V13U", options());
+    ASSERT_TRUE(label);
+    Bytes in = bytes("Label 1\n") + toCurrentTop + bytes("Label 2") + toPeeler + toCurrentTop;
+    label->receive(in.data(), in.size());
+    EXPECT_EQ(label->pages().size(), 2u) << "one page a label; a feed over an empty label adds none";
+
+    const Bytes markPosition = {0x1C, '(', 'L', 2, 0, 0x30, 0x30}, layout = {0x1D, '(', 'E', 2, 0, 0x32, 0x50};
+    label->receive(markPosition.data(), markPosition.size());
+    label->receive(layout.data(), layout.size());
+    std::uint8_t reply[64] = {};
+    size_t n = 0;
+    while (n < 5 + 24) {
+        const size_t got = label->transmit(reply + n, sizeof reply - n, 2000);
+        if (got == 0) break;
+        n += got;
+    }
+    const Bytes expected = Bytes{0x37, '8', 0x40, 0x40, 0, 0x37, '9', '8', '0', 0x1F, '6', '5', 0x1F} +
+        bytes("500") + Bytes{0x1F} + bytes("30") + Bytes{0x1F, '0', 0x1F, '0', 0x1F, '0', 0x1F, '0', 0x1F, '0', 0};
+    EXPECT_EQ(Bytes(reply, reply + n), expected);
+
+    auto receipt = devsim::Printer::create("RC80T", options());
+    ASSERT_TRUE(receipt);
+    in = bytes("Receipt\n") + toCurrentTop;
+    receipt->receive(in.data(), in.size());
+    EXPECT_TRUE(receipt->pages().empty()) << "receipt paper takes no label feed";
+}
+
+}   // namespace

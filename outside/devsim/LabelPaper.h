@@ -1,0 +1,20 @@
+// Label paper: the paper-layout commands of the label models (FS ( L), and the paper-layout
+// reply of their setting commands (GS ( E fn 0x32).
+#pragma once
+
+#include "outside/devsim/Printer.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace devsim::detail {
+
+// FS ( L pL pH fn m ...: fn 'A' (to the peeler or the tear bar), 'B' (to the cutter), 'C' (m '2'
+// the current, '1' the next top of form) end the label's page; fn 0x30 m 0x30 answers the mark
+// position. State lock held.
+void paperLayoutCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);
+
+// GS ( E 2 0 0x32 m (0x50 or 0x40): the paper layout the printer keeps. State lock held.
+void paperLayoutReply(Printer::Impl& s, std::uint8_t m);
+
+}   // namespace devsim::detail
