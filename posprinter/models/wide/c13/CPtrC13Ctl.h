@@ -70,7 +70,7 @@ public:
     // Property 0x10011 = 0 when the ROM version is below the property class's threshold.
     virtual void CheckBarcodeWidthMode(LONG version);
     // The code page of a font name (932 for an unknown one) for the property object.
-    virtual void SelectMultilingualCodePage(const std::string& fontName);
+    void SelectMultilingualCodePage(const std::string& fontName) override;
     // The receipt's presets for OptionPaperType (-1 or 0 single-colour, 1 two-colour; others none).
     void ApplyPaperTypePresets(LONG option);
 
