@@ -68,20 +68,28 @@ protected:
         devsim::writePng(b, plat::joinPath(folder, "graphicdisplay_" + name + ".png"));
     }
     // The cells of the grid with a lit dot; a dot outside the grid's cells counts as (-1, -1).
-    static std::set<Cell> litCells(const devsim::GraphicDisplayPicture& pic, const Grid& g, int rows, int columns,
-                                   std::uint32_t* colour = nullptr)
+    static std::set<Cell> litCells(const devsim::GraphicDisplayPicture& pic, const Grid& g, int rows, int columns)
     {
         std::set<Cell> out;
         for (int y = 0; y < pic.height; ++y)
             for (int x = 0; x < pic.width; ++x) {
                 const std::uint32_t c = pic.at(x, y);
                 if (c == 0) continue;
-                if (colour) *colour = c;
                 const int row = y >= g.top ? (y - g.top) / g.cellHeight : -1;
                 const int column = x >= g.left ? (x - g.left) / g.cellWidth : -1;
                 out.insert(row < 0 || column < 0 || row >= rows || column >= columns ? Cell{-1, -1}
                                                                                      : Cell{row, column});
             }
+        return out;
+    }
+
+    // The colours of the lit dots in a cell.
+    static std::set<std::uint32_t> coloursIn(const devsim::GraphicDisplayPicture& pic, const Grid& g, Cell cell)
+    {
+        std::set<std::uint32_t> out;
+        for (int y = g.top + cell.first * g.cellHeight; y < g.top + (cell.first + 1) * g.cellHeight; ++y)
+            for (int x = g.left + cell.second * g.cellWidth; x < g.left + (cell.second + 1) * g.cellWidth; ++x)
+                if (pic.at(x, y) != 0) out.insert(pic.at(x, y));
         return out;
     }
 
@@ -122,12 +130,22 @@ TEST_F(DevsimPictureTest, StandardLayoutsLightTheirCells)
 TEST_F(DevsimPictureTest, ACharacterShowsInItsColour)
 {
     make(20, 0, 0, 10, 33, 10, 33);
-    m_window->SetCharacterColor(0xFF0000);
+    m_window->SetCharacterColor(0xFF8000);
     ASSERT_EQ(show("W"), OPOS_SUCCESS);
-    std::uint32_t colour = 0;
-    const auto pic = shown("colour");
-    EXPECT_EQ(litCells(pic, {0, 0, 24, 48}, 10, 33, &colour), (std::set<Cell>{{0, 0}}));
-    EXPECT_EQ(colour, 0xFF0000u);
+    m_window->SetCharacterColor(0x00FF00);
+    ASSERT_EQ(show("X"), OPOS_SUCCESS);
+    const Grid grid{0, 0, 24, 48};
+    auto pic = shown("colour");
+    EXPECT_EQ(litCells(pic, grid, 10, 33), (std::set<Cell>{{0, 0}, {0, 1}}));
+    EXPECT_EQ(coloursIn(pic, grid, {0, 0}), (std::set<std::uint32_t>{0xFF8000}));
+    EXPECT_EQ(coloursIn(pic, grid, {0, 1}), (std::set<std::uint32_t>{0x00FF00}));
+
+    // Brightness step 2 of 4 (level 40): every colour at half.
+    LONG ext = 0;
+    ASSERT_EQ(m_output->SetBrightness(40, ext, false), OPOS_SUCCESS);
+    pic = shown("dimmed");
+    EXPECT_EQ(coloursIn(pic, grid, {0, 0}), (std::set<std::uint32_t>{0x7F4000}));
+    EXPECT_EQ(coloursIn(pic, grid, {0, 1}), (std::set<std::uint32_t>{0x007F00}));
 }
 
 TEST_F(DevsimPictureTest, AScrolledWindowShowsItsLastRows)
