@@ -3,6 +3,7 @@
 #include "graphicdisplay/tests/DisplayFixture.h"
 
 #include "outside/IoCoreB/include/PtrCommonState.h"
+#include "platform/base/Clock.h"
 
 using namespace disptest;
 
@@ -189,24 +190,6 @@ TEST_F(OutputPathTest, DisabledOutputAndFailedReports)
     EXPECT_EQ(m_output->SendToDisplay(&x, 1, 6, ext, false), OPOS_E_ILLEGAL);
 }
 
-TEST_F(OutputPathTest, UnconfirmedWindowPacketIsWithdrawnThenFails)
-{
-    CPtrCommonState state(0);
-    m_output->SetPrinterState(&state, true);
-    // 200 data bytes, 217 with the select and the request: the limit is 1085 ms, so the packet is
-    // withdrawn at the end of the second pass and fails 5 s later.
-    const std::string data(200, 'z');
-    m_fake->queueSendKinds({});   // no report at all
-    LONG ext = 0;
-    const auto start = now();
-    EXPECT_EQ(m_output->SendToDisplay(reinterpret_cast<const BYTE*>(data.data()), 200, 1, ext, false),
-              OPOS_E_ILLEGAL);
-    EXPECT_EQ(ext, OPOS_EX_OUTPUT_INCOMPLETE);
-    const auto took = now() - start;
-    EXPECT_GE(took, 7000u);
-    EXPECT_LT(took, 8000u);
-}
-
 TEST_F(OutputPathTest, DeliveredWindowPacketWaitsForItsProcessId)
 {
     CPtrCommonState state(0);
@@ -244,20 +227,99 @@ TEST(ProcessIds, TextsAndSlots)
     EXPECT_EQ(COutputDisp::SlotOfProcessId(reinterpret_cast<const BYTE*>("0011"), 4), -1);
 }
 
-class UnclaimedOutputTest : public DisplayFixture {
+// The output path on a manual clock: the waits are timed to the millisecond.
+class OutputPathTimingTest : public ::testing::Test {
 protected:
-    UnclaimedOutputTest() { m_claim = false; }
+    OutputPathTimingTest() : m_scope(m_clock), m_part(m_clock.takePart()) {}
+    void SetUp() override
+    {
+        FakePrinter::resetAll();
+        iocore::fake::clearStateItems();
+        writeDisplayKey(u"LD1", u"COM1");
+        m_fake = FakePrinter::get(u"COM1");
+        m_service = new ReceiverService();
+        m_output = std::make_unique<COutputDisp>(nullptr);
+        m_service->m_output = m_output.get();
+        m_clock.run([&] {
+            LONG ext = 0;
+            ASSERT_EQ(m_output->InitPort(u"LineDisplay\\LD1", CSoPort::ModeDisplay,
+                                         static_cast<CSoBase*>(m_service), &ext),
+                      OPOS_SUCCESS);
+        });
+    }
+    void TearDown() override
+    {
+        m_clock.run([&] {
+            if (m_claimed) m_output->Release();
+            m_output->ExitPort();
+        });
+        m_service->m_output = nullptr;
+        m_output.reset();
+        m_service->Release();
+    }
+    void claim()
+    {
+        m_clock.run([&] {
+            ASSERT_EQ(m_output->Claim(1000), OPOS_SUCCESS);
+            ASSERT_EQ(m_output->Enable(31), OPOS_SUCCESS);
+        });
+        m_claimed = true;
+    }
+    // The result, extended code and milliseconds of one SendToDisplay on the running clock.
+    struct Sent {
+        LONG result, extended;
+        std::uint64_t tookMs;
+    };
+    Sent send(const std::string& data, LONG slot)
+    {
+        Sent out{};
+        m_clock.run([&] {
+            const std::uint64_t start = m_clock.nowMs();
+            out.result = m_output->SendToDisplay(reinterpret_cast<const BYTE*>(data.data()),
+                                                 static_cast<LONG>(data.size()), slot, out.extended, false);
+            out.tookMs = m_clock.nowMs() - start;
+        });
+        return out;
+    }
+
+    plat::ManualClock m_clock;
+    plat::ScopedClock m_scope;
+    plat::ClockPart m_part;
+    std::shared_ptr<FakePrinter> m_fake;
+    ReceiverService* m_service = nullptr;
+    std::unique_ptr<COutputDisp> m_output;
+    bool m_claimed = false;
 };
 
-TEST_F(UnclaimedOutputTest, PortNotReadyAfterTenReads)
+TEST_F(OutputPathTimingTest, UnconfirmedWindowPacketIsWithdrawnThenFails)
 {
-    const BYTE x = 'x';
-    LONG ext = 0;
-    const auto start = now();
-    EXPECT_EQ(m_output->SendToDisplay(&x, 1, 0, ext, false), OPOS_E_ILLEGAL);
-    EXPECT_EQ(ext, OPOS_EX_NOT_READY);
-    EXPECT_GE(now() - start, 225u);   // nine pauses of 25 ms between ten reads
-    EXPECT_LT(now() - start, 1000u);
+    claim();
+    CPtrCommonState state(0);
+    m_output->SetPrinterState(&state, true);
+    // The limit is 5 ms a byte of the packet (the data, the select and the request: n + 17); the
+    // packet is withdrawn at the end of the first pass of a second beyond it and fails 5000 ms later.
+    struct Case {
+        size_t bytes;
+        std::uint64_t tookMs;
+    };
+    // 183 bytes make a limit of exactly 1000 ms: the first pass is not beyond it.
+    for (const Case& c : {Case{100, 1000 + 5000}, Case{182, 1000 + 5000}, Case{183, 2000 + 5000},
+                          Case{200, 2000 + 5000}}) {
+        m_fake->queueSendKinds({});   // no report at all
+        const Sent sent = send(std::string(c.bytes, 'z'), 1);
+        EXPECT_EQ(sent.result, OPOS_E_ILLEGAL) << c.bytes;
+        EXPECT_EQ(sent.extended, OPOS_EX_OUTPUT_INCOMPLETE) << c.bytes;
+        EXPECT_EQ(sent.tookMs, c.tookMs) << c.bytes;
+    }
+}
+
+TEST_F(OutputPathTimingTest, PortNotReadyAfterTenReads)
+{
+    // Not claimed: the port property never turns ready; ten reads 25 ms apart.
+    const Sent sent = send("x", 0);
+    EXPECT_EQ(sent.result, OPOS_E_ILLEGAL);
+    EXPECT_EQ(sent.extended, OPOS_EX_NOT_READY);
+    EXPECT_EQ(sent.tookMs, 225u);
 }
 
 }   // namespace

@@ -49,6 +49,7 @@ void resetScreen(GraphicScreen& g, int rows, int columns)
     g.rows = rows;
     g.columns = columns;
     g.cells.assign(static_cast<size_t>(rows * columns), 0);
+    g.colours.assign(static_cast<size_t>(rows * columns), 0xFFFFFF);
     g.windows.clear();
     g.cursors.clear();
     g.current = 0;
@@ -107,6 +108,7 @@ void put(GraphicScreen& g, char32_t cp)
     const bool wide = wideCharacter(cp) && column + 1 < b.left + b.width;
     if (row < g.rows && column < g.columns) {
         g.cells[static_cast<size_t>(row * g.columns + column)] = cp;
+        g.colours[static_cast<size_t>(row * g.columns + column)] = g.characterColour;
         if (wide && column + 1 < g.columns)
             g.cells[static_cast<size_t>(row * g.columns + column + 1)] = kWideRight;
     }
@@ -118,8 +120,12 @@ void scrollUp(GraphicScreen& g, const Rect& b)
 {
     for (int y = b.top; y + 1 < b.top + b.height && y + 1 < g.rows; ++y)
         for (int x = b.left; x < b.left + b.width && x < g.columns; ++x)
+        {
             g.cells[static_cast<size_t>(y * g.columns + x)] =
                 g.cells[static_cast<size_t>((y + 1) * g.columns + x)];
+            g.colours[static_cast<size_t>(y * g.columns + x)] =
+                g.colours[static_cast<size_t>((y + 1) * g.columns + x)];
+        }
     clearCells(g, {b.left, b.top + b.height - 1, b.width, 1});
 }
 
@@ -379,6 +385,71 @@ Bitmap drawScreen(const GraphicScreen& g, bool drawGlyphs)
     return b;
 }
 
+bool portrait(int layout) { return layout == 21 || (layout >= 26 && layout <= 31); }
+
+// The text area on the glass, in dots: the fixed layouts' band (its rows twice as high as the
+// columns are wide), the standard layouts' area of the layout table.
+Rect textArea(const GraphicScreen& g, int screenWidth, int screenHeight)
+{
+    if (fixedMode(g)) {
+        const int cw = screenWidth / std::max(g.columns, 1), height = 2 * cw * g.rows;
+        const int where = g.layout % 3;   // 1 upper, 2 lower, 0 centre
+        const int top = where == 1 ? 0 : where == 2 ? screenHeight - height : (screenHeight - height) / 2;
+        return {0, top, cw * g.columns, height};
+    }
+    switch (g.layout) {
+    case 22: return {400, 0, 400, 480};
+    case 23: return {0, 0, 400, 480};
+    case 24: return {0, 0, 800, 240};
+    case 25: return {0, 240, 800, 240};
+    case 26: return {0, 0, 480, 400};
+    case 27: return {0, 400, 480, 400};
+    case 28: return {0, 0, 480, 267};
+    case 29: return {0, 533, 480, 267};
+    case 30: return {0, 0, 480, 533};
+    case 31: return {0, 267, 480, 533};
+    default: return {0, 0, screenWidth, screenHeight};
+    }
+}
+
+std::uint32_t dimmed(std::uint32_t colour, int brightness)
+{
+    const int n = std::clamp(brightness, 1, 4);
+    std::uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8)
+        out |= (((colour >> shift) & 0xFF) * static_cast<std::uint32_t>(n) / 4) << shift;
+    return out;
+}
+
+GraphicDisplayPicture pictureOf(const GraphicScreen& g)
+{
+    GraphicDisplayPicture pic;
+    pic.width = portrait(g.layout) ? 480 : 800;
+    pic.height = portrait(g.layout) ? 800 : 480;
+    pic.rgb.assign(static_cast<size_t>(pic.width) * pic.height, 0);
+    const Rect area = textArea(g, pic.width, pic.height);
+    const int cw = area.width / std::max(g.columns, 1);
+    const int ch = fixedMode(g) ? 2 * cw : area.height / std::max(g.rows, 1);
+    for (int row = 0; row < g.rows; ++row)
+        for (int column = 0; column < g.columns; ++column) {
+            const size_t at = static_cast<size_t>(row * g.columns + column);
+            const char32_t cp = g.cells[at];
+            if (cp == 0 || cp == kWideRight || cp == U' ') continue;
+            const bool wide = column + 1 < g.columns && g.cells[at + 1] == kWideRight;
+            const int w = wide ? 2 * cw : cw;
+            const Bitmap glyph = renderChar(cp, TextStyle{wide ? 2 : 1, 1, false, 0, false, false});
+            if (glyph.width <= 0 || glyph.height <= 0) continue;
+            const std::uint32_t colour = dimmed(g.colours[at], g.brightness);
+            const int left = area.left + column * cw, top = area.top + row * ch;
+            for (int y = 0; y < ch; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (glyph.at(x * glyph.width / w, y * glyph.height / ch) && left + x < pic.width &&
+                        top + y < pic.height)
+                        pic.rgb[static_cast<size_t>(top + y) * pic.width + left + x] = colour;
+        }
+    return pic;
+}
+
 }   // namespace
 
 size_t graphicDisplayInterpretOne(Impl& s, const std::uint8_t* p, size_t n)
@@ -443,6 +514,17 @@ GraphicDisplayScreen graphicDisplayScreen(Printer& printer)
         out.brightness = g.brightness;
         out.blinkRate = g.blinkRate;
         for (int row = 0; row < g.rows; ++row) out.text.push_back(detail::rowText(g, row));
+    });
+    return out;
+}
+
+GraphicDisplayPicture displayPicture(Printer& printer)
+{
+    GraphicDisplayPicture out;
+    printer.withState([&](Printer::Impl& s) {
+        detail::GraphicScreen& g = s.graphic;
+        if (g.cells.empty()) detail::selectLayout(g, g.layout);
+        out = detail::pictureOf(g);
     });
     return out;
 }

@@ -25,6 +25,7 @@ struct GraphicScreen {
     int rows = 10, columns = 33;
     // One code point a cell (0: blank); a wide character's right half is kWideRight.
     std::vector<char32_t> cells;
+    std::vector<std::uint32_t> colours;   // each cell's character colour, 0xRRGGBB
     std::map<int, Rect> windows;   // standard mode: the display's windows 1..4
     int current = 0;               // window 0: the whole screen
     Rect fixedWindow;              // fixed mode: the window of the block being shown
@@ -57,5 +58,17 @@ struct GraphicDisplayScreen {
     std::vector<std::string> text;
 };
 GraphicDisplayScreen graphicDisplayScreen(Printer& printer);
+
+// The glass as it shows: 800 x 480 dots (480 x 800 for the portrait layouts 21 and 26 to 31), 24-bit
+// 0xRRGGBB, black where nothing is lit. The text rows lie in the layout's text area divided by the
+// grid (layout 20: cells 24 x 48); a fixed layout's cells are 800 / columns wide and twice as high,
+// in a band at the top, bottom or middle. Each glyph fills its cell (a wide one two) in its colour at
+// the brightness step's share (n / 4).
+struct GraphicDisplayPicture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> rgb;
+    std::uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+};
+GraphicDisplayPicture displayPicture(Printer& printer);
 
 }   // namespace devsim
