@@ -6,7 +6,7 @@
 // a creator's place (OverrideFamilyCreator).
 #pragma once
 
-#include "outside/IoCoreB/include/SoBase.h"
+#include "posprinter2/devcore/CoreB.h"
 #include "posprinter2/CPtrBaseCtl.h"
 
 #include <initializer_list>

@@ -6,7 +6,7 @@
 // OPOS plumbing is device core B's CSoBase.
 #pragma once
 
-#include "outside/IoCoreB/include/SoBase.h"
+#include "posprinter2/devcore/CoreB.h"
 #include "platform/base/Sync.h"
 #include "posprinter2/CPtrBaseCtl.h"
 #include "posshared/ServiceCall.h"

@@ -139,7 +139,7 @@ TEST_F(N613ControlTest, TheClassesByNameAndTheirParts)
          typeid(CPtrN613MltBMOptions), typeid(CPtrN613BMltBMDevicePreparationParts), true},
         {__LINE__, u"QV-N613AM_BMU", typeid(CPtrN613AMltBMCtl), typeid(CPtrN613AMltBMProperty),
          typeid(CPtrN613MltBMOptions), typeid(CPtrN613BMltBMDevicePreparationParts), true},
-        {__LINE__, u"QV-N613X", typeid(CPtrN613BCtl), typeid(CPtrN613BProperty), typeid(CPtrOptions),
+        {__LINE__, u"QV-N613 unlisted", typeid(CPtrN613BCtl), typeid(CPtrN613BProperty), typeid(CPtrOptions),
          typeid(CPtrN613BDevicePreparationParts), false},
     };
     for (const Row& row : rows) {

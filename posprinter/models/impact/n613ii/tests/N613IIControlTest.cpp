@@ -75,7 +75,7 @@ TEST_F(N613IIControlTest, TheClassesByNameAndTheirParts)
          typeid(CPtrN613IIBMltDevicePreparationParts)},
         {__LINE__, u"qv-n613iibm_bme", typeid(CPtrN613IIBMltBMCtl), typeid(CPtrN613IIBMltBMProperty),
          typeid(CPtrN613IIBMltBMDevicePreparationParts)},
-        {__LINE__, u"QV-N613IIX", typeid(CPtrN613IIBCtl), typeid(CPtrN613IIBProperty),
+        {__LINE__, u"QV-N613II unlisted", typeid(CPtrN613IIBCtl), typeid(CPtrN613IIBProperty),
          typeid(CPtrN613IIBDevicePreparationParts)},
     };
     for (const Row& row : rows) {

@@ -80,7 +80,7 @@ TEST(F17Classes, EveryDeviceNameToItsClassAndMaker)
         {{u"QV-F17MB", u"QV-F17MU", u"QV-F17MW"}, "CPtrF17MltCtl"},
         {{u"QV-F17-42CB", u"QV-F17-42CU", u"QV-F17-42CW"}, "CPtrF17Mode42CAnkCtl"},
         {{u"QV-F17M-42CB", u"QV-F17M-42CU", u"QV-F17M-42CW"}, "CPtrF17Mode42CMltCtl"},
-        {{u"QV-F17X"}, "CPtrF17Ctl"},
+        {{u"QV-F17 unlisted"}, "CPtrF17Ctl"},
     };
     for (const Row& row : rows)
         for (const char16_t* name : row.names) {

@@ -195,7 +195,7 @@ TEST(C46xClasses, EveryDeviceNameToItsClass)
         {{u"QV-C46IVM", u"QV-C46IVPM", u"QV-C46IVMU", u"QV-C46IVME"}, "CPtrC464MltCtl"},
         {{u"QV-C46IVTackpad", u"QV-C46IVTackpadP", u"QV-C46IVTackpadU", u"QV-C46IVTackpadE"},
          "CPtrC464TackpadCtl"},
-        {{u"QV-C46III till 3", u"QV-C46IIItill3", u"QV-C46IVQ", u"other"}, "CPtrC462Ctl"},
+        {{u"QV-C46III till 3", u"QV-C46III unlisted", u"QV-C46IV unlisted", u"other"}, "CPtrC462Ctl"},
     };
     for (const Row& row : rows)
         for (const char16_t* name : row.names) {

@@ -91,9 +91,9 @@ TEST(V13Classes, EveryDeviceNameToItsClassWithAMaker)
         const char* className;
     };
     const Row rows[] = {
-        {&kV13Family, {u"QV-V13", u"QV-V13P", u"QV-V13U", u"QV-V13E", u"QV-V13X"}, "CPtrV13Ctl"},
+        {&kV13Family, {u"QV-V13", u"QV-V13P", u"QV-V13U", u"QV-V13E", u"QV-V13 unlisted"}, "CPtrV13Ctl"},
         {&kV13Family, {u"QV-V13M", u"qv-v13pm", u"QV-V13MU", u"QV-V13ME"}, "CPtrV13MltCtl"},
-        {&kV13LinerFreeFamily, {u"QV-V13LinerFree", u"QV-V13LinerFreeU_WAXY", u"QV-V13LinerFreeZ"},
+        {&kV13LinerFreeFamily, {u"QV-V13LinerFree", u"QV-V13LinerFreeU_WAXY", u"QV-V13LinerFree unlisted"},
          "CPtrV13LinerFreeCtl"},
         {&kV13LinerFreeFamily, {u"QV-V13LinerFreeM", u"QV-V13LinerFreeMU_WAXY"}, "CPtrV13LinerFreeMltCtl"},
     };
