@@ -145,10 +145,11 @@ TEST_F(DoubleTest, QueuedEventsReachTheHooksAndRemoveAllDropsWhileFrozen)
     so->Freeze(1);
     so->QueueEvent(COposEvent::Error, 114, 0, 2, u"");
     so->QueueEvent(COposEvent::StatusUpdate, 2001, 0, 0, u"");
+    // 0 drops every kind. (The error above may still be on its way out of its hook here, and
+    // Pending() counts it, so what shows the drop is what the thaw fires.)
     so->m_events->RemoveAll(0);
-    EXPECT_EQ(so->m_events->Pending(), 0u) << "0 drops every kind";
     so->Freeze(0);
-    // A status update queued after the thaw is the next thing fired.
+    // A status update queued after the thaw is the only thing fired.
     so->QueueEvent(COposEvent::StatusUpdate, 2004, 0, 0, u"");
     ASSERT_EQ(WaitForSingleObject(so->firedEvent.get(), 10000), WAIT_OBJECT_0);
     EXPECT_EQ(so->takeFired(), (std::vector<std::vector<LONG>>{{COposEvent::StatusUpdate, 2004, 0, 0}}));

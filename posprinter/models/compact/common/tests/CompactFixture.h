@@ -104,6 +104,16 @@ protected:
         return made;
     }
 
+    // The printer's automatic status "ready"; returns once the state has taken it (the core's
+    // reader thread hands it over, and output checks for it).
+    void ReportReady(CPtrCommonCtl& c)
+    {
+        this->fake->emitData(str({0x10, 0x00, 0x00, 0x00}));
+        HANDLE received = c.StatePart()->GetActiveHandle();
+        EXPECT_TRUE(plat::testing::eventually([&] { return WaitForSingleObject(received, 0) == WAIT_OBJECT_0; }))
+            << "the state takes the status";
+    }
+
     // The claim-time set-up as the service object runs it; the failing step's name, or "". With
     // status the printer first reports itself ready; ms, when given, takes the set-up's time.
     std::string ClaimSetup(Control& c, LONG* result, LONG* ext, std::uint64_t* ms = nullptr,
@@ -114,8 +124,7 @@ protected:
         *ext = 0;
         auto [claimed, ms0] = this->Drive([&] { return c.Claim(1000, ext); });
         EXPECT_EQ(claimed, OPOS_SUCCESS);
-        if (status) this->fake->emitData(str({0x10, 0x00, 0x00, 0x00}));
-        EXPECT_TRUE(plat::testing::eventually([&] { return c.StatePart()->IsInitialized() >= 0; }, 2000));
+        if (status) ReportReady(c);
         this->fake->clearWrites();
         std::string failed;
         const auto step = [&](const char* name, LONG r) {

@@ -59,9 +59,7 @@ protected:
     // The printer reports itself ready, then the writes start afresh.
     void Ready()
     {
-        fake->emitData(str({0x10, 0x00, 0x00, 0x00}));
-        // The reader thread hands the status to the state: the test goes on once it has.
-        EXPECT_TRUE(plat::testing::eventually([&] { return control->StatePart()->IsInitialized() >= 0; }, 2000));
+        ReportReady(*control);
         iocore::fake::setStateItem(6, 0, 1);
         fake->clearWrites();
     }
@@ -165,9 +163,7 @@ TEST_F(F17ControlTest, FortyTwoColumnsSendTheMotionUnitsAfterTheInitialisation)
     EXPECT_EQ(w.back().substr(w.back().size() - kMotionUnits.size()), kMotionUnits);
 }
 
-// Off for now: on a heavily loaded machine the first pattern's output sometimes ends without the
-// printer's answer (106/10007), as the answer can come after the test clock has moved past its wait.
-TEST_F(F17ControlTest, DISABLED_BuzzerPatterns)
+TEST_F(F17ControlTest, BuzzerPatterns)
 {
     auto& c = Make<CPtrF17AnkCtl>();
     LONG ext = 0;
@@ -197,9 +193,7 @@ TEST_F(F17ControlTest, DISABLED_BuzzerPatterns)
     }
 }
 
-// Off for now, as the buzzer test: the first output after the printer reported ready sometimes ends
-// with 106/10007 on a heavily loaded machine.
-TEST_F(F17ControlTest, DISABLED_BatteryStatusBits)
+TEST_F(F17ControlTest, BatteryStatusBits)
 {
     auto& c = Make<CPtrF17AnkCtl>();
     LONG ext = 0;

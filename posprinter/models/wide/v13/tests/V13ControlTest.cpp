@@ -55,7 +55,7 @@ protected:
         LONG ext = 0;
         auto [claimed, ms] = Drive([&] { return c.Claim(1000, &ext); });
         ASSERT_EQ(claimed, OPOS_SUCCESS);
-        fake->emitData(str({0x10, 0x00, 0x00, 0x00}));
+        ReportReady(c);
         Set(PIDX_Claimed, 1);
         Set(PIDX_DeviceEnabled, 1);
         Set(PIDX_State, OPOS_S_IDLE);
