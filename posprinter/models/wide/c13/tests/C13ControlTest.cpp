@@ -402,5 +402,43 @@ TEST_F(C13ControlTest, PrintBarCodeUpsideDownNeedsTheHalfTurnInTheRotationList)
     }
 }
 
+// With the half turn listed the symbol goes out upside down (ESC { 1 before it). (AsyncMode takes
+// the common control's queue on every family; its rows are the common control's.)
+TEST_F(C13ControlTest, PrintBarCodeUpsideDownWithTheHalfTurnListed)
+{
+    for (int family = 0; family < 3; ++family) {
+        SCOPED_TRACE(::testing::Message() << "family " << family);
+        iocore::fake::setStateItem(6, -1, 1);
+        iocore::fake::setStateItem(5, -1, 1);
+        SetDeviceValue(u"OptionPaperIndex", 0);
+        CPtrWideCtl& c = family == 0 ? static_cast<CPtrWideCtl&>(Make<CPtrC13Ctl>())
+            : family == 1            ? static_cast<CPtrWideCtl&>(Make<CPtrC132Ctl>())
+                                     : static_cast<CPtrWideCtl&>(Make<CPtrC13KPCtl>());
+        Printer printer{"00000001"};
+        if (family == 1) printer.value3 = "2";
+        Script(printer);
+        const Claimed claimed = RunClaim(c);
+        ASSERT_EQ(claimed.failedStep, "") << claimed.result << " / " << claimed.ext;
+        CPtrBaseProperty& p = *control->GetProperty();
+        p.SetPropertyNumber(PIDX_Claimed, 1, -1, 1);
+        p.SetPropertyNumber(PIDX_DeviceEnabled, 1, -1, 1);
+        p.SetPropertyNumber(PIDX_State, OPOS_S_IDLE, -1, 1);
+        p.SetPropertyNumber(8036, 259, -1, 1);   // RotateSpecial
+        p.SetPropertyString(1008007, u"0,90,180", 0, 1);
+        fake->clearWrites();
+        LONG ext = 0;
+        // 300 dots: within the C132's 360-dot line too.
+        auto [r, ms] = Drive([&] { return c.PrintBarCode(2, "4901234567894", 104, 162, 300, -2, -13, &ext); });
+        EXPECT_EQ(r, OPOS_SUCCESS) << ext;
+        std::string out;
+        for (const std::string& w : fake->writes()) out += w;
+        const size_t turn = out.find(str({0x1B, 0x7B, 0x01}));
+        ASSERT_NE(turn, std::string::npos) << "the symbol turned";
+        EXPECT_NE(out.find("4901234567894", turn), std::string::npos) << "after the turn";
+        p.SetPropertyNumber(8036, 1, -1, 1);
+        Reset();
+    }
+}
+
 }   // namespace
 }   // namespace posprinter::testing
