@@ -96,26 +96,48 @@ const ImgToneTables& identityTables()
     return t;
 }
 
-// Which values each channel holds in rows [first, end) (one store per byte).
-void valuesSeen(const Geometry& g, std::size_t first, std::size_t end, bool seen[3][256])
-{
-    for (std::size_t y = first; y < end; ++y) {
-        const BYTE* row = g.rows + g.stride * y;
-        for (std::size_t x = 0; x < g.width; ++x) {
-            seen[0][row[3 * x]] = true;
-            seen[1][row[3 * x + 1]] = true;
-            seen[2][row[3 * x + 2]] = true;
+// The least and greatest value of each channel (an empty picture: 255 and 0).
+struct ChannelRange {
+    BYTE lo[3] = {255, 255, 255};
+    BYTE hi[3] = {0, 0, 0};
+    void take(const ChannelRange& other)
+    {
+        for (int c = 0; c < 3; ++c) {
+            lo[c] = std::min(lo[c], other.lo[c]);
+            hi[c] = std::max(hi[c], other.hi[c]);
         }
     }
+    bool full() const
+    {
+        return (lo[0] | lo[1] | lo[2]) == 0 && (hi[0] & hi[1] & hi[2]) == 255;
+    }
+};
+
+// The range of each channel in rows [first, end); the look stops once every channel has met both
+// 0 and 255, as nothing after can widen it.
+ChannelRange rangeSeen(const Geometry& g, std::size_t first, std::size_t end)
+{
+    ChannelRange r;
+    for (std::size_t y = first; y < end && !r.full(); ++y) {
+        const BYTE* row = g.rows + g.stride * y;
+        BYTE lo0 = r.lo[0], lo1 = r.lo[1], lo2 = r.lo[2], hi0 = r.hi[0], hi1 = r.hi[1], hi2 = r.hi[2];
+        for (std::size_t x = 0; x < g.width; ++x) {
+            lo0 = std::min(lo0, row[3 * x]);
+            hi0 = std::max(hi0, row[3 * x]);
+            lo1 = std::min(lo1, row[3 * x + 1]);
+            hi1 = std::max(hi1, row[3 * x + 1]);
+            lo2 = std::min(lo2, row[3 * x + 2]);
+            hi2 = std::max(hi2, row[3 * x + 2]);
+        }
+        r.lo[0] = lo0, r.lo[1] = lo1, r.lo[2] = lo2, r.hi[0] = hi0, r.hi[1] = hi1, r.hi[2] = hi2;
+    }
+    return r;
 }
 
 // The level stretch of one channel from its least and greatest value: 0 and 255 stay, a channel
 // of one value becomes 0.
-std::array<BYTE, 256> stretchTable(const bool seen[256])
+std::array<BYTE, 256> stretchTable(int lo, int hi)
 {
-    int lo = 0, hi = 255;
-    while (lo < 255 && !seen[lo]) ++lo;
-    while (hi > 0 && !seen[hi]) --hi;
     std::array<BYTE, 256> table{};
     const float scale = hi > lo ? 255.0f / static_cast<float>(hi - lo) : 0.0f;
     for (int v = 0; v < 256; ++v) {
@@ -541,21 +563,18 @@ ImgToneTables toneTables(const Geometry& g, LONG brightness)
     // those before: one look at the picture gives both steps as one table per channel. Bands of
     // rows are looked at side by side.
     const auto gamma = ImgBuildGammaTable(brightness);
-    struct Seen {
-        bool values[3][256];
-    };
     const unsigned bands = threadsFor(g);
-    std::vector<Seen> seenPerBand(bands, Seen{});
+    std::vector<ChannelRange> rangePerBand(bands);
     onRowBands(g, bands, [&](unsigned band, std::size_t first, std::size_t end) {
-        valuesSeen(g, first, end, seenPerBand[band].values);
+        rangePerBand[band] = rangeSeen(g, first, end);
     });
+    ChannelRange range;
+    for (const ChannelRange& band : rangePerBand) range.take(band);
     ImgToneTables tables{};
     for (std::size_t c = 0; c < 3; ++c) {
-        bool after[256] = {};
-        for (const Seen& seen : seenPerBand)
-            for (int v = 0; v < 256; ++v)
-                if (seen.values[c][v]) after[gamma[static_cast<std::size_t>(v)]] = true;
-        const auto stretch = stretchTable(after);
+        // An empty picture keeps its empty range (least above greatest) through the gamma.
+        const bool empty = range.lo[c] > range.hi[c];
+        const auto stretch = empty ? stretchTable(255, 0) : stretchTable(gamma[range.lo[c]], gamma[range.hi[c]]);
         for (std::size_t v = 0; v < 256; ++v) tables[c][v] = stretch[gamma[v]];
     }
     return tables;
@@ -726,10 +745,10 @@ void ImgBrightness(ImgBlock& working, LONG level)
 void ImgStretchLevels(ImgBlock& working)
 {
     const Geometry g = geometryOf(working);
-    bool seen[3][256] = {};
-    valuesSeen(g, 0, g.height, seen);
-    const std::array<BYTE, 256> table[3] = {stretchTable(seen[0]), stretchTable(seen[1]),
-                                            stretchTable(seen[2])};
+    const ChannelRange range = rangeSeen(g, 0, g.height);
+    const std::array<BYTE, 256> table[3] = {stretchTable(range.lo[0], range.hi[0]),
+                                            stretchTable(range.lo[1], range.hi[1]),
+                                            stretchTable(range.lo[2], range.hi[2])};
     BYTE* rows = rowsOf(working);
     for (std::size_t y = 0; y < g.height; ++y) {
         BYTE* row = rows + g.stride * y;

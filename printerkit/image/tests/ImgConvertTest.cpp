@@ -245,6 +245,59 @@ TEST(ImgConvert, ConversionGivesTheStepsResult)
     }
 }
 
+// The tone tables are the gamma, then each channel stretched from the least to the greatest value
+// the picture holds after it: the tables from the range equal those from every value seen, also
+// where the range is met in the first row and the look stops there.
+TEST(ImgConvert, ToneTablesFollowTheValuesThePictureHolds)
+{
+    struct Row {
+        int w, h;
+        std::uint32_t mask;   // bits a random pixel keeps
+        std::uint32_t first;  // the first pixel (black and white rows come first when 0xFFFFFF)
+        const char* source;
+    };
+    const Row rows[] = {
+        {300, 200, 0xFFFFFF, 0x000000, "random"},
+        {2015, 160, 0x7F7F7F, 0x101010, "half the levels, in bands of rows"},
+        {64, 300, 0xFFFFFF, 0xFFFFFF, "the whole range in the first row"},
+        {5, 7, 0x000000, 0x000000, "one value"},
+    };
+    std::uint32_t seed = 99;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.source);
+        std::vector<std::uint32_t> px(static_cast<std::size_t>(row.w * row.h));
+        for (auto& p : px) {
+            seed = seed * 1664525u + 1013904223u;
+            p = (seed >> 8) & row.mask;
+        }
+        px[0] = row.first;
+        if (row.first == 0xFFFFFF) px[1] = 0;
+        const ImgBlock img = working(row.w, row.h, px);
+        for (LONG brightness = 1; brightness <= 5; ++brightness) {
+            const auto gamma = ImgBuildGammaTable(brightness);
+            bool seen[3][256] = {};
+            for (std::uint32_t p : px)
+                for (int c = 0; c < 3; ++c) seen[c][gamma[(p >> (8 * c)) & 0xFF]] = true;
+            const ImgToneTables tables = ImgBuildToneTables(img, brightness);
+            for (int c = 0; c < 3; ++c) {
+                int lo = 0, hi = 255;
+                while (lo < 255 && !seen[c][lo]) ++lo;
+                while (hi > 0 && !seen[c][hi]) --hi;
+                for (int v = 1; v < 255; ++v) {
+                    const int g = gamma[static_cast<std::size_t>(v)];
+                    const int want = g == 0 || g == 255 ? g
+                        : hi <= lo                      ? 0
+                                                        : std::clamp(static_cast<int>(static_cast<float>(g - lo) *
+                                                                                      (255.0f / static_cast<float>(hi - lo))),
+                                                                     0, 255);
+                    ASSERT_EQ(tables[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)], want)
+                        << "brightness " << brightness << ", channel " << c << ", value " << v;
+                }
+            }
+        }
+    }
+}
+
 TEST(ImgConvert, TwoInksPalette)
 {
     const ImgBlock img = working(1, 1, {0x000000});
