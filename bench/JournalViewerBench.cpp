@@ -1,6 +1,6 @@
-// The journal viewer's engine: a 366-day listing of 10,000 receipts (goal: 500 ms), and tmp.bmp
-// of a 576-dot receipt of 20,000 rows streamed row by row as the renderer binding writes it
-// (goal: 100 ms).
+// The journal viewer's engine: a 366-day listing of 10,000 receipts (goal: within twice the time of
+// `find -size +0 | sort` on the same tree, measured beside it), and tmp.bmp of a 576-dot receipt of
+// 20,000 rows streamed row by row as the renderer binding writes it (goal: 100 ms).
 #include "journalviewer/FontFiles.h"
 #include "journalviewer/JournalStore.h"
 #include "journalviewer/StartUp.h"
@@ -60,6 +60,28 @@ void BM_ListYear(benchmark::State& state)
     state.counters["receipts"] = static_cast<double>(n);
 }
 BENCHMARK(BM_ListYear)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same tree listed by `find -size +0 | sort` as a process: what the listing is measured against
+// (goal: the listing within twice this).
+void BM_FindSizeSortOfTheYear(benchmark::State& state)
+{
+    static Year year;
+    const std::string command = "find '" + plat::joinPath(dataFolder(), "EJ/QV-C47") + "' -size +0 | sort";
+    size_t lines = 0;
+    for (auto _ : state) {
+        FILE* p = ::popen(command.c_str(), "r");
+        if (!p) {
+            state.SkipWithError("find did not start");
+            break;
+        }
+        lines = 0;
+        char buf[4096];
+        while (std::fgets(buf, sizeof buf, p)) ++lines;
+        ::pclose(p);
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_FindSizeSortOfTheYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_ReceiptBmp(benchmark::State& state)
 {

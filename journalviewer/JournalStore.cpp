@@ -5,6 +5,7 @@
 #include "platform/base/Profile.h"
 #include "platform/base/Strings.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,17 +22,6 @@ constexpr int kCouponKeys = 100;
 constexpr size_t kTimeDigits = 9;
 constexpr size_t kDayDigits = 8;
 constexpr size_t kMaxRootPath = 259;
-
-// The size of a receipt file, opened for reading; one that does not open counts as empty.
-long long receiptSize(const std::string& path)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return 0;
-    struct stat st {};
-    long long size = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : 0;
-    ::close(fd);
-    return size;
-}
 
 // The text between the "]" after the first "[" and the next ".bin" after it.
 std::string timeDigitsOf(std::string_view name)
@@ -83,6 +73,14 @@ std::string couponText(const std::optional<plat::ProfileFile>& ini, const std::s
     return sum < 1 ? std::string() : std::to_string(sum);
 }
 
+int daysInMonth(int year, int month)
+{
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 31;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 std::string dayDigits(int year, int month, int day)
 {
     char d[40];
@@ -124,34 +122,51 @@ std::string JournalStore::rootFolder()
 
 void JournalStore::ListJournalDay(std::string_view day, std::vector<ReceiptItem>& items) const
 {
+    ListJournalDayIn(rootFolder(), day, items);
+}
+
+void JournalStore::ListJournalDayIn(const std::string& root, std::string_view day,
+                                    std::vector<ReceiptItem>& items) const
+{
     if (!isUsableModel(m_model)) return;
-    ScanJournalFolder(rootFolder() + m_model + "/" + std::string(day) + "/", day, items);
+    ScanJournalFolder(root + m_model + "/" + std::string(day) + "/", day, items);
 }
 
 void JournalStore::ScanJournalFolder(const std::string& folder, std::string_view day,
                                      std::vector<ReceiptItem>& items) const
 {
-    if (!plat::directoryExists(folder)) return;
+    // The folder is resolved once: its entries are looked at relative to it, without following
+    // links; the size of the look is the receipt's (a link, a FIFO or an empty file is no receipt).
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(dir)) {
+        std::string_view n = e->d_name;
+        if (n != "." && n != "..") names.emplace_back(n);
+    }
+    std::sort(names.begin(), names.end());
     std::optional<plat::ProfileFile> coupons = plat::ProfileFile::load(folder + "Coupon.ini", 1252);
-    for (const auto& name : plat::listDirectory(folder)) {
-        std::string path = folder + name;
+    const int fd = ::dirfd(dir);
+    for (const auto& name : names) {
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0) continue;
+        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISDIR(st.st_mode)) {
-            ScanJournalFolder(path + "/", day, items);
+            ScanJournalFolder(folder + name + "/", day, items);
             continue;
         }
         if (name.find("[TMP]") != std::string::npos) continue;
-        std::string time = FormatReceiptTime(timeDigitsOf(name));
-        if (time.empty() || receiptSize(path) <= 0) continue;
+        const std::string digits = timeDigitsOf(name);
+        std::string time = FormatReceiptTime(digits);
+        if (time.empty() || !S_ISREG(st.st_mode) || st.st_size <= 0) continue;
         ReceiptItem item;
         item.date = FormatReceiptDate(day, m_language);
         item.time = std::move(time);
         item.coupon = couponText(coupons, couponSectionOf(name));
-        item.sortKey = std::string(day) + timeDigitsOf(name);
-        item.path = std::move(path);
+        item.sortKey = std::string(day) + digits;
+        item.path = folder + name;
         items.push_back(std::move(item));
     }
+    ::closedir(dir);
 }
 
 int JournalStore::compare(const ReceiptItem& a, const ReceiptItem& b) { return a.sortKey.compare(b.sortKey); }
@@ -159,8 +174,11 @@ int JournalStore::compare(const ReceiptItem& a, const ReceiptItem& b) { return a
 std::vector<ReceiptItem> JournalStore::listSelection(Date first, Date last) const
 {
     std::vector<ReceiptItem> items;
+    // The store's settings are read once for the listing; each month has only its own days.
+    const std::string root = rootFolder();
     auto month = [&](int y, int m, int from, int to) {
-        for (int d = from; d <= to; ++d) ListJournalDay(dayDigits(y, m, d), items);
+        to = std::min(to, daysInMonth(y, m));
+        for (int d = from; d <= to; ++d) ListJournalDayIn(root, dayDigits(y, m, d), items);
     };
     if (first.year == last.year && first.month == last.month) {
         month(first.year, first.month, first.day, last.day);

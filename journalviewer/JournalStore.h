@@ -47,6 +47,8 @@ public:
     static int compare(const ReceiptItem& a, const ReceiptItem& b);
 
 private:
+    void ListJournalDayIn(const std::string& root, std::string_view dayDigits, std::vector<ReceiptItem>& items) const;
+
     std::string m_model;
     Language m_language;
 };

@@ -119,6 +119,23 @@ TEST_F(JournalStoreTest, ListsASelectionAcrossTheYear)
     EXPECT_EQ(store.listSelection({2023, 12, 29}, {2024, 1, 3}).size(), 6u);
 }
 
+// Only the days a month has are looked at (a folder named for 30 February is no day), and a link
+// in a day's folder is no receipt.
+TEST_F(JournalStoreTest, OnlyTheDaysOfEachMonthAndNoLinks)
+{
+    for (const char* d : {"20240229", "20240230", "20230229", "20230331", "20230431"})
+        receipt(day(d) + "/[1]100000000.bin");
+    ASSERT_EQ(::symlink((day("20240229") + "/[1]100000000.bin").c_str(), (day("20240229") + "/[1]110000000.bin").c_str()),
+              0);
+    JournalStore store("RC80T", Language::English);
+    std::vector<std::string> listed;
+    for (const auto& item : store.listSelection({2023, 1, 1}, {2024, 12, 31})) listed.push_back(item.date);
+    EXPECT_EQ(listed, (std::vector<std::string>{"03/31/2023", "02/29/2024"})) << "across years";
+    listed.clear();
+    for (const auto& item : store.listSelection({2023, 2, 1}, {2023, 4, 30})) listed.push_back(item.date);
+    EXPECT_EQ(listed, (std::vector<std::string>{"03/31/2023"})) << "within a year";
+}
+
 TEST_F(JournalStoreTest, TheRootComesFromTheSettings)
 {
     TempFolder elsewhere("journal-root");
