@@ -24,6 +24,7 @@
 #include "platform/window/Window.h"
 
 #include <cstring>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CUtilStatusView, CFormView)
 
@@ -427,6 +428,7 @@ int CUtilStatusView::StatusCallback(DWORD type, void* data, void* context)
         {
             std::lock_guard<std::mutex> lock(view->m_statusLock);
             view->m_status = {};
+            view->m_bGoneSeen = true;
         }
         ::PostMessageW(w, WM_STATUS_CHANGED, 16, 0);
         view->m_second = 0;
@@ -484,16 +486,21 @@ int CUtilStatusView::OnStatusChanged(int reason)
     if (!m_bMonitoring) return 1;
     // The latest report against the one last evaluated (not against the report before it: two
     // reports can come before the window gets to the first, and the change would be lost).
+    // A printer that went away counts even when its next report came before the window looked:
+    // it is then unavailable until that report, and every setting is read again.
     std::array<BYTE, 4> status;
+    bool gone = false;
     {
         std::lock_guard<std::mutex> lock(m_statusLock);
         status = m_status;
+        gone = std::exchange(m_bGoneSeen, false);
     }
     if (m_bForce)
         m_bForce = false;
-    else if (status == m_prevStatus)
+    else if (status == m_prevStatus && !gone)
         return 1;
     m_prevStatus = status;
+    if (gone) m_bUnavailable = true;
     const bool wasUnavailable = m_bUnavailable;
     const BYTE b0 = status[0], b1 = status[1], b2 = status[2];
     int textId = 0;
@@ -503,7 +510,7 @@ int CUtilStatusView::OnStatusChanged(int reason)
         m_nState = d.state;
         textId = d.textId;
         if (d.clearsUnavailable) m_bUnavailable = false;
-    } else if (reason == 16) {
+    } else if (reason == 16 || gone) {
         m_bUnavailable = true;
         m_nPrevState = m_nState;
         m_nState = 16;

@@ -132,10 +132,12 @@ private:
     std::u16string m_strPrinter;
     std::u16string m_strPort;
     CLangResMgr m_texts;
-    // The latest report, written by the port library's thread; the one last evaluated, the
-    // window's own.
+    // The latest report, written by the port library's thread, and whether the printer went away
+    // since the window last looked (a restart can be over before it looks); the one last
+    // evaluated, the window's own.
     std::mutex m_statusLock;
     std::array<BYTE, 4> m_status{};
+    bool m_bGoneSeen = false;
     std::array<BYTE, 4> m_prevStatus{};
     std::atomic<DWORD> m_second{0};
     ICommandLineInfo* m_pCommandLine = nullptr;

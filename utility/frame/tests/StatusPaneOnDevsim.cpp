@@ -141,10 +141,14 @@ protected:
     // Pumps until the pane's state is the one wanted (bounded in real time).
     bool waitForState(int state, std::chrono::milliseconds within = std::chrono::seconds(5))
     {
+        return waitFor([&] { return m_pane->m_nState == state; }, within);
+    }
+    template <class P> bool waitFor(P done, std::chrono::milliseconds within = std::chrono::seconds(5))
+    {
         const auto limit = std::chrono::steady_clock::now() + within;
         while (std::chrono::steady_clock::now() < limit) {
             plat::win::pumpUntilIdle();
-            if (m_pane->m_nState == state) return true;
+            if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return false;
@@ -405,15 +409,41 @@ TEST_F(StatusPaneOnDevsim, BackAfterARestartReadsAllSettingsAgain)
     ASSERT_TRUE(waitForState(0));
     EXPECT_EQ(reads, 1);   // the first good report after the start
     m_printer->requestRestart(300);
-    ASSERT_TRUE(waitForState(16));
-    ASSERT_TRUE(waitForState(0));
-    EXPECT_EQ(reads, 2);
+    // The restart's own state (16) may be over before the window is looked at on a busy machine:
+    // what shows the printer went away and came back is every setting read again, the state 0.
+    ASSERT_TRUE(waitFor([&] { return reads == 2 && m_pane->m_nState == 0; })) << reads << " reads";
     // With the model's name the cutter's text names the printer. (The port library turned the
     // automatic status on again when the printer came back; the state is asked for as well.)
     m_printer->setError(devsim::PrinterError::AutoCutter);
     pane->ResumeStatusReports();
     ASSERT_TRUE(waitForState(9));
     EXPECT_EQ(pane->StateText(), u"Autocutter error on the RC-80T");
+    pane->SetItems(nullptr);
+}
+
+// The printer goes away and its first report after coming back is in before the window looked at
+// the first: the absence still counts, and every setting is read again.
+TEST_F(StatusPaneOnDevsim, AnAbsenceOverBeforeTheWindowLooksStillReadsAgain)
+{
+    ModelBroker broker;
+    FrameContext ctx;
+    ctx.block = m_block.get();
+    ctx.broker = &broker;
+    setFrameContext(ctx);
+    CUtilStatusView* pane = makePane();
+    ASSERT_NE(pane, nullptr);
+    MenuItemList items;
+    pane->SetItems(&items);
+    int reads = 0;
+    pane->SetReadAll([&](const MenuItemList*) { return ++reads, 1; });
+    pane->ResumeStatusReports();
+    ASSERT_TRUE(waitForState(0));
+    ASSERT_EQ(reads, 1);
+    BYTE ready[4] = {0x10, 0x00, 0x00, 0x00};
+    CUtilStatusView::StatusCallback(QVC_STATUS_GONE, nullptr, pane);
+    CUtilStatusView::StatusCallback(QVC_STATUS_AUTOMATIC, ready, pane);
+    EXPECT_TRUE(waitFor([&] { return reads == 2; })) << reads << " reads";
+    EXPECT_EQ(pane->m_nState, 0);
     pane->SetItems(nullptr);
 }
 
