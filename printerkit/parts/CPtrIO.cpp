@@ -94,6 +94,18 @@ void CPtrIO::Pause(DWORD ms)
                                 m_mainThread, FALSE, FALSE);
 }
 
+void CPtrIO::PauseForReport(DWORD ms, std::initializer_list<HANDLE> reports)
+{
+    // A report already standing (another send's, say) would end every wait at once: only those
+    // still to come end this one early.
+    HANDLE pending[8];
+    DWORD n = 0;
+    for (HANDLE h : reports)
+        if (n < std::size(pending) && !Polled(h)) pending[n++] = h;
+    CPtrMisc::WaitAnyWithMessages(pending, n, ms, static_cast<UINT>(m_pumpFirst), static_cast<UINT>(m_pumpLast),
+                                  m_pumpDrop, m_mainThread, FALSE, FALSE);
+}
+
 LONG CPtrIO::Property(LONG id, LONG station) const
 {
     CPtrBaseProperty* p = m_propertyHolder ? *m_propertyHolder : nullptr;
@@ -505,8 +517,10 @@ LONG CPtrIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
     const long long wanted = static_cast<long long>(std::max<LONG>(length, 0)) * 10 + 1000;
     const DWORD limit = static_cast<DWORD>(std::clamp<long long>(wanted, kCommonSendLimitMinMs, kCommonSendLimitMaxMs));
     const DWORD start = GetTickCount();
+    // The looks come at the same moments as before, but a report ends the pause before a look.
+    const auto reports = {m_sendDone.get(), m_sendFailed.get(), m_bufferCleared.get(), m_powerOff.get()};
     while (GetTickCount() - start < limit) {
-        Pause(20);
+        PauseForReport(20, reports);
         if (info.Options & PtrOption::CheckError) {
             const LONG r = StateCheckError(ext);
             if (r != OPOS_SUCCESS) return r;
@@ -518,7 +532,7 @@ LONG CPtrIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
             *ext = 0;
             return OPOS_E_NOHARDWARE;
         }
-        Pause(50);
+        PauseForReport(50, reports);
     }
     Pause(500);
     if (info.Options & PtrOption::CheckError) {
@@ -557,7 +571,7 @@ LONG CPtrIO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
     const DWORD start = GetTickCount();
     int busy = 0;
     while (GetTickCount() - start < limit) {
-        Pause(50);
+        PauseForReport(50, {m_completion.get(), m_powerOff.get(), m_bufferCleared.get()});
         if (WaitForSingleObject(m_completion.get(), 100) == WAIT_OBJECT_0) {
             *ext = 0;
             return OPOS_SUCCESS;

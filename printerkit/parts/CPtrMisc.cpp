@@ -215,13 +215,23 @@ void CPtrMisc::SleepWithMessages(DWORD ms, UINT first, UINT last, BOOL dropA, DW
 DWORD CPtrMisc::WaitWithMessages(HANDLE handle, DWORD ms, UINT first, UINT last, BOOL dropA,
                                  DWORD ownerThread, BOOL repeat, BOOL dropB)
 {
-    if (!pumps(first, last, dropA, ownerThread, dropB)) return WaitForSingleObject(handle, ms);
+    return WaitAnyWithMessages(&handle, 1, ms, first, last, dropA, ownerThread, repeat, dropB);
+}
+
+DWORD CPtrMisc::WaitAnyWithMessages(const HANDLE* handles, DWORD count, DWORD ms, UINT first, UINT last,
+                                    BOOL dropA, DWORD ownerThread, BOOL repeat, BOOL dropB)
+{
+    if (count == 0) {
+        SleepWithMessages(ms, first, last, dropA, ownerThread, repeat, dropB);
+        return WAIT_TIMEOUT;
+    }
+    if (!pumps(first, last, dropA, ownerThread, dropB)) return WaitForMultipleObjects(count, handles, FALSE, ms);
     const DWORD step = std::min<DWORD>(ms, 20);
     const DWORD start = GetTickCount();
     DWORD rc;
     do {
         PumpMessages(first, last, dropA, repeat, dropB);
-        rc = WaitForSingleObject(handle, step);
+        rc = WaitForMultipleObjects(count, handles, FALSE, step);
     } while (rc == WAIT_TIMEOUT && GetTickCount() - start <= ms && step > 0);
     return rc;
 }

@@ -53,6 +53,10 @@ public:
                                   BOOL dropB);
     static DWORD WaitWithMessages(HANDLE handle, DWORD ms, UINT first, UINT last, BOOL dropA,
                                   DWORD ownerThread, BOOL repeat, BOOL dropB);
+    // Up to ms for any of count handles (none: a plain pause), pumping as SleepWithMessages does;
+    // WAIT_OBJECT_0 + i for the one that came, WAIT_TIMEOUT.
+    static DWORD WaitAnyWithMessages(const HANDLE* handles, DWORD count, DWORD ms, UINT first, UINT last,
+                                     BOOL dropA, DWORD ownerThread, BOOL repeat, BOOL dropB);
 };
 
 }   // namespace printerkit
