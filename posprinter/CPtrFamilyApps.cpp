@@ -8,7 +8,7 @@
 #include "posprinter/models/wide/v13/CDevicePreparationV13.h"
 #include "posprinter/models/wide/c13/CDevicePreparationC13.h"
 
-#include "platform/base/Strings.h"
+#include "printerkit/parts/FamilyLookup.h"
 
 
 namespace posprinter {
@@ -316,20 +316,15 @@ std::span<const ::CDevicePreparationFactory::Creator> DevicePreparationCreators(
 
 const char* ClassForDeviceName(const FamilyList& family, std::u16string_view deviceName)
 {
-    for (const FamilyClass& c : family.classes)
-        for (const char16_t* name : c.deviceNames)
-            if (plat::equalsNoCase(deviceName, name)) return c.className;
-    return family.defaultClass;
+    const FamilyClass* c = printerkit::EntryListingName(family.classes, &FamilyClass::deviceNames, deviceName);
+    return c ? c->className : family.defaultClass;
 }
 
 std::span<const CascadeStep> ControlCascade() { return kCascade; }
 
 const CascadeStep* SelectFamily(std::u16string_view deviceName)
 {
-    for (const CascadeStep& step : kCascade)
-        for (const char16_t* test : step.tests)
-            if (deviceName.find(test) != std::u16string_view::npos) return &step;
-    return nullptr;
+    return printerkit::FirstRowContaining<CascadeStep>(kCascade, &CascadeStep::tests, deviceName);
 }
 
 bool IsKnownControlClass(std::string_view className)

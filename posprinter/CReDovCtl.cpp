@@ -7,7 +7,7 @@
 #include "posprinter/ServiceIdentity.h"
 #include "posshared/COposRegistry.h"
 #include "posshared/DispatchRows.h"
-#include "posshared/PropertyTraceNames.h"
+#include "printerkit/parts/TraceNames.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,14 +27,6 @@ namespace {
 constexpr LONG kMustBeReady = kMustBeOpen | kMustBeClaimed | kMustBeEnabled;
 // Statistics.
 constexpr LONG kCommunicationErrorCount = 0x20001, kFormInsertionCount = 0x20003, kPaperCutCount = 0x20009;
-
-// The printer's traces name every property of the table, three of them in their own spelling.
-constexpr posshared::PropertySpelling kOwnSpellings[] = {
-    {"SlpSidewaysMaxLines", "SlpSidewaysMAxLines"},
-    {"CapRecCartridgeSensor", "CapRecCarteidgeSensor"},
-    {"ServiceObjectDescription", "SeviceObjectDescription"},
-};
-constexpr posshared::PropertyTraceNames kTraceNames("POSPrinter", {}, kOwnSpellings);
 
 std::string narrow(std::u16string_view s) { return plat::encode(CP_ACP, s); }
 
@@ -121,14 +113,9 @@ CReDovCtl::~CReDovCtl()
     m_control = nullptr;
 }
 
-const char* CReDovCtl::GetPropertyName(LONG index) { return kTraceNames.name(index); }
+const char* CReDovCtl::GetPropertyName(LONG index) { return printerkit::PrinterPropertyName(index); }
 
-std::string CReDovCtl::FormatTraceData(const std::string& data)
-{
-    std::string out = plat::format("DataSize=%d Data =", static_cast<int>(data.size()));
-    out.append(data, 0, std::min<size_t>(data.size(), 128));
-    return out;
-}
+std::string CReDovCtl::FormatTraceData(const std::string& data) { return printerkit::FormatTraceData(data); }
 
 LONG CReDovCtl::VersionFromText(const char* text)
 {

@@ -1,21 +1,15 @@
 // The selection rows and the family creators as the selection walks them.
 #include "posprinter2/CPtrFamilyApps.h"
 
+#include "printerkit/parts/FamilyLookup.h"
+
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <mutex>
 
 namespace posprinter2 {
 
 namespace {
-
-bool sameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // The makers tests put in the creators' places.
 struct Overrides {
@@ -39,10 +33,8 @@ ControlMaker overrideFor(std::string_view name)
 // The first leaf that lists the whole model name, else the family's default leaf.
 ControlMaker leafFor(const FamilyCreator& creator, std::string_view modelName)
 {
-    for (const FamilyLeaf& leaf : creator.leaves)
-        for (const char* name : leaf.modelNames)
-            if (sameIgnoringCase(modelName, name)) return leaf.make;
-    return creator.defaultLeaf;
+    const FamilyLeaf* leaf = printerkit::EntryListingName(creator.leaves, &FamilyLeaf::modelNames, modelName);
+    return leaf ? leaf->make : creator.defaultLeaf;
 }
 
 }   // namespace
@@ -95,10 +87,8 @@ std::span<const SelectionRow> FamilySelection() { return kSelection; }
 
 const FamilyCreator* SelectFamily(std::string_view modelName)
 {
-    for (const SelectionRow& row : kSelection)
-        for (const char* text : row.texts)
-            if (modelName.find(text) != std::string_view::npos) return row.creator;
-    return nullptr;
+    const SelectionRow* row = printerkit::FirstRowContaining<SelectionRow>(kSelection, &SelectionRow::texts, modelName);
+    return row ? row->creator : nullptr;
 }
 
 CPtrBaseCtl* CreateCtl(const FamilyCreator& creator, CSoBase* owner, CCommonProperty* property,

@@ -9,7 +9,7 @@
 #include "posprinter2/ServiceIdentity.h"
 #include "posshared/COposRegistry.h"
 #include "posshared/DispatchRows.h"
-#include "posshared/PropertyTraceNames.h"
+#include "printerkit/parts/TraceNames.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,14 +27,6 @@ namespace {
 constexpr LONG kMustBeReady = kMustBeOpen | kMustBeClaimed | kMustBeEnabled;
 // Statistics.
 constexpr LONG kCommunicationErrorCount = 0x20001, kPaperCutCount = 0x20006;
-
-// The printer's traces name every property of the table, three of them in their own spelling.
-constexpr posshared::PropertySpelling kOwnSpellings[] = {
-    {"SlpSidewaysMaxLines", "SlpSidewaysMAxLines"},
-    {"CapRecCartridgeSensor", "CapRecCarteidgeSensor"},
-    {"ServiceObjectDescription", "SeviceObjectDescription"},
-};
-constexpr posshared::PropertyTraceNames kTraceNames("POSPrinter", {}, kOwnSpellings);
 
 // This service's table counts from 0.
 constexpr DISPID kFirstRow = 0;
@@ -136,14 +128,9 @@ void CReDovCtl::DeleteControl()
     m_control = nullptr;
 }
 
-const char* CReDovCtl::GetPropertyName(LONG index) { return kTraceNames.name(index); }
+const char* CReDovCtl::GetPropertyName(LONG index) { return printerkit::PrinterPropertyName(index); }
 
-std::string CReDovCtl::FormatTraceData(const std::string& data)
-{
-    std::string out = plat::format("DataSize=%d Data =", static_cast<int>(data.size()));
-    out.append(data, 0, std::min<size_t>(data.size(), 128));
-    return out;
-}
+std::string CReDovCtl::FormatTraceData(const std::string& data) { return printerkit::FormatTraceData(data); }
 
 void CReDovCtl::setBaseNumber(LONG index, LONG value)
 {

@@ -130,6 +130,25 @@ TEST_F(Open, Failures)
     EXPECT_EQ(so->GetOpenResult(), 0);
 }
 
+// An open while a control is there, which the device state does not show as open: 106/0 and
+// OpenResult 301; the open device and its control stay as they were.
+TEST_F(Open, WhileAControlIsThereAnswers301)
+{
+    ASSERT_EQ(open(), OPOS_SUCCESS);
+    CPtrBaseCtl* first = so->control();
+    script().answers["CheckState"] = {OPOS_E_CLOSED, 0};
+    EXPECT_EQ(open(), OPOS_E_ILLEGAL);
+    EXPECT_EQ(rc(), OPOS_E_ILLEGAL);
+    EXPECT_EQ(rce(), 0);
+    EXPECT_EQ(so->GetOpenResult(), OPOS_OR_ALREADYOPEN);
+    EXPECT_EQ(so->control(), first);
+    EXPECT_EQ(so->m_open, 1);
+    EXPECT_EQ(script().controlsMade, 1);
+    EXPECT_TRUE(script().named("Deleted").empty());
+    script().answers.erase("CheckState");
+    EXPECT_EQ(so->Close(), OPOS_SUCCESS);
+}
+
 TEST_F(Open, AFailedOpenThenAWorkingOne)
 {
     script().answers["InitClass"] = {OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER};

@@ -6,19 +6,17 @@
 
 #include "platform/base/Types.h"
 #include "printerkit/KitExport.h"
+#include "printerkit/devcore/PropertyAccess.h"
 
 #include <string>
 
 namespace printerkit {
 
-class PRINTERKIT_EXPORT CPtrBaseProperty {
+// The four accessors by id, station and internal mark are PropertyAccess's.
+class PRINTERKIT_EXPORT CPtrBaseProperty : public PropertyAccess {
 public:
-    virtual ~CPtrBaseProperty();
+    ~CPtrBaseProperty() override;
     virtual LONG ReadRegistrySettings(const std::u16string& deviceName) = 0;
-    virtual LONG GetPropertyNumber(LONG id, LONG station, LONG internal) = 0;
-    virtual std::u16string GetPropertyString(LONG id, LONG station, LONG internal) = 0;
-    virtual void SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal) = 0;
-    virtual void SetPropertyString(LONG id, const std::u16string& value, LONG station, LONG internal) = 0;
     virtual void ReplaceMultiByteCodePage(LONG codePage) = 0;
     virtual void RefreshStationValues() = 0;
     virtual LONG ReloadCustomValues(const std::u16string& deviceName) = 0;

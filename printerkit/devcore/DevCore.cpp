@@ -10,6 +10,7 @@
 
 namespace printerkit {
 
+PropertyAccess::~PropertyAccess() = default;
 CPtrBaseProperty::~CPtrBaseProperty() = default;
 CPtrBaseState::~CPtrBaseState() = default;
 CPtrStBaseState::~CPtrStBaseState() = default;

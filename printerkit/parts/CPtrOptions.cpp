@@ -95,15 +95,19 @@ const NamedOption kNamed[] = {
     {1057, "OptionBatteryMode", 0},
     {1058, "OptionBarcodeLargerModuleSize", -1},
     {1059, "OptionGS1-128GSReplace", -1},
+    {1060, "OptionCode128Minimization", -1},
 };
 
 const NamedOption& namedOption(LONG id) { return kNamed[id - CPtrOptions::kNamedFirst]; }
 
-// The named options an application or a page may set.
-bool settableNamed(LONG id)
-{
-    return (id >= 1034 && id <= 1039) || id == 1041 || id == 1042 || (id >= 1045 && id <= 1049) || id == 1051;
-}
+constexpr LONG kFirstServiceNamed[] = {1034, 1035, 1036, 1037, 1038, 1039, 1040, 1041, 1042,
+                                       1043, 1044, 1045, 1046, 1047, 1048, 1049, 1050, 1051,
+                                       1052, 1053, 1054, 1055, 1056, 1057, 1058, 1059};
+constexpr LONG kFirstServiceSettable[] = {1034, 1035, 1036, 1037, 1038, 1039, 1041, 1042,
+                                          1045, 1046, 1047, 1048, 1049, 1051};
+const OptionTable kFirstServiceTable{kFirstServiceNamed, kFirstServiceSettable, true, true};
+
+bool holds(std::span<const LONG> ids, LONG id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 std::string narrow(std::u16string_view s) { return plat::encode(CP_ACP, s); }
 std::u16string wide(const std::string& s) { return plat::decode(CP_ACP, s); }
@@ -121,8 +125,11 @@ LONG decimal(const std::u16string& text)
 
 }   // namespace
 
-CPtrOptions::CPtrOptions(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder)
-    : m_deviceKey(deviceKey), m_propertyHolder(propertyHolder), m_strings(1002)
+const OptionTable& FirstServiceOptionTable() { return kFirstServiceTable; }
+
+CPtrOptions::CPtrOptions(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder,
+                         const OptionTable& table)
+    : m_deviceKey(deviceKey), m_propertyHolder(propertyHolder), m_table(table), m_strings(1002)
 {
     m_options.fill(-1);
     for (const NamedOption& n : kNamed) named(n.id) = n.fallback;
@@ -150,9 +157,13 @@ CPtrOptions::CPtrOptions(const std::u16string& deviceKey, CPtrBaseProperty** pro
     if (reg.QueryString("RelationKeycodeBitmapNumber", text) == posshared::kRegOk)
         m_keycodeBitmaps = wide(text);
     readNamed(reg, 1057);
+    readNamed(reg, 1060);
 }
 
 CPtrOptions::~CPtrOptions() { DestroySetupPages(); }
+
+bool CPtrOptions::keepsNamed(LONG id) const { return holds(m_table.named, id); }
+bool CPtrOptions::settableNamed(LONG id) const { return holds(m_table.settable, id); }
 
 void CPtrOptions::readNamed(COposRegistry& reg, LONG id)
 {
@@ -166,13 +177,13 @@ void CPtrOptions::readNamed(COposRegistry& reg, LONG id)
 
 LONG CPtrOptions::property(LONG id, LONG station)
 {
-    CPtrBaseProperty* p = m_propertyHolder ? *m_propertyHolder : nullptr;
+    PropertyAccess* p = m_propertyHolder ? *m_propertyHolder : nullptr;
     return p ? p->GetPropertyNumber(id, station, 1) : 0;
 }
 
 std::u16string CPtrOptions::propertyText(LONG id, LONG station)
 {
-    CPtrBaseProperty* p = m_propertyHolder ? *m_propertyHolder : nullptr;
+    PropertyAccess* p = m_propertyHolder ? *m_propertyHolder : nullptr;
     return p ? p->GetPropertyString(id, station, 1) : std::u16string();
 }
 
@@ -236,7 +247,7 @@ LONG CPtrOptions::GetOption(LONG id, LONG* value)
     LONG v = 0;
     if (id >= 0 && id < kNumbered)
         v = m_options[static_cast<size_t>(id)];
-    else if (id >= kNamedFirst && id <= kNamedLast)
+    else if (keepsNamed(id))
         v = named(id);
     if (value) *value = v;
     return 0;
@@ -284,7 +295,8 @@ LONG CPtrOptions::SetOption(LONG id, LONG value, LONG persist)
     }
     if (settableNamed(id)) {
         named(id) = value;
-        if (persist && reg.SetDword(namedOption(id).name, static_cast<DWORD>(value)) != posshared::kRegOk)
+        if (persist && reg.SetDword(namedOption(id).name, static_cast<DWORD>(value)) != posshared::kRegOk &&
+            m_table.namedWriteReported)
             return OPOS_E_ILLEGAL;
     }
     return 0;
@@ -341,11 +353,12 @@ void CPtrOptions::CreateSetupPages()
 {
     DestroySetupPages();
     m_sheet = std::make_unique<CPropertySheet>(setup::loadText(setup::IDS_SHEET_CAPTION).c_str());
+    const bool slip = m_table.slipStation;
     for (SetupPageKind k :
          {SetupPageKind::General, SetupPageKind::PaperWidth, SetupPageKind::Slip, SetupPageKind::Bitmap,
           SetupPageKind::ColorBitmap, SetupPageKind::Log, SetupPageKind::Option, SetupPageKind::DefaultValue,
           SetupPageKind::DefaultProperty})
-        m_pages.push_back(CreateSetupPage(k));
+        m_pages.push_back(k == SetupPageKind::Slip && !slip ? nullptr : CreateSetupPage(k));
     auto add = [&](SetupPageKind k) {
         m_shownPages.push_back(k);
         if (CPropertyPage* page = m_pages[static_cast<size_t>(k)].get()) m_sheet->AddPage(page);
@@ -360,14 +373,16 @@ void CPtrOptions::CreateSetupPages()
         if (o24 == -1 || (!(o24 & 0x1) && narrowBit) || (!(o24 & 0x2) && wideBits))
             add(SetupPageKind::PaperWidth);
     }
-    if (property(8544, 1) != 0) add(SetupPageKind::Slip);
-    const LONG graphics = property(0x4000E, 1) | property(0x4000E, 0);
+    // Without a slip the receipt's values alone decide.
+    const bool slipPresent = slip && property(8544, 1) != 0;
+    if (slipPresent) add(SetupPageKind::Slip);
+    const LONG graphics = (slip ? property(0x4000E, 1) : 0) | property(0x4000E, 0);
     if (graphics & (0x18 | 0x600)) add(SetupPageKind::Bitmap);
     if (graphics != 0) add(SetupPageKind::ColorBitmap);
     if (property(0x10002, -1) != 0) add(SetupPageKind::Log);
     if (m_options[18] != -1) add(SetupPageKind::Option);
     if (property(0x1000C, -1) == 1) add(SetupPageKind::DefaultValue);
-    if (property(8527, 0) != 0 || property(8544, 1) != 0) add(SetupPageKind::DefaultProperty);
+    if (property(8527, 0) != 0 || slipPresent) add(SetupPageKind::DefaultProperty);
 }
 
 void CPtrOptions::DestroySetupPages()

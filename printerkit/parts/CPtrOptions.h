@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,26 @@ class CPropertyPage;
 
 namespace printerkit {
 
+// What one service keeps of the options: the named ids it answers (any other named id reads 0 and
+// takes nothing), those of them an application or a page may set, whether a named option's failed
+// registry write is reported, and whether the service prints on a slip (the slip's page, and the
+// slip's values in the page conditions).
+struct OptionTable {
+    std::span<const LONG> named;
+    std::span<const LONG> settable;
+    bool namedWriteReported;
+    bool slipStation;
+};
+
+// The first printer service's table: 1034 to 1059, settable 1034-1039, 1041, 1042, 1045-1049 and
+// 1051, failed writes reported, a slip.
+const OptionTable& FirstServiceOptionTable();
+
 class CPtrOptions : public CPtrBaseOptions {
 public:
     // deviceKey: "POSPrinter\<logical name>", below "\ServiceOPOS".
-    CPtrOptions(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder);
+    CPtrOptions(const std::u16string& deviceKey, CPtrBaseProperty** propertyHolder,
+                const OptionTable& table = FirstServiceOptionTable());
     ~CPtrOptions() override;
     CPtrOptions(const CPtrOptions&) = delete;
     CPtrOptions& operator=(const CPtrOptions&) = delete;
@@ -54,7 +71,7 @@ public:
 
     static constexpr int kNumbered = 34;
     static constexpr LONG kNamedFirst = 1034;
-    static constexpr LONG kNamedLast = 1059;
+    static constexpr LONG kNamedLast = 1060;
 
 protected:
     // A family option kept in the device key under its name: its value at construction, fallback
@@ -74,9 +91,12 @@ protected:
     // Reads one named option (ids 1034 to 1059) from the open device key, with its default.
     void readNamed(posshared::COposRegistry& reg, LONG id);
     LONG& named(LONG id) { return m_named[static_cast<size_t>(id - kNamedFirst)]; }
+    bool keepsNamed(LONG id) const;
+    bool settableNamed(LONG id) const;
 
     std::u16string m_deviceKey;
     CPtrBaseProperty** m_propertyHolder;
+    const OptionTable& m_table;
     std::array<LONG, kNumbered> m_options;
     std::vector<std::u16string> m_strings;
     // The sheet and one page object per kind while the dialog is built (the pages not added too).

@@ -10,6 +10,7 @@
 #include "posprinter2/output/CPtrCommonProperty.h"
 #include "posprinter2/output/CPtrStCommonProperty.h"
 #include "posprinter2/output/CommonPropertyRelay.h"
+#include "posprinter2/devcore/CoreB.h"
 #include "printerkit/station/StationIds.h"
 #include "testing/SuiteTesting.h"
 
@@ -319,6 +320,27 @@ TEST_F(Stores, WithoutADeviceKeyNothingReachesAMissingReceipt)
     std::thread other([&] { seen = s.GetPropertyNumber(kCharacterSet, kDeviceLevel, 1); });
     other.join();
     EXPECT_EQ(seen, 437);
+}
+
+// Device core B reads and writes the store by its four accessors through the kit's holder: the
+// store the holder holds at each use, nothing before it holds one.
+TEST_F(Stores, DeviceCoreBReachesTheStoreTheHolderHolds)
+{
+    makeKey();
+    printerkit::CPtrBaseProperty* holder = nullptr;
+    posprinter2::CorePropertyRelay relay(&holder);
+    iocoreb::CPtrBaseProperty& core = relay;
+    core.SetPropertyNumber(8016, 42, 0, 1);
+    EXPECT_EQ(core.GetPropertyNumber(kCharacterSet, kDeviceLevel, 1), 0);
+    EXPECT_EQ(core.GetPropertyString(stid::RecLineCharsList, 0, 1), u"");
+
+    auto& s = openTable();
+    holder = &s;
+    EXPECT_EQ(core.GetPropertyNumber(kCharacterSet, kDeviceLevel, 1), num(kCharacterSet));
+    EXPECT_EQ(core.GetPropertyString(stid::RecLineCharsList, 0, 1), s.GetPropertyString(stid::RecLineCharsList, 0, 1));
+    EXPECT_NE(core.GetPropertyString(stid::RecLineCharsList, 0, 1), u"");
+    core.SetPropertyNumber(8016, 56, 0, 1);
+    EXPECT_EQ(num(8016, 0, 1), 56);
 }
 
 TEST_F(Stores, AReceiptThatCannotBeMadeFailsTheLoad)

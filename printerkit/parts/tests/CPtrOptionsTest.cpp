@@ -289,4 +289,44 @@ TEST_F(Options, SetupPages)
     plat::ui::setModalHandler(nullptr);
 }
 
+// A service's own table: the named ids it keeps, those it lets be set, and a service without a
+// slip, whose slip values decide no page.
+TEST_F(Options, AServiceTable)
+{
+    static constexpr LONG kNamed[] = {1050, 1051, 1060};
+    static constexpr LONG kSettable[] = {1060};
+    static const OptionTable kTable{kNamed, kSettable, false, false};
+    set(u"OptionDefaultRecLineChars", 42);
+    set(u"OptionSlipPaperType", 3);
+    set(u"OptionCode128Minimization", 1);
+    m_store.SetPropertyNumber(8544, 1, 1, 1);
+    m_store.SetPropertyNumber(0x4000E, 0x08, 1, 1);
+    CPtrOptions o(kDeviceKey, &m_property, kTable);
+    struct Case {
+        LONG id, value;
+    } reads[] = {
+        /* 0 */ {1034, 0}, /* 1 */ {1050, 5000}, /* 2 */ {1051, 3}, /* 3 */ {1060, 1}, /* 4 */ {1059, 0}, /* 5 */ {3, -1},
+    };
+    for (size_t i = 0; i < std::size(reads); ++i) EXPECT_EQ(get(o, reads[i].id), reads[i].value) << "read " << i;
+    EXPECT_EQ(o.SetOption(1051, 9, 1), 0);   // kept, not settable here
+    EXPECT_EQ(get(o, 1051), 3);
+    EXPECT_EQ(o.SetOption(1034, 9, 1), 0);
+    EXPECT_EQ(get(o, 1034), 0);
+    EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, kKey, u"OptionDefaultRecLineChars"), 42u);
+    EXPECT_EQ(o.SetOption(1060, 0, 1), 0);
+    EXPECT_EQ(get(o, 1060), 0);
+    EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, kKey, u"OptionCode128Minimization"), 0u);
+    // The first service's table keeps 1034 and not 1060.
+    auto first = make();
+    EXPECT_EQ(get(*first, 1034), 42);
+    EXPECT_EQ(get(*first, 1060), 0);
+
+    o.CreateSetupPages();
+    EXPECT_EQ(o.SetupPageKinds(), std::vector<SetupPageKind>{SetupPageKind::General});
+    first->CreateSetupPages();
+    EXPECT_EQ(first->SetupPageKinds(),
+              (std::vector<SetupPageKind>{SetupPageKind::General, SetupPageKind::Slip, SetupPageKind::Bitmap,
+                                          SetupPageKind::ColorBitmap, SetupPageKind::DefaultProperty}));
+}
+
 }   // namespace
