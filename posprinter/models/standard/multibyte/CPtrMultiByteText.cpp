@@ -41,15 +41,16 @@ LONG MultiByteTextOf<Base>::HandleControl(LONG code, LONG number, CStringEx& out
 }
 
 template <class Base>
-size_t MultiByteTextOf<Base>::CharacterLength(ByteSpan run, size_t position, bool gb18030, bool checkSets)
+size_t MultiByteTextOf<Base>::CharacterLength(ByteSpan run, size_t position, bool gb18030, LONG codePage)
 {
-    if (checkSets && this->P(tpv::CapCharacterSet, -1) != kDoubleByteSets) return 1;
     if (gb18030) {
         const LONG tail = this->GetGb18030TrailLength(run, position);
         return tail == 1 || tail == 3 ? static_cast<size_t>(tail) + 1 : 1;
     }
     // A lead byte in the last place is a single byte.
-    if (position + 1 < run.size() && this->IsDoubleByteChar(run.subspan(position, 2))) return 2;
+    if (codePage != 0 && position + 1 < run.size() && this->IsLeadByteOf(codePage, run[position]) &&
+        this->IsTrailByteOf(codePage, run[position + 1]))
+        return 2;
     return 1;
 }
 
@@ -61,7 +62,11 @@ LONG MultiByteTextOf<Base>::ComposeLine(ByteSpan run, CStringEx& out, PTR_DATA_I
     size_t runStart = out.size();
     out.insert(out.end(), run.begin(), run.end());
     info.Control &= ~(txf::NothingYet | txf::Fresh);
-    const bool gb18030 = this->P(tpv::CharacterSet, -1) == kGb18030CodePage && this->P(tpv::Gb18030, -1) == 1;
+    // Without the double-byte sets every byte is a single-byte character.
+    const bool sets = this->P(tpv::CapCharacterSet, -1) == kDoubleByteSets;
+    const bool gb18030 = sets && this->P(tpv::CharacterSet, -1) == kGb18030CodePage &&
+        this->P(tpv::Gb18030, -1) == 1;
+    const LONG codePage = sets ? this->DoubleByteCodePage() : 0;
     const LONG single = this->GetSingleByteWidth(info, attr);
     const LONG dbl = this->GetDoubleByteWidth(info, attr);
     const bool halve = this->P(tpv::WidthFactor, fontStation) == 2;
@@ -70,7 +75,7 @@ LONG MultiByteTextOf<Base>::ComposeLine(ByteSpan run, CStringEx& out, PTR_DATA_I
     LONG characters = static_cast<LONG>(run.size());
     CStringEx merged;
     for (size_t i = 0; i < run.size();) {
-        const size_t bytes = std::min(CharacterLength(run, i, gb18030, true), run.size() - i);
+        const size_t bytes = std::min(CharacterLength(run, i, gb18030, codePage), run.size() - i);
         const bool multi = bytes > 1;
         if (!multi && run[i] < kFirstPrintable) {
             result = OPOS_E_ILLEGAL;
@@ -115,12 +120,14 @@ LONG MultiByteTextOf<Base>::ComposeLineEx(ByteSpan run, CStringEx& out, PTR_DATA
     const LONG single = this->GetSingleByteWidth(own, attr);
     const LONG dbl = this->GetDoubleByteWidth(own, attr);
     info.Control &= ~(txf::NothingYet | txf::Fresh);
+    // GB18030 by the font alone; the double-byte pairs only with the double-byte sets.
     const bool gb18030 = this->P(tpv::CharacterSet, -1) == kGb18030CodePage && this->P(tpv::Gb18030, -1) == 1;
+    const LONG codePage = this->DoubleByteCodePage();
     CPtrRuledLine* ruled = this->m_ruled.get();
     LONG result = 0;
     LONG characters = static_cast<LONG>(run.size());
     for (size_t i = 0; i < run.size();) {
-        const size_t bytes = std::min(CharacterLength(run, i, gb18030, false), run.size() - i);
+        const size_t bytes = std::min(CharacterLength(run, i, gb18030, codePage), run.size() - i);
         const bool multi = bytes > 1;
         if (!multi && run[i] < kFirstPrintable) {
             // A control byte never reaches a line the service positions itself.

@@ -39,9 +39,9 @@ public:
                        PtrLineState& line) override;
 
 protected:
-    // Bytes of the character at position (1, 2 or 4); checkSets: the GB18030 test only where
-    // CapCharacterSet is 11 (ComposeLine), else wherever the font is GB18030 (ComposeLineEx).
-    size_t CharacterLength(ByteSpan run, size_t position, bool gb18030, bool checkSets);
+    // Bytes of the character at position (1, 2 or 4): by the GB18030 tail in GB18030 mode, else
+    // a lead and trail byte of the code page (0: none) make a pair.
+    size_t CharacterLength(ByteSpan run, size_t position, bool gb18030, LONG codePage);
 };
 
 class CPtrC463Text : public MultiByteTextOf<CPtrText> {
