@@ -114,11 +114,23 @@ void CPtrC464MltPageMode::LayoutText(ByteSpan run, PtrTextAttributes& attr)
 void CPtrC464MltPageMode::LayoutThaiText(ByteSpan run, PtrTextAttributes& attr)
 {
     CPtrPageMode::LayoutThaiText(run, attr);
+    CountConverted(run, attr);
 }
 
 void CPtrC464MltPageMode::LayoutMultilingualText(ByteSpan run, PtrTextAttributes& attr)
 {
     CPtrPageMode::LayoutMultilingualText(run, attr);
+    CountConverted(run, attr);
+}
+
+void CPtrC464MltPageMode::CountConverted(ByteSpan run, PtrTextAttributes& attr)
+{
+    CPtrText* text = Text();
+    CStringEx converted;
+    if (!text || run.empty() || m_converter.Convert(run.data(), run.size(), converted) != 0) return;
+    PTR_DATA_INFO counted{m_station, -2, 1, txf::NothingYet, 0, 0, 0, 0};
+    CStringEx scratch;
+    text->ComposeLine(ByteSpan(converted.data(), converted.size()), scratch, counted, attr);
 }
 
 void CPtrC464MltPageMode::PrintThaiPageData(LONG feed) { CPtrPageMode::PrintThaiPageData(feed); }

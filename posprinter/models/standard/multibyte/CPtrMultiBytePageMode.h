@@ -46,6 +46,10 @@ public:
     void LayoutText(ByteSpan run, PtrTextAttributes& attr) override;
     void PrintPageData(LONG feed) override;
     CStringEx BuildVerticalPosition() override;
+
+protected:
+    // The text part counts the run as printed: through table 121.
+    void CountConverted(ByteSpan run, PtrTextAttributes& attr);
 };
 
 class CPtrC38MltPageMode : public CPtrC464MltPageMode {

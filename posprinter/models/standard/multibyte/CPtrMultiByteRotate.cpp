@@ -160,11 +160,23 @@ void CPtrC464MltRotate::LayoutText(ByteSpan run, PtrTextAttributes& attr)
     AddMultiByteRotatedText(run, attr);
 }
 
-void CPtrC464MltRotate::LayoutThaiText(ByteSpan run, PtrTextAttributes& attr) { CPtrRotate::LayoutThaiText(run, attr); }
+void CPtrC464MltRotate::LayoutThaiText(ByteSpan run, PtrTextAttributes& attr)
+{
+    CPtrRotate::LayoutThaiText(run, attr);
+    CountConverted(run, attr);
+}
 
 void CPtrC464MltRotate::LayoutMultilingualText(ByteSpan run, PtrTextAttributes& attr)
 {
     CPtrRotate::LayoutMultilingualText(run, attr);
+    CountConverted(run, attr);
+}
+
+void CPtrC464MltRotate::CountConverted(ByteSpan run, PtrTextAttributes& attr)
+{
+    CStringEx converted;
+    if (run.empty() || m_converter.Convert(run.data(), run.size(), converted) != 0) return;
+    CountText(ByteSpan(converted.data(), converted.size()), attr);
 }
 
 void CPtrC464MltRotate::AddLine(LONG code, LONG number, PtrTextAttributes& attr, ByteSpan codeData)

@@ -52,6 +52,10 @@ public:
 
     // The code page of the buffered page: -1 until Thai text was buffered.
     LONG BufferedCodePage() const { return m_blockCharacterSet; }
+
+protected:
+    // The text part counts the run as printed: through table 121.
+    void CountConverted(ByteSpan run, PtrTextAttributes& attr);
 };
 
 class CPtrC38MltRotate : public CPtrC464MltRotate {

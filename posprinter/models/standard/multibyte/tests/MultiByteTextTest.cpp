@@ -446,6 +446,36 @@ TEST_F(MultiBytePageTest, TheRaiseOfAMagnifiedDoubleByteCharacterIsFedBeforeItsL
     EXPECT_EQ(show(m_page->PageBuffer()), show(feed(20) + leftStart() + b("A\x82\xA0") + feed(kSpacing + 4)));
 }
 
+// A Thai line that would end below the area is dropped, as the printer clips a page.
+TEST_F(MultiBytePageTest, AThaiLineBelowTheAreaIsDropped)
+{
+    value(8002, 874, kDeviceLevel);
+    value(0x203EA, 0, kDeviceLevel);
+    value(0x10401, 0, kDeviceLevel);
+    value(8048, 3);
+    value(0x4041E, 20);
+    value(0x4041F, 24);
+    struct Row {
+        int line;
+        LONG height;
+        bool printed;
+    };
+    const Row rows[] = {
+        {__LINE__, 400, true},
+        {__LINE__, 10, false},   // the line's base line (20) is below 10 dots
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        value(0x8000D, row.height);
+        make<CPtrC464MltPageMode>();
+        m_page->PageModePrint(1);
+        EXPECT_EQ(m_page->AddPrintData(b("\xA1\xA2")), OPOS_SUCCESS);
+        EXPECT_EQ(m_text->GetStatistics().Characters, 2) << "the text part counts the Thai cells";
+        // The line's closing feed is in the page only when the line is.
+        EXPECT_EQ(m_page->PageBuffer().FindString("\x1b\x4a") != -1, row.printed) << show(m_page->PageBuffer());
+    }
+}
+
 TEST_F(MultiBytePageTest, AnAreaOfNoWidthPrintsNothing)
 {
     make<CPtrC38MltPageMode>();
