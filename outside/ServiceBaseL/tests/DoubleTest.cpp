@@ -464,7 +464,10 @@ TEST_F(DoubleTest, RecordPortJoinsTheProcesssClaimOfThePrinter)
     ASSERT_EQ(statistics.Output(request, sizeof request, 0, 7), OPOS_SUCCESS);
     ASSERT_TRUE(statisticsEvents.until([&] { return statisticsEvents.data().size() == 10; }));
     EXPECT_EQ(statisticsEvents.data(), std::string("_QV-C47II\0", 10));
+    ASSERT_TRUE(printerEvents.until([&] { return printerEvents.data().size() == 10; }));
     EXPECT_EQ(printerEvents.data(), statisticsEvents.data()) << "every receiver gets the input";
+    // The reply may come before the writer reported its write.
+    ASSERT_TRUE(statisticsEvents.until([&] { return !statisticsEvents.sends().empty(); }));
     EXPECT_EQ(statisticsEvents.sends(), (std::vector<std::pair<LONG, LONG>>{{0, 0}}));
     EXPECT_TRUE(printerEvents.sends().empty());
     statistics.ExitPort();
