@@ -52,6 +52,7 @@ T indexed(const T (&table)[N], LONG index)
     return index >= 0 && static_cast<size_t>(index) < N ? table[index] : table[0];
 }
 
+#ifndef SOBASEL_DOUBLE
 // A port library's way to the printer, run by the connection: the library opens, writes, reads and
 // closes it through its plain-name entries; its key and power kind are asked of the record first.
 class LibraryLink final : public iocore::PortLink {
@@ -105,6 +106,12 @@ public:
     }
     LONG kind() const override { return m_kind; }
     std::string key() const override { return m_key; }
+    // A device file's key names its path ("dev:/dev/..."): its USB identification, as the device
+    // cores answer it.
+    std::u16string usbIdentification() const override
+    {
+        return m_key.rfind("dev:", 0) == 0 ? iocore::usbIdentificationOf(m_key.substr(4)) : std::u16string();
+    }
 
 private:
     const PORT_INIT_INFO* record() const { return reinterpret_cast<const PORT_INIT_INFO*>(&m_record); }
@@ -116,7 +123,7 @@ private:
 };
 
 // The library's link for the record: nullptr with *extended when the library refuses the record.
-[[maybe_unused]] std::unique_ptr<iocore::PortLink> libraryLink(const LegacyIoEntries* entries,
+std::unique_ptr<iocore::PortLink> libraryLink(const LegacyIoEntries* entries,
                                                                const PORT_INIT_INFO* record, LONG* extended)
 {
     auto link = std::make_unique<LibraryLink>(entries, record);
@@ -127,6 +134,7 @@ private:
     *extended = 0;
     return link;
 }
+#endif
 
 // Where the port libraries are: this module's folder.
 [[maybe_unused]] const char kModuleAnchor = 0;
@@ -201,9 +209,11 @@ struct CSoPort::Impl : ClaimSharePort {
     // Before a claim: the way the record names, when the last release let it go.
     void remakeRecordLink()
     {
+#ifndef SOBASEL_DOUBLE
         if (link || !recordLibraryEntries) return;
         LONG ext = 0;
         link = libraryLink(recordLibraryEntries, reinterpret_cast<const PORT_INIT_INFO*>(&recordCopy), &ext);
+#endif
     }
 
     // The port's own notices (201 notification mode on, 202 off, 203 a power notice) reach the
