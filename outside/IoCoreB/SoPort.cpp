@@ -1,7 +1,8 @@
-// The port object of core B: configuration from the registry, the claims of this process (one lock
-// per printer, one object per logical device), whom it reports to (a receiver or the service
-// object's PM slots), removal with reports, and its own port properties. The connection, the
-// writer and the value store are outside/IoCoreCommon's.
+// The port object of core B: configuration from the registry, and what it does as the legacy
+// service base's port does (outside/IoCoreCommon/faces/ClaimShare*.h: the claims of this process,
+// shared with the legacy base's objects of the same printer, whom it reports to, removal with
+// reports, its own port properties). The connection, the writer and the value store are
+// outside/IoCoreCommon's.
 #include "outside/IoCoreB/include/SoPort.h"
 
 #include "outside/IoCoreB/include/SoBase.h"
@@ -9,6 +10,7 @@
 #include "outside/IoCoreCommon/ClaimLock.h"
 #include "outside/IoCoreCommon/CoreCodes.h"
 #include "outside/IoCoreCommon/PortObject.h"
+#include "outside/IoCoreCommon/ProcessClaims.h"
 #include "outside/IoCoreCommon/ValueControl.h"
 
 #include "platform/base/Clock.h"
@@ -16,11 +18,8 @@
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 
-#include <condition_variable>
 #include <cstring>
-#include <map>
-#include <mutex>
-#include <set>
+#include <vector>
 
 namespace iocoreb {
 
@@ -28,119 +27,10 @@ using namespace plat::opos;
 
 #include "outside/IoCoreCommon/faces/PortEventsBodies.h"
 
-namespace {
+#include "outside/IoCoreCommon/faces/ClaimSharePort.h"
 
-// The send report of output removed before it went (the others come from the connection).
-constexpr LONG kRemoved = 2;
-
-// The claims of this process: one lock per printer, held while any object of this core claims it;
-// a logical device is claimed by one object at a time.
-struct PortClaim {
-    std::unique_ptr<iocore::ClaimLock> lock;
-    int holders = 0;
-    std::set<std::u16string> devices;
-};
-std::mutex g_claimMutex;
-std::condition_variable_any g_deviceGiven;   // an object of this process gave its logical device back
-std::map<std::string, PortClaim>& claims()
-{
-    static std::map<std::string, PortClaim> map;
-    return map;
-}
-
-// Joins the claim this process holds on the printer, or waits in the printers' line for it (the
-// lock, iocore::ClaimLock, is not held meanwhile, so that the other objects go on).
-iocore::ClaimWait takeClaim(const std::string& linkKey, const std::u16string& device, LONG timeoutMs)
-{
-    if (timeoutMs < 0 || timeoutMs > iocore::kLongestWaitMs) timeoutMs = iocore::kLongestWaitMs;
-    const std::uint64_t deadline = plat::deadlineAfter(static_cast<DWORD>(timeoutMs));
-    std::unique_lock<std::mutex> l(g_claimMutex);
-    for (;;) {
-        PortClaim& c = claims()[linkKey];
-        if (!c.devices.count(device)) {
-            if (c.holders == 0) break;
-            ++c.holders;
-            c.devices.insert(device);
-            return iocore::ClaimWait::Taken;
-        }
-        if (!plat::clock().waitUntil(g_deviceGiven, l, deadline)) return iocore::ClaimWait::TimedOut;
-    }
-    l.unlock();
-    auto lock = std::make_unique<iocore::ClaimLock>(linkKey);
-    const std::uint64_t now = plat::clock().nowMs();
-    if (lock->take(static_cast<LONG>(deadline > now ? deadline - now : 0)) != iocore::ClaimWait::Taken)
-        return iocore::ClaimWait::TimedOut;
-    l.lock();
-    PortClaim& c = claims()[linkKey];
-    if (c.devices.count(device)) return iocore::ClaimWait::TimedOut;   // taken by another object meanwhile
-    if (!c.lock) c.lock = std::move(lock);
-    ++c.holders;
-    c.devices.insert(device);
-    return iocore::ClaimWait::Taken;
-}
-
-void giveClaim(const std::string& linkKey, const std::u16string& device)
-{
-    std::unique_ptr<iocore::ClaimLock> last;
-    {
-        std::lock_guard<std::mutex> l(g_claimMutex);
-        auto it = claims().find(linkKey);
-        if (it == claims().end() || !it->second.devices.erase(device)) return;
-        if (--it->second.holders == 0) {
-            last = std::move(it->second.lock);
-            claims().erase(it);
-        }
-    }
-    plat::notifyAll(g_deviceGiven);
-    // Released outside the lock: the release wakes the next in line.
-}
-
-// Whether a claim on the printer is held by somebody other than this process's objects of core B.
-LONG claimStateOf(const std::string& linkKey, const std::u16string& device)
-{
-    std::lock_guard<std::mutex> l(g_claimMutex);
-    auto it = claims().find(linkKey);
-    if (it != claims().end() && it->second.devices.count(device)) return OPOS_E_CLAIMED;
-    if (it != claims().end() && it->second.holders > 0) return OPOS_E_NOTCLAIMED;
-    iocore::ClaimLock probe(linkKey);
-    return probe.heldElsewhere() ? OPOS_E_CLAIMED : OPOS_E_NOTCLAIMED;
-}
-
-}   // namespace
-
-struct CSoPort::Impl : iocore::PortObject {
-    Impl() : PortObject("IoCoreB writer", AfterFailedSend::Hold) {}
-    std::u16string device;   // "class\name", lower case
-    CPortEvents* events = nullptr;
-    CSoBase* service = nullptr;
-
-    void connectionData(const BYTE* data, size_t n) override
-    {
-        if (events)
-            events->DataEvent(data, static_cast<LONG>(n));
-        else if (service)
-            service->PMDataEvent(data, static_cast<LONG>(n));
-    }
-    void connectionPower(LONG state) override
-    {
-        power = state;
-        if (events)
-            events->PowerEvent(state);
-        else if (service)
-            service->PMPowerEvent(state);
-    }
-    iocore::ClaimWait takeClaim(LONG timeoutMs) override
-    {
-        return iocoreb::takeClaim(linkKey, device, timeoutMs);
-    }
-    void giveClaim() override { iocoreb::giveClaim(linkKey, device); }
-    void reportSend(LONG kind, LONG id) override
-    {
-        if (events)
-            events->SendEvent(kind, 0, id, 0);
-        else if (service)
-            service->PMSendEvent(kind, 0, id, 0);
-    }
+struct CSoPort::Impl : ClaimSharePort {
+    Impl() : ClaimSharePort("IoCoreB writer") {}
 
     LONG initPort(const char16_t* deviceKey, LONG mode, LONG* extended)
     {
@@ -168,23 +58,7 @@ struct CSoPort::Impl : iocore::PortObject {
 };
 
 #include "outside/IoCoreCommon/faces/PortBodies.h"
-
-LONG CSoPort::InitPort(const char16_t* deviceKey, LONG mode, CPortEvents* events, LONG* extended)
-{
-    ExitPort();
-    if (mode == ModeDisplay) mode = 0;   // the display hands its service object
-    LONG r = m_impl->initPort(deviceKey, mode, extended);
-    if (r == OPOS_SUCCESS) m_impl->events = events;
-    return r;
-}
-
-LONG CSoPort::InitPort(const char16_t* deviceKey, LONG mode, CSoBase* service, LONG* extended)
-{
-    ExitPort();
-    LONG r = m_impl->initPort(deviceKey, mode == ModeDisplay ? mode : 0, extended);
-    if (r == OPOS_SUCCESS) m_impl->service = service;
-    return r;
-}
+#include "outside/IoCoreCommon/faces/ClaimShareBodies.h"
 
 void CSoPort::ExitPort()
 {
@@ -214,61 +88,6 @@ LONG CSoPort::Output(const BYTE* data, LONG length, LONG outputId, LONG mode)
         mode == OutReplyImmediate;
     if (d.outputBlocked || !knownMode) return OPOS_EX_WRONG_MODE;
     return d.queue(data, length, outputId, (mode & OutImmediate) != 0);
-}
-
-LONG CSoPort::Remove(LONG kind, LONG outputId)
-{
-    Impl& d = *m_impl;
-    if (kind < RemoveOutputAndInput || kind > RemoveOutput || (kind == RemoveOne && outputId == -1)) return 1;
-    std::vector<LONG> removed =
-        d.removeQueued([outputId](LONG id) { return outputId == -1 || id == outputId; });
-    for (LONG id : removed) d.reportSend(kRemoved, id);
-    // Input is handed over as it arrives; nothing of it waits here.
-    return (outputId == -1 || !removed.empty()) ? 0 : 1;
-}
-
-LONG CSoPort::GetProperty(LONG id, LONG* value)
-{
-    if (!value) return OPOS_E_ILLEGAL;
-    Impl& d = *m_impl;
-    switch (id) {
-    case PropNotClaimedResult:
-        if (!d.config) return OPOS_E_ILLEGAL;
-        *value = d.claimed ? OPOS_SUCCESS : claimStateOf(d.linkKey, d.device);
-        return OPOS_SUCCESS;
-    case PropFirmwareMode: *value = d.config ? 1 : 0; return OPOS_SUCCESS;
-    default: return d.property(id, value);
-    }
-}
-
-LONG CSoPort::SetProperty(LONG id, LONG value)
-{
-    if (id != PropResumeOutput) return m_impl->setProperty(id, value);
-    m_impl->resume();
-    return OPOS_SUCCESS;
-}
-
-LONG CSoPort::IOCtl(DWORD code, const void* input, DWORD inputSize, void* output, DWORD outputSize,
-                    DWORD* returned)
-{
-    if (returned) *returned = 0;
-    Impl& d = *m_impl;
-    if (d.linkKey.empty()) return ERROR_INVALID_PARAMETER;
-    if (code == IoUsbIdentification) {
-        std::u16string usb;
-        if (d.connection)
-            usb = d.connection->usbIdentification();
-        else if (d.link)
-            usb = d.link->usbIdentification();
-        if (usb.empty()) return ERROR_NOT_SUPPORTED;
-        if (!output || outputSize < (usb.size() + 1) * 2) return ERROR_INSUFFICIENT_BUFFER;
-        std::memcpy(output, usb.c_str(), (usb.size() + 1) * 2);
-        if (returned) *returned = static_cast<DWORD>(usb.size());
-        return 0;
-    }
-    return iocore::valueStoreControl(d.linkKey, iocore::TextUnit::Utf16, code,
-                                     static_cast<const char16_t*>(input), inputSize, output, outputSize,
-                                     returned);
 }
 
 }   // namespace iocoreb

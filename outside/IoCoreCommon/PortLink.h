@@ -44,5 +44,8 @@ std::unique_ptr<PortLink> makeLink(const DeviceConfig& config, LONG* extended);
 // The serial or device-file link to a path its caller has checked (the legacy port libraries'
 // "USBnnn" at /dev/usb/lp(n-1)), with config's line settings. Defined by the real links only.
 std::unique_ptr<PortLink> makeDeviceLink(const std::string& path, const DeviceConfig& config);
+// The USB identification text of the serial device at path (as a device link answers it), empty
+// when it is no USB device. Defined by the real links only.
+std::u16string usbIdentificationOf(const std::string& devicePath);
 
 }   // namespace iocore

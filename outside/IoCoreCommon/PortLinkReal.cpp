@@ -236,4 +236,6 @@ std::unique_ptr<PortLink> makeDeviceLink(const std::string& path, const DeviceCo
     return std::make_unique<SerialLink>(path, config);
 }
 
+std::u16string usbIdentificationOf(const std::string& devicePath) { return usbTextOf(devicePath); }
+
 }   // namespace iocore

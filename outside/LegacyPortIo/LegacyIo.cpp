@@ -1,15 +1,18 @@
 // One legacy port library: LegacyComIo, LegacyLptIo, LegacyUsbIo, LegacyNetIo or LegacyWlanIo,
-// chosen by LEGACY_IO_WAY when built. It reads the set-up record the legacy service base hands it
-// and makes the way to the printer the record names, over outside/IoCoreCommon's links; the base
-// then runs that way on its shared connection.
+// chosen by LEGACY_IO_WAY when built. It reads the set-up record its caller hands it and opens the
+// way to the printer the record names, over outside/IoCoreCommon's links, behind the plain-name
+// entries of LegacyPortIo.h; the legacy service base runs that way on its shared connection.
+#include "outside/LegacyPortIo/LegacyPortIo.h"
+
 #include "outside/IoCoreCommon/PortLink.h"
-#include "outside/ServiceBaseL/include/PortInitInfo.h"
 
 #include "platform/base/File.h"
 #include "platform/base/PortName.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -65,13 +68,10 @@ bool applyLine(const SERIAL_INIT_INFO& r, iocore::DeviceConfig& c)
     return true;
 }
 
-}   // namespace
-
-extern "C" __attribute__((visibility("default"))) iocore::PortLink*
-LegacyIo_MakeLink(const PORT_INIT_INFO* record, LONG* extended)
+// The way the record names, not yet opened: nullptr with *extended for a record this library
+// refuses.
+std::unique_ptr<iocore::PortLink> linkFor(const PORT_INIT_INFO* record, LONG* extended)
 {
-    LONG ignored = 0;
-    if (!extended) extended = &ignored;
     *extended = OPOS_EX_OUT_OF_RANGE;
     if (!record || !record->portName || record->size < sizeof(PORT_INIT_INFO)) return nullptr;
     // A port text this library cannot read: the printer is not there.
@@ -96,9 +96,78 @@ LegacyIo_MakeLink(const PORT_INIT_INFO* record, LONG* extended)
             if (!applyLine(*reinterpret_cast<const SERIAL_INIT_INFO*>(record), c)) return nullptr;
         }
         *extended = 0;
-        return iocore::makeDeviceLink(*path, c).release();
+        return iocore::makeDeviceLink(*path, c);
     }
     auto link = iocore::makeLink(c, extended);
-    if (!link) *extended = OPOS_EX_PRINTER_OFF;
-    return link.release();
+    *extended = link ? 0 : OPOS_EX_PRINTER_OFF;
+    return link;
+}
+
+}   // namespace
+
+struct LegacyIoPort {
+    std::unique_ptr<iocore::PortLink> link;
+};
+
+#define LEGACY_IO_ENTRY extern "C" __attribute__((visibility("default")))
+
+LEGACY_IO_ENTRY LegacyIoPort* LegacyIo_Open(const PORT_INIT_INFO* record, LONG* extended)
+{
+    LONG ignored = 0;
+    if (!extended) extended = &ignored;
+    auto link = linkFor(record, extended);
+    if (!link) return nullptr;
+    if (link->open() != OPOS_SUCCESS) {
+        *extended = OPOS_EX_PRINTER_OFF;
+        return nullptr;
+    }
+    *extended = 0;
+    return new LegacyIoPort{std::move(link)};
+}
+
+LEGACY_IO_ENTRY BOOL LegacyIo_Write(LegacyIoPort* port, const BYTE* data, DWORD length)
+{
+    if (!port || (!data && length)) return 0;
+    return port->link->write(data, length) ? 1 : 0;
+}
+
+LEGACY_IO_ENTRY DWORD LegacyIo_Read(LegacyIoPort* port, BYTE* buf, DWORD max, BOOL* lost)
+{
+    BOOL ignored = 0;
+    if (!lost) lost = &ignored;
+    *lost = 0;
+    if (!port || !buf || !max) {
+        *lost = port ? 0 : 1;
+        return 0;
+    }
+    bool gone = false;
+    size_t n = port->link->read(buf, max, &gone);
+    *lost = gone ? 1 : 0;
+    return static_cast<DWORD>(n);
+}
+
+LEGACY_IO_ENTRY LONG LegacyIo_PowerKind(const PORT_INIT_INFO* record, LONG* extended)
+{
+    LONG ignored = 0;
+    if (!extended) extended = &ignored;
+    auto link = linkFor(record, extended);
+    return link ? link->kind() : -1;
+}
+
+LEGACY_IO_ENTRY DWORD LegacyIo_LinkKey(const PORT_INIT_INFO* record, char* key, DWORD size, LONG* extended)
+{
+    LONG ignored = 0;
+    if (!extended) extended = &ignored;
+    auto link = linkFor(record, extended);
+    if (!link) return 0;
+    std::string k = link->key();
+    if (key && size > k.size()) std::memcpy(key, k.c_str(), k.size() + 1);
+    return static_cast<DWORD>(k.size());
+}
+
+LEGACY_IO_ENTRY void LegacyIo_Close(LegacyIoPort* port)
+{
+    if (!port) return;
+    port->link->close();
+    delete port;
 }

@@ -1,15 +1,17 @@
 // The port object of the legacy service base: configuration from the registry or a set-up record
-// (through its legacy port library), the claims of this process (one lock per printer, one object
-// per logical device), whom it reports to (a receiver or the service object's PM slots), removal
-// with reports, and its own port properties. The connection, the writer and the value store are
-// outside/IoCoreCommon's.
+// (through its legacy port library), and what it does as device core B's port does
+// (outside/IoCoreCommon/faces/ClaimShare*.h: the claims of this process, shared with core B's
+// objects of the same printer, whom it reports to, removal with reports, its own port properties).
+// The connection, the writer and the value store are outside/IoCoreCommon's.
 #include "outside/ServiceBaseL/include/SoPort.h"
 
 #include "outside/ServiceBaseL/include/SoBase.h"
+#include "outside/LegacyPortIo/LegacyPortIo.h"
 
 #include "outside/IoCoreCommon/ClaimLock.h"
 #include "outside/IoCoreCommon/CoreCodes.h"
 #include "outside/IoCoreCommon/PortObject.h"
+#include "outside/IoCoreCommon/ProcessClaims.h"
 #include "outside/IoCoreCommon/ValueControl.h"
 
 #include "platform/base/Clock.h"
@@ -20,12 +22,11 @@
 #include "platform/opos/OposConstants.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <filesystem>
-#include <set>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -34,84 +35,9 @@ namespace servicebasel {
 using namespace plat::opos;
 
 #include "outside/IoCoreCommon/faces/PortEventsBodies.h"
+#include "outside/IoCoreCommon/faces/ClaimSharePort.h"
 
 namespace {
-
-// The send report of output removed before it went (the others come from the connection).
-constexpr LONG kRemoved = 2;
-
-// The claims of this process: one lock per printer, held while any object of this core claims it;
-// a logical device is claimed by one object at a time.
-struct PortClaim {
-    std::unique_ptr<iocore::ClaimLock> lock;
-    int holders = 0;
-    std::set<std::u16string> devices;
-};
-std::mutex g_claimMutex;
-std::condition_variable_any g_deviceGiven;   // an object of this process gave its logical device back
-std::map<std::string, PortClaim>& claims()
-{
-    static std::map<std::string, PortClaim> map;
-    return map;
-}
-
-// Joins the claim this process holds on the printer, or waits in the printers' line for it (the
-// lock, iocore::ClaimLock, is not held meanwhile, so that the other objects go on).
-iocore::ClaimWait takeClaim(const std::string& linkKey, const std::u16string& device, LONG timeoutMs)
-{
-    if (timeoutMs < 0 || timeoutMs > iocore::kLongestWaitMs) timeoutMs = iocore::kLongestWaitMs;
-    const std::uint64_t deadline = plat::deadlineAfter(static_cast<DWORD>(timeoutMs));
-    std::unique_lock<std::mutex> l(g_claimMutex);
-    for (;;) {
-        PortClaim& c = claims()[linkKey];
-        if (!c.devices.count(device)) {
-            if (c.holders == 0) break;
-            ++c.holders;
-            c.devices.insert(device);
-            return iocore::ClaimWait::Taken;
-        }
-        if (!plat::clock().waitUntil(g_deviceGiven, l, deadline)) return iocore::ClaimWait::TimedOut;
-    }
-    l.unlock();
-    auto lock = std::make_unique<iocore::ClaimLock>(linkKey);
-    const std::uint64_t now = plat::clock().nowMs();
-    if (lock->take(static_cast<LONG>(deadline > now ? deadline - now : 0)) != iocore::ClaimWait::Taken)
-        return iocore::ClaimWait::TimedOut;
-    l.lock();
-    PortClaim& c = claims()[linkKey];
-    if (c.devices.count(device)) return iocore::ClaimWait::TimedOut;   // taken by another object meanwhile
-    if (!c.lock) c.lock = std::move(lock);
-    ++c.holders;
-    c.devices.insert(device);
-    return iocore::ClaimWait::Taken;
-}
-
-void giveClaim(const std::string& linkKey, const std::u16string& device)
-{
-    std::unique_ptr<iocore::ClaimLock> last;
-    {
-        std::lock_guard<std::mutex> l(g_claimMutex);
-        auto it = claims().find(linkKey);
-        if (it == claims().end() || !it->second.devices.erase(device)) return;
-        if (--it->second.holders == 0) {
-            last = std::move(it->second.lock);
-            claims().erase(it);
-        }
-    }
-    plat::notifyAll(g_deviceGiven);
-    // Released outside the lock: the release wakes the next in line.
-}
-
-// Whether a claim on the printer is held by somebody other than this process's objects of this base.
-LONG claimStateOf(const std::string& linkKey, const std::u16string& device)
-{
-    std::lock_guard<std::mutex> l(g_claimMutex);
-    auto it = claims().find(linkKey);
-    if (it != claims().end() && it->second.devices.count(device)) return OPOS_E_CLAIMED;
-    if (it != claims().end() && it->second.holders > 0) return OPOS_E_NOTCLAIMED;
-    iocore::ClaimLock probe(linkKey);
-    return probe.heldElsewhere() ? OPOS_E_CLAIMED : OPOS_E_NOTCLAIMED;
-}
 
 // The index tables of the device key's serial values.
 constexpr DWORD kBaudRates[] = {150,   300,   600,   1200,  2400,   4800,   9600,
@@ -125,6 +51,90 @@ T indexed(const T (&table)[N], LONG index)
 {
     return index >= 0 && static_cast<size_t>(index) < N ? table[index] : table[0];
 }
+
+#ifndef SOBASEL_DOUBLE
+// A port library's way to the printer, run by the connection: the library opens, writes, reads and
+// closes it through its plain-name entries; its key and power kind are asked of the record first.
+class LibraryLink final : public iocore::PortLink {
+public:
+    LibraryLink(const LegacyIoEntries* entries, const PORT_INIT_INFO* record) : m_entries(entries)
+    {
+        std::memcpy(&m_record, record, std::min<size_t>(record->size, sizeof m_record));
+        m_library = record->libraryPath;
+        m_port = record->portName;
+        m_record.libraryPath = m_library.c_str();
+        m_record.portName = m_port.c_str();
+    }
+    ~LibraryLink() override { LibraryLink::close(); }
+    // The library's check of the record: 0, or the extended code it refuses the record with.
+    LONG check()
+    {
+        LONG ext = 0;
+        char key[512];
+        DWORD n = m_entries->linkKey(record(), key, sizeof key, &ext);
+        if (n == 0 || n >= sizeof key) return ext ? ext : OPOS_EX_OUT_OF_RANGE;
+        m_key = key;
+        m_kind = m_entries->powerKind(record(), &ext);
+        return 0;
+    }
+    LONG open() override
+    {
+        close();
+        LONG ext = 0;
+        m_handle = m_entries->open(record(), &ext);
+        return m_handle ? OPOS_SUCCESS : OPOS_EX_PRINTER_OFF;
+    }
+    void close() override
+    {
+        if (m_handle) m_entries->close(m_handle);
+        m_handle = nullptr;
+    }
+    bool write(const BYTE* data, size_t n) override
+    {
+        return m_handle && m_entries->write(m_handle, data, static_cast<DWORD>(n)) != 0;
+    }
+    size_t read(BYTE* buf, size_t max, bool* lost) override
+    {
+        if (!m_handle) {
+            *lost = true;
+            return 0;
+        }
+        BOOL gone = 0;
+        DWORD n = m_entries->read(m_handle, buf, static_cast<DWORD>(std::min<size_t>(max, 0x7FFFFFFF)), &gone);
+        *lost = gone != 0;
+        return n;
+    }
+    LONG kind() const override { return m_kind; }
+    std::string key() const override { return m_key; }
+    // A device file's key names its path ("dev:/dev/..."): its USB identification, as the device
+    // cores answer it.
+    std::u16string usbIdentification() const override
+    {
+        return m_key.rfind("dev:", 0) == 0 ? iocore::usbIdentificationOf(m_key.substr(4)) : std::u16string();
+    }
+
+private:
+    const PORT_INIT_INFO* record() const { return reinterpret_cast<const PORT_INIT_INFO*>(&m_record); }
+    const LegacyIoEntries* m_entries;
+    SERIAL_INIT_INFO m_record{};   // a copy, over the texts below
+    std::string m_library, m_port, m_key;
+    LONG m_kind = -1;
+    LegacyIoPort* m_handle = nullptr;
+};
+
+// The library's link for the record: nullptr with *extended when the library refuses the record.
+std::unique_ptr<iocore::PortLink> libraryLink(const LegacyIoEntries* entries,
+                                                               const PORT_INIT_INFO* record, LONG* extended)
+{
+    auto link = std::make_unique<LibraryLink>(entries, record);
+    if (LONG ext = link->check()) {
+        *extended = ext;
+        return nullptr;
+    }
+    *extended = 0;
+    return link;
+}
+#endif
 
 // Where the port libraries are: this module's folder.
 [[maybe_unused]] const char kModuleAnchor = 0;
@@ -176,22 +186,19 @@ LONG CPortRecord::Build(const std::u16string& deviceKey, const std::string& fold
     return 0;
 }
 
-struct CSoPort::Impl : iocore::PortObject {
-    Impl() : PortObject("ServiceBaseL writer", AfterFailedSend::Hold) { exclusiveHolds = true; }
-    std::u16string device;   // "class\name", lower case
-    CPortEvents* events = nullptr;
-    CSoBase* service = nullptr;
+struct CSoPort::Impl : ClaimSharePort {
+    Impl() : ClaimSharePort("ServiceBaseL writer") { exclusiveHolds = true; }
     LONG lastNotify = 0;
     std::atomic<LONG> lastOutputMode{0};
-    // A record port: its library's maker and a copy of the record (over the texts below), to make
-    // the way again for a claim after a release.
-    LegacyIoMakeLink recordMaker = nullptr;
+    // A library's port: its entries and a copy of the record (over the texts below), to make the
+    // way again for a claim after a release.
+    const LegacyIoEntries* recordLibraryEntries = nullptr;
     SERIAL_INIT_INFO recordCopy{};
     std::string recordLibrary, recordPort;
 
-    void keepRecord(const PORT_INIT_INFO* record, LegacyIoMakeLink maker)
+    void keepRecord(const PORT_INIT_INFO* record, const LegacyIoEntries* entries)
     {
-        recordMaker = maker;
+        recordLibraryEntries = entries;
         recordCopy = {};
         std::memcpy(&recordCopy, record, std::min<size_t>(record->size, sizeof recordCopy));
         recordLibrary = record->libraryPath;
@@ -202,37 +209,21 @@ struct CSoPort::Impl : iocore::PortObject {
     // Before a claim: the way the record names, when the last release let it go.
     void remakeRecordLink()
     {
-        if (link || !recordMaker) return;
+#ifndef SOBASEL_DOUBLE
+        if (link || !recordLibraryEntries) return;
         LONG ext = 0;
-        link.reset(recordMaker(reinterpret_cast<const PORT_INIT_INFO*>(&recordCopy), &ext));
+        link = libraryLink(recordLibraryEntries, reinterpret_cast<const PORT_INIT_INFO*>(&recordCopy), &ext);
+#endif
     }
 
-    void connectionData(const BYTE* data, size_t n) override
+    // The port's own notices (201 notification mode on, 202 off, 203 a power notice) reach the
+    // receiver as NotifyEvent, the display's service object as PMNotifyEvent.
+    void connectionNotice(LONG code, const BYTE* data, size_t n) override
     {
         if (events)
-            events->DataEvent(data, static_cast<LONG>(n));
+            events->NotifyEvent(code, data, static_cast<LONG>(n));
         else if (service)
-            service->PMDataEvent(data, static_cast<LONG>(n));
-    }
-    void connectionPower(LONG state) override
-    {
-        power = state;
-        if (events)
-            events->PowerEvent(state);
-        else if (service)
-            service->PMPowerEvent(state);
-    }
-    iocore::ClaimWait takeClaim(LONG timeoutMs) override
-    {
-        return servicebasel::takeClaim(linkKey, device, timeoutMs);
-    }
-    void giveClaim() override { servicebasel::giveClaim(linkKey, device); }
-    void reportSend(LONG kind, LONG id) override
-    {
-        if (events)
-            events->SendEvent(kind, 0, id, 0);
-        else if (service)
-            service->PMSendEvent(kind, 0, id, 0);
+            service->PMNotifyEvent(code, data, static_cast<LONG>(n));
     }
 
     LONG initPort(const char16_t* deviceKey, LONG mode, LONG* extended)
@@ -252,10 +243,10 @@ struct CSoPort::Impl : iocore::PortObject {
             // The library the "Port" value names, from this module's folder, with the key's record.
             CPortRecord record;
             ext = record.Build(name, plat::moduleFolder(&kModuleAnchor));
-            LegacyIoMakeLink make = ext ? nullptr : legacyLibrary(record.library);
-            if (make) {
-                link.reset(make(record.Record(), &ext));
-                if (link) keepRecord(record.Record(), make);
+            const LegacyIoEntries* entries = ext ? nullptr : legacyLibrary(record.library);
+            if (entries) {
+                link = libraryLink(entries, record.Record(), &ext);
+                if (link) keepRecord(record.Record(), entries);
             }
             if (!link && !ext) ext = OPOS_EX_PRINTER_OFF;
         } else
@@ -291,10 +282,10 @@ struct CSoPort::Impl : iocore::PortObject {
         named.port = plat::toUtf16(record->portName);
         link = iocore::makeLink(named, &ext);
 #else
-        LegacyIoMakeLink make = legacyLibrary(record->libraryPath);
-        if (!make) return fail(OPOS_EX_PRINTER_OFF);
-        link.reset(make(record, &ext));
-        if (link) keepRecord(record, make);
+        const LegacyIoEntries* entries = legacyLibrary(record->libraryPath);
+        if (!entries) return fail(OPOS_EX_PRINTER_OFF);
+        link = libraryLink(entries, record, &ext);
+        if (link) keepRecord(record, entries);
 #endif
         if (!link) {
             plat::tracef("ServiceBaseL: %s refused the port %s", record->libraryPath, record->portName);
@@ -348,14 +339,14 @@ struct CSoPort::Impl : iocore::PortObject {
         return found;
     }
 
-    // The entry point of the library at path, loaded once per process and kept: the links it made
+    // The entries of the library at path, loaded once per process and kept: the ports it opened
     // run its code for as long as a connection holds them.
-    [[maybe_unused]] static LegacyIoMakeLink legacyLibrary(const std::string& path)
+    [[maybe_unused]] static const LegacyIoEntries* legacyLibrary(const std::string& path)
     {
         static std::mutex mutex;
-        static std::map<std::string, LegacyIoMakeLink> loaded;
+        static std::map<std::string, LegacyIoEntries> loaded;
         std::lock_guard<std::mutex> l(mutex);
-        if (auto it = loaded.find(path); it != loaded.end()) return it->second;
+        if (auto it = loaded.find(path); it != loaded.end()) return &it->second;
         // Only an absolute path names a library.
         auto slash = path.rfind('/');
         if (path.empty() || path[0] != '/' || slash == 0 || slash + 1 == path.size()) return nullptr;
@@ -369,26 +360,23 @@ struct CSoPort::Impl : iocore::PortObject {
             plat::tracef("ServiceBaseL: %s", plat::lastModuleError().c_str());
             return nullptr;
         }
-        auto make = plat::symbol<LegacyIoMakeLink>(m, kLegacyIoMakeLink);
-        if (!make) {
+        LegacyIoEntries e;
+        e.open = plat::symbol<LegacyIoOpenFn>(m, kLegacyIoOpen);
+        e.write = plat::symbol<LegacyIoWriteFn>(m, kLegacyIoWrite);
+        e.read = plat::symbol<LegacyIoReadFn>(m, kLegacyIoRead);
+        e.powerKind = plat::symbol<LegacyIoPowerKindFn>(m, kLegacyIoPowerKind);
+        e.linkKey = plat::symbol<LegacyIoLinkKeyFn>(m, kLegacyIoLinkKey);
+        e.close = plat::symbol<LegacyIoCloseFn>(m, kLegacyIoClose);
+        if (!e.complete()) {
             FreeLibrary(m);
             return nullptr;
         }
-        loaded[path] = make;
-        return make;
+        return &(loaded[path] = e);
     }
 };
 
 #include "outside/IoCoreCommon/faces/PortBodies.h"
-
-LONG CSoPort::InitPort(const char16_t* deviceKey, LONG mode, CPortEvents* events, LONG* extended)
-{
-    ExitPort();
-    if (mode == ModeDisplay) mode = 0;   // the display hands its service object
-    LONG r = m_impl->initPort(deviceKey, mode, extended);
-    if (r == OPOS_SUCCESS) m_impl->events = events;
-    return r;
-}
+#include "outside/IoCoreCommon/faces/ClaimShareBodies.h"
 
 LONG CSoPort::InitPort(const void* record, LONG mode, CPortEvents* events, LONG* extended)
 {
@@ -399,14 +387,6 @@ LONG CSoPort::InitPort(const void* record, LONG mode, CPortEvents* events, LONG*
     }
     LONG r = m_impl->initRecord(static_cast<const PORT_INIT_INFO*>(record), extended);
     if (r == OPOS_SUCCESS) m_impl->events = events;
-    return r;
-}
-
-LONG CSoPort::InitPort(const char16_t* deviceKey, LONG mode, CSoBase* service, LONG* extended)
-{
-    ExitPort();
-    LONG r = m_impl->initPort(deviceKey, mode == ModeDisplay ? mode : 0, extended);
-    if (r == OPOS_SUCCESS) m_impl->service = service;
     return r;
 }
 
@@ -421,7 +401,7 @@ void CSoPort::ExitPort()
     d.events = nullptr;
     d.service = nullptr;
     d.lastNotify = 0;
-    d.recordMaker = nullptr;
+    d.recordLibraryEntries = nullptr;
 }
 
 LONG CSoPort::Claim(LONG timeoutMs)
@@ -443,17 +423,6 @@ LONG CSoPort::Output(const BYTE* data, LONG length, LONG outputId, LONG mode)
     return d.queue(data, length, outputId, (mode & (OutImmediate | OutRealtime)) != 0);
 }
 
-LONG CSoPort::Remove(LONG kind, LONG outputId)
-{
-    Impl& d = *m_impl;
-    if (kind < RemoveOutputAndInput || kind > RemoveOutput || (kind == RemoveOne && outputId == -1)) return 1;
-    std::vector<LONG> removed =
-        d.removeQueued([outputId](LONG id) { return outputId == -1 || id == outputId; });
-    for (LONG id : removed) d.reportSend(kRemoved, id);
-    // Input is handed over as it arrives; nothing of it waits here.
-    return (outputId == -1 || !removed.empty()) ? 0 : 1;
-}
-
 LONG CSoPort::Notify(LONG kind, LONG, LONG)
 {
     if (!m_impl->config) return OPOS_E_ILLEGAL;
@@ -463,49 +432,5 @@ LONG CSoPort::Notify(LONG kind, LONG, LONG)
 
 LONG CSoPort::LastNotify() const { return m_impl->lastNotify; }
 LONG CSoPort::LastOutputMode() const { return m_impl->lastOutputMode; }
-
-LONG CSoPort::GetProperty(LONG id, LONG* value)
-{
-    if (!value) return OPOS_E_ILLEGAL;
-    Impl& d = *m_impl;
-    switch (id) {
-    case PropNotClaimedResult:
-        if (!d.config) return OPOS_E_ILLEGAL;
-        *value = d.claimed ? OPOS_SUCCESS : claimStateOf(d.linkKey, d.device);
-        return OPOS_SUCCESS;
-    case PropFirmwareMode: *value = d.config ? 1 : 0; return OPOS_SUCCESS;
-    default: return d.property(id, value);
-    }
-}
-
-LONG CSoPort::SetProperty(LONG id, LONG value)
-{
-    if (id != PropResumeOutput) return m_impl->setProperty(id, value);
-    m_impl->resume();
-    return OPOS_SUCCESS;
-}
-
-LONG CSoPort::IOCtl(DWORD code, const void* input, DWORD inputSize, void* output, DWORD outputSize,
-                    DWORD* returned)
-{
-    if (returned) *returned = 0;
-    Impl& d = *m_impl;
-    if (d.linkKey.empty()) return ERROR_INVALID_PARAMETER;
-    if (code == IoUsbIdentification) {
-        std::u16string usb;
-        if (d.connection)
-            usb = d.connection->usbIdentification();
-        else if (d.link)
-            usb = d.link->usbIdentification();
-        if (usb.empty()) return ERROR_NOT_SUPPORTED;
-        if (!output || outputSize < (usb.size() + 1) * 2) return ERROR_INSUFFICIENT_BUFFER;
-        std::memcpy(output, usb.c_str(), (usb.size() + 1) * 2);
-        if (returned) *returned = static_cast<DWORD>(usb.size());
-        return 0;
-    }
-    return iocore::valueStoreControl(d.linkKey, iocore::TextUnit::Utf16, code,
-                                     static_cast<const char16_t*>(input), inputSize, output, outputSize,
-                                     returned);
-}
 
 }   // namespace servicebasel

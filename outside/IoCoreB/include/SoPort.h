@@ -47,8 +47,9 @@ public:
     virtual LONG InitPort(const char16_t* deviceKey, LONG mode, CPortEvents* events, LONG* extended);
     virtual LONG InitPort(const char16_t* deviceKey, LONG mode, CSoBase* service, LONG* extended);
     virtual void ExitPort();
-    // 0; OPOS_E_ILLEGAL held by another process or another object of this logical device (timeout
-    // 0), OPOS_E_TIMEOUT still held after a positive timeout (-1: an hour), OPOS_E_FAILURE the
+    // 0 (at once when an object of this core or of the legacy service base in this process holds the
+    // printer: it joins that claim and the connection); OPOS_E_ILLEGAL held by another process or
+    // another object of this logical device (timeout 0), OPOS_E_TIMEOUT still held after a positive timeout (-1: an hour), OPOS_E_FAILURE the
     // printer cannot be reached.
     virtual LONG Claim(LONG timeoutMs);
     // Starts delivering callbacks (31 every kind) and the writer.

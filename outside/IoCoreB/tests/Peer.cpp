@@ -7,6 +7,8 @@
 //   IoCoreB_peer cross <logical name for IoCoreA> <device key for IoCoreB>
 //       one printer through both cores in this process: while IoCoreA's object holds the claim,
 //       IoCoreB's object is refused (OPOS_E_ILLEGAL), afterwards it claims; exit 0 when so, 1 otherwise.
+//   IoCoreB_peer try <device key>
+//       one claim through IoCoreB without waiting: exit 0 when claimed, 3 when refused (held), 1 otherwise.
 #include "outside/IoCoreB/include/SoPort.h"
 
 #include "platform/base/Strings.h"
@@ -50,6 +52,10 @@ int main(int argc, char** argv)
         std::u16string keyB = plat::toUtf16(argv[3]);
         if (whileClaimedByCoreA(plat::toUtf16(argv[2]), &refusedThroughCoreB, keyB) != 0) return 1;
         return claimThroughCoreB(keyB) == plat::opos::OPOS_SUCCESS ? 0 : 1;
+    }
+    if (mode == "try" && argc == 3) {
+        LONG r = claimThroughCoreB(plat::toUtf16(argv[2]));
+        return r == plat::opos::OPOS_SUCCESS ? 0 : r == plat::opos::OPOS_E_ILLEGAL ? 3 : 1;
     }
     if (mode != "claim" || argc != 5) return 2;
     plat::ipc::install();

@@ -1,5 +1,5 @@
-// The port set-up records a caller hands CSoPort::InitPort (mode 6) for a port of its own, and the
-// entry point of the legacy port libraries that read them. The fields are 32-bit little-endian
+// The port set-up records a caller hands CSoPort::InitPort (mode 6) for a port of its own, which the
+// legacy port libraries read (their entries: outside/LegacyPortIo/LegacyPortIo.h). The fields are 32-bit little-endian
 // numbers and text pointers (pointer wide); `size` tells the serial record from the other one.
 #pragma once
 
@@ -7,10 +7,6 @@
 #include "platform/base/Types.h"
 
 #include <string>
-
-namespace iocore {
-class PortLink;
-}
 
 namespace servicebasel {
 
@@ -41,11 +37,6 @@ struct SERIAL_INIT_INFO {
 // sizes tell them apart.
 static_assert(sizeof(void*) != 8 || sizeof(PORT_INIT_INFO) == 32, "PORT_INIT_INFO is 32 bytes");
 static_assert(sizeof(void*) != 8 || sizeof(SERIAL_INIT_INFO) == 48, "SERIAL_INIT_INFO is 48 bytes");
-
-// What each legacy port library exports by plain name: the way to the printer its record names, or
-// nullptr with *extended OPOS_EX_OUT_OF_RANGE when the record is not one of the library's ports.
-using LegacyIoMakeLink = iocore::PortLink* (*)(const PORT_INIT_INFO* record, LONG* extended);
-inline constexpr const char* kLegacyIoMakeLink = "LegacyIo_MakeLink";
 
 // The port library a device key's "Port" value names (first match of "COM", "LPT", "USB", "NET",
 // "WIR", case kept): "LegacyComIo.Dll", ...; nullptr for none.

@@ -65,9 +65,10 @@ public:
     // The record is read here and may be freed afterwards.
     virtual LONG InitPort(const void* record, LONG mode, CPortEvents* events, LONG* extended = nullptr);
     virtual void ExitPort();
-    // 0; OPOS_E_ILLEGAL held by another process or another object of this logical device (timeout
-    // 0), OPOS_E_TIMEOUT still held after a positive timeout (-1: an hour), OPOS_E_FAILURE the
-    // printer cannot be reached.
+    // 0 (at once when an object of this base or of device core B in this process holds the printer:
+    // it joins that claim and the connection); OPOS_E_ILLEGAL held by another process or another
+    // object of this logical device (timeout 0), OPOS_E_TIMEOUT still held after a positive timeout
+    // (-1: an hour), OPOS_E_FAILURE the printer cannot be reached.
     virtual LONG Claim(LONG timeoutMs);
     // Starts delivering callbacks (31 every kind) and the writer.
     virtual LONG Enable(LONG mask);
@@ -79,7 +80,8 @@ public:
     // (1..3, id) that output. Each removed output is reported as SendEvent(2, ...). 0 when something
     // was removed, 1 when nothing was.
     virtual LONG Remove(LONG kind, LONG outputId);
-    // Recorded; one object's output goes out in order anyway.
+    // While on (and the object enabled), only this object's output goes out on the printer's
+    // connection; the other objects' output waits until it is off or this object is released.
     virtual LONG Exclusive(LONG on, LONG reserved);
     // Recorded (NotifyRead, NotifyTypeId, NotifyEject; the two others 0): 0, or OPOS_E_ILLEGAL
     // before InitPort.
@@ -89,7 +91,8 @@ public:
     LONG LastOutputMode() const;
     // 2 power (0 online, 2 off, -1 not claimed), 3 power reporting (1 by the line: serial, 2 by the
     // connection: TCP), 6 result while not
-    // claimed (0 claimed by this object, OPOS_E_CLAIMED by another, OPOS_E_NOTCLAIMED nobody), 7
+    // claimed (0 claimed by this object, OPOS_E_CLAIMED by another process or object of this
+    // logical device, OPOS_E_NOTCLAIMED nobody or only this process's other objects), 7
     // immediate variant (0), 8 drawer pulse, 9 firmware mode possible (1), 10 output blocked. 0, or
     // OPOS_E_ILLEGAL.
     virtual LONG GetProperty(LONG id, LONG* value);

@@ -387,6 +387,19 @@ public:
         std::lock_guard<std::mutex> l(m_mutex);
         m_sends.emplace_back(kind, id);
     }
+    void PMNotifyEvent(LONG code, const BYTE* data, LONG length) override
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_notices.emplace_back(code, std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(length)));
+        m_noticed.notify_all();
+    }
+    // Waits (at most 20 s) until n notices came.
+    std::vector<std::pair<LONG, std::string>> notices(size_t n)
+    {
+        std::unique_lock<std::mutex> l(m_mutex);
+        m_noticed.wait_for(l, std::chrono::seconds(20), [&] { return m_notices.size() >= n; });
+        return m_notices;
+    }
     std::string data()
     {
         std::lock_guard<std::mutex> l(m_mutex);
@@ -402,6 +415,8 @@ private:
     std::mutex m_mutex;
     std::string m_data;
     std::vector<std::pair<LONG, LONG>> m_sends;
+    std::condition_variable m_noticed;
+    std::vector<std::pair<LONG, std::string>> m_notices;
 };
 
 TEST_F(DoubleTest, DisplayPortReportsToTheServiceObject)
@@ -449,11 +464,41 @@ TEST_F(DoubleTest, RecordPortJoinsTheProcesssClaimOfThePrinter)
     ASSERT_EQ(statistics.Output(request, sizeof request, 0, 7), OPOS_SUCCESS);
     ASSERT_TRUE(statisticsEvents.until([&] { return statisticsEvents.data().size() == 10; }));
     EXPECT_EQ(statisticsEvents.data(), std::string("_QV-C47II\0", 10));
+    ASSERT_TRUE(printerEvents.until([&] { return printerEvents.data().size() == 10; }));
     EXPECT_EQ(printerEvents.data(), statisticsEvents.data()) << "every receiver gets the input";
+    // The reply may come before the writer reported its write.
+    ASSERT_TRUE(statisticsEvents.until([&] { return !statisticsEvents.sends().empty(); }));
     EXPECT_EQ(statisticsEvents.sends(), (std::vector<std::pair<LONG, LONG>>{{0, 0}}));
     EXPECT_TRUE(printerEvents.sends().empty());
     statistics.ExitPort();
     printer.ExitPort();
+}
+
+// The port's own notices (201 notification mode on, 202 off, 203 a power notice with its byte)
+// reach every object on the printer's connection in order: a receiver's NotifyEvent, the display's
+// PMNotifyEvent.
+TEST_F(DoubleTest, PortNoticesReachTheReceiverAndTheDisplay)
+{
+    writeDevice(u"LineDisplay", u"LegacyDisplay", u"COM1");
+    auto fake = FakePrinter::get(u"COM1");
+    Receiver events;
+    CSoPort printer, display;
+    auto* so = new DisplayService();
+    LONG ext = 0;
+    ASSERT_EQ(printer.InitPort(u"POSPrinter\\LegacyPrinter", CSoPort::ModePrinter, &events, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(display.InitPort(u"LineDisplay\\LegacyDisplay", CSoPort::ModeDisplay, so, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(printer.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(display.Claim(1000), OPOS_SUCCESS);
+    ASSERT_EQ(printer.Enable(31), OPOS_SUCCESS);
+    ASSERT_EQ(display.Enable(31), OPOS_SUCCESS);
+    const std::vector<std::pair<LONG, std::string>> notices = {{201, ""}, {202, ""}, {203, "1"}, {201, ""}};
+    for (const auto& [code, bytes] : notices) fake->notify(code, bytes);
+    ASSERT_TRUE(events.until([&] { return events.notices().size() >= notices.size(); }));
+    EXPECT_EQ(events.notices(), notices);
+    EXPECT_EQ(so->notices(notices.size()), notices);
+    display.ExitPort();
+    printer.ExitPort();
+    so->Release();
 }
 
 }   // namespace

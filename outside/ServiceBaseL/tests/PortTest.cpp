@@ -4,10 +4,12 @@
 #include "outside/ServiceBaseL/include/SoBase.h"
 #include "outside/ServiceBaseL/tests/CoreBSide.h"
 #include "outside/ServiceBaseL/tests/TestSupport.h"
+#include "outside/LegacyPortIo/LegacyPortIo.h"
 
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/TcpServer.h"
 #include "platform/base/File.h"
+#include "platform/base/Module.h"
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
@@ -234,6 +236,8 @@ TEST_F(PortTest, SerialRecordThroughTheComLibraryOnAPseudoTerminal)
     ASSERT_EQ(port.Enable(15), OPOS_SUCCESS);
     ASSERT_EQ(port.Output(kAsbOn, sizeof kAsbOn, 0, 7), OPOS_SUCCESS);
     ASSERT_TRUE(events.until([&] { return events.data().size() >= 4; }));
+    // The status may come back before the writer reported its write.
+    ASSERT_TRUE(events.until([&] { return !events.sends().empty(); }));
     EXPECT_EQ(events.sends(), (std::vector<std::pair<LONG, LONG>>{{0, 0}}));
     EXPECT_EQ(port.Release(), OPOS_SUCCESS);
 }
@@ -363,8 +367,10 @@ TEST_F(PortTest, RecordsTheLibrariesRefuse)
 }
 
 // Device core B and the legacy base in one process reach the printer by the same key: the legacy
-// "NET:host:port" is core B's "TCP:host:port". While core B's object holds it the legacy object is
-// refused at once; after core B let go, the legacy object claims and talks to the printer.
+// "NET:host:port" is core B's "TCP:host:port". Their objects share the process's claim and the one
+// connection: the legacy object joins core B's claim at once, both stay on one connection to the
+// printer, the claim stays the process's while either holds it, and another process is held off
+// meanwhile.
 TEST_F(PortTest, CoreBAndALegacyObjectInOneProcessShareThePrinter)
 {
     CoreBPort drawer(u"CashDrawer\\CoreBDrawer");
@@ -375,19 +381,121 @@ TEST_F(PortTest, CoreBAndALegacyObjectInOneProcessShareThePrinter)
     CSoPort port;
     LONG ext = 0;
     ASSERT_EQ(port.InitPort(u"POSPrinter\\NetPrinter", CSoPort::ModePrinter, &events, &ext), OPOS_SUCCESS);
-    EXPECT_EQ(port.Claim(0), OPOS_E_ILLEGAL) << "core B holds the printer";
-    LONG code = 0;
+    LONG code = -1;
     EXPECT_EQ(port.GetProperty(CSoPort::PropNotClaimedResult, &code), OPOS_SUCCESS);
-    EXPECT_EQ(code, OPOS_E_CLAIMED);
-    drawer.release();
-    ASSERT_EQ(port.Claim(1000), OPOS_SUCCESS);
+    EXPECT_EQ(code, OPOS_E_NOTCLAIMED) << "this process holds the printer: a claim joins it";
+    ASSERT_EQ(port.Claim(0), OPOS_SUCCESS) << "joins core B's claim without waiting";
     ASSERT_EQ(port.Enable(31), OPOS_SUCCESS);
     ASSERT_EQ(port.Output(kFirmwareRequest, sizeof kFirmwareRequest, 2, CSoPort::OutReply), OPOS_SUCCESS);
     ASSERT_TRUE(events.until([&] { return events.data().size() >= kFirmwareReply.size(); }));
     EXPECT_EQ(events.data(), kFirmwareReply);
-    port.Release();
-    EXPECT_EQ(drawer.claim(1000), OPOS_SUCCESS) << "and back to core B";
+    EXPECT_EQ(m_server->connections(), 1u) << "one connection for both objects";
+
+    // Core B lets go; the legacy object keeps the process's claim and the connection.
     drawer.release();
+    plat::ipc::install();
+    std::string out;
+    auto rc = plat::runProcess(std::string(POS_BIN_DIR) + "/tests/IoCoreB_peer",
+                               {"try", "CashDrawer\\CoreBDrawer"}, 20000, &out,
+                               {{}, {"POSSUITE_ROOT=" + m_root.path()}, false});
+    ASSERT_TRUE(rc.has_value());
+    EXPECT_EQ(*rc, 3u) << "another process is held off: " << out;
+    events.clearData();
+    ASSERT_EQ(port.Output(kFirmwareRequest, sizeof kFirmwareRequest, 3, CSoPort::OutReply), OPOS_SUCCESS);
+    ASSERT_TRUE(events.until([&] { return events.data().size() >= kFirmwareReply.size(); }));
+    EXPECT_EQ(events.data(), kFirmwareReply);
+    EXPECT_EQ(m_server->connections(), 1u);
+
+    // And core B joins the legacy object's claim in turn.
+    EXPECT_EQ(drawer.claim(0), OPOS_SUCCESS);
+    port.Release();
+    drawer.release();
+    rc = plat::runProcess(std::string(POS_BIN_DIR) + "/tests/IoCoreB_peer",
+                          {"try", "CashDrawer\\CoreBDrawer"}, 20000, &out,
+                          {{}, {"POSSUITE_ROOT=" + m_root.path()}, false});
+    ASSERT_TRUE(rc.has_value());
+    EXPECT_EQ(*rc, 0u) << "free once both let go: " << out;
+}
+
+// A port library's plain-name entries on their own, as a caller without the base uses them: the
+// record's key and power kind before anything opens, then open, write, a bounded read that gets the
+// firmware reply, and the read that says the way went once the printer is gone.
+TEST_F(PortTest, PortLibraryEntriesByPlainName)
+{
+    HMODULE m = plat::loadModuleFromFolder(std::string(POS_BIN_DIR) + "/tests", "LegacyNetIo.dll");
+    ASSERT_TRUE(m) << plat::lastModuleError();
+    LegacyIoEntries e;
+    e.open = plat::symbol<LegacyIoOpenFn>(m, kLegacyIoOpen);
+    e.write = plat::symbol<LegacyIoWriteFn>(m, kLegacyIoWrite);
+    e.read = plat::symbol<LegacyIoReadFn>(m, kLegacyIoRead);
+    e.powerKind = plat::symbol<LegacyIoPowerKindFn>(m, kLegacyIoPowerKind);
+    e.linkKey = plat::symbol<LegacyIoLinkKeyFn>(m, kLegacyIoLinkKey);
+    e.close = plat::symbol<LegacyIoCloseFn>(m, kLegacyIoClose);
+    ASSERT_TRUE(e.complete());
+
+    std::string path = testLibrary("LegacyNetIo.dll");
+    struct Row {
+        const char* port;
+        LONG extended;
+    };
+    // Records the library refuses: the same code from each entry that reads the record.
+    const Row refused[] = {{"NET", OPOS_EX_PRINTER_OFF}, {"COM1", OPOS_EX_PRINTER_OFF}, {"NET:", OPOS_EX_PRINTER_OFF}};
+    for (const Row& r : refused) {
+        SCOPED_TRACE(r.port);
+        PORT_INIT_INFO record{sizeof(PORT_INIT_INFO), path.c_str(), r.port, 0};
+        LONG ext = 0;
+        char key[64] = "untouched";
+        EXPECT_EQ(e.linkKey(&record, key, sizeof key, &ext), 0u);
+        EXPECT_EQ(ext, r.extended);
+        EXPECT_STREQ(key, "untouched");
+        ext = 0;
+        EXPECT_EQ(e.powerKind(&record, &ext), -1);
+        EXPECT_EQ(ext, r.extended);
+        ext = 0;
+        EXPECT_EQ(e.open(&record, &ext), nullptr);
+        EXPECT_EQ(ext, r.extended);
+    }
+    PORT_INIT_INFO shortRecord{sizeof(PORT_INIT_INFO) - 1, path.c_str(), m_net.c_str(), 0};
+    LONG ext = 0;
+    EXPECT_EQ(e.open(&shortRecord, &ext), nullptr);
+    EXPECT_EQ(ext, OPOS_EX_OUT_OF_RANGE);
+
+    PORT_INIT_INFO record{sizeof(PORT_INIT_INFO), path.c_str(), m_net.c_str(), 0};
+    const std::string expectedKey = plat::format("tcp:127.0.0.1:%d", m_server->port());
+    char key[64] = {};
+    EXPECT_EQ(e.linkKey(&record, key, sizeof key, &ext), expectedKey.size());
+    EXPECT_EQ(std::string(key), expectedKey);
+    char tiny[4] = "abc";
+    EXPECT_EQ(e.linkKey(&record, tiny, sizeof tiny, &ext), expectedKey.size()) << "the length, nothing written";
+    EXPECT_STREQ(tiny, "abc");
+    EXPECT_EQ(e.powerKind(&record, &ext), 2);
+    EXPECT_EQ(m_server->connections(), 0u) << "nothing opened yet";
+
+    LegacyIoPort* port = e.open(&record, &ext);
+    ASSERT_TRUE(port);
+    EXPECT_EQ(ext, 0);
+    ASSERT_EQ(e.write(port, kFirmwareRequest, sizeof kFirmwareRequest), 1);
+    std::string got;
+    BOOL lost = 1;
+    // Each read waits a short while; the reply comes within a bounded number of them.
+    for (int i = 0; i < 500 && got.size() < kFirmwareReply.size(); ++i) {
+        BYTE buf[64];
+        DWORD n = e.read(port, buf, sizeof buf, &lost);
+        ASSERT_EQ(lost, 0);
+        got.append(reinterpret_cast<const char*>(buf), n);
+    }
+    EXPECT_EQ(got, kFirmwareReply);
+
+    // The printer goes: a read says so.
+    m_server.reset();
+    lost = 0;
+    for (int i = 0; i < 500 && !lost; ++i) {
+        BYTE buf[64];
+        e.read(port, buf, sizeof buf, &lost);
+    }
+    EXPECT_EQ(lost, 1);
+    e.close(port);
+    e.close(nullptr);
 }
 
 }   // namespace

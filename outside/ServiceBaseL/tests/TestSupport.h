@@ -79,6 +79,12 @@ public:
         m_sends.emplace_back(kind, id);
         changed();
     }
+    void NotifyEvent(LONG code, const BYTE* data, LONG length) override
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_notices.emplace_back(code, std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(length)));
+        changed();
+    }
     // Waits for the callbacks until pred holds (pred reads this receiver); false when none made it
     // hold within realMs.
     template <typename P> bool until(P pred, int realMs = 20000)
@@ -99,6 +105,11 @@ public:
     {
         std::lock_guard<std::mutex> l(m_mutex);
         return m_sends;
+    }
+    std::vector<std::pair<LONG, std::string>> notices()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_notices;
     }
     std::vector<LONG> power()
     {
@@ -128,6 +139,7 @@ private:
     std::string m_data;
     std::vector<std::pair<LONG, LONG>> m_sends;
     std::vector<LONG> m_power;
+    std::vector<std::pair<LONG, std::string>> m_notices;
 };
 
 }   // namespace sobltest
