@@ -164,7 +164,9 @@ void printMode(Impl& s, const std::uint8_t* c, size_t)
     s.style.widthMul = (n & 0x20) ? 2 : 1;
     s.style.underline = (n & 0x80) ? 1 : 0;
 }
-void selectFont(Impl& s, const std::uint8_t* c, size_t) { s.style.fontB = c[2] == 1 || c[2] == '1'; }
+// ESC M n: font B for 1 or '1', and for 0x62, the alternate font B of the multi-byte models (0x61
+// their alternate font A).
+void selectFont(Impl& s, const std::uint8_t* c, size_t) { s.style.fontB = c[2] == 1 || c[2] == '1' || c[2] == 0x62; }
 void defaultSpacing(Impl& s, const std::uint8_t*, size_t) { s.lineSpacing = 30; }
 // Kept in dots as the motion units stand now: a later GS P leaves the spacing as it is.
 void lineSpacing(Impl& s, const std::uint8_t* c, size_t)
@@ -560,6 +562,13 @@ void characterColour(Impl& s, const std::uint8_t* c, size_t len)
     s.addLog("-- GS ( N: function not simulated");
 }
 
+// ESC ( s 4 0 0x31 'A'/'B' nL nH: the tag the multi-byte models' service sends with its custom
+// value 7 request; parsed, nothing printed.
+void requestTag(Impl& s, const std::uint8_t* c, size_t len)
+{
+    if (len != 9 || c[5] != 0x31 || (c[6] != 'A' && c[6] != 'B')) s.addLog("-- ESC ( s: not a tag");
+}
+
 void unknownSubcommand(Impl& s, const std::uint8_t*, size_t)
 {
     ++s.unknown;
@@ -608,6 +617,7 @@ const Command kCommands[] = {
     {{ESC, 'D'}, 2, "ESC D", -1, lenTabs, nullptr},
     {{ESC, '&'}, 2, "ESC &", -1, lenUserChars, nullptr},
     {{ESC, '(', 'A'}, 3, "ESC ( A", -1, lenParen, buzzer},
+    {{ESC, '(', 's'}, 3, "ESC ( s", -1, lenParen, requestTag},
     {{ESC, '('}, 2, "ESC (", -1, lenParen, unknownSubcommand},
     // GS
     {{GS, '!'}, 2, "GS !", 1, nullptr, charSize},
