@@ -4,6 +4,7 @@
 #include "outside/devsim/Firmware.h"
 #include "outside/devsim/InterfaceValues.h"
 #include "outside/devsim/LabelPaper.h"
+#include "outside/devsim/MultiByteText.h"
 #include "outside/devsim/PrinterImpl.h"
 #include "outside/devsim/SettingsExchange.h"
 
@@ -778,7 +779,24 @@ size_t Printer::Impl::kanjiText(const std::uint8_t* p, size_t run, bool mayConti
     detail::TextStyle wide = single;
     wide.widthMul = std::min(single.widthMul * 2, 8);
     size_t i = 0;
-    while (i < run) {
+    const int multiByte = multiByteCodePage(model);
+    while (multiByte != 0 && i < run) {
+        const int length = multiByteLength(multiByte, p + i, run - i);
+        if (length == 0 && mayContinue) break;
+        if (length <= 1) {
+            if (length == 1) page.addChar(p[i] < 0x80 ? nationalChar(charSet, p[i]) : highChar(p[i]), single, lineSpacing,
+                                          PrintedChar{codeTable, charSet, p[i]});
+            ++i;
+            continue;
+        }
+        const std::u16string u = plat::decode(static_cast<unsigned>(multiByte),
+                                              std::string(reinterpret_cast<const char*>(p + i), static_cast<size_t>(length)));
+        std::uint32_t code = 0;
+        for (int k = 0; k < length; ++k) code = code << 8 | p[i + static_cast<size_t>(k)];
+        page.addChar(u.empty() ? U'?' : u[0], wide, lineSpacing, PrintedChar{codeTable, charSet, code, 1});
+        i += static_cast<size_t>(length);
+    }
+    while (multiByte == 0 && i < run) {
         const std::uint8_t b = p[i];
         if (!isLead(b)) {
             page.addChar(b < 0x80 ? nationalChar(charSet, b) : highChar(b), single, lineSpacing,

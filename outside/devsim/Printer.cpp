@@ -1,5 +1,6 @@
 // The live printer: state, the byte queues to and from the host, listeners, restarts, pages.
 #include "outside/devsim/PrinterImpl.h"
+#include "outside/devsim/MultiByteText.h"
 #include "outside/devsim/Firmware.h"
 #include "outside/devsim/InterfaceValues.h"
 
@@ -112,7 +113,7 @@ void Printer::Impl::resetInterpreter()
     codePage = 437;
     codeTable = 0;
     charSet = 0;
-    kanjiMode = false;
+    kanjiMode = startsInKanjiMode(model);
     shiftJis = false;
     page.clearLine();
     page.setAlignment(0);

@@ -182,7 +182,9 @@ TEST(C38Preparation, EnableKeepsThePaperWidthAndWaitsForTheRestart)
         LONG result = -1;
         clock.run([&] { result = rig.prep.EnablePowerNotifySetting(); });
         EXPECT_EQ(result, r.result);
-        if (r.result == 0) EXPECT_GE(clock.nowMs() - t0, 1000u + 30000u) << "the whole reset wait";
+        if (r.result == 0) {
+            EXPECT_GE(clock.nowMs() - t0, 1000u + 30000u) << "the whole reset wait";
+        }
         ASSERT_EQ(rig.io->sent.size(), 2u);
         EXPECT_EQ(rig.io->sent[0], kPrefix + kSettingQuery);
         EXPECT_EQ(rig.io->sent[1], kPrefix + record(r.byte19));

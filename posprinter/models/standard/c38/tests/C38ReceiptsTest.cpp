@@ -48,7 +48,7 @@ TEST_F(C38Receipts, TheFirstReceiptOfEachFamily)
         const char* model;   // devsim's model file
         size_t restarts;     // in the first run
         size_t records;      // setting records with m 0x68 in the first run
-        size_t initialisations;   // ESC @ in the first run
+        size_t initialisations;   // initialisations (ESC = 1, DLE ENQ 2, ...) in the first run
         const char* source;
     };
     const Row rows[] = {
@@ -82,15 +82,17 @@ TEST_F(C38Receipts, TheFirstReceiptOfEachFamily)
                 ++results;
                 EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
             }
-            EXPECT_EQ(results, 6u) << joined(lines);
+            EXPECT_EQ(results, 7u) << joined(lines);
             const std::string commands = plat::readFile(log).value_or("");
             const size_t restarts = occurrences(commands, "-- restart");
             const size_t records = occurrences(commands, record);
             if (run == 1) {
                 EXPECT_EQ(restarts, row.restarts) << commands;
                 EXPECT_EQ(records, row.records) << commands;
-                EXPECT_EQ(occurrences(commands, "ESC @"), row.initialisations) << commands;
-                if (row.records != 0) EXPECT_GE(occurrences(commands, "GS I 6E"), 1u) << commands;
+                EXPECT_EQ(occurrences(commands, "DLE ENQ 02"), row.initialisations) << "the initialisation again\n" << commands;
+                if (row.records != 0) {
+                    EXPECT_GE(occurrences(commands, "GS I 6E"), 1u) << commands;
+                }
             } else {
                 EXPECT_EQ(restarts, restartsBefore) << "the second run writes nothing\n" << commands;
                 EXPECT_EQ(records, recordsBefore) << commands;
