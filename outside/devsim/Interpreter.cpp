@@ -783,9 +783,14 @@ size_t Printer::Impl::kanjiText(const std::uint8_t* p, size_t run, bool mayConti
     while (multiByte != 0 && i < run) {
         const int length = multiByteLength(multiByte, p + i, run - i);
         if (length == 0 && mayContinue) break;
+        if (length == 0) {   // a lead byte before a control byte is dropped
+            ++i;
+            continue;
+        }
         if (length <= 1) {
-            if (length == 1) page.addChar(p[i] < 0x80 ? nationalChar(charSet, p[i]) : highChar(p[i]), single, lineSpacing,
-                                          PrintedChar{codeTable, charSet, p[i]});
+            // A single byte, or a lead byte that its next bytes do not continue: one character.
+            page.addChar(p[i] < 0x80 ? nationalChar(charSet, p[i]) : highChar(p[i]), single, lineSpacing,
+                         PrintedChar{codeTable, charSet, p[i]});
             ++i;
             continue;
         }

@@ -17,7 +17,7 @@ int multiByteCodePage(const Model& model);
 bool startsInKanjiMode(const Model& model);
 // The length of the character that starts at p (run bytes there) under codePage: 1 for a single
 // byte, 2 or (GB18030) 4 for a multi-byte one, 0 when it is cut off at the end of the run, and -1
-// for a lead byte whose next bytes do not continue it (the lead byte is then dropped).
+// for a lead byte whose next bytes do not continue it (the lead byte is then a single character).
 int multiByteLength(int codePage, const std::uint8_t* p, std::size_t run);
 
 }   // namespace devsim

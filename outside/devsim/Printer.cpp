@@ -43,6 +43,7 @@ Printer::Impl::Impl(Model m, Options o)
 {
     settings = model.settings;
     motionX = model.motionX;
+    kanjiMode = startsInKanjiMode(model);
     motionY = model.motionY;
     memorySwitches = model.memorySwitches;
     customizeValues = model.customizeValues;
