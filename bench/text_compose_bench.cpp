@@ -1,12 +1,16 @@
 // The text part composing receipts with the real property store and command builder. Goals: a
 // 4 KB receipt under 1 ms per call; 16 KB and 64 KB inputs in linear time (time per KB within
-// 1.5 times the 4 KB case); bytes allocated per call at most 4 times the output's size.
+// 1.5 times the 4 KB case); bytes allocated per call at most 4 times the output's size. The same
+// goals for a multi-byte receipt (half of its text GB18030) through the multi-byte text part, and
+// for a rotated block of 4 and 64 KB of it through the multi-byte rotation part.
 #include "platform/registry/Registry.h"
 #include "platform/testing/PlatformTesting.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrText.h"
+#include "posprinter/models/standard/multibyte/CPtrMultiByteRotate.h"
+#include "posprinter/models/standard/multibyte/CPtrMultiByteText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,7 +57,8 @@ struct Printer {
     CPtrCommonRcmd* rcmdPtr = nullptr;
     std::unique_ptr<CPtrText> text;
 
-    Printer()
+    // multiByte: a GB18030 font (CapCharacterSet 11, 936, 0x80012) and the multi-byte text part.
+    explicit Printer(bool multiByte = false)
     {
         plat::resetRegistry();
         plat::regSetString(HKEY_LOCAL_MACHINE, kDeviceKeyPath, u"Port", u"SIM");
@@ -70,9 +75,55 @@ struct Printer {
         storePtr = store.get();
         rcmd = std::make_unique<CPtrCommonRcmd>(&storePtr);
         rcmdPtr = rcmd.get();
-        text = std::make_unique<CPtrText>(&storePtr, &rcmdPtr, nullptr, nullptr);
+        if (!multiByte) {
+            text = std::make_unique<CPtrText>(&storePtr, &rcmdPtr, nullptr, nullptr);
+            return;
+        }
+        static constexpr Value kFont[] = {{8548, 11}, {8002, 936}, {0x80012, 1}};
+        for (const Value& v : kFont) store->SetPropertyNumber(v.id, v.value, -1, 1);
+        static constexpr Value kSideways[] = {{0x4000D, 1662}, {0x40029, 20}, {0x100001, 24}, {0x100004, 24},
+                                              {8010, 30}};
+        for (const Value& v : kSideways) store->SetPropertyNumber(v.id, v.value, 0, 1);
+        text = std::make_unique<posprinter::CPtrC463Text>(&storePtr, &rcmdPtr, nullptr, nullptr);
     }
 };
+
+// About 4 KB like receipt(), half of the text bytes GB18030: two-byte characters and one
+// four-byte character a line.
+std::string multiByteReceipt(int number)
+{
+    std::string r = "\x1b|cA\x1b|bC\x1b|2C\xca\xd5\xbe\xdd " + std::to_string(number) + "\x1b|N\n";
+    r += "\x1b|3lF";
+    std::string line;
+    for (int i = 0; i < 40; ++i) {
+        const char* style = i % 4 == 0 ? "\x1b|2uC" : i % 4 == 1 ? "\x1b|2stC" : i % 4 == 2 ? "\x1b|bC" : "";
+        line = style;
+        line += "Item " + std::to_string(i % 100) + " ";
+        for (int k = 0; k < 12; ++k) line += "\xc9\xcc\xc6\xb7";   // two characters of two bytes
+        line += "\x81\x30\x81\x30";                                // one of four
+        line += "\x1b|N" + std::to_string(i % 7 + 1) + " x " + std::to_string(i * 3 % 100) + ".00    " +
+            std::to_string(i * 17 % 1000) + ".00\n";
+        r += line;
+    }
+    r += "\x1b|3lF\x1b|cA\x1b|bCTOTAL        1234.56\x1b|N\n\x1b|3lF\x1b|100P";
+    return r;
+}
+
+std::string multiByteData(size_t kilobytes)
+{
+    std::string d;
+    for (size_t n = 1; n <= kilobytes / 4; ++n) d += multiByteReceipt(static_cast<int>(n));
+    return d;
+}
+
+void reportPerKB(benchmark::State& state, size_t inputBytes)
+{
+    const double kb = static_cast<double>(inputBytes) / 1024.0;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(inputBytes));
+    state.counters["input_bytes"] = static_cast<double>(inputBytes);
+    state.counters["time_per_KB"] =
+        benchmark::Counter(kb, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
 
 // About 4 KB: 44 lines of text and three feeds of three lines; a centred bold double-size title,
 // items with underlined, struck and bold parts, and a cut.
@@ -128,6 +179,47 @@ void composeReceipts(benchmark::State& state)
         benchmark::Counter(kb, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(composeReceipts)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+void composeMultiByteReceipts(benchmark::State& state)
+{
+    Printer printer(true);
+    const std::string s = multiByteData(static_cast<size_t>(state.range(0)));
+    const CStringEx input(s.data(), static_cast<int>(s.size()));
+    size_t outputBytes = 0;
+    for (auto _ : state) {
+        PTR_DATA_INFO info;
+        info.Station = 0;
+        info.Control = 0x10000000;
+        CStringEx out = printer.text->MakePrintData(input, info);
+        outputBytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["output_bytes"] = static_cast<double>(outputBytes);
+    reportPerKB(state, input.size());
+}
+BENCHMARK(composeMultiByteReceipts)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+// The block of a sideways page: every line ends at the page length, double-size titles raise
+// their line.
+void rotateMultiByteBlock(benchmark::State& state)
+{
+    Printer printer(true);
+    CPtrText* textPtr = printer.text.get();
+    posprinter::CPtrC464MltRotate rotate(0, &printer.storePtr, &printer.rcmdPtr, &textPtr);
+    const std::string s = multiByteData(static_cast<size_t>(state.range(0)));
+    const CStringEx input(s.data(), static_cast<int>(s.size()));
+    size_t blockBytes = 0;
+    for (auto _ : state) {
+        rotate.SetRotation(1);   // another rotation drops the block
+        rotate.SetRotation(257);
+        rotate.AddPrintData(input);
+        blockBytes = rotate.Block().size();
+        benchmark::DoNotOptimize(rotate.Block().data());
+    }
+    state.counters["block_bytes"] = static_cast<double>(blockBytes);
+    reportPerKB(state, input.size());
+}
+BENCHMARK(rotateMultiByteBlock)->Arg(4)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 }   // namespace
 

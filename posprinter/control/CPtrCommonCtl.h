@@ -267,6 +267,9 @@ public:
     CPtrAsync* AsyncPart() const { return m_async; }
     CPtrOptions* OptionsPart() const { return m_options; }
     CPtrCommonRcmd* CommandBuilder() const { return m_rcmd; }
+    CPtrText* TextPart() const { return m_text; }
+    CPtrRotate* ReceiptRotatePart() const { return m_rotate[0]; }
+    CPtrPageMode* ReceiptPageModePart() const { return m_pageMode[0]; }
     CPtrTransaction* TransactionPart(LONG stationIndex) const;
     const std::u16string& DeviceName() const { return m_deviceName; }
     const std::u16string& GroupId() const { return m_groupId; }

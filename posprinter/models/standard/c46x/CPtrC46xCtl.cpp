@@ -9,6 +9,9 @@
 #include "posprinter/models/standard/c46x/CPtrC46xDevicePreparationParts.h"
 #include "posprinter/models/standard/c46x/CPtrC46xParts.h"
 #include "posprinter/models/standard/c46x/CPtrC46xProperty.h"
+#include "posprinter/models/standard/multibyte/CPtrMultiBytePageMode.h"
+#include "posprinter/models/standard/multibyte/CPtrMultiByteRotate.h"
+#include "posprinter/models/standard/multibyte/CPtrMultiByteText.h"
 #include "printerkit/parts/CPtrBaseSetting.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -291,6 +294,33 @@ void CPtrC463Ctl::SelectMultiByteCodePage(const std::string& fontName)
     if (m_property) m_property->ReplaceMultiByteCodePage(choice.codePage);
 }
 
+template <class Text, class Rotate, class PageMode> LONG CPtrC463Ctl::TakeMultiByteParts()
+{
+    // The rotation and page-mode parts reach the text part through m_text, so they follow it.
+    if (m_text) {
+        delete m_text;
+        if (!(m_text = new (std::nothrow) Text(&m_property, &m_rcmd, m_registeredBitmaps, &m_options)))
+            return OPOS_E_ILLEGAL;
+    }
+    if (m_rotate[0]) {
+        delete m_rotate[0];
+        if (!(m_rotate[0] = new (std::nothrow) Rotate(0, &m_property, &m_rcmd, &m_text))) return OPOS_E_ILLEGAL;
+    }
+    if (m_pageMode[0]) {
+        delete m_pageMode[0];
+        if (!(m_pageMode[0] = new (std::nothrow) PageMode(0, &m_property, &m_rcmd, &m_text)))
+            return OPOS_E_ILLEGAL;
+    }
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrC463MltCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
+{
+    const LONG r = CompactLeaf::InitClass(deviceKey, ext);
+    const LONG parts = TakeMultiByteParts<CPtrC463Text, CPtrC463MltRotate, CPtrC463MltPageMode>();
+    return parts != OPOS_SUCCESS ? parts : r;
+}
+
 void CPtrC463MltCtl::SelectMultilingualCodePage(const std::string& fontName)
 {
     SetProperty(c46xid::SingleByteMode, 0);
@@ -408,6 +438,13 @@ void CPtrC464MultilingualCtl::SetPropertyNumber(LONG index, LONG value)
 LONG CPtrC464MultilingualCtl::ReadPaperWidth(LONG* width, LONG* ext)
 {
     return CPtrCompactCtl::ReadPaperWidth(width, ext);
+}
+
+LONG CPtrC464MltCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
+{
+    const LONG r = CompactLeaf::InitClass(deviceKey, ext);
+    if (r != OPOS_SUCCESS) return r;
+    return TakeMultiByteParts<CPtrC464MltText, CPtrC464MltRotate, CPtrC464MltPageMode>();
 }
 
 LONG CPtrC464MultilingualCtl::VerifyDevice(LONG* model, LONG* ext)

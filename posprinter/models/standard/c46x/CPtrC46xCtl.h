@@ -134,11 +134,18 @@ protected:
     LONG VerifyC463(bool characterSet, LONG* ext);
     // A font name's code page by the multi-byte names (GB2312 and GB18030 set 0x80012).
     void SelectMultiByteCodePage(const std::string& fontName);
+    // The multi-byte controls' last InitClass steps: the text part and the receipt's rotation and
+    // page-mode parts replaced by these classes, each only where the part exists; 106 when one
+    // cannot be made.
+    template <class Text, class Rotate, class PageMode> LONG TakeMultiByteParts();
 };
 
 class CPtrC463MltCtl : public CompactLeaf<CPtrC463Ctl, c46xparts::kC463Mlt> {
 public:
     using CompactLeaf::CompactLeaf;
+    // The parts of C463, then the multi-byte text, rotation and page-mode parts; the result is
+    // C463's unless a multi-byte part cannot be made (106).
+    LONG InitClass(const std::u16string& deviceKey, LONG* ext) override;
     // 0x203EC 0, then the multi-byte names.
     void SelectMultilingualCodePage(const std::string& fontName) override;
 };
@@ -218,6 +225,9 @@ public:
 class CPtrC464MltCtl : public CompactLeaf<CPtrC464MultilingualCtl, c46xparts::kC464Mlt> {
 public:
     using CompactLeaf::CompactLeaf;
+    // The parts of the multilingual C464 (stopping at its error), then the multi-byte text,
+    // rotation and page-mode parts.
+    LONG InitClass(const std::u16string& deviceKey, LONG* ext) override;
 };
 
 class CPtrC464TackpadCtl : public CompactLeaf<CPtrC464Ctl, c46xparts::kC464Tackpad> {

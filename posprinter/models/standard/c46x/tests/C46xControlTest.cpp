@@ -12,6 +12,9 @@
 #include "posprinter/models/standard/c46x/CPtrC46xCtl.h"
 #include "posprinter/models/standard/c46x/CPtrC46xDevicePreparationParts.h"
 #include "posprinter/models/standard/c46x/CPtrC46xParts.h"
+#include "posprinter/models/standard/multibyte/CPtrMultiBytePageMode.h"
+#include "posprinter/models/standard/multibyte/CPtrMultiByteRotate.h"
+#include "posprinter/models/standard/multibyte/CPtrMultiByteText.h"
 #include "posprinter/models/standard/c46x/CPtrC46xProperty.h"
 #include "printerkit/devcore/tests/CoreDouble.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
@@ -250,6 +253,46 @@ TEST_F(C46xControlTest, EachClassBuildsItsParts)
         const CPtrBaseProperty& p = *c.GetProperty();
         EXPECT_EQ(typeid(p), row.property);
         ExpectParts(c, *c.GetProperty(), row.rcmd, row.io, typeid(CPtrRotate), row.parts);
+        made->ExitClass();
+    }
+}
+
+// The multi-byte controls print through the multi-byte text, rotation and page-mode parts; the
+// receipt's rotation and page parts read the control's own text part.
+TEST_F(C46xControlTest, TheMultiByteClassesTakeTheMultiByteTextParts)
+{
+    struct Row {
+        const char16_t* name;
+        const std::type_info& control;
+        const std::type_info& text;
+        const std::type_info& rotate;
+        const std::type_info& page;
+    };
+    const Row rows[] = {
+        {u"QV-C46IIIM", typeid(CPtrC463MltCtl), typeid(CPtrC463Text), typeid(CPtrC463MltRotate),
+         typeid(CPtrC463MltPageMode)},
+        {u"QV-C46IVM", typeid(CPtrC464MltCtl), typeid(CPtrC464MltText), typeid(CPtrC464MltRotate),
+         typeid(CPtrC464MltPageMode)},
+        {u"QV-C46III", typeid(CPtrC463Ctl), typeid(CPtrText), typeid(CPtrRotate), typeid(CPtrPageMode)},
+        {u"QV-C46IV", typeid(CPtrC464Ctl), typeid(CPtrText), typeid(CPtrRotate), typeid(CPtrPageMode)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(plat::encode(CP_ACP, row.name));
+        SetDeviceText(u"DeviceName", row.name);
+        auto made = MakeFromCascade(u"QV-C46III", row.name, row.control, 0);
+        ASSERT_NE(made, nullptr);
+        auto& c = static_cast<CPtrCommonCtl&>(*made);
+        ASSERT_NE(c.TextPart(), nullptr);
+        ASSERT_NE(c.ReceiptRotatePart(), nullptr);
+        ASSERT_NE(c.ReceiptPageModePart(), nullptr);
+        const CPtrText& text = *c.TextPart();
+        const CPtrRotate& rotate = *c.ReceiptRotatePart();
+        const CPtrPageMode& page = *c.ReceiptPageModePart();
+        EXPECT_EQ(typeid(text), row.text);
+        EXPECT_EQ(typeid(rotate), row.rotate);
+        EXPECT_EQ(typeid(page), row.page);
+        EXPECT_EQ(*rotate.TextHolder(), &text);
+        EXPECT_EQ(*page.TextHolder(), &text);
         made->ExitClass();
     }
 }

@@ -1,0 +1,208 @@
+#include "posprinter/models/standard/multibyte/CPtrMultiBytePageMode.h"
+
+#include "platform/opos/OposConstants.h"
+#include "posprinter/models/standard/c38/CPtrC38MltSetting.h"
+#include "printerkit/parts/CPtrText.h"
+#include "printerkit/parts/CPtrThaiPrintAdjustment.h"
+
+#include <algorithm>
+#include <new>
+
+namespace posprinter {
+
+using namespace plat::opos;
+
+namespace {
+
+// Station values of the page text.
+namespace pv {
+constexpr LONG Horizontal = 8047, Vertical = 8050, LineChars = 8016, Ascent = 0x40029, HalfHeight = 0x80002,
+               SingleHeight = 0x100001, SingleKind = 0x100002, DoubleHeight = 0x100004, DoubleKind = 0x100005,
+               AlternateFont = 0x203EA;
+}   // namespace pv
+
+constexpr LONG kDoubleByteSets = 11;
+constexpr LONG kGb18030CodePage = 936;
+constexpr LONG kHiddenKind = 2;
+constexpr LONG kWideKind = 1;
+// The owner code of the page in the text part's ruled-line helper.
+constexpr LONG kRuledOwner = 4;
+
+}   // namespace
+
+CPtrC463MltPageMode::CPtrC463MltPageMode(LONG station, CPtrBaseProperty** propertyHolder,
+                                         CPtrCommonRcmd** rcmdHolder, CPtrText** textHolder)
+    : CPtrPageMode(station, propertyHolder, rcmdHolder, textHolder)
+{
+}
+
+CPtrC463MltPageMode::~CPtrC463MltPageMode() = default;
+CPtrC464MltPageMode::~CPtrC464MltPageMode() = default;
+CPtrC38MltPageMode::~CPtrC38MltPageMode() = default;
+CPtrC382MltPageMode::~CPtrC382MltPageMode() = default;
+
+void CPtrC463MltPageMode::LayoutText(ByteSpan run, PtrTextAttributes& attr) { AddMultiBytePageText(run, attr); }
+
+void CPtrC463MltPageMode::AddMultiBytePageText(ByteSpan run, PtrTextAttributes& attr)
+{
+    PlacePageText(run, attr);
+}
+
+void CPtrC463MltPageMode::PlacePageText(ByteSpan run, PtrTextAttributes& attr)
+{
+    CPtrText* text = Text();
+    if (run.empty() || !text || !m_propertyHolder || !*m_propertyHolder) return;
+    CPtrBaseProperty* store = *m_propertyHolder;
+    const LONG ascent = P(pv::Ascent);
+    const bool sets = DeviceValue(tpv::CapCharacterSet) == kDoubleByteSets;
+    const bool gb18030 =
+        sets && DeviceValue(tpv::CharacterSet) == kGb18030CodePage && DeviceValue(tpv::Gb18030) == 1;
+    const bool half = P(pv::HalfHeight) != 0;
+    // 0x8000E: the page counts twice the dots across; a wide font is measured at twice its cell.
+    const bool doubled = FsLVariant();
+    const LONG dw = P(tpv::DoubleWidth), dk = P(pv::DoubleKind), dh = P(pv::DoubleHeight);
+    LONG sw = P(tpv::SingleWidth), sk = P(pv::SingleKind), sh = P(pv::SingleHeight);
+    if (!doubled && sk == kHiddenKind) {
+        const LONG chars = P(pv::LineChars);
+        store->SetPropertyNumber(pv::LineChars, 1, m_station, 1);
+        sk = P(pv::SingleKind);
+        sw = P(tpv::SingleWidth);
+        sh = P(pv::SingleHeight);
+        store->SetPropertyNumber(pv::LineChars, chars, m_station, 1);
+    } else if (doubled && sk == kWideKind) {
+        sw *= 2;
+        sh *= 2;
+    }
+    if (!m_lineStarted && m_lineAlignment == -1 && m_lineExtent == 0 && !m_lineHasContent)
+        m_lineExtent = doubled ? 2 * P(pv::Horizontal) : P(pv::Horizontal);
+    CPtrRuledLine* ruled = Ruled();
+    PTR_DATA_INFO counted{m_station, -2, 1, txf::NothingYet, 0, 0, 0, 0};
+    CStringEx scratch;
+    for (size_t i = 0; i < run.size();) {
+        size_t bytes = 1;
+        if (gb18030) {
+            const LONG tail = text->GetGb18030TrailLength(run, i);
+            if (tail == 1 || tail == 3) bytes = static_cast<size_t>(tail) + 1;
+        } else if (sets && i + 1 < run.size() && text->IsLeadByte(run[i]) && text->IsTrailByte(run[i + 1])) {
+            bytes = 2;
+        }
+        bytes = std::min(bytes, run.size() - i);
+        const bool multi = bytes > 1;
+        const LONG kind = multi ? dk : sk;
+        LONG height = multi ? dh : sh;
+        if (half) height /= 2;
+        const ByteSpan character = run.subspan(i, bytes);
+        i += bytes;
+        if (kind == kHiddenKind && !doubled) continue;
+        PlaceCharacter(character, multi ? dw : sw, height, ascent, attr);
+        if (ruled)
+            ruled->AppendLineCharacters(kRuledOwner, attr.Strike, multi ? 1 : 0, static_cast<LONG>(bytes));
+        scratch.clear();
+        text->ComposeLine(character, scratch, counted, attr);
+    }
+}
+
+// ---- C464 (and the C38 and C382 families)
+
+void CPtrC464MltPageMode::LayoutText(ByteSpan run, PtrTextAttributes& attr)
+{
+    if (m_thai->IsActive()) return LayoutThaiText(run, attr);
+    if (DeviceValue(pv::AlternateFont) == 1) return LayoutMultilingualText(run, attr);
+    AddMultiBytePageText(run, attr);
+}
+
+void CPtrC464MltPageMode::LayoutThaiText(ByteSpan run, PtrTextAttributes& attr)
+{
+    CPtrPageMode::LayoutThaiText(run, attr);
+    CountConverted(run, attr);
+}
+
+void CPtrC464MltPageMode::LayoutMultilingualText(ByteSpan run, PtrTextAttributes& attr)
+{
+    CPtrPageMode::LayoutMultilingualText(run, attr);
+    CountConverted(run, attr);
+}
+
+void CPtrC464MltPageMode::CountConverted(ByteSpan run, PtrTextAttributes& attr)
+{
+    CPtrText* text = Text();
+    CStringEx converted;
+    if (!text || run.empty() || m_converter.Convert(run.data(), run.size(), converted) != 0) return;
+    PTR_DATA_INFO counted{m_station, -2, 1, txf::NothingYet, 0, 0, 0, 0};
+    CStringEx scratch;
+    text->ComposeLine(ByteSpan(converted.data(), converted.size()), scratch, counted, attr);
+}
+
+void CPtrC464MltPageMode::PrintThaiPageData(LONG feed) { CPtrPageMode::PrintThaiPageData(feed); }
+
+void CPtrC464MltPageMode::PrintPageData(LONG feed)
+{
+    if (m_thai->IsActive()) return PrintThaiPageData(feed);
+    CPtrPageMode::PrintPageData(feed);
+}
+
+CStringEx CPtrC464MltPageMode::BuildVerticalPosition() { return CPtrPageMode::BuildVerticalPosition(); }
+
+LONG CPtrC464MltPageMode::AddPrintData(const CStringEx& data)
+{
+    if (!m_inPageMode) return OPOS_E_ILLEGAL;
+    const Area area = PrintArea();
+    if (area.Width == 0 || area.Height == 0) return OPOS_SUCCESS;
+    CPtrText* text = Text();
+    if (!text) return OPOS_E_ILLEGAL;
+    m_dataDummySize = 0;
+    Append(m_page, BuildStateCommands());
+    m_baseline = P(pv::Ascent) + P(pv::Vertical);
+    text->ResetStatistics();
+
+    // No ruled line is drawn through a multi-byte page. A logo is laid out as print data put in
+    // front of what remains; it holds no logo control.
+    CStringEx logo;
+    const CStringEx* source = &data;
+    size_t pos = 0, resume = 0;
+    PtrTextAttributes attr;
+    for (;;) {
+        if (pos >= source->size()) {
+            if (source == &data) break;
+            source = &data;
+            pos = resume;
+            continue;
+        }
+        PtrToken t;
+        text->NextToken(*source, pos, t, 1);
+        LayoutText(ByteSpan(source->data() + t.TextBegin, t.TextLength), attr);
+        if (t.Code == 0) continue;
+        AddText(t.Code, t.Number, attr, ByteSpan(source->data() + t.AttachedBegin, t.AttachedLength));
+        if ((t.Code == ctl::TopLogo || t.Code == ctl::BottomLogo) && source == &data) {
+            logo = text->GetLogoData(t.Code == ctl::TopLogo ? 1 : 2);
+            if (!logo.empty()) {
+                resume = pos;
+                source = &logo;
+                pos = 0;
+            }
+        }
+    }
+    if (!m_line.empty()) PrintPageData(-1);
+    AddText(ctl::Normal, -1, attr, {});
+    Append(m_page, m_line);
+    ClearLine();
+    ResetLineState();
+    return OPOS_SUCCESS;
+}
+
+// ---- transactions
+
+CPtrC38MltTransaction::~CPtrC38MltTransaction() = default;
+CPtrC382MltTransaction::~CPtrC382MltTransaction() = default;
+
+CPtrBaseSetting* CPtrC38MltTransaction::CreateSetting()
+{
+    return new (std::nothrow) CPtrC38MltSetting(PropertyHolder(), RcmdHolder());
+}
+
+CPtrBaseSetting* CPtrC382MltTransaction::CreateSetting()
+{
+    return new (std::nothrow) CPtrC382MltSetting(PropertyHolder(), RcmdHolder());
+}
+
+}   // namespace posprinter
