@@ -12,8 +12,8 @@ namespace posprinter {
 
 using namespace plat::opos;
 
-const C38Generation kC38Generation{false, false, true, false, false};
-const C38Generation kC382Generation{true, true, false, true, true};
+const C38Generation kC38Generation{false, false, true, false, false, false};
+const C38Generation kC382Generation{true, true, false, true, true, true};
 
 namespace {
 

@@ -24,6 +24,8 @@ struct C38Generation {
     bool drawerKickOnAnyPort;
     // "THAI 1 PASS" is a font name of its own (0x203EC 1); every other name clears 0x203EC (C382).
     bool thaiOnePassFont;
+    // The plain control prints through the generation's own text part (CPtrC382Text).
+    bool ownTextPart;
 };
 
 extern const C38Generation kC38Generation, kC382Generation;

@@ -75,6 +75,16 @@ LONG CPtrC38Ctl::Release(LONG* ext) { return CPtrCommonCtl::Release(ext); }
 LONG CPtrC38Ctl::ReadPaperWidth(LONG* width, LONG* ext) { return CPtrCommonCtl::ReadPaperWidth(width, ext); }
 LONG CPtrC38Ctl::VerifyDevice(LONG* model, LONG* ext) { return CPtrCommonCtl::VerifyDevice(model, ext); }
 
+LONG CPtrC38Ctl::InitClass(const std::u16string& deviceKey, LONG* ext)
+{
+    const LONG r = CPtrCompactCtl::InitClass(deviceKey, ext);
+    if (r != OPOS_SUCCESS || !Generation().ownTextPart || !m_text) return r;
+    // The rotation and page-mode parts reach the text part through m_text, so they follow it.
+    delete m_text;
+    m_text = new (std::nothrow) CPtrC382Text(&m_property, &m_rcmd, m_registeredBitmaps, &m_options);
+    return m_text ? OPOS_SUCCESS : OPOS_E_ILLEGAL;
+}
+
 LONG CPtrC38Ctl::IsAutoPowerPort()
 {
     return Generation().drawerKickOnAnyPort ? 1 : CPtrCommonCtl::IsAutoPowerPort();
@@ -142,7 +152,37 @@ LONG CPtrC38Ctl::CheckDeviceSettings(LONG* ext)
 
 // ---- the multi-byte controls
 
-template <class Base> LONG C38Multilingual<Base>::CheckDeviceSettings(LONG* ext)
+template <class Base, class Parts> LONG C38Multilingual<Base, Parts>::InitClass(const std::u16string& deviceKey, LONG* ext)
+{
+    for (LONG s = 0; s < 3; ++s) {
+        CPtrTransaction*& t = this->m_transaction[static_cast<size_t>(s)];
+        if (!t && !(t = new (std::nothrow) typename Parts::Transaction(s, &this->m_property, &this->m_rcmd)))
+            return OPOS_E_ILLEGAL;
+    }
+    const LONG r = CompactMultilingual<Base, MultilingualPulse::Common>::InitClass(deviceKey, ext);
+    if (r != OPOS_SUCCESS) return r;
+    // The rotation and page-mode parts reach the text part through m_text, so they follow it.
+    if (this->m_text) {
+        delete this->m_text;
+        this->m_text = new (std::nothrow)
+            typename Parts::Text(&this->m_property, &this->m_rcmd, this->m_registeredBitmaps, &this->m_options);
+        if (!this->m_text) return OPOS_E_ILLEGAL;
+    }
+    if (this->m_rotate[0]) {
+        delete this->m_rotate[0];
+        this->m_rotate[0] = new (std::nothrow) typename Parts::Rotate(0, &this->m_property, &this->m_rcmd, &this->m_text);
+        if (!this->m_rotate[0]) return OPOS_E_ILLEGAL;
+    }
+    if (this->m_pageMode[0]) {
+        delete this->m_pageMode[0];
+        this->m_pageMode[0] =
+            new (std::nothrow) typename Parts::PageMode(0, &this->m_property, &this->m_rcmd, &this->m_text);
+        if (!this->m_pageMode[0]) return OPOS_E_ILLEGAL;
+    }
+    return OPOS_SUCCESS;
+}
+
+template <class Base, class Parts> LONG C38Multilingual<Base, Parts>::CheckDeviceSettings(LONG* ext)
 {
     const LONG r = Base::CheckDeviceSettings(ext);
     if (r != OPOS_SUCCESS || !this->Generation().multilingualTwice) return r;
@@ -155,7 +195,7 @@ template <class Base> LONG C38Multilingual<Base>::CheckDeviceSettings(LONG* ext)
     return OPOS_SUCCESS;
 }
 
-template <class Base> LONG C38Multilingual<Base>::ReadCustomValue7(LONG* value, LONG* ext)
+template <class Base, class Parts> LONG C38Multilingual<Base, Parts>::ReadCustomValue7(LONG* value, LONG* ext)
 {
     *ext = 0;
     if (!this->m_property) return OPOS_E_ILLEGAL;
@@ -165,7 +205,7 @@ template <class Base> LONG C38Multilingual<Base>::ReadCustomValue7(LONG* value, 
     return r;
 }
 
-template <class Base> LONG C38Multilingual<Base>::ReadPaperWidth(LONG* width, LONG* ext)
+template <class Base, class Parts> LONG C38Multilingual<Base, Parts>::ReadPaperWidth(LONG* width, LONG* ext)
 {
     if (!this->Generation().multiByteReadsWidth) return Base::ReadPaperWidth(width, ext);
     *width = -1;
@@ -180,7 +220,7 @@ template <class Base> LONG C38Multilingual<Base>::ReadPaperWidth(LONG* width, LO
     return OPOS_SUCCESS;
 }
 
-template <class Base> LONG C38Multilingual<Base>::VerifyDevice(LONG* model, LONG* ext)
+template <class Base, class Parts> LONG C38Multilingual<Base, Parts>::VerifyDevice(LONG* model, LONG* ext)
 {
     *model = -1;
     *ext = 0;
@@ -192,12 +232,12 @@ template <class Base> LONG C38Multilingual<Base>::VerifyDevice(LONG* model, LONG
     return C38CheckIdentity(this->Generation(), setup, *info, *this->m_property, applyDefault, this, ext);
 }
 
-template <class Base> void C38Multilingual<Base>::SelectMultilingualCodePage(const std::string& fontName)
+template <class Base, class Parts> void C38Multilingual<Base, Parts>::SelectMultilingualCodePage(const std::string& fontName)
 {
     if (this->m_property) C38SelectCodePage(this->Generation(), *this->m_property, fontName);
 }
 
-template <class Base> void C38Multilingual<Base>::SetPropertyNumber(LONG index, LONG value)
+template <class Base, class Parts> void C38Multilingual<Base, Parts>::SetPropertyNumber(LONG index, LONG value)
 {
     if (index != kCharacterSet) return Base::SetPropertyNumber(index, value);
     const LONG r = this->CheckState(kMustBeOpen | kMustBeClaimed | kMustBeEnabled);
@@ -218,7 +258,7 @@ template <class Base> void C38Multilingual<Base>::SetPropertyNumber(LONG index, 
 
 template class CompactMultilingual<CPtrC38Ctl, MultilingualPulse::Common>;
 template class CompactMultilingual<CPtrC382Ctl, MultilingualPulse::Common>;
-template class C38Multilingual<CPtrC38Ctl>;
-template class C38Multilingual<CPtrC382Ctl>;
+template class C38Multilingual<CPtrC38Ctl, C38MultiByteParts>;
+template class C38Multilingual<CPtrC382Ctl, C382MultiByteParts>;
 
 }   // namespace posprinter

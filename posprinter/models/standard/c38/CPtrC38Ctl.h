@@ -13,15 +13,19 @@
 //   SetAlternateFontMode        SetMultilingualFontMode  ApplyMultilingualFontOption OnOpenHook
 //   CheckPrinterSettings        CheckDeviceSettings      IsDrawerKickAvailable  IsAutoPowerPort
 //
-// The multi-byte controls take the family's multi-byte builder, port part and property class; their
-// text, rotation and page-mode parts are the common ones until the multi-byte parts take their
-// place (ReplaceMultiByteParts).
+// The multi-byte controls take the family's multi-byte builder, port part and property class, the
+// family's transactions for the three stations, and the multi-byte text part and receipt rotation
+// and page-mode parts of models/standard/multibyte/ (the slip's stay). The plain C382 control
+// prints through the C382 text part.
 #pragma once
 
 #include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactCtl.h"
 #include "posprinter/models/compact/common/CompactMultilingual.h"
 #include "posprinter/models/standard/c38/C38Steps.h"
+#include "posprinter/models/standard/multibyte/CPtrMultiBytePageMode.h"
+#include "posprinter/models/standard/multibyte/CPtrMultiByteRotate.h"
+#include "posprinter/models/standard/multibyte/CPtrMultiByteText.h"
 
 #include <string>
 
@@ -56,6 +60,9 @@ public:
     LONG VerifyDevice(LONG* model, LONG* ext) override;
     // C382: the drawer kick on every port; C38: the common rule.
     LONG IsAutoPowerPort() override;
+    // The family's parts, then the common ones; C382 then takes its own text part. 106 when a part
+    // cannot be made.
+    LONG InitClass(const std::u16string& deviceKey, LONG* ext) override;
 
 protected:
     virtual const C38Generation& Generation() const { return kC38Generation; }
@@ -79,9 +86,14 @@ protected:
 // from CompactMultilingual), the family's identity and font names, the multilingual query without
 // an option test, CharacterSet written by the application, and (C382) the paper width read into
 // the receipt's record.
-template <class Base> class C38Multilingual : public CompactMultilingual<Base, MultilingualPulse::Common> {
+template <class Base, class Parts> class C38Multilingual : public CompactMultilingual<Base, MultilingualPulse::Common> {
 public:
     using CompactMultilingual<Base, MultilingualPulse::Common>::CompactMultilingual;
+
+    // The family's transactions first, the parts of the plain control, the font name (0x203EB),
+    // then the multi-byte text, rotation and page-mode parts in place of the common ones, each only
+    // where the control holds one. 106 when a part cannot be made.
+    LONG InitClass(const std::u16string& deviceKey, LONG* ext) override;
 
     // C38: the plain step, then the multilingual setting asked again.
     LONG CheckDeviceSettings(LONG* ext) override;
@@ -102,17 +114,31 @@ private:
     LONG m_bitmapUnion = 0;
 };
 
-class CPtrC38MltCtl : public CompactLeaf<C38Multilingual<CPtrC38Ctl>, c38parts::kC38Mlt> {
+// The multi-byte parts of each generation.
+struct C38MultiByteParts {
+    using Text = CPtrC38MltText;
+    using Rotate = CPtrC38MltRotate;
+    using PageMode = CPtrC38MltPageMode;
+    using Transaction = CPtrC38MltTransaction;
+};
+struct C382MultiByteParts {
+    using Text = CPtrC382MltText;
+    using Rotate = CPtrC382MltRotate;
+    using PageMode = CPtrC382MltPageMode;
+    using Transaction = CPtrC382MltTransaction;
+};
+
+class CPtrC38MltCtl : public CompactLeaf<C38Multilingual<CPtrC38Ctl, C38MultiByteParts>, c38parts::kC38Mlt> {
 public:
     using CompactLeaf::CompactLeaf;
 };
 
-class CPtrC382MltCtl : public CompactLeaf<C38Multilingual<CPtrC382Ctl>, c38parts::kC382Mlt> {
+class CPtrC382MltCtl : public CompactLeaf<C38Multilingual<CPtrC382Ctl, C382MultiByteParts>, c38parts::kC382Mlt> {
 public:
     using CompactLeaf::CompactLeaf;
 };
 
-extern template class C38Multilingual<CPtrC38Ctl>;
-extern template class C38Multilingual<CPtrC382Ctl>;
+extern template class C38Multilingual<CPtrC38Ctl, C38MultiByteParts>;
+extern template class C38Multilingual<CPtrC382Ctl, C382MultiByteParts>;
 
 }   // namespace posprinter

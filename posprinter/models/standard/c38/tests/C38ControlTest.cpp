@@ -209,16 +209,24 @@ TEST_F(C38ControlTest, EachClassBuildsItsParts)
         const std::type_info& rcmd;
         const std::type_info& io;
         const std::type_info& parts;
+        const std::type_info& text;
+        const std::type_info& rotate;      // the receipt's, as the control holds it
+        const std::type_info& pageMode;    // the receipt's
+        const std::type_info& transaction;
     };
     const Row rows[] = {
         {u"QV-C38", u"QV-C38", typeid(CPtrC38Ctl), typeid(CPtrC38Property), typeid(CPtrC38Rcmd), typeid(CPtrC38IO),
-         typeid(CPtrDevicePreparationParts)},
+         typeid(CPtrDevicePreparationParts), typeid(CPtrText), typeid(CPtrRotate), typeid(CPtrPageMode),
+         typeid(CPtrTransaction)},
         {u"QV-C38M", u"QV-C38M", typeid(CPtrC38MltCtl), typeid(CPtrC38MltProperty), typeid(CPtrC38MltRcmd),
-         typeid(CPtrC38MltIO), typeid(CPtrC38MltDevicePreparationParts)},
+         typeid(CPtrC38MltIO), typeid(CPtrC38MltDevicePreparationParts), typeid(CPtrC38MltText),
+         typeid(CPtrC38MltRotate), typeid(CPtrC38MltPageMode), typeid(CPtrC38MltTransaction)},
         {u"QV-C38II", u"QV-C38II", typeid(CPtrC382Ctl), typeid(CPtrC382Property), typeid(CPtrC382Rcmd),
-         typeid(CPtrC382IO), typeid(CPtrDevicePreparationParts)},
+         typeid(CPtrC382IO), typeid(CPtrDevicePreparationParts), typeid(CPtrC382Text), typeid(CPtrRotate),
+         typeid(CPtrPageMode), typeid(CPtrTransaction)},
         {u"QV-C38IIM", u"qv-c38iim", typeid(CPtrC382MltCtl), typeid(CPtrC382MltProperty), typeid(CPtrC382MltRcmd),
-         typeid(CPtrC382MltIO), typeid(CPtrC382MltDevicePreparationParts)},
+         typeid(CPtrC382MltIO), typeid(CPtrC382MltDevicePreparationParts), typeid(CPtrC382MltText),
+         typeid(CPtrC382MltRotate), typeid(CPtrC382MltPageMode), typeid(CPtrC382MltTransaction)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(plat::encode(CP_ACP, row.name));
@@ -229,6 +237,20 @@ TEST_F(C38ControlTest, EachClassBuildsItsParts)
         const CPtrBaseProperty& p = *c.GetProperty();
         EXPECT_EQ(typeid(p), row.property);
         ExpectParts(c, *c.GetProperty(), row.rcmd, row.io, typeid(CPtrRotate), row.parts);
+        ASSERT_NE(c.TextPart(), nullptr);
+        const CPtrText& text = *c.TextPart();
+        EXPECT_EQ(typeid(text), row.text);
+        ASSERT_NE(c.ReceiptRotatePart(), nullptr);
+        const CPtrRotate& rotate = *c.ReceiptRotatePart();
+        EXPECT_EQ(typeid(rotate), row.rotate);
+        ASSERT_NE(c.ReceiptPageModePart(), nullptr);
+        const CPtrPageMode& page = *c.ReceiptPageModePart();
+        EXPECT_EQ(typeid(page), row.pageMode);
+        for (LONG s = 0; s < 3; ++s) {
+            ASSERT_NE(c.TransactionPart(s), nullptr);
+            const CPtrTransaction& t = *c.TransactionPart(s);
+            EXPECT_EQ(typeid(t), row.transaction) << "station " << s;
+        }
         made->ExitClass();
     }
 }
