@@ -16,6 +16,7 @@ using posprinter::testing::kBin;
 using posprinter::testing::kModule;
 
 using posprinter::testing::DevsimProgram;
+using posprinter::testing::nibbles;
 using posprinter::testing::occurrences;
 using posprinter::testing::pageRowOf;
 
@@ -107,6 +108,79 @@ TEST_F(C38Receipts, TheFirstReceiptOfEachFamily)
                       first)
                 << commands;
         }
+    }
+}
+
+// A line of multi-byte text as the application hands it (BinaryConversion 1: the bytes as
+// nibbles): GB18030 with one four-byte character on the QV-C38IIM, Shift_JIS on the QV-C46IVM. It
+// prints as it is, and turned in one page-mode frame between RotatePrint 2 257 and RotatePrint 2 1.
+TEST_F(C38Receipts, MultiByteTextPrintsAndTurns)
+{
+    struct Row {
+        const char* logical;
+        const char* deviceName;
+        const char* model;
+        std::string text;     // the printer's bytes of the line
+        const char* logged;   // the line as devsim's log quotes it
+        int rightAtMost;      // the first line's last inked column below this (-1: not checked)
+        const char* source;
+    };
+    const Row rows[] = {
+        {"C382M", "QV-C38IIM", "QV-C38IIM", "AB\xB0\xA1\x81\x30\x81\x30", "TEXT \"AB\\xB0\\xA1\\x810\\x810\"", 84,
+         "GB18030: a two-byte and a four-byte character, two single and two double cells (72 dots, not 96)"},
+        {"C464M", "QV-C46IVM", "QV-C46IVM", "AB\x88\x9F", "TEXT \"AB\\x88\\x9F\"", -1, "Shift_JIS"},
+    };
+    std::string text;
+    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.logical << ": " << row.source);
+        plat::testing::TempFolder out("c38-multibyte");
+        DevsimProgram devsim;
+        ASSERT_TRUE(devsim.start(row.model, out.path()));
+        Import(row.logical, row.deviceName, devsim.port);
+        const std::string line = nibbles(row.text + "\n");
+        const std::vector<std::string> receipt = {
+            "POSPrinter", row.logical, "claim",       "1000", "enable",      "set",  "BinaryConversion",
+            "1",          "call",      "PrintNormal", "2",    "s:" + line,   "call", "RotatePrint",
+            "2",          "257",       "call",        "PrintNormal", "2",    "s:" + line, "call",
+            "RotatePrint", "2",        "1",           "call", "CutPaper",    "90",   "release",
+            "close"};
+        std::vector<std::string> lines;
+        ASSERT_TRUE(oposctl(receipt, lines, OposctlExit::Success, 120000));
+        for (const std::string& l : lines) {
+            if (l.find(" rc=") != std::string::npos) {
+                EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
+            }
+        }
+        const std::string commands = plat::readFile(out.path() + "/commands.log").value_or("");
+        // The line, then one page-mode frame turned (ESC T 3) with the line in it, printed by FF.
+        const size_t first = commands.find(row.logged);
+        ASSERT_NE(first, std::string::npos) << commands;
+        const size_t frame = commands.find("\nESC L\n", first);
+        ASSERT_NE(frame, std::string::npos) << commands;
+        EXPECT_EQ(occurrences(commands, "\nESC L\n"), 1u) << commands;
+        const size_t turned = commands.find("\nESC T 33\n", frame);
+        EXPECT_NE(turned, std::string::npos) << commands;
+        const size_t again = commands.find(row.logged, frame);
+        ASSERT_NE(again, std::string::npos) << commands;
+        const size_t printed = commands.find("\nFF\n", again);
+        EXPECT_NE(printed, std::string::npos) << commands;
+        EXPECT_EQ(occurrences(commands, "\nFF\n"), 1u) << commands;
+        if (row.rightAtMost < 0) continue;
+        const auto page = devsim::readPng(out.path() + "/page-0001.png");
+        ASSERT_TRUE(page) << commands;
+        // The turned frame stands at the right edge beside the line: the line's half of the page.
+        const int half = page->width / 2;
+        int top = -1, right = -1;
+        for (int y = 0; y < page->height && top < 0; ++y)
+            for (int x = 0; x < half; ++x)
+                if (page->at(x, y)) top = y;
+        ASSERT_GE(top, 0);
+        for (int y = top; y < std::min(page->height, top + 24); ++y)
+            for (int x = 0; x < half; ++x)
+                if (page->at(x, y)) right = std::max(right, x);
+        EXPECT_GE(right, 48) << "past the two single cells";
+        EXPECT_LT(right, row.rightAtMost) << "the multi-byte characters in double cells, not byte by byte";
     }
 }
 
