@@ -167,7 +167,10 @@ void printMode(Impl& s, const std::uint8_t* c, size_t)
 }
 // ESC M n: font B for 1 or '1', and for 0x62, the alternate font B of the multi-byte models (0x61
 // their alternate font A).
-void selectFont(Impl& s, const std::uint8_t* c, size_t) { s.style.fontB = c[2] == 1 || c[2] == '1' || c[2] == 0x62; }
+void selectFont(Impl& s, const std::uint8_t* c, size_t)
+{
+    s.style.fontB = c[2] == 1 || c[2] == '1' || c[2] == 0x62;
+}
 void defaultSpacing(Impl& s, const std::uint8_t*, size_t) { s.lineSpacing = 30; }
 // Kept in dots as the motion units stand now: a later GS P leaves the spacing as it is.
 void lineSpacing(Impl& s, const std::uint8_t* c, size_t)
@@ -794,8 +797,8 @@ size_t Printer::Impl::kanjiText(const std::uint8_t* p, size_t run, bool mayConti
             ++i;
             continue;
         }
-        const std::u16string u = plat::decode(static_cast<unsigned>(multiByte),
-                                              std::string(reinterpret_cast<const char*>(p + i), static_cast<size_t>(length)));
+        const std::string bytes(reinterpret_cast<const char*>(p + i), static_cast<size_t>(length));
+        const std::u16string u = plat::decode(static_cast<unsigned>(multiByte), bytes);
         std::uint32_t code = 0;
         for (int k = 0; k < length; ++k) code = code << 8 | p[i + static_cast<size_t>(k)];
         page.addChar(u.empty() ? U'?' : u[0], wide, lineSpacing, PrintedChar{codeTable, charSet, code, 1});

@@ -240,8 +240,10 @@ TEST(DevsimPrinter, MultiByteModelsTakeTheirCodePageInKanjiMode)
     } rows[] = {
         {"QV-C38IIM", Bytes{0x1C, '&', 0xB0, 0xA1, 0x81, 0x30, 0x81, 0x30, 'A', '\n'},
          {{1, 0xB0A1}, {1, 0x81308130}, {0, 'A'}}, "GB18030: two bytes, four bytes, then A"},
-        {"QV-C38IIM", Bytes{0x1C, '&', 0x81, 0x41, 'B', '\n'}, {{1, 0x8141}, {0, 'B'}}, "81 41: one character"},
-        {"QV-C38IIM", Bytes{0x1C, '&', 0x81, 0x30, 0x41, 0x30, '\n'}, {{0, 0x81}, {0, 0x30}, {0, 0x41}, {0, 0x30}},
+        {"QV-C38IIM", Bytes{0x1C, '&', 0x81, 0x41, 'B', '\n'}, {{1, 0x8141}, {0, 'B'}},
+         "81 41: one character"},
+        {"QV-C38IIM", Bytes{0x1C, '&', 0x81, 0x30, 0x41, 0x30, '\n'},
+         {{0, 0x81}, {0, 0x30}, {0, 0x41}, {0, 0x30}},
          "81 30 41 30 is no four-byte character: four single ones"},
         {"QV-C38IIM", Bytes{'C', 0x41, '\n'}, {{0, 'C'}, {0, 'A'}}, "outside Kanji mode all single"},
         {"QV-C46IVM", Bytes{0x30, 0x21, '\n'}, {{1, 0x3021}}, "KANJI JAPANESE: Kanji mode from the start"},

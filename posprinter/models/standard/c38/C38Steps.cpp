@@ -107,7 +107,8 @@ LONG C38ReadMultilingualSetting(DeviceSetup& setup, CPtrBaseProperty& property, 
     return OPOS_SUCCESS;
 }
 
-void C38SelectCodePage(const C38Generation& generation, CPtrBaseProperty& property, const std::string& fontName)
+void C38SelectCodePage(const C38Generation& generation, CPtrBaseProperty& property,
+                       const std::string& fontName)
 {
     if (generation.thaiOnePassFont) {
         if (fontName == "THAI 1 PASS") {

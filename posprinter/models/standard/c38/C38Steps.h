@@ -59,7 +59,8 @@ LONG C38ReadMultilingualSetting(DeviceSetup& setup, CPtrBaseProperty& property, 
 // The code page of a font name: "KANJI JAPANESE" 932, "CHINA GB2312" 936 (0x80012 0), "CHINA
 // GB18030" 936 (0x80012 1), "TAIWAN BIG-5" 950, "THAI 3 PASS" 874, any other 932; with
 // thaiOnePassFont "THAI 1 PASS" sets 0x203EC 1 and nothing else, every other name 0x203EC 0 first.
-void C38SelectCodePage(const C38Generation& generation, CPtrBaseProperty& property, const std::string& fontName);
+void C38SelectCodePage(const C38Generation& generation, CPtrBaseProperty& property,
+                       const std::string& fontName);
 // The identity check of the multi-byte controls and parts: item 8, the maker "TALVO" exactly (kind
 // 2), the model id, then the firmware text: "-A" sets 0x203EC 1; otherwise the C38 generation
 // clears 0x203EC and the font text (trailing blanks cut) of a kanji model selects the code page;

@@ -36,22 +36,21 @@ const CompactFamily kC38Family{&compactmake::rcmd<CPtrC38Rcmd>, &compactmake::io
 const CompactFamily kC382Family{&compactmake::rcmd<CPtrC382Rcmd>, &compactmake::io<CPtrC382IO>, kRotate, true,
                                 plat::opos::OPOS_EX_WRONG_PRINTER};
 
-const CompactPartClasses kC38{&property<CPtrC38Property>, &parts<CPtrDevicePreparationParts>,
-                              CompactRotation::Normal, nullptr, nullptr, &info<CPtrC38Info>};
-const CompactPartClasses kC38Mlt{&property<CPtrC38MltProperty>,
-                                 &parts<CPtrC38MltDevicePreparationParts>,
-                                 CompactRotation::Normal,
-                                 &compactmake::rcmd<CPtrC38MltRcmd>,
-                                 &compactmake::io<CPtrC38MltIO>,
-                                 &info<CPtrC38Info>};
-const CompactPartClasses kC382{&property<CPtrC382Property>, &parts<CPtrDevicePreparationParts>,
-                               CompactRotation::Normal, nullptr, nullptr, &info<CPtrC382Info>};
-const CompactPartClasses kC382Mlt{&property<CPtrC382MltProperty>,
-                                  &parts<CPtrC382MltDevicePreparationParts>,
-                                  CompactRotation::Normal,
-                                  &compactmake::rcmd<CPtrC382MltRcmd>,
-                                  &compactmake::io<CPtrC382MltIO>,
-                                  &info<CPtrC382Info>};
+const CompactPartClasses kC38{
+    &property<CPtrC38Property>, &parts<CPtrDevicePreparationParts>, CompactRotation::Normal, nullptr, nullptr,
+    &info<CPtrC38Info>};
+const CompactPartClasses kC38Mlt{&property<CPtrC38MltProperty>,  &parts<CPtrC38MltDevicePreparationParts>,
+                                 CompactRotation::Normal,        &compactmake::rcmd<CPtrC38MltRcmd>,
+                                 &compactmake::io<CPtrC38MltIO>, &info<CPtrC38Info>};
+const CompactPartClasses kC382{&property<CPtrC382Property>,
+                               &parts<CPtrDevicePreparationParts>,
+                               CompactRotation::Normal,
+                               nullptr,
+                               nullptr,
+                               &info<CPtrC382Info>};
+const CompactPartClasses kC382Mlt{&property<CPtrC382MltProperty>,  &parts<CPtrC382MltDevicePreparationParts>,
+                                  CompactRotation::Normal,         &compactmake::rcmd<CPtrC382MltRcmd>,
+                                  &compactmake::io<CPtrC382MltIO>, &info<CPtrC382Info>};
 
 }   // namespace c38parts
 
@@ -152,7 +151,8 @@ LONG CPtrC38Ctl::CheckDeviceSettings(LONG* ext)
 
 // ---- the multi-byte controls
 
-template <class Base, class Parts> LONG C38Multilingual<Base, Parts>::InitClass(const std::u16string& deviceKey, LONG* ext)
+template <class Base, class Parts>
+LONG C38Multilingual<Base, Parts>::InitClass(const std::u16string& deviceKey, LONG* ext)
 {
     for (LONG s = 0; s < 3; ++s) {
         CPtrTransaction*& t = this->m_transaction[static_cast<size_t>(s)];
@@ -164,13 +164,14 @@ template <class Base, class Parts> LONG C38Multilingual<Base, Parts>::InitClass(
     // The rotation and page-mode parts reach the text part through m_text, so they follow it.
     if (this->m_text) {
         delete this->m_text;
-        this->m_text = new (std::nothrow)
-            typename Parts::Text(&this->m_property, &this->m_rcmd, this->m_registeredBitmaps, &this->m_options);
+        this->m_text = new (std::nothrow) typename Parts::Text(&this->m_property, &this->m_rcmd,
+                                                               this->m_registeredBitmaps, &this->m_options);
         if (!this->m_text) return OPOS_E_ILLEGAL;
     }
     if (this->m_rotate[0]) {
         delete this->m_rotate[0];
-        this->m_rotate[0] = new (std::nothrow) typename Parts::Rotate(0, &this->m_property, &this->m_rcmd, &this->m_text);
+        this->m_rotate[0] =
+            new (std::nothrow) typename Parts::Rotate(0, &this->m_property, &this->m_rcmd, &this->m_text);
         if (!this->m_rotate[0]) return OPOS_E_ILLEGAL;
     }
     if (this->m_pageMode[0]) {
@@ -228,16 +229,20 @@ template <class Base, class Parts> LONG C38Multilingual<Base, Parts>::VerifyDevi
     CPtrBaseInfo* info = this->PrinterInfo();
     if (!info || !this->m_property) return OPOS_E_ILLEGAL;
     DeviceSetup setup = this->Setup();
-    const auto applyDefault = [](void* self) { static_cast<C38Multilingual*>(self)->ApplyDefaultCharacterSet(); };
+    const auto applyDefault = [](void* self) {
+        static_cast<C38Multilingual*>(self)->ApplyDefaultCharacterSet();
+    };
     return C38CheckIdentity(this->Generation(), setup, *info, *this->m_property, applyDefault, this, ext);
 }
 
-template <class Base, class Parts> void C38Multilingual<Base, Parts>::SelectMultilingualCodePage(const std::string& fontName)
+template <class Base, class Parts>
+void C38Multilingual<Base, Parts>::SelectMultilingualCodePage(const std::string& fontName)
 {
     if (this->m_property) C38SelectCodePage(this->Generation(), *this->m_property, fontName);
 }
 
-template <class Base, class Parts> void C38Multilingual<Base, Parts>::SetPropertyNumber(LONG index, LONG value)
+template <class Base, class Parts>
+void C38Multilingual<Base, Parts>::SetPropertyNumber(LONG index, LONG value)
 {
     if (index != kCharacterSet) return Base::SetPropertyNumber(index, value);
     const LONG r = this->CheckState(kMustBeOpen | kMustBeClaimed | kMustBeEnabled);

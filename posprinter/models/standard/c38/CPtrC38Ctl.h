@@ -86,7 +86,8 @@ protected:
 // from CompactMultilingual), the family's identity and font names, the multilingual query without
 // an option test, CharacterSet written by the application, and (C382) the paper width read into
 // the receipt's record.
-template <class Base, class Parts> class C38Multilingual : public CompactMultilingual<Base, MultilingualPulse::Common> {
+template <class Base, class Parts>
+class C38Multilingual : public CompactMultilingual<Base, MultilingualPulse::Common> {
 public:
     using CompactMultilingual<Base, MultilingualPulse::Common>::CompactMultilingual;
 
@@ -133,7 +134,8 @@ public:
     using CompactLeaf::CompactLeaf;
 };
 
-class CPtrC382MltCtl : public CompactLeaf<C38Multilingual<CPtrC382Ctl, C382MultiByteParts>, c38parts::kC382Mlt> {
+class CPtrC382MltCtl
+    : public CompactLeaf<C38Multilingual<CPtrC382Ctl, C382MultiByteParts>, c38parts::kC382Mlt> {
 public:
     using CompactLeaf::CompactLeaf;
 };

@@ -52,7 +52,10 @@ void CPtrC38Rcmd::MakeMemorySwitchSet2(CStringEx& out, LONG p1)
     MakeSettingRecordWrite(out, p1 == 58 ? kRecord58mm : kRecord80mm);
 }
 
-void CPtrC38Rcmd::MakeLineStart(CStringEx& out, LONG p1, LONG p2) { CPtrCommonRcmd::MakeLineStart(out, p1, p2); }
+void CPtrC38Rcmd::MakeLineStart(CStringEx& out, LONG p1, LONG p2)
+{
+    CPtrCommonRcmd::MakeLineStart(out, p1, p2);
+}
 
 void CPtrC38MltRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 {

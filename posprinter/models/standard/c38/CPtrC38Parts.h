@@ -56,8 +56,8 @@ class CPtrC38IO : public CPtrCompactIO {
 public:
     CPtrC38IO(CPtrBaseProperty** propertyHolder, CPtrBaseState** stateHolder, CPtrCommonRcmd** rcmdHolder,
               CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** storeHolder)
-        : CPtrCompactIO(CPtrIO::kCommonSendLimitMinMs, propertyHolder, stateHolder, rcmdHolder, options, events,
-                        storeHolder)
+        : CPtrCompactIO(CPtrIO::kCommonSendLimitMinMs, propertyHolder, stateHolder, rcmdHolder, options,
+                        events, storeHolder)
     {}
     ~CPtrC38IO() override;
 

@@ -15,9 +15,9 @@ constexpr LONG kMultilingualFontName = 0x203EB;
 const C38Values kC38Values{u"TALVO POS Printer OPOS Service Object - QV-C38 series, 2005-2012",
                            u"TALVO POS Printer OPOS Service Object - QV-C38 multilingual series, 2005-2012",
                            false, false};
-const C38Values kC382Values{u"TALVO POS Printer OPOS Service Object - QV-C38II series, 2010-2014",
-                            u"TALVO POS Printer OPOS Service Object - QV-C38II multilingual series, 2010-2014",
-                            true, true};
+const C38Values kC382Values{
+    u"TALVO POS Printer OPOS Service Object - QV-C38II series, 2010-2014",
+    u"TALVO POS Printer OPOS Service Object - QV-C38II multilingual series, 2010-2014", true, true};
 
 // ---- family classes
 

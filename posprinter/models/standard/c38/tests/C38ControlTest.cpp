@@ -44,7 +44,8 @@ std::string settingWrite(int width) { return kSelect + settingRecord(0x68, width
 std::string textReply(const std::string& firmware, const std::string& font)
 {
     std::string s;
-    for (const std::string& t : {firmware, std::string("TALVO"), std::string("QV-C38"), std::string("S0001"), font}) {
+    for (const std::string& t :
+         {firmware, std::string("TALVO"), std::string("QV-C38"), std::string("S0001"), font}) {
         s += '_';
         s += t;
         s += '\0';
@@ -171,9 +172,12 @@ TEST(C38Classes, EveryDeviceNameToItsClass)
     const Row rows[] = {
         {&kC38Family, {u"QV-C38", u"QV-C38P", u"QV-C38E", u"QV-C38U", u"QV-C38 other"}, "CPtrC38Ctl"},
         {&kC38Family, {u"QV-C38M", u"QV-C38PM", u"QV-C38ME", u"QV-C38MU"}, "CPtrC38MltCtl"},
-        {&kC382Family, {u"QV-C38II", u"QV-C38IIP", u"QV-C38IIE", u"QV-C38IIU", u"QV-C38IIB", u"QV-C38II x"},
+        {&kC382Family,
+         {u"QV-C38II", u"QV-C38IIP", u"QV-C38IIE", u"QV-C38IIU", u"QV-C38IIB", u"QV-C38II x"},
          "CPtrC382Ctl"},
-        {&kC382Family, {u"QV-C38IIM", u"QV-C38IIPM", u"QV-C38IIME", u"QV-C38IIMU", u"QV-C38IIMB"}, "CPtrC382MltCtl"},
+        {&kC382Family,
+         {u"QV-C38IIM", u"QV-C38IIPM", u"QV-C38IIME", u"QV-C38IIMU", u"QV-C38IIMB"},
+         "CPtrC382MltCtl"},
     };
     for (const Row& row : rows)
         for (const char16_t* name : row.names) {
@@ -190,8 +194,9 @@ TEST(C38Classes, EveryDeviceNameToItsClass)
         const char16_t* name;
         int kind;   // 0 none, 1 C38, 2 C382
     };
-    for (const Preparation& p : {Preparation{u"QV-C38", 1}, Preparation{u"QV-C38M", 1}, Preparation{u"QV-C38II", 2},
-                                 Preparation{u"QV-C38IIM", 2}, Preparation{u"qv-c38", 0}, Preparation{u"QV-C46IV", 0}}) {
+    for (const Preparation& p :
+         {Preparation{u"QV-C38", 1}, Preparation{u"QV-C38M", 1}, Preparation{u"QV-C38II", 2},
+          Preparation{u"QV-C38IIM", 2}, Preparation{u"qv-c38", 0}, Preparation{u"QV-C46IV", 0}}) {
         SCOPED_TRACE(plat::encode(CP_ACP, p.name));
         std::unique_ptr<::CDevicePreparation> made(CreateC38DevicePreparation(p.name));
         EXPECT_EQ(made != nullptr, p.kind != 0);
@@ -210,23 +215,24 @@ TEST_F(C38ControlTest, EachClassBuildsItsParts)
         const std::type_info& io;
         const std::type_info& parts;
         const std::type_info& text;
-        const std::type_info& rotate;      // the receipt's, as the control holds it
-        const std::type_info& pageMode;    // the receipt's
+        const std::type_info& rotate;     // the receipt's, as the control holds it
+        const std::type_info& pageMode;   // the receipt's
         const std::type_info& transaction;
     };
     const Row rows[] = {
-        {u"QV-C38", u"QV-C38", typeid(CPtrC38Ctl), typeid(CPtrC38Property), typeid(CPtrC38Rcmd), typeid(CPtrC38IO),
-         typeid(CPtrDevicePreparationParts), typeid(CPtrText), typeid(CPtrRotate), typeid(CPtrPageMode),
-         typeid(CPtrTransaction)},
+        {u"QV-C38", u"QV-C38", typeid(CPtrC38Ctl), typeid(CPtrC38Property), typeid(CPtrC38Rcmd),
+         typeid(CPtrC38IO), typeid(CPtrDevicePreparationParts), typeid(CPtrText), typeid(CPtrRotate),
+         typeid(CPtrPageMode), typeid(CPtrTransaction)},
         {u"QV-C38M", u"QV-C38M", typeid(CPtrC38MltCtl), typeid(CPtrC38MltProperty), typeid(CPtrC38MltRcmd),
          typeid(CPtrC38MltIO), typeid(CPtrC38MltDevicePreparationParts), typeid(CPtrC38MltText),
          typeid(CPtrC38MltRotate), typeid(CPtrC38MltPageMode), typeid(CPtrC38MltTransaction)},
         {u"QV-C38II", u"QV-C38II", typeid(CPtrC382Ctl), typeid(CPtrC382Property), typeid(CPtrC382Rcmd),
          typeid(CPtrC382IO), typeid(CPtrDevicePreparationParts), typeid(CPtrC382Text), typeid(CPtrRotate),
          typeid(CPtrPageMode), typeid(CPtrTransaction)},
-        {u"QV-C38IIM", u"qv-c38iim", typeid(CPtrC382MltCtl), typeid(CPtrC382MltProperty), typeid(CPtrC382MltRcmd),
-         typeid(CPtrC382MltIO), typeid(CPtrC382MltDevicePreparationParts), typeid(CPtrC382MltText),
-         typeid(CPtrC382MltRotate), typeid(CPtrC382MltPageMode), typeid(CPtrC382MltTransaction)},
+        {u"QV-C38IIM", u"qv-c38iim", typeid(CPtrC382MltCtl), typeid(CPtrC382MltProperty),
+         typeid(CPtrC382MltRcmd), typeid(CPtrC382MltIO), typeid(CPtrC382MltDevicePreparationParts),
+         typeid(CPtrC382MltText), typeid(CPtrC382MltRotate), typeid(CPtrC382MltPageMode),
+         typeid(CPtrC382MltTransaction)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(plat::encode(CP_ACP, row.name));
@@ -289,8 +295,9 @@ TEST_F(C38ControlTest, TheClaimBytesInOrder)
         EXPECT_EQ(count(w, str({0x1D, 0x49, 0x70})), 0u) << "no GS I p";
         EXPECT_EQ(count(w, kCustomValue7), 0u) << "the plain control asks no multilingual setting";
         const auto handed = handedRecords();
-        const auto at = std::find_if(handed.begin(), handed.end(),
-                                     [&](const HandedRecord& h) { return h.bytes == settingWrite(row.record); });
+        const auto at = std::find_if(handed.begin(), handed.end(), [&](const HandedRecord& h) {
+            return h.bytes == settingWrite(row.record);
+        });
         ASSERT_NE(at, handed.end());
         EXPECT_EQ(at->control, 520);
         EXPECT_EQ(at->options, 784);
@@ -331,7 +338,8 @@ TEST_F(C38ControlTest, EveryRewriteInitialisesAgain)
         EXPECT_EQ(claimed.failedStep, "") << claimed.result << " / " << claimed.ext;
         const auto w = ClaimWrites();
         EXPECT_EQ(count(w, settingRecord(0x68, 'B')), 1u);
-        EXPECT_EQ(std::count(w.begin(), w.end(), kCommonInitialise), 2) << "initialised again after the rewrite";
+        EXPECT_EQ(std::count(w.begin(), w.end(), kCommonInitialise), 2)
+            << "initialised again after the rewrite";
         EXPECT_EQ(count(w, kCustomValue7), row.customValue7);
         if (row.multiByte) {
             EXPECT_EQ(Get(0x103FA), 1) << "custom value 7 answered";
@@ -354,17 +362,19 @@ TEST_F(C38ControlTest, TheClaimsFailures)
         const char* source;
     };
     const Row rows[] = {
-        {__LINE__, u"QV-C38", str({0x3D, 0x6E, 0x40}), -1, "CheckDeviceSettings", OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY,
-         "a 3-byte GS I n reply"},
+        {__LINE__, u"QV-C38", str({0x3D, 0x6E, 0x40}), -1, "CheckDeviceSettings", OPOS_E_ILLEGAL,
+         OPOS_EX_NO_REPLY, "a 3-byte GS I n reply"},
         {__LINE__, u"QV-C38II", settingReply(false), 0x200, "CheckDeviceSettings", OPOS_E_ILLEGAL,
          OPOS_EX_WRONG_PRINTER, "C382: the paper type unanswered is 10003"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         SetDeviceText(u"DeviceName", row.name);
-        CPtrCompactCtl* c = std::u16string(row.name) == u"QV-C38" ? static_cast<CPtrCompactCtl*>(&Make<CPtrC38Ctl>())
-                                                                   : &Make<CPtrC382Ctl>();
-        if (row.receiptSettings != -1) c->GetProperty()->SetPropertyNumber(0x4002A, row.receiptSettings, 0, 1);
+        CPtrCompactCtl* c = std::u16string(row.name) == u"QV-C38"
+            ? static_cast<CPtrCompactCtl*>(&Make<CPtrC38Ctl>())
+            : &Make<CPtrC382Ctl>();
+        if (row.receiptSettings != -1)
+            c->GetProperty()->SetPropertyNumber(0x4002A, row.receiptSettings, 0, 1);
         c->SetPrinterInfo(nullptr);
         ScriptPrinter("1.00", "", false, &row.settingReply);
         const Claimed claimed = Claim(*c);
@@ -387,8 +397,10 @@ TEST_F(C38ControlTest, TheMultiByteIdentity)
         const char* source;
     };
     const Row rows[] = {
-        {__LINE__, u"QV-C38M", "1.00-A", "CHINA GB18030", 1, 437, -1, "-A: the single-byte lists, no code page"},
-        {__LINE__, u"QV-C38M", "1.00", "CHINA GB18030  ", 0, 932, 1, "GB18030 (trailing blanks cut): 0x80012 1"},
+        {__LINE__, u"QV-C38M", "1.00-A", "CHINA GB18030", 1, 437, -1,
+         "-A: the single-byte lists, no code page"},
+        {__LINE__, u"QV-C38M", "1.00", "CHINA GB18030  ", 0, 932, 1,
+         "GB18030 (trailing blanks cut): 0x80012 1"},
         {__LINE__, u"QV-C38M", "1.00", "CHINA GB2312", 0, 932, 0, "GB2312: 0x80012 0"},
         {__LINE__, u"QV-C38IIM", "1.00", "THAI 1 PASS", 1, 437, -1, "C382: THAI 1 PASS sets 0x203EC"},
     };
@@ -446,7 +458,8 @@ TEST_F(C38ControlTest, AnEmptyFontOptionStoresGb18030)
     SetDeviceText(u"DeviceName", u"QV-C38M");
     auto& c = Make<CPtrC38MltCtl>();
     EXPECT_EQ(c.GetProperty()->GetPropertyString(0x203EB, -1, 1), u"CHINA GB18030");
-    EXPECT_EQ(c.GetProperty()->GetPropertyString(0x203EB, 0, 1), u"CHINA GB18030") << "for every station index";
+    EXPECT_EQ(c.GetProperty()->GetPropertyString(0x203EB, 0, 1), u"CHINA GB18030")
+        << "for every station index";
 }
 
 }   // namespace posprinter::testing

@@ -119,7 +119,8 @@ class C38PortTest : public OutputFixture {
 protected:
     std::unique_ptr<C38TestIO> Open()
     {
-        auto io = std::make_unique<C38TestIO>(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &store);
+        auto io =
+            std::make_unique<C38TestIO>(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &store);
         LONG ext = 0;
         EXPECT_EQ(io->Open(u"Printer1", &ext), 0);
         EXPECT_EQ(io->Claim(1000), 0);
@@ -140,8 +141,21 @@ TEST_F(C38PortTest, TheWaitEndsAtTheProcessingDeadlineOrTheCommonBounds)
         const char* source;
     };
     const Row rows[] = {
-        {__LINE__, 100, {2}, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE, 5000, 6000, "100 bytes: the common 5000 ms"},
-        {__LINE__, 20000, {100}, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE, 30000, 31500,
+        {__LINE__,
+         100,
+         {2},
+         OPOS_E_ILLEGAL,
+         OPOS_EX_OUTPUT_INCOMPLETE,
+         5000,
+         6000,
+         "100 bytes: the common 5000 ms"},
+        {__LINE__,
+         20000,
+         {100},
+         OPOS_E_ILLEGAL,
+         OPOS_EX_OUTPUT_INCOMPLETE,
+         30000,
+         31500,
          "report 100 without completion: 30 s after the report, not the full limit"},
         {__LINE__, 20000, {100, 0}, OPOS_SUCCESS, 0, 0, 1000, "processing, then completed"},
     };
@@ -207,7 +221,9 @@ TEST_F(C38PortTest, ARisingErrorItemDropsTheQueuedOutputOnce)
         const char* source;
     };
     const Row rows[] = {
-        {__LINE__, 1, {{ready, 0}, {mechanical, 1}, {mechanical, 1}, {ready, 1}, {mechanical, 2}},
+        {__LINE__,
+         1,
+         {{ready, 0}, {mechanical, 1}, {mechanical, 1}, {ready, 1}, {mechanical, 2}},
          "each rise drops once, a standing error not again"},
         {__LINE__, 1, {{ready, 0}, {mechanicalAndCover, 1}}, "two items rising together: one drop"},
         {__LINE__, 1, {{ready, 0}, {mechanical, 1}, {mechanicalAndCover, 2}}, "a second item rising later"},

@@ -44,16 +44,16 @@ protected:
             parts = std::make_unique<CPtrC382MltDevicePreparationParts>();
         else
             parts = std::make_unique<CPtrC38MltDevicePreparationParts>();
-        parts->SetParts(state.get(), nullptr, &recording, options.get(), familyRcmd.get(), &info, nullptr, io.get(),
-                        nullptr, nullptr);
+        parts->SetParts(state.get(), nullptr, &recording, options.get(), familyRcmd.get(), &info, nullptr,
+                        io.get(), nullptr, nullptr);
         parts->SetDeviceName(u"POSPrinter\\Printer1");
         return parts;
     }
     size_t Writes(const std::string& part)
     {
         const auto w = fake->writes();
-        return static_cast<size_t>(
-            std::count_if(w.begin(), w.end(), [&](const std::string& one) { return one.find(part) != std::string::npos; }));
+        return static_cast<size_t>(std::count_if(
+            w.begin(), w.end(), [&](const std::string& one) { return one.find(part) != std::string::npos; }));
     }
 
     RecordingProperty recording;
@@ -71,11 +71,12 @@ TEST_F(C38PartsTest, TheSettingsStepOfEachGeneration)
         bool paperTypeAnswered;
         LONG result, ext;
         size_t multilingual, settingRequests;
-        LONG record;            // the receipt's 0x40004 afterwards, -5 untouched
+        LONG record;   // the receipt's 0x40004 afterwards, -5 untouched
         const char* source;
     };
     const Row rows[] = {
-        {__LINE__, false, 0, true, OPOS_SUCCESS, 0, 2, 0, -5, "C38: the common step and the multilingual setting again"},
+        {__LINE__, false, 0, true, OPOS_SUCCESS, 0, 2, 0, -5,
+         "C38: the common step and the multilingual setting again"},
         {__LINE__, true, 0, true, OPOS_SUCCESS, 0, 1, 1, 1, "C382: GS I n, the multilingual setting once"},
         {__LINE__, true, 0x200, false, OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER, 0, 1, 1,
          "C382: the paper type unanswered is 10003, not 10007"},
@@ -85,7 +86,8 @@ TEST_F(C38PartsTest, TheSettingsStepOfEachGeneration)
         fake->clearWrites();
         fake->script(kSettingRequest, core(bytes({0x3D, 0x6E, 0x41, 0x00})), true);
         fake->script(kCustomValue7, core(bytes({0x37, 0x27, 0x37, 0x1F, 0x31, 0x00})), true);
-        if (row.paperTypeAnswered) fake->script(kCustomValue116, std::string("7'116\x1F") + "1" + std::string(1, '\0'), true);
+        if (row.paperTypeAnswered)
+            fake->script(kCustomValue116, std::string("7'116\x1F") + "1" + std::string(1, '\0'), true);
         recording.SetPropertyNumber(setupid::Settings, row.receiptSettings, 0, 1);
         recording.SetPropertyNumber(setupid::PaperWidthIndex, -5, 0, 1);
         auto parts = Make(row.c382);

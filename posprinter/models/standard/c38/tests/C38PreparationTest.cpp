@@ -44,7 +44,8 @@ public:
         if (failFrom >= 0 && static_cast<int>(sent.size()) > failFrom) return 1;
         m_replies.clear();
         for (const auto& [request, answer] : script)
-            if (b.size() >= request.size() && b.compare(b.size() - request.size(), request.size(), request) == 0)
+            if (b.size() >= request.size() &&
+                b.compare(b.size() - request.size(), request.size(), request) == 0)
                 m_replies.push_back(answer);
         return 0;
     }
@@ -75,7 +76,7 @@ const CoreBytes kSettingQuery = bytes({0x1D, 0x49, 0x6E});
 
 CoreBytes record(char width)
 {
-    return bytes({0x1C, 0x7C, 0x7F, 0x68, 0x01, 0xFE, 0x80, 0x00, 0x00, 0x1D, 0x28, 0x43, 0x06, 0x00, 0x00,
+    return bytes({0x1C, 0x7C, 0x7F, 0x68, 0x01,  0xFE, 0x80, 0x00, 0x00, 0x1D, 0x28, 0x43, 0x06, 0x00, 0x00,
                   0x01, 0x80, 0x23, 0x34, width, 0x1C, 0x7C, 0x7F, 0x68, 0x02, 0xFD, 0x01, 0x00, 0x00});
 }
 
@@ -112,14 +113,13 @@ private:
     std::uint64_t m_goneAt, m_backAt;
 };
 
-
 TEST(C38Preparation, CommandStringsAndFeatureFlags)
 {
     Rig<CDevicePreparationC38> c38;
     Rig<CDevicePreparationC382> c382;
     const std::vector<LONG> flags = {0, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0};
-    for (const ::CDevicePreparation* p : {static_cast<::CDevicePreparation*>(&c38.prep),
-                                          static_cast<::CDevicePreparation*>(&c382.prep)}) {
+    for (const ::CDevicePreparation* p :
+         {static_cast<::CDevicePreparation*>(&c38.prep), static_cast<::CDevicePreparation*>(&c382.prep)}) {
         EXPECT_EQ(p->DevicePrefix(), kPrefix);
         EXPECT_EQ(p->PowerNotifyQuery(), kPowerQuery);
         EXPECT_EQ(p->SettingQuery(), kSettingQuery);
@@ -136,14 +136,26 @@ TEST(C38Preparation, PowerNotificationAndPaperWidthReplies)
         LONG powerResult, on, widthResult, mm;
     };
     const Row rows[] = {
-        {"notice off, 80 mm", {{kPowerQuery, {4, bytes({'_', '0', 0})}}, {kSettingQuery, {3, bytes({'=', 'n', 0x40, 0})}}},
-         1, 0, 1, 80},
-        {"notice on, 58 mm", {{kPowerQuery, {4, bytes({'_', '1', 0})}}, {kSettingQuery, {3, bytes({'=', 'n', 0x41, 0})}}},
-         1, 1, 1, 58},
+        {"notice off, 80 mm",
+         {{kPowerQuery, {4, bytes({'_', '0', 0})}}, {kSettingQuery, {3, bytes({'=', 'n', 0x40, 0})}}},
+         1,
+         0,
+         1,
+         80},
+        {"notice on, 58 mm",
+         {{kPowerQuery, {4, bytes({'_', '1', 0})}}, {kSettingQuery, {3, bytes({'=', 'n', 0x41, 0})}}},
+         1,
+         1,
+         1,
+         58},
         {"a 3-byte setting reply is none", {{kSettingQuery, {3, bytes({'=', 'n', 0x41})}}}, 0, -1, 0, 0},
         {"a 1-byte notice reply", {{kPowerQuery, {4, bytes({'_'})}}}, 0, -1, 0, 0},
         {"the width in an information reply is not the setting reply",
-         {{kSettingQuery, {4, bytes({'_', 'n', 0x41, 0})}}}, 0, -1, 0, 0},
+         {{kSettingQuery, {4, bytes({'_', 'n', 0x41, 0})}}},
+         0,
+         -1,
+         0,
+         0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

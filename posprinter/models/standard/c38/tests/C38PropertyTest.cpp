@@ -81,14 +81,16 @@ TEST_F(C38PropertyTest, EveryClassItsStationCharacterSetsAndVersion)
         {__LINE__, opener<CPtrC38MltProperty>(), typeid(CPtrC38MltStReceiptProperty), 1, 932, 11, 11, 0,
          u"255,437,850,852,858,860,863,865,866,932,998,999,1252", kInternational16, "QV-C38 multilingual",
          "C38 multi-byte: 932 and 11 even with Unicode"},
-        {__LINE__, opener<CPtrC382Property>(), typeid(CPtrC382StReceiptProperty), 0, 437, 998, 998, 0, kC382List,
-         kInternational18, "QV-C38II series", "C382: the long list without 997"},
+        {__LINE__, opener<CPtrC382Property>(), typeid(CPtrC382StReceiptProperty), 0, 437, 998, 998, 0,
+         kC382List, kInternational18, "QV-C38II series", "C382: the long list without 997"},
         {__LINE__, opener<CPtrC382Property>(), typeid(CPtrC382StReceiptProperty), 1, 997, 998, 997, 1,
          kC382UnicodeList, kInternational18, "QV-C38II series", "C382 with Unicode: 997 between 869 and 998"},
         {__LINE__, opener<CPtrC382MltProperty>(), typeid(CPtrC382MltStReceiptProperty), 1, 932, 11, 997, 0,
-         kC382MultiByteList, kInternational18, "QV-C38II multilingual", "C382 multi-byte: reported 997 with Unicode"},
+         kC382MultiByteList, kInternational18, "QV-C38II multilingual",
+         "C382 multi-byte: reported 997 with Unicode"},
         {__LINE__, opener<CPtrC382MltProperty>(), typeid(CPtrC382MltStReceiptProperty), 0, 932, 11, 11, 0,
-         kC382MultiByteList, kInternational18, "QV-C38II multilingual", "C382 multi-byte without Unicode: 11"},
+         kC382MultiByteList, kInternational18, "QV-C38II multilingual",
+         "C382 multi-byte without Unicode: 11"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
@@ -107,7 +109,8 @@ TEST_F(C38PropertyTest, EveryClassItsStationCharacterSetsAndVersion)
         EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 0), row.list);
         EXPECT_EQ(p.GetPropertyString(kInternationalList, -1, 1), row.international);
         EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1014001) << "the floor";
-        EXPECT_NE(plat::toUtf8(p.GetPropertyString(kDescription, -1, 0)).find(row.description), std::string::npos);
+        EXPECT_NE(plat::toUtf8(p.GetPropertyString(kDescription, -1, 0)).find(row.description),
+                  std::string::npos);
     }
 }
 

@@ -46,17 +46,19 @@ TEST_F(C38Receipts, TheFirstReceiptOfEachFamily)
     struct Row {
         const char* logical;
         const char* deviceName;
-        const char* model;   // devsim's model file
-        size_t restarts;     // in the first run
-        size_t records;      // setting records with m 0x68 in the first run
+        const char* model;        // devsim's model file
+        size_t restarts;          // in the first run
+        size_t records;           // setting records with m 0x68 in the first run
         size_t initialisations;   // initialisations (ESC = 1, DLE ENQ 2, ...) in the first run
         const char* source;
     };
     const Row rows[] = {
-        {"C38", "QV-C38", "QV-C38", 1, 1, 2, "GS I n, the record with m 0x68, one restart, initialised again"},
+        {"C38", "QV-C38", "QV-C38", 1, 1, 2,
+         "GS I n, the record with m 0x68, one restart, initialised again"},
         {"C382", "QV-C38II", "QV-C38II", 1, 1, 2, "the C382 generation the same"},
         {"C382M", "QV-C38IIM", "QV-C38IIM", 1, 1, 2, "the multi-byte C382 with its GB18030 font"},
-        {"C464M", "QV-C46IVM", "QV-C46IVM", 1, 0, 2, "the multi-byte C464: no record, the paper type written"},
+        {"C464M", "QV-C46IVM", "QV-C46IVM", 1, 0, 2,
+         "the multi-byte C464: no record, the paper type written"},
     };
     const std::string record = "FS | 7F 68 01 FE 80 00 00";
     std::string text;
@@ -68,9 +70,11 @@ TEST_F(C38Receipts, TheFirstReceiptOfEachFamily)
         ASSERT_TRUE(devsim.start(row.model, out.path()));
         Import(row.logical, row.deviceName, devsim.port);
         const std::vector<std::string> receipt = {
-            "POSPrinter", row.logical, "claim", "1000",     "enable",  "call",   "PrintNormal",
-            "2",          "Receipt line 1\\nTOTAL 12.34\\n", "call",    "CutPaper", "90",
-            "release",    "close"};
+            "POSPrinter",  row.logical, "claim",
+            "1000",        "enable",    "call",
+            "PrintNormal", "2",         "Receipt line 1\\nTOTAL 12.34\\n",
+            "call",        "CutPaper",  "90",
+            "release",     "close"};
         const std::string log = out.path() + "/commands.log";
         size_t restartsBefore = 0, recordsBefore = 0;
         for (int run = 1; run <= 2; ++run) {
@@ -90,7 +94,9 @@ TEST_F(C38Receipts, TheFirstReceiptOfEachFamily)
             if (run == 1) {
                 EXPECT_EQ(restarts, row.restarts) << commands;
                 EXPECT_EQ(records, row.records) << commands;
-                EXPECT_EQ(occurrences(commands, "DLE ENQ 02"), row.initialisations) << "the initialisation again\n" << commands;
+                EXPECT_EQ(occurrences(commands, "DLE ENQ 02"), row.initialisations)
+                    << "the initialisation again\n"
+                    << commands;
                 if (row.records != 0) {
                     EXPECT_GE(occurrences(commands, "GS I 6E"), 1u) << commands;
                 }
@@ -104,8 +110,9 @@ TEST_F(C38Receipts, TheFirstReceiptOfEachFamily)
             ASSERT_TRUE(page) << "one page per cut\n" << commands;
             const int first = pageRowOf(*page, devsim::renderTextLine("Receipt line 1", 1, 1, false, false));
             EXPECT_GE(first, 0) << commands;
-            EXPECT_GT(pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34", 1, 1, false, false), 0, first + 1),
-                      first)
+            EXPECT_GT(
+                pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34", 1, 1, false, false), 0, first + 1),
+                first)
                 << commands;
         }
     }
@@ -126,7 +133,8 @@ TEST_F(C38Receipts, MultiByteTextPrintsAndTurns)
         const char* source;
     };
     const Row rows[] = {
-        {"C382M", "QV-C38IIM", "QV-C38IIM", "AB\xB0\xA1\x81\x30\x81\x30", "TEXT \"AB\\xB0\\xA1\\x810\\x810\"", 84,
+        {"C382M", "QV-C38IIM", "QV-C38IIM", "AB\xB0\xA1\x81\x30\x81\x30", "TEXT \"AB\\xB0\\xA1\\x810\\x810\"",
+         84,
          "GB18030: a two-byte and a four-byte character, two single and two double cells (72 dots, not 96)"},
         {"C464M", "QV-C46IVM", "QV-C46IVM", "AB\x88\x9F", "TEXT \"AB\\x88\\x9F\"", -1, "Shift_JIS"},
     };
@@ -139,12 +147,35 @@ TEST_F(C38Receipts, MultiByteTextPrintsAndTurns)
         ASSERT_TRUE(devsim.start(row.model, out.path()));
         Import(row.logical, row.deviceName, devsim.port);
         const std::string line = nibbles(row.text + "\n");
-        const std::vector<std::string> receipt = {
-            "POSPrinter", row.logical, "claim",       "1000", "enable",      "set",  "BinaryConversion",
-            "1",          "call",      "PrintNormal", "2",    "s:" + line,   "call", "RotatePrint",
-            "2",          "257",       "call",        "PrintNormal", "2",    "s:" + line, "call",
-            "RotatePrint", "2",        "1",           "call", "CutPaper",    "90",   "release",
-            "close"};
+        const std::vector<std::string> receipt = {"POSPrinter",
+                                                  row.logical,
+                                                  "claim",
+                                                  "1000",
+                                                  "enable",
+                                                  "set",
+                                                  "BinaryConversion",
+                                                  "1",
+                                                  "call",
+                                                  "PrintNormal",
+                                                  "2",
+                                                  "s:" + line,
+                                                  "call",
+                                                  "RotatePrint",
+                                                  "2",
+                                                  "257",
+                                                  "call",
+                                                  "PrintNormal",
+                                                  "2",
+                                                  "s:" + line,
+                                                  "call",
+                                                  "RotatePrint",
+                                                  "2",
+                                                  "1",
+                                                  "call",
+                                                  "CutPaper",
+                                                  "90",
+                                                  "release",
+                                                  "close"};
         std::vector<std::string> lines;
         ASSERT_TRUE(oposctl(receipt, lines, OposctlExit::Success, 120000));
         for (const std::string& l : lines) {
