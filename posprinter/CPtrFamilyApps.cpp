@@ -4,6 +4,7 @@
 #include "posprinter/models/impact/n613/CDevicePreparationN613.h"
 #include "posprinter/models/impact/n613ii/CDevicePreparationN613II.h"
 #include "posprinter/models/mobile/f17/CDevicePreparationF17.h"
+#include "posprinter/models/standard/c38/CDevicePreparationC38.h"
 #include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
 #include "posprinter/models/wide/v13/CDevicePreparationV13.h"
 #include "posprinter/models/wide/c13/CDevicePreparationC13.h"
@@ -288,6 +289,7 @@ const CascadeStep kCascade[] = {
 // core's factory asks them while this module is loaded; no code of the service calls them.
 const ::CDevicePreparationFactory::Creator kPreparationCreators[] = {
     &CreateC46DevicePreparation,
+    &CreateC38DevicePreparation,
     &CreateV13DevicePreparation,
     &CreateC13DevicePreparation,
     // Before the N613 creator: every N613II model name also holds "QV-N613".

@@ -14,6 +14,8 @@
 #include "posprinter/models/compact/pocket1/CPtrPocket1Ctl.h"
 // The C46x family.
 #include "posprinter/models/standard/c46x/CPtrC46xCtl.h"
+// The C38 and C382 families.
+#include "posprinter/models/standard/c38/CPtrC38Ctl.h"
 // The wide C13, C132 and C13KP families.
 #include "posprinter/models/wide/c13/CPtrC13Ctl.h"
 // The V13 label family and its liner-free sister.
@@ -106,6 +108,11 @@ constexpr BuiltClass kBuiltClasses[] = {
     {"CPtrC464Ctl", &make<CPtrC464Ctl>},
     {"CPtrC464MltCtl", &make<CPtrC464MltCtl>},
     {"CPtrC464TackpadCtl", &make<CPtrC464TackpadCtl>},
+    // The C38 and C382 families.
+    {"CPtrC38Ctl", &make<CPtrC38Ctl>},
+    {"CPtrC38MltCtl", &make<CPtrC38MltCtl>},
+    {"CPtrC382Ctl", &make<CPtrC382Ctl>},
+    {"CPtrC382MltCtl", &make<CPtrC382MltCtl>},
     // The wide C13, C132 and C13KP families.
     {"CPtrC13Ctl", &make<CPtrC13Ctl>},
     {"CPtrC13MltCtl", &make<CPtrC13MltCtl>},

@@ -4,6 +4,7 @@
 #include "outside/devsim/Firmware.h"
 #include "outside/devsim/InterfaceValues.h"
 #include "outside/devsim/LabelPaper.h"
+#include "outside/devsim/MultiByteText.h"
 #include "outside/devsim/PrinterImpl.h"
 #include "outside/devsim/SettingsExchange.h"
 
@@ -164,7 +165,12 @@ void printMode(Impl& s, const std::uint8_t* c, size_t)
     s.style.widthMul = (n & 0x20) ? 2 : 1;
     s.style.underline = (n & 0x80) ? 1 : 0;
 }
-void selectFont(Impl& s, const std::uint8_t* c, size_t) { s.style.fontB = c[2] == 1 || c[2] == '1'; }
+// ESC M n: font B for 1 or '1', and for 0x62, the alternate font B of the multi-byte models (0x61
+// their alternate font A).
+void selectFont(Impl& s, const std::uint8_t* c, size_t)
+{
+    s.style.fontB = c[2] == 1 || c[2] == '1' || c[2] == 0x62;
+}
 void defaultSpacing(Impl& s, const std::uint8_t*, size_t) { s.lineSpacing = 30; }
 // Kept in dots as the motion units stand now: a later GS P leaves the spacing as it is.
 void lineSpacing(Impl& s, const std::uint8_t* c, size_t)
@@ -560,6 +566,13 @@ void characterColour(Impl& s, const std::uint8_t* c, size_t len)
     s.addLog("-- GS ( N: function not simulated");
 }
 
+// ESC ( s 4 0 0x31 'A'/'B' nL nH: the tag the multi-byte models' service sends with its custom
+// value 7 request; parsed, nothing printed.
+void requestTag(Impl& s, const std::uint8_t* c, size_t len)
+{
+    if (len != 9 || c[5] != 0x31 || (c[6] != 'A' && c[6] != 'B')) s.addLog("-- ESC ( s: not a tag");
+}
+
 void unknownSubcommand(Impl& s, const std::uint8_t*, size_t)
 {
     ++s.unknown;
@@ -608,6 +621,7 @@ const Command kCommands[] = {
     {{ESC, 'D'}, 2, "ESC D", -1, lenTabs, nullptr},
     {{ESC, '&'}, 2, "ESC &", -1, lenUserChars, nullptr},
     {{ESC, '(', 'A'}, 3, "ESC ( A", -1, lenParen, buzzer},
+    {{ESC, '(', 's'}, 3, "ESC ( s", -1, lenParen, requestTag},
     {{ESC, '('}, 2, "ESC (", -1, lenParen, unknownSubcommand},
     // GS
     {{GS, '!'}, 2, "GS !", 1, nullptr, charSize},
@@ -768,7 +782,29 @@ size_t Printer::Impl::kanjiText(const std::uint8_t* p, size_t run, bool mayConti
     detail::TextStyle wide = single;
     wide.widthMul = std::min(single.widthMul * 2, 8);
     size_t i = 0;
-    while (i < run) {
+    const int multiByte = multiByteCodePage(model);
+    while (multiByte != 0 && i < run) {
+        const int length = multiByteLength(multiByte, p + i, run - i);
+        if (length == 0 && mayContinue) break;
+        if (length == 0) {   // a lead byte before a control byte is dropped
+            ++i;
+            continue;
+        }
+        if (length <= 1) {
+            // A single byte, or a lead byte that its next bytes do not continue: one character.
+            page.addChar(p[i] < 0x80 ? nationalChar(charSet, p[i]) : highChar(p[i]), single, lineSpacing,
+                         PrintedChar{codeTable, charSet, p[i]});
+            ++i;
+            continue;
+        }
+        const std::string bytes(reinterpret_cast<const char*>(p + i), static_cast<size_t>(length));
+        const std::u16string u = plat::decode(static_cast<unsigned>(multiByte), bytes);
+        std::uint32_t code = 0;
+        for (int k = 0; k < length; ++k) code = code << 8 | p[i + static_cast<size_t>(k)];
+        page.addChar(u.empty() ? U'?' : u[0], wide, lineSpacing, PrintedChar{codeTable, charSet, code, 1});
+        i += static_cast<size_t>(length);
+    }
+    while (multiByte == 0 && i < run) {
         const std::uint8_t b = p[i];
         if (!isLead(b)) {
             page.addChar(b < 0x80 ? nationalChar(charSet, b) : highChar(b), single, lineSpacing,

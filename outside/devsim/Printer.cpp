@@ -1,5 +1,6 @@
 // The live printer: state, the byte queues to and from the host, listeners, restarts, pages.
 #include "outside/devsim/PrinterImpl.h"
+#include "outside/devsim/MultiByteText.h"
 #include "outside/devsim/Firmware.h"
 #include "outside/devsim/InterfaceValues.h"
 
@@ -42,6 +43,7 @@ Printer::Impl::Impl(Model m, Options o)
 {
     settings = model.settings;
     motionX = model.motionX;
+    kanjiMode = startsInKanjiMode(model);
     motionY = model.motionY;
     memorySwitches = model.memorySwitches;
     customizeValues = model.customizeValues;
@@ -112,7 +114,7 @@ void Printer::Impl::resetInterpreter()
     codePage = 437;
     codeTable = 0;
     charSet = 0;
-    kanjiMode = false;
+    kanjiMode = startsInKanjiMode(model);
     shiftJis = false;
     page.clearLine();
     page.setAlignment(0);

@@ -227,6 +227,42 @@ TEST(DevsimPrinter, KanjiModeCharactersAreReportedByTheirJisCode)
     }
 }
 
+// The multi-byte models' code pages in Kanji mode: GB18030 takes two- and four-byte characters into
+// double-width cells (reported by their bytes), ASCII stays single; a KANJI JAPANESE model starts
+// in Kanji mode.
+TEST(DevsimPrinter, MultiByteModelsTakeTheirCodePageInKanjiMode)
+{
+    struct Row {
+        const char* model;
+        Bytes bytes;
+        std::vector<std::pair<int, std::uint32_t>> chars;   // kind, code
+        const char* source;
+    } rows[] = {
+        {"QV-C38IIM", Bytes{0x1C, '&', 0xB0, 0xA1, 0x81, 0x30, 0x81, 0x30, 'A', '\n'},
+         {{1, 0xB0A1}, {1, 0x81308130}, {0, 'A'}}, "GB18030: two bytes, four bytes, then A"},
+        {"QV-C38IIM", Bytes{0x1C, '&', 0x81, 0x41, 'B', '\n'}, {{1, 0x8141}, {0, 'B'}},
+         "81 41: one character"},
+        {"QV-C38IIM", Bytes{0x1C, '&', 0x81, 0x30, 0x41, 0x30, '\n'},
+         {{0, 0x81}, {0, 0x30}, {0, 0x41}, {0, 0x30}},
+         "81 30 41 30 is no four-byte character: four single ones"},
+        {"QV-C38IIM", Bytes{'C', 0x41, '\n'}, {{0, 'C'}, {0, 'A'}}, "outside Kanji mode all single"},
+        {"QV-C46IVM", Bytes{0x30, 0x21, '\n'}, {{1, 0x3021}}, "KANJI JAPANESE: Kanji mode from the start"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.source);
+        std::vector<devsim::PrintedBand> bands;
+        devsim::Options o = options();
+        o.bandObserver = [&](const devsim::PrintedBand& b) { bands.push_back(b); };
+        auto p = devsim::Printer::create(r.model, o);
+        ASSERT_TRUE(p);
+        p->receive(r.bytes.data(), r.bytes.size());
+        ASSERT_EQ(bands.size(), 1u);
+        std::vector<std::pair<int, std::uint32_t>> chars;
+        for (const auto& c : bands[0].chars) chars.emplace_back(c.kind, c.code);
+        EXPECT_EQ(chars, r.chars);
+    }
+}
+
 // Without its font a renderer gets the same layout and no dots for the characters.
 TEST(DevsimPrinter, WithoutGlyphsCharactersPrintNoDots)
 {

@@ -1,0 +1,213 @@
+// The C38 and C382 device preparation on a scripted preparation IO: the command strings and flags,
+// the power-on notification asked, the GS I n width (a reply of 3 bytes is none), the record with the
+// width kept and the restart wait on a manual clock, and the family's creator.
+#include "posprinter/CPtrFamilyApps.h"
+#include "posprinter/models/standard/c38/CDevicePreparationC38.h"
+
+#include "outside/IoCoreA/include/PtrCommonState.h"
+
+#include "platform/base/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace posprinter;
+
+namespace {
+
+CoreBytes bytes(std::initializer_list<int> b)
+{
+    CoreBytes r;
+    for (int x : b) r.push_back(static_cast<char>(x));
+    return r;
+}
+
+// Answers each request by its script (the reply goes to the kind the script names); every send is
+// kept.
+class ScriptedIO : public CDevicePreparationIO {
+public:
+    struct Answer {
+        LONG kind;
+        CoreBytes reply;
+    };
+    std::vector<CoreBytes> sent;
+    std::map<CoreBytes, Answer> script;
+    int failFrom = -1;   // sends from this one on fail
+
+    LONG Send(const CoreBytes& b) override
+    {
+        sent.push_back(b);
+        if (failFrom >= 0 && static_cast<int>(sent.size()) > failFrom) return 1;
+        m_replies.clear();
+        for (const auto& [request, answer] : script)
+            if (b.size() >= request.size() &&
+                b.compare(b.size() - request.size(), request.size(), request) == 0)
+                m_replies.push_back(answer);
+        return 0;
+    }
+    LONG WaitReply(LONG kind, DWORD) override
+    {
+        for (const Answer& a : m_replies)
+            if (a.kind == kind) return 1;
+        return 0;
+    }
+    CoreBytes TakeReply(LONG kind) override
+    {
+        for (auto it = m_replies.begin(); it != m_replies.end(); ++it)
+            if (it->kind == kind) {
+                CoreBytes r = it->reply;
+                m_replies.erase(it);
+                return r;
+            }
+        return {};
+    }
+
+private:
+    std::deque<Answer> m_replies;
+};
+
+const CoreBytes kPrefix = bytes({0x1B, 0x3D, 0x01});
+const CoreBytes kPowerQuery = bytes({0x1D, 0x49, 0x71});
+const CoreBytes kSettingQuery = bytes({0x1D, 0x49, 0x6E});
+
+CoreBytes record(char width)
+{
+    return bytes({0x1C, 0x7C, 0x7F, 0x68, 0x01,  0xFE, 0x80, 0x00, 0x00, 0x1D, 0x28, 0x43, 0x06, 0x00, 0x00,
+                  0x01, 0x80, 0x23, 0x34, width, 0x1C, 0x7C, 0x7F, 0x68, 0x02, 0xFD, 0x01, 0x00, 0x00});
+}
+
+template <class Prep> struct Rig {
+    Prep prep{u"QV-C38"};
+    ScriptedIO* io = nullptr;
+    Rig()
+    {
+        auto owned = std::make_unique<ScriptedIO>();
+        io = owned.get();
+        prep.SetPreparationIO(std::move(owned));
+        prep.SetupRcmdCommand();
+        prep.SetupDeviceFeatureFlags();
+    }
+};
+
+// A printer that is away from goneAt until backAt (platform clock), back afterwards.
+class RestartingState : public CPtrCommonState {
+public:
+    RestartingState(std::uint64_t goneAt, std::uint64_t backAt)
+        : CPtrCommonState(nullptr, nullptr, nullptr), m_goneAt(goneAt), m_backAt(backAt)
+    {}
+    LONG IsState(LONG item, LONG station) override
+    {
+        const std::uint64_t now = plat::clock().nowMs();
+        const bool away = now >= m_goneAt && now < m_backAt;
+        if (item == 4) return away ? 1 : 0;
+        if (item == 5) return now >= m_backAt ? 1 : 0;
+        if (item == 7 || item == 8) return 0;
+        return CPtrCommonState::IsState(item, station);
+    }
+
+private:
+    std::uint64_t m_goneAt, m_backAt;
+};
+
+TEST(C38Preparation, CommandStringsAndFeatureFlags)
+{
+    Rig<CDevicePreparationC38> c38;
+    Rig<CDevicePreparationC382> c382;
+    const std::vector<LONG> flags = {0, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0};
+    for (const ::CDevicePreparation* p :
+         {static_cast<::CDevicePreparation*>(&c38.prep), static_cast<::CDevicePreparation*>(&c382.prep)}) {
+        EXPECT_EQ(p->DevicePrefix(), kPrefix);
+        EXPECT_EQ(p->PowerNotifyQuery(), kPowerQuery);
+        EXPECT_EQ(p->SettingQuery(), kSettingQuery);
+        EXPECT_EQ(p->PowerNotifySetSequence(), record(char(0xFF)));
+        for (int i = 0; i < 11; ++i) EXPECT_EQ(p->FeatureFlag(i), flags[static_cast<size_t>(i)]) << i;
+    }
+}
+
+TEST(C38Preparation, PowerNotificationAndPaperWidthReplies)
+{
+    struct Row {
+        const char* what;
+        std::vector<std::pair<CoreBytes, ScriptedIO::Answer>> script;
+        LONG powerResult, on, widthResult, mm;
+    };
+    const Row rows[] = {
+        {"notice off, 80 mm",
+         {{kPowerQuery, {4, bytes({'_', '0', 0})}}, {kSettingQuery, {3, bytes({'=', 'n', 0x40, 0})}}},
+         1,
+         0,
+         1,
+         80},
+        {"notice on, 58 mm",
+         {{kPowerQuery, {4, bytes({'_', '1', 0})}}, {kSettingQuery, {3, bytes({'=', 'n', 0x41, 0})}}},
+         1,
+         1,
+         1,
+         58},
+        {"a 3-byte setting reply is none", {{kSettingQuery, {3, bytes({'=', 'n', 0x41})}}}, 0, -1, 0, 0},
+        {"a 1-byte notice reply", {{kPowerQuery, {4, bytes({'_'})}}}, 0, -1, 0, 0},
+        {"the width in an information reply is not the setting reply",
+         {{kSettingQuery, {4, bytes({'_', 'n', 0x41, 0})}}},
+         0,
+         -1,
+         0,
+         0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Rig<CDevicePreparationC38> rig;
+        for (const auto& [k, v] : r.script) rig.io->script[k] = v;
+        LONG on = -1, mm = -1;
+        EXPECT_EQ(rig.prep.GetCurrentPowerNotifySetting(&on), r.powerResult);
+        EXPECT_EQ(on, r.on);
+        EXPECT_EQ(rig.prep.GetPaperWidthSetting(&mm), r.widthResult);
+        EXPECT_EQ(mm, r.mm);
+        ASSERT_EQ(rig.io->sent.size(), 2u);
+        EXPECT_EQ(rig.io->sent[0], kPrefix + kPowerQuery);
+        EXPECT_EQ(rig.io->sent[1], kPrefix + kSettingQuery);
+    }
+}
+
+TEST(C38Preparation, EnableKeepsThePaperWidthAndWaitsForTheRestart)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    struct Row {
+        int setting;
+        char byte19;
+        std::uint64_t backAfterMs;   // from the call; 0: never
+        LONG result;
+    };
+    const Row rows[] = {{0x41, 'C', 2500, 1}, {0x40, 'B', 2500, 1}, {0x42, 'B', 0, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.setting);
+        Rig<CDevicePreparationC382> rig;
+        rig.io->script[kSettingQuery] = {3, bytes({'=', 'n', r.setting, 0})};
+        const std::uint64_t t0 = clock.nowMs();
+        RestartingState state(t0 + 500, r.backAfterMs ? t0 + r.backAfterMs : ~std::uint64_t{0});
+        state.InitInstance();
+        rig.prep.UseState(&state);
+        LONG result = -1;
+        clock.run([&] { result = rig.prep.EnablePowerNotifySetting(); });
+        EXPECT_EQ(result, r.result);
+        if (r.result == 0) {
+            EXPECT_GE(clock.nowMs() - t0, 1000u + 30000u) << "the whole reset wait";
+        }
+        ASSERT_EQ(rig.io->sent.size(), 2u);
+        EXPECT_EQ(rig.io->sent[0], kPrefix + kSettingQuery);
+        EXPECT_EQ(rig.io->sent[1], kPrefix + record(r.byte19));
+    }
+    // No width answer: no record goes out.
+    Rig<CDevicePreparationC38> silent;
+    EXPECT_EQ(silent.prep.EnablePowerNotifySetting(), 0);
+    EXPECT_EQ(silent.io->sent.size(), 1u);
+    bool registered = false;
+    for (auto create : DevicePreparationCreators()) registered |= create == &CreateC38DevicePreparation;
+    EXPECT_TRUE(registered) << "the module hands the family's creator to the device core's factory";
+}
+
+}   // namespace
