@@ -504,7 +504,13 @@ void processId(Impl& s, const std::uint8_t* c, size_t len)
     s.addLog("-- GS ( H: function not simulated");
 }
 
-void realTimeStatus(Impl& s, const std::uint8_t* c, size_t) { s.send({s.realTimeStatus(c[2])}); }
+void realTimeStatus(Impl& s, const std::uint8_t* c, size_t len)
+{
+    std::uint8_t b = s.realTimeStatus(c[2]);
+    // DLE EOT 8 3: the taken sensor, 0x04 while a label waits at the peeler.
+    if (c[2] == 8 && len >= 4 && c[3] == 3 && s.labelWaiting) b |= 0x04;
+    s.send({b});
+}
 
 void realTimeRequest(Impl& s, const std::uint8_t* c, size_t len)
 {
@@ -726,6 +732,8 @@ void Printer::Impl::interpret()
             pos += k;
             continue;
         }
+        // While a label waits at the peeler only requests are taken; printing waits.
+        if (labelWaiting && !detail::takenWhileLabelWaits(in.data() + pos, in.size() - pos)) break;
         size_t used = interpretOne(in.data() + pos, in.size() - pos);
         if (used == 0) break;
         captureReceipt(in.data() + pos, used);

@@ -14,6 +14,16 @@ namespace devsim::detail {
 // position. State lock held.
 void paperLayoutCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);
 
+// Whether the command at p is taken while a label waits at the peeler: the real-time commands
+// (DLE), ESC = and the mark-position request FS ( L 2 0 0x30 0x30. Anything else waits, also a
+// command not yet complete enough to tell.
+bool takenWhileLabelWaits(const std::uint8_t* p, size_t n);
+
+// While a label waits and print is held behind it, the requests at the front of newly received
+// bytes are answered at once (a printer answers them as they come): how many bytes it took. State
+// lock held.
+size_t takeRequestsPastHeldPrint(Printer::Impl& s, const std::uint8_t* data, size_t n);
+
 // GS ( E 2 0 0x32 m (0x50 or 0x40): the paper layout the printer keeps. State lock held.
 void paperLayoutReply(Printer::Impl& s, std::uint8_t m);
 

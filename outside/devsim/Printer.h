@@ -249,6 +249,10 @@ public:
     // NUL): level 0 (empty) to 6 (full), 6 and not charging at the start; kept across restarts. A
     // level outside 0 to 6 changes nothing and gives false.
     bool setBattery(int level, bool charging);
+    // A person takes the label waiting at the peeler: the print held behind it goes on. false when
+    // no label waits.
+    bool takeLabel();
+    bool labelWaiting() const;
     int batteryLevel() const;
     bool batteryCharging() const;
 

@@ -57,6 +57,9 @@ struct Printer::Impl {
     bool deaf = false;
     unsigned restarts = 0;
     int paperWidthMm = 80;
+    // A label fed to the peeler waits there to be taken (models with `peeler` and label paper);
+    // meanwhile only real-time commands are taken from the input.
+    bool labelWaiting = false;
     std::map<std::string, SettingValue> settings;
     std::map<int, std::uint8_t> memorySwitches;
     std::map<int, std::uint32_t> customizeValues;

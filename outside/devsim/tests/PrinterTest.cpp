@@ -879,4 +879,57 @@ TEST(DevsimPrinter, LabelPaperEndsAPagePerLabelAndAnswersItsLayout)
     EXPECT_TRUE(receipt->pages().empty()) << "receipt paper takes no label feed";
 }
 
+// After a feed to the peeler the label waits to be taken: the automatic status, DLE EOT 8 3 and the
+// mark position say so, requests on their own are answered, the print behind it waits, and takeLabel lets it go on. The feed to
+// the tear bar and a model without the peeler leave nothing waiting.
+TEST(DevsimPrinter, LabelWaitsAtThePeelerUntilTaken)
+{
+    const Bytes asbOn = {0x1D, 'a', 0xFF}, takenSensor = {0x10, 0x04, 8, 3},
+                markPosition = {0x1C, '(', 'L', 2, 0, 0x30, 0x30};
+    auto read = [](devsim::Printer& p, size_t want) {
+        std::uint8_t reply[32] = {};
+        size_t n = 0;
+        while (n < want) {
+            const size_t got = p.transmit(reply + n, want - n, 2000);
+            if (got == 0) break;
+            n += got;
+        }
+        return Bytes(reply, reply + n);
+    };
+    struct Row {
+        const char* model;
+        std::uint8_t m;   // FS ( L 2 0 'A' m
+        bool waits;
+    };
+    for (const Row& row : {Row{"QV-V13U", '0', true}, Row{"QV-V13U", '1', false}, Row{"QV-V13", '0', false}}) {
+        SCOPED_TRACE(::testing::Message() << row.model << " A" << row.m);
+        auto label = devsim::Printer::create(row.model, options());
+        ASSERT_TRUE(label);
+        label->receive(asbOn.data(), asbOn.size());
+        EXPECT_EQ(read(*label, 4), (Bytes{0x10, 0, 0, 0}));
+        const Bytes feed = bytes("First label\n") + Bytes{0x1C, '(', 'L', 2, 0, 'A', row.m};
+        label->receive(feed.data(), feed.size());
+        ASSERT_EQ(label->pages().size(), 1u);
+        EXPECT_EQ(label->labelWaiting(), row.waits);
+        if (!row.waits) {
+            EXPECT_FALSE(label->takeLabel()) << "nothing to take";
+            continue;
+        }
+        EXPECT_EQ(read(*label, 4), (Bytes{0x10, 0, 0, 0x04})) << "the automatic status rises";
+        const Bytes next = bytes("Second label\n") + Bytes{0x1C, '(', 'L', 2, 0, 'C', '2'} + takenSensor + markPosition;
+        label->receive(next.data(), next.size());
+        EXPECT_EQ(label->pages().size(), 1u) << "the next label waits";
+        // The requests behind the print wait with it; a taken-sensor request on its own is answered.
+        label->receive(takenSensor.data(), takenSensor.size());
+        EXPECT_EQ(read(*label, 1), (Bytes{0x16}));
+        label->receive(markPosition.data(), markPosition.size());
+        EXPECT_EQ(read(*label, 5), (Bytes{0x37, '8', 0x41, 0x40, 0})) << "the mark position says it too";
+        ASSERT_TRUE(label->takeLabel());
+        EXPECT_EQ(read(*label, 4 + 1 + 5), (Bytes{0x10, 0, 0, 0, 0x12, 0x37, '8', 0x40, 0x40, 0}))
+            << "the status falls, then the held requests answer";
+        EXPECT_EQ(label->pages().size(), 2u) << "the held label printed";
+        EXPECT_FALSE(label->takeLabel());
+    }
+}
+
 }   // namespace
