@@ -619,6 +619,8 @@ const Command kCommands[] = {
     {{GS, '!'}, 2, "GS !", 1, nullptr, charSize},
     {{GS, '$'}, 2, "GS $", 2, nullptr, verticalPosition},
     {{GS, 'V'}, 2, "GS V", -1, lenCut, cut},
+    {{GS, 'C'}, 2, "GS C", -1, detail::counterLength, detail::counterCommand},
+    {{GS, 'c'}, 2, "GS c", 0, nullptr, detail::printCounter},
     {{GS, 'v', '0'}, 3, "GS v 0", -1, lenRaster, raster},
     {{GS, 'Q', '0'}, 3, "GS Q 0", -1, lenVariableBitImage, variableBitImage},
     {{GS, 'a'}, 2, "GS a", 1, nullptr, autoStatus},

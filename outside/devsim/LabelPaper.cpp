@@ -2,6 +2,8 @@
 
 #include "outside/devsim/PrinterImpl.h"
 
+#include <algorithm>
+
 namespace devsim::detail {
 
 namespace {
@@ -66,6 +68,92 @@ size_t takeRequestsPastHeldPrint(Printer::Impl& s, const std::uint8_t* data, siz
         pos += used;
     }
     return pos;
+}
+
+void labelPaperFromValue117(Printer::Impl& s)
+{
+    const auto it = s.customizeValues.find(117);
+    if (it == s.customizeValues.end()) return;
+    const int mm = static_cast<int>(it->second);
+    const auto& widths = s.model.paperWidthsMm;
+    if (std::find(widths.begin(), widths.end(), mm) == widths.end()) return;
+    int dots = s.model.printableDots;
+    if (mm == 58) dots = 420 * s.model.dpi / 203;
+    else if (mm == 40) dots = 280 * s.model.dpi / 203;
+    else if (mm != 80) return;
+    s.paperWidthMm = mm;
+    dots = std::min(dots, s.model.printableDots);
+    if (!s.page.blank()) return;
+    s.page = PageComposer(dots, s.options.maxPageRows);
+    s.page.setBandObserver(s.options.bandObserver);
+    s.page.setDrawGlyphs(s.options.drawGlyphs);
+}
+
+size_t counterLength(const std::uint8_t* p, size_t n)
+{
+    if (n < 3) return 0;
+    if (p[2] == '0' || p[2] == '2') return 5;
+    if (p[2] != ';') return 3;
+    // Five fields, each ended by ';' (at most five digits each).
+    int ends = 0;
+    for (size_t i = 3; i < n && i < 3 + 5 * 6; ++i)
+        if (p[i] == ';' && ++ends == 5) return i + 1;
+    return n >= 3 + 5 * 6 ? 3 : 0;
+}
+
+void counterCommand(Printer::Impl& s, const std::uint8_t* c, size_t len)
+{
+    auto& k = s.counter;
+    if (c[2] == '0' && len == 5) {
+        k.digits = std::min<int>(c[3], 5);
+        k.alignment = c[4] <= 2 ? c[4] : 0;
+    } else if (c[2] == '2' && len == 5) {
+        k.value = c[3] | c[4] << 8;
+        k.printed = 0;
+    } else if (c[2] == ';' && len > 3) {
+        long fields[5] = {};
+        int f = 0;
+        for (size_t i = 3; i < len && f < 5; ++i) {
+            if (c[i] == ';') {
+                ++f;
+                continue;
+            }
+            if (c[i] < '0' || c[i] > '9') {
+                ++s.unknown;
+                s.addLog("-- GS C ;: a field that is not decimal");
+                return;
+            }
+            fields[f] = fields[f] * 10 + (c[i] - '0');
+        }
+        k.low = fields[0];
+        k.high = fields[1];
+        k.step = fields[2];
+        k.repeat = std::max(1L, fields[3]);
+        k.value = fields[4];
+        k.printed = 0;
+    } else {
+        ++s.unknown;
+        s.addLog("-- GS C: function not simulated");
+    }
+}
+
+void printCounter(Printer::Impl& s, const std::uint8_t*, size_t)
+{
+    auto& k = s.counter;
+    std::string text = std::to_string(k.value);
+    if (k.digits > 0 && static_cast<int>(text.size()) > k.digits) text = text.substr(text.size() - k.digits);
+    const size_t pad = k.digits > static_cast<int>(text.size()) ? k.digits - text.size() : 0;
+    if (k.alignment == 2)
+        text.append(pad, ' ');
+    else
+        text.insert(0, pad, k.alignment == 1 ? '0' : ' ');
+    for (char ch : text) s.page.addChar(static_cast<unsigned char>(ch), s.style, s.lineSpacing);
+    if (++k.printed < k.repeat) return;
+    k.printed = 0;
+    const bool down = k.low > k.high;
+    k.value += down ? -k.step : k.step;
+    if (!down && k.value > k.high) k.value = k.low;
+    if (down && k.value < k.high) k.value = k.low;
 }
 
 void paperLayoutReply(Printer::Impl& s, std::uint8_t m)

@@ -879,6 +879,74 @@ TEST(DevsimPrinter, LabelPaperEndsAPagePerLabelAndAnswersItsLayout)
     EXPECT_TRUE(receipt->pages().empty()) << "receipt paper takes no label feed";
 }
 
+// Customize value 117 written in the setting mode loads its paper at the restart: the pages and the
+// paper-layout reply take the width; a width the model does not offer leaves the paper.
+TEST(DevsimPrinter, LabelModelsLoadThePaperOfCustomizeValue117)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    struct Row {
+        const char* model;
+        std::uint8_t mm;
+        int dots;
+        const char* layoutWidth;
+    };
+    const Row rows[] = {
+        {"QV-V13", 58, 420, "58"},
+        {"QV-V13LinerFree", 40, 280, "40"},
+        {"QV-V13LinerFree", 58, 420, "58"},
+        {"QV-V13", 40, 576, "80"},   // 40 mm is not the QV-V13's
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.model << " " << int(row.mm));
+        auto p = devsim::Printer::create(row.model, options());
+        ASSERT_TRUE(p);
+        const Bytes write = {0x1D, '(', 'E', 3, 0, 1, 'I', 'N', 0x1D, '(', 'E', 4, 0, 5, 117, row.mm, 0,
+                             0x1D, '(', 'E', 4, 0, 2, 'O', 'U', 'T'};
+        p->receive(write.data(), write.size());
+        clock.advance(1500);
+        ASSERT_TRUE(p->present());
+        const Bytes print = bytes("Label\n") + Bytes{0x1D, 'V', 0x42, 0};
+        p->receive(print.data(), print.size());
+        ASSERT_EQ(p->pages().size(), 1u);
+        EXPECT_EQ(p->pages()[0].picture.width, row.dots);
+        const Bytes layout = {0x1D, '(', 'E', 2, 0, 0x32, 0x50};
+        p->receive(layout.data(), layout.size());
+        std::uint8_t reply[64] = {};
+        const size_t n = p->transmit(reply, sizeof reply, 2000);
+        ASSERT_GE(n, 4u);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(reply) + 2, 2), row.layoutWidth);
+    }
+}
+
+// GS C sets the counter up, GS c prints it as text and counts on.
+TEST(DevsimPrinter, CounterPrintsAndCountsOn)
+{
+    auto p = devsim::Printer::create("QV-V13", options());
+    ASSERT_TRUE(p);
+    const Bytes gsc = {0x1D, 'c'};
+    const Bytes in = Bytes{0x1D, 'C', '0', 3, 1} + Bytes{0x1D, 'C', '2', 7, 0} + gsc + bytes("\n") +
+        Bytes{0x1D, 'C'} + bytes(";1;3;1;2;3;") + gsc + gsc + gsc + bytes("\n") + Bytes{0x1D, 'C', '0', 0, 2} + gsc +
+        bytes("|\n") + Bytes{0x1D, 'V', 0x42, 0};
+    p->receive(in.data(), in.size());
+    EXPECT_EQ(p->unknownCommands(), 0u);
+    ASSERT_EQ(p->pages().size(), 1u);
+    const devsim::Bitmap& page = p->pages()[0].picture;
+    auto has = [&](const std::string& text) {
+        const devsim::Bitmap line = devsim::renderTextLine(text);
+        for (int top = 0; top + line.height <= page.height; ++top) {
+            bool same = true;
+            for (int y = 0; y < line.height && same; ++y)
+                for (int x = 0; x < line.width && same; ++x) same = (page.at(x, top + y) != 0) == (line.at(x, y) != 0);
+            if (same) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(has("007")) << "three digits with zeros";
+    EXPECT_TRUE(has("003003001")) << "each value twice, past 3 back to 1";
+    EXPECT_TRUE(has("1|")) << "as many digits as the value has";
+}
+
 // After a feed to the peeler the label waits to be taken: the automatic status, DLE EOT 8 3 and the
 // mark position say so, requests on their own are answered, the print behind it waits, and takeLabel lets it go on. The feed to
 // the tear bar and a model without the peeler leave nothing waiting.

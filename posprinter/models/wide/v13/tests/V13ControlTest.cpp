@@ -314,6 +314,29 @@ TEST_F(V13ControlTest, BarcodeBuilderBySymbologyResolutionAndFeatureFlag)
     EXPECT_TRUE(linerFree.PageSymbolWithoutText(202));
 }
 
+// The peeler model's release feeds to the current top of form at once (MarkFeed 4096: the mark
+// position asked first); the other models release without a feed.
+TEST_F(V13ControlTest, ThePeelerModelFeedsToTheCurrentTopOfFormAtRelease)
+{
+    const std::string markPosition = str({0x1B, 0x3D, 0x01, 0x1C, 0x28, 0x4C, 0x02, 0x00, 0x30, 0x30});
+    const std::string toCurrentTop = str({0x1C, 0x28, 0x4C, 0x02, 0x00, 'C', '2'});
+    for (LONG peeler : {1, 0}) {
+        SCOPED_TRACE(::testing::Message() << "0x10011 " << peeler);
+        fake->script(markPosition, str({0x37, '8', 0x40, 0x40, 0x00}), true);
+        CPtrV13Ctl& c = Make<CPtrV13Ctl>();
+        ClaimAndEnable(c);
+        LabelPaper();
+        Set(v13id::PeelerModel, peeler);
+        LONG ext = 0;
+        auto [r, ms] = Drive([&] { return c.Release(&ext); });
+        EXPECT_EQ(r, OPOS_SUCCESS) << ext;
+        const std::string out = Written();
+        EXPECT_EQ(out.find(markPosition) != std::string::npos, peeler == 1) << "the mark position asked";
+        EXPECT_EQ(out.find(toCurrentTop) != std::string::npos, peeler == 1);
+        Reset();
+    }
+}
+
 TEST_F(V13ControlTest, ArgumentRowsOfTheLabelOperations)
 {
     CPtrV13Ctl& c = Make<CPtrV13Ctl>();
