@@ -857,6 +857,7 @@ TEST(DevsimPrinter, LabelPaperEndsAPagePerLabelAndAnswersItsLayout)
     Bytes in = bytes("Label 1\n") + toCurrentTop + bytes("Label 2") + toPeeler + toCurrentTop;
     label->receive(in.data(), in.size());
     EXPECT_EQ(label->pages().size(), 2u) << "one page a label; a feed over an empty label adds none";
+    EXPECT_TRUE(label->takeLabel()) << "the label fed to the peeler waits to be taken";
 
     const Bytes markPosition = {0x1C, '(', 'L', 2, 0, 0x30, 0x30}, layout = {0x1D, '(', 'E', 2, 0, 0x32, 0x50};
     label->receive(markPosition.data(), markPosition.size());
@@ -931,7 +932,7 @@ TEST(DevsimPrinter, CounterPrintsAndCountsOn)
     p->receive(in.data(), in.size());
     EXPECT_EQ(p->unknownCommands(), 0u);
     ASSERT_EQ(p->pages().size(), 1u);
-    const devsim::Bitmap& page = p->pages()[0].picture;
+    const devsim::Bitmap page = p->pages()[0].picture;
     auto has = [&](const std::string& text) {
         const devsim::Bitmap line = devsim::renderTextLine(text);
         for (int top = 0; top + line.height <= page.height; ++top) {

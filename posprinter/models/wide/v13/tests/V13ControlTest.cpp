@@ -255,6 +255,9 @@ TEST_F(V13ControlTest, EveryRouteIntoTheTransactionRefusesAfterTheTakeUpFeed)
     EXPECT_EQ(out.find("late text"), std::string::npos);
     EXPECT_EQ(out.find(str({0x1D, 0x6B})), std::string::npos) << "no barcode joined";
     EXPECT_EQ(c.labelFeedPending, 0);
+    // The refused rotated print waited in the rotation; it goes out once the rotation ends.
+    auto [rotated, rotatedMs] = Drive([&] { return c.RotatePrint(PTR_S_RECEIPT, PtrRotation::Normal, &ext); });
+    EXPECT_EQ(rotated, OPOS_SUCCESS) << ext;
     // FlushSlipData ends a pending feed too.
     ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, 11, &ext), OPOS_SUCCESS);
     ASSERT_EQ(c.MarkFeed(1, &ext), OPOS_SUCCESS);
