@@ -1,7 +1,8 @@
 // The label family's controls on the device core's double: the class table and makers, the
-// paper-type presets of OptionPaperType, the liner-free paper-width mode at open, the take-up feed
-// in a receipt transaction on the peeler model (the refusal after it and the label-feed bit on the
-// transaction), and the argument rows of MarkFeed, CutPaper and the label DirectIO commands.
+// paper-type presets of OptionPaperType, the liner-free paper-width mode at open and the line width
+// it lays out, the take-up feed in a receipt transaction on the peeler model (the refusal after it
+// in every route, the label-feed bit on the transaction), the barcode builders, the peeler model's
+// feed at release, and the argument rows of MarkFeed, CutPaper and the label DirectIO commands.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
@@ -161,9 +162,10 @@ TEST_F(V13ControlTest, LinerFreeOpenStoresThePaperWidthMode)
     struct Row {
         LONG columnMode;   // -2: absent
         LONG expected;
+        LONG lineWidth;    // the layout the mode gives the 58 mm paper
     };
     // The option store reads an absent OptionColumnMode as 0 ("any other value").
-    for (const Row& row : {Row{2, 2}, Row{-2, 5}, Row{1, 5}, Row{4, 5}, Row{3, 5}}) {
+    for (const Row& row : {Row{2, 2, 400}, Row{-2, 5, 420}, Row{1, 5, 420}, Row{4, 5, 420}, Row{3, 5, 420}}) {
         SCOPED_TRACE(row.columnMode);
         SetDeviceValue(u"OptionPaperIndex", 1);
         if (row.columnMode == -2)
@@ -173,6 +175,7 @@ TEST_F(V13ControlTest, LinerFreeOpenStoresThePaperWidthMode)
         Make<CPtrV13LinerFreeCtl>();
         ASSERT_NE(Get(v13id::SettingBits, 0) & 0x1, 0) << "the liner-free receipt offers the width setting";
         EXPECT_EQ(Get(v13id::WidthMode, 0), row.expected);
+        EXPECT_EQ(Get(8020, 0), row.lineWidth) << "the receipt's line width (RecLineWidth)";
         Reset();
     }
 }

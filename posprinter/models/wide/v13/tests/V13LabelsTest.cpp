@@ -4,7 +4,8 @@
 // oposctl printing two lines and feeding the label out with MarkFeed (the liner-free printer
 // cuts). The first claim switches the power-on notification on (memory switch 1) and, with
 // OptionPaperWidth 58, writes customize value 117 := 58, each with a restart; the second claim
-// writes nothing. On the peeler model the label waits at the peeler until a person takes it
+// writes nothing. RecLineWidth reads 0 before the claim and the claimed paper's width once enabled.
+// On the peeler model the label waits at the peeler until a person takes it
 // (devsim's standard input `label take`), and nothing joins a receipt transaction after its take-up
 // feed until the transaction is printed.
 #include "posprinter/tests/DevsimInstallation.h"
@@ -133,13 +134,14 @@ TEST_F(V13Labels, TwoLinesAndAMarkFeedOnEachFamily)
         size_t widthWrites;  // customize value 117 := 58, in the first run
         const char* source;
         bool peeler;         // the label waits at the peeler until taken
+        const char* lineWidth;   // RecLineWidth once enabled: the paper the claim found
     };
     const Row rows[] = {
         {"V13", "QV-V13", "\"OptionPaperWidth\"=dword:0000003a\r\n", "MarkFeed", "4", 2, 1,
-         "the notification and the paper width 58 written, a restart each; fed to the current top of form", false},
-        {"V13P", "QV-V13U", "", "MarkFeed", "1", 1, 0, "the peeler model: fed to the take-up position", true},
+         "the notification and the paper width 58 written, a restart each; fed to the current top of form", false, "416"},
+        {"V13P", "QV-V13U", "", "MarkFeed", "1", 1, 0, "the peeler model: fed to the take-up position", true, "576"},
         {"LF", "QV-V13LinerFree", "\"OptionColumnMode\"=dword:00000002\r\n\"OptionPaperIndex\"=dword:00000001\r\n",
-         "CutPaper", "90", 1, 0, "liner-free: no width write; cut", false},
+         "CutPaper", "90", 1, 0, "liner-free: no width write; cut", false, "552"},
     };
     const std::string widthWrite = "GS ( E 04 00 05 75 3A 00";
     for (const Row& row : rows) {
@@ -153,8 +155,9 @@ TEST_F(V13Labels, TwoLinesAndAMarkFeedOnEachFamily)
             ASSERT_TRUE(devsim.start(row.model, out.path()));
         Install(row.logical, row.model, devsim.port, row.extra);
         const std::vector<std::string> label = {
-            "POSPrinter", row.logical, "claim",    "1000",   "enable", "call", "PrintNormal", "2",
-            "Label line 1\\nTOTAL 12.34\\n", "call", row.feed, row.amount, "release", "close"};
+            "POSPrinter", row.logical, "get",  "RecLineWidth", "claim", "1000", "enable", "get", "RecLineWidth",
+            "call",       "PrintNormal", "2",  "Label line 1\\nTOTAL 12.34\\n", "call", row.feed, row.amount,
+            "release",    "close"};
         const std::string log = out.path() + "/commands.log";
         size_t restartsBefore = 0, writesBefore = 0;
         for (int run = 1; run <= 2; ++run) {
@@ -169,6 +172,14 @@ TEST_F(V13Labels, TwoLinesAndAMarkFeedOnEachFamily)
                 ASSERT_TRUE(oposctl(label, lines, OposctlExit::Success, 120000)) << plat::readFile(log).value_or("");
             }
             ExpectSuccess(lines, 7);
+            // RecLineWidth reads 0 until the printer is claimed and enabled; then the width of the
+            // paper the claim found (58 mm on V13, the liner-free 80 mm paper in mode 6).
+            const std::vector<std::string> widths = {"get RecLineWidth value=0",
+                                                     std::string("get RecLineWidth value=") + row.lineWidth};
+            std::vector<std::string> read;
+            for (const std::string& l : lines)
+                if (l.starts_with("get RecLineWidth")) read.push_back(l);
+            EXPECT_EQ(read, widths) << joined(lines);
             const std::string commands = plat::readFile(log).value_or("");
             const size_t restarts = occurrences(commands, "-- restart");
             const size_t writes = occurrences(commands, widthWrite);
