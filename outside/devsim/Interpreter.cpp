@@ -510,7 +510,13 @@ void processId(Impl& s, const std::uint8_t* c, size_t len)
     s.addLog("-- GS ( H: function not simulated");
 }
 
-void realTimeStatus(Impl& s, const std::uint8_t* c, size_t) { s.send({s.realTimeStatus(c[2])}); }
+void realTimeStatus(Impl& s, const std::uint8_t* c, size_t len)
+{
+    std::uint8_t b = s.realTimeStatus(c[2]);
+    // DLE EOT 8 3: the taken sensor, 0x04 while a label waits at the peeler.
+    if (c[2] == 8 && len >= 4 && c[3] == 3 && s.labelWaiting) b |= 0x04;
+    s.send({b});
+}
 
 void realTimeRequest(Impl& s, const std::uint8_t* c, size_t len)
 {
@@ -627,6 +633,8 @@ const Command kCommands[] = {
     {{GS, '!'}, 2, "GS !", 1, nullptr, charSize},
     {{GS, '$'}, 2, "GS $", 2, nullptr, verticalPosition},
     {{GS, 'V'}, 2, "GS V", -1, lenCut, cut},
+    {{GS, 'C'}, 2, "GS C", -1, detail::counterLength, detail::counterCommand},
+    {{GS, 'c'}, 2, "GS c", 0, nullptr, detail::printCounter},
     {{GS, 'v', '0'}, 3, "GS v 0", -1, lenRaster, raster},
     {{GS, 'Q', '0'}, 3, "GS Q 0", -1, lenVariableBitImage, variableBitImage},
     {{GS, 'a'}, 2, "GS a", 1, nullptr, autoStatus},
@@ -740,6 +748,8 @@ void Printer::Impl::interpret()
             pos += k;
             continue;
         }
+        // While a label waits at the peeler only requests are taken; printing waits.
+        if (labelWaiting && !detail::takenWhileLabelWaits(in.data() + pos, in.size() - pos)) break;
         size_t used = interpretOne(in.data() + pos, in.size() - pos);
         if (used == 0) break;
         captureReceipt(in.data() + pos, used);

@@ -2,6 +2,8 @@
 
 #include "outside/devsim/PrinterImpl.h"
 
+#include <algorithm>
+
 namespace devsim::detail {
 
 namespace {
@@ -27,15 +29,131 @@ void paperLayoutCommand(Printer::Impl& s, const std::uint8_t* c, size_t len)
     const std::uint8_t fn = c[5], m = c[6];
     switch (fn) {
     case 0x30:
-        // The mark position: byte 2 bit 1 a label still waits to be taken, byte 3 bits 1 and 2 the
+        // The mark position: byte 2 bit value 1 a label still waits to be taken, byte 3 bits 1 and 2 the
         // paper is not where a feed to the current or the next top of form may start (never here).
-        if (m == 0x30) s.send({0x37, 0x38, 0x40, 0x40, 0x00});
+        if (m == 0x30) s.send({0x37, 0x38, static_cast<std::uint8_t>(s.labelWaiting ? 0x41 : 0x40), 0x40, 0x00});
         break;
-    case 'A': toNextLabel(s, m == '0' ? "to the peeler" : "to the tear bar"); break;
+    case 'A':
+        toNextLabel(s, m == '0' ? "to the peeler" : "to the tear bar");
+        // On a model with the peeler the label stays there until a person takes it.
+        if (m == '0' && s.model.hasCapability("peeler")) {
+            s.labelWaiting = true;
+            s.addLog("-- label waits to be taken");
+            s.stateChanged();
+        }
+        break;
     case 'B': toNextLabel(s, "to the cutter"); break;
     case 'C': toNextLabel(s, m == '2' ? "to the current top of form" : "to the next top of form"); break;
     default: ++s.unknown; s.addLog("-- FS ( L: function not simulated");
     }
+}
+
+bool takenWhileLabelWaits(const std::uint8_t* p, size_t n)
+{
+    constexpr std::uint8_t kDle = 0x10, kEsc = 0x1B, kFs = 0x1C;
+    if (n == 0) return false;
+    if (p[0] == kDle) return true;
+    if (p[0] == kEsc) return n >= 2 && p[1] == '=';
+    if (p[0] == kFs) return n >= 6 && p[1] == '(' && p[2] == 'L' && p[5] == 0x30;
+    return false;
+}
+
+size_t takeRequestsPastHeldPrint(Printer::Impl& s, const std::uint8_t* data, size_t n)
+{
+    if (!s.labelWaiting || s.in.empty() || s.skip != 0) return 0;
+    size_t pos = 0;
+    while (pos < n && takenWhileLabelWaits(data + pos, n - pos)) {
+        const size_t used = s.interpretOne(data + pos, n - pos);
+        if (used == 0) break;
+        pos += used;
+    }
+    return pos;
+}
+
+void labelPaperFromValue117(Printer::Impl& s)
+{
+    const auto it = s.customizeValues.find(117);
+    if (it == s.customizeValues.end()) return;
+    const int mm = static_cast<int>(it->second);
+    const auto& widths = s.model.paperWidthsMm;
+    if (std::find(widths.begin(), widths.end(), mm) == widths.end()) return;
+    int dots = s.model.printableDots;
+    if (mm == 58) dots = 420 * s.model.dpi / 203;
+    else if (mm == 40) dots = 280 * s.model.dpi / 203;
+    else if (mm != 80) return;
+    s.paperWidthMm = mm;
+    dots = std::min(dots, s.model.printableDots);
+    if (!s.page.blank()) return;
+    s.page = PageComposer(dots, s.options.maxPageRows);
+    s.page.setBandObserver(s.options.bandObserver);
+    s.page.setDrawGlyphs(s.options.drawGlyphs);
+}
+
+size_t counterLength(const std::uint8_t* p, size_t n)
+{
+    if (n < 3) return 0;
+    if (p[2] == '0' || p[2] == '2') return 5;
+    if (p[2] != ';') return 3;
+    // Five fields, each ended by ';' (at most five digits each).
+    int ends = 0;
+    for (size_t i = 3; i < n && i < 3 + 5 * 6; ++i)
+        if (p[i] == ';' && ++ends == 5) return i + 1;
+    return n >= 3 + 5 * 6 ? 3 : 0;
+}
+
+void counterCommand(Printer::Impl& s, const std::uint8_t* c, size_t len)
+{
+    auto& k = s.counter;
+    if (c[2] == '0' && len == 5) {
+        k.digits = std::min<int>(c[3], 5);
+        k.alignment = c[4] <= 2 ? c[4] : 0;
+    } else if (c[2] == '2' && len == 5) {
+        k.value = c[3] | c[4] << 8;
+        k.printed = 0;
+    } else if (c[2] == ';' && len > 3) {
+        long fields[5] = {};
+        int f = 0;
+        for (size_t i = 3; i < len && f < 5; ++i) {
+            if (c[i] == ';') {
+                ++f;
+                continue;
+            }
+            if (c[i] < '0' || c[i] > '9') {
+                ++s.unknown;
+                s.addLog("-- GS C ;: a field that is not decimal");
+                return;
+            }
+            fields[f] = fields[f] * 10 + (c[i] - '0');
+        }
+        k.low = fields[0];
+        k.high = fields[1];
+        k.step = fields[2];
+        k.repeat = std::max(1L, fields[3]);
+        k.value = fields[4];
+        k.printed = 0;
+    } else {
+        ++s.unknown;
+        s.addLog("-- GS C: function not simulated");
+    }
+}
+
+void printCounter(Printer::Impl& s, const std::uint8_t*, size_t)
+{
+    auto& k = s.counter;
+    std::string text = std::to_string(k.value);
+    if (k.digits > 0 && static_cast<int>(text.size()) > k.digits) text = text.substr(text.size() - k.digits);
+    const size_t pad = k.digits > static_cast<int>(text.size()) ? k.digits - text.size() : 0;
+    if (k.alignment == 2)
+        text.append(pad, ' ');
+    else
+        text.insert(0, pad, k.alignment == 1 ? '0' : ' ');
+    for (char ch : text) s.page.addChar(static_cast<unsigned char>(ch), s.style, s.lineSpacing);
+    if (++k.printed < k.repeat) return;
+    k.printed = 0;
+    const bool down = k.low > k.high;
+    k.value += down ? -k.step : k.step;
+    if (!down && k.value > k.high) k.value = k.low;
+    if (down && k.value < k.high) k.value = k.low;
 }
 
 void paperLayoutReply(Printer::Impl& s, std::uint8_t m)

@@ -14,6 +14,30 @@ namespace devsim::detail {
 // position. State lock held.
 void paperLayoutCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);
 
+// Whether the command at p is taken while a label waits at the peeler: the real-time commands
+// (DLE), ESC = and the mark-position request FS ( L 2 0 0x30 0x30. Anything else waits, also a
+// command not yet complete enough to tell.
+bool takenWhileLabelWaits(const std::uint8_t* p, size_t n);
+
+// While a label waits and print is held behind it, the requests at the front of newly received
+// bytes are answered at once (a printer answers them as they come): how many bytes it took. State
+// lock held.
+size_t takeRequestsPastHeldPrint(Printer::Impl& s, const std::uint8_t* data, size_t n);
+
+// The paper of customize value 117 (models with paperFromValue117): a width in millimetres the
+// model offers loads it, 80 with the model's full line, 58 with 420 and 40 with 280 dots (at 203
+// dpi, scaled by the model's dpi); another value leaves the paper. A page with print on it keeps
+// its width. State lock held.
+void labelPaperFromValue117(Printer::Impl& s);
+
+// The counter: GS C 0 n m (n digits, 0 as many as the value has; m 0 right-aligned with spaces, 1
+// with zeros, 2 left-aligned), GS C 2 nL nH (the value), GS C ; a ; b ; n ; r ; c ; (the range a to
+// b, the step n, each value r times, the value c, all as decimal text), and GS c: the value printed
+// as text on the line, then counted on (after r prints, by n; past b back to a).
+size_t counterLength(const std::uint8_t* p, size_t n);
+void counterCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);
+void printCounter(Printer::Impl& s, const std::uint8_t* c, size_t len);
+
 // GS ( E 2 0 0x32 m (0x50 or 0x40): the paper layout the printer keeps. State lock held.
 void paperLayoutReply(Printer::Impl& s, std::uint8_t m);
 

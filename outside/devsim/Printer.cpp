@@ -3,6 +3,7 @@
 #include "outside/devsim/MultiByteText.h"
 #include "outside/devsim/Firmware.h"
 #include "outside/devsim/InterfaceValues.h"
+#include "outside/devsim/LabelPaper.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
@@ -165,6 +166,7 @@ std::array<std::uint8_t, 4> Printer::Impl::asbBytes() const
     if (paper == Paper::NearEnd) b[2] |= 0x03;
     if (paper == Paper::Empty) b[2] |= 0x0F;
     if (drawerLevel(1)) b[3] |= 0x40;
+    if (labelWaiting) b[3] |= 0x04;
     return b;
 }
 
@@ -204,7 +206,7 @@ void Printer::Impl::stateChanged()
         {0x04, 0x00, 0x00, 0x40},   // bit 0: drawers
         {0x68, 0x00, 0x00, 0x00},   // bit 1: online/offline, cover, feed button
         {0x00, 0x6C, 0x00, 0x00},   // bit 2: errors
-        {0x00, 0x00, 0x0F, 0x00},   // bit 3: paper sensors
+        {0x00, 0x00, 0x0F, 0x04},   // bit 3: paper sensors, the label waiting at the peeler
     }};
     bool changed = false;
     for (int g = 0; g < 4; ++g)
@@ -531,7 +533,8 @@ void Printer::receive(const std::uint8_t* data, size_t n)
     if (!data || n == 0) return;
     runLocked(*m_impl, [&](auto&) {
         if (!m_impl->away() && !m_impl->deaf) {
-            m_impl->in.insert(m_impl->in.end(), data, data + n);
+            const size_t taken = detail::takeRequestsPastHeldPrint(*m_impl, data, n);
+            m_impl->in.insert(m_impl->in.end(), data + taken, data + n);
             m_impl->interpret();
         }
     });
@@ -670,6 +673,27 @@ std::array<std::uint8_t, 5> Printer::offlineDetail() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     return m_impl->offlineDetail;
+}
+
+bool Printer::takeLabel()
+{
+    bool taken = false;
+    runLocked(*m_impl, [&](auto&) {
+        Impl& s = *m_impl;
+        if (!s.labelWaiting) return;
+        s.labelWaiting = false;
+        taken = true;
+        s.addLog("-- label taken");
+        s.stateChanged();
+        if (!s.away() && !s.deaf) s.interpret();
+    });
+    return taken;
+}
+
+bool Printer::labelWaiting() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->labelWaiting;
 }
 
 bool Printer::setBattery(int level, bool charging)

@@ -65,6 +65,10 @@ struct Model {
     // The loaded paper follows customize value 3 ("paperFromValue3"): 6 the widest paper, 3 59.5 mm
     // and 2 57.5 mm, at power-on and at each restart (WidePaper.cpp).
     bool paperFromValue3 = false;
+    // The loaded paper follows customize value 117 ("paperFromValue117", the label models): the
+    // width in millimetres, one of paperWidthsMm; 80 the full line, 58 420 dots and 40 280 dots at
+    // 203 dpi (LabelPaper.cpp).
+    bool paperFromValue117 = false;
     std::vector<std::string> stations;       // "receipt", ...
     std::vector<std::string> capabilities;   // names, see README.md
     std::vector<std::string> fonts;          // "A", "B", ...
@@ -249,6 +253,10 @@ public:
     // NUL): level 0 (empty) to 6 (full), 6 and not charging at the start; kept across restarts. A
     // level outside 0 to 6 changes nothing and gives false.
     bool setBattery(int level, bool charging);
+    // A person takes the label waiting at the peeler: the print held behind it goes on. false when
+    // no label waits.
+    bool takeLabel();
+    bool labelWaiting() const;
     int batteryLevel() const;
     bool batteryCharging() const;
 

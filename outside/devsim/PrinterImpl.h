@@ -57,6 +57,15 @@ struct Printer::Impl {
     bool deaf = false;
     unsigned restarts = 0;
     int paperWidthMm = 80;
+    // A label fed to the peeler waits there to be taken (models with `peeler` and label paper);
+    // meanwhile only real-time commands are taken from the input.
+    bool labelWaiting = false;
+    // The counter the label models print (GS C, GS c; LabelPaper.cpp): its digits and alignment,
+    // its range, step, repeat and value, and how often the value was printed.
+    struct Counter {
+        int digits = 0, alignment = 0;
+        long low = 0, high = 65535, step = 1, repeat = 1, value = 0, printed = 0;
+    } counter;
     std::map<std::string, SettingValue> settings;
     std::map<int, std::uint8_t> memorySwitches;
     std::map<int, std::uint32_t> customizeValues;

@@ -2,6 +2,7 @@
 // paper with the model's full line, 3 59.5 mm paper with 384 dots, 2 57.5 mm paper with 360 dots
 // (dots at 180 dpi, scaled to the model's resolution). Another value leaves the paper as it is.
 #include "outside/devsim/PrinterImpl.h"
+#include "outside/devsim/LabelPaper.h"
 
 #include <algorithm>
 
@@ -9,6 +10,10 @@ namespace devsim {
 
 void Printer::Impl::followPaperSetting()
 {
+    if (model.paperFromValue117) {
+        detail::labelPaperFromValue117(*this);
+        return;
+    }
     if (!model.paperFromValue3) return;
     const auto it = customizeValues.find(3);
     if (it == customizeValues.end()) return;

@@ -103,7 +103,8 @@ bool splitListen(const std::string& listen, std::string& host, long& port)
 }
 
 // A person's lines: "drawer N open" or "drawer N close", "dip N BBBBBBBB" (DIP switch bank N
-// set to eight binary digits, position 8 first) and "set PATH VALUE" (a key of the settings tree);
+// set to eight binary digits, position 8 first), "set PATH VALUE" (a key of the settings tree) and
+// "label take" (the label waiting at the peeler taken);
 // anything else is named and skipped. The end of
 // the input ends nothing: devsim runs until it is stopped.
 bool takeDipLine(devsim::Printer* printer, std::istringstream& words)
@@ -177,6 +178,12 @@ void readPersonCommands(devsim::Printer* printer)
                 std::printf("devsim battery %d%s\n", level, charging ? " charging" : "");
             else
                 std::fprintf(stderr, "devsim: unknown input \"%s\" (battery 0..6 [charging])\n", line.c_str());
+        } else if (what == "label" && (words >> action) && action == "take") {
+            // "label take": the label waiting at the peeler is taken.
+            if (printer->takeLabel())
+                std::printf("devsim label taken\n");
+            else
+                std::printf("devsim label take: no label waits\n");
         } else if (what == "set") {
             // "set PATH VALUE": the value is the rest of the line, blanks included.
             std::string path, value;
@@ -192,7 +199,7 @@ void readPersonCommands(devsim::Printer* printer)
             std::fprintf(
                 stderr,
                 "devsim: unknown input \"%s\" (drawer 1|2 open|close, dip 1|2 BBBBBBBB of the model's "
-                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging])\n",
+                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], label take)\n",
                 line.c_str());
         }
         std::fflush(stdout);

@@ -893,6 +893,7 @@ TEST(DevsimPrinter, LabelPaperEndsAPagePerLabelAndAnswersItsLayout)
     Bytes in = bytes("Label 1\n") + toCurrentTop + bytes("Label 2") + toPeeler + toCurrentTop;
     label->receive(in.data(), in.size());
     EXPECT_EQ(label->pages().size(), 2u) << "one page a label; a feed over an empty label adds none";
+    EXPECT_TRUE(label->takeLabel()) << "the label fed to the peeler waits to be taken";
 
     const Bytes markPosition = {0x1C, '(', 'L', 2, 0, 0x30, 0x30}, layout = {0x1D, '(', 'E', 2, 0, 0x32, 0x50};
     label->receive(markPosition.data(), markPosition.size());
@@ -913,6 +914,127 @@ TEST(DevsimPrinter, LabelPaperEndsAPagePerLabelAndAnswersItsLayout)
     in = bytes("Receipt\n") + toCurrentTop;
     receipt->receive(in.data(), in.size());
     EXPECT_TRUE(receipt->pages().empty()) << "receipt paper takes no label feed";
+}
+
+// Customize value 117 written in the setting mode loads its paper at the restart: the pages and the
+// paper-layout reply take the width; a width the model does not offer leaves the paper.
+TEST(DevsimPrinter, LabelModelsLoadThePaperOfCustomizeValue117)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    struct Row {
+        const char* model;
+        std::uint8_t mm;
+        int dots;
+        const char* layoutWidth;
+    };
+    const Row rows[] = {
+        {"QV-V13", 58, 420, "58"},
+        {"QV-V13LinerFree", 40, 280, "40"},
+        {"QV-V13LinerFree", 58, 420, "58"},
+        {"QV-V13", 40, 576, "80"},   // 40 mm is not the QV-V13's
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.model << " " << int(row.mm));
+        auto p = devsim::Printer::create(row.model, options());
+        ASSERT_TRUE(p);
+        const Bytes write = {0x1D, '(', 'E', 3, 0, 1, 'I', 'N', 0x1D, '(', 'E', 4, 0, 5, 117, row.mm, 0,
+                             0x1D, '(', 'E', 4, 0, 2, 'O', 'U', 'T'};
+        p->receive(write.data(), write.size());
+        clock.advance(1500);
+        ASSERT_TRUE(p->present());
+        const Bytes print = bytes("Label\n") + Bytes{0x1D, 'V', 0x42, 0};
+        p->receive(print.data(), print.size());
+        ASSERT_EQ(p->pages().size(), 1u);
+        EXPECT_EQ(p->pages()[0].picture.width, row.dots);
+        const Bytes layout = {0x1D, '(', 'E', 2, 0, 0x32, 0x50};
+        p->receive(layout.data(), layout.size());
+        std::uint8_t reply[64] = {};
+        const size_t n = p->transmit(reply, sizeof reply, 2000);
+        ASSERT_GE(n, 4u);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(reply) + 2, 2), row.layoutWidth);
+    }
+}
+
+// GS C sets the counter up, GS c prints it as text and counts on.
+TEST(DevsimPrinter, CounterPrintsAndCountsOn)
+{
+    auto p = devsim::Printer::create("QV-V13", options());
+    ASSERT_TRUE(p);
+    const Bytes gsc = {0x1D, 'c'};
+    const Bytes in = Bytes{0x1D, 'C', '0', 3, 1} + Bytes{0x1D, 'C', '2', 7, 0} + gsc + bytes("\n") +
+        Bytes{0x1D, 'C'} + bytes(";1;3;1;2;3;") + gsc + gsc + gsc + bytes("\n") + Bytes{0x1D, 'C', '0', 0, 2} + gsc +
+        bytes("|\n") + Bytes{0x1D, 'V', 0x42, 0};
+    p->receive(in.data(), in.size());
+    EXPECT_EQ(p->unknownCommands(), 0u);
+    ASSERT_EQ(p->pages().size(), 1u);
+    const devsim::Bitmap page = p->pages()[0].picture;
+    auto has = [&](const std::string& text) {
+        const devsim::Bitmap line = devsim::renderTextLine(text);
+        for (int top = 0; top + line.height <= page.height; ++top) {
+            bool same = true;
+            for (int y = 0; y < line.height && same; ++y)
+                for (int x = 0; x < line.width && same; ++x) same = (page.at(x, top + y) != 0) == (line.at(x, y) != 0);
+            if (same) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(has("007")) << "three digits with zeros";
+    EXPECT_TRUE(has("003003001")) << "each value twice, past 3 back to 1";
+    EXPECT_TRUE(has("1|")) << "as many digits as the value has";
+}
+
+// After a feed to the peeler the label waits to be taken: the automatic status, DLE EOT 8 3 and the
+// mark position say so, requests on their own are answered, the print behind it waits, and takeLabel lets it go on. The feed to
+// the tear bar and a model without the peeler leave nothing waiting.
+TEST(DevsimPrinter, LabelWaitsAtThePeelerUntilTaken)
+{
+    const Bytes asbOn = {0x1D, 'a', 0xFF}, takenSensor = {0x10, 0x04, 8, 3},
+                markPosition = {0x1C, '(', 'L', 2, 0, 0x30, 0x30};
+    auto read = [](devsim::Printer& p, size_t want) {
+        std::uint8_t reply[32] = {};
+        size_t n = 0;
+        while (n < want) {
+            const size_t got = p.transmit(reply + n, want - n, 2000);
+            if (got == 0) break;
+            n += got;
+        }
+        return Bytes(reply, reply + n);
+    };
+    struct Row {
+        const char* model;
+        std::uint8_t m;   // FS ( L 2 0 'A' m
+        bool waits;
+    };
+    for (const Row& row : {Row{"QV-V13U", '0', true}, Row{"QV-V13U", '1', false}, Row{"QV-V13", '0', false}}) {
+        SCOPED_TRACE(::testing::Message() << row.model << " A" << row.m);
+        auto label = devsim::Printer::create(row.model, options());
+        ASSERT_TRUE(label);
+        label->receive(asbOn.data(), asbOn.size());
+        EXPECT_EQ(read(*label, 4), (Bytes{0x10, 0, 0, 0}));
+        const Bytes feed = bytes("First label\n") + Bytes{0x1C, '(', 'L', 2, 0, 'A', row.m};
+        label->receive(feed.data(), feed.size());
+        ASSERT_EQ(label->pages().size(), 1u);
+        EXPECT_EQ(label->labelWaiting(), row.waits);
+        if (!row.waits) {
+            EXPECT_FALSE(label->takeLabel()) << "nothing to take";
+            continue;
+        }
+        EXPECT_EQ(read(*label, 4), (Bytes{0x10, 0, 0, 0x04})) << "the automatic status rises";
+        const Bytes next = bytes("Second label\n") + Bytes{0x1C, '(', 'L', 2, 0, 'C', '2'} + takenSensor + markPosition;
+        label->receive(next.data(), next.size());
+        EXPECT_EQ(label->pages().size(), 1u) << "the next label waits";
+        // The requests behind the print wait with it; a taken-sensor request on its own is answered.
+        label->receive(takenSensor.data(), takenSensor.size());
+        EXPECT_EQ(read(*label, 1), (Bytes{0x16}));
+        label->receive(markPosition.data(), markPosition.size());
+        EXPECT_EQ(read(*label, 5), (Bytes{0x37, '8', 0x41, 0x40, 0})) << "the mark position says it too";
+        ASSERT_TRUE(label->takeLabel());
+        EXPECT_EQ(read(*label, 4 + 1 + 5), (Bytes{0x10, 0, 0, 0, 0x12, 0x37, '8', 0x40, 0x40, 0}))
+            << "the status falls, then the held requests answer";
+        EXPECT_EQ(label->pages().size(), 2u) << "the held label printed";
+        EXPECT_FALSE(label->takeLabel());
+    }
 }
 
 }   // namespace

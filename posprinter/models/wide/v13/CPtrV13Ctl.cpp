@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/devcore/CoreA.h"
+#include "posprinter/models/wide/v13/CPtrV13Barcode.h"
 #include "posprinter/models/wide/v13/CPtrV13DevicePreparationParts.h"
 #include "posprinter/models/wide/v13/CPtrV13IO.h"
 #include "posprinter/models/wide/v13/CPtrV13Info.h"
@@ -13,7 +14,11 @@
 #include "posprinter/models/wide/v13/CPtrV13StateRealtime.h"
 #include "posprinter/models/wide/v13/V13SettingSteps.h"
 #include "posshared/COposRegistry.h"
+#include "printerkit/barcode/CPtrBarcode2D.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/CPtrPageMode.h"
+#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/parts/CPtrTransaction.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 #include <memory>
@@ -53,6 +58,7 @@ constexpr DWORD kMarkPositionWaitMs = 5000;
 constexpr LONG kTransactionClosed = 12;
 constexpr LONG kStateClaimedEnabled = 6;
 constexpr LONG kInfoFirmware = 7;
+constexpr LONG kDpiX = 0x40000;
 
 PTR_DATA_INFO record(LONG station, LONG control, LONG options = kNormalOptions)
 {
@@ -548,8 +554,98 @@ LONG CPtrV13Ctl::CutAtPosition(LONG amount, LONG* ext)
 LONG CPtrV13Ctl::PrintNormal(LONG station, const std::string& data, LONG* ext)
 {
     *ext = 0;
-    if (station == PTR_S_RECEIPT && RefusedByLabelFeed(0, ext)) return OPOS_E_ILLEGAL;
+    // Text the rotation or the page collects waits there; it is refused when it would join.
+    const bool collected = (m_rotate[0] && m_rotate[0]->IsSideways()) || (m_pageMode[0] && m_pageMode[0]->IsPageMode());
+    if (station == PTR_S_RECEIPT && !collected && RefusedByLabelFeed(0, ext)) return OPOS_E_ILLEGAL;
     return CPtrCommonCtl::PrintNormal(station, data, ext);
+}
+
+bool CPtrV13Ctl::GraphicRefusedByLabelFeed(LONG station, bool barcode, LONG* ext)
+{
+    if (station != PTR_S_RECEIPT) return false;
+    if (m_pageMode[0] && m_pageMode[0]->IsPageMode()) return false;
+    if (CPtrRotate* rotate = m_rotate[0];
+        rotate && rotate->IsSideways() && (barcode ? rotate->IsBarcodeRotation() : rotate->IsBitmapRotation()))
+        return false;
+    return RefusedByLabelFeed(0, ext);
+}
+
+LONG CPtrV13Ctl::PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment, LONG* ext)
+{
+    *ext = 0;
+    if (GraphicRefusedByLabelFeed(station, false, ext)) return OPOS_E_ILLEGAL;
+    return CPtrCommonCtl::PrintBitmap(station, fileName, width, alignment, ext);
+}
+
+LONG CPtrV13Ctl::PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment,
+                                   LONG* ext)
+{
+    *ext = 0;
+    if (GraphicRefusedByLabelFeed(station, false, ext)) return OPOS_E_ILLEGAL;
+    return CPtrCommonCtl::PrintMemoryBitmap(station, data, type, width, alignment, ext);
+}
+
+LONG CPtrV13Ctl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
+                              LONG alignment, LONG textPosition, LONG* ext)
+{
+    *ext = 0;
+    if (GraphicRefusedByLabelFeed(station, true, ext)) return OPOS_E_ILLEGAL;
+    return CPtrCommonCtl::PrintBarCode(station, data, symbology, height, width, alignment, textPosition, ext);
+}
+
+LONG CPtrV13Ctl::FlushRotatedData(LONG stationIndex, LONG* ext)
+{
+    if (stationIndex == 0 && m_rotate[0] && !m_rotate[0]->IsEmpty() && RefusedByLabelFeed(0, ext))
+        return OPOS_E_ILLEGAL;
+    return CPtrCommonCtl::FlushRotatedData(stationIndex, ext);
+}
+
+LONG CPtrV13Ctl::FlushSlipData(LONG* ext)
+{
+    const LONG r = CPtrCommonCtl::FlushSlipData(ext);
+    labelFeedPending = 0;
+    return r;
+}
+
+// ---- barcodes
+
+std::unique_ptr<CPtrBaseBarcode> CPtrV13Ctl::MakeBarcodeBuilder(LONG symbology, LONG stationIndex)
+{
+    CPtrBaseProperty** property = &m_property;
+    CPtrCommonRcmd** rcmd = &m_rcmd;
+    switch (symbology) {
+    case PTR_BCS_PDF417: return std::make_unique<CPtrBarcodePDF>(property, rcmd, m_options);
+    case PTR_BCS_MAXICODE:
+    case PTR_BCS_MAXICODE_MODE3:
+    case PTR_BCS_MAXICODE_MODE45:
+    case PTR_BCS_MAXICODE_MODE6: return std::make_unique<CPtrBarcodeMAXI>(property, rcmd, m_options);
+    case PTR_BCS_QRCODE_MODEL1:
+    case PTR_BCS_QRCODE_MODEL2: return std::make_unique<CPtrBarcodeQR>(property, rcmd, m_options);
+    case PTR_BCS_GS1DATABAR_ST:
+    case PTR_BCS_GS1DATABAR_SO:
+    case PTR_BCS_GS1DATABAR_E_ST: return std::make_unique<CPtrBarcodeRSS>(property, rcmd, m_options);
+    default: break;
+    }
+    if (!LinerFree()) {
+        if (symbology == PTR_BCS_UQRCODE) return std::make_unique<CPtrBarcodeQR>(property, rcmd, m_options);
+        if (symbology == PTR_BCS_AZTEC) return std::make_unique<CPtrBarcodeAztec>(property, rcmd, m_options);
+        if (symbology == PTR_BCS_DATAMATRIX)
+            return std::make_unique<CPtrBarcodeDatamatrix>(property, rcmd, m_options);
+        if ((symbology >> 16) == PTR_BCS_COMPOSITE)
+            return std::make_unique<CPtrBarcodeComposite>(property, rcmd, m_options);
+    }
+    const LONG dpi = Property(kDpiX, stationIndex);
+    if (dpi >= 360) return std::make_unique<CPtrBarcode360>(property, rcmd, m_options);
+    if (dpi < 180) return std::make_unique<CPtrBarcode80>(property, rcmd, m_options);
+    if (Property(v13id::FeatureFlag) == 1) return std::make_unique<CPtrV13Barcode>(property, rcmd, m_options);
+    return std::make_unique<CPtrBarcode>(property, rcmd, m_options);
+}
+
+bool CPtrV13Ctl::PageSymbolWithoutText(LONG symbology) const
+{
+    if (symbology == PTR_BCS_PDF417 || symbology == PTR_BCS_MAXICODE) return true;
+    if (symbology >= PTR_BCS_MAXICODE_MODE3 && symbology <= PTR_BCS_QRCODE_MODEL2) return true;
+    return !LinerFree() && (symbology == PTR_BCS_DATAMATRIX || symbology == PTR_BCS_UQRCODE);
 }
 
 LONG CPtrV13Ctl::TransactionPrint(LONG station, LONG control, LONG* ext)

@@ -74,10 +74,26 @@ public:
     // 200 to 204 the label commands, 501 the positioned cut; the others the common ones.
     LONG DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext) override;
     LONG PrintNormal(LONG station, const std::string& data, LONG* ext) override;
+    LONG PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment, LONG* ext) override;
+    LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment,
+                           LONG* ext) override;
+    LONG PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
+                      LONG alignment, LONG textPosition, LONG* ext) override;
+    // The rotated print collected so far, refused while a take-up feed is pending in the open
+    // receipt transaction it would join.
+    LONG FlushRotatedData(LONG stationIndex, LONG* ext) override;
+    // The common slip flush; a pending take-up feed is forgotten.
+    LONG FlushSlipData(LONG* ext) override;
     LONG TransactionPrint(LONG station, LONG control, LONG* ext) override;
     // The label-feed bit on the receipt's transaction while a take-up feed is pending.
     LONG TransactionExtraControl(LONG stationIndex) override;
     CPtrBaseInstanceFactory* CreateInstanceFactory() override;
+    // The builder of a symbology: the two-dimensional and stacked ones by symbology (the liner-free
+    // class takes 203, 205, 206 and the composite symbols by resolution), the others by the
+    // receipt's resolution, from 180 to 359 dpi the family's own while the feature flag 0x10013 is 1.
+    std::unique_ptr<CPtrBaseBarcode> MakeBarcodeBuilder(LONG symbology, LONG stationIndex) override;
+    // The symbols that count no text in a page: 201, 202 and 501 to 505, on V13 also 203 and 205.
+    bool PageSymbolWithoutText(LONG symbology) const override;
     // ApplyMultilingualFontOption (V13, run at open when 0x1000C is 1): the font's code page, the
     // paper layout of OptionRecPaperLayoutType, the peeler option; nothing on the liner-free class.
     void OnOpenHook() override;
@@ -105,6 +121,8 @@ protected:
     // Whether an output to the receipt would be added to its open transaction while a take-up
     // feed is pending there (106 with 10010).
     bool RefusedByLabelFeed(LONG stationIndex, LONG* ext);
+    // The same for a graphic: it joins the transaction unless the page or the rotation collects it.
+    bool GraphicRefusedByLabelFeed(LONG station, bool barcode, LONG* ext);
     // The mark-position request of step 7a; 0 when the feed may go.
     LONG CheckMarkPosition(LONG type, LONG* ext);
     LONG SendReceipt(const CStringEx& bytes, LONG control, LONG* ext);

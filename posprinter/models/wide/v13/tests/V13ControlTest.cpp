@@ -1,17 +1,22 @@
 // The label family's controls on the device core's double: the class table and makers, the
-// paper-type presets of OptionPaperType, the liner-free paper-width mode at open, the take-up feed
-// in a receipt transaction on the peeler model (the refusal after it and the label-feed bit on the
-// transaction), and the argument rows of MarkFeed, CutPaper and the label DirectIO commands.
+// paper-type presets of OptionPaperType, the liner-free paper-width mode at open and the line width
+// it lays out, the take-up feed in a receipt transaction on the peeler model (the refusal after it
+// in every route, the label-feed bit on the transaction), the barcode builders, the peeler model's
+// feed at release, and the argument rows of MarkFeed, CutPaper and the label DirectIO commands.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
 #include "posprinter/models/wide/v13/CPtrV13Ctl.h"
+#include "printerkit/barcode/CPtrBarcode2D.h"
 #include "printerkit/parts/CPtrTransaction.h"
+#include "posprinter/models/wide/v13/CPtrV13Barcode.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace posprinter::testing {
@@ -157,9 +162,10 @@ TEST_F(V13ControlTest, LinerFreeOpenStoresThePaperWidthMode)
     struct Row {
         LONG columnMode;   // -2: absent
         LONG expected;
+        LONG lineWidth;    // the layout the mode gives the 58 mm paper
     };
     // The option store reads an absent OptionColumnMode as 0 ("any other value").
-    for (const Row& row : {Row{2, 2}, Row{-2, 5}, Row{1, 5}, Row{4, 5}, Row{3, 5}}) {
+    for (const Row& row : {Row{2, 2, 400}, Row{-2, 5, 420}, Row{1, 5, 420}, Row{4, 5, 420}, Row{3, 5, 420}}) {
         SCOPED_TRACE(row.columnMode);
         SetDeviceValue(u"OptionPaperIndex", 1);
         if (row.columnMode == -2)
@@ -169,6 +175,7 @@ TEST_F(V13ControlTest, LinerFreeOpenStoresThePaperWidthMode)
         Make<CPtrV13LinerFreeCtl>();
         ASSERT_NE(Get(v13id::SettingBits, 0) & 0x1, 0) << "the liner-free receipt offers the width setting";
         EXPECT_EQ(Get(v13id::WidthMode, 0), row.expected);
+        EXPECT_EQ(Get(8020, 0), row.lineWidth) << "the receipt's line width (RecLineWidth)";
         Reset();
     }
 }
@@ -205,6 +212,135 @@ TEST_F(V13ControlTest, TakeUpFeedClosesTheTransactionToMoreOutput)
     EXPECT_EQ(c.MarkFeed(1, &ext), OPOS_SUCCESS);
     EXPECT_EQ(c.ClearOutput(&ext), OPOS_SUCCESS);
     EXPECT_EQ(c.labelFeedPending, 0);
+}
+
+// After the take-up feed every route into the open receipt transaction refuses, and nothing of the
+// refused output goes out with it: the text, the barcode, both bitmaps and the rotated print
+// collected meanwhile (the rotation itself still collects). The slip flush forgets the feed.
+TEST_F(V13ControlTest, EveryRouteIntoTheTransactionRefusesAfterTheTakeUpFeed)
+{
+    CPtrV13Ctl& c = Make<CPtrV13Ctl>();
+    ClaimAndEnable(c);
+    LabelPaper();
+    Set(8528, 1, 0);   // CapRecRight90
+    LONG ext = 0;
+    ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, 11, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "first\n", &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.MarkFeed(1, &ext), OPOS_SUCCESS);
+    struct Row {
+        const char* what;
+        std::function<LONG(LONG*)> call;
+    };
+    const std::vector<Row> rows = {
+        {"PrintNormal", [&](LONG* e) { return c.PrintNormal(PTR_S_RECEIPT, "late text\n", e); }},
+        {"PrintBarCode", [&](LONG* e) { return c.PrintBarCode(PTR_S_RECEIPT, "01234567890", 101, 80, 200, -2, -11, e); }},
+        {"PrintBitmap", [&](LONG* e) { return c.PrintBitmap(PTR_S_RECEIPT, "label.bmp", -11, -2, e); }},
+        {"PrintMemoryBitmap", [&](LONG* e) { return c.PrintMemoryBitmap(PTR_S_RECEIPT, "BM", 1, -11, -2, e); }},
+        {"CutPaper", [&](LONG* e) { return c.CutPaper(90, e); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ext = 0;
+        EXPECT_EQ(row.call(&ext), OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    }
+    // Rotated print is collected and refused when it would join the transaction.
+    ASSERT_EQ(c.RotatePrint(PTR_S_RECEIPT, PtrRotation::Right90, &ext), OPOS_SUCCESS) << ext;
+    EXPECT_EQ(c.PrintNormal(PTR_S_RECEIPT, "sideways\n", &ext), OPOS_SUCCESS) << "the rotation collects";
+    EXPECT_EQ(c.RotatePrint(PTR_S_RECEIPT, PtrRotation::Normal, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    EXPECT_EQ(c.labelFeedPending, 1);
+    EXPECT_TRUE(Written().empty());
+    auto [r, ms] = Drive([&] { return c.TransactionPrint(PTR_S_RECEIPT, 12, &ext); });
+    EXPECT_EQ(r, OPOS_SUCCESS) << ext;
+    const std::string out = Written();
+    EXPECT_NE(out.find("first"), std::string::npos);
+    EXPECT_EQ(out.find("late text"), std::string::npos);
+    EXPECT_EQ(out.find(str({0x1D, 0x6B})), std::string::npos) << "no barcode joined";
+    EXPECT_EQ(c.labelFeedPending, 0);
+    // The refused rotated print waited in the rotation; it goes out once the rotation ends.
+    auto [rotated, rotatedMs] = Drive([&] { return c.RotatePrint(PTR_S_RECEIPT, PtrRotation::Normal, &ext); });
+    EXPECT_EQ(rotated, OPOS_SUCCESS) << ext;
+    // FlushSlipData ends a pending feed too.
+    ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, 11, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.MarkFeed(1, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(c.labelFeedPending, 1);
+    c.FlushSlipData(&ext);
+    EXPECT_EQ(c.labelFeedPending, 0);
+}
+
+TEST_F(V13ControlTest, BarcodeBuilderBySymbologyResolutionAndFeatureFlag)
+{
+    struct Row {
+        bool linerFree;
+        LONG symbology, dpi, feature;
+        const std::type_info& builder;
+    };
+    const Row rows[] = {
+        {false, PTR_BCS_PDF417, 203, 0, typeid(CPtrBarcodePDF)},
+        {false, PTR_BCS_MAXICODE_MODE45, 203, 0, typeid(CPtrBarcodeMAXI)},
+        {false, PTR_BCS_QRCODE_MODEL2, 203, 0, typeid(CPtrBarcodeQR)},
+        {false, PTR_BCS_UQRCODE, 203, 0, typeid(CPtrBarcodeQR)},
+        {true, PTR_BCS_UQRCODE, 203, 1, typeid(CPtrV13Barcode)},
+        {false, PTR_BCS_GS1DATABAR_SO, 203, 0, typeid(CPtrBarcodeRSS)},
+        {true, PTR_BCS_GS1DATABAR_E_ST, 203, 0, typeid(CPtrBarcodeRSS)},
+        {false, PTR_BCS_AZTEC, 203, 0, typeid(CPtrBarcodeAztec)},
+        {true, PTR_BCS_AZTEC, 203, 0, typeid(CPtrBarcode)},
+        {false, PTR_BCS_DATAMATRIX, 203, 0, typeid(CPtrBarcodeDatamatrix)},
+        {true, PTR_BCS_DATAMATRIX, 360, 0, typeid(CPtrBarcode360)},
+        {false, (PTR_BCS_COMPOSITE << 16) | PTR_BCS_EAN13, 203, 0, typeid(CPtrBarcodeComposite)},
+        {true, (PTR_BCS_COMPOSITE << 16) | PTR_BCS_EAN13, 150, 0, typeid(CPtrBarcode80)},
+        {false, PTR_BCS_UPCA, 203, 1, typeid(CPtrV13Barcode)},
+        {false, PTR_BCS_UPCA, 203, 0, typeid(CPtrBarcode)},
+        {false, PTR_BCS_UPCA, 359, 1, typeid(CPtrV13Barcode)},
+        {false, PTR_BCS_UPCA, 360, 1, typeid(CPtrBarcode360)},
+        {true, PTR_BCS_Code128, 179, 1, typeid(CPtrBarcode80)},
+        {true, PTR_BCS_Code128, 180, 1, typeid(CPtrV13Barcode)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "liner-free " << row.linerFree << " symbology " << row.symbology
+                                          << " dpi " << row.dpi << " feature " << row.feature);
+        CPtrV13Ctl& c = row.linerFree ? Make<CPtrV13LinerFreeCtl>() : Make<CPtrV13Ctl>();
+        Set(0x40000, row.dpi, 0);
+        ASSERT_EQ(Get(0x40000, 0), row.dpi);
+        Set(v13id::FeatureFlag, row.feature);
+        const std::unique_ptr<CPtrBaseBarcode> b = c.MakeBarcodeBuilder(row.symbology, 0);
+        ASSERT_TRUE(b);
+        const CPtrBaseBarcode& made = *b;
+        EXPECT_EQ(typeid(made), row.builder) << typeid(made).name();
+        Reset();
+    }
+    // The symbols that count no text in a page.
+    CPtrV13Ctl& v13 = Make<CPtrV13Ctl>();
+    for (LONG s : {201, 202, 203, 205, 501, 505}) EXPECT_TRUE(v13.PageSymbolWithoutText(s)) << s;
+    for (LONG s : {206, 101, 508}) EXPECT_FALSE(v13.PageSymbolWithoutText(s)) << s;
+    Reset();
+    CPtrV13Ctl& linerFree = Make<CPtrV13LinerFreeCtl>();
+    for (LONG s : {203, 205, 206}) EXPECT_FALSE(linerFree.PageSymbolWithoutText(s)) << s;
+    EXPECT_TRUE(linerFree.PageSymbolWithoutText(202));
+}
+
+// The peeler model's release feeds to the current top of form at once (MarkFeed 4096: the mark
+// position asked first); the other models release without a feed.
+TEST_F(V13ControlTest, ThePeelerModelFeedsToTheCurrentTopOfFormAtRelease)
+{
+    const std::string markPosition = str({0x1B, 0x3D, 0x01, 0x1C, 0x28, 0x4C, 0x02, 0x00, 0x30, 0x30});
+    const std::string toCurrentTop = str({0x1C, 0x28, 0x4C, 0x02, 0x00, 'C', '2'});
+    for (LONG peeler : {1, 0}) {
+        SCOPED_TRACE(::testing::Message() << "0x10011 " << peeler);
+        fake->script(markPosition, str({0x37, '8', 0x40, 0x40, 0x00}), true);
+        CPtrV13Ctl& c = Make<CPtrV13Ctl>();
+        ClaimAndEnable(c);
+        LabelPaper();
+        Set(v13id::PeelerModel, peeler);
+        LONG ext = 0;
+        auto [r, ms] = Drive([&] { return c.Release(&ext); });
+        EXPECT_EQ(r, OPOS_SUCCESS) << ext;
+        const std::string out = Written();
+        EXPECT_EQ(out.find(markPosition) != std::string::npos, peeler == 1) << "the mark position asked";
+        EXPECT_EQ(out.find(toCurrentTop) != std::string::npos, peeler == 1);
+        Reset();
+    }
 }
 
 TEST_F(V13ControlTest, ArgumentRowsOfTheLabelOperations)

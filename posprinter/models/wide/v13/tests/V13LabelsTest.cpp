@@ -4,9 +4,16 @@
 // oposctl printing two lines and feeding the label out with MarkFeed (the liner-free printer
 // cuts). The first claim switches the power-on notification on (memory switch 1) and, with
 // OptionPaperWidth 58, writes customize value 117 := 58, each with a restart; the second claim
-// writes nothing. On the peeler model nothing joins a receipt transaction after its take-up feed
-// until the transaction is printed.
+// writes nothing. RecLineWidth reads 0 before the claim and the claimed paper's width once enabled.
+// On the peeler model the label waits at the peeler until a person takes it
+// (devsim's standard input `label take`), and nothing joins a receipt transaction after its take-up
+// feed until the transaction is printed.
 #include "posprinter/tests/DevsimInstallation.h"
+#include "platform/testing/PlatformTesting.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -18,6 +25,69 @@ using posprinter::testing::kModule;
 using posprinter::testing::DevsimProgram;
 using posprinter::testing::occurrences;
 using posprinter::testing::pageRowOf;
+
+// The person at the peeler: devsim started with its standard input on a pipe the test writes, and
+// a label taken once devsim's log says it waits.
+class PersonAtThePeeler {
+public:
+    ~PersonAtThePeeler()
+    {
+        if (m_input >= 0) ::close(m_input);
+    }
+    bool start(DevsimProgram& devsim, const std::string& model, const std::string& out)
+    {
+        m_out = out;
+        m_devsim = &devsim;
+        const std::string pipe = out + "/person";
+        if (::mkfifo(pipe.c_str(), 0600) != 0) return false;
+        // Read and write: the open does not wait for devsim, and its reads never see an end.
+        m_input = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+        if (m_input < 0) return false;
+        plat::ProcessOptions o;
+        o.captureOutput = true;
+        devsim.process = plat::startProcess(
+            "/bin/sh",
+            {"-c", "exec \"$0\" --model \"$1\" --listen 127.0.0.1:0 --out \"$2\" < \"$3\"", kBin + "/devsim", model,
+             out, pipe},
+            o);
+        if (!devsim.process) return false;
+        const std::string marker = "listening on 127.0.0.1:";
+        std::string said;
+        const bool listening = plat::testing::eventually(
+            [&] {
+                said = plat::processOutput(devsim.process);
+                const size_t at = said.find(marker);
+                return at != std::string::npos && said.find('\n', at) != std::string::npos;
+            },
+            20000);
+        if (!listening) return false;
+        devsim.port = std::atoi(said.c_str() + said.find(marker) + marker.size());
+        return devsim.port > 0;
+    }
+    // Waits for the label number `n` (from 1) to wait at the peeler, takes it, and waits until
+    // devsim says it was taken.
+    ::testing::AssertionResult take(size_t n)
+    {
+        const std::string log = m_out + "/commands.log";
+        if (!plat::testing::eventually(
+                [&] { return occurrences(plat::readFile(log).value_or(""), "-- label waits to be taken") >= n; },
+                60000))
+            return ::testing::AssertionFailure() << "no label waits\n" << plat::readFile(log).value_or("");
+        const std::string line = "label take\n";
+        if (::write(m_input, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            return ::testing::AssertionFailure() << "devsim's input";
+        if (!plat::testing::eventually(
+                [&] { return occurrences(plat::processOutput(m_devsim->process), "devsim label taken\n") >= n; },
+                20000))
+            return ::testing::AssertionFailure() << plat::processOutput(m_devsim->process);
+        return ::testing::AssertionSuccess();
+    }
+
+private:
+    std::string m_out;
+    DevsimProgram* m_devsim = nullptr;
+    int m_input = -1;
+};
 
 class V13Labels : public posprinter::testing::DevsimInstallation {
 protected:
@@ -63,31 +133,53 @@ TEST_F(V13Labels, TwoLinesAndAMarkFeedOnEachFamily)
         size_t restarts;     // in the first run
         size_t widthWrites;  // customize value 117 := 58, in the first run
         const char* source;
+        bool peeler;         // the label waits at the peeler until taken
+        const char* lineWidth;   // RecLineWidth once enabled: the paper the claim found
     };
     const Row rows[] = {
         {"V13", "QV-V13", "\"OptionPaperWidth\"=dword:0000003a\r\n", "MarkFeed", "4", 2, 1,
-         "the notification and the paper width 58 written, a restart each; fed to the current top of form"},
-        {"V13P", "QV-V13U", "", "MarkFeed", "1", 1, 0, "the peeler model: fed to the take-up position"},
+         "the notification and the paper width 58 written, a restart each; fed to the current top of form", false, "416"},
+        {"V13P", "QV-V13U", "", "MarkFeed", "1", 1, 0, "the peeler model: fed to the take-up position", true, "576"},
         {"LF", "QV-V13LinerFree", "\"OptionColumnMode\"=dword:00000002\r\n\"OptionPaperIndex\"=dword:00000001\r\n",
-         "CutPaper", "90", 1, 0, "liner-free: no width write; cut"},
+         "CutPaper", "90", 1, 0, "liner-free: no width write; cut", false, "552"},
     };
     const std::string widthWrite = "GS ( E 04 00 05 75 3A 00";
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.logical << ": " << row.source);
         plat::testing::TempFolder out(std::string("v13-label-") + row.logical);
         DevsimProgram devsim;
-        ASSERT_TRUE(devsim.start(row.model, out.path()));
+        PersonAtThePeeler person;
+        if (row.peeler)
+            ASSERT_TRUE(person.start(devsim, row.model, out.path()));
+        else
+            ASSERT_TRUE(devsim.start(row.model, out.path()));
         Install(row.logical, row.model, devsim.port, row.extra);
         const std::vector<std::string> label = {
-            "POSPrinter", row.logical, "claim",    "1000",   "enable", "call", "PrintNormal", "2",
-            "Label line 1\\nTOTAL 12.34\\n", "call", row.feed, row.amount, "release", "close"};
+            "POSPrinter", row.logical, "get",  "RecLineWidth", "claim", "1000", "enable", "get", "RecLineWidth",
+            "call",       "PrintNormal", "2",  "Label line 1\\nTOTAL 12.34\\n", "call", row.feed, row.amount,
+            "release",    "close"};
         const std::string log = out.path() + "/commands.log";
         size_t restartsBefore = 0, writesBefore = 0;
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE(::testing::Message() << "run " << run);
             std::vector<std::string> lines;
-            ASSERT_TRUE(oposctl(label, lines, OposctlExit::Success, 120000)) << plat::readFile(log).value_or("");
+            if (row.peeler) {
+                plat::testing::OposctlProcess app = startOposctl(label);
+                ASSERT_TRUE(app.started());
+                EXPECT_TRUE(person.take(static_cast<size_t>(run)));
+                ASSERT_TRUE(finish(app, lines, OposctlExit::Success, 120000)) << plat::readFile(log).value_or("");
+            } else {
+                ASSERT_TRUE(oposctl(label, lines, OposctlExit::Success, 120000)) << plat::readFile(log).value_or("");
+            }
             ExpectSuccess(lines, 7);
+            // RecLineWidth reads 0 until the printer is claimed and enabled; then the width of the
+            // paper the claim found (58 mm on V13, the liner-free 80 mm paper in mode 6).
+            const std::vector<std::string> widths = {"get RecLineWidth value=0",
+                                                     std::string("get RecLineWidth value=") + row.lineWidth};
+            std::vector<std::string> read;
+            for (const std::string& l : lines)
+                if (l.starts_with("get RecLineWidth")) read.push_back(l);
+            EXPECT_EQ(read, widths) << joined(lines);
             const std::string commands = plat::readFile(log).value_or("");
             const size_t restarts = occurrences(commands, "-- restart");
             const size_t writes = occurrences(commands, widthWrite);
@@ -118,14 +210,18 @@ TEST_F(V13Labels, NothingJoinsATransactionAfterTheTakeUpFeedOnThePeeler)
 {
     plat::testing::TempFolder out("v13-label-V13P-transaction");
     DevsimProgram devsim;
-    ASSERT_TRUE(devsim.start("QV-V13U", out.path()));
+    PersonAtThePeeler person;
+    ASSERT_TRUE(person.start(devsim, "QV-V13U", out.path()));
     Install("V13P", "QV-V13U", devsim.port, "");
     std::vector<std::string> lines;
-    ASSERT_TRUE(oposctl({"POSPrinter", "V13P", "claim", "1000", "enable", "call", "TransactionPrint", "2", "11", "call",
-                         "PrintNormal", "2", "First label\\n", "call", "MarkFeed", "1", "call", "PrintNormal", "2",
-                         "Too late\\n", "call", "TransactionPrint", "2", "12", "call", "PrintNormal", "2",
-                         "Next label\\n", "release", "close"},
-                        lines, OposctlExit::StepFailed, 120000));
+    plat::testing::OposctlProcess app = startOposctl(
+        {"POSPrinter", "V13P", "claim", "1000", "enable", "call", "TransactionPrint", "2", "11", "call", "PrintNormal",
+         "2", "First label\\n", "call", "MarkFeed", "1", "call", "PrintNormal", "2", "Too late\\n", "call",
+         "TransactionPrint", "2", "12", "call", "PrintNormal", "2", "Next label\\n", "release", "close"});
+    ASSERT_TRUE(app.started());
+    // The transaction's label waits at the peeler; the next label prints once it is taken.
+    EXPECT_TRUE(person.take(1));
+    ASSERT_TRUE(finish(app, lines, OposctlExit::StepFailed, 120000));
     size_t refused = 0, results = 0;
     for (const std::string& l : lines) {
         if (l.find(" rc=") == std::string::npos) continue;
@@ -140,6 +236,13 @@ TEST_F(V13Labels, NothingJoinsATransactionAfterTheTakeUpFeedOnThePeeler)
     ASSERT_TRUE(page) << "the transaction's label\n" << commands;
     EXPECT_GE(pageRowOf(*page, devsim::renderTextLine("First label")), 0) << commands;
     EXPECT_LT(pageRowOf(*page, devsim::renderTextLine("Too late")), 0) << commands;
+    const size_t waits = commands.find("-- label waits to be taken"), taken = commands.find("-- label taken");
+    ASSERT_NE(taken, std::string::npos) << commands;
+    EXPECT_LT(waits, taken);
+    EXPECT_EQ(occurrences(commands, "-- label waits to be taken"), 1u) << commands;
+    const auto next = devsim::readPng(out.path() + "/page-0002.png");
+    ASSERT_TRUE(next) << "the next label, after the first was taken\n" << commands;
+    EXPECT_GE(pageRowOf(*next, devsim::renderTextLine("Next label")), 0) << commands;
 }
 
 }   // namespace

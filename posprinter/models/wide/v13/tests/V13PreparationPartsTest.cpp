@@ -134,6 +134,11 @@ TEST_F(V13PartsTest, TheLinerFreeWidthModeAndNoWrite)
     EXPECT_EQ(parts->LastChanged(), 0);
     EXPECT_TRUE(wrote(kSwitch6Request));
     EXPECT_FALSE(wrote(bytes({0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E}))) << "nothing written";
+    std::string all;
+    for (const std::string& w : fake->writes()) all += w;
+    const size_t width = all.find(core(kWidthRequest)), switch6 = all.find(core(kSwitch6Request));
+    ASSERT_NE(width, std::string::npos);
+    EXPECT_LT(width, switch6) << "memory switch 6 after the width";
     EXPECT_EQ(recording.GetPropertyNumber(0x803FC, 0, 1), 5) << "58 mm with the mode character 1";
     EXPECT_EQ(recording.GetPropertyNumber(0x40004, 0, 1), 1);
 }
