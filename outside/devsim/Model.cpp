@@ -209,6 +209,10 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
         if (!v->is<bool>()) return fail("\"paperFromValue3\" must be true or false");
         m.paperFromValue3 = v->get<bool>();
     }
+    if (const picojson::value* v = r.find("impact")) {
+        if (!v->is<bool>()) return fail("\"impact\" must be true or false");
+        m.impact = v->get<bool>();
+    }
     if (m.buzzerEndReply.size() != 2) return fail("buzzerEndReply must be two characters");
     if (drawerLevel != "high" && drawerLevel != "low")
         return fail("drawerOpenLevel must be \"high\" or \"low\"");

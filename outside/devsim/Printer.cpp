@@ -102,6 +102,7 @@ void Printer::Impl::resetInterpreter()
     clearDownloadArea(*this);
     symbols = detail::SymbolState{};
     asbMask = 0;
+    extendedOn = false;
     settingMode = false;
     style = detail::TextStyle{};
     doubleStrike = false;
@@ -215,6 +216,9 @@ void Printer::Impl::stateChanged()
     } else if (!asbMask) {
         lastAsb = now;
     }
+    extendedStatusChanged();
+    // What an offline impact printer held goes on once it is online.
+    if (model.impact && !interpreting && !in.empty() && isOnline()) interpret();
 }
 
 void Printer::Impl::addLog(const std::string& line)

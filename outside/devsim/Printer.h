@@ -65,6 +65,10 @@ struct Model {
     // The loaded paper follows customize value 3 ("paperFromValue3"): 6 the widest paper, 3 59.5 mm
     // and 2 57.5 mm, at power-on and at each restart (WidePaper.cpp).
     bool paperFromValue3 = false;
+    // An impact printer ("impact"): 80 x 72 dpi with text in 12 x 9 cells, the paper by customize
+    // value 3 (5 76 mm, 4 69.5 mm, 2 57.5 mm), the extended status, only DLE commands while
+    // offline, the loaded font by memory switch 2 (ImpactPrinter.cpp).
+    bool impact = false;
     std::vector<std::string> stations;       // "receipt", ...
     std::vector<std::string> capabilities;   // names, see README.md
     std::vector<std::string> fonts;          // "A", "B", ...

@@ -9,7 +9,7 @@ namespace devsim {
 
 void Printer::Impl::followPaperSetting()
 {
-    if (!model.paperFromValue3) return;
+    if (!model.paperFromValue3 || followImpactPaper()) return;
     const auto it = customizeValues.find(3);
     if (it == customizeValues.end()) return;
     int mm = 0, dots = 0;
