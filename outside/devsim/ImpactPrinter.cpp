@@ -44,13 +44,15 @@ std::uint8_t Printer::Impl::extendedStatus() const
 
 void Printer::Impl::setExtendedStatus(const std::uint8_t* c, size_t len)
 {
-    // FS ( e 2 0 0x33 n: n not 0 sends the status at once and at each change.
+    // FS ( e 2 0 0x33 n: n not 0 sends the status at once and at each change; n beyond 0x03 (the
+    // offline-execution form 0xFF) leaves the receipt's offline state to it alone.
     if (len != 7 || c[5] != 0x33) {
         ++unknown;
         addLog("-- FS ( e: function not simulated");
         return;
     }
     extendedOn = c[6] != 0;
+    extendedOffline = (c[6] & 0xFC) != 0;
     if (!extendedOn) return;
     lastExtended = extendedStatus();
     send({0x39, lastExtended, kExtendedBase, 0x00});
@@ -89,7 +91,8 @@ std::uint8_t Printer::Impl::userRecord() const
 
 void Printer::Impl::storeUserRecord(std::uint8_t r)
 {
-    settings["Setting/PowerOnNotify"].value = (r & 0x02) ? "1" : "0";
+    const std::string notify((r & 0x02) ? "1" : "0");
+    settings["Setting/PowerOnNotify"].value = notify;
     // The impact models load their paper by customize value 3.
     if (!model.impact) paperWidthMm = (r & 0x01) ? 58 : 80;
 }

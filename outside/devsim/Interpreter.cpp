@@ -131,10 +131,11 @@ int alignOf(std::uint8_t n) { return n == 1 || n == '1' ? 1 : n == 2 || n == '2'
 void initialize(Impl& s, const std::uint8_t*, size_t)
 {
     std::uint8_t asb = s.asbMask;
-    const bool extended = s.extendedOn;
+    const bool extended = s.extendedOn, extendedOffline = s.extendedOffline;
     s.resetInterpreter();
     s.asbMask = asb;
     s.extendedOn = extended;
+    s.extendedOffline = extendedOffline;
 }
 
 void lineFeeds(Impl& s, const std::uint8_t* c, size_t) { s.page.printLine(c[2] * s.lineSpacing); }

@@ -103,6 +103,7 @@ void Printer::Impl::resetInterpreter()
     symbols = detail::SymbolState{};
     asbMask = 0;
     extendedOn = false;
+    extendedOffline = false;
     settingMode = false;
     style = detail::TextStyle{};
     doubleStrike = false;
@@ -155,7 +156,7 @@ std::array<std::uint8_t, 4> Printer::Impl::asbBytes() const
 {
     std::array<std::uint8_t, 4> b{0x10, 0x00, 0x00, 0x00};
     if (drawerLevel(0)) b[0] |= 0x04;
-    if (!isOnline()) b[0] |= 0x08;
+    if (!isOnline() && !offlineInExtendedStatus()) b[0] |= 0x08;
     if (coverOpen) b[0] |= 0x20;
     if (feedButton) b[0] |= 0x40;
     if (error == PrinterError::AutoCutter) b[1] |= 0x08;

@@ -69,6 +69,9 @@ struct Printer::Impl {
     // The extended status (FS ( e, impact models): on, and the status byte sent last.
     bool extendedOn = false;
     std::uint8_t lastExtended = 0;
+    // Switched on in its offline-execution form (n beyond 0x03): the receipt's offline state is
+    // reported by the extended status alone, not by the automatic status's offline bit.
+    bool extendedOffline = false;
     detail::TextStyle style;
     bool doubleStrike = false;
     int charColour = 1;   // GS ( N 2 0 0x30 n: 1 or 2 (the second colour is drawn black too)
@@ -144,6 +147,7 @@ struct Printer::Impl {
     std::uint8_t extendedStatus() const;
     void setExtendedStatus(const std::uint8_t* c, size_t len);
     void extendedStatusChanged();
+    bool offlineInExtendedStatus() const { return extendedOn && extendedOffline; }
     bool holdsWhileOffline(std::uint8_t first) const;
     std::string loadedFont() const;
     std::uint8_t userRecord() const;

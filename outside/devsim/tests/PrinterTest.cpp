@@ -909,16 +909,21 @@ TEST(DevsimPrinter, ImpactModelsPrintRowsOf72DpiAndHoldTheirDataOffline)
 
     send({0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0xFF});
     EXPECT_EQ(answer(), (Bytes{0x39, 0x40, 0x40, 0x00})) << "the extended status at once";
+    send({0x1D, 0x61, 0x02});
+    EXPECT_EQ(answer(), (Bytes{0x10, 0x00, 0x00, 0x00})) << "the automatic status";
     p->setCoverOpen(true);
-    EXPECT_EQ(answer(), (Bytes{0x39, 0x41, 0x40, 0x00})) << "the receipt offline";
+    // The offline-execution form (0xFF): the cover in the automatic status, the receipt's offline
+    // state in the extended status alone.
+    EXPECT_EQ(answer(), (Bytes{0x30, 0x00, 0x00, 0x00, 0x39, 0x41, 0x40, 0x00})) << "the receipt offline";
     send(bytes("OFF\n") + cut + Bytes{0x10, 0x04, 0x01});
     EXPECT_EQ(p->pages().size(), 2u) << "nothing prints while the cover is open";
     EXPECT_EQ(answer(), Bytes{}) << "the DLE command waits behind the held text";
     p->setCoverOpen(false);
-    EXPECT_EQ(answer(), (Bytes{0x39, 0x40, 0x40, 0x00, 0x12})) << "online again, then the DLE EOT 1 reply";
+    EXPECT_EQ(answer(), (Bytes{0x10, 0x00, 0x00, 0x00, 0x39, 0x40, 0x40, 0x00, 0x12}))
+        << "online again, then the DLE EOT 1 reply";
     EXPECT_EQ(p->pages().size(), 3u) << "the held text printed";
     p->setCoverOpen(true);
-    (void)answer();
+    EXPECT_EQ(answer().size(), 8u);
     send({0x10, 0x04, 0x02});
     EXPECT_EQ(answer(), (Bytes{0x16})) << "DLE commands act offline: the cover open";
     EXPECT_EQ(p->unknownCommands(), 0u);

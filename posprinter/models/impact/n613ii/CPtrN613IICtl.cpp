@@ -116,7 +116,7 @@ LONG CPtrN613IIBCtl::GetOfflineStatus(LONG* data, BSTR*, LONG* ext)
     const LONG error = m_state->CheckError(&errorExt);
     if (error == OPOS_SUCCESS) {
         // The offline item is known only when the printer answers its real-time requests offline.
-        const CStringEx request = m_rcmd->GetCommand(kRealTimeStatusRequest, 0);
+        const CStringEx request = m_rcmd->GetCommand(kRealTimeStatusRequest, 0, 0);
         *data = m_state->IsOfflineExecutionCommand(CoreBytes(request.begin(), request.end())) != 1 ? 5
                 : m_state->IsState(kOfflineItem, 0) == 1                                           ? 1
                                                                                                    : 0;
