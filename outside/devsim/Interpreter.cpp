@@ -840,6 +840,11 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
         size_t run = 1;
         while (run < n && p[run] >= 0x20) ++run;
         if (!selected) return run;
+        if (kanjiMode && !pageMode.active() && loadedFont().rfind("CHINA", 0) == 0) {
+            const size_t used = chineseText(p, run, run == n);
+            if (used) addLog(quoted(p, used));
+            return used;
+        }
         if (kanjiMode && !pageMode.active()) return kanjiText(p, run, run == n);
         addLog(quoted(p, run));
         detail::TextStyle st = style;

@@ -479,9 +479,11 @@ Bitmap PageComposer::take()
 
 namespace devsim {
 
-Bitmap renderTextLine(const std::string& text, int widthMul, int heightMul, bool emphasized, bool fontB)
+Bitmap renderTextLine(const std::string& text, int widthMul, int heightMul, bool emphasized, bool fontB,
+                      int cellRows)
 {
     detail::TextStyle st;
+    st.cellRows = cellRows;
     st.widthMul = widthMul;
     st.heightMul = heightMul;
     st.emphasized = emphasized;
@@ -489,7 +491,8 @@ Bitmap renderTextLine(const std::string& text, int widthMul, int heightMul, bool
     std::u32string cps = detail::decodeUtf8(text);
     Bitmap out;
     out.width = static_cast<int>(cps.size()) * detail::cellWidth(fontB) * std::clamp(widthMul, 1, 8);
-    out.height = detail::cellHeight(fontB) * std::clamp(heightMul, 1, 8);
+    const int rows = cellRows > 0 && cellRows < detail::cellHeight(fontB) ? cellRows : detail::cellHeight(fontB);
+    out.height = rows * std::clamp(heightMul, 1, 8);
     out.dots.assign(static_cast<size_t>(out.width) * out.height, 0);
     int x0 = 0;
     for (char32_t cp : cps) {

@@ -19,6 +19,7 @@ namespace {
 using posprinter::testing::kBin;
 using posprinter::testing::kModule;
 using posprinter::testing::occurrences;
+using posprinter::testing::pageRowOf;
 
 // The status update of a cover opened.
 constexpr int kCoverOpen = 11;
@@ -78,18 +79,14 @@ struct TypedDevsim {
     }
 };
 
-// The runs of rows with ink on a page: the printed lines.
-size_t inkedLines(const devsim::Bitmap& page)
+// The two lines of the receipt on the page from row `from` on, in the impact models' 12 x 9 cells:
+// the row after the second line, or -1 when they are not there.
+int receiptLines(const devsim::Bitmap& page, int from = 0)
 {
-    size_t lines = 0;
-    bool inLine = false;
-    for (int y = 0; y < page.height; ++y) {
-        bool ink = false;
-        for (int x = 0; x < page.width && !ink; ++x) ink = page.at(x, y) != 0;
-        if (ink && !inLine) ++lines;
-        inLine = ink;
-    }
-    return lines;
+    const int first = pageRowOf(page, devsim::renderTextLine("Receipt line 1", 1, 1, false, false, 9), 0, from);
+    if (first < 0) return -1;
+    const int second = pageRowOf(page, devsim::renderTextLine("TOTAL 12.34", 1, 1, false, false, 9), 0, first + 1);
+    return second < 0 ? -1 : second + 9;
 }
 
 class ImpactReceipts : public posprinter::testing::DevsimInstallation {
@@ -194,7 +191,11 @@ TEST_F(ImpactReceipts, TwoLinesOnEachModelAndTheSettingsWrittenOnce)
             const auto page = devsim::readPng(out.path() + plat::format("/page-%04zu.png", n));
             ASSERT_TRUE(page) << plat::readFile(log).value_or("");
             EXPECT_EQ(page->width, 200) << "76 mm paper";
-            EXPECT_EQ(inkedLines(*page), row.cut ? 2u : 4u) << "page " << n;
+            const int after = receiptLines(*page);
+            EXPECT_GE(after, 0) << "page " << n << " holds the receipt";
+            if (!row.cut) {
+                EXPECT_GE(receiptLines(*page, after), 0) << "the second receipt below the first";
+            }
         }
     }
 }
