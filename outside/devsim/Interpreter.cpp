@@ -24,6 +24,8 @@ constexpr std::uint8_t ESC = 0x1B, GS = 0x1D, FS = 0x1C, DLE = 0x10;
 constexpr std::uint8_t EOT = 0x04, ENQ = 0x05, DC4 = 0x14;
 
 constexpr size_t kNeedMore = 0;
+// The impact models print text in 12 x 9 cells (72 dpi along the paper).
+constexpr int kImpactCellRows = 9;
 
 size_t le16(const std::uint8_t* p) { return p[0] + (size_t{p[1]} << 8); }
 
@@ -130,8 +132,11 @@ int alignOf(std::uint8_t n) { return n == 1 || n == '1' ? 1 : n == 2 || n == '2'
 void initialize(Impl& s, const std::uint8_t*, size_t)
 {
     std::uint8_t asb = s.asbMask;
+    const bool extended = s.extendedOn, extendedOffline = s.extendedOffline;
     s.resetInterpreter();
     s.asbMask = asb;
+    s.extendedOn = extended;
+    s.extendedOffline = extendedOffline;
 }
 
 void lineFeeds(Impl& s, const std::uint8_t* c, size_t) { s.page.printLine(c[2] * s.lineSpacing); }
@@ -218,6 +223,13 @@ char32_t nationalChar(std::uint8_t set, std::uint8_t b)
     for (size_t i = 0; i < std::size(kNationalPositions); ++i)
         if (kNationalPositions[i] == b) return kCharSets[set][i];
     return b;
+}
+// FS ! n: the print mode of the two-byte characters; 0x04 double width and 0x08 double height
+// (the pictures draw them with the one-byte characters' mode).
+void kanjiPrintMode(Impl& s, const std::uint8_t* c, size_t)
+{
+    if (c[2] & 0x04) s.style.widthMul = 2;
+    if (c[2] & 0x08) s.style.heightMul = 2;
 }
 void kanjiOn(Impl& s, const std::uint8_t*, size_t) { s.kanjiMode = true; }
 void kanjiOff(Impl& s, const std::uint8_t*, size_t) { s.kanjiMode = false; }
@@ -369,7 +381,7 @@ void identity(Impl& s, const std::uint8_t* c, size_t)
     case 0x42: s.sendText('_', m.maker); break;
     case 0x43: s.sendText('_', m.modelName); break;
     case 0x44: s.sendText('_', m.serialNumber); break;
-    case 0x45: s.sendText('_', m.languageFont); break;
+    case 0x45: s.sendText('_', s.loadedFont()); break;
     case 0x6E: s.send({'=', 'n', static_cast<std::uint8_t>(narrow ? 0x41 : 0x40), 0}); break;
     case 0x6F: {
         // Four digits 0x40 + nibble, the lowest nibble first.
@@ -481,18 +493,24 @@ void settingSwitch(Impl& s, const std::uint8_t* c, size_t)
     s.addLog("-- FS |: form not simulated");
 }
 
-// GS ( C 6 0 0 1 0x80 0x23 0x34 r: the setting record of the compact models, in the setting mode:
-// power-on notification on, and the paper loaded, 80 mm for 'B', 58 mm for 'C'.
+// The user-memory record 0x80 0x23 0x34, the setting record of the compact and impact models:
+// 0x40, + 0x02 power-on notification on, + 0x01 58 mm paper ('B' 80 mm, 'C' 58 mm, both with the
+// notification; the impact models load their paper by customize value 3 instead). GS ( C 5 0 0 2
+// reads it ("_", the byte, NUL); GS ( C 6 0 0 1 .. r stores it, in the setting mode.
 void settingRecord(Impl& s, const std::uint8_t* c, size_t len)
 {
-    static constexpr std::uint8_t kRecord[] = {0x00, 0x01, 0x80, 0x23, 0x34};
-    if (len == 11 && std::memcmp(c + 5, kRecord, sizeof kRecord) == 0 && (c[10] == 'B' || c[10] == 'C')) {
+    static constexpr std::uint8_t kStore[] = {0x00, 0x01, 0x80, 0x23, 0x34};
+    static constexpr std::uint8_t kRead[] = {0x00, 0x02, 0x80, 0x23, 0x34};
+    if (len == 10 && std::memcmp(c + 5, kRead, sizeof kRead) == 0) {
+        s.send({'_', s.userRecord(), 0x00});
+        return;
+    }
+    if (len == 11 && std::memcmp(c + 5, kStore, sizeof kStore) == 0 && (c[10] & 0xFC) == 0x40) {
         if (!s.settingMode) {
             s.addLog("-- ignored outside the setting mode");
             return;
         }
-        s.settings["Setting/PowerOnNotify"].value = "1";
-        s.paperWidthMm = c[10] == 'B' ? 80 : 58;
+        s.storeUserRecord(c[10]);
         return;
     }
     ++s.unknown;
@@ -678,6 +696,8 @@ const Command kCommands[] = {
     {{FS, '(', 'E'}, 3, "FS ( E", -1, lenParen, receiptEnhanceCommand},
     {{FS, '(', 'f'}, 3, "FS ( f", -1, lenParen, firmwareLoadCommand},
     {{FS, '(', 'L'}, 3, "FS ( L", -1, lenParen, detail::paperLayoutCommand},
+    {{FS, '(', 'e'}, 3, "FS ( e", -1, lenParen, [](Impl& s, const std::uint8_t* c, size_t len) { s.setExtendedStatus(c, len); }},
+    {{FS, '!'}, 2, "FS !", 1, nullptr, kanjiPrintMode},
     {{FS, '('}, 2, "FS (", -1, lenParen, nullptr},
     // DLE: real-time commands
     {{DLE, EOT}, 2, "DLE EOT", -1, lenRealTimeStatus, realTimeStatus, true},
@@ -860,14 +880,22 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
 {
     std::uint8_t b = p[0];
     if (devices.displaySelected && b != DLE) return displayInterpretOne(*this, p, n);
+    // An offline impact printer acts on DLE commands only; the rest waits until it is online.
+    if (holdsWhileOffline(b)) return kNeedMore;
     if (b >= 0x20) {
         size_t run = 1;
         while (run < n && p[run] >= 0x20) ++run;
         if (!selected) return run;
+        if (kanjiMode && !pageMode.active() && loadedFont().rfind("CHINA", 0) == 0) {
+            const size_t used = chineseText(p, run, run == n);
+            if (used) addLog(quoted(p, used));
+            return used;
+        }
         if (kanjiMode && !pageMode.active()) return kanjiText(p, run, run == n);
         addLog(quoted(p, run));
         detail::TextStyle st = style;
         st.emphasized = st.emphasized || doubleStrike;
+        if (model.impact) st.cellRows = kImpactCellRows;
         if (pageMode.active()) {
             const int above = detail::cellAscent(st.fontB) * st.heightMul;
             for (size_t i = 0; i < run; ++i)

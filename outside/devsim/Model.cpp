@@ -186,7 +186,7 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
         // them set is answered through the extended model-id request.
         && r.number("modelId", modelId, 0, 255) && r.number("typeId", typeId, 0, 0x6F) &&
         r.number("romVersionId", rom, 0, 0x6F) && r.number("id4", id4, 0, 255) && r.number("infoBits", infoBits, 0, 0xFFFF) &&
-        r.number("settingModelByte", settingByte, 0, 255) && r.number("dpi", dpi, 100, 600) &&
+        r.number("settingModelByte", settingByte, 0, 255) && r.number("dpi", dpi, 60, 600) &&
         r.number("printableDots", dots, 64, 4096) && r.number("restartMs", restart, 0, 600000) &&
         r.numbers("paperWidthsMm", m.paperWidthsMm) && r.texts("stations", m.stations) &&
         r.texts("capabilities", m.capabilities) && r.texts("fonts", m.fonts) &&
@@ -212,6 +212,10 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
     if (const picojson::value* v = r.find("paperFromValue117")) {
         if (!v->is<bool>()) return fail("\"paperFromValue117\" must be true or false");
         m.paperFromValue117 = v->get<bool>();
+    }
+    if (const picojson::value* v = r.find("impact")) {
+        if (!v->is<bool>()) return fail("\"impact\" must be true or false");
+        m.impact = v->get<bool>();
     }
     if (m.buzzerEndReply.size() != 2) return fail("buzzerEndReply must be two characters");
     if (drawerLevel != "high" && drawerLevel != "low")

@@ -105,6 +105,8 @@ void Printer::Impl::resetInterpreter()
     clearDownloadArea(*this);
     symbols = detail::SymbolState{};
     asbMask = 0;
+    extendedOn = false;
+    extendedOffline = false;
     settingMode = false;
     style = detail::TextStyle{};
     doubleStrike = false;
@@ -157,7 +159,7 @@ std::array<std::uint8_t, 4> Printer::Impl::asbBytes() const
 {
     std::array<std::uint8_t, 4> b{0x10, 0x00, 0x00, 0x00};
     if (drawerLevel(0)) b[0] |= 0x04;
-    if (!isOnline()) b[0] |= 0x08;
+    if (!isOnline() && !offlineInExtendedStatus()) b[0] |= 0x08;
     if (coverOpen) b[0] |= 0x20;
     if (feedButton) b[0] |= 0x40;
     if (error == PrinterError::AutoCutter) b[1] |= 0x08;
@@ -219,6 +221,9 @@ void Printer::Impl::stateChanged()
     } else if (!asbMask) {
         lastAsb = now;
     }
+    extendedStatusChanged();
+    // What an offline impact printer held goes on once it is online.
+    if (model.impact && !interpreting && !in.empty() && isOnline()) interpret();
 }
 
 void Printer::Impl::addLog(const std::string& line)

@@ -69,6 +69,10 @@ struct Model {
     // width in millimetres, one of paperWidthsMm; 80 the full line, 58 420 dots and 40 280 dots at
     // 203 dpi (LabelPaper.cpp).
     bool paperFromValue117 = false;
+    // An impact printer ("impact"): 80 x 72 dpi with text in 12 x 9 cells, the paper by customize
+    // value 3 (5 76 mm, 4 69.5 mm, 2 57.5 mm), the extended status, only DLE commands while
+    // offline, the loaded font by memory switch 2 (ImpactPrinter.cpp).
+    bool impact = false;
     std::vector<std::string> stations;       // "receipt", ...
     std::vector<std::string> capabilities;   // names, see README.md
     std::vector<std::string> fonts;          // "A", "B", ...
@@ -331,9 +335,10 @@ private:
 
 // UTF-8 text in Font A (12x24 dot cells at 1x; Font B with fontB), drawn with the simulator's own
 // font the way the printer prints it: widthMul/heightMul are the GS ! multipliers. The bitmap is
-// exactly one line high and as wide as its characters.
+// exactly one line high and as wide as its characters. cellRows, when not 0, is the cell height
+// the glyphs are drawn into (9 on the impact models).
 Bitmap renderTextLine(const std::string& text, int widthMul = 1, int heightMul = 1, bool emphasized = false,
-                      bool fontB = false);
+                      bool fontB = false, int cellRows = 0);
 
 // Writes a bitmap as a 1-bit PNG (atomically, mode 0644). false on error.
 bool writePng(const Bitmap& bitmap, const std::string& path);

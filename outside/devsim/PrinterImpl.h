@@ -75,6 +75,12 @@ struct Printer::Impl {
     std::uint8_t asbMask = 0;   // GS a
     std::array<std::uint8_t, 4> lastAsb{};
     bool settingMode = false;   // GS ( E fn 1 .. fn 2
+    // The extended status (FS ( e, impact models): on, and the status byte sent last.
+    bool extendedOn = false;
+    std::uint8_t lastExtended = 0;
+    // Switched on in its offline-execution form (n beyond 0x03): the receipt's offline state is
+    // reported by the extended status alone, not by the automatic status's offline bit.
+    bool extendedOffline = false;
     detail::TextStyle style;
     bool doubleStrike = false;
     int charColour = 1;   // GS ( N 2 0 0x30 n: 1 or 2 (the second colour is drawn black too)
@@ -143,6 +149,20 @@ struct Printer::Impl {
     // The paper customize value 3 loads on models with paperFromValue3 (WidePaper.cpp): the paper
     // width and, while the page is blank, the page's width.
     void followPaperSetting();
+    // The impact models (ImpactPrinter.cpp): the paper of customize value 3 (5, 4, 2; true on an
+    // impact model), the extended status, the bytes held offline, the loaded font by memory switch
+    // 2 and the user-memory record byte (0x40, + 0x02 power-on notification, + 0x01 58 mm).
+    bool followImpactPaper();
+    std::uint8_t extendedStatus() const;
+    void setExtendedStatus(const std::uint8_t* c, size_t len);
+    void extendedStatusChanged();
+    bool offlineInExtendedStatus() const { return extendedOn && extendedOffline; }
+    bool holdsWhileOffline(std::uint8_t first) const;
+    std::string loadedFont() const;
+    std::uint8_t userRecord() const;
+    void storeUserRecord(std::uint8_t r);
+    // Kanji mode (FS &) under a Chinese loaded font: GB18030 characters (as kanjiText).
+    size_t chineseText(const std::uint8_t* p, size_t run, bool mayContinue);
     void resetInterpreter();
     void send(const std::uint8_t* p, size_t n);
     void send(std::initializer_list<std::uint8_t> bytes) { send(bytes.begin(), bytes.size()); }

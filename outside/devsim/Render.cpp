@@ -131,7 +131,8 @@ struct StyledCache {
 
 std::uint64_t styleKey(char32_t cp, const TextStyle& s, int wm, int hm)
 {
-    return std::uint64_t{cp} << 32 | std::uint64_t(wm - 1) << 16 | std::uint64_t(hm - 1) << 12 |
+    return std::uint64_t{cp} << 32 | std::uint64_t(std::clamp(s.cellRows, 0, 255)) << 20 |
+        std::uint64_t(wm - 1) << 16 | std::uint64_t(hm - 1) << 12 |
         std::uint64_t(std::clamp(s.underline, 0, 2)) << 4 | std::uint64_t{s.emphasized} << 2 |
         std::uint64_t{s.fontB} << 1 | std::uint64_t{s.reverse};
 }
@@ -166,8 +167,23 @@ Bitmap renderChar(char32_t cp, const TextStyle& style)
 
 namespace {
 
-Bitmap styledChar(const Bitmap& base, const TextStyle& style)
+// The glyph drawn into fewer rows: each row holds the ink of the rows it stands for.
+Bitmap squeezed(const Bitmap& base, int rows)
 {
+    if (rows <= 0 || rows >= base.height) return base;
+    Bitmap out;
+    out.width = base.width;
+    out.height = rows;
+    out.dots.assign(static_cast<size_t>(out.width) * rows, 0);
+    for (int y = 0; y < base.height; ++y)
+        for (int x = 0; x < base.width; ++x)
+            out.dots[static_cast<size_t>(y * rows / base.height) * out.width + x] |= base.at(x, y);
+    return out;
+}
+
+Bitmap styledChar(const Bitmap& cell, const TextStyle& style)
+{
+    const Bitmap base = squeezed(cell, style.cellRows);
     int wm = std::clamp(style.widthMul, 1, 8), hm = std::clamp(style.heightMul, 1, 8);
     Bitmap out;
     out.width = base.width * wm;
@@ -463,9 +479,11 @@ Bitmap PageComposer::take()
 
 namespace devsim {
 
-Bitmap renderTextLine(const std::string& text, int widthMul, int heightMul, bool emphasized, bool fontB)
+Bitmap renderTextLine(const std::string& text, int widthMul, int heightMul, bool emphasized, bool fontB,
+                      int cellRows)
 {
     detail::TextStyle st;
+    st.cellRows = cellRows;
     st.widthMul = widthMul;
     st.heightMul = heightMul;
     st.emphasized = emphasized;
@@ -473,7 +491,8 @@ Bitmap renderTextLine(const std::string& text, int widthMul, int heightMul, bool
     std::u32string cps = detail::decodeUtf8(text);
     Bitmap out;
     out.width = static_cast<int>(cps.size()) * detail::cellWidth(fontB) * std::clamp(widthMul, 1, 8);
-    out.height = detail::cellHeight(fontB) * std::clamp(heightMul, 1, 8);
+    const int rows = cellRows > 0 && cellRows < detail::cellHeight(fontB) ? cellRows : detail::cellHeight(fontB);
+    out.height = rows * std::clamp(heightMul, 1, 8);
     out.dots.assign(static_cast<size_t>(out.width) * out.height, 0);
     int x0 = 0;
     for (char32_t cp : cps) {

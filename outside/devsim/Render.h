@@ -17,6 +17,7 @@ struct TextStyle {
     int underline = 0;   // 0, 1 or 2 dots
     bool fontB = false;
     bool reverse = false;
+    int cellRows = 0;   // 0: the font's own cell height; else the glyph drawn into this many rows
 };
 
 // Cell sizes at 1x: Font A 12x24, Font B 9x17.

@@ -14,7 +14,7 @@ void Printer::Impl::followPaperSetting()
         detail::labelPaperFromValue117(*this);
         return;
     }
-    if (!model.paperFromValue3) return;
+    if (!model.paperFromValue3 || followImpactPaper()) return;
     const auto it = customizeValues.find(3);
     if (it == customizeValues.end()) return;
     int mm = 0, dots = 0;

@@ -165,6 +165,9 @@ void readPersonCommands(devsim::Printer* printer)
             (action == "open" || action == "close")) {
             printer->setDrawerOpen(drawer, action == "open");
             std::printf("devsim drawer %d %s\n", drawer, action == "open" ? "open" : "closed");
+        } else if (what == "cover" && (words >> action) && (action == "open" || action == "close")) {
+            printer->setCoverOpen(action == "open");
+            std::printf("devsim cover %s\n", action == "open" ? "open" : "closed");
         } else if (what == "battery") {
             // "battery LEVEL [charging]": level 0 (empty) to 6 (full); the charger as "charging",
             // "1" or "0".
@@ -199,7 +202,7 @@ void readPersonCommands(devsim::Printer* printer)
             std::fprintf(
                 stderr,
                 "devsim: unknown input \"%s\" (drawer 1|2 open|close, dip 1|2 BBBBBBBB of the model's "
-                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], label take)\n",
+                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], label take, cover open|close)\n",
                 line.c_str());
         }
         std::fflush(stdout);

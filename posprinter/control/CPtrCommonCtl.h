@@ -397,6 +397,10 @@ protected:
     // requests, automatic status, paper sensors), behind 64 NULs when asked, then the wait for the
     // printer's active state, the NV image list and, when asked, the resent downloaded images.
     LONG SendInitialisation(bool leadingZeros, bool resendDownloadImages, LONG* ext);
+    // Whether SendInitialisation waits for the printer's first automatic status (property 0x10002
+    // bit 0x1), and its closing pause; families with another status or no pause replace them.
+    virtual bool WaitsForFirstStatus();
+    virtual DWORD InitialisationPauseMs() const { return 50; }
     // Everything not yet printed dropped: transactions and rotations ended, page mode left, error
     // events, queued jobs and the port's outputs removed, the station settings marked stale.
     void DropPendingOutput();

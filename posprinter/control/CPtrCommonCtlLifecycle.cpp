@@ -361,7 +361,7 @@ LONG CPtrCommonCtl::SendInitialisation(bool leadingZeros, bool resendDownloadIma
     b.Append(setup.Command(kCmdPaperSensorsEnd));
     LONG r = setup.Send(b, kInitialRecord, ext);
     if (r != OPOS_SUCCESS) return r;
-    if ((Property(setupid::StatusRequests) & 0x01) && m_state) {
+    if (WaitsForFirstStatus() && m_state) {
         HANDLE active = m_state->GetActiveHandle();
         DWORD w = WAIT_TIMEOUT;
         if (GetCurrentThreadId() == m_recoveryThreadId) {
@@ -382,9 +382,11 @@ LONG CPtrCommonCtl::SendInitialisation(bool leadingZeros, bool resendDownloadIma
         if ((r = ResendDownloadImages(0, ext)) != OPOS_SUCCESS) return r;
         if ((r = ResendDownloadImages(1, ext)) != OPOS_SUCCESS) return r;
     }
-    PauseUnlessStopped(50);
+    if (const DWORD pause = InitialisationPauseMs()) PauseUnlessStopped(pause);
     return OPOS_SUCCESS;
 }
+
+bool CPtrCommonCtl::WaitsForFirstStatus() { return (Property(setupid::StatusRequests) & 0x01) != 0; }
 
 LONG CPtrCommonCtl::CheckOfflineExecution(LONG* ext)
 {

@@ -883,6 +883,105 @@ TEST(DevsimPrinter, WideModelsLoadThePaperOfCustomizeValue3)
     EXPECT_EQ(pages[0].picture.width, 384);
 }
 
+// The impact models: text in 12 x 9 cells on the 200 dots of customize value 5, 180 dots after
+// value 4 is written; the user-memory record read and stored; the extended status at once and at
+// each change; while the cover is open only DLE commands act, the rest prints once it is closed;
+// and the loaded font by memory switch 2.
+TEST(DevsimPrinter, ImpactModelsPrintRowsOf72DpiAndHoldTheirDataOffline)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    auto p = devsim::Printer::create("QV-N613IIB", options());
+    ASSERT_TRUE(p);
+    const auto send = [&](const Bytes& b) { p->receive(b.data(), b.size()); };
+    const auto answer = [&] {
+        std::uint8_t buf[16];
+        const size_t got = p->transmit(buf, sizeof buf, 0);
+        return Bytes(buf, buf + got);
+    };
+    const Bytes cut = {0x1D, 'V', 0x00};
+    // Rows with ink on a page.
+    const auto inkRows = [](const devsim::Bitmap& b) {
+        int first = -1, last = -1;
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x)
+                if (b.at(x, y)) {
+                    if (first < 0) first = y;
+                    last = y;
+                }
+        return first < 0 ? 0 : last - first + 1;
+    };
+
+    send(bytes("H\n") + cut);
+    auto pages = p->pages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].picture.width, 200) << "customize value 3 = 5: 76 mm";
+    EXPECT_GT(inkRows(pages[0].picture), 4);
+    EXPECT_LE(inkRows(pages[0].picture), 9) << "the character in nine rows";
+
+    const Bytes recordRead = {0x1D, 0x28, 0x43, 0x05, 0x00, 0x00, 0x02, 0x80, 0x23, 0x34};
+    send(recordRead);
+    EXPECT_EQ(answer(), (Bytes{'_', 0x40, 0x00})) << "notification off, 76 mm";
+    const Bytes enter = {0x1C, 0x7C, 0x7F, 0x0D, 0x01, 0xFE, 0x80, 0x00, 0x00};
+    const Bytes leave = {0x1C, 0x7C, 0x7F, 0x0D, 0x02, 0xFD, 0x01, 0x00, 0x00};
+    send(enter + Bytes{0x1D, 0x28, 0x43, 0x06, 0x00, 0x00, 0x01, 0x80, 0x23, 0x34, 0x42} + leave);
+    EXPECT_EQ(p->restarts(), 1u);
+    clock.advance(2000);
+    ASSERT_TRUE(p->present());
+    send(recordRead);
+    EXPECT_EQ(answer(), (Bytes{'_', 0x42, 0x00}));
+    EXPECT_EQ(p->setting("Setting/PowerOnNotify"), "1");
+
+    const Bytes width = {0x1D, 0x28, 0x45, 3, 0, 1, 'I', 'N', 0x1D, 0x28, 0x45, 4, 0, 5, 3, 4, 0,
+                         0x1D, 0x28, 0x45, 4, 0, 2, 'O', 'U', 'T'};
+    send(width);
+    clock.advance(2000);
+    ASSERT_TRUE(p->present());
+    (void)answer();
+    send(bytes("H\n") + cut);
+    pages = p->pages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1].picture.width, 180) << "customize value 3 = 4: 69.5 mm";
+
+    send({0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0xFF});
+    EXPECT_EQ(answer(), (Bytes{0x39, 0x40, 0x40, 0x00})) << "the extended status at once";
+    send({0x1D, 0x61, 0x02});
+    EXPECT_EQ(answer(), (Bytes{0x10, 0x00, 0x00, 0x00})) << "the automatic status";
+    p->setCoverOpen(true);
+    // The offline-execution form (0xFF): the cover in the automatic status, the receipt's offline
+    // state in the extended status alone.
+    EXPECT_EQ(answer(), (Bytes{0x30, 0x00, 0x00, 0x00, 0x39, 0x41, 0x40, 0x00})) << "the receipt offline";
+    send(bytes("OFF\n") + cut + Bytes{0x10, 0x04, 0x01});
+    EXPECT_EQ(p->pages().size(), 2u) << "nothing prints while the cover is open";
+    EXPECT_EQ(answer(), Bytes{}) << "the DLE command waits behind the held text";
+    p->setCoverOpen(false);
+    EXPECT_EQ(answer(), (Bytes{0x10, 0x00, 0x00, 0x00, 0x39, 0x40, 0x40, 0x00, 0x12}))
+        << "online again, then the DLE EOT 1 reply";
+    EXPECT_EQ(p->pages().size(), 3u) << "the held text printed";
+    p->setCoverOpen(true);
+    EXPECT_EQ(answer().size(), 8u);
+    send({0x10, 0x04, 0x02});
+    EXPECT_EQ(answer(), (Bytes{0x16})) << "DLE commands act offline: the cover open";
+    EXPECT_EQ(p->unknownCommands(), 0u);
+
+    auto m = devsim::Printer::create("QV-N613BM_BM", options());
+    ASSERT_TRUE(m);
+    const auto font = [&] {
+        const Bytes ask = {0x1D, 0x49, 0x45};
+        m->receive(ask.data(), ask.size());
+        std::uint8_t buf[32];
+        const size_t got = m->transmit(buf, sizeof buf, 0);
+        return std::string(buf, buf + got);
+    };
+    EXPECT_EQ(font(), std::string("_CHINA GB2312") + '\0');
+    const Bytes switch2 = {0x1D, 0x28, 0x45, 3, 0, 1, 'I', 'N', 0x1D, 0x28, 0x45, 10, 0, 3, 2, '2', '2', '2',
+                           '2', '2', '0', '2', '2', 0x1D, 0x28, 0x45, 4, 0, 2, 'O', 'U', 'T'};
+    m->receive(switch2.data(), switch2.size());
+    clock.advance(2000);
+    ASSERT_TRUE(m->present());
+    EXPECT_EQ(font(), std::string("_CHINA GB18030") + '\0') << "memory switch 2, switch 6 off";
+}
+
 namespace {
 
 TEST(DevsimPrinter, LabelPaperEndsAPagePerLabelAndAnswersItsLayout)

@@ -428,6 +428,23 @@ bool waitForLines(Running& devsim, std::initializer_list<const char*> texts, std
 
 }   // namespace
 
+// A person's "cover open" on the standard input opens the receipt cover (DLE EOT 2 bit 0x04); a
+// cover word other than open and close is named.
+TEST(DevsimProgram, TheCoverFromTheInput)
+{
+    TempDir dir;
+    Running devsim;
+    ASSERT_TRUE(startOnInput(devsim, dir.path, "cover open\ncover shut\n"));
+    std::string said;
+    ASSERT_TRUE(waitForLines(devsim, {"devsim cover open\n", "unknown input \"cover shut\""}, said)) << said;
+    const std::string marker = "listening on 127.0.0.1:";
+    ASSERT_NE(said.find(marker), std::string::npos);
+    int fd = connectTo(std::atoi(said.c_str() + said.find(marker) + marker.size()));
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(exchange(fd, {0x10, 0x04, 2}, 1), Bytes{0x16});
+    close(fd);
+}
+
 // A person's "drawer 1 open" on the standard input opens drawer 1; the end of the input ends
 // nothing. A kick opens a drawer that closes by itself after --drawer-close-ms.
 TEST(DevsimProgram, DrawersFromTheInputAndClosedAfterAKick)

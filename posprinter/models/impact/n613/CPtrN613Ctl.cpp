@@ -239,7 +239,11 @@ LONG SendN613SetupSequence(const printerkit::DeviceSetupParts& parts, LONG* ext)
     DeviceSetup setup(parts);
     CStringEx b = setup.Command(kCmdSelect);
     b.Append(setup.Command(kCmdAlign, 0, -1));
-    b.Append(setup.Command(kCmdLeftMargin, 0, 0));
+    // The margin goes back to 0 whatever the receipt's layout bits say: they tell whether an
+    // application may set one (the N613 tables allow none), not whether the printer takes GS L.
+    CStringEx margin = setup.Command(kCmdLeftMargin, 0, 0);
+    if (margin.empty()) margin = CStringEx("\x1D\x4C\x00\x00", 4);
+    b.Append(margin);
     if (setup.Option(n613id::OptionPanel) == 1) b.Append(setup.Command(kCmdPanel, 0, 0));
     {
         posshared::COposRegistry reg;

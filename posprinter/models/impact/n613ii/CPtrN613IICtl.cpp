@@ -17,6 +17,9 @@ namespace {
 using namespace plat::opos;
 using Model = ImpactSettingSteps::Model;
 
+// The real-time status request (DLE EOT) and the offline item of the state (index 0, the receipt).
+constexpr LONG kRealTimeStatusRequest = 100, kOfflineItem = 9;
+
 template <class P> CPtrBaseProperty* make(CSoProperty* base) { return new (std::nothrow) P(base); }
 
 CPtrBaseProperty* makeProperty(N613Kind kind, CSoProperty* base)
@@ -80,6 +83,48 @@ CPtrN613IIBCtl::~CPtrN613IIBCtl() = default;
 CPtrBaseInstanceFactory* CPtrN613IIBCtl::CreateInstanceFactory()
 {
     return new (std::nothrow) CPtrN613IIInstanceFactory(Kind());
+}
+
+LONG CPtrN613IIBCtl::InitializeDevice(LONG* ext)
+{
+    *ext = 0;
+    if (!plat::equalsNoCase(GroupId(), u"Ptrs_B")) {
+        const LONG r = CheckOfflineExecution(ext);
+        if (r != OPOS_SUCCESS) return r;
+    }
+    return SendInitialisation(true, true, ext);
+}
+
+bool CPtrN613IIBCtl::WaitsForFirstStatus()
+{
+    const bool offline = m_state && m_state->IsOfflineExecution() == 1;
+    return (Property(printerkit::setupid::StatusRequests) & (offline ? 0x100 : 0x1)) != 0;
+}
+
+LONG CPtrN613IIBCtl::GetOfflineStatus(LONG* data, BSTR*, LONG* ext)
+{
+    *ext = 0;
+    const auto fail = [ext](LONG rc, LONG extended) {
+        *ext = extended;
+        return rc;
+    };
+    if (!data) return fail(OPOS_E_ILLEGAL, OPOS_EX_BAD_ARGUMENT + 2);
+    if (const LONG rc = CheckState(printerkit::kMustBeClaimed | printerkit::kMustBeEnabled); rc != 0) return rc;
+    if (!m_state || !m_state->IsInitialized()) return fail(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (m_state->IsOfflineExecution() != 1) return fail(OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
+    LONG errorExt = 0;
+    const LONG error = m_state->CheckError(&errorExt);
+    if (error == OPOS_SUCCESS) {
+        // The offline item is known only when the printer answers its real-time requests offline.
+        const CStringEx request = m_rcmd->GetCommand(kRealTimeStatusRequest, 0, 0);
+        *data = m_state->IsOfflineExecutionCommand(CoreBytes(request.begin(), request.end())) != 1 ? 5
+                : m_state->IsState(kOfflineItem, 0) == 1                                           ? 1
+                                                                                                   : 0;
+    } else {
+        const bool machine = errorExt == OPOS_EX_CUTTER || errorExt == OPOS_EX_MECHANICAL;
+        *data = error != OPOS_E_NOHARDWARE && machine ? 4 : 5;
+    }
+    return OPOS_SUCCESS;
 }
 
 LONG CPtrN613IIBCtl::CheckDeviceSettings(LONG* ext)

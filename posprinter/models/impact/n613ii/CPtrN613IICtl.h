@@ -9,7 +9,8 @@
 // notification, the paper width read, on the black-mark models the direction read) and reports 1
 // after a rewrite; VerifyDevice is VerifyN613IIPrinter, the preparation parts' check; SetupDevice
 // and the RecLineChars default are the N613 family's. IsAutoPowerPort answers 1 (DirectIO 1001 on
-// every port).
+// every port). InitializeDevice reads the printer's offline-execution setting (custom value 12)
+// and switches the extended status on with it; DirectIO 1900 reports the receipt's offline state.
 #pragma once
 
 #include "posprinter/KitNames.h"
@@ -26,14 +27,25 @@ public:
     using CPtrCommonCtl::CPtrCommonCtl;
     ~CPtrN613IIBCtl() override;
 
+    // The claim's initialisation: the offline-execution read unless the group is "Ptrs_B" (any
+    // letter case), then the common initialisation, whose first-status wait is on the extended
+    // status (0x10002 bit 0x100) while offline execution is on, and which ends without a pause.
+    LONG InitializeDevice(LONG* ext) override;
     LONG CheckDeviceSettings(LONG* ext) override;
     LONG VerifyDevice(LONG* model, LONG* ext) override;
     LONG SetupDevice(LONG* ext) override;
     LONG IsAutoPowerPort() override;
     void ApplyDefaultRecLineChars() override;
+    // DirectIO 1900 from the receipt alone: 1 offline, 0 online, 4 a cutter or mechanical error,
+    // 5 not known.
+    LONG GetOfflineStatus(LONG* data, BSTR* text, LONG* ext) override;
     CPtrBaseInstanceFactory* CreateInstanceFactory() override;
 
     virtual N613Kind Kind() const { return {'B', ImpactSettingSteps::Model::Single}; }
+
+protected:
+    bool WaitsForFirstStatus() override;
+    DWORD InitialisationPauseMs() const override { return 0; }
 };
 
 class CPtrN613IIACtl : public CPtrN613IIBCtl {

@@ -63,9 +63,9 @@ const std::string kEnter = str({0x1C, 0x7C, 0x7F, 0x0D, 0x01, 0xFE, 0x80, 0x00, 
 const std::string kLeave = str({0x1C, 0x7C, 0x7F, 0x0D, 0x02, 0xFD, 0x01, 0x00, 0x00});
 const std::string kWidthRequest = str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x03});
 const std::string kRecordWrite = str({0x1D, 0x28, 0x43, 0x06, 0x00, 0x00, 0x01, 0x80, 0x23, 0x34, 0x42}) + kLeave;
-// ESC = 1, ESC a 0; the receipt table allows no left margin (0x4002D without bit 0x1), so the
-// builder makes no GS L 0 0.
-const std::string kSetupBytes = kSelect + str({0x1B, 0x61, 0x00});
+// ESC = 1, ESC a 0, GS L 0 0: the margin goes back to 0 though the receipt table allows an
+// application none (0x4002D without bit 0x1).
+const std::string kSetupBytes = kSelect + str({0x1B, 0x61, 0x00, 0x1D, 0x4C, 0x00, 0x00});
 const std::string kWidthTo69 = kSelect + str({0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E, 0x1D, 0x28, 0x45,
                                               0x04, 0x00, 0x05, 0x03, 0x04, 0x00, 0x1D, 0x28, 0x45, 0x04, 0x00,
                                               0x02, 0x4F, 0x55, 0x54});
@@ -400,6 +400,31 @@ TEST_F(N613ControlTest, AnInterruptedSendEndsWithTheRecoveryRequest)
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(w[0], str({0x00, 0x00, 0x00, 0x10, 0x05, 0x02})) << "DLE ENQ 2, not the buffer clear";
     EXPECT_EQ(c.PortPart()->GetDummySize(), 0);
+}
+
+// DirectIO 1900 is the common answer on the N613: refused without offline execution, which the
+// family's printers do not announce; with it, the receipt's and the slip's offline items.
+TEST_F(N613ControlTest, OfflineStatusIsTheCommonAnswer)
+{
+    auto& c = Make<CPtrN613BCtl>();
+    LONG ext = -1;
+    ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+    ReportReady(c);
+    c.GetProperty()->SetPropertyNumber(PIDX_DeviceEnabled, 1, -1, 1);
+    c.StatePart()->EnableInitialized();
+    LONG data = -1;
+    BSTR text = nullptr;
+    EXPECT_EQ(c.DirectIO(1900, nullptr, &text, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_BAD_ARGUMENT + 2);
+    EXPECT_EQ(c.DirectIO(1900, &data, &text, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NOT_SUPPORTED);
+    c.StatePart()->EnableOfflineExecutionSetting();
+    c.StatePart()->SetState(1, str({0x10, 0x08, 0x00, 0x00}));
+    EXPECT_EQ(c.DirectIO(1900, &data, &text, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(data, 4) << "a cutter error";
+    c.StatePart()->SetState(1, str({0x18, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(c.DirectIO(1900, &data, &text, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(data, 1) << "the receipt offline";
 }
 
 }   // namespace

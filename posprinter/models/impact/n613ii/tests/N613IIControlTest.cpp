@@ -121,7 +121,105 @@ TEST_F(N613IIControlTest, ClaimReportsTheRestartAndNeverWritesTheWidth)
     }
     EXPECT_EQ(at, expected.size());
     EXPECT_EQ(initialisations, 2u) << "initialised again after the restart";
-    EXPECT_EQ(w.back(), kSelect + str({0x1B, 0x61, 0x00})) << "the N613 set-up bytes";
+    EXPECT_EQ(w.back(), kSelect + str({0x1B, 0x61, 0x00, 0x1D, 0x4C, 0x00, 0x00})) << "the N613 set-up bytes";
+}
+
+// The claim's initialisation by the device key: the offline-execution read (custom value 12)
+// unless the group is "Ptrs_B" in any letter case, the extended status switched on with its
+// offline form (id 132) when the printer executes offline, and the first-status wait on the
+// status the printer is to send: the extended one (0x10002 bit 0x100) while offline execution is
+// on, else the automatic status (bit 0x1).
+TEST_F(N613IIControlTest, ClaimInitialisationFollowsTheOfflineExecutionSetting)
+{
+    const std::string customValueRequest = kSelect + str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x0C});
+    const std::string extendedOn = str({0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0x03});
+    const std::string extendedOffline = str({0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0xFF});
+    struct Row {
+        const char* name;
+        const char16_t* group;
+        DWORD offlineDevice;
+        char answer;        // byte 5 of the custom value's reply
+        LONG statusBits;    // 0x10002
+        bool statusSent;    // the printer reports its automatic status before the initialisation
+        bool asked;         // custom value 12 read
+        bool offline;       // the offline form of the extended status sent
+        LONG result, ext;
+    };
+    const Row rows[] = {
+        {"offline execution on", u"Ptrs_E", 1, '1', 0x101, true, true, true, OPOS_SUCCESS, 0},
+        {"the printer answers 0", u"Ptrs_E", 1, '0', 0x101, true, true, false, OPOS_SUCCESS, 0},
+        {"not an offline-execution device", u"Ptrs_E", 0, '1', 0x101, true, false, false, OPOS_SUCCESS, 0},
+        {"group ptrs_b, any letter case", u"ptrs_b", 1, '1', 0x101, true, false, false, OPOS_SUCCESS, 0},
+        {"offline: the wait is on the extended status", u"Ptrs_E", 1, '1', 0x100, false, true, true, OPOS_E_ILLEGAL,
+         OPOS_EX_NO_REPLY},
+        {"online: no automatic status, no wait", u"Ptrs_E", 0, '1', 0x100, false, false, false, OPOS_SUCCESS, 0},
+        {"online: the wait is on the automatic status", u"Ptrs_E", 0, '1', 0x001, false, false, false,
+         OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Reset();
+        SetDeviceText(u"GroupID", row.group);
+        SetDeviceValue(u"OfflineExecutionDevice", row.offlineDevice);
+        fake->script(customValueRequest, std::string("7\x27" "12\x1F") + row.answer + kNul, true);
+        auto& c = Make<CPtrN613IIBCtl>();
+        c.GetProperty()->SetPropertyNumber(0x10002, row.statusBits, -1, 1);
+        LONG ext = -1;
+        ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+        if (row.statusSent) ReportReady(c);
+        fake->clearWrites();
+        EXPECT_EQ(Drive([&] { return c.InitializeDevice(&ext); }).first, row.result);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(c.StatePart()->IsOfflineExecution() == 1, row.offline);
+        bool asked = false, offlineForm = false, plainForm = false;
+        for (const std::string& w : fake->writes()) {
+            asked = asked || w == customValueRequest;
+            offlineForm = offlineForm || w.find(extendedOffline) != std::string::npos;
+            plainForm = plainForm || w.find(extendedOn) != std::string::npos;
+        }
+        EXPECT_EQ(asked, row.asked);
+        EXPECT_EQ(offlineForm, row.offline);
+        EXPECT_EQ(plainForm, !row.offline && (row.statusBits & 0x100) != 0);
+    }
+    DeleteDeviceValue(u"GroupID");
+    DeleteDeviceValue(u"OfflineExecutionDevice");
+}
+
+// DirectIO 1900 reports the receipt alone: its offline item, a cutter or mechanical error as 4.
+TEST_F(N613IIControlTest, OfflineStatusOfTheReceipt)
+{
+    auto& c = Make<CPtrN613IIBCtl>();
+    LONG ext = -1;
+    ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+    ReportReady(c);
+    c.GetProperty()->SetPropertyNumber(PIDX_DeviceEnabled, 1, -1, 1);
+    struct Row {
+        const char* name;
+        bool initialised, offlineExecution, withData;
+        std::string status;   // the automatic status the printer sends (empty: none)
+        LONG result, ext, data;
+    };
+    const Row rows[] = {
+        {"not initialised", false, false, true, "", OPOS_E_ILLEGAL, OPOS_EX_NOT_READY, -1},
+        {"no offline execution", true, false, true, "", OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, -1},
+        {"no data", true, true, false, "", OPOS_E_ILLEGAL, OPOS_EX_BAD_ARGUMENT + 2, -1},
+        {"online", true, true, true, str({0x10, 0x00, 0x00, 0x00}), OPOS_SUCCESS, 0, 0},
+        {"offline", true, true, true, str({0x18, 0x00, 0x00, 0x00}), OPOS_SUCCESS, 0, 1},
+        {"a cutter error", true, true, true, str({0x10, 0x08, 0x00, 0x00}), OPOS_SUCCESS, 0, 4},
+        {"an unrecoverable error", true, true, true, str({0x10, 0x20, 0x00, 0x00}), OPOS_SUCCESS, 0, 5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.initialised) c.StatePart()->EnableInitialized();
+        if (row.offlineExecution) c.StatePart()->EnableOfflineExecutionSetting();
+        if (!row.status.empty()) c.StatePart()->SetState(1, row.status);
+        LONG data = -1;
+        BSTR text = nullptr;
+        ext = -1;
+        EXPECT_EQ(c.DirectIO(1900, row.withData ? &data : nullptr, &text, &ext), row.result);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(data, row.data);
+    }
 }
 
 TEST_F(N613IIControlTest, WrongPrintersAreRefused)
