@@ -531,6 +531,7 @@ void Printer::receive(const std::uint8_t* data, size_t n)
         if (!m_impl->away() && !m_impl->deaf) {
             m_impl->in.insert(m_impl->in.end(), data, data + n);
             m_impl->interpret();
+            if (m_impl->options.graphicDisplay) detail::graphicDisplayWritten(*m_impl);
         }
     });
 }
