@@ -4,6 +4,7 @@
 #include "outside/devsim/Render.h"
 
 #include "platform/base/Path.h"
+#include "platform/base/Strings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -151,8 +152,39 @@ void newLine(GraphicScreen& g)
     }
 }
 
-// A byte of code-page text: ASCII as it is, the upper half as the first 256 code points.
-char32_t codePageCharacter(std::uint8_t b) { return b; }
+// The code page ESC t n selects on the display (its code table read back; n 1 is page 932, whose
+// double-byte characters US ( G 0x61 switches on); 0 for a table of no code page.
+UINT codePageOfTable(int n)
+{
+    static const std::pair<int, UINT> pages[] = {
+        {0, 437},   {1, 932},   {2, 850},   {3, 860},   {4, 863},   {5, 865},   {11, 851},  {12, 853},
+        {13, 857},  {14, 737},  {16, 1252}, {17, 866},  {18, 852},  {19, 858},  {32, 720},  {33, 775},
+        {34, 855},  {35, 861},  {36, 862},  {37, 864},  {38, 869},  {41, 1098}, {44, 1125}, {45, 1250},
+        {46, 1251}, {47, 1253}, {48, 1254}, {49, 1255}, {50, 1256}, {51, 1257}, {52, 1258},
+    };
+    for (auto [table, page] : pages)
+        if (table == n) return page;
+    return 0;
+}
+
+// A byte of code-page text: ASCII as it is, the upper half through the code page of ESC t when
+// the simulator knows the page, else as the first 256 code points.
+char32_t codePageCharacter(const GraphicScreen& g, std::uint8_t b)
+{
+    if (b < 0x80) return b;
+    const UINT page = codePageOfTable(g.codeTable);
+    if (page == 0 || page == 932 || !plat::isCodePageSupported(page)) return b;
+    const std::u16string u = plat::decode(page, std::string(1, static_cast<char>(b)));
+    return u.size() == 1 && u[0] != 0xFFFD ? u[0] : b;
+}
+
+// The double-byte page whose lead byte b is (US ( G 0x61 on: 932, 0x60 on: 936), or 0.
+UINT doubleBytePage(const GraphicScreen& g, std::uint8_t b)
+{
+    if (g.japanese && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC))) return 932;
+    if (g.chinese && b >= 0x81 && b <= 0xFE) return 936;
+    return 0;
+}
 
 void defineStandardWindow(GraphicScreen& g, int window, const std::uint8_t* c)
 {
@@ -228,7 +260,9 @@ void unitCommand(Impl& s, const std::uint8_t* c, size_t len)
     case 'G':
         if (fn == 0x23 && len >= 10)
             g.characterColour = std::uint32_t{c[7]} << 16 | std::uint32_t{c[8]} << 8 | c[9];
-        else if (fn != 0x60 && fn != 0x61)
+        else if ((fn == 0x60 || fn == 0x61) && len >= 7)
+            (fn == 0x61 ? g.japanese : g.chinese) = c[6] == 1;
+        else
             ++s.unknown;
         return;
     case 'H':
@@ -243,6 +277,15 @@ void unitCommand(Impl& s, const std::uint8_t* c, size_t len)
         ++s.unknown;
         s.addLog("-- graphic display: US ( " + std::string(1, static_cast<char>(c[2])) + " not simulated");
     }
+}
+
+// A command the display does not take: counted and logged.
+void notSimulated(Impl& s, const char* prefix, std::uint8_t b)
+{
+    ++s.unknown;
+    char line[64];
+    std::snprintf(line, sizeof line, "-- graphic display: %s 0x%02X not simulated", prefix, b);
+    s.addLog(line);
 }
 
 size_t escCommand(Impl& s, const std::uint8_t* p, size_t n)
@@ -261,6 +304,8 @@ size_t escCommand(Impl& s, const std::uint8_t* p, size_t n)
     case '@':
         g.unicode = false;
         g.scrollMode = false;
+        g.codeTable = g.international = 0;
+        g.japanese = g.chinese = false;
         resetScreen(g, g.rows, g.columns);
         return 2;
     case 't':
@@ -285,7 +330,7 @@ size_t escCommand(Impl& s, const std::uint8_t* p, size_t n)
         g.cursors[-1] = {r.top, r.left};
         return 8;
     }
-    default: ++s.unknown; return 2;
+    default: notSimulated(s, "ESC", p[1]); return 2;
     }
 }
 
@@ -323,7 +368,7 @@ size_t usCommand(Impl& s, const std::uint8_t* p, size_t n)
         if (len >= 6) unitCommand(s, p, len);
         return len;
     }
-    default: ++s.unknown; return 2;
+    default: notSimulated(s, "US", p[1]); return 2;
     }
 }
 
@@ -335,7 +380,13 @@ size_t text(Impl& s, const std::uint8_t* p, size_t n)
         return 1;
     }
     if (!g.unicode || p[0] < 0x80) {
-        put(g, codePageCharacter(p[0]));
+        if (const UINT page = g.unicode ? 0 : doubleBytePage(g, p[0])) {
+            if (n < 2) return 0;
+            const std::u16string u = plat::decode(page, std::string(reinterpret_cast<const char*>(p), 2));
+            put(g, u.size() == 1 && u[0] != 0xFFFD ? u[0] : U'?');
+            return 2;
+        }
+        put(g, codePageCharacter(g, p[0]));
         return 1;
     }
     const std::uint8_t b = p[0];

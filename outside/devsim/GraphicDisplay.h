@@ -36,6 +36,7 @@ struct GraphicScreen {
     bool scrollMode = false;      // US 2: a line feed at a window's last row scrolls it up
     std::vector<int> fontOrder;   // US ( N 3C, the last five as sent (the last one has priority)
     int codeTable = 0, international = 0;
+    bool japanese = false, chinese = false;   // US ( G 0x61 / 0x60: double-byte 932 / 936 text
     int brightness = 4, blinkRate = 0;
     std::uint32_t characterColour = 0xFFFFFF;
     bool changed = false;          // since the screen was last logged

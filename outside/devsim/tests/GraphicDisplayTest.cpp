@@ -140,6 +140,14 @@ TEST_F(GraphicDisplay, Utf8TextWideCharactersAndDeviceCommands)
     EXPECT_EQ(devsim::graphicDisplayScreen(*printer).text[0], "  A\xC3\xA9");
     send(kDisplay + Bytes{0x0C} + kPrinter);
     EXPECT_EQ(devsim::graphicDisplayScreen(*printer).text[0], "");
+
+    // What the display does not take is logged and counted, and the text after it still lands.
+    const unsigned unknown = printer->unknownCommands();
+    send(kDisplay + Bytes{0x1B, 0x5A, 0x1F, 0x7A} + cursor(0, 0) + text("OK") + kPrinter);
+    EXPECT_TRUE(logged("-- graphic display: ESC 0x5A not simulated"));
+    EXPECT_TRUE(logged("-- graphic display: US 0x7A not simulated"));
+    EXPECT_EQ(printer->unknownCommands(), unknown + 2);
+    EXPECT_EQ(devsim::graphicDisplayScreen(*printer).text[0], "OK");
 }
 
 // The cells of layout 20 (24 x 48 dots) holding a lit dot of a picture read back from a PNG
@@ -155,6 +163,40 @@ std::vector<std::pair<int, int>> litCells(const devsim::Bitmap& b)
             if (lit) out.emplace_back(row, column);
         }
     return out;
+}
+
+TEST_F(GraphicDisplay, CodePageTextIsReadInTheTablesPage)
+{
+    auto table = [](int n) { return Bytes{0x1B, 0x74, static_cast<std::uint8_t>(n)}; };
+    auto doubleByte = [](int fn, int k) {
+        return Bytes{0x1F, 0x28, 0x47, 0x02, 0x00, static_cast<std::uint8_t>(fn), static_cast<std::uint8_t>(k)};
+    };
+    const struct {
+        Bytes commands, text;
+        const char* shown;   // UTF-8
+    } rows[] = {
+        /* 0 */ {table(0), {0x82, 0xB0}, "\xC3\xA9\xE2\x96\x91"},   // 437: é ░
+        /* 1 */ {table(17), {0x80}, "\xD0\x90"},                    // 866: А
+        /* 2 */ {table(16), {0x80, 0xE9}, "\xE2\x82\xAC\xC3\xA9"},  // 1252: € é
+        /* 3 */ {table(1) + doubleByte(0x60, 0) + doubleByte(0x61, 1), {0x82, 0xA0, 'A'}, "\xE3\x81\x82" "A"},
+        /* 4 */ {table(0) + doubleByte(0x61, 0) + doubleByte(0x60, 1), {0xB0, 0xA1}, "\xE5\x95\x8A"},   // 936: 啊
+        /* 5 */ {doubleByte(0x60, 0) + table(45), {0xE9}, "\xC3\xA9"},   // 1250, a page the simulator has not: the byte's code point
+        /* 6 */ {doubleByte(0x61, 1) + Bytes{0x1B, 0x40}, {0x82}, "\xC3\xA9"},   // ESC @: table 0, no two-byte text
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        send(kDisplay + layout(20) + kCodePage + rows[i].commands + cursor(0, 0) + rows[i].text + kPrinter);
+        EXPECT_EQ(devsim::graphicDisplayScreen(*printer).text[0], rows[i].shown) << "row " << i;
+    }
+    // The double-byte character takes two columns.
+    send(kDisplay + layout(20) + kCodePage + doubleByte(0x61, 1) + cursor(0, 0) + Bytes{0x82, 0xA0, 'B'} + kPrinter);
+    const auto pic = devsim::displayPicture(*printer);
+    bool litInSecondColumn = false, litInThird = false;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 24; x < 48; ++x) litInSecondColumn = litInSecondColumn || pic.at(x, y);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 48; x < 72; ++x) litInThird = litInThird || pic.at(x, y);
+    EXPECT_TRUE(litInSecondColumn);
+    EXPECT_TRUE(litInThird);   // 'B' after the wide character
 }
 
 TEST_F(GraphicDisplay, TheGlassIsDrawnAfterEveryWriteThatChangedIt)
