@@ -19,16 +19,20 @@ struct WidthRow {
 // Generated: kWidths11, kWidths21, kWidths31, kWidths41 and kWidths0.
 #include "graphicdisplay/DispWidthTables.inc"
 
-constexpr bool sortedAndApart(std::span<const WidthRow> t)
+// Each table sorted, its ranges apart (one assertion a table: each has its own evaluation budget).
+template <size_t N> constexpr bool sortedAndApart(const WidthRow (&t)[N])
 {
-    for (size_t i = 0; i < t.size(); ++i) {
+    for (size_t i = 0; i < N; ++i) {
         if (t[i].low > t[i].high) return false;
         if (i > 0 && t[i - 1].high >= t[i].low) return false;
     }
     return true;
 }
-static_assert(sortedAndApart(kWidths11) && sortedAndApart(kWidths21) && sortedAndApart(kWidths31) &&
-              sortedAndApart(kWidths41) && sortedAndApart(kWidths0));
+static_assert(sortedAndApart(kWidths11));
+static_assert(sortedAndApart(kWidths21));
+static_assert(sortedAndApart(kWidths31));
+static_assert(sortedAndApart(kWidths41));
+static_assert(sortedAndApart(kWidths0));
 
 std::span<const WidthRow> tableOf(LONG fontKind)
 {
