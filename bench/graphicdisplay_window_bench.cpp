@@ -1,7 +1,7 @@
 // A display window on device core B's double. Goals: DisplayText of a 20-character line that
 // scrolls a 1024 x 1024 window at most 15 ms a call, the window's buffers (cells and backup) at
-// most 64 MiB; a redraw of a full 13 x 44 viewport at most 200 us (RefreshWindow: the viewport's
-// picture and its framing, handed to the double). The double's delivery waits run on a clock a
+// most 64 MiB; RenderViewport of a full 13 x 44 viewport at most 200 us (RenderAFullViewport; and
+// RedrawAFullViewport: RefreshWindow, the picture and its framing handed to the double). The double's delivery waits run on a clock a
 // thousand times faster than real time, so the figures are the window's own work.
 #include "graphicdisplay/CDispWindow.h"
 #include "outside/IoCoreB/include/IoCoreBDouble.h"
@@ -98,6 +98,21 @@ void RedrawAFullViewport(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(d.window->RefreshWindow());
 }
 BENCHMARK(RedrawAFullViewport)->Unit(benchmark::kMicrosecond);
+
+// RenderViewport alone: the viewport's picture from the cells, without the send.
+void RenderAFullViewport(benchmark::State& state)
+{
+    Display d(13, 44, 13, 44);
+    const std::string text(13 * 44, 'W');
+    d.window->DisplayText(reinterpret_cast<const BYTE*>(text.data()), static_cast<LONG>(text.size()), 0);
+    CStringEx out;
+    for (auto _ : state) {
+        out.clear();
+        benchmark::DoNotOptimize(d.window->RenderViewport(out));
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(RenderAFullViewport)->Unit(benchmark::kMicrosecond);
 
 }   // namespace
 

@@ -115,6 +115,9 @@ public:
     LONG EffectMode() const { return m_effectMode; }
     CMarqueeInfo* Marquee() const { return m_marquee.get(); }
     CTeletypeInfo* Teletype() const { return m_teletype.get(); }
+    // The picture of the viewport from the cells, as the window sends it after a scroll: into out
+    // (no output; the window bench measures it on its own).
+    LONG RenderViewport(CStringEx& out);
 
     // The effect thread stands still once PauseEffects returns, until ResumeEffects (which lets it go
     // on only while the property store reports DeviceEnabled).
@@ -165,7 +168,6 @@ private:
     static LONG ComposeAttribute(LONG mode, LONG word, LONG set);
     void MakeCharsetCommand(CStringEx& out, LONG word, LONG previous) const;
     bool IsDoubleByteCharset(LONG word) const;
-    LONG RenderViewport(CStringEx& out);
     LONG RenderRow(CStringEx& out, LONG windowRow, LONG word, LONG viewportRow, bool perCharacter);
     void SaveState();
     void RestoreState();

@@ -3,6 +3,7 @@
 #include "graphicdisplay/CDispCmd.h"
 #include "graphicdisplay/DispWidth.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
 #include "platform/opos/OposConstants.h"
 
@@ -94,29 +95,46 @@ LONG COutputDisp::SendToDisplay(const BYTE* data, LONG length, LONG slot, LONG& 
     }
 
     CStringEx packet(kDisplaySelect, sizeof kDisplaySelect);
-    if (m_blinkPending) {
-        packet.insert(packet.end(), m_blinkCommand.begin(), m_blinkCommand.end());
-        m_blinkPending = false;
-    }
+    takePendingBlink(packet);
     packet.insert(packet.end(), data, data + length);
     m_slotStatus[static_cast<size_t>(slot)] = kPending;
     m_slotDetail[static_cast<size_t>(slot)] = 0;
 
     const bool tracked = slot < kWindowSlots && m_trackProcessIds;
+    // A tracked packet's id ("KD" and the slot) is kept by the device's process-id manager from
+    // before the packet leaves until its answer came or the wait for it ended, so that the
+    // receiver finds it in the printer's reply among the printer service's own ids.
+    const std::u16string processId = tracked ? plat::toUtf16(MakeProcessId(slot)) : std::u16string();
+    struct KeptId {
+        CDeviceProcessIDManager* manager;
+        std::u16string id;
+        ~KeptId()
+        {
+            if (manager && !id.empty()) manager->ReleaseID(id);
+        }
+    } kept{nullptr, {}};
     if (tracked) {
         CStringEx request;
         CDispCmd().MakeProcessIdRequest(request, slot);
         packet.Append(request);
-        if (m_processIds) m_processIds->BeginRequest();
         ResetEvent(m_slotEvents[static_cast<size_t>(slot)]);
     }
     const LONG total = static_cast<LONG>(packet.size());
-    if (LONG rc = Output(packet.data(), total, slot, OutQueued); rc != 0) {
-        ext = rc;
-        if (tracked && m_processIds) m_processIds->EndRequest();
+    if (tracked && m_processIds) {
+        m_processIds->Lock();
+        m_processIds->BeginRequest();
+        kept.id = m_processIds->RegisterID(processId);
+        kept.manager = m_processIds;
+    }
+    const LONG sent = Output(packet.data(), total, slot, OutQueued);
+    if (tracked && m_processIds) {
+        m_processIds->EndRequest();
+        m_processIds->Unlock();
+    }
+    if (sent != 0) {
+        ext = sent;
         return OPOS_E_ILLEGAL;
     }
-    if (tracked && m_processIds) m_processIds->EndRequest();
 
     // Passes of a second; between them the printer's state decides whether to go on waiting, and
     // the packet's own limit of a few milliseconds a byte whether to withdraw it.
@@ -144,10 +162,7 @@ LONG COutputDisp::SendToDisplay(const BYTE* data, LONG length, LONG slot, LONG& 
             ext = m_reportPrinterCode ? printerExt : 0;
             return printer;
         }
-        if (WaitForSingleObject(m_slotEvents[static_cast<size_t>(slot)], kProcessIdWaitMs) != WAIT_OBJECT_0) {
-            ext = OPOS_EX_OUTPUT_INCOMPLETE;
-            return OPOS_E_ILLEGAL;
-        }
+        if (LONG rc = waitProcessId(slot, ext); rc != OPOS_SUCCESS) return rc;
         ext = 0;
         return OPOS_SUCCESS;
     }
@@ -291,8 +306,17 @@ LONG COutputDisp::SetBlinkRate(LONG ms, bool applyNow, LONG& ext)
     return OPOS_SUCCESS;
 }
 
+void COutputDisp::takePendingBlink(CStringEx& packet)
+{
+    std::lock_guard lock(m_blinkLock);
+    if (!m_blinkPending) return;
+    packet.insert(packet.end(), m_blinkCommand.begin(), m_blinkCommand.end());
+    m_blinkPending = false;
+}
+
 LONG COutputDisp::SetBlinkState(LONG attribute, bool force)
 {
+    std::lock_guard lock(m_blinkLock);
     if (attribute == m_blinkState && !force) return 0;
     if (attribute < 0 || attribute > 3) return -1;
     m_blinkState = attribute;

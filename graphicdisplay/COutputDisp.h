@@ -5,7 +5,9 @@
 // the process id. A printer in error makes display output fail with the printer's reason.
 //
 // Beside the sending it keeps what travels as commands of their own: brightness, blink rate, the
-// blink state (which goes in front of the next packet) and the current character set.
+// blink state (which goes in front of the next packet) and the current character set. These are
+// read and set by the OPOS thread and by each window's effect thread: the values are atomic and the
+// pending blink command changes under its own lock.
 //
 // Slots 0..4 are the windows, slot 5 the service's own device-wide commands (never tracked). The
 // service object's port-event receiver feeds UpdateSlot (send reports) and SignalSlot (process-id
@@ -59,7 +61,7 @@ public:
     // attribute 0 normal, 1 blink, 2 reverse, 3 blink and reverse: 0, or -1 outside 0..3. The
     // blink command goes in front of the next packet.
     LONG SetBlinkState(LONG attribute, bool force);
-    LONG RefreshBlinkState() { return SetBlinkState(m_blinkState, true); }
+    LONG RefreshBlinkState() { return SetBlinkState(m_blinkState.load(), true); }
     // 0 when set (or already current), OPOS_E_ILLEGAL when characterSet is not in listText.
     LONG SetCharacterSet(LONG characterSet, const std::string& listText);
 
@@ -97,13 +99,17 @@ private:
     LONG waitProcessId(LONG slot, LONG& ext);
     LONG sendDeviceCommand(const BYTE* bytes, LONG length, LONG& ext);
 
-    LONG m_blinkRate = 0;
-    LONG m_characterSet = 0;
-    LONG m_capCharacterSet = 10;
-    LONG m_blinkState = 0;
-    LONG m_brightness = 0;
+    // Takes the blink command waiting for the next packet, if any, into packet.
+    void takePendingBlink(CStringEx& packet);
+
+    std::atomic<LONG> m_blinkRate{0};
+    std::atomic<LONG> m_characterSet{0};
+    std::atomic<LONG> m_capCharacterSet{10};
+    std::atomic<LONG> m_blinkState{0};
+    std::atomic<LONG> m_brightness{0};
+    std::atomic<bool> m_reportPrinterCode{false};
+    std::mutex m_blinkLock;   // the pending flag and the command together
     bool m_blinkPending = false;
-    bool m_reportPrinterCode = false;
     std::array<BYTE, 3> m_blinkCommand{0x1F, 0x45, 0x00};
     CPtrCommonState* m_state = nullptr;
     std::array<std::atomic<LONG>, kSlots> m_slotStatus{};

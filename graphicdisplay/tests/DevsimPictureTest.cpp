@@ -148,6 +148,24 @@ TEST_F(DevsimPictureTest, ACharacterShowsInItsColour)
     EXPECT_EQ(coloursIn(pic, grid, {0, 1}), (std::set<std::uint32_t>{0x007F00}));
 }
 
+TEST_F(DevsimPictureTest, RowColoursPaintTheTextOfTheirRows)
+{
+    // Four rows written in white; the odd rows (1 and 3 counted from 1) blue, then row 2 red.
+    make(20, 0, 0, 4, 10, 4, 10);
+    ASSERT_EQ(show("A\nB\nC\nD"), OPOS_SUCCESS);
+    ASSERT_EQ(m_window->SetRowPatternColor(0x0000FF, 1), OPOS_SUCCESS);
+    ASSERT_EQ(m_window->SetRowColor(0xFF0000, 2), OPOS_SUCCESS);
+    const Grid grid{0, 0, 24, 48};
+    const auto pic = shown("rowcolours");
+    EXPECT_EQ(litCells(pic, grid, 10, 33), (std::set<Cell>{{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
+    const struct {
+        int row;
+        std::uint32_t colour;
+    } rows[] = {{0, 0x0000FF}, {1, 0xFF0000}, {2, 0x0000FF}, {3, 0xFFFFFF}};
+    for (const auto& r : rows)
+        EXPECT_EQ(coloursIn(pic, grid, {r.row, 0}), (std::set<std::uint32_t>{r.colour})) << "row " << r.row;
+}
+
 TEST_F(DevsimPictureTest, AScrolledWindowShowsItsLastRows)
 {
     make(20, 0, 0, 2, 20, 2, 20);

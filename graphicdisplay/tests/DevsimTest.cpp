@@ -9,8 +9,11 @@
 #include "platform/base/Sync.h"
 #include "platform/testing/PlatformTesting.h"
 
+#include "outside/devsim/Printer.h"
+
 #include <csignal>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -31,7 +34,7 @@ struct Devsim {
         o.captureOutput = true;
         process = plat::startProcess(
             kBin + "/devsim",
-            {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", folder, "--graphic-display"}, o);
+            {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", folder, "--display", "graphic"}, o);
         if (!process) return false;
         const std::string marker = "listening on 127.0.0.1:";
         return plat::testing::eventually([&] {
@@ -68,8 +71,12 @@ protected:
         ASSERT_TRUE(m_devsim.start(at("out")));
         writeDisplayKey(u"LD1", plat::toUtf16("TCP:127.0.0.1:" + std::to_string(m_devsim.port)));
         m_service = new ReceiverService();
-        m_output = std::make_unique<COutputDisp>(nullptr);
+        // The device's process-id manager of the real core: the display's ids are kept there as text.
+        m_ids = m_idFactory.CreateInstance(u"LineDisplay\\LD1");
+        ASSERT_NE(m_ids, nullptr);
+        m_output = std::make_unique<COutputDisp>(m_ids);
         m_service->m_output = m_output.get();
+        m_service->m_processIds = m_ids;
         LONG ext = 0;
         ASSERT_EQ(m_output->InitPort(u"LineDisplay\\LD1", CSoPort::ModeDisplay,
                                      static_cast<CSoBase*>(m_service), &ext),
@@ -87,6 +94,7 @@ protected:
         m_service->m_output = nullptr;
         m_output.reset();
         m_service->Release();
+        if (m_ids) m_idFactory.ReleaseInstance(u"LineDisplay\\LD1");
         plat::resetRegistry();
         MachineRootTest::TearDown();
     }
@@ -112,6 +120,22 @@ protected:
                                      static_cast<LONG>(text.size()), 0);
     }
 
+    // The cells of a fixed layout's band (rows x columns, 800 / columns dots wide and twice as
+    // high, in the middle of the 480 dots) with a lit dot in display.png as it is now.
+    std::set<std::pair<int, int>> litCellsOfDisplayPng(int rows, int columns) const
+    {
+        std::set<std::pair<int, int>> out;
+        const auto png = devsim::readPng(m_devsim.out + "/display.png");
+        if (!png) return out;
+        const int cw = png->width / columns, ch = 2 * cw, top = (png->height - rows * ch) / 2;
+        for (int y = 0; y < png->height; ++y)
+            for (int x = 0; x < png->width; ++x)
+                if (!png->at(x, y)) out.insert({y < top ? -1 : (y - top) / ch, x / cw});   // light: lit
+        return out;
+    }
+
+    CDeviceProcessIDManagerFactory m_idFactory;
+    CDeviceProcessIDManager* m_ids = nullptr;
     Devsim m_devsim;
     ReceiverService* m_service = nullptr;
     std::unique_ptr<COutputDisp> m_output;
@@ -129,6 +153,16 @@ TEST_F(DisplayOnDevsim, FixedLayoutWindowShowsItsText)
     EXPECT_TRUE(m_devsim.logged("GDISPLAY layout 3 (2 x 20)"));
     EXPECT_TRUE(m_devsim.logged("GDISPLAY 0 \"TOTAL       12.34\""));
     EXPECT_TRUE(m_devsim.logged("GDISPLAY 1 \"THANK YOU\""));
+    // devsim draws the glass before it answers the block's process id, so it is there now: lit
+    // exactly where the characters are.
+    std::set<std::pair<int, int>> written;
+    for (int column : {0, 1, 2, 3, 4, 12, 13, 14, 15, 16}) written.insert({0, column});
+    for (int column : {0, 1, 2, 3, 4, 6, 7, 8}) written.insert({1, column});
+    EXPECT_EQ(litCellsOfDisplayPng(2, 20), written);
+    // Its ids were kept as text by the core's manager and released once answered.
+    EXPECT_FALSE(m_service->completed().empty());
+    for (const std::u16string& id : m_service->completed()) EXPECT_EQ(id.substr(0, 2), u"KD");
+    EXPECT_EQ(m_ids->Registered(), 0u);
     // A third line scrolls the window: the display shows the last two.
     ASSERT_EQ(show("\nCHANGE       0.66"), OPOS_SUCCESS);
     EXPECT_TRUE(m_devsim.logged("GDISPLAY 0 \"THANK YOU\""));

@@ -11,7 +11,7 @@ namespace disptest {
 using iocore::fake::FakePrinter;
 
 // A display "LD1" on the fake printer of COM1, its output path claimed and enabled, on a clock
-// twenty times faster than real time.
+// twenty times faster than real time; the path and the receiver share a process-id manager.
 class DisplayFixture : public ::testing::Test {
 protected:
     DisplayFixture() : m_clock(20.0), m_scope(m_clock) {}
@@ -22,8 +22,9 @@ protected:
         writeDisplayKey(u"LD1", u"COM1");
         m_fake = FakePrinter::get(u"COM1");
         m_service = new ReceiverService();
-        m_output = std::make_unique<COutputDisp>(nullptr);
+        m_output = std::make_unique<COutputDisp>(&m_ids);
         m_service->m_output = m_output.get();
+        m_service->m_processIds = &m_ids;
         LONG ext = 0;
         ASSERT_EQ(m_output->InitPort(u"LineDisplay\\LD1", CSoPort::ModeDisplay,
                                      static_cast<CSoBase*>(m_service), &ext),
@@ -54,6 +55,7 @@ protected:
     bool m_claim = true;
     plat::ScaledClock m_clock;
     plat::ScopedClock m_scope;
+    CDeviceProcessIDManager m_ids;
     std::shared_ptr<FakePrinter> m_fake;
     ReceiverService* m_service = nullptr;
     std::unique_ptr<COutputDisp> m_output;

@@ -206,6 +206,30 @@ TEST_F(OutputPathTest, DeliveredWindowPacketWaitsForItsProcessId)
     EXPECT_EQ(ext, 0);
 }
 
+TEST_F(OutputPathTest, TrackedPacketKeepsItsIdWithTheManagerUntilAnswered)
+{
+    answerProcessIds();
+    CPtrCommonState state(0);
+    m_output->SetPrinterState(&state, true);
+    // The printer service's own job, out before the display's packet.
+    m_ids.Lock();
+    ASSERT_EQ(m_ids.RegisterID(0x11), u"0011");
+    m_ids.Unlock();
+    const BYTE x = 'x';
+    LONG ext = -1;
+    ASSERT_EQ(m_output->SendToDisplay(&x, 1, 3, ext, false), OPOS_SUCCESS);
+    EXPECT_EQ(ext, 0);
+    // The answer "KD03" was found as text and completed the earlier id too; the display's id is
+    // gone once its wait ended, the printer service's stays for it to release.
+    EXPECT_EQ(m_service->completed(), (std::vector<std::u16string>{u"0011", u"KD03"}));
+    EXPECT_EQ(m_ids.Registered(), 1u);
+    EXPECT_EQ(m_ids.ReleaseID(u"0011"), OPOS_SUCCESS);
+
+    // An untracked packet registers nothing.
+    ASSERT_EQ(m_output->SendToDisplay(&x, 1, COutputDisp::kDeviceSlot, ext, false), OPOS_SUCCESS);
+    EXPECT_EQ(m_ids.Registered(), 0u);
+}
+
 TEST_F(OutputPathTest, CharacterSetMustBeListed)
 {
     EXPECT_EQ(m_output->SetCharacterSet(932, "437,932,997"), OPOS_SUCCESS);

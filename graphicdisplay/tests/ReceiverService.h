@@ -32,7 +32,10 @@ inline void writeDisplayKey(const std::u16string& name, const std::u16string& po
 }
 
 // The service object's port-event receiver as far as the output path needs it: send reports go to
-// UpdateSlot, a process-id answer (7 " K D h h NUL) to SignalSlot.
+// UpdateSlot, a process-id answer (7 " and four id bytes, NUL) to SignalSlot. With the device's
+// process-id manager the answer's bytes are looked up there as text and every display id it
+// completes is signalled (the printer service's own ids it completes are noted, not released);
+// without one the bytes name the slot themselves.
 class ReceiverService : public CSoBase {
 public:
     ReceiverService() : CSoBase(std::span<const plat::com::DispatchEntry>(), this) {}
@@ -48,12 +51,30 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_input.append(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
-        for (size_t at; (at = m_input.find("\x37\x22KD")) != std::string::npos && m_input.size() >= at + 7;) {
-            const LONG slot =
-                COutputDisp::SlotOfProcessId(reinterpret_cast<const BYTE*>(m_input.data() + at + 2), 4);
+        for (size_t at; (at = m_input.find("\x37\x22")) != std::string::npos && m_input.size() >= at + 7;) {
+            const auto* id = reinterpret_cast<const BYTE*>(m_input.data() + at + 2);
+            std::vector<LONG> slots;
+            if (m_processIds) {
+                std::vector<std::u16string> ids;
+                m_processIds->GetCompletedIDs(id, 4, ids);
+                for (const std::u16string& text : ids) {
+                    m_completed.push_back(text);
+                    BYTE bytes[4];
+                    for (size_t i = 0; i < 4; ++i) bytes[i] = static_cast<BYTE>(text[i]);
+                    slots.push_back(COutputDisp::SlotOfProcessId(bytes, 4));
+                }
+            } else {
+                slots.push_back(COutputDisp::SlotOfProcessId(id, 4));
+            }
             m_input.erase(0, at + 7);
-            if (m_output) m_output->SignalSlot(slot);
+            for (LONG slot : slots)
+                if (m_output && slot >= 0) m_output->SignalSlot(slot);
         }
+    }
+    std::vector<std::u16string> completed()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_completed;
     }
     std::vector<std::pair<LONG, LONG>> reports()
     {
@@ -61,8 +82,10 @@ public:
         return m_kinds;
     }
     COutputDisp* m_output = nullptr;
+    CDeviceProcessIDManager* m_processIds = nullptr;
 
 private:
+    std::vector<std::u16string> m_completed;
     std::mutex m_mutex;
     std::string m_input;
     std::vector<std::pair<LONG, LONG>> m_kinds;   // (slot, kind)

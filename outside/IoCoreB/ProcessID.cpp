@@ -12,6 +12,18 @@ namespace iocoreb {
 
 using namespace plat::opos;
 
+namespace {
+
+// A number's id text ("%4.4X"), which a reply may name in either letter case.
+bool hexadecimal(const std::u16string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char16_t c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+    });
+}
+
+}   // namespace
+
 CDeviceProcessIDManager::CDeviceProcessIDManager() = default;
 CDeviceProcessIDManager::~CDeviceProcessIDManager() = default;
 
@@ -38,6 +50,16 @@ std::u16string CDeviceProcessIDManager::RegisterID(LONG id)
     return text;
 }
 
+std::u16string CDeviceProcessIDManager::RegisterID(const std::u16string& text)
+{
+    if (text.size() != 4) return {};
+    for (char16_t c : text)
+        if (c < 0x20 || c > 0x7E) return {};
+    std::lock_guard<std::mutex> l(m_mutex);
+    m_ids.push_back(text);
+    return text;
+}
+
 LONG CDeviceProcessIDManager::GetCompletedIDs(const BYTE* reply, LONG length,
                                               std::vector<std::u16string>& ids)
 {
@@ -45,9 +67,10 @@ LONG CDeviceProcessIDManager::GetCompletedIDs(const BYTE* reply, LONG length,
     if (!reply || length < 4) return 0;
     std::u16string named;
     for (int i = 0; i < 4; ++i) named += static_cast<char16_t>(reply[i]);
-    named = plat::toUpper(named);
     std::lock_guard<std::mutex> l(m_mutex);
     auto it = std::find(m_ids.begin(), m_ids.end(), named);
+    if (it == m_ids.end() && hexadecimal(named))
+        it = std::find(m_ids.begin(), m_ids.end(), plat::toUpper(named));
     if (it == m_ids.end()) return 0;
     ids.assign(m_ids.begin(), it + 1);
     return static_cast<LONG>(ids.size());
@@ -56,7 +79,8 @@ LONG CDeviceProcessIDManager::GetCompletedIDs(const BYTE* reply, LONG length,
 LONG CDeviceProcessIDManager::ReleaseID(const std::u16string& id)
 {
     std::lock_guard<std::mutex> l(m_mutex);
-    auto it = std::find(m_ids.begin(), m_ids.end(), plat::toUpper(id));
+    auto it = std::find(m_ids.begin(), m_ids.end(), id);
+    if (it == m_ids.end() && hexadecimal(id)) it = std::find(m_ids.begin(), m_ids.end(), plat::toUpper(id));
     if (it == m_ids.end()) return OPOS_E_ILLEGAL;
     m_ids.erase(it);
     return OPOS_SUCCESS;

@@ -4,6 +4,7 @@
 #include "outside/devsim/Render.h"
 
 #include "platform/base/Path.h"
+#include "platform/base/Strings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,6 +34,13 @@ constexpr LayoutSize kLayouts[] = {
 
 bool fixedMode(const GraphicScreen& g) { return g.layout >= 1 && g.layout <= 15; }
 
+// The screen changed: it is logged at the next ESC = 1 and drawn at the end of the host's write.
+void touch(GraphicScreen& g)
+{
+    g.changed = true;
+    ++g.revision;
+}
+
 size_t le16(const std::uint8_t* p) { return p[0] + (size_t{p[1]} << 8); }
 
 void clearCells(GraphicScreen& g, const Rect& r)
@@ -54,7 +62,7 @@ void resetScreen(GraphicScreen& g, int rows, int columns)
     g.cursors.clear();
     g.current = 0;
     g.fixedOpen = false;
-    g.changed = true;
+    touch(g);
     g.layoutChanged = true;
 }
 
@@ -113,7 +121,7 @@ void put(GraphicScreen& g, char32_t cp)
             g.cells[static_cast<size_t>(row * g.columns + column + 1)] = kWideRight;
     }
     column += wide ? 2 : 1;
-    g.changed = true;
+    touch(g);
 }
 
 void scrollUp(GraphicScreen& g, const Rect& b)
@@ -138,14 +146,45 @@ void newLine(GraphicScreen& g)
         ++row;
     } else if (g.scrollMode) {
         scrollUp(g, b);
-        g.changed = true;
+        touch(g);
     } else {
         row = b.top;
     }
 }
 
-// A byte of code-page text: ASCII as it is, the upper half as the first 256 code points.
-char32_t codePageCharacter(std::uint8_t b) { return b; }
+// The code page ESC t n selects on the display (its code table read back; n 1 is page 932, whose
+// double-byte characters US ( G 0x61 switches on); 0 for a table of no code page.
+UINT codePageOfTable(int n)
+{
+    static const std::pair<int, UINT> pages[] = {
+        {0, 437},   {1, 932},   {2, 850},   {3, 860},   {4, 863},   {5, 865},   {11, 851},  {12, 853},
+        {13, 857},  {14, 737},  {16, 1252}, {17, 866},  {18, 852},  {19, 858},  {32, 720},  {33, 775},
+        {34, 855},  {35, 861},  {36, 862},  {37, 864},  {38, 869},  {41, 1098}, {44, 1125}, {45, 1250},
+        {46, 1251}, {47, 1253}, {48, 1254}, {49, 1255}, {50, 1256}, {51, 1257}, {52, 1258},
+    };
+    for (auto [table, page] : pages)
+        if (table == n) return page;
+    return 0;
+}
+
+// A byte of code-page text: ASCII as it is, the upper half through the code page of ESC t when
+// the simulator knows the page, else as the first 256 code points.
+char32_t codePageCharacter(const GraphicScreen& g, std::uint8_t b)
+{
+    if (b < 0x80) return b;
+    const UINT page = codePageOfTable(g.codeTable);
+    if (page == 0 || page == 932 || !plat::isCodePageSupported(page)) return b;
+    const std::u16string u = plat::decode(page, std::string(1, static_cast<char>(b)));
+    return u.size() == 1 && u[0] != 0xFFFD ? u[0] : b;
+}
+
+// The double-byte page whose lead byte b is (US ( G 0x61 on: 932, 0x60 on: 936), or 0.
+UINT doubleBytePage(const GraphicScreen& g, std::uint8_t b)
+{
+    if (g.japanese && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC))) return 932;
+    if (g.chinese && b >= 0x81 && b <= 0xFE) return 936;
+    return 0;
+}
 
 void defineStandardWindow(GraphicScreen& g, int window, const std::uint8_t* c)
 {
@@ -156,6 +195,21 @@ void defineStandardWindow(GraphicScreen& g, int window, const std::uint8_t* c)
     r.height = std::clamp(r.height, 0, g.rows - r.top);
     g.windows[window] = r;
     g.cursors.erase(window);
+}
+
+// US ( H: the text of rows of the current window in a colour: one row (1-based, pattern -1), or
+// every row (pattern 0), the odd rows (1) or the even rows (2). Cells written later take the
+// character colour again.
+void rowColour(GraphicScreen& g, std::uint32_t colour, int row, int pattern)
+{
+    const Rect b = bounds(g);
+    for (int r = 1; r <= b.height; ++r) {
+        const bool hit = pattern < 0 ? r == row : pattern == 0 || (pattern == 1) == (r % 2 == 1);
+        if (!hit || b.top + r - 1 >= g.rows) continue;
+        for (int x = b.left; x < b.left + b.width && x < g.columns; ++x)
+            g.colours[static_cast<size_t>((b.top + r - 1) * g.columns + x)] = colour;
+    }
+    touch(g);
 }
 
 void unitCommand(Impl& s, const std::uint8_t* c, size_t len)
@@ -206,16 +260,32 @@ void unitCommand(Impl& s, const std::uint8_t* c, size_t len)
     case 'G':
         if (fn == 0x23 && len >= 10)
             g.characterColour = std::uint32_t{c[7]} << 16 | std::uint32_t{c[8]} << 8 | c[9];
-        else if (fn != 0x60 && fn != 0x61)
+        else if ((fn == 0x60 || fn == 0x61) && len >= 7)
+            (fn == 0x61 ? g.japanese : g.chinese) = c[6] == 1;
+        else
             ++s.unknown;
         return;
     case 'H':
-        if (fn != 0x22 && fn != 0x23) ++s.unknown;
+        if (fn == 0x22 && len >= 12)
+            rowColour(g, std::uint32_t{c[7]} << 16 | std::uint32_t{c[8]} << 8 | c[9], c[10] + (c[11] << 8), -1);
+        else if (fn == 0x23 && len >= 11 && c[10] <= 2)
+            rowColour(g, std::uint32_t{c[7]} << 16 | std::uint32_t{c[8]} << 8 | c[9], 0, c[10]);
+        else
+            ++s.unknown;
         return;
     default:
         ++s.unknown;
         s.addLog("-- graphic display: US ( " + std::string(1, static_cast<char>(c[2])) + " not simulated");
     }
+}
+
+// A command the display does not take: counted and logged.
+void notSimulated(Impl& s, const char* prefix, std::uint8_t b)
+{
+    ++s.unknown;
+    char line[64];
+    std::snprintf(line, sizeof line, "-- graphic display: %s 0x%02X not simulated", prefix, b);
+    s.addLog(line);
 }
 
 size_t escCommand(Impl& s, const std::uint8_t* p, size_t n)
@@ -234,6 +304,8 @@ size_t escCommand(Impl& s, const std::uint8_t* p, size_t n)
     case '@':
         g.unicode = false;
         g.scrollMode = false;
+        g.codeTable = g.international = 0;
+        g.japanese = g.chinese = false;
         resetScreen(g, g.rows, g.columns);
         return 2;
     case 't':
@@ -258,7 +330,7 @@ size_t escCommand(Impl& s, const std::uint8_t* p, size_t n)
         g.cursors[-1] = {r.top, r.left};
         return 8;
     }
-    default: ++s.unknown; return 2;
+    default: notSimulated(s, "ESC", p[1]); return 2;
     }
 }
 
@@ -281,6 +353,7 @@ size_t usCommand(Impl& s, const std::uint8_t* p, size_t n)
     case 'X':
         if (n < 3) return 0;
         g.brightness = p[2];
+        ++g.revision;
         s.addLog("GDISPLAY brightness " + std::to_string(p[2]));
         return 3;
     case 'E':
@@ -295,7 +368,7 @@ size_t usCommand(Impl& s, const std::uint8_t* p, size_t n)
         if (len >= 6) unitCommand(s, p, len);
         return len;
     }
-    default: ++s.unknown; return 2;
+    default: notSimulated(s, "US", p[1]); return 2;
     }
 }
 
@@ -307,7 +380,13 @@ size_t text(Impl& s, const std::uint8_t* p, size_t n)
         return 1;
     }
     if (!g.unicode || p[0] < 0x80) {
-        put(g, codePageCharacter(p[0]));
+        if (const UINT page = g.unicode ? 0 : doubleBytePage(g, p[0])) {
+            if (n < 2) return 0;
+            const std::u16string u = plat::decode(page, std::string(reinterpret_cast<const char*>(p), 2));
+            put(g, u.size() == 1 && u[0] != 0xFFFD ? u[0] : U'?');
+            return 2;
+        }
+        put(g, codePageCharacter(g, p[0]));
         return 1;
     }
     const std::uint8_t b = p[0];
@@ -351,40 +430,6 @@ std::string rowText(const GraphicScreen& g, int row)
     return out;
 }
 
-// The screen drawn: light characters on a dark glass, one 12 x 24 cell a column and row, with a
-// frame around it.
-Bitmap drawScreen(const GraphicScreen& g, bool drawGlyphs)
-{
-    constexpr int kFrame = 4;
-    const int cw = cellWidth(false), ch = cellHeight(false);
-    Bitmap b;
-    b.width = g.columns * cw + 2 * kFrame;
-    b.height = g.rows * ch + 2 * kFrame;
-    b.dots.assign(static_cast<size_t>(b.width) * b.height, 1);
-    for (int y = kFrame / 2; y < b.height - kFrame / 2; ++y)
-        for (int x = kFrame / 2; x < b.width - kFrame / 2; ++x)
-            b.dots[static_cast<size_t>(y) * b.width + x] = 0;
-    for (int y = kFrame; y < b.height - kFrame; ++y)
-        for (int x = kFrame; x < b.width - kFrame; ++x) b.dots[static_cast<size_t>(y) * b.width + x] = 1;
-    if (!drawGlyphs) return b;
-    for (int row = 0; row < g.rows; ++row)
-        for (int column = 0; column < g.columns; ++column) {
-            const char32_t cp = g.cells[static_cast<size_t>(row * g.columns + column)];
-            if (cp == 0 || cp == kWideRight || cp == U' ') continue;
-            const Bitmap glyph = renderChar(cp, TextStyle{});
-            const int maxW = (column + 1 < g.columns &&
-                              g.cells[static_cast<size_t>(row * g.columns + column + 1)] == kWideRight)
-                ? 2 * cw
-                : cw;
-            for (int y = 0; y < std::min(glyph.height, ch); ++y)
-                for (int x = 0; x < std::min(glyph.width, maxW); ++x)
-                    if (glyph.at(x, y))
-                        b.dots[static_cast<size_t>(kFrame + row * ch + y) * b.width + kFrame + column * cw +
-                               x] = 0;
-        }
-    return b;
-}
-
 bool portrait(int layout) { return layout == 21 || (layout >= 26 && layout <= 31); }
 
 // The text area on the glass, in dots: the fixed layouts' band (its rows twice as high as the
@@ -397,18 +442,20 @@ Rect textArea(const GraphicScreen& g, int screenWidth, int screenHeight)
         const int top = where == 1 ? 0 : where == 2 ? screenHeight - height : (screenHeight - height) / 2;
         return {0, top, cw * g.columns, height};
     }
+    const int w = screenWidth, h = screenHeight, half = w / 2, halfHigh = h / 2;
+    const int third = (h + 1) / 3, twoThirds = (2 * h + 1) / 3;
     switch (g.layout) {
-    case 22: return {400, 0, 400, 480};
-    case 23: return {0, 0, 400, 480};
-    case 24: return {0, 0, 800, 240};
-    case 25: return {0, 240, 800, 240};
-    case 26: return {0, 0, 480, 400};
-    case 27: return {0, 400, 480, 400};
-    case 28: return {0, 0, 480, 267};
-    case 29: return {0, 533, 480, 267};
-    case 30: return {0, 0, 480, 533};
-    case 31: return {0, 267, 480, 533};
-    default: return {0, 0, screenWidth, screenHeight};
+    case 22: return {w - half, 0, half, h};
+    case 23: return {0, 0, half, h};
+    case 24: return {0, 0, w, halfHigh};
+    case 25: return {0, h - halfHigh, w, halfHigh};
+    case 26: return {0, 0, w, halfHigh};
+    case 27: return {0, h - halfHigh, w, halfHigh};
+    case 28: return {0, 0, w, third};
+    case 29: return {0, h - third, w, third};
+    case 30: return {0, 0, w, twoThirds};
+    case 31: return {0, h - twoThirds, w, twoThirds};
+    default: return {0, 0, w, h};
     }
 }
 
@@ -421,11 +468,15 @@ std::uint32_t dimmed(std::uint32_t colour, int brightness)
     return out;
 }
 
-GraphicDisplayPicture pictureOf(const GraphicScreen& g)
+// The glass of the model's customerDisplay entry (800 x 480 when it names no size), on its side for
+// the portrait layouts.
+GraphicDisplayPicture pictureOf(const GraphicScreen& g, const Model::CustomerDisplay& glass)
 {
+    const int landscapeWidth = glass.width > 0 ? glass.width : 800;
+    const int landscapeHeight = glass.height > 0 ? glass.height : 480;
     GraphicDisplayPicture pic;
-    pic.width = portrait(g.layout) ? 480 : 800;
-    pic.height = portrait(g.layout) ? 800 : 480;
+    pic.width = portrait(g.layout) ? landscapeHeight : landscapeWidth;
+    pic.height = portrait(g.layout) ? landscapeWidth : landscapeHeight;
     pic.rgb.assign(static_cast<size_t>(pic.width) * pic.height, 0);
     const Rect area = textArea(g, pic.width, pic.height);
     const int cw = area.width / std::max(g.columns, 1);
@@ -450,6 +501,21 @@ GraphicDisplayPicture pictureOf(const GraphicScreen& g)
     return pic;
 }
 
+// The highest N of the display-NNNN.png files in folder (0: none).
+unsigned highestFrameNumber(const std::string& folder)
+{
+    unsigned highest = 0;
+    for (const std::string& f : plat::listDirectory(folder)) {
+        constexpr std::string_view head = "display-", tail = ".png";
+        if (f.size() < head.size() + 4 + tail.size() || !f.starts_with(head) || !f.ends_with(tail)) continue;
+        const std::string_view digits(f.data() + head.size(), f.size() - head.size() - tail.size());
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (digits.size() > 8 || !std::all_of(digits.begin(), digits.end(), digit)) continue;
+        highest = std::max(highest, static_cast<unsigned>(std::stoul(std::string(digits))));
+    }
+    return highest;
+}
+
 }   // namespace
 
 size_t graphicDisplayInterpretOne(Impl& s, const std::uint8_t* p, size_t n)
@@ -464,7 +530,7 @@ size_t graphicDisplayInterpretOne(Impl& s, const std::uint8_t* p, size_t n)
     case 0x0C:
         clearCells(g, bounds(g));
         g.cursors.erase(cursorKey(g));
-        g.changed = true;
+        touch(g);
         return 1;
     case ESC: return n < 2 ? 0 : escCommand(s, p, n);
     case US: return n < 2 ? 0 : usCommand(s, p, n);
@@ -493,10 +559,24 @@ void graphicDisplayDeselected(Impl& s)
         const std::string t = rowText(g, row);
         if (!t.empty()) s.addLog("GDISPLAY " + std::to_string(row) + " \"" + t + "\"");
     }
+}
+
+void graphicDisplayWritten(Impl& s)
+{
+    GraphicScreen& g = s.graphic;
+    if (g.revision == g.drawnRevision) return;
+    g.drawnRevision = g.revision;
     ++g.pictures;
     if (s.options.outFolder.empty()) return;
-    if (!writePng(drawScreen(g, s.options.drawGlyphs), plat::joinPath(s.options.outFolder, "display.png")))
+    const GraphicDisplayPicture pic = pictureOf(g, s.model.customerDisplay);
+    if (!writeRgbPng(pic.width, pic.height, pic.rgb, plat::joinPath(s.options.outFolder, "display.png")))
         s.addLog("-- cannot write display.png");
+    if (!s.options.displayFrames) return;
+    if (g.frameNumber == 0) g.frameNumber = highestFrameNumber(s.options.outFolder);
+    char name[32];
+    std::snprintf(name, sizeof name, "display-%04u.png", ++g.frameNumber);
+    if (!writeRgbPng(pic.width, pic.height, pic.rgb, plat::joinPath(s.options.outFolder, name)))
+        s.addLog(std::string("-- cannot write ") + name);
 }
 
 }   // namespace detail
@@ -524,7 +604,7 @@ GraphicDisplayPicture displayPicture(Printer& printer)
     printer.withState([&](Printer::Impl& s) {
         detail::GraphicScreen& g = s.graphic;
         if (g.cells.empty()) detail::selectLayout(g, g.layout);
-        out = detail::pictureOf(g);
+        out = detail::pictureOf(g, s.model.customerDisplay);
     });
     return out;
 }

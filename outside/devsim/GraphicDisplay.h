@@ -1,9 +1,10 @@
-// The graphic customer display behind the printer (Options::graphicDisplay, `--graphic-display`):
+// The graphic customer display behind the printer (Options::graphicDisplay, `--display graphic`):
 // what ESC = 2 routes to when it is attached instead of the two-line character display. It keeps a
 // text screen by screen layout, the display's own numbered windows (standard mode) or the one
 // window redefined around each block (fixed row and column mode), the cursor, the character mode
 // (code page or UTF-8 with a font order), colours, brightness and blinking. When the printer is
-// selected again (ESC = 1) after a change, the log shows the screen and display.png shows it drawn.
+// selected again (ESC = 1) after a change, the log shows the screen; display.png shows the glass
+// after every host write that changed it.
 #pragma once
 
 #include "outside/devsim/Printer.h"
@@ -35,17 +36,23 @@ struct GraphicScreen {
     bool scrollMode = false;      // US 2: a line feed at a window's last row scrolls it up
     std::vector<int> fontOrder;   // US ( N 3C, the last five as sent (the last one has priority)
     int codeTable = 0, international = 0;
+    bool japanese = false, chinese = false;   // US ( G 0x61 / 0x60: double-byte 932 / 936 text
     int brightness = 4, blinkRate = 0;
     std::uint32_t characterColour = 0xFFFFFF;
-    bool changed = false;
+    bool changed = false;          // since the screen was last logged
     bool layoutChanged = false;
+    unsigned revision = 0;         // counts the changes of the glass
+    unsigned drawnRevision = 0;    // the revision display.png shows
     unsigned pictures = 0;
+    unsigned frameNumber = 0;      // the last display-NNNN.png written (Options::displayFrames)
 };
 
 // The length of the display command at p (n bytes there); 0 while it is incomplete.
 size_t graphicDisplayInterpretOne(Printer::Impl& s, const std::uint8_t* p, size_t n);
-// The printer is selected again: log and draw the screen when it changed.
+// The printer is selected again: log the screen when it changed.
 void graphicDisplayDeselected(Printer::Impl& s);
+// A host write was taken: draw display.png (and a numbered frame) when the glass changed.
+void graphicDisplayWritten(Printer::Impl& s);
 
 }   // namespace detail
 
@@ -59,7 +66,8 @@ struct GraphicDisplayScreen {
 };
 GraphicDisplayScreen graphicDisplayScreen(Printer& printer);
 
-// The glass as it shows: 800 x 480 dots (480 x 800 for the portrait layouts 21 and 26 to 31), 24-bit
+// The glass as it shows: the model's customerDisplay size, 800 x 480 dots unless it names another
+// (on its side, 480 x 800, for the portrait layouts 21 and 26 to 31), 24-bit
 // 0xRRGGBB, black where nothing is lit. The text rows lie in the layout's text area divided by the
 // grid (layout 20: cells 24 x 48); a fixed layout's cells are 800 / columns wide and twice as high,
 // in a band at the top, bottom or middle. Each glyph fills its cell (a wide one two) in its colour at

@@ -205,6 +205,19 @@ std::optional<Model> loadModelFile(const std::string& path, std::string* error)
         if (!tse->is<picojson::object>()) return fail("\"tse\" must be an object");
         m.tse = tse->serialize();
     }
+    if (const picojson::value* v = r.find("customerDisplay")) {
+        if (!v->is<picojson::object>()) return fail("\"customerDisplay\" must be an object");
+        std::string why;
+        Reader d{v->get<picojson::object>(), why};
+        Model::CustomerDisplay& c = m.customerDisplay;
+        if (!d.text("kind", c.kind, true) || !d.number("width", c.width, 64, 4096) ||
+            !d.number("height", c.height, 64, 4096))
+            return fail("customerDisplay: " + why);
+        if (c.kind != "text" && c.kind != "graphic")
+            return fail("customerDisplay kind must be \"text\" or \"graphic\"");
+        if (c.kind == "graphic" && (c.width == 0 || c.height == 0))
+            return fail("a graphic customerDisplay needs its width and height in dots");
+    }
     if (const picojson::value* v = r.find("paperFromValue3")) {
         if (!v->is<bool>()) return fail("\"paperFromValue3\" must be true or false");
         m.paperFromValue3 = v->get<bool>();

@@ -98,6 +98,13 @@ struct Model {
     // taken) and the label and gap lengths in dots along the paper ("labels": [label, gap]).
     int paperLayout = 0;
     int labelDots = 0, gapDots = 0;
+    // The customer display the model can have behind ESC = 2 beside the two-line character display
+    // ("customerDisplay": {"kind": "graphic", "width": 800, "height": 480}; kind "text" or no entry:
+    // only the character display). Options::graphicDisplay attaches the graphic one.
+    struct CustomerDisplay {
+        std::string kind = "text";
+        int width = 0, height = 0;   // the glass in dots, landscape
+    } customerDisplay;
     bool hasCapability(const std::string& c) const;
 };
 
@@ -186,6 +193,9 @@ struct Options {
     // The customer display behind ESC = 2 is the graphic display (GraphicDisplay.h) instead of the
     // two-line character display.
     bool graphicDisplay = false;
+    // Beside display.png, each picture of the graphic display also as display-NNNN.png, numbered
+    // on after the highest one in outFolder.
+    bool displayFrames = false;
 };
 
 class Printer {

@@ -556,6 +556,36 @@ bool writePng(const Bitmap& bitmap, const std::string& path)
     return plat::writeFileAtomic(path, bytes, 0644);
 }
 
+bool detail::writeRgbPng(int width, int height, const std::vector<std::uint32_t>& rgb, const std::string& path)
+{
+    if (width <= 0 || height <= 0 || rgb.size() != static_cast<size_t>(width) * height) return false;
+    std::string bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_byte> row(static_cast<size_t>(width) * 3);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &bytes, pngWrite, pngFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t c = rgb[static_cast<size_t>(y) * width + x];
+            row[static_cast<size_t>(x) * 3] = static_cast<png_byte>(c >> 16);
+            row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(c >> 8);
+            row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(c);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return plat::writeFileAtomic(path, bytes, 0644);
+}
+
 std::optional<Bitmap> readPng(const std::string& path)
 {
     auto bytes = plat::readFile(path);

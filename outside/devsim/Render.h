@@ -29,6 +29,8 @@ std::string fontPath();
 
 // One character as it prints: cellWidth*widthMul by cellHeight*heightMul dots.
 Bitmap renderChar(char32_t cp, const TextStyle& style);
+// Writes 24-bit 0xRRGGBB dots, rows top first, as an RGB PNG (atomically, mode 0644). false on error.
+bool writeRgbPng(int width, int height, const std::vector<std::uint32_t>& rgb, const std::string& path);
 
 // UTF-8 to code points (bad sequences become U+FFFD).
 std::u32string decodeUtf8(std::string_view s);

@@ -2,7 +2,7 @@
 //   devsim --list-models
 //   devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]
 //          [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES] [--pass-phrase-file FILE]
-//          [--drawer-close-ms N] [--graphic-display]
+//          [--drawer-close-ms N] [--display text|graphic] [--display-frames]
 //   devsim --help
 // A person opens and closes the drawers by typing "drawer 1 open", "drawer 2 close" ... on the
 // standard input, and sets a DIP switch bank with "dip 1 01000000".
@@ -36,8 +36,10 @@ constexpr const char* kUsage =
     "usage: devsim --list-models [--models DIR]\n"
     "       devsim --model NAME --listen 127.0.0.1:PORT --out DIR [--pty] [--udp 127.0.0.1] [--models DIR]\n"
     "              [--journal ROOT] [--idle-timeout SECONDS] [--log-limit BYTES]\n"
-    "              [--pass-phrase-file FILE] [--drawer-close-ms N] [--graphic-display]\n"
+    "              [--pass-phrase-file FILE] [--drawer-close-ms N] [--display text|graphic]\n"
+    "              [--display-frames]\n"
     "       devsim --help\n"
+    "--display graphic (or --graphic-display): the model's graphic customer display behind ESC = 2.\n"
     "NAME without regard to case and '-' (rc80t, RC-80T); pages and commands.log of an earlier run\n"
     "in DIR stay: pages are numbered on after them and the log is added to.\n";
 
@@ -213,7 +215,8 @@ void readPersonCommands(devsim::Printer* printer)
 
 int main(int argc, char** argv)
 {
-    bool list = false, pty = false, graphicDisplay = false;
+    bool list = false, pty = false, graphicDisplay = false, displayFrames = false;
+    std::string display = "text";
     std::string model, listen, out, models, udp, journal, passPhraseFile;
     std::optional<std::string> idle, logLimit, drawerClose;
     for (int i = 1; i < argc; ++i) {
@@ -232,8 +235,16 @@ int main(int argc, char** argv)
         else if (a == "--pty")
             pty = true;
         else if (a == "--graphic-display")
-            graphicDisplay = true;
-        else if (a == "--model") {
+            display = "graphic";
+        else if (a == "--display-frames")
+            displayFrames = true;
+        else if (a == "--display") {
+            if (!value(display)) return usage();
+            if (display != "text" && display != "graphic") {
+                std::fprintf(stderr, "devsim: --display wants text or graphic, got \"%s\"\n", display.c_str());
+                return 2;
+            }
+        } else if (a == "--model") {
             if (!value(model)) return usage();
         } else if (a == "--listen") {
             if (!value(listen)) return usage();
@@ -298,7 +309,9 @@ int main(int argc, char** argv)
         return 2;
     }
     opt.drawerCloseMs = static_cast<DWORD>(closeMs);
+    graphicDisplay = display == "graphic";
     opt.graphicDisplay = graphicDisplay;
+    opt.displayFrames = displayFrames;
 
     std::string host;
     long port = 0;
@@ -329,6 +342,10 @@ int main(int argc, char** argv)
     if (!printer) {
         std::fprintf(stderr, "devsim: %s\n", error.c_str());
         return 1;
+    }
+    if (graphicDisplay && printer->model().customerDisplay.kind != "graphic") {
+        std::fprintf(stderr, "devsim: model %s has no graphic customer display\n", model.c_str());
+        return 2;
     }
     auto server = devsim::TcpServer::start(*printer, host, static_cast<int>(port), &error);
     if (!server) {

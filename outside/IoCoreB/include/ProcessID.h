@@ -25,7 +25,11 @@ public:
     virtual void EndRequest();
     // Registers id as its text "%4.4X" (id 0x11: "0011"); returns that text.
     virtual std::u16string RegisterID(LONG id);
-    // reply: the four id bytes of a process-id reply (ASCII hexadecimal). Fills ids with every
+    // Registers an id text as it stands (four characters, as the reply will name it: "KD0A");
+    // returns it, or an empty text (nothing registered) when it is not four printable characters.
+    virtual std::u16string RegisterID(const std::u16string& text);
+    // reply: the four id bytes of a process-id reply, compared as text: a text registered as it
+    // stands matches exactly, a number's "%4.4X" in either letter case. Fills ids with every
     // registered text up to and including the one named, oldest first; none when it is unknown.
     // Returns the count.
     virtual LONG GetCompletedIDs(const BYTE* reply, LONG length, std::vector<std::u16string>& ids);

@@ -801,6 +801,41 @@ TEST_F(DoubleTest, ProcessIdsCompleteUpToTheNamedOne)
     factory.ReleaseInstance(u"Printer1");
 }
 
+TEST_F(DoubleTest, ProcessIdTextsMatchTheReplyAsText)
+{
+    CDeviceProcessIDManager m;
+    EXPECT_EQ(m.RegisterID(0x2A), u"002A");
+    EXPECT_EQ(m.RegisterID(u"KD0A"), u"KD0A");
+    EXPECT_EQ(m.RegisterID(u"kd01"), u"kd01");   // kept as it stands
+    // Not four printable characters: nothing kept.
+    EXPECT_EQ(m.RegisterID(u"KD"), u"");
+    EXPECT_EQ(m.RegisterID(u"KD0AB"), u"");
+    EXPECT_EQ(m.RegisterID(std::u16string(u"KD\x01" "A")), u"");
+    EXPECT_EQ(m.Registered(), 3u);
+    struct Row {
+        const char* reply;
+        std::vector<std::u16string> ids;
+        const char* source;
+    };
+    const Row rows[] = {
+        /* 0 */ {"002a", {u"002A"}, "a number's text in lower case"},
+        /* 1 */ {"KD0A", {u"002A", u"KD0A"}, "a text as registered, with what came before"},
+        /* 2 */ {"kd0a", {}, "a text in another case is another id"},
+        /* 3 */ {"kd01", {u"002A", u"KD0A", u"kd01"}, "the lower-case text exactly"},
+        /* 4 */ {"KD0B", {}, "not registered"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        std::vector<std::u16string> ids;
+        const LONG n = m.GetCompletedIDs(reinterpret_cast<const BYTE*>(rows[i].reply), 4, ids);
+        EXPECT_EQ(ids, rows[i].ids) << "row " << i << ": " << rows[i].source;
+        EXPECT_EQ(n, static_cast<LONG>(rows[i].ids.size())) << "row " << i;
+    }
+    EXPECT_EQ(m.ReleaseID(u"KD0A"), OPOS_SUCCESS);
+    EXPECT_EQ(m.ReleaseID(u"KD0A"), OPOS_E_ILLEGAL);
+    EXPECT_EQ(m.ReleaseID(u"002a"), OPOS_SUCCESS);
+    EXPECT_EQ(m.Registered(), 1u);
+}
+
 TEST_F(DoubleTest, DrawerStatisticsByName)
 {
     CDrawerStatistics s(u"CashDrawer\\Drawer1");

@@ -140,6 +140,220 @@ TEST_F(GraphicDisplay, Utf8TextWideCharactersAndDeviceCommands)
     EXPECT_EQ(devsim::graphicDisplayScreen(*printer).text[0], "  A\xC3\xA9");
     send(kDisplay + Bytes{0x0C} + kPrinter);
     EXPECT_EQ(devsim::graphicDisplayScreen(*printer).text[0], "");
+
+    // What the display does not take is logged and counted, and the text after it still lands.
+    const unsigned unknown = printer->unknownCommands();
+    send(kDisplay + Bytes{0x1B, 0x5A, 0x1F, 0x7A} + cursor(0, 0) + text("OK") + kPrinter);
+    EXPECT_TRUE(logged("-- graphic display: ESC 0x5A not simulated"));
+    EXPECT_TRUE(logged("-- graphic display: US 0x7A not simulated"));
+    EXPECT_EQ(printer->unknownCommands(), unknown + 2);
+    EXPECT_EQ(devsim::graphicDisplayScreen(*printer).text[0], "OK");
+}
+
+// The cells of layout 20 (24 x 48 dots) holding a lit dot of a picture read back from a PNG
+// (lit is light: readPng gives it as no dot).
+std::vector<std::pair<int, int>> litCells(const devsim::Bitmap& b)
+{
+    std::vector<std::pair<int, int>> out;
+    for (int row = 0; row < 10; ++row)
+        for (int column = 0; column < 33; ++column) {
+            bool lit = false;
+            for (int y = row * 48; y < (row + 1) * 48 && !lit; ++y)
+                for (int x = column * 24; x < (column + 1) * 24 && !lit; ++x) lit = !b.at(x, y);
+            if (lit) out.emplace_back(row, column);
+        }
+    return out;
+}
+
+TEST_F(GraphicDisplay, CodePageTextIsReadInTheTablesPage)
+{
+    auto table = [](int n) { return Bytes{0x1B, 0x74, static_cast<std::uint8_t>(n)}; };
+    auto doubleByte = [](int fn, int k) {
+        return Bytes{0x1F, 0x28, 0x47, 0x02, 0x00, static_cast<std::uint8_t>(fn), static_cast<std::uint8_t>(k)};
+    };
+    const struct {
+        Bytes commands, text;
+        const char* shown;   // UTF-8
+    } rows[] = {
+        /* 0 */ {table(0), {0x82, 0xB0}, "\xC3\xA9\xE2\x96\x91"},   // 437: é ░
+        /* 1 */ {table(17), {0x80}, "\xD0\x90"},                    // 866: А
+        /* 2 */ {table(16), {0x80, 0xE9}, "\xE2\x82\xAC\xC3\xA9"},  // 1252: € é
+        /* 3 */ {table(1) + doubleByte(0x60, 0) + doubleByte(0x61, 1), {0x82, 0xA0, 'A'}, "\xE3\x81\x82" "A"},
+        /* 4 */ {table(0) + doubleByte(0x61, 0) + doubleByte(0x60, 1), {0xB0, 0xA1}, "\xE5\x95\x8A"},   // 936: 啊
+        /* 5 */ {doubleByte(0x60, 0) + table(45), {0xE9}, "\xC3\xA9"},   // 1250, a page the simulator has not: the byte's code point
+        /* 6 */ {doubleByte(0x61, 1) + Bytes{0x1B, 0x40}, {0x82}, "\xC3\xA9"},   // ESC @: table 0, no two-byte text
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        send(kDisplay + layout(20) + kCodePage + rows[i].commands + cursor(0, 0) + rows[i].text + kPrinter);
+        EXPECT_EQ(devsim::graphicDisplayScreen(*printer).text[0], rows[i].shown) << "row " << i;
+    }
+    // The double-byte character takes two columns.
+    send(kDisplay + layout(20) + kCodePage + doubleByte(0x61, 1) + cursor(0, 0) + Bytes{0x82, 0xA0, 'B'} + kPrinter);
+    const auto pic = devsim::displayPicture(*printer);
+    bool litInSecondColumn = false, litInThird = false;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 24; x < 48; ++x) litInSecondColumn = litInSecondColumn || pic.at(x, y);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 48; x < 72; ++x) litInThird = litInThird || pic.at(x, y);
+    EXPECT_TRUE(litInSecondColumn);
+    EXPECT_TRUE(litInThird);   // 'B' after the wide character
+}
+
+TEST_F(GraphicDisplay, TheGlassIsDrawnAfterEveryWriteThatChangedIt)
+{
+    // A frame of an earlier run stays: the frames are numbered on after it.
+    ASSERT_TRUE(plat::writeFileAtomic(plat::joinPath(folder, "display-0007.png"), "earlier"));
+    printer.reset();
+    devsim::Options o;
+    o.modelsFolder = POS_BIN_DIR "/devsim-models";
+    o.outFolder = folder;
+    o.graphicDisplay = true;
+    o.displayFrames = true;
+    printer = devsim::Printer::create("RC80T", o);
+    ASSERT_TRUE(printer);
+    const std::string png = plat::joinPath(folder, "display.png");
+    auto frame = [&](int n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "display-%04d.png", n);
+        return plat::joinPath(folder, name);
+    };
+
+    // Text without the printer selected again: the picture is there after the write.
+    send(kDisplay + layout(20) + kCodePage + cursor(2, 3) + text("AB"));
+    auto shown = devsim::readPng(png);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width, 800);
+    EXPECT_EQ(shown->height, 480);
+    EXPECT_EQ(litCells(*shown), (std::vector<std::pair<int, int>>{{2, 3}, {2, 4}}));
+    EXPECT_TRUE(plat::fileExists(frame(8)));
+    EXPECT_FALSE(logged("GDISPLAY 2 \"   AB\""));   // the log shows the screen at ESC = 1
+
+    // A write that changes nothing on the glass draws nothing.
+    send(cursor(0, 0) + kWhite);
+    EXPECT_FALSE(plat::fileExists(frame(9)));
+    // The next text does, and a brightness step too.
+    send(text("C"));
+    shown = devsim::readPng(frame(9));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(litCells(*shown), (std::vector<std::pair<int, int>>{{0, 0}, {2, 3}, {2, 4}}));
+    send(Bytes{0x1F, 0x58, 0x02} + kPrinter);
+    EXPECT_TRUE(plat::fileExists(frame(10)));
+    EXPECT_FALSE(plat::fileExists(frame(11)));
+    EXPECT_TRUE(logged("GDISPLAY 2 \"   AB\""));
+    EXPECT_EQ(*plat::readFile(frame(7)), "earlier");
+}
+
+TEST_F(GraphicDisplay, RowColoursRecolourTheTextOfTheWindowsRows)
+{
+    // Window 1 at column 3, row 2 (1-based), 5 x 3 on layout 20, three rows of text.
+    const Bytes define{0x1F, 0x28, 0x44, 0x0D, 0x00, 0x01, 0x01, 0x66, 0x01,
+                       0x02, 0x03, 0x00, 0x02, 0x00, 0x05, 0x00, 0x03, 0x00};
+    const Bytes select{0x1F, 0x28, 0x44, 0x03, 0x00, 0x04, 0x01, 0x00};
+    auto rowColour = [](std::uint32_t c, int row) {
+        return Bytes{0x1F, 0x28, 0x48, 0x07, 0x00, 0x22, 0x00, static_cast<std::uint8_t>(c >> 16),
+                     static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(row),
+                     0x00};
+    };
+    auto pattern = [](std::uint32_t c, int p) {
+        return Bytes{0x1F, 0x28, 0x48, 0x06, 0x00, 0x23, 0x00, static_cast<std::uint8_t>(c >> 16),
+                     static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(p)};
+    };
+    // A character of window 0 on the window's second row, right of it; then the window's rows.
+    const Bytes base = kDisplay + layout(20) + kCodePage + kWhite + cursor(2, 10) + text("Z") + define + select +
+        text("AAAAA") + Bytes{0x0D, 0x0A} + text("BBBBB") + Bytes{0x0D, 0x0A} + text("CCCCC");
+    // A lit dot's colour in a screen cell of layout 20.
+    auto colourAt = [&](int row, int column) {
+        const auto pic = devsim::displayPicture(*printer);
+        std::uint32_t found = 0;
+        for (int y = row * 48; y < (row + 1) * 48 && !found; ++y)
+            for (int x = column * 24; x < (column + 1) * 24 && !found; ++x) found = pic.at(x, y);
+        return found;
+    };
+    const struct {
+        Bytes command;
+        std::uint32_t rows[3];   // the window's rows 1 to 3
+        const char* what;
+    } cases[] = {
+        /* 0 */ {rowColour(0xFF0000, 2), {0xFFFFFF, 0xFF0000, 0xFFFFFF}, "row 2 of the window"},
+        /* 1 */ {pattern(0x00FF00, 0), {0x00FF00, 0x00FF00, 0x00FF00}, "every row"},
+        /* 2 */ {pattern(0x0000FF, 1), {0x0000FF, 0xFFFFFF, 0x0000FF}, "the odd rows"},
+        /* 3 */ {pattern(0x0000FF, 2), {0xFFFFFF, 0x0000FF, 0xFFFFFF}, "the even rows"},
+        /* 4 */ {rowColour(0xFF0000, 4), {0xFFFFFF, 0xFFFFFF, 0xFFFFFF}, "a row below the window: none"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        send(base + cases[i].command + kPrinter);
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(colourAt(1 + r, 2), cases[i].rows[r]) << "case " << i << " (" << cases[i].what << "), row " << r + 1;
+        // The same screen row outside the window keeps its colour.
+        EXPECT_EQ(colourAt(2, 10), 0xFFFFFFu) << "case " << i;
+    }
+}
+
+TEST(GraphicDisplayModel, TheGlassOfTheModelsCustomerDisplay)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scope{clock};
+    const std::string models = POS_BIN_DIR "/devsim-models";
+    auto rc80t = devsim::loadModelFile(plat::joinPath(models, "RC80T.json"));
+    ASSERT_TRUE(rc80t);
+    EXPECT_EQ(rc80t->customerDisplay.kind, "graphic");
+    EXPECT_EQ(rc80t->customerDisplay.width, 800);
+    EXPECT_EQ(rc80t->customerDisplay.height, 480);
+    auto rc58m = devsim::loadModelFile(plat::joinPath(models, "RC58M.json"));
+    ASSERT_TRUE(rc58m);
+    EXPECT_EQ(rc58m->customerDisplay.kind, "text");
+
+    // Another glass: layout 22's text area is its right half, layout 21 stands it on its side.
+    devsim::Model wide = *rc80t;
+    wide.customerDisplay.width = 1024;
+    wide.customerDisplay.height = 600;
+    devsim::Options o;
+    o.graphicDisplay = true;
+    auto printer = devsim::Printer::create(wide, o);
+    ASSERT_TRUE(printer);
+    const Bytes b = kDisplay + layout(22) + kCodePage + kWhite + text("A") + kPrinter;
+    printer->receive(b.data(), b.size());
+    auto pic = devsim::displayPicture(*printer);
+    ASSERT_EQ(pic.width, 1024);
+    ASSERT_EQ(pic.height, 600);
+    int left = pic.width, right = -1;
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x)
+            if (pic.at(x, y)) left = std::min(left, x), right = std::max(right, x);
+    EXPECT_GE(left, 512);
+    EXPECT_LT(right, 512 + 512 / 16);   // the first of 16 columns
+    const Bytes portrait = kDisplay + layout(21) + kPrinter;
+    printer->receive(portrait.data(), portrait.size());
+    pic = devsim::displayPicture(*printer);
+    EXPECT_EQ(pic.width, 600);
+    EXPECT_EQ(pic.height, 1024);
+
+    // Entries a model file must not have.
+    char tmpl[] = "/tmp/devsim-gdm-XXXXXX";
+    const std::string dir = ::mkdtemp(tmpl);
+    const std::string original = *plat::readFile(plat::joinPath(models, "RC80T.json"));
+    const std::string entry = R"("customerDisplay": {"kind": "graphic", "width": 800, "height": 480})";
+    ASSERT_NE(original.find(entry), std::string::npos);
+    const struct {
+        const char* entry;
+        const char* why;
+    } bad[] = {
+        /* 0 */ {R"("customerDisplay": {"kind": "graphic"})", "a graphic glass without its size"},
+        /* 1 */ {R"("customerDisplay": {"kind": "led", "width": 800, "height": 480})", "an unknown kind"},
+        /* 2 */ {R"("customerDisplay": {"kind": "graphic", "width": 8, "height": 480})", "too narrow"},
+        /* 3 */ {R"("customerDisplay": "graphic")", "not an object"},
+        /* 4 */ {R"("customerDisplay": {"width": 800, "height": 480})", "no kind"},
+    };
+    for (size_t i = 0; i < std::size(bad); ++i) {
+        std::string text = original;
+        text.replace(text.find(entry), entry.size(), bad[i].entry);
+        const std::string path = plat::joinPath(dir, "Bad.json");
+        ASSERT_TRUE(plat::writeFileAtomic(path, text));
+        std::string error;
+        EXPECT_FALSE(devsim::loadModelFile(path, &error)) << "row " << i << ": " << bad[i].why;
+        EXPECT_NE(error.find("customerDisplay"), std::string::npos) << "row " << i << ": " << error;
+    }
+    plat::removeTree(dir);
 }
 
 TEST(GraphicDisplayOff, TheCharacterDisplayStaysTheDefault)

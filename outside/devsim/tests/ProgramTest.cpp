@@ -396,6 +396,30 @@ TEST(DevsimProgram, RefusesBadIdleTimeout)
     }
 }
 
+TEST(DevsimProgram, RefusesAGraphicDisplayTheModelHasNot)
+{
+    TempDir dir;
+    const struct {
+        std::string model;
+        std::vector<std::string> options;
+        const char* said;
+    } rows[] = {
+        /* 0*/ {"RC80T", {"--display", "led"}, "--display wants text or graphic"},
+        /* 1*/ {"RC80T", {"--display"}, "usage:"},
+        /* 2*/ {"RC58M", {"--display", "graphic"}, "model RC58M has no graphic customer display"},
+        /* 3*/ {"RC58M", {"--graphic-display"}, "model RC58M has no graphic customer display"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        std::vector<std::string> args = {"--model", rows[i].model, "--listen", "127.0.0.1:0", "--out", dir.path};
+        args.insert(args.end(), rows[i].options.begin(), rows[i].options.end());
+        std::string out;
+        auto code = plat::runProcess(kProgram, args, 10000, &out);
+        ASSERT_TRUE(code) << "row " << i;
+        EXPECT_EQ(*code, 2u) << "row " << i << ": " << out;
+        EXPECT_NE(out.find(rows[i].said), std::string::npos) << "row " << i << ": " << out;
+    }
+}
+
 // devsim on RC80T with the text as its standard input (as a person types it), its two output
 // streams captured; extra are further options in one string.
 bool startOnInput(Running& devsim, const std::string& dir, const std::string& text,
