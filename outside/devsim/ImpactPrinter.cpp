@@ -1,7 +1,7 @@
 // The impact models ("impact": true in the model file): the paper customize value 3 loads, the
 // extended status (FS ( e), the bytes held while the printer is offline (only DLE commands act),
-// the loaded font by memory switch 2, the user-memory record 0x80 0x23 0x34 and the two-byte mode
-// of the Chinese fonts (GB18030).
+// the loaded font by memory switch 2 (its two-byte text is the multi-byte models', MultiByteText)
+// and the user-memory record 0x80 0x23 0x34.
 #include "outside/devsim/PrinterImpl.h"
 
 #include "platform/base/Strings.h"
@@ -98,43 +98,6 @@ void Printer::Impl::storeUserRecord(std::uint8_t r)
     settings["Setting/PowerOnNotify"].value = notify;
     // The impact models load their paper by customize value 3.
     if (!model.impact) paperWidthMm = (r & 0x01) ? 58 : 80;
-}
-
-size_t Printer::Impl::chineseText(const std::uint8_t* p, size_t run, bool mayContinue)
-{
-    // GB18030: a lead byte 0x81..0xFE takes a trail byte 0x40..0xFE (not 0x7F), or a digit, a lead
-    // byte and a digit; other bytes print alone. Two- and four-byte characters take double width.
-    detail::TextStyle single = style;
-    single.emphasized = single.emphasized || doubleStrike;
-    single.cellRows = model.impact ? 9 : 0;
-    detail::TextStyle wide = single;
-    wide.widthMul = std::min(single.widthMul * 2, 8);
-    const auto lead = [](std::uint8_t b) { return b >= 0x81 && b <= 0xFE; };
-    const auto digit = [](std::uint8_t b) { return b >= '0' && b <= '9'; };
-    size_t i = 0;
-    while (i < run) {
-        const std::uint8_t b = p[i];
-        if (!lead(b)) {
-            page.addChar(b, single, lineSpacing, PrintedChar{codeTable, charSet, b});
-            ++i;
-            continue;
-        }
-        size_t n = 0;
-        if (i + 1 < run && digit(p[i + 1])) {
-            if (i + 3 < run) n = lead(p[i + 2]) && digit(p[i + 3]) ? 4 : 1;
-        } else if (i + 1 < run) {
-            n = p[i + 1] >= 0x40 && p[i + 1] != 0x7F ? 2 : 1;
-        }
-        if (n == 0) {
-            // The rest of the character is still on its way.
-            if (mayContinue) break;
-            n = run - i;
-        }
-        const std::u16string u = plat::decode(54936, std::string_view(reinterpret_cast<const char*>(p + i), n));
-        page.addChar(u.empty() ? U'?' : u[0], n == 1 ? single : wide, lineSpacing, PrintedChar{codeTable, charSet, b});
-        i += n;
-    }
-    return i;
 }
 
 }   // namespace devsim

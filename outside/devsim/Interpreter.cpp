@@ -809,10 +809,11 @@ size_t Printer::Impl::kanjiText(const std::uint8_t* p, size_t run, bool mayConti
     };
     detail::TextStyle single = style;
     single.emphasized = single.emphasized || doubleStrike;
+    if (model.impact) single.cellRows = kImpactCellRows;
     detail::TextStyle wide = single;
     wide.widthMul = std::min(single.widthMul * 2, 8);
     size_t i = 0;
-    const int multiByte = multiByteCodePage(model);
+    const int multiByte = multiByteCodePage(loadedFont());
     while (multiByte != 0 && i < run) {
         const int length = multiByteLength(multiByte, p + i, run - i);
         if (length == 0 && mayContinue) break;
@@ -886,11 +887,6 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
         size_t run = 1;
         while (run < n && p[run] >= 0x20) ++run;
         if (!selected) return run;
-        if (kanjiMode && !pageMode.active() && loadedFont().rfind("CHINA", 0) == 0) {
-            const size_t used = chineseText(p, run, run == n);
-            if (used) addLog(quoted(p, used));
-            return used;
-        }
         if (kanjiMode && !pageMode.active()) return kanjiText(p, run, run == n);
         addLog(quoted(p, run));
         detail::TextStyle st = style;

@@ -2,11 +2,11 @@
 
 namespace devsim {
 
-int multiByteCodePage(const Model& model)
+int multiByteCodePage(const std::string& fontText)
 {
-    if (model.languageFont == "CHINA GB2312") return 936;
-    if (model.languageFont == "CHINA GB18030") return 54936;
-    if (model.languageFont == "TAIWAN BIG-5") return 950;
+    if (fontText == "CHINA GB2312") return 936;
+    if (fontText == "CHINA GB18030") return 54936;
+    if (fontText == "TAIWAN BIG-5") return 950;
     return 0;
 }
 

@@ -7,12 +7,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace devsim {
 
 // 936 for "CHINA GB2312", 54936 for "CHINA GB18030", 950 for "TAIWAN BIG-5", 0 for every other
-// font text (the JIS and Shift_JIS code systems of FS C).
-int multiByteCodePage(const Model& model);
+// font text (the JIS and Shift_JIS code systems of FS C). fontText is the loaded font's (an impact
+// model's memory switch can load another than its model's).
+int multiByteCodePage(const std::string& fontText);
 // Whether the model starts (and is reset) in Kanji mode: the font text "KANJI JAPANESE".
 bool startsInKanjiMode(const Model& model);
 // The length of the character that starts at p (run bytes there) under codePage: 1 for a single

@@ -161,8 +161,6 @@ struct Printer::Impl {
     std::string loadedFont() const;
     std::uint8_t userRecord() const;
     void storeUserRecord(std::uint8_t r);
-    // Kanji mode (FS &) under a Chinese loaded font: GB18030 characters (as kanjiText).
-    size_t chineseText(const std::uint8_t* p, size_t run, bool mayContinue);
     void resetInterpreter();
     void send(const std::uint8_t* p, size_t n);
     void send(std::initializer_list<std::uint8_t> bytes) { send(bytes.begin(), bytes.size()); }

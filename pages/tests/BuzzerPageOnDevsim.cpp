@@ -8,6 +8,7 @@
 #include "pages/tests/PagesOnDevsim.h"
 
 #include "pages/BuzzerPage/BuzzerView.h"
+#include "platform/testing/PlatformTesting.h"
 
 
 namespace {
@@ -97,7 +98,8 @@ TEST_F(BuzzerPageOnDevsim, TheOptionalBuzzersChoicesReachThePrinterAndItsTestSou
     ASSERT_TRUE(user::chooseItemText(::GetDlgItem(page, IDC_TEST_PATTERN), u"Pattern C"));
     ASSERT_TRUE(user::click(::GetDlgItem(page, IDC_PLAY)));
     plat::win::pumpUntilIdle();
-    EXPECT_GT(m_printer->buzzerPulses(), before);
+    // The test sound reaches the printer on its own connection: the test goes on once it sounded.
+    EXPECT_TRUE(plat::testing::eventually([&] { return m_printer->buzzerPulses() > before; }));
     EXPECT_TRUE(plat::ui::messageBoxes().empty());
     EXPECT_EQ(view->CallFunction(pagefn::Activate, 0), pageresult::NoFunction);
 }
