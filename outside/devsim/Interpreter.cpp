@@ -504,7 +504,11 @@ void processId(Impl& s, const std::uint8_t* c, size_t len)
     s.addLog("-- GS ( H: function not simulated");
 }
 
-void realTimeStatus(Impl& s, const std::uint8_t* c, size_t) { s.send({s.realTimeStatus(c[2])}); }
+void realTimeStatus(Impl& s, const std::uint8_t* c, size_t len)
+{
+    if (c[2] == 8 && len >= 4) return s.send({detail::labelStatus(s, c[3])});
+    s.send({s.realTimeStatus(c[2])});
+}
 
 void realTimeRequest(Impl& s, const std::uint8_t* c, size_t len)
 {

@@ -679,6 +679,21 @@ bool Printer::setBattery(int level, bool charging)
     return true;
 }
 
+bool Printer::takeLabel()
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    if (!m_impl->labelWaiting) return false;
+    m_impl->labelWaiting = false;
+    m_impl->addLog("-- label taken");
+    return true;
+}
+
+bool Printer::labelWaiting() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->labelWaiting;
+}
+
 int Printer::batteryLevel() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);

@@ -249,6 +249,9 @@ public:
     // NUL): level 0 (empty) to 6 (full), 6 and not charging at the start; kept across restarts. A
     // level outside 0 to 6 changes nothing and gives false.
     bool setBattery(int level, bool charging);
+    // The label waiting at the peeler taken away (standard input "label take"); false when none waits.
+    bool takeLabel();
+    bool labelWaiting() const;
     int batteryLevel() const;
     bool batteryCharging() const;
 

@@ -164,6 +164,9 @@ void readPersonCommands(devsim::Printer* printer)
             (action == "open" || action == "close")) {
             printer->setDrawerOpen(drawer, action == "open");
             std::printf("devsim drawer %d %s\n", drawer, action == "open" ? "open" : "closed");
+        } else if (what == "label" && (words >> action) && action == "take") {
+            if (printer->takeLabel()) std::printf("devsim label taken\n");
+            else std::printf("devsim no label waits\n");
         } else if (what == "battery") {
             // "battery LEVEL [charging]": level 0 (empty) to 6 (full); the charger as "charging",
             // "1" or "0".
