@@ -136,17 +136,6 @@ LONG ValidateLabelPaperLayout(const PaperLayoutInfo* layout)
     return ok && inRange(p.paperWidth, 290, 600) ? 0 : kIllegal;
 }
 
-LONG LabelPrintWidthForPaper(LONG layoutType, LONG paperWidth)
-{
-    const bool receipt = layoutType == kPlain || layoutType == kMarks;
-    if (!receipt && layoutType != 49 && layoutType != 50) return 0;
-    if (inRange(paperWidth, 590, 600)) return receipt ? 432 : 400;
-    if (inRange(paperWidth, 585, 589)) return receipt ? 424 : 392;
-    if (inRange(paperWidth, 575, 584)) return receipt ? 420 : 388;
-    if (inRange(paperWidth, 570, 574)) return receipt ? 416 : 384;
-    return (paperWidth / 10) * 8 - (receipt ? 40 : 72);
-}
-
 bool ParsePaperLayoutReply(const CStringEx& reply, LONG mapMode, LONG dpi, PaperLayoutInfo* record, bool* inDots,
                            bool metricShortcut)
 {

@@ -42,9 +42,6 @@ LONG ValidateReceiptPaperLayout(const PaperLayoutInfo* layout);
 // The label models' layout rules (plain 48, gap labels 49, black-mark labels 50, marks 51; paper
 // width 29 to 60 mm): 0 when acceptable, 106 otherwise (also for no record).
 LONG ValidateLabelPaperLayout(const PaperLayoutInfo* layout);
-// The label models' printing width in dots for a layout kind and paper width (0.1 mm); 0 for a
-// kind other than 48 to 51.
-LONG LabelPrintWidthForPaper(LONG layoutType, LONG paperWidth);
 
 // Reads the printer's layout reply ('7' 'K' "40" or "80" (dots) and the 0x1F-separated header,
 // kind digit, five layout values and paper width) into record, in the current MapMode; false when

@@ -4,6 +4,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelRcmd.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
+#include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
@@ -75,7 +76,7 @@ LONG CPtrF17LabelCtl::ValidatePaperLayout(const PaperLayoutInfo* layout) { retur
 
 LONG CPtrF17LabelCtl::GetPrintWidthForPaper(LONG layoutType, LONG paperWidth)
 {
-    return mobile::LabelPrintWidthForPaper(layoutType, paperWidth);
+    return LabelPaperLineWidth(layoutType, paperWidth);
 }
 
 // ---- DirectIO

@@ -146,7 +146,7 @@ TEST(MobileLayoutTest, LabelLayoutRules)
         {__LINE__, {50, 500, 100, 20, 4, 5, 580, 0}, 106},     // E >= 0: D >= E
         {__LINE__, {50, 320, 300, 20, 10, -5, 580, 0}, 106},   // E < 0: L > |B| + |D| + C
         {__LINE__, {50, 331, 300, 20, 10, -5, 580, 0}, 0},
-        {__LINE__, {50, 300, 270, 20, 10, 5, 580, 0}, 106},    // E >= 0: L > |B| + C
+        {__LINE__, {50, 290, 270, 20, 10, 5, 580, 0}, 106},    // E >= 0: L > |B| + C
         {__LINE__, {51, 300, -20, -50, 0, 0, 580, 0}, 0},
         {__LINE__, {51, 300, -151, -200, 0, 0, 580, 0}, 106},  // B from -150
         {__LINE__, {51, 300, -100, -291, 0, 0, 580, 0}, 106},  // C from -290
@@ -157,23 +157,6 @@ TEST(MobileLayoutTest, LabelLayoutRules)
     for (const Row& row : rows)
         EXPECT_EQ(ValidateLabelPaperLayout(&row.layout), row.result) << "row at line " << row.line;
     EXPECT_EQ(ValidateLabelPaperLayout(nullptr), 106);
-}
-
-TEST(MobileLayoutTest, LabelPrintWidths)
-{
-    struct Row {
-        LONG width, receipt, labels;
-    };
-    const Row rows[] = {{600, 432, 400}, {590, 432, 400}, {589, 424, 392}, {585, 424, 392}, {584, 420, 388},
-                        {575, 420, 388}, {574, 416, 384}, {570, 416, 384}, {569, 408, 376}, {400, 280, 248}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.width);
-        EXPECT_EQ(LabelPrintWidthForPaper(48, row.width), row.receipt);
-        EXPECT_EQ(LabelPrintWidthForPaper(51, row.width), row.receipt);
-        EXPECT_EQ(LabelPrintWidthForPaper(49, row.width), row.labels);
-        EXPECT_EQ(LabelPrintWidthForPaper(50, row.width), row.labels);
-    }
-    EXPECT_EQ(LabelPrintWidthForPaper(47, 580), 0);
 }
 
 TEST(MobileLayoutTest, LayoutReplyIsReadOnlyWhenWhole)

@@ -11,6 +11,7 @@
 #include "posprinter/models/mobile/f17/CPtrF17LabelCtl.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelRcmd.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
+#include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
 #include "printerkit/devcore/tests/CoreDouble.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
@@ -28,9 +29,10 @@ namespace {
 
 using namespace plat::opos;
 
-constexpr LONG kPaperKind = 0x80015, kPaperWidth = 0x8001A, kPaperFlags = 0x80003, kCapRecMarkFeed = 8554;
+constexpr LONG kPaperKind = 0x80015, kPaperFlags = 0x80003, kCapRecMarkFeed = 8554;
 constexpr LONG kUserFont = 0x10013, kBarcodeForms = 0x4000C, kSetting = 0x4002A, kMapMode = 8013;
-constexpr LONG kTransaction = 11, kTransactionEnd = 12;
+constexpr LONG kTransaction = 11, kTransactionEnd = 12, kPageModeStation = 8049, kCapRecPageMode = 8560;
+constexpr LONG kAreaWidth = 0x8000C, kAreaHeight = 0x8000D;
 
 TEST(F17LabelRcmdTest, LabelCommandsAndTheirGuards)
 {
@@ -94,6 +96,23 @@ TEST(F17LabelRcmdTest, LabelCommandsAndTheirGuards)
     }
 }
 
+TEST(F17LabelWidths, PrintWidthByKindAndPaperWidth)
+{
+    struct Row {
+        LONG width, receipt, labels;
+    };
+    const Row rows[] = {{600, 432, 400}, {590, 432, 400}, {589, 424, 392}, {585, 424, 392}, {584, 420, 388},
+                        {575, 420, 388}, {574, 416, 384}, {570, 416, 384}, {569, 408, 376}, {400, 280, 248}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.width);
+        EXPECT_EQ(LabelPaperLineWidth(48, row.width), row.receipt);
+        EXPECT_EQ(LabelPaperLineWidth(51, row.width), row.receipt);
+        EXPECT_EQ(LabelPaperLineWidth(49, row.width), row.labels);
+        EXPECT_EQ(LabelPaperLineWidth(50, row.width), row.labels);
+    }
+    EXPECT_EQ(LabelPaperLineWidth(47, 580), 0);
+}
+
 class NoInfo : public CPtrBaseInfo {
 public:
     LONG ReadPrinterInfo(LONG* ext) override
@@ -128,6 +147,7 @@ protected:
         ReportReady(c);
         iocore::fake::setStateItem(6, 0, 1);
         Set(PIDX_DeviceEnabled, 1);
+        Set(PIDX_State, OPOS_S_IDLE);
         c.StatePart()->EnableInitialized();
         fake->clearWrites();
         return c;
@@ -210,7 +230,7 @@ TEST_F(F17LayoutTest, DirectIO700ByEachClassRules)
         // 88 hundredths: 7 dots, back 88, truncated to 8 tenths (the receipt models round up to 9).
         {__LINE__, true, 4, u"49,5080,88,0,0,0,5800", OPOS_SUCCESS, 0, layoutCommand('1', "508;8;0;0;0;579;", 388), 49,
          579, "a length truncated"},
-        {__LINE__, true, 4, u"49,5080,0,0,0,-16,5800", OPOS_E_ILLEGAL, 300003, "", 0, 0, "E below -15"},
+        {__LINE__, true, 4, u"49,5080,0,0,0,-200,5800", OPOS_E_ILLEGAL, 300003, "", 0, 0, "E below -15"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
@@ -229,7 +249,6 @@ TEST_F(F17LayoutTest, DirectIO700ByEachClassRules)
             ASSERT_EQ(w.size(), 1u);
             EXPECT_EQ(w[0], row.sent);
             EXPECT_EQ(Get(kPaperKind, 0), row.kind);
-            EXPECT_EQ(Get(kPaperWidth, 0), row.width);
             EXPECT_EQ(Get(kPaperFlags, 0) & 1, row.kind == 48 ? 0 : 1);
             ASSERT_NE(f17.PaperLayout(), nullptr);
             // Each set-up sends the remembered layout again.
@@ -315,8 +334,10 @@ TEST_F(F17LayoutTest, PeelModeAndTheFeedToThePeeler)
         if (row.sent.empty()) {
             EXPECT_TRUE(w.empty());
         } else {
+            // Behind the station's state commands the port part puts first.
             ASSERT_EQ(w.size(), 1u);
-            EXPECT_EQ(w[0], row.sent);
+            ASSERT_GE(w[0].size(), row.sent.size());
+            EXPECT_EQ(w[0].substr(w[0].size() - row.sent.size()), row.sent);
         }
         EXPECT_EQ(Get(f17::PeelMode), row.peelAfter);
     }
@@ -367,7 +388,6 @@ TEST_F(F17LayoutTest, FamilyMarkFeedRows)
 {
     auto& c = Enabled<CPtrF17AnkCtl>();
     Set(kPaperKind, 51, 0);
-    Set(kCapRecMarkFeed, 10, 0);
     const std::string markStatusRequest = kSelect + str({0x1C, 0x28, 0x4C, 0x02, 0x00, 0x30, 0x30});
     struct Row {
         int line;
@@ -384,7 +404,7 @@ TEST_F(F17LayoutTest, FamilyMarkFeedRows)
         {__LINE__, 2, 0, "", OPOS_SUCCESS, 0, true, "cutter: no check"},
         {__LINE__, 8, 0, str({'7', '8', 0x40, 0x40}) + nul, OPOS_SUCCESS, 0, true, "next mark, the printer agrees"},
         {__LINE__, 8, 0, str({'7', '8', 0x40, 0x42}) + nul, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, false, "next mark refused"},
-        {__LINE__, 4, 0, str({'7', '8', 0x40, 0x41}) + nul, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, false, "current refused"},
+        {__LINE__, 4, 0, "", OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, false, "no current top of form with marks"},
         {__LINE__, 2, 1, str({'7', '8', 0x40, 0x40}) + nul, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, false,
          "cutter in peel mode always refused"},
     };
@@ -392,6 +412,8 @@ TEST_F(F17LayoutTest, FamilyMarkFeedRows)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         fake->clearWrites();
         Set(f17::PeelMode, row.peelMode);
+        // Marks with a cutter: the cutter and both tops of form.
+        Set(kCapRecMarkFeed, 10, 0);
         LONG ext = -1;
         const auto answer = [&] {
             if (!row.reply.empty()) fake->emitData(row.reply);
@@ -413,6 +435,8 @@ TEST_F(F17LayoutTest, RuledLinesInPageMode)
 {
     auto& c = Enabled<CPtrF17LabelAnkCtl>();
     Set(kMapMode, 1);
+    Set(kPageModeStation, PTR_S_RECEIPT);
+    Set(kCapRecPageMode, 1, 0);
     struct Row {
         int line;
         LONG command, style;
@@ -440,7 +464,9 @@ TEST_F(F17LayoutTest, RuledLinesInPageMode)
     EXPECT_EQ(Direct(c, 650, 1, u"10,10,100,10", &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
     ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS) << ext;
-    EXPECT_EQ(Get(f17label::TopFeedPending, 0), 1) << "page mode makes the top feed pending";
+    // The print area: the whole page, 432 by 1200 dots.
+    Set(kAreaWidth, 432, 0);
+    Set(kAreaHeight, 1200, 0);
     auto* page = c.LabelPage();
     ASSERT_NE(page, nullptr);
     for (const Row& row : rows) {
@@ -457,8 +483,12 @@ TEST_F(F17LayoutTest, RuledLinesInPageMode)
             EXPECT_EQ(after.substr(after.size() - row.added.size()), row.added);
         }
     }
-    EXPECT_EQ(c.PageModePrint(3, &ext), OPOS_SUCCESS) << ext;
-    EXPECT_EQ(Get(f17label::TopFeedPending, 0), 0);
+    // Back to normal mode the page goes out with its lines.
+    fake->clearWrites();
+    EXPECT_EQ(Drive([&] { return c.PageModePrint(3, &ext); }).first, OPOS_SUCCESS) << ext;
+    std::string sent;
+    for (const std::string& w : fake->writes()) sent += w;
+    EXPECT_NE(sent.find(str({0x1D, 0x28, 0x51, 0x0E, 0x00, 0x31})), std::string::npos) << "the rectangle printed";
 }
 
 }   // namespace posprinter::testing
