@@ -26,6 +26,7 @@
 #include "posprinter/models/impact/n613ii/CPtrN613IICtl.h"
 // The F17 mobile family.
 #include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
+#include "posprinter/models/mobile/f17/CPtrF17LabelCtl.h"
 
 #include <map>
 #include <mutex>
@@ -153,6 +154,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     {"CPtrF17Mode42CCtl", &make<CPtrF17Mode42CCtl>},
     {"CPtrF17Mode42CAnkCtl", &make<CPtrF17Mode42CAnkCtl>},
     {"CPtrF17Mode42CMltCtl", &make<CPtrF17Mode42CMltCtl>},
+    {"CPtrF17LabelAnkCtl", &make<CPtrF17LabelAnkCtl>},
 };
 
 struct Overrides {

@@ -530,10 +530,9 @@ void processId(Impl& s, const std::uint8_t* c, size_t len)
 
 void realTimeStatus(Impl& s, const std::uint8_t* c, size_t len)
 {
-    std::uint8_t b = s.realTimeStatus(c[2]);
-    // DLE EOT 8 3: the taken sensor, 0x04 while a label waits at the peeler.
-    if (c[2] == 8 && len >= 4 && c[3] == 3 && s.labelWaiting) b |= 0x04;
-    s.send({b});
+    // DLE EOT 8 3: the label status (the taken sensor, 0x04 while a label waits at the peeler).
+    if (c[2] == 8 && len >= 4) return s.send({detail::labelStatus(s, c[3])});
+    s.send({s.realTimeStatus(c[2])});
 }
 
 void realTimeRequest(Impl& s, const std::uint8_t* c, size_t len)

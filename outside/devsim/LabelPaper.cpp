@@ -3,6 +3,8 @@
 #include "outside/devsim/PrinterImpl.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 namespace devsim::detail {
 
@@ -22,7 +24,8 @@ void toNextLabel(Printer::Impl& s, const char* where)
 
 void paperLayoutCommand(Printer::Impl& s, const std::uint8_t* c, size_t len)
 {
-    if (len < 7 || s.model.paperLayout == 0) {
+    if (len >= 7 && (c[5] == 0x21 || c[5] == 0x22)) return mobileLayoutCommand(s, c, len);
+    if (len < 7 || (s.model.paperLayout == 0 && s.layoutKind < 0)) {
         s.addLog("-- FS ( L: no label paper loaded");
         return;
     }
@@ -35,8 +38,10 @@ void paperLayoutCommand(Printer::Impl& s, const std::uint8_t* c, size_t len)
         break;
     case 'A':
         toNextLabel(s, m == '0' ? "to the peeler" : "to the tear bar");
-        // On a model with the peeler the label stays there until a person takes it.
-        if (m == '0' && s.model.hasCapability("peeler")) {
+        // On a model with the peeler the label stays there until a person takes it: the model's own
+        // label paper, or a label layout FS ( L 0x21 set (kinds 1 and 2).
+        if (m == '0' && s.model.hasCapability("peeler") &&
+            (s.layoutKind < 0 || s.layoutKind == 1 || s.layoutKind == 2)) {
             s.labelWaiting = true;
             s.addLog("-- label waits to be taken");
             s.stateChanged();
@@ -154,6 +159,61 @@ void printCounter(Printer::Impl& s, const std::uint8_t*, size_t)
     k.value += down ? -k.step : k.step;
     if (!down && k.value > k.high) k.value = k.low;
     if (down && k.value < k.high) k.value = k.low;
+}
+
+void mobileLayoutCommand(Printer::Impl& s, const std::uint8_t* c, size_t len)
+{
+    const std::uint8_t fn = c[5], m = c[6];
+    if (fn == 0x21) {
+        if (m < '0' || m > '3') {
+            ++s.unknown;
+            s.addLog("-- FS ( L 0x21: unknown layout kind");
+            return;
+        }
+        std::array<long, 6> values{};
+        size_t field = 0;
+        long v = 0;
+        bool negative = false, digits = false;
+        for (size_t i = 7; i < len && field < values.size(); ++i) {
+            if (c[i] == ';') {
+                values[field++] = negative ? -v : v;
+                v = 0, negative = false, digits = false;
+            } else if (c[i] == '-' && !digits) {
+                negative = true;
+            } else if (c[i] >= '0' && c[i] <= '9' && v < 100000) {
+                v = v * 10 + (c[i] - '0');
+                digits = true;
+            }
+        }
+        s.layoutKind = m - '0';
+        s.layoutValues = values;
+        s.addLog("-- paper layout kind " + std::to_string(s.layoutKind) + ", width " + std::to_string(values[5]));
+        return;
+    }
+    if (m != 0x40 && m != 0x50) {
+        ++s.unknown;
+        return;
+    }
+    // Before any layout is set: plain paper of the loaded width.
+    const int kind = s.layoutKind < 0 ? 0 : s.layoutKind;
+    std::array<long, 6> values = s.layoutValues;
+    if (s.layoutKind < 0) values = {0, 0, 0, 0, 0, 10L * s.paperWidthMm};
+    const bool dots = m == 0x50;
+    std::string text = dots ? "K80" : "K40";
+    text.push_back(static_cast<char>(kUnitSeparator));
+    text += std::to_string(kind);
+    for (long v : values) {
+        text.push_back(static_cast<char>(kUnitSeparator));
+        text += std::to_string(dots && s.model.dpi > 0 ? v * s.model.dpi / 254 : v);
+    }
+    s.sendText(0x37, text);
+}
+
+std::uint8_t labelStatus(const Printer::Impl& s, std::uint8_t n)
+{
+    std::uint8_t b = 0x12;
+    if (n == 3 && s.labelWaiting) b |= 0x04;
+    return b;
 }
 
 void paperLayoutReply(Printer::Impl& s, std::uint8_t m)

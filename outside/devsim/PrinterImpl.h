@@ -50,6 +50,10 @@ struct Printer::Impl {
     // The battery of the mobile models: level 0 (empty) to 6 (full), and whether it charges.
     int batteryLevel = 6;
     bool batteryCharging = false;
+    // The mobile models' paper layout as FS ( L 0x21 set it (LabelPaper.cpp): the kind 0 to 3
+    // (-1: none set), five layout values and the paper width in tenths of a millimetre.
+    int layoutKind = -1;
+    std::array<long, 6> layoutValues{};
     bool restarting = false;
     std::uint64_t backAtMs = 0;
     // Deaf to the host from the end of the next restart (setDeafAfterRestart), and deaf now.

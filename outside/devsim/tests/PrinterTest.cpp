@@ -1137,3 +1137,58 @@ TEST(DevsimPrinter, LabelWaitsAtThePeelerUntilTaken)
 }
 
 }   // namespace
+
+namespace {
+
+TEST(DevsimPrinter, MobileLayoutIsSetAskedAndTheLabelWaitsAtThePeeler)
+{
+    const auto readReply = [](devsim::Printer& p, size_t want) {
+        std::uint8_t reply[128] = {};
+        size_t n = 0;
+        while (n < want) {
+            const size_t got = p.transmit(reply + n, sizeof reply - n, 2000);
+            if (got == 0) break;
+            n += got;
+        }
+        return Bytes(reply, reply + n);
+    };
+    const Bytes askSet = {0x1C, '(', 'L', 2, 0, 0x22, 0x40}, askDots = {0x1C, '(', 'L', 2, 0, 0x22, 0x50};
+    const Bytes toPeeler = {0x1C, '(', 'L', 2, 0, 'A', '0'}, labelStatus = {0x10, 0x04, 0x08, 0x03};
+    const std::string values = "300;20;0;0;0;580;";
+    const Bytes setLabels = Bytes{0x1C, '(', 'L', static_cast<std::uint8_t>(values.size() + 2), 0, 0x21, '1'} +
+        bytes(values);
+    auto p = devsim::Printer::create("QV-F17PEELERB", options());
+    ASSERT_TRUE(p);
+    struct Row {
+        const char* what;
+        Bytes in;
+        Bytes reply;
+    };
+    const Bytes us{0x1F};
+    const Row rows[] = {
+        {"plain paper of the loaded width before any layout", askSet,
+         Bytes{0x37, 'K', '4', '0'} + us + bytes("0") + us + bytes("0") + us + bytes("0") + us + bytes("0") + us +
+             bytes("0") + us + bytes("0") + us + bytes("580") + Bytes{0}},
+        {"the set layout in tenths", setLabels + askSet,
+         Bytes{0x37, 'K', '4', '0'} + us + bytes("1") + us + bytes("300") + us + bytes("20") + us + bytes("0") + us +
+             bytes("0") + us + bytes("0") + us + bytes("580") + Bytes{0}},
+        {"and in dots", askDots,
+         Bytes{0x37, 'K', '8', '0'} + us + bytes("1") + us + bytes("239") + us + bytes("15") + us + bytes("0") + us +
+             bytes("0") + us + bytes("0") + us + bytes("463") + Bytes{0}},
+        {"no label waits yet", labelStatus, Bytes{0x12}},
+        {"a label fed to the peeler waits", bytes("Label\n") + toPeeler + labelStatus, Bytes{0x16}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        p->receive(row.in.data(), row.in.size());
+        EXPECT_EQ(readReply(*p, row.reply.size()), row.reply);
+    }
+    EXPECT_EQ(p->pages().size(), 1u) << "the label is its own page";
+    EXPECT_TRUE(p->labelWaiting());
+    EXPECT_TRUE(p->takeLabel());
+    EXPECT_FALSE(p->takeLabel()) << "taken once";
+    p->receive(labelStatus.data(), labelStatus.size());
+    EXPECT_EQ(readReply(*p, 1), Bytes{0x12});
+}
+
+}   // namespace

@@ -81,9 +81,15 @@ LONG UnitsToTenths(LONG value, LONG mapMode, LONG dpi)
     return (CPtrMisc::DotsToUnits(dots, kMapMetric, dpi) + 9) / 10;
 }
 
-LONG ReplyToUnits(LONG value, bool inDots, LONG mapMode, LONG dpi)
+LONG UnitsToTenthsTruncated(LONG value, LONG mapMode, LONG dpi)
 {
-    if (mapMode == kMapMetric) return value * 10;
+    const LONG dots = CPtrMisc::UnitsToDots(value, mapMode, dpi);
+    return CPtrMisc::DotsToUnits(dots, kMapMetric, dpi) / 10;
+}
+
+LONG ReplyToUnits(LONG value, bool inDots, LONG mapMode, LONG dpi, bool metricShortcut)
+{
+    if (mapMode == kMapMetric && metricShortcut) return value * 10;
     const LONG dots = inDots ? value : CPtrMisc::UnitsToDots(value * 10, kMapMetric, dpi);
     return CPtrMisc::DotsToUnits(dots, mapMode, dpi);
 }
@@ -100,7 +106,38 @@ LONG ValidateReceiptPaperLayout(const PaperLayoutInfo* layout)
     return ok && p.paperWidth == kReceiptPaperWidth ? 0 : kIllegal;
 }
 
-bool ParsePaperLayoutReply(const CStringEx& reply, LONG mapMode, LONG dpi, PaperLayoutInfo* record, bool* inDots)
+LONG ValidateLabelPaperLayout(const PaperLayoutInfo* layout)
+{
+    if (!layout) return kIllegal;
+    const PaperLayoutInfo& p = *layout;
+    const LONG l = p.distance1, b = p.distance2, c = p.distance3, d = p.distance4, e = p.distance5;
+    const bool lengthOk = l == 0 || inRange(l, 284, 1550);
+    bool ok = false;
+    switch (p.layoutType) {
+    case kPlain: ok = l == 0 && b == 0 && c == 0 && d == 0 && e == 0; break;
+    case 49:
+        ok = lengthOk && inRange(b, 0, 1500) && inRange(c, 0, 50) && d == 0 && inRange(e, -15, 0) &&
+            (l == 0 || l > b + c);
+        break;
+    case 50:
+        ok = lengthOk && inRange(b, -15, 1500) && inRange(c, 0, 50) && inRange(d, 0, 15) && inRange(e, -15, 15) &&
+            c >= d;
+        if (ok && e >= 0) ok = d >= e && (l == 0 || l > magnitude(b) + c);
+        else if (ok) ok = l == 0 || l > magnitude(b) + magnitude(d) + c;
+        break;
+    case kMarks:
+        ok = lengthOk && inRange(b, -150, 1500) && inRange(c, -290, 50) && d == 0 && e == 0;
+        if (ok && b < 0) ok = c < 0 && magnitude(c) > magnitude(b) + 20 && (l == 0 || l > magnitude(c));
+        else if (ok && c < 0) ok = b + magnitude(c) > 20 && (l == 0 || l > b + magnitude(c));
+        else if (ok) ok = b >= c + 20 && (l == 0 || l >= b);
+        break;
+    default: break;
+    }
+    return ok && inRange(p.paperWidth, 290, 600) ? 0 : kIllegal;
+}
+
+bool ParsePaperLayoutReply(const CStringEx& reply, LONG mapMode, LONG dpi, PaperLayoutInfo* record, bool* inDots,
+                           bool metricShortcut)
 {
     *inDots = false;
     if (!record || reply.size() < 4 || !(reply[0] == 0x37 || reply[1] == 0x4B)) return false;
@@ -117,7 +154,7 @@ bool ParsePaperLayoutReply(const CStringEx& reply, LONG mapMode, LONG dpi, Paper
     out.layoutType = numbers[1] + 48;
     LONG* targets[6] = {&out.distance1, &out.distance2, &out.distance3, &out.distance4, &out.distance5,
                         &out.paperWidth};
-    for (int i = 0; i < 6; ++i) *targets[i] = ReplyToUnits(numbers[i + 2], dots, mapMode, dpi);
+    for (int i = 0; i < 6; ++i) *targets[i] = ReplyToUnits(numbers[i + 2], dots, mapMode, dpi, metricShortcut);
     *record = out;
     *inDots = dots;
     return true;

@@ -29,18 +29,25 @@ LONG SplitNumberList(const std::string& text, char delimiter, LONG* values, LONG
 // A length in the current MapMode (dpi the receipt's) to tenths of a millimetre, rounding up: in
 // MapMode 4 (0.01 mm) v becomes (v + 9) / 10 for v of 1 or more and v / 10 otherwise.
 LONG UnitsToTenths(LONG value, LONG mapMode, LONG dpi);
+// The same, truncating toward zero (the label models): through dots to 0.01 mm, then / 10.
+LONG UnitsToTenthsTruncated(LONG value, LONG mapMode, LONG dpi);
 // A length of the printer's layout reply (tenths, or dots when inDots) to the current MapMode.
-LONG ReplyToUnits(LONG value, bool inDots, LONG mapMode, LONG dpi);
+// The receipt models take tenths straight to 0.01 mm in MapMode 4 (metricShortcut); the label
+// models go through dots in every MapMode.
+LONG ReplyToUnits(LONG value, bool inDots, LONG mapMode, LONG dpi, bool metricShortcut = true);
 
 // The receipt models' layout rules (plain paper 48 and paper with marks 51, paper width 80 mm):
 // 0 when acceptable, 106 otherwise (also for no record).
 LONG ValidateReceiptPaperLayout(const PaperLayoutInfo* layout);
+// The label models' layout rules (plain 48, gap labels 49, black-mark labels 50, marks 51; paper
+// width 29 to 60 mm): 0 when acceptable, 106 otherwise (also for no record).
+LONG ValidateLabelPaperLayout(const PaperLayoutInfo* layout);
 
 // Reads the printer's layout reply ('7' 'K' "40" or "80" (dots) and the 0x1F-separated header,
 // kind digit, five layout values and paper width) into record, in the current MapMode; false when
 // the reply is not a layout reply or a field is not a whole decimal, the record then unchanged.
 bool ParsePaperLayoutReply(const CStringEx& reply, LONG mapMode, LONG dpi, PaperLayoutInfo* record,
-                           bool* inDots);
+                           bool* inDots, bool metricShortcut = true);
 // "kind,d1,d2,d3,d4,d5,width".
 std::string FormatPaperLayout(const PaperLayoutInfo& layout);
 

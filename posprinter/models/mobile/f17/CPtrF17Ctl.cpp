@@ -7,8 +7,12 @@
 #include "posprinter/models/compact/common/CompactMode42CRotate.h"
 #include "posprinter/models/mobile/common/MobileLayout.h"
 #include "posprinter/models/mobile/f17/CPtrF17IO.h"
+#include "posprinter/models/mobile/f17/CPtrF17LabelCtl.h"
+#include "posprinter/models/mobile/f17/CPtrF17LabelOptions.h"
+#include "posprinter/models/mobile/f17/CPtrF17LabelRcmd.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
+#include "printerkit/devcore/ServiceFaces.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/CPtrRotate.h"
@@ -28,6 +32,7 @@ const F17Parts kMlt{F17Parts::Store::Mlt, false};
 const F17Parts kMode42C{F17Parts::Store::Family, true};
 const F17Parts kMode42CAnk{F17Parts::Store::Ank, true};
 const F17Parts kMode42CMlt{F17Parts::Store::Mlt, true};
+const F17Parts kLabelAnk{F17Parts::Store::Label, false};
 }   // namespace f17parts
 
 namespace {
@@ -54,6 +59,17 @@ constexpr PTR_DATA_INFO kMotionUnitsRecord{0, -2, 1, 0x208, -1, 0, 0x321, 0};
 constexpr LONG kStateClaimedEnabled = 6, kBuzzerFirst = 48, kBuzzerLast = 58;
 constexpr char kBatteryRequest[] = {0x10, 0x14, 0x07, 0x05};
 constexpr PTR_DATA_INFO kBuzzerRecord{-2, -2, 1, 0x08, -1, 0, 0x350, 0};
+
+constexpr LONG kCmdMarkFeed = 86, kCapRecMarkFeed = 8554, kAsyncMode = 8001, kMapModeId = 8013,
+               kDotDensity = 0x40000;
+constexpr LONG kTakeUp = 1, kCutter = 2, kCurrentTop = 4, kNextTop = 8;
+constexpr LONG kStateItemLabelWaiting = 42, kMarkStatusReply = 6, kLayoutReply = 6;
+constexpr PTR_DATA_INFO kMarkFeedRecord{0, -2, 1, f17id::MarkFeedBit | 0x6, -1, 0, 0x321, 0};
+constexpr PTR_DATA_INFO kMarkStatusRecord{0, -2, 1, 0x08, -1, 0, 0x350, 0};
+constexpr PTR_DATA_INFO kLayoutRecord{-2, -2, 1, 0x208, -1, 0, 0x310, 0};
+constexpr PTR_DATA_INFO kLayoutRequestRecord{-2, -2, 1, 0x08, -1, 0, 0x350, 0};
+constexpr PTR_DATA_INFO kLayoutAgainRecord{-2, -2, 1, 0x208, -1, 0, 0x320, 0};
+constexpr LONG kStatisticsPeelerA = 0x20009, kStatisticsPeelerB = 0x2000A, kStatisticsPeelerValue = 273;
 
 LONG fail(LONG* ext, LONG result, LONG extended)
 {
@@ -85,6 +101,7 @@ public:
         if (!base) return nullptr;
         const bool wide = !m_parts.mode42c;
         switch (m_parts.store) {
+        case F17Parts::Store::Label: return new (std::nothrow) CPtrF17LabelAnkProperty(base);
         case F17Parts::Store::Ank:
             return wide ? static_cast<CPtrBaseProperty*>(new (std::nothrow) CPtrF17AnkProperty(base))
                         : new (std::nothrow) CPtrF17Mode42CAnkProperty(base);
@@ -99,7 +116,21 @@ public:
     CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override
     {
         if (!property || !*property) return nullptr;
+        if (label()) return new (std::nothrow) CPtrF17LabelRcmd(property);
         return new (std::nothrow) CPtrF17Rcmd(property);
+    }
+    CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) override
+    {
+        if (!label()) return CPtrCommonInstanceFactory::CreateOptions(deviceKey, property);
+        if (!property || !*property) return nullptr;
+        return new (std::nothrow) CPtrF17LabelOptions(deviceKey, property);
+    }
+    CPtrPageMode* CreatePageMode(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                                 CPtrText** text) override
+    {
+        if (!label()) return CPtrCommonInstanceFactory::CreatePageMode(station, property, rcmd, text);
+        if (!property || !*property || !rcmd || !*rcmd || !text || !*text) return nullptr;
+        return new (std::nothrow) CPtrF17LabelPageMode(station, property, rcmd, text);
     }
     CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* control) override
     {
@@ -112,6 +143,7 @@ public:
         if (!property || !*property || !state || !*state || !rcmd || !*rcmd || !options || !events || !store ||
             !*store)
             return nullptr;
+        if (label()) return new (std::nothrow) CPtrF17LabelIO(property, state, rcmd, options, events, store);
         return new (std::nothrow) CPtrF17IO(property, state, rcmd, options, events, store);
     }
     CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
@@ -123,6 +155,7 @@ public:
     }
 
 private:
+    bool label() const { return m_parts.store == F17Parts::Store::Label; }
     const F17Parts& m_parts;
 };
 
@@ -324,7 +357,172 @@ LONG CPtrF17Ctl::DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext)
         if (!data) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
         return GetBatteryStatus(data, ext);
     }
+    if (command == 700) return SetPaperLayout(text, ext);
+    if (command == 701) return GetPaperLayout(text, ext);
     return CPtrCommonCtl::DirectIO(command, data, text, ext);
+}
+
+// ---- the paper layout
+
+LONG CPtrF17Ctl::CheckLayoutState() { return CheckState(kStateClaimedEnabled); }
+
+void CPtrF17Ctl::OnPaperLayoutSet(const PaperLayoutRef&) {}
+
+LONG CPtrF17Ctl::LayoutToTenths(LONG value, LONG mapMode, LONG dpi) const
+{
+    return mobile::UnitsToTenths(value, mapMode, dpi);
+}
+
+LONG CPtrF17Ctl::ValidatePaperLayout(const PaperLayoutInfo* layout) { return mobile::ValidateReceiptPaperLayout(layout); }
+
+LONG CPtrF17Ctl::GetPrintWidthForPaper(LONG, LONG) { return Parts().mode42c ? 546 : 576; }
+
+LONG CPtrF17Ctl::SetPaperLayout(BSTR* text, LONG* ext)
+{
+    *ext = 0;
+    if (const LONG r = CheckLayoutState(); r != OPOS_SUCCESS) return r;
+    if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
+    const std::string list = text && *text ? plat::encode(CP_ACP, std::u16string(*text)) : std::string();
+    LONG v[8] = {};
+    if (mobile::SplitNumberList(list, ',', v, 8) != 8) return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
+    const LONG mapMode = Property(kMapModeId), dpi = Property(kDotDensity, 0);
+    for (int i = 1; i < 7; ++i) v[i] = LayoutToTenths(v[i], mapMode, dpi);
+    auto layout = std::make_shared<PaperLayoutInfo>();
+    layout->layoutType = v[0];
+    layout->distance1 = v[1];
+    layout->distance2 = v[2];
+    layout->distance3 = v[3];
+    layout->distance4 = v[4];
+    layout->distance5 = v[5];
+    layout->paperWidth = v[6];
+    if (const LONG r = ValidatePaperLayout(layout.get()); r != OPOS_SUCCESS) return fail(ext, r, badArgument(3));
+    if (m_pageMode[0] && m_pageMode[0]->IsPageMode()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    layout->printWidth = GetPrintWidthForPaper(layout->layoutType, layout->paperWidth);
+    CStringEx bytes;
+    if (auto* builder = dynamic_cast<CPtrF17Rcmd*>(m_rcmd)) builder->MakePaperLayout(bytes, layout.get());
+    if (const LONG r = m_io->OutputCommand(bytes, kLayoutRecord, ext); r != OPOS_SUCCESS) return r;
+    const LONG flags = Property(f17id::PaperFlags, 0);
+    SetProperty(f17id::PaperFlags, layout->layoutType == 48 ? flags & ~1 : flags | 1, 0);
+    SetProperty(f17id::PaperKind, layout->layoutType, 0);
+    SetProperty(f17id::PaperWidth, layout->paperWidth, 0);
+    PaperLayoutRef kept = std::move(layout);
+    OnPaperLayoutSet(kept);
+    m_paperLayout = std::move(kept);
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrF17Ctl::GetPaperLayout(BSTR* text, LONG* ext)
+{
+    *ext = 0;
+    if (const LONG r = CheckLayoutState(); r != OPOS_SUCCESS) return r;
+    if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
+    CStringEx request = m_rcmd->GetCommand(kCmdSelectPrinter, 0, 0);
+    request.Append(m_rcmd->GetCommand(LayoutRequestId(), 0, 0));
+    m_io->PrepareReply(kLayoutReply, 1);
+    if (Property(PIDX_State) != OPOS_S_IDLE) {
+        m_io->PrepareReply(0, 1);
+        return fail(ext, OPOS_E_BUSY, 0);
+    }
+    if (const LONG r = m_io->OutputCommand(request, kLayoutRequestRecord, ext); r != OPOS_SUCCESS) {
+        m_io->PrepareReply(0, 1);
+        return r;
+    }
+    if (m_io->WaitForReply(kReplyWaitMs) != 0) {
+        m_io->PrepareReply(0, 1);
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
+    }
+    CStringEx counted, reply, other;
+    m_io->GetReplies(counted, reply, other);
+    PaperLayoutInfo layout;
+    bool inDots = false;
+    // A reply that is not a whole layout reply answers nothing rather than defaults.
+    if (!mobile::ParsePaperLayoutReply(reply, Property(kMapModeId), Property(kDotDensity, 0), &layout, &inDots,
+                                       LayoutReplyMetricShortcut()))
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
+    if (text) {
+        const std::string formatted = mobile::FormatPaperLayout(layout);
+        const std::u16string value(formatted.begin(), formatted.end());
+        SysFreeString(*text);
+        *text = SysAllocString(value.c_str());
+    }
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrF17Ctl::SetupDevice(LONG* ext)
+{
+    LONG r = CPtrCommonCtl::SetupDevice(ext);
+    if (r != OPOS_SUCCESS) return r;
+    if (const PaperLayoutRef layout = m_paperLayout; layout && m_io) {
+        CStringEx bytes;
+        if (auto* builder = dynamic_cast<CPtrF17Rcmd*>(m_rcmd)) builder->MakePaperLayout(bytes, layout.get());
+        if ((r = m_io->OutputCommand(bytes, kLayoutAgainRecord, ext)) != OPOS_SUCCESS) return r;
+    }
+    if (Property(f17::PeelerPresent) != 0 && m_statistics) {
+        m_statistics->SetAttribute(kStatisticsPeelerA, kStatisticsPeelerValue);
+        m_statistics->SetAttribute(kStatisticsPeelerB, kStatisticsPeelerValue);
+    }
+    return OPOS_SUCCESS;
+}
+
+// ---- MarkFeed
+
+LONG CPtrF17Ctl::CheckMarkStatus(LONG type, LONG* ext)
+{
+    CStringEx request = m_rcmd->GetCommand(kCmdSelectPrinter, 0, 0);
+    request.Append(m_rcmd->GetCommand(MarkStatusRequestId(), 0, 0));
+    m_io->PrepareReply(kMarkStatusReply, 1);
+    if (Property(PIDX_State) != OPOS_S_IDLE) {
+        m_io->PrepareReply(0, 1);
+        return fail(ext, OPOS_E_BUSY, 0);
+    }
+    if (const LONG r = m_io->OutputCommand(request, kMarkStatusRecord, ext); r != OPOS_SUCCESS) {
+        m_io->PrepareReply(0, 1);
+        return r;
+    }
+    if (m_io->WaitForReply(kReplyWaitMs) != 0) {
+        m_io->PrepareReply(0, 1);
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
+    }
+    CStringEx counted, reply, other;
+    m_io->GetReplies(counted, reply, other);
+    const auto byteAt = [&](size_t i) -> LONG { return reply.size() > i ? static_cast<BYTE>(reply[i]) : 0; };
+    bool refused = false;
+    switch (type) {
+    case kCurrentTop: refused = (byteAt(3) & 0x1) != 0; break;
+    case kNextTop: refused = (byteAt(3) & 0x2) != 0; break;
+    case kCutter: refused = true; break;
+    default:
+        refused = (byteAt(2) & 0x1) != 0 && m_state && m_state->IsState(kStateItemLabelWaiting, 0) == 0;
+        break;
+    }
+    return refused ? fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE) : OPOS_SUCCESS;
+}
+
+LONG CPtrF17Ctl::MarkFeed(LONG type, LONG* ext)
+{
+    *ext = 0;
+    if (type != kTakeUp && type != kCutter && type != kCurrentTop && type != kNextTop)
+        return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
+    if ((Property(kCapRecMarkFeed, 0) & type) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
+    const bool peelMode = Property(f17::PeelMode) == 1;
+    if (peelMode && type == kTakeUp && m_rotate[0] && m_rotate[0]->IsSideways())
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    const CStringEx bytes = m_rcmd->GetCommand(kCmdMarkFeed, 0, type);
+    if (m_transaction[0] && m_transaction[0]->IsInTransaction()) {
+        if (m_peelPending) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+        m_transaction[0]->AddData(bytes, kMarkFeedRecord);
+        if (Property(f17::PeelerPresent) == 1 && peelMode && type == kTakeUp) m_peelPending = true;
+        return OPOS_SUCCESS;
+    }
+    if (Property(kAsyncMode)) {
+        if (m_async) m_async->AddJob(bytes, kMarkFeedRecord);
+        return OPOS_SUCCESS;
+    }
+    if (type == kCurrentTop || type == kNextTop || peelMode)
+        if (const LONG r = CheckMarkStatus(type, ext); r != OPOS_SUCCESS) return r;
+    if (Property(PIDX_State) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);
+    return m_io->OutputCommand(bytes, kMarkFeedRecord, ext);
 }
 
 LONG CPtrF17Ctl::SoundBuzzerPattern(LONG pattern, LONG* ext)

@@ -12,6 +12,7 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/control/CPtrCommonCtl.h"
+#include "posprinter/models/mobile/common/PaperLayoutInfo.h"
 
 #include <string>
 
@@ -19,13 +20,13 @@ namespace posprinter {
 
 // What sets one class of the family apart.
 struct F17Parts {
-    enum class Store { Family, Ank, Mlt };
+    enum class Store { Family, Ank, Mlt, Label };
     Store store;
     bool mode42c;
 };
 
 namespace f17parts {
-extern const F17Parts kF17, kAnk, kMlt, kMode42C, kMode42CAnk, kMode42CMlt;
+extern const F17Parts kF17, kAnk, kMlt, kMode42C, kMode42CAnk, kMode42CMlt, kLabelAnk;
 }   // namespace f17parts
 
 namespace f17id {
@@ -33,6 +34,10 @@ constexpr LONG OptionBatteryMode = 1057, OptionAutoCutter = 28;
 constexpr LONG StatusRequests = 0x10002, MemorySwitch = 0x10007;
 constexpr LONG ClearOnError = 0x10004;
 constexpr LONG LongOutputBit = 0x10000000;
+constexpr LONG MarkFeedBit = 0x20000000;
+// The receipt's paper values the layout keeps: bit 0 of the paper flags set for kinds 49 to 51,
+// the kind and the paper width (0.1 mm).
+constexpr LONG PaperFlags = 0x80003, PaperKind = 0x80015, PaperWidth = 0x8001A;
 }   // namespace f17id
 
 class CPtrF17Ctl : public CPtrCommonCtl {
@@ -65,6 +70,27 @@ public:
     // 1000 the buzzer and 1100 the battery, before the common dispatcher's busy check; the others
     // the common ones.
     LONG DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext) override;
+    // The feed of type 1, 2, 4 or 8 (take-up, cutter, current and next top of form): collected in
+    // an open receipt transaction (a take-up feed with peeler and peel mode on makes the
+    // transaction peel-pending, and a further feed in it is refused with 10010), queued in
+    // AsyncMode, else sent after the mark-status check (types 4 and 8, or any in peel mode).
+    LONG MarkFeed(LONG type, LONG* ext) override;
+    // The common set-up, then the remembered layout again; the peeler's statistics attributes.
+    LONG SetupDevice(LONG* ext) override;
+
+    // DirectIO 700: seven numbers (kind, five layout values, paper width) in the MapMode; the
+    // layout sent and remembered (106 with 300003 for a list or layout refused, 10010 in page mode).
+    virtual LONG SetPaperLayout(BSTR* text, LONG* ext);
+    // DirectIO 701: the printer's layout in the MapMode as "%d,%d,%d,%d,%d,%d,%d" (106 with 10007
+    // unanswered or for a reply that is not a layout reply, the text untouched).
+    virtual LONG GetPaperLayout(BSTR* text, LONG* ext);
+    // 0 when the layout is acceptable for the models, 106 otherwise.
+    virtual LONG ValidatePaperLayout(const PaperLayoutInfo* layout);
+    // The printing width in dots for the layout: 576, or 546 on the 42-column models.
+    virtual LONG GetPrintWidthForPaper(LONG layoutType, LONG paperWidth);
+    // The layout last set (none before the first DirectIO 700).
+    const PaperLayoutRef& PaperLayout() const { return m_paperLayout; }
+    bool PeelPending() const { return m_peelPending; }
 
     // ESC ( A with a pattern of 48 to 58 (114 with 300002 for any other).
     virtual LONG SoundBuzzerPattern(LONG pattern, LONG* ext);
@@ -82,6 +108,25 @@ protected:
     // The autocutter of the type information (item 3) to CapRecPapercut and the cut form.
     void ApplyAutoCutter();
     LONG VerifyMultilingual(LONG* model, LONG* ext);
+
+    // A layout length of DirectIO 700 in the MapMode to 0.1 mm (rounded up here).
+    virtual LONG LayoutToTenths(LONG value, LONG mapMode, LONG dpi) const;
+    // The MapMode-4 shortcut of the layout reply (the receipt models take it).
+    virtual bool LayoutReplyMetricShortcut() const { return true; }
+    // The command ids of the mark-status and layout requests.
+    virtual LONG MarkStatusRequestId() const { return 10012; }
+    virtual LONG LayoutRequestId() const { return 10011; }
+    // The claimed-and-enabled check before DirectIO 700 and 701 (the label models make none).
+    virtual LONG CheckLayoutState();
+    // Where a new layout goes besides the control (the device preparation's parts).
+    virtual void OnPaperLayoutSet(const PaperLayoutRef& layout);
+    // The receipt's mark status against a feed type; 0 when the feed may go.
+    LONG CheckMarkStatus(LONG type, LONG* ext);
+
+    // The layout last set; the preparation's parts hold the same record.
+    PaperLayoutRef m_paperLayout;
+    // A take-up feed in the open receipt transaction on a peeler in peel mode.
+    bool m_peelPending = false;
 };
 
 template <class Base, const F17Parts& P> class F17Leaf : public Base {

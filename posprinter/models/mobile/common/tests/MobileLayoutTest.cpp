@@ -101,6 +101,64 @@ TEST(MobileLayoutTest, ReceiptLayoutRules)
     EXPECT_EQ(ValidateReceiptPaperLayout(nullptr), 106);
 }
 
+TEST(MobileLayoutTest, LabelLengthsTruncateAndRepliesGoThroughDots)
+{
+    struct Row {
+        LONG value, mapMode, truncated, roundedUp;
+    };
+    // 88 hundredths are 7 dots, back 88: 8 tenths for the label models, 9 for the receipt models.
+    const Row rows[] = {{88, kMapMetric, 8, 9}, {5080, kMapMetric, 508, 508}, {5800, kMapMetric, 579, 580},
+                        {-88, kMapMetric, -8, -8}, {203, kMapDots, 254, 254}, {8, kMapDots, 10, 11}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.value << " in MapMode " << row.mapMode);
+        EXPECT_EQ(UnitsToTenthsTruncated(row.value, row.mapMode, 203), row.truncated);
+        EXPECT_EQ(UnitsToTenths(row.value, row.mapMode, 203), row.roundedUp);
+    }
+    // Without the MapMode-4 shortcut a reply in tenths goes through dots.
+    EXPECT_EQ(ReplyToUnits(1000, false, kMapMetric, 203, false), 9998);
+    EXPECT_EQ(ReplyToUnits(1000, false, kMapMetric, 203, true), 10000);
+}
+
+TEST(MobileLayoutTest, LabelLayoutRules)
+{
+    struct Row {
+        int line;
+        PaperLayoutInfo layout;
+        LONG result;
+    };
+    const Row rows[] = {
+        {__LINE__, {48, 0, 0, 0, 0, 0, 580, 0}, 0},
+        {__LINE__, {48, 0, 0, 0, 0, 0, 800, 0}, 106},     // 80 mm: the receipt models' width only
+        {__LINE__, {48, 0, 0, 0, 0, 0, 289, 0}, 106},     // 29 to 60 mm
+        {__LINE__, {48, 0, 0, 0, 0, 0, 290, 0}, 0},
+        {__LINE__, {48, 0, 0, 0, 0, 0, 601, 0}, 106},
+        {__LINE__, {49, 500, 100, 30, 0, -15, 580, 0}, 0},
+        {__LINE__, {49, 500, 100, 30, 0, -16, 580, 0}, 106},   // E from -15
+        {__LINE__, {49, 500, 100, 30, 0, 1, 580, 0}, 106},     // to 0
+        {__LINE__, {49, 500, 100, 30, 1, 0, 580, 0}, 106},     // D is 0
+        {__LINE__, {49, 500, 100, 51, 0, 0, 580, 0}, 106},     // C to 50
+        {__LINE__, {49, 130, 100, 30, 0, 0, 580, 0}, 106},     // L from 284
+        {__LINE__, {49, 300, 280, 30, 0, 0, 580, 0}, 106},     // L > B + C
+        {__LINE__, {49, 0, 1500, 50, 0, 0, 580, 0}, 0},        // L 0: no length rule
+        {__LINE__, {50, 500, -15, 20, 10, 5, 580, 0}, 0},
+        {__LINE__, {50, 500, -16, 20, 10, 5, 580, 0}, 106},    // B from -15
+        {__LINE__, {50, 500, 100, 5, 10, 5, 580, 0}, 106},     // C >= D
+        {__LINE__, {50, 500, 100, 20, 4, 5, 580, 0}, 106},     // E >= 0: D >= E
+        {__LINE__, {50, 320, 300, 20, 10, -5, 580, 0}, 106},   // E < 0: L > |B| + |D| + C
+        {__LINE__, {50, 331, 300, 20, 10, -5, 580, 0}, 0},
+        {__LINE__, {50, 290, 270, 20, 10, 5, 580, 0}, 106},    // E >= 0: L > |B| + C
+        {__LINE__, {51, 300, -20, -50, 0, 0, 580, 0}, 0},
+        {__LINE__, {51, 300, -151, -200, 0, 0, 580, 0}, 106},  // B from -150
+        {__LINE__, {51, 300, -100, -291, 0, 0, 580, 0}, 106},  // C from -290
+        {__LINE__, {51, 300, 1500, 0, 0, 0, 580, 0}, 106},     // L >= B
+        {__LINE__, {51, 1550, 1500, 0, 0, 0, 580, 0}, 0},
+        {__LINE__, {52, 0, 0, 0, 0, 0, 580, 0}, 106},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ValidateLabelPaperLayout(&row.layout), row.result) << "row at line " << row.line;
+    EXPECT_EQ(ValidateLabelPaperLayout(nullptr), 106);
+}
+
 TEST(MobileLayoutTest, LayoutReplyIsReadOnlyWhenWhole)
 {
     const std::string us = "\x1F";

@@ -1,0 +1,494 @@
+// The F17 label models' builder and control, and the family's paper layout and MarkFeed, on the
+// device core's double with a manual clock: the GS ( Q, status, font and barcode bytes; DirectIO
+// 700 and 701 by each class's rules; the label feed, the peel mode, ruled lines in page mode and
+// the peel-pending rule of a receipt transaction.
+#include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
+#include "platform/testing/PlatformTesting.h"
+#include "posprinter/CPtrFamilyApps.h"
+#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
+#include "posprinter/models/mobile/f17/CPtrF17LabelCtl.h"
+#include "posprinter/models/mobile/f17/CPtrF17LabelRcmd.h"
+#include "posprinter/models/mobile/f17/CPtrF17Property.h"
+#include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
+#include "printerkit/devcore/tests/CoreDouble.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/parts/tests/IoFixture.h"
+#include "printerkit/parts/tests/StoreFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+
+namespace posprinter::testing {
+
+using namespace printerkit::testing;
+namespace {
+
+using namespace plat::opos;
+
+constexpr LONG kPaperKind = 0x80015, kPaperFlags = 0x80003, kCapRecMarkFeed = 8554;
+constexpr LONG kUserFont = 0x10013, kBarcodeForms = 0x4000C, kSetting = 0x4002A, kMapMode = 8013;
+constexpr LONG kTransaction = 11, kTransactionEnd = 12, kPageModeStation = 8049, kCapRecPageMode = 8560;
+constexpr LONG kAreaWidth = 0x8000C, kAreaHeight = 0x8000D;
+
+TEST(F17LabelRcmdTest, LabelCommandsAndTheirGuards)
+{
+    struct Setup {
+        LONG paperKind = 49, markFeed = 13, userFont = 0, forms = 0;
+    };
+    struct Row {
+        int line;
+        LONG id, p1, p2, p3, p4, p5;
+        Setup setup;
+        CStringEx expected;
+        const char* source;
+    };
+    const Setup labels{}, plain{48}, userFont{49, 13, 1}, noMarkFeed{49, 0};
+    const Row rows[] = {
+        {__LINE__, 10003, 2, 10, 20, 300, 20, labels,
+         bytes({0x1D, 0x28, 0x51, 0x0C, 0x00, 0x30, 0x0A, 0x00, 0x14, 0x00, 0x2C, 0x01, 0x14, 0x00, 0x01, 0x02, 0x30}),
+         "ruled line of style 2"},
+        {__LINE__, 10004, 1, 0, 0, 431, 1199, labels,
+         bytes({0x1D, 0x28, 0x51, 0x0E, 0x00, 0x31, 0x00, 0x00, 0x00, 0x00, 0xAF, 0x01, 0xAF, 0x04, 0x01, 0x01, 0x30,
+                0x30, 0x01}),
+         "rectangle over the whole page"},
+        {__LINE__, 10004, 1, 0, 0, 432, 1199, labels, {}, "x 432 is off the page"},
+        {__LINE__, 10003, 1, 0, 0, 10, 1200, labels, {}, "y 1200 is off the page"},
+        {__LINE__, 10003, 4, 0, 0, 10, 0, labels, {}, "style 4"},
+        {__LINE__, 10003, 0, 0, 0, 10, 0, labels, {}, "style 0"},
+        {__LINE__, 10002, -1, -1, -1, -1, -1, labels, bytes({0x1C, 0x28, 0x4C, 0x02, 0x00, 0x30, 0x30}),
+         "mark status on labels"},
+        {__LINE__, 10002, -1, -1, -1, -1, -1, plain, {}, "no mark status on plain paper"},
+        {__LINE__, 10002, -1, -1, -1, -1, -1, noMarkFeed, {}, "no mark status without MarkFeed"},
+        {__LINE__, 10001, 0, -1, -1, -1, -1, labels, bytes({0x1C, 0x28, 0x4C, 0x02, 0x00, 0x22, 0x40}),
+         "layout asked, set values"},
+        {__LINE__, 10001, 1, -1, -1, -1, -1, labels, bytes({0x1C, 0x28, 0x4C, 0x02, 0x00, 0x22, 0x50}),
+         "layout asked, measured"},
+        {__LINE__, 10011, 0, -1, -1, -1, -1, labels, bytes({0x1C, 0x28, 0x4C, 0x02, 0x00, 0x22, 0x40}),
+         "the family's id still builds the request"},
+        {__LINE__, 100, 10005, -1, -1, -1, -1, labels, bytes({0x10, 0x04, 0x08, 0x03}), "label status request"},
+        {__LINE__, 35, 3, -1, -1, -1, -1, labels, {}, "user font off: nothing"},
+        {__LINE__, 35, 3, -1, -1, -1, -1, userFont, bytes({0x1B, 0x4D, 0x61}), "user font on: ESC M 'a'"},
+        {__LINE__, 35, 1, -1, -1, -1, -1, labels, bytes({0x1B, 0x4D, 0x01}), "font 1"},
+        {__LINE__, 35, 4, -1, -1, -1, -1, userFont, {}, "font 4: nothing"},
+        {__LINE__, 5, 102, 8, -1, -1, -1, Setup{49, 13, 0, 2}, bytes({0x1D, 0x6B, 0x42, 0x08}), "UPC-E counted"},
+        {__LINE__, 5, 102, 13, -1, -1, -1, Setup{49, 13, 0, 2}, {}, "UPC-E of 13 counted: nothing"},
+        {__LINE__, 5, 102, 8, -1, -1, -1, Setup{49, 13, 0, 1}, bytes({0x1D, 0x6B, 0x01}), "UPC-E terminated"},
+        {__LINE__, 5, 102, 8, -1, -1, -1, labels, {}, "UPC-E without a form: nothing"},
+        {__LINE__, 5, 120, 20, -1, -1, -1, Setup{49, 13, 0, 2}, bytes({0x1D, 0x6B, 0x4A, 20}), "GS1-128"},
+        {__LINE__, 5, 131, 13, -1, -1, -1, Setup{49, 13, 0, 2}, bytes({0x1D, 0x6B, 0x4B, 0x0D}), "131 of 13"},
+        {__LINE__, 5, 131, 12, -1, -1, -1, Setup{49, 13, 0, 2}, {}, "131 of 12: nothing"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        PropertyDouble property;
+        CPtrBaseProperty* holder = &property;
+        property.SetPropertyNumber(kPaperKind, row.setup.paperKind, 0, 1);
+        property.SetPropertyNumber(kCapRecMarkFeed, row.setup.markFeed, 0, 1);
+        property.SetPropertyNumber(kUserFont, row.setup.userFont, -1, 1);
+        property.SetPropertyNumber(kBarcodeForms, row.setup.forms, 0, 1);
+        property.SetPropertyNumber(kSetting, 0, 0, 1);
+        CPtrF17LabelRcmd rcmd(&holder);
+        EXPECT_EQ(rcmd.GetCommand(row.id, 0, row.p1, row.p2, row.p3, row.p4, row.p5), row.expected);
+    }
+}
+
+TEST(F17LabelWidths, PrintWidthByKindAndPaperWidth)
+{
+    struct Row {
+        LONG width, receipt, labels;
+    };
+    const Row rows[] = {{600, 432, 400}, {590, 432, 400}, {589, 424, 392}, {585, 424, 392}, {584, 420, 388},
+                        {575, 420, 388}, {574, 416, 384}, {570, 416, 384}, {569, 408, 376}, {400, 280, 248}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.width);
+        EXPECT_EQ(LabelPaperLineWidth(48, row.width), row.receipt);
+        EXPECT_EQ(LabelPaperLineWidth(51, row.width), row.receipt);
+        EXPECT_EQ(LabelPaperLineWidth(49, row.width), row.labels);
+        EXPECT_EQ(LabelPaperLineWidth(50, row.width), row.labels);
+    }
+    EXPECT_EQ(LabelPaperLineWidth(47, 580), 0);
+}
+
+class NoInfo : public CPtrBaseInfo {
+public:
+    LONG ReadPrinterInfo(LONG* ext) override
+    {
+        *ext = 0;
+        return 0;
+    }
+    LONG GetInfoString(LONG, std::string& text) override
+    {
+        text.clear();
+        return 0;
+    }
+    LONG GetInfoNumber(LONG, LONG* value) override
+    {
+        *value = 0;
+        return 0;
+    }
+    LONG ReadExtendedInfo(LONG*) override { return 0; }
+};
+
+class F17LayoutTest : public CompactClaimFixture<NoInfo, CPtrF17Ctl> {
+protected:
+    CPtrBaseProperty& Store() { return *control->GetProperty(); }
+    LONG Get(LONG id, LONG station = -1) { return Store().GetPropertyNumber(id, station, 1); }
+    void Set(LONG id, LONG value, LONG station = -1) { Store().SetPropertyNumber(id, value, station, 1); }
+    // A control of class Ctl claimed and enabled, the printer ready, the writes afresh.
+    template <class Ctl> Ctl& Enabled()
+    {
+        auto& c = Make<Ctl>();
+        LONG ext = 0;
+        EXPECT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+        ReportReady(c);
+        iocore::fake::setStateItem(6, 0, 1);
+        Set(PIDX_DeviceEnabled, 1);
+        Set(PIDX_State, OPOS_S_IDLE);
+        c.StatePart()->EnableInitialized();
+        fake->clearWrites();
+        return c;
+    }
+    LONG Direct(CPtrCommonCtl& c, LONG command, LONG data, const std::u16string& in, LONG* ext,
+                std::u16string* out = nullptr, const std::string& reply = {})
+    {
+        BSTR text = SysAllocString(in.c_str());
+        LONG d = data;
+        const auto answer = [&] {
+            if (!reply.empty()) fake->emitData(reply);
+        };
+        const LONG r = Drive([&] { return c.DirectIO(command, &d, &text, ext); }, 20, answer).first;
+        if (out) *out = text ? std::u16string(text) : std::u16string();
+        SysFreeString(text);
+        return r;
+    }
+};
+
+// FS ( L pL 0 0x21 kind "values;" GS W width.
+std::string layoutCommand(char kind, const std::string& values, int width)
+{
+    return str({0x1C, 0x28, 0x4C, static_cast<int>(values.size() + 2), 0x00, 0x21, kind}) + values +
+        str({0x1D, 0x57, width & 0xFF, width >> 8});
+}
+
+}   // namespace
+
+TEST(F17LabelClasses, PeelerNamesOpenTheLabelControl)
+{
+    for (const char16_t* name : {u"QV-F17PEELERB", u"QV-F17PEELERU", u"qv-f17peelerw"}) {
+        SCOPED_TRACE(plat::encode(CP_ACP, name));
+        EXPECT_STREQ(ClassForDeviceName(kF17Family, name), "CPtrF17LabelAnkCtl");
+    }
+    EXPECT_NE(MakerForClass("CPtrF17LabelAnkCtl"), nullptr);
+}
+
+TEST_F(F17LayoutTest, LabelControlBuildsTheLabelParts)
+{
+    auto made = MakeFromCascade(u"QV-F17PEELER", u"QV-F17PEELERB", typeid(CPtrF17LabelAnkCtl), 1);
+    ASSERT_NE(made, nullptr);
+    auto& ctl = dynamic_cast<CPtrCommonCtl&>(*made);
+    const CPtrBaseProperty& property = *ctl.GetProperty();
+    EXPECT_EQ(typeid(property), typeid(CPtrF17LabelAnkProperty));
+    const CPtrCommonRcmd& rcmd = *ctl.CommandBuilder();
+    EXPECT_EQ(typeid(rcmd), typeid(CPtrF17LabelRcmd));
+    const CPtrIO& io = *ctl.PortPart();
+    EXPECT_EQ(typeid(io), typeid(CPtrF17LabelIO));
+    // No OptionUserFont: the user font stays off (an absent option is not a font switched on).
+    EXPECT_EQ(ctl.GetProperty()->GetPropertyNumber(kUserFont, -1, 1), 0);
+}
+
+TEST_F(F17LayoutTest, DirectIO700ByEachClassRules)
+{
+    struct Row {
+        int line;
+        bool label;
+        LONG mapMode;
+        std::u16string text;
+        LONG result, ext;
+        std::string sent;   // empty: nothing sent
+        LONG kind, width;   // the receipt's paper values after it
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, false, 4, u"48,0,0,0,0,0,8000", OPOS_SUCCESS, 0, layoutCommand('0', "0;0;0;0;0;800;", 576), 48, 800,
+         "plain paper, 80 mm"},
+        {__LINE__, false, 4, u"51,5080,300,0,0,0,8000", OPOS_SUCCESS, 0,
+         layoutCommand('3', "508;30;0;0;0;800;", 576), 51, 800, "marks"},
+        {__LINE__, false, 4, u"48,0,0,0,0,0,800", OPOS_E_ILLEGAL, 300003, "", 0, 0, "8 mm wide"},
+        {__LINE__, false, 4, u"48,0,0,0,0,8000", OPOS_E_ILLEGAL, 300003, "", 0, 0, "six fields"},
+        {__LINE__, false, 4, u"48,0,0,0,0,0,8000,0", OPOS_E_ILLEGAL, 300003, "", 0, 0, "eight fields"},
+        {__LINE__, false, 4, u"48,0,abc,0,0,0,8000", OPOS_E_ILLEGAL, 300003, "", 0, 0, "a field not a number"},
+        {__LINE__, false, 4, u"49,5080,0,0,0,0,8000", OPOS_E_ILLEGAL, 300003, "", 0, 0, "labels on a receipt model"},
+        {__LINE__, true, 4, u"49,5080,0,0,0,0,5800", OPOS_SUCCESS, 0, layoutCommand('1', "508;0;0;0;0;579;", 388), 49,
+         579, "gap labels, 58 mm"},
+        {__LINE__, true, 4, u"48,0,0,0,0,0,5800", OPOS_SUCCESS, 0, layoutCommand('0', "0;0;0;0;0;579;", 420), 48, 579,
+         "plain paper on the label model"},
+        {__LINE__, true, 4, u"48,0,0,0,0,0,8000", OPOS_E_ILLEGAL, 300003, "", 0, 0, "80 mm is too wide for labels"},
+        // 88 hundredths: 7 dots, back 88, truncated to 8 tenths (the receipt models round up to 9).
+        {__LINE__, true, 4, u"49,5080,88,0,0,0,5800", OPOS_SUCCESS, 0, layoutCommand('1', "508;8;0;0;0;579;", 388), 49,
+         579, "a length truncated"},
+        {__LINE__, true, 4, u"49,5080,0,0,0,-200,5800", OPOS_E_ILLEGAL, 300003, "", 0, 0, "E below -15"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        CPtrCommonCtl& c = row.label ? static_cast<CPtrCommonCtl&>(Enabled<CPtrF17LabelAnkCtl>())
+                                     : static_cast<CPtrCommonCtl&>(Enabled<CPtrF17AnkCtl>());
+        Set(kMapMode, row.mapMode);
+        LONG ext = -1;
+        EXPECT_EQ(Direct(c, 700, 0, row.text, &ext), row.result);
+        EXPECT_EQ(ext, row.ext);
+        const auto w = fake->writes();
+        auto& f17 = dynamic_cast<CPtrF17Ctl&>(c);
+        if (row.sent.empty()) {
+            EXPECT_TRUE(w.empty()) << "nothing sent";
+            EXPECT_EQ(f17.PaperLayout(), nullptr) << "nothing remembered";
+        } else {
+            ASSERT_EQ(w.size(), 1u);
+            EXPECT_EQ(w[0], row.sent);
+            EXPECT_EQ(Get(kPaperKind, 0), row.kind);
+            EXPECT_EQ(Get(kPaperFlags, 0) & 1, row.kind == 48 ? 0 : 1);
+            ASSERT_NE(f17.PaperLayout(), nullptr);
+            // Each set-up sends the remembered layout again.
+            fake->clearWrites();
+            LONG setupExt = 0;
+            EXPECT_EQ(Drive([&] { return c.SetupDevice(&setupExt); }).first, OPOS_SUCCESS);
+            const auto again = fake->writes();
+            ASSERT_FALSE(again.empty());
+            EXPECT_EQ(again.back(), row.sent);
+        }
+        Reset();
+    }
+}
+
+TEST_F(F17LayoutTest, DirectIO701AnswersThePrintersLayout)
+{
+    const std::string us(1, '\x1F');
+    struct Row {
+        int line;
+        bool label;
+        std::string reply;
+        LONG result, ext;
+        std::u16string text;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, false, "7K40" + us + "3" + us + "300" + us + "40" + us + "0" + us + "0" + us + "0" + us + "800" +
+             std::string(1, '\0'),
+         OPOS_SUCCESS, 0, u"51,3000,400,0,0,0,8000", "the set values in 0.01 mm"},
+        {__LINE__, true, "7K40" + us + "2" + us + "1000" + us + "20" + us + "30" + us + "0" + us + "0" + us + "580" +
+             std::string(1, '\0'),
+         OPOS_SUCCESS, 0, u"50,9998,188,288,0,0,5794", "labels through dots in every MapMode"},
+        {__LINE__, false, "7K40" + us + "3" + us + "3x0" + us + "40" + us + "0" + us + "0" + us + "0" + us + "800" +
+             std::string(1, '\0'),
+         OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, u"untouched", "a field not a number"},
+        {__LINE__, false, "", OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, u"untouched", "no reply"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        CPtrCommonCtl& c = row.label ? static_cast<CPtrCommonCtl&>(Enabled<CPtrF17LabelAnkCtl>())
+                                     : static_cast<CPtrCommonCtl&>(Enabled<CPtrF17AnkCtl>());
+        Set(kMapMode, 4);
+        LONG ext = -1;
+        std::u16string out;
+        EXPECT_EQ(Direct(c, 701, 0, u"untouched", &ext, &out, row.reply), row.result);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(out, row.text);
+        const auto w = fake->writes();
+        ASSERT_FALSE(w.empty());
+        EXPECT_EQ(w[0], kSelect + str({0x1C, 0x28, 0x4C, 0x02, 0x00, 0x22, 0x40}));
+        Reset();
+    }
+}
+
+TEST_F(F17LayoutTest, PeelModeAndTheFeedToThePeeler)
+{
+    auto& c = Enabled<CPtrF17LabelAnkCtl>();
+    struct Row {
+        int line;
+        LONG command, data, kind;
+        LONG result, ext;
+        std::string sent;
+        LONG peelAfter;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, 750, 1, 49, OPOS_SUCCESS, 0, "", 1, "peel mode on"},
+        {__LINE__, 200, 0, 49, OPOS_SUCCESS, 0, str({0x1C, 0x28, 0x4C, 0x02, 0x00, 0x41, 0x30}), 1, "to the peeler"},
+        {__LINE__, 750, 2, 49, OPOS_E_ILLEGAL, 300002, "", 1, "2 refused, the mode unchanged"},
+        {__LINE__, 750, 0, 49, OPOS_SUCCESS, 0, "", 0, "peel mode off"},
+        {__LINE__, 200, 0, 50, OPOS_SUCCESS, 0, str({0x1C, 0x28, 0x4C, 0x02, 0x00, 0x41, 0x31}), 0, "to the take-up"},
+        {__LINE__, 200, 0, 51, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, "", 0, "paper with marks"},
+        {__LINE__, 200, 0, 48, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, "", 0, "plain paper"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        fake->clearWrites();
+        Set(kPaperKind, row.kind, 0);
+        LONG ext = -1;
+        EXPECT_EQ(Direct(c, row.command, row.data, u"", &ext), row.result);
+        EXPECT_EQ(ext, row.ext);
+        const auto w = fake->writes();
+        if (row.sent.empty()) {
+            EXPECT_TRUE(w.empty());
+        } else {
+            // Behind the station's state commands the port part puts first.
+            ASSERT_EQ(w.size(), 1u);
+            ASSERT_GE(w[0].size(), row.sent.size());
+            EXPECT_EQ(w[0].substr(w[0].size() - row.sent.size()), row.sent);
+        }
+        EXPECT_EQ(Get(f17::PeelMode), row.peelAfter);
+    }
+}
+
+TEST_F(F17LayoutTest, PeelPendingTransaction)
+{
+    auto& c = Enabled<CPtrF17LabelAnkCtl>();
+    Set(kPaperKind, 49, 0);
+    Set(kCapRecMarkFeed, 13, 0);
+    Set(f17::PeelerPresent, 1);
+    Set(f17::PeelMode, 1);
+    LONG ext = 0;
+    ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, kTransaction, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.MarkFeed(1, &ext), OPOS_SUCCESS);
+    EXPECT_TRUE(c.PeelPending());
+    struct Refused {
+        const char* what;
+        LONG r;
+    };
+    const Refused refused[] = {
+        {"PrintNormal", c.PrintNormal(PTR_S_RECEIPT, "after the take-up\n", &ext)},
+        {"MarkFeed", c.MarkFeed(1, &ext)},
+    };
+    for (const Refused& row : refused) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(row.r, OPOS_E_ILLEGAL);
+    }
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    // The transaction goes out with the feed to the peeler, then print data is taken again.
+    EXPECT_EQ(Drive([&] { return c.TransactionPrint(PTR_S_RECEIPT, kTransactionEnd, &ext); }).first, OPOS_SUCCESS)
+        << ext;
+    EXPECT_FALSE(c.PeelPending());
+    bool fed = false;
+    for (const std::string& w : fake->writes())
+        fed = fed || w.find(str({0x1C, 0x28, 0x4C, 0x02, 0x00, 0x41, 0x30})) != std::string::npos;
+    EXPECT_TRUE(fed) << "the feed to the peeler sent with the transaction";
+    ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, kTransaction, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.PrintNormal(PTR_S_RECEIPT, "next label\n", &ext), OPOS_SUCCESS) << ext;
+    // ClearOutput ends the peel-pending as well.
+    EXPECT_EQ(c.MarkFeed(1, &ext), OPOS_SUCCESS);
+    EXPECT_TRUE(c.PeelPending());
+    EXPECT_EQ(Drive([&] { return c.ClearOutput(&ext); }).first, OPOS_SUCCESS);
+    EXPECT_FALSE(c.PeelPending());
+}
+
+TEST_F(F17LayoutTest, FamilyMarkFeedRows)
+{
+    auto& c = Enabled<CPtrF17AnkCtl>();
+    Set(kPaperKind, 51, 0);
+    const std::string markStatusRequest = kSelect + str({0x1C, 0x28, 0x4C, 0x02, 0x00, 0x30, 0x30});
+    struct Row {
+        int line;
+        LONG type, peelMode;
+        std::string reply;   // the mark status the printer answers, "" none asked
+        LONG result, ext;
+        bool fed;
+        const char* source;
+    };
+    const std::string nul(1, '\0');
+    const Row rows[] = {
+        {__LINE__, 3, 0, "", OPOS_E_ILLEGAL, 300001, false, "type 3"},
+        {__LINE__, 1, 0, "", OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, false, "take-up not offered"},
+        {__LINE__, 2, 0, "", OPOS_SUCCESS, 0, true, "cutter: no check"},
+        {__LINE__, 8, 0, str({'7', '8', 0x40, 0x40}) + nul, OPOS_SUCCESS, 0, true, "next mark, the printer agrees"},
+        {__LINE__, 8, 0, str({'7', '8', 0x40, 0x42}) + nul, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, false, "next mark refused"},
+        {__LINE__, 4, 0, "", OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, false, "no current top of form with marks"},
+        {__LINE__, 2, 1, str({'7', '8', 0x40, 0x40}) + nul, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, false,
+         "cutter in peel mode always refused"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        fake->clearWrites();
+        Set(f17::PeelMode, row.peelMode);
+        // Marks with a cutter: the cutter and both tops of form.
+        Set(kCapRecMarkFeed, 10, 0);
+        LONG ext = -1;
+        const auto answer = [&] {
+            if (!row.reply.empty()) fake->emitData(row.reply);
+        };
+        EXPECT_EQ(Drive([&] { return c.MarkFeed(row.type, &ext); }, 20, answer).first, row.result);
+        EXPECT_EQ(ext, row.ext);
+        const auto w = fake->writes();
+        size_t i = 0;
+        if (!row.reply.empty()) {
+            ASSERT_GE(w.size(), 1u);
+            EXPECT_EQ(w[0], markStatusRequest);
+            i = 1;
+        }
+        EXPECT_EQ(w.size() > i, row.fed);
+    }
+}
+
+TEST_F(F17LayoutTest, RuledLinesInPageMode)
+{
+    auto& c = Enabled<CPtrF17LabelAnkCtl>();
+    Set(kMapMode, 1);
+    Set(kPageModeStation, PTR_S_RECEIPT);
+    Set(kCapRecPageMode, 1, 0);
+    struct Row {
+        int line;
+        LONG command, style;
+        std::u16string text;
+        LONG result, ext;
+        std::string added;   // the GS ( Q bytes the page gained, "" none
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, 650, 0, u"10,10,100,10", OPOS_E_ILLEGAL, 300002, "", "style 0"},
+        {__LINE__, 650, 4, u"10,10,100,10", OPOS_E_ILLEGAL, 300002, "", "style 4"},
+        {__LINE__, 650, 1, u"0,0,0,0", OPOS_E_ILLEGAL, 300003, "", "all zero"},
+        {__LINE__, 650, 1, u"10,10,20,20", OPOS_E_ILLEGAL, 300003, "", "slanted"},
+        {__LINE__, 650, 1, u"10,10,100", OPOS_E_ILLEGAL, 300003, "", "three values"},
+        {__LINE__, 651, 1, u"10,10,0,20", OPOS_E_ILLEGAL, 300003, "", "no width"},
+        {__LINE__, 651, 1, u"0,0,432,20", OPOS_E_ILLEGAL, 300003, "", "far corner at x 432"},
+        {__LINE__, 650, 1, u"10,10,10,10", OPOS_SUCCESS, 0,
+         str({0x1D, 0x28, 0x51, 0x0C, 0x00, 0x30, 10, 0, 10, 0, 10, 0, 10, 0, 0x01, 0x01, 0x30}), "a single point"},
+        {__LINE__, 651, 2, u"0,0,431,100", OPOS_SUCCESS, 0,
+         str({0x1D, 0x28, 0x51, 0x0E, 0x00, 0x31, 0, 0, 0, 0, 0xAF, 0x01, 100, 0, 0x01, 0x02, 0x30, 0x30, 0x01}),
+         "a rectangle"},
+    };
+    // Outside page mode nothing is drawn.
+    LONG ext = -1;
+    EXPECT_EQ(Direct(c, 650, 1, u"10,10,100,10", &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
+    ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS) << ext;
+    // The print area: the whole page, 432 by 1200 dots.
+    Set(kAreaWidth, 432, 0);
+    Set(kAreaHeight, 1200, 0);
+    auto* page = c.LabelPage();
+    ASSERT_NE(page, nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        const std::string before(page->PageBuffer().begin(), page->PageBuffer().end());
+        ext = -1;
+        EXPECT_EQ(Direct(c, row.command, row.style, row.text, &ext), row.result);
+        EXPECT_EQ(ext, row.ext);
+        const std::string after(page->PageBuffer().begin(), page->PageBuffer().end());
+        if (row.added.empty()) {
+            EXPECT_EQ(after, before) << "the page unchanged";
+        } else {
+            ASSERT_GE(after.size(), row.added.size());
+            EXPECT_EQ(after.substr(after.size() - row.added.size()), row.added);
+        }
+    }
+    // Back to normal mode the page goes out with its lines.
+    fake->clearWrites();
+    EXPECT_EQ(Drive([&] { return c.PageModePrint(3, &ext); }).first, OPOS_SUCCESS) << ext;
+    std::string sent;
+    for (const std::string& w : fake->writes()) sent += w;
+    EXPECT_NE(sent.find(str({0x1D, 0x28, 0x51, 0x0E, 0x00, 0x31})), std::string::npos) << "the rectangle printed";
+}
+
+}   // namespace posprinter::testing
