@@ -5,26 +5,20 @@
 // of byte 2: 58 mm). Both generations are the same; the family's creator makes them by name.
 #pragma once
 
-#include "posprinter/devcore/CoreA.h"
+#include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
 
 #include <string>
 
 namespace posprinter {
 
-class CDevicePreparationC38 : public ::CDevicePreparation {
+// The C464 generation's preparation with the family's model byte and setting query.
+class CDevicePreparationC38 : public CDevicePreparationC464 {
 public:
-    explicit CDevicePreparationC38(const std::u16string& deviceName) : ::CDevicePreparation(deviceName) {}
+    explicit CDevicePreparationC38(const std::u16string& deviceName) : CDevicePreparationC464(deviceName) {}
     ~CDevicePreparationC38() override;
 
     void SetupRcmdCommand() override;
-    LONG SetupDeviceFeatureFlags() override;
-    LONG GetCurrentPowerNotifySetting(LONG* on) override;
-    LONG EnablePowerNotifySetting() override;
-    // 1 with 58 or 80 when the printer answered; 0 (millimetres 0) or the wait's result on failure.
-    virtual LONG GetPaperWidthSetting(LONG* millimetres);
-
-    // The byte of the set sequence that carries the paper width ('B' 80 mm, 'C' 58 mm).
-    static constexpr size_t kWidthByte = 19;
+    LONG GetPaperWidthSetting(LONG* millimetres) override;
 };
 
 class CDevicePreparationC382 : public CDevicePreparationC38 {

@@ -30,6 +30,9 @@ protected:
     // Sends the prefix and query, waits for its information reply: 1 with the reply, else the
     // failure (0 or the wait's result).
     LONG AskInformation(const CoreBytes& query, CoreBytes* reply);
+    // The set sequence of a model byte: the setting mode, the power-on notice with the paper width
+    // at kWidthByte, the setting mode left.
+    static CoreBytes SettingRecordSequence(BYTE model);
 };
 
 class CDevicePreparationC464 : public CDevicePreparationC462 {
