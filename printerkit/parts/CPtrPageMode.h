@@ -102,6 +102,9 @@ protected:
     CPtrRuledLine* Ruled() const;
     // 0 when an object of the given width and height fits the print area where it goes, else 206.
     LONG FitTest(LONG width, LONG height, LONG alignment) const;
+    // Whether the page data draws strike-through lines through its text (the text part's ruled
+    // line); a family whose page text is laid out character by character draws none.
+    virtual bool DrawsRuledLines() const { return true; }
     // The pending strike-through line merged into the line and begun again.
     void MergeRuledLine();
     // Characters of the line: shared by the ordinary, multilingual and Thai layouts.

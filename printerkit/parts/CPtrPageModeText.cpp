@@ -73,7 +73,7 @@ LONG CPtrPageMode::AddPrintData(const CStringEx& data)
 
     m_mergeRecord = PTR_DATA_INFO{m_station, -2, 1, txf::TextJob, 0, 0, 0, 0};
     m_dataDummySize = 0;
-    CPtrRuledLine* ruled = Ruled();
+    CPtrRuledLine* ruled = DrawsRuledLines() ? Ruled() : nullptr;
     if (ruled) {
         ruled->Start(kRuledOwner, {ByteSpan(data.data(), data.size())}, m_station);
         ruled->SetCodePage(kRuledOwner, DeviceValue(tpv::CharacterSet));

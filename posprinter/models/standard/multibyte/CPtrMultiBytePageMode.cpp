@@ -143,53 +143,6 @@ void CPtrC464MltPageMode::PrintPageData(LONG feed)
 
 CStringEx CPtrC464MltPageMode::BuildVerticalPosition() { return CPtrPageMode::BuildVerticalPosition(); }
 
-LONG CPtrC464MltPageMode::AddPrintData(const CStringEx& data)
-{
-    if (!m_inPageMode) return OPOS_E_ILLEGAL;
-    const Area area = PrintArea();
-    if (area.Width == 0 || area.Height == 0) return OPOS_SUCCESS;
-    CPtrText* text = Text();
-    if (!text) return OPOS_E_ILLEGAL;
-    m_dataDummySize = 0;
-    Append(m_page, BuildStateCommands());
-    m_baseline = P(pv::Ascent) + P(pv::Vertical);
-    text->ResetStatistics();
-
-    // No ruled line is drawn through a multi-byte page. A logo is laid out as print data put in
-    // front of what remains; it holds no logo control.
-    CStringEx logo;
-    const CStringEx* source = &data;
-    size_t pos = 0, resume = 0;
-    PtrTextAttributes attr;
-    for (;;) {
-        if (pos >= source->size()) {
-            if (source == &data) break;
-            source = &data;
-            pos = resume;
-            continue;
-        }
-        PtrToken t;
-        text->NextToken(*source, pos, t, 1);
-        LayoutText(ByteSpan(source->data() + t.TextBegin, t.TextLength), attr);
-        if (t.Code == 0) continue;
-        AddText(t.Code, t.Number, attr, ByteSpan(source->data() + t.AttachedBegin, t.AttachedLength));
-        if ((t.Code == ctl::TopLogo || t.Code == ctl::BottomLogo) && source == &data) {
-            logo = text->GetLogoData(t.Code == ctl::TopLogo ? 1 : 2);
-            if (!logo.empty()) {
-                resume = pos;
-                source = &logo;
-                pos = 0;
-            }
-        }
-    }
-    if (!m_line.empty()) PrintPageData(-1);
-    AddText(ctl::Normal, -1, attr, {});
-    Append(m_page, m_line);
-    ClearLine();
-    ResetLineState();
-    return OPOS_SUCCESS;
-}
-
 // ---- transactions
 
 CPtrC38MltTransaction::~CPtrC38MltTransaction() = default;

@@ -6,7 +6,8 @@
 //
 // Slots, in the kit's names: LayoutText is the page text entry, LayoutThaiText the Thai one,
 // LayoutMultilingualText the alternate-font one, PrintThaiPageData the Thai line feed,
-// BuildVerticalPosition the vertical position command, AddPrintData the page data.
+// BuildVerticalPosition the vertical position command; the page data is the kit's, without
+// strike-through lines.
 // Not thread-safe: the control calls them under its lock.
 #pragma once
 
@@ -39,7 +40,8 @@ public:
     using CPtrC463MltPageMode::CPtrC463MltPageMode;
     ~CPtrC464MltPageMode() override;
 
-    LONG AddPrintData(const CStringEx& data) override;
+    // No strike-through line is drawn through a multi-byte page.
+    bool DrawsRuledLines() const override { return false; }
     void LayoutThaiText(ByteSpan run, PtrTextAttributes& attr) override;
     void LayoutMultilingualText(ByteSpan run, PtrTextAttributes& attr) override;
     void PrintThaiPageData(LONG feed) override;
