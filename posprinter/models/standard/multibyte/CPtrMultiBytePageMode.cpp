@@ -17,7 +17,7 @@ namespace {
 // Station values of the page text.
 namespace pv {
 constexpr LONG Horizontal = 8047, LineChars = 8016, Ascent = 0x40029, HalfHeight = 0x80002, SingleHeight = 0x100001,
-               SingleKind = 0x100002, DoubleHeight = 0x100004, AlternateFont = 0x203EA;
+               SingleKind = 0x100002, DoubleHeight = 0x100004, DoubleKind = 0x100005, AlternateFont = 0x203EA;
 }   // namespace pv
 
 constexpr LONG kDoubleByteSets = 11;
