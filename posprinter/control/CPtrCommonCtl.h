@@ -355,6 +355,11 @@ protected:
     LONG WaitForSideTurn(LONG* ext);
     // The select command and the bytes, sent after the ready check for the station.
     LONG SendWithRequest(const CStringEx& command, const PTR_DATA_INFO& info, LONG station, LONG* ext);
+    // A request the printer answers with a reply of replyKind: 111/0 while the state is not idle;
+    // the output's failure; 106 with 10007 when no reply came within waitMs (the reply kind is
+    // given back on every failure); else 0 with the reply's header bytes in *reply.
+    LONG AskPrinter(const CStringEx& request, LONG replyKind, const PTR_DATA_INFO& record, DWORD waitMs,
+                    CStringEx* reply, LONG* ext);
     // A DirectIO string as bytes, converted by the BinaryConversion in force.
     LONG ConvertDirectIoText(BSTR* text, CStringEx& out) const;
     // DirectIO 112; not replaced by model controls.

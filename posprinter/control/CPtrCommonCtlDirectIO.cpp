@@ -156,6 +156,25 @@ LONG CPtrCommonCtl::SendWithRequest(const CStringEx& command, const PTR_DATA_INF
     return m_io->OutputCommand(bytes, info, ext);
 }
 
+LONG CPtrCommonCtl::AskPrinter(const CStringEx& request, LONG replyKind, const PTR_DATA_INFO& record, DWORD waitMs,
+                               CStringEx* reply, LONG* ext)
+{
+    if (Property(PIDX_State) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);
+    m_io->PrepareReply(replyKind, 1);
+    if (const LONG rc = m_io->OutputCommand(request, record, ext); rc != OPOS_SUCCESS) {
+        m_io->PrepareReply(0, 1);
+        return rc;
+    }
+    if (m_io->WaitForReply(waitMs) != 0) {
+        m_io->PrepareReply(0, 1);
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
+    }
+    CStringEx counted, header, other;
+    m_io->GetReplies(counted, header, other);
+    if (reply) *reply = std::move(header);
+    return OPOS_SUCCESS;
+}
+
 // The string of a command, converted as the application's BinaryConversion says.
 LONG CPtrCommonCtl::ConvertDirectIoText(BSTR* text, CStringEx& out) const
 {

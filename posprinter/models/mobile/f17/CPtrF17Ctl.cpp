@@ -9,6 +9,7 @@
 #include "posprinter/models/mobile/f17/CPtrF17IO.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelCtl.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelOptions.h"
+#include "posprinter/models/shared/MarkStatus.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelRcmd.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
@@ -418,21 +419,10 @@ LONG CPtrF17Ctl::GetPaperLayout(BSTR* text, LONG* ext)
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
     CStringEx request = m_rcmd->GetCommand(kCmdSelectPrinter, 0, 0);
     request.Append(m_rcmd->GetCommand(LayoutRequestId(), 0, 0));
-    m_io->PrepareReply(kLayoutReply, 1);
-    if (Property(PIDX_State) != OPOS_S_IDLE) {
-        m_io->PrepareReply(0, 1);
-        return fail(ext, OPOS_E_BUSY, 0);
-    }
-    if (const LONG r = m_io->OutputCommand(request, kLayoutRequestRecord, ext); r != OPOS_SUCCESS) {
-        m_io->PrepareReply(0, 1);
+    CStringEx reply;
+    if (const LONG r = AskPrinter(request, kLayoutReply, kLayoutRequestRecord, kReplyWaitMs, &reply, ext);
+        r != OPOS_SUCCESS)
         return r;
-    }
-    if (m_io->WaitForReply(kReplyWaitMs) != 0) {
-        m_io->PrepareReply(0, 1);
-        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
-    }
-    CStringEx counted, reply, other;
-    m_io->GetReplies(counted, reply, other);
     PaperLayoutInfo layout;
     bool inDots = false;
     // A reply that is not a whole layout reply answers nothing rather than defaults.
@@ -470,32 +460,12 @@ LONG CPtrF17Ctl::CheckMarkStatus(LONG type, LONG* ext)
 {
     CStringEx request = m_rcmd->GetCommand(kCmdSelectPrinter, 0, 0);
     request.Append(m_rcmd->GetCommand(MarkStatusRequestId(), 0, 0));
-    m_io->PrepareReply(kMarkStatusReply, 1);
-    if (Property(PIDX_State) != OPOS_S_IDLE) {
-        m_io->PrepareReply(0, 1);
-        return fail(ext, OPOS_E_BUSY, 0);
-    }
-    if (const LONG r = m_io->OutputCommand(request, kMarkStatusRecord, ext); r != OPOS_SUCCESS) {
-        m_io->PrepareReply(0, 1);
+    CStringEx reply;
+    if (const LONG r = AskPrinter(request, kMarkStatusReply, kMarkStatusRecord, kReplyWaitMs, &reply, ext);
+        r != OPOS_SUCCESS)
         return r;
-    }
-    if (m_io->WaitForReply(kReplyWaitMs) != 0) {
-        m_io->PrepareReply(0, 1);
-        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
-    }
-    CStringEx counted, reply, other;
-    m_io->GetReplies(counted, reply, other);
-    const auto byteAt = [&](size_t i) -> LONG { return reply.size() > i ? static_cast<BYTE>(reply[i]) : 0; };
-    bool refused = false;
-    switch (type) {
-    case kCurrentTop: refused = (byteAt(3) & 0x1) != 0; break;
-    case kNextTop: refused = (byteAt(3) & 0x2) != 0; break;
-    case kCutter: refused = true; break;
-    default:
-        refused = (byteAt(2) & 0x1) != 0 && m_state && m_state->IsState(kStateItemLabelWaiting, 0) == 0;
-        break;
-    }
-    return refused ? fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE) : OPOS_SUCCESS;
+    const bool noLabelWaits = m_state && m_state->IsState(kStateItemLabelWaiting, 0) == 0;
+    return MarkFeedRefused(reply, type, noLabelWaits) ? fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE) : OPOS_SUCCESS;
 }
 
 LONG CPtrF17Ctl::MarkFeed(LONG type, LONG* ext)

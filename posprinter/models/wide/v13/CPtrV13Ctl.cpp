@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/devcore/CoreA.h"
+#include "posprinter/models/shared/MarkStatus.h"
 #include "posprinter/models/wide/v13/CPtrV13Barcode.h"
 #include "posprinter/models/wide/v13/CPtrV13DevicePreparationParts.h"
 #include "posprinter/models/wide/v13/CPtrV13IO.h"
@@ -399,28 +400,13 @@ LONG CPtrV13Ctl::CheckMarkPosition(LONG type, LONG* ext)
 {
     CStringEx request = m_rcmd->GetCommand(kCmdRequest, 0, 0);
     request.Append(m_rcmd->GetCommand(CPtrV13FamilyRcmd::kMarkFeedStatusRequest, 0, 0));
-    if (Property(PIDX_State) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);
-    m_io->PrepareReply(kMarkPositionReply, 1);
-    const LONG r = m_io->OutputCommand(request, PTR_DATA_INFO{-1, -2, 1, 8, -1, 0, 0x350, 0}, ext);
-    if (r != OPOS_SUCCESS) {
-        m_io->PrepareReply(0, 1);
+    CStringEx reply;
+    if (const LONG r = AskPrinter(request, kMarkPositionReply, PTR_DATA_INFO{-1, -2, 1, 8, -1, 0, 0x350, 0},
+                                  kMarkPositionWaitMs, &reply, ext);
+        r != OPOS_SUCCESS)
         return r;
-    }
-    if (m_io->WaitForReply(kMarkPositionWaitMs) != 0) {
-        m_io->PrepareReply(0, 1);
-        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
-    }
-    CStringEx counted, reply, other;
-    m_io->GetReplies(counted, reply, other);
-    const auto byteAt = [&](size_t i) -> LONG { return reply.size() > i ? static_cast<BYTE>(reply[i]) : 0; };
-    bool refused = false;
-    switch (type) {
-    case kCurrentTop: refused = (byteAt(3) & 0x1) != 0; break;
-    case kNextTop: refused = (byteAt(3) & 0x2) != 0; break;
-    case kCutter: refused = true; break;
-    default: refused = (byteAt(2) & 0x1) != 0 && m_state && m_state->IsState(42, 0) == 0; break;
-    }
-    return refused ? fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE) : OPOS_SUCCESS;
+    const bool noLabelWaits = m_state && m_state->IsState(42, 0) == 0;
+    return MarkFeedRefused(reply, type, noLabelWaits) ? fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE) : OPOS_SUCCESS;
 }
 
 LONG CPtrV13Ctl::MarkFeed(LONG type, LONG* ext)
