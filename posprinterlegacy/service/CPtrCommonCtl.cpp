@@ -1,6 +1,7 @@
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posshared/COposRegistry.h"
 
 #include <utility>
 
@@ -27,7 +28,29 @@ LONG CPtrCommonCtl::InitClass(const std::u16string&, LONG* ext)
     *ext = 0;
     return OPOS_SUCCESS;
 }
-LONG CPtrCommonCtl::Open(const std::string&, const std::string&, IDispatch*) { return OPOS_SUCCESS; }
+// The kit key's message range and remove-key flag, then the device's internal version: only the
+// version this service was written for opens.
+LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDispatch*)
+{
+    posshared::COposRegistry kit;
+    if (kit.OpenKey("\\ServiceInfo", kKitKey, 0) != posshared::kRegOk) return OPOS_E_NOEXIST;
+    DWORD v = 0;
+    if (kit.QueryDword("PeekRange", &v) == posshared::kRegOk && HIWORD(v) >= LOWORD(v)) {
+        m_messageRangeLow = LOWORD(v);
+        m_messageRangeHigh = HIWORD(v);
+    }
+    if (kit.QueryDword("RemoveKeyMessage", &v) == posshared::kRegOk) m_removeKeyMessage = v != 0 ? 1 : 0;
+
+    posshared::COposRegistry device;
+    if (device.OpenKey("\\ServiceOPOS\\POSPrinter", deviceName.c_str(), 0) != posshared::kRegOk ||
+        device.QueryDword("InternalVersion", &v) != posshared::kRegOk)
+        return OPOS_E_NOEXIST;
+    if (v != kInternalVersion) {
+        if (m_property) m_property->SetNumber(PIDX_ResultCodeExtended, OPOS_EX_IMAGE_NOT_FOUND);
+        return OPOS_E_NOSERVICE;
+    }
+    return OPOS_SUCCESS;
+}
 void CPtrCommonCtl::SetConvertibleMode() {}
 void CPtrCommonCtl::Close() {}
 

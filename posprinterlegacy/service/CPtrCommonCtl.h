@@ -1,8 +1,9 @@
 // The legacy printer service's common printer control: what the service object calls on the model
-// control a family creator made. The operations here are the whole face the service object uses;
-// until the control's own parts are in place each answers as the open device does without them:
-// property calls go straight to the base's property store, the state passes every check the store
-// passes, statistics answer 111, and the operations that need the printer 106 with 10006.
+// control a family creator made. The operations here are the whole face the service object uses.
+// Open reads the kit key and the device's internal version. Until the control's own parts are in
+// place the rest answers as the open device does without them: property calls go straight to the
+// base's property store, the state passes every check the store passes, statistics answer 111,
+// and the operations that need the printer 106 with 10006.
 #pragma once
 
 #include "outside/ServiceBaseL/include/SoBase.h"
@@ -96,6 +97,14 @@ public:
 
     const std::string& deviceName() const { return m_deviceName; }
     LONG modelIndex() const { return m_modelIndex; }
+    // The kit key below "\ServiceInfo" and the one internal version the service opens.
+    static constexpr char kKitKey[] = "TALVO OPOS RXK";
+    static constexpr DWORD kInternalVersion = 2000000;
+    // What Open read of the kit key: the message range of "PeekRange" (low word to high word, 0 to
+    // 0 until read) and "RemoveKeyMessage".
+    DWORD messageRangeLow() const { return m_messageRangeLow; }
+    DWORD messageRangeHigh() const { return m_messageRangeHigh; }
+    LONG removeKeyMessage() const { return m_removeKeyMessage; }
 
 protected:
     // What an operation that needs the printer's parts answers while they are not there.
@@ -106,6 +115,8 @@ protected:
     COposEvent* m_events;
     std::string m_deviceName;
     LONG m_modelIndex;
+    DWORD m_messageRangeLow = 0, m_messageRangeHigh = 0;
+    LONG m_removeKeyMessage = 0;
 };
 
 }   // namespace posprinterlegacy

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,50 @@ TEST_F(Service, OpenResults)
         EXPECT_EQ(open(), 0) << what;
         EXPECT_EQ(so->GetOpenResult(), 0) << what;
         EXPECT_EQ(so->Close(), 0) << what;
+    }
+}
+
+CPtrCommonCtl* makeCommon(CReDovCtl* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
+{
+    return new CPtrCommonCtl(so, p, e, name, model);
+}
+
+// The common control's own open step: the kit key, and only internal version 2000000.
+TEST_F(Service, ControlOpenReadsTheKitKeyAndTheInternalVersion)
+{
+    const char16_t kKit[] = u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK";
+    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
+    const struct {
+        bool kit;
+        std::optional<DWORD> version;
+        DWORD peekRange;
+        LONG rc, rce, openResult;
+        DWORD low, high;
+    } cases[] = {
+        {true, 2000000, 0x00200010, 0, 0, 0, 0x10, 0x20},
+        {true, 2000000, 0x00100020, 0, 0, 0, 0, 0},   // high word below low word: not taken
+        {true, 2000001, 0, OPOS_E_NOSERVICE, OPOS_EX_IMAGE_NOT_FOUND, OPOS_OR_CONFIG, 0, 0},
+        {true, std::nullopt, 0, OPOS_E_NOEXIST, 0, OPOS_OR_CONFIG, 0, 0},
+        {false, 2000000, 0, OPOS_E_NOEXIST, 0, OPOS_OR_CONFIG, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.kit) + " " + std::to_string(c.version.value_or(0));
+        ASSERT_EQ(plat::regDeleteTree(HKEY_LOCAL_MACHINE, kKey), ERROR_SUCCESS);
+        plat::regDeleteTree(HKEY_LOCAL_MACHINE, kKit);
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"", u"SOTALVO.POSPrinter.1"), ERROR_SUCCESS);
+        setName(u"QV-C943M");
+        if (c.version) setDword(u"InternalVersion", *c.version);
+        if (c.kit) {
+            ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKit, u"PeekRange", c.peekRange), ERROR_SUCCESS);
+        }
+        EXPECT_EQ(open(), c.rc) << what;
+        EXPECT_EQ(rce(), c.rce) << what;
+        EXPECT_EQ(so->GetOpenResult(), c.openResult) << what;
+        if (c.rc == 0) {
+            EXPECT_EQ(so->control()->messageRangeLow(), c.low) << what;
+            EXPECT_EQ(so->control()->messageRangeHigh(), c.high) << what;
+            EXPECT_EQ(so->Close(), 0);
+        }
     }
 }
 
