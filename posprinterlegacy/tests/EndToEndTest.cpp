@@ -42,6 +42,12 @@ const char kDevices[] =
     "@=\"SOTALVO.POSPrinter.1\"\r\n"
     "\"Port\"=\"NET:127.0.0.1:9100\"\r\n"
     "\r\n"
+    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\NewerVersion]\r\n"
+    "@=\"SOTALVO.POSPrinter.1\"\r\n"
+    "\"DeviceName\"=\"QV-C943M\"\r\n"
+    "\"Port\"=\"NET:127.0.0.1:9100\"\r\n"
+    "\"InternalVersion\"=dword:001e8481\r\n"
+    "\r\n"
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n"
     "\"PeekRange\"=dword:00000000\r\n";
 
@@ -98,6 +104,31 @@ TEST_F(EndToEnd, OpenFailuresThroughTheControlObject)
         ASSERT_FALSE(run.lines.empty()) << c.device;
         EXPECT_EQ(run.lines[0], c.openLine) << c.device;
     }
+}
+
+// The test build, whose C943 creator makes the common control: its open step runs.
+TEST_F(EndToEnd, TheControlsOpenStepThroughTheTestBuild)
+{
+    std::string out;
+    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
+              std::optional<DWORD>(0))
+        << out;
+    plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, {"POSPrinter", "NewerVersion", "close"}, 20000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::NotOpened));
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_EQ(run.lines[0].rfind(plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=%d", OPOS_E_NOSERVICE,
+                                              OPOS_EX_IMAGE_NOT_FOUND),
+                                 0),
+              0u)
+        << run.text();
+    EXPECT_NE(run.lines[0].find(plat::format("openresult=%d", OPOS_OR_CONFIG)), std::string::npos) << run.text();
+
+    run = plat::testing::runOposctl(kBin, {"POSPrinter", "L1", "get", "ServiceObjectVersion", "close"}, 20000);
+    EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));
+    ASSERT_GE(run.lines.size(), 3u) << run.text();
+    EXPECT_EQ(run.lines[0], "open rc=0 ext=0 openresult=0") << run.text();
+    EXPECT_NE(run.text().find("1011000"), std::string::npos) << run.text();
+    EXPECT_EQ(run.lines.back(), "close rc=0 ext=0") << run.text();
 }
 
 }   // namespace
