@@ -63,7 +63,14 @@ LONG CPtrCommonCtl::CheckState(LONG flags)
     return OPOS_SUCCESS;
 }
 
-LONG CPtrCommonCtl::Claim(LONG, LONG* ext) { return notAvailable(ext); }
+LONG CPtrCommonCtl::Claim(LONG timeout, LONG* ext)
+{
+    if (timeout < -1) {
+        *ext = badArgument(1);
+        return OPOS_E_ILLEGAL;
+    }
+    return notAvailable(ext);
+}
 LONG CPtrCommonCtl::Release(LONG* ext)
 {
     *ext = 0;

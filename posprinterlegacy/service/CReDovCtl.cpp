@@ -24,8 +24,8 @@ namespace {
 
 constexpr LONG kMustBeReady = CSoBase::kMustBeOpen | CSoBase::kMustBeClaimed | CSoBase::kMustBeEnabled;
 constexpr LONG kCommunicationErrorCount = 0x20001, kFormInsertionCount = 0x20003, kPaperCutCount = 0x20009;
-// A claim whose port claim refused the time-out argument.
-constexpr LONG kBadTimeout = 300001;
+// The port claim refused the time-out argument.
+constexpr LONG kBadTimeout = badArgument(1);
 
 enum Row : DISPID {
     kClearOutputRow = posshared::kFirstOwnDispatchId,

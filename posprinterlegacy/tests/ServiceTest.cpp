@@ -387,6 +387,20 @@ TEST_F(Service, ControlOpenReadsTheKitKeyAndTheInternalVersion)
     }
 }
 
+// A time-out below -1 is refused before the port is asked, and is no communication error.
+TEST_F(Service, ControlClaimRefusesABadTimeout)
+{
+    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
+    setDword(u"InternalVersion", 2000000);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    ASSERT_EQ(open(), 0);
+    EXPECT_EQ(so->Claim(-2), OPOS_E_ILLEGAL);
+    EXPECT_EQ(rce(), 300001);
+    EXPECT_EQ(so->m_property->GetNumber(PIDX_Claimed), 0);
+}
+
 TEST_F(Service, OpenTwiceAndTheOpenProperties)
 {
     ASSERT_EQ(open(), 0);
