@@ -52,7 +52,11 @@ LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDis
     return OPOS_SUCCESS;
 }
 void CPtrCommonCtl::SetConvertibleMode() {}
-void CPtrCommonCtl::Close() {}
+void CPtrCommonCtl::Close()
+{
+    LONG ignored = 0;
+    if (m_property && m_property->GetNumber(PIDX_Claimed) != 0) Release(&ignored);
+}
 
 LONG CPtrCommonCtl::CheckState(LONG flags)
 {

@@ -4,6 +4,8 @@
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/DispatchCall.h"
 #include "platform/com/Registration.h"
 #include "platform/com/Runtime.h"
 #include "platform/opos/OposConstants.h"
@@ -113,15 +115,31 @@ TEST_F(EndToEnd, TheControlsOpenStepThroughTheTestBuild)
     ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
               std::optional<DWORD>(0))
         << out;
+    // The control object shows no extended code for a device it did not open: the service object's
+    // own answer is read through the runtime.
     plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, {"POSPrinter", "NewerVersion", "close"}, 20000);
     EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::NotOpened));
     ASSERT_FALSE(run.lines.empty());
-    EXPECT_EQ(run.lines[0].rfind(plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=%d", OPOS_E_NOSERVICE,
-                                              OPOS_EX_IMAGE_NOT_FOUND),
-                                 0),
-              0u)
-        << run.text();
-    EXPECT_NE(run.lines[0].find(plat::format("openresult=%d", OPOS_OR_CONFIG)), std::string::npos) << run.text();
+    EXPECT_EQ(run.lines[0], plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=0 openresult=%d (OPOS_OR_CONFIG)",
+                                         OPOS_E_NOSERVICE, OPOS_OR_CONFIG));
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    {
+        plat::com::ComPtr<IDispatch> so;
+        ASSERT_EQ(CoCreateInstance(kClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, so.putVoid()), S_OK)
+            << plat::com::lastCreateError();
+        auto call = [&](const char16_t* name, std::initializer_list<plat::com::CallArg> args) {
+            plat::com::Variant r;
+            EXPECT_EQ(plat::com::invokeByName(so.get(), name, args, &r), S_OK) << plat::toUtf8(name);
+            return r.asLong();
+        };
+        EXPECT_EQ(call(u"OpenService", {u"POSPrinter", u"NewerVersion", static_cast<IDispatch*>(nullptr)}),
+                  OPOS_E_NOSERVICE);
+        EXPECT_EQ(call(u"GetOpenResult", {}), OPOS_OR_CONFIG);
+        EXPECT_EQ(call(u"GetPropertyNumber", {PIDX_ResultCodeExtended}), OPOS_EX_IMAGE_NOT_FOUND);
+        EXPECT_EQ(call(u"GetPropertyNumber", {PIDX_ServiceObjectVersion}), 1011000);
+    }
+    CoFreeUnusedLibraries();
+    CoUninitialize();
 
     run = plat::testing::runOposctl(kBin, {"POSPrinter", "L1", "get", "ServiceObjectVersion", "close"}, 20000);
     EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));

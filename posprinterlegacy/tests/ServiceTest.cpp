@@ -481,6 +481,7 @@ TEST_F(Service, ClaimSequences)
         EXPECT_EQ(so->m_property->GetNumber(PIDX_Claimed), c.claimed ? 1 : 0) << c.what;
         EXPECT_EQ(calls(), c.calls) << c.what;
         g_script.answers.clear();
+        set(PIDX_Claimed, 0);
         EXPECT_EQ(so->Close(), 0) << c.what;
     }
 }
