@@ -1,0 +1,122 @@
+// The legacy printer service's common printer control: what the service object calls on the model
+// control a family creator made. The operations here are the whole face the service object uses.
+// Open reads the kit key and the device's internal version. Until the control's own parts are in
+// place the rest answers as the open device does without them: property calls go straight to the
+// base's property store, the state passes every check the store passes, statistics answer 111,
+// and the operations that need the printer 106 with 10006.
+#pragma once
+
+#include "outside/ServiceBaseL/include/SoBase.h"
+#include "platform/base/Types.h"
+
+#include <string>
+
+namespace posprinterlegacy {
+
+class CReDovCtl;
+
+class CPtrCommonCtl {
+public:
+    CPtrCommonCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events, std::string deviceName,
+                  LONG modelIndex);
+    virtual ~CPtrCommonCtl();
+    CPtrCommonCtl(const CPtrCommonCtl&) = delete;
+    CPtrCommonCtl& operator=(const CPtrCommonCtl&) = delete;
+
+    // Lifecycle. InitClass gets the device key name ("POSPrinter\<logical name>").
+    virtual LONG InitClass(const std::u16string& deviceKey, LONG* ext);
+    virtual LONG Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control);
+    virtual void SetConvertibleMode();
+    virtual void Close();
+    virtual LONG CheckState(LONG flags);
+
+    // Claim and release, and the claim-time set-up.
+    virtual LONG Claim(LONG timeout, LONG* ext);
+    virtual LONG Release(LONG* ext);
+    virtual void BeginJournalSetup();
+    virtual void EndJournalSetup();
+    virtual void BeginJournalClaim();
+    virtual void EndJournalClaim();
+    // 1 while another program sets the device up.
+    virtual LONG IsJournalBusy();
+    virtual LONG InitializeDevice(LONG* ext);
+    // Non-zero when the printer reports a fault; its extended code in *code.
+    virtual LONG GetRealtimeStatus(LONG* code);
+    // *ext non-zero afterwards: a printer setting was changed.
+    virtual LONG ApplyPrinterSettings(LONG* ext);
+    // *modelIndex: -1, or the family's index of the model actually connected.
+    virtual LONG VerifyDevice(LONG* modelIndex, LONG* ext);
+    virtual LONG SetupDevice(LONG* ext);
+    // The settings another control of the family holds (its property store), to copy.
+    virtual const void* GetProperty() const;
+    virtual void CopyProperties(const void* from);
+
+    // Properties and statistics.
+    virtual LONG GetPropertyNumber(LONG index);
+    virtual std::u16string GetPropertyString(LONG index);
+    virtual void SetPropertyNumber(LONG index, LONG value);
+    virtual void SetPropertyString(LONG index, const std::u16string& value);
+    virtual LONG CountStatistic(LONG counter, LONG amount);
+
+    // Events.
+    virtual void PrepareErrorEvent(LONG resultCode, LONG extended, LONG locus);
+    virtual void SetErrorResponse(LONG response);
+
+    // The OPOS methods the service object forwards.
+    virtual LONG CheckHealth(LONG level, LONG* ext);
+    virtual LONG DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext);
+    virtual LONG ClearOutput(LONG* ext);
+    virtual LONG PrintNormal(LONG station, const std::string& data, LONG* ext);
+    virtual LONG PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2, LONG* ext);
+    virtual LONG PrintImmediate(LONG station, const std::string& data, LONG* ext);
+    virtual LONG BeginInsertion(LONG timeout, LONG* ext);
+    virtual LONG EndInsertion(LONG* ext);
+    virtual LONG BeginRemoval(LONG timeout, LONG* ext);
+    virtual LONG EndRemoval(LONG* ext);
+    virtual LONG CutPaper(LONG percentage, LONG* ext);
+    virtual LONG RotatePrint(LONG station, LONG rotation, LONG* ext);
+    virtual LONG PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
+                              LONG alignment, LONG textPosition, LONG* ext);
+    virtual LONG PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment, LONG* ext);
+    virtual LONG TransactionPrint(LONG station, LONG control, LONG* ext);
+    virtual LONG ValidateData(LONG station, const std::string& data, LONG* ext);
+    virtual LONG SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment,
+                           LONG* ext);
+    virtual LONG SetLogo(LONG location, const std::string& data, LONG* ext);
+    virtual LONG MarkFeed(LONG type, LONG* ext);
+    virtual LONG ChangePrintSide(LONG side, LONG* ext);
+    virtual LONG ResetStatistics(const std::string& names, LONG* ext);
+    virtual LONG RetrieveStatistics(BSTR* buffer, LONG* ext);
+    virtual LONG UpdateStatistics(const std::string& settings, LONG* ext);
+    virtual LONG CompareFirmwareVersion(const std::string& fileName, LONG* result, LONG* ext);
+    virtual LONG UpdateFirmware(const std::string& fileName, LONG* ext);
+    virtual LONG ClearPrintArea(LONG* ext);
+    virtual LONG PageModePrint(LONG control, LONG* ext);
+    virtual LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment,
+                                   LONG* ext);
+
+    const std::string& deviceName() const { return m_deviceName; }
+    LONG modelIndex() const { return m_modelIndex; }
+    // The kit key below "\ServiceInfo" and the one internal version the service opens.
+    static constexpr char kKitKey[] = "TALVO OPOS RXK";
+    static constexpr DWORD kInternalVersion = 2000000;
+    // What Open read of the kit key: the message range of "PeekRange" (low word to high word, 0 to
+    // 0 until read) and "RemoveKeyMessage".
+    DWORD messageRangeLow() const { return m_messageRangeLow; }
+    DWORD messageRangeHigh() const { return m_messageRangeHigh; }
+    LONG removeKeyMessage() const { return m_removeKeyMessage; }
+
+protected:
+    // What an operation that needs the printer's parts answers while they are not there.
+    LONG notAvailable(LONG* ext);
+
+    CReDovCtl* m_service;
+    CCommonProperty* m_property;
+    COposEvent* m_events;
+    std::string m_deviceName;
+    LONG m_modelIndex;
+    DWORD m_messageRangeLow = 0, m_messageRangeHigh = 0;
+    LONG m_removeKeyMessage = 0;
+};
+
+}   // namespace posprinterlegacy

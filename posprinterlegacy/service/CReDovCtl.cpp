@@ -1,0 +1,661 @@
+#include "posprinterlegacy/service/CReDovCtl.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Strings.h"
+#include "platform/com/Bstr.h"
+#include "platform/opos/OposConstants.h"
+#include "posprinterlegacy/ServiceIdentity.h"
+#include "posprinterlegacy/service/CPtrCommonCtl.h"
+#include "posshared/COposRegistry.h"
+#include "posshared/DispatchRows.h"
+#include "printerkit/parts/TraceNames.h"
+
+#include <cstdlib>
+#include <mutex>
+
+namespace posprinterlegacy {
+
+using posshared::COposRegistry;
+using posshared::ServiceCall;
+using posshared::StatisticsRow;
+using namespace plat::opos;
+
+namespace {
+
+constexpr LONG kMustBeReady = CSoBase::kMustBeOpen | CSoBase::kMustBeClaimed | CSoBase::kMustBeEnabled;
+constexpr LONG kCommunicationErrorCount = 0x20001, kFormInsertionCount = 0x20003, kPaperCutCount = 0x20009;
+// The port claim refused the time-out argument.
+constexpr LONG kBadTimeout = badArgument(1);
+
+enum Row : DISPID {
+    kClearOutputRow = posshared::kFirstOwnDispatchId,
+    kPrintNormalRow,
+    kPrintTwoNormalRow,
+    kPrintImmediateRow,
+    kBeginInsertionRow,
+    kEndInsertionRow,
+    kBeginRemovalRow,
+    kEndRemovalRow,
+    kCutPaperRow,
+    kRotatePrintRow,
+    kPrintBarCodeRow,
+    kPrintBitmapRow,
+    kTransactionPrintRow,
+    kValidateDataRow,
+    kSetBitmapRow,
+    kSetLogoRow,
+    kGetOpenResultRow,
+    kMarkFeedRow,
+    kChangePrintSideRow,
+    kReleaseDeviceRow,
+    kClaimDeviceRow,
+    kCloseServiceRow,
+    kStatisticsRows,
+    kClearPrintAreaRow = kStatisticsRows + posshared::kStatisticsDispatchRows,
+    kPageModePrintRow,
+    kPrintMemoryBitmapRow,
+};
+
+constexpr auto kTable = posshared::serviceDispatchTable<CReDovCtl>(
+    POS_DISP_FUNCTION(CReDovCtl, ClearOutput, kClearOutputRow),
+    POS_DISP_FUNCTION(CReDovCtl, PrintNormal, kPrintNormalRow),
+    POS_DISP_FUNCTION(CReDovCtl, PrintTwoNormal, kPrintTwoNormalRow),
+    POS_DISP_FUNCTION(CReDovCtl, PrintImmediate, kPrintImmediateRow),
+    POS_DISP_FUNCTION(CReDovCtl, BeginInsertion, kBeginInsertionRow),
+    POS_DISP_FUNCTION(CReDovCtl, EndInsertion, kEndInsertionRow),
+    POS_DISP_FUNCTION(CReDovCtl, BeginRemoval, kBeginRemovalRow),
+    POS_DISP_FUNCTION(CReDovCtl, EndRemoval, kEndRemovalRow),
+    POS_DISP_FUNCTION(CReDovCtl, CutPaper, kCutPaperRow),
+    POS_DISP_FUNCTION(CReDovCtl, RotatePrint, kRotatePrintRow),
+    POS_DISP_FUNCTION(CReDovCtl, PrintBarCode, kPrintBarCodeRow),
+    POS_DISP_FUNCTION(CReDovCtl, PrintBitmap, kPrintBitmapRow),
+    POS_DISP_FUNCTION(CReDovCtl, TransactionPrint, kTransactionPrintRow),
+    POS_DISP_FUNCTION(CReDovCtl, ValidateData, kValidateDataRow),
+    POS_DISP_FUNCTION(CReDovCtl, SetBitmap, kSetBitmapRow),
+    POS_DISP_FUNCTION(CReDovCtl, SetLogo, kSetLogoRow),
+    POS_DISP_FUNCTION(CReDovCtl, GetOpenResult, kGetOpenResultRow),
+    POS_DISP_FUNCTION(CReDovCtl, MarkFeed, kMarkFeedRow),
+    POS_DISP_FUNCTION(CReDovCtl, ChangePrintSide, kChangePrintSideRow),
+    POS_DISP_FUNCTION(CReDovCtl, ReleaseDevice, kReleaseDeviceRow),
+    POS_DISP_FUNCTION(CReDovCtl, ClaimDevice, kClaimDeviceRow),
+    POS_DISP_FUNCTION(CReDovCtl, CloseService, kCloseServiceRow),
+    posshared::statisticsDispatchRows<CReDovCtl>(kStatisticsRows),
+    POS_DISP_FUNCTION(CReDovCtl, ClearPrintArea, kClearPrintAreaRow),
+    POS_DISP_FUNCTION(CReDovCtl, PageModePrint, kPageModePrintRow),
+    POS_DISP_FUNCTION(CReDovCtl, PrintMemoryBitmap, kPrintMemoryBitmapRow));
+static_assert(kTable.size() == 41 && posshared::idsByPosition(kTable));
+
+const plat::com::DispatchEntry& row(DISPID id) { return kTable[static_cast<size_t>(id) - 1]; }
+
+}   // namespace
+
+std::span<const plat::com::DispatchEntry> CReDovCtl::dispatchMap() { return kTable; }
+
+bool CReDovCtl::OverrideFamilyCreator(std::string_view name, FamilyCreator maker)
+{
+    return posprinterlegacy::OverrideFamilyCreator(name, maker);
+}
+
+CReDovCtl::CReDovCtl() : CSoBase(dispatchMap(), this) {}
+
+CReDovCtl::~CReDovCtl()
+{
+    if (m_open) Close();
+    DeleteControl();
+}
+
+const char* CReDovCtl::GetPropertyName(LONG index) { return printerkit::PrinterPropertyName(index); }
+
+std::string CReDovCtl::FormatTraceData(const std::string& data) { return printerkit::FormatTraceData(data); }
+
+LONG CReDovCtl::number(LONG index) const { return m_property ? m_property->GetNumber(index) : 0; }
+
+void CReDovCtl::setNumber(LONG index, LONG value)
+{
+    if (m_property) m_property->SetNumber(index, value);
+}
+
+void CReDovCtl::StoreResult(LONG rc, LONG ext)
+{
+    setNumber(PIDX_ResultCode, rc);
+    setNumber(PIDX_ResultCodeExtended, ext);
+}
+
+CSoTrace* CReDovCtl::callTracer(const plat::com::DispatchEntry& entry) const
+{
+    if (!tracing()) return nullptr;
+    // PrintMemoryBitmap's call (with at most 128 bytes of its data) is traced only at trace level 1.
+    if (entry.id == kPrintMemoryBitmapRow && m_traceSwitch != 1) return nullptr;
+    return m_trace;
+}
+
+LONG CReDovCtl::CheckCall(LONG flags)
+{
+    LONG rc = CheckState(flags);
+    if (rc == OPOS_SUCCESS && !m_control) rc = OPOS_E_CLOSED;
+    return rc;
+}
+
+LONG CReDovCtl::finish(LONG rc, LONG ext) { return ServiceCall::finish(*this, rc, ext); }
+
+template <typename Op, typename... A> LONG CReDovCtl::wrapped(DISPID id, LONG flags, Op op, const A&... args)
+{
+    return ServiceCall::run(
+        *this, row(id), flags, [&](LONG& ext) { return op(&ext); }, args...);
+}
+
+LONG CReDovCtl::CheckState(LONG flags)
+{
+    if ((flags & kMustBeOpen) && !m_open) return OPOS_E_CLOSED;
+    if (m_control) return m_control->CheckState(flags);
+    if ((flags & kMustBeClaimed) && number(PIDX_Claimed) == 0) return OPOS_E_NOTCLAIMED;
+    if ((flags & kMustBeEnabled) && number(PIDX_DeviceEnabled) == 0) return OPOS_E_DISABLED;
+    return OPOS_SUCCESS;
+}
+
+LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
+{
+    std::lock_guard guard(m_lock);
+    setNumber(PIDX_ResultCodeExtended, 0);
+    if (CheckState(kMustBeOpen) == OPOS_SUCCESS) {
+        ServiceCall::traceCall(*this, row(posshared::kOpenServiceRow), deviceClass, deviceName, control);
+        setNumber(PIDX_ResultCodeExtended, OPOS_E_ILLEGAL);
+        setNumber(PIDX_ResultCode, OPOS_SUCCESS);
+        return OPOS_SUCCESS;
+    }
+    setNumber(PIDX_ServiceObjectVersion, static_cast<LONG>(std::strtol(kVersionResource, nullptr, 10)));
+    if (m_open || m_control) {
+        m_openResult = OPOS_OR_ALREADYOPEN;
+        return finish(OPOS_E_ILLEGAL, 0);
+    }
+    LONG rc = OpenInit(deviceClass.c_str(), deviceName.c_str(), control, 30, 0);
+    ServiceCall::traceCall(*this, row(posshared::kOpenServiceRow), deviceClass, deviceName, control);
+    if (rc != OPOS_SUCCESS) return finish(rc, 0);
+
+    std::string name;
+    COposRegistry reg;
+    if (reg.OpenKey("\\ServiceOPOS\\POSPrinter", deviceName.c_str(), 0) != posshared::kRegOk ||
+        reg.QueryString("DeviceName", name) != posshared::kRegOk) {
+        OpenExit();
+        m_openResult = OPOS_OR_CONFIG;
+        return finish(OPOS_E_NOEXIST, 0);
+    }
+    m_deviceName = name;
+
+    // A failed open leaves no control behind: the object can be opened again at once.
+    LONG ext = 0;
+    rc = CreateControl(m_deviceName, -1, &ext);
+    if (rc != OPOS_SUCCESS) {
+        DeleteControl();
+        OpenExit();
+        m_openResult = ext == OPOS_EX_PRINTER_OFF ? OPOS_OR_CONFIG : OPOS_OR_FAILEDOPEN;
+        return finish(rc, ext);
+    }
+    rc = m_control->Open(deviceClass, deviceName, control);
+    if (rc != OPOS_SUCCESS) {
+        DeleteControl();
+        OpenExit();
+        m_openResult = OPOS_OR_CONFIG;
+        return finish(rc, rc == OPOS_E_NOSERVICE ? OPOS_EX_IMAGE_NOT_FOUND : ext);
+    }
+    if (m_claimSetup == 1) m_control->SetConvertibleMode();
+    setNumber(PIDX_State, OPOS_S_IDLE);
+    if (m_property) m_property->SetString(PIDX_ServiceObjectDescription, kDescriptionResource);
+    m_open = 1;
+    m_openResult = 0;
+    return finish(OPOS_SUCCESS, 0);
+}
+
+LONG CReDovCtl::CreateControl(const std::string& deviceName, LONG modelIndex, LONG* ext)
+{
+    *ext = 0;
+    std::u16string folder;
+    if (GetSoPath(folder) != 0) return OPOS_E_NOEXIST;
+    const std::string_view creator = SelectFamilyCreator(deviceName);
+    if (creator.empty()) return OPOS_E_NOSERVICE;
+    CPtrCommonCtl* made = CreateFamilyControl(creator, this, m_property, m_events, deviceName, modelIndex);
+    if (!made) return OPOS_E_NOSERVICE;
+    m_control = made;
+    return m_control->InitClass(m_deviceKey, ext);
+}
+
+void CReDovCtl::DeleteControl()
+{
+    delete m_control;
+    m_control = nullptr;
+}
+
+LONG CReDovCtl::closeBody(DISPID id)
+{
+    std::lock_guard guard(m_lock);
+    ServiceCall::traceCall(*this, row(id));
+    if (!m_open) return finish(OPOS_E_CLOSED, 0);
+    if (m_control) m_control->Close();
+    OpenExit();
+    m_open = 0;
+    DeleteControl();
+    if (tracing()) m_trace->TraceResult(0, 0);
+    return OPOS_SUCCESS;
+}
+
+LONG CReDovCtl::Close() { return closeBody(posshared::kCloseRow); }
+LONG CReDovCtl::CloseService() { return closeBody(kCloseServiceRow); }
+
+LONG CReDovCtl::MapDeviceSetupFailure(LONG ext) const
+{
+    if (m_claimSetup == 1 && m_convertibleModeC == 0)
+        return ext == 100003 || ext == 100005 || ext == 100006 ? OPOS_E_FAILURE : OPOS_E_ILLEGAL;
+    return OPOS_E_ILLEGAL;
+}
+
+// Polls every second, at most two minutes on the platform clock: a program that never ends its
+// set-up does not hold this claim (and the service's lock) for ever.
+LONG CReDovCtl::WaitWhileBusy()
+{
+    LONG busy = m_control->IsJournalBusy();
+    for (int polls = 0; busy == 1 && polls < kBusyPolls; ++polls) {
+        plat::sleepMs(1000);
+        busy = m_control->IsJournalBusy();
+    }
+    return busy;
+}
+
+void CReDovCtl::countFailure() { m_control->CountStatistic(kCommunicationErrorCount, 1); }
+
+void CReDovCtl::countClaimFailure(LONG rc, LONG ext)
+{
+    if (!(rc == OPOS_E_TIMEOUT || (rc == OPOS_E_ILLEGAL && ext == kBadTimeout))) countFailure();
+}
+
+// The claim gives the device up again: the port claim released, one failure counted, the set-up
+// mark cleared.
+LONG CReDovCtl::giveUp(LONG ext)
+{
+    LONG ignored = 0;
+    m_control->Release(&ignored);
+    countFailure();
+    m_control->EndJournalSetup();
+    return finish(OPOS_E_ILLEGAL, ext);
+}
+
+// A failed initialisation: the printer's own fault report, when it has one, is the reason.
+LONG CReDovCtl::initFailure(LONG ext)
+{
+    LONG code = 0;
+    if (m_control->GetRealtimeStatus(&code) != 0 && code != OPOS_EX_OUTPUT_INCOMPLETE && code != OPOS_EX_NOT_READY)
+        ext = code;
+    LONG ignored = 0;
+    m_control->Release(&ignored);
+    countFailure();
+    const LONG rc = MapDeviceSetupFailure(ext);
+    m_control->EndJournalSetup();
+    return finish(rc, ext);
+}
+
+LONG CReDovCtl::claimBody(LONG timeout, DISPID id)
+{
+    std::lock_guard guard(m_lock);
+    ServiceCall::traceCall(*this, row(id), timeout);
+    LONG rc = CheckCall(kMustBeOpen);
+    if (rc != OPOS_SUCCESS) return ServiceCall::refuse(*this, rc);
+    if (number(PIDX_Claimed) != 0) return finish(OPOS_SUCCESS, 0);
+
+    LONG ext = 0;
+    rc = m_control->Claim(timeout, &ext);
+    if (rc != OPOS_SUCCESS) {
+        countClaimFailure(rc, ext);
+        return finish(rc, ext);
+    }
+    if (m_claimSetup == 0) {
+        setNumber(PIDX_Claimed, 1);
+        return finish(OPOS_SUCCESS, 0);
+    }
+    return claimSetup(timeout);
+}
+
+LONG CReDovCtl::claimSetup(LONG timeout)
+{
+    LONG ext = 0;
+    m_control->BeginJournalSetup();
+    if (WaitWhileBusy() == 1) {
+        LONG ignored = 0;
+        m_control->Release(&ignored);
+        countFailure();
+        m_control->EndJournalSetup();
+        return finish(OPOS_E_BUSY, 0);
+    }
+    if (m_control->InitializeDevice(&ext) != OPOS_SUCCESS) return initFailure(ext);
+    if (m_control->ApplyPrinterSettings(&ext) != OPOS_SUCCESS) {
+        LONG ignored = 0;
+        m_control->Release(&ignored);
+        countFailure();
+        m_control->EndJournalSetup();
+        return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    }
+    if (ext != 0 && m_control->InitializeDevice(&ext) != OPOS_SUCCESS) return initFailure(ext);
+    LONG model = -1;
+    if (m_control->VerifyDevice(&model, &ext) != OPOS_SUCCESS) return giveUp(ext);
+    if (model != -1) {
+        // The printer connected is another model of the family: its own control takes over.
+        CPtrCommonCtl* old = m_control;
+        m_control = nullptr;
+        const LONG created = CreateControl(m_deviceName, model, &ext);
+        if (created != OPOS_SUCCESS) {
+            if (m_control)
+                delete old;
+            else
+                m_control = old;
+            return giveUp(ext);
+        }
+        m_control->CopyProperties(old->GetProperty());
+        delete old;
+        const LONG claimed = m_control->Claim(timeout, &ext);
+        if (claimed != OPOS_SUCCESS) {
+            countClaimFailure(claimed, ext);
+            m_control->EndJournalSetup();
+            return finish(claimed, ext);
+        }
+        if (m_control->InitializeDevice(&ext) != OPOS_SUCCESS) {
+            m_control->GetRealtimeStatus(&ext);
+            LONG ignored = 0;
+            m_control->Release(&ignored);
+            countFailure();
+            const LONG rc = MapDeviceSetupFailure(ext);
+            m_control->EndJournalSetup();
+            return finish(rc, ext);
+        }
+        if (m_control->VerifyDevice(&model, &ext) != OPOS_SUCCESS) return giveUp(ext);
+    }
+    if (m_control->SetupDevice(&ext) != OPOS_SUCCESS) return giveUp(ext);
+    setNumber(PIDX_Claimed, 1);
+    m_control->EndJournalSetup();
+    m_control->BeginJournalClaim();
+    return finish(OPOS_SUCCESS, 0);
+}
+
+LONG CReDovCtl::Claim(LONG timeout) { return claimBody(timeout, posshared::kClaimRow); }
+LONG CReDovCtl::ClaimDevice(LONG timeout) { return claimBody(timeout, kClaimDeviceRow); }
+
+LONG CReDovCtl::releaseBody(DISPID id)
+{
+    std::lock_guard guard(m_lock);
+    ServiceCall::traceCall(*this, row(id));
+    LONG rc = CheckCall(kMustBeOpen | kMustBeClaimed);
+    if (rc == OPOS_E_NOTCLAIMED) return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
+    if (rc != OPOS_SUCCESS) return finish(rc, 0);
+    LONG ignored = 0;
+    m_control->Release(&ignored);
+    m_control->EndJournalClaim();
+    return finish(OPOS_SUCCESS, 0);
+}
+
+LONG CReDovCtl::OposRelease() { return releaseBody(posshared::kReleaseRow); }
+LONG CReDovCtl::ReleaseDevice() { return releaseBody(kReleaseDeviceRow); }
+
+LONG CReDovCtl::GetPropertyNumber(LONG index)
+{
+    LONG value = 0;
+    {
+        std::lock_guard guard(m_lock);
+        if (m_open && m_control)
+            value = m_control->GetPropertyNumber(index);
+        else if (index == PIDX_ResultCodeExtended || index == PIDX_ServiceObjectVersion)
+            value = number(index);
+    }
+    if (tracing()) m_trace->TraceGetProp(GetPropertyName(index), value);
+    return value;
+}
+
+BSTR CReDovCtl::GetPropertyString(LONG index)
+{
+    std::lock_guard guard(m_lock);
+    std::u16string text = u"[Error]";
+    if (m_open && m_control) {
+        text = m_control->GetPropertyString(index);
+        if (tracing()) m_trace->TraceGetProp(GetPropertyName(index), text);
+    }
+    return plat::com::allocBstr(text);
+}
+
+void CReDovCtl::SetPropertyNumber(LONG index, LONG value)
+{
+    std::lock_guard guard(m_lock);
+    if (!m_open || !m_control) {
+        StoreResult(OPOS_E_CLOSED, 0);
+        return;
+    }
+    if (index == PIDX_FreezeEvents) {
+        Freeze(value);
+        StoreResult(OPOS_SUCCESS, 0);
+        return;
+    }
+    m_control->SetPropertyNumber(index, value);
+    if (tracing()) m_trace->TraceSetProp(GetPropertyName(index), value);
+}
+
+void CReDovCtl::SetPropertyString(LONG index, const std::string& value)
+{
+    std::lock_guard guard(m_lock);
+    if (!m_open || !m_control) {
+        StoreResult(OPOS_E_ILLEGAL, 0);
+        return;
+    }
+    const std::u16string text = plat::decode(CP_ACP, value);
+    m_control->SetPropertyString(index, text);
+    if (tracing()) m_trace->TraceSetProp(GetPropertyName(index), text);
+}
+
+LONG CReDovCtl::GetOpenResult()
+{
+    std::lock_guard guard(m_lock);
+    const LONG value = m_openResult;
+    if (tracing()) m_trace->TraceGetProp("GetOpenResult", value);
+    return value;
+}
+
+LONG CReDovCtl::COFreezeEvents(LONG freeze)
+{
+    COFreeze(freeze);
+    return OPOS_SUCCESS;
+}
+
+// The event is fired with the output locus whatever locus the control gave, 11 (retry) proposed;
+// the application's answer goes back to the control and to the base.
+LONG CReDovCtl::SOError(LONG resultCode, LONG extended, LONG locus)
+{
+    if (number(PIDX_DeviceEnabled) == 0 || !m_control) return OPOS_E_ILLEGAL;
+    m_control->PrepareErrorEvent(resultCode, extended, locus);
+    const LONG response = CSoBase::SOError(resultCode, extended, 1);
+    m_control->SetErrorResponse(response);
+    return response;
+}
+
+LONG CReDovCtl::SOStatusUpdate(LONG status)
+{
+    if (number(PIDX_DeviceEnabled) == 0) return OPOS_E_ILLEGAL;
+    if (status == PTR_SUE_IDLE && m_control) m_control->SetPropertyNumber(PIDXPtr_FlagWhenIdle, 0);
+    return CSoBase::SOStatusUpdate(status);
+}
+
+// The methods that follow the common wrapper.
+LONG CReDovCtl::CheckHealth(LONG level)
+{
+    return wrapped(
+        posshared::kCheckHealthRow, kMustBeReady, [&](LONG* e) { return m_control->CheckHealth(level, e); },
+        level);
+}
+LONG CReDovCtl::DirectIO(LONG command, LONG* data, BSTR* text)
+{
+    return wrapped(
+        posshared::kDirectIORow, kMustBeOpen,
+        [&](LONG* e) { return m_control->DirectIO(command, data, text, e); }, command, data, text);
+}
+LONG CReDovCtl::ClearOutput()
+{
+    return wrapped(kClearOutputRow, kMustBeOpen | kMustBeClaimed,
+                   [&](LONG* e) { return m_control->ClearOutput(e); });
+}
+LONG CReDovCtl::PrintNormal(LONG station, const std::string& data)
+{
+    return wrapped(
+        kPrintNormalRow, kMustBeReady, [&](LONG* e) { return m_control->PrintNormal(station, data, e); },
+        station, data);
+}
+LONG CReDovCtl::PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2)
+{
+    return wrapped(
+        kPrintTwoNormalRow, kMustBeReady,
+        [&](LONG* e) { return m_control->PrintTwoNormal(stations, data1, data2, e); }, stations, data1,
+        data2);
+}
+LONG CReDovCtl::PrintImmediate(LONG station, const std::string& data)
+{
+    return wrapped(
+        kPrintImmediateRow, kMustBeReady,
+        [&](LONG* e) { return m_control->PrintImmediate(station, data, e); }, station, data);
+}
+LONG CReDovCtl::BeginInsertion(LONG timeout)
+{
+    return wrapped(
+        kBeginInsertionRow, kMustBeReady, [&](LONG* e) { return m_control->BeginInsertion(timeout, e); },
+        timeout);
+}
+LONG CReDovCtl::EndInsertion()
+{
+    return wrapped(kEndInsertionRow, kMustBeReady, [&](LONG* e) {
+        const LONG rc = m_control->EndInsertion(e);
+        if (rc == OPOS_SUCCESS) m_control->CountStatistic(kFormInsertionCount, 1);
+        return rc;
+    });
+}
+LONG CReDovCtl::BeginRemoval(LONG timeout)
+{
+    return wrapped(
+        kBeginRemovalRow, kMustBeReady, [&](LONG* e) { return m_control->BeginRemoval(timeout, e); },
+        timeout);
+}
+LONG CReDovCtl::EndRemoval()
+{
+    return wrapped(kEndRemovalRow, kMustBeReady, [&](LONG* e) { return m_control->EndRemoval(e); });
+}
+LONG CReDovCtl::CutPaper(LONG percentage)
+{
+    return wrapped(
+        kCutPaperRow, kMustBeReady,
+        [&](LONG* e) {
+            const LONG rc = m_control->CutPaper(percentage, e);
+            if (rc == OPOS_SUCCESS) m_control->CountStatistic(kPaperCutCount, 1);
+            return rc;
+        },
+        percentage);
+}
+LONG CReDovCtl::RotatePrint(LONG station, LONG rotation)
+{
+    return wrapped(
+        kRotatePrintRow, kMustBeReady, [&](LONG* e) { return m_control->RotatePrint(station, rotation, e); },
+        station, rotation);
+}
+LONG CReDovCtl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
+                             LONG alignment, LONG textPosition)
+{
+    return wrapped(
+        kPrintBarCodeRow, kMustBeReady,
+        [&](LONG* e) {
+            return m_control->PrintBarCode(station, data, symbology, height, width, alignment, textPosition,
+                                           e);
+        },
+        station, data, symbology, height, width, alignment, textPosition);
+}
+LONG CReDovCtl::PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment)
+{
+    return wrapped(
+        kPrintBitmapRow, kMustBeReady,
+        [&](LONG* e) { return m_control->PrintBitmap(station, fileName, width, alignment, e); }, station,
+        fileName, width, alignment);
+}
+LONG CReDovCtl::TransactionPrint(LONG station, LONG control)
+{
+    return wrapped(
+        kTransactionPrintRow, kMustBeReady,
+        [&](LONG* e) { return m_control->TransactionPrint(station, control, e); }, station, control);
+}
+LONG CReDovCtl::ValidateData(LONG station, const std::string& data)
+{
+    return wrapped(
+        kValidateDataRow, kMustBeReady, [&](LONG* e) { return m_control->ValidateData(station, data, e); },
+        station, data);
+}
+LONG CReDovCtl::SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment)
+{
+    return wrapped(
+        kSetBitmapRow, kMustBeReady,
+        [&](LONG* e) { return m_control->SetBitmap(number, station, fileName, width, alignment, e); }, number,
+        station, fileName, width, alignment);
+}
+LONG CReDovCtl::SetLogo(LONG location, const std::string& data)
+{
+    return wrapped(
+        kSetLogoRow, kMustBeReady, [&](LONG* e) { return m_control->SetLogo(location, data, e); }, location,
+        data);
+}
+LONG CReDovCtl::MarkFeed(LONG type)
+{
+    return wrapped(
+        kMarkFeedRow, kMustBeReady, [&](LONG* e) { return m_control->MarkFeed(type, e); }, type);
+}
+LONG CReDovCtl::ChangePrintSide(LONG side)
+{
+    return wrapped(
+        kChangePrintSideRow, kMustBeReady, [&](LONG* e) { return m_control->ChangePrintSide(side, e); },
+        side);
+}
+LONG CReDovCtl::ResetStatistics(const std::string& names)
+{
+    return wrapped(
+        kStatisticsRows + StatisticsRow::ResetStatistics, kMustBeReady,
+        [&](LONG* e) { return m_control->ResetStatistics(names, e); }, names);
+}
+LONG CReDovCtl::RetrieveStatistics(BSTR* buffer)
+{
+    return wrapped(
+        kStatisticsRows + StatisticsRow::RetrieveStatistics, kMustBeReady,
+        [&](LONG* e) { return m_control->RetrieveStatistics(buffer, e); }, buffer);
+}
+LONG CReDovCtl::UpdateStatistics(const std::string& settings)
+{
+    return wrapped(
+        kStatisticsRows + StatisticsRow::UpdateStatistics, kMustBeReady,
+        [&](LONG* e) { return m_control->UpdateStatistics(settings, e); }, settings);
+}
+LONG CReDovCtl::CompareFirmwareVersion(const std::string& fileName, LONG* result)
+{
+    return wrapped(
+        kStatisticsRows + StatisticsRow::CompareFirmwareVersion, kMustBeReady,
+        [&](LONG* e) { return m_control->CompareFirmwareVersion(fileName, result, e); }, fileName, result);
+}
+LONG CReDovCtl::UpdateFirmware(const std::string& fileName)
+{
+    return wrapped(
+        kStatisticsRows + StatisticsRow::UpdateFirmware, kMustBeReady,
+        [&](LONG* e) { return m_control->UpdateFirmware(fileName, e); }, fileName);
+}
+LONG CReDovCtl::ClearPrintArea()
+{
+    return wrapped(kClearPrintAreaRow, kMustBeReady, [&](LONG* e) { return m_control->ClearPrintArea(e); });
+}
+LONG CReDovCtl::PageModePrint(LONG control)
+{
+    return wrapped(
+        kPageModePrintRow, kMustBeReady, [&](LONG* e) { return m_control->PageModePrint(control, e); },
+        control);
+}
+LONG CReDovCtl::PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width,
+                                  LONG alignment)
+{
+    return wrapped(
+        kPrintMemoryBitmapRow, kMustBeReady,
+        [&](LONG* e) { return m_control->PrintMemoryBitmap(station, data, type, width, alignment, e); },
+        station, FormatTraceData(data), type, width, alignment);
+}
+
+}   // namespace posprinterlegacy

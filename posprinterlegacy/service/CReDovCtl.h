@@ -1,0 +1,130 @@
+// The legacy printer service object: an automation object whose 41 methods the OPOS control object
+// calls by name, on the legacy service base's CSoBase. It holds no printer knowledge: OpenService
+// reads the logical device's "DeviceName", the model-family selection (FamilySelection.h) builds
+// the model control, and from then on every call goes through the service-object frame's call
+// wrapper (lock, trace, state check, the control's operation, result codes) to that control.
+// Claim adds the claim-time device set-up when the base's convertible mode asks for it.
+#pragma once
+
+#include "outside/ServiceBaseL/include/SoBase.h"
+#include "platform/base/Sync.h"
+#include "posprinterlegacy/service/FamilySelection.h"
+#include "posshared/ServiceCall.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace posprinterlegacy {
+
+class CPtrCommonCtl;
+
+class CReDovCtl : public CSoBase {
+public:
+    CReDovCtl();
+    ~CReDovCtl() override;
+
+    // The dispatch table, one row per method; a method's dispatch id is its row number from 1.
+    static std::span<const plat::com::DispatchEntry> dispatchMap();
+
+    LONG OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control);
+    LONG Close();
+    LONG Claim(LONG timeout);
+    // Exposed as "Release"; the C++ name Release is IUnknown's.
+    LONG OposRelease();
+    LONG CheckHealth(LONG level);
+    LONG DirectIO(LONG command, LONG* data, BSTR* text);
+    LONG GetPropertyNumber(LONG index);
+    BSTR GetPropertyString(LONG index);
+    void SetPropertyNumber(LONG index, LONG value);
+    void SetPropertyString(LONG index, const std::string& value);
+    LONG COFreezeEvents(LONG freeze);
+    LONG ClearOutput();
+    LONG PrintNormal(LONG station, const std::string& data);
+    LONG PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2);
+    LONG PrintImmediate(LONG station, const std::string& data);
+    LONG BeginInsertion(LONG timeout);
+    LONG EndInsertion();
+    LONG BeginRemoval(LONG timeout);
+    LONG EndRemoval();
+    LONG CutPaper(LONG percentage);
+    LONG RotatePrint(LONG station, LONG rotation);
+    LONG PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
+                      LONG alignment, LONG textPosition);
+    LONG PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment);
+    LONG TransactionPrint(LONG station, LONG control);
+    LONG ValidateData(LONG station, const std::string& data);
+    LONG SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment);
+    LONG SetLogo(LONG location, const std::string& data);
+    LONG GetOpenResult();
+    LONG MarkFeed(LONG type);
+    LONG ChangePrintSide(LONG side);
+    LONG ReleaseDevice();
+    LONG ClaimDevice(LONG timeout);
+    LONG CloseService();
+    LONG ResetStatistics(const std::string& names);
+    LONG RetrieveStatistics(BSTR* buffer);
+    LONG UpdateStatistics(const std::string& settings);
+    LONG CompareFirmwareVersion(const std::string& fileName, LONG* result);
+    LONG UpdateFirmware(const std::string& fileName);
+    LONG ClearPrintArea();
+    LONG PageModePrint(LONG control);
+    LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment);
+
+    // The base's event hooks: refused with 106 while the device is disabled.
+    LONG SOError(LONG resultCode, LONG extended, LONG locus) override;
+    LONG SOStatusUpdate(LONG status) override;
+    LONG CheckState(LONG flags) override;
+
+    // Selects the model family for the device name and puts its control in place (one stored
+    // before is left to the caller); its InitClass has run on success. 0, or an OPOS code with *ext.
+    LONG CreateControl(const std::string& deviceName, LONG modelIndex, LONG* ext);
+    void DeleteControl();
+    // Waits while another program sets the device up: IsJournalBusy's last answer.
+    LONG WaitWhileBusy();
+    // The result of a failed claim-time initialisation.
+    LONG MapDeviceSetupFailure(LONG ext) const;
+
+    // The OPOS property name for the trace, "Unknown Property" for other indexes.
+    static const char* GetPropertyName(LONG index);
+    // PrintMemoryBitmap's data in the trace: "DataSize=%d Data =" and at most the first 128 bytes.
+    static std::string FormatTraceData(const std::string& data);
+
+    // Replaces one family creator of the selection (tests, the test build of the module); a null
+    // maker restores the family's own. False for a name that is none of the creators.
+    static bool OverrideFamilyCreator(std::string_view name, FamilyCreator maker);
+
+    CPtrCommonCtl* control() const { return m_control; }
+    const std::string& deviceName() const { return m_deviceName; }
+    // WaitWhileBusy's polls of 1000 ms before a claim gives up.
+    static constexpr int kBusyPolls = 120;
+
+private:
+    friend struct posshared::ServiceCall;
+    static constexpr posshared::Refusal kRefusal = posshared::Refusal::Untraced;
+    plat::CriticalSection& callLock() { return m_lock; }
+    CSoTrace* callTracer(const plat::com::DispatchEntry& entry) const;
+    CSoTrace* resultTracer() const { return tracing() ? m_trace : nullptr; }
+    LONG CheckCall(LONG flags);
+    void StoreResult(LONG rc, LONG ext);
+
+    template <typename Op, typename... A> LONG wrapped(DISPID id, LONG flags, Op op, const A&... args);
+    LONG finish(LONG rc, LONG ext);
+    LONG claimBody(LONG timeout, DISPID id);
+    LONG claimSetup(LONG timeout);
+    LONG initFailure(LONG ext);
+    LONG giveUp(LONG ext);
+    void countFailure();
+    void countClaimFailure(LONG rc, LONG ext);
+    LONG releaseBody(DISPID id);
+    LONG closeBody(DISPID id);
+    bool tracing() const { return m_traceSwitch != 0 && m_trace != nullptr; }
+    LONG number(LONG index) const;
+    void setNumber(LONG index, LONG value);
+
+    plat::CriticalSection m_lock;
+    CPtrCommonCtl* m_control = nullptr;
+    std::string m_deviceName;
+};
+
+}   // namespace posprinterlegacy

@@ -1,0 +1,89 @@
+#include "posprinterlegacy/service/FamilySelection.h"
+
+#include <array>
+#include <mutex>
+
+namespace posprinterlegacy {
+
+namespace {
+
+constexpr std::string_view kInkjet[] = {"QV-G9222", "QV-G9333", "QV-G9666", "QV-G9888"};
+constexpr std::string_view kY4111[] = {"QV-Y4111II"};
+constexpr std::string_view kC943[] = {"QV-C943"};
+constexpr std::string_view k814[] = {"QV-814"};
+constexpr std::string_view kN748[] = {"QV-N748"};
+constexpr std::string_view kN124[] = {"QV-N124"};
+constexpr std::string_view kN859[] = {"ZJ-N859"};
+constexpr std::string_view kN367[] = {"QV-N367"};
+constexpr std::string_view kN219[] = {"QV-N219"};
+constexpr std::string_view kN184[] = {"QV-N184"};
+
+constexpr CascadeStep kCascade[] = {
+    {kInkjet, "CreateInkjetFamilyCtl"}, {kY4111, "CreateHybridFamilyCtl"}, {kC943, "CreateC943Ctl"},
+    {k814, "CreateSlip814Ctl"},         {kN748, "CreateN124FamilyCtl"},    {kN124, "CreateN124FamilyCtl"},
+    {kN859, "CreateN859Ctl"},           {kN367, "CreateHybridFamilyCtl"},  {kN219, "CreateN219Ctl"},
+    {kN184, "CreateN184Ctl"},
+};
+
+// The families' own creators: none of the families is built into the module yet.
+struct Creator {
+    std::string_view name;
+    FamilyCreator own;
+    FamilyCreator override;
+};
+std::array<Creator, 8>& creators()
+{
+    static std::array<Creator, 8> table{{
+        {"CreateInkjetFamilyCtl", nullptr, nullptr},
+        {"CreateHybridFamilyCtl", nullptr, nullptr},
+        {"CreateC943Ctl", nullptr, nullptr},
+        {"CreateSlip814Ctl", nullptr, nullptr},
+        {"CreateN124FamilyCtl", nullptr, nullptr},
+        {"CreateN859Ctl", nullptr, nullptr},
+        {"CreateN219Ctl", nullptr, nullptr},
+        {"CreateN184Ctl", nullptr, nullptr},
+    }};
+    return table;
+}
+std::mutex& creatorsLock()
+{
+    static std::mutex m;
+    return m;
+}
+
+}   // namespace
+
+std::span<const CascadeStep> FamilyCascade() { return kCascade; }
+
+std::string_view SelectFamilyCreator(std::string_view deviceName)
+{
+    for (const CascadeStep& step : kCascade)
+        for (std::string_view text : step.texts)
+            if (deviceName.find(text) != std::string_view::npos) return step.creator;
+    return {};
+}
+
+CPtrCommonCtl* CreateFamilyControl(std::string_view creator, CReDovCtl* service, CCommonProperty* property,
+                                   COposEvent* events, const std::string& deviceName, LONG modelIndex)
+{
+    FamilyCreator maker = nullptr;
+    {
+        std::lock_guard guard(creatorsLock());
+        for (const Creator& c : creators())
+            if (c.name == creator) maker = c.override ? c.override : c.own;
+    }
+    return maker ? maker(service, property, events, deviceName, modelIndex) : nullptr;
+}
+
+bool OverrideFamilyCreator(std::string_view creator, FamilyCreator maker)
+{
+    std::lock_guard guard(creatorsLock());
+    for (Creator& c : creators())
+        if (c.name == creator) {
+            c.override = maker;
+            return true;
+        }
+    return false;
+}
+
+}   // namespace posprinterlegacy

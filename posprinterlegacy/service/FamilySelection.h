@@ -1,0 +1,40 @@
+// The legacy service's model-family selection: a cascade of device-name tests (case-sensitive
+// substrings, tried in order; the first hit wins) naming one of eight family creators. A creator
+// makes the family's control, or answers null for a family this module does not build yet.
+#pragma once
+
+#include "outside/ServiceBaseL/include/SoBase.h"
+#include "platform/base/Types.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace posprinterlegacy {
+
+class CReDovCtl;
+class CPtrCommonCtl;
+
+using FamilyCreator = CPtrCommonCtl* (*)(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+                                         const std::string& deviceName, LONG modelIndex);
+
+struct CascadeStep {
+    std::span<const std::string_view> texts;   // any of them in the device name
+    std::string_view creator;                  // the family creator's name
+};
+
+// The ten steps in their order.
+std::span<const CascadeStep> FamilyCascade();
+
+// The creator's name for the device name; empty when no step matches.
+std::string_view SelectFamilyCreator(std::string_view deviceName);
+
+// Runs the named creator (its override when one is set); null for an unknown name.
+CPtrCommonCtl* CreateFamilyControl(std::string_view creator, CReDovCtl* service, CCommonProperty* property,
+                                   COposEvent* events, const std::string& deviceName, LONG modelIndex);
+
+// Replaces the creator of that name (tests, and the test build of the module); a null maker
+// restores the family's own. False for a name that is none of the eight.
+bool OverrideFamilyCreator(std::string_view creator, FamilyCreator maker);
+
+}   // namespace posprinterlegacy

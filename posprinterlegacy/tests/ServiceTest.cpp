@@ -1,0 +1,556 @@
+// The legacy service object over a recording control on the service base's double: the dispatch
+// table and the wrapper's state flags, the family cascade, OpenService's results and open results,
+// the claim sequence and its failure counting, release, the closed object's property paths, the
+// status hook and the trace text of print data.
+#include "platform/base/Strings.h"
+#include "platform/com/DispatchCall.h"
+#include "platform/opos/OposConstants.h"
+#include "platform/registry/Registry.h"
+#include "posprinterlegacy/service/CPtrCommonCtl.h"
+#include "posprinterlegacy/service/CReDovCtl.h"
+#include "testing/SuiteTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace posprinterlegacy;
+using namespace plat::opos;
+using plat::com::CallArg;
+using plat::com::Variant;
+
+namespace {
+
+const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
+
+// What the recording control did, and what its operations answer (result, extended).
+struct Script {
+    std::vector<std::string> log;
+    std::map<std::string, std::pair<LONG, LONG>> answers;
+    std::string creator;
+    LONG modelIndex = -1;
+    LONG verifyModel = -1;
+    void reset() { *this = Script{}; }
+    LONG answer(const std::string& op, LONG* ext)
+    {
+        log.push_back(op);
+        auto it = answers.find(op);
+        if (it == answers.end()) return 0;
+        if (ext && it->second.second) *ext = it->second.second;
+        return it->second.first;
+    }
+};
+Script g_script;
+
+class Recorder : public CPtrCommonCtl {
+public:
+    using CPtrCommonCtl::CPtrCommonCtl;
+    ~Recorder() override { g_script.log.push_back("deleted"); }
+    LONG InitClass(const std::u16string& key, LONG* ext) override
+    {
+        EXPECT_EQ(key, u"POSPrinter\\L1");
+        return g_script.answer("InitClass", ext);
+    }
+    LONG Open(const std::string&, const std::string&, IDispatch*) override
+    {
+        return g_script.answer("Open", nullptr);
+    }
+    LONG CheckState(LONG flags) override
+    {
+        g_script.log.push_back("CheckState " + std::to_string(flags));
+        auto it = g_script.answers.find("CheckState");
+        return it == g_script.answers.end() ? 0 : it->second.first;
+    }
+    LONG Claim(LONG, LONG* ext) override { return g_script.answer("Claim", ext); }
+    LONG Release(LONG* ext) override { return g_script.answer("Release", ext); }
+    void BeginJournalSetup() override { g_script.log.push_back("BeginJournalSetup"); }
+    void EndJournalSetup() override { g_script.log.push_back("EndJournalSetup"); }
+    void BeginJournalClaim() override { g_script.log.push_back("BeginJournalClaim"); }
+    void EndJournalClaim() override { g_script.log.push_back("EndJournalClaim"); }
+    LONG InitializeDevice(LONG* ext) override { return g_script.answer("InitializeDevice", ext); }
+    LONG GetRealtimeStatus(LONG* code) override
+    {
+        *code = 0;
+        return g_script.answer("GetRealtimeStatus", code);
+    }
+    LONG ApplyPrinterSettings(LONG* ext) override { return g_script.answer("ApplyPrinterSettings", ext); }
+    LONG VerifyDevice(LONG* model, LONG* ext) override
+    {
+        *model = -1;
+        return g_script.answer("VerifyDevice", ext);
+    }
+    LONG SetupDevice(LONG* ext) override { return g_script.answer("SetupDevice", ext); }
+    LONG CountStatistic(LONG counter, LONG amount) override
+    {
+        g_script.log.push_back("Count " + std::to_string(counter) + " " + std::to_string(amount));
+        return 0;
+    }
+};
+
+template <int N> CPtrCommonCtl* makeRecorder(CReDovCtl* so, CCommonProperty* p, COposEvent* e,
+                                             const std::string& name, LONG model)
+{
+    static const char* const kNames[] = {"CreateInkjetFamilyCtl", "CreateHybridFamilyCtl", "CreateC943Ctl",
+                                         "CreateSlip814Ctl",      "CreateN124FamilyCtl",   "CreateN859Ctl",
+                                         "CreateN219Ctl",         "CreateN184Ctl"};
+    g_script.creator = kNames[N];
+    g_script.modelIndex = model;
+    return new Recorder(so, p, e, name, model);
+}
+const FamilyCreator kMakers[] = {&makeRecorder<0>, &makeRecorder<1>, &makeRecorder<2>, &makeRecorder<3>,
+                                 &makeRecorder<4>, &makeRecorder<5>, &makeRecorder<6>, &makeRecorder<7>};
+const char* const kCreators[] = {"CreateInkjetFamilyCtl", "CreateHybridFamilyCtl", "CreateC943Ctl",
+                                 "CreateSlip814Ctl",      "CreateN124FamilyCtl",   "CreateN859Ctl",
+                                 "CreateN219Ctl",         "CreateN184Ctl"};
+
+class Service : public plat::testing::MachineRootTest {
+protected:
+    void SetUp() override
+    {
+        MachineRootTest::SetUp();
+        plat::resetRegistry();
+        g_script.reset();
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"", u"SOTALVO.POSPrinter.1"), ERROR_SUCCESS);
+        setName(u"QV-C943M");
+        setDword(u"ClaimSetup", 0);
+        for (size_t i = 0; i < std::size(kCreators); ++i)
+            ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator(kCreators[i], kMakers[i]));
+        so = new CReDovCtl();
+    }
+    void TearDown() override
+    {
+        if (so) so->Release();
+        for (const char* c : kCreators) CReDovCtl::OverrideFamilyCreator(c, nullptr);
+        plat::resetRegistry();
+        MachineRootTest::TearDown();
+    }
+    void setDword(const char16_t* name, DWORD v)
+    {
+        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKey, name, v), ERROR_SUCCESS);
+    }
+    void setName(const char16_t* name)
+    {
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", name), ERROR_SUCCESS);
+    }
+    LONG open() { return so->OpenService("POSPrinter", "L1", nullptr); }
+    LONG rc() { return so->m_property->GetNumber(PIDX_ResultCode); }
+    LONG rce() { return so->m_property->GetNumber(PIDX_ResultCodeExtended); }
+    void set(LONG index, LONG v) { so->m_property->SetNumber(index, v); }
+    // The control's calls without the state checks.
+    std::vector<std::string> calls() const
+    {
+        std::vector<std::string> out;
+        for (const auto& l : g_script.log)
+            if (l.rfind("CheckState", 0) != 0) out.push_back(l);
+        return out;
+    }
+
+    CReDovCtl* so = nullptr;
+};
+
+constexpr LONG kReady = CSoBase::kMustBeOpen | CSoBase::kMustBeClaimed | CSoBase::kMustBeEnabled;
+// Name, argument codes, the flags handed to CheckState (0: a path of its own).
+struct Row {
+    const char* name;
+    const char* types;
+    LONG flags;
+};
+const Row kRows[] = {
+    /*  1 */ {"OpenService", "\x0E\x0E\x09", 0},
+    /*  2 */ {"Close", "", 0},
+    /*  3 */ {"Claim", "\x03", 0},
+    /*  4 */ {"Release", "", 0},
+    /*  5 */ {"CheckHealth", "\x03", kReady},
+    /*  6 */ {"DirectIO", "\x03\x43\x48", CSoBase::kMustBeOpen},
+    /*  7 */ {"GetPropertyNumber", "\x03", 0},
+    /*  8 */ {"GetPropertyString", "\x03", 0},
+    /*  9 */ {"SetPropertyNumber", "\x03\x03", 0},
+    /* 10 */ {"SetPropertyString", "\x03\x0E", 0},
+    /* 11 */ {"COFreezeEvents", "\x03", 0},
+    /* 12 */ {"ClearOutput", "", CSoBase::kMustBeOpen | CSoBase::kMustBeClaimed},
+    /* 13 */ {"PrintNormal", "\x03\x0E", kReady},
+    /* 14 */ {"PrintTwoNormal", "\x03\x0E\x0E", kReady},
+    /* 15 */ {"PrintImmediate", "\x03\x0E", kReady},
+    /* 16 */ {"BeginInsertion", "\x03", kReady},
+    /* 17 */ {"EndInsertion", "", kReady},
+    /* 18 */ {"BeginRemoval", "\x03", kReady},
+    /* 19 */ {"EndRemoval", "", kReady},
+    /* 20 */ {"CutPaper", "\x03", kReady},
+    /* 21 */ {"RotatePrint", "\x03\x03", kReady},
+    /* 22 */ {"PrintBarCode", "\x03\x0E\x03\x03\x03\x03\x03", kReady},
+    /* 23 */ {"PrintBitmap", "\x03\x0E\x03\x03", kReady},
+    /* 24 */ {"TransactionPrint", "\x03\x03", kReady},
+    /* 25 */ {"ValidateData", "\x03\x0E", kReady},
+    /* 26 */ {"SetBitmap", "\x03\x03\x0E\x03\x03", kReady},
+    /* 27 */ {"SetLogo", "\x03\x0E", kReady},
+    /* 28 */ {"GetOpenResult", "", 0},
+    /* 29 */ {"MarkFeed", "\x03", kReady},
+    /* 30 */ {"ChangePrintSide", "\x03", kReady},
+    /* 31 */ {"ReleaseDevice", "", 0},
+    /* 32 */ {"ClaimDevice", "\x03", 0},
+    /* 33 */ {"CloseService", "", 0},
+    /* 34 */ {"ResetStatistics", "\x0E", kReady},
+    /* 35 */ {"RetrieveStatistics", "\x48", kReady},
+    /* 36 */ {"UpdateStatistics", "\x0E", kReady},
+    /* 37 */ {"CompareFirmwareVersion", "\x0E\x43", kReady},
+    /* 38 */ {"UpdateFirmware", "\x0E", kReady},
+    /* 39 */ {"ClearPrintArea", "", kReady},
+    /* 40 */ {"PageModePrint", "\x03", kReady},
+    /* 41 */ {"PrintMemoryBitmap", "\x03\x0E\x03\x03\x03", kReady},
+};
+
+std::vector<CallArg> argsFor(const char* types, LONG* byRefLong, BSTR* byRefText)
+{
+    std::vector<CallArg> args;
+    for (const char* t = types; *t; ++t) {
+        switch (static_cast<unsigned char>(*t)) {
+        case 0x03: args.emplace_back(LONG{2}); break;
+        case 0x0E: args.emplace_back(std::u16string_view(u"data")); break;
+        case 0x43: args.emplace_back(byRefLong); break;
+        case 0x48: args.emplace_back(byRefText); break;
+        }
+    }
+    return args;
+}
+
+TEST_F(Service, DispatchTableByPosition)
+{
+    auto table = CReDovCtl::dispatchMap();
+    ASSERT_EQ(table.size(), std::size(kRows));
+    for (size_t i = 0; i < table.size(); ++i) {
+        EXPECT_STREQ(table[i].name, kRows[i].name) << "row " << i + 1;
+        EXPECT_EQ(table[i].id, static_cast<DISPID>(i + 1)) << kRows[i].name;
+        EXPECT_STREQ(table[i].argTypes, kRows[i].types) << kRows[i].name;
+        DISPID id = 0;
+        EXPECT_EQ(plat::com::getDispatchId(so, plat::toUtf16(kRows[i].name), &id), S_OK) << kRows[i].name;
+        EXPECT_EQ(id, table[i].id) << kRows[i].name;
+    }
+}
+
+// Each wrapped row checks its own state flags and reaches the control, whose answer (here the
+// common control's 106/10006 for what needs the printer) becomes ResultCode and ResultCodeExtended;
+// a refused check leaves the extended code 0. Closed, every wrapped row answers 101.
+TEST_F(Service, WrappedRowsCheckTheirStateAndForward)
+{
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        if (!kRows[i].flags) continue;
+        LONG l = 0;
+        BSTR b = nullptr;
+        Variant result;
+        ASSERT_EQ(plat::com::invoke(so, static_cast<DISPID>(i + 1), argsFor(kRows[i].types, &l, &b), &result),
+                  S_OK);
+        EXPECT_EQ(result.asLong(), OPOS_E_CLOSED) << kRows[i].name;
+    }
+    ASSERT_EQ(open(), 0);
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        const Row& r = kRows[i];
+        if (!r.flags) continue;
+        LONG l = 0;
+        BSTR b = nullptr;
+        g_script.log.clear();
+        Variant result;
+        ASSERT_EQ(plat::com::invoke(so, static_cast<DISPID>(i + 1), argsFor(r.types, &l, &b), &result), S_OK);
+        SysFreeString(b);
+        EXPECT_EQ(result.asLong(), OPOS_E_ILLEGAL) << r.name;
+        EXPECT_EQ(g_script.log, (std::vector<std::string>{"CheckState " + std::to_string(r.flags)})) << r.name;
+        EXPECT_EQ(rc(), OPOS_E_ILLEGAL) << r.name;
+        EXPECT_EQ(rce(), OPOS_EX_NOT_SUPPORTED) << r.name;
+
+        g_script.answers["CheckState"] = {OPOS_E_DISABLED, 0};
+        b = nullptr;
+        ASSERT_EQ(plat::com::invoke(so, static_cast<DISPID>(i + 1), argsFor(r.types, &l, &b), &result), S_OK);
+        EXPECT_EQ(result.asLong(), OPOS_E_DISABLED) << r.name;
+        EXPECT_EQ(rce(), 0) << r.name;
+        g_script.answers.erase("CheckState");
+    }
+}
+
+// The cascade: the first step whose text the device name holds (case-sensitive) picks the creator.
+TEST_F(Service, CascadePicksTheFamilyCreator)
+{
+    const struct {
+        const char16_t* device;
+        const char* creator;
+    } cases[] = {
+        {u"QV-G9222", "CreateInkjetFamilyCtl"},   {u"QV-G9333", "CreateInkjetFamilyCtl"},
+        {u"QV-G9666", "CreateInkjetFamilyCtl"},   {u"QV-G9888", "CreateInkjetFamilyCtl"},
+        {u"QV-Y4111II", "CreateHybridFamilyCtl"}, {u"QV-C943M", "CreateC943Ctl"},
+        {u"QV-814", "CreateSlip814Ctl"},          {u"QV-N748", "CreateN124FamilyCtl"},
+        {u"QV-N124", "CreateN124FamilyCtl"},      {u"ZJ-N859", "CreateN859Ctl"},
+        {u"QV-N367", "CreateHybridFamilyCtl"},    {u"QV-N219", "CreateN219Ctl"},
+        {u"QV-N184", "CreateN184Ctl"},
+        // Order 4 before 10; a name holding both of the N124 family's texts; a text inside a name.
+        {u"QV-N184 QV-814", "CreateSlip814Ctl"},  {u"QV-N124/QV-N748", "CreateN124FamilyCtl"},
+        {u"Shop QV-N219-2", "CreateN219Ctl"},
+    };
+    for (const auto& c : cases) {
+        setName(c.device);
+        g_script.reset();
+        ASSERT_EQ(open(), 0) << plat::toUtf8(c.device);
+        EXPECT_EQ(g_script.creator, c.creator) << plat::toUtf8(c.device);
+        EXPECT_EQ(g_script.modelIndex, -1);
+        EXPECT_EQ(so->deviceName(), plat::toUtf8(c.device));
+        EXPECT_EQ(so->Close(), 0);
+        EXPECT_EQ(so->control(), nullptr);
+    }
+    for (const char* name : {"QV-Y4333", "qv-c943m", "QV-C94", ""})
+        EXPECT_EQ(SelectFamilyCreator(name), "") << name;
+}
+
+TEST_F(Service, OpenResults)
+{
+    const struct {
+        const char16_t* device;   // null: no "DeviceName" value
+        const char* failing;      // the control operation that fails, null for none
+        std::pair<LONG, LONG> answer;
+        LONG rc, rce, openResult;
+    } cases[] = {
+        {u"QV-Y4333", nullptr, {}, OPOS_E_NOSERVICE, 0, OPOS_OR_FAILEDOPEN},
+        {nullptr, nullptr, {}, OPOS_E_NOEXIST, 0, OPOS_OR_CONFIG},
+        {u"QV-C943M", "InitClass", {OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF}, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF,
+         OPOS_OR_CONFIG},
+        {u"QV-C943M", "InitClass", {OPOS_E_FAILURE, OPOS_EX_OUT_OF_RANGE}, OPOS_E_FAILURE, OPOS_EX_OUT_OF_RANGE,
+         OPOS_OR_FAILEDOPEN},
+        // The control refused the internal version.
+        {u"QV-C943M", "Open", {OPOS_E_NOSERVICE, 0}, OPOS_E_NOSERVICE, OPOS_EX_IMAGE_NOT_FOUND, OPOS_OR_CONFIG},
+        {u"QV-C943M", "Open", {OPOS_E_ILLEGAL, 0}, OPOS_E_ILLEGAL, 0, OPOS_OR_CONFIG},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.device ? plat::toUtf8(c.device) : "-") + " " +
+                                 (c.failing ? c.failing : "");
+        if (c.device)
+            setName(c.device);
+        else {
+            ASSERT_EQ(plat::regDeleteTree(HKEY_LOCAL_MACHINE, kKey), ERROR_SUCCESS);
+            ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"", u"SOTALVO.POSPrinter.1"), ERROR_SUCCESS);
+        }
+        g_script.reset();
+        if (c.failing) g_script.answers[c.failing] = c.answer;
+        EXPECT_EQ(open(), c.rc) << what;
+        EXPECT_EQ(rc(), c.rc) << what;
+        EXPECT_EQ(rce(), c.rce) << what;
+        EXPECT_EQ(so->GetOpenResult(), c.openResult) << what;
+        // A failed open leaves no control: the object opens at once when the cause is gone.
+        EXPECT_EQ(so->control(), nullptr) << what;
+        g_script.answers.clear();
+        setName(u"QV-C943M");
+        EXPECT_EQ(open(), 0) << what;
+        EXPECT_EQ(so->GetOpenResult(), 0) << what;
+        EXPECT_EQ(so->Close(), 0) << what;
+    }
+}
+
+CPtrCommonCtl* makeCommon(CReDovCtl* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
+{
+    return new CPtrCommonCtl(so, p, e, name, model);
+}
+
+// The common control's own open step: the kit key, and only internal version 2000000.
+TEST_F(Service, ControlOpenReadsTheKitKeyAndTheInternalVersion)
+{
+    const char16_t kKit[] = u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK";
+    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
+    const struct {
+        bool kit;
+        std::optional<DWORD> version;
+        DWORD peekRange;
+        LONG rc, rce, openResult;
+        DWORD low, high;
+    } cases[] = {
+        {true, 2000000, 0x00200010, 0, 0, 0, 0x10, 0x20},
+        {true, 2000000, 0x00100020, 0, 0, 0, 0, 0},   // high word below low word: not taken
+        {true, 2000001, 0, OPOS_E_NOSERVICE, OPOS_EX_IMAGE_NOT_FOUND, OPOS_OR_CONFIG, 0, 0},
+        {true, std::nullopt, 0, OPOS_E_NOEXIST, 0, OPOS_OR_CONFIG, 0, 0},
+        {false, 2000000, 0, OPOS_E_NOEXIST, 0, OPOS_OR_CONFIG, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.kit) + " " + std::to_string(c.version.value_or(0));
+        ASSERT_EQ(plat::regDeleteTree(HKEY_LOCAL_MACHINE, kKey), ERROR_SUCCESS);
+        plat::regDeleteTree(HKEY_LOCAL_MACHINE, kKit);
+        ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"", u"SOTALVO.POSPrinter.1"), ERROR_SUCCESS);
+        setName(u"QV-C943M");
+        if (c.version) setDword(u"InternalVersion", *c.version);
+        if (c.kit) {
+            ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKit, u"PeekRange", c.peekRange), ERROR_SUCCESS);
+        }
+        EXPECT_EQ(open(), c.rc) << what;
+        EXPECT_EQ(rce(), c.rce) << what;
+        EXPECT_EQ(so->GetOpenResult(), c.openResult) << what;
+        if (c.rc == 0) {
+            EXPECT_EQ(so->control()->messageRangeLow(), c.low) << what;
+            EXPECT_EQ(so->control()->messageRangeHigh(), c.high) << what;
+            EXPECT_EQ(so->Close(), 0);
+        }
+    }
+}
+
+// A time-out below -1 is refused before the port is asked, and is no communication error.
+TEST_F(Service, ControlClaimRefusesABadTimeout)
+{
+    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
+    setDword(u"InternalVersion", 2000000);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    ASSERT_EQ(open(), 0);
+    EXPECT_EQ(so->Claim(-2), OPOS_E_ILLEGAL);
+    EXPECT_EQ(rce(), 300001);
+    EXPECT_EQ(so->m_property->GetNumber(PIDX_Claimed), 0);
+}
+
+TEST_F(Service, OpenTwiceAndTheOpenProperties)
+{
+    ASSERT_EQ(open(), 0);
+    EXPECT_EQ(so->m_property->GetNumber(PIDX_State), OPOS_S_IDLE);
+    EXPECT_EQ(so->m_property->GetNumber(PIDX_ServiceObjectVersion), 1011000);
+    std::u16string description;
+    so->m_property->GetString(description, PIDX_ServiceObjectDescription);
+    EXPECT_EQ(description.rfind(u"Talvo POS Printer OPOS Service Object", 0), 0u);
+    CPtrCommonCtl* first = so->control();
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(rc(), 0);
+    EXPECT_EQ(rce(), OPOS_E_ILLEGAL);
+    EXPECT_EQ(so->control(), first);
+    EXPECT_EQ(so->Close(), 0);
+    EXPECT_EQ(so->Close(), OPOS_E_CLOSED);
+    EXPECT_EQ(rc(), OPOS_E_CLOSED);
+}
+
+// Claim: what the control is asked, what is counted as a communication error, what the claim
+// answers. ClaimSetup 1 runs the device set-up after the port claim.
+TEST_F(Service, ClaimSequences)
+{
+    using V = std::vector<std::string>;
+    const std::string count = "Count 131073 1";   // CommunicationErrorCount
+    const struct {
+        const char* what;
+        DWORD claimSetup;
+        std::map<std::string, std::pair<LONG, LONG>> answers;
+        LONG rc, rce;
+        bool claimed;
+        V calls;
+    } cases[] = {
+        {"no set-up", 0, {}, 0, 0, true, V{"Claim"}},
+        {"time-out", 0, {{"Claim", {OPOS_E_TIMEOUT, 0}}}, OPOS_E_TIMEOUT, 0, false, V{"Claim"}},
+        {"bad time-out", 0, {{"Claim", {OPOS_E_ILLEGAL, 300001}}}, OPOS_E_ILLEGAL, 300001, false, V{"Claim"}},
+        {"port refused", 0, {{"Claim", {OPOS_E_ILLEGAL, OPOS_EX_PORT_CLAIM_REFUSED}}}, OPOS_E_ILLEGAL,
+         OPOS_EX_PORT_CLAIM_REFUSED, false, V{"Claim", count}},
+        {"printer off", 0, {{"Claim", {OPOS_E_FAILURE, OPOS_EX_PRINTER_OFF}}}, OPOS_E_FAILURE,
+         OPOS_EX_PRINTER_OFF, false, V{"Claim", count}},
+        {"set-up", 1, {}, 0, 0, true,
+         V{"Claim", "BeginJournalSetup", "InitializeDevice", "ApplyPrinterSettings", "VerifyDevice", "SetupDevice",
+           "EndJournalSetup", "BeginJournalClaim"}},
+        {"initialisation fails, the printer's fault maps to 111", 1,
+         {{"InitializeDevice", {OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF}}, {"GetRealtimeStatus", {1, 100003}}},
+         OPOS_E_FAILURE, 100003, false,
+         V{"Claim", "BeginJournalSetup", "InitializeDevice", "GetRealtimeStatus", "Release", count,
+           "EndJournalSetup"}},
+        {"initialisation fails, not ready keeps its own code", 1,
+         {{"InitializeDevice", {OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF}},
+          {"GetRealtimeStatus", {1, OPOS_EX_NOT_READY}}},
+         OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF, false,
+         V{"Claim", "BeginJournalSetup", "InitializeDevice", "GetRealtimeStatus", "Release", count,
+           "EndJournalSetup"}},
+        {"settings fail", 1, {{"ApplyPrinterSettings", {OPOS_E_FAILURE, 0}}}, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY,
+         false,
+         V{"Claim", "BeginJournalSetup", "InitializeDevice", "ApplyPrinterSettings", "Release", count,
+           "EndJournalSetup"}},
+        {"a changed setting initialises again", 1, {{"ApplyPrinterSettings", {0, 1}}}, 0, 0, true,
+         V{"Claim", "BeginJournalSetup", "InitializeDevice", "ApplyPrinterSettings", "InitializeDevice",
+           "VerifyDevice", "SetupDevice", "EndJournalSetup", "BeginJournalClaim"}},
+        {"another printer", 1, {{"VerifyDevice", {OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER}}}, OPOS_E_ILLEGAL,
+         OPOS_EX_WRONG_PRINTER, false,
+         V{"Claim", "BeginJournalSetup", "InitializeDevice", "ApplyPrinterSettings", "VerifyDevice", "Release",
+           count, "EndJournalSetup"}},
+        {"set-up fails", 1, {{"SetupDevice", {OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY}}}, OPOS_E_ILLEGAL,
+         OPOS_EX_NO_REPLY, false,
+         V{"Claim", "BeginJournalSetup", "InitializeDevice", "ApplyPrinterSettings", "VerifyDevice",
+           "SetupDevice", "Release", count, "EndJournalSetup"}},
+    };
+    for (const auto& c : cases) {
+        setDword(u"ClaimSetup", c.claimSetup);
+        ASSERT_EQ(open(), 0) << c.what;
+        g_script.log.clear();
+        g_script.answers = c.answers;
+        EXPECT_EQ(so->Claim(1000), c.rc) << c.what;
+        EXPECT_EQ(rc(), c.rc) << c.what;
+        EXPECT_EQ(rce(), c.rce) << c.what;
+        EXPECT_EQ(so->m_property->GetNumber(PIDX_Claimed), c.claimed ? 1 : 0) << c.what;
+        EXPECT_EQ(calls(), c.calls) << c.what;
+        g_script.answers.clear();
+        set(PIDX_Claimed, 0);
+        EXPECT_EQ(so->Close(), 0) << c.what;
+    }
+}
+
+TEST_F(Service, ClaimedClaimAndRelease)
+{
+    EXPECT_EQ(so->Claim(1000), OPOS_E_CLOSED);
+    EXPECT_EQ(so->OposRelease(), OPOS_E_CLOSED);
+    ASSERT_EQ(open(), 0);
+    g_script.log.clear();
+    // Open but not claimed.
+    g_script.answers["CheckState"] = {OPOS_E_NOTCLAIMED, 0};
+    EXPECT_EQ(so->OposRelease(), OPOS_E_ILLEGAL);
+    EXPECT_EQ(rce(), OPOS_EX_NOT_CLAIMED);
+    EXPECT_EQ(so->ReleaseDevice(), OPOS_E_ILLEGAL);
+    EXPECT_EQ(calls(), std::vector<std::string>{});
+    g_script.answers.clear();
+    // Claimed already: nothing is asked of the control.
+    set(PIDX_Claimed, 1);
+    EXPECT_EQ(so->ClaimDevice(1000), 0);
+    EXPECT_EQ(calls(), std::vector<std::string>{});
+    // A release the control failed still answers 0.
+    g_script.answers["Release"] = {OPOS_E_FAILURE, OPOS_EX_PRINTER_OFF};
+    EXPECT_EQ(so->OposRelease(), 0);
+    EXPECT_EQ(rc(), 0);
+    EXPECT_EQ(rce(), 0);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"Release", "EndJournalClaim"}));
+}
+
+TEST_F(Service, ClosedProperties)
+{
+    set(PIDX_ResultCodeExtended, 77);
+    set(PIDX_ServiceObjectVersion, 1011000);
+    set(PIDX_ResultCode, 5);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_ResultCodeExtended), 77);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_ServiceObjectVersion), 1011000);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_ResultCode), 0);
+    BSTR text = so->GetPropertyString(PIDX_ServiceObjectDescription);
+    EXPECT_EQ(plat::com::bstrView(text), u"[Error]");
+    SysFreeString(text);
+    so->SetPropertyNumber(PIDX_DeviceEnabled, 1);
+    EXPECT_EQ(rc(), OPOS_E_CLOSED);
+    so->SetPropertyString(PIDX_ServiceObjectDescription, "x");
+    EXPECT_EQ(rc(), OPOS_E_ILLEGAL);
+    EXPECT_EQ(rce(), 0);
+}
+
+TEST_F(Service, StatusHookAndEnabling)
+{
+    ASSERT_EQ(open(), 0);
+    // Disabled: refused, nothing changes.
+    set(PIDXPtr_FlagWhenIdle, 1);
+    EXPECT_EQ(so->SOStatusUpdate(PTR_SUE_IDLE), OPOS_E_ILLEGAL);
+    EXPECT_EQ(so->SOError(OPOS_E_FAILURE, 0, 1), OPOS_E_ILLEGAL);
+    EXPECT_EQ(so->m_property->GetNumber(PIDXPtr_FlagWhenIdle), 1);
+    // DeviceEnabled goes straight to the store.
+    so->SetPropertyNumber(PIDX_DeviceEnabled, 1);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_DeviceEnabled), 1);
+    EXPECT_EQ(rc(), 0);
+    so->SOStatusUpdate(PTR_SUE_IDLE);
+    EXPECT_EQ(so->m_property->GetNumber(PIDXPtr_FlagWhenIdle), 0);
+}
+
+TEST_F(Service, PrintDataTraceText)
+{
+    std::string data(300, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>('A' + i % 26);
+    const std::string text = CReDovCtl::FormatTraceData(data);
+    EXPECT_EQ(text, "DataSize=300 Data =" + data.substr(0, 128));
+}
+
+}   // namespace
