@@ -797,9 +797,17 @@ char32_t Printer::Impl::highChar(std::uint8_t b)
 
 // Kanji mode (FS &): two-byte characters, JIS X 0208 row and cell (FS C 0) or Shift_JIS (FS C 1),
 // in cells twice as wide; under Shift_JIS other bytes stay single characters. A first byte at the
-// end of what arrived waits for its second; one before a control byte is dropped.
+// end of what arrived waits for its second; one before a control byte is dropped. In page mode the
+// characters, double cells as well, are drawn into the page area.
 size_t Printer::Impl::kanjiText(const std::uint8_t* p, size_t run, bool mayContinue)
 {
+    auto put = [&](char32_t ch, const detail::TextStyle& st, const PrintedChar& printed) {
+        if (pageMode.active())
+            pageMode.draw(detail::renderChar(ch, st), detail::cellAscent(st.fontB) * st.heightMul,
+                          lineSpacing);
+        else
+            page.addChar(ch, st, lineSpacing, printed);
+    };
     auto isLead = [&](std::uint8_t b) {
         return shiftJis ? (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF) : b >= 0x21 && b <= 0x7E;
     };
@@ -822,8 +830,8 @@ size_t Printer::Impl::kanjiText(const std::uint8_t* p, size_t run, bool mayConti
         }
         if (length <= 1) {
             // A single byte, or a lead byte that its next bytes do not continue: one character.
-            page.addChar(p[i] < 0x80 ? nationalChar(charSet, p[i]) : highChar(p[i]), single, lineSpacing,
-                         PrintedChar{codeTable, charSet, p[i]});
+            put(p[i] < 0x80 ? nationalChar(charSet, p[i]) : highChar(p[i]), single,
+                PrintedChar{codeTable, charSet, p[i]});
             ++i;
             continue;
         }
@@ -831,14 +839,14 @@ size_t Printer::Impl::kanjiText(const std::uint8_t* p, size_t run, bool mayConti
         const std::u16string u = plat::decode(static_cast<unsigned>(multiByte), bytes);
         std::uint32_t code = 0;
         for (int k = 0; k < length; ++k) code = code << 8 | p[i + static_cast<size_t>(k)];
-        page.addChar(u.empty() ? U'?' : u[0], wide, lineSpacing, PrintedChar{codeTable, charSet, code, 1});
+        put(u.empty() ? U'?' : u[0], wide, PrintedChar{codeTable, charSet, code, 1});
         i += static_cast<size_t>(length);
     }
     while (multiByte == 0 && i < run) {
         const std::uint8_t b = p[i];
         if (!isLead(b)) {
-            page.addChar(b < 0x80 ? nationalChar(charSet, b) : highChar(b), single, lineSpacing,
-                         PrintedChar{codeTable, charSet, b});
+            put(b < 0x80 ? nationalChar(charSet, b) : highChar(b), single,
+                PrintedChar{codeTable, charSet, b});
             ++i;
             continue;
         }
@@ -869,7 +877,7 @@ size_t Printer::Impl::kanjiText(const std::uint8_t* p, size_t run, bool mayConti
             sjis = {static_cast<char>(lead), static_cast<char>(trail)};
         }
         std::u16string u = plat::decode(932, sjis);
-        page.addChar(u.empty() ? U'?' : u[0], wide, lineSpacing, PrintedChar{codeTable, charSet, jis, 1});
+        put(u.empty() ? U'?' : u[0], wide, PrintedChar{codeTable, charSet, jis, 1});
     }
     if (i == 0) return 0;
     addLog(quoted(p, i));
@@ -886,7 +894,7 @@ size_t Printer::Impl::interpretOne(const std::uint8_t* p, size_t n)
         size_t run = 1;
         while (run < n && p[run] >= 0x20) ++run;
         if (!selected) return run;
-        if (kanjiMode && !pageMode.active()) return kanjiText(p, run, run == n);
+        if (kanjiMode) return kanjiText(p, run, run == n);
         addLog(quoted(p, run));
         detail::TextStyle st = style;
         st.emphasized = st.emphasized || doubleStrike;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,80 @@ TEST(DevsimPageMode, ResetLeavesPageModeWithoutPrinting)
     auto pages = p->pages();
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(differences(pages[0].picture, devsim::renderTextLine("B"), 0, 0), 0);
+}
+
+// The inked part of a picture: the smallest box holding every black dot.
+devsim::Bitmap inked(const devsim::Bitmap& b)
+{
+    int left = b.width, top = b.height, right = -1, bottom = -1;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            if (b.at(x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    devsim::Bitmap box;
+    box.width = std::max(0, right - left + 1);
+    box.height = std::max(0, bottom - top + 1);
+    box.dots.assign(static_cast<size_t>(box.width) * box.height, 0);
+    for (int y = 0; y < box.height; ++y)
+        for (int x = 0; x < box.width; ++x)
+            box.dots[static_cast<size_t>(y) * box.width + x] = b.at(left + x, top + y);
+    return box;
+}
+
+bool sameDots(const devsim::Bitmap& a, const devsim::Bitmap& b)
+{
+    if (a.width != b.width || a.height != b.height) return false;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if ((a.at(x, y) != 0) != (b.at(x, y) != 0)) return false;
+    return true;
+}
+
+devsim::Bitmap printedOn(const char* model, const Bytes& job)
+{
+    auto p = devsim::Printer::create(model, options());
+    EXPECT_TRUE(p);
+    if (!p) return {};
+    const Bytes all = job + Bytes{0x1D, 'V', 0x00};
+    p->receive(all.data(), all.size());
+    auto pages = p->pages();
+    EXPECT_EQ(pages.size(), 1u);
+    return pages.empty() ? devsim::Bitmap{} : pages[0].picture;
+}
+
+// Kanji-mode text in page mode: the multi-byte characters in double-width cells, as on the line
+// outside page mode (not byte by byte), upright and turned a quarter to the right (ESC T 3, the
+// direction of a turned frame).
+TEST(DevsimPageMode, KanjiModeCharactersAreDrawnInDoubleCells)
+{
+    struct Row {
+        const char* model;
+        Bytes kanji;   // what comes before the text: Kanji mode, its code system
+        Bytes line;
+        int width;     // the line's cells in dots
+        const char* source;
+    };
+    const Row rows[] = {
+        {"QV-C38IIM", Bytes{0x1C, '&'}, Bytes{'A', 'B', 0xB0, 0xA1, 0x81, 0x30, 0x8A, 0x31}, 12 + 12 + 24 + 24,
+         "GB18030: a two-byte and a four-byte character"},
+        {"QV-C46IVM", Bytes{0x1C, 'C', 1}, Bytes{'A', 0x88, 0x9F, 'B', 0x93, 0xFA}, 12 + 24 + 12 + 24,
+         "Shift_JIS (FS C 1), in Kanji mode from the start"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.source);
+        const devsim::Bitmap line = inked(printedOn(r.model, r.kanji + r.line + Bytes{'\n'}));
+        ASSERT_GT(line.width, 0);
+        EXPECT_GT(line.width, r.width - 24) << "the last cell is a double one";
+        EXPECT_LE(line.width, r.width);
+        for (int direction : {0, 3}) {
+            SCOPED_TRACE(direction);
+            const Bytes job = Bytes{0x1B, 'L'} + Bytes{0x1B, 'T', static_cast<std::uint8_t>(direction)} +
+                r.kanji + r.line + Bytes{0x0C};
+            EXPECT_TRUE(sameDots(inked(printedOn(r.model, job)), turned(line, direction)));
+        }
+    }
 }
 
 }   // namespace

@@ -14,9 +14,13 @@
 //                          property sheet's OK, a dialog's IDOK), cancel (the default) presses Cancel
 // A call argument is a long ("5", "-1", "0x1B"), a string ("s:TEXT", or any text that is no number),
 // "@N" a long by reference, "@s:TEXT" a string by reference, "null" a null object. Strings take the
-// escapes \\ \n \r \t \e \xNN. PROPERTY is a property name (common ones, and the printer's for the
-// POSPrinter category) or its index; indexes from 1000000 on are text properties. oposctl without
-// arguments prints all of this with examples.
+// escapes \\ \n \r \t \e \xNN (\xNN above 7F the code point U+00NN). A string goes to the service
+// as Unicode, as an application's does; the service narrows it through the system's ANSI code page,
+// here POSSUITE_ACP (65001 by default), so text for a printer of code page 932 or 936 is given in
+// UTF-8 with oposctl run under POSSUITE_ACP=932 or 936, as on a Japanese or Chinese system.
+// PROPERTY is a property name (common ones, and the printer's for the POSPrinter category) or its
+// index; indexes from 1000000 on are text properties. oposctl without arguments prints all of this
+// with examples.
 //
 // Output, one line each, in this form:
 //   open rc=0 ext=0 openresult=0
@@ -205,6 +209,9 @@ constexpr char kHelp[] =
     "  @N  @s:TEXT      a number or a text by reference: its value after the call is printed\n"
     "  null             a null object\n"
     "  Texts take the escapes \\\\ \\n (line feed) \\r \\t \\e (ESC) and \\xNN; quote them for the shell.\n"
+    "  A text goes to the service as Unicode; the service narrows it through the ANSI code page,\n"
+    "  POSSUITE_ACP (65001 by default): for a printer of code page 932 or 936 run oposctl with\n"
+    "  POSSUITE_ACP=932 or 936, as an application on a Japanese or Chinese system runs.\n"
     "PROPERTY is a name (DeviceName, RecLineChars, ...) or an index.\n"
     "\n"
     "Examples:\n"

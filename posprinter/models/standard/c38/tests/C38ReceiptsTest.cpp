@@ -118,25 +118,40 @@ TEST_F(C38Receipts, TheFirstReceiptOfEachFamily)
     }
 }
 
-// A line of multi-byte text as the application hands it (BinaryConversion 1: the bytes as
-// nibbles): GB18030 with one four-byte character on the QV-C38IIM, Shift_JIS on the QV-C46IVM. It
-// prints as it is, and turned in one page-mode frame between RotatePrint 2 257 and RotatePrint 2 1.
+// A line of multi-byte text on the QV-C38IIM (GB18030 with a two- and a four-byte character) and
+// the QV-C46IVM (Shift_JIS), handed over either as bytes (BinaryConversion 1: the bytes as
+// nibbles) or as ordinary text (BinaryConversion 0) by an application whose system's ANSI code page
+// is the printer's (POSSUITE_ACP 936 or 932): the service narrows the application's Unicode text
+// through that page, so the printer gets the same bytes either way. Under the default ANSI page
+// (65001) the same text reaches the printer as UTF-8. The line prints as it is, and turned in one
+// page-mode frame between RotatePrint 2 257 and RotatePrint 2 1.
 TEST_F(C38Receipts, MultiByteTextPrintsAndTurns)
 {
     struct Row {
         const char* logical;
         const char* deviceName;
         const char* model;
-        std::string text;     // the printer's bytes of the line
-        const char* logged;   // the line as devsim's log quotes it
-        int rightAtMost;      // the first line's last inked column below this (-1: not checked)
+        std::string argument;   // the line without its end: the bytes, or the text in UTF-8
+        bool asBytes;           // BinaryConversion 1 (the argument's bytes as nibbles), else 0
+        const char* ansiPage;   // the application's ANSI code page (nullptr: the default)
+        const char* logged;     // the line as devsim's log quotes it
+        int rightAtMost;        // the first line's last inked column below this (-1: not checked)
         const char* source;
     };
     const Row rows[] = {
-        {"C382M", "QV-C38IIM", "QV-C38IIM", "AB\xB0\xA1\x81\x30\x81\x30", "TEXT \"AB\\xB0\\xA1\\x810\\x810\"",
-         84,
-         "GB18030: a two-byte and a four-byte character, two single and two double cells (72 dots, not 96)"},
-        {"C464M", "QV-C46IVM", "QV-C46IVM", "AB\x88\x9F", "TEXT \"AB\\x88\\x9F\"", -1, "Shift_JIS"},
+        {"C382M", "QV-C38IIM", "QV-C38IIM", "AB\xB0\xA1\x81\x30\x81\x30", true, nullptr,
+         "TEXT \"AB\\xB0\\xA1\\x810\\x810\"", 84,
+         "GB18030 as bytes: a two-byte and a four-byte character, two single and two double cells (72 dots, "
+         "not 96)"},
+        {"C464M", "QV-C46IVM", "QV-C46IVM", "AB\x88\x9F", true, nullptr, "TEXT \"AB\\x88\\x9F\"", -1,
+         "Shift_JIS as bytes"},
+        {"C382M", "QV-C38IIM", "QV-C38IIM", "AB\u554A\u00E4", false, "936",
+         "TEXT \"AB\\xB0\\xA1\\x810\\x8A1\"", 84,
+         "GB18030 as text under the ANSI page 936: U+554A two bytes, U+00E4 four bytes"},
+        {"C464M", "QV-C46IVM", "QV-C46IVM", "AB\u4E9C", false, "932", "TEXT \"AB\\x88\\x9F\"", -1,
+         "Shift_JIS as text under the ANSI page 932"},
+        {"C382M", "QV-C38IIM", "QV-C38IIM", "AB\u554A", false, nullptr, "TEXT \"AB\\xE5\\x95\\x8A\"", -1,
+         "as text under the default ANSI page 65001: the UTF-8 bytes"},
     };
     std::string text;
     ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kModule}, 20000, &text), std::optional<DWORD>(0)) << text;
@@ -146,7 +161,8 @@ TEST_F(C38Receipts, MultiByteTextPrintsAndTurns)
         DevsimProgram devsim;
         ASSERT_TRUE(devsim.start(row.model, out.path()));
         Import(row.logical, row.deviceName, devsim.port);
-        const std::string line = nibbles(row.text + "\n");
+        const std::string line =
+            row.asBytes ? "s:" + nibbles(row.argument + "\n") : "s:" + row.argument + "\\n";
         const std::vector<std::string> receipt = {"POSPrinter",
                                                   row.logical,
                                                   "claim",
@@ -154,11 +170,11 @@ TEST_F(C38Receipts, MultiByteTextPrintsAndTurns)
                                                   "enable",
                                                   "set",
                                                   "BinaryConversion",
-                                                  "1",
+                                                  row.asBytes ? "1" : "0",
                                                   "call",
                                                   "PrintNormal",
                                                   "2",
-                                                  "s:" + line,
+                                                  line,
                                                   "call",
                                                   "RotatePrint",
                                                   "2",
@@ -166,7 +182,7 @@ TEST_F(C38Receipts, MultiByteTextPrintsAndTurns)
                                                   "call",
                                                   "PrintNormal",
                                                   "2",
-                                                  "s:" + line,
+                                                  line,
                                                   "call",
                                                   "RotatePrint",
                                                   "2",
@@ -177,7 +193,11 @@ TEST_F(C38Receipts, MultiByteTextPrintsAndTurns)
                                                   "release",
                                                   "close"};
         std::vector<std::string> lines;
-        ASSERT_TRUE(oposctl(receipt, lines, OposctlExit::Success, 120000));
+        std::vector<std::string> environment;
+        if (row.ansiPage) environment.push_back(std::string("POSSUITE_ACP=") + row.ansiPage);
+        const plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, receipt, 120000, environment);
+        lines = run.lines;
+        ASSERT_TRUE(plat::testing::endedWith(run, OposctlExit::Success));
         for (const std::string& l : lines) {
             if (l.find(" rc=") != std::string::npos) {
                 EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
