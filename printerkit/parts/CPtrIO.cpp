@@ -307,10 +307,15 @@ void CPtrIO::PrepareReply(LONG kind, LONG count)
     m_waitKind = kind;
     m_expected = count;
     m_received = 0;
+    EmptyReplyBuffers();
+    if (kind == KindPower) ResetEvent(m_reply.get());
+}
+
+void CPtrIO::EmptyReplyBuffers()
+{
     m_countedReplies.clear();
     m_headerReplies.clear();
     m_otherBytes.clear();
-    if (kind == KindPower) ResetEvent(m_reply.get());
 }
 
 LONG CPtrIO::WaitForReply(DWORD ms)
@@ -757,7 +762,7 @@ void CPtrIO::DataEvent(const BYTE* data, LONG length)
         case KindEqual:
             if (m_waitKind == KindBrace) {
                 if (state) state->SetState(KindEqual, replyCore);
-                Keep(m_otherBytes, reply, true);
+                KeepEqualReply(reply);
                 SetEvent(m_reply.get());
                 m_waitKind = 0;
             }

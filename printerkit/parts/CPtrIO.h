@@ -149,6 +149,12 @@ protected:
     void QueueDirectIO(const CStringEx& bytes);
     // Appends to a reply buffer (or replaces its contents), keeping the newest kReplyLimit bytes.
     static void Keep(CStringEx& buffer, const CStringEx& bytes, bool append);
+    // Under the reply lock: a kind-8 reply that ends a wait for a kind-9 reply; kept at the end of
+    // the third reply buffer here, families that keep such replies apart override it.
+    virtual void KeepEqualReply(const CStringEx& reply) { Keep(m_otherBytes, reply, true); }
+    // Under the reply lock: PrepareReply empties the reply buffers; families with a buffer of their
+    // own empty it too.
+    virtual void EmptyReplyBuffers();
     // Drops what the printer holds in its buffers and sends the buffer-clear command at once,
     // without the I/O lock (callbacks run it too) and without resetting a waiting sender's events.
     void SendBufferClear();

@@ -2,6 +2,8 @@
 
 #include "platform/opos/OposConstants.h"
 
+#include <mutex>
+
 namespace posprinter {
 
 namespace {
@@ -66,6 +68,24 @@ LONG CPtrV13IO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
     return plat::opos::OPOS_E_EXTENDED;
 }
 CPtrV13LinerFreeIO::~CPtrV13LinerFreeIO() = default;
+
+void CPtrV13LinerFreeIO::KeepEqualReply(const CStringEx& reply) { Keep(m_extendedReplies, reply, true); }
+
+void CPtrV13LinerFreeIO::EmptyReplyBuffers()
+{
+    CPtrV13IO::EmptyReplyBuffers();
+    m_extendedReplies.clear();
+}
+
+void CPtrV13LinerFreeIO::GetAllReplies(CStringEx& counted, CStringEx& header, CStringEx& extended,
+                                       CStringEx& other)
+{
+    std::lock_guard<plat::CriticalSection> reply(m_replyLock);
+    counted = m_countedReplies;
+    header = m_headerReplies;
+    extended = m_extendedReplies;
+    other = m_otherBytes;
+}
 
 void CPtrV13IO::OnReceiveData(const CStringEx& reply)
 {

@@ -47,16 +47,29 @@ private:
     std::atomic<bool> m_abort{false};
 };
 
+// The liner-free port part keeps a kind-8 reply that ends a wait for a kind-9 reply in an
+// extended-reply buffer of its own instead of the third reply buffer (the state still takes it as
+// item 8). PrepareReply empties that buffer with the other three, and it keeps the newest
+// kReplyLimit bytes as they do.
 class CPtrV13LinerFreeIO : public CPtrV13IO {
 public:
     using CPtrV13IO::CPtrV13IO;
     ~CPtrV13LinerFreeIO() override;
+
+    // Under the reply lock: the first and second reply buffers, the extended-reply buffer and the
+    // third reply buffer, collected since the last PrepareReply.
+    void GetAllReplies(CStringEx& counted, CStringEx& header, CStringEx& extended, CStringEx& other);
 
 protected:
     bool CountsAsSettingReply(BYTE second) const override
     {
         return CPtrV13IO::CountsAsSettingReply(second) || second == '[';
     }
+    void KeepEqualReply(const CStringEx& reply) override;
+    void EmptyReplyBuffers() override;
+
+private:
+    CStringEx m_extendedReplies;
 };
 
 }   // namespace posprinter

@@ -104,5 +104,105 @@ TEST_F(V13IOTest, TheLabelStateAndTheReceiptCondition)
     EXPECT_EQ(state->CheckCondition(0, 0, 0, 0, &ext), OPOS_SUCCESS);
 }
 
+// The liner-free port part's extended-reply buffer: a kind-8 reply that ends a wait for a kind-9
+// reply is kept there (not in the third reply buffer), PrepareReply empties it with the other
+// three, and it keeps the newest kReplyLimit bytes.
+class V13LinerFreeRepliesTest : public OutputFixture {
+protected:
+    std::unique_ptr<CPtrV13LinerFreeIO> OpenLinerFree()
+    {
+        auto io = std::make_unique<CPtrV13LinerFreeIO>(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events,
+                                                       &store);
+        LONG ext = 0;
+        EXPECT_EQ(io->Open(u"Printer1", &ext), 0);
+        EXPECT_EQ(io->Claim(1000), 0);
+        return io;
+    }
+};
+
+CStringEx packet(const std::string& s)
+{
+    CStringEx c;
+    c.assign(s.begin(), s.end());
+    return c;
+}
+
+TEST_F(V13LinerFreeRepliesTest, KindEightRepliesWhileAKindNineReplyIsAwaited)
+{
+    // A step: PrepareReply with the kind (and count 1), or a received packet when bytes is set.
+    struct Step {
+        LONG kind;
+        std::string bytes;
+    };
+    struct Row {
+        const char* source;
+        std::vector<Step> steps;
+        std::string counted, header, extended, other;
+        bool replied;   // the reply event ends a wait
+    };
+    const std::string nul(1, '\0');
+    const std::string a = "=A" + nul, b = "=B" + nul;
+    const std::string big = "=" + std::string(CPtrIO::kReplyLimit + 5000, 'x') + "end" + nul;
+    const Row rows[] = {
+        {"before the wait: not kept", {{0, a}, {9, ""}}, "", "", "", "", false},
+        {"while awaited: the extended buffer, the wait ends", {{9, ""}, {0, a}}, "", "", a, "", true},
+        {"after the wait ended: not kept", {{9, ""}, {0, a}, {0, b}}, "", "", a, "", true},
+        {"another kind awaited: not kept", {{6, ""}, {0, a}}, "", "", "", "", false},
+        {"PrepareReply empties it", {{9, ""}, {0, a}, {9, ""}}, "", "", "", "", true},
+        {"disarming empties it", {{9, ""}, {0, a}, {0, ""}}, "", "", "", "", true},
+        {"taking and giving back the port keep it", {{9, ""}, {0, a}, {7, ""}, {8, ""}}, "", "", a, "", true},
+        {"a second wait holds only its own reply", {{9, ""}, {0, a}, {9, ""}, {0, b}}, "", "", b, "", true},
+        {"each buffer in its place",
+         {{9, ""}, {0, "_1" + nul}, {0, "7 2" + nul}, {0, "{3" + nul}, {0, a}},
+         "_1" + nul,
+         "7 2" + nul,
+         a,
+         "{3" + nul,
+         true},
+        {"the newest kReplyLimit bytes", {{9, ""}, {0, big}}, "", "", big.substr(big.size() - CPtrIO::kReplyLimit),
+         "", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.source);
+        auto io = OpenLinerFree();
+        for (const Step& step : row.steps) {
+            if (step.bytes.empty()) {
+                io->PrepareReply(step.kind, 1);
+            } else {
+                const CStringEx data = packet(step.bytes);
+                io->DataEvent(data.data(), static_cast<LONG>(data.size()));
+            }
+        }
+        CStringEx counted, header, extended, other;
+        io->GetAllReplies(counted, header, extended, other);
+        EXPECT_EQ(counted, packet(row.counted));
+        EXPECT_EQ(header, packet(row.header));
+        EXPECT_EQ(extended.size(), row.extended.size());
+        EXPECT_TRUE(extended == packet(row.extended));
+        EXPECT_EQ(other, packet(row.other));
+        CStringEx first, second, third;
+        io->GetReplies(first, second, third);
+        EXPECT_EQ(third, other) << "GetReplies gives the same third buffer";
+        EXPECT_EQ(io->WaitForReply(0) == 0, row.replied);
+        io->Close();
+    }
+}
+
+TEST_F(V13LinerFreeRepliesTest, TheLabelFamilyKeepsThemInTheThirdBuffer)
+{
+    CPtrV13IO io(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &store);
+    LONG ext = 0;
+    ASSERT_EQ(io.Open(u"Printer1", &ext), 0);
+    ASSERT_EQ(io.Claim(1000), 0);
+    const CStringEx a = packet(std::string("=A\0", 3));
+    io.PrepareReply(9, 1);
+    io.DataEvent(a.data(), static_cast<LONG>(a.size()));
+    CStringEx first, second, third;
+    io.GetReplies(first, second, third);
+    EXPECT_EQ(third, a);
+    EXPECT_EQ(io.WaitForReply(0), 0);
+    io.Close();
+}
+
 }   // namespace
 }   // namespace posprinter::testing
