@@ -261,4 +261,25 @@ TEST_F(F17ControlTest, RestartWaitByGroup)
     }
 }
 
+TEST_F(F17ControlTest, SwitchWriteTakesThePrinterGoingBeforeTheSendIsReported)
+{
+    auto& c = Make<CPtrF17AnkCtl>();
+    LONG ext = 0;
+    ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+    Ready();
+    ASSERT_NE(Get(f17id::MemorySwitch), 0);
+    // The printer restarts on the write at once: the connection drops before the send is reported,
+    // and the printer is back after the restart.
+    fake->queueSendKinds({2});
+    iocore::fake::setStateItem(5, 0, 1);
+    auto [r, took] = Drive([&] { return c.WriteMemorySwitch(&ext); }, 20, [&] { fake->setReachable(false); });
+    EXPECT_EQ(r, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(ext, 1) << "the printer restarted";
+    const auto w = fake->writes();
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0].substr(0, kSelect.size()), kSelect);
+    EXPECT_NE(w[0].find(str({0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x08})), std::string::npos) << "the switch write";
+    fake->setReachable(true);
+}
+
 }   // namespace posprinter::testing
