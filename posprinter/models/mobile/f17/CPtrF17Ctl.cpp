@@ -272,7 +272,9 @@ LONG CPtrF17Ctl::WriteMemorySwitch(LONG* ext)
     CStringEx b = setup.Command(kCmdSelectPrinter);
     b.Append(setup.Command(kCmdMemorySwitchWrite));
     m_io->PrepareReply(kExclusiveOn, 1);
-    LONG r = setup.Send(b, kSwitchRecord, ext);
+    // The printer restarts as soon as it takes the write, often before the send is reported: its
+    // going away then counts as sent, and the wait below sees it go and come back.
+    LONG r = setup.SendRestarting(b, kSwitchRecord, ext);
     if (r != OPOS_SUCCESS) {
         m_io->PrepareReply(kExclusiveOff, 1);
         return r;

@@ -261,4 +261,60 @@ TEST_F(F17ControlTest, RestartWaitByGroup)
     }
 }
 
+TEST_F(F17ControlTest, SwitchWriteTakesThePrinterGoingBeforeTheSendIsReported)
+{
+    auto& c = Make<CPtrF17AnkCtl>();
+    LONG ext = 0;
+    ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+    Ready();
+    ASSERT_NE(Get(f17id::MemorySwitch), 0);
+    // The printer restarts on the write at once: the connection drops before the send is reported,
+    // and the printer is back after the restart.
+    fake->queueSendKinds({2});
+    iocore::fake::setStateItem(5, 0, 1);
+    auto [r, took] = Drive([&] { return c.WriteMemorySwitch(&ext); }, 20, [&] { fake->setReachable(false); });
+    EXPECT_EQ(r, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(ext, 1) << "the printer restarted";
+    const auto w = fake->writes();
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0].substr(0, kSelect.size()), kSelect);
+    EXPECT_NE(w[0].find(str({0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x08})), std::string::npos) << "the switch write";
+    fake->setReachable(true);
+}
+
+TEST_F(F17ControlTest, SwitchReadWritesOnlyAnOffSwitch)
+{
+    struct Row {
+        const char* reply;   // memory switch 8, position 1 first
+        size_t writes;       // the read, and the write with the restart
+        LONG ext;            // 1: the printer restarted
+    };
+    const Row rows[] = {{"7!00000000", 2, 1}, {"7!00000001", 1, 0}};
+    const std::string request = kSelect + str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
+    const std::string write = kSelect + str({0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E, 0x1D, 0x28, 0x45, 0x0A,
+                                             0x00, 0x03, 0x08, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x32, 0x31, 0x1D,
+                                             0x28, 0x45, 0x04, 0x00, 0x02, 0x4F, 0x55, 0x54});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reply);
+        auto& c = Make<CPtrF17AnkCtl>();
+        LONG ext = 0;
+        ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+        Ready();
+        fake->script(request, std::string(row.reply) + std::string(1, '\0'));
+        // The printer goes and is back (items 4 and 5).
+        iocore::fake::setStateItem(4, 0, 1);
+        iocore::fake::setStateItem(5, 0, 1);
+        const LONG r = Drive([&] { return c.CheckDeviceSettings(&ext); }).first;
+        EXPECT_EQ(r, OPOS_SUCCESS) << ext;
+        EXPECT_EQ(ext, row.ext);
+        const auto w = fake->writes();
+        ASSERT_EQ(w.size(), row.writes);
+        EXPECT_EQ(w[0], request);
+        if (row.writes > 1) {
+            EXPECT_EQ(w[1], write);
+        }
+        Reset();
+    }
+}
+
 }   // namespace posprinter::testing
