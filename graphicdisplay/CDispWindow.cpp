@@ -566,7 +566,11 @@ LONG CDispWindow::WriteText(LONG& row, LONG& column, const BYTE* text, LONG leng
     setExtended(0);
     if (m_marqueeType >= CMarqueeInfo::TypeUp && m_marqueeType <= CMarqueeInfo::TypeRight)
         return fail(OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    if (m_effectMode == EffectMarqueeInit) return StoreText(row, column, text, length);
+    if (m_effectMode == EffectMarqueeInit) {
+        // The text is only stored, but its attribute is taken or refused as when it is shown.
+        if (m_output->SetBlinkState(attribute, false) != 0) return fail(OPOS_E_ILLEGAL, badArgument(2));
+        return StoreText(row, column, text, length);
+    }
     if (m_interCharacterWait != 0)
         return WriteTeletype(row, column, StripEscapeSequences(text, length), attribute);
     LONG workRow = row, workColumn = column, workWord = m_word;

@@ -150,9 +150,9 @@ TEST_F(DisplayOnDevsim, FixedLayoutWindowShowsItsText)
 {
     openWindow(3, 437);
     ASSERT_EQ(show("TOTAL       12.34\nTHANK YOU"), OPOS_SUCCESS) << m_properties.GetNumber(7);
-    EXPECT_TRUE(m_devsim.logged("GDISPLAY layout 3 (2 x 20)"));
-    EXPECT_TRUE(m_devsim.logged("GDISPLAY 0 \"TOTAL       12.34\""));
-    EXPECT_TRUE(m_devsim.logged("GDISPLAY 1 \"THANK YOU\""));
+    EXPECT_TRUE(m_devsim.logged("DISPLAY layout 3 (2 x 20)"));
+    EXPECT_TRUE(m_devsim.logged("DISPLAY 0 \"TOTAL       12.34\""));
+    EXPECT_TRUE(m_devsim.logged("DISPLAY 1 \"THANK YOU\""));
     // devsim draws the glass before it answers the block's process id, so it is there now: lit
     // exactly where the characters are.
     std::set<std::pair<int, int>> written;
@@ -165,8 +165,8 @@ TEST_F(DisplayOnDevsim, FixedLayoutWindowShowsItsText)
     EXPECT_EQ(m_ids->Registered(), 0u);
     // A third line scrolls the window: the display shows the last two.
     ASSERT_EQ(show("\nCHANGE       0.66"), OPOS_SUCCESS);
-    EXPECT_TRUE(m_devsim.logged("GDISPLAY 0 \"THANK YOU\""));
-    EXPECT_TRUE(m_devsim.logged("GDISPLAY 1 \"CHANGE       0.66\""));
+    EXPECT_TRUE(m_devsim.logged("DISPLAY 0 \"THANK YOU\""));
+    EXPECT_TRUE(m_devsim.logged("DISPLAY 1 \"CHANGE       0.66\""));
     ASSERT_EQ(m_window->ClearText(), OPOS_SUCCESS);
     EXPECT_TRUE(plat::fileExists(at("out/display.png")));
 }
@@ -177,8 +177,8 @@ TEST_F(DisplayOnDevsim, TheDisplayScrollsItsWindowAsTheCellsDo)
     // the lower row's block; its screen must match the cells.
     openWindow(13, 437);
     ASSERT_EQ(show("ONE\nTWO\nTHREE\nFOUR"), OPOS_SUCCESS) << m_properties.GetNumber(7);
-    EXPECT_TRUE(m_devsim.logged("GDISPLAY 0 \"THREE\""));
-    EXPECT_TRUE(m_devsim.logged("GDISPLAY 1 \"FOUR\""));
+    EXPECT_TRUE(m_devsim.logged("DISPLAY 0 \"THREE\""));
+    EXPECT_TRUE(m_devsim.logged("DISPLAY 1 \"FOUR\""));
 }
 
 TEST_F(DisplayOnDevsim, StandardLayoutWindowOfItsOwn)
@@ -189,18 +189,18 @@ TEST_F(DisplayOnDevsim, StandardLayoutWindowOfItsOwn)
     ASSERT_EQ(w.Create(2, 10, 2, 10, 2, 10, &m_properties, m_output.get(), m_fonts.get(), &m_layout),
               OPOS_SUCCESS);
     ASSERT_EQ(w.Open(1), OPOS_SUCCESS);
-    EXPECT_TRUE(m_devsim.logged("GDISPLAY window 1 at 10,2 size 10 x 2"));
+    EXPECT_TRUE(m_devsim.logged("DISPLAY window 1 at 10,2 size 10 x 2"));
     const std::string text = "PRICE 1.99 EACH";
     ASSERT_EQ(w.DisplayText(reinterpret_cast<const BYTE*>(text.data()), static_cast<LONG>(text.size()), 0),
               OPOS_SUCCESS)
         << m_properties.GetNumber(7);
-    EXPECT_TRUE(m_devsim.logged("GDISPLAY 2 \"          PRICE 1.99\""));
-    EXPECT_TRUE(m_devsim.logged("GDISPLAY 3 \"           EACH\""));
+    EXPECT_TRUE(m_devsim.logged("DISPLAY 2 \"          PRICE 1.99\""));
+    EXPECT_TRUE(m_devsim.logged("DISPLAY 3 \"           EACH\""));
     // Window 0 is the whole screen still.
     ASSERT_EQ(show("TOP"), OPOS_SUCCESS);
-    EXPECT_TRUE(m_devsim.logged("GDISPLAY 0 \"TOP\""));
+    EXPECT_TRUE(m_devsim.logged("DISPLAY 0 \"TOP\""));
     ASSERT_EQ(w.Close(), OPOS_SUCCESS);
-    EXPECT_TRUE(m_devsim.logged("GDISPLAY window 1 deleted"));
+    EXPECT_TRUE(m_devsim.logged("DISPLAY window 1 deleted"));
 }
 
 TEST_F(DisplayOnDevsim, StandardLayoutUtf8Text)
@@ -208,9 +208,9 @@ TEST_F(DisplayOnDevsim, StandardLayoutUtf8Text)
     openWindow(21, 997);
     ASSERT_EQ(show("\xE3\x81\x82\xE3\x82\x8A\xE3\x81\x8C\xE3\x81\xA8\xE3\x81\x86 Caf\xC3\xA9"), OPOS_SUCCESS)
         << m_properties.GetNumber(7);
-    EXPECT_TRUE(m_devsim.logged("GDISPLAY layout 21 (16 x 20)"));
+    EXPECT_TRUE(m_devsim.logged("DISPLAY layout 21 (16 x 20)"));
     EXPECT_TRUE(m_devsim.logged(
-        "GDISPLAY 0 \"\xE3\x81\x82\xE3\x82\x8A\xE3\x81\x8C\xE3\x81\xA8\xE3\x81\x86 Caf\xC3\xA9\""));
+        "DISPLAY 0 \"\xE3\x81\x82\xE3\x82\x8A\xE3\x81\x8C\xE3\x81\xA8\xE3\x81\x86 Caf\xC3\xA9\""));
 }
 
 }   // namespace

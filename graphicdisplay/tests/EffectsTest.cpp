@@ -259,6 +259,13 @@ TEST_F(EffectsTest, MarqueeTypesTheWindowRefusesAndTheInitialisation)
         EXPECT_EQ(set(PropMarqueeType, CMarqueeInfo::TypeUp), OPOS_E_ILLEGAL);
         EXPECT_EQ(extended(), OPOS_EX_OUT_OF_RANGE);
         ASSERT_EQ(set(PropMarqueeType, CMarqueeInfo::TypeInit), OPOS_SUCCESS);
+        // An attribute the output path refuses fails the stored text as it fails shown text.
+        const std::string refused = "Q";
+        EXPECT_EQ(show(refused, 4), OPOS_E_ILLEGAL);
+        EXPECT_EQ(extended(), 300002);
+        EXPECT_EQ(m_window->DisplayTextAt(0, 0, reinterpret_cast<const BYTE*>(refused.data()), 1, 4),
+                  OPOS_E_ILLEGAL);
+        EXPECT_EQ(extended(), 300004);
         ASSERT_EQ(show("ABCDEF"), OPOS_SUCCESS);
         EXPECT_TRUE(m_fake->writes().empty());   // the text is only stored
         ASSERT_EQ(m_window->RefreshWindow(), OPOS_SUCCESS);

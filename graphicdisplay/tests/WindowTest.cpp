@@ -33,10 +33,10 @@ protected:
         return m_window->DisplayText(reinterpret_cast<const BYTE*>(text.data()),
                                      static_cast<LONG>(text.size()), attribute);
     }
-    LONG showAt(LONG row, LONG column, const std::string& text)
+    LONG showAt(LONG row, LONG column, const std::string& text, LONG attribute = 0)
     {
         return m_window->DisplayTextAt(row, column, reinterpret_cast<const BYTE*>(text.data()),
-                                       static_cast<LONG>(text.size()), 0);
+                                       static_cast<LONG>(text.size()), attribute);
     }
     // A row of the cells as text: the blank as a space, a double-width character's bytes as they are.
     std::string row(LONG r) const
@@ -184,6 +184,19 @@ TEST_F(WindowTest, DisplayTextAtChecksAndCursorProperties)
     EXPECT_EQ(extended(), 300002);   // the column check wins
     ASSERT_EQ(showAt(0, 20, "xy"), OPOS_SUCCESS);
     EXPECT_EQ(row(1), pad("xy", 20));
+    // An attribute the output path does not know is the text's second fault, raised by two as the
+    // row and column checks take the first two numbers; nothing is sent and nothing moves.
+    m_fake->clearWrites();
+    for (const LONG attribute : {-1, 4, 7}) {
+        EXPECT_EQ(showAt(0, 0, "zz", attribute), OPOS_E_ILLEGAL) << attribute;
+        EXPECT_EQ(extended(), 300004) << attribute;
+        EXPECT_EQ(show("zz", attribute), OPOS_E_ILLEGAL) << attribute;
+        EXPECT_EQ(extended(), 300002) << attribute;
+    }
+    EXPECT_TRUE(m_fake->writes().empty());
+    EXPECT_EQ(row(0), pad("", 20));
+    EXPECT_EQ(cursorRow(), 1);
+    EXPECT_EQ(cursorColumn(), 2);
 
     EXPECT_EQ(m_window->SetPropertyNumber(5004, 20), OPOS_SUCCESS);
     EXPECT_EQ(m_window->SetPropertyNumber(5005, 2), OPOS_E_ILLEGAL);

@@ -222,14 +222,14 @@ void unitCommand(Impl& s, const std::uint8_t* c, size_t len)
         if (fn == 0x01 && len >= 18) {
             defineStandardWindow(g, c[6], c);
             const Rect& r = g.windows[c[6]];
-            std::snprintf(line, sizeof line, "GDISPLAY window %d at %d,%d size %d x %d", c[6], r.left, r.top,
+            std::snprintf(line, sizeof line, "DISPLAY window %d at %d,%d size %d x %d", c[6], r.left, r.top,
                           r.width, r.height);
             s.addLog(line);
         } else if (fn == 0x02 && len >= 7) {
             g.windows.erase(c[6]);
             g.cursors.erase(c[6]);
             if (g.current == c[6]) g.current = 0;
-            s.addLog("GDISPLAY window " + std::to_string(c[6]) + " deleted");
+            s.addLog("DISPLAY window " + std::to_string(c[6]) + " deleted");
         } else if (fn == 0x04 && len >= 7) {
             g.current = c[6];
         } else {
@@ -354,12 +354,12 @@ size_t usCommand(Impl& s, const std::uint8_t* p, size_t n)
         if (n < 3) return 0;
         g.brightness = p[2];
         ++g.revision;
-        s.addLog("GDISPLAY brightness " + std::to_string(p[2]));
+        s.addLog("DISPLAY brightness " + std::to_string(p[2]));
         return 3;
     case 'E':
         if (n < 3) return 0;
         g.blinkRate = p[2] * 100;
-        s.addLog("GDISPLAY blink " + std::to_string(p[2] * 100) + " ms");
+        s.addLog("DISPLAY blink " + std::to_string(p[2] * 100) + " ms");
         return 3;
     case '(': {
         if (n < 5) return 0;
@@ -552,12 +552,12 @@ void graphicDisplayDeselected(Impl& s)
     if (g.layoutChanged) {
         g.layoutChanged = false;
         char line[64];
-        std::snprintf(line, sizeof line, "GDISPLAY layout %d (%d x %d)", g.layout, g.rows, g.columns);
+        std::snprintf(line, sizeof line, "DISPLAY layout %d (%d x %d)", g.layout, g.rows, g.columns);
         s.addLog(line);
     }
     for (int row = 0; row < g.rows; ++row) {
         const std::string t = rowText(g, row);
-        if (!t.empty()) s.addLog("GDISPLAY " + std::to_string(row) + " \"" + t + "\"");
+        if (!t.empty()) s.addLog("DISPLAY " + std::to_string(row) + " \"" + t + "\"");
     }
 }
 

@@ -80,8 +80,8 @@ TEST_F(GraphicDisplay, FixedModeBlockInItsWindow)
     EXPECT_EQ(screen.rows, 2);
     EXPECT_EQ(screen.columns, 20);
     EXPECT_EQ(screen.text[0], "AB");
-    EXPECT_TRUE(logged("GDISPLAY layout 3 (2 x 20)"));
-    EXPECT_TRUE(logged("GDISPLAY 0 \"AB\""));
+    EXPECT_TRUE(logged("DISPLAY layout 3 (2 x 20)"));
+    EXPECT_TRUE(logged("DISPLAY 0 \"AB\""));
     EXPECT_TRUE(plat::fileExists(plat::joinPath(folder, "display.png")));
 
     // A window of the lower row's right half: positions are the screen's, text stays inside.
@@ -105,8 +105,8 @@ TEST_F(GraphicDisplay, StandardModeWindowsAndTheProcessId)
     const auto screen = devsim::graphicDisplayScreen(*printer);
     EXPECT_EQ(screen.text[1], "     TOTAL 12");   // eight columns, then the window's next row
     EXPECT_EQ(screen.text[2], "     .34");
-    EXPECT_TRUE(logged("GDISPLAY window 2 at 5,1 size 8 x 2"));
-    EXPECT_TRUE(logged("GDISPLAY 1 \"     TOTAL 12\""));
+    EXPECT_TRUE(logged("DISPLAY window 2 at 5,1 size 8 x 2"));
+    EXPECT_TRUE(logged("DISPLAY 1 \"     TOTAL 12\""));
 
     // Window 0 is the whole screen; a deleted window sends text to window 0 again.
     send(kDisplay + Bytes{0x1F, 0x28, 0x44, 0x02, 0x00, 0x02, 0x02} + select + cursor(9, 30) + text("END") +
@@ -128,7 +128,7 @@ TEST_F(GraphicDisplay, Utf8TextWideCharactersAndDeviceCommands)
               "A\xC3\xA9");
     EXPECT_EQ(screen.brightness, 3);
     EXPECT_EQ(screen.blinkRate, 500);
-    EXPECT_TRUE(logged("GDISPLAY brightness 3"));
+    EXPECT_TRUE(logged("DISPLAY brightness 3"));
 
     // A character cut between two writes is taken once it is whole.
     send(kDisplay + cursor(1, 0) + Bytes{0xE3, 0x81});
@@ -226,7 +226,7 @@ TEST_F(GraphicDisplay, TheGlassIsDrawnAfterEveryWriteThatChangedIt)
     EXPECT_EQ(shown->height, 480);
     EXPECT_EQ(litCells(*shown), (std::vector<std::pair<int, int>>{{2, 3}, {2, 4}}));
     EXPECT_TRUE(plat::fileExists(frame(8)));
-    EXPECT_FALSE(logged("GDISPLAY 2 \"   AB\""));   // the log shows the screen at ESC = 1
+    EXPECT_FALSE(logged("DISPLAY 2 \"   AB\""));   // the log shows the screen at ESC = 1
 
     // A write that changes nothing on the glass draws nothing.
     send(cursor(0, 0) + kWhite);
@@ -239,7 +239,7 @@ TEST_F(GraphicDisplay, TheGlassIsDrawnAfterEveryWriteThatChangedIt)
     send(Bytes{0x1F, 0x58, 0x02} + kPrinter);
     EXPECT_TRUE(plat::fileExists(frame(10)));
     EXPECT_FALSE(plat::fileExists(frame(11)));
-    EXPECT_TRUE(logged("GDISPLAY 2 \"   AB\""));
+    EXPECT_TRUE(logged("DISPLAY 2 \"   AB\""));
     EXPECT_EQ(*plat::readFile(frame(7)), "earlier");
 }
 
@@ -367,6 +367,44 @@ TEST(GraphicDisplayOff, TheCharacterDisplayStaysTheDefault)
     const Bytes b = kDisplay + text("Hi") + kPrinter;
     printer->receive(b.data(), b.size());
     EXPECT_EQ(devsim::graphicDisplayScreen(*printer).text[0], "");
+}
+
+// Both displays write DISPLAY lines; readers of commands.log that look for the text display's rows
+// (DISPLAY "line 1" "line 2") or its commands must not take a graphic display's line for one.
+TEST_F(GraphicDisplay, ItsLogLinesAreKeptApartFromTheTextDisplays)
+{
+    devsim::Options o;
+    o.modelsFolder = POS_BIN_DIR "/devsim-models";
+    auto character = devsim::Printer::create("RC80T", o);
+    ASSERT_TRUE(character);
+    const Bytes common = Bytes{0x1B, 0x40} + text("AB") + Bytes{0x0C} + text("CD");
+    const Bytes toCharacter = kDisplay + common + Bytes{0x1F, 0x40} + kPrinter;
+    character->receive(toCharacter.data(), toCharacter.size());
+    send(kDisplay + layout(3) + kCodePage + common + Bytes{0x1F, 0x58, 0x02, 0x1F, 0x45, 0x05} + kPrinter);
+
+    // The graphic display's forms: a row number, a layout, a window, the brightness or blink rate.
+    auto graphicForm = [](const std::string& line) {
+        const std::string rest = line.substr(8);
+        for (const char* word : {"layout ", "window ", "brightness ", "blink "})
+            if (rest.rfind(word, 0) == 0) return true;
+        return !rest.empty() && rest[0] >= '0' && rest[0] <= '9';
+    };
+    auto displayLines = [](const std::vector<std::string>& log) {
+        std::vector<std::string> out;
+        for (const std::string& l : log)
+            if (l.rfind("DISPLAY ", 0) == 0) out.push_back(l);
+        return out;
+    };
+    const auto graphicLines = displayLines(printer->commandLog());
+    const auto characterLines = displayLines(character->commandLog());
+    EXPECT_NE(std::find(graphicLines.begin(), graphicLines.end(), "DISPLAY 0 \"CD\""), graphicLines.end());
+    EXPECT_NE(std::find(graphicLines.begin(), graphicLines.end(), "DISPLAY layout 3 (2 x 20)"), graphicLines.end());
+    EXPECT_NE(std::find(graphicLines.begin(), graphicLines.end(), "DISPLAY blink 500 ms"), graphicLines.end());
+    EXPECT_NE(std::find(characterLines.begin(), characterLines.end(),
+                        "DISPLAY \"CD                  \" \"                    \""),
+              characterLines.end());
+    for (const std::string& l : graphicLines) EXPECT_TRUE(graphicForm(l)) << l;
+    for (const std::string& l : characterLines) EXPECT_FALSE(graphicForm(l)) << l;
 }
 
 }   // namespace
