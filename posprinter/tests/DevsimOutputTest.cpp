@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 
 namespace posprinter::testing {
@@ -105,6 +107,13 @@ TEST_F(DevsimOutputTest, TextIsConfirmedAndPrinted)
     // Waits for the port's send report of this output.
     ASSERT_EQ(io->OutputCommand(data, {0, -2, 1, 0x02, 41, 0, 0x10, 0}, &ext), OPOS_SUCCESS);
     EXPECT_EQ(ext, 0);
+    // The send report says the bytes left; the printer takes them from its connection after.
+    ASSERT_TRUE(printer->waitForLog(
+        [&](const std::vector<std::string>& log) {
+            return std::any_of(log.begin(), log.end(),
+                               [&](const std::string& l) { return l.find(line) != std::string::npos; });
+        },
+        10000));
     printer->flushPage();
     ASSERT_FALSE(printer->pages().empty());
     const devsim::Bitmap page = printer->pages().back().picture;
