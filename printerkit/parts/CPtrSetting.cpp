@@ -9,28 +9,9 @@ using plat::opos::OPOS_E_ILLEGAL;
 using plat::opos::OPOS_SUCCESS;
 
 namespace {
-// Command ids of the builder.
-constexpr LONG kPrintStation = 50;
-constexpr LONG kSettingStation = 51;
-constexpr LONG kAlignment = 24;
-constexpr LONG kLeftMargin = 25;
-constexpr LONG kUpsideDown = 97;
-constexpr LONG kCharacterSet = 102;
-constexpr LONG kFont = 35;
-constexpr LONG kSidewaysSlipFont = 128;
-constexpr LONG kHalfHeight = 104;
-constexpr LONG kLetterQuality = 95;
-constexpr LONG kLineSpacing = 32;
-constexpr LONG kColour = 39;
-constexpr LONG kSlipPaperType = 134;
-constexpr LONG kLineStart = 110;
-constexpr LONG kSlipFace = 70;
-
 // Property and station-value ids.
 constexpr LONG kCharacterSetProperty = 8002;
 constexpr LONG kCodeTable = 0x20001;
-constexpr LONG kLetterQualityProperty = 8007;
-constexpr LONG kLineSpacingProperty = 8010;
 constexpr LONG kFontNumber = 0x80000;
 constexpr LONG kHalfHeightFlag = 0x80002;
 constexpr LONG kQualityMethod = 0x40025;
@@ -46,8 +27,8 @@ constexpr LONG kNoSecondStationChanged = 50;
 bool hasCodeTable(LONG characterSet) { return characterSet == 874 || characterSet == 1258; }
 }   // namespace
 
-CPtrSetting::CPtrSetting(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder)
-    : m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder),
+CPtrSetting::CPtrSetting(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, const CommandIds& ids)
+    : m_ids(ids), m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder),
       m_thai(std::make_unique<CPtrThaiPrintAdjustment>(propertyHolder, rcmdHolder))
 {}
 
@@ -58,7 +39,7 @@ CPtrSetting::~CPtrSetting() = default;
 CStringEx CPtrSetting::Command(LONG id, LONG station, LONG p1, LONG p2, LONG p3, LONG p4, LONG p5)
 {
     CPtrCommonRcmd* rcmd = m_rcmdHolder ? *m_rcmdHolder : nullptr;
-    return rcmd ? rcmd->GetCommand(id, station, p1, p2, p3, p4, p5) : CStringEx();
+    return rcmd && id != kNoCommand ? rcmd->GetCommand(id, station, p1, p2, p3, p4, p5) : CStringEx();
 }
 
 LONG CPtrSetting::Property(LONG id, LONG station)
@@ -88,7 +69,7 @@ LONG CPtrSetting::FontAfterSidewaysRule(LONG station, LONG rotation, LONG font)
 CStringEx CPtrSetting::FontCommand(LONG rotation, LONG station, LONG font, const Variant& v)
 {
     if (v.fixedFontValue && Property(v.fixedFontValue, station) == 1) font = 2;
-    return v.directFont ? Command(kFont, station, font) : MakeFontCommand(rotation, station, font);
+    return v.directFont ? Command(m_ids.font, station, font) : MakeFontCommand(rotation, station, font);
 }
 
 void CPtrSetting::NoteCodeTable(LONG characterSet)
@@ -101,14 +82,14 @@ void CPtrSetting::AppendCharacterSet(CStringEx& out, LONG station, LONG characte
     const bool needed = always || characterSet != m_characterSet ||
         (hasCodeTable(characterSet) && Property(kCodeTable, -1) != m_codeTableNumber);
     if (!needed) return;
-    out.Append(Command(kCharacterSet, station, characterSet));
+    out.Append(Command(m_ids.characterSet, station, characterSet));
     NoteCodeTable(characterSet);
 }
 
 CStringEx CPtrSetting::WithLineStart(CStringEx body, LONG station, bool changed, LONG forceLineStart)
 {
     if ((!changed && !forceLineStart) || !m_lineStartNeeded) return body;
-    CStringEx out = Command(kLineStart, station, 1);
+    CStringEx out = Command(m_ids.lineStart, station, 1);
     out.Append(body);
     return out;
 }
@@ -121,7 +102,7 @@ CStringEx CPtrSetting::ModeCommand(LONG station, const Variant& v)
 
 CStringEx CPtrSetting::LineStartOnly(LONG forceLineStart)
 {
-    return (forceLineStart && m_lineStartNeeded) ? Command(kLineStart, 0, 1) : CStringEx();
+    return (forceLineStart && m_lineStartNeeded) ? Command(m_ids.lineStart, 0, 1) : CStringEx();
 }
 
 // ------------------------------------------------------------------ the three sequences
@@ -132,27 +113,27 @@ CStringEx CPtrSetting::BuildFull(LONG station, LONG rotation, LONG forceLineStar
     const bool upright = !PtrRotation::isSideways(rotation);
     const LONG font = FontAfterSidewaysRule(station, rotation, Property(kFontNumber, station));
     const bool changed = station != m_currentStation || (upright && rotation != m_rotation[station]);
-    const LONG spacing = v.thai ? v.thai->GetLineSpacing() : Property(kLineSpacingProperty, station);
+    const LONG spacing = v.thai ? v.thai->GetLineSpacing() : Property(m_ids.lineSpacingProperty, station);
 
-    CStringEx out = Command(kPrintStation, station, kNoSecondStationFull);
-    out.Append(Command(kSettingStation, station, -1));
+    CStringEx out = Command(m_ids.printStation, station, kNoSecondStationFull);
+    out.Append(Command(m_ids.settingStation, station, -1));
     out.Append(ModeCommand(station, v));
     if (upright) {
-        out.Append(Command(kAlignment, station, -1));
-        out.Append(Command(kLeftMargin, station, 0));
-        out.Append(Command(kUpsideDown, station, rotation));
+        out.Append(Command(m_ids.justification, station, -1));
+        out.Append(Command(m_ids.leftMargin, station, 0));
+        out.Append(Command(m_ids.upsideDown, station, rotation));
     }
-    if (v.slipFace && station == kSlip) out.Append(Command(kSlipFace, kSlip, 2));
+    if (v.slipFace && station == kSlip) out.Append(Command(m_ids.slipFace, kSlip, 2));
     const LONG characterSet = Property(kCharacterSetProperty, -1);
-    out.Append(Command(kCharacterSet, station, characterSet));
+    out.Append(Command(m_ids.characterSet, station, characterSet));
     out.Append(FontCommand(rotation, station, font, v));
-    out.Append(Command(kHalfHeight, station, Property(kHalfHeightFlag, station)));
-    out.Append(Command(kLetterQuality, station, Property(kLetterQualityProperty, station)));
-    out.Append(Command(kLineSpacing, station, spacing, upright ? 1 : 0));
-    out.Append(Command(kColour, station, 0));
+    out.Append(Command(m_ids.halfHeight, station, Property(kHalfHeightFlag, station)));
+    out.Append(Command(m_ids.letterQuality, station, Property(m_ids.letterQualityProperty, station)));
+    out.Append(Command(m_ids.lineSpacing, station, spacing, upright ? 1 : 0));
+    out.Append(Command(m_ids.colour, station, 0));
     NoteCodeTable(characterSet);
     if (v.slipPaperType && station == kSlip && Property(kSlipPaperOption, -1) == 1)
-        out.Append(Command(kSlipPaperType, station, Property(kSlipPaper, -1)));
+        out.Append(Command(m_ids.slipPaperType, station, Property(kSlipPaper, -1)));
     return WithLineStart(std::move(out), station, changed, forceLineStart);
 }
 
@@ -166,30 +147,30 @@ CStringEx CPtrSetting::BuildChanged(LONG station, LONG rotation, LONG forceLineS
 
     CStringEx out;
     if (stationChanged) {
-        out.Append(Command(kPrintStation, station, kNoSecondStationChanged));
+        out.Append(Command(m_ids.printStation, station, kNoSecondStationChanged));
         out.Append(ModeCommand(station, v));
         changed = true;
     }
     if (upright && rotation != m_rotation[station]) {
-        out.Append(Command(kUpsideDown, station, rotation));
+        out.Append(Command(m_ids.upsideDown, station, rotation));
         changed = true;
     }
     AppendCharacterSet(out, station, Property(kCharacterSetProperty, -1), false);
     if (v.alwaysFont || font != m_font[station]) out.Append(FontCommand(rotation, station, font, v));
     const LONG halfHeight = Property(kHalfHeightFlag, station);
-    if (halfHeight != m_halfHeight[station]) out.Append(Command(kHalfHeight, station, halfHeight));
-    const LONG quality = Property(kLetterQualityProperty, station);
-    if (quality != m_letterQuality[station]) out.Append(Command(kLetterQuality, station, quality));
+    if (halfHeight != m_halfHeight[station]) out.Append(Command(m_ids.halfHeight, station, halfHeight));
+    const LONG quality = Property(m_ids.letterQualityProperty, station);
+    if (quality != m_letterQuality[station]) out.Append(Command(m_ids.letterQuality, station, quality));
 
-    const LONG property = Property(kLineSpacingProperty, station);
+    const LONG property = Property(m_ids.lineSpacingProperty, station);
     const LONG spacing = v.thai ? v.thai->GetLineSpacing() : property;
     const LONG compared = v.compareSpacingByProperty ? property : spacing;
     CStringEx front;
     if (compared != m_lineSpacing[station]) {
-        out.Append(Command(kLineSpacing, station, spacing, upright ? 1 : 0));
-        front = Command(kSettingStation, station, -1);
+        out.Append(Command(m_ids.lineSpacing, station, spacing, upright ? 1 : 0));
+        front = Command(m_ids.settingStation, station, -1);
     } else if (stationChanged) {
-        front = Command(kSettingStation, station, -1);
+        front = Command(m_ids.settingStation, station, -1);
     }
     front.Append(out);
     return WithLineStart(std::move(front), station, changed, forceLineStart);
@@ -203,42 +184,42 @@ CStringEx CPtrSetting::BuildFor(LONG station, LONG rotation, LONG characterSet, 
     const bool changed = station != m_currentStation || rotation != m_rotation[station];
     CStringEx out;
     if (m_needFull[station]) {
-        out = Command(kPrintStation, station, kNoSecondStationChanged);
-        out.Append(Command(kSettingStation, station, -1));
+        out = Command(m_ids.printStation, station, kNoSecondStationChanged);
+        out.Append(Command(m_ids.settingStation, station, -1));
         out.Append(ModeCommand(station, v));
-        out.Append(Command(kAlignment, station, -1));
-        out.Append(Command(kLeftMargin, station, 0));
-        out.Append(Command(kUpsideDown, station, rotation));
-        if (v.slipFace && station == kSlip) out.Append(Command(kSlipFace, kSlip, 2));
-        out.Append(Command(kCharacterSet, station, characterSet));
+        out.Append(Command(m_ids.justification, station, -1));
+        out.Append(Command(m_ids.leftMargin, station, 0));
+        out.Append(Command(m_ids.upsideDown, station, rotation));
+        if (v.slipFace && station == kSlip) out.Append(Command(m_ids.slipFace, kSlip, 2));
+        out.Append(Command(m_ids.characterSet, station, characterSet));
         out.Append(FontCommand(rotation, station, font, v));
-        out.Append(Command(kHalfHeight, station, halfHeight));
-        out.Append(Command(kLetterQuality, station, letterQuality));
-        out.Append(Command(kLineSpacing, station, lineSpacing, 1));
-        out.Append(Command(kColour, station, 0));
+        out.Append(Command(m_ids.halfHeight, station, halfHeight));
+        out.Append(Command(m_ids.letterQuality, station, letterQuality));
+        out.Append(Command(m_ids.lineSpacing, station, lineSpacing, 1));
+        out.Append(Command(m_ids.colour, station, 0));
         NoteCodeTable(characterSet);
         if (v.slipPaperType && station == kSlip && Property(kSlipPaperOption, -1) == 1)
-            out.Append(Command(kSlipPaperType, station, Property(kSlipPaper, -1)));
+            out.Append(Command(m_ids.slipPaperType, station, Property(kSlipPaper, -1)));
         return WithLineStart(std::move(out), station, changed, forceLineStart);
     }
 
     const bool stationChanged = station != m_currentStation;
     if (stationChanged) {
-        out.Append(Command(kPrintStation, station, kNoSecondStationChanged));
+        out.Append(Command(m_ids.printStation, station, kNoSecondStationChanged));
         out.Append(ModeCommand(station, v));
     }
-    if (rotation != m_rotation[station]) out.Append(Command(kUpsideDown, station, rotation));
+    if (rotation != m_rotation[station]) out.Append(Command(m_ids.upsideDown, station, rotation));
     AppendCharacterSet(out, station, characterSet, false);
     if (v.alwaysFont || font != m_font[station]) out.Append(FontCommand(rotation, station, font, v));
-    if (halfHeight != m_halfHeight[station]) out.Append(Command(kHalfHeight, station, halfHeight));
+    if (halfHeight != m_halfHeight[station]) out.Append(Command(m_ids.halfHeight, station, halfHeight));
     if (letterQuality != m_letterQuality[station])
-        out.Append(Command(kLetterQuality, station, letterQuality));
+        out.Append(Command(m_ids.letterQuality, station, letterQuality));
     CStringEx front;
     if (lineSpacing != m_lineSpacing[station]) {
-        out.Append(Command(kLineSpacing, station, lineSpacing, 1));
-        front = Command(kSettingStation, station, -1);
+        out.Append(Command(m_ids.lineSpacing, station, lineSpacing, 1));
+        front = Command(m_ids.settingStation, station, -1);
     } else if (stationChanged) {
-        front = Command(kSettingStation, station, -1);
+        front = Command(m_ids.settingStation, station, -1);
     }
     front.Append(out);
     return WithLineStart(std::move(front), station, changed, forceLineStart);
@@ -276,7 +257,7 @@ CStringEx CPtrSetting::MakeFontCommand(LONG rotation, LONG station, LONG font)
 {
     const bool sidewaysSlip =
         station == kSlip && PtrRotation::isSideways(rotation) && Property(kSlipSidewaysFont, kSlip) != 0;
-    return Command(sidewaysSlip ? kSidewaysSlipFont : kFont, station, font);
+    return Command(sidewaysSlip ? m_ids.sidewaysSlipFont : m_ids.font, station, font);
 }
 
 // ------------------------------------------------------------------ operations
@@ -321,8 +302,8 @@ void CPtrSetting::SetSentFromProperties(const PTR_DATA_INFO& info)
     m_rotation[station] = Normalised(info.Rotation);
     m_font[station] = font;
     m_halfHeight[station] = Property(kHalfHeightFlag, station);
-    m_letterQuality[station] = Property(kLetterQualityProperty, station);
-    m_lineSpacing[station] = Property(kLineSpacingProperty, station);
+    m_letterQuality[station] = Property(m_ids.letterQualityProperty, station);
+    m_lineSpacing[station] = Property(m_ids.lineSpacingProperty, station);
     m_needFull[station] = 0;
 }
 

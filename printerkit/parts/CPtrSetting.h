@@ -12,6 +12,7 @@
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/parts/CPtrBaseSetting.h"
 #include "printerkit/parts/CPtrThaiPrintAdjustment.h"
+#include "printerkit/parts/CommandIds.h"
 #include "printerkit/parts/PartHolders.h"
 
 #include <memory>
@@ -21,7 +22,9 @@ namespace printerkit {
 
 class CPtrSetting : public CPtrBaseSetting {
 public:
-    CPtrSetting(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder);
+    // ids: the command and property ids of the service the part runs in.
+    CPtrSetting(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
+                const CommandIds& ids = kServiceACommandIds);
     ~CPtrSetting() override;
     CPtrSetting(const CPtrSetting&) = delete;
     CPtrSetting& operator=(const CPtrSetting&) = delete;
@@ -98,6 +101,7 @@ private:
     CStringEx WithLineStart(CStringEx body, LONG station, bool changed, LONG forceLineStart);
     CStringEx ModeCommand(LONG station, const Variant& v);
 
+    const CommandIds m_ids;
     LONG m_needFull[3] = {1, 1, 1};
     LONG m_currentStation = -1;
     LONG m_lineStartNeeded = 0;

@@ -1,0 +1,47 @@
+// Command ids by meaning, one table per service: the shared parts ask the command builder by the
+// meaning and take the id from the table of the service they run in, since the two services
+// number their builders differently. A meaning a service's printers lack has id kNoCommand, which
+// builds nothing in either builder. The property ids a shared part reads where the two services'
+// stores keep the same value under different ids are here as well.
+#pragma once
+
+#include "platform/base/Types.h"
+
+namespace printerkit {
+
+constexpr LONG kNoCommand = -1;
+
+struct CommandIds {
+    // Commands of the setting part.
+    LONG printStation;       // select the print station
+    LONG settingStation;     // select the station the next settings are for
+    LONG justification;
+    LONG leftMargin;
+    LONG upsideDown;
+    LONG characterSet;       // character code table
+    LONG font;
+    LONG sidewaysSlipFont;   // the slip's font for sideways printing
+    LONG halfHeight;         // GS M
+    LONG letterQuality;      // print quality
+    LONG lineSpacing;
+    LONG colour;
+    LONG slipPaperType;
+    LONG lineStart;
+    LONG slipFace;
+    // Property ids: the station's letter quality and line spacing as the setting part reads them.
+    LONG letterQualityProperty;
+    LONG lineSpacingProperty;
+};
+
+// The first service's builder (posprinter/).
+constexpr CommandIds kServiceACommandIds = {
+    50, 51, 24, 25, 97, 102, 35, 128, 104, 95, 32, 39, 134, 110, 70, 8007, 8010,
+};
+
+// The second service's builder (posprinter2/): receipt only, so no station or slip commands.
+constexpr CommandIds kServiceBCommandIds = {
+    kNoCommand, kNoCommand, 25, 26, 81, 85, 36, kNoCommand, 87, 79, 33, 40, kNoCommand, 93, kNoCommand,
+    8015, 8018,
+};
+
+}   // namespace printerkit
