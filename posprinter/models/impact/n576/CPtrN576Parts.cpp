@@ -1,0 +1,56 @@
+#include "posprinter/models/impact/n576/CPtrN576Parts.h"
+
+namespace posprinter {
+
+namespace {
+
+constexpr LONG kFlagLineBitmap = 0x1, kFlagRegisteredImage = 0x200;
+
+void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
+void addControlMode(CStringEx& out, BYTE n) { add(out, {0x1D, 0x28, 0x4B, 0x02, 0x00, 0x30, n}); }
+
+}   // namespace
+
+CPtrN576Rcmd::~CPtrN576Rcmd() = default;
+
+CStringEx CPtrN576Rcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG p3, LONG p4, LONG p5)
+{
+    CStringEx out;
+    if (station < 0 || station > 2) return out;
+    switch (id) {
+    case kPrintControlMode: MakePrintControlMode(out, station, p1); return out;
+    case kMemorySwitch8Request:
+    case kMemorySwitch8Set: return CPtrCompactRcmd::GetCommand(id, station, p1, p2, p3, p4, p5);
+    default: return CPtrN613Rcmd::GetCommand(id, station, p1, p2, p3, p4, p5);
+    }
+}
+
+void CPtrN576Rcmd::MakeMemorySwitchSet(CStringEx& out, LONG p1, LONG p2) { CPtrCommonRcmd::MakeMemorySwitchSet(out, p1, p2); }
+
+void CPtrN576Rcmd::MakeBitImage(CStringEx& out, LONG s, LONG, LONG width, LONG)
+{
+    out.clear();
+    if ((P(kBitmapFlags, s) & kFlagLineBitmap) == 0 || width < 1 || width > 65535) return;
+    add(out, {0x1B, 0x2A, 0x21, static_cast<BYTE>(width & 0xFF), static_cast<BYTE>((width >> 8) & 0xFF)});
+}
+
+void CPtrN576Rcmd::MakePrintNvBitImage(CStringEx& out, LONG s, LONG number, LONG, LONG)
+{
+    out.clear();
+    if ((P(kBitmapFlags, s) & kFlagRegisteredImage) == 0 || number < 1 || number > 255) return;
+    addControlMode(out, 0x32);
+    add(out, {0x1C, 0x70, static_cast<BYTE>(number), 0x00});
+    addControlMode(out, 0x30);
+}
+
+void CPtrN576Rcmd::MakePrintControlMode(CStringEx& out, LONG, LONG mode)
+{
+    out.clear();
+    addControlMode(out, static_cast<BYTE>(mode >= 1 && mode <= 3 ? 0x30 + mode : 0x30));
+}
+
+CPtrN576AnkRcmd::~CPtrN576AnkRcmd() = default;
+
+BYTE CPtrN576AnkRcmd::SettingModelByte() const { return 0x01; }
+
+}   // namespace posprinter

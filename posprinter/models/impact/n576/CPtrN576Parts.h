@@ -1,0 +1,50 @@
+// The N576 impact family's command builders.
+//
+// `CPtrN576Rcmd` is the N613 builder (models/impact/n613/) with the N576 differences: line bitmaps
+// always go out with ESC * 0x21 (52, Bitmap flag 0x1), a registered image is printed between the
+// two print-control modes (57, Bitmap flag 0x200), the print-control mode GS ( K 2 0 0x30 n is
+// its own id (10001), the paper width goes by the common write (81), and memory switch 8 has no
+// builders (119 and 120 are the common table's). `CPtrN576AnkRcmd` writes the model byte 0x01 in
+// the setting mode's enter and leave codes, whatever model id the store holds.
+#pragma once
+
+#include "posprinter/KitNames.h"
+#include "posprinter/models/impact/n613/CPtrN613Parts.h"
+
+namespace posprinter {
+
+class CPtrN576Rcmd : public CPtrN613Rcmd {
+public:
+    using CPtrN613Rcmd::CPtrN613Rcmd;
+    ~CPtrN576Rcmd() override;
+
+    // Stations 0 to 2 only; 10001 is the family's, 119 and 120 the common table's, every other id
+    // as the N613 builder.
+    CStringEx GetCommand(LONG id, LONG station, LONG p1, LONG p2 = -1, LONG p3 = -1, LONG p4 = -1,
+                         LONG p5 = -1) override;
+    using CPtrN613Rcmd::GetCommand;
+
+    // 81: the common builder's paper-width write.
+    void MakeMemorySwitchSet(CStringEx& out, LONG p1, LONG p2) override;
+    // 52: ESC * 0x21 nL nH for 1 to 65535 dots on a station with Bitmap flag 0x1.
+    void MakeBitImage(CStringEx& out, LONG s, LONG p1, LONG width, LONG p3) override;
+    // 57: GS ( K 2 0 0x30 0x32, FS p n 0, GS ( K 2 0 0x30 0x30 for image 1 to 255 on a station
+    // with Bitmap flag 0x200.
+    void MakePrintNvBitImage(CStringEx& out, LONG s, LONG number, LONG p2, LONG p3) override;
+    // 10001: GS ( K 2 0 0x30 n, n '1' to '3' for 1 to 3 and '0' for any other value.
+    virtual void MakePrintControlMode(CStringEx& out, LONG s, LONG mode);
+
+    static constexpr LONG kPrintControlMode = 10001;
+    static constexpr LONG kBitmapFlags = 0x4000E;
+};
+
+class CPtrN576AnkRcmd : public CPtrN576Rcmd {
+public:
+    using CPtrN576Rcmd::CPtrN576Rcmd;
+    ~CPtrN576AnkRcmd() override;
+
+protected:
+    BYTE SettingModelByte() const override;
+};
+
+}   // namespace posprinter

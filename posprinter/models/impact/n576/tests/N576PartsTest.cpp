@@ -1,0 +1,105 @@
+// The N576 command builders on a property double: the family's own ids (52, 57, 10001) and their
+// guards, the setting mode's model byte of the two builders, the ids N576 leaves to the common
+// table, and the N613 ids it keeps.
+#include "posprinter/models/impact/n576/CPtrN576Parts.h"
+#include "printerkit/parts/tests/IoFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace posprinter::testing {
+
+using namespace printerkit::testing;
+namespace {
+
+constexpr LONG kModelId = 0x10001, kPowerOnNotify = 0x10007, kBitmapFlags = 0x4000E, kResolution = 0x40001;
+
+struct Printer {
+    LONG flags = 0x1 | 0x200;   // Bitmap flags of every station
+    LONG resolution = 180;
+    LONG modelId = 13;
+};
+
+enum class Builder { Plain, Ank };
+
+TEST(N576RcmdTest, TheFamilysCommandsAndTheirGuards)
+{
+    struct Row {
+        int line;
+        Builder builder;
+        LONG id, station, p1, p2, p3, p4;
+        Printer setup;
+        CStringEx expected;
+        const char* source;
+    };
+    const Printer plain{}, fine{0x1, 360}, noImages{0x1}, noLines{0x200}, ank{0x1 | 0x200, 180, 156};
+    const CStringEx image7 = bytes({0x1D, 0x28, 0x4B, 0x02, 0x00, 0x30, 0x32, 0x1C, 0x70, 0x07, 0x00, 0x1D, 0x28,
+                                    0x4B, 0x02, 0x00, 0x30, 0x30});
+    const Row rows[] = {
+        // 10001: the print-control mode.
+        {__LINE__, Builder::Plain, 10001, 0, 1, -1, -1, -1, plain, bytes({0x1D, 0x28, 0x4B, 0x02, 0x00, 0x30, 0x31}), "mode 1"},
+        {__LINE__, Builder::Plain, 10001, 0, 2, -1, -1, -1, plain, bytes({0x1D, 0x28, 0x4B, 0x02, 0x00, 0x30, 0x32}), "mode 2"},
+        {__LINE__, Builder::Plain, 10001, 2, 3, -1, -1, -1, plain, bytes({0x1D, 0x28, 0x4B, 0x02, 0x00, 0x30, 0x33}), "mode 3, journal"},
+        {__LINE__, Builder::Plain, 10001, 0, 7, -1, -1, -1, plain, bytes({0x1D, 0x28, 0x4B, 0x02, 0x00, 0x30, 0x30}), "mode 7 is 0"},
+        {__LINE__, Builder::Plain, 10001, 0, 0, -1, -1, -1, plain, bytes({0x1D, 0x28, 0x4B, 0x02, 0x00, 0x30, 0x30}), "mode 0"},
+        {__LINE__, Builder::Ank, 10001, 0, 2, -1, -1, -1, ank, bytes({0x1D, 0x28, 0x4B, 0x02, 0x00, 0x30, 0x32}), "Ank too"},
+        {__LINE__, Builder::Plain, 10001, 3, 2, -1, -1, -1, plain, {}, "station 3"},
+        // 52: ESC * 0x21 whatever the resolution.
+        {__LINE__, Builder::Plain, 52, 0, 1, 400, -1, -1, plain, bytes({0x1B, 0x2A, 0x21, 0x90, 0x01}), "400 dots at 180 dpi"},
+        {__LINE__, Builder::Plain, 52, 0, 1, 400, -1, -1, fine, bytes({0x1B, 0x2A, 0x21, 0x90, 0x01}), "360 dpi: still 0x21"},
+        {__LINE__, Builder::Plain, 52, 0, 0, 1, -1, -1, fine, bytes({0x1B, 0x2A, 0x21, 0x01, 0x00}), "one dot, p1 0"},
+        {__LINE__, Builder::Plain, 52, 0, 1, 65535, -1, -1, plain, bytes({0x1B, 0x2A, 0x21, 0xFF, 0xFF}), "65535 dots"},
+        {__LINE__, Builder::Plain, 52, 0, 1, 65536, -1, -1, plain, {}, "65536 dots"},
+        {__LINE__, Builder::Plain, 52, 0, 1, 0, -1, -1, plain, {}, "no dots"},
+        {__LINE__, Builder::Plain, 52, 0, 1, 400, -1, -1, noLines, {}, "no Bitmap flag 0x1"},
+        // 57: the registered image between the two print-control modes.
+        {__LINE__, Builder::Plain, 57, 0, 7, -1, -1, -1, plain, image7, "image 7"},
+        {__LINE__, Builder::Plain, 57, 0, 1, 3, -1, -1, plain,
+         bytes({0x1D, 0x28, 0x4B, 0x02, 0x00, 0x30, 0x32, 0x1C, 0x70, 0x01, 0x00, 0x1D, 0x28, 0x4B, 0x02, 0x00, 0x30, 0x30}),
+         "image 1: m is always 0"},
+        {__LINE__, Builder::Plain, 57, 0, 255, -1, -1, -1, plain,
+         bytes({0x1D, 0x28, 0x4B, 0x02, 0x00, 0x30, 0x32, 0x1C, 0x70, 0xFF, 0x00, 0x1D, 0x28, 0x4B, 0x02, 0x00, 0x30, 0x30}),
+         "image 255"},
+        {__LINE__, Builder::Plain, 57, 0, 256, -1, -1, -1, plain, {}, "image 256"},
+        {__LINE__, Builder::Plain, 57, 0, 0, -1, -1, -1, plain, {}, "image 0"},
+        {__LINE__, Builder::Plain, 57, 0, 7, -1, -1, -1, noImages, {}, "no Bitmap flag 0x200"},
+        // 121 and 122: the model byte.
+        {__LINE__, Builder::Plain, 121, 0, -1, -1, -1, -1, plain, bytes({0x1C, 0x7C, 0x7F, 0x0D, 0x01, 0xFE, 0x80, 0x00, 0x00}), "model id 13"},
+        {__LINE__, Builder::Ank, 121, 0, -1, -1, -1, -1, ank, bytes({0x1C, 0x7C, 0x7F, 0x01, 0x01, 0xFE, 0x80, 0x00, 0x00}), "Ank: 0x01 over 156"},
+        {__LINE__, Builder::Ank, 122, 0, -1, -1, -1, -1, ank, bytes({0x1C, 0x7C, 0x7F, 0x01, 0x02, 0xFD, 0x01, 0x00, 0x00}), "Ank leave"},
+        {__LINE__, Builder::Ank, 82, 0, -1, -1, -1, -1, ank,
+         bytes({0x1C, 0x7C, 0x7F, 0x01, 0x01, 0xFE, 0x80, 0x00, 0x00, 0x1D, 0x28, 0x43, 0x06, 0x00, 0x00, 0x01, 0x80,
+                0x23, 0x34, 0x42, 0x1C, 0x7C, 0x7F, 0x01, 0x02, 0xFD, 0x01, 0x00, 0x00}),
+         "Ank record write: 0x01 in both codes"},
+        {__LINE__, Builder::Plain, 82, 0, -1, -1, -1, -1, plain,
+         bytes({0x1C, 0x7C, 0x7F, 0x0D, 0x01, 0xFE, 0x80, 0x00, 0x00, 0x1D, 0x28, 0x43, 0x06, 0x00, 0x00, 0x01, 0x80,
+                0x23, 0x34, 0x42, 0x1C, 0x7C, 0x7F, 0x0D, 0x02, 0xFD, 0x01, 0x00, 0x00}),
+         "record write with model id 13"},
+        // The N613 ids it keeps.
+        {__LINE__, Builder::Plain, 80, 0, -1, -1, -1, -1, plain, bytes({0x1D, 0x49, 0x71}), "GS I q"},
+        {__LINE__, Builder::Plain, 124, 0, 0x80, 0x23, 0x34, 0x42, plain,
+         bytes({0x1D, 0x28, 0x43, 0x06, 0x00, 0x00, 0x01, 0x80, 0x23, 0x34, 0x42}), "record stored"},
+        {__LINE__, Builder::Plain, 123, 0, 0x80, 0x23, 0x7F, -1, plain, {}, "record key byte 0x7F"},
+        // No memory-switch-8 builders and no N613 paper-width write.
+        {__LINE__, Builder::Plain, 119, 0, -1, -1, -1, -1, plain, {}, "switch 8 request"},
+        {__LINE__, Builder::Plain, 120, 0, 1, -1, -1, -1, plain, {}, "switch 8 write"},
+        {__LINE__, Builder::Plain, 81, 0, 0, -1, -1, -1, plain, {}, "no station reads its width"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        PropertyDouble property;
+        CPtrBaseProperty* holder = &property;
+        property.SetPropertyNumber(kModelId, row.setup.modelId, -1, 1);
+        property.SetPropertyNumber(kPowerOnNotify, 1, -1, 1);
+        for (LONG st = 0; st < 3; ++st) {
+            property.SetPropertyNumber(kBitmapFlags, row.setup.flags, st, 1);
+            property.SetPropertyNumber(kResolution, row.setup.resolution, st, 1);
+        }
+        CPtrN576Rcmd plainBuilder(&holder);
+        CPtrN576AnkRcmd ankBuilder(&holder);
+        CPtrN576Rcmd& rcmd = row.builder == Builder::Ank ? ankBuilder : plainBuilder;
+        EXPECT_EQ(rcmd.GetCommand(row.id, row.station, row.p1, row.p2, row.p3, row.p4), row.expected);
+    }
+}
+
+}   // namespace
+}   // namespace posprinter::testing
