@@ -1,10 +1,19 @@
 #include "posprinter/models/impact/n576/CPtrN576Parts.h"
 
+#include "platform/opos/OposConstants.h"
+#include "printerkit/bitmap/CPtrBmpLine.h"
+
+#include <new>
+
 namespace posprinter {
 
 namespace {
 
 constexpr LONG kFlagLineBitmap = 0x1, kFlagRegisteredImage = 0x200;
+constexpr LONG kFlagCode39 = 0x1, kFlagCode128 = 0x2;
+constexpr LONG kCode39 = 108, kCode128 = 110, kCode128Parsed = 123;
+constexpr LONG kBmpMethodLine = 0x1, kBmpMethodRaster = 0x2, kBmpMethodColumn = 0x4, kBmpMethodGraphics = 0x20,
+               kBmpMethodLineSpeed = 0x80;
 
 void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
 void addControlMode(CStringEx& out, BYTE n) { add(out, {0x1D, 0x28, 0x4B, 0x02, 0x00, 0x30, n}); }
@@ -52,5 +61,43 @@ void CPtrN576Rcmd::MakePrintControlMode(CStringEx& out, LONG, LONG mode)
 CPtrN576AnkRcmd::~CPtrN576AnkRcmd() = default;
 
 BYTE CPtrN576AnkRcmd::SettingModelByte() const { return 0x01; }
+
+// ---- barcode
+
+CPtrN576BBarcode::~CPtrN576BBarcode() = default;
+
+LONG CPtrN576BBarcode::PrepareData(LONG station, LONG symbology, CStringEx& data, LONG* ext)
+{
+    const LONG flags = P(kBarcodeFlags, station);
+    const bool offered = (symbology == kCode39 && (flags & kFlagCode39) != 0) ||
+                         ((symbology == kCode128 || symbology == kCode128Parsed) && (flags & kFlagCode128) != 0);
+    if (!offered) {
+        if (ext) *ext = plat::opos::OPOS_EX_NOT_SUPPORTED;
+        return plat::opos::OPOS_E_ILLEGAL;
+    }
+    return CPtrBarcode::PrepareData(station, symbology, data, ext);
+}
+
+// ---- bitmaps
+
+CPtrN576BitmapCreator::~CPtrN576BitmapCreator() = default;
+
+CPtrBaseBmp* CPtrN576BitmapCreator::CreatePrintBitmap(LONG station)
+{
+    CPtrBaseProperty* property = PropertyHolder() ? *PropertyHolder() : nullptr;
+    const LONG flags = property ? property->GetPropertyNumber(CPtrN576Rcmd::kBitmapFlags, station, 1) : 0;
+    bool ownLine = false;
+    if ((flags & kBmpMethodGraphics) == 0 && (flags & kBmpMethodLineSpeed) != 0) {
+        LONG raster = 0;
+        if (Options()) Options()->GetOption(12, &raster);   // OptionBmpRaster
+        ownLine = raster != 1;
+    } else if ((flags & (kBmpMethodGraphics | kBmpMethodRaster | kBmpMethodColumn)) == 0) {
+        ownLine = (flags & kBmpMethodLine) != 0;
+    }
+    if (!ownLine) return CPtrBitmapCreator::CreatePrintBitmap(station);
+    return new (std::nothrow) CPtrN576BmpLine(station, PropertyHolder(), RcmdHolder(), Options());
+}
+
+CPtrN576MltInfo::~CPtrN576MltInfo() = default;
 
 }   // namespace posprinter

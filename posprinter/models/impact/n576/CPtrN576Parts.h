@@ -6,10 +6,18 @@
 // its own id (10001), the paper width goes by the common write (81), and memory switch 8 has no
 // builders (119 and 120 are the common table's). `CPtrN576AnkRcmd` writes the model byte 0x01 in
 // the setting mode's enter and leave codes, whatever model id the store holds.
+//
+// `CPtrN576BBarcode` prints Code 39 only on a station with Barcode flag 0x1 and Code 128 (also
+// parsed) only with flag 0x2; every other symbology is 106 with 10006 on the printer's own
+// barcode command. `CPtrN576BitmapCreator` chooses the bitmap class by the station's flags as the
+// common creator and prints line bitmaps with `CPtrN576BmpLine`. `CPtrN576MltInfo` is the N613
+// information part (loaded font, firmware version).
 #pragma once
 
 #include "posprinter/KitNames.h"
 #include "posprinter/models/impact/n613/CPtrN613Parts.h"
+#include "printerkit/barcode/CPtrBarcode.h"
+#include "printerkit/parts/CPtrBitmapCreator.h"
 
 namespace posprinter {
 
@@ -45,6 +53,30 @@ public:
 
 protected:
     BYTE SettingModelByte() const override;
+};
+
+class CPtrN576BBarcode : public CPtrBarcode {
+public:
+    using CPtrBarcode::CPtrBarcode;
+    ~CPtrN576BBarcode() override;
+
+    LONG PrepareData(LONG station, LONG symbology, CStringEx& data, LONG* ext) override;
+
+    static constexpr LONG kBarcodeFlags = 0x4000C;
+};
+
+class CPtrN576BitmapCreator : public CPtrBitmapCreator {
+public:
+    using CPtrBitmapCreator::CPtrBitmapCreator;
+    ~CPtrN576BitmapCreator() override;
+
+    CPtrBaseBmp* CreatePrintBitmap(LONG station) override;
+};
+
+class CPtrN576MltInfo : public CPtrN613MltInfo {
+public:
+    using CPtrN613MltInfo::CPtrN613MltInfo;
+    ~CPtrN576MltInfo() override;
 };
 
 }   // namespace posprinter

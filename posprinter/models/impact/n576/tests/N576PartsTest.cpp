@@ -2,9 +2,16 @@
 // guards, the setting mode's model byte of the two builders, the ids N576 leaves to the common
 // table, and the N613 ids it keeps.
 #include "posprinter/models/impact/n576/CPtrN576Parts.h"
+#include "platform/opos/OposConstants.h"
+#include "printerkit/bitmap/CPtrBmpBuffered.h"
+#include "printerkit/bitmap/CPtrBmpLine.h"
+#include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/parts/tests/IoFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <typeinfo>
 
 namespace posprinter::testing {
 
@@ -98,6 +105,89 @@ TEST(N576RcmdTest, TheFamilysCommandsAndTheirGuards)
         CPtrN576AnkRcmd ankBuilder(&holder);
         CPtrN576Rcmd& rcmd = row.builder == Builder::Ank ? ankBuilder : plainBuilder;
         EXPECT_EQ(rcmd.GetCommand(row.id, row.station, row.p1, row.p2, row.p3, row.p4), row.expected);
+    }
+}
+
+// The printer's own barcode command offers Code 39 and Code 128 by the station's Barcode flags;
+// an offered one is prepared as the common builder prepares it.
+TEST(N576BarcodeTest, TheSymbologiesTheStationOffers)
+{
+    struct Row {
+        int line;
+        LONG flags, symbology;
+        bool offered;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, 0x1, 108, true, "Code 39 with flag 0x1"},
+        {__LINE__, 0x2, 108, false, "Code 39 without flag 0x1"},
+        {__LINE__, 0x2, 110, true, "Code 128 with flag 0x2"},
+        {__LINE__, 0x2, 123, true, "parsed Code 128 with flag 0x2"},
+        {__LINE__, 0x1, 110, false, "Code 128 without flag 0x2"},
+        {__LINE__, 0x3, 109, false, "Code 93: never on this command"},
+        {__LINE__, 0x3, 101, false, "UPC-A: never on this command"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        PropertyDouble property;
+        CPtrBaseProperty* propertyPtr = &property;
+        property.SetPropertyNumber(CPtrN576BBarcode::kBarcodeFlags, row.flags, 0, 1);
+        CPtrN576Rcmd rcmd(&propertyPtr);
+        CPtrCommonRcmd* rcmdPtr = &rcmd;
+        CPtrN576BBarcode barcode(&propertyPtr, &rcmdPtr, nullptr);
+        CPtrBarcode common(&propertyPtr, &rcmdPtr, nullptr);
+        CStringEx data = bytes({'1', '2', '3', '4'}), commonData = data;
+        LONG ext = 0, commonExt = 0;
+        const LONG rc = barcode.PrepareData(0, row.symbology, data, &ext);
+        if (!row.offered) {
+            EXPECT_EQ(rc, plat::opos::OPOS_E_ILLEGAL);
+            EXPECT_EQ(ext, plat::opos::OPOS_EX_NOT_SUPPORTED);
+            continue;
+        }
+        EXPECT_EQ(rc, common.PrepareData(0, row.symbology, commonData, &commonExt));
+        EXPECT_EQ(ext, commonExt);
+        EXPECT_EQ(data, commonData);
+    }
+}
+
+TEST(N576BitmapTest, TheClassByTheStationsFlags)
+{
+    struct Row {
+        int line;
+        LONG flags, raster;
+        const std::type_info* made;   // null: none
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, 0x22, 0, &typeid(CPtrBmpRasterGraphics), "graphics and raster"},
+        {__LINE__, 0x24, 0, &typeid(CPtrBmpColumnGraphics), "graphics and column"},
+        {__LINE__, 0x21, 0, nullptr, "graphics alone"},
+        {__LINE__, 0x81, 1, &typeid(CPtrBmpRasterNotPage), "line speed, OptionBmpRaster 1"},
+        {__LINE__, 0x81, 0, &typeid(CPtrN576BmpLine), "line speed, OptionBmpRaster 0: the family's line class"},
+        {__LINE__, 0x83, 0, &typeid(CPtrN576BmpLine), "line speed before raster"},
+        {__LINE__, 0x03, 0, &typeid(CPtrBmpRaster), "raster"},
+        {__LINE__, 0x05, 0, &typeid(CPtrBmpVariable), "column"},
+        {__LINE__, 0x01, 1, &typeid(CPtrN576BmpLine), "line"},
+        {__LINE__, 0x00, 0, nullptr, "none"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        PropertyDouble property;
+        CPtrBaseProperty* propertyPtr = &property;
+        property.SetPropertyNumber(CPtrN576Rcmd::kBitmapFlags, row.flags, 0, 1);
+        CPtrN576Rcmd rcmd(&propertyPtr);
+        CPtrCommonRcmd* rcmdPtr = &rcmd;
+        CPtrOptions options(u"POSPrinter\\Printer1", &propertyPtr);
+        options.SetOption(12, row.raster, 0);
+        CPtrN576BitmapCreator creator(&propertyPtr, &rcmdPtr, &options);
+        std::unique_ptr<CPtrBaseBmp> made(creator.CreatePrintBitmap(0));
+        if (!row.made) {
+            EXPECT_EQ(made, nullptr);
+            continue;
+        }
+        ASSERT_NE(made, nullptr);
+        const CPtrBaseBmp& bitmap = *made;
+        EXPECT_EQ(typeid(bitmap), *row.made);
     }
 }
 
