@@ -1,5 +1,6 @@
 #include "posprinter/models/impact/n576/CPtrN576Parts.h"
 
+#include "posprinter/models/impact/n576/CPtrN576Setting.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/bitmap/CPtrBmpLine.h"
 
@@ -99,5 +100,11 @@ CPtrBaseBmp* CPtrN576BitmapCreator::CreatePrintBitmap(LONG station)
 }
 
 CPtrN576MltInfo::~CPtrN576MltInfo() = default;
+
+// ---- port
+
+CPtrN576IO::~CPtrN576IO() = default;
+
+CPtrBaseSetting* CPtrN576IO::CreateSetting() { return new CPtrN576Setting(PropertyHolder(), RcmdHolder()); }
 
 }   // namespace posprinter

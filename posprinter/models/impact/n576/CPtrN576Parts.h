@@ -11,13 +11,15 @@
 // parsed) only with flag 0x2; every other symbology is 106 with 10006 on the printer's own
 // barcode command. `CPtrN576BitmapCreator` chooses the bitmap class by the station's flags as the
 // common creator and prints line bitmaps with `CPtrN576BmpLine`. `CPtrN576MltInfo` is the N613
-// information part (loaded font, firmware version).
+// information part (loaded font, firmware version). `CPtrN576IO` is the common port part with the
+// family's setting part (`CPtrN576Setting`: every full set ends with the print-control mode).
 #pragma once
 
 #include "posprinter/KitNames.h"
 #include "posprinter/models/impact/n613/CPtrN613Parts.h"
 #include "printerkit/barcode/CPtrBarcode.h"
 #include "printerkit/parts/CPtrBitmapCreator.h"
+#include "printerkit/parts/CPtrIO.h"
 
 namespace posprinter {
 
@@ -77,6 +79,14 @@ class CPtrN576MltInfo : public CPtrN613MltInfo {
 public:
     using CPtrN613MltInfo::CPtrN613MltInfo;
     ~CPtrN576MltInfo() override;
+};
+
+class CPtrN576IO : public CPtrIO {
+public:
+    using CPtrIO::CPtrIO;
+    ~CPtrN576IO() override;
+
+    CPtrBaseSetting* CreateSetting() override;
 };
 
 }   // namespace posprinter

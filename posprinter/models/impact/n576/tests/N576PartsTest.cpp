@@ -2,6 +2,7 @@
 // guards, the setting mode's model byte of the two builders, the ids N576 leaves to the common
 // table, and the N613 ids it keeps.
 #include "posprinter/models/impact/n576/CPtrN576Parts.h"
+#include "posprinter/models/impact/n576/CPtrN576Setting.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/bitmap/CPtrBmpBuffered.h"
 #include "printerkit/bitmap/CPtrBmpLine.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <typeinfo>
 
@@ -189,6 +191,24 @@ TEST(N576BitmapTest, TheClassByTheStationsFlags)
         const CPtrBaseBmp& bitmap = *made;
         EXPECT_EQ(typeid(bitmap), *row.made);
     }
+}
+
+// The port part's setting part is the family's: a full set ends with the print-control mode 0,
+// which the family's builder makes.
+TEST(N576IOTest, TheSettingPartEndsAFullSetWithThePrintControlMode)
+{
+    PropertyDouble property;
+    CPtrBaseProperty* propertyPtr = &property;
+    CPtrN576Rcmd rcmd(&propertyPtr);
+    CPtrCommonRcmd* rcmdPtr = &rcmd;
+    CPtrN576IO io(&propertyPtr, nullptr, &rcmdPtr, nullptr, nullptr, nullptr);
+    CPtrBaseSetting* setting = io.GetSetting();
+    ASSERT_NE(setting, nullptr);
+    EXPECT_EQ(typeid(*setting), typeid(CPtrN576Setting));
+    const CStringEx all = static_cast<CPtrSetting*>(setting)->MakeAllSettings(0, 0, 0);
+    const CStringEx mode = bytes({0x1D, 0x28, 0x4B, 0x02, 0x00, 0x30, 0x30});
+    ASSERT_GE(all.size(), mode.size());
+    EXPECT_TRUE(std::equal(mode.begin(), mode.end(), all.end() - static_cast<std::ptrdiff_t>(mode.size())));
 }
 
 }   // namespace
