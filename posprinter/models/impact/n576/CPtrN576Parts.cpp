@@ -79,6 +79,59 @@ LONG CPtrN576BBarcode::PrepareData(LONG station, LONG symbology, CStringEx& data
     return CPtrBarcode::PrepareData(station, symbology, data, ext);
 }
 
+// ---- text
+
+namespace {
+
+constexpr LONG kRecLetterQuality = 8015;
+constexpr LONG kPrintQuality = 95;
+
+// The family's one-dimensional builder as the escape drives it.
+class N576EscapeBarcode : public CPtrEscapeBarcode {
+public:
+    explicit N576EscapeBarcode(std::unique_ptr<CPtrN576BBarcode> builder) : m_builder(std::move(builder)) {}
+    LONG CheckData(LONG station, LONG symbology, CStringEx& data, LONG* ext) override
+    {
+        return m_builder->PrepareData(station, RenumberSymbology(symbology), data, ext);
+    }
+    LONG Build(LONG, const PTR_BARCODE_ESCAPE_INFO& info, LONG& width, LONG rotation, CStringEx& out,
+               LONG pageMode) override
+    {
+        LONG height = info.Height, ext = 0;
+        return m_builder->BuildBarcode(out, height, width, info.Alignment, info.TextPosition, rotation, &ext,
+                                       pageMode);
+    }
+
+private:
+    std::unique_ptr<CPtrN576BBarcode> m_builder;
+};
+
+}   // namespace
+
+CPtrN576Text::~CPtrN576Text() = default;
+
+std::unique_ptr<CPtrEscapeBarcode> CPtrN576Text::CreateBarcode(LONG station, LONG symbology)
+{
+    if (symbology != kCode39 && symbology != kCode128 && symbology != kCode128Parsed)
+        return CPtrN613Text::CreateBarcode(station, symbology);
+    std::unique_ptr<CPtrN576BBarcode> builder(
+        new (std::nothrow) CPtrN576BBarcode(PropertyHolder(), RcmdHolder(), OptionsHolder() ? *OptionsHolder() : nullptr));
+    if (!builder) return nullptr;
+    return std::make_unique<N576EscapeBarcode>(std::move(builder));
+}
+
+LONG CPtrN576Text::PrintEscapeBarcode(CStringEx& out, PTR_DATA_INFO& info, ByteSpan attached)
+{
+    CPtrCommonRcmd* rcmd = RcmdHolder() ? *RcmdHolder() : nullptr;
+    const bool bracket = rcmd && P(kRecLetterQuality, info.Station) == 0;
+    if (bracket) out.Append(rcmd->GetCommand(kPrintQuality, info.Station, 1));
+    const LONG rc = CPtrN613Text::PrintEscapeBarcode(out, info, attached);
+    // Letter quality goes off again on every path, so the text after a failed barcode is not
+    // printed in it.
+    if (bracket) out.Append(rcmd->GetCommand(kPrintQuality, info.Station, 0));
+    return rc;
+}
+
 // ---- bitmaps
 
 CPtrN576BitmapCreator::~CPtrN576BitmapCreator() = default;

@@ -13,6 +13,10 @@
 // common creator and prints line bitmaps with `CPtrN576BmpLine`. `CPtrN576MltInfo` is the N613
 // information part (loaded font, firmware version). `CPtrN576IO` is the common port part with the
 // family's setting part (`CPtrN576Setting`: every full set ends with the print-control mode).
+//
+// `CPtrN576Text` is the N613 text part whose barcode escapes print Code 39 and Code 128 with
+// `CPtrN576BBarcode` and, at RecLetterQuality 0, in letter quality: the print-quality command on
+// before the barcode and off after it, also when the barcode cannot be built.
 #pragma once
 
 #include "posprinter/KitNames.h"
@@ -79,6 +83,15 @@ class CPtrN576MltInfo : public CPtrN613MltInfo {
 public:
     using CPtrN613MltInfo::CPtrN613MltInfo;
     ~CPtrN576MltInfo() override;
+};
+
+class CPtrN576Text : public CPtrN613Text {
+public:
+    using CPtrN613Text::CPtrN613Text;
+    ~CPtrN576Text() override;
+
+    LONG PrintEscapeBarcode(CStringEx& out, PTR_DATA_INFO& info, ByteSpan attached) override;
+    std::unique_ptr<CPtrEscapeBarcode> CreateBarcode(LONG station, LONG symbology) override;
 };
 
 class CPtrN576IO : public CPtrIO {

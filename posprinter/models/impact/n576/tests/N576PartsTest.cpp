@@ -193,6 +193,58 @@ TEST(N576BitmapTest, TheClassByTheStationsFlags)
     }
 }
 
+// A barcode escape at RecLetterQuality 0 is framed by letter quality on and off, also when the
+// barcode fails; at 1 it is not. Code 39 goes to the family's builder (Barcode flag 0x1).
+TEST(N576TextTest, BarcodeEscapesInLetterQuality)
+{
+    struct Row {
+        int line;
+        LONG letterQuality, barcodeFlags;
+        const char* escape;
+        bool framed;
+        LONG rc;   // -1: whatever the common building gives
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, 0, 0x0, "s108h50w2a-2t0d1234e", true, plat::opos::OPOS_E_ILLEGAL, "Code 39 not offered: on and off"},
+        {__LINE__, 1, 0x0, "s108h50w2a-2t0d1234e", false, plat::opos::OPOS_E_ILLEGAL, "letter quality 1: no frame"},
+        {__LINE__, 0, 0x0, "sAh50e", true, plat::opos::OPOS_E_ILLEGAL, "unreadable parameters: off again too"},
+        {__LINE__, 0, 0x1, "s108h50w2a-2t0d1234e", true, -1, "Code 39 offered"},
+        {__LINE__, 1, 0x1, "s108h50w2a-2t0d1234e", false, -1, "Code 39 offered, letter quality 1"},
+    };
+    const CStringEx on = bytes({0x1B, 0x55, 0x01}), off = bytes({0x1B, 0x55, 0x00});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        PropertyDouble property;
+        CPtrBaseProperty* propertyPtr = &property;
+        property.SetPropertyNumber(8516, 1, 0, 1);   // CapRecBarCode
+        property.SetPropertyNumber(8015, row.letterQuality, 0, 1);
+        property.SetPropertyNumber(0x40025, 1, 0, 1);   // quality by ESC U
+        property.SetPropertyNumber(CPtrN576BBarcode::kBarcodeFlags, row.barcodeFlags, 0, 1);
+        CPtrN576Rcmd rcmd(&propertyPtr);
+        CPtrCommonRcmd* rcmdPtr = &rcmd;
+        CPtrN576Text text(&propertyPtr, &rcmdPtr, nullptr, nullptr);
+        PTR_DATA_INFO info;
+        info.Station = 0;
+        const std::string escape = row.escape;
+        CStringEx out;
+        const LONG rc = text.PrintEscapeBarcode(out, info, ByteSpan(reinterpret_cast<const BYTE*>(escape.data()), escape.size()));
+        if (row.rc >= 0) {
+            EXPECT_EQ(rc, row.rc);
+        }
+        const bool startsOn = out.size() >= on.size() && std::equal(on.begin(), on.end(), out.begin());
+        const bool endsOff = out.size() >= off.size() && std::equal(off.begin(), off.end(), out.end() - 3);
+        EXPECT_EQ(startsOn, row.framed);
+        EXPECT_EQ(endsOff, row.framed);
+        if (row.rc == plat::opos::OPOS_E_ILLEGAL && row.framed) {
+            EXPECT_EQ(out, cat({on, off})) << "nothing between";
+        }
+        if (row.rc == plat::opos::OPOS_E_ILLEGAL && !row.framed) {
+            EXPECT_TRUE(out.empty());
+        }
+    }
+}
+
 // The port part's setting part is the family's: a full set ends with the print-control mode 0,
 // which the family's builder makes.
 TEST(N576IOTest, TheSettingPartEndsAFullSetWithThePrintControlMode)
