@@ -21,7 +21,6 @@ constexpr LONG kMultilingualFontItems = 0x800001;
 constexpr LONG kPaperKind = 0x80011;
 constexpr LONG kMapMode = 8013;
 constexpr LONG kOption10401 = 0x10401;
-constexpr LONG kSingleByteMode = CPtrN613BProperty::kSingleByteMode;
 
 constexpr char16_t kBList[] = u"254,255,437";
 constexpr char16_t kBListUnicode[] = u"254,255,437,997";

@@ -86,8 +86,12 @@ TEST_F(N576PropertyTest, EachClassWithAndWithoutUnicode)
         const CPtrStCommonProperty* receipt = p.Station(0);
         ASSERT_NE(receipt, nullptr);
         EXPECT_EQ(typeid(*receipt), *row.receipt);
-        EXPECT_EQ(typeid(*p.Station(1)), typeid(CPtrStCommonProperty));
-        EXPECT_EQ(typeid(*p.Station(2)), typeid(CPtrStCommonProperty));
+        const CPtrStCommonProperty* slip = p.Station(1);
+        const CPtrStCommonProperty* journal = p.Station(2);
+        ASSERT_NE(slip, nullptr);
+        ASSERT_NE(journal, nullptr);
+        EXPECT_EQ(typeid(*slip), typeid(CPtrStCommonProperty));
+        EXPECT_EQ(typeid(*journal), typeid(CPtrStCommonProperty));
         EXPECT_EQ(p.GetPropertyNumber(0x10001, -1, 1), row.modelId);
         EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 1), row.characterSet);
         EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 1), row.capInternal);
