@@ -85,8 +85,10 @@ LONG CPtrCompactIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& in
     if (!(info.Options & PtrOption::WaitAny)) return OPOS_SUCCESS;
     const std::uint64_t start = nowMs();
     const DWORD limit = SendLimitMs(length, m_sendLimitMinMs);
+    // The looks come at the same moments as before, but a report ends the pause before a look.
+    const auto reports = {m_sendDone.get(), m_sendFailed.get(), m_bufferCleared.get(), m_powerOff.get()};
     while (nowMs() - start < limit) {
-        Pause(20);
+        PauseForReport(20, reports);
         if (info.Options & PtrOption::CheckError) {
             const LONG r = StateCheckError(ext);
             if (r != OPOS_SUCCESS) return r;
@@ -110,7 +112,7 @@ LONG CPtrCompactIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& in
                 if (r != OPOS_SUCCESS) return ConditionResult(r, ext, info);
             }
         }
-        Pause(50);
+        PauseForReport(50, reports);
     }
     return EndOfWait(ext, info);
 }
