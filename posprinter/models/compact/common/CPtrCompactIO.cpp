@@ -87,8 +87,13 @@ LONG CPtrCompactIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& in
     const DWORD limit = SendLimitMs(length, m_sendLimitMinMs);
     // The looks come at the same moments as before, but a report ends the pause before a look.
     const auto reports = {m_sendDone.get(), m_sendFailed.get(), m_bufferCleared.get(), m_powerOff.get()};
+    const auto come = [&] {
+        const bool ours = m_lastSendId == info.OutputId;
+        return (ours && (Polled(m_sendDone.get()) || Polled(m_sendFailed.get()))) ||
+            Polled(m_bufferCleared.get()) || Polled(m_powerOff.get());
+    };
     while (nowMs() - start < limit) {
-        PauseForReport(20, reports);
+        PauseForReport(20, reports, come);
         if (info.Options & PtrOption::CheckError) {
             const LONG r = StateCheckError(ext);
             if (r != OPOS_SUCCESS) return r;
@@ -112,7 +117,7 @@ LONG CPtrCompactIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& in
                 if (r != OPOS_SUCCESS) return ConditionResult(r, ext, info);
             }
         }
-        PauseForReport(50, reports);
+        PauseForReport(50, reports, come);
     }
     return EndOfWait(ext, info);
 }
