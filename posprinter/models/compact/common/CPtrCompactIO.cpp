@@ -85,15 +85,8 @@ LONG CPtrCompactIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& in
     if (!(info.Options & PtrOption::WaitAny)) return OPOS_SUCCESS;
     const std::uint64_t start = nowMs();
     const DWORD limit = SendLimitMs(length, m_sendLimitMinMs);
-    // The looks come at the same moments as before, but a report ends the pause before a look.
-    const auto reports = {m_sendDone.get(), m_sendFailed.get(), m_bufferCleared.get(), m_powerOff.get()};
-    const auto come = [&] {
-        const bool ours = m_lastSendId == info.OutputId;
-        return (ours && (Polled(m_sendDone.get()) || Polled(m_sendFailed.get()))) ||
-            Polled(m_bufferCleared.get()) || Polled(m_powerOff.get());
-    };
     while (nowMs() - start < limit) {
-        PauseForReport(20, reports, come);
+        Pause(20);
         if (info.Options & PtrOption::CheckError) {
             const LONG r = StateCheckError(ext);
             if (r != OPOS_SUCCESS) return r;
@@ -117,7 +110,7 @@ LONG CPtrCompactIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& in
                 if (r != OPOS_SUCCESS) return ConditionResult(r, ext, info);
             }
         }
-        PauseForReport(50, reports, come);
+        Pause(50);
     }
     return EndOfWait(ext, info);
 }

@@ -157,16 +157,6 @@ TEST_F(C472PortTest, TheWaitForCompletionHasItsLimitsAndTheProcessingDeadline)
          0,
          1000,
          "processing, then completed: done"},
-        // The wait's pauses end when the report comes: the clock does not move to its first look.
-        {/* 5 */ __LINE__,
-         100,
-         {0},
-         false,
-         OPOS_SUCCESS,
-         0,
-         0,
-         20,
-         "completed at once: done before the first look's 20 ms"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
