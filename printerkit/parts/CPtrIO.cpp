@@ -94,16 +94,14 @@ void CPtrIO::Pause(DWORD ms)
                                 m_mainThread, FALSE, FALSE);
 }
 
-void CPtrIO::PauseForReport(DWORD ms, std::initializer_list<HANDLE> reports, const std::function<bool()>& come)
+void CPtrIO::PauseForReport(DWORD ms, std::initializer_list<HANDLE> reports)
 {
     // A report already standing (another send's, say) would end every wait at once: only those
-    // still to come end this one early. One that stood before them is looked at after they are
-    // known, so that a report coming between the two is not missed.
+    // still to come end this one early.
     HANDLE pending[8];
     DWORD n = 0;
     for (HANDLE h : reports)
         if (n < std::size(pending) && !Polled(h)) pending[n++] = h;
-    if (come && come()) return;
     CPtrMisc::WaitAnyWithMessages(pending, n, ms, static_cast<UINT>(m_pumpFirst), static_cast<UINT>(m_pumpLast),
                                   m_pumpDrop, m_mainThread, FALSE, FALSE);
 }
@@ -521,13 +519,8 @@ LONG CPtrIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
     const DWORD start = GetTickCount();
     // The looks come at the same moments as before, but a report ends the pause before a look.
     const auto reports = {m_sendDone.get(), m_sendFailed.get(), m_bufferCleared.get(), m_powerOff.get()};
-    const auto come = [&] {
-        const bool ours = m_lastSendId == info.OutputId;
-        return (ours && (Polled(m_sendDone.get()) || Polled(m_sendFailed.get()))) ||
-            Polled(m_bufferCleared.get()) || Polled(m_powerOff.get());
-    };
     while (GetTickCount() - start < limit) {
-        PauseForReport(20, reports, come);
+        PauseForReport(20, reports);
         if (info.Options & PtrOption::CheckError) {
             const LONG r = StateCheckError(ext);
             if (r != OPOS_SUCCESS) return r;
@@ -539,7 +532,7 @@ LONG CPtrIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
             *ext = 0;
             return OPOS_E_NOHARDWARE;
         }
-        PauseForReport(50, reports, come);
+        PauseForReport(50, reports);
     }
     Pause(500);
     if (info.Options & PtrOption::CheckError) {
@@ -578,9 +571,7 @@ LONG CPtrIO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
     const DWORD start = GetTickCount();
     int busy = 0;
     while (GetTickCount() - start < limit) {
-        PauseForReport(50, {m_completion.get(), m_powerOff.get(), m_bufferCleared.get()}, [&] {
-            return Polled(m_completion.get()) || Polled(m_powerOff.get()) || Polled(m_bufferCleared.get());
-        });
+        PauseForReport(50, {m_completion.get(), m_powerOff.get(), m_bufferCleared.get()});
         if (WaitForSingleObject(m_completion.get(), 100) == WAIT_OBJECT_0) {
             *ext = 0;
             return OPOS_SUCCESS;

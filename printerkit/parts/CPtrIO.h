@@ -19,7 +19,6 @@
 #include "printerkit/parts/PartHolders.h"
 
 #include <atomic>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -133,9 +132,8 @@ protected:
     bool LinePendingAfter(const PTR_DATA_INFO& info);
     // Sleeps on the platform clock, pumping the application's messages when SetMessagePump asked.
     void Pause(DWORD ms);
-    // A pause of up to ms that the first of reports still to come ends; none at all when `come`
-    // (looked at once the reports still to come are known) says the awaited report is there.
-    void PauseForReport(DWORD ms, std::initializer_list<HANDLE> reports, const std::function<bool()>& come = {});
+    // A pause of up to ms that the first of reports still to come ends.
+    void PauseForReport(DWORD ms, std::initializer_list<HANDLE> reports);
     LONG Property(LONG id, LONG station = -1) const;
     void SetProperty(LONG id, LONG value, LONG station = -1);
     // An option value, -1 when not set.
