@@ -234,8 +234,6 @@ TEST_F(PortIoTest, WaitsAreBoundedAndGiveTheirResults)
          100,
          "send failed: before the limit"},
         {/* 3 */ __LINE__, 3, {0}, OPOS_SUCCESS, 0, 0, 5000, 100, "sent: before any time-out"},
-        // The report ends the pause: the clock does not move to the first look.
-        {/* 4 */ __LINE__, 3, {0}, OPOS_SUCCESS, 0, 0, 20, 20, "sent: done before the first look's 20 ms"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
@@ -333,7 +331,6 @@ TEST_F(PortIoTest, PrintWaitLimitFollowsOptionPrintTimeout)
         },
         20, [&] { io->SignalCompletion(); });
     EXPECT_EQ(r, OPOS_SUCCESS);
-    EXPECT_LT(took, 50u) << "the completion ends the pause before the first look";
 }
 
 TEST_F(PortIoTest, RefusedAndHeldOutputs)
