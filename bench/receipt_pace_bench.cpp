@@ -1,0 +1,451 @@
+// Receipts at the printer's pace: 200 two-line receipts through PrintNormal on a claimed QV-C47II,
+// through the service object that the control object creates by the component runtime, with
+// OptionSendSync 0 and 1 and in the asynchronous mode, beside the same bytes written straight to
+// the simulated printer's port in the same run (goal: each within 2 times that); and a second claim
+// beside its exchange with the printer replayed straight (goal: within 3 times that).
+//
+// The printer is devsim in process, served on loopback. The bytes of the straight runs are the
+// service's own: a relay between the service and the printer records the conversation of one
+// receipt and of one claim (what went to the printer, then how many bytes came back before the
+// next write), and the straight runs replay it on a connection of their own, waiting for each
+// answer as the service did.
+#include "outside/devsim/Printer.h"
+#include "outside/devsim/TcpServer.h"
+#include "platform/base/Path.h"
+#include "platform/base/Process.h"
+#include "platform/base/Strings.h"
+#include "platform/com/Runtime.h"
+#include "platform/opos/OposConstants.h"
+#include "platform/opos/OposControl.h"
+#include "platform/registry/Registry.h"
+#include "platform/testing/PlatformTesting.h"
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace plat::opos;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kReceipts = 200;
+constexpr LONG kAsyncMode = 8001;
+const std::u16string kReceipt = u"Receipt line 1\nTOTAL 12.34\n";
+const std::string kBin = POS_BIN_DIR;
+
+// One step of a conversation: bytes to the printer, then the number of bytes that came back before
+// the host wrote again.
+struct Step {
+    std::string out;
+    size_t back = 0;
+};
+using Conversation = std::vector<Step>;
+
+int connectLoopback(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return fd;
+}
+
+// A loopback relay in front of the printer's port that records what passes, one connection at a
+// time.
+class Relay {
+public:
+    explicit Relay(int printerPort) : m_printerPort(printerPort)
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int one = 1;
+        ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(m_listen, 4) != 0) return;
+        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
+        m_port = ntohs(a.sin_port);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~Relay()
+    {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+        ::close(m_listen);
+    }
+    int port() const { return m_port; }
+    // Starts a new record; what passed before is dropped.
+    void mark()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_record.clear();
+    }
+    Conversation record()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_record;
+    }
+
+private:
+    void run()
+    {
+        while (!m_stop) {
+            pollfd p{m_listen, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            const int host = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (host < 0) continue;
+            const int one = 1;
+            ::setsockopt(host, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            const int printer = connectLoopback(m_printerPort);
+            if (printer >= 0) relay(host, printer);
+            ::close(host);
+            if (printer >= 0) ::close(printer);
+        }
+    }
+    void relay(int host, int printer)
+    {
+        char buf[65536];
+        while (!m_stop) {
+            pollfd p[2] = {{host, POLLIN, 0}, {printer, POLLIN, 0}};
+            if (::poll(p, 2, 50) <= 0) continue;
+            if (p[0].revents) {
+                const ssize_t n = ::read(host, buf, sizeof buf);
+                if (n <= 0 || ::write(printer, buf, static_cast<size_t>(n)) != n) return;
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_record.empty() || m_record.back().back != 0) m_record.push_back({});
+                m_record.back().out.append(buf, static_cast<size_t>(n));
+            }
+            if (p[1].revents) {
+                const ssize_t n = ::read(printer, buf, sizeof buf);
+                if (n <= 0 || ::write(host, buf, static_cast<size_t>(n)) != n) return;
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_record.empty()) m_record.push_back({});
+                m_record.back().back += static_cast<size_t>(n);
+            }
+        }
+    }
+
+    int m_printerPort;
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    Conversation m_record;
+    std::thread m_thread;
+};
+
+// Plays a recorded conversation on `fd`: each step's bytes, then its answer read whole (bounded
+// by 5 s a step); whether every answer came.
+bool replay(int fd, const Conversation& c)
+{
+    char buf[4096];
+    for (const Step& s : c) {
+        if (!s.out.empty() && ::write(fd, s.out.data(), s.out.size()) != static_cast<ssize_t>(s.out.size()))
+            return false;
+        for (size_t got = 0; got < s.back;) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 5000) <= 0) return false;
+            const ssize_t n = ::read(fd, buf, std::min(sizeof buf, s.back - got));
+            if (n <= 0) return false;
+            got += static_cast<size_t>(n);
+        }
+    }
+    return true;
+}
+
+// The installation: a machine root, the production module registered with regsvr, logical
+// devices imported with reg (straight on the printer's port, and through the relay, for
+// OptionSendSync 0 and 1), the QV-C47II served on loopback.
+struct Installation {
+    plat::testing::MachineRoot root{"receipt-pace-bench"};
+    std::unique_ptr<devsim::Printer> printer;
+    std::unique_ptr<devsim::TcpServer> server;
+    std::unique_ptr<Relay> relay;
+    std::string error;
+
+    Installation()
+    {
+        devsim::Options o;
+        o.keepPages = 1;
+        o.modelsFolder = kBin + "/devsim-models";
+        const auto model = devsim::Printer::findModel("QV-C47II", o.modelsFolder);
+        printer = devsim::Printer::create(model.value_or("QV-C47II"), o, &error);
+        if (!printer) return;
+        server = devsim::TcpServer::start(*printer, "127.0.0.1", 0, &error);
+        if (!server) return;
+        relay = std::make_unique<Relay>(server->port());
+        std::string out;
+        if (plat::runProcess(kBin + "/regsvr", {kBin + "/PrinterServiceA.so"}, 20000, &out) !=
+            std::optional<DWORD>(0)) {
+            error = "regsvr: " + out;
+            return;
+        }
+        std::string reg = "Windows Registry Editor Version 5.00\r\n\r\n"
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n";
+        for (int sync = 0; sync <= 1; ++sync)
+            for (const auto& [name, port] : {std::pair<const char*, int>{"Direct", server->port()},
+                                             std::pair<const char*, int>{"Relayed", relay->port()}})
+                reg += plat::format(
+                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s%d]\r\n"
+                    "@=\"SOTALVO.POSPrinter.140\"\r\n"
+                    "\"DeviceName\"=\"QV-C47II\"\r\n"
+                    "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
+                    "\"InternalVersion\"=dword:001e8480\r\n"
+                    "\"OptionSendSync\"=dword:%08x\r\n\r\n",
+                    name, sync, port, sync);
+        const std::string file = root.at("devices.reg");
+        if (!plat::writeFileAtomic(file, reg) ||
+            plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out) != std::optional<DWORD>(0)) {
+            error = "reg import: " + out;
+            return;
+        }
+        plat::resetRegistry();
+        CoInitialize(nullptr);
+        // The first claim writes the printer's setting record and waits for its restart; the
+        // runs measure the claims after it.
+        ControlObject c;
+        if (c.open(u"POSPrinter", u"Direct0") != OPOS_SUCCESS || c.claim(120000) != OPOS_SUCCESS) {
+            error = "first claim failed";
+            return;
+        }
+        c.release();
+        c.close();
+    }
+    ~Installation()
+    {
+        relay.reset();
+        server.reset();
+        printer.reset();
+    }
+    static Installation& get()
+    {
+        static Installation i;
+        return i;
+    }
+};
+
+// An open, claimed and enabled device; completions counted when the handler is set.
+struct Claimed {
+    ControlObject c;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int completions = 0;
+    bool ok = false;
+
+    explicit Claimed(const std::u16string& name)
+    {
+        c.setEventHandler([this](const OposEvent& e) {
+            if (e.kind != OposEvent::Kind::OutputComplete) return;
+            std::lock_guard<std::mutex> lock(mutex);
+            ++completions;
+            changed.notify_all();
+        });
+        ok = c.open(u"POSPrinter", name) == OPOS_SUCCESS && c.claim(20000) == OPOS_SUCCESS &&
+             c.setDeviceEnabled(true) == OPOS_SUCCESS;
+    }
+    ~Claimed()
+    {
+        c.setDeviceEnabled(false);
+        c.release();
+        c.close();
+    }
+    LONG printNormal()
+    {
+        const plat::com::CallArg args[] = {2, kReceipt.c_str()};
+        plat::com::Variant r;
+        if (FAILED(c.call(u"PrintNormal", args, &r))) return OPOS_E_FAILURE;
+        return r.asLong();
+    }
+    // Waits (bounded) until `n` completions came.
+    bool waitCompletions(int n)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(60), [&] { return completions >= n; });
+    }
+};
+
+double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+bool ready(benchmark::State& state)
+{
+    Installation& i = Installation::get();
+    if (!i.error.empty()) state.SkipWithError(i.error.c_str());
+    return i.error.empty();
+}
+
+// One receipt's conversation as the service holds it with OptionSendSync `sync`.
+const Conversation& receiptConversation(int sync)
+{
+    static Conversation recorded[2];
+    Conversation& c = recorded[sync];
+    if (c.empty()) {
+        Installation& i = Installation::get();
+        Claimed d(plat::toUtf16(plat::format("Relayed%d", sync)));
+        if (d.ok && d.printNormal() == OPOS_SUCCESS) {   // the first one after a claim
+            i.relay->mark();
+            if (d.printNormal() == OPOS_SUCCESS) c = i.relay->record();
+        }
+    }
+    return c;
+}
+
+// A claim's conversation, a second claim.
+const Conversation& claimConversation()
+{
+    static Conversation c;
+    if (c.empty()) {
+        Installation& i = Installation::get();
+        ControlObject d;
+        if (d.open(u"POSPrinter", u"Relayed0") == OPOS_SUCCESS) {
+            i.relay->mark();
+            if (d.claim(20000) == OPOS_SUCCESS) c = i.relay->record();
+            d.release();
+            d.close();
+        }
+    }
+    return c;
+}
+
+void perReceipt(benchmark::State& state, double total, int64_t runs)
+{
+    state.counters["ms_per_receipt"] = total * 1000.0 / static_cast<double>(runs * kReceipts);
+    state.counters["receipts_per_s"] = static_cast<double>(runs * kReceipts) / total;
+}
+
+void BM_ReceiptsThroughTheService(benchmark::State& state)
+{
+    if (!ready(state)) return;
+    const int sync = static_cast<int>(state.range(0));
+    Claimed d(plat::toUtf16(plat::format("Direct%d", sync)));
+    if (!d.ok) return state.SkipWithError("claim failed");
+    double total = 0;
+    for (auto _ : state) {
+        const auto t = Clock::now();
+        for (int n = 0; n < kReceipts; ++n)
+            if (d.printNormal() != OPOS_SUCCESS) return state.SkipWithError("PrintNormal failed");
+        const double s = seconds(t);
+        state.SetIterationTime(s);
+        total += s;
+    }
+    perReceipt(state, total, state.iterations());
+}
+
+void BM_ReceiptsAsynchronous(benchmark::State& state)
+{
+    if (!ready(state)) return;
+    Claimed d(u"Direct0");
+    if (!d.ok) return state.SkipWithError("claim failed");
+    d.c.setPropertyNumber(kAsyncMode, 1);
+    if (d.c.resultCode() != OPOS_SUCCESS) return state.SkipWithError("AsyncMode refused");
+    double total = 0;
+    int queued = 0;
+    for (auto _ : state) {
+        const auto t = Clock::now();
+        for (int n = 0; n < kReceipts; ++n, ++queued)
+            if (d.printNormal() != OPOS_SUCCESS) return state.SkipWithError("PrintNormal failed");
+        if (!d.waitCompletions(queued)) return state.SkipWithError("the completions did not come");
+        const double s = seconds(t);
+        state.SetIterationTime(s);
+        total += s;
+    }
+    perReceipt(state, total, state.iterations());
+}
+
+void BM_ReceiptsStraightToThePort(benchmark::State& state)
+{
+    if (!ready(state)) return;
+    const Conversation& receipt = receiptConversation(static_cast<int>(state.range(0)));
+    if (receipt.empty()) return state.SkipWithError("no receipt recorded");
+    const int fd = connectLoopback(Installation::get().server->port());
+    if (fd < 0) return state.SkipWithError("no connection");
+    size_t bytes = 0, answers = 0;
+    for (const Step& s : receipt) {
+        bytes += s.out.size();
+        answers += s.back != 0;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        const auto t = Clock::now();
+        for (int n = 0; n < kReceipts; ++n)
+            if (!replay(fd, receipt)) {
+                ::close(fd);
+                return state.SkipWithError("the printer did not answer");
+            }
+        const double s = seconds(t);
+        state.SetIterationTime(s);
+        total += s;
+    }
+    ::close(fd);
+    perReceipt(state, total, state.iterations());
+    state.counters["bytes_per_receipt"] = static_cast<double>(bytes);
+    state.counters["answers_per_receipt"] = static_cast<double>(answers);
+}
+
+void BM_SecondClaim(benchmark::State& state)
+{
+    if (!ready(state)) return;
+    ControlObject d;
+    if (d.open(u"POSPrinter", u"Direct0") != OPOS_SUCCESS) return state.SkipWithError("open failed");
+    for (auto _ : state) {
+        const auto t = Clock::now();
+        if (d.claim(20000) != OPOS_SUCCESS) return state.SkipWithError("claim failed");
+        state.SetIterationTime(seconds(t));
+        d.release();
+    }
+    d.close();
+}
+
+void BM_ClaimExchangeStraight(benchmark::State& state)
+{
+    if (!ready(state)) return;
+    const Conversation& claim = claimConversation();
+    if (claim.empty()) return state.SkipWithError("no claim recorded");
+    size_t bytes = 0;
+    for (const Step& s : claim) bytes += s.out.size();
+    for (auto _ : state) {
+        const auto t = Clock::now();
+        const int fd = connectLoopback(Installation::get().server->port());
+        const bool answered = fd >= 0 && replay(fd, claim);
+        state.SetIterationTime(seconds(t));
+        if (fd >= 0) ::close(fd);
+        if (!answered) return state.SkipWithError("the printer did not answer");
+    }
+    state.counters["requests"] = static_cast<double>(claim.size());
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+}   // namespace
+
+BENCHMARK(BM_ReceiptsStraightToThePort)->ArgName("OptionSendSync")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceiptsThroughTheService)->ArgName("OptionSendSync")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceiptsAsynchronous)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClaimExchangeStraight)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SecondClaim)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
