@@ -143,10 +143,11 @@ TEST_F(PrintEndToEnd, PaperOutWhilePrintingAsynchronously)
     std::vector<std::string> lines;
     ::testing::AssertionResult ran = ::testing::AssertionFailure();
     std::thread app([&] {
-        // The print once the paper-out report came; its error event (the third) ends the wait.
+        // The print once the paper-out report came; its error event ends the wait (the enable's
+        // own reports may have come before, or not).
         ran = oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "set", "AsyncMode", "1",
                        "error-response", "12", "wait-status", "120000", "24", "call", "PrintNormal", "2",
-                       "s:Item\\n", "wait-events", "120000", "3", "get", "ErrorString", "release", "close"},
+                       "s:Item\\n", "wait-events", "120000", "+1", "get", "ErrorString", "release", "close"},
                       lines);
     });
     // Once the printer is set up, its paper runs out.

@@ -7,6 +7,7 @@
 //   claim TIMEOUT          enable          disable          release          close
 //   call METHOD ARG...     get PROPERTY    set PROPERTY VALUE
 //   wait-events MS [N]     waits MS milliseconds, or until N events have arrived since the open
+//                          (+N: N more than have arrived so far)
 //   wait-status MS S...    waits at most MS milliseconds until a status update with one of the
 //                          values S has arrived since the open
 //   error-response N       the response SOError hands back from now on (11 retry, 12 clear, 13 continue)
@@ -475,8 +476,13 @@ void runActions(ControlObject& control, const std::string& category, const std::
             parseLong(args[i + 1], n);
             i += 2;
             LONG more = -1;
-            if (i < args.size() && parseLong(args[i], more)) ++i;
+            bool relative = false;
+            if (i < args.size() && parseLong(args[i], more)) {
+                relative = args[i].starts_with('+');
+                ++i;
+            }
             size_t want = more >= 0 ? static_cast<size_t>(more) : static_cast<size_t>(-1);
+            if (relative) want += control.eventCount();
             say(plat::format("wait-events events=%zu", control.waitForEvents(want, static_cast<DWORD>(n))));
         } else if (a == "wait-status") {
             runWaitStatus(control, args, i);
