@@ -296,7 +296,7 @@ TEST_F(Service, CascadePicksTheFamilyCreator)
         EXPECT_EQ(so->Close(), 0);
         EXPECT_EQ(so->control(), nullptr);
     }
-    for (const char* name : {"QV-Y4333", "qv-c943m", "QV-C94", ""})
+    for (const char* name : {"QV-Y4333", "qv-c943m", "unlisted", ""})
         EXPECT_EQ(SelectFamilyCreator(name), "") << name;
 }
 

@@ -17,9 +17,9 @@ struct Row {
     int id;
 };
 const Row kRows[] = {
-    {{"AB-12X", "AB-12Y"}, 0},
-    {{"AB-12"}, 1},
-    {{"AB-12X"}, 2},   // never reached: row 0 holds its text
+    {{"NameX", "NameY"}, 0},
+    {{"Name"}, 1},
+    {{"NameX"}, 2},   // never reached: row 0 holds its text
     {{"CD"}, 3},
 };
 
@@ -28,8 +28,8 @@ struct WideEntry {
     int id;
 };
 const WideEntry kWideEntries[] = {
-    {{u"AB-12", u"AB-12P"}, 0},
-    {{u"AB-12M"}, 1},
+    {{u"Name", u"NameP"}, 0},
+    {{u"NameM"}, 1},
     {{}, 2},
 };
 
@@ -40,8 +40,8 @@ TEST(FamilyLookup, FirstRowContaining)
         int id;   // -1: no row
     };
     const Case cases[] = {
-        /* 0 */ {"AB-12X", 0},   /* 1 */ {"xxAB-12Yyy", 0}, /* 2 */ {"AB-12", 1},  /* 3 */ {"AB-12Z", 1},
-        /* 4 */ {"ab-12X", -1},  /* 5 */ {"AB-1", -1},      /* 6 */ {"", -1},      /* 7 */ {"AB-CD", 3},
+        /* 0 */ {"NameX", 0},   /* 1 */ {"xxNameYyy", 0}, /* 2 */ {"Name", 1},  /* 3 */ {"NameZ", 1},
+        /* 4 */ {"nameX", -1},  /* 5 */ {"Nam", -1},      /* 6 */ {"", -1},      /* 7 */ {"AB-CD", 3},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Row* row = printerkit::FirstRowContaining<Row>(kRows, &Row::texts, std::string_view(cases[i].name));
@@ -49,7 +49,7 @@ TEST(FamilyLookup, FirstRowContaining)
     }
     // The wide form, as the first service's rows are written.
     const WideEntry* wide =
-        printerkit::FirstRowContaining<WideEntry>(kWideEntries, &WideEntry::names, std::u16string_view(u"xAB-12Mx"));
+        printerkit::FirstRowContaining<WideEntry>(kWideEntries, &WideEntry::names, std::u16string_view(u"xNameMx"));
     ASSERT_NE(wide, nullptr);
     EXPECT_EQ(wide->id, 0);
 }
@@ -61,15 +61,15 @@ TEST(FamilyLookup, EntryListingName)
         int id;
     };
     const Case cases[] = {
-        /* 0 */ {u"AB-12", 0},  /* 1 */ {u"ab-12p", 0}, /* 2 */ {u"Ab-12m", 1},
-        /* 3 */ {u"AB-12MX", -1}, /* 4 */ {u"AB-1", -1}, /* 5 */ {u"", -1},
+        /* 0 */ {u"Name", 0},  /* 1 */ {u"namep", 0}, /* 2 */ {u"NAMEm", 1},
+        /* 3 */ {u"NameMX", -1}, /* 4 */ {u"Nam", -1}, /* 5 */ {u"", -1},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const WideEntry* e = printerkit::EntryListingName(std::span<const WideEntry>(kWideEntries), &WideEntry::names,
                                                           std::u16string_view(cases[i].name));
         EXPECT_EQ(e ? e->id : -1, cases[i].id) << "case " << i;
     }
-    const Row* row = printerkit::EntryListingName(std::span<const Row>(kRows), &Row::texts, std::string_view("ab-12y"));
+    const Row* row = printerkit::EntryListingName(std::span<const Row>(kRows), &Row::texts, std::string_view("namey"));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->id, 0);
 }
