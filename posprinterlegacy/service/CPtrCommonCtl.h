@@ -6,7 +6,7 @@
 // and the operations that need the printer 106 with 10006.
 #pragma once
 
-#include "outside/ServiceBaseL/include/SoBase.h"
+#include "posprinterlegacy/devcore/CoreL.h"
 #include "platform/base/Types.h"
 
 #include <string>

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include "posshared/PrinterServiceMethods.inl"
 
 namespace posprinterlegacy {
 
@@ -22,67 +23,22 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kMustBeReady = CSoBase::kMustBeOpen | CSoBase::kMustBeClaimed | CSoBase::kMustBeEnabled;
+using Methods = posshared::PrinterServiceMethods<CReDovCtl>;
+static_assert(CSoBase::kMustBeOpen == Methods::kCheckOpen &&
+              CSoBase::kMustBeClaimed == Methods::kCheckClaimed &&
+              CSoBase::kMustBeEnabled == Methods::kCheckEnabled);
 constexpr LONG kCommunicationErrorCount = 0x20001, kFormInsertionCount = 0x20003, kPaperCutCount = 0x20009;
 // The port claim refused the time-out argument.
 constexpr LONG kBadTimeout = badArgument(1);
 
-enum Row : DISPID {
-    kClearOutputRow = posshared::kFirstOwnDispatchId,
-    kPrintNormalRow,
-    kPrintTwoNormalRow,
-    kPrintImmediateRow,
-    kBeginInsertionRow,
-    kEndInsertionRow,
-    kBeginRemovalRow,
-    kEndRemovalRow,
-    kCutPaperRow,
-    kRotatePrintRow,
-    kPrintBarCodeRow,
-    kPrintBitmapRow,
-    kTransactionPrintRow,
-    kValidateDataRow,
-    kSetBitmapRow,
-    kSetLogoRow,
-    kGetOpenResultRow,
-    kMarkFeedRow,
-    kChangePrintSideRow,
-    kReleaseDeviceRow,
-    kClaimDeviceRow,
-    kCloseServiceRow,
-    kStatisticsRows,
-    kClearPrintAreaRow = kStatisticsRows + posshared::kStatisticsDispatchRows,
-    kPageModePrintRow,
-    kPrintMemoryBitmapRow,
-};
+// The rows the service object names itself.
+constexpr DISPID kReleaseDeviceRow = posshared::printerRowId(posshared::PrinterRow::ReleaseDevice),
+                 kClaimDeviceRow = posshared::printerRowId(posshared::PrinterRow::ClaimDevice),
+                 kCloseServiceRow = posshared::printerRowId(posshared::PrinterRow::CloseService),
+                 kPrintMemoryBitmapRow = posshared::printerRowId(posshared::PrinterRow::PrintMemoryBitmap);
 
 constexpr auto kTable = posshared::serviceDispatchTable<CReDovCtl>(
-    POS_DISP_FUNCTION(CReDovCtl, ClearOutput, kClearOutputRow),
-    POS_DISP_FUNCTION(CReDovCtl, PrintNormal, kPrintNormalRow),
-    POS_DISP_FUNCTION(CReDovCtl, PrintTwoNormal, kPrintTwoNormalRow),
-    POS_DISP_FUNCTION(CReDovCtl, PrintImmediate, kPrintImmediateRow),
-    POS_DISP_FUNCTION(CReDovCtl, BeginInsertion, kBeginInsertionRow),
-    POS_DISP_FUNCTION(CReDovCtl, EndInsertion, kEndInsertionRow),
-    POS_DISP_FUNCTION(CReDovCtl, BeginRemoval, kBeginRemovalRow),
-    POS_DISP_FUNCTION(CReDovCtl, EndRemoval, kEndRemovalRow),
-    POS_DISP_FUNCTION(CReDovCtl, CutPaper, kCutPaperRow),
-    POS_DISP_FUNCTION(CReDovCtl, RotatePrint, kRotatePrintRow),
-    POS_DISP_FUNCTION(CReDovCtl, PrintBarCode, kPrintBarCodeRow),
-    POS_DISP_FUNCTION(CReDovCtl, PrintBitmap, kPrintBitmapRow),
-    POS_DISP_FUNCTION(CReDovCtl, TransactionPrint, kTransactionPrintRow),
-    POS_DISP_FUNCTION(CReDovCtl, ValidateData, kValidateDataRow),
-    POS_DISP_FUNCTION(CReDovCtl, SetBitmap, kSetBitmapRow),
-    POS_DISP_FUNCTION(CReDovCtl, SetLogo, kSetLogoRow),
-    POS_DISP_FUNCTION(CReDovCtl, GetOpenResult, kGetOpenResultRow),
-    POS_DISP_FUNCTION(CReDovCtl, MarkFeed, kMarkFeedRow),
-    POS_DISP_FUNCTION(CReDovCtl, ChangePrintSide, kChangePrintSideRow),
-    POS_DISP_FUNCTION(CReDovCtl, ReleaseDevice, kReleaseDeviceRow),
-    POS_DISP_FUNCTION(CReDovCtl, ClaimDevice, kClaimDeviceRow),
-    POS_DISP_FUNCTION(CReDovCtl, CloseService, kCloseServiceRow),
-    posshared::statisticsDispatchRows<CReDovCtl>(kStatisticsRows),
-    POS_DISP_FUNCTION(CReDovCtl, ClearPrintArea, kClearPrintAreaRow),
-    POS_DISP_FUNCTION(CReDovCtl, PageModePrint, kPageModePrintRow),
-    POS_DISP_FUNCTION(CReDovCtl, PrintMemoryBitmap, kPrintMemoryBitmapRow));
+    posshared::printerDispatchRows<CReDovCtl>(posshared::kOpenServiceRow));
 static_assert(kTable.size() == 41 && posshared::idsByPosition(kTable));
 
 const plat::com::DispatchEntry& row(DISPID id) { return kTable[static_cast<size_t>(id) - 1]; }
@@ -282,7 +238,8 @@ LONG CReDovCtl::giveUp(LONG ext)
 LONG CReDovCtl::initFailure(LONG ext)
 {
     LONG code = 0;
-    if (m_control->GetRealtimeStatus(&code) != 0 && code != OPOS_EX_OUTPUT_INCOMPLETE && code != OPOS_EX_NOT_READY)
+    if (m_control->GetRealtimeStatus(&code) != 0 && code != OPOS_EX_OUTPUT_INCOMPLETE &&
+        code != OPOS_EX_NOT_READY)
         ext = code;
     LONG ignored = 0;
     m_control->Release(&ignored);
@@ -477,185 +434,12 @@ LONG CReDovCtl::SOStatusUpdate(LONG status)
     return CSoBase::SOStatusUpdate(status);
 }
 
-// The methods that follow the common wrapper.
-LONG CReDovCtl::CheckHealth(LONG level)
+void CReDovCtl::counted(posshared::PrinterRow row)
 {
-    return wrapped(
-        posshared::kCheckHealthRow, kMustBeReady, [&](LONG* e) { return m_control->CheckHealth(level, e); },
-        level);
-}
-LONG CReDovCtl::DirectIO(LONG command, LONG* data, BSTR* text)
-{
-    return wrapped(
-        posshared::kDirectIORow, kMustBeOpen,
-        [&](LONG* e) { return m_control->DirectIO(command, data, text, e); }, command, data, text);
-}
-LONG CReDovCtl::ClearOutput()
-{
-    return wrapped(kClearOutputRow, kMustBeOpen | kMustBeClaimed,
-                   [&](LONG* e) { return m_control->ClearOutput(e); });
-}
-LONG CReDovCtl::PrintNormal(LONG station, const std::string& data)
-{
-    return wrapped(
-        kPrintNormalRow, kMustBeReady, [&](LONG* e) { return m_control->PrintNormal(station, data, e); },
-        station, data);
-}
-LONG CReDovCtl::PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2)
-{
-    return wrapped(
-        kPrintTwoNormalRow, kMustBeReady,
-        [&](LONG* e) { return m_control->PrintTwoNormal(stations, data1, data2, e); }, stations, data1,
-        data2);
-}
-LONG CReDovCtl::PrintImmediate(LONG station, const std::string& data)
-{
-    return wrapped(
-        kPrintImmediateRow, kMustBeReady,
-        [&](LONG* e) { return m_control->PrintImmediate(station, data, e); }, station, data);
-}
-LONG CReDovCtl::BeginInsertion(LONG timeout)
-{
-    return wrapped(
-        kBeginInsertionRow, kMustBeReady, [&](LONG* e) { return m_control->BeginInsertion(timeout, e); },
-        timeout);
-}
-LONG CReDovCtl::EndInsertion()
-{
-    return wrapped(kEndInsertionRow, kMustBeReady, [&](LONG* e) {
-        const LONG rc = m_control->EndInsertion(e);
-        if (rc == OPOS_SUCCESS) m_control->CountStatistic(kFormInsertionCount, 1);
-        return rc;
-    });
-}
-LONG CReDovCtl::BeginRemoval(LONG timeout)
-{
-    return wrapped(
-        kBeginRemovalRow, kMustBeReady, [&](LONG* e) { return m_control->BeginRemoval(timeout, e); },
-        timeout);
-}
-LONG CReDovCtl::EndRemoval()
-{
-    return wrapped(kEndRemovalRow, kMustBeReady, [&](LONG* e) { return m_control->EndRemoval(e); });
-}
-LONG CReDovCtl::CutPaper(LONG percentage)
-{
-    return wrapped(
-        kCutPaperRow, kMustBeReady,
-        [&](LONG* e) {
-            const LONG rc = m_control->CutPaper(percentage, e);
-            if (rc == OPOS_SUCCESS) m_control->CountStatistic(kPaperCutCount, 1);
-            return rc;
-        },
-        percentage);
-}
-LONG CReDovCtl::RotatePrint(LONG station, LONG rotation)
-{
-    return wrapped(
-        kRotatePrintRow, kMustBeReady, [&](LONG* e) { return m_control->RotatePrint(station, rotation, e); },
-        station, rotation);
-}
-LONG CReDovCtl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
-                             LONG alignment, LONG textPosition)
-{
-    return wrapped(
-        kPrintBarCodeRow, kMustBeReady,
-        [&](LONG* e) {
-            return m_control->PrintBarCode(station, data, symbology, height, width, alignment, textPosition,
-                                           e);
-        },
-        station, data, symbology, height, width, alignment, textPosition);
-}
-LONG CReDovCtl::PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment)
-{
-    return wrapped(
-        kPrintBitmapRow, kMustBeReady,
-        [&](LONG* e) { return m_control->PrintBitmap(station, fileName, width, alignment, e); }, station,
-        fileName, width, alignment);
-}
-LONG CReDovCtl::TransactionPrint(LONG station, LONG control)
-{
-    return wrapped(
-        kTransactionPrintRow, kMustBeReady,
-        [&](LONG* e) { return m_control->TransactionPrint(station, control, e); }, station, control);
-}
-LONG CReDovCtl::ValidateData(LONG station, const std::string& data)
-{
-    return wrapped(
-        kValidateDataRow, kMustBeReady, [&](LONG* e) { return m_control->ValidateData(station, data, e); },
-        station, data);
-}
-LONG CReDovCtl::SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment)
-{
-    return wrapped(
-        kSetBitmapRow, kMustBeReady,
-        [&](LONG* e) { return m_control->SetBitmap(number, station, fileName, width, alignment, e); }, number,
-        station, fileName, width, alignment);
-}
-LONG CReDovCtl::SetLogo(LONG location, const std::string& data)
-{
-    return wrapped(
-        kSetLogoRow, kMustBeReady, [&](LONG* e) { return m_control->SetLogo(location, data, e); }, location,
-        data);
-}
-LONG CReDovCtl::MarkFeed(LONG type)
-{
-    return wrapped(
-        kMarkFeedRow, kMustBeReady, [&](LONG* e) { return m_control->MarkFeed(type, e); }, type);
-}
-LONG CReDovCtl::ChangePrintSide(LONG side)
-{
-    return wrapped(
-        kChangePrintSideRow, kMustBeReady, [&](LONG* e) { return m_control->ChangePrintSide(side, e); },
-        side);
-}
-LONG CReDovCtl::ResetStatistics(const std::string& names)
-{
-    return wrapped(
-        kStatisticsRows + StatisticsRow::ResetStatistics, kMustBeReady,
-        [&](LONG* e) { return m_control->ResetStatistics(names, e); }, names);
-}
-LONG CReDovCtl::RetrieveStatistics(BSTR* buffer)
-{
-    return wrapped(
-        kStatisticsRows + StatisticsRow::RetrieveStatistics, kMustBeReady,
-        [&](LONG* e) { return m_control->RetrieveStatistics(buffer, e); }, buffer);
-}
-LONG CReDovCtl::UpdateStatistics(const std::string& settings)
-{
-    return wrapped(
-        kStatisticsRows + StatisticsRow::UpdateStatistics, kMustBeReady,
-        [&](LONG* e) { return m_control->UpdateStatistics(settings, e); }, settings);
-}
-LONG CReDovCtl::CompareFirmwareVersion(const std::string& fileName, LONG* result)
-{
-    return wrapped(
-        kStatisticsRows + StatisticsRow::CompareFirmwareVersion, kMustBeReady,
-        [&](LONG* e) { return m_control->CompareFirmwareVersion(fileName, result, e); }, fileName, result);
-}
-LONG CReDovCtl::UpdateFirmware(const std::string& fileName)
-{
-    return wrapped(
-        kStatisticsRows + StatisticsRow::UpdateFirmware, kMustBeReady,
-        [&](LONG* e) { return m_control->UpdateFirmware(fileName, e); }, fileName);
-}
-LONG CReDovCtl::ClearPrintArea()
-{
-    return wrapped(kClearPrintAreaRow, kMustBeReady, [&](LONG* e) { return m_control->ClearPrintArea(e); });
-}
-LONG CReDovCtl::PageModePrint(LONG control)
-{
-    return wrapped(
-        kPageModePrintRow, kMustBeReady, [&](LONG* e) { return m_control->PageModePrint(control, e); },
-        control);
-}
-LONG CReDovCtl::PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width,
-                                  LONG alignment)
-{
-    return wrapped(
-        kPrintMemoryBitmapRow, kMustBeReady,
-        [&](LONG* e) { return m_control->PrintMemoryBitmap(station, data, type, width, alignment, e); },
-        station, FormatTraceData(data), type, width, alignment);
+    if (row == posshared::PrinterRow::EndInsertion) m_control->CountStatistic(kFormInsertionCount, 1);
+    if (row == posshared::PrinterRow::CutPaper) m_control->CountStatistic(kPaperCutCount, 1);
 }
 
 }   // namespace posprinterlegacy
+
+template class posshared::PrinterServiceMethods<posprinterlegacy::CReDovCtl>;

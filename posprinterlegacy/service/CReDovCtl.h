@@ -6,9 +6,10 @@
 // Claim adds the claim-time device set-up when the base's convertible mode asks for it.
 #pragma once
 
-#include "outside/ServiceBaseL/include/SoBase.h"
+#include "posprinterlegacy/devcore/CoreL.h"
 #include "platform/base/Sync.h"
 #include "posprinterlegacy/service/FamilySelection.h"
+#include "posshared/PrinterServiceMethods.h"
 #include "posshared/ServiceCall.h"
 
 #include <span>
@@ -19,57 +20,30 @@ namespace posprinterlegacy {
 
 class CPtrCommonCtl;
 
-class CReDovCtl : public CSoBase {
+class CReDovCtl : public CSoBase, public posshared::PrinterServiceMethods<CReDovCtl> {
 public:
     CReDovCtl();
     ~CReDovCtl() override;
 
     // The dispatch table, one row per method; a method's dispatch id is its row number from 1.
     static std::span<const plat::com::DispatchEntry> dispatchMap();
+    // The dispatch id of OpenService, the first row.
+    static constexpr DISPID kFirstRow = posshared::kOpenServiceRow;
 
     LONG OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control);
     LONG Close();
     LONG Claim(LONG timeout);
     // Exposed as "Release"; the C++ name Release is IUnknown's.
     LONG OposRelease();
-    LONG CheckHealth(LONG level);
-    LONG DirectIO(LONG command, LONG* data, BSTR* text);
     LONG GetPropertyNumber(LONG index);
     BSTR GetPropertyString(LONG index);
     void SetPropertyNumber(LONG index, LONG value);
     void SetPropertyString(LONG index, const std::string& value);
     LONG COFreezeEvents(LONG freeze);
-    LONG ClearOutput();
-    LONG PrintNormal(LONG station, const std::string& data);
-    LONG PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2);
-    LONG PrintImmediate(LONG station, const std::string& data);
-    LONG BeginInsertion(LONG timeout);
-    LONG EndInsertion();
-    LONG BeginRemoval(LONG timeout);
-    LONG EndRemoval();
-    LONG CutPaper(LONG percentage);
-    LONG RotatePrint(LONG station, LONG rotation);
-    LONG PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
-                      LONG alignment, LONG textPosition);
-    LONG PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment);
-    LONG TransactionPrint(LONG station, LONG control);
-    LONG ValidateData(LONG station, const std::string& data);
-    LONG SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment);
-    LONG SetLogo(LONG location, const std::string& data);
     LONG GetOpenResult();
-    LONG MarkFeed(LONG type);
-    LONG ChangePrintSide(LONG side);
     LONG ReleaseDevice();
     LONG ClaimDevice(LONG timeout);
     LONG CloseService();
-    LONG ResetStatistics(const std::string& names);
-    LONG RetrieveStatistics(BSTR* buffer);
-    LONG UpdateStatistics(const std::string& settings);
-    LONG CompareFirmwareVersion(const std::string& fileName, LONG* result);
-    LONG UpdateFirmware(const std::string& fileName);
-    LONG ClearPrintArea();
-    LONG PageModePrint(LONG control);
-    LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment);
 
     // The base's event hooks: refused with 106 while the device is disabled.
     LONG SOError(LONG resultCode, LONG extended, LONG locus) override;
@@ -101,6 +75,9 @@ public:
 
 private:
     friend struct posshared::ServiceCall;
+    friend class posshared::PrinterServiceMethods<CReDovCtl>;
+    // What a call of EndInsertion or CutPaper that went through counts.
+    void counted(posshared::PrinterRow row);
     static constexpr posshared::Refusal kRefusal = posshared::Refusal::Untraced;
     plat::CriticalSection& callLock() { return m_lock; }
     CSoTrace* callTracer(const plat::com::DispatchEntry& entry) const;
@@ -128,3 +105,5 @@ private:
 };
 
 }   // namespace posprinterlegacy
+
+extern template class posshared::PrinterServiceMethods<posprinterlegacy::CReDovCtl>;

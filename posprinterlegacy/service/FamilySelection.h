@@ -3,7 +3,7 @@
 // makes the family's control, or answers null for a family this module does not build yet.
 #pragma once
 
-#include "outside/ServiceBaseL/include/SoBase.h"
+#include "posprinterlegacy/devcore/CoreL.h"
 #include "platform/base/Types.h"
 
 #include <span>

@@ -1,0 +1,152 @@
+// The printer methods the three printer service objects share: their dispatch rows and their
+// bodies, each a pass through the service's call wrapper to its printer control.
+//
+//   class CReDovCtl : public CSoBase, public posshared::PrinterServiceMethods<CReDovCtl> { ... };
+//   extern template class posshared::PrinterServiceMethods<CReDovCtl>;   // in the header
+//   #include "posshared/PrinterServiceMethods.inl"                      // in the .cpp
+//   template class posshared::PrinterServiceMethods<CReDovCtl>;
+//
+// The service (Self) gives, to the methods as their friend: kFirstRow (the dispatch id of
+// OpenService, 1 or 0), wrapped(id, flags, op, args...) (its call wrapper; op(LONG* extended) is
+// the control's operation, args are traced), m_control, tracing(), FormatTraceData(data), and
+// counted(row): what a call of EndInsertion or CutPaper that went through counts.
+#pragma once
+
+#include "posshared/DispatchRows.h"
+
+#include <array>
+#include <string>
+
+namespace posshared {
+
+// The printer's rows after the common ones, by their offset from the first (ClearOutput).
+enum class PrinterRow : DISPID {
+    ClearOutput,
+    PrintNormal,
+    PrintTwoNormal,
+    PrintImmediate,
+    BeginInsertion,
+    EndInsertion,
+    BeginRemoval,
+    EndRemoval,
+    CutPaper,
+    RotatePrint,
+    PrintBarCode,
+    PrintBitmap,
+    TransactionPrint,
+    ValidateData,
+    SetBitmap,
+    SetLogo,
+    GetOpenResult,
+    MarkFeed,
+    ChangePrintSide,
+    ReleaseDevice,
+    ClaimDevice,
+    CloseService,
+    Statistics,
+    ClearPrintArea = Statistics + kStatisticsDispatchRows,
+    PageModePrint,
+    PrintMemoryBitmap,
+    // Rows of the services that have them.
+    DrawRuledLine,
+    CheckUnicode,
+};
+// The rows every printer service has: ClearOutput to PrintMemoryBitmap.
+inline constexpr std::size_t kPrinterDispatchRows =
+    static_cast<std::size_t>(PrinterRow::PrintMemoryBitmap) + 1;
+
+// The dispatch id of a row in a table whose OpenService has id first.
+constexpr DISPID printerRowId(PrinterRow row, DISPID first = kOpenServiceRow)
+{
+    return first + static_cast<DISPID>(kCommonDispatchRows) + static_cast<DISPID>(row);
+}
+constexpr DISPID commonRowId(CommonRow row, DISPID first = kOpenServiceRow)
+{
+    return row - kOpenServiceRow + first;
+}
+
+// C's rows ClearOutput to PrintMemoryBitmap, for a table whose OpenService has id first.
+template <typename C>
+constexpr std::array<plat::com::DispatchEntry, kPrinterDispatchRows> printerDispatchRows(DISPID first)
+{
+    const auto id = [first](PrinterRow row) { return printerRowId(row, first); };
+    std::array<plat::com::DispatchEntry, kPrinterDispatchRows> rows{
+        POS_DISP_FUNCTION(C, ClearOutput, id(PrinterRow::ClearOutput)),
+        POS_DISP_FUNCTION(C, PrintNormal, id(PrinterRow::PrintNormal)),
+        POS_DISP_FUNCTION(C, PrintTwoNormal, id(PrinterRow::PrintTwoNormal)),
+        POS_DISP_FUNCTION(C, PrintImmediate, id(PrinterRow::PrintImmediate)),
+        POS_DISP_FUNCTION(C, BeginInsertion, id(PrinterRow::BeginInsertion)),
+        POS_DISP_FUNCTION(C, EndInsertion, id(PrinterRow::EndInsertion)),
+        POS_DISP_FUNCTION(C, BeginRemoval, id(PrinterRow::BeginRemoval)),
+        POS_DISP_FUNCTION(C, EndRemoval, id(PrinterRow::EndRemoval)),
+        POS_DISP_FUNCTION(C, CutPaper, id(PrinterRow::CutPaper)),
+        POS_DISP_FUNCTION(C, RotatePrint, id(PrinterRow::RotatePrint)),
+        POS_DISP_FUNCTION(C, PrintBarCode, id(PrinterRow::PrintBarCode)),
+        POS_DISP_FUNCTION(C, PrintBitmap, id(PrinterRow::PrintBitmap)),
+        POS_DISP_FUNCTION(C, TransactionPrint, id(PrinterRow::TransactionPrint)),
+        POS_DISP_FUNCTION(C, ValidateData, id(PrinterRow::ValidateData)),
+        POS_DISP_FUNCTION(C, SetBitmap, id(PrinterRow::SetBitmap)),
+        POS_DISP_FUNCTION(C, SetLogo, id(PrinterRow::SetLogo)),
+        POS_DISP_FUNCTION(C, GetOpenResult, id(PrinterRow::GetOpenResult)),
+        POS_DISP_FUNCTION(C, MarkFeed, id(PrinterRow::MarkFeed)),
+        POS_DISP_FUNCTION(C, ChangePrintSide, id(PrinterRow::ChangePrintSide)),
+        POS_DISP_FUNCTION(C, ReleaseDevice, id(PrinterRow::ReleaseDevice)),
+        POS_DISP_FUNCTION(C, ClaimDevice, id(PrinterRow::ClaimDevice)),
+        POS_DISP_FUNCTION(C, CloseService, id(PrinterRow::CloseService)),
+    };
+    const auto statistics = statisticsDispatchRows<C>(id(PrinterRow::Statistics));
+    std::size_t at = static_cast<std::size_t>(PrinterRow::Statistics);
+    for (const plat::com::DispatchEntry& row : statistics) rows[at++] = row;
+    rows[at++] = POS_DISP_FUNCTION(C, ClearPrintArea, id(PrinterRow::ClearPrintArea));
+    rows[at++] = POS_DISP_FUNCTION(C, PageModePrint, id(PrinterRow::PageModePrint));
+    rows[at++] = POS_DISP_FUNCTION(C, PrintMemoryBitmap, id(PrinterRow::PrintMemoryBitmap));
+    return rows;
+}
+
+// The methods of those rows (and CheckHealth, DirectIO). Defined in PrinterServiceMethods.inl,
+// instantiated once in the service's own source.
+template <typename Self> class PrinterServiceMethods {
+public:
+    LONG CheckHealth(LONG level);
+    LONG DirectIO(LONG command, LONG* data, BSTR* text);
+    LONG ClearOutput();
+    LONG PrintNormal(LONG station, const std::string& data);
+    LONG PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2);
+    LONG PrintImmediate(LONG station, const std::string& data);
+    LONG BeginInsertion(LONG timeout);
+    LONG EndInsertion();
+    LONG BeginRemoval(LONG timeout);
+    LONG EndRemoval();
+    LONG CutPaper(LONG percentage);
+    LONG RotatePrint(LONG station, LONG rotation);
+    LONG PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
+                      LONG alignment, LONG textPosition);
+    LONG PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment);
+    LONG TransactionPrint(LONG station, LONG control);
+    LONG ValidateData(LONG station, const std::string& data);
+    LONG SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment);
+    LONG SetLogo(LONG location, const std::string& data);
+    LONG MarkFeed(LONG type);
+    LONG ChangePrintSide(LONG side);
+    LONG ResetStatistics(const std::string& names);
+    LONG RetrieveStatistics(BSTR* buffer);
+    LONG UpdateStatistics(const std::string& settings);
+    LONG CompareFirmwareVersion(const std::string& fileName, LONG* result);
+    LONG UpdateFirmware(const std::string& fileName);
+    LONG ClearPrintArea();
+    LONG PageModePrint(LONG control);
+    LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment);
+
+    // The state checks the methods ask of the service's CheckState; each service asserts that its
+    // own flags are these.
+    static constexpr LONG kCheckOpen = 1, kCheckClaimed = 2, kCheckEnabled = 4;
+
+private:
+    static constexpr LONG kOpen = kCheckOpen, kClaimed = kCheckClaimed,
+                          kReady = kOpen | kClaimed | kCheckEnabled;
+    Self& self() { return static_cast<Self&>(*this); }
+    static constexpr DISPID idOf(PrinterRow r) { return printerRowId(r, Self::kFirstRow); }
+    static constexpr DISPID idOf(CommonRow r) { return commonRowId(r, Self::kFirstRow); }
+};
+
+}   // namespace posshared
