@@ -37,11 +37,8 @@ public:
     // Exposed as "Release"; the C++ name Release is IUnknown's.
     LONG OposRelease();
     LONG GetPropertyNumber(LONG index);
-    BSTR GetPropertyString(LONG index);
     void SetPropertyNumber(LONG index, LONG value);
     void SetPropertyString(LONG index, const std::string& value);
-    LONG COFreezeEvents(LONG freeze);
-    LONG GetOpenResult();
     LONG ReleaseDevice();
     LONG ClaimDevice(LONG timeout);
     LONG CloseService();
@@ -88,12 +85,8 @@ private:
     plat::CriticalSection& callLock() { return m_lock; }
     CSoTrace* callTracer(const plat::com::DispatchEntry& entry) const;
     CSoTrace* resultTracer() const { return tracing() ? m_trace : nullptr; }
-    // CheckState(flags), and OPOS_E_CLOSED when there is no control to call.
-    LONG CheckCall(LONG flags);
     void StoreResult(LONG rc, LONG ext);
 
-    template <typename Op, typename... A> LONG wrapped(DISPID id, LONG flags, Op op, const A&... args);
-    LONG finish(LONG rc, LONG ext);
     LONG claimBody(LONG timeout, DISPID id);
     LONG claimSetup(LONG timeout, LONG ext);
     std::optional<LONG> claimOtherModel(LONG timeout, LONG* ext);

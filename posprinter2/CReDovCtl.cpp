@@ -98,15 +98,6 @@ void CReDovCtl::StoreResult(LONG rc, LONG ext)
     setBaseNumber(PIDX_ResultCodeExtended, ext);
 }
 
-LONG CReDovCtl::finish(LONG rc, LONG ext) { return ServiceCall::finish(*this, rc, ext); }
-
-LONG CReDovCtl::CheckCall(LONG flags)
-{
-    LONG rc = CheckState(flags);
-    if (rc == OPOS_SUCCESS && !m_control) rc = OPOS_E_CLOSED;
-    return rc;
-}
-
 LONG CReDovCtl::CheckState(LONG flags)
 {
     if ((flags & kMustBeOpen) && !m_open) return OPOS_E_CLOSED;
@@ -438,17 +429,6 @@ LONG CReDovCtl::GetPropertyNumber(LONG index)
     return value;
 }
 
-BSTR CReDovCtl::GetPropertyString(LONG index)
-{
-    std::lock_guard guard(m_lock);
-    std::u16string text = u"[Error]";
-    if (m_open && m_control) {
-        text = m_control->GetPropertyString(index);
-        if (tracing()) m_trace->TraceGetProp(GetPropertyName(index), text);
-    }
-    return plat::com::allocBstr(text);
-}
-
 void CReDovCtl::SetPropertyNumber(LONG index, LONG value)
 {
     std::lock_guard guard(m_lock);
@@ -475,20 +455,6 @@ void CReDovCtl::SetPropertyString(LONG index, const std::string& value)
     const std::u16string text = plat::decode(CP_ACP, value);
     m_control->SetPropertyString(index, text);
     if (tracing()) m_trace->TraceSetProp(GetPropertyName(index), text);
-}
-
-LONG CReDovCtl::GetOpenResult()
-{
-    std::lock_guard guard(m_lock);
-    const LONG value = m_openResult;
-    if (tracing()) m_trace->TraceGetProp("GetOpenResult", value);
-    return value;
-}
-
-LONG CReDovCtl::COFreezeEvents(LONG freeze)
-{
-    COFreeze(freeze);
-    return OPOS_SUCCESS;
 }
 
 LONG CReDovCtl::CheckTALVOUnicodeFunction()
@@ -519,12 +485,6 @@ LONG CReDovCtl::FireStatusUpdate(LONG status)
 }
 
 // ---- the methods that follow the common wrapper
-
-template <typename Op, typename... A> LONG CReDovCtl::wrapped(DISPID id, LONG flags, Op op, const A&... args)
-{
-    return ServiceCall::run(
-        *this, row(id), flags, [&](LONG& ext) { return op(&ext); }, args...);
-}
 
 LONG CReDovCtl::DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG lineWidth,
                               LONG lineStyle, LONG lineColour)

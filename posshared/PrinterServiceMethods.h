@@ -6,13 +6,14 @@
 //   #include "posshared/PrinterServiceMethods.inl"                      // in the .cpp
 //   template class posshared::PrinterServiceMethods<CReDovCtl>;
 //
-// The service (Self) gives, to the methods as their friend: kFirstRow (the dispatch id of
-// OpenService, 1 or 0), wrapped(id, flags, op, args...) (its call wrapper; op(LONG* extended) is
-// the control's operation, args are traced), m_control, tracing(), FormatTraceData(data), and
+// The service (Self, on its service base) gives, to the methods as their friend: kFirstRow (the
+// dispatch id of OpenService, 1 or 0), dispatchMap(), CheckState, m_control, m_lock, tracing(),
+// GetPropertyName, FormatTraceData(data), the call wrapper's hooks (posshared::ServiceCall), and
 // counted(row): what a call of EndInsertion or CutPaper that went through counts.
 #pragma once
 
 #include "posshared/DispatchRows.h"
+#include "platform/com/Automation.h"
 
 #include <array>
 #include <string>
@@ -107,6 +108,11 @@ constexpr std::array<plat::com::DispatchEntry, kPrinterDispatchRows> printerDisp
 // instantiated once in the service's own source.
 template <typename Self> class PrinterServiceMethods {
 public:
+    // The frame's calls: "[Error]" while closed; the open result; the control object's freeze.
+    BSTR GetPropertyString(LONG index);
+    LONG GetOpenResult();
+    LONG COFreezeEvents(LONG freeze);
+
     LONG CheckHealth(LONG level);
     LONG DirectIO(LONG command, LONG* data, BSTR* text);
     LONG ClearOutput();
@@ -140,6 +146,15 @@ public:
     // The state checks the methods ask of the service's CheckState; each service asserts that its
     // own flags are these.
     static constexpr LONG kCheckOpen = 1, kCheckClaimed = 2, kCheckEnabled = 4;
+
+protected:
+    // A call through the call wrapper to the control: op(LONG* extended) is its operation, args
+    // are traced.
+    template <typename Op, typename... A> LONG wrapped(DISPID id, LONG flags, Op op, const A&... args);
+    // The call wrapper's state check: CheckState(flags), and OPOS_E_CLOSED without a control.
+    LONG CheckCall(LONG flags);
+    // Stores and traces the result of a call made outside the wrapper.
+    LONG finish(LONG rc, LONG ext);
 
 private:
     static constexpr LONG kOpen = kCheckOpen, kClaimed = kCheckClaimed,

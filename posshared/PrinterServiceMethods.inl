@@ -4,29 +4,80 @@
 
 #include "posshared/PrinterServiceMethods.h"
 #include "platform/opos/OposConstants.h"
+#include "posshared/ServiceCall.h"
+
+#include <mutex>
 
 namespace posshared {
 
+template <typename Self> BSTR PrinterServiceMethods<Self>::GetPropertyString(LONG index)
+{
+    Self& so = self();
+    std::lock_guard guard(so.m_lock);
+    std::u16string text = u"[Error]";
+    if (so.m_open && so.m_control) {
+        text = so.m_control->GetPropertyString(index);
+        if (so.tracing()) so.m_trace->TraceGetProp(Self::GetPropertyName(index), text);
+    }
+    return plat::com::allocBstr(text);
+}
+
+template <typename Self> LONG PrinterServiceMethods<Self>::GetOpenResult()
+{
+    Self& so = self();
+    std::lock_guard guard(so.m_lock);
+    const LONG value = so.m_openResult;
+    if (so.tracing()) so.m_trace->TraceGetProp("GetOpenResult", value);
+    return value;
+}
+
+template <typename Self> LONG PrinterServiceMethods<Self>::COFreezeEvents(LONG freeze)
+{
+    self().COFreeze(freeze);
+    return plat::opos::OPOS_SUCCESS;
+}
+
+template <typename Self>
+template <typename Op, typename... A>
+LONG PrinterServiceMethods<Self>::wrapped(DISPID id, LONG flags, Op op, const A&... args)
+{
+    return ServiceCall::run(
+        self(), Self::dispatchMap()[static_cast<std::size_t>(id - Self::kFirstRow)], flags,
+        [&](LONG& ext) { return op(&ext); }, args...);
+}
+
+template <typename Self> LONG PrinterServiceMethods<Self>::CheckCall(LONG flags)
+{
+    LONG rc = self().CheckState(flags);
+    if (rc == plat::opos::OPOS_SUCCESS && !self().m_control) rc = plat::opos::OPOS_E_CLOSED;
+    return rc;
+}
+
+template <typename Self> LONG PrinterServiceMethods<Self>::finish(LONG rc, LONG ext)
+{
+    return ServiceCall::finish(self(), rc, ext);
+}
+
 template <typename Self> LONG PrinterServiceMethods<Self>::CheckHealth(LONG level)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(kCheckHealthRow), kReady, [&](LONG* e) { return self().m_control->CheckHealth(level, e); },
         level);
 }
 template <typename Self> LONG PrinterServiceMethods<Self>::DirectIO(LONG command, LONG* data, BSTR* text)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(kDirectIORow), kOpen,
         [&](LONG* e) { return self().m_control->DirectIO(command, data, text, e); }, command, data, text);
 }
 template <typename Self> LONG PrinterServiceMethods<Self>::ClearOutput()
 {
-    return self().wrapped(idOf(PrinterRow::ClearOutput), kOpen | kClaimed,
-                          [&](LONG* e) { return self().m_control->ClearOutput(e); });
+    return wrapped(idOf(PrinterRow::ClearOutput), kOpen | kClaimed,
+                   [&](LONG* e) { return self().m_control->ClearOutput(e); });
 }
 template <typename Self> LONG PrinterServiceMethods<Self>::PrintNormal(LONG station, const std::string& data)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::PrintNormal), kReady,
         [&](LONG* e) { return self().m_control->PrintNormal(station, data, e); }, station, data);
 }
@@ -34,7 +85,7 @@ template <typename Self>
 LONG PrinterServiceMethods<Self>::PrintTwoNormal(LONG stations, const std::string& data1,
                                                  const std::string& data2)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::PrintTwoNormal), kReady,
         [&](LONG* e) { return self().m_control->PrintTwoNormal(stations, data1, data2, e); }, stations, data1,
         data2);
@@ -42,19 +93,19 @@ LONG PrinterServiceMethods<Self>::PrintTwoNormal(LONG stations, const std::strin
 template <typename Self>
 LONG PrinterServiceMethods<Self>::PrintImmediate(LONG station, const std::string& data)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::PrintImmediate), kReady,
         [&](LONG* e) { return self().m_control->PrintImmediate(station, data, e); }, station, data);
 }
 template <typename Self> LONG PrinterServiceMethods<Self>::BeginInsertion(LONG timeout)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::BeginInsertion), kReady,
         [&](LONG* e) { return self().m_control->BeginInsertion(timeout, e); }, timeout);
 }
 template <typename Self> LONG PrinterServiceMethods<Self>::EndInsertion()
 {
-    return self().wrapped(idOf(PrinterRow::EndInsertion), kReady, [&](LONG* e) {
+    return wrapped(idOf(PrinterRow::EndInsertion), kReady, [&](LONG* e) {
         const LONG rc = self().m_control->EndInsertion(e);
         if (rc == plat::opos::OPOS_SUCCESS) self().counted(PrinterRow::EndInsertion);
         return rc;
@@ -62,18 +113,18 @@ template <typename Self> LONG PrinterServiceMethods<Self>::EndInsertion()
 }
 template <typename Self> LONG PrinterServiceMethods<Self>::BeginRemoval(LONG timeout)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::BeginRemoval), kReady,
         [&](LONG* e) { return self().m_control->BeginRemoval(timeout, e); }, timeout);
 }
 template <typename Self> LONG PrinterServiceMethods<Self>::EndRemoval()
 {
-    return self().wrapped(idOf(PrinterRow::EndRemoval), kReady,
-                          [&](LONG* e) { return self().m_control->EndRemoval(e); });
+    return wrapped(idOf(PrinterRow::EndRemoval), kReady,
+                   [&](LONG* e) { return self().m_control->EndRemoval(e); });
 }
 template <typename Self> LONG PrinterServiceMethods<Self>::CutPaper(LONG percentage)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::CutPaper), kReady,
         [&](LONG* e) {
             const LONG rc = self().m_control->CutPaper(percentage, e);
@@ -84,7 +135,7 @@ template <typename Self> LONG PrinterServiceMethods<Self>::CutPaper(LONG percent
 }
 template <typename Self> LONG PrinterServiceMethods<Self>::RotatePrint(LONG station, LONG rotation)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::RotatePrint), kReady,
         [&](LONG* e) { return self().m_control->RotatePrint(station, rotation, e); }, station, rotation);
 }
@@ -92,7 +143,7 @@ template <typename Self>
 LONG PrinterServiceMethods<Self>::PrintBarCode(LONG station, const std::string& data, LONG symbology,
                                                LONG height, LONG width, LONG alignment, LONG textPosition)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::PrintBarCode), kReady,
         [&](LONG* e) {
             return self().m_control->PrintBarCode(station, data, symbology, height, width, alignment,
@@ -104,20 +155,20 @@ template <typename Self>
 LONG PrinterServiceMethods<Self>::PrintBitmap(LONG station, const std::string& fileName, LONG width,
                                               LONG alignment)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::PrintBitmap), kReady,
         [&](LONG* e) { return self().m_control->PrintBitmap(station, fileName, width, alignment, e); },
         station, fileName, width, alignment);
 }
 template <typename Self> LONG PrinterServiceMethods<Self>::TransactionPrint(LONG station, LONG control)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::TransactionPrint), kReady,
         [&](LONG* e) { return self().m_control->TransactionPrint(station, control, e); }, station, control);
 }
 template <typename Self> LONG PrinterServiceMethods<Self>::ValidateData(LONG station, const std::string& data)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::ValidateData), kReady,
         [&](LONG* e) { return self().m_control->ValidateData(station, data, e); }, station, data);
 }
@@ -125,69 +176,69 @@ template <typename Self>
 LONG PrinterServiceMethods<Self>::SetBitmap(LONG number, LONG station, const std::string& fileName,
                                             LONG width, LONG alignment)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::SetBitmap), kReady,
         [&](LONG* e) { return self().m_control->SetBitmap(number, station, fileName, width, alignment, e); },
         number, station, fileName, width, alignment);
 }
 template <typename Self> LONG PrinterServiceMethods<Self>::SetLogo(LONG location, const std::string& data)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::SetLogo), kReady,
         [&](LONG* e) { return self().m_control->SetLogo(location, data, e); }, location, data);
 }
 template <typename Self> LONG PrinterServiceMethods<Self>::MarkFeed(LONG type)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::MarkFeed), kReady, [&](LONG* e) { return self().m_control->MarkFeed(type, e); },
         type);
 }
 template <typename Self> LONG PrinterServiceMethods<Self>::ChangePrintSide(LONG side)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::ChangePrintSide), kReady,
         [&](LONG* e) { return self().m_control->ChangePrintSide(side, e); }, side);
 }
 template <typename Self> LONG PrinterServiceMethods<Self>::ResetStatistics(const std::string& names)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::Statistics) + StatisticsRow::ResetStatistics, kReady,
         [&](LONG* e) { return self().m_control->ResetStatistics(names, e); }, names);
 }
 template <typename Self> LONG PrinterServiceMethods<Self>::RetrieveStatistics(BSTR* buffer)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::Statistics) + StatisticsRow::RetrieveStatistics, kReady,
         [&](LONG* e) { return self().m_control->RetrieveStatistics(buffer, e); }, buffer);
 }
 template <typename Self> LONG PrinterServiceMethods<Self>::UpdateStatistics(const std::string& settings)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::Statistics) + StatisticsRow::UpdateStatistics, kReady,
         [&](LONG* e) { return self().m_control->UpdateStatistics(settings, e); }, settings);
 }
 template <typename Self>
 LONG PrinterServiceMethods<Self>::CompareFirmwareVersion(const std::string& fileName, LONG* result)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::Statistics) + StatisticsRow::CompareFirmwareVersion, kReady,
         [&](LONG* e) { return self().m_control->CompareFirmwareVersion(fileName, result, e); }, fileName,
         result);
 }
 template <typename Self> LONG PrinterServiceMethods<Self>::UpdateFirmware(const std::string& fileName)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::Statistics) + StatisticsRow::UpdateFirmware, kReady,
         [&](LONG* e) { return self().m_control->UpdateFirmware(fileName, e); }, fileName);
 }
 template <typename Self> LONG PrinterServiceMethods<Self>::ClearPrintArea()
 {
-    return self().wrapped(idOf(PrinterRow::ClearPrintArea), kReady,
-                          [&](LONG* e) { return self().m_control->ClearPrintArea(e); });
+    return wrapped(idOf(PrinterRow::ClearPrintArea), kReady,
+                   [&](LONG* e) { return self().m_control->ClearPrintArea(e); });
 }
 template <typename Self> LONG PrinterServiceMethods<Self>::PageModePrint(LONG control)
 {
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::PageModePrint), kReady,
         [&](LONG* e) { return self().m_control->PageModePrint(control, e); }, control);
 }
@@ -197,7 +248,7 @@ LONG PrinterServiceMethods<Self>::PrintMemoryBitmap(LONG station, const std::str
 {
     // The trace shows the data's size and at most its first 128 bytes, made only while tracing.
     const std::string traced = self().tracing() ? Self::FormatTraceData(data) : std::string();
-    return self().wrapped(
+    return wrapped(
         idOf(PrinterRow::PrintMemoryBitmap), kReady,
         [&](LONG* e) {
             return self().m_control->PrintMemoryBitmap(station, data, type, width, alignment, e);

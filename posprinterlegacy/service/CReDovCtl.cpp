@@ -85,21 +85,6 @@ CSoTrace* CReDovCtl::callTracer(const plat::com::DispatchEntry& entry) const
     return m_trace;
 }
 
-LONG CReDovCtl::CheckCall(LONG flags)
-{
-    LONG rc = CheckState(flags);
-    if (rc == OPOS_SUCCESS && !m_control) rc = OPOS_E_CLOSED;
-    return rc;
-}
-
-LONG CReDovCtl::finish(LONG rc, LONG ext) { return ServiceCall::finish(*this, rc, ext); }
-
-template <typename Op, typename... A> LONG CReDovCtl::wrapped(DISPID id, LONG flags, Op op, const A&... args)
-{
-    return ServiceCall::run(
-        *this, row(id), flags, [&](LONG& ext) { return op(&ext); }, args...);
-}
-
 LONG CReDovCtl::CheckState(LONG flags)
 {
     if ((flags & kMustBeOpen) && !m_open) return OPOS_E_CLOSED;
@@ -363,17 +348,6 @@ LONG CReDovCtl::GetPropertyNumber(LONG index)
     return value;
 }
 
-BSTR CReDovCtl::GetPropertyString(LONG index)
-{
-    std::lock_guard guard(m_lock);
-    std::u16string text = u"[Error]";
-    if (m_open && m_control) {
-        text = m_control->GetPropertyString(index);
-        if (tracing()) m_trace->TraceGetProp(GetPropertyName(index), text);
-    }
-    return plat::com::allocBstr(text);
-}
-
 void CReDovCtl::SetPropertyNumber(LONG index, LONG value)
 {
     std::lock_guard guard(m_lock);
@@ -400,20 +374,6 @@ void CReDovCtl::SetPropertyString(LONG index, const std::string& value)
     const std::u16string text = plat::decode(CP_ACP, value);
     m_control->SetPropertyString(index, text);
     if (tracing()) m_trace->TraceSetProp(GetPropertyName(index), text);
-}
-
-LONG CReDovCtl::GetOpenResult()
-{
-    std::lock_guard guard(m_lock);
-    const LONG value = m_openResult;
-    if (tracing()) m_trace->TraceGetProp("GetOpenResult", value);
-    return value;
-}
-
-LONG CReDovCtl::COFreezeEvents(LONG freeze)
-{
-    COFreeze(freeze);
-    return OPOS_SUCCESS;
 }
 
 // The event is fired with the output locus whatever locus the control gave, 11 (retry) proposed;
