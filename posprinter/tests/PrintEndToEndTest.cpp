@@ -143,11 +143,11 @@ TEST_F(PrintEndToEnd, PaperOutWhilePrintingAsynchronously)
     std::vector<std::string> lines;
     ::testing::AssertionResult ran = ::testing::AssertionFailure();
     std::thread app([&] {
-        // The print once the paper-out report came; its error event ends the wait (the enable's
-        // own reports may have come before, or not).
+        // The print once the paper-out report came; its error event ends the wait, whether it
+        // came before the call returned or after.
         ran = oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "set", "AsyncMode", "1",
                        "error-response", "12", "wait-status", "120000", "24", "call", "PrintNormal", "2",
-                       "s:Item\\n", "wait-events", "120000", "+1", "get", "ErrorString", "release", "close"},
+                       "s:Item\\n", "wait-error", "120000", "get", "ErrorString", "release", "close"},
                       lines);
     });
     // Once the printer is set up, its paper runs out.
@@ -165,6 +165,7 @@ TEST_F(PrintEndToEnd, PaperOutWhilePrintingAsynchronously)
     EXPECT_NE(out.find("wait-status status=24"), std::string::npos) << out;
     EXPECT_NE(out.find("call PrintNormal rc=0"), std::string::npos) << out;
     EXPECT_NE(out.find("event SOError rc=114 ext=203"), std::string::npos) << out;
+    EXPECT_NE(out.find("wait-error rc=114 ext=203"), std::string::npos) << out;
     EXPECT_NE(out.find("get ErrorString value=\"Receipt station is out of paper.\""), std::string::npos)
         << out;
     EXPECT_TRUE(printer->pages().empty()) << "the cleared job printed nothing";

@@ -10,6 +10,7 @@
 //                          (+N: N more than have arrived so far)
 //   wait-status MS S...    waits at most MS milliseconds until a status update with one of the
 //                          values S has arrived since the open
+//   wait-error MS          waits at most MS milliseconds until an error event has arrived since the open
 //   error-response N       the response SOError hands back from now on (11 retry, 12 clear, 13 continue)
 //   dialogs ok|cancel      how a modal dialog nobody sees is answered from now on: ok presses OK (a
 //                          property sheet's OK, a dialog's IDOK), cancel (the default) presses Cancel
@@ -36,6 +37,7 @@
 //   get NAME value=1                         (or value="text")
 //   wait-events events=1                     (events received since the open)
 //   wait-status status=N                     (the first awaited status; status=none when none came)
+//   wait-error rc=N ext=N                    (the first error event's codes; wait-error none when none came)
 //   event SOData status=N
 //   event SODirectIO number=N data=N string="text"
 //   event SOError rc=N ext=N locus=N response=N
@@ -187,7 +189,7 @@ bool isAction(const std::string& a)
 {
     static const char* const kActions[] = {
         "claim", "enable", "disable",     "release",     "close",          "call",
-        "get",   "set",    "wait-events", "wait-status", "error-response", "dialogs"};
+        "get",   "set",    "wait-events", "wait-status", "wait-error", "error-response", "dialogs"};
     for (const char* k : kActions)
         if (a == k) return true;
     return false;
@@ -197,7 +199,7 @@ constexpr char kSynopsis[] =
     "usage: oposctl CATEGORY LOGICALNAME ACTION...\n"
     "  actions: claim TIMEOUT | enable | disable | release | close | call METHOD ARG... |\n"
     "           get PROPERTY | set PROPERTY VALUE | wait-events MS [N] | wait-status MS S... |\n"
-    "           error-response N | dialogs ok|cancel\n";
+    "           wait-error MS | error-response N | dialogs ok|cancel\n";
 
 constexpr char kHelp[] =
     "Opens the logical device and runs the actions in order, one output line each. Every action\n"
@@ -316,6 +318,10 @@ int checkActions(const std::string& category, const std::vector<std::string>& ar
                 return usage("wait-events needs a time in milliseconds");
             i += 2;
             if (i < args.size() && parseLong(args[i], n)) ++i;
+        } else if (a == "wait-error") {
+            if (i + 1 >= args.size() || !parseLong(args[i + 1], n) || n < 0)
+                return usage("wait-error needs a time in milliseconds");
+            i += 2;
         } else if (a == "wait-status") {
             if (i + 1 >= args.size() || !parseLong(args[i + 1], n) || n < 0)
                 return usage("wait-status needs a time in milliseconds");
@@ -432,6 +438,29 @@ void runWaitStatus(ControlObject& control, const std::vector<std::string>& args,
     say("wait-status status=none");
 }
 
+// "wait-error MS" at args[i]: the first error event since the open, whenever it came.
+void runWaitError(ControlObject& control, const std::vector<std::string>& args, size_t& i)
+{
+    LONG ms = 0;
+    parseLong(args[i + 1], ms);
+    i += 2;
+    const std::uint64_t deadline = plat::deadlineAfter(static_cast<DWORD>(ms));
+    size_t seen = 0;
+    for (;;) {
+        const std::vector<OposEvent> events = control.events();
+        for (; seen < events.size(); ++seen) {
+            const OposEvent& e = events[seen];
+            if (e.kind != OposEvent::Kind::Error) continue;
+            say(plat::format("wait-error rc=%d ext=%d", e.values[0], e.values[1]));
+            return;
+        }
+        const std::uint64_t now = plat::clock().nowMs();
+        if (now >= deadline) break;
+        control.waitForEvents(seen + 1, static_cast<DWORD>(deadline - now));
+    }
+    say("wait-error none");
+}
+
 // Runs the actions from args[2] on in order, each whatever the ones before it answered.
 void runActions(ControlObject& control, const std::string& category, const std::vector<std::string>& args,
                 Outcome& outcome)
@@ -486,6 +515,8 @@ void runActions(ControlObject& control, const std::string& category, const std::
             say(plat::format("wait-events events=%zu", control.waitForEvents(want, static_cast<DWORD>(n))));
         } else if (a == "wait-status") {
             runWaitStatus(control, args, i);
+        } else if (a == "wait-error") {
+            runWaitError(control, args, i);
         } else if (a == "call") {
             runCall(control, args, i, outcome);
         }

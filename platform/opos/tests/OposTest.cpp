@@ -361,6 +361,15 @@ TEST_F(OposTest, OposctlPrintsResultsAndEvents)
         {{"TestDevice", "Test1", "wait-status", "50", "close"},
          OposctlExit::BadArguments,
          {"oposctl: wait-status needs at least one status value"}},
+        // An error event that came while the call ran is found afterwards; without one, none.
+        /*19 */
+        {{"TestDevice", "Test1", "call", "DirectIO", "3", "@0", "@s:", "wait-error", "5000", "wait-error", "0"},
+         OposctlExit::Success,
+         {"call DirectIO rc=0 ext=11 arg2=0 arg3=\"\"", "wait-error rc=111 ext=42", "wait-error rc=111 ext=42"}},
+        /*20 */
+        {{"TestDevice", "Test1", "wait-error", "50", "close"},
+         OposctlExit::Success,
+         {"wait-error none", "close rc=0 ext=0"}},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         const plat::testing::OposctlRun run = oposctl(rows[i].args);
