@@ -122,7 +122,7 @@ TEST(UtilityListsPages, TheMenuTreeNamesTheInterfacePageAndTheNetworkHeading)
 
     // Opened, the network heading shows its pages below it as far as the tree reaches, and the
     // printer control's heading its operation-check page, the other heading folded meanwhile.
-    std::string networkOpen, controlOpen;
+    std::string networkOpen, controlOpen, seen;
     for (const std::string& frame : frames) {
         auto p = plat::gdi::loadPng(frame);
         ASSERT_TRUE(p) << frame;
@@ -131,9 +131,13 @@ TEST(UtilityListsPages, TheMenuTreeNamesTheInterfacePageAndTheNetworkHeading)
         for (int r = 8; r <= 16; ++r) pagesBelow = pagesBelow && row(r) > 50;
         if (row(7) > 300 && pagesBelow) networkOpen = frame;
         if (row(7) > 300 && row(8) > 300 && row(9) > 50 && row(10) == 0) controlOpen = frame;
+        // What each picture's tree rows hold, for a failure's message.
+        seen += std::filesystem::path(frame).filename().string() + ":";
+        for (int r = 0; r <= 16; ++r) seen += " " + std::to_string(row(r));
+        seen += "\n";
     }
-    EXPECT_FALSE(networkOpen.empty()) << "no picture with the network pages\n" << out;
-    EXPECT_FALSE(controlOpen.empty()) << "no picture with the printer control's page\n" << out;
+    EXPECT_FALSE(networkOpen.empty()) << "no picture with the network pages\n" << seen << out;
+    EXPECT_FALSE(controlOpen.empty()) << "no picture with the printer control's page\n" << seen << out;
     if (!networkOpen.empty()) pvtest::keepPicture(networkOpen, "utility-lists-network-pages.png");
     if (!controlOpen.empty()) pvtest::keepPicture(controlOpen, "utility-lists-control-pages.png");
 }
