@@ -106,6 +106,23 @@ void CPtrIO::PauseForReport(DWORD ms, std::initializer_list<HANDLE> reports)
                                   m_pumpDrop, m_mainThread, FALSE, FALSE);
 }
 
+void CPtrIO::PauseForSend(DWORD ms, const PTR_DATA_INFO& info)
+{
+    const bool ours = m_lastSendId == info.OutputId;
+    if ((ours && (Polled(m_sendDone.get()) || Polled(m_sendFailed.get()))) || Polled(m_bufferCleared.get()) ||
+        Polled(m_powerOff.get()))
+        return;
+    PauseForReport(ms, {m_sendDone.get(), m_sendFailed.get(), m_bufferCleared.get(), m_powerOff.get()});
+}
+
+void CPtrIO::PauseForPrint(DWORD ms)
+{
+    const auto reports = {m_completion.get(), m_powerOff.get(), m_bufferCleared.get()};
+    for (HANDLE h : reports)
+        if (Polled(h)) return;
+    PauseForReport(ms, reports);
+}
+
 LONG CPtrIO::Property(LONG id, LONG station) const
 {
     CPtrBaseProperty* p = m_propertyHolder ? *m_propertyHolder : nullptr;
@@ -522,10 +539,10 @@ LONG CPtrIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
     const long long wanted = static_cast<long long>(std::max<LONG>(length, 0)) * 10 + 1000;
     const DWORD limit = static_cast<DWORD>(std::clamp<long long>(wanted, kCommonSendLimitMinMs, kCommonSendLimitMaxMs));
     const DWORD start = GetTickCount();
-    // The looks come at the same moments as before, but a report ends the pause before a look.
-    const auto reports = {m_sendDone.get(), m_sendFailed.get(), m_bufferCleared.get(), m_powerOff.get()};
+    // The looks come at the same moments as before, but a report ends the pause before a look,
+    // and one that came before the pause began skips it.
     while (GetTickCount() - start < limit) {
-        PauseForReport(20, reports);
+        PauseForSend(20, info);
         if (info.Options & PtrOption::CheckError) {
             const LONG r = StateCheckError(ext);
             if (r != OPOS_SUCCESS) return r;
@@ -537,7 +554,7 @@ LONG CPtrIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
             *ext = 0;
             return OPOS_E_NOHARDWARE;
         }
-        PauseForReport(50, reports);
+        PauseForSend(50, info);
     }
     Pause(500);
     if (info.Options & PtrOption::CheckError) {
@@ -576,7 +593,7 @@ LONG CPtrIO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
     const DWORD start = GetTickCount();
     int busy = 0;
     while (GetTickCount() - start < limit) {
-        PauseForReport(50, {m_completion.get(), m_powerOff.get(), m_bufferCleared.get()});
+        PauseForPrint(50);
         if (WaitForSingleObject(m_completion.get(), 100) == WAIT_OBJECT_0) {
             *ext = 0;
             return OPOS_SUCCESS;

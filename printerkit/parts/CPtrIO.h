@@ -134,6 +134,13 @@ protected:
     void Pause(DWORD ms);
     // A pause of up to ms that the first of reports still to come ends.
     void PauseForReport(DWORD ms, std::initializer_list<HANDLE> reports);
+    // The send waits' pause: none when the output's send has been reported (done or failed, for
+    // this output) or the buffer was cleared or the power went, so that the look comes at once;
+    // else up to ms, ended by the first of those reports still to come.
+    void PauseForSend(DWORD ms, const PTR_DATA_INFO& info);
+    // The print wait's pause: none when the completion, the buffer clear or the power report has
+    // come (they are reset for each output), else up to ms, ended by the first of them.
+    void PauseForPrint(DWORD ms);
     LONG Property(LONG id, LONG station = -1) const;
     void SetProperty(LONG id, LONG value, LONG station = -1);
     // An option value, -1 when not set.

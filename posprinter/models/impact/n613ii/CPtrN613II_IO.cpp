@@ -49,7 +49,7 @@ LONG CPtrN613II_IO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& in
     const DWORD limit = static_cast<DWORD>(std::clamp<long long>(wanted, kCommonSendLimitMinMs, kCommonSendLimitMaxMs));
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < limit) {
-        Pause(20);
+        PauseForSend(20, info);
         if (info.Options & PtrOption::CheckError) {
             const LONG r = StateCheckError(ext);
             if (r != OPOS_SUCCESS) return r;
@@ -63,7 +63,7 @@ LONG CPtrN613II_IO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& in
         }
         // The offline-execution cancel dropped this output.
         if (Polled(m_cancel.get())) break;
-        Pause(50);
+        PauseForSend(50, info);
     }
     Pause(500);
     if (info.Options & PtrOption::CheckError) {
@@ -101,7 +101,7 @@ LONG CPtrN613II_IO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
     const DWORD start = GetTickCount();
     int busy = 0;
     while (GetTickCount() - start < limit) {
-        Pause(50);
+        PauseForPrint(50);
         if (WaitForSingleObject(m_completion.get(), 100) == WAIT_OBJECT_0) {
             *ext = 0;
             return OPOS_SUCCESS;
