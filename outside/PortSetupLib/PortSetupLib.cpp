@@ -192,6 +192,7 @@ HLK_API DWORD HLK_GetCustomValueString(DWORD, const char16_t* port, const char16
     return copyString(startsWith(*text, u"sz:") ? text->substr(3) : *text, size, buffer);
 }
 
+#ifndef PORTSETUPLIB_WITHOUT_BINARY
 HLK_API DWORD HLK_GetCustomValueBinary(DWORD, const char16_t* port, const char16_t* name, DWORD* size,
                                        BYTE* buffer)
 {
@@ -206,6 +207,7 @@ HLK_API DWORD HLK_GetCustomValueBinary(DWORD, const char16_t* port, const char16
     }
     return copyOut(bytes.data(), static_cast<DWORD>(bytes.size()), size, buffer);
 }
+#endif
 
 HLK_API DWORD HLK_DelCustomValue(DWORD, const char16_t* port, const char16_t* name)
 {
