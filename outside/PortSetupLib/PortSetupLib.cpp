@@ -13,6 +13,7 @@
 #include "platform/base/Profile.h"
 #include "platform/base/Strings.h"
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -123,7 +124,14 @@ HLK_API DWORD HLK_GetPortSetupLibNumber(DWORD, const char16_t* port, DWORD item,
     if (!port || !*port || !value) return kBadArgument;
     std::optional<std::u16string> text;
     if (item != 0 || !(text = readItem(port, u"Kind"))) return kNotFound;
-    *value = static_cast<DWORD>(std::stoul("0" + plat::toUtf8(*text)));
+    // Its leading decimal digits; a number past 32 bits is no kind.
+    std::uint64_t kind = 0;
+    for (char16_t c : *text) {
+        if (c < u'0' || c > u'9') break;
+        kind = kind * 10 + static_cast<unsigned>(c - u'0');
+        if (kind > 0xFFFFFFFFu) return kNotFound;
+    }
+    *value = static_cast<DWORD>(kind);
     return kOk;
 }
 

@@ -12,6 +12,7 @@
 
 namespace {
 
+using NumberFn = DWORD (*)(DWORD, const char16_t*, DWORD, DWORD*);
 using EnumPortsFn = DWORD (*)(DWORD, DWORD*, char16_t*);
 using StringFn = DWORD (*)(DWORD, const char16_t*, DWORD, DWORD*, char16_t*);
 using EnumCustomFn = DWORD (*)(DWORD, const char16_t*, DWORD*, char16_t*);
@@ -159,6 +160,26 @@ TEST_F(PortSetupLib, CustomValuesByTypeAndTheirDeletion)
     auto table = plat::readFile(tableFile());
     ASSERT_TRUE(table);
     EXPECT_NE(table->find("Model=QV-C47II"), std::string::npos) << *table;   // the rest is kept
+}
+
+TEST_F(PortSetupLib, KindIsItsLeadingDigits)
+{
+    auto number = fn<NumberFn>("HLK_GetPortSetupLibNumber");
+    ASSERT_TRUE(number);
+    ASSERT_TRUE(outtest::writeText(tableFile(), "[A]\nKind=3 (USB)\n[B]\nKind=99999999999\n[C]\nKind=x\n"));
+    struct Row {
+        const char16_t* port;
+        DWORD result;
+        DWORD kind;
+    } rows[] = {{u"A", 0, 3}, {u"B", 2, 0}, {u"C", 0, 0}, {u"D", 2, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(plat::toUtf8(row.port));
+        DWORD kind = 77;
+        EXPECT_EQ(number(0, row.port, 0, &kind), row.result);
+        if (row.result == 0) {
+            EXPECT_EQ(kind, row.kind);
+        }
+    }
 }
 
 TEST_F(PortSetupLib, AddedPortJoinsTheTable)
