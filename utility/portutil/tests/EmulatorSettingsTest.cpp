@@ -241,7 +241,7 @@ TEST_F(EmulatorSettingsTest, DriverPortsComeFromTheLinkHubsPortTable)
 {
     std::u16string section;
     EXPECT_FALSE(CEmulatorSettings::GetDriverPortSection(u"WVNPRT2", section));   // no library
-    install("PortSetupLib.so", plat::joinPath(programFiles(), "TALVO/linkhubservice/PortSetupLib.so"));
+    install("PortSetupLib.so", plat::joinPath(programFiles(), "TALVO/LinkHubService/PortSetupLib.so"));
     ASSERT_TRUE(writeText(plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData),
                                          "TALVO/LinkHubService/PortTable.ini"),
                           "[WVNPRT2]\nKind=3\nText=USB#VID_0A5F&PID_0001#SN9988#{28d78fad}\n\n"

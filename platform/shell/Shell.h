@@ -1,0 +1,29 @@
+// The shell's calls: the machine's special folders by their CSIDL numbers. The folders are those of
+// plat::knownFolder (created on first use) in the machine root, and <root>/ProgramFilesX86 for the
+// 32-bit programs' folder. Paths are handed out as UTF-16 Linux paths.
+#pragma once
+
+#include "platform/base/Types.h"
+
+#include <optional>
+#include <string>
+
+using HRESULT_SH = LONG;
+
+constexpr int CSIDL_COMMON_APPDATA = 0x0023;
+constexpr int CSIDL_PROGRAM_FILES = 0x0026;
+constexpr int CSIDL_PROGRAM_FILESX86 = 0x002a;
+constexpr int CSIDL_FLAG_CREATE = 0x8000;
+constexpr DWORD SHGFP_TYPE_CURRENT = 0;
+constexpr DWORD SHGFP_TYPE_DEFAULT = 1;
+
+// path: a buffer of MAX_PATH (260) characters. S_OK (0); E_INVALIDARG for an unknown folder or no
+// buffer; E_FAIL (0x80004005) when the path would not fit (the buffer is then empty).
+LONG SHGetFolderPathW(void* window, int csidl, HANDLE token, DWORD flags, LPWSTR path);
+
+namespace plat {
+
+// The folder a CSIDL number names, or nullopt.
+std::optional<std::string> shellFolder(int csidl);
+
+}   // namespace plat
