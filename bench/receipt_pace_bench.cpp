@@ -106,9 +106,18 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_record.clear();
     }
-    Conversation record()
+    // What passed since the mark, once something has and the line has then been quiet for
+    // quietMs (a send the service saw done may still be on its way through the relay); at most 5 s.
+    Conversation record(int quietMs = 100)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            const auto seen = m_steps;
+            const bool quiet = !m_cv.wait_for(lock, std::chrono::milliseconds(quietMs),
+                                              [&] { return m_steps != seen; });
+            if ((quiet && !m_record.empty()) || std::chrono::steady_clock::now() >= until) break;
+        }
         return m_record;
     }
 
@@ -140,6 +149,8 @@ private:
                 std::lock_guard<std::mutex> lock(m_mutex);
                 if (m_record.empty() || m_record.back().back != 0) m_record.push_back({});
                 m_record.back().out.append(buf, static_cast<size_t>(n));
+                ++m_steps;
+                m_cv.notify_all();
             }
             if (p[1].revents) {
                 const ssize_t n = ::read(printer, buf, sizeof buf);
@@ -147,6 +158,8 @@ private:
                 std::lock_guard<std::mutex> lock(m_mutex);
                 if (m_record.empty()) m_record.push_back({});
                 m_record.back().back += static_cast<size_t>(n);
+                ++m_steps;
+                m_cv.notify_all();
             }
         }
     }
@@ -156,6 +169,8 @@ private:
     int m_port = 0;
     std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::uint64_t m_steps = 0;
     Conversation m_record;
     std::thread m_thread;
 };
@@ -308,6 +323,8 @@ const Conversation& receiptConversation(int sync)
         Installation& i = Installation::get();
         Claimed d(plat::toUtf16(plat::format("Relayed%d", sync)));
         if (d.ok && d.printNormal() == OPOS_SUCCESS) {   // the first one after a claim
+            // What the service saw sent may still be passing the relay: it goes first.
+            i.relay->record();
             i.relay->mark();
             if (d.printNormal() == OPOS_SUCCESS) c = i.relay->record();
         }

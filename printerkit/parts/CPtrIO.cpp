@@ -970,6 +970,8 @@ void CPtrIO::PowerEvent(LONG type)
         break;
     case kPowerOff:
         if (state) state->SetState(KindPower, 2);
+        // The printer that went away comes back as it starts: every setting goes out again.
+        GetSetting()->InvalidateAll();
         if (!m_powerOffQuiet) SetEvent(m_powerOff.get());
         break;
     default: break;

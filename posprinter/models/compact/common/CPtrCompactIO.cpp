@@ -86,7 +86,7 @@ LONG CPtrCompactIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& in
     const std::uint64_t start = nowMs();
     const DWORD limit = SendLimitMs(length, m_sendLimitMinMs);
     while (nowMs() - start < limit) {
-        Pause(20);
+        PauseForSend(20, info);
         if (info.Options & PtrOption::CheckError) {
             const LONG r = StateCheckError(ext);
             if (r != OPOS_SUCCESS) return r;
@@ -110,7 +110,7 @@ LONG CPtrCompactIO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& in
                 if (r != OPOS_SUCCESS) return ConditionResult(r, ext, info);
             }
         }
-        Pause(50);
+        PauseForSend(50, info);
     }
     return EndOfWait(ext, info);
 }

@@ -57,7 +57,7 @@ LONG CPtrPocket1IO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& in
         return OPOS_E_ILLEGAL;
     };
     while (GetTickCount() - start < limit) {
-        Pause(20);
+        PauseForSend(20, info);
         if (info.Options & PtrOption::CheckError) {
             const LONG r = StateCheckError(ext);
             if (r != OPOS_SUCCESS) return r;
@@ -78,7 +78,7 @@ LONG CPtrPocket1IO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& in
             *ext = 0;
             return OPOS_E_NOHARDWARE;
         }
-        Pause(50);
+        PauseForSend(50, info);
     }
     Pause(500);
     return afterFailure(ext);
