@@ -635,10 +635,13 @@ TEST_F(PortIoTest, AnEmptySlipClearsThePrintersBufferWhenAsked)
 TEST_F(PortIoTest, PowerEventsReachTheState)
 {
     auto io = OpenIO();
+    const int staleBefore = io->Tags().invalidated;
     io->PowerEvent(2);
     EXPECT_EQ(state->IsState(4, 0), 1) << "power off";
+    EXPECT_EQ(io->Tags().invalidated, staleBefore + 1) << "the printer that went away forgot its settings";
     io->PowerEvent(1);
     EXPECT_EQ(state->IsState(7, 0), 1) << "offline";
+    EXPECT_EQ(io->Tags().invalidated, staleBefore + 1) << "offline keeps them";
 }
 
 TEST_F(PortIoTest, PocketPortWaitsAtLeastTenSeconds)
