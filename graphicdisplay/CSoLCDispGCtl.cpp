@@ -376,7 +376,9 @@ LONG CSoLCDispGCtl::claimBody(LONG timeout, LONG& ext)
 
     LONG sendExt = 0;
     if (sharedWithPrinter()) {
+        // The state forgets what it knew of the printer and takes the status asked for below.
         m_state->Release();
+        m_state->InitInstance();
         if (m_portOwnerFlag) {
             if (LONG r = QueryOfflineExecutionSetting(sendExt)) return failClaim(r, sendExt, true, ext);
             WakeUpDevice();
@@ -466,8 +468,7 @@ LONG CSoLCDispGCtl::QueryOfflineExecutionSetting(LONG& extended)
     ResetEvent(m_settingReply);
     CStringEx bytes;
     append(bytes, kSettingRequest);
-    if (LONG r = m_output->SendRaw(bytes.data(), static_cast<LONG>(bytes.size()), COutputDisp::kDeviceSlot, extended, 0))
-        return r;
+    if (LONG r = sendDevice(bytes, true, extended)) return r;
     return WaitForSingleObject(m_settingReply, kSettingWaitMs) == WAIT_OBJECT_0 ? OPOS_SUCCESS : OPOS_E_TIMEOUT;
 }
 
