@@ -330,6 +330,10 @@ size_t escCommand(Impl& s, const std::uint8_t* p, size_t n)
         g.cursors[-1] = {r.top, r.left};
         return 8;
     }
+    case '%':
+        if (n < 3) return 0;
+        g.userCharacters = (p[2] & 1) != 0;
+        return 3;
     default: notSimulated(s, "ESC", p[1]); return 2;
     }
 }
@@ -368,6 +372,10 @@ size_t usCommand(Impl& s, const std::uint8_t* p, size_t n)
         if (len >= 6) unitCommand(s, p, len);
         return len;
     }
+    case 'C':
+        if (n < 3) return 0;
+        g.cursorShown = p[2] == 1 || p[2] == 0x31;
+        return 3;
     default: notSimulated(s, "US", p[1]); return 2;
     }
 }

@@ -38,6 +38,8 @@ struct GraphicScreen {
     int codeTable = 0, international = 0;
     bool japanese = false, chinese = false;   // US ( G 0x61 / 0x60: double-byte 932 / 936 text
     int brightness = 4, blinkRate = 0;
+    bool cursorShown = true;       // US C n: the cursor shown (n 1) or not
+    bool userCharacters = false;   // ESC % n: the user-defined characters selected (n bit 0)
     std::uint32_t characterColour = 0xFFFFFF;
     bool changed = false;          // since the screen was last logged
     bool layoutChanged = false;
