@@ -7,6 +7,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 #include "posshared/DispatchRows.h"
+#include "posshared/PropertyTraceNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -75,6 +76,10 @@ constexpr DWORD kWakeStatusWaitMs = 5000;
 constexpr DWORD kWakeHeaderWaitMs = 10000;
 constexpr size_t kWakeBlock = 61440;
 constexpr DWORD kUsbIdentificationSize = 2048;
+
+// The display's traces name neither the data nor the output properties.
+constexpr LONG kUnnamedProperties[] = {PIDX_DataEventEnabled, PIDX_OutputID, PIDX_AutoDisable, PIDX_DataCount};
+constexpr posshared::PropertyTraceNames kTraceNames("LineDisplay", kUnnamedProperties);
 
 // Line-display property indexes the service answers itself.
 enum : LONG {
@@ -239,6 +244,9 @@ LONG CSoLCDispGCtl::OpenService(const char* deviceClass, const char* deviceName,
             m_statistics.reset();
         }
     }
+    if (!m_glyphStore)
+        m_glyphStore = std::make_unique<CDefGlyph>(m_settings.customGlyphList, m_settings.maxDefCnt,
+                                                   m_settings.glyphHeight, m_settings.glyphWidth);
     if (!m_fonts) m_fonts = std::make_unique<CDispFont>(m_characterSet);
     m_output->SetCapCharacterSet(m_settings.capCharacterSet);
 
@@ -298,6 +306,7 @@ LONG CSoLCDispGCtl::Close()
     m_output.reset();
     m_input.reset();
     m_state.reset();
+    m_glyphStore.reset();
     m_descriptorStates.clear();
     m_statistics.reset();
     m_open = 0;
@@ -425,6 +434,9 @@ LONG CSoLCDispGCtl::SendStartSequence(LONG& ext)
 {
     CStringEx bytes;
     append(bytes, kStartSequence);
+    CStringEx glyphs;
+    if (m_glyphStore && m_glyphStore->BuildDefineAll(glyphs) == OPOS_SUCCESS)
+        bytes.insert(bytes.end(), glyphs.begin(), glyphs.end());
     CStringEx select;
     m_layout->MakeSelectCommand(select);
     bytes.insert(bytes.end(), select.begin(), select.end());
@@ -571,6 +583,13 @@ void CSoLCDispGCtl::setDeviceEnabled(LONG value, LONG& result, LONG& ext)
 LONG CSoLCDispGCtl::GetPropertyNumber(LONG index)
 {
     std::lock_guard lock(m_lock);
+    const LONG value = propertyNumber(index);
+    if (auto* tracer = resultTracer()) tracer->TraceGetProp(kTraceNames.name(index), value);
+    return value;
+}
+
+LONG CSoLCDispGCtl::propertyNumber(LONG index)
+{
     if (index == PIDX_ResultCode || index == PIDX_ResultCodeExtended || index == PIDX_State)
         return m_property->GetNumber(index);
     if (!m_open) return 0;
@@ -626,6 +645,7 @@ BSTR CSoLCDispGCtl::GetPropertyString(LONG index)
         case PropScreenModeList: text = plat::toUtf16(m_screenModeList); break;
         default: break;
         }
+        if (auto* tracer = resultTracer()) tracer->TraceGetProp(kTraceNames.name(index), text);
     }
     return plat::com::allocBstr(text);
 }
@@ -634,7 +654,7 @@ void CSoLCDispGCtl::SetPropertyNumber(LONG index, LONG number)
 {
     std::lock_guard lock(m_lock);
     StoreResult(OPOS_SUCCESS, 0);
-    if (auto* tracer = resultTracer()) tracer->TraceSetProp(std::to_string(index).c_str(), number);
+    if (auto* tracer = resultTracer()) tracer->TraceSetProp(kTraceNames.name(index), number);
     LONG result = CheckState(kMustBeOpen), ext = 0;
     if (!result) {
         switch (index) {
@@ -787,7 +807,25 @@ LONG CSoLCDispGCtl::ReadCharacterAtCursor(LONG* character)
 }
 LONG CSoLCDispGCtl::DefineGlyph(LONG glyphCode, const char* glyph)
 {
-    GRAPHICDISPLAY_NOT_CARRIED(kDefineGlyphRow, kMustBeOpen | kMustBeClaimed | kMustBeEnabled, glyphCode, glyph);
+    const std::string text = glyph ? glyph : "";
+    // Without custom glyphs the call is refused before any state test.
+    return ServiceCall::run(
+        *this, row(kDefineGlyphRow), 0,
+        [&](LONG& ext) {
+            if (!m_settings.capCustomGlyph) return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+            if (LONG r = CheckState(kMustBeOpen | kMustBeClaimed | kMustBeEnabled)) return r;
+            if (m_glyphStore->IsGlyphCodeAllowed(glyphCode) != OPOS_SUCCESS)
+                return failWith(ext, OPOS_E_ILLEGAL, badArgument(1));
+            CoreBytes data;
+            if (LONG r = ConvertToBinary(text, data)) return failWith(ext, r, badArgument(2));
+            if (LONG r = m_glyphStore->DefineGlyphData(glyphCode, reinterpret_cast<const BYTE*>(data.data()),
+                                                       static_cast<LONG>(data.size()), ext))
+                return r;
+            CStringEx command;
+            m_glyphStore->BuildDefineLast(command);
+            return sendDevice(command, false, ext);
+        },
+        glyphCode, text);
 }
 LONG CSoLCDispGCtl::DisplayBitmap(const char* fileName, LONG width, LONG alignmentX, LONG alignmentY)
 {

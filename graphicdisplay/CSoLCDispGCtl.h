@@ -4,6 +4,7 @@
 // connection; the output path (COutputDisp) carries every byte.
 #pragma once
 
+#include "graphicdisplay/CDefGlyph.h"
 #include "graphicdisplay/CDispFont.h"
 #include "graphicdisplay/CDispLayout.h"
 #include "graphicdisplay/CDispWindow.h"
@@ -90,6 +91,7 @@ public:
     CDispWindow* Window(LONG n) const { return n >= 0 && n < kMaxWindows ? m_windows[n].get() : nullptr; }
     bool IsStandAlone() const { return m_settings.standAlone; }
     bool IsDirectUsb() const { return m_directUsb; }
+    const CDefGlyph* GlyphStore() const { return m_glyphStore.get(); }
     LONG LayoutNumber() const { return m_layout ? m_layout->GetLayout() : -1; }
 
 private:
@@ -103,6 +105,7 @@ private:
 
     bool sharedWithPrinter() const { return !m_settings.standAlone && !m_directUsb; }
     LONG failOpen(LONG openResult, LONG result, LONG extended, bool exitPort);
+    LONG propertyNumber(LONG index);
     LONG claimBody(LONG timeout, LONG& ext);
     LONG releaseBody(LONG& ext);
     LONG failClaim(LONG result, LONG ext, bool outputStarted, LONG& outExt);
@@ -134,6 +137,7 @@ private:
     std::unique_ptr<CPtrInputData> m_input;
     std::unique_ptr<CDispLayout> m_layout;
     std::unique_ptr<CDispFont> m_fonts;
+    std::unique_ptr<CDefGlyph> m_glyphStore;
     std::unique_ptr<CDispStatistics> m_statistics;
     std::unique_ptr<CDevicePreparationFactory> m_preparationFactory;
     CDevicePreparation* m_sharing = nullptr;

@@ -98,7 +98,7 @@ protected:
             {"CapCustomGlyph", 1},    {"CapDescriptors", 0},    {"CapICharWait", 1},
             {"CapHMarquee", 1},       {"CapReadBack", 1},       {"CapReverse", 1},
             {"CapVMarquee", 1},       {"DeviceWindows", 4},     {"DeviceRows", 10},
-            {"DeviceColumns", 33},    {"GlyphHeight", 24},      {"GlyphWidth", 12},
+            {"DeviceColumns", 33},    {"GlyphHeight", 24},      {"GlyphWidth", 8},
             {"OptionDefaultDeviceLayout", 20}, {"OptionDefaultCharacterSet", 437}, {"MaxDefCnt", 32},
             {"CapStatisticsReporting", 1},     {"CapUpdateStatistics", 1}};
         for (const auto& [name, value] : numbers) text += "\"" + std::string(name) + "\"=" + dword(value) + "\r\n";

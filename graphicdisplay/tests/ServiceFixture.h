@@ -68,7 +68,7 @@ inline Values displayValues(const Values& more = {})
                 {u"DeviceRows", DWORD{10}},
                 {u"DeviceColumns", DWORD{33}},
                 {u"GlyphHeight", DWORD{24}},
-                {u"GlyphWidth", DWORD{12}},
+                {u"GlyphWidth", DWORD{8}},
                 {u"CharacterSetList", std::u16string(u"437,932,997")},
                 {u"OptionDefaultDeviceLayout", DWORD{20}},
                 {u"OptionDefaultCharacterSet", DWORD{437}},

@@ -244,3 +244,38 @@ TEST_F(Service, EnableShowsTextAndReleaseDisables)
 }
 
 }   // namespace
+
+namespace {
+
+using namespace disptest;
+
+// A glyph of 24 rows, 8 dots wide: its definition goes out at once, and every stored glyph again
+// with the start sequence of the next claim.
+TEST_F(Service, DefineGlyph)
+{
+    ASSERT_EQ(open({{u"CapCustomGlyph", DWORD{0}}}), 0);
+    EXPECT_EQ(so->DefineGlyph(0xE0, "x"), OPOS_E_ILLEGAL);   // before the state test
+    EXPECT_EQ(ext(), OPOS_EX_NO_CAPABILITY);
+    ASSERT_EQ(so->Close(), 0);
+
+    ASSERT_EQ(open(), 0);
+    EXPECT_EQ(so->DefineGlyph(0xE0, "x"), OPOS_E_NOTCLAIMED);
+    ASSERT_EQ(so->Claim(1000), 0);
+    ASSERT_EQ(enable(), 0);
+    const std::string rows(24, '\x80');   // the leftmost column lit
+    EXPECT_EQ(so->DefineGlyph(0xDF, rows.c_str()), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), badArgument(1));
+    EXPECT_EQ(so->DefineGlyph(0xE0, rows.substr(1).c_str()), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), badArgument(2));
+    ASSERT_EQ(so->DefineGlyph(0xE0, rows.c_str()), 0);
+    CoreBytes define = bytes({0x1B, 0x26, 0x03, 0xE0, 0xE0, 0x08, 0xFF, 0xFF, 0xFF});
+    define += CoreBytes(7 * 3, '\0');
+    EXPECT_TRUE(wrote(bytes({0x1B, 0x3D, 0x02}) + define));
+    ASSERT_EQ(so->OposRelease(), 0);
+    m_fake->clearWrites();
+    ASSERT_EQ(so->Claim(1000), 0);
+    EXPECT_TRUE(wrote(bytes({0x1B, 0x40, 0x1F, 0x43, 0x30, 0x1B, 0x25, 0x01}) + define +
+                      bytes({0x1F, 0x28, 0x4B, 0x02, 0x00, 0x01, 0x14})));
+}
+
+}   // namespace
