@@ -84,13 +84,18 @@ constexpr posshared::PropertyTraceNames kTraceNames("LineDisplay", kUnnamedPrope
 // Line-display property indexes the service answers itself.
 enum : LONG {
     PropCharacterSet = 5001,
+    PropColumns = 5002,
     PropCurrentWindow = 5003,
     PropDeviceBrightness = 5007,
     PropDeviceColumns = 5008,
     PropDeviceDescriptors = 5009,
     PropDeviceRows = 5010,
     PropDeviceWindows = 5011,
+    PropInterCharacterWait = 5012,
+    PropMarqueeType = 5014,
+    PropRows = 5016,
     PropBlinkRate = 5018,
+    PropCursorType = 5019,
     PropGlyphHeight = 5020,
     PropGlyphWidth = 5021,
     PropMapCharacterSet = 5022,
@@ -683,9 +688,84 @@ void CSoLCDispGCtl::SetPropertyNumber(LONG index, LONG number)
                 result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE);
             break;
         case PropMapCharacterSet: result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY); break;
+        case PropCharacterSet:
+            if ((result = CheckState(kMustBeClaimed | kMustBeEnabled))) break;
+            if ((result = m_output->SetCharacterSet(number, m_settings.characterSetList)))
+                ext = OPOS_EX_OUT_OF_RANGE;
+            else
+                m_characterSet = number;
+            break;
+        case PropDeviceBrightness:
+            if ((result = CheckState(kMustBeClaimed | kMustBeEnabled))) break;
+            if (!m_settings.capBrightness) {
+                result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+                break;
+            }
+            if ((result = CheckDeviceReady(ext))) break;
+            result = keepOrMapOffline(m_output->SetBrightness(number, ext, false), ext);
+            break;
+        case PropInterCharacterWait:
+            if (!m_settings.capICharWait)
+                result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+            else if (!(result = CheckDeviceReady(ext)))
+                result = windowProperty(index, number, ext);
+            break;
+        case PropMarqueeType: {
+            CDispWindow& w = *m_windows[m_currentWindow];
+            const bool horizontal = number == 3 || number == 4, vertical = number == 1 || number == 2;
+            const DispRect view = w.GetViewport();
+            const bool taller = w.GetPropertyNumber(PropRows) > view.bottom - view.top;
+            const bool wider = w.GetPropertyNumber(PropColumns) > view.right - view.left;
+            if ((horizontal && !m_settings.capHMarquee) || (vertical && !m_settings.capVMarquee))
+                result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+            else if (number == 5 && ((taller && !m_settings.capVMarquee) || (wider && !m_settings.capHMarquee)))
+                result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE);
+            else if (!(result = CheckDeviceReady(ext)))
+                result = windowProperty(index, number, ext);
+            break;
+        }
+        case PropBlinkRate: {
+            if (!m_settings.capBlinkRate) {
+                result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+                break;
+            }
+            if (number < 0) {
+                result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE);
+                break;
+            }
+            bool applyNow = CheckState(kMustBeOpen | kMustBeClaimed) == OPOS_SUCCESS;
+            if (!m_portOwnerFlag) {
+                if (LONG r = GetDeviceError(ext)) {
+                    result = MapOfflineResult(r, ext);
+                    break;
+                }
+                applyNow = CheckState(kMustBeOpen | kMustBeClaimed | kMustBeEnabled) == OPOS_SUCCESS;
+                if (m_property->GetNumber(PIDX_DeviceEnabled) && (!m_state || m_state->IsInitialized() != 1)) {
+                    result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+                    break;
+                }
+            }
+            result = keepOrMapOffline(m_output->SetBlinkRate(number, applyNow, ext), ext);
+            break;
+        }
+        case PropCursorType: {
+            const LONG caps = m_settings.capCursorType;
+            const bool allowed = caps != 0 && !(caps & 1) && number >= 2 && number <= 6 && (caps & (1 << (number - 1)));
+            if (!allowed)
+                result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+            else
+                result = windowProperty(index, number, ext);
+            break;
+        }
+        case PropScreenMode:
+            if (m_property->GetNumber(PIDX_DeviceEnabled))
+                result = OPOS_E_ILLEGAL;
+            else if (!(result = CheckState(kMustBeClaimed)) && number != 0)
+                result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+            break;
         default:
-            if (isWindowProperty(index) && index != 5002 && index != 5016)
-                result = m_windows[m_currentWindow]->SetPropertyNumber(index, number);
+            if (isWindowProperty(index) && index != PropColumns && index != PropRows)
+                result = windowProperty(index, number, ext);
             else
                 result = failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_UNKNOWN_PROPERTY);
             break;
@@ -693,6 +773,43 @@ void CSoLCDispGCtl::SetPropertyNumber(LONG index, LONG number)
     }
     StoreResult(result, ext);
     if (auto* tracer = resultTracer()) tracer->TraceResult(result, ext);
+}
+
+LONG CSoLCDispGCtl::windowProperty(LONG index, LONG value, LONG& ext)
+{
+    const LONG r = m_windows[m_currentWindow]->SetPropertyNumber(index, value);
+    if (r) ext = m_property->GetNumber(PIDX_ResultCodeExtended);
+    return r;
+}
+
+LONG CSoLCDispGCtl::GetDeviceError(LONG& ext)
+{
+    if (!m_state) return OPOS_SUCCESS;
+    LONG r = m_state->CheckError(&ext);
+    if (!r) r = m_state->CheckCondition(10, &ext);
+    if (r && !m_settings.rceInfo) ext = 0;
+    return r;
+}
+
+LONG CSoLCDispGCtl::MapOfflineResult(LONG code, LONG ext) const
+{
+    static constexpr LONG kPrinterFaults[] = {201, 203, 211, 212, 213, 100003, 100004, 100005, 100006};
+    if (m_settings.rceInfo && std::find(std::begin(kPrinterFaults), std::end(kPrinterFaults), ext) != std::end(kPrinterFaults))
+        return OPOS_E_FAILURE;
+    return code;
+}
+
+LONG CSoLCDispGCtl::keepOrMapOffline(LONG code, LONG ext) const
+{
+    return code == OPOS_E_OFFLINE && !m_keepOfflineFlag ? MapOfflineResult(code, ext) : code;
+}
+
+LONG CSoLCDispGCtl::CheckDeviceReady(LONG& ext)
+{
+    if (m_portOwnerFlag) return OPOS_SUCCESS;
+    if (LONG r = GetDeviceError(ext)) return MapOfflineResult(r, ext);
+    if (!m_state || m_state->IsInitialized() != 1) return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    return OPOS_SUCCESS;
 }
 
 void CSoLCDispGCtl::SetPropertyString(LONG, const char*)

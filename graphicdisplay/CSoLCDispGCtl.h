@@ -106,6 +106,13 @@ private:
     bool sharedWithPrinter() const { return !m_settings.standAlone && !m_directUsb; }
     LONG failOpen(LONG openResult, LONG result, LONG extended, bool exitPort);
     LONG propertyNumber(LONG index);
+    LONG windowProperty(LONG index, LONG value, LONG& ext);
+    // The printer's readiness before display output, the printer's fault and how an offline
+    // result is reported.
+    LONG CheckDeviceReady(LONG& ext);
+    LONG GetDeviceError(LONG& ext);
+    LONG MapOfflineResult(LONG code, LONG ext) const;
+    LONG keepOrMapOffline(LONG code, LONG ext) const;
     LONG claimBody(LONG timeout, LONG& ext);
     LONG releaseBody(LONG& ext);
     LONG failClaim(LONG result, LONG ext, bool outputStarted, LONG& outExt);

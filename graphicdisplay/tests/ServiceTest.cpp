@@ -279,3 +279,69 @@ TEST_F(Service, DefineGlyph)
 }
 
 }   // namespace
+
+namespace {
+
+using namespace disptest;
+
+TEST_F(Service, PropertiesWhileClosedAndOpen)
+{
+    EXPECT_EQ(so, nullptr);
+    so = new graphicdisplay::CSoLCDispGCtl();
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_State), OPOS_S_CLOSED);
+    EXPECT_EQ(so->GetPropertyNumber(5010), 0);   // DeviceRows
+    BSTR text = so->GetPropertyString(1005001);
+    EXPECT_EQ(std::u16string(plat::com::bstrView(text)), u"[Error]");
+    SysFreeString(text);
+
+    ASSERT_EQ(open(), 0);
+    text = so->GetPropertyString(1005001);
+    EXPECT_EQ(std::u16string(plat::com::bstrView(text)), u"437,932,997");
+    SysFreeString(text);
+    text = so->GetPropertyString(1005099);
+    EXPECT_EQ(std::u16string(plat::com::bstrView(text)), u"[Error]");
+    SysFreeString(text);
+    so->SetPropertyString(1005001, "850");
+    EXPECT_EQ(codes(), std::make_pair(OPOS_E_ILLEGAL, 0));
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_PowerState), 2000);
+    EXPECT_EQ(so->GetPropertyNumber(5515), 0);   // CapScreenMode
+
+    struct SetRow {
+        const char* what;
+        LONG index, value;
+        bool enabled;   // claimed and enabled first, else claimed only
+        LONG rc, ext;
+    };
+    const SetRow rows[] = {
+        {"CurrentWindow without its window", 5003, 3, false, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE},
+        {"CurrentWindow 0", 5003, 0, false, 0, 0},
+        {"CursorType fixed", 5019, 1, true, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY},
+        {"MapCharacterSet", 5022, 1, true, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY},
+        {"ScreenMode 0 while disabled", 5025, 0, false, 0, 0},
+        {"ScreenMode 1", 5025, 1, false, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY},
+        {"ScreenMode while enabled", 5025, 0, true, OPOS_E_ILLEGAL, 0},
+        {"DeviceRows is read-only", 5010, 4, true, OPOS_E_ILLEGAL, OPOS_EX_UNKNOWN_PROPERTY},
+        {"PowerNotify 2", PIDX_PowerNotify, 2, false, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE},
+        {"PowerNotify while enabled", PIDX_PowerNotify, 1, true, OPOS_E_ILLEGAL, 0},
+        {"CharacterSet while disabled", 5001, 932, false, OPOS_E_DISABLED, 0},
+        {"CharacterSet not in the list", 5001, 850, true, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE},
+        {"CharacterSet 932", 5001, 932, true, 0, 0},
+        {"DeviceBrightness 50", 5007, 50, true, 0, 0},
+        {"BlinkRate below 0", 5018, -1, true, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE},
+        {"BlinkRate 500", 5018, 500, true, 0, 0},
+        {"MarqueeType on a window shown whole", 5014, 3, true, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE},
+    };
+    ASSERT_EQ(so->Claim(1000), 0);
+    for (const SetRow& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_EQ(enable(r.enabled ? 1 : 0), 0);
+        so->SetPropertyNumber(r.index, r.value);
+        EXPECT_EQ(codes(), std::make_pair(r.rc, r.ext));
+    }
+    EXPECT_EQ(so->GetPropertyNumber(5001), 932);
+    EXPECT_TRUE(wrote(bytes({0x1F, 0x58, 0x02})));   // brightness 50: step 2
+    ASSERT_EQ(so->OposRelease(), 0);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_DeviceEnabled), 0);
+}
+
+}   // namespace
