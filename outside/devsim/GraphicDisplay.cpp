@@ -20,6 +20,8 @@ using Rect = GraphicScreen::Rect;
 
 constexpr std::uint8_t ESC = 0x1B, US = 0x1F;
 constexpr char32_t kWideRight = 0xFFFFFFFF;
+// Cells holding a user-defined character: this base plus its code (private-use code points).
+constexpr char32_t kUserGlyphBase = 0xF0000;
 constexpr int kMaxGrid = 64;   // the largest grid US ( K 2 is taken for, either way
 
 struct LayoutSize {
@@ -288,6 +290,25 @@ void notSimulated(Impl& s, const char* prefix, std::uint8_t b)
     s.addLog(line);
 }
 
+// ESC & y c1 c2, then for each code from c1 to c2 its width w and w columns of y bytes. The
+// length, or 0 while incomplete.
+size_t defineUserGlyphs(GraphicScreen& g, const std::uint8_t* p, size_t n)
+{
+    if (n < 5) return 0;
+    const int y = p[2], first = p[3], last = p[4];
+    size_t at = 5;
+    std::map<int, GraphicScreen::UserGlyph> defined;
+    for (int code = first; code <= last; ++code) {
+        if (n < at + 1) return 0;
+        const size_t size = static_cast<size_t>(p[at]) * static_cast<size_t>(y);
+        if (n < at + 1 + size) return 0;
+        defined[code] = {p[at], y, std::vector<std::uint8_t>(p + at + 1, p + at + 1 + size)};
+        at += 1 + size;
+    }
+    for (auto& [code, glyph] : defined) g.userGlyphs[code] = std::move(glyph);
+    return at;
+}
+
 size_t escCommand(Impl& s, const std::uint8_t* p, size_t n)
 {
     GraphicScreen& g = s.graphic;
@@ -302,6 +323,8 @@ size_t escCommand(Impl& s, const std::uint8_t* p, size_t n)
         }
         return 3;
     case '@':
+        g.userCharacters = false;
+        g.userGlyphs.clear();
         g.unicode = false;
         g.scrollMode = false;
         g.codeTable = g.international = 0;
@@ -330,6 +353,7 @@ size_t escCommand(Impl& s, const std::uint8_t* p, size_t n)
         g.cursors[-1] = {r.top, r.left};
         return 8;
     }
+    case '&': return defineUserGlyphs(g, p, n);
     case '%':
         if (n < 3) return 0;
         g.userCharacters = (p[2] & 1) != 0;
@@ -385,6 +409,10 @@ size_t text(Impl& s, const std::uint8_t* p, size_t n)
     GraphicScreen& g = s.graphic;
     if (p[0] == 0x7F) {
         put(g, ' ');
+        return 1;
+    }
+    if (!g.unicode && g.userCharacters && g.userGlyphs.count(p[0])) {
+        put(g, kUserGlyphBase + p[0]);
         return 1;
     }
     if (!g.unicode || p[0] < 0x80) {
@@ -494,12 +522,25 @@ GraphicDisplayPicture pictureOf(const GraphicScreen& g, const Model::CustomerDis
             const size_t at = static_cast<size_t>(row * g.columns + column);
             const char32_t cp = g.cells[at];
             if (cp == 0 || cp == kWideRight || cp == U' ') continue;
+            const int left = area.left + column * cw, top = area.top + row * ch;
+            const std::uint32_t colour = dimmed(g.colours[at], g.brightness);
+            if (cp >= kUserGlyphBase && cp <= kUserGlyphBase + 0xFF) {
+                // Dot for dot from the cell's top-left corner.
+                const auto found = g.userGlyphs.find(static_cast<int>(cp - kUserGlyphBase));
+                if (found == g.userGlyphs.end()) continue;
+                const GraphicScreen::UserGlyph& u = found->second;
+                for (int x = 0; x < u.width && x < cw; ++x)
+                    for (int yy = 0; yy < 8 * u.columnBytes && yy < ch; ++yy) {
+                        const std::uint8_t b = u.columns[static_cast<size_t>(x * u.columnBytes + yy / 8)];
+                        if ((b & (0x80 >> (yy % 8))) && left + x < pic.width && top + yy < pic.height)
+                            pic.rgb[static_cast<size_t>(top + yy) * pic.width + left + x] = colour;
+                    }
+                continue;
+            }
             const bool wide = column + 1 < g.columns && g.cells[at + 1] == kWideRight;
             const int w = wide ? 2 * cw : cw;
             const Bitmap glyph = renderChar(cp, TextStyle{wide ? 2 : 1, 1, false, 0, false, false});
             if (glyph.width <= 0 || glyph.height <= 0) continue;
-            const std::uint32_t colour = dimmed(g.colours[at], g.brightness);
-            const int left = area.left + column * cw, top = area.top + row * ch;
             for (int y = 0; y < ch; ++y)
                 for (int x = 0; x < w; ++x)
                     if (glyph.at(x * glyph.width / w, y * glyph.height / ch) && left + x < pic.width &&

@@ -40,6 +40,12 @@ struct GraphicScreen {
     int brightness = 4, blinkRate = 0;
     bool cursorShown = true;       // US C n: the cursor shown (n 1) or not
     bool userCharacters = false;   // ESC % n: the user-defined characters selected (n bit 0)
+    // ESC & y c1 c2: the user-defined characters by code, as columns of y bytes (top dot highest).
+    struct UserGlyph {
+        int width = 0, columnBytes = 0;
+        std::vector<std::uint8_t> columns;
+    };
+    std::map<int, UserGlyph> userGlyphs;
     std::uint32_t characterColour = 0xFFFFFF;
     bool changed = false;          // since the screen was last logged
     bool layoutChanged = false;
