@@ -76,6 +76,7 @@ constexpr DWORD kWakeStatusWaitMs = 5000;
 constexpr DWORD kWakeHeaderWaitMs = 10000;
 constexpr size_t kWakeBlock = 61440;
 constexpr DWORD kUsbIdentificationSize = 2048;
+constexpr DWORD kPrepareWaitMs = 60000;
 
 // The display's traces name neither the data nor the output properties.
 constexpr LONG kUnnamedProperties[] = {PIDX_DataEventEnabled, PIDX_OutputID, PIDX_AutoDisable, PIDX_DataCount};
@@ -160,6 +161,7 @@ CSoLCDispGCtl::~CSoLCDispGCtl()
     m_output.reset();
     m_state.reset();
     for (HANDLE h : {m_statusReply, m_headerReply, m_settingReply, m_offlineReply}) CloseHandle(h);
+    if (m_prepareEvent) CloseHandle(m_prepareEvent);
 }
 
 void CSoLCDispGCtl::StoreResult(LONG result, LONG extended)
@@ -249,6 +251,12 @@ LONG CSoLCDispGCtl::OpenService(const char* deviceClass, const char* deviceName,
             m_statistics.reset();
         }
     }
+    if (!m_parts) {
+        m_parts = std::make_unique<CDispPreparationParts>();
+        m_parts->SetLinks(m_statistics.get(), this);
+        if (m_prepareEvent) CloseHandle(m_prepareEvent);
+        m_prepareEvent = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    }
     if (!m_glyphStore)
         m_glyphStore = std::make_unique<CDefGlyph>(m_settings.customGlyphList, m_settings.maxDefCnt,
                                                    m_settings.glyphHeight, m_settings.glyphWidth);
@@ -300,6 +308,9 @@ LONG CSoLCDispGCtl::Close()
         m_preparationFactory.reset();
     }
     m_sharing = nullptr;
+    m_parts.reset();
+    if (m_prepareEvent) CloseHandle(m_prepareEvent);
+    m_prepareEvent = nullptr;
     destroyAllWindows();
     if (m_processIdFactory) {
         m_processIdFactory->ReleaseInstance(m_deviceKey);
@@ -497,6 +508,80 @@ LONG CSoLCDispGCtl::ShouldReportOffline()
     return m_state->CheckError(&ext) != 0 ? 1 : 0;
 }
 
+LONG CSoLCDispGCtl::PrepareSharedDevice(LONG& ext)
+{
+    static constexpr LONG kOposPower[] = {2001, 2003, 2002, 2004};
+    LONG power = kPowerPreset;
+    m_output->GetProperty(CSoPort::PropPowerState, &power);
+    const LONG opos = power >= 0 && power <= 3 ? kOposPower[power] : 2003;
+    LONG kind = 1;
+    const LONG kindRead = m_output->GetProperty(CSoPort::PropPortKind, &kind);
+    if (kindRead != 0) kind = 1;
+    if (kind != 1 && kind != 2) kind = 0;
+    if (opos == 2004 && m_settings.port.find("COM") == std::string::npos) return OPOS_E_NOHARDWARE;
+    if (!m_prepared) {
+        ResetEvent(m_prepareEvent);
+        m_sharing->StartWithParts(CDispPreparationParts::kDisplayCategory, m_prepareEvent, m_parts.get(), m_state.get());
+        // The preparation answers within a minute, or the display is not ready.
+        if (WaitForSingleObject(m_prepareEvent, kPrepareWaitMs) != WAIT_OBJECT_0) {
+            m_sharing->Stop(CDispPreparationParts::kDisplayCategory);
+            return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+        }
+        m_prepared = true;
+        if (m_state->IsInitialized() != 1 && m_statistics) m_statistics->SetValue(kCommunicationErrorCount, 1);
+    }
+    if (kind) {
+        LONG now = kPowerPreset;
+        m_output->GetProperty(CSoPort::PropPowerState, &now);
+        PMPowerEvent(now);
+    }
+    return kindRead;
+}
+
+LONG CSoLCDispGCtl::PrepareDevice()
+{
+    LONG ext = 0;
+    if (sharedWithPrinter()) {
+        m_state->Release();
+        m_state->InitInstance();
+        CStringEx bytes;
+        append(bytes, kSelectPrinterAsb);
+        LONG r = sendDevice(bytes, true, ext);
+        if (!r && WaitForSingleObject(m_state->GetActiveHandle(), kStatusWaitMs) != WAIT_OBJECT_0) r = OPOS_E_ILLEGAL;
+        if (r) {
+            m_output->Remove(CSoPort::RemoveOutput, COutputDisp::kDeviceSlot);
+            m_state->Release();
+            return r;
+        }
+    }
+    if (LONG r = SendStartSequence(ext)) {
+        m_output->Remove(CSoPort::RemoveOutput, COutputDisp::kDeviceSlot);
+        m_state->Release();
+        return r;
+    }
+    if (LONG r = RestoreDisplay(ext)) {
+        m_state->Release();
+        return r;
+    }
+    if (m_property->GetNumber(PIDX_DeviceEnabled) == 1) {
+        if (m_brightnessPending) {
+            LONG discarded = 0;
+            m_output->SetBrightness(100, discarded, false);
+            m_brightnessPending = false;
+        }
+        for (auto& w : m_windows)
+            if (w) w->SetPropertyNumber(PIDX_DeviceEnabled, 1);
+    }
+    return OPOS_SUCCESS;
+}
+
+LONG CSoLCDispGCtl::SetCapability(LONG index, LONG value)
+{
+    if (index == PIDX_CapStatisticsReporting) m_capStatisticsReporting = value;
+    if (index == PIDX_CapUpdateStatistics) m_capUpdateStatistics = value;
+    return OPOS_SUCCESS;
+}
+
 bool CSoLCDispGCtl::WakeUpDevice()
 {
     LONG power = -1;
@@ -530,6 +615,7 @@ LONG CSoLCDispGCtl::releaseBody(LONG& ext)
         m_property->SetNumber(PIDX_DeviceEnabled, 0);
         m_property->SetNumber(PIDX_PowerState, kPowerPreset);
     }
+    if (m_prepared.exchange(false) && m_sharing) m_sharing->Stop(CDispPreparationParts::kDisplayCategory);
     m_output->Release();
     if (m_state) m_state->Release();
     if (m_events) m_events->RemoveAll(0);
@@ -562,10 +648,13 @@ void CSoLCDispGCtl::setDeviceEnabled(LONG value, LONG& result, LONG& ext)
         return;
     }
     if (!m_portOwnerFlag) {
-        // The shared device's preparation through device core B is not carried by this service yet.
-        result = OPOS_E_ILLEGAL;
-        ext = OPOS_EX_NO_CAPABILITY;
-        return;
+        const LONG r = PrepareSharedDevice(ext);
+        if (r == OPOS_E_NOHARDWARE || (r == OPOS_E_ILLEGAL && ext == OPOS_EX_NOT_READY)) {
+            result = r;
+            if (r == OPOS_E_NOHARDWARE) ext = 0;
+            return;
+        }
+        ext = 0;
     }
     m_property->SetNumber(PIDX_DeviceEnabled, 1);
     const bool ready = m_portOwnerFlag || (m_state && m_state->IsInitialized() == 1);

@@ -7,6 +7,7 @@
 #include "graphicdisplay/CDefGlyph.h"
 #include "graphicdisplay/CDispFont.h"
 #include "graphicdisplay/CDispLayout.h"
+#include "graphicdisplay/CDispPreparationParts.h"
 #include "graphicdisplay/CDispWindow.h"
 #include "graphicdisplay/COutputDisp.h"
 #include "graphicdisplay/DispSettingValues.h"
@@ -28,7 +29,7 @@
 
 namespace graphicdisplay {
 
-class CSoLCDispGCtl : public CSoBase {
+class CSoLCDispGCtl : public CSoBase, public IDispPreparation {
 public:
     static constexpr LONG kMaxWindows = 5;
 
@@ -80,6 +81,10 @@ public:
     LONG FireStatusUpdate(LONG status) override;
     LONG CheckState(LONG mask) override;
 
+    // IDispPreparation, on the device preparation's thread.
+    LONG PrepareDevice() override;
+    LONG SetCapability(LONG index, LONG value) override;
+
     virtual LONG QueryOfflineExecutionSetting(LONG& extended);
     virtual LONG ShouldReportOffline();
 
@@ -118,6 +123,7 @@ private:
     LONG failClaim(LONG result, LONG ext, bool outputStarted, LONG& outExt);
     void setDeviceEnabled(LONG value, LONG& result, LONG& ext);
     bool WakeUpDevice();
+    LONG PrepareSharedDevice(LONG& ext);
     LONG SendStartSequence(LONG& ext);
     LONG RestoreDisplay(LONG& ext);
     LONG sendDevice(const CStringEx& bytes, bool skipStateCheck, LONG& ext);
@@ -131,7 +137,7 @@ private:
     std::atomic<LONG> m_capStatisticsReporting{1}, m_capUpdateStatistics{1};
     LONG m_currentWindow = 0;
     LONG m_characterSet = 0;
-    bool m_brightnessPending = true;
+    std::atomic<bool> m_brightnessPending{true};
     bool m_directUsb = false;
     std::array<std::unique_ptr<CDispWindow>, kMaxWindows> m_windows;
     // Which windows exist, for the core's threads.
@@ -148,6 +154,9 @@ private:
     std::unique_ptr<CDispStatistics> m_statistics;
     std::unique_ptr<CDevicePreparationFactory> m_preparationFactory;
     CDevicePreparation* m_sharing = nullptr;
+    std::unique_ptr<CDispPreparationParts> m_parts;
+    HANDLE m_prepareEvent = nullptr;
+    std::atomic<bool> m_prepared{false};
     std::unique_ptr<CDeviceProcessIDManagerFactory> m_processIdFactory;
     CDeviceProcessIDManager* m_processIds = nullptr;
 };

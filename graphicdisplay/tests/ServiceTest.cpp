@@ -345,3 +345,50 @@ TEST_F(Service, PropertiesWhileClosedAndOpen)
 }
 
 }   // namespace
+
+namespace {
+
+using namespace disptest;
+
+// A display that does not own its port is made ready by device core B's preparation at its first
+// enable: the start sequence goes out then, not at the claim; the release ends the preparation and
+// the next enable prepares again.
+TEST_F(Service, EnableThroughThePreparation)
+{
+    ASSERT_EQ(open({{u"PortOwner", DWORD{0}}}), 0);
+    ASSERT_EQ(so->Claim(1000), 0);
+    EXPECT_FALSE(wrote(kStartSequence));
+    ASSERT_EQ(enable(), 0) << ext();
+    EXPECT_TRUE(wrote(kStartSequence));
+    EXPECT_EQ(so->DisplayText("HELLO", 0), 0) << ext();
+    EXPECT_TRUE(wrote("HELLO"));
+    ASSERT_EQ(so->OposRelease(), 0);
+    m_fake->clearWrites();
+    ASSERT_EQ(so->Claim(1000), 0);
+    ASSERT_EQ(enable(), 0);
+    EXPECT_TRUE(wrote(kStartSequence));
+}
+
+}   // namespace
+
+namespace {
+
+using namespace disptest;
+
+// A printer the preparation never finds ready: the enable gives up after a minute, not holding the
+// call lock for ever.
+TEST_F(Service, PreparationThatNeverEnds)
+{
+    ASSERT_EQ(open({{u"PortOwner", DWORD{0}}}), 0);
+    ASSERT_EQ(so->Claim(1000), 0);
+    iocore::fake::setStateItem(4, -1, 1);
+    const auto before = plat::clock().nowMs();
+    EXPECT_EQ(enable(), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), OPOS_EX_NOT_READY);
+    EXPECT_GE(plat::clock().nowMs() - before, 60000u);
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_DeviceEnabled), 0);
+    iocore::fake::clearStateItems();
+    EXPECT_EQ(enable(), 0);
+}
+
+}   // namespace
