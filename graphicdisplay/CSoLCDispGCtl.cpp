@@ -1,6 +1,7 @@
 #include "graphicdisplay/CSoLCDispGCtl.h"
 
 #include "graphicdisplay/CDispCmd.h"
+#include "graphicdisplay/DispWidth.h"
 #include "graphicdisplay/ServiceIdentity.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
@@ -257,6 +258,7 @@ LONG CSoLCDispGCtl::OpenService(const char* deviceClass, const char* deviceName,
         if (m_prepareEvent) CloseHandle(m_prepareEvent);
         m_prepareEvent = CreateEventW(nullptr, TRUE, TRUE, nullptr);
     }
+    if (!m_barcodes) m_barcodes = std::make_unique<CDispBarcode>();
     if (!m_glyphStore)
         m_glyphStore = std::make_unique<CDefGlyph>(m_settings.customGlyphList, m_settings.maxDefCnt,
                                                    m_settings.glyphHeight, m_settings.glyphWidth);
@@ -979,7 +981,70 @@ LONG CSoLCDispGCtl::CheckHealth(LONG level)
 }
 LONG CSoLCDispGCtl::DirectIO(LONG command, LONG* data, BSTR* text)
 {
-    GRAPHICDISPLAY_NOT_CARRIED(posshared::kDirectIORow, kMustBeOpen, command, data, text);
+    return ServiceCall::run(
+        *this, row(posshared::kDirectIORow), kMustBeOpen,
+        [&](LONG& ext) {
+            switch (command) {
+            case 13:
+            case 14:
+            case 15: {
+                if (LONG r = CheckState(kMustBeOpen | kMustBeClaimed | kMustBeEnabled)) return r;
+                if (LONG r = CheckDeviceReady(ext)) return r;
+                const std::u16string value = text && *text ? std::u16string(plat::com::bstrView(*text)) : u"";
+                return barcodeCommand(command, data ? *data : 0, value, ext);
+            }
+            case 10002: return static_cast<LONG>(OPOS_SUCCESS);
+            case 0:
+            case 1:
+            case 8:
+            case 9:
+            case 10:
+            case 11:
+            case 12:
+            case 16:
+            case 17:
+            case 18:
+            case 19:
+            case 20:
+            case 21:
+            case -88127:
+                // Not carried by this service yet.
+                return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+            default: return failWith(ext, OPOS_E_ILLEGAL, badArgument(1));
+            }
+        },
+        command, data, text);
+}
+
+LONG CSoLCDispGCtl::barcodeCommand(LONG command, LONG data, const std::u16string& text, LONG& ext)
+{
+    // The display draws symbols only in the standard mode.
+    if (!m_layout->IsStandardMode()) return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    CStringEx bytes;
+    if (command == 15) {
+        CBarcodeData::BuildClear(bytes);
+        return sendDevice(bytes, false, ext);
+    }
+    CBarcodeData* code = m_barcodes->FindBarcode(data);
+    if (!code) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
+    CoreBytes converted;
+    if (LONG r = ConvertToBinary(text, converted)) return failWith(ext, r, badArgument(3));
+    if (command == 13) {
+        // The store command's two length bytes hold at most 65 532 bytes of data.
+        if (!code->SetData(CStringEx(converted.data(), static_cast<int>(converted.size()))))
+            return failWith(ext, OPOS_E_ILLEGAL, badArgument(3));
+        return OPOS_SUCCESS;
+    }
+    LONG* numbers = nullptr;
+    const LONG slots = converted.empty() ? 1 : AllocNumberList(converted.c_str(), numbers);
+    const std::unique_ptr<LONG[]> owned(numbers);
+    // slots: the numbers and the closing 0.
+    if (slots - 1 < 3 || !numbers || !code->SetPosition(numbers[0], numbers[1], m_layout.get()) ||
+        !code->SetModuleSize(numbers[2]))
+        return failWith(ext, OPOS_E_ILLEGAL, badArgument(3));
+    if (code->DataLength() == 0) return failWith(ext, OPOS_E_ILLEGAL, badArgument(4));
+    code->BuildCommands(bytes);
+    return sendDevice(bytes, false, ext);
 }
 LONG CSoLCDispGCtl::ScrollText(LONG direction, LONG units)
 {

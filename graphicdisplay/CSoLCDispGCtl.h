@@ -5,6 +5,7 @@
 #pragma once
 
 #include "graphicdisplay/CDefGlyph.h"
+#include "graphicdisplay/CDispBarcode.h"
 #include "graphicdisplay/CDispFont.h"
 #include "graphicdisplay/CDispLayout.h"
 #include "graphicdisplay/CDispPreparationParts.h"
@@ -111,6 +112,7 @@ private:
     bool sharedWithPrinter() const { return !m_settings.standAlone && !m_directUsb; }
     LONG failOpen(LONG openResult, LONG result, LONG extended, bool exitPort);
     LONG propertyNumber(LONG index);
+    LONG barcodeCommand(LONG command, LONG data, const std::u16string& text, LONG& ext);
     LONG windowProperty(LONG index, LONG value, LONG& ext);
     // The printer's readiness before display output, the printer's fault and how an offline
     // result is reported.
@@ -151,6 +153,7 @@ private:
     std::unique_ptr<CDispLayout> m_layout;
     std::unique_ptr<CDispFont> m_fonts;
     std::unique_ptr<CDefGlyph> m_glyphStore;
+    std::unique_ptr<CDispBarcode> m_barcodes;
     std::unique_ptr<CDispStatistics> m_statistics;
     std::unique_ptr<CDevicePreparationFactory> m_preparationFactory;
     CDevicePreparation* m_sharing = nullptr;

@@ -1,6 +1,7 @@
 // The graphic display's glyph definitions: the checks in their order and the conversion of rows
 // into the display's columns.
 #include "graphicdisplay/CDefGlyph.h"
+#include "graphicdisplay/CDispBarcode.h"
 
 #include "platform/opos/OposConstants.h"
 
@@ -70,6 +71,44 @@ TEST(Glyphs, FullStoreRefusesEvenADefinedCode)
         EXPECT_EQ(store.DefineGlyphData(code, rows.data(), 8, ext), OPOS_E_ILLEGAL) << code;
         EXPECT_EQ(ext, CDefGlyph::kExtStoreFull);
     }
+}
+
+}   // namespace
+
+namespace {
+
+using graphicdisplay::CBarcodeData;
+using graphicdisplay::CDispBarcode;
+using graphicdisplay::CDispLayout;
+
+TEST(Barcodes, QrCommandsPositionAndModuleSize)
+{
+    CDispBarcode codes;
+    EXPECT_EQ(codes.FindBarcode(42), nullptr);
+    CBarcodeData* qr = codes.FindBarcode(41);
+    ASSERT_NE(qr, nullptr);
+    CDispLayout layout;   // 20: an 800 x 480 text area
+    ASSERT_TRUE(qr->SetData(CStringEx("ABC", 3)));
+    ASSERT_EQ(qr->SetPosition(10, 20, &layout), 1);
+    CStringEx out;
+    qr->BuildCommands(out);
+    const std::vector<BYTE> expected = {0x1F, 0x28, 0x6B, 0x04, 0x00, 0x31, 0x41, 0x32, 0x00,                    //
+                                        0x1F, 0x28, 0x6B, 0x03, 0x00, 0x31, 0x43, 0x03,                          //
+                                        0x1F, 0x28, 0x6B, 0x03, 0x00, 0x31, 0x45, 0x30,                          //
+                                        0x1F, 0x28, 0x6B, 0x06, 0x00, 0x31, 0x50, 0x30, 0x41, 0x42, 0x43,        //
+                                        0x1F, 0x28, 0x6B, 0x08, 0x00, 0x31, 0x51, 0x30, 0x01, 0x0A, 0x00, 0x14, 0x00};
+    EXPECT_EQ(std::vector<BYTE>(out.begin(), out.end()), expected);
+
+    for (LONG size : {0, 17}) EXPECT_EQ(qr->SetModuleSize(size), 0) << size;
+    for (LONG size : {1, 16}) EXPECT_EQ(qr->SetModuleSize(size), 1) << size;
+    EXPECT_EQ(qr->SetPosition(800, 0, &layout), 0);
+    EXPECT_EQ(qr->SetPosition(0, 480, &layout), 0);
+    EXPECT_EQ(qr->SetPosition(799, 479, &layout), 1);
+    EXPECT_EQ(qr->SetPosition(0, 0, nullptr), 0);
+    // The store command's length bytes: at most 65 532 bytes of data.
+    EXPECT_TRUE(qr->SetData(CStringEx('A', 65532)));
+    EXPECT_FALSE(qr->SetData(CStringEx('A', 65533)));
+    EXPECT_EQ(qr->DataLength(), 65532);
 }
 
 }   // namespace

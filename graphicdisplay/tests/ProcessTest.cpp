@@ -163,3 +163,29 @@ TEST_F(DisplayProcess, TextThroughOposctl)
 }
 
 }   // namespace
+
+namespace {
+
+// DirectIO 13 stores the symbol's data, 14 draws it at 400, 200 of the text area with 6-dot
+// modules; the reader finds it in display.png.
+TEST_F(DisplayProcess, QrCodeThroughDirectIO)
+{
+    const std::string reader = "/usr/bin/ZXingReader";
+    if (!plat::fileExists(reader)) GTEST_SKIP() << "ZXingReader is not installed (zxing-cpp-tools)";
+    importDisplay();
+    const auto run = plat::testing::runOposctl(kBin,
+                                               {"LineDisplay", "GD1", "claim", "1000", "enable", "call", "DirectIO",
+                                                "13", "@41", "@s:ABC-123", "call", "DirectIO", "14", "@41",
+                                                "@s:400,200,6", "release", "close"},
+                                               60000);
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));
+    std::string read;
+    plat::ProcessOptions options;
+    options.captureOutput = true;
+    plat::runProcess(reader, {m_devsim.out + "/display.png"}, 30000, &read, options);
+    EXPECT_NE(read.find("Text:       \"ABC-123\""), std::string::npos) << read;
+    EXPECT_NE(read.find("QRCode"), std::string::npos) << read;
+    EXPECT_EQ(m_devsim.log().find("not simulated"), std::string::npos);
+}
+
+}   // namespace

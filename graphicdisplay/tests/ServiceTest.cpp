@@ -392,3 +392,64 @@ TEST_F(Service, PreparationThatNeverEnds)
 }
 
 }   // namespace
+
+namespace {
+
+using namespace disptest;
+
+struct DirectRow {
+    const char* what;
+    LONG command, data;
+    std::u16string text;
+    LONG rc, ext;
+};
+
+// QR symbols through DirectIO 13 (the data), 14 (drawn at x, y with a module size) and 15 (clear).
+TEST_F(Service, QrCodesThroughDirectIO)
+{
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(so->Claim(1000), 0);
+    ASSERT_EQ(enable(), 0);
+    const DirectRow rows[] = {
+        {"no such command", 99, 0, u"", OPOS_E_ILLEGAL, badArgument(1)},
+        {"no such type", 13, 42, u"ABC", OPOS_E_ILLEGAL, badArgument(2)},
+        {"drawn before its data", 14, 41, u"400,200,6", OPOS_E_ILLEGAL, badArgument(4)},
+        {"data longer than the store command holds", 13, 41, std::u16string(65533, u'A'), OPOS_E_ILLEGAL,
+         badArgument(3)},
+        {"the data", 13, 41, u"ABC-123", 0, 0},
+        {"two numbers", 14, 41, u"400,200", OPOS_E_ILLEGAL, badArgument(3)},
+        {"module 17", 14, 41, u"400,200,17", OPOS_E_ILLEGAL, badArgument(3)},
+        {"x at the area's width", 14, 41, u"800,200,6", OPOS_E_ILLEGAL, badArgument(3)},
+        {"drawn", 14, 41, u"400,200,6", 0, 0},
+        {"cleared", 15, 0, u"", 0, 0},
+        {"nothing to do", 10002, 0, u"", 0, 0},
+    };
+    for (const DirectRow& r : rows) {
+        SCOPED_TRACE(r.what);
+        LONG data = r.data;
+        BSTR text = SysAllocStringLen(r.text.data(), static_cast<UINT>(r.text.size()));
+        EXPECT_EQ(so->DirectIO(r.command, &data, &text), r.rc);
+        EXPECT_EQ(ext(), r.ext);
+        SysFreeString(text);
+    }
+    const CoreBytes data = bytes({0x1F, 0x28, 0x6B, 0x0A, 0x00, 0x31, 0x50, 0x30}) + "ABC-123";
+    const CoreBytes draw = bytes({0x1F, 0x28, 0x6B, 0x08, 0x00, 0x31, 0x51, 0x30, 0x01, 0x90, 0x01, 0xC8, 0x00});
+    EXPECT_TRUE(wrote(bytes({0x1F, 0x28, 0x6B, 0x03, 0x00, 0x31, 0x43, 0x06, 0x1F, 0x28, 0x6B, 0x03, 0x00, 0x31,
+                             0x45, 0x30}) +
+                      data + draw));
+    EXPECT_TRUE(wrote(bytes({0x1F, 0x28, 0x6B, 0x03, 0x00, 0x31, 0x60, 0x30})));
+}
+
+TEST_F(Service, QrCodesOnlyInTheStandardMode)
+{
+    ASSERT_EQ(open({{u"OptionDefaultDeviceLayout", DWORD{3}}}), 0);
+    ASSERT_EQ(so->Claim(1000), 0);
+    ASSERT_EQ(enable(), 0);
+    LONG data = 41;
+    BSTR text = SysAllocString(u"ABC");
+    EXPECT_EQ(so->DirectIO(13, &data, &text), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext(), OPOS_EX_WRONG_MODE);
+    SysFreeString(text);
+}
+
+}   // namespace

@@ -3,8 +3,12 @@
 #include "outside/devsim/PrinterImpl.h"
 #include "outside/devsim/Render.h"
 
+#include "outside/BarcodeImageLib/SymbolEncoder.h"
+
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
+
+#include <zint.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -275,6 +279,25 @@ void unitCommand(Impl& s, const std::uint8_t* c, size_t len)
         else
             ++s.unknown;
         return;
+    case 'k':
+        // cn 0x31 (QR): 0x41 model (drawn as model 2), 0x43 module size, 0x45 error correction, 0x50
+        // store, 0x51 draw at x, y, 0x60 clear.
+        if (len < 8 || c[5] != 0x31) {
+            ++s.unknown;
+        } else if (c[6] == 0x43) {
+            g.symbol.module = std::clamp(int{c[7]}, 1, 16);
+        } else if (c[6] == 0x50) {
+            g.symbol.data.assign(reinterpret_cast<const char*>(c + 8), len - 8);
+        } else if (c[6] == 0x51 && len >= 13) {
+            g.symbol.x = c[9] + (c[10] << 8);
+            g.symbol.y = c[11] + (c[12] << 8);
+            g.symbol.shown = true;
+            touch(g);
+        } else if (c[6] == 0x60) {
+            g.symbol.shown = false;
+            touch(g);
+        }
+        return;
     default:
         ++s.unknown;
         s.addLog("-- graphic display: US ( " + std::string(1, static_cast<char>(c[2])) + " not simulated");
@@ -504,6 +527,28 @@ std::uint32_t dimmed(std::uint32_t colour, int brightness)
     return out;
 }
 
+// The QR symbol at its place in the text area: dark modules on a light square with a quiet zone of
+// four modules.
+void drawSymbol(const GraphicScreen& g, const Rect& area, GraphicDisplayPicture& pic)
+{
+    if (!g.symbol.shown || g.symbol.data.empty()) return;
+    bil::Request r;
+    r.symbology = BARCODE_QRCODE;
+    r.data = g.symbol.data;
+    r.moduleDots = g.symbol.module;
+    bil::Picture symbol;
+    if (!bil::draw(r, symbol)) return;
+    const int quiet = 4 * g.symbol.module;
+    const int left = area.left + g.symbol.x, top = area.top + g.symbol.y;
+    for (int y = 0; y < symbol.height + 2 * quiet; ++y)
+        for (int x = 0; x < symbol.width + 2 * quiet; ++x) {
+            if (left + x >= pic.width || top + y >= pic.height) continue;
+            const int sx = x - quiet, sy = y - quiet;
+            const bool dark = sx >= 0 && sy >= 0 && sx < symbol.width && sy < symbol.height && symbol.at(sx, sy);
+            pic.rgb[static_cast<size_t>(top + y) * pic.width + left + x] = dark ? 0x000000 : 0xFFFFFF;
+        }
+}
+
 // The glass of the model's customerDisplay entry (800 x 480 when it names no size), on its side for
 // the portrait layouts.
 GraphicDisplayPicture pictureOf(const GraphicScreen& g, const Model::CustomerDisplay& glass)
@@ -547,6 +592,7 @@ GraphicDisplayPicture pictureOf(const GraphicScreen& g, const Model::CustomerDis
                         top + y < pic.height)
                         pic.rgb[static_cast<size_t>(top + y) * pic.width + left + x] = colour;
         }
+    drawSymbol(g, area, pic);
     return pic;
 }
 

@@ -46,6 +46,14 @@ struct GraphicScreen {
         std::vector<std::uint8_t> columns;
     };
     std::map<int, UserGlyph> userGlyphs;
+    // US ( k: the QR symbol's settings and data, and where it is drawn (dots of the text area).
+    struct Symbol {
+        int module = 3;
+        std::string data;
+        bool shown = false;
+        int x = 0, y = 0;
+    };
+    Symbol symbol;
     std::uint32_t characterColour = 0xFFFFFF;
     bool changed = false;          // since the screen was last logged
     bool layoutChanged = false;
