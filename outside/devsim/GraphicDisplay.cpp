@@ -3,8 +3,12 @@
 #include "outside/devsim/PrinterImpl.h"
 #include "outside/devsim/Render.h"
 
+#include "outside/BarcodeImageLib/SymbolEncoder.h"
+
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
+
+#include <zint.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +24,8 @@ using Rect = GraphicScreen::Rect;
 
 constexpr std::uint8_t ESC = 0x1B, US = 0x1F;
 constexpr char32_t kWideRight = 0xFFFFFFFF;
+// Cells holding a user-defined character: this base plus its code (private-use code points).
+constexpr char32_t kUserGlyphBase = 0xF0000;
 constexpr int kMaxGrid = 64;   // the largest grid US ( K 2 is taken for, either way
 
 struct LayoutSize {
@@ -273,6 +279,25 @@ void unitCommand(Impl& s, const std::uint8_t* c, size_t len)
         else
             ++s.unknown;
         return;
+    case 'k':
+        // cn 0x31 (QR): 0x41 model (drawn as model 2), 0x43 module size, 0x45 error correction, 0x50
+        // store, 0x51 draw at x, y, 0x60 clear.
+        if (len < 8 || c[5] != 0x31) {
+            ++s.unknown;
+        } else if (c[6] == 0x43) {
+            g.symbol.module = std::clamp(int{c[7]}, 1, 16);
+        } else if (c[6] == 0x50) {
+            g.symbol.data.assign(reinterpret_cast<const char*>(c + 8), len - 8);
+        } else if (c[6] == 0x51 && len >= 13) {
+            g.symbol.x = c[9] + (c[10] << 8);
+            g.symbol.y = c[11] + (c[12] << 8);
+            g.symbol.shown = true;
+            touch(g);
+        } else if (c[6] == 0x60) {
+            g.symbol.shown = false;
+            touch(g);
+        }
+        return;
     default:
         ++s.unknown;
         s.addLog("-- graphic display: US ( " + std::string(1, static_cast<char>(c[2])) + " not simulated");
@@ -286,6 +311,25 @@ void notSimulated(Impl& s, const char* prefix, std::uint8_t b)
     char line[64];
     std::snprintf(line, sizeof line, "-- graphic display: %s 0x%02X not simulated", prefix, b);
     s.addLog(line);
+}
+
+// ESC & y c1 c2, then for each code from c1 to c2 its width w and w columns of y bytes. The
+// length, or 0 while incomplete.
+size_t defineUserGlyphs(GraphicScreen& g, const std::uint8_t* p, size_t n)
+{
+    if (n < 5) return 0;
+    const int y = p[2], first = p[3], last = p[4];
+    size_t at = 5;
+    std::map<int, GraphicScreen::UserGlyph> defined;
+    for (int code = first; code <= last; ++code) {
+        if (n < at + 1) return 0;
+        const size_t size = static_cast<size_t>(p[at]) * static_cast<size_t>(y);
+        if (n < at + 1 + size) return 0;
+        defined[code] = {p[at], y, std::vector<std::uint8_t>(p + at + 1, p + at + 1 + size)};
+        at += 1 + size;
+    }
+    for (auto& [code, glyph] : defined) g.userGlyphs[code] = std::move(glyph);
+    return at;
 }
 
 size_t escCommand(Impl& s, const std::uint8_t* p, size_t n)
@@ -302,6 +346,8 @@ size_t escCommand(Impl& s, const std::uint8_t* p, size_t n)
         }
         return 3;
     case '@':
+        g.userCharacters = false;
+        g.userGlyphs.clear();
         g.unicode = false;
         g.scrollMode = false;
         g.codeTable = g.international = 0;
@@ -330,6 +376,11 @@ size_t escCommand(Impl& s, const std::uint8_t* p, size_t n)
         g.cursors[-1] = {r.top, r.left};
         return 8;
     }
+    case '&': return defineUserGlyphs(g, p, n);
+    case '%':
+        if (n < 3) return 0;
+        g.userCharacters = (p[2] & 1) != 0;
+        return 3;
     default: notSimulated(s, "ESC", p[1]); return 2;
     }
 }
@@ -368,6 +419,10 @@ size_t usCommand(Impl& s, const std::uint8_t* p, size_t n)
         if (len >= 6) unitCommand(s, p, len);
         return len;
     }
+    case 'C':
+        if (n < 3) return 0;
+        g.cursorShown = p[2] == 1 || p[2] == 0x31;
+        return 3;
     default: notSimulated(s, "US", p[1]); return 2;
     }
 }
@@ -377,6 +432,10 @@ size_t text(Impl& s, const std::uint8_t* p, size_t n)
     GraphicScreen& g = s.graphic;
     if (p[0] == 0x7F) {
         put(g, ' ');
+        return 1;
+    }
+    if (!g.unicode && g.userCharacters && g.userGlyphs.count(p[0])) {
+        put(g, kUserGlyphBase + p[0]);
         return 1;
     }
     if (!g.unicode || p[0] < 0x80) {
@@ -468,6 +527,28 @@ std::uint32_t dimmed(std::uint32_t colour, int brightness)
     return out;
 }
 
+// The QR symbol at its place in the text area: dark modules on a light square with a quiet zone of
+// four modules.
+void drawSymbol(const GraphicScreen& g, const Rect& area, GraphicDisplayPicture& pic)
+{
+    if (!g.symbol.shown || g.symbol.data.empty()) return;
+    bil::Request r;
+    r.symbology = BARCODE_QRCODE;
+    r.data = g.symbol.data;
+    r.moduleDots = g.symbol.module;
+    bil::Picture symbol;
+    if (!bil::draw(r, symbol)) return;
+    const int quiet = 4 * g.symbol.module;
+    const int left = area.left + g.symbol.x, top = area.top + g.symbol.y;
+    for (int y = 0; y < symbol.height + 2 * quiet; ++y)
+        for (int x = 0; x < symbol.width + 2 * quiet; ++x) {
+            if (left + x >= pic.width || top + y >= pic.height) continue;
+            const int sx = x - quiet, sy = y - quiet;
+            const bool dark = sx >= 0 && sy >= 0 && sx < symbol.width && sy < symbol.height && symbol.at(sx, sy);
+            pic.rgb[static_cast<size_t>(top + y) * pic.width + left + x] = dark ? 0x000000 : 0xFFFFFF;
+        }
+}
+
 // The glass of the model's customerDisplay entry (800 x 480 when it names no size), on its side for
 // the portrait layouts.
 GraphicDisplayPicture pictureOf(const GraphicScreen& g, const Model::CustomerDisplay& glass)
@@ -486,18 +567,32 @@ GraphicDisplayPicture pictureOf(const GraphicScreen& g, const Model::CustomerDis
             const size_t at = static_cast<size_t>(row * g.columns + column);
             const char32_t cp = g.cells[at];
             if (cp == 0 || cp == kWideRight || cp == U' ') continue;
+            const int left = area.left + column * cw, top = area.top + row * ch;
+            const std::uint32_t colour = dimmed(g.colours[at], g.brightness);
+            if (cp >= kUserGlyphBase && cp <= kUserGlyphBase + 0xFF) {
+                // Dot for dot from the cell's top-left corner.
+                const auto found = g.userGlyphs.find(static_cast<int>(cp - kUserGlyphBase));
+                if (found == g.userGlyphs.end()) continue;
+                const GraphicScreen::UserGlyph& u = found->second;
+                for (int x = 0; x < u.width && x < cw; ++x)
+                    for (int yy = 0; yy < 8 * u.columnBytes && yy < ch; ++yy) {
+                        const std::uint8_t b = u.columns[static_cast<size_t>(x * u.columnBytes + yy / 8)];
+                        if ((b & (0x80 >> (yy % 8))) && left + x < pic.width && top + yy < pic.height)
+                            pic.rgb[static_cast<size_t>(top + yy) * pic.width + left + x] = colour;
+                    }
+                continue;
+            }
             const bool wide = column + 1 < g.columns && g.cells[at + 1] == kWideRight;
             const int w = wide ? 2 * cw : cw;
             const Bitmap glyph = renderChar(cp, TextStyle{wide ? 2 : 1, 1, false, 0, false, false});
             if (glyph.width <= 0 || glyph.height <= 0) continue;
-            const std::uint32_t colour = dimmed(g.colours[at], g.brightness);
-            const int left = area.left + column * cw, top = area.top + row * ch;
             for (int y = 0; y < ch; ++y)
                 for (int x = 0; x < w; ++x)
                     if (glyph.at(x * glyph.width / w, y * glyph.height / ch) && left + x < pic.width &&
                         top + y < pic.height)
                         pic.rgb[static_cast<size_t>(top + y) * pic.width + left + x] = colour;
         }
+    drawSymbol(g, area, pic);
     return pic;
 }
 

@@ -38,6 +38,22 @@ struct GraphicScreen {
     int codeTable = 0, international = 0;
     bool japanese = false, chinese = false;   // US ( G 0x61 / 0x60: double-byte 932 / 936 text
     int brightness = 4, blinkRate = 0;
+    bool cursorShown = true;       // US C n: the cursor shown (n 1) or not
+    bool userCharacters = false;   // ESC % n: the user-defined characters selected (n bit 0)
+    // ESC & y c1 c2: the user-defined characters by code, as columns of y bytes (top dot highest).
+    struct UserGlyph {
+        int width = 0, columnBytes = 0;
+        std::vector<std::uint8_t> columns;
+    };
+    std::map<int, UserGlyph> userGlyphs;
+    // US ( k: the QR symbol's settings and data, and where it is drawn (dots of the text area).
+    struct Symbol {
+        int module = 3;
+        std::string data;
+        bool shown = false;
+        int x = 0, y = 0;
+    };
+    Symbol symbol;
     std::uint32_t characterColour = 0xFFFFFF;
     bool changed = false;          // since the screen was last logged
     bool layoutChanged = false;

@@ -154,9 +154,24 @@ constexpr const char* kPrinterStrings[] = {
 constexpr const char* kDrawer[] = {"DrawerOpened"};
 constexpr const char* kDrawerCaps[] = {"CapStatus", "CapStatusMultiDrawerDetect"};
 
+constexpr const char* kDisplay[] = {
+    "CharacterSet",     "Columns",           "CurrentWindow", "CursorColumn",      "CursorRow",
+    "CursorUpdate",     "DeviceBrightness",  "DeviceColumns", "DeviceDescriptors", "DeviceRows",
+    "DeviceWindows",    "InterCharacterWait", "MarqueeRepeatWait", "MarqueeType",  "MarqueeUnitWait",
+    "Rows",             "MarqueeFormat",     "BlinkRate",     "CursorType",        "GlyphHeight",
+    "GlyphWidth",       "MapCharacterSet",   "MaximumX",      "MaximumY",          "ScreenMode",
+};
+constexpr const char* kDisplayCaps[] = {
+    "CapBlink",        "CapBrightness", "CapCharacterSet", "CapDescriptors", "CapHMarquee",
+    "CapICharWait",    "CapVMarquee",   "CapBlinkRate",    "CapCursorType",  "CapCustomGlyph",
+    "CapReadBack",     "CapReverse",    "CapBitmap",       "CapMapCharacterSet", "CapScreenMode",
+};
+constexpr const char* kDisplayStrings[] = {"CharacterSetList", "CustomGlyphList", "ScreenModeList"};
+
 const Range kCommonRanges[] = {{1, kCommon}, {501, kCommonCaps}, {1000001, kCommonStrings}};
 const Range kPrinterRanges[] = {{8001, kPrinter}, {8501, kPrinterCaps}, {1008001, kPrinterStrings}};
 const Range kDrawerRanges[] = {{1001, kDrawer}, {1501, kDrawerCaps}};
+const Range kDisplayRanges[] = {{5001, kDisplay}, {5501, kDisplayCaps}, {1005001, kDisplayStrings}};
 
 template <typename Fn> bool forEachRange(std::string_view category, Fn fn)
 {
@@ -167,6 +182,9 @@ template <typename Fn> bool forEachRange(std::string_view category, Fn fn)
             if (fn(r)) return true;
     if (plat::equalsNoCase(category, "CashDrawer"))
         for (const auto& r : kDrawerRanges)
+            if (fn(r)) return true;
+    if (plat::equalsNoCase(category, "LineDisplay"))
+        for (const auto& r : kDisplayRanges)
             if (fn(r)) return true;
     return false;
 }

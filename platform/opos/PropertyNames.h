@@ -1,5 +1,5 @@
-// The OPOS property names by device class: the common properties' and, for the "POSPrinter" and
-// "CashDrawer" categories, the printer's and the drawer's. One table for the names a person types
+// The OPOS property names by device class: the common properties' and, for the "POSPrinter",
+// "CashDrawer" and "LineDisplay" categories, the printer's, the drawer's and the line display's. One table for the names a person types
 // and for the names the service objects' traces show.
 #pragma once
 

@@ -199,6 +199,35 @@ TEST_F(GraphicDisplay, CodePageTextIsReadInTheTablesPage)
     EXPECT_TRUE(litInThird);   // 'B' after the wide character
 }
 
+// ESC & defines E0 and E1 (8 dots wide, three bytes a column); with ESC % 1 their codes draw their
+// dots as they are, from the cell's top-left corner; ESC @ forgets them.
+TEST_F(GraphicDisplay, UserDefinedCharactersDrawnDotForDot)
+{
+    Bytes define{0x1B, 0x26, 0x03, 0xE0, 0xE1};
+    Bytes e0{8, 0xFF, 0xFF, 0xFF};   // column 0: 24 dots
+    e0.resize(1 + 8 * 3, 0);
+    Bytes e1{8};
+    for (int c = 0; c < 8; ++c) e1 = e1 + Bytes{0x80, 0x00, 0x00};   // the top row
+    send(kDisplay + layout(20) + kCodePage + define + e0 + e1 + Bytes{0x1B, 0x25, 0x01} + cursor(0, 0) +
+         Bytes{0xE0, 0xE1} + kPrinter);
+    const auto pic = devsim::displayPicture(*printer);
+    std::vector<std::pair<int, int>> lit;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x)
+            if (pic.at(x, y)) lit.push_back({x, y});
+    std::vector<std::pair<int, int>> expected;
+    for (int y = 0; y < 24; ++y) expected.push_back({0, y});
+    for (int x = 24; x < 32; ++x) expected.push_back({x, 0});
+    std::sort(expected.begin(), expected.end(),
+              [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+    EXPECT_EQ(lit, expected);
+
+    // After ESC @ the code is the code page's character again.
+    send(kDisplay + Bytes{0x1B, 0x40} + layout(20) + kCodePage + Bytes{0x1B, 0x25, 0x01} + cursor(0, 0) + Bytes{0xE0} +
+         kPrinter);
+    EXPECT_EQ(devsim::graphicDisplayScreen(*printer).text[0], "\xCE\xB1");   // 437's alpha
+}
+
 TEST_F(GraphicDisplay, TheGlassIsDrawnAfterEveryWriteThatChangedIt)
 {
     // A frame of an earlier run stays: the frames are numbered on after it.

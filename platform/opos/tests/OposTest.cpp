@@ -212,6 +212,10 @@ TEST(OposNames, PropertyNamesAndIndexes)
         /*11 */ {"CashDrawer", "capstatus", 1501, "CapStatus"},
         /*12 */ {"CashDrawer", "CapStatusMultiDrawerDetect", 1502, "CapStatusMultiDrawerDetect"},
         /*13 */ {"POSPrinter", "DrawerOpened", -1, ""},   // the drawer's names only for drawers
+        /*14 */ {"LineDisplay", "DeviceRows", 5010, "DeviceRows"},
+        /*15 */ {"LineDisplay", "capscreenmode", 5515, "CapScreenMode"},
+        /*16 */ {"LineDisplay", "ScreenModeList", 1005003, "ScreenModeList"},
+        /*17 */ {"CashDrawer", "DeviceRows", -1, ""},   // the display's names only for displays
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         auto index = propertyIndex(rows[i].category, rows[i].name);

@@ -1,0 +1,191 @@
+// The graphic display service as an installation uses it: registered with regsvr, its logical
+// device and the host printer's key set up with reg import, driven by oposctl against the devsim
+// program with its graphic display on loopback (each a process).
+#include "outside/devsim/Printer.h"
+#include "platform/base/Process.h"
+#include "platform/base/Strings.h"
+#include "platform/base/Sync.h"
+#include "platform/registry/Registry.h"
+#include "platform/testing/Oposctl.h"
+#include "testing/SuiteTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kBin = POS_BIN_DIR;
+
+// devsim until the test ends, stopped as a person stops it.
+struct Devsim {
+    HANDLE process = nullptr;
+    int port = 0;
+    std::string out;
+    ~Devsim() { stop(); }
+    bool start(const std::string& folder)
+    {
+        out = folder;
+        plat::ProcessOptions o;
+        o.captureOutput = true;
+        process = plat::startProcess(
+            kBin + "/devsim", {"--model", "RC80T", "--display", "graphic", "--listen", "127.0.0.1:0", "--out", folder}, o);
+        if (!process) return false;
+        const std::string marker = "listening on 127.0.0.1:";
+        return plat::testing::eventually([&] {
+            const std::string text = plat::processOutput(process);
+            const size_t at = text.find(marker);
+            if (at == std::string::npos || text.find('\n', at) == std::string::npos) return false;
+            port = std::atoi(text.c_str() + at + marker.size());
+            return true;
+        });
+    }
+    void stop()
+    {
+        if (!process) return;
+        kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
+        if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
+        CloseHandle(process);
+        process = nullptr;
+    }
+    std::string log() const { return plat::readFile(out + "/commands.log").value_or(""); }
+};
+
+std::string dword(unsigned v)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "dword:%08x", v);
+    return text;
+}
+
+class DisplayProcess : public plat::testing::MachineRootTest {
+protected:
+    void SetUp() override
+    {
+        MachineRootTest::SetUp();
+        plat::resetRegistry();
+        std::string out;
+        ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/GraphicDisplayServiceB.so"}, 20000, &out),
+                  std::optional<DWORD>(0))
+            << out;
+        ASSERT_TRUE(m_devsim.start(at("out")));
+    }
+    void TearDown() override
+    {
+        m_devsim.stop();
+        plat::resetRegistry();
+        MachineRootTest::TearDown();
+    }
+    // "GD1" as the README sets it up: hung on the RC-80T's logical printer, owning the connection.
+    void importDisplay()
+    {
+        std::string text = "Windows Registry Editor Version 5.00\r\n\r\n"
+                           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\RC80T]\r\n"
+                           "\"CapASB\"=" + dword(1) + "\r\n\r\n"
+                           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\LineDisplay\\GD1]\r\n"
+                           "@=\"SoTALVO.LiquidCrystalGraphicDisplay.200\"\r\n"
+                           "\"Port\"=\"TCP:127.0.0.1:" + std::to_string(m_devsim.port) + "\"\r\n"
+                           "\"MasterDevice\"=\"POSPrinter\\\\RC80T\"\r\n"
+                           "\"CharacterSetList\"=\"437,932,997\"\r\n"
+                           "\"CustomGlyphList\"=\"E0-FF\"\r\n";
+        const std::pair<const char*, unsigned> numbers[] = {
+            {"PortOwner", 1},         {"CapBlink", 1},          {"CapBlinkRate", 1},
+            {"CapBrightness", 1},     {"CapCharacterSet", 997}, {"CapCursorType", 0},
+            {"CapCustomGlyph", 1},    {"CapDescriptors", 0},    {"CapICharWait", 1},
+            {"CapHMarquee", 1},       {"CapReadBack", 1},       {"CapReverse", 1},
+            {"CapVMarquee", 1},       {"DeviceWindows", 4},     {"DeviceRows", 10},
+            {"DeviceColumns", 33},    {"GlyphHeight", 24},      {"GlyphWidth", 8},
+            {"OptionDefaultDeviceLayout", 20}, {"OptionDefaultCharacterSet", 437}, {"MaxDefCnt", 32},
+            {"CapStatisticsReporting", 1},     {"CapUpdateStatistics", 1}};
+        for (const auto& [name, value] : numbers) text += "\"" + std::string(name) + "\"=" + dword(value) + "\r\n";
+        const std::string file = at("gd1.reg");
+        ASSERT_TRUE(plat::writeFileAtomic(file, text));
+        std::string out;
+        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out), std::optional<DWORD>(0)) << out;
+        plat::resetRegistry();
+    }
+    // The cells of layout 20 (10 x 33, 24 x 48 dots each) with a lit dot in display.png.
+    std::set<std::pair<int, int>> litCells() const
+    {
+        std::set<std::pair<int, int>> out;
+        const auto png = devsim::readPng(m_devsim.out + "/display.png");
+        if (!png) return out;
+        for (int y = 0; y < png->height; ++y)
+            for (int x = 0; x < png->width; ++x)
+                if (!png->at(x, y)) out.insert({y / 48, x / 24});   // light: lit
+        return out;
+    }
+
+    Devsim m_devsim;
+};
+
+TEST_F(DisplayProcess, TextThroughOposctl)
+{
+    importDisplay();
+    const auto run = plat::testing::runOposctl(kBin,
+                                               {"LineDisplay", "GD1", "claim", "1000", "enable", "call", "DisplayText",
+                                                "HELLO", "0", "call", "DisplayTextAt", "1", "0", "TOTAL 12.34", "0",
+                                                "release", "close"},
+                                               60000);
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));
+    for (const std::string& line : run.lines) {
+        if (line.find(" rc=") != std::string::npos) {
+            EXPECT_NE(line.find(" rc=0 "), std::string::npos) << line;
+        }
+    }
+
+    std::set<std::pair<int, int>> expected;
+    for (int c = 0; c <= 4; ++c) expected.insert({0, c});
+    for (int c = 0; c <= 10; ++c)
+        if (c != 5) expected.insert({1, c});   // "TOTAL 12.34": the blank draws nothing
+    EXPECT_EQ(litCells(), expected);
+
+    // In order: the wake-up's status request, status back, the start sequence (nothing of it left
+    // untaken), brightness 100 at the enable, each window block followed by its process id.
+    const std::string log = m_devsim.log();
+    const size_t wake = log.find("ESC = 01\nDLE EOT 01\n");
+    const size_t asb = log.find("GS a FF\n", wake);
+    const size_t layout = log.find("DISPLAY layout 20 (10 x 33)\n", asb);
+    const size_t bright = log.find("DISPLAY brightness 4\n", layout);
+    const size_t hello = log.find("DISPLAY 0 \"HELLO\"\nGS ( H 06 00 30 30 4B 44 30 30\n", bright);
+    const size_t total = log.find("DISPLAY 1 \"TOTAL 12.34\"\nGS ( H 06 00 30 30 4B 44 30 30\n", hello);
+    EXPECT_NE(wake, std::string::npos) << log;
+    EXPECT_NE(asb, std::string::npos);
+    EXPECT_NE(layout, std::string::npos);
+    EXPECT_NE(bright, std::string::npos);
+    EXPECT_NE(hello, std::string::npos);
+    EXPECT_NE(total, std::string::npos);
+    EXPECT_EQ(log.find("not simulated"), std::string::npos) << log;
+}
+
+}   // namespace
+
+namespace {
+
+// DirectIO 13 stores the symbol's data, 14 draws it at 400, 200 of the text area with 6-dot
+// modules; the reader finds it in display.png.
+TEST_F(DisplayProcess, QrCodeThroughDirectIO)
+{
+    const std::string reader = "/usr/bin/ZXingReader";
+    if (!plat::fileExists(reader)) GTEST_SKIP() << "ZXingReader is not installed (zxing-cpp-tools)";
+    importDisplay();
+    const auto run = plat::testing::runOposctl(kBin,
+                                               {"LineDisplay", "GD1", "claim", "1000", "enable", "call", "DirectIO",
+                                                "13", "@41", "@s:ABC-123", "call", "DirectIO", "14", "@41",
+                                                "@s:400,200,6", "release", "close"},
+                                               60000);
+    ASSERT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));
+    std::string read;
+    plat::ProcessOptions options;
+    options.captureOutput = true;
+    plat::runProcess(reader, {m_devsim.out + "/display.png"}, 30000, &read, options);
+    EXPECT_NE(read.find("Text:       \"ABC-123\""), std::string::npos) << read;
+    EXPECT_NE(read.find("QRCode"), std::string::npos) << read;
+    EXPECT_EQ(m_devsim.log().find("not simulated"), std::string::npos);
+}
+
+}   // namespace
