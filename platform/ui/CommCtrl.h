@@ -22,6 +22,7 @@
 #define DATETIMEPICK_CLASSW u"SysDateTimePick32"
 #define ANIMATE_CLASSW u"SysAnimate32"
 #define WC_DIALOGW u"#32770"
+#define STATUSCLASSNAMEW u"msctls_statusbar32"
 
 // An image list (ImageList.h).
 struct IMAGELIST_;
@@ -716,6 +717,19 @@ constexpr UINT ACM_STOP = WM_USER + 102;
 constexpr UINT ACM_ISPLAYING = WM_USER + 104;
 constexpr WORD ACN_START = 1;
 constexpr WORD ACN_STOP = 2;
+
+// ---- Status bar ----
+// It keeps itself at the bottom of its parent (on creation and on each WM_SIZE the parent passes
+// on), metrics::kStatusBarHeight high and as wide as the parent's client area.
+constexpr UINT SB_SETTEXTW = WM_USER + 11;
+constexpr UINT SB_GETTEXTW = WM_USER + 13;
+constexpr UINT SB_GETTEXTLENGTHW = WM_USER + 12;
+constexpr UINT SB_SETPARTS = WM_USER + 4;
+constexpr UINT SB_GETPARTS = WM_USER + 6;
+constexpr UINT SB_SIMPLE = WM_USER + 9;
+constexpr UINT SB_ISSIMPLE = WM_USER + 14;
+constexpr int SB_SIMPLEID = 0xFF;
+constexpr DWORD SBARS_SIZEGRIP = 0x0100;
 
 // ---- Dialog styles ----
 constexpr DWORD DS_ABSALIGN = 0x01;

@@ -41,6 +41,7 @@ LRESULT upDownProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT tabProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT dateProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT animateProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT statusBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 // What the procedures share.
 DWORD styleOf(HWND hwnd);
