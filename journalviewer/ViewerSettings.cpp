@@ -152,4 +152,49 @@ char paperSetup(const PrinterProfile& printer, ViewerSettings& settings, RenderP
     return 'C';
 }
 
+const LanguageRow& languageRow(UiLanguage language)
+{
+    static const LanguageRow rows[] = {
+        {"", 0, false, "#MANK", Language::English},
+        {"KANJI JAPANESE", 1, true, "#MJPN", Language::Japanese},
+        {"CHINA GB18030", 4, false, "#MSC", Language::ChineseSimplified},
+        {"TAIWAN BIG-5", 2, false, "#MTC", Language::ChineseTraditional},
+        {"KOREA C-5601C", 5, false, "#MKOR", Language::Korean},
+        {"THAI 3 PASS", 6, false, "#MSA+SC", Language::English},
+    };
+    return rows[static_cast<int>(language)];
+}
+
+UiLanguage firstLanguageOf(std::string_view t)
+{
+    auto has = [&](std::string_view s) { return !t.empty() && t.find(s) != std::string_view::npos; };
+    if (has("KANJI JAPANESE")) return UiLanguage::Japanese;
+    if (has("TAIWAN BIG-5")) return UiLanguage::ChineseTraditional;
+    if (has("CHINA GB2312") || has("CHINA GB18030")) return UiLanguage::ChineseSimplified;
+    if (has("KOREA C-5601C")) return UiLanguage::Korean;
+    if (has("THAI 3 PASS") || has("THAI 1 PASS") || has("Vietnamese")) return UiLanguage::SouthAsia;
+    return UiLanguage::English;
+}
+
+std::vector<std::uint8_t> fontBlock(UiLanguage language)
+{
+    static const std::uint8_t head[] = {0x1C, 0x7C, 0x7F, 0x01, 0x01, 0xFE, 0x80, 0x00, 0x00, 0x1D, 0x28, 0x43};
+    static const std::uint8_t tail[] = {0x1C, 0x7C, 0x7F, 0x01, 0x02, 0xFD, 0x01, 0x00, 0x00};
+    static const std::uint8_t southAsia[] = {0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E, 0x1D,
+                                             0x28, 0x45, 0x04, 0x00, 0x61, 0x01, 0x01, 0x00, 0x1D,
+                                             0x28, 0x45, 0x04, 0x00, 0x02, 0x4F, 0x55, 0x54};
+    const std::string code = languageRow(language).code;
+    std::vector<std::uint8_t> b;
+    b.reserve(64);
+    for (std::uint8_t c : head) b.push_back(c);
+    for (std::uint8_t c : {static_cast<std::uint8_t>(3 + code.size()), std::uint8_t{0}, std::uint8_t{0},
+                           std::uint8_t{1}, std::uint8_t{0x80}})
+        b.push_back(c);
+    for (char c : code) b.push_back(static_cast<std::uint8_t>(c));
+    for (std::uint8_t c : tail) b.push_back(c);
+    if (language == UiLanguage::SouthAsia)
+        for (std::uint8_t c : southAsia) b.push_back(c);
+    return b;
+}
+
 }   // namespace journalviewer

@@ -2,6 +2,7 @@
 // and the renderer settings the main form derives from the profile and the ticked language.
 #pragma once
 
+#include "journalviewer/JournalStore.h"
 #include "journalviewer/ReceiptRender.h"
 #include "journalviewer/StartUp.h"
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace journalviewer {
 
@@ -55,5 +57,21 @@ using SetupBlock = std::array<std::uint8_t, 44>;
 const SetupBlock& setupBlock(char which);
 // The show handler's paper set-up: which block, with isPaper58 and mGS_E_6_3 brought in line.
 char paperSetup(const PrinterProfile& printer, ViewerSettings& settings, RenderProfile& profile);
+
+// The user-interface languages, in the order of the Language menu.
+enum class UiLanguage { English, Japanese, ChineseSimplified, ChineseTraditional, Korean, SouthAsia };
+struct LanguageRow {
+    const char* fontType;   // what the language stores as the ticked font type
+    std::int32_t fontLanguage;
+    bool kanjiBox;          // the option form shows its Kanji box
+    const char* code;       // the font block's code text
+    Language dates;         // how the receipt list writes dates
+};
+const LanguageRow& languageRow(UiLanguage language);
+// The first language by the profile's font type (first match; English for anything else).
+UiLanguage firstLanguageOf(std::string_view fontType);
+// The font block the language's handler renders: select the font by its code text (South Asia
+// adds its user setting).
+std::vector<std::uint8_t> fontBlock(UiLanguage language);
 
 }   // namespace journalviewer

@@ -124,4 +124,36 @@ TEST_F(ViewerSettingsTest, StoredValuesAreReadAndCloseWritesLanguageAndKanjiBox)
     EXPECT_EQ(readViewerSettings(file, "QV-C47").topLogo, 7);
 }
 
+TEST(ViewerLanguages, FirstLanguageStoredFontTypeAndFontBlocks)
+{
+    struct Row {
+        const char* profileFontType;
+        UiLanguage first;
+        const char* stored;
+        int fontLanguage;
+        size_t blockLength;
+    };
+    const Row rows[] = {
+        /* 0 */ {"", UiLanguage::English, "", 0, 31},
+        /* 1 */ {"KANJI JAPANESE", UiLanguage::Japanese, "KANJI JAPANESE", 1, 31},
+        /* 2 */ {"CHINA GB2312", UiLanguage::ChineseSimplified, "CHINA GB18030", 4, 30},
+        /* 3 */ {"TAIWAN BIG-5", UiLanguage::ChineseTraditional, "TAIWAN BIG-5", 2, 30},
+        /* 4 */ {"KOREA C-5601C", UiLanguage::Korean, "KOREA C-5601C", 5, 31},
+        /* 5 */ {"Vietnamese", UiLanguage::SouthAsia, "THAI 3 PASS", 6, 59},
+        /* 6 */ {"Latin", UiLanguage::English, "", 0, 31},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        UiLanguage l = firstLanguageOf(rows[i].profileFontType);
+        EXPECT_EQ(l, rows[i].first) << "row " << i;
+        EXPECT_STREQ(languageRow(l).fontType, rows[i].stored) << "row " << i;
+        // Every rendering after the language's handler uses the stored font type.
+        EXPECT_EQ(fontLanguageOf(languageRow(l).fontType), rows[i].fontLanguage) << "row " << i;
+        EXPECT_EQ(fontBlock(l).size(), rows[i].blockLength) << "row " << i;
+    }
+    const std::vector<std::uint8_t> english = {0x1C, 0x7C, 0x7F, 0x01, 0x01, 0xFE, 0x80, 0x00, 0x00, 0x1D, 0x28,
+                                               0x43, 0x08, 0x00, 0x00, 0x01, 0x80, 0x23, 0x4D, 0x41, 0x4E, 0x4B,
+                                               0x1C, 0x7C, 0x7F, 0x01, 0x02, 0xFD, 0x01, 0x00, 0x00};
+    EXPECT_EQ(fontBlock(UiLanguage::English), english);
+}
+
 }   // namespace
