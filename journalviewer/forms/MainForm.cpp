@@ -28,8 +28,12 @@ TMainForm::TMainForm(StartUp& startUp, std::string programFolder)
     m_renderer->showRenderedPicture = [this](const std::string& bmp) {
         showPicture(bmp);
         m_renderDone = true;
+        m_renderBusy = false;
     };
-    m_renderer->renderedNothing = [this] { m_renderDone = true; };
+    m_renderer->renderedNothing = [this] {
+        m_renderDone = true;
+        m_renderBusy = false;
+    };
     m_renderer->memoLine = [this](const std::string& line) {
         m_memoText += u16(line);
         m_memoText += u"\r\n";
@@ -37,6 +41,14 @@ TMainForm::TMainForm(StartUp& startUp, std::string programFolder)
     onCommand(ID_EXIT, [this] { SendMessage(WM_CLOSE); });
     onCommand(ID_REFRESH, [this] { MonthCalendarClick(); });
     onCommand(ID_RECVDATA, [this] { RecvDataItemClick(); });
+    onNotify(IDC_LISTVIEW, LVN_ITEMCHANGED, [this](NMHDR* h, LRESULT*) {
+        const auto* n = reinterpret_cast<const NMLISTVIEW*>(h);
+        ListViewChange(n->iItem, (n->uChanged & LVIF_STATE) != 0);
+    });
+    on(WM_DEFERRED_SELECTION, [this](WPARAM item, LPARAM) -> LRESULT {
+        ListViewChange(static_cast<int>(item), true);
+        return 0;
+    });
     onCommandRange(ID_ENGLISH, ID_SOUTHASIA, 0,
                    [this](UINT id) { languageClick(static_cast<UiLanguage>(id - ID_ENGLISH)); });
 }
@@ -151,34 +163,78 @@ void TMainForm::ApplyRenderSettings()
     journalviewer::ApplyRenderSettings(m_renderer->profile, m_startUp.profile(), m_fontType, useUpos);
 }
 
-bool TMainForm::renderAndWait()
+void TMainForm::startRender()
 {
-    if (!m_renderer->bound()) return false;
     m_renderDone = false;
     m_renderBusy = true;
     m_memoText.clear();
     ++m_renders;
     m_renderer->render(*m_data);
+}
+
+bool TMainForm::waitForRender()
+{
     const std::uint64_t deadline = plat::clock().nowMs() + kRenderLimitMs;
-    while (!m_renderDone) {
+    while (m_renderBusy) {
         const std::uint64_t now = plat::clock().nowMs();
         if (now >= deadline) break;
         if (MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT) !=
             WAIT_OBJECT_0)
             break;
         MSG msg;
-        while (!m_renderDone && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (m_renderBusy && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
+                // The loop outside ends the program.
                 PostQuitMessage(static_cast<int>(msg.wParam));
-                m_renderBusy = false;
                 return false;
             }
             DispatchMessageW(&msg);
         }
     }
-    m_renderBusy = false;
     ::SetWindowTextW(control(IDC_MEMO), m_memoText.c_str());
     return m_renderDone;
+}
+
+bool TMainForm::renderAndWait()
+{
+    if (!m_renderer->bound()) return false;
+    startRender();
+    bool ended = waitForRender();
+    m_renderBusy = false;
+    return ended;
+}
+
+std::u16string TMainForm::statusText() const
+{
+    HWND status = control(IDC_STATUSBAR);
+    std::u16string text(static_cast<size_t>(::SendMessageW(status, SB_GETTEXTLENGTHW, 0, 0)), u'\0');
+    ::SendMessageW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data()));
+    return text;
+}
+
+void TMainForm::ListViewChange(int item, bool stateChange)
+{
+    HMENU bar = ::GetMenu(m_hWnd);
+    if (!stateChange) {
+        for (UINT id : {ID_EXPORTTEXTFILE, ID_EXPORTBMPFILE, ID_PRINT}) EnableMenuItem(bar, id, MF_GRAYED);
+        return;
+    }
+    if (m_renderBusy) {
+        PostMessage(WM_DEFERRED_SELECTION, static_cast<WPARAM>(item), static_cast<LPARAM>(item));
+        return;
+    }
+    const int selected = m_list.GetNextItem(-1, LVNI_SELECTED);
+    if (selected < 0 || selected >= static_cast<int>(m_items.size())) return;
+    const std::u16string path = u16(m_items[static_cast<size_t>(selected)].path);
+    if (statusText() == path) return;
+    for (UINT id : {ID_EXPORTTEXTFILE, ID_EXPORTBMPFILE, ID_PRINT}) EnableMenuItem(bar, id, MF_ENABLED);
+    setStatus(path);
+    m_data->reset();
+    auto bytes = plat::readFile(m_items[static_cast<size_t>(selected)].path);
+    if (bytes) m_data->receipt().assign(bytes->begin(), bytes->end());
+    ApplyRenderSettings();
+    m_searchedMode = false;
+    if (m_renderer->bound()) startRender();
 }
 
 void TMainForm::showPicture(const std::string& bmpPath)

@@ -63,6 +63,14 @@ public:
     void MonthCalendarClick();
     void RecvDataItemClick();
     void languageClick(UiLanguage language);
+    // A change of a list item: renders the selected receipt (the item's state changed).
+    void ListViewChange(int item, bool stateChange);
+    // Lets messages run until the rendering under way ends (bounded); false when it did not.
+    bool waitForRender();
+    bool renderBusy() const { return m_renderBusy; }
+    std::u16string statusText() const;
+    HBITMAP picture() const { return m_picture; }
+    static constexpr UINT WM_DEFERRED_SELECTION = WM_USER + 1;
 
     UiLanguage language() const { return m_language; }
     const std::vector<ReceiptItem>& items() const { return m_items; }
@@ -81,6 +89,7 @@ private:
     void ApplyRenderSettings();
     // Renders the data and lets messages run until its last ready (bounded): true when it ended.
     bool renderAndWait();
+    void startRender();
     void showPicture(const std::string& bmpPath);
     void setStatus(const std::u16string& text);
     HWND control(UINT id) const { return ::GetDlgItem(m_hWnd, static_cast<int>(id)); }

@@ -7,7 +7,9 @@
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
+#include "platform/base/Strings.h"
 #include "platform/base/WallClock.h"
+#include "platform/gdi/Image.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +99,24 @@ TEST_F(MainFormTest, ShowListsTodaysReceiptsOldestFirstAndCloseKeepsTheLanguage)
     form.ShowWindow(SW_SHOW);
     EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_RECVDATA));
     EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(form.m_hWnd, TMainForm::IDC_MEMO)));
+    // Selecting row 1 renders it: its path in the status panel, the picture the renderer wrote.
+    HWND listView = ::GetDlgItem(form.m_hWnd, TMainForm::IDC_LISTVIEW);
+    const int before = form.renders();
+    EXPECT_TRUE(plat::ui::user::clickListItem(listView, 0));
+    EXPECT_TRUE(form.waitForRender());
+    EXPECT_EQ(form.renders(), before + 1);
+    EXPECT_EQ(form.statusText(), plat::toUtf16(form.items()[0].path));
+    EXPECT_FALSE(GetMenuState(bar, TMainForm::ID_PRINT, MF_BYCOMMAND) & MF_GRAYED);
+    auto shown = plat::gdi::toDib(form.picture());
+    auto written = plat::gdi::loadBitmapFile(plat::joinPath(dataFolder(), "tmp.bmp"));
+    ASSERT_TRUE(shown && written);
+    EXPECT_EQ(shown->width, written->width);
+    EXPECT_EQ(shown->height, written->height);
+    EXPECT_EQ(shown->bits, written->bits);
+    // The same row again renders nothing new.
+    form.SendMessage(TMainForm::WM_DEFERRED_SELECTION, 0, 0);
+    EXPECT_FALSE(form.renderBusy());
+    EXPECT_EQ(form.renders(), before + 1);
     // Two days list all three; Japanese writes its dates; Korean is kept at close.
     form.selectDays({2026, 3, 14}, {2026, 3, 15});
     EXPECT_EQ(form.items().size(), 3u);

@@ -162,17 +162,6 @@ struct RECT {
     LONG right;
     LONG bottom;
 };
-// A calendar date and time of day (GetLocalTime in WallClock.h).
-struct SYSTEMTIME {
-    WORD wYear;
-    WORD wMonth;
-    WORD wDayOfWeek;
-    WORD wDay;
-    WORD wHour;
-    WORD wMinute;
-    WORD wSecond;
-    WORD wMilliseconds;
-};
 using LPPOINT = POINT*;
 using LPSIZE = SIZE*;
 using LPRECT = RECT*;

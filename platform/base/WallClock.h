@@ -8,6 +8,18 @@
 #include <optional>
 #include <string_view>
 
+// A calendar date and time of day.
+struct SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+
 void GetLocalTime(SYSTEMTIME* time);
 
 namespace plat {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "platform/base/WallClock.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/window/Messages.h"
 
