@@ -45,6 +45,7 @@ TMainForm::TMainForm(StartUp& startUp, std::string programFolder)
         const auto* n = reinterpret_cast<const NMLISTVIEW*>(h);
         ListViewChange(n->iItem, (n->uChanged & LVIF_STATE) != 0);
     });
+    onNotify(IDC_CALENDAR, MCN_SELECT, [this](NMHDR*, LRESULT*) { MonthCalendarClick(); });
     on(WM_DEFERRED_SELECTION, [this](WPARAM item, LPARAM) -> LRESULT {
         ListViewChange(static_cast<int>(item), true);
         return 0;
@@ -76,6 +77,8 @@ BOOL TMainForm::CreateForm()
     child(WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_BORDER, IDC_LISTVIEW);
     child(WC_STATICW, SS_BITMAP, IDC_IMAGE);
     child(WC_EDITW, ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_BORDER, IDC_MEMO);
+    HWND calendar = child(MONTHCAL_CLASSW, MCS_MULTISELECT, IDC_CALENDAR);
+    ::SendMessageW(calendar, MCM_SETMAXSELCOUNT, kMaxSelectionDays, 0);
     HWND status = child(STATUSCLASSNAMEW, 0, IDC_STATUSBAR);
     const int parts[] = {800, 850};
     ::SendMessageW(status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
@@ -135,7 +138,10 @@ void TMainForm::RecalcLayout(BOOL)
     HWND status = control(IDC_STATUSBAR);
     if (status) ::SendMessageW(status, WM_SIZE, 0, 0);
     const int bottom = std::max<LONG>(0, c.bottom - plat::ui::metrics::kStatusBarHeight);
-    if (HWND list = control(IDC_LISTVIEW)) ::MoveWindow(list, 0, 0, kLeftPanelWidth, bottom, TRUE);
+    const int listHeight = std::max(0, bottom - kCalendarHeight - kSplitterWidth);
+    if (HWND list = control(IDC_LISTVIEW)) ::MoveWindow(list, 0, 0, kLeftPanelWidth, listHeight, TRUE);
+    if (HWND cal = control(IDC_CALENDAR))
+        ::MoveWindow(cal, 0, listHeight + kSplitterWidth, kLeftPanelWidth, bottom - listHeight - kSplitterWidth, TRUE);
     const int boxLeft = kLeftPanelWidth + kSplitterWidth;
     const int memoWidth = m_memoShown ? kMemoWidth : 0;
     if (HWND memo = control(IDC_MEMO)) {
@@ -273,21 +279,32 @@ void TMainForm::FormShow()
     renderAndWait();
     SYSTEMTIME today{};
     GetLocalTime(&today);
-    const Date day{today.wYear, today.wMonth, today.wDay};
-    selectDays(day, day);
+    SYSTEMTIME range[2] = {today, today};
+    ::SendMessageW(control(IDC_CALENDAR), MCM_SETSELRANGE, 0, reinterpret_cast<LPARAM>(range));
+    MonthCalendarClick();
     RecvDataItemClick();
 }
 
 void TMainForm::selectDays(Date first, Date last)
 {
-    m_first = first;
-    m_last = last;
-    MonthCalendarClick();
+    auto st = [](Date d) {
+        SYSTEMTIME t{};
+        t.wYear = static_cast<WORD>(d.year);
+        t.wMonth = static_cast<WORD>(d.month);
+        t.wDay = static_cast<WORD>(d.day);
+        return t;
+    };
+    plat::ui::user::pickDays(control(IDC_CALENDAR), st(first), st(last));
 }
 
 void TMainForm::MonthCalendarClick()
 {
     setStatus(u"");
+    SYSTEMTIME range[2] = {};
+    if (::SendMessageW(control(IDC_CALENDAR), MCM_GETSELRANGE, 0, reinterpret_cast<LPARAM>(range))) {
+        m_first = Date{range[0].wYear, range[0].wMonth, range[0].wDay};
+        m_last = Date{range[1].wYear, range[1].wMonth, range[1].wDay};
+    }
     JournalStore store(m_startUp.profile().model, languageRow(m_language).dates);
     m_items = store.listSelection(m_first, m_last);
     m_list.DeleteAllItems();

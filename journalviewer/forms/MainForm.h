@@ -23,6 +23,7 @@ public:
         IDC_IMAGE = 102,
         IDC_MEMO = 103,
         IDC_STATUSBAR = 104,
+        IDC_CALENDAR = 105,
         // Menu items.
         ID_EXPORTTEXTFILE = 201,
         ID_EXPORTBMPFILE,
@@ -46,6 +47,8 @@ public:
     static constexpr int kLeftPanelWidth = 281;
     static constexpr int kSplitterWidth = 3;
     static constexpr int kMemoWidth = 185;
+    static constexpr int kCalendarHeight = 180;
+    static constexpr int kMaxSelectionDays = 366;
     // A rendering gives up after this long without its last ready (messages run meanwhile).
     static constexpr DWORD kRenderLimitMs = 60000;
 
@@ -58,7 +61,7 @@ public:
     // The show handler: renderer, settings, language, paper set-up, today's receipts.
     void FormShow();
 
-    // The calendar's selection and its listing (MonthCalendarClick).
+    // The calendar's selection (as a person picks it) and its listing (MonthCalendarClick).
     void selectDays(Date first, Date last);
     void MonthCalendarClick();
     void RecvDataItemClick();

@@ -120,6 +120,8 @@ TEST_F(MainFormTest, ShowListsTodaysReceiptsOldestFirstAndCloseKeepsTheLanguage)
     // Two days list all three; Japanese writes its dates; Korean is kept at close.
     form.selectDays({2026, 3, 14}, {2026, 3, 15});
     EXPECT_EQ(form.items().size(), 3u);
+    form.selectDays({2025, 3, 14}, {2026, 3, 15});   // a 367th day: the calendar keeps its range
+    EXPECT_EQ(form.items().size(), 3u);
     EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_JAPANESE));
     EXPECT_EQ(form.items().at(2).date, "2026/03/15");
     EXPECT_EQ(form.renderProfile().fontLanguage, 1);

@@ -1,6 +1,7 @@
 // The mapping of each control kind to a widget. Every sync runs with the widget's signals blocked,
 // so that any signal a binding hears comes from the person; what the person did is then done again
 // on the model through plat::ui::user, and the widget shows the model's answer at the next sync.
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -27,6 +28,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -1189,6 +1191,42 @@ private:
     std::vector<QPointer<QLabel>> m_labels;
 };
 
+// The month calendar: the first day of the selection is the widget's; a click picks that day.
+class MonthCalendarBinding final : public Binding {
+public:
+    MonthCalendarBinding(Host& host, HWND h, QWidget* parent) : Binding(host, h, ControlKind::MonthCalendar)
+    {
+        auto* c = new QCalendarWidget(parent);
+        c->setGridVisible(false);
+        c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        QObject::connect(c, &QCalendarWidget::clicked, c, [this](QDate d) {
+            SYSTEMTIME t{};
+            t.wYear = static_cast<WORD>(d.year());
+            t.wMonth = static_cast<WORD>(d.month());
+            t.wDay = static_cast<WORD>(d.day());
+            HWND self = m_hwnd;
+            m_host.later([self, t] { user::pickDays(self, t, t); });
+        });
+        m_widget = c;
+    }
+    void syncContent() override
+    {
+        auto* c = static_cast<QCalendarWidget*>(m_widget.data());
+        if (const auto* s = plat::ui::monthCalendarState(m_hwnd)) {
+            QDate first(s->first.wYear, s->first.wMonth, s->first.wDay);
+            QDate last(s->last.wYear, s->last.wMonth, s->last.wDay);
+            c->setSelectedDate(first);
+            // The rest of the range is marked as the calendar marks a selection.
+            QTextCharFormat plain;
+            c->setDateTextFormat(QDate(), plain);
+            QTextCharFormat marked;
+            marked.setBackground(c->palette().highlight());
+            marked.setForeground(c->palette().highlightedText());
+            for (QDate d = first.addDays(1); d.isValid() && d <= last; d = d.addDays(1)) c->setDateTextFormat(d, marked);
+        }
+    }
+};
+
 void forwardFocus(Host& host, HWND h, QWidget* w)
 {
     new EventHook(w, [&host, h](QObject*, QEvent* e) {
@@ -1248,6 +1286,7 @@ std::unique_ptr<Binding> makeControl(Host& host, HWND hwnd, QWidget* parent)
     case ControlKind::DatePicker: return std::make_unique<DateBinding>(host, hwnd, parent);
     case ControlKind::Custom: return std::make_unique<SurfaceBinding>(host, hwnd, kind, false, parent);
     case ControlKind::StatusBar: return std::make_unique<StatusBarBinding>(host, hwnd, parent);
+    case ControlKind::MonthCalendar: return std::make_unique<MonthCalendarBinding>(host, hwnd, parent);
     case ControlKind::Animation:
     case ControlKind::Dialog:
     case ControlKind::Unknown: break;

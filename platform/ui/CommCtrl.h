@@ -24,6 +24,7 @@
 #define ANIMATE_CLASSW u"SysAnimate32"
 #define WC_DIALOGW u"#32770"
 #define STATUSCLASSNAMEW u"msctls_statusbar32"
+#define MONTHCAL_CLASSW u"SysMonthCal32"
 
 // An image list (ImageList.h).
 struct IMAGELIST_;
@@ -721,6 +722,31 @@ constexpr UINT SB_SIMPLE = WM_USER + 9;
 constexpr UINT SB_ISSIMPLE = WM_USER + 14;
 constexpr int SB_SIMPLEID = 0xFF;
 constexpr DWORD SBARS_SIZEGRIP = 0x0100;
+
+// ---- Month calendar ----
+// One selected day, or with MCS_MULTISELECT a range of at most MCM_SETMAXSELCOUNT days (7 at
+// first). A range longer than that is refused.
+constexpr DWORD MCS_DAYSTATE = 0x0001;
+constexpr DWORD MCS_MULTISELECT = 0x0002;
+constexpr DWORD MCS_NOTODAY = 0x0010;
+constexpr UINT MCM_FIRST = 0x1000;
+constexpr UINT MCM_GETCURSEL = MCM_FIRST + 1;
+constexpr UINT MCM_SETCURSEL = MCM_FIRST + 2;
+constexpr UINT MCM_GETMAXSELCOUNT = MCM_FIRST + 3;
+constexpr UINT MCM_SETMAXSELCOUNT = MCM_FIRST + 4;
+constexpr UINT MCM_GETSELRANGE = MCM_FIRST + 5;
+constexpr UINT MCM_SETSELRANGE = MCM_FIRST + 6;
+constexpr UINT MCM_SETTODAY = MCM_FIRST + 12;
+constexpr UINT MCM_GETTODAY = MCM_FIRST + 13;
+constexpr UINT MCN_FIRST = 0u - 746u;
+constexpr UINT MCN_SELCHANGE = MCN_FIRST - 3;
+constexpr UINT MCN_SELECT = MCN_FIRST;
+struct NMSELCHANGE {
+    NMHDR nmhdr;
+    SYSTEMTIME stSelStart;
+    SYSTEMTIME stSelEnd;
+};
+using NMSELECT = NMSELCHANGE;
 
 // ---- Dialog styles ----
 constexpr DWORD DS_ABSALIGN = 0x01;

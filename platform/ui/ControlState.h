@@ -42,6 +42,7 @@ enum class ControlKind {
     DatePicker,
     Animation,
     StatusBar,
+    MonthCalendar,
     Dialog,
     Custom,   // a window of a class the program registered itself
 };
@@ -211,6 +212,15 @@ struct StatusBarState {
     std::u16string simpleText;
 };
 
+struct MonthCalendarState {
+    SYSTEMTIME first{};   // the selection, first and last day (time of day 0)
+    SYSTEMTIME last{};
+    SYSTEMTIME today{};
+    int maxSelCount = 7;
+};
+// Days from a to b (b - a, by calendar date).
+long daysBetween(const SYSTEMTIME& a, const SYSTEMTIME& b);
+
 // A menu bar and its popups (plat::win's menus; the bar belongs to a top-level window).
 using MenuItem = plat::win::MenuItem;
 using MenuContents = plat::win::MenuContents;
@@ -231,6 +241,7 @@ TabState* tabState(HWND hwnd);
 DateTimeState* dateTimeState(HWND hwnd);
 AnimationState* animationState(HWND hwnd);
 StatusBarState* statusBarState(HWND hwnd);
+MonthCalendarState* monthCalendarState(HWND hwnd);
 
 // The radio buttons of the group hwnd belongs to (from the WS_GROUP button before it to the next
 // WS_GROUP), in order.

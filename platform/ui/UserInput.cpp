@@ -279,6 +279,14 @@ bool chooseMenuItem(HWND window, UINT id)
     return true;
 }
 
+bool pickDays(HWND hwnd, const SYSTEMTIME& first, const SYSTEMTIME& last)
+{
+    if (!reachable(hwnd)) return false;
+    bool ok = detail::calendarPick(hwnd, first, last);
+    plat::win::pumpUntilIdle();
+    return ok;
+}
+
 bool canClose(HWND hwnd)
 {
     if (!IsWindow(hwnd) || !IsWindowEnabled(hwnd)) return false;
