@@ -446,6 +446,9 @@ BOOL DestroyWindow(HWND hwnd)
     w->state = nullptr;
     if (w->surfaceDeleter && w->surface) w->surfaceDeleter(w->surface);
     w->surface = nullptr;
+    // The window's menu bar goes with it.
+    if (w->menu) DestroyMenu(w->menu);
+    w->menu = nullptr;
     q->release();
     return TRUE;
 }

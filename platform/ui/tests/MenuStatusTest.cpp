@@ -26,6 +26,7 @@ public:
         return dialog.DoModal();
     }
     DemoDialog dialog;
+    HMENU bar_ = nullptr;
 };
 
 TEST_F(MenuStatusTest, ChoosingMenuItemsSendsTheirCommandsUnlessGreyed)
@@ -68,9 +69,12 @@ TEST_F(MenuStatusTest, ChoosingMenuItemsSendsTheirCommandsUnlessGreyed)
         EnableWindow(h, FALSE);
         EXPECT_FALSE(user::chooseMenuItem(h, IDC_APPLY));
         EnableWindow(h, TRUE);
+        bar_ = bar;
         EXPECT_TRUE(user::chooseMenuItem(h, IDCANCEL));
     });
     EXPECT_EQ(r, IDCANCEL);
+    // The dialog's menu went with its window.
+    EXPECT_FALSE(IsMenu(bar_));
 }
 
 TEST_F(MenuStatusTest, BarTakesARowAboveTheClientAreaAndTheStatusBarSitsAtItsBottom)
