@@ -1,5 +1,7 @@
 #include "journalviewer/forms/MainForm.h"
 
+#include "journalviewer/forms/AboutForm.h"
+
 #include "platform/base/Clock.h"
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
@@ -41,6 +43,10 @@ TMainForm::TMainForm(StartUp& startUp, std::string programFolder)
     onCommand(ID_EXIT, [this] { SendMessage(WM_CLOSE); });
     onCommand(ID_REFRESH, [this] { MonthCalendarClick(); });
     onCommand(ID_RECVDATA, [this] { RecvDataItemClick(); });
+    onCommand(ID_ABOUT, [this] {
+        TAboutForm about(this);
+        about.DoModal();
+    });
     onNotify(IDC_LISTVIEW, LVN_ITEMCHANGED, [this](NMHDR* h, LRESULT*) {
         const auto* n = reinterpret_cast<const NMLISTVIEW*>(h);
         ListViewChange(n->iItem, (n->uChanged & LVIF_STATE) != 0);

@@ -127,6 +127,18 @@ TEST_F(MainFormTest, ShowListsTodaysReceiptsOldestFirstAndCloseKeepsTheLanguage)
     EXPECT_EQ(form.renderProfile().fontLanguage, 1);
     EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_KOREAN));
     EXPECT_FALSE(GetMenuState(bar, TMainForm::ID_JAPANESE, MF_BYCOMMAND) & MF_CHECKED);
+    // Help > About shows the about form; Esc closes it.
+    std::u16string aboutCaption, aboutTitle;
+    plat::ui::setModalHandler([&](HWND about) {
+        aboutCaption = plat::win::windowText(about);
+        aboutTitle = plat::win::windowText(::GetDlgItem(about, 1204));
+        plat::ui::user::pressKey(::GetDlgItem(about, IDOK), VK_ESCAPE, 27);
+    });
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_ABOUT));
+    plat::ui::setModalHandler(nullptr);
+    EXPECT_EQ(aboutCaption, u"About Electronic Journal");
+    EXPECT_EQ(aboutTitle, u"Electronic Journal Ver.4.00");
+    EXPECT_EQ(plat::ui::find::topLevel(u"About Electronic Journal"), nullptr);
     form.SendMessage(WM_CLOSE);
     EXPECT_EQ(readViewerSettings(viewerSettingsFile(), "QV-C47II").kanjiIn, true);
     auto ini = plat::readFile(viewerSettingsFile());
