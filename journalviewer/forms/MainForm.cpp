@@ -346,6 +346,15 @@ void TMainForm::languageClick(UiLanguage language)
     renderAndWait();
 }
 
+BOOL TMainForm::PreTranslateMessage(MSG* msg)
+{
+    if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_F1 + 4) {   // F5
+        SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, 0), 0);
+        return TRUE;
+    }
+    return CFrameWnd::PreTranslateMessage(msg);
+}
+
 void TMainForm::OnClose()
 {
     writeCloseSettings(viewerSettingsFile(), m_startUp.profile().model, m_fontType, kanjiChecked);

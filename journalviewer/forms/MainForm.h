@@ -84,6 +84,8 @@ public:
     bool useUpos = false;       // the option form's UPOS box
 
     void OnClose() override;
+    // F5 is the accelerator of Refresh, from any control of the form.
+    BOOL PreTranslateMessage(MSG* msg) override;
     void RecalcLayout(BOOL notify = TRUE) override;
     void PostNcDestroy() override {}
 

@@ -127,6 +127,12 @@ TEST_F(MainFormTest, ShowListsTodaysReceiptsOldestFirstAndCloseKeepsTheLanguage)
     EXPECT_EQ(form.renderProfile().fontLanguage, 1);
     EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_KOREAN));
     EXPECT_FALSE(GetMenuState(bar, TMainForm::ID_JAPANESE, MF_BYCOMMAND) & MF_CHECKED);
+    // F5 anywhere in the form is Refresh: it lists the selection again: a receipt captured meanwhile shows.
+    ASSERT_TRUE(writeText(plat::joinPath(m_capture, "EJ/QV-C47II/20260315/[1]180000000.bin"), "\x1B@Late\n"));
+    plat::ui::installMessageFilter();
+    EXPECT_TRUE(plat::ui::user::pressKey(listView, VK_F1 + 4));
+    EXPECT_EQ(form.items().size(), 4u);
+    EXPECT_EQ(form.statusText(), u"0");
     // Help > About shows the about form; Esc closes it.
     std::u16string aboutCaption, aboutTitle;
     plat::ui::setModalHandler([&](HWND about) {
