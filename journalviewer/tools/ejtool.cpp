@@ -11,6 +11,7 @@
 #include "journalviewer/JournalStore.h"
 #include "journalviewer/ReceiptRender.h"
 #include "journalviewer/StartUp.h"
+#include "journalviewer/ViewerSettings.h"
 #include "platform/base/Path.h"
 #include "platform/window/Window.h"
 
@@ -128,17 +129,6 @@ int list(const char* section, const char* firstText, const char* lastText)
     return 0;
 }
 
-// The renderer's font family from the configured font type.
-std::int32_t fontLanguageOf(const std::string& fontType)
-{
-    if (fontType == "KANJI JAPANESE") return 1;
-    if (fontType == "TAIWAN BIG-5") return 2;
-    if (fontType == "CHINA GB2312") return 3;
-    if (fontType == "CHINA GB18030") return 4;
-    if (fontType == "KOREA C-5601C") return 5;
-    return 0;
-}
-
 int render(const char* section, const char* file)
 {
     auto receipt = plat::readFile(file);
@@ -153,9 +143,7 @@ int render(const char* section, const char* file)
     const std::string program = plat::programFolder();
     CReceiptRenderLib renderer(program, dataFolder());
     renderer.model = p.model;
-    renderer.profile.fontLanguage = fontLanguageOf(p.fontType);
-    renderer.profile.is203Dpi = p.dpi == "203";
-    renderer.profile.isPaper58 = p.paperWidth == "58";
+    ApplyRenderSettings(renderer.profile, p, p.fontType, false);
     renderer.bind(plat::joinPath(program, kRendererName));
     if (!renderer.bound()) {
         std::fprintf(stderr, "ejtool: no renderer %s in %s\n", kRendererName, program.c_str());

@@ -1,6 +1,7 @@
 // The mapping of each control kind to a widget. Every sync runs with the widget's signals blocked,
 // so that any signal a binding hears comes from the person; what the person did is then done again
 // on the model through plat::ui::user, and the widget shows the model's answer at the next sync.
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -11,6 +12,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QIcon>
 #include <QListWidget>
 #include <QPixmap>
@@ -23,7 +26,9 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTabBar>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -303,6 +308,88 @@ public:
     void syncContent() override { m_widget->update(); }
 };
 
+// The menu bar of a top-level window: rebuilt from the model when its items change; a chosen item
+// is chosen again on the model.
+class MenuBarView {
+public:
+    MenuBarView(Host& host, HWND h, QWidget* window) : m_host(host), m_hwnd(h), m_window(window) {}
+    void sync()
+    {
+        HMENU bar = GetMenu(m_hwnd);
+        QString signature = bar ? describe(bar, 0) : QString();
+        if (signature == m_signature) return;
+        m_signature = signature;
+        delete m_bar;
+        m_bar = nullptr;
+        if (!bar) return;
+        m_bar = new QMenuBar(m_window);
+        m_bar->setNativeMenuBar(false);
+        fill(bar, nullptr, 0);
+        m_bar->setGeometry(0, 0, m_window->width(), plat::win::kMenuBarHeight);
+        m_bar->show();
+    }
+    void resize(int width)
+    {
+        if (m_bar) m_bar->setGeometry(0, 0, width, plat::win::kMenuBarHeight);
+    }
+
+private:
+    static QString describe(HMENU menu, int depth)
+    {
+        QString out;
+        if (depth > 16) return out;
+        for (const auto& i : plat::win::menuContents(menu).items) {
+            out += QStringLiteral("%1:%2:%3[").arg(i.id).arg(i.flags).arg(toQt(i.text));
+            if (i.popup) out += describe(i.popup, depth + 1);
+            out += QLatin1Char(']');
+        }
+        return out;
+    }
+    void fill(HMENU menu, QMenu* into, int depth)
+    {
+        if (depth > 16) return;
+        for (const auto& i : plat::win::menuContents(menu).items) {
+            if (i.flags & MF_SEPARATOR) {
+                if (into) into->addSeparator();
+                continue;
+            }
+            QString text = toQt(i.text);
+            // A tab parts the caption from its shortcut text.
+            QString shortcut;
+            if (int tab = text.indexOf(QLatin1Char('\t')); tab >= 0) {
+                shortcut = text.mid(tab + 1);
+                text = text.left(tab);
+            }
+            const bool enabled = !(i.flags & (MF_GRAYED | MF_DISABLED));
+            if (i.popup) {
+                QMenu* sub = into ? into->addMenu(text) : m_bar->addMenu(text);
+                sub->setEnabled(enabled);
+                fill(i.popup, sub, depth + 1);
+                continue;
+            }
+            QAction* a = into ? into->addAction(text) : m_bar->addAction(text);
+            if (!shortcut.isEmpty()) a->setShortcut(QKeySequence(shortcut));
+            a->setEnabled(enabled);
+            if (i.flags & MF_CHECKED) {
+                a->setCheckable(true);
+                a->setChecked(true);
+            }
+            HWND self = m_hwnd;
+            UINT id = i.id;
+            Host* host = &m_host;
+            QObject::connect(a, &QAction::triggered, a, [host, self, id] {
+                host->later([self, id] { user::chooseMenuItem(self, id); });
+            });
+        }
+    }
+
+    Host& m_host;
+    HWND m_hwnd;
+    QWidget* m_window;
+    QPointer<QMenuBar> m_bar;
+    QString m_signature;
+};
+
 class TopLevelBinding final : public Binding {
 public:
     TopLevelBinding(Host& host, HWND h, ControlKind kind) : Binding(host, h, kind)
@@ -318,6 +405,7 @@ public:
                 m_host.later([self] { user::closeWindow(self); });
                 return true;
             }
+            if (e->type() == QEvent::Resize) m_menus->resize(static_cast<QResizeEvent*>(e)->size().width());
             if (e->type() == QEvent::Resize && e->spontaneous()) {
                 QSize s = static_cast<QResizeEvent*>(e)->size();
                 RECT r;
@@ -335,11 +423,13 @@ public:
         });
         forwardDialogKeys(host, h, w);
         m_widget = w;
+        m_menus = std::make_unique<MenuBarView>(host, h, w);
     }
     bool showsSurface() const override { return m_kind == ControlKind::Custom; }
     void syncContent() override
     {
         m_widget->setWindowTitle(textOf(m_hwnd));
+        m_menus->sync();
         // The dialog font of the template; its base units laid the controls out.
         int points = 8;
         QString family = QStringLiteral("DejaVu Sans");
@@ -362,6 +452,9 @@ public:
         if (m_widget->font() != f) m_widget->setFont(f);
         m_widget->update();
     }
+
+private:
+    std::unique_ptr<MenuBarView> m_menus;
 };
 
 class StaticBinding final : public Binding {
@@ -1057,6 +1150,83 @@ namespace {
 
 // A person who clicks or tabs into a control gives it the focus in the model too (and the program
 // its focus notifications); focus the presentation set itself comes with another reason.
+// The status bar: one sunken label per part, at the model's edges.
+class StatusBarBinding final : public Binding {
+public:
+    StatusBarBinding(Host& host, HWND h, QWidget* parent) : Binding(host, h, ControlKind::StatusBar)
+    {
+        auto* w = new QFrame(parent);
+        w->setAutoFillBackground(true);
+        m_widget = w;
+    }
+    void syncContent() override
+    {
+        const auto* s = plat::ui::statusBarState(m_hwnd);
+        if (!s) return;
+        std::vector<std::u16string> texts = s->simple ? std::vector<std::u16string>{s->simpleText} : s->texts;
+        std::vector<int> edges = s->simple ? std::vector<int>{-1} : s->parts;
+        while (m_labels.size() < edges.size()) {
+            auto* l = new QLabel(m_widget);
+            l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            l->setIndent(2);
+            m_labels.push_back(l);
+        }
+        const int width = m_widget->width(), height = m_widget->height();
+        int left = 0;
+        for (size_t k = 0; k < m_labels.size(); ++k) {
+            QLabel* l = m_labels[k];
+            if (k >= edges.size()) {
+                l->hide();
+                continue;
+            }
+            int right = edges[k] < 0 ? width : std::min(edges[k], width);
+            l->setGeometry(left, 2, std::max(0, right - left - 2), height - 2);
+            l->setText(toQt(k < texts.size() ? texts[k] : std::u16string()));
+            l->show();
+            left = right;
+        }
+    }
+
+private:
+    std::vector<QPointer<QLabel>> m_labels;
+};
+
+// The month calendar: the first day of the selection is the widget's; a click picks that day.
+class MonthCalendarBinding final : public Binding {
+public:
+    MonthCalendarBinding(Host& host, HWND h, QWidget* parent) : Binding(host, h, ControlKind::MonthCalendar)
+    {
+        auto* c = new QCalendarWidget(parent);
+        c->setGridVisible(false);
+        c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        QObject::connect(c, &QCalendarWidget::clicked, c, [this](QDate d) {
+            SYSTEMTIME t{};
+            t.wYear = static_cast<WORD>(d.year());
+            t.wMonth = static_cast<WORD>(d.month());
+            t.wDay = static_cast<WORD>(d.day());
+            HWND self = m_hwnd;
+            m_host.later([self, t] { user::pickDays(self, t, t); });
+        });
+        m_widget = c;
+    }
+    void syncContent() override
+    {
+        auto* c = static_cast<QCalendarWidget*>(m_widget.data());
+        if (const auto* s = plat::ui::monthCalendarState(m_hwnd)) {
+            QDate first(s->first.wYear, s->first.wMonth, s->first.wDay);
+            QDate last(s->last.wYear, s->last.wMonth, s->last.wDay);
+            c->setSelectedDate(first);
+            // The rest of the range is marked as the calendar marks a selection.
+            QTextCharFormat plain;
+            c->setDateTextFormat(QDate(), plain);
+            QTextCharFormat marked;
+            marked.setBackground(c->palette().highlight());
+            marked.setForeground(c->palette().highlightedText());
+            for (QDate d = first.addDays(1); d.isValid() && d <= last; d = d.addDays(1)) c->setDateTextFormat(d, marked);
+        }
+    }
+};
+
 void forwardFocus(Host& host, HWND h, QWidget* w)
 {
     new EventHook(w, [&host, h](QObject*, QEvent* e) {
@@ -1115,6 +1285,8 @@ std::unique_ptr<Binding> makeControl(Host& host, HWND hwnd, QWidget* parent)
     case ControlKind::Tab: return std::make_unique<TabBinding>(host, hwnd, parent);
     case ControlKind::DatePicker: return std::make_unique<DateBinding>(host, hwnd, parent);
     case ControlKind::Custom: return std::make_unique<SurfaceBinding>(host, hwnd, kind, false, parent);
+    case ControlKind::StatusBar: return std::make_unique<StatusBarBinding>(host, hwnd, parent);
+    case ControlKind::MonthCalendar: return std::make_unique<MonthCalendarBinding>(host, hwnd, parent);
     case ControlKind::Animation:
     case ControlKind::Dialog:
     case ControlKind::Unknown: break;

@@ -256,7 +256,11 @@ void Presenter::sync(Binding& b)
         if (show != w->isVisible()) w->setVisible(show);
     } else {
         POINT at{r.left, r.top};
-        if (HWND p = GetParent(h)) ScreenToClient(p, &at);
+        if (HWND p = GetParent(h)) {
+            ScreenToClient(p, &at);
+            // The widget of a window with a menu bar holds the bar above its client area.
+            if (GetMenu(p)) at.y += plat::win::kMenuBarHeight;
+        }
         w->setGeometry(at.x, at.y, width, b.shownHeight(height));
         w->setEnabled(!(style & WS_DISABLED));
         b.syncContent();

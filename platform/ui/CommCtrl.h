@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "platform/base/WallClock.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/window/Messages.h"
 
@@ -22,6 +23,8 @@
 #define DATETIMEPICK_CLASSW u"SysDateTimePick32"
 #define ANIMATE_CLASSW u"SysAnimate32"
 #define WC_DIALOGW u"#32770"
+#define STATUSCLASSNAMEW u"msctls_statusbar32"
+#define MONTHCAL_CLASSW u"SysMonthCal32"
 
 // An image list (ImageList.h).
 struct IMAGELIST_;
@@ -30,16 +33,6 @@ using HIMAGELIST = IMAGELIST_*;
 constexpr COLORREF CLR_NONE = 0xFFFFFFFFu;
 constexpr COLORREF CLR_DEFAULT = 0xFF000000u;
 
-struct SYSTEMTIME {
-    WORD wYear;
-    WORD wMonth;
-    WORD wDayOfWeek;
-    WORD wDay;
-    WORD wHour;
-    WORD wMinute;
-    WORD wSecond;
-    WORD wMilliseconds;
-};
 
 // ---- Buttons ----
 constexpr DWORD BS_PUSHBUTTON = 0x0;
@@ -716,6 +709,44 @@ constexpr UINT ACM_STOP = WM_USER + 102;
 constexpr UINT ACM_ISPLAYING = WM_USER + 104;
 constexpr WORD ACN_START = 1;
 constexpr WORD ACN_STOP = 2;
+
+// ---- Status bar ----
+// It keeps itself at the bottom of its parent (on creation and on each WM_SIZE the parent passes
+// on), metrics::kStatusBarHeight high and as wide as the parent's client area.
+constexpr UINT SB_SETTEXTW = WM_USER + 11;
+constexpr UINT SB_GETTEXTW = WM_USER + 13;
+constexpr UINT SB_GETTEXTLENGTHW = WM_USER + 12;
+constexpr UINT SB_SETPARTS = WM_USER + 4;
+constexpr UINT SB_GETPARTS = WM_USER + 6;
+constexpr UINT SB_SIMPLE = WM_USER + 9;
+constexpr UINT SB_ISSIMPLE = WM_USER + 14;
+constexpr int SB_SIMPLEID = 0xFF;
+constexpr DWORD SBARS_SIZEGRIP = 0x0100;
+
+// ---- Month calendar ----
+// One selected day, or with MCS_MULTISELECT a range of at most MCM_SETMAXSELCOUNT days (7 at
+// first). A range longer than that is refused.
+constexpr DWORD MCS_DAYSTATE = 0x0001;
+constexpr DWORD MCS_MULTISELECT = 0x0002;
+constexpr DWORD MCS_NOTODAY = 0x0010;
+constexpr UINT MCM_FIRST = 0x1000;
+constexpr UINT MCM_GETCURSEL = MCM_FIRST + 1;
+constexpr UINT MCM_SETCURSEL = MCM_FIRST + 2;
+constexpr UINT MCM_GETMAXSELCOUNT = MCM_FIRST + 3;
+constexpr UINT MCM_SETMAXSELCOUNT = MCM_FIRST + 4;
+constexpr UINT MCM_GETSELRANGE = MCM_FIRST + 5;
+constexpr UINT MCM_SETSELRANGE = MCM_FIRST + 6;
+constexpr UINT MCM_SETTODAY = MCM_FIRST + 12;
+constexpr UINT MCM_GETTODAY = MCM_FIRST + 13;
+constexpr UINT MCN_FIRST = 0u - 746u;
+constexpr UINT MCN_SELCHANGE = MCN_FIRST - 3;
+constexpr UINT MCN_SELECT = MCN_FIRST;
+struct NMSELCHANGE {
+    NMHDR nmhdr;
+    SYSTEMTIME stSelStart;
+    SYSTEMTIME stSelEnd;
+};
+using NMSELECT = NMSELCHANGE;
 
 // ---- Dialog styles ----
 constexpr DWORD DS_ABSALIGN = 0x01;

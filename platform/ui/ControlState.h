@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/ui/CommCtrl.h"
+#include "platform/window/Window.h"
 
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ constexpr int kRowHeight = 16;        // a row of a list view, tree view or drop
 constexpr int kCharWidth = 7;         // a character of item or heading text
 constexpr int kColumnPadding = 12;    // around a list-view column's heading text
 constexpr int kItemTextPadding = 4;   // after a tree item's text
+constexpr int kStatusBarHeight = 22;  // a status bar at the bottom of its parent
 }   // namespace metrics
 
 enum class ControlKind {
@@ -39,6 +41,8 @@ enum class ControlKind {
     Tab,
     DatePicker,
     Animation,
+    StatusBar,
+    MonthCalendar,
     Dialog,
     Custom,   // a window of a class the program registered itself
 };
@@ -200,6 +204,28 @@ struct AnimationState {
     int repeat = 0;
 };
 
+struct StatusBarState {
+    // The right edge of each part in client pixels; -1 reaches the right end.
+    std::vector<int> parts{-1};
+    std::vector<std::u16string> texts{u""};
+    bool simple = false;   // SB_SIMPLE: one part with its own text
+    std::u16string simpleText;
+};
+
+struct MonthCalendarState {
+    SYSTEMTIME first{};   // the selection, first and last day (time of day 0)
+    SYSTEMTIME last{};
+    SYSTEMTIME today{};
+    int maxSelCount = 7;
+};
+// Days from a to b (b - a, by calendar date).
+long daysBetween(const SYSTEMTIME& a, const SYSTEMTIME& b);
+
+// A menu bar and its popups (plat::win's menus; the bar belongs to a top-level window).
+using MenuItem = plat::win::MenuItem;
+using MenuContents = plat::win::MenuContents;
+inline MenuContents menuState(HMENU menu) { return plat::win::menuContents(menu); }
+
 // Typed access; null when the window is not of that kind.
 ButtonState* buttonState(HWND hwnd);
 StaticState* staticState(HWND hwnd);
@@ -214,6 +240,8 @@ UpDownState* upDownState(HWND hwnd);
 TabState* tabState(HWND hwnd);
 DateTimeState* dateTimeState(HWND hwnd);
 AnimationState* animationState(HWND hwnd);
+StatusBarState* statusBarState(HWND hwnd);
+MonthCalendarState* monthCalendarState(HWND hwnd);
 
 // The radio buttons of the group hwnd belongs to (from the WS_GROUP button before it to the next
 // WS_GROUP), in order.

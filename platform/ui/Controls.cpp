@@ -36,6 +36,7 @@ const ClassEntry kClasses[] = {
     {WC_TREEVIEWW, treeViewProc},    {WC_IPADDRESSW, ipProc},       {PROGRESS_CLASSW, progressProc},
     {TRACKBAR_CLASSW, sliderProc},   {UPDOWN_CLASSW, upDownProc},   {WC_TABCONTROLW, tabProc},
     {DATETIMEPICK_CLASSW, dateProc}, {ANIMATE_CLASSW, animateProc},
+    {STATUSCLASSNAMEW, statusBarProc}, {MONTHCAL_CLASSW, monthCalProc},
 };
 
 template <typename T> T* typed(HWND hwnd, std::initializer_list<const char16_t*> classes)
@@ -61,6 +62,8 @@ UpDownState* upDownState(HWND h) { return typed<UpDownState>(h, {UPDOWN_CLASSW})
 TabState* tabState(HWND h) { return typed<TabState>(h, {WC_TABCONTROLW}); }
 DateTimeState* dateTimeState(HWND h) { return typed<DateTimeState>(h, {DATETIMEPICK_CLASSW}); }
 AnimationState* animationState(HWND h) { return typed<AnimationState>(h, {ANIMATE_CLASSW}); }
+StatusBarState* statusBarState(HWND h) { return typed<StatusBarState>(h, {STATUSCLASSNAMEW}); }
+MonthCalendarState* monthCalendarState(HWND h) { return typed<MonthCalendarState>(h, {MONTHCAL_CLASSW}); }
 
 ControlKind kindOf(HWND hwnd)
 {
@@ -96,6 +99,8 @@ ControlKind kindOf(HWND hwnd)
     if (is(WC_TABCONTROLW)) return ControlKind::Tab;
     if (is(DATETIMEPICK_CLASSW)) return ControlKind::DatePicker;
     if (is(ANIMATE_CLASSW)) return ControlKind::Animation;
+    if (is(STATUSCLASSNAMEW)) return ControlKind::StatusBar;
+    if (is(MONTHCAL_CLASSW)) return ControlKind::MonthCalendar;
     if (is(WC_DIALOGW)) return ControlKind::Dialog;
     return ControlKind::Custom;
 }
@@ -105,7 +110,7 @@ const char* kindName(ControlKind kind)
     static const char* const names[] = {
         "unknown",   "static",    "picture",  "edit",        "button",    "check box",  "radio button",
         "group box", "combo box", "list box", "list view",   "tree view", "IP address", "progress bar",
-        "slider",    "up-down",   "tab",      "date picker", "animation", "dialog",     "custom"};
+        "slider",    "up-down",   "tab",      "date picker", "animation", "status bar", "month calendar", "dialog",     "custom"};
     return names[static_cast<int>(kind)];
 }
 

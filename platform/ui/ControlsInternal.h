@@ -25,6 +25,7 @@ bool sliderDrag(HWND hwnd, int pos);
 bool upDownSpin(HWND hwnd, int delta);
 bool tabChoose(HWND hwnd, int index);
 bool datePick(HWND hwnd, const SYSTEMTIME& time, bool none);
+bool calendarPick(HWND hwnd, const SYSTEMTIME& first, const SYSTEMTIME& last);
 
 // The window procedures of the standard control classes.
 LRESULT buttonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -41,6 +42,8 @@ LRESULT upDownProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT tabProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT dateProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT animateProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT statusBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT monthCalProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 // What the procedures share.
 DWORD styleOf(HWND hwnd);

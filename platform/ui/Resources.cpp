@@ -93,6 +93,8 @@ const char16_t* classOfKind(ControlKind kind)
     case ControlKind::Tab: return WC_TABCONTROLW;
     case ControlKind::DatePicker: return DATETIMEPICK_CLASSW;
     case ControlKind::Animation: return ANIMATE_CLASSW;
+    case ControlKind::StatusBar: return STATUSCLASSNAMEW;
+    case ControlKind::MonthCalendar: return MONTHCAL_CLASSW;
     case ControlKind::Dialog: return WC_DIALOGW;
     default: return nullptr;
     }

@@ -243,6 +243,50 @@ bool pickDate(HWND hwnd, const SYSTEMTIME& time, bool none)
     return ok;
 }
 
+namespace {
+
+// The popups from the bar down to the item with that id (the item's own list last).
+bool menuPath(HMENU menu, UINT id, std::vector<HMENU>& path, int depth = 0)
+{
+    if (depth > 16) return false;
+    path.push_back(menu);
+    for (const auto& i : plat::win::menuContents(menu).items) {
+        if (i.popup) {
+            if (i.flags & (MF_GRAYED | MF_DISABLED)) continue;
+            if (menuPath(i.popup, id, path, depth + 1)) return true;
+        } else if (!(i.flags & MF_SEPARATOR) && i.id == id) {
+            return !(i.flags & (MF_GRAYED | MF_DISABLED));
+        }
+    }
+    path.pop_back();
+    return false;
+}
+
+}   // namespace
+
+bool chooseMenuItem(HWND window, UINT id)
+{
+    if (!IsWindow(window) || !IsWindowEnabled(window) || !IsWindowVisible(window)) return false;
+    HMENU bar = GetMenu(window);
+    std::vector<HMENU> path;
+    if (!bar || !menuPath(bar, id, path)) return false;
+    // Opening each popup lets the program bring its items up to date; it may grey the item.
+    for (size_t k = 1; k < path.size(); ++k) SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(path[k]), 0);
+    UINT state = GetMenuState(bar, id, MF_BYCOMMAND);
+    if (state == static_cast<UINT>(-1) || (state & (MF_GRAYED | MF_DISABLED))) return false;
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    plat::win::pumpUntilIdle();
+    return true;
+}
+
+bool pickDays(HWND hwnd, const SYSTEMTIME& first, const SYSTEMTIME& last)
+{
+    if (!reachable(hwnd)) return false;
+    bool ok = detail::calendarPick(hwnd, first, last);
+    plat::win::pumpUntilIdle();
+    return ok;
+}
+
 bool canClose(HWND hwnd)
 {
     if (!IsWindow(hwnd) || !IsWindowEnabled(hwnd)) return false;

@@ -42,6 +42,13 @@ bool spin(HWND hwnd, int delta);
 bool selectTab(HWND hwnd, int index);
 // Date picker: pick a date (none: clear the box of a DTS_SHOWNONE picker).
 bool pickDate(HWND hwnd, const SYSTEMTIME& time, bool none = false);
+// Month calendar: a person picks the day first (a click) and, in a multi-select calendar, drags
+// to last; the calendar refuses a range beyond its maximum count (false, nothing sent).
+bool pickDays(HWND hwnd, const SYSTEMTIME& first, const SYSTEMTIME& last);
+// Menu bar: a person opens the menus down to the item with that command id and chooses it
+// (WM_INITMENUPOPUP to each popup on the way, then WM_COMMAND with the id); false for an item
+// that is not in the window's bar, is greyed or disabled, or when the window is disabled.
+bool chooseMenuItem(HWND window, UINT id);
 // Whether a person can use the window's close box now: the window is enabled and has one (a
 // system menu with its close command).
 bool canClose(HWND hwnd);

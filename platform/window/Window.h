@@ -139,9 +139,40 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
 DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD timeoutMs, DWORD wakeMask,
                                   DWORD flags);
 
-// ---- Menus: headless windows have none but the system menu's command list ----
+// ---- Menus ----
+// A window's system menu is its list of commands; a menu bar (SetMenu on a top-level window) is a
+// tree of menus made with CreateMenu and CreatePopupMenu. The bar takes a row of kMenuBarHeight
+// above the client area. Choosing an item sends WM_COMMAND with its id (plat::ui::user).
 constexpr UINT MF_BYCOMMAND = 0x0000;
 constexpr UINT MF_BYPOSITION = 0x0400;
+constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_DISABLED = 0x0002;
+constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_POPUP = 0x0010;
+constexpr UINT MF_SEPARATOR = 0x0800;
+constexpr UINT MFT_RADIOCHECK = 0x0200;
+constexpr UINT MF_RIGHTJUSTIFY = 0x4000;
+constexpr UINT MFS_GRAYED = 0x0003;
+constexpr UINT MFS_CHECKED = MF_CHECKED;
+HMENU CreateMenu();
+HMENU CreatePopupMenu();
+// item is the command id, or the popup's HMENU with MF_POPUP.
+BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR item, LPCWSTR text);
+BOOL ModifyMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCWSTR text);
+// The previous state (MF_CHECKED or MF_UNCHECKED; MF_ENABLED/MF_GRAYED/MF_DISABLED), -1 when
+// there is no such item. By command the item is looked for in the popups too.
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
+UINT EnableMenuItem(HMENU menu, UINT item, UINT enable);
+// Checks item and unchecks the others from first to last, showing a radio mark.
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+HMENU GetSubMenu(HMENU menu, int position);
+UINT GetMenuItemID(HMENU menu, int position);
+BOOL IsMenu(HMENU menu);
+BOOL DrawMenuBar(HWND hwnd);
 // The window's system menu (revert: back to the full list). Valid while the window lives.
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 BOOL RemoveMenu(HMENU menu, UINT item, UINT flags);
@@ -149,6 +180,7 @@ BOOL DeleteMenu(HMENU menu, UINT item, UINT flags);
 int GetMenuItemCount(HMENU menu);
 HMENU GetMenu(HWND hwnd);
 BOOL SetMenu(HWND hwnd, HMENU menu);
+// Destroys the menu and its popups.
 BOOL DestroyMenu(HMENU menu);
 
 // ---- Keyboard state (what the input source reports as held) ----
@@ -284,6 +316,24 @@ void setScreenSize(int width, int height);
 // The commands left in a window's system menu (SC_SIZE, SC_MOVE, SC_MINIMIZE, SC_MAXIMIZE,
 // SC_CLOSE, SC_RESTORE at first, and any the program did not remove).
 std::vector<UINT> systemMenuCommands(HWND hwnd);
+// The menu bar's row above a window's client area.
+constexpr int kMenuBarHeight = 20;
+// One item of a menu: a command, a separator or a popup.
+struct MenuItem {
+    UINT id = 0;
+    UINT flags = 0;   // MF_POPUP, MF_SEPARATOR, MF_CHECKED, MF_GRAYED, MF_DISABLED, MFT_RADIOCHECK
+    std::u16string text;
+    HMENU popup = nullptr;
+};
+struct MenuContents {
+    bool popup = false;   // made by CreatePopupMenu
+    std::vector<MenuItem> items;
+};
+bool isMenu(HMENU menu);
+// A copy of the menu's items (empty for no menu).
+MenuContents menuContents(HMENU menu);
+// The item with that command id in the menu or its popups, or nothing.
+bool findMenuCommand(HMENU menu, UINT id, MenuItem* found);
 // The input source (a test, the presentation) reports keys held down, for GetKeyState.
 void setKeyDown(UINT virtualKey, bool down);
 

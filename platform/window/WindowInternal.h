@@ -96,6 +96,7 @@ struct WindowData {
     void* state = nullptr;
     void (*stateDeleter)(void*) = nullptr;
     std::vector<UINT> systemMenu{SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE};
+    HMENU menu = nullptr;   // the menu bar (SetMenu); its row is above the client area
     void* surface = nullptr;
     void (*surfaceDeleter)(void*) = nullptr;
     bool destroying = false;
@@ -124,6 +125,9 @@ struct Registry {
 #define POS_PROCESS_WIDE __attribute__((visibility("default")))
 
 POS_PROCESS_WIDE Registry& registry();
+// The system menu's side of the menu calls (Menus.cpp holds the program's menus).
+BOOL removeSystemMenuItem(HMENU menu, UINT item, UINT flags);
+int systemMenuItemCount(HMENU menu);
 std::shared_ptr<WindowData> find(HWND hwnd);
 // The calling thread's queue, created on first use.
 POS_PROCESS_WIDE ThreadQueue* currentQueue();

@@ -73,6 +73,7 @@ POINT screenOrigin(Registry& r, HWND h)
         if (it == r.windows.end()) break;
         p.x += it->second->rect.left;
         p.y += it->second->rect.top;
+        if (it->second->menu) p.y += plat::win::kMenuBarHeight;
         h = it->second->parent;
     }
     return p;
@@ -368,6 +369,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
             w->id = reinterpret_cast<UINT_PTR>(menuOrId);
         } else {
             w->owner = parent;
+            if (menuOrId && plat::win::isMenu(menuOrId)) w->menu = menuOrId;
         }
         w->instance = instance;
         r.windows[reinterpret_cast<std::uintptr_t>(w->handle)] = w;
@@ -444,6 +446,9 @@ BOOL DestroyWindow(HWND hwnd)
     w->state = nullptr;
     if (w->surfaceDeleter && w->surface) w->surfaceDeleter(w->surface);
     w->surface = nullptr;
+    // The window's menu bar goes with it.
+    if (w->menu) DestroyMenu(w->menu);
+    w->menu = nullptr;
     q->release();
     return TRUE;
 }
@@ -1006,7 +1011,8 @@ BOOL GetClientRect(HWND hwnd, RECT* rect)
     if (!rect) return FALSE;
     RECT wr;
     if (!GetWindowRect(hwnd, &wr)) return FALSE;
-    *rect = RECT{0, 0, wr.right - wr.left, wr.bottom - wr.top};
+    LONG bar = GetMenu(hwnd) ? plat::win::kMenuBarHeight : 0;
+    *rect = RECT{0, 0, wr.right - wr.left, std::max<LONG>(0, wr.bottom - wr.top - bar)};
     return TRUE;
 }
 
@@ -1242,7 +1248,7 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert)
     return reinterpret_cast<HMENU>(reinterpret_cast<std::uintptr_t>(hwnd) | 1);
 }
 
-BOOL RemoveMenu(HMENU menu, UINT item, UINT flags)
+BOOL plat::win::detail::removeSystemMenuItem(HMENU menu, UINT item, UINT flags)
 {
     auto w = menuWindow(menu);
     if (!w) return FALSE;
@@ -1262,9 +1268,7 @@ BOOL RemoveMenu(HMENU menu, UINT item, UINT flags)
     return TRUE;
 }
 
-BOOL DeleteMenu(HMENU menu, UINT item, UINT flags) { return RemoveMenu(menu, item, flags); }
-
-int GetMenuItemCount(HMENU menu)
+int plat::win::detail::systemMenuItemCount(HMENU menu)
 {
     auto w = menuWindow(menu);
     if (!w) return -1;
@@ -1272,9 +1276,30 @@ int GetMenuItemCount(HMENU menu)
     return static_cast<int>(w->systemMenu.size());
 }
 
-HMENU GetMenu(HWND) { return nullptr; }
-BOOL SetMenu(HWND hwnd, HMENU menu) { return IsWindow(hwnd) && !menu; }
-BOOL DestroyMenu(HMENU) { return TRUE; }
+HMENU GetMenu(HWND hwnd)
+{
+    auto w = find(hwnd);
+    if (!w) return nullptr;
+    std::lock_guard lk(registry().m);
+    return w->menu;
+}
+
+BOOL SetMenu(HWND hwnd, HMENU menu)
+{
+    auto w = find(hwnd);
+    if (!w || (w->style & WS_CHILD)) return FALSE;
+    if (menu && !plat::win::isMenu(menu)) return FALSE;
+    {
+        std::lock_guard lk(registry().m);
+        w->menu = menu;
+    }
+    notifyChange(hwnd, Change::Style);
+    // The client area lost or gained the bar's row.
+    RECT r;
+    GetClientRect(hwnd, &r);
+    SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(r.right), static_cast<WORD>(r.bottom)));
+    return TRUE;
+}
 
 namespace plat::win {
 

@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     }
     plat::ui::demo::registerDemoResources();
     plat::ui::demo::DemoDialog dialog;
+    dialog.m_withMenu = true;
     INT_PTR result = dialog.DoModal();
     std::printf("uidemo: %s (%s)\n",
                 result == IDOK           ? "OK"

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -553,6 +555,56 @@ TEST_F(PresenterTest, MessageBoxesKeepTheHeadlessPolicyOffscreen)
     EXPECT_EQ(answer, IDNO);
     ASSERT_EQ(messageBoxes().size(), 1u);
     EXPECT_EQ(messageBoxes()[0].text, u"Apply the settings?");
+}
+
+TEST_F(PresenterTest, MenuBarAndStatusBarShowTheModelAndAChosenActionIsTheCommand)
+{
+    dialog.m_withMenu = true;
+    run([&](HWND h) {
+        processPending();
+        QWidget* top = widgetOf(h);
+        ASSERT_NE(top, nullptr);
+        auto* bar = top->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->geometry(), QRect(0, 0, top->width(), plat::win::kMenuBarHeight));
+        QList<QAction*> heads = bar->actions();
+        ASSERT_EQ(heads.size(), 2);
+        EXPECT_EQ(heads[0]->text(), QStringLiteral("&File"));
+        QMenu* file = heads[0]->menu();
+        ASSERT_NE(file, nullptr);
+        QList<QAction*> items = file->actions();
+        ASSERT_EQ(items.size(), 4);
+        EXPECT_TRUE(items[0]->isEnabled());
+        EXPECT_FALSE(items[1]->isEnabled());   // Print is greyed
+        EXPECT_TRUE(items[2]->isSeparator());
+        // The controls lie below the bar.
+        EXPECT_EQ(widgetOf(item(IDC_NAME))->geometry().topLeft(), QPoint(75, 11 + plat::win::kMenuBarHeight));
+        // The status bar: a label per part at the model's edges.
+        QWidget* status = widgetOf(item(IDC_STATUS));
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->geometry().bottom() + 1, top->height());
+        auto texts = [&] {
+            processPending();
+            QStringList out;
+            for (auto* l : status->findChildren<QLabel*>())
+                if (l->isVisibleTo(status)) out << l->text();
+            return out;
+        };
+        EXPECT_EQ(texts(), (QStringList{QStringLiteral("Ready"), QStringLiteral("COM1")}));
+        // A person's choice of Apply runs the command; the status text follows.
+        items[0]->trigger();
+        processPending();
+        plat::win::pumpUntilIdle();
+        EXPECT_EQ(dialog.m_applied, 1);
+        EXPECT_EQ(texts().value(0), QStringLiteral("Settings were applied."));
+        // The program's change of a tick shows in the rebuilt menu.
+        CheckMenuItem(GetMenu(h), IDM_LOGGING, MF_UNCHECKED);
+        processPending();
+        QMenu* view = top->findChild<QMenuBar*>()->actions().value(1)->menu();
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(view->actions().value(0)->isChecked());
+        SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
+    });
 }
 
 }   // namespace

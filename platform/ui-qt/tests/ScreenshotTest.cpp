@@ -9,6 +9,8 @@
 #include "platform/testing/PlatformTesting.h"
 #include "platform/ui/demo/DemoDialog.h"
 
+#include "platform/window/Window.h"
+
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -146,16 +148,23 @@ TEST(Uidemo, OffscreenRunSavesAPictureOfTheDialogAndEndsThroughItsCloseBox)
 
     auto pic = plat::gdi::loadPng(shots + "/Control_Demo-001.png");
     ASSERT_TRUE(pic);
-    // The dialog's size from its template: 320 x 250 dialog units at 6 x 13 base units.
+    // The dialog's size from its template: 320 x 250 dialog units at 6 x 13 base units, and the
+    // menu bar's row above the controls.
+    const int bar = plat::win::kMenuBarHeight;
     EXPECT_EQ(pic->width, 320 * 6 / 4);
-    EXPECT_EQ(pic->height, 250 * 13 / 8);
+    EXPECT_EQ(pic->height, 250 * 13 / 8 + bar);
+    // The menu bar carries its captions.
+    EXPECT_GT(inkIn(*pic, 2, 2, 80, bar - 2).dark, 10);
     // The name edit (50, 7, 100, 14): a white field with the name's letters in it.
-    Ink edit = inkIn(*pic, 75 + 3, 11 + 3, 75 + 150 - 3, 11 + 22 - 3);
+    Ink edit = inkIn(*pic, 75 + 3, bar + 11 + 3, 75 + 150 - 3, bar + 11 + 22 - 3);
     EXPECT_GT(edit.light, 500);
     EXPECT_GT(edit.dark, 20);
-    // The OK button (200, 229, 50, 14) carries its caption; the empty space beside it has none.
-    EXPECT_GT(inkIn(*pic, 300 + 10, 372 + 4, 300 + 65, 372 + 18).dark, 10);
-    EXPECT_EQ(inkIn(*pic, 100, 372, 200, 395).dark, 0);
+    // The OK button (200, 214, 50, 14) carries its caption; the empty space beside it has none.
+    const int okTop = bar + 214 * 13 / 8;
+    EXPECT_GT(inkIn(*pic, 300 + 10, okTop + 4, 300 + 65, okTop + 18).dark, 10);
+    EXPECT_EQ(inkIn(*pic, 100, okTop, 200, okTop + 22).dark, 0);
+    // The status bar's first part along the bottom says "Ready".
+    EXPECT_GT(inkIn(*pic, 4, pic->height - 18, 60, pic->height - 4).dark, 10);
     std::set<COLORREF> colours;
     for (int y = 0; y < pic->height; y += 3)
         for (int x = 0; x < pic->width; x += 3) colours.insert(pic->pixel(x, y));

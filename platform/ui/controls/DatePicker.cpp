@@ -1,6 +1,8 @@
 // The date and time picker.
 #include "platform/ui/ControlsInternal.h"
 
+#include "platform/base/WallClock.h"
+
 #include "platform/base/Strings.h"
 
 #include <cstdio>
@@ -33,13 +35,7 @@ LRESULT dateProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_NCCREATE: {
         attachState<DateTimeState>(hwnd);
         auto* st = stateAs<DateTimeState>(hwnd);
-        std::time_t now = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&now, &tm);
-        st->time = SYSTEMTIME{static_cast<WORD>(tm.tm_year + 1900), static_cast<WORD>(tm.tm_mon + 1),
-                              static_cast<WORD>(tm.tm_wday),        static_cast<WORD>(tm.tm_mday),
-                              static_cast<WORD>(tm.tm_hour),        static_cast<WORD>(tm.tm_min),
-                              static_cast<WORD>(tm.tm_sec),         0};
+        GetLocalTime(&st->time);
         return TRUE;
     }
     case WM_CREATE: dateSyncText(hwnd, s); return 0;

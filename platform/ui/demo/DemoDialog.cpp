@@ -39,8 +39,9 @@ DialogTemplate makeTemplate()
         {IDC_DATE, K::DatePicker, u"", 7, 190, 100, 14, DTS_SHOWNONE},
         {IDC_ANIMATION, K::Animation, u"", 120, 190, 30, 20},
         {IDC_SWATCH, K::PushButton, u"Swatch", 160, 190, 30, 20, BS_OWNERDRAW},
-        {IDOK, K::PushButton, u"OK", 200, 229, 50, 14, BS_DEFPUSHBUTTON},
-        {IDCANCEL, K::PushButton, u"Cancel", 260, 229, 50, 14},
+        {IDOK, K::PushButton, u"OK", 200, 214, 50, 14, BS_DEFPUSHBUTTON},
+        {IDCANCEL, K::PushButton, u"Cancel", 260, 214, 50, 14},
+        {IDC_STATUS, K::StatusBar, u"", 0, 0, 0, 0},
     };
     return t;
 }
@@ -62,7 +63,19 @@ void registerDemoResources()
 DemoDialog::DemoDialog(CWnd* parent) : CDialog(demoTemplate(), parent)
 {
     onCommand(IDC_APPLY, [this] {
-        if (UpdateData(TRUE)) ++m_applied;
+        if (UpdateData(TRUE)) {
+            ++m_applied;
+            SendDlgItemMessage(IDC_STATUS, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(u"Settings were applied."));
+        }
+    });
+    onCommand(IDM_LOGGING, [this] {
+        bool on = IsDlgButtonChecked(IDC_LOGGING) != BST_CHECKED;
+        CheckDlgButton(IDC_LOGGING, on ? BST_CHECKED : BST_UNCHECKED);
+        CheckMenuItem(::GetMenu(m_hWnd), IDM_LOGGING, on ? MF_CHECKED : MF_UNCHECKED);
+    });
+    onCommandRange(IDM_SMALL, IDM_LARGE, 0, [this](UINT id) {
+        CheckMenuRadioItem(::GetMenu(m_hWnd), IDM_SMALL, IDM_LARGE, id, MF_BYCOMMAND);
+        CheckRadioButton(IDC_SMALL, IDC_LARGE, id == IDM_SMALL ? IDC_SMALL : IDC_LARGE);
     });
     on(WM_DRAWITEM, [this](WPARAM id, LPARAM lp) -> LRESULT {
         auto* dis = reinterpret_cast<LPDRAWITEMSTRUCT>(lp);
@@ -132,9 +145,38 @@ BOOL DemoDialog::OnInitDialog()
     }
     SendDlgItemMessage(IDC_ADDRESS, IPM_SETRANGE, 0, MAKEIPRANGE(1, 223));
     SendDlgItemMessage(IDC_ANIMATION, ACM_OPENW, 0, 148);
+    const int parts[] = {240, -1};
+    SendDlgItemMessage(IDC_STATUS, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
+    SendDlgItemMessage(IDC_STATUS, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(u"Ready"));
+    SendDlgItemMessage(IDC_STATUS, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(u"COM1"));
+    if (m_withMenu) addMenuBar();
     CDialog::OnInitDialog();
     m_seen.clear();   // what the program itself did while filling the dialog does not count
     return TRUE;
+}
+
+void DemoDialog::addMenuBar()
+{
+    HMENU file = CreatePopupMenu();
+    AppendMenuW(file, MF_STRING, IDC_APPLY, u"&Apply");
+    AppendMenuW(file, MF_STRING | MF_GRAYED, IDM_PRINT, u"&Print");
+    AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(file, MF_STRING, IDCANCEL, u"E&xit");
+    HMENU size = CreatePopupMenu();
+    AppendMenuW(size, MF_STRING, IDM_SMALL, u"&Small");
+    AppendMenuW(size, MF_STRING, IDM_LARGE, u"&Large");
+    HMENU view = CreatePopupMenu();
+    AppendMenuW(view, MF_STRING | MF_CHECKED, IDM_LOGGING, u"&Logging");
+    AppendMenuW(view, MF_POPUP, reinterpret_cast<UINT_PTR>(size), u"Si&ze");
+    HMENU bar = CreateMenu();
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), u"&File");
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), u"&View");
+    CheckMenuRadioItem(bar, IDM_SMALL, IDM_LARGE, m_size == 0 ? IDM_SMALL : IDM_LARGE, MF_BYCOMMAND);
+    // As for a menu in the template: the window grows by the bar, the client area keeps its size.
+    RECT r;
+    ::GetWindowRect(m_hWnd, &r);
+    ::MoveWindow(m_hWnd, r.left, r.top, r.right - r.left, r.bottom - r.top + plat::win::kMenuBarHeight, FALSE);
+    ::SetMenu(m_hWnd, bar);
 }
 
 void DemoDialog::DoDataExchange(CDataExchange* dx)

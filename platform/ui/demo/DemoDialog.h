@@ -33,6 +33,11 @@ enum : int {
     IDC_DATE = 1019,
     IDC_ANIMATION = 1020,
     IDC_SWATCH = 1021,
+    IDC_STATUS = 1022,
+    IDM_LOGGING = 1101,
+    IDM_SMALL = 1102,
+    IDM_LARGE = 1103,
+    IDM_PRINT = 1104,
 };
 
 // The template (dialog units, 8-point font) and its registration in the program's resources.
@@ -53,6 +58,9 @@ public:
     int m_level = 3;     // slider
     int m_applied = 0;   // Apply clicks
     int m_drawn = 0;     // owner-draw paints
+    // A menu bar (File: Apply, Print greyed, Exit; View: Logging ticked, Size radio items) above
+    // the controls, and a status bar below them.
+    bool m_withMenu = false;
 
     // (control id, code) of every WM_COMMAND, WM_NOTIFY and scroll message from a control.
     std::vector<std::pair<int, UINT>> m_seen;
@@ -64,6 +72,7 @@ public:
     HTREEITEM m_paperItem = nullptr;
 
     BOOL OnInitDialog() override;
+    void addMenuBar();
     void DoDataExchange(CDataExchange* dx) override;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Afx.h"
+#include "platform/base/WallClock.h"
 
 #include <gtest/gtest.h>
 
@@ -416,6 +417,61 @@ TEST_F(ControlsTest, SubclassedEditSeesKeysAndTheHeldModifierFirst)
 
 // A person closes a window only through a close box they can reach: one with a system menu that
 // holds the close command, while the window is enabled.
+TEST_F(ControlsTest, MonthCalendarTakesRangesUpToItsMaximumAndStartsToday)
+{
+    plat::ScopedLocalTime now(*plat::parseLocalTime("2026-03-14T09:30:00"));
+    HWND cal = make(MONTHCAL_CLASSW, MCS_MULTISELECT, 40);
+    HWND single = make(MONTHCAL_CLASSW, 0, 41);
+    ASSERT_EQ(kindOf(cal), ControlKind::MonthCalendar);
+    auto day = [](int y, int m, int d) {
+        SYSTEMTIME t{};
+        t.wYear = static_cast<WORD>(y);
+        t.wMonth = static_cast<WORD>(m);
+        t.wDay = static_cast<WORD>(d);
+        return t;
+    };
+    SYSTEMTIME range[2] = {};
+    ASSERT_TRUE(SendMessageW(cal, MCM_GETSELRANGE, 0, reinterpret_cast<LPARAM>(range)));
+    EXPECT_EQ(range[0].wDay, 14);
+    EXPECT_EQ(range[1].wDay, 14);
+    EXPECT_EQ(range[0].wDayOfWeek, 6);
+    EXPECT_EQ(SendMessageW(cal, MCM_GETMAXSELCOUNT, 0, 0), 7);
+    EXPECT_TRUE(SendMessageW(cal, MCM_SETMAXSELCOUNT, 366, 0));
+    EXPECT_FALSE(SendMessageW(single, MCM_SETMAXSELCOUNT, 366, 0));
+    struct Row {
+        SYSTEMTIME first, last;
+        bool taken;
+    };
+    const Row rows[] = {
+        /* 0 */ {day(2024, 1, 1), day(2024, 12, 31), true},    // 366 days of a leap year
+        /* 1 */ {day(2025, 1, 1), day(2026, 1, 2), false},     // 367 days
+        /* 2 */ {day(2026, 3, 15), day(2026, 3, 14), true},    // given backwards
+        /* 3 */ {day(2025, 2, 29), day(2025, 3, 1), false},    // no such day
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SYSTEMTIME r[2] = {rows[i].first, rows[i].last};
+        EXPECT_EQ(SendMessageW(cal, MCM_SETSELRANGE, 0, reinterpret_cast<LPARAM>(r)) != 0, rows[i].taken)
+            << "row " << i;
+    }
+    SendMessageW(cal, MCM_GETSELRANGE, 0, reinterpret_cast<LPARAM>(range));
+    EXPECT_EQ(range[0].wDay, 14);
+    EXPECT_EQ(range[1].wDay, 15);
+    // A person's range notifies the change and the choice; a 367th day is refused unsent.
+    seen.clear();
+    EXPECT_TRUE(user::pickDays(cal, day(2026, 3, 1), day(2026, 3, 31)));
+    EXPECT_EQ(count(40, MCN_SELCHANGE), 1);
+    EXPECT_EQ(count(40, MCN_SELECT), 1);
+    EXPECT_FALSE(user::pickDays(cal, day(2025, 1, 1), day(2026, 1, 2)));
+    EXPECT_EQ(count(40, MCN_SELECT), 1);
+    EXPECT_EQ(daysBetween(monthCalendarState(cal)->first, monthCalendarState(cal)->last), 30);
+    // One day only in a calendar without multiple selection.
+    EXPECT_FALSE(user::pickDays(single, day(2026, 3, 1), day(2026, 3, 2)));
+    EXPECT_TRUE(user::pickDays(single, day(2026, 3, 2), day(2026, 3, 2)));
+    SYSTEMTIME cur{};
+    SendMessageW(single, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&cur));
+    EXPECT_EQ(cur.wDay, 2);
+}
+
 TEST(CloseBox, OnlyAReachableCloseBoxClosesTheWindow)
 {
     CWnd windows[4];

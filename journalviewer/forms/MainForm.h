@@ -1,0 +1,121 @@
+// TMainForm: the viewer's main window. The receipt list on the left, the rendered receipt on the
+// right with the received data beside it, the menu bar above and the status bar below. What it
+// shows comes from journalviewer_core; the form only shows it.
+#pragma once
+
+#include "journalviewer/JournalStore.h"
+#include "journalviewer/ReceiptRender.h"
+#include "journalviewer/StartUp.h"
+#include "journalviewer/ViewerSettings.h"
+#include "platform/ui/Afx.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace journalviewer {
+
+class TMainForm : public CFrameWnd {
+public:
+    enum : UINT {
+        // Controls.
+        IDC_LISTVIEW = 101,
+        IDC_IMAGE = 102,
+        IDC_MEMO = 103,
+        IDC_STATUSBAR = 104,
+        IDC_CALENDAR = 105,
+        // Menu items.
+        ID_EXPORTTEXTFILE = 201,
+        ID_EXPORTBMPFILE,
+        ID_PRINT,
+        ID_EXIT,
+        ID_REFRESH,
+        ID_ENGLISH,
+        ID_JAPANESE,
+        ID_CHINESESIMPLIFIED,
+        ID_CHINESETRADITIONAL,
+        ID_KOREAN,
+        ID_SOUTHASIA,
+        ID_OPTION,
+        ID_RESULT,
+        ID_SETFOLDER,
+        ID_RECVDATA,
+        ID_ABOUT,
+    };
+    static constexpr int kWidth = 1000;
+    static constexpr int kHeight = 788;
+    static constexpr int kLeftPanelWidth = 281;
+    static constexpr int kSplitterWidth = 3;
+    static constexpr int kMemoWidth = 185;
+    static constexpr int kCalendarHeight = 180;
+    static constexpr int kMaxSelectionDays = 366;
+    // A rendering gives up after this long without its last ready (messages run meanwhile).
+    static constexpr DWORD kRenderLimitMs = 60000;
+
+    // programFolder: the renderer library; the data folder holds the settings and the pictures.
+    TMainForm(StartUp& startUp, std::string programFolder);
+    ~TMainForm() override;
+
+    // Creates the window (hidden) with its controls and menu.
+    BOOL CreateForm();
+    // The show handler: renderer, settings, language, paper set-up, today's receipts.
+    void FormShow();
+
+    // The calendar's selection (as a person picks it) and its listing (MonthCalendarClick).
+    void selectDays(Date first, Date last);
+    void MonthCalendarClick();
+    void RecvDataItemClick();
+    void languageClick(UiLanguage language);
+    // A change of a list item: renders the selected receipt (the item's state changed).
+    void ListViewChange(int item, bool stateChange);
+    // Lets messages run until the rendering under way ends (bounded); false when it did not.
+    bool waitForRender();
+    bool renderBusy() const { return m_renderBusy; }
+    std::u16string statusText() const;
+    HBITMAP picture() const { return m_picture; }
+    static constexpr UINT WM_DEFERRED_SELECTION = WM_USER + 1;
+
+    UiLanguage language() const { return m_language; }
+    const std::vector<ReceiptItem>& items() const { return m_items; }
+    const ViewerSettings& settings() const { return m_settings; }
+    const RenderProfile& renderProfile() const { return m_renderer->profile; }
+    int renders() const { return m_renders; }
+    bool kanjiChecked = true;   // the option form's Kanji box
+    bool useUpos = false;       // the option form's UPOS box
+
+    void OnClose() override;
+    // F5 is the accelerator of Refresh, from any control of the form.
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void RecalcLayout(BOOL notify = TRUE) override;
+    void PostNcDestroy() override {}
+
+private:
+    void buildMenu();
+    void ApplyRenderSettings();
+    // Renders the data and lets messages run until its last ready (bounded): true when it ended.
+    bool renderAndWait();
+    void startRender();
+    void showPicture(const std::string& bmpPath);
+    void setStatus(const std::u16string& text);
+    HWND control(UINT id) const { return ::GetDlgItem(m_hWnd, static_cast<int>(id)); }
+
+    StartUp& m_startUp;
+    std::string m_programFolder;
+    std::unique_ptr<CReceiptRenderLib> m_renderer;
+    std::unique_ptr<CReceiptRenderLibData> m_data;
+    ViewerSettings m_settings;
+    UiLanguage m_language = UiLanguage::English;
+    std::string m_fontType;   // the ticked language's font type
+    std::vector<ReceiptItem> m_items;
+    Date m_first{2000, 1, 1}, m_last{2000, 1, 1};
+    CListCtrl m_list;
+    HBITMAP m_picture = nullptr;
+    bool m_renderBusy = false;
+    bool m_renderDone = false;
+    bool m_searchedMode = false;
+    bool m_memoShown = true;
+    int m_renders = 0;
+    std::u16string m_memoText;
+};
+
+}   // namespace journalviewer

@@ -1,0 +1,171 @@
+// The main form on a journal devsim captured: three QV-C47II receipts, two on one day and one on
+// the next. In the process (headless) and as the program with its picture.
+#include "journalviewer/forms/MainForm.h"
+
+#include "outside/devsim/Printer.h"
+#include "platform/base/Clock.h"
+#include "platform/base/File.h"
+#include "platform/base/Path.h"
+#include "platform/base/Process.h"
+#include "platform/base/Strings.h"
+#include "platform/base/WallClock.h"
+#include "platform/gdi/Image.h"
+#include "testing/SuiteTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace {
+
+using namespace journalviewer;
+using namespace suitetest;
+
+std::int64_t localMs(int y, int mo, int d, int h, int mi, int sec, int ms)
+{
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    tm.tm_sec = sec;
+    return static_cast<std::int64_t>(timegm(&tm)) * 1000 + ms;
+}
+
+class MainFormTest : public MachineRootTest {
+protected:
+    void SetUp() override
+    {
+        MachineRootTest::SetUp();
+        m_capture = plat::joinPath(dataFolder(), "capture");
+        plat::ManualClock clock;
+        plat::ScopedClock scope(clock);
+        const std::int64_t start = localMs(2026, 3, 14, 8, 0, 0, 0);
+        devsim::Options o;
+        o.journalRoot = m_capture;
+        o.journalStartMs = start;
+        std::string error;
+        auto printer = devsim::Printer::create("QV-C47II", o, &error);
+        ASSERT_TRUE(printer) << error;
+        // Two receipts on the 14th (the later one captured first in the list's order check),
+        // one on the 15th.
+        for (std::int64_t when : {localMs(2026, 3, 14, 9, 30, 15, 250), localMs(2026, 3, 14, 17, 5, 0, 0),
+                                  localMs(2026, 3, 15, 10, 0, 0, 0)}) {
+            clock.set(1000 + static_cast<std::uint64_t>(when - start));
+            const std::string r = "\x1B@Receipt\n\x1DVA\x03";
+            printer->receive(reinterpret_cast<const std::uint8_t*>(r.data()), r.size());
+        }
+        printer.reset();
+        ASSERT_TRUE(writeText(parserSettingsFile(), "[COM7]\nModel=QV-C47II\nPort=COM7\nDPI=203\nPaperWidth=80\n"
+                                                    "[EJ]\nPath=" +
+                                                        plat::joinPath(m_capture, "EJ") + "/\n"));
+    }
+    std::string m_capture;
+};
+
+TEST_F(MainFormTest, ShowListsTodaysReceiptsOldestFirstAndCloseKeepsTheLanguage)
+{
+    plat::ScopedLocalTime today(*plat::parseLocalTime("2026-03-14T12:00:00"));
+    StartUp startUp;
+    startUp.ReadParserSettings("COM7");
+    TMainForm form(startUp, POS_BIN_DIR);
+    ASSERT_TRUE(form.CreateForm());
+    form.FormShow();
+    ASSERT_EQ(form.items().size(), 2u);
+    EXPECT_EQ(form.items()[0].time, "09:30:15 250");
+    EXPECT_EQ(form.items()[1].time, "17:05:00 000");
+    EXPECT_EQ(form.items()[0].date, "03/14/2026");
+    const plat::ui::ListViewState* list = plat::ui::listViewState(::GetDlgItem(form.m_hWnd, TMainForm::IDC_LISTVIEW));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->items.size(), 2u);
+    EXPECT_EQ(list->items[1].texts.at(0), u"2");
+    EXPECT_EQ(list->items[1].texts.at(2), u"17:05:00 000");
+    HWND status = ::GetDlgItem(form.m_hWnd, TMainForm::IDC_STATUSBAR);
+    char16_t text[32] = {};
+    ::SendMessageW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(std::u16string(text), u"0");
+    // The renderer drew the font block and the 80 mm set-up (block C); nothing to export yet.
+    EXPECT_EQ(form.renders(), 2);
+    EXPECT_FALSE(form.renderProfile().isPaper58);
+    EXPECT_TRUE(form.renderProfile().is203Dpi);
+    EXPECT_EQ(form.settings().value("mGS_E_6_3"), 6);
+    HMENU bar = ::GetMenu(form.m_hWnd);
+    EXPECT_TRUE(GetMenuState(bar, TMainForm::ID_EXPORTTEXTFILE, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(bar, TMainForm::ID_ENGLISH, MF_BYCOMMAND) & MF_CHECKED);
+    // The show handler hid the received data once; the menu toggles it back.
+    EXPECT_FALSE(GetMenuState(bar, TMainForm::ID_RECVDATA, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(form.m_hWnd, TMainForm::IDC_MEMO)));
+    form.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_RECVDATA));
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(form.m_hWnd, TMainForm::IDC_MEMO)));
+    // Selecting row 1 renders it: its path in the status panel, the picture the renderer wrote.
+    HWND listView = ::GetDlgItem(form.m_hWnd, TMainForm::IDC_LISTVIEW);
+    const int before = form.renders();
+    EXPECT_TRUE(plat::ui::user::clickListItem(listView, 0));
+    EXPECT_TRUE(form.waitForRender());
+    EXPECT_EQ(form.renders(), before + 1);
+    EXPECT_EQ(form.statusText(), plat::toUtf16(form.items()[0].path));
+    EXPECT_FALSE(GetMenuState(bar, TMainForm::ID_PRINT, MF_BYCOMMAND) & MF_GRAYED);
+    auto shown = plat::gdi::toDib(form.picture());
+    auto written = plat::gdi::loadBitmapFile(plat::joinPath(dataFolder(), "tmp.bmp"));
+    ASSERT_TRUE(shown && written);
+    EXPECT_EQ(shown->width, written->width);
+    EXPECT_EQ(shown->height, written->height);
+    EXPECT_EQ(shown->bits, written->bits);
+    // The same row again renders nothing new.
+    form.SendMessage(TMainForm::WM_DEFERRED_SELECTION, 0, 0);
+    EXPECT_FALSE(form.renderBusy());
+    EXPECT_EQ(form.renders(), before + 1);
+    // Two days list all three; Japanese writes its dates; Korean is kept at close.
+    form.selectDays({2026, 3, 14}, {2026, 3, 15});
+    EXPECT_EQ(form.items().size(), 3u);
+    form.selectDays({2025, 3, 14}, {2026, 3, 15});   // a 367th day: the calendar keeps its range
+    EXPECT_EQ(form.items().size(), 3u);
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_JAPANESE));
+    EXPECT_EQ(form.items().at(2).date, "2026/03/15");
+    EXPECT_EQ(form.renderProfile().fontLanguage, 1);
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_KOREAN));
+    EXPECT_FALSE(GetMenuState(bar, TMainForm::ID_JAPANESE, MF_BYCOMMAND) & MF_CHECKED);
+    // F5 anywhere in the form is Refresh: it lists the selection again: a receipt captured meanwhile shows.
+    ASSERT_TRUE(writeText(plat::joinPath(m_capture, "EJ/QV-C47II/20260315/[1]180000000.bin"), "\x1B@Late\n"));
+    plat::ui::installMessageFilter();
+    EXPECT_TRUE(plat::ui::user::pressKey(listView, VK_F1 + 4));
+    EXPECT_EQ(form.items().size(), 4u);
+    EXPECT_EQ(form.statusText(), u"0");
+    // Help > About shows the about form; Esc closes it.
+    std::u16string aboutCaption, aboutTitle;
+    plat::ui::setModalHandler([&](HWND about) {
+        aboutCaption = plat::win::windowText(about);
+        aboutTitle = plat::win::windowText(::GetDlgItem(about, 1204));
+        plat::ui::user::pressKey(::GetDlgItem(about, IDOK), VK_ESCAPE, 27);
+    });
+    EXPECT_TRUE(plat::ui::user::chooseMenuItem(form.m_hWnd, TMainForm::ID_ABOUT));
+    plat::ui::setModalHandler(nullptr);
+    EXPECT_EQ(aboutCaption, u"About Electronic Journal");
+    EXPECT_EQ(aboutTitle, u"Electronic Journal Ver.4.00");
+    EXPECT_EQ(plat::ui::find::topLevel(u"About Electronic Journal"), nullptr);
+    form.SendMessage(WM_CLOSE);
+    EXPECT_EQ(readViewerSettings(viewerSettingsFile(), "QV-C47II").kanjiIn, true);
+    auto ini = plat::readFile(viewerSettingsFile());
+    ASSERT_TRUE(ini);
+    EXPECT_NE(std::string(ini->begin(), ini->end()).find("Language=KOREA C-5601C"), std::string::npos);
+}
+
+TEST_F(MainFormTest, ProgramPicturesTheMainFormAndEnds)
+{
+    TempFolder shots("shots");
+    const std::string viewer = plat::joinPath(POS_BIN_DIR, "JournalViewer");
+    plat::ProcessOptions po;
+    po.extraEnvironment = {"QT_QPA_PLATFORM=offscreen", "POSSUITE_SCREENSHOT_DIR=" + shots.path(),
+                           "POSSUITE_QUIT_AFTER_SHOT=1", "POSSUITE_NOW=2026-03-14T12:00:00"};
+    std::string out;
+    EXPECT_EQ(plat::runProcess(viewer, {"COM7"}, 60000, &out, po), 0u) << out;
+    EXPECT_TRUE(plat::fileExists(plat::joinPath(shots.path(), "Electronic_Journal-001.png"))) << out;
+    // The close box ran the close handler: the language went into the model's section.
+    auto ini = plat::readFile(viewerSettingsFile());
+    ASSERT_TRUE(ini) << out;
+    EXPECT_NE(std::string(ini->begin(), ini->end()).find("[QV-C47II]"), std::string::npos);
+}
+
+}   // namespace
