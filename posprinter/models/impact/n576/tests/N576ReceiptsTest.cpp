@@ -77,7 +77,8 @@ TEST_F(N576AnkReceipts, TwoReceiptsTheRecordOnceAndNoCode39)
                          "162", "400", "-2", "-13", "release", "close"},
                         lines, OposctlExit::StepFailed))
         << joined(lines);
-    EXPECT_NE(joined(lines).find("call PrintBarCode rc=106 ext=10006"), std::string::npos) << joined(lines);
+    EXPECT_NE(joined(lines).find("call PrintBarCode rc=106 (OPOS_E_ILLEGAL) ext=10006"), std::string::npos)
+        << joined(lines);
 }
 
 TEST_F(N576MultilingualReceipts, TwoReceiptsACode39ReadBackAndOneBuzzerPattern)
@@ -86,7 +87,7 @@ TEST_F(N576MultilingualReceipts, TwoReceiptsACode39ReadBackAndOneBuzzerPattern)
     const size_t pagesBefore = printer->pages().size();
     std::vector<std::string> lines;
     ASSERT_TRUE(oposctl({"POSPrinter", "N576BM", "claim", "1000", "enable", "call", "PrintBarCode", "2", "1234", "108",
-                         "162", "400", "-2", "-13", "call", "CutPaper", "90", "call", "DirectIO", "1000", "59", "",
+                         "162", "400", "-2", "-13", "call", "CutPaper", "90", "call", "DirectIO", "1000", "@59", "@s:",
                          "release", "close"},
                         lines))
         << joined(lines) << Log();
