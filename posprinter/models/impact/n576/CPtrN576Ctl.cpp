@@ -7,6 +7,7 @@
 #include "posprinter/models/impact/n576/CPtrN576DevicePreparationParts.h"
 #include "posprinter/models/impact/n576/CPtrN576Parts.h"
 #include "posprinter/models/impact/n576/CPtrN576Property.h"
+#include "posprinter/models/impact/n576/N576Identity.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
 
 #include <new>
@@ -19,17 +20,8 @@ using namespace plat::opos;
 using Variant = N576Kind::Variant;
 
 constexpr LONG kRecLetterQuality = 8015, kAsyncMode = 8001, kDpiX = 0x40000, kPaperIndex = 0x40004;
-constexpr LONG kCmdSelect = 49, kCmdPrinterId = 98, kIdFont = 7;
-constexpr LONG kPortFlag = 7, kKindText = 2;
+constexpr LONG kPortFlag = 7;
 constexpr LONG kBadBuzzerData = 300002;
-constexpr DWORD kReplyWaitMs = 5000;
-constexpr PTR_DATA_INFO kFontTypeRecord{-1, -2, 1, 520, -1, 0, 848, 0};
-
-std::string cutTrailingBlanks(std::string s)
-{
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-    return s;
-}
 
 template <class P> CPtrBaseProperty* make(CSoProperty* base) { return new (std::nothrow) P(base); }
 
@@ -200,31 +192,13 @@ LONG CPtrN576BCtl::VerifyDevice(LONG* model, LONG* ext)
     *model = -1;
     *ext = 0;
     if (Property(n613id::InfoKind) == 0) return OPOS_SUCCESS;
-    CPtrBaseInfo* info = PrinterInfo();
-    if (!info || !m_property) return OPOS_E_ILLEGAL;
-    LONG last = info->ReadPrinterInfo(ext);
-    if (last != OPOS_SUCCESS) return last;
-    LONG number = 0;
-    if (info->GetInfoNumber(n613id::InfoItem8, &number) == OPOS_SUCCESS && number != 0) {
-        *ext = OPOS_EX_WRONG_PRINTER;
-        return OPOS_E_ILLEGAL;
-    }
-    if (VerifiesMaker() && Property(n613id::InfoKind) == 2) {
-        std::string maker;
-        if (info->GetInfoString(n613id::InfoMaker, maker) == OPOS_SUCCESS && maker != "TALVO") {
-            *ext = OPOS_EX_WRONG_PRINTER;
-            return OPOS_E_ILLEGAL;
-        }
-    }
-    if (info->GetInfoNumber(n613id::InfoModel, &number) == OPOS_SUCCESS && number != Property(n613id::ModelId)) {
-        *ext = OPOS_EX_WRONG_PRINTER;
-        return OPOS_E_ILLEGAL;
-    }
-    if (Property(n613id::CapCharacterSet) == 11) {
-        std::string font;
-        last = info->GetInfoString(n613id::InfoFont, font);
-        if (last == OPOS_SUCCESS) SelectMultilingualCodePage(cutTrailingBlanks(font));
-    }
+    if (!PrinterInfo() || !m_property) return OPOS_E_ILLEGAL;
+    std::string font;
+    bool fontRead = false;
+    LONG last = 0;
+    if (const LONG r = VerifyN576Printer(SetupParts(), VerifiesMaker(), &font, &fontRead, &last, ext); r != 0)
+        return r;
+    if (fontRead) SelectMultilingualCodePage(font);
     if (AppliesCharacterSetDefault()) {
         if (Property(n613id::ExternalFonts) != 0)
             m_property->ApplyExtendedFontCharacterSet();
@@ -282,22 +256,7 @@ void CPtrN576BMltCtl::SelectMultilingualCodePage(const std::string& fontName)
     m_property->ReplaceMultiByteCodePage(codePage);
 }
 
-LONG CPtrN576BMltCtl::ReadMultilingualFontType(LONG* ext)
-{
-    if (Property(n613id::CapCharacterSet) != 11) return OPOS_SUCCESS;
-    *ext = 0;
-    DeviceSetup setup = Setup();
-    CStringEx request = setup.Command(kCmdSelect, 0, 0);
-    request.Append(setup.Command(kCmdPrinterId, 0, kIdFont));
-    CStringEx reply;
-    const LONG r = setup.Query(request, kFontTypeRecord, kKindText, Exclusive::No, DeviceSetup::Buffer::Counted,
-                               reply, ext);
-    if (r != OPOS_SUCCESS) return r;
-    const std::string font = cutTrailingBlanks(std::string(reply.begin(), reply.end()));
-    if (font == "_CHINA GB2312" || font == "_CHINA GB18030")
-        m_property->SetPropertyNumber(n613id::Gb18030, font == "_CHINA GB18030" ? 1 : 0, -1, 1);
-    return OPOS_SUCCESS;
-}
+LONG CPtrN576BMltCtl::ReadMultilingualFontType(LONG* ext) { return ReadN576FontType(SetupParts(), ext); }
 
 CPtrN576DMltCtl::~CPtrN576DMltCtl() = default;
 

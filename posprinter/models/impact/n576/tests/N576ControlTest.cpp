@@ -283,6 +283,48 @@ TEST_F(N576ControlTest, BarcodesPrintInLetterQualityAndTheValueComesBack)
     EXPECT_EQ(c.GetPropertyNumber(8015), 0);
 }
 
+TEST_F(N576ControlTest, PreparationPartsVerifyWithTheFamilysFontTables)
+{
+    struct Row {
+        int line;
+        bool multilingual;
+        const char* maker;
+        LONG result;
+        const char* list;   // CharacterSetList afterwards ("" when unchanged)
+        LONG gb;
+    };
+    const Row rows[] = {
+        {__LINE__, true, "TALVO", OPOS_SUCCESS, "254,255,437,936", 1},
+        {__LINE__, false, "TALVO", OPOS_SUCCESS, "254,255,437,932", 0},
+        {__LINE__, true, "OTHER", OPOS_E_ILLEGAL, "", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        auto& c = Make<CPtrN576BMltCtl>();
+        info.model = 13;
+        info.font = "CHINA GB18030";
+        info.maker = row.maker;
+        c.GetProperty()->SetPropertyNumber(0x10000, 2, -1, 1);
+        std::unique_ptr<CPtrDevicePreparationParts> parts;
+        if (row.multilingual)
+            parts = std::make_unique<CPtrN576BMltDevicePreparationParts>();
+        else
+            parts = std::make_unique<CPtrN576BDevicePreparationParts>();
+        parts->SetParts(c.StatePart(), nullptr, c.GetProperty(), c.OptionsPart(), c.CommandBuilder(), &info, nullptr,
+                        c.PortPart(), c.AsyncPart(), nullptr);
+        const std::u16string before = c.GetProperty()->GetPropertyString(1008001, -1, 1);
+        LONG ext = -1;
+        EXPECT_EQ(parts->VerifyDevice(&ext), row.result);
+        const std::u16string after = c.GetProperty()->GetPropertyString(1008001, -1, 1);
+        if (*row.list)
+            EXPECT_EQ(plat::toUtf8(after), row.list);
+        else
+            EXPECT_EQ(after, before);
+        EXPECT_EQ(Get(0x80012), row.gb);
+        Reset();
+    }
+}
+
 // The QR builders' choices as the measurement and the symbol commands take them.
 template <class Qr> class OpenQr : public Qr {
 public:
