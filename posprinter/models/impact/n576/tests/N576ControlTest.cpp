@@ -234,17 +234,18 @@ TEST_F(N576ControlTest, RealTimeBuzzerPatterns)
         {__LINE__, ':', OPOS_E_EXTENDED, 300002, ""},
         {__LINE__, '1', OPOS_E_EXTENDED, 300002, ""},
     };
-    Script();
     auto& c = Make<CPtrN576BAnkCtl>();
-    LONG result = -1, ext = -1;
-    ASSERT_EQ(ClaimSetup(c, &result, &ext), "");
-    c.SetDeviceEnabled(1);
+    LONG ext = -1;
+    ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+    ReportReady(c);
+    c.GetProperty()->SetPropertyNumber(PIDX_DeviceEnabled, 1, -1, 1);
+    c.StatePart()->EnableInitialized();
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
         fake->clearWrites();
         LONG data = row.data;
         BSTR text = nullptr;
-        EXPECT_EQ(c.DirectIO(1000, &data, &text, &ext), row.result);
+        EXPECT_EQ(Drive([&] { return c.DirectIO(1000, &data, &text, &ext); }).first, row.result);
         EXPECT_EQ(ext, row.ext);
         const auto w = fake->writes();
         if (row.sent.empty()) {
@@ -274,13 +275,14 @@ TEST_F(N576ControlTest, BarcodesPrintInLetterQualityAndTheValueComesBack)
         << ext;
     EXPECT_EQ(c.qualityAtOutput, std::vector<LONG>{1}) << "letter quality while the bytes go out";
     EXPECT_EQ(c.GetPropertyNumber(8015), 0);
-    // An output that fails restores the value too.
-    fake->setReachable(false);
-    EXPECT_NE(Drive([&] { return c.PrintBarCode(PTR_S_RECEIPT, "1234", PTR_BCS_Code128, 100, 200, -2, -11, &ext); })
+    // An output refused after the quality was set (the printer busy) restores the value too.
+    p.SetPropertyNumber(PIDX_State, OPOS_S_BUSY, -1, 1);
+    EXPECT_EQ(Drive([&] { return c.PrintBarCode(PTR_S_RECEIPT, "1234", PTR_BCS_Code128, 100, 200, -2, -11, &ext); })
                   .first,
-              OPOS_SUCCESS);
-    fake->setReachable(true);
+              OPOS_E_BUSY);
+    EXPECT_EQ(c.qualityAtOutput.size(), 1u) << "nothing more went out";
     EXPECT_EQ(c.GetPropertyNumber(8015), 0);
+    p.SetPropertyNumber(PIDX_State, OPOS_S_IDLE, -1, 1);
 }
 
 TEST_F(N576ControlTest, PreparationPartsVerifyWithTheFamilysFontTables)
