@@ -3,6 +3,7 @@
 
 #include "posprinter/models/impact/n613/CDevicePreparationN613.h"
 #include "posprinter/models/impact/n613ii/CDevicePreparationN613II.h"
+#include "posprinter/models/impact/n576/CDevicePreparationN576.h"
 #include "posprinter/models/mobile/f17/CDevicePreparationF17.h"
 #include "posprinter/models/standard/c38/CDevicePreparationC38.h"
 #include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
@@ -295,6 +296,7 @@ const ::CDevicePreparationFactory::Creator kPreparationCreators[] = {
     // Before the N613 creator: every N613II model name also holds "QV-N613".
     &CreateN613IIDevicePreparation,
     &CreateN613DevicePreparation,
+    &CreateN576DevicePreparation,
     &CreateF17DevicePreparation,
 };
 

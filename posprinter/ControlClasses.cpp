@@ -24,6 +24,8 @@
 #include "posprinter/models/impact/n613/CPtrN613Ctl.h"
 // The N613II impact family.
 #include "posprinter/models/impact/n613ii/CPtrN613IICtl.h"
+// The N576 impact family.
+#include "posprinter/models/impact/n576/CPtrN576Ctl.h"
 // The F17 mobile family.
 #include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelCtl.h"
@@ -147,6 +149,14 @@ constexpr BuiltClass kBuiltClasses[] = {
     {"CPtrN613IIDCtl", &make<CPtrN613IIDCtl>},
     {"CPtrN613IIDMltCtl", &make<CPtrN613IIDMltCtl>},
     {"CPtrN613IIDMltBMCtl", &make<CPtrN613IIDMltBMCtl>},
+    // The N576 impact family.
+    {"CPtrN576BCtl", &make<CPtrN576BCtl>},
+    {"CPtrN576BAnkCtl", &make<CPtrN576BAnkCtl>},
+    {"CPtrN576BMltCtl", &make<CPtrN576BMltCtl>},
+    {"CPtrN576BMltBMCtl", &make<CPtrN576BMltBMCtl>},
+    {"CPtrN576DCtl", &make<CPtrN576DCtl>},
+    {"CPtrN576DMltCtl", &make<CPtrN576DMltCtl>},
+    {"CPtrN576DMltBMCtl", &make<CPtrN576DMltBMCtl>},
     // The F17 mobile family.
     {"CPtrF17Ctl", &make<CPtrF17Ctl>},
     {"CPtrF17AnkCtl", &make<CPtrF17AnkCtl>},

@@ -341,6 +341,10 @@ protected:
     // with their statistics (kind 0 bitmap, 1 barcode).
     LONG RouteGraphic(LONG stationIndex, const CStringEx& bytes, const PTR_DATA_INFO& info, LONG kind,
                       const PTR_STATS_INFO& stats, LONG* ext);
+    // PrintBarCode's output of the built barcode: RouteGraphic of kind 1 here; families that print
+    // their barcodes under other settings put them around it.
+    virtual LONG RouteBarcode(LONG stationIndex, const CStringEx& bytes, const PTR_DATA_INFO& info,
+                              const PTR_STATS_INFO& stats, LONG* ext);
     // A loaded bitmap printed upright or turned: its rows for the rotation, then the routes.
     LONG PrintBitmapObject(LONG stationIndex, CPtrBaseBmp& bitmap, LONG rotation, LONG* ext);
     // A loaded bitmap into the page; one the print area cannot take is 114 with 206. reportRefusal

@@ -168,7 +168,13 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
     const PTR_DATA_INFO r =
         graphicRecord(i, rotation == PtrRotation::Rotate180 ? PtrRotation::Rotate180 : PtrRotation::Normal,
                       kGraphicControl);
-    return RouteGraphic(i, out, r, 1, stats, ext);
+    return RouteBarcode(i, out, r, stats, ext);
+}
+
+LONG CPtrCommonCtl::RouteBarcode(LONG i, const CStringEx& bytes, const PTR_DATA_INFO& info,
+                                 const PTR_STATS_INFO& stats, LONG* ext)
+{
+    return RouteGraphic(i, bytes, info, 1, stats, ext);
 }
 
 // The two-dimensional symbols print no text in a page.

@@ -206,17 +206,24 @@ LONG CPtrBarcodeQR::PrepareData(LONG station, LONG symbology, CStringEx& data, L
     m_prepared = 1;
     m_symbology = symbology;
     m_model = symbology == 504 ? '1' : symbology == 505 ? '2' : '3';
-    if (symbology == 205) {
+    if (symbology == 205 && !m_moduleFixed) {
         const LONG m = Option(kOptionMinimumSize);
         m_minimumModule = m >= 1 && m <= 16 ? m : 3;
     }
     return 0;
 }
 
+void CPtrBarcodeQR::SymbolWidths(LONG rotation, LONG& limit, LONG& other) const
+{
+    limit = P(kRecLineWidth, m_station);
+    other = P(kPageMax, m_station);
+    if (sideways(rotation)) std::swap(limit, other);
+}
+
 LONG CPtrBarcodeQR::MeasureSymbol(LONG& width, LONG rotation, CStringEx& out, LONG* ext)
 {
-    LONG limit = P(kRecLineWidth, m_station), other = P(kPageMax, m_station);
-    if (sideways(rotation)) std::swap(limit, other);
+    LONG limit = 0, other = 0;
+    SymbolWidths(rotation, limit, other);
     if (width < 1 || width > limit) return refuse(ext, kBadWidth);
     MakeBarcodeParam p;
     p.word[0] = m_symbology;
@@ -239,7 +246,7 @@ LONG CPtrBarcodeQR::MeasureSymbol(LONG& width, LONG rotation, CStringEx& out, LO
 CStringEx CPtrBarcodeQR::SymbolCommands(const CStringEx& moduleCommand) const
 {
     CStringEx out = moduleCommand;
-    append(out, Cmd(kCmdErrorCorrection, m_station, m_symbology, 0, 48));
+    append(out, Cmd(kCmdErrorCorrection, m_station, m_symbology, 0, ErrorCorrectionLevel()));
     return out;
 }
 

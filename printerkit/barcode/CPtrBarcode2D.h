@@ -59,6 +59,20 @@ public:
     LONG ModuleSize() const { return m_module; }
     LONG MinimumModule() const { return m_minimumModule; }
 
+protected:
+    // A model's own module size: the symbol is measured with it whatever the module-size option says.
+    void FixModuleSize(LONG dots)
+    {
+        m_minimumModule = dots;
+        m_moduleFixed = true;
+    }
+    // The level byte of the error-correction command (id 12).
+    virtual LONG ErrorCorrectionLevel() const { return 48; }
+    // The width limit and the second width handed to the image library: RecLineWidth and the page
+    // width, swapped when the symbol is turned sideways.
+    virtual void SymbolWidths(LONG rotation, LONG& limit, LONG& other) const;
+    LONG Station() const { return m_station; }
+
 private:
     // The symbol commands after the model and before the store: module size and error correction.
     CStringEx SymbolCommands(const CStringEx& moduleCommand) const;
@@ -67,6 +81,7 @@ private:
     LONG m_model = '2';
     LONG m_module = 0;
     LONG m_minimumModule = 1;
+    bool m_moduleFixed = false;
 };
 
 class CPtrBarcodePDF : public CPtrSymbolBarcode {

@@ -1,0 +1,77 @@
+#include "posprinter/models/impact/n576/CDevicePreparationN576.h"
+
+#include <algorithm>
+#include <iterator>
+#include <new>
+
+namespace posprinter {
+
+namespace {
+
+CoreBytes bytesOf(std::initializer_list<int> b)
+{
+    CoreBytes r;
+    for (int x : b) r.push_back(static_cast<char>(x));
+    return r;
+}
+
+constexpr LONG kFlags[] = {0, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0};
+
+CoreBytes settingMode(BYTE model, bool enter)
+{
+    return enter ? bytesOf({0x1C, 0x7C, 0x7F, model, 0x01, 0xFE, 0x80, 0x00, 0x00})
+                 : bytesOf({0x1C, 0x7C, 0x7F, model, 0x02, 0xFD, 0x01, 0x00, 0x00});
+}
+
+const CoreBytes kModelRequest = bytesOf({0x1D, 0x49, 0x01});
+const CoreBytes kRecordRequest = bytesOf({0x1D, 0x28, 0x43, 0x05, 0x00, 0x00, 0x02, 0x80, 0x23, 0x34});
+const CoreBytes kRecordStore = bytesOf({0x1D, 0x28, 0x43, 0x06, 0x00, 0x00, 0x01, 0x80, 0x23, 0x34});
+
+}   // namespace
+
+CDevicePreparationN576::~CDevicePreparationN576() = default;
+
+LONG CDevicePreparationN576::SetupDeviceFeatureFlags()
+{
+    std::copy(std::begin(kFlags), std::end(kFlags), m_featureFlags);
+    return 0;
+}
+
+LONG CDevicePreparationN576::ReadModelId(BYTE* model)
+{
+    if (SendWithPrefix(kModelRequest) != 0) return 0;
+    const LONG w = PreparationIO().WaitReply(CDevicePreparationIO::ReplyByte, m_replyTimeoutMs);
+    if (w == 0) return w;
+    const CoreBytes reply = PreparationIO().TakeReply(CDevicePreparationIO::ReplyByte);
+    if (reply.empty()) return 0;
+    *model = static_cast<BYTE>(reply[0]);
+    return w;
+}
+
+LONG CDevicePreparationN576::EnablePowerNotifySetting()
+{
+    BYTE model = 0;
+    const LONG read = ReadModelId(&model);
+    if (read == 0) return 0;
+    CoreBytes request = settingMode(model, true);
+    request.insert(request.end(), kRecordRequest.begin(), kRecordRequest.end());
+    CoreBytes reply;
+    const LONG r = AskRecord(request, &reply);
+    if (read != 1) return read;
+    if (r != 1) return r;
+    CoreBytes store = kRecordStore;
+    store.push_back(static_cast<char>(static_cast<BYTE>(reply[1]) | kPowerOnBits));
+    const CoreBytes leave = settingMode(model, false);
+    store.insert(store.end(), leave.begin(), leave.end());
+    if (PreparationIO().Send(store) != 0) return 0;
+    if (!PauseMs(kAfterRecordMs)) return 0;
+    return WaitDeviceReturnFromReset(m_resetWaitMs);
+}
+
+::CDevicePreparation* CreateN576DevicePreparation(const std::u16string& deviceName)
+{
+    if (deviceName.find(u"QV-N576") == std::u16string::npos) return nullptr;
+    return new (std::nothrow) CDevicePreparationN576(deviceName);
+}
+
+}   // namespace posprinter
