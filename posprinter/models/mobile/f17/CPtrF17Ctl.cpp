@@ -8,9 +8,11 @@
 #include "posprinter/models/mobile/common/MobileLayout.h"
 #include "posprinter/models/mobile/f17/CPtrF17IO.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelCtl.h"
+#include "posprinter/models/mobile/f17/CPtrF17LabelInfo.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelOptions.h"
 #include "posprinter/models/shared/MarkStatus.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelRcmd.h"
+#include "posprinter/models/mobile/f17/CPtrF17PreparationParts.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
 #include "printerkit/devcore/ServiceFaces.h"
@@ -153,6 +155,22 @@ public:
         if (!m_parts.mode42c) return CPtrCommonInstanceFactory::CreateRotate(station, property, rcmd, text);
         if (!property || !*property || !rcmd || !*rcmd || !text || !*text) return nullptr;
         return new (std::nothrow) CPtrF17Mode42CRotate(station, property, rcmd, text);
+    }
+
+    CPtrCommonInfo* CreateInfo(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrIO* io) override
+    {
+        if (!label()) return CPtrCommonInstanceFactory::CreateInfo(property, rcmd, io);
+        if (!property || !*property || !rcmd || !*rcmd || !io) return nullptr;
+        return new (std::nothrow) CPtrF17LabelInfo(property, rcmd, io);
+    }
+    CPtrDevicePreparationParts* CreateDevicePreparationParts() override
+    {
+        if (label()) return new (std::nothrow) CPtrF17LabelDevicePreparationParts;
+        if (m_parts.store == F17Parts::Store::Mlt) {
+            if (m_parts.mode42c) return new (std::nothrow) CPtrF17Mode42CMltDevicePreparationParts;
+            return new (std::nothrow) CPtrF17MltDevicePreparationParts;
+        }
+        return new (std::nothrow) CPtrF17DevicePreparationParts;
     }
 
 private:
@@ -369,7 +387,10 @@ LONG CPtrF17Ctl::DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext)
 
 LONG CPtrF17Ctl::CheckLayoutState() { return CheckState(kStateClaimedEnabled); }
 
-void CPtrF17Ctl::OnPaperLayoutSet(const PaperLayoutRef&) {}
+void CPtrF17Ctl::OnPaperLayoutSet(const PaperLayoutRef& layout)
+{
+    if (auto* parts = dynamic_cast<CPtrF17DevicePreparationParts*>(m_preparationParts)) parts->SetPaperLayout(layout);
+}
 
 LONG CPtrF17Ctl::LayoutToTenths(LONG value, LONG mapMode, LONG dpi) const
 {

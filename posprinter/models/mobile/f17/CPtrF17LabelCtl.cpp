@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelRcmd.h"
+#include "posprinter/models/mobile/f17/CPtrF17LabelStateRealtime.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
 #include "printerkit/parts/CPtrMisc.h"
@@ -229,6 +230,12 @@ LONG CPtrF17LabelCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)
     if (r == OPOS_SUCCESS && station == PTR_S_RECEIPT && (rotation == kRotateRight || rotation == kRotateLeft))
         SetProperty(f17label::TopFeedPending, 1, 0);
     return r;
+}
+
+LONG CPtrF17LabelCtl::GetRealtimeStatus(LONG* ext)
+{
+    CPtrF17LabelStateRealtime realtime(&m_property, &m_rcmd, &m_io);
+    return realtime.GetRealtimeStatus(ext);
 }
 
 LONG CPtrF17LabelCtl::PageModePrint(LONG control, LONG* ext)

@@ -66,6 +66,8 @@ public:
     LONG RotatePrint(LONG station, LONG rotation, LONG* ext) override;
     // Page mode 1 and 2 make the top feed pending; 3 and 4 end it and forget the ruled lines.
     LONG PageModePrint(LONG control, LONG* ext) override;
+    // The label models' real-time status: offline first, then the label waiting at the peeler.
+    LONG GetRealtimeStatus(LONG* ext) override;
 
     LONG ValidatePaperLayout(const PaperLayoutInfo* layout) override;
     LONG GetPrintWidthForPaper(LONG layoutType, LONG paperWidth) override;

@@ -7,6 +7,7 @@
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
 #include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
 #include "posprinter/models/mobile/f17/CPtrF17IO.h"
+#include "posprinter/models/mobile/f17/CPtrF17PreparationParts.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
 #include "printerkit/devcore/tests/CoreDouble.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -65,6 +67,19 @@ protected:
     }
 };
 
+// The single-byte leaf with its device-preparation parts wired as the enabling wires them.
+class F17WithParts : public CPtrF17AnkCtl {
+public:
+    using CPtrF17AnkCtl::CPtrF17AnkCtl;
+    CPtrF17DevicePreparationParts& WiredParts()
+    {
+        m_preparationParts->SetParts(m_state, m_statistics, m_property, m_options, m_rcmd, PrinterInfo(),
+                                     StoredImagesPart(), m_io, m_async, m_registeredBitmaps);
+        m_preparationParts->SetDeviceName(m_deviceName);
+        return dynamic_cast<CPtrF17DevicePreparationParts&>(*m_preparationParts);
+    }
+};
+
 }   // namespace
 
 TEST(F17Classes, EveryDeviceNameToItsClassAndMaker)
@@ -99,12 +114,15 @@ TEST_F(F17ControlTest, EachClassBuildsTheFamilyParts)
         const char16_t* name;
         const std::type_info& control;
         const std::type_info& property;
+        const std::type_info& parts;
     };
     const Row rows[] = {
-        {u"QV-F17B", typeid(CPtrF17AnkCtl), typeid(CPtrF17AnkProperty)},
-        {u"QV-F17MB", typeid(CPtrF17MltCtl), typeid(CPtrF17MltProperty)},
-        {u"QV-F17-42CB", typeid(CPtrF17Mode42CAnkCtl), typeid(CPtrF17Mode42CAnkProperty)},
-        {u"QV-F17M-42CB", typeid(CPtrF17Mode42CMltCtl), typeid(CPtrF17Mode42CMltProperty)},
+        {u"QV-F17B", typeid(CPtrF17AnkCtl), typeid(CPtrF17AnkProperty), typeid(CPtrF17DevicePreparationParts)},
+        {u"QV-F17MB", typeid(CPtrF17MltCtl), typeid(CPtrF17MltProperty), typeid(CPtrF17MltDevicePreparationParts)},
+        {u"QV-F17-42CB", typeid(CPtrF17Mode42CAnkCtl), typeid(CPtrF17Mode42CAnkProperty),
+         typeid(CPtrF17DevicePreparationParts)},
+        {u"QV-F17M-42CB", typeid(CPtrF17Mode42CMltCtl), typeid(CPtrF17Mode42CMltProperty),
+         typeid(CPtrF17Mode42CMltDevicePreparationParts)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(plat::encode(CP_ACP, row.name));
@@ -117,6 +135,11 @@ TEST_F(F17ControlTest, EachClassBuildsTheFamilyParts)
         EXPECT_EQ(typeid(rcmd), typeid(CPtrF17Rcmd));
         const CPtrIO& io = *ctl.PortPart();
         EXPECT_EQ(typeid(io), typeid(CPtrF17IO));
+        std::unique_ptr<CPtrBaseInstanceFactory> factory(ctl.CreateInstanceFactory());
+        std::unique_ptr<CPtrDevicePreparationParts> parts(factory->CreateDevicePreparationParts());
+        ASSERT_NE(parts, nullptr);
+        const CPtrDevicePreparationParts& p = *parts;
+        EXPECT_EQ(typeid(p), row.parts);
     }
 }
 
@@ -314,6 +337,79 @@ TEST_F(F17ControlTest, SwitchReadWritesOnlyAnOffSwitch)
             EXPECT_EQ(w[1], write);
         }
         Reset();
+    }
+}
+
+TEST_F(F17ControlTest, PreparationPartsAskTheBatteryAndSendTheLayoutAgain)
+{
+    auto& c = Make<F17WithParts>();
+    LONG ext = 0;
+    ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+    Ready();
+    c.GetProperty()->SetPropertyNumber(PIDX_DeviceEnabled, 1, -1, 1);
+    c.StatePart()->EnableInitialized();
+    CPtrF17DevicePreparationParts& parts = c.WiredParts();
+
+    // The battery first: unanswered, the preparation stops with 106 and 10007.
+    auto [r, took] = Drive([&] { return parts.RecoverImages(&ext); });
+    EXPECT_EQ(r, OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
+    EXPECT_GE(took, 5000u);
+    ASSERT_FALSE(fake->writes().empty());
+    EXPECT_EQ(fake->writes()[0], kBatteryRequest);
+    fake->clearWrites();
+    fake->script(kBatteryRequest, kBatteryReply, true);
+    EXPECT_EQ(Drive([&] { return parts.RecoverImages(&ext); }).first, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(fake->writes()[0], kBatteryRequest);
+
+    // No layout yet: the set-up sequence alone.
+    fake->clearWrites();
+    EXPECT_EQ(Drive([&] { return parts.InitializeDevice(&ext); }).first, OPOS_SUCCESS) << ext;
+    const auto plain = fake->writes();
+    const std::string layoutHead = str({0x1C, 0x28, 0x4C});
+    for (const std::string& w : plain) EXPECT_EQ(w.find(layoutHead), std::string::npos);
+
+    // DirectIO 700 hands the parts the record; a preparation then sends it after the set-up.
+    c.GetProperty()->SetPropertyNumber(8013, 4, -1, 1);   // MapMode metric: hundredths of a millimetre
+    BSTR text = SysAllocString(u"51,3000,400,0,0,0,8000");
+    LONG data = 0;
+    ASSERT_EQ(Drive([&] { return c.DirectIO(700, &data, &text, &ext); }).first, OPOS_SUCCESS) << ext;
+    const PaperLayoutRef first = parts.PaperLayout();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, c.PaperLayout());
+    const std::string layoutSent = fake->writes().back();
+    fake->clearWrites();
+    EXPECT_EQ(Drive([&] { return parts.InitializeDevice(&ext); }).first, OPOS_SUCCESS) << ext;
+    ASSERT_EQ(fake->writes().size(), plain.size() + 1);
+    EXPECT_EQ(fake->writes().back(), layoutSent.substr(layoutSent.find(layoutHead)));
+
+    // A new layout replaces the parts' record; one a preparation still holds stays whole.
+    SysFreeString(text);
+    text = SysAllocString(u"48,0,0,0,0,0,8000");
+    ASSERT_EQ(Drive([&] { return c.DirectIO(700, &data, &text, &ext); }).first, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(parts.PaperLayout()->layoutType, 48);
+    EXPECT_EQ(first->layoutType, 51);
+    EXPECT_EQ(first->distance1, 300);
+    SysFreeString(text);
+}
+
+TEST_F(F17ControlTest, PreparationPartsTakeTheAutocutter)
+{
+    auto& c = Make<F17WithParts>();
+    LONG ext = 0;
+    ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+    Ready();
+    CPtrF17DevicePreparationParts& parts = c.WiredParts();
+    // No identity to read: the common check passes and the cutter comes from the type information.
+    c.GetProperty()->SetPropertyNumber(0x10000, 0, -1, 1);
+    for (LONG cutter : {1, 0}) {
+        SCOPED_TRACE(cutter);
+        info.cutter = cutter;
+        c.GetProperty()->SetPropertyNumber(8526, 1 - cutter, 0, 1);
+        c.GetProperty()->SetPropertyNumber(0x40026, 0, 0, 1);
+        EXPECT_EQ(parts.VerifyDevice(&ext), OPOS_SUCCESS) << ext;
+        EXPECT_EQ(Get(8526, 0), cutter);
+        EXPECT_EQ(Get(0x40026, 0), cutter ? 34 : 0);
     }
 }
 
