@@ -40,6 +40,11 @@ constexpr LONG MarkFeedBit = 0x20000000;
 constexpr LONG PaperFlags = 0x80003, PaperKind = 0x80015, PaperWidth = 0x8001A;
 }   // namespace f17id
 
+// The multilingual models' font name to its code page (trailing blanks do not count): "THAI 1 PASS"
+// keeps the code page and turns the single-byte mode on; the others set it off, the Chinese names
+// the GB18030 flag, and put the code page in place (932 for an unknown name).
+void ApplyF17MultilingualFont(CPtrBaseProperty& property, const std::string& fontName);
+
 class CPtrF17Ctl : public CPtrCommonCtl {
 public:
     // The longest wait for the printer's restart after the switch write ("Ptrs_W": the longer one).
@@ -57,7 +62,8 @@ public:
     LONG WriteMemorySwitch(LONG* ext) override;
     // The family's restart wait: down for at most half the time (5000 at most), then back.
     LONG WaitForPrinterReady(DWORD timeoutMs, LONG* ext) override;
-    // The common verification (the Mlt leaves their own), then the autocutter of the type information.
+    // The common verification (the Mlt leaves VerifyMultilingual), then the autocutter of the type
+    // information.
     LONG VerifyDevice(LONG* model, LONG* ext) override;
     // CapRecPapercut by "OptionAutoCutterInstallation" after the common defaults.
     void InitDefaultOptions() override;
@@ -107,6 +113,9 @@ protected:
     LONG Option(LONG id) const;
     // The autocutter of the type information (item 3) to CapRecPapercut and the cut form.
     void ApplyAutoCutter();
+    // The Mlt leaves' verification: item 8, maker and model (106 with 10003), no firmware
+    // comparison; the font name's code page; the stations' or the default character set; the
+    // autocutter. The result of the last information read.
     LONG VerifyMultilingual(LONG* model, LONG* ext);
 
     // A layout length of DirectIO 700 in the MapMode to 0.1 mm (rounded up here).

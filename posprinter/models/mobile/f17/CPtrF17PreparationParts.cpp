@@ -2,7 +2,9 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
+#include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
 #include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
+#include "posprinter/models/shared/IdentitySteps.h"
 
 namespace posprinter {
 
@@ -17,6 +19,8 @@ constexpr PTR_DATA_INFO kBatteryRecord{-1, -2, 1, 0x08, -1, 0, 0x350, 0};
 constexpr PTR_DATA_INFO kLayoutAgainRecord{-2, -2, 1, 0x208, -1, 0, 0x320, 0};
 constexpr LONG kClearOnError = 0x10004;
 constexpr LONG kCapRecPapercut = 8526, kCutForm = 0x40026, kCutFormPartial = 34, kInfoTypeCutter = 3;
+constexpr LONG kInfoModelName = 9, kInfoFont = 13, kCapKanji = 11, kStationFontCharacterSet = 0x103FB;
+constexpr LONG kOptionDefaultCharacterSet = 1039, kCharacterSet = 8002;
 constexpr LONG kStatisticsPeelerA = 0x20009, kStatisticsPeelerB = 0x2000A, kStatisticsPeelerValue = 273;
 
 }   // namespace
@@ -87,13 +91,47 @@ LONG CPtrF17DevicePreparationParts::VerifyDevice(LONG* ext)
 {
     const LONG r = CPtrDevicePreparationParts::VerifyDevice(ext);
     if (r != OPOS_SUCCESS) return r;
+    ApplyAutoCutter();
+    return OPOS_SUCCESS;
+}
+
+void CPtrF17DevicePreparationParts::ApplyAutoCutter()
+{
     LONG cutter = 0;
     if (!m_info || m_info->GetInfoNumber(kInfoTypeCutter, &cutter) != OPOS_SUCCESS) cutter = 0;
     DeviceSetup setup = Setup();
     setup.SetProperty(kCapRecPapercut, cutter != 0 ? 1 : 0, 0);
     if (cutter != 0) setup.SetProperty(kCutForm, kCutFormPartial, 0);
-    return OPOS_SUCCESS;
 }
+
+LONG CPtrF17DevicePreparationParts::VerifyMultilingual(LONG* ext)
+{
+    *ext = 0;
+    DeviceSetup setup = Setup();
+    if (setup.Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (!m_info) return OPOS_E_ILLEGAL;
+    LONG last = OPOS_SUCCESS;
+    const LONG r = CheckPrinterIdentity(setup, *m_info, MakerCheck::Yes, &last, ext);
+    if (r != OPOS_SUCCESS) return r;
+    std::string text;
+    last = m_info->GetInfoString(kInfoModelName, text);
+    if (setup.Property(setupid::CapCharacterSet) == kCapKanji) {
+        std::string font;
+        last = m_info->GetInfoString(kInfoFont, font);
+        if (last == OPOS_SUCCESS && m_property) ApplyF17MultilingualFont(*m_property, font);
+    }
+    if (setup.Property(kStationFontCharacterSet) != 0) {
+        if (m_property) m_property->ApplyExtendedFontCharacterSet();
+    } else if (const LONG set = setup.Option(kOptionDefaultCharacterSet); set != -1 && m_property) {
+        // As the control's default: a set the printer does not list is refused.
+        m_property->SetPropertyNumber(kCharacterSet, set, 0, 0);
+    }
+    ApplyAutoCutter();
+    return last;
+}
+
+LONG CPtrF17MltDevicePreparationParts::VerifyDevice(LONG* ext) { return VerifyMultilingual(ext); }
+LONG CPtrF17Mode42CMltDevicePreparationParts::VerifyDevice(LONG* ext) { return VerifyMultilingual(ext); }
 
 LONG CPtrF17DevicePreparationParts::InitializeDevice(LONG* ext)
 {

@@ -38,14 +38,23 @@ public:
     PaperLayoutRef PaperLayout() const;
 
 protected:
+    // The autocutter of the type information (item 3) to CapRecPapercut and the cut form.
+    void ApplyAutoCutter();
+    // The multilingual verification both Mlt classes run.
+    LONG VerifyMultilingual(LONG* ext);
+
     mutable std::mutex m_layoutLock;
     PaperLayoutRef m_paperLayout;
 };
 
+// The multilingual models' verification as their control's, except that with the stations' font
+// character set off (0x103FB at 0) "OptionDefaultCharacterSet" (1039), when set, is CharacterSet.
 class CPtrF17MltDevicePreparationParts : public CPtrF17DevicePreparationParts {
 public:
     CPtrF17MltDevicePreparationParts() = default;
     ~CPtrF17MltDevicePreparationParts() override;
+    using CPtrF17DevicePreparationParts::VerifyDevice;
+    LONG VerifyDevice(LONG* ext) override;
 };
 
 class CPtrF17Mode42CDevicePreparationParts : public CPtrF17DevicePreparationParts {
@@ -58,6 +67,8 @@ class CPtrF17Mode42CMltDevicePreparationParts : public CPtrF17Mode42CDevicePrepa
 public:
     CPtrF17Mode42CMltDevicePreparationParts() = default;
     ~CPtrF17Mode42CMltDevicePreparationParts() override;
+    using CPtrF17Mode42CDevicePreparationParts::VerifyDevice;
+    LONG VerifyDevice(LONG* ext) override;
 };
 
 class CPtrF17LabelDevicePreparationParts : public CPtrF17DevicePreparationParts {

@@ -37,6 +37,8 @@ const std::string kBatteryReply = std::string("7E13") + std::string(1, '\0');
 class FixedInfo : public CPtrBaseInfo {
 public:
     LONG cutter = 1;
+    LONG model = 148, item8 = 0;
+    std::string maker = "TALVO", font;
     LONG ReadPrinterInfo(LONG* ext) override
     {
         *ext = 0;
@@ -44,12 +46,12 @@ public:
     }
     LONG GetInfoString(LONG type, std::string& text) override
     {
-        text = type == 10 ? "TALVO" : std::string();
+        text = type == 10 ? maker : type == 13 ? font : std::string();
         return 0;
     }
     LONG GetInfoNumber(LONG type, LONG* value) override
     {
-        *value = type == 3 ? cutter : 0;
+        *value = type == 3 ? cutter : type == 1 ? model : type == 8 ? item8 : 0;
         return 0;
     }
     LONG ReadExtendedInfo(LONG*) override { return 0; }
@@ -67,18 +69,21 @@ protected:
     }
 };
 
-// The single-byte leaf with its device-preparation parts wired as the enabling wires them.
-class F17WithParts : public CPtrF17AnkCtl {
+// A leaf with its device-preparation parts wired as the enabling wires them.
+template <class Leaf> class WithParts : public Leaf {
 public:
-    using CPtrF17AnkCtl::CPtrF17AnkCtl;
+    using Leaf::Leaf;
+    using Leaf::m_preparationParts, Leaf::m_state, Leaf::m_statistics, Leaf::m_property, Leaf::m_options,
+        Leaf::m_rcmd, Leaf::m_io, Leaf::m_async, Leaf::m_registeredBitmaps, Leaf::m_deviceName;
     CPtrF17DevicePreparationParts& WiredParts()
     {
-        m_preparationParts->SetParts(m_state, m_statistics, m_property, m_options, m_rcmd, PrinterInfo(),
-                                     StoredImagesPart(), m_io, m_async, m_registeredBitmaps);
+        m_preparationParts->SetParts(m_state, m_statistics, m_property, m_options, m_rcmd, this->PrinterInfo(),
+                                     this->StoredImagesPart(), m_io, m_async, m_registeredBitmaps);
         m_preparationParts->SetDeviceName(m_deviceName);
         return dynamic_cast<CPtrF17DevicePreparationParts&>(*m_preparationParts);
     }
 };
+using F17WithParts = WithParts<CPtrF17AnkCtl>;
 
 }   // namespace
 
@@ -411,6 +416,60 @@ TEST_F(F17ControlTest, PreparationPartsTakeTheAutocutter)
         EXPECT_EQ(Get(8526, 0), cutter);
         EXPECT_EQ(Get(0x40026, 0), cutter ? 34 : 0);
     }
+}
+
+TEST_F(F17ControlTest, MultilingualVerificationOfTheControlAndThePreparationParts)
+{
+    struct Row {
+        LONG item8, model;
+        std::string maker, font;
+        LONG result, ext;
+        LONG gbBefore, gb18030, singleBefore, singleByte;   // 0x80012 and 0x203EC before and after
+        const char* what;
+    };
+    const Row rows[] = {
+        {0, 148, "TALVO", "CHINA GB18030  ", OPOS_SUCCESS, 0, 0, 1, 1, 0, "GB18030, trailing blanks cut"},
+        {0, 148, "TALVO", "CHINA GB2312", OPOS_SUCCESS, 0, 1, 0, 1, 0, "GB2312"},
+        {0, 148, "TALVO", "THAI 1 PASS", OPOS_SUCCESS, 0, 1, 1, 0, 1, "Thai one pass: single-byte, code page kept"},
+        {1, 148, "TALVO", "", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER, 1, 1, 1, 1, "item 8 set"},
+        {0, 148, "OTHER", "", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER, 1, 1, 1, 1, "another maker"},
+        {0, 145, "TALVO", "", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER, 1, 1, 1, 1, "another model"},
+    };
+    auto& c = Make<WithParts<CPtrF17MltCtl>>();
+    LONG ext = 0;
+    ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+    Ready();
+    CPtrF17DevicePreparationParts& parts = c.WiredParts();
+    EXPECT_EQ(typeid(parts), typeid(CPtrF17MltDevicePreparationParts));
+    CPtrBaseProperty& store = *c.GetProperty();
+    for (int side = 0; side < 2; ++side)
+        for (const Row& row : rows) {
+            SCOPED_TRACE(::testing::Message() << (side ? "parts: " : "control: ") << row.what);
+            store.SetPropertyNumber(0x10000, 2, -1, 1);
+            store.SetPropertyNumber(8548, 11, -1, 1);
+            store.SetPropertyNumber(0x103FB, 0, -1, 1);
+            store.SetPropertyNumber(0x80012, row.gbBefore, -1, 1);
+            store.SetPropertyNumber(0x203EC, row.singleBefore, -1, 1);
+            store.SetPropertyNumber(8002, 437, 0, 0);
+            store.SetPropertyNumber(8526, 0, 0, 1);
+            info.item8 = row.item8;
+            info.model = row.model;
+            info.maker = row.maker;
+            info.font = row.font;
+            info.cutter = 1;
+            LONG model = 0;
+            const LONG r = side ? parts.VerifyDevice(&ext) : c.VerifyDevice(&model, &ext);
+            EXPECT_EQ(r, row.result);
+            EXPECT_EQ(ext, row.ext);
+            EXPECT_EQ(Get(0x80012), row.gb18030);
+            EXPECT_EQ(Get(0x203EC), row.singleByte);
+            EXPECT_EQ(Get(8526, 0), row.result == OPOS_SUCCESS ? 1 : 0) << "the autocutter after a verification";
+            // Neither the stations' font set nor OptionDefaultCharacterSet: CharacterSet stays where the
+            // font left it (the Thai one-pass font keeps it).
+            if (row.result == OPOS_SUCCESS && row.singleByte == 1) {
+                EXPECT_EQ(Get(8002), 437);
+            }
+        }
 }
 
 }   // namespace posprinter::testing
