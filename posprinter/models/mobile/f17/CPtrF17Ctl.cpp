@@ -280,7 +280,11 @@ LONG CPtrF17Ctl::CheckDeviceSettings(LONG* ext)
         if ((r = WriteMemorySwitch(ext)) != OPOS_SUCCESS) return r;
         changed = *ext;
     }
-    *ext = changed;
+    // The paper width the printer keeps, written when the configured one differs.
+    LONG width = -1;
+    if ((r = ReadPaperWidth(&width, ext)) != OPOS_SUCCESS) return r;
+    if ((r = WritePaperWidth(width, ext)) != OPOS_SUCCESS) return r;
+    *ext = changed != 0 || *ext != 0 ? 1 : 0;
     return OPOS_SUCCESS;
 }
 

@@ -55,7 +55,8 @@ public:
 
     // The parts of the class's set, option 1057 as 0x203EF (absent: 0), then the common parts.
     LONG InitClass(const std::u16string& deviceKey, LONG* ext) override;
-    // The power-on switch read and, when it is off, the switch write; ext 1 when the printer restarted.
+    // The power-on switch read and, when it is off, the switch write, then the paper width read and
+    // written when it differs; ext 1 when the printer restarted.
     LONG CheckDeviceSettings(LONG* ext) override;
     LONG InitializeDevice(LONG* ext) override;
     // ESC = 1 and the memory-switch-8 write with the port its own, then the restart wait.

@@ -472,4 +472,38 @@ TEST_F(F17ControlTest, MultilingualVerificationOfTheControlAndThePreparationPart
         }
 }
 
+TEST_F(F17ControlTest, SettingsCheckWritesAPaperWidthThatDiffers)
+{
+    struct Row {
+        char kept;        // customize value 3 as the printer reports it: '0' 80 mm, '1' 58 mm
+        size_t writes;    // the switch read, the width read, and the width write with the restart
+        LONG ext;
+    };
+    const Row rows[] = {{'0', 2, 0}, {'1', 3, 1}};
+    const std::string switchRequest = kSelect + str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
+    const std::string widthRequest = kSelect + str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x03});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kept);
+        auto& c = Make<CPtrF17AnkCtl>();
+        LONG ext = 0;
+        ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+        Ready();
+        // The receipt reads its paper width; the switch is on already.
+        c.GetProperty()->SetPropertyNumber(0x4002A, 1, 0, 1);
+        fake->script(switchRequest, std::string("7!00000001") + std::string(1, '\0'));
+        fake->script(widthRequest, std::string("7'03000") + row.kept + "00" + std::string(1, '\0'));
+        const LONG r = Drive([&] { return c.CheckDeviceSettings(&ext); }).first;
+        EXPECT_EQ(r, OPOS_SUCCESS) << ext;
+        EXPECT_EQ(ext, row.ext);
+        const auto w = fake->writes();
+        ASSERT_EQ(w.size(), row.writes);
+        EXPECT_EQ(w[1], widthRequest);
+        if (row.writes > 2) {
+            // Customize value 3 := 2 (80 mm) inside the user setting mode.
+            EXPECT_NE(w[2].find(str({0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, 0x03, 0x02, 0x00})), std::string::npos);
+        }
+        Reset();
+    }
+}
+
 }   // namespace posprinter::testing
