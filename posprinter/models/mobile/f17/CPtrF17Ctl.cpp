@@ -16,6 +16,7 @@
 #include "posprinter/models/mobile/f17/CPtrF17PreparationParts.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
+#include "posprinter/models/mobile/f17/CPtrF17Rotate.h"
 #include "printerkit/devcore/ServiceFaces.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/parts/CPtrMisc.h"
@@ -91,11 +92,6 @@ std::string deviceString(const std::u16string& deviceKey, const char* name, bool
     return value;
 }
 
-class CPtrF17Mode42CRotate : public CompactMode42CRotate<CPtrRotate> {
-public:
-    using CompactMode42CRotate::CompactMode42CRotate;
-};
-
 // The factory of the family's parts; every other part is the common one.
 class CPtrF17InstanceFactory : public CPtrCommonInstanceFactory {
 public:
@@ -154,8 +150,11 @@ public:
     CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
                              CPtrText** text) override
     {
-        if (!m_parts.mode42c) return CPtrCommonInstanceFactory::CreateRotate(station, property, rcmd, text);
+        const bool labelReceipt = label() && station == 0;
+        if (!m_parts.mode42c && !labelReceipt)
+            return CPtrCommonInstanceFactory::CreateRotate(station, property, rcmd, text);
         if (!property || !*property || !rcmd || !*rcmd || !text || !*text) return nullptr;
+        if (labelReceipt) return new (std::nothrow) CPtrF17LabelRotate(station, property, rcmd, text);
         return new (std::nothrow) CPtrF17Mode42CRotate(station, property, rcmd, text);
     }
 

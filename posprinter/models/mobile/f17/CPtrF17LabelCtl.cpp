@@ -4,6 +4,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelRcmd.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelStateRealtime.h"
+#include "posprinter/models/mobile/f17/CPtrF17Rotate.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
 #include "printerkit/parts/CPtrMisc.h"
@@ -224,11 +225,17 @@ LONG CPtrF17LabelCtl::ClearOutput(LONG* ext)
 
 // ---- the pending top feed
 
+void CPtrF17LabelCtl::SetTopFeedPending(bool pending)
+{
+    SetProperty(f17label::TopFeedPending, pending ? 1 : 0, 0);
+    if (auto* rotate = dynamic_cast<CPtrF17Rotate*>(m_rotate[0])) rotate->SetTopFeedPending(pending);
+}
+
 LONG CPtrF17LabelCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)
 {
     const LONG r = CPtrF17Ctl::RotatePrint(station, rotation, ext);
     if (r == OPOS_SUCCESS && station == PTR_S_RECEIPT && (rotation == kRotateRight || rotation == kRotateLeft))
-        SetProperty(f17label::TopFeedPending, 1, 0);
+        SetTopFeedPending(true);
     return r;
 }
 
@@ -243,11 +250,11 @@ LONG CPtrF17LabelCtl::PageModePrint(LONG control, LONG* ext)
     const LONG r = CPtrF17Ctl::PageModePrint(control, ext);
     if (r != OPOS_SUCCESS) return r;
     if (control == 1 || control == 2) {
-        SetProperty(f17label::TopFeedPending, 1, 0);
+        SetTopFeedPending(true);
     } else if (control == 3 || control == 4) {
         m_property->SetPropertyString(f17label::LastRuledLine, u"", 0, 1);
         m_property->SetPropertyString(f17label::LastRectangle, u"", 0, 1);
-        SetProperty(f17label::TopFeedPending, 0, 0);
+        SetTopFeedPending(false);
     }
     return r;
 }

@@ -85,6 +85,10 @@ public:
     virtual LONG CheckRuledLineArea(LONG command, const mobile::DotQuad& values, const mobile::DotQuad& area,
                                     LONG* ext);
 
+    // The pending top feed: 0x8001B and the receipt rotation's own flag (which the next rotated block
+    // takes).
+    virtual void SetTopFeedPending(bool pending);
+
     // The receipt's page (null before the parts are made).
     CPtrF17LabelPageMode* LabelPage() const { return dynamic_cast<CPtrF17LabelPageMode*>(m_pageMode[0]); }
 

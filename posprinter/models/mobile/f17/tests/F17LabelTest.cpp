@@ -14,6 +14,7 @@
 #include "posprinter/models/mobile/f17/CPtrF17LabelStateRealtime.h"
 #include "posprinter/models/mobile/f17/CPtrF17PreparationParts.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
+#include "posprinter/models/mobile/f17/CPtrF17Rotate.h"
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
 #include "printerkit/devcore/tests/CoreDouble.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -640,6 +641,43 @@ TEST_F(F17LayoutTest, LabelInformationReadsThePeelerAndTheLayout)
         EXPECT_EQ(Get(8020, 0), row.lineWidth);
         EXPECT_EQ(Get(f17id::PaperFlags, 0) & 1, row.flagBit);
     }
+}
+
+TEST_F(F17LayoutTest, SidewaysBlockTakesThePendingTopFeedOnce)
+{
+    auto& c = Enabled<CPtrF17LabelAnkCtl>();
+    auto* rotate = dynamic_cast<CPtrF17LabelRotate*>(c.ReceiptRotatePart());
+    ASSERT_NE(rotate, nullptr) << "the receipt's rotation is the label models'";
+    const LONG ascent = Get(0x40029, 0);
+    ASSERT_GT(ascent, 0);
+    // A block of double-height text: the feed is twice the ascent.
+    const std::string feed = str({0x1B, 0x4A, static_cast<int>(2 * ascent)});
+    const auto block = [&](const char* data, bool keepPending) {
+        fake->clearWrites();
+        LONG ext = 0;
+        EXPECT_EQ(Drive([&] { return c.RotatePrint(PTR_S_RECEIPT, 257, &ext); }).first, OPOS_SUCCESS) << ext;
+        EXPECT_TRUE(rotate->TopFeedPending()) << "a sideways rotation makes the feed pending";
+        if (!keepPending) rotate->SetTopFeedPending(false);
+        EXPECT_EQ(Drive([&] { return c.PrintNormal(PTR_S_RECEIPT, data, &ext); }).first, OPOS_SUCCESS) << ext;
+        EXPECT_EQ(Drive([&] { return c.RotatePrint(PTR_S_RECEIPT, 1, &ext); }).first, OPOS_SUCCESS) << ext;
+        std::string all;
+        for (const std::string& w : fake->writes()) all += w;
+        return all;
+    };
+    const std::string first = block("\x1b|3CSIDE\n", true);
+    const size_t text = first.find("SIDE");
+    ASSERT_NE(text, std::string::npos);
+    const size_t fed = first.find(feed);
+    EXPECT_NE(fed, std::string::npos) << "the top feed of the pending block: " << ::testing::PrintToString(first);
+    EXPECT_LT(fed, text);
+    EXPECT_FALSE(rotate->TopFeedPending()) << "taken by the block's first line";
+    const std::string second = block("\x1b|3CSIDE\n", false);
+    ASSERT_NE(second.find("SIDE"), std::string::npos);
+    EXPECT_EQ(second.substr(0, second.find("SIDE")).find(feed), std::string::npos) << "nothing pending: no top feed";
+    // What clears the control's pending feed clears the rotation's.
+    c.SetTopFeedPending(true);
+    c.SetTopFeedPending(false);
+    EXPECT_FALSE(rotate->TopFeedPending());
 }
 
 }   // namespace posprinter::testing

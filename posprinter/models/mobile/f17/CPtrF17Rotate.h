@@ -1,0 +1,49 @@
+// The F17 models' rotated print: the common layout without the paths their printers lack (Thai,
+// the slip, four-byte characters, ruled lines), and a top feed that page mode or a sideways
+// rotation left pending: the first line of the next rotated block starts with a feed of its
+// vertical magnification times the station's ascent (0x40029), and the feed is then no longer
+// pending.
+//
+// The pending feed is the part's own flag, set by the control: the receipt's 0x8001B, which the
+// control sets alongside, is also the special font's page-mode value on these stations, and
+// reading it back would either lose the feed or take the special font's value for one.
+#pragma once
+
+#include "posprinter/KitNames.h"
+#include "posprinter/models/compact/common/CompactMode42CRotate.h"
+#include "printerkit/parts/CPtrRotate.h"
+
+namespace posprinter {
+
+class CPtrF17Rotate : public CPtrRotate {
+public:
+    CPtrF17Rotate(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
+                  CPtrText** textHolder);
+    ~CPtrF17Rotate() override;
+
+    void LayoutText(ByteSpan run, PtrTextAttributes& attr) override;
+
+    void SetTopFeedPending(bool pending) { m_topFeedPending = pending; }
+    bool TopFeedPending() const { return m_topFeedPending; }
+
+protected:
+    void OnLineStart(LONG vscale) override;
+
+    bool m_topFeedPending = false;
+};
+
+// The 42-column models: the family's layout with the one-Flush 42-column output.
+class CPtrF17Mode42CRotate : public CompactMode42CRotate<CPtrF17Rotate> {
+public:
+    using CompactMode42CRotate::CompactMode42CRotate;
+    ~CPtrF17Mode42CRotate() override;
+};
+
+// The label models' receipt rotation: the family's.
+class CPtrF17LabelRotate : public CPtrF17Rotate {
+public:
+    using CPtrF17Rotate::CPtrF17Rotate;
+    ~CPtrF17LabelRotate() override;
+};
+
+}   // namespace posprinter
