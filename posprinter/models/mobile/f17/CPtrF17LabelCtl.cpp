@@ -4,7 +4,6 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelRcmd.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelStateRealtime.h"
-#include "posprinter/models/mobile/f17/CPtrF17Rotate.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
 #include "printerkit/parts/CPtrMisc.h"
@@ -227,8 +226,7 @@ LONG CPtrF17LabelCtl::ClearOutput(LONG* ext)
 
 void CPtrF17LabelCtl::SetTopFeedPending(bool pending)
 {
-    SetProperty(f17label::TopFeedPending, pending ? 1 : 0, 0);
-    if (auto* rotate = dynamic_cast<CPtrF17Rotate*>(m_rotate[0])) rotate->SetTopFeedPending(pending);
+    SetProperty(f17::TopFeedPending, pending ? 1 : 0, -1);
 }
 
 LONG CPtrF17LabelCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)

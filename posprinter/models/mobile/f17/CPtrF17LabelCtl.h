@@ -23,7 +23,7 @@
 namespace posprinter {
 
 namespace f17label {
-constexpr LONG UserFontSize = 0x80016, LastRuledLine = 0x80017, LastRectangle = 0x80018, TopFeedPending = 0x8001B;
+constexpr LONG UserFontSize = 0x80016, LastRuledLine = 0x80017, LastRectangle = 0x80018;
 constexpr LONG OptionUserFont = 35, OptionUserFontSize = 36;
 }   // namespace f17label
 
@@ -85,8 +85,7 @@ public:
     virtual LONG CheckRuledLineArea(LONG command, const mobile::DotQuad& values, const mobile::DotQuad& area,
                                     LONG* ext);
 
-    // The pending top feed: 0x8001B and the receipt rotation's own flag (which the next rotated block
-    // takes).
+    // The pending top feed (0x8001B at the device level), which the next rotated block takes.
     virtual void SetTopFeedPending(bool pending);
 
     // The receipt's page (null before the parts are made).

@@ -3,7 +3,7 @@
 namespace posprinter {
 
 namespace {
-constexpr LONG kAscent = 0x40029, kFeedDots = 30;
+constexpr LONG kAscent = 0x40029, kFeedDots = 30, kTopFeedPending = 0x8001B;
 }   // namespace
 
 CPtrF17Rotate::CPtrF17Rotate(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
@@ -26,8 +26,9 @@ void CPtrF17Rotate::LayoutText(ByteSpan run, PtrTextAttributes& attr)
 
 void CPtrF17Rotate::OnLineStart(LONG vscale)
 {
-    if (!m_topFeedPending) return;
-    m_topFeedPending = false;
+    CPtrBaseProperty* store = m_propertyHolder ? *m_propertyHolder : nullptr;
+    if (!store || store->GetPropertyNumber(kTopFeedPending, -1, 1) == 0) return;
+    store->SetPropertyNumber(kTopFeedPending, 0, -1, 1);
     Append(m_block, Command(kFeedDots, vscale * P(kAscent), 0));
 }
 

@@ -4,9 +4,8 @@
 // vertical magnification times the station's ascent (0x40029), and the feed is then no longer
 // pending.
 //
-// The pending feed is the part's own flag, set by the control: the receipt's 0x8001B, which the
-// control sets alongside, is also the special font's page-mode value on these stations, and
-// reading it back would either lose the feed or take the special font's value for one.
+// The pending feed is 0x8001B at the device level (station -1): the receipt station's 0x8001B is
+// the special font's page-mode value, which would either swallow the feed or pass for one.
 #pragma once
 
 #include "posprinter/KitNames.h"
@@ -23,13 +22,8 @@ public:
 
     void LayoutText(ByteSpan run, PtrTextAttributes& attr) override;
 
-    void SetTopFeedPending(bool pending) { m_topFeedPending = pending; }
-    bool TopFeedPending() const { return m_topFeedPending; }
-
 protected:
     void OnLineStart(LONG vscale) override;
-
-    bool m_topFeedPending = false;
 };
 
 // The 42-column models: the family's layout with the one-Flush 42-column output.

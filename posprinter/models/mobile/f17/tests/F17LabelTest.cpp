@@ -656,8 +656,8 @@ TEST_F(F17LayoutTest, SidewaysBlockTakesThePendingTopFeedOnce)
         fake->clearWrites();
         LONG ext = 0;
         EXPECT_EQ(Drive([&] { return c.RotatePrint(PTR_S_RECEIPT, 257, &ext); }).first, OPOS_SUCCESS) << ext;
-        EXPECT_TRUE(rotate->TopFeedPending()) << "a sideways rotation makes the feed pending";
-        if (!keepPending) rotate->SetTopFeedPending(false);
+        EXPECT_EQ(Get(f17::TopFeedPending), 1) << "a sideways rotation makes the feed pending";
+        if (!keepPending) Set(f17::TopFeedPending, 0);
         EXPECT_EQ(Drive([&] { return c.PrintNormal(PTR_S_RECEIPT, data, &ext); }).first, OPOS_SUCCESS) << ext;
         EXPECT_EQ(Drive([&] { return c.RotatePrint(PTR_S_RECEIPT, 1, &ext); }).first, OPOS_SUCCESS) << ext;
         std::string all;
@@ -670,14 +670,14 @@ TEST_F(F17LayoutTest, SidewaysBlockTakesThePendingTopFeedOnce)
     const size_t fed = first.find(feed);
     EXPECT_NE(fed, std::string::npos) << "the top feed of the pending block: " << ::testing::PrintToString(first);
     EXPECT_LT(fed, text);
-    EXPECT_FALSE(rotate->TopFeedPending()) << "taken by the block's first line";
+    EXPECT_EQ(Get(f17::TopFeedPending), 0) << "taken by the block's first line";
     const std::string second = block("\x1b|3CSIDE\n", false);
     ASSERT_NE(second.find("SIDE"), std::string::npos);
     EXPECT_EQ(second.substr(0, second.find("SIDE")).find(feed), std::string::npos) << "nothing pending: no top feed";
-    // What clears the control's pending feed clears the rotation's.
-    c.SetTopFeedPending(true);
-    c.SetTopFeedPending(false);
-    EXPECT_FALSE(rotate->TopFeedPending());
+    // The receipt's 0x8001B stays the special font's page-mode value, apart from the pending feed.
+    Set(f17::TopFeedPending, 1);
+    EXPECT_EQ(Get(f17::TopFeedPending, 0), 0);
+    Set(f17::TopFeedPending, 0);
 }
 
 }   // namespace posprinter::testing
