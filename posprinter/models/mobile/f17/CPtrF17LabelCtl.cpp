@@ -9,6 +9,7 @@
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
+#include <algorithm>
 #include <string>
 
 namespace posprinter {
@@ -49,6 +50,31 @@ void CPtrF17LabelPageMode::AddRuledLineCommand(const CStringEx& bytes)
 }
 
 void CPtrF17LabelPageMode::AddRectangleCommand(const CStringEx& bytes) { AddRuledLineCommand(bytes); }
+
+void CPtrF17LabelPageMode::BuildAreaCommands()
+{
+    constexpr LONG kPrintArea = 44, kDirection = 47, kStartDirection = 2;
+    m_firstLinePlaced = false;
+    const Area a = PrintArea();
+    if (a.Width == 0 || a.Height == 0) return;
+    // The area and the print direction, with no blank after them.
+    m_page = Command(kPrintArea, a.X, a.Y, a.Width, a.Height);
+    Append(m_page, Command(kDirection, kStartDirection));
+    m_pageBottom = a.Y + a.Height;
+}
+
+void CPtrF17LabelPageMode::PrintPageData(LONG feed)
+{
+    constexpr LONG kFeedDots = 30, kAscent = 0x40029;
+    if (!m_firstLinePlaced) {
+        m_firstLinePlaced = true;
+        // The page's first line below the pending top feed, which stays pending for the next page.
+        CPtrBaseProperty* store = m_propertyHolder ? *m_propertyHolder : nullptr;
+        if (store && store->GetPropertyNumber(f17::TopFeedPending, -1, 1) != 0)
+            Append(m_page, Command(kFeedDots, std::max<LONG>(m_lineVScale, 1) * P(kAscent), FeedAxis()));
+    }
+    CPtrPageMode::PrintPageData(feed);
+}
 
 // ---- open
 

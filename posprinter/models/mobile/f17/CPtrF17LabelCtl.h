@@ -34,7 +34,8 @@ public:
     ~CPtrF17LabelIO() override;
 };
 
-// The label models' page mode: ruled lines and rectangles added to the page after its state.
+// The label models' page mode: ruled lines and rectangles added to the page after its state; the
+// page's first line below a pending top feed.
 class CPtrF17LabelPageMode : public CPtrPageMode {
 public:
     using CPtrPageMode::CPtrPageMode;
@@ -42,6 +43,14 @@ public:
 
     virtual void AddRuledLineCommand(const CStringEx& bytes);
     virtual void AddRectangleCommand(const CStringEx& bytes);
+    // The area and the print direction without the common blank after them.
+    void BuildAreaCommands() override;
+    // The first line of a page with a pending top feed (0x8001B at the device level) starts with a
+    // feed of its vertical magnification times the ascent; the feed stays pending.
+    void PrintPageData(LONG feed) override;
+
+private:
+    bool m_firstLinePlaced = false;
 };
 
 class CPtrF17LabelCtl : public CPtrF17Ctl {

@@ -680,4 +680,40 @@ TEST_F(F17LayoutTest, SidewaysBlockTakesThePendingTopFeedOnce)
     Set(f17::TopFeedPending, 0);
 }
 
+TEST_F(F17LayoutTest, LabelPageStartsBelowThePendingTopFeed)
+{
+    auto& c = Enabled<CPtrF17LabelAnkCtl>();
+    Set(kMapMode, 1);
+    Set(kPageModeStation, PTR_S_RECEIPT);
+    Set(kCapRecPageMode, 1, 0);
+    Set(kAreaWidth, 432, 0);
+    Set(kAreaHeight, 1200, 0);
+    LONG ext = 0;
+    ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS) << ext;
+    EXPECT_EQ(Get(f17::TopFeedPending), 1) << "page mode makes the top feed pending";
+    auto* page = c.LabelPage();
+    ASSERT_NE(page, nullptr);
+    const std::string area(page->PageBuffer().begin(), page->PageBuffer().end());
+    ASSERT_GE(area.size(), 3u);
+    EXPECT_EQ(area.substr(area.size() - 3, 2), str({0x1B, 0x54})) << "the print direction ends the area, no blank";
+    const LONG ascent = Get(0x40029, 0);
+    const CStringEx feedBytes = c.CommandBuilder()->GetCommand(30, 0, 2 * ascent, 0);
+    const std::string feed(feedBytes.begin(), feedBytes.end());
+    ASSERT_FALSE(feed.empty());
+    EXPECT_EQ(Drive([&] { return c.PrintNormal(PTR_S_RECEIPT, "\x1b|3CPAGE\n", &ext); }).first, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(Drive([&] { return c.PrintNormal(PTR_S_RECEIPT, "\x1b|3CMORE\n", &ext); }).first, OPOS_SUCCESS) << ext;
+    const std::string data(page->PageBuffer().begin() + static_cast<std::ptrdiff_t>(area.size()), page->PageBuffer().end());
+    const size_t text = data.find("PAGE");
+    ASSERT_NE(text, std::string::npos);
+    const size_t fed = data.find(feed);
+    ASSERT_NE(fed, std::string::npos) << ::testing::PrintToString(data);
+    EXPECT_LT(fed, text) << "the first line below the top feed";
+    const size_t more = data.find("MORE");
+    ASSERT_NE(more, std::string::npos);
+    EXPECT_EQ(data.substr(text, more - text).find(feed), std::string::npos) << "one top feed a page";
+    EXPECT_EQ(Get(f17::TopFeedPending), 1) << "the page does not take the pending feed";
+    ASSERT_EQ(Drive([&] { return c.PageModePrint(3, &ext); }).first, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(Get(f17::TopFeedPending), 0);
+}
+
 }   // namespace posprinter::testing
