@@ -104,12 +104,17 @@ protected:
     // The scale term of a line's closing feed.
     LONG DescentTerm() const;
     void PlaceCharacters(ByteSpan run, PtrTextAttributes& attr, bool thai);
+    // Called as a character starts a line, before it is placed (vscale: its vertical
+    // magnification); families that put something in front of a line do it here.
+    virtual void OnLineStart(LONG vscale);
     // Frame, optional start position, prefix, block, print page, print speed around it all.
     void Assemble(CStringEx& out, const CStringEx& frame, const CStringEx& start) const;
     void Discard();
 
     std::unique_ptr<CPtrBaseSetting> m_setting;
     bool m_mergesRuledLines = true;
+    // Whether GB18030 runs are measured as four-byte characters (models without them: off).
+    bool m_fourByteCharacters = true;
     LONG m_station;
     CPtrBaseProperty** m_propertyHolder;
     CPtrCommonRcmd** m_rcmdHolder;

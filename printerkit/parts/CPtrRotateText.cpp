@@ -118,8 +118,8 @@ void CPtrRotate::PlaceCharacters(ByteSpan run, PtrTextAttributes& attr, bool tha
         if (m_thai->IsActive()) ascent = P(lv::ThaiAscent);
     }
     const bool pairs = !thai && DeviceValue(tpv::CapCharacterSet) == kDoubleByteSets;
-    const bool gb18030 =
-        !thai && DeviceValue(tpv::CharacterSet) == kGb18030 && DeviceValue(tpv::Gb18030) == 1;
+    const bool gb18030 = !thai && m_fourByteCharacters && DeviceValue(tpv::CharacterSet) == kGb18030 &&
+        DeviceValue(tpv::Gb18030) == 1;
     const bool half = P(lv::HalfHeight) != 0;
     const LONG hscale = std::max<LONG>(attr.Width, 1), vscale = std::max<LONG>(attr.Height, 1);
     CStringEx segment;
@@ -169,6 +169,7 @@ void CPtrRotate::PlaceCharacters(ByteSpan run, PtrTextAttributes& attr, bool tha
         }
         const LONG descent = std::max<LONG>(height - ascent, 1);
         if (m_lineHeight == 0) {
+            OnLineStart(vscale);
             m_lineHeight = height;
             m_lineDescent = descent;
             m_lineVScale = 1;
@@ -193,6 +194,8 @@ void CPtrRotate::PlaceCharacters(ByteSpan run, PtrTextAttributes& attr, bool tha
     }
     putSegment();
 }
+
+void CPtrRotate::OnLineStart(LONG) {}
 
 void CPtrRotate::LayoutText(ByteSpan run, PtrTextAttributes& attr)
 {

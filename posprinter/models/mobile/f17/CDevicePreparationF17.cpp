@@ -125,11 +125,38 @@ LONG CDevicePreparationF17Mode42C::SendMotionUnits()
     return PreparationIO().Send(m_devicePrefix + m_motionUnitCommand) == 0 ? 1 : 0;
 }
 
+CDevicePreparationF17Label::~CDevicePreparationF17Label() = default;
+
+LONG CDevicePreparationF17Label::CheckDeviceErrorRecovery()
+{
+    struct Read {
+        LONG (CDevicePreparationF17Label::*get)(LONG*);
+        LONG errorBits;
+    };
+    static constexpr Read kReads[] = {
+        {&CDevicePreparationF17Label::GetPrinterStatus, 0x08},
+        {&CDevicePreparationF17Label::GetOfflineStatus, 0x0C},
+        {&CDevicePreparationF17Label::GetErrorStatus, 0x6C},
+        {&CDevicePreparationF17Label::GetPaperStatus, 0x60},
+    };
+    for (const Read& read : kReads) {
+        LONG status = 0;
+        if ((this->*read.get)(&status) != 1 || (status & read.errorBits) != 0) return 0;
+    }
+    LONG label = 0;
+    return GetLabelStatus(label) == 1 && (label & 0x04) == 0 ? 1 : 0;
+}
+
+LONG CDevicePreparationF17Label::GetLabelStatus(LONG& status)
+{
+    return GetRealTimeStatus(&status, m_devicePrefix + bytesOf({0x10, 0x04, 0x08, 0x03}));
+}
+
 ::CDevicePreparation* CreateF17DevicePreparation(const std::u16string& deviceName)
 {
     const auto has = [&](const char16_t* part) { return deviceName.find(part) != std::u16string::npos; };
     if (has(u"QV-F17-42C") || has(u"QV-F17M-42C")) return new (std::nothrow) CDevicePreparationF17Mode42C(deviceName);
-    if (has(u"QV-F17PEELER")) return nullptr;
+    if (has(u"QV-F17PEELER")) return new (std::nothrow) CDevicePreparationF17Label(deviceName);
     if (has(u"QV-F17")) return new (std::nothrow) CDevicePreparationF17(deviceName);
     return nullptr;
 }

@@ -73,9 +73,24 @@ protected:
     CoreBytes m_motionUnitCommand;
 };
 
+// The label models' preparation: a printer error counts as cleared only when the printer's status
+// reads show none and no label waits at the peeler (the label status DLE EOT 8 3, bit 0x04).
+class CDevicePreparationF17Label : public CDevicePreparationF17 {
+public:
+    explicit CDevicePreparationF17Label(const std::u16string& deviceName) : CDevicePreparationF17(deviceName) {}
+    ~CDevicePreparationF17Label() override;
+
+    // 1 when every read answered and shows no error: printer status bit 0x08, offline cause 0x0C,
+    // error cause 0x6C, roll paper 0x60, then the label status 0x04; else 0. The family's printers
+    // have neither a slip nor an ink status to read.
+    LONG CheckDeviceErrorRecovery() override;
+    // 1 with the label status byte, else 0 (or the wait's result).
+    virtual LONG GetLabelStatus(LONG& status);
+};
+
 // The family's creator: "QV-F17-42C" or "QV-F17M-42C" in the name gives the 42-column class, a
-// "QV-F17PEELER" name none yet (the label models' preparation is their own), another "QV-F17" name
-// the F17 class, anything else none. Letter case counts. The caller owns the object.
+// "QV-F17PEELER" name the label class, another "QV-F17" name the F17 class, anything else none.
+// Letter case counts. The caller owns the object.
 ::CDevicePreparation* CreateF17DevicePreparation(const std::u16string& deviceName);
 
 }   // namespace posprinter

@@ -8,11 +8,15 @@
 #include "posprinter/models/mobile/common/MobileLayout.h"
 #include "posprinter/models/mobile/f17/CPtrF17IO.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelCtl.h"
+#include "posprinter/models/mobile/f17/CPtrF17LabelInfo.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelOptions.h"
+#include "posprinter/models/shared/IdentitySteps.h"
 #include "posprinter/models/shared/MarkStatus.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelRcmd.h"
+#include "posprinter/models/mobile/f17/CPtrF17PreparationParts.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
+#include "posprinter/models/mobile/f17/CPtrF17Rotate.h"
 #include "printerkit/devcore/ServiceFaces.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/parts/CPtrMisc.h"
@@ -45,7 +49,8 @@ constexpr LONG kCmdInitialise = 0, kCmdAsbEnable = 3, kCmdGsParenB = 4, kCmdSele
 constexpr LONG kCapRecPapercut = 8526, kCutForm = 0x40026, kCutFormPartial = 34;
 constexpr LONG kFontInUse = 0x1000D, kSingleByteMode = 0x203EC, kGb18030 = 0x80012, kThaiOnePass = 0x103F9;
 constexpr LONG kOptionFont = 1001;
-constexpr LONG kInfoTypeCutter = 3;
+constexpr LONG kInfoTypeCutter = 3, kInfoModelName = 9, kInfoFont = 13, kCapKanji = 11;
+constexpr LONG kStationFontCharacterSet = 0x103FB;
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8, kBatteryReply = 6;
 constexpr LONG kStateItemGoing[] = {4, 7, 8};
 constexpr LONG kStateItemReady = 6, kStateItemBack = 5;
@@ -86,11 +91,6 @@ std::string deviceString(const std::u16string& deviceKey, const char* name, bool
         reg.QueryString(name, value) == posshared::kRegOk;
     return value;
 }
-
-class CPtrF17Mode42CRotate : public CompactMode42CRotate<CPtrRotate> {
-public:
-    using CompactMode42CRotate::CompactMode42CRotate;
-};
 
 // The factory of the family's parts; every other part is the common one.
 class CPtrF17InstanceFactory : public CPtrCommonInstanceFactory {
@@ -150,9 +150,28 @@ public:
     CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
                              CPtrText** text) override
     {
-        if (!m_parts.mode42c) return CPtrCommonInstanceFactory::CreateRotate(station, property, rcmd, text);
+        const bool labelReceipt = label() && station == 0;
+        if (!m_parts.mode42c && !labelReceipt)
+            return CPtrCommonInstanceFactory::CreateRotate(station, property, rcmd, text);
         if (!property || !*property || !rcmd || !*rcmd || !text || !*text) return nullptr;
+        if (labelReceipt) return new (std::nothrow) CPtrF17LabelRotate(station, property, rcmd, text);
         return new (std::nothrow) CPtrF17Mode42CRotate(station, property, rcmd, text);
+    }
+
+    CPtrCommonInfo* CreateInfo(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrIO* io) override
+    {
+        if (!label()) return CPtrCommonInstanceFactory::CreateInfo(property, rcmd, io);
+        if (!property || !*property || !rcmd || !*rcmd || !io) return nullptr;
+        return new (std::nothrow) CPtrF17LabelInfo(property, rcmd, io);
+    }
+    CPtrDevicePreparationParts* CreateDevicePreparationParts() override
+    {
+        if (label()) return new (std::nothrow) CPtrF17LabelDevicePreparationParts;
+        if (m_parts.store == F17Parts::Store::Mlt) {
+            if (m_parts.mode42c) return new (std::nothrow) CPtrF17Mode42CMltDevicePreparationParts;
+            return new (std::nothrow) CPtrF17MltDevicePreparationParts;
+        }
+        return new (std::nothrow) CPtrF17DevicePreparationParts;
     }
 
 private:
@@ -260,7 +279,11 @@ LONG CPtrF17Ctl::CheckDeviceSettings(LONG* ext)
         if ((r = WriteMemorySwitch(ext)) != OPOS_SUCCESS) return r;
         changed = *ext;
     }
-    *ext = changed;
+    // The paper width the printer keeps, written when the configured one differs.
+    LONG width = -1;
+    if ((r = ReadPaperWidth(&width, ext)) != OPOS_SUCCESS) return r;
+    if ((r = WritePaperWidth(width, ext)) != OPOS_SUCCESS) return r;
+    *ext = changed != 0 || *ext != 0 ? 1 : 0;
     return OPOS_SUCCESS;
 }
 
@@ -317,10 +340,38 @@ LONG CPtrF17Ctl::WaitForPrinterReady(DWORD timeoutMs, LONG* ext)
 
 LONG CPtrF17Ctl::VerifyDevice(LONG* model, LONG* ext)
 {
+    if (Multilingual()) return VerifyMultilingual(model, ext);
     const LONG r = CPtrCommonCtl::VerifyDevice(model, ext);
     if (r != OPOS_SUCCESS) return r;
     ApplyAutoCutter();
     return OPOS_SUCCESS;
+}
+
+LONG CPtrF17Ctl::VerifyMultilingual(LONG* model, LONG* ext)
+{
+    *model = -1;
+    *ext = 0;
+    if (Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    CPtrBaseInfo* info = PrinterInfo();
+    if (!info) return OPOS_E_ILLEGAL;
+    LONG last = OPOS_SUCCESS;
+    // Item 8, the maker text and the model id; no firmware comparison.
+    const LONG r = CheckPrinterIdentity(Setup(), *info, MakerCheck::Yes, &last, ext);
+    if (r != OPOS_SUCCESS) return r;
+    std::string text;
+    last = info->GetInfoString(kInfoModelName, text);
+    if (Property(setupid::CapCharacterSet) == kCapKanji) {
+        std::string font;
+        last = info->GetInfoString(kInfoFont, font);
+        if (last == OPOS_SUCCESS) SelectMultilingualCodePage(font);
+    }
+    if (Property(kStationFontCharacterSet) != 0) {
+        if (m_property) m_property->ApplyExtendedFontCharacterSet();
+    } else {
+        ApplyDefaultCharacterSet();
+    }
+    ApplyAutoCutter();
+    return last;
 }
 
 void CPtrF17Ctl::ApplyAutoCutter()
@@ -369,7 +420,10 @@ LONG CPtrF17Ctl::DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext)
 
 LONG CPtrF17Ctl::CheckLayoutState() { return CheckState(kStateClaimedEnabled); }
 
-void CPtrF17Ctl::OnPaperLayoutSet(const PaperLayoutRef&) {}
+void CPtrF17Ctl::OnPaperLayoutSet(const PaperLayoutRef& layout)
+{
+    if (auto* parts = dynamic_cast<CPtrF17DevicePreparationParts*>(m_preparationParts)) parts->SetPaperLayout(layout);
+}
 
 LONG CPtrF17Ctl::LayoutToTenths(LONG value, LONG mapMode, LONG dpi) const
 {
@@ -534,24 +588,22 @@ LONG CPtrF17Ctl::GetBatteryStatus(LONG* bits, LONG* ext)
 
 // ---- the multilingual leaves
 
-void CPtrF17Ctl::SelectMultilingualCodePage(const std::string& fontName)
+void ApplyF17MultilingualFont(CPtrBaseProperty& property, const std::string& fontName)
 {
-    if (!Multilingual()) return;
-    if (fontName == "THAI 1 PASS") {
-        SetProperty(kSingleByteMode, 1);
+    const FontChoice choice = ChooseFontCodePage(FontNames::Multilingual, fontName);
+    if (choice.keepsCodePage) {
+        property.SetPropertyNumber(kSingleByteMode, 1, -1, 1);
         return;
     }
-    LONG codePage = 932;
-    if (fontName == "CHINA GB2312" || fontName == "CHINA GB18030") {
-        SetProperty(kGb18030, fontName == "CHINA GB18030" ? 1 : 0);
-        codePage = 936;
-    } else if (fontName == "TAIWAN BIG-5") {
-        codePage = 950;
-    } else if (fontName == "THAI 3 PASS") {
-        codePage = 874;
-    }
-    SetProperty(kSingleByteMode, 0);
-    if (m_property) m_property->ReplaceMultiByteCodePage(codePage);
+    if (choice.gb18030 != -1) property.SetPropertyNumber(kGb18030, choice.gb18030, -1, 1);
+    property.SetPropertyNumber(kSingleByteMode, 0, -1, 1);
+    property.ReplaceMultiByteCodePage(choice.codePage);
+}
+
+void CPtrF17Ctl::SelectMultilingualCodePage(const std::string& fontName)
+{
+    if (!Multilingual() || !m_property) return;
+    ApplyF17MultilingualFont(*m_property, fontName);
 }
 
 void CPtrF17Ctl::OnOpenHook()

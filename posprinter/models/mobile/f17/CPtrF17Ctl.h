@@ -40,6 +40,11 @@ constexpr LONG MarkFeedBit = 0x20000000;
 constexpr LONG PaperFlags = 0x80003, PaperKind = 0x80015, PaperWidth = 0x8001A;
 }   // namespace f17id
 
+// The multilingual models' font name to its code page (trailing blanks do not count): "THAI 1 PASS"
+// keeps the code page and turns the single-byte mode on; the others set it off, the Chinese names
+// the GB18030 flag, and put the code page in place (932 for an unknown name).
+void ApplyF17MultilingualFont(CPtrBaseProperty& property, const std::string& fontName);
+
 class CPtrF17Ctl : public CPtrCommonCtl {
 public:
     // The longest wait for the printer's restart after the switch write ("Ptrs_W": the longer one).
@@ -50,14 +55,16 @@ public:
 
     // The parts of the class's set, option 1057 as 0x203EF (absent: 0), then the common parts.
     LONG InitClass(const std::u16string& deviceKey, LONG* ext) override;
-    // The power-on switch read and, when it is off, the switch write; ext 1 when the printer restarted.
+    // The power-on switch read and, when it is off, the switch write, then the paper width read and
+    // written when it differs; ext 1 when the printer restarted.
     LONG CheckDeviceSettings(LONG* ext) override;
     LONG InitializeDevice(LONG* ext) override;
     // ESC = 1 and the memory-switch-8 write with the port its own, then the restart wait.
     LONG WriteMemorySwitch(LONG* ext) override;
     // The family's restart wait: down for at most half the time (5000 at most), then back.
     LONG WaitForPrinterReady(DWORD timeoutMs, LONG* ext) override;
-    // The common verification (the Mlt leaves their own), then the autocutter of the type information.
+    // The common verification (the Mlt leaves VerifyMultilingual), then the autocutter of the type
+    // information.
     LONG VerifyDevice(LONG* model, LONG* ext) override;
     // CapRecPapercut by "OptionAutoCutterInstallation" after the common defaults.
     void InitDefaultOptions() override;
@@ -107,6 +114,9 @@ protected:
     LONG Option(LONG id) const;
     // The autocutter of the type information (item 3) to CapRecPapercut and the cut form.
     void ApplyAutoCutter();
+    // The Mlt leaves' verification: item 8, maker and model (106 with 10003), no firmware
+    // comparison; the font name's code page; the stations' or the default character set; the
+    // autocutter. The result of the last information read.
     LONG VerifyMultilingual(LONG* model, LONG* ext);
 
     // A layout length of DirectIO 700 in the MapMode to 0.1 mm (rounded up here).

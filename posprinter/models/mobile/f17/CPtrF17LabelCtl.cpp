@@ -3,11 +3,13 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelRcmd.h"
+#include "posprinter/models/mobile/f17/CPtrF17LabelStateRealtime.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
+#include <algorithm>
 #include <string>
 
 namespace posprinter {
@@ -48,6 +50,31 @@ void CPtrF17LabelPageMode::AddRuledLineCommand(const CStringEx& bytes)
 }
 
 void CPtrF17LabelPageMode::AddRectangleCommand(const CStringEx& bytes) { AddRuledLineCommand(bytes); }
+
+void CPtrF17LabelPageMode::BuildAreaCommands()
+{
+    constexpr LONG kPrintArea = 44, kDirection = 47, kStartDirection = 2;
+    m_firstLinePlaced = false;
+    const Area a = PrintArea();
+    if (a.Width == 0 || a.Height == 0) return;
+    // The area and the print direction, with no blank after them.
+    m_page = Command(kPrintArea, a.X, a.Y, a.Width, a.Height);
+    Append(m_page, Command(kDirection, kStartDirection));
+    m_pageBottom = a.Y + a.Height;
+}
+
+void CPtrF17LabelPageMode::PrintPageData(LONG feed)
+{
+    constexpr LONG kFeedDots = 30, kAscent = 0x40029;
+    if (!m_firstLinePlaced) {
+        m_firstLinePlaced = true;
+        // The page's first line below the pending top feed, which stays pending for the next page.
+        CPtrBaseProperty* store = m_propertyHolder ? *m_propertyHolder : nullptr;
+        if (store && store->GetPropertyNumber(f17::TopFeedPending, -1, 1) != 0)
+            Append(m_page, Command(kFeedDots, std::max<LONG>(m_lineVScale, 1) * P(kAscent), FeedAxis()));
+    }
+    CPtrPageMode::PrintPageData(feed);
+}
 
 // ---- open
 
@@ -223,12 +250,23 @@ LONG CPtrF17LabelCtl::ClearOutput(LONG* ext)
 
 // ---- the pending top feed
 
+void CPtrF17LabelCtl::SetTopFeedPending(bool pending)
+{
+    SetProperty(f17::TopFeedPending, pending ? 1 : 0, -1);
+}
+
 LONG CPtrF17LabelCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)
 {
     const LONG r = CPtrF17Ctl::RotatePrint(station, rotation, ext);
     if (r == OPOS_SUCCESS && station == PTR_S_RECEIPT && (rotation == kRotateRight || rotation == kRotateLeft))
-        SetProperty(f17label::TopFeedPending, 1, 0);
+        SetTopFeedPending(true);
     return r;
+}
+
+LONG CPtrF17LabelCtl::GetRealtimeStatus(LONG* ext)
+{
+    CPtrF17LabelStateRealtime realtime(&m_property, &m_rcmd, &m_io);
+    return realtime.GetRealtimeStatus(ext);
 }
 
 LONG CPtrF17LabelCtl::PageModePrint(LONG control, LONG* ext)
@@ -236,11 +274,11 @@ LONG CPtrF17LabelCtl::PageModePrint(LONG control, LONG* ext)
     const LONG r = CPtrF17Ctl::PageModePrint(control, ext);
     if (r != OPOS_SUCCESS) return r;
     if (control == 1 || control == 2) {
-        SetProperty(f17label::TopFeedPending, 1, 0);
+        SetTopFeedPending(true);
     } else if (control == 3 || control == 4) {
         m_property->SetPropertyString(f17label::LastRuledLine, u"", 0, 1);
         m_property->SetPropertyString(f17label::LastRectangle, u"", 0, 1);
-        SetProperty(f17label::TopFeedPending, 0, 0);
+        SetTopFeedPending(false);
     }
     return r;
 }

@@ -23,7 +23,7 @@
 namespace posprinter {
 
 namespace f17label {
-constexpr LONG UserFontSize = 0x80016, LastRuledLine = 0x80017, LastRectangle = 0x80018, TopFeedPending = 0x8001B;
+constexpr LONG UserFontSize = 0x80016, LastRuledLine = 0x80017, LastRectangle = 0x80018;
 constexpr LONG OptionUserFont = 35, OptionUserFontSize = 36;
 }   // namespace f17label
 
@@ -34,7 +34,8 @@ public:
     ~CPtrF17LabelIO() override;
 };
 
-// The label models' page mode: ruled lines and rectangles added to the page after its state.
+// The label models' page mode: ruled lines and rectangles added to the page after its state; the
+// page's first line below a pending top feed.
 class CPtrF17LabelPageMode : public CPtrPageMode {
 public:
     using CPtrPageMode::CPtrPageMode;
@@ -42,6 +43,14 @@ public:
 
     virtual void AddRuledLineCommand(const CStringEx& bytes);
     virtual void AddRectangleCommand(const CStringEx& bytes);
+    // The area and the print direction without the common blank after them.
+    void BuildAreaCommands() override;
+    // The first line of a page with a pending top feed (0x8001B at the device level) starts with a
+    // feed of its vertical magnification times the ascent; the feed stays pending.
+    void PrintPageData(LONG feed) override;
+
+private:
+    bool m_firstLinePlaced = false;
 };
 
 class CPtrF17LabelCtl : public CPtrF17Ctl {
@@ -66,6 +75,8 @@ public:
     LONG RotatePrint(LONG station, LONG rotation, LONG* ext) override;
     // Page mode 1 and 2 make the top feed pending; 3 and 4 end it and forget the ruled lines.
     LONG PageModePrint(LONG control, LONG* ext) override;
+    // The label models' real-time status: offline first, then the label waiting at the peeler.
+    LONG GetRealtimeStatus(LONG* ext) override;
 
     LONG ValidatePaperLayout(const PaperLayoutInfo* layout) override;
     LONG GetPrintWidthForPaper(LONG layoutType, LONG paperWidth) override;
@@ -82,6 +93,9 @@ public:
     // y 0..1199) inside the area; else 106 with 300003.
     virtual LONG CheckRuledLineArea(LONG command, const mobile::DotQuad& values, const mobile::DotQuad& area,
                                     LONG* ext);
+
+    // The pending top feed (0x8001B at the device level), which the next rotated block takes.
+    virtual void SetTopFeedPending(bool pending);
 
     // The receipt's page (null before the parts are made).
     CPtrF17LabelPageMode* LabelPage() const { return dynamic_cast<CPtrF17LabelPageMode*>(m_pageMode[0]); }

@@ -145,6 +145,7 @@ LONG CPtrF17Property::GetPropertyNumber(LONG id, LONG station, LONG internal)
     case f17::BatteryMode: return m_batteryMode;
     default: break;
     }
+    if (id == f17::TopFeedPending && station == -1) return m_topFeedPending;
     if (receiptNumber(id)) return CPtrCompactProperty::GetPropertyNumber(id, 0, internal);
     return CPtrCompactProperty::GetPropertyNumber(id, station, internal);
 }
@@ -174,10 +175,17 @@ void CPtrF17Property::SetPropertyNumber(LONG id, LONG value, LONG station, LONG 
         CPtrCompactProperty::SetPropertyNumber(id, value, 0, internal);
         UpdateMarkFeedCapability();
         return;
+    case mobile::SpecialFontPageMode:
+        // At the device level the pending top feed; at the receipt the special font's value.
+        if (station == -1) {
+            m_topFeedPending = value;
+            return;
+        }
+        CPtrCompactProperty::SetPropertyNumber(id, value, 0, internal);
+        return;
     case mobile::SpecialFontMode:
     case mobile::PaperWidth:
-    case mobile::PaperWidthTenths:
-    case mobile::SpecialFontPageMode: CPtrCompactProperty::SetPropertyNumber(id, value, 0, internal); return;
+    case mobile::PaperWidthTenths: CPtrCompactProperty::SetPropertyNumber(id, value, 0, internal); return;
     default: CPtrCompactProperty::SetPropertyNumber(id, value, station, internal); return;
     }
 }

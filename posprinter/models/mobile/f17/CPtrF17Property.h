@@ -21,6 +21,7 @@ constexpr LONG PeelMode = 0x10012;
 constexpr LONG LabelCharacterSets = 0x10013;
 constexpr LONG BatteryMode = 0x203EF;   // "OptionBatteryMode"
 constexpr LONG ModelId = 148;
+constexpr LONG TopFeedPending = 0x8001B;   // at station -1; the receipt's is the special font's
 }   // namespace f17
 
 class CPtrF17Property : public CPtrCompactProperty {
@@ -67,6 +68,9 @@ protected:
     LONG m_peelMode = 0;
     LONG m_labelSets = 0;
     LONG m_batteryMode = 0;
+    // 0x8001B at the device level (station -1): the pending top feed of page mode and sideways
+    // rotation; at the receipt it is the special font's page-mode value.
+    LONG m_topFeedPending = 0;
     LONG m_previousCharacterSet = 997;
 };
 

@@ -7,6 +7,7 @@
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
 #include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
 #include "posprinter/models/mobile/f17/CPtrF17IO.h"
+#include "posprinter/models/mobile/f17/CPtrF17PreparationParts.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
 #include "printerkit/devcore/tests/CoreDouble.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -35,6 +37,8 @@ const std::string kBatteryReply = std::string("7E13") + std::string(1, '\0');
 class FixedInfo : public CPtrBaseInfo {
 public:
     LONG cutter = 1;
+    LONG model = 148, item8 = 0;
+    std::string maker = "TALVO", font;
     LONG ReadPrinterInfo(LONG* ext) override
     {
         *ext = 0;
@@ -42,12 +46,12 @@ public:
     }
     LONG GetInfoString(LONG type, std::string& text) override
     {
-        text = type == 10 ? "TALVO" : std::string();
+        text = type == 10 ? maker : type == 13 ? font : std::string();
         return 0;
     }
     LONG GetInfoNumber(LONG type, LONG* value) override
     {
-        *value = type == 3 ? cutter : 0;
+        *value = type == 3 ? cutter : type == 1 ? model : type == 8 ? item8 : 0;
         return 0;
     }
     LONG ReadExtendedInfo(LONG*) override { return 0; }
@@ -64,6 +68,22 @@ protected:
         fake->clearWrites();
     }
 };
+
+// A leaf with its device-preparation parts wired as the enabling wires them.
+template <class Leaf> class WithParts : public Leaf {
+public:
+    using Leaf::Leaf;
+    using Leaf::m_preparationParts, Leaf::m_state, Leaf::m_statistics, Leaf::m_property, Leaf::m_options,
+        Leaf::m_rcmd, Leaf::m_io, Leaf::m_async, Leaf::m_registeredBitmaps, Leaf::m_deviceName;
+    CPtrF17DevicePreparationParts& WiredParts()
+    {
+        m_preparationParts->SetParts(m_state, m_statistics, m_property, m_options, m_rcmd, this->PrinterInfo(),
+                                     this->StoredImagesPart(), m_io, m_async, m_registeredBitmaps);
+        m_preparationParts->SetDeviceName(m_deviceName);
+        return dynamic_cast<CPtrF17DevicePreparationParts&>(*m_preparationParts);
+    }
+};
+using F17WithParts = WithParts<CPtrF17AnkCtl>;
 
 }   // namespace
 
@@ -99,12 +119,15 @@ TEST_F(F17ControlTest, EachClassBuildsTheFamilyParts)
         const char16_t* name;
         const std::type_info& control;
         const std::type_info& property;
+        const std::type_info& parts;
     };
     const Row rows[] = {
-        {u"QV-F17B", typeid(CPtrF17AnkCtl), typeid(CPtrF17AnkProperty)},
-        {u"QV-F17MB", typeid(CPtrF17MltCtl), typeid(CPtrF17MltProperty)},
-        {u"QV-F17-42CB", typeid(CPtrF17Mode42CAnkCtl), typeid(CPtrF17Mode42CAnkProperty)},
-        {u"QV-F17M-42CB", typeid(CPtrF17Mode42CMltCtl), typeid(CPtrF17Mode42CMltProperty)},
+        {u"QV-F17B", typeid(CPtrF17AnkCtl), typeid(CPtrF17AnkProperty), typeid(CPtrF17DevicePreparationParts)},
+        {u"QV-F17MB", typeid(CPtrF17MltCtl), typeid(CPtrF17MltProperty), typeid(CPtrF17MltDevicePreparationParts)},
+        {u"QV-F17-42CB", typeid(CPtrF17Mode42CAnkCtl), typeid(CPtrF17Mode42CAnkProperty),
+         typeid(CPtrF17DevicePreparationParts)},
+        {u"QV-F17M-42CB", typeid(CPtrF17Mode42CMltCtl), typeid(CPtrF17Mode42CMltProperty),
+         typeid(CPtrF17Mode42CMltDevicePreparationParts)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(plat::encode(CP_ACP, row.name));
@@ -117,6 +140,11 @@ TEST_F(F17ControlTest, EachClassBuildsTheFamilyParts)
         EXPECT_EQ(typeid(rcmd), typeid(CPtrF17Rcmd));
         const CPtrIO& io = *ctl.PortPart();
         EXPECT_EQ(typeid(io), typeid(CPtrF17IO));
+        std::unique_ptr<CPtrBaseInstanceFactory> factory(ctl.CreateInstanceFactory());
+        std::unique_ptr<CPtrDevicePreparationParts> parts(factory->CreateDevicePreparationParts());
+        ASSERT_NE(parts, nullptr);
+        const CPtrDevicePreparationParts& p = *parts;
+        EXPECT_EQ(typeid(p), row.parts);
     }
 }
 
@@ -312,6 +340,167 @@ TEST_F(F17ControlTest, SwitchReadWritesOnlyAnOffSwitch)
         EXPECT_EQ(w[0], request);
         if (row.writes > 1) {
             EXPECT_EQ(w[1], write);
+        }
+        Reset();
+    }
+}
+
+TEST_F(F17ControlTest, PreparationPartsAskTheBatteryAndSendTheLayoutAgain)
+{
+    auto& c = Make<F17WithParts>();
+    LONG ext = 0;
+    ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+    Ready();
+    c.GetProperty()->SetPropertyNumber(PIDX_DeviceEnabled, 1, -1, 1);
+    c.StatePart()->EnableInitialized();
+    CPtrF17DevicePreparationParts& parts = c.WiredParts();
+
+    // The battery first: unanswered, the preparation stops with 106 and 10007.
+    auto [r, took] = Drive([&] { return parts.RecoverImages(&ext); });
+    EXPECT_EQ(r, OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
+    EXPECT_GE(took, 5000u);
+    ASSERT_FALSE(fake->writes().empty());
+    EXPECT_EQ(fake->writes()[0], kBatteryRequest);
+    fake->clearWrites();
+    fake->script(kBatteryRequest, kBatteryReply, true);
+    EXPECT_EQ(Drive([&] { return parts.RecoverImages(&ext); }).first, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(fake->writes()[0], kBatteryRequest);
+
+    // No layout yet: the set-up sequence alone.
+    fake->clearWrites();
+    EXPECT_EQ(Drive([&] { return parts.InitializeDevice(&ext); }).first, OPOS_SUCCESS) << ext;
+    const auto plain = fake->writes();
+    const std::string layoutHead = str({0x1C, 0x28, 0x4C});
+    for (const std::string& w : plain) EXPECT_EQ(w.find(layoutHead), std::string::npos);
+
+    // DirectIO 700 hands the parts the record; a preparation then sends it after the set-up.
+    c.GetProperty()->SetPropertyNumber(8013, 4, -1, 1);   // MapMode metric: hundredths of a millimetre
+    BSTR text = SysAllocString(u"51,3000,400,0,0,0,8000");
+    LONG data = 0;
+    ASSERT_EQ(Drive([&] { return c.DirectIO(700, &data, &text, &ext); }).first, OPOS_SUCCESS) << ext;
+    const PaperLayoutRef first = parts.PaperLayout();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, c.PaperLayout());
+    const std::string layoutSent = fake->writes().back();
+    fake->clearWrites();
+    EXPECT_EQ(Drive([&] { return parts.InitializeDevice(&ext); }).first, OPOS_SUCCESS) << ext;
+    ASSERT_EQ(fake->writes().size(), plain.size() + 1);
+    EXPECT_EQ(fake->writes().back(), layoutSent.substr(layoutSent.find(layoutHead)));
+
+    // A new layout replaces the parts' record; one a preparation still holds stays whole.
+    SysFreeString(text);
+    text = SysAllocString(u"48,0,0,0,0,0,8000");
+    ASSERT_EQ(Drive([&] { return c.DirectIO(700, &data, &text, &ext); }).first, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(parts.PaperLayout()->layoutType, 48);
+    EXPECT_EQ(first->layoutType, 51);
+    EXPECT_EQ(first->distance1, 300);
+    SysFreeString(text);
+}
+
+TEST_F(F17ControlTest, PreparationPartsTakeTheAutocutter)
+{
+    auto& c = Make<F17WithParts>();
+    LONG ext = 0;
+    ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+    Ready();
+    CPtrF17DevicePreparationParts& parts = c.WiredParts();
+    // No identity to read: the common check passes and the cutter comes from the type information.
+    c.GetProperty()->SetPropertyNumber(0x10000, 0, -1, 1);
+    for (LONG cutter : {1, 0}) {
+        SCOPED_TRACE(cutter);
+        info.cutter = cutter;
+        c.GetProperty()->SetPropertyNumber(8526, 1 - cutter, 0, 1);
+        c.GetProperty()->SetPropertyNumber(0x40026, 0, 0, 1);
+        EXPECT_EQ(parts.VerifyDevice(&ext), OPOS_SUCCESS) << ext;
+        EXPECT_EQ(Get(8526, 0), cutter);
+        EXPECT_EQ(Get(0x40026, 0), cutter ? 34 : 0);
+    }
+}
+
+TEST_F(F17ControlTest, MultilingualVerificationOfTheControlAndThePreparationParts)
+{
+    struct Row {
+        LONG item8, model;
+        std::string maker, font;
+        LONG result, ext;
+        LONG gbBefore, gb18030, singleBefore, singleByte;   // 0x80012 and 0x203EC before and after
+        const char* what;
+    };
+    const Row rows[] = {
+        {0, 148, "TALVO", "CHINA GB18030  ", OPOS_SUCCESS, 0, 0, 1, 1, 0, "GB18030, trailing blanks cut"},
+        {0, 148, "TALVO", "CHINA GB2312", OPOS_SUCCESS, 0, 1, 0, 1, 0, "GB2312"},
+        {0, 148, "TALVO", "THAI 1 PASS", OPOS_SUCCESS, 0, 1, 1, 0, 1, "Thai one pass: single-byte, code page kept"},
+        {1, 148, "TALVO", "", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER, 1, 1, 1, 1, "item 8 set"},
+        {0, 148, "OTHER", "", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER, 1, 1, 1, 1, "another maker"},
+        {0, 145, "TALVO", "", OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER, 1, 1, 1, 1, "another model"},
+    };
+    auto& c = Make<WithParts<CPtrF17MltCtl>>();
+    LONG ext = 0;
+    ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+    Ready();
+    CPtrF17DevicePreparationParts& parts = c.WiredParts();
+    EXPECT_EQ(typeid(parts), typeid(CPtrF17MltDevicePreparationParts));
+    CPtrBaseProperty& store = *c.GetProperty();
+    for (int side = 0; side < 2; ++side)
+        for (const Row& row : rows) {
+            SCOPED_TRACE(::testing::Message() << (side ? "parts: " : "control: ") << row.what);
+            store.SetPropertyNumber(0x10000, 2, -1, 1);
+            store.SetPropertyNumber(8548, 11, -1, 1);
+            store.SetPropertyNumber(0x103FB, 0, -1, 1);
+            store.SetPropertyNumber(0x80012, row.gbBefore, -1, 1);
+            store.SetPropertyNumber(0x203EC, row.singleBefore, -1, 1);
+            store.SetPropertyNumber(8002, 437, 0, 0);
+            store.SetPropertyNumber(8526, 0, 0, 1);
+            info.item8 = row.item8;
+            info.model = row.model;
+            info.maker = row.maker;
+            info.font = row.font;
+            info.cutter = 1;
+            LONG model = 0;
+            const LONG r = side ? parts.VerifyDevice(&ext) : c.VerifyDevice(&model, &ext);
+            EXPECT_EQ(r, row.result);
+            EXPECT_EQ(ext, row.ext);
+            EXPECT_EQ(Get(0x80012), row.gb18030);
+            EXPECT_EQ(Get(0x203EC), row.singleByte);
+            EXPECT_EQ(Get(8526, 0), row.result == OPOS_SUCCESS ? 1 : 0) << "the autocutter after a verification";
+            // Neither the stations' font set nor OptionDefaultCharacterSet: CharacterSet stays where the
+            // font left it (the Thai one-pass font keeps it).
+            if (row.result == OPOS_SUCCESS && row.singleByte == 1) {
+                EXPECT_EQ(Get(8002), 437);
+            }
+        }
+}
+
+TEST_F(F17ControlTest, SettingsCheckWritesAPaperWidthThatDiffers)
+{
+    struct Row {
+        char kept;        // customize value 3 as the printer reports it: '0' 80 mm, '1' 58 mm
+        size_t writes;    // the switch read, the width read, and the width write with the restart
+        LONG ext;
+    };
+    const Row rows[] = {{'0', 2, 0}, {'1', 3, 1}};
+    const std::string switchRequest = kSelect + str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
+    const std::string widthRequest = kSelect + str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x03});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kept);
+        auto& c = Make<CPtrF17AnkCtl>();
+        LONG ext = 0;
+        ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+        Ready();
+        // The receipt reads its paper width; the switch is on already.
+        c.GetProperty()->SetPropertyNumber(0x4002A, 1, 0, 1);
+        fake->script(switchRequest, std::string("7!00000001") + std::string(1, '\0'));
+        fake->script(widthRequest, std::string("7'03000") + row.kept + "00" + std::string(1, '\0'));
+        const LONG r = Drive([&] { return c.CheckDeviceSettings(&ext); }).first;
+        EXPECT_EQ(r, OPOS_SUCCESS) << ext;
+        EXPECT_EQ(ext, row.ext);
+        const auto w = fake->writes();
+        ASSERT_EQ(w.size(), row.writes);
+        EXPECT_EQ(w[1], widthRequest);
+        if (row.writes > 2) {
+            // Customize value 3 := 2 (80 mm) inside the user setting mode.
+            EXPECT_NE(w[2].find(str({0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, 0x03, 0x02, 0x00})), std::string::npos);
         }
         Reset();
     }

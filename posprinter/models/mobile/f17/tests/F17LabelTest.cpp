@@ -9,18 +9,26 @@
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
 #include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelCtl.h"
+#include "posprinter/models/mobile/f17/CPtrF17LabelInfo.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelRcmd.h"
+#include "posprinter/models/mobile/f17/CPtrF17LabelStateRealtime.h"
+#include "posprinter/models/mobile/f17/CPtrF17PreparationParts.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
+#include "posprinter/models/mobile/f17/CPtrF17Rotate.h"
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
 #include "printerkit/devcore/tests/CoreDouble.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
+#include "printerkit/parts/tests/ScriptedRealtime.h"
 #include "printerkit/parts/tests/StoreFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace posprinter::testing {
 
@@ -196,8 +204,44 @@ TEST_F(F17LayoutTest, LabelControlBuildsTheLabelParts)
     EXPECT_EQ(typeid(rcmd), typeid(CPtrF17LabelRcmd));
     const CPtrIO& io = *ctl.PortPart();
     EXPECT_EQ(typeid(io), typeid(CPtrF17LabelIO));
+    std::unique_ptr<CPtrBaseInstanceFactory> factory(ctl.CreateInstanceFactory());
+    std::unique_ptr<CPtrDevicePreparationParts> parts(factory->CreateDevicePreparationParts());
+    ASSERT_NE(parts, nullptr);
+    const CPtrDevicePreparationParts& p = *parts;
+    EXPECT_EQ(typeid(p), typeid(CPtrF17LabelDevicePreparationParts));
     // No OptionUserFont: the user font stays off (an absent option is not a font switched on).
     EXPECT_EQ(ctl.GetProperty()->GetPropertyNumber(kUserFont, -1, 1), 0);
+}
+
+TEST(F17LabelRealtime, OfflineFirstThenTheLabelAtThePeeler)
+{
+    struct Row {
+        std::map<BYTE, BYTE> replies;   // by DLE EOT n: 1 printer, 2 offline, 3 error, 4 paper, 8 label
+        LONG result, ext;
+        const char* why;
+    };
+    const Row rows[] = {
+        {{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {8, 0}}, OPOS_SUCCESS, 0, "all clear"},
+        {{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {8, 0x04}}, OPOS_E_EXTENDED, OPOS_EX_LABEL_STATUS, "a label waits"},
+        {{{1, 0x08}, {2, 0}, {3, 0}, {4, 0}, {8, 0x04}}, OPOS_E_OFFLINE, 0, "offline before the label"},
+        {{{1, 0}, {2, 0}, {3, 0}, {4, 0}}, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, "the label status unanswered"},
+    };
+    NamedProperty store;
+    store.SetPropertyNumber(0x10002, 1, -1, 1);
+    store.SetPropertyNumber(8527, 1, 0, 1);
+    store.SetPropertyNumber(8504, 1, -1, 1);
+    CPtrBaseProperty* holder = &store;
+    CPtrF17LabelRcmd rcmd(&holder);
+    CPtrCommonRcmd* rcmdHolder = &rcmd;
+    CPtrIO* io = nullptr;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        Scripted<CPtrF17LabelStateRealtime> rt(&holder, &rcmdHolder, &io);
+        rt.replies = row.replies;
+        LONG ext = -1;
+        EXPECT_EQ(rt.GetRealtimeStatus(&ext), row.result);
+        EXPECT_EQ(ext, row.ext);
+    }
 }
 
 TEST_F(F17LayoutTest, DirectIO700ByEachClassRules)
@@ -489,6 +533,187 @@ TEST_F(F17LayoutTest, RuledLinesInPageMode)
     std::string sent;
     for (const std::string& w : fake->writes()) sent += w;
     EXPECT_NE(sent.find(str({0x1D, 0x28, 0x51, 0x0E, 0x00, 0x31})), std::string::npos) << "the rectangle printed";
+}
+
+TEST(F17LabelInfoFields, LayoutReplyFields)
+{
+    const std::string nul(1, '\0');
+    const auto reply = [&](const std::string& fields) {
+        const std::string bytes = "7K40" + std::string(1, '\x1F') + fields + nul;
+        return CStringEx(bytes.data(), static_cast<int>(bytes.size()));
+    };
+    const std::string us(1, '\x1F');
+    struct Row {
+        std::string fields;
+        bool usable;
+        std::vector<LONG> values;
+        const char* what;
+    };
+    const Row rows[] = {
+        {"2" + us + "1000" + us + "20" + us + "30" + us + "0" + us + "0" + us + "580", true,
+         {2, 1000, 20, 30, 0, 0, 580}, "a label layout"},
+        {"0" + us + "0" + us + "0" + us + "0" + us + "0" + us + "0" + us + "800" + us + "99", true,
+         {0, 0, 0, 0, 0, 0, 800}, "fields past the seventh are not read"},
+        {"1" + us + "-15", false, {}, "a sign is no digit"},
+        {"1" + us + "4294967296", false, {}, "a field past 32 bits"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        LONG fields[7] = {};
+        int count = 0;
+        EXPECT_EQ(CPtrF17LabelInfo::ReadLayoutFields(reply(row.fields), fields, &count), row.usable);
+        if (!row.usable) continue;
+        EXPECT_EQ(count, 7);
+        for (size_t i = 0; i < row.values.size(); ++i) EXPECT_EQ(fields[i], row.values[i]) << i;
+    }
+}
+
+TEST_F(F17LayoutTest, LabelInformationReadsThePeelerAndTheLayout)
+{
+    auto& c = Enabled<CPtrF17LabelAnkCtl>();
+    CPtrBaseProperty* holder = c.GetProperty();
+    CPtrCommonRcmd* rcmd = c.CommandBuilder();
+    CPtrF17LabelInfo info(&holder, &rcmd, c.PortPart());
+    Set(0x10000, 1);
+    const std::string nul(1, '\0'), us(1, '\x1F');
+    struct Peeler {
+        std::string reply;
+        LONG result, ext, present;
+        const char* what;
+    };
+    const Peeler peelers[] = {
+        {"=!@@A" + nul, OPOS_SUCCESS, 0, 1, "bit 0 of the fifth byte: a peeler"},
+        {"=!@@@" + nul, OPOS_SUCCESS, 0, 0, "no peeler"},
+        {"", OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, 0, "unanswered"},
+    };
+    for (const Peeler& row : peelers) {
+        SCOPED_TRACE(row.what);
+        Set(f17::PeelerPresent, 7);
+        fake->clearWrites();
+        LONG ext = -1;
+        const auto answer = [&] {
+            if (!row.reply.empty()) fake->emitData(row.reply);
+        };
+        EXPECT_EQ(Drive([&] { return info.ReadPeelerPresence(&ext); }, 20, answer).first, row.result);
+        EXPECT_EQ(ext, row.ext);
+        ASSERT_FALSE(fake->writes().empty());
+        EXPECT_EQ(fake->writes()[0], kSelect + str({0x1D, 0x49, 0x21}));
+        if (row.result == OPOS_SUCCESS) {
+            EXPECT_EQ(Get(f17::PeelerPresent), row.present);
+        }
+    }
+    // Without the identification requests nothing is asked.
+    Set(0x10000, 0);
+    fake->clearWrites();
+    LONG ext = -1;
+    EXPECT_EQ(info.ReadPeelerPresence(&ext), OPOS_SUCCESS);
+    EXPECT_TRUE(fake->writes().empty());
+
+    struct Layout {
+        std::string reply;
+        LONG result, ext, kind, lineWidth, flagBit;   // the line width (8020) follows kind and paper width
+        const char* what;
+    };
+    const std::string labels = "7K40" + us + "2" + us + "1000" + us + "20" + us + "30" + us + "0" + us + "0" + us +
+        "580" + nul;
+    const std::string plain = "7K40" + us + "0" + us + "0" + us + "0" + us + "0" + us + "0" + us + "0" + us +
+        "580" + nul;
+    const Layout layouts[] = {
+        {labels, OPOS_SUCCESS, 0, 50, 388, 1, "black-mark labels, 58 mm"},
+        {plain, OPOS_SUCCESS, 0, 48, 420, 0, "plain paper, 58 mm"},
+        {"7K40" + us + "2" + us + "x" + nul, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, 49, 384, 1, "a field not a number"},
+        {"", OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, 49, 384, 1, "unanswered"},
+    };
+    for (const Layout& row : layouts) {
+        SCOPED_TRACE(row.what);
+        Set(f17id::PaperKind, 49, 0);
+        Set(f17id::PaperWidth, 570, 0);
+        Set(f17id::PaperFlags, 1, 0);
+        fake->clearWrites();
+        const auto answer = [&] {
+            if (!row.reply.empty()) fake->emitData(row.reply);
+        };
+        EXPECT_EQ(Drive([&] { return info.ReadPaperLayout(&ext); }, 20, answer).first, row.result);
+        EXPECT_EQ(ext, row.ext);
+        ASSERT_FALSE(fake->writes().empty());
+        EXPECT_EQ(fake->writes()[0], kSelect + str({0x1C, 0x28, 0x4C, 0x02, 0x00, 0x22, 0x40}));
+        EXPECT_EQ(Get(f17id::PaperKind, 0), row.kind);
+        EXPECT_EQ(Get(8020, 0), row.lineWidth);
+        EXPECT_EQ(Get(f17id::PaperFlags, 0) & 1, row.flagBit);
+    }
+}
+
+TEST_F(F17LayoutTest, SidewaysBlockTakesThePendingTopFeedOnce)
+{
+    auto& c = Enabled<CPtrF17LabelAnkCtl>();
+    auto* rotate = dynamic_cast<CPtrF17LabelRotate*>(c.ReceiptRotatePart());
+    ASSERT_NE(rotate, nullptr) << "the receipt's rotation is the label models'";
+    const LONG ascent = Get(0x40029, 0);
+    ASSERT_GT(ascent, 0);
+    // A block of double-height text: the feed is twice the ascent.
+    const std::string feed = str({0x1B, 0x4A, static_cast<int>(2 * ascent)});
+    const auto block = [&](const char* data, bool keepPending) {
+        fake->clearWrites();
+        LONG ext = 0;
+        EXPECT_EQ(Drive([&] { return c.RotatePrint(PTR_S_RECEIPT, 257, &ext); }).first, OPOS_SUCCESS) << ext;
+        EXPECT_EQ(Get(f17::TopFeedPending), 1) << "a sideways rotation makes the feed pending";
+        if (!keepPending) Set(f17::TopFeedPending, 0);
+        EXPECT_EQ(Drive([&] { return c.PrintNormal(PTR_S_RECEIPT, data, &ext); }).first, OPOS_SUCCESS) << ext;
+        EXPECT_EQ(Drive([&] { return c.RotatePrint(PTR_S_RECEIPT, 1, &ext); }).first, OPOS_SUCCESS) << ext;
+        std::string all;
+        for (const std::string& w : fake->writes()) all += w;
+        return all;
+    };
+    const std::string first = block("\x1b|3CSIDE\n", true);
+    const size_t text = first.find("SIDE");
+    ASSERT_NE(text, std::string::npos);
+    const size_t fed = first.find(feed);
+    EXPECT_NE(fed, std::string::npos) << "the top feed of the pending block: " << ::testing::PrintToString(first);
+    EXPECT_LT(fed, text);
+    EXPECT_EQ(Get(f17::TopFeedPending), 0) << "taken by the block's first line";
+    const std::string second = block("\x1b|3CSIDE\n", false);
+    ASSERT_NE(second.find("SIDE"), std::string::npos);
+    EXPECT_EQ(second.substr(0, second.find("SIDE")).find(feed), std::string::npos) << "nothing pending: no top feed";
+    // The receipt's 0x8001B stays the special font's page-mode value, apart from the pending feed.
+    Set(f17::TopFeedPending, 1);
+    EXPECT_EQ(Get(f17::TopFeedPending, 0), 0);
+    Set(f17::TopFeedPending, 0);
+}
+
+TEST_F(F17LayoutTest, LabelPageStartsBelowThePendingTopFeed)
+{
+    auto& c = Enabled<CPtrF17LabelAnkCtl>();
+    Set(kMapMode, 1);
+    Set(kPageModeStation, PTR_S_RECEIPT);
+    Set(kCapRecPageMode, 1, 0);
+    Set(kAreaWidth, 432, 0);
+    Set(kAreaHeight, 1200, 0);
+    LONG ext = 0;
+    ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS) << ext;
+    EXPECT_EQ(Get(f17::TopFeedPending), 1) << "page mode makes the top feed pending";
+    auto* page = c.LabelPage();
+    ASSERT_NE(page, nullptr);
+    const std::string area(page->PageBuffer().begin(), page->PageBuffer().end());
+    ASSERT_GE(area.size(), 3u);
+    EXPECT_EQ(area.substr(area.size() - 3, 2), str({0x1B, 0x54})) << "the print direction ends the area, no blank";
+    const LONG ascent = Get(0x40029, 0);
+    const CStringEx feedBytes = c.CommandBuilder()->GetCommand(30, 0, 2 * ascent, 0);
+    const std::string feed(feedBytes.begin(), feedBytes.end());
+    ASSERT_FALSE(feed.empty());
+    EXPECT_EQ(Drive([&] { return c.PrintNormal(PTR_S_RECEIPT, "\x1b|3CPAGE\n", &ext); }).first, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(Drive([&] { return c.PrintNormal(PTR_S_RECEIPT, "\x1b|3CMORE\n", &ext); }).first, OPOS_SUCCESS) << ext;
+    const std::string data(page->PageBuffer().begin() + static_cast<std::ptrdiff_t>(area.size()), page->PageBuffer().end());
+    const size_t text = data.find("PAGE");
+    ASSERT_NE(text, std::string::npos);
+    const size_t fed = data.find(feed);
+    ASSERT_NE(fed, std::string::npos) << ::testing::PrintToString(data);
+    EXPECT_LT(fed, text) << "the first line below the top feed";
+    const size_t more = data.find("MORE");
+    ASSERT_NE(more, std::string::npos);
+    EXPECT_EQ(data.substr(text, more - text).find(feed), std::string::npos) << "one top feed a page";
+    EXPECT_EQ(Get(f17::TopFeedPending), 1) << "the page does not take the pending feed";
+    ASSERT_EQ(Drive([&] { return c.PageModePrint(3, &ext); }).first, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(Get(f17::TopFeedPending), 0);
 }
 
 }   // namespace posprinter::testing

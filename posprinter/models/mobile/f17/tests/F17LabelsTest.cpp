@@ -130,6 +130,10 @@ TEST_F(F17Labels, LabelWaitsAtThePeelerUntilTaken)
     ExpectSuccess(lines, 10);
     const std::string commands = plat::readFile(log).value_or("");
     EXPECT_NE(commands.find("-- paper layout kind 1, width 579"), std::string::npos) << commands;
+    // The claim's identification asks the peeler and the layout the printer keeps.
+    const size_t peeler = commands.find("GS I 21");
+    EXPECT_NE(peeler, std::string::npos) << commands;
+    EXPECT_LT(commands.find("FS ( L 02 00 22 40", peeler), commands.find("-- paper layout kind 1")) << commands;
     EXPECT_NE(commands.find("FS ( L 02 00 41 30\n-- label fed to the peeler"), std::string::npos) << commands;
     const size_t waits = commands.find("-- label waits to be taken"), taken = commands.find("-- label taken");
     ASSERT_NE(taken, std::string::npos) << commands;

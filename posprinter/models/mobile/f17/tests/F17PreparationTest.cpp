@@ -239,15 +239,64 @@ TEST(F17Preparation, BatteryReplyReachesAStateNotYetInitialised)
     EXPECT_TRUE(silent.state.records.empty());
 }
 
+TEST(F17Preparation, LabelModelsRecoverOnlyWithoutAnErrorOrAWaitingLabel)
+{
+    // The real-time reads by their request (DLE EOT n, and 8 3 for the label status).
+    const CoreBytes printer = bytes({0x10, 0x04, 0x01}), offline = bytes({0x10, 0x04, 0x02}),
+                    error = bytes({0x10, 0x04, 0x03}), paper = bytes({0x10, 0x04, 0x04}),
+                    label = bytes({0x10, 0x04, 0x08, 0x03});
+    struct Row {
+        const char* what;
+        std::map<CoreBytes, int> status;   // a request missing: unanswered
+        LONG recovered;
+    };
+    const std::map<CoreBytes, int> clear{{printer, 0x12}, {offline, 0x12}, {error, 0x12}, {paper, 0x12}, {label, 0}};
+    const auto with = [&](const CoreBytes& request, int value) {
+        auto m = clear;
+        m[request] = value;
+        return m;
+    };
+    auto unanswered = clear;
+    unanswered.erase(label);
+    const Row rows[] = {
+        {"every read clear", clear, 1},
+        {"printer offline (0x08)", with(printer, 0x1A), 0},
+        {"cover open (offline 0x04)", with(offline, 0x16), 0},
+        {"paper end stop (offline 0x08)", with(offline, 0x1A), 0},
+        {"an error cause (0x40)", with(error, 0x52), 0},
+        {"an error cause (0x20)", with(error, 0x32), 0},
+        {"an error cause (0x08)", with(error, 0x1A), 0},
+        {"roll paper end (0x60)", with(paper, 0x72), 0},
+        {"near end only (0x0C) is no error", with(paper, 0x1E), 1},
+        {"a label waits at the peeler (0x04)", with(label, 0x04), 0},
+        {"other label bits", with(label, 0x0B), 1},
+        {"the label status unanswered", unanswered, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Rig<CDevicePreparationF17Label> rig;
+        for (const auto& [request, value] : r.status)
+            rig.io->script[kPrefix + request] = {CDevicePreparationIO::ReplyByte, bytes({value})};
+        EXPECT_EQ(rig.prep.CheckDeviceErrorRecovery(), r.recovered);
+    }
+    // The label status alone: its byte and the request as it went.
+    Rig<CDevicePreparationF17Label> rig;
+    rig.io->script[kPrefix + label] = {CDevicePreparationIO::ReplyByte, bytes({0x04})};
+    LONG status = 0;
+    EXPECT_EQ(rig.prep.GetLabelStatus(status), 1);
+    EXPECT_EQ(status, 0x04);
+    EXPECT_EQ(rig.io->sent.back(), kPrefix + label);
+}
+
 TEST(F17Preparation, CreatorRows)
 {
     struct Row {
         const char16_t* name;
-        const char* made;   // "F17", "42C" or null
+        const char* made;   // "F17", "42C", "label" or null
     };
     const Row rows[] = {
         {u"QV-F17B", "F17"},         {u"QV-F17W", "F17"},          {u"QV-F17M-42CW", "42C"},
-        {u"QV-F17-42CB", "42C"},     {u"QV-F17PEELERMB", nullptr}, {u"QV-F17PEELERB", nullptr},
+        {u"QV-F17-42CB", "42C"},     {u"QV-F17PEELERMB", "label"}, {u"QV-F17PEELERB", "label"},
         {u"qv-f17b", nullptr},       {u"QV-F25IIB", nullptr},      {u"QV-C46IV", nullptr},
     };
     for (const Row& r : rows) {
@@ -259,6 +308,7 @@ TEST(F17Preparation, CreatorRows)
         }
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(dynamic_cast<CDevicePreparationF17Mode42C*>(p.get()) != nullptr, std::string(r.made) == "42C");
+        EXPECT_EQ(dynamic_cast<CDevicePreparationF17Label*>(p.get()) != nullptr, std::string(r.made) == "label");
         EXPECT_NE(dynamic_cast<CDevicePreparationF17*>(p.get()), nullptr);
         EXPECT_EQ(p->DeviceName(), r.name);
     }

@@ -7,6 +7,7 @@
 #include "posprinter/models/wide/v13/CPtrV13Rcmd.h"
 #include "posprinter/models/wide/v13/CPtrV13StateRealtime.h"
 #include "printerkit/parts/tests/CommandRows.h"
+#include "printerkit/parts/tests/ScriptedRealtime.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -27,28 +28,6 @@ class NamedStore : public TableProperty {
 public:
     using TableProperty::TableProperty;
     std::u16string GetDeviceName() override { return u"POSPrinter\\Label1"; }
-};
-
-// The status byte each DLE EOT request gets (by its argument byte); a missing one fails the request.
-template <class Base> class Scripted : public Base {
-public:
-    using Base::Base;
-    LONG Request(const CStringEx& command, BYTE* status, LONG* ext) override
-    {
-        // ESC = 1, then DLE EOT n (and 3 after 8).
-        const BYTE n = command.size() >= 6 ? command[5] : 0;
-        asked.push_back(n);
-        auto it = replies.find(n);
-        if (it == replies.end()) {
-            *ext = 10007;
-            return OPOS_E_ILLEGAL;
-        }
-        *status = it->second;
-        *ext = 0;
-        return OPOS_SUCCESS;
-    }
-    std::map<BYTE, BYTE> replies;
-    std::vector<BYTE> asked;
 };
 
 class V13StateRealtimeTest : public plat::testing::MachineRootTest {

@@ -1,0 +1,152 @@
+#include "posprinter/models/mobile/f17/CPtrF17PreparationParts.h"
+
+#include "platform/opos/OposConstants.h"
+#include "posprinter/models/mobile/f17/CPtrF17Property.h"
+#include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
+#include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
+#include "posprinter/models/shared/IdentitySteps.h"
+
+namespace posprinter {
+
+using namespace plat::opos;
+
+namespace {
+
+constexpr LONG kBatteryReply = 6;
+constexpr DWORD kReplyWaitMs = 5000, kSettleMs = 50;
+constexpr char kBatteryRequest[] = {0x10, 0x14, 0x07, 0x05};
+constexpr PTR_DATA_INFO kBatteryRecord{-1, -2, 1, 0x08, -1, 0, 0x350, 0};
+constexpr PTR_DATA_INFO kLayoutAgainRecord{-2, -2, 1, 0x208, -1, 0, 0x320, 0};
+constexpr LONG kClearOnError = 0x10004;
+constexpr LONG kCapRecPapercut = 8526, kCutForm = 0x40026, kCutFormPartial = 34, kInfoTypeCutter = 3;
+constexpr LONG kInfoModelName = 9, kInfoFont = 13, kCapKanji = 11, kStationFontCharacterSet = 0x103FB;
+constexpr LONG kOptionDefaultCharacterSet = 1039, kCharacterSet = 8002;
+constexpr LONG kStatisticsPeelerA = 0x20009, kStatisticsPeelerB = 0x2000A, kStatisticsPeelerValue = 273;
+
+}   // namespace
+
+CPtrF17DevicePreparationParts::~CPtrF17DevicePreparationParts() = default;
+CPtrF17MltDevicePreparationParts::~CPtrF17MltDevicePreparationParts() = default;
+CPtrF17Mode42CDevicePreparationParts::~CPtrF17Mode42CDevicePreparationParts() = default;
+CPtrF17Mode42CMltDevicePreparationParts::~CPtrF17Mode42CMltDevicePreparationParts() = default;
+CPtrF17LabelDevicePreparationParts::~CPtrF17LabelDevicePreparationParts() = default;
+
+void CPtrF17DevicePreparationParts::SetPaperLayout(const PaperLayoutRef& layout)
+{
+    std::lock_guard<std::mutex> lock(m_layoutLock);
+    m_paperLayout = layout;
+}
+
+PaperLayoutRef CPtrF17DevicePreparationParts::PaperLayout() const
+{
+    std::lock_guard<std::mutex> lock(m_layoutLock);
+    return m_paperLayout;
+}
+
+LONG CPtrF17DevicePreparationParts::RecoverImages(LONG* ext)
+{
+    *ext = 0;
+    if (!m_io) return OPOS_E_ILLEGAL;
+    // The battery: the state takes the "7E" reply while its handling asks for it.
+    m_io->PrepareReply(kBatteryReply, 1);
+    if (m_state) m_state->SetBatteryStatusHandling(2);
+    LONG r = m_io->OutputCommand(CStringEx(kBatteryRequest, static_cast<int>(sizeof kBatteryRequest)),
+                                 kBatteryRecord, ext);
+    if (r != OPOS_SUCCESS) {
+        if (m_state) m_state->SetBatteryStatusHandling(0);
+        m_io->PrepareReply(0, 1);
+        return r;
+    }
+    const LONG waited = m_io->WaitForReply(kReplyWaitMs);
+    if (m_state) m_state->SetBatteryStatusHandling(0);
+    if (waited != 0) {
+        m_io->PrepareReply(0, 1);
+        *ext = OPOS_EX_NO_REPLY;
+        return OPOS_E_ILLEGAL;
+    }
+    // A failed stored-image check does not stop the preparation.
+    LONG ignored = 0;
+    SyncNvImages(&ignored);
+    if ((r = ResendDownloadImages(0, ext)) != OPOS_SUCCESS) return r;
+    if ((r = ResendDownloadImages(1, ext)) != OPOS_SUCCESS) return r;
+    Setup().Pause(kSettleMs);
+    *ext = 0;
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrF17DevicePreparationParts::SetupDevice(LONG* ext)
+{
+    *ext = 0;
+    LONG value = -1, changed = 0;
+    LONG r = ReadUserSetting(&value, ext);
+    if (r != OPOS_SUCCESS) return r;
+    if ((r = SetPaperIndex(value, &changed, ext)) != OPOS_SUCCESS) return r;
+    // A printer executing offline keeps its output on an error.
+    if (m_state && m_state->IsOfflineExecution() == 1) Setup().SetProperty(kClearOnError, 0);
+    *ext = 0;
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrF17DevicePreparationParts::VerifyDevice(LONG* ext)
+{
+    const LONG r = CPtrDevicePreparationParts::VerifyDevice(ext);
+    if (r != OPOS_SUCCESS) return r;
+    ApplyAutoCutter();
+    return OPOS_SUCCESS;
+}
+
+void CPtrF17DevicePreparationParts::ApplyAutoCutter()
+{
+    LONG cutter = 0;
+    if (!m_info || m_info->GetInfoNumber(kInfoTypeCutter, &cutter) != OPOS_SUCCESS) cutter = 0;
+    DeviceSetup setup = Setup();
+    setup.SetProperty(kCapRecPapercut, cutter != 0 ? 1 : 0, 0);
+    if (cutter != 0) setup.SetProperty(kCutForm, kCutFormPartial, 0);
+}
+
+LONG CPtrF17DevicePreparationParts::VerifyMultilingual(LONG* ext)
+{
+    *ext = 0;
+    DeviceSetup setup = Setup();
+    if (setup.Property(setupid::InfoKind) == 0) return OPOS_SUCCESS;
+    if (!m_info) return OPOS_E_ILLEGAL;
+    LONG last = OPOS_SUCCESS;
+    const LONG r = CheckPrinterIdentity(setup, *m_info, MakerCheck::Yes, &last, ext);
+    if (r != OPOS_SUCCESS) return r;
+    std::string text;
+    last = m_info->GetInfoString(kInfoModelName, text);
+    if (setup.Property(setupid::CapCharacterSet) == kCapKanji) {
+        std::string font;
+        last = m_info->GetInfoString(kInfoFont, font);
+        if (last == OPOS_SUCCESS && m_property) ApplyF17MultilingualFont(*m_property, font);
+    }
+    if (setup.Property(kStationFontCharacterSet) != 0) {
+        if (m_property) m_property->ApplyExtendedFontCharacterSet();
+    } else if (const LONG set = setup.Option(kOptionDefaultCharacterSet); set != -1 && m_property) {
+        // As the control's default: a set the printer does not list is refused.
+        m_property->SetPropertyNumber(kCharacterSet, set, 0, 0);
+    }
+    ApplyAutoCutter();
+    return last;
+}
+
+LONG CPtrF17MltDevicePreparationParts::VerifyDevice(LONG* ext) { return VerifyMultilingual(ext); }
+LONG CPtrF17Mode42CMltDevicePreparationParts::VerifyDevice(LONG* ext) { return VerifyMultilingual(ext); }
+
+LONG CPtrF17DevicePreparationParts::InitializeDevice(LONG* ext)
+{
+    LONG r = CPtrDevicePreparationParts::InitializeDevice(ext);
+    if (r != OPOS_SUCCESS) return r;
+    if (const PaperLayoutRef layout = PaperLayout(); layout && m_io) {
+        CStringEx bytes;
+        if (auto* builder = dynamic_cast<CPtrF17Rcmd*>(m_rcmd)) builder->MakePaperLayout(bytes, layout.get());
+        if ((r = m_io->OutputCommand(bytes, kLayoutAgainRecord, ext)) != OPOS_SUCCESS) return r;
+    }
+    if (Setup().Property(f17::PeelerPresent) != 0 && m_statistics) {
+        m_statistics->SetAttribute(kStatisticsPeelerA, kStatisticsPeelerValue);
+        m_statistics->SetAttribute(kStatisticsPeelerB, kStatisticsPeelerValue);
+    }
+    return OPOS_SUCCESS;
+}
+
+}   // namespace posprinter
