@@ -1,14 +1,23 @@
 // The inkjet command builder on a property double: the family's slip, layout and setting commands
 // with their guards, the replaced common commands, the font select's quality bytes after OCR-B
-// (kept by each builder on its own) and the rotated page frame.
+// (kept by each builder on its own) and the rotated page frame; the information part's one
+// exchange of the five texts on a scripted port part.
+#include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Info.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rcmd.h"
 #include "printerkit/parts/tests/IoFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace posprinter::testing {
 
 using namespace printerkit::testing;
+using namespace std::string_literals;
 namespace {
 
 constexpr LONG kStationFlags = 0x10002, kQualityKind = 0x40025, kSetting = 0x4002A, kRotatedPageMax = 0x4000D;
@@ -158,6 +167,100 @@ TEST(G9444RcmdTest, TheRotatedPageFrame)
         CPtrG9444Rcmd rcmd(&holder);
         EXPECT_EQ(rcmd.GetCommand(41, 1, row.rotation, row.length), row.expected);
     }
+}
+
+// A port part that keeps what is sent and registered and answers one text buffer.
+class TextIO : public CPtrIO {
+public:
+    TextIO() : CPtrIO(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) {}
+    void PrepareReply(LONG kind, LONG count) override { prepared.push_back({kind, count}); }
+    LONG OutputCommand(const CStringEx& data, const PTR_DATA_INFO& info, LONG*) override
+    {
+        sent.push_back(data);
+        records.push_back(info);
+        return 0;
+    }
+    LONG WaitForReply(DWORD) override { return answers ? 0 : static_cast<LONG>(WAIT_TIMEOUT); }
+    void GetReplies(CStringEx& a, CStringEx& b, CStringEx& c) override
+    {
+        a = answer;
+        b.clear();
+        c.clear();
+    }
+    LONG IOCtl(DWORD, const char16_t* name, DWORD nameSize, void* value, DWORD valueSize, DWORD*) override
+    {
+        std::u16string key(name, nameSize / 2 - 1);
+        stored[plat::toUtf8(key.c_str())] = std::string(static_cast<const char*>(value), valueSize);
+        return 0;
+    }
+
+    bool answers = true;
+    CStringEx answer;
+    std::vector<CStringEx> sent;
+    std::vector<PTR_DATA_INFO> records;
+    std::vector<std::pair<LONG, LONG>> prepared;
+    std::map<std::string, std::string> stored;
+};
+
+CStringEx text(std::string_view t) { return CStringEx(t.data(), static_cast<int>(t.size())); }
+
+std::string wide(const char* t)
+{
+    std::u16string w;
+    for (const char* p = t; *p; ++p) w.push_back(static_cast<unsigned char>(*p));
+    return std::string(reinterpret_cast<const char*>(w.data()), w.size() * 2);
+}
+
+class G9444InfoTest : public ::testing::Test {
+protected:
+    void SetUp() override { property.SetPropertyNumber(CPtrCommonInfo::kInfoRequests, 2, -1, 1); }
+    PropertyDouble property;
+    CPtrBaseProperty* propertyPtr = &property;
+    CPtrCommonRcmd rcmd{&propertyPtr};
+    CPtrCommonRcmd* rcmdPtr = &rcmd;
+    TextIO io;
+    CPtrG9444Info info{&propertyPtr, &rcmdPtr, &io};
+};
+
+TEST_F(G9444InfoTest, TheFiveTextsInOneExchange)
+{
+    io.answer = text("_TALVO\0_QV-G9444\0_S1\0_X\0_1.00\0"s);
+    LONG ext = -1;
+    ASSERT_EQ(info.ReadPrinterInfo(&ext), 0);
+    EXPECT_EQ(ext, 0);
+    ASSERT_EQ(io.sent.size(), 1u) << "no ID numbers are asked";
+    EXPECT_EQ(io.sent[0], bytes({0x1B, 0x3D, 0x01, 0x1D, 0x49, 0x41, 0x1D, 0x49, 0x42, 0x1D, 0x49, 0x43, 0x1D, 0x49,
+                                 0x44, 0x1D, 0x49, 0x45}));
+    EXPECT_EQ(io.records[0].Control, 520);
+    EXPECT_EQ(io.records[0].Options, 848);
+    EXPECT_EQ(io.prepared.front(), (std::pair<LONG, LONG>{2, 5}));
+    EXPECT_EQ(io.prepared.back(), (std::pair<LONG, LONG>{0, 1}));
+    std::string t;
+    EXPECT_EQ(info.GetInfoString(9, t), 0);
+    EXPECT_EQ(t, "TALVO");
+    EXPECT_EQ(info.GetInfoString(13, t), 0);
+    EXPECT_EQ(t, "1.00");
+    EXPECT_EQ(io.stored["QV.PrinterID.65"], wide("TALVO"));
+    EXPECT_EQ(io.stored["QV.PrinterID.69"], wide("1.00"));
+}
+
+TEST_F(G9444InfoTest, NothingAskedBelowLevel2AndUnusableAnswers)
+{
+    property.SetPropertyNumber(CPtrCommonInfo::kInfoRequests, 1, -1, 1);
+    LONG ext = -1;
+    EXPECT_EQ(info.ReadPrinterInfo(&ext), 0);
+    EXPECT_TRUE(io.sent.empty());
+
+    property.SetPropertyNumber(CPtrCommonInfo::kInfoRequests, 2, -1, 1);
+    io.answer = text("_TALVO\0_QV-G9444\0_S1"s);   // the third text has no NUL
+    EXPECT_EQ(info.ReadPrinterInfo(&ext), plat::opos::OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 10007);
+    EXPECT_EQ(io.stored["QV.PrinterID.65"], wide("TALVO")) << "the first key stays registered";
+    EXPECT_EQ(io.stored.count("QV.PrinterID.69"), 0u);
+
+    io.answers = false;
+    EXPECT_EQ(info.ReadPrinterInfo(&ext), plat::opos::OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 10007);
 }
 
 }   // namespace
