@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrInstanceFactory.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444DevicePreparationParts.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Info.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Property.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rcmd.h"
@@ -31,7 +32,8 @@ CPtrG9444Property* inkjetStore(CPtrBaseProperty* property) { return dynamic_cast
 
 bool empty(CPtrBaseProperty** p) { return !p || !*p; }
 
-// The family's part factory: the model's property store, the inkjet builder and information part.
+// The family's part factory: the model's property store, the inkjet builder, information part and
+// device-preparation parts.
 class CPtrG9444InstanceFactory : public CPtrCommonInstanceFactory {
 public:
     explicit CPtrG9444InstanceFactory(bool g9555) : m_g9555(g9555) {}
@@ -49,6 +51,11 @@ public:
     {
         if (empty(property) || !rcmd || !*rcmd || !io) return nullptr;
         return new (std::nothrow) CPtrG9444Info(property, rcmd, io);
+    }
+    CPtrDevicePreparationParts* CreateDevicePreparationParts() override
+    {
+        if (m_g9555) return new (std::nothrow) CPtrG9555DevicePreparationParts;
+        return new (std::nothrow) CPtrG9444DevicePreparationParts;
     }
 
 private:

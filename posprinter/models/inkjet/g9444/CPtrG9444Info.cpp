@@ -15,4 +15,6 @@ LONG CPtrG9444Info::ReadPrinterInfo(LONG* ext)
     return rc;
 }
 
+LONG CPtrG9444Info::GetInfoNumber(LONG, LONG*) { return plat::opos::OPOS_E_ILLEGAL; }
+
 }   // namespace posprinter

@@ -16,6 +16,9 @@ public:
 
     // 106 with 10007 when an answer is missing or has no NUL; a key registered before stays.
     LONG ReadPrinterInfo(LONG* ext) override;
+    // No ID number is asked: every number is refused (106), so the identity check leaves the
+    // model and maker numbers alone.
+    LONG GetInfoNumber(LONG type, LONG* value) override;
 
 protected:
     LONG TextCount() const override { return 5; }

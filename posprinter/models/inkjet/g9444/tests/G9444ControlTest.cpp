@@ -5,6 +5,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Ctl.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444DevicePreparationParts.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Info.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Property.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rcmd.h"
@@ -113,14 +114,17 @@ TEST_F(G9444ControlTest, TheClassesByNameAndTheirParts)
         const char16_t* name;
         const std::type_info& control;
         const std::type_info& property;
+        const std::type_info& parts;
         LONG model;
     };
+    const auto& g9444Parts = typeid(CPtrG9444DevicePreparationParts);
+    const auto& g9555Parts = typeid(CPtrG9555DevicePreparationParts);
     const Row rows[] = {
-        {__LINE__, u"QV-G9444U", typeid(CPtrG9444Ctl), typeid(CPtrG9444Property), 157},
-        {__LINE__, u"QV-G9444E", typeid(CPtrG9444Ctl), typeid(CPtrG9444Property), 157},
-        {__LINE__, u"QV-G9555U", typeid(CPtrG9555Ctl), typeid(CPtrG9555Property), 158},
-        {__LINE__, u"qv-g9555e", typeid(CPtrG9555Ctl), typeid(CPtrG9555Property), 158},
-        {__LINE__, u"QV-G9555X", typeid(CPtrG9444Ctl), typeid(CPtrG9444Property), 157},
+        {__LINE__, u"QV-G9444U", typeid(CPtrG9444Ctl), typeid(CPtrG9444Property), g9444Parts, 157},
+        {__LINE__, u"QV-G9444E", typeid(CPtrG9444Ctl), typeid(CPtrG9444Property), g9444Parts, 157},
+        {__LINE__, u"QV-G9555U", typeid(CPtrG9555Ctl), typeid(CPtrG9555Property), g9555Parts, 158},
+        {__LINE__, u"qv-g9555e", typeid(CPtrG9555Ctl), typeid(CPtrG9555Property), g9555Parts, 158},
+        {__LINE__, u"QV-G9555X", typeid(CPtrG9444Ctl), typeid(CPtrG9444Property), g9444Parts, 157},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
@@ -132,6 +136,49 @@ TEST_F(G9444ControlTest, TheClassesByNameAndTheirParts)
         const CPtrCommonRcmd& rcmd = *c.CommandBuilder();
         EXPECT_EQ(typeid(rcmd), typeid(CPtrG9444Rcmd));
         EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x10001, -1, 1), row.model);
+        std::unique_ptr<CPtrBaseInstanceFactory> factory(c.CreateInstanceFactory());
+        std::unique_ptr<CPtrDevicePreparationParts> parts(factory->CreateDevicePreparationParts());
+        ASSERT_NE(parts, nullptr);
+        const CPtrDevicePreparationParts& p = *parts;
+        EXPECT_EQ(typeid(p), row.parts);
+    }
+}
+
+TEST_F(G9444ControlTest, PreparationPartsSwitchTheFontSizeTypeOneWayOrBoth)
+{
+    constexpr LONG kRecLineCharsList = 1008003;
+    struct Row {
+        int line;
+        bool g9555;
+        bool movesToType0;
+    };
+    for (const Row& row : {Row{__LINE__, false, false}, Row{__LINE__, true, true}}) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        Script('1', "7!00000000");   // byte 3 "0": the receipt's type 0
+        info.model = row.g9555 ? 158 : 157;
+        CPtrG9444Ctl& c = row.g9555 ? Make<CPtrG9555Ctl>() : Make<CPtrG9444Ctl>();
+        c.GetProperty()->SetPropertyNumber(0x4002A, 0, 0, 1);
+        LONG result = -1, ext = -1;
+        std::string failed;
+        const auto w = Claim(c, &result, &ext, &failed);
+        ASSERT_EQ(result, OPOS_SUCCESS) << failed << " " << ext << "\n" << dump(w);
+        auto& store = dynamic_cast<CPtrG9444Property&>(*c.GetProperty());
+        ASSERT_EQ(store.SelectFontSizeType(0, 0), 1);
+        const std::u16string type0 = store.GetPropertyString(kRecLineCharsList, 0, 1);
+        ASSERT_EQ(store.SelectFontSizeType(0, 1), 1);
+        const std::u16string type1 = store.GetPropertyString(kRecLineCharsList, 0, 1);
+        ASSERT_NE(type0, type1) << "the two types differ in their line characters";
+
+        std::unique_ptr<CPtrBaseInstanceFactory> factory(c.CreateInstanceFactory());
+        std::unique_ptr<CPtrDevicePreparationParts> parts(factory->CreateDevicePreparationParts());
+        parts->SetParts(c.StatePart(), nullptr, c.GetProperty(), c.OptionsPart(), c.CommandBuilder(), nullptr,
+                        nullptr, c.PortPart(), nullptr, nullptr);
+        parts->SetDeviceName(u"POSPrinter\\Printer1");
+        ext = -1;
+        EXPECT_EQ(parts->SetupDevice(&ext), OPOS_SUCCESS);
+        EXPECT_EQ(ext, 0);
+        EXPECT_EQ(store.GetPropertyString(kRecLineCharsList, 0, 1), row.movesToType0 ? type0 : type1);
+        Reset();
     }
 }
 

@@ -242,6 +242,8 @@ TEST_F(G9444InfoTest, TheFiveTextsInOneExchange)
     EXPECT_EQ(t, "1.00");
     EXPECT_EQ(io.stored["QV.PrinterID.65"], wide("TALVO"));
     EXPECT_EQ(io.stored["QV.PrinterID.69"], wide("1.00"));
+    LONG number = -1;
+    EXPECT_EQ(info.GetInfoNumber(1, &number), plat::opos::OPOS_E_ILLEGAL) << "no model number was asked";
 }
 
 TEST_F(G9444InfoTest, NothingAskedBelowLevel2AndUnusableAnswers)
