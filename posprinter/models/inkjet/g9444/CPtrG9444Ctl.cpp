@@ -7,6 +7,7 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444Info.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Property.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rcmd.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Text.h"
 #include "posshared/COposRegistry.h"
 
 #include <new>
@@ -32,8 +33,8 @@ CPtrG9444Property* inkjetStore(CPtrBaseProperty* property) { return dynamic_cast
 
 bool empty(CPtrBaseProperty** p) { return !p || !*p; }
 
-// The family's part factory: the model's property store, the inkjet builder, information part and
-// device-preparation parts.
+// The family's part factory: the model's property store, the inkjet builder, text part,
+// information part and device-preparation parts.
 class CPtrG9444InstanceFactory : public CPtrCommonInstanceFactory {
 public:
     explicit CPtrG9444InstanceFactory(bool g9555) : m_g9555(g9555) {}
@@ -51,6 +52,12 @@ public:
     {
         if (empty(property) || !rcmd || !*rcmd || !io) return nullptr;
         return new (std::nothrow) CPtrG9444Info(property, rcmd, io);
+    }
+    CPtrText* CreateText(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrRegisteredBmpList* bitmaps,
+                         CPtrOptions** options) override
+    {
+        if (empty(property) || !rcmd || !*rcmd || !bitmaps || !options || !*options) return nullptr;
+        return new (std::nothrow) CPtrG9444Text(property, rcmd, bitmaps, options);
     }
     CPtrDevicePreparationParts* CreateDevicePreparationParts() override
     {
