@@ -7,6 +7,7 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444Info.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Property.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rcmd.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Rotate.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Text.h"
 #include "posshared/COposRegistry.h"
 
@@ -33,8 +34,8 @@ CPtrG9444Property* inkjetStore(CPtrBaseProperty* property) { return dynamic_cast
 
 bool empty(CPtrBaseProperty** p) { return !p || !*p; }
 
-// The family's part factory: the model's property store, the inkjet builder, text part,
-// information part and device-preparation parts.
+// The family's part factory: the model's property store, the inkjet builder, text part, rotation
+// part of the turned station, information part and device-preparation parts.
 class CPtrG9444InstanceFactory : public CPtrCommonInstanceFactory {
 public:
     explicit CPtrG9444InstanceFactory(bool g9555) : m_g9555(g9555) {}
@@ -58,6 +59,14 @@ public:
     {
         if (empty(property) || !rcmd || !*rcmd || !bitmaps || !options || !*options) return nullptr;
         return new (std::nothrow) CPtrG9444Text(property, rcmd, bitmaps, options);
+    }
+    // The turned station: the slip on G9444, the receipt on G9555.
+    CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                             CPtrText** text) override
+    {
+        if (station != (m_g9555 ? 0 : 1)) return CPtrCommonInstanceFactory::CreateRotate(station, property, rcmd, text);
+        if (empty(property) || !rcmd || !*rcmd || !text || !*text) return nullptr;
+        return new (std::nothrow) CPtrG9444Rotate(station, property, rcmd, text);
     }
     CPtrDevicePreparationParts* CreateDevicePreparationParts() override
     {

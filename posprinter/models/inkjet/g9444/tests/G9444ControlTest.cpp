@@ -9,6 +9,7 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444Info.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Property.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rcmd.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Rotate.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,17 @@ TEST_F(G9444ControlTest, TheClassesByNameAndTheirParts)
         ASSERT_NE(parts, nullptr);
         const CPtrDevicePreparationParts& p = *parts;
         EXPECT_EQ(typeid(p), row.parts);
+        // The turned station: the slip on G9444, the receipt on G9555.
+        CPtrBaseProperty* propertyHolder = c.GetProperty();
+        CPtrCommonRcmd* rcmdHolder = c.CommandBuilder();
+        CPtrText* text = reinterpret_cast<CPtrText*>(c.GetProperty());   // only tested for null
+        const LONG turned = row.model == 158 ? 0 : 1;
+        for (LONG station : {0, 1}) {
+            std::unique_ptr<CPtrRotate> rotate(factory->CreateRotate(station, &propertyHolder, &rcmdHolder, &text));
+            ASSERT_NE(rotate, nullptr);
+            const CPtrRotate& r = *rotate;
+            EXPECT_EQ(typeid(r) == typeid(CPtrG9444Rotate), station == turned) << station;
+        }
     }
 }
 

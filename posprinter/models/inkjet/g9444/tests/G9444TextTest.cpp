@@ -1,7 +1,10 @@
 // The inkjet text part over the kit's text fixture: under the OCR-B font the attribute escapes that
 // switch on send nothing and change nothing, those that switch off send the common bytes; under the
-// normal font every escape is the common one.
+// normal font every escape is the common one. The rotation part bound to the slip side it
+// started on.
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Rotate.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Setting.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Text.h"
 #include "printerkit/parts/tests/TextFixture.h"
 
@@ -81,6 +84,36 @@ TEST_F(G9444TextTest, ASizeUnderOcrBIsKeptWithoutBytes)
     EXPECT_EQ(attr.Height, 2);
     value(8506, 0, 0);
     EXPECT_EQ(m_inkjet->SetBold(out, info, attr, 1), plat::opos::OPOS_E_FAILURE) << "no bold capability";
+}
+
+TEST_F(G9444TextTest, ARotationKeepsTheSlipSideItStartedOn)
+{
+    constexpr LONG kSlpPrintSide = 8042, kSlip = 1;
+    CPtrText* text = m_text.get();
+    CPtrG9444Rotate inkjet(kSlip, &m_storePtr, &m_rcmdPtr, &text);
+    CPtrRotate common(kSlip, &m_storePtr, &m_rcmdPtr, &text);
+    EXPECT_NE(dynamic_cast<CPtrG9444Setting*>(inkjet.GetSetting()), nullptr) << "the family's setting part";
+    const CStringEx data = b("Slip line\n");
+    for (CPtrRotate* r : {static_cast<CPtrRotate*>(&inkjet), &common}) r->SetRotation(257);
+    value(kSlpPrintSide, 2, kSlip);
+    const LONG first = common.AddPrintData(data);
+    EXPECT_EQ(inkjet.AddPrintData(data), first) << "the first data records the side";
+    EXPECT_EQ(inkjet.StartSide(), 2);
+    value(kSlpPrintSide, 1, kSlip);
+    EXPECT_EQ(inkjet.AddPrintData(data), plat::opos::OPOS_E_ILLEGAL) << "the side changed between two calls";
+    CStringEx out = b("x");
+    EXPECT_EQ(inkjet.Flush(out), plat::opos::OPOS_E_ILLEGAL);
+    EXPECT_TRUE(out.empty());
+    value(kSlpPrintSide, 2, kSlip);
+    EXPECT_EQ(inkjet.AddPrintData(data), common.AddPrintData(data)) << "back on its side";
+    CStringEx expected;
+    const LONG flushed = common.Flush(expected);
+    EXPECT_EQ(inkjet.Flush(out), flushed);
+    // A new rotation starts on the side of its first data.
+    inkjet.SetRotation(258);
+    value(kSlpPrintSide, 0, kSlip);
+    inkjet.AddPrintData(data);
+    EXPECT_EQ(inkjet.StartSide(), 1) << "side 0 reads as 1";
 }
 
 }   // namespace
