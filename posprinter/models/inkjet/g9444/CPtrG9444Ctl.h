@@ -54,6 +54,36 @@ public:
 
     virtual LONG ReadFontSizeSetting(LONG* ext);
     virtual bool IsG9555() const { return false; }
+
+    // The slip, driven by the printer's slip items (group 1): 11 a form moving, 14 waiting for a
+    // form, 15 no removal or feed may start, 16 insertion possible without 14, 17 a form inserted,
+    // 21 a form present, 22 the form held in printing position.
+    //
+    // BeginInsertion: the insertion mode (GS ( G 0x50 with the receipt switch 0x51) unless the
+    // printer waits already, then up to the timeout (-1 none) for item 17; 114/10007 when the
+    // insertion mode does not come within 5000 ms, 112 past the timeout, 106/10010 when neither 14
+    // nor 16 is set.
+    LONG BeginInsertion(LONG timeout, LONG* ext) override;
+    // The waiting form fed in (GS ( G 0x52), the front side chosen and the form settled; without a
+    // form 114/204, in any other state 106/10010.
+    LONG EndInsertion(LONG* ext) override;
+    // 114/204 while the printer waits for a form; the common feed-out and wait with a present form
+    // that may leave; 106/10010 otherwise. With a removal under way (0x80009) only the wait.
+    LONG BeginRemoval(LONG timeout, LONG* ext) override;
+    // The front side asked of the slip (the side argument is not used by the family): the printer's
+    // slip status ('7' ':' status NUL) must hold no error bit (106/10010); an answer without ':' or
+    // none in 5000 ms is 106/10007.
+    LONG SelectSlipFace(LONG face, LONG* ext) override;
+
+    virtual LONG WaitSlipInsertion(LONG timeout, LONG* ext);
+    virtual LONG StartSlipInsertion(LONG* ext);
+    virtual LONG FeedInsertedSlip(LONG* ext);
+    // At most 10000 ms for the form to stop moving (106/10010 after); a form that lets go of its
+    // printing position (item 22) for more than 2000 ms without coming back is given back
+    // (the insertion cancelled).
+    virtual LONG WaitSlipSettled(LONG* ext);
+
+    static constexpr DWORD kInsertionModeWaitMs = 5000, kSettleWaitMs = 10000, kLetGoMs = 2000;
 };
 
 class CPtrG9555Ctl : public CPtrG9444Ctl {

@@ -307,5 +307,147 @@ TEST_F(G9444ControlTest, GroupIdOtherThanPtrsSTurnsTheClearOnErrorOff)
     }
 }
 
+// The slip on scripted slip items (group 1), after a claim.
+class G9444SlipTest : public G9444ControlTest {
+protected:
+    CPtrG9444Ctl& Claimed()
+    {
+        Script('1');
+        auto& c = Make<CPtrG9444Ctl>();
+        c.GetProperty()->SetPropertyNumber(0x4002A, 0, 0, 1);
+        LONG result = -1, ext = -1;
+        Claim(c, &result, &ext);
+        EXPECT_EQ(result, OPOS_SUCCESS);
+        fake->clearWrites();
+        // Idle, as the service object reports a claimed device before any output.
+        soProperty.SetPropertyNumber(9, OPOS_S_IDLE);
+        return c;
+    }
+    static void Item(LONG item, LONG value) { iocore::fake::setStateItem(item, 1, value); }
+    static void Items(std::initializer_list<LONG> set)
+    {
+        for (LONG item : {11, 14, 15, 16, 17, 21, 22}) Item(item, 0);
+        for (LONG item : set) Item(item, 1);
+    }
+};
+
+const std::string kInsertionMode = str({0x1D, 0x28, 0x47, 0x02, 0x00, 0x50, 0x04, 0x1D, 0x28, 0x47, 0x02, 0x00, 0x51, 0x30});
+
+TEST_F(G9444SlipTest, InsertionWaitsForTheFormOrItsTimeout)
+{
+    struct Row {
+        int line;
+        std::initializer_list<LONG> items;
+        LONG timeout;
+        LONG result, ext;
+        bool modeSent;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, {14, 17}, -1, OPOS_SUCCESS, 0, false, "waiting already, a form in"},
+        {__LINE__, {14}, 0, OPOS_E_TIMEOUT, 0, false, "0: one pass, then 112"},
+        {__LINE__, {14}, 300, OPOS_E_TIMEOUT, 0, false, "no form within the timeout"},
+        {__LINE__, {16}, -1, OPOS_E_EXTENDED, 10007, true, "the insertion mode never comes: 5000 ms whatever the timeout"},
+        {__LINE__, {}, 1000, OPOS_E_ILLEGAL, 10010, false, "neither 14 nor 16"},
+        {__LINE__, {14}, -2, OPOS_E_ILLEGAL, 300001, false, "a timeout below -1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        auto& c = Claimed();
+        Items(row.items);
+        LONG ext = -1;
+        auto [r, ms] = Drive([&] { return c.BeginInsertion(row.timeout, &ext); });
+        EXPECT_EQ(r, row.result);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(Count(fake->writes(), kSelect + kInsertionMode), row.modeSent ? 1u : 0u) << dump(fake->writes());
+        if (row.ext == 10007) {
+            EXPECT_GE(ms, 5000u);
+            EXPECT_LT(ms, 6000u);
+        }
+        Reset();
+    }
+}
+
+TEST_F(G9444SlipTest, TheInsertionModeThenTheForm)
+{
+    auto& c = Claimed();
+    Items({16});
+    LONG ext = -1;
+    // The printer enters the insertion mode on the command, and a form comes in.
+    auto [r, ms] = Drive([&] { return c.BeginInsertion(10000, &ext); }, 20, [] { Items({14, 17, 22}); });
+    EXPECT_EQ(r, OPOS_SUCCESS);
+    EXPECT_EQ(Count(fake->writes(), kSelect + kInsertionMode), 1u)
+        << dump(fake->writes());
+    EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x80009, 1, 1), 0);
+}
+
+TEST_F(G9444SlipTest, EndInsertionAndRemovalStates)
+{
+    struct Row {
+        int line;
+        bool removal;
+        std::initializer_list<LONG> items;
+        LONG result, ext;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, false, {14, 22, 11}, OPOS_E_EXTENDED, 204, "moving but no form inserted"},
+        {__LINE__, false, {21}, OPOS_E_ILLEGAL, 10010, "not waiting"},
+        {__LINE__, false, {14, 22, 11, 15}, OPOS_E_ILLEGAL, 10010, "15: no feed may start"},
+        {__LINE__, true, {14}, OPOS_E_EXTENDED, 204, "removal while the printer waits for a form"},
+        {__LINE__, true, {21, 15}, OPOS_E_ILLEGAL, 10010, "removal with 15"},
+        {__LINE__, true, {}, OPOS_E_ILLEGAL, 10010, "removal without a form"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        auto& c = Claimed();
+        Items(row.items);
+        LONG ext = -1;
+        auto [r, ms] = Drive([&] { return row.removal ? c.BeginRemoval(1000, &ext) : c.EndInsertion(&ext); });
+        EXPECT_EQ(r, row.result);
+        EXPECT_EQ(ext, row.ext);
+        Reset();
+    }
+}
+
+TEST_F(G9444SlipTest, WaitSlipSettled)
+{
+    struct Row {
+        int line;
+        std::initializer_list<LONG> items;
+        LONG result, ext;
+        std::uint64_t atLeast, below;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, {11}, OPOS_E_EXTENDED, 204, 2000, 3500, "let go for more than 2000 ms: the insertion cancelled"},
+        {__LINE__, {11, 22}, OPOS_E_ILLEGAL, 10010, 10000, 10200, "still moving after 10000 ms"},
+        {__LINE__, {22}, OPOS_SUCCESS, 0, 0, 200, "settled at once"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        auto& c = Claimed();
+        Items(row.items);
+        LONG ext = -1;
+        auto [r, ms] = Drive([&] { return c.WaitSlipSettled(&ext); });
+        EXPECT_EQ(r, row.result);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_GE(ms, row.atLeast);
+        EXPECT_LT(ms, row.below);
+        Reset();
+    }
+}
+
+TEST_F(G9444SlipTest, WithoutASlipStation)
+{
+    auto& c = Claimed();
+    c.GetProperty()->SetPropertyNumber(8544, 0, 1, 1);
+    LONG ext = -1;
+    EXPECT_EQ(c.BeginInsertion(0, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 100002);
+    EXPECT_EQ(c.BeginRemoval(0, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 100002);
+}
+
 }   // namespace
 }   // namespace posprinter::testing
