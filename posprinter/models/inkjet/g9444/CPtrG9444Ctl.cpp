@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrInstanceFactory.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Async.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444DevicePreparationParts.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Info.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Property.h"
@@ -35,7 +36,8 @@ CPtrG9444Property* inkjetStore(CPtrBaseProperty* property) { return dynamic_cast
 bool empty(CPtrBaseProperty** p) { return !p || !*p; }
 
 // The family's part factory: the model's property store, the inkjet builder, text part, rotation
-// part of the turned station, information part and device-preparation parts.
+// part of the turned station, information part, asynchronous parts with their recovering flag and
+// device-preparation parts.
 class CPtrG9444InstanceFactory : public CPtrCommonInstanceFactory {
 public:
     explicit CPtrG9444InstanceFactory(bool g9555) : m_g9555(g9555) {}
@@ -67,6 +69,20 @@ public:
         if (station != (m_g9555 ? 0 : 1)) return CPtrCommonInstanceFactory::CreateRotate(station, property, rcmd, text);
         if (empty(property) || !rcmd || !*rcmd || !text || !*text) return nullptr;
         return new (std::nothrow) CPtrG9444Rotate(station, property, rcmd, text);
+    }
+    CPtrAsyncProcessID* CreateAsyncProcessID(CPtrBaseProperty** property, CPtrIO** io, COposEvent* events,
+                                             CPtrOptions* options, CPtrBaseState** state,
+                                             IEJPtrShareAccessPtr** share) override
+    {
+        if (empty(property) || !io || !*io || !events || !options || !state || !*state || !share || !*share)
+            return nullptr;
+        return new (std::nothrow) CPtrG9444AsyncProcessID(property, io, events, options, state, share);
+    }
+    CPtrAsync* CreateAsync(CPtrBaseProperty** property, CPtrIO** io, COposEvent* events,
+                           IEJPtrShareAccessPtr** share, CPtrBaseState** state) override
+    {
+        if (empty(property) || !io || !*io || !events || !share || !*share || !state || !*state) return nullptr;
+        return new (std::nothrow) CPtrG9444Async(property, io, events, share, state);
     }
     CPtrDevicePreparationParts* CreateDevicePreparationParts() override
     {
@@ -221,6 +237,14 @@ void CPtrG9444Ctl::OnOpenHook()
         if (!m_options || m_options->GetOption(options[station], &type) != 0) type = -1;
         store->SelectFontSizeType(station, type == 1 ? 1 : 0);
     }
+}
+
+void CPtrG9444Ctl::RunStatusThread()
+{
+    CPtrG9444RecoveringFlag* flag = RecoveringFlagOf(m_async);
+    if (flag) flag->SetRecoveringFlag(true);
+    CPtrCommonCtl::RunStatusThread();
+    if (flag) flag->SetRecoveringFlag(false);
 }
 
 // ---- G9555

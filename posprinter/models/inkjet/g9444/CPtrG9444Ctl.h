@@ -52,6 +52,9 @@ public:
     // A GroupID other than "Ptrs_S" turns the clear-on-error setting 0x10004 off.
     void OnInitClassDone() override;
 
+    // The common recovery loop with the asynchronous part's recovering flag set throughout.
+    void RunStatusThread() override;
+
     virtual LONG ReadFontSizeSetting(LONG* ext);
     virtual bool IsG9555() const { return false; }
 

@@ -1,6 +1,7 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444DevicePreparationParts.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Async.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Ctl.h"
 
 namespace posprinter {
@@ -36,6 +37,15 @@ LONG CPtrG9444DevicePreparationParts::SetPaperIndex(LONG, LONG* changed, LONG* e
 LONG CPtrG9444DevicePreparationParts::InitializeDevice(LONG* ext)
 {
     return SendG9444SetupSequence(SetupParts(), false, ext);
+}
+
+LONG CPtrG9444DevicePreparationParts::Recover(LONG* ext)
+{
+    CPtrG9444RecoveringFlag* flag = RecoveringFlagOf(m_async);
+    if (flag) flag->SetRecoveringFlag(true);
+    const LONG r = CPtrDevicePreparationParts::Recover(ext);
+    if (flag) flag->SetRecoveringFlag(false);
+    return r;
 }
 
 LONG CPtrG9444DevicePreparationParts::ReadFontSizeSetting(LONG* ext)

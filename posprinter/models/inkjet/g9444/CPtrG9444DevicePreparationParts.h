@@ -22,6 +22,8 @@ public:
     // The family writes no paper width.
     LONG SetPaperIndex(LONG current, LONG* changed, LONG* ext) override;
     LONG InitializeDevice(LONG* ext) override;
+    // The common recovery with the asynchronous part's recovering flag set throughout.
+    LONG Recover(LONG* ext) override;
     // G9444: a station whose byte is "1" goes to type 1, any other byte leaves it.
     virtual LONG ReadFontSizeSetting(LONG* ext);
 };

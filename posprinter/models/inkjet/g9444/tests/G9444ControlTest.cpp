@@ -4,6 +4,7 @@
 // family's set-up bytes), the answers too short to read, and the GroupID rule for 0x10004.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Async.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Ctl.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444DevicePreparationParts.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Info.h"
@@ -142,6 +143,9 @@ TEST_F(G9444ControlTest, TheClassesByNameAndTheirParts)
         ASSERT_NE(parts, nullptr);
         const CPtrDevicePreparationParts& p = *parts;
         EXPECT_EQ(typeid(p), row.parts);
+        // 0x10003 3 without OptionSendSync: the process-id part, with its recovering flag.
+        const CPtrAsync& async = *c.AsyncPart();
+        EXPECT_EQ(typeid(async), typeid(CPtrG9444AsyncProcessID));
         // The turned station: the slip on G9444, the receipt on G9555.
         CPtrBaseProperty* propertyHolder = c.GetProperty();
         CPtrCommonRcmd* rcmdHolder = c.CommandBuilder();
