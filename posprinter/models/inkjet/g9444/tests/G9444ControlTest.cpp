@@ -191,7 +191,8 @@ TEST_F(G9444ControlTest, PreparationPartsSwitchTheFontSizeTypeOneWayOrBoth)
                         nullptr, c.PortPart(), nullptr, nullptr);
         parts->SetDeviceName(u"POSPrinter\\Printer1");
         ext = -1;
-        EXPECT_EQ(parts->SetupDevice(&ext), OPOS_SUCCESS);
+        // The reply wait runs on the test clock.
+        EXPECT_EQ(Drive([&] { return parts->SetupDevice(&ext); }).first, OPOS_SUCCESS);
         EXPECT_EQ(ext, 0);
         EXPECT_EQ(store.GetPropertyString(kRecLineCharsList, 0, 1), row.movesToType0 ? type0 : type1);
         Reset();
