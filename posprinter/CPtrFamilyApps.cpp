@@ -4,6 +4,7 @@
 #include "posprinter/models/impact/n613/CDevicePreparationN613.h"
 #include "posprinter/models/impact/n613ii/CDevicePreparationN613II.h"
 #include "posprinter/models/impact/n576/CDevicePreparationN576.h"
+#include "posprinter/models/inkjet/g9444/CDevicePreparationG9444.h"
 #include "posprinter/models/mobile/f17/CDevicePreparationF17.h"
 #include "posprinter/models/standard/c38/CDevicePreparationC38.h"
 #include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
@@ -298,6 +299,7 @@ const ::CDevicePreparationFactory::Creator kPreparationCreators[] = {
     &CreateN613DevicePreparation,
     &CreateN576DevicePreparation,
     &CreateF17DevicePreparation,
+    &CreateG9444DevicePreparation,
 };
 
 struct PreparationCreatorsRegistered {

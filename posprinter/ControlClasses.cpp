@@ -29,6 +29,8 @@
 // The F17 mobile family.
 #include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelCtl.h"
+// The G9444 inkjet family.
+#include "posprinter/models/inkjet/g9444/CPtrG9444Ctl.h"
 
 #include <map>
 #include <mutex>
@@ -165,6 +167,9 @@ constexpr BuiltClass kBuiltClasses[] = {
     {"CPtrF17Mode42CAnkCtl", &make<CPtrF17Mode42CAnkCtl>},
     {"CPtrF17Mode42CMltCtl", &make<CPtrF17Mode42CMltCtl>},
     {"CPtrF17LabelAnkCtl", &make<CPtrF17LabelAnkCtl>},
+    // The G9444 inkjet family.
+    {"CPtrG9444Ctl", &make<CPtrG9444Ctl>},
+    {"CPtrG9555Ctl", &make<CPtrG9555Ctl>},
 };
 
 struct Overrides {

@@ -100,7 +100,8 @@ DWORD CPtrAsync::Run()
         }
         CPtrIO* io = Io();
         LONG ext = 0;
-        const LONG r = io ? io->OutputCommandEx(data, info, first, second, &ext) : OPOS_E_ILLEGAL;
+        LONG r = RefuseJob(&ext);
+        if (r == OPOS_SUCCESS) r = io ? io->OutputCommandEx(data, info, first, second, &ext) : OPOS_E_ILLEGAL;
         if (r == OPOS_SUCCESS) {
             m_errorPending = false;
             QueueOposEvent(COposEvent::OutputComplete, info.OutputId, 0, 0);
@@ -123,6 +124,8 @@ DWORD CPtrAsync::Run()
     ResetEvent(m_alive.get());
     return 0;
 }
+
+LONG CPtrAsync::RefuseJob(LONG*) { return OPOS_SUCCESS; }
 
 DWORD CPtrAsync::WaitForAnswer()
 {

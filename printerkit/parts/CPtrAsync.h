@@ -47,6 +47,9 @@ public:
     // Under the lock: appends the job's bytes, record (with a new output id) and settings.
     virtual void AddJobCore(const CStringEx& data, const PTR_DATA_INFO& info);
     virtual void JournalJob(LONG outputId);
+    // Asked by the worker before it sends a job: non-zero (with *ext) fails the job as a failed send
+    // would, nothing sent. 0 here.
+    virtual LONG RefuseJob(LONG* ext);
 
     size_t JobCount();
     LONG LastOutputId();

@@ -177,6 +177,11 @@ void CPtrAsyncProcessID::SendNextJob()
             return;
         }
     }
+    ext = 0;
+    if (const LONG refused = RefuseJob(&ext); refused != OPOS_SUCCESS) {
+        ReportJobError(refused, ext, job.info.OutputId);
+        return;
+    }
     UpdateJobState(job.info.OutputId, Sending);
     CPtrIO* io = Io();
     ext = 0;

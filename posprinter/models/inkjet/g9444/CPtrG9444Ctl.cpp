@@ -1,0 +1,254 @@
+#include "posprinter/models/inkjet/g9444/CPtrG9444Ctl.h"
+
+#include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
+#include "posprinter/CPtrInstanceFactory.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Async.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444DevicePreparationParts.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Info.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Property.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Rcmd.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Rotate.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Text.h"
+#include "posshared/COposRegistry.h"
+
+#include <new>
+#include <vector>
+
+namespace posprinter {
+
+namespace {
+
+using namespace plat::opos;
+
+constexpr PTR_DATA_INFO kSetupRecord{-2, -2, 1, 0x208, -1, 0, 800, 0};
+constexpr PTR_DATA_INFO kSettingRecord{-1, -2, 1, 0x208, -1, 0, 848, 0};
+constexpr LONG kCmdSelect = 49, kCmdAlign = 24, kCmdLeftMargin = 25, kCmdPanel = 106, kCmdClearJ = 107,
+               kCmdClearH = 108, kCmdHAt = 112, kCmdReverseRemoval = 74, kCmdRemovalLength = 73,
+               kCmdPaperWidthRequest = 79;
+constexpr LONG kReplyCustom = 6;
+constexpr LONG kFontSizeSetup = 0x40031;
+constexpr LONG kClearBufferOnError = 0x10004;
+constexpr LONG kOptionRecFontSizeType = 29, kOptionSlpFontSizeType = 30;
+
+CPtrG9444Property* inkjetStore(CPtrBaseProperty* property) { return dynamic_cast<CPtrG9444Property*>(property); }
+
+bool empty(CPtrBaseProperty** p) { return !p || !*p; }
+
+// The family's part factory: the model's property store, the inkjet builder, text part, rotation
+// part of the turned station, information part, asynchronous parts with their recovering flag and
+// device-preparation parts.
+class CPtrG9444InstanceFactory : public CPtrCommonInstanceFactory {
+public:
+    explicit CPtrG9444InstanceFactory(bool g9555) : m_g9555(g9555) {}
+
+    CPtrBaseProperty* CreateProperty(CSoProperty* base) override
+    {
+        if (m_g9555) return new (std::nothrow) CPtrG9555Property(base);
+        return new (std::nothrow) CPtrG9444Property(base);
+    }
+    CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override
+    {
+        return empty(property) ? nullptr : new (std::nothrow) CPtrG9444Rcmd(property);
+    }
+    CPtrCommonInfo* CreateInfo(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrIO* io) override
+    {
+        if (empty(property) || !rcmd || !*rcmd || !io) return nullptr;
+        return new (std::nothrow) CPtrG9444Info(property, rcmd, io);
+    }
+    CPtrText* CreateText(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrRegisteredBmpList* bitmaps,
+                         CPtrOptions** options) override
+    {
+        if (empty(property) || !rcmd || !*rcmd || !bitmaps || !options || !*options) return nullptr;
+        return new (std::nothrow) CPtrG9444Text(property, rcmd, bitmaps, options);
+    }
+    // The turned station: the slip on G9444, the receipt on G9555.
+    CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                             CPtrText** text) override
+    {
+        if (station != (m_g9555 ? 0 : 1)) return CPtrCommonInstanceFactory::CreateRotate(station, property, rcmd, text);
+        if (empty(property) || !rcmd || !*rcmd || !text || !*text) return nullptr;
+        return new (std::nothrow) CPtrG9444Rotate(station, property, rcmd, text);
+    }
+    CPtrAsyncProcessID* CreateAsyncProcessID(CPtrBaseProperty** property, CPtrIO** io, COposEvent* events,
+                                             CPtrOptions* options, CPtrBaseState** state,
+                                             IEJPtrShareAccessPtr** share) override
+    {
+        if (empty(property) || !io || !*io || !events || !options || !state || !*state || !share || !*share)
+            return nullptr;
+        return new (std::nothrow) CPtrG9444AsyncProcessID(property, io, events, options, state, share);
+    }
+    CPtrAsync* CreateAsync(CPtrBaseProperty** property, CPtrIO** io, COposEvent* events,
+                           IEJPtrShareAccessPtr** share, CPtrBaseState** state) override
+    {
+        if (empty(property) || !io || !*io || !events || !share || !*share || !state || !*state) return nullptr;
+        return new (std::nothrow) CPtrG9444Async(property, io, events, share, state);
+    }
+    CPtrDevicePreparationParts* CreateDevicePreparationParts() override
+    {
+        if (m_g9555) return new (std::nothrow) CPtrG9555DevicePreparationParts;
+        return new (std::nothrow) CPtrG9444DevicePreparationParts;
+    }
+
+private:
+    bool m_g9555;
+};
+
+}   // namespace
+
+LONG SendG9444SetupSequence(const printerkit::DeviceSetupParts& parts, bool claimRoad, LONG* ext)
+{
+    *ext = 0;
+    if (!parts.io) return OPOS_E_ILLEGAL;
+    DeviceSetup setup(parts);
+    CStringEx b = setup.Command(kCmdSelect);
+    b.Append(setup.Command(kCmdAlign, 0, -1));   // -1: left
+    b.Append(setup.Command(kCmdLeftMargin, 0, 0));
+    const LONG clear =
+        setup.Property(setupid::ClearBufferOnError) == 1 && setup.Option(setupoption::SendSync) != 1 ? 1 : 0;
+    b.Append(setup.Command(kCmdClearJ, 0, 0, clear));
+    b.Append(setup.Command(kCmdClearJ, 0, 1, clear));
+    b.Append(setup.Command(kCmdClearH, 0, clear));
+    b.Append(setup.Command(kCmdHAt, 0, 1));
+    if (setup.Option(setupoption::Panel) == 1) b.Append(setup.Command(kCmdPanel, 0, 0));
+    if (setup.Property(setupid::CapSlpPresent, 1) != 0) {
+        if (setup.Property(setupid::SlipReverse, 1) & 0x10000)
+            b.Append(setup.Command(kCmdReverseRemoval, 0, setup.Option(setupoption::ReverseRemove) == 1 ? 1 : 0));
+        const LONG length = setup.Option(setupoption::RemoveLen);
+        if (setup.Property(setupid::SlipRemoval, 1) > 0 && length <= 255)
+            b.Append(setup.Command(kCmdRemovalLength, 0, length));
+    }
+    {
+        posshared::COposRegistry reg;
+        std::vector<BYTE> custom;
+        if (!parts.deviceKey.empty() &&
+            reg.OpenKey("\\ServiceOPOS", plat::encode(CP_ACP, parts.deviceKey).c_str(), 0) == posshared::kRegOk &&
+            reg.QueryBinary("InitDeviceCustom", custom) == posshared::kRegOk)
+            b.insert(b.end(), custom.begin(), custom.end());
+    }
+    const LONG r = parts.io->OutputCommand(b, kSetupRecord, ext);
+    if (r != OPOS_SUCCESS) return r;
+    if (!parts.statistics || parts.statistics->InitStatistics() != 0) {
+        setup.SetProperty(setupid::CapStatisticsReporting, 0);
+        setup.SetProperty(setupid::CapUpdateStatistics, 0);
+    }
+    if (claimRoad && parts.state) {
+        parts.state->SetState(5, 0);
+        parts.state->EnableInitialized();
+    }
+    return OPOS_SUCCESS;
+}
+
+LONG ReadG9444FontSizeSetting(const printerkit::DeviceSetupParts& parts, bool bothWays, LONG* ext)
+{
+    *ext = 0;
+    DeviceSetup setup(parts);
+    CStringEx request = setup.Command(kCmdSelect);
+    request.Append(setup.Command(CPtrG9444Rcmd::kMemorySwitch8Request));
+    CStringEx reply;
+    const LONG r = setup.Query(request, kSettingRecord, kReplyCustom, Exclusive::No, DeviceSetup::Buffer::Header,
+                               reply, ext);
+    if (r != OPOS_SUCCESS) return r;
+    CPtrG9444Property* store = inkjetStore(parts.property);
+    if (reply.size() <= 9 || !store) return OPOS_E_ILLEGAL;
+    for (LONG station : {0, 1}) {
+        const bool one = reply[static_cast<size_t>(3 + station)] == '1';
+        if (!one && !bothWays) continue;
+        if (store->SelectFontSizeType(station, one ? 1 : 0) == 0) return OPOS_E_ILLEGAL;
+    }
+    return OPOS_SUCCESS;
+}
+
+LONG ReadG9444PaperWidth(const printerkit::DeviceSetupParts& parts, LONG* value, LONG* ext)
+{
+    *value = -1;
+    *ext = 0;
+    DeviceSetup setup(parts);
+    if ((setup.Property(setupid::Settings, 0) & 0x1) == 0) return OPOS_SUCCESS;
+    CStringEx request = setup.Command(kCmdSelect);
+    request.Append(setup.Command(kCmdPaperWidthRequest));
+    CStringEx reply;
+    const LONG r = setup.Query(request, kSettingRecord, kReplyCustom, Exclusive::No, DeviceSetup::Buffer::Header,
+                               reply, ext);
+    if (r != OPOS_SUCCESS) return r;
+    // The value is byte 4; a shorter answer holds none.
+    if (reply.size() < 5) {
+        *ext = OPOS_EX_NO_REPLY;
+        return OPOS_E_ILLEGAL;
+    }
+    switch (reply[4]) {
+    case '2': *value = 3; break;
+    case '4': *value = 2; break;
+    case '5': *value = 0; break;
+    default: *value = 1; break;
+    }
+    setup.SetProperty(setupid::PaperWidthIndex, *value, 0);
+    return OPOS_SUCCESS;
+}
+
+// ---- G9444
+
+CPtrG9444Ctl::~CPtrG9444Ctl() = default;
+
+CPtrBaseInstanceFactory* CPtrG9444Ctl::CreateInstanceFactory()
+{
+    return new (std::nothrow) CPtrG9444InstanceFactory(IsG9555());
+}
+
+void CPtrG9444Ctl::OnInitClassDone()
+{
+    CPtrCommonCtl::OnInitClassDone();
+    if (!GroupId().empty() && GroupId() != u"Ptrs_S" && Property(kClearBufferOnError) == 1)
+        SetProperty(kClearBufferOnError, 0);
+}
+
+LONG CPtrG9444Ctl::CheckDeviceSettings(LONG* ext)
+{
+    *ext = 0;
+    LONG ok = 0;
+    LONG r = CheckMemorySwitch(&ok, ext);
+    if (r != OPOS_SUCCESS) return r;
+    LONG restarted = 0;
+    if (ok == 0) {
+        if ((r = WriteMemorySwitch(ext)) != OPOS_SUCCESS) return r;
+        restarted = *ext;
+    }
+    if ((r = ReadFontSizeSetting(ext)) != OPOS_SUCCESS) return r;
+    LONG width = -1;
+    if ((r = ReadPaperWidth(&width, ext)) != OPOS_SUCCESS) return r;
+    *ext = *ext != 0 || restarted != 0 ? 1 : 0;
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrG9444Ctl::ReadFontSizeSetting(LONG* ext) { return ReadG9444FontSizeSetting(SetupParts(), true, ext); }
+
+LONG CPtrG9444Ctl::ReadPaperWidth(LONG* width, LONG* ext) { return ReadG9444PaperWidth(SetupParts(), width, ext); }
+
+LONG CPtrG9444Ctl::SetupDevice(LONG* ext) { return SendG9444SetupSequence(SetupParts(), true, ext); }
+
+void CPtrG9444Ctl::OnOpenHook()
+{
+    CPtrG9444Property* store = inkjetStore(m_property);
+    if (!store) return;
+    const LONG options[] = {kOptionRecFontSizeType, kOptionSlpFontSizeType};
+    for (LONG station : {0, 1}) {
+        if (Property(kFontSizeSetup, station) != 1) continue;
+        LONG type = -1;
+        if (!m_options || m_options->GetOption(options[station], &type) != 0) type = -1;
+        store->SelectFontSizeType(station, type == 1 ? 1 : 0);
+    }
+}
+
+void CPtrG9444Ctl::RunStatusThread()
+{
+    CPtrG9444RecoveringFlag* flag = RecoveringFlagOf(m_async);
+    if (flag) flag->SetRecoveringFlag(true);
+    CPtrCommonCtl::RunStatusThread();
+    if (flag) flag->SetRecoveringFlag(false);
+}
+
+// ---- G9555
+
+CPtrG9555Ctl::~CPtrG9555Ctl() = default;
+
+}   // namespace posprinter

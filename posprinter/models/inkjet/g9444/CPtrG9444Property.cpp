@@ -1,0 +1,157 @@
+#include "posprinter/models/inkjet/g9444/CPtrG9444Property.h"
+
+#include "posprinter/models/inkjet/g9444/CPtrG9444StReceiptProperty.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace posprinter {
+
+namespace {
+
+constexpr LONG kResultCode = 6, kResultCodeExtended = 7;
+constexpr LONG kServiceObjectVersion = 8;
+constexpr LONG kServiceObjectDescription = 1000004;
+constexpr LONG kCharacterSet = 8002;
+constexpr LONG kCapCharacterSet = 8548;
+constexpr LONG kCapMapCharacterSet = 8558;
+constexpr LONG kErrorString = 1008005;
+constexpr LONG kFontTypefaceList = 1008006;
+constexpr LONG kInternationalList = 0x800000;
+constexpr LONG kMultilingualFontItems = 0x800001;
+constexpr LONG kFixedA = 8600, kFixedB = 8601;
+constexpr LONG kSlipRemoval = 0x80009, kSlipSideMark = 0x80007;
+
+struct Value {
+    LONG id;
+    LONG value;
+};
+
+// In the order they are set, after CharacterSet.
+constexpr Value kValues[] = {
+    {8004, 0},   // ErrorStation
+    {8005, 0},   // FlagWhenIdle
+    {8013, 1},   // MapMode
+    {8035, 1},   // ErrorLevel
+    {8036, 1},   // RotateSpecial
+    {8501, 0},   // CapConcurrentJrnRec
+    {8502, 0},   // CapConcurrentJrnSlp
+    {8503, 0},   // CapConcurrentRecSlp
+    {8504, 1},   // CapCoverSensor
+    {8549, 1},   // CapTransaction
+};
+
+// The maker values, after FontTypefaceList and CartridgeNotify.
+constexpr Value kMakerValues[] = {
+    {0x10000, 2},       {0x10001, CPtrG9444Property::kModelId},
+    {0x10002, 0x1111},  {0x10003, 3},
+    {0x10004, 1},       {0x10005, 1},
+    {0x10006, 1},       {0x10007, 1},
+    {0x10008, 1},       {0x10009, 0x60000},
+    {0x1000A, 1},       {0x1000B, 1},
+    {0x1000C, 1},       {0x1000D, 0},
+    {0x1000E, 0},       {0x1000F, 0},
+};
+
+constexpr char16_t kList[] = u"255,437,850,852,858,860,863,865,866,998,999,1252";
+constexpr char16_t kListUnicode[] = u"997";
+constexpr char16_t kInternational[] = u"0,1,2,3,4,5,6,7,8,9,10,11,12,13";
+
+}   // namespace
+
+CPtrG9444Property::~CPtrG9444Property() = default;
+
+template <class Station> bool CPtrG9444Property::CreateStation(LONG index)
+{
+    if (!StationMissing(index)) return true;
+    std::unique_ptr<CPtrStCommonProperty> station(new (std::nothrow) Station(index));
+    if (!station) return false;
+    SetStation(index, std::move(station));
+    return true;
+}
+
+LONG CPtrG9444Property::GetPropertyNumber(LONG id, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    if (id == kFixedA) return kFixed8600;
+    if (id == kFixedB) return kFixed8601;
+    const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
+    return id == kServiceObjectVersion ? std::max(value, kLowestVersion) : value;
+}
+
+std::u16string CPtrG9444Property::GetPropertyString(LONG id, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    if (id == kServiceObjectDescription) return kDescription;
+    return CPtrCommonProperty::GetPropertyString(id, station, internal);
+}
+
+void CPtrG9444Property::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
+{
+    std::lock_guard guard(Lock());
+    if ((id == kSlipRemoval || id == kSlipSideMark) && internal == 0) {
+        if (Base()) {
+            Base()->SetPropertyNumber(kResultCode, 0);
+            Base()->SetPropertyNumber(kResultCodeExtended, 0);
+        }
+        // The marks are the service's own: the station keeps them whoever writes them.
+        internal = 1;
+    }
+    CPtrCommonProperty::SetPropertyNumber(id, value, station, internal);
+}
+
+LONG CPtrG9444Property::InitProperties(const std::u16string& deviceName)
+{
+    std::lock_guard guard(Lock());
+    const bool unicode = GetUnicodeFunction() == 1;
+    SetPropertyString(kErrorString, u"", -1, 1);
+    SetPropertyNumber(8001, 0, -1, 1);   // AsyncMode
+    // CharacterSet is checked against the list in force.
+    SetModelCharacterSetList(unicode ? kListUnicode : kList);
+    m_lists.normal = m_lists.normalExternal = unicode ? kListUnicode : kList;
+    SetPropertyNumber(kCharacterSet, unicode ? 997 : 437, -1, 1);
+    for (const Value& v : kValues) SetPropertyNumber(v.id, v.value, -1, 1);
+    SetPropertyString(kFontTypefaceList, u"OCR-B", -1, 1);
+    SetPropertyNumber(8037, 0, -1, 1);   // CartridgeNotify
+    for (const Value& v : kMakerValues) SetPropertyNumber(v.id, v.value, -1, 1);
+    SetPropertyString(kMultilingualFontItems, u"", -1, 1);
+    SetPropertyNumber(kCapCharacterSet, 998, -1, 1);
+    SetReportedCapCharacterSet(unicode ? 997 : 998);
+    SetPropertyString(kInternationalList, kInternational, -1, 1);
+    SetPropertyNumber(kCapMapCharacterSet, unicode ? 1 : 0, -1, 1);
+    if (!CreateStation<CPtrG9444StReceiptProperty>(0) || !CreateStation<CPtrG9444StSlipProperty>(1) ||
+        !CreateStation<CPtrStCommonProperty>(2))
+        return 0;
+    for (LONG i = 0; i < 3; ++i) Station(i)->Initialise(deviceName);
+    return 1;
+}
+
+LONG CPtrG9444Property::SelectFontSizeType(LONG station, LONG type)
+{
+    std::lock_guard guard(Lock());
+    if (station == 0) {
+        auto* receipt = dynamic_cast<CPtrG9444StReceiptProperty*>(Station(0));
+        return receipt ? receipt->SelectCharacterPitch(type) : 0;
+    }
+    if (station == 1) {
+        auto* slip = dynamic_cast<CPtrG9444StSlipProperty*>(Station(1));
+        return slip ? slip->SelectCharacterPitch(type) : 0;
+    }
+    return 0;
+}
+
+CPtrG9555Property::~CPtrG9555Property() = default;
+
+LONG CPtrG9555Property::InitProperties(const std::u16string& deviceName)
+{
+    {
+        std::lock_guard guard(Lock());
+        if (!CreateStation<CPtrG9444StReceiptProperty>(0) || !CreateStation<CPtrG9555StSlipProperty>(1)) return 0;
+    }
+    if (CPtrG9444Property::InitProperties(deviceName) == 0) return 0;
+    SetPropertyNumber(0x10001, kModelId, -1, 1);
+    return 1;
+}
+
+}   // namespace posprinter

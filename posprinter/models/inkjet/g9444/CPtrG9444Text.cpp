@@ -1,0 +1,50 @@
+#include "posprinter/models/inkjet/g9444/CPtrG9444Text.h"
+
+#include "platform/opos/OposConstants.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444StReceiptProperty.h"
+
+namespace posprinter {
+
+namespace {
+
+constexpr LONG kCapBold = 8506;
+constexpr LONG kReverseAllowed = 0x4000A;
+constexpr LONG kUnderlineMax = 0x40008;
+
+}   // namespace
+
+CPtrG9444Text::~CPtrG9444Text() = default;
+
+bool CPtrG9444Text::OcrB(const PTR_DATA_INFO& info) { return P(inkjet::TypefaceState, info.Station) == 1; }
+
+LONG CPtrG9444Text::SetBold(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG on)
+{
+    if (P(kCapBold, info.Station) == 0) return plat::opos::OPOS_E_FAILURE;
+    if (on != 0 && OcrB(info)) return 0;
+    return CPtrText::SetBold(out, info, attr, on);
+}
+
+LONG CPtrG9444Text::SetCharacterScale(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG width,
+                                      LONG height)
+{
+    if (!OcrB(info) || (width == 1 && height == 1)) return CPtrText::SetCharacterScale(out, info, attr, width, height);
+    // The checks and the attributes as usual; the OCR-B font has one size, so no bytes.
+    CStringEx unused;
+    return CPtrText::SetCharacterScale(unused, info, attr, width, height);
+}
+
+LONG CPtrG9444Text::SetReverseVideo(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG on)
+{
+    if (P(kReverseAllowed, info.Station) == 0) return plat::opos::OPOS_E_FAILURE;
+    if (on != 0 && OcrB(info)) return 0;
+    return CPtrText::SetReverseVideo(out, info, attr, on);
+}
+
+LONG CPtrG9444Text::SetUnderline(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG thickness)
+{
+    if (P(kUnderlineMax, info.Station) == 0) return plat::opos::OPOS_E_FAILURE;
+    if ((thickness == -1 || thickness >= 1) && OcrB(info)) return 0;
+    return CPtrText::SetUnderline(out, info, attr, thickness);
+}
+
+}   // namespace posprinter

@@ -1,0 +1,27 @@
+// The text part of the inkjet printers: while the OCR-B font is selected on a station (its
+// 0x80015 is 1) an escape that switches bold, reverse video or underline on sends nothing and
+// leaves the attributes as they are, and a character size other than 1 by 1 is kept without its
+// bytes; switching an attribute off, and every escape under the normal font, is the common one.
+#pragma once
+
+#include "posprinter/KitNames.h"
+#include "printerkit/parts/CPtrText.h"
+
+namespace posprinter {
+
+class CPtrG9444Text : public CPtrText {
+public:
+    using CPtrText::CPtrText;
+    ~CPtrG9444Text() override;
+
+    LONG SetBold(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG on) override;
+    LONG SetCharacterScale(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG width,
+                           LONG height) override;
+    LONG SetReverseVideo(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG on) override;
+    LONG SetUnderline(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, LONG thickness) override;
+
+private:
+    bool OcrB(const PTR_DATA_INFO& info);
+};
+
+}   // namespace posprinter

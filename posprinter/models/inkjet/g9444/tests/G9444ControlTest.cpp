@@ -1,0 +1,458 @@
+// The inkjet controls on the device core's double with a manual clock: the class by device name
+// with its parts, the claim-time exchanges byte for byte (memory switch 1 written with its
+// restart, memory switch 8 for the font-size types, customized value 3 for the paper width, the
+// family's set-up bytes), the answers too short to read, and the GroupID rule for 0x10004.
+#include "platform/opos/OposConstants.h"
+#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Async.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Ctl.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444DevicePreparationParts.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Info.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Property.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Rcmd.h"
+#include "posprinter/models/inkjet/g9444/CPtrG9444Rotate.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace posprinter::testing {
+
+using namespace printerkit::testing;
+namespace {
+
+using namespace plat::opos;
+
+// The printer's identity as the information part would read it.
+class G9444Info : public CPtrBaseInfo {
+public:
+    LONG model = 157;
+    LONG ReadPrinterInfo(LONG* ext) override
+    {
+        *ext = 0;
+        return 0;
+    }
+    LONG GetInfoString(LONG type, std::string& text) override
+    {
+        text = type == 10 ? "TALVO" : std::string();
+        return 0;
+    }
+    LONG GetInfoNumber(LONG type, LONG* value) override
+    {
+        *value = type == 1 ? model : 0;
+        return 0;
+    }
+    LONG ReadExtendedInfo(LONG*) override { return 0; }
+};
+
+const std::string kNul(1, '\0');
+const std::string kSwitch1Request = str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x01});
+const std::string kSwitch8Request = str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
+const std::string kWidthRequest = str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x03});
+
+std::string dump(const std::vector<std::string>& writes)
+{
+    std::string out;
+    for (const std::string& w : writes) {
+        for (unsigned char ch : w) {
+            static const char* hex = "0123456789ABCDEF";
+            out += hex[ch >> 4];
+            out += hex[ch & 15];
+            out += ' ';
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+class G9444ControlTest : public CompactClaimFixture<G9444Info, CPtrG9444Ctl> {
+protected:
+    LONG Get(LONG id, LONG station = -1) { return control->GetProperty()->GetPropertyNumber(id, station, 1); }
+    // The printer: memory switch 1's bit by switch1, the font-size bytes 3 and 4 of memory switch 8,
+    // the width answer.
+    void Script(char switch1, std::string switch8 = "7!01000000", std::string width = "7'035")
+    {
+        for (LONG item : {4, 5}) iocore::fake::setStateItem(item, -1, 1);
+        fake->script(kSwitch1Request, std::string("7!0000000") + switch1 + "0" + kNul, true);
+        fake->script(kSwitch8Request, switch8 + kNul, true);
+        fake->script(kWidthRequest, width + kNul, true);
+    }
+    std::vector<std::string> Claim(CPtrG9444Ctl& c, LONG* result, LONG* ext, std::string* failed = nullptr)
+    {
+        const std::string f = ClaimSetup(c, result, ext);
+        if (failed) *failed = f;
+        return fake->writes();
+    }
+    static size_t Count(const std::vector<std::string>& w, const std::string& bytes)
+    {
+        size_t n = 0;
+        for (const std::string& x : w) n += x == bytes;
+        return n;
+    }
+    // The initialisations among the writes (ESC = 1, DLE ENQ 2, ESC @ after the owed NULs).
+    static size_t Initialisations(const std::vector<std::string>& w)
+    {
+        size_t n = 0;
+        for (const std::string& x : w) n += x.find(kSelect + str({0x10, 0x05, 0x02, 0x1B, 0x40})) != std::string::npos;
+        return n;
+    }
+    // The receipt's answer for paper index i (the station answers 0x40004 with the paper's dots).
+    LONG WidthOf(LONG i)
+    {
+        const LONG kept = Get(0x40004, 0);
+        control->GetProperty()->SetPropertyNumber(0x40004, i, 0, 1);
+        const LONG dots = Get(0x40004, 0);
+        control->GetProperty()->SetPropertyNumber(0x40004, kept, 0, 1);
+        return dots;
+    }
+};
+
+TEST_F(G9444ControlTest, TheClassesByNameAndTheirParts)
+{
+    struct Row {
+        int line;
+        const char16_t* name;
+        const std::type_info& control;
+        const std::type_info& property;
+        const std::type_info& parts;
+        LONG model;
+    };
+    const auto& g9444Parts = typeid(CPtrG9444DevicePreparationParts);
+    const auto& g9555Parts = typeid(CPtrG9555DevicePreparationParts);
+    const Row rows[] = {
+        {__LINE__, u"QV-G9444U", typeid(CPtrG9444Ctl), typeid(CPtrG9444Property), g9444Parts, 157},
+        {__LINE__, u"QV-G9444E", typeid(CPtrG9444Ctl), typeid(CPtrG9444Property), g9444Parts, 157},
+        {__LINE__, u"QV-G9555U", typeid(CPtrG9555Ctl), typeid(CPtrG9555Property), g9555Parts, 158},
+        {__LINE__, u"qv-g9555e", typeid(CPtrG9555Ctl), typeid(CPtrG9555Property), g9555Parts, 158},
+        {__LINE__, u"QV-G9555X", typeid(CPtrG9444Ctl), typeid(CPtrG9444Property), g9444Parts, 157},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        std::unique_ptr<CPtrBaseCtl> made = MakeFromCascade(upperAscii(row.name), row.name, row.control, 0);
+        ASSERT_NE(made, nullptr);
+        auto& c = dynamic_cast<CPtrCommonCtl&>(*made);
+        const CPtrBaseProperty& property = *c.GetProperty();
+        EXPECT_EQ(typeid(property), row.property);
+        const CPtrCommonRcmd& rcmd = *c.CommandBuilder();
+        EXPECT_EQ(typeid(rcmd), typeid(CPtrG9444Rcmd));
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x10001, -1, 1), row.model);
+        std::unique_ptr<CPtrBaseInstanceFactory> factory(c.CreateInstanceFactory());
+        std::unique_ptr<CPtrDevicePreparationParts> parts(factory->CreateDevicePreparationParts());
+        ASSERT_NE(parts, nullptr);
+        const CPtrDevicePreparationParts& p = *parts;
+        EXPECT_EQ(typeid(p), row.parts);
+        // 0x10003 3 without OptionSendSync: the process-id part, with its recovering flag.
+        const CPtrAsync& async = *c.AsyncPart();
+        EXPECT_EQ(typeid(async), typeid(CPtrG9444AsyncProcessID));
+        // The turned station: the slip on G9444, the receipt on G9555.
+        CPtrBaseProperty* propertyHolder = c.GetProperty();
+        CPtrCommonRcmd* rcmdHolder = c.CommandBuilder();
+        CPtrText* text = reinterpret_cast<CPtrText*>(c.GetProperty());   // only tested for null
+        const LONG turned = row.model == 158 ? 0 : 1;
+        for (LONG station : {0, 1}) {
+            std::unique_ptr<CPtrRotate> rotate(factory->CreateRotate(station, &propertyHolder, &rcmdHolder, &text));
+            ASSERT_NE(rotate, nullptr);
+            const CPtrRotate& r = *rotate;
+            EXPECT_EQ(typeid(r) == typeid(CPtrG9444Rotate), station == turned) << station;
+        }
+    }
+}
+
+TEST_F(G9444ControlTest, PreparationPartsSwitchTheFontSizeTypeOneWayOrBoth)
+{
+    constexpr LONG kRecLineCharsList = 1008003;
+    struct Row {
+        int line;
+        bool g9555;
+        bool movesToType0;
+    };
+    for (const Row& row : {Row{__LINE__, false, false}, Row{__LINE__, true, true}}) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        Script('1', "7!00000000");   // byte 3 "0": the receipt's type 0
+        info.model = row.g9555 ? 158 : 157;
+        CPtrG9444Ctl& c = row.g9555 ? Make<CPtrG9555Ctl>() : Make<CPtrG9444Ctl>();
+        c.GetProperty()->SetPropertyNumber(0x4002A, 0, 0, 1);
+        LONG result = -1, ext = -1;
+        std::string failed;
+        const auto w = Claim(c, &result, &ext, &failed);
+        ASSERT_EQ(result, OPOS_SUCCESS) << failed << " " << ext << "\n" << dump(w);
+        auto& store = dynamic_cast<CPtrG9444Property&>(*c.GetProperty());
+        ASSERT_EQ(store.SelectFontSizeType(0, 0), 1);
+        const std::u16string type0 = store.GetPropertyString(kRecLineCharsList, 0, 1);
+        ASSERT_EQ(store.SelectFontSizeType(0, 1), 1);
+        const std::u16string type1 = store.GetPropertyString(kRecLineCharsList, 0, 1);
+        ASSERT_NE(type0, type1) << "the two types differ in their line characters";
+
+        std::unique_ptr<CPtrBaseInstanceFactory> factory(c.CreateInstanceFactory());
+        std::unique_ptr<CPtrDevicePreparationParts> parts(factory->CreateDevicePreparationParts());
+        parts->SetParts(c.StatePart(), nullptr, c.GetProperty(), c.OptionsPart(), c.CommandBuilder(), nullptr,
+                        nullptr, c.PortPart(), nullptr, nullptr);
+        parts->SetDeviceName(u"POSPrinter\\Printer1");
+        ext = -1;
+        // The reply wait runs on the test clock.
+        EXPECT_EQ(Drive([&] { return parts->SetupDevice(&ext); }).first, OPOS_SUCCESS);
+        EXPECT_EQ(ext, 0);
+        EXPECT_EQ(store.GetPropertyString(kRecLineCharsList, 0, 1), row.movesToType0 ? type0 : type1);
+        Reset();
+    }
+}
+
+TEST_F(G9444ControlTest, ClaimWritesMemorySwitch1AndReadsTheFontSizesAndTheWidth)
+{
+    Script('0');
+    auto& c = Make<CPtrG9444Ctl>();
+    c.GetProperty()->SetPropertyNumber(0x4002A, 0x1, 0, 1);
+    LONG result = -1, ext = -1;
+    std::string failed;
+    const auto w = Claim(c, &result, &ext, &failed);
+    EXPECT_EQ(failed, "") << dump(w);
+    EXPECT_EQ(result, OPOS_SUCCESS);
+    const std::vector<std::string> expected = {
+        kSelect + kSwitch1Request,
+        kSelect + kSwitch8Request,
+        kSelect + kWidthRequest,
+    };
+    size_t at = 0;
+    for (const std::string& x : w)
+        if (at < expected.size() && x == expected[at]) ++at;
+    EXPECT_EQ(at, expected.size()) << dump(w);
+    ASSERT_GE(w.size(), 3u);
+    EXPECT_EQ(w[2].substr(0, 3), kSelect) << "memory switch 1 written";
+    EXPECT_NE(w[2].find(str({0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x01})), std::string::npos) << dump(w);
+    EXPECT_EQ(Initialisations(w), 2u) << "initialised once more after the restart";
+    // ESC = 1, ESC a 0, GS L 0 0, GS ( J for both kinds and GS ( H with the clear-on-error on, GS ( H @.
+    const std::string setup = kSelect + str({0x1B, 0x61, 0x00, 0x1D, 0x4C, 0x00, 0x00, 0x1D, 0x28, 0x4A, 0x02,
+                                                     0x00, 0x01, 0x01, 0x1D, 0x28, 0x4A, 0x02, 0x00, 0x02, 0x01,
+                                                     0x1D, 0x28, 0x48, 0x03, 0x00, 0x31, 0x30, 0x01,
+                                                     0x1D, 0x28, 0x48, 0x02, 0x00, 0x40, 0x01});
+    EXPECT_EQ(w.back().substr(0, setup.size()), setup) << "the set-up bytes end the claim";
+    EXPECT_EQ(Get(0x40004, 0), WidthOf(0)) << "'5': paper index 0";
+    EXPECT_EQ(Get(0x80015, 0), 0);
+}
+
+TEST_F(G9444ControlTest, ASetSwitchAndAReceiptWithoutTheWidthSettingAskLess)
+{
+    Script('1');
+    auto& c = Make<CPtrG9444Ctl>();
+    c.GetProperty()->SetPropertyNumber(0x4002A, 0, 0, 1);
+    LONG result = -1, ext = -1;
+    const auto w = Claim(c, &result, &ext);
+    EXPECT_EQ(result, OPOS_SUCCESS) << dump(w);
+    EXPECT_EQ(Initialisations(w), 1u) << "no restart: one initialisation";
+    EXPECT_EQ(Count(w, kSelect + kWidthRequest), 0u) << "the receipt reads no width";
+    EXPECT_EQ(Count(w, kSelect + kSwitch8Request), 1u);
+}
+
+TEST_F(G9444ControlTest, WidthAnswersByteFourAndTooShort)
+{
+    struct Row {
+        int line;
+        std::string answer;
+        LONG result, ext;
+        LONG index;
+    };
+    const Row rows[] = {
+        {__LINE__, "7'032", OPOS_SUCCESS, 0, 3},
+        {__LINE__, "7'034", OPOS_SUCCESS, 0, 2},
+        {__LINE__, "7'035", OPOS_SUCCESS, 0, 0},
+        {__LINE__, "7'039", OPOS_SUCCESS, 0, 1},
+        {__LINE__, "7'0", OPOS_E_ILLEGAL, 10007, -1},   // no byte 4 to read
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+        Script('1', "7!01000000", row.answer);
+        auto& c = Make<CPtrG9444Ctl>();
+        c.GetProperty()->SetPropertyNumber(0x4002A, 0x1, 0, 1);
+        LONG result = -1, ext = -1;
+        std::string failed;
+        Claim(c, &result, &ext, &failed);
+        EXPECT_EQ(result, row.result);
+        EXPECT_EQ(ext, row.ext);
+        if (row.result == OPOS_SUCCESS) {
+            EXPECT_EQ(Get(0x40004, 0), WidthOf(row.index));
+        } else {
+            EXPECT_EQ(failed, "CheckDeviceSettings");
+        }
+        Reset();
+    }
+}
+
+TEST_F(G9444ControlTest, FontSizeAnswers)
+{
+    Script('1', "7!0100");   // nine bytes or fewer with its NUL
+    auto& c = Make<CPtrG9444Ctl>();
+    LONG result = -1, ext = -1;
+    std::string failed;
+    Claim(c, &result, &ext, &failed);
+    EXPECT_EQ(failed, "CheckDeviceSettings");
+    EXPECT_EQ(result, OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 0);
+}
+
+TEST_F(G9444ControlTest, GroupIdOtherThanPtrsSTurnsTheClearOnErrorOff)
+{
+    struct Row {
+        const char16_t* group;
+        LONG value;
+    };
+    for (const Row& row : {Row{u"Ptrs_S", 1}, Row{u"Ptrs_P", 0}, Row{nullptr, 1}}) {
+        SCOPED_TRACE(row.group ? "group" : "no group");
+        if (row.group) {
+            ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kDeviceKeyPath, u"GroupID", row.group), ERROR_SUCCESS);
+        }
+        auto& c = Make<CPtrG9444Ctl>();
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x10004, -1, 1), row.value);
+        Reset();
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kDeviceKeyPath, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+        RegDeleteValueW(key, u"GroupID");
+        RegCloseKey(key);
+    }
+}
+
+// The slip on scripted slip items (group 1), after a claim.
+class G9444SlipTest : public G9444ControlTest {
+protected:
+    CPtrG9444Ctl& Claimed()
+    {
+        Script('1');
+        auto& c = Make<CPtrG9444Ctl>();
+        c.GetProperty()->SetPropertyNumber(0x4002A, 0, 0, 1);
+        LONG result = -1, ext = -1;
+        Claim(c, &result, &ext);
+        EXPECT_EQ(result, OPOS_SUCCESS);
+        fake->clearWrites();
+        // Idle, as the service object reports a claimed device before any output.
+        soProperty.SetPropertyNumber(9, OPOS_S_IDLE);
+        return c;
+    }
+    static void Item(LONG item, LONG value) { iocore::fake::setStateItem(item, 1, value); }
+    static void Items(std::initializer_list<LONG> set)
+    {
+        for (LONG item : {11, 14, 15, 16, 17, 21, 22}) Item(item, 0);
+        for (LONG item : set) Item(item, 1);
+    }
+};
+
+const std::string kInsertionMode = str({0x1D, 0x28, 0x47, 0x02, 0x00, 0x50, 0x04, 0x1D, 0x28, 0x47, 0x02, 0x00, 0x51, 0x30});
+
+TEST_F(G9444SlipTest, InsertionWaitsForTheFormOrItsTimeout)
+{
+    struct Row {
+        int line;
+        std::initializer_list<LONG> items;
+        LONG timeout;
+        LONG result, ext;
+        bool modeSent;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, {14, 17}, -1, OPOS_SUCCESS, 0, false, "waiting already, a form in"},
+        {__LINE__, {14}, 0, OPOS_E_TIMEOUT, 0, false, "0: one pass, then 112"},
+        {__LINE__, {14}, 300, OPOS_E_TIMEOUT, 0, false, "no form within the timeout"},
+        {__LINE__, {16}, -1, OPOS_E_EXTENDED, 10007, true, "the insertion mode never comes: 5000 ms whatever the timeout"},
+        {__LINE__, {}, 1000, OPOS_E_ILLEGAL, 10010, false, "neither 14 nor 16"},
+        {__LINE__, {14}, -2, OPOS_E_ILLEGAL, 300001, false, "a timeout below -1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        auto& c = Claimed();
+        Items(row.items);
+        LONG ext = -1;
+        auto [r, ms] = Drive([&] { return c.BeginInsertion(row.timeout, &ext); });
+        EXPECT_EQ(r, row.result);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(Count(fake->writes(), kSelect + kInsertionMode), row.modeSent ? 1u : 0u) << dump(fake->writes());
+        if (row.ext == 10007) {
+            EXPECT_GE(ms, 5000u);
+            EXPECT_LT(ms, 6000u);
+        }
+        Reset();
+    }
+}
+
+TEST_F(G9444SlipTest, TheInsertionModeThenTheForm)
+{
+    auto& c = Claimed();
+    Items({16});
+    LONG ext = -1;
+    // The printer enters the insertion mode on the command, and a form comes in.
+    auto [r, ms] = Drive([&] { return c.BeginInsertion(10000, &ext); }, 20, [] { Items({14, 17, 22}); });
+    EXPECT_EQ(r, OPOS_SUCCESS);
+    EXPECT_EQ(Count(fake->writes(), kSelect + kInsertionMode), 1u)
+        << dump(fake->writes());
+    EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x80009, 1, 1), 0);
+}
+
+TEST_F(G9444SlipTest, EndInsertionAndRemovalStates)
+{
+    struct Row {
+        int line;
+        bool removal;
+        std::initializer_list<LONG> items;
+        LONG result, ext;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, false, {14, 22, 11}, OPOS_E_EXTENDED, 204, "moving but no form inserted"},
+        {__LINE__, false, {21}, OPOS_E_ILLEGAL, 10010, "not waiting"},
+        {__LINE__, false, {14, 22, 11, 15}, OPOS_E_ILLEGAL, 10010, "15: no feed may start"},
+        {__LINE__, true, {14}, OPOS_E_EXTENDED, 204, "removal while the printer waits for a form"},
+        {__LINE__, true, {21, 15}, OPOS_E_ILLEGAL, 10010, "removal with 15"},
+        {__LINE__, true, {}, OPOS_E_ILLEGAL, 10010, "removal without a form"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        auto& c = Claimed();
+        Items(row.items);
+        LONG ext = -1;
+        auto [r, ms] = Drive([&] { return row.removal ? c.BeginRemoval(1000, &ext) : c.EndInsertion(&ext); });
+        EXPECT_EQ(r, row.result);
+        EXPECT_EQ(ext, row.ext);
+        Reset();
+    }
+}
+
+TEST_F(G9444SlipTest, WaitSlipSettled)
+{
+    struct Row {
+        int line;
+        std::initializer_list<LONG> items;
+        LONG result, ext;
+        std::uint64_t atLeast, below;
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, {11}, OPOS_E_EXTENDED, 204, 2000, 3500, "let go for more than 2000 ms: the insertion cancelled"},
+        {__LINE__, {11, 22}, OPOS_E_ILLEGAL, 10010, 10000, 10200, "still moving after 10000 ms"},
+        {__LINE__, {22}, OPOS_SUCCESS, 0, 0, 200, "settled at once"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        auto& c = Claimed();
+        Items(row.items);
+        LONG ext = -1;
+        auto [r, ms] = Drive([&] { return c.WaitSlipSettled(&ext); });
+        EXPECT_EQ(r, row.result);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_GE(ms, row.atLeast);
+        EXPECT_LT(ms, row.below);
+        Reset();
+    }
+}
+
+TEST_F(G9444SlipTest, WithoutASlipStation)
+{
+    auto& c = Claimed();
+    c.GetProperty()->SetPropertyNumber(8544, 0, 1, 1);
+    LONG ext = -1;
+    EXPECT_EQ(c.BeginInsertion(0, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 100002);
+    EXPECT_EQ(c.BeginRemoval(0, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(ext, 100002);
+}
+
+}   // namespace
+}   // namespace posprinter::testing
