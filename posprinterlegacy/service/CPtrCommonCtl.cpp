@@ -1,7 +1,10 @@
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinterlegacy/devcore/PortL.h"
 #include "posshared/COposRegistry.h"
+#include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <utility>
 
@@ -15,7 +18,16 @@ CPtrCommonCtl::CPtrCommonCtl(CReDovCtl* service, CCommonProperty* property, COpo
       m_modelIndex(modelIndex)
 {}
 
-CPtrCommonCtl::~CPtrCommonCtl() = default;
+CPtrCommonCtl::~CPtrCommonCtl()
+{
+    // The port's threads end before the parts they call go.
+    if (m_io) m_io->Close();
+}
+
+CPtrCommonProperty* CPtrCommonCtl::CreateProperty(const std::u16string& deviceName)
+{
+    return new CPtrCommonProperty(deviceName);
+}
 
 LONG CPtrCommonCtl::notAvailable(LONG* ext)
 {
@@ -23,9 +35,10 @@ LONG CPtrCommonCtl::notAvailable(LONG* ext)
     return OPOS_E_ILLEGAL;
 }
 
-LONG CPtrCommonCtl::InitClass(const std::u16string&, LONG* ext)
+LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
 {
     *ext = 0;
+    m_deviceKey = deviceKey;
     return OPOS_SUCCESS;
 }
 // The kit key's message range and remove-key flag, then the device's internal version: only the
@@ -49,6 +62,25 @@ LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDis
         if (m_property) m_property->SetNumber(PIDX_ResultCodeExtended, OPOS_EX_IMAGE_NOT_FOUND);
         return OPOS_E_NOSERVICE;
     }
+    return OpenParts(deviceName);
+}
+
+// The store with the model's values, the builder, and the port part on the logical device's port.
+LONG CPtrCommonCtl::OpenParts(const std::string& deviceName)
+{
+    devcore::BindLegacyCore();
+    m_ptrProperty.reset(CreateProperty(std::u16string(deviceName.begin(), deviceName.end())));
+    m_ptrProperty->InitProperties();
+    m_propertyHolder = m_ptrProperty.get();
+    m_rcmd = std::make_unique<CPtrCommonRcmd>(&m_propertyHolder);
+    m_rcmdHolder = m_rcmd.get();
+    m_io = std::make_unique<CPtrIO>(&m_propertyHolder, nullptr, &m_rcmdHolder, nullptr, nullptr, nullptr);
+    LONG ext = 0;
+    if (m_io->Open(m_deviceKey, &ext) != OPOS_SUCCESS) {
+        if (m_property) m_property->SetNumber(PIDX_ResultCodeExtended, ext);
+        m_io.reset();
+        return OPOS_E_ILLEGAL;
+    }
     return OPOS_SUCCESS;
 }
 void CPtrCommonCtl::SetConvertibleMode() {}
@@ -56,6 +88,7 @@ void CPtrCommonCtl::Close()
 {
     LONG ignored = 0;
     if (m_property && m_property->GetNumber(PIDX_Claimed) != 0) Release(&ignored);
+    if (m_io) m_io->Close();
 }
 
 LONG CPtrCommonCtl::CheckState(LONG flags)
@@ -73,12 +106,32 @@ LONG CPtrCommonCtl::Claim(LONG timeout, LONG* ext)
         *ext = badArgument(1);
         return OPOS_E_ILLEGAL;
     }
-    return notAvailable(ext);
+    *ext = 0;
+    if (!m_io) return notAvailable(ext);
+    LONG power = -1;
+    if (m_io->GetPortProperty(printerkit::CSoPort::PropPowerState, &power) == OPOS_SUCCESS && power == 2) {
+        *ext = OPOS_EX_PRINTER_OFF;
+        return OPOS_E_ILLEGAL;
+    }
+    const LONG rc = m_io->Claim(timeout);
+    switch (rc) {
+    case OPOS_SUCCESS:
+        // Whatever the printer held before, every station setting goes again.
+        m_io->GetSetting()->InvalidateAll();
+        return OPOS_SUCCESS;
+    case OPOS_E_ILLEGAL: *ext = OPOS_EX_PORT_CLAIM_REFUSED; return OPOS_E_ILLEGAL;
+    case OPOS_E_FAILURE: *ext = OPOS_EX_PRINTER_OFF; return OPOS_E_ILLEGAL;
+    default: return rc;
+    }
 }
 LONG CPtrCommonCtl::Release(LONG* ext)
 {
     *ext = 0;
-    if (m_property) m_property->SetNumber(PIDX_Claimed, 0);
+    if (m_io) m_io->Release();
+    if (m_property) {
+        m_property->SetNumber(PIDX_DeviceEnabled, 0);
+        m_property->SetNumber(PIDX_Claimed, 0);
+    }
     return OPOS_SUCCESS;
 }
 void CPtrCommonCtl::BeginJournalSetup() {}
@@ -132,7 +185,15 @@ void CPtrCommonCtl::SetErrorResponse(LONG) {}
 LONG CPtrCommonCtl::CheckHealth(LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::DirectIO(LONG, LONG*, BSTR*, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::ClearOutput(LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::PrintNormal(LONG, const std::string&, LONG* ext) { return notAvailable(ext); }
+// Until the text part is there the data's bytes go out as they are.
+LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
+{
+    const LONG index = printerkit::CPtrMisc::StationToIndex(station);
+    if (index != printerkit::kIndexReceipt || !m_ptrProperty ||
+        m_ptrProperty->GetPropertyNumber(printerkit::pid::CapRecPresent, index, 1) == 0)
+        return notAvailable(ext);
+    return Output(CStringEx(reinterpret_cast<const BYTE*>(data.data()), static_cast<int>(data.size())), index, ext);
+}
 LONG CPtrCommonCtl::PrintTwoNormal(LONG, const std::string&, const std::string&, LONG* ext)
 {
     return notAvailable(ext);
@@ -142,7 +203,27 @@ LONG CPtrCommonCtl::BeginInsertion(LONG, LONG* ext) { return notAvailable(ext); 
 LONG CPtrCommonCtl::EndInsertion(LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::BeginRemoval(LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::EndRemoval(LONG* ext) { return notAvailable(ext); }
-LONG CPtrCommonCtl::CutPaper(LONG, LONG* ext) { return notAvailable(ext); }
+LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
+{
+    if (!m_rcmd) return notAvailable(ext);
+    const CStringEx cut = m_rcmd->GetCommand(CPtrCommonRcmd::CmdCut, printerkit::kIndexReceipt, percentage);
+    if (cut.empty()) return notAvailable(ext);
+    return Output(cut, printerkit::kIndexReceipt, ext);
+}
+
+LONG CPtrCommonCtl::Output(const CStringEx& bytes, LONG stationIndex, LONG* ext)
+{
+    *ext = 0;
+    if (!m_io) return notAvailable(ext);
+    printerkit::PTR_DATA_INFO record;
+    record.Station = stationIndex;
+    record.SecondStation = -2;
+    record.Rotation = 1;
+    record.Control = printerkit::PtrControl::EndsLine;
+    record.OutputId = -1;
+    record.Options = printerkit::PtrOption::WaitPrint;
+    return m_io->OutputCommand(bytes, record, ext);
+}
 LONG CPtrCommonCtl::RotatePrint(LONG, LONG, LONG* ext) { return notAvailable(ext); }
 LONG CPtrCommonCtl::PrintBarCode(LONG, const std::string&, LONG, LONG, LONG, LONG, LONG, LONG* ext)
 {

@@ -7,8 +7,12 @@
 #pragma once
 
 #include "posprinterlegacy/devcore/CoreL.h"
+#include "posprinterlegacy/output/CPtrCommonProperty.h"
+#include "posprinterlegacy/output/CPtrCommonRcmd.h"
+#include "posprinterlegacy/output/CPtrIO.h"
 #include "platform/base/Types.h"
 
+#include <memory>
 #include <string>
 
 namespace posprinterlegacy {
@@ -105,8 +109,18 @@ public:
     DWORD messageRangeLow() const { return m_messageRangeLow; }
     DWORD messageRangeHigh() const { return m_messageRangeHigh; }
     LONG removeKeyMessage() const { return m_removeKeyMessage; }
+    // The parts Open made (null before).
+    CPtrCommonProperty* PtrProperty() const { return m_ptrProperty.get(); }
+    CPtrIO* IO() const { return m_io.get(); }
 
 protected:
+    // The model's property store; the common one keeps no model values. Called by Open.
+    virtual CPtrCommonProperty* CreateProperty(const std::u16string& deviceName);
+    // One synchronous output of the bytes for a station index: the process-ID request follows
+    // them and its reply ends the wait.
+    LONG Output(const CStringEx& bytes, LONG stationIndex, LONG* ext);
+    LONG OpenParts(const std::string& deviceName);
+
     // What an operation that needs the printer's parts answers while they are not there.
     LONG notAvailable(LONG* ext);
 
@@ -117,6 +131,13 @@ protected:
     LONG m_modelIndex;
     DWORD m_messageRangeLow = 0, m_messageRangeHigh = 0;
     LONG m_removeKeyMessage = 0;
+    std::u16string m_deviceKey;
+    // The parts: the port part reads the store and the builder through these holders.
+    std::unique_ptr<CPtrCommonProperty> m_ptrProperty;
+    printerkit::CPtrBaseProperty* m_propertyHolder = nullptr;
+    std::unique_ptr<CPtrCommonRcmd> m_rcmd;
+    printerkit::CPtrCommonRcmd* m_rcmdHolder = nullptr;
+    std::unique_ptr<CPtrIO> m_io;
 };
 
 }   // namespace posprinterlegacy

@@ -115,6 +115,7 @@ protected:
         g_script.reset();
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"", u"SOTALVO.POSPrinter.1"), ERROR_SUCCESS);
         setName(u"QV-C943M");
+        setPort();
         setDword(u"ClaimSetup", 0);
         for (size_t i = 0; i < std::size(kCreators); ++i)
             ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator(kCreators[i], kMakers[i]));
@@ -131,6 +132,8 @@ protected:
     {
         ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKey, name, v), ERROR_SUCCESS);
     }
+    // The port the common control's open opens: the base's fake printer of that value.
+    void setPort() { ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"Port", u"NET:fake"), ERROR_SUCCESS); }
     void setName(const char16_t* name)
     {
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", name), ERROR_SUCCESS);
@@ -372,6 +375,7 @@ TEST_F(Service, ControlOpenReadsTheKitKeyAndTheInternalVersion)
         plat::regDeleteTree(HKEY_LOCAL_MACHINE, kKit);
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"", u"SOTALVO.POSPrinter.1"), ERROR_SUCCESS);
         setName(u"QV-C943M");
+        setPort();
         if (c.version) setDword(u"InternalVersion", *c.version);
         if (c.kit) {
             ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKit, u"PeekRange", c.peekRange), ERROR_SUCCESS);
