@@ -12,6 +12,19 @@ namespace posprinterlegacy {
 
 using namespace plat::opos;
 
+namespace {
+
+// PowerState values.
+enum : LONG {
+    kPowerUnknown = 2000,
+    kPowerOnline = 2001,
+    kPowerOff = 2002,
+    kPowerOffline = 2003,
+    kPowerOffOffline = 2004,
+};
+
+}   // namespace
+
 CPtrCommonCtl::CPtrCommonCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
                              std::string deviceName, LONG modelIndex)
     : m_service(service), m_property(property), m_events(events), m_deviceName(std::move(deviceName)),
@@ -83,7 +96,7 @@ LONG CPtrCommonCtl::OpenParts(const std::string& deviceName)
     }
     return OPOS_SUCCESS;
 }
-void CPtrCommonCtl::SetConvertibleMode() {}
+void CPtrCommonCtl::SetConvertibleMode() { m_convertibleMode = 1; }
 void CPtrCommonCtl::Close()
 {
     LONG ignored = 0;
@@ -127,6 +140,10 @@ LONG CPtrCommonCtl::Claim(LONG timeout, LONG* ext)
 LONG CPtrCommonCtl::Release(LONG* ext)
 {
     *ext = 0;
+    if (!m_convertibleMode && m_sharedPrepared) {
+        m_preparation->End();
+        m_sharedPrepared = 0;
+    }
     if (m_io) m_io->Release();
     if (m_property) {
         m_property->SetNumber(PIDX_DeviceEnabled, 0);
@@ -162,9 +179,62 @@ std::u16string CPtrCommonCtl::GetPropertyString(LONG index)
     if (m_property) m_property->GetString(text, index);
     return text;
 }
+void CPtrCommonCtl::SetDeviceEnabled(LONG value)
+{
+    bool enabling = value == 1 && m_property->GetNumber(PIDX_DeviceEnabled) == 0;
+    bool refused = false;
+    if (!m_convertibleMode && enabling && !m_sharedPrepared) {
+        if (PrepareSharedDevice() == 1) {
+            m_sharedPrepared = 1;
+        } else {
+            value = 0;
+            enabling = false;
+            refused = true;
+        }
+    }
+    if (enabling) UpdatePowerState();
+    m_property->SetNumber(PIDX_DeviceEnabled, value);
+    m_property->SetNumber(PIDX_ResultCode, refused ? OPOS_E_NOHARDWARE : OPOS_SUCCESS);
+    m_property->SetNumber(PIDX_ResultCodeExtended, 0);
+    if (enabling && m_property->GetNumber(PIDXPtr_FlagWhenIdle) == 1 && m_events)
+        m_events->QueueEvent(COposEvent::StatusUpdate, PTR_SUE_IDLE, 0, 0, u"");
+}
+
+LONG CPtrCommonCtl::PrepareSharedDevice()
+{
+    LONG power = -1;
+    if (m_io && m_io->GetPortProperty(printerkit::CSoPort::PropPowerState, &power) == OPOS_SUCCESS && power == 2)
+        return 0;
+    if (!m_preparation) m_preparation = std::make_unique<devcore::SharedPreparation>(m_deviceKey);
+    return m_preparation->Prepare(kPrepareLimitMs);
+}
+
+void CPtrCommonCtl::UpdatePowerState()
+{
+    LONG condition = -1;
+    if (!m_io || m_io->GetPortProperty(printerkit::CSoPort::PropPowerState, &condition) != OPOS_SUCCESS) return;
+    LONG state = -1;
+    if (m_property->GetNumber(PIDX_CapPowerReporting) == 1 && (condition == 1 || condition == 2))
+        state = kPowerOffOffline;
+    else
+        switch (condition) {
+        case 0: state = kPowerOnline; break;
+        case 1: state = kPowerOffline; break;
+        case 2: state = kPowerOff; break;
+        case 3: state = kPowerOffOffline; break;
+        case -1: state = kPowerUnknown; break;
+        default: return;
+        }
+    m_property->SetNumber(PIDX_PowerState, state);
+}
+
 void CPtrCommonCtl::SetPropertyNumber(LONG index, LONG value)
 {
     if (!m_property) return;
+    if (index == PIDX_DeviceEnabled) {
+        SetDeviceEnabled(value);
+        return;
+    }
     m_property->SetNumber(index, value);
     m_property->SetNumber(PIDX_ResultCode, OPOS_SUCCESS);
     m_property->SetNumber(PIDX_ResultCodeExtended, 0);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "posprinterlegacy/devcore/CoreL.h"
+#include "posprinterlegacy/devcore/ShareL.h"
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
 #include "posprinterlegacy/output/CPtrIO.h"
@@ -62,6 +63,15 @@ public:
     virtual void SetPropertyString(LONG index, const std::u16string& value);
     virtual LONG CountStatistic(LONG counter, LONG amount);
 
+    // DeviceEnabled as the application writes it: the first enable hands the device to the
+    // shared-use preparation (unless the claim set it up), then the power state is read.
+    virtual void SetDeviceEnabled(LONG value);
+    // 1 when the device was handed to the shared-use preparation and it ended in time, 0 when the
+    // port reports the printer switched off or the preparation did not end within kPrepareLimitMs.
+    virtual LONG PrepareSharedDevice();
+    // PowerState from the port's power condition.
+    virtual void UpdatePowerState();
+
     // Events.
     virtual void PrepareErrorEvent(LONG resultCode, LONG extended, LONG locus);
     virtual void SetErrorResponse(LONG response);
@@ -104,6 +114,8 @@ public:
     // The kit key below "\ServiceInfo" and the one internal version the service opens.
     static constexpr char kKitKey[] = "TALVO OPOS RXK";
     static constexpr DWORD kInternalVersion = 2000000;
+    // The longest the enable waits for the shared-use preparation (platform clock).
+    static constexpr DWORD kPrepareLimitMs = 120000;
     // What Open read of the kit key: the message range of "PeekRange" (low word to high word, 0 to
     // 0 until read) and "RemoveKeyMessage".
     DWORD messageRangeLow() const { return m_messageRangeLow; }
@@ -138,6 +150,9 @@ protected:
     std::unique_ptr<CPtrCommonRcmd> m_rcmd;
     printerkit::CPtrCommonRcmd* m_rcmdHolder = nullptr;
     std::unique_ptr<CPtrIO> m_io;
+    LONG m_convertibleMode = 0;
+    std::unique_ptr<devcore::SharedPreparation> m_preparation;
+    LONG m_sharedPrepared = 0;
 };
 
 }   // namespace posprinterlegacy

@@ -219,17 +219,21 @@ TEST_F(EndToEnd, TheControlsOpenStepThroughTheTestBuild)
 }
 
 // The first receipt as a person prints it: two lines and a cut on devsim's RC-80T, each output
-// followed by the process-ID request whose reply ends its wait; by TCP and by "COM7".
+// followed by the process-ID request whose reply ends its wait; by TCP and by "COM7", and with the
+// enable through the shared-use preparation.
 TEST_F(EndToEnd, TheFirstReceiptOnDevsim)
 {
     std::string out;
     ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
               std::optional<DWORD>(0))
         << out;
+    // ClaimSetup 0: no set-up at the claim, the enable hands the device to the shared-use
+    // preparation.
     const struct {
         const char* name;
         bool pty;
-    } rows[] = {{"Net", false}, {"Com7", true}};
+        int claimSetup;
+    } rows[] = {{"Net", false, 1}, {"Com7", true, 1}, {"Shared", false, 0}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         plat::testing::TempFolder folder(std::string("legacy-first-receipt-") + row.name);
@@ -245,6 +249,7 @@ TEST_F(EndToEnd, TheFirstReceiptOnDevsim)
                      device + "\"Port\"=\"COM7\"\r\n\"BaudRate\"=dword:00000006\r\n\"BitLength\"=dword:00000001\r\n";
         else
             device += plat::format("\"Port\"=\"NET:127.0.0.1:%d\"\r\n", devsim.port);
+        if (row.claimSetup == 0) device += "\"ClaimSetup\"=dword:00000000\r\n";
         import(row.name, device);
 
         const plat::testing::OposctlRun run = plat::testing::runOposctl(

@@ -83,6 +83,11 @@ public:
         return g_script.answer("VerifyDevice", ext);
     }
     LONG SetupDevice(LONG* ext) override { return g_script.answer("SetupDevice", ext); }
+    LONG PrepareSharedDevice() override
+    {
+        g_script.log.push_back("PrepareSharedDevice");
+        return 1;
+    }
     LONG CountStatistic(LONG counter, LONG amount) override
     {
         g_script.log.push_back("Count " + std::to_string(counter) + " " + std::to_string(amount));
@@ -541,7 +546,7 @@ TEST_F(Service, StatusHookAndEnabling)
     EXPECT_EQ(so->SOStatusUpdate(PTR_SUE_IDLE), OPOS_E_ILLEGAL);
     EXPECT_EQ(so->SOError(OPOS_E_FAILURE, 0, 1), OPOS_E_ILLEGAL);
     EXPECT_EQ(so->m_property->GetNumber(PIDXPtr_FlagWhenIdle), 1);
-    // DeviceEnabled goes straight to the store.
+    // DeviceEnabled goes to the control's SetDeviceEnabled.
     so->SetPropertyNumber(PIDX_DeviceEnabled, 1);
     EXPECT_EQ(so->GetPropertyNumber(PIDX_DeviceEnabled), 1);
     EXPECT_EQ(rc(), 0);
@@ -555,6 +560,33 @@ TEST_F(Service, PrintDataTraceText)
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>('A' + i % 26);
     const std::string text = CReDovCtl::FormatTraceData(data);
     EXPECT_EQ(text, "DataSize=300 Data =" + data.substr(0, 128));
+}
+
+// The common control on the base's fake printer: the claim claims the port, the first enable
+// (without the claim's set-up) hands the device to the shared-use preparation and reads the power
+// state; a second enable changes nothing and fires nothing.
+TEST_F(Service, ControlEnablesThroughTheSharedPreparation)
+{
+    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
+    setDword(u"InternalVersion", 2000000);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    ASSERT_EQ(open(), 0);
+    set(PIDXPtr_FlagWhenIdle, 0);
+    ASSERT_EQ(so->ClaimDevice(1000), 0);
+    EXPECT_EQ(so->m_property->GetNumber(PIDX_Claimed), 1);
+    for (int i = 0; i < 2; ++i) {
+        so->SetPropertyNumber(PIDX_DeviceEnabled, 1);
+        EXPECT_EQ(rc(), 0) << i;
+        EXPECT_EQ(so->m_property->GetNumber(PIDX_DeviceEnabled), 1) << i;
+        EXPECT_EQ(so->m_property->GetNumber(PIDX_PowerState), 2001) << i;
+    }
+    so->SetPropertyNumber(PIDX_DeviceEnabled, 0);
+    EXPECT_EQ(so->m_property->GetNumber(PIDX_DeviceEnabled), 0);
+    EXPECT_EQ(so->ReleaseDevice(), 0);
+    EXPECT_EQ(so->m_property->GetNumber(PIDX_Claimed), 0);
+    EXPECT_EQ(so->Close(), 0);
 }
 
 }   // namespace
