@@ -106,8 +106,14 @@ void CPtrCommonCtl::Close()
 
 LONG CPtrCommonCtl::CheckState(LONG flags)
 {
-    if ((flags & CSoBase::kMustBeClaimed) && (!m_property || m_property->GetNumber(PIDX_Claimed) == 0))
-        return OPOS_E_NOTCLAIMED;
+    if ((flags & CSoBase::kMustBeClaimed) && (!m_property || m_property->GetNumber(PIDX_Claimed) == 0)) {
+        // The port tells a printer another application holds from one nobody claimed.
+        LONG code = OPOS_E_NOTCLAIMED;
+        if (!m_io || m_io->GetPortProperty(printerkit::CSoPort::PropClaimState, &code) != OPOS_SUCCESS ||
+            code == OPOS_SUCCESS)
+            code = OPOS_E_NOTCLAIMED;
+        return code;
+    }
     if ((flags & CSoBase::kMustBeEnabled) && (!m_property || m_property->GetNumber(PIDX_DeviceEnabled) == 0))
         return OPOS_E_DISABLED;
     return OPOS_SUCCESS;

@@ -574,6 +574,16 @@ TEST_F(Service, ControlEnablesThroughTheSharedPreparation)
               ERROR_SUCCESS);
     ASSERT_EQ(open(), 0);
     set(PIDXPtr_FlagWhenIdle, 0);
+    // Not claimed: a call that needs the claim answers what the port tells, here another object
+    // holding the printer.
+    CReDovCtl* other = new CReDovCtl();
+    ASSERT_EQ(other->OpenService("POSPrinter", "L1", nullptr), 0);
+    ASSERT_EQ(other->ClaimDevice(1000), 0);
+    EXPECT_EQ(so->CheckState(CSoBase::kMustBeClaimed), OPOS_E_CLAIMED);
+    EXPECT_EQ(other->ReleaseDevice(), 0);
+    EXPECT_EQ(so->CheckState(CSoBase::kMustBeClaimed), OPOS_E_NOTCLAIMED);
+    EXPECT_EQ(other->Close(), 0);
+    other->Release();
     ASSERT_EQ(so->ClaimDevice(1000), 0);
     EXPECT_EQ(so->m_property->GetNumber(PIDX_Claimed), 1);
     for (int i = 0; i < 2; ++i) {
