@@ -72,8 +72,10 @@ public:
     // PowerState from the port's power condition.
     virtual void UpdatePowerState();
 
-    // Events.
-    virtual void PrepareErrorEvent(LONG resultCode, LONG extended, LONG locus);
+    // Events. PrepareErrorEvent sets ErrorStation, ErrorLevel and ErrorString for an error event.
+    virtual void PrepareErrorEvent(LONG resultCode, LONG extended, LONG station);
+    // The error text of a result and extended code ("" for none).
+    static const char16_t* ErrorTextFor(LONG resultCode, LONG extended);
     virtual void SetErrorResponse(LONG response);
 
     // The OPOS methods the service object forwards.

@@ -599,4 +599,39 @@ TEST_F(Service, ControlEnablesThroughTheSharedPreparation)
     EXPECT_EQ(so->Close(), 0);
 }
 
+// The error properties of an error event, by result and extended code.
+TEST_F(Service, ControlPreparesTheErrorProperties)
+{
+    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
+    setDword(u"InternalVersion", 2000000);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    ASSERT_EQ(open(), 0);
+    const struct {
+        LONG rc, ext, station, level;
+        const char16_t* text;
+    } cases[] = {
+        {106, 0, 2, 2, u"Printer is feeding paper."},
+        {106, 10015, 2, 2, u"Operation could not be completed within the timeout period."},
+        {106, 12345, 2, 2, u"Communications error has occurred."},
+        {107, 0, 2, 3, u"The printer is disconnected or is not powered on."},
+        {108, 7, 4, 2, u"The printer is offline."},
+        {111, 100003, 2, 3, u"An unrecoverable error has occurred."},
+        {111, 1, 2, 2, u""},
+        {114, 203, 2, 2, u"Receipt station is out of paper."},
+        {114, 1, 2, 2, u"The specified firmware files are not files for connected device or are not in the correct format."},
+        {105, 0, 1, 2, u""},
+    };
+    for (const auto& c : cases) {
+        so->control()->PrepareErrorEvent(c.rc, c.ext, c.station);
+        EXPECT_EQ(so->m_property->GetNumber(8004), c.station) << c.rc << " " << c.ext;
+        EXPECT_EQ(so->m_property->GetNumber(8035), c.level) << c.rc << " " << c.ext;
+        std::u16string text;
+        so->m_property->GetString(text, 1008005);
+        EXPECT_EQ(text, c.text) << c.rc << " " << c.ext;
+    }
+    EXPECT_EQ(so->Close(), 0);
+}
+
 }   // namespace
