@@ -2,10 +2,23 @@
 
 namespace posprinterlegacy {
 
-CPtrCommonProperty::CPtrCommonProperty(std::u16string deviceName) : m_deviceName(std::move(deviceName)) {}
+CPtrCommonProperty::CPtrCommonProperty(std::u16string deviceName) : m_deviceName(std::move(deviceName))
+{
+    SetPropertyNumber(0x10002, 1, -1, 1);
+    SetPropertyNumber(CompletionRequest, 3, -1, 1);
+    SetPropertyNumber(0x10006, 1, -1, 1);
+}
 CPtrCommonProperty::~CPtrCommonProperty() = default;
 
-void CPtrCommonProperty::InitProperties() {}
+// The maker values every model starts from (0x10005, the line-start form, at 0); no code
+// overrides.
+void CPtrCommonProperty::InitProperties()
+{
+    constexpr LONG kMakerValues[16] = {1, 37, 1, 3, 1, 0, 1, 0, 1, 384000, 1, 0, 0, 0, 0, 0};
+    for (LONG i = 0; i < 16; ++i) SetPropertyNumber(0x10000 + i, kMakerValues[i], -1, 1);
+    SetPropertyNumber(0x20000, -1, -1, 1);
+    SetPropertyNumber(0x20001, -1, -1, 1);
+}
 
 void CPtrCommonProperty::SetAll(LONG id, LONG value)
 {

@@ -1,7 +1,8 @@
 // The legacy printer's property store as the kit's parts read it (printerkit::CPtrBaseProperty):
-// numbers and texts by id, kept for every station apart (station -1: the device's own values). A
-// model's property class fills its values in InitProperties; a value never set reads 0 or an
-// empty text. Thread-safe: the port's callbacks read it while the application's calls write it.
+// numbers and texts by id, kept for every station apart (station -1: the device's own values).
+// The constructor sets the status-back bits (0x10002 1), the process-ID reply (0x10003 3) and the
+// FS command form (0x10006 1); a model's property class fills its values in InitProperties; a
+// value never set reads 0 or an empty text. Thread-safe: the port's callbacks read it while the application's calls write it.
 #pragma once
 
 #include "printerkit/devcore/CPtrBaseProperty.h"
@@ -25,7 +26,8 @@ public:
     explicit CPtrCommonProperty(std::u16string deviceName);
     ~CPtrCommonProperty() override;
 
-    // The model's values; the common store sets none.
+    // The model's values; the common store sets the maker values 0x10000 to 0x1000F every model
+    // starts from and no code overrides (0x20000, 0x20001 -1). A model's class calls it first.
     virtual void InitProperties();
 
     LONG GetPropertyNumber(LONG id, LONG station, LONG internal) override;

@@ -31,11 +31,7 @@ CPtrCommonCtl::CPtrCommonCtl(CReDovCtl* service, CCommonProperty* property, COpo
       m_modelIndex(modelIndex)
 {}
 
-CPtrCommonCtl::~CPtrCommonCtl()
-{
-    // The port's threads end before the parts they call go.
-    if (m_io) m_io->Close();
-}
+CPtrCommonCtl::~CPtrCommonCtl() { ExitClass(); }
 
 CPtrCommonProperty* CPtrCommonCtl::CreateProperty(const std::u16string& deviceName)
 {
@@ -48,11 +44,52 @@ LONG CPtrCommonCtl::notAvailable(LONG* ext)
     return OPOS_E_ILLEGAL;
 }
 
+// The parts still missing, in their order: the store with the model's values (a device of another
+// group than the printers' own keeps no device level), the command builder, the port part on the
+// logical device's port.
 LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
 {
     *ext = 0;
     m_deviceKey = deviceKey;
+    const size_t slash = deviceKey.rfind(u'\\');
+    const std::u16string logicalName = slash == std::u16string::npos ? deviceKey : deviceKey.substr(slash + 1);
+    if (!m_ptrProperty) {
+        m_ptrProperty.reset(CreateProperty(std::u16string(m_deviceName.begin(), m_deviceName.end())));
+        if (!m_ptrProperty) return OPOS_E_ILLEGAL;
+        m_ptrProperty->InitProperties();
+    }
+    m_propertyHolder = m_ptrProperty.get();
+    posshared::COposRegistry device;
+    std::string group;
+    if (device.OpenKey("\\ServiceOPOS\\POSPrinter", std::string(logicalName.begin(), logicalName.end()).c_str(), 0) ==
+            posshared::kRegOk &&
+        device.QueryString("GroupID", group) == posshared::kRegOk && group != kPrinterGroup &&
+        m_ptrProperty->GetPropertyNumber(CPtrCommonProperty::ClearBufferOnError, -1, 1) == 1)
+        m_ptrProperty->SetPropertyNumber(CPtrCommonProperty::ClearBufferOnError, 0, -1, 1);
+    if (!m_rcmd) m_rcmd = std::make_unique<CPtrCommonRcmd>(&m_propertyHolder);
+    m_rcmdHolder = m_rcmd.get();
+    if (!m_io) {
+        devcore::BindLegacyCore();
+        m_io = std::make_unique<CPtrIO>(&m_propertyHolder, nullptr, &m_rcmdHolder, nullptr, nullptr, nullptr);
+        if (m_io->Open(m_deviceKey, ext) != OPOS_SUCCESS) {
+            m_io.reset();
+            return OPOS_E_ILLEGAL;
+        }
+    }
     return OPOS_SUCCESS;
+}
+
+void CPtrCommonCtl::ExitClass()
+{
+    // The port's threads end before the parts they call go.
+    if (m_io) m_io->Close();
+    m_io.reset();
+    m_rcmdHolder = nullptr;
+    m_rcmd.reset();
+    m_preparation.reset();
+    m_sharedPrepared = 0;
+    m_propertyHolder = nullptr;
+    m_ptrProperty.reset();
 }
 // The kit key's message range and remove-key flag, then the device's internal version: only the
 // version this service was written for opens.
@@ -75,27 +112,9 @@ LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDis
         if (m_property) m_property->SetNumber(PIDX_ResultCodeExtended, OPOS_EX_IMAGE_NOT_FOUND);
         return OPOS_E_NOSERVICE;
     }
-    return OpenParts(deviceName);
-}
-
-// The store with the model's values, the builder, and the port part on the logical device's port.
-LONG CPtrCommonCtl::OpenParts(const std::string& deviceName)
-{
-    devcore::BindLegacyCore();
-    m_ptrProperty.reset(CreateProperty(std::u16string(deviceName.begin(), deviceName.end())));
-    m_ptrProperty->InitProperties();
-    m_propertyHolder = m_ptrProperty.get();
-    m_rcmd = std::make_unique<CPtrCommonRcmd>(&m_propertyHolder);
-    m_rcmdHolder = m_rcmd.get();
-    m_io = std::make_unique<CPtrIO>(&m_propertyHolder, nullptr, &m_rcmdHolder, nullptr, nullptr, nullptr);
-    LONG ext = 0;
-    if (m_io->Open(m_deviceKey, &ext) != OPOS_SUCCESS) {
-        if (m_property) m_property->SetNumber(PIDX_ResultCodeExtended, ext);
-        m_io.reset();
-        return OPOS_E_ILLEGAL;
-    }
     return OPOS_SUCCESS;
 }
+
 void CPtrCommonCtl::SetConvertibleMode() { m_convertibleMode = 1; }
 void CPtrCommonCtl::Close()
 {

@@ -30,6 +30,8 @@ public:
 
     // Lifecycle. InitClass gets the device key name ("POSPrinter\<logical name>").
     virtual LONG InitClass(const std::u16string& deviceKey, LONG* ext);
+    // Deletes the parts InitClass made (the destructor runs it).
+    void ExitClass();
     virtual LONG Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control);
     virtual void SetConvertibleMode();
     virtual void Close();
@@ -116,6 +118,8 @@ public:
     // The kit key below "\ServiceInfo" and the one internal version the service opens.
     static constexpr char kKitKey[] = "TALVO OPOS RXK";
     static constexpr DWORD kInternalVersion = 2000000;
+    // The group of the logical devices that keep the device level (0x10004).
+    static constexpr char kPrinterGroup[] = "Ptrs_S";
     // The longest the enable waits for the shared-use preparation (platform clock).
     static constexpr DWORD kPrepareLimitMs = 120000;
     // What Open read of the kit key: the message range of "PeekRange" (low word to high word, 0 to
@@ -133,7 +137,6 @@ protected:
     // One synchronous output of the bytes for a station index: the process-ID request follows
     // them and its reply ends the wait.
     LONG Output(const CStringEx& bytes, LONG stationIndex, LONG* ext);
-    LONG OpenParts(const std::string& deviceName);
 
     // What an operation that needs the printer's parts answers while they are not there.
     LONG notAvailable(LONG* ext);

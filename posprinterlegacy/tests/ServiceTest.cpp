@@ -634,4 +634,26 @@ TEST_F(Service, ControlPreparesTheErrorProperties)
     EXPECT_EQ(so->Close(), 0);
 }
 
+// A logical device of another group than the printers' own keeps no device level.
+TEST_F(Service, GroupIdDecidesTheDeviceLevel)
+{
+    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
+    setDword(u"InternalVersion", 2000000);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    const struct {
+        const char16_t* group;   // null: none
+        LONG level;
+    } cases[] = {{nullptr, 1}, {u"Ptrs_S", 1}, {u"Other", 0}};
+    for (const auto& c : cases) {
+        if (c.group) {
+            ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"GroupID", c.group), ERROR_SUCCESS);
+        }
+        ASSERT_EQ(open(), 0);
+        EXPECT_EQ(so->control()->PtrProperty()->GetPropertyNumber(0x10004, -1, 1), c.level);
+        EXPECT_EQ(so->Close(), 0);
+    }
+}
+
 }   // namespace

@@ -82,6 +82,7 @@ TEST_F(Builder, RowsThatAskTheStore)
 TEST_F(Builder, CutAndProcessIdFollowTheStore)
 {
     // No cut form, no completion report: nothing.
+    store.SetPropertyNumber(CPtrCommonProperty::CompletionRequest, 0, -1, 1);
     EXPECT_TRUE(rcmd.GetCommand(93, 0, 90).empty());
     EXPECT_TRUE(rcmd.GetCommand(100, 0, 0xA1).empty());
     store.SetPropertyNumber(CPtrCommonProperty::CutMethod, 0x2, 0, 1);

@@ -26,6 +26,7 @@ public:
 
     void InitProperties() override
     {
+        CPtrCommonProperty::InitProperties();
         SetPropertyNumber(printerkit::pid::CapRecPresent, 1, 0, 1);
         SetPropertyNumber(printerkit::pid::CapRecPresent, 1, -1, 1);
         SetAll(0x10000, 0);
