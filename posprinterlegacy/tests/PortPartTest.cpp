@@ -1,6 +1,6 @@
 // The legacy port part on the base's fake printer: the synchronous output with its process-ID
 // request, ended by the printer's reply; the journal's hold on the printer (113, nothing sent);
-// a power notice during the wait (107).
+// a power notice during the wait (107); replies a caller waits for.
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "platform/base/Sync.h"
 #include "platform/opos/OposConstants.h"
@@ -98,6 +98,28 @@ TEST_F(PortPart, TheJournalsHoldRefusesOutput)
     ResetEvent(hold.get());
     fake->script(kRequest, kReply);
     EXPECT_EQ(print("Receipt line 1\n", &ext), OPOS_SUCCESS);
+}
+
+// Replies a caller waits for, cut by the classifier however the port delivers them.
+TEST_F(PortPart, TwoInformationRepliesCompleteTheirWait)
+{
+    io->PrepareReply(2, 2);
+    fake->emitData(std::string("_AB\0_C", 6));   // the second split across two deliveries
+    EXPECT_EQ(io->WaitForReply(200), static_cast<LONG>(WAIT_TIMEOUT)) << "one of two";
+    fake->emitData(std::string("D\0", 2));
+    ASSERT_EQ(io->WaitForReply(5000), static_cast<LONG>(WAIT_OBJECT_0));
+    CStringEx info, counter, other;
+    io->GetReplies(info, counter, other);
+    EXPECT_EQ(std::string(info.begin(), info.end()), std::string("_AB\0_CD\0", 8));
+}
+
+TEST_F(PortPart, ARealtimeStatusByteCompletesItsWait)
+{
+    io->PrepareReply(4, 1);
+    fake->emitData("\x80");   // a byte of another meaning: not counted
+    EXPECT_EQ(io->WaitForReply(200), static_cast<LONG>(WAIT_TIMEOUT));
+    fake->emitData("\x12");
+    EXPECT_EQ(io->WaitForReply(5000), static_cast<LONG>(WAIT_OBJECT_0));
 }
 
 TEST_F(PortPart, APowerNoticeEndsTheWait)
