@@ -6,6 +6,7 @@
 #include "platform/com/DispatchCall.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
+#include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "posprinterlegacy/service/CReDovCtl.h"
 #include "testing/SuiteTesting.h"
@@ -117,6 +118,7 @@ protected:
     {
         MachineRootTest::SetUp();
         plat::resetRegistry();
+        iocore::fake::FakePrinter::resetAll();
         g_script.reset();
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"", u"SOTALVO.POSPrinter.1"), ERROR_SUCCESS);
         setName(u"QV-C943M");
@@ -138,7 +140,7 @@ protected:
         ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKey, name, v), ERROR_SUCCESS);
     }
     // The port the common control's open opens: the base's fake printer of that value.
-    void setPort() { ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"Port", u"NET:fake"), ERROR_SUCCESS); }
+    void setPort() { ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"Port", u"COM1"), ERROR_SUCCESS); }
     void setName(const char16_t* name)
     {
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", name), ERROR_SUCCESS);
@@ -654,6 +656,32 @@ TEST_F(Service, GroupIdDecidesTheDeviceLevel)
         EXPECT_EQ(so->control()->PtrProperty()->GetPropertyNumber(0x10004, -1, 1), c.level);
         EXPECT_EQ(so->Close(), 0);
     }
+}
+
+// The common control's claim answers the port's refusals in the service's codes.
+TEST_F(Service, ControlClaimAnswersThePortsRefusals)
+{
+    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
+    setDword(u"InternalVersion", 2000000);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    ASSERT_EQ(open(), 0);
+    // Another object of the logical device holds the printer: refused at once.
+    CReDovCtl* other = new CReDovCtl();
+    ASSERT_EQ(other->OpenService("POSPrinter", "L1", nullptr), 0);
+    ASSERT_EQ(other->ClaimDevice(1000), 0);
+    EXPECT_EQ(so->ClaimDevice(0), OPOS_E_ILLEGAL);
+    EXPECT_EQ(rce(), OPOS_EX_PORT_CLAIM_REFUSED);
+    EXPECT_EQ(other->ReleaseDevice(), 0);
+    EXPECT_EQ(other->Close(), 0);
+    other->Release();
+    // A printer the port cannot reach.
+    iocore::fake::FakePrinter::get(u"COM1")->setReachable(false);
+    EXPECT_EQ(so->ClaimDevice(1000), OPOS_E_ILLEGAL);
+    EXPECT_EQ(rce(), OPOS_EX_PRINTER_OFF);
+    iocore::fake::FakePrinter::get(u"COM1")->setReachable(true);
+    EXPECT_EQ(so->Close(), 0);
 }
 
 }   // namespace
