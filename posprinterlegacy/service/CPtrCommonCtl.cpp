@@ -169,11 +169,15 @@ LONG CPtrCommonCtl::Release(LONG* ext)
         m_preparation->End();
         m_sharedPrepared = 0;
     }
-    if (m_io) m_io->Release();
     if (m_property) {
         m_property->SetNumber(PIDX_DeviceEnabled, 0);
         m_property->SetNumber(PIDX_Claimed, 0);
     }
+    if (!m_io) return OPOS_E_ILLEGAL;
+    // Whatever was queued goes, and the next claim sends every station setting again.
+    m_io->GetSetting()->InvalidateAll();
+    m_io->RemoveOutput(1, -1);
+    m_io->Release();
     return OPOS_SUCCESS;
 }
 void CPtrCommonCtl::BeginJournalSetup() {}
