@@ -76,6 +76,11 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
             return OPOS_E_ILLEGAL;
         }
     }
+    // How the port reports power: 1 by the line, 2 by the connection, -1 not at all.
+    LONG kind = 0;
+    if (m_property && m_io->GetPortProperty(printerkit::CSoPort::PropPortKind, &kind) == OPOS_SUCCESS &&
+        (kind == 1 || kind == 2 || kind == -1))
+        m_property->SetNumber(PIDX_CapPowerReporting, kind == -1 ? 0 : kind);
     return OPOS_SUCCESS;
 }
 
@@ -112,6 +117,8 @@ LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDis
         if (m_property) m_property->SetNumber(PIDX_ResultCodeExtended, OPOS_EX_IMAGE_NOT_FOUND);
         return OPOS_E_NOSERVICE;
     }
+    if (m_io) m_io->SetMessagePump(static_cast<LONG>(m_messageRangeLow), static_cast<LONG>(m_messageRangeHigh),
+                                   m_removeKeyMessage);
     return OPOS_SUCCESS;
 }
 

@@ -575,6 +575,7 @@ TEST_F(Service, ControlEnablesThroughTheSharedPreparation)
                                 u"PeekRange", 0),
               ERROR_SUCCESS);
     ASSERT_EQ(open(), 0);
+    EXPECT_EQ(so->m_property->GetNumber(PIDX_CapPowerReporting), 2) << "the fake reports power by its connection";
     set(PIDXPtr_FlagWhenIdle, 0);
     // Not claimed: a call that needs the claim answers what the port tells, here another object
     // holding the printer.
