@@ -38,7 +38,7 @@ constexpr size_t kCall = 64;
 // The mixed replies, in a fixed order that repeats until 1 MiB is full.
 std::vector<BYTE> replies()
 {
-    const std::vector<std::vector<BYTE>> pieces = {
+    const std::vector<std::vector<BYTE>> kinds = {
         {0x14, 0x00, 0x00, 0x0F},                                     // automatic status
         {0x37, 0x22, 0x30, 0x30, 0x41, 0x31, 0x00},                   // process-ID response
         {0x12},                                                       // real-time status byte
@@ -50,7 +50,7 @@ std::vector<BYTE> replies()
     std::vector<BYTE> out;
     out.reserve(kSize);
     for (size_t i = 0; out.size() < kSize; ++i) {
-        const std::vector<BYTE>& p = pieces[i % pieces.size()];
+        const std::vector<BYTE>& p = kinds[i % kinds.size()];
         out.insert(out.end(), p.begin(), p.end());
         if (p[0] == 0x53)
             for (int n = 0; n < 32; ++n) out.push_back(static_cast<BYTE>(n));

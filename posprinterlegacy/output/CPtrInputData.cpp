@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace posprinterlegacy {
 
@@ -28,31 +29,31 @@ LONG CPtrInputData::KindOf(BYTE b)
     }
 }
 
-void CPtrInputData::emit(std::vector<CoreBytes>& pieces, LONG kind)
+void CPtrInputData::emit(std::vector<CoreBytes>& records, LONG kind)
 {
     CoreBytes record;
     record.reserve(m_carry.size() + 1);
     record.push_back(static_cast<char>(kind));
     record.append(m_carry);
-    pieces.push_back(std::move(record));
+    records.push_back(std::move(record));
     m_carry.clear();
     m_kind = KindNone;
     m_count = 0;
 }
 
-void CPtrInputData::abandon(std::vector<CoreBytes>& pieces)
+void CPtrInputData::abandon(std::vector<CoreBytes>& records)
 {
-    emit(pieces, KindNone);
+    emit(records, KindNone);
     m_length = 0;
 }
 
-void CPtrInputData::ClassifyData(const BYTE* data, LONG length, std::vector<CoreBytes>& pieces)
+void CPtrInputData::ClassifyData(const BYTE* data, LONG length, std::vector<CoreBytes>& records)
 {
     const DWORD now = GetTickCount();
     if (m_kind == KindBlock && now - m_start > kBlockLimitMs) {
         // A counted block the printer stopped sending goes on as it is; this call's bytes then
         // start new records.
-        emit(pieces, KindBlock);
+        emit(records, KindBlock);
         m_length = 0;
     } else if (m_kind != KindNone && now - m_start > kRecordLimitMs) {
         m_carry.clear();
@@ -70,16 +71,16 @@ void CPtrInputData::ClassifyData(const BYTE* data, LONG length, std::vector<Core
             m_carry.push_back(static_cast<char>(b));
             m_count = 1;
             m_start = now;
-            if (m_kind == KindNone) emit(pieces, KindNone);
+            if (m_kind == KindNone) emit(records, KindNone);
             ++i;
             continue;
         case KindStatus:
             if (b & 0x90) {
-                abandon(pieces);
+                abandon(records);
                 continue;
             }
             m_carry.push_back(static_cast<char>(b));
-            if (++m_count == 4) emit(pieces, KindStatus);
+            if (++m_count == 4) emit(records, KindStatus);
             ++i;
             continue;
         case KindInk:
@@ -88,11 +89,11 @@ void CPtrInputData::ClassifyData(const BYTE* data, LONG length, std::vector<Core
                               : m_count == 1 || m_kind == KindInk ? isTextByte(b)
                                                                   : b == 0x40;
             if (!fits) {
-                abandon(pieces);
+                abandon(records);
                 continue;
             }
             m_carry.push_back(static_cast<char>(b));
-            if (++m_count == 4) emit(pieces, m_kind);
+            if (++m_count == 4) emit(records, m_kind);
             ++i;
             continue;
         }
@@ -111,17 +112,22 @@ void CPtrInputData::ClassifyData(const BYTE* data, LONG length, std::vector<Core
                 m_count = static_cast<LONG>(m_carry.size());
             }
             if (m_count >= 5 && static_cast<LONG>(m_carry.size()) == m_length + 5) {
-                emit(pieces, KindBlock);
+                emit(records, KindBlock);
                 m_length = 0;
             }
             continue;
         }
-        default:
-            m_carry.push_back(static_cast<char>(b));
-            ++m_count;
-            if (b == 0x00) emit(pieces, m_kind);
-            ++i;
+        default: {
+            // Up to and with the NUL that ends the record, at once.
+            const BYTE* from = data + i;
+            const void* nul = std::memchr(from, 0x00, static_cast<size_t>(length - i));
+            const LONG n = nul ? static_cast<LONG>(static_cast<const BYTE*>(nul) - from) + 1 : length - i;
+            m_carry.append(reinterpret_cast<const char*>(from), static_cast<size_t>(n));
+            m_count += n;
+            i += n;
+            if (nul) emit(records, m_kind);
             continue;
+        }
         }
     }
     if (m_kind == KindBlock) m_start = now;

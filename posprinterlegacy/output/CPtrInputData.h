@@ -32,15 +32,15 @@ public:
     };
     static constexpr DWORD kBlockLimitMs = 1000, kRecordLimitMs = 5000;
 
-    void ClassifyData(const BYTE* data, LONG length, std::vector<CoreBytes>& pieces) override;
+    void ClassifyData(const BYTE* data, LONG length, std::vector<CoreBytes>& records) override;
 
     // The kind a byte starts, KindNone for a byte that starts no record.
     static LONG KindOf(BYTE b);
 
 private:
-    void emit(std::vector<CoreBytes>& pieces, LONG kind);
+    void emit(std::vector<CoreBytes>& records, LONG kind);
     // The bytes collected so far go out as single bytes; the pending record ends.
-    void abandon(std::vector<CoreBytes>& pieces);
+    void abandon(std::vector<CoreBytes>& records);
 
     CoreBytes m_carry;
     LONG m_kind = KindNone;
