@@ -7,8 +7,13 @@
 #pragma once
 
 #include "posprinterlegacy/devcore/CoreL.h"
+#include "posprinterlegacy/devcore/ShareL.h"
+#include "posprinterlegacy/output/CPtrCommonProperty.h"
+#include "posprinterlegacy/output/CPtrCommonRcmd.h"
+#include "posprinterlegacy/output/CPtrIO.h"
 #include "platform/base/Types.h"
 
+#include <memory>
 #include <string>
 
 namespace posprinterlegacy {
@@ -25,6 +30,8 @@ public:
 
     // Lifecycle. InitClass gets the device key name ("POSPrinter\<logical name>").
     virtual LONG InitClass(const std::u16string& deviceKey, LONG* ext);
+    // Deletes the parts InitClass made (the destructor runs it).
+    void ExitClass();
     virtual LONG Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control);
     virtual void SetConvertibleMode();
     virtual void Close();
@@ -58,8 +65,19 @@ public:
     virtual void SetPropertyString(LONG index, const std::u16string& value);
     virtual LONG CountStatistic(LONG counter, LONG amount);
 
-    // Events.
-    virtual void PrepareErrorEvent(LONG resultCode, LONG extended, LONG locus);
+    // DeviceEnabled as the application writes it: the first enable hands the device to the
+    // shared-use preparation (unless the claim set it up), then the power state is read.
+    virtual void SetDeviceEnabled(LONG value);
+    // 1 when the device was handed to the shared-use preparation and it ended in time, 0 when the
+    // port reports the printer switched off or the preparation did not end within kPrepareLimitMs.
+    virtual LONG PrepareSharedDevice();
+    // PowerState from the port's power condition.
+    virtual void UpdatePowerState();
+
+    // Events. PrepareErrorEvent sets ErrorStation, ErrorLevel and ErrorString for an error event.
+    virtual void PrepareErrorEvent(LONG resultCode, LONG extended, LONG station);
+    // The error text of a result and extended code ("" for none).
+    static const char16_t* ErrorTextFor(LONG resultCode, LONG extended);
     virtual void SetErrorResponse(LONG response);
 
     // The OPOS methods the service object forwards.
@@ -100,13 +118,26 @@ public:
     // The kit key below "\ServiceInfo" and the one internal version the service opens.
     static constexpr char kKitKey[] = "TALVO OPOS RXK";
     static constexpr DWORD kInternalVersion = 2000000;
+    // The group of the logical devices that keep the device level (0x10004).
+    static constexpr char kPrinterGroup[] = "Ptrs_S";
+    // The longest the enable waits for the shared-use preparation (platform clock).
+    static constexpr DWORD kPrepareLimitMs = 120000;
     // What Open read of the kit key: the message range of "PeekRange" (low word to high word, 0 to
     // 0 until read) and "RemoveKeyMessage".
     DWORD messageRangeLow() const { return m_messageRangeLow; }
     DWORD messageRangeHigh() const { return m_messageRangeHigh; }
     LONG removeKeyMessage() const { return m_removeKeyMessage; }
+    // The parts Open made (null before).
+    CPtrCommonProperty* PtrProperty() const { return m_ptrProperty.get(); }
+    CPtrIO* IO() const { return m_io.get(); }
 
 protected:
+    // The model's property store; the common one keeps no model values. Called by Open.
+    virtual CPtrCommonProperty* CreateProperty(const std::u16string& deviceName);
+    // One synchronous output of the bytes for a station index: the process-ID request follows
+    // them and its reply ends the wait.
+    LONG Output(const CStringEx& bytes, LONG stationIndex, LONG* ext);
+
     // What an operation that needs the printer's parts answers while they are not there.
     LONG notAvailable(LONG* ext);
 
@@ -117,6 +148,16 @@ protected:
     LONG m_modelIndex;
     DWORD m_messageRangeLow = 0, m_messageRangeHigh = 0;
     LONG m_removeKeyMessage = 0;
+    std::u16string m_deviceKey;
+    // The parts: the port part reads the store and the builder through these holders.
+    std::unique_ptr<CPtrCommonProperty> m_ptrProperty;
+    printerkit::CPtrBaseProperty* m_propertyHolder = nullptr;
+    std::unique_ptr<CPtrCommonRcmd> m_rcmd;
+    printerkit::CPtrCommonRcmd* m_rcmdHolder = nullptr;
+    std::unique_ptr<CPtrIO> m_io;
+    LONG m_convertibleMode = 0;
+    std::unique_ptr<devcore::SharedPreparation> m_preparation;
+    LONG m_sharedPrepared = 0;
 };
 
 }   // namespace posprinterlegacy

@@ -1,6 +1,9 @@
 // The legacy module as an installation uses it: registered with regsvr, logical devices set up
 // with reg import, opened by the control-object tool oposctl (each a process of its own). No model
 // family is built into the module yet: every device name ends its open in the family selection.
+// The test build prints the first receipt on the devsim program, over loopback TCP and over its
+// pseudo-terminal as "COM7".
+#include "outside/devsim/Printer.h"
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
@@ -15,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -53,6 +58,62 @@ const char kDevices[] =
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n"
     "\"PeekRange\"=dword:00000000\r\n";
 
+// The devsim program until the test ends, stopped as a person stops it.
+struct DevsimProgram {
+    HANDLE process = nullptr;
+    int port = 0;
+    std::string terminal;   // with --pty: the pseudo-terminal's path
+    ~DevsimProgram()
+    {
+        if (!process) return;
+        ::kill(static_cast<pid_t>(plat::processId(process)), SIGTERM);
+        if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 9);
+        CloseHandle(process);
+    }
+    // Waits for the line that tells the port (and the terminal) it serves.
+    bool start(const std::string& out, bool pty)
+    {
+        plat::ProcessOptions o;
+        o.captureOutput = true;
+        std::vector<std::string> args = {"--model", "RC80T", "--listen", "127.0.0.1:0", "--out", out};
+        if (pty) args.push_back("--pty");
+        process = plat::startProcess(kBin + "/devsim", args, o);
+        if (!process) return false;
+        const std::string listening = "listening on 127.0.0.1:", named = "devsim pty ";
+        return plat::testing::eventually([&] {
+            const std::string text = plat::processOutput(process);
+            const size_t at = text.find(listening);
+            if (at == std::string::npos || text.find('\n', at) == std::string::npos) return false;
+            port = std::atoi(text.c_str() + at + listening.size());
+            if (!pty) return true;
+            const size_t t = text.find(named);
+            if (t == std::string::npos || text.find('\n', t) == std::string::npos) return false;
+            terminal = text.substr(t + named.size(), text.find('\n', t) - t - named.size());
+            return true;
+        });
+    }
+};
+
+// The row at which a rendered line stands on the page; -1 when it is not there.
+int pageRowOf(const devsim::Bitmap& page, const devsim::Bitmap& line)
+{
+    if (line.width > page.width) return -1;
+    for (int top = 0; top + line.height <= page.height; ++top) {
+        bool same = true;
+        for (int y = 0; y < line.height && same; ++y)
+            for (int x = 0; x < line.width && same; ++x) same = (page.at(x, top + y) != 0) == (line.at(x, y) != 0);
+        if (same) return top;
+    }
+    return -1;
+}
+
+size_t occurrences(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 class EndToEnd : public plat::testing::MachineRootTest {
 protected:
     void SetUp() override
@@ -72,6 +133,14 @@ protected:
     {
         plat::resetRegistry();
         MachineRootTest::TearDown();
+    }
+    void import(const std::string& name, const std::string& text)
+    {
+        const std::string file = at(name + ".reg");
+        ASSERT_TRUE(plat::writeFileAtomic(file, "Windows Registry Editor Version 5.00\r\n\r\n" + text));
+        std::string out;
+        ASSERT_EQ(plat::runProcess(kBin + "/reg", {"import", file}, 20000, &out), std::optional<DWORD>(0)) << out;
+        plat::resetRegistry();
     }
 };
 
@@ -147,6 +216,69 @@ TEST_F(EndToEnd, TheControlsOpenStepThroughTheTestBuild)
     EXPECT_EQ(run.lines[0], "open rc=0 ext=0 openresult=0") << run.text();
     EXPECT_NE(run.text().find("1011000"), std::string::npos) << run.text();
     EXPECT_EQ(run.lines.back(), "close rc=0 ext=0") << run.text();
+}
+
+// The first receipt as a person prints it: two lines and a cut on devsim's RC-80T, each output
+// followed by the process-ID request whose reply ends its wait; by TCP and by "COM7", and with the
+// enable through the shared-use preparation.
+TEST_F(EndToEnd, TheFirstReceiptOnDevsim)
+{
+    std::string out;
+    ASSERT_EQ(plat::runProcess(kBin + "/regsvr", {kBin + "/tests/family/PrinterServiceL.so"}, 20000, &out),
+              std::optional<DWORD>(0))
+        << out;
+    // ClaimSetup 0: no set-up at the claim, the enable hands the device to the shared-use
+    // preparation.
+    const struct {
+        const char* name;
+        bool pty;
+        int claimSetup;
+    } rows[] = {{"Net", false, 1}, {"Com7", true, 1}, {"Shared", false, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        plat::testing::TempFolder folder(std::string("legacy-first-receipt-") + row.name);
+        DevsimProgram devsim;
+        ASSERT_TRUE(devsim.start(folder.path(), row.pty));
+        std::string device = plat::format("[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
+                                          "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"QV-C943M\"\r\n"
+                                          "\"InternalVersion\"=dword:001e8480\r\n",
+                                          row.name);
+        if (row.pty)
+            device = plat::format("[HKEY_LOCAL_MACHINE\\HARDWARE\\DEVICEMAP\\SERIALCOMM]\r\n\"%s\"=\"COM7\"\r\n\r\n",
+                                  devsim.terminal.c_str()) +
+                     device + "\"Port\"=\"COM7\"\r\n\"BaudRate\"=dword:00000006\r\n\"BitLength\"=dword:00000001\r\n";
+        else
+            device += plat::format("\"Port\"=\"NET:127.0.0.1:%d\"\r\n", devsim.port);
+        if (row.claimSetup == 0) device += "\"ClaimSetup\"=dword:00000000\r\n";
+        import(row.name, device);
+
+        const plat::testing::OposctlRun run = plat::testing::runOposctl(
+            kBin,
+            {"POSPrinter", row.name, "claim", "1000", "enable", "call", "PrintNormal", "2",
+             "Receipt line 1\\nTOTAL 12.34\\n", "call", "CutPaper", "90", "release", "close"},
+            60000);
+        EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text();
+        size_t results = 0;
+        for (const std::string& l : run.lines) {
+            if (l.find(" rc=") == std::string::npos) continue;
+            ++results;
+            EXPECT_NE(l.find(" rc=0 "), std::string::npos) << l;
+        }
+        EXPECT_EQ(results, 7u) << run.text();
+
+        const std::string commands = plat::readFile(folder.path() + "/commands.log").value_or("");
+        // The process-ID request after the text and after the cut, the cut GS V.
+        EXPECT_EQ(occurrences(commands, "GS ( H"), 2u) << commands;
+        EXPECT_LT(commands.find("TOTAL 12.34"), commands.find("GS V")) << commands;
+        EXPECT_LT(commands.find("GS V"), commands.rfind("GS ( H")) << commands;
+        const auto page = devsim::readPng(folder.path() + "/page-0001.png");
+        ASSERT_TRUE(page) << "the cut ends the page\n" << commands;
+        if (const char* dir = std::getenv("POSSUITE_SCREENSHOT_DIR"))
+            devsim::writePng(*page, plat::format("%s/legacy-first-receipt-%s.png", dir, row.name));
+        const int first = pageRowOf(*page, devsim::renderTextLine("Receipt line 1"));
+        EXPECT_GE(first, 0) << commands;
+        EXPECT_GT(pageRowOf(*page, devsim::renderTextLine("TOTAL 12.34")), first) << commands;
+    }
 }
 
 }   // namespace

@@ -6,6 +6,7 @@
 #include "platform/com/DispatchCall.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
+#include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "posprinterlegacy/service/CReDovCtl.h"
 #include "testing/SuiteTesting.h"
@@ -83,6 +84,11 @@ public:
         return g_script.answer("VerifyDevice", ext);
     }
     LONG SetupDevice(LONG* ext) override { return g_script.answer("SetupDevice", ext); }
+    LONG PrepareSharedDevice() override
+    {
+        g_script.log.push_back("PrepareSharedDevice");
+        return 1;
+    }
     LONG CountStatistic(LONG counter, LONG amount) override
     {
         g_script.log.push_back("Count " + std::to_string(counter) + " " + std::to_string(amount));
@@ -112,9 +118,11 @@ protected:
     {
         MachineRootTest::SetUp();
         plat::resetRegistry();
+        iocore::fake::FakePrinter::resetAll();
         g_script.reset();
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"", u"SOTALVO.POSPrinter.1"), ERROR_SUCCESS);
         setName(u"QV-C943M");
+        setPort();
         setDword(u"ClaimSetup", 0);
         for (size_t i = 0; i < std::size(kCreators); ++i)
             ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator(kCreators[i], kMakers[i]));
@@ -131,6 +139,8 @@ protected:
     {
         ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKey, name, v), ERROR_SUCCESS);
     }
+    // The port the common control's open opens: the base's fake printer of that value.
+    void setPort() { ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"Port", u"COM1"), ERROR_SUCCESS); }
     void setName(const char16_t* name)
     {
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", name), ERROR_SUCCESS);
@@ -372,6 +382,7 @@ TEST_F(Service, ControlOpenReadsTheKitKeyAndTheInternalVersion)
         plat::regDeleteTree(HKEY_LOCAL_MACHINE, kKit);
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"", u"SOTALVO.POSPrinter.1"), ERROR_SUCCESS);
         setName(u"QV-C943M");
+        setPort();
         if (c.version) setDword(u"InternalVersion", *c.version);
         if (c.kit) {
             ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKit, u"PeekRange", c.peekRange), ERROR_SUCCESS);
@@ -537,7 +548,7 @@ TEST_F(Service, StatusHookAndEnabling)
     EXPECT_EQ(so->SOStatusUpdate(PTR_SUE_IDLE), OPOS_E_ILLEGAL);
     EXPECT_EQ(so->SOError(OPOS_E_FAILURE, 0, 1), OPOS_E_ILLEGAL);
     EXPECT_EQ(so->m_property->GetNumber(PIDXPtr_FlagWhenIdle), 1);
-    // DeviceEnabled goes straight to the store.
+    // DeviceEnabled goes to the control's SetDeviceEnabled.
     so->SetPropertyNumber(PIDX_DeviceEnabled, 1);
     EXPECT_EQ(so->GetPropertyNumber(PIDX_DeviceEnabled), 1);
     EXPECT_EQ(rc(), 0);
@@ -551,6 +562,127 @@ TEST_F(Service, PrintDataTraceText)
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>('A' + i % 26);
     const std::string text = CReDovCtl::FormatTraceData(data);
     EXPECT_EQ(text, "DataSize=300 Data =" + data.substr(0, 128));
+}
+
+// The common control on the base's fake printer: the claim claims the port, the first enable
+// (without the claim's set-up) hands the device to the shared-use preparation and reads the power
+// state; a second enable changes nothing and fires nothing.
+TEST_F(Service, ControlEnablesThroughTheSharedPreparation)
+{
+    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
+    setDword(u"InternalVersion", 2000000);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    ASSERT_EQ(open(), 0);
+    EXPECT_EQ(so->m_property->GetNumber(PIDX_CapPowerReporting), 2) << "the fake reports power by its connection";
+    set(PIDXPtr_FlagWhenIdle, 0);
+    // Not claimed: a call that needs the claim answers what the port tells, here another object
+    // holding the printer.
+    CReDovCtl* other = new CReDovCtl();
+    ASSERT_EQ(other->OpenService("POSPrinter", "L1", nullptr), 0);
+    ASSERT_EQ(other->ClaimDevice(1000), 0);
+    EXPECT_EQ(so->CheckState(CSoBase::kMustBeClaimed), OPOS_E_CLAIMED);
+    EXPECT_EQ(other->ReleaseDevice(), 0);
+    EXPECT_EQ(so->CheckState(CSoBase::kMustBeClaimed), OPOS_E_NOTCLAIMED);
+    EXPECT_EQ(other->Close(), 0);
+    other->Release();
+    ASSERT_EQ(so->ClaimDevice(1000), 0);
+    EXPECT_EQ(so->m_property->GetNumber(PIDX_Claimed), 1);
+    for (int i = 0; i < 2; ++i) {
+        so->SetPropertyNumber(PIDX_DeviceEnabled, 1);
+        EXPECT_EQ(rc(), 0) << i;
+        EXPECT_EQ(so->m_property->GetNumber(PIDX_DeviceEnabled), 1) << i;
+        EXPECT_EQ(so->m_property->GetNumber(PIDX_PowerState), 2001) << i;
+    }
+    so->SetPropertyNumber(PIDX_DeviceEnabled, 0);
+    EXPECT_EQ(so->m_property->GetNumber(PIDX_DeviceEnabled), 0);
+    EXPECT_EQ(so->ReleaseDevice(), 0);
+    EXPECT_EQ(so->m_property->GetNumber(PIDX_Claimed), 0);
+    EXPECT_EQ(so->Close(), 0);
+}
+
+// The error properties of an error event, by result and extended code.
+TEST_F(Service, ControlPreparesTheErrorProperties)
+{
+    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
+    setDword(u"InternalVersion", 2000000);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    ASSERT_EQ(open(), 0);
+    const struct {
+        LONG rc, ext, station, level;
+        const char16_t* text;
+    } cases[] = {
+        {106, 0, 2, 2, u"Printer is feeding paper."},
+        {106, 10015, 2, 2, u"Operation could not be completed within the timeout period."},
+        {106, 12345, 2, 2, u"Communications error has occurred."},
+        {107, 0, 2, 3, u"The printer is disconnected or is not powered on."},
+        {108, 7, 4, 2, u"The printer is offline."},
+        {111, 100003, 2, 3, u"An unrecoverable error has occurred."},
+        {111, 1, 2, 2, u""},
+        {114, 203, 2, 2, u"Receipt station is out of paper."},
+        {114, 1, 2, 2, u"The specified firmware files are not files for connected device or are not in the correct format."},
+        {105, 0, 1, 2, u""},
+    };
+    for (const auto& c : cases) {
+        so->control()->PrepareErrorEvent(c.rc, c.ext, c.station);
+        EXPECT_EQ(so->m_property->GetNumber(8004), c.station) << c.rc << " " << c.ext;
+        EXPECT_EQ(so->m_property->GetNumber(8035), c.level) << c.rc << " " << c.ext;
+        std::u16string text;
+        so->m_property->GetString(text, 1008005);
+        EXPECT_EQ(text, c.text) << c.rc << " " << c.ext;
+    }
+    EXPECT_EQ(so->Close(), 0);
+}
+
+// A logical device of another group than the printers' own keeps no device level.
+TEST_F(Service, GroupIdDecidesTheDeviceLevel)
+{
+    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
+    setDword(u"InternalVersion", 2000000);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    const struct {
+        const char16_t* group;   // null: none
+        LONG level;
+    } cases[] = {{nullptr, 1}, {u"Ptrs_S", 1}, {u"Other", 0}};
+    for (const auto& c : cases) {
+        if (c.group) {
+            ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"GroupID", c.group), ERROR_SUCCESS);
+        }
+        ASSERT_EQ(open(), 0);
+        EXPECT_EQ(so->control()->PtrProperty()->GetPropertyNumber(0x10004, -1, 1), c.level);
+        EXPECT_EQ(so->Close(), 0);
+    }
+}
+
+// The common control's claim answers the port's refusals in the service's codes.
+TEST_F(Service, ControlClaimAnswersThePortsRefusals)
+{
+    ASSERT_TRUE(CReDovCtl::OverrideFamilyCreator("CreateC943Ctl", &makeCommon));
+    setDword(u"InternalVersion", 2000000);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK",
+                                u"PeekRange", 0),
+              ERROR_SUCCESS);
+    ASSERT_EQ(open(), 0);
+    // Another object of the logical device holds the printer: refused at once.
+    CReDovCtl* other = new CReDovCtl();
+    ASSERT_EQ(other->OpenService("POSPrinter", "L1", nullptr), 0);
+    ASSERT_EQ(other->ClaimDevice(1000), 0);
+    EXPECT_EQ(so->ClaimDevice(0), OPOS_E_ILLEGAL);
+    EXPECT_EQ(rce(), OPOS_EX_PORT_CLAIM_REFUSED);
+    EXPECT_EQ(other->ReleaseDevice(), 0);
+    EXPECT_EQ(other->Close(), 0);
+    other->Release();
+    // A printer the port cannot reach.
+    iocore::fake::FakePrinter::get(u"COM1")->setReachable(false);
+    EXPECT_EQ(so->ClaimDevice(1000), OPOS_E_ILLEGAL);
+    EXPECT_EQ(rce(), OPOS_EX_PRINTER_OFF);
+    iocore::fake::FakePrinter::get(u"COM1")->setReachable(true);
+    EXPECT_EQ(so->Close(), 0);
 }
 
 }   // namespace

@@ -1,0 +1,62 @@
+#include "posprinterlegacy/devcore/ShareL.h"
+
+#include "outside/DeviceShareL/include/DevicePreparation.h"
+#include "platform/base/Sync.h"
+
+namespace posprinterlegacy::devcore {
+
+namespace {
+
+// One factory per module: it counts the preparations of each printer.
+CDevicePreparationFactory& factory()
+{
+    static CDevicePreparationFactory f;
+    return f;
+}
+
+}   // namespace
+
+struct SharedPreparation::Impl {
+    std::u16string key;
+    CDevicePreparation* preparation = nullptr;
+    // The printer category's parts: the library's base parts bring the category up at once.
+    CDevicePreparationParts parts{CDevicePreparationParts::CategoryPrinter};
+    plat::UniqueHandle done{plat::makeEvent(true, false)};
+    bool started = false;
+};
+
+SharedPreparation::SharedPreparation(std::u16string deviceKey) : m_impl(std::make_unique<Impl>())
+{
+    m_impl->key = std::move(deviceKey);
+}
+
+SharedPreparation::~SharedPreparation()
+{
+    End();
+    if (m_impl->preparation) factory().ReleaseInstance(m_impl->key);
+}
+
+LONG SharedPreparation::Prepare(DWORD limitMs)
+{
+    if (!m_impl->preparation) m_impl->preparation = factory().CreateInstance(m_impl->key);
+    if (!m_impl->preparation) return 0;
+    ResetEvent(m_impl->done.get());
+    if (m_impl->preparation->StartWithParts(CDevicePreparationParts::CategoryPrinter, m_impl->done.get(),
+                                            &m_impl->parts, nullptr) != 0)
+        return 0;
+    m_impl->started = true;
+    if (WaitForSingleObject(m_impl->done.get(), limitMs) != WAIT_OBJECT_0) {
+        End();
+        return 0;
+    }
+    return 1;
+}
+
+void SharedPreparation::End()
+{
+    if (!m_impl->started || !m_impl->preparation) return;
+    m_impl->preparation->Stop(CDevicePreparationParts::CategoryPrinter);
+    m_impl->started = false;
+}
+
+}   // namespace posprinterlegacy::devcore

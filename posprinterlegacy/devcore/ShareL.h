@@ -1,0 +1,33 @@
+// The device-sharing library's preparation of this printer as the common control uses it at the
+// enable: one counted preparation per printer (the services of one printer share it), started
+// with the printer category's parts and waited for, bounded, on the platform clock. Only
+// ShareL.cpp includes the library's header.
+#pragma once
+
+#include "platform/base/Types.h"
+
+#include <memory>
+#include <string>
+
+namespace posprinterlegacy::devcore {
+
+class SharedPreparation {
+public:
+    // deviceKey: "POSPrinter\<logical name>".
+    explicit SharedPreparation(std::u16string deviceKey);
+    ~SharedPreparation();
+    SharedPreparation(const SharedPreparation&) = delete;
+    SharedPreparation& operator=(const SharedPreparation&) = delete;
+
+    // Hands the printer category to the preparation and waits until it was brought up, at most
+    // limitMs: 1 when it was, 0 when the preparation would not start or did not end in time.
+    LONG Prepare(DWORD limitMs);
+    // Ends the printer category's hold (after a Prepare).
+    void End();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}   // namespace posprinterlegacy::devcore
