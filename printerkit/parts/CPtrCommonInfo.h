@@ -15,6 +15,7 @@
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/PartHolders.h"
+#include "printerkit/parts/CommandIds.h"
 #include "printerkit/parts/PtrRecords.h"
 
 #include <array>
@@ -24,7 +25,8 @@ namespace printerkit {
 
 class CPtrCommonInfo : public CPtrBaseInfo {
 public:
-    CPtrCommonInfo(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrIO* io);
+    CPtrCommonInfo(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrIO* io,
+                   const PortCommandIds& commandIds = kServiceAPortCommandIds);
     ~CPtrCommonInfo() override;
     CPtrCommonInfo(const CPtrCommonInfo&) = delete;
     CPtrCommonInfo& operator=(const CPtrCommonInfo&) = delete;
@@ -73,7 +75,9 @@ protected:
     void StoreNumber(const char16_t* key, DWORD keyBytes, LONG value);
     void StoreText(const char16_t* key, DWORD keyBytes, const CStringEx& text);
 
+    PortCommandIds m_ids;
     std::array<LONG, 8> m_numbers{0, 0, 0, 0, 0, 0, 0, -1};
+    LONG m_typeId = 0;   // the whole type byte of the last ID read
     std::array<CStringEx, 6> m_texts;
     CPtrBaseProperty** m_propertyHolder;
     CPtrCommonRcmd** m_rcmdHolder;
