@@ -33,6 +33,8 @@ public:
 
 protected:
     LONG TextCount() const override { return 5; }
+    // Device core B counts a text's size in UTF-16 characters.
+    DWORD TextSize(const std::u16string& wide) const override { return static_cast<DWORD>(wide.size()); }
 };
 
 }   // namespace posprinter2

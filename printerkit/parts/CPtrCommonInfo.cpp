@@ -257,8 +257,7 @@ void CPtrCommonInfo::StoreText(const char16_t* key, DWORD keyBytes, const CStrin
 {
     // One byte a character as received; the store keeps exactly the wide text's bytes.
     std::u16string wide(text.begin(), text.end());
-    m_io->IOCtl(CSoPort::IoSetText, key, keyBytes, wide.data(),
-                static_cast<DWORD>(wide.size() * sizeof(char16_t)), nullptr);
+    m_io->IOCtl(CSoPort::IoSetText, key, keyBytes, wide.data(), TextSize(wide), nullptr);
 }
 
 }   // namespace printerkit

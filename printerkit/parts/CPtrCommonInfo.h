@@ -74,6 +74,12 @@ protected:
     virtual LONG TextCount() const { return 6; }
     void StoreNumber(const char16_t* key, DWORD keyBytes, LONG value);
     void StoreText(const char16_t* key, DWORD keyBytes, const CStringEx& text);
+    // The size StoreText gives the device core for a text: its bytes here; a core that counts
+    // UTF-16 characters is given the characters.
+    virtual DWORD TextSize(const std::u16string& wide) const
+    {
+        return static_cast<DWORD>(wide.size() * sizeof(char16_t));
+    }
 
     PortCommandIds m_ids;
     std::array<LONG, 8> m_numbers{0, 0, 0, 0, 0, 0, 0, -1};
