@@ -14,6 +14,7 @@
 #include "posprinter2/output/CPtrCommonRcmd.h"
 #include "posprinter2/output/CPtrCommonStateRealtime.h"
 #include "posprinter2/output/CPtrIO.h"
+#include "posprinter2/output/CPtrMltIFThread.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
 #include "printerkit/parts/CPtrOptions.h"
@@ -217,6 +218,14 @@ TEST_F(DevsimOutputTest, RealtimeStatusFollowsThePrinter)
     printer->setCoverOpen(true);
     EXPECT_EQ(realtime.CheckRealtimeStatus(&ext), OPOS_E_EXTENDED);
     EXPECT_EQ(ext, OPOS_EPTR_COVER_OPEN);
+}
+
+TEST_F(DevsimOutputTest, InterfaceCheckOnThePrintersReply)
+{
+    CPtrMltIFThread keepAlive(io.get());
+    const std::uint64_t start = clock.nowMs();
+    EXPECT_EQ(keepAlive.CheckInterface(20000), OPOS_SUCCESS);
+    EXPECT_LT(clock.nowMs() - start, 5000u) << "the first reply answered";
 }
 
 }   // namespace
