@@ -161,7 +161,7 @@ TEST_F(PortTest, WaitsEndWhenTheirReportComesOrTheirLimitPasses)
         LONG options;
         LONG printTimeout;
         std::vector<LONG> reports;
-        std::function<void()> during;
+        std::function<void(TestIO&)> during;
         LONG result, ext;
         std::uint64_t minMs, maxMs;
         const char* source;
@@ -180,8 +180,10 @@ TEST_F(PortTest, WaitsEndWhenTheirReportComesOrTheirLimitPasses)
          "OptionPrintTimeout 3 counts as 45 s"},
         {__LINE__, 0, 0x20, 10, {0}, nullptr, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE, 10000, 10300,
          "OptionPrintTimeout 10: 10 s"},
-        {__LINE__, 0, 0x10, 0, {2}, [this] { fake->setReachable(false); }, OPOS_E_NOHARDWARE, 0, 0, 1000,
+        {__LINE__, 0, 0x10, 0, {2}, [this](TestIO&) { fake->setReachable(false); }, OPOS_E_NOHARDWARE, 0, 0, 1000,
          "the device goes: 107"},
+        {__LINE__, 0, 0x10, 0, {2}, [](TestIO& io) { io.SendEvent(0, 0, 999, 0); }, OPOS_E_ILLEGAL,
+         OPOS_EX_OUTPUT_INCOMPLETE, 5500, 5700, "another output's send report does not end the wait"},
     };
     property.SetPropertyNumber(pid::CompletionRequest, 3, -1, 1);
     for (const Row& row : rows) {
@@ -195,7 +197,7 @@ TEST_F(PortTest, WaitsEndWhenTheirReportComesOrTheirLimitPasses)
         LONG ext = -1;
         const auto [r, took] = Drive(
             [&] { return io->OutputCommand(data, {0, -2, 1, 0x02, 21, 0, row.options, 0}, &ext); }, 20,
-            row.during);
+            row.during ? std::function<void()>([&] { row.during(*io); }) : std::function<void()>());
         EXPECT_EQ(r, row.result);
         EXPECT_EQ(ext, row.ext);
         EXPECT_GE(took, row.minMs);

@@ -196,6 +196,59 @@ TEST_F(QueueTest, ProcessIdsConfirmJobsThroughTheManager)
     EXPECT_TRUE(async.ended);
 }
 
+TEST_F(QueueTest, RetryMarksTheSentJobsForResend)
+{
+    using Words = CPtrAsyncProcessID;
+    struct Row {
+        int line;
+        LONG clearOnError;   // 0x10004
+        bool deviceGone;     // the port reported the printer off before the answer
+        unsigned skip;       // confirmations of the first sending still to come, per job
+        const char* source;
+    };
+    const Row rows[] = {
+        {__LINE__, 0, false, 1, "each resent job waits for one more confirmation"},
+        {__LINE__, 1, false, 0, "0x10004 = 1: the printer dropped them, nothing to skip"},
+        {__LINE__, 0, true, 0, "the device went away: nothing to skip"},
+    };
+    const PTR_DATA_INFO confirmed{0, -2, 1, 0x02, -1, 0, 0x02, 0};
+    const BYTE unrecoverable[] = {0x10, 0x20, 0x00, 0x00};
+    const BYTE fine[] = {0x10, 0x00, 0x00, 0x00};
+    property.SetPropertyNumber(pid::CompletionRequest, 3, -1, 1);
+    Tick(2);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        property.SetPropertyNumber(pid::ClearBufferOnError, row.clearOnError, -1, 1);
+        io->DataEvent(fine, 4);
+        Worker<CPtrAsyncProcessID> async(&propertyPtr, &ioPtr, &events, options.get(), &statePtr, nullptr);
+        io->SetCompletionSink(&async);
+        async.Start();
+        async.AddJob(text("a"), confirmed);
+        async.AddJob(text("b"), confirmed);
+        auto sent = [&] {
+            size_t n = 0;
+            for (unsigned w : async.JobWords()) n += (w & Words::StateMask) == Words::Sent;
+            return n;
+        };
+        ASSERT_TRUE(eventually([&] { return sent() == 2; }));
+        io->DataEvent(unrecoverable, 4);
+        ASSERT_TRUE(eventually([&] { return State() == OPOS_S_ERROR; }));
+        EXPECT_EQ(async.JobWords(),
+                  (std::vector<unsigned>{Words::Failed | Words::SentBeforeFailure, Words::SentBeforeFailure}));
+        if (row.deviceGone) {
+            io->PowerEvent(2);
+            io->PowerEvent(0);
+        }
+        io->DataEvent(fine, 4);
+        async.SetErrorResponse(OPOS_ER_RETRY);
+        ASSERT_TRUE(eventually([&] { return sent() == 2; }));
+        for (unsigned w : async.JobWords()) EXPECT_EQ(w >> Words::SkipShift, row.skip);
+        async.Stop();
+        io->SetCompletionSink(nullptr);
+        for (const auto& text : {u"0001", u"0002"}) manager.ReleaseID(text);
+    }
+}
+
 TEST_F(QueueTest, TransactionCollectsItsParts)
 {
     CPtrTransaction t(0, &propertyPtr, &rcmdPtr);
