@@ -116,8 +116,9 @@ bool CPtrIO::OnProcessIdReply(const CStringEx& block)
             for (char16_t c : done.back()) last.push_back(static_cast<char>(c));
             const LONG id = static_cast<LONG>(std::strtoul(last.c_str(), nullptr, 16));
             if (m_async) m_async->OnProcessId(id);
-            SetEvent(m_completion.get());
+            // The texts go before the sender is woken, so a woken sender finds its id settled.
             for (const std::u16string& text : done) manager->ReleaseID(text);
+            SetEvent(m_completion.get());
         }
         manager->Unlock();
     }
