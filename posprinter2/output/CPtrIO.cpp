@@ -51,6 +51,16 @@ LONG CPtrIO::PortOutput(const CStringEx& data, const PTR_DATA_INFO& info, LONG m
     return r;
 }
 
+void CPtrIO::PrependStationSetting(CStringEx& data, PTR_DATA_INFO& info)
+{
+    if (info.Station == -1 && Property(pid::CapRecPresent, 0) != 0) info.Station = 0;
+    if (!(info.Options & PtrOption::Settings) || info.SecondStation != -2) return;
+    const LONG lineStart = (info.Control & printerkit::PtrControl::AtLineStart) ? 1 : 0;
+    CStringEx front = Command(m_ids.selectPrinter);
+    front.Append(GetSetting()->MakeSettingCommand(info.Station, info.Rotation, lineStart));
+    data.insert(data.begin(), front.begin(), front.end());
+}
+
 void CPtrIO::OnReceiveData(const CStringEx& block)
 {
     if (block.size() < 3) {

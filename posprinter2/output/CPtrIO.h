@@ -33,6 +33,9 @@ public:
     bool IsProcessIdOutput(const PTR_DATA_INFO& info) const;
 
     void OnReceiveData(const CStringEx& block) override;
+    // The journal copy's settings: station -1 is the receipt when it is present; with output flag
+    // 0x1 (one station) ESC = 1 and the receipt's settings, a line start as kind flag 0x4 asks.
+    void PrependStationSetting(CStringEx& data, PTR_DATA_INFO& info) override;
     // This service's setting part (its command and property ids).
     printerkit::CPtrBaseSetting* CreateSetting() override;
 

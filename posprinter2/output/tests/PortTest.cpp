@@ -87,6 +87,25 @@ TEST_F(PortTest, OutputBecomesTheRecordsBytes)
     }
 }
 
+TEST_F(PortTest, JournalCopyCarriesTheReceiptsSettings)
+{
+    CPtrSetting reference(&propertyPtr, &rcmdPtr);
+    auto io = OpenIO();
+    printerkit::PTR_STATS_INFO stats;
+    stats.Characters = 3;
+    EXPECT_EQ(io->StoreJournal(kData, {-1, -2, 1, 0x04, 5, 0, 0x01, 7}, stats), OPOS_SUCCESS);
+    EXPECT_EQ(io->StoreJournal(kData, {0, -2, 1, 0x02, 6, 0, 0, 0}, stats), OPOS_SUCCESS);
+    printerkit::CEJTransactionData record;
+    ASSERT_TRUE(storeQueue->Pop(record));
+    EXPECT_EQ(record.GetCommand(), core(cat({kSelect, reference.BuildSettingCommands(false, 1, 1), kData})))
+        << "station -1 is the receipt; kind flag 0x4 asks the line start";
+    EXPECT_EQ(record.GetDummySize(), 7);
+    EXPECT_EQ(record.GetStatistics(12), 3);
+    ASSERT_TRUE(storeQueue->Pop(record));
+    EXPECT_EQ(record.GetCommand(), core(kData)) << "without 0x1 the data alone";
+    EXPECT_TRUE(fake->writes().empty()) << "a journal copy goes to the journal only";
+}
+
 TEST_F(PortTest, ChecksBeforeOutputAndPortModes)
 {
     struct Row {
