@@ -666,6 +666,7 @@ const Command kCommands[] = {
     {{GS, 'w'}, 2, "GS w", 1, nullptr, barcodeModule},
     {{GS, 'f'}, 2, "GS f", 1, nullptr, barcodeHriFont},
     {{GS, 'j'}, 2, "GS j", 1, nullptr, nullptr},
+    {{GS, 'M'}, 2, "GS M", 1, nullptr, nullptr},
     {{GS, 'T'}, 2, "GS T", 1, nullptr, nullptr},
     {{GS, '/'}, 2, "GS /", 1, nullptr, printDownloadImage},
     {{GS, 'P'}, 2, "GS P", 2, nullptr, motionUnits},

@@ -3,10 +3,12 @@
 // family selection include the core through here only.
 #pragma once
 
+#include "outside/IoCoreB/include/ProcessID.h"
 #include "outside/IoCoreB/include/PtrCommonState.h"
 #include "outside/IoCoreB/include/SoBase.h"
 #include "outside/IoCoreCommon/CoreCodes.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
+#include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/PropertyAccess.h"
 
 namespace posprinter2 {
@@ -14,5 +16,18 @@ namespace posprinter2 {
 // Device core B reads the store by its four accessors: they reach the store the kit's holder
 // holds at each use, and nothing while it holds none.
 using CorePropertyRelay = printerkit::AccessRelay<iocoreb::CPtrBaseProperty, printerkit::CPtrBaseProperty>;
+
+namespace devcore {
+
+// Makes device core B the core the kit's port parts open ports on (its port and classifier).
+void BindCoreB();
+// The core's printer state seen as the kit's: it reads the store the holder holds at each use,
+// fires on the core's event queue and calls back the control (owner, may be null). Checks take
+// the core's kinds (0 the receipt, -1 and -2 the device); what the core keeps no record of
+// (battery, slip, status-update bursts) answers 0 and does nothing.
+printerkit::CPtrBaseState* MakeState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
+                                     printerkit::CPtrStateOwner* owner);
+
+}   // namespace devcore
 
 }   // namespace posprinter2

@@ -20,8 +20,9 @@ constexpr DWORD kHoldLimitMs = 60000;
 }   // namespace
 
 CPtrAsync::CPtrAsync(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder, COposEvent* events,
-                     IEJPtrShareAccessPtr** shareHolder, CPtrBaseState** stateHolder)
-    : m_propertyHolder(propertyHolder), m_ioHolder(ioHolder), m_events(events), m_shareHolder(shareHolder),
+                     IEJPtrShareAccessPtr** shareHolder, CPtrBaseState** stateHolder, const CommandIds& ids)
+    : m_letterQualityProperty(ids.letterQualityProperty), m_lineSpacingProperty(ids.lineSpacingProperty),
+      m_propertyHolder(propertyHolder), m_ioHolder(ioHolder), m_events(events), m_shareHolder(shareHolder),
       m_retry(plat::makeEvent(true, false)), m_clear(plat::makeEvent(true, false)),
       m_alive(plat::makeEvent(true, false)), m_stop(plat::makeEvent(true, false)),
       m_jobsPending(plat::makeEvent(true, false)), m_hold(plat::makeEvent(true, false)),
@@ -161,10 +162,10 @@ void CPtrAsync::AddJobCore(const CStringEx& data, const PTR_DATA_INFO& info)
     job.info.OutputId = m_lastId;
     const LONG characterSet = Property(pid::CharacterSet);
     auto stationValues = [&](PRINTER_SETTINS& s, LONG station) {
-        s.LetterQuality = Property(pid::LetterQuality, station);
+        s.LetterQuality = Property(m_letterQualityProperty, station);
         s.Font = Property(pid::Font, station);
         s.HalfHeight = Property(pid::HalfHeight, station);
-        s.LineSpacing = Property(pid::LineSpacing, station);
+        s.LineSpacing = Property(m_lineSpacingProperty, station);
     };
     job.first = PRINTER_SETTINS{info.Station, info.Rotation, 0, characterSet, 0, 0, 0, 0};
     stationValues(job.first, info.Station);

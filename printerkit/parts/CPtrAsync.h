@@ -14,6 +14,7 @@
 #include "printerkit/devcore/ServiceFaces.h"
 #include "platform/base/Sync.h"
 #include "printerkit/parts/CPtrBaseAsync.h"
+#include "printerkit/parts/CommandIds.h"
 #include "printerkit/parts/PartHolders.h"
 
 #include <atomic>
@@ -25,7 +26,8 @@ namespace printerkit {
 class CPtrAsync : public CPtrBaseAsync {
 public:
     CPtrAsync(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder, COposEvent* events,
-              IEJPtrShareAccessPtr** shareHolder, CPtrBaseState** stateHolder);
+              IEJPtrShareAccessPtr** shareHolder, CPtrBaseState** stateHolder,
+              const CommandIds& ids = kServiceACommandIds);
     ~CPtrAsync() override;
     CPtrAsync(const CPtrAsync&) = delete;
     CPtrAsync& operator=(const CPtrAsync&) = delete;
@@ -88,6 +90,8 @@ protected:
     static bool Polled(HANDLE event) { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 
     plat::CriticalSection m_lock;
+    // The station's letter quality and line spacing as this service's store keeps them.
+    LONG m_letterQualityProperty, m_lineSpacingProperty;
     std::vector<Job> m_jobs;
     LONG m_lastId = 0;
     CPtrBaseProperty** m_propertyHolder;

@@ -22,8 +22,8 @@ constexpr LONG kProcessIdMask = 0xFFF;
 
 CPtrAsyncProcessID::CPtrAsyncProcessID(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder,
                                        COposEvent* events, CPtrOptions* options, CPtrBaseState** stateHolder,
-                                       IEJPtrShareAccessPtr** shareHolder)
-    : CPtrAsync(propertyHolder, ioHolder, events, shareHolder, stateHolder), m_options(options)
+                                       IEJPtrShareAccessPtr** shareHolder, const CommandIds& ids)
+    : CPtrAsync(propertyHolder, ioHolder, events, shareHolder, stateHolder, ids), m_options(options)
 {}
 
 CPtrAsyncProcessID::~CPtrAsyncProcessID() { CPtrAsyncProcessID::Stop(); }

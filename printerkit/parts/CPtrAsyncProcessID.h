@@ -12,7 +12,8 @@ namespace printerkit {
 class CPtrAsyncProcessID : public CPtrAsync {
 public:
     CPtrAsyncProcessID(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder, COposEvent* events,
-                       CPtrOptions* options, CPtrBaseState** stateHolder, IEJPtrShareAccessPtr** shareHolder);
+                       CPtrOptions* options, CPtrBaseState** stateHolder, IEJPtrShareAccessPtr** shareHolder,
+                       const CommandIds& ids = kServiceACommandIds);
     ~CPtrAsyncProcessID() override;
     CPtrAsyncProcessID(const CPtrAsyncProcessID&) = delete;
     CPtrAsyncProcessID& operator=(const CPtrAsyncProcessID&) = delete;

@@ -15,9 +15,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kSelectPrinter = 49;   // ESC = 1, in front of every request that expects a reply
-constexpr LONG kPrinterIdRequest = 98;
-constexpr LONG kExtendedInfoRequest = 133;
 // Indexes of command 98's requests GS I n.
 constexpr LONG kIdModel = 0, kIdType = 1, kIdVersion = 2, kIdText65 = 3, kIdNumber4 = 9,
                kIdExtendedModel = 11;
@@ -40,8 +37,9 @@ bool isStatus(BYTE b) { return (b & kStatusBits) != 0; }
 
 }   // namespace
 
-CPtrCommonInfo::CPtrCommonInfo(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrIO* io)
-    : m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_io(io)
+CPtrCommonInfo::CPtrCommonInfo(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrIO* io,
+                               const PortCommandIds& commandIds)
+    : m_ids(commandIds), m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_io(io)
 {}
 
 CPtrCommonInfo::~CPtrCommonInfo() = default;
@@ -55,7 +53,7 @@ LONG CPtrCommonInfo::RequestLevel() const
 CStringEx CPtrCommonInfo::IdRequest(LONG index) const
 {
     CPtrCommonRcmd* rcmd = m_rcmdHolder ? *m_rcmdHolder : nullptr;
-    return rcmd ? rcmd->GetCommand(kPrinterIdRequest, 0, index) : CStringEx();
+    return rcmd ? rcmd->GetCommand(m_ids.printerIdRequest, 0, index) : CStringEx();
 }
 
 LONG CPtrCommonInfo::Unusable(LONG* ext)
@@ -68,7 +66,7 @@ LONG CPtrCommonInfo::Unusable(LONG* ext)
 LONG CPtrCommonInfo::RunQuery(const Query& query, const CStringEx& requests, CStringEx& reply, LONG* ext)
 {
     CPtrCommonRcmd* rcmd = m_rcmdHolder ? *m_rcmdHolder : nullptr;
-    CStringEx data = rcmd ? rcmd->GetCommand(kSelectPrinter, 0) : CStringEx();
+    CStringEx data = rcmd ? rcmd->GetCommand(m_ids.selectPrinter, 0) : CStringEx();
     data.Append(requests);
     m_io->PrepareReply(query.kind, query.replies);
     LONG rc = m_io->OutputCommand(data, query.record, ext);
@@ -107,6 +105,7 @@ LONG CPtrCommonInfo::QueryPrinterIds(LONG* ext)
     if (isStatus(type)) return Unusable(ext);
     static constexpr int kTypeBits[] = {0, 1, 2, 3, 6};
     for (size_t i = 0; i < std::size(kTypeBits); ++i) m_numbers[1 + i] = (type >> kTypeBits[i]) & 1;
+    m_typeId = type;
     StoreNumber(kTypeKey, sizeof kTypeKey, type);
     if (isStatus(reply[2])) return Unusable(ext);
     m_numbers[6] = reply[2];
@@ -168,7 +167,7 @@ LONG CPtrCommonInfo::QueryExtendedInfo(LONG* ext)
     if (m_io->GetPortProperty(kPortExtendedOutput, &wide) == OPOS_SUCCESS && wide == 1)
         q.record.Options = kExtendedOptionsWide;
     CStringEx reply;
-    LONG rc = RunQuery(q, rcmd ? rcmd->GetCommand(kExtendedInfoRequest, 0) : CStringEx(), reply, ext);
+    LONG rc = RunQuery(q, rcmd ? rcmd->GetCommand(m_ids.extendedInfoRequest, 0) : CStringEx(), reply, ext);
     if (rc != OPOS_SUCCESS) return rc;
     if (reply.size() < 3) return OPOS_E_ILLEGAL;
     // Records after the two header bytes: a two-byte key, then the value up to GS (next record),
@@ -258,8 +257,7 @@ void CPtrCommonInfo::StoreText(const char16_t* key, DWORD keyBytes, const CStrin
 {
     // One byte a character as received; the store keeps exactly the wide text's bytes.
     std::u16string wide(text.begin(), text.end());
-    m_io->IOCtl(CSoPort::IoSetText, key, keyBytes, wide.data(),
-                static_cast<DWORD>(wide.size() * sizeof(char16_t)), nullptr);
+    m_io->IOCtl(CSoPort::IoSetText, key, keyBytes, wide.data(), TextSize(wide), nullptr);
 }
 
 }   // namespace printerkit

@@ -15,6 +15,7 @@
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/PartHolders.h"
+#include "printerkit/parts/CommandIds.h"
 #include "printerkit/parts/PtrRecords.h"
 
 #include <array>
@@ -24,7 +25,8 @@ namespace printerkit {
 
 class CPtrCommonInfo : public CPtrBaseInfo {
 public:
-    CPtrCommonInfo(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrIO* io);
+    CPtrCommonInfo(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrIO* io,
+                   const PortCommandIds& commandIds = kServiceAPortCommandIds);
     ~CPtrCommonInfo() override;
     CPtrCommonInfo(const CPtrCommonInfo&) = delete;
     CPtrCommonInfo& operator=(const CPtrCommonInfo&) = delete;
@@ -72,8 +74,16 @@ protected:
     virtual LONG TextCount() const { return 6; }
     void StoreNumber(const char16_t* key, DWORD keyBytes, LONG value);
     void StoreText(const char16_t* key, DWORD keyBytes, const CStringEx& text);
+    // The size StoreText gives the device core for a text: its bytes here; a core that counts
+    // UTF-16 characters is given the characters.
+    virtual DWORD TextSize(const std::u16string& wide) const
+    {
+        return static_cast<DWORD>(wide.size() * sizeof(char16_t));
+    }
 
+    PortCommandIds m_ids;
     std::array<LONG, 8> m_numbers{0, 0, 0, 0, 0, 0, 0, -1};
+    LONG m_typeId = 0;   // the whole type byte of the last ID read
     std::array<CStringEx, 6> m_texts;
     CPtrBaseProperty** m_propertyHolder;
     CPtrCommonRcmd** m_rcmdHolder;

@@ -12,8 +12,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kCmdReplyPrefix = 49;
-constexpr LONG kCmdRealtimeStatus = 100;
 constexpr LONG kReplyRealtime = 4;
 
 // The real-time status request's output record.
@@ -31,8 +29,9 @@ bool isStatusByte(BYTE b) { return (b & 0x93) == 0x12; }
 }   // namespace
 
 CPtrCommonStateRealtime::CPtrCommonStateRealtime(CPtrBaseProperty** propertyHolder,
-                                                 CPtrCommonRcmd** rcmdHolder, CPtrIO** ioHolder)
-    : m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_ioHolder(ioHolder)
+                                                 CPtrCommonRcmd** rcmdHolder, CPtrIO** ioHolder,
+                                                 const PortCommandIds& commandIds)
+    : m_ids(commandIds), m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_ioHolder(ioHolder)
 {}
 
 CPtrCommonStateRealtime::~CPtrCommonStateRealtime() = default;
@@ -85,9 +84,9 @@ LONG CPtrCommonStateRealtime::Ask(LONG argument, LONG second, BYTE* status, bool
     *asked = false;
     CPtrCommonRcmd* rcmd = m_rcmdHolder ? *m_rcmdHolder : nullptr;
     if (!rcmd) return OPOS_SUCCESS;
-    const CStringEx request = rcmd->GetCommand(kCmdRealtimeStatus, 0, argument, second);
+    const CStringEx request = rcmd->GetCommand(m_ids.realtimeStatus, 0, argument, second);
     if (request.empty()) return OPOS_SUCCESS;
-    CStringEx bytes = rcmd->GetCommand(kCmdReplyPrefix, 0);
+    CStringEx bytes = rcmd->GetCommand(m_ids.selectPrinter, 0);
     bytes.Append(request);
     *asked = true;
     return Request(bytes, status, ext);

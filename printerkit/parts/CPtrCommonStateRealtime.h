@@ -4,6 +4,7 @@
 #pragma once
 
 #include "printerkit/devcore/CPtrBaseProperty.h"
+#include "printerkit/parts/CommandIds.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/PartHolders.h"
 
@@ -12,7 +13,7 @@ namespace printerkit {
 class CPtrCommonStateRealtime : public CPtrBaseStateRealtime {
 public:
     CPtrCommonStateRealtime(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
-                            CPtrIO** ioHolder);
+                            CPtrIO** ioHolder, const PortCommandIds& commandIds = kServiceAPortCommandIds);
     ~CPtrCommonStateRealtime() override;
     CPtrCommonStateRealtime(const CPtrCommonStateRealtime&) = delete;
     CPtrCommonStateRealtime& operator=(const CPtrCommonStateRealtime&) = delete;
@@ -37,13 +38,14 @@ public:
 
 protected:
     LONG Property(LONG id, LONG station = -1) const;
-    // Sends command 49 and command 100 with the argument; *status is the answer. 0 with no request
+    // Sends the select-printer and real-time status commands with the argument; *status is the answer. 0 with no request
     // sent when the printer answers no status request (command 100 is empty).
     LONG Ask(LONG argument, LONG second, BYTE* status, bool* asked, LONG* ext);
     // The station whose cartridges count: the first present of receipt, slip, journal.
     LONG CartridgeStation() const;
 
 private:
+    PortCommandIds m_ids;
     CPtrBaseProperty** m_propertyHolder;
     CPtrCommonRcmd** m_rcmdHolder;
     CPtrIO** m_ioHolder;

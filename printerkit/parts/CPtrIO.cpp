@@ -19,15 +19,6 @@ using namespace plat::opos;
 
 namespace {
 
-// Command ids of the builder used here.
-enum : LONG {
-    kCmdFeedLines = 27,
-    kCmdReplyPrefix = 49,
-    kCmdTwoStations = 50,
-    kCmdCompletion = 99,
-    kCmdClearBuffers = 109,
-};
-
 // Option ids.
 enum : LONG {
     kOptionError = 1,
@@ -65,8 +56,9 @@ CStringEx fromCore(const CoreBytes& s) { return CStringEx(s.data(), static_cast<
 }   // namespace
 
 CPtrIO::CPtrIO(CPtrBaseProperty** propertyHolder, CPtrBaseState** stateHolder, CPtrCommonRcmd** rcmdHolder,
-               CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** storeHolder)
-    : m_propertyHolder(propertyHolder), m_stateHolder(stateHolder), m_rcmdHolder(rcmdHolder),
+               CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** storeHolder,
+               const PortCommandIds& commandIds)
+    : m_ids(commandIds), m_propertyHolder(propertyHolder), m_stateHolder(stateHolder), m_rcmdHolder(rcmdHolder),
       m_events(events), m_sendDone(plat::makeEvent(true, false)), m_sendFailed(plat::makeEvent(true, false)),
       m_bufferCleared(plat::makeEvent(true, false)), m_powerOff(plat::makeEvent(true, false)),
       m_completion(plat::makeEvent(true, false)), m_reply(plat::makeEvent(true, false)),
@@ -196,7 +188,7 @@ void CPtrIO::SendBufferClear()
     if (m_port) {
         m_port->Remove(3, -1);
         SetEvent(m_bufferCleared.get());
-        const CStringEx clear = Command(kCmdClearBuffers);
+        const CStringEx clear = Command(m_ids.clearBuffers);
         if (!clear.empty())
             m_port->Output(clear.data(), static_cast<LONG>(clear.size()), kBufferClearRecord.OutputId,
                            CSoPort::ModeImmediate);
@@ -211,6 +203,16 @@ void CPtrIO::MarkPartialLine()
     setting->GetSentSettings(&v);
     setting->SetSentSettings(v.Station, v.Rotation, 1, v.CharacterSet, v.LetterQuality, v.Font, v.HalfHeight,
                              v.LineSpacing);
+}
+
+void CPtrIO::PrinterEndedLine()
+{
+    CPtrBaseSetting* setting = GetSetting();
+    SettingValues v;
+    setting->GetSentSettings(&v);
+    setting->SetSentSettings(v.Station, v.Rotation, 0, v.CharacterSet, v.LetterQuality, v.Font, v.HalfHeight,
+                             v.LineSpacing);
+    setting->InvalidateAll();
 }
 
 // ---- port life
@@ -456,17 +458,17 @@ void CPtrIO::PrependSettings(CStringEx& data, PTR_DATA_INFO& info, const JobSett
     };
     CStringEx front;
     if (info.Options & PtrOption::Settings) {
-        front = Command(kCmdReplyPrefix);
+        front = Command(m_ids.selectPrinter);
         if (info.SecondStation == -2) {
             front.Append(settingFor(info.Station, job ? &job->first : nullptr));
         } else {
             front.Append(settingFor(info.SecondStation, job ? &job->second : nullptr));
             front.Append(settingFor(info.Station, job ? &job->first : nullptr));
-            front.Append(Command(kCmdTwoStations, info.Station, info.SecondStation));
+            front.Append(Command(m_ids.twoStations, info.Station, info.SecondStation));
         }
     } else if (lineStart && snapshot.LineStart) {
-        front = Command(kCmdReplyPrefix);
-        front.Append(Command(kCmdFeedLines, info.Station, 1));
+        front = Command(m_ids.selectPrinter);
+        front.Append(Command(m_ids.feedLines, info.Station, 1));
     }
     data.insert(data.begin(), front.begin(), front.end());
     AppendCompletionRequest(data, info);
@@ -477,7 +479,7 @@ void CPtrIO::AppendCompletionRequest(CStringEx& data, const PTR_DATA_INFO& info)
     if (Property(pid::CompletionRequest) == 0 ||
         !(info.Options & (PtrOption::Completion | PtrOption::WaitPrint)) || CompletionBySendSync())
         return;
-    data.Append(Command(kCmdCompletion, 0, info.OutputId));
+    data.Append(Command(m_ids.completionRequest, 0, info.OutputId));
 }
 
 LONG CPtrIO::OutputWithOptions(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext)
@@ -505,15 +507,20 @@ LONG CPtrIO::OutputWithOptions(const CStringEx& data, const PTR_DATA_INFO& info,
         *ext = OPOS_EX_NOT_READY;
         return OPOS_E_ILLEGAL;
     }
-    CStringEx copy = data;
     LONG mode = (info.Options & PtrOption::ExpectReply) ? CSoPort::ModeReply : 0;
     if (info.Options & PtrOption::Immediate) mode += CSoPort::ModeImmediate;
-    const LONG r = m_port->Output(copy.data(), static_cast<LONG>(copy.size()), info.OutputId, mode);
+    const LONG r = PortOutput(data, info, mode);
     if (r != OPOS_SUCCESS) {
         *ext = r == OPOS_EX_WRONG_MODE ? OPOS_EX_PORT_WRONG_MODE : r;
         return OPOS_E_ILLEGAL;
     }
     return OPOS_SUCCESS;
+}
+
+LONG CPtrIO::PortOutput(const CStringEx& data, const PTR_DATA_INFO& info, LONG mode)
+{
+    CStringEx copy = data;
+    return m_port->Output(copy.data(), static_cast<LONG>(copy.size()), info.OutputId, mode);
 }
 
 LONG CPtrIO::WaitOutputEnd(LONG length, LONG* ext, const PTR_DATA_INFO& info)
@@ -713,7 +720,7 @@ void CPtrIO::PrependStationSetting(CStringEx& data, PTR_DATA_INFO& info)
 {
     if (info.Station == -1 && Property(pid::CapRecPresent, kIndexReceipt)) info.Station = kIndexReceipt;
     if ((info.Options & PtrOption::Settings) && info.SecondStation == -2) {
-        CStringEx front = Command(kCmdReplyPrefix);
+        CStringEx front = Command(m_ids.selectPrinter);
         front.Append(GetSetting()->MakeSettingCommand(info.Station, info.Rotation, 0));
         data.insert(data.begin(), front.begin(), front.end());
     }
@@ -874,12 +881,7 @@ void CPtrIO::OnReceiveData(const CStringEx& reply)
     case 0x24:
     case 0x25:
         if (n == 3) {
-            CPtrBaseSetting* setting = GetSetting();
-            SettingValues v;
-            setting->GetSentSettings(&v);
-            setting->SetSentSettings(v.Station, v.Rotation, 0, v.CharacterSet, v.LetterQuality, v.Font,
-                                     v.HalfHeight, v.LineSpacing);
-            setting->InvalidateAll();
+            PrinterEndedLine();
             return;
         }
         break;

@@ -16,6 +16,7 @@
 #include "platform/base/Sync.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/CPtrBaseIO.h"
+#include "printerkit/parts/CommandIds.h"
 #include "printerkit/parts/PartHolders.h"
 
 #include <atomic>
@@ -28,7 +29,8 @@ namespace printerkit {
 class CPtrIO : public CPtrBaseIO {
 public:
     CPtrIO(CPtrBaseProperty** propertyHolder, CPtrBaseState** stateHolder, CPtrCommonRcmd** rcmdHolder,
-           CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** storeHolder);
+           CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** storeHolder,
+           const PortCommandIds& commandIds = kServiceAPortCommandIds);
     ~CPtrIO() override;
     CPtrIO(const CPtrIO&) = delete;
     CPtrIO& operator=(const CPtrIO&) = delete;
@@ -166,9 +168,14 @@ protected:
     // without the I/O lock (callbacks run it too) and without resetting a waiting sender's events.
     void SendBufferClear();
     void MarkPartialLine();
+    // The printer ended the line itself: no line is pending and every station is sent in full.
+    void PrinterEndedLine();
+    // Hands the prepared bytes to the port; services that book process ids around a send override it.
+    virtual LONG PortOutput(const CStringEx& data, const PTR_DATA_INFO& info, LONG mode);
     bool HasEJStateHold() const;
 
     LONG m_dummySize = 0;
+    PortCommandIds m_ids;
     CPtrBaseProperty** m_propertyHolder;
     CPtrBaseState** m_stateHolder;
     CPtrCommonRcmd** m_rcmdHolder;

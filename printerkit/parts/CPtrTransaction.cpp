@@ -8,12 +8,9 @@ namespace printerkit {
 
 using namespace plat::opos;
 
-namespace {
-constexpr LONG kCmdFeedLines = 27;
-}
-
-CPtrTransaction::CPtrTransaction(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder)
-    : m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_station(station)
+CPtrTransaction::CPtrTransaction(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
+                                 const PortCommandIds& ids)
+    : m_feedLines(ids.feedLines), m_propertyHolder(propertyHolder), m_rcmdHolder(rcmdHolder), m_station(station)
 {}
 
 CPtrTransaction::~CPtrTransaction() = default;
@@ -67,7 +64,7 @@ LONG CPtrTransaction::GetData(CStringEx& out)
     out.Append(m_collected);
     if (m_linePending)
         if (CPtrCommonRcmd* r = m_rcmdHolder ? *m_rcmdHolder : nullptr)
-            out.Append(r->GetCommand(kCmdFeedLines, m_station, 1));
+            out.Append(r->GetCommand(m_feedLines, m_station, 1));
     return OPOS_SUCCESS;
 }
 

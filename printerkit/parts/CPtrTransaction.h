@@ -8,6 +8,7 @@
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/CPtrBaseSetting.h"
 #include "printerkit/parts/CPtrBaseTransaction.h"
+#include "printerkit/parts/CommandIds.h"
 #include "printerkit/parts/PartHolders.h"
 
 #include <memory>
@@ -16,7 +17,8 @@ namespace printerkit {
 
 class CPtrTransaction : public CPtrBaseTransaction {
 public:
-    CPtrTransaction(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder);
+    CPtrTransaction(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
+                    const PortCommandIds& ids = kServiceAPortCommandIds);
     ~CPtrTransaction() override;
     CPtrTransaction(const CPtrTransaction&) = delete;
     CPtrTransaction& operator=(const CPtrTransaction&) = delete;
@@ -41,6 +43,7 @@ public:
     CPtrCommonRcmd** RcmdHolder() const { return m_rcmdHolder; }
 
 private:
+    LONG m_feedLines;
     std::unique_ptr<CPtrBaseSetting> m_setting;
     CPtrBaseProperty** m_propertyHolder;
     CPtrCommonRcmd** m_rcmdHolder;

@@ -44,4 +44,19 @@ constexpr CommandIds kServiceBCommandIds = {
     8015, 8018,
 };
 
+// Commands of the port part and of the parts that ask the printer through it.
+struct PortCommandIds {
+    LONG selectPrinter;       // in front of the station settings and of every request
+    LONG twoStations;         // after the settings of a second station
+    LONG feedLines;           // the line start before data that begins a line
+    LONG completionRequest;   // asks the printer's completion reply for an output id
+    LONG clearBuffers;        // drops what the printer holds, sent after an error while offline
+    LONG realtimeStatus;      // DLE EOT n
+    LONG printerIdRequest;    // GS I n by its index in the builder's list
+    LONG extendedInfoRequest; // the keyed information texts
+};
+
+constexpr PortCommandIds kServiceAPortCommandIds = {49, 50, 27, 99, 109, 100, 98, 133};
+constexpr PortCommandIds kServiceBPortCommandIds = {50, kNoCommand, 28, 83, 92, 84, 82, 113};
+
 }   // namespace printerkit
