@@ -119,9 +119,10 @@ TEST_F(PrintEndToEnd, AfterARestartTheSettingsGoOutAgain)
     Install(kFamilyModule, {{"Receipt", "QV-C47II"}}, 1);
     const size_t mark = printer->commandLog().size();
     std::vector<std::string> lines;
-    auto app = startOposctl({"POSPrinter", "Receipt", "claim", "1000", "set", "PowerNotify", "1", "enable", "call",
-                             "PrintNormal", "2", "s:A\\n", "wait-events", "120000", "5", "wait-events", "3000",
-                             "call", "PrintNormal", "2", "s:B\\n", "release", "close"});
+    auto app = startOposctl({"POSPrinter",  "Receipt", "claim",  "1000",        "set",  "PowerNotify",
+                             "1",           "enable",  "call",   "PrintNormal", "2",    "s:A\\n",
+                             "wait-events", "120000",  "5",      "wait-events", "3000", "call",
+                             "PrintNormal", "2",       "s:B\\n", "release",     "close"});
     ASSERT_TRUE(app.started());
     // Once A is printed, the printer restarts; the recovery sets it up again before B. oposctl
     // waits for the restart it sees: after the power, cover and paper reports of the enable, the
@@ -145,9 +146,11 @@ TEST_F(PrintEndToEnd, PaperOutWhilePrintingAsynchronously)
     std::thread app([&] {
         // The print once the paper-out report came; its error event ends the wait, whether it
         // came before the call returned or after.
-        ran = oposctl({"POSPrinter", "Receipt", "claim", "1000", "enable", "set", "AsyncMode", "1",
-                       "error-response", "12", "wait-status", "120000", "24", "call", "PrintNormal", "2",
-                       "s:Item\\n", "wait-error", "120000", "get", "ErrorString", "release", "close"},
+        ran = oposctl({"POSPrinter",  "Receipt",     "claim",      "1000",           "enable",
+                       "set",         "AsyncMode",   "1",          "error-response", "12",
+                       "wait-status", "120000",      "24",         "call",           "PrintNormal",
+                       "2",           "s:Item\\n",   "wait-event", "120000",         "error",
+                       "get",         "ErrorString", "release",    "close"},
                       lines);
     });
     // Once the printer is set up, its paper runs out.
@@ -165,7 +168,7 @@ TEST_F(PrintEndToEnd, PaperOutWhilePrintingAsynchronously)
     EXPECT_NE(out.find("wait-status status=24"), std::string::npos) << out;
     EXPECT_NE(out.find("call PrintNormal rc=0"), std::string::npos) << out;
     EXPECT_NE(out.find("event SOError rc=114 ext=203"), std::string::npos) << out;
-    EXPECT_NE(out.find("wait-error rc=114 ext=203"), std::string::npos) << out;
+    EXPECT_NE(out.find("wait-event event SOError rc=114 ext=203"), std::string::npos) << out;
     EXPECT_NE(out.find("get ErrorString value=\"Receipt station is out of paper.\""), std::string::npos)
         << out;
     EXPECT_TRUE(printer->pages().empty()) << "the cleared job printed nothing";

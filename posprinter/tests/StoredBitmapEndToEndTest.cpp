@@ -80,14 +80,15 @@ protected:
         ASSERT_TRUE(plat::writeFileAtomic(picture, std::string(image.begin(), image.end())));
     }
     // One application run: the bitmap registered as number 1, printed through the escape, cut.
-    // The text of the SetBitmap event.
+    // The text of the SetBitmap event, which comes on its own time: the run waits for it.
     std::string Run()
     {
         std::vector<std::string> lines;
-        EXPECT_TRUE(oposctl({"POSPrinter", "C47II",       "claim", "1000",         "enable", "call",
-                             "SetBitmap",  "1",           "2",     "s:" + picture, "-11",    "-2",
-                             "call",       "PrintNormal", "2",     "\\e|1B\\n",    "call",   "CutPaper",
-                             "90",         "release",     "close"},
+        EXPECT_TRUE(oposctl({"POSPrinter", "C47II",     "claim",    "1000",        "enable",
+                             "call",       "SetBitmap", "1",        "2",           "s:" + picture,
+                             "-11",        "-2",        "call",     "PrintNormal", "2",
+                             "\\e|1B\\n",  "call",      "CutPaper", "90",          "wait-event",
+                             "30000",      "directio",  "110",      "release",     "close"},
                             lines));
         std::string event;
         for (const auto& l : lines) {

@@ -10,7 +10,10 @@
 //                          (+N: N more than have arrived so far)
 //   wait-status MS S...    waits at most MS milliseconds until a status update with one of the
 //                          values S has arrived since the open
-//   wait-error MS          waits at most MS milliseconds until an error event has arrived since the open
+//   wait-event MS KIND [N...]   waits at most MS milliseconds until an event of KIND (error, directio,
+//                          data, output, status) has arrived since the open, whenever it came; with N
+//                          only one whose first value (result code, DirectIO number, status, output
+//                          id) is one of them
 //   error-response N       the response SOError hands back from now on (11 retry, 12 clear, 13 continue)
 //   dialogs ok|cancel      how a modal dialog nobody sees is answered from now on: ok presses OK (a
 //                          property sheet's OK, a dialog's IDOK), cancel (the default) presses Cancel
@@ -37,7 +40,7 @@
 //   get NAME value=1                         (or value="text")
 //   wait-events events=1                     (events received since the open)
 //   wait-status status=N                     (the first awaited status; status=none when none came)
-//   wait-error rc=N ext=N                    (the first error event's codes; wait-error none when none came)
+//   wait-event event SOError rc=N ...        (the first such event's own line; wait-event none when none came)
 //   event SOData status=N
 //   event SODirectIO number=N data=N string="text"
 //   event SOError rc=N ext=N locus=N response=N
@@ -69,12 +72,14 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Window.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -185,11 +190,22 @@ CallValue parseArg(const std::string& a)
     return v;
 }
 
+// The event kind a wait-event names.
+std::optional<OposEvent::Kind> eventKind(const std::string& name)
+{
+    if (name == "error") return OposEvent::Kind::Error;
+    if (name == "directio") return OposEvent::Kind::DirectIO;
+    if (name == "data") return OposEvent::Kind::Data;
+    if (name == "output") return OposEvent::Kind::OutputComplete;
+    if (name == "status") return OposEvent::Kind::StatusUpdate;
+    return std::nullopt;
+}
+
 bool isAction(const std::string& a)
 {
     static const char* const kActions[] = {
-        "claim", "enable", "disable",     "release",     "close",          "call",
-        "get",   "set",    "wait-events", "wait-status", "wait-error", "error-response", "dialogs"};
+        "claim", "enable",      "disable",     "release",    "close",          "call",   "get",
+        "set",   "wait-events", "wait-status", "wait-event", "error-response", "dialogs"};
     for (const char* k : kActions)
         if (a == k) return true;
     return false;
@@ -199,7 +215,7 @@ constexpr char kSynopsis[] =
     "usage: oposctl CATEGORY LOGICALNAME ACTION...\n"
     "  actions: claim TIMEOUT | enable | disable | release | close | call METHOD ARG... |\n"
     "           get PROPERTY | set PROPERTY VALUE | wait-events MS [N] | wait-status MS S... |\n"
-    "           wait-error MS | error-response N | dialogs ok|cancel\n";
+    "           wait-event MS KIND [N...] | error-response N | dialogs ok|cancel\n";
 
 constexpr char kHelp[] =
     "Opens the logical device and runs the actions in order, one output line each. Every action\n"
@@ -318,10 +334,13 @@ int checkActions(const std::string& category, const std::vector<std::string>& ar
                 return usage("wait-events needs a time in milliseconds");
             i += 2;
             if (i < args.size() && parseLong(args[i], n)) ++i;
-        } else if (a == "wait-error") {
+        } else if (a == "wait-event") {
             if (i + 1 >= args.size() || !parseLong(args[i + 1], n) || n < 0)
-                return usage("wait-error needs a time in milliseconds");
-            i += 2;
+                return usage("wait-event needs a time in milliseconds");
+            if (i + 2 >= args.size() || !eventKind(args[i + 2]))
+                return usage("wait-event needs a kind: error, directio, data, output or status");
+            i += 3;
+            while (i < args.size() && parseLong(args[i], n)) ++i;
         } else if (a == "wait-status") {
             if (i + 1 >= args.size() || !parseLong(args[i + 1], n) || n < 0)
                 return usage("wait-status needs a time in milliseconds");
@@ -438,27 +457,33 @@ void runWaitStatus(ControlObject& control, const std::vector<std::string>& args,
     say("wait-status status=none");
 }
 
-// "wait-error MS" at args[i]: the first error event since the open, whenever it came.
-void runWaitError(ControlObject& control, const std::vector<std::string>& args, size_t& i)
+// "wait-event MS KIND [N...]" at args[i]: the first event of that kind since the open (with one of
+// the first values N, when given), whenever it came.
+void runWaitEvent(ControlObject& control, const std::vector<std::string>& args, size_t& i)
 {
     LONG ms = 0;
     parseLong(args[i + 1], ms);
-    i += 2;
+    const OposEvent::Kind kind = *eventKind(args[i + 2]);
+    i += 3;
+    std::vector<LONG> wanted;
+    for (LONG v = 0; i < args.size() && parseLong(args[i], v); ++i) wanted.push_back(v);
     const std::uint64_t deadline = plat::deadlineAfter(static_cast<DWORD>(ms));
     size_t seen = 0;
     for (;;) {
         const std::vector<OposEvent> events = control.events();
         for (; seen < events.size(); ++seen) {
             const OposEvent& e = events[seen];
-            if (e.kind != OposEvent::Kind::Error) continue;
-            say(plat::format("wait-error rc=%d ext=%d", e.values[0], e.values[1]));
+            if (e.kind != kind) continue;
+            if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), e.values[0]) == wanted.end())
+                continue;
+            say("wait-event " + e.describe());
             return;
         }
         const std::uint64_t now = plat::clock().nowMs();
         if (now >= deadline) break;
         control.waitForEvents(seen + 1, static_cast<DWORD>(deadline - now));
     }
-    say("wait-error none");
+    say("wait-event none");
 }
 
 // Runs the actions from args[2] on in order, each whatever the ones before it answered.
@@ -515,8 +540,8 @@ void runActions(ControlObject& control, const std::string& category, const std::
             say(plat::format("wait-events events=%zu", control.waitForEvents(want, static_cast<DWORD>(n))));
         } else if (a == "wait-status") {
             runWaitStatus(control, args, i);
-        } else if (a == "wait-error") {
-            runWaitError(control, args, i);
+        } else if (a == "wait-event") {
+            runWaitEvent(control, args, i);
         } else if (a == "call") {
             runCall(control, args, i, outcome);
         }

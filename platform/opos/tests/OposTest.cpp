@@ -367,13 +367,26 @@ TEST_F(OposTest, OposctlPrintsResultsAndEvents)
          {"oposctl: wait-status needs at least one status value"}},
         // An error event that came while the call ran is found afterwards; without one, none.
         /*19 */
-        {{"TestDevice", "Test1", "call", "DirectIO", "3", "@0", "@s:", "wait-error", "5000", "wait-error", "0"},
+        {{"TestDevice", "Test1", "call", "DirectIO", "3", "@0", "@s:", "wait-event", "5000", "error",
+          "wait-event", "0", "error", "111"},
          OposctlExit::Success,
-         {"call DirectIO rc=0 ext=11 arg2=0 arg3=\"\"", "wait-error rc=111 ext=42", "wait-error rc=111 ext=42"}},
+         {"call DirectIO rc=0 ext=11 arg2=0 arg3=\"\"",
+          "wait-event " + errorEvent(OPOS_E_FAILURE, 42, OPOS_EL_OUTPUT, OPOS_ER_RETRY),
+          "wait-event " + errorEvent(OPOS_E_FAILURE, 42, OPOS_EL_OUTPUT, OPOS_ER_RETRY)}},
+        // None of the kind, or none with the value asked: none; a kind it does not know is no action.
         /*20 */
-        {{"TestDevice", "Test1", "wait-error", "50", "close"},
+        {{"TestDevice", "Test1", "wait-event", "50", "error", "close"},
          OposctlExit::Success,
-         {"wait-error none", "close rc=0 ext=0"}},
+         {"wait-event none", "close rc=0 ext=0"}},
+        /*21 */
+        {{"TestDevice", "Test1", "call", "DirectIO", "3", "@0", "@s:", "wait-event", "50", "error", "106",
+          "close"},
+         OposctlExit::Success,
+         {"wait-event none", "close rc=0 ext=0"}},
+        /*22 */
+        {{"TestDevice", "Test1", "wait-event", "50", "sometimes"},
+         OposctlExit::BadArguments,
+         {"oposctl: wait-event needs a kind: error, directio, data, output or status"}},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         const plat::testing::OposctlRun run = oposctl(rows[i].args);
