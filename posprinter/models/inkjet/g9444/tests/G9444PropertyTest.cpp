@@ -67,9 +67,12 @@ TEST_F(G9444PropertyTest, EachModelWithAndWithoutUnicode)
         ASSERT_NE(p.Station(0), nullptr);
         ASSERT_NE(p.Station(1), nullptr);
         ASSERT_NE(p.Station(2), nullptr);
-        EXPECT_EQ(typeid(*p.Station(0)), typeid(CPtrG9444StReceiptProperty));
-        EXPECT_EQ(typeid(*p.Station(1)), *row.slip);
-        EXPECT_EQ(typeid(*p.Station(2)), typeid(CPtrStCommonProperty));
+        const auto& receipt = *p.Station(0);
+        const auto& slip = *p.Station(1);
+        const auto& journal = *p.Station(2);
+        EXPECT_EQ(typeid(receipt), typeid(CPtrG9444StReceiptProperty));
+        EXPECT_EQ(typeid(slip), *row.slip);
+        EXPECT_EQ(typeid(journal), typeid(CPtrStCommonProperty));
         EXPECT_EQ(p.GetPropertyNumber(0x10001, -1, 1), row.model);
         EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 1), row.characterSet);
         EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 1), 998);
