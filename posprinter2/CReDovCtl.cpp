@@ -429,34 +429,6 @@ LONG CReDovCtl::GetPropertyNumber(LONG index)
     return value;
 }
 
-void CReDovCtl::SetPropertyNumber(LONG index, LONG value)
-{
-    std::lock_guard guard(m_lock);
-    if (!m_open || !m_control) {
-        StoreResult(OPOS_E_CLOSED, 0);
-        return;
-    }
-    if (index == PIDX_FreezeEvents) {
-        Freeze(value);
-        StoreResult(OPOS_SUCCESS, 0);
-        return;
-    }
-    m_control->SetPropertyNumber(index, value);
-    if (tracing()) m_trace->TraceSetProp(GetPropertyName(index), value);
-}
-
-void CReDovCtl::SetPropertyString(LONG index, const std::string& value)
-{
-    std::lock_guard guard(m_lock);
-    if (!m_open || !m_control) {
-        StoreResult(OPOS_E_ILLEGAL, 0);
-        return;
-    }
-    const std::u16string text = plat::decode(CP_ACP, value);
-    m_control->SetPropertyString(index, text);
-    if (tracing()) m_trace->TraceSetProp(GetPropertyName(index), text);
-}
-
 LONG CReDovCtl::CheckTALVOUnicodeFunction()
 {
     // Without a control there is no Unicode printing to offer.

@@ -32,8 +32,6 @@ public:
     // Exposed as "Release"; the C++ name Release is IUnknown's.
     LONG OposRelease();
     LONG GetPropertyNumber(LONG index);
-    void SetPropertyNumber(LONG index, LONG value);
-    void SetPropertyString(LONG index, const std::string& value);
     LONG ReleaseDevice();
     LONG ClaimDevice(LONG timeout);
     LONG CloseService();

@@ -108,8 +108,12 @@ constexpr std::array<plat::com::DispatchEntry, kPrinterDispatchRows> printerDisp
 // instantiated once in the service's own source.
 template <typename Self> class PrinterServiceMethods {
 public:
-    // The frame's calls: "[Error]" while closed; the open result; the control object's freeze.
+    // The frame's calls: "[Error]" while closed; the property sets (closed: ResultCode 101 for a
+    // number, 106 for a text; FreezeEvents is the frame's own); the open result; the control
+    // object's freeze.
     BSTR GetPropertyString(LONG index);
+    void SetPropertyNumber(LONG index, LONG value);
+    void SetPropertyString(LONG index, const std::string& value);
     LONG GetOpenResult();
     LONG COFreezeEvents(LONG freeze);
 

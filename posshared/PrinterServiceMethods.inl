@@ -4,6 +4,7 @@
 
 #include "posshared/PrinterServiceMethods.h"
 #include "platform/opos/OposConstants.h"
+#include "platform/base/Strings.h"
 #include "posshared/ServiceCall.h"
 
 #include <mutex>
@@ -20,6 +21,37 @@ template <typename Self> BSTR PrinterServiceMethods<Self>::GetPropertyString(LON
         if (so.tracing()) so.m_trace->TraceGetProp(Self::GetPropertyName(index), text);
     }
     return plat::com::allocBstr(text);
+}
+
+template <typename Self> void PrinterServiceMethods<Self>::SetPropertyNumber(LONG index, LONG value)
+{
+    Self& so = self();
+    std::lock_guard guard(so.m_lock);
+    if (!so.m_open || !so.m_control) {
+        so.StoreResult(plat::opos::OPOS_E_CLOSED, 0);
+        return;
+    }
+    if (index == plat::opos::PIDX_FreezeEvents) {
+        so.Freeze(value);
+        so.StoreResult(plat::opos::OPOS_SUCCESS, 0);
+        return;
+    }
+    so.m_control->SetPropertyNumber(index, value);
+    if (so.tracing()) so.m_trace->TraceSetProp(Self::GetPropertyName(index), value);
+}
+
+template <typename Self>
+void PrinterServiceMethods<Self>::SetPropertyString(LONG index, const std::string& value)
+{
+    Self& so = self();
+    std::lock_guard guard(so.m_lock);
+    if (!so.m_open || !so.m_control) {
+        so.StoreResult(plat::opos::OPOS_E_ILLEGAL, 0);
+        return;
+    }
+    const std::u16string text = plat::decode(CP_ACP, value);
+    so.m_control->SetPropertyString(index, text);
+    if (so.tracing()) so.m_trace->TraceSetProp(Self::GetPropertyName(index), text);
 }
 
 template <typename Self> LONG PrinterServiceMethods<Self>::GetOpenResult()
