@@ -32,8 +32,7 @@ BOOL collectTree(HWND hwnd, LPARAM to)
 {
     char16_t name[32] = {};
     GetClassNameW(hwnd, name, 32);
-    if (std::u16string_view(name) == WC_TREEVIEWW)
-        reinterpret_cast<std::vector<HWND>*>(to)->push_back(hwnd);
+    if (std::u16string_view(name) == WC_TREEVIEWW) reinterpret_cast<std::vector<HWND>*>(to)->push_back(hwnd);
     return TRUE;
 }
 
@@ -370,9 +369,17 @@ void Presenter::openNextBranch(HWND top)
     if (!IsWindow(top) || !IsWindowEnabled(top)) return;
     std::vector<HWND> trees;
     EnumChildWindows(top, collectTree, reinterpret_cast<LPARAM>(&trees));
-    // The one opened for the last picture is folded again; the search goes on after it.
+    // The one opened for the last picture is folded again; the search goes on after it. A tree
+    // busy with a job refuses the fold as it does a person's click: the fold is tried again in a
+    // moment, so that no picture shows two branches open (an item gone meanwhile counts as folded).
     if (auto open = m_branchOpen.find(top); open != m_branchOpen.end()) {
-        plat::ui::user::expandTreeItem(open->second.first, open->second.second, false);
+        const auto [tree, item] = open->second;
+        if (!plat::ui::user::expandTreeItem(tree, item, false) && IsWindow(tree) &&
+            (SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) &
+             TVIS_EXPANDED)) {
+            m_branchRefused.insert(top);
+            return;
+        }
         m_branchOpen.erase(open);
     }
     HWND lastTree = nullptr;
