@@ -25,7 +25,9 @@ public:
         CmdSelectPeripheral = 50,
         CmdSelectStation = 51,
         CmdCut = 93,
+        CmdPrinterIdRequest = 99,
         CmdProcessIdRequest = 100,
+        CmdRealtimeStatus = 101,
         CmdClearBuffers = 110,
         kLastId = 115,
     };
