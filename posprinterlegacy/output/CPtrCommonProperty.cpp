@@ -7,6 +7,9 @@ CPtrCommonProperty::CPtrCommonProperty(std::u16string deviceName) : m_deviceName
     SetPropertyNumber(0x10002, 1, -1, 1);
     SetPropertyNumber(CompletionRequest, 3, -1, 1);
     SetPropertyNumber(0x10006, 1, -1, 1);
+    // No code override until a model sets one: an unset override would read 0 and force ESC R 0.
+    SetPropertyNumber(0x20000, -1, -1, 1);
+    SetPropertyNumber(0x20001, -1, -1, 1);
 }
 CPtrCommonProperty::~CPtrCommonProperty() = default;
 

@@ -1,7 +1,7 @@
 // The legacy printer's property store as the kit's parts read it (printerkit::CPtrBaseProperty):
 // numbers and texts by id, kept for every station apart (station -1: the device's own values).
 // The constructor sets the status-back bits (0x10002 1), the process-ID reply (0x10003 3) and the
-// FS command form (0x10006 1); a model's property class fills its values in InitProperties; a
+// FS command form (0x10006 1) and no code overrides (0x20000, 0x20001 -1); a model's property class fills its values in InitProperties; a
 // value never set reads 0 or an empty text. Thread-safe: the port's callbacks read it while the application's calls write it.
 #pragma once
 

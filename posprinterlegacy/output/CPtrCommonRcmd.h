@@ -1,10 +1,10 @@
 // The legacy printer's command builder: the printer's command bytes by this service's own command
 // ids (0 to 115), over the kit's builder: a row either builds its few bytes itself or calls the
 // kit's byte builder of the same command, which reads the capabilities from the property store
-// at that moment. Ids without a row build nothing (the barcode symbology, symbol, character size,
-// sideways page, downloaded image and graphics, memory switch 8, print quality, printer id, code
-// table, GS ( J and GS ( H rows come with the text and graphics parts); so do a station other than 0 to 2 and an id above 115. Each call builds into a fresh
-// string.
+// at that moment; the rows this service builds its own way (barcode symbology, two-dimensional
+// symbols, character size, sideways page, downloaded images and graphics, memory switch 8, print
+// quality, printer id, code table, GS ( J and GS ( H) are this file's. A station other than 0 to 2
+// and an id above 115 build nothing. Each call builds into a fresh string.
 #pragma once
 
 #include "printerkit/parts/CPtrCommonRcmd.h"
@@ -25,7 +25,9 @@ public:
         CmdSelectPeripheral = 50,
         CmdSelectStation = 51,
         CmdCut = 93,
+        CmdPrinterIdRequest = 99,
         CmdProcessIdRequest = 100,
+        CmdRealtimeStatus = 101,
         CmdClearBuffers = 110,
         kLastId = 115,
     };

@@ -1,17 +1,30 @@
 // The legacy printer's port part: the kit's port part (printerkit::CPtrIO) with this service's
 // command ids and reply classifier. What it sends, how it waits and what it makes of replies are
-// the kit's; the process-ID request it appends is this builder's command 100.
+// the kit's; the commands it asks the builder for (the printer selection in front of station
+// settings, the buffer clear, the process-ID request, ...) are this builder's ids.
 #pragma once
 
+#include "posprinterlegacy/output/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrIO.h"
 
 namespace posprinterlegacy {
 
 using posshared::CStringEx;
 
+// The port part's commands by this builder's ids (the keyed information texts have none).
+constexpr printerkit::PortCommandIds kPortCommandIds = {
+    CPtrCommonRcmd::CmdSelectPeripheral, CPtrCommonRcmd::CmdSelectStation, CPtrCommonRcmd::CmdFeedLines,
+    CPtrCommonRcmd::CmdProcessIdRequest, CPtrCommonRcmd::CmdClearBuffers,  CPtrCommonRcmd::CmdRealtimeStatus,
+    CPtrCommonRcmd::CmdPrinterIdRequest, printerkit::kNoCommand,
+};
+
 class CPtrIO : public printerkit::CPtrIO {
 public:
-    using printerkit::CPtrIO::CPtrIO;
+    CPtrIO(printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrBaseState** stateHolder,
+           printerkit::CPtrCommonRcmd** rcmdHolder, printerkit::CPtrOptions* options, printerkit::COposEvent* events,
+           printerkit::IEJPtrStoreAccessPtr** storeHolder)
+        : printerkit::CPtrIO(propertyHolder, stateHolder, rcmdHolder, options, events, storeHolder, kPortCommandIds)
+    {}
 
     void AppendCompletionRequest(CStringEx& data, const printerkit::PTR_DATA_INFO& info) override;
     printerkit::CPtrInputData* CreateInputData() override;
