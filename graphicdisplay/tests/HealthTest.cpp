@@ -37,16 +37,12 @@ protected:
         return t;
     }
     static HWND item(HWND dialog, int id) { return plat::ui::find::control(dialog, id); }
-    std::string nameLine(size_t columns)
-    {
-        const std::string line = "DeviceName=" + plat::toUtf8(text(PIDX_DeviceName));
-        return line.substr(0, columns);
-    }
 };
 
 TEST_F(Health, InternalAndExternalLevels)
 {
     ready({{u"DeviceColumns", DWORD{20}}});
+    so->m_property->SetString(PIDX_DeviceName, u"RC-80T front display");
     EXPECT_EQ(so->CheckHealth(4), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext(), 300001);
 
@@ -60,11 +56,8 @@ TEST_F(Health, InternalAndExternalLevels)
     EXPECT_EQ(text(PIDX_CheckHealthText), u"External HCheck: Complete");
     EXPECT_EQ(so->GetPropertyNumber(PIDX_BinaryConversion), 1);
     EXPECT_TRUE(wrote("External HCheck!!"));
-    const std::string full = "DeviceName=" + plat::toUtf8(text(PIDX_DeviceName));
-    EXPECT_TRUE(wrote(nameLine(20))) << full;
-    if (full.size() > 20) {
-        EXPECT_FALSE(wrote(full)) << full;
-    }
+    EXPECT_TRUE(wrote("DeviceName=RC-80T fr"));
+    EXPECT_FALSE(wrote("DeviceName=RC-80T fro"));
 
     // A teletype in a window keeps the display busy: nothing is shown.
     so->SetPropertyNumber(kInterCharacterWait, 100);
@@ -88,6 +81,7 @@ TEST_F(Health, InternalLevelReportsAFailedSend)
 TEST_F(Health, InteractiveDialog)
 {
     ready();
+    so->m_property->SetString(PIDX_DeviceName, u"RC-80T front display");
     std::u16string caption;
     // Closed without Start.
     plat::ui::setModalHandler([&](HWND d) {
@@ -111,7 +105,7 @@ TEST_F(Health, InteractiveDialog)
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(text(PIDX_CheckHealthText), u"Interactive HCheck: Complete");
     EXPECT_TRUE(wrote("Interactive HCheck!!"));
-    EXPECT_TRUE(wrote(nameLine(33)));
+    EXPECT_TRUE(wrote("DeviceName=RC-80T front display"));
 }
 
 TEST_F(Health, StatisticsAndFirmware)
