@@ -2,6 +2,7 @@
 
 #include "graphicdisplay/CDispCH3.h"
 #include "graphicdisplay/CDispCmd.h"
+#include "graphicdisplay/CDispSetting.h"
 #include "graphicdisplay/DispWidth.h"
 #include "graphicdisplay/ServiceIdentity.h"
 #include "platform/base/Strings.h"
@@ -73,6 +74,7 @@ constexpr LONG kOpenKind = 18, kOpenOption = 0;
 constexpr LONG kPowerPreset = 2000;
 constexpr LONG kCommunicationErrorCount = 0x20001;
 constexpr LONG kDisplayedCount = 0x20002;
+constexpr LONG kShowSettingDialog = -88127;
 constexpr DWORD kStatusWaitMs = 1000;
 constexpr DWORD kSettingWaitMs = 5000;
 constexpr DWORD kWakeStatusWaitMs = 5000;
@@ -1080,6 +1082,16 @@ LONG CSoLCDispGCtl::DirectIO(LONG command, LONG* data, BSTR* text)
                 return barcodeCommand(command, data ? *data : 0, value, ext);
             }
             case 10002: return static_cast<LONG>(OPOS_SUCCESS);
+            case kShowSettingDialog: {
+                // Data 0 asks whether the dialog is there, 1 shows it.
+                AFX_MANAGE_STATE(AfxGetStaticModuleState());
+                CDispSetting dialog(plat::toUtf8(m_deviceKey));
+                if (data && *data == 0)
+                    *data = 1;
+                else if (data && *data == 1)
+                    dialog.DoModal();
+                return static_cast<LONG>(OPOS_SUCCESS);
+            }
             case 0:
             case 1:
             case 8:
@@ -1093,7 +1105,6 @@ LONG CSoLCDispGCtl::DirectIO(LONG command, LONG* data, BSTR* text)
             case 19:
             case 20:
             case 21:
-            case -88127:
                 // Not carried by this service yet.
                 return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
             default: return failWith(ext, OPOS_E_ILLEGAL, badArgument(1));

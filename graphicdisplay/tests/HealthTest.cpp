@@ -1,12 +1,17 @@
 // CheckHealth's three levels, the interactive dialog driven as a person would through the modal
 // handler, and the statistics and firmware methods, on device core B's double.
 #include "graphicdisplay/CDispCH3.h"
+#include "graphicdisplay/CDispSetting.h"
 #include "graphicdisplay/tests/ServiceFixture.h"
 
 #include "platform/com/Bstr.h"
 #include "platform/ui/Afx.h"
 #include "platform/ui/UserInput.h"
 #include "platform/window/Window.h"
+#include "posshared/COposRegistry.h"
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -137,6 +142,136 @@ TEST_F(Health, StatisticsAndFirmware)
     buffer = plat::com::allocBstr(u"");
     EXPECT_EQ(so->RetrieveStatistics(&buffer), OPOS_SUCCESS);
     SysFreeString(buffer);
+}
+
+}   // namespace
+
+namespace {
+
+using namespace disptest;
+namespace user = plat::ui::user;
+using graphicdisplay::IDC_DISP_CHARSET;
+using graphicdisplay::IDC_DISP_FIXED;
+using graphicdisplay::IDC_DISP_LAYOUT;
+using graphicdisplay::IDC_DISP_STANDARD;
+
+// The settings dialog behind DirectIO -88127, driven through the modal handler.
+class SettingDialog : public ServiceFixture {
+protected:
+    void TearDown() override
+    {
+        plat::ui::setModalHandler(nullptr);
+        ServiceFixture::TearDown();
+    }
+    static HWND item(HWND dialog, int id) { return plat::ui::find::control(dialog, id); }
+    static bool checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+    static std::vector<std::u16string> entries(HWND dialog, int id)
+    {
+        std::vector<std::u16string> out;
+        HWND box = item(dialog, id);
+        const int n = static_cast<int>(SendMessageW(box, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            const int length = static_cast<int>(SendMessageW(box, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0));
+            std::u16string t(static_cast<size_t>(length) + 1, u'\0');
+            SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(t.data()));
+            t.resize(static_cast<size_t>(length));
+            out.push_back(t);
+        }
+        return out;
+    }
+    static std::u16string selected(HWND dialog, int id)
+    {
+        const int at = static_cast<int>(SendMessageW(item(dialog, id), CB_GETCURSEL, 0, 0));
+        const auto all = entries(dialog, id);
+        return at >= 0 && static_cast<size_t>(at) < all.size() ? all[static_cast<size_t>(at)] : u"";
+    }
+    // Shows the dialog for GD1 with these values in its key, driven by drive.
+    void show(const Values& key, const std::function<void(HWND)>& drive)
+    {
+        if (!so) {
+            ASSERT_EQ(open(), 0);
+        }
+        writeKey(u"LineDisplay\\GD1", key);
+        bool shown = false;
+        plat::ui::setModalHandler([&](HWND d) {
+            shown = true;
+            drive(d);
+        });
+        LONG data = 1;
+        EXPECT_EQ(so->DirectIO(-88127, &data, nullptr), OPOS_SUCCESS);
+        EXPECT_TRUE(shown);
+    }
+    DWORD stored(const char* name)
+    {
+        posshared::COposRegistry reg;
+        DWORD v = 0xFFFF;
+        if (reg.OpenKey("\\ServiceOPOS", "LineDisplay\\GD1", 0) == posshared::kRegOk) reg.QueryDword(name, &v);
+        return v;
+    }
+};
+
+TEST_F(SettingDialog, AskedForThenShown)
+{
+    ASSERT_EQ(open(), 0);
+    LONG data = 0;
+    EXPECT_EQ(so->DirectIO(-88127, &data, nullptr), OPOS_SUCCESS);
+    EXPECT_EQ(data, 1);
+}
+
+TEST_F(SettingDialog, StoredLayoutChoosesItsModeAndEntry)
+{
+    struct Row {
+        Value layout;
+        int mode;
+        const char16_t* entry;
+        size_t count;
+    };
+    const Row rows[] = {
+        {DWORD{3}, IDC_DISP_FIXED, u"No.3, 2rows, 20columns, Text area:Center", 15},
+        {kAbsent, IDC_DISP_STANDARD, u"No.20, 10rows, 33columns, Landscape", 12},
+        {DWORD{17}, IDC_DISP_STANDARD, u"No.20, 10rows, 33columns, Landscape", 12},
+        {DWORD{31}, IDC_DISP_STANDARD, u"No.31, 11rows, 20columns, Text area:Lower, 2 to 1, Portrait", 12},
+    };
+    for (const Row& r : rows) {
+        show({{u"OptionDefaultDeviceLayout", r.layout}}, [&](HWND d) {
+            EXPECT_TRUE(checked(d, r.mode));
+            EXPECT_EQ(selected(d, IDC_DISP_LAYOUT), r.entry);
+            EXPECT_EQ(entries(d, IDC_DISP_LAYOUT).size(), r.count);
+            user::click(item(d, IDCANCEL));
+        });
+    }
+    // Cancel writes nothing.
+    EXPECT_EQ(stored("OptionDefaultDeviceLayout"), 31u);
+}
+
+TEST_F(SettingDialog, OkStoresTheChosenLayoutAndCharacterSet)
+{
+    show({{u"OptionDefaultDeviceLayout", DWORD{20}},
+          {u"OptionDefaultCharacterSetList", std::u16string(u"437,932,1252")},
+          {u"OptionDefaultCharacterSet", DWORD{932}}},
+         [&](HWND d) {
+             EXPECT_EQ(entries(d, IDC_DISP_CHARSET), (std::vector<std::u16string>{u"437", u"932", u"1252"}));
+             EXPECT_EQ(selected(d, IDC_DISP_CHARSET), u"932");
+             // The checked button clicked again leaves the list as it is.
+             SendMessageW(item(d, IDC_DISP_LAYOUT), CB_SETCURSEL, 2, 0);
+             user::click(item(d, IDC_DISP_STANDARD));
+             EXPECT_EQ(selected(d, IDC_DISP_LAYOUT), u"No.22, 9rows, 16columns, Text area:Right, Landscape");
+             user::click(item(d, IDC_DISP_FIXED));
+             EXPECT_EQ(selected(d, IDC_DISP_LAYOUT), u"No.1, 2rows, 20columns, Text area:Upper");
+             user::click(item(d, IDOK));
+         });
+    EXPECT_EQ(stored("OptionDefaultDeviceLayout"), 1u);
+    EXPECT_EQ(stored("DeviceRows"), 2u);
+    EXPECT_EQ(stored("DeviceColumns"), 20u);
+    EXPECT_EQ(stored("OptionDefaultCharacterSet"), 932u);
+
+    // No character sets offered: 0 is stored.
+    show({{u"OptionDefaultCharacterSetList", kAbsent}}, [&](HWND d) {
+        EXPECT_TRUE(entries(d, IDC_DISP_CHARSET).empty());
+        user::click(item(d, IDOK));
+    });
+    EXPECT_EQ(stored("OptionDefaultCharacterSet"), 0u);
+    EXPECT_EQ(stored("OptionDefaultDeviceLayout"), 1u);
 }
 
 }   // namespace
