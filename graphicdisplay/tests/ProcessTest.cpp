@@ -195,7 +195,8 @@ namespace {
 
 // CheckHealth through oposctl: the external level shows its test text; the interactive dialog is
 // pictured on the offscreen presentation and closed through its close box, and headless it is
-// cancelled at once and said; either way the check reports itself cancelled.
+// cancelled at once and said; either way the check reports itself cancelled. The settings dialog
+// likewise.
 TEST_F(DisplayProcess, CheckHealthLevelsAndTheDialog)
 {
     importDisplay();
@@ -204,30 +205,36 @@ TEST_F(DisplayProcess, CheckHealthLevelsAndTheDialog)
     const auto pictured = plat::testing::runOposctl(
         kBin,
         {"LineDisplay", "GD1", "claim", "1000", "enable", "call", "CheckHealth", "2", "get", "CheckHealthText",
-         "call", "CheckHealth", "3", "get", "CheckHealthText", "release", "close"},
+         "call", "CheckHealth", "3", "get", "CheckHealthText", "call", "DirectIO", "-88127", "@1", "@s:", "release",
+         "close"},
         60000, {"QT_QPA_PLATFORM=offscreen", "POSSUITE_SCREENSHOT_DIR=" + shots, "POSSUITE_QUIT_AFTER_SHOT=1"});
     ASSERT_TRUE(plat::testing::endedWith(pictured, plat::testing::OposctlExit::Success));
     std::string all;
     for (const auto& l : pictured.lines) all += l + "\n";
     for (const char* line :
          {"call CheckHealth rc=0 ext=0", "get CheckHealthText value=\"External HCheck: Complete\"",
-          "get CheckHealthText value=\"Interactive HCheck: Canceled\"", "release rc=0 ext=0"})
+          "get CheckHealthText value=\"Interactive HCheck: Canceled\"", "call DirectIO rc=0 ext=0 arg2=1 arg3=\"\"",
+          "release rc=0 ext=0"})
         EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
-    bool picture = false;
-    for (const auto& n : plat::listDirectory(shots))
-        picture = picture || n.rfind("LineDisplay_CheckHealthInteractive-", 0) == 0;
-    EXPECT_TRUE(picture);
+    bool health = false, settings = false;
+    for (const auto& n : plat::listDirectory(shots)) {
+        health = health || n.rfind("LineDisplay_CheckHealthInteractive-", 0) == 0;
+        settings = settings || n.rfind("Device_Specific_Settings-", 0) == 0;
+    }
+    EXPECT_TRUE(health);
+    EXPECT_TRUE(settings);
     EXPECT_NE(m_devsim.log().find("External HCheck!!"), std::string::npos) << m_devsim.log();
 
     const auto headless = plat::testing::runOposctl(
         kBin, {"LineDisplay", "GD1", "claim", "1000", "enable", "call", "CheckHealth", "3", "get", "CheckHealthText",
-               "release", "close"},
+               "call", "DirectIO", "-88127", "@1", "@s:", "release", "close"},
         60000, {"POSSUITE_UI=headless"});
     ASSERT_TRUE(plat::testing::endedWith(headless, plat::testing::OposctlExit::Success));
     all.clear();
     for (const auto& l : headless.lines) all += l + "\n";
     for (const char* line :
          {"dialog \"LineDisplay CheckHealthInteractive\" cancelled", "call CheckHealth rc=0 ext=0",
+          "dialog \"Device Specific Settings\" cancelled",
           "get CheckHealthText value=\"Interactive HCheck: Canceled\""})
         EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
 }
