@@ -1041,8 +1041,11 @@ LONG CSoLCDispGCtl::testDisplay(const std::string& lead, LONG& ext)
     std::u16string name;
     m_property->GetString(name, PIDX_DeviceName);
     std::u16string line = u"DeviceName=" + name;
-    if (m_settings.deviceColumns >= 0 && line.size() > static_cast<size_t>(m_settings.deviceColumns))
+    if (m_settings.deviceColumns >= 0 && line.size() > static_cast<size_t>(m_settings.deviceColumns)) {
         line.resize(static_cast<size_t>(m_settings.deviceColumns));
+        // A character cut in half is left out whole.
+        if (!line.empty() && line.back() >= 0xD800 && line.back() <= 0xDBFF) line.pop_back();
+    }
     const std::string text = lead + plat::toUtf8(line);
     const LONG binary = m_property->GetNumber(PIDX_BinaryConversion);
     m_property->SetNumber(PIDX_BinaryConversion, 0);
