@@ -1,6 +1,8 @@
 #include "graphicdisplay/CSoLCDispGCtl.h"
 
+#include "graphicdisplay/CDispCH3.h"
 #include "graphicdisplay/CDispCmd.h"
+#include "graphicdisplay/CDispSetting.h"
 #include "graphicdisplay/DispWidth.h"
 #include "graphicdisplay/ServiceIdentity.h"
 #include "platform/base/Strings.h"
@@ -71,6 +73,8 @@ const plat::com::DispatchEntry& row(DISPID id) { return kDisplayTable[static_cas
 constexpr LONG kOpenKind = 18, kOpenOption = 0;
 constexpr LONG kPowerPreset = 2000;
 constexpr LONG kCommunicationErrorCount = 0x20001;
+constexpr LONG kDisplayedCount = 0x20002;
+constexpr LONG kShowSettingDialog = -88127;
 constexpr DWORD kStatusWaitMs = 1000;
 constexpr DWORD kSettingWaitMs = 5000;
 constexpr DWORD kWakeStatusWaitMs = 5000;
@@ -339,6 +343,17 @@ LONG CSoLCDispGCtl::CloseService() { return Close(); }
 void CSoLCDispGCtl::countFailure(LONG result)
 {
     if (m_statistics && result != OPOS_E_TIMEOUT) m_statistics->SetValue(kCommunicationErrorCount, 1);
+}
+
+bool CSoLCDispGCtl::statisticsActive() const
+{
+    if (m_portOwnerFlag) return m_statistics != nullptr;
+    return m_statistics && m_parts && m_parts->IsStatisticsReady() == 1;
+}
+
+void CSoLCDispGCtl::countDisplayed(LONG result)
+{
+    if (result == OPOS_SUCCESS && statisticsActive()) m_statistics->SetValue(kDisplayedCount, 1);
 }
 
 LONG CSoLCDispGCtl::sendDevice(const CStringEx& bytes, bool skipStateCheck, LONG& ext)
@@ -938,8 +953,10 @@ LONG CSoLCDispGCtl::DisplayText(const char* data, LONG attribute)
         [&](LONG& ext) {
             return currentWindowText(
                 [&](CDispWindow& w) {
-                    return w.DisplayText(reinterpret_cast<const BYTE*>(text.data()), static_cast<LONG>(text.size()),
-                                         attribute);
+                    const LONG r = w.DisplayText(reinterpret_cast<const BYTE*>(text.data()),
+                                                 static_cast<LONG>(text.size()), attribute);
+                    countDisplayed(r);
+                    return r;
                 },
                 ext);
         },
@@ -954,8 +971,10 @@ LONG CSoLCDispGCtl::DisplayTextAt(LONG rowIndex, LONG column, const char* data, 
         [&](LONG& ext) {
             return currentWindowText(
                 [&](CDispWindow& w) {
-                    return w.DisplayTextAt(rowIndex, column, reinterpret_cast<const BYTE*>(text.data()),
-                                           static_cast<LONG>(text.size()), attribute);
+                    const LONG r = w.DisplayTextAt(rowIndex, column, reinterpret_cast<const BYTE*>(text.data()),
+                                                   static_cast<LONG>(text.size()), attribute);
+                    countDisplayed(r);
+                    return r;
                 },
                 ext);
         },
@@ -977,7 +996,79 @@ LONG CSoLCDispGCtl::ClearText()
 
 LONG CSoLCDispGCtl::CheckHealth(LONG level)
 {
-    GRAPHICDISPLAY_NOT_CARRIED(posshared::kCheckHealthRow, kMustBeOpen | kMustBeClaimed | kMustBeEnabled, level);
+    return ServiceCall::run(
+        *this, row(posshared::kCheckHealthRow), kMustBeOpen | kMustBeClaimed | kMustBeEnabled,
+        [&](LONG& ext) {
+            // A running marquee or teletype keeps the display busy.
+            for (LONG n = 0; n < kMaxWindows && n <= m_settings.deviceWindows; ++n) {
+                CDispWindow* w = m_windows[n].get();
+                if (w && (w->GetPropertyNumber(PropMarqueeType) || w->GetPropertyNumber(PropInterCharacterWait)))
+                    return failWith(ext, OPOS_E_BUSY, 0);
+            }
+            LONG r = OPOS_SUCCESS;
+            switch (level) {
+            case 1: r = InternalHealthCheck(ext); break;
+            case 2: r = ExternalHealthCheck(ext); break;
+            case 3: {
+                ext = 0;
+                AFX_MANAGE_STATE(AfxGetStaticModuleState());
+                CDispCH3 dialog(this);
+                dialog.DoModal();
+                m_property->SetString(PIDX_CheckHealthText, dialog.Cancelled() ? u"Interactive HCheck: Canceled"
+                                                                                : u"Interactive HCheck: Complete");
+                r = dialog.Result();
+                ext = dialog.Extended();
+                break;
+            }
+            default: return failWith(ext, OPOS_E_ILLEGAL, badArgument(1));
+            }
+            if (r == OPOS_E_ILLEGAL) r = OPOS_E_FAILURE;
+            return keepOrMapOffline(r, ext);
+        },
+        level);
+}
+
+LONG CSoLCDispGCtl::InternalHealthCheck(LONG& ext)
+{
+    m_property->SetString(PIDX_CheckHealthText, u"Internal HCheck: Complete");
+    if (LONG r = CheckDeviceReady(ext)) return r;
+    // The display's answer to an empty block on the device-wide slot is the check's result.
+    return m_output->SendToDisplay(CStringEx(), COutputDisp::kDeviceSlot, ext);
+}
+
+LONG CSoLCDispGCtl::testDisplay(const std::string& lead, LONG& ext)
+{
+    std::u16string name;
+    m_property->GetString(name, PIDX_DeviceName);
+    std::u16string line = u"DeviceName=" + name;
+    if (m_settings.deviceColumns >= 0 && line.size() > static_cast<size_t>(m_settings.deviceColumns)) {
+        line.resize(static_cast<size_t>(m_settings.deviceColumns));
+        // A character cut in half is left out whole.
+        if (!line.empty() && line.back() >= 0xD800 && line.back() <= 0xDBFF) line.pop_back();
+    }
+    const std::string text = lead + plat::toUtf8(line);
+    const LONG binary = m_property->GetNumber(PIDX_BinaryConversion);
+    m_property->SetNumber(PIDX_BinaryConversion, 0);
+    const LONG r = currentWindowText(
+        [&](CDispWindow& w) {
+            return w.DisplayText(reinterpret_cast<const BYTE*>(text.data()), static_cast<LONG>(text.size()), 0);
+        },
+        ext);
+    countDisplayed(r);
+    m_property->SetNumber(PIDX_BinaryConversion, binary);
+    return r;
+}
+
+LONG CSoLCDispGCtl::ExternalHealthCheck(LONG& ext)
+{
+    m_property->SetString(PIDX_CheckHealthText, u"External HCheck: Complete");
+    return testDisplay("\nExternal HCheck!!\n", ext);
+}
+
+LONG CSoLCDispGCtl::InteractiveHealthCheck(LONG& ext)
+{
+    if (LONG r = CheckDeviceReady(ext)) return r;
+    return testDisplay("\nInteractive HCheck!!\n", ext);
 }
 LONG CSoLCDispGCtl::DirectIO(LONG command, LONG* data, BSTR* text)
 {
@@ -994,6 +1085,16 @@ LONG CSoLCDispGCtl::DirectIO(LONG command, LONG* data, BSTR* text)
                 return barcodeCommand(command, data ? *data : 0, value, ext);
             }
             case 10002: return static_cast<LONG>(OPOS_SUCCESS);
+            case kShowSettingDialog: {
+                // Data 0 asks whether the dialog is there, 1 shows it.
+                AFX_MANAGE_STATE(AfxGetStaticModuleState());
+                CDispSetting dialog(plat::toUtf8(m_deviceKey));
+                if (data && *data == 0)
+                    *data = 1;
+                else if (data && *data == 1)
+                    dialog.DoModal();
+                return static_cast<LONG>(OPOS_SUCCESS);
+            }
             case 0:
             case 1:
             case 8:
@@ -1007,7 +1108,6 @@ LONG CSoLCDispGCtl::DirectIO(LONG command, LONG* data, BSTR* text)
             case 19:
             case 20:
             case 21:
-            case -88127:
                 // Not carried by this service yet.
                 return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
             default: return failWith(ext, OPOS_E_ILLEGAL, badArgument(1));
@@ -1108,25 +1208,64 @@ LONG CSoLCDispGCtl::SetBitmap(LONG bitmapNumber, const char* fileName, LONG widt
     GRAPHICDISPLAY_NOT_CARRIED(kSetBitmapRow, kMustBeOpen | kMustBeClaimed | kMustBeEnabled, bitmapNumber, fileName,
                                width, alignmentX, alignmentY);
 }
+LONG CSoLCDispGCtl::statisticsRefusal(bool needsUpdate, LONG& ext) const
+{
+    if (!m_capStatisticsReporting || (needsUpdate && !m_capUpdateStatistics))
+        return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (!m_portOwnerFlag && (!m_state || m_state->IsInitialized() != 1))
+        return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (!statisticsActive()) return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    return OPOS_SUCCESS;
+}
+
 LONG CSoLCDispGCtl::ResetStatistics(const char* statistics)
 {
-    GRAPHICDISPLAY_NOT_CARRIED(kStatisticsRows + StatisticsRow::ResetStatistics, kMustBeOpen, statistics);
+    const std::string list = statistics ? statistics : "";
+    return ServiceCall::run(
+        *this, row(kStatisticsRows + StatisticsRow::ResetStatistics), kMustBeOpen | kMustBeClaimed | kMustBeEnabled,
+        [&](LONG& ext) {
+            if (LONG r = statisticsRefusal(true, ext)) return r;
+            return m_statistics->ResetStatistics(plat::toUtf16(list), &ext);
+        },
+        list);
 }
 LONG CSoLCDispGCtl::RetrieveStatistics(BSTR* statistics)
 {
-    GRAPHICDISPLAY_NOT_CARRIED(kStatisticsRows + StatisticsRow::RetrieveStatistics, kMustBeOpen, statistics);
+    return ServiceCall::run(
+        *this, row(kStatisticsRows + StatisticsRow::RetrieveStatistics),
+        kMustBeOpen | kMustBeClaimed | kMustBeEnabled,
+        [&](LONG& ext) {
+            if (LONG r = statisticsRefusal(false, ext)) return r;
+            if (!statistics) return failWith(ext, OPOS_E_ILLEGAL, badArgument(1));
+            std::u16string text = *statistics ? std::u16string(plat::com::bstrView(*statistics)) : u"";
+            const LONG r = m_statistics->RetrieveStatistics(text, &ext);
+            SysFreeString(*statistics);
+            *statistics = plat::com::allocBstr(text);
+            return r;
+        },
+        statistics);
 }
 LONG CSoLCDispGCtl::UpdateStatistics(const char* statistics)
 {
-    GRAPHICDISPLAY_NOT_CARRIED(kStatisticsRows + StatisticsRow::UpdateStatistics, kMustBeOpen, statistics);
+    const std::string list = statistics ? statistics : "";
+    return ServiceCall::run(
+        *this, row(kStatisticsRows + StatisticsRow::UpdateStatistics), kMustBeOpen | kMustBeClaimed | kMustBeEnabled,
+        [&](LONG& ext) {
+            if (LONG r = statisticsRefusal(true, ext)) return r;
+            return m_statistics->UpdateStatistics(plat::toUtf16(list), &ext);
+        },
+        list);
 }
+// The display has no firmware to compare or update.
 LONG CSoLCDispGCtl::CompareFirmwareVersion(const char* fileName, LONG* result)
 {
-    GRAPHICDISPLAY_NOT_CARRIED(kStatisticsRows + StatisticsRow::CompareFirmwareVersion, kMustBeOpen, fileName, result);
+    GRAPHICDISPLAY_NOT_CARRIED(kStatisticsRows + StatisticsRow::CompareFirmwareVersion,
+                               kMustBeOpen | kMustBeClaimed | kMustBeEnabled, fileName, result);
 }
 LONG CSoLCDispGCtl::UpdateFirmware(const char* fileName)
 {
-    GRAPHICDISPLAY_NOT_CARRIED(kStatisticsRows + StatisticsRow::UpdateFirmware, kMustBeOpen, fileName);
+    GRAPHICDISPLAY_NOT_CARRIED(kStatisticsRows + StatisticsRow::UpdateFirmware,
+                               kMustBeOpen | kMustBeClaimed | kMustBeEnabled, fileName);
 }
 
 // The core's callbacks.

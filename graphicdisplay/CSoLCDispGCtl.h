@@ -91,6 +91,11 @@ public:
 
     void StoreResult(LONG result, LONG extended);
 
+    // The check-health levels; the interactive one runs from the dialog's Start.
+    LONG InternalHealthCheck(LONG& ext);
+    LONG ExternalHealthCheck(LONG& ext);
+    LONG InteractiveHealthCheck(LONG& ext);
+
     // For tests: what Open read and made.
     const DispSettingValues& Settings() const { return m_settings; }
     COutputDisp* Output() const { return m_output.get(); }
@@ -131,6 +136,15 @@ private:
     LONG sendDevice(const CStringEx& bytes, bool skipStateCheck, LONG& ext);
     void destroyAllWindows();
     void countFailure(LONG result);
+    // Statistics kept by this object (port owner) or started by the preparation parts.
+    bool statisticsActive() const;
+    void countDisplayed(LONG result);
+    // The check-health test display: the lead text, a line naming the device cut to the columns,
+    // shown as plain text on the current window.
+    LONG testDisplay(const std::string& lead, LONG& ext);
+    // A statistics call refused for a missing capability, an unusable printer state or statistics
+    // not running; 0 lets it through.
+    LONG statisticsRefusal(bool needsUpdate, LONG& ext) const;
     // A text method on the current window, after its state check passed.
     LONG currentWindowText(const std::function<LONG(CDispWindow&)>& work, LONG& ext);
 

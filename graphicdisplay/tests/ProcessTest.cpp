@@ -2,6 +2,7 @@
 // device and the host printer's key set up with reg import, driven by oposctl against the devsim
 // program with its graphic display on loopback (each a process).
 #include "outside/devsim/Printer.h"
+#include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
@@ -186,6 +187,56 @@ TEST_F(DisplayProcess, QrCodeThroughDirectIO)
     EXPECT_NE(read.find("Text:       \"ABC-123\""), std::string::npos) << read;
     EXPECT_NE(read.find("QRCode"), std::string::npos) << read;
     EXPECT_EQ(m_devsim.log().find("not simulated"), std::string::npos);
+}
+
+}   // namespace
+
+namespace {
+
+// CheckHealth through oposctl: the external level shows its test text; the interactive dialog is
+// pictured on the offscreen presentation and closed through its close box, and headless it is
+// cancelled at once and said; either way the check reports itself cancelled. The settings dialog
+// likewise.
+TEST_F(DisplayProcess, CheckHealthLevelsAndTheDialog)
+{
+    importDisplay();
+    const std::string shots = at("shots");
+    ASSERT_TRUE(plat::createDirectories(shots, 0700));
+    const auto pictured = plat::testing::runOposctl(
+        kBin,
+        {"LineDisplay", "GD1", "claim", "1000", "enable", "call", "CheckHealth", "2", "get", "CheckHealthText",
+         "call", "CheckHealth", "3", "get", "CheckHealthText", "call", "DirectIO", "-88127", "@1", "@s:", "release",
+         "close"},
+        60000, {"QT_QPA_PLATFORM=offscreen", "POSSUITE_SCREENSHOT_DIR=" + shots, "POSSUITE_QUIT_AFTER_SHOT=1"});
+    ASSERT_TRUE(plat::testing::endedWith(pictured, plat::testing::OposctlExit::Success));
+    std::string all;
+    for (const auto& l : pictured.lines) all += l + "\n";
+    for (const char* line :
+         {"call CheckHealth rc=0 ext=0", "get CheckHealthText value=\"External HCheck: Complete\"",
+          "get CheckHealthText value=\"Interactive HCheck: Canceled\"", "call DirectIO rc=0 ext=0 arg2=1 arg3=\"\"",
+          "release rc=0 ext=0"})
+        EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
+    bool health = false, settings = false;
+    for (const auto& n : plat::listDirectory(shots)) {
+        health = health || n.rfind("LineDisplay_CheckHealthInteractive-", 0) == 0;
+        settings = settings || n.rfind("Device_Specific_Settings-", 0) == 0;
+    }
+    EXPECT_TRUE(health);
+    EXPECT_TRUE(settings);
+    EXPECT_NE(m_devsim.log().find("External HCheck!!"), std::string::npos) << m_devsim.log();
+
+    const auto headless = plat::testing::runOposctl(
+        kBin, {"LineDisplay", "GD1", "claim", "1000", "enable", "call", "CheckHealth", "3", "get", "CheckHealthText",
+               "call", "DirectIO", "-88127", "@1", "@s:", "release", "close"},
+        60000, {"POSSUITE_UI=headless"});
+    ASSERT_TRUE(plat::testing::endedWith(headless, plat::testing::OposctlExit::Success));
+    all.clear();
+    for (const auto& l : headless.lines) all += l + "\n";
+    for (const char* line :
+         {"dialog \"LineDisplay CheckHealthInteractive\" cancelled", "call CheckHealth rc=0 ext=0",
+          "dialog \"Device Specific Settings\" cancelled",
+          "get CheckHealthText value=\"Interactive HCheck: Canceled\""})
+        EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
 }
 
 }   // namespace
