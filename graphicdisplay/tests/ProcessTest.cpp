@@ -143,6 +143,8 @@ TEST_F(DisplayProcess, TextThroughOposctl)
     for (int c = 0; c <= 4; ++c) expected.insert({0, c});
     for (int c = 0; c <= 10; ++c)
         if (c != 5) expected.insert({1, c});   // "TOTAL 12.34": the blank draws nothing
+    // devsim draws what it took on its own thread: the picture may follow the program's end.
+    plat::testing::eventually([&] { return litCells() == expected; }, 30000);
     EXPECT_EQ(litCells(), expected);
 
     // In order: the wake-up's status request, status back, the start sequence (nothing of it left
