@@ -13,10 +13,21 @@ CPtrG9kState::~CPtrG9kState() = default;
 
 void CPtrG9kState::SetAsb(const CoreBytes& record)
 {
-    CPtrCommonState::SetAsb(record);
     // Only a whole automatic status counts (as the common decoding takes it).
-    if (record.size() > kSlipByte && (static_cast<unsigned char>(record[0]) & 0x93) == 0x10)
-        m_slip = static_cast<unsigned char>(record[kSlipByte]) & 0x3F;
+    if (record.size() <= kSlipByte || (static_cast<unsigned char>(record[0]) & 0x93) != 0x10) {
+        CPtrCommonState::SetAsb(record);
+        return;
+    }
+    const int bits = static_cast<unsigned char>(record[kSlipByte]) & 0x3F;
+    // The common conditions read the byte as the legacy slip sensors (0x01 top and 0x02 bottom
+    // absent): a form held still at its printing position is a slip at top and bottom, anything
+    // else no slip.
+    CoreBytes common = record;
+    char& b3 = common[kSlipByte];
+    b3 = static_cast<char>(static_cast<unsigned char>(b3) & ~0x3F);
+    if ((bits & (kHeld | kMoving)) != kHeld) b3 = static_cast<char>(static_cast<unsigned char>(b3) | 0x03);
+    CPtrCommonState::SetAsb(common);
+    m_slip = bits;
 }
 
 LONG CPtrG9kState::IsState(LONG item, LONG station)
