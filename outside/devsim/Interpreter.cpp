@@ -637,6 +637,8 @@ const Command kCommands[] = {
     {{ESC, 'S'}, 2, "ESC S", 0, nullptr, nullptr},
     {{ESC, 'T'}, 2, "ESC T", 1, nullptr, printDirection},
     {{ESC, 'W'}, 2, "ESC W", 8, nullptr, printArea},
+    {{ESC, 'c', '0'}, 3, "ESC c 0", 1, nullptr, [](Impl& s, const std::uint8_t* c, size_t) { detail::selectPrintStation(s, c[3]); }},
+    {{ESC, 'c', '1'}, 3, "ESC c 1", 1, nullptr, nullptr},
     {{ESC, 'c', '3'}, 3, "ESC c 3", 1, nullptr, nullptr},
     {{ESC, 'c', '4'}, 3, "ESC c 4", 1, nullptr, nullptr},
     {{ESC, 'c', '5'}, 3, "ESC c 5", 1, nullptr, nullptr},
@@ -683,6 +685,7 @@ const Command kCommands[] = {
     {{GS, '(', 'k'}, 3, "GS ( k", -1, lenParen, symbolCommand},
     {{GS, '(', 'C'}, 3, "GS ( C", -1, lenParen, settingRecord},
     {{GS, '(', 'N'}, 3, "GS ( N", -1, lenParen, characterColour},
+    {{GS, '(', 'G'}, 3, "GS ( G", -1, lenParen, detail::slipCommand},
     {{GS, '('}, 2, "GS (", -1, lenParen, unknownSubcommand},
     // FS
     {{FS, 'p'}, 2, "FS p", 2, nullptr, printNvBitImage},

@@ -169,6 +169,7 @@ std::array<std::uint8_t, 4> Printer::Impl::asbBytes() const
     if (paper == Paper::Empty) b[2] |= 0x0F;
     if (drawerLevel(1)) b[3] |= 0x40;
     if (labelWaiting) b[3] |= 0x04;
+    b[3] |= detail::slipStatusBits(*this);
     return b;
 }
 
@@ -208,7 +209,7 @@ void Printer::Impl::stateChanged()
         {0x04, 0x00, 0x00, 0x40},   // bit 0: drawers
         {0x68, 0x00, 0x00, 0x00},   // bit 1: online/offline, cover, feed button
         {0x00, 0x6C, 0x00, 0x00},   // bit 2: errors
-        {0x00, 0x00, 0x0F, 0x04},   // bit 3: paper sensors, the label waiting at the peeler
+        {0x00, 0x00, 0x0F, 0x2F},   // bit 3: paper sensors, the label waiting at the peeler, the slip
     }};
     bool changed = false;
     for (int g = 0; g < 4; ++g)
@@ -696,6 +697,26 @@ bool Printer::takeLabel()
     return taken;
 }
 
+bool Printer::insertSlip()
+{
+    bool inserted = false;
+    runLocked(*m_impl, [&](auto&) { inserted = detail::insertSlip(*m_impl); });
+    return inserted;
+}
+
+bool Printer::removeSlip()
+{
+    bool removed = false;
+    runLocked(*m_impl, [&](auto&) { removed = detail::removeSlip(*m_impl); });
+    return removed;
+}
+
+Bitmap Printer::lastSlipForm() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->slip.lastForm;
+}
+
 bool Printer::labelWaiting() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
@@ -859,6 +880,7 @@ void Printer::factoryReset()
         s.memorySwitches = s.model.memorySwitches;
         s.customizeValues = s.model.customizeValues;
         s.tse = detail::Tse{};
+        s.slip = detail::SlipStation{};
         s.resetInterpreter();
         s.page = detail::PageComposer(s.model.printableDots, s.options.maxPageRows);
         s.followPaperSetting();

@@ -270,6 +270,12 @@ public:
     // A person takes the label waiting at the peeler: the print held behind it goes on. false when
     // no label waits.
     bool takeLabel();
+    // A person's form in the slip station (models with the "slip" station): inserted while the
+    // station waits for one (GS ( G 0x50), else false; taken away once ejected, else false.
+    bool insertSlip();
+    bool removeSlip();
+    // The picture of the last form ejected with print on it (empty before).
+    Bitmap lastSlipForm() const;
     bool labelWaiting() const;
     int batteryLevel() const;
     bool batteryCharging() const;

@@ -8,6 +8,7 @@
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/PageMode.h"
 #include "outside/devsim/Render.h"
+#include "outside/devsim/SlipStation.h"
 #include "outside/devsim/Tse.h"
 
 #include "platform/base/Sync.h"
@@ -64,6 +65,8 @@ struct Printer::Impl {
     // A label fed to the peeler waits there to be taken (models with `peeler` and label paper);
     // meanwhile only real-time commands are taken from the input.
     bool labelWaiting = false;
+    // The slip station of the receipt-and-slip models (SlipStation.cpp).
+    detail::SlipStation slip;
     // The counter the label models print (GS C, GS c; LabelPaper.cpp): its digits and alignment,
     // its range, step, repeat and value, and how often the value was printed.
     struct Counter {

@@ -106,7 +106,7 @@ bool splitListen(const std::string& listen, std::string& host, long& port)
 
 // A person's lines: "drawer N open" or "drawer N close", "dip N BBBBBBBB" (DIP switch bank N
 // set to eight binary digits, position 8 first), "set PATH VALUE" (a key of the settings tree) and
-// "label take" (the label waiting at the peeler taken);
+// "label take" (the label waiting at the peeler taken), "slip insert" and "slip remove" (a form);
 // anything else is named and skipped. The end of
 // the input ends nothing: devsim runs until it is stopped.
 bool takeDipLine(devsim::Printer* printer, std::istringstream& words)
@@ -189,6 +189,12 @@ void readPersonCommands(devsim::Printer* printer)
                 std::printf("devsim label taken\n");
             else
                 std::printf("devsim label take: no label waits\n");
+        } else if (what == "slip" && (words >> action) && (action == "insert" || action == "remove")) {
+            // "slip insert", "slip remove": a person's form in the slip station.
+            if (action == "insert")
+                std::printf(printer->insertSlip() ? "devsim slip inserted\n" : "devsim slip insert: no insertion waits\n");
+            else
+                std::printf(printer->removeSlip() ? "devsim slip removed\n" : "devsim slip remove: no form to take\n");
         } else if (what == "set") {
             // "set PATH VALUE": the value is the rest of the line, blanks included.
             std::string path, value;
@@ -204,7 +210,7 @@ void readPersonCommands(devsim::Printer* printer)
             std::fprintf(
                 stderr,
                 "devsim: unknown input \"%s\" (drawer 1|2 open|close, dip 1|2 BBBBBBBB of the model's "
-                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], label take, cover open|close)\n",
+                "banks, scan TEXT, set PATH VALUE, battery 0..6 [charging], label take, slip insert|remove, cover open|close)\n",
                 line.c_str());
         }
         std::fflush(stdout);

@@ -1,5 +1,6 @@
 #include "posprinter/devcore/CoreA.h"
 
+#include "outside/IoCoreA/include/G9kState.h"
 #include "outside/IoCoreA/include/PtrCommonState.h"
 #include "outside/IoCoreA/include/PtrInputData.h"
 #include "outside/IoCoreA/include/PtrStatistics.h"
@@ -20,6 +21,7 @@ using StateC463 = BoundState<::CPtrC463State, ::CPtrStateProperty, ::CPtrStateOw
 using F17StateA = BoundState<::CPtrF17State, ::CPtrStateProperty, ::CPtrStateOwner>;
 using StateV13 = BoundState<::CPtrV13State, ::CPtrStateProperty, ::CPtrStateOwner>;
 using StateV13LinerFree = BoundState<::CPtrV13LinerFreeState, ::CPtrStateProperty, ::CPtrStateOwner>;
+using StateG9k = BoundState<::CPtrG9kState, ::CPtrStateProperty, ::CPtrStateOwner>;
 
 CoreBinding<::CSoPort, ::CPortEvents, ::CPtrInputData> g_coreA;
 
@@ -47,6 +49,11 @@ CPtrBaseState* MakeV13State(CPtrBaseProperty** property, ::COposEvent* events, C
 {
     if (linerFree) return new (std::nothrow) StateV13LinerFree(property, events, owner);
     return new (std::nothrow) StateV13(property, events, owner);
+}
+
+CPtrBaseState* MakeG9kState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner)
+{
+    return new (std::nothrow) StateG9k(property, events, owner);
 }
 
 std::unique_ptr<COposEvent> BindEvents(::COposEvent* events)

@@ -24,6 +24,8 @@ CPtrBaseState* MakeF17State(CPtrBaseProperty** property, ::COposEvent* events, C
 // The same over the core's state class of the label printers (or of their liner-free sister).
 CPtrBaseState* MakeV13State(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner,
                             bool linerFree);
+// The same over the core's state class of the inkjet receipt-and-slip printers (their slip items).
+CPtrBaseState* MakeG9kState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* owner);
 // Makes device core A the core the kit's port parts open ports on (every printer control does
 // when it is made).
 void BindCoreA();

@@ -327,9 +327,10 @@ LONG DeviceSetup::VerifyDevice(FirmwareAge* age, LONG* ext)
         return OPOS_E_ILLEGAL;
     }
     if (kind == 1 || kind == 2) {
+        // A printer that gives no firmware number is taken as supported.
         LONG firmware = 0;
-        r = info.GetInfoNumber(7, &firmware);
-        if (r == OPOS_SUCCESS) {
+        r = OPOS_SUCCESS;
+        if (info.GetInfoNumber(7, &firmware) == OPOS_SUCCESS) {
             const LONG supported = Property(setupid::FirmwareVersion);
             if (firmware > supported) *age = FirmwareAge::Newer;
             if (firmware < supported) *age = FirmwareAge::Older;

@@ -1192,3 +1192,49 @@ TEST(DevsimPrinter, MobileLayoutIsSetAskedAndTheLabelWaitsAtThePeeler)
 }
 
 }   // namespace
+
+namespace {
+
+// The slip station: a form only while the station waits for one, its sensors in the fourth
+// automatic-status byte, print onto the form once ESC c 0 chose the slip, its picture at the
+// eject, taken away only once ejected.
+TEST(DevsimPrinter, SlipFormInsertedPrintedEjectedAndTakenAway)
+{
+    auto p = devsim::Printer::create("QV-G9444U", options());
+    ASSERT_TRUE(p);
+    const auto slipBits = [&] {
+        const Bytes ask = {0x10, 0x14, 7, 1};
+        p->receive(ask.data(), ask.size());
+        std::uint8_t asb[4] = {};
+        size_t n = 0;
+        while (n < 4) {
+            const size_t got = p->transmit(asb + n, sizeof asb - n, 2000);
+            if (got == 0) break;
+            n += got;
+        }
+        return n == 4 ? asb[3] & 0x3F : -1;
+    };
+    EXPECT_FALSE(p->insertSlip()) << "no insertion waits";
+    EXPECT_EQ(slipBits(), 0x00);
+    const Bytes insertionMode = {0x1D, '(', 'G', 2, 0, 0x50, 0x04}, feedIn = {0x1D, '(', 'G', 2, 0, 0x52, 0x30},
+                eject = {0x1D, '(', 'G', 2, 0, 0x55, 0x30}, toSlip = {0x1B, 'c', '0', 0x04},
+                toReceipt = {0x1B, 'c', '0', 0x02};
+    p->receive(insertionMode.data(), insertionMode.size());
+    EXPECT_EQ(slipBits(), 0x01) << "waiting for a form";
+    EXPECT_TRUE(p->insertSlip());
+    EXPECT_EQ(slipBits(), 0x2F) << "at the sensor, held, moving, present";
+    EXPECT_FALSE(p->removeSlip()) << "a held form is not taken";
+    p->receive(feedIn.data(), feedIn.size());
+    EXPECT_EQ(slipBits(), 0x26) << "fed in: no longer waiting nor moving";
+    const Bytes in = toSlip + bytes("Slip line\n") + toReceipt + bytes("Receipt line\n") + eject;
+    p->receive(in.data(), in.size());
+    EXPECT_EQ(slipBits(), 0x20) << "ejected: only present";
+    const devsim::Bitmap form = p->lastSlipForm();
+    EXPECT_TRUE(std::any_of(form.dots.begin(), form.dots.end(), [](auto d) { return d != 0; }))
+        << "the slip line on the form";
+    EXPECT_TRUE(p->removeSlip());
+    EXPECT_EQ(slipBits(), 0x00);
+    EXPECT_EQ(p->unknownCommands(), 0u);
+}
+
+}   // namespace

@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrInstanceFactory.h"
+#include "posprinter/devcore/CoreA.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Async.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444DevicePreparationParts.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Info.h"
@@ -50,6 +51,11 @@ public:
     CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override
     {
         return empty(property) ? nullptr : new (std::nothrow) CPtrG9444Rcmd(property);
+    }
+    CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* control) override
+    {
+        if (empty(property) || !events || !control) return nullptr;
+        return devcore::MakeG9kState(property, events, control);
     }
     CPtrCommonInfo* CreateInfo(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrIO* io) override
     {

@@ -1,0 +1,45 @@
+// The slip station of the receipt-and-slip models (a model whose "stations" name "slip"): a form a
+// person (or a test) inserts and takes away, the slip commands GS ( G, the slip's sensor bits in
+// the fourth automatic-status byte and one picture per form, slip-0001.png, slip-0002.png, ...
+#pragma once
+
+#include "outside/devsim/Printer.h"
+#include "outside/devsim/Render.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace devsim::detail {
+
+struct SlipStation {
+    // The sensors: waiting for a form (insertion mode), a form at the entry sensor, held, moving,
+    // in the station.
+    bool waiting = false, atSensor = false, held = false, moving = false, present = false;
+    // ESC c 0 chose the slip: print goes onto the form's picture.
+    bool selected = false;
+    // The picture the station does not print on at the moment (the receipt's page while the slip
+    // is chosen, the form's while the receipt is).
+    std::optional<PageComposer> parked;
+    unsigned formNumber = 0;   // the last slip-NNNN.png
+    Bitmap lastForm;           // the last ejected form's picture
+};
+
+// The fourth automatic-status byte's slip bits: 0x01 waiting, 0x02 at the sensor, 0x04 held,
+// 0x08 moving, 0x20 present. State lock held.
+std::uint8_t slipStatusBits(const Printer::Impl& s);
+
+// GS ( G pL pH fn m: 0x50 the insertion mode, 0x51 back to the receipt, 0x52 the form fed to its
+// printing position, 0x55 the form ejected (its picture written), 0x30 the side (0x44 the back on
+// a two-sided slip only), 0x20 0x30 the slip status '7' ':' status NUL. State lock held.
+void slipCommand(Printer::Impl& s, const std::uint8_t* c, size_t len);
+
+// ESC c 0 n: the print station, the slip by n bit 0x04 or 0x08. State lock held.
+void selectPrintStation(Printer::Impl& s, std::uint8_t n);
+
+// A person's form: inserted while the station waits for one (false otherwise), taken away once
+// ejected (false while none lies there). State lock held.
+bool insertSlip(Printer::Impl& s);
+bool removeSlip(Printer::Impl& s);
+
+}   // namespace devsim::detail
