@@ -131,15 +131,9 @@ LONG CPtrF17IO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
     DWORD limit =
         static_cast<DWORD>(std::clamp<long long>(wanted, kCommonSendLimitMinMs, kCommonSendLimitMaxMs));
     if (longOutput) limit += kLongOutputExtraMs;
-    // The pauses end as soon as the send's report comes; a long output outlasts the printer's
-    // going away, so once that notice is in it pauses the whole time.
-    const auto pause = [&](DWORD ms) {
-        if (longOutput && Polled(m_powerOff.get())) Pause(ms);
-        else PauseForSend(ms, info);
-    };
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < limit) {
-        pause(20);
+        Pause(20);
         if (info.Options & PtrOption::CheckError) {
             const LONG r = StateCheckError(ext);
             if (r != OPOS_SUCCESS) return r;
@@ -151,7 +145,7 @@ LONG CPtrF17IO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& info)
             *ext = 0;
             return OPOS_E_NOHARDWARE;
         }
-        pause(50);
+        Pause(50);
     }
     Pause(500);
     if (info.Options & PtrOption::CheckError) {

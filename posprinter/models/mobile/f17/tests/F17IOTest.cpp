@@ -135,38 +135,5 @@ TEST_F(F17PortTest, ALongOutputWaitsLongerAndOutlastsAPowerNotice)
     }
 }
 
-TEST_F(F17PortTest, AReportedSendEndsTheWaitAtOnce)
-{
-    struct Row {
-        int line;
-        LONG reportedId;
-        LONG result;
-        std::uint64_t atLeastMs, belowMs;
-        const char* source;
-    };
-    const Row rows[] = {
-        {__LINE__, 77, OPOS_SUCCESS, 0, 20, "this send reported: no pause first"},
-        {__LINE__, 76, OPOS_E_ILLEGAL, 5000, 6500, "another send's report: the whole wait"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
-        auto io = Open();
-        ASSERT_EQ(io->Claim(1000), 0);
-        io->SendEvent(0, 0, row.reportedId, 0);
-        PTR_DATA_INFO info;
-        info.Station = 0;
-        info.Options = PtrOption::WaitSend;
-        info.OutputId = 77;
-        auto [r, tookMs] = Drive([&] {
-            LONG ext = 0;
-            return io->WaitSendDone(100, &ext, info);
-        });
-        EXPECT_EQ(r, row.result);
-        EXPECT_GE(tookMs, row.atLeastMs);
-        EXPECT_LT(tookMs, row.belowMs);
-        io->Close();
-    }
-}
-
 }   // namespace
 }   // namespace posprinter::testing
