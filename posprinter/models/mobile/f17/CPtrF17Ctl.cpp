@@ -416,6 +416,14 @@ LONG CPtrF17Ctl::DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext)
     return CPtrCommonCtl::DirectIO(command, data, text, ext);
 }
 
+LONG CPtrF17Ctl::GetOfflineStatus(LONG* data, BSTR* text, LONG* ext)
+{
+    const LONG r = CPtrCommonCtl::GetOfflineStatus(data, text, ext);
+    // The printers have no slip: its offline item says nothing here.
+    if (r == OPOS_SUCCESS && (*data == 2 || *data == 3)) *data &= 1;
+    return r;
+}
+
 // ---- the paper layout
 
 LONG CPtrF17Ctl::CheckLayoutState() { return CheckState(kStateClaimedEnabled); }

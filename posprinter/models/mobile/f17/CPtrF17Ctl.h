@@ -77,6 +77,9 @@ public:
     // 1000 the buzzer and 1100 the battery, before the common dispatcher's busy check; the others
     // the common ones.
     LONG DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext) override;
+    // DirectIO 1900 of the one station: the common answer with the receipt's offline item alone
+    // (0 or 1 online, 4 and 5 as there).
+    LONG GetOfflineStatus(LONG* data, BSTR* text, LONG* ext) override;
     // The feed of type 1, 2, 4 or 8 (take-up, cutter, current and next top of form): collected in
     // an open receipt transaction (a take-up feed with peeler and peel mode on makes the
     // transaction peel-pending, and a further feed in it is refused with 10010), queued in

@@ -6,10 +6,16 @@
 #include "posprinter/models/mobile/f17/CPtrF17LabelStateRealtime.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
+#include "printerkit/bitmap/CPtrBaseBmp.h"
+#include "printerkit/parts/CPtrAsync.h"
+#include "printerkit/parts/CPtrBitmapCreator.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/CPtrRotate.h"
+#include "printerkit/parts/CPtrTransaction.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace posprinter {
@@ -24,6 +30,7 @@ constexpr LONG kAreaX = 0x8000A, kAreaY = 0x8000B, kAreaWidth = 0x8000C, kAreaHe
 constexpr LONG kMaxX = 431, kMaxY = 1199;
 constexpr LONG kTransactionClosed = 12;
 constexpr LONG kRotateRight = 257, kRotateLeft = 258;
+constexpr LONG kCapRecBitmap = 8517, kPageModeDescriptor = 8046, kGraphicControl = 6, kOptionsNormal = 801;
 constexpr PTR_DATA_INFO kPeelFeedRecord{0, -2, 1, f17id::LongOutputBit, -1, 0, 0x321, 0};
 
 LONG fail(LONG* ext, LONG result, LONG extended)
@@ -211,7 +218,25 @@ LONG CPtrF17LabelCtl::PrintBitmap(LONG station, const std::string& fileName, LON
 {
     *ext = 0;
     if (RefusedByPeelPending(station, ext)) return OPOS_E_ILLEGAL;
-    return CPtrF17Ctl::PrintBitmap(station, fileName, width, alignment, ext);
+    // Every picture the plain way: multi-tone printing (0x203ED) neither refuses a picture in a
+    // sideways rotation or a page nor changes its builder.
+    if (const LONG rc = CheckStationArgument(station, PTR_S_RECEIPT_SLIP, ext); rc != 0) return rc;
+    const LONG i = CPtrMisc::StationToIndex(station);
+    CPtrPageMode* page = m_pageMode[static_cast<size_t>(i)];
+    const bool inPage = page && page->IsPageMode();
+    if (inPage ? !(Property(kPageModeDescriptor, i) & 0x01) : Property(kCapRecBitmap, i) == 0)
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (!m_bitmapCreator) return OPOS_E_FAILURE;
+    CPtrRotate* rotate = m_rotate[static_cast<size_t>(i)];
+    const LONG rotation = !inPage && rotate && rotate->IsBitmapRotation() ? rotate->GetRotation()
+                                                                          : PtrRotation::Normal;
+    CPtrBaseBmp* made = nullptr;
+    LONG extended = 0;
+    const LONG rc = m_bitmapCreator->CreateFromFile(made, extended, i, fileName, width, alignment, 0, 0, 0, 0);
+    std::unique_ptr<CPtrBaseBmp> bitmap(made);
+    if (rc != 0) return fail(ext, rc, extended);
+    if (!bitmap) return OPOS_E_FAILURE;
+    return inPage ? AddPageBitmap(i, *bitmap, alignment, ext, false) : PrintBitmapObject(i, *bitmap, rotation, ext);
 }
 
 LONG CPtrF17LabelCtl::PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width,
@@ -219,7 +244,36 @@ LONG CPtrF17LabelCtl::PrintMemoryBitmap(LONG station, const std::string& data, L
 {
     *ext = 0;
     if (RefusedByPeelPending(station, ext)) return OPOS_E_ILLEGAL;
-    return CPtrF17Ctl::PrintMemoryBitmap(station, data, type, width, alignment, ext);
+    if (const LONG rc = CheckMemoryBitmapArgs(station, data, type, width, alignment, ext); rc != 0) return rc;
+    const LONG i = CPtrMisc::StationToIndex(station);
+    CPtrPageMode* page = m_pageMode[static_cast<size_t>(i)];
+    CPtrRotate* rotate = m_rotate[static_cast<size_t>(i)];
+    CPtrTransaction* transaction = m_transaction[static_cast<size_t>(i)];
+    const bool collected = (page && page->IsPageMode()) || (rotate && rotate->GetRotation() != PtrRotation::Normal) ||
+        (transaction && transaction->IsInTransaction());
+    if (collected || !m_async) return CPtrF17Ctl::PrintMemoryBitmap(station, data, type, width, alignment, ext);
+    // Outside a rotation and a transaction the picture always goes to the queue, whatever
+    // AsyncMode says.
+    if (!m_bitmapCreator) return OPOS_E_FAILURE;
+    CPtrBaseBmp* made = nullptr;
+    LONG extended = 0;
+    const LONG rc = m_bitmapCreator->CreateFromMemory(made, extended, i, data, type, width, alignment, 0);
+    std::unique_ptr<CPtrBaseBmp> bitmap(made);
+    if (rc != 0) return fail(ext, rc, extended);
+    if (!bitmap) return OPOS_E_FAILURE;
+    CStringEx rows;
+    if (const LONG r = bitmap->MakePrintData(rows, kBmpLeft, PtrRotation::Normal, 0); r != 0) return r;
+    PTR_STATS_INFO stats;
+    ComputeGraphicStatistics(i, 0, bitmap->GetPrintWidth(), bitmap->GetPrintHeight(), 0, &stats);
+    const LONG method = bitmap->GetPrintMethod();
+    const LONG control = (method & 0x20) ? 1030 : (method & 0x07) ? 2054 : kGraphicControl;
+    const PTR_DATA_INFO record{i, -2, PtrRotation::Normal, control, -1, 0, kOptionsNormal, 0};
+    if (JournalSharing())
+        m_async->AddJobWithJournal(rows, record, rows, record, stats);
+    else
+        m_async->AddJob(rows, record);
+    AddGraphicStatistics(i, 0, stats);
+    return OPOS_SUCCESS;
 }
 
 LONG CPtrF17LabelCtl::TransactionPrint(LONG station, LONG control, LONG* ext)

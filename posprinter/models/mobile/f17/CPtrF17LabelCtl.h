@@ -64,7 +64,11 @@ public:
     // 200, 650, 651 and 750 here; 700 and 701 by the label rules; the others the family's.
     LONG DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext) override;
     LONG PrintNormal(LONG station, const std::string& data, LONG* ext) override;
+    // The peel-pending refusal, then the common picture without the multi-tone rules (0x203ED):
+    // taken in a sideways rotation and a page, always the plain builder.
     LONG PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment, LONG* ext) override;
+    // The peel-pending refusal; outside page mode, a rotation and a transaction the picture is
+    // queued for the asynchronous output whatever AsyncMode says.
     LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment,
                            LONG* ext) override;
     // The closed receipt transaction ends the peel-pending.

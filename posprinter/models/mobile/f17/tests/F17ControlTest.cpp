@@ -258,6 +258,48 @@ TEST_F(F17ControlTest, BatteryStatusBits)
     }
 }
 
+// DirectIO 1900 of the one station: the receipt's offline item alone, a slip's item ignored.
+TEST_F(F17ControlTest, OfflineStatusOfTheReceipt)
+{
+    auto& c = Make<CPtrF17AnkCtl>();
+    LONG ext = 0;
+    ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
+    Ready();
+    c.GetProperty()->SetPropertyNumber(PIDX_DeviceEnabled, 1, -1, 1);
+    constexpr LONG kOfflineItem = 9;
+    struct Row {
+        const char* what;
+        bool initialised, offlineExecution, withData;
+        LONG receipt, slip;           // the offline items of the two stations
+        std::string status;           // an automatic status the printer sends (empty: none)
+        LONG result, ext, data;
+    };
+    const Row rows[] = {
+        {"not initialised", false, false, true, 0, 0, "", OPOS_E_ILLEGAL, OPOS_EX_NOT_READY, -1},
+        {"no offline execution", true, false, true, 0, 0, "", OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, -1},
+        {"no data", true, true, false, 0, 0, "", OPOS_E_ILLEGAL, OPOS_EX_BAD_ARGUMENT + 2, -1},
+        {"online", true, true, true, 0, 0, "", OPOS_SUCCESS, 0, 0},
+        {"the receipt offline", true, true, true, 1, 0, "", OPOS_SUCCESS, 0, 1},
+        {"a slip item alone", true, true, true, 0, 1, "", OPOS_SUCCESS, 0, 0},
+        {"both items", true, true, true, 1, 1, "", OPOS_SUCCESS, 0, 1},
+        {"a cutter error", true, true, true, 0, 0, str({0x10, 0x08, 0x00, 0x00}), OPOS_SUCCESS, 0, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.initialised) c.StatePart()->EnableInitialized();
+        if (row.offlineExecution) c.StatePart()->EnableOfflineExecutionSetting();
+        iocore::fake::setStateItem(kOfflineItem, 0, row.receipt);
+        iocore::fake::setStateItem(kOfflineItem, 1, row.slip);
+        if (!row.status.empty()) c.StatePart()->SetState(1, row.status);
+        LONG data = -1;
+        BSTR text = nullptr;
+        ext = -1;
+        EXPECT_EQ(c.DirectIO(1900, row.withData ? &data : nullptr, &text, &ext), row.result);
+        EXPECT_EQ(ext, row.ext);
+        EXPECT_EQ(data, row.data);
+    }
+}
+
 TEST_F(F17ControlTest, RestartWaitByGroup)
 {
     struct Row {
@@ -286,6 +328,33 @@ TEST_F(F17ControlTest, RestartWaitByGroup)
         EXPECT_EQ(r, OPOS_SUCCESS);
         EXPECT_EQ(ext, 1);
         Reset();
+    }
+}
+
+// The first phase waits for the printer to go: half the time, 5000 ms at most; a printer that never
+// goes but is back is found after it.
+TEST_F(F17ControlTest, RestartWaitsHalfTheTimeForThePrinterToGo)
+{
+    struct Row {
+        DWORD timeoutMs;
+        std::uint64_t phaseMs;
+    };
+    const Row rows[] = {{6000, 3000}, {10000, 5000}, {30000, 5000}};
+    auto& c = Make<CPtrF17AnkCtl>();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.timeoutMs);
+        for (LONG item : {4, 7, 8}) iocore::fake::setStateItem(item, 0, 0);
+        iocore::fake::setStateItem(5, 0, 1);
+        LONG ext = 0;
+        auto [r, took] = Drive([&] { return c.WaitForPrinterReady(row.timeoutMs, &ext); });
+        EXPECT_EQ(r, OPOS_SUCCESS);
+        EXPECT_GE(took, row.phaseMs);
+        EXPECT_LT(took, row.phaseMs + 1000);
+        // Gone at once: no first phase to wait out.
+        iocore::fake::setStateItem(4, 0, 1);
+        std::tie(r, took) = Drive([&] { return c.WaitForPrinterReady(row.timeoutMs, &ext); });
+        EXPECT_EQ(r, OPOS_SUCCESS);
+        EXPECT_LT(took, 1000u);
     }
 }
 

@@ -2,6 +2,7 @@
 // device core's double with a manual clock: the GS ( Q, status, font and barcode bytes; DirectIO
 // 700 and 701 by each class's rules; the label feed, the peel mode, ruled lines in page mode and
 // the peel-pending rule of a receipt transaction.
+#include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/testing/PlatformTesting.h"
@@ -17,6 +18,8 @@
 #include "posprinter/models/mobile/f17/CPtrF17Rotate.h"
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
 #include "printerkit/devcore/tests/CoreDouble.h"
+#include "printerkit/parts/CPtrAsync.h"
+#include "printerkit/parts/CPtrRotate.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 #include "printerkit/parts/tests/ScriptedRealtime.h"
@@ -24,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -180,6 +184,41 @@ std::string layoutCommand(char kind, const std::string& values, int width)
 {
     return str({0x1C, 0x28, 0x4C, static_cast<int>(values.size() + 2), 0x00, 0x21, kind}) + values +
         str({0x1D, 0x57, width & 0xFF, width >> 8});
+}
+
+// A 1-bit BMP of w x h pixels, every other column black.
+std::string monoBmp(int w, int h)
+{
+    const int stride = ((w + 31) / 32) * 4;
+    std::string b(static_cast<size_t>(62 + stride * h), '\0');
+    const auto put32 = [&](size_t at, std::uint32_t v) {
+        for (size_t k = 0; k < 4; ++k) b[at + k] = static_cast<char>(v >> (8 * k));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(b.size()));
+    put32(10, 62);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(w));
+    put32(22, static_cast<std::uint32_t>(h));
+    b[26] = 1;
+    b[28] = 1;
+    b[54] = b[55] = b[56] = static_cast<char>(0xFF);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; x += 2)
+            b[static_cast<size_t>(62 + y * stride + x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+    return b;
+}
+
+// The bytes as BinaryConversion 1 carries them.
+std::string nibbles(const std::string& bytes)
+{
+    std::string out;
+    for (const unsigned char b : bytes) {
+        out += static_cast<char>(0x30 + (b >> 4));
+        out += static_cast<char>(0x30 + (b & 0x0F));
+    }
+    return out;
 }
 
 }   // namespace
@@ -714,6 +753,79 @@ TEST_F(F17LayoutTest, LabelPageStartsBelowThePendingTopFeed)
     EXPECT_EQ(Get(f17::TopFeedPending), 1) << "the page does not take the pending feed";
     ASSERT_EQ(Drive([&] { return c.PageModePrint(3, &ext); }).first, OPOS_SUCCESS) << ext;
     EXPECT_EQ(Get(f17::TopFeedPending), 0);
+}
+
+// The label models' pictures: multi-tone printing (0x203ED) neither refuses a picture in a
+// sideways rotation or a page nor takes the multi-tone builder (which refuses a 1-bit picture);
+// a memory picture outside page mode, a rotation and a transaction is queued whatever AsyncMode
+// says.
+TEST_F(F17LayoutTest, LabelPicturesWithoutTheMultiToneRulesAndMemoryPicturesQueued)
+{
+    auto& c = Enabled<CPtrF17LabelAnkCtl>();
+    plat::testing::TempFolder folder("f17-label-bitmap");
+    const std::string picture = monoBmp(32, 16);
+    const std::string file = folder.path() + "/label.bmp";
+    plat::writeFileAtomic(file, picture);
+    Set(8517, 1, 0);       // CapRecBitmap
+    Set(0x4000E, 0x01, 0);   // line bit images
+    Set(8528, 1, 0);       // CapRecRight90
+    Store().SetPropertyString(1008009, u"0,R90", 0, 1);
+    Set(0x203ED, 1);
+    Set(11, 1);   // BinaryConversion: nibbles
+    Set(8001, 0);   // AsyncMode off
+    LONG ext = 0;
+    CPtrRotate* rotate = c.ReceiptRotatePart();
+    ASSERT_NE(rotate, nullptr);
+    auto* async = c.AsyncPart();
+    ASSERT_NE(async, nullptr);
+
+    // Sideways: collected in the rotation, not refused.
+    ASSERT_EQ(Drive([&] { return c.RotatePrint(PTR_S_RECEIPT, 257 | 0x2000, &ext); }).first, OPOS_SUCCESS) << ext;
+    EXPECT_EQ(c.PrintBitmap(PTR_S_RECEIPT, file, -11, -1, &ext), OPOS_SUCCESS) << ext;
+    EXPECT_EQ(rotate->IsEmpty(), 0) << "the picture waits in the rotation";
+    EXPECT_EQ(c.PrintMemoryBitmap(PTR_S_RECEIPT, nibbles(picture), 1, -11, -1, &ext), OPOS_SUCCESS) << ext;
+    EXPECT_EQ(async->JobCount(), 0u) << "a memory picture in a rotation is collected there";
+    fake->clearWrites();
+    ASSERT_EQ(Drive([&] { return c.RotatePrint(PTR_S_RECEIPT, 1, &ext); }).first, OPOS_SUCCESS) << ext;
+    EXPECT_FALSE(fake->writes().empty()) << "the rotated pictures printed as one";
+
+    // Upright: the plain builder prints the 1-bit picture at once.
+    fake->clearWrites();
+    EXPECT_EQ(Drive([&] { return c.PrintBitmap(PTR_S_RECEIPT, file, -11, -1, &ext); }).first, OPOS_SUCCESS) << ext;
+    EXPECT_FALSE(fake->writes().empty()) << "sent";
+
+    // In a page: taken into the page.
+    Set(kMapMode, 1);
+    Set(kPageModeStation, PTR_S_RECEIPT);
+    Set(kCapRecPageMode, 1, 0);
+    Set(8046, 0x0F, 0);
+    Set(kAreaWidth, 432, 0);
+    Set(kAreaHeight, 1200, 0);
+    ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS) << ext;
+    ASSERT_NE(c.LabelPage(), nullptr);
+    const size_t before = c.LabelPage()->PageBuffer().size();
+    EXPECT_EQ(c.PrintBitmap(PTR_S_RECEIPT, file, -11, -1, &ext), OPOS_SUCCESS) << ext;
+    EXPECT_GT(c.LabelPage()->PageBuffer().size(), before) << "the picture is in the page";
+    ASSERT_EQ(Drive([&] { return c.PageModePrint(4, &ext); }).first, OPOS_SUCCESS) << ext;
+
+    // The memory picture: queued with AsyncMode off; in a transaction it joins the transaction.
+    async->Hold(TRUE);
+    fake->clearWrites();
+    EXPECT_EQ(c.PrintMemoryBitmap(PTR_S_RECEIPT, nibbles(picture), 1, -11, -1, &ext), OPOS_SUCCESS) << ext;
+    EXPECT_EQ(async->JobCount(), 1u) << "queued for the asynchronous output";
+    EXPECT_TRUE(fake->writes().empty()) << "nothing sent by the call itself";
+    ASSERT_EQ(Drive([&] { return c.ClearOutput(&ext); }).first, OPOS_SUCCESS);
+    EXPECT_EQ(async->JobCount(), 0u);
+    ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, kTransaction, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(c.PrintMemoryBitmap(PTR_S_RECEIPT, nibbles(picture), 1, -11, -1, &ext), OPOS_SUCCESS) << ext;
+    EXPECT_EQ(async->JobCount(), 0u) << "collected in the transaction";
+    ASSERT_EQ(Drive([&] { return c.ClearOutput(&ext); }).first, OPOS_SUCCESS);
+    async->Hold(FALSE);
+    // The queue's worker pauses on the test clock: it stops while the clock runs.
+    Drive([&] {
+        async->Stop();
+        return 0;
+    });
 }
 
 }   // namespace posprinter::testing
