@@ -74,8 +74,8 @@ public:
 void setNumber(const std::u16string& keyPath, const char16_t* name, DWORD value)
 {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
               ERROR_SUCCESS);
     RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     RegCloseKey(key);
@@ -200,7 +200,7 @@ TEST_F(DoubleTest, TheDeviceKeysPortChoosesTheLibraryAndFillsTheRecord)
         BYTE dataBits, parityCode, stopCode;
     };
     const Serial serial[] = {
-        {6, 1, 1, 1, 9600, 8, 2, 0},  {6, 1, 2, 0, 9600, 8, 1, 0},     {0, 0, 0, 2, 150, 7, 0, 2},
+        {6, 1, 1, 1, 9600, 8, 2, 0},    {6, 1, 2, 0, 9600, 8, 1, 0},    {0, 0, 0, 2, 150, 7, 0, 2},
         {11, 1, 3, 1, 115200, 8, 3, 0}, {13, 0, 4, 1, 256000, 7, 4, 0}, {99, 9, 9, 9, 150, 7, 0, 0},
     };
     for (size_t i = 0; i < std::size(serial); ++i) {
@@ -321,8 +321,10 @@ public:
         Receiver::DataEvent(data, length);
         const BYTE answer[] = {0x1B, 0x40};
         LONG expected = -1;
-        if (answerResult.load() == -1)
+        if (answerResult.load() == -1) {
             answerResult.compare_exchange_strong(expected, port->Output(answer, sizeof answer, 21, 0));
+            touch();
+        }
     }
 };
 
@@ -333,11 +335,14 @@ TEST_F(DoubleTest, OutputFromInsideDataEventAndExclusiveOutput)
     CSoPort printer;
     answering.port = &printer;
     LONG ext = 0;
-    ASSERT_EQ(printer.InitPort(u"POSPrinter\\LegacyPrinter", CSoPort::ModePrinter, &answering, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(printer.InitPort(u"POSPrinter\\LegacyPrinter", CSoPort::ModePrinter, &answering, &ext),
+              OPOS_SUCCESS);
     ASSERT_EQ(printer.Claim(1000), OPOS_SUCCESS);
     ASSERT_EQ(printer.Enable(31), OPOS_SUCCESS);
     fake->emitData("\x14\x00\x00\x0F");
-    ASSERT_TRUE(answering.until([&] { return answering.sends().size() == 1; }));
+    // The send's report can come before the output call has returned on the reader thread.
+    ASSERT_TRUE(answering.until(
+        [&] { return answering.sends().size() == 1 && answering.answerResult.load() != -1; }));
     EXPECT_EQ(answering.answerResult.load(), OPOS_SUCCESS);
     EXPECT_EQ(answering.sends()[0], (std::pair<LONG, LONG>{0, 21}));
     EXPECT_EQ(fake->writes(), (std::vector<std::string>{"\x1B\x40"}));
@@ -390,7 +395,8 @@ public:
     void PMNotifyEvent(LONG code, const BYTE* data, LONG length) override
     {
         std::lock_guard<std::mutex> l(m_mutex);
-        m_notices.emplace_back(code, std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(length)));
+        m_notices.emplace_back(code,
+                               std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(length)));
         m_noticed.notify_all();
     }
     // Waits (at most 20 s) until n notices came.
@@ -485,7 +491,8 @@ TEST_F(DoubleTest, PortNoticesReachTheReceiverAndTheDisplay)
     CSoPort printer, display;
     auto* so = new DisplayService();
     LONG ext = 0;
-    ASSERT_EQ(printer.InitPort(u"POSPrinter\\LegacyPrinter", CSoPort::ModePrinter, &events, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(printer.InitPort(u"POSPrinter\\LegacyPrinter", CSoPort::ModePrinter, &events, &ext),
+              OPOS_SUCCESS);
     ASSERT_EQ(display.InitPort(u"LineDisplay\\LegacyDisplay", CSoPort::ModeDisplay, so, &ext), OPOS_SUCCESS);
     ASSERT_EQ(printer.Claim(1000), OPOS_SUCCESS);
     ASSERT_EQ(display.Claim(1000), OPOS_SUCCESS);

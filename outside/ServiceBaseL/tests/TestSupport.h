@@ -82,7 +82,8 @@ public:
     void NotifyEvent(LONG code, const BYTE* data, LONG length) override
     {
         std::lock_guard<std::mutex> l(m_mutex);
-        m_notices.emplace_back(code, std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(length)));
+        m_notices.emplace_back(code,
+                               std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(length)));
         changed();
     }
     // Waits for the callbacks until pred holds (pred reads this receiver); false when none made it
@@ -125,6 +126,13 @@ public:
     {
         std::lock_guard<std::mutex> l(m_mutex);
         m_data.clear();
+    }
+
+    // Wakes until() for what a subclass records beside the callbacks.
+    void touch()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        changed();
     }
 
 private:
