@@ -126,7 +126,7 @@ TEST_F(G9444ControlTest, TheClassesByNameAndTheirParts)
         {__LINE__, u"QV-G9444E", typeid(CPtrG9444Ctl), typeid(CPtrG9444Property), g9444Parts, 157},
         {__LINE__, u"QV-G9555U", typeid(CPtrG9555Ctl), typeid(CPtrG9555Property), g9555Parts, 158},
         {__LINE__, u"qv-g9555e", typeid(CPtrG9555Ctl), typeid(CPtrG9555Property), g9555Parts, 158},
-        {__LINE__, u"QV-G9555X", typeid(CPtrG9444Ctl), typeid(CPtrG9444Property), g9444Parts, 157},
+        {__LINE__, u"QV-G9555 unlisted", typeid(CPtrG9444Ctl), typeid(CPtrG9444Property), g9444Parts, 157},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);

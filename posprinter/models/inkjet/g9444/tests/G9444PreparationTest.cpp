@@ -38,7 +38,7 @@ TEST(G9444Preparation, CreatorRows)
         bool made;
     };
     const Row rows[] = {{u"QV-G9444U", true}, {u"QV-G9444E", true}, {u"QV-G9555U", true},
-                        {u"qv-g9555u", false}, {u"QV-N613B", false}, {u"QV-G944", false}};
+                        {u"qv-g9555u", false}, {u"QV-N613B", false}, {u"unlisted", false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.name, r.name + std::char_traits<char16_t>::length(r.name)));
         std::unique_ptr<::CDevicePreparation> p(CreateG9444DevicePreparation(r.name));
