@@ -363,7 +363,13 @@ void Presenter::quitIfDue()
 
 void Presenter::openNextBranch(HWND top)
 {
-    m_branchPending.erase(top);
+    // Folding and opening pump the loop, whose pictures come back here through quitIfDue: the
+    // window stays pending until this step has ended, so that its steps never run inside another.
+    struct StepEnd {
+        std::set<HWND>& pending;
+        HWND top;
+        ~StepEnd() { pending.erase(top); }
+    } stepEnd{m_branchPending, top};
     m_branchRefused.erase(top);
     // Disabled since it was queued: asked again once it is usable.
     if (!IsWindow(top) || !IsWindowEnabled(top)) return;
@@ -380,7 +386,8 @@ void Presenter::openNextBranch(HWND top)
             m_branchRefused.insert(top);
             return;
         }
-        m_branchOpen.erase(open);
+        // By key: the fold pumped the loop, and the map may have changed meanwhile.
+        m_branchOpen.erase(top);
     }
     HWND lastTree = nullptr;
     HTREEITEM last = nullptr;
