@@ -4,6 +4,9 @@
 #include "platform/base/Memory.h"
 
 #include <sched.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -120,16 +123,47 @@ ChannelRange rangeSeen(const Geometry& g, std::size_t first, std::size_t end)
     ChannelRange r;
     for (std::size_t y = first; y < end && !r.full(); ++y) {
         const BYTE* row = g.rows + g.stride * y;
-        BYTE lo0 = r.lo[0], lo1 = r.lo[1], lo2 = r.lo[2], hi0 = r.hi[0], hi1 = r.hi[1], hi2 = r.hi[2];
-        for (std::size_t x = 0; x < g.width; ++x) {
-            lo0 = std::min(lo0, row[3 * x]);
-            hi0 = std::max(hi0, row[3 * x]);
-            lo1 = std::min(lo1, row[3 * x + 1]);
-            hi1 = std::max(hi1, row[3 * x + 1]);
-            lo2 = std::min(lo2, row[3 * x + 2]);
-            hi2 = std::max(hi2, row[3 * x + 2]);
+        std::size_t x = 0;
+#if defined(__SSE2__)
+        // 16 pixels (48 bytes) at a time in three byte vectors, lane j of the chunk holding channel
+        // j % 3; the lanes are folded into the channels at the end of the row.
+        const std::size_t chunks = g.width / 16;
+        if (chunks) {
+            alignas(16) BYTE lanes[48];
+            for (std::size_t j = 0; j < 48; ++j) lanes[j] = r.lo[j % 3];
+            __m128i lo0 = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+            __m128i lo1 = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes + 16));
+            __m128i lo2 = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes + 32));
+            for (std::size_t j = 0; j < 48; ++j) lanes[j] = r.hi[j % 3];
+            __m128i hi0 = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+            __m128i hi1 = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes + 16));
+            __m128i hi2 = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes + 32));
+            for (std::size_t c = 0; c < chunks; ++c) {
+                const auto* p = reinterpret_cast<const __m128i*>(row + 48 * c);
+                const __m128i a = _mm_loadu_si128(p), b = _mm_loadu_si128(p + 1), d = _mm_loadu_si128(p + 2);
+                lo0 = _mm_min_epu8(lo0, a);
+                hi0 = _mm_max_epu8(hi0, a);
+                lo1 = _mm_min_epu8(lo1, b);
+                hi1 = _mm_max_epu8(hi1, b);
+                lo2 = _mm_min_epu8(lo2, d);
+                hi2 = _mm_max_epu8(hi2, d);
+            }
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes), lo0);
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 16), lo1);
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 32), lo2);
+            for (std::size_t j = 0; j < 48; ++j) r.lo[j % 3] = std::min(r.lo[j % 3], lanes[j]);
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes), hi0);
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 16), hi1);
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 32), hi2);
+            for (std::size_t j = 0; j < 48; ++j) r.hi[j % 3] = std::max(r.hi[j % 3], lanes[j]);
+            x = 16 * chunks;
         }
-        r.lo[0] = lo0, r.lo[1] = lo1, r.lo[2] = lo2, r.hi[0] = hi0, r.hi[1] = hi1, r.hi[2] = hi2;
+#endif
+        for (; x < g.width; ++x)
+            for (std::size_t c = 0; c < 3; ++c) {
+                r.lo[c] = std::min(r.lo[c], row[3 * x + c]);
+                r.hi[c] = std::max(r.hi[c], row[3 * x + c]);
+            }
     }
     return r;
 }

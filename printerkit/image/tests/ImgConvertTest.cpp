@@ -255,12 +255,16 @@ TEST(ImgConvert, ToneTablesFollowTheValuesThePictureHolds)
         std::uint32_t mask;   // bits a random pixel keeps
         std::uint32_t first;  // the first pixel (black and white rows come first when 0xFFFFFF)
         const char* source;
+        std::uint32_t marked = 0x1000000;   // pixel `at`, when below 0x1000000
+        std::size_t at = 0;
     };
     const Row rows[] = {
         {300, 200, 0xFFFFFF, 0x000000, "random"},
         {2015, 160, 0x7F7F7F, 0x101010, "half the levels, in bands of rows"},
         {64, 300, 0xFFFFFF, 0xFFFFFF, "the whole range in the first row"},
         {5, 7, 0x000000, 0x000000, "one value"},
+        {21, 3, 0x3F3F3F, 0x202020, "the greatest values only in the last row's last pixel", 0xF0E0D0, 62},
+        {37, 4, 0x3F3F3F, 0x202020, "the greatest values inside a row's 16-pixel run", 0xC0B0A0, 54},
     };
     std::uint32_t seed = 99;
     for (const Row& row : rows) {
@@ -272,6 +276,7 @@ TEST(ImgConvert, ToneTablesFollowTheValuesThePictureHolds)
         }
         px[0] = row.first;
         if (row.first == 0xFFFFFF) px[1] = 0;
+        if (row.marked < 0x1000000) px[row.at] = row.marked;
         const ImgBlock img = working(row.w, row.h, px);
         for (LONG brightness = 1; brightness <= 5; ++brightness) {
             const auto gamma = ImgBuildGammaTable(brightness);
