@@ -17,6 +17,8 @@ namespace {
 constexpr LONG kStatusIdle = 1001;
 constexpr DWORD kStartWaitMs = 3000;
 constexpr DWORD kHoldLimitMs = 60000;
+constexpr DWORD kHoldLookMs = 20;
+constexpr DWORD kLookAgainMs = 50;
 }   // namespace
 
 CPtrAsync::CPtrAsync(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder, COposEvent* events,
@@ -26,7 +28,8 @@ CPtrAsync::CPtrAsync(CPtrBaseProperty** propertyHolder, CPtrIO** ioHolder, COpos
       m_retry(plat::makeEvent(true, false)), m_clear(plat::makeEvent(true, false)),
       m_alive(plat::makeEvent(true, false)), m_stop(plat::makeEvent(true, false)),
       m_jobsPending(plat::makeEvent(true, false)), m_hold(plat::makeEvent(true, false)),
-      m_idle(plat::makeEvent(true, false)), m_stateHolder(stateHolder)
+      m_idle(plat::makeEvent(true, false)), m_released(plat::makeEvent(true, true)),
+      m_lookAgain(plat::makeEvent(false, false)), m_stateHolder(stateHolder)
 {}
 
 CPtrAsync::~CPtrAsync() { CPtrAsync::Stop(); }
@@ -82,8 +85,10 @@ DWORD CPtrAsync::Run()
         const HANDLE wake[2] = {m_jobsPending.get(), m_stop.get()};
         if (WaitForMultipleObjects(2, wake, FALSE, INFINITE) != WAIT_OBJECT_0) break;
         if (Polled(m_hold.get())) {
+            // Held: the worker looks again when the hold ends, at the latest 50 ms later.
             SetEvent(m_idle.get());
-            plat::sleepMs(50);
+            const HANDLE resume[2] = {m_released.get(), m_stop.get()};
+            WaitForMultipleObjects(2, resume, FALSE, kLookAgainMs);
             continue;
         }
         ResetEvent(m_idle.get());
@@ -91,12 +96,14 @@ DWORD CPtrAsync::Run()
         PTR_DATA_INFO info;
         PRINTER_SETTINS first, second;
         if (PeekJob(0, &data, &info, &first, &second) != OPOS_SUCCESS) {
-            plat::sleepMs(50);
+            WaitToLookAgain();
             continue;
         }
+        // A printer recovering or not yet initialised is looked at again 50 ms later; a stop ends
+        // the wait at once.
         CPtrBaseState* state = State();
         if (state && (state->IsRecovering() == 1 || state->IsInitialized() == 0)) {
-            plat::sleepMs(50);
+            WaitToLookAgain();
             continue;
         }
         CPtrIO* io = Io();
@@ -127,6 +134,12 @@ DWORD CPtrAsync::Run()
 }
 
 LONG CPtrAsync::RefuseJob(LONG*) { return OPOS_SUCCESS; }
+
+void CPtrAsync::WaitToLookAgain()
+{
+    const HANDLE wake[2] = {m_lookAgain.get(), m_stop.get()};
+    WaitForMultipleObjects(2, wake, FALSE, kLookAgainMs);
+}
 
 DWORD CPtrAsync::WaitForAnswer()
 {
@@ -238,13 +251,18 @@ LONG CPtrAsync::Hold(BOOL on)
 {
     if (!on) {
         ResetEvent(m_hold.get());
+        SetEvent(m_released.get());
+        LookAgain();
         return OPOS_SUCCESS;
     }
+    ResetEvent(m_released.get());
     SetEvent(m_hold.get());
+    // Until the worker has no job or has stopped at one (idle), looking again at least every 20 ms,
+    // 60 s at the most.
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < kHoldLimitMs) {
         if (!Polled(m_jobsPending.get()) || Polled(m_idle.get())) break;
-        plat::sleepMs(20);
+        WaitForSingleObject(m_idle.get(), kHoldLookMs);
     }
     return OPOS_SUCCESS;
 }

@@ -87,6 +87,10 @@ protected:
     void RemoveJobAt(size_t index);
     // Waits without limit for retry, clear or stop: 0, 1 or 2.
     DWORD WaitForAnswer();
+    // The worker's pause before it looks at its queue again: up to 50 ms, ended at once by a stop,
+    // by the end of a hold and by a confirmation from the printer (LookAgain).
+    void WaitToLookAgain();
+    void LookAgain() { SetEvent(m_lookAgain.get()); }
     static bool Polled(HANDLE event) { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 
     plat::CriticalSection m_lock;
@@ -102,6 +106,8 @@ protected:
     plat::UniqueHandle m_retry, m_clear;
     HANDLE m_worker = nullptr;
     plat::UniqueHandle m_alive, m_stop, m_jobsPending, m_hold, m_idle;
+    plat::UniqueHandle m_released;    // set while the worker is not held
+    plat::UniqueHandle m_lookAgain;   // auto-reset
     CPtrBaseState** m_stateHolder;
 };
 

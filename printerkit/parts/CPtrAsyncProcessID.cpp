@@ -114,21 +114,23 @@ DWORD CPtrAsyncProcessID::Run()
         }
         CPtrBaseState* state = State();
         const bool recovering = state && state->IsRecovering() == 1;
+        // Each pause ends on the printer's next confirmation, the end of a hold or a stop, 50 ms
+        // at the most.
         if (p >= 2) {
-            plat::sleepMs(50);
+            WaitToLookAgain();
             WaitJobCompletion();
         } else if (p == 1) {
             if (WaitJobCompletion() != OPOS_SUCCESS || recovering || Polled(m_hold.get()))
-                plat::sleepMs(50);
+                WaitToLookAgain();
             else
                 SendNextJob();
         } else if (Polled(m_hold.get())) {
             SetEvent(m_idle.get());
-            plat::sleepMs(50);
+            WaitToLookAgain();
         } else {
             ResetEvent(m_idle.get());
             if (recovering)
-                plat::sleepMs(50);
+                WaitToLookAgain();
             else
                 SendNextJob();
         }
@@ -154,7 +156,7 @@ void CPtrAsyncProcessID::SendNextJob()
     }
     if (job.info.OutputId == 0) {
         // Nothing may go now; the confirmation of what is in flight comes first.
-        plat::sleepMs(50);
+        WaitToLookAgain();
         return;
     }
     CPtrBaseState* state = State();
@@ -314,6 +316,11 @@ void CPtrAsyncProcessID::ResetForRetry()
 void CPtrAsyncProcessID::OnProcessId(LONG processId)
 {
     if (processId == kNoProcessId) return;
+    // Whatever the id matched, the worker looks at its queue again.
+    struct Wake {
+        CPtrAsyncProcessID* self;
+        ~Wake() { self->LookAgain(); }
+    } wake{this};
     std::lock_guard<plat::CriticalSection> lock(m_lock);
     size_t match = m_jobs.size();
     for (size_t i = 0; i < m_jobs.size(); ++i)

@@ -157,6 +157,24 @@ TEST_F(AsyncOutputTest, AFailedJobRaisesAnErrorAndWaitsForTheAnswer)
     EXPECT_TRUE(async.ended);
 }
 
+// The worker's pauses end on what they wait for: with the clock standing still, a held worker
+// sends as soon as the hold ends.
+TEST_F(AsyncOutputTest, AHeldWorkerGoesOnWhenTheHoldEnds)
+{
+    Worker<CPtrAsync> async(&propertyPtr, &ioPtr, &events, nullptr, &statePtr);
+    async.Start();
+    const std::uint64_t start = clock.nowMs();
+    EXPECT_EQ(async.Hold(TRUE), OPOS_SUCCESS);   // no job: at once
+    async.AddJob(text("one"), receipt);
+    EXPECT_EQ(async.Hold(TRUE), OPOS_SUCCESS) << "returns once the held worker is idle";
+    EXPECT_EQ(async.JobCount(), 1u);
+    async.Hold(FALSE);
+    ASSERT_TRUE(eventually([&] { return SawEvent({COposEvent::OutputComplete, 1, 0, 0}); }));
+    ASSERT_TRUE(fake->waitWrites(1));
+    EXPECT_EQ(fake->writes()[0], "one");
+    EXPECT_EQ(clock.nowMs(), start);
+}
+
 TEST_F(AsyncOutputTest, StatusUpdatesAreDroppedWhileDisabled)
 {
     CPtrAsync async(&propertyPtr, &ioPtr, &events, nullptr, &statePtr);
@@ -240,6 +258,21 @@ TEST_F(ProcessIdTest, AConfirmationCompletesItsJobAndEveryEarlierOne)
     Confirm(0x1124);
     EXPECT_EQ(async->JobCount(), 0u);
     EXPECT_EQ(State(), OPOS_S_IDLE);
+}
+
+// With the clock standing still, the third job goes as soon as the printer confirms the first two.
+TEST_F(ProcessIdTest, AConfirmationLetsTheNextJobGoAtOnce)
+{
+    async->Start();
+    const std::uint64_t start = clock.nowMs();
+    async->AddJob(text("a"), receipt);   // 0x1121
+    async->AddJob(text("b"), receipt);   // 0x1122
+    async->AddJob(text("c"), receipt);   // 0x1123
+    ASSERT_TRUE(eventually([&] { return SentCount() == 2; }));
+    Confirm(0x1122);
+    ASSERT_TRUE(fake->waitWrites(3));
+    EXPECT_EQ(fake->writes()[2], "c");
+    EXPECT_EQ(clock.nowMs(), start);
 }
 
 TEST_F(ProcessIdTest, AJobForAnotherStationWaitsAndClearingKeepsUnconfirmedJobs)
