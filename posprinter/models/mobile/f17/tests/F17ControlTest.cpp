@@ -240,6 +240,9 @@ TEST_F(F17ControlTest, BatteryStatusBits)
         {"7E06" + nul, 0, OPOS_SUCCESS, 0, 0x110, "on battery, full"},
         {"7E13" + nul, 1, OPOS_SUCCESS, 0, 0x220, "level 3 by the battery mode's table"},
         {"7E1" + nul, 0, OPOS_E_ILLEGAL, 0, 0, "a reply of four bytes"},
+        // Late replies to earlier requests (MarkFeed's mark status and its process id) come first.
+        {"78@@" + nul + "7E13" + nul, 0, OPOS_SUCCESS, 0, 0x240, "a late mark status before it"},
+        {"7\"0001" + nul + "7E13" + nul, 0, OPOS_SUCCESS, 0, 0x240, "a late process id before it"},
         {"", 0, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, 0, "no reply"},
     };
     for (const Row& row : rows) {
