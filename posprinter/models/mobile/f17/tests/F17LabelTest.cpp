@@ -622,6 +622,17 @@ TEST_F(F17LayoutTest, RuledLinesInPageMode)
             EXPECT_EQ(after.substr(after.size() - row.added.size()), row.added);
         }
     }
+    // The page's own edges hold also where a larger area would take the corner.
+    Set(kAreaWidth, 600, 0);
+    Set(kAreaHeight, 1300, 0);
+    for (const char16_t* corner : {u"0,0,432,20", u"0,0,20,1200"}) {
+        SCOPED_TRACE(plat::encode(CP_ACP, corner));
+        const std::string before(page->PageBuffer().begin(), page->PageBuffer().end());
+        ext = -1;
+        EXPECT_EQ(Direct(c, 651, 1, corner, &ext), OPOS_E_ILLEGAL);
+        EXPECT_EQ(ext, 300003);
+        EXPECT_EQ(std::string(page->PageBuffer().begin(), page->PageBuffer().end()), before);
+    }
     // Back to normal mode the page goes out with its lines.
     fake->clearWrites();
     EXPECT_EQ(Drive([&] { return c.PageModePrint(3, &ext); }).first, OPOS_SUCCESS) << ext;
